@@ -1,0 +1,64 @@
+#pragma once
+// The Oracle dialect translator: every statement the client layer sends goes
+// through Translate first, and every server error comes back through
+// MapServerError, so callers only ever see Oracle SQL and Oracle errors.
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "sandbox/oracle_error.h"
+
+namespace sandbox {
+
+// Statement types as the client interface numbers them (1 is SELECT).
+enum class StatementType {
+    Unknown = 0,
+    Select = 1,
+    Update = 2,
+    Delete = 3,
+    Insert = 4,
+    Create = 5,
+    Drop = 6,
+    Alter = 7,
+    Begin = 8,
+    Declare = 9,
+    Call = 10,
+};
+
+// What the translator must know of one session; the client keeps one per
+// session and hands it to every call. ALTER SESSION statements change it.
+struct SessionState {
+    std::string user;  // current Oracle user name, as the catalog shows it
+    std::string nls_date_format = "DD-MON-RR";
+    std::string nls_timestamp_format = "DD-MON-RR HH.MI.SSXFF AM";
+};
+
+struct Translation {
+    std::string text;                // for the server; placeholders are $1..$n
+    std::vector<std::string> binds;  // binds[k-1] names the Oracle placeholder of $k (no colon,
+                                     // as written); a name used twice appears twice
+    std::vector<std::string> into;   // names of out placeholders (RETURNING ... INTO, out values of
+                                     // a block), filled from the columns of the one result row
+    StatementType type = StatementType::Unknown;
+    bool returns_rows = false;  // the server answers with rows to fetch (a query, or `into` values)
+    bool local_only = false;    // nothing to send: the statement only changed SessionState
+
+    // (offset in text, offset in the original) pairs, ascending in the first;
+    // an offset maps through the nearest pair at or before it.
+    std::vector<std::pair<int, int>> anchors;
+    int OriginalOffset(int server_offset) const;
+};
+
+// Translates one Oracle statement (no trailing ";" for SQL; a PL/SQL block keeps
+// its "END;"). Text the translator does not understand goes through unchanged,
+// so the server's own error surfaces.
+Translation Translate(const std::string& oracle_sql, SessionState& session);
+
+// Turns a server error into the Oracle error a client expects, with the offset
+// mapped back into the caller's text. `server_position` is the server's 1-based
+// character position, 0 when it gave none; `t` may be null when no statement
+// was involved (a login, a lost connection).
+OracleError MapServerError(const std::string& sqlstate, const std::string& server_message,
+                           int server_position, const Translation* t);
+
+}  // namespace sandbox
