@@ -1,0 +1,368 @@
+#include "diff/compare_engine.h"
+
+#include <wx/filename.h>
+#include <wx/intl.h>
+#include <wx/mstream.h>
+#include <wx/wfstream.h>
+
+#include <algorithm>
+#include <unordered_map>
+
+CBitMatrix::CBitMatrix(uint32_t r, uint32_t c)
+{
+    wxASSERT_MSG(r > 0 && c > 0, "a bit matrix needs at least one row and one column");
+    resizeTo(r, c);
+}
+
+bool CBitMatrix::resizeTo(uint32_t r, uint32_t c)
+{
+    rows = r;
+    cols = c;
+    bits.assign(BytesFor(r, c), 0);
+    return true;
+}
+
+bool CBitMatrix::get(uint32_t row, uint32_t col) const
+{
+    wxASSERT(row < rows && col < cols);
+    uint64_t n = uint64_t(row) * cols + col;
+    return (bits[n / 8] >> (n % 8)) & 1;
+}
+
+void CBitMatrix::put(uint32_t row, uint32_t col, bool value)
+{
+    wxASSERT(row < rows && col < cols);
+    uint64_t n = uint64_t(row) * cols + col;
+    uint8_t mask = uint8_t(1u << (n % 8));
+    if (value)
+        bits[n / 8] |= mask;
+    else
+        bits[n / 8] &= uint8_t(~mask);
+}
+
+CmpMgr::CmpMgr() : m_matrix(1, 1) {}
+
+void CmpMgr::Initialize()
+{
+    m_matrix.resizeTo(1, 1);
+    m_diff.m_left.clear();
+    m_diff.m_right.clear();
+    m_leftLines.clear();
+    m_rightLines.clear();
+    m_leftHashes.clear();
+    m_rightHashes.clear();
+    m_matches.clear();
+    m_error.clear();
+}
+
+namespace {
+
+// Decodes a whole input the way a text reader does: UTF-8 unless a byte-order
+// mark names another Unicode encoding. Bytes that are not valid UTF-8 are
+// taken as ISO-8859-1 rather than dropped, so no line goes missing.
+wxString Decode(const std::vector<char>& bytes)
+{
+    const auto* b = reinterpret_cast<const unsigned char*>(bytes.data());
+    size_t n = bytes.size();
+    auto starts = [&](std::initializer_list<unsigned char> mark) {
+        return n >= mark.size() && std::equal(mark.begin(), mark.end(), b);
+    };
+    if (starts({0xFF, 0xFE, 0x00, 0x00}))
+        return wxString(bytes.data() + 4, wxMBConvUTF32LE(), n - 4);
+    if (starts({0x00, 0x00, 0xFE, 0xFF}))
+        return wxString(bytes.data() + 4, wxMBConvUTF32BE(), n - 4);
+    if (starts({0xEF, 0xBB, 0xBF}))
+        return wxString::FromUTF8(bytes.data() + 3, n - 3);
+    if (starts({0xFF, 0xFE}))
+        return wxString(bytes.data() + 2, wxMBConvUTF16LE(), n - 2);
+    if (starts({0xFE, 0xFF}))
+        return wxString(bytes.data() + 2, wxMBConvUTF16BE(), n - 2);
+    wxString s = wxString::FromUTF8(bytes.data(), n);
+    if (s.empty() && n > 0)
+        s = wxString(bytes.data(), wxConvISO8859_1, n);
+    return s;
+}
+
+}  // namespace
+
+void CmpMgr::readInto(wxInputStream& input, LineList& lines)
+{
+    std::vector<char> bytes;
+    char buf[65536];
+    while (input.CanRead()) {
+        input.Read(buf, sizeof buf);
+        size_t got = input.LastRead();
+        if (got == 0)
+            break;
+        bytes.insert(bytes.end(), buf, buf + got);
+    }
+    wxString text = Decode(bytes);
+
+    lines.emplace_back(1, wxString());
+    int32_t number = 2;
+    // Every line break ends a line, and the text after the last one is one
+    // more line: an empty input is one empty line, "a\n" is "a" and "".
+    size_t start = 0;
+    const size_t len = text.length();
+    for (size_t i = 0; i <= len; ++i) {
+        wxChar c = i < len ? text[i] : wxChar(0);
+        if (i == len || c == '\n' || c == '\r') {
+            lines.emplace_back(number++, text.Mid(start, i - start) + "\n");
+            if (c == '\r' && i + 1 < len && text[i + 1] == '\n')
+                ++i;
+            start = i + 1;
+        }
+    }
+}
+
+void CmpMgr::readText(const wxString& text, LineList& lines)
+{
+    wxScopedCharBuffer utf8 = text.utf8_str();
+    wxMemoryInputStream in(utf8.data(), utf8.length());
+    readInto(in, lines);
+}
+
+bool CmpMgr::readFile(const wxString& path, LineList& lines)
+{
+    if (!wxFileName::FileExists(path))
+        return false;
+    wxLogNull quiet;
+    wxFileInputStream in(path);
+    if (!in.IsOk())
+        return false;
+    readInto(in, lines);
+    return true;
+}
+
+wxString CmpMgr::comparable(const wxString& text) const
+{
+    if (!m_ignoreBlanks)
+        return text;
+    wxString s = text;
+    s.Replace("\t", "");
+    s.Replace(" ", "");
+    return s;
+}
+
+uint32_t CmpMgr::hash_string(const wxString& text) const
+{
+    uint32_t h = 0;
+    uint32_t i = 1;
+    for (wxUniChar c : text)
+        h += i++ * static_cast<uint32_t>(c.GetValue());
+    return h;
+}
+
+void CmpMgr::hash(const LineList& lines, HashList& hashes)
+{
+    hashes.reserve(hashes.size() + lines.size());
+    for (const auto& [number, text] : lines)
+        hashes.emplace_back(number, hash_string(comparable(text)));
+}
+
+bool CmpMgr::hashAndMatch()
+{
+    hash(m_leftLines, m_leftHashes);
+    hash(m_rightLines, m_rightHashes);
+    return compare_hashed_files(m_leftHashes, m_rightHashes, m_matches, "LCS");
+}
+
+bool CmpMgr::compare(cmpMethod method, const wxString& left, const wxString& right)
+{
+    switch (method) {
+    case cmpFiles:
+        return compare();
+    case cmpStrings:
+        return compare(left, right);
+    case cmpTextOrFile:
+        Initialize();
+        if (!left.empty())
+            readText(left, m_leftLines);
+        else if (!readFile(m_leftFile, m_leftLines))
+            readText(wxString(), m_leftLines);
+        if (!right.empty())
+            readText(right, m_rightLines);
+        else if (!readFile(m_rightFile, m_rightLines))
+            readText(wxString(), m_rightLines);
+        return hashAndMatch();
+    }
+    return true;
+}
+
+bool CmpMgr::compare()
+{
+    m_error.clear();
+    if (!wxFileName::FileExists(m_leftFile) || !wxFileName::FileExists(m_rightFile))
+        return true;
+    if (!readFile(m_leftFile, m_leftLines) || !readFile(m_rightFile, m_rightLines))
+        return true;
+    return hashAndMatch();
+}
+
+bool CmpMgr::compare(const wxString& left, const wxString& right)
+{
+    Initialize();
+    readText(left, m_leftLines);
+    readText(right, m_rightLines);
+    return hashAndMatch();
+}
+
+bool CmpMgr::compare_hashed_files(const HashList& left, const HashList& right,
+                                  MatchList& matches, const wxString& method)
+{
+    if (method != "LCS")
+        return true;
+    return compare_hashed_files_LCS(left, right, matches);
+}
+
+bool CmpMgr::compare_hashed_files_LCS(const HashList& left, const HashList& right,
+                                      MatchList& matches)
+{
+    const size_t n = left.size();
+    const size_t m = right.size();
+    if (CBitMatrix::BytesFor(n + 2, m + 2) > kMaxMatrixBytes) {
+        m_error = wxString::Format(
+            _("The texts are too large to compare: %zu and %zu lines would need %llu MB of memory, "
+              "more than the %llu MB allowed."),
+            n, m, static_cast<unsigned long long>(CBitMatrix::BytesFor(n + 2, m + 2) >> 20),
+            static_cast<unsigned long long>(kMaxMatrixBytes >> 20));
+        return false;
+    }
+
+    // Equal hashes are not enough: two different lines can share a hash. Each
+    // distinct line (as compared) gets an id, and lines match when their ids
+    // are equal, which implies equal hashes as well.
+    std::vector<uint32_t> idL(n), idR(m);
+    {
+        std::unordered_map<std::wstring, uint32_t> ids;
+        auto idOf = [&](const wxString& text) {
+            auto [it, added] = ids.emplace(comparable(text).ToStdWstring(), uint32_t(ids.size()));
+            (void)added;
+            return it->second;
+        };
+        auto textOf = [](const LineList& lines, size_t i, int32_t number) -> const wxString& {
+            // Hash lists are made from line lists in order; fall back on the
+            // number when a caller passed lists of its own.
+            if (i < lines.size() && lines[i].first == number)
+                return lines[i].second;
+            for (const auto& l : lines)
+                if (l.first == number)
+                    return l.second;
+            static const wxString none;
+            return none;
+        };
+        for (size_t i = 0; i < n; ++i)
+            idL[i] = idOf(textOf(m_leftLines, i, left[i].first));
+        for (size_t j = 0; j < m; ++j)
+            idR[j] = idOf(textOf(m_rightLines, j, right[j].first));
+    }
+
+    m_matrix.resizeTo(uint32_t(n + 2), uint32_t(m + 2));
+    std::vector<int32_t> cur(m + 2, 0), prev(m + 2, 0);
+    const uint64_t cols = m + 2;
+    uint8_t* bits = m_matrix.bits.data();
+    for (size_t ii = n; ii-- > 0;) {
+        std::swap(cur, prev);
+        std::fill(cur.begin(), cur.begin() + m + 1, 0);
+        const uint32_t l = idL[ii];
+        const uint64_t rowBase = ii * cols;
+        for (size_t jj = m; jj-- > 0;) {
+            if (l == idR[jj]) {
+                cur[jj] = prev[jj + 1] + 1;
+            } else if (prev[jj] > cur[jj + 1]) {
+                uint64_t b = rowBase + jj;
+                bits[b >> 3] |= uint8_t(1u << (b & 7));
+                cur[jj] = prev[jj];
+            } else {
+                uint64_t b = rowBase + jj;
+                bits[b >> 3] &= uint8_t(~(1u << (b & 7)));
+                cur[jj] = cur[jj + 1];
+            }
+        }
+    }
+
+    size_t k = 0, j = 0;
+    while (k < n && j < m) {
+        if (idL[k] == idR[j]) {
+            matches.emplace_back(int32_t(k), int32_t(j));
+            ++k;
+            ++j;
+        } else if (m_matrix.get(uint32_t(k), uint32_t(j))) {
+            ++k;
+        } else {
+            ++j;
+        }
+    }
+    return true;
+}
+
+bool CmpMgr::store_diff()
+{
+    m_added = m_deleted = m_changed = 0;
+    auto& L = m_diff.m_left;
+    auto& R = m_diff.m_right;
+    const wxString lf("\n");
+
+    auto gap = [&](int32_t pk, int32_t k, int32_t pj, int32_t j) {
+        int32_t gL = k - pk - 1;
+        int32_t gR = j - pj - 1;
+        if (gL == 0 && gR > 0) {
+            for (int32_t r = pj + 1; r < j; ++r) {
+                diffLine e{r, m_rightLines[r].second, 'A'};
+                L.push_back(e);
+                R.push_back(e);
+            }
+        } else if (gR == 0 && gL > 0) {
+            for (int32_t l = pk + 1; l < k; ++l) {
+                diffLine e{l, m_leftLines[l].second, 'D'};
+                L.push_back(e);
+                R.push_back(e);
+            }
+        } else if (gL > 0 && gR > 0) {
+            for (int32_t t = 1; t <= std::max(gL, gR); ++t) {
+                L.push_back(t <= gL ? diffLine{pk + t, m_leftLines[pk + t].second, 'C'}
+                                    : diffLine{pk + t, lf, 'A'});
+                R.push_back(t <= gR ? diffLine{pj + t, m_rightLines[pj + t].second, 'C'}
+                                    : diffLine{pj + t, lf, 'D'});
+            }
+        }
+    };
+
+    if (m_matches.empty())
+        return true;
+
+    const int32_t nL = int32_t(m_leftLines.size());
+    const int32_t nR = int32_t(m_rightLines.size());
+    if (m_matches.size() == 1 && m_matches[0] == std::make_pair(0, 0)) {
+        L.push_back({0, m_leftLines[0].second, 'N'});
+        R.push_back({0, m_rightLines[0].second, 'N'});
+        const int32_t b = std::min(nL, nR);
+        for (int32_t i = 1; i < b; ++i) {
+            L.push_back({i, m_leftLines[i].second, 'C'});
+            R.push_back({i, m_rightLines[i].second, 'C'});
+        }
+        for (int32_t i = b; i < nR; ++i) {
+            L.push_back({i, lf, 'A'});
+            R.push_back({i, m_rightLines[i].second, 'A'});
+        }
+        for (int32_t i = b; i < nL; ++i) {
+            L.push_back({i, m_leftLines[i].second, 'D'});
+            R.push_back({i, lf, 'D'});
+        }
+        return true;
+    }
+
+    int32_t pk = 0, pj = 0;
+    bool first = true;
+    for (const auto& [k, j] : m_matches) {
+        if (!first)
+            gap(pk, k, pj, j);
+        first = false;
+        L.push_back({k, m_leftLines[k].second, 'N'});
+        R.push_back({j, m_rightLines[j].second, 'N'});
+        pk = k;
+        pj = j;
+    }
+    gap(pk, nL, pj, nR);
+    return true;
+}
