@@ -267,18 +267,19 @@ bool CmpMgr::compare_hashed_files_LCS(const HashList& left, const HashList& righ
         std::fill(cur.begin(), cur.begin() + m + 1, 0);
         const uint32_t l = idL[ii];
         const uint64_t rowBase = ii * cols;
+        // Branch-free: which way each cell goes depends on the data, so
+        // branches would mispredict on most of the n x m cells. The matrix
+        // starts zeroed, so only the "skip the left line" flags are written.
+        int32_t right = 0;  // cur[jj + 1]
         for (size_t jj = m; jj-- > 0;) {
-            if (l == idR[jj]) {
-                cur[jj] = prev[jj + 1] + 1;
-            } else if (prev[jj] > cur[jj + 1]) {
-                uint64_t b = rowBase + jj;
-                bits[b >> 3] |= uint8_t(1u << (b & 7));
-                cur[jj] = prev[jj];
-            } else {
-                uint64_t b = rowBase + jj;
-                bits[b >> 3] &= uint8_t(~(1u << (b & 7)));
-                cur[jj] = cur[jj + 1];
-            }
+            const int32_t up = prev[jj];
+            const bool eq = l == idR[jj];
+            const bool skipLeft = !eq & (up > right);
+            const int32_t value = eq ? prev[jj + 1] + 1 : (skipLeft ? up : right);
+            cur[jj] = value;
+            right = value;
+            const uint64_t b = rowBase + jj;
+            bits[b >> 3] |= uint8_t(uint8_t(skipLeft) << (b & 7));
         }
     }
 
