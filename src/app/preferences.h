@@ -3,6 +3,7 @@
 // its typed preferences: the values live in the dialog's property grid and are
 // saved in Config/property.xml under the configuration folder.
 #include <map>
+#include <vector>
 
 #include <wx/datetime.h>
 #include <wx/dialog.h>
@@ -98,6 +99,10 @@ private:
     wxPGProperty* FindProperty(CONFIGKEY key);
     wxString GetDateTimeFormat(CONFIGKEY key);
     wxString ChoiceLabel(const wxString& strftimeFormat, const wxString& oracleFormat) const;
+    // The keys whose properties changed since the last save.
+    std::vector<CONFIGKEY> ChangedKeys();
+    // Tells the main frame about the changes that open sessions must follow.
+    void ApplyChanges(const std::vector<CONFIGKEY>& changed);
     // Hands the date and time display settings to the shared date text helpers.
     void PublishDateTextFormat();
 
