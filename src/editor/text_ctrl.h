@@ -1,0 +1,139 @@
+#pragma once
+// The styled text editor under every SQL and PL/SQL view of the program.
+#include <wx/stc/stc.h>
+
+#include "editor/text_commands.h"
+
+class mainFrame;
+
+class TextCtrl : public wxStyledTextCtrl {
+public:
+    enum {
+        MARKER_BOOKMARK = 7,
+        MARKER_BREAKPOINT = 8,
+        MARKER_BREAKPOINT_DISABLED = 9,
+        MARKER_BREAKPOINT_LINE = 10,
+        MARKER_SQL_SELECT = 11,
+        MARKER_SQL_RUN = 12,
+        MARKER_SQL_ERROR = 13,
+        MARKER_SQL_ACTION = 14,
+        MARKER_SQL_RUN_LINE = 15,
+    };
+
+    // What the editor asks of the debugger and of the main frame's other
+    // parts that are built elsewhere. A hook left empty answers "no debugger",
+    // "not suspended" or does nothing.
+    struct Hooks {
+        // Tip text for a word under the mouse while a debugger runs.
+        wxString (*cellTips)(const wxString& word) = nullptr;
+        // Whether the open debugger works on the session of the current page.
+        bool (*debuggerOwnsCurrentSession)() = nullptr;
+        // Whether the debugged program is suspended and the selected page is
+        // the debug panel.
+        bool (*debuggerSuspendedOnDebugPanel)() = nullptr;
+        // Refreshes the position display of the selected page.
+        void (*updatePosition)(mainFrame* frame) = nullptr;
+        // The dot lookup of column names; runs when a "." is typed and the
+        // preference asks for it.
+        void (*dotLookup)(TextCtrl* editor) = nullptr;
+    };
+    static Hooks& GetHooks();
+
+    TextCtrl(wxWindow* parent, mainFrame* frame, long style = 0, int id = wxID_ANY,
+             bool fold = false);
+    ~TextCtrl() override;
+
+    // Markers.
+    void ToggleBookMark(int line);
+    void ShowNextBookMark(int line);
+    void ShowPreviousBookMark(int line);
+    void RemoveAllBookMarks();
+    void ToggleBreakpoint(int line);
+    void ToggleBreakpoint(int line, bool remove);
+    bool HasBreakpoint(int line);
+    bool HasBreakpointDisable(int line);
+    void RemoveAllBreakpoint();
+    void ToggleSqlRun(int line);
+    void ToggleSqlSelect(int line);
+    void ToggleSqlAction(int line);
+    void ToggleSqlError(int line);
+    void RemoveSqlRunMarks();
+    void RemoveAllSqlMarks();
+
+    // Queries and small edits.
+    bool HasSelection();
+    void GetSelection(int* start, int* end);
+    bool HasText();
+    wxString GetTextUnderCursor();
+    int GetLastLine();
+    int GetX();
+    int GetCurrentChar();
+    int GetPreviousChar();
+    void ReplaceText(int start, int end, const wxString& text);
+    void ReplaceCurrentWord(const wxString& text);
+    bool SelectText(int line, int column, int mode);
+
+    // Search and replace; direction 0 forward, 1 backward.
+    bool FindOccurence(const wxString& text, int direction, int flags);
+    bool FindNext();
+    bool FindPrevious();
+    void Replace(const wxString& find, const wxString& replacement, int flags);
+    void ReplaceAll(const wxString& find, const wxString& replacement, int flags);
+
+    // Comments and case.
+    void StreamComment(const wxString& opening, const wxString& closing);
+    void StreamUncomment(const wxString& opening, const wxString& closing);
+    void ChangeSelectionCase(int mode);
+
+    // Word commands (the editor's own accelerators).
+    void ShowAutoComplete();
+    void FindCurrentWord(int direction);
+    void FindNextWord();
+    void FindPreviousWord();
+    void SelectCurrentWord();
+    void RemoveCurrentWord();
+    void CopyCurrentWord();
+
+    // Files. LoadFile keeps the document when the file cannot be read.
+    // SaveFile writes through a temporary file and renames it over the target,
+    // so a failed save never leaves a half-written file; on failure it logs
+    // the reason, keeps the document modified and returns false.
+    bool LoadFile(const wxString& path, bool keepUndo);
+    bool SaveFile(const wxString& path);
+    void RemoveTrailingWhiteSpace();
+    // Why the last save failed; empty after a successful one.
+    const wxString& GetLastSaveError() const { return m_saveError; }
+
+    bool ShowPrintPreviewDialog();
+
+    mainFrame* GetMainFrame() const { return m_frame; }
+    bool IsFoldEditor() const { return m_fold; }
+
+private:
+    class Buffer;
+
+    void SetupFont();
+    void SetupOptions();
+    void SetupMarginsAndMarkers();
+    void SetupHighlighter();
+
+    void OnWordCommand(wxCommandEvent& event);
+    void MouseWheel(wxMouseEvent& event);
+    void OnRightUp(wxMouseEvent& event);
+    void CharAdded(wxStyledTextEvent& event);
+    void MarginClicked(wxStyledTextEvent& event);
+    void PosChange(wxStyledTextEvent& event);
+    void OnDwellStart(wxStyledTextEvent& event);
+    void OnDwellEnd(wxStyledTextEvent& event);
+
+    void HighlightBraces();
+
+    bool m_braceHighlighting = true;
+    bool m_fold = false;
+    editor::FindMemory m_find;
+    int m_bracePosition = -1;
+    mainFrame* m_frame = nullptr;
+    wxString m_saveError;
+
+    wxDECLARE_EVENT_TABLE();
+};
