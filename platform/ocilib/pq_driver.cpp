@@ -1,0 +1,1130 @@
+// The sandbox driver: Oracle statements go through the sandbox translator and
+// run on a PostgreSQL server over libpq, with Oracle's session behaviour:
+// - a transaction starts implicitly and lasts until COMMIT or ROLLBACK; DDL
+//   commits what came before it;
+// - a failing statement undoes only itself (each runs under a savepoint);
+// - query rows come through a server-side cursor, fetch-size rows per round
+//   trip; cursors are holdable, so they survive a commit as Oracle's do.
+// Statements of one call are pipelined: one round trip when all goes well.
+#include <libpq-fe.h>
+
+#include <atomic>
+#include <cctype>
+#include <cstdio>
+#include <cstring>
+#include <map>
+#include <unordered_map>
+
+#include "ocilib/driver.h"
+#include "ocilib/ocilib.h"
+#include "sandbox/endpoint.h"
+#include "sandbox/translator.h"
+
+namespace ocilib {
+
+DbError DbError::Make(int code, const std::string& text, int offset)
+{
+    char prefix[16];
+    std::snprintf(prefix, sizeof prefix, "ORA-%05d: ", code);
+    return DbError{code, prefix + text, offset};
+}
+
+namespace {
+
+struct ResultDeleter {
+    void operator()(PGresult* r) const { PQclear(r); }
+};
+using Result = std::unique_ptr<PGresult, ResultDeleter>;
+
+DbError FromSandbox(const sandbox::OracleError& e) { return DbError{e.code, e.message, e.offset}; }
+
+std::string Lower(std::string s)
+{
+    for (auto& c : s)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return s;
+}
+
+std::string Upper(std::string s)
+{
+    for (auto& c : s)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return s;
+}
+
+// Names the server folded to lower case are shown as Oracle shows them.
+std::string OracleName(const char* name)
+{
+    std::string s = name ? name : "";
+    for (char c : s)
+        if (std::isupper(static_cast<unsigned char>(c)))
+            return s;
+    return Upper(s);
+}
+
+std::string DecodeBytea(std::string_view s)
+{
+    std::string out;
+    if (s.size() >= 2 && s[0] == '\\' && s[1] == 'x') {
+        out.reserve((s.size() - 2) / 2);
+        auto hex = [](char c) {
+            return c <= '9' ? c - '0' : (c | 0x20) - 'a' + 10;
+        };
+        for (size_t i = 2; i + 1 < s.size(); i += 2)
+            out += static_cast<char>(hex(s[i]) << 4 | hex(s[i + 1]));
+        return out;
+    }
+    // Escape format: \\ and \ooo.
+    for (size_t i = 0; i < s.size(); ++i) {
+        if (s[i] == '\\' && i + 1 < s.size() && s[i + 1] == '\\') {
+            out += '\\';
+            ++i;
+        } else if (s[i] == '\\' && i + 3 < s.size() + 0 && i + 3 <= s.size() - 0) {
+            out += static_cast<char>((s[i + 1] - '0') * 64 + (s[i + 2] - '0') * 8 + (s[i + 3] - '0'));
+            i += 3;
+        } else {
+            out += s[i];
+        }
+    }
+    return out;
+}
+
+std::string EncodeBytea(const std::string& bytes)
+{
+    static const char digits[] = "0123456789abcdef";
+    std::string out = "\\x";
+    out.reserve(2 + bytes.size() * 2);
+    for (unsigned char c : bytes) {
+        out += digits[c >> 4];
+        out += digits[c & 15];
+    }
+    return out;
+}
+
+bool IsRawKind(const ColumnDesc& c)
+{
+    return c.type == OCI_CDT_RAW || (c.type == OCI_CDT_LOB && c.subtype == OCI_BLOB) ||
+           (c.type == OCI_CDT_LONG && c.subtype == OCI_BLONG);
+}
+
+// Splits a composite "(a,,"b c")" or array "{1,NULL,"x"}" text into fields
+// (null flag, text). A composite field written as nothing and an array
+// element written as the bare word NULL are SQL nulls.
+bool SplitStructured(std::string_view s, bool array, std::vector<std::pair<bool, std::string>>& out)
+{
+    const char open = array ? '{' : '(';
+    const char close = array ? '}' : ')';
+    if (s.size() < 2 || s.front() != open || s.back() != close)
+        return false;
+    const size_t end = s.size() - 1;
+    size_t i = 1;
+    if (array && i == end)
+        return true;  // an empty array
+    for (;;) {
+        std::string field;
+        bool quoted = false, was_quoted = false;
+        int depth = 0;
+        while (i < end && (quoted || depth > 0 || s[i] != ',')) {
+            char c = s[i];
+            if (quoted) {
+                if (c == '\\' && i + 1 < end)
+                    field += s[++i];
+                else if (c == '"' && i + 1 < end && s[i + 1] == '"' && !array)
+                    field += s[++i];
+                else if (c == '"')
+                    quoted = false;
+                else
+                    field += c;
+            } else if (c == '"') {
+                quoted = was_quoted = true;
+            } else if (c == '\\' && i + 1 < end) {
+                field += s[++i];
+            } else {
+                if (array && c == '{')
+                    ++depth;
+                else if (array && c == '}')
+                    --depth;
+                field += c;
+            }
+            ++i;
+        }
+        bool null = !was_quoted && (array ? field == "NULL" : field.empty());
+        out.emplace_back(null, null ? std::string() : field);
+        if (i >= end)
+            break;
+        ++i;  // the comma
+    }
+    return true;
+}
+
+Value ToValue(bool null, const std::string& text, const ColumnDesc& desc);
+
+Value ParseStructured(const std::string& text, const ColumnDesc& desc)
+{
+    Value v;
+    v.null = false;
+    v.text = text;
+    if (!desc.typeinfo)
+        return v;
+    bool array = desc.type == OCI_CDT_COLLECTION;
+    std::vector<std::pair<bool, std::string>> fields;
+    if (!SplitStructured(text, array, fields))
+        return v;
+    const auto& cols = desc.typeinfo->columns;
+    for (size_t k = 0; k < fields.size(); ++k) {
+        const ColumnDesc* sub = array ? (cols.empty() ? nullptr : &cols[0])
+                                      : (k < cols.size() ? &cols[k] : nullptr);
+        if (!sub) {
+            Value item;
+            item.null = fields[k].first;
+            item.text = fields[k].second;
+            v.items.push_back(item);
+        } else {
+            v.items.push_back(ToValue(fields[k].first, fields[k].second, *sub));
+        }
+    }
+    return v;
+}
+
+Value ToValue(bool null, const std::string& text, const ColumnDesc& desc)
+{
+    if (null) {
+        Value v;
+        return v;
+    }
+    if (desc.type == OCI_CDT_OBJECT || desc.type == OCI_CDT_COLLECTION || desc.type == OCI_CDT_REF)
+        return ParseStructured(text, desc);
+    Value v;
+    v.null = false;
+    v.text = IsRawKind(desc) ? DecodeBytea(text) : text;
+    return v;
+}
+
+class PqSession;
+
+class PqBatch : public RowBatch {
+public:
+    PqBatch(Result r, std::shared_ptr<const std::vector<ColumnDesc>> cols)
+        : res_(std::move(r)), cols_(std::move(cols))
+    {
+        rows_ = static_cast<size_t>(PQntuples(res_.get()));
+        for (size_t c = 0; c < cols_->size(); ++c)
+            if (IsRawKind((*cols_)[c]))
+                raw_.push_back(c);
+    }
+    size_t Rows() const override { return rows_; }
+    bool IsNull(size_t r, size_t c) const override
+    {
+        return PQgetisnull(res_.get(), static_cast<int>(r), static_cast<int>(c)) != 0;
+    }
+    std::string_view Text(size_t r, size_t c) const override
+    {
+        const char* p = PQgetvalue(res_.get(), static_cast<int>(r), static_cast<int>(c));
+        size_t n = static_cast<size_t>(PQgetlength(res_.get(), static_cast<int>(r), static_cast<int>(c)));
+        for (size_t rc : raw_) {
+            if (rc == c) {
+                auto& slot = decoded_[r * cols_->size() + c];
+                if (slot.empty() && n)
+                    slot = DecodeBytea(std::string_view(p, n));
+                return slot;
+            }
+        }
+        return std::string_view(p, n);
+    }
+    Value Structured(size_t r, size_t c) const override
+    {
+        const char* p = PQgetvalue(res_.get(), static_cast<int>(r), static_cast<int>(c));
+        return ToValue(IsNull(r, c), p, (*cols_)[c]);
+    }
+
+private:
+    Result res_;
+    std::shared_ptr<const std::vector<ColumnDesc>> cols_;
+    size_t rows_ = 0;
+    std::vector<size_t> raw_;
+    mutable std::unordered_map<size_t, std::string> decoded_;
+};
+
+// One statement of a pipeline.
+struct Step {
+    std::string sql;
+    const std::vector<BindValue>* params = nullptr;
+};
+
+struct TypeRow {
+    std::string name, schema;
+    char typtype = 'b';
+    char category = 'U';
+    unsigned base = 0;
+    int base_typmod = -1;
+    unsigned elem = 0;
+    unsigned relid = 0;
+};
+
+class PqPrepared : public Prepared {
+public:
+    std::string oracle_sql;
+    sandbox::Translation tr;
+    unsigned type = 0;
+    unsigned Type() const override { return type; }
+    const std::vector<std::string>& Binds() const override { return binds; }
+    const std::vector<std::string>& Into() const override { return into; }
+    std::vector<std::string> binds, into;
+};
+
+class PqSession : public Session {
+public:
+    PqSession(PGconn* conn, sandbox::SessionState state) : conn_(conn), state_(std::move(state))
+    {
+        cancel_ = PQgetCancel(conn_);
+        PQsetNoticeProcessor(conn_, [](void*, const char*) {}, nullptr);
+        Result r(PQexec(conn_, "SET DateStyle TO ISO, YMD; SET IntervalStyle TO postgres; "
+                               "SET extra_float_digits TO 3; SET client_encoding TO 'UTF8'"));
+    }
+    ~PqSession() override
+    {
+        if (cancel_)
+            PQfreeCancel(cancel_);
+        PQfinish(conn_);
+    }
+
+    std::unique_ptr<Prepared> Prepare(const std::string& sql, DbError&) override
+    {
+        auto p = std::make_unique<PqPrepared>();
+        p->oracle_sql = sql;
+        sandbox::SessionState scratch = state_;
+        p->tr = sandbox::Translate(sql, scratch);
+        p->type = static_cast<unsigned>(p->tr.type);
+        for (const auto& b : p->tr.binds)
+            p->binds.push_back(Upper(b));
+        for (const auto& b : p->tr.into)
+            p->into.push_back(Upper(b));
+        return p;
+    }
+
+    bool Execute(Prepared& prepared, const std::vector<BindValue>& values, unsigned fetch_size,
+                 Execution& out, DbError& err) override;
+
+    std::unique_ptr<Rows> OpenCursor(const std::string& name, unsigned fetch_size, DbError& err) override;
+
+    bool Commit(DbError& err) override { return Simple("COMMIT", err); }
+    bool Rollback(DbError& err) override { return Simple("ROLLBACK", err); }
+
+    void Break() override
+    {
+        if (calls_.load() > 0 && cancel_) {
+            char buf[256];
+            PQcancel(cancel_, buf, sizeof buf);
+        }
+    }
+
+    bool Ping() override
+    {
+        if (PQstatus(conn_) != CONNECTION_OK)
+            return false;
+        CallScope scope(*this);
+        Result r(PQexec(conn_, ""));
+        return PQstatus(conn_) == CONNECTION_OK;
+    }
+
+    std::string Banner() override { return sandbox::VersionBanner(conn_); }
+    unsigned MajorVersion() override { return static_cast<unsigned>(sandbox::ServerMajorVersion()); }
+    unsigned MinorVersion() override { return static_cast<unsigned>(sandbox::ServerMinorVersion()); }
+    std::string DateFormat() override { return state_.nls_date_format; }
+    std::string TimestampFormat() override { return state_.nls_timestamp_format; }
+
+    bool EnableOutput(unsigned buffer_bytes, DbError& err) override
+    {
+        std::vector<BindValue> p(1);
+        p[0].null = false;
+        p[0].text = std::to_string(buffer_bytes);
+        Result r;
+        return Internal("SELECT dbms_output.enable($1::int4)", &p, r, err);
+    }
+    bool DisableOutput(DbError& err) override
+    {
+        Result r;
+        return Internal("SELECT dbms_output.disable()", nullptr, r, err);
+    }
+    bool GetOutput(unsigned max_lines, std::vector<std::string>& lines, DbError& err) override
+    {
+        std::vector<BindValue> p(1);
+        p[0].null = false;
+        p[0].text = std::to_string(max_lines ? max_lines : 1);
+        Result r;
+        if (!Internal("SELECT coalesce(l.lines, '{}'::text[]), l.numlines FROM dbms_output.get_lines($1::int4) l",
+                      &p, r, err))
+            return false;
+        if (PQntuples(r.get()) < 1)
+            return true;
+        ColumnDesc arr;
+        arr.type = OCI_CDT_COLLECTION;
+        arr.typeinfo = std::make_shared<TypeDesc>();
+        arr.typeinfo->columns.resize(1);
+        Value v = ToValue(false, PQgetvalue(r.get(), 0, 0), arr);
+        int n = std::atoi(PQgetvalue(r.get(), 0, 1));
+        for (int k = 0; k < n && k < static_cast<int>(v.items.size()); ++k)
+            lines.push_back(v.items[static_cast<size_t>(k)].null ? std::string() : v.items[static_cast<size_t>(k)].text);
+        return true;
+    }
+
+    std::shared_ptr<TypeDesc> DescribeType(const std::string& name, unsigned kind, DbError& err) override;
+
+    bool ReadFile(const std::string& directory, const std::string& name, std::string&, DbError& err) override
+    {
+        err = DbError::Make(22285, "non-existent directory or file for FILEOPEN operation");
+        (void)directory;
+        (void)name;
+        return false;
+    }
+
+    // Describes the columns of a result from the server.
+    std::vector<ColumnDesc> DescribeResult(const PGresult* res);
+
+    // --- helpers used by the row sources ---
+    struct CallScope {
+        explicit CallScope(PqSession& s) : s_(s) { s_.calls_++; }
+        ~CallScope() { s_.calls_--; }
+        PqSession& s_;
+    };
+
+    // Runs the steps in one round trip. On failure returns false with `err`
+    // mapped against `tr` (offsets shifted by `prefix` characters of the
+    // failing step) and `failed` its index; results of later steps are null.
+    bool Pipeline(const std::vector<Step>& steps, std::vector<Result>& results, size_t& failed,
+                  const sandbox::Translation* tr, size_t failing_prefix, DbError& err);
+
+    // Runs one statement of the layer's own under a savepoint when a
+    // transaction is open, so its failure cannot spoil the user's work.
+    bool Internal(const std::string& sql, const std::vector<BindValue>* params, Result& out, DbError& err);
+
+    bool InTransaction() const { return PQtransactionStatus(conn_) != PQTRANS_IDLE; }
+
+    std::string NewCursorName() { return "vz_c" + std::to_string(++cursor_seq_); }
+
+    void Close(const std::string& cursor)
+    {
+        if (PQstatus(conn_) != CONNECTION_OK)
+            return;
+        std::string sql = "CLOSE " + cursor;
+        if (InTransaction()) {
+            std::vector<Result> res;
+            size_t failed;
+            DbError err;
+            Pipeline({{"SAVEPOINT vz_stmt"}, {sql}, {"RELEASE SAVEPOINT vz_stmt"}}, res, failed, nullptr, 0, err);
+            if (err.failed())
+                Recover();
+        } else {
+            Result r(PQexec(conn_, sql.c_str()));
+        }
+    }
+
+    void Recover()
+    {
+        if (PQtransactionStatus(conn_) == PQTRANS_INERROR) {
+            Result r(PQexec(conn_, "ROLLBACK TO SAVEPOINT vz_stmt; RELEASE SAVEPOINT vz_stmt"));
+            if (PQresultStatus(r.get()) != PGRES_COMMAND_OK) {
+                // No savepoint to go back to: the transaction is lost either way.
+                Result r2(PQexec(conn_, "ROLLBACK"));
+            }
+        }
+    }
+
+    DbError ErrorOf(const PGresult* res, const sandbox::Translation* tr, size_t prefix)
+    {
+        if (!res || PQstatus(conn_) != CONNECTION_OK) {
+            if (PQstatus(conn_) != CONNECTION_OK)
+                return DbError::Make(3113, "end-of-file on communication channel");
+        }
+        const char* state = res ? PQresultErrorField(res, PG_DIAG_SQLSTATE) : nullptr;
+        const char* msg = res ? PQresultErrorField(res, PG_DIAG_MESSAGE_PRIMARY) : nullptr;
+        const char* pos = res ? PQresultErrorField(res, PG_DIAG_STATEMENT_POSITION) : nullptr;
+        int position = pos ? std::atoi(pos) : 0;
+        if (position > 0 && prefix) {
+            position -= static_cast<int>(prefix);
+            if (position < 1)
+                position = 1;
+        }
+        std::string message = msg ? msg : (res ? PQresultErrorMessage(res) : PQerrorMessage(conn_));
+        while (!message.empty() && (message.back() == '\n' || message.back() == ' '))
+            message.pop_back();
+        return FromSandbox(sandbox::MapServerError(state ? state : "", message, position, tr));
+    }
+
+    PGconn* conn() { return conn_; }
+
+private:
+    bool Simple(const char* sql, DbError& err)
+    {
+        CallScope scope(*this);
+        Result r(PQexec(conn_, sql));
+        if (PQresultStatus(r.get()) != PGRES_COMMAND_OK) {
+            err = ErrorOf(r.get(), nullptr, 0);
+            return false;
+        }
+        return true;
+    }
+    const TypeRow* LookupType(unsigned oid);
+    ColumnDesc Classify(unsigned oid, int typmod, bool from_table, int depth = 0);
+    std::shared_ptr<TypeDesc> CompositeDesc(unsigned relid, const std::string& name, unsigned kind, int depth);
+
+    PGconn* conn_;
+    PGcancel* cancel_ = nullptr;
+    sandbox::SessionState state_;
+    std::atomic<int> calls_{0};
+    unsigned long cursor_seq_ = 0;
+    std::unordered_map<unsigned, TypeRow> types_;
+    std::map<std::pair<unsigned, int>, std::tuple<unsigned, int, bool>> attrs_;
+    std::map<unsigned, std::shared_ptr<TypeDesc>> composites_;
+};
+
+class PqResultRows : public Rows {
+public:
+    PqResultRows(Result r, std::vector<ColumnDesc> cols)
+        : res_(std::move(r)), cols_(std::make_shared<std::vector<ColumnDesc>>(std::move(cols)))
+    {
+    }
+    const std::vector<ColumnDesc>& Columns() const override { return *cols_; }
+    std::unique_ptr<RowBatch> Next(unsigned, DbError&) override
+    {
+        if (res_)
+            return std::make_unique<PqBatch>(std::move(res_), cols_);
+        return std::make_unique<PqBatch>(Result(PQmakeEmptyPGresult(nullptr, PGRES_TUPLES_OK)), cols_);
+    }
+
+private:
+    Result res_;
+    std::shared_ptr<std::vector<ColumnDesc>> cols_;
+};
+
+class PqCursorRows : public Rows {
+public:
+    PqCursorRows(PqSession& s, std::string name, Result first, std::vector<ColumnDesc> cols, bool owned)
+        : s_(s), name_(std::move(name)), first_(std::move(first)),
+          cols_(std::make_shared<std::vector<ColumnDesc>>(std::move(cols))), owned_(owned)
+    {
+    }
+    ~PqCursorRows() override
+    {
+        if (owned_ && !done_)
+            s_.Close(name_);
+    }
+    const std::vector<ColumnDesc>& Columns() const override { return *cols_; }
+    std::unique_ptr<RowBatch> Next(unsigned max_rows, DbError& err) override
+    {
+        if (first_) {
+            if (static_cast<unsigned>(PQntuples(first_.get())) < first_size_)
+                done_ = true;
+            return std::make_unique<PqBatch>(std::move(first_), cols_);
+        }
+        if (done_)
+            return std::make_unique<PqBatch>(Result(PQmakeEmptyPGresult(nullptr, PGRES_TUPLES_OK)), cols_);
+        if (max_rows == 0)
+            max_rows = 1;
+        std::string fetch = "FETCH FORWARD " + std::to_string(max_rows) + " FROM " + name_;
+        PqSession::CallScope scope(s_);
+        Result r;
+        if (s_.InTransaction()) {
+            std::vector<Result> res;
+            size_t failed = 0;
+            if (!s_.Pipeline({{"SAVEPOINT vz_stmt"}, {fetch}, {"RELEASE SAVEPOINT vz_stmt"}}, res, failed,
+                             nullptr, 0, err)) {
+                s_.Recover();
+                return nullptr;
+            }
+            r = std::move(res[1]);
+        } else {
+            r.reset(PQexec(s_.conn(), fetch.c_str()));
+            if (PQresultStatus(r.get()) != PGRES_TUPLES_OK) {
+                err = s_.ErrorOf(r.get(), nullptr, 0);
+                return nullptr;
+            }
+        }
+        if (static_cast<unsigned>(PQntuples(r.get())) < max_rows) {
+            done_ = true;
+            // The cursor is spent: close it now rather than at the end of the statement.
+            if (owned_)
+                s_.Close(name_);
+        }
+        return std::make_unique<PqBatch>(std::move(r), cols_);
+    }
+    void SetFirstSize(unsigned n) { first_size_ = n; }
+
+private:
+    PqSession& s_;
+    std::string name_;
+    Result first_;
+    std::shared_ptr<std::vector<ColumnDesc>> cols_;
+    bool owned_;
+    bool done_ = false;
+    unsigned first_size_ = 0;
+};
+
+bool PqSession::Pipeline(const std::vector<Step>& steps, std::vector<Result>& results, size_t& failed,
+                         const sandbox::Translation* tr, size_t failing_prefix, DbError& err)
+{
+    results.clear();
+    results.resize(steps.size());
+    failed = steps.size();
+    if (PQenterPipelineMode(conn_) != 1) {
+        err = DbError::Make(3113, "end-of-file on communication channel");
+        return false;
+    }
+    std::vector<std::vector<const char*>> values(steps.size());
+    for (size_t k = 0; k < steps.size(); ++k) {
+        const auto* params = steps[k].params;
+        int n = params ? static_cast<int>(params->size()) : 0;
+        if (params) {
+            for (const auto& p : *params)
+                values[k].push_back(p.null ? nullptr : p.text.c_str());
+        }
+        if (!PQsendQueryParams(conn_, steps[k].sql.c_str(), n, nullptr, n ? values[k].data() : nullptr,
+                               nullptr, nullptr, 0)) {
+            break;
+        }
+    }
+    PQpipelineSync(conn_);
+    bool ok = true;
+    for (size_t k = 0; k < steps.size(); ++k) {
+        PGresult* r = PQgetResult(conn_);
+        if (!r) {
+            ok = false;
+            if (failed == steps.size())
+                failed = k;
+            break;
+        }
+        results[k].reset(r);
+        // Consume the end-of-command marker.
+        while (PGresult* extra = PQgetResult(conn_))
+            PQclear(extra);
+        ExecStatusType st = PQresultStatus(r);
+        if (st == PGRES_FATAL_ERROR) {
+            if (ok) {
+                failed = k;
+                err = ErrorOf(r, tr, k == failing_prefix ? 0 : 0);
+            }
+            ok = false;
+        } else if (st == PGRES_PIPELINE_ABORTED) {
+            ok = false;
+        }
+    }
+    // Up to and including the sync.
+    while (PGresult* r = PQgetResult(conn_)) {
+        ExecStatusType st = PQresultStatus(r);
+        PQclear(r);
+        if (st == PGRES_PIPELINE_SYNC)
+            break;
+    }
+    PQexitPipelineMode(conn_);
+    if (!ok && !err.failed()) {
+        err = ErrorOf(nullptr, tr, 0);
+        if (!err.failed())
+            err = DbError::Make(3113, "end-of-file on communication channel");
+    }
+    return ok;
+}
+
+bool PqSession::Internal(const std::string& sql, const std::vector<BindValue>* params, Result& out,
+                         DbError& err)
+{
+    CallScope scope(*this);
+    if (!InTransaction()) {
+        std::vector<const char*> values;
+        if (params)
+            for (const auto& p : *params)
+                values.push_back(p.null ? nullptr : p.text.c_str());
+        out.reset(PQexecParams(conn_, sql.c_str(), static_cast<int>(values.size()), nullptr,
+                               values.empty() ? nullptr : values.data(), nullptr, nullptr, 0));
+        ExecStatusType st = PQresultStatus(out.get());
+        if (st != PGRES_TUPLES_OK && st != PGRES_COMMAND_OK) {
+            err = ErrorOf(out.get(), nullptr, 0);
+            return false;
+        }
+        return true;
+    }
+    std::vector<Result> res;
+    size_t failed = 0;
+    if (!Pipeline({{"SAVEPOINT vz_stmt"}, {sql, params}, {"RELEASE SAVEPOINT vz_stmt"}}, res, failed,
+                  nullptr, 0, err)) {
+        Recover();
+        return false;
+    }
+    out = std::move(res[1]);
+    return true;
+}
+
+bool IsDdl(const sandbox::Translation& tr, const std::string& oracle_sql)
+{
+    using T = sandbox::StatementType;
+    std::string head;
+    for (char c : oracle_sql) {
+        if (head.empty() && std::isspace(static_cast<unsigned char>(c)))
+            continue;
+        if (head.size() > 40)
+            break;
+        head += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    }
+    auto starts = [&](const char* w) { return head.rfind(w, 0) == 0; };
+    if (starts("ALTER SESSION"))
+        return false;
+    if (tr.type == T::Create || tr.type == T::Drop || tr.type == T::Alter)
+        return true;
+    return starts("TRUNCATE") || starts("GRANT") || starts("REVOKE") || starts("COMMENT") ||
+           starts("RENAME") || starts("ANALYZE") || starts("PURGE") || starts("FLASHBACK");
+}
+
+bool ForUpdate(const std::string& sql)
+{
+    std::string l = Lower(sql);
+    return l.find("for update") != std::string::npos || l.find("for share") != std::string::npos ||
+           l.find("for no key update") != std::string::npos || l.find("for key share") != std::string::npos;
+}
+
+bool PqSession::Execute(Prepared& prepared, const std::vector<BindValue>& in_values, unsigned fetch_size,
+                        Execution& out, DbError& err)
+{
+    // Binary values travel as the server's hexadecimal bytea text.
+    std::vector<BindValue> encoded;
+    for (size_t k = 0; k < in_values.size(); ++k) {
+        const BindValue& v = in_values[k];
+        bool raw = (v.type == OCI_CDT_LOB && v.subtype == OCI_BLOB) ||
+                   (v.type == OCI_CDT_LONG && v.subtype == OCI_BLONG) || v.type == OCI_CDT_RAW;
+        if (raw && !v.null) {
+            if (encoded.empty())
+                encoded = in_values;
+            encoded[k].text = EncodeBytea(v.text);
+        }
+    }
+    const std::vector<BindValue>& values = encoded.empty() ? in_values : encoded;
+    auto& p = static_cast<PqPrepared&>(prepared);
+    // Translate again on the live session state: ALTER SESSION changes it.
+    p.tr = sandbox::Translate(p.oracle_sql, state_);
+    const auto& tr = p.tr;
+    if (tr.local_only)
+        return true;
+    if (values.size() != tr.binds.size()) {
+        err = DbError::Make(1008, "not all variables bound");
+        return false;
+    }
+    if (fetch_size == 0)
+        fetch_size = 1;
+    CallScope scope(*this);
+    if (PQstatus(conn_) != CONNECTION_OK) {
+        err = DbError::Make(3114, "not connected to ORACLE");
+        return false;
+    }
+
+    if (IsDdl(tr, p.oracle_sql)) {
+        // Oracle commits before DDL, and the DDL commits itself.
+        if (InTransaction()) {
+            Result c(PQexec(conn_, "COMMIT"));
+            if (PQresultStatus(c.get()) != PGRES_COMMAND_OK) {
+                err = ErrorOf(c.get(), nullptr, 0);
+                return false;
+            }
+        }
+        std::vector<const char*> v;
+        for (const auto& b : values)
+            v.push_back(b.null ? nullptr : b.text.c_str());
+        Result r(PQexecParams(conn_, tr.text.c_str(), static_cast<int>(v.size()), nullptr,
+                              v.empty() ? nullptr : v.data(), nullptr, nullptr, 0));
+        ExecStatusType st = PQresultStatus(r.get());
+        if (st != PGRES_COMMAND_OK && st != PGRES_TUPLES_OK) {
+            err = ErrorOf(r.get(), &tr, 0);
+            return false;
+        }
+        return true;
+    }
+
+    std::vector<Step> steps;
+    if (!InTransaction())
+        steps.push_back({"BEGIN"});
+    steps.push_back({"SAVEPOINT vz_stmt"});
+    const bool cursor = tr.returns_rows && tr.into.empty() && tr.type == sandbox::StatementType::Select;
+    std::string name;
+    size_t stmt_index = steps.size();
+    size_t prefix = 0;
+    if (cursor) {
+        name = NewCursorName();
+        std::string declare = "DECLARE " + name + " NO SCROLL CURSOR " +
+                              (ForUpdate(tr.text) ? "" : "WITH HOLD ") + "FOR ";
+        prefix = declare.size();
+        steps.push_back({declare + tr.text, &values});
+        steps.push_back({"FETCH FORWARD " + std::to_string(fetch_size) + " FROM " + name});
+    } else {
+        steps.push_back({tr.text, &values});
+    }
+    steps.push_back({"RELEASE SAVEPOINT vz_stmt"});
+
+    std::vector<Result> res;
+    size_t failed = 0;
+    if (!Pipeline(steps, res, failed, &tr, prefix, err)) {
+        if (failed == stmt_index && prefix) {
+            // Positions of the wrapped statement count from its start.
+            err = ErrorOf(res[failed].get(), &tr, prefix);
+        }
+        Recover();
+        return false;
+    }
+    if (cursor) {
+        Result& first = res[stmt_index + 1];
+        std::vector<ColumnDesc> cols = DescribeResult(first.get());
+        auto rows = std::make_unique<PqCursorRows>(*this, name, std::move(first), std::move(cols), true);
+        rows->SetFirstSize(fetch_size);
+        out.rows = std::move(rows);
+        return true;
+    }
+    Result& r = res[stmt_index];
+    const char* affected = PQcmdTuples(r.get());
+    out.affected = affected && *affected ? std::strtoull(affected, nullptr, 10) : 0;
+    if (PQresultStatus(r.get()) == PGRES_TUPLES_OK) {
+        std::vector<ColumnDesc> cols = DescribeResult(r.get());
+        for (size_t k = 0; k < cols.size() && k < p.into.size(); ++k)
+            cols[k].name = p.into[k];
+        if (!tr.into.empty() && tr.type != sandbox::StatementType::Select)
+            out.affected = static_cast<unsigned long long>(PQntuples(r.get()));
+        out.rows = std::make_unique<PqResultRows>(std::move(r), std::move(cols));
+    }
+    return true;
+}
+
+std::unique_ptr<Rows> PqSession::OpenCursor(const std::string& name, unsigned fetch_size, DbError& err)
+{
+    if (fetch_size == 0)
+        fetch_size = 1;
+    std::string quoted = "\"";
+    for (char c : name) {
+        if (c == '"')
+            quoted += '"';
+        quoted += c;
+    }
+    quoted += '"';
+    Result first;
+    std::string fetch = "FETCH FORWARD " + std::to_string(fetch_size) + " FROM " + quoted;
+    if (!Internal(fetch, nullptr, first, err))
+        return nullptr;
+    std::vector<ColumnDesc> cols = DescribeResult(first.get());
+    auto rows = std::make_unique<PqCursorRows>(*this, quoted, std::move(first), std::move(cols), true);
+    rows->SetFirstSize(fetch_size);
+    return rows;
+}
+
+const TypeRow* PqSession::LookupType(unsigned oid)
+{
+    auto it = types_.find(oid);
+    if (it != types_.end())
+        return &it->second;
+    std::vector<BindValue> p(1);
+    p[0].null = false;
+    p[0].text = std::to_string(oid);
+    Result r;
+    DbError err;
+    if (!Internal("SELECT t.typname, n.nspname, t.typtype, t.typcategory, t.typbasetype, t.typtypmod, "
+                  "t.typelem, t.typrelid FROM pg_catalog.pg_type t JOIN pg_catalog.pg_namespace n "
+                  "ON n.oid = t.typnamespace WHERE t.oid = $1::oid",
+                  &p, r, err) ||
+        PQntuples(r.get()) != 1)
+        return nullptr;
+    TypeRow row;
+    row.name = PQgetvalue(r.get(), 0, 0);
+    row.schema = PQgetvalue(r.get(), 0, 1);
+    row.typtype = PQgetvalue(r.get(), 0, 2)[0];
+    row.category = PQgetvalue(r.get(), 0, 3)[0];
+    row.base = static_cast<unsigned>(std::strtoul(PQgetvalue(r.get(), 0, 4), nullptr, 10));
+    row.base_typmod = std::atoi(PQgetvalue(r.get(), 0, 5));
+    row.elem = static_cast<unsigned>(std::strtoul(PQgetvalue(r.get(), 0, 6), nullptr, 10));
+    row.relid = static_cast<unsigned>(std::strtoul(PQgetvalue(r.get(), 0, 7), nullptr, 10));
+    return &types_.emplace(oid, row).first->second;
+}
+
+std::shared_ptr<TypeDesc> PqSession::CompositeDesc(unsigned relid, const std::string& name, unsigned kind,
+                                                   int depth)
+{
+    auto it = composites_.find(relid);
+    if (it != composites_.end())
+        return it->second;
+    auto desc = std::make_shared<TypeDesc>();
+    desc->kind = kind;
+    desc->name = name;
+    composites_[relid] = desc;  // before the attributes: a type may refer to itself
+    std::vector<BindValue> p(1);
+    p[0].null = false;
+    p[0].text = std::to_string(relid);
+    Result r;
+    DbError err;
+    if (Internal("SELECT attname, atttypid, atttypmod, attnotnull FROM pg_catalog.pg_attribute "
+                 "WHERE attrelid = $1::oid AND attnum > 0 AND NOT attisdropped ORDER BY attnum",
+                 &p, r, err)) {
+        for (int k = 0; k < PQntuples(r.get()); ++k) {
+            ColumnDesc c = Classify(static_cast<unsigned>(std::strtoul(PQgetvalue(r.get(), k, 1), nullptr, 10)),
+                                    std::atoi(PQgetvalue(r.get(), k, 2)), true, depth + 1);
+            c.name = OracleName(PQgetvalue(r.get(), k, 0));
+            c.nullable = PQgetvalue(r.get(), k, 3)[0] != 't';
+            desc->columns.push_back(std::move(c));
+        }
+    }
+    return desc;
+}
+
+ColumnDesc PqSession::Classify(unsigned oid, int typmod, bool from_table, int depth)
+{
+    ColumnDesc c;
+    c.type = OCI_CDT_TEXT;
+    c.sql_type = "VARCHAR2";
+    c.size = 4000;
+    const TypeRow* t = depth < 8 ? LookupType(oid) : nullptr;
+    if (!t)
+        return c;
+    const std::string n = Lower(t->name);
+    auto text = [&](const char* sql_type, unsigned def) {
+        c.type = OCI_CDT_TEXT;
+        c.sql_type = sql_type;
+        c.size = typmod > 4 ? static_cast<unsigned>(typmod - 4) : def;
+    };
+    if (n == "date") {
+        c.type = OCI_CDT_DATETIME;
+        c.sql_type = "DATE";
+        c.size = 7;
+    } else if (n == "timestamp") {
+        if (typmod == 0 && t->typtype != 'd') {
+            c.type = OCI_CDT_DATETIME;
+            c.sql_type = "DATE";
+            c.size = 7;
+        } else {
+            c.type = OCI_CDT_TIMESTAMP;
+            c.subtype = OCI_TIMESTAMP;
+            c.sql_type = "TIMESTAMP";
+            c.size = 11;
+            c.scale = typmod >= 0 ? typmod : 6;
+        }
+    } else if (n == "timestamptz") {
+        c.type = OCI_CDT_TIMESTAMP;
+        c.subtype = OCI_TIMESTAMP_TZ;
+        c.sql_type = "TIMESTAMP WITH TIME ZONE";
+        c.size = 13;
+        c.scale = typmod >= 0 ? typmod : 6;
+    } else if (n == "numeric" || n == "number") {
+        c.type = OCI_CDT_NUMERIC;
+        c.sql_type = "NUMBER";
+        c.size = 22;
+        if (typmod >= 4) {
+            c.precision = ((typmod - 4) >> 16) & 0xffff;
+            c.scale = static_cast<int16_t>((typmod - 4) & 0xffff);
+        } else {
+            c.precision = 0;
+            c.scale = OCI_SCALE_UNSPECIFIED;
+        }
+    } else if (n == "int2" || n == "int4" || n == "int8" || n == "integer") {
+        c.type = OCI_CDT_NUMERIC;
+        c.sql_type = "NUMBER";
+        c.size = 22;
+        c.precision = from_table ? 38 : 0;
+        c.scale = from_table ? 0 : OCI_SCALE_UNSPECIFIED;
+    } else if (n == "float4" || n == "float8" || n == "binary_float" || n == "binary_double") {
+        c.type = OCI_CDT_NUMERIC;
+        c.sql_type = n == "float4" || n == "binary_float" ? "BINARY_FLOAT" : "BINARY_DOUBLE";
+        c.size = n == "float4" || n == "binary_float" ? 4 : 8;
+        c.precision = 0;
+        c.scale = OCI_SCALE_UNSPECIFIED;
+    } else if (n == "varchar2" || n == "varchar") {
+        text("VARCHAR2", 4000);
+    } else if (n == "nvarchar2") {
+        text("NVARCHAR2", 4000);
+    } else if (n == "bpchar" || n == "char") {
+        text("CHAR", 1);
+    } else if (n == "nchar") {
+        text("NCHAR", 1);
+    } else if (n == "text") {
+        text("VARCHAR2", 4000);
+    } else if (n == "name") {
+        text("VARCHAR2", 30);
+    } else if (n == "rowid" || n == "urowid" || n == "tid") {
+        c.type = OCI_CDT_TEXT;
+        c.sql_type = "ROWID";
+        c.size = 18;
+    } else if (n == "clob" || n == "nclob" || n == "blob" || n == "bytea") {
+        c.type = OCI_CDT_LOB;
+        c.subtype = n == "clob" ? OCI_CLOB : n == "nclob" ? OCI_NCLOB : OCI_BLOB;
+        c.sql_type = n == "bytea" ? "BLOB" : Upper(n);
+        c.size = 4000;
+    } else if (n == "long") {
+        c.type = OCI_CDT_LONG;
+        c.subtype = OCI_CLONG;
+        c.sql_type = "LONG";
+        c.size = 0;
+    } else if (n == "long_raw" || n == "longraw") {
+        c.type = OCI_CDT_LONG;
+        c.subtype = OCI_BLONG;
+        c.sql_type = "LONG RAW";
+        c.size = 0;
+    } else if (n == "raw") {
+        c.type = OCI_CDT_RAW;
+        c.sql_type = "RAW";
+        c.size = typmod > 4 ? static_cast<unsigned>(typmod - 4) : 2000;
+    } else if (n == "bfile") {
+        c.type = OCI_CDT_FILE;
+        c.subtype = OCI_BFILE;
+        c.sql_type = "BFILE";
+        c.size = 530;
+    } else if (n == "interval") {
+        c.type = OCI_CDT_INTERVAL;
+        c.subtype = OCI_INTERVAL_DS;
+        c.sql_type = "INTERVAL DAY TO SECOND";
+        c.size = 11;
+    } else if (n == "refcursor") {
+        c.type = OCI_CDT_CURSOR;
+        c.sql_type = "REF CURSOR";
+        c.size = 0;
+    } else if (t->typtype == 'c') {
+        c.type = OCI_CDT_OBJECT;
+        c.sql_type = Upper(t->name);
+        c.size = 0;
+        c.typeinfo = CompositeDesc(t->relid, Upper(t->name), OCI_TIF_TYPE, depth);
+    } else if (t->typtype == 'd') {
+        ColumnDesc base = Classify(t->base, typmod >= 0 ? typmod : t->base_typmod, from_table, depth + 1);
+        if (base.type == OCI_CDT_COLLECTION && base.typeinfo) {
+            // A named collection type: the domain carries the name.
+            auto named = std::make_shared<TypeDesc>(*base.typeinfo);
+            named->name = Upper(t->name);
+            base.typeinfo = named;
+            base.sql_type = named->name;
+        }
+        return base;
+    } else if (t->category == 'A' && t->elem) {
+        c.type = OCI_CDT_COLLECTION;
+        ColumnDesc elem = Classify(t->elem, -1, from_table, depth + 1);
+        auto desc = std::make_shared<TypeDesc>();
+        desc->kind = OCI_TIF_TYPE;
+        desc->collection = true;
+        desc->name = elem.sql_type + "_TABLE";
+        elem.name = elem.sql_type;
+        desc->columns.push_back(elem);
+        c.sql_type = desc->name;
+        c.size = 0;
+        c.typeinfo = desc;
+    }
+    return c;
+}
+
+std::vector<ColumnDesc> PqSession::DescribeResult(const PGresult* res)
+{
+    std::vector<ColumnDesc> cols;
+    int n = PQnfields(res);
+    for (int k = 0; k < n; ++k) {
+        unsigned oid = PQftype(res, k);
+        int typmod = PQfmod(res, k);
+        bool nullable = true;
+        unsigned table = PQftable(res, k);
+        int attnum = PQftablecol(res, k);
+        bool from_table = table != 0 && attnum > 0;
+        if (from_table) {
+            // The declared type: results report a domain's base type only.
+            auto key = std::make_pair(table, attnum);
+            auto it = attrs_.find(key);
+            if (it == attrs_.end()) {
+                std::vector<BindValue> p(2);
+                p[0].null = p[1].null = false;
+                p[0].text = std::to_string(table);
+                p[1].text = std::to_string(attnum);
+                Result r;
+                DbError err;
+                std::tuple<unsigned, int, bool> info{oid, typmod, false};
+                if (Internal("SELECT atttypid, atttypmod, attnotnull FROM pg_catalog.pg_attribute "
+                             "WHERE attrelid = $1::oid AND attnum = $2::int2",
+                             &p, r, err) &&
+                    PQntuples(r.get()) == 1)
+                    info = {static_cast<unsigned>(std::strtoul(PQgetvalue(r.get(), 0, 0), nullptr, 10)),
+                            std::atoi(PQgetvalue(r.get(), 0, 1)), PQgetvalue(r.get(), 0, 2)[0] == 't'};
+                it = attrs_.emplace(key, info).first;
+            }
+            oid = std::get<0>(it->second);
+            typmod = std::get<1>(it->second);
+            nullable = !std::get<2>(it->second);
+        }
+        ColumnDesc c = Classify(oid, typmod, from_table);
+        c.name = OracleName(PQfname(res, k));
+        c.nullable = nullable;
+        cols.push_back(std::move(c));
+    }
+    return cols;
+}
+
+std::shared_ptr<TypeDesc> PqSession::DescribeType(const std::string& name, unsigned kind, DbError& err)
+{
+    // Oracle names are upper case unless quoted; the server folds to lower.
+    std::string pgname;
+    bool quoted = false;
+    for (char c : name) {
+        if (c == '"') {
+            quoted = !quoted;
+            pgname += c;
+        } else {
+            pgname += quoted ? c : static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        }
+    }
+    std::vector<BindValue> p(1);
+    p[0].null = false;
+    p[0].text = pgname;
+    Result r;
+    const char* sql = kind == OCI_TIF_TYPE ? "SELECT to_regtype($1)::oid, t.typrelid, t.typname FROM "
+                                             "pg_catalog.pg_type t WHERE t.oid = to_regtype($1)"
+                                           : "SELECT c.oid, c.oid, c.relname FROM pg_catalog.pg_class c "
+                                             "WHERE c.oid = to_regclass($1)";
+    if (!Internal(sql, &p, r, err))
+        return nullptr;
+    if (PQntuples(r.get()) != 1) {
+        err = DbError::Make(4043, "object " + name + " does not exist");
+        return nullptr;
+    }
+    unsigned oid = static_cast<unsigned>(std::strtoul(PQgetvalue(r.get(), 0, 0), nullptr, 10));
+    unsigned relid = static_cast<unsigned>(std::strtoul(PQgetvalue(r.get(), 0, 1), nullptr, 10));
+    std::string tname = Upper(PQgetvalue(r.get(), 0, 2));
+    if (kind != OCI_TIF_TYPE || relid)
+        return CompositeDesc(relid, tname, kind, 0);
+    ColumnDesc c = Classify(oid, -1, false);
+    if (c.typeinfo)
+        return c.typeinfo;
+    // A scalar type: describe it as a type with no attributes.
+    auto desc = std::make_shared<TypeDesc>();
+    desc->kind = kind;
+    desc->name = tname;
+    return desc;
+}
+
+class PqDriver : public Driver {
+public:
+    std::unique_ptr<Session> Connect(const std::string& db, const std::string& user,
+                                     const std::string& password, unsigned mode, DbError& err) override
+    {
+        sandbox::SessionState state;
+        sandbox::OracleError e;
+        PGconn* conn = sandbox::Connect(db, user, password, static_cast<sandbox::LoginMode>(mode), state, e);
+        if (!conn) {
+            err = e.failed() ? FromSandbox(e) : DbError::Make(12154, "TNS:could not resolve the connect identifier specified");
+            return nullptr;
+        }
+        return std::make_unique<PqSession>(conn, std::move(state));
+    }
+    bool ChangePassword(const std::string& db, const std::string& user, const std::string& old_password,
+                        const std::string& new_password, DbError& err) override
+    {
+        sandbox::OracleError e;
+        if (sandbox::ChangePassword(db, user, old_password, new_password, e))
+            return true;
+        err = FromSandbox(e);
+        return false;
+    }
+    void Shutdown() override { sandbox::ShutdownPrivateInstances(); }
+};
+
+}  // namespace
+
+std::unique_ptr<Driver> MakeSandboxDriver() { return std::make_unique<PqDriver>(); }
+
+// Exposed for tests of the value splitting without a server.
+bool SplitStructuredForTest(std::string_view s, bool array, std::vector<std::pair<bool, std::string>>& out)
+{
+    return SplitStructured(s, array, out);
+}
+
+}  // namespace ocilib
