@@ -51,38 +51,56 @@ void CommandPerformerImpl::AddBind(CommandParser& parser, const wxString&, EBind
     Restart(parser);
 }
 
+namespace {
+
+// Runs one parser call; on failure reports it for the given editor line.
+template <typename Call>
+bool Guarded(Call call, int line, const std::function<void(const wxString&, int)>& onError)
+{
+    wxString message;
+    try
+    {
+        call();
+        return true;
+    }
+    catch (const std::exception& e)
+    {
+        message = wxString::Format(wxS("Parser error : Line %i, %s"), line, wxString::FromUTF8(e.what()));
+    }
+    catch (...)
+    {
+        message = wxString::Format(
+            wxS("Parser error : Line %i, Unknow Error(has any special char ?" "?) .."), line);
+    }
+    if (onError)
+        onError(message, line);
+    return false;
+}
+
+}  // namespace
+
 bool RunScriptLines(CommandParser& parser, const std::vector<wxString>& lines, int firstLine,
                     const std::function<bool()>& keepGoing,
                     const std::function<void(const wxString& message, int line)>& onError)
 {
     bool ok = true;
     parser.Start(firstLine, 0);
+    int line = firstLine;
     for (size_t i = 0; i < lines.size(); ++i)
     {
         if (keepGoing && !keepGoing())
             break;
-        const int line = firstLine + static_cast<int>(i);
-        wxString message;
-        try
+        line = firstLine + static_cast<int>(i);
+        const wxString& text = lines[i];
+        if (!Guarded([&] { parser.PutLine(text, static_cast<int>(text.length())); }, line, onError))
         {
-            parser.PutLine(lines[i], static_cast<int>(lines[i].length()));
-            continue;
+            ok = false;
+            break;
         }
-        catch (const std::exception& e)
-        {
-            message = wxString::Format(wxS("Parser error : Line %i, %s"), line,
-                                       wxString::FromUTF8(e.what()));
-        }
-        catch (...)
-        {
-            message = wxString::Format(
-                wxS("Parser error : Line %i, Unknow Error(has any special char ?" "?) .."), line);
-        }
-        ok = false;
-        if (onError)
-            onError(message, line);
-        break;
     }
-    parser.PutEOF();
+    // The end of input may still hand over a statement; a failure there must
+    // not escape the run's thread either.
+    if (!Guarded([&] { parser.PutEOF(); }, line, ok ? onError : nullptr))
+        ok = false;
     return ok;
 }
