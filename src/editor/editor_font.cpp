@@ -2,11 +2,13 @@
 
 #include <wx/tokenzr.h>
 
+#include "app/preferences.h"
+
 namespace editor {
 
 wxString EditorFontPreference()
 {
-    return wxString();
+    return OptManager ? OptManager->GetValueString(kxOptions::EDITOR_FONT) : wxString();
 }
 
 void ParseFontPreference(const wxString& text, int& size, wxString& face)

@@ -178,12 +178,17 @@ void TextCtrl::SetupOptions()
     AutoCompSetChooseSingle(Options::GetBoolOption("AutoComplete.ChooseSingle"));
     SetFontQuality(Options::GetBoolOption("Prefs.UseAntiAliasing") ? wxSTC_EFF_QUALITY_ANTIALIASED
                                                                    : wxSTC_EFF_QUALITY_NON_ANTIALIASED);
+    SetFoldFlags(wxSTC_FOLDFLAG_LINEAFTER_CONTRACTED);
+    ApplyLexerProperties();
+}
+
+void TextCtrl::ApplyLexerProperties()
+{
     const wxString fold = Options::GetBoolOption("Prefs.EnableFolding") ? "1" : "0";
     SetProperty("fold", fold);
     SetProperty("fold.at.else", fold);
     SetProperty("fold.comment", fold);
     SetProperty("fold.preprocessor", fold);
-    SetFoldFlags(wxSTC_FOLDFLAG_LINEAFTER_CONTRACTED);
     SetProperty("styling.within.preprocessor",
                 Options::GetBoolOption("Styling.WithinPreprocessor") ? "1" : "0");
 }
@@ -253,6 +258,8 @@ void TextCtrl::SetupHighlighter()
     const wxString language = Options::GetOption(prefix + ".Highlighter");
     SendMsg(2090 /* set style bits */, language == "hypertext" || language == "xml" ? 7 : 5);
     SetLexerLanguage(language);
+    // A new lexer starts from its own defaults; hand it the properties again.
+    ApplyLexerProperties();
     SetKeyWords(0, Options::GetOption(prefix + ".KeyWords"));
 
     const struct {
@@ -279,12 +286,20 @@ void TextCtrl::SetupHighlighter()
 
 // ---- markers ----------------------------------------------------------------
 
+// The control counts a marker added twice as two, and one delete then leaves
+// the line marked; every marker is kept at most once per line.
+void TextCtrl::AddMarker(int line, int marker)
+{
+    if (!(MarkerGet(line) & (1 << marker)))
+        MarkerAdd(line, marker);
+}
+
 void TextCtrl::ToggleBookMark(int line)
 {
     if (MarkerGet(line) & (1 << MARKER_BOOKMARK))
         MarkerDelete(line, MARKER_BOOKMARK);
     else
-        MarkerAdd(line, MARKER_BOOKMARK);
+        AddMarker(line, MARKER_BOOKMARK);
 }
 
 void TextCtrl::ShowNextBookMark(int line)
@@ -316,8 +331,8 @@ void TextCtrl::ToggleBreakpoint(int line)
         MarkerDelete(line, MARKER_BREAKPOINT);
         MarkerDelete(line, MARKER_BREAKPOINT_LINE);
     } else {
-        MarkerAdd(line, MARKER_BREAKPOINT);
-        MarkerAdd(line, MARKER_BREAKPOINT_LINE);
+        AddMarker(line, MARKER_BREAKPOINT);
+        AddMarker(line, MARKER_BREAKPOINT_LINE);
     }
 }
 
@@ -328,8 +343,8 @@ void TextCtrl::ToggleBreakpoint(int line, bool remove)
         MarkerDelete(line, MARKER_BREAKPOINT_LINE);
         MarkerDelete(line, MARKER_BREAKPOINT);
     } else {
-        MarkerAdd(line, MARKER_BREAKPOINT_DISABLED);
-        MarkerAdd(line, MARKER_BREAKPOINT_LINE);
+        AddMarker(line, MARKER_BREAKPOINT_DISABLED);
+        AddMarker(line, MARKER_BREAKPOINT_LINE);
     }
 }
 
@@ -352,29 +367,29 @@ void TextCtrl::RemoveAllBreakpoint()
 
 void TextCtrl::ToggleSqlRun(int line)
 {
-    MarkerAdd(line, MARKER_SQL_RUN);
-    MarkerAdd(line, MARKER_SQL_RUN_LINE);
+    AddMarker(line, MARKER_SQL_RUN);
+    AddMarker(line, MARKER_SQL_RUN_LINE);
 }
 
 void TextCtrl::ToggleSqlSelect(int line)
 {
     MarkerDelete(line, MARKER_SQL_RUN);
     MarkerDelete(line, MARKER_SQL_RUN_LINE);
-    MarkerAdd(line, MARKER_SQL_SELECT);
+    AddMarker(line, MARKER_SQL_SELECT);
 }
 
 void TextCtrl::ToggleSqlAction(int line)
 {
     MarkerDelete(line, MARKER_SQL_RUN);
     MarkerDelete(line, MARKER_SQL_RUN_LINE);
-    MarkerAdd(line, MARKER_SQL_ACTION);
+    AddMarker(line, MARKER_SQL_ACTION);
 }
 
 void TextCtrl::ToggleSqlError(int line)
 {
     MarkerDelete(line, MARKER_SQL_RUN);
     MarkerDelete(line, MARKER_SQL_RUN_LINE);
-    MarkerAdd(line, MARKER_SQL_ERROR);
+    AddMarker(line, MARKER_SQL_ERROR);
 }
 
 void TextCtrl::RemoveSqlRunMarks()

@@ -116,6 +116,8 @@ private:
     void SetupOptions();
     void SetupMarginsAndMarkers();
     void SetupHighlighter();
+    void ApplyLexerProperties();
+    void AddMarker(int line, int marker);
 
     void OnWordCommand(wxCommandEvent& event);
     void MouseWheel(wxMouseEvent& event);

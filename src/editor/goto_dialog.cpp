@@ -1,0 +1,47 @@
+#include "editor/goto_dialog.h"
+
+#include <wx/button.h>
+#include <wx/sizer.h>
+#include <wx/textctrl.h>
+
+#include "app/options.h"
+#include "editor/layout_rules.h"
+#include "editor/text_ctrl.h"
+
+wxBEGIN_EVENT_TABLE(GoToDialog, wxDialog)
+    EVT_BUTTON(wxID_OK, GoToDialog::OnOk)
+wxEND_EVENT_TABLE()
+
+GoToDialog::GoToDialog(wxWindow* parent, TextCtrl* editor)
+    : wxDialog(parent, wxID_ANY, "Go to Line Number", wxDefaultPosition, wxDefaultSize,
+               wxDEFAULT_DIALOG_STYLE, "gotodialogBox"),
+      m_editor(editor)
+{
+    auto* row = new wxBoxSizer(wxHORIZONTAL);
+    m_field = new wxTextCtrl(this, wxID_ANY, wxEmptyString, wxDefaultPosition, wxSize(150, -1));
+    row->Add(m_field, 1, wxALL | wxEXPAND, 5);
+    auto* go = new wxButton(this, wxID_OK, "&Go", wxDefaultPosition, wxSize(40, -1));
+    go->SetDefault();
+    row->Add(go, 0, wxALL | wxALIGN_CENTER_VERTICAL, 5);
+    SetSizerAndFit(row);
+}
+
+void GoToDialog::OnOk(wxCommandEvent&)
+{
+    int target = 0;
+    if (!editor::GoToTarget(m_field->GetValue(), m_editor->GetCurrentLine(),
+                            m_editor->GetLastLine(), target))
+        return;
+    if (IsModal())
+        EndModal(wxID_OK);
+    else
+        Hide();
+
+    m_editor->GotoLine(target);
+    const long primary = Options::GetIntOption("GoTo.PrimarySelectMode");
+    if (primary != 0 && !m_editor->SelectText(target, 0, static_cast<int>(primary)))
+        m_editor->SelectText(target, 0,
+                             static_cast<int>(Options::GetIntOption("GoTo.SecondarySelectMode")));
+    if (Options::GetBoolOption("GoTo.AutoBookmark"))
+        m_editor->ToggleBookMark(target);
+}

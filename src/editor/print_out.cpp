@@ -1,0 +1,167 @@
+#include "editor/print_out.h"
+
+#include <wx/display.h>
+#include <wx/msgdlg.h>
+#include <wx/progdlg.h>
+
+#include <memory>
+
+#include "app/main_frame.h"
+#include "editor/layout_rules.h"
+#include "editor/text_ctrl.h"
+
+EditorPrintout::EditorPrintout(TextCtrl* editor, const wxString& title)
+    : wxPrintout(title), m_editor(editor)
+{
+}
+
+wxPrintData* EditorPrintout::GetPrintData(bool create)
+{
+    static std::unique_ptr<wxPrintData> data;
+    if (!data && create) {
+        data.reset(new wxPrintData);
+        data->SetPaperId(wxPAPER_LETTER);
+    }
+    return data.get();
+}
+
+wxPageSetupDialogData* EditorPrintout::GetPageSetupData(bool create)
+{
+    static std::unique_ptr<wxPageSetupDialogData> data;
+    if (!data && create) {
+        data.reset(new wxPageSetupDialogData);
+        data->SetPaperId(wxPAPER_LETTER);
+        data->SetMarginTopLeft(wxPoint(20, 20));
+        data->SetMarginBottomRight(wxPoint(20, 20));
+    }
+    return data.get();
+}
+
+void EditorPrintout::PrintScaling(wxDC* dc)
+{
+    int screenX = 0, screenY = 0, printerX = 0, printerY = 0;
+    GetPPIScreen(&screenX, &screenY);
+    GetPPIPrinter(&printerX, &printerY);
+    if (screenX <= 0 || screenY <= 0)
+        screenX = screenY = 96;
+    if (printerX <= 0 || printerY <= 0) {
+        printerX = screenX;
+        printerY = screenY;
+    }
+    int pageX = 0, pageY = 0, pageMmX = 0, pageMmY = 0, dcX = 0, dcY = 0;
+    GetPageSizePixels(&pageX, &pageY);
+    GetPageSizeMM(&pageMmX, &pageMmY);
+    dc->GetSize(&dcX, &dcY);
+    if (pageX <= 0 || pageY <= 0) {
+        pageX = dcX > 0 ? dcX : 1;
+        pageY = dcY > 0 ? dcY : 1;
+    }
+    const double scaleX = double(printerX) / screenX * (dcX > 0 ? double(dcX) / pageX : 1.0);
+    const double scaleY = double(printerY) / screenY * (dcY > 0 ? double(dcY) / pageY : 1.0);
+
+    const double mmX = screenX / 25.4;
+    const double mmY = screenY / 25.4;
+    m_pageRect = wxRect(0, 0, int(pageMmX * mmX), int(pageMmY * mmY));
+
+    const wxPageSetupDialogData* setup = GetPageSetupData(true);
+    const wxPoint topLeft = setup->GetMarginTopLeft();
+    const wxPoint bottomRight = setup->GetMarginBottomRight();
+    const int left = int(topLeft.x * mmX), top = int(topLeft.y * mmY);
+    const int right = int(bottomRight.x * mmX), bottom = int(bottomRight.y * mmY);
+    m_printRect = wxRect(left, top, m_pageRect.width - left - right,
+                         m_pageRect.height - top - bottom);
+    dc->SetUserScale(scaleX, scaleY);
+}
+
+void EditorPrintout::GetPageInfo(int* minPage, int* maxPage, int* selPageFrom, int* selPageTo)
+{
+    if (!m_editor || !minPage || !maxPage || !selPageFrom || !selPageTo)
+        return;
+    *minPage = *maxPage = *selPageFrom = *selPageTo = 0;
+    wxDC* dc = GetDC();
+    if (!dc)
+        return;
+    PrintScaling(dc);
+    m_pageStarts.clear();
+    const int length = m_editor->GetLength();
+    const int lineCount = m_editor->GetLineCount();
+
+    wxProgressDialog progress("Formatting printout", "Page 1 of ?", 100, nullptr,
+                              wxPD_APP_MODAL | wxPD_AUTO_HIDE);
+    int counted = 0;
+    m_pageStarts = editor::PaginateDocument(length, [&](int from) {
+        const int next = m_editor->FormatRange(false, from, length, dc, dc, m_printRect, m_pageRect);
+        const int pages = ++counted;
+        const int estimate = editor::EstimatePageCount(
+            pages, lineCount, m_editor->LineFromPosition(std::max(from, next - 1)));
+        progress.Update(length > 0 ? int(100.0 * std::min(next, length) / length) : 100,
+                        wxString::Format("Page %d of %d", pages, estimate));
+        return next;
+    });
+    const int pages = static_cast<int>(m_pageStarts.size());
+    *minPage = pages > 0 ? 1 : 0;
+    *maxPage = pages;
+    *selPageFrom = *minPage;
+    *selPageTo = pages;
+}
+
+bool EditorPrintout::HasPage(int page)
+{
+    return page >= 1 && page <= static_cast<int>(m_pageStarts.size());
+}
+
+bool EditorPrintout::OnPrintPage(int page)
+{
+    wxDC* dc = GetDC();
+    if (!m_editor || !dc || !HasPage(page))
+        return false;
+    PrintScaling(dc);
+    const int from = m_pageStarts[page - 1];
+    const int to = page < static_cast<int>(m_pageStarts.size()) ? m_pageStarts[page]
+                                                               : m_editor->GetLength();
+    m_editor->FormatRange(true, from, to, dc, dc, m_printRect, m_pageRect);
+    return true;
+}
+
+bool EditorPrintout::OnBeginDocument(int startPage, int endPage)
+{
+    if (!m_editor)
+        return false;
+    if (!wxPrintout::OnBeginDocument(startPage, endPage))
+        return false;
+    // The long-line edge is a screen aid; keep it off the paper.
+    m_savedEdgeMode = m_editor->GetEdgeMode();
+    m_editor->SetEdgeMode(wxSTC_EDGE_NONE);
+    return true;
+}
+
+void EditorPrintout::OnEndDocument()
+{
+    if (m_editor && m_savedEdgeMode != -1) {
+        m_editor->SetEdgeMode(m_savedEdgeMode);
+        m_savedEdgeMode = -1;
+    }
+    wxPrintout::OnEndDocument();
+}
+
+bool TextCtrl::ShowPrintPreviewDialog()
+{
+    wxPrintDialogData data(*EditorPrintout::GetPrintData(true));
+    auto* preview = new wxPrintPreview(new EditorPrintout(this, wxEmptyString),
+                                       new EditorPrintout(this, wxEmptyString), &data);
+    if (!preview->IsOk()) {
+        delete preview;
+        wxMessageBox("A print error occurred, perhaps your printer is not correctly setup?",
+                     "Print preview error", wxOK | wxICON_ERROR, this);
+        return false;
+    }
+    wxWindow* parent = m_frame ? static_cast<wxWindow*>(m_frame) : wxGetTopLevelParent(this);
+    const wxRect rect = editor::PreviewFrameRect(wxGetClientDisplayRect());
+    auto* frame = new wxPreviewFrame(preview, parent, "Print Preview", rect.GetPosition(),
+                                     rect.GetSize(),
+                                     wxDEFAULT_FRAME_STYLE | wxFRAME_FLOAT_ON_PARENT | wxFRAME_NO_TASKBAR);
+    frame->Centre(wxBOTH);
+    frame->Initialize();
+    frame->Show();
+    return true;
+}

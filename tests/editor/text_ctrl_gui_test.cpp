@@ -1,0 +1,606 @@
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <wx/dir.h>
+#include <wx/frame.h>
+#include <wx/log.h>
+#include <wx/print.h>
+#include <wx/prntbase.h>
+#include <wx/textctrl.h>
+
+#include "app/default_texts.h"
+#include "app/main_frame.h"
+#include "app/options.h"
+#include "editor/goto_dialog.h"
+#include "editor/print_out.h"
+#include "editor/text_ctrl.h"
+#include "find_cases.h"
+#include "support/gui_helpers.h"
+#include "support/temp_dir.h"
+
+namespace {
+
+// The option files a first start writes, loaded as start-up loads them.
+void LoadDefaultSettings()
+{
+    static bool loaded = false;
+    if (loaded)
+        return;
+    loaded = true;
+    static vz::test::TempDir dir;
+    vz::test::WriteFile(dir.file("Prefs.cfg"), default_texts::kPrefsCfg);
+    vz::test::WriteFile(dir.file("Style.cfg"), default_texts::kStyleCfg);
+    vz::test::WriteFile(dir.file("SQL.cfg"), default_texts::kSqlHighlighterCfg);
+    Options::Initialize();
+    ASSERT_TRUE(Options::LoadOptions(dir.file("Prefs.cfg")));
+    ASSERT_TRUE(Options::LoadOptions(dir.file("Style.cfg")));
+    ASSERT_TRUE(Options::LoadOptions(dir.file("SQL.cfg")));
+}
+
+// Collects error messages instead of showing them.
+class LogCapture : public wxLog {
+public:
+    LogCapture() : m_old(wxLog::SetActiveTarget(this)) {}
+    ~LogCapture() override { wxLog::SetActiveTarget(m_old); }
+    wxString text;
+
+protected:
+    void DoLogTextAtLevel(wxLogLevel, const wxString& msg) override { text += msg + "\n"; }
+
+private:
+    wxLog* m_old;
+};
+
+class EditorTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        LoadDefaultSettings();
+        frame = new mainFrame(nullptr, wxID_ANY, "Editor", wxDefaultPosition, wxSize(700, 420),
+                              wxDEFAULT_FRAME_STYLE);
+    }
+    void TearDown() override
+    {
+        frame->Destroy();
+        vz::test::Pump(10);
+    }
+    TextCtrl* MakeEditor(bool fold = false)
+    {
+        editor = new TextCtrl(frame, frame, 0, wxID_ANY, fold);
+        return editor;
+    }
+    // Restores an option after the test changed it.
+    void SetOption(const wxString& key, const wxString& value)
+    {
+        saved.emplace_back(key, Options::GetOption(key));
+        Options::AddOption(key, value);
+    }
+    ~EditorTest() override
+    {
+        for (auto it = saved.rbegin(); it != saved.rend(); ++it)
+            Options::AddOption(it->first, it->second);
+    }
+
+    mainFrame* frame = nullptr;
+    TextCtrl* editor = nullptr;
+    std::vector<std::pair<wxString, wxString>> saved;
+};
+
+const char* const kSql =
+    "-- monthly totals\n"
+    "select deptno, count(*) cnt, 'open' status\n"
+    "  from emp /* all rows */\n"
+    " where sal > 1500\n"
+    "   and nvl(comm, 0) = 0\n"
+    " group by deptno;\n"
+    "begin\n"
+    "  if x then\n"
+    "    null;\n"
+    "  end if;\n"
+    "end;\n";
+
+}  // namespace
+
+TEST_F(EditorTest, ShowsSqlStylesLineNumbersFoldMarginAndBookmark)
+{
+    MakeEditor(true);
+    editor->SetText(kSql);
+    editor->Colourise(0, -1);
+    editor->ToggleBookMark(1);
+    editor->ToggleSqlRun(3);
+    frame->Show();
+    vz::test::Pump(200);
+
+    struct {
+        const char* text;
+        int style;
+    } samples[] = {{"select", 5}, {"-- monthly", 2}, {"/* all", 1}, {"'open'", 7}, {"1500", 4},
+                   {"count", 16}};
+    const wxString all = editor->GetText();
+    for (const auto& s : samples) {
+        SCOPED_TRACE(s.text);
+        int pos = editor->FindText(0, editor->GetLength(), s.text);
+        ASSERT_GE(pos, 0);
+        EXPECT_EQ(editor->GetStyleAt(pos), s.style);
+    }
+    EXPECT_EQ(editor->StyleGetForeground(5), wxColour("#0000FF"));
+    EXPECT_TRUE(editor->StyleGetBold(5));
+    EXPECT_EQ(editor->StyleGetForeground(1), wxColour("#008000"));
+    EXPECT_TRUE(editor->StyleGetItalic(1));
+    EXPECT_EQ(editor->StyleGetForeground(7), wxColour("#A31515"));
+    EXPECT_EQ(editor->StyleGetForeground(4), wxColour("#007F7F"));
+    EXPECT_GT(editor->GetMarginWidth(0), 3);
+    EXPECT_EQ(editor->GetMarginWidth(1), 16);
+    EXPECT_EQ(editor->GetMarginWidth(2), 12);
+    EXPECT_TRUE(editor->GetFoldLevel(6) & wxSTC_FOLDLEVELHEADERFLAG) << "begin opens a fold";
+
+    const char* dir = getenv("VZ_BINARY_DIR");
+    wxString path = wxString(dir ? dir : ".") + "/editor_screenshot.png";
+    EXPECT_TRUE(vz::test::SaveScreenshot(editor, path));
+}
+
+TEST_F(EditorTest, MarginsFollowTheSettings)
+{
+    // Widths 0 and 1 both size the margin for "_" alone.
+    auto lineMargin = [&](const char* width) {
+        SetOption("View.LineMarginWidth", width);
+        TextCtrl probe(frame, frame);
+        return probe.GetMarginWidth(0);
+    };
+    EXPECT_EQ(lineMargin("0"), lineMargin("1"));
+    EXPECT_LT(lineMargin("1"), lineMargin("3"));
+    SetOption("View.LineMargin", "false");
+    EXPECT_EQ(lineMargin("3"), 0);
+
+    SetOption("View.BookmarkMargin", "false");
+    MakeEditor(false);
+    EXPECT_EQ(editor->GetMarginWidth(1), 0);
+    EXPECT_EQ(editor->GetMarginWidth(2), 0) << "no fold margin without the fold flag";
+    EXPECT_EQ(editor->GetEOLMode(), wxSTC_EOL_CRLF);
+}
+
+TEST_F(EditorTest, EolModeAboveTwoIsCrLf)
+{
+    SetOption("Prefs.EolMode", "7");
+    MakeEditor();
+    EXPECT_EQ(editor->GetEOLMode(), wxSTC_EOL_CRLF);
+    delete editor;
+    SetOption("Prefs.EolMode", "2");
+    MakeEditor();
+    EXPECT_EQ(editor->GetEOLMode(), wxSTC_EOL_LF);
+}
+
+TEST_F(EditorTest, BookmarksAndBreakpoints)
+{
+    MakeEditor();
+    editor->SetText("a\nb\nc\nd\ne\n");
+    editor->ShowNextBookMark(0);
+    EXPECT_EQ(editor->GetCurrentLine(), 0) << "no bookmark: nothing moves";
+    editor->ToggleBookMark(1);
+    editor->ToggleBookMark(3);
+    editor->ShowNextBookMark(1);
+    EXPECT_EQ(editor->GetCurrentLine(), 3);
+    editor->ShowNextBookMark(3);
+    EXPECT_EQ(editor->GetCurrentLine(), 1) << "wraps to the first bookmark";
+    editor->ShowPreviousBookMark(1);
+    EXPECT_EQ(editor->GetCurrentLine(), 3) << "wraps to the last bookmark";
+    editor->ToggleBookMark(3);
+    editor->ShowNextBookMark(1);
+    EXPECT_EQ(editor->GetCurrentLine(), 1) << "one bookmark: stays on it";
+    editor->RemoveAllBookMarks();
+    EXPECT_EQ(editor->MarkerNext(0, 1 << TextCtrl::MARKER_BOOKMARK), -1);
+
+    editor->ToggleBreakpoint(2);
+    EXPECT_TRUE(editor->HasBreakpoint(2));
+    editor->ToggleBreakpoint(2, false);
+    const int all = (1 << 8) | (1 << 9) | (1 << 10);
+    EXPECT_EQ(editor->MarkerGet(2) & all, all);
+    editor->ToggleBreakpoint(2, true);
+    EXPECT_EQ(editor->MarkerGet(2) & all, 0);
+
+    editor->ToggleSqlRun(0);
+    editor->ToggleSqlError(0);
+    EXPECT_EQ(editor->MarkerGet(0), 1 << TextCtrl::MARKER_SQL_ERROR);
+    editor->ToggleSqlRun(1);
+    editor->ToggleSqlSelect(1);
+    editor->RemoveAllSqlMarks();
+    EXPECT_EQ(editor->MarkerGet(0) | editor->MarkerGet(1), 0);
+}
+
+TEST_F(EditorTest, MarginClickTogglesBookmarkAndFoldHeadersOnly)
+{
+    MakeEditor(true);
+    editor->SetText(kSql);
+    editor->Colourise(0, -1);
+    auto click = [&](int margin, int line) {
+        wxStyledTextEvent ev(wxEVT_STC_MARGINCLICK, editor->GetId());
+        ev.SetEventObject(editor);
+        ev.SetMargin(margin);
+        ev.SetPosition(editor->PositionFromLine(line));
+        editor->GetEventHandler()->ProcessEvent(ev);
+    };
+    click(1, 2);
+    EXPECT_TRUE(editor->MarkerGet(2) & (1 << TextCtrl::MARKER_BOOKMARK));
+    click(2, 8);  // not a fold header
+    EXPECT_TRUE(editor->GetFoldExpanded(6));
+    click(2, 6);
+    EXPECT_FALSE(editor->GetFoldExpanded(6));
+}
+
+TEST_F(EditorTest, ReturnIndentsLikeTheLineAbove)
+{
+    SetOption("Prefs.EolMode", "2");
+    MakeEditor();
+    editor->SetText("    select 1");
+    editor->DocumentEnd();
+    editor->AddText("\n");
+    wxStyledTextEvent ev(wxEVT_STC_CHARADDED, editor->GetId());
+    ev.SetEventObject(editor);
+    ev.SetKey('\n');
+    editor->GetEventHandler()->ProcessEvent(ev);
+    EXPECT_EQ(editor->GetLineIndentation(1), 4);
+    EXPECT_EQ(editor->GetCurrentPos(), editor->PositionFromLine(1) + 4);
+}
+
+TEST_F(EditorTest, FindAndReplaceCasesOnTheControl)
+{
+    using editor_test::FindOp;
+    MakeEditor();
+    for (const auto& c : editor_test::FindCases()) {
+        SCOPED_TRACE(c.name);
+        editor->SetText(editor_test::kFindText);
+        editor->EmptyUndoBuffer();
+        editor->SetSelection(c.anchor, c.caret);
+        switch (c.op) {
+        case FindOp::Find:
+            EXPECT_EQ(editor->FindOccurence(c.find, c.direction, c.flags), c.result);
+            break;
+        case FindOp::Replace:
+            editor->Replace(c.find, c.replacement, c.flags);
+            break;
+        case FindOp::ReplaceAll:
+            editor->ReplaceAll(c.find, c.replacement, c.flags);
+            break;
+        }
+        EXPECT_EQ(editor->GetText(), wxString(c.text));
+        if (c.op != FindOp::ReplaceAll) {
+            EXPECT_EQ(editor->GetSelectionStart(), c.selStart);
+            EXPECT_EQ(editor->GetSelectionEnd(), c.selEnd);
+        } else if (c.result) {
+            editor->Undo();
+            EXPECT_EQ(editor->GetText(), editor_test::kFindText) << "one undo restores all";
+        }
+    }
+}
+
+TEST_F(EditorTest, FindAgainAndWordCommands)
+{
+    MakeEditor();
+    editor->SetText("emp emps x emp");
+    EXPECT_FALSE(editor->FindNext()) << "nothing remembered";
+    editor->GotoPos(1);
+    editor->FindNextWord();
+    EXPECT_EQ(editor->GetSelectionStart(), 11);
+    EXPECT_FALSE(editor->FindNext()) << "no wrap-around";
+    EXPECT_TRUE(editor->FindPrevious());
+    EXPECT_EQ(editor->GetSelectionStart(), 0);
+
+    editor->GotoPos(5);
+    editor->SelectCurrentWord();
+    EXPECT_EQ(editor->GetSelectedText(), "emps");
+    editor->GotoPos(5);
+    editor->RemoveCurrentWord();
+    EXPECT_EQ(editor->GetText(), "emp  x emp");
+    editor->Undo();
+    EXPECT_EQ(editor->GetText(), "emp emps x emp");
+}
+
+TEST_F(EditorTest, CommentAndCaseAreSingleUndoSteps)
+{
+    MakeEditor();
+    editor->SetText("select x from t");
+    editor->EmptyUndoBuffer();
+    editor->SetSelection(7, 8);
+    editor->StreamComment("/*", "*/");
+    EXPECT_EQ(editor->GetText(), "select /*x*/ from t");
+    EXPECT_EQ(editor->GetSelectedText(), "/*x*/");
+    editor->StreamUncomment("/*", "*/");
+    EXPECT_EQ(editor->GetText(), "select x from t");
+    editor->SetSelection(0, 6);
+    editor->ChangeSelectionCase(0);
+    EXPECT_EQ(editor->GetText(), "SELECT x from t");
+    editor->Undo();
+    EXPECT_EQ(editor->GetText(), "select x from t");
+    editor->Undo();
+    EXPECT_EQ(editor->GetText(), "select /*x*/ from t");
+    editor->Undo();
+    EXPECT_EQ(editor->GetText(), "select x from t");
+}
+
+// ---- files -------------------------------------------------------------------
+
+TEST_F(EditorTest, LoadAndSaveByByteOrderMark)
+{
+    SetOption("Prefs.EolMode", "2");
+    MakeEditor();
+    vz::test::TempDir dir;
+    const std::string bom = "\xEF\xBB\xBF";
+    const wxString eAcute = wxString::FromUTF8("\xC3\xA9");
+
+    // A UTF-8 file with its mark comes back byte for byte.
+    const std::string marked = bom + "select '\xC3\xA9t\xC3\xA9' from dual;\n";
+    vz::test::WriteFile(dir.file("marked.sql"), marked);
+    ASSERT_TRUE(editor->LoadFile(dir.file("marked.sql"), false));
+    EXPECT_FALSE(editor->IsModified());
+    EXPECT_FALSE(editor->CanUndo());
+    EXPECT_EQ(editor->GetText(), wxString::FromUTF8("select '\xC3\xA9t\xC3\xA9' from dual;\n"));
+    ASSERT_TRUE(editor->SaveFile(dir.file("marked.sql")));
+    EXPECT_EQ(vz::test::ReadFile(dir.file("marked.sql")), marked);
+
+    // Without a mark: valid UTF-8 is UTF-8, and is saved with the mark.
+    vz::test::WriteFile(dir.file("plain.sql"), "caf\xC3\xA9");
+    ASSERT_TRUE(editor->LoadFile(dir.file("plain.sql"), false));
+    EXPECT_EQ(editor->GetText(), "caf" + eAcute);
+    ASSERT_TRUE(editor->SaveFile(dir.file("plain.sql")));
+    EXPECT_EQ(vz::test::ReadFile(dir.file("plain.sql")), bom + "caf\xC3\xA9");
+
+    // Latin-1 byte E9.
+    vz::test::WriteFile(dir.file("latin.sql"), "caf\xE9");
+    ASSERT_TRUE(editor->LoadFile(dir.file("latin.sql"), false));
+    EXPECT_EQ(editor->GetText(), "caf" + eAcute);
+
+    // Empty and one-character files.
+    vz::test::WriteFile(dir.file("empty.sql"), "");
+    ASSERT_TRUE(editor->LoadFile(dir.file("empty.sql"), false));
+    EXPECT_EQ(editor->GetText(), "");
+    vz::test::WriteFile(dir.file("one.sql"), "x");
+    ASSERT_TRUE(editor->LoadFile(dir.file("one.sql"), false));
+    EXPECT_EQ(editor->GetText(), "x");
+
+    // A missing file leaves the document alone.
+    EXPECT_FALSE(editor->LoadFile(dir.file("missing.sql"), false));
+    EXPECT_EQ(editor->GetText(), "x");
+}
+
+TEST_F(EditorTest, SaveFollowsLineEndAndTrailingBlankSettings)
+{
+    vz::test::TempDir dir;
+    SetOption("Prefs.EolMode", "2");
+    SetOption("Prefs.RemoveTrailingSpaces", "true");
+    SetOption("Prefs.UndoAfterSave", "true");
+    MakeEditor();
+    editor->SetText("a  \t\r\nb\r\n");
+    ASSERT_TRUE(editor->SaveFile(dir.file("a.sql")));
+    EXPECT_EQ(vz::test::ReadFile(dir.file("a.sql")), "\xEF\xBB\xBF" "a\nb\n");
+    EXPECT_EQ(editor->GetText(), "a\nb\n") << "the document shows the clean-up";
+    EXPECT_FALSE(editor->IsModified());
+    EXPECT_TRUE(editor->CanUndo());
+    editor->Undo();
+    EXPECT_NE(editor->GetText(), "a\nb\n") << "undo takes back the clean-up first";
+
+    SetOption("Prefs.RemoveTrailingSpaces", "false");
+    SetOption("Prefs.UndoAfterSave", "false");
+    delete editor;
+    SetOption("Prefs.EolMode", "0");
+    MakeEditor();
+    editor->SetText("a  \nb");
+    ASSERT_TRUE(editor->SaveFile(dir.file("b.sql")));
+    EXPECT_EQ(vz::test::ReadFile(dir.file("b.sql")), "\xEF\xBB\xBF" "a  \r\nb");
+    EXPECT_FALSE(editor->CanUndo()) << "undo history emptied after the save";
+}
+
+TEST_F(EditorTest, LoadKeepingUndoStaysModified)
+{
+    vz::test::TempDir dir;
+    MakeEditor();
+    editor->SetText("before");
+    editor->SetSavePoint();
+    vz::test::WriteFile(dir.file("backup.sql"), "after");
+    ASSERT_TRUE(editor->LoadFile(dir.file("backup.sql"), true));
+    EXPECT_EQ(editor->GetText(), "after");
+    EXPECT_TRUE(editor->IsModified());
+    editor->Undo();
+    EXPECT_EQ(editor->GetText(), "before");
+}
+
+namespace {
+
+// Makes a folder refuse new files, also for root, for as long as it lives.
+class ReadOnlyFolder {
+public:
+    explicit ReadOnlyFolder(const std::string& path) : m_path(path)
+    {
+        mkdir(path.c_str(), 0755);
+        if (geteuid() != 0) {
+            m_ok = chmod(path.c_str(), 0555) == 0;
+            return;
+        }
+        int fd = open(path.c_str(), O_RDONLY | O_DIRECTORY);
+        int flags = 0;
+        if (fd >= 0 && ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0) {
+            flags |= FS_IMMUTABLE_FL;
+            m_ok = ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+        }
+        if (fd >= 0)
+            close(fd);
+    }
+    ~ReadOnlyFolder()
+    {
+        if (geteuid() != 0) {
+            chmod(m_path.c_str(), 0755);
+            return;
+        }
+        int fd = open(m_path.c_str(), O_RDONLY | O_DIRECTORY);
+        int flags = 0;
+        if (fd >= 0 && ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0) {
+            flags &= ~FS_IMMUTABLE_FL;
+            ioctl(fd, FS_IOC_SETFLAGS, &flags);
+        }
+        if (fd >= 0)
+            close(fd);
+    }
+    bool ok() const { return m_ok; }
+
+private:
+    std::string m_path;
+    bool m_ok = false;
+};
+
+}  // namespace
+
+TEST_F(EditorTest, FailedSaveIsReportedAndLeavesNothingBehind)
+{
+    MakeEditor();
+    editor->SetText("select 1 from dual;\n");
+    ASSERT_TRUE(editor->IsModified());
+
+    // A pseudo file system where nothing can be created, and a folder that
+    // does not exist.
+    for (const char* path : {"/proc/vz_editor_save.sql", "/nonexistent-vz/a.sql"}) {
+        SCOPED_TRACE(path);
+        LogCapture log;
+        EXPECT_FALSE(editor->SaveFile(path));
+        EXPECT_TRUE(editor->IsModified());
+        EXPECT_FALSE(editor->GetLastSaveError().empty());
+        EXPECT_TRUE(log.text.Contains(path)) << log.text;
+        EXPECT_FALSE(wxFileExists(path));
+    }
+
+    vz::test::TempDir dir;
+    ReadOnlyFolder folder(dir.file("ro"));
+    if (!folder.ok())
+        GTEST_SKIP() << "cannot make a read-only folder here";
+    LogCapture log;
+    EXPECT_FALSE(editor->SaveFile(dir.file("ro/a.sql")));
+    EXPECT_TRUE(editor->IsModified());
+    EXPECT_TRUE(log.text.Contains("ro/a.sql"));
+    wxArrayString files;
+    wxDir::GetAllFiles(dir.file("ro"), &files, wxEmptyString, wxDIR_FILES | wxDIR_HIDDEN);
+    EXPECT_TRUE(files.empty());
+}
+
+// ---- printing ------------------------------------------------------------------
+
+namespace {
+
+// The preview window that ShowPrintPreviewDialog opened, once it has drawn.
+wxPreviewFrame* OpenPreview(TextCtrl* editor)
+{
+    if (!editor->ShowPrintPreviewDialog())
+        return nullptr;
+    vz::test::Pump(100);
+    for (wxWindow* w : wxTopLevelWindows)
+        if (auto* frame = dynamic_cast<wxPreviewFrame*>(w))
+            return frame;
+    return nullptr;
+}
+
+}  // namespace
+
+TEST_F(EditorTest, PrintPreviewPaginatesByWhatFits)
+{
+    MakeEditor();
+    wxString text;
+    for (int i = 1; i <= 200; ++i)
+        text += wxString::Format("select %d from dual;\n", i);
+    editor->SetText(text);
+    editor->SetEdgeMode(wxSTC_EDGE_LINE);
+    frame->Show();
+
+    wxPreviewFrame* window = OpenPreview(editor);
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->GetParent(), frame);
+    const wxRect area = wxGetClientDisplayRect();
+    ASSERT_GE(area.height, 700);
+    // The toolkit keeps the window as wide as its control bar needs.
+    EXPECT_EQ(window->GetSize().y, 660);
+    EXPECT_EQ(window->GetSize().x, std::max(560, window->GetMinSize().x));
+
+    wxPrintPreviewBase* preview = window->GetControlBar()->GetPrintPreview();
+    auto* printout = dynamic_cast<EditorPrintout*>(preview->GetPrintout());
+    ASSERT_NE(printout, nullptr);
+    const std::vector<int> starts = printout->GetPageStarts();
+    ASSERT_GE(starts.size(), 2u);
+    EXPECT_EQ(preview->GetMinPage(), 1);
+    EXPECT_EQ(preview->GetMaxPage(), static_cast<int>(starts.size()));
+    // Pages begin at line starts, and every full page holds as many lines as
+    // the first one.
+    const int perPage = editor->LineFromPosition(starts[1]);
+    ASSERT_GT(perPage, 0);
+    for (size_t i = 0; i < starts.size(); ++i)
+        EXPECT_EQ(starts[i], editor->PositionFromLine(static_cast<int>(i) * perPage));
+    EXPECT_EQ(static_cast<int>(starts.size()), (200 + perPage - 1) / perPage);
+    EXPECT_EQ(editor->GetEdgeMode(), wxSTC_EDGE_LINE);
+    window->Destroy();
+    vz::test::Pump(20);
+
+    editor->SetText("");
+    window = OpenPreview(editor);
+    ASSERT_NE(window, nullptr);
+    preview = window->GetControlBar()->GetPrintPreview();
+    EXPECT_EQ(preview->GetMinPage(), 0);
+    EXPECT_EQ(preview->GetMaxPage(), 0);
+    window->Destroy();
+    vz::test::Pump(20);
+}
+
+// ---- go to line ----------------------------------------------------------------
+
+TEST_F(EditorTest, GoToLine)
+{
+    MakeEditor();
+    editor->SetText("zero\none two\nthree\nfour\n");  // lines 0..4
+    struct Case {
+        const char* field;
+        const char* primary;
+        const char* secondary;
+        bool closes;
+        int line;
+        const char* selected;
+    } cases[] = {
+        {"1", "0", "0", true, 0, ""},
+        {"0", "0", "0", true, 2, ""},
+        {"", "0", "0", true, 2, ""},
+        {"-4", "0", "0", true, 2, ""},
+        {"99", "0", "0", true, 2, ""},
+        {"12a", "0", "0", false, 2, ""},
+        {"2", "1", "0", true, 1, "one two"},
+        {"2", "3", "1", true, 1, "one two"},
+        {"2", "3", "0", true, 1, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.field << " modes " << c.primary << "/" << c.secondary);
+        SetOption("GoTo.PrimarySelectMode", c.primary);
+        SetOption("GoTo.SecondarySelectMode", c.secondary);
+        editor->GotoPos(editor->PositionFromLine(2) + 3);
+        GoToDialog dialog(frame, editor);
+        dialog.Show();
+        dialog.GetLineField()->ChangeValue(c.field);
+        wxCommandEvent ok(wxEVT_BUTTON, wxID_OK);
+        dialog.OnOk(ok);
+        EXPECT_EQ(dialog.IsShown(), !c.closes);
+        EXPECT_EQ(editor->GetCurrentLine(), c.line);
+        if (c.closes && *c.selected == 0) {
+            EXPECT_EQ(editor->GetCurrentPos(), editor->PositionFromLine(c.line));
+        }
+        if (!c.closes) {
+            EXPECT_EQ(editor->GetCurrentPos(), editor->PositionFromLine(2) + 3);
+        }
+        EXPECT_EQ(editor->GetSelectedText(), c.selected);
+    }
+
+    SetOption("GoTo.PrimarySelectMode", "0");
+    SetOption("GoTo.AutoBookmark", "true");
+    for (bool expected : {true, false}) {
+        GoToDialog dialog(frame, editor);
+        dialog.GetLineField()->ChangeValue("4");
+        wxCommandEvent ok(wxEVT_BUTTON, wxID_OK);
+        dialog.OnOk(ok);
+        EXPECT_EQ((editor->MarkerGet(3) & (1 << TextCtrl::MARKER_BOOKMARK)) != 0, expected);
+    }
+}
