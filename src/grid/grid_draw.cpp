@@ -1,0 +1,573 @@
+// Painting: exposed cells and labels, cells through their renderers, grid
+// lines, the empty space, the cursor frame, labels with the row-state
+// marker of the cursor row, and text in rectangles.
+#include "grid/grid.h"
+
+#include <wx/dcclient.h>
+#include <wx/image.h>
+#include <wx/settings.h>
+
+#include <algorithm>
+
+namespace vzgrid {
+
+namespace {
+
+// The row-state markers, 5 x 10 pixels each: a triangle for the current
+// row and a slanted pencil for a changed one. '.' is black, 'X' yellow,
+// ' ' transparent (triangle) or light grey (pencil).
+const char* const kRowMark[10] = {"     ", ".    ", "..   ", "...  ", ".... ",
+                                  ".... ", "...  ", "..   ", ".    ", "     "};
+const char* const kRowEdit[10] = {"  ...", "  .X.", "  .X.", "  X. ", " .X. ",
+                                  " ... ", " ..  ", " .   ", "X X  ", "     "};
+
+wxBitmap MakeMarker(const char* const rows[10], bool opaqueBlank)
+{
+    wxImage img(5, 10);
+    img.InitAlpha();
+    for (int y = 0; y < 10; ++y) {
+        for (int x = 0; x < 5; ++x) {
+            char c = rows[y][x];
+            unsigned char r = 0, g = 0, b = 0, a = 255;
+            if (c == 'X') {
+                r = 255;
+                g = 255;
+                b = 0;
+            } else if (c == ' ') {
+                if (opaqueBlank) {
+                    r = g = b = 0xC0;
+                } else {
+                    r = g = b = 255;
+                    a = 0;
+                }
+            }
+            img.SetRGB(x, y, r, g, b);
+            img.SetAlpha(x, y, a);
+        }
+    }
+    return wxBitmap(img);
+}
+
+}  // namespace
+
+const wxBitmap& wxGrid::GetRowMarkBitmap()
+{
+    static wxBitmap bmp = MakeMarker(kRowMark, false);
+    return bmp;
+}
+
+const wxBitmap& wxGrid::GetRowEditBitmap()
+{
+    static wxBitmap bmp = MakeMarker(kRowEdit, true);
+    return bmp;
+}
+
+// ---------------------------------------------------------------------------
+// Exposed parts
+
+wxGridCellCoordsArray wxGrid::CalcCellsExposed(const wxRegion& reg) const
+{
+    wxGridCellCoordsArray cellsExposed;
+    int numRows = GetNumberRows(), numCols = GetNumberCols();
+    for (wxRegionIterator iter(reg); iter; ++iter) {
+        wxRect r = iter.GetRect();
+        int left, top, right, bottom;
+        CalcUnscrolledPosition(r.GetLeft(), r.GetTop(), &left, &top);
+        CalcUnscrolledPosition(r.GetLeft() + r.GetWidth() - 1, r.GetTop() + r.GetHeight() - 1,
+                               &right, &bottom);
+        int firstRow = YToRow(top, true);
+        int firstCol = XToCol(left, true);
+        if (firstRow < 0 || firstCol < 0)
+            continue;
+        for (int row = firstRow; row < numRows; ++row) {
+            if (GetRowBottom(row) <= top)
+                continue;
+            if (GetRowTop(row) > bottom)
+                break;
+            for (int col = firstCol; col < numCols; ++col) {
+                if (GetColRight(col) <= left)
+                    continue;
+                if (GetColLeft(col) > right)
+                    break;
+                cellsExposed.Add(wxGridCellCoords(row, col));
+            }
+        }
+    }
+    return cellsExposed;
+}
+
+wxArrayInt wxGrid::CalcRowLabelsExposed(const wxRegion& reg) const
+{
+    wxArrayInt rowlabels;
+    int numRows = GetNumberRows();
+    for (wxRegionIterator iter(reg); iter; ++iter) {
+        wxRect r = iter.GetRect();
+        int top, bottom, dummy;
+        CalcUnscrolledPosition(0, r.GetTop(), &dummy, &top);
+        CalcUnscrolledPosition(0, r.GetTop() + r.GetHeight() - 1, &dummy, &bottom);
+        int first = YToRow(top, true);
+        if (first < 0)
+            continue;
+        for (int row = first; row < numRows; ++row) {
+            if (GetRowBottom(row) < top)
+                continue;
+            if (GetRowTop(row) > bottom)
+                break;
+            rowlabels.Add(row);
+        }
+    }
+    return rowlabels;
+}
+
+wxArrayInt wxGrid::CalcColLabelsExposed(const wxRegion& reg) const
+{
+    wxArrayInt colLabels;
+    int numCols = GetNumberCols();
+    for (wxRegionIterator iter(reg); iter; ++iter) {
+        wxRect r = iter.GetRect();
+        int left, right, dummy;
+        CalcUnscrolledPosition(r.GetLeft(), 0, &left, &dummy);
+        CalcUnscrolledPosition(r.GetLeft() + r.GetWidth() - 1, 0, &right, &dummy);
+        int first = XToCol(left, true);
+        if (first < 0)
+            continue;
+        for (int col = first; col < numCols; ++col) {
+            if (GetColRight(col) < left)
+                continue;
+            if (GetColLeft(col) > right)
+                break;
+            colLabels.Add(col);
+        }
+    }
+    return colLabels;
+}
+
+// ---------------------------------------------------------------------------
+// Cells
+
+void wxGrid::DrawGridCellArea(wxDC& dc, const wxGridCellCoordsArray& cells)
+{
+    if (!GetNumberRows() || !GetNumberCols())
+        return;
+
+    auto contains = [](const wxGridCellCoordsArray& a, const wxGridCellCoords& c) {
+        return std::find(a.begin(), a.end(), c) != a.end();
+    };
+
+    wxGridCellCoordsArray redrawCells;
+    for (size_t i = cells.size(); i > 0; --i) {
+        int row = cells[i - 1].GetRow();
+        int col = cells[i - 1].GetCol();
+        int cellRows, cellCols;
+        GetCellSize(row, col, &cellRows, &cellCols);
+
+        if (cellRows <= 0 || cellCols <= 0) {
+            wxGridCellCoords cell(row + cellRows, col + cellCols);
+            if (!contains(cells, cell) && !contains(redrawCells, cell))
+                redrawCells.Add(cell);
+            continue;
+        }
+
+        if (m_table && m_table->IsEmptyCell(row, col)) {
+            // A text from the left may run into this empty cell: repaint
+            // its owner too.
+            for (int l = 0; l < cellRows; ++l) {
+                int left = col;
+                for (const auto& rc : redrawCells)
+                    if (rc.GetRow() == row && rc.GetCol() < left)
+                        left = rc.GetCol();
+                if (left == col)
+                    left = 0;
+                for (int j = col - 1; j >= left; --j) {
+                    if (!m_table->IsEmptyCell(row + l, j)) {
+                        if (GetCellOverflow(row + l, j)) {
+                            wxGridCellCoords cell(row + l, j);
+                            if (!contains(cells, cell) && !contains(redrawCells, cell))
+                                redrawCells.Add(cell);
+                        }
+                        break;
+                    }
+                }
+            }
+        }
+        DrawCell(dc, cells[i - 1]);
+    }
+
+    for (size_t i = redrawCells.size(); i > 0; --i)
+        DrawCell(dc, redrawCells[i - 1]);
+}
+
+void wxGrid::DrawCell(wxDC& dc, const wxGridCellCoords& coords)
+{
+    int row = coords.GetRow(), col = coords.GetCol();
+    if (GetColWidth(col) <= 0 || GetRowHeight(row) <= 0)
+        return;
+
+    wxGridCellAttr* attr = GetCellAttr(row, col);
+    bool isCurrent = coords == m_currentCellCoords;
+    wxRect rect = CellToRect(row, col);
+
+    if (isCurrent && IsCellEditControlShown()) {
+        // The editor's control covers the cell.
+    } else {
+        wxGridCellRenderer* renderer = attr->GetRenderer(this, row, col);
+        if (renderer) {
+            renderer->Draw(*this, *attr, dc, rect, row, col, IsInSelection(coords));
+            renderer->DecRef();
+        }
+    }
+    attr->DecRef();
+}
+
+void wxGrid::DrawCellHighlight(wxDC& dc, const wxGridCellAttr* attr)
+{
+    if (wxWindow::FindFocus() != m_gridWin)
+        return;
+    int row = m_currentCellCoords.GetRow(), col = m_currentCellCoords.GetCol();
+    if (GetColWidth(col) <= 0 || GetRowHeight(row) <= 0)
+        return;
+
+    wxRect rect = CellToRect(row, col);
+    int penWidth = attr->IsReadOnly() ? m_cellHighlightROPenWidth : m_cellHighlightPenWidth;
+    if (penWidth <= 0)
+        return;
+    rect.x += penWidth / 2;
+    rect.y += penWidth / 2;
+    rect.width -= penWidth - 1;
+    rect.height -= penWidth - 1;
+
+    wxColour colour = IsInSelection(row, col) ? m_selectionForeground : m_cellHighlightColour;
+    dc.SetPen(wxPen(colour, penWidth, wxPENSTYLE_SOLID));
+    dc.SetBrush(*wxTRANSPARENT_BRUSH);
+    dc.DrawRectangle(rect);
+}
+
+void wxGrid::DrawHighlight(wxDC& dc, const wxGridCellCoordsArray& cells)
+{
+    if (m_currentCellCoords == wxGridNoCellCoords && GetNumberRows() && GetNumberCols())
+        m_currentCellCoords.Set(0, 0);
+    if (IsCellEditControlShown())
+        return;
+
+    bool canAttr = m_table && m_table->CanHaveAttributes();
+    for (const auto& c : cells) {
+        wxGridCellCoords cell = c;
+        if (canAttr) {
+            int cellRows, cellCols;
+            GetCellSize(cell.GetRow(), cell.GetCol(), &cellRows, &cellCols);
+            if (cellRows <= 0 || cellCols <= 0)
+                cell.Set(cell.GetRow() + cellRows, cell.GetCol() + cellCols);
+        }
+        if (cell == m_currentCellCoords) {
+            wxGridCellAttr* attr = GetCellAttr(m_currentCellCoords);
+            DrawCellHighlight(dc, attr);
+            attr->DecRef();
+            break;
+        }
+    }
+}
+
+wxPen wxGrid::GetDefaultGridLinePen()
+{
+    return wxPen(GetGridLineColour(), 1, wxPENSTYLE_SOLID);
+}
+
+wxPen wxGrid::GetRowGridLinePen(int)
+{
+    return GetDefaultGridLinePen();
+}
+
+wxPen wxGrid::GetColGridLinePen(int)
+{
+    return GetDefaultGridLinePen();
+}
+
+void wxGrid::DrawAllGridLines(wxDC& dc, const wxRegion&)
+{
+    if (!m_gridLinesEnabled || !GetNumberRows() || !GetNumberCols())
+        return;
+
+    int cw, ch;
+    m_gridWin->GetClientSize(&cw, &ch);
+    int left, top, right, bottom;
+    CalcUnscrolledPosition(0, 0, &left, &top);
+    CalcUnscrolledPosition(cw, ch, &right, &bottom);
+    right = std::min(right, GetColRight(GetNumberCols() - 1));
+    bottom = std::min(bottom, GetRowBottom(GetNumberRows() - 1));
+
+    int topRow = YToRow(top, true), bottomRow = YToRow(bottom, true);
+    int leftCol = XToCol(left, true), rightCol = XToCol(right, true);
+
+    // Lines must not cross cells that span several rows or columns.
+    wxRegion clippedcells(0, 0, cw, ch);
+    bool clipped = false;
+    if (m_table && m_table->GetAttrProvider()) {
+        for (int j = topRow; j <= bottomRow; ++j) {
+            for (int i = leftCol; i <= rightCol; ++i) {
+                int cellRows, cellCols;
+                GetCellSize(j, i, &cellRows, &cellCols);
+                if (cellRows > 1 || cellCols > 1 || cellRows <= 0 || cellCols <= 0) {
+                    wxRect rect = CellToRect(j, i);
+                    CalcScrolledPosition(rect.x, rect.y, &rect.x, &rect.y);
+                    clippedcells.Subtract(rect);
+                    clipped = true;
+                }
+            }
+        }
+    }
+    if (clipped)
+        dc.SetDeviceClippingRegion(clippedcells);
+
+    for (int i = topRow; i < GetNumberRows(); ++i) {
+        int bot = GetRowBottom(i) - 1;
+        if (bot > bottom)
+            break;
+        if (bot >= top) {
+            dc.SetPen(GetRowGridLinePen(i));
+            dc.DrawLine(left, bot, right, bot);
+        }
+    }
+    for (int i = leftCol; i < GetNumberCols(); ++i) {
+        int colRight = GetColRight(i) - 1;
+        if (colRight > right)
+            break;
+        if (colRight >= left) {
+            dc.SetPen(GetColGridLinePen(i));
+            dc.DrawLine(colRight, top, colRight, bottom);
+        }
+    }
+    if (clipped)
+        dc.DestroyClippingRegion();
+}
+
+void wxGrid::DrawGridSpace(wxDC& dc)
+{
+    int cw, ch;
+    m_gridWin->GetClientSize(&cw, &ch);
+    int right, bottom;
+    CalcUnscrolledPosition(cw, ch, &right, &bottom);
+    int rightCol = GetNumberCols() > 0 ? GetColRight(GetNumberCols() - 1) : 0;
+    int bottomRow = GetNumberRows() > 0 ? GetRowBottom(GetNumberRows() - 1) : 0;
+    if (right > rightCol || bottom > bottomRow) {
+        int left, top;
+        CalcUnscrolledPosition(0, 0, &left, &top);
+        dc.SetBrush(wxBrush(GetDefaultCellBackgroundColour(), wxBRUSHSTYLE_SOLID));
+        dc.SetPen(*wxTRANSPARENT_PEN);
+        if (right > rightCol)
+            dc.DrawRectangle(rightCol, top, right - rightCol, ch);
+        if (bottom > bottomRow)
+            dc.DrawRectangle(left, bottomRow, cw, bottom - bottomRow);
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Labels
+
+void wxGrid::DrawRowLabels(wxDC& dc, const wxArrayInt& rows)
+{
+    if (!GetNumberRows())
+        return;
+    // Room for the largest row number, plus a margin; never shrinks.
+    wxCoord w, h;
+    dc.GetTextExtent(wxString::Format(wxT("%i"), GetNumberRows()), &w, &h);
+    if (w + 5 > m_rowLabelWidth)
+        SetRowLabelSize(w + 5);
+    for (size_t i = 0; i < rows.GetCount(); ++i)
+        DrawRowLabel(dc, rows[i]);
+}
+
+void wxGrid::DrawRowLabel(wxDC& dc, int row)
+{
+    int W = m_rowLabelWidth;
+    if (GetRowHeight(row) <= 0 || W <= 0)
+        return;
+
+    int rowTop = GetRowTop(row), rowBottom = GetRowBottom(row) - 1;
+    dc.SetPen(wxPen(wxSystemSettings::GetColour(wxSYS_COLOUR_3DSHADOW), 1, wxPENSTYLE_SOLID));
+    dc.DrawLine(W - 1, rowTop, W - 1, rowBottom);
+    dc.DrawLine(0, rowTop, 0, rowBottom);
+    dc.DrawLine(0, rowBottom, W, rowBottom);
+    dc.SetPen(*wxWHITE_PEN);
+    dc.DrawLine(1, rowTop, 1, rowBottom);
+    dc.DrawLine(1, rowTop, W - 1, rowTop);
+
+    dc.SetBackgroundMode(wxBRUSHSTYLE_TRANSPARENT);
+    dc.SetTextForeground(GetLabelTextColour());
+    dc.SetFont(GetLabelFont());
+
+    int hAlign, vAlign;
+    GetRowLabelAlignment(&hAlign, &vAlign);
+    wxRect rect(2, GetRowTop(row) + 2, W - 4, GetRowHeight(row) - 4);
+
+    if (m_table && m_table->GetView() == this && row == m_currentCellCoords.GetRow()) {
+        if (m_table->isNew()) {
+            DrawTextRectangle(dc, GetRowLabelValue(row) + wxT("*"), rect, hAlign, vAlign);
+        } else {
+            DrawTextRectangle(dc, GetRowLabelValue(row), rect, hAlign, vAlign);
+            const wxBitmap& bmp = m_table->isDirty() ? GetRowEditBitmap() : GetRowMarkBitmap();
+            dc.DrawBitmap(bmp, W - 7, GetRowTop(row) + 4, true);
+        }
+    } else {
+        DrawTextRectangle(dc, GetRowLabelValue(row), rect, hAlign, vAlign);
+    }
+}
+
+void wxGrid::DrawColLabels(wxDC& dc, const wxArrayInt& cols)
+{
+    if (!GetNumberCols())
+        return;
+    for (size_t i = 0; i < cols.GetCount(); ++i)
+        DrawColLabel(dc, cols[i]);
+}
+
+void wxGrid::DrawColLabel(wxDC& dc, int col)
+{
+    int H = m_colLabelHeight;
+    if (GetColWidth(col) <= 0 || H <= 0)
+        return;
+
+    int colLeft = GetColLeft(col);
+    int colRight = GetColRight(col) - 1;
+    dc.SetPen(wxPen(wxSystemSettings::GetColour(wxSYS_COLOUR_3DSHADOW), 1, wxPENSTYLE_SOLID));
+    dc.DrawLine(colRight, 0, colRight, H - 1);
+    dc.DrawLine(colLeft, 0, colRight, 0);
+    dc.DrawLine(colLeft, H - 1, colRight + 1, H - 1);
+    dc.SetPen(*wxWHITE_PEN);
+    dc.DrawLine(colLeft, 1, colLeft, H - 1);
+    dc.DrawLine(colLeft, 1, colRight, 1);
+
+    dc.SetBackgroundMode(wxBRUSHSTYLE_TRANSPARENT);
+    dc.SetTextForeground(GetLabelTextColour());
+    dc.SetFont(GetLabelFont());
+
+    int hAlign, vAlign;
+    GetColLabelAlignment(&hAlign, &vAlign);
+    wxRect rect(colLeft + 2, 2, GetColWidth(col) - 4, H - 4);
+    DrawTextRectangle(dc, GetColLabelValue(col), rect, hAlign, vAlign,
+                      GetColLabelTextOrientation());
+}
+
+void wxGrid::DrawCornerLabel(wxDC& dc)
+{
+    int w, h;
+    m_cornerLabelWin->GetClientSize(&w, &h);
+    dc.SetPen(wxPen(wxSystemSettings::GetColour(wxSYS_COLOUR_3DSHADOW), 1, wxPENSTYLE_SOLID));
+    dc.DrawLine(w - 1, h - 1, w - 1, 0);
+    dc.DrawLine(w - 1, h - 1, 0, h - 1);
+    dc.DrawLine(0, 0, w, 0);
+    dc.DrawLine(0, 0, 0, h);
+    dc.SetPen(*wxWHITE_PEN);
+    dc.DrawLine(1, 1, w - 1, 1);
+    dc.DrawLine(1, 1, 1, h - 1);
+}
+
+// ---------------------------------------------------------------------------
+// Text
+
+void wxGrid::DrawTextRectangle(wxDC& dc, const wxString& value, const wxRect& rect,
+                               int horizAlign, int vertAlign, int textOrientation)
+{
+    if (value.empty())
+        return;
+    if (value.find(wxT('\n')) == wxString::npos && value.find(wxT('\r')) == wxString::npos) {
+        // One line, the common case: no array to build.
+        wxArrayString lines;
+        lines.Add(value);
+        DrawTextRectangle(dc, lines, rect, horizAlign, vertAlign, textOrientation);
+        return;
+    }
+    wxArrayString lines;
+    StringToLines(value, lines);
+    DrawTextRectangle(dc, lines, rect, horizAlign, vertAlign, textOrientation);
+}
+
+void wxGrid::DrawTextRectangle(wxDC& dc, const wxArrayString& lines, const wxRect& rect,
+                               int horizAlign, int vertAlign, int)
+{
+    if (lines.IsEmpty())
+        return;
+
+    wxDCClipper clip(dc, rect);
+
+    long textWidth = 0, textHeight = 0;
+    std::vector<wxSize> sizes(lines.GetCount());
+    for (size_t i = 0; i < lines.GetCount(); ++i) {
+        if (lines[i].empty()) {
+            sizes[i] = wxSize(0, 0);
+            continue;
+        }
+        wxCoord w, h;
+        dc.GetTextExtent(lines[i], &w, &h);
+        sizes[i] = wxSize(w, h);
+        textWidth = std::max<long>(textWidth, w);
+        textHeight += h;
+    }
+
+    int y;
+    if (vertAlign == wxALIGN_BOTTOM)
+        y = rect.y + (rect.height - int(textHeight) - 1);
+    else if (vertAlign == wxALIGN_CENTRE)
+        y = rect.y + (rect.height - int(textHeight)) / 2;
+    else
+        y = rect.y + 1;
+
+    for (size_t l = 0; l < lines.GetCount(); ++l) {
+        const wxString& line = lines[l];
+        if (line.empty()) {
+            y += dc.GetCharHeight();
+            continue;
+        }
+        int lineWidth = sizes[l].x, lineHeight = sizes[l].y;
+        int x;
+        if (horizAlign == wxALIGN_RIGHT)
+            x = rect.x + (rect.width - lineWidth - 1);
+        else if (horizAlign == wxALIGN_CENTRE)
+            x = rect.x + (rect.width - lineWidth) / 2;
+        else
+            x = rect.x + 1;
+        dc.DrawText(line, x, y);
+        y += lineHeight;
+    }
+}
+
+void wxGrid::GetTextBoxSize(const wxDC& dc, const wxArrayString& lines, long* width,
+                            long* height) const
+{
+    long w = 0, h = 0;
+    for (size_t i = 0; i < lines.GetCount(); ++i) {
+        wxCoord lineW = 0, lineH = 0;
+        dc.GetTextExtent(lines[i], &lineW, &lineH);
+        w = std::max<long>(w, lineW);
+        h += lineH;
+    }
+    *width = w;
+    *height = h;
+}
+
+void wxGrid::EnableGridLines(bool enable)
+{
+    if (enable == m_gridLinesEnabled)
+        return;
+    m_gridLinesEnabled = enable;
+    if (GetBatchCount())
+        return;
+    if (enable) {
+        wxClientDC dc(m_gridWin);
+        PrepareDC(dc);
+        DrawAllGridLines(dc, wxRegion());
+    } else {
+        m_gridWin->Refresh();
+    }
+}
+
+void wxGrid::SetGridLineColour(const wxColour& colour)
+{
+    if (m_gridLineColour == colour)
+        return;
+    m_gridLineColour = colour;
+    wxClientDC dc(m_gridWin);
+    PrepareDC(dc);
+    DrawAllGridLines(dc, wxRegion());
+}
+
+}  // namespace vzgrid

@@ -1,0 +1,308 @@
+// The cell editing life cycle: opening, placing, hiding, saving and closing
+// the cursor cell's editor, and starting it from the keyboard.
+#include "grid/grid.h"
+
+#include <wx/dcclient.h>
+
+namespace vzgrid {
+
+wxBEGIN_EVENT_TABLE(wxGridCellEditorEvtHandler, wxEvtHandler)
+    EVT_KILL_FOCUS(wxGridCellEditorEvtHandler::OnKillFocus)
+    EVT_KEY_DOWN(wxGridCellEditorEvtHandler::OnKeyDown)
+    EVT_CHAR(wxGridCellEditorEvtHandler::OnChar)
+wxEND_EVENT_TABLE()
+
+void wxGridCellEditorEvtHandler::OnKillFocus(wxFocusEvent& event)
+{
+    if (m_inSetFocus)
+        return;
+    if (m_grid->IsCellEditControlEnabled())
+        m_grid->DisableCellEditControl();
+    event.Skip();
+}
+
+void wxGridCellEditorEvtHandler::OnKeyDown(wxKeyEvent& event)
+{
+    switch (event.GetKeyCode()) {
+    case WXK_ESCAPE:
+        m_editor->Reset();
+        m_grid->DisableCellEditControl();
+        break;
+    case WXK_TAB:
+        m_grid->GetEventHandler()->ProcessEvent(event);
+        break;
+    case WXK_RETURN:
+    case WXK_NUMPAD_ENTER:
+        if (!m_grid->GetEventHandler()->ProcessEvent(event))
+            m_editor->HandleReturn(event);
+        break;
+    default:
+        event.Skip();
+    }
+}
+
+void wxGridCellEditorEvtHandler::OnChar(wxKeyEvent& event)
+{
+    switch (event.GetKeyCode()) {
+    case WXK_ESCAPE:
+    case WXK_TAB:
+    case WXK_RETURN:
+    case WXK_NUMPAD_ENTER:
+        break;
+    default:
+        event.Skip();
+    }
+}
+
+// ---------------------------------------------------------------------------
+
+void wxGrid::EnableEditing(bool edit)
+{
+    if (edit != m_editable) {
+        if (!edit)
+            EnableCellEditControl(false);
+        m_editable = edit;
+    }
+}
+
+bool wxGrid::IsReadOnly(int row, int col) const
+{
+    wxGridCellAttr* attr = GetCellAttr(row, col);
+    bool isReadOnly = attr->IsReadOnly();
+    attr->DecRef();
+    return isReadOnly;
+}
+
+void wxGrid::SetReadOnly(int row, int col, bool isReadOnly)
+{
+    if (wxGridCellAttr* attr = GetOrCreateCellAttr(row, col)) {
+        attr->SetReadOnly(isReadOnly);
+        attr->DecRef();
+    }
+}
+
+bool wxGrid::IsCurrentCellReadOnly() const
+{
+    return IsReadOnly(m_currentCellCoords.GetRow(), m_currentCellCoords.GetCol());
+}
+
+bool wxGrid::CanEnableCellControl() const
+{
+    return m_editable && m_currentCellCoords != wxGridNoCellCoords && !IsCurrentCellReadOnly();
+}
+
+bool wxGrid::IsCellEditControlEnabled() const
+{
+    return m_cellEditCtrlEnabled ? !IsCurrentCellReadOnly() : false;
+}
+
+bool wxGrid::IsCellEditControlShown() const
+{
+    bool isShown = false;
+    if (m_cellEditCtrlEnabled && m_currentCellCoords != wxGridNoCellCoords) {
+        wxGridCellEditor* editor = GetCellEditor(m_currentCellCoords.GetRow(),
+                                                 m_currentCellCoords.GetCol());
+        if (editor) {
+            if (editor->IsCreated())
+                isShown = editor->GetWindow()->IsShown();
+            editor->DecRef();
+        }
+    }
+    return isShown;
+}
+
+void wxGrid::EnableCellEditControl(bool enable)
+{
+    if (!m_editable)
+        return;
+    if (enable == m_cellEditCtrlEnabled)
+        return;
+    if (enable) {
+        if (SendEvent(wxEVT_GRID_EDITOR_SHOWN) < 0)
+            return;
+        m_cellEditCtrlEnabled = true;
+        ShowCellEditControl();
+    } else {
+        SendEvent(wxEVT_GRID_EDITOR_HIDDEN);
+        HideCellEditControl();
+        SaveEditControlValue();
+        m_cellEditCtrlEnabled = false;
+    }
+}
+
+void wxGrid::ShowCellEditControl()
+{
+    if (!IsCellEditControlEnabled())
+        return;
+    if (!IsVisible(m_currentCellCoords, false)) {
+        m_cellEditCtrlEnabled = false;
+        return;
+    }
+
+    wxRect rect = CellToRect(m_currentCellCoords);
+    int row = m_currentCellCoords.GetRow();
+    int col = m_currentCellCoords.GetCol();
+
+    int cellRows, cellCols;
+    GetCellSize(row, col, &cellRows, &cellCols);
+    if (cellRows <= 0 || cellCols <= 0) {
+        row += cellRows;
+        col += cellCols;
+        m_currentCellCoords.Set(row, col);
+    }
+
+    wxGridCellAttr* attr = GetCellAttr(row, col);
+    {
+        wxClientDC dc(m_gridWin);
+        PrepareDC(dc);
+        dc.SetBrush(wxBrush(attr->GetBackgroundColour(), wxBRUSHSTYLE_SOLID));
+        dc.SetPen(*wxTRANSPARENT_PEN);
+        dc.DrawRectangle(rect);
+    }
+
+    CalcScrolledPosition(rect.x, rect.y, &rect.x, &rect.y);
+    int nXMove = 0;
+    if (rect.x < 0)
+        nXMove = rect.x;
+    if (rect.x > 0)
+        rect.x--;
+    if (rect.y > 0)
+        rect.y--;
+
+    wxGridCellEditor* editor = attr->GetEditor(this, row, col);
+    if (!editor) {
+        attr->DecRef();
+        m_cellEditCtrlEnabled = false;
+        return;
+    }
+    if (!editor->IsCreated()) {
+        editor->Create(m_gridWin, wxID_ANY, new wxGridCellEditorEvtHandler(this, editor));
+        wxGridEditorCreatedEvent evt(GetId(), wxEVT_GRID_EDITOR_CREATED, this, row, col,
+                                     editor->GetControl());
+        GetEventHandler()->ProcessEvent(evt);
+    }
+
+    // A text wider than its cell gets room over empty neighbours.
+    int maxWidth = rect.width;
+    wxString value = GetCellValue(row, col);
+    if (!value.empty() && attr->GetOverflow()) {
+        wxClientDC dc(m_gridWin);
+        dc.SetFont(attr->GetFont());
+        int y;
+        dc.GetTextExtent(value, &maxWidth, &y);
+        if (maxWidth < rect.width)
+            maxWidth = rect.width;
+    }
+    int clientWidth = m_gridWin->GetClientSize().GetWidth();
+    if (maxWidth > clientWidth - rect.x)
+        maxWidth = clientWidth - rect.x;
+    if (maxWidth > rect.width && m_table) {
+        int lastCol = GetNumberCols();
+        for (int i = col + cellCols; i < lastCol; ++i) {
+            int c_rows, c_cols;
+            GetCellSize(row, i, &c_rows, &c_cols);
+            if (!m_table->IsEmptyCell(row, i) || rect.width >= maxWidth || c_rows != 1)
+                break;
+            rect.width += GetColWidth(i);
+        }
+        if (rect.GetRight() > clientWidth)
+            rect.SetRight(clientWidth - 1);
+    }
+
+    editor->SetCellAttr(attr);
+    editor->SetSize(rect);
+    if (nXMove != 0 && editor->GetWindow())
+        editor->GetWindow()->Move(editor->GetWindow()->GetPosition().x + nXMove,
+                                  editor->GetWindow()->GetPosition().y);
+    editor->Show(true, attr);
+    CalcDimensions();
+    editor->BeginEdit(row, col, this);
+    editor->SetCellAttr(nullptr);
+    editor->DecRef();
+    attr->DecRef();
+}
+
+void wxGrid::HideCellEditControl()
+{
+    if (!IsCellEditControlEnabled())
+        return;
+    int row = m_currentCellCoords.GetRow();
+    int col = m_currentCellCoords.GetCol();
+    wxGridCellEditor* editor = GetCellEditor(row, col);
+    if (!editor)
+        return;
+    bool hadFocus = editor->GetWindow() && wxWindow::FindFocus() == editor->GetWindow();
+    if (editor->IsCreated())
+        editor->Show(false);
+    editor->DecRef();
+    if (hadFocus)
+        m_gridWin->SetFocus();
+
+    wxRect rect(CellToRect(row, col));
+    CalcScrolledPosition(rect.x, rect.y, &rect.x, &rect.y);
+    rect.width = m_gridWin->GetClientSize().GetWidth() - rect.x;
+    rect.Inflate(10, 10);
+    m_gridWin->Refresh(false, &rect);
+}
+
+void wxGrid::SaveEditControlValue()
+{
+    if (!IsCellEditControlEnabled())
+        return;
+    int row = m_currentCellCoords.GetRow();
+    int col = m_currentCellCoords.GetCol();
+    wxString oldval = GetCellValue(row, col);
+    wxGridCellEditor* editor = GetCellEditor(row, col);
+    if (!editor)
+        return;
+    bool changed = editor->IsCreated() && editor->EndEdit(row, col, this);
+    editor->DecRef();
+    if (changed) {
+        if (SendEvent(wxEVT_GRID_CELL_CHANGE, row, col) < 0)
+            SetCellValue(row, col, oldval);
+    }
+}
+
+void wxGrid::SetCellValue(int row, int col, const wxString& s)
+{
+    if (!m_table)
+        return;
+    m_table->SetValue(row, col, s);
+    if (!GetBatchCount()) {
+        int dummy;
+        wxRect rect(CellToRect(row, col));
+        rect.x = 0;
+        rect.width = m_gridWin->GetClientSize().GetWidth();
+        CalcScrolledPosition(0, rect.y, &dummy, &rect.y);
+        m_gridWin->Refresh(false, &rect);
+    }
+    if (m_currentCellCoords.GetRow() == row && m_currentCellCoords.GetCol() == col &&
+        IsCellEditControlShown()) {
+        HideCellEditControl();
+        ShowCellEditControl();
+    }
+}
+
+void wxGrid::OnChar(wxKeyEvent& event)
+{
+    if (!IsCellEditControlEnabled() && CanEnableCellControl()) {
+        int row = m_currentCellCoords.GetRow();
+        int col = m_currentCellCoords.GetCol();
+        wxGridCellEditor* editor = GetCellEditor(row, col);
+        bool isF2 = event.GetKeyCode() == WXK_F2 && !event.HasModifiers();
+        if (isF2 || (editor && editor->IsAcceptedKey(event))) {
+            MakeCellVisible(row, col);
+            EnableCellEditControl();
+            if (!isF2 && editor && editor->IsCreated() && m_cellEditCtrlEnabled)
+                editor->StartingKey(event);
+        } else {
+            event.Skip();
+        }
+        if (editor)
+            editor->DecRef();
+    } else {
+        event.Skip();
+    }
+}
+
+}  // namespace vzgrid
