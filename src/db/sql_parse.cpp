@@ -21,10 +21,10 @@ bool IsWordChar(wchar_t c)
     return std::iswalnum(static_cast<wint_t>(c)) || c == L'_' || c == L'$' || c == L'#';
 }
 
-// The statement with literals, quoted names and comments blanked out, so
-// that key words inside them are not taken for clauses. Positions and line
-// ends stay where they were.
-wxString MaskQuoted(const wxString& sql)
+// The statement with comments blanked out, and with literals and quoted
+// names too when blankQuoted is set, so that key words inside them are not
+// taken for clauses. Positions and line ends stay where they were.
+wxString MaskQuoted(const wxString& sql, bool blankQuoted = true)
 {
     std::wstring s(sql.wc_str());
     const size_t n = s.size();
@@ -33,12 +33,16 @@ wxString MaskQuoted(const wxString& sql)
         if (s[k] != L'\n' && s[k] != L'\r')
             s[k] = L' ';
     };
+    auto quoted = [&](size_t k) {
+        if (blankQuoted)
+            blank(k);
+    };
     while (i < n)
     {
         const wchar_t c = s[i];
         if (c == L'\'' || c == L'"')
         {
-            blank(i++);
+            quoted(i++);
             while (i < n)
             {
                 if (s[i] == c)
@@ -46,14 +50,14 @@ wxString MaskQuoted(const wxString& sql)
                     // A doubled apostrophe stays inside the literal.
                     if (c == L'\'' && i + 1 < n && s[i + 1] == L'\'')
                     {
-                        blank(i++);
-                        blank(i++);
+                        quoted(i++);
+                        quoted(i++);
                         continue;
                     }
-                    blank(i++);
+                    quoted(i++);
                     break;
                 }
-                blank(i++);
+                quoted(i++);
             }
         }
         else if (c == L'-' && i + 1 < n && s[i + 1] == L'-')
@@ -249,11 +253,13 @@ bool kxSqlParse::Modify_SQL(const wxString& sql, wxString& out)
         return false;
 
     const int w = ExactMatch(masked.wc_str(), L"WHERE");
+    // A comment after the table is not its alias.
+    const wxString uncommented = MaskQuoted(sql, false);
     wxString tables;
     if (w == -1)
-        tables = sql.Mid(f + 4);
+        tables = uncommented.Mid(f + 4);
     else if (w > f + 4)
-        tables = sql.Mid(f + 4, w - (f + 4));
+        tables = uncommented.Mid(f + 4, w - (f + 4));
     if (tables.Find(L',') != wxNOT_FOUND)
         return false;
 
@@ -316,6 +322,7 @@ wxString kxSqlParse::parse_autolookup(int pos, const wxString& text, wxString& o
     wxString found;
     wxString previous;
     wxString current;
+    bool lastWordOpen = true;  // the scan ran into the end of the statement
     for (size_t i = fr + 5; i < upper.length(); ++i)
     {
         const wxChar c = upper[i];
@@ -324,21 +331,28 @@ wxString kxSqlParse::parse_autolookup(int pos, const wxString& text, wxString& o
             if (current == typed)
             {
                 found = previous;
+                lastWordOpen = false;
                 break;
             }
             previous = current;
             if (previous == wxS("SELECT"))
+            {
+                lastWordOpen = false;
                 break;
+            }
             current.clear();
             continue;
         }
-        current += c;
         if (c == ';' || c == '/')
             break;
+        current += c;
     }
+    // The alias often ends the text or the statement: compare that last word too.
+    if (lastWordOpen && !current.empty() && current == typed)
+        found = previous;
 
     if (!prefix.empty())
-        owner = prefix.Mid(1);
+        owner = prefix.Left(prefix.length() - 1);
     if (found.empty())
         return typed;
     const int dot = found.Find(L'.');

@@ -629,6 +629,8 @@ bool Tokenizer::SkipBlock(wxChar open)
     case '{': close = '}'; break;
     default: return false;
     }
+    while (!IsEOF() && std::iswspace(static_cast<wint_t>(At(m_pos))))
+        Advance();
     if (At(m_pos) != open)
         return false;
     int depth = 0;
