@@ -8,6 +8,8 @@
 #include <wx/tokenzr.h>
 #include <wx/utils.h>
 
+#include <memory>
+
 #include "app/main_frame.h"
 #include "app/options.h"
 #include "db/encoding_detector.h"
@@ -610,20 +612,22 @@ void TextCtrl::MouseWheel(wxMouseEvent& event)
     event.Skip();
 }
 
-void TextCtrl::OnRightUp(wxMouseEvent& event)
+wxMenu* TextCtrl::CreateContextMenu()
 {
     wxMenuBar* bar = m_frame ? m_frame->GetMenuBar() : nullptr;
-    wxMenu menu;
+    auto* menu = new wxMenu;
+    auto copyItem = [&](const wxMenuItem* item) {
+        auto* copy = new wxMenuItem(menu, item->GetId(), item->GetItemLabel(), wxEmptyString);
+        if (item->GetBitmap().IsOk())
+            copy->SetBitmap(item->GetBitmap());
+        menu->Append(copy);
+    };
     if (bar && bar->GetMenuCount() > static_cast<size_t>(kEditMenu)) {
-        for (wxMenuItem* item : bar->GetMenu(kEditMenu)->GetMenuItems()) {
-            if (item->IsSeparator()) {
-                menu.AppendSeparator();
-                continue;
-            }
-            auto* copy = new wxMenuItem(&menu, item->GetId(), item->GetItemLabel(), wxEmptyString);
-            if (item->GetBitmap().IsOk())
-                copy->SetBitmap(item->GetBitmap());
-            menu.Append(copy);
+        for (const wxMenuItem* item : bar->GetMenu(kEditMenu)->GetMenuItems()) {
+            if (item->IsSeparator())
+                menu->AppendSeparator();
+            else
+                copyItem(item);
         }
     }
     const bool selected = HasSelection();
@@ -635,38 +639,40 @@ void TextCtrl::OnRightUp(wxMouseEvent& event)
         {CMD_CUT, selected},   {CMD_COPY, selected},  {CMD_SELECT_ALL, HasText()},
     };
     for (const auto& s : states)
-        if (menu.FindItem(s.id))
-            menu.Enable(s.id, s.on);
+        if (menu->FindItem(s.id))
+            menu->Enable(s.id, s.on);
     for (int id = CMD_COMMENT; id <= CMD_DESCRIBE_AT_CURSOR; ++id)
-        if (menu.FindItem(id))
-            menu.Enable(id, true);
+        if (menu->FindItem(id))
+            menu->Enable(id, true);
 
-    menu.AppendSeparator();
+    menu->AppendSeparator();
     if (bar && bar->GetMenuCount() > static_cast<size_t>(kDebugMenu)) {
-        for (wxMenuItem* item : bar->GetMenu(kDebugMenu)->GetMenuItems()) {
+        for (const wxMenuItem* item : bar->GetMenu(kDebugMenu)->GetMenuItems()) {
             const int id = item->GetId();
             if (id != CMD_RUN_TO_CURSOR && id != CMD_TOGGLE_BREAKPOINT && id != CMD_EVALUATE &&
                 id != CMD_ADD_WATCH)
                 continue;
-            auto* copy = new wxMenuItem(&menu, id, item->GetItemLabel(), wxEmptyString);
-            if (item->GetBitmap().IsOk())
-                copy->SetBitmap(item->GetBitmap());
-            menu.Append(copy);
-            menu.Enable(id, item->IsEnabled());
+            copyItem(item);
+            menu->Enable(id, item->IsEnabled());
         }
     }
     const Hooks& hooks = GetHooks();
     const bool owns = hooks.debuggerOwnsCurrentSession && hooks.debuggerOwnsCurrentSession();
     const bool suspended =
         owns && hooks.debuggerSuspendedOnDebugPanel && hooks.debuggerSuspendedOnDebugPanel();
-    if (menu.FindItem(CMD_TOGGLE_BREAKPOINT))
-        menu.Enable(CMD_TOGGLE_BREAKPOINT, owns);
+    if (menu->FindItem(CMD_TOGGLE_BREAKPOINT))
+        menu->Enable(CMD_TOGGLE_BREAKPOINT, owns);
     for (int id : {CMD_ADD_WATCH, CMD_EVALUATE, CMD_RUN_TO_CURSOR})
-        if (menu.FindItem(id))
-            menu.Enable(id, suspended);
+        if (menu->FindItem(id))
+            menu->Enable(id, suspended);
+    return menu;
+}
 
+void TextCtrl::OnRightUp(wxMouseEvent& event)
+{
+    std::unique_ptr<wxMenu> menu(CreateContextMenu());
     // A chosen command goes to the main frame, which owns these handlers.
-    int chosen = GetPopupMenuSelectionFromUser(menu, event.GetPosition());
+    const int chosen = GetPopupMenuSelectionFromUser(*menu, event.GetPosition());
     if (chosen != wxID_NONE && m_frame) {
         wxCommandEvent command(wxEVT_MENU, chosen);
         command.SetEventObject(this);

@@ -106,6 +106,10 @@ public:
 
     bool ShowPrintPreviewDialog();
 
+    // The right-button menu: the main frame's Edit menu and its debugger
+    // items, enabled for this editor. The caller owns it.
+    wxMenu* CreateContextMenu();
+
     mainFrame* GetMainFrame() const { return m_frame; }
     bool IsFoldEditor() const { return m_fold; }
 

@@ -9,6 +9,7 @@
 #include <wx/dir.h>
 #include <wx/frame.h>
 #include <wx/log.h>
+#include <wx/menu.h>
 #include <wx/print.h>
 #include <wx/prntbase.h>
 #include <wx/textctrl.h>
@@ -603,4 +604,155 @@ TEST_F(EditorTest, GoToLine)
         dialog.OnOk(ok);
         EXPECT_EQ((editor->MarkerGet(3) & (1 << TextCtrl::MARKER_BOOKMARK)) != 0, expected);
     }
+}
+
+// ---- events and hooks ----------------------------------------------------------
+
+namespace {
+
+int g_positionUpdates = 0;
+bool g_debuggerOwns = false;
+bool g_suspended = false;
+
+// Restores the editor hooks a test installed.
+struct HookGuard {
+    TextCtrl::Hooks saved = TextCtrl::GetHooks();
+    ~HookGuard() { TextCtrl::GetHooks() = saved; }
+};
+
+wxMenuBar* MakeMenuBar()
+{
+    auto* bar = new wxMenuBar;
+    bar->Append(new wxMenu, "&File");
+    auto* edit = new wxMenu;
+    edit->Append(6010, "&Undo");
+    edit->Append(6011, "&Redo");
+    edit->AppendSeparator();
+    edit->Append(6012, "Cu&t");
+    edit->Append(6013, "&Copy");
+    edit->Append(6014, "&Paste");
+    edit->Append(6015, "Select &All");
+    edit->AppendSeparator();
+    edit->Append(6016, "Comment");
+    edit->Append(6021, "Describe");
+    bar->Append(edit, "&Edit");
+    for (const char* title : {"&Search", "&View", "&Session", "&Tools"})
+        bar->Append(new wxMenu, title);
+    auto* debug = new wxMenu;
+    debug->Append(6077, "Run");
+    debug->Append(6078, "Run to Cursor");
+    debug->Append(6083, "Toggle Breakpoint");
+    debug->Append(6085, "Evaluate/Modify");
+    debug->Append(6086, "Add Watch");
+    bar->Append(debug, "&Debug");
+    return bar;
+}
+
+}  // namespace
+
+TEST_F(EditorTest, ContextMenuCopiesEditItemsAndEnablesDebugItemsForItsSession)
+{
+    HookGuard guard;
+    frame->SetMenuBar(MakeMenuBar());
+    MakeEditor();
+    editor->SetText("select 1");
+    editor->EmptyUndoBuffer();
+    editor->SetSelection(0, 0);
+
+    TextCtrl::GetHooks().debuggerOwnsCurrentSession = [] { return g_debuggerOwns; };
+    TextCtrl::GetHooks().debuggerSuspendedOnDebugPanel = [] { return g_suspended; };
+    struct Case {
+        bool owns, suspended;
+    } cases[] = {{false, false}, {false, true}, {true, false}, {true, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "owns " << c.owns << " suspended " << c.suspended);
+        g_debuggerOwns = c.owns;
+        g_suspended = c.suspended;
+        std::unique_ptr<wxMenu> menu(editor->CreateContextMenu());
+        // Edit items in order, separators kept, then a separator and the four
+        // debugger items in the Debug menu's order.
+        std::vector<int> ids;
+        for (wxMenuItem* item : menu->GetMenuItems())
+            ids.push_back(item->IsSeparator() ? 0 : item->GetId());
+        EXPECT_EQ(ids, (std::vector<int>{6010, 6011, 0, 6012, 6013, 6014, 6015, 0, 6016, 6021, 0,
+                                         6078, 6083, 6085, 6086}));
+        EXPECT_EQ(menu->FindItem(6012)->GetHelp(), "");
+        EXPECT_FALSE(menu->IsEnabled(6010)) << "nothing to undo";
+        EXPECT_FALSE(menu->IsEnabled(6012)) << "no selection to cut";
+        EXPECT_TRUE(menu->IsEnabled(6015));
+        EXPECT_TRUE(menu->IsEnabled(6016));
+        EXPECT_EQ(menu->IsEnabled(6083), c.owns);
+        for (int id : {6078, 6085, 6086})
+            EXPECT_EQ(menu->IsEnabled(id), c.owns && c.suspended) << id;
+    }
+
+    editor->SetSelection(0, 3);
+    std::unique_ptr<wxMenu> menu(editor->CreateContextMenu());
+    EXPECT_TRUE(menu->IsEnabled(6012));
+    EXPECT_TRUE(menu->IsEnabled(6013));
+}
+
+TEST_F(EditorTest, PositionDisplayRefreshOnlyWithText)
+{
+    HookGuard guard;
+    g_positionUpdates = 0;
+    TextCtrl::GetHooks().updatePosition = [](mainFrame*) { ++g_positionUpdates; };
+    MakeEditor();
+    frame->Show();
+    vz::test::Pump(30);
+    editor->GotoPos(0);
+    vz::test::Pump(30);
+    EXPECT_EQ(g_positionUpdates, 0) << "an empty document refreshes nothing";
+    editor->SetText("select (1) from dual");
+    editor->GotoPos(8);
+    vz::test::Pump(30);
+    EXPECT_GT(g_positionUpdates, 0);
+}
+
+TEST_F(EditorTest, ShiftWheelPagesAndHoverAsksTheDebugger)
+{
+    HookGuard guard;
+    MakeEditor();
+    wxString text;
+    for (int i = 0; i < 300; ++i)
+        text += wxString::Format("line %d\n", i);
+    editor->SetText(text);
+    frame->Show();
+    vz::test::Pump(30);
+
+    wxMouseEvent wheel(wxEVT_MOUSEWHEEL);
+    wheel.SetEventObject(editor);
+    wheel.m_shiftDown = true;
+    wheel.m_wheelRotation = -120;
+    wheel.m_wheelDelta = 120;
+    editor->GetEventHandler()->ProcessEvent(wheel);
+    EXPECT_GT(editor->GetCurrentLine(), 0) << "shift and the wheel towards the user page down";
+
+    TextCtrl::GetHooks().cellTips = [](const wxString& word) {
+        return word == "line" ? wxString("line = 7") : wxString();
+    };
+    wxStyledTextEvent dwell(wxEVT_STC_DWELLSTART, editor->GetId());
+    dwell.SetEventObject(editor);
+    dwell.SetPosition(editor->PositionFromLine(2) + 1);
+    editor->GetEventHandler()->ProcessEvent(dwell);
+    EXPECT_TRUE(editor->CallTipActive());
+    wxStyledTextEvent end(wxEVT_STC_DWELLEND, editor->GetId());
+    end.SetEventObject(editor);
+    editor->GetEventHandler()->ProcessEvent(end);
+    EXPECT_FALSE(editor->CallTipActive());
+}
+
+TEST_F(EditorTest, WordCompletionShowsWordsOfTheDocument)
+{
+    MakeEditor();
+    frame->Show();
+    editor->SetText("select employee_id, employees from emp e where e.empl");
+    editor->DocumentEnd();
+    editor->ShowAutoComplete();
+    EXPECT_TRUE(editor->AutoCompActive());
+    editor->AutoCompCancel();
+    editor->SetText("select x");
+    editor->DocumentEnd();
+    editor->ShowAutoComplete();
+    EXPECT_FALSE(editor->AutoCompActive()) << "nothing to offer";
 }
