@@ -1,7 +1,639 @@
 #include "app/main_frame.h"
 
+#include <wx/combobox.h>
+#include <wx/fdrepdlg.h>
+#include <wx/fileconf.h>
+#include <wx/filename.h>
+#include <wx/filesys.h>
+#include <wx/fs_zip.h>
+#include <wx/html/helpctrl.h>
+#include <wx/log.h>
+#include <wx/menu.h>
+#include <wx/msgdlg.h>
+#include <wx/toolbar.h>
+
+#include "app/about_box.h"
+#include "app/app_config.h"
+#include "app/art.h"
+#include "app/command_table.h"
+#include "app/message_manager.h"
+#include "app/panel_base.h"
+#include "app/preferences.h"
+#include "app/recent_files.h"
+#include "app/settings_access.h"
+#include "app/tab_ctrl.h"
+
+// clang-format off
+wxBEGIN_EVENT_TABLE(mainFrame, wxFrame)
+    EVT_MENU(ID_OUTPUT_WINDOW, mainFrame::ShowOutput)
+    EVT_MENU(ID_STD_PREFERENCES, mainFrame::ShowOptions)
+    EVT_MENU(ID_STD_ABOUT, mainFrame::ShowAbout)
+    EVT_MENU(ID_STD_HELP, mainFrame::HelpTopic)
+    EVT_MENU(ID_STD_EXIT, mainFrame::Exit)
+    EVT_MENU(ID_EXIT_COMMAND, mainFrame::Exit)
+    EVT_MENU(ID_FORMAT_CODE, mainFrame::FormatCode)
+    EVT_MENU(ID_FORMAT_CODE_OPTS, mainFrame::FormatCodeOpts)
+    EVT_MENU_RANGE(ID_TB_SESSION, ID_TB_TOOL, mainFrame::OnToolbarMenu)
+    EVT_AUI_PANE_CLOSE(mainFrame::OnPaneClose)
+    EVT_UPDATE_UI_RANGE(6001, 6006, mainFrame::OnFileMenuUpdateUI)
+    EVT_UPDATE_UI_RANGE(6010, 6021, mainFrame::OnEditMenuUpdateUI)
+    EVT_UPDATE_UI_RANGE(6023, 6034, mainFrame::OnSearchMenuUpdateUI)
+    EVT_UPDATE_UI_RANGE(6043, 6051, mainFrame::OnSessionMenuUpdateUI)
+    EVT_UPDATE_UI_RANGE(6076, 6088, mainFrame::OnDebugMenuUpdateUI)
+    EVT_UPDATE_UI_RANGE(6089, 6092, mainFrame::OnDbaMenuUpdateUI)
+    EVT_UPDATE_UI_RANGE(6094, 6101, mainFrame::OnToolMenuUpdateUI)
+    EVT_CLOSE(mainFrame::OnWindowClose)
+    EVT_CHILD_FOCUS(mainFrame::OnChildFocus)
+    EVT_RIGHT_DOWN(mainFrame::OnMouseRightDown)
+wxEND_EVENT_TABLE()
+// clang-format on
+
+namespace {
+
+const char* const kOutputPane = "Output";
+const char* const kCentrePane = "notebook_content";
+
+// The panel classes the command rules know, most specific first: a stored
+// code editor is also an object panel, and the walk up from the focus stops
+// at the first of these it meets.
+const struct {
+    const char* cls;
+    FocusKind kind;
+} kFocusClasses[] = {
+    {"kxDbTree", FocusKind::DbTree},
+    {"kxSqlWindow", FocusKind::SqlWindow},
+    {"kxDebugPanel", FocusKind::DebugPanel},
+    {"kxExplainPanel", FocusKind::ExplainPanel},
+    {"kxPLSQLrun", FocusKind::PLSQLrun},
+    {"kxInvalidObjects", FocusKind::InvalidObjects},
+    {"kxDbaSession", FocusKind::DbaSession},
+    {"kxDbaStorage", FocusKind::DbaStorage},
+    {"kxPLSQLeditor", FocusKind::PLSQLeditor},
+    {"kxViewPanel", FocusKind::ViewPanel},
+    {"kxMatViewPanel", FocusKind::MatViewPanel},
+    {"kxTriggerPanel", FocusKind::TriggerPanel},
+    {"kxObjectPanel", FocusKind::ObjectPanel},
+};
+
+// The classes at which the walk from the focused window stops.
+const char* const kStopClasses[] = {"kxDbTree",     "kxSqlWindow", "kxObjectPanel",
+                                    "kxDebugPanel", "kxExplainPanel", "kxPLSQLrun",
+                                    "kxInvalidObjects"};
+
+FocusKind KindOf(const wxWindow* window)
+{
+    if (!window)
+        return FocusKind::None;
+    const ClassTest isA = ClassTestOf(window);
+    for (const auto& row : kFocusClasses)
+        if (isA(row.cls))
+            return row.kind;
+    return FocusKind::Other;
+}
+
+wxString MenuLabel(const MenuItemDef& item)
+{
+    wxString label = wxGetTranslation(item.label);
+    if (*item.accel)
+        label << "\t" << item.accel;
+    return label;
+}
+
+void FillMenu(wxMenu* menu, const std::vector<MenuItemDef>& items)
+{
+    wxMenu* target = menu;
+    wxMenu* sub = nullptr;
+    const MenuItemDef* subDef = nullptr;
+    for (const MenuItemDef& item : items) {
+        switch (item.kind) {
+        case ItemKind::Separator:
+            target->AppendSeparator();
+            break;
+        case ItemKind::SubmenuBegin:
+            sub = new wxMenu;
+            subDef = &item;
+            target = sub;
+            break;
+        case ItemKind::SubmenuEnd:
+            menu->Append(subDef->id, MenuLabel(*subDef), sub);
+            target = menu;
+            sub = nullptr;
+            break;
+        case ItemKind::Normal:
+        case ItemKind::Check: {
+            auto* entry = new wxMenuItem(target, item.id, MenuLabel(item),
+                                         wxGetTranslation(item.help),
+                                         item.kind == ItemKind::Check ? wxITEM_CHECK
+                                                                      : wxITEM_NORMAL);
+            if (*item.image && item.kind != ItemKind::Check)
+                entry->SetBitmap(FrameBitmap(item.image, 16));
+            target->Append(entry);
+            break;
+        }
+        }
+    }
+}
+
+}  // namespace
+
+kxConnection* Connection()
+{
+    mainFrame* frame = MainFrame();
+    return frame ? frame->CurrentConnection() : nullptr;
+}
+
 mainFrame::mainFrame(wxWindow* parent, wxWindowID id, const wxString& title, const wxPoint& pos,
                      const wxSize& size, long style)
     : wxFrame(parent, id, title, pos, size, style)
 {
+    m_help = std::make_unique<wxHtmlHelpController>();
+    const wxString archive = BinPath() + "/" + "VantrelHelp.zip";
+    if (wxFileName::FileExists(archive)) {
+        // The archive is read through the zip file system; start-up normally
+        // registers it, but a frame made without start-up (tests) needs it too.
+        if (!wxFileSystem::HasHandlerForPath(archive + "#zip:"))
+            wxFileSystem::AddHandler(new wxZipFSHandler);
+        wxLogNull quiet;
+        m_help->AddBook(wxFileName(archive));
+    }
+
+    m_config.reset(GetAppConfig());
+    m_config->SetPath("/General");
+
+    m_mgr.SetManagedWindow(this);
+    m_mgr.SetFlags(wxAUI_MGR_ALLOW_FLOATING | wxAUI_MGR_ALLOW_ACTIVE_PANE |
+                   wxAUI_MGR_TRANSPARENT_DRAG | wxAUI_MGR_TRANSPARENT_HINT |
+                   wxAUI_MGR_HINT_FADE | wxAUI_MGR_VENETIAN_BLINDS_HINT |
+                   wxAUI_MGR_RECTANGLE_HINT);
+
+    m_notebookStyle = wxAUI_NB_TOP | wxAUI_NB_TAB_SPLIT | wxAUI_NB_TAB_MOVE |
+                      wxAUI_NB_SCROLL_BUTTONS | wxAUI_NB_WINDOWLIST_BUTTON |
+                      wxAUI_NB_CLOSE_ON_ACTIVE_TAB;
+    m_findData = std::make_unique<wxFindReplaceData>(wxFR_DOWN);
+    m_replaceData = std::make_unique<wxFindReplaceData>(wxFR_DOWN);
+
+    InitMenu();
+    InitToolBar();
+
+    m_fileHistory = std::make_unique<FileHistory>(9, new wxMenu);
+    m_fileHistory->Load();
+
+    CreateStatusBar(1);
+    SetStatusText(wxGetTranslation("Ready"));
+
+    CreateNotebook();
+
+    msgManager = new MessageManager(this);
+    m_mgr.AddPane(msgManager, wxAuiPaneInfo()
+                                  .Name(kOutputPane)
+                                  .Caption(wxGetTranslation("Output"))
+                                  .Bottom()
+                                  .Layer(1)
+                                  .Position(1)
+                                  .BestSize(150, 50)
+                                  .MinSize(150, 50));
+
+    bool showOutput = false;
+    m_config->Read("ShowOutput", &showOutput, false);
+    wxString layout;
+    m_config->Read("AuiLayout", &layout, wxString());
+    if (!layout.empty())
+        m_mgr.LoadPaneInfo(layout, m_mgr.GetPane(kOutputPane));
+    SetOutputChecks(showOutput);
+    m_mgr.GetPane(kOutputPane).Show(showOutput);
+    m_mgr.Update();
+
+    // The first login dialog opens once the event loop runs.
+    wxCommandEvent login(wxEVT_MENU, ID_NEW_SESSION);
+    login.SetEventObject(this);
+    wxPostEvent(this, login);
+
+    Bind(wxEVT_UPDATE_UI, &mainFrame::OnObjectMenuUpdateUI, this, 6053, 6074);
+}
+
+mainFrame::~mainFrame()
+{
+    delete OptManager;
+    OptManager = nullptr;
+    m_fileHistory.reset();
+    if (msgManager && msgManager->GetParent() == this)
+        msgManager = nullptr;
+    m_mgr.UnInit();
+}
+
+void mainFrame::InitMenu()
+{
+    auto* bar = new wxMenuBar;
+    for (const MenuDef& def : MainMenus()) {
+        wxMenu* menu;
+        if (&def == &MainMenus()[1])
+            menu = CreateEditMenu();
+        else if (&def == &MainMenus()[5])
+            menu = CreateObjectMenu(false);
+        else {
+            menu = new wxMenu;
+            FillMenu(menu, def.items);
+        }
+        m_menus[def.title] = menu;
+        bar->Append(menu, wxGetTranslation(def.title));
+    }
+    SetMenuBar(bar);
+}
+
+wxMenu* mainFrame::CreateEditMenu()
+{
+    auto* menu = new wxMenu;
+    FillMenu(menu, EditMenuDef().items);
+    return menu;
+}
+
+wxMenu* mainFrame::CreateObjectMenu(bool)
+{
+    auto* menu = new wxMenu;
+    FillMenu(menu, ObjectMenuDef().items);
+    return menu;
+}
+
+void mainFrame::InitToolBar()
+{
+    for (const ToolbarDef& def : MainToolbars()) {
+        auto* bar = new wxToolBar(this, wxID_ANY, wxDefaultPosition, wxDefaultSize,
+                                  wxTB_FLAT | wxTB_NODIVIDER);
+        bar->SetToolBitmapSize(wxSize(20, 20));
+        for (const ToolDef& tool : def.tools) {
+            switch (tool.kind) {
+            case ToolKind::Separator:
+                bar->AddSeparator();
+                break;
+            case ToolKind::Combo:
+                m_combo = new wxComboBox(bar, ID_CONNECTION_COMBO, wxEmptyString,
+                                         wxDefaultPosition, wxSize(200, -1), 0, nullptr,
+                                         wxCB_READONLY);
+                bar->AddControl(m_combo);
+                break;
+            case ToolKind::Normal:
+            case ToolKind::Check:
+                bar->AddTool(tool.id, wxGetTranslation(tool.label), FrameBitmap(tool.image, 20),
+                             wxGetTranslation(tool.tooltip),
+                             tool.kind == ToolKind::Check ? wxITEM_CHECK : wxITEM_NORMAL);
+                break;
+            }
+        }
+        bar->Realize();
+        m_toolbars[def.pane] = bar;
+    }
+    for (const ToolbarDef& def : MainToolbars()) {
+        m_mgr.AddPane(m_toolbars[def.pane], wxAuiPaneInfo()
+                                                .Name(def.pane)
+                                                .Caption(wxGetTranslation(def.caption))
+                                                .ToolbarPane()
+                                                .Top()
+                                                .Layer(10)
+                                                .Row(def.row)
+                                                .LeftDockable(false)
+                                                .RightDockable(false));
+        LoadPane(def.key, m_mgr.GetPane(def.pane));
+    }
+}
+
+void mainFrame::LoadPane(const wxString& key, wxAuiPaneInfo& pane)
+{
+    wxString text;
+    if (m_config->Read(key, &text) && !text.empty())
+        m_mgr.LoadPaneInfo(text, pane);
+}
+
+void mainFrame::CreateNotebook()
+{
+    const wxSize client = GetClientSize();
+    m_notebook = new wxAuiNotebook(this, ID_MAIN_NOTEBOOK, wxPoint(client.x, client.y),
+                                   wxSize(430, 200),
+                                   wxAUI_NB_TOP | wxAUI_NB_TAB_SPLIT | wxAUI_NB_TAB_MOVE |
+                                       wxAUI_NB_SCROLL_BUTTONS);
+    m_notebook->SetArtProvider(new wxAuiSimpleTabArt);
+    m_mgr.AddPane(m_notebook, wxAuiPaneInfo().Name(kCentrePane).CenterPane().PaneBorder(false));
+    m_mgr.GetPane(kCentrePane).Hide();
+}
+
+wxToolBar* mainFrame::GetToolbar(const wxString& paneName) const
+{
+    auto it = m_toolbars.find(paneName);
+    return it == m_toolbars.end() ? nullptr : it->second;
+}
+
+kxConnection* mainFrame::CurrentConnection() const
+{
+    if (!m_combo)
+        return nullptr;
+    const int sel = m_combo->GetSelection();
+    if (sel == wxNOT_FOUND)
+        return nullptr;
+    return static_cast<kxConnection*>(m_combo->GetClientData(sel));
+}
+
+TabCtrl* mainFrame::currentTab() const
+{
+    if (!m_notebook || m_notebook->GetPageCount() == 0)
+        return nullptr;
+    const int sel = m_notebook->GetSelection();
+    return sel == wxNOT_FOUND ? nullptr : dynamic_cast<TabCtrl*>(m_notebook->GetPage(sel));
+}
+
+wxWindow* mainFrame::Panel() const
+{
+    TabCtrl* tab = currentTab();
+    if (!tab || tab->GetPageCount() == 0)
+        return nullptr;
+    const int sel = tab->GetSelection();
+    return sel == wxNOT_FOUND ? nullptr : tab->GetPage(sel);
+}
+
+TextCtrl* mainFrame::currentEditor() const
+{
+    if (auto* tool = dynamic_cast<kxPanelBase*>(Panel()))
+        return tool->GetEditor();
+    return nullptr;
+}
+
+wxWindow* mainFrame::GetActiveCustomPanel() const
+{
+    for (wxWindow* w = wxWindow::FindFocus(); w; w = w->GetParent()) {
+        if (w->IsTopLevel())
+            return w;
+        const ClassTest isA = ClassTestOf(w);
+        for (const char* cls : kStopClasses)
+            if (isA(cls))
+                return w;
+    }
+    return nullptr;
+}
+
+void mainFrame::AddNewEditor(kxPanelBase* panel)
+{
+    if (TabCtrl* tab = currentTab())
+        tab->AddNewEditor(panel);
+}
+
+void mainFrame::AddObjectPage(wxWindow* panel, const COMMOM::kxObjectInfo& info)
+{
+    if (TabCtrl* tab = currentTab())
+        tab->AddObjectPage(panel, info);
+}
+
+void mainFrame::SetTabModified()
+{
+    if (TabCtrl* tab = currentTab(); tab && tab->SetTabModified())
+        tab->Refresh();
+}
+
+void mainFrame::UpdatePos()
+{
+    if (!Panel() && msgManager)
+        msgManager->AppendMsg(Message::Error, wxGetTranslation("Update Pos can't find the panel ??"),
+                              GeneralLogName());
+}
+
+void mainFrame::DoUpdate()
+{
+    m_mgr.Update();
+}
+
+void mainFrame::SetOutputChecks(bool show)
+{
+    if (wxMenuBar* bar = GetMenuBar())
+        bar->Check(ID_OUTPUT_WINDOW, show);
+    if (wxToolBar* func = GetToolbar("funcToolBar"))
+        func->ToggleTool(ID_OUTPUT_WINDOW, show);
+}
+
+void mainFrame::ShowOutputWindow(bool show)
+{
+    SetOutputChecks(show);
+    m_mgr.GetPane(kOutputPane).Show(show);
+    m_mgr.Update();
+}
+
+void mainFrame::ShowOutput(wxCommandEvent& event)
+{
+    // A tool click and a menu click both carry the new state.
+    const bool show = event.IsChecked();
+    SetOutputChecks(show);
+    m_mgr.GetPane(kOutputPane).Show(show);
+    m_mgr.Update();
+}
+
+void mainFrame::OnToolbarMenu(wxCommandEvent& event)
+{
+    for (const ToolbarChoice& choice : ToolbarChoices()) {
+        if (choice.id == event.GetId() && *choice.pane)
+            m_mgr.GetPane(choice.pane).Show(event.IsChecked());
+    }
+    m_mgr.Update();
+}
+
+void mainFrame::OnPaneClose(wxAuiManagerEvent& event)
+{
+    wxAuiPaneInfo* pane = event.GetPane();
+    if (!pane)
+        return;
+    if (pane->name == kOutputPane)
+        SetOutputChecks(false);
+    else if (pane->name == "Code Snippet") {
+        if (wxMenuBar* bar = GetMenuBar())
+            bar->Check(ID_CODE_SNIPPET, false);
+        if (wxToolBar* func = GetToolbar("funcToolBar"))
+            func->ToggleTool(ID_CODE_SNIPPET, false);
+    }
+    pane->Hide();
+    m_mgr.Update();
+}
+
+void mainFrame::OnChildFocus(wxChildFocusEvent& event)
+{
+    wxWindow* focused = event.GetWindow();
+    if (focused && m_combo) {
+        wxAuiPaneInfo& pane = m_mgr.GetPane(focused);
+        if (pane.IsOk()) {
+            const int entry = m_combo->FindString(pane.name, true);
+            if (entry != wxNOT_FOUND) {
+                if (m_notebook->GetSelection() != entry)
+                    m_notebook->SetSelection(entry);
+                m_combo->SetSelection(entry);
+            }
+        }
+    }
+    event.Skip();
+}
+
+void mainFrame::OnMouseRightDown(wxMouseEvent& event)
+{
+    wxMenu menu;
+    for (const ToolbarChoice& choice : ToolbarChoices()) {
+        menu.AppendCheckItem(choice.id, wxGetTranslation(choice.label));
+        if (*choice.pane)
+            menu.Check(choice.id, m_mgr.GetPane(choice.pane).IsShown());
+    }
+    PopupMenu(&menu, event.GetPosition());
+}
+
+void mainFrame::ShowOptions(wxCommandEvent&)
+{
+    if (OptManager) {
+        OptManager->ShowModal();
+        return;
+    }
+    wxMessageBox(wxGetTranslation("The preferences are available once a session is open."),
+                 wxGetTranslation("Preferences"), wxOK | wxICON_INFORMATION, this);
+}
+
+void mainFrame::ShowAbout(wxCommandEvent&)
+{
+    kxAbout about(this, wxID_ANY);
+    about.ShowModal();
+}
+
+void mainFrame::HelpTopic(wxCommandEvent&)
+{
+    wxString page;
+    if (TabCtrl* tab = currentTab())
+        page = tab->GetHtmlHelp();
+    if (page.empty())
+        m_help->DisplayContents();
+    else
+        m_help->Display(page);
+}
+
+void mainFrame::Exit(wxCommandEvent&)
+{
+    Close();
+}
+
+void mainFrame::FormatCode(wxCommandEvent&)
+{
+}
+
+void mainFrame::FormatCodeOpts(wxCommandEvent&)
+{
+}
+
+void mainFrame::SaveSettings()
+{
+    m_fileHistory->Save(ConfigPath() + "/" + "Config" + "/" + "RecentFiles.cfg");
+
+    m_config->SetPath("/General");
+    m_config->Write("AuiLayout", m_mgr.SavePaneInfo(m_mgr.GetPane(kOutputPane)));
+    if (m_mgr.GetPane("Debugger").IsOk())
+        m_config->Write("Debugger", m_mgr.SavePaneInfo(m_mgr.GetPane("Debugger")));
+    if (m_mgr.GetPane("Code Snippet").IsOk())
+        m_config->Write("SnippetLayout", m_mgr.SavePaneInfo(m_mgr.GetPane("Code Snippet")));
+    wxToolBar* func = GetToolbar("funcToolBar");
+    m_config->Write("ShowOutput", func && func->GetToolState(ID_OUTPUT_WINDOW));
+    for (const ToolbarDef& def : MainToolbars())
+        m_config->Write(def.key, m_mgr.SavePaneInfo(m_mgr.GetPane(def.pane)));
+    m_config->Write(kCentrePane, m_mgr.SavePaneInfo(m_mgr.GetPane(kCentrePane)));
+    const int sel = m_combo ? m_combo->GetSelection() : wxNOT_FOUND;
+    if (sel != wxNOT_FOUND) {
+        wxAuiPaneInfo& tree = m_mgr.GetPane(m_combo->GetString(sel));
+        if (tree.IsOk() && tree.IsShown() && tree.window) {
+            wxAuiPaneInfo copy = tree;
+            copy.Name("DbExplore").Caption("DbExplore").BestSize(tree.window->GetSize());
+            m_config->Write("DbExplore", m_mgr.SavePaneInfo(copy));
+        }
+    }
+    m_config->Flush();
+}
+
+void mainFrame::OnWindowClose(wxCloseEvent& event)
+{
+    SaveSettings();
+    event.Skip();
+}
+
+FrameState mainFrame::CurrentState() const
+{
+    FrameState s;
+    s.sessionOpen = m_combo && m_combo->GetCount() > 0;
+    wxWindow* focused = GetActiveCustomPanel();
+    s.focus = KindOf(focused);
+    const int sel = m_combo ? m_combo->GetSelection() : wxNOT_FOUND;
+    if (sel != wxNOT_FOUND)
+        s.sessionName = m_combo->GetString(sel);
+    return s;
+}
+
+void mainFrame::ApplyCommandState(int id, const CommandState& st, wxUpdateUIEvent* event)
+{
+    const bool fromToolbar = event && wxDynamicCast(event->GetEventObject(), wxToolBar);
+    wxMenuBar* bar = GetMenuBar();
+    if (bar && bar->FindItem(id)) {
+        if (st.menu != Tri::Keep)
+            bar->Enable(id, st.menu == Tri::On);
+        if (st.check != Tri::Keep && bar->FindItem(id)->IsCheckable())
+            bar->Check(id, st.check == Tri::On);
+    }
+    if (const ToolbarDef* def = ToolbarOf(id)) {
+        wxToolBar* tools = GetToolbar(def->pane);
+        if (tools) {
+            if (st.tool != Tri::Keep)
+                tools->EnableTool(id, st.tool == Tri::On);
+            if (st.check != Tri::Keep)
+                tools->ToggleTool(id, st.check == Tri::On);
+            if (!st.tooltip.empty())
+                tools->SetToolShortHelp(id, st.tooltip);
+        }
+    }
+    // Tell the pass that sent the event, so it does not undo what was set.
+    if (event) {
+        const Tri mine = fromToolbar ? st.tool : st.menu;
+        if (mine != Tri::Keep)
+            event->Enable(mine == Tri::On);
+        if (st.check != Tri::Keep)
+            event->Check(st.check == Tri::On);
+    }
+    event ? event->Skip() : void();
+}
+
+void mainFrame::ApplyRule(wxUpdateUIEvent& event)
+{
+    ApplyCommandState(event.GetId(), CommandRule(event.GetId(), CurrentState()), &event);
+}
+
+void mainFrame::OnFileMenuUpdateUI(wxUpdateUIEvent& event)
+{
+    ApplyRule(event);
+}
+
+void mainFrame::OnEditMenuUpdateUI(wxUpdateUIEvent& event)
+{
+    ApplyRule(event);
+}
+
+void mainFrame::OnSearchMenuUpdateUI(wxUpdateUIEvent& event)
+{
+    ApplyRule(event);
+}
+
+void mainFrame::OnSessionMenuUpdateUI(wxUpdateUIEvent& event)
+{
+    ApplyRule(event);
+}
+
+void mainFrame::OnObjectMenuUpdateUI(wxUpdateUIEvent& event)
+{
+    ApplyRule(event);
+}
+
+void mainFrame::OnDebugMenuUpdateUI(wxUpdateUIEvent& event)
+{
+    ApplyRule(event);
+}
+
+void mainFrame::OnDbaMenuUpdateUI(wxUpdateUIEvent& event)
+{
+    ApplyRule(event);
+}
+
+void mainFrame::OnToolMenuUpdateUI(wxUpdateUIEvent& event)
+{
+    ApplyRule(event);
 }

@@ -1,10 +1,123 @@
 #pragma once
+#include <wx/aui/aui.h>
 #include <wx/frame.h>
 
-// The main window: menus, toolbars, dockable panes and one notebook page per
-// database session.
+#include <map>
+#include <memory>
+
+#include "app/enable_rules.h"
+#include "browser/object_info.h"
+
+class FileHistory;
+class TabCtrl;
+class TextCtrl;
+class kxConnection;
+class kxPanelBase;
+class wxAuiNotebook;
+class wxComboBox;
+class wxConfigBase;
+class wxFindReplaceData;
+class wxHtmlHelpController;
+class wxToolBar;
+
+// The main window: menus, six toolbars, dockable panes, one notebook page per
+// database session and the Output pane. Its pane layout is kept in group
+// "/General" of vantreldev.ini.
 class mainFrame : public wxFrame {
 public:
     mainFrame(wxWindow* parent, wxWindowID id, const wxString& title, const wxPoint& pos,
               const wxSize& size, long style);
+    ~mainFrame() override;
+
+    // The session selected in the connection combo box, or null.
+    kxConnection* CurrentConnection() const;
+    // The current session's notebook, or null.
+    TabCtrl* currentTab() const;
+    // The selected page of the current session's notebook, or null.
+    wxWindow* Panel() const;
+    // The editor of the current session's selected page, or null.
+    TextCtrl* currentEditor() const;
+    // From the focused window up: the first panel the command rules know, or a
+    // top-level window; null when no window has the focus.
+    wxWindow* GetActiveCustomPanel() const;
+
+    void AddNewEditor(kxPanelBase* panel);
+    // Adds an object editor page to the current session's notebook.
+    void AddObjectPage(wxWindow* panel, const COMMOM::kxObjectInfo& info);
+    void SetTabModified();
+    void UpdatePos();
+    void DoUpdate();
+    void ShowOutputWindow(bool show);
+
+    wxMenu* CreateEditMenu();
+    wxMenu* CreateObjectMenu(bool popup);
+
+    // What the command rules read, taken from the frame's windows.
+    FrameState CurrentState() const;
+    // Applies one rule result to the menu item and the tool of the identifier.
+    void ApplyCommandState(int id, const CommandState& state, wxUpdateUIEvent* event);
+
+    // Writes the recent-files list and the pane layout; the close handler
+    // calls it once the close goes ahead.
+    void SaveSettings();
+
+    wxAuiManager& GetAuiManager() { return m_mgr; }
+    wxComboBox* GetConnectionCombo() const { return m_combo; }
+    wxAuiNotebook* GetMainNotebook() const { return m_notebook; }
+    FileHistory* GetFileHistory() const { return m_fileHistory.get(); }
+    wxConfigBase* GetAppSettings() const { return m_config.get(); }
+    wxToolBar* GetToolbar(const wxString& paneName) const;
+    wxHtmlHelpController* GetHelp() const { return m_help.get(); }
+    long GetSessionNotebookStyle() const { return m_notebookStyle; }
+
+    // Command handlers.
+    void ShowOutput(wxCommandEvent& event);
+    void OnToolbarMenu(wxCommandEvent& event);
+    void OnPaneClose(wxAuiManagerEvent& event);
+    void OnChildFocus(wxChildFocusEvent& event);
+    void OnMouseRightDown(wxMouseEvent& event);
+    void ShowOptions(wxCommandEvent& event);
+    void ShowAbout(wxCommandEvent& event);
+    void HelpTopic(wxCommandEvent& event);
+    void Exit(wxCommandEvent& event);
+    void FormatCode(wxCommandEvent& event);
+    void FormatCodeOpts(wxCommandEvent& event);
+    void OnWindowClose(wxCloseEvent& event);
+
+    // Enable rules.
+    void OnFileMenuUpdateUI(wxUpdateUIEvent& event);
+    void OnEditMenuUpdateUI(wxUpdateUIEvent& event);
+    void OnSearchMenuUpdateUI(wxUpdateUIEvent& event);
+    void OnSessionMenuUpdateUI(wxUpdateUIEvent& event);
+    void OnObjectMenuUpdateUI(wxUpdateUIEvent& event);
+    void OnDebugMenuUpdateUI(wxUpdateUIEvent& event);
+    void OnDbaMenuUpdateUI(wxUpdateUIEvent& event);
+    void OnToolMenuUpdateUI(wxUpdateUIEvent& event);
+
+private:
+    void InitMenu();
+    void InitToolBar();
+    void CreateNotebook();
+    void ApplyRule(wxUpdateUIEvent& event);
+    void SetOutputChecks(bool show);
+    void LoadPane(const wxString& key, wxAuiPaneInfo& pane);
+
+    wxAuiManager m_mgr;
+    std::unique_ptr<wxHtmlHelpController> m_help;
+    long m_notebookStyle = 2865;
+    wxAuiNotebook* m_notebook = nullptr;
+    std::unique_ptr<FileHistory> m_fileHistory;
+    wxComboBox* m_combo = nullptr;
+    std::map<wxString, wxMenu*> m_menus;
+    std::map<wxString, wxToolBar*> m_toolbars;
+    std::unique_ptr<wxFindReplaceData> m_findData;
+    std::unique_ptr<wxFindReplaceData> m_replaceData;
+    std::unique_ptr<wxConfigBase> m_config;
+
+    wxDECLARE_EVENT_TABLE();
 };
+
+// The main frame of the running program, or null.
+mainFrame* MainFrame();
+// The session selected in the main frame, or null.
+kxConnection* Connection();

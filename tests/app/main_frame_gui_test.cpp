@@ -1,15 +1,316 @@
 #include <gtest/gtest.h>
 
-#include "app/main_frame.h"
-#include "support/gui_helpers.h"
+#include <wx/aui/aui.h>
+#include <wx/button.h>
+#include <wx/fileconf.h>
+#include <wx/menu.h>
+#include <wx/richtext/richtextctrl.h>
+#include <wx/stattext.h>
+#include <wx/testing.h>
+#include <wx/toolbar.h>
+#include <wx/treectrl.h>
 
-TEST(MainFrame, ShowsTheTitleItIsGiven)
+#include <cstdlib>
+#include <set>
+
+#include "app/about_box.h"
+#include "app/command_table.h"
+#include "app/error_help.h"
+#include "app/fetch_progress.h"
+#include "app/main_frame.h"
+#include "app/message_manager.h"
+#include "app/options.h"
+#include "app/panel_base.h"
+#include "app/tab_ctrl.h"
+#include "support/gui_helpers.h"
+#include "support/temp_dir.h"
+
+namespace {
+
+// Every frame of these tests reads and writes its settings in a folder of
+// its own and finds oerr.txt and the help archive in the build's bin folder.
+class FrameTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        Options::Initialize();
+        Options::AddOption("ConfigPath", wxString::FromUTF8(dir.path()));
+        const char* binary = std::getenv("VZ_BINARY_DIR");
+        ASSERT_NE(binary, nullptr);
+        Options::AddOption("BinPath", wxString(binary) + "/bin");
+    }
+
+    mainFrame* NewFrame()
+    {
+        auto* frame = new mainFrame(nullptr, wxID_ANY, "Vantrel Zuzoridad - v2.17",
+                                    wxDefaultPosition, wxSize(1000, 700), wxDEFAULT_FRAME_STYLE);
+        frame->Bind(wxEVT_MENU, [this](wxCommandEvent&) { ++logins; }, ID_NEW_SESSION);
+        frame->Show();
+        vz::test::Pump(100);
+        return frame;
+    }
+
+    static void Destroy(mainFrame* frame)
+    {
+        frame->Destroy();
+        vz::test::Pump();
+    }
+
+    vz::test::TempDir dir;
+    int logins = 0;
+};
+
+class ExpectErrorHelp : public wxExpectModalBase<oerrDlg, ExpectErrorHelp> {
+public:
+    explicit ExpectErrorHelp(wxString* seen) : m_seen(seen) {}
+
+protected:
+    int OnInvoked(oerrDlg* dialog) const override
+    {
+        *m_seen = dialog->GetTitle() + "\n" + dialog->GetTextCtrl()->GetValue();
+        return wxID_OK;
+    }
+
+private:
+    wxString* m_seen;
+};
+
+class ExpectAbout : public wxExpectModalBase<kxAbout, ExpectAbout> {
+public:
+    explicit ExpectAbout(wxString* seen) : m_seen(seen) {}
+
+protected:
+    int OnInvoked(kxAbout* dialog) const override
+    {
+        *m_seen = dialog->GetTitle() + "\n" + dialog->GetVersionText()->GetLabel() + "\n" +
+                  dialog->GetBuildText()->GetLabel();
+        return wxID_CANCEL;
+    }
+
+private:
+    wxString* m_seen;
+};
+
+class ToolPanel : public kxPanelBase {
+public:
+    ToolPanel(wxWindow* parent, const COMMOM::kxObjectInfo& info) : kxPanelBase(parent, -1, info)
+    {
+        init();
+    }
+    void init() override {}
+};
+
+}  // namespace
+
+TEST_F(FrameTest, StartsWithItsMenusToolbarsAndHiddenOutputAndPostsTheLogin)
 {
-    auto* frame = new mainFrame(nullptr, wxID_ANY, "Vantrel Zuzoridad - v2.17", wxDefaultPosition,
-                                wxDefaultSize, wxDEFAULT_FRAME_STYLE);
-    frame->Show();
-    vz::test::Pump();
-    EXPECT_EQ(frame->GetTitle(), "Vantrel Zuzoridad - v2.17");
-    frame->Destroy();
-    vz::test::Pump();
+    mainFrame* frame = NewFrame();
+    EXPECT_EQ(logins, 1);
+
+    wxMenuBar* bar = frame->GetMenuBar();
+    const char* titles[] = {"File", "Edit", "Search", "View", "Session",
+                            "Object", "Debug", "Dba", "Tool", "Help"};
+    ASSERT_EQ(bar->GetMenuCount(), 10u);
+    for (size_t i = 0; i < 10; ++i)
+        EXPECT_EQ(bar->GetMenuLabelText(i), titles[i]);
+
+    wxAuiManager& mgr = frame->GetAuiManager();
+    for (const ToolbarDef& def : MainToolbars()) {
+        SCOPED_TRACE(def.pane);
+        wxAuiPaneInfo& pane = mgr.GetPane(def.pane);
+        ASSERT_TRUE(pane.IsOk());
+        EXPECT_TRUE(pane.IsToolbar());
+        EXPECT_TRUE(pane.IsShown());
+        EXPECT_EQ(pane.dock_direction, wxAUI_DOCK_TOP);
+        EXPECT_EQ(pane.dock_row, def.row);
+    }
+    EXPECT_FALSE(mgr.GetPane("Output").IsShown());
+    EXPECT_FALSE(mgr.GetPane("notebook_content").IsShown());
+    EXPECT_FALSE(bar->IsChecked(ID_OUTPUT_WINDOW));
+    EXPECT_FALSE(frame->GetToolbar("funcToolBar")->GetToolState(ID_OUTPUT_WINDOW));
+    EXPECT_EQ(frame->GetStatusBar()->GetStatusText(), "Ready");
+
+    // Before any login only the commands that need no session are enabled,
+    // in the menus and on the toolbars.
+    bar->UpdateMenus();
+    frame->UpdateWindowUI(wxUPDATE_UI_RECURSE);
+    const std::set<int> expected{6042, 6007, 6037, 6038, 6039, 5022, 5009,
+                                 6102, 6103, 6104, 5014, 5006};
+    std::set<int> enabled;
+    for (int id : AllMenuCommandIds())
+        if (bar->IsEnabled(id))
+            enabled.insert(id);
+    EXPECT_EQ(enabled, expected);
+    for (const ToolbarDef& def : MainToolbars()) {
+        wxToolBar* tools = frame->GetToolbar(def.pane);
+        for (const ToolDef& tool : def.tools) {
+            if (tool.kind == ToolKind::Normal || tool.kind == ToolKind::Check) {
+                EXPECT_EQ(tools->GetToolEnabled(tool.id), expected.count(tool.id) == 1) << tool.id;
+            }
+        }
+    }
+
+    if (const char* shot = std::getenv("VZ_FRAME_SHOT")) {
+        frame->Maximize(true);
+        vz::test::Pump(500);
+        vz::test::SaveScreenshot(frame, shot);
+    }
+    Destroy(frame);
+}
+
+TEST_F(FrameTest, ClosingWritesTheLayoutAndTheNextStartReadsItBack)
+{
+    mainFrame* first = NewFrame();
+    first->ShowOutputWindow(true);
+    first->GetAuiManager().GetPane("Output").Left();
+    first->GetAuiManager().GetPane("objectToolBar").Row(3);
+    first->DoUpdate();
+    first->Close();
+    vz::test::Pump(100);
+
+    wxFileConfig ini(wxEmptyString, wxEmptyString, dir.file("vantreldev.ini"));
+    ini.SetPath("/General");
+    for (const char* key : {"AuiLayout", "ShowOutput", "SessionToolBar", "searchToolBar",
+                            "funcToolBar", "editToolBar", "objectToolBar", "toolToolBar",
+                            "notebook_content"})
+        EXPECT_TRUE(ini.HasEntry(key)) << key;
+    EXPECT_FALSE(ini.HasEntry("Debugger"));
+    EXPECT_FALSE(ini.HasEntry("DbExplore"));
+    bool show = false;
+    EXPECT_TRUE(ini.Read("ShowOutput", &show) && show);
+
+    mainFrame* second = NewFrame();
+    wxAuiManager& mgr = second->GetAuiManager();
+    EXPECT_TRUE(mgr.GetPane("Output").IsShown());
+    EXPECT_EQ(mgr.GetPane("Output").dock_direction, wxAUI_DOCK_LEFT);
+    EXPECT_EQ(mgr.GetPane("objectToolBar").dock_row, 3);
+    EXPECT_TRUE(second->GetMenuBar()->IsChecked(ID_OUTPUT_WINDOW));
+    EXPECT_TRUE(second->GetToolbar("funcToolBar")->GetToolState(ID_OUTPUT_WINDOW));
+
+    // The Output Window item hides the pane and releases the tool.
+    wxCommandEvent off(wxEVT_MENU, ID_OUTPUT_WINDOW);
+    off.SetInt(0);
+    second->ProcessWindowEvent(off);
+    EXPECT_FALSE(mgr.GetPane("Output").IsShown());
+    EXPECT_FALSE(second->GetToolbar("funcToolBar")->GetToolState(ID_OUTPUT_WINDOW));
+    Destroy(second);
+}
+
+TEST_F(FrameTest, AnErrorLineIsRedInGeneralAndOpensItsErrorHelp)
+{
+    mainFrame* frame = NewFrame();
+    ASSERT_NE(msgManager, nullptr);
+    msgManager->AppendMsg(Message::Error,
+                          "12:00:01 ORA-00942: table or view does not exist (100%s %d)",
+                          GeneralLogName());
+    msgManager->AppendMsg(Message::Information, "plain line", GeneralLogName());
+
+    auto* log = dynamic_cast<SimpleListLog*>(msgManager->FindLog("General"));
+    ASSERT_NE(log, nullptr);
+    wxTreeCtrl* tree = log->GetTree();
+    wxTreeItemIdValue cookie;
+    wxTreeItemId error = tree->GetFirstChild(tree->GetRootItem(), cookie);
+    ASSERT_TRUE(error.IsOk());
+    EXPECT_EQ(tree->GetItemText(error), "12:00:01 ORA-00942: table or view does not exist (100%s %d)");
+    EXPECT_EQ(tree->GetItemTextColour(error), *wxRED);
+    wxTreeItemId plain = tree->GetNextChild(tree->GetRootItem(), cookie);
+    EXPECT_NE(tree->GetItemTextColour(plain), *wxRED);
+    // Errors show the pane by default.
+    EXPECT_TRUE(frame->GetAuiManager().GetPane("Output").IsShown());
+
+    wxString seen;
+    wxTreeEvent activate(wxEVT_TREE_ITEM_ACTIVATED, tree, error);
+    wxTEST_DIALOG(tree->GetEventHandler()->ProcessEvent(activate), ExpectErrorHelp(&seen));
+    EXPECT_TRUE(seen.StartsWith("Oracle Error Information\n")) << seen;
+    EXPECT_TRUE(seen.Contains("ORA-00942: table or view does not exist")) << seen;
+    EXPECT_TRUE(seen.Contains("privilege to see")) << seen;
+
+    // A line without an error code opens nothing.
+    wxTreeEvent other(wxEVT_TREE_ITEM_ACTIVATED, tree, plain);
+    tree->GetEventHandler()->ProcessEvent(other);
+
+    // A session's first message opens its own tab; removing it leaves General.
+    msgManager->AppendMsg(Message::ServerOutput, "one\n\ntwo", "SCOTT@ORCL(1)");
+    auto* session = dynamic_cast<SimpleListLog*>(msgManager->FindLog("SCOTT@ORCL(1)"));
+    ASSERT_NE(session, nullptr);
+    EXPECT_EQ(msgManager->GetCurrentPage(), session);
+    EXPECT_EQ(session->GetLines().size(), 2u);
+    msgManager->RemoveLog("SCOTT@ORCL(1)");
+    EXPECT_EQ(msgManager->GetPageCount(), 1u);
+    EXPECT_EQ(msgManager->FindLog("SCOTT@ORCL(1)"), nullptr);
+    Destroy(frame);
+}
+
+TEST_F(FrameTest, AboutBoxShowsTheVersion)
+{
+    mainFrame* frame = NewFrame();
+    wxString seen;
+    wxCommandEvent about(wxEVT_MENU, ID_STD_ABOUT);
+    wxTEST_DIALOG(frame->ProcessWindowEvent(about), ExpectAbout(&seen));
+    EXPECT_EQ(seen, "About Vantrel Zuzoridad\nVersion 2.17\nBuild 20 on 02-July-2011");
+    Destroy(frame);
+}
+
+TEST_F(FrameTest, SessionNotebookCaptionsItsPages)
+{
+    mainFrame* frame = NewFrame();
+    TabCtrl& tabs =
+        *new TabCtrl(nullptr, frame, ID_SESSION_NOTEBOOK, frame->GetSessionNotebookStyle());
+
+    // Without a worksheet maker nothing opens, but the number is used.
+    TabCtrl::UntitledCounter() = 0;
+    tabs.AddNewEditor();
+    EXPECT_EQ(tabs.GetPageCount(), 0u);
+
+    TabCtrl::SetWorksheetMaker(
+        [](TabCtrl* notebook, const wxString&, bool) { return new wxPanel(notebook); });
+    TabCtrl::UntitledCounter() = 0;
+    tabs.AddNewEditor("/tmp/first.sql");
+    tabs.AddNewEditor();
+    tabs.AddNewEditor("/tmp/backup-123.sql", "/tmp/a.sql");
+    ASSERT_EQ(tabs.GetPageCount(), 3u);
+    EXPECT_EQ(tabs.GetPageText(0), "SQL Editor: first.sql");
+    EXPECT_EQ(tabs.GetPageText(1), "SQL Editor: Untitled2.sql");
+    EXPECT_EQ(tabs.GetPageText(2), "SQL Editor: a.sql(Recover)");
+    EXPECT_EQ(tabs.GetSelection(), 2);
+    EXPECT_TRUE(tabs.SetTabModified());
+    EXPECT_FALSE(tabs.SetTabModified());
+    EXPECT_EQ(tabs.GetPageText(2), "SQL Editor: a.sql(Recover)*");
+    EXPECT_EQ(tabs.GetCurrentPageText(), "a.sql(Recover)");
+    tabs.SetCurrentPageUntitled();
+    EXPECT_EQ(tabs.GetPageText(2), "SQL Editor: Untitled4.sql");
+    TabCtrl::SetWorksheetMaker(nullptr);
+
+    COMMOM::kxObjectInfo info;
+    info.name = "EMP";
+    info.type = COMMOM::OT_TABLE;
+    tabs.AddNewEditor(new ToolPanel(&tabs, info));
+    EXPECT_EQ(tabs.GetPageText(3), "EMP");
+    EXPECT_EQ(tabs.GetHtmlHelp(), "");
+    tabs.AddObjectPage(new wxPanel(&tabs), info);
+    EXPECT_EQ(tabs.GetPageText(4), "EMP");
+    EXPECT_EQ(tabs.GetHtmlHelp(), "vantrel_table.htm");
+    Destroy(frame);
+}
+
+TEST_F(FrameTest, FetchProgressDisablesTheOtherWindowsUntilHidden)
+{
+    mainFrame* frame = NewFrame();
+    {
+        kxProgressDialog progress(frame, wxID_ANY);
+        EXPECT_EQ(progress.GetTitle(), "Fetch");
+        EXPECT_EQ(progress.GetStatusText()->GetLabel(), "1000 rows fetched");
+        EXPECT_FALSE(frame->IsEnabled());
+        progress.Show();
+        EXPECT_FALSE(progress.Update(100));
+        EXPECT_EQ(progress.GetStatusText()->GetLabel(), "100 records fetched.");
+        wxCommandEvent cancel(wxEVT_BUTTON, wxID_CANCEL);
+        progress.ProcessWindowEvent(cancel);
+        EXPECT_TRUE(progress.Update(200));
+        EXPECT_TRUE(progress.Update(300));
+        EXPECT_TRUE(progress.IsShown());
+    }
+    // Deleted without being hidden: the other windows work again.
+    EXPECT_TRUE(frame->IsEnabled());
+    Destroy(frame);
 }

@@ -1,0 +1,11 @@
+#pragma once
+#include <wx/bitmap.h>
+#include <wx/string.h>
+
+// The picture of a menu item, tool or tab by its name ("new", "commit",
+// "table" ...): the toolkit's stock art where it has a fitting picture, else a
+// small glyph drawn here.
+wxBitmap FrameBitmap(const wxString& name, int size);
+
+// The program's logo, drawn.
+wxBitmap LogoBitmap(int size);

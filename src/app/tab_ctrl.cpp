@@ -1,0 +1,278 @@
+#include "app/tab_ctrl.h"
+
+#include <wx/artprov.h>
+#include <wx/filename.h>
+
+#include "app/art.h"
+#include "app/panel_base.h"
+
+using namespace COMMOM;
+
+namespace {
+
+struct ClassRow {
+    const char* cls;
+    const char* caption;
+    const char* icon;
+};
+
+const ClassRow kObjectClasses[] = {
+    {"kxViewPanel", "View - ", "view"},
+    {"kxMatViewPanel", "MView - ", "snapshots"},
+    {"kxMvLogPanel", "MView Log - ", "snapshotslog"},
+    {"kxClusterPanel", "Cluster - ", "cluster"},
+    {"kxSequencePanel", "Sequence - ", "sequence"},
+    {"kxUserPanel", "User - ", "user"},
+    {"kxSynonymPanel", "Synonym - ", "synonym"},
+    {"kxDBLinkPanel", "DB Link - ", "dblink"},
+    {"kxTablePanel", "Table - ", "table"},
+    {"kxTriggerPanel", "Trigger - ", "trigger"},
+    {"kxConstraintPanel", "Constraint - ", "constraint"},
+    {"kxIndexPanel", "Index - ", "index"},
+    {"kxCollectionPanel", "Collection - ", "collection"},
+    {"kxDbaSession", "Session Admin ", "dbasession"},
+    {"kxDbaStorage", "Storage Admin ", "storage"},
+};
+
+const ClassRow kToolClasses[] = {
+    {"kxPLSQLrun", "Execute Console - ", "executeconsole"},
+    {"kxExplainPanel", "Explain Plan", "explain"},
+    {"kxSearchObject", "Find Objects", "findobject"},
+    {"kxSearchCodePanel", "Source Code Search", "findcode"},
+    {"kxSearchRecyclePanel", "Find Recycle Bin", "findrecycle"},
+    {"kxProfiler", "PLSQL Profiler", "profiler"},
+    {"kxJobs", "Jobs Manager", "jobs"},
+    {"kxDebugPanel", "Debugger", "debug2"},
+    {"kxInvalidObjects", "Compile Invalid Objects", "invalidobject"},
+};
+
+const struct {
+    const char* cls;
+    const char* topic;
+} kToolTopics[] = {
+    {"kxExplainPanel", "explain"}, {"kxSearchObject", "searchcode"},
+    {"kxSqlWindow", "sqleditor"},  {"kxJobs", "jobmanager"},
+    {"kxProfiler", "profiler"},    {"kxPLSQLrun", "execute_console"},
+};
+
+TabCtrl::WorksheetMaker& Maker()
+{
+    static TabCtrl::WorksheetMaker maker;
+    return maker;
+}
+
+}  // namespace
+
+PageDecor ObjectPageDecor(const ClassTest& isA, ObjectType type)
+{
+    for (const ClassRow& row : kObjectClasses)
+        if (isA(row.cls))
+            return {wxGetTranslation(row.caption), row.icon};
+    if (isA("kxPLSQLeditor")) {
+        switch (type) {
+        case OT_PROCEDURE:
+            return {"PROCEDURE - ", "procedure"};
+        case OT_PACKAGE:
+        case OT_PACKAGE_BODY:
+            return {"PACKAGE - ", "packages"};
+        case OT_TYPE:
+        case OT_TYPE_BODY:
+            return {"TYPE - ", "objtype"};
+        case OT_FUNCTION:
+            return {"FUNCTION - ", "function"};
+        case OT_JAVA_SOURCE:
+            return {"Java Source - ", "javasource"};
+        default:
+            break;
+        }
+    }
+    return {};
+}
+
+PageDecor ToolPageDecor(const ClassTest& isA)
+{
+    for (const ClassRow& row : kToolClasses)
+        if (isA(row.cls))
+            return {wxGetTranslation(row.caption), row.icon};
+    return {};
+}
+
+wxString ObjectHelpTopic(const ClassTest& isA, ObjectType type)
+{
+    switch (type) {
+    case OT_TABLE:
+        return "table";
+    case OT_CLUSTER:
+        return "cluster";
+    case OT_VIEW:
+        return "view";
+    case OT_SEQUENCE:
+        return "sequence";
+    case OT_TRIGGER:
+        return "trigger";
+    case OT_SYNONYM:
+        return "synonym";
+    case OT_DB_LINK:
+        return "database_link";
+    case OT_MVIEW:
+        return "materialized_view";
+    case OT_PROCEDURE:
+    case OT_PACKAGE:
+    case OT_PACKAGE_BODY:
+    case OT_TYPE:
+    case OT_TYPE_BODY:
+    case OT_FUNCTION:
+        return wxString();
+    default:
+        return isA("kxDbaSession") ? wxString("session") : wxString();
+    }
+}
+
+wxString ToolHelpTopic(const ClassTest& isA)
+{
+    for (const auto& row : kToolTopics)
+        if (isA(row.cls))
+            return row.topic;
+    return wxString();
+}
+
+wxString HelpPageOf(const wxString& topic)
+{
+    return topic.empty() ? wxString() : wxString::Format("vantrel_%s.htm", topic);
+}
+
+wxString CaptionFileName(const wxString& caption)
+{
+    wxString text = caption;
+    if (text.EndsWith("*"))
+        text.RemoveLast();
+    const int colon = text.Find(':');
+    if (colon == wxNOT_FOUND)
+        return wxString();
+    wxString rest = text.Mid(colon + 1);
+    rest.Trim(false);
+    return rest;
+}
+
+ClassTest ClassTestOf(const wxObject* object)
+{
+    return [object](const char* className) {
+        const wxClassInfo* info = wxClassInfo::FindClass(className);
+        return object && info && object->IsKindOf(info);
+    };
+}
+
+TabCtrl::TabCtrl(kxConnection* connection, wxWindow* parent, int id, long style)
+    : wxAuiNotebook(parent, id, wxDefaultPosition, wxDefaultSize, style), m_connection(connection)
+{
+}
+
+int& TabCtrl::UntitledCounter()
+{
+    static int counter = 0;
+    return counter;
+}
+
+void TabCtrl::SetWorksheetMaker(WorksheetMaker maker)
+{
+    Maker() = std::move(maker);
+}
+
+void TabCtrl::AddNewEditor(const wxString& file, const wxString& backupOf)
+{
+    int& counter = UntitledCounter();
+    ++counter;
+    if (!Maker())
+        return;
+    const bool recovered = !file.empty() && !backupOf.empty();
+    wxWindow* sheet = Maker()(this, file, recovered);
+    if (!sheet)
+        return;
+    wxString name;
+    if (file.empty())
+        name = wxString::Format("Untitled%d.sql", counter);
+    else if (!recovered)
+        name = wxFileName(file).GetFullName();
+    else
+        name = wxFileName(backupOf).GetFullName() + "(Recover)";
+    const wxBitmap icon = wxArtProvider::GetBitmap(wxART_NORMAL_FILE, wxART_OTHER, wxSize(16, 16));
+    AddPage(sheet, wxGetTranslation("SQL Editor: ") + name, true, icon);
+    SetFocus();
+}
+
+void TabCtrl::AddNewEditor(kxPanelBase* panel)
+{
+    if (!panel)
+        return;
+    const PageDecor decor = ToolPageDecor(ClassTestOf(panel));
+    const wxString caption = decor.caption + panel->GetObjectInfo().name;
+    AddPage(panel, caption, true, decor.icon.empty() ? wxNullBitmap : FrameBitmap(decor.icon, 16));
+    SetFocus();
+}
+
+void TabCtrl::AddObjectPage(wxWindow* panel, const kxObjectInfo& info)
+{
+    if (!panel)
+        return;
+    const PageDecor decor = ObjectPageDecor(ClassTestOf(panel), info.type);
+    m_objectTypes[panel] = info.type;
+    AddPage(panel, decor.caption + info.name, true,
+            decor.icon.empty() ? wxNullBitmap : FrameBitmap(decor.icon, 16));
+    SetFocus();
+}
+
+bool TabCtrl::SetTabModified()
+{
+    const int page = GetSelection();
+    if (page == wxNOT_FOUND)
+        return false;
+    const wxString caption = GetPageText(page);
+    if (caption.Contains("*"))
+        return false;
+    SetPageText(page, caption + "*");
+    return true;
+}
+
+void TabCtrl::SetCurrentPageUntitled()
+{
+    int& counter = UntitledCounter();
+    ++counter;
+    const int page = GetSelection();
+    if (page != wxNOT_FOUND)
+        SetPageText(page, wxString::Format(wxGetTranslation("SQL Editor: Untitled%d.sql"), counter));
+}
+
+wxString TabCtrl::GetCurrentPageText() const
+{
+    const int page = GetSelection();
+    return page == wxNOT_FOUND ? wxString() : CaptionFileName(GetPageText(page));
+}
+
+wxString TabCtrl::GetHtmlHelp() const
+{
+    const int sel = GetSelection();
+    if (sel == wxNOT_FOUND)
+        return wxString();
+    wxWindow* page = GetPage(sel);
+    const ClassTest isA = ClassTestOf(page);
+    auto object = m_objectTypes.find(page);
+    if (object != m_objectTypes.end())
+        return HelpPageOf(ObjectHelpTopic(isA, object->second));
+    if (dynamic_cast<kxPanelBase*>(page))
+        return HelpPageOf(ToolHelpTopic(isA));
+    return wxString();
+}
+
+bool TabCtrl::DeletePage(size_t page)
+{
+    if (page < GetPageCount())
+        m_objectTypes.erase(GetPage(page));
+    return wxAuiNotebook::DeletePage(page);
+}
+
+bool TabCtrl::RemovePage(size_t page)
+{
+    if (page < GetPageCount())
+        m_objectTypes.erase(GetPage(page));
+    return wxAuiNotebook::RemovePage(page);
+}

@@ -1,0 +1,76 @@
+#pragma once
+#include <wx/aui/auibook.h>
+
+#include <functional>
+#include <map>
+
+#include "browser/object_info.h"
+
+class kxConnection;
+class kxPanelBase;
+
+// Tells whether a page is of the named panel class (or derived from it).
+using ClassTest = std::function<bool(const char* className)>;
+
+// Caption prefix (object pages) or caption text (tool pages) and the name of
+// the page icon; both empty when the table has no row for the page.
+struct PageDecor {
+    wxString caption;
+    wxString icon;
+};
+
+PageDecor ObjectPageDecor(const ClassTest& isA, COMMOM::ObjectType type);
+PageDecor ToolPageDecor(const ClassTest& isA);
+// The help topic of an object page or a tool page; empty when it has none.
+wxString ObjectHelpTopic(const ClassTest& isA, COMMOM::ObjectType type);
+wxString ToolHelpTopic(const ClassTest& isA);
+// "vantrel_<topic>.htm", or empty for no topic.
+wxString HelpPageOf(const wxString& topic);
+// The file-name part of a caption: without one trailing "*", after the first
+// ":", leading white space removed; empty when there is no ":".
+wxString CaptionFileName(const wxString& caption);
+
+// A ClassTest over a window's run-time class information; classes that are
+// not linked into the program never match.
+ClassTest ClassTestOf(const wxObject* object);
+
+// The notebook of one database session: its worksheets, tool tabs and object
+// editors, their captions, icons and help pages.
+class TabCtrl : public wxAuiNotebook {
+public:
+    TabCtrl(kxConnection* connection, wxWindow* parent, int id, long style);
+
+    kxConnection* GetConnection() const { return m_connection; }
+
+    // Adds a SQL worksheet: a new one for an empty file, the file otherwise;
+    // with backupOf, the file holds recovered text of that file.
+    void AddNewEditor(const wxString& file = wxString(), const wxString& backupOf = wxString());
+    void AddNewEditor(kxPanelBase* panel);
+    // The body of adding an object editor: the caption prefix and icon come
+    // from the panel's class and its object's type.
+    void AddObjectPage(wxWindow* panel, const COMMOM::kxObjectInfo& info);
+
+    bool SetTabModified();
+    void SetCurrentPageUntitled();
+    wxString GetCurrentPageText() const;
+    wxString GetHtmlHelp() const;
+
+    // Shared by every session notebook: numbers the untitled worksheets.
+    static int& UntitledCounter();
+
+    // The worksheet maker, registered by the worksheet's own code: creates the
+    // worksheet as a child of the notebook on its session and loads the file
+    // when one is given (keeping the text modified when it is recovered text;
+    // such a worksheet is left untitled). Without a maker no worksheet opens.
+    using WorksheetMaker =
+        std::function<wxWindow*(TabCtrl* notebook, const wxString& file, bool recovered)>;
+    static void SetWorksheetMaker(WorksheetMaker maker);
+
+    bool DeletePage(size_t page) override;
+    bool RemovePage(size_t page) override;
+
+private:
+    kxConnection* m_connection;
+    // The object type of each object page, for its help topic.
+    std::map<wxWindow*, COMMOM::ObjectType> m_objectTypes;
+};
