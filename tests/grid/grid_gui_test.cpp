@@ -1,0 +1,467 @@
+// The grid control in a window: row-state markers, cursor events, table
+// binding and messages, geometry, sizing and attribute references.
+#include <gtest/gtest.h>
+
+#include <wx/frame.h>
+#include <wx/image.h>
+#include <wx/sizer.h>
+#include <wx/textctrl.h>
+
+#include <vector>
+
+#include "grid/grid.h"
+#include "support/gui_helpers.h"
+
+using namespace vzgrid;
+
+namespace {
+
+// A string table that reports a row-edit state, as the result grid's does.
+class StateTable : public wxGridStringTable {
+public:
+    StateTable(int rows, int cols, bool dirty, bool isnew)
+        : wxGridStringTable(rows, cols), m_dirty(dirty), m_new(isnew)
+    {
+    }
+    bool isDirty() override { return m_dirty; }
+    bool isNew() override { return m_new; }
+
+private:
+    bool m_dirty, m_new;
+};
+
+// Rows computed on demand, as the result grid's are: a million cost nothing.
+class VirtualTable : public wxGridTableBase {
+public:
+    VirtualTable(int rows, int cols) : m_rows(rows), m_cols(cols) {}
+    int GetNumberRows() override { return m_rows; }
+    int GetNumberCols() override { return m_cols; }
+    bool IsEmptyCell(int, int) override { return false; }
+    wxString GetValue(int row, int col) override { return wxString::Format("%d:%d", row, col); }
+    void SetValue(int, int, const wxString&) override {}
+    bool DeleteRows(size_t pos, size_t n) override
+    {
+        m_rows -= int(n);
+        NotifyView(wxGRIDTABLE_NOTIFY_ROWS_DELETED, int(pos), int(n));
+        return true;
+    }
+
+private:
+    int m_rows, m_cols;
+};
+
+class GridFixture : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        frame = new wxFrame(nullptr, wxID_ANY, "grid", wxDefaultPosition, wxSize(600, 400));
+        grid = new wxGrid(frame, wxID_ANY, wxDefaultPosition, wxSize(600, 400));
+        frame->Show();
+        Pump(30);
+    }
+    void TearDown() override
+    {
+        frame->Destroy();
+        Pump(20);
+    }
+    static void Pump(int ms) { vz::test::Pump(ms); }
+
+    // Records the grid events that reach the frame.
+    void Record()
+    {
+        frame->Bind(wxEVT_GRID_SELECT_CELL, [this](wxGridEvent& e) {
+            events.push_back(wxString::Format("select %d,%d", e.GetRow(), e.GetCol()));
+            e.Skip();
+        });
+        frame->Bind(wxEVT_GRID_RANGE_SELECT, [this](wxGridRangeSelectEvent& e) {
+            events.push_back(wxString::Format("range %d,%d-%d,%d %s", e.GetTopRow(), e.GetLeftCol(),
+                                              e.GetBottomRow(), e.GetRightCol(),
+                                              e.Selecting() ? "on" : "off"));
+            e.Skip();
+        });
+    }
+
+    wxFrame* frame = nullptr;
+    wxGrid* grid = nullptr;
+    std::vector<wxString> events;
+};
+
+wxColour PixelAt(const wxImage& img, int x, int y)
+{
+    return wxColour(img.GetRed(x, y), img.GetGreen(x, y), img.GetBlue(x, y));
+}
+
+wxImage Shot(wxWindow* win, const wxString& name)
+{
+    wxString dir;
+    if (!wxGetEnv("VZ_BINARY_DIR", &dir))
+        dir = ".";
+    wxString path = dir + "/" + name;
+    EXPECT_TRUE(vz::test::SaveScreenshot(win, path));
+    return wxImage(path, wxBITMAP_TYPE_PNG);
+}
+
+}  // namespace
+
+TEST_F(GridFixture, CursorRowLabelShowsTheRowState)
+{
+    frame->SetSize(900, 300);
+    wxPanel* panel = new wxPanel(frame);
+    wxBoxSizer* sizer = new wxBoxSizer(wxHORIZONTAL);
+    grid->Destroy();
+    const struct {
+        bool dirty, isnew;
+    } states[] = {{true, false}, {false, true}, {false, false}};
+    std::vector<wxGrid*> grids;
+    for (const auto& s : states) {
+        wxGrid* g = new wxGrid(panel, wxID_ANY, wxDefaultPosition, wxSize(290, 200));
+        g->SetTable(new StateTable(5, 3, s.dirty, s.isnew), true);
+        g->SetDefaultColSize(60, true);
+        for (int r = 0; r < 5; ++r)
+            for (int c = 0; c < 3; ++c)
+                g->SetCellValue(r, c, wxString::Format("r%dc%d", r, c));
+        g->SetGridCursor(0, 0);
+        sizer->Add(g, 0, wxALL, 4);
+        grids.push_back(g);
+    }
+    panel->SetSizer(sizer);
+    frame->Layout();
+    Pump(200);
+
+    wxImage img = Shot(panel, "grid-row-markers.png");
+    ASSERT_TRUE(img.IsOk());
+    for (size_t i = 0; i < grids.size(); ++i) {
+        wxGrid* g = grids[i];
+        wxPoint origin = g->GetGridRowLabelWindow()->GetScreenPosition() - panel->GetScreenPosition();
+        int W = g->GetRowLabelSize();
+        int top = origin.y + g->GetRowTop(0) + 4, left = origin.x + W - 7;
+        // Pencil: yellow body at (3, 1), grey box at (0, 0). Triangle: black
+        // at (0, 4) on the label's face.
+        wxColour body = PixelAt(img, left + 3, top + 1);
+        wxColour box = PixelAt(img, left, top);
+        wxColour tip = PixelAt(img, left, top + 4);
+        SCOPED_TRACE(i);
+        if (i == 0) {
+            EXPECT_EQ(body, wxColour(255, 255, 0));
+            EXPECT_EQ(box, wxColour(0xC0, 0xC0, 0xC0));
+        } else if (i == 1) {
+            EXPECT_NE(body, wxColour(255, 255, 0));
+            EXPECT_NE(tip, *wxBLACK);
+        } else {
+            EXPECT_NE(body, wxColour(255, 255, 0));
+            EXPECT_EQ(tip, *wxBLACK);
+        }
+        // Other rows carry no marker.
+        int top1 = origin.y + g->GetRowTop(1) + 4;
+        EXPECT_NE(PixelAt(img, left, top1 + 4), *wxBLACK);
+    }
+}
+
+TEST_F(GridFixture, SelectCellHandlerDecidesWhetherTheCursorMoves)
+{
+    grid->CreateGrid(5, 3);
+    grid->SetGridCursor(1, 1);
+    bool skip = false;
+    grid->Bind(wxEVT_GRID_SELECT_CELL, [&](wxGridEvent& e) {
+        if (skip)
+            e.Skip();
+    });
+    grid->SetGridCursor(3, 2);
+    EXPECT_EQ(grid->GetGridCursor(), wxGridCellCoords(1, 1));
+    skip = true;
+    grid->SetGridCursor(3, 2);
+    EXPECT_EQ(grid->GetGridCursor(), wxGridCellCoords(3, 2));
+
+    grid->Bind(wxEVT_GRID_SELECT_CELL, [&](wxGridEvent& e) { e.Veto(); });
+    EXPECT_EQ(grid->SendEvent(wxEVT_GRID_SELECT_CELL, 0, 0), -1);
+    grid->SetGridCursor(0, 0);
+    EXPECT_EQ(grid->GetGridCursor(), wxGridCellCoords(3, 2));
+}
+
+TEST_F(GridFixture, ClearSelectionSendsOneRangeEvent)
+{
+    grid->CreateGrid(4, 3);
+    Record();
+    grid->ClearSelection();
+    EXPECT_EQ(events, (std::vector<wxString>{"range 0,0-3,2 off"}));
+
+    events.clear();
+    grid->SelectRow(1);
+    grid->SelectRow(3);
+    EXPECT_EQ(events, (std::vector<wxString>{"range 1,0-1,2 on", "range 0,0-3,2 off",
+                                             "range 3,0-3,2 on"}));
+    EXPECT_TRUE(grid->IsInSelection(3, 1));
+    EXPECT_FALSE(grid->IsInSelection(1, 1));
+    grid->SelectRow(1, true);
+    EXPECT_TRUE(grid->IsInSelection(1, 1));
+    EXPECT_TRUE(grid->IsInSelection(3, 1));
+
+    grid->HighlightBlock(wxGridCellCoords(2, 2), wxGridCellCoords(0, 1));
+    EXPECT_TRUE(grid->IsInSelection(0, 1));
+    EXPECT_TRUE(grid->GetSelectionBlockTopLeft().empty());
+}
+
+TEST_F(GridFixture, ReplacingTheTableKeepsTheCursorInside)
+{
+    grid->CreateGrid(10, 4);
+    grid->SetGridCursor(7, 3);
+    grid->HighlightBlock(5, 1, 8, 3);
+    grid->SetTable(new wxGridStringTable(3, 2), true, wxGrid::wxGridSelectRows);
+    EXPECT_EQ(grid->GetGridCursor(), wxGridCellCoords(2, 1));
+    EXPECT_EQ(grid->GetPendingBlockTopLeft(), wxGridNoCellCoords);
+    EXPECT_EQ(grid->GetNumberRows(), 3);
+    EXPECT_EQ(grid->GetSelectionMode(), wxGrid::wxGridSelectRows);
+
+    grid->SetTable(new wxGridStringTable(0, 2), true);
+    EXPECT_EQ(grid->GetGridCursor(), wxGridNoCellCoords);
+    EXPECT_FALSE(grid->SetTable(nullptr));
+    EXPECT_EQ(grid->GetNumberCols(), 0);
+    EXPECT_EQ(grid->GetSelectionMode(), wxGrid::wxGridSelectCells);
+
+    EXPECT_TRUE(grid->CreateGrid(2, 2));
+    EXPECT_FALSE(grid->CreateGrid(5, 5));
+    EXPECT_EQ(grid->GetNumberRows(), 2);
+}
+
+TEST_F(GridFixture, TableMessagesReshapeTheGrid)
+{
+    grid->CreateGrid(0, 3);
+    Record();
+    EXPECT_TRUE(grid->AppendRows(2));
+    EXPECT_EQ(events, (std::vector<wxString>{"select 0,0"}));
+    EXPECT_TRUE(grid->AppendRows(3));
+    EXPECT_EQ(events.size(), 1u);
+    EXPECT_EQ(grid->GetNumberRows(), 5);
+
+    grid->SetRowSize(4, 40);
+    grid->SetGridCursor(4, 1);
+    events.clear();
+    EXPECT_TRUE(grid->InsertRows(1, 2));
+    EXPECT_EQ(grid->GetNumberRows(), 7);
+    EXPECT_EQ(grid->GetRowHeight(6), 40);
+    EXPECT_TRUE(grid->DeleteRows(5, 5));  // cut to the two last rows
+    EXPECT_EQ(grid->GetNumberRows(), 5);
+    EXPECT_EQ(grid->GetGridCursor(), wxGridCellCoords(4, 1));
+    EXPECT_TRUE(grid->DeleteRows(3, 2));
+    EXPECT_EQ(grid->GetGridCursor(), wxGridCellCoords(0, 0));  // no event
+    EXPECT_TRUE(events.empty());
+    EXPECT_TRUE(grid->DeleteRows(0, 3));
+    EXPECT_EQ(grid->GetGridCursor(), wxGridNoCellCoords);
+    EXPECT_FALSE(grid->DeleteRows(0, 1));
+
+    EXPECT_TRUE(grid->AppendCols(2));
+    EXPECT_EQ(grid->GetNumberCols(), 5);
+    EXPECT_TRUE(grid->DeleteCols(1, 10));
+    EXPECT_EQ(grid->GetNumberCols(), 1);
+
+    // Row and column numbers of a cursor that went stay safe to paint.
+    grid->Refresh();
+    grid->Update();
+    Pump(30);
+}
+
+TEST_F(GridFixture, GeometryAndCellRectangles)
+{
+    grid->CreateGrid(6, 4);
+    grid->SetDefaultRowSize(17, true);
+    EXPECT_EQ(grid->CellToRect(0, 0), wxRect(0, 0, 79, 16));
+    EXPECT_EQ(grid->CellToRect(-1, 0), wxRect(-1, -1, -2, -2));
+    EXPECT_EQ(grid->CellToRect(6, 0), wxRect(-1, -1, -2, -2));
+    grid->EnableGridLines(false);
+    EXPECT_EQ(grid->CellToRect(1, 1), wxRect(80, 17, 80, 17));
+    grid->EnableGridLines(true);
+
+    EXPECT_EQ(grid->YToRow(33), 1);
+    EXPECT_EQ(grid->YToRow(34), 2);
+    EXPECT_EQ(grid->XToCol(-5, true), 0);
+    EXPECT_EQ(grid->XToCol(-5, false), -1);
+    EXPECT_EQ(grid->XToCol(80), 1);
+    EXPECT_EQ(grid->XToCol(320, true), 3);
+    EXPECT_EQ(grid->XToCol(320, false), -1);
+    EXPECT_EQ(grid->XYToCell(90, 20), wxGridCellCoords(1, 1));
+    EXPECT_EQ(grid->XYToCell(90, 500), wxGridNoCellCoords);
+
+    EXPECT_EQ(grid->XToEdgeOfCol(80), 0);
+    grid->EnableDragColSize(false);
+    EXPECT_EQ(grid->XToEdgeOfCol(80), -1);
+
+    // Geometry asked about a row or column outside the grid reads nothing.
+    EXPECT_EQ(grid->GetRowSize(-1), 0);
+    EXPECT_EQ(grid->GetColSize(4), 0);
+    EXPECT_EQ(grid->GetRowTop(-1), 0);
+    EXPECT_EQ(grid->GetColRight(99), 320);
+
+    // A block scrolled out of view is empty; corners may come in any order.
+    EXPECT_EQ(grid->BlockToDeviceRect(wxGridCellCoords(1, 1), wxGridCellCoords(0, 0)),
+              wxRect(0, 0, 159, 33));
+}
+
+TEST_F(GridFixture, SizingAndLabels)
+{
+    EXPECT_EQ(grid->GetNumberRows(), 0);
+    EXPECT_EQ(grid->GetColLabelValue(3), "3");
+    grid->SetRowLabelSize(-1);
+    EXPECT_EQ(grid->GetRowLabelSize(), 92);
+    grid->SetColLabelSize(-1);
+    EXPECT_EQ(grid->GetColLabelSize(), 38);
+
+    grid->CreateGrid(3, 3);
+    grid->SetColLabelValue(1, "");
+    grid->SetColSize(1, 10);
+    EXPECT_EQ(grid->GetColSize(1), 80);
+    grid->SetColSize(1, -1);
+    EXPECT_EQ(grid->GetColSize(1), 15);
+    grid->SetColSize(7, 50);
+    EXPECT_EQ(grid->GetColSize(7), 0);
+
+    grid->SetRowLabelSize(0);
+    EXPECT_FALSE(grid->GetGridRowLabelWindow()->IsShown());
+    EXPECT_FALSE(grid->GetGridCornerLabelWindow()->IsShown());
+    grid->SetColLabelSize(0);
+    grid->SetRowLabelSize(40);
+    EXPECT_TRUE(grid->GetGridRowLabelWindow()->IsShown());
+    EXPECT_FALSE(grid->GetGridCornerLabelWindow()->IsShown());
+    grid->SetColLabelSize(20);
+    EXPECT_TRUE(grid->GetGridCornerLabelWindow()->IsShown());
+
+    int h, v;
+    grid->SetRowLabelAlignment(wxRIGHT, wxCENTRE);
+    grid->GetRowLabelAlignment(&h, &v);
+    EXPECT_EQ(h, wxALIGN_RIGHT);
+    EXPECT_EQ(v, wxALIGN_CENTRE);
+    grid->SetRowLabelAlignment(wxALIGN_CENTRE_HORIZONTAL, wxBOTTOM);
+    grid->GetRowLabelAlignment(&h, &v);
+    EXPECT_EQ(h, wxALIGN_RIGHT);
+    EXPECT_EQ(v, wxALIGN_BOTTOM);
+}
+
+namespace {
+
+// Measures every cell at a fixed size, so automatic sizing is exact.
+class FixedRenderer : public wxGridCellStringRenderer {
+public:
+    wxSize GetBestSize(wxGrid&, wxGridCellAttr&, wxDC&, int, int) override { return {50, 17}; }
+    wxGridCellRenderer* Clone() const override { return new FixedRenderer; }
+};
+
+}  // namespace
+
+TEST_F(GridFixture, AutoSizingUsesRenderersAndMinimumSizes)
+{
+    grid->CreateGrid(3, 3);
+    grid->SetDefaultRenderer(new FixedRenderer);
+    // Cells without a renderer of their own use the type's ("string"); give
+    // the columns the fixed one instead.
+    for (int c = 0; c < 3; ++c) {
+        wxGridCellAttr* attr = new wxGridCellAttr;
+        attr->SetRenderer(new FixedRenderer);
+        grid->SetColAttr(c, attr);
+    }
+    grid->AutoSizeColumn(0);
+    EXPECT_EQ(grid->GetColSize(0), 60);
+    EXPECT_EQ(grid->GetColMinimalWidth(0), 60);
+    grid->AutoSizeRow(0);
+    EXPECT_GE(grid->GetRowSize(0), 23);
+
+    EXPECT_EQ(grid->SetOrCalcColumnSizes(false, true), grid->GetRowLabelSize() + 180);
+}
+
+TEST_F(GridFixture, RowLabelsWidenForLargeRowNumbers)
+{
+    grid->SetTable(new VirtualTable(1000000, 3), true);
+    grid->SetRowLabelSize(30);
+    grid->GetGridRowLabelWindow()->Refresh();
+    grid->GetGridRowLabelWindow()->Update();
+    Pump(50);
+    EXPECT_GT(grid->GetRowLabelSize(), 30);
+    int widened = grid->GetRowLabelSize();
+    grid->DeleteRows(10, 999000);
+    grid->GetGridRowLabelWindow()->Update();
+    Pump(50);
+    EXPECT_EQ(grid->GetRowLabelSize(), widened);
+}
+
+TEST_F(GridFixture, AttributeReferencesBalance)
+{
+    long attrs = wxGridCellAttr::GetLiveCount();
+    long workers = wxGridCellWorker::GetLiveCount();
+    {
+        wxGrid* g = new wxGrid(frame, wxID_ANY);
+        g->CreateGrid(5, 5);
+        wxGridCellAttr* col = new wxGridCellAttr;
+        col->SetAlignment(wxALIGN_RIGHT, wxALIGN_TOP);
+        g->SetColAttr(1, col);
+        wxGridCellAttr* row = new wxGridCellAttr;
+        row->SetBackgroundColour(*wxRED);
+        g->SetRowAttr(2, row);
+        g->SetCellTextColour(2, 1, *wxBLUE);
+        g->SetReadOnly(0, 0);
+        g->SetCellEditor(3, 3, new wxGridCellNumberEditor(0, 9));
+        g->SetColFormatFloat(4, 6, 2);
+
+        wxGridCellAttr* merged = g->GetCellAttr(2, 1);
+        EXPECT_EQ(merged->GetTextColour(), *wxBLUE);
+        EXPECT_EQ(merged->GetBackgroundColour(), *wxRED);
+        merged->DecRef();
+        EXPECT_EQ(g->GetCellBackgroundColour(2, 1), *wxRED);  // from the cache
+        EXPECT_TRUE(g->IsReadOnly(0, 0));
+
+        // A cell without a renderer of its own takes its type's, not the
+        // default attribute's.
+        wxGridCellRenderer* own = g->GetDefaultRenderer();
+        wxGridCellRenderer* typed = g->GetCellRenderer(0, 0);
+        EXPECT_NE(own, typed);
+        EXPECT_NE(dynamic_cast<wxGridCellStringRenderer*>(typed), nullptr);
+        own->DecRef();
+        typed->DecRef();
+
+        g->InsertRows(1, 2);
+        g->DeleteCols(0, 1);
+        g->Refresh();
+        g->Update();
+        Pump(30);
+
+        // Replacing the table and destroying the grid let everything go.
+        wxGridStringTable* other = new wxGridStringTable(2, 2);
+        g->SetTable(other, false);
+        other->CanHaveAttributes();
+        g->SetCellBackgroundColour(0, 0, *wxGREEN);
+        wxGridCellAttr* a = g->GetCellAttr(0, 0);
+        a->DecRef();
+        delete g;
+        EXPECT_EQ(other->GetView(), nullptr);
+        delete other;
+    }
+    EXPECT_EQ(wxGridCellAttr::GetLiveCount(), attrs);
+    EXPECT_EQ(wxGridCellWorker::GetLiveCount(), workers);
+}
+
+TEST_F(GridFixture, VetoedCellChangePutsTheOldTextBack)
+{
+    grid->CreateGrid(3, 3);
+    grid->SetCellValue(1, 1, "old");
+    grid->SetGridCursor(1, 1);
+    Pump(30);
+    int shown = 0, hidden = 0;
+    bool veto = true;
+    grid->Bind(wxEVT_GRID_EDITOR_SHOWN, [&](wxGridEvent& e) { ++shown; e.Skip(); });
+    grid->Bind(wxEVT_GRID_EDITOR_HIDDEN, [&](wxGridEvent& e) { ++hidden; e.Skip(); });
+    grid->Bind(wxEVT_GRID_CELL_CHANGE, [&](wxGridEvent& e) {
+        if (veto)
+            e.Veto();
+    });
+    for (bool v : {true, false}) {
+        veto = v;
+        grid->EnableCellEditControl(true);
+        grid->EnableCellEditControl(true);
+        ASSERT_TRUE(grid->IsCellEditControlShown());
+        wxGridCellEditor* ed = grid->GetCellEditor(1, 1);
+        static_cast<wxTextCtrl*>(ed->GetWindow())->SetValue("new");
+        ed->DecRef();
+        grid->EnableCellEditControl(false);
+        grid->EnableCellEditControl(false);
+        EXPECT_EQ(grid->GetCellValue(1, 1), v ? "old" : "new");
+    }
+    EXPECT_EQ(shown, 2);
+    EXPECT_EQ(hidden, 2);
+}
