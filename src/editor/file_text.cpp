@@ -181,12 +181,18 @@ bool WriteFileAtomically(const wxString& path, const std::string& bytes, wxStrin
 
     mode_t mode;
     struct stat info;
+    bool existing = false;
+    uid_t owner = 0;
+    gid_t group = 0;
     if (stat(target.c_str(), &info) == 0) {
         if (!S_ISREG(info.st_mode)) {
             error = "it is not a regular file";
             return false;
         }
         mode = info.st_mode & 07777;
+        existing = true;
+        owner = info.st_uid;
+        group = info.st_gid;
     } else {
         mode_t mask = umask(0);
         umask(mask);
@@ -225,6 +231,10 @@ bool WriteFileAtomically(const wxString& path, const std::string& bytes, wxStrin
     }
     if (fchmod(fd, mode) != 0)
         return fail(errno);
+    // Root saving someone else's file keeps that file theirs; for anyone else
+    // this fails harmlessly and the file stays the saver's, as a new file would.
+    if (existing && fchown(fd, owner, group) != 0 && geteuid() == 0)
+        return fail(errno);
     if (fsync(fd) != 0)
         return fail(errno);
     if (close(fd) != 0) {
@@ -238,6 +248,13 @@ bool WriteFileAtomically(const wxString& path, const std::string& bytes, wxStrin
         unlink(tmpPath.data());
         error = wxString::FromUTF8(strerror(err));
         return false;
+    }
+    // The new name must reach the disk too, or a crash could bring back the
+    // old file after the save was reported done.
+    int dirFd = open(folder.c_str(), O_RDONLY | O_DIRECTORY);
+    if (dirFd >= 0) {
+        fsync(dirFd);
+        close(dirFd);
     }
     return true;
 }
