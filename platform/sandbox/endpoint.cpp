@@ -1,16 +1,33 @@
 #include "sandbox/endpoint.h"
 
+#include <fcntl.h>
 #include <libpq-fe.h>
+#include <signal.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cctype>
+#include <chrono>
 #include <cstdlib>
+#include <fstream>
+#include <map>
+#include <mutex>
 #include <regex>
+#include <sstream>
+#include <thread>
+
+#include "sandbox/instance.h"
 
 namespace sandbox {
 
 namespace {
 
+std::mutex g_mutex;
 std::string g_root;
+std::string g_script_dir;
+std::map<std::string, int> g_user_locks;  // private root -> fd holding a shared lock
 
 std::string Upper(std::string s)
 {
@@ -19,11 +36,39 @@ std::string Upper(std::string s)
     return s;
 }
 
+std::string Lower(std::string s)
+{
+    for (auto& c : s)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return s;
+}
+
+std::string Trim(const std::string& s)
+{
+    size_t b = s.find_first_not_of(" \t\r\n");
+    if (b == std::string::npos)
+        return "";
+    size_t e = s.find_last_not_of(" \t\r\n");
+    return s.substr(b, e - b + 1);
+}
+
+bool IsDir(const std::string& p)
+{
+    struct stat st;
+    return ::stat(p.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+bool IsFile(const std::string& p)
+{
+    struct stat st;
+    return ::stat(p.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
 // "host", "port" and "dbname" of an easy-connect string or a descriptor.
 bool ParseAddress(const std::string& cs, std::string& host, std::string& port, std::string& db)
 {
     std::smatch m;
-    static const std::regex easy(R"(^\s*//([^:/\s]+)(?::(\d+))?/([A-Za-z0-9_.$#-]+)\s*$)");
+    static const std::regex easy(R"(^\s*(?://)?([^:/\s()]+)(?::(\d+))?/([A-Za-z0-9_.$#-]+)\s*$)");
     if (std::regex_match(cs, m, easy)) {
         host = m[1];
         port = m[2].matched ? std::string(m[2]) : "1521";
@@ -46,53 +91,369 @@ bool ParseAddress(const std::string& cs, std::string& host, std::string& port, s
     return false;
 }
 
+// An Oracle user name as the catalog keeps it: quoted names keep their case.
+std::string LoginName(const std::string& user)
+{
+    std::string u = Trim(user);
+    if (u.size() >= 2 && u.front() == '"' && u.back() == '"')
+        return u.substr(1, u.size() - 2);
+    return Upper(u);
+}
+
+OracleError LoginError(PGconn* conn)
+{
+    std::string msg = conn ? PQerrorMessage(conn) : "";
+    if (msg.find("password authentication failed") != std::string::npos ||
+        (msg.find("does not exist") != std::string::npos && msg.find("role") != std::string::npos) ||
+        msg.find("no password supplied") != std::string::npos ||
+        msg.find("not permitted to log in") != std::string::npos)
+        return OracleError::Make(1017, "invalid username/password; logon denied");
+    if (msg.find("database") != std::string::npos && msg.find("does not exist") != std::string::npos)
+        return OracleError::Make(
+            12514, "TNS:listener does not currently know of service requested in connect descriptor");
+    if (msg.find("timeout") != std::string::npos)
+        return OracleError::Make(12170, "TNS:Connect timeout occurred");
+    if (msg.find("Connection refused") != std::string::npos ||
+        msg.find("No such file or directory") != std::string::npos ||
+        msg.find("could not connect") != std::string::npos)
+        return OracleError::Make(12541, "TNS:no listener");
+    return OracleError::Make(12537, "TNS:connection closed (" + Trim(msg) + ")");
+}
+
+PGconn* Open(const std::string& host, const std::string& port, const std::string& db,
+             const std::string& login, const std::string& password)
+{
+    const char* keys[] = {"host",     "port",            "dbname",           "user",
+                          "password", "connect_timeout", "application_name", nullptr};
+    const char* values[] = {host.c_str(),     port.c_str(), db.c_str(), login.c_str(),
+                            password.c_str(), "10",         "vantrel",  nullptr};
+    return PQconnectdbParams(keys, values, 0);
+}
+
+bool QueryBool(PGconn* conn, const char* sql)
+{
+    PGresult* r = PQexec(conn, sql);
+    bool v = PQresultStatus(r) == PGRES_TUPLES_OK && PQntuples(r) == 1 &&
+             std::string(PQgetvalue(r, 0, 0)) == "t";
+    PQclear(r);
+    return v;
+}
+
+std::string ScriptDirLocked()
+{
+    if (!g_script_dir.empty())
+        return g_script_dir;
+    auto ok = [](const std::string& d) { return IsFile(d + "/private-instance.sh"); };
+    if (const char* e = std::getenv("VZ_SANDBOX_DIR"); e && ok(e))
+        return e;
+    if (const char* e = std::getenv("VZ_SOURCE_DIR"); e && ok(std::string(e) + "/platform/sandbox"))
+        return std::string(e) + "/platform/sandbox";
+    // The program runs from its build folder, which sits in the source tree.
+    char buf[4096];
+    ssize_t n = ::readlink("/proc/self/exe", buf, sizeof buf - 1);
+    if (n > 0) {
+        std::string dir(buf, static_cast<size_t>(n));
+        for (int up = 0; up < 6 && dir.size() > 1; ++up) {
+            dir = dir.substr(0, dir.rfind('/'));
+            if (dir.empty())
+                break;
+            if (ok(dir + "/platform/sandbox"))
+                return dir + "/platform/sandbox";
+            if (ok(dir + "/share/vantrel/sandbox"))
+                return dir + "/share/vantrel/sandbox";
+        }
+    }
+    return "";
+}
+
+// Runs a sandbox script and waits at most `timeout_s`; its error output goes
+// to `log`. False with `why` filled when it failed or took too long.
+bool RunScript(const std::string& script, const std::vector<std::string>& args,
+               const std::string& log, int timeout_s, std::string& why)
+{
+    pid_t pid = ::fork();
+    if (pid < 0) {
+        why = "cannot start " + script;
+        return false;
+    }
+    if (pid == 0) {
+        ::setpgid(0, 0);
+        int out = ::open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        int in = ::open("/dev/null", O_RDONLY);
+        if (out >= 0) {
+            ::dup2(out, 1);
+            ::dup2(out, 2);
+        }
+        if (in >= 0)
+            ::dup2(in, 0);
+        std::vector<char*> argv;
+        argv.push_back(const_cast<char*>("/bin/bash"));
+        argv.push_back(const_cast<char*>(script.c_str()));
+        for (auto& a : args)
+            argv.push_back(const_cast<char*>(a.c_str()));
+        argv.push_back(nullptr);
+        ::execv("/bin/bash", argv.data());
+        ::_exit(127);
+    }
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(timeout_s);
+    int status = 0;
+    for (;;) {
+        pid_t r = ::waitpid(pid, &status, WNOHANG);
+        if (r == pid)
+            break;
+        if (r < 0) {
+            why = "lost the start-up script";
+            return false;
+        }
+        if (std::chrono::steady_clock::now() > deadline) {
+            ::kill(-pid, SIGKILL);
+            ::waitpid(pid, &status, 0);
+            why = "the sandbox server did not start within " + std::to_string(timeout_s) + " s";
+            return false;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    if (WIFEXITED(status) && WEXITSTATUS(status) == 0)
+        return true;
+    std::ifstream in(log);
+    std::string line, last;
+    while (std::getline(in, line))
+        if (!Trim(line).empty())
+            last = Trim(line);
+    why = last.empty() ? "the sandbox server could not be started" : last;
+    return false;
+}
+
+std::map<std::string, std::string> ReadConf(const std::string& file)
+{
+    std::map<std::string, std::string> conf;
+    std::ifstream in(file);
+    std::string line;
+    while (std::getline(in, line)) {
+        size_t eq = line.find('=');
+        if (eq != std::string::npos)
+            conf[line.substr(0, eq)] = line.substr(eq + 1);
+    }
+    return conf;
+}
+
+// Holds a shared lock on the instance for as long as this process uses it;
+// the last process to let go stops the server.
+void RegisterUserLocked(const std::string& root)
+{
+    if (g_user_locks.count(root))
+        return;
+    std::string path = root + "/sandbox/users.lock";
+    int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    if (fd < 0)
+        return;
+    ::flock(fd, LOCK_SH);
+    g_user_locks[root] = fd;
+}
+
+bool OpenPrivateLocked(const std::string& root, const std::string& login,
+                       const std::string& password, PGconn*& conn, OracleError& err)
+{
+    std::string dir = root + "/sandbox";
+    auto conf = ReadConf(dir + "/sandbox.conf");
+    // Fast path: a running server (this or another program instance).
+    if (!conf["socket"].empty() && IsDir(conf["socket"])) {
+        RegisterUserLocked(root);
+        conn = Open(conf["socket"], conf["port"], conf["database"], login, password);
+        if (PQstatus(conn) == CONNECTION_OK)
+            return true;
+        std::string msg = PQerrorMessage(conn);
+        if (msg.find("password authentication failed") != std::string::npos) {
+            err = LoginError(conn);
+            PQfinish(conn);
+            conn = nullptr;
+            return false;
+        }
+        PQfinish(conn);
+        conn = nullptr;
+    }
+    std::string scripts = ScriptDirLocked();
+    if (scripts.empty()) {
+        err = OracleError::Make(12154, "TNS:could not resolve the connect identifier specified "
+                                       "(the sandbox scripts were not found; set VZ_SANDBOX_DIR)");
+        return false;
+    }
+    ::mkdir(root.c_str(), 0700);
+    ::mkdir(dir.c_str(), 0700);
+    std::string why;
+    if (!RunScript(scripts + "/private-instance.sh", {"ensure", root}, dir + "/start.log", 120,
+                   why)) {
+        err = OracleError::Make(12500, "TNS:listener failed to start a dedicated server process (" +
+                                           why + ")");
+        return false;
+    }
+    RegisterUserLocked(root);
+    conf = ReadConf(dir + "/sandbox.conf");
+    conn = Open(conf["socket"], conf["port"], conf["database"], login, password);
+    if (PQstatus(conn) != CONNECTION_OK) {
+        err = LoginError(conn);
+        PQfinish(conn);
+        conn = nullptr;
+        return false;
+    }
+    return true;
+}
+
 }  // namespace
 
-void SetPrivateInstanceRoot(const std::string& folder) { g_root = folder; }
+void SetPrivateInstanceRoot(const std::string& folder)
+{
+    std::lock_guard<std::mutex> lock(g_mutex);
+    g_root = folder;
+}
 
 std::string PrivateInstanceRoot()
 {
+    std::lock_guard<std::mutex> lock(g_mutex);
     if (!g_root.empty())
         return g_root;
     const char* home = std::getenv("HOME");
     return std::string(home ? home : "") + "/.vantrel";
 }
 
-PGconn* Connect(const std::string& connect_string, const std::string& user,
-                const std::string& password, LoginMode, SessionState& state, OracleError& err)
+void SetScriptDir(const std::string& folder)
 {
-    std::string host, port, db;
-    if (!ParseAddress(connect_string, host, port, db)) {
-        err = OracleError::Make(12154, "TNS:could not resolve the connect identifier specified");
-        return nullptr;
+    std::lock_guard<std::mutex> lock(g_mutex);
+    g_script_dir = folder;
+}
+
+bool IsPrivateInstanceName(const std::string& connect_string)
+{
+    return Upper(Trim(connect_string)) == "SANDBOX";
+}
+
+PGconn* Connect(const std::string& connect_string, const std::string& user,
+                const std::string& password, LoginMode mode, SessionState& state, OracleError& err)
+{
+    err = OracleError{};
+    std::string login = LoginName(user);
+    PGconn* conn = nullptr;
+    if (IsPrivateInstanceName(connect_string)) {
+        std::string root = PrivateInstanceRoot();
+        std::lock_guard<std::mutex> lock(g_mutex);
+        if (!OpenPrivateLocked(root, login, password, conn, err))
+            return nullptr;
+    } else {
+        std::string host, port, db;
+        if (!ParseAddress(connect_string, host, port, db)) {
+            err = OracleError::Make(12154,
+                                    "TNS:could not resolve the connect identifier specified");
+            return nullptr;
+        }
+        conn = Open(host, port, Lower(db), login, password);
+        if (PQstatus(conn) != CONNECTION_OK) {
+            err = LoginError(conn);
+            PQfinish(conn);
+            return nullptr;
+        }
     }
-    const char* keys[] = {"host", "port", "dbname", "user", "password", "connect_timeout", nullptr};
-    std::string login = Upper(user);
-    const char* values[] = {host.c_str(), port.c_str(), db.c_str(), login.c_str(),
-                            password.c_str(), "10", nullptr};
-    PGconn* conn = PQconnectdbParams(keys, values, 0);
-    if (PQstatus(conn) != CONNECTION_OK) {
-        err = OracleError::Make(1017, "invalid username/password; logon denied");
+    // The password was right; an expired one still refuses the session.
+    if (QueryBool(conn, "SELECT \"SYS\".account_expired()")) {
         PQfinish(conn);
+        err = OracleError::Make(28001, "the password has expired");
         return nullptr;
     }
+    if (mode != LoginMode::Normal && !QueryBool(conn, "SELECT \"SYS\".is_dba()")) {
+        PQfinish(conn);
+        err = OracleError::Make(1031, "insufficient privileges");
+        return nullptr;
+    }
+    state = SessionState{};
     state.user = login;
     return conn;
 }
 
-bool ChangePassword(const std::string&, const std::string&, const std::string&,
-                    const std::string&, OracleError& err)
+bool ChangePassword(const std::string& connect_string, const std::string& user,
+                    const std::string& old_password, const std::string& new_password,
+                    OracleError& err)
 {
-    err = OracleError::Make(28000, "password change is not available yet");
-    return false;
+    err = OracleError{};
+    std::string login = LoginName(user);
+    PGconn* conn = nullptr;
+    if (IsPrivateInstanceName(connect_string)) {
+        std::string root = PrivateInstanceRoot();
+        std::lock_guard<std::mutex> lock(g_mutex);
+        if (!OpenPrivateLocked(root, login, old_password, conn, err))
+            return false;
+    } else {
+        std::string host, port, db;
+        if (!ParseAddress(connect_string, host, port, db)) {
+            err = OracleError::Make(12154,
+                                    "TNS:could not resolve the connect identifier specified");
+            return false;
+        }
+        conn = Open(host, port, Lower(db), login, old_password);
+        if (PQstatus(conn) != CONNECTION_OK) {
+            err = LoginError(conn);
+            PQfinish(conn);
+            return false;
+        }
+    }
+    if (new_password.empty()) {
+        PQfinish(conn);
+        err = OracleError::Make(988, "missing or invalid password(s)");
+        return false;
+    }
+    const char* params[] = {login.c_str(), new_password.c_str()};
+    PGresult* r = PQexecParams(conn, "SELECT \"SYS\".set_password($1, $2)", 2, nullptr, params,
+                               nullptr, nullptr, 0);
+    bool ok = PQresultStatus(r) == PGRES_TUPLES_OK;
+    if (!ok)
+        err = MapResultError(r, nullptr);
+    PQclear(r);
+    PQfinish(conn);
+    return ok;
 }
 
-void ShutdownPrivateInstances() {}
+void ShutdownPrivateInstances()
+{
+    std::lock_guard<std::mutex> lock(g_mutex);
+    std::string scripts = ScriptDirLocked();
+    for (auto& [root, fd] : g_user_locks) {
+        // Shared -> exclusive without blocking: only the last user gets it.
+        ::flock(fd, LOCK_UN);
+        if (::flock(fd, LOCK_EX | LOCK_NB) == 0 && !scripts.empty()) {
+            std::string why;
+            RunScript(scripts + "/private-instance.sh", {"stop", root}, root + "/sandbox/stop.log",
+                      60, why);
+        }
+        ::close(fd);
+    }
+    g_user_locks.clear();
+}
 
 std::string VersionBanner(PGconn* conn)
 {
     return "Oracle Database 11g Release 11.2.0.4.0 - sandbox on PostgreSQL " +
            std::to_string(conn ? PQserverVersion(conn) / 10000 : 15);
+}
+
+OracleError MapResultError(const PGresult* res, const Translation* t)
+{
+    if (!res)
+        return OracleError::Make(3113, "end-of-file on communication channel");
+    auto field = [&](int code) {
+        const char* v = PQresultErrorField(res, code);
+        return std::string(v ? v : "");
+    };
+    ServerDiagnostics d;
+    d.sqlstate = field(PG_DIAG_SQLSTATE);
+    d.message = field(PG_DIAG_MESSAGE_PRIMARY);
+    d.detail = field(PG_DIAG_MESSAGE_DETAIL);
+    d.schema = field(PG_DIAG_SCHEMA_NAME);
+    d.table = field(PG_DIAG_TABLE_NAME);
+    d.column = field(PG_DIAG_COLUMN_NAME);
+    d.constraint = field(PG_DIAG_CONSTRAINT_NAME);
+    std::string pos = field(PG_DIAG_STATEMENT_POSITION);
+    d.position = pos.empty() ? 0 : std::atoi(pos.c_str());
+    if (d.sqlstate.empty() && d.message.empty())
+        d.message = PQresultErrorMessage(res);
+    return MapServerError(d, t);
 }
 
 }  // namespace sandbox

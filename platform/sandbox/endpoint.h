@@ -5,6 +5,7 @@
 // means an existing server with the personality installed.
 #include <string>
 
+#include "sandbox/instance.h"
 #include "sandbox/oracle_error.h"
 #include "sandbox/translator.h"
 

@@ -119,31 +119,4 @@ Translation Translate(const std::string& sql, SessionState&)
     return t;
 }
 
-OracleError MapServerError(const std::string& sqlstate, const std::string& server_message,
-                           int server_position, const Translation* t)
-{
-    int offset = 0;
-    if (server_position > 0)
-        offset = t ? t->OriginalOffset(server_position - 1) : server_position - 1;
-    if (sqlstate == "42P01")
-        return OracleError::Make(942, "table or view does not exist", offset);
-    if (sqlstate == "42703")
-        return OracleError::Make(904, "invalid identifier", offset);
-    if (sqlstate == "42601")
-        return OracleError::Make(900, "invalid SQL statement", offset);
-    if (sqlstate == "23505")
-        return OracleError::Make(1, "unique constraint violated", offset);
-    if (sqlstate == "23502")
-        return OracleError::Make(1400, "cannot insert NULL", offset);
-    if (sqlstate == "28P01")
-        return OracleError::Make(1017, "invalid username/password; logon denied");
-    if (sqlstate == "55P03")
-        return OracleError::Make(54, "resource busy and acquire with NOWAIT specified or timeout expired");
-    if (sqlstate == "57014")
-        return OracleError::Make(1013, "user requested cancel of current operation");
-    if (sqlstate.rfind("08", 0) == 0)
-        return OracleError::Make(3113, "end-of-file on communication channel");
-    return OracleError::Make(20000, server_message, offset);
-}
-
 }  // namespace sandbox

@@ -61,4 +61,14 @@ Translation Translate(const std::string& oracle_sql, SessionState& session);
 OracleError MapServerError(const std::string& sqlstate, const std::string& server_message,
                            int server_position, const Translation* t);
 
+// Everything the server says about an error (libpq's PG_DIAG_* fields).
+struct ServerDiagnostics {
+    std::string sqlstate;
+    std::string message;  // primary message
+    std::string detail;
+    std::string schema, table, column, constraint;
+    int position = 0;  // 1-based character position in the translated text, 0 when none
+};
+OracleError MapServerError(const ServerDiagnostics& d, const Translation* t);
+
 }  // namespace sandbox

@@ -1,0 +1,25 @@
+#pragma once
+// Details of how the sandbox finds its scripts and maps libpq results; most
+// callers need only endpoint.h.
+#include <string>
+
+#include "sandbox/oracle_error.h"
+#include "sandbox/translator.h"
+
+typedef struct pg_result PGresult;
+
+namespace sandbox {
+
+// Where private-instance.sh and the SQL scripts are. Found on its own from
+// VZ_SANDBOX_DIR, VZ_SOURCE_DIR or the source tree above the running program;
+// a program installed elsewhere sets it.
+void SetScriptDir(const std::string& folder);
+
+// True for the net service name of the private instance (SANDBOX, any case).
+bool IsPrivateInstanceName(const std::string& connect_string);
+
+// MapServerError with every field libpq gives for a failed result (null when
+// the connection was lost before a result came).
+OracleError MapResultError(const PGresult* res, const Translation* t);
+
+}  // namespace sandbox

@@ -1,0 +1,484 @@
+-- Oracle's data dictionary over PostgreSQL's catalog. Each ALL_x view is
+-- built from a base view "SYS"."x$" that has every row and a VISIBLE$ flag;
+-- the DBA_, ALL_ and USER_ forms are generated from it at the end, so the
+-- three always agree. Everything reads the live catalog: DDL shows at once.
+SET client_min_messages = warning;
+SET search_path = pg_catalog, public;
+SET ROLE "SYS";
+
+-- A reinstall replaces every view: their columns may have changed.
+DO $$
+DECLARE
+  v text;
+BEGIN
+  FOR v IN SELECT c.relname FROM pg_class c JOIN pg_namespace n ON n.oid = c.relnamespace
+            WHERE n.nspname = 'SYS' AND c.relkind = 'v' LOOP
+    EXECUTE format('DROP VIEW IF EXISTS "SYS".%I CASCADE', v);
+  END LOOP;
+END $$;
+
+-- Schemas that are Oracle users (SYS keeps its own helpers in lower case).
+CREATE OR REPLACE VIEW "SYS"."ORA_SCHEMAS$" AS
+  SELECT n.oid AS nsp, n.nspname::text AS owner, u.user_id, u.created
+    FROM pg_namespace n JOIN "SYS".sandbox_users u ON u.username = n.nspname;
+
+CREATE OR REPLACE FUNCTION "SYS".ora_name_visible(owner text, name text) RETURNS boolean
+LANGUAGE sql IMMUTABLE AS $$ SELECT owner <> 'SYS' OR (name = upper(name) AND right(name, 1) <> '$') $$;
+
+-- Oracle type description of a column: name, length, precision, scale.
+CREATE OR REPLACE FUNCTION "SYS".ora_type_name(t oid, m int) RETURNS text
+LANGUAGE sql STABLE SET search_path = pg_catalog AS $$
+  SELECT CASE
+    WHEN t = 'numeric'::regtype OR t IN ('int2'::regtype, 'int4'::regtype, 'int8'::regtype) THEN 'NUMBER'
+    WHEN t = 'varchar'::regtype OR t = 'oracle.varchar2'::regtype THEN 'VARCHAR2'
+    WHEN t = 'oracle.nvarchar2'::regtype THEN 'NVARCHAR2'
+    WHEN t = 'bpchar'::regtype THEN 'CHAR'
+    WHEN t = 'text'::regtype THEN 'CLOB'
+    WHEN t = '"SYS"."NCLOB"'::regtype THEN 'NCLOB'
+    WHEN t = '"SYS"."LONG"'::regtype THEN 'LONG'
+    WHEN t = 'bytea'::regtype THEN 'BLOB'
+    WHEN t = '"SYS"."RAW"'::regtype THEN 'RAW'
+    WHEN t = '"SYS"."LONG RAW"'::regtype THEN 'LONG RAW'
+    WHEN t = '"SYS"."FLOAT"'::regtype THEN 'FLOAT'
+    WHEN t = '"SYS"."ROWID"'::regtype THEN 'ROWID'
+    WHEN t = 'oracle.date'::regtype THEN 'DATE'
+    WHEN t = 'date'::regtype THEN 'DATE'
+    WHEN t = 'timestamp'::regtype THEN 'TIMESTAMP(' || CASE WHEN m < 0 THEN 6 ELSE m END || ')'
+    WHEN t = 'timestamptz'::regtype THEN 'TIMESTAMP(' || CASE WHEN m < 0 THEN 6 ELSE m END || ') WITH TIME ZONE'
+    WHEN t = 'float8'::regtype THEN 'BINARY_DOUBLE'
+    WHEN t = 'float4'::regtype THEN 'BINARY_FLOAT'
+    WHEN t = 'interval'::regtype THEN 'INTERVAL DAY(2) TO SECOND(6)'
+    WHEN t = 'bool'::regtype THEN 'BOOLEAN'
+    ELSE upper(format_type(t, NULL)) END
+$$;
+CREATE OR REPLACE FUNCTION "SYS".ora_type_length(t oid, m int) RETURNS numeric
+LANGUAGE sql STABLE SET search_path = pg_catalog AS $$
+  SELECT CASE
+    WHEN t IN ('numeric'::regtype, 'int2'::regtype, 'int4'::regtype, 'int8'::regtype, '"SYS"."FLOAT"'::regtype) THEN 22
+    WHEN t IN ('varchar'::regtype, 'bpchar'::regtype, 'oracle.varchar2'::regtype, 'oracle.nvarchar2'::regtype)
+      THEN CASE WHEN m < 0 THEN 4000 ELSE m - 4 END
+    WHEN t IN ('text'::regtype, 'bytea'::regtype, '"SYS"."NCLOB"'::regtype) THEN 4000
+    WHEN t IN ('"SYS"."LONG"'::regtype, '"SYS"."LONG RAW"'::regtype) THEN 0
+    WHEN t = '"SYS"."RAW"'::regtype THEN 2000
+    WHEN t = '"SYS"."ROWID"'::regtype THEN 10
+    WHEN t IN ('oracle.date'::regtype, 'date'::regtype) THEN 7
+    WHEN t = 'timestamp'::regtype THEN 11
+    WHEN t = 'timestamptz'::regtype THEN 13
+    WHEN t = 'float8'::regtype THEN 8
+    WHEN t = 'float4'::regtype THEN 4
+    ELSE 0 END
+$$;
+CREATE OR REPLACE FUNCTION "SYS".ora_type_precision(t oid, m int) RETURNS numeric
+LANGUAGE sql STABLE SET search_path = pg_catalog AS $$
+  SELECT CASE
+    WHEN t = 'numeric'::regtype AND m >= 4 THEN ((m - 4) >> 16) & 65535
+    WHEN t = '"SYS"."FLOAT"'::regtype THEN 126
+    ELSE NULL END
+$$;
+CREATE OR REPLACE FUNCTION "SYS".ora_type_scale(t oid, m int) RETURNS numeric
+LANGUAGE sql STABLE SET search_path = pg_catalog AS $$
+  SELECT CASE
+    WHEN t = 'numeric'::regtype AND m >= 4 THEN
+      CASE WHEN ((m - 4) & 2047) > 1023 THEN ((m - 4) & 2047) - 2048 ELSE (m - 4) & 2047 END
+    WHEN t IN ('int2'::regtype, 'int4'::regtype, 'int8'::regtype) THEN 0
+    WHEN t = 'timestamp'::regtype OR t = 'timestamptz'::regtype THEN CASE WHEN m < 0 THEN 6 ELSE m END
+    ELSE NULL END
+$$;
+-- Column facts for the client's describe: the Oracle type of a table column.
+CREATE OR REPLACE FUNCTION "SYS".ora_column_type(rel oid, col int,
+    OUT data_type text, OUT data_length numeric, OUT data_precision numeric,
+    OUT data_scale numeric, OUT nullable boolean, OUT is_rowid boolean)
+LANGUAGE sql STABLE SET search_path = pg_catalog AS $$
+  SELECT "SYS".ora_type_name(a.atttypid, a.atttypmod), "SYS".ora_type_length(a.atttypid, a.atttypmod),
+         "SYS".ora_type_precision(a.atttypid, a.atttypmod), "SYS".ora_type_scale(a.atttypid, a.atttypmod),
+         NOT a.attnotnull, a.atttypid = '"SYS"."ROWID"'::regtype
+    FROM pg_attribute a WHERE a.attrelid = rel AND a.attnum = col
+$$;
+
+CREATE OR REPLACE VIEW "SYS"."DUAL" AS SELECT 'X'::varchar(1) AS "DUMMY";
+
+-- Relations as Oracle sees them.
+CREATE OR REPLACE VIEW "SYS"."ORA_RELATIONS$" AS
+  SELECT s.owner, c.oid, c.relname::text AS name, c.relkind, s.created,
+         CASE WHEN c.relkind IN ('r', 'p') THEN 'TABLE'
+              WHEN c.relkind = 'v' AND EXISTS (SELECT FROM "SYS".sandbox_synonyms y
+                                               WHERE y.owner = s.owner AND y.synonym_name = c.relname) THEN 'SYNONYM'
+              WHEN c.relkind IN ('v', 'm') THEN 'VIEW'
+              WHEN c.relkind = 'S' THEN 'SEQUENCE'
+              WHEN c.relkind = 'i' THEN 'INDEX' END AS object_type,
+         c.relpersistence = 't' AS temporary,
+         (s.owner = current_user OR has_table_privilege(c.oid, 'SELECT,INSERT,UPDATE,DELETE')
+          OR "SYS".is_dba()) AS visible
+    FROM pg_class c JOIN "SYS"."ORA_SCHEMAS$" s ON s.nsp = c.relnamespace
+   WHERE c.relkind IN ('r', 'p', 'v', 'm', 'S', 'i') AND "SYS".ora_name_visible(s.owner, c.relname)
+     AND NOT (c.relkind = 'i' AND EXISTS (SELECT FROM pg_index x JOIN pg_attribute a
+              ON a.attrelid = x.indrelid AND a.attnum = ANY (x.indkey)
+              WHERE x.indexrelid = c.oid AND a.atttypid = '"SYS"."ROWID"'::regtype));
+
+CREATE OR REPLACE VIEW "SYS"."USERS$" AS
+  SELECT s.owner::varchar(128) AS "USERNAME", s.user_id::numeric AS "USER_ID",
+         CASE WHEN u.expired THEN 'EXPIRED' ELSE 'OPEN' END::varchar(32) AS "ACCOUNT_STATUS",
+         NULL::oracle.date AS "LOCK_DATE", NULL::oracle.date AS "EXPIRY_DATE",
+         'USERS'::varchar(30) AS "DEFAULT_TABLESPACE", 'TEMP'::varchar(30) AS "TEMPORARY_TABLESPACE",
+         s.created::oracle.date AS "CREATED", 'DEFAULT'::varchar(30) AS "PROFILE",
+         s.owner AS "OWNER$", true AS "VISIBLE$"
+    FROM "SYS"."ORA_SCHEMAS$" s JOIN "SYS".sandbox_users u ON u.username = s.owner;
+
+CREATE OR REPLACE VIEW "SYS"."OBJECTS$" AS
+  SELECT r.owner::varchar(128) AS "OWNER", r.name::varchar(128) AS "OBJECT_NAME",
+         NULL::varchar(128) AS "SUBOBJECT_NAME", r.oid::bigint::numeric AS "OBJECT_ID",
+         CASE WHEN r.relkind IN ('r', 'i') THEN r.oid::bigint::numeric END AS "DATA_OBJECT_ID",
+         r.object_type::varchar(23) AS "OBJECT_TYPE", r.created::oracle.date AS "CREATED",
+         r.created::oracle.date AS "LAST_DDL_TIME", to_char(r.created, 'YYYY-MM-DD:HH24:MI:SS')::varchar(19) AS "TIMESTAMP",
+         'VALID'::varchar(7) AS "STATUS", CASE WHEN r.temporary THEN 'Y' ELSE 'N' END::varchar(1) AS "TEMPORARY",
+         'N'::varchar(1) AS "GENERATED", 'N'::varchar(1) AS "SECONDARY",
+         CASE WHEN r.relkind = 'i' THEN 4 ELSE 1 END::numeric AS "NAMESPACE", NULL::varchar(30) AS "EDITION_NAME",
+         r.owner AS "OWNER$", r.visible AS "VISIBLE$"
+    FROM "SYS"."ORA_RELATIONS$" r
+  UNION ALL
+  SELECT s.owner, p.proname, NULL, p.oid::bigint::numeric, NULL,
+         CASE WHEN p.prokind = 'p' THEN 'PROCEDURE' ELSE 'FUNCTION' END, s.created::oracle.date,
+         s.created::oracle.date, to_char(s.created, 'YYYY-MM-DD:HH24:MI:SS'), 'VALID', 'N', 'N', 'N', 1, NULL,
+         s.owner, s.owner = current_user OR has_function_privilege(p.oid, 'EXECUTE')
+    FROM pg_proc p JOIN "SYS"."ORA_SCHEMAS$" s ON s.nsp = p.pronamespace
+   WHERE s.owner <> 'SYS' AND p.prokind IN ('f', 'p')
+  UNION ALL
+  SELECT s.owner, t.typname, NULL, t.oid::bigint::numeric, NULL, 'TYPE', s.created::oracle.date,
+         s.created::oracle.date, to_char(s.created, 'YYYY-MM-DD:HH24:MI:SS'), 'VALID', 'N', 'N', 'N', 1, NULL,
+         s.owner, true
+    FROM pg_type t JOIN "SYS"."ORA_SCHEMAS$" s ON s.nsp = t.typnamespace
+    JOIN pg_class c ON c.oid = t.typrelid AND c.relkind = 'c'
+   WHERE s.owner <> 'SYS'
+  UNION ALL
+  SELECT y.owner, y.synonym_name, NULL, 0, NULL, 'SYNONYM', NULL, NULL, NULL, 'VALID', 'N', 'N', 'N', 1, NULL,
+         y.owner, true
+    FROM "SYS".sandbox_synonyms y WHERE y.owner = 'PUBLIC';
+
+CREATE OR REPLACE VIEW "SYS"."TABLES$" AS
+  SELECT r.owner::varchar(128) AS "OWNER", r.name::varchar(128) AS "TABLE_NAME",
+         CASE WHEN r.temporary THEN NULL ELSE 'USERS' END::varchar(30) AS "TABLESPACE_NAME",
+         NULL::varchar(30) AS "CLUSTER_NAME", NULL::varchar(30) AS "IOT_NAME", 'VALID'::varchar(8) AS "STATUS",
+         10::numeric AS "PCT_FREE", 40::numeric AS "PCT_USED", 1::numeric AS "INI_TRANS", 255::numeric AS "MAX_TRANS",
+         65536::numeric AS "INITIAL_EXTENT", 1048576::numeric AS "NEXT_EXTENT", 1::numeric AS "MIN_EXTENTS",
+         2147483645::numeric AS "MAX_EXTENTS", NULL::numeric AS "PCT_INCREASE", 1::numeric AS "FREELISTS",
+         1::numeric AS "FREELIST_GROUPS", 'YES'::varchar(3) AS "LOGGING", 'N'::varchar(1) AS "BACKED_UP",
+         CASE WHEN c.reltuples >= 0 THEN c.reltuples END::numeric AS "NUM_ROWS", c.relpages::numeric AS "BLOCKS",
+         0::numeric AS "EMPTY_BLOCKS", 0::numeric AS "AVG_SPACE", 0::numeric AS "CHAIN_CNT",
+         NULL::numeric AS "AVG_ROW_LEN", 0::numeric AS "AVG_SPACE_FREELIST_BLOCKS", 0::numeric AS "NUM_FREELIST_BLOCKS",
+         '1'::varchar(10) AS "DEGREE", '1'::varchar(10) AS "INSTANCES", 'N'::varchar(5) AS "CACHE",
+         'ENABLED'::varchar(8) AS "TABLE_LOCK", NULL::numeric AS "SAMPLE_SIZE", NULL::oracle.date AS "LAST_ANALYZED",
+         CASE WHEN r.relkind = 'p' THEN 'YES' ELSE 'NO' END::varchar(3) AS "PARTITIONED",
+         NULL::varchar(12) AS "IOT_TYPE", CASE WHEN r.temporary THEN 'Y' ELSE 'N' END::varchar(1) AS "TEMPORARY",
+         'N'::varchar(1) AS "SECONDARY", 'NO'::varchar(3) AS "NESTED", 'DEFAULT'::varchar(7) AS "BUFFER_POOL",
+         'DISABLED'::varchar(8) AS "ROW_MOVEMENT", 'NO'::varchar(3) AS "GLOBAL_STATS", 'NO'::varchar(3) AS "USER_STATS",
+         CASE WHEN r.temporary THEN 'SYS$TRANSACTION' END::varchar(15) AS "DURATION",
+         'DISABLED'::varchar(8) AS "SKIP_CORRUPT", 'NO'::varchar(3) AS "MONITORING",
+         NULL::varchar(30) AS "CLUSTER_OWNER", 'DISABLED'::varchar(8) AS "DEPENDENCIES",
+         'DISABLED'::varchar(8) AS "COMPRESSION", NULL::varchar(12) AS "COMPRESS_FOR", 'NO'::varchar(3) AS "DROPPED",
+         'NO'::varchar(3) AS "READ_ONLY",
+         r.owner AS "OWNER$", r.visible AS "VISIBLE$"
+    FROM "SYS"."ORA_RELATIONS$" r JOIN pg_class c ON c.oid = r.oid
+   WHERE r.object_type = 'TABLE';
+
+CREATE OR REPLACE VIEW "SYS"."COLUMNS$" AS
+  SELECT r.owner::varchar(128) AS "OWNER", r.name::varchar(128) AS "TABLE_NAME",
+         a.attname::varchar(128) AS "COLUMN_NAME",
+         "SYS".ora_type_name(a.atttypid, a.atttypmod)::varchar(106) AS "DATA_TYPE",
+         NULL::varchar(3) AS "DATA_TYPE_MOD", NULL::varchar(128) AS "DATA_TYPE_OWNER",
+         "SYS".ora_type_length(a.atttypid, a.atttypmod) AS "DATA_LENGTH",
+         "SYS".ora_type_precision(a.atttypid, a.atttypmod) AS "DATA_PRECISION",
+         "SYS".ora_type_scale(a.atttypid, a.atttypmod) AS "DATA_SCALE",
+         CASE WHEN a.attnotnull THEN 'N' ELSE 'Y' END::varchar(1) AS "NULLABLE",
+         (SELECT count(*) FROM pg_attribute b WHERE b.attrelid = a.attrelid AND b.attnum > 0
+             AND b.attnum <= a.attnum AND NOT b.attisdropped
+             AND b.atttypid <> '"SYS"."ROWID"'::regtype)::numeric AS "COLUMN_ID",
+         length(pg_get_expr(d.adbin, d.adrelid))::numeric AS "DEFAULT_LENGTH",
+         pg_get_expr(d.adbin, d.adrelid)::text AS "DATA_DEFAULT",
+         NULL::numeric AS "NUM_DISTINCT", NULL::bytea AS "LOW_VALUE", NULL::bytea AS "HIGH_VALUE",
+         NULL::numeric AS "DENSITY", NULL::numeric AS "NUM_NULLS", NULL::numeric AS "NUM_BUCKETS",
+         NULL::oracle.date AS "LAST_ANALYZED", NULL::numeric AS "SAMPLE_SIZE",
+         CASE WHEN "SYS".ora_type_name(a.atttypid, a.atttypmod) IN ('VARCHAR2', 'CHAR', 'CLOB', 'LONG')
+              THEN 'CHAR_CS' WHEN "SYS".ora_type_name(a.atttypid, a.atttypmod) IN ('NVARCHAR2', 'NCLOB')
+              THEN 'NCHAR_CS' END::varchar(44) AS "CHARACTER_SET_NAME",
+         CASE WHEN "SYS".ora_type_name(a.atttypid, a.atttypmod) IN ('VARCHAR2', 'CHAR', 'NVARCHAR2')
+              THEN "SYS".ora_type_length(a.atttypid, a.atttypmod) END AS "CHAR_COL_DECL_LENGTH",
+         'NO'::varchar(3) AS "GLOBAL_STATS", 'NO'::varchar(3) AS "USER_STATS", NULL::numeric AS "AVG_COL_LEN",
+         CASE WHEN "SYS".ora_type_name(a.atttypid, a.atttypmod) IN ('VARCHAR2', 'CHAR', 'NVARCHAR2')
+              THEN "SYS".ora_type_length(a.atttypid, a.atttypmod) ELSE 0 END AS "CHAR_LENGTH",
+         CASE WHEN "SYS".ora_type_name(a.atttypid, a.atttypmod) IN ('VARCHAR2', 'CHAR', 'NVARCHAR2')
+              THEN 'B' END::varchar(1) AS "CHAR_USED",
+         r.owner AS "OWNER$", r.visible AS "VISIBLE$"
+    FROM "SYS"."ORA_RELATIONS$" r JOIN pg_attribute a ON a.attrelid = r.oid
+    LEFT JOIN pg_attrdef d ON d.adrelid = a.attrelid AND d.adnum = a.attnum
+   WHERE r.object_type IN ('TABLE', 'VIEW', 'SYNONYM') AND a.attnum > 0 AND NOT a.attisdropped
+     AND a.atttypid <> '"SYS"."ROWID"'::regtype;
+
+CREATE OR REPLACE VIEW "SYS"."TAB_COMMENTS$" AS
+  SELECT r.owner::varchar(128) AS "OWNER", r.name::varchar(128) AS "TABLE_NAME",
+         CASE WHEN r.object_type = 'TABLE' THEN 'TABLE' ELSE 'VIEW' END::varchar(11) AS "TABLE_TYPE",
+         obj_description(r.oid, 'pg_class')::varchar(4000) AS "COMMENTS",
+         r.owner AS "OWNER$", r.visible AS "VISIBLE$"
+    FROM "SYS"."ORA_RELATIONS$" r WHERE r.object_type IN ('TABLE', 'VIEW');
+
+CREATE OR REPLACE VIEW "SYS"."COL_COMMENTS$" AS
+  SELECT r.owner::varchar(128) AS "OWNER", r.name::varchar(128) AS "TABLE_NAME",
+         a.attname::varchar(128) AS "COLUMN_NAME",
+         col_description(r.oid, a.attnum)::varchar(4000) AS "COMMENTS",
+         r.owner AS "OWNER$", r.visible AS "VISIBLE$"
+    FROM "SYS"."ORA_RELATIONS$" r JOIN pg_attribute a ON a.attrelid = r.oid
+   WHERE r.object_type IN ('TABLE', 'VIEW') AND a.attnum > 0 AND NOT a.attisdropped
+     AND a.atttypid <> '"SYS"."ROWID"'::regtype;
+
+CREATE OR REPLACE VIEW "SYS"."VIEWS$" AS
+  SELECT r.owner::varchar(128) AS "OWNER", r.name::varchar(128) AS "VIEW_NAME",
+         length(pg_get_viewdef(r.oid))::numeric AS "TEXT_LENGTH", pg_get_viewdef(r.oid)::text AS "TEXT",
+         NULL::numeric AS "TYPE_TEXT_LENGTH", NULL::varchar(4000) AS "TYPE_TEXT",
+         NULL::numeric AS "OID_TEXT_LENGTH", NULL::varchar(4000) AS "OID_TEXT",
+         NULL::varchar(128) AS "VIEW_TYPE_OWNER", NULL::varchar(128) AS "VIEW_TYPE",
+         NULL::varchar(128) AS "SUPERVIEW_NAME", 'N'::varchar(1) AS "EDITIONING_VIEW", 'N'::varchar(1) AS "READ_ONLY",
+         r.owner AS "OWNER$", r.visible AS "VISIBLE$"
+    FROM "SYS"."ORA_RELATIONS$" r WHERE r.object_type = 'VIEW';
+
+CREATE OR REPLACE VIEW "SYS"."SEQUENCES$" AS
+  SELECT r.owner::varchar(128) AS "SEQUENCE_OWNER", r.name::varchar(128) AS "SEQUENCE_NAME",
+         q.seqmin::numeric AS "MIN_VALUE", q.seqmax::numeric AS "MAX_VALUE", q.seqincrement::numeric AS "INCREMENT_BY",
+         CASE WHEN q.seqcycle THEN 'Y' ELSE 'N' END::varchar(1) AS "CYCLE_FLAG", 'N'::varchar(1) AS "ORDER_FLAG",
+         CASE WHEN q.seqcache > 1 THEN q.seqcache ELSE 0 END::numeric AS "CACHE_SIZE",
+         coalesce(ps.last_value + q.seqincrement, q.seqstart)::numeric AS "LAST_NUMBER",
+         r.owner AS "OWNER$", r.visible AS "VISIBLE$"
+    FROM "SYS"."ORA_RELATIONS$" r JOIN pg_sequence q ON q.seqrelid = r.oid
+    LEFT JOIN pg_sequences ps ON ps.schemaname = r.owner AND ps.sequencename = r.name
+   WHERE r.object_type = 'SEQUENCE';
+
+CREATE OR REPLACE VIEW "SYS"."SYNONYMS$" AS
+  SELECT y.owner::varchar(128) AS "OWNER", y.synonym_name::varchar(128) AS "SYNONYM_NAME",
+         y.table_owner::varchar(128) AS "TABLE_OWNER", y.table_name::varchar(128) AS "TABLE_NAME",
+         NULL::varchar(128) AS "DB_LINK", y.owner::text AS "OWNER$", true AS "VISIBLE$"
+    FROM "SYS".sandbox_synonyms y;
+
+CREATE OR REPLACE VIEW "SYS"."INDEXES$" AS
+  SELECT r.owner::varchar(128) AS "OWNER", r.name::varchar(128) AS "INDEX_NAME",
+         'NORMAL'::varchar(27) AS "INDEX_TYPE", t.owner::varchar(128) AS "TABLE_OWNER",
+         t.name::varchar(128) AS "TABLE_NAME", 'TABLE'::varchar(11) AS "TABLE_TYPE",
+         CASE WHEN x.indisunique THEN 'UNIQUE' ELSE 'NONUNIQUE' END::varchar(9) AS "UNIQUENESS",
+         'DISABLED'::varchar(8) AS "COMPRESSION", NULL::numeric AS "PREFIX_LENGTH",
+         'USERS'::varchar(30) AS "TABLESPACE_NAME", 2::numeric AS "INI_TRANS", 255::numeric AS "MAX_TRANS",
+         65536::numeric AS "INITIAL_EXTENT", 1048576::numeric AS "NEXT_EXTENT", 1::numeric AS "MIN_EXTENTS",
+         2147483645::numeric AS "MAX_EXTENTS", NULL::numeric AS "PCT_INCREASE", 10::numeric AS "PCT_FREE",
+         'YES'::varchar(3) AS "LOGGING", NULL::numeric AS "BLEVEL", NULL::numeric AS "LEAF_BLOCKS",
+         NULL::numeric AS "DISTINCT_KEYS", NULL::numeric AS "CLUSTERING_FACTOR",
+         'VALID'::varchar(8) AS "STATUS", NULL::numeric AS "NUM_ROWS", NULL::oracle.date AS "LAST_ANALYZED",
+         '1'::varchar(40) AS "DEGREE", '1'::varchar(40) AS "INSTANCES", 'NO'::varchar(3) AS "PARTITIONED",
+         CASE WHEN t.temporary THEN 'Y' ELSE 'N' END::varchar(1) AS "TEMPORARY",
+         CASE WHEN EXISTS (SELECT FROM pg_constraint k WHERE k.conindid = r.oid AND k.contype IN ('p', 'u'))
+              AND r.name LIKE 'SYS\_%' THEN 'Y' ELSE 'N' END::varchar(1) AS "GENERATED",
+         'N'::varchar(1) AS "SECONDARY", 'DEFAULT'::varchar(7) AS "BUFFER_POOL", 'NO'::varchar(3) AS "USER_STATS",
+         NULL::varchar(15) AS "DURATION", NULL::numeric AS "PCT_DIRECT_ACCESS", NULL::varchar(30) AS "ITYP_OWNER",
+         NULL::varchar(30) AS "ITYP_NAME", NULL::varchar(1000) AS "PARAMETERS", 'NO'::varchar(3) AS "GLOBAL_STATS",
+         NULL::varchar(12) AS "DOMIDX_STATUS", NULL::varchar(6) AS "DOMIDX_OPSTATUS", NULL::varchar(8) AS "FUNCIDX_STATUS",
+         'NO'::varchar(3) AS "JOIN_INDEX", 'NO'::varchar(3) AS "IOT_REDUNDANT_PKEY_ELIM", 'NO'::varchar(3) AS "DROPPED",
+         'VISIBLE'::varchar(9) AS "VISIBILITY",
+         r.owner AS "OWNER$", t.visible AS "VISIBLE$"
+    FROM "SYS"."ORA_RELATIONS$" r JOIN pg_index x ON x.indexrelid = r.oid
+    JOIN "SYS"."ORA_RELATIONS$" t ON t.oid = x.indrelid
+   WHERE r.object_type = 'INDEX';
+
+CREATE OR REPLACE VIEW "SYS"."IND_COLUMNS$" AS
+  SELECT r.owner::varchar(128) AS "INDEX_OWNER", r.name::varchar(128) AS "INDEX_NAME",
+         t.owner::varchar(128) AS "TABLE_OWNER", t.name::varchar(128) AS "TABLE_NAME",
+         coalesce(a.attname::text, pg_get_indexdef(r.oid, k.n::int, false))::varchar(4000) AS "COLUMN_NAME",
+         k.n::numeric AS "COLUMN_POSITION",
+         coalesce("SYS".ora_type_length(a.atttypid, a.atttypmod), 0) AS "COLUMN_LENGTH",
+         CASE WHEN "SYS".ora_type_name(a.atttypid, a.atttypmod) IN ('VARCHAR2', 'CHAR', 'NVARCHAR2')
+              THEN "SYS".ora_type_length(a.atttypid, a.atttypmod) ELSE 0 END AS "CHAR_LENGTH",
+         CASE WHEN (x.indoption[k.n - 1] & 1) = 1 THEN 'DESC' ELSE 'ASC' END::varchar(4) AS "DESCEND",
+         r.owner AS "OWNER$", t.visible AS "VISIBLE$"
+    FROM "SYS"."ORA_RELATIONS$" r JOIN pg_index x ON x.indexrelid = r.oid
+    JOIN "SYS"."ORA_RELATIONS$" t ON t.oid = x.indrelid
+    CROSS JOIN LATERAL generate_series(1, x.indnkeyatts) AS k(n)
+    LEFT JOIN pg_attribute a ON a.attrelid = x.indrelid AND a.attnum = x.indkey[k.n - 1]
+   WHERE r.object_type = 'INDEX';
+
+CREATE OR REPLACE VIEW "SYS"."CONSTRAINTS$" AS
+  SELECT t.owner::varchar(128) AS "OWNER", k.conname::varchar(128) AS "CONSTRAINT_NAME",
+         CASE k.contype WHEN 'p' THEN 'P' WHEN 'u' THEN 'U' WHEN 'f' THEN 'R' ELSE 'C' END::varchar(1) AS "CONSTRAINT_TYPE",
+         t.name::varchar(128) AS "TABLE_NAME",
+         CASE WHEN k.contype = 'c' THEN regexp_replace(pg_get_constraintdef(k.oid), '^CHECK \((.*)\)$', '\1') END::text
+           AS "SEARCH_CONDITION",
+         f.owner::varchar(128) AS "R_OWNER", fk.conname::varchar(128) AS "R_CONSTRAINT_NAME",
+         CASE WHEN k.contype = 'f' THEN CASE k.confdeltype WHEN 'c' THEN 'CASCADE' WHEN 'n' THEN 'SET NULL'
+              ELSE 'NO ACTION' END END::varchar(9) AS "DELETE_RULE",
+         'ENABLED'::varchar(8) AS "STATUS",
+         CASE WHEN k.condeferrable THEN 'DEFERRABLE' ELSE 'NOT DEFERRABLE' END::varchar(14) AS "DEFERRABLE",
+         CASE WHEN k.condeferred THEN 'DEFERRED' ELSE 'IMMEDIATE' END::varchar(9) AS "DEFERRED",
+         CASE WHEN k.convalidated THEN 'VALIDATED' ELSE 'NOT VALIDATED' END::varchar(13) AS "VALIDATED",
+         CASE WHEN k.conname LIKE 'SYS\_C%' THEN 'GENERATED NAME' ELSE 'USER NAME' END::varchar(14) AS "GENERATED",
+         NULL::varchar(3) AS "BAD", NULL::varchar(4) AS "RELY", NULL::oracle.date AS "LAST_CHANGE",
+         CASE WHEN k.contype IN ('p', 'u') THEN t.owner END::varchar(128) AS "INDEX_OWNER",
+         CASE WHEN k.contype IN ('p', 'u') THEN ic.relname END::varchar(128) AS "INDEX_NAME",
+         NULL::varchar(7) AS "INVALID", NULL::varchar(14) AS "VIEW_RELATED",
+         t.owner AS "OWNER$", t.visible AS "VISIBLE$"
+    FROM pg_constraint k JOIN "SYS"."ORA_RELATIONS$" t ON t.oid = k.conrelid
+    LEFT JOIN "SYS"."ORA_RELATIONS$" f ON f.oid = k.confrelid
+    LEFT JOIN pg_constraint fk ON k.contype = 'f' AND fk.conindid = k.conindid AND fk.contype IN ('p', 'u')
+    LEFT JOIN pg_class ic ON ic.oid = k.conindid
+   WHERE k.contype IN ('p', 'u', 'f', 'c')
+     AND NOT EXISTS (SELECT FROM pg_attribute a WHERE a.attrelid = k.conrelid AND a.attnum = ANY (k.conkey)
+                     AND a.atttypid = '"SYS"."ROWID"'::regtype)
+  UNION ALL
+  SELECT t.owner, ('SYS_C' || lpad((t.oid::bigint % 100000)::text, 5, '0') || lpad(a.attnum::text, 2, '0')),
+         'C', t.name, '"' || a.attname || '" IS NOT NULL', NULL, NULL, NULL, 'ENABLED', 'NOT DEFERRABLE',
+         'IMMEDIATE', 'VALIDATED', 'GENERATED NAME', NULL, NULL, NULL, NULL, NULL, NULL, NULL,
+         t.owner, t.visible
+    FROM "SYS"."ORA_RELATIONS$" t JOIN pg_attribute a ON a.attrelid = t.oid
+   WHERE t.object_type = 'TABLE' AND a.attnum > 0 AND a.attnotnull AND NOT a.attisdropped
+     AND NOT EXISTS (SELECT FROM pg_constraint p WHERE p.conrelid = t.oid AND p.contype = 'p'
+                     AND a.attnum = ANY (p.conkey));
+
+CREATE OR REPLACE VIEW "SYS"."CONS_COLUMNS$" AS
+  SELECT t.owner::varchar(128) AS "OWNER", k.conname::varchar(128) AS "CONSTRAINT_NAME",
+         t.name::varchar(128) AS "TABLE_NAME", a.attname::varchar(4000) AS "COLUMN_NAME",
+         CASE WHEN k.contype = 'c' THEN NULL ELSE u.n END::numeric AS "POSITION",
+         t.owner AS "OWNER$", t.visible AS "VISIBLE$"
+    FROM pg_constraint k JOIN "SYS"."ORA_RELATIONS$" t ON t.oid = k.conrelid
+    CROSS JOIN LATERAL unnest(k.conkey) WITH ORDINALITY AS u(attnum, n)
+    JOIN pg_attribute a ON a.attrelid = k.conrelid AND a.attnum = u.attnum
+   WHERE k.contype IN ('p', 'u', 'f', 'c') AND a.atttypid <> '"SYS"."ROWID"'::regtype
+  UNION ALL
+  SELECT t.owner, ('SYS_C' || lpad((t.oid::bigint % 100000)::text, 5, '0') || lpad(a.attnum::text, 2, '0')),
+         t.name, a.attname, NULL, t.owner, t.visible
+    FROM "SYS"."ORA_RELATIONS$" t JOIN pg_attribute a ON a.attrelid = t.oid
+   WHERE t.object_type = 'TABLE' AND a.attnum > 0 AND a.attnotnull AND NOT a.attisdropped
+     AND NOT EXISTS (SELECT FROM pg_constraint p WHERE p.conrelid = t.oid AND p.contype = 'p'
+                     AND a.attnum = ANY (p.conkey));
+
+CREATE OR REPLACE VIEW "SYS"."TYPES$" AS
+  SELECT s.owner::varchar(128) AS "OWNER", t.typname::varchar(128) AS "TYPE_NAME",
+         NULL::bytea AS "TYPE_OID", 'OBJECT'::varchar(30) AS "TYPECODE",
+         (SELECT count(*) FROM pg_attribute a WHERE a.attrelid = t.typrelid AND a.attnum > 0)::numeric AS "ATTRIBUTES",
+         0::numeric AS "METHODS", 'NO'::varchar(3) AS "PREDEFINED", 'NO'::varchar(3) AS "INCOMPLETE",
+         'YES'::varchar(3) AS "FINAL", 'YES'::varchar(3) AS "INSTANTIABLE",
+         NULL::varchar(128) AS "SUPERTYPE_OWNER", NULL::varchar(128) AS "SUPERTYPE_NAME",
+         NULL::numeric AS "LOCAL_ATTRIBUTES", NULL::numeric AS "LOCAL_METHODS", NULL::bytea AS "TYPEID",
+         s.owner AS "OWNER$", true AS "VISIBLE$"
+    FROM pg_type t JOIN "SYS"."ORA_SCHEMAS$" s ON s.nsp = t.typnamespace
+    JOIN pg_class c ON c.oid = t.typrelid AND c.relkind = 'c'
+   WHERE s.owner <> 'SYS';
+
+CREATE OR REPLACE VIEW "SYS"."SOURCE$" AS
+  SELECT s.owner::varchar(128) AS "OWNER", p.proname::varchar(128) AS "NAME",
+         CASE WHEN p.prokind = 'p' THEN 'PROCEDURE' ELSE 'FUNCTION' END::varchar(12) AS "TYPE",
+         l.n::numeric AS "LINE", (l.line || chr(10))::varchar(4000) AS "TEXT",
+         s.owner AS "OWNER$", s.owner = current_user OR has_function_privilege(p.oid, 'EXECUTE') AS "VISIBLE$"
+    FROM pg_proc p JOIN "SYS"."ORA_SCHEMAS$" s ON s.nsp = p.pronamespace
+    CROSS JOIN LATERAL regexp_split_to_table(p.prosrc, E'\n') WITH ORDINALITY AS l(line, n)
+   WHERE s.owner <> 'SYS' AND p.prokind IN ('f', 'p');
+
+CREATE OR REPLACE VIEW "SYS"."ERRORS$" AS
+  SELECT NULL::varchar(128) AS "OWNER", NULL::varchar(128) AS "NAME", NULL::varchar(12) AS "TYPE",
+         NULL::numeric AS "SEQUENCE", NULL::numeric AS "LINE", NULL::numeric AS "POSITION",
+         NULL::varchar(4000) AS "TEXT", NULL::varchar(9) AS "ATTRIBUTE", NULL::numeric AS "MESSAGE_NUMBER",
+         NULL::text AS "OWNER$", false AS "VISIBLE$"
+   WHERE false;
+
+-- DBA_x: every row; ALL_x: what the user may see; USER_x: the user's own,
+-- without the owner column.
+DO $$
+DECLARE
+  base text;
+  cols text;
+  user_cols text;
+  owner_col text;
+BEGIN
+  FOREACH base IN ARRAY ARRAY['USERS', 'OBJECTS', 'TABLES', 'COLUMNS', 'TAB_COMMENTS', 'COL_COMMENTS',
+      'VIEWS', 'SEQUENCES', 'SYNONYMS', 'INDEXES', 'IND_COLUMNS', 'CONSTRAINTS', 'CONS_COLUMNS', 'TYPES',
+      'SOURCE', 'ERRORS'] LOOP
+    SELECT string_agg(format('%I', attname), ', ' ORDER BY attnum) INTO cols
+      FROM pg_attribute WHERE attrelid = format('"SYS".%I', base || '$')::regclass
+       AND attnum > 0 AND attname NOT LIKE '%$';
+    owner_col := CASE base WHEN 'SEQUENCES' THEN 'SEQUENCE_OWNER' WHEN 'IND_COLUMNS' THEN 'INDEX_OWNER'
+                           WHEN 'USERS' THEN 'USERNAME' ELSE 'OWNER' END;
+    SELECT string_agg(format('%I', attname), ', ' ORDER BY attnum) INTO user_cols
+      FROM pg_attribute WHERE attrelid = format('"SYS".%I', base || '$')::regclass
+       AND attnum > 0 AND attname NOT LIKE '%$' AND (attname <> owner_col OR base = 'USERS');
+    EXECUTE format('DROP VIEW IF EXISTS "SYS".%I, "SYS".%I, "SYS".%I',
+                   'DBA_' || base, 'ALL_' || base, 'USER_' || base);
+    EXECUTE format('CREATE VIEW "SYS".%I AS SELECT %s FROM "SYS".%I', 'DBA_' || base, cols, base || '$');
+    EXECUTE format('CREATE VIEW "SYS".%I AS SELECT %s FROM "SYS".%I WHERE "VISIBLE$"',
+                   'ALL_' || base, cols, base || '$');
+    EXECUTE format('CREATE VIEW "SYS".%I AS SELECT %s FROM "SYS".%I WHERE "OWNER$" = current_user',
+                   'USER_' || base, user_cols, base || '$');
+    EXECUTE format('GRANT SELECT ON "SYS".%I, "SYS".%I TO PUBLIC', 'ALL_' || base, 'USER_' || base);
+    EXECUTE format('GRANT SELECT ON "SYS".%I TO "DBA"', 'DBA_' || base);
+  END LOOP;
+  -- Oracle names a few of them differently.
+  DROP VIEW IF EXISTS "SYS"."ALL_TAB_COLUMNS", "SYS"."DBA_TAB_COLUMNS", "SYS"."USER_TAB_COLUMNS";
+  ALTER VIEW "SYS"."ALL_COLUMNS" RENAME TO "ALL_TAB_COLUMNS";
+  ALTER VIEW "SYS"."DBA_COLUMNS" RENAME TO "DBA_TAB_COLUMNS";
+  ALTER VIEW "SYS"."USER_COLUMNS" RENAME TO "USER_TAB_COLUMNS";
+END $$;
+-- ALL_USERS has three columns only.
+DROP VIEW "SYS"."ALL_USERS", "SYS"."USER_USERS";
+CREATE VIEW "SYS"."ALL_USERS" AS SELECT "USERNAME", "USER_ID", "CREATED" FROM "SYS"."USERS$";
+CREATE VIEW "SYS"."USER_USERS" AS
+  SELECT "USERNAME", "USER_ID", "ACCOUNT_STATUS", "LOCK_DATE", "EXPIRY_DATE", "DEFAULT_TABLESPACE",
+         "TEMPORARY_TABLESPACE", "CREATED", NULL::varchar(30) AS "INITIAL_RSRC_CONSUMER_GROUP",
+         NULL::varchar(4000) AS "EXTERNAL_NAME"
+    FROM "SYS"."USERS$" WHERE "USERNAME" = current_user;
+GRANT SELECT ON "SYS"."ALL_USERS", "SYS"."USER_USERS", "SYS"."DUAL" TO PUBLIC;
+
+CREATE OR REPLACE VIEW "SYS"."USER_TABLESPACES" AS
+  SELECT v.name::varchar(30) AS "TABLESPACE_NAME", 8192::numeric AS "BLOCK_SIZE",
+         65536::numeric AS "INITIAL_EXTENT", NULL::numeric AS "NEXT_EXTENT", 1::numeric AS "MIN_EXTENTS",
+         2147483645::numeric AS "MAX_EXTENTS", NULL::numeric AS "PCT_INCREASE", 65536::numeric AS "MIN_EXTLEN",
+         'ONLINE'::varchar(9) AS "STATUS", v.contents::varchar(9) AS "CONTENTS", 'LOGGING'::varchar(9) AS "LOGGING",
+         'NO'::varchar(3) AS "FORCE_LOGGING", 'LOCAL'::varchar(10) AS "EXTENT_MANAGEMENT",
+         'SYSTEM'::varchar(9) AS "ALLOCATION_TYPE", 'AUTO'::varchar(6) AS "SEGMENT_SPACE_MANAGEMENT",
+         'DISABLED'::varchar(8) AS "DEF_TAB_COMPRESSION", 'NOT APPLY'::varchar(11) AS "RETENTION",
+         'NO'::varchar(3) AS "BIGFILE"
+    FROM (VALUES (1, 'SYSTEM', 'PERMANENT'), (2, 'SYSAUX', 'PERMANENT'), (3, 'UNDOTBS1', 'UNDO'),
+                 (4, 'TEMP', 'TEMPORARY'), (5, 'USERS', 'PERMANENT')) AS v(n, name, contents);
+
+CREATE OR REPLACE VIEW "SYS"."SESSION_ROLES" AS
+  SELECT r.rolname::varchar(128) AS "ROLE" FROM pg_roles r
+   WHERE r.rolname IN ('CONNECT', 'RESOURCE', 'DBA') AND pg_has_role(current_user, r.oid, 'MEMBER');
+
+CREATE OR REPLACE VIEW "SYS"."SESSION_PRIVS" AS
+  SELECT p::varchar(40) AS "PRIVILEGE" FROM unnest(ARRAY['CREATE SESSION', 'ALTER SESSION',
+         'CREATE TABLE', 'CREATE VIEW', 'CREATE SEQUENCE', 'CREATE SYNONYM', 'CREATE PROCEDURE',
+         'CREATE TYPE', 'CREATE TRIGGER']) AS p
+  UNION ALL
+  SELECT p FROM unnest(ARRAY['CREATE USER', 'ALTER USER', 'DROP USER', 'SELECT ANY TABLE',
+         'SELECT ANY DICTIONARY', 'CREATE PUBLIC SYNONYM', 'DROP PUBLIC SYNONYM', 'ALTER SYSTEM']) AS p
+   WHERE "SYS".is_dba();
+
+CREATE OR REPLACE VIEW "SYS"."GLOBAL_NAME" AS
+  SELECT upper(current_database())::varchar(4000) AS "GLOBAL_NAME";
+
+CREATE OR REPLACE VIEW "SYS"."V$VERSION" AS
+  SELECT v.banner::varchar(80) AS "BANNER" FROM (VALUES
+    (1, 'Oracle Database 11g Release 11.2.0.4.0 - 64bit Production'),
+    (2, 'PL/SQL Release 11.2.0.4.0 - Production'),
+    (3, 'CORE	11.2.0.4.0	Production'),
+    (4, 'TNS for Linux: Version 11.2.0.4.0 - Production'),
+    (5, 'NLSRTL Version 11.2.0.4.0 - Production'),
+    (6, 'Sandbox on ' || split_part(version(), ',', 1))) AS v(n, banner) ORDER BY v.n;
+
+CREATE OR REPLACE VIEW "SYS"."V$SESSION" AS
+  SELECT a.pid::numeric AS "SID", (extract(epoch FROM a.backend_start)::bigint % 65536)::numeric AS "SERIAL#",
+         a.pid::numeric AS "AUDSID", a.usename::varchar(128) AS "USERNAME",
+         CASE WHEN a.state = 'active' THEN 'ACTIVE' ELSE 'INACTIVE' END::varchar(8) AS "STATUS",
+         'DEDICATED'::varchar(9) AS "SERVER", a.usename::varchar(128) AS "SCHEMANAME",
+         NULL::varchar(30) AS "OSUSER", a.pid::varchar(24) AS "PROCESS",
+         coalesce(host(a.client_addr), 'localhost')::varchar(64) AS "MACHINE", NULL::varchar(30) AS "TERMINAL",
+         a.application_name::varchar(48) AS "PROGRAM", 'USER'::varchar(10) AS "TYPE",
+         NULL::varchar(13) AS "SQL_ID", NULL::varchar(48) AS "MODULE", NULL::varchar(32) AS "ACTION",
+         NULL::varchar(64) AS "CLIENT_INFO", a.backend_start::oracle.date AS "LOGON_TIME",
+         (extract(epoch FROM now() - coalesce(a.state_change, a.backend_start)))::numeric(10) AS "LAST_CALL_ET",
+         'NO'::varchar(3) AS "BLOCKING_SESSION_STATUS", NULL::varchar(64) AS "EVENT",
+         a.query::varchar(4000) AS "SQL_TEXT$"
+    FROM pg_stat_activity a WHERE a.backend_type = 'client backend' AND a.datname = current_database();
+GRANT SELECT ON "SYS"."USER_TABLESPACES", "SYS"."SESSION_ROLES", "SYS"."SESSION_PRIVS",
+  "SYS"."GLOBAL_NAME", "SYS"."V$VERSION" TO PUBLIC;
+GRANT SELECT ON "SYS"."V$SESSION" TO "DBA";
+RESET ROLE;

@@ -1,0 +1,271 @@
+-- The Oracle personality: roles, the SYS schema, Oracle types and helpers.
+-- Run by psql as a superuser in the target database, with the variables
+-- version, scott_pw and system_pw. Safe to run again on an installed server.
+SET client_min_messages = warning;
+SET search_path = pg_catalog, public;
+SELECT set_config('sandbox.system_pw', :'system_pw', false),
+       set_config('sandbox.scott_pw', :'scott_pw', false);
+
+CREATE EXTENSION IF NOT EXISTS orafce;
+
+DO $$
+BEGIN
+  IF NOT EXISTS (SELECT FROM pg_roles WHERE rolname = 'SYS') THEN
+    CREATE ROLE "SYS" SUPERUSER NOLOGIN;
+  END IF;
+  IF NOT EXISTS (SELECT FROM pg_roles WHERE rolname = 'CONNECT') THEN
+    CREATE ROLE "CONNECT" NOLOGIN;
+  END IF;
+  IF NOT EXISTS (SELECT FROM pg_roles WHERE rolname = 'RESOURCE') THEN
+    CREATE ROLE "RESOURCE" NOLOGIN;
+  END IF;
+  IF NOT EXISTS (SELECT FROM pg_roles WHERE rolname = 'DBA') THEN
+    CREATE ROLE "DBA" NOLOGIN;
+  END IF;
+  IF NOT EXISTS (SELECT FROM pg_roles WHERE rolname = 'SYSTEM') THEN
+    EXECUTE format('CREATE ROLE "SYSTEM" SUPERUSER LOGIN PASSWORD %L IN ROLE "DBA", "CONNECT", "RESOURCE"',
+                   current_setting('sandbox.system_pw'));
+  END IF;
+  EXECUTE format('ALTER DATABASE %I SET search_path = "$user", "PUBLIC", "SYS", oracle, pg_catalog, public',
+                 current_database());
+  EXECUTE format('ALTER DATABASE %I SET DateStyle = ''ISO, YMD''', current_database());
+  EXECUTE format('ALTER DATABASE %I SET orafce.nls_date_format = ''DD-MON-RR''', current_database());
+END $$;
+
+CREATE SCHEMA IF NOT EXISTS "SYS" AUTHORIZATION "SYS";
+CREATE SCHEMA IF NOT EXISTS "SYSTEM" AUTHORIZATION "SYSTEM";
+-- Public synonyms live here; it comes right after the user's own schema.
+CREATE SCHEMA IF NOT EXISTS "PUBLIC" AUTHORIZATION "SYS";
+GRANT USAGE ON SCHEMA "SYS", "SYSTEM", "PUBLIC" TO PUBLIC;
+REVOKE CREATE ON SCHEMA public FROM PUBLIC;
+SET ROLE "SYS";
+
+-- Account state that PostgreSQL does not keep: expiry (a login with an
+-- expired password must still prove the password before being refused).
+CREATE TABLE IF NOT EXISTS "SYS".sandbox_users (
+  username name PRIMARY KEY,
+  user_id serial,
+  expired boolean NOT NULL DEFAULT false,
+  created timestamp(0) NOT NULL DEFAULT localtimestamp(0)
+);
+REVOKE ALL ON "SYS".sandbox_users FROM PUBLIC;
+INSERT INTO "SYS".sandbox_users (username) VALUES ('SYS'), ('SYSTEM') ON CONFLICT DO NOTHING;
+
+-- Synonyms: a view under the synonym's name does the work, this table
+-- remembers what it stands for.
+CREATE TABLE IF NOT EXISTS "SYS".sandbox_synonyms (
+  owner name NOT NULL,
+  synonym_name name NOT NULL,
+  table_owner name,
+  table_name name NOT NULL,
+  PRIMARY KEY (owner, synonym_name)
+);
+GRANT SELECT ON "SYS".sandbox_synonyms TO PUBLIC;
+
+-- Types whose Oracle name PostgreSQL's own types cannot carry. DATE is
+-- orafce's oracle.date (timestamp(0)); VARCHAR2(n) is varchar(n); NUMBER(p,s)
+-- is numeric(p,s); CLOB is text; BLOB is bytea; TIMESTAMP(n) is timestamp(n).
+DO $$
+BEGIN
+  IF NOT EXISTS (SELECT FROM pg_type t JOIN pg_namespace n ON n.oid = t.typnamespace
+                  WHERE n.nspname = 'SYS' AND t.typname = 'LONG') THEN
+    CREATE DOMAIN "SYS"."LONG" AS text;
+    CREATE DOMAIN "SYS"."RAW" AS bytea;
+    CREATE DOMAIN "SYS"."LONG RAW" AS bytea;
+    CREATE DOMAIN "SYS"."NCLOB" AS text;
+    CREATE DOMAIN "SYS"."FLOAT" AS numeric;
+  END IF;
+END $$;
+
+-- Row identity: every table the translator creates gets a last column
+-- "ROWID" of this type. Unlike ctid it survives updates. The client hides
+-- columns of this type unless they were asked for by name.
+CREATE SEQUENCE IF NOT EXISTS "SYS".rowid_seq;
+CREATE OR REPLACE FUNCTION "SYS".new_rowid() RETURNS varchar
+LANGUAGE plpgsql SECURITY DEFINER SET search_path = pg_catalog AS $$
+DECLARE
+  n bigint := nextval('"SYS".rowid_seq') + 1099511627776;
+  digits constant text := 'ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/';
+  s text := '';
+BEGIN
+  FOR i IN 1..18 LOOP
+    s := substr(digits, (n % 64)::int + 1, 1) || s;
+    n := n / 64;
+  END LOOP;
+  RETURN s;
+END $$;
+DO $$
+BEGIN
+  IF NOT EXISTS (SELECT FROM pg_type t JOIN pg_namespace n ON n.oid = t.typnamespace
+                  WHERE n.nspname = 'SYS' AND t.typname = 'ROWID') THEN
+    CREATE DOMAIN "SYS"."ROWID" AS varchar(18) DEFAULT "SYS".new_rowid();
+  END IF;
+END $$;
+
+-- Oracle's ||: NULL is an empty string, and an empty result is NULL.
+CREATE OR REPLACE FUNCTION "SYS".ora_concat(text, text) RETURNS text
+LANGUAGE sql IMMUTABLE AS $$ SELECT nullif(concat($1, $2), '') $$;
+CREATE OR REPLACE FUNCTION "SYS".ora_concat(anynonarray, text) RETURNS text
+LANGUAGE sql STABLE AS $$ SELECT nullif(concat($1, $2), '') $$;
+CREATE OR REPLACE FUNCTION "SYS".ora_concat(text, anynonarray) RETURNS text
+LANGUAGE sql STABLE AS $$ SELECT nullif(concat($1, $2), '') $$;
+CREATE OR REPLACE FUNCTION "SYS".ora_concat(numeric, numeric) RETURNS text
+LANGUAGE sql IMMUTABLE AS $$ SELECT nullif(concat($1, $2), '') $$;
+DO $$
+BEGIN
+  IF NOT EXISTS (SELECT FROM pg_operator o JOIN pg_namespace n ON n.oid = o.oprnamespace
+                  WHERE n.nspname = 'SYS' AND o.oprname = '||') THEN
+    CREATE OPERATOR "SYS".|| (leftarg = text, rightarg = text, function = "SYS".ora_concat);
+    CREATE OPERATOR "SYS".|| (leftarg = anynonarray, rightarg = text, function = "SYS".ora_concat);
+    CREATE OPERATOR "SYS".|| (leftarg = text, rightarg = anynonarray, function = "SYS".ora_concat);
+    CREATE OPERATOR "SYS".|| (leftarg = numeric, rightarg = numeric, function = "SYS".ora_concat);
+  END IF;
+END $$;
+
+-- Oracle format models on top of PostgreSQL's: RR and RRRR take a two-digit
+-- year into the century Oracle would choose, FF is the fraction.
+CREATE OR REPLACE FUNCTION "SYS".pg_format(fmt text) RETURNS text
+LANGUAGE sql IMMUTABLE AS $$
+  SELECT regexp_replace(regexp_replace(regexp_replace(regexp_replace(fmt,
+           'RRRR', 'YYYY', 'gi'), 'RR', 'YYYY', 'gi'), 'FF([1-6])', 'FF\1', 'gi'),
+           'FF(?![1-9])', 'US', 'gi')
+$$;
+CREATE OR REPLACE FUNCTION "SYS".to_date(str text, fmt text) RETURNS oracle.date
+LANGUAGE plpgsql STABLE SET search_path = pg_catalog AS $$
+DECLARE
+  t timestamp;
+  y int;
+  cur int := extract(year FROM localtimestamp)::int;
+BEGIN
+  IF str IS NULL OR str = '' THEN RETURN NULL; END IF;
+  t := to_timestamp(str, "SYS".pg_format(coalesce(fmt, current_setting('orafce.nls_date_format'))));
+  y := extract(year FROM t)::int;
+  IF y < 100 AND fmt ~* 'RR' THEN
+    IF cur % 100 < 50 THEN
+      y := CASE WHEN y < 50 THEN cur / 100 * 100 + y ELSE cur / 100 * 100 - 100 + y END;
+    ELSE
+      y := CASE WHEN y < 50 THEN cur / 100 * 100 + 100 + y ELSE cur / 100 * 100 + y END;
+    END IF;
+    t := make_timestamp(y, extract(month FROM t)::int, extract(day FROM t)::int,
+                        extract(hour FROM t)::int, extract(minute FROM t)::int,
+                        extract(second FROM t));
+  ELSIF y < 100 AND fmt ~* 'YYYY' AND fmt !~* 'YYYY.*YYYY' THEN
+    NULL;
+  END IF;
+  RETURN date_trunc('second', t);
+END $$;
+CREATE OR REPLACE FUNCTION "SYS".to_date(str text) RETURNS oracle.date
+LANGUAGE sql STABLE AS $$ SELECT "SYS".to_date(str, current_setting('orafce.nls_date_format')) $$;
+CREATE OR REPLACE FUNCTION "SYS".to_timestamp(str text, fmt text) RETURNS timestamp
+LANGUAGE sql STABLE AS $$ SELECT pg_catalog.to_timestamp(str, "SYS".pg_format(fmt))::timestamp $$;
+CREATE OR REPLACE FUNCTION "SYS".to_char(t timestamp, fmt text) RETURNS text
+LANGUAGE sql STABLE AS $$ SELECT nullif(pg_catalog.to_char(t, "SYS".pg_format(replace(fmt, 'RR', 'YY'))), '') $$;
+CREATE OR REPLACE FUNCTION "SYS".to_char(t timestamp) RETURNS text
+LANGUAGE sql STABLE AS $$ SELECT "SYS".to_char(t, current_setting('orafce.nls_date_format')) $$;
+CREATE OR REPLACE FUNCTION "SYS".to_char(t timestamptz, fmt text) RETURNS text
+LANGUAGE sql STABLE AS $$ SELECT "SYS".to_char(t::timestamp, fmt) $$;
+CREATE OR REPLACE FUNCTION "SYS".to_char(n numeric, fmt text) RETURNS text
+LANGUAGE sql STABLE AS $$ SELECT nullif(btrim(pg_catalog.to_char(n, fmt)), '') $$;
+CREATE OR REPLACE FUNCTION "SYS".to_char(n numeric) RETURNS text
+LANGUAGE sql IMMUTABLE AS $$ SELECT oracle.to_char(n) $$;
+CREATE OR REPLACE FUNCTION "SYS".to_char(s text) RETURNS text
+LANGUAGE sql IMMUTABLE AS $$ SELECT s $$;
+
+-- DECODE compares with NULL matching NULL.
+CREATE OR REPLACE FUNCTION "SYS".decode_eq(anyelement, anyelement) RETURNS boolean
+LANGUAGE sql IMMUTABLE AS $$ SELECT $1 IS NOT DISTINCT FROM $2 $$;
+
+-- Users. Each Oracle user is a login role owning the schema of its name.
+CREATE OR REPLACE FUNCTION "SYS".is_dba() RETURNS boolean
+LANGUAGE sql STABLE SECURITY DEFINER SET search_path = pg_catalog AS $$
+  SELECT pg_has_role(session_user, 'DBA', 'MEMBER')
+      OR (SELECT rolsuper FROM pg_roles WHERE rolname = session_user)
+$$;
+
+CREATE OR REPLACE FUNCTION "SYS".create_user(uname text, pw text) RETURNS void
+LANGUAGE plpgsql SECURITY DEFINER SET search_path = pg_catalog AS $$
+BEGIN
+  IF NOT "SYS".is_dba() THEN
+    RAISE EXCEPTION 'ORA-01031: insufficient privileges' USING ERRCODE = '42501';
+  END IF;
+  IF EXISTS (SELECT FROM pg_roles WHERE rolname = uname) THEN
+    RAISE EXCEPTION 'ORA-01920: user name ''%'' conflicts with another user or role name', uname
+      USING ERRCODE = '42710';
+  END IF;
+  EXECUTE format('CREATE ROLE %I LOGIN PASSWORD %L', uname, pw);
+  EXECUTE format('CREATE SCHEMA %I AUTHORIZATION %I', uname, uname);
+  EXECUTE format('GRANT USAGE ON SCHEMA %I TO PUBLIC', uname);
+  INSERT INTO "SYS".sandbox_users (username) VALUES (uname)
+    ON CONFLICT (username) DO UPDATE SET expired = false, created = localtimestamp(0);
+END $$;
+
+CREATE OR REPLACE FUNCTION "SYS".drop_user(uname text, cascade_objects boolean) RETURNS void
+LANGUAGE plpgsql SECURITY DEFINER SET search_path = pg_catalog AS $$
+BEGIN
+  IF NOT "SYS".is_dba() THEN
+    RAISE EXCEPTION 'ORA-01031: insufficient privileges' USING ERRCODE = '42501';
+  END IF;
+  IF NOT EXISTS (SELECT FROM pg_roles WHERE rolname = uname) OR uname IN ('SYS', 'SYSTEM') THEN
+    RAISE EXCEPTION 'ORA-01918: user ''%'' does not exist', uname USING ERRCODE = '42704';
+  END IF;
+  IF NOT cascade_objects AND EXISTS (
+      SELECT FROM pg_class c JOIN pg_namespace n ON n.oid = c.relnamespace WHERE n.nspname = uname) THEN
+    RAISE EXCEPTION 'ORA-01922: CASCADE must be specified to drop ''%''', uname USING ERRCODE = '2BP01';
+  END IF;
+  EXECUTE format('DROP SCHEMA IF EXISTS %I CASCADE', uname);
+  EXECUTE format('DROP OWNED BY %I CASCADE', uname);
+  EXECUTE format('DROP ROLE %I', uname);
+  DELETE FROM "SYS".sandbox_users WHERE username = uname;
+  DELETE FROM "SYS".sandbox_synonyms WHERE owner = uname;
+END $$;
+
+CREATE OR REPLACE FUNCTION "SYS".set_password(uname text, pw text) RETURNS void
+LANGUAGE plpgsql SECURITY DEFINER SET search_path = pg_catalog AS $$
+BEGIN
+  IF uname <> session_user AND NOT "SYS".is_dba() THEN
+    RAISE EXCEPTION 'ORA-01031: insufficient privileges' USING ERRCODE = '42501';
+  END IF;
+  IF NOT EXISTS (SELECT FROM pg_roles WHERE rolname = uname AND rolcanlogin) THEN
+    RAISE EXCEPTION 'ORA-01918: user ''%'' does not exist', uname USING ERRCODE = '42704';
+  END IF;
+  EXECUTE format('ALTER ROLE %I PASSWORD %L', uname, pw);
+  UPDATE "SYS".sandbox_users SET expired = false WHERE username = uname;
+END $$;
+
+CREATE OR REPLACE FUNCTION "SYS".expire_password(uname text) RETURNS void
+LANGUAGE plpgsql SECURITY DEFINER SET search_path = pg_catalog AS $$
+BEGIN
+  IF NOT "SYS".is_dba() THEN
+    RAISE EXCEPTION 'ORA-01031: insufficient privileges' USING ERRCODE = '42501';
+  END IF;
+  INSERT INTO "SYS".sandbox_users (username, expired) VALUES (uname, true)
+    ON CONFLICT (username) DO UPDATE SET expired = true;
+END $$;
+
+CREATE OR REPLACE FUNCTION "SYS".account_expired() RETURNS boolean
+LANGUAGE sql STABLE SECURITY DEFINER SET search_path = pg_catalog AS $$
+  SELECT coalesce((SELECT expired FROM "SYS".sandbox_users WHERE username = session_user), false)
+$$;
+
+REVOKE ALL ON FUNCTION "SYS".create_user(text, text), "SYS".drop_user(text, boolean),
+  "SYS".expire_password(text) FROM PUBLIC;
+GRANT EXECUTE ON FUNCTION "SYS".create_user(text, text), "SYS".drop_user(text, boolean),
+  "SYS".expire_password(text) TO "DBA";
+
+-- Synonyms as views, remembered for ALL_SYNONYMS.
+CREATE OR REPLACE FUNCTION "SYS".create_synonym(syn_owner text, syn text, tab_owner text, tab text,
+                                                replace boolean) RETURNS void
+LANGUAGE plpgsql AS $$
+DECLARE
+  o text := coalesce(syn_owner, current_schema());
+  towner text := coalesce(tab_owner, current_schema());
+BEGIN
+  EXECUTE format('CREATE %s VIEW %I.%I AS SELECT * FROM %I.%I',
+                 CASE WHEN replace THEN 'OR REPLACE' ELSE '' END, o, syn, towner, tab);
+  INSERT INTO "SYS".sandbox_synonyms VALUES (o, syn, towner, tab)
+    ON CONFLICT (owner, synonym_name) DO UPDATE SET table_owner = excluded.table_owner,
+                                                    table_name = excluded.table_name;
+END $$;
+GRANT INSERT, UPDATE, DELETE ON "SYS".sandbox_synonyms TO PUBLIC;
+
+RESET ROLE;

@@ -1,0 +1,96 @@
+#include <gtest/gtest.h>
+#include <libpq-fe.h>
+
+#include "sandbox/endpoint.h"
+#include "sandbox/test_access.h"
+
+namespace {
+
+using sandbox::LoginMode;
+using sandbox::OracleError;
+using sandbox::SessionState;
+
+int LoginCode(const std::string& cs, const std::string& user, const std::string& pw)
+{
+    SessionState st;
+    OracleError err;
+    PGconn* c = sandbox::Connect(cs, user, pw, LoginMode::Normal, st, err);
+    if (c)
+        PQfinish(c);
+    return err.code;
+}
+
+TEST(SandboxConnect, SampleAccountsLogInWithTheirConfiguredPasswords)
+{
+    std::string cs = sandbox::test::ConnectString();
+    ASSERT_FALSE(cs.empty()) << "VZ_SANDBOX_STATE does not name a started instance";
+    SessionState st;
+    OracleError err;
+    PGconn* c = sandbox::Connect(cs, "scott", sandbox::test::ScottPassword(), LoginMode::Normal, st, err);
+    ASSERT_NE(c, nullptr) << err.message;
+    EXPECT_EQ(st.user, "SCOTT");
+    PGresult* r = PQexec(c, "SELECT count(*) FROM \"EMP\"");
+    ASSERT_EQ(PQresultStatus(r), PGRES_TUPLES_OK);
+    EXPECT_STREQ(PQgetvalue(r, 0, 0), "14");
+    PQclear(r);
+    PQfinish(c);
+    EXPECT_EQ(LoginCode(cs, "SYSTEM", sandbox::test::SystemPassword()), 0);
+}
+
+TEST(SandboxConnect, LoginFailuresGiveOracleCodes)
+{
+    std::string cs = sandbox::test::ConnectString();
+    struct Case {
+        std::string cs, user, pw;
+        int code;
+    } cases[] = {
+        {cs, "SCOTT", "wrong-password", 1017},
+        {cs, "NO_SUCH_USER", "x", 1017},
+        {"no-such-alias", "SCOTT", "tiger", 12154},
+        {"", "SCOTT", "tiger", 12154},
+        {"(DESCRIPTION=(ADDRESS=(HOST=127.0.0.1)))", "SCOTT", "tiger", 12154},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(LoginCode(c.cs, c.user, c.pw), c.code) << c.cs << " " << c.user;
+    SessionState st;
+    OracleError err;
+    EXPECT_EQ(sandbox::Connect(cs, "SCOTT", "bad", LoginMode::Normal, st, err), nullptr);
+    EXPECT_EQ(err.message, "ORA-01017: invalid username/password; logon denied");
+}
+
+TEST(SandboxConnect, ExpiredPasswordRefusesUntilChanged)
+{
+    std::string cs = sandbox::test::ConnectString();
+    ASSERT_EQ(sandbox::test::RecreateUser("VZ_EXPIRY", "first"), "");
+    EXPECT_EQ(LoginCode(cs, "vz_expiry", "first"), 0);
+
+    SessionState st;
+    OracleError err;
+    PGconn* sys = sandbox::Connect(cs, "SYSTEM", sandbox::test::SystemPassword(), LoginMode::Normal, st, err);
+    ASSERT_NE(sys, nullptr) << err.message;
+    PQclear(PQexec(sys, "SELECT \"SYS\".expire_password('VZ_EXPIRY')"));
+    PQfinish(sys);
+
+    EXPECT_EQ(LoginCode(cs, "VZ_EXPIRY", "first"), 28001);
+    EXPECT_EQ(LoginCode(cs, "VZ_EXPIRY", "wrong"), 1017);
+    EXPECT_FALSE(sandbox::ChangePassword(cs, "VZ_EXPIRY", "wrong", "second", err));
+    EXPECT_EQ(err.code, 1017);
+    EXPECT_TRUE(sandbox::ChangePassword(cs, "VZ_EXPIRY", "first", "second", err)) << err.message;
+    EXPECT_EQ(LoginCode(cs, "VZ_EXPIRY", "second"), 0);
+    EXPECT_EQ(LoginCode(cs, "VZ_EXPIRY", "first"), 1017);
+}
+
+TEST(SandboxConnect, SysdbaNeedsTheDbaRole)
+{
+    std::string cs = sandbox::test::ConnectString();
+    SessionState st;
+    OracleError err;
+    PGconn* c = sandbox::Connect(cs, "SCOTT", sandbox::test::ScottPassword(), LoginMode::SysDba, st, err);
+    EXPECT_EQ(c, nullptr);
+    EXPECT_EQ(err.code, 1031);
+    c = sandbox::Connect(cs, "SYSTEM", sandbox::test::SystemPassword(), LoginMode::SysDba, st, err);
+    EXPECT_NE(c, nullptr) << err.message;
+    PQfinish(c);
+}
+
+}  // namespace
