@@ -12,9 +12,10 @@ using ocilib::SetError;
 
 void CellCache::Reset()
 {
+    // Text and date holders are kept for the next row: they are the common case.
     text_valid = false;
-    date.reset();
-    timestamp.reset();
+    date_valid = false;
+    timestamp_valid = false;
     lob.reset();
     lng.reset();
     file.reset();
@@ -32,6 +33,20 @@ const wchar_t kDefaultTimestampFormat[] = L"DD-MON-RR HH.MI.SSXFF AM";
 
 double ParseNumber(std::string_view text)
 {
+    // Plain integers are the common case and need no library call.
+    if (!text.empty() && text.size() < 16) {
+        size_t i = text[0] == '-' ? 1 : 0;
+        long long v = 0;
+        bool digits = i < text.size();
+        for (size_t k = i; k < text.size() && digits; ++k) {
+            if (text[k] < '0' || text[k] > '9')
+                digits = false;
+            else
+                v = v * 10 + (text[k] - '0');
+        }
+        if (digits)
+            return static_cast<double>(i ? -v : v);
+    }
     char buf[80];
     size_t n = text.size() < sizeof buf - 1 ? text.size() : sizeof buf - 1;
     std::memcpy(buf, text.data(), n);
@@ -164,7 +179,7 @@ OCI_Date* CellDate(OCI_Connection*, const ColumnDesc& desc, bool null, std::stri
 {
     if (null)
         return nullptr;
-    if (cache.date)
+    if (cache.date_valid)
         return cache.date.get();
     DateTime dt;
     if ((desc.type != OCI_CDT_DATETIME && desc.type != OCI_CDT_TIMESTAMP) || !ParseIso(text, dt)) {
@@ -174,9 +189,11 @@ OCI_Date* CellDate(OCI_Connection*, const ColumnDesc& desc, bool null, std::stri
     dt.nanos = 0;
     dt.has_tz = false;
     dt.tz_minutes = 0;
-    cache.date = std::make_unique<OCI_Date>();
+    if (!cache.date)
+        cache.date = std::make_unique<OCI_Date>();
     cache.date->dt = dt;
     cache.date->library_owned = true;
+    cache.date_valid = true;
     return cache.date.get();
 }
 
@@ -185,14 +202,16 @@ OCI_Timestamp* CellTimestamp(OCI_Connection*, const ColumnDesc& desc, bool null,
 {
     if (null)
         return nullptr;
-    if (cache.timestamp)
+    if (cache.timestamp_valid)
         return cache.timestamp.get();
     DateTime dt;
     if ((desc.type != OCI_CDT_DATETIME && desc.type != OCI_CDT_TIMESTAMP) || !ParseIso(text, dt)) {
         SetError(932, "inconsistent datatypes: expected TIMESTAMP got " + desc.sql_type, nullptr);
         return nullptr;
     }
-    cache.timestamp = std::make_unique<OCI_Timestamp>();
+    if (!cache.timestamp)
+        cache.timestamp = std::make_unique<OCI_Timestamp>();
+    cache.timestamp_valid = true;
     cache.timestamp->dt = dt;
     cache.timestamp->type = desc.type == OCI_CDT_TIMESTAMP && desc.subtype ? desc.subtype : OCI_TIMESTAMP;
     cache.timestamp->library_owned = true;

@@ -67,6 +67,8 @@ struct OCI_Column {
 struct CellCache {
     unsigned long long stamp = 0;  // the row it belongs to
     bool text_valid = false;
+    bool date_valid = false;
+    bool timestamp_valid = false;
     std::wstring text;
     std::unique_ptr<OCI_Date> date;
     std::unique_ptr<OCI_Timestamp> timestamp;

@@ -201,29 +201,38 @@ Value ToValue(bool null, const std::string& text, const ColumnDesc& desc)
 }
 
 class PqSession;
+class PqCursorRows;
+
+// The columns a caller sees, and where each sits in the server's rows (the
+// sandbox's hidden row-identity columns are left out).
+struct Shape {
+    std::vector<ColumnDesc> cols;
+    std::vector<int> server_col;
+};
+using ShapePtr = std::shared_ptr<const Shape>;
 
 class PqBatch : public RowBatch {
 public:
-    PqBatch(Result r, std::shared_ptr<const std::vector<ColumnDesc>> cols)
-        : res_(std::move(r)), cols_(std::move(cols))
+    PqBatch(Result r, ShapePtr shape) : res_(std::move(r)), shape_(std::move(shape))
     {
         rows_ = static_cast<size_t>(PQntuples(res_.get()));
-        for (size_t c = 0; c < cols_->size(); ++c)
-            if (IsRawKind((*cols_)[c]))
+        for (size_t c = 0; c < shape_->cols.size(); ++c)
+            if (IsRawKind(shape_->cols[c]))
                 raw_.push_back(c);
     }
     size_t Rows() const override { return rows_; }
     bool IsNull(size_t r, size_t c) const override
     {
-        return PQgetisnull(res_.get(), static_cast<int>(r), static_cast<int>(c)) != 0;
+        return PQgetisnull(res_.get(), static_cast<int>(r), shape_->server_col[c]) != 0;
     }
     std::string_view Text(size_t r, size_t c) const override
     {
-        const char* p = PQgetvalue(res_.get(), static_cast<int>(r), static_cast<int>(c));
-        size_t n = static_cast<size_t>(PQgetlength(res_.get(), static_cast<int>(r), static_cast<int>(c)));
+        int sc = shape_->server_col[c];
+        const char* p = PQgetvalue(res_.get(), static_cast<int>(r), sc);
+        size_t n = static_cast<size_t>(PQgetlength(res_.get(), static_cast<int>(r), sc));
         for (size_t rc : raw_) {
             if (rc == c) {
-                auto& slot = decoded_[r * cols_->size() + c];
+                auto& slot = decoded_[r * shape_->cols.size() + c];
                 if (slot.empty() && n)
                     slot = DecodeBytea(std::string_view(p, n));
                 return slot;
@@ -233,13 +242,13 @@ public:
     }
     Value Structured(size_t r, size_t c) const override
     {
-        const char* p = PQgetvalue(res_.get(), static_cast<int>(r), static_cast<int>(c));
-        return ToValue(IsNull(r, c), p, (*cols_)[c]);
+        const char* p = PQgetvalue(res_.get(), static_cast<int>(r), shape_->server_col[c]);
+        return ToValue(IsNull(r, c), p, shape_->cols[c]);
     }
 
 private:
     Result res_;
-    std::shared_ptr<const std::vector<ColumnDesc>> cols_;
+    ShapePtr shape_;
     size_t rows_ = 0;
     std::vector<size_t> raw_;
     mutable std::unordered_map<size_t, std::string> decoded_;
@@ -322,6 +331,7 @@ public:
     {
         if (PQstatus(conn_) != CONNECTION_OK)
             return false;
+        Settle();
         CallScope scope(*this);
         Result r(PQexec(conn_, ""));
         return PQstatus(conn_) == CONNECTION_OK;
@@ -379,7 +389,8 @@ public:
     }
 
     // Describes the columns of a result from the server.
-    std::vector<ColumnDesc> DescribeResult(const PGresult* res);
+    // `keep_rowid`: the statement names ROWID, so its row-identity columns stay.
+    ShapePtr DescribeResult(const PGresult* res, bool keep_rowid);
 
     // --- helpers used by the row sources ---
     struct CallScope {
@@ -394,6 +405,25 @@ public:
     bool Pipeline(const std::vector<Step>& steps, std::vector<Result>& results, size_t& failed,
                   const sandbox::Translation* tr, size_t failing_prefix, DbError& err);
 
+    // Runs parameterless statements sent as one text (one round trip, the
+    // simple protocol); false at the first that fails, with `err` set.
+    bool Multi(const std::string& sql, std::vector<Result>& results, DbError& err)
+    {
+        results.clear();
+        bool ok = PQsendQuery(conn_, sql.c_str()) == 1;
+        if (!ok)
+            err = ErrorOf(nullptr, nullptr, 0);
+        while (PGresult* r = PQgetResult(conn_)) {
+            ExecStatusType st = PQresultStatus(r);
+            if (st == PGRES_FATAL_ERROR && ok) {
+                err = ErrorOf(r, nullptr, 0);
+                ok = false;
+            }
+            results.emplace_back(r);
+        }
+        return ok;
+    }
+
     // Runs one statement of the layer's own under a savepoint when a
     // transaction is open, so its failure cannot spoil the user's work.
     bool Internal(const std::string& sql, const std::vector<BindValue>* params, Result& out, DbError& err);
@@ -406,13 +436,12 @@ public:
     {
         if (PQstatus(conn_) != CONNECTION_OK)
             return;
+        Settle();
         std::string sql = "CLOSE " + cursor;
         if (InTransaction()) {
             std::vector<Result> res;
-            size_t failed;
             DbError err;
-            Pipeline({{"SAVEPOINT vz_stmt"}, {sql}, {"RELEASE SAVEPOINT vz_stmt"}}, res, failed, nullptr, 0, err);
-            if (err.failed())
+            if (!Multi("SAVEPOINT vz_stmt; " + sql + "; RELEASE SAVEPOINT vz_stmt", res, err))
                 Recover();
         } else {
             Result r(PQexec(conn_, sql.c_str()));
@@ -453,9 +482,15 @@ public:
 
     PGconn* conn() { return conn_; }
 
+    // Collects the answer to a cursor's fetch still in flight, so the
+    // connection is free for the next request.
+    void Settle();
+    PqCursorRows* ahead_ = nullptr;
+
 private:
     bool Simple(const char* sql, DbError& err)
     {
+        Settle();
         CallScope scope(*this);
         Result r(PQexec(conn_, sql));
         if (PQresultStatus(r.get()) != PGRES_COMMAND_OK) {
@@ -480,11 +515,8 @@ private:
 
 class PqResultRows : public Rows {
 public:
-    PqResultRows(Result r, std::vector<ColumnDesc> cols)
-        : res_(std::move(r)), cols_(std::make_shared<std::vector<ColumnDesc>>(std::move(cols)))
-    {
-    }
-    const std::vector<ColumnDesc>& Columns() const override { return *cols_; }
+    PqResultRows(Result r, ShapePtr shape) : res_(std::move(r)), cols_(std::move(shape)) {}
+    const std::vector<ColumnDesc>& Columns() const override { return cols_->cols; }
     std::unique_ptr<RowBatch> Next(unsigned, DbError&) override
     {
         if (res_)
@@ -494,71 +526,139 @@ public:
 
 private:
     Result res_;
-    std::shared_ptr<std::vector<ColumnDesc>> cols_;
+    ShapePtr cols_;
 };
 
+// Rows of a server-side cursor. While the caller works through one batch the
+// next is already on its way (one request in flight per session), so the
+// server and the caller work at the same time; memory holds two batches at most.
 class PqCursorRows : public Rows {
 public:
-    PqCursorRows(PqSession& s, std::string name, Result first, std::vector<ColumnDesc> cols, bool owned)
-        : s_(s), name_(std::move(name)), first_(std::move(first)),
-          cols_(std::make_shared<std::vector<ColumnDesc>>(std::move(cols))), owned_(owned)
+    PqCursorRows(PqSession& s, std::string name, Result first, ShapePtr shape, bool owned)
+        : s_(s), name_(std::move(name)), first_(std::move(first)), cols_(std::move(shape)), owned_(owned)
     {
     }
     ~PqCursorRows() override
     {
-        if (owned_ && !done_)
+        if (s_.ahead_ == this)
+            Stash();
+        if (owned_ && !closed_)
             s_.Close(name_);
     }
-    const std::vector<ColumnDesc>& Columns() const override { return *cols_; }
+    const std::vector<ColumnDesc>& Columns() const override { return cols_->cols; }
     std::unique_ptr<RowBatch> Next(unsigned max_rows, DbError& err) override
     {
-        if (first_) {
-            if (static_cast<unsigned>(PQntuples(first_.get())) < first_size_)
-                done_ = true;
-            return std::make_unique<PqBatch>(std::move(first_), cols_);
-        }
-        if (done_)
-            return std::make_unique<PqBatch>(Result(PQmakeEmptyPGresult(nullptr, PGRES_TUPLES_OK)), cols_);
         if (max_rows == 0)
             max_rows = 1;
-        std::string fetch = "FETCH FORWARD " + std::to_string(max_rows) + " FROM " + name_;
+        if (first_) {
+            Result r = std::move(first_);
+            if (static_cast<unsigned>(PQntuples(r.get())) < first_size_)
+                Finish();
+            else
+                Ask(max_rows);
+            return std::make_unique<PqBatch>(std::move(r), cols_);
+        }
+        if (done_ && !stashed_)
+            return std::make_unique<PqBatch>(Result(PQmakeEmptyPGresult(nullptr, PGRES_TUPLES_OK)), cols_);
         PqSession::CallScope scope(s_);
-        Result r;
-        if (s_.InTransaction()) {
-            std::vector<Result> res;
-            size_t failed = 0;
-            if (!s_.Pipeline({{"SAVEPOINT vz_stmt"}, {fetch}, {"RELEASE SAVEPOINT vz_stmt"}}, res, failed,
-                             nullptr, 0, err)) {
-                s_.Recover();
-                return nullptr;
-            }
-            r = std::move(res[1]);
-        } else {
-            r.reset(PQexec(s_.conn(), fetch.c_str()));
-            if (PQresultStatus(r.get()) != PGRES_TUPLES_OK) {
-                err = s_.ErrorOf(r.get(), nullptr, 0);
-                return nullptr;
-            }
-        }
-        if (static_cast<unsigned>(PQntuples(r.get())) < max_rows) {
+        if (!stashed_ && s_.ahead_ != this)
+            Ask(max_rows);
+        if (s_.ahead_ == this)
+            Stash();
+        stashed_ = false;
+        if (!stash_ok_) {
+            err = stash_err_;
             done_ = true;
-            // The cursor is spent: close it now rather than at the end of the statement.
-            if (owned_)
-                s_.Close(name_);
+            return nullptr;
         }
+        Result r = std::move(stash_);
+        if (static_cast<unsigned>(PQntuples(r.get())) < asked_)
+            Finish();
+        else
+            Ask(max_rows);
         return std::make_unique<PqBatch>(std::move(r), cols_);
     }
     void SetFirstSize(unsigned n) { first_size_ = n; }
 
+    // Takes in the answer to the request in flight, keeping it for Next.
+    void Stash()
+    {
+        s_.ahead_ = nullptr;
+        stashed_ = true;
+        stash_ok_ = true;
+        stash_.reset();
+        stash_err_ = DbError();
+        std::vector<Result> res;
+        while (PGresult* r = PQgetResult(s_.conn())) {
+            if (PQresultStatus(r) == PGRES_FATAL_ERROR && stash_ok_) {
+                stash_ok_ = false;
+                stash_err_ = s_.ErrorOf(r, nullptr, 0);
+            }
+            res.emplace_back(r);
+        }
+        size_t index = with_savepoint_ ? 1 : 0;
+        if (stash_ok_ && (res.size() <= index || PQresultStatus(res[index].get()) != PGRES_TUPLES_OK)) {
+            stash_ok_ = false;
+            stash_err_ = s_.ErrorOf(res.size() > index ? res[index].get() : nullptr, nullptr, 0);
+            if (!stash_err_.failed())
+                stash_err_ = DbError::Make(3113, "end-of-file on communication channel");
+        }
+        if (!stash_ok_) {
+            s_.Recover();
+            return;
+        }
+        stash_ = std::move(res[index]);
+    }
+
 private:
+    void Ask(unsigned max_rows)
+    {
+        s_.Settle();
+        asked_ = max_rows;
+        std::string fetch = "FETCH FORWARD " + std::to_string(max_rows) + " FROM " + name_;
+        with_savepoint_ = s_.InTransaction();
+        if (with_savepoint_)
+            fetch = "SAVEPOINT vz_stmt; " + fetch + "; RELEASE SAVEPOINT vz_stmt";
+        if (PQsendQuery(s_.conn(), fetch.c_str()) == 1) {
+            s_.ahead_ = this;
+        } else {
+            stashed_ = true;
+            stash_ok_ = false;
+            stash_err_ = DbError::Make(3113, "end-of-file on communication channel");
+        }
+    }
+
+    void Finish()
+    {
+        done_ = true;
+        // The cursor is spent: close it now rather than with the statement.
+        if (owned_ && !closed_) {
+            closed_ = true;
+            s_.Close(name_);
+        }
+    }
+
     PqSession& s_;
     std::string name_;
     Result first_;
-    std::shared_ptr<std::vector<ColumnDesc>> cols_;
+    ShapePtr cols_;
     bool owned_;
     bool done_ = false;
+    bool closed_ = false;
     unsigned first_size_ = 0;
+    unsigned asked_ = 0;
+    bool with_savepoint_ = false;
+    bool stashed_ = false;
+    bool stash_ok_ = true;
+    Result stash_;
+    DbError stash_err_;
 };
+
+void PqSession::Settle()
+{
+    if (ahead_)
+        ahead_->Stash();
+}
 
 bool PqSession::Pipeline(const std::vector<Step>& steps, std::vector<Result>& results, size_t& failed,
                          const sandbox::Translation* tr, size_t failing_prefix, DbError& err)
@@ -627,6 +727,7 @@ bool PqSession::Pipeline(const std::vector<Step>& steps, std::vector<Result>& re
 bool PqSession::Internal(const std::string& sql, const std::vector<BindValue>* params, Result& out,
                          DbError& err)
 {
+    Settle();
     CallScope scope(*this);
     if (!InTransaction()) {
         std::vector<const char*> values;
@@ -651,6 +752,38 @@ bool PqSession::Internal(const std::string& sql, const std::vector<BindValue>* p
     }
     out = std::move(res[1]);
     return true;
+}
+
+// Whether the statement asks for ROWID by name (outside literals and comments).
+bool MentionsRowid(const std::string& sql)
+{
+    size_t i = 0;
+    while (i < sql.size()) {
+        char c = sql[i];
+        if (c == '\'') {
+            size_t end = sql.find('\'', i + 1);
+            while (end != std::string::npos && end + 1 < sql.size() && sql[end + 1] == '\'')
+                end = sql.find('\'', end + 2);
+            i = end == std::string::npos ? sql.size() : end + 1;
+        } else if (sql.compare(i, 2, "--") == 0) {
+            size_t end = sql.find('\n', i);
+            i = end == std::string::npos ? sql.size() : end;
+        } else if (sql.compare(i, 2, "/*") == 0) {
+            size_t end = sql.find("*/", i + 2);
+            i = end == std::string::npos ? sql.size() : end + 2;
+        } else if (std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '"') {
+            size_t start = i;
+            while (i < sql.size() && (std::isalnum(static_cast<unsigned char>(sql[i])) || sql[i] == '_' ||
+                                      sql[i] == '$' || sql[i] == '#' || sql[i] == '"'))
+                ++i;
+            std::string word = Upper(sql.substr(start, i - start));
+            if (word == "ROWID" || word == "\"ROWID\"")
+                return true;
+        } else {
+            ++i;
+        }
+    }
+    return false;
 }
 
 bool IsDdl(const sandbox::Translation& tr, const std::string& oracle_sql)
@@ -708,6 +841,7 @@ bool PqSession::Execute(Prepared& prepared, const std::vector<BindValue>& in_val
     }
     if (fetch_size == 0)
         fetch_size = 1;
+    Settle();
     CallScope scope(*this);
     if (PQstatus(conn_) != CONNECTION_OK) {
         err = DbError::Make(3114, "not connected to ORACLE");
@@ -768,7 +902,7 @@ bool PqSession::Execute(Prepared& prepared, const std::vector<BindValue>& in_val
     }
     if (cursor) {
         Result& first = res[stmt_index + 1];
-        std::vector<ColumnDesc> cols = DescribeResult(first.get());
+        ShapePtr cols = DescribeResult(first.get(), MentionsRowid(p.oracle_sql));
         auto rows = std::make_unique<PqCursorRows>(*this, name, std::move(first), std::move(cols), true);
         rows->SetFirstSize(fetch_size);
         out.rows = std::move(rows);
@@ -778,9 +912,11 @@ bool PqSession::Execute(Prepared& prepared, const std::vector<BindValue>& in_val
     const char* affected = PQcmdTuples(r.get());
     out.affected = affected && *affected ? std::strtoull(affected, nullptr, 10) : 0;
     if (PQresultStatus(r.get()) == PGRES_TUPLES_OK) {
-        std::vector<ColumnDesc> cols = DescribeResult(r.get());
-        for (size_t k = 0; k < cols.size() && k < p.into.size(); ++k)
-            cols[k].name = p.into[k];
+        ShapePtr shape = DescribeResult(r.get(), true);
+        auto named = std::make_shared<Shape>(*shape);
+        for (size_t k = 0; k < named->cols.size() && k < p.into.size(); ++k)
+            named->cols[k].name = p.into[k];
+        ShapePtr cols = named;
         if (!tr.into.empty() && tr.type != sandbox::StatementType::Select)
             out.affected = static_cast<unsigned long long>(PQntuples(r.get()));
         out.rows = std::make_unique<PqResultRows>(std::move(r), std::move(cols));
@@ -800,10 +936,11 @@ std::unique_ptr<Rows> PqSession::OpenCursor(const std::string& name, unsigned fe
     }
     quoted += '"';
     Result first;
+    Settle();
     std::string fetch = "FETCH FORWARD " + std::to_string(fetch_size) + " FROM " + quoted;
     if (!Internal(fetch, nullptr, first, err))
         return nullptr;
-    std::vector<ColumnDesc> cols = DescribeResult(first.get());
+    ShapePtr cols = DescribeResult(first.get(), false);
     auto rows = std::make_unique<PqCursorRows>(*this, quoted, std::move(first), std::move(cols), true);
     rows->SetFirstSize(fetch_size);
     return rows;
@@ -934,6 +1071,12 @@ ColumnDesc PqSession::Classify(unsigned oid, int typmod, bool from_table, int de
         text("CHAR", 1);
     } else if (n == "nchar") {
         text("NCHAR", 1);
+    } else if (n == "text" && from_table) {
+        // The sandbox stores CLOB columns as text; text from an expression is a string.
+        c.type = OCI_CDT_LOB;
+        c.subtype = OCI_CLOB;
+        c.sql_type = "CLOB";
+        c.size = 4000;
     } else if (n == "text") {
         text("VARCHAR2", 4000);
     } else if (n == "name") {
@@ -952,7 +1095,13 @@ ColumnDesc PqSession::Classify(unsigned oid, int typmod, bool from_table, int de
         c.subtype = OCI_CLONG;
         c.sql_type = "LONG";
         c.size = 0;
-    } else if (n == "long_raw" || n == "longraw") {
+    } else if (n == "float") {
+        c.type = OCI_CDT_NUMERIC;
+        c.sql_type = "FLOAT";
+        c.size = 22;
+        c.precision = 126;
+        c.scale = OCI_SCALE_UNSPECIFIED;
+    } else if (n == "long raw" || n == "long_raw" || n == "longraw") {
         c.type = OCI_CDT_LONG;
         c.subtype = OCI_BLONG;
         c.sql_type = "LONG RAW";
@@ -1006,9 +1155,9 @@ ColumnDesc PqSession::Classify(unsigned oid, int typmod, bool from_table, int de
     return c;
 }
 
-std::vector<ColumnDesc> PqSession::DescribeResult(const PGresult* res)
+ShapePtr PqSession::DescribeResult(const PGresult* res, bool keep_rowid)
 {
-    std::vector<ColumnDesc> cols;
+    auto shape = std::make_shared<Shape>();
     int n = PQnfields(res);
     for (int k = 0; k < n; ++k) {
         unsigned oid = PQftype(res, k);
@@ -1041,12 +1190,18 @@ std::vector<ColumnDesc> PqSession::DescribeResult(const PGresult* res)
             typmod = std::get<1>(it->second);
             nullable = !std::get<2>(it->second);
         }
+        if (!keep_rowid) {
+            const TypeRow* t = LookupType(oid);
+            if (t && t->typtype == 'd' && t->name == "ROWID" && t->schema == "SYS")
+                continue;
+        }
         ColumnDesc c = Classify(oid, typmod, from_table);
         c.name = OracleName(PQfname(res, k));
         c.nullable = nullable;
-        cols.push_back(std::move(c));
+        shape->cols.push_back(std::move(c));
+        shape->server_col.push_back(k);
     }
-    return cols;
+    return shape;
 }
 
 std::shared_ptr<TypeDesc> PqSession::DescribeType(const std::string& name, unsigned kind, DbError& err)
