@@ -154,11 +154,12 @@ PlsSqlParser::PlsSqlParser(SyntaxAnalyser* analyser, KeywordMapPtr map) : m_anal
 
 void PlsSqlParser::SetTokenMap(KeywordMapPtr map)
 {
+    if (map == m_map)
+        return;
     m_map = std::move(map);
     m_firstChars.reset();
     if (m_map)
-        for (unsigned c = 0; c < 256; ++c)
-            m_firstChars[c] = m_map->FirstCharFlagged(static_cast<wchar_t>(c));
+        m_firstChars = m_map->FirstChars();
 }
 
 bool PlsSqlParser::PutLine(int line, const wxString& text, int length)

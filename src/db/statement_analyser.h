@@ -72,6 +72,7 @@ public:
     // Kind of the upper-case text, or -1.
     int Find(std::wstring_view text) const;
     bool FirstCharFlagged(wchar_t c) const { return m_first[static_cast<unsigned>(c) & 0xFF]; }
+    const std::bitset<256>& FirstChars() const { return m_first; }
 
 private:
     std::deque<std::wstring> m_keys;  // stable storage behind the views
