@@ -101,6 +101,11 @@ wxBEGIN_EVENT_TABLE(TextCtrl, wxStyledTextCtrl)
     EVT_STC_DWELLEND(wxID_ANY, TextCtrl::OnDwellEnd)
 wxEND_EVENT_TABLE()
 
+void TextCtrl::UpdateFramePosition(mainFrame* frame)
+{
+    frame->UpdatePos();
+}
+
 TextCtrl::Hooks& TextCtrl::GetHooks()
 {
     static Hooks hooks;

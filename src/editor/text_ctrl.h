@@ -23,6 +23,8 @@ public:
     // What the editor asks of the debugger and of the main frame's other
     // parts that are built elsewhere. A hook left empty answers "no debugger",
     // "not suspended" or does nothing.
+    static void UpdateFramePosition(mainFrame* frame);
+
     struct Hooks {
         // Tip text for a word under the mouse while a debugger runs.
         wxString (*cellTips)(const wxString& word) = nullptr;
@@ -31,8 +33,9 @@ public:
         // Whether the debugged program is suspended and the selected page is
         // the debug panel.
         bool (*debuggerSuspendedOnDebugPanel)() = nullptr;
-        // Refreshes the position display of the selected page.
-        void (*updatePosition)(mainFrame* frame) = nullptr;
+        // Refreshes the position display of the selected page; the main
+        // frame's own refresh unless replaced.
+        void (*updatePosition)(mainFrame* frame) = &UpdateFramePosition;
         // The dot lookup of column names; runs when a "." is typed and the
         // preference asks for it.
         void (*dotLookup)(TextCtrl* editor) = nullptr;
