@@ -1,6 +1,7 @@
 #include "app/main_frame.h"
 
 #include <wx/combobox.h>
+#include <wx/display.h>
 #include <wx/fdrepdlg.h>
 #include <wx/fileconf.h>
 #include <wx/filename.h>
@@ -22,6 +23,7 @@
 #include "app/recent_files.h"
 #include "app/settings_access.h"
 #include "app/tab_ctrl.h"
+#include "editor/text_ctrl.h"
 
 // clang-format off
 wxBEGIN_EVENT_TABLE(mainFrame, wxFrame)
@@ -146,6 +148,11 @@ mainFrame::mainFrame(wxWindow* parent, wxWindowID id, const wxString& title, con
                      const wxSize& size, long style)
     : wxFrame(parent, id, title, pos, size, style)
 {
+    // Start-up maximises the frame; without a window manager (a bare X
+    // server) that request is ignored, so a frame given no size starts by
+    // covering the usable display area.
+    if (size == wxDefaultSize)
+        SetSize(wxGetClientDisplayRect());
     m_help = std::make_unique<wxHtmlHelpController>();
     const wxString archive = BinPath() + "/" + "VantrelHelp.zip";
     if (wxFileName::FileExists(archive)) {
@@ -555,6 +562,19 @@ FrameState mainFrame::CurrentState() const
     s.sessionOpen = m_combo && m_combo->GetCount() > 0;
     wxWindow* focused = GetActiveCustomPanel();
     s.focus = KindOf(focused);
+    // Tool tabs hand over their editor through the tool base; the object
+    // editors with text pages will do so through their own class.
+    if (auto* tool = dynamic_cast<kxPanelBase*>(focused)) {
+        if (TextCtrl* editor = tool->GetEditor()) {
+            s.hasEditor = true;
+            s.editor.canUndo = editor->CanUndo();
+            s.editor.canRedo = editor->CanRedo();
+            s.editor.hasSelection = editor->GetSelectionStart() != editor->GetSelectionEnd();
+            s.editor.hasText = editor->GetLength() > 0;
+            s.editor.modified = editor->GetModify();
+        }
+    }
+    s.selectedPageIsDebugPanel = ClassTestOf(Panel())("kxDebugPanel");
     const int sel = m_combo ? m_combo->GetSelection() : wxNOT_FOUND;
     if (sel != wxNOT_FOUND)
         s.sessionName = m_combo->GetString(sel);
