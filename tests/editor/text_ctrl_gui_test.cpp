@@ -653,6 +653,15 @@ wxMenuBar* MakeMenuBar()
 TEST_F(EditorTest, ContextMenuCopiesEditItemsAndEnablesDebugItemsForItsSession)
 {
     HookGuard guard;
+    {
+        // The main frame's own menus: Edit first, the debugger items last.
+        TextCtrl probe(frame, frame);
+        std::unique_ptr<wxMenu> menu(probe.CreateContextMenu());
+        ASSERT_GT(menu->GetMenuItemCount(), 5u);
+        EXPECT_EQ(menu->FindItemByPosition(0)->GetId(), 6010);
+        for (int id : {6078, 6083, 6085, 6086})
+            EXPECT_NE(menu->FindItem(id), nullptr) << id;
+    }
     frame->SetMenuBar(MakeMenuBar());
     MakeEditor();
     editor->SetText("select 1");
