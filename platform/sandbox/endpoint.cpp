@@ -179,6 +179,8 @@ bool RunScript(const std::string& script, const std::vector<std::string>& args,
     if (pid == 0) {
         ::setpgid(0, 0);
         int out = ::open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        if (out < 0)
+            out = ::open("/dev/null", O_WRONLY);
         int in = ::open("/dev/null", O_RDONLY);
         if (out >= 0) {
             ::dup2(out, 1);
@@ -425,6 +427,22 @@ void ShutdownPrivateInstances()
         ::close(fd);
     }
     g_user_locks.clear();
+}
+
+bool DestroyPrivateInstance(const std::string& root, std::string& why)
+{
+    std::lock_guard<std::mutex> lock(g_mutex);
+    auto it = g_user_locks.find(root);
+    if (it != g_user_locks.end()) {
+        ::close(it->second);
+        g_user_locks.erase(it);
+    }
+    std::string scripts = ScriptDirLocked();
+    if (scripts.empty()) {
+        why = "the sandbox scripts were not found";
+        return false;
+    }
+    return RunScript(scripts + "/private-instance.sh", {"destroy", root}, "/dev/null", 60, why);
 }
 
 std::string VersionBanner(PGconn* conn)

@@ -15,6 +15,10 @@ namespace sandbox {
 // a program installed elsewhere sets it.
 void SetScriptDir(const std::string& folder);
 
+// Stops the private instance under `root` and deletes its data (for tests and
+// a "start over" command). False with `why` set when the script failed.
+bool DestroyPrivateInstance(const std::string& root, std::string& why);
+
 // True for the net service name of the private instance (SANDBOX, any case).
 bool IsPrivateInstanceName(const std::string& connect_string);
 

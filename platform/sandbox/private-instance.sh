@@ -2,6 +2,7 @@
 # The private instance behind the net service name SANDBOX.
 #   private-instance.sh ensure ROOT   create on first use, start when stopped
 #   private-instance.sh stop ROOT
+#   private-instance.sh destroy ROOT  stop it and delete its data
 # ROOT is the program's configuration folder; ROOT/sandbox/sandbox.conf holds
 # the sample accounts' initial passwords and where the socket is. The server
 # listens on a Unix socket in a private 0700 folder only, never on TCP.
@@ -38,10 +39,16 @@ ensure)
     sandbox_init "$data" "$sock" "" "$port"
   fi
   sandbox_start "$data" "$sock"
-  sandbox_install "$sock" "$port" "$scott" "$system"
+  sandbox_install "$sock" "$port" "$scott" "$system" "$state/personality.version"
   ;;
 stop)
   [[ -d $data ]] && sandbox_stop "$data"
+  ;;
+destroy)
+  [[ -d $data ]] && sandbox_stop "$data"
+  rm -rf "$cluster/data" "$cluster/run" "$cluster/initdb.log"
+  [[ $cluster == "$state" ]] || rmdir "$cluster" 2>/dev/null || true
+  rm -rf "$state"
   ;;
 *)
   sandbox_die "unknown command $cmd"

@@ -70,7 +70,7 @@ sandbox_pick_port() {
 sandbox_psql() {
   local sock=$1 port=$2 db=$3
   shift 3
-  sandbox_as_server "$SANDBOX_PG_BIN/psql" -X -q -v ON_ERROR_STOP=1 -h "$sock" -p "$port" \
+  PGOPTIONS="-c synchronous_commit=off" sandbox_as_server "$SANDBOX_PG_BIN/psql" -X -q -v ON_ERROR_STOP=1 -h "$sock" -p "$port" \
     -U postgres -d "$db" "$@"
 }
 
@@ -82,7 +82,7 @@ sandbox_init() {
   chown "$user" "$(dirname "$data")" "$sock" 2>/dev/null || true
   chmod 700 "$sock"
   sandbox_as_server "$SANDBOX_PG_BIN/initdb" -D "$data" -U postgres -E UTF8 --locale=C.UTF-8 \
-    -A trust --no-instructions >"$(dirname "$data")/initdb.log" 2>&1 ||
+    -A trust --no-sync --no-instructions >"$(dirname "$data")/initdb.log" 2>&1 ||
     sandbox_die "initdb failed: $(tail -5 "$(dirname "$data")/initdb.log")"
   # The socket folder is private to the server account (and root), so the
   # bootstrap superuser may use it without a password; every Oracle login is
@@ -127,11 +127,15 @@ sandbox_stop() {  # DATA
   sandbox_as_server "$SANDBOX_PG_BIN/pg_ctl" -D "$1" -m fast -w -t 30 stop >/dev/null 2>&1 || true
 }
 
-# sandbox_install SOCK PORT SCOTT_PW SYSTEM_PW: creates the database when
-# missing and installs the personality and the sample schema when they are
-# older than this script.
+# sandbox_install SOCK PORT SCOTT_PW SYSTEM_PW [STAMP_FILE]: creates the
+# database when missing and installs the personality and the sample schema
+# when they are older than this script. The stamp file saves asking the
+# server on every start.
 sandbox_install() {
-  local sock=$1 port=$2 scott=$3 system=$4 have
+  local sock=$1 port=$2 scott=$3 system=$4 stamp=${5:-} have
+  if [[ -n $stamp && -f $stamp && $(cat "$stamp") == "$SANDBOX_PERSONALITY_VERSION" ]]; then
+    return 0
+  fi
   if ! sandbox_psql "$sock" "$port" postgres -tAc \
       "SELECT 1 FROM pg_database WHERE datname = '$SANDBOX_DB'" | grep -q 1; then
     sandbox_psql "$sock" "$port" postgres -c "CREATE DATABASE $SANDBOX_DB" >/dev/null
@@ -147,4 +151,5 @@ sandbox_install() {
       -c "COMMENT ON SCHEMA \"SYS\" IS 'sandbox personality $SANDBOX_PERSONALITY_VERSION'" >/dev/null ||
       sandbox_die "installing the personality failed"
   fi
+  [[ -z $stamp ]] || echo "$SANDBOX_PERSONALITY_VERSION" >"$stamp"
 }
