@@ -263,6 +263,22 @@ big_uint OCI_LobGetLength(OCI_Lob* lob)
     return lob->type == OCI_BLOB ? lob->bytes.size() : lob->chars.size();
 }
 
+bool OCI_LobSeek(OCI_Lob* lob, big_uint offset, unsigned int mode)
+{
+    if (!lob)
+        return ArgError("LOB");
+    big_uint size = OCI_LobGetLength(lob);
+    big_uint target = mode == OCI_SEEK_CUR ? lob->offset + offset
+                      : mode == OCI_SEEK_END ? (offset <= size ? size - offset : size + 1)
+                                             : offset;
+    if (target > size) {
+        SetError(22925, "operation would exceed maximum size allowed for a LOB value", nullptr);
+        return false;
+    }
+    lob->offset = static_cast<size_t>(target);
+    return true;
+}
+
 // ---------------------------------------------------------------------------
 // LONG
 

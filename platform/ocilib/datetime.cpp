@@ -403,6 +403,10 @@ bool ParseFormatted(std::wstring_view text, std::wstring_view fmt, DateTime& out
             *error_code = 1821;
         return false;
     }
+    for (const Token& t : tokens) {
+        if (t.tok == Tok::Q || t.tok == Tok::Ww || t.tok == Tok::Iw || t.tok == Tok::W)
+            return fail(1820, "format code cannot appear in date input format");
+    }
     int cur_year, cur_month;
     CurrentYearMonth(cur_year, cur_month);
     DateTime d;

@@ -111,6 +111,11 @@ typedef void (*POCI_ERROR)(OCI_Error* err);
 #define OCI_TIF_VIEW 2u
 #define OCI_TIF_TYPE 3u
 
+// Modes of OCI_LobSeek.
+#define OCI_SEEK_SET 1u
+#define OCI_SEEK_END 2u
+#define OCI_SEEK_CUR 3u
+
 // Open mode of OCI_FileOpen.
 #define OCI_LOB_READONLY 1u
 
@@ -400,6 +405,10 @@ bool OCI_LobRead2(OCI_Lob* lob, void* buffer, unsigned int* char_count,
                   unsigned int* byte_count);
 
 big_uint OCI_LobGetLength(OCI_Lob* lob);
+
+// Moves the current offset (characters or bytes): to `offset` (OCI_SEEK_SET),
+// `offset` on from the current one (OCI_SEEK_CUR) or from the end (OCI_SEEK_END).
+bool OCI_LobSeek(OCI_Lob* lob, big_uint offset, unsigned int mode);
 
 // ---------------------------------------------------------------------------
 // LONG and LONG RAW
