@@ -12,6 +12,7 @@
 
 #include "app/main_frame.h"
 #include "app/options.h"
+#include "app/preferences.h"
 #include "db/encoding_detector.h"
 #include "editor/editor_font.h"
 #include "editor/file_text.h"
@@ -688,7 +689,10 @@ void TextCtrl::OnRightUp(wxMouseEvent& event)
 void TextCtrl::CharAdded(wxStyledTextEvent& event)
 {
     const int ch = event.GetKey();
-    if (ch == '.' && GetHooks().dotLookup) {
+    // Without preferences (before the first login) there is no session to
+    // look columns up in.
+    if (ch == '.' && GetHooks().dotLookup && OptManager &&
+        OptManager->GetValueBool(kxOptions::AUTO_DOT_LOOKUP)) {
         wxBusyCursor busy;
         GetHooks().dotLookup(this);
     }

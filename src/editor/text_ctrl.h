@@ -37,7 +37,7 @@ public:
         // frame's own refresh unless replaced.
         void (*updatePosition)(mainFrame* frame) = &UpdateFramePosition;
         // The dot lookup of column names; runs when a "." is typed and the
-        // preference asks for it.
+        // "Automatic Dot Lookup" preference is on.
         void (*dotLookup)(TextCtrl* editor) = nullptr;
     };
     static Hooks& GetHooks();
