@@ -171,7 +171,7 @@ mainFrame::mainFrame(wxWindow* parent, wxWindowID id, const wxString& title, con
     m_mgr.SetFlags(wxAUI_MGR_ALLOW_FLOATING | wxAUI_MGR_ALLOW_ACTIVE_PANE |
                    wxAUI_MGR_TRANSPARENT_DRAG | wxAUI_MGR_TRANSPARENT_HINT |
                    wxAUI_MGR_HINT_FADE | wxAUI_MGR_VENETIAN_BLINDS_HINT |
-                   wxAUI_MGR_RECTANGLE_HINT);
+                   wxAUI_MGR_RECTANGLE_HINT | wxAUI_MGR_NO_VENETIAN_BLINDS_FADE);
 
     m_notebookStyle = wxAUI_NB_TOP | wxAUI_NB_TAB_SPLIT | wxAUI_NB_TAB_MOVE |
                       wxAUI_NB_SCROLL_BUTTONS | wxAUI_NB_WINDOWLIST_BUTTON |

@@ -241,6 +241,40 @@ TEST_F(FrameTest, AnErrorLineIsRedInGeneralAndOpensItsErrorHelp)
     Destroy(frame);
 }
 
+TEST_F(FrameTest, PanesFollowTheirCommandsAndCloseButtons)
+{
+    mainFrame* frame = NewFrame();
+    wxAuiManager& mgr = frame->GetAuiManager();
+
+    wxCommandEvent hideObject(wxEVT_MENU, ID_TB_OBJECT);
+    hideObject.SetInt(0);
+    frame->ProcessWindowEvent(hideObject);
+    EXPECT_FALSE(mgr.GetPane("objectToolBar").IsShown());
+    wxCommandEvent debug(wxEVT_MENU, ID_TB_DEBUG);
+    debug.SetInt(0);
+    frame->ProcessWindowEvent(debug);
+    for (const char* pane : {"sessionToolBar", "searchToolBar", "funcToolBar", "editToolBar",
+                             "toolToolBar"})
+        EXPECT_TRUE(mgr.GetPane(pane).IsShown()) << pane;
+
+    frame->ShowOutputWindow(true);
+    wxAuiManagerEvent close(wxEVT_AUI_PANE_CLOSE);
+    close.SetManager(&mgr);
+    close.SetPane(&mgr.GetPane("Output"));
+    frame->ProcessWindowEvent(close);
+    EXPECT_FALSE(mgr.GetPane("Output").IsShown());
+    EXPECT_FALSE(frame->GetMenuBar()->IsChecked(ID_OUTPUT_WINDOW));
+    EXPECT_FALSE(frame->GetToolbar("funcToolBar")->GetToolState(ID_OUTPUT_WINDOW));
+
+    // A caret refresh with no page open is logged under General.
+    frame->UpdatePos();
+    auto* general = dynamic_cast<SimpleListLog*>(msgManager->FindLog("General"));
+    ASSERT_NE(general, nullptr);
+    ASSERT_EQ(general->GetLines().size(), 1u);
+    EXPECT_EQ(general->GetLines()[0], "Update Pos can't find the panel ??");
+    Destroy(frame);
+}
+
 TEST_F(FrameTest, AboutBoxShowsTheVersion)
 {
     mainFrame* frame = NewFrame();
