@@ -68,6 +68,85 @@ const KeyLabel kLabels[] = {
 // desktop has.
 const char* const kEditorFace = "DejaVu Sans Mono";
 
+// The editor font. Its text lists the parts in the order readers of the
+// preference rely on: point size; family; face name; style; weight;
+// underlined (the editor takes the face from the third field).
+class EditorFontProperty : public wxFontProperty {
+public:
+    using wxFontProperty::wxFontProperty;
+
+    wxString ValueToString(wxVariant& value, int argFlags = 0) const override
+    {
+        wxFont font;
+        font << value;
+        if (!font.IsOk())
+            return wxFontProperty::ValueToString(value, argFlags);
+        return wxString::Format("%d; %s; %s; %s; %s; %s", font.GetPointSize(),
+                                Label(kFamilies, font.GetFamily()), font.GetFaceName(),
+                                Label(kStyles, font.GetStyle()), Label(kWeights, font.GetWeight()),
+                                font.GetUnderlined() ? "Underlined" : "Not Underlined");
+    }
+
+    bool StringToValue(wxVariant& variant, const wxString& text, int) const override
+    {
+        wxArrayString parts = wxSplit(text, ';', '\0');
+        if (parts.size() != 6)
+            return false;
+        for (wxString& part : parts)
+            part.Trim(true).Trim(false);
+        long size = 0;
+        if (!parts[0].ToLong(&size) || size <= 0)
+            return false;
+        wxFont font(wxFontInfo(static_cast<int>(size))
+                        .Family(static_cast<wxFontFamily>(Value(kFamilies, parts[1], wxFONTFAMILY_TELETYPE)))
+                        .FaceName(parts[2])
+                        .Style(static_cast<wxFontStyle>(Value(kStyles, parts[3], wxFONTSTYLE_NORMAL)))
+                        .Weight(Value(kWeights, parts[4], wxFONTWEIGHT_NORMAL))
+                        .Underlined(parts[5] == "Underlined"));
+        if (!font.IsOk())
+            return false;
+        variant << font;
+        return true;
+    }
+
+private:
+    struct Named {
+        int value;
+        const char* label;
+    };
+    static constexpr Named kFamilies[] = {
+        {wxFONTFAMILY_DEFAULT, "Default"}, {wxFONTFAMILY_DECORATIVE, "Decorative"},
+        {wxFONTFAMILY_ROMAN, "Roman"},     {wxFONTFAMILY_SCRIPT, "Script"},
+        {wxFONTFAMILY_SWISS, "Swiss"},     {wxFONTFAMILY_MODERN, "Modern"},
+        {wxFONTFAMILY_TELETYPE, "Teletype"}};
+    static constexpr Named kStyles[] = {
+        {wxFONTSTYLE_NORMAL, "Normal"}, {wxFONTSTYLE_SLANT, "Slant"}, {wxFONTSTYLE_ITALIC, "Italic"}};
+    static constexpr Named kWeights[] = {
+        {wxFONTWEIGHT_THIN, "Thin"},     {wxFONTWEIGHT_EXTRALIGHT, "ExtraLight"},
+        {wxFONTWEIGHT_LIGHT, "Light"},   {wxFONTWEIGHT_NORMAL, "Normal"},
+        {wxFONTWEIGHT_MEDIUM, "Medium"}, {wxFONTWEIGHT_SEMIBOLD, "SemiBold"},
+        {wxFONTWEIGHT_BOLD, "Bold"},     {wxFONTWEIGHT_EXTRABOLD, "ExtraBold"},
+        {wxFONTWEIGHT_HEAVY, "Heavy"},   {wxFONTWEIGHT_EXTRAHEAVY, "ExtraHeavy"}};
+
+    template <size_t N>
+    static wxString Label(const Named (&table)[N], int value)
+    {
+        for (const Named& n : table)
+            if (n.value == value)
+                return n.label;
+        return wxString::Format("%d", value);
+    }
+    template <size_t N>
+    static int Value(const Named (&table)[N], const wxString& label, int fallback)
+    {
+        for (const Named& n : table)
+            if (label == n.label)
+                return n.value;
+        long number = 0;
+        return label.ToLong(&number) ? static_cast<int>(number) : fallback;
+    }
+};
+
 wxString ToWx(const char* utf8)
 {
     return wxString::FromUTF8(utf8 ? utf8 : "");
@@ -260,7 +339,7 @@ void kxOptions::ManualPopulateGrid()
     integer(editor, CODE_COMPLETION_DELAY, 300, 100, 0, true);
     wxFont font(12, wxFONTFAMILY_TELETYPE, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_NORMAL, false,
                 kEditorFace);
-    add(editor, new wxFontProperty(label(EDITOR_FONT), label(EDITOR_FONT), font));
+    add(editor, new EditorFontProperty(label(EDITOR_FONT), label(EDITOR_FONT), font));
     integer(editor, SQL_EDITOR_FETCH_SIZE, 40, 40, 2048, false);
 
     wxPGProperty* diff = category(nullptr, _("DIFFERENCE VIEWER"));

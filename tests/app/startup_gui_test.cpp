@@ -1,0 +1,103 @@
+#include <gtest/gtest.h>
+#include <wx/filename.h>
+#include <wx/log.h>
+#include <wx/msgdlg.h>
+#include <wx/testing.h>
+
+#include "app/application.h"
+#include "app/main_frame.h"
+#include "app/options.h"
+#include "sandbox/endpoint.h"
+#include "support/temp_dir.h"
+
+namespace {
+
+wxString W(const std::string& s)
+{
+    return wxString::FromUTF8(s);
+}
+
+// Answers one message box with OK and remembers what it said.
+class ExpectMessageBox : public wxExpectModalBase<wxMessageDialog, ExpectMessageBox> {
+public:
+    ExpectMessageBox(wxString* title, wxString* message) : m_title(title), m_message(message) {}
+
+protected:
+    int OnInvoked(wxMessageDialog* dlg) const override
+    {
+        *m_title = dlg->GetTitle();
+        *m_message = dlg->GetMessage();
+        return wxID_OK;
+    }
+
+private:
+    wxString* m_title;
+    wxString* m_message;
+};
+
+bool AnyMainFrame()
+{
+    for (wxWindow* w : wxTopLevelWindows)
+        if (dynamic_cast<mainFrame*>(w) && !w->IsBeingDeleted())
+            return true;
+    return false;
+}
+
+}  // namespace
+
+TEST(StartupWindow, FirstStartWritesTheConfigurationAndShowsTheMainFrame)
+{
+    vz::test::TempDir dir;
+    // A new user's folder does not exist yet, nor does its parent.
+    const std::string config = dir.path() + "/home/.vantrel";
+    Options::Initialize();
+    mainFrame* frame = startup::StartInFolders("/usr/share/vantreldev", W(config),
+                                               startup::WindowTitle());
+    ASSERT_NE(frame, nullptr);
+    EXPECT_EQ(frame->GetTitle(), "Vantrel Zuzoridad - v2.17");
+    EXPECT_TRUE(frame->IsShown());
+    EXPECT_TRUE(frame->HasFlag(wxSUNKEN_BORDER));
+    // Not the program's application object, so the shared accessor stays null.
+    EXPECT_EQ(MainFrame(), nullptr);
+    // The frame posts its first login to itself; it goes with the frame.
+    delete frame;
+
+    for (const char* file : {"Config/Global.cfg", "Config/Prefs.cfg", "Config/Style.cfg",
+                             "Config/RecentFiles.cfg", "Config/login.xml", "Highlighters/SQL.cfg",
+                             "template/Func.txt", "template/javas.txt"})
+        EXPECT_TRUE(wxFileName::FileExists(W(config + "/" + file))) << file;
+    EXPECT_EQ(Options::GetOption("ConfigPath"), W(config));
+    EXPECT_EQ(Options::GetOption("SharePath"), "/usr/share/vantreldev");
+    EXPECT_EQ(Options::GetOption("File.Prefs"), W(config + "/Config/Prefs"));
+    // Global.cfg imported the style file before the highlighter file was read.
+    EXPECT_EQ(Options::GetOption("SQL.Style.5"), "fore:#0000FF,bold");
+    EXPECT_EQ(Options::GetOption("Prefs.TabSize"), "4");
+    EXPECT_EQ(sandbox::PrivateInstanceRoot(), config);
+}
+
+TEST(StartupWindow, AnUnwritableConfigurationEndsWithInvalidPathAndNoFrame)
+{
+    vz::test::TempDir dir;
+    // Two ways Config/Global.cfg cannot be written, even by root: the
+    // configuration folder is a file, or Global.cfg's place holds a folder.
+    const std::string asFile = dir.path() + "/config-file";
+    vz::test::WriteFile(asFile, "not a folder");
+    const std::string blocked = dir.path() + "/blocked";
+    wxFileName::Mkdir(W(blocked + "/Config/Global.cfg"), wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
+
+    for (const std::string& config : {asFile, blocked}) {
+        SCOPED_TRACE(config);
+        wxLogNull quiet;  // the failed writes are logged as well
+        Options::Initialize();
+        wxString title, message;
+        mainFrame* frame = nullptr;
+        wxTEST_DIALOG(frame = startup::StartInFolders("/usr/share/vantreldev", W(config),
+                                                      startup::WindowTitle()),
+                      ExpectMessageBox(&title, &message));
+        EXPECT_EQ(frame, nullptr);
+        EXPECT_FALSE(AnyMainFrame());
+        EXPECT_EQ(title, "Invalid Path Detected");
+        EXPECT_EQ(message, "Invalid path detected. Please update your path to include the correct "
+                           "config file directories.");
+    }
+}
