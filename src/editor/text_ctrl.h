@@ -114,6 +114,8 @@ public:
     wxMenu* CreateContextMenu();
 
     mainFrame* GetMainFrame() const { return m_frame; }
+    // Position of the brace shown highlighted (matched or bad), or -1.
+    int GetHighlightedBrace() const { return m_bracePosition; }
     bool IsFoldEditor() const { return m_fold; }
 
 private:

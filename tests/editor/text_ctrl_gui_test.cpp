@@ -765,3 +765,21 @@ TEST_F(EditorTest, WordCompletionShowsWordsOfTheDocument)
     editor->ShowAutoComplete();
     EXPECT_FALSE(editor->AutoCompActive()) << "nothing to offer";
 }
+
+TEST_F(EditorTest, BraceNextToTheCaretIsHighlightedUntilTheCaretMovesAway)
+{
+    MakeEditor();
+    frame->Show();
+    editor->SetText("select (1)) x");
+    struct Step {
+        int caret;
+        int brace;
+    } steps[] = {{10, 9}, {11, 10}, {13, -1}, {7, 7}, {2, -1}};
+    for (const auto& s : steps) {
+        SCOPED_TRACE(s.caret);
+        editor->GotoPos(s.caret);
+        vz::test::Pump(30);
+        EXPECT_EQ(editor->GetHighlightedBrace(), s.brace);
+    }
+    EXPECT_EQ(editor->BraceMatch(10), wxSTC_INVALID_POSITION) << "the second ) has no partner";
+}
