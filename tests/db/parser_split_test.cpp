@@ -71,7 +71,7 @@ const SplitCase kSplitCases[] = {
     {"binds are named in order, quoted ones keep their case",
      "update emp set sal = :sal where id = :id and x := 1 and n = :\"Name\";\n",
      {"SQL@0: update emp set sal = :sal where id = :id and x := 1 and n = :\"Name\" | :SAL :ID :Name"}},
-    {"a package spec and body each end at their slash",
+    {"a package and its body each end at their slash",
      "create or replace package pk is\n  procedure p;\nend;\n/\n"
      "create or replace package body pk is\n  procedure p is begin null; end;\nend;\n/\n",
      {"SQL@0: create or replace package pk is\n  procedure p;\nend;",
