@@ -11,6 +11,7 @@
 #include <wx/treectrl.h>
 
 #include <cstdlib>
+#include <memory>
 #include <set>
 
 #include "app/about_box.h"
@@ -124,6 +125,16 @@ TEST_F(FrameTest, StartsWithItsMenusToolbarsAndHiddenOutputAndPostsTheLogin)
         EXPECT_EQ(pane.dock_direction, wxAUI_DOCK_TOP);
         EXPECT_EQ(pane.dock_row, def.row);
     }
+    // Every accelerator of the tables is one the toolkit understands.
+    for (const MenuDef& menu : MainMenus())
+        for (const MenuItemDef& item : menu.items)
+            if (*item.accel) {
+                wxMenuItem* entry = bar->FindItem(item.id);
+                ASSERT_NE(entry, nullptr) << item.id;
+                std::unique_ptr<wxAcceleratorEntry> accel(entry->GetAccel());
+                EXPECT_NE(accel, nullptr) << item.accel;
+            }
+
     EXPECT_FALSE(mgr.GetPane("Output").IsShown());
     EXPECT_FALSE(mgr.GetPane("notebook_content").IsShown());
     EXPECT_FALSE(bar->IsChecked(ID_OUTPUT_WINDOW));
