@@ -1,0 +1,596 @@
+#include "db/connection.h"
+
+#include <wx/intl.h>
+#include <wx/regex.h>
+
+#include <memory>
+
+#include "app/main_frame.h"
+#include "app/application.h"
+#include "app/message_manager.h"
+#include "app/preferences.h"
+#include "db/date_text.h"
+#include "db/password_dialog.h"
+
+namespace {
+
+// The session counter is only touched by the main constructor, which runs on
+// the user-interface thread.
+int g_sessionCounter = 0;
+
+wxString FromOci(const wchar_t* text)
+{
+    return text ? wxString(text) : wxString();
+}
+
+wxString RemoveCarriageReturns(const wxString& text)
+{
+    wxString out(text);
+    out.Replace(wxS("\r"), wxEmptyString);
+    return out;
+}
+
+// The Oracle format whose display form is in effect. The preferences publish
+// the display forms for every thread (and exist only from the first login
+// on), so the Oracle format is found from them; the defaults stand in for a
+// form no Oracle format matches.
+wxString OracleFormatOf(const std::map<wxString, wxString>& formats, const wxString& strftime,
+                        const wxString& fallback)
+{
+    for (const auto& f : formats)
+        if (f.second == strftime)
+            return f.first;
+    return fallback;
+}
+
+wxString DateFormat()
+{
+    return OracleFormatOf(OracleDateFormats(), DisplayDateTextFormat().dateFormat,
+                          wxS("DD-MM-RR"));
+}
+
+wxString TimeFormat()
+{
+    return OracleFormatOf(OracleTimeFormats(), DisplayDateTextFormat().timeFormat,
+                          wxS("HH12:MI PM"));
+}
+
+wxString TimeIntervalFormat()
+{
+    return kxOptions::GetTimeIntervalFormat();
+}
+
+int ServerOutputBufferSize()
+{
+    if (OptManager && wxIsMainThread()) {
+        const int size = OptManager->GetValueInt(kxOptions::DBMS_OUTPUT_BUFFER);
+        if (size > 0)
+            return size;
+    }
+    return 1000000;
+}
+
+bool IsPlainName(const wxString& text)
+{
+    if (text.empty())
+        return false;
+    for (wxUniChar c : text) {
+        const wxChar ch = c;
+        if (!(wxIsalnum(ch) || ch == wxT('_') || ch == wxT('.') || ch == wxT('-') ||
+              ch == wxT('$') || ch == wxT('#')))
+            return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// exception
+
+kxConnection::exception::exception(const wxString& message, int position)
+    : wxString(message), m_position(position), m_code(0)
+{
+}
+
+kxConnection::exception::exception(const exception& other)
+    : wxString(other), m_position(other.m_position), m_sql(other.m_sql), m_code(other.m_code)
+{
+}
+
+kxConnection::exception& kxConnection::exception::operator=(const exception& other)
+{
+    wxString::operator=(other);
+    m_position = other.m_position;
+    m_sql = other.m_sql;
+    m_code = other.m_code;
+    return *this;
+}
+
+int kxConnection::exception::pos() const
+{
+    if (m_sql.empty())
+        return 0;
+    const size_t upto = m_position < 0 ? 0 : std::min<size_t>(m_position, m_sql.length());
+    const size_t lf = m_sql.substr(0, upto).rfind(wxT('\n'));
+    if (lf == wxString::npos)
+        return m_position;
+    return m_position - static_cast<int>(lf);
+}
+
+int kxConnection::exception::line() const
+{
+    if (m_sql.empty())
+        return 0;
+    const size_t upto = m_position < 0 ? 0 : std::min<size_t>(m_position, m_sql.length());
+    int lines = 0;
+    for (size_t i = 0; i < upto; ++i)
+        if (m_sql[i] == wxT('\n'))
+            ++lines;
+    return lines;
+}
+
+kxConnection::exception LastException()
+{
+    OCI_Error* err = OCI_GetLastError();
+    wxString message = err ? FromOci(OCI_ErrorGetString(err)) : wxString(_("Unknown database error"));
+    kxConnection::exception e(message, 0);
+    if (err) {
+        e.m_code = OCI_ErrorGetOCICode(err);
+        OCI_Statement* stmt = OCI_ErrorGetStatement(err);
+        if (stmt) {
+            e.m_sql = FromOci(OCI_GetSql(stmt));
+            e.m_position = static_cast<int>(OCI_GetSqlErrorPos(stmt));
+        }
+    }
+    return e;
+}
+
+void ThrowException()
+{
+    throw LastException();
+}
+
+kxConnection::exception BusyException(const wxString& sql)
+{
+    kxConnection::exception e(_("Task is running. Please Wait"), 1);
+    e.m_code = -999;
+    e.m_sql = sql;
+    return e;
+}
+
+// ---------------------------------------------------------------------------
+// busy guard
+
+kxBusyGuard::kxBusyGuard(kxConnection& connection) : m_connection(connection) {}
+
+kxBusyGuard::~kxBusyGuard()
+{
+    Release();
+}
+
+wxSemaError kxBusyGuard::Take()
+{
+    if (m_held)
+        return wxSEMA_NO_ERROR;
+    const wxSemaError rc = m_connection.m_busy.TryWait();
+    m_held = rc == wxSEMA_NO_ERROR;
+    return rc;
+}
+
+void kxBusyGuard::TakeOrThrow(const wxString& sql)
+{
+    if (Take() != wxSEMA_NO_ERROR)
+        throw BusyException(sql);
+}
+
+void kxBusyGuard::Release()
+{
+    if (m_held) {
+        m_held = false;
+        m_connection.m_busy.Post();
+    }
+}
+
+// ---------------------------------------------------------------------------
+// session
+
+int kxConnection::SessionCounter()
+{
+    return g_sessionCounter + 1;
+}
+
+void kxConnection::BuildDirectLogin(const std::vector<wxString>& address, wxString& descriptor,
+                                    wxString& connectId)
+{
+    // Every part goes into the descriptor verbatim, so a blank, a parenthesis
+    // or an equals sign could add or change its clauses.
+    if (address.size() < 4)
+        throw exception(_("Direct login needs a host, a port and a SID or service name."), -1);
+    const wxString& host = address[0];
+    const wxString& port = address[1];
+    const wxString& kind = address[2];
+    const wxString& value = address[3];
+    if (!IsPlainName(host))
+        throw exception(wxString::Format(_("Invalid host name \"%s\"."), host), -1);
+    unsigned long portNumber = 0;
+    if (port.empty() || !port.IsNumber() || !port.ToULong(&portNumber) || portNumber == 0 ||
+        portNumber > 65535)
+        throw exception(wxString::Format(_("Invalid port \"%s\": a number is expected."), port), -1);
+    if (kind != wxS("SID") && kind != wxS("SERVICE_NAME"))
+        throw exception(wxString::Format(_("Invalid connect kind \"%s\"."), kind), -1);
+    if (!IsPlainName(value))
+        throw exception(wxString::Format(_("Invalid SID or service name \"%s\"."), value), -1);
+    descriptor = wxString::Format(
+        wxS("(DESCRIPTION=(ADDRESS=(PROTOCOL=TCP)(HOST=%s)(PORT=%s))(CONNECT_DATA=(%s=%s)))"), host,
+        port, kind, value);
+    connectId = wxS("//") + host + wxS(":") + port + wxS("/") + value;
+}
+
+kxConnection::kxConnection(const wxString& netServiceName, const wxString& user,
+                           const wxString& password, unsigned int mode,
+                           const std::vector<wxString>& address, int fetchSize)
+    : m_busy(1, 0),
+      m_user(user),
+      m_password(password),
+      m_connectString(netServiceName),
+      m_mode(mode)
+{
+    if (!OCI_Initialize(nullptr, L"", OCI_ENV_THREADED | OCI_ENV_CONTEXT))
+        throw exception(_("OCI_Initialize() Fail..Oracle share lib not setup properly."), -1);
+    m_fetchSize = fetchSize;
+    m_connectId = netServiceName;
+    const bool direct = netServiceName.empty();
+    if (direct)
+        BuildDirectLogin(address, m_connectString, m_connectId);
+
+    CreateConnection();
+
+    ++g_sessionCounter;
+    if (!direct)
+        m_displayName =
+            wxString::Format(_("%s@%s(%i)"), m_user, netServiceName, g_sessionCounter);
+    else
+        m_displayName =
+            wxString::Format(_("%s@%s:%s(%i)"), m_user, address[3], address[0], g_sessionCounter);
+}
+
+kxConnection::kxConnection(kxConnection& other)
+    : m_busy(1, 0),
+      m_user(other.m_user),
+      m_password(other.m_password),
+      m_connectString(other.m_connectString),
+      m_mode(other.m_mode),
+      m_fetchSize(other.m_fetchSize)
+{
+    CreateConnection();
+    m_displayName = other.m_displayName;
+}
+
+kxConnection::~kxConnection() = default;
+
+void kxConnection::CleanUp()
+{
+    OCI_Cleanup();
+}
+
+void kxConnection::ForgetStatements()
+{
+    wxMutexLocker lock(m_statementsLock);
+    m_threadStatements.clear();
+    m_statement = nullptr;
+}
+
+void kxConnection::Disconnect()
+{
+    if (m_connection && OCI_IsConnected(m_connection)) {
+        OCI_ConnectionFree(m_connection);
+        m_connection = nullptr;
+        ForgetStatements();
+    }
+}
+
+bool kxConnection::IsConnected()
+{
+    kxBusyGuard guard(*this);
+    if (guard.Take() != wxSEMA_NO_ERROR)
+        return true;
+    return m_connection && OCI_IsConnected(m_connection);
+}
+
+void kxConnection::cancelAll()
+{
+    if (m_connection)
+        OCI_Break(m_connection);
+}
+
+void kxConnection::commit()
+{
+    // Unlike the server-output calls, a busy commit must not pass silently:
+    // the user would believe the transaction was ended.
+    kxBusyGuard guard(*this);
+    guard.TakeOrThrow(wxEmptyString);
+    const bool ok = OCI_Commit(m_connection);
+    guard.Release();
+    if (!ok)
+        ThrowException();
+}
+
+void kxConnection::rollback()
+{
+    kxBusyGuard guard(*this);
+    guard.TakeOrThrow(wxEmptyString);
+    const bool ok = OCI_Rollback(m_connection);
+    guard.Release();
+    if (!ok)
+        ThrowException();
+}
+
+OCI_Statement* kxConnection::GetStatement()
+{
+    const wxThreadIdType me = wxThread::GetCurrentId();
+    wxMutexLocker lock(m_statementsLock);
+    auto it = m_threadStatements.find(me);
+    if (it != m_threadStatements.end())
+        return it->second;
+    if (!m_connection)
+        return nullptr;
+    OCI_Statement* stmt = OCI_StatementCreate(m_connection);
+    if (stmt)
+        m_threadStatements[me] = stmt;
+    return stmt;
+}
+
+void kxConnection::parse(const wxString& sql)
+{
+    kxBusyGuard guard(*this);
+    guard.TakeOrThrow(sql);
+    OCI_Statement* stmt = GetStatement();
+    const bool ok = stmt && OCI_Prepare(stmt, sql.wc_str());
+    guard.Release();
+    if (!ok)
+        ThrowException();
+}
+
+void kxConnection::executeStmt()
+{
+    kxBusyGuard guard(*this);
+    guard.TakeOrThrow(wxEmptyString);
+    OCI_Statement* stmt = GetStatement();
+    const bool ok = stmt && OCI_Execute(stmt);
+    guard.Release();
+    if (!ok)
+        ThrowException();
+}
+
+void kxConnection::execute(const wxString& sql, std::vector<kxWValue>& /*values*/)
+{
+    // Every caller passes an empty list: the statement is run as written.
+    const wxString text = RemoveCarriageReturns(sql);
+    kxBusyGuard guard(*this);
+    guard.TakeOrThrow(text);
+    OCI_Statement* stmt = GetStatement();
+    if (!stmt || !OCI_Prepare(stmt, text.wc_str())) {
+        guard.Release();
+        ThrowException();
+    }
+    const bool ok = OCI_Execute(stmt);
+    guard.Release();
+    if (!ok)
+        ThrowException();
+}
+
+void kxConnection::execute(std::vector<t_ListOut>& outs)
+{
+    OCI_Statement* stmt = GetStatement();
+    if (!stmt)
+        ThrowException();
+    for (t_ListOut& out : outs) {
+        if (out.mode == _("IN"))
+            continue;
+        const wxString name = wxS(":o_") + out.name;
+        bool ok = true;
+        switch (out.type) {
+        case 0:
+        case 4:
+        case 9:
+        case 17: {
+            const int n = out.size < 1 ? 1999 : out.size;
+            out.value.text = new wchar_t[n + 1];
+            out.value.text[0] = L'\0';
+            ok = OCI_BindString(stmt, name.wc_str(), out.value.text, n);
+            break;
+        }
+        case 1:
+            ok = out.scale < 1 ? OCI_BindInt(stmt, name.wc_str(), &out.value.i)
+                               : OCI_BindDouble(stmt, name.wc_str(), &out.value.d);
+            break;
+        case 5:
+            out.value.date = OCI_DateCreate(nullptr);
+            ok = out.value.date && OCI_BindDate(stmt, name.wc_str(), out.value.date);
+            break;
+        case 14:
+            continue;
+        case 16:
+            out.value.statement = OCI_StatementCreate(m_connection);
+            ok = out.value.statement && OCI_BindStatement(stmt, name.wc_str(), out.value.statement);
+            break;
+        case 31:
+        case 32:
+        case 36: {
+            const unsigned int kind = out.type == 31 ? OCI_TIMESTAMP
+                                      : out.type == 32 ? OCI_TIMESTAMP_TZ
+                                                       : OCI_TIMESTAMP_LTZ;
+            out.value.timestamp = OCI_TimestampCreate(nullptr, kind);
+            ok = out.value.timestamp &&
+                 OCI_BindTimestamp(stmt, name.wc_str(), out.value.timestamp);
+            break;
+        }
+        default:
+            ok = OCI_BindInt(stmt, name.wc_str(), &out.value.i);
+            break;
+        }
+        if (!ok)
+            ThrowException();
+    }
+    if (!OCI_Execute(stmt))
+        ThrowException();
+}
+
+void kxConnection::SetServerOutput(bool on)
+{
+    kxBusyGuard guard(*this);
+    if (guard.Take() != wxSEMA_NO_ERROR)
+        return;
+    const bool ok = on ? OCI_ServerEnableOutput(m_connection, ServerOutputBufferSize(), 10, 255)
+                       : OCI_ServerDisableOutput(m_connection);
+    if (!ok) {
+        guard.Release();
+        ThrowException();
+    }
+    m_serverOutput = on;
+}
+
+void kxConnection::PollServerOutput()
+{
+    kxBusyGuard guard(*this);
+    if (guard.Take() != wxSEMA_NO_ERROR)
+        return;
+    while (const wchar_t* line = OCI_ServerGetOutput(m_connection)) {
+        if (msgManager)
+            msgManager->AppendMsg(Message::ServerOutput, FromOci(line), m_displayName);
+    }
+}
+
+void kxConnection::Reconnect()
+{
+    OCI_Connection* old = m_connection;
+    m_connection = nullptr;
+    ForgetStatements();
+    try {
+        CreateConnection();
+    } catch (...) {
+        if (old)
+            OCI_ConnectionFree(old);
+        throw;
+    }
+    if (old)
+        OCI_ConnectionFree(old);
+}
+
+void kxConnection::CreateConnection()
+{
+    OCI_Connection* con = OCI_ConnectionCreate(m_connectString.wc_str(), m_user.wc_str(),
+                                               m_password.wc_str(), m_mode);
+    if (!con) {
+        OCI_Error* err = OCI_GetLastError();
+        if (!err || OCI_ErrorGetOCICode(err) != 28001)
+            ThrowException();
+        // Keep the expiry error: the dialog's own calls must not replace it.
+        kxConnection::exception expired(FromOci(OCI_ErrorGetString(err)), 0);
+        expired.m_code = 28001;
+        wxString newPassword;
+        {
+            kxPasswordDlg dlg(static_cast<wxWindow*>(MainFrame()), wxID_ANY,
+                              _("You password has expired"), m_password);
+            if (dlg.ShowModal() != wxID_OK)
+                throw expired;
+            newPassword = dlg.GetNewPassword();
+        }
+        if (!OCI_SetUserPassword(m_connectString.wc_str(), m_user.wc_str(), m_password.wc_str(),
+                                 newPassword.wc_str()))
+            ThrowException();
+        m_password = newPassword;
+        con = OCI_ConnectionCreate(m_connectString.wc_str(), m_user.wc_str(), m_password.wc_str(),
+                                   m_mode);
+        if (!con)
+            ThrowException();
+    }
+    m_connection = con;
+    m_statement = GetStatement();
+    if (!m_statement)
+        ThrowException();
+
+    const wxString banner = FromOci(OCI_GetVersionServer(m_connection));
+    const int major = OCI_GetServerMajorVersion(m_connection);
+    const int minor = OCI_GetServerMinorVersion(m_connection);
+    static const wxRegEx versionPattern(wxS("[0-9]+\\.[0-9\\.]+[0-9]"), wxRE_EXTENDED);
+    // wxRegEx keeps its match state inside the object: one search at a time.
+    static wxMutex versionLock;
+    {
+        wxMutexLocker lock(versionLock);
+        if (versionPattern.Matches(banner))
+            m_versionText = versionPattern.GetMatch(banner);
+    }
+    m_version = major + minor / 10.0;
+
+    ChangeNlsDateFormat();
+}
+
+void kxConnection::ChangeNlsDateFormat()
+{
+    const wxString sql =
+        wxString::Format(_("ALTER SESSION SET NLS_DATE_FORMAT = '%s'"), DateFormat());
+    OCI_Statement* stmt = GetStatement();
+    if (!stmt || !OCI_ExecuteStmt(stmt, sql.wc_str()))
+        ThrowException();
+}
+
+void kxConnection::ChangePassword(const wxString& oldPassword, const wxString& newPassword)
+{
+    if (newPassword.Find(wxT('"')) != wxNOT_FOUND || oldPassword.Find(wxT('"')) != wxNOT_FOUND ||
+        m_user.Find(wxT('"')) != wxNOT_FOUND)
+        throw exception(_("A password must not contain a double quote (\")."), -1);
+    if (newPassword.empty())
+        throw exception(_("The new password is empty."), -1);
+    // REPLACE makes the server check the old password itself.
+    const wxString sql = wxString::Format(wxS("ALTER USER \"%s\" IDENTIFIED BY \"%s\" REPLACE \"%s\""),
+                                          m_user, newPassword, oldPassword);
+    std::vector<kxWValue> none;
+    try {
+        execute(sql, none);
+    } catch (exception& e) {
+        // The statement holds both passwords: never hand it on for display.
+        e.m_sql.clear();
+        e.m_position = -1;
+        throw;
+    }
+    m_password = newPassword;
+}
+
+wxString kxConnection::DateTextFormat()
+{
+    return DateFormat() + wxS(" ") + TimeFormat();
+}
+
+wxString kxConnection::TimestampTextFormat()
+{
+    return DateFormat() + wxS(" ") + TimeIntervalFormat();
+}
+
+bool kxConnection::DateFromText(OCI_Date* date, const wxString& text)
+{
+    const wxString format = DateTextFormat();
+    if (OCI_DateFromText(date, text.wc_str(), format.wc_str()))
+        return true;
+    // A date shown without its time of day (midnight) reads back too.
+    return OCI_DateFromText(date, text.wc_str(), DateFormat().wc_str());
+}
+
+bool kxConnection::TimestampFromText(OCI_Timestamp* timestamp, const wxString& text)
+{
+    const wxString format = TimestampTextFormat();
+    if (OCI_TimestampFromText(timestamp, text.wc_str(), format.wc_str()))
+        return true;
+    return OCI_TimestampFromText(timestamp, text.wc_str(), DateFormat().wc_str());
+}
+
+wxString kxConnection::TimeStampToText(OCI_Timestamp* timestamp)
+{
+    const wxString format = TimestampTextFormat();
+    wchar_t buffer[261];
+    buffer[0] = 0;
+    if (!OCI_TimestampToText(timestamp, format.wc_str(), 260, buffer, 5))
+        ThrowException();
+    return FromOci(buffer);
+}

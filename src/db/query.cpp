@@ -1,0 +1,777 @@
+#include "db/query.h"
+
+#include <wx/intl.h>
+#include <wx/convauto.h>
+#include <wx/strconv.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <memory>
+
+#include "db/bind_placeholder.h"
+#include "db/date_text.h"
+
+namespace {
+
+const unsigned int kLongMaxSize = 1000000;
+const unsigned int kPiece = 101;        // characters or bytes per LOB and LONG write
+const unsigned int kClobPiece = 1500;   // characters per CLOB read
+
+wxString FromOci(const wchar_t* text)
+{
+    return text ? wxString(text) : wxString();
+}
+
+// A fetch or read that answered false: the end when the library cleared its
+// last error, a failure otherwise.
+bool FailedWithError()
+{
+    return OCI_GetLastError() != nullptr;
+}
+
+wxString DecodeBytes(const wxMemoryBuffer& bytes)
+{
+    if (bytes.GetDataLen() == 0)
+        return wxString();
+    wxConvAuto conv;
+    return wxString(static_cast<const char*>(bytes.GetData()), conv, bytes.GetDataLen());
+}
+
+kxConnection::exception BindError(const wxString& message, const wxString& sql)
+{
+    kxConnection::exception e(message, -1);
+    e.m_sql = sql;
+    return e;
+}
+
+// A NUMBER of scale 0 or below, or without a scale, read exactly: whole
+// numbers stay whole as long as they fit 64 bits (an int when they fit 32),
+// anything with a fraction or out of range is a double.
+kxWValue NumberFromText(const wchar_t* text, double asDouble)
+{
+    if (text) {
+        const wchar_t* p = text;
+        while (*p == L' ')
+            ++p;
+        const wchar_t* digits = (*p == L'-' || *p == L'+') ? p + 1 : p;
+        bool whole = *digits != L'\0';
+        for (const wchar_t* q = digits; *q; ++q)
+            if (*q < L'0' || *q > L'9') {
+                whole = false;
+                break;
+            }
+        if (whole) {
+            errno = 0;
+            wchar_t* end = nullptr;
+            const long long v = std::wcstoll(p, &end, 10);
+            if (errno != ERANGE) {
+                if (v >= INT_MIN && v <= INT_MAX)
+                    return kxWValue(static_cast<int>(v));
+                return kxWValue(static_cast<long>(v));
+            }
+        }
+    }
+    return kxWValue(asDouble);
+}
+
+kxWValue ReadLob(OCI_Lob* lob, unsigned int subtype)
+{
+    if (subtype == OCI_BLOB) {
+        wxMemoryBuffer bytes(1024);
+        if (lob) {
+            const big_uint len = OCI_LobGetLength(lob);
+            if (len > 0) {
+                void* buf = bytes.GetWriteBuf(static_cast<size_t>(len));
+                const unsigned int got = OCI_LobRead(lob, buf, static_cast<unsigned int>(len));
+                if (got < len && FailedWithError())
+                    ThrowException();
+                bytes.UngetWriteBuf(got);
+            }
+        }
+        return kxWValue::createBinary(bytes);
+    }
+    wxString text;
+    if (lob) {
+        wchar_t buf[kClobPiece];
+        for (;;) {
+            unsigned int chars = kClobPiece;
+            unsigned int bytes = 0;
+            if (!OCI_LobRead2(lob, buf, &chars, &bytes)) {
+                // Only the end of the LOB ends the text: a failed read must
+                // not pass for a shorter value.
+                if (FailedWithError())
+                    ThrowException();
+                break;
+            }
+            if (chars == 0)
+                break;
+            text.append(buf, chars);
+        }
+    }
+    return kxWValue(text);
+}
+
+wxString DateText(OCI_Date* date, bool checkParts)
+{
+    int y = 0, m = 0, d = 0, h = 0, mi = 0, s = 0;
+    if (!date || !OCI_DateGetDateTime(date, &y, &m, &d, &h, &mi, &s))
+        ThrowException();
+    if (checkParts && !(y > 0 && m > 0 && d > 0))
+        return wxString();
+    return PasteDateTime(y, m - 1, d, h, mi, s);
+}
+
+kxWValue* ReadFileValue(OCI_File* file, bool withName)
+{
+    if (!file || !OCI_FileOpen(file, OCI_LOB_READONLY))
+        ThrowException();
+    const big_uint size = OCI_FileGetSize(file);
+    std::unique_ptr<char[]> buf(new char[size ? size : 1]);
+    const unsigned int got = size ? OCI_FileRead(file, buf.get(), static_cast<unsigned int>(size)) : 0;
+    kxWValue* v = kxWValue::createBinary(buf.get(), got);
+    if (withName)
+        v->AddChild(new kxWValue(wxS("(") + FromOci(OCI_FileGetName(file)) + wxS(")")));
+    OCI_FileClose(file);
+    return v;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+
+kxQuery::kxQuery(kxConnection* connection, const wxString& sql, kxValueList& values,
+                 int fetchSize)
+    : m_connection(connection), m_fetchSize(fetchSize)
+{
+    Create(sql, values);
+}
+
+kxQuery::kxQuery(kxConnection* connection, const wxString& sql, kxValueList& values)
+    : m_connection(connection), m_fetchSize(connection->GetFetchSize())
+{
+    Create(sql, values);
+}
+
+kxQuery::kxQuery(kxConnection* connection, const wxString& sql, const kxValueList& values)
+    : m_connection(connection), m_fetchSize(connection->GetFetchSize())
+{
+    // The bind handles are made on the copies; the statement has run when
+    // the constructor returns, so the copies may go with it.
+    kxValueList copy(values);
+    Create(sql, copy);
+}
+
+kxQuery::kxQuery(kxConnection* connection, const wxString& sql)
+    : m_connection(connection), m_fetchSize(connection->GetFetchSize())
+{
+    kxValueList none;
+    Create(sql, none);
+}
+
+kxQuery::kxQuery(kxConnection& connection, const char* sql, kxValueList& values)
+    : m_connection(&connection), m_fetchSize(connection.GetFetchSize())
+{
+    Create(wxString::FromUTF8(sql ? sql : ""), values);
+}
+
+kxQuery::kxQuery(kxConnection* connection, const char* sql, kxValueList& values)
+    : m_connection(connection), m_fetchSize(connection->GetFetchSize())
+{
+    Create(wxString::FromUTF8(sql ? sql : ""), values);
+}
+
+kxQuery::kxQuery(kxConnection* connection, OCI_Statement* statement)
+    : m_connection(connection), m_statement(statement), m_fetchSize(connection->GetFetchSize())
+{
+    m_type = OCI_GetStatementType(m_statement);
+    m_resultset = OCI_GetResultset(m_statement);
+    if (!m_resultset) {
+        const kxConnection::exception e = LastException();
+        // The caller keeps the statement when the query cannot take it over.
+        m_statement = nullptr;
+        throw e;
+    }
+    _describe();
+}
+
+kxQuery::~kxQuery()
+{
+    FreeStatement();
+}
+
+void kxQuery::FreeStatement()
+{
+    if (m_statement) {
+        if (m_resultset)
+            m_rowsFetched = OCI_GetRowCount(m_resultset);
+        OCI_StatementFree(m_statement);
+        m_statement = nullptr;
+        m_resultset = nullptr;
+    }
+}
+
+wxString kxQuery::OtlSqlToOciSQL(const wxString& sql)
+{
+    return ReduceBindPlaceholders(sql);
+}
+
+void kxQuery::check_err_post(bool ok)
+{
+    if (!ok)
+        ThrowException();
+}
+
+void kxQuery::Create(const wxString& sql, kxValueList& values)
+{
+    m_sql = sql;
+    m_sql.Replace(wxS("\r"), wxEmptyString);
+    m_columns = 0;
+    m_longIndex = -1;
+    m_hasOut = false;
+    m_editable = false;
+    m_prefetched = false;
+    m_atEnd = false;
+
+    kxBusyGuard guard(*m_connection);
+    switch (guard.Take()) {
+    case wxSEMA_NO_ERROR:
+        break;
+    case wxSEMA_BUSY:
+        throw BusyException(m_sql);
+    case wxSEMA_INVALID:
+        throw kxConnection::exception(_("Invalid Semophore"), -1);
+    default:
+        throw kxConnection::exception(_("Misc Semophore error"), -1);
+    }
+
+    try {
+        m_statement = OCI_StatementCreate(m_connection->GetHandle());
+        check_err_post(m_statement != nullptr);
+        OCI_SetFetchSize(m_statement, m_fetchSize > 0 ? m_fetchSize : 1);
+        OCI_SetLongMaxSize(m_statement, kLongMaxSize);
+
+        if (values.empty()) {
+            check_err_post(OCI_Prepare(m_statement, m_sql.wc_str()));
+        } else {
+            check_err_post(OCI_Prepare(m_statement, OtlSqlToOciSQL(m_sql).wc_str()));
+            bindParms(m_sql, values);
+        }
+        check_err_post(OCI_Execute(m_statement));
+        if (m_longIndex >= 0)
+            writeLong(values);
+
+        m_type = OCI_GetStatementType(m_statement);
+        if (m_type != OCI_CST_SELECT && !m_hasOut)
+            return;
+
+        m_resultset = OCI_GetResultset(m_statement);
+        check_err_post(m_resultset != nullptr);
+        const bool row = OCI_FetchNext(m_resultset);
+        if (!row && FailedWithError())
+            ThrowException();
+        m_prefetched = true;
+        m_atEnd = !row;
+        _describe();
+    } catch (...) {
+        // The caller never gets the query, so its statement goes now; the
+        // error already holds its own record of the statement.
+        FreeStatement();
+        throw;
+    }
+}
+
+void kxQuery::bindParms(const wxString& sql, kxValueList& values)
+{
+    const std::vector<BindPlaceholder> placeholders = FindBindPlaceholders(sql);
+    size_t next = 0;
+    for (const BindPlaceholder& p : placeholders) {
+        const wxString& name = p.name;
+        if (p.IsOut()) {
+            const int size = p.Size();
+            if (size < 2)
+                throw BindError(wxString::Format(_("The out placeholder %s needs a size of at "
+                                                   "least 2, as in %s<CHAR[25],out>."),
+                                                 name, name),
+                                m_sql);
+            check_err_post(OCI_RegisterString(m_statement, name.wc_str(), size - 1));
+            m_hasOut = true;
+            return;
+        }
+        if (next >= values.size())
+            throw BindError(wxString::Format(_("Not enough values for the placeholders: %s is "
+                                               "placeholder %u but %u value(s) were given."),
+                                             name, static_cast<unsigned>(next + 1),
+                                             static_cast<unsigned>(values.size())),
+                            m_sql);
+        const size_t index = next++;
+        kxWValue& value = values[index];
+        const wxString type = p.LowerType();
+
+        if (type == wxS("clob") || type == wxS("blob")) {
+            if (value.m_lob) {
+                OCI_LobFree(value.m_lob);
+                value.m_lob = nullptr;
+            }
+            wxMemoryBuffer& bytes = value.kxByteArray();
+            const bool clob = type == wxS("clob");
+            value.m_lob = OCI_LobCreate(m_connection->GetHandle(), clob ? OCI_CLOB : OCI_BLOB);
+            check_err_post(value.m_lob != nullptr);
+            if (clob) {
+                const wxString text = DecodeBytes(bytes);
+                const std::wstring wide = text.ToStdWstring();
+                size_t at = 0;
+                while (at < wide.size()) {
+                    const unsigned int n =
+                        static_cast<unsigned int>(std::min<size_t>(kPiece, wide.size() - at));
+                    std::wstring piece = wide.substr(at, n);
+                    check_err_post(OCI_LobWrite(value.m_lob, &piece[0], n) == n);
+                    at += n;
+                }
+            } else if (bytes.GetDataLen() > 0) {
+                const unsigned int n = static_cast<unsigned int>(bytes.GetDataLen());
+                check_err_post(OCI_LobWrite(value.m_lob, bytes.GetData(), n) == n);
+            }
+            check_err_post(OCI_BindLob(m_statement, name.wc_str(), value.m_lob));
+        } else if (type == wxS("long") || type == wxS("longraw")) {
+            wxMemoryBuffer& bytes = value.kxByteArray();
+            const bool text = type == wxS("long");
+            value.m_long = OCI_LongCreate(m_statement, text ? OCI_CLONG : OCI_BLONG);
+            check_err_post(value.m_long != nullptr);
+            const unsigned int size =
+                text ? static_cast<unsigned int>(DecodeBytes(bytes).length())
+                     : static_cast<unsigned int>(bytes.GetDataLen());
+            check_err_post(OCI_BindLong(m_statement, name.wc_str(), value.m_long, size));
+            m_longIndex = static_cast<int>(index);
+        } else if (type == wxS("date")) {
+            if (value.m_date)
+                OCI_DateFree(value.m_date);
+            value.m_date = OCI_DateCreate(nullptr);
+            check_err_post(value.m_date != nullptr);
+            if (!value.isNull()) {
+                const wxString text = value;
+                if (!kxConnection::DateFromText(value.m_date, text))
+                    throw BindError(wxString::Format(_("The date \"%s\" for %s does not match "
+                                                       "the date format %s."),
+                                                     text, name, kxConnection::DateTextFormat()),
+                                    m_sql);
+            }
+            check_err_post(OCI_BindDate(m_statement, name.wc_str(), value.m_date));
+        } else if (type == wxS("timestamp")) {
+            if (value.m_timestamp)
+                OCI_TimestampFree(value.m_timestamp);
+            value.m_timestamp = OCI_TimestampCreate(nullptr, OCI_TIMESTAMP);
+            check_err_post(value.m_timestamp != nullptr);
+            if (!value.isNull()) {
+                const wxString text = value;
+                if (!kxConnection::TimestampFromText(value.m_timestamp, text))
+                    throw BindError(
+                        wxString::Format(_("The timestamp \"%s\" for %s does not match the "
+                                           "format %s."),
+                                         text, name, kxConnection::TimestampTextFormat()),
+                        m_sql);
+            }
+            check_err_post(OCI_BindTimestamp(m_statement, name.wc_str(), value.m_timestamp));
+        } else if (type == wxS("int")) {
+            if (value.isLong()) {
+                const long v = value.toLong();
+                if (v < INT_MIN || v > INT_MAX)
+                    throw BindError(wxString::Format(_("The value %ld for %s does not fit an "
+                                                       "int placeholder."),
+                                                     v, name),
+                                    m_sql);
+                value = kxWValue(static_cast<int>(v));
+            } else if (!value.isInt() && !value.isNull()) {
+                throw BindError(wxString::Format(_("The value \"%s\" for %s is not an integer."),
+                                                 wxString(value), name),
+                                m_sql);
+            }
+            check_err_post(OCI_BindInt(m_statement, name.wc_str(), value.intStorage()));
+        } else if (type == wxS("double")) {
+            if (!value.isDouble() && !value.isNull())
+                throw BindError(wxString::Format(_("The value \"%s\" for %s is not a double."),
+                                                 wxString(value), name),
+                                m_sql);
+            check_err_post(OCI_BindDouble(m_statement, name.wc_str(), value.doubleStorage()));
+        } else if (value.isString() || type == wxS("char")) {
+            m_boundTexts.push_back(wxString(value).ToStdWstring());
+            std::wstring& text = m_boundTexts.back();
+            text.push_back(L'\0');
+            text.pop_back();
+            check_err_post(OCI_BindString(m_statement, name.wc_str(), &text[0], 0));
+        } else {
+            // An unknown type with a value that is not text stays unbound: the
+            // server reports the missing bind when the statement runs.
+            continue;
+        }
+
+        if (value.isNull()) {
+            OCI_Bind* bind = OCI_GetBind2(m_statement, name.wc_str());
+            check_err_post(bind != nullptr);
+            check_err_post(OCI_BindSetNull(bind));
+        }
+    }
+}
+
+void kxQuery::writeLong(kxValueList& values)
+{
+    kxWValue& value = values[m_longIndex];
+    OCI_Long* lg = value.m_long;
+    if (!lg)
+        return;
+    value.m_long = nullptr;
+    wxMemoryBuffer& bytes = value.kxByteArray();
+    bool ok = true;
+    if (OCI_LongGetType(lg) == OCI_BLONG) {
+        const char* data = static_cast<const char*>(bytes.GetData());
+        const size_t n = bytes.GetDataLen();
+        for (size_t at = 0; ok && at < n; at += kPiece) {
+            const unsigned int len = static_cast<unsigned int>(std::min<size_t>(kPiece, n - at));
+            ok = OCI_LongWrite(lg, const_cast<char*>(data + at), len) == len;
+        }
+    } else {
+        std::wstring text = DecodeBytes(bytes).ToStdWstring();
+        for (size_t at = 0; ok && at < text.size(); at += kPiece) {
+            const unsigned int len =
+                static_cast<unsigned int>(std::min<size_t>(kPiece, text.size() - at));
+            ok = OCI_LongWrite(lg, &text[at], len) == len;
+        }
+    }
+    if (!ok) {
+        const kxConnection::exception e = LastException();
+        OCI_LongFree(lg);
+        throw e;
+    }
+    // The statement completes when its LONG does: this reports its error.
+    check_err_post(OCI_LongFree(lg));
+}
+
+void kxQuery::_describe()
+{
+    m_describe.clear();
+    m_columns = static_cast<int>(OCI_GetColumnCount(m_resultset));
+    for (int i = 1; i <= m_columns; ++i) {
+        queryDescribe d;
+        DescribeColumns(OCI_GetColumn(m_resultset, i), d);
+        m_describe.push_back(d);
+    }
+}
+
+void kxQuery::DescribeColumns(OCI_Column* column, queryDescribe& d)
+{
+    if (!column)
+        return;
+    d.m_colName = FromOci(OCI_ColumnGetName(column));
+    d.m_type = OCI_ColumnGetType(column);
+    d.m_subType = OCI_ColumnGetSubType(column);
+    d.m_size = static_cast<int>(OCI_ColumnGetSize(column));
+    d.m_sqlTypeName = FromOci(OCI_ColumnGetSQLType(column));
+    d.m_numeric = false;
+    switch (d.m_type) {
+    case OCI_CDT_NUMERIC:
+        d.m_numeric = true;
+        d.m_scale = OCI_ColumnGetScale(column);
+        d.m_placeholderType = d.m_scale != 0 ? wxS("double") : wxS("int");
+        break;
+    case OCI_CDT_DATETIME:
+        d.m_placeholderType = wxS("date");
+        break;
+    case OCI_CDT_TEXT:
+        d.m_placeholderType = wxString::Format(wxS("char[%i]"), d.m_size + 1);
+        break;
+    case OCI_CDT_LONG:
+        d.m_placeholderType = d.m_subType == OCI_BLONG ? wxS("longraw") : wxS("long");
+        break;
+    case OCI_CDT_LOB:
+        d.m_placeholderType = d.m_subType == OCI_BLOB   ? wxS("blob")
+                              : d.m_subType == OCI_CLOB ? wxS("clob")
+                                                        : wxS("nclob");
+        break;
+    case OCI_CDT_FILE:
+        d.m_placeholderType = d.m_subType == OCI_BFILE ? wxS("bfile") : wxS("cfile");
+        break;
+    case OCI_CDT_TIMESTAMP:
+        d.m_placeholderType = wxS("timestamp");
+        break;
+    case OCI_CDT_OBJECT:
+    case OCI_CDT_REF: {
+        d.m_placeholderType = wxS("object");
+        OCI_TypeInfo* ti = OCI_ColumnGetTypeInfo(column);
+        if (ti) {
+            d.m_typeInfoType = OCI_TypeInfoGetType(ti);
+            d.m_typeName = FromOci(OCI_TypeInfoGetName(ti));
+            const unsigned int n = OCI_TypeInfoGetColumnCount(ti);
+            for (unsigned int i = 1; i <= n; ++i) {
+                queryDescribe child;
+                DescribeColumns(OCI_TypeInfoGetColumn(ti, i), child);
+                d.m_children.push_back(child);
+            }
+        }
+        break;
+    }
+    case OCI_CDT_COLLECTION: {
+        d.m_placeholderType = wxS("object");
+        OCI_TypeInfo* ti = OCI_ColumnGetTypeInfo(column);
+        if (ti) {
+            queryDescribe element;
+            element.m_typeInfoType = OCI_TypeInfoGetType(ti);
+            element.m_typeName = FromOci(OCI_TypeInfoGetName(ti));
+            OCI_Column* first = OCI_TypeInfoGetColumnCount(ti) > 0 ? OCI_TypeInfoGetColumn(ti, 1)
+                                                                   : nullptr;
+            if (first) {
+                element.m_colName = FromOci(OCI_ColumnGetName(first));
+                element.m_type = OCI_ColumnGetType(first);
+                OCI_TypeInfo* elemType = OCI_TypeInfoGet(m_connection->GetHandle(),
+                                                         element.m_colName.wc_str(), OCI_TIF_TYPE);
+                if (elemType) {
+                    const unsigned int n = OCI_TypeInfoGetColumnCount(elemType);
+                    for (unsigned int i = 1; i <= n; ++i) {
+                        queryDescribe child;
+                        DescribeColumns(OCI_TypeInfoGetColumn(elemType, i), child);
+                        element.m_children.push_back(child);
+                    }
+                } else {
+                    queryDescribe child;
+                    DescribeColumns(first, child);
+                    element.m_children.push_back(child);
+                }
+            }
+            d.m_children.push_back(element);
+        }
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+std::vector<kxQuery::queryDescribe> kxQuery::describe()
+{
+    if (m_describe.empty() && m_resultset)
+        _describe();
+    return m_describe;
+}
+
+unsigned int kxQuery::rowsProcessed()
+{
+    if (!m_statement)
+        return m_rowsFetched;
+    if (m_type == OCI_CST_SELECT && m_resultset)
+        return OCI_GetRowCount(m_resultset);
+    return OCI_GetAffectedRows(m_statement);
+}
+
+bool kxQuery::eof()
+{
+    m_column = 0;
+    if (m_prefetched) {
+        m_prefetched = false;
+        return m_atEnd;
+    }
+    if (!m_statement || !m_resultset)
+        return true;
+    if (OCI_FetchNext(m_resultset))
+        return false;
+    // A failed fetch (a break, a lost session) is not the end of the rows.
+    if (FailedWithError())
+        ThrowException();
+    FreeStatement();
+    return true;
+}
+
+kxWValue kxQuery::readValue()
+{
+    const int index = m_column++;
+    const unsigned int col = static_cast<unsigned int>(index + 1);
+    if (index >= static_cast<int>(m_describe.size()) || !m_resultset)
+        return kxWValue();
+    const queryDescribe& d = m_describe[index];
+    switch (d.m_type) {
+    case OCI_CDT_NUMERIC:
+        if (OCI_IsNull(m_resultset, col))
+            return kxWValue();
+        if (d.m_scale > 0)
+            return kxWValue(OCI_GetDouble(m_resultset, col));
+        return NumberFromText(OCI_GetString(m_resultset, col), OCI_GetDouble(m_resultset, col));
+    case OCI_CDT_DATETIME:
+        if (OCI_IsNull(m_resultset, col))
+            return kxWValue();
+        return kxWValue(DateText(OCI_GetDate(m_resultset, col), true));
+    case OCI_CDT_TIMESTAMP:
+        if (OCI_IsNull(m_resultset, col))
+            return kxWValue();
+        return kxWValue(kxConnection::TimeStampToText(OCI_GetTimestamp(m_resultset, col)));
+    case OCI_CDT_LOB:
+        return ReadLob(OCI_IsNull(m_resultset, col) ? nullptr : OCI_GetLob(m_resultset, col),
+                       d.m_subType);
+    case OCI_CDT_RAW: {
+        wxMemoryBuffer bytes(1024);
+        if (!OCI_IsNull(m_resultset, col) && d.m_size > 0) {
+            void* buf = bytes.GetWriteBuf(d.m_size);
+            const unsigned int got = OCI_GetRaw(m_resultset, col, buf, d.m_size);
+            bytes.UngetWriteBuf(got);
+        }
+        return kxWValue::createBinary(bytes);
+    }
+    default:
+        return kxWValue(FromOci(OCI_GetString(m_resultset, col)));
+    }
+}
+
+kxWValue* kxQuery::readValue1()
+{
+    const int index = m_column++;
+    const unsigned int col = static_cast<unsigned int>(index + 1);
+    if (index >= static_cast<int>(m_describe.size()) || !m_resultset)
+        return new kxWValue();
+    if (OCI_IsNull(m_resultset, col))
+        return new kxWValue();
+    const queryDescribe& d = m_describe[index];
+    switch (d.m_type) {
+    case OCI_CDT_NUMERIC:
+    case OCI_CDT_DATETIME: {
+        m_column = index;
+        return new kxWValue(readValue());
+    }
+    case OCI_CDT_LONG: {
+        OCI_Long* lg = OCI_GetLong(m_resultset, col);
+        if (!lg)
+            return new kxWValue(wxString());
+        const unsigned int size = OCI_LongGetSize(lg);
+        const void* buf = OCI_LongGetBuffer(lg);
+        if (OCI_LongGetType(lg) == OCI_BLONG)
+            return kxWValue::createBinary(static_cast<const char*>(buf), buf ? size : 0);
+        if (!buf)
+            return new kxWValue(wxString());
+        return new kxWValue(wxString(static_cast<const wchar_t*>(buf), size));
+    }
+    case OCI_CDT_LOB:
+        return new kxWValue(ReadLob(OCI_GetLob(m_resultset, col), d.m_subType));
+    case OCI_CDT_FILE:
+        if (d.m_subType == OCI_CFILE)
+            return nullptr;
+        return ReadFileValue(OCI_GetFile(m_resultset, col), true);
+    case OCI_CDT_TIMESTAMP:
+        return new kxWValue(kxConnection::TimeStampToText(OCI_GetTimestamp(m_resultset, col)));
+    case OCI_CDT_RAW: {
+        m_column = index;
+        return new kxWValue(readValue());
+    }
+    case OCI_CDT_OBJECT: {
+        kxWValue* v = new kxWValue(wxString(wxS("<OBJECT>")));
+        OCI_Object* obj = OCI_GetObject(m_resultset, col);
+        for (const queryDescribe& child : d.m_children) {
+            kxWValue* c = obj ? readObjValue(obj, child) : nullptr;
+            v->AddChild(c ? c : new kxWValue());
+        }
+        return v;
+    }
+    case OCI_CDT_REF: {
+        kxWValue* v = new kxWValue(wxString(wxS("<Ref>")));
+        OCI_Ref* ref = OCI_GetRef(m_resultset, col);
+        OCI_Object* obj = ref ? OCI_RefGetObject(ref) : nullptr;
+        for (const queryDescribe& child : d.m_children) {
+            kxWValue* c = obj ? readObjValue(obj, child) : nullptr;
+            v->AddChild(c ? c : new kxWValue());
+        }
+        return v;
+    }
+    case OCI_CDT_COLLECTION: {
+        std::unique_ptr<kxWValue> v(new kxWValue(wxString()));
+        wxString list;
+        OCI_Coll* coll = OCI_GetColl(m_resultset, col);
+        if (coll && !d.m_children.empty()) {
+            OCI_Iter* iter = OCI_IterCreate(coll);
+            while (OCI_Elem* elem = iter ? OCI_IterGetNext(iter) : nullptr) {
+                kxWValue* e = readElemValue(elem, d.m_children[0]);
+                // An element that gives no value (a nested collection, a
+                // CFILE) stands as a null, so positions stay right.
+                if (!e)
+                    e = new kxWValue();
+                v->AddChild(e);
+                list += wxString(*e) + wxS(",");
+            }
+            if (iter)
+                OCI_IterFree(iter);
+            OCI_CollFree(coll);
+        }
+        if (list.length() > 1)
+            list.RemoveLast();
+        kxWValue* out = new kxWValue(wxString::Format(wxS("(%s)"), list));
+        for (kxWValue* c : v->children())
+            out->AddChild(c);
+        v->children().clear();
+        return out;
+    }
+    default:
+        return new kxWValue(FromOci(OCI_GetString(m_resultset, col)));
+    }
+}
+
+kxWValue* kxQuery::readObjValue(OCI_Object* object, const queryDescribe& d)
+{
+    const wxString attr = d.m_colName;
+    const wchar_t* name = attr.wc_str();
+    if (d.m_type != OCI_CDT_OBJECT && OCI_ObjectIsNull(object, name))
+        return new kxWValue();
+    switch (d.m_type) {
+    case OCI_CDT_NUMERIC:
+        if (d.m_scale == 0)
+            return new kxWValue(NumberFromText(OCI_ObjectGetString(object, name),
+                                               OCI_ObjectGetDouble(object, name)));
+        return new kxWValue(OCI_ObjectGetDouble(object, name));
+    case OCI_CDT_DATETIME:
+        return new kxWValue(DateText(OCI_ObjectGetDate(object, name), false));
+    case OCI_CDT_LOB:
+        return new kxWValue(ReadLob(OCI_ObjectGetLob(object, name), d.m_subType));
+    case OCI_CDT_FILE:
+        if (d.m_subType == OCI_CFILE)
+            return nullptr;
+        return ReadFileValue(OCI_ObjectGetFile(object, name), false);
+    case OCI_CDT_OBJECT: {
+        kxWValue* v = new kxWValue(attr);
+        OCI_Object* inner = OCI_ObjectGetObject(object, name);
+        for (const queryDescribe& child : d.m_children) {
+            kxWValue* c = inner ? readObjValue(inner, child) : nullptr;
+            v->AddChild(c ? c : new kxWValue());
+        }
+        return v;
+    }
+    default:
+        return new kxWValue(FromOci(OCI_ObjectGetString(object, name)));
+    }
+}
+
+kxWValue* kxQuery::readElemValue(OCI_Elem* element, const queryDescribe& d)
+{
+    if (d.m_type != OCI_CDT_OBJECT && OCI_ElemIsNull(element))
+        return new kxWValue();
+    switch (d.m_type) {
+    case OCI_CDT_NUMERIC:
+        if (d.m_scale == 0)
+            return new kxWValue(
+                NumberFromText(OCI_ElemGetString(element), OCI_ElemGetDouble(element)));
+        return new kxWValue(OCI_ElemGetDouble(element));
+    case OCI_CDT_DATETIME:
+        return new kxWValue(DateText(OCI_ElemGetDate(element), false));
+    case OCI_CDT_LOB:
+        return new kxWValue(ReadLob(OCI_ElemGetLob(element), d.m_subType));
+    case OCI_CDT_FILE:
+        if (d.m_subType == OCI_CFILE)
+            return nullptr;
+        return ReadFileValue(OCI_ElemGetFile(element), false);
+    case OCI_CDT_OBJECT: {
+        kxWValue* v = new kxWValue(d.m_colName);
+        OCI_Object* obj = OCI_ElemGetObject(element);
+        for (const queryDescribe& child : d.m_children) {
+            kxWValue* c = obj ? readObjValue(obj, child) : nullptr;
+            v->AddChild(c ? c : new kxWValue());
+        }
+        return v;
+    }
+    case OCI_CDT_COLLECTION:
+        return nullptr;
+    default:
+        return new kxWValue(FromOci(OCI_ElemGetString(element)));
+    }
+}

@@ -1,0 +1,229 @@
+#include "db/value.h"
+
+#include <cfloat>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <limits>
+
+#include "db/date_text.h"
+
+const char HexString[17] = "0123456789ABCDEF";
+
+namespace {
+const size_t kInitialBinaryCapacity = 1024;
+}
+
+kxWValue::kxWValue() = default;
+
+kxWValue::kxWValue(int value) : m_kind(WV_INT)
+{
+    m_value.i = value;
+}
+
+kxWValue::kxWValue(long value) : m_kind(WV_LONG)
+{
+    m_value.l = value;
+}
+
+kxWValue::kxWValue(double value) : m_kind(WV_DOUBLE)
+{
+    m_value.d = value;
+}
+
+kxWValue::kxWValue(const wxString& text) : m_kind(WV_STRING), m_text(text) {}
+
+kxWValue::kxWValue(const wchar_t* text) : m_kind(WV_STRING)
+{
+    if (text)
+        m_text = text;
+}
+
+kxWValue::kxWValue(const char* utf8) : m_kind(WV_STRING)
+{
+    if (utf8)
+        m_text = wxString::FromUTF8(utf8);
+}
+
+kxWValue::kxWValue(const kxWValue& other)
+{
+    CopyPayload(other);
+}
+
+kxWValue& kxWValue::operator=(const kxWValue& other)
+{
+    if (this != &other) {
+        Release();
+        CopyPayload(other);
+    }
+    return *this;
+}
+
+kxWValue::~kxWValue()
+{
+    Release();
+}
+
+void kxWValue::CopyPayload(const kxWValue& other)
+{
+    m_kind = other.m_kind;
+    m_value = other.m_value;
+    m_text = other.m_text;
+    // wxMemoryBuffer copies share the bytes by reference count.
+    if (other.m_buffer)
+        m_buffer.reset(new wxMemoryBuffer(*other.m_buffer));
+}
+
+void kxWValue::Release()
+{
+    if (m_date) {
+        OCI_DateFree(m_date);
+        m_date = nullptr;
+    }
+    if (m_timestamp) {
+        OCI_TimestampFree(m_timestamp);
+        m_timestamp = nullptr;
+    }
+    for (kxWValue* child : m_children)
+        delete child;
+    m_children.clear();
+    if (m_lob) {
+        OCI_LobFree(m_lob);
+        m_lob = nullptr;
+    }
+    // The LONG buffer is written and freed by the statement that made it.
+    m_long = nullptr;
+    m_text.clear();
+    m_buffer.reset();
+    m_kind = WV_NULL;
+}
+
+kxWValue kxWValue::createBinary(const wxMemoryBuffer& buffer)
+{
+    kxWValue v;
+    v.m_kind = WV_BINARY;
+    v.m_buffer.reset(new wxMemoryBuffer(buffer));
+    return v;
+}
+
+kxWValue* kxWValue::createBinary(const char* data, unsigned long size)
+{
+    kxWValue* v = new kxWValue;
+    v->m_kind = WV_BINARY;
+    v->m_buffer.reset(new wxMemoryBuffer(kInitialBinaryCapacity));
+    if (data && size)
+        v->m_buffer->AppendData(data, size);
+    return v;
+}
+
+bool kxWValue::isNull() const
+{
+    return m_kind == WV_NULL || (m_kind == WV_STRING && m_text.empty());
+}
+
+int kxWValue::toInt() const
+{
+    switch (m_kind) {
+    case WV_INT:
+        return m_value.i;
+    case WV_LONG:
+        return static_cast<int>(m_value.l);
+    case WV_DOUBLE:
+        return static_cast<int>(m_value.d);
+    case WV_STRING:
+        return static_cast<int>(std::wcstol(m_text.wc_str(), nullptr, 10));
+    default:
+        return 0;
+    }
+}
+
+long kxWValue::toLong() const
+{
+    switch (m_kind) {
+    case WV_INT:
+        return m_value.i;
+    case WV_LONG:
+        return m_value.l;
+    case WV_DOUBLE:
+        return static_cast<long>(m_value.d);
+    case WV_STRING:
+        return std::wcstol(m_text.wc_str(), nullptr, 10);
+    default:
+        return 0;
+    }
+}
+
+double kxWValue::toDouble() const
+{
+    switch (m_kind) {
+    case WV_INT:
+        return m_value.i;
+    case WV_LONG:
+        return static_cast<double>(m_value.l);
+    case WV_DOUBLE:
+        return m_value.d;
+    case WV_STRING:
+        return std::wcstod(m_text.wc_str(), nullptr);
+    case WV_BINARY:
+    case WV_CLOB:
+        return std::numeric_limits<double>::quiet_NaN();
+    default:
+        return 0;
+    }
+}
+
+wxDateTime kxWValue::toDate() const
+{
+    if (m_kind != WV_STRING || m_text.empty())
+        return wxDateTime();
+    // The preferences publish their formats for every thread; this is the
+    // same parse as the preferences' own, safe on worker threads.
+    return ParseDateText(m_text, DisplayDateTextFormat());
+}
+
+wxMemoryBuffer& kxWValue::kxByteArray()
+{
+    if (m_kind == WV_NULL) {
+        m_kind = WV_BINARY;
+        m_buffer.reset(new wxMemoryBuffer(kInitialBinaryCapacity));
+    }
+    if (m_kind != WV_BINARY || !m_buffer)
+        throw L"Tried to convert non binary value to binary";
+    return *m_buffer;
+}
+
+kxWValue::operator wxString() const
+{
+    switch (m_kind) {
+    case WV_INT:
+        return wxString::Format(wxS("%d"), m_value.i);
+    case WV_LONG:
+        return wxString::Format(wxS("%ld"), m_value.l);
+    case WV_DOUBLE: {
+        if (m_value.d == static_cast<double>(FLT_MIN))
+            return wxString();
+        char buf[64];
+        std::snprintf(buf, sizeof buf, "%.15g", m_value.d);
+        return wxString::FromAscii(buf);
+    }
+    case WV_STRING:
+        return m_text;
+    case WV_BINARY: {
+        if (!m_buffer)
+            return wxString();
+        const unsigned char* p = static_cast<const unsigned char*>(m_buffer->GetData());
+        const size_t n = m_buffer->GetDataLen();
+        std::string hex;
+        hex.reserve(n * 2);
+        for (size_t i = 0; i < n; ++i) {
+            hex += HexString[p[i] >> 4];
+            hex += HexString[p[i] & 0x0F];
+        }
+        return wxString::FromAscii(hex.c_str());
+    }
+    case WV_CLOB:
+        return wxS("<CLOB>");
+    default:
+        return wxString();
+    }
+}

@@ -1,0 +1,93 @@
+#pragma once
+// One database value as the data layer passes it around: bound to a typed
+// placeholder, read from a row, shown in a grid cell.
+#include <wx/buffer.h>
+#include <wx/datetime.h>
+#include <wx/string.h>
+
+#include <memory>
+#include <vector>
+
+#include "ocilib/ocilib.h"
+
+enum WValueKind {
+    WV_INT = 0,
+    WV_DOUBLE = 1,
+    WV_LONG = 2,
+    WV_STRING = 3,
+    WV_BINARY = 4,
+    WV_NULL = 5,
+    WV_CLOB = 6,
+};
+
+// Upper-case hexadecimal digits for the text of binary values.
+extern const char HexString[17];
+
+class kxWValue {
+public:
+    kxWValue();
+    kxWValue(int value);
+    kxWValue(long value);
+    kxWValue(double value);
+    kxWValue(const wxString& text);
+    kxWValue(const wchar_t* text);
+    kxWValue(const char* utf8);
+    // Same kind and payload; the binary buffer is shared, children and
+    // client-library handles are not copied.
+    kxWValue(const kxWValue& other);
+    kxWValue& operator=(const kxWValue& other);
+    ~kxWValue();
+
+    static kxWValue createBinary(const wxMemoryBuffer& buffer);
+    static kxWValue* createBinary(const char* data, unsigned long size);
+
+    WValueKind kind() const { return m_kind; }
+    bool isInt() const { return m_kind == WV_INT; }
+    bool isDouble() const { return m_kind == WV_DOUBLE; }
+    bool isLong() const { return m_kind == WV_LONG; }
+    bool isString() const { return m_kind == WV_STRING; }
+    bool isBinary() const { return m_kind == WV_BINARY; }
+    bool isNull() const;
+
+    int toInt() const;
+    long toLong() const;
+    double toDouble() const;
+    wxDateTime toDate() const;
+
+    // The byte buffer of a binary value; a null value first becomes an empty
+    // binary value. Any other kind throws the wide text
+    // "Tried to convert non binary value to binary".
+    wxMemoryBuffer& kxByteArray();
+
+    operator wxString() const;
+
+    // Owned child values: object attributes, collection elements, the name
+    // of a file value.
+    const std::vector<kxWValue*>& children() const { return m_children; }
+    std::vector<kxWValue*>& children() { return m_children; }
+    void AddChild(kxWValue* child) { m_children.push_back(child); }
+
+    // Storage the statement layer binds numbers to, and the handles it makes
+    // for the value while binding (freed with the value, never copied).
+    int* intStorage() { return &m_value.i; }
+    double* doubleStorage() { return &m_value.d; }
+    OCI_Lob* m_lob = nullptr;
+    OCI_Long* m_long = nullptr;
+    OCI_Date* m_date = nullptr;
+    OCI_Timestamp* m_timestamp = nullptr;
+
+private:
+    void Release();
+    void CopyPayload(const kxWValue& other);
+
+    WValueKind m_kind = WV_NULL;
+    union {
+        int i;
+        double d;
+        long l;
+    } m_value{};
+    wxString m_text;
+    // Only binary values hold a buffer (a reference on shared bytes).
+    std::unique_ptr<wxMemoryBuffer> m_buffer;
+    std::vector<kxWValue*> m_children;
+};
