@@ -114,8 +114,12 @@ TEST_F(EditorTest, ShowsSqlStylesLineNumbersFoldMarginAndBookmark)
     editor->Colourise(0, -1);
     editor->ToggleBookMark(1);
     editor->ToggleSqlRun(3);
+    frame->SetSize(1000, 700);
     frame->Show();
-    vz::test::Pump(200);
+    vz::test::Pump(100);
+    // The frame lays out its own panes; give the editor room of its own.
+    editor->SetSize(0, 0, 640, 300);
+    vz::test::Pump(100);
 
     struct {
         const char* text;
