@@ -1,37 +1,988 @@
 #include "sandbox/translator.h"
 
+#include <algorithm>
 #include <cctype>
+#include <set>
 
 namespace sandbox {
 
 namespace {
 
-bool IsIdentChar(unsigned char c)
+// ---------------------------------------------------------------- tokens
+
+enum class K { Space, Comment, Ident, QIdent, String, Number, Bind, Op, LParen, RParen, Comma, Semi, Dot, Raw };
+
+struct Tok {
+    K k;
+    std::string text;
+    int pos = -1;  // offset in the caller's text; -1 for text the translator added
+};
+using Toks = std::vector<Tok>;
+
+bool IsIdentStart(unsigned char c) { return std::isalpha(c) || c == '_' || c >= 0x80; }
+bool IsIdentChar(unsigned char c) { return std::isalnum(c) || c == '_' || c == '$' || c == '#' || c >= 0x80; }
+
+std::string Upper(std::string s)
 {
-    return std::isalnum(c) || c == '_' || c == '$' || c == '#' || c >= 0x80;
+    for (auto& c : s)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return s;
 }
 
-std::string FirstWord(const std::string& sql)
+std::string Lower(std::string s)
 {
-    size_t i = 0;
-    while (i < sql.size()) {
-        if (std::isspace(static_cast<unsigned char>(sql[i]))) {
-            ++i;
-        } else if (sql.compare(i, 2, "--") == 0) {
-            while (i < sql.size() && sql[i] != '\n')
+    for (auto& c : s)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return s;
+}
+
+Toks Tokenize(const std::string& s)
+{
+    Toks out;
+    size_t i = 0, n = s.size();
+    auto push = [&](K k, size_t b, size_t e) { out.push_back({k, s.substr(b, e - b), static_cast<int>(b)}); };
+    while (i < n) {
+        unsigned char c = static_cast<unsigned char>(s[i]);
+        size_t b = i;
+        if (std::isspace(c)) {
+            while (i < n && std::isspace(static_cast<unsigned char>(s[i])))
                 ++i;
-        } else if (sql.compare(i, 2, "/*") == 0) {
-            size_t end = sql.find("*/", i + 2);
-            i = end == std::string::npos ? sql.size() : end + 2;
+            push(K::Space, b, i);
+        } else if (s.compare(i, 2, "--") == 0) {
+            i = s.find('\n', i);
+            i = i == std::string::npos ? n : i;
+            push(K::Comment, b, i);
+        } else if (s.compare(i, 2, "/*") == 0) {
+            size_t e = s.find("*/", i + 2);
+            i = e == std::string::npos ? n : e + 2;
+            push(K::Comment, b, i);
+        } else if (c == '\'' || c == '"') {
+            ++i;
+            while (i < n) {
+                if (s[i] == static_cast<char>(c)) {
+                    if (i + 1 < n && s[i + 1] == static_cast<char>(c)) {
+                        i += 2;
+                        continue;
+                    }
+                    ++i;
+                    break;
+                }
+                ++i;
+            }
+            push(c == '\'' ? K::String : K::QIdent, b, i);
+        } else if (std::isdigit(c) || (c == '.' && i + 1 < n && std::isdigit(static_cast<unsigned char>(s[i + 1])))) {
+            while (i < n && (std::isdigit(static_cast<unsigned char>(s[i])) ||
+                             (s[i] == '.' && s.compare(i, 2, "..") != 0)))
+                ++i;
+            if (i < n && (s[i] == 'e' || s[i] == 'E') && i + 1 < n &&
+                (std::isdigit(static_cast<unsigned char>(s[i + 1])) ||
+                 ((s[i + 1] == '+' || s[i + 1] == '-') && i + 2 < n &&
+                  std::isdigit(static_cast<unsigned char>(s[i + 2]))))) {
+                i += 2;
+                while (i < n && std::isdigit(static_cast<unsigned char>(s[i])))
+                    ++i;
+            }
+            push(K::Number, b, i);
+        } else if (c == ':' && i + 1 < n &&
+                   (IsIdentStart(static_cast<unsigned char>(s[i + 1])) ||
+                    std::isdigit(static_cast<unsigned char>(s[i + 1]))) &&
+                   !(i > 0 && s[i - 1] == ':')) {
+            ++i;
+            while (i < n && IsIdentChar(static_cast<unsigned char>(s[i])))
+                ++i;
+            out.push_back({K::Bind, s.substr(b + 1, i - b - 1), static_cast<int>(b)});
+        } else if (IsIdentStart(c)) {
+            while (i < n && IsIdentChar(static_cast<unsigned char>(s[i])))
+                ++i;
+            push(K::Ident, b, i);
+        } else if (c == '(') {
+            push(K::LParen, b, ++i);
+        } else if (c == ')') {
+            push(K::RParen, b, ++i);
+        } else if (c == ',') {
+            push(K::Comma, b, ++i);
+        } else if (c == ';') {
+            push(K::Semi, b, ++i);
+        } else if (c == '.') {
+            push(K::Dot, b, ++i);
         } else {
-            break;
+            static const char* two[] = {"||", "<=", ">=", "<>", "!=", "^=", "=>", ":=", "::", "**"};
+            size_t len = 1;
+            for (const char* t : two)
+                if (s.compare(i, 2, t) == 0)
+                    len = 2;
+            i += len;
+            push(K::Op, b, i);
         }
     }
-    std::string word;
-    while (i < sql.size() && IsIdentChar(static_cast<unsigned char>(sql[i])))
-        word += static_cast<char>(std::toupper(static_cast<unsigned char>(sql[i++])));
-    return word;
+    return out;
 }
+
+bool Sig(const Tok& t) { return t.k != K::Space && t.k != K::Comment; }
+
+bool Is(const Toks& t, int i, const char* word)
+{
+    return i >= 0 && i < static_cast<int>(t.size()) && t[i].k == K::Ident && Upper(t[i].text) == word;
+}
+
+int NextSig(const Toks& t, int i)
+{
+    for (++i; i < static_cast<int>(t.size()); ++i)
+        if (Sig(t[i]))
+            return i;
+    return static_cast<int>(t.size());
+}
+
+int PrevSig(const Toks& t, int i)
+{
+    for (--i; i >= 0; --i)
+        if (Sig(t[i]))
+            return i;
+    return -1;
+}
+
+// Index of the parenthesis closing the one at `open`, or t.size().
+int Match(const Toks& t, int open)
+{
+    int depth = 0;
+    for (int i = open; i < static_cast<int>(t.size()); ++i) {
+        if (t[i].k == K::LParen)
+            ++depth;
+        else if (t[i].k == K::RParen && --depth == 0)
+            return i;
+    }
+    return static_cast<int>(t.size());
+}
+
+Tok Raw(const std::string& text, int pos = -1) { return {K::Raw, text, pos}; }
+Tok Space() { return {K::Space, " ", -1}; }
+
+// Top-level pieces of [b, e) split at commas.
+std::vector<std::pair<int, int>> SplitCommas(const Toks& t, int b, int e)
+{
+    std::vector<std::pair<int, int>> parts;
+    int depth = 0, start = b;
+    for (int i = b; i < e; ++i) {
+        if (t[i].k == K::LParen)
+            ++depth;
+        else if (t[i].k == K::RParen)
+            --depth;
+        else if (t[i].k == K::Comma && depth == 0) {
+            parts.push_back({start, i});
+            start = i + 1;
+        }
+    }
+    parts.push_back({start, e});
+    return parts;
+}
+
+Toks Slice(const Toks& t, int b, int e)
+{
+    return Toks(t.begin() + b, t.begin() + std::max(b, e));
+}
+
+bool HasSig(const Toks& t, int b, int e)
+{
+    for (int i = b; i < e; ++i)
+        if (Sig(t[i]))
+            return true;
+    return false;
+}
+
+std::string SqlLiteral(const std::string& s)
+{
+    std::string out = "'";
+    for (char c : s) {
+        out += c;
+        if (c == '\'')
+            out += '\'';
+    }
+    return out + "'";
+}
+
+// An Oracle name token as the catalog keeps it.
+std::string NameOf(const Tok& t)
+{
+    if (t.k == K::QIdent) {
+        std::string inner = t.text.substr(1, t.text.size() - 2);
+        std::string out;
+        for (size_t i = 0; i < inner.size(); ++i) {
+            out += inner[i];
+            if (inner[i] == '"' && i + 1 < inner.size() && inner[i + 1] == '"')
+                ++i;
+        }
+        return out;
+    }
+    if (t.k == K::String)
+        return t.text.substr(1, t.text.size() - 2);
+    return Upper(t.text);
+}
+
+// ---------------------------------------------------------------- vocabulary
+
+const std::set<std::string>& Keywords()
+{
+    static const std::set<std::string> k = {
+        "ACCESS", "ADD", "ALL", "ALTER", "AND", "ANY", "AS", "ASC", "BETWEEN", "BY", "CASE", "CHECK",
+        "COLUMN", "COMMENT", "CONNECT", "CREATE", "CURRENT", "DEFAULT", "DELETE", "DESC", "DISTINCT",
+        "DROP", "ELSE", "END", "EXCLUSIVE", "EXISTS", "FOR", "FROM", "GRANT", "GROUP", "HAVING", "IN",
+        "INDEX", "INSERT", "INTERSECT", "INTO", "IS", "LIKE", "LOCK", "MODE", "NOT", "NOWAIT", "NULL",
+        "OF", "ON", "OPTION", "OR", "ORDER", "PRIOR", "PUBLIC", "RENAME", "REVOKE", "ROW", "ROWS",
+        "SELECT", "SET", "SHARE", "START", "TABLE", "THEN", "TO", "TRIGGER", "UNION", "UNIQUE",
+        "UPDATE", "VALUES", "VIEW", "WHEN", "WHERE", "WITH", "JOIN", "INNER", "LEFT", "RIGHT", "FULL",
+        "OUTER", "CROSS", "NATURAL", "USING", "CONSTRAINT", "PRIMARY", "FOREIGN", "REFERENCES",
+        "CASCADE", "RETURNING", "TRUE", "FALSE", "SEQUENCE", "INCREMENT", "NULLS", "OVER", "PARTITION",
+        "INTERVAL", "ESCAPE", "MERGE", "MATCHED", "TRUNCATE", "COMMIT", "ROLLBACK", "SAVEPOINT",
+        "BEGIN", "DECLARE", "TEMPORARY", "GLOBAL", "EXCEPT", "MAXVALUE", "MINVALUE", "CYCLE", "CACHE",
+        "PRESERVE", "DEFERRABLE", "INITIALLY", "DEFERRED", "IMMEDIATE", "LEADING", "TRAILING", "BOTH",
+        "SKIP", "LOCKED", "FETCH", "OFFSET", "ONLY", "WITHIN", "NO", "RESTRICT", "SOME", "LIMIT",
+        "ESCAPE", "COLLATE", "LATERAL", "RECURSIVE", "EXPLAIN", "ANALYZE", "FILTER", "ABSENT"};
+    return k;
+}
+
+const std::set<std::string>& Functions()
+{
+    static const std::set<std::string> f = {
+        "ABS", "ACOS", "ADD_MONTHS", "ASCII", "ASIN", "ATAN", "ATAN2", "AVG", "BITAND", "CAST",
+        "CEIL", "CHR", "COALESCE", "CONCAT", "COS", "COSH", "COUNT", "CUME_DIST", "DENSE_RANK", "EXP",
+        "EXTRACT", "FIRST_VALUE", "FLOOR", "GREATEST", "INITCAP", "INSTR", "LAG", "LAST_DAY",
+        "LAST_VALUE", "LEAD", "LEAST", "LENGTH", "LENGTHB", "LISTAGG", "LN", "LOG", "LOWER", "LPAD",
+        "LTRIM", "MAX", "MEDIAN", "MIN", "MOD", "MONTHS_BETWEEN", "NEXT_DAY", "NULLIF", "NVL2",
+        "POWER", "RANK", "REGEXP_COUNT", "REGEXP_INSTR", "REGEXP_LIKE", "REGEXP_REPLACE",
+        "REGEXP_SUBSTR", "REPLACE", "ROUND", "ROW_NUMBER", "RPAD", "RTRIM", "SIGN", "SIN", "SINH",
+        "SQRT", "STDDEV", "SUBSTR", "SUBSTRB", "SUM", "TAN", "TANH", "TO_CHAR", "TO_DATE",
+        "TO_NUMBER", "TO_TIMESTAMP", "TRANSLATE", "TRIM", "TRUNC", "UPPER", "VARIANCE", "NTILE",
+        "PERCENT_RANK", "LNNVL", "NANVL", "REMAINDER", "DUMP", "NLSSORT", "STRING_AGG", "ARRAY_AGG"};
+    return f;
+}
+
+const std::set<std::string>& Packages()
+{
+    static const std::set<std::string> p = {"DBMS_OUTPUT", "DBMS_PIPE", "DBMS_ALERT", "DBMS_UTILITY",
+                                            "DBMS_RANDOM", "DBMS_ASSERT", "UTL_FILE", "PLVSTR",
+                                            "PLVDATE", "PLVCHR", "PLUNIT"};
+    return p;
+}
+
+// ---------------------------------------------------------------- the emitter
+
+class Emitter {
+public:
+    Emitter(Translation& t, const std::set<int>& into_binds) : t_(t), skip_(into_binds) {}
+
+    void Emit(const Toks& t) { EmitRange(t, 0, static_cast<int>(t.size())); }
+
+    void Put(const std::string& text, int pos)
+    {
+        if (pos >= 0)
+            t_.anchors.push_back({static_cast<int>(t_.text.size()), pos});
+        t_.text += text;
+    }
+
+    void EmitRange(const Toks& t, int b, int e)
+    {
+        for (int i = b; i < e; ++i)
+            i = EmitOne(t, i, e);
+    }
+
+private:
+    // Emits t[i] (and what belongs to it); returns the last index consumed.
+    int EmitOne(const Toks& t, int i, int e)
+    {
+        const Tok& k = t[i];
+        switch (k.k) {
+        case K::String:
+            Put(k.text == "''" ? "NULL" : k.text, k.pos);
+            return i;
+        case K::Bind:
+            if (skip_.count(i))
+                return i;
+            t_.binds.push_back(k.text);
+            Put("$" + std::to_string(t_.binds.size()), k.pos);
+            return i;
+        case K::Op:
+            if (k.text == "||")
+                Put("OPERATOR(\"SYS\".||)", k.pos);
+            else if (k.text == "^=" || k.text == "!=")
+                Put("<>", k.pos);
+            else
+                Put(k.text, k.pos);
+            return i;
+        case K::Ident:
+            return EmitIdent(t, i, e);
+        default:
+            Put(k.text, k.pos);
+            return i;
+        }
+    }
+
+    int EmitIdent(const Toks& t, int i, int e)
+    {
+        const Tok& k = t[i];
+        std::string u = Upper(k.text);
+        int p = PrevSig(t, i);
+        int n = NextSig(t, i);
+        bool after_dot = p >= 0 && t[p].k == K::Dot;
+        bool call = n < e && t[n].k == K::LParen;
+        if (after_dot) {
+            Put("\"" + u + "\"", k.pos);
+            return i;
+        }
+        // package.member and schema.package.member
+        if (n < e && t[n].k == K::Dot) {
+            int m = NextSig(t, n);
+            if (u == "SYS" && Is(t, m, "DBMS_OUTPUT")) {
+                return EmitIdent(t, m, e);
+            }
+            if (Packages().count(u) && m < e && t[m].k == K::Ident) {
+                // A procedure without arguments is called without parentheses.
+                int after = NextSig(t, m);
+                bool args = after < e && t[after].k == K::LParen;
+                Put(Lower(k.text) + "." + Lower(t[m].text) + (args ? "" : "()"), k.pos);
+                return m;
+            }
+            // sequence.NEXTVAL, schema.sequence.NEXTVAL
+            if (Is(t, m, "NEXTVAL") || Is(t, m, "CURRVAL")) {
+                Put(Lower(Upper(t[m].text)) + "(" + SqlLiteral("\"" + NameOf(k) + "\"") + ")", k.pos);
+                return m;
+            }
+            int d2 = NextSig(t, m);
+            int m2 = NextSig(t, d2);
+            if (m < e && (t[m].k == K::Ident || t[m].k == K::QIdent) && d2 < e && t[d2].k == K::Dot &&
+                (Is(t, m2, "NEXTVAL") || Is(t, m2, "CURRVAL"))) {
+                Put(Lower(t[m2].text) + "(" +
+                        SqlLiteral("\"" + NameOf(k) + "\".\"" + NameOf(t[m]) + "\"") + ")",
+                    k.pos);
+                return m2;
+            }
+        }
+        if (int r = EmitType(t, i, e, u); r >= 0)
+            return r;
+        if (call) {
+            if (u == "NVL") {
+                Put("coalesce", k.pos);
+                return i;
+            }
+            if (u == "DECODE")
+                return EmitDecode(t, i, n, e);
+            if (Functions().count(u)) {
+                Put(Lower(k.text), k.pos);
+                return i;
+            }
+            if (Keywords().count(u)) {
+                Put(k.text, k.pos);
+                return i;
+            }
+            Put("\"" + NameOf(k) + "\"", k.pos);
+            return i;
+        }
+        if (u == "SYSDATE") {
+            Put("oracle.sysdate()", k.pos);
+            return i;
+        }
+        if (u == "SYSTIMESTAMP") {
+            Put("current_timestamp", k.pos);
+            return i;
+        }
+        if (u == "USER" || u == "UID") {
+            Put(u == "USER" ? "current_user" : "0", k.pos);
+            return i;
+        }
+        if (u == "ROWNUM") {
+            Put("row_number() over ()", k.pos);
+            return i;
+        }
+        if (u == "MINUS") {
+            Put("EXCEPT", k.pos);
+            return i;
+        }
+        if (Keywords().count(u) || Contextual(t, i, u, p, n)) {
+            Put(k.text, k.pos);
+            return i;
+        }
+        Put("\"" + u + "\"", k.pos);
+        return i;
+    }
+
+    static bool Contextual(const Toks& t, int, const std::string& u, int p, int n)
+    {
+        std::string pu = p >= 0 && t[p].k == K::Ident ? Upper(t[p].text) : "";
+        std::string nu = n < static_cast<int>(t.size()) && t[n].k == K::Ident ? Upper(t[n].text) : "";
+        if (u == "KEY")
+            return pu == "PRIMARY" || pu == "FOREIGN";
+        if (u == "FIRST" || u == "LAST")
+            return pu == "NULLS";
+        if (u == "YEAR" || u == "MONTH" || u == "DAY" || u == "HOUR" || u == "MINUTE" || u == "SECOND")
+            return nu == "FROM" || pu == "TO" || (p >= 0 && t[p].k == K::String);
+        if (u == "ZONE")
+            return pu == "TIME";
+        if (u == "TIME")
+            return nu == "ZONE";
+        if (u == "LOCAL")
+            return pu == "WITH" && nu == "TIME";
+        if (u == "WORK")
+            return pu == "COMMIT" || pu == "ROLLBACK";
+        if (u == "NEXT")
+            return pu == "FETCH";
+        return false;
+    }
+
+    // Oracle data types; returns the last index consumed or -1.
+    int EmitType(const Toks& t, int i, int e, const std::string& u)
+    {
+        int n = NextSig(t, i);
+        auto args_end = [&](int at) { return at < e && t[at].k == K::LParen ? Match(t, at) : -1; };
+        // "(n [BYTE|CHAR])" -> "(n)"
+        auto length = [&](const std::string& pg) {
+            int close = args_end(n);
+            if (close < 0) {
+                Put(pg, t[i].pos);
+                return i;
+            }
+            std::string inside;
+            for (int j = n + 1; j < close; ++j)
+                if (t[j].k == K::Number || t[j].k == K::Comma)
+                    inside += t[j].text;
+            Put(pg + "(" + inside + ")", t[i].pos);
+            return close;
+        };
+        if (u == "VARCHAR2" || u == "VARCHAR")
+            return length("varchar");
+        if (u == "NVARCHAR2")
+            return length("oracle.nvarchar2");
+        if (u == "CHAR" || u == "NCHAR")
+            return length("char");
+        if (u == "NUMBER" || u == "DECIMAL" || u == "NUMERIC") {
+            int close = args_end(n);
+            if (close < 0) {
+                Put("numeric", t[i].pos);
+                return i;
+            }
+            std::string inside;
+            for (int j = n + 1; j < close; ++j)
+                if (t[j].k == K::Number || t[j].k == K::Comma)
+                    inside += t[j].text;
+                else if (t[j].k == K::Op && t[j].text == "*")
+                    inside += "38";
+                else if (t[j].k == K::Op && t[j].text == "-")
+                    inside += "-";
+            Put("numeric(" + inside + ")", t[i].pos);
+            return close;
+        }
+        if (u == "INTEGER" || u == "INT" || u == "SMALLINT") {
+            Put("numeric(38,0)", t[i].pos);
+            return i;
+        }
+        if (u == "FLOAT" || u == "RAW") {
+            int close = args_end(n);
+            Put(u == "RAW" ? "\"SYS\".\"RAW\"" : "\"SYS\".\"FLOAT\"", t[i].pos);
+            return close < 0 ? i : close;
+        }
+        if (u == "LONG") {
+            if (Is(t, n, "RAW")) {
+                Put("\"SYS\".\"LONG RAW\"", t[i].pos);
+                return n;
+            }
+            Put("\"SYS\".\"LONG\"", t[i].pos);
+            return i;
+        }
+        if (u == "DATE") {
+            Put("oracle.date", t[i].pos);
+            return i;
+        }
+        if (u == "TIMESTAMP") {
+            int close = args_end(n);
+            std::string prec;
+            if (close >= 0) {
+                for (int j = n + 1; j < close; ++j)
+                    if (t[j].k == K::Number)
+                        prec = std::to_string(std::min(6, std::atoi(t[j].text.c_str())));
+            }
+            int last = close >= 0 ? close : i;
+            int w = NextSig(t, last);
+            std::string type = "timestamp";
+            if (Is(t, w, "WITH")) {
+                int a = NextSig(t, w), b2 = NextSig(t, a), c = NextSig(t, b2);
+                if (Is(t, a, "LOCAL") && Is(t, b2, "TIME") && Is(t, NextSig(t, b2), "ZONE")) {
+                    type = "timestamptz";
+                    last = NextSig(t, b2);
+                } else if (Is(t, a, "TIME") && Is(t, b2, "ZONE")) {
+                    type = "timestamptz";
+                    last = b2;
+                }
+                (void)c;
+            }
+            Put(type + (prec.empty() ? (close >= 0 ? "" : (t[NextSig(t, last)].k == K::String ? "" : "(6)"))
+                                     : "(" + prec + ")"),
+                t[i].pos);
+            return last;
+        }
+        if (u == "CLOB") {
+            Put("text", t[i].pos);
+            return i;
+        }
+        if (u == "NCLOB") {
+            Put("\"SYS\".\"NCLOB\"", t[i].pos);
+            return i;
+        }
+        if (u == "BLOB") {
+            Put("bytea", t[i].pos);
+            return i;
+        }
+        if (u == "BINARY_DOUBLE") {
+            Put("float8", t[i].pos);
+            return i;
+        }
+        if (u == "BINARY_FLOAT") {
+            Put("float4", t[i].pos);
+            return i;
+        }
+        return -1;
+    }
+
+    // DECODE(e, s1, r1, ..., [d]) with NULL matching NULL.
+    int EmitDecode(const Toks& t, int i, int open, int)
+    {
+        int close = Match(t, open);
+        auto args = SplitCommas(t, open + 1, close);
+        if (args.size() < 3) {
+            Put("decode", t[i].pos);
+            return i;
+        }
+        Put("(CASE", t[i].pos);
+        size_t k = 1;
+        for (; k + 1 < args.size(); k += 2) {
+            Put(" WHEN (", -1);
+            EmitRange(t, args[0].first, args[0].second);
+            Put(") IS NOT DISTINCT FROM (", -1);
+            EmitRange(t, args[k].first, args[k].second);
+            Put(") THEN (", -1);
+            EmitRange(t, args[k + 1].first, args[k + 1].second);
+            Put(")", -1);
+        }
+        if (k < args.size()) {
+            Put(" ELSE (", -1);
+            EmitRange(t, args[k].first, args[k].second);
+            Put(")", -1);
+        }
+        Put(" END)", t[close < static_cast<int>(t.size()) ? close : i].pos);
+        return close;
+    }
+
+    Translation& t_;
+    const std::set<int>& skip_;
+};
+
+// ---------------------------------------------------------------- query blocks
+
+// The heading Oracle gives an unnamed select item: its text in upper case
+// without blanks.
+std::string Heading(const Toks& t, int b, int e)
+{
+    std::string h;
+    for (int i = b; i < e; ++i) {
+        if (!Sig(t[i]))
+            continue;
+        if (t[i].k == K::QIdent)
+            h += NameOf(t[i]);
+        else if (t[i].k == K::Bind)
+            h += ":" + Upper(t[i].text);
+        else
+            h += Upper(t[i].text);
+    }
+    if (h.size() > 30)
+        h.resize(30);
+    std::string q = "\"";
+    for (char c : h) {
+        q += c;
+        if (c == '"')
+            q += '"';
+    }
+    return q + "\"";
+}
+
+bool IsNameTok(const Tok& t) { return t.k == K::Ident || t.k == K::QIdent; }
+
+// Gives unnamed expressions Oracle's headings and makes ROWID readable.
+Toks SelectList(const Toks& t, int b, int e)
+{
+    Toks out;
+    auto items = SplitCommas(t, b, e);
+    for (size_t n = 0; n < items.size(); ++n) {
+        auto [ib, ie] = items[n];
+        if (n)
+            out.push_back(t[ib - 1]);
+        std::vector<int> sig;
+        for (int i = ib; i < ie; ++i)
+            if (Sig(t[i]))
+                sig.push_back(i);
+        Toks item = Slice(t, ib, ie);
+        if (sig.empty()) {
+            out.insert(out.end(), item.begin(), item.end());
+            continue;
+        }
+        const Tok& last = t[sig.back()];
+        bool star = last.k == K::Op && last.text == "*";
+        bool simple = sig.size() == 1 && IsNameTok(last);
+        bool dotted = sig.size() == 3 && IsNameTok(t[sig[0]]) && t[sig[1]].k == K::Dot && IsNameTok(last);
+        std::string lu = last.k == K::Ident ? Upper(last.text) : "";
+        static const std::set<std::string> pseudo = {"ROWID", "ROWNUM", "SYSDATE", "SYSTIMESTAMP",
+                                                     "USER", "UID", "NEXTVAL", "CURRVAL", "LEVEL"};
+        bool has_alias = false;
+        if (sig.size() >= 2 && IsNameTok(last) && !Keywords().count(lu) && !pseudo.count(lu)) {
+            const Tok& before = t[sig[sig.size() - 2]];
+            has_alias = before.k != K::Dot && !(before.k == K::Op) &&
+                        !(before.k == K::Ident && Upper(before.text) != "AS" && Keywords().count(Upper(before.text)));
+            if (before.k == K::Ident && Upper(before.text) == "AS")
+                has_alias = true;
+        }
+        bool rowid = lu == "ROWID" && (simple || dotted);
+        if (rowid) {
+            out.insert(out.end(), item.begin(), item.end());
+            out.push_back(Raw("::text AS \"ROWID\""));
+            continue;
+        }
+        out.insert(out.end(), item.begin(), item.end());
+        if (star || has_alias)
+            continue;
+        if ((simple || dotted) && !pseudo.count(lu))
+            continue;
+        std::string h = (simple || dotted) ? "\"" + lu + "\"" : Heading(t, ib, ie);
+        out.push_back(Raw(" AS " + h + " "));
+    }
+    return out;
+}
+
+struct Clause {
+    std::string word;
+    int at;
+};
+
+// Rewrites one SELECT (from its SELECT keyword to the end of its block, all at
+// the top level of `t`): outer joins written with (+), ROWNUM limits, the
+// select list's headings and FOR UPDATE options.
+Toks RewriteSelect(const Toks& t)
+{
+    int n = static_cast<int>(t.size());
+    std::vector<Clause> clauses;
+    int depth = 0;
+    for (int i = 0; i < n; ++i) {
+        if (t[i].k == K::LParen)
+            ++depth;
+        else if (t[i].k == K::RParen)
+            --depth;
+        else if (depth == 0 && t[i].k == K::Ident) {
+            std::string u = Upper(t[i].text);
+            if (u == "SELECT" || u == "FROM" || u == "WHERE" || u == "HAVING" || u == "CONNECT" ||
+                ((u == "GROUP" || u == "ORDER") && Is(t, NextSig(t, i), "BY")) ||
+                (u == "FOR" && Is(t, NextSig(t, i), "UPDATE")) ||
+                (u == "START" && Is(t, NextSig(t, i), "WITH")))
+                clauses.push_back({u, i});
+        }
+    }
+    auto find = [&](const std::string& w) {
+        for (auto& c : clauses)
+            if (c.word == w)
+                return c.at;
+        return -1;
+    };
+    auto end_of = [&](int at) {
+        for (auto& c : clauses)
+            if (c.at > at)
+                return c.at;
+        return n;
+    };
+    int sel = find("SELECT");
+    if (sel < 0)
+        return t;
+    int from = find("FROM");
+    int where = find("WHERE");
+    int forup = find("FOR");
+
+    // Select list.
+    int lb = NextSig(t, sel);
+    while (lb < n && (t[lb].k == K::Comment || Is(t, lb, "DISTINCT") || Is(t, lb, "UNIQUE") || Is(t, lb, "ALL")))
+        lb = NextSig(t, lb);
+    int le = end_of(sel);
+
+    Toks out = Slice(t, 0, lb);
+    if (lb < le) {
+        Toks list = SelectList(t, lb, le);
+        out.insert(out.end(), list.begin(), list.end());
+    }
+
+    // FROM items and WHERE conditions.
+    std::string limit;
+    if (from >= 0) {
+        int fe = end_of(from);
+        std::vector<std::pair<int, int>> conds;
+        int we = where >= 0 ? end_of(where) : -1;
+        if (where >= 0) {
+            int start = where + 1, d = 0;
+            bool between = false;
+            for (int i = where + 1; i < we; ++i) {
+                if (t[i].k == K::LParen)
+                    ++d;
+                else if (t[i].k == K::RParen)
+                    --d;
+                else if (d == 0 && Is(t, i, "BETWEEN"))
+                    between = true;
+                else if (d == 0 && Is(t, i, "AND")) {
+                    if (between) {
+                        between = false;
+                        continue;
+                    }
+                    conds.push_back({start, i});
+                    start = i + 1;
+                }
+            }
+            conds.push_back({start, we});
+        }
+        // ROWNUM <= n, ROWNUM < n, ROWNUM = 1 become a LIMIT.
+        std::vector<bool> dropped(conds.size(), false);
+        for (size_t c = 0; c < conds.size(); ++c) {
+            std::vector<int> s;
+            for (int i = conds[c].first; i < conds[c].second; ++i)
+                if (Sig(t[i]))
+                    s.push_back(i);
+            if (s.size() == 3 && Is(t, s[0], "ROWNUM") && t[s[1]].k == K::Op &&
+                (t[s[2]].k == K::Number || t[s[2]].k == K::Bind)) {
+                const std::string& op = t[s[1]].text;
+                if (op == "<=" || op == "<" || (op == "=" && t[s[2]].text == "1")) {
+                    dropped[c] = true;
+                    limit = t[s[2]].k == K::Number ? t[s[2]].text : "";
+                    if (op == "<" && t[s[2]].k == K::Number)
+                        limit = std::to_string(std::atol(t[s[2]].text.c_str()) - 1);
+                    if (t[s[2]].k == K::Bind)
+                        limit = "\x01" + std::to_string(s[2]) + (op == "<" ? "-1" : "");
+                }
+            }
+        }
+        // Outer joins: a condition naming alias(+) moves into that table's ON.
+        auto items = SplitCommas(t, from + 1, fe);
+        std::vector<std::string> alias(items.size());
+        bool joins = false;
+        for (size_t k = 0; k < items.size(); ++k) {
+            std::vector<int> s;
+            for (int i = items[k].first; i < items[k].second; ++i)
+                if (Sig(t[i]))
+                    s.push_back(i);
+            for (int i : s)
+                if (Is(t, i, "JOIN"))
+                    joins = true;
+            if (!s.empty() && IsNameTok(t[s.back()]))
+                alias[k] = NameOf(t[s.back()]);
+        }
+        // The server wants a name for every subquery in FROM; Oracle does not.
+        std::vector<bool> unnamed(items.size(), false);
+        for (size_t k = 0; k < items.size(); ++k) {
+            int last = PrevSig(t, items[k].second);
+            int first = NextSig(t, items[k].first - 1);
+            if (last >= items[k].first && t[last].k == K::RParen && t[first].k == K::LParen &&
+                Match(t, first) == last)
+                unnamed[k] = true;
+        }
+        std::vector<std::vector<size_t>> on(items.size());
+        bool any_outer = false;
+        for (size_t c = 0; c < conds.size() && !joins; ++c) {
+            std::string target;
+            bool ok = true;
+            for (int i = conds[c].first; i + 2 < conds[c].second; ++i) {
+                if (t[i].k == K::LParen && t[NextSig(t, i)].k == K::Op && t[NextSig(t, i)].text == "+" &&
+                    t[NextSig(t, NextSig(t, i))].k == K::RParen) {
+                    int col = PrevSig(t, i);
+                    int dot = PrevSig(t, col);
+                    std::string a;
+                    if (dot >= 0 && t[dot].k == K::Dot)
+                        a = NameOf(t[PrevSig(t, dot)]);
+                    else if (items.size() == 2)
+                        a = "";
+                    if (!target.empty() && a != target)
+                        ok = false;
+                    target = a;
+                }
+            }
+            if (target.empty() || !ok)
+                continue;
+            for (size_t k = 0; k < items.size(); ++k)
+                if (alias[k] == target) {
+                    on[k].push_back(c);
+                    dropped[c] = true;
+                    any_outer = true;
+                }
+        }
+        out.push_back(t[from]);
+        if (!any_outer) {
+            for (size_t k = 0; k < items.size(); ++k) {
+                if (k)
+                    out.push_back(t[items[k].first - 1]);
+                Toks f = Slice(t, items[k].first, items[k].second);
+                out.insert(out.end(), f.begin(), f.end());
+                if (unnamed[k])
+                    out.push_back(Raw(" \"SUBQUERY$" + std::to_string(k + 1) + "\" "));
+            }
+        } else {
+            bool first = true;
+            auto strip_plus = [&](int b, int e) {
+                Toks r;
+                for (int i = b; i < e; ++i) {
+                    if (t[i].k == K::LParen && t[NextSig(t, i)].k == K::Op && t[NextSig(t, i)].text == "+") {
+                        i = NextSig(t, NextSig(t, i));
+                        continue;
+                    }
+                    r.push_back(t[i]);
+                }
+                return r;
+            };
+            for (size_t k = 0; k < items.size(); ++k) {
+                if (!on[k].empty())
+                    continue;
+                if (!first)
+                    out.push_back(Raw(" CROSS JOIN"));
+                first = false;
+                Toks f = Slice(t, items[k].first, items[k].second);
+                out.insert(out.end(), f.begin(), f.end());
+            }
+            for (size_t k = 0; k < items.size(); ++k) {
+                if (on[k].empty())
+                    continue;
+                out.push_back(Raw(" LEFT JOIN"));
+                Toks f = Slice(t, items[k].first, items[k].second);
+                out.insert(out.end(), f.begin(), f.end());
+                out.push_back(Raw(" ON "));
+                for (size_t c = 0; c < on[k].size(); ++c) {
+                    if (c)
+                        out.push_back(Raw(" AND "));
+                    Toks cond = strip_plus(conds[on[k][c]].first, conds[on[k][c]].second);
+                    out.push_back(Raw("("));
+                    out.insert(out.end(), cond.begin(), cond.end());
+                    out.push_back(Raw(")"));
+                }
+            }
+            out.push_back(Space());
+        }
+        if (where >= 0) {
+            bool any = false;
+            for (size_t c = 0; c < conds.size(); ++c) {
+                if (dropped[c])
+                    continue;
+                out.push_back(any ? Raw(" AND ") : Tok{t[where]});
+                Toks cond = Slice(t, conds[c].first, conds[c].second);
+                if (!any)
+                    out.push_back(Space());
+                out.insert(out.end(), cond.begin(), cond.end());
+                any = true;
+            }
+            if (!any)
+                out.push_back(Space());
+            Toks rest = Slice(t, we, forup >= 0 ? forup : n);
+            out.insert(out.end(), rest.begin(), rest.end());
+        } else {
+            Toks rest = Slice(t, fe, forup >= 0 ? forup : n);
+            out.insert(out.end(), rest.begin(), rest.end());
+        }
+    } else {
+        Toks rest = Slice(t, le, forup >= 0 ? forup : n);
+        out.insert(out.end(), rest.begin(), rest.end());
+    }
+    if (!limit.empty()) {
+        if (limit[0] == '\x01') {
+            size_t dash = limit.find('-');
+            int at = std::atoi(limit.substr(1, dash).c_str());
+            out.push_back(Raw(" LIMIT ("));
+            out.push_back(t[at]);
+            out.push_back(Raw(dash == std::string::npos ? ")" : ") - 1"));
+        } else {
+            out.push_back(Raw(" LIMIT " + limit));
+        }
+        out.push_back(Space());
+    }
+    if (forup >= 0) {
+        // FOR UPDATE [OF columns] [NOWAIT | WAIT n | SKIP LOCKED]: the server
+        // locks whole rows of the tables, so the column list goes.
+        int upd = NextSig(t, forup);
+        out.insert(out.end(), t.begin() + forup, t.begin() + upd + 1);
+        for (int i = upd + 1; i < n; ++i) {
+            if (Is(t, i, "OF")) {
+                int j = NextSig(t, i);
+                while (j < n && !Is(t, j, "NOWAIT") && !Is(t, j, "WAIT") && !Is(t, j, "SKIP"))
+                    j = NextSig(t, j);
+                i = j - 1;
+                continue;
+            }
+            if (Is(t, i, "WAIT")) {
+                i = NextSig(t, i);
+                continue;
+            }
+            out.push_back(t[i]);
+        }
+    }
+    return out;
+}
+
+bool IsSetOp(const Toks& t, int i)
+{
+    return Is(t, i, "UNION") || Is(t, i, "INTERSECT") || Is(t, i, "MINUS") || Is(t, i, "EXCEPT");
+}
+
+// Rewrites every query block of `t`, innermost first.
+Toks Blocks(const Toks& t)
+{
+    Toks flat;
+    int n = static_cast<int>(t.size());
+    for (int i = 0; i < n; ++i) {
+        if (t[i].k == K::LParen) {
+            int close = Match(t, i);
+            Toks inner = Blocks(Slice(t, i + 1, close));
+            flat.push_back(t[i]);
+            flat.insert(flat.end(), inner.begin(), inner.end());
+            if (close < n)
+                flat.push_back(t[close]);
+            i = close;
+        } else {
+            flat.push_back(t[i]);
+        }
+    }
+    // Split at set operators; each piece from its SELECT on is one block.
+    Toks out;
+    int m = static_cast<int>(flat.size());
+    int start = 0, depth = 0;
+    auto piece = [&](int b, int e) {
+        int sel = -1, d = 0;
+        for (int i = b; i < e; ++i) {
+            if (flat[i].k == K::LParen)
+                ++d;
+            else if (flat[i].k == K::RParen)
+                --d;
+            else if (d == 0 && Is(flat, i, "SELECT")) {
+                sel = i;
+                break;
+            }
+        }
+        if (sel < 0) {
+            out.insert(out.end(), flat.begin() + b, flat.begin() + e);
+            return;
+        }
+        out.insert(out.end(), flat.begin() + b, flat.begin() + sel);
+        Toks r = RewriteSelect(Slice(flat, sel, e));
+        out.insert(out.end(), r.begin(), r.end());
+    };
+    for (int i = 0; i < m; ++i) {
+        if (flat[i].k == K::LParen)
+            ++depth;
+        else if (flat[i].k == K::RParen)
+            --depth;
+        else if (depth == 0 && IsSetOp(flat, i)) {
+            piece(start, i);
+            out.push_back(flat[i]);
+            start = i + 1;
+        }
+    }
+    piece(start, m);
+    return out;
+}
+
+// ---------------------------------------------------------------- statements
 
 StatementType TypeOf(const std::string& word)
 {
@@ -41,7 +992,7 @@ StatementType TypeOf(const std::string& word)
         return StatementType::Update;
     if (word == "DELETE")
         return StatementType::Delete;
-    if (word == "INSERT")
+    if (word == "INSERT" || word == "MERGE")
         return StatementType::Insert;
     if (word == "CREATE")
         return StatementType::Create;
@@ -58,6 +1009,484 @@ StatementType TypeOf(const std::string& word)
     return StatementType::Unknown;
 }
 
+std::vector<int> SigIndexes(const Toks& t)
+{
+    std::vector<int> s;
+    for (int i = 0; i < static_cast<int>(t.size()); ++i)
+        if (Sig(t[i]))
+            s.push_back(i);
+    return s;
+}
+
+void Fixed(Translation& tr, const std::string& text, int pos = 0)
+{
+    tr.text = text;
+    tr.anchors = {{0, pos}};
+}
+
+// Statements about users, sessions and synonyms, which have no server
+// counterpart of the same shape. True when handled.
+bool Special(const Toks& t, const std::vector<int>& s, Translation& tr, SessionState& session)
+{
+    auto U = [&](size_t k) { return k < s.size() && t[s[k]].k == K::Ident ? Upper(t[s[k]].text) : std::string(); };
+    auto name = [&](size_t k) { return k < s.size() ? NameOf(t[s[k]]) : std::string(); };
+    if (U(0) == "ALTER" && U(1) == "SESSION" && U(2) == "SET") {
+        std::string param = U(3);
+        std::string value = s.size() > 5 ? name(5) : "";
+        tr.type = StatementType::Alter;
+        if (param == "NLS_DATE_FORMAT") {
+            session.nls_date_format = value;
+            Fixed(tr, "SELECT set_config('orafce.nls_date_format', " + SqlLiteral(value) + ", false)");
+            return true;
+        }
+        if (param == "NLS_TIMESTAMP_FORMAT")
+            session.nls_timestamp_format = value;
+        if (param == "CURRENT_SCHEMA") {
+            Fixed(tr, "SELECT set_config('search_path', " +
+                          SqlLiteral("\"" + value + "\", \"PUBLIC\", \"SYS\", oracle, pg_catalog, public") +
+                          ", false)");
+            return true;
+        }
+        tr.local_only = true;
+        Fixed(tr, "");
+        return true;
+    }
+    if ((U(0) == "CREATE" || U(0) == "ALTER") && U(1) == "USER" && s.size() >= 3) {
+        std::string user = name(2);
+        tr.type = U(0) == "CREATE" ? StatementType::Create : StatementType::Alter;
+        std::string pw;
+        bool expire = false;
+        for (size_t k = 3; k < s.size(); ++k) {
+            if (U(k) == "IDENTIFIED" && U(k + 1) == "BY")
+                pw = name(k + 2);
+            if (U(k) == "PASSWORD" && U(k + 1) == "EXPIRE")
+                expire = true;
+        }
+        std::string sql;
+        if (U(0) == "CREATE")
+            sql = "SELECT \"SYS\".create_user(" + SqlLiteral(user) + ", " + SqlLiteral(pw) + ")";
+        else if (!pw.empty())
+            sql = "SELECT \"SYS\".set_password(" + SqlLiteral(user) + ", " + SqlLiteral(pw) + ")";
+        if (expire)
+            sql += std::string(sql.empty() ? "SELECT " : ", ") + "\"SYS\".expire_password(" + SqlLiteral(user) + ")";
+        Fixed(tr, sql.empty() ? "SELECT NULL WHERE false" : sql);
+        return true;
+    }
+    if (U(0) == "DROP" && U(1) == "USER" && s.size() >= 3) {
+        tr.type = StatementType::Drop;
+        Fixed(tr, "SELECT \"SYS\".drop_user(" + SqlLiteral(name(2)) + ", " +
+                      (U(3) == "CASCADE" ? "true" : "false") + ")");
+        return true;
+    }
+    // CREATE [OR REPLACE] [PUBLIC] SYNONYM [o.]s FOR [o.]t
+    size_t k = 1;
+    bool replace = false, pub = false;
+    if (U(0) == "CREATE" && U(1) == "OR" && U(2) == "REPLACE") {
+        replace = true;
+        k = 3;
+    }
+    if (U(0) == "CREATE" && U(k) == "PUBLIC") {
+        pub = true;
+        ++k;
+    }
+    if (U(0) == "CREATE" && U(k) == "SYNONYM") {
+        ++k;
+        std::string owner = pub ? "PUBLIC" : "", syn = name(k);
+        if (k + 1 < s.size() && t[s[k + 1]].k == K::Dot) {
+            owner = name(k);
+            syn = name(k + 2);
+            k += 2;
+        }
+        ++k;  // FOR
+        std::string towner, table = name(k + 1);
+        if (k + 2 < s.size() && t[s[k + 2]].k == K::Dot) {
+            towner = name(k + 1);
+            table = name(k + 3);
+        }
+        tr.type = StatementType::Create;
+        auto lit = [](const std::string& v) { return v.empty() ? std::string("NULL") : SqlLiteral(v); };
+        Fixed(tr, "SELECT \"SYS\".create_synonym(" + lit(owner) + ", " + lit(syn) + ", " + lit(towner) +
+                      ", " + lit(table) + ", " + (replace ? "true" : "false") + ")");
+        return true;
+    }
+    if (U(0) == "DROP" && (U(1) == "SYNONYM" || (U(1) == "PUBLIC" && U(2) == "SYNONYM"))) {
+        size_t at = U(1) == "PUBLIC" ? 3 : 2;
+        std::string owner = U(1) == "PUBLIC" ? "PUBLIC" : "", syn = name(at);
+        if (at + 1 < s.size() && t[s[at + 1]].k == K::Dot) {
+            owner = name(at);
+            syn = name(at + 2);
+        }
+        tr.type = StatementType::Drop;
+        Fixed(tr, "SELECT \"SYS\".drop_synonym(" + (owner.empty() ? std::string("NULL") : SqlLiteral(owner)) +
+                      ", " + SqlLiteral(syn) + ")");
+        return true;
+    }
+    // System privileges have no server counterpart; roles do.
+    if (U(0) == "GRANT" || U(0) == "REVOKE") {
+        bool has_on = false;
+        for (size_t j = 1; j < s.size(); ++j)
+            if (U(j) == "ON")
+                has_on = true;
+        if (!has_on) {
+            static const std::set<std::string> roles = {"CONNECT", "RESOURCE", "DBA"};
+            bool only_roles = true;
+            for (size_t j = 1; j < s.size() && U(j) != "TO" && U(j) != "FROM"; ++j)
+                if (t[s[j]].k != K::Comma && !roles.count(U(j)))
+                    only_roles = false;
+            if (!only_roles) {
+                tr.type = StatementType::Unknown;
+                Fixed(tr, "SELECT NULL WHERE false");
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+// DDL clauses about storage that the server has no use for.
+Toks DropStorageClauses(const Toks& t)
+{
+    Toks out;
+    int n = static_cast<int>(t.size());
+    static const std::set<std::string> flags = {"LOGGING",  "NOLOGGING",  "COMPRESS", "NOCOMPRESS",
+                                                "NOPARALLEL", "MONITORING", "NOMONITORING", "ENABLE",
+                                                "NOFORCE", "FORCE", "PURGE", "NOCACHE", "NOORDER"};
+    for (int i = 0; i < n; ++i) {
+        std::string u = t[i].k == K::Ident ? Upper(t[i].text) : "";
+        int nx = NextSig(t, i);
+        if (u == "TABLESPACE") {
+            i = nx;
+            continue;
+        }
+        if ((u == "PCTFREE" || u == "PCTUSED" || u == "INITRANS" || u == "MAXTRANS") && nx < n &&
+            t[nx].k == K::Number) {
+            i = nx;
+            continue;
+        }
+        if (u == "STORAGE" && nx < n && t[nx].k == K::LParen) {
+            i = Match(t, nx);
+            continue;
+        }
+        if (u == "USING" && Is(t, nx, "INDEX")) {
+            i = nx;
+            continue;
+        }
+        if (u == "CONSTRAINTS" && !out.empty() && Is(t, PrevSig(t, i), "CASCADE"))
+            continue;
+        if (u == "ORDER" && !Is(t, nx, "BY") && Is(t, 0, "CREATE"))
+            continue;
+        if (flags.count(u) && !(u == "ENABLE" && nx < n && t[nx].k == K::LParen) &&
+            !(u == "FORCE" && !Is(t, nx, "VIEW")))
+            continue;
+        if (u == "NOCYCLE" || u == "NOMAXVALUE" || u == "NOMINVALUE") {
+            out.push_back(Raw("NO " + u.substr(2), t[i].pos));
+            continue;
+        }
+        if (u == "MAXVALUE" && nx < n && t[nx].k == K::Number && t[nx].text.size() > 18) {
+            out.push_back(t[i]);
+            out.push_back(Space());
+            out.push_back(Raw("9223372036854775807", t[nx].pos));
+            i = nx;
+            continue;
+        }
+        out.push_back(t[i]);
+    }
+    return out;
+}
+
+// CREATE TABLE t (...) gets the ROWID column; ALTER TABLE ADD/MODIFY (a, b)
+// become one action per column.
+Toks TableDdl(const Toks& t, const std::vector<int>& s)
+{
+    auto U = [&](size_t k) { return k < s.size() && t[s[k]].k == K::Ident ? Upper(t[s[k]].text) : std::string(); };
+    size_t k = 1;
+    if (U(0) == "CREATE") {
+        if (U(1) == "GLOBAL" && U(2) == "TEMPORARY")
+            k = 3;
+        if (U(k) != "TABLE")
+            return t;
+        size_t open = k + 2;
+        if (open < s.size() && t[s[open]].k == K::Dot)
+            open += 2;
+        if (open >= s.size() || t[s[open]].k != K::LParen)
+            return t;
+        int close = Match(t, s[open]);
+        Toks out = Slice(t, 0, close);
+        out.push_back(Raw(", \"ROWID\" \"SYS\".\"ROWID\" UNIQUE"));
+        out.insert(out.end(), t.begin() + close, t.end());
+        return out;
+    }
+    if (U(0) != "ALTER" || U(1) != "TABLE")
+        return t;
+    Toks out;
+    int n = static_cast<int>(t.size());
+    for (int i = 0; i < n; ++i) {
+        std::string u = t[i].k == K::Ident ? Upper(t[i].text) : "";
+        int nx = NextSig(t, i);
+        if ((u == "ADD" || u == "MODIFY") && nx < n) {
+            int b, e, close = -1;
+            if (t[nx].k == K::LParen) {
+                close = Match(t, nx);
+                b = nx + 1;
+                e = close;
+                int first = NextSig(t, nx);
+                if (u == "ADD" && (Is(t, first, "CONSTRAINT") || Is(t, first, "PRIMARY") ||
+                                   Is(t, first, "UNIQUE") || Is(t, first, "FOREIGN") || Is(t, first, "CHECK"))) {
+                    out.push_back(t[i]);
+                    continue;
+                }
+            } else {
+                b = nx;
+                e = n;
+                int first = nx;
+                if (u == "ADD" && (Is(t, first, "CONSTRAINT") || Is(t, first, "PRIMARY") ||
+                                   Is(t, first, "UNIQUE") || Is(t, first, "FOREIGN") || Is(t, first, "CHECK"))) {
+                    out.push_back(t[i]);
+                    continue;
+                }
+            }
+            auto parts = SplitCommas(t, b, e);
+            for (size_t p = 0; p < parts.size(); ++p) {
+                if (p)
+                    out.push_back(Raw(", "));
+                auto [pb, pe] = parts[p];
+                if (u == "ADD") {
+                    out.push_back(Raw("ADD COLUMN ", t[i].pos));
+                    Toks col = Slice(t, pb, pe);
+                    out.insert(out.end(), col.begin(), col.end());
+                    continue;
+                }
+                // MODIFY col [type] [DEFAULT x] [NULL | NOT NULL]
+                int c = NextSig(t, pb - 1);
+                std::vector<Tok> type, deflt;
+                std::string null_rule;
+                int j = NextSig(t, c);
+                while (j < pe) {
+                    if (Is(t, j, "NOT") && Is(t, NextSig(t, j), "NULL")) {
+                        null_rule = "SET NOT NULL";
+                        j = NextSig(t, NextSig(t, j));
+                    } else if (Is(t, j, "NULL")) {
+                        null_rule = "DROP NOT NULL";
+                        j = NextSig(t, j);
+                    } else if (Is(t, j, "DEFAULT")) {
+                        j = NextSig(t, j);
+                        while (j < pe && !Is(t, j, "NOT") && !Is(t, j, "NULL")) {
+                            deflt.push_back(t[j]);
+                            ++j;
+                        }
+                    } else {
+                        type.push_back(t[j]);
+                        ++j;
+                    }
+                }
+                bool any = false;
+                auto action = [&](const std::string& what) {
+                    if (any)
+                        out.push_back(Raw(", "));
+                    out.push_back(Raw("ALTER COLUMN ", t[i].pos));
+                    out.push_back(t[c]);
+                    out.push_back(Raw(" " + what + " "));
+                    any = true;
+                };
+                if (!type.empty()) {
+                    action("TYPE");
+                    out.insert(out.end(), type.begin(), type.end());
+                }
+                if (!deflt.empty()) {
+                    action("SET DEFAULT");
+                    out.insert(out.end(), deflt.begin(), deflt.end());
+                }
+                if (!null_rule.empty())
+                    action(null_rule);
+            }
+            if (close >= 0)
+                i = close;
+            else
+                i = n;
+            continue;
+        }
+        out.push_back(t[i]);
+    }
+    return out;
+}
+
+// RETURNING ... INTO :a, :b: the values come back as the statement's one row.
+void ReturningInto(Toks& t, Translation& tr, std::set<int>& skip)
+{
+    int n = static_cast<int>(t.size());
+    int ret = -1;
+    for (int i = 0; i < n; ++i)
+        if (Is(t, i, "RETURNING") || Is(t, i, "RETURN"))
+            ret = i;
+    if (ret < 0)
+        return;
+    int into = -1, depth = 0;
+    for (int i = ret; i < n; ++i) {
+        if (t[i].k == K::LParen)
+            ++depth;
+        else if (t[i].k == K::RParen)
+            --depth;
+        else if (depth == 0 && Is(t, i, "INTO"))
+            into = i;
+    }
+    if (into < 0)
+        return;
+    t[ret].text = "RETURNING";
+    // ROWID in the returning list reads the row identity column.
+    for (int i = ret + 1; i < into; ++i)
+        if (Is(t, i, "ROWID") && !(PrevSig(t, i) >= 0 && t[PrevSig(t, i)].k == K::Dot))
+            t[i] = Raw("\"ROWID\"::text", t[i].pos);
+    for (int i = into + 1; i < n; ++i)
+        if (t[i].k == K::Bind) {
+            tr.into.push_back(t[i].text);
+            skip.insert(i);
+        }
+    for (int i = into; i < n; ++i)
+        if (t[i].k != K::Bind)
+            t[i] = Tok{K::Space, "", -1};
+    tr.returns_rows = true;
+}
+
+// DELETE t WHERE ... -> DELETE FROM t WHERE ...
+void DeleteFrom(Toks& t)
+{
+    int d = NextSig(t, -1);
+    int nx = NextSig(t, d);
+    while (nx < static_cast<int>(t.size()) && t[nx].k == K::Comment)
+        nx = NextSig(t, nx);
+    if (nx < static_cast<int>(t.size()) && !Is(t, nx, "FROM"))
+        t.insert(t.begin() + nx, Raw("FROM "));
+}
+
+// ---------------------------------------------------------------- blocks
+
+// BEGIN step; step; ... END; where each step is ":x := expression", a call
+// or NULL. It becomes one SELECT whose row carries the assigned binds.
+bool AnonymousBlock(const Toks& t, Translation& tr)
+{
+    auto s = SigIndexes(t);
+    if (s.size() < 3 || !Is(t, s[0], "BEGIN"))
+        return false;
+    size_t last = s.size() - 1;
+    if (t[s[last]].k == K::Semi)
+        --last;
+    if (!Is(t, s[last], "END"))
+        return false;
+    int body_b = s[0] + 1, body_e = s[last];
+    // Split the body at semicolons.
+    std::vector<std::pair<int, int>> steps;
+    int start = body_b, depth = 0;
+    for (int i = body_b; i < body_e; ++i) {
+        if (t[i].k == K::LParen)
+            ++depth;
+        else if (t[i].k == K::RParen)
+            --depth;
+        else if (t[i].k == K::Semi && depth == 0) {
+            steps.push_back({start, i});
+            start = i + 1;
+        }
+    }
+    if (HasSig(t, start, body_e))
+        return false;
+    std::set<int> none;
+    Emitter em(tr, none);
+    std::vector<std::string> from;
+    std::vector<std::pair<std::string, std::string>> values;  // bind -> expression
+    int step_no = 0;
+    for (auto [b, e] : steps) {
+        std::vector<int> ss;
+        for (int i = b; i < e; ++i)
+            if (Sig(t[i]))
+                ss.push_back(i);
+        if (ss.empty() || (ss.size() == 1 && Is(t, ss[0], "NULL")))
+            continue;
+        ++step_no;
+        std::string alias = "s" + std::to_string(step_no);
+        Translation part;
+        part.binds = tr.binds;
+        Emitter pe(part, none);
+        auto render = [&](int rb, int re) {
+            part.text.clear();
+            Toks sub = Slice(t, rb, re);
+            // A bind assigned by an earlier step reads that step's value.
+            for (auto& tok : sub)
+                if (tok.k == K::Bind)
+                    for (auto& [name, v] : values)
+                        if (name == tok.text)
+                            tok = Raw(v, tok.pos);
+            sub = Blocks(sub);
+            pe.Emit(sub);
+            tr.binds = part.binds;
+            return part.text;
+        };
+        if (ss.size() >= 3 && t[ss[0]].k == K::Bind && t[ss[1]].k == K::Op && t[ss[1]].text == ":=") {
+            std::string expr = render(ss[2], e);
+            from.push_back("(SELECT " + expr + " AS v) " + alias);
+            values.push_back({t[ss[0]].text, alias + ".v"});
+            continue;
+        }
+        // DBMS_OUTPUT.GET_LINE(:line, :status) and GET_LINES(:lines, :n)
+        // hand their results back through out parameters.
+        if (ss.size() >= 4 && Is(t, ss[0], "DBMS_OUTPUT") && t[ss[1]].k == K::Dot &&
+            (Is(t, ss[2], "GET_LINE") || Is(t, ss[2], "GET_LINES"))) {
+            int open = ss[3];
+            int close = Match(t, open);
+            auto args = SplitCommas(t, open + 1, close);
+            std::vector<std::string> names;
+            for (auto [ab, ae] : args) {
+                int a = NextSig(t, ab - 1);
+                names.push_back(a < ae && t[a].k == K::Bind ? t[a].text : "");
+            }
+            if (Is(t, ss[2], "GET_LINE")) {
+                from.push_back("dbms_output.get_line() " + alias);
+                if (names.size() > 0 && !names[0].empty())
+                    values.push_back({names[0], alias + ".line"});
+                if (names.size() > 1 && !names[1].empty())
+                    values.push_back({names[1], alias + ".status"});
+            } else {
+                std::string n_expr = args.size() > 1 ? render(args[1].first, args[1].second) : "1";
+                from.push_back("dbms_output.get_lines((" + n_expr + ")::int) " + alias);
+                if (names.size() > 0 && !names[0].empty())
+                    values.push_back({names[0], alias + ".lines"});
+                if (names.size() > 1 && !names[1].empty())
+                    values.push_back({names[1], alias + ".numlines"});
+            }
+            continue;
+        }
+        std::string call = render(b, e);
+        from.push_back("(SELECT " + call + " AS v) " + alias);
+    }
+    tr.text.clear();
+    tr.anchors = {{0, t.empty() ? 0 : t[s[0]].pos}};
+    std::string sql = "SELECT ";
+    std::vector<std::string> seen;
+    for (auto it = values.rbegin(); it != values.rend(); ++it) {
+        if (std::find(seen.begin(), seen.end(), it->first) != seen.end())
+            continue;
+        seen.push_back(it->first);
+    }
+    std::reverse(seen.begin(), seen.end());
+    for (size_t i = 0; i < seen.size(); ++i) {
+        std::string expr;
+        for (auto& [name, v] : values)
+            if (name == seen[i])
+                expr = v;
+        sql += (i ? ", " : "") + expr + " AS \"" + seen[i] + "\"";
+        tr.into.push_back(seen[i]);
+    }
+    if (seen.empty())
+        sql += "NULL";
+    if (!from.empty()) {
+        sql += " FROM ";
+        for (size_t i = 0; i < from.size(); ++i)
+            sql += (i ? " CROSS JOIN LATERAL " : "") + from[i];
+    }
+    tr.text = sql;
+    tr.returns_rows = !tr.into.empty();
+    (void)em;
+    return true;
+}
+
 }  // namespace
 
 int Translation::OriginalOffset(int server_offset) const
@@ -71,52 +1500,55 @@ int Translation::OriginalOffset(int server_offset) const
     return result;
 }
 
-Translation Translate(const std::string& sql, SessionState&)
+Translation Translate(const std::string& sql, SessionState& session)
 {
-    Translation t;
-    t.type = TypeOf(FirstWord(sql));
-    t.returns_rows = t.type == StatementType::Select;
-    t.anchors.push_back({0, 0});
-    // Placeholders become $n; literals, quoted names and comments are copied as they stand.
-    std::string& out = t.text;
-    out.reserve(sql.size());
-    size_t i = 0;
-    while (i < sql.size()) {
-        char c = sql[i];
-        if (c == '\'' || c == '"') {
-            size_t end = sql.find(c, i + 1);
-            while (end != std::string::npos && end + 1 < sql.size() && sql[end + 1] == c)
-                end = sql.find(c, end + 2);
-            end = end == std::string::npos ? sql.size() : end + 1;
-            out.append(sql, i, end - i);
-            i = end;
-        } else if (sql.compare(i, 2, "--") == 0) {
-            size_t end = sql.find('\n', i);
-            end = end == std::string::npos ? sql.size() : end;
-            out.append(sql, i, end - i);
-            i = end;
-        } else if (sql.compare(i, 2, "/*") == 0) {
-            size_t end = sql.find("*/", i + 2);
-            end = end == std::string::npos ? sql.size() : end + 2;
-            out.append(sql, i, end - i);
-            i = end;
-        } else if (c == ':' && i + 1 < sql.size() &&
-                   (std::isalpha(static_cast<unsigned char>(sql[i + 1])) || sql[i + 1] == '_') &&
-                   !(i > 0 && sql[i - 1] == ':')) {
-            size_t end = i + 1;
-            while (end < sql.size() && IsIdentChar(static_cast<unsigned char>(sql[end])))
-                ++end;
-            t.binds.push_back(sql.substr(i + 1, end - i - 1));
-            std::string ph = "$" + std::to_string(t.binds.size());
-            out += ph;
-            t.anchors.push_back({static_cast<int>(out.size()), static_cast<int>(end)});
-            i = end;
-        } else {
-            out += c;
-            ++i;
+    Translation tr;
+    Toks t = Tokenize(sql);
+    auto s = SigIndexes(t);
+    std::string first = s.empty() || t[s[0]].k != K::Ident ? "" : Upper(t[s[0]].text);
+    tr.type = TypeOf(first);
+    if (first == "BEGIN" && AnonymousBlock(t, tr))
+        return tr;
+    if (first == "BEGIN" || first == "DECLARE") {
+        // Fuller PL/SQL is not understood yet: the server reports what it makes of it.
+        tr.text = sql;
+        tr.anchors = {{0, 0}};
+        return tr;
+    }
+    if (Special(t, s, tr, session))
+        return tr;
+    // A trailing ";" or "/" ends the statement in scripts, not on the wire.
+    while (!s.empty() && (t[s.back()].k == K::Semi || (t[s.back()].k == K::Op && t[s.back()].text == "/"))) {
+        t.erase(t.begin() + s.back());
+        s = SigIndexes(t);
+    }
+    std::set<int> skip;
+    if (first == "CREATE" || first == "ALTER" || first == "DROP") {
+        t = TableDdl(DropStorageClauses(t), SigIndexes(DropStorageClauses(t)));
+    }
+    if (first == "DELETE")
+        DeleteFrom(t);
+    if (first == "INSERT" || first == "UPDATE" || first == "DELETE")
+        ReturningInto(t, tr, skip);
+    t = Blocks(t);
+    // Blocks keeps bind tokens' identity but not their indexes.
+    if (!skip.empty()) {
+        skip.clear();
+        bool after_into = false;
+        for (int i = 0; i < static_cast<int>(t.size()); ++i) {
+            if (Is(t, i, "RETURNING"))
+                after_into = true;
+            if (after_into && t[i].k == K::Bind &&
+                std::find(tr.into.begin(), tr.into.end(), t[i].text) != tr.into.end())
+                skip.insert(i);
         }
     }
-    return t;
+    tr.returns_rows = tr.returns_rows || tr.type == StatementType::Select;
+    Emitter em(tr, skip);
+    em.Emit(t);
+    if (tr.anchors.empty() || tr.anchors.front().first != 0)
+        tr.anchors.insert(tr.anchors.begin(), {0, 0});
+    return tr;
 }
 
 }  // namespace sandbox

@@ -269,3 +269,17 @@ END $$;
 GRANT INSERT, UPDATE, DELETE ON "SYS".sandbox_synonyms TO PUBLIC;
 
 RESET ROLE;
+
+SET ROLE "SYS";
+CREATE OR REPLACE FUNCTION "SYS".drop_synonym(syn_owner text, syn text) RETURNS void
+LANGUAGE plpgsql AS $$
+DECLARE
+  o text := coalesce(syn_owner, current_schema());
+BEGIN
+  IF NOT EXISTS (SELECT FROM "SYS".sandbox_synonyms WHERE owner = o AND synonym_name = syn) THEN
+    RAISE EXCEPTION 'ORA-01434: private synonym to be dropped does not exist' USING ERRCODE = '42704';
+  END IF;
+  EXECUTE format('DROP VIEW %I.%I', o, syn);
+  DELETE FROM "SYS".sandbox_synonyms WHERE owner = o AND synonym_name = syn;
+END $$;
+RESET ROLE;

@@ -1,0 +1,81 @@
+#include <gtest/gtest.h>
+
+#include "db_session.h"
+#include "sandbox/test_access.h"
+
+namespace sbtest {
+
+std::string Result::Text() const
+{
+    std::string out;
+    for (size_t r = 0; r < rows.size(); ++r) {
+        if (r)
+            out += ";";
+        for (size_t c = 0; c < rows[r].size(); ++c)
+            out += (c ? "|" : "") + rows[r][c];
+    }
+    return out;
+}
+
+Session::Session(const std::string& user, const std::string& password)
+{
+    std::string u = user.empty() ? "SCOTT" : user;
+    std::string p = user.empty() ? sandbox::test::ScottPassword() : password;
+    conn_ = sandbox::Connect(sandbox::test::ConnectString(), u, p, sandbox::LoginMode::Normal, state_,
+                             login_error_);
+}
+
+Session::~Session()
+{
+    if (conn_)
+        PQfinish(conn_);
+}
+
+Result Session::Run(const std::string& sql, const std::map<std::string, std::string>& binds)
+{
+    Result res;
+    sandbox::Translation t = sandbox::Translate(sql, state_);
+    if (t.local_only)
+        return res;
+    std::vector<const char*> values;
+    for (const auto& name : t.binds) {
+        auto it = binds.find(name);
+        values.push_back(it == binds.end() || it->second.empty() ? nullptr : it->second.c_str());
+    }
+    PGresult* r = PQexecParams(conn_, t.text.c_str(), static_cast<int>(values.size()), nullptr,
+                               values.data(), nullptr, nullptr, 0);
+    ExecStatusType st = PQresultStatus(r);
+    if (st != PGRES_TUPLES_OK && st != PGRES_COMMAND_OK) {
+        res.error = sandbox::MapResultError(r, &t);
+        PQclear(r);
+        return res;
+    }
+    for (int c = 0; c < PQnfields(r); ++c)
+        res.columns.push_back(PQfname(r, c));
+    for (int i = 0; i < PQntuples(r); ++i) {
+        std::vector<std::string> row;
+        for (int c = 0; c < PQnfields(r); ++c)
+            row.push_back(PQgetisnull(r, i, c) ? "<null>" : PQgetvalue(r, i, c));
+        res.rows.push_back(row);
+    }
+    const char* n = PQcmdTuples(r);
+    res.affected = n && *n ? std::atol(n) : 0;
+    PQclear(r);
+    return res;
+}
+
+std::string Session::Rows(const std::string& sql, const std::map<std::string, std::string>& binds)
+{
+    Result r = Run(sql, binds);
+    EXPECT_FALSE(r.error.failed()) << sql << "\n  -> " << r.error.message;
+    return r.Text();
+}
+
+std::string FreshUser(const std::string& name)
+{
+    std::string problem = sandbox::test::RecreateUser(name, "pw_" + name);
+    EXPECT_EQ(problem, "") << name;
+    return "pw_" + name;
+}
+
+}  // namespace sbtest

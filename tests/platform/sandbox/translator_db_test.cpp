@@ -1,0 +1,187 @@
+// Oracle text in, the rows Oracle would give out: every case runs through
+// the translator against the test instance as SCOTT.
+#include <gtest/gtest.h>
+
+#include "db_session.h"
+
+namespace {
+
+struct Case {
+    const char* sql;
+    std::map<std::string, std::string> binds;
+    const char* rows;
+};
+
+TEST(SandboxTranslator, QueriesGiveOracleResults)
+{
+    const Case cases[] = {
+        // identifiers in any case, DUAL, pseudo columns
+        {"select ENAME from Emp where EMPNO = 7369", {}, "SMITH"},
+        {"SELECT dummy FROM dual", {}, "X"},
+        {"SELECT USER FROM dual", {}, "SCOTT"},
+        {"SELECT COUNT(*) FROM dual WHERE SYSDATE > TO_DATE('2000-01-01', 'YYYY-MM-DD')", {}, "1"},
+        // outer joins with (+), also with a constant condition on the optional side
+        {"SELECT e.ename, d.dname FROM emp e, dept d WHERE e.deptno(+) = d.deptno AND d.deptno = 40",
+         {}, "<null>|OPERATIONS"},
+        {"SELECT d.deptno, e.ename FROM dept d, emp e WHERE d.deptno = e.deptno(+) AND e.job(+) = 'PRESIDENT' "
+         "ORDER BY d.deptno",
+         {}, "10|KING;20|<null>;30|<null>;40|<null>"},
+        {"SELECT COUNT(*) FROM emp e, dept d WHERE e.deptno = d.deptno", {}, "14"},
+        // NULL handling
+        {"SELECT 'a' || NULL FROM dual", {}, "a"},
+        {"SELECT NULL || NULL FROM dual", {}, "<null>"},
+        {"SELECT ename || ' earns ' || sal FROM emp WHERE empno = 7839", {}, "KING earns 5000.00"},
+        {"SELECT COUNT(*) FROM emp WHERE ename = ''", {}, "0"},
+        {"SELECT NVL('', 'empty'), NVL(comm, 0) FROM emp WHERE empno = 7369", {}, "empty|0"},
+        {"SELECT DECODE(comm, NULL, 'none', 0, 'zero', 'some') FROM emp WHERE empno IN (7369, 7844, 7499) "
+         "ORDER BY empno",
+         {}, "none;some;zero"},
+        {"SELECT DECODE(deptno, 10, 'ACC', 20, 'RES') FROM dept WHERE deptno IN (10, 40) ORDER BY deptno",
+         {}, "ACC;<null>"},
+        // strings
+        {"SELECT SUBSTR('hello', 2, 3), INSTR('hello', 'l'), TRIM('  x  '), UPPER('a') FROM dual", {},
+         "ell|3|x|A"},
+        {"SELECT SUBSTR(ename, -3) FROM emp WHERE empno = 7369", {}, "ITH"},
+        // format models
+        {"SELECT TO_CHAR(hiredate, 'DD-Mon-YYYY HH24:MI:SS') FROM emp WHERE empno = 7369", {},
+         "17-Dec-1980 00:00:00"},
+        {"SELECT TO_CHAR(TO_DATE('01-JAN-95', 'DD-MON-RR'), 'YYYY'), TO_CHAR(TO_DATE('01-JAN-12', 'DD-MON-RR'), 'YYYY') "
+         "FROM dual",
+         {}, "1995|2012"},
+        {"SELECT TO_CHAR(TO_DATE('15-06-1995', 'DD-MM-RRRR'), 'YYYY-MM-DD') FROM dual", {}, "1995-06-15"},
+        {"SELECT TO_CHAR(TO_DATE('2020-05-06 14:30:00', 'YYYY-MM-DD HH24:MI:SS'), 'HH12:MI PM') FROM dual", {},
+         "02:30 PM"},
+        {"SELECT TO_NUMBER('12.5') + 1 FROM dual", {}, "13.5"},
+        {"SELECT hiredate + 1 FROM emp WHERE empno = 7369", {}, "1980-12-18 00:00:00"},
+        // ROWNUM, MINUS, binds, hints
+        {"SELECT COUNT(*) FROM (SELECT ename FROM emp WHERE ROWNUM <= 3)", {}, "3"},
+        {"SELECT COUNT(*) FROM (SELECT ename FROM emp WHERE deptno = 30 AND ROWNUM < 3)", {}, "2"},
+        {"SELECT deptno FROM dept MINUS SELECT deptno FROM emp", {}, "40"},
+        {"SELECT /*+ INDEX(e) */ ename FROM emp e WHERE empno = :id AND deptno = :d",
+         {{"id", "7788"}, {"d", "20"}}, "SCOTT"},
+        {"SELECT COUNT(*) FROM emp WHERE sal BETWEEN 1000 AND 2000 AND deptno = 30", {}, "4"},
+        // dictionary
+        {"SELECT table_name FROM user_tables ORDER BY table_name", {}, "BONUS;DEPT;EMP;SALGRADE"},
+        {"SELECT COUNT(*) FROM sys.all_objects WHERE owner = 'SCOTT' AND object_type = 'TABLE'", {}, "4"},
+    };
+    sbtest::Session s;
+    ASSERT_TRUE(s.ok()) << s.login_error().message;
+    for (const auto& c : cases)
+        EXPECT_EQ(s.Rows(c.sql, c.binds), c.rows) << c.sql;
+}
+
+TEST(SandboxTranslator, ResultColumnsHaveOracleHeadings)
+{
+    sbtest::Session s;
+    auto r = s.Run("select ename, e.job, sal * 2, count(*) over () n, 'a' || null, sysdate - sysdate "
+                   "FROM emp e WHERE empno = 7369");
+    ASSERT_FALSE(r.error.failed()) << r.error.message;
+    std::vector<std::string> want = {"ENAME", "JOB", "SAL*2", "N", "'A'||NULL", "SYSDATE-SYSDATE"};
+    EXPECT_EQ(r.columns, want);
+}
+
+TEST(SandboxTranslator, ErrorsCarryOracleCodesAndOffsetsInTheCallersText)
+{
+    struct ErrCase {
+        const char* sql;
+        int code;
+        int offset;  // -1: not checked
+        const char* text;
+    } cases[] = {
+        {"SELECT * FROM no_such_table", 942, 14, "ORA-00942: table or view does not exist"},
+        {"SELECT nope FROM emp", 904, 7, "ORA-00904: \"NOPE\": invalid identifier"},
+        {"SELECT ename FROM emp WHERE deptno = 10 ORDER ename", 933, 46, nullptr},
+        {"SELECT ename, FROM emp", 936, -1, nullptr},
+        {"SELEC ename FROM emp", 900, 0, "ORA-00900: invalid SQL statement"},
+        {"SELECT 1/0 FROM dual", 1476, -1, "ORA-01476: divisor is equal to zero"},
+        {"SELECT TO_NUMBER('x1') FROM dual", 1722, -1, nullptr},
+    };
+    sbtest::Session s;
+    for (const auto& c : cases) {
+        auto r = s.Run(c.sql);
+        if (c.code == 936) {
+            EXPECT_TRUE(r.error.failed()) << c.sql;
+            continue;
+        }
+        EXPECT_EQ(r.error.code, c.code) << c.sql << " -> " << r.error.message;
+        if (c.offset >= 0) {
+            EXPECT_EQ(r.error.offset, c.offset) << c.sql << " -> " << r.error.message;
+        }
+        if (c.text) {
+            EXPECT_EQ(r.error.message, c.text) << c.sql;
+        }
+    }
+}
+
+TEST(SandboxTranslator, DataChangesInAUserOfItsOwn)
+{
+    std::string pw = sbtest::FreshUser("VZ_TR_DML");
+    sbtest::Session s("vz_tr_dml", pw);
+    ASSERT_TRUE(s.ok()) << s.login_error().message;
+    s.Rows("CREATE TABLE items (id NUMBER(6) PRIMARY KEY, name VARCHAR2(20) NOT NULL, price NUMBER(8,2))");
+    s.Rows("CREATE SEQUENCE items_seq START WITH 10 INCREMENT BY 5 NOCACHE NOCYCLE");
+    auto ins = s.Run("INSERT INTO items (id, name, price) VALUES (items_seq.NEXTVAL, :n, :p) "
+                     "RETURNING id, ROWID INTO :new_id, :rid",
+                     {{"n", "pen"}, {"p", "1.50"}});
+    ASSERT_FALSE(ins.error.failed()) << ins.error.message;
+    ASSERT_EQ(ins.rows.size(), 1u);
+    EXPECT_EQ(ins.rows[0][0], "10");
+    EXPECT_EQ(ins.rows[0][1].size(), 18u);
+    EXPECT_EQ(s.Rows("SELECT items_seq.CURRVAL FROM dual"), "10");
+    s.Rows("INSERT INTO items VALUES (items_seq.NEXTVAL, 'ink', NULL)");
+    EXPECT_EQ(s.Rows("SELECT name FROM items WHERE ROWID = :r", {{"r", ins.rows[0][1]}}), "pen");
+
+    auto dup = s.Run("INSERT INTO items (id, name) VALUES (10, 'again')");
+    EXPECT_EQ(dup.error.code, 1);
+    EXPECT_NE(dup.error.message.find("unique constraint (VZ_TR_DML."), std::string::npos) << dup.error.message;
+    auto null = s.Run("INSERT INTO items (id, name) VALUES (99, '')");
+    EXPECT_EQ(null.error.code, 1400);
+    EXPECT_EQ(null.error.message, "ORA-01400: cannot insert NULL into (\"VZ_TR_DML\".\"ITEMS\".\"NAME\")");
+
+    auto del = s.Run("DELETE items WHERE name = 'ink'");
+    ASSERT_FALSE(del.error.failed()) << del.error.message;
+    EXPECT_EQ(del.affected, 1);
+    s.Rows("ALTER TABLE items ADD (note VARCHAR2(10), made DATE)");
+    s.Rows("UPDATE items SET note = 'n'");
+    s.Rows("ALTER TABLE items MODIFY (note VARCHAR2(30) NOT NULL)");
+    EXPECT_EQ(s.Rows("SELECT column_name || ':' || data_type || ':' || data_length || ':' || nullable "
+                     "FROM user_tab_columns WHERE table_name = 'ITEMS' ORDER BY column_id"),
+              "ID:NUMBER:22:N;NAME:VARCHAR2:20:N;PRICE:NUMBER:22:Y;NOTE:VARCHAR2:30:N;MADE:DATE:7:Y");
+    s.Rows("CREATE SYNONYM goods FOR items");
+    EXPECT_EQ(s.Rows("SELECT COUNT(*) FROM goods"), "1");
+    EXPECT_EQ(s.Rows("SELECT table_owner || '.' || table_name FROM all_synonyms WHERE synonym_name = 'GOODS'"),
+              "VZ_TR_DML.ITEMS");
+    s.Rows("DROP SYNONYM goods");
+    s.Rows("DROP TABLE items CASCADE CONSTRAINTS PURGE");
+    EXPECT_EQ(s.Rows("SELECT COUNT(*) FROM user_tables"), "0");
+}
+
+TEST(SandboxTranslator, BlocksAssignBindsAndUseDbmsOutput)
+{
+    sbtest::Session s;
+    auto r = s.Run("BEGIN :x := UPPER('abc'); :y := LENGTH(:x || 'de'); END;");
+    ASSERT_FALSE(r.error.failed()) << r.error.message;
+    ASSERT_EQ(r.rows.size(), 1u);
+    EXPECT_EQ(r.Text(), "ABC|5");
+
+    s.Rows("BEGIN DBMS_OUTPUT.ENABLE(100000); END;");
+    s.Rows("BEGIN dbms_output.put_line('first'); DBMS_OUTPUT.PUT_LINE('second'); END;");
+    EXPECT_EQ(s.Rows("BEGIN DBMS_OUTPUT.GET_LINE(:line, :status); END;"), "first|0");
+    auto lines = s.Run("BEGIN DBMS_OUTPUT.GET_LINES(:lines, :n); END;", {{"n", "10"}});
+    ASSERT_FALSE(lines.error.failed()) << lines.error.message;
+    EXPECT_EQ(lines.Text(), "{second}|1");
+    EXPECT_EQ(s.Rows("BEGIN DBMS_OUTPUT.GET_LINE(:line, :status); END;"), "<null>|1");
+    s.Rows("BEGIN DBMS_OUTPUT.DISABLE; END;");
+    s.Rows("BEGIN DBMS_OUTPUT.PUT_LINE('dropped'); END;");
+    EXPECT_EQ(s.Rows("BEGIN DBMS_OUTPUT.GET_LINE(:line, :status); END;"), "<null>|1");
+}
+
+TEST(SandboxTranslator, SessionSettingsFollowAlterSession)
+{
+    sbtest::Session s;
+    s.Rows("ALTER SESSION SET NLS_DATE_FORMAT = 'YYYY/MM/DD'");
+    EXPECT_EQ(s.Rows("SELECT TO_CHAR(hiredate) FROM emp WHERE empno = 7369"), "1980/12/17");
+    EXPECT_EQ(s.Rows("SELECT TO_CHAR(TO_DATE('2001/02/03')) FROM dual"), "2001/02/03");
+}
+
+}  // namespace
