@@ -1,0 +1,191 @@
+// Sessions, locks, the dictionary and row identity as the program meets them.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
+
+#include "db_session.h"
+#include "sandbox/test_access.h"
+
+namespace {
+
+void Exec(sbtest::Session& s, const char* raw_sql)
+{
+    PGresult* r = PQexec(s.conn(), raw_sql);
+    EXPECT_EQ(PQresultStatus(r), PGRES_COMMAND_OK) << raw_sql;
+    PQclear(r);
+}
+
+TEST(SandboxSessions, RowLocksAndUncommittedChangesStayPrivate)
+{
+    std::string pw = sbtest::FreshUser("VZ_LOCKS");
+    sbtest::Session a("VZ_LOCKS", pw), b("VZ_LOCKS", pw);
+    ASSERT_TRUE(a.ok() && b.ok());
+    a.Rows("CREATE TABLE t (id NUMBER PRIMARY KEY, v VARCHAR2(10))");
+    a.Rows("INSERT INTO t VALUES (1, 'old')");
+
+    // The client opens a transaction before the first statement, as an
+    // Oracle session always is in one.
+    Exec(a, "BEGIN");
+    Exec(b, "BEGIN");
+    EXPECT_EQ(a.Rows("SELECT v FROM t WHERE id = 1 FOR UPDATE NOWAIT"), "old");
+    auto locked = b.Run("SELECT v FROM t WHERE id = 1 FOR UPDATE NOWAIT");
+    EXPECT_EQ(locked.error.code, 54) << locked.error.message;
+    Exec(b, "ROLLBACK");
+
+    a.Rows("UPDATE t SET v = 'new' WHERE id = 1");
+    EXPECT_EQ(b.Rows("SELECT v FROM t WHERE id = 1"), "old");
+    a.Rows("COMMIT");
+    EXPECT_EQ(b.Rows("SELECT v FROM t WHERE id = 1"), "new");
+}
+
+TEST(SandboxDictionary, NewTableShowsAtOnceWithOracleTypesAndAStableRowid)
+{
+    std::string pw = sbtest::FreshUser("VZ_DICT");
+    sbtest::Session s("VZ_DICT", pw);
+    ASSERT_TRUE(s.ok());
+    s.Rows("CREATE TABLE t (a NUMBER(10,2), b VARCHAR2(20), c DATE, d CLOB, e NUMBER, f TIMESTAMP(3))");
+    s.Rows("COMMENT ON COLUMN t.a IS 'x'");
+    EXPECT_EQ(s.Rows("SELECT owner, table_name FROM all_tables WHERE table_name = 'T'"), "VZ_DICT|T");
+    EXPECT_EQ(s.Rows("SELECT column_name, data_type, data_length, data_precision, data_scale, nullable "
+                     "FROM all_tab_columns WHERE owner = 'VZ_DICT' AND table_name = 'T' ORDER BY column_id"),
+              "A|NUMBER|22|10|2|Y;B|VARCHAR2|20|<null>|<null>|Y;C|DATE|7|<null>|<null>|Y;"
+              "D|CLOB|4000|<null>|<null>|Y;E|NUMBER|22|<null>|<null>|Y;F|TIMESTAMP(3)|11|<null>|3|Y");
+    EXPECT_EQ(s.Rows("SELECT column_name, comments FROM all_col_comments WHERE table_name = 'T' "
+                     "ORDER BY column_name"),
+              "A|x;B|<null>;C|<null>;D|<null>;E|<null>;F|<null>");
+    EXPECT_EQ(s.Rows("SELECT table_type, comments FROM user_tab_comments WHERE table_name = 'T'"),
+              "TABLE|<null>");
+    EXPECT_EQ(s.Rows("SELECT COUNT(*) FROM user_indexes"), "0");
+    EXPECT_EQ(s.Rows("SELECT COUNT(*) FROM user_constraints"), "0");
+
+    s.Rows("INSERT INTO t (a, b, c) VALUES (1.5, 'one', SYSDATE)");
+    auto r = s.Run("SELECT ROWID, t.* FROM t");
+    ASSERT_FALSE(r.error.failed()) << r.error.message;
+    ASSERT_EQ(r.rows.size(), 1u);
+    ASSERT_GE(r.columns.size(), 2u);
+    EXPECT_EQ(r.columns[0], "ROWID");
+    EXPECT_EQ(r.columns[1], "A");
+    std::string rowid = r.rows[0][0];
+    EXPECT_EQ(rowid.size(), 18u);
+
+    auto upd = s.Run("UPDATE t SET b = 'changed', a = a + 1 WHERE ROWID = :r", {{"r", rowid}});
+    EXPECT_EQ(upd.affected, 1);
+    EXPECT_EQ(s.Rows("SELECT a, b FROM t WHERE ROWID = :r", {{"r", rowid}}), "2.50|changed");
+    auto again = s.Run("UPDATE t SET b = 'twice' WHERE ROWID = :r", {{"r", rowid}});
+    EXPECT_EQ(again.affected, 1);
+
+    // The client hides the row identity that comes in through "*": it is a
+    // table column of the ROWID type, unlike the one asked for by name.
+    sandbox::SessionState state;
+    PGresult* res = PQexec(s.conn(), sandbox::Translate("SELECT ROWID, t.* FROM t", state).text.c_str());
+    ASSERT_EQ(PQresultStatus(res), PGRES_TUPLES_OK);
+    int last = PQnfields(res) - 1;
+    EXPECT_EQ(PQftable(res, 0), 0u);
+    std::string q = "SELECT data_type, is_rowid FROM \"SYS\".ora_column_type(" + std::to_string(PQftable(res, last)) +
+                    ", " + std::to_string(PQftablecol(res, last)) + ")";
+    PQclear(res);
+    res = PQexec(s.conn(), q.c_str());
+    ASSERT_EQ(PQresultStatus(res), PGRES_TUPLES_OK);
+    EXPECT_STREQ(PQgetvalue(res, 0, 0), "ROWID");
+    EXPECT_STREQ(PQgetvalue(res, 0, 1), "t");
+    PQclear(res);
+}
+
+TEST(SandboxDictionary, FixedCatalogQueriesOfTheProgram)
+{
+    struct Case {
+        const char* sql;
+        std::map<std::string, std::string> binds;
+        const char* rows;
+    } cases[] = {
+        {"SELECT OBJECT_ID FROM all_objects\nWHERE owner = :own AND object_name = :nae\nAND object_type = :type",
+         {{"own", "SCOTT"}, {"nae", "EMP"}, {"type", "TABLE"}}, "*"},
+        {"SELECT OBJECT_ID FROM all_objects\nWHERE owner = :own AND object_name = :nae\nAND object_type = :type",
+         {{"own", "SCOTT"}, {"nae", "EMP"}, {"type", "VIEW"}}, ""},
+        {"SELECT 'X' FROM SYS.ALL_USERS WHERE USERNAME = :F1", {{"F1", "SCOTT"}}, "X"},
+        {"SELECT 'X' FROM SYS.ALL_USERS WHERE USERNAME = :F1", {{"F1", "EMP"}}, ""},
+        {"SELECT object_type FROM SYS.ALL_OBJECTS WHERE owner = :F1 AND OBJECT_NAME = :name",
+         {{"F1", "SCOTT"}, {"name", "EMP"}}, "TABLE"},
+        {"SELECT object_type FROM SYS.ALL_OBJECTS WHERE owner = :F1 AND OBJECT_NAME = :name",
+         {{"F1", "SCOTT"}, {"name", "EMPLOYEES"}}, "SYNONYM"},
+        {"SELECT object_type FROM SYS.ALL_OBJECTS WHERE owner = :F1 AND OBJECT_NAME = :name",
+         {{"F1", "PUBLIC"}, {"name", "EMP"}}, ""},
+        {"select object_type from sys.all_objects\nwhere owner = :own AND object_name = :name",
+         {{"own", "SCOTT"}, {"name", "EMP_DEPT_V"}}, "VIEW"},
+        {"select table_owner,table_name from all_synonyms where OWNER = :F1 AND SYNONYM_NAME = :F2",
+         {{"F1", "SCOTT"}, {"F2", "EMPLOYEES"}}, "SCOTT|EMP"},
+        {"SELECT COLUMN_NAME FROM SYS.ALL_TAB_COLUMNS WHERE OWNER = :F1 AND TABLE_NAME = :F2 order by COLUMN_NAME",
+         {{"F1", "SCOTT"}, {"F2", "DEPT"}}, "DEPTNO;DNAME;LOC"},
+        {"select NVL(t.owner,'DEFAULT'), t.type_name from SYS.all_types t where t.typecode IN "
+         "('OBJECT','COLLECTION') AND t.INCOMPLETE ='NO'",
+         {}, ""},
+    };
+    sbtest::Session scott;
+    for (const auto& c : cases) {
+        auto r = scott.Run(c.sql, c.binds);
+        ASSERT_FALSE(r.error.failed()) << c.sql << " -> " << r.error.message;
+        if (std::string(c.rows) == "*")
+            EXPECT_EQ(r.rows.size(), 1u) << c.sql;
+        else
+            EXPECT_EQ(r.Text(), c.rows) << c.sql;
+    }
+    // The DBA views: a probe that SCOTT fails and SYSTEM passes.
+    auto probe = scott.Run("SELECT 'x' from dba_source where 1=2");
+    EXPECT_EQ(probe.error.code, 942) << probe.error.message;
+    sbtest::Session system("SYSTEM", sandbox::test::SystemPassword());
+    EXPECT_EQ(system.Rows("SELECT 'x' from dba_source where 1=2"), "");
+    EXPECT_EQ(system.Rows("SELECT OBJECT_ID FROM dba_objects\nWHERE owner = :own AND object_name = :nae\n"
+                          "AND object_type = :type",
+                          {{"own", "SCOTT"}, {"nae", "DEPT"}, {"type", "TABLE"}})
+                  .empty(),
+              false);
+}
+
+TEST(SandboxDictionary, SessionAndInstanceViews)
+{
+    sbtest::Session scott;
+    EXPECT_EQ(scott.Rows("SELECT global_name FROM global_name"), "ORCL");
+    EXPECT_EQ(scott.Rows("SELECT role FROM session_roles ORDER BY role"), "CONNECT;RESOURCE");
+    EXPECT_EQ(scott.Rows("SELECT COUNT(*) FROM user_tablespaces"), "5");
+    EXPECT_EQ(scott.Rows("SELECT username FROM user_users"), "SCOTT");
+    EXPECT_EQ(scott.Rows("SELECT SUBSTR(banner, 1, 15) FROM v$version WHERE ROWNUM = 1"), "Oracle Database");
+    EXPECT_EQ(scott.Rows("SELECT constraint_name || ' ' || constraint_type FROM user_constraints "
+                         "WHERE table_name = 'EMP' ORDER BY 1"),
+              "FK_DEPTNO R;PK_EMP P");
+    EXPECT_EQ(scott.Rows("SELECT column_name FROM user_cons_columns WHERE constraint_name = 'FK_DEPTNO'"), "DEPTNO");
+    EXPECT_EQ(scott.Rows("SELECT index_name || ' ' || uniqueness FROM user_indexes WHERE table_name = 'EMP' "
+                         "ORDER BY 1"),
+              "EMP_DEPTNO_IX NONUNIQUE;PK_EMP UNIQUE");
+    EXPECT_EQ(scott.Rows("SELECT last_number FROM user_sequences WHERE sequence_name = 'EMP_SEQ'"), "8000");
+    EXPECT_EQ(scott.Rows("SELECT comments FROM user_tab_comments WHERE table_name = 'EMP'"),
+              "Employees of the company");
+    sbtest::Session system("SYSTEM", sandbox::test::SystemPassword());
+    EXPECT_NE(system.Rows("SELECT COUNT(*) FROM v$session WHERE username = 'SCOTT'"), "0");
+}
+
+TEST(SandboxSessions, CancelAndLostConnectionGiveOracleErrors)
+{
+    sbtest::Session s;
+    ASSERT_TRUE(PQsendQuery(s.conn(), "SELECT pg_sleep(20)"));
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    PGcancel* cancel = PQgetCancel(s.conn());
+    char buf[256];
+    ASSERT_TRUE(PQcancel(cancel, buf, sizeof buf)) << buf;
+    PQfreeCancel(cancel);
+    PGresult* r = PQgetResult(s.conn());
+    EXPECT_EQ(sandbox::MapResultError(r, nullptr).code, 1013);
+    PQclear(r);
+    while ((r = PQgetResult(s.conn())))
+        PQclear(r);
+
+    sbtest::Session system("SYSTEM", sandbox::test::SystemPassword());
+    std::string pid = std::to_string(PQbackendPID(s.conn()));
+    system.Rows("SELECT COUNT(*) FROM v$session WHERE sid = " + pid);
+    PGresult* k = PQexec(system.conn(), ("SELECT pg_terminate_backend(" + pid + ")").c_str());
+    PQclear(k);
+    auto lost = s.Run("SELECT 1 FROM dual");
+    EXPECT_EQ(lost.error.code, 3113) << lost.error.message;
+}
+
+}  // namespace
