@@ -59,8 +59,7 @@ void kxAbout::Init()
     top->Add(link, 0, wxALIGN_CENTER | wxALL, 5);
     top->AddSpacer(5);
     top->Add(new wxStaticText(this, wxID_ANY,
-                              wxGetTranslation("An environment for Oracle development and "
-                                               "administration.")),
+                              wxGetTranslation("A workbench for Oracle databases.")),
              0, wxALL, 2);
     top->Add(new wxStaticText(this, wxID_ANY,
                               wxGetTranslation("Copyright (c) the Vantrel Zuzoridad developers.")),
