@@ -54,6 +54,32 @@ int BlockCommentEnd(const wxString& text, int length)
     return -1;
 }
 
+// True when text holds nothing but blanks and comments.
+bool OnlyCommentsOrBlanks(const wxString& text)
+{
+    size_t i = 0;
+    const size_t n = text.length();
+    while (i < n)
+    {
+        const wchar_t c = text[i];
+        if (std::iswspace(static_cast<wint_t>(c)))
+            ++i;
+        else if (c == L'-' && i + 1 < n && text[i + 1] == L'-')
+        {
+            const size_t lf = text.find(L'\n', i);
+            i = lf == wxString::npos ? n : lf + 1;
+        }
+        else if (c == L'/' && i + 1 < n && text[i + 1] == L'*')
+        {
+            const size_t close = text.find(wxS("*/"), i + 2);
+            i = close == wxString::npos ? n : close + 2;
+        }
+        else
+            return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 CommandParser::CommandParser(CommandPerformer& performer, bool substitution)
@@ -217,6 +243,28 @@ wxString CommandParser::CutText(const wxString& buffer, int firstLine, const Tok
 void CommandParser::FinishStatement()
 {
     wxString sql = m_buffer;
+
+    // A comment after the closing semicolon is not part of the statement:
+    // sent along, the semicolon before it would be an invalid character.
+    const Token& closing = m_plsqlAnalyser.GetEndToken();
+    if (!m_plsqlAnalyser.mustHaveClosingSemicolon() && closing.kind == tokSemicolon)
+    {
+        size_t pos = 0;
+        for (int line = m_baseLine; line < closing.line && pos != wxString::npos; ++line)
+        {
+            pos = m_buffer.find(L'\n', pos);
+            if (pos != wxString::npos)
+                ++pos;
+        }
+        if (pos != wxString::npos)
+        {
+            const size_t semicolon = pos + closing.column + (closing.line == m_baseLine ? m_baseColumn : 0);
+            if (semicolon < m_buffer.length() && m_buffer[semicolon] == L';' &&
+                OnlyCommentsOrBlanks(m_buffer.Mid(semicolon + 1)))
+                sql.Truncate(semicolon + 1);
+        }
+    }
+
     size_t end = sql.length();
     while (end > 0)
     {

@@ -391,6 +391,7 @@ void PlSqlAnalyser::Clear()
     m_binds.clear();
     m_firstName = kNoToken;
     m_secondName = kNoToken;
+    m_endToken = kNoToken;
     m_afterFullStop = false;
     m_previous = kNoToken;
 }
@@ -483,7 +484,10 @@ void PlSqlAnalyser::PutToken(const Token& t)
     case stBody:
         if ((m_type == kSql && t.kind == tokSemicolon) ||
             (m_type != kSql && t.kind == tokEndOfInput) || (t.kind == tokSlash && t.column == 0))
+        {
             m_state = stComplete;
+            m_endToken = t;
+        }
         break;
     default:
         break;

@@ -205,6 +205,8 @@ public:
     bool mustHaveClosingSemicolon() const { return m_type != kSql; }
     const std::vector<Token>& GetBindTokens() const { return m_binds; }
     const Token& GetFirstName() const { return m_firstName; }
+    // The token that completed the unit (kind -1 before).
+    const Token& GetEndToken() const { return m_endToken; }
     // Second part of a dotted name (kind -1 when the name has one part).
     const Token& GetSecondName() const { return m_secondName; }
 
@@ -220,6 +222,7 @@ private:
     std::vector<Token> m_binds;
     Token m_firstName;
     Token m_secondName;
+    Token m_endToken;
     bool m_afterFullStop;
     Token m_previous;
 };

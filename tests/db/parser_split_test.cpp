@@ -19,6 +19,12 @@ const SplitCase kSplitCases[] = {
     {"two statements around a blank line",
      "select 1 from dual;\n\nselect 2 from dual;\n",
      {"SQL@0: select 1 from dual", "SQL@2: select 2 from dual"}},
+    {"a comment after the closing semicolon is left out",
+     "select 1 from dual; -- first\nselect 2 from dual;   /* second */  \nselect 3 from dual; /* open\n",
+     {"SQL@0: select 1 from dual", "SQL@1: select 2 from dual", "SQL@2: select 3 from dual"}},
+    {"a PL/SQL unit keeps what follows its last semicolon",
+     "begin null; end; -- tail\n/\n",
+     {"SQL@0: begin null; end; -- tail"}},
     {"a blank line inside a statement stays in it",
      "select 1\n\nfrom dual;\n",
      {"SQL@0: select 1\n\nfrom dual"}},
@@ -104,6 +110,56 @@ TEST(Split, LineNumbersStartAtTheFirstLineGiven)
 {
     EXPECT_EQ(RunScript("select 1 from dual;\n\nselect 2 from dual;\n", false, {}, 10),
               (Events{"SQL@10: select 1 from dual", "SQL@12: select 2 from dual"}));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(Split, MixedScriptGivesEveryStatementAndCommandInOrder)
+{
+    const char* script =
+        "-- nightly script\n"                                   // 0
+        "set serveroutput on\n"                                 // 1
+        "define mix_owner = 'SCOTT'\n"                          // 2
+        "variable n number\n"                                   // 3
+        "variable s varchar2(30)\n"                             // 4
+        "prompt Loading; please wait / thanks\n"                // 5
+        "\n"                                                    // 6
+        "insert into log values ('a;b', '/', \"c;d\"); -- ;\n"  // 7
+        "/\n"                                                   // 8
+        "create or replace procedure p(x in number) is\n"       // 9
+        "begin\n"                                               // 10
+        "  /* ; */ null; -- end;\n"                             // 11
+        "end;\n"                                                // 12
+        "/\n"                                                   // 13
+        "exec p(:n)\n"                                          // 14
+        "rem done; now query\n"                                 // 15
+        "select *\n"                                            // 16
+        "  from emp\n"                                          // 17
+        " where ename = 'O''Brien; /'\n"                        // 18
+        "/\n"                                                   // 19
+        "undefine mix_owner\n"                                  // 20
+        "desc emp\n"                                            // 21
+        "commit;\n";                                            // 22
+    EXPECT_EQ(RunScript(script),
+              (std::vector<std::string>{
+                  "MSG: SET is unsupported. Skipped.",
+                  "MSG: DEFINE MIX_OWNER= \"SCOTT\"",
+                  "NOTHING",
+                  "BIND N 2 -1",
+                  "BIND S 1 30",
+                  "MSG: prompt Loading; please wait / thanks\n",
+                  "SQL@7: insert into log values ('a;b', '/', \"c;d\")",
+                  "SQL@9: create or replace procedure p(x in number) is\nbegin\n  /* ; */ null; -- end;\nend;",
+                  "SQL@14: begin\np(:n)\n;\nend; | :N",
+                  "MSG: rem done; now query\n",
+                  "SQL@16: select *\n  from emp\n where ename = 'O''Brien; /'",
+                  "MSG: UNDEFINE MIX_OWNER",
+                  "NOTHING",
+                  "MSG: DESC is unsupported. Skipped.",
+                  "SQL@22: commit",
+              }));
 }
 
 }  // namespace
