@@ -392,6 +392,10 @@ private:
             Put("row_number() over ()", k.pos);
             return i;
         }
+        if (u == "CONNECT" && !Is(t, n, "BY")) {
+            Put("\"CONNECT\"", k.pos);
+            return i;
+        }
         if (u == "MINUS") {
             Put("EXCEPT", k.pos);
             return i;
@@ -424,6 +428,8 @@ private:
             return pu == "COMMIT" || pu == "ROLLBACK";
         if (u == "NEXT")
             return pu == "FETCH";
+        if (u == "REPLACE")
+            return pu == "OR";
         return false;
     }
 
@@ -1057,8 +1063,9 @@ bool Special(const Toks& t, const std::vector<int>& s, Translation& tr, SessionS
         std::string pw;
         bool expire = false;
         for (size_t k = 3; k < s.size(); ++k) {
-            if (U(k) == "IDENTIFIED" && U(k + 1) == "BY")
-                pw = name(k + 2);
+            // Passwords keep the case they are typed in.
+            if (U(k) == "IDENTIFIED" && U(k + 1) == "BY" && k + 2 < s.size())
+                pw = t[s[k + 2]].k == K::Ident ? t[s[k + 2]].text : name(k + 2);
             if (U(k) == "PASSWORD" && U(k + 1) == "EXPIRE")
                 expire = true;
         }

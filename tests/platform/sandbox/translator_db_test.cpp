@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "db_session.h"
+#include "sandbox/test_access.h"
 
 namespace {
 
@@ -52,6 +53,10 @@ TEST(SandboxTranslator, QueriesGiveOracleResults)
         {"SELECT TO_CHAR(TO_DATE('2020-05-06 14:30:00', 'YYYY-MM-DD HH24:MI:SS'), 'HH12:MI PM') FROM dual", {},
          "02:30 PM"},
         {"SELECT TO_NUMBER('12.5') + 1 FROM dual", {}, "13.5"},
+        {"SELECT TO_CHAR(TIMESTAMP '2020-01-02 03:04:05.678', 'HH24:MI:SS.FF3') FROM dual", {}, "03:04:05.678"},
+        {"SELECT TO_CHAR(DATE '2020-02-29', 'DD.MM.YYYY'), CAST('7' AS NUMBER) + 1, CAST(42 AS VARCHAR2(5)) "
+         "FROM dual",
+         {}, "29.02.2020|8|42"},
         {"SELECT hiredate + 1 FROM emp WHERE empno = 7369", {}, "1980-12-18 00:00:00"},
         // ROWNUM, MINUS, binds, hints
         {"SELECT COUNT(*) FROM (SELECT ename FROM emp WHERE ROWNUM <= 3)", {}, "3"},
@@ -154,6 +159,43 @@ TEST(SandboxTranslator, DataChangesInAUserOfItsOwn)
     s.Rows("DROP SYNONYM goods");
     s.Rows("DROP TABLE items CASCADE CONSTRAINTS PURGE");
     EXPECT_EQ(s.Rows("SELECT COUNT(*) FROM user_tables"), "0");
+}
+
+TEST(SandboxTranslator, UsersAndQuotedNamesBehaveAsInOracle)
+{
+    sbtest::Session system("SYSTEM", sandbox::test::SystemPassword());
+    system.Run("DROP USER vz_made CASCADE");
+    system.Rows("CREATE USER vz_made IDENTIFIED BY secret");
+    system.Rows("GRANT CONNECT, RESOURCE TO vz_made");
+    system.Rows("GRANT CREATE SESSION TO vz_made");
+    {
+        sbtest::Session made("VZ_MADE", "secret");
+        ASSERT_TRUE(made.ok()) << made.login_error().message;
+        made.Rows("CREATE TABLE \"Mixed\" (\"lower\" NUMBER, plain NUMBER) TABLESPACE users PCTFREE 10");
+        made.Rows("INSERT INTO \"Mixed\" VALUES (1, 2)");
+        EXPECT_EQ(made.Rows("SELECT \"lower\", PLAIN FROM \"Mixed\""), "1|2");
+        EXPECT_EQ(made.Run("SELECT * FROM mixed").error.code, 942);
+        EXPECT_EQ(made.Rows("SELECT table_name FROM user_tables"), "Mixed");
+        EXPECT_EQ(made.Rows("SELECT column_name FROM user_tab_columns ORDER BY column_id"), "lower;PLAIN");
+        made.Rows("CREATE OR REPLACE FORCE VIEW v AS SELECT plain FROM \"Mixed\" WITH CHECK OPTION");
+        made.Rows("CREATE INDEX mixed_ix ON \"Mixed\" (plain) TABLESPACE users");
+        EXPECT_EQ(made.Rows("SELECT object_type FROM user_objects ORDER BY object_name"), "INDEX;TABLE;VIEW");
+        auto denied = made.Run("SELECT * FROM scott.emp");
+        EXPECT_EQ(denied.error.code, 942) << denied.error.message;
+    }
+    system.Rows("ALTER USER vz_made PASSWORD EXPIRE");
+    sandbox::SessionState st;
+    sandbox::OracleError err;
+    EXPECT_EQ(sandbox::Connect(sandbox::test::ConnectString(), "vz_made", "secret", sandbox::LoginMode::Normal, st,
+                               err),
+              nullptr);
+    EXPECT_EQ(err.code, 28001);
+    system.Rows("ALTER USER vz_made IDENTIFIED BY \"New Secret\"");
+    EXPECT_TRUE(sbtest::Session("VZ_MADE", "New Secret").ok());
+    system.Rows("DROP USER vz_made CASCADE");
+    EXPECT_EQ(system.Rows("SELECT COUNT(*) FROM all_users WHERE username = 'VZ_MADE'"), "0");
+    auto again = system.Run("DROP USER vz_made");
+    EXPECT_EQ(again.error.code, 1918) << again.error.message;
 }
 
 TEST(SandboxTranslator, BlocksAssignBindsAndUseDbmsOutput)
