@@ -28,7 +28,7 @@ BEGIN
   END IF;
   EXECUTE format('ALTER DATABASE %I SET search_path = "$user", "PUBLIC", "SYS", oracle, pg_catalog, public',
                  current_database());
-  EXECUTE format('ALTER DATABASE %I SET DateStyle = ''ISO, YMD''', current_database());
+  EXECUTE format('ALTER DATABASE %I SET DateStyle = ''ISO, DMY''', current_database());
   EXECUTE format('ALTER DATABASE %I SET orafce.nls_date_format = ''DD-MON-RR''', current_database());
 END $$;
 

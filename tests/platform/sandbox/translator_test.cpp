@@ -1,0 +1,96 @@
+// What the client layer relies on besides the server text: placeholders,
+// out values, statement kinds and the way back to the caller's offsets.
+#include <gtest/gtest.h>
+
+#include "sandbox/translator.h"
+
+namespace {
+
+using sandbox::StatementType;
+
+TEST(SandboxTranslatorContract, PlaceholdersOutValuesAndKinds)
+{
+    struct Case {
+        const char* sql;
+        std::vector<std::string> binds, into;
+        StatementType type;
+        bool rows;
+    } cases[] = {
+        {"SELECT ename FROM emp WHERE deptno = :d AND sal > :d", {"d", "d"}, {}, StatementType::Select, true},
+        {"WITH x AS (SELECT 1 n FROM dual) SELECT n FROM x", {}, {}, StatementType::Select, true},
+        {"UPDATE emp SET sal = :1 WHERE empno = :2", {"1", "2"}, {}, StatementType::Update, false},
+        {"INSERT INTO t (a) VALUES (:a) RETURNING ROWID INTO :rid", {"a"}, {"rid"}, StatementType::Insert, true},
+        {"DELETE t WHERE a = :a RETURNING b, c INTO :b, :c", {"a"}, {"b", "c"}, StatementType::Delete, true},
+        {"BEGIN :x := f(:y); END;", {"y"}, {"x"}, StatementType::Begin, true},
+        {"BEGIN dbms_output.put_line(:msg); END;", {"msg"}, {}, StatementType::Begin, false},
+        {"SELECT 'a:b', \":c\" FROM dual -- :d\n", {}, {}, StatementType::Select, true},
+        {"CREATE TABLE t (a NUMBER);", {}, {}, StatementType::Create, false},
+    };
+    for (const auto& c : cases) {
+        sandbox::SessionState st;
+        auto t = sandbox::Translate(c.sql, st);
+        EXPECT_EQ(t.binds, c.binds) << c.sql;
+        EXPECT_EQ(t.into, c.into) << c.sql;
+        EXPECT_EQ(t.type, c.type) << c.sql;
+        EXPECT_EQ(t.returns_rows, c.rows) << c.sql;
+        EXPECT_FALSE(t.local_only) << c.sql;
+        EXPECT_EQ(t.text.find(';'), std::string::npos) << c.sql << " -> " << t.text;
+    }
+}
+
+TEST(SandboxTranslatorContract, SessionStatementsUpdateTheState)
+{
+    sandbox::SessionState st;
+    auto t = sandbox::Translate("ALTER SESSION SET NLS_DATE_FORMAT = 'DD.MM.YYYY HH24:MI'", st);
+    EXPECT_EQ(st.nls_date_format, "DD.MM.YYYY HH24:MI");
+    EXPECT_FALSE(t.local_only);
+    t = sandbox::Translate("alter session set nls_timestamp_format = 'YYYY'", st);
+    EXPECT_EQ(st.nls_timestamp_format, "YYYY");
+    t = sandbox::Translate("ALTER SESSION SET OPTIMIZER_MODE = ALL_ROWS", st);
+    EXPECT_TRUE(t.local_only);
+}
+
+TEST(SandboxTranslatorContract, ServerOffsetsMapBackToTheCallersText)
+{
+    sandbox::SessionState st;
+    std::string sql = "select ename, nvl(comm, 0) from emp where deptno = :d and bogus = 1";
+    auto t = sandbox::Translate(sql, st);
+    // Every name the caller wrote keeps its offset through the rewriting.
+    for (const char* word : {"emp", "deptno", "bogus"}) {
+        std::string quoted = "\"" + std::string(word) + "\"";
+        for (auto& ch : quoted)
+            ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+        size_t server = t.text.find(quoted);
+        ASSERT_NE(server, std::string::npos) << t.text;
+        EXPECT_EQ(t.OriginalOffset(static_cast<int>(server)), static_cast<int>(sql.find(word))) << word;
+    }
+    auto e = sandbox::MapServerError("42703", "column \"bogus\" does not exist",
+                                     static_cast<int>(t.text.find("\"BOGUS\"")) + 1, &t);
+    EXPECT_EQ(e.code, 904);
+    EXPECT_EQ(e.offset, static_cast<int>(sql.find("bogus")));
+    EXPECT_EQ(e.message, "ORA-00904: \"BOGUS\": invalid identifier");
+}
+
+TEST(SandboxTranslatorContract, ServerErrorsBecomeOracleErrors)
+{
+    struct Case {
+        const char* sqlstate;
+        const char* message;
+        int code;
+    } cases[] = {
+        {"42P01", "relation \"x\" does not exist", 942},
+        {"23505", "duplicate key value violates unique constraint \"PK\"", 1},
+        {"55P03", "could not obtain lock on row", 54},
+        {"57014", "canceling statement due to user request", 1013},
+        {"08006", "connection lost", 3113},
+        {"08003", "no connection", 3114},
+        {"", "server closed the connection unexpectedly", 3113},
+        {"P0002", "query returned no rows", 1403},
+        {"XX000", "ORA-01918: user 'X' does not exist", 1918},
+        {"22012", "division by zero", 1476},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(sandbox::MapServerError(c.sqlstate, c.message, 0, nullptr).code, c.code) << c.message;
+}
+
+}  // namespace
