@@ -9,15 +9,18 @@
 #include <libpq-fe.h>
 
 #include <atomic>
+#include <chrono>
 #include <cctype>
 #include <cstdio>
 #include <cstring>
 #include <map>
+#include <thread>
 #include <unordered_map>
 
 #include "ocilib/driver.h"
 #include "ocilib/ocilib.h"
 #include "sandbox/endpoint.h"
+#include "sandbox/instance.h"
 #include "sandbox/translator.h"
 
 namespace ocilib {
@@ -285,15 +288,13 @@ class PqSession : public Session {
 public:
     PqSession(PGconn* conn, sandbox::SessionState state) : conn_(conn), state_(std::move(state))
     {
-        cancel_ = PQgetCancel(conn_);
+        cancel_.reset(PQgetCancel(conn_), PQfreeCancel);
         PQsetNoticeProcessor(conn_, [](void*, const char*) {}, nullptr);
         Result r(PQexec(conn_, "SET DateStyle TO ISO, YMD; SET IntervalStyle TO postgres; "
                                "SET extra_float_digits TO 3; SET client_encoding TO 'UTF8'"));
     }
     ~PqSession() override
     {
-        if (cancel_)
-            PQfreeCancel(cancel_);
         PQfinish(conn_);
     }
 
@@ -321,10 +322,24 @@ public:
 
     void Break() override
     {
-        if (calls_.load() > 0 && cancel_) {
-            char buf[256];
-            PQcancel(cancel_, buf, sizeof buf);
-        }
+        // A cancel request takes a connection of its own to the server, and
+        // one that lands while the server is between two messages of the call
+        // is ignored: a thread of its own repeats it until the call has
+        // failed or ended (never past a second).
+        if (calls_.load() == 0 || !cancel_)
+            return;
+        std::shared_ptr<PGcancel> cancel = cancel_;
+        auto state = state_of_calls_;
+        unsigned long generation = generation_.load();
+        std::thread([cancel, state, generation] {
+            for (int k = 0; k < 10; ++k) {
+                char buf[256];
+                PQcancel(cancel.get(), buf, sizeof buf);
+                std::this_thread::sleep_for(std::chrono::milliseconds(100));
+                if (state->load() != generation)
+                    return;
+            }
+        }).detach();
     }
 
     bool Ping() override
@@ -389,13 +404,21 @@ public:
     }
 
     // Describes the columns of a result from the server.
-    // `keep_rowid`: the statement names ROWID, so its row-identity columns stay.
+    // `keep_rowid`: show table columns of the sandbox's row identity too.
     ShapePtr DescribeResult(const PGresult* res, bool keep_rowid);
 
     // --- helpers used by the row sources ---
     struct CallScope {
-        explicit CallScope(PqSession& s) : s_(s) { s_.calls_++; }
-        ~CallScope() { s_.calls_--; }
+        explicit CallScope(PqSession& s) : s_(s)
+        {
+            s_.calls_++;
+            s_.generation_++;
+        }
+        ~CallScope()
+        {
+            s_.generation_++;
+            s_.calls_--;
+        }
         PqSession& s_;
     };
 
@@ -450,34 +473,34 @@ public:
 
     void Recover()
     {
-        if (PQtransactionStatus(conn_) == PQTRANS_INERROR) {
+        if (PQtransactionStatus(conn_) != PQTRANS_INERROR)
+            return;
+        generation_++;
+        // Twice: a late cancel request may hit the first attempt.
+        for (int attempt = 0; attempt < 2; ++attempt) {
             Result r(PQexec(conn_, "ROLLBACK TO SAVEPOINT vz_stmt; RELEASE SAVEPOINT vz_stmt"));
-            if (PQresultStatus(r.get()) != PGRES_COMMAND_OK) {
-                // No savepoint to go back to: the transaction is lost either way.
-                Result r2(PQexec(conn_, "ROLLBACK"));
-            }
+            if (PQresultStatus(r.get()) == PGRES_COMMAND_OK)
+                return;
         }
+        // No savepoint to go back to: the transaction is lost either way.
+        Result r(PQexec(conn_, "ROLLBACK"));
     }
 
+    // The Oracle error of a failed result; `prefix` characters of the server
+    // text stood before the translated statement (a cursor declaration).
     DbError ErrorOf(const PGresult* res, const sandbox::Translation* tr, size_t prefix)
     {
-        if (!res || PQstatus(conn_) != CONNECTION_OK) {
-            if (PQstatus(conn_) != CONNECTION_OK)
-                return DbError::Make(3113, "end-of-file on communication channel");
+        generation_++;
+        if (!res && PQstatus(conn_) == CONNECTION_OK)
+            return DbError::Make(3113, "end-of-file on communication channel");
+        if (tr && prefix) {
+            sandbox::Translation shifted = *tr;
+            for (auto& a : shifted.anchors)
+                a.first += static_cast<int>(prefix);
+            shifted.anchors.insert(shifted.anchors.begin(), {0, 0});
+            return FromSandbox(sandbox::MapResultError(res, &shifted));
         }
-        const char* state = res ? PQresultErrorField(res, PG_DIAG_SQLSTATE) : nullptr;
-        const char* msg = res ? PQresultErrorField(res, PG_DIAG_MESSAGE_PRIMARY) : nullptr;
-        const char* pos = res ? PQresultErrorField(res, PG_DIAG_STATEMENT_POSITION) : nullptr;
-        int position = pos ? std::atoi(pos) : 0;
-        if (position > 0 && prefix) {
-            position -= static_cast<int>(prefix);
-            if (position < 1)
-                position = 1;
-        }
-        std::string message = msg ? msg : (res ? PQresultErrorMessage(res) : PQerrorMessage(conn_));
-        while (!message.empty() && (message.back() == '\n' || message.back() == ' '))
-            message.pop_back();
-        return FromSandbox(sandbox::MapServerError(state ? state : "", message, position, tr));
+        return FromSandbox(sandbox::MapResultError(res, tr));
     }
 
     PGconn* conn() { return conn_; }
@@ -499,17 +522,27 @@ private:
         }
         return true;
     }
+    struct TableColumn {
+        ColumnDesc desc;
+        bool is_rowid = false;
+    };
+    TableColumn& TableColumnOf(unsigned table, int attnum, unsigned oid, int typmod);
     const TypeRow* LookupType(unsigned oid);
     ColumnDesc Classify(unsigned oid, int typmod, bool from_table, int depth = 0);
     std::shared_ptr<TypeDesc> CompositeDesc(unsigned relid, const std::string& name, unsigned kind, int depth);
 
     PGconn* conn_;
-    PGcancel* cancel_ = nullptr;
+    std::shared_ptr<PGcancel> cancel_;
     sandbox::SessionState state_;
     std::atomic<int> calls_{0};
+    // Changes at the start and end of every call and with every error, so a
+    // repeated cancel knows when to stop. Shared with the cancelling thread.
+    std::shared_ptr<std::atomic<unsigned long>> state_of_calls_ = std::make_shared<std::atomic<unsigned long>>(0);
+    std::atomic<unsigned long>& generation_ = *state_of_calls_;
     unsigned long cursor_seq_ = 0;
     std::unordered_map<unsigned, TypeRow> types_;
-    std::map<std::pair<unsigned, int>, std::tuple<unsigned, int, bool>> attrs_;
+    std::map<std::pair<unsigned, int>, TableColumn> table_columns_;
+    bool has_personality_ = true;
     std::map<unsigned, std::shared_ptr<TypeDesc>> composites_;
 };
 
@@ -754,38 +787,6 @@ bool PqSession::Internal(const std::string& sql, const std::vector<BindValue>* p
     return true;
 }
 
-// Whether the statement asks for ROWID by name (outside literals and comments).
-bool MentionsRowid(const std::string& sql)
-{
-    size_t i = 0;
-    while (i < sql.size()) {
-        char c = sql[i];
-        if (c == '\'') {
-            size_t end = sql.find('\'', i + 1);
-            while (end != std::string::npos && end + 1 < sql.size() && sql[end + 1] == '\'')
-                end = sql.find('\'', end + 2);
-            i = end == std::string::npos ? sql.size() : end + 1;
-        } else if (sql.compare(i, 2, "--") == 0) {
-            size_t end = sql.find('\n', i);
-            i = end == std::string::npos ? sql.size() : end;
-        } else if (sql.compare(i, 2, "/*") == 0) {
-            size_t end = sql.find("*/", i + 2);
-            i = end == std::string::npos ? sql.size() : end + 2;
-        } else if (std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '"') {
-            size_t start = i;
-            while (i < sql.size() && (std::isalnum(static_cast<unsigned char>(sql[i])) || sql[i] == '_' ||
-                                      sql[i] == '$' || sql[i] == '#' || sql[i] == '"'))
-                ++i;
-            std::string word = Upper(sql.substr(start, i - start));
-            if (word == "ROWID" || word == "\"ROWID\"")
-                return true;
-        } else {
-            ++i;
-        }
-    }
-    return false;
-}
-
 bool IsDdl(const sandbox::Translation& tr, const std::string& oracle_sql)
 {
     using T = sandbox::StatementType;
@@ -902,7 +903,7 @@ bool PqSession::Execute(Prepared& prepared, const std::vector<BindValue>& in_val
     }
     if (cursor) {
         Result& first = res[stmt_index + 1];
-        ShapePtr cols = DescribeResult(first.get(), MentionsRowid(p.oracle_sql));
+        ShapePtr cols = DescribeResult(first.get(), false);
         auto rows = std::make_unique<PqCursorRows>(*this, name, std::move(first), std::move(cols), true);
         rows->SetFirstSize(fetch_size);
         out.rows = std::move(rows);
@@ -1023,7 +1024,7 @@ ColumnDesc PqSession::Classify(unsigned oid, int typmod, bool from_table, int de
         c.sql_type = "DATE";
         c.size = 7;
     } else if (n == "timestamp") {
-        if (typmod == 0 && t->typtype != 'd') {
+        if (typmod <= 0 && !from_table) {
             c.type = OCI_CDT_DATETIME;
             c.sql_type = "DATE";
             c.size = 7;
@@ -1046,7 +1047,9 @@ ColumnDesc PqSession::Classify(unsigned oid, int typmod, bool from_table, int de
         c.size = 22;
         if (typmod >= 4) {
             c.precision = ((typmod - 4) >> 16) & 0xffff;
-            c.scale = static_cast<int16_t>((typmod - 4) & 0xffff);
+            c.scale = (typmod - 4) & 0x7ff;
+            if (c.scale & 0x400)
+                c.scale -= 0x800;  // negative scales are stored in 11 bits
         } else {
             c.precision = 0;
             c.scale = OCI_SCALE_UNSPECIFIED;
@@ -1055,8 +1058,8 @@ ColumnDesc PqSession::Classify(unsigned oid, int typmod, bool from_table, int de
         c.type = OCI_CDT_NUMERIC;
         c.sql_type = "NUMBER";
         c.size = 22;
-        c.precision = from_table ? 38 : 0;
-        c.scale = from_table ? 0 : OCI_SCALE_UNSPECIFIED;
+        c.precision = from_table ? 38 : n == "int2" ? 5 : n == "int4" ? 10 : 19;
+        c.scale = 0;
     } else if (n == "float4" || n == "float8" || n == "binary_float" || n == "binary_double") {
         c.type = OCI_CDT_NUMERIC;
         c.sql_type = n == "float4" || n == "binary_float" ? "BINARY_FLOAT" : "BINARY_DOUBLE";
@@ -1155,6 +1158,66 @@ ColumnDesc PqSession::Classify(unsigned oid, int typmod, bool from_table, int de
     return c;
 }
 
+// A column description from the Oracle type name the personality reports;
+// false for names this layer does not know (left to the catalog).
+bool FromOracleType(const std::string& type, const char* length, const char* precision, const char* scale,
+                    ColumnDesc& c)
+{
+    auto num = [](const char* v, int fallback) { return v && *v ? std::atoi(v) : fallback; };
+    std::string t = Upper(type);
+    c = ColumnDesc();
+    c.sql_type = t;
+    c.size = static_cast<unsigned>(num(length, 0));
+    if (t == "NUMBER" || t == "FLOAT" || t == "INTEGER") {
+        c.type = OCI_CDT_NUMERIC;
+        c.size = 22;
+        c.precision = num(precision, t == "FLOAT" ? 126 : 0);
+        c.scale = num(scale, OCI_SCALE_UNSPECIFIED);
+    } else if (t == "BINARY_DOUBLE" || t == "BINARY_FLOAT") {
+        c.type = OCI_CDT_NUMERIC;
+        c.size = t == "BINARY_DOUBLE" ? 8 : 4;
+        c.scale = OCI_SCALE_UNSPECIFIED;
+    } else if (t == "VARCHAR2" || t == "VARCHAR" || t == "NVARCHAR2" || t == "CHAR" || t == "NCHAR" ||
+               t == "ROWID" || t == "UROWID") {
+        c.type = OCI_CDT_TEXT;
+        if (!c.size)
+            c.size = t == "ROWID" ? 18 : 4000;
+    } else if (t == "DATE") {
+        c.type = OCI_CDT_DATETIME;
+        c.size = 7;
+    } else if (t.rfind("TIMESTAMP", 0) == 0) {
+        c.type = OCI_CDT_TIMESTAMP;
+        c.subtype = t.find("LOCAL TIME ZONE") != std::string::npos ? OCI_TIMESTAMP_LTZ
+                    : t.find("TIME ZONE") != std::string::npos    ? OCI_TIMESTAMP_TZ
+                                                                  : OCI_TIMESTAMP;
+        c.size = c.subtype == OCI_TIMESTAMP_TZ ? 13 : 11;
+        size_t open = t.find('(');
+        c.scale = num(scale, open != std::string::npos ? std::atoi(t.c_str() + open + 1) : 6);
+    } else if (t.rfind("INTERVAL", 0) == 0) {
+        c.type = OCI_CDT_INTERVAL;
+        c.subtype = t.find("YEAR") != std::string::npos ? OCI_INTERVAL_YM : OCI_INTERVAL_DS;
+    } else if (t == "CLOB" || t == "NCLOB" || t == "BLOB") {
+        c.type = OCI_CDT_LOB;
+        c.subtype = t == "BLOB" ? OCI_BLOB : t == "CLOB" ? OCI_CLOB : OCI_NCLOB;
+        c.size = 4000;
+    } else if (t == "LONG" || t == "LONG RAW") {
+        c.type = OCI_CDT_LONG;
+        c.subtype = t == "LONG" ? OCI_CLONG : OCI_BLONG;
+        c.size = 0;
+    } else if (t == "RAW") {
+        c.type = OCI_CDT_RAW;
+        if (!c.size)
+            c.size = 2000;
+    } else if (t == "BFILE") {
+        c.type = OCI_CDT_FILE;
+        c.subtype = OCI_BFILE;
+        c.size = 530;
+    } else {
+        return false;
+    }
+    return true;
+}
+
 ShapePtr PqSession::DescribeResult(const PGresult* res, bool keep_rowid)
 {
     auto shape = std::make_shared<Shape>();
@@ -1162,46 +1225,73 @@ ShapePtr PqSession::DescribeResult(const PGresult* res, bool keep_rowid)
     for (int k = 0; k < n; ++k) {
         unsigned oid = PQftype(res, k);
         int typmod = PQfmod(res, k);
-        bool nullable = true;
         unsigned table = PQftable(res, k);
         int attnum = PQftablecol(res, k);
-        bool from_table = table != 0 && attnum > 0;
-        if (from_table) {
-            // The declared type: results report a domain's base type only.
-            auto key = std::make_pair(table, attnum);
-            auto it = attrs_.find(key);
-            if (it == attrs_.end()) {
-                std::vector<BindValue> p(2);
-                p[0].null = p[1].null = false;
-                p[0].text = std::to_string(table);
-                p[1].text = std::to_string(attnum);
-                Result r;
-                DbError err;
-                std::tuple<unsigned, int, bool> info{oid, typmod, false};
-                if (Internal("SELECT atttypid, atttypmod, attnotnull FROM pg_catalog.pg_attribute "
-                             "WHERE attrelid = $1::oid AND attnum = $2::int2",
-                             &p, r, err) &&
-                    PQntuples(r.get()) == 1)
-                    info = {static_cast<unsigned>(std::strtoul(PQgetvalue(r.get(), 0, 0), nullptr, 10)),
-                            std::atoi(PQgetvalue(r.get(), 0, 1)), PQgetvalue(r.get(), 0, 2)[0] == 't'};
-                it = attrs_.emplace(key, info).first;
-            }
-            oid = std::get<0>(it->second);
-            typmod = std::get<1>(it->second);
-            nullable = !std::get<2>(it->second);
-        }
-        if (!keep_rowid) {
-            const TypeRow* t = LookupType(oid);
-            if (t && t->typtype == 'd' && t->name == "ROWID" && t->schema == "SYS")
+        ColumnDesc c;
+        if (table != 0 && attnum > 0) {
+            TableColumn& tc = TableColumnOf(table, attnum, oid, typmod);
+            // Row identity reached through "*" is the sandbox's own; a ROWID the
+            // statement names comes as an expression and stays.
+            if (tc.is_rowid && !keep_rowid)
                 continue;
+            c = tc.desc;
+        } else {
+            c = Classify(oid, typmod, false);
         }
-        ColumnDesc c = Classify(oid, typmod, from_table);
         c.name = OracleName(PQfname(res, k));
-        c.nullable = nullable;
         shape->cols.push_back(std::move(c));
         shape->server_col.push_back(k);
     }
     return shape;
+}
+
+PqSession::TableColumn& PqSession::TableColumnOf(unsigned table, int attnum, unsigned oid, int typmod)
+{
+    auto key = std::make_pair(table, attnum);
+    auto it = table_columns_.find(key);
+    if (it != table_columns_.end())
+        return it->second;
+    TableColumn tc;
+    std::vector<BindValue> p(2);
+    p[0].null = p[1].null = false;
+    p[0].text = std::to_string(table);
+    p[1].text = std::to_string(attnum);
+    Result r;
+    DbError err;
+    bool known = false;
+    if (has_personality_ &&
+        Internal("SELECT data_type, data_length, data_precision, data_scale, nullable, is_rowid "
+                 "FROM \"SYS\".ora_column_type($1::oid, $2::int)",
+                 &p, r, err)) {
+        if (PQntuples(r.get()) == 1 && !PQgetisnull(r.get(), 0, 0)) {
+            known = FromOracleType(PQgetvalue(r.get(), 0, 0), PQgetvalue(r.get(), 0, 1), PQgetvalue(r.get(), 0, 2),
+                                   PQgetvalue(r.get(), 0, 3), tc.desc);
+            tc.desc.nullable = PQgetvalue(r.get(), 0, 4)[0] == 't';
+            tc.is_rowid = PQgetvalue(r.get(), 0, 5)[0] == 't';
+        }
+    } else {
+        has_personality_ = false;
+    }
+    if (!known) {
+        // The declared type from the catalog: results report a domain's base type only.
+        unsigned declared = oid;
+        int declared_mod = typmod;
+        bool nullable = true;
+        if (Internal("SELECT atttypid, atttypmod, attnotnull FROM pg_catalog.pg_attribute "
+                     "WHERE attrelid = $1::oid AND attnum = $2::int2",
+                     &p, r, err) &&
+            PQntuples(r.get()) == 1) {
+            declared = static_cast<unsigned>(std::strtoul(PQgetvalue(r.get(), 0, 0), nullptr, 10));
+            declared_mod = std::atoi(PQgetvalue(r.get(), 0, 1));
+            nullable = PQgetvalue(r.get(), 0, 2)[0] != 't';
+        }
+        bool was_rowid = tc.is_rowid;
+        tc.desc = Classify(declared, declared_mod, true);
+        tc.desc.nullable = nullable;
+        const TypeRow* t = LookupType(declared);
+        tc.is_rowid = was_rowid || (t && t->typtype == 'd' && t->name == "ROWID" && t->schema == "SYS");
+    }
+    return table_columns_.emplace(key, tc).first->second;
 }
 
 std::shared_ptr<TypeDesc> PqSession::DescribeType(const std::string& name, unsigned kind, DbError& err)
