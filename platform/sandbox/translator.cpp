@@ -235,8 +235,7 @@ const std::set<std::string>& Keywords()
         "INTERVAL", "ESCAPE", "MERGE", "MATCHED", "TRUNCATE", "COMMIT", "ROLLBACK", "SAVEPOINT",
         "BEGIN", "DECLARE", "TEMPORARY", "GLOBAL", "EXCEPT", "MAXVALUE", "MINVALUE", "CYCLE", "CACHE",
         "PRESERVE", "DEFERRABLE", "INITIALLY", "DEFERRED", "IMMEDIATE", "LEADING", "TRAILING", "BOTH",
-        "SKIP", "LOCKED", "FETCH", "OFFSET", "ONLY", "WITHIN", "NO", "RESTRICT", "SOME", "LIMIT",
-        "ESCAPE", "COLLATE", "LATERAL", "RECURSIVE", "EXPLAIN", "ANALYZE", "FILTER", "ABSENT"};
+        "FETCH", "WITHIN", "RESTRICT", "SOME", "COLLATE", "LATERAL", "RECURSIVE"};
     return k;
 }
 
@@ -365,6 +364,18 @@ private:
             }
             if (u == "DECODE")
                 return EmitDecode(t, i, n, e);
+            // Oracle has no empty string: these give NULL where the server gives ''.
+            if (u == "SUBSTR" || u == "REPLACE" || u == "LTRIM" || u == "RTRIM") {
+                Put("\"SYS\"." + Lower(u), k.pos);
+                return i;
+            }
+            if (u == "TRIM") {
+                int close = Match(t, n);
+                Put("nullif(trim", k.pos);
+                EmitRange(t, n, std::min(close + 1, e));
+                Put(", '')", -1);
+                return close;
+            }
             if (Functions().count(u)) {
                 Put(Lower(k.text), k.pos);
                 return i;
@@ -430,6 +441,14 @@ private:
             return pu == "FETCH";
         if (u == "REPLACE")
             return pu == "OR";
+        if (u == "SKIP")
+            return nu == "LOCKED";
+        if (u == "LOCKED")
+            return pu == "SKIP";
+        if (u == "ONLY")
+            return pu == "ROWS" || pu == "ROW" || pu == "READ";
+        if (u == "OFFSET")
+            return n < static_cast<int>(t.size()) && (t[n].k == K::Number || t[n].k == K::Bind);
         return false;
     }
 

@@ -283,3 +283,23 @@ BEGIN
   DELETE FROM "SYS".sandbox_synonyms WHERE owner = o AND synonym_name = syn;
 END $$;
 RESET ROLE;
+
+-- Oracle has no empty string: functions that would return one return NULL.
+SET ROLE "SYS";
+CREATE OR REPLACE FUNCTION "SYS".substr(str text, start numeric) RETURNS text
+LANGUAGE sql IMMUTABLE AS $$ SELECT nullif(oracle.substr(str, start::int), '') $$;
+CREATE OR REPLACE FUNCTION "SYS".substr(str text, start numeric, len numeric) RETURNS text
+LANGUAGE sql IMMUTABLE AS $$
+  SELECT CASE WHEN len < 1 THEN NULL ELSE nullif(oracle.substr(str, start::int, len::int), '') END
+$$;
+CREATE OR REPLACE FUNCTION "SYS".replace(str text, old text, new text DEFAULT NULL) RETURNS text
+LANGUAGE sql IMMUTABLE AS $$
+  SELECT CASE WHEN old IS NULL THEN str ELSE nullif(pg_catalog.replace(str, old, coalesce(new, '')), '') END
+$$;
+CREATE OR REPLACE FUNCTION "SYS".ltrim(str text, chars text DEFAULT ' ') RETURNS text
+LANGUAGE sql IMMUTABLE AS $$ SELECT nullif(pg_catalog.ltrim(str, chars), '') $$;
+CREATE OR REPLACE FUNCTION "SYS".rtrim(str text, chars text DEFAULT ' ') RETURNS text
+LANGUAGE sql IMMUTABLE AS $$ SELECT nullif(pg_catalog.rtrim(str, chars), '') $$;
+CREATE OR REPLACE FUNCTION "SYS".btrim(str text, chars text DEFAULT ' ') RETURNS text
+LANGUAGE sql IMMUTABLE AS $$ SELECT nullif(pg_catalog.btrim(str, chars), '') $$;
+RESET ROLE;

@@ -43,6 +43,9 @@ TEST(SandboxTranslator, QueriesGiveOracleResults)
         {"SELECT SUBSTR('hello', 2, 3), INSTR('hello', 'l'), TRIM('  x  '), UPPER('a') FROM dual", {},
          "ell|3|x|A"},
         {"SELECT SUBSTR(ename, -3) FROM emp WHERE empno = 7369", {}, "ITH"},
+        {"SELECT NVL(SUBSTR('abc', 5), 'none'), NVL(TRIM('   '), 'none'), NVL(REPLACE('aa', 'a'), 'none'), "
+         "REPLACE('abc', 'b', NULL) FROM dual",
+         {}, "none|none|none|ac"},
         // format models
         {"SELECT TO_CHAR(hiredate, 'DD-Mon-YYYY HH24:MI:SS') FROM emp WHERE empno = 7369", {},
          "17-Dec-1980 00:00:00"},
