@@ -47,7 +47,7 @@ struct FrameState {
     // The schema tree's answer for its selected node.
     std::function<bool(int)> treeAllows;
 
-    int serverVersion = 0;
+    double serverVersion = 0;  // major.minor
     bool serverOutput = false;
     wxString sessionName;
 

@@ -23,6 +23,7 @@
 #include "app/recent_files.h"
 #include "app/settings_access.h"
 #include "app/tab_ctrl.h"
+#include "db/connection.h"
 #include "editor/text_ctrl.h"
 
 // clang-format off
@@ -222,6 +223,12 @@ mainFrame::~mainFrame()
 {
     delete OptManager;
     OptManager = nullptr;
+    // The frame owns the sessions of its combo entries.
+    if (m_combo) {
+        for (unsigned int i = 0; i < m_combo->GetCount(); ++i)
+            delete static_cast<kxConnection*>(m_combo->GetClientData(i));
+        m_combo->Clear();
+    }
     m_fileHistory.reset();
     if (msgManager && msgManager->GetParent() == this)
         msgManager = nullptr;
@@ -466,6 +473,10 @@ void mainFrame::OnChildFocus(wxChildFocusEvent& event)
                 if (m_notebook->GetSelection() != entry)
                     m_notebook->SetSelection(entry);
                 m_combo->SetSelection(entry);
+                if (kxConnection* session = CurrentConnection()) {
+                    if (wxToolBar* tools = GetToolbar("sessionToolBar"))
+                        tools->ToggleTool(ID_SERVER_OUTPUT, session->GetServerOutput());
+                }
             }
         }
     }
@@ -575,9 +586,11 @@ FrameState mainFrame::CurrentState() const
         }
     }
     s.selectedPageIsDebugPanel = ClassTestOf(Panel())("kxDebugPanel");
-    const int sel = m_combo ? m_combo->GetSelection() : wxNOT_FOUND;
-    if (sel != wxNOT_FOUND)
-        s.sessionName = m_combo->GetString(sel);
+    if (kxConnection* session = CurrentConnection()) {
+        s.sessionName = session->GetDisplayName();
+        s.serverVersion = session->GetVersion();
+        s.serverOutput = session->GetServerOutput();
+    }
     return s;
 }
 

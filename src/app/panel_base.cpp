@@ -1,9 +1,56 @@
 #include "app/panel_base.h"
 
+#include "app/main_frame.h"
+#include "app/message_manager.h"
+#include "db/connection.h"
+#include "db/query.h"
+
 wxIMPLEMENT_ABSTRACT_CLASS(kxPanelBase, wxPanel);
 
 kxPanelBase::kxPanelBase(wxWindow* parent, wxWindowID id, const COMMOM::kxObjectInfo& object)
     : wxPanel(parent, id, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL, "panel"),
       m_object(object)
 {
+}
+
+wxString ObjectIdStatement(bool dbaViews)
+{
+    wxString sql =
+        "SELECT OBJECT_ID FROM all_objects\n"
+        "WHERE owner = :own<CHAR[31],in> AND object_name = :nae<CHAR[31],in>\n"
+        "AND object_type = :type<CHAR[20],in>";
+    if (dbaViews)
+        sql.Replace("all_objects", "dba_objects");
+    return sql;
+}
+
+wxString ObjectIdTypeText(COMMOM::ObjectType type)
+{
+    return type == COMMOM::OT_PACKAGE_BODY ? wxString("PACKAGE") : ObjectType2String(type);
+}
+
+int kxPanelBase::GetObjectId()
+{
+    kxConnection* session = Connection();
+    const wxString log = session ? session->GetDisplayName() : GeneralLogName();
+    if (!session) {
+        if (msgManager)
+            msgManager->AppendMsg(Message::Error, "kxPanelBase:GetObjectId NOT FOUND", log);
+        return -1;
+    }
+    try {
+        kxValueList values{kxWValue(m_object.owner), kxWValue(m_object.name),
+                           kxWValue(ObjectIdTypeText(m_object.type))};
+        kxQuery query(session, ObjectIdStatement(session->UseDbaViews()), values);
+        if (query.eof()) {
+            if (msgManager)
+                msgManager->AppendMsg(Message::Error, "kxPanelBase:GetObjectId NOT FOUND", log);
+            return -1;
+        }
+        return static_cast<int>(query.readValue().toLong());
+    } catch (const kxConnection::exception& e) {
+        if (msgManager)
+            msgManager->AppendMsg(Message::Error, wxString("ERROR : ") + e, log);
+        return -1;
+    }
 }

@@ -27,6 +27,10 @@ public:
 
     COMMOM::kxObjectInfo GetObjectInfo() const { return m_object; }
 
+    // The server's object number of the tab's object, looked up on the
+    // current session; -1, with a logged line, when it is not found.
+    int GetObjectId();
+
     // Filled by the search thread and read by the GUI thread only after the
     // search's end event, so the two never touch it at the same time.
     std::list<kxQuery*> m_queries;
@@ -37,3 +41,10 @@ protected:
 private:
     wxDECLARE_ABSTRACT_CLASS(kxPanelBase);
 };
+
+// The statement that looks up an object's number, on the DBA views or not,
+// and the type text bound for the object's type (a package body is looked up
+// under its specification).
+wxString ObjectIdStatement(bool dbaViews);
+wxString ObjectIdTypeText(COMMOM::ObjectType type);
+

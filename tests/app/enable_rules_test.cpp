@@ -105,6 +105,10 @@ TEST(EnableRules, SearchCommands)
     EXPECT_FALSE(MenuOn(ID_FIND, s));
     s.serverVersion = 10;
     EXPECT_FALSE(MenuOn(ID_FIND_RECYCLE, s));
+    s.serverVersion = 9.2;
+    EXPECT_FALSE(MenuOn(ID_FIND_RECYCLE, s));
+    s.serverVersion = 10.2;
+    EXPECT_TRUE(MenuOn(ID_FIND_RECYCLE, s));
     s.serverVersion = 11;
     EXPECT_TRUE(MenuOn(ID_FIND_RECYCLE, s));
     FrameState trigger = OpenSession(FocusKind::TriggerPanel);

@@ -4,6 +4,7 @@
 
 #include "app/command_table.h"
 #include "app/message_manager.h"
+#include "app/panel_base.h"
 #include "app/tab_ctrl.h"
 
 using namespace COMMOM;
@@ -236,4 +237,18 @@ TEST(OutputPane, OnlyNonEmptyLinesOfAMessageAreKept)
         const wxArrayString got = SplitMessageLines(c.text);
         EXPECT_EQ(std::vector<wxString>(got.begin(), got.end()), c.lines);
     }
+}
+
+TEST(ToolTabBase, ObjectNumberLookupStatementAndTypeText)
+{
+    EXPECT_EQ(ObjectIdStatement(false),
+              "SELECT OBJECT_ID FROM all_objects\n"
+              "WHERE owner = :own<CHAR[31],in> AND object_name = :nae<CHAR[31],in>\n"
+              "AND object_type = :type<CHAR[20],in>");
+    EXPECT_TRUE(ObjectIdStatement(true).StartsWith("SELECT OBJECT_ID FROM dba_objects\n"));
+    EXPECT_FALSE(ObjectIdStatement(true).Contains("all_objects"));
+    EXPECT_EQ(ObjectIdTypeText(OT_PACKAGE_BODY), "PACKAGE");
+    EXPECT_EQ(ObjectIdTypeText(OT_PACKAGE), "PACKAGE");
+    EXPECT_EQ(ObjectIdTypeText(OT_TYPE_BODY), "TYPE BODY");
+    EXPECT_EQ(ObjectIdTypeText(OT_TABLE), "TABLE");
 }
