@@ -1,8 +1,10 @@
 // The grid control's structure: its windows, defaults, layout, geometry
 // conversions, scrolling, repaint requests and the attribute cache.
 #include "grid/grid.h"
+#include "grid/grid_text.h"
 
 #include <wx/dcclient.h>
+#include <wx/dcmemory.h>
 #include <wx/settings.h>
 
 #include <algorithm>
@@ -19,6 +21,41 @@ const int kScrollLine = 15;
 
 // ---------------------------------------------------------------------------
 // Child windows
+
+namespace {
+
+// Paints the update region of a window into a memory bitmap first and puts
+// it on the screen in one go: on a display connection every drawing call is
+// a request of its own, in memory it is a few pixel operations.
+template <typename Draw>
+void PaintBuffered(wxWindow* win, wxBitmap& buffer, bool clearFirst, Draw draw)
+{
+    wxPaintDC dc(win);
+    wxRegion reg = win->GetUpdateRegion();
+    wxSize size = win->GetClientSize();
+    if (size.x <= 0 || size.y <= 0)
+        return;
+    if (!buffer.IsOk() || buffer.GetWidth() < size.x || buffer.GetHeight() < size.y)
+        buffer.Create(std::max(size.x, buffer.IsOk() ? buffer.GetWidth() : 0),
+                      std::max(size.y, buffer.IsOk() ? buffer.GetHeight() : 0));
+    wxRect box = reg.GetBox();
+    {
+        wxMemoryDC mem(buffer);
+        mem.SetDeviceClippingRegion(reg);
+        if (clearFirst) {
+            mem.SetBrush(wxBrush(win->GetBackgroundColour()));
+            mem.SetPen(*wxTRANSPARENT_PEN);
+            mem.DrawRectangle(box);
+        }
+        draw(mem, reg);
+        mem.SelectObject(wxNullBitmap);
+    }
+    text::Flush();
+    wxMemoryDC src(buffer);
+    dc.Blit(box.x, box.y, box.width, box.height, &src, box.x, box.y);
+}
+
+}  // namespace
 
 wxBEGIN_EVENT_TABLE(wxGridRowLabelWindow, wxWindow)
     EVT_PAINT(wxGridRowLabelWindow::OnPaint)
@@ -39,12 +76,13 @@ wxGridRowLabelWindow::wxGridRowLabelWindow(wxGrid* parent, wxWindowID id, const 
 
 void wxGridRowLabelWindow::OnPaint(wxPaintEvent&)
 {
-    wxPaintDC dc(this);
-    int x, y;
-    m_owner->CalcUnscrolledPosition(0, 0, &x, &y);
-    dc.SetDeviceOrigin(0, -y);
-    wxArrayInt rows = m_owner->CalcRowLabelsExposed(GetUpdateRegion());
-    m_owner->DrawRowLabels(dc, rows);
+    PaintBuffered(this, m_buffer, true, [this](wxDC& dc, const wxRegion& reg) {
+        int x, y;
+        m_owner->CalcUnscrolledPosition(0, 0, &x, &y);
+        dc.SetDeviceOrigin(0, -y);
+        wxArrayInt rows = m_owner->CalcRowLabelsExposed(reg);
+        m_owner->DrawRowLabels(dc, rows);
+    });
 }
 
 void wxGridRowLabelWindow::OnMouseEvent(wxMouseEvent& event)
@@ -87,15 +125,16 @@ wxGridColLabelWindow::wxGridColLabelWindow(wxGrid* parent, wxWindowID id, const 
 
 void wxGridColLabelWindow::OnPaint(wxPaintEvent&)
 {
-    wxPaintDC dc(this);
-    int x, y;
-    m_owner->CalcUnscrolledPosition(0, 0, &x, &y);
-    if (GetLayoutDirection() == wxLayout_RightToLeft)
-        dc.SetDeviceOrigin(x, 0);
-    else
-        dc.SetDeviceOrigin(-x, 0);
-    wxArrayInt cols = m_owner->CalcColLabelsExposed(GetUpdateRegion());
-    m_owner->DrawColLabels(dc, cols);
+    PaintBuffered(this, m_buffer, true, [this](wxDC& dc, const wxRegion& reg) {
+        int x, y;
+        m_owner->CalcUnscrolledPosition(0, 0, &x, &y);
+        if (GetLayoutDirection() == wxLayout_RightToLeft)
+            dc.SetDeviceOrigin(x, 0);
+        else
+            dc.SetDeviceOrigin(-x, 0);
+        wxArrayInt cols = m_owner->CalcColLabelsExposed(reg);
+        m_owner->DrawColLabels(dc, cols);
+    });
 }
 
 void wxGridColLabelWindow::OnMouseEvent(wxMouseEvent& event)
@@ -187,14 +226,14 @@ wxGridWindow::wxGridWindow(wxGrid* parent, wxGridRowLabelWindow* rowLblWin,
 
 void wxGridWindow::OnPaint(wxPaintEvent&)
 {
-    wxPaintDC dc(this);
-    m_owner->PrepareDC(dc);
-    wxRegion reg = GetUpdateRegion();
-    wxGridCellCoordsArray cells = m_owner->CalcCellsExposed(reg);
-    m_owner->DrawGridCellArea(dc, cells);
-    m_owner->DrawAllGridLines(dc, reg);
-    m_owner->DrawGridSpace(dc);
-    m_owner->DrawHighlight(dc, cells);
+    PaintBuffered(this, m_buffer, false, [this](wxDC& dc, const wxRegion& reg) {
+        m_owner->PrepareDC(dc);
+        wxGridCellCoordsArray cells = m_owner->CalcCellsExposed(reg);
+        m_owner->DrawGridCellArea(dc, cells);
+        m_owner->DrawAllGridLines(dc, reg);
+        m_owner->DrawGridSpace(dc);
+        m_owner->DrawHighlight(dc, cells);
+    });
 }
 
 void wxGridWindow::ScrollWindow(int dx, int dy, const wxRect* rect)

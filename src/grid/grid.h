@@ -898,6 +898,7 @@ private:
     void OnMouseWheel(wxMouseEvent& event);
     void OnKeyEvent(wxKeyEvent& event);
     wxGrid* m_owner;
+    wxBitmap m_buffer;
     wxDECLARE_DYNAMIC_CLASS(wxGridRowLabelWindow);
     wxDECLARE_EVENT_TABLE();
 };
@@ -914,6 +915,7 @@ private:
     void OnMouseWheel(wxMouseEvent& event);
     void OnKeyEvent(wxKeyEvent& event);
     wxGrid* m_owner;
+    wxBitmap m_buffer;
     wxDECLARE_DYNAMIC_CLASS(wxGridColLabelWindow);
     wxDECLARE_EVENT_TABLE();
 };
@@ -955,6 +957,7 @@ private:
     wxGrid* m_owner;
     wxGridRowLabelWindow* m_rowLabelWin;
     wxGridColLabelWindow* m_colLabelWin;
+    wxBitmap m_buffer;
     wxDECLARE_DYNAMIC_CLASS(wxGridWindow);
     wxDECLARE_EVENT_TABLE();
 };

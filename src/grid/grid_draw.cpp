@@ -2,12 +2,14 @@
 // lines, the empty space, the cursor frame, labels with the row-state
 // marker of the cursor row, and text in rectangles.
 #include "grid/grid.h"
+#include "grid/grid_text.h"
 
 #include <wx/dcclient.h>
 #include <wx/image.h>
 #include <wx/settings.h>
 
 #include <algorithm>
+#include <memory>
 
 namespace vzgrid {
 
@@ -367,9 +369,14 @@ void wxGrid::DrawRowLabels(wxDC& dc, const wxArrayInt& rows)
 {
     if (!GetNumberRows())
         return;
-    // Room for the largest row number, plus a margin; never shrinks.
+    // Room for the largest row number, plus a margin; never shrinks. It is
+    // measured in the label font it will be drawn in, so that the number
+    // is not cut.
+    wxFont entryFont = dc.GetFont();
+    dc.SetFont(GetLabelFont());
     wxCoord w, h;
     dc.GetTextExtent(wxString::Format(wxT("%i"), GetNumberRows()), &w, &h);
+    dc.SetFont(entryFont.IsOk() ? entryFont : GetFont());
     if (w + 5 > m_rowLabelWidth)
         SetRowLabelSize(w + 5);
     for (size_t i = 0; i < rows.GetCount(); ++i)
@@ -393,7 +400,8 @@ void wxGrid::DrawRowLabel(wxDC& dc, int row)
 
     dc.SetBackgroundMode(wxBRUSHSTYLE_TRANSPARENT);
     dc.SetTextForeground(GetLabelTextColour());
-    dc.SetFont(GetLabelFont());
+    if (dc.GetFont().GetRefData() != m_labelFont.GetRefData())
+        dc.SetFont(m_labelFont);
 
     int hAlign, vAlign;
     GetRowLabelAlignment(&hAlign, &vAlign);
@@ -438,7 +446,8 @@ void wxGrid::DrawColLabel(wxDC& dc, int col)
 
     dc.SetBackgroundMode(wxBRUSHSTYLE_TRANSPARENT);
     dc.SetTextForeground(GetLabelTextColour());
-    dc.SetFont(GetLabelFont());
+    if (dc.GetFont().GetRefData() != m_labelFont.GetRefData())
+        dc.SetFont(m_labelFont);
 
     int hAlign, vAlign;
     GetColLabelAlignment(&hAlign, &vAlign);
@@ -487,20 +496,17 @@ void wxGrid::DrawTextRectangle(wxDC& dc, const wxArrayString& lines, const wxRec
     if (lines.IsEmpty())
         return;
 
-    wxDCClipper clip(dc, rect);
-
-    long textWidth = 0, textHeight = 0;
-    std::vector<wxSize> sizes(lines.GetCount());
+    long textHeight = 0;
+    wxSize sizes[8];
+    std::vector<wxSize> more;
+    wxSize* size = sizes;
+    if (lines.GetCount() > 8) {
+        more.resize(lines.GetCount());
+        size = more.data();
+    }
     for (size_t i = 0; i < lines.GetCount(); ++i) {
-        if (lines[i].empty()) {
-            sizes[i] = wxSize(0, 0);
-            continue;
-        }
-        wxCoord w, h;
-        dc.GetTextExtent(lines[i], &w, &h);
-        sizes[i] = wxSize(w, h);
-        textWidth = std::max<long>(textWidth, w);
-        textHeight += h;
+        size[i] = text::Extent(dc, lines[i]);
+        textHeight += size[i].y;
     }
 
     int y;
@@ -511,13 +517,12 @@ void wxGrid::DrawTextRectangle(wxDC& dc, const wxArrayString& lines, const wxRec
     else
         y = rect.y + 1;
 
+    // Clipping costs as much as drawing a short text: set it only when
+    // something would reach beyond the rectangle.
+    bool fits = y >= rect.y && y + textHeight <= rect.y + rect.height;
+    std::vector<int> xs(lines.GetCount());
     for (size_t l = 0; l < lines.GetCount(); ++l) {
-        const wxString& line = lines[l];
-        if (line.empty()) {
-            y += dc.GetCharHeight();
-            continue;
-        }
-        int lineWidth = sizes[l].x, lineHeight = sizes[l].y;
+        int lineWidth = size[l].x;
         int x;
         if (horizAlign == wxALIGN_RIGHT)
             x = rect.x + (rect.width - lineWidth - 1);
@@ -525,8 +530,24 @@ void wxGrid::DrawTextRectangle(wxDC& dc, const wxArrayString& lines, const wxRec
             x = rect.x + (rect.width - lineWidth) / 2;
         else
             x = rect.x + 1;
-        dc.DrawText(line, x, y);
-        y += lineHeight;
+        xs[l] = x;
+        if (x < rect.x || x + lineWidth > rect.x + rect.width)
+            fits = false;
+    }
+    if (lines.GetCount() > 1)
+        fits = false;  // empty lines advance by the character height
+
+    std::unique_ptr<wxDCClipper> clip;
+    if (!fits)
+        clip.reset(new wxDCClipper(dc, rect));
+    for (size_t l = 0; l < lines.GetCount(); ++l) {
+        const wxString& line = lines[l];
+        if (line.empty()) {
+            y += text::LineHeight(dc);
+            continue;
+        }
+        text::Draw(dc, line, xs[l], y);
+        y += size[l].y;
     }
 }
 

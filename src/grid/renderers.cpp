@@ -1,6 +1,7 @@
 // Cell renderers: text with overflow into empty neighbours, right-aligned
 // numbers, formatted decimals and check marks.
 #include "grid/grid.h"
+#include "grid/grid_text.h"
 
 #include <wx/checkbox.h>
 #include <wx/dcclient.h>
@@ -45,7 +46,11 @@ void wxGridCellStringRenderer::SetTextColoursAndFont(const wxGrid& grid, const w
         dc.SetTextBackground(attr.GetBackgroundColour());
         dc.SetTextForeground(attr.GetTextColour());
     }
-    dc.SetFont(attr.GetFont());
+    // Setting a font on a drawing context builds a native font each time;
+    // most cells share the one already set.
+    const wxFont& font = attr.GetFont();
+    if (dc.GetFont().GetRefData() != font.GetRefData() || !font.IsOk())
+        dc.SetFont(font);
 }
 
 wxSize wxGridCellStringRenderer::DoGetBestSize(const wxGridCellAttr& attr, wxDC& dc,
@@ -53,7 +58,9 @@ wxSize wxGridCellStringRenderer::DoGetBestSize(const wxGridCellAttr& attr, wxDC&
 {
     if (text.empty())
         return wxSize(0, 0);
-    dc.SetFont(attr.GetFont());
+    const wxFont& font = attr.GetFont();
+    if (dc.GetFont().GetRefData() != font.GetRefData() || !font.IsOk())
+        dc.SetFont(font);
     wxCoord maxW = 0, lastH = 0;
     int lineFeeds = 0;
     size_t start = 0;
@@ -62,10 +69,9 @@ wxSize wxGridCellStringRenderer::DoGetBestSize(const wxGridCellAttr& attr, wxDC&
             if (i < text.length())
                 ++lineFeeds;
             if (i > start) {
-                wxCoord w, h;
-                dc.GetTextExtent(text.Mid(start, i - start), &w, &h);
-                maxW = std::max(maxW, w);
-                lastH = h;
+                wxSize sz = text::Extent(dc, text.Mid(start, i - start));
+                maxW = std::max(maxW, wxCoord(sz.x));
+                lastH = sz.y;
             }
             start = i + 1;
         }

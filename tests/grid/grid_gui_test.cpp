@@ -375,6 +375,16 @@ TEST_F(GridFixture, RowLabelsWidenForLargeRowNumbers)
     Pump(50);
     EXPECT_GT(grid->GetRowLabelSize(), 30);
     int widened = grid->GetRowLabelSize();
+
+    // The last rows lie some 20 million pixels down; they must paint as the
+    // first ones do.
+    grid->SetGridCursor(999999, 2);
+    grid->MakeCellVisible(999999, 2);
+    Pump(50);
+    EXPECT_TRUE(grid->IsVisible(999999, 2));
+    wxImage img = Shot(grid, "grid-million-rows-bottom.png");
+    ASSERT_TRUE(img.IsOk());
+
     grid->DeleteRows(10, 999000);
     grid->GetGridRowLabelWindow()->Update();
     Pump(50);

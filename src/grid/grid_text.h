@@ -1,0 +1,33 @@
+// Text measuring and drawing for the grid's painting, with caches.
+//
+// Laying out a text costs far more than drawing it, and a repaint shows
+// the same texts again and again (every scroll step repaints the whole
+// cell area). Extents are kept per font and text; texts drawn repeatedly
+// are kept as ready images, rendered in batches into shared atlases.
+// Internal to the grid library.
+#pragma once
+
+#include <wx/dc.h>
+#include <wx/string.h>
+
+namespace vzgrid {
+namespace text {
+
+// The extent of one line of text in the DC's font.
+wxSize Extent(wxDC& dc, const wxString& line);
+
+// The height of one line in the DC's font (an empty line's advance).
+int LineHeight(wxDC& dc);
+
+// Draws one line at (x, y) in the DC's font and text colour.
+void Draw(wxDC& dc, const wxString& line, int x, int y);
+
+// Renders what was drawn directly since the last call into images, so the
+// next paints can reuse them. The grid calls it at the end of a paint.
+void Flush();
+
+// Forgets everything (tests; font changes need not call it).
+void Clear();
+
+}  // namespace text
+}  // namespace vzgrid
