@@ -1,0 +1,273 @@
+#include <gtest/gtest.h>
+
+#include <cwchar>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "ocilib/text.h"
+#include "platform/ocilib/db_fixture.h"
+
+using namespace vz::test;
+
+namespace {
+
+class Values : public testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        con_ = LoginFreshUser("VZ_OCI_VALUES", "values");
+        ASSERT_NE(con_, nullptr);
+        ASSERT_TRUE(Exec(con_, L"CREATE TABLE T_VAL (ID NUMBER(10), TXT CLOB, BIN BLOB, D DATE, TS TIMESTAMP(6), "
+                               L"NOTE VARCHAR2(100))"));
+    }
+    static void TearDownTestSuite()
+    {
+        if (con_)
+            OCI_ConnectionFree(con_);
+        con_ = nullptr;
+    }
+    void SetUp() override
+    {
+        ASSERT_TRUE(Exec(con_, L"DELETE FROM T_VAL"));
+        ASSERT_TRUE(OCI_Commit(con_));
+    }
+
+    // Rows with ID 1 .. n, inserted one by one through a bind.
+    static void Fill(int n)
+    {
+        OCI_Statement* st = OCI_StatementCreate(con_);
+        int id = 0;
+        ASSERT_TRUE(OCI_Prepare(st, L"INSERT INTO T_VAL (ID) VALUES (:ID)"));
+        ASSERT_TRUE(OCI_BindInt(st, L":ID", &id));
+        for (id = 1; id <= n; ++id)
+            ASSERT_TRUE(OCI_Execute(st)) << LastError();
+        OCI_StatementFree(st);
+    }
+
+    static OCI_Connection* con_;
+};
+
+OCI_Connection* Values::con_ = nullptr;
+
+}  // namespace
+
+TEST_F(Values, ReturningRowidFindsTheRow)
+{
+    OCI_Statement* st = OCI_StatementCreate(con_);
+    ASSERT_TRUE(OCI_Prepare(st, L"INSERT INTO T_VAL (ID, NOTE) VALUES (:ID, :NOTE) RETURNING ROWID INTO :RID"));
+    int id = 42;
+    wchar_t note[] = L"answer";
+    ASSERT_TRUE(OCI_BindInt(st, L":ID", &id)) << LastError();
+    ASSERT_TRUE(OCI_BindString(st, L":NOTE", note, 0)) << LastError();
+    ASSERT_TRUE(OCI_RegisterString(st, L":RID", 24));
+    ASSERT_TRUE(OCI_Execute(st)) << LastError();
+    EXPECT_EQ(OCI_GetAffectedRows(st), 1u);
+    OCI_Resultset* rs = OCI_GetResultset(st);
+    ASSERT_NE(rs, nullptr) << LastError();
+    ASSERT_TRUE(OCI_FetchNext(rs)) << LastError();
+    ASSERT_NE(OCI_GetString(rs, 1), nullptr);
+    std::wstring rowid = OCI_GetString(rs, 1);
+    EXPECT_FALSE(rowid.empty());
+    EXPECT_FALSE(OCI_FetchNext(rs));
+
+    ASSERT_TRUE(OCI_Prepare(st, L"SELECT ID, NOTE FROM T_VAL WHERE ROWID = :R"));
+    std::vector<wchar_t> buf(rowid.begin(), rowid.end());
+    buf.push_back(0);
+    ASSERT_TRUE(OCI_BindString(st, L":R", buf.data(), 0));
+    ASSERT_TRUE(OCI_Execute(st)) << LastError();
+    rs = OCI_GetResultset(st);
+    ASSERT_TRUE(OCI_FetchNext(rs)) << LastError();
+    EXPECT_EQ(OCI_GetInt(rs, 1), 42);
+    EXPECT_STREQ(OCI_GetString(rs, 2), L"answer");
+    OCI_StatementFree(st);
+}
+
+TEST_F(Values, ClobWrittenInPiecesAndBlobReadBackWhole)
+{
+    std::wstring text;
+    for (int k = 0; k < 201; ++k)
+        text += static_cast<wchar_t>(k % 3 ? L'a' + k % 26 : 0x00E9);  // with a character outside ASCII
+    OCI_Statement* st = OCI_StatementCreate(con_);
+    ASSERT_TRUE(OCI_Prepare(st, L"INSERT INTO T_VAL (ID, TXT, BIN) VALUES (1, :TXT, :BIN)"));
+    OCI_Lob* clob = OCI_LobCreate(con_, OCI_CLOB);
+    ASSERT_EQ(OCI_LobWrite(clob, text.data(), 100), 100u);
+    ASSERT_EQ(OCI_LobWrite(clob, text.data() + 100, 101), 101u);
+    OCI_Lob* blob = OCI_LobCreate(con_, OCI_BLOB);
+    char bytes[] = {'\x00', '\x0A', '\xFF', '\\', '\''};
+    ASSERT_EQ(OCI_LobWrite(blob, bytes, sizeof bytes), sizeof bytes);
+    ASSERT_TRUE(OCI_BindLob(st, L":TXT", clob));
+    ASSERT_TRUE(OCI_BindLob(st, L":BIN", blob));
+    ASSERT_TRUE(OCI_Execute(st)) << LastError();
+    OCI_LobFree(clob);
+    OCI_LobFree(blob);
+
+    ASSERT_TRUE(OCI_ExecuteStmt(st, L"SELECT TXT, BIN FROM T_VAL WHERE ID = 1")) << LastError();
+    OCI_Resultset* rs = OCI_GetResultset(st);
+    EXPECT_EQ(OCI_ColumnGetType(OCI_GetColumn(rs, 1)), OCI_CDT_LOB);
+    EXPECT_EQ(OCI_ColumnGetSubType(OCI_GetColumn(rs, 1)), OCI_CLOB);
+    EXPECT_EQ(OCI_ColumnGetSubType(OCI_GetColumn(rs, 2)), OCI_BLOB);
+    ASSERT_TRUE(OCI_FetchNext(rs)) << LastError();
+    OCI_Lob* back = OCI_GetLob(rs, 1);
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(OCI_LobGetLength(back), 201u);
+    std::wstring whole;
+    wchar_t piece[150];
+    for (;;) {
+        unsigned chars = 150, nbytes = 0;
+        if (!OCI_LobRead2(back, piece, &chars, &nbytes))
+            break;
+        whole.append(piece, chars);
+    }
+    EXPECT_EQ(OCI_GetLastError(), nullptr);
+    EXPECT_EQ(whole, text);
+    OCI_Lob* bin = OCI_GetLob(rs, 2);
+    ASSERT_EQ(OCI_LobGetLength(bin), sizeof bytes);
+    char out[8] = {};
+    EXPECT_EQ(OCI_LobRead(bin, out, sizeof out), sizeof bytes);
+    EXPECT_EQ(std::string(out, sizeof bytes), std::string(bytes, sizeof bytes));
+    OCI_StatementFree(st);
+}
+
+TEST_F(Values, DateAndTimestampRoundTripThroughTheServer)
+{
+    OCI_Statement* st = OCI_StatementCreate(con_);
+    ASSERT_TRUE(OCI_Prepare(st, L"INSERT INTO T_VAL (ID, D, TS) VALUES (2, :D, :TS)"));
+    OCI_Date* d = OCI_DateCreate(nullptr);
+    ASSERT_TRUE(OCI_DateFromText(d, L"17-Dec-1980 13:45:10", L"DD-Mon-RRRR HH24:MI:SS"));
+    OCI_Timestamp* ts = OCI_TimestampCreate(nullptr, OCI_TIMESTAMP);
+    ASSERT_TRUE(OCI_TimestampFromText(ts, L"01-Mar-2024 09:08:07.12345", L"DD-Mon-RRRR HH24:MI:SS.FF5"));
+    ASSERT_TRUE(OCI_BindDate(st, L":D", d));
+    ASSERT_TRUE(OCI_BindTimestamp(st, L":TS", ts));
+    ASSERT_TRUE(OCI_Execute(st)) << LastError();
+    OCI_DateFree(d);
+    OCI_TimestampFree(ts);
+
+    ASSERT_TRUE(OCI_ExecuteStmt(st, L"SELECT D, TS FROM T_VAL WHERE ID = 2")) << LastError();
+    OCI_Resultset* rs = OCI_GetResultset(st);
+    EXPECT_EQ(OCI_ColumnGetType(OCI_GetColumn(rs, 2)), OCI_CDT_TIMESTAMP);
+    ASSERT_TRUE(OCI_FetchNext(rs)) << LastError();
+    wchar_t text[260];
+    OCI_Date* dback = OCI_GetDate(rs, 1);
+    ASSERT_NE(dback, nullptr);
+    ASSERT_TRUE(OCI_DateToText(dback, L"DD-Mon-RRRR HH24:MI:SS", 260, text));
+    EXPECT_STREQ(text, L"17-Dec-1980 13:45:10");
+    OCI_Timestamp* tback = OCI_GetTimestamp(rs, 2);
+    ASSERT_NE(tback, nullptr);
+    ASSERT_TRUE(OCI_TimestampToText(tback, L"DD-Mon-RRRR HH24:MI:SS.FF5", 260, text, 5));
+    EXPECT_STREQ(text, L"01-Mar-2024 09:08:07.12345");
+    // The column's own text follows the session's date format.
+    ASSERT_TRUE(Exec(con_, L"ALTER SESSION SET NLS_DATE_FORMAT = 'DD-Mon-RRRR HH24:MI:SS'"));
+    EXPECT_EQ(Scalar(con_, L"SELECT D FROM T_VAL WHERE ID = 2"), L"17-Dec-1980 13:45:10");
+    OCI_StatementFree(st);
+}
+
+TEST_F(Values, FetchFailureIsToldApartFromTheEnd)
+{
+    Fill(14);
+    OCI_Statement* st = OCI_StatementCreate(con_);
+    OCI_SetFetchSize(st, 3);
+    // Row 9 of 14 divides by zero, in the third round trip.
+    ASSERT_TRUE(OCI_ExecuteStmt(st, L"SELECT ID, 1 / (ID - 9) FROM (SELECT ID FROM T_VAL ORDER BY ID) S"))
+        << LastError();
+    OCI_Resultset* rs = OCI_GetResultset(st);
+    int rows = 0;
+    while (OCI_FetchNext(rs))
+        ++rows;
+    EXPECT_EQ(rows, 6);
+    ASSERT_NE(OCI_GetLastError(), nullptr);
+    EXPECT_EQ(LastCode(), 1476) << LastError();
+    // The failure spoiled neither the session nor the work done before it.
+    EXPECT_EQ(Scalar(con_, L"SELECT COUNT(*) FROM T_VAL"), L"14");
+    OCI_StatementFree(st);
+}
+
+TEST_F(Values, RowsComeInFetchSizeBatchesAcrossCommits)
+{
+    Fill(14);
+    ASSERT_TRUE(OCI_Commit(con_));
+    OCI_Statement* st = OCI_StatementCreate(con_);
+    OCI_SetFetchSize(st, 4);
+    ASSERT_TRUE(OCI_ExecuteStmt(st, L"SELECT ID FROM T_VAL ORDER BY ID")) << LastError();
+    OCI_Resultset* rs = OCI_GetResultset(st);
+    ASSERT_TRUE(OCI_FetchNext(rs));
+    EXPECT_EQ(OCI_GetInt(rs, 1), 1);
+    // Other statements, a commit and a rollback in between: the open cursor goes on.
+    ASSERT_TRUE(Exec(con_, L"UPDATE T_VAL SET NOTE = 'x' WHERE ID = 1"));
+    ASSERT_TRUE(OCI_Commit(con_));
+    ASSERT_TRUE(Exec(con_, L"DELETE FROM T_VAL WHERE ID = 9"));
+    ASSERT_TRUE(OCI_Rollback(con_));
+    int rows = 1;
+    while (OCI_FetchNext(rs))
+        ++rows;
+    EXPECT_EQ(OCI_GetLastError(), nullptr) << LastError();
+    EXPECT_EQ(rows, 14);
+    EXPECT_EQ(Scalar(con_, L"SELECT COUNT(*) FROM T_VAL WHERE NOTE = 'x'"), L"1");
+    EXPECT_EQ(Scalar(con_, L"SELECT COUNT(*) FROM T_VAL"), L"14");
+    OCI_StatementFree(st);
+}
+
+TEST_F(Values, FailedStatementUndoesOnlyItself)
+{
+    ASSERT_TRUE(Exec(con_, L"INSERT INTO T_VAL (ID) VALUES (1)"));
+    OCI_Statement* st = OCI_StatementCreate(con_);
+    EXPECT_FALSE(OCI_ExecuteStmt(st, L"INSERT INTO T_VAL (ID) VALUES ('not a number')"));
+    EXPECT_EQ(LastCode(), 1722) << LastError();
+    OCI_StatementFree(st);
+    EXPECT_EQ(Scalar(con_, L"SELECT COUNT(*) FROM T_VAL"), L"1");
+    ASSERT_TRUE(OCI_Rollback(con_));
+    EXPECT_EQ(Scalar(con_, L"SELECT COUNT(*) FROM T_VAL"), L"0");
+}
+
+TEST_F(Values, NameUsedTwiceTakesTwoValuesAndNullBinds)
+{
+    OCI_Statement* st = OCI_StatementCreate(con_);
+    ASSERT_TRUE(OCI_Prepare(st, L"INSERT INTO T_VAL (ID, NOTE) VALUES (:V, :V)"));
+    int id = 5;
+    wchar_t note[] = L"five";
+    ASSERT_TRUE(OCI_BindInt(st, L":V", &id));
+    ASSERT_TRUE(OCI_BindString(st, L":V", note, 0));
+    ASSERT_TRUE(OCI_Execute(st)) << LastError();
+    EXPECT_EQ(Scalar(con_, L"SELECT NOTE FROM T_VAL WHERE ID = 5"), L"five");
+
+    ASSERT_TRUE(OCI_Prepare(st, L"INSERT INTO T_VAL (ID, NOTE, D) VALUES (6, :N, :D)"));
+    wchar_t empty[] = L"";
+    OCI_Date* d = OCI_DateCreate(nullptr);
+    ASSERT_TRUE(OCI_BindString(st, L":N", empty, 0));
+    ASSERT_TRUE(OCI_BindDate(st, L":D", d));
+    ASSERT_TRUE(OCI_BindSetNull(OCI_GetBind2(st, L":D")));
+    ASSERT_TRUE(OCI_Execute(st)) << LastError();
+    EXPECT_EQ(Scalar(con_, L"SELECT COUNT(*) FROM T_VAL WHERE ID = 6 AND NOTE IS NULL AND D IS NULL"), L"1");
+    OCI_DateFree(d);
+
+    EXPECT_FALSE(OCI_BindInt(st, L":NO_SUCH_NAME", &id));
+    EXPECT_EQ(LastCode(), 1036);
+    OCI_StatementFree(st);
+}
+
+TEST_F(Values, OneCallAtATimeFromSeveralThreads)
+{
+    Fill(14);
+    std::vector<std::thread> threads;
+    std::vector<int> ok(4, 0);
+    for (int t = 0; t < 4; ++t) {
+        threads.emplace_back([t, &ok] {
+            for (int k = 0; k < 25; ++k) {
+                OCI_Statement* st = OCI_StatementCreate(con_);
+                OCI_SetFetchSize(st, 2);
+                if (OCI_ExecuteStmt(st, L"SELECT ID FROM T_VAL")) {
+                    OCI_Resultset* rs = OCI_GetResultset(st);
+                    int rows = 0;
+                    while (OCI_FetchNext(rs))
+                        ++rows;
+                    if (rows == 14 && !OCI_GetLastError())
+                        ++ok[static_cast<size_t>(t)];
+                }
+                OCI_StatementFree(st);
+            }
+        });
+    }
+    for (auto& th : threads)
+        th.join();
+    EXPECT_EQ(ok, std::vector<int>(4, 25));
+}
