@@ -563,6 +563,9 @@ std::vector<kxOptions::CONFIGKEY> kxOptions::ChangedKeys()
 
 void kxOptions::ApplyChanges(const std::vector<CONFIGKEY>& changed)
 {
+    // Open sessions must follow the DBA-views flag, the date and time formats
+    // and the fetch size. The main frame offers no calls for that yet, so the
+    // changes take effect for sessions opened from now on.
     (void)changed;
 }
 
