@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <wx/wfstream.h>
+#include <wx/zipstrm.h>
+
+#include <cstdlib>
 #include <set>
 
 #include "app/command_table.h"
@@ -251,4 +255,25 @@ TEST(ToolTabBase, ObjectNumberLookupStatementAndTypeText)
     EXPECT_EQ(ObjectIdTypeText(OT_PACKAGE), "PACKAGE");
     EXPECT_EQ(ObjectIdTypeText(OT_TYPE_BODY), "TYPE BODY");
     EXPECT_EQ(ObjectIdTypeText(OT_TABLE), "TABLE");
+}
+
+TEST(HelpArchive, HoldsAPageForEveryTopicTheTabsAskFor)
+{
+    const char* binary = std::getenv("VZ_BINARY_DIR");
+    ASSERT_NE(binary, nullptr);
+    wxFFileInputStream file(wxString(binary) + "/bin/VantrelHelp.zip");
+    ASSERT_TRUE(file.IsOk());
+    wxZipInputStream zip(file);
+    std::set<wxString> names;
+    while (wxZipEntry* entry = zip.GetNextEntry()) {
+        names.insert(entry->GetName());
+        delete entry;
+    }
+    EXPECT_EQ(names.count("vantrel.hhp"), 1u);
+    for (const char* topic :
+         {"table", "cluster", "view", "sequence", "trigger", "synonym", "database_link",
+          "materialized_view", "session", "explain", "searchcode", "sqleditor", "jobmanager",
+          "profiler", "execute_console"}) {
+        EXPECT_EQ(names.count(HelpPageOf(topic)), 1u) << topic;
+    }
 }

@@ -2,6 +2,7 @@
 
 #include <wx/aui/aui.h>
 #include <wx/button.h>
+#include <wx/combobox.h>
 #include <wx/fileconf.h>
 #include <wx/menu.h>
 #include <wx/richtext/richtextctrl.h>
@@ -283,6 +284,48 @@ TEST_F(FrameTest, PanesFollowTheirCommandsAndCloseButtons)
     ASSERT_NE(general, nullptr);
     ASSERT_EQ(general->GetLines().size(), 1u);
     EXPECT_EQ(general->GetLines()[0], "Update Pos can't find the panel ??");
+    Destroy(frame);
+}
+
+TEST_F(FrameTest, AnOpenSessionEnablesItsCommandsAndFocusSelectsIt)
+{
+    mainFrame* frame = NewFrame();
+    wxComboBox* combo = frame->GetConnectionCombo();
+    wxAuiNotebook* sessions = frame->GetMainNotebook();
+    const char* names[] = {"SCOTT@ORCL(1)", "HR@ORCL(2)"};
+    std::vector<wxTreeCtrl*> trees;
+    for (const char* name : names) {
+        combo->Append(name, static_cast<void*>(nullptr));
+        sessions->AddPage(new TabCtrl(nullptr, sessions, ID_SESSION_NOTEBOOK,
+                                      frame->GetSessionNotebookStyle()),
+                          name, true);
+        auto* tree = new wxTreeCtrl(frame, wxID_ANY, wxDefaultPosition, wxDefaultSize,
+                                    wxTR_DEFAULT_STYLE, wxDefaultValidator, name);
+        frame->GetAuiManager().AddPane(tree, wxAuiPaneInfo().Name(name).Caption(name).Left());
+        trees.push_back(tree);
+    }
+    combo->SetSelection(1);
+    frame->DoUpdate();
+
+    wxMenuBar* bar = frame->GetMenuBar();
+    bar->UpdateMenus();
+    frame->UpdateWindowUI(wxUPDATE_UI_RECURSE);
+    for (int id : {ID_NEW_SQL, ID_OPEN_SQL, ID_DB_EXPLORER, ID_COMMIT, ID_DISCONNECT, ID_DEBUGGER,
+                   ID_EXPLAIN, ID_DBA_SESSION, ID_OBJ_CREATE, ID_CODE_SEARCH})
+        EXPECT_TRUE(bar->IsEnabled(id)) << id;
+    for (int id : {ID_UNDO, ID_FIND, ID_OBJ_OPEN, ID_TOGGLE_BREAKPOINT})
+        EXPECT_FALSE(bar->IsEnabled(id)) << id;
+    EXPECT_TRUE(frame->GetToolbar("toolToolBar")->GetToolEnabled(ID_EXPLAIN));
+    EXPECT_TRUE(frame->GetToolbar("sessionToolBar")->GetToolEnabled(ID_COMMIT));
+
+    // Focus in the first session's tree makes that session current.
+    wxChildFocusEvent focus(trees[0]);
+    frame->ProcessWindowEvent(focus);
+    EXPECT_EQ(combo->GetSelection(), 0);
+    EXPECT_EQ(sessions->GetSelection(), 0);
+    EXPECT_EQ(frame->currentTab(), sessions->GetPage(0));
+    EXPECT_EQ(frame->Panel(), nullptr);
+    EXPECT_EQ(frame->currentEditor(), nullptr);
     Destroy(frame);
 }
 
