@@ -271,3 +271,50 @@ TEST_F(Values, OneCallAtATimeFromSeveralThreads)
         th.join();
     EXPECT_EQ(ok, std::vector<int>(4, 25));
 }
+
+TEST_F(Values, LongWrittenAfterExecuteInPieces)
+{
+    ASSERT_TRUE(Exec(con_, L"CREATE TABLE T_LONG (ID NUMBER, TXT LONG)"));
+    std::wstring text(202, L'q');
+    text[150] = L'\u00E9';
+    OCI_Statement* st = OCI_StatementCreate(con_);
+    ASSERT_TRUE(OCI_Prepare(st, L"INSERT INTO T_LONG (ID, TXT) VALUES (1, :TXT)"));
+    OCI_Long* lg = OCI_LongCreate(st, OCI_CLONG);
+    ASSERT_TRUE(OCI_BindLong(st, L":TXT", lg, static_cast<unsigned>(text.size())));
+    // The data layer executes first and then writes the value in pieces of 101.
+    ASSERT_TRUE(OCI_Execute(st)) << LastError();
+    EXPECT_EQ(OCI_LongWrite(lg, text.data(), 101), 101u);
+    EXPECT_EQ(OCI_LongWrite(lg, text.data() + 101, 101), 101u) << LastError();
+    EXPECT_EQ(OCI_LongWrite(lg, text.data(), 0), 0u);
+    EXPECT_TRUE(OCI_LongFree(lg)) << LastError();
+    EXPECT_EQ(OCI_GetStatementType(st), OCI_CST_INSERT);
+    EXPECT_EQ(OCI_GetAffectedRows(st), 1u);
+
+    ASSERT_TRUE(OCI_ExecuteStmt(st, L"SELECT TXT FROM T_LONG")) << LastError();
+    OCI_Resultset* rs = OCI_GetResultset(st);
+    EXPECT_EQ(OCI_ColumnGetType(OCI_GetColumn(rs, 1)), OCI_CDT_LONG);
+    ASSERT_TRUE(OCI_FetchNext(rs));
+    OCI_Long* back = OCI_GetLong(rs, 1);
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(OCI_LongGetSize(back), 202u);
+    EXPECT_EQ(std::wstring(static_cast<const wchar_t*>(OCI_LongGetBuffer(back))), text);
+    OCI_StatementFree(st);
+    ASSERT_TRUE(Exec(con_, L"DROP TABLE T_LONG"));
+}
+
+TEST_F(Values, BlockOutValuesReachTheBoundVariables)
+{
+    OCI_Statement* st = OCI_StatementCreate(con_);
+    ASSERT_TRUE(OCI_Prepare(st, L"BEGIN\n  :o_n := 6 * 7;\n  :o_s := 'forty' || 'two';\n  :o_x := 2.5;\nEND;"));
+    int n = 0;
+    double x = 0;
+    wchar_t s[20] = L"";
+    ASSERT_TRUE(OCI_BindInt(st, L":o_n", &n)) << LastError();
+    ASSERT_TRUE(OCI_BindString(st, L":o_s", s, 19)) << LastError();
+    ASSERT_TRUE(OCI_BindDouble(st, L":o_x", &x)) << LastError();
+    ASSERT_TRUE(OCI_Execute(st)) << LastError();
+    EXPECT_EQ(n, 42);
+    EXPECT_STREQ(s, L"fortytwo");
+    EXPECT_DOUBLE_EQ(x, 2.5);
+    OCI_StatementFree(st);
+}
