@@ -8,7 +8,7 @@ SANDBOX_PG_BIN="${SANDBOX_PG_BIN:-/usr/lib/postgresql/15/bin}"
 SANDBOX_DB=orcl
 # Bumped whenever the personality or the sample schema changes, so existing
 # clusters get them reinstalled on their next start.
-SANDBOX_PERSONALITY_VERSION=10
+SANDBOX_PERSONALITY_VERSION=11
 
 sandbox_die() { echo "sandbox: $*" >&2; exit 1; }
 
@@ -46,6 +46,7 @@ sandbox_conf_get() {  # FILE KEY
 
 sandbox_conf_set() {  # FILE KEY VALUE
   local f=$1 k=$2 v=$3 tmp
+  [[ -f $f && $(sandbox_conf_get "$f" "$k") == "$v" ]] && return 0
   tmp=$(mktemp "$f.XXXXXX")
   { [[ -f $f ]] && grep -v "^$k=" "$f"; echo "$k=$v"; } >"$tmp" || true
   chmod 600 "$tmp"

@@ -100,6 +100,11 @@ BEGIN
                   WHERE n.nspname = 'SYS' AND t.typname = 'ROWID') THEN
     CREATE DOMAIN "SYS"."ROWID" AS varchar(18) DEFAULT "SYS".new_rowid();
   END IF;
+  -- A value meant for another column must not pass for a row identity.
+  IF NOT EXISTS (SELECT FROM pg_constraint WHERE conname = 'ROWID_FORMAT'
+                  AND contypid = '"SYS"."ROWID"'::regtype) THEN
+    ALTER DOMAIN "SYS"."ROWID" ADD CONSTRAINT "ROWID_FORMAT" CHECK (VALUE ~ '^[A-Za-z0-9+/]{18}$');
+  END IF;
 END $$;
 
 -- Oracle's ||: NULL is an empty string, and an empty result is NULL.

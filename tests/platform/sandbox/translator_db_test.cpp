@@ -150,6 +150,9 @@ TEST(SandboxTranslator, DataChangesInAUserOfItsOwn)
     ASSERT_FALSE(del.error.failed()) << del.error.message;
     EXPECT_EQ(del.affected, 1);
     s.Rows("ALTER TABLE items ADD (note VARCHAR2(10), made DATE)");
+    // New columns come after the row identity: a positional INSERT then
+    // fails instead of storing a value in it.
+    EXPECT_TRUE(s.Run("INSERT INTO items VALUES (77, 'positional', 3, 'last', DATE '2021-03-04')").error.failed());
     s.Rows("UPDATE items SET note = 'n'");
     s.Rows("ALTER TABLE items MODIFY (note VARCHAR2(30) NOT NULL)");
     EXPECT_EQ(s.Rows("SELECT column_name || ':' || data_type || ':' || data_length || ':' || nullable "
