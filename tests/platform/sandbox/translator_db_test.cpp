@@ -230,6 +230,11 @@ TEST(SandboxTranslator, SessionSettingsFollowAlterSession)
     s.Rows("ALTER SESSION SET NLS_DATE_FORMAT = 'YYYY/MM/DD'");
     EXPECT_EQ(s.Rows("SELECT TO_CHAR(hiredate) FROM emp WHERE empno = 7369"), "1980/12/17");
     EXPECT_EQ(s.Rows("SELECT TO_CHAR(TO_DATE('2001/02/03')) FROM dual"), "2001/02/03");
+
+    sbtest::Session system("SYSTEM", sandbox::test::SystemPassword());
+    EXPECT_EQ(system.Run("SELECT COUNT(*) FROM emp").error.code, 942);
+    system.Rows("ALTER SESSION SET CURRENT_SCHEMA = scott");
+    EXPECT_EQ(system.Rows("SELECT COUNT(*) FROM emp"), "14");
 }
 
 }  // namespace
