@@ -740,12 +740,11 @@ void wxGrid::MakeCellVisible(int row, int col)
 
 void wxGrid::Refresh(bool eraseb, const wxRect* rect)
 {
-    if (!m_created || GetBatchCount() != 0) {
-        if (!m_gridWin)
-            wxScrolledWindow::Refresh(eraseb, rect);
+    if (GetBatchCount() != 0)
         return;
-    }
     wxScrolledWindow::Refresh(eraseb, rect);
+    if (!m_gridWin || !m_cornerLabelWin)
+        return;
     if (!rect) {
         m_cornerLabelWin->Refresh(eraseb);
         m_colLabelWin->Refresh(eraseb);

@@ -336,14 +336,7 @@ void wxGridCellBoolRenderer::Draw(wxGrid& grid, wxGridCellAttr& attr, wxDC& dc, 
         wxRect rectMark = rectBorder;
         rectMark.Inflate(-2);
         dc.SetTextForeground(attr.GetTextColour());
-        // A tick of two strokes, drawn with our own lines so that the look
-        // does not depend on the theme.
-        dc.SetPen(wxPen(attr.GetTextColour(), std::max(1, rectMark.width / 5)));
-        wxPoint p1(rectMark.x, rectMark.y + rectMark.height / 2);
-        wxPoint p2(rectMark.x + rectMark.width / 3, rectMark.y + rectMark.height - 1);
-        wxPoint p3(rectMark.x + rectMark.width - 1, rectMark.y);
-        dc.DrawLine(p1, p2);
-        dc.DrawLine(p2, p3);
+        dc.DrawCheckMark(rectMark);
     }
 
     dc.SetBrush(*wxTRANSPARENT_BRUSH);

@@ -475,3 +475,68 @@ TEST_F(GridFixture, VetoedCellChangePutsTheOldTextBack)
     EXPECT_EQ(shown, 2);
     EXPECT_EQ(hidden, 2);
 }
+
+TEST(GridRtti, ClassNamesDoNotMeetTheToolkits)
+{
+    // The toolkit registers its own grid classes; ours carry the namespace
+    // in their run-time names, so both live in the class table side by side.
+    const wxClassInfo* ours = wxClassInfo::FindClass("vzgrid::wxGrid");
+    ASSERT_NE(ours, nullptr);
+    EXPECT_EQ(ours, CLASSINFO(wxGrid));
+    EXPECT_NE(wxClassInfo::FindClass("wxGrid"), ours);
+    EXPECT_TRUE(ours->IsKindOf(CLASSINFO(wxScrolledWindow)));
+    const char* names[] = {"vzgrid::wxGridTableBase", "vzgrid::wxGridStringTable",
+                           "vzgrid::wxGridWindow", "vzgrid::wxGridRowLabelWindow",
+                           "vzgrid::wxGridColLabelWindow", "vzgrid::wxGridCornerLabelWindow",
+                           "vzgrid::wxGridEvent", "vzgrid::wxGridSizeEvent",
+                           "vzgrid::wxGridRangeSelectEvent", "vzgrid::wxGridEditorCreatedEvent"};
+    for (const char* n : names)
+        EXPECT_NE(wxClassInfo::FindClass(n), nullptr) << n;
+    wxObject* table = wxCreateDynamicObject("vzgrid::wxGridStringTable");
+    EXPECT_NE(dynamic_cast<wxGridStringTable*>(table), nullptr);
+    delete table;
+}
+
+TEST_F(GridFixture, RenderersDrawTheirValues)
+{
+    grid->CreateGrid(4, 5);
+    grid->SetColFormatBool(0);
+    grid->SetColFormatNumber(1);
+    grid->SetColFormatFloat(2, 8, 2);
+    wxGridCellAttr* centre = new wxGridCellAttr;
+    centre->SetAlignment(wxALIGN_CENTRE, wxALIGN_CENTRE);
+    grid->SetColAttr(3, centre);
+    grid->SetCellValue(0, 0, "1");
+    grid->SetCellValue(1, 0, "");
+    grid->SetCellValue(0, 1, "42");
+    grid->SetCellValue(0, 2, "3.14159");
+    grid->SetCellValue(1, 2, "not a number");
+    grid->SetCellValue(0, 3, "mid");
+    // Runs over the empty cell on its right.
+    grid->SetCellValue(2, 3, "a text far wider than its own cell");
+    grid->SetCellValue(3, 3, "a text far wider than its own cell");
+    grid->SetCellValue(3, 4, "x");
+    grid->Refresh();
+    Pump(100);
+    wxImage img = Shot(grid->GetGridWindow(), "grid-renderers.png");
+    ASSERT_TRUE(img.IsOk());
+
+    auto inkIn = [&](const wxRect& r) {
+        int dark = 0;
+        for (int y = r.y; y < r.y + r.height; ++y)
+            for (int x = r.x; x < r.x + r.width; ++x)
+                if (img.GetRed(x, y) < 100 && img.GetGreen(x, y) < 100)
+                    ++dark;
+        return dark;
+    };
+    wxRect next = grid->CellToRect(2, 4);
+    next.Deflate(3);
+    EXPECT_GT(inkIn(next), 0) << "overflow into the empty neighbour";
+    wxRect blocked = grid->CellToRect(3, 4);
+    blocked.x += 12;  // right of the neighbour's own "x"
+    blocked.width -= 14;
+    blocked.Deflate(0, 3);
+    EXPECT_EQ(inkIn(blocked), 0) << "no overflow into a filled neighbour";
+    wxRect checked = grid->CellToRect(0, 0), unchecked = grid->CellToRect(1, 0);
+    EXPECT_GT(inkIn(checked), inkIn(unchecked));
+}
