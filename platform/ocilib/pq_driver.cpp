@@ -317,8 +317,16 @@ public:
 
     std::unique_ptr<Rows> OpenCursor(const std::string& name, unsigned fetch_size, DbError& err) override;
 
-    bool Commit(DbError& err) override { return Simple("COMMIT", err); }
-    bool Rollback(DbError& err) override { return Simple("ROLLBACK", err); }
+    bool Commit(DbError& err) override
+    {
+        dirty_ = false;
+        return Simple("COMMIT", err);
+    }
+    bool Rollback(DbError& err) override
+    {
+        dirty_ = false;
+        return Simple("ROLLBACK", err);
+    }
 
     void Break() override
     {
@@ -461,7 +469,17 @@ public:
             return;
         Settle();
         std::string sql = "CLOSE " + cursor;
-        if (InTransaction()) {
+        if (open_cursors_ > 0)
+            --open_cursors_;
+        if (InTransaction() && !dirty_ && open_cursors_ == 0) {
+            // Only reading happened since the last commit and nothing is left
+            // open: end the transaction, so the server lets go of its locks
+            // (Oracle's readers hold none).
+            std::vector<Result> res;
+            DbError err;
+            if (!Multi(sql + "; COMMIT", res, err))
+                Recover();
+        } else if (InTransaction()) {
             std::vector<Result> res;
             DbError err;
             if (!Multi("SAVEPOINT vz_stmt; " + sql + "; RELEASE SAVEPOINT vz_stmt", res, err))
@@ -504,6 +522,7 @@ public:
     }
 
     PGconn* conn() { return conn_; }
+    void CursorOpened() { ++open_cursors_; }
 
     // Collects the answer to a cursor's fetch still in flight, so the
     // connection is free for the next request.
@@ -535,6 +554,8 @@ private:
     std::shared_ptr<PGcancel> cancel_;
     sandbox::SessionState state_;
     std::atomic<int> calls_{0};
+    bool dirty_ = false;     // the transaction may hold changes
+    int open_cursors_ = 0;   // cursors of ours still open on the server
     // Changes at the start and end of every call and with every error, so a
     // repeated cancel knows when to stop. Shared with the cancelling thread.
     std::shared_ptr<std::atomic<unsigned long>> state_of_calls_ = std::make_shared<std::atomic<unsigned long>>(0);
@@ -570,6 +591,8 @@ public:
     PqCursorRows(PqSession& s, std::string name, Result first, ShapePtr shape, bool owned)
         : s_(s), name_(std::move(name)), first_(std::move(first)), cols_(std::move(shape)), owned_(owned)
     {
+        if (owned_)
+            s_.CursorOpened();
     }
     ~PqCursorRows() override
     {
@@ -849,6 +872,9 @@ bool PqSession::Execute(Prepared& prepared, const std::vector<BindValue>& in_val
         return false;
     }
 
+    const bool cursor = tr.returns_rows && tr.into.empty() && tr.type == sandbox::StatementType::Select;
+    if (!cursor)
+        dirty_ = true;
     if (IsDdl(tr, p.oracle_sql)) {
         // Oracle commits before DDL, and the DDL commits itself.
         if (InTransaction()) {
@@ -863,6 +889,7 @@ bool PqSession::Execute(Prepared& prepared, const std::vector<BindValue>& in_val
             v.push_back(b.null ? nullptr : b.text.c_str());
         Result r(PQexecParams(conn_, tr.text.c_str(), static_cast<int>(v.size()), nullptr,
                               v.empty() ? nullptr : v.data(), nullptr, nullptr, 0));
+        dirty_ = false;
         ExecStatusType st = PQresultStatus(r.get());
         if (st != PGRES_COMMAND_OK && st != PGRES_TUPLES_OK) {
             err = ErrorOf(r.get(), &tr, 0);
@@ -875,7 +902,6 @@ bool PqSession::Execute(Prepared& prepared, const std::vector<BindValue>& in_val
     if (!InTransaction())
         steps.push_back({"BEGIN"});
     steps.push_back({"SAVEPOINT vz_stmt"});
-    const bool cursor = tr.returns_rows && tr.into.empty() && tr.type == sandbox::StatementType::Select;
     std::string name;
     size_t stmt_index = steps.size();
     size_t prefix = 0;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <cwchar>
 #include <string>
 #include <thread>
@@ -317,4 +319,28 @@ TEST_F(Values, BlockOutValuesReachTheBoundVariables)
     EXPECT_STREQ(s, L"fortytwo");
     EXPECT_DOUBLE_EQ(x, 2.5);
     OCI_StatementFree(st);
+}
+
+TEST_F(Values, ReadersHoldNoLocksOnceTheirRowsAreRead)
+{
+    ASSERT_TRUE(Exec(con_, L"CREATE TABLE T_LOCK (ID NUMBER)"));
+    ASSERT_TRUE(Exec(con_, L"INSERT INTO T_LOCK (ID) VALUES (1)"));
+    ASSERT_TRUE(OCI_Commit(con_));
+    EXPECT_EQ(Scalar(con_, L"SELECT COUNT(*) FROM T_LOCK"), L"1");
+
+    // Another session changes the table's definition; a reader's lock would
+    // hold it up (the watchdog breaks it then).
+    OCI_Connection* other = Login(L"VZ_OCI_VALUES", L"values");
+    ASSERT_NE(other, nullptr);
+    std::atomic<bool> finished{false};
+    std::thread watchdog([&] {
+        for (int k = 0; k < 50 && !finished; ++k)
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        if (!finished)
+            OCI_Break(other);
+    });
+    EXPECT_TRUE(Exec(other, L"DROP TABLE T_LOCK"));
+    finished = true;
+    watchdog.join();
+    OCI_ConnectionFree(other);
 }
