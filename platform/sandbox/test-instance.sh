@@ -1,6 +1,6 @@
 #!/bin/bash
 # Starts and stops the sandbox server that the database tests of one run share.
-#   test-instance.sh start|stop STATE_DIR
+#   test-instance.sh start|stop|destroy STATE_DIR
 # STATE_DIR/sandbox.conf tells the tests how to connect (see README.md).
 # Starting again reuses the cluster; every start drops the users earlier runs
 # left behind and reloads the sample schema, so each run begins alike.
@@ -48,6 +48,13 @@ start)
 stop)
   [[ -d $data ]] && sandbox_stop "$data"
   echo "sandbox test instance stopped"
+  ;;
+destroy)
+  [[ -d $data ]] && sandbox_stop "$data"
+  rm -rf "$cluster/data" "$cluster/run" "$cluster/initdb.log"
+  [[ $cluster == "$state" ]] || rmdir "$cluster" 2>/dev/null || true
+  rm -f "$conf"
+  echo "sandbox test instance deleted"
   ;;
 *)
   sandbox_die "unknown command $cmd"

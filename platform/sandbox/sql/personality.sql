@@ -265,8 +265,10 @@ DECLARE
   o text := coalesce(syn_owner, current_schema());
   towner text := coalesce(tab_owner, current_schema());
 BEGIN
-  EXECUTE format('CREATE %s VIEW %I.%I AS SELECT * FROM %I.%I',
+  -- The view checks the caller's rights on the target, as a synonym does.
+  EXECUTE format('CREATE %s VIEW %I.%I WITH (security_invoker = true) AS SELECT * FROM %I.%I',
                  CASE WHEN replace THEN 'OR REPLACE' ELSE '' END, o, syn, towner, tab);
+  EXECUTE format('GRANT SELECT, INSERT, UPDATE, DELETE ON %I.%I TO PUBLIC', o, syn);
   INSERT INTO "SYS".sandbox_synonyms VALUES (o, syn, towner, tab)
     ON CONFLICT (owner, synonym_name) DO UPDATE SET table_owner = excluded.table_owner,
                                                     table_name = excluded.table_name;

@@ -189,6 +189,17 @@ TEST(SandboxTranslator, UsersAndQuotedNamesBehaveAsInOracle)
         auto denied = made.Run("SELECT * FROM scott.emp");
         EXPECT_EQ(denied.error.code, 942) << denied.error.message;
     }
+    // A public synonym resolves for everyone but grants nothing by itself.
+    system.Run("DROP PUBLIC SYNONYM vz_emps");
+    system.Rows("CREATE PUBLIC SYNONYM vz_emps FOR scott.emp");
+    EXPECT_EQ(sbtest::Session().Rows("SELECT COUNT(*) FROM vz_emps"), "14");
+    {
+        sbtest::Session made("VZ_MADE", "secret");
+        EXPECT_EQ(made.Run("SELECT COUNT(*) FROM vz_emps").error.code, 942);
+        EXPECT_EQ(made.Rows("SELECT owner || '.' || table_name FROM all_synonyms WHERE synonym_name = 'VZ_EMPS'"),
+                  "PUBLIC.EMP");
+    }
+    system.Rows("DROP PUBLIC SYNONYM vz_emps");
     system.Rows("ALTER USER vz_made PASSWORD EXPIRE");
     sandbox::SessionState st;
     sandbox::OracleError err;
