@@ -39,6 +39,25 @@ public:
         *maxPage = *selTo = pages;
     }
 
+    // The long-line edge is a screen aid; keep it off the paper.
+    bool OnBeginDocument(int startPage, int endPage) override
+    {
+        if (!wxPrintout::OnBeginDocument(startPage, endPage))
+            return false;
+        m_savedEdgeMode = m_pane->GetEdgeMode();
+        m_pane->SetEdgeMode(wxSTC_EDGE_NONE);
+        return true;
+    }
+
+    void OnEndDocument() override
+    {
+        if (m_savedEdgeMode != -1) {
+            m_pane->SetEdgeMode(m_savedEdgeMode);
+            m_savedEdgeMode = -1;
+        }
+        wxPrintout::OnEndDocument();
+    }
+
     bool HasPage(int page) override
     {
         return page >= 1 && page <= static_cast<int>(m_pageStarts.size());
@@ -87,6 +106,7 @@ private:
     }
 
     wxStyledTextCtrl* m_pane;
+    int m_savedEdgeMode = -1;
     std::vector<int> m_pageStarts;
     wxRect m_pageRect;
     wxRect m_printRect;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <wx/image.h>
+#include <wx/print.h>
 
 #include <cstdlib>
 
@@ -40,7 +41,7 @@ const char* const kLeftSql =
     ");\n"
     "\n"
     "CREATE INDEX emp_job ON emp (job);\n"
-    "GRANT SELECT ON emp TO scott;\n";
+    "GRANT SELECT ON emp TO app_user;\n";
 
 const char* const kRightSql =
     "CREATE TABLE emp (\n"
@@ -53,7 +54,7 @@ const char* const kRightSql =
     "  deptno   NUMBER(2)\n"
     ");\n"
     "\n"
-    "GRANT SELECT ON emp TO scott;\n";
+    "GRANT SELECT ON emp TO app_user;\n";
 
 class CompareViewerTest : public testing::Test {
 protected:
@@ -125,6 +126,25 @@ TEST_F(CompareViewerTest, PaneMarkersColourWholeLines)
     EXPECT_EQ(pane->GetMarginWidth(1), 0);
     EXPECT_EQ(pane->GetMarginWidth(2), 0);
     EXPECT_EQ(pane->GetLexer(), wxSTC_LEX_SQL);
+
+    // The explain-plan panel prints its plan text through the pane.
+    wxString text;
+    for (int i = 1; i <= 200; ++i)
+        text += wxString::Format("select %d from dual;\n", i);
+    pane->SetText(text);
+    frame->Show();
+    ASSERT_TRUE(pane->ShowPrintPreviewDialog());
+    vz::test::Pump(100);
+    wxPreviewFrame* preview = nullptr;
+    for (wxWindow* w : wxTopLevelWindows)
+        if (auto* found = dynamic_cast<wxPreviewFrame*>(w))
+            preview = found;
+    ASSERT_NE(preview, nullptr);
+    EXPECT_EQ(preview->GetTitle(), "Print Preview");
+    EXPECT_EQ(preview->GetParent(), frame);
+    EXPECT_GE(preview->GetControlBar()->GetPrintPreview()->GetMaxPage(), 2);
+    preview->Destroy();
+    vz::test::Pump(20);
     frame->Destroy();
     vz::test::Pump(20);
 }
@@ -198,7 +218,8 @@ TEST_F(CompareViewerTest, ShowsTwoSqlFilesColouredByKind)
     vz::test::Pump(100);
     EXPECT_EQ(viewer->GetLineStrip()->GetKind(), wxChar('A'));
 
-    left->GotoLine(0);
+    // The strip shows the changed ename row for the picture.
+    left->GotoLine(2);
     vz::test::Pump(100);
     if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG))
         wxInitAllImageHandlers();
