@@ -119,6 +119,15 @@ wxBitmap FrameBitmap(const wxString& name, int size)
     return DrawGlyph(name, size);
 }
 
+wxBitmap DisabledBitmap(const wxBitmap& bitmap)
+{
+    if (!bitmap.IsOk())
+        return bitmap;
+    wxImage image = bitmap.ConvertToImage().ConvertToGreyscale();
+    image = image.ChangeLightness(160);
+    return wxBitmap(image);
+}
+
 wxBitmap LogoBitmap(int size)
 {
     wxBitmap bitmap(size, size, 32);

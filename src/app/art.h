@@ -7,5 +7,8 @@
 // small glyph drawn here.
 wxBitmap FrameBitmap(const wxString& name, int size);
 
+// A disabled tool's look of a picture: grey and faint, so it reads as off.
+wxBitmap DisabledBitmap(const wxBitmap& bitmap);
+
 // The program's logo, drawn.
 wxBitmap LogoBitmap(int size);

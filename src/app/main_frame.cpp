@@ -287,9 +287,12 @@ void mainFrame::InitToolBar()
                 break;
             case ToolKind::Normal:
             case ToolKind::Check:
-                bar->AddTool(tool.id, wxGetTranslation(tool.label), FrameBitmap(tool.image, 20),
-                             wxGetTranslation(tool.tooltip),
-                             tool.kind == ToolKind::Check ? wxITEM_CHECK : wxITEM_NORMAL);
+            {
+                const wxBitmap image = FrameBitmap(tool.image, 20);
+                bar->AddTool(tool.id, wxGetTranslation(tool.label), image, DisabledBitmap(image),
+                             tool.kind == ToolKind::Check ? wxITEM_CHECK : wxITEM_NORMAL,
+                             wxGetTranslation(tool.tooltip));
+            }
                 break;
             }
         }
