@@ -1384,6 +1384,48 @@ void DeleteFrom(Toks& t)
         t.insert(t.begin() + nx, Raw("FROM "));
 }
 
+// UPDATE t x SET x.a = 1: the server wants the columns of SET unqualified.
+void UnqualifySet(Toks& t)
+{
+    int n = static_cast<int>(t.size());
+    int set = -1, depth = 0;
+    for (int i = 0; i < n; ++i) {
+        if (t[i].k == K::LParen)
+            ++depth;
+        else if (t[i].k == K::RParen)
+            --depth;
+        else if (depth == 0 && Is(t, i, "SET")) {
+            set = i;
+            break;
+        }
+    }
+    if (set < 0)
+        return;
+    int end = n;
+    depth = 0;
+    for (int i = set + 1; i < n; ++i) {
+        if (t[i].k == K::LParen)
+            ++depth;
+        else if (t[i].k == K::RParen)
+            --depth;
+        else if (depth == 0 && (Is(t, i, "WHERE") || Is(t, i, "RETURNING") || Is(t, i, "RETURN"))) {
+            end = i;
+            break;
+        }
+    }
+    for (auto [b, e] : SplitCommas(t, set + 1, end)) {
+        int a = NextSig(t, b - 1);
+        int dot = NextSig(t, a);
+        int col = NextSig(t, dot);
+        int eq = NextSig(t, col);
+        if (a < e && IsNameTok(t[a]) && dot < e && t[dot].k == K::Dot && col < e && IsNameTok(t[col]) && eq < e &&
+            t[eq].k == K::Op && t[eq].text == "=") {
+            t[a] = Tok{K::Space, "", -1};
+            t[dot] = Tok{K::Space, "", -1};
+        }
+    }
+}
+
 // ---------------------------------------------------------------- blocks
 
 // BEGIN step; step; ... END; where each step is ":x := expression", a call
@@ -1554,6 +1596,8 @@ Translation Translate(const std::string& sql, SessionState& session)
     }
     if (first == "DELETE")
         DeleteFrom(t);
+    if (first == "UPDATE")
+        UnqualifySet(t);
     if (first == "INSERT" || first == "UPDATE" || first == "DELETE")
         ReturningInto(t, tr, skip);
     t = Blocks(t);

@@ -146,6 +146,9 @@ TEST(SandboxTranslator, DataChangesInAUserOfItsOwn)
     EXPECT_EQ(null.error.code, 1400);
     EXPECT_EQ(null.error.message, "ORA-01400: cannot insert NULL into (\"VZ_TR_DML\".\"ITEMS\".\"NAME\")");
 
+    auto upd = s.Run("UPDATE items i SET i.price = i.price * 2, name = UPPER(i.name) WHERE i.id = 10");
+    EXPECT_EQ(upd.affected, 1) << upd.error.message;
+    EXPECT_EQ(s.Rows("SELECT name, price FROM items WHERE id = 10"), "PEN|3.00");
     auto del = s.Run("DELETE items WHERE name = 'ink'");
     ASSERT_FALSE(del.error.failed()) << del.error.message;
     EXPECT_EQ(del.affected, 1);
