@@ -1020,8 +1020,11 @@ std::shared_ptr<TypeDesc> PqSession::CompositeDesc(unsigned relid, const std::st
                  "WHERE attrelid = $1::oid AND attnum > 0 AND NOT attisdropped ORDER BY attnum",
                  &p, r, err)) {
         for (int k = 0; k < PQntuples(r.get()); ++k) {
-            ColumnDesc c = Classify(static_cast<unsigned>(std::strtoul(PQgetvalue(r.get(), k, 1), nullptr, 10)),
-                                    std::atoi(PQgetvalue(r.get(), k, 2)), true, depth + 1);
+            unsigned type = static_cast<unsigned>(std::strtoul(PQgetvalue(r.get(), k, 1), nullptr, 10));
+            const TypeRow* row = LookupType(type);
+            if (row && row->typtype == 'd' && row->name == "ROWID" && row->schema == "SYS")
+                continue;  // the sandbox's row identity is no attribute of the table
+            ColumnDesc c = Classify(type, std::atoi(PQgetvalue(r.get(), k, 2)), true, depth + 1);
             c.name = OracleName(PQgetvalue(r.get(), k, 0));
             c.nullable = PQgetvalue(r.get(), k, 3)[0] != 't';
             desc->columns.push_back(std::move(c));
@@ -1322,17 +1325,25 @@ PqSession::TableColumn& PqSession::TableColumnOf(unsigned table, int attnum, uns
 
 std::shared_ptr<TypeDesc> PqSession::DescribeType(const std::string& name, unsigned kind, DbError& err)
 {
-    // Oracle names are upper case unless quoted; the server folds to lower.
-    std::string pgname;
+    // Oracle names are upper case unless quoted, and the sandbox keeps them
+    // as Oracle does: every part goes to the server quoted.
+    std::string pgname, part;
     bool quoted = false;
+    auto flush = [&] {
+        if (!pgname.empty())
+            pgname += '.';
+        pgname += '"' + part + '"';
+        part.clear();
+    };
     for (char c : name) {
-        if (c == '"') {
+        if (c == '"')
             quoted = !quoted;
-            pgname += c;
-        } else {
-            pgname += quoted ? c : static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-        }
+        else if (c == '.' && !quoted)
+            flush();
+        else if (!std::isspace(static_cast<unsigned char>(c)) || quoted)
+            part += quoted ? c : static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     }
+    flush();
     std::vector<BindValue> p(1);
     p[0].null = false;
     p[0].text = pgname;

@@ -83,9 +83,16 @@ TEST(Session, DescribesAndReadsEmp)
     rs = OCI_GetResultset(st);
     ExpectColumn(OCI_GetColumn(rs, 1), {L"AVG(SAL)", OCI_CDT_NUMERIC, L"NUMBER", 0, -127});
 
-    // SELECT * shows the table's own columns only.
+    // SELECT * shows the table's own columns only; so does the table's description.
     ASSERT_TRUE(OCI_ExecuteStmt(st, L"SELECT * FROM EMP")) << LastError();
     EXPECT_EQ(OCI_GetColumnCount(OCI_GetResultset(st)), 8u);
+    OCI_TypeInfo* emp = OCI_TypeInfoGet(con, L"scott.emp", OCI_TIF_TABLE);
+    ASSERT_NE(emp, nullptr) << LastError();
+    EXPECT_STREQ(OCI_TypeInfoGetName(emp), L"EMP");
+    ASSERT_EQ(OCI_TypeInfoGetColumnCount(emp), 8u);
+    ExpectColumn(OCI_TypeInfoGetColumn(emp, 6), {L"SAL", OCI_CDT_NUMERIC, L"NUMBER", 7, 2});
+    EXPECT_EQ(OCI_TypeInfoGet(con, L"NO_SUCH_TABLE", OCI_TIF_TABLE), nullptr);
+    EXPECT_EQ(LastCode(), 4043);
     OCI_ConnectionFree(con);
 }
 
