@@ -5,6 +5,7 @@
 #include "grid/grid_text.h"
 
 #include <wx/dcclient.h>
+#include <wx/graphics.h>
 #include <wx/image.h>
 #include <wx/settings.h>
 
@@ -537,9 +538,16 @@ void wxGrid::DrawTextRectangle(wxDC& dc, const wxArrayString& lines, const wxRec
     if (lines.GetCount() > 1)
         fits = false;  // empty lines advance by the character height
 
+    // A graphics context saves and restores its clip cheaply; the drawing
+    // context's own clipping also rebuilds the paint region each time.
     std::unique_ptr<wxDCClipper> clip;
-    if (!fits)
+    wxGraphicsContext* gc = fits ? nullptr : dc.GetGraphicsContext();
+    if (gc) {
+        gc->PushState();
+        gc->Clip(rect.x, rect.y, rect.width, rect.height);
+    } else if (!fits) {
         clip.reset(new wxDCClipper(dc, rect));
+    }
     for (size_t l = 0; l < lines.GetCount(); ++l) {
         const wxString& line = lines[l];
         if (line.empty()) {
@@ -549,6 +557,8 @@ void wxGrid::DrawTextRectangle(wxDC& dc, const wxArrayString& lines, const wxRec
         text::Draw(dc, line, xs[l], y);
         y += size[l].y;
     }
+    if (gc)
+        gc->PopState();
 }
 
 void wxGrid::GetTextBoxSize(const wxDC& dc, const wxArrayString& lines, long* width,

@@ -3,6 +3,7 @@
 #include <wx/font.h>
 #include <wx/graphics.h>
 #include <wx/image.h>
+#include <wx/module.h>
 
 #include <memory>
 #include <unordered_map>
@@ -109,6 +110,17 @@ Entry& EntryFor(wxDC& dc, FontCache& fc, const wxString& line)
     return e;
 }
 
+// Only contexts that measure and draw as the screen does share the caches:
+// a printer, or a scaled context, is served directly.
+bool Cacheable(wxDC& dc)
+{
+    if (!dc.GetGraphicsContext() || !dc.GetFont().IsOk())
+        return false;
+    double sx = 1, sy = 1;
+    dc.GetUserScale(&sx, &sy);
+    return sx == 1 && sy == 1;
+}
+
 wxUint32 Rgba(const wxColour& c)
 {
     return (wxUint32(c.Red()) << 24) | (wxUint32(c.Green()) << 16) | (wxUint32(c.Blue()) << 8) |
@@ -121,11 +133,18 @@ wxSize Extent(wxDC& dc, const wxString& line)
 {
     if (line.empty())
         return wxSize(0, 0);
+    if (!Cacheable(dc)) {
+        wxCoord w = 0, h = 0;
+        dc.GetTextExtent(line, &w, &h);
+        return wxSize(w, h);
+    }
     return EntryFor(dc, CacheFor(dc.GetFont()), line).size;
 }
 
 int LineHeight(wxDC& dc)
 {
+    if (!Cacheable(dc))
+        return dc.GetCharHeight();
     FontCache& fc = CacheFor(dc.GetFont());
     if (fc.lineHeight < 0)
         fc.lineHeight = dc.GetCharHeight();
@@ -136,11 +155,11 @@ void Draw(wxDC& dc, const wxString& line, int x, int y)
 {
     if (line.empty())
         return;
-    wxGraphicsContext* gc = dc.GetGraphicsContext();
-    if (!gc || !dc.GetFont().IsOk()) {
+    if (!Cacheable(dc)) {
         dc.DrawText(line, x, y);
         return;
     }
+    wxGraphicsContext* gc = dc.GetGraphicsContext();
     FontCache& fc = CacheFor(dc.GetFont());
     Entry& e = EntryFor(dc, fc, line);
     wxColour colour = dc.GetTextForeground();
@@ -239,5 +258,17 @@ void Clear()
     g_textCount = 0;
 }
 
+// Lets go of the cached fonts and images while the toolkit still stands.
+class GridTextModule : public wxModule {
+public:
+    bool OnInit() override { return true; }
+    void OnExit() override { Clear(); }
+
+private:
+    wxDECLARE_DYNAMIC_CLASS(GridTextModule);
+};
+
 }  // namespace text
 }  // namespace vzgrid
+
+wxIMPLEMENT_DYNAMIC_CLASS(vzgrid::text::GridTextModule, wxModule);
