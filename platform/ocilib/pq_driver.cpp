@@ -431,10 +431,10 @@ public:
     };
 
     // Runs the steps in one round trip. On failure returns false with `err`
-    // mapped against `tr` (offsets shifted by `prefix` characters of the
-    // failing step) and `failed` its index; results of later steps are null.
+    // mapped against `tr` and `failed` the failing step's index; later steps
+    // did not run.
     bool Pipeline(const std::vector<Step>& steps, std::vector<Result>& results, size_t& failed,
-                  const sandbox::Translation* tr, size_t failing_prefix, DbError& err);
+                  const sandbox::Translation* tr, DbError& err);
 
     // Runs parameterless statements sent as one text (one round trip, the
     // simple protocol); false at the first that fails, with `err` set.
@@ -717,7 +717,7 @@ void PqSession::Settle()
 }
 
 bool PqSession::Pipeline(const std::vector<Step>& steps, std::vector<Result>& results, size_t& failed,
-                         const sandbox::Translation* tr, size_t failing_prefix, DbError& err)
+                         const sandbox::Translation* tr, DbError& err)
 {
     results.clear();
     results.resize(steps.size());
@@ -757,7 +757,7 @@ bool PqSession::Pipeline(const std::vector<Step>& steps, std::vector<Result>& re
         if (st == PGRES_FATAL_ERROR) {
             if (ok) {
                 failed = k;
-                err = ErrorOf(r, tr, k == failing_prefix ? 0 : 0);
+                err = ErrorOf(r, tr, 0);
             }
             ok = false;
         } else if (st == PGRES_PIPELINE_ABORTED) {
@@ -802,7 +802,7 @@ bool PqSession::Internal(const std::string& sql, const std::vector<BindValue>* p
     std::vector<Result> res;
     size_t failed = 0;
     if (!Pipeline({{"SAVEPOINT vz_stmt"}, {sql, params}, {"RELEASE SAVEPOINT vz_stmt"}}, res, failed,
-                  nullptr, 0, err)) {
+                  nullptr, err)) {
         Recover();
         return false;
     }
@@ -919,7 +919,7 @@ bool PqSession::Execute(Prepared& prepared, const std::vector<BindValue>& in_val
 
     std::vector<Result> res;
     size_t failed = 0;
-    if (!Pipeline(steps, res, failed, &tr, prefix, err)) {
+    if (!Pipeline(steps, res, failed, &tr, err)) {
         if (failed == stmt_index && prefix) {
             // Positions of the wrapped statement count from its start.
             err = ErrorOf(res[failed].get(), &tr, prefix);
