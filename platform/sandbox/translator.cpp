@@ -251,7 +251,8 @@ const std::set<std::string>& Functions()
         "REGEXP_SUBSTR", "REPLACE", "ROUND", "ROW_NUMBER", "RPAD", "RTRIM", "SIGN", "SIN", "SINH",
         "SQRT", "STDDEV", "SUBSTR", "SUBSTRB", "SUM", "TAN", "TANH", "TO_CHAR", "TO_DATE",
         "TO_NUMBER", "TO_TIMESTAMP", "TRANSLATE", "TRIM", "TRUNC", "UPPER", "VARIANCE", "NTILE",
-        "PERCENT_RANK", "LNNVL", "NANVL", "REMAINDER", "DUMP", "NLSSORT", "STRING_AGG", "ARRAY_AGG"};
+        "PERCENT_RANK", "LNNVL", "NANVL", "REMAINDER", "DUMP", "NLSSORT", "STRING_AGG", "ARRAY_AGG",
+        "SYS_CONTEXT"};
     return f;
 }
 
@@ -368,6 +369,20 @@ private:
             if (u == "SUBSTR" || u == "REPLACE" || u == "LTRIM" || u == "RTRIM") {
                 Put("\"SYS\"." + Lower(u), k.pos);
                 return i;
+            }
+            // The session id is a number in Oracle, where strings and
+            // numbers compare freely; the server needs it as a number.
+            if (u == "SYS_CONTEXT") {
+                int close = Match(t, n);
+                auto args = SplitCommas(t, n + 1, close);
+                if (args.size() == 2) {
+                    int a0 = NextSig(t, args[0].first - 1), a1 = NextSig(t, args[1].first - 1);
+                    if (t[a0].k == K::String && t[a1].k == K::String && Upper(NameOf(t[a0])) == "USERENV" &&
+                        (Upper(NameOf(t[a1])) == "SESSIONID" || Upper(NameOf(t[a1])) == "SID")) {
+                        Put("pg_backend_pid()", k.pos);
+                        return close;
+                    }
+                }
             }
             if (u == "TRIM") {
                 int close = Match(t, n);

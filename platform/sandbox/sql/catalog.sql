@@ -464,20 +464,83 @@ CREATE OR REPLACE VIEW "SYS"."V$VERSION" AS
     (5, 'NLSRTL Version 11.2.0.4.0 - Production'),
     (6, 'Sandbox on ' || split_part(version(), ',', 1))) AS v(n, banner) ORDER BY v.n;
 
+-- Sessions in Oracle's column order (the session monitor numbers them).
 CREATE OR REPLACE VIEW "SYS"."V$SESSION" AS
-  SELECT a.pid::numeric AS "SID", (extract(epoch FROM a.backend_start)::bigint % 65536)::numeric AS "SERIAL#",
-         a.pid::numeric AS "AUDSID", a.usename::varchar(128) AS "USERNAME",
+  SELECT lpad(to_hex(a.pid), 16, '0')::varchar(16) AS "SADDR", a.pid::numeric AS "SID",
+         (extract(epoch FROM a.backend_start)::bigint % 65536)::numeric AS "SERIAL#", a.pid::numeric AS "AUDSID",
+         lpad(to_hex(a.pid), 16, '0')::varchar(16) AS "PADDR", a.usesysid::bigint::numeric AS "USER#",
+         a.usename::varchar(30) AS "USERNAME",
+         CASE WHEN a.state = 'active' THEN CASE upper(split_part(ltrim(a.query), ' ', 1))
+              WHEN 'INSERT' THEN 2 WHEN 'SELECT' THEN 3 WHEN 'UPDATE' THEN 6 WHEN 'DELETE' THEN 7
+              ELSE 47 END ELSE 0 END::numeric AS "COMMAND",
+         2147483644::numeric AS "OWNERID", NULL::varchar(16) AS "TADDR",
+         CASE WHEN cardinality(pg_blocking_pids(a.pid)) > 0 THEN lpad(to_hex(a.pid), 16, '0') END::varchar(16)
+           AS "LOCKWAIT",
          CASE WHEN a.state = 'active' THEN 'ACTIVE' ELSE 'INACTIVE' END::varchar(8) AS "STATUS",
-         'DEDICATED'::varchar(9) AS "SERVER", a.usename::varchar(128) AS "SCHEMANAME",
-         NULL::varchar(30) AS "OSUSER", a.pid::varchar(24) AS "PROCESS",
+         'DEDICATED'::varchar(9) AS "SERVER", a.usesysid::bigint::numeric AS "SCHEMA#",
+         a.usename::varchar(30) AS "SCHEMANAME", 'sandbox'::varchar(30) AS "OSUSER",
+         coalesce(a.client_port, 0)::varchar(24) AS "PROCESS",
          coalesce(host(a.client_addr), 'localhost')::varchar(64) AS "MACHINE", NULL::varchar(30) AS "TERMINAL",
          a.application_name::varchar(48) AS "PROGRAM", 'USER'::varchar(10) AS "TYPE",
-         NULL::varchar(13) AS "SQL_ID", NULL::varchar(48) AS "MODULE", NULL::varchar(32) AS "ACTION",
-         NULL::varchar(64) AS "CLIENT_INFO", a.backend_start::oracle.date AS "LOGON_TIME",
+         NULL::varchar(16) AS "SQL_ADDRESS", NULL::numeric AS "SQL_HASH_VALUE",
+         CASE WHEN a.state = 'active' THEN left(md5(a.query), 13) END::varchar(13) AS "SQL_ID",
+         CASE WHEN a.state = 'active' THEN 0 END::numeric AS "SQL_CHILD_NUMBER",
+         NULL::varchar(16) AS "PREV_SQL_ADDR", NULL::numeric AS "PREV_HASH_VALUE",
+         CASE WHEN a.state <> 'active' AND a.query <> '' THEN left(md5(a.query), 13) END::varchar(13) AS "PREV_SQL_ID",
+         CASE WHEN a.state <> 'active' AND a.query <> '' THEN 0 END::numeric AS "PREV_CHILD_NUMBER",
+         a.application_name::varchar(48) AS "MODULE", NULL::numeric AS "MODULE_HASH",
+         NULL::varchar(32) AS "ACTION", NULL::numeric AS "ACTION_HASH", NULL::varchar(64) AS "CLIENT_INFO",
+         0::numeric AS "FIXED_TABLE_SEQUENCE", -1::numeric AS "ROW_WAIT_OBJ#", 0::numeric AS "ROW_WAIT_FILE#",
+         0::numeric AS "ROW_WAIT_BLOCK#", 0::numeric AS "ROW_WAIT_ROW#",
+         a.backend_start::oracle.date AS "LOGON_TIME",
          (extract(epoch FROM now() - coalesce(a.state_change, a.backend_start)))::numeric(10) AS "LAST_CALL_ET",
-         'NO'::varchar(3) AS "BLOCKING_SESSION_STATUS", NULL::varchar(64) AS "EVENT",
-         a.query::varchar(4000) AS "SQL_TEXT$"
+         'NO'::varchar(3) AS "PDML_ENABLED", 'NONE'::varchar(13) AS "FAILOVER_TYPE",
+         'NONE'::varchar(10) AS "FAILOVER_METHOD", 'NO'::varchar(3) AS "FAILED_OVER",
+         NULL::varchar(32) AS "RESOURCE_CONSUMER_GROUP", 'DISABLED'::varchar(8) AS "PDML_STATUS",
+         'ENABLED'::varchar(8) AS "PDDL_STATUS", 'ENABLED'::varchar(8) AS "PQ_STATUS",
+         0::numeric AS "CURRENT_QUEUE_DURATION", NULL::varchar(64) AS "CLIENT_IDENTIFIER",
+         CASE WHEN cardinality(pg_blocking_pids(a.pid)) > 0 THEN 'VALID' ELSE 'NO HOLDER' END::varchar(11)
+           AS "BLOCKING_SESSION_STATUS",
+         CASE WHEN cardinality(pg_blocking_pids(a.pid)) > 0 THEN 1 END::numeric AS "BLOCKING_INSTANCE",
+         (pg_blocking_pids(a.pid))[1]::numeric AS "BLOCKING_SESSION", 0::numeric AS "SEQ#",
+         0::numeric AS "EVENT#",
+         coalesce(a.wait_event, CASE WHEN a.state = 'active' THEN 'CPU' ELSE 'SQL*Net message from client' END)
+           ::varchar(64) AS "EVENT",
+         NULL::varchar(64) AS "P1TEXT", 0::numeric AS "P1", NULL::varchar(16) AS "P1RAW",
+         NULL::varchar(64) AS "P2TEXT", 0::numeric AS "P2", NULL::varchar(16) AS "P2RAW",
+         NULL::varchar(64) AS "P3TEXT", 0::numeric AS "P3", NULL::varchar(16) AS "P3RAW",
+         0::numeric AS "WAIT_CLASS_ID", 0::numeric AS "WAIT_CLASS#",
+         coalesce(a.wait_event_type, CASE WHEN a.state = 'active' THEN 'Other' ELSE 'Idle' END)::varchar(64)
+           AS "WAIT_CLASS",
+         0::numeric AS "WAIT_TIME",
+         (extract(epoch FROM now() - coalesce(a.state_change, a.backend_start)))::numeric(10) AS "SECONDS_IN_WAIT",
+         CASE WHEN a.wait_event IS NULL AND a.state = 'active' THEN 'WAITED SHORT TIME' ELSE 'WAITING' END
+           ::varchar(19) AS "STATE",
+         upper(a.datname)::varchar(64) AS "SERVICE_NAME", 'DISABLED'::varchar(8) AS "SQL_TRACE",
+         'FALSE'::varchar(5) AS "SQL_TRACE_WAITS", 'FALSE'::varchar(5) AS "SQL_TRACE_BINDS"
     FROM pg_stat_activity a WHERE a.backend_type = 'client backend' AND a.datname = current_database();
+
+-- SYS_CONTEXT('USERENV', ...) for what the program asks of its session.
+CREATE OR REPLACE FUNCTION "SYS".sys_context(namespace text, parameter text) RETURNS varchar
+LANGUAGE sql STABLE AS $$
+  SELECT CASE WHEN upper(namespace) <> 'USERENV' THEN NULL ELSE CASE upper(parameter)
+    WHEN 'SESSIONID' THEN pg_backend_pid()::text
+    WHEN 'SID' THEN pg_backend_pid()::text
+    WHEN 'SESSION_USER' THEN session_user::text
+    WHEN 'CURRENT_USER' THEN current_user::text
+    WHEN 'CURRENT_SCHEMA' THEN current_schema()::text
+    WHEN 'DB_NAME' THEN upper(current_database())
+    WHEN 'INSTANCE_NAME' THEN upper(current_database())
+    WHEN 'SERVICE_NAME' THEN upper(current_database())
+    WHEN 'HOST' THEN coalesce(host(inet_client_addr()), 'localhost')
+    WHEN 'IP_ADDRESS' THEN host(inet_client_addr())
+    WHEN 'OS_USER' THEN 'sandbox'
+    WHEN 'TERMINAL' THEN 'unknown'
+    WHEN 'LANGUAGE' THEN 'AMERICAN_AMERICA.AL32UTF8'
+    WHEN 'ISDBA' THEN CASE WHEN "SYS".is_dba() THEN 'TRUE' ELSE 'FALSE' END
+    ELSE NULL END END
+$$;
+GRANT EXECUTE ON FUNCTION "SYS".sys_context(text, text) TO PUBLIC;
 GRANT SELECT ON "SYS"."USER_TABLESPACES", "SYS"."SESSION_ROLES", "SYS"."SESSION_PRIVS",
   "SYS"."GLOBAL_NAME", "SYS"."V$VERSION" TO PUBLIC;
 GRANT SELECT ON "SYS"."V$SESSION" TO "DBA";

@@ -162,6 +162,11 @@ TEST(SandboxDictionary, SessionAndInstanceViews)
               "Employees of the company");
     sbtest::Session system("SYSTEM", sandbox::test::SystemPassword());
     EXPECT_NE(system.Rows("SELECT COUNT(*) FROM v$session WHERE username = 'SCOTT'"), "0");
+    // The session monitor finds its own session this way.
+    EXPECT_EQ(system.Rows("select COUNT(*) from v$session where audsid=SYS_CONTEXT('USERENV','SESSIONID')"), "1");
+    EXPECT_EQ(system.Rows("SELECT column_name FROM all_tab_columns WHERE table_name = 'V$SESSION' "
+                          "AND column_id IN (24, 25, 28, 29) ORDER BY column_id"),
+              "SQL_ID;SQL_CHILD_NUMBER;PREV_SQL_ID;PREV_CHILD_NUMBER");
 }
 
 TEST(SandboxSessions, CancelAndLostConnectionGiveOracleErrors)
