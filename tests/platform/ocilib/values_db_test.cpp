@@ -7,8 +7,12 @@
 #include <thread>
 #include <vector>
 
+#include <libpq-fe.h>
+
 #include "ocilib/text.h"
 #include "platform/ocilib/db_fixture.h"
+#include "sandbox/endpoint.h"
+#include "sandbox/test_access.h"
 
 using namespace vz::test;
 
@@ -343,4 +347,71 @@ TEST_F(Values, ReadersHoldNoLocksOnceTheirRowsAreRead)
     finished = true;
     watchdog.join();
     OCI_ConnectionFree(other);
+}
+
+TEST_F(Values, ObjectsAndCollections)
+{
+    // The sandbox's own composite types and arrays, made on the server directly.
+    sandbox::SessionState state;
+    sandbox::OracleError err;
+    PGconn* pg = sandbox::Connect(sandbox::test::ConnectString(), "VZ_OCI_VALUES", "values",
+                                  sandbox::LoginMode::Normal, state, err);
+    ASSERT_NE(pg, nullptr) << err.message;
+    PGresult* r = PQexec(pg, "CREATE TYPE \"ADDR_T\" AS (\"STREET\" varchar(30), \"NO\" numeric);"
+                             "CREATE TABLE \"T_OBJ\" (\"ID\" numeric, \"A\" \"ADDR_T\", \"L\" numeric[], "
+                             "\"AL\" \"ADDR_T\"[]);"
+                             "INSERT INTO \"T_OBJ\" VALUES (1, ROW('Main \"St\"', 12), ARRAY[1, 2, 3], "
+                             "ARRAY[ROW('a,b', 1)::\"ADDR_T\", NULL])");
+    EXPECT_EQ(PQresultStatus(r), PGRES_COMMAND_OK) << PQerrorMessage(pg);
+    PQclear(r);
+    PQfinish(pg);
+
+    OCI_Statement* st = OCI_StatementCreate(con_);
+    ASSERT_TRUE(OCI_ExecuteStmt(st, L"SELECT A, L, AL FROM T_OBJ")) << LastError();
+    OCI_Resultset* rs = OCI_GetResultset(st);
+    OCI_Column* a = OCI_GetColumn(rs, 1);
+    EXPECT_EQ(OCI_ColumnGetType(a), OCI_CDT_OBJECT);
+    OCI_TypeInfo* ti = OCI_ColumnGetTypeInfo(a);
+    ASSERT_NE(ti, nullptr);
+    EXPECT_STREQ(OCI_TypeInfoGetName(ti), L"ADDR_T");
+    ASSERT_EQ(OCI_TypeInfoGetColumnCount(ti), 2u);
+    EXPECT_STREQ(OCI_ColumnGetName(OCI_TypeInfoGetColumn(ti, 1)), L"STREET");
+    EXPECT_EQ(OCI_ColumnGetType(OCI_TypeInfoGetColumn(ti, 2)), OCI_CDT_NUMERIC);
+    OCI_Column* l = OCI_GetColumn(rs, 2);
+    EXPECT_EQ(OCI_ColumnGetType(l), OCI_CDT_COLLECTION);
+    OCI_TypeInfo* lti = OCI_ColumnGetTypeInfo(l);
+    ASSERT_NE(lti, nullptr);
+    ASSERT_EQ(OCI_TypeInfoGetColumnCount(lti), 1u);
+    EXPECT_EQ(OCI_ColumnGetType(OCI_TypeInfoGetColumn(lti, 1)), OCI_CDT_NUMERIC);
+
+    ASSERT_TRUE(OCI_FetchNext(rs)) << LastError();
+    OCI_Object* obj = OCI_GetObject(rs, 1);
+    ASSERT_NE(obj, nullptr);
+    EXPECT_FALSE(OCI_ObjectIsNull(obj, L"street"));
+    EXPECT_STREQ(OCI_ObjectGetString(obj, L"STREET"), L"Main \"St\"");
+    EXPECT_EQ(OCI_ObjectGetInt(obj, L"NO"), 12);
+    EXPECT_STREQ(OCI_GetString(rs, 1), L"ADDR_T('Main \"St\"', 12)");
+
+    OCI_Coll* coll = OCI_GetColl(rs, 2);
+    ASSERT_NE(coll, nullptr);
+    OCI_Iter* it = OCI_IterCreate(coll);
+    std::vector<int> items;
+    while (OCI_Elem* e = OCI_IterGetNext(it))
+        items.push_back(OCI_ElemGetInt(e));
+    EXPECT_EQ(OCI_GetLastError(), nullptr);
+    EXPECT_EQ(items, (std::vector<int>{1, 2, 3}));
+    OCI_IterFree(it);
+    OCI_CollFree(coll);
+
+    it = OCI_IterCreate(OCI_GetColl(rs, 3));
+    OCI_Elem* first = OCI_IterGetNext(it);
+    ASSERT_NE(first, nullptr);
+    EXPECT_FALSE(OCI_ElemIsNull(first));
+    EXPECT_STREQ(OCI_ObjectGetString(OCI_ElemGetObject(first), L"STREET"), L"a,b");
+    OCI_Elem* second = OCI_IterGetNext(it);
+    ASSERT_NE(second, nullptr);
+    EXPECT_TRUE(OCI_ElemIsNull(second));
+    EXPECT_EQ(OCI_IterGetNext(it), nullptr);
+    OCI_IterFree(it);
+    OCI_StatementFree(st);
 }
