@@ -51,8 +51,8 @@ void PaintBuffered(wxWindow* win, wxBitmap& buffer, bool clearFirst, Draw draw)
         mem.SelectObject(wxNullBitmap);
     }
     text::Flush();
-    wxMemoryDC src(buffer);
-    dc.Blit(box.x, box.y, box.width, box.height, &src, box.x, box.y);
+    // The paint context is clipped to the update region already.
+    dc.DrawBitmap(buffer, 0, 0, false);
 }
 
 }  // namespace
