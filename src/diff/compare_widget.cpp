@@ -99,11 +99,17 @@ CompareWidget::CompareWidget(CmpMgr* mgr, wxWindow* parent, int id, const wxPoin
     SetIcon(icon);
     Init();
     SetCmpMgr();
+    // Without an engine the panes stay empty; they are never for editing.
+    m_leftPane->SetReadOnly(true);
+    m_rightPane->SetReadOnly(true);
     Bind(wxEVT_STC_UPDATEUI, &CompareWidget::OnTextUpdateUI, this, ID_LEFT_PANE);
     Bind(wxEVT_STC_UPDATEUI, &CompareWidget::OnTextUpdateUI, this, ID_RIGHT_PANE);
     SetMinSize(wxSize(600, 500));
     m_leftPane->SetMarginWidth(0, LineNumberWidth(m_leftPane));
     m_rightPane->SetMarginWidth(0, LineNumberWidth(m_rightPane));
+    // The check tools start as what the panes show.
+    m_toolBar->ToggleTool(ID_LINE_NUMBERS, true);
+    m_toolBar->ToggleTool(ID_WHITE_SPACE, m_leftPane->GetViewWhiteSpace() != wxSTC_WS_INVISIBLE);
     Show();
 }
 
@@ -211,8 +217,6 @@ void CompareWidget::SetCmpMgr()
         ShowRefusal(m_cmpMgr->LastError());
     else
         LoadDiffFile();
-    m_leftPane->SetReadOnly(true);
-    m_rightPane->SetReadOnly(true);
     m_indicator->SetNumberLines(m_cmpMgr->m_added, m_cmpMgr->m_deleted, m_cmpMgr->m_changed);
     SetScrollbar(0, m_leftPane->LinesOnScreen(), m_leftPane->GetLineCount());
     m_sideBar->SetCmpMgr(m_cmpMgr);

@@ -194,6 +194,7 @@ TEST_F(CompareViewerTest, ShowsTwoSqlFilesColouredByKind)
     // Line numbers show from the start; the tool hides them, then shows them.
     const int width = left->TextWidth(wxSTC_STYLE_LINENUMBER, "99999");
     EXPECT_EQ(left->GetMarginWidth(0), width);
+    EXPECT_TRUE(viewer->GetCompareToolBar()->GetToolState(CompareWidget::ID_LINE_NUMBERS));
     Click(viewer, CompareWidget::ID_LINE_NUMBERS);
     EXPECT_EQ(left->GetMarginWidth(0), 0);
     EXPECT_EQ(right->GetMarginWidth(0), 0);
@@ -349,8 +350,9 @@ TEST_F(CompareViewerTest, ScrollingMovesBothPanesAndTheOverviewBar)
     Close(viewer);
 }
 
-// A compare the engine refuses leaves no rows: the panes say why.
-TEST_F(CompareViewerTest, RefusedCompareShowsTheReason)
+// A compare the engine refuses leaves no rows: the panes say why. A viewer
+// without an engine stays empty and still answers its tools.
+TEST_F(CompareViewerTest, RefusedOrMissingCompare)
 {
     wxString big;
     for (int i = 0; i < 50000; ++i)
@@ -366,4 +368,13 @@ TEST_F(CompareViewerTest, RefusedCompareShowsTheReason)
     EXPECT_EQ(viewer->GetIndicator()->GetChangedLines(), 0);
     Click(viewer, CompareWidget::ID_NEXT_DIFF);
     Close(viewer);
+
+    CompareWidget* empty = Show(nullptr);
+    EXPECT_EQ(empty->GetLeftPane()->GetText(), "");
+    EXPECT_TRUE(empty->GetLeftPane()->GetReadOnly());
+    Click(empty, CompareWidget::ID_NEXT_DIFF);
+    Click(empty, CompareWidget::ID_PREVIOUS_DIFF);
+    Click(empty, CompareWidget::ID_LINE_NUMBERS);
+    EXPECT_EQ(empty->GetLeftPane()->GetMarginWidth(0), 0);
+    Close(empty);
 }
