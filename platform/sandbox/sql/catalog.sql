@@ -95,6 +95,18 @@ LANGUAGE sql STABLE SET search_path = pg_catalog AS $$
     FROM pg_attribute a WHERE a.attrelid = rel AND a.attnum = col
 $$;
 
+-- A server expression (column default, check condition) as Oracle would
+-- show it: without the casts the server adds.
+CREATE OR REPLACE FUNCTION "SYS".ora_expr(e text) RETURNS text
+LANGUAGE sql IMMUTABLE AS $$
+  SELECT replace(replace(replace(replace(
+    regexp_replace(regexp_replace(e,
+      '::(character varying|text|numeric|integer|bigint|smallint|oracle\.date|bpchar|character|regclass|'
+      'timestamp(\([0-9]\))? without time zone|double precision|"SYS"\."[A-Z ]+")(\([0-9, ]+\))?', '', 'g'),
+      '\(([0-9.]+)\)', '\1', 'g'),
+    'oracle.sysdate()', 'SYSDATE'), 'sysdate()', 'SYSDATE'), 'CURRENT_USER', 'USER'), 'OPERATOR("SYS".||)', '||')
+$$;
+
 CREATE OR REPLACE VIEW "SYS"."DUAL" AS SELECT 'X'::varchar(1) AS "DUMMY";
 
 -- Relations as Oracle sees them.
@@ -192,8 +204,8 @@ CREATE OR REPLACE VIEW "SYS"."COLUMNS$" AS
          (SELECT count(*) FROM pg_attribute b WHERE b.attrelid = a.attrelid AND b.attnum > 0
              AND b.attnum <= a.attnum AND NOT b.attisdropped
              AND b.atttypid <> '"SYS"."ROWID"'::regtype)::numeric AS "COLUMN_ID",
-         length(pg_get_expr(d.adbin, d.adrelid))::numeric AS "DEFAULT_LENGTH",
-         pg_get_expr(d.adbin, d.adrelid)::text AS "DATA_DEFAULT",
+         length("SYS".ora_expr(pg_get_expr(d.adbin, d.adrelid)))::numeric AS "DEFAULT_LENGTH",
+         "SYS".ora_expr(pg_get_expr(d.adbin, d.adrelid))::text AS "DATA_DEFAULT",
          NULL::numeric AS "NUM_DISTINCT", NULL::bytea AS "LOW_VALUE", NULL::bytea AS "HIGH_VALUE",
          NULL::numeric AS "DENSITY", NULL::numeric AS "NUM_NULLS", NULL::numeric AS "NUM_BUCKETS",
          NULL::oracle.date AS "LAST_ANALYZED", NULL::numeric AS "SAMPLE_SIZE",
@@ -303,7 +315,8 @@ CREATE OR REPLACE VIEW "SYS"."CONSTRAINTS$" AS
   SELECT t.owner::varchar(128) AS "OWNER", k.conname::varchar(128) AS "CONSTRAINT_NAME",
          CASE k.contype WHEN 'p' THEN 'P' WHEN 'u' THEN 'U' WHEN 'f' THEN 'R' ELSE 'C' END::varchar(1) AS "CONSTRAINT_TYPE",
          t.name::varchar(128) AS "TABLE_NAME",
-         CASE WHEN k.contype = 'c' THEN regexp_replace(pg_get_constraintdef(k.oid), '^CHECK \((.*)\)$', '\1') END::text
+         CASE WHEN k.contype = 'c' THEN "SYS".ora_expr(regexp_replace(pg_get_constraintdef(k.oid),
+              '^CHECK \(\((.*)\)\)$', '\1')) END::text
            AS "SEARCH_CONDITION",
          f.owner::varchar(128) AS "R_OWNER", fk.conname::varchar(128) AS "R_CONSTRAINT_NAME",
          CASE WHEN k.contype = 'f' THEN CASE k.confdeltype WHEN 'c' THEN 'CASCADE' WHEN 'n' THEN 'SET NULL'

@@ -128,6 +128,15 @@ TEST(SandboxTranslator, DataChangesInAUserOfItsOwn)
     ASSERT_TRUE(s.ok()) << s.login_error().message;
     s.Rows("CREATE TABLE items (id NUMBER(6) PRIMARY KEY, name VARCHAR2(20) NOT NULL, price NUMBER(8,2))");
     s.Rows("CREATE SEQUENCE items_seq START WITH 10 INCREMENT BY 5 NOCACHE NOCYCLE");
+    s.Rows("CREATE TABLE checked (a NUMBER CONSTRAINT a_positive CHECK (a > 0), b VARCHAR2(5) DEFAULT 'x', "
+           "c DATE DEFAULT SYSDATE)");
+    EXPECT_EQ(s.Rows("SELECT search_condition FROM user_constraints WHERE constraint_name = 'A_POSITIVE'"),
+              "\"A\" > 0");
+    EXPECT_EQ(s.Rows("SELECT data_default FROM user_tab_columns WHERE table_name = 'CHECKED' AND column_id > 1 "
+                     "ORDER BY column_id"),
+              "'x';SYSDATE");
+    EXPECT_EQ(s.Run("INSERT INTO checked (a) VALUES (-1)").error.code, 2290);
+    s.Rows("DROP TABLE checked");
     auto ins = s.Run("INSERT INTO items (id, name, price) VALUES (items_seq.NEXTVAL, :n, :p) "
                      "RETURNING id, ROWID INTO :new_id, :rid",
                      {{"n", "pen"}, {"p", "1.50"}});
