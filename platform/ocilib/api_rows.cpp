@@ -116,18 +116,23 @@ const wchar_t* CellText(OCI_Connection* con, const ColumnDesc& desc, bool null, 
         break;
     case OCI_CDT_DATETIME: {
         DateTime dt;
-        if (ParseIso(text, dt))
-            cache.text = Format(dt, con && !con->date_format.empty() ? con->date_format : kDefaultDateFormat);
-        else
+        if (ParseIso(text, dt)) {
+            auto formats = con ? con->CurrentFormats() : nullptr;
+            cache.text = Format(dt, formats && !formats->date.empty() ? std::wstring_view(formats->date)
+                                                                      : std::wstring_view(kDefaultDateFormat));
+        } else {
             WidenInto(text, cache.text);
+        }
         break;
     }
     case OCI_CDT_TIMESTAMP: {
         DateTime dt;
         if (ParseIso(text, dt)) {
             int digits = desc.scale > 0 && desc.scale <= 9 ? desc.scale : 6;
-            cache.text = Format(dt, con && !con->timestamp_format.empty() ? con->timestamp_format
-                                                                          : kDefaultTimestampFormat,
+            auto formats = con ? con->CurrentFormats() : nullptr;
+            cache.text = Format(dt, formats && !formats->timestamp.empty()
+                                        ? std::wstring_view(formats->timestamp)
+                                        : std::wstring_view(kDefaultTimestampFormat),
                                 digits);
             if (dt.has_tz)
                 cache.text += Format(dt, L" TZR");

@@ -50,8 +50,13 @@ std::string BindName(const wchar_t* name)
 
 void RefreshFormats(OCI_Connection* con)
 {
-    con->date_format = Widen(con->session->DateFormat());
-    con->timestamp_format = Widen(con->session->TimestampFormat());
+    auto now = con->CurrentFormats();
+    std::wstring date = Widen(con->session->DateFormat());
+    std::wstring timestamp = Widen(con->session->TimestampFormat());
+    if (now->date != date || now->timestamp != timestamp)
+        std::atomic_store(&con->formats, std::shared_ptr<const OCI_Connection::Formats>(
+                                             std::make_shared<OCI_Connection::Formats>(
+                                                 OCI_Connection::Formats{date, timestamp})));
 }
 
 void DropResult(OCI_Statement* stmt)

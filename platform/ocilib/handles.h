@@ -162,7 +162,14 @@ struct OCI_Connection {
     std::vector<OCI_Statement*> statements;
     std::wstring banner;
     unsigned major = 0, minor = 0;
-    std::wstring date_format, timestamp_format;
+    // The session's NLS formats for the text of dates. Rows may be read on
+    // one thread while another runs ALTER SESSION: readers take a reference
+    // to the current pair, writers swap in a new one.
+    struct Formats {
+        std::wstring date, timestamp;
+    };
+    std::shared_ptr<const Formats> formats = std::make_shared<Formats>();
+    std::shared_ptr<const Formats> CurrentFormats() const { return std::atomic_load(&formats); }
     unsigned out_lines_per_call = 10, out_line_width = 255;
     std::deque<std::wstring> out_pending;
     std::wstring out_current;
