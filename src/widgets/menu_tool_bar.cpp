@@ -2,7 +2,7 @@
 
 #include <wx/dcmemory.h>
 
-const wxEventType wxEVT_FILL_MENU = wxNewEventType();
+wxDEFINE_EVENT(wxEVT_FILL_MENU, wxCommandEvent);
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <wx/menu.h>
 #include <wx/toolbar.h>
 
-extern const wxEventType wxEVT_FILL_MENU;
+wxDECLARE_EVENT(wxEVT_FILL_MENU, wxCommandEvent);
 
 class wxMenuToolBar : public wxToolBar {
 public:

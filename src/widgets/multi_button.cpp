@@ -99,7 +99,8 @@ void mmMultiButton::FindAndSetSize()
     int extraW = extraH + ((m_style & mmMB_DROPDOWN) ? 2 * m_margin : 0);
     if (!m_label.empty() && m_defaultBitmap.IsOk())
         extraH += m_margin;
-    SetSize(width + extraW, height + extraH);
+    // Also the least size, so sizers keep it.
+    SetInitialSize(wxSize(width + extraW, height + extraH));
     Layout();
 }
 

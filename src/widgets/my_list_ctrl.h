@@ -62,8 +62,9 @@ protected:
 
     ListRows m_rows;
     std::vector<unsigned> m_order;
-    // Before any sort: column 0, ascending for the first click.
-    int m_sortColumn = 0;
+    // Before any sort no column is sorted, so the first click on any
+    // header sorts ascending (numbers and texts) or newest first (dates).
+    int m_sortColumn = -1;
     int m_sortOrder = 0;
     bool m_saveLayout;
     std::map<int, wxString> m_columnTypes;
