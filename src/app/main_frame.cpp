@@ -24,6 +24,7 @@
 #include "app/settings_access.h"
 #include "app/tab_ctrl.h"
 #include "db/connection.h"
+#include "db/statement_event.h"
 #include "editor/text_ctrl.h"
 
 // clang-format off
@@ -45,6 +46,7 @@ wxBEGIN_EVENT_TABLE(mainFrame, wxFrame)
     EVT_UPDATE_UI_RANGE(6076, 6088, mainFrame::OnDebugMenuUpdateUI)
     EVT_UPDATE_UI_RANGE(6089, 6092, mainFrame::OnDbaMenuUpdateUI)
     EVT_UPDATE_UI_RANGE(6094, 6101, mainFrame::OnToolMenuUpdateUI)
+    EVT_KX_STATEMENT(mainFrame::OnStatementEvent)
     EVT_CLOSE(mainFrame::OnWindowClose)
     EVT_CHILD_FOCUS(mainFrame::OnChildFocus)
     EVT_RIGHT_DOWN(mainFrame::OnMouseRightDown)
@@ -568,6 +570,12 @@ void mainFrame::OnWindowClose(wxCloseEvent& event)
 {
     SaveSettings();
     event.Skip();
+}
+
+void mainFrame::OnStatementEvent(kxStatementEvent& event)
+{
+    if (event.GetStatementStatus() == -1 && msgManager)
+        msgManager->AppendMsg(Message::Error, event.GetMessage(), event.GetDbAlias());
 }
 
 FrameState mainFrame::CurrentState() const

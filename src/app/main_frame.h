@@ -13,6 +13,7 @@ class TabCtrl;
 class TextCtrl;
 class kxConnection;
 class kxPanelBase;
+class kxStatementEvent;
 class wxAuiNotebook;
 class wxComboBox;
 class wxConfigBase;
@@ -83,6 +84,8 @@ public:
     void FormatCode(wxCommandEvent& event);
     void FormatCodeOpts(wxCommandEvent& event);
     void OnWindowClose(wxCloseEvent& event);
+    // Errors that worker threads post to the frame go to their session's log.
+    void OnStatementEvent(kxStatementEvent& event);
 
     // Enable rules.
     void OnFileMenuUpdateUI(wxUpdateUIEvent& event);

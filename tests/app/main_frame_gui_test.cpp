@@ -24,6 +24,7 @@
 #include "app/options.h"
 #include "app/panel_base.h"
 #include "app/tab_ctrl.h"
+#include "db/statement_event.h"
 #include "support/gui_helpers.h"
 #include "support/temp_dir.h"
 
@@ -249,6 +250,23 @@ TEST_F(FrameTest, AnErrorLineIsRedInGeneralAndOpensItsErrorHelp)
     EXPECT_EQ(session->GetLines().size(), 2u);
     msgManager->RemoveLog("SCOTT@ORCL(1)");
     EXPECT_EQ(msgManager->GetPageCount(), 1u);
+
+    // A worker's error event goes to its session's log; other statuses do not.
+    kxStatementEvent done(kxEVT_STATEMENT);
+    done.SetStatementStatus(1);
+    done.SetMessage("finished");
+    done.SetDbAlias("HR@ORCL(2)");
+    frame->ProcessWindowEvent(done);
+    EXPECT_EQ(msgManager->FindLog("HR@ORCL(2)"), nullptr);
+    kxStatementEvent failed(kxEVT_STATEMENT);
+    failed.SetStatementStatus(-1);
+    failed.SetMessage("ERROR : ORA-00942: table or view does not exist");
+    failed.SetDbAlias("HR@ORCL(2)");
+    frame->ProcessWindowEvent(failed);
+    auto* hr = dynamic_cast<SimpleListLog*>(msgManager->FindLog("HR@ORCL(2)"));
+    ASSERT_NE(hr, nullptr);
+    ASSERT_EQ(hr->GetLines().size(), 1u);
+    EXPECT_EQ(hr->GetLines()[0], "ERROR : ORA-00942: table or view does not exist");
     EXPECT_EQ(msgManager->FindLog("SCOTT@ORCL(1)"), nullptr);
     Destroy(frame);
 }
