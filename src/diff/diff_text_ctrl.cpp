@@ -169,7 +169,8 @@ void DiffTextCtrl::InitOptions()
     SetZoom(static_cast<int>(Options::GetIntOption("View.Magnification")));
     SetCaretWidth(static_cast<int>(Options::GetIntOption("Caret.Width")));
     SetScrollWidth(static_cast<int>(Options::GetIntOption("Prefs.ScrollWidth")));
-    SetTwoPhaseDraw(Options::GetIntOption("Prefs.TwoPhaseDraw") != 0);
+    // The shipped setting reads "true"; read as the SQL editor reads it.
+    SetTwoPhaseDraw(Options::GetBoolOption("Prefs.TwoPhaseDraw"));
     SetLayoutCache(static_cast<int>(Options::GetIntOption("Prefs.LayoutCache")));
     SetCaretLineVisible(Options::GetBoolOption("View.CurrentLine"));
     SetEndAtLastLine(Options::GetBoolOption("Prefs.EndAtLastLine"));
