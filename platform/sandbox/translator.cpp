@@ -1208,6 +1208,8 @@ Toks DropStorageClauses(const Toks& t)
             i = Match(t, nx);
             continue;
         }
+        if (u == "BITMAP" && Is(t, nx, "INDEX"))
+            continue;
         if (u == "USING" && Is(t, nx, "INDEX")) {
             i = nx;
             continue;
@@ -1264,6 +1266,17 @@ Toks TableDdl(const Toks& t, const std::vector<int>& s)
     for (int i = 0; i < n; ++i) {
         std::string u = t[i].k == K::Ident ? Upper(t[i].text) : "";
         int nx = NextSig(t, i);
+        if (u == "DROP" && nx < n && t[nx].k == K::LParen) {
+            int close = Match(t, nx);
+            auto parts = SplitCommas(t, nx + 1, close);
+            for (size_t q = 0; q < parts.size(); ++q) {
+                out.push_back(Raw(q ? ", DROP COLUMN " : "DROP COLUMN ", t[i].pos));
+                Toks col = Slice(t, parts[q].first, parts[q].second);
+                out.insert(out.end(), col.begin(), col.end());
+            }
+            i = close;
+            continue;
+        }
         if ((u == "ADD" || u == "MODIFY") && nx < n) {
             int b, e, close = -1;
             if (t[nx].k == K::LParen) {
@@ -1604,6 +1617,13 @@ Translation Translate(const std::string& sql, SessionState& session)
     while (!s.empty() && (t[s.back()].k == K::Semi || (t[s.back()].k == K::Op && t[s.back()].text == "/"))) {
         t.erase(t.begin() + s.back());
         s = SigIndexes(t);
+    }
+    if (first == "RENAME" && s.size() == 4 && Is(t, s[2], "TO")) {
+        tr.type = StatementType::Alter;
+        t.insert(t.begin() + s[0] + 1, Raw(" TABLE"));
+        t[s[0]] = Tok{K::Ident, "ALTER", t[s[0]].pos};
+        s = SigIndexes(t);
+        t.insert(t.begin() + s[3], Raw("RENAME "));
     }
     std::set<int> skip;
     if (first == "CREATE" || first == "ALTER" || first == "DROP") {

@@ -170,6 +170,12 @@ TEST(SandboxTranslator, DataChangesInAUserOfItsOwn)
     EXPECT_EQ(s.Rows("SELECT column_name || ':' || data_type || ':' || data_length || ':' || nullable "
                      "FROM user_tab_columns WHERE table_name = 'ITEMS' ORDER BY column_id"),
               "ID:NUMBER:22:N;NAME:VARCHAR2:20:N;PRICE:NUMBER:22:Y;NOTE:VARCHAR2:30:N;MADE:DATE:7:Y");
+    s.Rows("CREATE BITMAP INDEX items_note_ix ON items (note)");
+    s.Rows("ALTER TABLE items DROP (made, price)");
+    s.Rows("RENAME items TO stock");
+    s.Rows("RENAME stock TO items");
+    EXPECT_EQ(s.Rows("SELECT column_name FROM user_tab_columns WHERE table_name = 'ITEMS' ORDER BY column_id"),
+              "ID;NAME;NOTE");
     s.Rows("CREATE SYNONYM goods FOR items");
     EXPECT_EQ(s.Rows("SELECT COUNT(*) FROM goods"), "1");
     EXPECT_EQ(s.Rows("SELECT table_owner || '.' || table_name FROM all_synonyms WHERE synonym_name = 'GOODS'"),
