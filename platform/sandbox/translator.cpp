@@ -515,7 +515,20 @@ private:
         }
         if (u == "FLOAT" || u == "RAW") {
             int close = args_end(n);
-            Put(u == "RAW" ? "\"SYS\".\"RAW\"" : "\"SYS\".\"FLOAT\"", t[i].pos);
+            std::string type = u == "RAW" ? "\"SYS\".\"RAW\"" : "\"SYS\".\"FLOAT\"";
+            // The personality has RAW(n) types for the usual sizes.
+            static const std::set<int> raw_sizes = {1,  2,  3,  4,  5,  6,  7,   8,   9,   10,  11,  12,
+                                                    13, 14, 15, 16, 17, 18, 19,  20,  24,  30,  32,  40,
+                                                    50, 64, 100, 128, 200, 255, 256, 500, 512, 1000, 1024, 2000};
+            if (u == "RAW" && close >= 0) {
+                int size = 0;
+                for (int j = n + 1; j < close; ++j)
+                    if (t[j].k == K::Number)
+                        size = std::atoi(t[j].text.c_str());
+                if (raw_sizes.count(size))
+                    type = "\"SYS\".\"RAW(" + std::to_string(size) + ")\"";
+            }
+            Put(type, t[i].pos);
             return close < 0 ? i : close;
         }
         if (u == "LONG") {

@@ -49,6 +49,7 @@ LANGUAGE sql STABLE SET search_path = pg_catalog AS $$
     WHEN t = 'float4'::regtype THEN 'BINARY_FLOAT'
     WHEN t = 'interval'::regtype THEN 'INTERVAL DAY(2) TO SECOND(6)'
     WHEN t = 'bool'::regtype THEN 'BOOLEAN'
+    WHEN (SELECT typname FROM pg_type WHERE oid = t) ~ '^RAW\([0-9]+\)$' THEN 'RAW'
     ELSE upper(format_type(t, NULL)) END
 $$;
 CREATE OR REPLACE FUNCTION "SYS".ora_type_length(t oid, m int) RETURNS numeric
@@ -66,6 +67,8 @@ LANGUAGE sql STABLE SET search_path = pg_catalog AS $$
     WHEN t = 'timestamptz'::regtype THEN 13
     WHEN t = 'float8'::regtype THEN 8
     WHEN t = 'float4'::regtype THEN 4
+    WHEN (SELECT typname FROM pg_type WHERE oid = t) ~ '^RAW\([0-9]+\)$'
+      THEN substring((SELECT typname FROM pg_type WHERE oid = t) FROM '[0-9]+')::numeric
     ELSE 0 END
 $$;
 CREATE OR REPLACE FUNCTION "SYS".ora_type_precision(t oid, m int) RETURNS numeric

@@ -77,6 +77,20 @@ BEGIN
   END IF;
 END $$;
 
+-- RAW(n) of the usual sizes keeps its length (other sizes read as RAW(2000)).
+DO $$
+DECLARE
+  n int;
+BEGIN
+  FOREACH n IN ARRAY ARRAY[1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 24, 30, 32, 40,
+                           50, 64, 100, 128, 200, 255, 256, 500, 512, 1000, 1024, 2000] LOOP
+    IF NOT EXISTS (SELECT FROM pg_type t JOIN pg_namespace s ON s.oid = t.typnamespace
+                    WHERE s.nspname = 'SYS' AND t.typname = 'RAW(' || n || ')') THEN
+      EXECUTE format('CREATE DOMAIN "SYS".%I AS bytea CHECK (octet_length(VALUE) <= %s)', 'RAW(' || n || ')', n);
+    END IF;
+  END LOOP;
+END $$;
+
 -- Row identity: every table the translator creates gets a last column
 -- "ROWID" of this type. Unlike ctid it survives updates. The client hides
 -- columns of this type unless they were asked for by name.

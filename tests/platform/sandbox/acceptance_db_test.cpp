@@ -45,6 +45,14 @@ TEST(SandboxDictionary, NewTableShowsAtOnceWithOracleTypesAndAStableRowid)
     sbtest::Session s("VZ_DICT", pw);
     ASSERT_TRUE(s.ok());
     s.Rows("CREATE TABLE t (a NUMBER(10,2), b VARCHAR2(20), c DATE, d CLOB, e NUMBER, f TIMESTAMP(3))");
+    s.Rows("CREATE TABLE kinds (r RAW(16), r2 RAW(7000), l LONG, b BLOB, i INTEGER, n NUMBER(5), "
+           "ch CHAR(3), x BINARY_DOUBLE)");
+    EXPECT_EQ(s.Rows("SELECT column_name, data_type, data_length, data_precision, data_scale "
+                     "FROM user_tab_columns WHERE table_name = 'KINDS' ORDER BY column_id"),
+              "R|RAW|16|<null>|<null>;R2|RAW|2000|<null>|<null>;L|LONG|0|<null>|<null>;"
+              "B|BLOB|4000|<null>|<null>;I|NUMBER|22|38|0;N|NUMBER|22|5|0;CH|CHAR|3|<null>|<null>;"
+              "X|BINARY_DOUBLE|8|<null>|<null>");
+    s.Rows("DROP TABLE kinds");
     s.Rows("COMMENT ON COLUMN t.a IS 'x'");
     EXPECT_EQ(s.Rows("SELECT owner, table_name FROM all_tables WHERE table_name = 'T'"), "VZ_DICT|T");
     EXPECT_EQ(s.Rows("SELECT column_name, data_type, data_length, data_precision, data_scale, nullable "
