@@ -225,7 +225,25 @@ TEST_F(CompareViewerTest, ShowsTwoSqlFilesColouredByKind)
     if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG))
         wxInitAllImageHandlers();
     const char* dir = std::getenv("VZ_BINARY_DIR");
-    EXPECT_TRUE(vz::test::SaveScreenshot(viewer, wxString(dir ? dir : ".") + "/compare_viewer.png"));
+    const wxString shot = wxString(dir ? dir : ".") + "/compare_viewer.png";
+    ASSERT_TRUE(vz::test::SaveScreenshot(viewer, shot));
+
+    // The overview bar draws each row's band in the row's colour.
+    wxImage image(shot, wxBITMAP_TYPE_PNG);
+    ASSERT_TRUE(image.IsOk());
+    SideWidget* bar = viewer->GetSideBar();
+    const wxPoint origin = bar->GetPosition();
+    const int rows = static_cast<int>(viewer->GetCmpMgr()->m_diff.m_left.size());
+    auto bandColour = [&](int row) {
+        const diff_layout::Band band = diff_layout::RowBand(row, rows, bar->GetClientSize().y);
+        const int y = origin.y + band.top + band.height / 2;
+        return wxColour(image.GetRed(origin.x + 8, y), image.GetGreen(origin.x + 8, y),
+                        image.GetBlue(origin.x + 8, y));
+    };
+    EXPECT_EQ(bandColour(3), wxColour(0, 255, 255));   // ename changed
+    EXPECT_EQ(bandColour(5), wxColour(0, 255, 0));     // hiredate added
+    EXPECT_EQ(bandColour(11), wxColour(255, 0, 0));    // the index deleted
+    EXPECT_EQ(bandColour(7), wxColour(255, 255, 255)); // a common row
     Close(viewer);
 }
 
