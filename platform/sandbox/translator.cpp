@@ -1596,6 +1596,34 @@ bool AnonymousBlock(const Toks& t, Translation& tr)
     return true;
 }
 
+// The query of CREATE [OR REPLACE] [FORCE] VIEW v [(columns)] AS query, as
+// the caller wrote it; "" for other statements.
+std::string ViewQueryText(const Toks& t, const std::string& sql)
+{
+    int n = static_cast<int>(t.size());
+    int i = NextSig(t, -1);
+    i = NextSig(t, i);
+    while (i < n && (Is(t, i, "OR") || Is(t, i, "REPLACE") || Is(t, i, "FORCE") || Is(t, i, "NOFORCE")))
+        i = NextSig(t, i);
+    if (!Is(t, i, "VIEW"))
+        return "";
+    int depth = 0;
+    for (int j = i; j < n; ++j) {
+        if (t[j].k == K::LParen)
+            ++depth;
+        else if (t[j].k == K::RParen)
+            --depth;
+        else if (depth == 0 && Is(t, j, "AS")) {
+            int b = NextSig(t, j);
+            int e = PrevSig(t, n);
+            if (b >= n || e < b || t[b].pos < 0 || t[e].pos < 0)
+                return "";
+            return sql.substr(t[b].pos, t[e].pos + t[e].text.size() - t[b].pos);
+        }
+    }
+    return "";
+}
+
 }  // namespace
 
 int Translation::OriginalOffset(int server_offset) const
@@ -1648,7 +1676,17 @@ Translation Translate(const std::string& sql, SessionState& session)
         UnqualifySet(t);
     if (first == "INSERT" || first == "UPDATE" || first == "DELETE")
         ReturningInto(t, tr, skip);
+    std::string view_text = first == "CREATE" ? ViewQueryText(t, sql) : "";
     t = Blocks(t);
+    if (!view_text.empty()) {
+        static const char* hex = "0123456789abcdef";
+        std::string h;
+        for (unsigned char c : view_text) {
+            h += hex[c >> 4];
+            h += hex[c & 15];
+        }
+        t.push_back(Raw(" /*sandbox-view:" + h + "*/"));
+    }
     // Blocks keeps bind tokens' identity but not their indexes.
     if (!skip.empty()) {
         skip.clear();

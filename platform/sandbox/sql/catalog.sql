@@ -246,13 +246,15 @@ CREATE OR REPLACE VIEW "SYS"."COL_COMMENTS$" AS
 
 CREATE OR REPLACE VIEW "SYS"."VIEWS$" AS
   SELECT r.owner::varchar(128) AS "OWNER", r.name::varchar(128) AS "VIEW_NAME",
-         length(pg_get_viewdef(r.oid))::numeric AS "TEXT_LENGTH", pg_get_viewdef(r.oid)::text AS "TEXT",
+         length(coalesce(vt.text, pg_get_viewdef(r.oid)))::numeric AS "TEXT_LENGTH",
+         coalesce(vt.text, pg_get_viewdef(r.oid))::text AS "TEXT",
          NULL::numeric AS "TYPE_TEXT_LENGTH", NULL::varchar(4000) AS "TYPE_TEXT",
          NULL::numeric AS "OID_TEXT_LENGTH", NULL::varchar(4000) AS "OID_TEXT",
          NULL::varchar(128) AS "VIEW_TYPE_OWNER", NULL::varchar(128) AS "VIEW_TYPE",
          NULL::varchar(128) AS "SUPERVIEW_NAME", 'N'::varchar(1) AS "EDITIONING_VIEW", 'N'::varchar(1) AS "READ_ONLY",
          r.owner AS "OWNER$", r.visible AS "VISIBLE$"
-    FROM "SYS"."ORA_RELATIONS$" r WHERE r.object_type = 'VIEW';
+    FROM "SYS"."ORA_RELATIONS$" r LEFT JOIN "SYS".sandbox_view_text vt ON vt.view_oid = r.oid
+   WHERE r.object_type = 'VIEW';
 
 CREATE OR REPLACE VIEW "SYS"."SEQUENCES$" AS
   SELECT r.owner::varchar(128) AS "SEQUENCE_OWNER", r.name::varchar(128) AS "SEQUENCE_NAME",

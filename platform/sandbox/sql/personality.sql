@@ -324,3 +324,28 @@ LANGUAGE sql IMMUTABLE AS $$ SELECT nullif(pg_catalog.rtrim(str, chars), '') $$;
 CREATE OR REPLACE FUNCTION "SYS".btrim(str text, chars text DEFAULT ' ') RETURNS text
 LANGUAGE sql IMMUTABLE AS $$ SELECT nullif(pg_catalog.btrim(str, chars), '') $$;
 RESET ROLE;
+
+-- The text a view was created from, as the caller wrote it: the translator
+-- appends it (hex) in a comment, this trigger keeps it for ALL_VIEWS.
+CREATE TABLE IF NOT EXISTS "SYS".sandbox_view_text (
+  view_oid oid PRIMARY KEY,
+  text text NOT NULL
+);
+GRANT SELECT ON "SYS".sandbox_view_text TO PUBLIC;
+CREATE OR REPLACE FUNCTION "SYS".remember_view_text() RETURNS event_trigger
+LANGUAGE plpgsql SECURITY DEFINER SET search_path = pg_catalog AS $$
+DECLARE
+  r record;
+  hex text := substring(current_query() FROM '/\*sandbox-view:([0-9a-f]*)\*/');
+BEGIN
+  IF hex IS NULL THEN
+    RETURN;
+  END IF;
+  FOR r IN SELECT objid FROM pg_event_trigger_ddl_commands() WHERE object_type = 'view' LOOP
+    INSERT INTO "SYS".sandbox_view_text VALUES (r.objid, convert_from(decode(hex, 'hex'), 'UTF8'))
+      ON CONFLICT (view_oid) DO UPDATE SET text = excluded.text;
+  END LOOP;
+END $$;
+DROP EVENT TRIGGER IF EXISTS sandbox_view_text;
+CREATE EVENT TRIGGER sandbox_view_text ON ddl_command_end WHEN TAG IN ('CREATE VIEW')
+  EXECUTE FUNCTION "SYS".remember_view_text();

@@ -202,6 +202,8 @@ TEST(SandboxTranslator, UsersAndQuotedNamesBehaveAsInOracle)
         EXPECT_EQ(made.Rows("SELECT table_name FROM user_tables"), "Mixed");
         EXPECT_EQ(made.Rows("SELECT column_name FROM user_tab_columns ORDER BY column_id"), "lower;PLAIN");
         made.Rows("CREATE OR REPLACE FORCE VIEW v AS SELECT plain FROM \"Mixed\" WITH CHECK OPTION");
+        EXPECT_EQ(made.Rows("SELECT text FROM user_views WHERE view_name = 'V'"),
+                  "SELECT plain FROM \"Mixed\" WITH CHECK OPTION");
         made.Rows("CREATE INDEX mixed_ix ON \"Mixed\" (plain) TABLESPACE users");
         EXPECT_EQ(made.Rows("SELECT object_type FROM user_objects ORDER BY object_name"), "INDEX;TABLE;VIEW");
         auto denied = made.Run("SELECT * FROM scott.emp");
