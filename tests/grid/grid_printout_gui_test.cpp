@@ -1,0 +1,123 @@
+// The grid printout through a print preview: bands, page count and what
+// page 1 shows.
+#include <gtest/gtest.h>
+
+#include <wx/frame.h>
+#include <wx/generic/printps.h>
+#include <wx/image.h>
+
+#include "grid/grid_printout.h"
+#include "support/gui_helpers.h"
+
+using namespace vzgrid;
+
+namespace {
+
+// A preview whose pages can be rendered straight into a bitmap.
+class BitmapPreview : public wxPostScriptPrintPreview {
+public:
+    explicit BitmapPreview(wxPrintout* printout) : wxPostScriptPrintPreview(printout, nullptr) {}
+
+    wxImage Render(int page)
+    {
+        wxBitmap bmp(int(m_pageWidth * m_previewScaleX), int(m_pageHeight * m_previewScaleY));
+        if (!RenderPageIntoBitmap(bmp, page))
+            return wxImage();
+        return bmp.ConvertToImage();
+    }
+};
+
+class PrintoutFixture : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        frame = new wxFrame(nullptr, wxID_ANY, "print", wxDefaultPosition, wxSize(600, 400));
+        grid = new wxGrid(frame, wxID_ANY, wxDefaultPosition, wxSize(600, 400));
+        grid->CreateGrid(40, 30);
+        for (int r = 0; r < 40; ++r)
+            for (int c = 0; c < 30; ++c)
+                grid->SetCellValue(r, c, wxString::Format("R%dC%d", r, c));
+        frame->Show();
+        vz::test::Pump(30);
+    }
+    void TearDown() override
+    {
+        frame->Destroy();
+        vz::test::Pump(20);
+    }
+
+    wxFrame* frame = nullptr;
+    wxGrid* grid = nullptr;
+};
+
+bool Near(const wxImage& img, int x, int y, const wxColour& c)
+{
+    return std::abs(img.GetRed(x, y) - c.Red()) < 8 && std::abs(img.GetGreen(x, y) - c.Green()) < 8 &&
+           std::abs(img.GetBlue(x, y) - c.Blue()) < 8;
+}
+
+}  // namespace
+
+TEST_F(PrintoutFixture, ThirtyColumnsWithABreakPrintInBandsAndPageOneShowsTheCells)
+{
+    const wxColour marked(40, 160, 60);
+    grid->SetCellBackgroundColour(1, 1, marked);
+
+    auto* printout = new wxGridPrintout(grid, wxGridPrintout::AllLabels, "grid");
+    printout->AddColBrake(15);
+    BitmapPreview preview(printout);
+    ASSERT_TRUE(preview.IsOk());
+    wxImage img = preview.Render(1);
+    ASSERT_TRUE(img.IsOk());
+
+    const std::vector<int>& cols = printout->GetColBandStarts();
+    ASSERT_GE(cols.size(), 2u);
+    EXPECT_NE(std::find(cols.begin(), cols.end(), 15), cols.end());
+    EXPECT_EQ(printout->GetPageCount(),
+              int(cols.size() * printout->GetRowBandStarts().size()));
+    EXPECT_EQ(preview.GetMaxPage(), printout->GetPageCount());
+
+    wxString dir;
+    if (!wxGetEnv("VZ_BINARY_DIR", &dir))
+        dir = ".";
+    if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG))
+        wxInitAllImageHandlers();
+    img.SaveFile(dir + "/grid-printout-page1.png", wxBITMAP_TYPE_PNG);
+
+    // The marked cell's colour, the grey of the labels and dark text are all
+    // on the page.
+    int markedPixels = 0, greyPixels = 0, darkPixels = 0;
+    for (int y = 0; y < img.GetHeight(); ++y)
+        for (int x = 0; x < img.GetWidth(); ++x) {
+            if (Near(img, x, y, marked))
+                ++markedPixels;
+            else if (Near(img, x, y, *wxLIGHT_GREY))
+                ++greyPixels;
+            else if (img.GetRed(x, y) < 80 && img.GetGreen(x, y) < 80 && img.GetBlue(x, y) < 80)
+                ++darkPixels;
+        }
+    EXPECT_GT(markedPixels, 20);
+    EXPECT_GT(greyPixels, 200);
+    EXPECT_GT(darkPixels, 500);
+}
+
+TEST_F(PrintoutFixture, ForcedBreakSplitsColumnsThatWouldFit)
+{
+    grid->SetDefaultColSize(15, true);
+    grid->DeleteRows(0, 35);
+
+    auto* plain = new wxGridPrintout(grid, wxGridPrintout::AllLabels, "grid");
+    BitmapPreview first(plain);
+    ASSERT_TRUE(first.Render(1).IsOk());
+    EXPECT_EQ(plain->GetColBandStarts(), std::vector<int>{0});
+    EXPECT_EQ(plain->GetPageCount(), 1);
+
+    auto* broken = new wxGridPrintout(grid, wxGridPrintout::AllLabels, "grid");
+    broken->AddColBrake(15);
+    EXPECT_TRUE(broken->IsColBrake(15));
+    EXPECT_FALSE(broken->IsColBrake(14));
+    BitmapPreview second(broken);
+    ASSERT_TRUE(second.Render(2).IsOk());
+    EXPECT_EQ(broken->GetColBandStarts(), (std::vector<int>{0, 15}));
+    EXPECT_EQ(broken->GetPageCount(), 2);
+}
