@@ -240,13 +240,14 @@ TEST_F(WidgetFrame, MenuToolsAskTheirPanelToFillTheMenuOnEveryPress)
             menu->Append(7000 + e.GetId() % 1000, "item");
     });
 
-    // Each press pops the menu up; Escape closes it again.
+    // Each press pops the menu up; Escape, repeated until the press returns,
+    // closes it again.
     wxTimer closer;
     closer.Bind(wxEVT_TIMER, [](wxTimerEvent&) {
         wxUIActionSimulator().Char(WXK_ESCAPE);
     });
     auto press = [&](wxWindow* w, int x) {
-        closer.Start(300, wxTIMER_ONE_SHOT);
+        closer.Start(300);
         wxMouseEvent down(wxEVT_LEFT_DOWN);
         down.SetId(w->GetId());
         down.SetEventObject(w);
