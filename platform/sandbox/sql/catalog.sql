@@ -160,7 +160,7 @@ CREATE OR REPLACE VIEW "SYS"."OBJECTS$" AS
   UNION ALL
   SELECT s.owner, t.typname, NULL, t.oid::bigint::numeric, NULL, 'TYPE', s.created::oracle.date,
          s.created::oracle.date, to_char(s.created, 'YYYY-MM-DD:HH24:MI:SS'), 'VALID', 'N', 'N', 'N', 1, NULL,
-         s.owner, true
+         s.owner, s.owner = current_user OR "SYS".is_dba()
     FROM pg_type t JOIN "SYS"."ORA_SCHEMAS$" s ON s.nsp = t.typnamespace
     JOIN pg_class c ON c.oid = t.typrelid AND c.relkind = 'c'
    WHERE s.owner <> 'SYS'
@@ -378,7 +378,7 @@ CREATE OR REPLACE VIEW "SYS"."TYPES$" AS
          'YES'::varchar(3) AS "FINAL", 'YES'::varchar(3) AS "INSTANTIABLE",
          NULL::varchar(128) AS "SUPERTYPE_OWNER", NULL::varchar(128) AS "SUPERTYPE_NAME",
          NULL::numeric AS "LOCAL_ATTRIBUTES", NULL::numeric AS "LOCAL_METHODS", NULL::bytea AS "TYPEID",
-         s.owner AS "OWNER$", true AS "VISIBLE$"
+         s.owner AS "OWNER$", s.owner = current_user OR "SYS".is_dba() AS "VISIBLE$"
     FROM pg_type t JOIN "SYS"."ORA_SCHEMAS$" s ON s.nsp = t.typnamespace
     JOIN pg_class c ON c.oid = t.typrelid AND c.relkind = 'c'
    WHERE s.owner <> 'SYS';

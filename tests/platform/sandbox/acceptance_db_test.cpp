@@ -54,13 +54,13 @@ TEST(SandboxDictionary, NewTableShowsAtOnceWithOracleTypesAndAStableRowid)
               "X|BINARY_DOUBLE|8|<null>|<null>");
     s.Rows("DROP TABLE kinds");
     s.Rows("COMMENT ON COLUMN t.a IS 'x'");
-    EXPECT_EQ(s.Rows("SELECT owner, table_name FROM all_tables WHERE table_name = 'T'"), "VZ_DICT|T");
+    EXPECT_EQ(s.Rows("SELECT owner, table_name FROM all_tables WHERE table_name = 'T' AND owner = USER"), "VZ_DICT|T");
     EXPECT_EQ(s.Rows("SELECT column_name, data_type, data_length, data_precision, data_scale, nullable "
                      "FROM all_tab_columns WHERE owner = 'VZ_DICT' AND table_name = 'T' ORDER BY column_id"),
               "A|NUMBER|22|10|2|Y;B|VARCHAR2|20|<null>|<null>|Y;C|DATE|7|<null>|<null>|Y;"
               "D|CLOB|4000|<null>|<null>|Y;E|NUMBER|22|<null>|<null>|Y;F|TIMESTAMP(3)|11|<null>|3|Y");
     EXPECT_EQ(s.Rows("SELECT column_name, comments FROM all_col_comments WHERE table_name = 'T' "
-                     "ORDER BY column_name"),
+                     "AND owner = 'VZ_DICT' ORDER BY column_name"),
               "A|x;B|<null>;C|<null>;D|<null>;E|<null>;F|<null>");
     EXPECT_EQ(s.Rows("SELECT table_type, comments FROM user_tab_comments WHERE table_name = 'T'"),
               "TABLE|<null>");

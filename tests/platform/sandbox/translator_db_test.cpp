@@ -178,7 +178,7 @@ TEST(SandboxTranslator, DataChangesInAUserOfItsOwn)
               "ID;NAME;NOTE");
     s.Rows("CREATE SYNONYM goods FOR items");
     EXPECT_EQ(s.Rows("SELECT COUNT(*) FROM goods"), "1");
-    EXPECT_EQ(s.Rows("SELECT table_owner || '.' || table_name FROM all_synonyms WHERE synonym_name = 'GOODS'"),
+    EXPECT_EQ(s.Rows("SELECT table_owner || '.' || table_name FROM all_synonyms WHERE synonym_name = 'GOODS' AND owner = USER"),
               "VZ_TR_DML.ITEMS");
     s.Rows("DROP SYNONYM goods");
     s.Rows("DROP TABLE items CASCADE CONSTRAINTS PURGE");
