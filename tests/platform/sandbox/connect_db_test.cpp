@@ -35,6 +35,14 @@ TEST(SandboxConnect, SampleAccountsLogInWithTheirConfiguredPasswords)
     PQclear(r);
     PQfinish(c);
     EXPECT_EQ(LoginCode(cs, "SYSTEM", sandbox::test::SystemPassword()), 0);
+
+    // The same server named by a descriptor, with the service name in any case.
+    std::string port = cs.substr(cs.rfind(':') + 1);
+    port = port.substr(0, port.find('/'));
+    std::string descriptor = "(DESCRIPTION=(ADDRESS=(PROTOCOL=TCP)(HOST=127.0.0.1)(PORT=" + port +
+                             "))(CONNECT_DATA=(SERVICE_NAME=ORCL)))";
+    EXPECT_EQ(LoginCode(descriptor, "SCOTT", sandbox::test::ScottPassword()), 0);
+    EXPECT_EQ(LoginCode("//127.0.0.1:" + port + "/NOSUCHDB", "SCOTT", sandbox::test::ScottPassword()), 12514);
 }
 
 TEST(SandboxConnect, LoginFailuresGiveOracleCodes)
