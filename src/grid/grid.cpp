@@ -22,40 +22,79 @@ const int kScrollLine = 15;
 // ---------------------------------------------------------------------------
 // Child windows
 
-namespace {
+void wxGridPaintBuffer::Invalidate(const wxRect* rect)
+{
+    if (m_allDirty)
+        return;
+    if (!rect)
+        m_allDirty = true;
+    else
+        m_dirty.Union(*rect);
+}
 
-// Paints the update region of a window into a memory bitmap first and puts
-// it on the screen in one go: on a display connection every drawing call is
-// a request of its own, in memory it is a few pixel operations.
-template <typename Draw>
-void PaintBuffered(wxWindow* win, wxBitmap& buffer, bool clearFirst, Draw draw)
+void wxGridPaintBuffer::Scroll(int dx, int dy)
+{
+    if (m_allDirty || !m_bitmap.IsOk())
+        return;
+    int w = m_size.x, h = m_size.y;
+    if (std::abs(dx) >= w || std::abs(dy) >= h) {
+        m_allDirty = true;
+        return;
+    }
+    {
+        wxBitmap copy = m_bitmap.GetSubBitmap(wxRect(0, 0, w, h));
+        wxMemoryDC mem(m_bitmap);
+        mem.DrawBitmap(copy, dx, dy, false);
+    }
+    if (!m_dirty.IsEmpty())
+        m_dirty.Offset(dx, dy);
+    if (dx > 0)
+        m_dirty.Union(wxRect(0, 0, dx, h));
+    else if (dx < 0)
+        m_dirty.Union(wxRect(w + dx, 0, -dx, h));
+    if (dy > 0)
+        m_dirty.Union(wxRect(0, 0, w, dy));
+    else if (dy < 0)
+        m_dirty.Union(wxRect(0, h + dy, w, -dy));
+}
+
+void wxGridPaintBuffer::Paint(wxWindow* win, bool clearFirst,
+                              const std::function<void(wxDC&, const wxRegion&)>& draw)
 {
     wxPaintDC dc(win);
-    wxRegion reg = win->GetUpdateRegion();
     wxSize size = win->GetClientSize();
     if (size.x <= 0 || size.y <= 0)
         return;
-    if (!buffer.IsOk() || buffer.GetWidth() < size.x || buffer.GetHeight() < size.y)
-        buffer.Create(std::max(size.x, buffer.IsOk() ? buffer.GetWidth() : 0),
-                      std::max(size.y, buffer.IsOk() ? buffer.GetHeight() : 0));
-    wxRect box = reg.GetBox();
-    {
-        wxMemoryDC mem(buffer);
+    if (size != m_size || !m_bitmap.IsOk()) {
+        if (!m_bitmap.IsOk() || m_bitmap.GetWidth() < size.x || m_bitmap.GetHeight() < size.y)
+            m_bitmap.Create(size.x, size.y);
+        m_size = size;
+        m_allDirty = true;
+    }
+    wxRegion reg;
+    if (m_allDirty) {
+        reg = wxRegion(0, 0, size.x, size.y);
+    } else {
+        reg = m_dirty;
+        reg.Intersect(wxRect(0, 0, size.x, size.y));
+    }
+    m_dirty.Clear();
+    m_allDirty = false;
+    if (!reg.IsEmpty()) {
+        wxMemoryDC mem(m_bitmap);
         mem.SetDeviceClippingRegion(reg);
         if (clearFirst) {
             mem.SetBrush(wxBrush(win->GetBackgroundColour()));
             mem.SetPen(*wxTRANSPARENT_PEN);
-            mem.DrawRectangle(box);
+            mem.DrawRectangle(reg.GetBox());
         }
         draw(mem, reg);
         mem.SelectObject(wxNullBitmap);
+        text::Flush();
     }
-    text::Flush();
-    // The paint context is clipped to the update region already.
-    dc.DrawBitmap(buffer, 0, 0, false);
+    // The paint context is clipped to what the toolkit wants repainted.
+    dc.DrawBitmap(m_bitmap, 0, 0, false);
 }
-
-}  // namespace
 
 wxBEGIN_EVENT_TABLE(wxGridRowLabelWindow, wxWindow)
     EVT_PAINT(wxGridRowLabelWindow::OnPaint)
@@ -76,13 +115,25 @@ wxGridRowLabelWindow::wxGridRowLabelWindow(wxGrid* parent, wxWindowID id, const 
 
 void wxGridRowLabelWindow::OnPaint(wxPaintEvent&)
 {
-    PaintBuffered(this, m_buffer, true, [this](wxDC& dc, const wxRegion& reg) {
+    m_paint.Paint(this, true, [this](wxDC& dc, const wxRegion& reg) {
         int x, y;
         m_owner->CalcUnscrolledPosition(0, 0, &x, &y);
         dc.SetDeviceOrigin(0, -y);
         wxArrayInt rows = m_owner->CalcRowLabelsExposed(reg);
         m_owner->DrawRowLabels(dc, rows);
     });
+}
+
+void wxGridRowLabelWindow::Refresh(bool eraseBackground, const wxRect* rect)
+{
+    m_paint.Invalidate(rect);
+    wxWindow::Refresh(eraseBackground, rect);
+}
+
+void wxGridRowLabelWindow::ScrollWindow(int dx, int dy, const wxRect* rect)
+{
+    m_paint.Scroll(dx, dy);
+    wxWindow::ScrollWindow(dx, dy, rect);
 }
 
 void wxGridRowLabelWindow::OnMouseEvent(wxMouseEvent& event)
@@ -125,7 +176,7 @@ wxGridColLabelWindow::wxGridColLabelWindow(wxGrid* parent, wxWindowID id, const 
 
 void wxGridColLabelWindow::OnPaint(wxPaintEvent&)
 {
-    PaintBuffered(this, m_buffer, true, [this](wxDC& dc, const wxRegion& reg) {
+    m_paint.Paint(this, true, [this](wxDC& dc, const wxRegion& reg) {
         int x, y;
         m_owner->CalcUnscrolledPosition(0, 0, &x, &y);
         if (GetLayoutDirection() == wxLayout_RightToLeft)
@@ -135,6 +186,18 @@ void wxGridColLabelWindow::OnPaint(wxPaintEvent&)
         wxArrayInt cols = m_owner->CalcColLabelsExposed(reg);
         m_owner->DrawColLabels(dc, cols);
     });
+}
+
+void wxGridColLabelWindow::Refresh(bool eraseBackground, const wxRect* rect)
+{
+    m_paint.Invalidate(rect);
+    wxWindow::Refresh(eraseBackground, rect);
+}
+
+void wxGridColLabelWindow::ScrollWindow(int dx, int dy, const wxRect* rect)
+{
+    m_paint.Scroll(dx, dy);
+    wxWindow::ScrollWindow(dx, dy, rect);
 }
 
 void wxGridColLabelWindow::OnMouseEvent(wxMouseEvent& event)
@@ -226,7 +289,7 @@ wxGridWindow::wxGridWindow(wxGrid* parent, wxGridRowLabelWindow* rowLblWin,
 
 void wxGridWindow::OnPaint(wxPaintEvent&)
 {
-    PaintBuffered(this, m_buffer, false, [this](wxDC& dc, const wxRegion& reg) {
+    m_paint.Paint(this, false, [this](wxDC& dc, const wxRegion& reg) {
         m_owner->PrepareDC(dc);
         wxGridCellCoordsArray cells = m_owner->CalcCellsExposed(reg);
         m_owner->DrawGridCellArea(dc, cells);
@@ -236,8 +299,15 @@ void wxGridWindow::OnPaint(wxPaintEvent&)
     });
 }
 
+void wxGridWindow::Refresh(bool eraseBackground, const wxRect* rect)
+{
+    m_paint.Invalidate(rect);
+    wxWindow::Refresh(eraseBackground, rect);
+}
+
 void wxGridWindow::ScrollWindow(int dx, int dy, const wxRect* rect)
 {
+    m_paint.Scroll(dx, dy);
     wxWindow::ScrollWindow(dx, dy, rect);
     m_rowLabelWin->ScrollWindow(0, dy, rect);
     m_colLabelWin->ScrollWindow(dx, 0, rect);

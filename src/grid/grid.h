@@ -17,6 +17,7 @@
 #include <wx/scrolwin.h>
 #include <wx/window.h>
 
+#include <functional>
 #include <unordered_map>
 #include <vector>
 
@@ -886,11 +887,35 @@ void GridStringToLines(const wxString& value, wxArrayString& lines);
 // ---------------------------------------------------------------------------
 // The grid's windows
 
+// What a grid window last painted. Every scroll step makes the toolkit
+// repaint the whole window; with this copy only what scrolled in or was
+// asked for by a refresh is drawn again, the rest is copied. Internal.
+class wxGridPaintBuffer {
+public:
+    // Marks a part (client coordinates), or all of it, as to be drawn again.
+    void Invalidate(const wxRect* rect);
+    // Moves the kept picture with the window's contents.
+    void Scroll(int dx, int dy);
+    // Paints the window: draws what is out of date into the copy, then puts
+    // the copy on the screen.
+    void Paint(wxWindow* win, bool clearFirst,
+               const std::function<void(wxDC&, const wxRegion&)>& draw);
+
+private:
+    wxBitmap m_bitmap;
+    wxSize m_size;
+    wxRegion m_dirty;
+    bool m_allDirty = true;
+};
+
+
 class wxGridRowLabelWindow : public wxWindow {
 public:
     wxGridRowLabelWindow() : m_owner(nullptr) {}
     wxGridRowLabelWindow(wxGrid* parent, wxWindowID id, const wxPoint& pos, const wxSize& size);
     bool AcceptsFocus() const override { return false; }
+    void Refresh(bool eraseBackground = true, const wxRect* rect = nullptr) override;
+    void ScrollWindow(int dx, int dy, const wxRect* rect = nullptr) override;
 
 private:
     void OnPaint(wxPaintEvent& event);
@@ -898,7 +923,7 @@ private:
     void OnMouseWheel(wxMouseEvent& event);
     void OnKeyEvent(wxKeyEvent& event);
     wxGrid* m_owner;
-    wxBitmap m_buffer;
+    wxGridPaintBuffer m_paint;
     wxDECLARE_DYNAMIC_CLASS(wxGridRowLabelWindow);
     wxDECLARE_EVENT_TABLE();
 };
@@ -908,6 +933,8 @@ public:
     wxGridColLabelWindow() : m_owner(nullptr) {}
     wxGridColLabelWindow(wxGrid* parent, wxWindowID id, const wxPoint& pos, const wxSize& size);
     bool AcceptsFocus() const override { return false; }
+    void Refresh(bool eraseBackground = true, const wxRect* rect = nullptr) override;
+    void ScrollWindow(int dx, int dy, const wxRect* rect = nullptr) override;
 
 private:
     void OnPaint(wxPaintEvent& event);
@@ -915,7 +942,7 @@ private:
     void OnMouseWheel(wxMouseEvent& event);
     void OnKeyEvent(wxKeyEvent& event);
     wxGrid* m_owner;
-    wxBitmap m_buffer;
+    wxGridPaintBuffer m_paint;
     wxDECLARE_DYNAMIC_CLASS(wxGridColLabelWindow);
     wxDECLARE_EVENT_TABLE();
 };
@@ -942,6 +969,7 @@ public:
     wxGridWindow(wxGrid* parent, wxGridRowLabelWindow* rowLblWin, wxGridColLabelWindow* colLblWin,
                  wxWindowID id, const wxPoint& pos, const wxSize& size);
     void ScrollWindow(int dx, int dy, const wxRect* rect = nullptr) override;
+    void Refresh(bool eraseBackground = true, const wxRect* rect = nullptr) override;
     wxGrid* GetOwner() { return m_owner; }
 
 private:
@@ -957,7 +985,7 @@ private:
     wxGrid* m_owner;
     wxGridRowLabelWindow* m_rowLabelWin;
     wxGridColLabelWindow* m_colLabelWin;
-    wxBitmap m_buffer;
+    wxGridPaintBuffer m_paint;
     wxDECLARE_DYNAMIC_CLASS(wxGridWindow);
     wxDECLARE_EVENT_TABLE();
 };

@@ -540,3 +540,41 @@ TEST_F(GridFixture, RenderersDrawTheirValues)
     wxRect checked = grid->CellToRect(0, 0), unchecked = grid->CellToRect(1, 0);
     EXPECT_GT(inkIn(checked), inkIn(unchecked));
 }
+
+TEST_F(GridFixture, ScrollingStepByStepPaintsWhatAFullRepaintPaints)
+{
+    grid->SetTable(new VirtualTable(100000, 30), true);
+    grid->SetGridCursor(3, 2);
+    grid->SetColSize(4, 130);
+    Pump(100);
+    for (int i = 1; i <= 7; ++i) {
+        grid->Scroll(i / 3, i);
+        grid->GetGridWindow()->Update();
+        grid->GetGridRowLabelWindow()->Update();
+        grid->GetGridColLabelWindow()->Update();
+    }
+    for (int i = 6; i >= 4; --i) {
+        grid->Scroll(2, i);
+        grid->GetGridWindow()->Update();
+    }
+    wxImage stepped = Shot(grid, "grid-scrolled-steps.png");
+    grid->Refresh();
+    wxImage full = Shot(grid, "grid-scrolled-full.png");
+    ASSERT_TRUE(stepped.IsOk() && full.IsOk());
+    ASSERT_EQ(stepped.GetSize(), full.GetSize());
+    // The toolkit's overlay scroll bars fade in and out along the right and
+    // bottom edges; the cells and labels must match everywhere else.
+    int differ = 0;
+    for (int y = 0; y < full.GetHeight() - 12; ++y)
+        for (int x = 0; x < full.GetWidth() - 12; ++x)
+            // Line ends at the window's edge may be smoothed a shade apart.
+            if (std::abs(stepped.GetRed(x, y) - full.GetRed(x, y)) > 16 ||
+                std::abs(stepped.GetGreen(x, y) - full.GetGreen(x, y)) > 16 ||
+                std::abs(stepped.GetBlue(x, y) - full.GetBlue(x, y)) > 16)
+                ++differ;
+    EXPECT_EQ(differ, 0);
+    int vx, vy;
+    grid->GetViewStart(&vx, &vy);
+    EXPECT_EQ(vy, 4);
+    EXPECT_EQ(vx, 2);
+}
