@@ -586,9 +586,10 @@ void wxGrid::EnableGridLines(bool enable)
         wxClientDC dc(m_gridWin);
         PrepareDC(dc);
         DrawAllGridLines(dc, wxRegion());
-    } else {
-        m_gridWin->Refresh();
     }
+    // The window keeps a copy of what it painted; it must not bring back
+    // the old lines.
+    m_gridWin->Refresh(false);
 }
 
 void wxGrid::SetGridLineColour(const wxColour& colour)
@@ -599,6 +600,7 @@ void wxGrid::SetGridLineColour(const wxColour& colour)
     wxClientDC dc(m_gridWin);
     PrepareDC(dc);
     DrawAllGridLines(dc, wxRegion());
+    m_gridWin->Refresh(false);
 }
 
 }  // namespace vzgrid
