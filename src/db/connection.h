@@ -105,7 +105,6 @@ public:
     wxSemaphore m_busy;
     OraMetaDict::Dictionary m_dictionary;
     OCI_Connection* m_connection = nullptr;
-    OCI_Statement* m_statement = nullptr;
     bool m_serverOutput = false;
     bool m_useDbaViews = false;
     wxString m_user;
@@ -121,6 +120,10 @@ public:
 private:
     kxConnection& operator=(const kxConnection&) = delete;
     void ForgetStatements();
+
+    // The connecting thread's default statement. Not for callers: a thread
+    // that binds directly takes its own with GetStatement().
+    OCI_Statement* m_statement = nullptr;
 
     wxMutex m_statementsLock;
     std::map<wxThreadIdType, OCI_Statement*> m_threadStatements;
