@@ -237,6 +237,17 @@ TEST_F(QueryDbTest, AFetchErrorIsNotTheEndOfTheRows)
     } catch (const kxConnection::exception& e) {
         EXPECT_EQ(e.m_code, 1476);
     }
+
+    // The same failure on the first row leaves the constructor, and the
+    // session is free again.
+    try {
+        kxQuery first(c.get(), "select 10 / (1 - rownum) from emp", none, 1);
+        ADD_FAILURE() << "the failed first row passed for an empty result";
+    } catch (const kxConnection::exception& e) {
+        EXPECT_EQ(e.m_code, 1476);
+    }
+    kxQuery again(c.get(), "select 1 from dual");
+    EXPECT_FALSE(again.eof());
 }
 
 TEST_F(QueryDbTest, EmptyResultAndRowCounts)
