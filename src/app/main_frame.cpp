@@ -219,6 +219,7 @@ mainFrame::mainFrame(wxWindow* parent, wxWindowID id, const wxString& title, con
     wxPostEvent(this, login);
 
     Bind(wxEVT_UPDATE_UI, &mainFrame::OnObjectMenuUpdateUI, this, 6053, 6074);
+    BindEditorCommands();
 }
 
 mainFrame::~mainFrame()

@@ -1,6 +1,8 @@
 #pragma once
 #include <wx/aui/aui.h>
+#include <wx/fdrepdlg.h>
 #include <wx/frame.h>
+#include <wx/weakref.h>
 
 #include <map>
 #include <memory>
@@ -17,7 +19,6 @@ class kxStatementEvent;
 class wxAuiNotebook;
 class wxComboBox;
 class wxConfigBase;
-class wxFindReplaceData;
 class wxHtmlHelpController;
 class wxToolBar;
 
@@ -87,6 +88,55 @@ public:
     // Errors that worker threads post to the frame go to their session's log.
     void OnStatementEvent(kxStatementEvent& event);
 
+    // File, Edit and Search commands on the current editor.
+    void OnNewFileClick(wxCommandEvent& event);
+    void Open(wxCommandEvent& event);
+    void SaveMain(wxCommandEvent& event);
+    void SaveAs(wxCommandEvent& event);
+    // Saves the current worksheet to its file, or asks for one; without a
+    // worksheet nothing happens.
+    void Save();
+    // Asks for a path and saves the current editor there. The page takes the
+    // new name only once the file is written; a failed save is logged and the
+    // document stays modified. True when the file was written.
+    bool SaveAsInternal();
+    void Print(wxCommandEvent& event);
+    void PrintPreview(wxCommandEvent& event);
+    void PrintSetup(wxCommandEvent& event);
+    void Undo(wxCommandEvent& event);
+    void Redo(wxCommandEvent& event);
+    void Cut(wxCommandEvent& event);
+    void Copy(wxCommandEvent& event);
+    void Paste(wxCommandEvent& event);
+    void SelectAll(wxCommandEvent& event);
+    void Comment(wxCommandEvent& event);
+    void UnComment(wxCommandEvent& event);
+    void Upper(wxCommandEvent& event);
+    void Lower(wxCommandEvent& event);
+    void Find(wxCommandEvent& event);
+    void Replace(wxCommandEvent& event);
+    void FindAgain(wxCommandEvent& event);
+    void FindPrevious(wxCommandEvent& event);
+    void GoToLine(wxCommandEvent& event);
+    void OnToggleBookMark(wxCommandEvent& event);
+    void OnBookMarkNext(wxCommandEvent& event);
+    void OnBookMarkPrevious(wxCommandEvent& event);
+    void OnBookMarkClear(wxCommandEvent& event);
+    void OnSearchCode(wxCommandEvent& event);
+    void OnSearchObject(wxCommandEvent& event);
+    void OnSearchRecycle(wxCommandEvent& event);
+    // Events of the open find or replace dialog.
+    void FindButton(wxFindDialogEvent& event);
+    void FindNext(wxFindDialogEvent& event);
+    void ReplaceSel(wxFindDialogEvent& event);
+    void ReplaceAll(wxFindDialogEvent& event);
+    void FindClose(wxFindDialogEvent& event);
+
+    // The open find or replace dialog, or null.
+    wxFindReplaceDialog* GetFindDialog() const { return m_findDialog.get(); }
+    wxFindReplaceData& GetFindData() { return *m_findData; }
+    wxFindReplaceData& GetReplaceData() { return *m_replaceData; }
+
     // Enable rules.
     void OnFileMenuUpdateUI(wxUpdateUIEvent& event);
     void OnEditMenuUpdateUI(wxUpdateUIEvent& event);
@@ -104,6 +154,10 @@ private:
     void ApplyRule(wxUpdateUIEvent& event);
     void SetOutputChecks(bool show);
     void LoadPane(const wxString& key, wxAuiPaneInfo& pane);
+    void BindEditorCommands();
+    void OpenFindDialog(wxFindReplaceData& data, bool replace);
+    // Stores the folder of a chosen file as the file dialogs' start folder.
+    void RememberWorkingDirectory(const wxString& path);
 
     wxAuiManager m_mgr;
     std::unique_ptr<wxHtmlHelpController> m_help;
@@ -116,6 +170,7 @@ private:
     std::unique_ptr<wxFindReplaceData> m_findData;
     std::unique_ptr<wxFindReplaceData> m_replaceData;
     std::unique_ptr<wxConfigBase> m_config;
+    wxWeakRef<wxFindReplaceDialog> m_findDialog;
 
     wxDECLARE_EVENT_TABLE();
 };
