@@ -39,7 +39,7 @@ int main()
     std::printf("compare: %.1f ms, layout: %.1f ms\n",
                 std::chrono::duration<double, std::milli>(t1 - t0).count(),
                 std::chrono::duration<double, std::milli>(t2 - t1).count());
-    std::printf("direction matrix: %.1f MB, peak resident memory: %.1f MB\n",
-                cmp.m_matrix.bits.size() / 1048576.0, ru.ru_maxrss / 1024.0);
+    std::printf("row matrix: %.1f MB, peak resident memory: %.1f MB\n",
+                cmp.m_matrix.ByteSize() / 1048576.0, ru.ru_maxrss / 1024.0);
     return 0;
 }

@@ -19,7 +19,7 @@ bool CBitMatrix::resizeTo(uint32_t r, uint32_t c)
 {
     rows = r;
     cols = c;
-    bits.assign(BytesFor(r, c), 0);
+    words.assign((uint64_t(r) * c + 63) / 64, 0);
     return true;
 }
 
@@ -27,18 +27,18 @@ bool CBitMatrix::get(uint32_t row, uint32_t col) const
 {
     wxASSERT(row < rows && col < cols);
     uint64_t n = uint64_t(row) * cols + col;
-    return (bits[n / 8] >> (n % 8)) & 1;
+    return (words[n / 64] >> (n % 64)) & 1;
 }
 
 void CBitMatrix::put(uint32_t row, uint32_t col, bool value)
 {
     wxASSERT(row < rows && col < cols);
     uint64_t n = uint64_t(row) * cols + col;
-    uint8_t mask = uint8_t(1u << (n % 8));
+    uint64_t mask = uint64_t(1) << (n % 64);
     if (value)
-        bits[n / 8] |= mask;
+        words[n / 64] |= mask;
     else
-        bits[n / 8] &= uint8_t(~mask);
+        words[n / 64] &= ~mask;
 }
 
 CmpMgr::CmpMgr() : m_matrix(1, 1) {}
@@ -103,13 +103,17 @@ void CmpMgr::readInto(wxInputStream& input, LineList& lines)
     int32_t number = 2;
     // Every line break ends a line, and the text after the last one is one
     // more line: an empty input is one empty line, "a\n" is "a" and "".
+    const std::wstring wide = text.ToStdWstring();
+    const wchar_t* p = wide.c_str();
+    const size_t len = wide.size();
     size_t start = 0;
-    const size_t len = text.length();
     for (size_t i = 0; i <= len; ++i) {
-        wxChar c = i < len ? text[i] : wxChar(0);
-        if (i == len || c == '\n' || c == '\r') {
-            lines.emplace_back(number++, text.Mid(start, i - start) + "\n");
-            if (c == '\r' && i + 1 < len && text[i + 1] == '\n')
+        const wchar_t c = i < len ? p[i] : L'\0';
+        if (i == len || c == L'\n' || c == L'\r') {
+            wxString line(p + start, i - start);
+            line += '\n';
+            lines.emplace_back(number++, std::move(line));
+            if (c == L'\r' && i + 1 < len && p[i + 1] == L'\n')
                 ++i;
             start = i + 1;
         }
@@ -221,11 +225,14 @@ bool CmpMgr::compare_hashed_files_LCS(const HashList& left, const HashList& righ
 {
     const size_t n = left.size();
     const size_t m = right.size();
-    if (CBitMatrix::BytesFor(n + 2, m + 2) > kMaxMatrixBytes) {
+    if (n == 0 || m == 0)
+        return true;
+    const size_t W = (m + 63) / 64;
+    if (CBitMatrix::BytesFor(n + 1, W * 64) > kMaxMatrixBytes) {
         m_error = wxString::Format(
             _("The texts are too large to compare: %zu and %zu lines would need %llu MB of memory, "
               "more than the %llu MB allowed."),
-            n, m, static_cast<unsigned long long>(CBitMatrix::BytesFor(n + 2, m + 2) >> 20),
+            n, m, static_cast<unsigned long long>(CBitMatrix::BytesFor(n + 1, W * 64) >> 20),
             static_cast<unsigned long long>(kMaxMatrixBytes >> 20));
         return false;
     }
@@ -234,12 +241,11 @@ bool CmpMgr::compare_hashed_files_LCS(const HashList& left, const HashList& righ
     // distinct line (as compared) gets an id, and lines match when their ids
     // are equal, which implies equal hashes as well.
     std::vector<uint32_t> idL(n), idR(m);
+    size_t distinct = 0;
     {
         std::unordered_map<std::wstring, uint32_t> ids;
         auto idOf = [&](const wxString& text) {
-            auto [it, added] = ids.emplace(comparable(text).ToStdWstring(), uint32_t(ids.size()));
-            (void)added;
-            return it->second;
+            return ids.emplace(comparable(text).ToStdWstring(), uint32_t(ids.size())).first->second;
         };
         auto textOf = [](const LineList& lines, size_t i, int32_t number) -> const wxString& {
             // Hash lists are made from line lists in order; fall back on the
@@ -256,40 +262,61 @@ bool CmpMgr::compare_hashed_files_LCS(const HashList& left, const HashList& righ
             idL[i] = idOf(textOf(m_leftLines, i, left[i].first));
         for (size_t j = 0; j < m; ++j)
             idR[j] = idOf(textOf(m_rightLines, j, right[j].first));
+        distinct = ids.size();
     }
 
-    m_matrix.resizeTo(uint32_t(n + 2), uint32_t(m + 2));
-    std::vector<int32_t> cur(m + 2, 0), prev(m + 2, 0);
-    const uint64_t cols = m + 2;
-    uint8_t* bits = m_matrix.bits.data();
-    for (size_t ii = n; ii-- > 0;) {
-        std::swap(cur, prev);
-        std::fill(cur.begin(), cur.begin() + m + 1, 0);
-        const uint32_t l = idL[ii];
-        const uint64_t rowBase = ii * cols;
-        // Branch-free: which way each cell goes depends on the data, so
-        // branches would mispredict on most of the n x m cells. The matrix
-        // starts zeroed, so only the "skip the left line" flags are written.
-        int32_t right = 0;  // cur[jj + 1]
-        for (size_t jj = m; jj-- > 0;) {
-            const int32_t up = prev[jj];
-            const bool eq = l == idR[jj];
-            const bool skipLeft = !eq & (up > right);
-            const int32_t value = eq ? prev[jj + 1] + 1 : (skipLeft ? up : right);
-            cur[jj] = value;
-            right = value;
-            const uint64_t b = rowBase + jj;
-            bits[b >> 3] |= uint8_t(uint8_t(skipLeft) << (b & 7));
+    // L(i, j), the longest common subsequence of left lines i.. and right
+    // lines j.., is computed a row of 64 cells per machine word (bit-parallel
+    // LCS over the reversed sequences). Row r of the matrix covers the last r
+    // left lines; bit p is clear where L grows when one more right line (the
+    // p-th from the end) is taken in, so L(i, j) is the number of clear bits
+    // among the first m - j bits of row n - i. The result is the same table the
+    // cell-by-cell recurrence gives, in n * m / 64 steps instead of n * m.
+    m_matrix.resizeTo(uint32_t(n + 1), uint32_t(W * 64));
+    std::vector<std::vector<uint32_t>> where(distinct);  // positions in the reversed right side
+    for (size_t p = 0; p < m; ++p)
+        where[idR[m - 1 - p]].push_back(uint32_t(p));
+    std::fill(m_matrix.RowWords(0), m_matrix.RowWords(0) + W, ~uint64_t(0));
+    std::vector<uint64_t> U(W, 0);
+    for (size_t r = 1; r <= n; ++r) {
+        const uint64_t* V = m_matrix.RowWords(uint32_t(r - 1));
+        uint64_t* next = m_matrix.RowWords(uint32_t(r));
+        const auto& pos = where[idL[n - r]];
+        for (uint32_t p : pos)
+            U[p / 64] |= V[p / 64] & (uint64_t(1) << (p % 64));
+        uint64_t carry = 0;
+        for (size_t w = 0; w < W; ++w) {
+            const uint64_t t = V[w] + U[w];
+            const uint64_t c1 = t < U[w];
+            const uint64_t sum = t + carry;
+            carry = c1 | (sum < t);
+            next[w] = sum | (V[w] & ~U[w]);
         }
+        for (uint32_t p : pos)
+            U[p / 64] = 0;
     }
 
+    auto lcs = [&](size_t i, size_t j) -> int64_t {
+        const uint64_t* R = m_matrix.RowWords(uint32_t(n - i));
+        const size_t len = m - j;
+        int64_t ones = 0;
+        for (size_t w = 0; w < len / 64; ++w)
+            ones += __builtin_popcountll(R[w]);
+        if (len % 64)
+            ones += __builtin_popcountll(R[len / 64] & ((uint64_t(1) << (len % 64)) - 1));
+        return int64_t(len) - ones;
+    };
+
+    // Back-trace: take a match where the lines are equal, else skip the left
+    // line when that keeps a longer common subsequence, else the right one
+    // (so on a tie the right line goes first).
     size_t k = 0, j = 0;
     while (k < n && j < m) {
         if (idL[k] == idR[j]) {
             matches.emplace_back(int32_t(k), int32_t(j));
             ++k;
             ++j;
-        } else if (m_matrix.get(uint32_t(k), uint32_t(j))) {
+        } else if (lcs(k + 1, j) > lcs(k, j + 1)) {
             ++k;
         } else {
             ++j;

@@ -37,10 +37,14 @@ public:
 
     // Bytes the flags of a rows x cols matrix take.
     static uint64_t BytesFor(uint64_t rows, uint64_t cols) { return (rows * cols + 7) / 8; }
+    uint64_t ByteSize() const { return BytesFor(rows, cols); }
+    // The words of one row; rows start on a word only when cols is a multiple of 64.
+    uint64_t* RowWords(uint32_t row) { return words.data() + (uint64_t(row) * cols) / 64; }
+    const uint64_t* RowWords(uint32_t row) const { return words.data() + (uint64_t(row) * cols) / 64; }
 
     uint32_t rows = 0;
     uint32_t cols = 0;
-    std::vector<uint8_t> bits;
+    std::vector<uint64_t> words;  // bit n is bit n % 64 of word n / 64
 };
 
 enum cmpMethod { cmpFiles = 0, cmpTextOrFile = 1, cmpStrings = 2 };
@@ -81,7 +85,7 @@ public:
     int32_t m_deleted = 0;
     int32_t m_changed = 0;
     CDiff m_diff;
-    CBitMatrix m_matrix;
+    CBitMatrix m_matrix;  // row r: the longest-common-subsequence row of the last r left lines
     LineList m_rightLines;
     LineList m_leftLines;
     HashList m_leftHashes;

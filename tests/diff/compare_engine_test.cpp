@@ -3,6 +3,8 @@
 #include "diff/compare_engine.h"
 #include "support/temp_dir.h"
 
+#include <random>
+
 namespace {
 
 // A side's list as "kind:text" items, line feeds shown as "|".
@@ -126,10 +128,64 @@ TEST(CompareEngine, TooLargeACompareIsRefusedWithAMessage)
     EXPECT_TRUE(cmp.m_diff.m_left.empty());
 }
 
+// The matcher computes its table a machine word at a time; it must choose
+// exactly the matches of the cell-by-cell recurrence with its tie-break, which
+// is spelt out here on random texts over a few letters (so ties abound).
+std::vector<std::pair<int32_t, int32_t>> ReferenceMatches(const std::vector<wxString>& a,
+                                                          const std::vector<wxString>& b)
+{
+    const size_t n = a.size(), m = b.size();
+    std::vector<std::vector<int>> L(n + 1, std::vector<int>(m + 1, 0));
+    std::vector<std::vector<bool>> skipLeft(n + 1, std::vector<bool>(m + 1, false));
+    for (size_t i = n; i-- > 0;)
+        for (size_t j = m; j-- > 0;) {
+            if (a[i] == b[j]) {
+                L[i][j] = L[i + 1][j + 1] + 1;
+            } else if (L[i + 1][j] > L[i][j + 1]) {
+                skipLeft[i][j] = true;
+                L[i][j] = L[i + 1][j];
+            } else {
+                L[i][j] = L[i][j + 1];
+            }
+        }
+    std::vector<std::pair<int32_t, int32_t>> out;
+    size_t k = 0, j = 0;
+    while (k < n && j < m) {
+        if (a[k] == b[j])
+            out.emplace_back(int32_t(k++), int32_t(j++));
+        else if (skipLeft[k][j])
+            ++k;
+        else
+            ++j;
+    }
+    return out;
+}
+
+TEST(CompareEngine, MatchesTheCellByCellRecurrence)
+{
+    std::mt19937 rng(7);
+    for (int round = 0; round < 300; ++round) {
+        auto randomText = [&](int lines) {
+            wxString t;
+            for (int i = 0; i < lines; ++i)
+                t << wxString(wxChar('a' + rng() % 3)) << (i + 1 < lines ? "\n" : "");
+            return t;
+        };
+        CmpMgr cmp;
+        cmp.compare(cmpStrings, randomText(int(rng() % 150)), randomText(int(rng() % 150)));
+        std::vector<wxString> a, b;
+        for (const auto& l : cmp.m_leftLines)
+            a.push_back(l.second);
+        for (const auto& l : cmp.m_rightLines)
+            b.push_back(l.second);
+        ASSERT_EQ(cmp.m_matches, ReferenceMatches(a, b)) << "round " << round;
+    }
+}
+
 TEST(CompareEngine, BitMatrixKeepsNeighbouringBits)
 {
     CBitMatrix m(3, 5);
-    EXPECT_EQ(m.bits.size(), 2u);
+    EXPECT_EQ(m.ByteSize(), 2u);
     m.put(1, 2, true);
     m.put(1, 3, true);
     m.put(1, 2, false);
