@@ -912,6 +912,16 @@ bool PqSession::Execute(Prepared& prepared, const std::vector<BindValue>& in_val
         prefix = declare.size();
         steps.push_back({declare + tr.text, &values});
         steps.push_back({"FETCH FORWARD " + std::to_string(fetch_size) + " FROM " + name});
+    } else if (tr.opens_cursor) {
+        // OPEN :c FOR query: the cursor stays open on the server and its name
+        // comes back as the block's one out value, a refcursor the caller's
+        // statement bind then fetches from.
+        name = NewCursorName();
+        std::string declare = "DECLARE " + name + " NO SCROLL CURSOR " +
+                              (ForUpdate(tr.text) ? "" : "WITH HOLD ") + "FOR ";
+        prefix = declare.size();
+        steps.push_back({declare + tr.text, &values});
+        steps.push_back({"SELECT '" + name + "'::refcursor"});
     } else {
         steps.push_back({tr.text, &values});
     }
@@ -935,7 +945,7 @@ bool PqSession::Execute(Prepared& prepared, const std::vector<BindValue>& in_val
         out.rows = std::move(rows);
         return true;
     }
-    Result& r = res[stmt_index];
+    Result& r = res[tr.opens_cursor ? stmt_index + 1 : stmt_index];
     const char* affected = PQcmdTuples(r.get());
     out.affected = affected && *affected ? std::strtoull(affected, nullptr, 10) : 0;
     if (PQresultStatus(r.get()) == PGRES_TUPLES_OK) {

@@ -291,9 +291,14 @@ private:
     {
         const Tok& k = t[i];
         switch (k.k) {
-        case K::String:
-            Put(k.text == "''" ? "NULL" : k.text, k.pos);
+        case K::String: {
+            // Beside || the literal is text: left untyped the server would
+            // read it as a number when the other side is one.
+            auto concat = [&](int j) { return j >= 0 && j < static_cast<int>(t.size()) && t[j].k == K::Op && t[j].text == "||"; };
+            bool typed = concat(PrevSig(t, i)) || concat(NextSig(t, i));
+            Put((k.text == "''" ? "NULL" : k.text) + (typed ? "::text " : ""), k.pos);
             return i;
+        }
         case K::Bind:
             if (skip_.count(i))
                 return i;
@@ -1596,6 +1601,39 @@ bool AnonymousBlock(const Toks& t, Translation& tr)
     return true;
 }
 
+// BEGIN OPEN :c FOR query; END;: the query translated on its own, handed to
+// the client to open as a cursor whose name comes back through :c.
+bool OpenForBlock(const Toks& t, const std::string& sql, SessionState& session, Translation& tr)
+{
+    auto s = SigIndexes(t);
+    size_t last = s.size() - 1;
+    if (s.size() < 8 || t[s[last]].k != K::Semi || !Is(t, s[last - 1], "END") ||
+        t[s[last - 2]].k != K::Semi)
+        return false;
+    if (!Is(t, s[0], "BEGIN") || !Is(t, s[1], "OPEN") || t[s[2]].k != K::Bind || !Is(t, s[3], "FOR") ||
+        !(Is(t, s[4], "SELECT") || Is(t, s[4], "WITH") || t[s[4]].k == K::LParen))
+        return false;
+    int qb = s[4], qe = s[last - 2];
+    for (int i = qb; i < qe; ++i)
+        if (t[i].k == K::Semi || t[i].pos < 0)
+            return false;
+    int from = t[qb].pos;
+    Translation q = Translate(sql.substr(from, t[qe].pos - from), session);
+    if (q.type != StatementType::Select || !q.into.empty())
+        return false;
+    tr.text = q.text;
+    tr.binds = q.binds;
+    tr.into = {t[s[2]].text};
+    tr.returns_rows = true;
+    tr.opens_cursor = true;
+    tr.anchors.clear();
+    for (auto [server, original] : q.anchors)
+        tr.anchors.push_back({server, original + from});
+    if (tr.anchors.empty() || tr.anchors.front().first != 0)
+        tr.anchors.insert(tr.anchors.begin(), {0, from});
+    return true;
+}
+
 // The query of CREATE [OR REPLACE] [FORCE] VIEW v [(columns)] AS query, as
 // the caller wrote it; "" for other statements.
 std::string ViewQueryText(const Toks& t, const std::string& sql)
@@ -1644,7 +1682,7 @@ Translation Translate(const std::string& sql, SessionState& session)
     auto s = SigIndexes(t);
     std::string first = s.empty() || t[s[0]].k != K::Ident ? "" : Upper(t[s[0]].text);
     tr.type = TypeOf(first);
-    if (first == "BEGIN" && AnonymousBlock(t, tr))
+    if (first == "BEGIN" && (OpenForBlock(t, sql, session, tr) || AnonymousBlock(t, tr)))
         return tr;
     if (first == "BEGIN" || first == "DECLARE") {
         // Fuller PL/SQL is not understood yet: the server reports what it makes of it.

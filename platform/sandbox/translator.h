@@ -42,6 +42,10 @@ struct Translation {
     StatementType type = StatementType::Unknown;
     bool returns_rows = false;  // the server answers with rows to fetch (a query, or `into` values)
     bool local_only = false;    // nothing to send: the statement only changed SessionState
+    // `BEGIN OPEN :c FOR query; END;`: `text` is the query; the client declares
+    // a server-side cursor for it and hands the cursor's name back as the one
+    // out value into[0] (a REF CURSOR).
+    bool opens_cursor = false;
 
     // (offset in text, offset in the original) pairs, ascending in the first;
     // an offset maps through the nearest pair at or before it.

@@ -415,3 +415,53 @@ TEST_F(Values, ObjectsAndCollections)
     OCI_IterFree(it);
     OCI_StatementFree(st);
 }
+
+TEST_F(Values, RefCursorOutBindYieldsTheQueryRows)
+{
+    Fill(5);
+    ASSERT_TRUE(OCI_Commit(con_));
+    OCI_Statement* st = OCI_StatementCreate(con_);
+    OCI_Statement* cur = OCI_StatementCreate(con_);
+    ASSERT_TRUE(OCI_SetFetchSize(cur, 2));
+    ASSERT_TRUE(OCI_Prepare(st, L"BEGIN\n  OPEN :c FOR SELECT ID, 'row ' || ID AS LABEL FROM T_VAL "
+                                L"WHERE ID > :lo ORDER BY ID;\nEND;"));
+    int lo = 1;
+    ASSERT_TRUE(OCI_BindStatement(st, L":c", cur)) << LastError();
+    ASSERT_TRUE(OCI_BindInt(st, L":lo", &lo)) << LastError();
+    ASSERT_TRUE(OCI_Execute(st)) << LastError();
+
+    // Rows arrive over several batches, and a commit in between keeps the cursor.
+    OCI_Resultset* rs = OCI_GetResultset(cur);
+    ASSERT_NE(rs, nullptr) << LastError();
+    EXPECT_STREQ(OCI_ColumnGetName(OCI_GetColumn(rs, 2)), L"LABEL");
+    std::vector<int> ids;
+    while (OCI_FetchNext(rs)) {
+        ids.push_back(OCI_GetInt(rs, 1));
+        EXPECT_EQ(std::wstring(OCI_GetString(rs, 2)), L"row " + std::to_wstring(ids.back()));
+        if (ids.size() == 1) {
+            ASSERT_TRUE(OCI_Commit(con_));
+        }
+    }
+    EXPECT_EQ(ids, (std::vector<int>{2, 3, 4, 5}));
+
+    // Running the block again replaces the rows with the new cursor's.
+    lo = 3;
+    ASSERT_TRUE(OCI_Execute(st)) << LastError();
+    rs = OCI_GetResultset(cur);
+    ASSERT_NE(rs, nullptr) << LastError();
+    ids.clear();
+    while (OCI_FetchNext(rs))
+        ids.push_back(OCI_GetInt(rs, 1));
+    EXPECT_EQ(ids, (std::vector<int>{4, 5}));
+
+    // An error in the query points into the caller's block.
+    std::wstring bad = L"BEGIN OPEN :c FOR SELECT NOSUCH FROM T_VAL; END;";
+    ASSERT_TRUE(OCI_Prepare(st, bad.c_str()));
+    ASSERT_TRUE(OCI_BindStatement(st, L":c", cur));
+    EXPECT_FALSE(OCI_Execute(st));
+    EXPECT_EQ(LastCode(), 904);
+    EXPECT_EQ(OCI_GetSqlErrorPos(st), bad.find(L"NOSUCH")) << LastError();
+    EXPECT_EQ(Scalar(con_, L"SELECT COUNT(*) FROM T_VAL"), L"5");
+    OCI_StatementFree(cur);
+    OCI_StatementFree(st);
+}

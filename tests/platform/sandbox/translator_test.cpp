@@ -71,6 +71,29 @@ TEST(SandboxTranslatorContract, ServerOffsetsMapBackToTheCallersText)
     EXPECT_EQ(e.message, "ORA-00904: \"BOGUS\": invalid identifier");
 }
 
+TEST(SandboxTranslatorContract, OpenForHandsTheQueryToTheClientAsACursor)
+{
+    sandbox::SessionState st;
+    std::string sql = "begin\n  open :rc for select ename from emp where deptno = :d and bogus = :d;\nend;";
+    auto t = sandbox::Translate(sql, st);
+    EXPECT_TRUE(t.opens_cursor);
+    EXPECT_EQ(t.type, StatementType::Begin);
+    EXPECT_TRUE(t.returns_rows);
+    EXPECT_EQ(t.binds, (std::vector<std::string>{"d", "d"}));
+    EXPECT_EQ(t.into, std::vector<std::string>{"rc"});
+    EXPECT_EQ(t.text.rfind("select \"ENAME\" from \"EMP\"", 0), 0u) << t.text;
+    EXPECT_EQ(t.text.find(';'), std::string::npos) << t.text;
+    size_t server = t.text.find("\"BOGUS\"");
+    ASSERT_NE(server, std::string::npos) << t.text;
+    EXPECT_EQ(t.OriginalOffset(static_cast<int>(server)), static_cast<int>(sql.find("bogus")));
+
+    // Anything more than one OPEN stays an ordinary block.
+    for (const char* other : {"BEGIN OPEN :c FOR SELECT 1 FROM dual; :x := 1; END;",
+                              "BEGIN :x := 1; OPEN :c FOR SELECT 1 FROM dual; END;",
+                              "BEGIN OPEN :c FOR UPDATE emp SET sal = 1; END;"})
+        EXPECT_FALSE(sandbox::Translate(other, st).opens_cursor) << other;
+}
+
 TEST(SandboxTranslatorContract, ServerErrorsBecomeOracleErrors)
 {
     struct Case {
