@@ -159,7 +159,9 @@ bool wxGridCellTextEditor::EndEdit(int row, int col, wxGrid* grid)
         changed = true;
     if (changed)
         grid->GetTable()->SetValue(row, col, value);
-    m_startValue.clear();
+    // The grid may end one edit twice (saved before a row is validated,
+    // then closed): the second end must not report the change again.
+    m_startValue = value;
     return changed;
 }
 
@@ -296,6 +298,9 @@ bool wxGridCellNumberEditor::EndEdit(int row, int col, wxGrid* grid)
         table->SetValueAsLong(row, col, value);
     else
         table->SetValue(row, col, text);
+    // What is stored now is the value a further end of this edit compares with.
+    m_validStart = HasRange() || !text.empty();
+    m_valueOld = value;
     return true;
 }
 
@@ -423,6 +428,9 @@ bool wxGridCellFloatEditor::EndEdit(int row, int col, wxGrid* grid)
         table->SetValueAsDouble(row, col, value);
     else
         table->SetValue(row, col, text);
+    m_validStart = !text.empty();
+    m_valueOld = value;
+    m_startValue = text;
     return true;
 }
 
@@ -652,6 +660,7 @@ bool wxGridCellChoiceEditor::EndEdit(int row, int col, wxGrid* grid)
     if (value == m_startValue)
         return false;
     grid->GetTable()->SetValue(row, col, value);
+    m_startValue = value;
     return true;
 }
 

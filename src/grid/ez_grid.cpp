@@ -17,6 +17,9 @@ EzGrid::EzGrid(wxWindow* parent, int id, const wxPoint& pos, const wxSize& size,
     GetTextExtent(_("W"), &w, &h, nullptr, nullptr, &font);
     SetColLabelSize(h + 6);
     SetDefaultRowSize(h + 4, true);
+    // The grid's constructor measured its best size before this class
+    // could answer.
+    InvalidateBestSize();
 }
 
 EzGrid::~EzGrid()

@@ -381,7 +381,8 @@ wxGrid::wxGrid()
     : m_created(false), m_gridWin(nullptr), m_rowLabelWin(nullptr), m_colLabelWin(nullptr),
       m_cornerLabelWin(nullptr), m_table(nullptr), m_ownTable(false), m_selection(nullptr),
       m_defaultCellAttr(nullptr), m_batchCount(0), m_typeRegistry(nullptr),
-      m_winCapture(nullptr), m_cellEditCtrlEnabled(false), m_scrollLineX(kScrollLine),
+      m_winCapture(nullptr), m_cellEditCtrlEnabled(false), m_validatedRow(-1),
+      m_inValidation(false), m_scrollLineX(kScrollLine),
       m_scrollLineY(kScrollLine)
 {
 }
@@ -392,7 +393,8 @@ wxGrid::wxGrid(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize
       m_gridWin(nullptr), m_rowLabelWin(nullptr), m_colLabelWin(nullptr),
       m_cornerLabelWin(nullptr), m_table(nullptr), m_ownTable(false), m_selection(nullptr),
       m_defaultCellAttr(nullptr), m_batchCount(0), m_typeRegistry(nullptr),
-      m_winCapture(nullptr), m_cellEditCtrlEnabled(false), m_scrollLineX(kScrollLine),
+      m_winCapture(nullptr), m_cellEditCtrlEnabled(false), m_validatedRow(-1),
+      m_inValidation(false), m_scrollLineX(kScrollLine),
       m_scrollLineY(kScrollLine)
 {
     Create();
@@ -483,6 +485,8 @@ void wxGrid::Init()
     m_dragLastPos = -1;
     m_dragRowOrCol = -1;
     m_editable = true;
+    m_validatedRow = -1;
+    m_inValidation = false;
     m_inOnKeyDown = false;
     m_batchCount = 0;
 

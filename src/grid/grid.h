@@ -348,6 +348,7 @@ private:
     void OnKillFocus(wxFocusEvent& event);
     void OnKeyDown(wxKeyEvent& event);
     void OnChar(wxKeyEvent& event);
+    void ScrollToEditedText(bool toEnd);
 
     wxGrid* m_grid;
     wxGridCellEditor* m_editor;
@@ -1236,8 +1237,20 @@ public:
     int GetGridCursorCol() const { return m_currentCellCoords.GetCol(); }
     wxGridCellCoords GetGridCursor() const { return m_currentCellCoords; }
     void SetGridCursor(int row, int col) { SetCurrentCell(wxGridCellCoords(row, col)); }
+    // Moving the cursor into another row asks DoValidation first; a row that
+    // fails keeps the cursor.
     void SetCurrentCell(const wxGridCellCoords& coords);
     void SetCurrentCell(int row, int col) { SetCurrentCell(wxGridCellCoords(row, col)); }
+    bool MoveCursorUp(bool expandSelection);
+    bool MoveCursorDown(bool expandSelection);
+    bool MoveCursorLeft(bool expandSelection);
+    bool MoveCursorRight(bool expandSelection);
+    bool MoveCursorUpBlock(bool expandSelection);
+    bool MoveCursorDownBlock(bool expandSelection);
+    bool MoveCursorLeftBlock(bool expandSelection);
+    bool MoveCursorRightBlock(bool expandSelection);
+    bool MovePageUp();
+    bool MovePageDown();
 
     // --- editing
     bool IsEditable() const { return m_editable; }
@@ -1328,6 +1341,15 @@ public:
 protected:
     wxSize DoGetBestSize() const override;
 
+    // Asks DoValidation for the cursor row, once per user action; with
+    // saveEditor an open editor's value reaches the table first.
+    bool ValidateCursorRow(bool saveEditor);
+    // The same, when newRow is another row than the cursor's.
+    bool ValidateRowChange(int newRow);
+
+    void DoEndDragResizeRow();
+    void DoEndDragResizeCol();
+
     bool m_created;
 
     wxGridWindow* m_gridWin;
@@ -1386,6 +1408,8 @@ protected:
 
     bool m_editable;
     bool m_cellEditCtrlEnabled;
+    int m_validatedRow;   // row already validated by the action under way, or -1
+    bool m_inValidation;  // DoValidation is running
     bool m_canDragRowSize, m_canDragColSize, m_canDragGridSize;
 
     int m_scrollLineX, m_scrollLineY;
@@ -1402,6 +1426,14 @@ private:
     bool Redimension(wxGridTableMessage& msg);
     void RefreshCell(const wxGridCellCoords& c);
     void ChangeCursorMode(CursorMode mode, wxWindow* win = nullptr, bool captureMouse = true);
+    bool MoveCursorVertically(int step, bool expandSelection);
+    bool MoveCursorHorizontally(int step, bool expandSelection);
+    bool MoveCursorBlock(bool vertical, int step, bool expandSelection);
+    bool MovePage(bool down);
+    void DrawResizeLine(int pos, bool row);
+    void DoDragResize(const wxPoint& unscrolled, bool row);
+
+    class ValidatedRowScope;
 
     struct CachedAttr {
         int row = -1, col = -1;

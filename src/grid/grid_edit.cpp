@@ -4,6 +4,8 @@
 
 #include <wx/dcclient.h>
 
+#include <algorithm>
+
 namespace vzgrid {
 
 wxBEGIN_EVENT_TABLE(wxGridCellEditorEvtHandler, wxEvtHandler)
@@ -49,9 +51,51 @@ void wxGridCellEditorEvtHandler::OnChar(wxKeyEvent& event)
     case WXK_RETURN:
     case WXK_NUMPAD_ENTER:
         break;
+    case WXK_HOME:
+    case WXK_END:
+        ScrollToEditedText(event.GetKeyCode() == WXK_END);
+        event.Skip();
+        break;
     default:
         event.Skip();
     }
+}
+
+// A cell at least as wide as the cell area: Home and End move the control's
+// caret out of sight, so the grid scrolls to the start or the end of the text.
+void wxGridCellEditorEvtHandler::ScrollToEditedText(bool toEnd)
+{
+    const int row = m_grid->GetGridCursorRow();
+    const int col = m_grid->GetGridCursorCol();
+    if (row < 0 || col < 0)
+        return;
+    const int clientWidth = m_grid->GetGridWindow()->GetClientSize().GetWidth();
+    if (m_grid->CellToRect(row, col).width < clientWidth)
+        return;
+
+    int x = 0;
+    for (int i = 0; i < col; ++i)
+        x += m_grid->GetColSize(i);
+    const wxString value = m_grid->GetCellValue(row, col);
+    if (toEnd && !value.empty()) {
+        wxClientDC dc(m_grid->GetGridWindow());
+        dc.SetFont(m_grid->GetCellFont(row, col));
+        wxCoord textWidth = 0, textHeight = 0;
+        dc.GetTextExtent(value, &textWidth, &textHeight);
+        int extra = textWidth - clientWidth + 2 * m_grid->GetScrollLineX();
+        if (extra > 0)
+            x += extra;
+    }
+    int unitX = 0, unitY = 0;
+    m_grid->GetScrollPixelsPerUnit(&unitX, &unitY);
+    if (unitX <= 0)
+        return;
+    int target = x / unitX;
+    if (toEnd || col != 0)
+        --target;
+    int viewX = 0, viewY = 0;
+    m_grid->GetViewStart(&viewX, &viewY);
+    m_grid->Scroll(std::max(target, 0), viewY);
 }
 
 // ---------------------------------------------------------------------------
@@ -231,12 +275,21 @@ void wxGrid::HideCellEditControl()
     wxGridCellEditor* editor = GetCellEditor(row, col);
     if (!editor)
         return;
-    bool hadFocus = editor->GetWindow() && wxWindow::FindFocus() == editor->GetWindow();
+    wxWindow* control = editor->GetWindow();
+    bool hadFocus = control && wxWindow::FindFocus() == control;
+    // The focus leaves the control because the grid hides it, not because
+    // the user went elsewhere: that must not close the editor.
+    wxGridCellEditorEvtHandler* handler =
+        control ? dynamic_cast<wxGridCellEditorEvtHandler*>(control->GetEventHandler()) : nullptr;
+    if (handler)
+        handler->SetInSetFocus(true);
     if (editor->IsCreated())
         editor->Show(false);
-    editor->DecRef();
     if (hadFocus)
         m_gridWin->SetFocus();
+    if (handler)
+        handler->SetInSetFocus(false);
+    editor->DecRef();
 
     wxRect rect(CellToRect(row, col));
     CalcScrolledPosition(rect.x, rect.y, &rect.x, &rect.y);

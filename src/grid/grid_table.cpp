@@ -348,6 +348,8 @@ void wxGrid::SendRangeSelect(const wxGridCellCoords& topLeft, const wxGridCellCo
 
 void wxGrid::SetCurrentCell(const wxGridCellCoords& coords)
 {
+    if (!ValidateRowChange(coords.GetRow()))
+        return;  // the row being left is not written back
     if (SendEvent(wxEVT_GRID_SELECT_CELL, coords.GetRow(), coords.GetCol()) != 0)
         return;  // a handler kept the cursor where it is
 
