@@ -258,7 +258,7 @@ const std::set<std::string>& Functions()
 
 const std::set<std::string>& Packages()
 {
-    static const std::set<std::string> p = {"DBMS_OUTPUT", "DBMS_PIPE", "DBMS_ALERT", "DBMS_UTILITY",
+    static const std::set<std::string> p = {"DBMS_OUTPUT", "DBMS_PIPE", "DBMS_ALERT", "DBMS_UTILITY", "DBMS_LOCK",
                                             "DBMS_RANDOM", "DBMS_ASSERT", "UTL_FILE", "PLVSTR",
                                             "PLVDATE", "PLVCHR", "PLUNIT"};
     return p;
@@ -336,14 +336,20 @@ private:
         // package.member and schema.package.member
         if (n < e && t[n].k == K::Dot) {
             int m = NextSig(t, n);
-            if (u == "SYS" && Is(t, m, "DBMS_OUTPUT")) {
-                return EmitIdent(t, m, e);
+            int pkg = i;
+            if (u == "SYS" && m < e && t[m].k == K::Ident && Packages().count(Upper(t[m].text))) {
+                // SYS.package.member: the packages live in schemas of their own.
+                int d = NextSig(t, m);
+                if (d < e && t[d].k == K::Dot) {
+                    pkg = m;
+                    m = NextSig(t, d);
+                }
             }
-            if (Packages().count(u) && m < e && t[m].k == K::Ident) {
+            if (Packages().count(Upper(t[pkg].text)) && m < e && t[m].k == K::Ident) {
                 // A procedure without arguments is called without parentheses.
                 int after = NextSig(t, m);
                 bool args = after < e && t[after].k == K::LParen;
-                Put(Lower(k.text) + "." + Lower(t[m].text) + (args ? "" : "()"), k.pos);
+                Put(Lower(t[pkg].text) + "." + Lower(t[m].text) + (args ? "" : "()"), k.pos);
                 return m;
             }
             // sequence.NEXTVAL, schema.sequence.NEXTVAL

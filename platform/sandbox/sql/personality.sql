@@ -38,6 +38,14 @@ CREATE SCHEMA IF NOT EXISTS "SYSTEM" AUTHORIZATION "SYSTEM";
 CREATE SCHEMA IF NOT EXISTS "PUBLIC" AUTHORIZATION "SYS";
 GRANT USAGE ON SCHEMA "SYS", "SYSTEM", "PUBLIC" TO PUBLIC;
 REVOKE CREATE ON SCHEMA public FROM PUBLIC;
+
+-- DBMS_LOCK.SLEEP: the server's sleep, so a cancel ends it at once.
+CREATE SCHEMA IF NOT EXISTS dbms_lock AUTHORIZATION "SYS";
+GRANT USAGE ON SCHEMA dbms_lock TO PUBLIC;
+CREATE OR REPLACE FUNCTION dbms_lock.sleep(seconds numeric) RETURNS void
+LANGUAGE sql VOLATILE AS $$ SELECT pg_catalog.pg_sleep(seconds::float8) $$;
+ALTER FUNCTION dbms_lock.sleep(numeric) OWNER TO "SYS";
+GRANT EXECUTE ON FUNCTION dbms_lock.sleep(numeric) TO PUBLIC;
 SET ROLE "SYS";
 
 -- Account state that PostgreSQL does not keep: expiry (a login with an

@@ -161,17 +161,27 @@ TEST(Session, BreakEndsTheRunningCallAndKeepsTheSession)
 {
     OCI_Connection* con = LoginScott();
     ASSERT_NE(con, nullptr);
+    OCI_Connection* watcher = LoginSystem();
+    ASSERT_NE(watcher, nullptr);
+    const std::wstring sid = Scalar(con, L"SELECT SYS_CONTEXT('USERENV', 'SESSIONID') FROM DUAL");
+    ASSERT_FALSE(sid.empty());
+    const std::wstring status = L"SELECT STATUS FROM V$SESSION WHERE AUDSID = " + sid;
+    EXPECT_EQ(Scalar(watcher, status), L"INACTIVE");
+
     std::atomic<bool> started{false};
     std::atomic<bool> done{false};
     std::atomic<double> took{0};
+    std::atomic<double> ran{0};
     int code = 0;
     std::atomic<std::chrono::steady_clock::time_point> broke{std::chrono::steady_clock::now()};
     std::thread worker([&] {
         OCI_Statement* st = OCI_StatementCreate(con);
-        // Far longer than ten seconds unless broken.
-        OCI_Prepare(st, L"SELECT COUNT(*) FROM EMP A, EMP B, EMP C, EMP D, EMP E, EMP F, EMP G, EMP H");
+        // Far longer than ten seconds unless broken; sleeping keeps the machine idle.
+        OCI_Prepare(st, L"BEGIN DBMS_LOCK.SLEEP(30); END;");
+        auto start = std::chrono::steady_clock::now();
         started = true;
         EXPECT_FALSE(OCI_Execute(st));
+        ran = Seconds(start);
         took = Seconds(broke.load());
         code = LastCode();
         done = true;
@@ -179,11 +189,19 @@ TEST(Session, BreakEndsTheRunningCallAndKeepsTheSession)
     });
     while (!started)
         std::this_thread::yield();
-    std::this_thread::sleep_for(std::chrono::milliseconds(400));
+    // Break only once the server runs the call, however late a loaded machine
+    // gets the worker going.
+    bool active = false;
+    for (int k = 0; k < 200 && !active && !done; ++k) {
+        active = Scalar(watcher, status) == L"ACTIVE";
+        if (!active)
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    EXPECT_TRUE(active);
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
     broke = std::chrono::steady_clock::now();
     EXPECT_TRUE(OCI_Break(con));
-    // A break sent before the worker's call began would do nothing: repeat it
-    // (a loaded machine may start the worker late) until the call has ended.
+    // Should the break still have come too early, repeat it until the call has ended.
     for (int k = 0; k < 50 && !done; ++k) {
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
         if (!done)
@@ -191,9 +209,12 @@ TEST(Session, BreakEndsTheRunningCallAndKeepsTheSession)
     }
     worker.join();
     EXPECT_EQ(code, 1013);
+    EXPECT_LT(ran.load(), 20.0);
     // Typically well under half a second; the bound leaves room for a loaded machine.
     EXPECT_LT(took.load(), 1.5);
     EXPECT_EQ(Scalar(con, L"SELECT COUNT(*) FROM EMP"), L"14");
+    EXPECT_EQ(Scalar(watcher, status), L"INACTIVE");
+    OCI_ConnectionFree(watcher);
     OCI_ConnectionFree(con);
 }
 

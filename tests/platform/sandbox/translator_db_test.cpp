@@ -2,6 +2,8 @@
 // the translator against the test instance as SCOTT.
 #include <gtest/gtest.h>
 
+#include <chrono>
+
 #include "db_session.h"
 #include "sandbox/test_access.h"
 
@@ -244,7 +246,7 @@ TEST(SandboxTranslator, BlocksAssignBindsAndUseDbmsOutput)
     EXPECT_EQ(r.Text(), "ABC|5");
 
     s.Rows("BEGIN DBMS_OUTPUT.ENABLE(100000); END;");
-    s.Rows("BEGIN dbms_output.put_line('first'); DBMS_OUTPUT.PUT_LINE('second'); END;");
+    s.Rows("BEGIN dbms_output.put_line('first'); SYS.DBMS_OUTPUT.PUT_LINE('second'); END;");
     EXPECT_EQ(s.Rows("BEGIN DBMS_OUTPUT.GET_LINE(:line, :status); END;"), "first|0");
     auto lines = s.Run("BEGIN DBMS_OUTPUT.GET_LINES(:lines, :n); END;", {{"n", "10"}});
     ASSERT_FALSE(lines.error.failed()) << lines.error.message;
@@ -253,6 +255,18 @@ TEST(SandboxTranslator, BlocksAssignBindsAndUseDbmsOutput)
     s.Rows("BEGIN DBMS_OUTPUT.DISABLE; END;");
     s.Rows("BEGIN DBMS_OUTPUT.PUT_LINE('dropped'); END;");
     EXPECT_EQ(s.Rows("BEGIN DBMS_OUTPUT.GET_LINE(:line, :status); END;"), "<null>|1");
+}
+
+TEST(SandboxTranslator, DbmsLockSleepWaitsTheGivenSeconds)
+{
+    sbtest::Session s;
+    for (const char* sql : {"BEGIN DBMS_LOCK.SLEEP(:s); END;", "begin sys.dbms_lock.sleep(:s); end;"}) {
+        auto start = std::chrono::steady_clock::now();
+        auto r = s.Run(sql, {{"s", "0.3"}});
+        double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        EXPECT_FALSE(r.error.failed()) << sql << ": " << r.error.message;
+        EXPECT_GE(took, 0.29) << sql;
+    }
 }
 
 TEST(SandboxTranslator, SessionSettingsFollowAlterSession)
