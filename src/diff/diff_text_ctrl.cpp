@@ -1,116 +1,14 @@
 #include "diff/diff_text_ctrl.h"
 
-#include <wx/display.h>
-#include <wx/msgdlg.h>
-#include <wx/print.h>
-
-#include <algorithm>
-
 #include "app/application.h"
 #include "app/main_frame.h"
 #include "app/options.h"
 #include "editor/editor_font.h"
-#include "editor/layout_rules.h"
 #include "editor/print_out.h"
 
 namespace {
 
 enum { MARGIN_LINES = 0, MARGIN_SYMBOLS = 1 };
-
-// Prints a pane's text with its styles, on the editor printout's shared
-// paper and margin settings.
-class DiffPrintout : public wxPrintout {
-public:
-    explicit DiffPrintout(wxStyledTextCtrl* pane) : wxPrintout(wxEmptyString), m_pane(pane) {}
-
-    void GetPageInfo(int* minPage, int* maxPage, int* selFrom, int* selTo) override
-    {
-        *minPage = *maxPage = *selFrom = *selTo = 0;
-        wxDC* dc = GetDC();
-        if (!dc)
-            return;
-        Scale(dc);
-        const int length = m_pane->GetLength();
-        m_pageStarts = editor::PaginateDocument(length, [&](int from) {
-            return m_pane->FormatRange(false, from, length, dc, dc, m_printRect, m_pageRect);
-        });
-        const int pages = static_cast<int>(m_pageStarts.size());
-        *minPage = *selFrom = pages > 0 ? 1 : 0;
-        *maxPage = *selTo = pages;
-    }
-
-    // The long-line edge is a screen aid; keep it off the paper.
-    bool OnBeginDocument(int startPage, int endPage) override
-    {
-        if (!wxPrintout::OnBeginDocument(startPage, endPage))
-            return false;
-        m_savedEdgeMode = m_pane->GetEdgeMode();
-        m_pane->SetEdgeMode(wxSTC_EDGE_NONE);
-        return true;
-    }
-
-    void OnEndDocument() override
-    {
-        if (m_savedEdgeMode != -1) {
-            m_pane->SetEdgeMode(m_savedEdgeMode);
-            m_savedEdgeMode = -1;
-        }
-        wxPrintout::OnEndDocument();
-    }
-
-    bool HasPage(int page) override
-    {
-        return page >= 1 && page <= static_cast<int>(m_pageStarts.size());
-    }
-
-    bool OnPrintPage(int page) override
-    {
-        wxDC* dc = GetDC();
-        if (!dc || !HasPage(page))
-            return false;
-        Scale(dc);
-        const int from = m_pageStarts[page - 1];
-        const int to = page < static_cast<int>(m_pageStarts.size()) ? m_pageStarts[page]
-                                                                   : m_pane->GetLength();
-        m_pane->FormatRange(true, from, to, dc, dc, m_printRect, m_pageRect);
-        return true;
-    }
-
-private:
-    void Scale(wxDC* dc)
-    {
-        int screenX = 0, screenY = 0, printerX = 0, printerY = 0;
-        GetPPIScreen(&screenX, &screenY);
-        GetPPIPrinter(&printerX, &printerY);
-        if (screenX <= 0 || screenY <= 0)
-            screenX = screenY = 96;
-        if (printerX <= 0 || printerY <= 0) {
-            printerX = screenX;
-            printerY = screenY;
-        }
-        int pageX = 0, pageY = 0, pageMmX = 0, pageMmY = 0, dcX = 0, dcY = 0;
-        GetPageSizePixels(&pageX, &pageY);
-        GetPageSizeMM(&pageMmX, &pageMmY);
-        dc->GetSize(&dcX, &dcY);
-        pageX = pageX > 0 ? pageX : std::max(dcX, 1);
-        pageY = pageY > 0 ? pageY : std::max(dcY, 1);
-        const double mmX = screenX / 25.4, mmY = screenY / 25.4;
-        m_pageRect = wxRect(0, 0, int(pageMmX * mmX), int(pageMmY * mmY));
-        const wxPageSetupDialogData* setup = EditorPrintout::GetPageSetupData(true);
-        const wxPoint tl = setup->GetMarginTopLeft(), br = setup->GetMarginBottomRight();
-        const int left = int(tl.x * mmX), top = int(tl.y * mmY);
-        m_printRect = wxRect(left, top, m_pageRect.width - left - int(br.x * mmX),
-                             m_pageRect.height - top - int(br.y * mmY));
-        dc->SetUserScale(double(printerX) / screenX * (dcX > 0 ? double(dcX) / pageX : 1.0),
-                         double(printerY) / screenY * (dcY > 0 ? double(dcY) / pageY : 1.0));
-    }
-
-    wxStyledTextCtrl* m_pane;
-    int m_savedEdgeMode = -1;
-    std::vector<int> m_pageStarts;
-    wxRect m_pageRect;
-    wxRect m_printRect;
-};
 
 }  // namespace
 
@@ -249,23 +147,5 @@ void DiffTextCtrl::ToggleDisable(int line)
 
 bool DiffTextCtrl::ShowPrintPreviewDialog()
 {
-    wxPrintDialogData data(*EditorPrintout::GetPrintData(true));
-    auto* preview = new wxPrintPreview(new DiffPrintout(this), new DiffPrintout(this), &data);
-    if (!preview->IsOk()) {
-        delete preview;
-        wxMessageBox("A print error occurred, perhaps your printer is not correctly setup?",
-                     "Print preview error", wxOK | wxICON_ERROR, this);
-        return false;
-    }
-    wxWindow* owner = MainFrame();
-    if (!owner)
-        owner = wxGetTopLevelParent(this);
-    const wxRect rect = editor::PreviewFrameRect(wxGetClientDisplayRect());
-    auto* frame = new wxPreviewFrame(preview, owner, "Print Preview", rect.GetPosition(),
-                                     rect.GetSize(),
-                                     wxDEFAULT_FRAME_STYLE | wxFRAME_FLOAT_ON_PARENT | wxFRAME_NO_TASKBAR);
-    frame->Centre(wxBOTH);
-    frame->Initialize();
-    frame->Show();
-    return true;
+    return editor::ShowPrintPreview(this, MainFrame());
 }

@@ -3,6 +3,7 @@
 #include <wx/display.h>
 #include <wx/msgdlg.h>
 #include <wx/progdlg.h>
+#include <wx/stc/stc.h>
 
 #include <memory>
 
@@ -10,7 +11,7 @@
 #include "editor/layout_rules.h"
 #include "editor/text_ctrl.h"
 
-EditorPrintout::EditorPrintout(TextCtrl* editor, const wxString& title)
+EditorPrintout::EditorPrintout(wxStyledTextCtrl* editor, const wxString& title)
     : wxPrintout(title), m_editor(editor)
 {
 }
@@ -144,24 +145,34 @@ void EditorPrintout::OnEndDocument()
     wxPrintout::OnEndDocument();
 }
 
-bool TextCtrl::ShowPrintPreviewDialog()
+namespace editor {
+
+bool ShowPrintPreview(wxStyledTextCtrl* ctrl, wxWindow* owner)
 {
     wxPrintDialogData data(*EditorPrintout::GetPrintData(true));
-    auto* preview = new wxPrintPreview(new EditorPrintout(this, wxEmptyString),
-                                       new EditorPrintout(this, wxEmptyString), &data);
+    auto* preview = new wxPrintPreview(new EditorPrintout(ctrl, wxEmptyString),
+                                       new EditorPrintout(ctrl, wxEmptyString), &data);
     if (!preview->IsOk()) {
         delete preview;
         wxMessageBox("A print error occurred, perhaps your printer is not correctly setup?",
-                     "Print preview error", wxOK | wxICON_ERROR, this);
+                     "Print preview error", wxOK | wxICON_ERROR, ctrl);
         return false;
     }
-    wxWindow* parent = m_frame ? static_cast<wxWindow*>(m_frame) : wxGetTopLevelParent(this);
-    const wxRect rect = editor::PreviewFrameRect(wxGetClientDisplayRect());
-    auto* frame = new wxPreviewFrame(preview, parent, "Print Preview", rect.GetPosition(),
+    if (!owner)
+        owner = wxGetTopLevelParent(ctrl);
+    const wxRect rect = PreviewFrameRect(wxGetClientDisplayRect());
+    auto* frame = new wxPreviewFrame(preview, owner, "Print Preview", rect.GetPosition(),
                                      rect.GetSize(),
                                      wxDEFAULT_FRAME_STYLE | wxFRAME_FLOAT_ON_PARENT | wxFRAME_NO_TASKBAR);
     frame->Centre(wxBOTH);
     frame->Initialize();
     frame->Show();
     return true;
+}
+
+}  // namespace editor
+
+bool TextCtrl::ShowPrintPreviewDialog()
+{
+    return editor::ShowPrintPreview(this, m_frame);
 }

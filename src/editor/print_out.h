@@ -1,15 +1,16 @@
 #pragma once
-// Printing and previewing an editor's text with the editor's own styles.
+// Printing and previewing a styled text control's text with its own styles:
+// the SQL editor and the read-only panes that show compared text.
 #include <wx/cmndata.h>
 #include <wx/print.h>
 
 #include <vector>
 
-class TextCtrl;
+class wxStyledTextCtrl;
 
 class EditorPrintout : public wxPrintout {
 public:
-    EditorPrintout(TextCtrl* editor, const wxString& title);
+    EditorPrintout(wxStyledTextCtrl* editor, const wxString& title);
 
     bool OnBeginDocument(int startPage, int endPage) override;
     void OnEndDocument() override;
@@ -28,9 +29,18 @@ public:
 private:
     void PrintScaling(wxDC* dc);
 
-    TextCtrl* m_editor;
+    wxStyledTextCtrl* m_editor;
     int m_savedEdgeMode = -1;
     std::vector<int> m_pageStarts;
     wxRect m_pageRect;
     wxRect m_printRect;
 };
+
+namespace editor {
+
+// Opens the print preview of `ctrl` in a preview frame floating on `owner`
+// (the control's top-level window when null). When the preview cannot be set
+// up, says so in a message box and returns false.
+bool ShowPrintPreview(wxStyledTextCtrl* ctrl, wxWindow* owner);
+
+}  // namespace editor
