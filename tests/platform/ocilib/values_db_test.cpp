@@ -465,3 +465,41 @@ TEST_F(Values, RefCursorOutBindYieldsTheQueryRows)
     OCI_StatementFree(cur);
     OCI_StatementFree(st);
 }
+
+TEST_F(Values, StoredFunctionsAndProceduresCalledFromABlock)
+{
+    // Stored units are made on the server directly: the translator does not
+    // take PL/SQL unit definitions.
+    sandbox::SessionState state;
+    sandbox::OracleError err;
+    PGconn* pg = sandbox::Connect(sandbox::test::ConnectString(), "VZ_OCI_VALUES", "values",
+                                  sandbox::LoginMode::Normal, state, err);
+    ASSERT_NE(pg, nullptr) << err.message;
+    PGresult* r = PQexec(pg, "CREATE FUNCTION \"ADD_TAX\"(amount numeric, rate numeric) RETURNS numeric "
+                             "LANGUAGE sql AS 'SELECT round(amount * (1 + rate / 100), 2)';"
+                             "CREATE FUNCTION \"NOTE_ROW\"(id numeric, note text) RETURNS void LANGUAGE plpgsql "
+                             "AS $$ BEGIN INSERT INTO \"T_VAL\" (\"ID\", \"NOTE\") VALUES (id, note); END $$");
+    EXPECT_EQ(PQresultStatus(r), PGRES_COMMAND_OK) << PQerrorMessage(pg);
+    PQclear(r);
+    PQfinish(pg);
+
+    OCI_Statement* st = OCI_StatementCreate(con_);
+    ASSERT_TRUE(OCI_Prepare(st, L"BEGIN\n  :gross := add_tax(:net, 10);\n  :again := vz_oci_values.add_tax(:gross, 0);\n"
+                                L"  note_row(:id, 'row ' || :id);\nEND;"));
+    double net = 19.99, gross = 0, again = 0;
+    int id = 7;
+    ASSERT_TRUE(OCI_BindDouble(st, L":net", &net));
+    ASSERT_TRUE(OCI_BindInt(st, L":id", &id));
+    ASSERT_TRUE(OCI_BindDouble(st, L":gross", &gross));
+    ASSERT_TRUE(OCI_BindDouble(st, L":again", &again));
+    ASSERT_TRUE(OCI_Execute(st)) << LastError();
+    EXPECT_DOUBLE_EQ(gross, 21.99);
+    EXPECT_DOUBLE_EQ(again, 21.99);
+    EXPECT_EQ(Scalar(con_, L"SELECT NOTE FROM T_VAL WHERE ID = 7"), L"row 7");
+
+    // An unknown unit is the server's error in Oracle's words, and the session goes on.
+    EXPECT_FALSE(OCI_ExecuteStmt(st, L"BEGIN :x := no_such_fn(1); END;"));
+    EXPECT_NE(LastCode(), 0) << LastError();
+    EXPECT_EQ(Scalar(con_, L"SELECT COUNT(*) FROM T_VAL"), L"1");
+    OCI_StatementFree(st);
+}
