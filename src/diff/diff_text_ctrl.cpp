@@ -5,6 +5,7 @@
 #include "app/options.h"
 #include "editor/editor_font.h"
 #include "editor/print_out.h"
+#include "editor/styled_text_setup.h"
 
 namespace {
 
@@ -52,64 +53,13 @@ void DiffTextCtrl::InitDefaultStyles()
 
 void DiffTextCtrl::InitOptions()
 {
-    SetUseTabs(Options::GetBoolOption("Prefs.HardTabs"));
-    SetTabWidth(static_cast<int>(Options::GetIntOption("Prefs.TabSize")));
-    SetIndentationGuides(Options::GetBoolOption("View.IndentGuides") ? wxSTC_IV_REAL : wxSTC_IV_NONE);
-    SetViewWhiteSpace(Options::GetBoolOption("View.Whitespace") ? wxSTC_WS_VISIBLEALWAYS
-                                                                : wxSTC_WS_INVISIBLE);
-    SetViewEOL(Options::GetBoolOption("View.Eol"));
-    SetBufferedDraw(Options::GetBoolOption("Prefs.BufferedDraw"));
-    SetCaretPeriod(static_cast<int>(Options::GetIntOption("Caret.Period")));
-    SetTabIndents(Options::GetBoolOption("Prefs.TabIndents"));
-    SetBackSpaceUnIndents(Options::GetBoolOption("Prefs.BackspaceUnIndents"));
-    SetEdgeColumn(static_cast<int>(Options::GetIntOption("Edge.Column")));
-    SetEdgeMode(static_cast<int>(Options::GetIntOption("Edge.Mode")));
-    SetZoom(static_cast<int>(Options::GetIntOption("View.Magnification")));
-    SetCaretWidth(static_cast<int>(Options::GetIntOption("Caret.Width")));
-    SetScrollWidth(static_cast<int>(Options::GetIntOption("Prefs.ScrollWidth")));
-    // The shipped setting reads "true"; read as the SQL editor reads it.
-    SetTwoPhaseDraw(Options::GetBoolOption("Prefs.TwoPhaseDraw"));
-    SetLayoutCache(static_cast<int>(Options::GetIntOption("Prefs.LayoutCache")));
-    SetCaretLineVisible(Options::GetBoolOption("View.CurrentLine"));
-    SetEndAtLastLine(Options::GetBoolOption("Prefs.EndAtLastLine"));
-    AutoCompSetChooseSingle(Options::GetBoolOption("AutoComplete.ChooseSingle"));
-    SetFontQuality(Options::GetBoolOption("Prefs.UseAntiAliasing") ? wxSTC_EFF_QUALITY_ANTIALIASED
-                                                                   : wxSTC_EFF_QUALITY_NON_ANTIALIASED);
-    SetProperty("styling.within.preprocessor",
-                Options::GetBoolOption("Styling.WithinPreprocessor") ? "1" : "0");
+    editor::ApplyEditorOptions(*this);
+    editor::ApplyPreprocessorStyling(*this);
 }
 
 void DiffTextCtrl::InitHil()
 {
-    const wxString prefix = "SQL";
-    StyleClearAll();
-    const wxString language = Options::GetOption(prefix + ".Highlighter");
-    SendMsg(2090 /* set style bits */, language == "hypertext" || language == "xml" ? 7 : 5);
-    SetLexerLanguage(language);
-    SetProperty("styling.within.preprocessor",
-                Options::GetBoolOption("Styling.WithinPreprocessor") ? "1" : "0");
-    SetKeyWords(0, Options::GetOption(prefix + ".KeyWords"));
-
-    const struct {
-        int style;
-        const char* key;
-    } globals[] = {
-        {wxSTC_STYLE_DEFAULT, "Style.Default"},   {wxSTC_STYLE_LINENUMBER, "Style.LineNumbers"},
-        {wxSTC_STYLE_BRACELIGHT, "Style.Brace"},  {wxSTC_STYLE_BRACEBAD, "Style.BraceBad"},
-        {wxSTC_STYLE_CONTROLCHAR, "Style.ControlChar"}, {wxSTC_STYLE_INDENTGUIDE, "Style.IndentGuide"},
-    };
-    for (const auto& g : globals)
-        StyleSetSpec(g.style, editor::LinuxStyleSpec(Options::GetOption(g.key)));
-
-    for (int set = 2; set <= 9; ++set)
-        SetKeyWords(set - 1, Options::GetOption(prefix + wxString::Format(".KeyWords%d", set)));
-
-    for (int style = 0; style <= 126; ++style) {
-        const wxString& spec = Options::GetOption(prefix + wxString::Format(".Style.%d", style));
-        if (!spec.empty())
-            StyleSetSpec(style, editor::LinuxStyleSpec(spec));
-    }
-    Colourise(0, -1);
+    editor::ApplySqlHighlighting(*this, [this] { editor::ApplyPreprocessorStyling(*this); }, true);
 }
 
 // The control counts a marker added twice as two, so one removal would

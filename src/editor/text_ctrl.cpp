@@ -17,6 +17,7 @@
 #include "editor/editor_font.h"
 #include "editor/file_text.h"
 #include "editor/marker_images.h"
+#include "editor/styled_text_setup.h"
 
 namespace {
 
@@ -162,30 +163,8 @@ void TextCtrl::SetupFont()
 void TextCtrl::SetupOptions()
 {
     m_braceHighlighting = Options::GetBoolOption("Prefs.BraceHighlighting");
-    SetUseTabs(Options::GetBoolOption("Prefs.HardTabs"));
-    SetTabWidth(Options::GetIntOption("Prefs.TabSize"));
-    SetIndentationGuides(Options::GetBoolOption("View.IndentGuides") ? wxSTC_IV_REAL
-                                                                     : wxSTC_IV_NONE);
-    SetViewWhiteSpace(Options::GetBoolOption("View.Whitespace") ? wxSTC_WS_VISIBLEALWAYS
-                                                                : wxSTC_WS_INVISIBLE);
-    SetViewEOL(Options::GetBoolOption("View.Eol"));
-    SetBufferedDraw(Options::GetBoolOption("Prefs.BufferedDraw"));
-    SetCaretPeriod(Options::GetIntOption("Caret.Period"));
-    SetTabIndents(Options::GetBoolOption("Prefs.TabIndents"));
-    SetBackSpaceUnIndents(Options::GetBoolOption("Prefs.BackspaceUnIndents"));
-    SetEdgeColumn(Options::GetIntOption("Edge.Column"));
-    SetEdgeMode(Options::GetIntOption("Edge.Mode"));
-    SetZoom(Options::GetIntOption("View.Magnification"));
-    SetCaretWidth(Options::GetIntOption("Caret.Width"));
-    SetScrollWidth(Options::GetIntOption("Prefs.ScrollWidth"));
-    SetTwoPhaseDraw(Options::GetBoolOption("Prefs.TwoPhaseDraw"));
-    SetLayoutCache(Options::GetIntOption("Prefs.LayoutCache"));
-    SetCaretLineVisible(Options::GetBoolOption("View.CurrentLine"));
+    editor::ApplyEditorOptions(*this);
     SetCaretForeground(ParseCaretColour(Options::GetOption("Caret.Foreground")));
-    SetEndAtLastLine(Options::GetBoolOption("Prefs.EndAtLastLine"));
-    AutoCompSetChooseSingle(Options::GetBoolOption("AutoComplete.ChooseSingle"));
-    SetFontQuality(Options::GetBoolOption("Prefs.UseAntiAliasing") ? wxSTC_EFF_QUALITY_ANTIALIASED
-                                                                   : wxSTC_EFF_QUALITY_NON_ANTIALIASED);
     SetFoldFlags(wxSTC_FOLDFLAG_LINEAFTER_CONTRACTED);
     ApplyLexerProperties();
 }
@@ -197,8 +176,7 @@ void TextCtrl::ApplyLexerProperties()
     SetProperty("fold.at.else", fold);
     SetProperty("fold.comment", fold);
     SetProperty("fold.preprocessor", fold);
-    SetProperty("styling.within.preprocessor",
-                Options::GetBoolOption("Styling.WithinPreprocessor") ? "1" : "0");
+    editor::ApplyPreprocessorStyling(*this);
 }
 
 void TextCtrl::SetupMarginsAndMarkers()
@@ -261,35 +239,8 @@ void TextCtrl::SetupMarginsAndMarkers()
 
 void TextCtrl::SetupHighlighter()
 {
-    const wxString prefix = "SQL";
-    StyleClearAll();
-    const wxString language = Options::GetOption(prefix + ".Highlighter");
-    SendMsg(2090 /* set style bits */, language == "hypertext" || language == "xml" ? 7 : 5);
-    SetLexerLanguage(language);
     // A new lexer starts from its own defaults; hand it the properties again.
-    ApplyLexerProperties();
-    SetKeyWords(0, Options::GetOption(prefix + ".KeyWords"));
-
-    const struct {
-        int style;
-        const char* key;
-    } globals[] = {
-        {wxSTC_STYLE_DEFAULT, "Style.Default"},   {wxSTC_STYLE_LINENUMBER, "Style.LineNumbers"},
-        {wxSTC_STYLE_BRACELIGHT, "Style.Brace"},  {wxSTC_STYLE_BRACEBAD, "Style.BraceBad"},
-        {wxSTC_STYLE_CONTROLCHAR, "Style.ControlChar"}, {wxSTC_STYLE_INDENTGUIDE, "Style.IndentGuide"},
-    };
-    for (const auto& g : globals)
-        StyleSetSpec(g.style, Options::GetOption(g.key));
-
-    for (int set = 2; set <= 9; ++set)
-        SetKeyWords(set - 1, Options::GetOption(prefix + wxString::Format(".KeyWords%d", set)));
-
-    for (int style = 0; style <= 126; ++style) {
-        const wxString& spec = Options::GetOption(prefix + wxString::Format(".Style.%d", style));
-        if (!spec.empty())
-            StyleSetSpec(style, editor::LinuxStyleSpec(spec));
-    }
-    Colourise(0, -1);
+    editor::ApplySqlHighlighting(*this, [this] { ApplyLexerProperties(); }, false);
 }
 
 // ---- markers ----------------------------------------------------------------

@@ -1,0 +1,27 @@
+#pragma once
+// Set-up shared by every styled text control that shows SQL the way the SQL
+// editor does: the editor options and the SQL highlighting, read from the
+// option store.
+#include <functional>
+
+class wxStyledTextCtrl;
+
+namespace editor {
+
+// Tabs, indentation, white space, caret, edge, zoom, drawing and font
+// quality options, as the SQL editor applies them.
+void ApplyEditorOptions(wxStyledTextCtrl& ctrl);
+
+// The lexer property "styling.within.preprocessor" from its option.
+void ApplyPreprocessorStyling(wxStyledTextCtrl& ctrl);
+
+// Clears the styles, then chooses the lexer named by "SQL.Highlighter" and
+// applies the SQL keyword sets and styles. `lexerProperties` runs right
+// after the lexer is chosen, as a new lexer starts from its own property
+// defaults. `linuxFacesInGlobalStyles` substitutes Linux faces in the six
+// global styles too (the per-style specs always get them); the SQL editor
+// applies the global styles as written.
+void ApplySqlHighlighting(wxStyledTextCtrl& ctrl, const std::function<void()>& lexerProperties,
+                          bool linuxFacesInGlobalStyles);
+
+}  // namespace editor
