@@ -295,24 +295,21 @@ void CompareWidget::SetScrollbar(int pos, int thumb, int range)
 
 void CompareWidget::GotoNextDifference()
 {
-    if (!m_cmpMgr)
-        return;
-    const int line = diff_layout::NextDifference(
-        m_cmpMgr->m_diff.m_left, m_anchor.StartLine(m_scrollBar->GetThumbPosition()));
-    if (line < 0)
-        return;
-    m_leftPane->GotoLine(line);
-    m_rightPane->GotoLine(line);
-    SetScrollbar(line, m_leftPane->LinesOnScreen(), m_leftPane->GetLineCount());
-    m_anchor.Went(line, m_scrollBar->GetThumbPosition());
+    if (m_cmpMgr)
+        GotoDifference(diff_layout::NextDifference(
+            m_cmpMgr->m_diff.m_left, m_anchor.StartLine(m_scrollBar->GetThumbPosition())));
 }
 
 void CompareWidget::GotoPreviousDifference()
 {
-    if (!m_cmpMgr)
-        return;
-    const int line = diff_layout::PreviousDifference(
-        m_cmpMgr->m_diff.m_left, m_anchor.StartLine(m_scrollBar->GetThumbPosition()));
+    if (m_cmpMgr)
+        GotoDifference(diff_layout::PreviousDifference(
+            m_cmpMgr->m_diff.m_left, m_anchor.StartLine(m_scrollBar->GetThumbPosition())));
+}
+
+// Both panes and the bars go to `line`; -1 (no such difference) stays put.
+void CompareWidget::GotoDifference(int line)
+{
     if (line < 0)
         return;
     m_leftPane->GotoLine(line);

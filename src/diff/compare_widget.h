@@ -58,6 +58,7 @@ private:
     void LoadDiffFile();
     void ShowRefusal(const wxString& message);
     void ShowRow(int line);
+    void GotoDifference(int line);
     int LineNumberWidth(DiffTextCtrl* pane);
 
     void OnTool(wxCommandEvent& event);
