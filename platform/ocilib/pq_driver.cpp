@@ -873,7 +873,7 @@ bool PqSession::Execute(Prepared& prepared, const std::vector<BindValue>& in_val
     }
 
     const bool cursor = tr.returns_rows && tr.into.empty() && tr.type == sandbox::StatementType::Select;
-    if (!cursor)
+    if (!cursor && !tr.opens_cursor)
         dirty_ = true;
     if (IsDdl(tr, p.oracle_sql)) {
         // Oracle commits before DDL, and the DDL commits itself.

@@ -462,6 +462,32 @@ TEST_F(Values, RefCursorOutBindYieldsTheQueryRows)
     EXPECT_EQ(LastCode(), 904);
     EXPECT_EQ(OCI_GetSqlErrorPos(st), bad.find(L"NOSUCH")) << LastError();
     EXPECT_EQ(Scalar(con_, L"SELECT COUNT(*) FROM T_VAL"), L"5");
+
+    // As with a query, a cursor read to its end leaves no lock behind: another
+    // session may drop its table (the watchdog breaks a wait for a lock).
+    ASSERT_TRUE(Exec(con_, L"CREATE TABLE T_RC (ID NUMBER)"));
+    ASSERT_TRUE(Exec(con_, L"INSERT INTO T_RC (ID) VALUES (1)"));
+    ASSERT_TRUE(OCI_Commit(con_));
+    ASSERT_TRUE(OCI_Prepare(st, L"BEGIN OPEN :c FOR SELECT ID FROM T_RC; END;"));
+    ASSERT_TRUE(OCI_BindStatement(st, L":c", cur));
+    ASSERT_TRUE(OCI_Execute(st)) << LastError();
+    rs = OCI_GetResultset(cur);
+    ASSERT_NE(rs, nullptr);
+    EXPECT_TRUE(OCI_FetchNext(rs));
+    EXPECT_FALSE(OCI_FetchNext(rs));
+    OCI_Connection* other = Login(L"VZ_OCI_VALUES", L"values");
+    ASSERT_NE(other, nullptr);
+    std::atomic<bool> finished{false};
+    std::thread watchdog([&] {
+        for (int k = 0; k < 50 && !finished; ++k)
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        if (!finished)
+            OCI_Break(other);
+    });
+    EXPECT_TRUE(Exec(other, L"DROP TABLE T_RC"));
+    finished = true;
+    watchdog.join();
+    OCI_ConnectionFree(other);
     OCI_StatementFree(cur);
     OCI_StatementFree(st);
 }
