@@ -436,10 +436,7 @@ void mainFrame::ShowOutputWindow(bool show)
 void mainFrame::ShowOutput(wxCommandEvent& event)
 {
     // A tool click and a menu click both carry the new state.
-    const bool show = event.IsChecked();
-    SetOutputChecks(show);
-    m_mgr.GetPane(kOutputPane).Show(show);
-    m_mgr.Update();
+    ShowOutputWindow(event.IsChecked());
 }
 
 void mainFrame::OnToolbarMenu(wxCommandEvent& event)
