@@ -8,6 +8,7 @@
 #include "app/default_texts.h"
 #include "app/options.h"
 #include "diff/compare_widget.h"
+#include "editor/print_out.h"
 #include "support/gui_helpers.h"
 #include "support/temp_dir.h"
 
@@ -142,7 +143,13 @@ TEST_F(CompareViewerTest, PaneMarkersColourWholeLines)
     ASSERT_NE(preview, nullptr);
     EXPECT_EQ(preview->GetTitle(), "Print Preview");
     EXPECT_EQ(preview->GetParent(), frame);
-    EXPECT_GE(preview->GetControlBar()->GetPrintPreview()->GetMaxPage(), 2);
+    wxPrintPreviewBase* pages = preview->GetControlBar()->GetPrintPreview();
+    EXPECT_GE(pages->GetMaxPage(), 2);
+    // The pane prints through the editor's printout, page starts and all.
+    auto* printout = dynamic_cast<EditorPrintout*>(pages->GetPrintout());
+    ASSERT_NE(printout, nullptr);
+    EXPECT_EQ(static_cast<int>(printout->GetPageStarts().size()), pages->GetMaxPage());
+    EXPECT_EQ(printout->GetPageStarts().front(), 0);
     preview->Destroy();
     vz::test::Pump(20);
     frame->Destroy();
