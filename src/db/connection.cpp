@@ -11,6 +11,7 @@
 #include "app/preferences.h"
 #include "db/date_text.h"
 #include "db/password_dialog.h"
+#include "db/query.h"
 
 namespace {
 
@@ -159,6 +160,11 @@ kxConnection::exception BusyException(const wxString& sql)
     return e;
 }
 
+kxConnection::exception NotConnectedException()
+{
+    return kxConnection::exception(_("Not connected"), -1);
+}
+
 // ---------------------------------------------------------------------------
 // busy guard
 
@@ -267,10 +273,18 @@ kxConnection::kxConnection(kxConnection& other)
     m_displayName = other.m_displayName;
 }
 
-kxConnection::~kxConnection() = default;
+kxConnection::~kxConnection()
+{
+    // The session itself stays open for CleanUp, but the queries must not
+    // keep a pointer to this object nor statements that CleanUp frees.
+    wxMutexLocker lock(kxQuery::HandlesLock());
+    kxQuery::DetachAll(this, true);
+}
 
 void kxConnection::CleanUp()
 {
+    wxMutexLocker lock(kxQuery::HandlesLock());
+    kxQuery::DetachAll(nullptr, false);
     OCI_Cleanup();
 }
 
@@ -284,6 +298,10 @@ void kxConnection::ForgetStatements()
 void kxConnection::Disconnect()
 {
     if (m_connection && OCI_IsConnected(m_connection)) {
+        // The library frees the statements with the session: queries that
+        // outlive it (a result grid's) must not free them again.
+        wxMutexLocker lock(kxQuery::HandlesLock());
+        kxQuery::DetachAll(this, false);
         OCI_ConnectionFree(m_connection);
         m_connection = nullptr;
         ForgetStatements();
@@ -310,6 +328,8 @@ void kxConnection::commit()
     // the user would believe the transaction was ended.
     kxBusyGuard guard(*this);
     guard.TakeOrThrow(wxEmptyString);
+    if (!m_connection)
+        throw NotConnectedException();
     const bool ok = OCI_Commit(m_connection);
     guard.Release();
     if (!ok)
@@ -320,6 +340,8 @@ void kxConnection::rollback()
 {
     kxBusyGuard guard(*this);
     guard.TakeOrThrow(wxEmptyString);
+    if (!m_connection)
+        throw NotConnectedException();
     const bool ok = OCI_Rollback(m_connection);
     guard.Release();
     if (!ok)
@@ -346,7 +368,9 @@ void kxConnection::parse(const wxString& sql)
     kxBusyGuard guard(*this);
     guard.TakeOrThrow(sql);
     OCI_Statement* stmt = GetStatement();
-    const bool ok = stmt && OCI_Prepare(stmt, sql.wc_str());
+    if (!stmt)
+        throw NotConnectedException();
+    const bool ok = OCI_Prepare(stmt, sql.wc_str());
     guard.Release();
     if (!ok)
         ThrowException();
@@ -357,7 +381,9 @@ void kxConnection::executeStmt()
     kxBusyGuard guard(*this);
     guard.TakeOrThrow(wxEmptyString);
     OCI_Statement* stmt = GetStatement();
-    const bool ok = stmt && OCI_Execute(stmt);
+    if (!stmt)
+        throw NotConnectedException();
+    const bool ok = OCI_Execute(stmt);
     guard.Release();
     if (!ok)
         ThrowException();
@@ -370,7 +396,9 @@ void kxConnection::execute(const wxString& sql, std::vector<kxWValue>& /*values*
     kxBusyGuard guard(*this);
     guard.TakeOrThrow(text);
     OCI_Statement* stmt = GetStatement();
-    if (!stmt || !OCI_Prepare(stmt, text.wc_str())) {
+    if (!stmt)
+        throw NotConnectedException();
+    if (!OCI_Prepare(stmt, text.wc_str())) {
         guard.Release();
         ThrowException();
     }
@@ -384,7 +412,7 @@ void kxConnection::execute(std::vector<t_ListOut>& outs)
 {
     OCI_Statement* stmt = GetStatement();
     if (!stmt)
-        ThrowException();
+        throw NotConnectedException();
     for (t_ListOut& out : outs) {
         if (out.mode == _("IN"))
             continue;
@@ -465,8 +493,12 @@ void kxConnection::PollServerOutput()
 void kxConnection::Reconnect()
 {
     OCI_Connection* old = m_connection;
-    m_connection = nullptr;
-    ForgetStatements();
+    {
+        wxMutexLocker lock(kxQuery::HandlesLock());
+        kxQuery::DetachAll(this, false);
+        m_connection = nullptr;
+        ForgetStatements();
+    }
     try {
         CreateConnection();
     } catch (...) {

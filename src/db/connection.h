@@ -159,3 +159,6 @@ private:
 
 // The busy error of a session.
 kxConnection::exception BusyException(const wxString& sql);
+// The error of a call on a session that was disconnected (or of a query
+// whose session was disconnected, reconnected or deleted since).
+kxConnection::exception NotConnectedException();

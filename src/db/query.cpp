@@ -8,6 +8,7 @@
 #include <climits>
 #include <cstdlib>
 #include <memory>
+#include <set>
 
 #include "db/bind_placeholder.h"
 #include "db/date_text.h"
@@ -73,6 +74,14 @@ kxWValue NumberFromText(const wchar_t* text, double asDouble)
         }
     }
     return kxWValue(asDouble);
+}
+
+// Every query that may hold a statement, for the session to detach.
+std::set<kxQuery*>& LiveQueries()
+{
+    // Never destroyed: a query may go after the static objects at exit.
+    static std::set<kxQuery*>* queries = new std::set<kxQuery*>;
+    return *queries;
 }
 
 kxWValue ReadLob(OCI_Lob* lob, unsigned int subtype)
@@ -192,19 +201,64 @@ kxQuery::kxQuery(kxConnection* connection, OCI_Statement* statement)
         m_statement = nullptr;
         throw e;
     }
-    _describe();
+    {
+        wxMutexLocker lock(HandlesLock());
+        LiveQueries().insert(this);
+    }
+    try {
+        _describe();
+    } catch (...) {
+        Unregister();
+        m_statement = nullptr;
+        throw;
+    }
 }
 
 kxQuery::~kxQuery()
 {
-    FreeStatement();
+    wxMutexLocker lock(HandlesLock());
+    LiveQueries().erase(this);
+    ReleaseStatement();
+}
+
+wxMutex& kxQuery::HandlesLock()
+{
+    static wxMutex* lock = new wxMutex;
+    return *lock;
+}
+
+void kxQuery::DetachAll(const kxConnection* connection, bool forget)
+{
+    for (kxQuery* q : LiveQueries()) {
+        if (connection && q->m_connection != connection)
+            continue;
+        if (q->m_statement) {
+            q->ReleaseStatement();
+            q->m_detached = true;
+        }
+        if (forget)
+            q->m_connection = nullptr;
+    }
+}
+
+void kxQuery::Unregister()
+{
+    wxMutexLocker lock(HandlesLock());
+    LiveQueries().erase(this);
 }
 
 void kxQuery::FreeStatement()
 {
+    wxMutexLocker lock(HandlesLock());
+    ReleaseStatement();
+}
+
+void kxQuery::ReleaseStatement()
+{
     if (m_statement) {
-        if (m_resultset)
-            m_rowsFetched = OCI_GetRowCount(m_resultset);
+        // The counts stay readable after the statement is gone.
+        m_rowsFetched =
+            m_resultset ? OCI_GetRowCount(m_resultset) : OCI_GetAffectedRows(m_statement);
         OCI_StatementFree(m_statement);
         m_statement = nullptr;
         m_resultset = nullptr;
@@ -246,8 +300,17 @@ void kxQuery::Create(const wxString& sql, kxValueList& values)
     }
 
     try {
-        m_statement = OCI_StatementCreate(m_connection->GetHandle());
-        check_err_post(m_statement != nullptr);
+        {
+            // The session must not be released between taking its handle
+            // and registering the statement made on it.
+            wxMutexLocker lock(HandlesLock());
+            OCI_Connection* handle = m_connection->GetHandle();
+            if (!handle)
+                throw NotConnectedException();
+            m_statement = OCI_StatementCreate(handle);
+            check_err_post(m_statement != nullptr);
+            LiveQueries().insert(this);
+        }
         OCI_SetFetchSize(m_statement, m_fetchSize > 0 ? m_fetchSize : 1);
         OCI_SetLongMaxSize(m_statement, kLongMaxSize);
 
@@ -276,7 +339,9 @@ void kxQuery::Create(const wxString& sql, kxValueList& values)
     } catch (...) {
         // The caller never gets the query, so its statement goes now; the
         // error already holds its own record of the statement.
-        FreeStatement();
+        wxMutexLocker lock(HandlesLock());
+        LiveQueries().erase(this);
+        ReleaseStatement();
         throw;
     }
 }
@@ -563,6 +628,8 @@ unsigned int kxQuery::rowsProcessed()
 
 bool kxQuery::eof()
 {
+    if (m_detached)
+        throw NotConnectedException();
     m_column = 0;
     if (m_prefetched) {
         m_prefetched = false;
@@ -581,6 +648,8 @@ bool kxQuery::eof()
 
 kxWValue kxQuery::readValue()
 {
+    if (m_detached)
+        throw NotConnectedException();
     const int index = m_column++;
     const unsigned int col = static_cast<unsigned int>(index + 1);
     if (index >= static_cast<int>(m_describe.size()) || !m_resultset)
@@ -620,6 +689,8 @@ kxWValue kxQuery::readValue()
 
 kxWValue* kxQuery::readValue1()
 {
+    if (m_detached)
+        throw NotConnectedException();
     const int index = m_column++;
     const unsigned int col = static_cast<unsigned int>(index + 1);
     if (index >= static_cast<int>(m_describe.size()) || !m_resultset)

@@ -2,6 +2,7 @@
 // One statement run on a session, with its values bound to the typed
 // placeholders of its text; a query's rows are then read as a stream.
 #include <wx/string.h>
+#include <wx/thread.h>
 
 #include <deque>
 #include <string>
@@ -87,7 +88,20 @@ private:
     void check_err_post(bool ok);
     void FreeStatement();
 
+    // The connection frees its client handles while queries on it may live
+    // on (a result grid outlives a disconnect): it detaches them first. The
+    // lock guards every query's statement against the session's release.
+    friend class kxConnection;
+    static wxMutex& HandlesLock();
+    // With HandlesLock held: frees the statements of the live queries of
+    // `connection` (of every session when null); a query that held one then
+    // raises "Not connected". `forget` also clears their session pointer.
+    static void DetachAll(const kxConnection* connection, bool forget);
+    void ReleaseStatement();
+    void Unregister();
+
     // Texts bound for char placeholders; they must outlive the execution.
     std::deque<std::wstring> m_boundTexts;
     unsigned int m_rowsFetched = 0;
+    bool m_detached = false;
 };
