@@ -59,7 +59,7 @@ void DiffTextCtrl::InitOptions()
 
 void DiffTextCtrl::InitHil()
 {
-    editor::ApplySqlHighlighting(*this, [this] { editor::ApplyPreprocessorStyling(*this); }, true);
+    editor::ApplySqlHighlighting(*this, [this] { editor::ApplyPreprocessorStyling(*this); });
 }
 
 // The control counts a marker added twice as two, so one removal would

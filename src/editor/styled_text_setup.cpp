@@ -50,8 +50,7 @@ void ApplyPreprocessorStyling(wxStyledTextCtrl& ctrl)
                      Options::GetBoolOption("Styling.WithinPreprocessor") ? "1" : "0");
 }
 
-void ApplySqlHighlighting(wxStyledTextCtrl& ctrl, const std::function<void()>& lexerProperties,
-                          bool linuxFacesInGlobalStyles)
+void ApplySqlHighlighting(wxStyledTextCtrl& ctrl, const std::function<void()>& lexerProperties)
 {
     const wxString prefix = "SQL";
     ctrl.StyleClearAll();
@@ -72,7 +71,7 @@ void ApplySqlHighlighting(wxStyledTextCtrl& ctrl, const std::function<void()>& l
     };
     for (const auto& g : globals) {
         const wxString spec = Options::GetOption(g.key);
-        ctrl.StyleSetSpec(g.style, linuxFacesInGlobalStyles ? LinuxStyleSpec(spec) : spec);
+        ctrl.StyleSetSpec(g.style, LinuxStyleSpec(spec));
     }
 
     for (int set = 2; set <= 9; ++set)

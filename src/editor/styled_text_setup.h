@@ -18,10 +18,7 @@ void ApplyPreprocessorStyling(wxStyledTextCtrl& ctrl);
 // Clears the styles, then chooses the lexer named by "SQL.Highlighter" and
 // applies the SQL keyword sets and styles. `lexerProperties` runs right
 // after the lexer is chosen, as a new lexer starts from its own property
-// defaults. `linuxFacesInGlobalStyles` substitutes Linux faces in the six
-// global styles too (the per-style specs always get them); the SQL editor
-// applies the global styles as written.
-void ApplySqlHighlighting(wxStyledTextCtrl& ctrl, const std::function<void()>& lexerProperties,
-                          bool linuxFacesInGlobalStyles);
+// defaults. Mac font faces in any style spec become their Linux equivalents.
+void ApplySqlHighlighting(wxStyledTextCtrl& ctrl, const std::function<void()>& lexerProperties);
 
 }  // namespace editor

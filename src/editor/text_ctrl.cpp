@@ -240,7 +240,7 @@ void TextCtrl::SetupMarginsAndMarkers()
 void TextCtrl::SetupHighlighter()
 {
     // A new lexer starts from its own defaults; hand it the properties again.
-    editor::ApplySqlHighlighting(*this, [this] { ApplyLexerProperties(); }, false);
+    editor::ApplySqlHighlighting(*this, [this] { ApplyLexerProperties(); });
 }
 
 // ---- markers ----------------------------------------------------------------
