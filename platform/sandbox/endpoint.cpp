@@ -401,8 +401,10 @@ bool ChangePassword(const std::string& connect_string, const std::string& user,
         err = OracleError::Make(988, "missing or invalid password(s)");
         return false;
     }
-    const char* params[] = {login.c_str(), new_password.c_str()};
-    PGresult* r = PQexecParams(conn, "SELECT \"SYS\".set_password($1, $2)", 2, nullptr, params,
+    // The same server check as ALTER USER ... REPLACE, though the login has
+    // already proved the old password.
+    const char* params[] = {login.c_str(), new_password.c_str(), old_password.c_str()};
+    PGresult* r = PQexecParams(conn, "SELECT \"SYS\".change_password($1, $2, $3)", 3, nullptr, params,
                                nullptr, nullptr, 0);
     bool ok = PQresultStatus(r) == PGRES_TUPLES_OK;
     if (!ok)

@@ -1118,19 +1118,30 @@ bool Special(const Toks& t, const std::vector<int>& s, Translation& tr, SessionS
     if ((U(0) == "CREATE" || U(0) == "ALTER") && U(1) == "USER" && s.size() >= 3) {
         std::string user = name(2);
         tr.type = U(0) == "CREATE" ? StatementType::Create : StatementType::Alter;
-        std::string pw;
-        bool expire = false;
+        // Passwords keep the case they are typed in.
+        auto password = [&](size_t k) { return t[s[k]].k == K::Ident ? t[s[k]].text : name(k); };
+        std::string pw, old_pw;
+        bool identified = false, replace = false, expire = false;
         for (size_t k = 3; k < s.size(); ++k) {
-            // Passwords keep the case they are typed in.
-            if (U(k) == "IDENTIFIED" && U(k + 1) == "BY" && k + 2 < s.size())
-                pw = t[s[k + 2]].k == K::Ident ? t[s[k + 2]].text : name(k + 2);
-            if (U(k) == "PASSWORD" && U(k + 1) == "EXPIRE")
+            if (U(k) == "IDENTIFIED" && U(k + 1) == "BY" && k + 2 < s.size()) {
+                identified = true;
+                pw = password(k + 2);
+                k += 2;
+            } else if (U(k) == "REPLACE" && k + 1 < s.size()) {
+                replace = true;
+                old_pw = password(k + 1);
+                k += 1;
+            } else if (U(k) == "PASSWORD" && U(k + 1) == "EXPIRE") {
                 expire = true;
+            }
         }
         std::string sql;
         if (U(0) == "CREATE")
             sql = "SELECT \"SYS\".create_user(" + SqlLiteral(user) + ", " + SqlLiteral(pw) + ")";
-        else if (!pw.empty())
+        else if (identified && replace)
+            sql = "SELECT \"SYS\".change_password(" + SqlLiteral(user) + ", " + SqlLiteral(pw) + ", " +
+                  SqlLiteral(old_pw) + ")";
+        else if (identified)
             sql = "SELECT \"SYS\".set_password(" + SqlLiteral(user) + ", " + SqlLiteral(pw) + ")";
         if (expire)
             sql += std::string(sql.empty() ? "SELECT " : ", ") + "\"SYS\".expire_password(" + SqlLiteral(user) + ")";

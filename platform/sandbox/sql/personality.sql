@@ -246,8 +246,10 @@ BEGIN
   DELETE FROM "SYS".sandbox_synonyms WHERE owner = uname;
 END $$;
 
+-- The password functions do not log the statement that called them when they
+-- fail: it holds passwords in the clear.
 CREATE OR REPLACE FUNCTION "SYS".set_password(uname text, pw text) RETURNS void
-LANGUAGE plpgsql SECURITY DEFINER SET search_path = pg_catalog AS $$
+LANGUAGE plpgsql SECURITY DEFINER SET search_path = pg_catalog SET log_min_error_statement = panic AS $$
 BEGIN
   IF uname <> session_user AND NOT "SYS".is_dba() THEN
     RAISE EXCEPTION 'ORA-01031: insufficient privileges' USING ERRCODE = '42501';
@@ -255,8 +257,105 @@ BEGIN
   IF NOT EXISTS (SELECT FROM pg_roles WHERE rolname = uname AND rolcanlogin) THEN
     RAISE EXCEPTION 'ORA-01918: user ''%'' does not exist', uname USING ERRCODE = '42704';
   END IF;
+  IF coalesce(pw, '') = '' THEN
+    RAISE EXCEPTION 'ORA-00988: missing or invalid password(s)' USING ERRCODE = '28P01';
+  END IF;
   EXECUTE format('ALTER ROLE %I PASSWORD %L', uname, pw);
   UPDATE "SYS".sandbox_users SET expired = false WHERE username = uname;
+END $$;
+
+-- HMAC-SHA-256 key pad: the key made 64 bytes long, each byte xor `pad`.
+CREATE OR REPLACE FUNCTION "SYS".hmac_pad(k bytea, pad int) RETURNS bytea
+LANGUAGE plpgsql IMMUTABLE STRICT SET search_path = pg_catalog AS $$
+DECLARE
+  out bytea;
+BEGIN
+  IF length(k) > 64 THEN
+    k := sha256(k);
+  END IF;
+  out := k || decode(repeat('00', 64 - length(k)), 'hex');
+  FOR i IN 0..63 LOOP
+    out := set_byte(out, i, get_byte(out, i) # pad);
+  END LOOP;
+  RETURN out;
+END $$;
+
+-- Whether `pw` (bytes) is the password of a SCRAM-SHA-256 verifier as the
+-- server stores it: SCRAM-SHA-256$iterations:salt$StoredKey:ServerKey.
+CREATE OR REPLACE FUNCTION "SYS".scram_matches(pw bytea, verifier text) RETURNS boolean
+LANGUAGE plpgsql IMMUTABLE STRICT SET search_path = pg_catalog AS $$
+DECLARE
+  parts text[] := regexp_match(verifier, '^SCRAM-SHA-256\$([0-9]+):([^$]+)\$([^:]+):(.+)$');
+  ikey bytea := "SYS".hmac_pad(pw, 54);
+  okey bytea := "SYS".hmac_pad(pw, 92);
+  u bytea;
+  acc bit(256);
+  salted bytea := '\x'::bytea;
+BEGIN
+  IF parts IS NULL THEN
+    RETURN false;
+  END IF;
+  -- SaltedPassword = PBKDF2-HMAC-SHA-256(password, salt, iterations); the
+  -- HMAC key is the password in every round, so its pads are made once.
+  u := sha256(okey || sha256(ikey || decode(parts[2], 'base64') || '\x00000001'::bytea));
+  acc := ('x' || encode(u, 'hex'))::bit(256);
+  FOR i IN 2..parts[1]::int LOOP
+    u := sha256(okey || sha256(ikey || u));
+    acc := acc # ('x' || encode(u, 'hex'))::bit(256);
+  END LOOP;
+  FOR i IN 0..31 LOOP
+    salted := salted || set_byte('\x00'::bytea, 0, substring(acc FROM i * 8 + 1 FOR 8)::int);
+  END LOOP;
+  -- StoredKey = SHA-256(HMAC(SaltedPassword, "Client Key"))
+  RETURN sha256(sha256("SYS".hmac_pad(salted, 92) ||
+                       sha256("SYS".hmac_pad(salted, 54) || convert_to('Client Key', 'UTF8'))))
+         = decode(parts[3], 'base64');
+END $$;
+
+-- Whether `pw` is the current password of login role `uname`. The client
+-- prepares a non-ASCII password (SASLprep) before hashing it, or sends it
+-- unchanged when that fails; both forms are tried.
+CREATE OR REPLACE FUNCTION "SYS".password_matches(uname text, pw text) RETURNS boolean
+LANGUAGE plpgsql STABLE SECURITY DEFINER SET search_path = pg_catalog AS $$
+DECLARE
+  verifier text;
+  prepared text := pw;
+BEGIN
+  SELECT rolpassword INTO verifier FROM pg_authid WHERE rolname = uname AND rolcanlogin;
+  IF verifier IS NULL OR coalesce(pw, '') = '' THEN
+    RETURN false;
+  END IF;
+  IF verifier LIKE 'md5%' THEN
+    RETURN verifier = 'md5' || md5(pw || uname);
+  END IF;
+  IF pw ~ '[^\x01-\x7f]' THEN
+    BEGIN
+      prepared := normalize(regexp_replace(regexp_replace(pw,
+          '[\u00ad\u034f\u1806\u180b-\u180d\u200b-\u200d\u2060\ufe00-\ufe0f\ufeff]', '', 'g'),
+          '[\u00a0\u1680\u2000-\u200a\u202f\u205f\u3000]', ' ', 'g'), NFKC);
+    EXCEPTION WHEN OTHERS THEN
+      prepared := pw;
+    END;
+  END IF;
+  RETURN "SYS".scram_matches(convert_to(prepared, 'UTF8'), verifier)
+      OR (prepared <> pw AND "SYS".scram_matches(convert_to(pw, 'UTF8'), verifier));
+END $$;
+
+-- ALTER USER ... IDENTIFIED BY ... REPLACE old: the old password must be right,
+-- whoever asks.
+CREATE OR REPLACE FUNCTION "SYS".change_password(uname text, pw text, old_pw text) RETURNS void
+LANGUAGE plpgsql SECURITY DEFINER SET search_path = pg_catalog SET log_min_error_statement = panic AS $$
+BEGIN
+  IF uname <> session_user AND NOT "SYS".is_dba() THEN
+    RAISE EXCEPTION 'ORA-01031: insufficient privileges' USING ERRCODE = '42501';
+  END IF;
+  IF NOT EXISTS (SELECT FROM pg_roles WHERE rolname = uname AND rolcanlogin) THEN
+    RAISE EXCEPTION 'ORA-01918: user ''%'' does not exist', uname USING ERRCODE = '42704';
+  END IF;
+  IF NOT "SYS".password_matches(uname, old_pw) THEN
+    RAISE EXCEPTION 'ORA-28008: invalid old password' USING ERRCODE = '28P01';
+  END IF;
+  PERFORM "SYS".set_password(uname, pw);
 END $$;
 
 CREATE OR REPLACE FUNCTION "SYS".expire_password(uname text) RETURNS void
@@ -275,7 +374,7 @@ LANGUAGE sql STABLE SECURITY DEFINER SET search_path = pg_catalog AS $$
 $$;
 
 REVOKE ALL ON FUNCTION "SYS".create_user(text, text), "SYS".drop_user(text, boolean),
-  "SYS".expire_password(text) FROM PUBLIC;
+  "SYS".expire_password(text), "SYS".password_matches(text, text) FROM PUBLIC;
 GRANT EXECUTE ON FUNCTION "SYS".create_user(text, text), "SYS".drop_user(text, boolean),
   "SYS".expire_password(text) TO "DBA";
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <libpq-fe.h>
 
+#include "db_session.h"
 #include "sandbox/endpoint.h"
 #include "sandbox/test_access.h"
 
@@ -86,6 +87,53 @@ TEST(SandboxConnect, ExpiredPasswordRefusesUntilChanged)
     EXPECT_TRUE(sandbox::ChangePassword(cs, "VZ_EXPIRY", "first", "second", err)) << err.message;
     EXPECT_EQ(LoginCode(cs, "VZ_EXPIRY", "second"), 0);
     EXPECT_EQ(LoginCode(cs, "VZ_EXPIRY", "first"), 1017);
+}
+
+TEST(SandboxConnect, AlterUserReplaceChecksTheOldPassword)
+{
+    std::string cs = sandbox::test::ConnectString();
+    std::string first = sbtest::FreshUser("VZ_REPLACE");
+    auto alter = [&](sbtest::Session& s, const std::string& sql) {
+        sbtest::Result r = s.Run(sql);
+        return r.error;
+    };
+    {
+        sbtest::Session own("VZ_REPLACE", first);
+        ASSERT_TRUE(own.ok()) << own.login_error().message;
+        OracleError e = alter(own, "ALTER USER vz_replace IDENTIFIED BY \"Sec-2\" REPLACE \"not-it\"");
+        EXPECT_EQ(e.code, 28008);
+        EXPECT_EQ(e.message, "ORA-28008: invalid old password");
+        EXPECT_EQ(LoginCode(cs, "VZ_REPLACE", first), 0);
+        EXPECT_EQ(LoginCode(cs, "VZ_REPLACE", "Sec-2"), 1017);
+
+        // Case counts, unquoted words too; non-ASCII passwords are checked alike.
+        EXPECT_EQ(alter(own, "ALTER USER vz_replace IDENTIFIED BY Sec2 REPLACE " + first).code, 0);
+        EXPECT_EQ(alter(own, "alter user vz_replace identified by \"Grüße\" replace sec2").code, 28008);
+        EXPECT_EQ(alter(own, "ALTER USER vz_replace IDENTIFIED BY \"Grüße\" REPLACE Sec2").code, 0);
+        EXPECT_EQ(LoginCode(cs, "VZ_REPLACE", "Grüße"), 0);
+        EXPECT_EQ(alter(own, "ALTER USER vz_replace IDENTIFIED BY \"\" REPLACE \"Grüße\"").code, 988);
+        EXPECT_EQ(alter(own, "ALTER USER vz_replace IDENTIFIED BY Sec3 REPLACE \"Grüße\"").code, 0);
+    }
+    EXPECT_EQ(LoginCode(cs, "VZ_REPLACE", "Sec3"), 0);
+    EXPECT_EQ(LoginCode(cs, "VZ_REPLACE", "Sec2"), 1017);
+
+    // A DBA: REPLACE is checked for another user too and clears an expiry;
+    // without REPLACE the password is simply set.
+    sbtest::Session dba("SYSTEM", sandbox::test::SystemPassword());
+    ASSERT_TRUE(dba.ok()) << dba.login_error().message;
+    EXPECT_EQ(alter(dba, "ALTER USER vz_replace PASSWORD EXPIRE").code, 0);
+    EXPECT_EQ(LoginCode(cs, "VZ_REPLACE", "Sec3"), 28001);
+    EXPECT_EQ(alter(dba, "ALTER USER vz_replace IDENTIFIED BY Sec4 REPLACE wrong").code, 28008);
+    EXPECT_EQ(LoginCode(cs, "VZ_REPLACE", "Sec3"), 28001);
+    EXPECT_EQ(alter(dba, "ALTER USER vz_replace IDENTIFIED BY Sec4 REPLACE Sec3").code, 0);
+    EXPECT_EQ(LoginCode(cs, "VZ_REPLACE", "Sec4"), 0);
+    EXPECT_EQ(alter(dba, "ALTER USER vz_replace IDENTIFIED BY Sec5").code, 0);
+    EXPECT_EQ(LoginCode(cs, "VZ_REPLACE", "Sec5"), 0);
+
+    // The library call goes through the same server check.
+    OracleError err;
+    EXPECT_TRUE(sandbox::ChangePassword(cs, "VZ_REPLACE", "Sec5", "Sec6", err)) << err.message;
+    EXPECT_EQ(LoginCode(cs, "VZ_REPLACE", "Sec6"), 0);
 }
 
 TEST(SandboxConnect, SysdbaNeedsTheDbaRole)
