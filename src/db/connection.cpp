@@ -564,7 +564,9 @@ void kxConnection::ChangeNlsDateFormat()
     const wxString sql =
         wxString::Format(_("ALTER SESSION SET NLS_DATE_FORMAT = '%s'"), DateFormat());
     OCI_Statement* stmt = GetStatement();
-    if (!stmt || !OCI_ExecuteStmt(stmt, sql.wc_str()))
+    if (!stmt)
+        throw NotConnectedException();
+    if (!OCI_ExecuteStmt(stmt, sql.wc_str()))
         ThrowException();
 }
 

@@ -88,6 +88,23 @@ TEST(QueryDetachDbTest, AQueryOutlivesTheEndOfItsSession)
     }
 }
 
+TEST(QueryDetachDbTest, ACursorOfABlockOutlivesItsSession)
+{
+    auto c = dbtest::ConnectScott();
+    c->parse("begin open :o_C for select empno from emp order by empno; end;");
+    std::vector<t_ListOut> outs(1);
+    outs[0].name = "C";
+    outs[0].mode = "OUT";
+    outs[0].type = 16;
+    c->execute(outs);
+    ASSERT_NE(outs[0].value.statement, nullptr);
+    kxQuery q(c.get(), outs[0].value.statement);
+    ASSERT_FALSE(q.eof());
+    EXPECT_EQ(q.readValue().toInt(), 7369);
+    c->Disconnect();
+    ExpectNotConnected([&] { q.eof(); }, "eof");
+}
+
 TEST(QueryDetachDbTest, ADisconnectedSessionRefusesStatements)
 {
     auto c = dbtest::ConnectScott();
