@@ -47,11 +47,7 @@ double ParseNumber(std::string_view text)
         if (digits)
             return static_cast<double>(i ? -v : v);
     }
-    char buf[80];
-    size_t n = text.size() < sizeof buf - 1 ? text.size() : sizeof buf - 1;
-    std::memcpy(buf, text.data(), n);
-    buf[n] = '\0';
-    return std::strtod(buf, nullptr);
+    return ParseDouble(text);
 }
 
 bool IsRaw(const ColumnDesc& d)

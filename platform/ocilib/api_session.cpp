@@ -396,15 +396,6 @@ bool OCI_Prepare(OCI_Statement* stmt, const wchar_t* sql)
 
 namespace {
 
-std::string DoubleText(double v)
-{
-    if (std::isnan(v) || std::isinf(v))
-        return std::isnan(v) ? "NaN" : (v > 0 ? "Infinity" : "-Infinity");
-    char buf[40];
-    std::snprintf(buf, sizeof buf, "%.17g", v);
-    return buf;
-}
-
 bool ValueOf(const OCI_Bind& b, ocilib::BindValue& v)
 {
     v = ocilib::BindValue();
@@ -419,7 +410,7 @@ bool ValueOf(const OCI_Bind& b, ocilib::BindValue& v)
         v.type = OCI_CDT_NUMERIC;
         v.null = b.null || !b.data;
         if (!v.null)
-            v.text = DoubleText(*static_cast<double*>(b.data));
+            v.text = ocilib::DoubleText(*static_cast<double*>(b.data));
         break;
     case BindKind::String: {
         v.type = OCI_CDT_TEXT;
@@ -503,11 +494,11 @@ void WriteBack(OCI_Statement* stmt, OCI_Bind* b, const ocilib::RowBatch& batch, 
     switch (b->kind) {
     case BindKind::Int:
         if (b->data)
-            *static_cast<int*>(b->data) = null ? 0 : static_cast<int>(std::strtod(std::string(text).c_str(), nullptr));
+            *static_cast<int*>(b->data) = ocilib::CellInt(desc, null, text);
         break;
     case BindKind::Double:
         if (b->data)
-            *static_cast<double*>(b->data) = null ? 0 : std::strtod(std::string(text).c_str(), nullptr);
+            *static_cast<double*>(b->data) = null ? 0 : ocilib::ParseDouble(text);
         break;
     case BindKind::String: {
         auto* buf = static_cast<wchar_t*>(b->data);

@@ -1,6 +1,9 @@
 #include "ocilib/text.h"
 
+#include <charconv>
+#include <cmath>
 #include <cwchar>
+#include <limits>
 
 namespace ocilib {
 
@@ -91,6 +94,38 @@ std::string NumberText(std::string_view d)
     if (s.empty() || s == "-" || s == "-0")
         return "0";
     return s;
+}
+
+std::string DoubleText(double v)
+{
+    if (std::isnan(v))
+        return "NaN";
+    if (std::isinf(v))
+        return v > 0 ? "Infinity" : "-Infinity";
+    char buf[32];
+    auto [end, ec] = std::to_chars(buf, buf + sizeof buf, v);
+    return ec == std::errc() ? std::string(buf, end) : std::string("0");
+}
+
+double ParseDouble(std::string_view text)
+{
+    while (!text.empty() && (text.front() == ' ' || text.front() == '+'))
+        text.remove_prefix(1);
+    while (!text.empty() && text.back() == ' ')
+        text.remove_suffix(1);
+    double v = 0;
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
+    if (ec == std::errc::result_out_of_range) {
+        // Beyond a double: infinity, or zero for a tiny magnitude.
+        bool negative = !text.empty() && text.front() == '-';
+        size_t e = text.find_first_of("eE");
+        bool tiny = e != std::string_view::npos ? text.substr(e + 1, 1) == "-"
+                                                : text.find_first_of("123456789") > text.find('.');
+        if (tiny)
+            return negative ? -0.0 : 0.0;
+        return negative ? -std::numeric_limits<double>::infinity() : std::numeric_limits<double>::infinity();
+    }
+    return ec == std::errc() && end == text.data() + text.size() ? v : 0.0;
 }
 
 std::wstring HexText(std::string_view bytes)

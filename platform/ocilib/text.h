@@ -13,6 +13,16 @@ std::string Narrow(const wchar_t* wide);  // null gives ""
 // "1234.500" -> "1234.5", "-0.50" -> "-0.5", "3.00" -> "3", "1e+20" stays.
 std::string NumberText(std::string_view decimal);
 
+// A double as the shortest text that reads back as the same double ("19.99",
+// "1e-07", "-0"); "NaN", "Infinity", "-Infinity" as the server writes them.
+// Never depends on the locale's decimal separator.
+std::string DoubleText(double v);
+
+// A number as the server writes it, of any length ("19.99", "1e-07",
+// "-Infinity", a 130-digit numeric); 0 for text that is no number. Never
+// depends on the locale's decimal separator.
+double ParseDouble(std::string_view text);
+
 // Upper-case hexadecimal, two digits per byte.
 std::wstring HexText(std::string_view bytes);
 

@@ -529,3 +529,64 @@ TEST_F(Values, StoredFunctionsAndProceduresCalledFromABlock)
     EXPECT_EQ(Scalar(con_, L"SELECT COUNT(*) FROM T_VAL"), L"1");
     OCI_StatementFree(st);
 }
+
+namespace {
+
+// Doubles bound through the client reach the server as the decimal they
+// stand for: a NUMBER column shows 19.99, not 19.989999999999998, and both a
+// NUMBER and a BINARY_DOUBLE column read back the very same double.
+TEST_F(Values, BoundDoublesKeepTheirValueAndShowTheirShortText)
+{
+    ASSERT_TRUE(Exec(con_, L"CREATE TABLE T_DBL (ID NUMBER(4), N NUMBER, F BINARY_DOUBLE)"));
+    struct Case {
+        double v;
+        std::wstring number_text;  // as the NUMBER column shows it
+        std::wstring double_text;  // as the BINARY_DOUBLE column shows it
+    } cases[] = {
+        {19.99, L"19.99", L"19.99"},
+        {0.1, L"0.1", L"0.1"},
+        {0.1 + 0.2, L"0.30000000000000004", L"0.30000000000000004"},
+        {1e-7, L"0.0000001", L"1e-07"},
+        {123456789012345678.0, L"123456789012345680", L"1.2345678901234568e+17"},
+        {-0.0, L"0", L"-0"},
+        {-1234.5, L"-1234.5", L"-1234.5"},
+        {1e125, L"1" + std::wstring(125, L'0'), L"1e+125"},
+        {1.5e-100, L"0." + std::wstring(99, L'0') + L"15", L"1.5e-100"},
+    };
+    OCI_Statement* st = OCI_StatementCreate(con_);
+    int id = 0;
+    double value = 0;
+    ASSERT_TRUE(OCI_Prepare(st, L"INSERT INTO T_DBL (ID, N, F) VALUES (:id, :v, :v)"));
+    ASSERT_TRUE(OCI_BindInt(st, L":id", &id));
+    ASSERT_TRUE(OCI_BindDouble(st, L":v", &value));
+    ASSERT_TRUE(OCI_BindDouble(st, L":v", &value));
+    for (const auto& c : cases) {
+        value = c.v;
+        ++id;
+        ASSERT_TRUE(OCI_Execute(st)) << LastError();
+    }
+    ASSERT_TRUE(OCI_ExecuteStmt(st, L"SELECT ID, N, F FROM T_DBL ORDER BY ID"));
+    OCI_Resultset* rs = OCI_GetResultset(st);
+    for (const auto& c : cases) {
+        ASSERT_TRUE(OCI_FetchNext(rs));
+        const wchar_t* n = OCI_GetString(rs, 2);
+        const wchar_t* f = OCI_GetString(rs, 3);
+        EXPECT_EQ(std::wstring(n ? n : L"<null>"), c.number_text);
+        EXPECT_EQ(std::wstring(f ? f : L"<null>"), c.double_text);
+        EXPECT_EQ(OCI_GetDouble(rs, 2), c.v) << ocilib::Narrow(c.double_text);
+        EXPECT_EQ(OCI_GetDouble(rs, 3), c.v) << ocilib::Narrow(c.double_text);
+    }
+    EXPECT_FALSE(OCI_FetchNext(rs));
+
+    // An out double comes back exact too.
+    double out = 0;
+    value = 0.1 + 0.2;
+    ASSERT_TRUE(OCI_Prepare(st, L"BEGIN :o := :v; END;"));
+    ASSERT_TRUE(OCI_BindDouble(st, L":v", &value));
+    ASSERT_TRUE(OCI_BindDouble(st, L":o", &out));
+    ASSERT_TRUE(OCI_Execute(st)) << LastError();
+    EXPECT_EQ(out, value);
+    OCI_StatementFree(st);
+}
+
+}  // namespace

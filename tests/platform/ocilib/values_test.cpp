@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstring>
 #include <cwchar>
+#include <limits>
 #include <string>
 #include <thread>
 #include <utility>
@@ -74,6 +77,42 @@ TEST(Text, NumbersAsOracleWritesThem)
     for (const auto& c : cases)
         EXPECT_EQ(ocilib::NumberText(c.in), c.out) << c.in;
     EXPECT_EQ(ocilib::HexText(std::string("\x0A\xFF", 2)), L"0AFF");
+}
+
+TEST(Text, DoublesTravelAsTheirShortestExactText)
+{
+    struct Case {
+        double v;
+        const char* text;
+    } cases[] = {{19.99, "19.99"},
+                 {0.1, "0.1"},
+                 {0.1 + 0.2, "0.30000000000000004"},
+                 {1e-7, "1e-07"},
+                 {123456789012345678.0, "123456789012345680"},
+                 {-0.0, "-0"},
+                 {-2.5, "-2.5"},
+                 {1e300, "1e+300"},
+                 {1.7976931348623157e308, "1.7976931348623157e+308"},
+                 {5e-324, "5e-324"},
+                 {2.2250738585072014e-308, "2.2250738585072014e-308"}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(ocilib::DoubleText(c.v), c.text);
+        double back = ocilib::ParseDouble(c.text);
+        EXPECT_EQ(std::memcmp(&back, &c.v, sizeof back), 0) << c.text;
+    }
+    EXPECT_EQ(ocilib::DoubleText(std::numeric_limits<double>::quiet_NaN()), "NaN");
+    EXPECT_EQ(ocilib::DoubleText(-std::numeric_limits<double>::infinity()), "-Infinity");
+
+    // What the server sends back: long decimals, its names for the non-numbers.
+    EXPECT_EQ(ocilib::ParseDouble("1" + std::string(125, '0')), 1e125);
+    EXPECT_EQ(ocilib::ParseDouble("0." + std::string(99, '0') + "15"), 1.5e-100);
+    EXPECT_EQ(ocilib::ParseDouble("-123456789012345680.000"), -123456789012345678.0);
+    EXPECT_EQ(ocilib::ParseDouble("-Infinity"), -std::numeric_limits<double>::infinity());
+    EXPECT_TRUE(std::isnan(ocilib::ParseDouble("NaN")));
+    EXPECT_EQ(ocilib::ParseDouble("1e400"), std::numeric_limits<double>::infinity());
+    EXPECT_EQ(ocilib::ParseDouble("-1e-400"), 0.0);
+    EXPECT_EQ(ocilib::ParseDouble("12abc"), 0.0);
+    EXPECT_EQ(ocilib::ParseDouble(""), 0.0);
 }
 
 TEST(ServerValues, SplitsCompositesAndArrays)
