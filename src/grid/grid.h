@@ -1432,6 +1432,8 @@ private:
     bool MovePage(bool down);
     void DrawResizeLine(int pos, bool row);
     void DoDragResize(const wxPoint& unscrolled, bool row);
+    void FollowRelease(const wxPoint& unscrolled, bool row);
+    void HighlightDragBlock(const wxGridCellCoords& coords, bool command);
 
     class ValidatedRowScope;
 
@@ -1492,3 +1494,7 @@ private:
 #define EVT_GRID_EDITOR_SHOWN(fn) EVT_GRID_CMD_EDITOR_SHOWN(wxID_ANY, fn)
 #define EVT_GRID_EDITOR_HIDDEN(fn) EVT_GRID_CMD_EDITOR_HIDDEN(wxID_ANY, fn)
 #define EVT_GRID_EDITOR_CREATED(fn) EVT_GRID_CMD_EDITOR_CREATED(wxID_ANY, fn)
+
+// The object editors' grid and the grid printout come with the grid.
+#include "grid/ez_grid.h"
+#include "grid/grid_printout.h"

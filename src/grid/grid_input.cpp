@@ -406,6 +406,14 @@ void wxGrid::DoDragResize(const wxPoint& unscrolled, bool row)
     m_dragLastPos = pos;
 }
 
+// The windowing system may fold the last moves of a drag into the release:
+// once a drag has begun, the size follows the point of release.
+void wxGrid::FollowRelease(const wxPoint& unscrolled, bool row)
+{
+    if (m_dragLastPos >= 0)
+        DoDragResize(unscrolled, row);
+}
+
 void wxGrid::DoEndDragResizeRow()
 {
     if (m_dragLastPos < 0 || m_dragRowOrCol < 0)
@@ -482,6 +490,19 @@ void wxGrid::DoEndDragResizeCol()
 // ---------------------------------------------------------------------------
 // Mouse in the cell area
 
+void wxGrid::HighlightDragBlock(const wxGridCellCoords& coords, bool command)
+{
+    if (command) {
+        if (m_selectingKeyboard == wxGridNoCellCoords)
+            m_selectingKeyboard = coords;
+        HighlightBlock(m_selectingKeyboard, coords);
+    } else if (IsSelection()) {
+        HighlightBlock(m_currentCellCoords, coords);
+    } else {
+        HighlightBlock(coords, coords);
+    }
+}
+
 void wxGrid::ProcessGridCellMouseEvent(wxMouseEvent& event)
 {
     int x, y;
@@ -519,15 +540,7 @@ void wxGrid::ProcessGridCellMouseEvent(wxMouseEvent& event)
             SaveEditControlValue();
         }
         if (coords != wxGridNoCellCoords) {
-            if (event.CmdDown()) {
-                if (m_selectingKeyboard == wxGridNoCellCoords)
-                    m_selectingKeyboard = coords;
-                HighlightBlock(m_selectingKeyboard, coords);
-            } else if (IsSelection()) {
-                HighlightBlock(m_currentCellCoords, coords);
-            } else {
-                HighlightBlock(coords, coords);
-            }
+            HighlightDragBlock(coords, event.CmdDown());
             if (!IsVisible(coords))
                 MakeCellVisible(coords);
         }
@@ -539,6 +552,7 @@ void wxGrid::ProcessGridCellMouseEvent(wxMouseEvent& event)
         return;
     }
 
+    const bool wasDragging = m_isDragging;
     m_isDragging = false;
     m_startDragPos = wxDefaultPosition;
 
@@ -591,10 +605,12 @@ void wxGrid::ProcessGridCellMouseEvent(wxMouseEvent& event)
     } else if (event.LeftUp()) {
         if (m_cursorMode == WXGRID_CURSOR_RESIZE_ROW) {
             ChangeCursorMode(WXGRID_CURSOR_SELECT_CELL);
+            FollowRelease(wxPoint(x, y), true);
             DoEndDragResizeRow();
             SendEvent(wxEVT_GRID_ROW_SIZE, m_dragRowOrCol, -1, event);
         } else if (m_cursorMode == WXGRID_CURSOR_RESIZE_COL) {
             ChangeCursorMode(WXGRID_CURSOR_SELECT_CELL);
+            FollowRelease(wxPoint(x, y), false);
             DoEndDragResizeCol();
             SendEvent(wxEVT_GRID_COL_SIZE, -1, m_dragRowOrCol, event);
         } else if (m_cursorMode == WXGRID_CURSOR_SELECT_CELL) {
@@ -617,6 +633,9 @@ void wxGrid::ProcessGridCellMouseEvent(wxMouseEvent& event)
                 m_waitForSlowClick = false;
             } else if (m_selectingTopLeft != wxGridNoCellCoords &&
                        m_selectingBottomRight != wxGridNoCellCoords) {
+                // The last moves of a drag may come folded into the release.
+                if (wasDragging && coords != wxGridNoCellCoords)
+                    HighlightDragBlock(coords, event.CmdDown());
                 if (m_selection)
                     m_selection->SelectBlock(m_selectingTopLeft.GetRow(), m_selectingTopLeft.GetCol(),
                                              m_selectingBottomRight.GetRow(),
@@ -732,6 +751,7 @@ void wxGrid::ProcessRowLabelMouseEvent(wxMouseEvent& event)
         }
     } else if (event.LeftUp()) {
         if (m_cursorMode == WXGRID_CURSOR_RESIZE_ROW) {
+            FollowRelease(wxPoint(0, y), true);
             DoEndDragResizeRow();
             SendEvent(wxEVT_GRID_ROW_SIZE, m_dragRowOrCol, -1, event);
         }
@@ -823,6 +843,7 @@ void wxGrid::ProcessColLabelMouseEvent(wxMouseEvent& event)
         }
     } else if (event.LeftUp()) {
         if (m_cursorMode == WXGRID_CURSOR_RESIZE_COL) {
+            FollowRelease(wxPoint(x, 0), false);
             DoEndDragResizeCol();
             SendEvent(wxEVT_GRID_COL_SIZE, -1, m_dragRowOrCol, event);
         }

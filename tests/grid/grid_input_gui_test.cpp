@@ -258,6 +258,86 @@ TEST_F(InputFixture, KeysMoveTheCursorByCellBlockAndPage)
     EXPECT_FALSE(grid->IsInSelection(6, 1));
 }
 
+TEST_F(InputFixture, DraggingOverCellsSelectsTheBlockOnRelease)
+{
+    grid->SetGridCursor(1, 1);
+    std::vector<wxString> ranges;
+    grid->Bind(wxEVT_GRID_RANGE_SELECT, [&](wxGridRangeSelectEvent& e) {
+        if (e.Selecting())
+            ranges.push_back(wxString::Format("%d,%d-%d,%d", e.GetTopRow(), e.GetLeftCol(),
+                                              e.GetBottomRow(), e.GetRightCol()));
+        e.Skip();
+    });
+    wxWindow* cells = grid->GetGridWindow();
+    sim.MouseMove(cells->ClientToScreen(CellPoint(1, 1)));
+    Pump(20);
+    sim.MouseDown();
+    Pump(20);
+    // Three pixels change nothing.
+    sim.MouseMove(cells->ClientToScreen(CellPoint(1, 1) + wxPoint(3, 3)));
+    Pump(20);
+    EXPECT_FALSE(grid->IsSelection());
+    for (int row = 1; row <= 3; ++row) {
+        sim.MouseMove(cells->ClientToScreen(CellPoint(row, row + 1)));
+        Pump(20);
+    }
+    EXPECT_TRUE(grid->IsSelection());
+    EXPECT_TRUE(ranges.empty());
+    sim.MouseUp();
+    Pump(60);
+    EXPECT_EQ(ranges, std::vector<wxString>{"1,1-3,4"});
+    EXPECT_TRUE(grid->IsInSelection(3, 4));
+    EXPECT_EQ(grid->GetGridCursor(), wxGridCellCoords(1, 1));
+    EXPECT_FALSE(grid->IsCellEditControlEnabled());
+}
+
+TEST_F(InputFixture, ParentSeesKeysFirstAndReadOnlyGridsMoveOnSpace)
+{
+    grid->SetGridCursor(2, 2);
+    bool swallow = true;
+    int seen = 0;
+    frame->Bind(wxEVT_KEY_DOWN, [&](wxKeyEvent& e) {
+        ++seen;
+        if (!swallow)
+            e.Skip();
+    });
+    Key(WXK_DOWN);
+    EXPECT_EQ(seen, 1);
+    EXPECT_EQ(grid->GetGridCursor(), wxGridCellCoords(2, 2));
+    swallow = false;
+    Key(WXK_DOWN);
+    EXPECT_EQ(seen, 2);
+    EXPECT_EQ(grid->GetGridCursor(), wxGridCellCoords(3, 2));
+
+    grid->EnableEditing(false);
+    Key(WXK_SPACE);
+    EXPECT_EQ(grid->GetGridCursor(), wxGridCellCoords(3, 3));
+    Key(WXK_F2);
+    EXPECT_FALSE(grid->IsCellEditControlEnabled());
+}
+
+TEST_F(InputFixture, AnOpenEditorSurvivesAColumnResize)
+{
+    grid->SetGridCursor(0, 1);
+    Key('q');
+    ASSERT_TRUE(grid->IsCellEditControlEnabled());
+    wxWindow* colLabels = grid->GetGridColLabelWindow();
+    wxPoint edge(grid->GetColRight(1) - 1, 10);
+    sim.MouseMove(colLabels->ClientToScreen(edge));
+    Pump(30);
+    sim.MouseDown();
+    Pump(20);
+    sim.MouseMove(colLabels->ClientToScreen(edge + wxPoint(40, 0)));
+    Pump(30);
+    sim.MouseUp();
+    Pump(60);
+    EXPECT_GT(grid->GetColSize(1), 100);
+    EXPECT_TRUE(grid->IsCellEditControlEnabled());
+    EXPECT_TRUE(grid->IsCellEditControlShown());
+    EXPECT_EQ(grid->GetCellValue(0, 1), "q");
+    EXPECT_GE(EditorText()->GetSize().GetWidth(), grid->GetColSize(1) - 4);
+}
+
 TEST_F(InputFixture, TypingEditsTheCellAndEscapeOrAVetoRestoresIt)
 {
     grid->SetGridCursor(4, 1);
@@ -325,7 +405,7 @@ TEST_F(InputFixture, DraggingAnEdgeBelowTheMinimumGivesTheMinimum)
         for (int step = 1; step <= 4; ++step) {
             wxPoint p = d.edge + (d.to - d.edge) * step / 4;
             sim.MouseMove(d.win->ClientToScreen(p));
-            Pump(20);
+            Pump(30);
         }
         sim.MouseUp();
         Pump(60);
