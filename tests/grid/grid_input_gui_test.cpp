@@ -472,10 +472,20 @@ TEST(EzGridWindow, OneClickOpensTheEditorAndTellsItThePoint)
     EXPECT_NEAR(point[0], screen.x, 1);
     EXPECT_NEAR(point[1], screen.y, 1);
 
+    // A click on a selected cell of the first column leaves the grid
+    // without selection; the taken selection object goes with the grid.
+    grid->DisableCellEditControl();
+    grid->SelectRow(1);
+    click(1, 0);
+    EXPECT_EQ(grid->GetGridCursor(), wxGridCellCoords(1, 0));
+    EXPECT_FALSE(grid->IsSelection());
+    grid->SelectAll();
+    EXPECT_FALSE(grid->IsInSelection(2, 2));
+
     // A vetoed cursor move opens nothing.
     grid->Bind(wxEVT_GRID_SELECT_CELL, [](wxGridEvent& e) { e.Veto(); });
     click(0, 0);
-    EXPECT_EQ(grid->GetGridCursor(), wxGridCellCoords(3, 2));
+    EXPECT_EQ(grid->GetGridCursor(), wxGridCellCoords(1, 0));
     EXPECT_FALSE(grid->IsCellEditControlEnabled());
 
     frame->Destroy();
