@@ -6,6 +6,7 @@
 #include <wx/module.h>
 
 #include <memory>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -17,7 +18,10 @@ namespace {
 struct WxStringHash {
     size_t operator()(const wxString& s) const
     {
-        return std::hash<std::wstring>()(s.ToStdWstring());
+        // Hashes the string's own buffer: a converted copy per look-up
+        // costs an allocation for every cell painted.
+        return std::hash<std::basic_string_view<wxStringCharType>>()(
+            std::basic_string_view<wxStringCharType>(s.wx_str(), s.wx_str() ? s.length() : 0));
     }
 };
 

@@ -23,8 +23,14 @@ void wxGridCellRenderer::Draw(wxGrid& grid, wxGridCellAttr& attr, wxDC& dc, cons
                   : wxSystemSettings::GetColour(wxSYS_COLOUR_BTNSHADOW);
     else
         clr = attr.GetBackgroundColour();
-    dc.SetBrush(wxBrush(clr, wxBRUSHSTYLE_SOLID));
-    dc.SetPen(*wxTRANSPARENT_PEN);
+    // Neighbouring cells mostly share their background: setting an equal
+    // brush or pen again still makes the drawing context build a new one.
+    const wxBrush& brush = dc.GetBrush();
+    if (!brush.IsOk() || brush.GetStyle() != wxBRUSHSTYLE_SOLID || brush.GetColour() != clr)
+        dc.SetBrush(wxBrush(clr, wxBRUSHSTYLE_SOLID));
+    const wxPen& pen = dc.GetPen();
+    if (!pen.IsOk() || pen.GetStyle() != wxPENSTYLE_TRANSPARENT)
+        dc.SetPen(*wxTRANSPARENT_PEN);
     dc.DrawRectangle(rect);
 }
 
