@@ -8,7 +8,7 @@
 # vz_tests(<name> [DEPS <target>...])
 #   Test files in the calling folder, grouped into executables by suffix:
 #     *_test.cpp        test_<name>          no display, no database
-#     *_gui_test.cpp    test_<name>_gui      runs against the Xvfb fixture
+#     *_gui_test.cpp    test_<name>_gui      runs on an Xvfb server of its own
 #     *_db_test.cpp     test_<name>_db       runs against the sandbox fixture
 #     *_dbgui_test.cpp  test_<name>_dbgui    both
 #   Window tests get main from vz_test_gui_main (a toolkit app is created),
@@ -63,7 +63,7 @@ function(vz_add_test_exe exe kind deps sources)
   if(kind MATCHES "gui")
     target_link_libraries(${exe} PRIVATE vz_test_gui_main)
     vz_use_pch(${exe})
-    set(cmd ${CMAKE_SOURCE_DIR}/tests/support/xvfb.sh run ${CMAKE_BINARY_DIR}/xvfb.state $<TARGET_FILE:${exe}>)
+    set(cmd ${CMAKE_SOURCE_DIR}/tests/support/xvfb.sh run $<TARGET_FILE:${exe}>)
   else()
     target_link_libraries(${exe} PRIVATE vz_test_main)
     set(cmd $<TARGET_FILE:${exe}>)
@@ -74,9 +74,6 @@ function(vz_add_test_exe exe kind deps sources)
   set(env ${VZ_TEST_ENV} HOME=${CMAKE_BINARY_DIR}/test-home/${exe})
   file(MAKE_DIRECTORY ${CMAKE_BINARY_DIR}/test-home/${exe})
   set(fixtures "")
-  if(kind MATCHES "gui")
-    list(APPEND fixtures xvfb)
-  endif()
   if(kind MATCHES "db")
     list(APPEND fixtures sandbox)
     list(APPEND env VZ_SANDBOX_STATE=${CMAKE_BINARY_DIR}/sandbox-test)
