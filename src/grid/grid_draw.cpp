@@ -474,38 +474,31 @@ void wxGrid::DrawCornerLabel(wxDC& dc)
 // ---------------------------------------------------------------------------
 // Text
 
-void wxGrid::DrawTextRectangle(wxDC& dc, const wxString& value, const wxRect& rect,
-                               int horizAlign, int vertAlign, int textOrientation)
-{
-    if (value.empty())
-        return;
-    if (value.find(wxT('\n')) == wxString::npos && value.find(wxT('\r')) == wxString::npos) {
-        // One line, the common case: no array to build.
-        wxArrayString lines;
-        lines.Add(value);
-        DrawTextRectangle(dc, lines, rect, horizAlign, vertAlign, textOrientation);
-        return;
-    }
-    wxArrayString lines;
-    StringToLines(value, lines);
-    DrawTextRectangle(dc, lines, rect, horizAlign, vertAlign, textOrientation);
-}
+namespace {
 
-void wxGrid::DrawTextRectangle(wxDC& dc, const wxArrayString& lines, const wxRect& rect,
-                               int horizAlign, int vertAlign, int)
+// Lays out and draws lines of text in a rectangle; `lines` points to
+// `count` lines. A cell's one line is drawn from the cell's own string,
+// without building an array for it.
+void DrawLines(wxDC& dc, const wxString* lines, size_t count, const wxRect& rect,
+               int horizAlign, int vertAlign)
 {
-    if (lines.IsEmpty())
+    if (count == 0)
         return;
 
     long textHeight = 0;
     wxSize sizes[8];
+    int xsFew[8];
     std::vector<wxSize> more;
+    std::vector<int> xsMore;
     wxSize* size = sizes;
-    if (lines.GetCount() > 8) {
-        more.resize(lines.GetCount());
+    int* xs = xsFew;
+    if (count > 8) {
+        more.resize(count);
+        xsMore.resize(count);
         size = more.data();
+        xs = xsMore.data();
     }
-    for (size_t i = 0; i < lines.GetCount(); ++i) {
+    for (size_t i = 0; i < count; ++i) {
         size[i] = text::Extent(dc, lines[i]);
         textHeight += size[i].y;
     }
@@ -521,8 +514,7 @@ void wxGrid::DrawTextRectangle(wxDC& dc, const wxArrayString& lines, const wxRec
     // Clipping costs as much as drawing a short text: set it only when
     // something would reach beyond the rectangle.
     bool fits = y >= rect.y && y + textHeight <= rect.y + rect.height;
-    std::vector<int> xs(lines.GetCount());
-    for (size_t l = 0; l < lines.GetCount(); ++l) {
+    for (size_t l = 0; l < count; ++l) {
         int lineWidth = size[l].x;
         int x;
         if (horizAlign == wxALIGN_RIGHT)
@@ -535,7 +527,7 @@ void wxGrid::DrawTextRectangle(wxDC& dc, const wxArrayString& lines, const wxRec
         if (x < rect.x || x + lineWidth > rect.x + rect.width)
             fits = false;
     }
-    if (lines.GetCount() > 1)
+    if (count > 1)
         fits = false;  // empty lines advance by the character height
 
     // A graphics context saves and restores its clip cheaply; the drawing
@@ -548,7 +540,7 @@ void wxGrid::DrawTextRectangle(wxDC& dc, const wxArrayString& lines, const wxRec
     } else if (!fits) {
         clip.reset(new wxDCClipper(dc, rect));
     }
-    for (size_t l = 0; l < lines.GetCount(); ++l) {
+    for (size_t l = 0; l < count; ++l) {
         const wxString& line = lines[l];
         if (line.empty()) {
             y += text::LineHeight(dc);
@@ -559,6 +551,30 @@ void wxGrid::DrawTextRectangle(wxDC& dc, const wxArrayString& lines, const wxRec
     }
     if (gc)
         gc->PopState();
+}
+
+}  // namespace
+
+void wxGrid::DrawTextRectangle(wxDC& dc, const wxString& value, const wxRect& rect,
+                               int horizAlign, int vertAlign, int)
+{
+    if (value.empty())
+        return;
+    if (value.find(wxT('\n')) == wxString::npos && value.find(wxT('\r')) == wxString::npos) {
+        DrawLines(dc, &value, 1, rect, horizAlign, vertAlign);
+        return;
+    }
+    wxArrayString lines;
+    StringToLines(value, lines);
+    if (!lines.IsEmpty())
+        DrawLines(dc, &lines[0], lines.GetCount(), rect, horizAlign, vertAlign);
+}
+
+void wxGrid::DrawTextRectangle(wxDC& dc, const wxArrayString& lines, const wxRect& rect,
+                               int horizAlign, int vertAlign, int)
+{
+    if (!lines.IsEmpty())
+        DrawLines(dc, &lines[0], lines.GetCount(), rect, horizAlign, vertAlign);
 }
 
 void wxGrid::GetTextBoxSize(const wxDC& dc, const wxArrayString& lines, long* width,
