@@ -75,7 +75,10 @@ wxSize wxGridCellStringRenderer::DoGetBestSize(const wxGridCellAttr& attr, wxDC&
             if (i < text.length())
                 ++lineFeeds;
             if (i > start) {
-                wxSize sz = text::Extent(dc, text.Mid(start, i - start));
+                // A one-line text, the common case, is measured as it is.
+                wxSize sz = start == 0 && i == text.length()
+                                ? text::Extent(dc, text)
+                                : text::Extent(dc, text.Mid(start, i - start));
                 maxW = std::max(maxW, wxCoord(sz.x));
                 lastH = sz.y;
             }
