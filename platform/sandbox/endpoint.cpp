@@ -329,31 +329,45 @@ bool IsPrivateInstanceName(const std::string& connect_string)
     return Upper(Trim(connect_string)) == "SANDBOX";
 }
 
-PGconn* Connect(const std::string& connect_string, const std::string& user,
-                const std::string& password, LoginMode mode, SessionState& state, OracleError& err)
+namespace {
+
+// Opens a server session for the login on the server the connect string
+// names, checking only the password; null with `err` set on failure.
+PGconn* OpenSession(const std::string& connect_string, const std::string& login,
+                    const std::string& password, OracleError& err)
 {
-    err = OracleError{};
-    std::string login = LoginName(user);
     PGconn* conn = nullptr;
     if (IsPrivateInstanceName(connect_string)) {
         std::string root = PrivateInstanceRoot();
         std::lock_guard<std::mutex> lock(g_mutex);
         if (!OpenPrivateLocked(root, login, password, conn, err))
             return nullptr;
-    } else {
-        std::string host, port, db;
-        if (!ParseAddress(connect_string, host, port, db)) {
-            err = OracleError::Make(12154,
-                                    "TNS:could not resolve the connect identifier specified");
-            return nullptr;
-        }
-        conn = Open(host, port, Lower(db), login, password);
-        if (PQstatus(conn) != CONNECTION_OK) {
-            err = LoginError(conn);
-            PQfinish(conn);
-            return nullptr;
-        }
+        return conn;
     }
+    std::string host, port, db;
+    if (!ParseAddress(connect_string, host, port, db)) {
+        err = OracleError::Make(12154, "TNS:could not resolve the connect identifier specified");
+        return nullptr;
+    }
+    conn = Open(host, port, Lower(db), login, password);
+    if (PQstatus(conn) != CONNECTION_OK) {
+        err = LoginError(conn);
+        PQfinish(conn);
+        return nullptr;
+    }
+    return conn;
+}
+
+}  // namespace
+
+PGconn* Connect(const std::string& connect_string, const std::string& user,
+                const std::string& password, LoginMode mode, SessionState& state, OracleError& err)
+{
+    err = OracleError{};
+    std::string login = LoginName(user);
+    PGconn* conn = OpenSession(connect_string, login, password, err);
+    if (!conn)
+        return nullptr;
     // The password was right; an expired one still refuses the session.
     if (QueryBool(conn, "SELECT \"SYS\".account_expired()")) {
         PQfinish(conn);
@@ -376,26 +390,9 @@ bool ChangePassword(const std::string& connect_string, const std::string& user,
 {
     err = OracleError{};
     std::string login = LoginName(user);
-    PGconn* conn = nullptr;
-    if (IsPrivateInstanceName(connect_string)) {
-        std::string root = PrivateInstanceRoot();
-        std::lock_guard<std::mutex> lock(g_mutex);
-        if (!OpenPrivateLocked(root, login, old_password, conn, err))
-            return false;
-    } else {
-        std::string host, port, db;
-        if (!ParseAddress(connect_string, host, port, db)) {
-            err = OracleError::Make(12154,
-                                    "TNS:could not resolve the connect identifier specified");
-            return false;
-        }
-        conn = Open(host, port, Lower(db), login, old_password);
-        if (PQstatus(conn) != CONNECTION_OK) {
-            err = LoginError(conn);
-            PQfinish(conn);
-            return false;
-        }
-    }
+    PGconn* conn = OpenSession(connect_string, login, old_password, err);
+    if (!conn)
+        return false;
     if (new_password.empty()) {
         PQfinish(conn);
         err = OracleError::Make(988, "missing or invalid password(s)");
