@@ -85,22 +85,33 @@ bool OCI_DateToText(OCI_Date* date, const wchar_t* fmt, int size, wchar_t* str)
     return CopyOut(ocilib::Format(date->dt, FormatOr(fmt, kDefaultDateFormat)), size, str);
 }
 
+namespace {
+
+// Hands out the parts of a date-time; any pointer may be null.
+void SplitDateTime(const ocilib::DateTime& d, int* year, int* month, int* day, int* hour, int* min,
+                   int* sec)
+{
+    if (year)
+        *year = d.year;
+    if (month)
+        *month = d.month;
+    if (day)
+        *day = d.day;
+    if (hour)
+        *hour = d.hour;
+    if (min)
+        *min = d.minute;
+    if (sec)
+        *sec = d.second;
+}
+
+}  // namespace
+
 bool OCI_DateGetDateTime(OCI_Date* date, int* year, int* month, int* day, int* hour, int* min, int* sec)
 {
     if (!date)
         return ArgError("date");
-    if (year)
-        *year = date->dt.year;
-    if (month)
-        *month = date->dt.month;
-    if (day)
-        *day = date->dt.day;
-    if (hour)
-        *hour = date->dt.hour;
-    if (min)
-        *min = date->dt.minute;
-    if (sec)
-        *sec = date->dt.second;
+    SplitDateTime(date->dt, year, month, day, hour, min, sec);
     return true;
 }
 
@@ -161,21 +172,9 @@ bool OCI_TimestampGetDateTime(OCI_Timestamp* tmsp, int* year, int* month, int* d
 {
     if (!tmsp)
         return ArgError("timestamp");
-    const auto& d = tmsp->dt;
-    if (year)
-        *year = d.year;
-    if (month)
-        *month = d.month;
-    if (day)
-        *day = d.day;
-    if (hour)
-        *hour = d.hour;
-    if (min)
-        *min = d.minute;
-    if (sec)
-        *sec = d.second;
+    SplitDateTime(tmsp->dt, year, month, day, hour, min, sec);
     if (fsec)
-        *fsec = d.nanos;
+        *fsec = tmsp->dt.nanos;
     return true;
 }
 
