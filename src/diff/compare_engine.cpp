@@ -247,21 +247,15 @@ bool CmpMgr::compare_hashed_files_LCS(const HashList& left, const HashList& righ
         auto idOf = [&](const wxString& text) {
             return ids.emplace(comparable(text).ToStdWstring(), uint32_t(ids.size())).first->second;
         };
-        auto textOf = [](const LineList& lines, size_t i, int32_t number) -> const wxString& {
-            // Hash lists are made from line lists in order; fall back on the
-            // number when a caller passed lists of its own.
-            if (i < lines.size() && lines[i].first == number)
-                return lines[i].second;
-            for (const auto& l : lines)
-                if (l.first == number)
-                    return l.second;
+        // Hash lists are made from the line lists, entry for entry.
+        auto textOf = [](const LineList& lines, size_t i) -> const wxString& {
             static const wxString none;
-            return none;
+            return i < lines.size() ? lines[i].second : none;
         };
         for (size_t i = 0; i < n; ++i)
-            idL[i] = idOf(textOf(m_leftLines, i, left[i].first));
+            idL[i] = idOf(textOf(m_leftLines, i));
         for (size_t j = 0; j < m; ++j)
-            idR[j] = idOf(textOf(m_rightLines, j, right[j].first));
+            idR[j] = idOf(textOf(m_rightLines, j));
         distinct = ids.size();
     }
 
