@@ -3,13 +3,16 @@
 // for a table of 1,000 rows, so the cost can be seen not to grow with the
 // row count. Needs a display (run it under xvfb-run -a).
 #include <wx/app.h>
-#include <wx/dcclient.h>
 #include <wx/dcmemory.h>
 #include <wx/frame.h>
 #include <wx/stopwatch.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
+#include <string>
 #include <ctime>
+#include <vector>
 
 #include "grid/grid.h"
 
@@ -23,9 +26,12 @@ public:
     int GetNumberRows() override { return m_rows; }
     int GetNumberCols() override { return m_cols; }
     bool IsEmptyCell(int, int) override { return false; }
+    // Built without a format string: formatting costs more than painting
+    // the text, and the figures are to show the grid's cost, not the table's.
     wxString GetValue(int row, int col) override
     {
-        return wxString::Format("R%d C%d", row, col);
+        std::string s = "R" + std::to_string(row) + " C" + std::to_string(col);
+        return wxString::FromAscii(s.c_str(), s.size());
     }
     void SetValue(int, int, const wxString&) override {}
 
@@ -42,14 +48,14 @@ void Pump(int ms)
     } while (sw.Time() < ms);
 }
 
-// Waits until the display has drawn everything asked so far: reading a
-// pixel back is a round trip behind all earlier requests.
-void Sync(wxWindow* win)
+// Waits until the display has drawn everything asked so far. The server
+// handles one client's requests in order, so the answer to a question
+// (where the pointer is) comes after all earlier drawing is done. Reading
+// a pixel back would do too, but the toolkit copies the whole window for
+// it, and that copy would be counted as painting.
+void Sync()
 {
-    wxClientDC src(win);
-    wxBitmap bmp(1, 1);
-    wxMemoryDC mem(bmp);
-    mem.Blit(0, 0, 1, 1, &src, 0, 0);
+    wxGetMousePosition();
 }
 
 void FullRepaint(wxGrid* grid)
@@ -65,12 +71,43 @@ struct Figures {
     double repaintMs, repaintCpuMs, scrollMs, scrollCpuMs, memoryMs;
 };
 
-// Processor time of this process: on a busy machine the wall clock also
-// counts the time other programs had the processor.
-double CpuMs()
-{
-    return 1000.0 * double(std::clock()) / CLOCKS_PER_SEC;
-}
+// Wall clock and this process's processor time of repeated operations;
+// the medians are reported, so that a moment when the (shared) machine
+// was busy elsewhere does not count.
+class Timer {
+public:
+    template <class Op>
+    void Run(int times, Op op)
+    {
+        for (int i = 0; i < times; ++i) {
+            auto wall = std::chrono::steady_clock::now();
+            double cpu = CpuMs();
+            op(i);
+            m_cpu.push_back(CpuMs() - cpu);
+            m_wall.push_back(
+                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - wall)
+                    .count());
+        }
+    }
+    double WallMs() { return Median(m_wall); }
+    double CpuMsMedian() { return Median(m_cpu); }
+
+private:
+    static double CpuMs()
+    {
+        timespec ts;
+        clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+        return ts.tv_sec * 1000.0 + ts.tv_nsec / 1e6;
+    }
+    static double Median(std::vector<double> v)
+    {
+        if (v.empty())
+            return 0;
+        std::nth_element(v.begin(), v.begin() + v.size() / 2, v.end());
+        return v[v.size() / 2];
+    }
+    std::vector<double> m_wall, m_cpu;
+};
 
 Figures Measure(wxFrame* frame, int rows, int startRow)
 {
@@ -83,31 +120,28 @@ Figures Measure(wxFrame* frame, int rows, int startRow)
     Pump(100);
 
     Figures f{};
-    const int repaints = 40;
+    const int repaints = 60;
     FullRepaint(grid);
-    Sync(grid->GetGridWindow());
-    wxStopWatch sw;
-    double cpu = CpuMs();
-    for (int i = 0; i < repaints; ++i) {
+    Sync();
+    Timer repaint;
+    repaint.Run(repaints, [&](int) {
         FullRepaint(grid);
-        Sync(grid->GetGridWindow());
-    }
-    f.repaintMs = sw.TimeInMicro().ToDouble() / 1000.0 / repaints;
-    f.repaintCpuMs = (CpuMs() - cpu) / repaints;
+        Sync();
+    });
+    f.repaintMs = repaint.WallMs();
+    f.repaintCpuMs = repaint.CpuMsMedian();
 
-    const int steps = 100;
     int x, y;
     grid->GetViewStart(&x, &y);
-    sw.Start();
-    cpu = CpuMs();
-    for (int i = 1; i <= steps; ++i) {
-        grid->Scroll(0, y + i);
+    Timer scroll;
+    scroll.Run(100, [&](int i) {
+        grid->Scroll(0, y + i + 1);
         grid->GetGridWindow()->Update();
         grid->GetGridRowLabelWindow()->Update();
-        Sync(grid->GetGridWindow());
-    }
-    f.scrollMs = sw.TimeInMicro().ToDouble() / 1000.0 / steps;
-    f.scrollCpuMs = (CpuMs() - cpu) / steps;
+        Sync();
+    });
+    f.scrollMs = scroll.WallMs();
+    f.scrollCpuMs = scroll.CpuMsMedian();
 
     // The cells alone, painted into memory: the grid's own cost without
     // the display server.
@@ -116,14 +150,14 @@ Figures Measure(wxFrame* frame, int rows, int startRow)
     wxMemoryDC mem(bmp);
     grid->PrepareDC(mem);
     wxRegion region(0, 0, size.x, size.y);
-    sw.Start();
-    for (int i = 0; i < repaints; ++i) {
+    Timer memory;
+    memory.Run(repaints, [&](int) {
         wxGridCellCoordsArray cells = grid->CalcCellsExposed(region);
         grid->DrawGridCellArea(mem, cells);
         grid->DrawAllGridLines(mem, region);
         grid->DrawGridSpace(mem);
-    }
-    f.memoryMs = sw.TimeInMicro().ToDouble() / 1000.0 / repaints;
+    });
+    f.memoryMs = memory.WallMs();
     mem.SelectObject(wxNullBitmap);
 
     grid->Destroy();
@@ -141,7 +175,7 @@ public:
         Pump(300);
         wxSize cs = frame->GetClientSize();
         std::printf("grid paint benchmark, window %dx%d, 20 columns; times per operation,\n"
-                    "wall clock with this process's processor time in brackets\n",
+                    "medians; wall clock with this process's processor time in brackets\n",
                     cs.x, cs.y);
         const struct {
             int rows, start;
