@@ -16,6 +16,14 @@ target_compile_definitions(vz_wxbase INTERFACE ${wxWidgets_DEFINITIONS})
 target_compile_options(vz_wxbase INTERFACE ${wxWidgets_CXX_FLAGS})
 target_link_libraries(vz_wxbase INTERFACE ${wxWidgets_LIBRARIES})
 
+# The toolkit draws with cairo on this platform; the grid hands it its
+# cached text images directly, which the toolkit's interface cannot do
+# without a copy or a clip per cell.
+find_package(PkgConfig REQUIRED)
+pkg_check_modules(CAIRO REQUIRED IMPORTED_TARGET cairo)
+add_library(vz_cairo INTERFACE)
+target_link_libraries(vz_cairo INTERFACE PkgConfig::CAIRO)
+
 find_package(PostgreSQL REQUIRED)
 add_library(vz_pq INTERFACE)
 target_include_directories(vz_pq SYSTEM INTERFACE ${PostgreSQL_INCLUDE_DIRS})

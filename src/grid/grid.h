@@ -40,6 +40,7 @@ class wxGridWindow;
 class wxGridRowLabelWindow;
 class wxGridColLabelWindow;
 class wxGridCornerLabelWindow;
+class LineBatch;
 
 // ---------------------------------------------------------------------------
 // Coordinates
@@ -1106,6 +1107,12 @@ public:
                            int horizontalAlignment = wxALIGN_LEFT,
                            int verticalAlignment = wxALIGN_TOP,
                            int textOrientation = wxHORIZONTAL);
+    // DrawTextRectangle for a rectangle that is filled with `background`
+    // alone (as a cell renderer has just filled it): the text may then be
+    // put there as an opaque picture, which is much cheaper to draw.
+    void DrawTextOnBackground(wxDC& dc, const wxString& text, const wxRect& rect,
+                              int horizontalAlignment, int verticalAlignment,
+                              const wxColour& background);
     void DrawTextRectangle(wxDC& dc, const wxArrayString& lines, const wxRect& rect,
                            int horizontalAlignment = wxALIGN_LEFT,
                            int verticalAlignment = wxALIGN_TOP,
@@ -1115,6 +1122,11 @@ public:
         GridStringToLines(value, lines);
     }
     void GetTextBoxSize(const wxDC& dc, const wxArrayString& lines, long* width, long* height) const;
+
+    // While DrawGridCellArea paints, the background colour it has already
+    // filled the cells with (a renderer need not fill it again); otherwise
+    // an invalid colour.
+    const wxColour& GetPaintedCellBackground() const { return m_paintedCellBackground; }
 
     // The row-state images drawn into the label of the cursor row.
     static const wxBitmap& GetRowMarkBitmap();
@@ -1415,6 +1427,8 @@ protected:
     int m_scrollLineX, m_scrollLineY;
 
 private:
+    wxColour m_paintedCellBackground;  // see GetPaintedCellBackground
+    LineBatch* m_labelLines = nullptr;  // the borders of the labels being painted
     void Create();
     void Init();
     void ClearAttrCache();

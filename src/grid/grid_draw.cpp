@@ -2,6 +2,7 @@
 // lines, the empty space, the cursor frame, labels with the row-state
 // marker of the cursor row, and text in rectangles.
 #include "grid/grid.h"
+#include "grid/grid_lines.h"
 #include "grid/grid_text.h"
 
 #include <wx/dcclient.h>
@@ -148,6 +149,56 @@ wxArrayInt wxGrid::CalcColLabelsExposed(const wxRegion& reg) const
 // ---------------------------------------------------------------------------
 // Cells
 
+namespace {
+
+// Joins rectangles into fewer that cover the same pixels: neighbours in a
+// row first, then equal rows on top of each other. A graphics context
+// fills one large rectangle far faster than a path of hundreds of cells.
+std::vector<wxRect> JoinRects(std::vector<wxRect> rects)
+{
+    std::sort(rects.begin(), rects.end(), [](const wxRect& a, const wxRect& b) {
+        if (a.y != b.y)
+            return a.y < b.y;
+        if (a.height != b.height)
+            return a.height < b.height;
+        return a.x < b.x;
+    });
+    std::vector<wxRect> rows;
+    for (const wxRect& r : rects) {
+        if (!rows.empty()) {
+            wxRect& last = rows.back();
+            if (last.y == r.y && last.height == r.height && r.x >= last.x &&
+                r.x <= last.x + last.width) {
+                last.width = std::max(last.x + last.width, r.x + r.width) - last.x;
+                continue;
+            }
+        }
+        rows.push_back(r);
+    }
+    std::sort(rows.begin(), rows.end(), [](const wxRect& a, const wxRect& b) {
+        if (a.x != b.x)
+            return a.x < b.x;
+        if (a.width != b.width)
+            return a.width < b.width;
+        return a.y < b.y;
+    });
+    std::vector<wxRect> joined;
+    for (const wxRect& r : rows) {
+        if (!joined.empty()) {
+            wxRect& last = joined.back();
+            if (last.x == r.x && last.width == r.width && r.y >= last.y &&
+                r.y <= last.y + last.height) {
+                last.height = std::max(last.y + last.height, r.y + r.height) - last.y;
+                continue;
+            }
+        }
+        joined.push_back(r);
+    }
+    return joined;
+}
+
+}  // namespace
+
 void wxGrid::DrawGridCellArea(wxDC& dc, const wxGridCellCoordsArray& cells)
 {
     if (!GetNumberRows() || !GetNumberCols())
@@ -157,6 +208,10 @@ void wxGrid::DrawGridCellArea(wxDC& dc, const wxGridCellCoordsArray& cells)
         return std::find(a.begin(), a.end(), c) != a.end();
     };
 
+    // What to draw, in the order to draw it: the cells from the last to the
+    // first (a text overflowing to the right is drawn after the cells it
+    // runs into), then the owners of texts running into empty cells.
+    wxGridCellCoordsArray drawCells;
     wxGridCellCoordsArray redrawCells;
     for (size_t i = cells.size(); i > 0; --i) {
         int row = cells[i - 1].GetRow();
@@ -193,11 +248,45 @@ void wxGrid::DrawGridCellArea(wxDC& dc, const wxGridCellCoordsArray& cells)
                 }
             }
         }
-        DrawCell(dc, cells[i - 1]);
+        drawCells.Add(cells[i - 1]);
     }
-
     for (size_t i = redrawCells.size(); i > 0; --i)
-        DrawCell(dc, redrawCells[i - 1]);
+        drawCells.Add(redrawCells[i - 1]);
+
+    // Most cells have the default background: fill all of them with it in
+    // one go, so that their renderers only fill the others. One fill per
+    // cell costs more than drawing its text.
+    double sx = 1, sy = 1;
+    dc.GetUserScale(&sx, &sy);
+    wxGraphicsContext* gc = dc.GetGraphicsContext();
+    if (gc && sx == 1 && sy == 1 && IsEnabled()) {
+        wxColour background = GetDefaultCellBackgroundColour();
+        std::vector<wxRect> rects;
+        rects.reserve(drawCells.size());
+        for (const auto& c : drawCells) {
+            if (c == m_currentCellCoords && IsCellEditControlShown())
+                continue;
+            if (GetColWidth(c.GetCol()) <= 0 || GetRowHeight(c.GetRow()) <= 0)
+                continue;
+            rects.push_back(CellToRect(c));
+        }
+        if (!rects.empty()) {
+            wxGraphicsPath path = gc->CreatePath();
+            for (const wxRect& r : JoinRects(std::move(rects)))
+                path.AddRectangle(r.x, r.y, r.width, r.height);
+            dc.SetBrush(wxBrush(background, wxBRUSHSTYLE_SOLID));
+            dc.SetPen(*wxTRANSPARENT_PEN);
+            gc->FillPath(path);
+            m_paintedCellBackground = background;
+        }
+    }
+    struct Reset {
+        wxColour& colour;
+        ~Reset() { colour = wxColour(); }
+    } reset{m_paintedCellBackground};
+
+    for (const auto& c : drawCells)
+        DrawCell(dc, c);
 }
 
 void wxGrid::DrawCell(wxDC& dc, const wxGridCellCoords& coords)
@@ -321,22 +410,21 @@ void wxGrid::DrawAllGridLines(wxDC& dc, const wxRegion&)
     if (clipped)
         dc.SetDeviceClippingRegion(clippedcells);
 
-    for (int i = topRow; i < GetNumberRows(); ++i) {
-        int bot = GetRowBottom(i) - 1;
-        if (bot > bottom)
-            break;
-        if (bot >= top) {
-            dc.SetPen(GetRowGridLinePen(i));
-            dc.DrawLine(left, bot, right, bot);
+    {
+        LineBatch lines(dc);
+        for (int i = topRow; i < GetNumberRows(); ++i) {
+            int bot = GetRowBottom(i) - 1;
+            if (bot > bottom)
+                break;
+            if (bot >= top)
+                lines.Add(GetRowGridLinePen(i), left, bot, right, bot);
         }
-    }
-    for (int i = leftCol; i < GetNumberCols(); ++i) {
-        int colRight = GetColRight(i) - 1;
-        if (colRight > right)
-            break;
-        if (colRight >= left) {
-            dc.SetPen(GetColGridLinePen(i));
-            dc.DrawLine(colRight, top, colRight, bottom);
+        for (int i = leftCol; i < GetNumberCols(); ++i) {
+            int colRight = GetColRight(i) - 1;
+            if (colRight > right)
+                break;
+            if (colRight >= left)
+                lines.Add(GetColGridLinePen(i), colRight, top, colRight, bottom);
         }
     }
     if (clipped)
@@ -366,6 +454,25 @@ void wxGrid::DrawGridSpace(wxDC& dc)
 // ---------------------------------------------------------------------------
 // Labels
 
+namespace {
+
+// Lets the labels painted in one go share one batch of border lines.
+class LabelLinesScope {
+public:
+    LabelLinesScope(wxDC& dc, LineBatch*& slot) : m_lines(dc), m_slot(slot), m_old(slot)
+    {
+        m_slot = &m_lines;
+    }
+    ~LabelLinesScope() { m_slot = m_old; }
+
+private:
+    LineBatch m_lines;
+    LineBatch*& m_slot;
+    LineBatch* m_old;
+};
+
+}  // namespace
+
 void wxGrid::DrawRowLabels(wxDC& dc, const wxArrayInt& rows)
 {
     if (!GetNumberRows())
@@ -380,6 +487,7 @@ void wxGrid::DrawRowLabels(wxDC& dc, const wxArrayInt& rows)
     dc.SetFont(entryFont.IsOk() ? entryFont : GetFont());
     if (w + 5 > m_rowLabelWidth)
         SetRowLabelSize(w + 5);
+    LabelLinesScope lines(dc, m_labelLines);
     for (size_t i = 0; i < rows.GetCount(); ++i)
         DrawRowLabel(dc, rows[i]);
 }
@@ -391,16 +499,20 @@ void wxGrid::DrawRowLabel(wxDC& dc, int row)
         return;
 
     int rowTop = GetRowTop(row), rowBottom = GetRowBottom(row) - 1;
-    dc.SetPen(wxPen(wxSystemSettings::GetColour(wxSYS_COLOUR_3DSHADOW), 1, wxPENSTYLE_SOLID));
-    dc.DrawLine(W - 1, rowTop, W - 1, rowBottom);
-    dc.DrawLine(0, rowTop, 0, rowBottom);
-    dc.DrawLine(0, rowBottom, W, rowBottom);
-    dc.SetPen(*wxWHITE_PEN);
-    dc.DrawLine(1, rowTop, 1, rowBottom);
-    dc.DrawLine(1, rowTop, W - 1, rowTop);
+    {
+        LineBatch own(dc);
+        LineBatch& lines = m_labelLines && m_labelLines->IsFor(dc) ? *m_labelLines : own;
+        wxPen shadow(wxSystemSettings::GetColour(wxSYS_COLOUR_3DSHADOW), 1, wxPENSTYLE_SOLID);
+        lines.Add(shadow, W - 1, rowTop, W - 1, rowBottom);
+        lines.Add(shadow, 0, rowTop, 0, rowBottom);
+        lines.Add(shadow, 0, rowBottom, W, rowBottom);
+        lines.Add(*wxWHITE_PEN, 1, rowTop, 1, rowBottom);
+        lines.Add(*wxWHITE_PEN, 1, rowTop, W - 1, rowTop);
+    }
 
     dc.SetBackgroundMode(wxBRUSHSTYLE_TRANSPARENT);
-    dc.SetTextForeground(GetLabelTextColour());
+    if (dc.GetTextForeground() != GetLabelTextColour())
+        dc.SetTextForeground(GetLabelTextColour());
     if (dc.GetFont().GetRefData() != m_labelFont.GetRefData())
         dc.SetFont(m_labelFont);
 
@@ -425,6 +537,7 @@ void wxGrid::DrawColLabels(wxDC& dc, const wxArrayInt& cols)
 {
     if (!GetNumberCols())
         return;
+    LabelLinesScope lines(dc, m_labelLines);
     for (size_t i = 0; i < cols.GetCount(); ++i)
         DrawColLabel(dc, cols[i]);
 }
@@ -437,16 +550,20 @@ void wxGrid::DrawColLabel(wxDC& dc, int col)
 
     int colLeft = GetColLeft(col);
     int colRight = GetColRight(col) - 1;
-    dc.SetPen(wxPen(wxSystemSettings::GetColour(wxSYS_COLOUR_3DSHADOW), 1, wxPENSTYLE_SOLID));
-    dc.DrawLine(colRight, 0, colRight, H - 1);
-    dc.DrawLine(colLeft, 0, colRight, 0);
-    dc.DrawLine(colLeft, H - 1, colRight + 1, H - 1);
-    dc.SetPen(*wxWHITE_PEN);
-    dc.DrawLine(colLeft, 1, colLeft, H - 1);
-    dc.DrawLine(colLeft, 1, colRight, 1);
+    {
+        LineBatch own(dc);
+        LineBatch& lines = m_labelLines && m_labelLines->IsFor(dc) ? *m_labelLines : own;
+        wxPen shadow(wxSystemSettings::GetColour(wxSYS_COLOUR_3DSHADOW), 1, wxPENSTYLE_SOLID);
+        lines.Add(shadow, colRight, 0, colRight, H - 1);
+        lines.Add(shadow, colLeft, 0, colRight, 0);
+        lines.Add(shadow, colLeft, H - 1, colRight + 1, H - 1);
+        lines.Add(*wxWHITE_PEN, colLeft, 1, colLeft, H - 1);
+        lines.Add(*wxWHITE_PEN, colLeft, 1, colRight, 1);
+    }
 
     dc.SetBackgroundMode(wxBRUSHSTYLE_TRANSPARENT);
-    dc.SetTextForeground(GetLabelTextColour());
+    if (dc.GetTextForeground() != GetLabelTextColour())
+        dc.SetTextForeground(GetLabelTextColour());
     if (dc.GetFont().GetRefData() != m_labelFont.GetRefData())
         dc.SetFont(m_labelFont);
 
@@ -480,7 +597,7 @@ namespace {
 // `count` lines. A cell's one line is drawn from the cell's own string,
 // without building an array for it.
 void DrawLines(wxDC& dc, const wxString* lines, size_t count, const wxRect& rect,
-               int horizAlign, int vertAlign)
+               int horizAlign, int vertAlign, const wxColour* background = nullptr)
 {
     if (count == 0)
         return;
@@ -511,8 +628,6 @@ void DrawLines(wxDC& dc, const wxString* lines, size_t count, const wxRect& rect
     else
         y = rect.y + 1;
 
-    // Clipping costs as much as drawing a short text: set it only when
-    // something would reach beyond the rectangle.
     bool fits = y >= rect.y && y + textHeight <= rect.y + rect.height;
     for (size_t l = 0; l < count; ++l) {
         int lineWidth = size[l].x;
@@ -530,27 +645,18 @@ void DrawLines(wxDC& dc, const wxString* lines, size_t count, const wxRect& rect
     if (count > 1)
         fits = false;  // empty lines advance by the character height
 
-    // A graphics context saves and restores its clip cheaply; the drawing
-    // context's own clipping also rebuilds the paint region each time.
-    std::unique_ptr<wxDCClipper> clip;
-    wxGraphicsContext* gc = fits ? nullptr : dc.GetGraphicsContext();
-    if (gc) {
-        gc->PushState();
-        gc->Clip(rect.x, rect.y, rect.width, rect.height);
-    } else if (!fits) {
-        clip.reset(new wxDCClipper(dc, rect));
-    }
+    // Clipping costs as much as drawing a short text: the text drawing
+    // cuts a line to the rectangle only when it would reach beyond it.
+    const wxRect* clip = fits ? nullptr : &rect;
     for (size_t l = 0; l < count; ++l) {
         const wxString& line = lines[l];
         if (line.empty()) {
             y += text::LineHeight(dc);
             continue;
         }
-        text::Draw(dc, line, xs[l], y);
+        text::Draw(dc, line, xs[l], y, clip, background);
         y += size[l].y;
     }
-    if (gc)
-        gc->PopState();
 }
 
 }  // namespace
@@ -558,16 +664,23 @@ void DrawLines(wxDC& dc, const wxString* lines, size_t count, const wxRect& rect
 void wxGrid::DrawTextRectangle(wxDC& dc, const wxString& value, const wxRect& rect,
                                int horizAlign, int vertAlign, int)
 {
+    DrawTextOnBackground(dc, value, rect, horizAlign, vertAlign, wxNullColour);
+}
+
+void wxGrid::DrawTextOnBackground(wxDC& dc, const wxString& value, const wxRect& rect,
+                                  int horizAlign, int vertAlign, const wxColour& background)
+{
     if (value.empty())
         return;
+    const wxColour* back = background.IsOk() ? &background : nullptr;
     if (value.find(wxT('\n')) == wxString::npos && value.find(wxT('\r')) == wxString::npos) {
-        DrawLines(dc, &value, 1, rect, horizAlign, vertAlign);
+        DrawLines(dc, &value, 1, rect, horizAlign, vertAlign, back);
         return;
     }
     wxArrayString lines;
     StringToLines(value, lines);
     if (!lines.IsEmpty())
-        DrawLines(dc, &lines[0], lines.GetCount(), rect, horizAlign, vertAlign);
+        DrawLines(dc, &lines[0], lines.GetCount(), rect, horizAlign, vertAlign, back);
 }
 
 void wxGrid::DrawTextRectangle(wxDC& dc, const wxArrayString& lines, const wxRect& rect,

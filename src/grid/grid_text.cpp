@@ -1,9 +1,12 @@
 #include "grid/grid_text.h"
 
+#include <cairo.h>
+#include <wx/brush.h>
 #include <wx/font.h>
 #include <wx/graphics.h>
 #include <wx/image.h>
 #include <wx/module.h>
+#include <wx/pen.h>
 
 #include <memory>
 #include <string_view>
@@ -26,13 +29,21 @@ struct WxStringHash {
 };
 
 struct Image {
-    wxUint32 colour = 0;  // RGBA of the text
-    wxGraphicsBitmap bitmap;
+    wxUint32 colour = 0;      // RGBA of the text
+    bool opaque = false;      // drawn on `background`, not on transparency
+    wxUint32 background = 0;  // RGBA
+    wxGraphicsBitmap sheet;   // the atlas holding it
+    wxPoint at;               // where in the atlas
+
+    bool Is(wxUint32 rgba, const wxColour* back, wxUint32 backRgba) const
+    {
+        return colour == rgba && opaque == (back != nullptr) && (!opaque || background == backRgba);
+    }
 };
 
 struct Entry {
     wxSize size;
-    std::vector<Image> images;  // one per text colour seen
+    std::vector<Image> images;  // one per text (and background) colour seen
 };
 
 struct FontCache {
@@ -45,6 +56,7 @@ struct Pending {
     FontCache* font;
     wxString text;
     wxColour colour;
+    wxColour background;  // invalid: on transparency
 };
 
 // Large enough for several screens of cells in a few colours; dropped as a
@@ -125,6 +137,30 @@ bool Cacheable(wxDC& dc)
     return sx == 1 && sy == 1;
 }
 
+// The images are put on the context's cairo surface directly: the graphics
+// context's own bitmap drawing saves and scales the context and wraps the
+// atlas anew for every image, and cuts a clipped text only with a clip.
+cairo_t* CairoOf(wxGraphicsContext* gc)
+{
+    static const wxGraphicsRenderer* cairoRenderer = wxGraphicsRenderer::GetCairoRenderer();
+    if (!cairoRenderer || gc->GetRenderer() != cairoRenderer)
+        return nullptr;
+    return static_cast<cairo_t*>(gc->GetNativeContext());
+}
+
+void PutImage(cairo_t* cr, const Image& img, const wxRect& where, const wxRect* clip)
+{
+    wxRect r = where;
+    if (clip)
+        r.Intersect(*clip);
+    if (r.IsEmpty())
+        return;
+    auto* sheet = static_cast<cairo_surface_t*>(img.sheet.GetNativeBitmap());
+    cairo_set_source_surface(cr, sheet, where.x - img.at.x, where.y - img.at.y);
+    cairo_rectangle(cr, r.x, r.y, r.width, r.height);
+    cairo_fill(cr);
+}
+
 wxUint32 Rgba(const wxColour& c)
 {
     return (wxUint32(c.Red()) << 24) | (wxUint32(c.Green()) << 16) | (wxUint32(c.Blue()) << 8) |
@@ -155,54 +191,67 @@ int LineHeight(wxDC& dc)
     return fc.lineHeight;
 }
 
-void Draw(wxDC& dc, const wxString& line, int x, int y)
+void Draw(wxDC& dc, const wxString& line, int x, int y, const wxRect* clip,
+          const wxColour* background)
 {
     if (line.empty())
         return;
-    if (!Cacheable(dc)) {
-        dc.DrawText(line, x, y);
+    wxGraphicsContext* gc = Cacheable(dc) ? dc.GetGraphicsContext() : nullptr;
+    cairo_t* cr = gc ? CairoOf(gc) : nullptr;
+    if (!cr) {
+        if (clip) {
+            wxDCClipper clipper(dc, *clip);
+            dc.DrawText(line, x, y);
+        } else {
+            dc.DrawText(line, x, y);
+        }
         return;
     }
-    wxGraphicsContext* gc = dc.GetGraphicsContext();
+    if (background && !background->IsOk())
+        background = nullptr;
     FontCache& fc = CacheFor(dc.GetFont());
     Entry& e = EntryFor(dc, fc, line);
     wxColour colour = dc.GetTextForeground();
     wxUint32 rgba = Rgba(colour);
+    wxUint32 backRgba = background ? Rgba(*background) : 0;
     for (const Image& img : e.images) {
-        if (img.colour == rgba) {
-            gc->DrawBitmap(img.bitmap, x, y, e.size.x, e.size.y);
+        if (img.Is(rgba, background, backRgba)) {
+            PutImage(cr, img, wxRect(x, y, e.size.x, e.size.y), clip);
             return;
         }
     }
-    // Not seen in this colour yet: draw it directly and render it for the
+    // Not seen in these colours yet: draw it directly and render it for the
     // next paint.
+    if (clip) {
+        gc->PushState();
+        gc->Clip(clip->x, clip->y, clip->width, clip->height);
+    }
     gc->SetFont(dc.GetFont(), colour);
     gc->DrawText(line, x, y);
+    if (clip)
+        gc->PopState();
     if (e.size.x > 0 && e.size.y > 0 && e.size.x <= kAtlasWidth)
-        g_pending.push_back({&fc, line, colour});
+        g_pending.push_back({&fc, line, colour, background ? *background : wxColour()});
 }
 
-void Flush()
+namespace {
+
+// Shelf-packs texts into one atlas image, draws them with one context, and
+// records where each one is. Opaque texts get an atlas without an alpha
+// channel: putting such an image on the screen is a plain copy, while a
+// transparent one is blended pixel by pixel.
+void RenderAtlas(wxGraphicsRenderer* renderer, const std::vector<const Pending*>& pending,
+                 bool opaque)
 {
-    if (g_pending.empty())
-        return;
-    wxGraphicsRenderer* renderer = wxGraphicsRenderer::GetDefaultRenderer();
-    if (!renderer) {
-        g_pending.clear();
-        return;
-    }
-    // Shelf-pack the pending texts into one atlas image, draw them with one
-    // context, and cut the atlas into sub-images.
     struct Place {
-        size_t pending;
+        const Pending* pending;
         int x, y, w, h;
     };
     std::vector<Place> places;
     int x = 0, y = 0, shelf = 0;
-    for (size_t i = 0; i < g_pending.size(); ++i) {
-        const Pending& p = g_pending[i];
-        auto it = p.font->texts.find(p.text);
-        if (it == p.font->texts.end())
+    for (const Pending* p : pending) {
+        auto it = p->font->texts.find(p->text);
+        if (it == p->font->texts.end())
             continue;
         wxSize s = it->second.size;
         if (x + s.x > kAtlasWidth) {
@@ -210,44 +259,64 @@ void Flush()
             y += shelf;
             shelf = 0;
         }
-        places.push_back({i, x, y, s.x, s.y});
+        places.push_back({p, x, y, s.x, s.y});
         x += s.x;
         shelf = std::max(shelf, s.y);
     }
     int height = y + shelf;
-    if (places.empty() || height <= 0) {
-        g_pending.clear();
+    if (places.empty() || height <= 0)
         return;
-    }
 
     wxImage atlas(kAtlasWidth, height);
-    atlas.InitAlpha();
-    memset(atlas.GetAlpha(), 0, size_t(kAtlasWidth) * height);
+    if (!opaque) {
+        atlas.InitAlpha();
+        memset(atlas.GetAlpha(), 0, size_t(kAtlasWidth) * height);
+    }
     {
         std::unique_ptr<wxGraphicsContext> gc(renderer->CreateContextFromImage(atlas));
-        if (!gc) {
-            g_pending.clear();
+        if (!gc)
             return;
-        }
         for (const Place& pl : places) {
-            const Pending& p = g_pending[pl.pending];
+            const Pending& p = *pl.pending;
+            if (opaque) {
+                gc->SetPen(*wxTRANSPARENT_PEN);
+                gc->SetBrush(wxBrush(p.background));
+                gc->DrawRectangle(pl.x, pl.y, pl.w, pl.h);
+            }
             gc->SetFont(p.font->font, p.colour);
             gc->DrawText(p.text, pl.x, pl.y);
         }
     }
     wxGraphicsBitmap sheet = renderer->CreateBitmapFromImage(atlas);
     for (const Place& pl : places) {
-        const Pending& p = g_pending[pl.pending];
+        const Pending& p = *pl.pending;
         auto it = p.font->texts.find(p.text);
         if (it == p.font->texts.end())
             continue;
         wxUint32 rgba = Rgba(p.colour);
+        wxUint32 backRgba = opaque ? Rgba(p.background) : 0;
+        const wxColour* back = opaque ? &p.background : nullptr;
         bool have = false;
         for (const Image& img : it->second.images)
-            have = have || img.colour == rgba;
+            have = have || img.Is(rgba, back, backRgba);
         if (!have)
-            it->second.images.push_back(
-                {rgba, renderer->CreateSubBitmap(sheet, pl.x, pl.y, pl.w, pl.h)});
+            it->second.images.push_back({rgba, opaque, backRgba, sheet, wxPoint(pl.x, pl.y)});
+    }
+}
+
+}  // namespace
+
+void Flush()
+{
+    if (g_pending.empty())
+        return;
+    wxGraphicsRenderer* renderer = wxGraphicsRenderer::GetDefaultRenderer();
+    if (renderer) {
+        std::vector<const Pending*> transparent, opaque;
+        for (const Pending& p : g_pending)
+            (p.background.IsOk() ? opaque : transparent).push_back(&p);
+        RenderAtlas(renderer, transparent, false);
+        RenderAtlas(renderer, opaque, true);
     }
     g_pending.clear();
 }

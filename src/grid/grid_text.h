@@ -19,8 +19,12 @@ wxSize Extent(wxDC& dc, const wxString& line);
 // The height of one line in the DC's font (an empty line's advance).
 int LineHeight(wxDC& dc);
 
-// Draws one line at (x, y) in the DC's font and text colour.
-void Draw(wxDC& dc, const wxString& line, int x, int y);
+// Draws one line at (x, y) in the DC's font and text colour; with a clip,
+// only what falls inside it. A caller that has filled the whole area under
+// the line with one colour passes it as `background`: such texts are kept
+// as opaque images, which are copied instead of blended.
+void Draw(wxDC& dc, const wxString& line, int x, int y, const wxRect* clip = nullptr,
+          const wxColour* background = nullptr);
 
 // Renders what was drawn directly since the last call into images, so the
 // next paints can reuse them. The grid calls it at the end of a paint.

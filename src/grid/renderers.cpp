@@ -23,6 +23,9 @@ void wxGridCellRenderer::Draw(wxGrid& grid, wxGridCellAttr& attr, wxDC& dc, cons
                   : wxSystemSettings::GetColour(wxSYS_COLOUR_BTNSHADOW);
     else
         clr = attr.GetBackgroundColour();
+    const wxColour& painted = grid.GetPaintedCellBackground();
+    if (painted.IsOk() && painted == clr)
+        return;
     // Neighbouring cells mostly share their background: setting an equal
     // brush or pen again still makes the drawing context build a new one.
     const wxBrush& brush = dc.GetBrush();
@@ -36,6 +39,18 @@ void wxGridCellRenderer::Draw(wxGrid& grid, wxGridCellAttr& attr, wxDC& dc, cons
 
 // ---------------------------------------------------------------------------
 
+namespace {
+
+// A drawing context builds a native font for every text colour set, even
+// the one it has: neighbouring cells mostly share theirs.
+void SetTextForeground(wxDC& dc, const wxColour& colour)
+{
+    if (dc.GetTextForeground() != colour)
+        dc.SetTextForeground(colour);
+}
+
+}  // namespace
+
 void wxGridCellStringRenderer::SetTextColoursAndFont(const wxGrid& grid, const wxGridCellAttr& attr,
                                                      wxDC& dc, bool isSelected)
 {
@@ -47,10 +62,10 @@ void wxGridCellStringRenderer::SetTextColoursAndFont(const wxGrid& grid, const w
         dc.SetTextBackground(wxWindow::FindFocus() == grid.GetGridWindow()
                                  ? grid.GetSelectionBackground()
                                  : wxSystemSettings::GetColour(wxSYS_COLOUR_BTNSHADOW));
-        dc.SetTextForeground(grid.GetSelectionForeground());
+        SetTextForeground(dc, grid.GetSelectionForeground());
     } else {
         dc.SetTextBackground(attr.GetBackgroundColour());
-        dc.SetTextForeground(attr.GetTextColour());
+        SetTextForeground(dc, attr.GetTextColour());
     }
     // Setting a font on a drawing context builds a native font each time;
     // most cells share the one already set.
@@ -165,7 +180,13 @@ void wxGridCellStringRenderer::Draw(wxGrid& grid, wxGridCellAttr& attr, wxDC& dc
     }
 
     SetTextColoursAndFont(grid, attr, dc, isSelected);
-    grid.DrawTextRectangle(dc, text, rect, hAlign, vAlign);
+    // The cell was filled with the text background (by the base class or
+    // the grid); text overflowing from this cell is drawn over neighbours
+    // that may have other backgrounds, so only what stays inside counts.
+    if (overflowCols > 0)
+        grid.DrawTextRectangle(dc, text, rect, hAlign, vAlign);
+    else
+        grid.DrawTextOnBackground(dc, text, rect, hAlign, vAlign, dc.GetTextBackground());
 }
 
 // ---------------------------------------------------------------------------
@@ -187,7 +208,8 @@ void wxGridCellNumberRenderer::Draw(wxGrid& grid, wxGridCellAttr& attr, wxDC& dc
     attr.GetAlignment(nullptr, &vAlign);
     wxRect rect = rectCell;
     rect.Inflate(-1);
-    grid.DrawTextRectangle(dc, GetString(grid, row, col), rect, hAlign, vAlign);
+    grid.DrawTextOnBackground(dc, GetString(grid, row, col), rect, hAlign, vAlign,
+                              dc.GetTextBackground());
 }
 
 wxSize wxGridCellNumberRenderer::GetBestSize(wxGrid& grid, wxGridCellAttr& attr, wxDC& dc, int row,
@@ -267,7 +289,8 @@ void wxGridCellFloatRenderer::Draw(wxGrid& grid, wxGridCellAttr& attr, wxDC& dc,
     attr.GetAlignment(nullptr, &vAlign);
     wxRect rect = rectCell;
     rect.Inflate(-1);
-    grid.DrawTextRectangle(dc, GetString(grid, row, col), rect, hAlign, vAlign);
+    grid.DrawTextOnBackground(dc, GetString(grid, row, col), rect, hAlign, vAlign,
+                              dc.GetTextBackground());
 }
 
 wxSize wxGridCellFloatRenderer::GetBestSize(wxGrid& grid, wxGridCellAttr& attr, wxDC& dc, int row,

@@ -2,6 +2,7 @@
 // binding and messages, geometry, sizing and attribute references.
 #include <gtest/gtest.h>
 
+#include <wx/dcmemory.h>
 #include <wx/frame.h>
 #include <wx/image.h>
 #include <wx/sizer.h>
@@ -10,6 +11,7 @@
 #include <vector>
 
 #include "grid/grid.h"
+#include "grid/grid_text.h"
 #include "support/gui_helpers.h"
 
 using namespace vzgrid;
@@ -577,4 +579,90 @@ TEST_F(GridFixture, ScrollingStepByStepPaintsWhatAFullRepaintPaints)
     grid->GetViewStart(&vx, &vy);
     EXPECT_EQ(vy, 4);
     EXPECT_EQ(vx, 2);
+}
+
+namespace {
+
+// Paints the grid's cells and lines into an image, as its window does.
+wxImage PaintCells(wxGrid* grid)
+{
+    wxSize size = grid->GetGridWindow()->GetClientSize();
+    wxBitmap bmp(size);
+    {
+        wxMemoryDC mem(bmp);
+        mem.SetBackground(*wxBLACK_BRUSH);
+        mem.Clear();
+        grid->PrepareDC(mem);
+        wxRegion region(0, 0, size.x, size.y);
+        grid->DrawGridCellArea(mem, grid->CalcCellsExposed(region));
+        grid->DrawAllGridLines(mem, region);
+    }
+    return bmp.ConvertToImage();
+}
+
+}  // namespace
+
+// Texts are drawn directly the first time and from kept pictures after;
+// both must look the same, on every background, cut to their cells, and a
+// text running into a neighbour must leave that neighbour's background.
+TEST_F(GridFixture, KeptTextPicturesPaintWhatDirectTextPaints)
+{
+    grid->CreateGrid(6, 4);
+    grid->SetRowLabelSize(0);
+    grid->SetColLabelSize(0);
+    const wxColour yellow(255, 255, 160), blue(40, 60, 200);
+    grid->SetCellValue(0, 0, "plain");
+    grid->SetCellValue(0, 1, "on yellow");
+    grid->SetCellBackgroundColour(0, 1, yellow);
+    grid->SetCellValue(1, 0, "white on blue");
+    grid->SetCellBackgroundColour(1, 0, blue);
+    grid->SetCellTextColour(1, 0, *wxWHITE);
+    grid->SetCellValue(2, 0, "a text much wider than its cell, cut at the border");
+    grid->SetCellValue(2, 1, "full");
+    grid->SetCellValue(3, 0, "a text much wider than its cell runs on");
+    grid->SetCellBackgroundColour(3, 1, yellow);  // empty, other background
+    grid->SetCellValue(4, 2, "selected");
+    grid->SelectBlock(4, 2, 5, 3);
+    Pump(50);
+
+    vzgrid::text::Clear();
+    wxImage direct = PaintCells(grid);
+    vzgrid::text::Flush();  // as the grid's windows do after each paint
+    wxImage kept = PaintCells(grid);
+    ASSERT_EQ(direct.GetSize(), kept.GetSize());
+    int differ = 0;
+    for (int y = 0; y < direct.GetHeight(); ++y)
+        for (int x = 0; x < direct.GetWidth(); ++x)
+            if (std::abs(direct.GetRed(x, y) - kept.GetRed(x, y)) > 40 ||
+                std::abs(direct.GetGreen(x, y) - kept.GetGreen(x, y)) > 40 ||
+                std::abs(direct.GetBlue(x, y) - kept.GetBlue(x, y)) > 40)
+                ++differ;
+    EXPECT_EQ(differ, 0);
+
+    // The overflowing text's neighbour keeps its own colour around the ink;
+    // the cut text leaves the filled neighbour alone.
+    auto count = [&](const wxRect& r, const wxColour& c) {
+        int n = 0;
+        for (int y = r.y; y < r.y + r.height; ++y)
+            for (int x = r.x; x < r.x + r.width; ++x)
+                n += PixelAt(kept, x, y) == c;
+        return n;
+    };
+    wxRect neighbour = grid->CellToRect(3, 1);
+    neighbour.Deflate(1);
+    EXPECT_GT(count(neighbour, yellow), neighbour.width * neighbour.height / 2);
+    EXPECT_EQ(count(neighbour, *wxWHITE), 0);
+    wxRect full = grid->CellToRect(2, 1);
+    full.x += 40;  // right of the neighbour's own "full"
+    full.width -= 42;
+    full.Deflate(0, 2);
+    EXPECT_EQ(count(full, grid->GetDefaultCellBackgroundColour()), full.width * full.height);
+
+    // Grid lines on the last pixel row and column of each cell.
+    const wxColour line = grid->GetGridLineColour();
+    int right = grid->GetColRight(0) - 1, bottom = grid->GetRowBottom(0) - 1;
+    EXPECT_EQ(PixelAt(kept, right, 3), line);
+    EXPECT_EQ(PixelAt(kept, 3, bottom), line);
+    EXPECT_NE(PixelAt(kept, right - 1, 3), line);
+    EXPECT_NE(PixelAt(kept, 3, bottom - 1), line);
 }
