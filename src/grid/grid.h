@@ -26,6 +26,8 @@ class wxCheckBox;
 class wxSpinCtrl;
 class wxTextCtrl;
 
+struct _cairo_surface;  // the graphics library's surface, which the windows keep
+
 namespace vzgrid {
 
 class wxGrid;
@@ -894,6 +896,11 @@ void GridStringToLines(const wxString& value, wxArrayString& lines);
 // asked for by a refresh is drawn again, the rest is copied. Internal.
 class wxGridPaintBuffer {
 public:
+    wxGridPaintBuffer() = default;
+    ~wxGridPaintBuffer();
+    wxGridPaintBuffer(const wxGridPaintBuffer&) = delete;
+    wxGridPaintBuffer& operator=(const wxGridPaintBuffer&) = delete;
+
     // Marks a part (client coordinates), or all of it, as to be drawn again.
     void Invalidate(const wxRect* rect);
     // Moves the kept picture with the window's contents.
@@ -904,7 +911,9 @@ public:
                const std::function<void(wxDC&, const wxRegion&)>& draw);
 
 private:
-    wxBitmap m_bitmap;
+    void Release();
+
+    _cairo_surface* m_surface = nullptr;  // the copy, at least m_size large
     wxSize m_size;
     wxRegion m_dirty;
     bool m_allDirty = true;

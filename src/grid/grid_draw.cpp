@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <string>
 
 namespace vzgrid {
 
@@ -149,55 +150,6 @@ wxArrayInt wxGrid::CalcColLabelsExposed(const wxRegion& reg) const
 // ---------------------------------------------------------------------------
 // Cells
 
-namespace {
-
-// Joins rectangles into fewer that cover the same pixels: neighbours in a
-// row first, then equal rows on top of each other. A graphics context
-// fills one large rectangle far faster than a path of hundreds of cells.
-std::vector<wxRect> JoinRects(std::vector<wxRect> rects)
-{
-    std::sort(rects.begin(), rects.end(), [](const wxRect& a, const wxRect& b) {
-        if (a.y != b.y)
-            return a.y < b.y;
-        if (a.height != b.height)
-            return a.height < b.height;
-        return a.x < b.x;
-    });
-    std::vector<wxRect> rows;
-    for (const wxRect& r : rects) {
-        if (!rows.empty()) {
-            wxRect& last = rows.back();
-            if (last.y == r.y && last.height == r.height && r.x >= last.x &&
-                r.x <= last.x + last.width) {
-                last.width = std::max(last.x + last.width, r.x + r.width) - last.x;
-                continue;
-            }
-        }
-        rows.push_back(r);
-    }
-    std::sort(rows.begin(), rows.end(), [](const wxRect& a, const wxRect& b) {
-        if (a.x != b.x)
-            return a.x < b.x;
-        if (a.width != b.width)
-            return a.width < b.width;
-        return a.y < b.y;
-    });
-    std::vector<wxRect> joined;
-    for (const wxRect& r : rows) {
-        if (!joined.empty()) {
-            wxRect& last = joined.back();
-            if (last.x == r.x && last.width == r.width && r.y >= last.y &&
-                r.y <= last.y + last.height) {
-                last.height = std::max(last.y + last.height, r.y + r.height) - last.y;
-                continue;
-            }
-        }
-        joined.push_back(r);
-    }
-    return joined;
-}
-
-}  // namespace
 
 void wxGrid::DrawGridCellArea(wxDC& dc, const wxGridCellCoordsArray& cells)
 {
@@ -417,14 +369,14 @@ void wxGrid::DrawAllGridLines(wxDC& dc, const wxRegion&)
             if (bot > bottom)
                 break;
             if (bot >= top)
-                lines.Add(GetRowGridLinePen(i), left, bot, right, bot);
+                lines.Add(GetRowGridLinePen(i), left, bot, right - 1, bot);
         }
         for (int i = leftCol; i < GetNumberCols(); ++i) {
             int colRight = GetColRight(i) - 1;
             if (colRight > right)
                 break;
             if (colRight >= left)
-                lines.Add(GetColGridLinePen(i), colRight, top, colRight, bottom);
+                lines.Add(GetColGridLinePen(i), colRight, top, colRight, bottom - 1);
         }
     }
     if (clipped)
@@ -480,11 +432,9 @@ void wxGrid::DrawRowLabels(wxDC& dc, const wxArrayInt& rows)
     // Room for the largest row number, plus a margin; never shrinks. It is
     // measured in the label font it will be drawn in, so that the number
     // is not cut.
-    wxFont entryFont = dc.GetFont();
-    dc.SetFont(GetLabelFont());
-    wxCoord w, h;
-    dc.GetTextExtent(wxString::Format(wxT("%i"), GetNumberRows()), &w, &h);
-    dc.SetFont(entryFont.IsOk() ? entryFont : GetFont());
+    if (dc.GetFont().GetRefData() != m_labelFont.GetRefData() || !m_labelFont.IsOk())
+        dc.SetFont(GetLabelFont());
+    int w = text::Extent(dc, wxString::FromAscii(std::to_string(GetNumberRows()).c_str())).x;
     if (w + 5 > m_rowLabelWidth)
         SetRowLabelSize(w + 5);
     LabelLinesScope lines(dc, m_labelLines);
@@ -506,8 +456,8 @@ void wxGrid::DrawRowLabel(wxDC& dc, int row)
         lines.Add(shadow, W - 1, rowTop, W - 1, rowBottom);
         lines.Add(shadow, 0, rowTop, 0, rowBottom);
         lines.Add(shadow, 0, rowBottom, W, rowBottom);
-        lines.Add(*wxWHITE_PEN, 1, rowTop, 1, rowBottom);
-        lines.Add(*wxWHITE_PEN, 1, rowTop, W - 1, rowTop);
+        lines.Add(*wxWHITE_PEN, 1, rowTop, 1, rowBottom - 1);
+        lines.Add(*wxWHITE_PEN, 1, rowTop, W - 2, rowTop);
     }
 
     dc.SetBackgroundMode(wxBRUSHSTYLE_TRANSPARENT);
@@ -520,16 +470,18 @@ void wxGrid::DrawRowLabel(wxDC& dc, int row)
     GetRowLabelAlignment(&hAlign, &vAlign);
     wxRect rect(2, GetRowTop(row) + 2, W - 4, GetRowHeight(row) - 4);
 
+    // The label window is cleared to its own colour before labels are drawn.
+    const wxColour& back = m_rowLabelWin->GetBackgroundColour();
     if (m_table && m_table->GetView() == this && row == m_currentCellCoords.GetRow()) {
         if (m_table->isNew()) {
-            DrawTextRectangle(dc, GetRowLabelValue(row) + wxT("*"), rect, hAlign, vAlign);
+            DrawTextOnBackground(dc, GetRowLabelValue(row) + wxT("*"), rect, hAlign, vAlign, back);
         } else {
-            DrawTextRectangle(dc, GetRowLabelValue(row), rect, hAlign, vAlign);
+            DrawTextOnBackground(dc, GetRowLabelValue(row), rect, hAlign, vAlign, back);
             const wxBitmap& bmp = m_table->isDirty() ? GetRowEditBitmap() : GetRowMarkBitmap();
             dc.DrawBitmap(bmp, W - 7, GetRowTop(row) + 4, true);
         }
     } else {
-        DrawTextRectangle(dc, GetRowLabelValue(row), rect, hAlign, vAlign);
+        DrawTextOnBackground(dc, GetRowLabelValue(row), rect, hAlign, vAlign, back);
     }
 }
 
@@ -557,8 +509,8 @@ void wxGrid::DrawColLabel(wxDC& dc, int col)
         lines.Add(shadow, colRight, 0, colRight, H - 1);
         lines.Add(shadow, colLeft, 0, colRight, 0);
         lines.Add(shadow, colLeft, H - 1, colRight + 1, H - 1);
-        lines.Add(*wxWHITE_PEN, colLeft, 1, colLeft, H - 1);
-        lines.Add(*wxWHITE_PEN, colLeft, 1, colRight, 1);
+        lines.Add(*wxWHITE_PEN, colLeft, 1, colLeft, H - 2);
+        lines.Add(*wxWHITE_PEN, colLeft, 1, colRight - 1, 1);
     }
 
     dc.SetBackgroundMode(wxBRUSHSTYLE_TRANSPARENT);
@@ -570,8 +522,9 @@ void wxGrid::DrawColLabel(wxDC& dc, int col)
     int hAlign, vAlign;
     GetColLabelAlignment(&hAlign, &vAlign);
     wxRect rect(colLeft + 2, 2, GetColWidth(col) - 4, H - 4);
-    DrawTextRectangle(dc, GetColLabelValue(col), rect, hAlign, vAlign,
-                      GetColLabelTextOrientation());
+    // The label window is cleared to its own colour before labels are drawn.
+    DrawTextOnBackground(dc, GetColLabelValue(col), rect, hAlign, vAlign,
+                         m_colLabelWin->GetBackgroundColour());
 }
 
 void wxGrid::DrawCornerLabel(wxDC& dc)

@@ -1,11 +1,59 @@
 #include "grid/grid_lines.h"
 
+#include "grid/direct_surface.h"
+
 #include <wx/brush.h>
 #include <wx/graphics.h>
 
 #include <algorithm>
 
 namespace vzgrid {
+
+// Joins rectangles into fewer that cover the same pixels: neighbours in a
+// row first, then equal rows on top of each other. A graphics context
+// fills one large rectangle far faster than a path of hundreds of cells.
+std::vector<wxRect> JoinRects(std::vector<wxRect> rects)
+{
+    std::sort(rects.begin(), rects.end(), [](const wxRect& a, const wxRect& b) {
+        if (a.y != b.y)
+            return a.y < b.y;
+        if (a.height != b.height)
+            return a.height < b.height;
+        return a.x < b.x;
+    });
+    std::vector<wxRect> rows;
+    for (const wxRect& r : rects) {
+        if (!rows.empty()) {
+            wxRect& last = rows.back();
+            if (last.y == r.y && last.height == r.height && r.x >= last.x &&
+                r.x <= last.x + last.width) {
+                last.width = std::max(last.x + last.width, r.x + r.width) - last.x;
+                continue;
+            }
+        }
+        rows.push_back(r);
+    }
+    std::sort(rows.begin(), rows.end(), [](const wxRect& a, const wxRect& b) {
+        if (a.x != b.x)
+            return a.x < b.x;
+        if (a.width != b.width)
+            return a.width < b.width;
+        return a.y < b.y;
+    });
+    std::vector<wxRect> joined;
+    for (const wxRect& r : rows) {
+        if (!joined.empty()) {
+            wxRect& last = joined.back();
+            if (last.x == r.x && last.width == r.width && r.y >= last.y &&
+                r.y <= last.y + last.height) {
+                last.height = std::max(last.y + last.height, r.y + r.height) - last.y;
+                continue;
+            }
+        }
+        joined.push_back(r);
+    }
+    return joined;
+}
 
 LineBatch::LineBatch(wxDC& dc) : m_dc(dc), m_batching(false)
 {
@@ -26,15 +74,16 @@ void LineBatch::Add(const wxPen& pen, wxCoord x1, wxCoord y1, wxCoord x2, wxCoor
         m_dc.DrawLine(x1, y1, x2, y2);
         return;
     }
-    // The pixels from the first point up to, not including, the last one;
-    // a line of one point covers that point.
+    // Both end points included: a stroked line covers half of each end
+    // pixel, and where lines meet at a window edge those halves made a
+    // full pixel.
     wxRect r;
     if (y1 == y2) {
         int from = std::min(x1, x2), to = std::max(x1, x2);
-        r = wxRect(from, y1, std::max(1, to - from), 1);
+        r = wxRect(from, y1, to - from + 1, 1);
     } else {
         int from = std::min(y1, y2), to = std::max(y1, y2);
-        r = wxRect(x1, from, 1, to - from);
+        r = wxRect(x1, from, 1, to - from + 1);
     }
     const wxColour& colour = pen.GetColour();
     for (Run& run : m_runs) {
@@ -55,12 +104,23 @@ void LineBatch::Flush()
     // without smoothing.
     wxAntialiasMode mode = gc->GetAntialiasMode();
     gc->SetAntialiasMode(wxANTIALIAS_NONE);
-    for (const Run& run : m_runs) {
+    // Lines must not cross what the clip leaves out (cells spanning
+    // several rows or columns), which a direct fill only sees when the clip
+    // is one rectangle.
+    bool direct = ClipIsOneRectangle(m_dc);
+    for (Run& run : m_runs) {
         wxGraphicsPath path = gc->CreatePath();
-        for (const wxRect& r : run.rects)
-            path.AddRectangle(r.x, r.y, r.width, r.height);
-        gc->SetBrush(wxBrush(run.colour, wxBRUSHSTYLE_SOLID));
-        gc->FillPath(path);
+        bool any = false;
+        for (const wxRect& r : JoinRects(std::move(run.rects))) {
+            if (!direct || !DirectFill(m_dc, r, run.colour)) {
+                path.AddRectangle(r.x, r.y, r.width, r.height);
+                any = true;
+            }
+        }
+        if (any) {
+            gc->SetBrush(wxBrush(run.colour, wxBRUSHSTYLE_SOLID));
+            gc->FillPath(path);
+        }
     }
     gc->SetAntialiasMode(mode);
     // The context's own brush is the one its owner set; put it back.

@@ -5,11 +5,16 @@
 #pragma once
 
 #include <wx/dc.h>
+#include <wx/gdicmn.h>
 #include <wx/pen.h>
 
 #include <vector>
 
 namespace vzgrid {
+
+// Joins rectangles into fewer that cover the same pixels: neighbours in a
+// row first, then equal rows on top of each other.
+std::vector<wxRect> JoinRects(std::vector<wxRect> rects);
 
 class LineBatch {
 public:

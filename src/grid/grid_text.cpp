@@ -1,5 +1,7 @@
 #include "grid/grid_text.h"
 
+#include "grid/direct_surface.h"
+
 #include <cairo.h>
 #include <wx/brush.h>
 #include <wx/font.h>
@@ -8,6 +10,7 @@
 #include <wx/module.h>
 #include <wx/pen.h>
 
+#include <cstring>
 #include <memory>
 #include <string_view>
 #include <unordered_map>
@@ -148,6 +151,17 @@ cairo_t* CairoOf(wxGraphicsContext* gc)
     return static_cast<cairo_t*>(gc->GetNativeContext());
 }
 
+bool CopyDirectly(wxDC& dc, const Image& img, const wxRect& where, const wxRect* clip)
+{
+    wxRect r = where;
+    if (clip)
+        r.Intersect(*clip);
+    if (r.IsEmpty())
+        return true;
+    wxPoint from(img.at.x + (r.x - where.x), img.at.y + (r.y - where.y));
+    return DirectCopy(dc, static_cast<cairo_surface_t*>(img.sheet.GetNativeBitmap()), from, r);
+}
+
 void PutImage(cairo_t* cr, const Image& img, const wxRect& where, const wxRect* clip)
 {
     wxRect r = where;
@@ -216,7 +230,9 @@ void Draw(wxDC& dc, const wxString& line, int x, int y, const wxRect* clip,
     wxUint32 backRgba = background ? Rgba(*background) : 0;
     for (const Image& img : e.images) {
         if (img.Is(rgba, background, backRgba)) {
-            PutImage(cr, img, wxRect(x, y, e.size.x, e.size.y), clip);
+            wxRect where(x, y, e.size.x, e.size.y);
+            if (!(img.opaque && CopyDirectly(dc, img, where, clip)))
+                PutImage(cr, img, where, clip);
             return;
         }
     }

@@ -2,6 +2,8 @@
 // table, and the in-memory string table with its shape messages.
 #include "grid/grid.h"
 
+#include <string>
+
 namespace vzgrid {
 
 const wxGridCellCoords wxGridNoCellCoords(-1, -1);
@@ -69,7 +71,9 @@ bool wxGridTableBase::DeleteCols(size_t, size_t) { return false; }
 
 wxString wxGridTableBase::DefaultRowLabel(int row)
 {
-    return wxString::Format(wxT("%d"), row + 1);
+    // Every label painted asks for this; a format string costs more than
+    // drawing the label.
+    return wxString::FromAscii(std::to_string(row + 1).c_str());
 }
 
 wxString wxGridTableBase::DefaultColLabel(int col)
