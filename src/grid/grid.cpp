@@ -371,6 +371,19 @@ void wxGrid::Create()
     m_colLabelWin->SetOwnBackgroundColour(lbg);
     m_gridWin->SetOwnForegroundColour(gfg);
     m_gridWin->SetOwnBackgroundColour(gbg);
+    // Every paint context asks its window for font and colours; a window
+    // without its own asks the theme each time, which costs more than
+    // drawing all the labels.
+    if (!UseBgCol())
+        SetOwnBackgroundColour(GetBackgroundColour());
+    if (!UseForegroundColour())
+        SetOwnForegroundColour(GetForegroundColour());
+    wxFont font = GetFont();
+    for (wxWindow* w : {static_cast<wxWindow*>(this), static_cast<wxWindow*>(m_rowLabelWin),
+                        static_cast<wxWindow*>(m_colLabelWin),
+                        static_cast<wxWindow*>(m_cornerLabelWin),
+                        static_cast<wxWindow*>(m_gridWin)})
+        w->SetOwnFont(font);
 
     Init();
 }

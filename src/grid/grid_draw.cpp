@@ -220,7 +220,12 @@ void wxGrid::DrawGridCellArea(wxDC& dc, const wxGridCellCoordsArray& cells)
                 continue;
             if (GetColWidth(c.GetCol()) <= 0 || GetRowHeight(c.GetRow()) <= 0)
                 continue;
-            rects.push_back(CellToRect(c));
+            wxRect r = CellToRect(c);
+            // Take in the grid lines between the cells too (they are drawn
+            // over afterwards), so that the cells join into one rectangle.
+            if (m_gridLinesEnabled)
+                r.SetSize(r.GetSize() + wxSize(1, 1));
+            rects.push_back(r);
         }
         if (!rects.empty()) {
             wxGraphicsPath path = gc->CreatePath();
@@ -228,7 +233,7 @@ void wxGrid::DrawGridCellArea(wxDC& dc, const wxGridCellCoordsArray& cells)
                 path.AddRectangle(r.x, r.y, r.width, r.height);
             dc.SetBrush(wxBrush(background, wxBRUSHSTYLE_SOLID));
             dc.SetPen(*wxTRANSPARENT_PEN);
-            gc->FillPath(path);
+            gc->FillPath(path, wxWINDING_RULE);
             m_paintedCellBackground = background;
         }
     }

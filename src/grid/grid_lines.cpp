@@ -119,7 +119,8 @@ void LineBatch::Flush()
         }
         if (any) {
             gc->SetBrush(wxBrush(run.colour, wxBRUSHSTYLE_SOLID));
-            gc->FillPath(path);
+            // Lines cross: with the even-odd rule the crossings stay empty.
+            gc->FillPath(path, wxWINDING_RULE);
         }
     }
     gc->SetAntialiasMode(mode);
