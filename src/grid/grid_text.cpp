@@ -110,23 +110,36 @@ FontCache& CacheFor(const wxFont& font)
     return *found;
 }
 
+// A cell's text is looked up several times in a row (measured for
+// overflow, measured for alignment, drawn): the one found last is checked
+// before the table. Map nodes stay where they are until the map is cleared.
+struct LastFound {
+    const FontCache* font = nullptr;
+    const wxString* text = nullptr;
+    Entry* entry = nullptr;
+};
+LastFound g_lastFound;
+
 Entry& EntryFor(wxDC& dc, FontCache& fc, const wxString& line)
 {
+    if (g_lastFound.font == &fc && *g_lastFound.text == line)
+        return *g_lastFound.entry;
     auto it = fc.texts.find(line);
-    if (it != fc.texts.end())
-        return it->second;
-    if (g_textCount >= kMaxTexts) {
-        g_pending.clear();
-        for (auto& f : g_fonts)
-            f->texts.clear();
-        g_textCount = 0;
+    if (it == fc.texts.end()) {
+        if (g_textCount >= kMaxTexts) {
+            g_pending.clear();
+            for (auto& f : g_fonts)
+                f->texts.clear();
+            g_textCount = 0;
+        }
+        it = fc.texts.emplace(line, Entry()).first;
+        ++g_textCount;
+        wxCoord w = 0, h = 0;
+        dc.GetTextExtent(line, &w, &h);
+        it->second.size = wxSize(w, h);
     }
-    Entry& e = fc.texts[line];
-    ++g_textCount;
-    wxCoord w = 0, h = 0;
-    dc.GetTextExtent(line, &w, &h);
-    e.size = wxSize(w, h);
-    return e;
+    g_lastFound = {&fc, &it->first, &it->second};
+    return it->second;
 }
 
 // Only contexts that measure and draw as the screen does share the caches:
@@ -339,6 +352,7 @@ void Flush()
 
 void Clear()
 {
+    g_lastFound = LastFound();
     g_pending.clear();
     g_fonts.clear();
     g_aliases.clear();
