@@ -171,6 +171,11 @@ public:
     {
         wxFrame* frame = new wxFrame(nullptr, wxID_ANY, "bench", wxPoint(0, 0), wxDefaultSize);
         frame->SetClientSize(1280, 1024);
+        // As the program's main frame does: without its own font and
+        // colours the frame asks the theme for them on every paint.
+        frame->SetOwnFont(frame->GetFont());
+        frame->SetOwnBackgroundColour(frame->GetBackgroundColour());
+        frame->SetOwnForegroundColour(frame->GetForegroundColour());
         frame->Show();
         Pump(300);
         wxSize cs = frame->GetClientSize();

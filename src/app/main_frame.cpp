@@ -156,6 +156,14 @@ mainFrame::mainFrame(wxWindow* parent, wxWindowID id, const wxString& title, con
     // covering the usable display area.
     if (size == wxDefaultSize)
         SetSize(wxGetClientDisplayRect());
+    // Repainting any window inside makes the toolkit paint the frame under
+    // it as well, and each paint context asks the frame for its font and
+    // colours; a frame without its own asks the theme every time, which
+    // costs more than painting a grid's labels. Children do not inherit
+    // these, so nothing else changes.
+    SetOwnFont(GetFont());
+    SetOwnBackgroundColour(GetBackgroundColour());
+    SetOwnForegroundColour(GetForegroundColour());
     m_help = std::make_unique<wxHtmlHelpController>();
     const wxString archive = BinPath() + "/" + "VantrelHelp.zip";
     if (wxFileName::FileExists(archive)) {
