@@ -536,14 +536,14 @@ void wxGrid::DrawCornerLabel(wxDC& dc)
 {
     int w, h;
     m_cornerLabelWin->GetClientSize(&w, &h);
-    dc.SetPen(wxPen(wxSystemSettings::GetColour(wxSYS_COLOUR_3DSHADOW), 1, wxPENSTYLE_SOLID));
-    dc.DrawLine(w - 1, h - 1, w - 1, 0);
-    dc.DrawLine(w - 1, h - 1, 0, h - 1);
-    dc.DrawLine(0, 0, w, 0);
-    dc.DrawLine(0, 0, 0, h);
-    dc.SetPen(*wxWHITE_PEN);
-    dc.DrawLine(1, 1, w - 1, 1);
-    dc.DrawLine(1, 1, 1, h - 1);
+    LineBatch lines(dc);
+    wxPen shadow(wxSystemSettings::GetColour(wxSYS_COLOUR_3DSHADOW), 1, wxPENSTYLE_SOLID);
+    lines.Add(shadow, w - 1, 0, w - 1, h - 1);
+    lines.Add(shadow, 0, h - 1, w - 1, h - 1);
+    lines.Add(shadow, 0, 0, w - 1, 0);
+    lines.Add(shadow, 0, 0, 0, h - 1);
+    lines.Add(*wxWHITE_PEN, 1, 1, w - 2, 1);
+    lines.Add(*wxWHITE_PEN, 1, 1, 1, h - 2);
 }
 
 // ---------------------------------------------------------------------------
