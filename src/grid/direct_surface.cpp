@@ -32,11 +32,7 @@ bool Place(wxDC& dc, const wxRect& r, wxRect* device)
 {
     if (g_target.dc != &dc || r.IsEmpty())
         return false;
-    wxGraphicsContext* gc = dc.GetGraphicsContext();
-    const wxGraphicsRenderer* cairoRenderer = wxGraphicsRenderer::GetCairoRenderer();
-    if (!gc || gc->GetRenderer() != cairoRenderer)
-        return false;
-    auto* cr = static_cast<cairo_t*>(gc->GetNativeContext());
+    cairo_t* cr = CairoOf(dc);
     if (!cr || cairo_get_target(cr) != g_target.surface)
         return false;
     cairo_matrix_t m;
@@ -63,6 +59,15 @@ bool Place(wxDC& dc, const wxRect& r, wxRect* device)
 }
 
 }  // namespace
+
+_cairo* CairoOf(wxDC& dc)
+{
+    wxGraphicsContext* gc = dc.GetGraphicsContext();
+    static const wxGraphicsRenderer* cairoRenderer = wxGraphicsRenderer::GetCairoRenderer();
+    if (!gc || !cairoRenderer || gc->GetRenderer() != cairoRenderer)
+        return nullptr;
+    return static_cast<cairo_t*>(gc->GetNativeContext());
+}
 
 DirectSurface::DirectSurface(const wxDC& dc, _cairo_surface* surface, const wxRegion& region)
 {
@@ -102,12 +107,7 @@ bool DirectCopy(wxDC& dc, _cairo_surface* image, const wxPoint& from, const wxRe
 
 bool ClipIsOneRectangle(wxDC& dc)
 {
-    if (g_target.dc != &dc)
-        return false;
-    wxGraphicsContext* gc = dc.GetGraphicsContext();
-    if (!gc || gc->GetRenderer() != wxGraphicsRenderer::GetCairoRenderer())
-        return false;
-    auto* cr = static_cast<cairo_t*>(gc->GetNativeContext());
+    cairo_t* cr = g_target.dc == &dc ? CairoOf(dc) : nullptr;
     if (!cr)
         return false;
     cairo_rectangle_list_t* list = cairo_copy_clip_rectangle_list(cr);

@@ -13,9 +13,14 @@
 #include <wx/gdicmn.h>
 #include <wx/region.h>
 
+struct _cairo;
 struct _cairo_surface;
 
 namespace vzgrid {
+
+// The cairo context `dc` draws with, or null when it draws otherwise (a
+// printer, another graphics renderer).
+_cairo* CairoOf(wxDC& dc);
 
 class DirectSurface {
 public:

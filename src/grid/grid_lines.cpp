@@ -9,10 +9,11 @@
 
 namespace vzgrid {
 
-// Joins rectangles into fewer that cover the same pixels: neighbours in a
-// row first, then equal rows on top of each other. A graphics context
-// fills one large rectangle far faster than a path of hundreds of cells.
-std::vector<wxRect> JoinRects(std::vector<wxRect> rects)
+namespace {
+
+// Joins rectangles of equal top and height that touch or overlap side by
+// side.
+std::vector<wxRect> JoinSideBySide(std::vector<wxRect> rects)
 {
     std::sort(rects.begin(), rects.end(), [](const wxRect& a, const wxRect& b) {
         if (a.y != b.y)
@@ -21,38 +22,37 @@ std::vector<wxRect> JoinRects(std::vector<wxRect> rects)
             return a.height < b.height;
         return a.x < b.x;
     });
-    std::vector<wxRect> rows;
-    for (const wxRect& r : rects) {
-        if (!rows.empty()) {
-            wxRect& last = rows.back();
-            if (last.y == r.y && last.height == r.height && r.x >= last.x &&
-                r.x <= last.x + last.width) {
-                last.width = std::max(last.x + last.width, r.x + r.width) - last.x;
-                continue;
-            }
-        }
-        rows.push_back(r);
-    }
-    std::sort(rows.begin(), rows.end(), [](const wxRect& a, const wxRect& b) {
-        if (a.x != b.x)
-            return a.x < b.x;
-        if (a.width != b.width)
-            return a.width < b.width;
-        return a.y < b.y;
-    });
     std::vector<wxRect> joined;
-    for (const wxRect& r : rows) {
+    for (const wxRect& r : rects) {
         if (!joined.empty()) {
             wxRect& last = joined.back();
-            if (last.x == r.x && last.width == r.width && r.y >= last.y &&
-                r.y <= last.y + last.height) {
-                last.height = std::max(last.y + last.height, r.y + r.height) - last.y;
+            if (last.y == r.y && last.height == r.height && r.x <= last.x + last.width) {
+                last.width = std::max(last.x + last.width, r.x + r.width) - last.x;
                 continue;
             }
         }
         joined.push_back(r);
     }
     return joined;
+}
+
+void Transpose(std::vector<wxRect>& rects)
+{
+    for (wxRect& r : rects)
+        r = wxRect(r.y, r.x, r.height, r.width);
+}
+
+}  // namespace
+
+// A graphics context fills one large rectangle far faster than a path of
+// hundreds of cells.
+std::vector<wxRect> JoinRects(std::vector<wxRect> rects)
+{
+    rects = JoinSideBySide(std::move(rects));
+    Transpose(rects);
+    rects = JoinSideBySide(std::move(rects));
+    Transpose(rects);
+    return rects;
 }
 
 LineBatch::LineBatch(wxDC& dc) : m_dc(dc), m_batching(false)

@@ -153,17 +153,10 @@ bool Cacheable(wxDC& dc)
     return sx == 1 && sy == 1;
 }
 
-// The images are put on the context's cairo surface directly: the graphics
+// Kept images are copied into the picture being painted where that can be
+// done, or else put on the context's cairo surface directly: the graphics
 // context's own bitmap drawing saves and scales the context and wraps the
 // atlas anew for every image, and cuts a clipped text only with a clip.
-cairo_t* CairoOf(wxGraphicsContext* gc)
-{
-    static const wxGraphicsRenderer* cairoRenderer = wxGraphicsRenderer::GetCairoRenderer();
-    if (!cairoRenderer || gc->GetRenderer() != cairoRenderer)
-        return nullptr;
-    return static_cast<cairo_t*>(gc->GetNativeContext());
-}
-
 bool CopyDirectly(wxDC& dc, const Image& img, const wxRect& where, const wxRect* clip)
 {
     wxRect r = where;
@@ -224,7 +217,7 @@ void Draw(wxDC& dc, const wxString& line, int x, int y, const wxRect* clip,
     if (line.empty())
         return;
     wxGraphicsContext* gc = Cacheable(dc) ? dc.GetGraphicsContext() : nullptr;
-    cairo_t* cr = gc ? CairoOf(gc) : nullptr;
+    cairo_t* cr = gc ? CairoOf(dc) : nullptr;
     if (!cr) {
         if (clip) {
             wxDCClipper clipper(dc, *clip);

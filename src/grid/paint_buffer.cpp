@@ -20,15 +20,6 @@ namespace vzgrid {
 
 namespace {
 
-cairo_t* CairoOf(wxDC& dc)
-{
-    wxGraphicsContext* gc = dc.GetGraphicsContext();
-    const wxGraphicsRenderer* cairoRenderer = wxGraphicsRenderer::GetCairoRenderer();
-    if (!gc || !cairoRenderer || gc->GetRenderer() != cairoRenderer)
-        return nullptr;
-    return static_cast<cairo_t*>(gc->GetNativeContext());
-}
-
 // A graphics context made over a cairo context of our own does not know its
 // size, and a drawing context over it clips everything away once its
 // clipping is reset (it then clips to its size). The size is a protected
