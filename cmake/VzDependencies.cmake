@@ -16,9 +16,9 @@ target_compile_definitions(vz_wxbase INTERFACE ${wxWidgets_DEFINITIONS})
 target_compile_options(vz_wxbase INTERFACE ${wxWidgets_CXX_FLAGS})
 target_link_libraries(vz_wxbase INTERFACE ${wxWidgets_LIBRARIES})
 
-# The toolkit draws with cairo on this platform; the grid hands it its
-# cached text images directly, which the toolkit's interface cannot do
-# without a copy or a clip per cell.
+# The toolkit draws with cairo on this platform. The grid keeps its window
+# pictures in surfaces made for the display and copies its cached texts into
+# them; the toolkit's drawing interface offers neither.
 find_package(PkgConfig REQUIRED)
 pkg_check_modules(CAIRO REQUIRED IMPORTED_TARGET cairo)
 add_library(vz_cairo INTERFACE)
