@@ -50,12 +50,6 @@ double ParseNumber(std::string_view text)
     return ParseDouble(text);
 }
 
-bool IsRaw(const ColumnDesc& d)
-{
-    return d.type == OCI_CDT_RAW || (d.type == OCI_CDT_LOB && d.subtype == OCI_BLOB) ||
-           (d.type == OCI_CDT_LONG && d.subtype == OCI_BLONG);
-}
-
 std::wstring ConstructorText(OCI_Connection* con, const ColumnDesc& desc, const Value& v);
 
 std::wstring ItemText(OCI_Connection* con, const ColumnDesc* desc, const Value& item)
@@ -147,7 +141,7 @@ const wchar_t* CellText(OCI_Connection* con, const ColumnDesc& desc, bool null, 
         WidenInto(text, cache.text);
         break;
     default:
-        if (IsRaw(desc))
+        if (IsRawKind(desc.type, desc.subtype))
             cache.text = HexText(text);
         else
             WidenInto(text, cache.text);
@@ -230,7 +224,7 @@ OCI_Lob* CellLob(const ColumnDesc& desc, bool null, std::string_view text, CellC
     if (desc.type == OCI_CDT_LOB && desc.subtype == OCI_BLOB) {
         cache.lob->type = OCI_BLOB;
         cache.lob->bytes.assign(text.data(), text.size());
-    } else if (IsRaw(desc)) {
+    } else if (IsRawKind(desc.type, desc.subtype)) {
         cache.lob->type = OCI_BLOB;
         cache.lob->bytes.assign(text.data(), text.size());
     } else {

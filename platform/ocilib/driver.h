@@ -45,6 +45,9 @@ struct ColumnDesc {
     std::shared_ptr<TypeDesc> typeinfo;  // objects, references and collections
 };
 
+// RAW, BLOB and LONG RAW: the kinds whose values cross the seam as bytes.
+bool IsRawKind(unsigned type, unsigned subtype);
+
 struct TypeDesc {
     unsigned kind = 3;  // OCI_TIF_*
     std::string name;

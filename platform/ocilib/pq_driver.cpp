@@ -32,6 +32,12 @@ DbError DbError::Make(int code, const std::string& text, int offset)
     return DbError{code, prefix + text, offset};
 }
 
+bool IsRawKind(unsigned type, unsigned subtype)
+{
+    return type == OCI_CDT_RAW || (type == OCI_CDT_LOB && subtype == OCI_BLOB) ||
+           (type == OCI_CDT_LONG && subtype == OCI_BLONG);
+}
+
 namespace {
 
 struct ResultDeleter {
@@ -102,12 +108,6 @@ std::string EncodeBytea(const std::string& bytes)
         out += digits[c & 15];
     }
     return out;
-}
-
-bool IsRawKind(const ColumnDesc& c)
-{
-    return c.type == OCI_CDT_RAW || (c.type == OCI_CDT_LOB && c.subtype == OCI_BLOB) ||
-           (c.type == OCI_CDT_LONG && c.subtype == OCI_BLONG);
 }
 
 // Splits a composite "(a,,"b c")" or array "{1,NULL,"x"}" text into fields
@@ -199,7 +199,7 @@ Value ToValue(bool null, const std::string& text, const ColumnDesc& desc)
         return ParseStructured(text, desc);
     Value v;
     v.null = false;
-    v.text = IsRawKind(desc) ? DecodeBytea(text) : text;
+    v.text = IsRawKind(desc.type, desc.subtype) ? DecodeBytea(text) : text;
     return v;
 }
 
@@ -220,7 +220,7 @@ public:
     {
         rows_ = static_cast<size_t>(PQntuples(res_.get()));
         for (size_t c = 0; c < shape_->cols.size(); ++c)
-            if (IsRawKind(shape_->cols[c]))
+            if (IsRawKind(shape_->cols[c].type, shape_->cols[c].subtype))
                 raw_.push_back(c);
     }
     size_t Rows() const override { return rows_; }
@@ -844,9 +844,7 @@ bool PqSession::Execute(Prepared& prepared, const std::vector<BindValue>& in_val
     std::vector<BindValue> encoded;
     for (size_t k = 0; k < in_values.size(); ++k) {
         const BindValue& v = in_values[k];
-        bool raw = (v.type == OCI_CDT_LOB && v.subtype == OCI_BLOB) ||
-                   (v.type == OCI_CDT_LONG && v.subtype == OCI_BLONG) || v.type == OCI_CDT_RAW;
-        if (raw && !v.null) {
+        if (IsRawKind(v.type, v.subtype) && !v.null) {
             if (encoded.empty())
                 encoded = in_values;
             encoded[k].text = EncodeBytea(v.text);
