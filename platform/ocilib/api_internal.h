@@ -7,6 +7,11 @@
 
 namespace ocilib {
 
+// The formats of date and timestamp text when neither the caller nor the
+// session names one.
+inline constexpr wchar_t kDefaultDateFormat[] = L"DD-MON-RR";
+inline constexpr wchar_t kDefaultTimestampFormat[] = L"DD-MON-RR HH.MI.SSXFF AM";
+
 void ClearError();
 void SetError(const DbError& e, OCI_Statement* stmt);
 void SetError(int code, const std::string& text, OCI_Statement* stmt);

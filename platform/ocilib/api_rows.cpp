@@ -28,9 +28,6 @@ namespace ocilib {
 
 namespace {
 
-const wchar_t kDefaultDateFormat[] = L"DD-MON-RR";
-const wchar_t kDefaultTimestampFormat[] = L"DD-MON-RR HH.MI.SSXFF AM";
-
 double ParseNumber(std::string_view text)
 {
     // Plain integers are the common case and need no library call.

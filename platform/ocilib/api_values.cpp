@@ -9,12 +9,11 @@
 
 using ocilib::ArgError;
 using ocilib::ClearError;
+using ocilib::kDefaultDateFormat;
+using ocilib::kDefaultTimestampFormat;
 using ocilib::SetError;
 
 namespace {
-
-const wchar_t kDefaultDateFormat[] = L"DD-MON-RR";
-const wchar_t kDefaultTimestampFormat[] = L"DD-MON-RR HH.MI.SSXFF AM";
 
 std::wstring_view FormatOr(const wchar_t* fmt, const wchar_t* fallback)
 {
