@@ -218,10 +218,7 @@ OCI_Lob* CellLob(const ColumnDesc& desc, bool null, std::string_view text, CellC
         return cache.lob.get();
     cache.lob = std::make_unique<OCI_Lob>();
     cache.lob->library_owned = true;
-    if (desc.type == OCI_CDT_LOB && desc.subtype == OCI_BLOB) {
-        cache.lob->type = OCI_BLOB;
-        cache.lob->bytes.assign(text.data(), text.size());
-    } else if (IsRawKind(desc.type, desc.subtype)) {
+    if (IsRawKind(desc.type, desc.subtype)) {
         cache.lob->type = OCI_BLOB;
         cache.lob->bytes.assign(text.data(), text.size());
     } else {
