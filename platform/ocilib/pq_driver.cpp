@@ -903,23 +903,20 @@ bool PqSession::Execute(Prepared& prepared, const std::vector<BindValue>& in_val
     std::string name;
     size_t stmt_index = steps.size();
     size_t prefix = 0;
-    if (cursor) {
+    if (cursor || tr.opens_cursor) {
         name = NewCursorName();
         std::string declare = "DECLARE " + name + " NO SCROLL CURSOR " +
                               (ForUpdate(tr.text) ? "" : "WITH HOLD ") + "FOR ";
         prefix = declare.size();
         steps.push_back({declare + tr.text, &values});
-        steps.push_back({"FETCH FORWARD " + std::to_string(fetch_size) + " FROM " + name});
-    } else if (tr.opens_cursor) {
-        // OPEN :c FOR query: the cursor stays open on the server and its name
-        // comes back as the block's one out value, a refcursor the caller's
-        // statement bind then fetches from.
-        name = NewCursorName();
-        std::string declare = "DECLARE " + name + " NO SCROLL CURSOR " +
-                              (ForUpdate(tr.text) ? "" : "WITH HOLD ") + "FOR ";
-        prefix = declare.size();
-        steps.push_back({declare + tr.text, &values});
-        steps.push_back({"SELECT '" + name + "'::refcursor"});
+        if (cursor) {
+            steps.push_back({"FETCH FORWARD " + std::to_string(fetch_size) + " FROM " + name});
+        } else {
+            // OPEN :c FOR query: the cursor stays open on the server and its
+            // name comes back as the block's one out value, a refcursor the
+            // caller's statement bind then fetches from.
+            steps.push_back({"SELECT '" + name + "'::refcursor"});
+        }
     } else {
         steps.push_back({tr.text, &values});
     }
