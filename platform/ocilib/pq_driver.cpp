@@ -160,6 +160,16 @@ bool SplitStructured(std::string_view s, bool array, std::vector<std::pair<bool,
     return true;
 }
 
+// The parameter texts libpq takes, null for a SQL null; they point into `params`.
+std::vector<const char*> ParamTexts(const std::vector<BindValue>* params)
+{
+    std::vector<const char*> out;
+    if (params)
+        for (const auto& p : *params)
+            out.push_back(p.null ? nullptr : p.text.c_str());
+    return out;
+}
+
 Value ToValue(bool null, const std::string& text, const ColumnDesc& desc);
 
 Value ParseStructured(const std::string& text, const ColumnDesc& desc)
@@ -726,16 +736,11 @@ bool PqSession::Pipeline(const std::vector<Step>& steps, std::vector<Result>& re
         err = DbError::Make(3113, "end-of-file on communication channel");
         return false;
     }
-    std::vector<std::vector<const char*>> values(steps.size());
-    for (size_t k = 0; k < steps.size(); ++k) {
-        const auto* params = steps[k].params;
-        int n = params ? static_cast<int>(params->size()) : 0;
-        if (params) {
-            for (const auto& p : *params)
-                values[k].push_back(p.null ? nullptr : p.text.c_str());
-        }
-        if (!PQsendQueryParams(conn_, steps[k].sql.c_str(), n, nullptr, n ? values[k].data() : nullptr,
-                               nullptr, nullptr, 0)) {
+    for (const Step& step : steps) {
+        std::vector<const char*> values = ParamTexts(step.params);
+        int n = static_cast<int>(values.size());
+        if (!PQsendQueryParams(conn_, step.sql.c_str(), n, nullptr, n ? values.data() : nullptr, nullptr,
+                               nullptr, 0)) {
             break;
         }
     }
@@ -786,10 +791,7 @@ bool PqSession::Internal(const std::string& sql, const std::vector<BindValue>* p
     Settle();
     CallScope scope(*this);
     if (!InTransaction()) {
-        std::vector<const char*> values;
-        if (params)
-            for (const auto& p : *params)
-                values.push_back(p.null ? nullptr : p.text.c_str());
+        std::vector<const char*> values = ParamTexts(params);
         out.reset(PQexecParams(conn_, sql.c_str(), static_cast<int>(values.size()), nullptr,
                                values.empty() ? nullptr : values.data(), nullptr, nullptr, 0));
         ExecStatusType st = PQresultStatus(out.get());
@@ -882,9 +884,7 @@ bool PqSession::Execute(Prepared& prepared, const std::vector<BindValue>& in_val
                 return false;
             }
         }
-        std::vector<const char*> v;
-        for (const auto& b : values)
-            v.push_back(b.null ? nullptr : b.text.c_str());
+        std::vector<const char*> v = ParamTexts(&values);
         Result r(PQexecParams(conn_, tr.text.c_str(), static_cast<int>(v.size()), nullptr,
                               v.empty() ? nullptr : v.data(), nullptr, nullptr, 0));
         dirty_ = false;
