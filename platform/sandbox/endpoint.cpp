@@ -8,7 +8,6 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <cctype>
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
@@ -19,6 +18,7 @@
 #include <thread>
 
 #include "sandbox/instance.h"
+#include "sandbox/text_case.h"
 
 namespace sandbox {
 
@@ -28,20 +28,6 @@ std::mutex g_mutex;
 std::string g_root;
 std::string g_script_dir;
 std::map<std::string, int> g_user_locks;  // private root -> fd holding a shared lock
-
-std::string Upper(std::string s)
-{
-    for (auto& c : s)
-        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return s;
-}
-
-std::string Lower(std::string s)
-{
-    for (auto& c : s)
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return s;
-}
 
 std::string Trim(const std::string& s)
 {

@@ -1,6 +1,7 @@
 #include <cctype>
 #include <cstdlib>
 
+#include "sandbox/text_case.h"
 #include "sandbox/translator.h"
 
 namespace sandbox {
@@ -15,13 +16,6 @@ std::string Quoted(const std::string& msg)
         return "";
     size_t b = msg.find('"', a + 1);
     return b == std::string::npos ? "" : msg.substr(a + 1, b - a - 1);
-}
-
-std::string Upper(std::string s)
-{
-    for (auto& c : s)
-        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return s;
 }
 
 std::string Qualified(const ServerDiagnostics& d, const std::string& name)

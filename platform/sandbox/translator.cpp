@@ -4,6 +4,8 @@
 #include <cctype>
 #include <set>
 
+#include "sandbox/text_case.h"
+
 namespace sandbox {
 
 namespace {
@@ -21,20 +23,6 @@ using Toks = std::vector<Tok>;
 
 bool IsIdentStart(unsigned char c) { return std::isalpha(c) || c == '_' || c >= 0x80; }
 bool IsIdentChar(unsigned char c) { return std::isalnum(c) || c == '_' || c == '$' || c == '#' || c >= 0x80; }
-
-std::string Upper(std::string s)
-{
-    for (auto& c : s)
-        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return s;
-}
-
-std::string Lower(std::string s)
-{
-    for (auto& c : s)
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return s;
-}
 
 Toks Tokenize(const std::string& s)
 {

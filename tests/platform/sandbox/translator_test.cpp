@@ -2,6 +2,7 @@
 // out values, statement kinds and the way back to the caller's offsets.
 #include <gtest/gtest.h>
 
+#include "sandbox/text_case.h"
 #include "sandbox/translator.h"
 
 namespace {
@@ -57,9 +58,7 @@ TEST(SandboxTranslatorContract, ServerOffsetsMapBackToTheCallersText)
     auto t = sandbox::Translate(sql, st);
     // Every name the caller wrote keeps its offset through the rewriting.
     for (const char* word : {"emp", "deptno", "bogus"}) {
-        std::string quoted = "\"" + std::string(word) + "\"";
-        for (auto& ch : quoted)
-            ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+        std::string quoted = "\"" + sandbox::Upper(word) + "\"";
         size_t server = t.text.find(quoted);
         ASSERT_NE(server, std::string::npos) << t.text;
         EXPECT_EQ(t.OriginalOffset(static_cast<int>(server)), static_cast<int>(sql.find(word))) << word;
