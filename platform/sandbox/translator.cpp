@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <map>
 #include <set>
 
 #include "sandbox/text_case.h"
@@ -508,10 +509,6 @@ private:
             Put("numeric(" + inside + ")", t[i].pos);
             return close;
         }
-        if (u == "INTEGER" || u == "INT" || u == "SMALLINT") {
-            Put("numeric(38,0)", t[i].pos);
-            return i;
-        }
         if (u == "FLOAT" || u == "RAW") {
             int close = args_end(n);
             std::string type = u == "RAW" ? "\"SYS\".\"RAW\"" : "\"SYS\".\"FLOAT\"";
@@ -538,10 +535,6 @@ private:
             Put("\"SYS\".\"LONG\"", t[i].pos);
             return i;
         }
-        if (u == "DATE") {
-            Put("oracle.date", t[i].pos);
-            return i;
-        }
         if (u == "TIMESTAMP") {
             int close = args_end(n);
             std::string prec;
@@ -555,41 +548,29 @@ private:
             std::string type = "timestamp";
             if (Is(t, w, "WITH")) {
                 int a = NextSig(t, w), b2 = NextSig(t, a), c = NextSig(t, b2);
-                if (Is(t, a, "LOCAL") && Is(t, b2, "TIME") && Is(t, NextSig(t, b2), "ZONE")) {
+                if (Is(t, a, "LOCAL") && Is(t, b2, "TIME") && Is(t, c, "ZONE")) {
                     type = "timestamptz";
-                    last = NextSig(t, b2);
+                    last = c;
                 } else if (Is(t, a, "TIME") && Is(t, b2, "ZONE")) {
                     type = "timestamptz";
                     last = b2;
                 }
-                (void)c;
             }
             Put(type + (prec.empty() ? (close >= 0 ? "" : (t[NextSig(t, last)].k == K::String ? "" : "(6)"))
                                      : "(" + prec + ")"),
                 t[i].pos);
             return last;
         }
-        if (u == "CLOB") {
-            Put("text", t[i].pos);
-            return i;
-        }
-        if (u == "NCLOB") {
-            Put("\"SYS\".\"NCLOB\"", t[i].pos);
-            return i;
-        }
-        if (u == "BLOB") {
-            Put("bytea", t[i].pos);
-            return i;
-        }
-        if (u == "BINARY_DOUBLE") {
-            Put("float8", t[i].pos);
-            return i;
-        }
-        if (u == "BINARY_FLOAT") {
-            Put("float4", t[i].pos);
-            return i;
-        }
-        return -1;
+        // Types that take no arguments here.
+        static const std::map<std::string, std::string> plain = {
+            {"INTEGER", "numeric(38,0)"}, {"INT", "numeric(38,0)"}, {"SMALLINT", "numeric(38,0)"},
+            {"DATE", "oracle.date"}, {"CLOB", "text"}, {"NCLOB", "\"SYS\".\"NCLOB\""},
+            {"BLOB", "bytea"}, {"BINARY_DOUBLE", "float8"}, {"BINARY_FLOAT", "float4"}};
+        auto it = plain.find(u);
+        if (it == plain.end())
+            return -1;
+        Put(it->second, t[i].pos);
+        return i;
     }
 
     // DECODE(e, s1, r1, ..., [d]) with NULL matching NULL.
