@@ -283,6 +283,12 @@ struct TypeRow {
     unsigned relid = 0;
 };
 
+// The sandbox's row identity: the domain SYS.ROWID.
+bool IsRowIdentity(const TypeRow* t)
+{
+    return t && t->typtype == 'd' && t->name == "ROWID" && t->schema == "SYS";
+}
+
 class PqPrepared : public Prepared {
 public:
     std::string oracle_sql;
@@ -1026,8 +1032,7 @@ std::shared_ptr<TypeDesc> PqSession::CompositeDesc(unsigned relid, const std::st
                  &p, r, err)) {
         for (int k = 0; k < PQntuples(r.get()); ++k) {
             unsigned type = static_cast<unsigned>(std::strtoul(PQgetvalue(r.get(), k, 1), nullptr, 10));
-            const TypeRow* row = LookupType(type);
-            if (row && row->typtype == 'd' && row->name == "ROWID" && row->schema == "SYS")
+            if (IsRowIdentity(LookupType(type)))
                 continue;  // the sandbox's row identity is no attribute of the table
             ColumnDesc c = Classify(type, std::atoi(PQgetvalue(r.get(), k, 2)), true, depth + 1);
             c.name = OracleName(PQgetvalue(r.get(), k, 0));
@@ -1322,8 +1327,7 @@ PqSession::TableColumn& PqSession::TableColumnOf(unsigned table, int attnum, uns
         bool was_rowid = tc.is_rowid;
         tc.desc = Classify(declared, declared_mod, true);
         tc.desc.nullable = nullable;
-        const TypeRow* t = LookupType(declared);
-        tc.is_rowid = was_rowid || (t && t->typtype == 'd' && t->name == "ROWID" && t->schema == "SYS");
+        tc.is_rowid = was_rowid || IsRowIdentity(LookupType(declared));
     }
     return table_columns_.emplace(key, tc).first->second;
 }
