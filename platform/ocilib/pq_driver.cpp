@@ -88,7 +88,7 @@ std::string DecodeBytea(std::string_view s)
         if (s[i] == '\\' && i + 1 < s.size() && s[i + 1] == '\\') {
             out += '\\';
             ++i;
-        } else if (s[i] == '\\' && i + 3 < s.size() + 0 && i + 3 <= s.size() - 0) {
+        } else if (s[i] == '\\' && i + 3 < s.size()) {
             out += static_cast<char>((s[i + 1] - '0') * 64 + (s[i + 2] - '0') * 8 + (s[i + 3] - '0'));
             i += 3;
         } else {
@@ -201,10 +201,8 @@ Value ParseStructured(const std::string& text, const ColumnDesc& desc)
 
 Value ToValue(bool null, const std::string& text, const ColumnDesc& desc)
 {
-    if (null) {
-        Value v;
-        return v;
-    }
+    if (null)
+        return Value();
     if (desc.type == OCI_CDT_OBJECT || desc.type == OCI_CDT_COLLECTION || desc.type == OCI_CDT_REF)
         return ParseStructured(text, desc);
     Value v;
