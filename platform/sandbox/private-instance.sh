@@ -27,10 +27,8 @@ case $cmd in
 ensure)
   exec 9>"$state/.init.lock"
   flock 9
-  scott=$(sandbox_conf_get "$conf" scott_password)
-  system=$(sandbox_conf_get "$conf" system_password)
-  [[ -n $scott ]] || { scott=tiger; sandbox_conf_set "$conf" scott_password "$scott"; }
-  [[ -n $system ]] || { system=manager; sandbox_conf_set "$conf" system_password "$system"; }
+  scott=$(sandbox_conf_default "$conf" scott_password tiger)
+  system=$(sandbox_conf_default "$conf" system_password manager)
   sandbox_conf_set "$conf" socket "$sock"
   sandbox_conf_set "$conf" port "$port"
   sandbox_conf_set "$conf" database "$SANDBOX_DB"
@@ -45,9 +43,7 @@ stop)
   [[ -d $data ]] && sandbox_stop "$data"
   ;;
 destroy)
-  [[ -d $data ]] && sandbox_stop "$data"
-  rm -rf "$cluster/data" "$cluster/run" "$cluster/initdb.log"
-  [[ $cluster == "$state" ]] || rmdir "$cluster" 2>/dev/null || true
+  sandbox_remove_cluster "$cluster" "$state"
   rm -rf "$state"
   ;;
 *)

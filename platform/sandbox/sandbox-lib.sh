@@ -53,6 +53,15 @@ sandbox_conf_set() {  # FILE KEY VALUE
   mv "$tmp" "$f"
 }
 
+# sandbox_conf_default FILE KEY DEFAULT: prints the key's value, storing
+# DEFAULT first when the key has none.
+sandbox_conf_default() {
+  local v
+  v=$(sandbox_conf_get "$1" "$2")
+  [[ -n $v ]] || { v=$3; sandbox_conf_set "$1" "$2" "$v" || return 1; }
+  echo "$v"
+}
+
 sandbox_port_free() {
   ! (exec 3<>"/dev/tcp/127.0.0.1/$1") 2>/dev/null
 }
@@ -126,6 +135,15 @@ sandbox_start() {
 sandbox_stop() {  # DATA
   sandbox_running "$1" || return 0
   sandbox_as_server "$SANDBOX_PG_BIN/pg_ctl" -D "$1" -m fast -w -t 30 stop >/dev/null 2>&1 || true
+}
+
+# sandbox_remove_cluster CLUSTER STATE: stops the server and deletes the
+# cluster's data, and its folder when it is not the state folder itself.
+sandbox_remove_cluster() {
+  local cluster=$1 state=$2
+  [[ -d $cluster/data ]] && sandbox_stop "$cluster/data"
+  rm -rf "$cluster/data" "$cluster/run" "$cluster/initdb.log"
+  [[ $cluster == "$state" ]] || rmdir "$cluster" 2>/dev/null || true
 }
 
 # sandbox_install SOCK PORT SCOTT_PW SYSTEM_PW [STAMP_FILE]: creates the

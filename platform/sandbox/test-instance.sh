@@ -22,10 +22,8 @@ case $cmd in
 start)
   exec 9>"$state/.lock"
   flock 9
-  scott=$(sandbox_conf_get "$conf" scott_password)
-  system=$(sandbox_conf_get "$conf" system_password)
-  [[ -n $scott ]] || { scott=tiger; sandbox_conf_set "$conf" scott_password "$scott"; }
-  [[ -n $system ]] || { system=manager; sandbox_conf_set "$conf" system_password "$system"; }
+  scott=$(sandbox_conf_default "$conf" scott_password tiger)
+  system=$(sandbox_conf_default "$conf" system_password manager)
   port=$(sandbox_conf_get "$conf" port)
   if [[ ! -f $data/PG_VERSION ]]; then
     rm -rf "$data"
@@ -50,9 +48,7 @@ stop)
   echo "sandbox test instance stopped"
   ;;
 destroy)
-  [[ -d $data ]] && sandbox_stop "$data"
-  rm -rf "$cluster/data" "$cluster/run" "$cluster/initdb.log"
-  [[ $cluster == "$state" ]] || rmdir "$cluster" 2>/dev/null || true
+  sandbox_remove_cluster "$cluster" "$state"
   rm -f "$conf"
   echo "sandbox test instance deleted"
   ;;
