@@ -51,6 +51,39 @@ protected:
         OCI_StatementFree(st);
     }
 
+    // Runs `sql` on the server directly, past the translator, as the test's user.
+    static void ServerExec(const char* sql)
+    {
+        sandbox::SessionState state;
+        sandbox::OracleError err;
+        PGconn* pg = sandbox::Connect(sandbox::test::ConnectString(), "VZ_OCI_VALUES", "values",
+                                      sandbox::LoginMode::Normal, state, err);
+        ASSERT_NE(pg, nullptr) << err.message;
+        PGresult* r = PQexec(pg, sql);
+        EXPECT_EQ(PQresultStatus(r), PGRES_COMMAND_OK) << PQerrorMessage(pg);
+        PQclear(r);
+        PQfinish(pg);
+    }
+
+    // Another session drops `table`; a lock left behind would hold it up, and
+    // a watchdog then breaks the wait so that the drop fails.
+    static void DropFromAnotherSession(const std::wstring& table)
+    {
+        OCI_Connection* other = Login(L"VZ_OCI_VALUES", L"values");
+        ASSERT_NE(other, nullptr);
+        std::atomic<bool> finished{false};
+        std::thread watchdog([&] {
+            for (int k = 0; k < 50 && !finished; ++k)
+                std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            if (!finished)
+                OCI_Break(other);
+        });
+        EXPECT_TRUE(Exec(other, L"DROP TABLE " + table));
+        finished = true;
+        watchdog.join();
+        OCI_ConnectionFree(other);
+    }
+
     static OCI_Connection* con_;
 };
 
@@ -333,38 +366,19 @@ TEST_F(Values, ReadersHoldNoLocksOnceTheirRowsAreRead)
     EXPECT_EQ(Scalar(con_, L"SELECT COUNT(*) FROM T_LOCK"), L"1");
 
     // Another session changes the table's definition; a reader's lock would
-    // hold it up (the watchdog breaks it then).
-    OCI_Connection* other = Login(L"VZ_OCI_VALUES", L"values");
-    ASSERT_NE(other, nullptr);
-    std::atomic<bool> finished{false};
-    std::thread watchdog([&] {
-        for (int k = 0; k < 50 && !finished; ++k)
-            std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        if (!finished)
-            OCI_Break(other);
-    });
-    EXPECT_TRUE(Exec(other, L"DROP TABLE T_LOCK"));
-    finished = true;
-    watchdog.join();
-    OCI_ConnectionFree(other);
+    // hold it up.
+    DropFromAnotherSession(L"T_LOCK");
 }
 
 TEST_F(Values, ObjectsAndCollections)
 {
     // The sandbox's own composite types and arrays, made on the server directly.
-    sandbox::SessionState state;
-    sandbox::OracleError err;
-    PGconn* pg = sandbox::Connect(sandbox::test::ConnectString(), "VZ_OCI_VALUES", "values",
-                                  sandbox::LoginMode::Normal, state, err);
-    ASSERT_NE(pg, nullptr) << err.message;
-    PGresult* r = PQexec(pg, "CREATE TYPE \"ADDR_T\" AS (\"STREET\" varchar(30), \"NO\" numeric);"
-                             "CREATE TABLE \"T_OBJ\" (\"ID\" numeric, \"A\" \"ADDR_T\", \"L\" numeric[], "
-                             "\"AL\" \"ADDR_T\"[]);"
-                             "INSERT INTO \"T_OBJ\" VALUES (1, ROW('Main \"St\"', 12), ARRAY[1, 2, 3], "
-                             "ARRAY[ROW('a,b', 1)::\"ADDR_T\", NULL])");
-    EXPECT_EQ(PQresultStatus(r), PGRES_COMMAND_OK) << PQerrorMessage(pg);
-    PQclear(r);
-    PQfinish(pg);
+    ASSERT_NO_FATAL_FAILURE(
+        ServerExec("CREATE TYPE \"ADDR_T\" AS (\"STREET\" varchar(30), \"NO\" numeric);"
+                   "CREATE TABLE \"T_OBJ\" (\"ID\" numeric, \"A\" \"ADDR_T\", \"L\" numeric[], "
+                   "\"AL\" \"ADDR_T\"[]);"
+                   "INSERT INTO \"T_OBJ\" VALUES (1, ROW('Main \"St\"', 12), ARRAY[1, 2, 3], "
+                   "ARRAY[ROW('a,b', 1)::\"ADDR_T\", NULL])"));
 
     OCI_Statement* st = OCI_StatementCreate(con_);
     ASSERT_TRUE(OCI_ExecuteStmt(st, L"SELECT A, L, AL FROM T_OBJ")) << LastError();
@@ -464,7 +478,7 @@ TEST_F(Values, RefCursorOutBindYieldsTheQueryRows)
     EXPECT_EQ(Scalar(con_, L"SELECT COUNT(*) FROM T_VAL"), L"5");
 
     // As with a query, a cursor read to its end leaves no lock behind: another
-    // session may drop its table (the watchdog breaks a wait for a lock).
+    // session may drop its table.
     ASSERT_TRUE(Exec(con_, L"CREATE TABLE T_RC (ID NUMBER)"));
     ASSERT_TRUE(Exec(con_, L"INSERT INTO T_RC (ID) VALUES (1)"));
     ASSERT_TRUE(OCI_Commit(con_));
@@ -475,19 +489,7 @@ TEST_F(Values, RefCursorOutBindYieldsTheQueryRows)
     ASSERT_NE(rs, nullptr);
     EXPECT_TRUE(OCI_FetchNext(rs));
     EXPECT_FALSE(OCI_FetchNext(rs));
-    OCI_Connection* other = Login(L"VZ_OCI_VALUES", L"values");
-    ASSERT_NE(other, nullptr);
-    std::atomic<bool> finished{false};
-    std::thread watchdog([&] {
-        for (int k = 0; k < 50 && !finished; ++k)
-            std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        if (!finished)
-            OCI_Break(other);
-    });
-    EXPECT_TRUE(Exec(other, L"DROP TABLE T_RC"));
-    finished = true;
-    watchdog.join();
-    OCI_ConnectionFree(other);
+    ASSERT_NO_FATAL_FAILURE(DropFromAnotherSession(L"T_RC"));
     OCI_StatementFree(cur);
     OCI_StatementFree(st);
 }
@@ -496,18 +498,11 @@ TEST_F(Values, StoredFunctionsAndProceduresCalledFromABlock)
 {
     // Stored units are made on the server directly: the translator does not
     // take PL/SQL unit definitions.
-    sandbox::SessionState state;
-    sandbox::OracleError err;
-    PGconn* pg = sandbox::Connect(sandbox::test::ConnectString(), "VZ_OCI_VALUES", "values",
-                                  sandbox::LoginMode::Normal, state, err);
-    ASSERT_NE(pg, nullptr) << err.message;
-    PGresult* r = PQexec(pg, "CREATE FUNCTION \"ADD_TAX\"(amount numeric, rate numeric) RETURNS numeric "
-                             "LANGUAGE sql AS 'SELECT round(amount * (1 + rate / 100), 2)';"
-                             "CREATE FUNCTION \"NOTE_ROW\"(id numeric, note text) RETURNS void LANGUAGE plpgsql "
-                             "AS $$ BEGIN INSERT INTO \"T_VAL\" (\"ID\", \"NOTE\") VALUES (id, note); END $$");
-    EXPECT_EQ(PQresultStatus(r), PGRES_COMMAND_OK) << PQerrorMessage(pg);
-    PQclear(r);
-    PQfinish(pg);
+    ASSERT_NO_FATAL_FAILURE(
+        ServerExec("CREATE FUNCTION \"ADD_TAX\"(amount numeric, rate numeric) RETURNS numeric "
+                   "LANGUAGE sql AS 'SELECT round(amount * (1 + rate / 100), 2)';"
+                   "CREATE FUNCTION \"NOTE_ROW\"(id numeric, note text) RETURNS void LANGUAGE plpgsql "
+                   "AS $$ BEGIN INSERT INTO \"T_VAL\" (\"ID\", \"NOTE\") VALUES (id, note); END $$"));
 
     OCI_Statement* st = OCI_StatementCreate(con_);
     ASSERT_TRUE(OCI_Prepare(st, L"BEGIN\n  :gross := add_tax(:net, 10);\n  :again := vz_oci_values.add_tax(:gross, 0);\n"
