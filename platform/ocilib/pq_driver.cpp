@@ -21,6 +21,7 @@
 #include "ocilib/ocilib.h"
 #include "sandbox/endpoint.h"
 #include "sandbox/instance.h"
+#include "sandbox/text_case.h"
 #include "sandbox/translator.h"
 
 namespace ocilib {
@@ -47,19 +48,8 @@ using Result = std::unique_ptr<PGresult, ResultDeleter>;
 
 DbError FromSandbox(const sandbox::OracleError& e) { return DbError{e.code, e.message, e.offset}; }
 
-std::string Lower(std::string s)
-{
-    for (auto& c : s)
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return s;
-}
-
-std::string Upper(std::string s)
-{
-    for (auto& c : s)
-        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return s;
-}
+using sandbox::Lower;
+using sandbox::Upper;
 
 // Names the server folded to lower case are shown as Oracle shows them.
 std::string OracleName(const char* name)
