@@ -146,8 +146,9 @@ int Match(const Toks& t, int open)
 Tok Raw(const std::string& text, int pos = -1) { return {K::Raw, text, pos}; }
 Tok Space() { return {K::Space, " ", -1}; }
 
-// Top-level pieces of [b, e) split at commas.
-std::vector<std::pair<int, int>> SplitCommas(const Toks& t, int b, int e)
+// Top-level pieces of [b, e) split at `sep`; the last piece is what follows
+// the last separator.
+std::vector<std::pair<int, int>> SplitTop(const Toks& t, int b, int e, K sep)
 {
     std::vector<std::pair<int, int>> parts;
     int depth = 0, start = b;
@@ -156,7 +157,7 @@ std::vector<std::pair<int, int>> SplitCommas(const Toks& t, int b, int e)
             ++depth;
         else if (t[i].k == K::RParen)
             --depth;
-        else if (t[i].k == K::Comma && depth == 0) {
+        else if (t[i].k == sep && depth == 0) {
             parts.push_back({start, i});
             start = i + 1;
         }
@@ -164,6 +165,8 @@ std::vector<std::pair<int, int>> SplitCommas(const Toks& t, int b, int e)
     parts.push_back({start, e});
     return parts;
 }
+
+std::vector<std::pair<int, int>> SplitCommas(const Toks& t, int b, int e) { return SplitTop(t, b, e, K::Comma); }
 
 Toks Slice(const Toks& t, int b, int e)
 {
@@ -1473,21 +1476,11 @@ bool AnonymousBlock(const Toks& t, Translation& tr)
     if (!Is(t, s[last], "END"))
         return false;
     int body_b = s[0] + 1, body_e = s[last];
-    // Split the body at semicolons.
-    std::vector<std::pair<int, int>> steps;
-    int start = body_b, depth = 0;
-    for (int i = body_b; i < body_e; ++i) {
-        if (t[i].k == K::LParen)
-            ++depth;
-        else if (t[i].k == K::RParen)
-            --depth;
-        else if (t[i].k == K::Semi && depth == 0) {
-            steps.push_back({start, i});
-            start = i + 1;
-        }
-    }
-    if (HasSig(t, start, body_e))
+    // Every step ends in a semicolon: nothing may follow the last one.
+    auto steps = SplitTop(t, body_b, body_e, K::Semi);
+    if (HasSig(t, steps.back().first, steps.back().second))
         return false;
+    steps.pop_back();
     std::set<int> none;
     Emitter em(tr, none);
     std::vector<std::string> from;
