@@ -113,8 +113,6 @@ bool ArgError(const char* what)
     return false;
 }
 
-bool RunExecute(OCI_Statement* stmt);
-
 }  // namespace ocilib
 
 using ocilib::ArgError;
@@ -768,10 +766,8 @@ bool OCI_BindLong(OCI_Statement* stmt, const wchar_t* name, OCI_Long* data, unsi
 {
     if (!AddBind(stmt, name, BindKind::Long, data, size))
         return false;
-    if (data) {
-        data->bound = true;
+    if (data)
         data->bound_size = size;
-    }
     return true;
 }
 

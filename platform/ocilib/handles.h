@@ -36,7 +36,6 @@ struct OCI_Long {
     std::string bytes;
     OCI_Statement* stmt = nullptr;  // the statement it was created for
     unsigned bound_size = 0;        // the size given to OCI_BindLong
-    bool bound = false;
     bool library_owned = false;
     size_t Size() const { return type == OCI_CLONG ? chars.size() : bytes.size(); }
 };
