@@ -16,7 +16,6 @@ using ocilib::Widen;
 namespace {
 
 std::mutex g_mu;
-bool g_initialized = false;
 POCI_ERROR g_handler = nullptr;
 std::unique_ptr<ocilib::Driver> g_driver;
 std::vector<OCI_Connection*> g_connections;
@@ -27,10 +26,8 @@ thread_local bool t_error_set = false;
 ocilib::Driver* TheDriver()
 {
     std::lock_guard<std::mutex> lock(g_mu);
-    if (!g_initialized) {
-        g_initialized = true;
+    if (!g_driver)
         g_driver = ocilib::MakeSandboxDriver();
-    }
     return g_driver.get();
 }
 
@@ -125,8 +122,7 @@ using ocilib::SetError;
 bool OCI_Initialize(POCI_ERROR err_handler, const wchar_t*, unsigned int)
 {
     std::lock_guard<std::mutex> lock(g_mu);
-    if (!g_initialized) {
-        g_initialized = true;
+    if (!g_driver) {
         g_driver = ocilib::MakeSandboxDriver();
         g_handler = err_handler;
     }
@@ -146,7 +142,6 @@ bool OCI_Cleanup()
     if (g_driver)
         g_driver->Shutdown();
     g_driver.reset();
-    g_initialized = false;
     g_handler = nullptr;
     return true;
 }
