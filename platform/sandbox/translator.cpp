@@ -173,6 +173,18 @@ Toks Slice(const Toks& t, int b, int e)
     return Toks(t.begin() + b, t.begin() + std::max(b, e));
 }
 
+// Indexes of the tokens in [b, e) that are neither blanks nor comments.
+std::vector<int> SigIndexes(const Toks& t, int b, int e)
+{
+    std::vector<int> s;
+    for (int i = b; i < e; ++i)
+        if (Sig(t[i]))
+            s.push_back(i);
+    return s;
+}
+
+std::vector<int> SigIndexes(const Toks& t) { return SigIndexes(t, 0, static_cast<int>(t.size())); }
+
 bool HasSig(const Toks& t, int b, int e)
 {
     for (int i = b; i < e; ++i)
@@ -648,10 +660,7 @@ Toks SelectList(const Toks& t, int b, int e)
         auto [ib, ie] = items[n];
         if (n)
             out.push_back(t[ib - 1]);
-        std::vector<int> sig;
-        for (int i = ib; i < ie; ++i)
-            if (Sig(t[i]))
-                sig.push_back(i);
+        std::vector<int> sig = SigIndexes(t, ib, ie);
         Toks item = Slice(t, ib, ie);
         if (sig.empty()) {
             out.insert(out.end(), item.begin(), item.end());
@@ -777,10 +786,7 @@ Toks RewriteSelect(const Toks& t)
         // ROWNUM <= n, ROWNUM < n, ROWNUM = 1 become a LIMIT.
         std::vector<bool> dropped(conds.size(), false);
         for (size_t c = 0; c < conds.size(); ++c) {
-            std::vector<int> s;
-            for (int i = conds[c].first; i < conds[c].second; ++i)
-                if (Sig(t[i]))
-                    s.push_back(i);
+            std::vector<int> s = SigIndexes(t, conds[c].first, conds[c].second);
             if (s.size() == 3 && Is(t, s[0], "ROWNUM") && t[s[1]].k == K::Op &&
                 (t[s[2]].k == K::Number || t[s[2]].k == K::Bind)) {
                 const std::string& op = t[s[1]].text;
@@ -799,10 +805,7 @@ Toks RewriteSelect(const Toks& t)
         std::vector<std::string> alias(items.size());
         bool joins = false;
         for (size_t k = 0; k < items.size(); ++k) {
-            std::vector<int> s;
-            for (int i = items[k].first; i < items[k].second; ++i)
-                if (Sig(t[i]))
-                    s.push_back(i);
+            std::vector<int> s = SigIndexes(t, items[k].first, items[k].second);
             for (int i : s)
                 if (Is(t, i, "JOIN"))
                     joins = true;
@@ -1043,15 +1046,6 @@ StatementType TypeOf(const std::string& word)
     if (word == "CALL")
         return StatementType::Call;
     return StatementType::Unknown;
-}
-
-std::vector<int> SigIndexes(const Toks& t)
-{
-    std::vector<int> s;
-    for (int i = 0; i < static_cast<int>(t.size()); ++i)
-        if (Sig(t[i]))
-            s.push_back(i);
-    return s;
 }
 
 void Fixed(Translation& tr, const std::string& text, int pos = 0)
@@ -1487,10 +1481,7 @@ bool AnonymousBlock(const Toks& t, Translation& tr)
     std::vector<std::pair<std::string, std::string>> values;  // bind -> expression
     int step_no = 0;
     for (auto [b, e] : steps) {
-        std::vector<int> ss;
-        for (int i = b; i < e; ++i)
-            if (Sig(t[i]))
-                ss.push_back(i);
+        std::vector<int> ss = SigIndexes(t, b, e);
         if (ss.empty() || (ss.size() == 1 && Is(t, ss[0], "NULL")))
             continue;
         ++step_no;
