@@ -358,7 +358,7 @@ private:
             }
             // sequence.NEXTVAL, schema.sequence.NEXTVAL
             if (Is(t, m, "NEXTVAL") || Is(t, m, "CURRVAL")) {
-                Put(Lower(Upper(t[m].text)) + "(" + SqlLiteral("\"" + NameOf(k) + "\"") + ")", k.pos);
+                Put(Lower(t[m].text) + "(" + SqlLiteral("\"" + NameOf(k) + "\"") + ")", k.pos);
                 return m;
             }
             int d2 = NextSig(t, m);
@@ -1676,7 +1676,8 @@ Translation Translate(const std::string& sql, SessionState& session)
     }
     std::set<int> skip;
     if (first == "CREATE" || first == "ALTER" || first == "DROP") {
-        t = TableDdl(DropStorageClauses(t), SigIndexes(DropStorageClauses(t)));
+        Toks kept = DropStorageClauses(t);
+        t = TableDdl(kept, SigIndexes(kept));
     }
     if (first == "DELETE")
         DeleteFrom(t);
