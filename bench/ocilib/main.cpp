@@ -17,15 +17,15 @@
 #include <unistd.h>
 
 #include "ocilib/ocilib.h"
+#include "ocilib/text.h"
 #include "sandbox/endpoint.h"
+#include "sandbox/test_access.h"
 
 namespace {
 
 const long kRows = 1000000;
 const char kTable[] = "\"VZ_BENCH_ROWS\"";
 const char kQuery[] = "SELECT \"ID\", \"NAME\", \"CREATED\", \"AMOUNT\", \"NOTE\" FROM \"VZ_BENCH_ROWS\"";
-
-std::wstring Wide(const std::string& s) { return std::wstring(s.begin(), s.end()); }
 
 long ResidentKb()
 {
@@ -89,7 +89,7 @@ bool ThroughLayer(OCI_Connection* con, unsigned fetch_size, const std::function<
 {
     OCI_Statement* st = OCI_StatementCreate(con);
     OCI_SetFetchSize(st, fetch_size);
-    if (!OCI_ExecuteStmt(st, Wide(kQuery).c_str())) {
+    if (!OCI_ExecuteStmt(st, ocilib::Widen(kQuery).c_str())) {
         std::fprintf(stderr, "layer: %ls\n", OCI_ErrorGetString(OCI_GetLastError()));
         return false;
     }
@@ -173,16 +173,10 @@ void Print(const char* what, const Figures& f)
 int main(int argc, char** argv)
 {
     std::string db = "SANDBOX", user = "SCOTT", password = "tiger";
-    if (const char* state = std::getenv("VZ_SANDBOX_STATE")) {
-        std::ifstream in(std::string(state) + "/sandbox.conf");
-        std::string line;
-        while (std::getline(in, line)) {
-            if (line.rfind("connect=", 0) == 0)
-                db = line.substr(8);
-            else if (line.rfind("scott_password=", 0) == 0)
-                password = line.substr(15);
-        }
-    }
+    if (std::string started = sandbox::test::ConnectString(); !started.empty())
+        db = started;
+    if (std::string scott = sandbox::test::ScottPassword(); !scott.empty())
+        password = scott;
     if (argc > 1)
         db = argv[1];
     if (argc > 2)
@@ -201,8 +195,8 @@ int main(int argc, char** argv)
         return 1;
 
     OCI_Initialize(nullptr, L"", OCI_ENV_THREADED | OCI_ENV_CONTEXT);
-    OCI_Connection* con = OCI_ConnectionCreate(Wide(db).c_str(), Wide(user).c_str(), Wide(password).c_str(),
-                                               OCI_SESSION_DEFAULT);
+    OCI_Connection* con = OCI_ConnectionCreate(ocilib::Widen(db).c_str(), ocilib::Widen(user).c_str(),
+                                               ocilib::Widen(password).c_str(), OCI_SESSION_DEFAULT);
     if (!con) {
         std::fprintf(stderr, "layer cannot connect: %ls\n", OCI_ErrorGetString(OCI_GetLastError()));
         return 1;
