@@ -187,9 +187,9 @@ TEST(DateApi, RoundTripsThroughText)
 
     OCI_Timestamp* t = OCI_TimestampCreate(nullptr, OCI_TIMESTAMP);
     ASSERT_TRUE(OCI_TimestampFromText(t, L"01-Mar-2024 09:08:07.12345", L"DD-Mon-RRRR HH24:MI:SS.FF5"));
-    ASSERT_TRUE(OCI_TimestampToText(t, L"DD-Mon-RRRR HH24:MI:SS.FF5", 260, buf, 5));
+    ASSERT_TRUE(OCI_TimestampToText(t, L"DD-Mon-RRRR HH24:MI:SS.FF5", 64, buf, 5));
     EXPECT_STREQ(buf, L"01-Mar-2024 09:08:07.12345");
-    ASSERT_TRUE(OCI_TimestampToText(t, L"HH24:MI:SS.FF", 260, buf, 5));
+    ASSERT_TRUE(OCI_TimestampToText(t, L"HH24:MI:SS.FF", 64, buf, 5));
     EXPECT_STREQ(buf, L"09:08:07.12345");
     // Too small a buffer is an error, not a cut text.
     EXPECT_FALSE(OCI_TimestampToText(t, L"DD-Mon-RRRR", 5, buf, 5));
