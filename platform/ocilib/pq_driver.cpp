@@ -1158,7 +1158,7 @@ ColumnDesc PqSession::Classify(unsigned oid, int typmod, bool from_table, int de
         c.type = OCI_CDT_OBJECT;
         c.sql_type = Upper(t->name);
         c.size = 0;
-        c.typeinfo = CompositeDesc(t->relid, Upper(t->name), OCI_TIF_TYPE, depth);
+        c.typeinfo = CompositeDesc(t->relid, c.sql_type, OCI_TIF_TYPE, depth);
     } else if (t->typtype == 'd') {
         ColumnDesc base = Classify(t->base, typmod >= 0 ? typmod : t->base_typmod, from_table, depth + 1);
         if (base.type == OCI_CDT_COLLECTION && base.typeinfo) {
