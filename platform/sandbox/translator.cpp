@@ -1279,26 +1279,14 @@ Toks TableDdl(const Toks& t, const std::vector<int>& s)
             continue;
         }
         if ((u == "ADD" || u == "MODIFY") && nx < n) {
-            int b, e, close = -1;
-            if (t[nx].k == K::LParen) {
-                close = Match(t, nx);
-                b = nx + 1;
-                e = close;
-                int first = NextSig(t, nx);
-                if (u == "ADD" && (Is(t, first, "CONSTRAINT") || Is(t, first, "PRIMARY") ||
-                                   Is(t, first, "UNIQUE") || Is(t, first, "FOREIGN") || Is(t, first, "CHECK"))) {
-                    out.push_back(t[i]);
-                    continue;
-                }
-            } else {
-                b = nx;
-                e = n;
-                int first = nx;
-                if (u == "ADD" && (Is(t, first, "CONSTRAINT") || Is(t, first, "PRIMARY") ||
-                                   Is(t, first, "UNIQUE") || Is(t, first, "FOREIGN") || Is(t, first, "CHECK"))) {
-                    out.push_back(t[i]);
-                    continue;
-                }
+            int close = t[nx].k == K::LParen ? Match(t, nx) : -1;
+            int b = close >= 0 ? nx + 1 : nx;
+            int e = close >= 0 ? close : n;
+            int first = NextSig(t, b - 1);
+            if (u == "ADD" && (Is(t, first, "CONSTRAINT") || Is(t, first, "PRIMARY") || Is(t, first, "UNIQUE") ||
+                               Is(t, first, "FOREIGN") || Is(t, first, "CHECK"))) {
+                out.push_back(t[i]);
+                continue;
             }
             auto parts = SplitCommas(t, b, e);
             for (size_t p = 0; p < parts.size(); ++p) {
@@ -1354,10 +1342,7 @@ Toks TableDdl(const Toks& t, const std::vector<int>& s)
                 if (!null_rule.empty())
                     action(null_rule);
             }
-            if (close >= 0)
-                i = close;
-            else
-                i = n;
+            i = close >= 0 ? close : n;
             continue;
         }
         out.push_back(t[i]);
