@@ -410,7 +410,8 @@ private:
                 Put(Lower(k.text), k.pos);
                 return i;
             }
-            if (Keywords().count(u)) {
+            // PRIMARY KEY (a) is no call of KEY.
+            if (Keywords().count(u) || Contextual(t, i, u, p, n)) {
                 Put(k.text, k.pos);
                 return i;
             }

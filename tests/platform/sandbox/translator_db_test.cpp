@@ -139,6 +139,12 @@ TEST(SandboxTranslator, DataChangesInAUserOfItsOwn)
               "'x';SYSDATE");
     EXPECT_EQ(s.Run("INSERT INTO checked (a) VALUES (-1)").error.code, 2290);
     s.Rows("DROP TABLE checked");
+    s.Rows("CREATE TABLE parts (id NUMBER, item NUMBER, CONSTRAINT parts_pk PRIMARY KEY (id), "
+           "CONSTRAINT parts_item_fk FOREIGN KEY (item) REFERENCES items (id))");
+    EXPECT_EQ(s.Rows("SELECT constraint_name || ':' || constraint_type FROM user_constraints "
+                     "WHERE table_name = 'PARTS' ORDER BY constraint_name"),
+              "PARTS_ITEM_FK:R;PARTS_PK:P");
+    s.Rows("DROP TABLE parts");
     auto ins = s.Run("INSERT INTO items (id, name, price) VALUES (items_seq.NEXTVAL, :n, :p) "
                      "RETURNING id, ROWID INTO :new_id, :rid",
                      {{"n", "pen"}, {"p", "1.50"}});
