@@ -1061,6 +1061,7 @@ bool Special(const Toks& t, const std::vector<int>& s, Translation& tr, SessionS
 {
     auto U = [&](size_t k) { return k < s.size() && t[s[k]].k == K::Ident ? Upper(t[s[k]].text) : std::string(); };
     auto name = [&](size_t k) { return k < s.size() ? NameOf(t[s[k]]) : std::string(); };
+    auto lit = [](const std::string& v) { return v.empty() ? std::string("NULL") : SqlLiteral(v); };
     if (U(0) == "ALTER" && U(1) == "SESSION" && U(2) == "SET") {
         std::string param = U(3);
         std::string value = s.size() > 5 ? name(5) : "";
@@ -1147,7 +1148,6 @@ bool Special(const Toks& t, const std::vector<int>& s, Translation& tr, SessionS
             table = name(k + 3);
         }
         tr.type = StatementType::Create;
-        auto lit = [](const std::string& v) { return v.empty() ? std::string("NULL") : SqlLiteral(v); };
         Fixed(tr, "SELECT \"SYS\".create_synonym(" + lit(owner) + ", " + lit(syn) + ", " + lit(towner) +
                       ", " + lit(table) + ", " + (replace ? "true" : "false") + ")");
         return true;
@@ -1160,8 +1160,7 @@ bool Special(const Toks& t, const std::vector<int>& s, Translation& tr, SessionS
             syn = name(at + 2);
         }
         tr.type = StatementType::Drop;
-        Fixed(tr, "SELECT \"SYS\".drop_synonym(" + (owner.empty() ? std::string("NULL") : SqlLiteral(owner)) +
-                      ", " + SqlLiteral(syn) + ")");
+        Fixed(tr, "SELECT \"SYS\".drop_synonym(" + lit(owner) + ", " + SqlLiteral(syn) + ")");
         return true;
     }
     // System privileges have no server counterpart; roles do.
