@@ -1,6 +1,7 @@
 #include "app/preferences.h"
 
 #include <functional>
+#include <map>
 
 #include <tinyxml.h>
 #include <wx/button.h>
@@ -218,10 +219,6 @@ kxOptions::kxOptions(wxWindow* parent, wxWindowID id)
     : wxDialog(parent, id, _("Options"), wxDefaultPosition, wxSize(400, 550),
                wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX | wxRESIZE_BORDER)
 {
-    for (const KeyLabel& entry : kLabels)
-        m_labels[entry.key] = entry.label;
-    m_dateFormats = OracleDateFormats();
-    m_timeFormats = OracleTimeFormats();
     SetExtraStyle(GetExtraStyle() | wxWS_EX_BLOCK_EVENTS);
 
     auto* box = new wxBoxSizer(wxVERTICAL);
@@ -263,7 +260,7 @@ void kxOptions::ManualPopulateGrid()
 {
     wxPropertyGrid::RegisterAdditionalEditors();
     m_sample = wxDateTime::Now();
-    auto label = [this](CONFIGKEY key) { return m_labels[key]; };
+    auto label = [](CONFIGKEY key) { return LabelOf(key); };
     auto add = [&](wxPGProperty* parent, wxPGProperty* prop) { return m_grid->AppendIn(parent, prop); };
     auto category = [&](wxPGProperty* parent, const wxString& text) {
         auto* cat = new wxPropertyCategory(text, text);
@@ -294,9 +291,9 @@ void kxOptions::ManualPopulateGrid()
 
     wxPGProperty* general = category(nullptr, _("General"));
     wxArrayString dates, times;
-    for (const auto& f : m_dateFormats)
+    for (const auto& f : OracleDateFormats())
         dates.Add(ChoiceLabel(f.second, f.first));
-    for (const auto& f : m_timeFormats)
+    for (const auto& f : OracleTimeFormats())
         times.Add(ChoiceLabel(f.second, f.first));
     choice(general, DATE_DISPLAY_FORMAT, dates, 0);
     choice(general, TIME_DISPLAY_FORMAT, times, 0);
@@ -359,10 +356,10 @@ void kxOptions::ManualPopulateGrid()
 
 wxPGProperty* kxOptions::FindProperty(CONFIGKEY key)
 {
-    auto label = m_labels.find(key);
-    if (label == m_labels.end())
+    const wxString name = LabelOf(key);
+    if (name.empty())
         return nullptr;
-    wxPGProperty* prop = m_grid->GetPropertyByName(label->second);
+    wxPGProperty* prop = m_grid->GetPropertyByName(name);
     if (prop && prop->IsCategory())
         return nullptr;
     return prop;
@@ -430,14 +427,14 @@ wxString kxOptions::GetTimeFormat()
 
 wxString kxOptions::GetStrpDateFormat()
 {
-    auto it = m_dateFormats.find(GetDateFormat());
-    return it == m_dateFormats.end() ? wxString() : it->second;
+    auto it = OracleDateFormats().find(GetDateFormat());
+    return it == OracleDateFormats().end() ? wxString() : it->second;
 }
 
 wxString kxOptions::GetStrpTimeFormat()
 {
-    auto it = m_timeFormats.find(GetTimeFormat());
-    return it == m_timeFormats.end() ? wxString() : it->second;
+    auto it = OracleTimeFormats().find(GetTimeFormat());
+    return it == OracleTimeFormats().end() ? wxString() : it->second;
 }
 
 wxString kxOptions::GetTimeIntervalFormat()
@@ -490,16 +487,19 @@ void kxOptions::ReadFromFile()
     if (!ReadPropertyFile(PropertyFilePath(Options::GetOption("ConfigPath")), saved))
         return;
     m_grid->Freeze();
-    for (const auto& entry : m_labels) {
-        auto value = saved.find(entry.second);
-        wxPGProperty* prop = FindProperty(entry.first);
+    for (const KeyLabel& entry : kLabels) {
+        auto value = saved.find(entry.label);
+        wxPGProperty* prop = FindProperty(entry.key);
         if (value == saved.end() || !prop)
             continue;
         wxString text = value->second;
-        if (entry.first == DATE_DISPLAY_FORMAT && m_dateFormats.count(text))
-            text = ChoiceLabel(m_dateFormats[text], text);
-        else if (entry.first == TIME_DISPLAY_FORMAT && m_timeFormats.count(text))
-            text = ChoiceLabel(m_timeFormats[text], text);
+        if (entry.key == DATE_DISPLAY_FORMAT || entry.key == TIME_DISPLAY_FORMAT) {
+            const auto& formats =
+                entry.key == DATE_DISPLAY_FORMAT ? OracleDateFormats() : OracleTimeFormats();
+            auto format = formats.find(text);
+            if (format != formats.end())
+                text = ChoiceLabel(format->second, text);
+        }
         m_grid->SetPropertyValueString(prop, text);
     }
     m_grid->Thaw();
@@ -514,8 +514,8 @@ void kxOptions::WriteToFile()
     auto* root = new TiXmlElement("VantrelDev");
     doc.LinkEndChild(root);
 
-    const wxString dateLabel = m_labels[DATE_DISPLAY_FORMAT];
-    const wxString timeLabel = m_labels[TIME_DISPLAY_FORMAT];
+    const wxString dateLabel = LabelOf(DATE_DISPLAY_FORMAT);
+    const wxString timeLabel = LabelOf(TIME_DISPLAY_FORMAT);
     // Mirrors the grid's tree: categories hold their properties and
     // sub-categories; a property's own children (the font's parts) are not
     // written separately.
@@ -553,10 +553,10 @@ void kxOptions::WriteToFile()
 std::vector<kxOptions::CONFIGKEY> kxOptions::ChangedKeys()
 {
     std::vector<CONFIGKEY> changed;
-    for (const auto& entry : m_labels) {
-        wxPGProperty* prop = FindProperty(entry.first);
+    for (const KeyLabel& entry : kLabels) {
+        wxPGProperty* prop = FindProperty(entry.key);
         if (prop && m_grid->IsPropertyModified(prop))
-            changed.push_back(entry.first);
+            changed.push_back(entry.key);
     }
     return changed;
 }

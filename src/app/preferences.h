@@ -2,7 +2,6 @@
 // The preferences dialog, which is also where every part of the program reads
 // its typed preferences: the values live in the dialog's property grid and are
 // saved in Config/property.xml under the configuration folder.
-#include <map>
 #include <vector>
 
 #include <wx/datetime.h>
@@ -113,9 +112,6 @@ private:
 
     wxPropertyGrid* m_grid = nullptr;
     wxDateTime m_sample;
-    std::map<CONFIGKEY, wxString> m_labels;
-    std::map<wxString, wxString> m_dateFormats;
-    std::map<wxString, wxString> m_timeFormats;
 };
 
 // The one preferences dialog; null until the main frame creates it at the
