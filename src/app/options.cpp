@@ -45,27 +45,6 @@ bool IsCommentLine(const wxString& line)
     return first != wxString::npos && line[first] == '#';
 }
 
-// The file's lines at line feeds, empty ones dropped.
-wxArrayString NonEmptyLines(const wxString& text)
-{
-    wxArrayString lines;
-    size_t start = 0;
-    while (start <= text.length()) {
-        size_t end = text.find('\n', start);
-        if (end == wxString::npos)
-            end = text.length();
-        if (end > start)
-            lines.Add(text.substr(start, end - start));
-        start = end + 1;
-    }
-    return lines;
-}
-
-bool StartsWith(const wxString& text, const wxString& prefix)
-{
-    return text.compare(0, prefix.length(), prefix) == 0;
-}
-
 }  // namespace
 
 void Options::Initialize()
@@ -201,7 +180,8 @@ bool Options::LoadOptionsFrom(const wxString& path, wxArrayString& loading)
         return false;
     loading.Add(identity);
 
-    wxArrayString lines = NonEmptyLines(text);
+    // The file's lines at line feeds, empty ones dropped.
+    const wxArrayString lines = wxStringTokenize(text, "\n", wxTOKEN_STRTOK);
     for (size_t i = 0; i < lines.GetCount(); ++i) {
         if (IsCommentLine(lines[i]))
             continue;
@@ -220,10 +200,10 @@ bool Options::LoadOptionsFrom(const wxString& path, wxArrayString& loading)
                     break;
                 value += Trimmed(lines[i]);
             }
-            if (StartsWith(key, "Dir.") || StartsWith(key, "File."))
+            if (key.StartsWith("Dir.") || key.StartsWith("File."))
                 NormalizePath(value);
             AddOption(key, value);
-        } else if (StartsWith(line, "import ")) {
+        } else if (line.StartsWith("import ")) {
             wxString target = line.substr(7);
             NormalizePath(target);
             target = Trimmed(target);
@@ -290,16 +270,8 @@ bool Options::ChangeOption(const wxString& key, const wxString& value, const wxS
         found = true;
     }
 
-    wxString result;
-    if (found) {
-        for (size_t i = 0; i < lines.GetCount(); ++i) {
-            if (i)
-                result += "\n";
-            result += lines[i];
-        }
-    } else {
-        result = text + "\n" + key + " = " + value;
-    }
+    const wxString result =
+        found ? wxJoin(lines, '\n', '\0') : text + "\n" + key + " = " + value;
     options_io::WriteTextFileAtomically(file, result);
     return found;
 }
