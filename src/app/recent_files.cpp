@@ -146,17 +146,11 @@ void FileHistory::Save(const wxString& file)
     wxString text;
     if (!wxFileName::FileExists(file) || !options_io::ReadTextFile(file, text))
         return;
-    std::vector<wxString> lines;
-    wxString rest = text;
-    while (!rest.empty()) {
-        const int lf = rest.Find('\n');
-        if (lf == wxNOT_FOUND) {
-            lines.push_back(rest);
-            break;
-        }
-        lines.push_back(rest.Left(lf));
-        rest = rest.Mid(lf + 1);
-    }
+    const wxArrayString parts = wxSplit(text, '\n', '\0');
+    std::vector<wxString> lines(parts.begin(), parts.end());
+    // The line feed that ends the file starts no line of its own.
+    if (!lines.empty() && lines.back().empty())
+        lines.pop_back();
     wxString out;
     for (const wxString& line : RewriteRecentFileLines(lines, m_paths))
         out << line << "\n";
