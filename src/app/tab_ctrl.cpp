@@ -206,7 +206,7 @@ void TabCtrl::AddNewEditor(kxPanelBase* panel)
         return;
     const PageDecor decor = ToolPageDecor(ClassTestOf(panel));
     const wxString caption = decor.caption + panel->GetObjectInfo().name;
-    AddPage(panel, caption, true, decor.icon.empty() ? wxNullBitmap : FrameBitmap(decor.icon, 16));
+    AddPage(panel, caption, true, FrameBitmap(decor.icon, 16));
     SetFocus();
 }
 
@@ -216,8 +216,7 @@ void TabCtrl::AddObjectPage(wxWindow* panel, const kxObjectInfo& info)
         return;
     const PageDecor decor = ObjectPageDecor(ClassTestOf(panel), info.type);
     m_objectTypes[panel] = info.type;
-    AddPage(panel, decor.caption + info.name, true,
-            decor.icon.empty() ? wxNullBitmap : FrameBitmap(decor.icon, 16));
+    AddPage(panel, decor.caption + info.name, true, FrameBitmap(decor.icon, 16));
     SetFocus();
 }
 
