@@ -615,11 +615,11 @@ void mainFrame::ApplyCommandState(int id, const CommandState& st, wxUpdateUIEven
 {
     const bool fromToolbar = event && wxDynamicCast(event->GetEventObject(), wxToolBar);
     wxMenuBar* bar = GetMenuBar();
-    if (bar && bar->FindItem(id)) {
+    if (wxMenuItem* item = bar ? bar->FindItem(id) : nullptr) {
         if (st.menu != Tri::Keep)
-            bar->Enable(id, st.menu == Tri::On);
-        if (st.check != Tri::Keep && bar->FindItem(id)->IsCheckable())
-            bar->Check(id, st.check == Tri::On);
+            item->Enable(st.menu == Tri::On);
+        if (st.check != Tri::Keep && item->IsCheckable())
+            item->Check(st.check == Tri::On);
     }
     if (const ToolbarDef* def = ToolbarOf(id)) {
         wxToolBar* tools = GetToolbar(def->pane);
@@ -639,8 +639,8 @@ void mainFrame::ApplyCommandState(int id, const CommandState& st, wxUpdateUIEven
             event->Enable(mine == Tri::On);
         if (st.check != Tri::Keep)
             event->Check(st.check == Tri::On);
+        event->Skip();
     }
-    event ? event->Skip() : void();
 }
 
 void mainFrame::ApplyRule(wxUpdateUIEvent& event)
