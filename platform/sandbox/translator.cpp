@@ -1461,7 +1461,6 @@ bool AnonymousBlock(const Toks& t, Translation& tr)
         return false;
     steps.pop_back();
     std::set<int> none;
-    Emitter em(tr, none);
     std::vector<std::string> from;
     std::vector<std::pair<std::string, std::string>> values;  // bind -> expression
     int step_no = 0;
@@ -1552,7 +1551,6 @@ bool AnonymousBlock(const Toks& t, Translation& tr)
     }
     tr.text = sql;
     tr.returns_rows = !tr.into.empty();
-    (void)em;
     return true;
 }
 
