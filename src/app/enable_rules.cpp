@@ -165,6 +165,28 @@ CommandState DebugRule(int id, const FrameState& s)
     return CommandState{};
 }
 
+CommandState DbaRule(int, const FrameState& s)
+{
+    return MenuOnly(s.sessionOpen);
+}
+
+CommandState ToolRule(int, const FrameState& s)
+{
+    return Both(s.sessionOpen);
+}
+
+// The identifier range of each rule, the same ranges the frame binds the
+// rules' update events to.
+const struct {
+    int first;
+    int last;
+    CommandState (*rule)(int id, const FrameState& s);
+} kRules[] = {
+    {6001, 6006, FileRule},    {6010, 6021, EditRule},  {6023, 6034, SearchRule},
+    {6043, 6051, SessionRule}, {6053, 6074, ObjectRule}, {6076, 6088, DebugRule},
+    {6089, 6092, DbaRule},     {6094, 6101, ToolRule},
+};
+
 }  // namespace
 
 bool FocusHasTextEditor(const FrameState& s)
@@ -188,28 +210,16 @@ bool FocusHasTextEditor(const FrameState& s)
 
 bool HasEnableRule(int id)
 {
-    return In(id, 6001, 6006) || In(id, 6010, 6021) || In(id, 6023, 6034) ||
-           In(id, 6043, 6051) || In(id, 6053, 6074) || In(id, 6076, 6088) ||
-           In(id, 6089, 6092) || In(id, 6094, 6101);
+    for (const auto& range : kRules)
+        if (In(id, range.first, range.last))
+            return true;
+    return false;
 }
 
 CommandState CommandRule(int id, const FrameState& s)
 {
-    if (In(id, 6001, 6006))
-        return FileRule(id, s);
-    if (In(id, 6010, 6021))
-        return EditRule(id, s);
-    if (In(id, 6023, 6034))
-        return SearchRule(id, s);
-    if (In(id, 6043, 6051))
-        return SessionRule(id, s);
-    if (In(id, 6053, 6074))
-        return ObjectRule(id, s);
-    if (In(id, 6076, 6088))
-        return DebugRule(id, s);
-    if (In(id, 6089, 6092))
-        return MenuOnly(s.sessionOpen);
-    if (In(id, 6094, 6101))
-        return Both(s.sessionOpen);
+    for (const auto& range : kRules)
+        if (In(id, range.first, range.last))
+            return range.rule(id, s);
     return Both(true);
 }
