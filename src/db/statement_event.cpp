@@ -78,18 +78,6 @@ void kxStatementEvent::SetDbAlias(const wxString& alias)
     m_dbAlias = alias.Clone();
 }
 
-CEventPropagator::CEventPropagator()
-{
-    Bind(wxEVT_KEY_DOWN, &CEventPropagator::OnKey, this);
-    Bind(wxEVT_KEY_UP, &CEventPropagator::OnKey, this);
-}
-
-void CEventPropagator::OnKey(wxKeyEvent& event)
-{
-    event.ResumePropagation(1);
-    event.Skip();
-}
-
 namespace {
 void PropagateKey(wxKeyEvent& event)
 {
@@ -97,6 +85,12 @@ void PropagateKey(wxKeyEvent& event)
     event.Skip();
 }
 }  // namespace
+
+CEventPropagator::CEventPropagator()
+{
+    Bind(wxEVT_KEY_DOWN, &PropagateKey);
+    Bind(wxEVT_KEY_UP, &PropagateKey);
+}
 
 // The handlers are bound on the windows themselves rather than pushed as
 // separate handler objects: a pushed handler must be popped again before its

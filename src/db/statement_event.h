@@ -69,7 +69,4 @@ class CEventPropagator : public wxEvtHandler {
 public:
     CEventPropagator();
     static void registerFor(wxWindow* window);
-
-private:
-    void OnKey(wxKeyEvent& event);
 };
