@@ -147,19 +147,9 @@ const DelimitersMap PlsSqlParser::m_Delimiters(L" \t'\"\\()[]{}+-*/.,!?;:=><%|@&
 
 // ---------------------------------------------------------------------------
 
-PlsSqlParser::PlsSqlParser(SyntaxAnalyser* analyser, KeywordMapPtr map) : m_analyser(analyser)
+PlsSqlParser::PlsSqlParser(SyntaxAnalyser* analyser, KeywordMapPtr map)
+    : m_analyser(analyser), m_map(std::move(map))
 {
-    SetTokenMap(std::move(map));
-}
-
-void PlsSqlParser::SetTokenMap(KeywordMapPtr map)
-{
-    if (map == m_map)
-        return;
-    m_map = std::move(map);
-    m_firstChars.reset();
-    if (m_map)
-        m_firstChars = m_map->FirstChars();
 }
 
 bool PlsSqlParser::PutLine(int line, const wxString& text, int length)
@@ -201,8 +191,7 @@ bool PlsSqlParser::PutLine(int line, const wxString& text, int length)
             wchar_t first = s[start];
             if (first >= L'a' && first <= L'z')
                 first = wchar_t(first - 32);
-            if (m_map && m_firstChars[static_cast<unsigned>(first) & 0xFF] &&
-                t.length <= kMaxKeyword)
+            if (m_map && m_map->FirstCharFlagged(first) && t.length <= kMaxKeyword)
             {
                 wchar_t upper[kMaxKeyword];
                 bool ascii = true;

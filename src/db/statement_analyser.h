@@ -12,6 +12,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 // A token keeps no text: callers cut it from their own copy of the line.
@@ -72,7 +73,6 @@ public:
     // Kind of the upper-case text, or -1.
     int Find(std::wstring_view text) const;
     bool FirstCharFlagged(wchar_t c) const { return m_first[static_cast<unsigned>(c) & 0xFF]; }
-    const std::bitset<256>& FirstChars() const { return m_first; }
 
 private:
     std::deque<std::wstring> m_keys;  // stable storage behind the views
@@ -114,7 +114,7 @@ public:
 
     void SetAnalyser(SyntaxAnalyser* analyser) { m_analyser = analyser; }
     SyntaxAnalyser* GetAnalyser() const { return m_analyser; }
-    void SetTokenMap(KeywordMapPtr map);
+    void SetTokenMap(KeywordMapPtr map) { m_map = std::move(map); }
     void Clear() { m_state = stNone; }
     // Lexes the first `length` characters of text as line number `line`.
     virtual bool PutLine(int line, const wxString& text, int length);
@@ -137,7 +137,6 @@ private:
 
     SyntaxAnalyser* m_analyser;
     KeywordMapPtr m_map;
-    std::bitset<256> m_firstChars;
     int m_state = stNone;
     Token m_pending{0, 0, 0, 0};
 };
