@@ -226,18 +226,23 @@ void CommandParser::PutEOF()
     FinishStatement();
 }
 
-wxString CommandParser::CutText(const wxString& buffer, int firstLine, const Token& t) const
+size_t CommandParser::TokenOffset(const wxString& buffer, int firstLine, const Token& t) const
 {
     size_t pos = 0;
     for (int line = firstLine; line < t.line; ++line)
     {
         const size_t lf = buffer.find(L'\n', pos);
         if (lf == wxString::npos)
-            return wxString();
+            return wxString::npos;
         pos = lf + 1;
     }
-    const int column = t.column + (t.line == m_baseLine ? m_baseColumn : 0);
-    return NameText(buffer.Mid(pos + column, t.length));
+    return pos + t.column + (t.line == m_baseLine ? m_baseColumn : 0);
+}
+
+wxString CommandParser::CutText(const wxString& buffer, int firstLine, const Token& t) const
+{
+    const size_t pos = TokenOffset(buffer, firstLine, t);
+    return pos == wxString::npos ? wxString() : NameText(buffer.Mid(pos, t.length));
 }
 
 void CommandParser::FinishStatement()
@@ -249,20 +254,10 @@ void CommandParser::FinishStatement()
     const Token& closing = m_plsqlAnalyser.GetEndToken();
     if (!m_plsqlAnalyser.mustHaveClosingSemicolon() && closing.kind == tokSemicolon)
     {
-        size_t pos = 0;
-        for (int line = m_baseLine; line < closing.line && pos != wxString::npos; ++line)
-        {
-            pos = m_buffer.find(L'\n', pos);
-            if (pos != wxString::npos)
-                ++pos;
-        }
-        if (pos != wxString::npos)
-        {
-            const size_t semicolon = pos + closing.column + (closing.line == m_baseLine ? m_baseColumn : 0);
-            if (semicolon < m_buffer.length() && m_buffer[semicolon] == L';' &&
-                OnlyCommentsOrBlanks(m_buffer.Mid(semicolon + 1)))
-                sql.Truncate(semicolon + 1);
-        }
+        const size_t semicolon = TokenOffset(m_buffer, m_baseLine, closing);
+        if (semicolon < m_buffer.length() && m_buffer[semicolon] == L';' &&
+            OnlyCommentsOrBlanks(m_buffer.Mid(semicolon + 1)))
+            sql.Truncate(semicolon + 1);
     }
 
     size_t end = sql.length();

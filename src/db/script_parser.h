@@ -94,7 +94,10 @@ private:
     void DoExecute(const wxString& line, int length, int lineNo, const std::vector<Token>& words,
                    const std::vector<Token>& binds);
     wxString Substitute(const wxString& text, int length);
-    // Text of a token in a buffer that begins with line `firstLine`.
+    // Index of a token in a buffer that begins with line `firstLine`; npos
+    // when the buffer has fewer lines.
+    size_t TokenOffset(const wxString& buffer, int firstLine, const Token& token) const;
+    // Text of a token in such a buffer.
     wxString CutText(const wxString& buffer, int firstLine, const Token& token) const;
 
     CommandPerformer& m_performer;
