@@ -145,6 +145,17 @@ kxWValue* ReadFileValue(OCI_File* file, bool withName)
     return v;
 }
 
+// The attribute values of an object, one child each; a null object or an
+// attribute that gives no value stands as nulls, so positions stay right.
+void AddAttributeValues(kxQuery& query, kxWValue& value, OCI_Object* object,
+                        const std::vector<kxQuery::queryDescribe>& attributes)
+{
+    for (const kxQuery::queryDescribe& attribute : attributes) {
+        kxWValue* child = object ? query.readObjValue(object, attribute) : nullptr;
+        value.AddChild(child ? child : new kxWValue());
+    }
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------------------
@@ -532,6 +543,14 @@ void kxQuery::DescribeColumns(OCI_Column* column, queryDescribe& d)
     d.m_size = static_cast<int>(OCI_ColumnGetSize(column));
     d.m_sqlTypeName = FromOci(OCI_ColumnGetSQLType(column));
     d.m_numeric = false;
+    auto describeAttributes = [this](OCI_TypeInfo* type, std::vector<queryDescribe>& out) {
+        const unsigned int n = OCI_TypeInfoGetColumnCount(type);
+        for (unsigned int i = 1; i <= n; ++i) {
+            queryDescribe attribute;
+            DescribeColumns(OCI_TypeInfoGetColumn(type, i), attribute);
+            out.push_back(attribute);
+        }
+    };
     switch (d.m_type) {
     case OCI_CDT_NUMERIC:
         d.m_numeric = true;
@@ -565,12 +584,7 @@ void kxQuery::DescribeColumns(OCI_Column* column, queryDescribe& d)
         if (ti) {
             d.m_typeInfoType = OCI_TypeInfoGetType(ti);
             d.m_typeName = FromOci(OCI_TypeInfoGetName(ti));
-            const unsigned int n = OCI_TypeInfoGetColumnCount(ti);
-            for (unsigned int i = 1; i <= n; ++i) {
-                queryDescribe child;
-                DescribeColumns(OCI_TypeInfoGetColumn(ti, i), child);
-                d.m_children.push_back(child);
-            }
+            describeAttributes(ti, d.m_children);
         }
         break;
     }
@@ -589,12 +603,7 @@ void kxQuery::DescribeColumns(OCI_Column* column, queryDescribe& d)
                 OCI_TypeInfo* elemType = OCI_TypeInfoGet(m_connection->GetHandle(),
                                                          element.m_colName.wc_str(), OCI_TIF_TYPE);
                 if (elemType) {
-                    const unsigned int n = OCI_TypeInfoGetColumnCount(elemType);
-                    for (unsigned int i = 1; i <= n; ++i) {
-                        queryDescribe child;
-                        DescribeColumns(OCI_TypeInfoGetColumn(elemType, i), child);
-                        element.m_children.push_back(child);
-                    }
+                    describeAttributes(elemType, element.m_children);
                 } else {
                     queryDescribe child;
                     DescribeColumns(first, child);
@@ -731,20 +740,14 @@ kxWValue* kxQuery::readValue1()
     case OCI_CDT_OBJECT: {
         kxWValue* v = new kxWValue(wxString(wxS("<OBJECT>")));
         OCI_Object* obj = OCI_GetObject(m_resultset, col);
-        for (const queryDescribe& child : d.m_children) {
-            kxWValue* c = obj ? readObjValue(obj, child) : nullptr;
-            v->AddChild(c ? c : new kxWValue());
-        }
+        AddAttributeValues(*this, *v, obj, d.m_children);
         return v;
     }
     case OCI_CDT_REF: {
         kxWValue* v = new kxWValue(wxString(wxS("<Ref>")));
         OCI_Ref* ref = OCI_GetRef(m_resultset, col);
         OCI_Object* obj = ref ? OCI_RefGetObject(ref) : nullptr;
-        for (const queryDescribe& child : d.m_children) {
-            kxWValue* c = obj ? readObjValue(obj, child) : nullptr;
-            v->AddChild(c ? c : new kxWValue());
-        }
+        AddAttributeValues(*this, *v, obj, d.m_children);
         return v;
     }
     case OCI_CDT_COLLECTION: {
@@ -802,10 +805,7 @@ kxWValue* kxQuery::readObjValue(OCI_Object* object, const queryDescribe& d)
     case OCI_CDT_OBJECT: {
         kxWValue* v = new kxWValue(attr);
         OCI_Object* inner = OCI_ObjectGetObject(object, name);
-        for (const queryDescribe& child : d.m_children) {
-            kxWValue* c = inner ? readObjValue(inner, child) : nullptr;
-            v->AddChild(c ? c : new kxWValue());
-        }
+        AddAttributeValues(*this, *v, inner, d.m_children);
         return v;
     }
     default:
@@ -834,10 +834,7 @@ kxWValue* kxQuery::readElemValue(OCI_Elem* element, const queryDescribe& d)
     case OCI_CDT_OBJECT: {
         kxWValue* v = new kxWValue(d.m_colName);
         OCI_Object* obj = OCI_ElemGetObject(element);
-        for (const queryDescribe& child : d.m_children) {
-            kxWValue* c = obj ? readObjValue(obj, child) : nullptr;
-            v->AddChild(c ? c : new kxWValue());
-        }
+        AddAttributeValues(*this, *v, obj, d.m_children);
         return v;
     }
     case OCI_CDT_COLLECTION:
