@@ -10,15 +10,14 @@
 kxPasswordDlg::kxPasswordDlg(wxWindow* parent, wxWindowID id, const wxString& caption,
                              const wxString& oldPassword)
     : wxDialog(parent, id, caption, wxDefaultPosition, wxDefaultSize,
-               wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX | wxMAXIMIZE_BOX | wxRESIZE_BORDER),
-      m_givenOld(oldPassword)
+               wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX | wxMAXIMIZE_BOX | wxRESIZE_BORDER)
 {
     wxBoxSizer* top = new wxBoxSizer(wxVERTICAL);
 
     wxFlexGridSizer* grid = new wxFlexGridSizer(3, 2, 0, 0);
     grid->AddGrowableCol(1);
-    m_oldLabel = new wxStaticText(this, wxID_STATIC, _("Old Password"));
-    grid->Add(m_oldLabel, 0, wxALIGN_LEFT | wxALIGN_CENTER_VERTICAL | wxALL, 5);
+    wxStaticText* oldLabel = new wxStaticText(this, wxID_STATIC, _("Old Password"));
+    grid->Add(oldLabel, 0, wxALIGN_LEFT | wxALIGN_CENTER_VERTICAL | wxALL, 5);
     m_old = new wxTextCtrl(this, wxID_ANY, oldPassword, wxDefaultPosition, wxSize(200, -1),
                            wxTE_PASSWORD);
     grid->Add(m_old, 1, wxEXPAND | wxALL, 5);
@@ -38,16 +37,16 @@ kxPasswordDlg::kxPasswordDlg(wxWindow* parent, wxWindowID id, const wxString& ca
 
     wxBoxSizer* buttons = new wxBoxSizer(wxHORIZONTAL);
     buttons->AddStretchSpacer();
-    m_ok = new wxButton(this, wxID_OK, _("&OK"));
-    m_ok->Disable();
-    buttons->Add(m_ok, 0, wxALL, 5);
+    wxButton* ok = new wxButton(this, wxID_OK, _("&OK"));
+    ok->Disable();
+    buttons->Add(ok, 0, wxALL, 5);
     wxButton* cancel = new wxButton(this, wxID_CANCEL, _("&Cancel"));
     cancel->SetDefault();
     buttons->Add(cancel, 0, wxALL, 5);
     top->Add(buttons, 0, wxEXPAND | wxALL, 5);
 
     if (!oldPassword.empty()) {
-        m_oldLabel->Hide();
+        oldLabel->Hide();
         m_old->Hide();
     }
 

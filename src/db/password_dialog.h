@@ -4,8 +4,6 @@
 #include <wx/dialog.h>
 
 class wxTextCtrl;
-class wxStaticText;
-class wxButton;
 class wxUpdateUIEvent;
 
 class kxPasswordDlg : public wxDialog {
@@ -30,10 +28,7 @@ private:
     void OnUpdateOk(wxUpdateUIEvent& event);
     void OnOk(wxCommandEvent& event);
 
-    wxString m_givenOld;
     wxTextCtrl* m_old = nullptr;
     wxTextCtrl* m_new = nullptr;
     wxTextCtrl* m_verify = nullptr;
-    wxStaticText* m_oldLabel = nullptr;
-    wxButton* m_ok = nullptr;
 };
