@@ -330,9 +330,7 @@ void kxConnection::commit()
     guard.TakeOrThrow(wxEmptyString);
     if (!m_connection)
         throw NotConnectedException();
-    const bool ok = OCI_Commit(m_connection);
-    guard.Release();
-    if (!ok)
+    if (!OCI_Commit(m_connection))
         ThrowException();
 }
 
@@ -342,9 +340,7 @@ void kxConnection::rollback()
     guard.TakeOrThrow(wxEmptyString);
     if (!m_connection)
         throw NotConnectedException();
-    const bool ok = OCI_Rollback(m_connection);
-    guard.Release();
-    if (!ok)
+    if (!OCI_Rollback(m_connection))
         ThrowException();
 }
 
@@ -370,9 +366,7 @@ void kxConnection::parse(const wxString& sql)
     OCI_Statement* stmt = GetStatement();
     if (!stmt)
         throw NotConnectedException();
-    const bool ok = OCI_Prepare(stmt, sql.wc_str());
-    guard.Release();
-    if (!ok)
+    if (!OCI_Prepare(stmt, sql.wc_str()))
         ThrowException();
 }
 
@@ -383,9 +377,7 @@ void kxConnection::executeStmt()
     OCI_Statement* stmt = GetStatement();
     if (!stmt)
         throw NotConnectedException();
-    const bool ok = OCI_Execute(stmt);
-    guard.Release();
-    if (!ok)
+    if (!OCI_Execute(stmt))
         ThrowException();
 }
 
@@ -398,13 +390,7 @@ void kxConnection::execute(const wxString& sql, std::vector<kxWValue>& /*values*
     OCI_Statement* stmt = GetStatement();
     if (!stmt)
         throw NotConnectedException();
-    if (!OCI_Prepare(stmt, text.wc_str())) {
-        guard.Release();
-        ThrowException();
-    }
-    const bool ok = OCI_Execute(stmt);
-    guard.Release();
-    if (!ok)
+    if (!OCI_Prepare(stmt, text.wc_str()) || !OCI_Execute(stmt))
         ThrowException();
 }
 
@@ -472,10 +458,8 @@ void kxConnection::SetServerOutput(bool on)
         return;
     const bool ok = on ? OCI_ServerEnableOutput(m_connection, ServerOutputBufferSize(), 10, 255)
                        : OCI_ServerDisableOutput(m_connection);
-    if (!ok) {
-        guard.Release();
+    if (!ok)
         ThrowException();
-    }
     m_serverOutput = on;
 }
 
