@@ -76,8 +76,6 @@ wxBitmap DrawIcon(Icon icon)
     return bitmap;
 }
 
-const wxChar kNoKind = 0;
-
 }  // namespace
 
 wxBEGIN_EVENT_TABLE(CompareWidget, wxFrame)
