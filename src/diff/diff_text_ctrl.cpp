@@ -62,37 +62,29 @@ void DiffTextCtrl::InitHil()
     editor::ApplySqlHighlighting(*this, [this] { editor::ApplyPreprocessorStyling(*this); });
 }
 
-// The control counts a marker added twice as two, so one removal would
-// leave it; every marker is kept at most once per line.
-void DiffTextCtrl::AddMarker(int line, int marker)
-{
-    if (!(MarkerGet(line) & (1 << marker)))
-        MarkerAdd(line, marker);
-}
-
 void DiffTextCtrl::ToggleSqlRun(int line)
 {
-    AddMarker(line, MARKER_ADDED_BASE);
-    AddMarker(line, MARKER_ADDED);
+    editor::AddMarkerOnce(*this, line, MARKER_ADDED_BASE);
+    editor::AddMarkerOnce(*this, line, MARKER_ADDED);
 }
 
 void DiffTextCtrl::ToggleSqlSelect(int line)
 {
     MarkerDelete(line, MARKER_ADDED_BASE);
     MarkerDelete(line, MARKER_ADDED);
-    AddMarker(line, MARKER_CHANGED);
+    editor::AddMarkerOnce(*this, line, MARKER_CHANGED);
 }
 
 void DiffTextCtrl::ToggleSqlError(int line)
 {
     MarkerDelete(line, MARKER_ADDED_BASE);
     MarkerDelete(line, MARKER_ADDED);
-    AddMarker(line, MARKER_DELETED);
+    editor::AddMarkerOnce(*this, line, MARKER_DELETED);
 }
 
 void DiffTextCtrl::ToggleDisable(int line)
 {
-    AddMarker(line, MARKER_PLACEHOLDER);
+    editor::AddMarkerOnce(*this, line, MARKER_PLACEHOLDER);
 }
 
 bool DiffTextCtrl::ShowPrintPreviewDialog()

@@ -29,5 +29,4 @@ private:
     void InitDefaultStyles();
     void InitOptions();
     void InitHil();
-    void AddMarker(int line, int marker);
 };

@@ -85,4 +85,10 @@ void ApplySqlHighlighting(wxStyledTextCtrl& ctrl, const std::function<void()>& l
     ctrl.Colourise(0, -1);
 }
 
+void AddMarkerOnce(wxStyledTextCtrl& ctrl, int line, int marker)
+{
+    if (!(ctrl.MarkerGet(line) & (1 << marker)))
+        ctrl.MarkerAdd(line, marker);
+}
+
 }  // namespace editor

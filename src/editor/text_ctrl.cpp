@@ -245,20 +245,12 @@ void TextCtrl::SetupHighlighter()
 
 // ---- markers ----------------------------------------------------------------
 
-// The control counts a marker added twice as two, and one delete then leaves
-// the line marked; every marker is kept at most once per line.
-void TextCtrl::AddMarker(int line, int marker)
-{
-    if (!(MarkerGet(line) & (1 << marker)))
-        MarkerAdd(line, marker);
-}
-
 void TextCtrl::ToggleBookMark(int line)
 {
     if (MarkerGet(line) & (1 << MARKER_BOOKMARK))
         MarkerDelete(line, MARKER_BOOKMARK);
     else
-        AddMarker(line, MARKER_BOOKMARK);
+        editor::AddMarkerOnce(*this, line, MARKER_BOOKMARK);
 }
 
 void TextCtrl::ShowNextBookMark(int line)
@@ -290,8 +282,8 @@ void TextCtrl::ToggleBreakpoint(int line)
         MarkerDelete(line, MARKER_BREAKPOINT);
         MarkerDelete(line, MARKER_BREAKPOINT_LINE);
     } else {
-        AddMarker(line, MARKER_BREAKPOINT);
-        AddMarker(line, MARKER_BREAKPOINT_LINE);
+        editor::AddMarkerOnce(*this, line, MARKER_BREAKPOINT);
+        editor::AddMarkerOnce(*this, line, MARKER_BREAKPOINT_LINE);
     }
 }
 
@@ -302,8 +294,8 @@ void TextCtrl::ToggleBreakpoint(int line, bool remove)
         MarkerDelete(line, MARKER_BREAKPOINT_LINE);
         MarkerDelete(line, MARKER_BREAKPOINT);
     } else {
-        AddMarker(line, MARKER_BREAKPOINT_DISABLED);
-        AddMarker(line, MARKER_BREAKPOINT_LINE);
+        editor::AddMarkerOnce(*this, line, MARKER_BREAKPOINT_DISABLED);
+        editor::AddMarkerOnce(*this, line, MARKER_BREAKPOINT_LINE);
     }
 }
 
@@ -326,29 +318,29 @@ void TextCtrl::RemoveAllBreakpoint()
 
 void TextCtrl::ToggleSqlRun(int line)
 {
-    AddMarker(line, MARKER_SQL_RUN);
-    AddMarker(line, MARKER_SQL_RUN_LINE);
+    editor::AddMarkerOnce(*this, line, MARKER_SQL_RUN);
+    editor::AddMarkerOnce(*this, line, MARKER_SQL_RUN_LINE);
 }
 
 void TextCtrl::ToggleSqlSelect(int line)
 {
     MarkerDelete(line, MARKER_SQL_RUN);
     MarkerDelete(line, MARKER_SQL_RUN_LINE);
-    AddMarker(line, MARKER_SQL_SELECT);
+    editor::AddMarkerOnce(*this, line, MARKER_SQL_SELECT);
 }
 
 void TextCtrl::ToggleSqlAction(int line)
 {
     MarkerDelete(line, MARKER_SQL_RUN);
     MarkerDelete(line, MARKER_SQL_RUN_LINE);
-    AddMarker(line, MARKER_SQL_ACTION);
+    editor::AddMarkerOnce(*this, line, MARKER_SQL_ACTION);
 }
 
 void TextCtrl::ToggleSqlError(int line)
 {
     MarkerDelete(line, MARKER_SQL_RUN);
     MarkerDelete(line, MARKER_SQL_RUN_LINE);
-    AddMarker(line, MARKER_SQL_ERROR);
+    editor::AddMarkerOnce(*this, line, MARKER_SQL_ERROR);
 }
 
 void TextCtrl::RemoveSqlRunMarks()

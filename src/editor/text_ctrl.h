@@ -126,7 +126,6 @@ private:
     void SetupMarginsAndMarkers();
     void SetupHighlighter();
     void ApplyLexerProperties();
-    void AddMarker(int line, int marker);
 
     void OnWordCommand(wxCommandEvent& event);
     void MouseWheel(wxMouseEvent& event);
