@@ -36,11 +36,7 @@ wxString GeneralLogName()
 
 wxArrayString SplitMessageLines(const wxString& text)
 {
-    wxArrayString lines;
-    wxStringTokenizer tokens(text, "\n", wxTOKEN_STRTOK);
-    while (tokens.HasMoreTokens())
-        lines.Add(tokens.GetNextToken());
-    return lines;
+    return wxStringTokenize(text, "\n", wxTOKEN_STRTOK);
 }
 
 MessageLog::MessageLog(wxNotebook* notebook)
