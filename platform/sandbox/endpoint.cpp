@@ -212,19 +212,6 @@ bool RunScript(const std::string& script, const std::vector<std::string>& args,
     return false;
 }
 
-std::map<std::string, std::string> ReadConf(const std::string& file)
-{
-    std::map<std::string, std::string> conf;
-    std::ifstream in(file);
-    std::string line;
-    while (std::getline(in, line)) {
-        size_t eq = line.find('=');
-        if (eq != std::string::npos)
-            conf[line.substr(0, eq)] = line.substr(eq + 1);
-    }
-    return conf;
-}
-
 // Holds a shared lock on the instance for as long as this process uses it;
 // the last process to let go stops the server.
 void RegisterUserLocked(const std::string& root)
@@ -288,6 +275,19 @@ bool OpenPrivateLocked(const std::string& root, const std::string& login,
 }
 
 }  // namespace
+
+std::map<std::string, std::string> ReadConf(const std::string& file)
+{
+    std::map<std::string, std::string> conf;
+    std::ifstream in(file);
+    std::string line;
+    while (std::getline(in, line)) {
+        size_t eq = line.find('=');
+        if (eq != std::string::npos)
+            conf[line.substr(0, eq)] = line.substr(eq + 1);
+    }
+    return conf;
+}
 
 void SetPrivateInstanceRoot(const std::string& folder)
 {

@@ -1,6 +1,7 @@
 #pragma once
 // Details of how the sandbox finds its scripts and maps libpq results; most
 // callers need only endpoint.h.
+#include <map>
 #include <string>
 
 #include "sandbox/oracle_error.h"
@@ -18,6 +19,9 @@ void SetScriptDir(const std::string& folder);
 // Stops the private instance under `root` and deletes its data (for tests and
 // a "start over" command). False with `why` set when the script failed.
 bool DestroyPrivateInstance(const std::string& root, std::string& why);
+
+// The key=value lines of a sandbox.conf (empty when the file is missing).
+std::map<std::string, std::string> ReadConf(const std::string& file);
 
 // True for the net service name of the private instance (SANDBOX, any case).
 bool IsPrivateInstanceName(const std::string& connect_string);

@@ -3,7 +3,6 @@
 #include <libpq-fe.h>
 
 #include <cstdlib>
-#include <fstream>
 
 #include "sandbox/endpoint.h"
 
@@ -17,12 +16,7 @@ std::string Setting(const std::string& key)
     const char* state = std::getenv("VZ_SANDBOX_STATE");
     if (!state)
         return "";
-    std::ifstream in(std::string(state) + "/sandbox.conf");
-    std::string line, value;
-    while (std::getline(in, line))
-        if (line.compare(0, key.size() + 1, key + "=") == 0)
-            value = line.substr(key.size() + 1);
-    return value;
+    return ReadConf(std::string(state) + "/sandbox.conf")[key];
 }
 
 }  // namespace
