@@ -22,20 +22,49 @@ const int kScrollLine = 15;
 // ---------------------------------------------------------------------------
 // Child windows
 
-wxBEGIN_EVENT_TABLE(wxGridRowLabelWindow, wxWindow)
+wxBEGIN_EVENT_TABLE(wxGridSubwindow, wxWindow)
+    EVT_KEY_DOWN(wxGridSubwindow::OnKeyEvent)
+    EVT_KEY_UP(wxGridSubwindow::OnKeyEvent)
+    EVT_CHAR(wxGridSubwindow::OnKeyEvent)
+wxEND_EVENT_TABLE()
+
+wxGridSubwindow::wxGridSubwindow(wxGrid* owner, wxWindowID id, const wxPoint& pos,
+                                 const wxSize& size, long style, const wxString& name)
+    : wxWindow(owner, id, pos, size,
+               style | wxWANTS_CHARS | wxBORDER_NONE | wxFULL_REPAINT_ON_RESIZE, name),
+      m_owner(owner)
+{
+}
+
+void wxGridSubwindow::PassToGrid(wxEvent& event)
+{
+    if (!m_owner->GetEventHandler()->ProcessEvent(event))
+        event.Skip();
+}
+
+void wxGridScrolledSubwindow::Refresh(bool eraseBackground, const wxRect* rect)
+{
+    m_paint.Invalidate(rect);
+    wxWindow::Refresh(eraseBackground, rect);
+}
+
+void wxGridScrolledSubwindow::ScrollWindow(int dx, int dy, const wxRect* rect)
+{
+    m_paint.Scroll(dx, dy);
+    wxWindow::ScrollWindow(dx, dy, rect);
+}
+
+// The mouse-event entries below also receive the wheel: an entry of its own
+// besides would hand a turn the grid left alone to the grid a second time.
+
+wxBEGIN_EVENT_TABLE(wxGridRowLabelWindow, wxGridScrolledSubwindow)
     EVT_PAINT(wxGridRowLabelWindow::OnPaint)
-    EVT_MOUSEWHEEL(wxGridRowLabelWindow::OnMouseWheel)
     EVT_MOUSE_EVENTS(wxGridRowLabelWindow::OnMouseEvent)
-    EVT_KEY_DOWN(wxGridRowLabelWindow::OnKeyEvent)
-    EVT_KEY_UP(wxGridRowLabelWindow::OnKeyEvent)
-    EVT_CHAR(wxGridRowLabelWindow::OnKeyEvent)
 wxEND_EVENT_TABLE()
 
 wxGridRowLabelWindow::wxGridRowLabelWindow(wxGrid* parent, wxWindowID id, const wxPoint& pos,
                                            const wxSize& size)
-    : wxWindow(parent, id, pos, size, wxWANTS_CHARS | wxBORDER_NONE | wxFULL_REPAINT_ON_RESIZE,
-               wxT("panel")),
-      m_owner(parent)
+    : wxGridScrolledSubwindow(parent, id, pos, size, 0, wxT("panel"))
 {
 }
 
@@ -50,53 +79,22 @@ void wxGridRowLabelWindow::OnPaint(wxPaintEvent&)
     });
 }
 
-void wxGridRowLabelWindow::Refresh(bool eraseBackground, const wxRect* rect)
-{
-    m_paint.Invalidate(rect);
-    wxWindow::Refresh(eraseBackground, rect);
-}
-
-void wxGridRowLabelWindow::ScrollWindow(int dx, int dy, const wxRect* rect)
-{
-    m_paint.Scroll(dx, dy);
-    wxWindow::ScrollWindow(dx, dy, rect);
-}
-
 void wxGridRowLabelWindow::OnMouseEvent(wxMouseEvent& event)
 {
-    if (event.GetEventType() == wxEVT_MOUSEWHEEL) {
-        OnMouseWheel(event);
-        return;
-    }
-    m_owner->ProcessRowLabelMouseEvent(event);
+    if (event.GetEventType() == wxEVT_MOUSEWHEEL)
+        PassToGrid(event);
+    else
+        m_owner->ProcessRowLabelMouseEvent(event);
 }
 
-void wxGridRowLabelWindow::OnMouseWheel(wxMouseEvent& event)
-{
-    if (!m_owner->GetEventHandler()->ProcessEvent(event))
-        event.Skip();
-}
-
-void wxGridRowLabelWindow::OnKeyEvent(wxKeyEvent& event)
-{
-    if (!m_owner->GetEventHandler()->ProcessEvent(event))
-        event.Skip();
-}
-
-wxBEGIN_EVENT_TABLE(wxGridColLabelWindow, wxWindow)
+wxBEGIN_EVENT_TABLE(wxGridColLabelWindow, wxGridScrolledSubwindow)
     EVT_PAINT(wxGridColLabelWindow::OnPaint)
-    EVT_MOUSEWHEEL(wxGridColLabelWindow::OnMouseWheel)
     EVT_MOUSE_EVENTS(wxGridColLabelWindow::OnMouseEvent)
-    EVT_KEY_DOWN(wxGridColLabelWindow::OnKeyEvent)
-    EVT_KEY_UP(wxGridColLabelWindow::OnKeyEvent)
-    EVT_CHAR(wxGridColLabelWindow::OnKeyEvent)
 wxEND_EVENT_TABLE()
 
 wxGridColLabelWindow::wxGridColLabelWindow(wxGrid* parent, wxWindowID id, const wxPoint& pos,
                                            const wxSize& size)
-    : wxWindow(parent, id, pos, size, wxWANTS_CHARS | wxBORDER_NONE | wxFULL_REPAINT_ON_RESIZE,
-               wxT("panel")),
-      m_owner(parent)
+    : wxGridScrolledSubwindow(parent, id, pos, size, 0, wxT("panel"))
 {
 }
 
@@ -114,53 +112,22 @@ void wxGridColLabelWindow::OnPaint(wxPaintEvent&)
     });
 }
 
-void wxGridColLabelWindow::Refresh(bool eraseBackground, const wxRect* rect)
-{
-    m_paint.Invalidate(rect);
-    wxWindow::Refresh(eraseBackground, rect);
-}
-
-void wxGridColLabelWindow::ScrollWindow(int dx, int dy, const wxRect* rect)
-{
-    m_paint.Scroll(dx, dy);
-    wxWindow::ScrollWindow(dx, dy, rect);
-}
-
 void wxGridColLabelWindow::OnMouseEvent(wxMouseEvent& event)
 {
-    if (event.GetEventType() == wxEVT_MOUSEWHEEL) {
-        OnMouseWheel(event);
-        return;
-    }
-    m_owner->ProcessColLabelMouseEvent(event);
+    if (event.GetEventType() == wxEVT_MOUSEWHEEL)
+        PassToGrid(event);
+    else
+        m_owner->ProcessColLabelMouseEvent(event);
 }
 
-void wxGridColLabelWindow::OnMouseWheel(wxMouseEvent& event)
-{
-    if (!m_owner->GetEventHandler()->ProcessEvent(event))
-        event.Skip();
-}
-
-void wxGridColLabelWindow::OnKeyEvent(wxKeyEvent& event)
-{
-    if (!m_owner->GetEventHandler()->ProcessEvent(event))
-        event.Skip();
-}
-
-wxBEGIN_EVENT_TABLE(wxGridCornerLabelWindow, wxWindow)
+wxBEGIN_EVENT_TABLE(wxGridCornerLabelWindow, wxGridSubwindow)
     EVT_PAINT(wxGridCornerLabelWindow::OnPaint)
-    EVT_MOUSEWHEEL(wxGridCornerLabelWindow::OnMouseWheel)
     EVT_MOUSE_EVENTS(wxGridCornerLabelWindow::OnMouseEvent)
-    EVT_KEY_DOWN(wxGridCornerLabelWindow::OnKeyEvent)
-    EVT_KEY_UP(wxGridCornerLabelWindow::OnKeyEvent)
-    EVT_CHAR(wxGridCornerLabelWindow::OnKeyEvent)
 wxEND_EVENT_TABLE()
 
 wxGridCornerLabelWindow::wxGridCornerLabelWindow(wxGrid* parent, wxWindowID id, const wxPoint& pos,
                                                  const wxSize& size)
-    : wxWindow(parent, id, pos, size, wxWANTS_CHARS | wxBORDER_NONE | wxFULL_REPAINT_ON_RESIZE,
-               wxT("panel")),
-      m_owner(parent)
+    : wxGridSubwindow(parent, id, pos, size, 0, wxT("panel"))
 {
 }
 
@@ -172,32 +139,15 @@ void wxGridCornerLabelWindow::OnPaint(wxPaintEvent&)
 
 void wxGridCornerLabelWindow::OnMouseEvent(wxMouseEvent& event)
 {
-    if (event.GetEventType() == wxEVT_MOUSEWHEEL) {
-        OnMouseWheel(event);
-        return;
-    }
-    m_owner->ProcessCornerLabelMouseEvent(event);
+    if (event.GetEventType() == wxEVT_MOUSEWHEEL)
+        PassToGrid(event);
+    else
+        m_owner->ProcessCornerLabelMouseEvent(event);
 }
 
-void wxGridCornerLabelWindow::OnMouseWheel(wxMouseEvent& event)
-{
-    if (!m_owner->GetEventHandler()->ProcessEvent(event))
-        event.Skip();
-}
-
-void wxGridCornerLabelWindow::OnKeyEvent(wxKeyEvent& event)
-{
-    if (!m_owner->GetEventHandler()->ProcessEvent(event))
-        event.Skip();
-}
-
-wxBEGIN_EVENT_TABLE(wxGridWindow, wxWindow)
+wxBEGIN_EVENT_TABLE(wxGridWindow, wxGridScrolledSubwindow)
     EVT_PAINT(wxGridWindow::OnPaint)
-    EVT_MOUSEWHEEL(wxGridWindow::OnMouseWheel)
     EVT_MOUSE_EVENTS(wxGridWindow::OnMouseEvent)
-    EVT_KEY_DOWN(wxGridWindow::OnKeyDown)
-    EVT_KEY_UP(wxGridWindow::OnKeyUp)
-    EVT_CHAR(wxGridWindow::OnChar)
     EVT_SET_FOCUS(wxGridWindow::OnFocus)
     EVT_KILL_FOCUS(wxGridWindow::OnFocus)
     EVT_ERASE_BACKGROUND(wxGridWindow::OnEraseBackground)
@@ -206,10 +156,8 @@ wxEND_EVENT_TABLE()
 wxGridWindow::wxGridWindow(wxGrid* parent, wxGridRowLabelWindow* rowLblWin,
                            wxGridColLabelWindow* colLblWin, wxWindowID id, const wxPoint& pos,
                            const wxSize& size)
-    : wxWindow(parent, id, pos, size,
-               wxWANTS_CHARS | wxBORDER_NONE | wxCLIP_CHILDREN | wxFULL_REPAINT_ON_RESIZE,
-               wxT("grid window")),
-      m_owner(parent), m_rowLabelWin(rowLblWin), m_colLabelWin(colLblWin)
+    : wxGridScrolledSubwindow(parent, id, pos, size, wxCLIP_CHILDREN, wxT("grid window")),
+      m_rowLabelWin(rowLblWin), m_colLabelWin(colLblWin)
 {
 }
 
@@ -225,16 +173,9 @@ void wxGridWindow::OnPaint(wxPaintEvent&)
     });
 }
 
-void wxGridWindow::Refresh(bool eraseBackground, const wxRect* rect)
-{
-    m_paint.Invalidate(rect);
-    wxWindow::Refresh(eraseBackground, rect);
-}
-
 void wxGridWindow::ScrollWindow(int dx, int dy, const wxRect* rect)
 {
-    m_paint.Scroll(dx, dy);
-    wxWindow::ScrollWindow(dx, dy, rect);
+    wxGridScrolledSubwindow::ScrollWindow(dx, dy, rect);
     m_rowLabelWin->ScrollWindow(0, dy, rect);
     m_colLabelWin->ScrollWindow(dx, 0, rect);
 }
@@ -242,36 +183,12 @@ void wxGridWindow::ScrollWindow(int dx, int dy, const wxRect* rect)
 void wxGridWindow::OnMouseEvent(wxMouseEvent& event)
 {
     if (event.GetEventType() == wxEVT_MOUSEWHEEL) {
-        OnMouseWheel(event);
+        PassToGrid(event);
         return;
     }
     if (event.ButtonDown(wxMOUSE_BTN_LEFT) && FindFocus() != this)
         SetFocus();
     m_owner->ProcessGridCellMouseEvent(event);
-}
-
-void wxGridWindow::OnMouseWheel(wxMouseEvent& event)
-{
-    if (!m_owner->GetEventHandler()->ProcessEvent(event))
-        event.Skip();
-}
-
-void wxGridWindow::OnKeyDown(wxKeyEvent& event)
-{
-    if (!m_owner->GetEventHandler()->ProcessEvent(event))
-        event.Skip();
-}
-
-void wxGridWindow::OnKeyUp(wxKeyEvent& event)
-{
-    if (!m_owner->GetEventHandler()->ProcessEvent(event))
-        event.Skip();
-}
-
-void wxGridWindow::OnChar(wxKeyEvent& event)
-{
-    if (!m_owner->GetEventHandler()->ProcessEvent(event))
-        event.Skip();
 }
 
 void wxGridWindow::OnFocus(wxFocusEvent& event)
@@ -287,8 +204,7 @@ void wxGridWindow::OnFocus(wxFocusEvent& event)
             Refresh(false, &r);
         }
     }
-    if (!m_owner->GetEventHandler()->ProcessEvent(event))
-        event.Skip();
+    PassToGrid(event);
 }
 
 // ---------------------------------------------------------------------------

@@ -920,83 +920,90 @@ private:
 };
 
 
-class wxGridRowLabelWindow : public wxWindow {
+// What the grid's windows share: each knows its grid and hands the grid's
+// own handler the keys and wheel turns it gets. Internal.
+class wxGridSubwindow : public wxWindow {
 public:
-    wxGridRowLabelWindow() : m_owner(nullptr) {}
-    wxGridRowLabelWindow(wxGrid* parent, wxWindowID id, const wxPoint& pos, const wxSize& size);
-    bool AcceptsFocus() const override { return false; }
+    wxGridSubwindow() = default;
+    wxGridSubwindow(wxGrid* owner, wxWindowID id, const wxPoint& pos, const wxSize& size,
+                    long style, const wxString& name);
+    wxGrid* GetOwner() { return m_owner; }
+
+protected:
+    // Marks the event as skipped when nobody at the grid processed it.
+    void PassToGrid(wxEvent& event);
+    void OnKeyEvent(wxKeyEvent& event) { PassToGrid(event); }
+
+    wxGrid* m_owner = nullptr;
+    wxDECLARE_EVENT_TABLE();
+};
+
+// A grid window whose contents move when the cell area scrolls; it keeps
+// what it painted last. Internal.
+class wxGridScrolledSubwindow : public wxGridSubwindow {
+public:
+    using wxGridSubwindow::wxGridSubwindow;
     void Refresh(bool eraseBackground = true, const wxRect* rect = nullptr) override;
     void ScrollWindow(int dx, int dy, const wxRect* rect = nullptr) override;
+
+protected:
+    wxGridPaintBuffer m_paint;
+};
+
+class wxGridRowLabelWindow : public wxGridScrolledSubwindow {
+public:
+    wxGridRowLabelWindow() = default;
+    wxGridRowLabelWindow(wxGrid* parent, wxWindowID id, const wxPoint& pos, const wxSize& size);
+    bool AcceptsFocus() const override { return false; }
 
 private:
     void OnPaint(wxPaintEvent& event);
     void OnMouseEvent(wxMouseEvent& event);
-    void OnMouseWheel(wxMouseEvent& event);
-    void OnKeyEvent(wxKeyEvent& event);
-    wxGrid* m_owner;
-    wxGridPaintBuffer m_paint;
     wxDECLARE_DYNAMIC_CLASS(wxGridRowLabelWindow);
     wxDECLARE_EVENT_TABLE();
 };
 
-class wxGridColLabelWindow : public wxWindow {
+class wxGridColLabelWindow : public wxGridScrolledSubwindow {
 public:
-    wxGridColLabelWindow() : m_owner(nullptr) {}
+    wxGridColLabelWindow() = default;
     wxGridColLabelWindow(wxGrid* parent, wxWindowID id, const wxPoint& pos, const wxSize& size);
     bool AcceptsFocus() const override { return false; }
-    void Refresh(bool eraseBackground = true, const wxRect* rect = nullptr) override;
-    void ScrollWindow(int dx, int dy, const wxRect* rect = nullptr) override;
 
 private:
     void OnPaint(wxPaintEvent& event);
     void OnMouseEvent(wxMouseEvent& event);
-    void OnMouseWheel(wxMouseEvent& event);
-    void OnKeyEvent(wxKeyEvent& event);
-    wxGrid* m_owner;
-    wxGridPaintBuffer m_paint;
     wxDECLARE_DYNAMIC_CLASS(wxGridColLabelWindow);
     wxDECLARE_EVENT_TABLE();
 };
 
-class wxGridCornerLabelWindow : public wxWindow {
+class wxGridCornerLabelWindow : public wxGridSubwindow {
 public:
-    wxGridCornerLabelWindow() : m_owner(nullptr) {}
+    wxGridCornerLabelWindow() = default;
     wxGridCornerLabelWindow(wxGrid* parent, wxWindowID id, const wxPoint& pos, const wxSize& size);
     bool AcceptsFocus() const override { return false; }
 
 private:
     void OnPaint(wxPaintEvent& event);
     void OnMouseEvent(wxMouseEvent& event);
-    void OnMouseWheel(wxMouseEvent& event);
-    void OnKeyEvent(wxKeyEvent& event);
-    wxGrid* m_owner;
     wxDECLARE_DYNAMIC_CLASS(wxGridCornerLabelWindow);
     wxDECLARE_EVENT_TABLE();
 };
 
-class wxGridWindow : public wxWindow {
+class wxGridWindow : public wxGridScrolledSubwindow {
 public:
-    wxGridWindow() : m_owner(nullptr), m_rowLabelWin(nullptr), m_colLabelWin(nullptr) {}
+    wxGridWindow() = default;
     wxGridWindow(wxGrid* parent, wxGridRowLabelWindow* rowLblWin, wxGridColLabelWindow* colLblWin,
                  wxWindowID id, const wxPoint& pos, const wxSize& size);
     void ScrollWindow(int dx, int dy, const wxRect* rect = nullptr) override;
-    void Refresh(bool eraseBackground = true, const wxRect* rect = nullptr) override;
-    wxGrid* GetOwner() { return m_owner; }
 
 private:
     void OnPaint(wxPaintEvent& event);
-    void OnMouseWheel(wxMouseEvent& event);
     void OnMouseEvent(wxMouseEvent& event);
-    void OnKeyDown(wxKeyEvent& event);
-    void OnKeyUp(wxKeyEvent& event);
-    void OnChar(wxKeyEvent& event);
     void OnEraseBackground(wxEraseEvent&) {}
     void OnFocus(wxFocusEvent& event);
 
-    wxGrid* m_owner;
-    wxGridRowLabelWindow* m_rowLabelWin;
-    wxGridColLabelWindow* m_colLabelWin;
-    wxGridPaintBuffer m_paint;
+    wxGridRowLabelWindow* m_rowLabelWin = nullptr;
+    wxGridColLabelWindow* m_colLabelWin = nullptr;
     wxDECLARE_DYNAMIC_CLASS(wxGridWindow);
     wxDECLARE_EVENT_TABLE();
 };

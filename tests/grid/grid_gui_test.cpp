@@ -499,6 +499,34 @@ TEST(GridRtti, ClassNamesDoNotMeetTheToolkits)
     delete table;
 }
 
+TEST_F(GridFixture, EachWindowHandsTheGridAKeyOrWheelTurnOnce)
+{
+    grid->CreateGrid(5, 5);
+    int wheels = 0, keys = 0;
+    // Handlers that let the event go on, as one the grid does not process.
+    grid->Bind(wxEVT_MOUSEWHEEL, [&](wxMouseEvent& e) {
+        ++wheels;
+        e.Skip();
+    });
+    grid->Bind(wxEVT_KEY_UP, [&](wxKeyEvent& e) {
+        ++keys;
+        e.Skip();
+    });
+    wxWindow* windows[] = {grid->GetGridWindow(), grid->GetGridRowLabelWindow(),
+                           grid->GetGridColLabelWindow(), grid->GetGridCornerLabelWindow()};
+    for (wxWindow* w : windows) {
+        wheels = keys = 0;
+        wxMouseEvent wheel(wxEVT_MOUSEWHEEL);
+        wheel.SetEventObject(w);
+        w->GetEventHandler()->ProcessEvent(wheel);
+        wxKeyEvent key(wxEVT_KEY_UP);
+        key.SetEventObject(w);
+        w->GetEventHandler()->ProcessEvent(key);
+        EXPECT_EQ(wheels, 1) << w->GetClassInfo()->GetClassName();
+        EXPECT_EQ(keys, 1) << w->GetClassInfo()->GetClassName();
+    }
+}
+
 TEST_F(GridFixture, RenderersDrawTheirValues)
 {
     grid->CreateGrid(4, 5);
