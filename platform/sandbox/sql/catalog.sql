@@ -316,6 +316,17 @@ CREATE OR REPLACE VIEW "SYS"."IND_COLUMNS$" AS
     LEFT JOIN pg_attribute a ON a.attrelid = x.indrelid AND a.attnum = x.indkey[k.n - 1]
    WHERE r.object_type = 'INDEX';
 
+-- A NOT NULL column outside the primary key, which Oracle shows as a check
+-- constraint of a generated name; both constraint views list these.
+CREATE OR REPLACE VIEW "SYS"."NOT_NULL_CONS$" AS
+  SELECT t.owner, ('SYS_C' || lpad((t.oid::bigint % 100000)::text, 5, '0') || lpad(a.attnum::text, 2, '0'))
+           AS constraint_name,
+         t.name AS table_name, a.attname AS column_name, t.visible
+    FROM "SYS"."ORA_RELATIONS$" t JOIN pg_attribute a ON a.attrelid = t.oid
+   WHERE t.object_type = 'TABLE' AND a.attnum > 0 AND a.attnotnull AND NOT a.attisdropped
+     AND NOT EXISTS (SELECT FROM pg_constraint p WHERE p.conrelid = t.oid AND p.contype = 'p'
+                     AND a.attnum = ANY (p.conkey));
+
 CREATE OR REPLACE VIEW "SYS"."CONSTRAINTS$" AS
   SELECT t.owner::varchar(128) AS "OWNER", k.conname::varchar(128) AS "CONSTRAINT_NAME",
          CASE k.contype WHEN 'p' THEN 'P' WHEN 'u' THEN 'U' WHEN 'f' THEN 'R' ELSE 'C' END::varchar(1) AS "CONSTRAINT_TYPE",
@@ -344,14 +355,10 @@ CREATE OR REPLACE VIEW "SYS"."CONSTRAINTS$" AS
      AND NOT EXISTS (SELECT FROM pg_attribute a WHERE a.attrelid = k.conrelid AND a.attnum = ANY (k.conkey)
                      AND a.atttypid = '"SYS"."ROWID"'::regtype)
   UNION ALL
-  SELECT t.owner, ('SYS_C' || lpad((t.oid::bigint % 100000)::text, 5, '0') || lpad(a.attnum::text, 2, '0')),
-         'C', t.name, '"' || a.attname || '" IS NOT NULL', NULL, NULL, NULL, 'ENABLED', 'NOT DEFERRABLE',
-         'IMMEDIATE', 'VALIDATED', 'GENERATED NAME', NULL, NULL, NULL, NULL, NULL, NULL, NULL,
-         t.owner, t.visible
-    FROM "SYS"."ORA_RELATIONS$" t JOIN pg_attribute a ON a.attrelid = t.oid
-   WHERE t.object_type = 'TABLE' AND a.attnum > 0 AND a.attnotnull AND NOT a.attisdropped
-     AND NOT EXISTS (SELECT FROM pg_constraint p WHERE p.conrelid = t.oid AND p.contype = 'p'
-                     AND a.attnum = ANY (p.conkey));
+  SELECT n.owner, n.constraint_name, 'C', n.table_name, '"' || n.column_name || '" IS NOT NULL', NULL, NULL,
+         NULL, 'ENABLED', 'NOT DEFERRABLE', 'IMMEDIATE', 'VALIDATED', 'GENERATED NAME', NULL, NULL, NULL, NULL,
+         NULL, NULL, NULL, n.owner, n.visible
+    FROM "SYS"."NOT_NULL_CONS$" n;
 
 CREATE OR REPLACE VIEW "SYS"."CONS_COLUMNS$" AS
   SELECT t.owner::varchar(128) AS "OWNER", k.conname::varchar(128) AS "CONSTRAINT_NAME",
@@ -363,12 +370,8 @@ CREATE OR REPLACE VIEW "SYS"."CONS_COLUMNS$" AS
     JOIN pg_attribute a ON a.attrelid = k.conrelid AND a.attnum = u.attnum
    WHERE k.contype IN ('p', 'u', 'f', 'c') AND a.atttypid <> '"SYS"."ROWID"'::regtype
   UNION ALL
-  SELECT t.owner, ('SYS_C' || lpad((t.oid::bigint % 100000)::text, 5, '0') || lpad(a.attnum::text, 2, '0')),
-         t.name, a.attname, NULL, t.owner, t.visible
-    FROM "SYS"."ORA_RELATIONS$" t JOIN pg_attribute a ON a.attrelid = t.oid
-   WHERE t.object_type = 'TABLE' AND a.attnum > 0 AND a.attnotnull AND NOT a.attisdropped
-     AND NOT EXISTS (SELECT FROM pg_constraint p WHERE p.conrelid = t.oid AND p.contype = 'p'
-                     AND a.attnum = ANY (p.conkey));
+  SELECT n.owner, n.constraint_name, n.table_name, n.column_name, NULL, n.owner, n.visible
+    FROM "SYS"."NOT_NULL_CONS$" n;
 
 CREATE OR REPLACE VIEW "SYS"."TYPES$" AS
   SELECT s.owner::varchar(128) AS "OWNER", t.typname::varchar(128) AS "TYPE_NAME",
