@@ -21,12 +21,75 @@ int BlockContain(int t1, int l1, int b1, int r1, int t2, int l2, int b2, int r2)
     return 0;
 }
 
-int IndexOf(const wxArrayInt& a, int v)
+// Renumbers the selection after num rows (or columns) were inserted at p,
+// or -num deleted there: what lay in deleted lines goes, blocks shrink.
+void ShiftLines(int p, int num, bool rows, wxGridCellCoordsArray& cells, wxArrayInt& lines,
+                wxGridCellCoordsArray& blockTopLeft, wxGridCellCoordsArray& blockBottomRight)
 {
-    for (size_t i = 0; i < a.GetCount(); ++i)
-        if (a[i] == v)
-            return int(i);
-    return -1;
+    auto get = [rows](const wxGridCellCoords& c) { return rows ? c.GetRow() : c.GetCol(); };
+    auto set = [rows](wxGridCellCoords& c, int v) {
+        if (rows)
+            c.SetRow(v);
+        else
+            c.SetCol(v);
+    };
+    auto shift = [p, num](int v, bool& gone) {
+        gone = false;
+        if (v < p)
+            return v;
+        if (num < 0 && v < p - num) {
+            gone = true;
+            return v;
+        }
+        return v + num;
+    };
+    bool gone;
+    for (size_t n = 0; n < cells.size();) {
+        int v = shift(get(cells[n]), gone);
+        if (gone) {
+            cells.RemoveAt(n);
+            continue;
+        }
+        set(cells[n], v);
+        ++n;
+    }
+    for (size_t n = 0; n < lines.GetCount();) {
+        int v = shift(lines[n], gone);
+        if (gone) {
+            lines.RemoveAt(n);
+            continue;
+        }
+        lines[n] = v;
+        ++n;
+    }
+    for (size_t n = 0; n < blockTopLeft.size();) {
+        int first = get(blockTopLeft[n]);
+        int last = get(blockBottomRight[n]);
+        if (num > 0) {
+            if (first >= p)
+                first += num;
+            if (last >= p)
+                last += num;
+        } else if (num < 0) {
+            int endDel = p - num;  // first line after the deleted ones
+            if (first >= endDel)
+                first += num;
+            else if (first >= p)
+                first = p;
+            if (last >= endDel)
+                last += num;
+            else if (last >= p)
+                last = p - 1;
+            if (last < first) {
+                blockTopLeft.RemoveAt(n);
+                blockBottomRight.RemoveAt(n);
+                continue;
+            }
+        }
+        set(blockTopLeft[n], first);
+        set(blockBottomRight[n], last);
+        ++n;
+    }
 }
 
 }  // namespace
@@ -60,9 +123,9 @@ bool wxGridSelection::IsInSelection(int row, int col)
         if (BlockContainsCell(tl.GetRow(), tl.GetCol(), br.GetRow(), br.GetCol(), row, col))
             return true;
     }
-    if (m_selectionMode != wxGridSelectionView::wxGridSelectColumns && IndexOf(m_rowSelection, row) >= 0)
+    if (m_selectionMode != wxGridSelectionView::wxGridSelectColumns && m_rowSelection.Index(row) >= 0)
         return true;
-    if (m_selectionMode != wxGridSelectionView::wxGridSelectRows && IndexOf(m_colSelection, col) >= 0)
+    if (m_selectionMode != wxGridSelectionView::wxGridSelectRows && m_colSelection.Index(col) >= 0)
         return true;
     return false;
 }
@@ -143,7 +206,7 @@ void wxGridSelection::SelectRow(int row, bool ControlDown, bool ShiftDown, bool 
         ++n;
     }
     if (!done) {
-        if (IndexOf(m_rowSelection, row) >= 0)
+        if (m_rowSelection.Index(row) >= 0)
             return;
         m_rowSelection.Add(row);
     }
@@ -192,7 +255,7 @@ void wxGridSelection::SelectCol(int col, bool ControlDown, bool ShiftDown, bool 
         ++n;
     }
     if (!done) {
-        if (IndexOf(m_colSelection, col) >= 0)
+        if (m_colSelection.Index(col) >= 0)
             return;
         m_colSelection.Add(col);
     }
@@ -388,14 +451,14 @@ void wxGridSelection::ToggleCellSelection(int row, int col, bool ControlDown, bo
         }
     }
     if (m_selectionMode != wxGridSelectionView::wxGridSelectColumns) {
-        int i = IndexOf(m_rowSelection, row);
+        int i = m_rowSelection.Index(row);
         if (i >= 0) {
             m_rowSelection.RemoveAt(i);
             parts.push_back(wxRect(0, row, lastCol + 1, 1));
         }
     }
     if (m_selectionMode != wxGridSelectionView::wxGridSelectRows) {
-        int i = IndexOf(m_colSelection, col);
+        int i = m_colSelection.Index(col);
         if (i >= 0) {
             m_colSelection.RemoveAt(i);
             parts.push_back(wxRect(col, 0, 1, lastRow + 1));
@@ -434,126 +497,14 @@ void wxGridSelection::ClearSelection()
 
 void wxGridSelection::UpdateRows(size_t pos, int numRows)
 {
-    int p = int(pos);
-    auto shift = [p, numRows](int v, bool& gone) {
-        gone = false;
-        if (v < p)
-            return v;
-        if (numRows < 0 && v < p - numRows) {
-            gone = true;
-            return v;
-        }
-        return v + numRows;
-    };
-    bool gone;
-    for (size_t n = 0; n < m_cellSelection.size();) {
-        int r = shift(m_cellSelection[n].GetRow(), gone);
-        if (gone) {
-            m_cellSelection.RemoveAt(n);
-            continue;
-        }
-        m_cellSelection[n].SetRow(r);
-        ++n;
-    }
-    for (size_t n = 0; n < m_rowSelection.GetCount();) {
-        int r = shift(m_rowSelection[n], gone);
-        if (gone) {
-            m_rowSelection.RemoveAt(n);
-            continue;
-        }
-        m_rowSelection[n] = r;
-        ++n;
-    }
-    for (size_t n = 0; n < m_blockSelectionTopLeft.size();) {
-        int top = m_blockSelectionTopLeft[n].GetRow();
-        int bottom = m_blockSelectionBottomRight[n].GetRow();
-        if (numRows > 0) {
-            if (top >= p)
-                top += numRows;
-            if (bottom >= p)
-                bottom += numRows;
-        } else if (numRows < 0) {
-            int endDel = p - numRows;  // first row after the deleted ones
-            if (top >= endDel)
-                top += numRows;
-            else if (top >= p)
-                top = p;
-            if (bottom >= endDel)
-                bottom += numRows;
-            else if (bottom >= p)
-                bottom = p - 1;
-            if (bottom < top) {
-                m_blockSelectionTopLeft.RemoveAt(n);
-                m_blockSelectionBottomRight.RemoveAt(n);
-                continue;
-            }
-        }
-        m_blockSelectionTopLeft[n].SetRow(top);
-        m_blockSelectionBottomRight[n].SetRow(bottom);
-        ++n;
-    }
+    ShiftLines(int(pos), numRows, true, m_cellSelection, m_rowSelection, m_blockSelectionTopLeft,
+               m_blockSelectionBottomRight);
 }
 
 void wxGridSelection::UpdateCols(size_t pos, int numCols)
 {
-    int p = int(pos);
-    auto shift = [p, numCols](int v, bool& gone) {
-        gone = false;
-        if (v < p)
-            return v;
-        if (numCols < 0 && v < p - numCols) {
-            gone = true;
-            return v;
-        }
-        return v + numCols;
-    };
-    bool gone;
-    for (size_t n = 0; n < m_cellSelection.size();) {
-        int c = shift(m_cellSelection[n].GetCol(), gone);
-        if (gone) {
-            m_cellSelection.RemoveAt(n);
-            continue;
-        }
-        m_cellSelection[n].SetCol(c);
-        ++n;
-    }
-    for (size_t n = 0; n < m_colSelection.GetCount();) {
-        int c = shift(m_colSelection[n], gone);
-        if (gone) {
-            m_colSelection.RemoveAt(n);
-            continue;
-        }
-        m_colSelection[n] = c;
-        ++n;
-    }
-    for (size_t n = 0; n < m_blockSelectionTopLeft.size();) {
-        int left = m_blockSelectionTopLeft[n].GetCol();
-        int right = m_blockSelectionBottomRight[n].GetCol();
-        if (numCols > 0) {
-            if (left >= p)
-                left += numCols;
-            if (right >= p)
-                right += numCols;
-        } else if (numCols < 0) {
-            int endDel = p - numCols;
-            if (left >= endDel)
-                left += numCols;
-            else if (left >= p)
-                left = p;
-            if (right >= endDel)
-                right += numCols;
-            else if (right >= p)
-                right = p - 1;
-            if (right < left) {
-                m_blockSelectionTopLeft.RemoveAt(n);
-                m_blockSelectionBottomRight.RemoveAt(n);
-                continue;
-            }
-        }
-        m_blockSelectionTopLeft[n].SetCol(left);
-        m_blockSelectionBottomRight[n].SetCol(right);
-        ++n;
-    }
+    ShiftLines(int(pos), numCols, false, m_cellSelection, m_colSelection, m_blockSelectionTopLeft,
+               m_blockSelectionBottomRight);
 }
 
 }  // namespace vzgrid
