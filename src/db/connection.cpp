@@ -94,20 +94,6 @@ kxConnection::exception::exception(const wxString& message, int position)
 {
 }
 
-kxConnection::exception::exception(const exception& other)
-    : wxString(other), m_position(other.m_position), m_sql(other.m_sql), m_code(other.m_code)
-{
-}
-
-kxConnection::exception& kxConnection::exception::operator=(const exception& other)
-{
-    wxString::operator=(other);
-    m_position = other.m_position;
-    m_sql = other.m_sql;
-    m_code = other.m_code;
-    return *this;
-}
-
 int kxConnection::exception::pos() const
 {
     if (m_sql.empty())

@@ -18,8 +18,8 @@ public:
         // The code starts at 0: errors this layer raises itself carry no
         // Oracle number; library errors and the busy error set theirs.
         exception(const wxString& message, int position);
-        exception(const exception& other);
-        exception& operator=(const exception& other);
+        exception(const exception& other) = default;
+        exception& operator=(const exception& other) = default;
 
         // Column of the error within its line of the SQL text.
         int pos() const;
