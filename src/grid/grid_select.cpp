@@ -92,17 +92,11 @@ void wxGrid::DeselectCell(int row, int col)
 
 void wxGrid::ClearSelection()
 {
-    wxRect r1 = BlockToDeviceRect(m_selectingTopLeft, m_selectingBottomRight);
-    wxRect r2 = BlockToDeviceRect(m_currentCellCoords, m_selectingKeyboard);
+    RefreshBlock(m_selectingTopLeft, m_selectingBottomRight);
+    RefreshBlock(m_currentCellCoords, m_selectingKeyboard);
     m_selectingTopLeft = wxGridNoCellCoords;
     m_selectingBottomRight = wxGridNoCellCoords;
     m_selectingKeyboard = wxGridNoCellCoords;
-    if (!GetBatchCount() && m_gridWin) {
-        if (r1 != wxGridNoCellRect && r1.width > 0 && r1.height > 0)
-            m_gridWin->Refresh(false, &r1);
-        if (r2 != wxGridNoCellRect && r2.width > 0 && r2.height > 0)
-            m_gridWin->Refresh(false, &r2);
-    }
     if (m_selection)
         m_selection->ClearSelection();
 }

@@ -123,7 +123,8 @@ bool wxGridSelection::IsInSelection(int row, int col)
         if (BlockContainsCell(tl.GetRow(), tl.GetCol(), br.GetRow(), br.GetCol(), row, col))
             return true;
     }
-    if (m_selectionMode != wxGridSelectionView::wxGridSelectColumns && m_rowSelection.Index(row) >= 0)
+    if (m_selectionMode != wxGridSelectionView::wxGridSelectColumns &&
+        m_rowSelection.Index(row) >= 0)
         return true;
     if (m_selectionMode != wxGridSelectionView::wxGridSelectRows && m_colSelection.Index(col) >= 0)
         return true;
