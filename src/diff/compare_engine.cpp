@@ -9,6 +9,8 @@
 #include <algorithm>
 #include <unordered_map>
 
+#include "db/encoding_detector.h"
+
 CBitMatrix::CBitMatrix(uint32_t r, uint32_t c)
 {
     wxASSERT_MSG(r > 0 && c > 0, "a bit matrix needs at least one row and one column");
@@ -63,24 +65,28 @@ namespace {
 // taken as ISO-8859-1 rather than dropped, so no line goes missing.
 wxString Decode(const std::vector<char>& bytes)
 {
-    const auto* b = reinterpret_cast<const unsigned char*>(bytes.data());
-    size_t n = bytes.size();
-    auto starts = [&](std::initializer_list<unsigned char> mark) {
-        return n >= mark.size() && std::equal(mark.begin(), mark.end(), b);
-    };
-    if (starts({0xFF, 0xFE, 0x00, 0x00}))
-        return wxString(bytes.data() + 4, wxMBConvUTF32LE(), n - 4);
-    if (starts({0x00, 0x00, 0xFE, 0xFF}))
-        return wxString(bytes.data() + 4, wxMBConvUTF32BE(), n - 4);
-    if (starts({0xEF, 0xBB, 0xBF}))
-        return wxString::FromUTF8(bytes.data() + 3, n - 3);
-    if (starts({0xFF, 0xFE}))
-        return wxString(bytes.data() + 2, wxMBConvUTF16LE(), n - 2);
-    if (starts({0xFE, 0xFF}))
-        return wxString(bytes.data() + 2, wxMBConvUTF16BE(), n - 2);
-    wxString s = wxString::FromUTF8(bytes.data(), n);
+    const DetectedEncoding mark = EncodingDetector::GetEncoding(
+        reinterpret_cast<const unsigned char*>(bytes.data()), std::min<size_t>(bytes.size(), 4));
+    const size_t skip = EncodingDetector::MarkLength(mark);
+    const char* text = bytes.data() + skip;
+    const size_t n = bytes.size() - skip;
+    switch (mark) {
+    case ENCODING_UTF32LE:
+        return wxString(text, wxMBConvUTF32LE(), n);
+    case ENCODING_UTF32BE:
+        return wxString(text, wxMBConvUTF32BE(), n);
+    case ENCODING_UTF16LE:
+        return wxString(text, wxMBConvUTF16LE(), n);
+    case ENCODING_UTF16BE:
+        return wxString(text, wxMBConvUTF16BE(), n);
+    case ENCODING_UTF8:
+        return wxString::FromUTF8(text, n);
+    default:
+        break;
+    }
+    wxString s = wxString::FromUTF8(text, n);
     if (s.empty() && n > 0)
-        s = wxString(bytes.data(), wxConvISO8859_1, n);
+        s = wxString(text, wxConvISO8859_1, n);
     return s;
 }
 
