@@ -1,6 +1,7 @@
 #include "editor/text_commands.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace editor {
 
@@ -354,11 +355,12 @@ std::vector<wxString> CompletionWords(EditBuffer& buf, bool caseSensitive)
             break;
         int wordEnd = std::max(buf.WordEnd(found), matchEnd);
         wxString hit = buf.Range(found, wordEnd);
-        if (hit != word && std::find(words.begin(), words.end(), hit) == words.end())
-            words.push_back(hit);
+        if (hit != word)
+            words.push_back(std::move(hit));
         pos = std::max(wordEnd, found + 1);
     }
     std::sort(words.begin(), words.end());
+    words.erase(std::unique(words.begin(), words.end()), words.end());
     return words;
 }
 

@@ -781,7 +781,8 @@ void TextCtrl::RemoveTrailingWhiteSpace()
 bool TextCtrl::SaveFile(const wxString& path)
 {
     const bool trim = Options::GetBoolOption("Prefs.RemoveTrailingSpaces");
-    wxString text = GetText();
+    const wxString original = GetText();
+    wxString text = original;
     if (trim)
         text = editor::RemoveTrailingBlanks(text);
     text = editor::ConvertLineEnds(text, GetEOLMode());
@@ -796,7 +797,7 @@ bool TextCtrl::SaveFile(const wxString& path)
     }
     m_saveError.clear();
 
-    if (text != GetText()) {
+    if (text != original) {
         if (trim)
             RemoveTrailingWhiteSpace();
         ConvertEOLs(GetEOLMode());
