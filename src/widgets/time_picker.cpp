@@ -145,9 +145,6 @@ bool TimePickerCtrl::Create(wxWindow* parent, wxWindowID id, const wxString& val
     m_spin->SetSizeHints(-1, -1);
     m_text->Bind(wxEVT_TEXT, &TimePickerCtrl::OnTextChange, this);
 
-    if (!value.empty())
-        m_text->ChangeValue(value);
-
     wxDateTime start = time;
     if (!start.IsValid() && !value.empty()) {
         wxDateTime parsed = wxDateTime::Today();
@@ -167,9 +164,8 @@ bool TimePickerCtrl::Create(wxWindow* parent, wxWindowID id, const wxString& val
     SetInitialSize(size);
     Move(pos);
 
-    if (!value.empty())
-        m_text->ChangeValue(value);
-    else
+    // A given text is shown as given (the text part was created with it).
+    if (value.empty())
         ShowTime(false);
 
     // The placeholder keeps reporting itself shown and enabled while its
