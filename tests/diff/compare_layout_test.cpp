@@ -185,27 +185,22 @@ TEST(DifferenceNavigation, WalksEveryDifferenceWhenTheScrollBarIsClamped)
 
     NavigationAnchor anchor;
     int thumb = 0;
-    std::vector<int> visited;
-    for (int step = 0; step < 10; ++step) {
-        const int line = NextDifference(rows, anchor.StartLine(thumb));
-        if (line < 0)
-            break;
-        visited.push_back(line);
-        thumb = clamp(line);
-        anchor.Went(line, thumb);
-    }
-    EXPECT_EQ(visited, (std::vector<int>{2, 18, 22, 26}));
-
-    visited.clear();
-    for (int step = 0; step < 10; ++step) {
-        const int line = PreviousDifference(rows, anchor.StartLine(thumb));
-        if (line < 0)
-            break;
-        visited.push_back(line);
-        thumb = clamp(line);
-        anchor.Went(line, thumb);
-    }
-    EXPECT_EQ(visited, (std::vector<int>{22, 18, 2}));
+    // Steps while the search finds a difference (at most ten times) and
+    // gives the lines it went to.
+    auto walk = [&](int (*search)(const std::vector<diffLine>&, int)) {
+        std::vector<int> visited;
+        for (int step = 0; step < 10; ++step) {
+            const int line = search(rows, anchor.StartLine(thumb));
+            if (line < 0)
+                break;
+            visited.push_back(line);
+            thumb = clamp(line);
+            anchor.Went(line, thumb);
+        }
+        return visited;
+    };
+    EXPECT_EQ(walk(NextDifference), (std::vector<int>{2, 18, 22, 26}));
+    EXPECT_EQ(walk(PreviousDifference), (std::vector<int>{22, 18, 2}));
 
     // After the user scrolls elsewhere the scroll bar's thumb counts again.
     anchor.Forget();
