@@ -40,18 +40,7 @@ int wxGridLineGeometry::GetTotal() const
 
 int wxGridLineGeometry::PosToLine(int pos, bool clip) const
 {
-    if (pos < 0)
-        return clip && m_count > 0 ? 0 : -1;
-    if (m_ends.empty()) {
-        int g = pos / (m_default > 0 ? m_default : 1);
-        if (g < m_count)
-            return g;
-        return clip ? m_count - 1 : -1;
-    }
-    if (pos >= m_ends.back())
-        return clip ? m_count - 1 : -1;
-    // The first line whose end lies beyond pos.
-    return int(std::upper_bound(m_ends.begin(), m_ends.end(), pos) - m_ends.begin());
+    return wxGrid::CoordToRowOrCol(pos, m_default, m_minAcceptable, m_ends, m_count, clip);
 }
 
 int wxGridLineGeometry::PosToEdge(int pos) const

@@ -463,7 +463,7 @@ int wxGrid::CoordToRowOrCol(int coord, int defaultDist, int minDist,
 {
     if (coord < 0)
         return clipToMinMax && nMax > 0 ? 0 : -1;
-    if (!defaultDist)
+    if (defaultDist <= 0)
         defaultDist = 1;
     size_t i_max = coord / defaultDist;
     if (BorderArray.empty()) {
