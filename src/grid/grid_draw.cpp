@@ -101,25 +101,34 @@ wxGridCellCoordsArray wxGrid::CalcCellsExposed(const wxRegion& reg) const
     return cellsExposed;
 }
 
+namespace {
+
+// Adds the lines of `lines` that the unscrolled span [first, last] reaches.
+void AddLinesExposed(const wxGridLineGeometry& lines, int first, int last, wxArrayInt& exposed)
+{
+    int i = lines.PosToLine(first, true);
+    if (i < 0)
+        return;
+    for (; i < lines.GetCount(); ++i) {
+        if (lines.GetEnd(i) < first)
+            continue;
+        if (lines.GetStart(i) > last)
+            break;
+        exposed.Add(i);
+    }
+}
+
+}  // namespace
+
 wxArrayInt wxGrid::CalcRowLabelsExposed(const wxRegion& reg) const
 {
     wxArrayInt rowlabels;
-    int numRows = GetNumberRows();
     for (wxRegionIterator iter(reg); iter; ++iter) {
         wxRect r = iter.GetRect();
         int top, bottom, dummy;
         CalcUnscrolledPosition(0, r.GetTop(), &dummy, &top);
         CalcUnscrolledPosition(0, r.GetTop() + r.GetHeight() - 1, &dummy, &bottom);
-        int first = YToRow(top, true);
-        if (first < 0)
-            continue;
-        for (int row = first; row < numRows; ++row) {
-            if (GetRowBottom(row) < top)
-                continue;
-            if (GetRowTop(row) > bottom)
-                break;
-            rowlabels.Add(row);
-        }
+        AddLinesExposed(m_rows, top, bottom, rowlabels);
     }
     return rowlabels;
 }
@@ -127,22 +136,12 @@ wxArrayInt wxGrid::CalcRowLabelsExposed(const wxRegion& reg) const
 wxArrayInt wxGrid::CalcColLabelsExposed(const wxRegion& reg) const
 {
     wxArrayInt colLabels;
-    int numCols = GetNumberCols();
     for (wxRegionIterator iter(reg); iter; ++iter) {
         wxRect r = iter.GetRect();
         int left, right, dummy;
         CalcUnscrolledPosition(r.GetLeft(), 0, &left, &dummy);
         CalcUnscrolledPosition(r.GetLeft() + r.GetWidth() - 1, 0, &right, &dummy);
-        int first = XToCol(left, true);
-        if (first < 0)
-            continue;
-        for (int col = first; col < numCols; ++col) {
-            if (GetColRight(col) < left)
-                continue;
-            if (GetColLeft(col) > right)
-                break;
-            colLabels.Add(col);
-        }
+        AddLinesExposed(m_cols, left, right, colLabels);
     }
     return colLabels;
 }
