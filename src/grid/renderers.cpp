@@ -49,6 +49,20 @@ void SetTextForeground(wxDC& dc, const wxColour& colour)
         dc.SetTextForeground(colour);
 }
 
+// Numbers stand right whatever the cell's own horizontal alignment.
+void DrawRightAligned(wxGridCellStringRenderer& renderer, wxGrid& grid, wxGridCellAttr& attr,
+                      wxDC& dc, const wxRect& rectCell, int row, int col, bool isSelected,
+                      const wxString& text)
+{
+    renderer.wxGridCellRenderer::Draw(grid, attr, dc, rectCell, row, col, isSelected);
+    renderer.SetTextColoursAndFont(grid, attr, dc, isSelected);
+    int vAlign = wxALIGN_TOP;
+    attr.GetAlignment(nullptr, &vAlign);
+    wxRect rect = rectCell;
+    rect.Inflate(-1);
+    grid.DrawTextOnBackground(dc, text, rect, wxALIGN_RIGHT, vAlign, dc.GetTextBackground());
+}
+
 }  // namespace
 
 void wxGridCellStringRenderer::SetTextColoursAndFont(const wxGrid& grid, const wxGridCellAttr& attr,
@@ -202,14 +216,8 @@ wxString wxGridCellNumberRenderer::GetString(const wxGrid& grid, int row, int co
 void wxGridCellNumberRenderer::Draw(wxGrid& grid, wxGridCellAttr& attr, wxDC& dc,
                                     const wxRect& rectCell, int row, int col, bool isSelected)
 {
-    wxGridCellRenderer::Draw(grid, attr, dc, rectCell, row, col, isSelected);
-    SetTextColoursAndFont(grid, attr, dc, isSelected);
-    int hAlign = wxALIGN_RIGHT, vAlign = wxALIGN_TOP;
-    attr.GetAlignment(nullptr, &vAlign);
-    wxRect rect = rectCell;
-    rect.Inflate(-1);
-    grid.DrawTextOnBackground(dc, GetString(grid, row, col), rect, hAlign, vAlign,
-                              dc.GetTextBackground());
+    DrawRightAligned(*this, grid, attr, dc, rectCell, row, col, isSelected,
+                     GetString(grid, row, col));
 }
 
 wxSize wxGridCellNumberRenderer::GetBestSize(wxGrid& grid, wxGridCellAttr& attr, wxDC& dc, int row,
@@ -283,14 +291,8 @@ wxString wxGridCellFloatRenderer::GetString(const wxGrid& grid, int row, int col
 void wxGridCellFloatRenderer::Draw(wxGrid& grid, wxGridCellAttr& attr, wxDC& dc,
                                    const wxRect& rectCell, int row, int col, bool isSelected)
 {
-    wxGridCellRenderer::Draw(grid, attr, dc, rectCell, row, col, isSelected);
-    SetTextColoursAndFont(grid, attr, dc, isSelected);
-    int hAlign = wxALIGN_RIGHT, vAlign = wxALIGN_TOP;
-    attr.GetAlignment(nullptr, &vAlign);
-    wxRect rect = rectCell;
-    rect.Inflate(-1);
-    grid.DrawTextOnBackground(dc, GetString(grid, row, col), rect, hAlign, vAlign,
-                              dc.GetTextBackground());
+    DrawRightAligned(*this, grid, attr, dc, rectCell, row, col, isSelected,
+                     GetString(grid, row, col));
 }
 
 wxSize wxGridCellFloatRenderer::GetBestSize(wxGrid& grid, wxGridCellAttr& attr, wxDC& dc, int row,
