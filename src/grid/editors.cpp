@@ -12,6 +12,21 @@
 
 namespace vzgrid {
 
+namespace {
+
+// "first,second": the second is read only after a valid first.
+void ParseIntPair(const wxString& params, int& first, int& second)
+{
+    long tmp;
+    if (params.BeforeFirst(wxT(',')).ToLong(&tmp)) {
+        first = int(tmp);
+        if (params.AfterFirst(wxT(',')).ToLong(&tmp))
+            second = int(tmp);
+    }
+}
+
+}  // namespace
+
 wxGridCellEditor::wxGridCellEditor() : m_control(nullptr), m_attr(nullptr) {}
 
 wxGridCellEditor::~wxGridCellEditor()
@@ -266,8 +281,8 @@ void wxGridCellNumberEditor::BeginEdit(int row, int col, wxGrid* grid)
         Spin()->SetValue(int(m_valueOld));
         Spin()->SetFocus();
     } else {
-        DoBeginEdit(m_validStart ? wxString::Format(wxT("%ld"), m_valueOld) : wxString());
         m_startValue = m_validStart ? wxString::Format(wxT("%ld"), m_valueOld) : wxString();
+        DoBeginEdit(m_startValue);
     }
 }
 
@@ -342,12 +357,7 @@ void wxGridCellNumberEditor::SetParameters(const wxString& params)
         m_min = m_max = -1;
         return;
     }
-    long tmp;
-    if (params.BeforeFirst(wxT(',')).ToLong(&tmp)) {
-        m_min = int(tmp);
-        if (params.AfterFirst(wxT(',')).ToLong(&tmp))
-            m_max = int(tmp);
-    }
+    ParseIntPair(params, m_min, m_max);
 }
 
 wxString wxGridCellNumberEditor::GetValue() const
@@ -469,12 +479,7 @@ void wxGridCellFloatEditor::SetParameters(const wxString& params)
         m_width = m_precision = -1;
         return;
     }
-    long tmp;
-    if (params.BeforeFirst(wxT(',')).ToLong(&tmp)) {
-        m_width = int(tmp);
-        if (params.AfterFirst(wxT(',')).ToLong(&tmp))
-            m_precision = int(tmp);
-    }
+    ParseIntPair(params, m_width, m_precision);
 }
 
 // ---------------------------------------------------------------------------
