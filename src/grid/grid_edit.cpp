@@ -73,9 +73,7 @@ void wxGridCellEditorEvtHandler::ScrollToEditedText(bool toEnd)
     if (m_grid->CellToRect(row, col).width < clientWidth)
         return;
 
-    int x = 0;
-    for (int i = 0; i < col; ++i)
-        x += m_grid->GetColSize(i);
+    int x = m_grid->GetColLeft(col);
     const wxString value = m_grid->GetCellValue(row, col);
     if (toEnd && !value.empty()) {
         wxClientDC dc(m_grid->GetGridWindow());
