@@ -37,23 +37,6 @@ PageBands PageToBands(int page, int colBandCount)
     return PageBands{(page - 1) % colBandCount, (page - 1) / colBandCount};
 }
 
-void StringToLines(const wxString& text, wxArrayString& lines)
-{
-    wxString s = text;
-    s.Replace(wxT("\r\n"), wxT("\n"));
-    s.Replace(wxT("\r"), wxT("\n"));
-    size_t start = 0;
-    for (;;) {
-        size_t lf = s.find(wxT('\n'), start);
-        if (lf == wxString::npos)
-            break;
-        lines.Add(s.substr(start, lf - start));
-        start = lf + 1;
-    }
-    if (start < s.length())
-        lines.Add(s.substr(start));
-}
-
 wxArrayString WrapLine(const wxString& line, int width,
                        const std::function<int(const wxString&)>& measure)
 {
@@ -288,7 +271,7 @@ void wxGridPrintout::DrawTextInRectangle(wxDC& dc, const wxString& text, const w
     dc.SetFont(font);
 
     wxArrayString parts;
-    printlayout::StringToLines(text, parts);
+    GridStringToLines(text, parts);
     wxRect box(rect.x + 2, rect.y, rect.width - 2, rect.height);
 
     auto measure = [&dc](const wxString& s) {

@@ -34,10 +34,6 @@ struct PageBands {
 };
 PageBands PageToBands(int page, int colBandCount);
 
-// The lines of a text: line ends normalised to line feeds, each part before
-// a line feed a line (empty ones too), a non-empty rest a last line.
-void StringToLines(const wxString& text, wxArrayString& lines);
-
 // Wraps one line into lines no wider than width, at spaces, tabs and line
 // ends; measure gives the width of a piece of text. A word wider than the
 // width ends the line before it, even an empty one.

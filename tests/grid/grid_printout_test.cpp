@@ -96,7 +96,7 @@ TEST(GridPrintoutLayout, SplitsTextIntoLines)
     };
     for (const auto& c : cases) {
         wxArrayString lines;
-        StringToLines(c.text, lines);
+        vzgrid::GridStringToLines(c.text, lines);
         EXPECT_EQ(std::vector<wxString>(lines.begin(), lines.end()), c.lines) << c.text;
     }
 }
