@@ -23,11 +23,6 @@ wxString WithoutLineBreak(wxString text)
 
 }  // namespace
 
-wxString SplitwxStringToLine(const wxString& text)
-{
-    return diff_layout::SplitwxStringToLine(text);
-}
-
 // ---- overview bar ------------------------------------------------------------
 
 wxIMPLEMENT_ABSTRACT_CLASS(SideWidget, wxPanel);

@@ -120,4 +120,4 @@ private:
     wxChar m_kind = 0;
 };
 
-wxString SplitwxStringToLine(const wxString& text);
+using diff_layout::SplitwxStringToLine;
