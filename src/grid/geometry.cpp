@@ -125,7 +125,7 @@ void wxGridLineGeometry::Delete(int pos, int n)
     if (!m_sizes.empty()) {
         m_sizes.erase(m_sizes.begin() + pos, m_sizes.begin() + pos + n);
         m_ends.erase(m_ends.begin() + pos, m_ends.begin() + pos + n);
-        RecalcEnds(0);
+        RecalcEnds(pos);
     }
 }
 
