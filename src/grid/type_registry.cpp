@@ -64,17 +64,9 @@ int wxGridTypeRegistry::FindOrCloneDataType(const wxString& typeName)
     if (index == wxNOT_FOUND)
         return wxNOT_FOUND;
 
-    wxGridCellRenderer* renderer = GetRenderer(index);
-    wxGridCellRenderer* rendererOld = renderer;
-    renderer = renderer ? renderer->Clone() : nullptr;
-    if (rendererOld)
-        rendererOld->DecRef();
-
-    wxGridCellEditor* editor = GetEditor(index);
-    wxGridCellEditor* editorOld = editor;
-    editor = editor ? editor->Clone() : nullptr;
-    if (editorOld)
-        editorOld->DecRef();
+    const wxGridDataTypeInfo* base = m_typeinfo[index];
+    wxGridCellRenderer* renderer = base->m_renderer ? base->m_renderer->Clone() : nullptr;
+    wxGridCellEditor* editor = base->m_editor ? base->m_editor->Clone() : nullptr;
 
     wxString params = typeName.AfterFirst(wxT(':'));
     if (renderer)
