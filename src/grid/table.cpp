@@ -84,15 +84,12 @@ wxString wxGridTableBase::DefaultColLabel(int col)
         return s;
     unsigned int n = col;
     for (;;) {
-        s += wxChar(wxT('A') + n % 26);
+        s.insert(0, 1, wxChar(wxT('A') + n % 26));
         if (n < 26)
             break;
         n = n / 26 - 1;
     }
-    wxString r;
-    for (size_t i = s.length(); i > 0; --i)
-        r += s[i - 1];
-    return r;
+    return s;
 }
 
 wxString wxGridTableBase::GetRowLabelValue(int row)
