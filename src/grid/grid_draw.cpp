@@ -5,7 +5,6 @@
 #include "grid/grid_lines.h"
 #include "grid/grid_text.h"
 
-#include <wx/dcclient.h>
 #include <wx/graphics.h>
 #include <wx/image.h>
 #include <wx/settings.h>
@@ -472,7 +471,7 @@ void wxGrid::DrawRowLabel(wxDC& dc, int row)
 
     int hAlign, vAlign;
     GetRowLabelAlignment(&hAlign, &vAlign);
-    wxRect rect(2, GetRowTop(row) + 2, W - 4, GetRowHeight(row) - 4);
+    wxRect rect(2, rowTop + 2, W - 4, GetRowHeight(row) - 4);
 
     // The label window is cleared to its own colour before labels are drawn.
     const wxColour& back = m_rowLabelWin->GetBackgroundColour();
@@ -482,7 +481,7 @@ void wxGrid::DrawRowLabel(wxDC& dc, int row)
         } else {
             DrawTextOnBackground(dc, GetRowLabelValue(row), rect, hAlign, vAlign, back);
             const wxBitmap& bmp = m_table->isDirty() ? GetRowEditBitmap() : GetRowMarkBitmap();
-            dc.DrawBitmap(bmp, W - 7, GetRowTop(row) + 4, true);
+            dc.DrawBitmap(bmp, W - 7, rowTop + 4, true);
         }
     } else {
         DrawTextOnBackground(dc, GetRowLabelValue(row), rect, hAlign, vAlign, back);
@@ -668,13 +667,8 @@ void wxGrid::EnableGridLines(bool enable)
     m_gridLinesEnabled = enable;
     if (GetBatchCount())
         return;
-    if (enable) {
-        wxClientDC dc(m_gridWin);
-        PrepareDC(dc);
-        DrawAllGridLines(dc, wxRegion());
-    }
-    // The window keeps a copy of what it painted; it must not bring back
-    // the old lines.
+    // The window keeps a copy of what it painted: the whole of it is painted
+    // again, with or without the lines.
     m_gridWin->Refresh(false);
 }
 
@@ -683,9 +677,6 @@ void wxGrid::SetGridLineColour(const wxColour& colour)
     if (m_gridLineColour == colour)
         return;
     m_gridLineColour = colour;
-    wxClientDC dc(m_gridWin);
-    PrepareDC(dc);
-    DrawAllGridLines(dc, wxRegion());
     m_gridWin->Refresh(false);
 }
 
