@@ -25,6 +25,12 @@ void ParseIntPair(const wxString& params, int& first, int& second)
     }
 }
 
+// A key that may start or go into a whole number.
+bool IsIntegerKey(int keycode)
+{
+    return keycode < 128 && (wxIsdigit(keycode) || keycode == '+' || keycode == '-');
+}
+
 }  // namespace
 
 wxGridCellEditor::wxGridCellEditor() : m_control(nullptr), m_attr(nullptr) {}
@@ -331,15 +337,14 @@ bool wxGridCellNumberEditor::IsAcceptedKey(wxKeyEvent& event)
 {
     if (!wxGridCellEditor::IsAcceptedKey(event))
         return false;
-    int keycode = event.GetKeyCode();
-    return keycode < 128 && (wxIsdigit(keycode) || keycode == '+' || keycode == '-');
+    return IsIntegerKey(event.GetKeyCode());
 }
 
 void wxGridCellNumberEditor::StartingKey(wxKeyEvent& event)
 {
     int keycode = event.GetKeyCode();
     if (!HasRange()) {
-        if (keycode < 128 && (wxIsdigit(keycode) || keycode == '+' || keycode == '-')) {
+        if (IsIntegerKey(keycode)) {
             wxGridCellTextEditor::StartingKey(event);
             return;
         }
