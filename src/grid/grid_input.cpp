@@ -559,8 +559,7 @@ void wxGrid::ProcessGridCellMouseEvent(wxMouseEvent& event)
     if (event.LeftDown()) {
         if (coords == wxGridNoCellCoords)
             return;
-        if (m_currentCellCoords != wxGridNoCellCoords && m_currentCellCoords.GetRow() != -1 &&
-            coords.GetRow() != m_currentCellCoords.GetRow() && !ValidateCursorRow(true))
+        if (!ValidateRowChange(coords.GetRow()))
             return;
         ValidatedRowScope asked(this);
 
@@ -721,8 +720,7 @@ void wxGrid::ProcessRowLabelMouseEvent(wxMouseEvent& event)
             }
             return;
         }
-        if (m_currentCellCoords != wxGridNoCellCoords && row != m_currentCellCoords.GetRow() &&
-            !ValidateCursorRow(true))
+        if (!ValidateRowChange(row))
             return;
         if (row < 0)
             return;
@@ -814,7 +812,7 @@ void wxGrid::ProcessColLabelMouseEvent(wxMouseEvent& event)
             }
             return;
         }
-        if (m_currentCellCoords != wxGridNoCellCoords && !ValidateCursorRow(true))
+        if (!ValidateCursorRow(true))
             return;
         if (col < 0)
             return;
@@ -871,7 +869,7 @@ void wxGrid::ProcessCornerLabelMouseEvent(wxMouseEvent& event)
     if (event.LeftDown()) {
         // Selecting everything does not take the cursor out of its row, so
         // an open editor stays as it is.
-        if (m_currentCellCoords != wxGridNoCellCoords && !ValidateCursorRow(false))
+        if (!ValidateCursorRow(false))
             return;
         if (SendEvent(wxEVT_GRID_LABEL_LEFT_CLICK, -1, -1, event) == 0)
             SelectAll();
