@@ -2,6 +2,8 @@
 
 #include <wx/dc.h>
 
+#include <algorithm>
+
 namespace vzgrid {
 
 namespace printlayout {
@@ -106,10 +108,7 @@ void wxGridPrintout::AddColBrake(int col)
 
 bool wxGridPrintout::IsColBrake(int col) const
 {
-    for (int c : m_colBreaks)
-        if (c == col)
-            return true;
-    return false;
+    return std::find(m_colBreaks.begin(), m_colBreaks.end(), col) != m_colBreaks.end();
 }
 
 bool wxGridPrintout::ColLabelsOn(int rowBand) const
