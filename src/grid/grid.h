@@ -869,6 +869,9 @@ public:
     const wxArrayInt& GetCols() const { return m_colSelection; }
 
 private:
+    // SelectRow (rows) or SelectCol.
+    void SelectLine(int line, bool rows, bool ControlDown, bool ShiftDown, bool AltDown,
+                    bool MetaDown);
     void Refresh(int top, int left, int bottom, int right);
     void DeselectBlockPart(int top, int left, int bottom, int right, int row, int col);
 

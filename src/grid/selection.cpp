@@ -171,62 +171,38 @@ void wxGridSelection::SetSelectionMode(int selmode)
 void wxGridSelection::SelectRow(int row, bool ControlDown, bool ShiftDown, bool AltDown,
                                 bool MetaDown)
 {
-    if (m_selectionMode == wxGridSelectionView::wxGridSelectColumns)
-        return;
-    int lastCol = m_grid->GetNumberCols() - 1;
-
-    if (m_selectionMode == wxGridSelectionView::wxGridSelectCells) {
-        for (size_t n = 0; n < m_cellSelection.size();) {
-            if (m_cellSelection[n].GetRow() == row)
-                m_cellSelection.RemoveAt(n);
-            else
-                ++n;
-        }
-    }
-
-    bool done = false;
-    for (size_t n = 0; n < m_blockSelectionTopLeft.size();) {
-        wxGridCellCoords& tl = m_blockSelectionTopLeft[n];
-        wxGridCellCoords& br = m_blockSelectionBottomRight[n];
-        if (tl.GetRow() == row && br.GetRow() == row) {
-            m_blockSelectionTopLeft.RemoveAt(n);
-            m_blockSelectionBottomRight.RemoveAt(n);
-            continue;
-        }
-        if (tl.GetCol() == 0 && br.GetCol() == lastCol) {
-            if (tl.GetRow() <= row && row <= br.GetRow())
-                return;  // already selected
-            if (!done && tl.GetRow() == row + 1) {
-                tl.SetRow(row);
-                done = true;
-            } else if (!done && br.GetRow() == row - 1) {
-                br.SetRow(row);
-                done = true;
-            }
-        }
-        ++n;
-    }
-    if (!done) {
-        if (m_rowSelection.Index(row) >= 0)
-            return;
-        m_rowSelection.Add(row);
-    }
-
-    Refresh(row, 0, row, lastCol);
-    m_grid->SendRangeSelect(wxGridCellCoords(row, 0), wxGridCellCoords(row, lastCol), true,
-                            ControlDown, ShiftDown, AltDown, MetaDown);
+    SelectLine(row, true, ControlDown, ShiftDown, AltDown, MetaDown);
 }
 
 void wxGridSelection::SelectCol(int col, bool ControlDown, bool ShiftDown, bool AltDown,
                                 bool MetaDown)
 {
-    if (m_selectionMode == wxGridSelectionView::wxGridSelectRows)
+    SelectLine(col, false, ControlDown, ShiftDown, AltDown, MetaDown);
+}
+
+void wxGridSelection::SelectLine(int line, bool rows, bool ControlDown, bool ShiftDown,
+                                 bool AltDown, bool MetaDown)
+{
+    if (m_selectionMode == (rows ? wxGridSelectionView::wxGridSelectColumns
+                                 : wxGridSelectionView::wxGridSelectRows))
         return;
-    int lastRow = m_grid->GetNumberRows() - 1;
+    // "along" is the line's own axis, "across" the other one.
+    auto along = [rows](const wxGridCellCoords& c) { return rows ? c.GetRow() : c.GetCol(); };
+    auto across = [rows](const wxGridCellCoords& c) { return rows ? c.GetCol() : c.GetRow(); };
+    auto setAlong = [rows](wxGridCellCoords& c, int v) {
+        if (rows)
+            c.SetRow(v);
+        else
+            c.SetCol(v);
+    };
+    auto at = [rows](int alongV, int acrossV) {
+        return rows ? wxGridCellCoords(alongV, acrossV) : wxGridCellCoords(acrossV, alongV);
+    };
+    int last = (rows ? m_grid->GetNumberCols() : m_grid->GetNumberRows()) - 1;
 
     if (m_selectionMode == wxGridSelectionView::wxGridSelectCells) {
         for (size_t n = 0; n < m_cellSelection.size();) {
-            if (m_cellSelection[n].GetCol() == col)
+            if (along(m_cellSelection[n]) == line)
                 m_cellSelection.RemoveAt(n);
             else
                 ++n;
@@ -237,33 +213,34 @@ void wxGridSelection::SelectCol(int col, bool ControlDown, bool ShiftDown, bool 
     for (size_t n = 0; n < m_blockSelectionTopLeft.size();) {
         wxGridCellCoords& tl = m_blockSelectionTopLeft[n];
         wxGridCellCoords& br = m_blockSelectionBottomRight[n];
-        if (tl.GetCol() == col && br.GetCol() == col) {
+        if (along(tl) == line && along(br) == line) {
             m_blockSelectionTopLeft.RemoveAt(n);
             m_blockSelectionBottomRight.RemoveAt(n);
             continue;
         }
-        if (tl.GetRow() == 0 && br.GetRow() == lastRow) {
-            if (tl.GetCol() <= col && col <= br.GetCol())
-                return;
-            if (!done && tl.GetCol() == col + 1) {
-                tl.SetCol(col);
+        if (across(tl) == 0 && across(br) == last) {
+            if (along(tl) <= line && line <= along(br))
+                return;  // already selected
+            if (!done && along(tl) == line + 1) {
+                setAlong(tl, line);
                 done = true;
-            } else if (!done && br.GetCol() == col - 1) {
-                br.SetCol(col);
+            } else if (!done && along(br) == line - 1) {
+                setAlong(br, line);
                 done = true;
             }
         }
         ++n;
     }
     if (!done) {
-        if (m_colSelection.Index(col) >= 0)
+        wxArrayInt& lines = rows ? m_rowSelection : m_colSelection;
+        if (lines.Index(line) >= 0)
             return;
-        m_colSelection.Add(col);
+        lines.Add(line);
     }
 
-    Refresh(0, col, lastRow, col);
-    m_grid->SendRangeSelect(wxGridCellCoords(0, col), wxGridCellCoords(lastRow, col), true,
-                            ControlDown, ShiftDown, AltDown, MetaDown);
+    wxGridCellCoords topLeft = at(line, 0), bottomRight = at(line, last);
+    Refresh(topLeft.GetRow(), topLeft.GetCol(), bottomRight.GetRow(), bottomRight.GetCol());
+    m_grid->SendRangeSelect(topLeft, bottomRight, true, ControlDown, ShiftDown, AltDown, MetaDown);
 }
 
 void wxGridSelection::SelectBlock(int topRow, int leftCol, int bottomRow, int rightCol,

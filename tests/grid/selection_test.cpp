@@ -122,6 +122,46 @@ TEST(GridSelection, RowsModeWidensToWholeRows)
     EXPECT_FALSE(sel.IsSelection());
 }
 
+TEST(GridSelection, ColumnsAreSelectedAsRowsTransposed)
+{
+    for (bool rows : {true, false}) {
+        SCOPED_TRACE(rows ? "rows" : "columns");
+        RecordingGrid grid(6, 6);
+        wxGridSelection sel(&grid);
+        // A cell given along the line's own axis first.
+        auto at = [rows](int line, int other) {
+            return rows ? wxGridCellCoords(line, other) : wxGridCellCoords(other, line);
+        };
+        auto range = [&](int line) {
+            wxGridCellCoords tl = at(line, 0), br = at(line, 5);
+            return Range{tl.GetRow(), tl.GetCol(), br.GetRow(), br.GetCol(), true};
+        };
+        auto selectLine = [&](int line) {
+            if (rows)
+                sel.SelectRow(line);
+            else
+                sel.SelectCol(line);
+        };
+        sel.SelectCell(at(2, 3).GetRow(), at(2, 3).GetCol());
+        sel.SelectBlock(at(3, 0).GetRow(), at(3, 0).GetCol(), at(4, 5).GetRow(), at(4, 5).GetCol());
+        grid.events.clear();
+
+        selectLine(2);  // joins the whole block beside it and swallows the cell
+        selectLine(3);  // inside that block already
+        selectLine(0);
+        selectLine(0);  // listed already
+        EXPECT_EQ(grid.events, (std::vector<Range>{range(2), range(0)}));
+        EXPECT_TRUE(sel.GetCells().empty());
+        ASSERT_EQ(sel.GetBlockTopLeft().size(), 1u);
+        EXPECT_EQ(sel.GetBlockTopLeft()[0], at(2, 0));
+        EXPECT_EQ(sel.GetBlockBottomRight()[0], at(4, 5));
+        const wxArrayInt& lines = rows ? sel.GetRows() : sel.GetCols();
+        ASSERT_EQ(lines.GetCount(), 1u);
+        EXPECT_EQ(lines[0], 0);
+        EXPECT_TRUE((rows ? sel.GetCols() : sel.GetRows()).IsEmpty());
+    }
+}
+
 TEST(GridSelection, FollowsInsertedAndDeletedRows)
 {
     RecordingGrid grid(20, 4);
