@@ -389,18 +389,7 @@ void wxGridCellFloatEditor::Create(wxWindow* parent, wxWindowID id, wxEvtHandler
 
 wxString wxGridCellFloatEditor::GetString() const
 {
-    wxString fmt;
-    if (m_width == -1) {
-        if (m_precision == -1)
-            fmt = wxT("%f");
-        else
-            fmt.Printf(wxT("%%.%df"), m_precision);
-    } else if (m_precision == -1) {
-        fmt.Printf(wxT("%%%d.f"), m_width);
-    } else {
-        fmt.Printf(wxT("%%%d.%df"), m_width, m_precision);
-    }
-    return wxString::Format(fmt, m_valueOld);
+    return wxString::Format(GridFloatFormat(m_width, m_precision), m_valueOld);
 }
 
 void wxGridCellFloatEditor::BeginEdit(int row, int col, wxGrid* grid)

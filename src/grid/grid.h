@@ -891,6 +891,10 @@ private:
 // Appends the lines of a text (any line ends) to lines.
 void GridStringToLines(const wxString& value, wxArrayString& lines);
 
+// The printf format of a decimal shown with a width and a precision (-1:
+// the default), as the decimal renderer and editor show it.
+wxString GridFloatFormat(int width, int precision);
+
 // ---------------------------------------------------------------------------
 // The grid's windows
 

@@ -252,6 +252,15 @@ void wxGridCellFloatRenderer::SetPrecision(int precision)
     m_format.clear();
 }
 
+wxString GridFloatFormat(int width, int precision)
+{
+    if (width == -1)
+        return precision == -1 ? wxString(wxT("%f")) : wxString::Format(wxT("%%.%df"), precision);
+    if (precision == -1)
+        return wxString::Format(wxT("%%%d.f"), width);
+    return wxString::Format(wxT("%%%d.%df"), width, precision);
+}
+
 wxString wxGridCellFloatRenderer::FormatCell(wxGridTableBase* table, int row, int col)
 {
     if (!table)
@@ -268,18 +277,8 @@ wxString wxGridCellFloatRenderer::FormatCell(wxGridTableBase* table, int row, in
     }
     if (!hasDouble)
         return text;
-    if (m_format.empty()) {
-        if (m_width == -1) {
-            if (m_precision == -1)
-                m_format = wxT("%f");
-            else
-                m_format.Printf(wxT("%%.%df"), m_precision);
-        } else if (m_precision == -1) {
-            m_format.Printf(wxT("%%%d.f"), m_width);
-        } else {
-            m_format.Printf(wxT("%%%d.%df"), m_width, m_precision);
-        }
-    }
+    if (m_format.empty())
+        m_format = GridFloatFormat(m_width, m_precision);
     return wxString::Format(m_format, val);
 }
 
