@@ -5,31 +5,14 @@
 
 #include <cstdlib>
 
-#include "app/default_texts.h"
 #include "app/options.h"
 #include "diff/compare_widget.h"
 #include "editor/print_out.h"
+#include "support/default_settings.h"
 #include "support/gui_helpers.h"
 #include "support/temp_dir.h"
 
 namespace {
-
-// The option files a first start writes, loaded as start-up loads them.
-void LoadDefaultSettings()
-{
-    static bool loaded = false;
-    if (loaded)
-        return;
-    loaded = true;
-    static vz::test::TempDir dir;
-    vz::test::WriteFile(dir.file("Prefs.cfg"), default_texts::kPrefsCfg);
-    vz::test::WriteFile(dir.file("Style.cfg"), default_texts::kStyleCfg);
-    vz::test::WriteFile(dir.file("SQL.cfg"), default_texts::kSqlHighlighterCfg);
-    Options::Initialize();
-    ASSERT_TRUE(Options::LoadOptions(dir.file("Prefs.cfg")));
-    ASSERT_TRUE(Options::LoadOptions(dir.file("Style.cfg")));
-    ASSERT_TRUE(Options::LoadOptions(dir.file("SQL.cfg")));
-}
 
 const char* const kLeftSql =
     "CREATE TABLE emp (\n"
@@ -59,7 +42,7 @@ const char* const kRightSql =
 
 class CompareViewerTest : public testing::Test {
 protected:
-    void SetUp() override { LoadDefaultSettings(); }
+    void SetUp() override { vz::test::LoadDefaultSettings(); }
 
     // A viewer on two files, as the DDL compare dialog opens one.
     CompareWidget* OpenOnFiles(const char* left, const char* right)

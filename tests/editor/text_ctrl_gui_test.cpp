@@ -14,34 +14,17 @@
 #include <wx/prntbase.h>
 #include <wx/textctrl.h>
 
-#include "app/default_texts.h"
 #include "app/main_frame.h"
 #include "app/options.h"
 #include "editor/goto_dialog.h"
 #include "editor/print_out.h"
 #include "editor/text_ctrl.h"
 #include "find_cases.h"
+#include "support/default_settings.h"
 #include "support/gui_helpers.h"
 #include "support/temp_dir.h"
 
 namespace {
-
-// The option files a first start writes, loaded as start-up loads them.
-void LoadDefaultSettings()
-{
-    static bool loaded = false;
-    if (loaded)
-        return;
-    loaded = true;
-    static vz::test::TempDir dir;
-    vz::test::WriteFile(dir.file("Prefs.cfg"), default_texts::kPrefsCfg);
-    vz::test::WriteFile(dir.file("Style.cfg"), default_texts::kStyleCfg);
-    vz::test::WriteFile(dir.file("SQL.cfg"), default_texts::kSqlHighlighterCfg);
-    Options::Initialize();
-    ASSERT_TRUE(Options::LoadOptions(dir.file("Prefs.cfg")));
-    ASSERT_TRUE(Options::LoadOptions(dir.file("Style.cfg")));
-    ASSERT_TRUE(Options::LoadOptions(dir.file("SQL.cfg")));
-}
 
 // Collects error messages instead of showing them.
 class LogCapture : public wxLog {
@@ -61,7 +44,7 @@ class EditorTest : public testing::Test {
 protected:
     void SetUp() override
     {
-        LoadDefaultSettings();
+        vz::test::LoadDefaultSettings();
         frame = new mainFrame(nullptr, wxID_ANY, "Editor", wxDefaultPosition, wxSize(700, 420),
                               wxDEFAULT_FRAME_STYLE);
     }
