@@ -60,6 +60,19 @@ void WriteQueueGrant(TextOutput& out, const Grant& grant, const WriteSettings& s
     out.NewLine();
 }
 
+// Writes each element of `items` through `put`, with `separator` between them.
+template <class Items, class Put>
+void PutJoined(TextOutput& out, const Items& items, const char* separator, Put put)
+{
+    bool first = true;
+    for (const auto& item : items) {
+        if (!first)
+            out.Put(separator);
+        first = false;
+        put(item);
+    }
+}
+
 void WriteColumnGrants(TextOutput& out, const Grant& grant, const WriteSettings& s,
                        const std::map<wxString, std::set<wxString>>& privileges,
                        bool withGrantOption)
@@ -68,22 +81,13 @@ void WriteColumnGrants(TextOutput& out, const Grant& grant, const WriteSettings&
         return;
     TextOutputInMEM list(true, 512);
     list.SetLike(out);
-    bool firstPrivilege = true;
-    for (const auto& entry : privileges) {
-        if (!firstPrivilege)
-            list.Put(", ");
-        firstPrivilege = false;
+    PutJoined(list, privileges, ", ", [&list](const auto& entry) {
         list.Put(entry.first);
         list.Put("(");
-        bool firstColumn = true;
-        for (const wxString& column : entry.second) {
-            if (!firstColumn)
-                list.Put(", ");
-            firstColumn = false;
-            list.SafeWriteDBName(column);
-        }
+        PutJoined(list, entry.second, ", ",
+                  [&list](const wxString& column) { list.SafeWriteDBName(column); });
         list.Put(")");
-    }
+    });
     WriteGrantStatement(out, grant, s, list, withGrantOption);
 }
 
@@ -98,13 +102,7 @@ int Grant::Write(TextOutput& out, const WriteSettings& s) const
             continue;
         TextOutputInMEM list(true, 512);
         list.SetLike(out);
-        bool first = true;
-        for (const wxString& privilege : privileges) {
-            if (!first)
-                list.Put(",");
-            first = false;
-            list.Put(privilege);
-        }
+        PutJoined(list, privileges, ",", [&list](const wxString& privilege) { list.Put(privilege); });
         WriteGrantStatement(out, *this, s, list, withGrantOption);
         if (privileges.count(wxS("ENQUEUE")))
             WriteQueueGrant(out, *this, s, "enqueue", withGrantOption);

@@ -367,8 +367,9 @@ public:
 
 // Grant order: by grantee, then object owner, then object name.
 bool least(const Grant* a, const Grant* b);
-// Writes `grant` when it is on the object named in `context`, a
-// write_object_grant_context.
+// EnumGrants callback of Grantor::WriteObjectGrants: writes `grant` when it is
+// on the object named in `context` (the writer's own record of name, sink and
+// settings).
 void write_object_grant(const Grant& grant, void* context);
 
 // Constraint order within one type letter: system-named ones first (by check
