@@ -19,8 +19,10 @@ bool IsSpace(char c)
 // source, or npos when the source does not start with them.
 size_t SkipKind(const std::string& source, const wxString& kind)
 {
+    const wxArrayString words = wxSplit(kind, ' ');
+    if (kind.empty() || words.empty())
+        return std::string::npos;
     size_t at = skip_space_and_comments(source.c_str());
-    wxArrayString words = wxSplit(kind, ' ');
     for (const wxString& word : words) {
         at += skip_space_and_comments(source.c_str() + at);
         const std::string w = word.utf8_string();
@@ -48,7 +50,9 @@ int PlsCode::Write(TextOutput& out, const WriteSettings& s) const
     const std::string source = m_strText.utf8_string();
     const int length = skip_back_space(source.c_str(), static_cast<int>(source.size()));
 
-    if (m_strType == wxS("JAVA SOURCE")) {
+    // The loader records the catalog's kind text; the class knows it too.
+    const wxString kind = m_strType.empty() ? wxString(GetTypeStr()) : m_strType;
+    if (kind == wxS("JAVA SOURCE") || kind == wxS("JAVASOURCE")) {
         out.Put("AND COMPILE JAVA SOURCE NAMED ");
         out.PutOwnerAndName(m_strOwner, m_strName, s.m_bOwnerPrefix);
         out.Put(" AS");
@@ -56,13 +60,13 @@ int PlsCode::Write(TextOutput& out, const WriteSettings& s) const
         out.Put(wxString::FromUTF8(source.c_str(), length));
         out.NewLine();
     } else {
-        size_t rest = SkipKind(source, m_strType);
+        size_t rest = SkipKind(source, kind);
         if (rest != std::string::npos) {
             const int name = skip_db_name(source.c_str() + rest);
             rest = name > 0 ? rest + name : std::string::npos;
         }
         if (rest != std::string::npos && static_cast<int>(rest) <= length) {
-            out.Put(m_strType);
+            out.Put(kind);
             out.Put(" ");
             out.PutOwnerAndName(m_strOwner, m_strName, s.m_bOwnerPrefix);
             out.Put(wxString::FromUTF8(source.c_str() + rest, length - rest));

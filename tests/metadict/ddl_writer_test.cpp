@@ -536,6 +536,17 @@ TEST_F(DdlWriterTest, StoredCodeIsReplacedUnderItsDescribedName)
               "/\n"
               "\n");
 
+    // Without its catalog kind text the unit goes by its class; a source that
+    // does not start with its kind and name is written as it stands.
+    Function& f = d.CreateFunction("SCOTT", "F");
+    f.m_strText = "function f return number is begin return 1; end;";
+    EXPECT_EQ(Written(f, s),
+              "CREATE OR REPLACE FUNCTION scott.f return number is begin return 1; end;\n"
+              "/\n"
+              "\n");
+    f.m_strText = "functionf return number";
+    EXPECT_EQ(Written(f, s), "CREATE OR REPLACE functionf return number\n/\n\n");
+
     JavaSource& j = d.CreateJavaSource("SCOTT", "Hello");
     j.m_strType = "JAVA SOURCE";
     j.m_strText = "public class Hello {}\n";
