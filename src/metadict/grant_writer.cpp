@@ -39,7 +39,6 @@ std::string QuotedForLiteral(const TextOutput& like, const wxString& owner, cons
 {
     TextOutputInMEM scratch(true, 512);
     scratch.SetLike(like);
-    scratch.SetIndent(0);
     scratch.PutOwnerAndName(owner, name, withOwner);
     std::string text(scratch.GetBuffer(), scratch.GetPosition());
     for (size_t at = text.find('\''); at != std::string::npos; at = text.find('\'', at + 2))
@@ -102,7 +101,8 @@ int Grant::Write(TextOutput& out, const WriteSettings& s) const
             continue;
         TextOutputInMEM list(true, 512);
         list.SetLike(out);
-        PutJoined(list, privileges, ",", [&list](const wxString& privilege) { list.Put(privilege); });
+        PutJoined(list, privileges, ",",
+                  [&list](const wxString& privilege) { list.Put(privilege); });
         WriteGrantStatement(out, *this, s, list, withGrantOption);
         if (privileges.count(wxS("ENQUEUE")))
             WriteQueueGrant(out, *this, s, "enqueue", withGrantOption);

@@ -561,13 +561,14 @@ TEST_F(DdlWriterTest, IncompleteTypeLayoutIsChecked)
 {
     Type& t = d.CreateType("SCOTT", "POINT");
     TextOutputInMEM out;
-    for (const char* ok : {"TYPE point AS OBJECT (x NUMBER)", "-- c\n  type scott . point is object",
+    for (const char* ok : {"TYPE point AS OBJECT (x NUMBER)",
+                           "-- c\n  type scott . point is object",
                            "/* c */TYPE \"Pt\" AS OBJECT"}) {
         t.m_strText = ok;
         EXPECT_NO_THROW(t.WriteAsIncopmlete(out, WriteSettings())) << ok;
     }
-    for (const char* bad : {"TYPE", "TYPEpoint AS OBJECT", "TYPE point(AS OBJECT", "TYPE point ASOBJECT",
-                            ""}) {
+    for (const char* bad :
+         {"TYPE", "TYPEpoint AS OBJECT", "TYPE point(AS OBJECT", "TYPE point ASOBJECT", ""}) {
         t.m_strText = bad;
         EXPECT_THROW(t.WriteAsIncopmlete(out, WriteSettings()), std::exception) << bad;
     }
