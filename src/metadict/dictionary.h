@@ -4,7 +4,6 @@
 #include <boost/shared_ptr.hpp>
 #include <wx/string.h>
 
-#include <cstring>
 #include <exception>
 #include <map>
 
@@ -12,103 +11,111 @@
 
 namespace OraMetaDict {
 
+// A look-up or removal found no entry for its key.
 class XNotFound : public std::exception {
 public:
     explicit XNotFound(const char* /*key*/) {}
 };
 
+// A creation found an entry for its key.
 class XAlreadyExists : public std::exception {
 public:
     explicit XAlreadyExists(const char* /*key*/) {}
 };
 
 // Owner, one dot, name; each part cut to 128 bytes. `buffer` holds 258 bytes.
-inline char* make_key(char* buffer, const char* owner, const char* name)
-{
-    size_t n = 0;
-    for (size_t i = 0; owner && owner[i] && i < 128; ++i)
-        buffer[n++] = owner[i];
-    buffer[n++] = '.';
-    for (size_t i = 0; name && name[i] && i < 128; ++i)
-        buffer[n++] = name[i];
-    buffer[n] = '\0';
-    return buffer;
-}
+char* make_key(char* buffer, const char* owner, const char* name);
 
+template <class X>
+using ObjectMap = std::map<wxString, boost::shared_ptr<X>>;
+
+using TablespaceMapConstIter = ObjectMap<Tablespace>::const_iterator;
+using PackageMapConstIter = ObjectMap<Package>::const_iterator;
+using TypeMapConstIter = ObjectMap<Type>::const_iterator;
+
+using EnumCallback = void (*)(DbObject&, void*);
+
+// Owner and name are UTF-8. Look-ups of a missing key throw XNotFound;
+// creating an existing key throws XAlreadyExists unless m_bRewrite is set.
+// For kinds keyed by owner and name, a null name makes the owner argument
+// the whole key (as kept in the index and trigger sets of a table).
 class Dictionary {
 public:
     Dictionary() = default;
     Dictionary(const Dictionary&) = delete;
     Dictionary& operator=(const Dictionary&) = delete;
 
-    User& CreateUser(const char* name) { return Create(m_mapUsers, name); }
-    User& LookupUser(const char* name) { return Lookup(m_mapUsers, name); }
-    void DestroyUser(const char* name) { Destroy(m_mapUsers, name); }
+#define VZ_DICT_NAMED_KIND(X, EnumName)                                                          \
+    X& Create##X(const char* name);                                                              \
+    X& Lookup##X(const char* name);                                                              \
+    const X& Lookup##X(const char* name) const;                                                  \
+    void Destroy##X(const char* name);                                                           \
+    void EnumName(EnumCallback callback, void* user);
+#define VZ_DICT_OWNED_KIND(X, EnumName)                                                          \
+    X& Create##X(const char* owner, const char* name);                                           \
+    X& Lookup##X(const char* owner, const char* name);                                           \
+    const X& Lookup##X(const char* owner, const char* name) const;                               \
+    void Destroy##X(const char* owner, const char* name);                                        \
+    void EnumName(EnumCallback callback, void* user);
 
-    Tablespace& CreateTablespace(const char* name) { return Create(m_mapTablespaces, name); }
-    Tablespace& LookupTablespace(const char* name) { return Lookup(m_mapTablespaces, name); }
-    void DestroyTablespace(const char* name) { Destroy(m_mapTablespaces, name); }
+    VZ_DICT_NAMED_KIND(User, EnumUsers)
+    VZ_DICT_OWNED_KIND(Table, EnumTables)
+    VZ_DICT_NAMED_KIND(Tablespace, EnumTablespaces)
+    VZ_DICT_OWNED_KIND(Index, EnumIndexes)
+    VZ_DICT_OWNED_KIND(Constraint, EnumConstraints)
+    VZ_DICT_OWNED_KIND(Trigger, EnumTriggers)
+    VZ_DICT_OWNED_KIND(View, EnumViews)
+    VZ_DICT_OWNED_KIND(Sequence, EnumSequences)
+    VZ_DICT_NAMED_KIND(Grantor, EnumGrantors)
+    VZ_DICT_NAMED_KIND(Grantee, EnumGrantees)
+    VZ_DICT_OWNED_KIND(JavaSource, EnumJavaSource)
+    VZ_DICT_OWNED_KIND(Function, EnumFunctions)
+    VZ_DICT_OWNED_KIND(Procedure, EnumProcedures)
+    VZ_DICT_OWNED_KIND(Package, EnumPackages)
+    VZ_DICT_OWNED_KIND(PackageBody, EnumPackageBodies)
+    VZ_DICT_OWNED_KIND(Type, EnumTypes)
+    VZ_DICT_OWNED_KIND(TypeBody, EnumTypeBodies)
+    VZ_DICT_OWNED_KIND(Cluster, EnumClusters)
+    VZ_DICT_OWNED_KIND(Synonym, EnumSynonyms)
+    VZ_DICT_OWNED_KIND(DBLink, EnumDBLinks)
 
-    size_t CountUsers() const { return m_mapUsers.size(); }
-    size_t CountTablespaces() const { return m_mapTablespaces.size(); }
+#undef VZ_DICT_NAMED_KIND
+#undef VZ_DICT_OWNED_KIND
+
+    void InitIterators(TablespaceMapConstIter& begin, TablespaceMapConstIter& end) const;
+    void InitIterators(PackageMapConstIter& begin, PackageMapConstIter& end) const;
+    void InitIterators(TypeMapConstIter& begin, TypeMapConstIter& end) const;
+
+    // The description of the kind named by a catalog type text ("TABLE",
+    // "PACKAGE BODY", "JAVA SOURCE", ...); owner is ignored for users,
+    // tablespaces, grantors and grantees. An unknown type text throws XNotFound.
+    DbObject& LookupObject(const char* owner, const char* name, const char* type);
+    const DbObject& LookupObject(const char* owner, const char* name, const char* type) const;
+
+    void DestroyAll();
 
     bool m_bRewrite = false;
 
-    template <class X>
-    using Map = std::map<wxString, boost::shared_ptr<X>>;
-
-    Map<User> m_mapUsers;
-    Map<Table> m_mapTables;
-    Map<Tablespace> m_mapTablespaces;
-    Map<Index> m_mapIndexes;
-    Map<Constraint> m_mapConstraints;
-    Map<Trigger> m_mapTriggers;
-    Map<View> m_mapViews;
-    Map<Sequence> m_mapSequences;
-    Map<Grantor> m_mapGrantors;
-    Map<Grantee> m_mapGrantees;
-    Map<JavaSource> m_mapJavaSources;
-    Map<Function> m_mapFunctions;
-    Map<Procedure> m_mapProcedures;
-    Map<Package> m_mapPackages;
-    Map<PackageBody> m_mapPackageBodies;
-    Map<Type> m_mapTypes;
-    Map<TypeBody> m_mapTypeBodies;
-    Map<Cluster> m_mapClusters;
-    Map<Synonym> m_mapSynonyms;
-    Map<DBLink> m_mapDBLinks;
-
-private:
-    template <class X>
-    X& Create(Map<X>& map, const char* key)
-    {
-        const wxString k = wxString::FromUTF8(key ? key : "");
-        auto it = map.find(k);
-        if (it != map.end() && !m_bRewrite)
-            throw XAlreadyExists(key);
-        boost::shared_ptr<X> object(new X);
-        object->m_Dictionary = this;
-        map[k] = object;
-        return *object;
-    }
-
-    template <class X>
-    X& Lookup(Map<X>& map, const char* key)
-    {
-        auto it = map.find(wxString::FromUTF8(key ? key : ""));
-        if (it == map.end())
-            throw XNotFound(key);
-        return *it->second;
-    }
-
-    template <class X>
-    void Destroy(Map<X>& map, const char* key)
-    {
-        auto it = map.find(wxString::FromUTF8(key ? key : ""));
-        if (it == map.end())
-            throw XNotFound(key);
-        map.erase(it);
-    }
+    ObjectMap<User> m_mapUsers;
+    ObjectMap<Table> m_mapTables;
+    ObjectMap<Tablespace> m_mapTablespaces;
+    ObjectMap<Index> m_mapIndexes;
+    ObjectMap<Constraint> m_mapConstraints;
+    ObjectMap<Trigger> m_mapTriggers;
+    ObjectMap<View> m_mapViews;
+    ObjectMap<Sequence> m_mapSequences;
+    ObjectMap<Grantor> m_mapGrantors;
+    ObjectMap<Grantee> m_mapGrantees;
+    ObjectMap<JavaSource> m_mapJavaSources;
+    ObjectMap<Function> m_mapFunctions;
+    ObjectMap<Procedure> m_mapProcedures;
+    ObjectMap<Package> m_mapPackages;
+    ObjectMap<PackageBody> m_mapPackageBodies;
+    ObjectMap<Type> m_mapTypes;
+    ObjectMap<TypeBody> m_mapTypeBodies;
+    ObjectMap<Cluster> m_mapClusters;
+    ObjectMap<Synonym> m_mapSynonyms;
+    ObjectMap<DBLink> m_mapDBLinks;
 };
 
 }  // namespace OraMetaDict

@@ -33,11 +33,12 @@ void Loader::Init()
                 const wxString name = q.readValue();
                 Tablespace& ts = m_Dictionary.CreateTablespace(name.utf8_str());
                 ts.m_strTablespaceName = name;
-                ts.m_nInitialExtent = q.readValue().toInt();
-                ts.m_nNextExtent = q.readValue().toInt();
-                ts.m_nMinExtents = q.readValue().toInt();
-                ts.m_nMaxExtents = q.readValue().toInt();
-                ts.m_nPctIncrease = q.readValue().toInt();
+                // Extents of 2 GiB and more do not fit an int.
+                ts.m_nInitialExtent = q.readValue().toLong();
+                ts.m_nNextExtent = q.readValue().toLong();
+                ts.m_nMinExtents = q.readValue().toLong();
+                ts.m_nMaxExtents = q.readValue().toLong();
+                ts.m_nPctIncrease = q.readValue().toLong();
             }
         }
         {
