@@ -14,6 +14,7 @@
 #include "app/main_frame.h"
 #include "app/options.h"
 #include "app/preferences.h"
+#include "app/settings_recovery.h"
 #include "db/connection.h"
 #include "db/date_text.h"
 #include "sandbox/endpoint.h"
@@ -103,12 +104,21 @@ mainFrame* StartInFolders(const wxString& sharePath, const wxString& configPath,
 {
     Options::AddOption("SharePath", sharePath);
     Options::AddOption("ConfigPath", configPath);
-    // The writer makes only the subfolders, so a new user's folder is made here.
-    if (!wxFileName::DirExists(configPath) &&
-        !wxFileName::Mkdir(configPath, wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL))
-        wxLogError(_("Cannot create the folder \"%s\"."), configPath);
+    // The writer makes only the subfolders, so a new user's folder is made
+    // here; without it nothing can be written, and the user is told which
+    // folder and why rather than that some path is invalid.
+    wxString reason;
+    if (!settings_recovery::MakeFolder(configPath, reason)) {
+        wxMessageBox(wxString::Format(_("Cannot create the settings folder \"%s\": %s."),
+                                      configPath, reason),
+                     _("Invalid Path Detected"), wxOK | wxICON_ERROR);
+        return nullptr;
+    }
     sandbox::SetPrivateInstanceRoot(configPath.ToStdString());
 
+    // An emptied or unreadable global file would load no settings at every
+    // start; it is rebuilt like a missing one (login.xml stays).
+    settings_recovery::SetAsideBrokenGlobalFile(configPath + "/Config/Global.cfg");
     CreateFirstTimeConfigFiles(configPath);
     if (!LoadConfigFiles(configPath))
         return nullptr;
