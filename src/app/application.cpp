@@ -103,30 +103,40 @@ mainFrame* StartInFolders(const wxString& sharePath, const wxString& configPath,
                           const wxString& title)
 {
     Options::AddOption("SharePath", sharePath);
-    Options::AddOption("ConfigPath", configPath);
     // The writer makes only the subfolders, so a new user's folder is made
-    // here; without it nothing can be written, and the user is told which
-    // folder and why rather than that some path is invalid.
+    // here. When it cannot be (a home folder that is not writable), the user
+    // is told which folder and why, and the program runs on default settings
+    // in a private temporary folder rather than not at all.
+    wxString folder = configPath;
     wxString reason;
     if (!settings_recovery::MakeFolder(configPath, reason)) {
-        wxMessageBox(wxString::Format(_("Cannot create the settings folder \"%s\": %s."),
-                                      configPath, reason),
-                     _("Invalid Path Detected"), wxOK | wxICON_ERROR);
-        return nullptr;
+        const wxString problem =
+            wxString::Format(_("Cannot create the settings folder \"%s\": %s."), configPath, reason);
+        folder = settings_recovery::MakeTemporarySettingsFolder();
+        if (folder.empty()) {
+            wxMessageBox(problem, _("Invalid Path Detected"), wxOK | wxICON_ERROR);
+            return nullptr;
+        }
+        wxMessageBox(problem + "\n" +
+                         wxString::Format(_("The program starts with the default settings in "
+                                            "\"%s\"; they are not kept for the next start."),
+                                          folder),
+                     _("Invalid Path Detected"), wxOK | wxICON_WARNING);
     }
-    sandbox::SetPrivateInstanceRoot(configPath.ToStdString());
+    Options::AddOption("ConfigPath", folder);
+    sandbox::SetPrivateInstanceRoot(folder.ToStdString());
 
     // An emptied or unreadable global file would load no settings at every
     // start; it is rebuilt like a missing one (login.xml stays).
-    settings_recovery::SetAsideBrokenGlobalFile(configPath + "/Config/Global.cfg");
-    CreateFirstTimeConfigFiles(configPath);
-    if (!LoadConfigFiles(configPath))
+    settings_recovery::SetAsideBrokenGlobalFile(folder + "/Config/Global.cfg");
+    CreateFirstTimeConfigFiles(folder);
+    if (!LoadConfigFiles(folder))
         return nullptr;
     Options::LoadOptions(Options::GetOption("File.Prefs") + ".cfg");
     Options::LoadOptions(Options::GetOption("Dir.Highlighters") + "/SQL.cfg");
     // Date text shown before the first login (the login dialog's last login
     // time) follows the saved preferences too.
-    SetDisplayDateTextFormat(LoadSavedDateTextFormat(configPath));
+    SetDisplayDateTextFormat(LoadSavedDateTextFormat(folder));
 
     auto* frame = new mainFrame(nullptr, wxID_ANY, title, wxDefaultPosition, wxDefaultSize,
                                 wxDEFAULT_FRAME_STYLE | wxSUNKEN_BORDER);

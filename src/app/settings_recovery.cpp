@@ -2,7 +2,9 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <string>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -45,6 +47,14 @@ bool MakeFolder(const wxString& folder, wxString& reason)
     // A folder that exists but cannot be written is fine here: its settings
     // are read, and each failed write names its file when it happens.
     return true;
+}
+
+wxString MakeTemporarySettingsFolder()
+{
+    std::string pattern = (wxFileName::GetTempDir() + "/vantrel-settings-XXXXXX").ToStdString();
+    if (!mkdtemp(pattern.data()))
+        return wxString();
+    return wxString::FromUTF8(pattern);
 }
 
 bool SetAsideBrokenGlobalFile(const wxString& path)

@@ -8,6 +8,11 @@ namespace settings_recovery {
 // system's reason in `reason` ("Permission denied", "Not a directory" ...).
 bool MakeFolder(const wxString& folder, wxString& reason);
 
+// A new private (0700) folder under the system's temporary folder, for the
+// settings of one run when the user's own folder cannot be made; empty when
+// even that fails.
+wxString MakeTemporarySettingsFolder();
+
 // A global option file that exists but gives no settings (empty, blanks
 // only, unreadable or not text) is set aside, so that start-up rebuilds the
 // defaults as for a first run instead of loading nothing at every start.

@@ -76,41 +76,52 @@ TEST(StartupWindow, FirstStartWritesTheConfigurationAndShowsTheMainFrame)
     EXPECT_EQ(sandbox::PrivateInstanceRoot(), config);
 }
 
-TEST(StartupWindow, AnUnwritableConfigurationEndsWithInvalidPathAndNoFrame)
+TEST(StartupWindow, AGlobalFileThatCannotBeWrittenEndsWithInvalidPathAndNoFrame)
 {
     vz::test::TempDir dir;
-    // Two ways Config/Global.cfg cannot be written, even by root: the
-    // configuration folder is a file (or lies under one), or Global.cfg's
-    // place holds a folder.
-    const std::string asFile = dir.path() + "/config-file";
-    vz::test::WriteFile(asFile, "not a folder");
+    // Global.cfg cannot be written, even by root: its place holds a folder.
     const std::string blocked = dir.path() + "/blocked";
     wxFileName::Mkdir(W(blocked + "/Config/Global.cfg"), wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
 
-    struct Case {
-        std::string config;
-        std::string message;
-    } cases[] = {
-        // The folder that could not be made is named, with the reason.
-        {asFile, "Cannot create the settings folder \"" + asFile + "\": Not a directory."},
-        {asFile + "/home/.vantrel",
-         "Cannot create the settings folder \"" + asFile + "/home/.vantrel\": Not a directory."},
-        {blocked, "Invalid path detected. Please update your path to include the correct config "
-                  "file directories."},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.config);
-        wxLogNull quiet;  // the failed writes are logged as well
+    wxLogNull quiet;  // the failed writes are logged as well
+    Options::Initialize();
+    wxString title, message;
+    mainFrame* frame = nullptr;
+    wxTEST_DIALOG(frame = startup::StartInFolders("/usr/share/vantreldev", W(blocked),
+                                                  startup::WindowTitle()),
+                  ExpectMessageBox(&title, &message));
+    EXPECT_EQ(frame, nullptr);
+    EXPECT_FALSE(AnyMainFrame());
+    EXPECT_EQ(title, "Invalid Path Detected");
+    EXPECT_EQ(message, "Invalid path detected. Please update your path to include the correct "
+                       "config file directories.");
+}
+
+TEST(StartupWindow, ASettingsFolderThatCannotBeMadeIsNamedAndTheProgramStartsOnDefaults)
+{
+    vz::test::TempDir dir;
+    // Root may write anywhere; a folder under a file cannot be made by anyone.
+    const std::string asFile = dir.path() + "/config-file";
+    vz::test::WriteFile(asFile, "not a folder");
+    for (const std::string& config : {asFile, asFile + "/home/.vantrel"}) {
+        SCOPED_TRACE(config);
         Options::Initialize();
         wxString title, message;
         mainFrame* frame = nullptr;
-        wxTEST_DIALOG(frame = startup::StartInFolders("/usr/share/vantreldev", W(c.config),
+        wxTEST_DIALOG(frame = startup::StartInFolders("/usr/share/vantreldev", W(config),
                                                       startup::WindowTitle()),
                       ExpectMessageBox(&title, &message));
-        EXPECT_EQ(frame, nullptr);
-        EXPECT_FALSE(AnyMainFrame());
+        ASSERT_NE(frame, nullptr);
+        delete frame;
+        const wxString used = Options::GetOption("ConfigPath");
         EXPECT_EQ(title, "Invalid Path Detected");
-        EXPECT_EQ(message, W(c.message));
+        EXPECT_EQ(message, W("Cannot create the settings folder \"" + config +
+                             "\": Not a directory.\nThe program starts with the default settings "
+                             "in \"") +
+                               used + "\"; they are not kept for the next start.");
+        EXPECT_TRUE(wxFileName::FileExists(used + "/Config/Global.cfg"));
+        EXPECT_EQ(Options::GetOption("File.Prefs"), used + "/Config/Prefs");
+        wxFileName::Rmdir(used, wxPATH_RMDIR_RECURSIVE);
     }
 }
 
