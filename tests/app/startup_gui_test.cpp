@@ -36,6 +36,17 @@ private:
     wxString* m_message;
 };
 
+// Starts in that settings folder, answering the one message box it shows.
+mainFrame* StartAnsweringTheBox(const std::string& config, wxString& title, wxString& message)
+{
+    Options::Initialize();
+    mainFrame* frame = nullptr;
+    wxTEST_DIALOG(frame = startup::StartInFolders("/usr/share/vantreldev", W(config),
+                                                  startup::WindowTitle()),
+                  ExpectMessageBox(&title, &message));
+    return frame;
+}
+
 bool AnyMainFrame()
 {
     for (wxWindow* w : wxTopLevelWindows)
@@ -84,12 +95,8 @@ TEST(StartupWindow, AGlobalFileThatCannotBeWrittenEndsWithInvalidPathAndNoFrame)
     wxFileName::Mkdir(W(blocked + "/Config/Global.cfg"), wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
 
     wxLogNull quiet;  // the failed writes are logged as well
-    Options::Initialize();
     wxString title, message;
-    mainFrame* frame = nullptr;
-    wxTEST_DIALOG(frame = startup::StartInFolders("/usr/share/vantreldev", W(blocked),
-                                                  startup::WindowTitle()),
-                  ExpectMessageBox(&title, &message));
+    mainFrame* frame = StartAnsweringTheBox(blocked, title, message);
     EXPECT_EQ(frame, nullptr);
     EXPECT_FALSE(AnyMainFrame());
     EXPECT_EQ(title, "Invalid Path Detected");
@@ -105,12 +112,8 @@ TEST(StartupWindow, ASettingsFolderThatCannotBeMadeIsNamedAndTheProgramStartsOnD
     vz::test::WriteFile(asFile, "not a folder");
     for (const std::string& config : {asFile, asFile + "/home/.vantrel"}) {
         SCOPED_TRACE(config);
-        Options::Initialize();
         wxString title, message;
-        mainFrame* frame = nullptr;
-        wxTEST_DIALOG(frame = startup::StartInFolders("/usr/share/vantreldev", W(config),
-                                                      startup::WindowTitle()),
-                      ExpectMessageBox(&title, &message));
+        mainFrame* frame = StartAnsweringTheBox(config, title, message);
         ASSERT_NE(frame, nullptr);
         delete frame;
         const wxString used = Options::GetOption("ConfigPath");
