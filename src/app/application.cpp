@@ -14,6 +14,7 @@
 #include "app/main_frame.h"
 #include "app/options.h"
 #include "app/preferences.h"
+#include "app/settings_recovery.h"
 #include "db/connection.h"
 #include "db/date_text.h"
 #include "sandbox/endpoint.h"
@@ -102,21 +103,40 @@ mainFrame* StartInFolders(const wxString& sharePath, const wxString& configPath,
                           const wxString& title)
 {
     Options::AddOption("SharePath", sharePath);
-    Options::AddOption("ConfigPath", configPath);
-    // The writer makes only the subfolders, so a new user's folder is made here.
-    if (!wxFileName::DirExists(configPath) &&
-        !wxFileName::Mkdir(configPath, wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL))
-        wxLogError(_("Cannot create the folder \"%s\"."), configPath);
-    sandbox::SetPrivateInstanceRoot(configPath.ToStdString());
+    // The writer makes only the subfolders, so a new user's folder is made
+    // here. When it cannot be (a home folder that is not writable), the user
+    // is told which folder and why, and the program runs on default settings
+    // in a private temporary folder rather than not at all.
+    wxString folder = configPath;
+    wxString reason;
+    if (!settings_recovery::MakeFolder(configPath, reason)) {
+        const wxString problem =
+            wxString::Format(_("Cannot create the settings folder \"%s\": %s."), configPath, reason);
+        folder = settings_recovery::MakeTemporarySettingsFolder();
+        if (folder.empty()) {
+            wxMessageBox(problem, _("Invalid Path Detected"), wxOK | wxICON_ERROR);
+            return nullptr;
+        }
+        wxMessageBox(problem + "\n" +
+                         wxString::Format(_("The program starts with the default settings in "
+                                            "\"%s\"; they are not kept for the next start."),
+                                          folder),
+                     _("Invalid Path Detected"), wxOK | wxICON_WARNING);
+    }
+    Options::AddOption("ConfigPath", folder);
+    sandbox::SetPrivateInstanceRoot(folder.ToStdString());
 
-    CreateFirstTimeConfigFiles(configPath);
-    if (!LoadConfigFiles(configPath))
+    // An emptied or unreadable global file would load no settings at every
+    // start; it is rebuilt like a missing one (login.xml stays).
+    settings_recovery::SetAsideBrokenGlobalFile(folder + "/Config/Global.cfg");
+    CreateFirstTimeConfigFiles(folder);
+    if (!LoadConfigFiles(folder))
         return nullptr;
     Options::LoadOptions(Options::GetOption("File.Prefs") + ".cfg");
     Options::LoadOptions(Options::GetOption("Dir.Highlighters") + "/SQL.cfg");
     // Date text shown before the first login (the login dialog's last login
     // time) follows the saved preferences too.
-    SetDisplayDateTextFormat(LoadSavedDateTextFormat(configPath));
+    SetDisplayDateTextFormat(LoadSavedDateTextFormat(folder));
 
     auto* frame = new mainFrame(nullptr, wxID_ANY, title, wxDefaultPosition, wxDefaultSize,
                                 wxDEFAULT_FRAME_STYLE | wxSUNKEN_BORDER);

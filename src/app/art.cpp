@@ -3,13 +3,16 @@
 #include <wx/artprov.h>
 #include <wx/dcmemory.h>
 #include <wx/font.h>
-#include <wx/image.h>
 
 #include <map>
 
+#include "app/embedded_icons.h"
+
 namespace {
 
-const std::map<wxString, wxArtID>& StockArt()
+// Names the desktop's icon theme has a standard picture for: the toolkit's
+// art ids, or icon names of the freedesktop naming scheme.
+const std::map<wxString, wxArtID>& ThemeArt()
 {
     static const std::map<wxString, wxArtID> art{
         {"new", wxART_NEW},
@@ -17,6 +20,7 @@ const std::map<wxString, wxArtID>& StockArt()
         {"save", wxART_FILE_SAVE},
         {"saveas", wxART_FILE_SAVE_AS},
         {"print", wxART_PRINT},
+        {"printpreview", "document-print-preview"},
         {"undo", wxART_UNDO},
         {"redo", wxART_REDO},
         {"cut", wxART_CUT},
@@ -26,7 +30,7 @@ const std::map<wxString, wxArtID>& StockArt()
         {"findreplace", wxART_FIND_AND_REPLACE},
         {"findnext", wxART_GO_DOWN},
         {"findprevious", wxART_GO_UP},
-        {"goto", wxART_GO_FORWARD},
+        {"goto", "go-jump"},
         {"home", wxART_GO_HOME},
         {"help", wxART_HELP},
         {"drop", wxART_DELETE},
@@ -35,97 +39,69 @@ const std::map<wxString, wxArtID>& StockArt()
         {"executeconsole", wxART_EXECUTABLE_FILE},
         {"snippet", wxART_LIST_VIEW},
         {"describeobject", wxART_HELP_BOOK},
-        {"refresh", wxART_REDO},
+        {"refresh", wxART_REFRESH},
+        {"stop", wxART_STOP},
+        {"run", "media-playback-start"},
+        {"runred", "media-playback-start"},
+        {"keys", "dialog-password"},
+        {"sqlplus", "utilities-terminal"},
     };
     return art;
 }
 
-// A colour of its own for each drawn glyph, from its name.
-wxColour GlyphColour(const wxString& name)
+// Names that show another name's picture.
+wxString Canonical(const wxString& name)
 {
-    unsigned long h = 5381;
-    for (wxUniChar c : name)
-        h = h * 33 + static_cast<unsigned long>(c.GetValue());
-    static const wxColour palette[] = {
-        wxColour(40, 110, 190), wxColour(30, 140, 80),  wxColour(190, 80, 30),
-        wxColour(140, 60, 160), wxColour(170, 130, 20), wxColour(20, 130, 140),
-        wxColour(180, 40, 70),  wxColour(90, 90, 90),
+    static const std::map<wxString, wxString> aliases{
+        {"jobmanager", "jobs"},
+        {"searchcode", "findcode"},
+        {"runred", "run"},
     };
-    return palette[h % (sizeof palette / sizeof palette[0])];
+    auto it = aliases.find(name);
+    return it == aliases.end() ? name : it->second;
 }
 
-wxString GlyphLetters(const wxString& name)
+const char* OwnSvg(const wxString& name)
 {
-    static const std::map<wxString, wxString> letters{
-        {"connect", "+"},       {"disconnect", "x"},  {"commit", "C"},      {"rollback", "R"},
-        {"serveroutput", "O"},  {"compile", "c"},     {"runred", ">"},      {"run", ">"},
-        {"table", "T"},         {"tableedit", "E"},   {"view", "V"},        {"sequence", "S"},
-        {"trigger", "Tr"},      {"synonym", "Sy"},    {"index", "I"},       {"user", "U"},
-        {"explain", "P"},       {"profiler", "Pr"},   {"difference", "D"},  {"jobs", "J"},
-        {"debug2", "Db"},       {"breakpoint", "*"},  {"newobjects", "N"},  {"extract", "X"},
-        {"keys", "K"},          {"sqlplus", "SQ"},    {"grant", "G"},       {"revoke", "Rv"},
-        {"procedure", "Pc"},    {"function", "f"},    {"packages", "Pk"},   {"objtype", "Ty"},
-        {"javasource", "Jv"},   {"cluster", "Cl"},    {"dblink", "L"},      {"constraint", "K"},
-        {"collection", "[]"},   {"snapshots", "M"},   {"snapshotslog", "Ml"}, {"dbasession", "Se"},
-        {"storage", "St"},      {"invalidobject", "!"}, {"findcode", "?"},  {"findobject", "?"},
-        {"findrecycle", "Rb"},  {"touppercase", "A"}, {"tolowercase", "a"}, {"openobject", "o"},
-        {"bookmark", "B"},      {"bookmarknext", "B>"}, {"bookmarkprevious", "<B"},
-        {"bookmarkclear", "B-"}, {"printpreview", "Pv"}, {"runcontinue", ">>"},
-        {"stepcursor", ">|"},   {"stepover", "=>"},   {"stepinto", "v"},    {"stepout", "^"},
-        {"debugwindow", "Dw"},  {"evaluate", "="},    {"watchadd", "W+"},   {"watches", "W"},
-        {"compiledebug", "cd"}, {"objenable", "+"},   {"objdisable", "-"},
-    };
-    auto it = letters.find(name);
-    if (it != letters.end())
-        return it->second;
-    return name.Left(1).Upper();
-}
-
-wxBitmap DrawGlyph(const wxString& name, int size)
-{
-    wxBitmap bitmap(size, size, 32);
-    {
-        wxMemoryDC dc(bitmap);
-        dc.SetBackground(*wxWHITE_BRUSH);
-        dc.Clear();
-        const wxColour colour = GlyphColour(name);
-        dc.SetBrush(wxBrush(colour));
-        dc.SetPen(wxPen(colour.ChangeLightness(70)));
-        dc.DrawRoundedRectangle(1, 1, size - 2, size - 2, size / 5.0);
-        const wxString text = GlyphLetters(name);
-        wxFont font(wxFontInfo(text.length() > 1 ? size * 2 / 5 : size / 2).Bold());
-        dc.SetFont(font);
-        dc.SetTextForeground(*wxWHITE);
-        const wxSize extent = dc.GetTextExtent(text);
-        dc.DrawText(text, (size - extent.x) / 2, (size - extent.y) / 2);
-    }
-    wxImage image = bitmap.ConvertToImage();
-    image.SetMaskColour(255, 255, 255);
-    return wxBitmap(image);
+    static const std::map<wxString, const char*> byName = [] {
+        std::map<wxString, const char*> m;
+        for (const EmbeddedIcon& icon : EmbeddedIcons())
+            m[icon.name] = icon.svg;
+        return m;
+    }();
+    auto it = byName.find(Canonical(name));
+    return it == byName.end() ? nullptr : it->second;
 }
 
 }  // namespace
 
-wxBitmap FrameBitmap(const wxString& name, int size)
+bool HasOwnIcon(const wxString& name)
 {
-    if (name.empty())
-        return wxNullBitmap;
-    auto it = StockArt().find(name);
-    if (it != StockArt().end()) {
-        wxBitmap stock = wxArtProvider::GetBitmap(it->second, wxART_TOOLBAR, wxSize(size, size));
-        if (stock.IsOk())
-            return stock;
-    }
-    return DrawGlyph(name, size);
+    return OwnSvg(name) != nullptr;
 }
 
-wxBitmap DisabledBitmap(const wxBitmap& bitmap)
+wxBitmapBundle FrameBitmapBundle(const wxString& name, const wxArtClient& client,
+                                 const wxSize& size)
 {
-    if (!bitmap.IsOk())
-        return bitmap;
-    wxImage image = bitmap.ConvertToImage().ConvertToGreyscale();
-    image = image.ChangeLightness(160);
-    return wxBitmap(image);
+    if (name.empty())
+        return wxBitmapBundle();
+    auto it = ThemeArt().find(name);
+    if (it != ThemeArt().end()) {
+        wxBitmapBundle theme = wxArtProvider::GetBitmapBundle(it->second, client, size);
+        if (theme.IsOk())
+            return theme;
+    }
+    // Where the theme has no such picture, the program's own, if it has one.
+    if (const char* svg = OwnSvg(name))
+        return wxBitmapBundle::FromSVG(svg, size);
+    return wxBitmapBundle();
+}
+
+wxBitmap FrameBitmap(const wxString& name, int size)
+{
+    const wxSize wanted(size, size);
+    const wxBitmapBundle bundle = FrameBitmapBundle(name, wxART_OTHER, wanted);
+    return bundle.IsOk() ? bundle.GetBitmap(wanted) : wxNullBitmap;
 }
 
 wxBitmap LogoBitmap(int size)

@@ -17,7 +17,9 @@
 #include "app/app_config.h"
 #include "app/art.h"
 #include "app/command_table.h"
+#include "app/help_pages.h"
 #include "app/message_manager.h"
+#include "app/output_pane_layout.h"
 #include "app/panel_base.h"
 #include "app/preferences.h"
 #include "app/recent_files.h"
@@ -57,6 +59,8 @@ namespace {
 
 const char* const kOutputPane = "Output";
 const char* const kCentrePane = "notebook_content";
+// The desktop's size of tool bar icons.
+const wxSize kToolIconSize(24, 24);
 
 // The panel classes the command rules know, most specific first: a stored
 // code editor is also an object panel, and the walk up from the focus stops
@@ -130,8 +134,12 @@ void FillMenu(wxMenu* menu, const std::vector<MenuItemDef>& items)
                                          wxGetTranslation(item.help),
                                          item.kind == ItemKind::Check ? wxITEM_CHECK
                                                                       : wxITEM_NORMAL);
-            if (*item.image && item.kind != ItemKind::Check)
-                entry->SetBitmap(FrameBitmap(item.image, 16));
+            if (*item.image && item.kind != ItemKind::Check) {
+                const wxBitmapBundle image =
+                    FrameBitmapBundle(item.image, wxART_MENU, wxSize(16, 16));
+                if (image.IsOk())
+                    entry->SetBitmap(image);
+            }
             target->Append(entry);
             break;
         }
@@ -164,6 +172,7 @@ mainFrame::mainFrame(wxWindow* parent, wxWindowID id, const wxString& title, con
     SetOwnFont(GetFont());
     SetOwnBackgroundColour(GetBackgroundColour());
     SetOwnForegroundColour(GetForegroundColour());
+    RenderHelpPagesAsHtml();
     m_help = std::make_unique<wxHtmlHelpController>();
     const wxString archive = BinPath() + "/" + "VantrelHelp.zip";
     if (wxFileName::FileExists(archive)) {
@@ -183,6 +192,9 @@ mainFrame::mainFrame(wxWindow* parent, wxWindowID id, const wxString& title, con
                    wxAUI_MGR_TRANSPARENT_DRAG | wxAUI_MGR_TRANSPARENT_HINT |
                    wxAUI_MGR_HINT_FADE | wxAUI_MGR_VENETIAN_BLINDS_HINT |
                    wxAUI_MGR_RECTANGLE_HINT | wxAUI_MGR_NO_VENETIAN_BLINDS_FADE);
+    // A pane at the top or bottom may come back up to 60% of the window high,
+    // so the Output pane returns at the height the user dragged it to.
+    m_mgr.SetDockSizeConstraint(0.3, 0.6);
 
     m_notebookStyle = wxAUI_NB_TOP | wxAUI_NB_TAB_SPLIT | wxAUI_NB_TAB_MOVE |
                       wxAUI_NB_SCROLL_BUTTONS | wxAUI_NB_WINDOWLIST_BUTTON |
@@ -202,21 +214,15 @@ mainFrame::mainFrame(wxWindow* parent, wxWindowID id, const wxString& title, con
     CreateNotebook();
 
     msgManager = new MessageManager(this);
-    m_mgr.AddPane(msgManager, wxAuiPaneInfo()
+    m_mgr.AddPane(msgManager, output_pane::PaneInfo(msgManager)
                                   .Name(kOutputPane)
-                                  .Caption(wxGetTranslation("Output"))
-                                  .Bottom()
-                                  .Layer(1)
-                                  .Position(1)
-                                  .BestSize(150, 50)
-                                  .MinSize(150, 50));
+                                  .Caption(wxGetTranslation("Output")));
 
     bool showOutput = false;
     m_config->Read("ShowOutput", &showOutput, false);
     wxString layout;
     m_config->Read("AuiLayout", &layout, wxString());
-    if (!layout.empty())
-        m_mgr.LoadPaneInfo(layout, m_mgr.GetPane(kOutputPane));
+    output_pane::Restore(m_mgr, m_mgr.GetPane(kOutputPane), layout);
     SetOutputChecks(showOutput);
     m_mgr.GetPane(kOutputPane).Show(showOutput);
     m_mgr.Update();
@@ -284,7 +290,7 @@ void mainFrame::InitToolBar()
     for (const ToolbarDef& def : MainToolbars()) {
         auto* bar = new wxToolBar(this, wxID_ANY, wxDefaultPosition, wxDefaultSize,
                                   wxTB_FLAT | wxTB_NODIVIDER);
-        bar->SetToolBitmapSize(wxSize(20, 20));
+        bar->SetToolBitmapSize(kToolIconSize);
         for (const ToolDef& tool : def.tools) {
             switch (tool.kind) {
             case ToolKind::Separator:
@@ -299,8 +305,10 @@ void mainFrame::InitToolBar()
             case ToolKind::Normal:
             case ToolKind::Check:
             {
-                const wxBitmap image = FrameBitmap(tool.image, 20);
-                bar->AddTool(tool.id, wxGetTranslation(tool.label), image, DisabledBitmap(image),
+                // The toolkit greys a disabled tool's picture itself.
+                bar->AddTool(tool.id, wxGetTranslation(tool.label),
+                             FrameBitmapBundle(tool.image, wxART_TOOLBAR, kToolIconSize),
+                             wxBitmapBundle(),
                              tool.kind == ToolKind::Check ? wxITEM_CHECK : wxITEM_NORMAL,
                              wxGetTranslation(tool.tooltip));
             }
@@ -550,7 +558,7 @@ void mainFrame::SaveSettings()
     m_fileHistory->Save(ConfigPath() + "/" + "Config" + "/" + "RecentFiles.cfg");
 
     m_config->SetPath("/General");
-    m_config->Write("AuiLayout", m_mgr.SavePaneInfo(m_mgr.GetPane(kOutputPane)));
+    m_config->Write("AuiLayout", output_pane::Describe(m_mgr, m_mgr.GetPane(kOutputPane)));
     if (m_mgr.GetPane("Debugger").IsOk())
         m_config->Write("Debugger", m_mgr.SavePaneInfo(m_mgr.GetPane("Debugger")));
     if (m_mgr.GetPane("Code Snippet").IsOk())
@@ -569,7 +577,7 @@ void mainFrame::SaveSettings()
             m_config->Write("DbExplore", m_mgr.SavePaneInfo(copy));
         }
     }
-    m_config->Flush();
+    FlushAppConfig(*m_config);
 }
 
 void mainFrame::OnWindowClose(wxCloseEvent& event)

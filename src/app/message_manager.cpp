@@ -48,6 +48,9 @@ MessageLog::MessageLog(wxNotebook* notebook)
 
 void MessageLog::CreateLog(const wxString& name)
 {
+    // The page keeps this size until the pane is shown; a tab laid out at
+    // the toolkit's tiny default size gives its scroll bars negative room.
+    SetSize(m_notebook->GetClientSize());
     m_notebook->AddPage(this, name, false);
     m_pageIndex = static_cast<int>(m_notebook->GetPageCount()) - 1;
 }
@@ -187,6 +190,8 @@ MessageManager::MessageManager(wxWindow* parent)
     : wxNotebook(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxNB_BOTTOM | wxCLIP_CHILDREN,
                  "notebook")
 {
+    // Room for the first tab's lines before the frame sizes the pane.
+    SetSize(FromDIP(wxSize(600, 200)));
     const wxString general = GeneralLogName();
     DoAddLog(general, new SimpleListLog(this, general));
 }

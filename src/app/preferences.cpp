@@ -1,6 +1,8 @@
 #include "app/preferences.h"
 
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <map>
 
 #include <tinyxml.h>
@@ -14,6 +16,7 @@
 #include <wx/utils.h>
 
 #include "app/options.h"
+#include "app/xml_nesting.h"
 
 kxOptions* OptManager = nullptr;
 
@@ -170,6 +173,19 @@ bool ReadPropertyFile(const wxString& path, std::map<wxString, wxString>& values
 {
     if (!wxFileName::FileExists(path))
         return false;
+    // The file holds four levels; a reader that followed any depth would
+    // crash on a damaged one at every start.
+    constexpr int kDeepest = 64;
+    std::ifstream in(path.fn_str(), std::ios::binary);
+    if (!in)
+        return false;
+    const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    if (XmlNestingDepth(bytes, kDeepest) > kDeepest) {
+        wxLogWarning(_("The preferences file \"%s\" nests its elements more than %d levels deep "
+                       "and was not read; the default preferences are used."),
+                     path, kDeepest);
+        return false;
+    }
     TiXmlDocument doc;
     if (!doc.LoadFile(path.utf8_str().data()))
         return false;

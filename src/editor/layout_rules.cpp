@@ -56,4 +56,13 @@ bool GoToTarget(const wxString& field, int currentLine, int lastLine, int& targe
     return true;
 }
 
+wxString LineNumberSample(long configuredLength, int lineCount)
+{
+    long digits = 1;
+    for (long n = std::max(lineCount, 1); n >= 10; n /= 10)
+        ++digits;
+    const long length = std::max(configuredLength, 1 + digits);
+    return "_" + wxString('9', static_cast<size_t>(length - 1));
+}
+
 }  // namespace editor

@@ -26,4 +26,9 @@ wxRect PreviewFrameRect(const wxRect& clientArea);
 // `currentLine` when the number lies outside 1 .. lastLine + 1.
 bool GoToTarget(const wxString& field, int currentLine, int lastLine, int& target);
 
+// The sample text whose width the line-number margin gets: "_" and nines,
+// as long as the configured length (at least that) or as long as the
+// document's largest line number needs, whichever is longer.
+wxString LineNumberSample(long configuredLength, int lineCount);
+
 }  // namespace editor

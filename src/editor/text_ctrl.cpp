@@ -1,4 +1,5 @@
 #include "editor/text_ctrl.h"
+#include "editor/layout_rules.h"
 
 #include <wx/clipbrd.h>
 #include <wx/dcmemory.h>
@@ -99,6 +100,7 @@ wxBEGIN_EVENT_TABLE(TextCtrl, wxStyledTextCtrl)
     EVT_STC_CHARADDED(wxID_ANY, TextCtrl::CharAdded)
     EVT_STC_MARGINCLICK(wxID_ANY, TextCtrl::MarginClicked)
     EVT_STC_UPDATEUI(wxID_ANY, TextCtrl::PosChange)
+    EVT_STC_MODIFIED(wxID_ANY, TextCtrl::OnModified)
     EVT_STC_DWELLSTART(wxID_ANY, TextCtrl::OnDwellStart)
     EVT_STC_DWELLEND(wxID_ANY, TextCtrl::OnDwellEnd)
 wxEND_EVENT_TABLE()
@@ -136,6 +138,9 @@ TextCtrl::TextCtrl(wxWindow* parent, mainFrame* frame, long style, int id, bool 
     StyleSetFont(wxSTC_STYLE_LINENUMBER,
                  wxFont(7, wxFONTFAMILY_MODERN, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_NORMAL, false,
                         editor::LinuxFontFace(Options::GetOption("Font.VariableWidth"))));
+    // The margin is measured in the line numbers' own font.
+    m_lineNumberSample.clear();
+    FitLineNumberMargin();
 
     wxAcceleratorEntry keys[] = {
         {wxACCEL_CTRL, WXK_RETURN, ID_COMPLETE},
@@ -181,17 +186,9 @@ void TextCtrl::ApplyLexerProperties()
 
 void TextCtrl::SetupMarginsAndMarkers()
 {
-    // Line numbers: wide enough for the sample "_99..." of the configured length.
     SetMarginType(MARGIN_LINES, wxSTC_MARGIN_NUMBER);
-    if (Options::GetBoolOption("View.LineMargin")) {
-        wxString sample = "_";
-        const long len = Options::GetIntOption("View.LineMarginWidth");
-        while (static_cast<long>(sample.length()) < len)
-            sample += "9";
-        SetMarginWidth(MARGIN_LINES, TextWidth(wxSTC_STYLE_LINENUMBER, sample) + 3);
-    } else {
-        SetMarginWidth(MARGIN_LINES, 0);
-    }
+    m_lineNumberSample.clear();
+    FitLineNumberMargin();
 
     SetMarginType(MARGIN_SYMBOLS, wxSTC_MARGIN_SYMBOL);
     SetMarginMask(MARGIN_SYMBOLS, (1 << MARKER_BOOKMARK) | (1 << MARKER_BREAKPOINT) |
@@ -235,6 +232,29 @@ void TextCtrl::SetupMarginsAndMarkers()
         MarkerSetBackground(MARKER_BREAKPOINT_LINE, wxColour(0, 255, 255));
         MarkerSetBackground(MARKER_SQL_RUN_LINE, wxColour(171, 61, 61));
     }
+}
+
+void TextCtrl::FitLineNumberMargin()
+{
+    if (!Options::GetBoolOption("View.LineMargin")) {
+        SetMarginWidth(MARGIN_LINES, 0);
+        return;
+    }
+    // Line numbers: wide enough for the sample "_99..." of the configured
+    // length, or of the largest line number when that is longer.
+    const wxString sample = editor::LineNumberSample(
+        Options::GetIntOption("View.LineMarginWidth"), GetLineCount());
+    if (sample == m_lineNumberSample)
+        return;
+    m_lineNumberSample = sample;
+    SetMarginWidth(MARGIN_LINES, TextWidth(wxSTC_STYLE_LINENUMBER, sample) + 3);
+}
+
+void TextCtrl::OnModified(wxStyledTextEvent& event)
+{
+    if (event.GetLinesAdded() != 0)
+        FitLineNumberMargin();
+    event.Skip();
 }
 
 void TextCtrl::SetupHighlighter()

@@ -124,6 +124,10 @@ private:
     void SetupFont();
     void SetupOptions();
     void SetupMarginsAndMarkers();
+    // Widens (or narrows back) the line-number margin to the document's
+    // largest line number; the configured width stays the least.
+    void FitLineNumberMargin();
+    void OnModified(wxStyledTextEvent& event);
     void SetupHighlighter();
     void ApplyLexerProperties();
 
@@ -144,6 +148,7 @@ private:
     int m_bracePosition = -1;
     mainFrame* m_frame = nullptr;
     wxString m_saveError;
+    wxString m_lineNumberSample;
 
     wxDECLARE_EVENT_TABLE();
 };

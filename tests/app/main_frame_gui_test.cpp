@@ -10,12 +10,25 @@
 #include <wx/testing.h>
 #include <wx/toolbar.h>
 #include <wx/treectrl.h>
+#include <wx/uiaction.h>
+#include <wx/filesys.h>
+#include <wx/html/helpctrl.h>
+#include <wx/html/helpwnd.h>
+#include <wx/html/htmlcell.h>
+#include <wx/html/htmlwin.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <functional>
+#include <string>
 
 #include <cstdlib>
 #include <memory>
 #include <set>
 
 #include "app/about_box.h"
+#include "app/art.h"
+#include "app/embedded_icons.h"
 #include "app/command_table.h"
 #include "app/error_help.h"
 #include "app/fetch_progress.h"
@@ -418,5 +431,215 @@ TEST_F(FrameTest, FetchProgressDisablesTheOtherWindowsUntilHidden)
     }
     // Deleted without being hidden: the other windows work again.
     EXPECT_TRUE(frame->IsEnabled());
+    Destroy(frame);
+}
+
+namespace {
+
+// What the toolkit writes to standard error while it lives (GTK's warnings
+// and criticals go there, not through the program's log).
+class CapturedStderr {
+public:
+    CapturedStderr() : m_file(std::tmpfile())
+    {
+        std::fflush(stderr);
+        m_saved = dup(2);
+        dup2(fileno(m_file), 2);
+    }
+    ~CapturedStderr()
+    {
+        Release();
+        std::fclose(m_file);
+    }
+    std::string Text()
+    {
+        Release();
+        std::string text;
+        std::rewind(m_file);
+        char buffer[4096];
+        for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, m_file)) > 0;)
+            text.append(buffer, n);
+        return text;
+    }
+
+private:
+    void Release()
+    {
+        if (m_saved < 0)
+            return;
+        std::fflush(stderr);
+        dup2(m_saved, 2);
+        close(m_saved);
+        m_saved = -1;
+    }
+    std::FILE* m_file;
+    int m_saved = -1;
+};
+
+}  // namespace
+
+TEST_F(FrameTest, TheOutputPaneShowsSeveralLinesWithoutToolkitWarnings)
+{
+    mainFrame* frame = NewFrame();
+    for (int i = 1; i <= 8; ++i)
+        msgManager->AppendMsg(Message::Information, wxString::Format("line %d", i),
+                              GeneralLogName());
+    // A session's tab made while the pane is hidden is shown as well.
+    msgManager->AppendMsg(Message::ServerOutput, "hello", "SCOTT@ORCL(1)");
+    msgManager->SetSelection(0);
+    CapturedStderr err;
+    frame->ShowOutputWindow(true);
+    vz::test::Pump(300);
+    const std::string said = err.Text();
+    EXPECT_EQ(said.find("Gtk-CRITICAL"), std::string::npos) << said;
+    EXPECT_EQ(said.find("Gtk-WARNING"), std::string::npos) << said;
+
+    auto* log = static_cast<SimpleListLog*>(msgManager->FindLog(GeneralLogName()));
+    wxTreeCtrl* tree = log->GetTree();
+    wxTreeItemIdValue cookie;
+    wxRect row;
+    ASSERT_TRUE(tree->GetBoundingRect(tree->GetFirstChild(tree->GetRootItem(), cookie), row));
+    EXPECT_GE(tree->GetClientSize().y, 5 * row.height)
+        << "tree " << tree->GetClientSize().y << " px, row " << row.height << " px";
+    Destroy(frame);
+}
+
+TEST_F(FrameTest, TheOutputPaneComesBackAtTheHeightTheUserGaveIt)
+{
+    mainFrame* first = NewFrame();
+    first->ShowOutputWindow(true);
+    vz::test::Pump(100);
+    const int before = msgManager->GetSize().y;
+
+    // Drag the sash above the pane's caption 80 pixels up.
+    wxAuiDockArt* art = first->GetAuiManager().GetArtProvider();
+    const wxRect pane = msgManager->GetScreenRect();
+    const int sashY = pane.y - art->GetMetric(wxAUI_DOCKART_CAPTION_SIZE) -
+                      art->GetMetric(wxAUI_DOCKART_PANE_BORDER_SIZE) -
+                      art->GetMetric(wxAUI_DOCKART_SASH_SIZE) / 2 - 1;
+    const int x = pane.x + pane.width / 2;
+    wxUIActionSimulator mouse;
+    mouse.MouseMove(x, sashY);
+    vz::test::Pump(50);
+    mouse.MouseDown();
+    vz::test::Pump(50);
+    for (int step = 1; step <= 8; ++step) {
+        mouse.MouseMove(x, sashY - 10 * step);
+        vz::test::Pump(20);
+    }
+    mouse.MouseUp();
+    vz::test::Pump(200);
+    const int dragged = msgManager->GetSize().y;
+    ASSERT_GT(dragged, before + 40) << "the drag did not reach the sash";
+    first->Close();
+    vz::test::Pump(100);
+
+    mainFrame* second = NewFrame();
+    EXPECT_TRUE(second->GetAuiManager().GetPane("Output").IsShown());
+    EXPECT_NEAR(msgManager->GetSize().y, dragged, 2);
+    Destroy(second);
+}
+
+TEST_F(FrameTest, AnOutputPaneSavedTenPixelsHighComesBackReadable)
+{
+    // What older versions saved: a pane of 150 x 50 with that as its minimum.
+    mainFrame* first = NewFrame();
+    wxAuiPaneInfo old = first->GetAuiManager().GetPane("Output");
+    old.BestSize(150, 50).MinSize(150, 50);
+    const wxString saved = first->GetAuiManager().SavePaneInfo(old);
+    Destroy(first);
+    {
+        wxFileConfig ini(wxEmptyString, wxEmptyString, dir.file("vantreldev.ini"));
+        ini.Write("/General/AuiLayout", saved);
+        ini.Write("/General/ShowOutput", true);
+    }
+    mainFrame* second = NewFrame();
+    vz::test::Pump(100);
+    EXPECT_GE(msgManager->GetSize().y, 5 * msgManager->GetCharHeight() + 40);
+    Destroy(second);
+}
+
+TEST_F(FrameTest, HelpTopicRendersThePageAsHtml)
+{
+    mainFrame* frame = NewFrame();
+    // This is what the desktop's MIME table says of a help page here; some
+    // tables say application/xhtml+xml, which showed pages as source text.
+    wxFileSystem fs;
+    std::unique_ptr<wxFSFile> file(
+        fs.OpenFile(Options::GetOption("BinPath") + "/VantrelHelp.zip#zip:index.htm"));
+    ASSERT_TRUE(file);
+    SCOPED_TRACE("MIME type of .htm: " + file->GetMimeType());
+
+    wxCommandEvent help(wxEVT_MENU, ID_STD_HELP);
+    frame->ProcessWindowEvent(help);  // no session: the contents page
+    vz::test::Pump(200);
+    ASSERT_NE(frame->GetHelp()->GetHelpWindow(), nullptr);
+    wxHtmlWindow* page = frame->GetHelp()->GetHelpWindow()->GetHtmlWindow();
+    EXPECT_EQ(page->GetOpenedPageTitle(), "Vantrel Zuzoridad Help");
+    const wxString text = page->ToText();
+    EXPECT_TRUE(text.Contains("SQL Editor")) << text;
+    EXPECT_FALSE(text.Contains("<title>")) << text;
+    EXPECT_FALSE(text.Contains("href=")) << text;
+    // Its links are links: one leads to the worksheet's page.
+    std::function<bool(const wxHtmlCell*)> linksToWorksheet = [&](const wxHtmlCell* cell) {
+        for (; cell; cell = cell->GetNext()) {
+            if (cell->GetFirstChild() ? linksToWorksheet(cell->GetFirstChild())
+                                      : cell->GetLink() &&
+                                            cell->GetLink()->GetHref() == "vantrel_sqleditor.htm")
+                return true;
+        }
+        return false;
+    };
+    EXPECT_TRUE(linksToWorksheet(page->GetInternalRepresentation()));
+    frame->GetHelp()->GetFrame()->Close(true);
+    vz::test::Pump(50);
+    Destroy(frame);
+}
+
+TEST_F(FrameTest, EveryToolAndMenuPictureIsARealIconCrispAtTwiceTheSize)
+{
+    mainFrame* frame = NewFrame();
+    for (const ToolbarDef& bar : MainToolbars()) {
+        wxToolBar* tools = frame->GetToolbar(bar.pane);
+        for (const ToolDef& tool : bar.tools) {
+            if (tool.kind != ToolKind::Normal && tool.kind != ToolKind::Check)
+                continue;
+            SCOPED_TRACE(tool.image);
+            const wxBitmapBundle image =
+                FrameBitmapBundle(tool.image, wxART_TOOLBAR, wxSize(24, 24));
+            ASSERT_TRUE(image.IsOk());
+            EXPECT_EQ(image.GetBitmap(wxSize(24, 24)).GetSize(), wxSize(24, 24));
+            EXPECT_EQ(image.GetBitmap(wxSize(48, 48)).GetSize(), wxSize(48, 48));
+            EXPECT_TRUE(tools->FindById(tool.id)->GetNormalBitmap().IsOk());
+        }
+    }
+    // Every drawing of our own renders, with something on it.
+    for (const EmbeddedIcon& icon : EmbeddedIcons()) {
+        SCOPED_TRACE(icon.name);
+        const wxImage image =
+            wxBitmapBundle::FromSVG(icon.svg, wxSize(24, 24)).GetBitmap(wxSize(48, 48))
+                .ConvertToImage();
+        ASSERT_TRUE(image.IsOk());
+        int inked = 0;
+        for (int y = 0; y < 48; ++y)
+            for (int x = 0; x < 48; ++x)
+                inked += !image.HasAlpha() || image.GetAlpha(x, y) > 0;
+        EXPECT_GT(inked, 48 * 48 / 20);
+    }
+    // Menu pictures are real icons or none, never a stand-in.
+    for (const MenuDef& menu : MainMenus()) {
+        for (const MenuItemDef& item : menu.items) {
+            if (*item.image && item.kind == ItemKind::Normal) {
+                EXPECT_TRUE(!FrameBitmapBundle(item.image, wxART_MENU, wxSize(16, 16)).IsOk() ||
+                            frame->GetMenuBar()->FindItem(item.id)->GetBitmap().IsOk())
+                    << item.image;
+            }
+        }
+    }
+    if (const char* shot = std::getenv("VZ_TOOLBAR_SHOT")) {
+        frame->ShowOutputWindow(true);
+        vz::test::Pump(300);
+        vz::test::SaveScreenshot(frame, shot);
+    }
     Destroy(frame);
 }

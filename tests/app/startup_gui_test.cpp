@@ -8,6 +8,7 @@
 #include "app/main_frame.h"
 #include "app/options.h"
 #include "sandbox/endpoint.h"
+#include "support/captured_log.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -34,6 +35,17 @@ private:
     wxString* m_title;
     wxString* m_message;
 };
+
+// Starts in that settings folder, answering the one message box it shows.
+mainFrame* StartAnsweringTheBox(const std::string& config, wxString& title, wxString& message)
+{
+    Options::Initialize();
+    mainFrame* frame = nullptr;
+    wxTEST_DIALOG(frame = startup::StartInFolders("/usr/share/vantreldev", W(config),
+                                                  startup::WindowTitle()),
+                  ExpectMessageBox(&title, &message));
+    return frame;
+}
 
 bool AnyMainFrame()
 {
@@ -75,29 +87,85 @@ TEST(StartupWindow, FirstStartWritesTheConfigurationAndShowsTheMainFrame)
     EXPECT_EQ(sandbox::PrivateInstanceRoot(), config);
 }
 
-TEST(StartupWindow, AnUnwritableConfigurationEndsWithInvalidPathAndNoFrame)
+TEST(StartupWindow, AGlobalFileThatCannotBeWrittenEndsWithInvalidPathAndNoFrame)
 {
     vz::test::TempDir dir;
-    // Two ways Config/Global.cfg cannot be written, even by root: the
-    // configuration folder is a file, or Global.cfg's place holds a folder.
-    const std::string asFile = dir.path() + "/config-file";
-    vz::test::WriteFile(asFile, "not a folder");
+    // Global.cfg cannot be written, even by root: its place holds a folder.
     const std::string blocked = dir.path() + "/blocked";
     wxFileName::Mkdir(W(blocked + "/Config/Global.cfg"), wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
 
-    for (const std::string& config : {asFile, blocked}) {
+    wxLogNull quiet;  // the failed writes are logged as well
+    wxString title, message;
+    mainFrame* frame = StartAnsweringTheBox(blocked, title, message);
+    EXPECT_EQ(frame, nullptr);
+    EXPECT_FALSE(AnyMainFrame());
+    EXPECT_EQ(title, "Invalid Path Detected");
+    EXPECT_EQ(message, "Invalid path detected. Please update your path to include the correct "
+                       "config file directories.");
+}
+
+TEST(StartupWindow, ASettingsFolderThatCannotBeMadeIsNamedAndTheProgramStartsOnDefaults)
+{
+    vz::test::TempDir dir;
+    // Root may write anywhere; a folder under a file cannot be made by anyone.
+    const std::string asFile = dir.path() + "/config-file";
+    vz::test::WriteFile(asFile, "not a folder");
+    for (const std::string& config : {asFile, asFile + "/home/.vantrel"}) {
         SCOPED_TRACE(config);
-        wxLogNull quiet;  // the failed writes are logged as well
-        Options::Initialize();
         wxString title, message;
-        mainFrame* frame = nullptr;
-        wxTEST_DIALOG(frame = startup::StartInFolders("/usr/share/vantreldev", W(config),
-                                                      startup::WindowTitle()),
-                      ExpectMessageBox(&title, &message));
-        EXPECT_EQ(frame, nullptr);
-        EXPECT_FALSE(AnyMainFrame());
+        mainFrame* frame = StartAnsweringTheBox(config, title, message);
+        ASSERT_NE(frame, nullptr);
+        delete frame;
+        const wxString used = Options::GetOption("ConfigPath");
         EXPECT_EQ(title, "Invalid Path Detected");
-        EXPECT_EQ(message, "Invalid path detected. Please update your path to include the correct "
-                           "config file directories.");
+        EXPECT_EQ(message, W("Cannot create the settings folder \"" + config +
+                             "\": Not a directory.\nThe program starts with the default settings "
+                             "in \"") +
+                               used + "\"; they are not kept for the next start.");
+        EXPECT_TRUE(wxFileName::FileExists(used + "/Config/Global.cfg"));
+        EXPECT_EQ(Options::GetOption("File.Prefs"), used + "/Config/Prefs");
+        wxFileName::Rmdir(used, wxPATH_RMDIR_RECURSIVE);
+    }
+}
+
+TEST(StartupWindow, AnEmptyOrUnreadableGlobalFileIsRebuiltAndTheProgramStarts)
+{
+    struct Case {
+        const char* name;
+        std::string bytes;
+        const char* warning;  // the start of what the user is told
+        bool kept;            // the unreadable file is kept beside the new one
+    } cases[] = {
+        {"empty", "", "was empty", false},
+        {"blanks", " \n\t\r\n", "was empty", false},
+        {"not text", "File.Prefs = \xff\xfe\xfd\x80\n", "could not be read", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        vz::test::TempDir dir;
+        const std::string config = dir.path() + "/.vantrel";
+        Options::Initialize();
+        delete startup::StartInFolders("/usr/share/vantreldev", W(config),
+                                       startup::WindowTitle());
+        vz::test::WriteFile(config + "/Config/Global.cfg", c.bytes);
+        vz::test::WriteFile(config + "/Config/login.xml", "<logins/>");
+
+        vz::test::CapturedLog log;
+        Options::Initialize();
+        mainFrame* frame =
+            startup::StartInFolders("/usr/share/vantreldev", W(config), startup::WindowTitle());
+        ASSERT_NE(frame, nullptr);
+        delete frame;
+
+        EXPECT_EQ(Options::GetOption("File.Prefs"), W(config + "/Config/Prefs"));
+        EXPECT_EQ(Options::GetOption("SQL.Style.5"), "fore:#0000FF,bold");
+        EXPECT_EQ(vz::test::ReadFile(config + "/Config/login.xml"), "<logins/>");
+        EXPECT_NE(vz::test::ReadFile(config + "/Config/Global.cfg"), c.bytes);
+        EXPECT_EQ(wxFileName::FileExists(W(config + "/Config/Global.cfg.broken")), c.kept);
+        // One message, naming the file; nothing about a file "/SQL.cfg".
+        ASSERT_EQ(log.messages.size(), 1u) << log.All();
+        EXPECT_TRUE(log.messages[0].Contains(W("\"" + config + "/Config/Global.cfg\"")))
+            << log.messages[0];
+        EXPECT_TRUE(log.messages[0].Contains(c.warning)) << log.messages[0];
     }
 }

@@ -44,3 +44,21 @@ TEST(GoTo, TargetLine)
         EXPECT_EQ(target, c.target);
     }
 }
+
+TEST(LineNumberMargin, GrowsToTheLargestLineNumber)
+{
+    struct Case {
+        long configured;
+        int lines;
+        const char* sample;
+    } cases[] = {
+        {3, 1, "_99"},          {3, 99, "_99"},         {3, 100, "_999"},
+        {5, 9999, "_9999"},     {5, 10000, "_99999"},   {5, 270057, "_999999"},
+        {0, 0, "_9"},           {1, 5, "_9"},           {8, 12, "_9999999"},
+        {3, 2147483647, "_9999999999"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.configured << " " << c.lines);
+        EXPECT_EQ(LineNumberSample(c.configured, c.lines), c.sample);
+    }
+}

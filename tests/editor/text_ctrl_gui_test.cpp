@@ -152,6 +152,22 @@ TEST_F(EditorTest, MarginsFollowTheSettings)
     EXPECT_EQ(editor->GetEOLMode(), wxSTC_EOL_CRLF);
 }
 
+TEST_F(EditorTest, LineNumberMarginFitsTheLargestLineNumber)
+{
+    SetOption("View.LineMarginWidth", "5");
+    MakeEditor();
+    const int configured = editor->GetMarginWidth(0);
+
+    // 270,057 lines: the last number must show whole, not as "0057".
+    editor->SetText(wxString('\n', 270056));
+    ASSERT_EQ(editor->GetLineCount(), 270057);
+    EXPECT_GE(editor->GetMarginWidth(0), editor->TextWidth(wxSTC_STYLE_LINENUMBER, "_270057"));
+
+    // Back to a short text, the configured width is the width again.
+    editor->SetText("select 1 from dual\n");
+    EXPECT_EQ(editor->GetMarginWidth(0), configured);
+}
+
 TEST_F(EditorTest, EolModeAboveTwoIsCrLf)
 {
     SetOption("Prefs.EolMode", "7");
