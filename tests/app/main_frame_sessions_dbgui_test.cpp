@@ -10,6 +10,7 @@
 #include <wx/utils.h>
 
 #include <cstdlib>
+#include <memory>
 
 #include "app/command_table.h"
 #include "app/main_frame.h"
@@ -19,6 +20,8 @@
 #include "app/tab_ctrl.h"
 #include "db/connection.h"
 #include "db/login_dialog.h"
+#include "db/password_dialog.h"
+#include "db/query.h"
 #include "sandbox/test_access.h"
 #include "support/gui_helpers.h"
 #include "support/modal_answers.h"
@@ -162,6 +165,48 @@ TEST_F(SessionsTest, SessionCommandsLogDatabaseErrorsWithTheTimeOfDay)
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_TRUE(wxRegEx("^[0-9]{2}:[0-9]{2}:[0-9]{2} ").Matches(lines[0])) << lines[0];
     EXPECT_TRUE(answers.errors.empty());
+}
+
+TEST_F(SessionsTest, DateFormatGoesToEverySessionAndARefusedPasswordIsNeverSent)
+{
+    vz::test::ModalAnswers answers;
+    const wxString scott = wxString::FromUTF8(sandbox::test::ScottPassword());
+    for (int i = 0; i < 3; ++i) {
+        answers.other = LoginAs("scott", scott);
+        ASSERT_TRUE(frame->DoLogin());
+    }
+    const std::vector<kxConnection*> sessions = frame->Sessions();
+    // The second session has lost its server: one line, the others change.
+    sessions[1]->Disconnect();
+    frame->ChangeSesssionDateformat();
+    const wxString log = frame->CurrentConnection()->GetDisplayName();
+    auto* tab = dynamic_cast<SimpleListLog*>(msgManager->FindLog(log));
+    ASSERT_NE(tab, nullptr);
+    EXPECT_EQ(tab->GetLines().size(), 1u);
+    for (kxConnection* session : {sessions[0], sessions[2]}) {
+        kxQuery q(session, wxS("SELECT TO_CHAR(TO_DATE('03-02-01 10:20 AM')) FROM dual"));
+        ASSERT_FALSE(q.eof());
+        EXPECT_EQ(wxString(q.readValue()), "03-02-01 10:20 AM");
+    }
+
+    // A new password with a double quote: refused before anything is sent.
+    answers.other = [](wxDialog* dialog) {
+        auto* change = dynamic_cast<kxPasswordDlg*>(dialog);
+        if (!change)
+            return int(wxID_NONE);
+        change->OldPasswordCtrl()->SetValue("x");
+        change->NewPasswordCtrl()->SetValue("a\"b");
+        change->VerificationCtrl()->SetValue("a\"b");
+        return int(wxID_OK);
+    };
+    wxCommandEvent command(wxEVT_MENU, ID_CHANGE_PASSWORD);
+    frame->ProcessWindowEvent(command);
+    EXPECT_EQ(tab->GetLines().size(), 2u);
+    EXPECT_TRUE(tab->GetLines().Last().Contains("double quote"));
+    EXPECT_FALSE(tab->GetLines().Last().Contains("a\"b"));
+    // The session still logs in with the password it had.
+    std::unique_ptr<kxConnection> copy(new kxConnection(*frame->CurrentConnection()));
+    copy->Disconnect();
 }
 
 }  // namespace
