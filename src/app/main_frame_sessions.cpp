@@ -58,8 +58,12 @@ std::vector<kxConnection*> mainFrame::Sessions() const
     return sessions;
 }
 
-void mainFrame::OnNewSessionClick(wxCommandEvent&)
+void mainFrame::OnNewSessionClick(wxCommandEvent& event)
 {
+    // The login the frame posts to itself at start-up belongs to the
+    // program's main frame; a frame made on its own (a test's) opens none.
+    if (event.GetEventObject() == this && MainFrame() != this)
+        return;
     DoLogin();
 }
 

@@ -83,6 +83,26 @@ protected:
     mainFrame* frame = nullptr;
 };
 
+TEST_F(SessionsTest, OnlyTheProgramsMainFrameOpensTheStartUpLogin)
+{
+    vz::test::ModalAnswers answers;
+    int logins = 0;
+    answers.other = [&](wxDialog* d) {
+        logins += dynamic_cast<kxLogin*>(d) != nullptr;
+        return int(wxID_CANCEL);
+    };
+    auto* other = new mainFrame(nullptr, wxID_ANY, "other", wxDefaultPosition, wxSize(600, 400),
+                                wxDEFAULT_FRAME_STYLE);
+    vz::test::Pump(100);
+    EXPECT_EQ(logins, 0);
+    // The command itself, from the menu, does open it.
+    wxCommandEvent command(wxEVT_MENU, ID_NEW_SESSION);
+    other->ProcessWindowEvent(command);
+    EXPECT_EQ(logins, 1);
+    other->Destroy();
+    vz::test::Pump();
+}
+
 TEST_F(SessionsTest, LoginsAddSessionsAndTheComboFollowsTheNotebook)
 {
     vz::test::ModalAnswers answers;
