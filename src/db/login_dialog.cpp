@@ -412,7 +412,7 @@ wxWindow* kxLogin::FieldWindow(const wxString& which) const
 void kxLogin::OnOk(wxCommandEvent&)
 {
     if (TryConnect())
-        EndModal(wxID_OK);
+        EndDialog(wxID_OK);
 }
 
 bool kxLogin::TryConnect()
@@ -452,12 +452,12 @@ bool kxLogin::TryConnect()
 
 void kxLogin::OnCancel(wxCommandEvent&)
 {
-    EndModal(wxID_CANCEL);
+    EndDialog(wxID_CANCEL);
 }
 
 void kxLogin::OnClose(wxCloseEvent&)
 {
-    EndModal(wxID_CANCEL);
+    EndDialog(wxID_CANCEL);
 }
 
 void kxLogin::OnHelp(wxCommandEvent&)

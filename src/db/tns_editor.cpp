@@ -397,10 +397,10 @@ void TnsEditor::OnOk(wxCommandEvent&)
 {
     if (m_text->GetModify() && !AskSave())
         return;
-    EndModal(wxID_OK);
+    EndDialog(wxID_OK);
 }
 
 void TnsEditor::OnCancel(wxCommandEvent&)
 {
-    EndModal(wxID_CANCEL);
+    EndDialog(wxID_CANCEL);
 }
