@@ -44,7 +44,9 @@ public:
             return wxString(std::getenv("VZ_BINARY_DIR")) + "/bin";
         return wxString();
     }
+    wxString TextEditor() override { return textEditor; }
     wxString configPath;
+    wxString textEditor;
 };
 
 // Each test has its own configuration folder and a tnsnames.ora (found
@@ -319,6 +321,25 @@ TEST_F(LoginDialogTest, EditorTreesByServiceAndHostAndPingThroughTheStandIn)
     EXPECT_TRUE(answers.messages[0].EndsWith("had changed.Do you want to save the change?"));
     EXPECT_EQ(editor.GetTextView()->GetText(), original);
     EXPECT_FALSE(editor.GetTextView()->GetModify());
+}
+
+TEST_F(LoginDialogTest, SqlnetEditorGetsThePathAsOneArgumentWhateverItHolds)
+{
+    // A folder name that a shell would split and run.
+    const std::string odd = dir.path() + "/net admin; touch " + dir.path() + "/ran";
+    ::mkdir(odd.c_str(), 0700);
+    wxSetEnv("TNS_ADMIN", wxString::FromUTF8(odd));
+    const std::string script = dir.file("editor.sh");
+    vz::test::WriteFile(script, "#!/bin/sh\nprintf '%s|' \"$@\" > \"$0.args\"\n");
+    ::chmod(script.c_str(), 0700);
+    host.textEditor = wxString::FromUTF8(script);
+    kxLogin dlg(nullptr, wxID_ANY);
+    wxCommandEvent click(wxEVT_BUTTON, 6005);
+    dlg.OnSqlnetEditor(click);
+    for (int i = 0; i < 100 && !wxFileExists(wxString::FromUTF8(script + ".args")); ++i)
+        vz::test::Pump(20);
+    EXPECT_EQ(vz::test::ReadFile(script + ".args"), odd + "/sqlnet.ora|");
+    EXPECT_FALSE(wxFileExists(wxString::FromUTF8(dir.path() + "/ran")));
 }
 
 TEST_F(LoginDialogTest, PingOfAnUnknownNameReportsTheResolutionError)
