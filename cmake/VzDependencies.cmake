@@ -35,6 +35,9 @@ add_library(vz_tinyxml INTERFACE)
 target_include_directories(vz_tinyxml SYSTEM INTERFACE ${TINYXML_INCLUDE_DIR})
 target_link_libraries(vz_tinyxml INTERFACE ${TINYXML_LIBRARY})
 
+# The cipher of the saved-logins file.
+find_package(OpenSSL REQUIRED COMPONENTS Crypto)
+
 find_package(Boost 1.74 REQUIRED)
 add_library(vz_boost INTERFACE)
 target_include_directories(vz_boost SYSTEM INTERFACE ${Boost_INCLUDE_DIRS})

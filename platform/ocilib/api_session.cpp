@@ -7,6 +7,7 @@
 #include <cwctype>
 
 #include "ocilib/api_internal.h"
+#include "ocilib/name_resolution.h"
 #include "ocilib/text.h"
 
 using ocilib::DbError;
@@ -161,12 +162,33 @@ unsigned int OCI_GetSqlErrorPos(OCI_Statement* stmt) { return stmt ? stmt->error
 // ---------------------------------------------------------------------------
 // Sessions
 
+namespace {
+
+// The address the driver connects to for what the caller named; sets
+// ORA-12154 when a net service name is found nowhere.
+bool ResolveDatabase(const wchar_t* db, std::string& target)
+{
+    const ocilib::NameResolution r = ocilib::ResolveConnectName(Narrow(db));
+    if (r.kind == ocilib::NameResolution::Unresolved) {
+        SetError(DbError::Make(12154, "TNS:could not resolve the connect identifier specified"),
+                 nullptr);
+        return false;
+    }
+    target = r.target;
+    return true;
+}
+
+}  // namespace
+
 OCI_Connection* OCI_ConnectionCreate(const wchar_t* db, const wchar_t* user, const wchar_t* pwd,
                                      unsigned int mode)
 {
     ocilib::Driver* driver = TheDriver();
+    std::string target;
+    if (!ResolveDatabase(db, target))
+        return nullptr;
     DbError err;
-    auto session = driver->Connect(Narrow(db), Narrow(user), Narrow(pwd), mode, err);
+    auto session = driver->Connect(target, Narrow(user), Narrow(pwd), mode, err);
     if (!session) {
         SetError(err, nullptr);
         return nullptr;
@@ -185,8 +207,11 @@ OCI_Connection* OCI_ConnectionCreate(const wchar_t* db, const wchar_t* user, con
 bool OCI_SetUserPassword(const wchar_t* db, const wchar_t* user, const wchar_t* pwd,
                          const wchar_t* new_pwd)
 {
+    std::string target;
+    if (!ResolveDatabase(db, target))
+        return false;
     DbError err;
-    if (TheDriver()->ChangePassword(Narrow(db), Narrow(user), Narrow(pwd), Narrow(new_pwd), err))
+    if (TheDriver()->ChangePassword(target, Narrow(user), Narrow(pwd), Narrow(new_pwd), err))
         return true;
     SetError(err, nullptr);
     return false;

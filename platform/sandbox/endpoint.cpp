@@ -310,9 +310,26 @@ void SetScriptDir(const std::string& folder)
     g_script_dir = folder;
 }
 
+namespace {
+
+bool HasClause(const std::string& descriptor, const char* name, const char* value)
+{
+    const std::regex clause(std::string(R"(\(\s*)") + name + R"(\s*=\s*)" + value + R"(\s*\))",
+                            std::regex::icase);
+    return std::regex_search(descriptor, clause);
+}
+
+bool IsIpcDescriptor(const std::string& cs)
+{
+    return cs.find('(') != std::string::npos && HasClause(cs, "PROTOCOL", "IPC");
+}
+
+}  // namespace
+
 bool IsPrivateInstanceName(const std::string& connect_string)
 {
-    return Upper(Trim(connect_string)) == "SANDBOX";
+    const std::string cs = Trim(connect_string);
+    return Upper(cs) == "SANDBOX" || (IsIpcDescriptor(cs) && HasClause(cs, "KEY", "SANDBOX"));
 }
 
 namespace {
@@ -331,6 +348,11 @@ PGconn* OpenSession(const std::string& connect_string, const std::string& login,
         return conn;
     }
     std::string host, port, db;
+    if (IsIpcDescriptor(connect_string)) {
+        // A local address with a key nothing listens on.
+        err = OracleError::Make(12541, "TNS:no listener");
+        return nullptr;
+    }
     if (!ParseAddress(connect_string, host, port, db)) {
         err = OracleError::Make(12154, "TNS:could not resolve the connect identifier specified");
         return nullptr;
@@ -395,6 +417,46 @@ bool ChangePassword(const std::string& connect_string, const std::string& user,
     PQclear(r);
     PQfinish(conn);
     return ok;
+}
+
+bool Ping(const std::string& connect_string, OracleError& err)
+{
+    err = OracleError{};
+    std::string host, port, db;
+    if (IsPrivateInstanceName(connect_string)) {
+        auto conf = ReadConf(PrivateInstanceRoot() + "/sandbox/sandbox.conf");
+        host = conf["socket"];
+        port = conf["port"];
+        db = conf["database"];
+        if (host.empty() || !IsDir(host)) {
+            err = OracleError::Make(12541, "TNS:no listener");
+            return false;
+        }
+    } else if (IsIpcDescriptor(connect_string)) {
+        err = OracleError::Make(12541, "TNS:no listener");
+        return false;
+    } else if (!ParseAddress(connect_string, host, port, db)) {
+        err = OracleError::Make(12154, "TNS:could not resolve the connect identifier specified");
+        return false;
+    } else {
+        db = Lower(db);
+    }
+    const char* keys[] = {"host", "port", "dbname", "connect_timeout", nullptr};
+    const char* values[] = {host.c_str(), port.c_str(), db.c_str(), "10", nullptr};
+    switch (PQpingParams(keys, values, 0)) {
+    case PQPING_OK:
+        return true;
+    case PQPING_REJECT:
+        err = OracleError::Make(12528,
+                                "TNS:listener: all appropriate instances are blocking new connections");
+        return false;
+    case PQPING_NO_ATTEMPT:
+        err = OracleError::Make(12154, "TNS:could not resolve the connect identifier specified");
+        return false;
+    default:
+        err = OracleError::Make(12541, "TNS:no listener");
+        return false;
+    }
 }
 
 void ShutdownPrivateInstances()

@@ -1,6 +1,7 @@
 #pragma once
-// Reaching a server for an Oracle login. The net service name SANDBOX means
-// the private instance, started on first use; an easy-connect string
+// Reaching a server for an Oracle login. The net service name SANDBOX, and a
+// descriptor whose address is (ADDRESS=(PROTOCOL=IPC)(KEY=SANDBOX)), mean the
+// private instance, started on first use; an easy-connect string
 // "//host:port/name" or a descriptor with HOST, PORT and SERVICE_NAME or SID
 // means an existing server with the personality installed.
 #include <string>
@@ -33,6 +34,11 @@ PGconn* Connect(const std::string& connect_string, const std::string& user,
 bool ChangePassword(const std::string& connect_string, const std::string& user,
                     const std::string& old_password, const std::string& new_password,
                     OracleError& err);
+
+// Asks the server an address names whether it takes connections, without
+// logging in (and without starting the private instance). False with `err`
+// set (ORA-12541 when nothing answers).
+bool Ping(const std::string& connect_string, OracleError& err);
 
 // Stops the private instances this process started (the last user stops them).
 void ShutdownPrivateInstances();

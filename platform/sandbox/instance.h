@@ -23,7 +23,8 @@ bool DestroyPrivateInstance(const std::string& root, std::string& why);
 // The key=value lines of a sandbox.conf (empty when the file is missing).
 std::map<std::string, std::string> ReadConf(const std::string& file);
 
-// True for the net service name of the private instance (SANDBOX, any case).
+// True for the net service name of the private instance (SANDBOX, any case)
+// and for a descriptor with the address (ADDRESS=(PROTOCOL=IPC)(KEY=SANDBOX)).
 bool IsPrivateInstanceName(const std::string& connect_string);
 
 // MapServerError with every field libpq gives for a failed result (null when

@@ -1628,6 +1628,30 @@ int Translation::OriginalOffset(int server_offset) const
     return result;
 }
 
+// BEGIN EXECUTE IMMEDIATE 'statement'; END; with nothing else in the block:
+// the statement in the literal, quotes undoubled, and where it starts.
+bool SingleExecuteImmediate(const Toks& t, std::string& statement, int& pos)
+{
+    auto s = SigIndexes(t);
+    size_t n = s.size();
+    if (n > 0 && t[s[n - 1]].k == K::Semi)
+        --n;
+    if (n != 6 || !Is(t, s[0], "BEGIN") || !Is(t, s[1], "EXECUTE") || !Is(t, s[2], "IMMEDIATE") ||
+        t[s[3]].k != K::String || t[s[4]].k != K::Semi || !Is(t, s[5], "END"))
+        return false;
+    const std::string& lit = t[s[3]].text;
+    if (lit.size() < 2 || lit.front() != '\'' || lit.back() != '\'')
+        return false;
+    statement.clear();
+    for (size_t i = 1; i + 1 < lit.size(); ++i) {
+        statement += lit[i];
+        if (lit[i] == '\'' && lit[i + 1] == '\'')
+            ++i;
+    }
+    pos = t[s[3]].pos + 1;
+    return true;
+}
+
 Translation Translate(const std::string& sql, SessionState& session)
 {
     Translation tr;
@@ -1635,6 +1659,16 @@ Translation Translate(const std::string& sql, SessionState& session)
     auto s = SigIndexes(t);
     std::string first = s.empty() || t[s[0]].k != K::Ident ? "" : Upper(t[s[0]].text);
     tr.type = TypeOf(first);
+    std::string dynamic;
+    int dynamic_pos = 0;
+    if (first == "BEGIN" && SingleExecuteImmediate(t, dynamic, dynamic_pos)) {
+        // The block only runs one statement: run that statement itself.
+        Translation inner = Translate(dynamic, session);
+        for (auto& anchor : inner.anchors)
+            anchor.second += dynamic_pos;
+        inner.type = StatementType::Begin;
+        return inner;
+    }
     if (first == "BEGIN" && (OpenForBlock(t, sql, session, tr) || AnonymousBlock(t, tr)))
         return tr;
     if (first == "BEGIN" || first == "DECLARE") {

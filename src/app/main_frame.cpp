@@ -17,6 +17,7 @@
 #include "app/app_config.h"
 #include "app/art.h"
 #include "app/command_table.h"
+#include "app/db_host_install.h"
 #include "app/help_pages.h"
 #include "app/message_manager.h"
 #include "app/output_pane_layout.h"
@@ -49,6 +50,17 @@ wxBEGIN_EVENT_TABLE(mainFrame, wxFrame)
     EVT_UPDATE_UI_RANGE(6089, 6092, mainFrame::OnDbaMenuUpdateUI)
     EVT_UPDATE_UI_RANGE(6094, 6101, mainFrame::OnToolMenuUpdateUI)
     EVT_KX_STATEMENT(mainFrame::OnStatementEvent)
+    EVT_MENU(ID_NEW_SESSION, mainFrame::OnNewSessionClick)
+    EVT_COMBOBOX(ID_CONNECTION_COMBO, mainFrame::OnDbComboBox)
+    EVT_AUINOTEBOOK_PAGE_CHANGED(ID_MAIN_NOTEBOOK, mainFrame::OnDbChanged)
+    EVT_MENU(ID_DB_EXPLORER, mainFrame::OnHome)
+    EVT_MENU(ID_RECONNECT, mainFrame::ReConnect)
+    EVT_MENU(ID_COMMIT, mainFrame::OnSessionCommitClick)
+    EVT_MENU(ID_ROLLBACK, mainFrame::OnSessionRollbackClick)
+    EVT_MENU(ID_CHANGE_PASSWORD, mainFrame::ChangePassword)
+    EVT_MENU(ID_SERVER_OUTPUT, mainFrame::EnableServerOutput)
+    EVT_MENU(ID_APPLY_CHANGES, mainFrame::OnSessionRunSave)
+    EVT_MENU(ID_RUN, mainFrame::OnSessionRunSave)
     EVT_CLOSE(mainFrame::OnWindowClose)
     EVT_CHILD_FOCUS(mainFrame::OnChildFocus)
     EVT_RIGHT_DOWN(mainFrame::OnMouseRightDown)
@@ -159,6 +171,7 @@ mainFrame::mainFrame(wxWindow* parent, wxWindowID id, const wxString& title, con
                      const wxSize& size, long style)
     : wxFrame(parent, id, title, pos, size, style)
 {
+    InstallDbHost();
     // Start-up maximises the frame; without a window manager (a bare X
     // server) that request is ignored, so a frame given no size starts by
     // covering the usable display area.

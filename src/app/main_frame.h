@@ -4,8 +4,10 @@
 #include <wx/frame.h>
 #include <wx/weakref.h>
 
+#include <functional>
 #include <map>
 #include <memory>
+#include <vector>
 
 #include "app/enable_rules.h"
 #include "browser/object_info.h"
@@ -17,6 +19,7 @@ class kxConnection;
 class kxPanelBase;
 class kxStatementEvent;
 class wxAuiNotebook;
+class wxAuiNotebookEvent;
 class wxComboBox;
 class wxConfigBase;
 class wxHtmlHelpController;
@@ -88,6 +91,39 @@ public:
     // Errors that worker threads post to the frame go to their session's log.
     void OnStatementEvent(kxStatementEvent& event);
 
+    // Sessions (main_frame_sessions.cpp).
+    void OnNewSessionClick(wxCommandEvent& event);
+    // Shows the login dialog and adds the session it opens; false when the
+    // dialog was cancelled.
+    bool DoLogin();
+    // Adds an open session (the frame owns it from now on) and makes it the
+    // current one: combo entry, notebook page with a worksheet, settings.
+    void AddSession(kxConnection* session);
+    void OnDbComboBox(wxCommandEvent& event);
+    void OnDbChanged(wxAuiNotebookEvent& event);
+    void SwitchConnection(const wxString& name);
+    void MirrorAllConnection(wxComboBox* other);
+    void OnHome(wxCommandEvent& event);
+    void ReConnect(wxCommandEvent& event);
+    void AskReconnect();
+    void OnSessionCommitClick(wxCommandEvent& event);
+    void OnSessionRollbackClick(wxCommandEvent& event);
+    void ChangePassword(wxCommandEvent& event);
+    void EnableServerOutput(wxCommandEvent& event);
+    void DoEnableServerOutput(bool on);
+    void OnSessionRunSave(wxCommandEvent& event);
+    void ChangeSessionFetchSize(int rows);
+    void EnableAllDbaViews(bool);
+    void DoEnableDbaViews(kxConnection& session);
+    void ChangeSesssionDateformat();
+    // Logs "<time> <message>" as an error of the current session.
+    void LogSessionError(const wxString& message);
+    // Runs a database action; its error becomes such a line. True when it
+    // ran without one.
+    bool RunLogged(const std::function<void()>& action);
+    // The open sessions in combo order.
+    std::vector<kxConnection*> Sessions() const;
+
     // File, Edit and Search commands on the current editor.
     void OnNewFileClick(wxCommandEvent& event);
     void Open(wxCommandEvent& event);
@@ -158,6 +194,8 @@ private:
     void OpenFindDialog(wxFindReplaceData& data, bool replace);
     // Stores the folder of a chosen file as the file dialogs' start folder.
     void RememberWorkingDirectory(const wxString& path);
+    // Sets the Server Output tool from the current session's flag.
+    void SyncServerOutputTool();
 
     wxAuiManager m_mgr;
     std::unique_ptr<wxHtmlHelpController> m_help;

@@ -1,5 +1,6 @@
 #include "app/preferences.h"
 
+#include <algorithm>
 #include <fstream>
 #include <functional>
 #include <iterator>
@@ -15,6 +16,7 @@
 #include <wx/sizer.h>
 #include <wx/utils.h>
 
+#include "app/main_frame.h"
 #include "app/options.h"
 #include "app/xml_nesting.h"
 
@@ -579,10 +581,18 @@ std::vector<kxOptions::CONFIGKEY> kxOptions::ChangedKeys()
 
 void kxOptions::ApplyChanges(const std::vector<CONFIGKEY>& changed)
 {
-    // Open sessions must follow the DBA-views flag, the date and time formats
-    // and the fetch size. The main frame offers no calls for that yet, so the
-    // changes take effect for sessions opened from now on.
-    (void)changed;
+    auto* frame = dynamic_cast<mainFrame*>(GetParent());
+    if (!frame)
+        return;
+    auto has = [&](CONFIGKEY key) {
+        return std::find(changed.begin(), changed.end(), key) != changed.end();
+    };
+    if (has(USE_DBA_VIEWS))
+        frame->EnableAllDbaViews(GetValueBool(USE_DBA_VIEWS));
+    if (has(DATE_DISPLAY_FORMAT) || has(TIME_DISPLAY_FORMAT))
+        frame->ChangeSesssionDateformat();
+    if (has(FETCH_SIZE))
+        frame->ChangeSessionFetchSize(GetValueInt(FETCH_SIZE));
 }
 
 void kxOptions::OnOk(wxCommandEvent&)

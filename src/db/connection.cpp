@@ -5,11 +5,8 @@
 
 #include <memory>
 
-#include "app/main_frame.h"
-#include "app/application.h"
-#include "app/message_manager.h"
-#include "app/preferences.h"
 #include "db/date_text.h"
+#include "db/db_host.h"
 #include "db/password_dialog.h"
 #include "db/query.h"
 
@@ -56,15 +53,17 @@ wxString TimeFormat()
                           wxS("HH12:MI PM"));
 }
 
+// The time part of timestamp text, with five fractional digits.
 wxString TimeIntervalFormat()
 {
-    return kxOptions::GetTimeIntervalFormat();
+    return wxS("HH24:MI:SS.FF5");
 }
 
 int ServerOutputBufferSize()
 {
-    if (OptManager && wxIsMainThread()) {
-        const int size = OptManager->GetValueInt(kxOptions::DBMS_OUTPUT_BUFFER);
+    // The preferences live in a window: only the window thread reads them.
+    if (wxIsMainThread()) {
+        const int size = DbHost().ServerOutputBufferSize();
         if (size > 0)
             return size;
     }
@@ -455,8 +454,7 @@ void kxConnection::PollServerOutput()
     if (guard.Take() != wxSEMA_NO_ERROR)
         return;
     while (const wchar_t* line = OCI_ServerGetOutput(m_connection)) {
-        if (msgManager)
-            msgManager->AppendMsg(Message::ServerOutput, FromOci(line), m_displayName);
+        DbHost().AppendMessage(2, FromOci(line), m_displayName);
     }
 }
 
@@ -493,7 +491,7 @@ void kxConnection::CreateConnection()
         expired.m_code = 28001;
         wxString newPassword;
         {
-            kxPasswordDlg dlg(static_cast<wxWindow*>(MainFrame()), wxID_ANY,
+            kxPasswordDlg dlg(DbHost().DialogParent(), wxID_ANY,
                               _("You password has expired"), m_password);
             if (dlg.ShowModal() != wxID_OK)
                 throw expired;

@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 #include <wx/frame.h>
 
+#include "app/db_host_install.h"
 #include "app/message_manager.h"
 #include "connection_sandbox.h"
 #include "db/connection.h"
+#include "db/db_host.h"
 #include "support/gui_helpers.h"
 
 namespace {
@@ -13,6 +15,8 @@ TEST(ConnectionServerOutputDbGuiTest, PolledLinesReachTheSessionsLog)
     wxFrame* frame = new wxFrame(nullptr, wxID_ANY, "output");
     MessageManager* saved = msgManager;
     msgManager = new MessageManager(frame);
+    // The data layer reaches the Output pane through the program's host.
+    InstallDbHost();
 
     auto c = dbtest::ConnectScott();
     c->SetServerOutput(true);
@@ -34,6 +38,7 @@ TEST(ConnectionServerOutputDbGuiTest, PolledLinesReachTheSessionsLog)
     EXPECT_FALSE(c->GetServerOutput());
     c->Disconnect();
     msgManager = saved;
+    SetDbHost(nullptr);
     frame->Destroy();
     vz::test::Pump(20);
 }

@@ -14,6 +14,7 @@
 #include <wx/prntbase.h>
 #include <wx/textctrl.h>
 
+#include "app/command_table.h"
 #include "app/main_frame.h"
 #include "app/options.h"
 #include "editor/goto_dialog.h"
@@ -47,6 +48,8 @@ protected:
         vz::test::LoadDefaultSettings();
         frame = new mainFrame(nullptr, wxID_ANY, "Editor", wxDefaultPosition, wxSize(700, 420),
                               wxDEFAULT_FRAME_STYLE);
+        // No login dialog: the frame's start-up login is swallowed.
+        frame->Bind(wxEVT_MENU, [](wxCommandEvent&) {}, ID_NEW_SESSION);
     }
     void TearDown() override
     {

@@ -281,6 +281,9 @@ TEST(SandboxTranslator, SessionSettingsFollowAlterSession)
     s.Rows("ALTER SESSION SET NLS_DATE_FORMAT = 'YYYY/MM/DD'");
     EXPECT_EQ(s.Rows("SELECT TO_CHAR(hiredate) FROM emp WHERE empno = 7369"), "1980/12/17");
     EXPECT_EQ(s.Rows("SELECT TO_CHAR(TO_DATE('2001/02/03')) FROM dual"), "2001/02/03");
+    // A block that runs one statement dynamically runs that statement.
+    s.Rows("BEGIN\nEXECUTE IMMEDIATE 'ALTER SESSION SET NLS_DATE_FORMAT=''DD.MM.YYYY''';\nEND;");
+    EXPECT_EQ(s.Rows("SELECT TO_CHAR(hiredate) FROM emp WHERE empno = 7369"), "17.12.1980");
 
     sbtest::Session system("SYSTEM", sandbox::test::SystemPassword());
     EXPECT_EQ(system.Run("SELECT COUNT(*) FROM emp").error.code, 942);

@@ -1,0 +1,62 @@
+#include "app/db_host_install.h"
+
+#include <wx/html/helpctrl.h>
+
+#include "app/main_frame.h"
+#include "app/message_manager.h"
+#include "app/options.h"
+#include "app/preferences.h"
+#include "db/db_host.h"
+
+namespace {
+
+class AppDbHost : public kxDbHost {
+public:
+    wxWindow* DialogParent() override { return MainFrame(); }
+
+    void AppendMessage(int kind, const wxString& text, const wxString& logName) override
+    {
+        if (msgManager)
+            msgManager->AppendMsg(static_cast<Message::MessageType>(kind), text, logName);
+    }
+
+    wxString Option(const wxString& key) override { return Options::GetOption(key); }
+
+    int ServerOutputBufferSize() override
+    {
+        return OptManager ? OptManager->GetValueInt(kxOptions::DBMS_OUTPUT_BUFFER) : 0;
+    }
+
+    int FetchSize() override
+    {
+        const int size = OptManager ? OptManager->GetValueInt(kxOptions::FETCH_SIZE) : 0;
+        return size > 0 ? size : kxDbHost::FetchSize();
+    }
+
+    wxString TextEditor() override
+    {
+        return OptManager ? OptManager->GetValueString(kxOptions::TEXT_EDITOR) : wxString();
+    }
+
+    wxString TnsPingPath() override
+    {
+        return OptManager ? OptManager->GetValueString(kxOptions::TNSPING_PATH) : wxString();
+    }
+
+    void ShowHelp(const wxString& topic, const wxString& page) override
+    {
+        mainFrame* frame = MainFrame();
+        if (!frame || !frame->GetHelp())
+            return;
+        frame->GetHelp()->Display(topic);
+        frame->GetHelp()->Display(page);
+    }
+};
+
+}  // namespace
+
+void InstallDbHost()
+{
+    static AppDbHost host;
+    SetDbHost(&host);
+}

@@ -1,0 +1,327 @@
+// The main frame's sessions: login, the connection combo box and the main
+// notebook kept in step, the Session menu commands and the settings pushed
+// into every open session.
+#include <wx/combobox.h>
+#include <wx/datetime.h>
+#include <wx/msgdlg.h>
+#include <wx/toolbar.h>
+
+#include "app/art.h"
+#include "app/command_table.h"
+#include "app/main_frame.h"
+#include "app/message_manager.h"
+#include "app/panel_base.h"
+#include "app/preferences.h"
+#include "app/tab_ctrl.h"
+#include "db/connection.h"
+#include "db/login_dialog.h"
+#include "db/password_dialog.h"
+#include "db/query.h"
+#include "metadict/loader.h"
+
+namespace {
+
+const char* const kCentrePane = "notebook_content";
+
+wxString TimeOfDay()
+{
+    return wxDateTime::Now().Format(wxS("%H:%M:%S"));
+}
+
+}  // namespace
+
+void mainFrame::LogSessionError(const wxString& message)
+{
+    if (!msgManager)
+        return;
+    kxConnection* session = CurrentConnection();
+    msgManager->AppendMsg(Message::Error, wxString::Format(wxS("%s %s"), TimeOfDay(), message),
+                          session ? session->GetDisplayName() : GeneralLogName());
+}
+
+bool mainFrame::RunLogged(const std::function<void()>& action)
+{
+    try {
+        action();
+        return true;
+    } catch (const kxConnection::exception& e) {
+        LogSessionError(e);
+        return false;
+    }
+}
+
+std::vector<kxConnection*> mainFrame::Sessions() const
+{
+    std::vector<kxConnection*> sessions;
+    for (unsigned int i = 0; m_combo && i < m_combo->GetCount(); ++i)
+        sessions.push_back(static_cast<kxConnection*>(m_combo->GetClientData(i)));
+    return sessions;
+}
+
+void mainFrame::OnNewSessionClick(wxCommandEvent& event)
+{
+    // The login the frame posts to itself at start-up belongs to the
+    // program's main frame; a frame made on its own (a test's) opens none.
+    if (event.GetEventObject() == this && MainFrame() != this)
+        return;
+    DoLogin();
+}
+
+bool mainFrame::DoLogin()
+{
+    if (!OptManager)
+        OptManager = new kxOptions(this, wxID_ANY);
+    kxConnection* session = nullptr;
+    {
+        kxLogin login(this, wxID_ANY, _("Login"), wxDefaultPosition, wxDefaultSize,
+                      wxDEFAULT_DIALOG_STYLE, wxS("dialog"));
+        if (login.ShowModal() != wxID_OK)
+            return false;
+        session = login.getConnection();
+    }
+    if (!session)
+        return false;
+    AddSession(session);
+    return true;
+}
+
+void mainFrame::AddSession(kxConnection* session)
+{
+    const wxString name = session->GetDisplayName();
+    m_combo->Append(name, session);
+    m_combo->SetSelection(m_combo->GetCount() - 1);
+
+    OraMetaDict::Loader loader(*session, session->m_dictionary);
+    loader.Init();
+
+    const bool serverOutput = OptManager && OptManager->GetValueBool(kxOptions::DBMS_OUTPUT_DEFAULT);
+
+    auto* tab = new TabCtrl(session, m_notebook, ID_SESSION_NOTEBOOK, m_notebookStyle);
+    tab->AddNewEditor(wxString(), wxString());
+    m_notebook->AddPage(tab, name, true, FrameBitmap(wxS("home"), 16));
+
+    m_mgr.GetPane(kCentrePane).Show();
+    wxString layout;
+    m_config->SetPath(wxS("/General"));
+    if (m_config->Read(kCentrePane, &layout, wxString()) && !layout.empty()) {
+        m_mgr.LoadPaneInfo(layout, m_mgr.GetPane(kCentrePane));
+        m_mgr.GetPane(kCentrePane).Show();
+    }
+
+    RunLogged([&] { session->SetServerOutput(serverOutput); });
+    DoEnableServerOutput(serverOutput);
+    DoEnableDbaViews(*session);
+    m_mgr.Update();
+}
+
+void mainFrame::OnDbComboBox(wxCommandEvent&)
+{
+    const wxString name = m_combo->GetValue();
+    for (size_t i = 0; i < m_notebook->GetPageCount(); ++i) {
+        if (m_notebook->GetPageText(i) == name) {
+            m_notebook->SetSelection(i);
+            SyncServerOutputTool();
+        }
+    }
+}
+
+void mainFrame::OnDbChanged(wxAuiNotebookEvent& event)
+{
+    const int page = event.GetSelection();
+    if (page != wxNOT_FOUND && static_cast<size_t>(page) < m_notebook->GetPageCount()) {
+        wxString name = m_notebook->GetPageText(page);
+        name.Trim(true);
+        for (unsigned int i = 0; i < m_combo->GetCount(); ++i) {
+            if (m_combo->GetString(i).CmpNoCase(name) == 0) {
+                m_combo->SetSelection(i);
+                SyncServerOutputTool();
+                break;
+            }
+        }
+    }
+    event.Skip();
+}
+
+void mainFrame::SwitchConnection(const wxString& name)
+{
+    for (size_t i = 0; i < m_notebook->GetPageCount(); ++i) {
+        if (m_notebook->GetPageText(i) == name) {
+            m_notebook->SetSelection(i);
+            return;
+        }
+    }
+}
+
+void mainFrame::MirrorAllConnection(wxComboBox* other)
+{
+    for (unsigned int i = 0; i < m_combo->GetCount(); ++i)
+        other->Append(m_combo->GetString(i), m_combo->GetClientData(i));
+    if (other->GetCount() > 0)
+        other->SetSelection(0);
+}
+
+void mainFrame::SyncServerOutputTool()
+{
+    kxConnection* session = CurrentConnection();
+    wxToolBar* tools = GetToolbar(wxS("sessionToolBar"));
+    if (session && tools)
+        tools->ToggleTool(ID_SERVER_OUTPUT, session->GetServerOutput());
+}
+
+void mainFrame::OnHome(wxCommandEvent&)
+{
+    const int sel = m_combo->GetSelection();
+    if (sel == wxNOT_FOUND)
+        return;
+    wxAuiPaneInfo& pane = m_mgr.GetPane(m_combo->GetString(sel));
+    if (pane.IsOk()) {
+        pane.Show(!pane.IsShown());
+        m_mgr.Update();
+    }
+}
+
+void mainFrame::ReConnect(wxCommandEvent&)
+{
+    kxConnection* session = CurrentConnection();
+    if (session && !session->IsConnected())
+        AskReconnect();
+}
+
+void mainFrame::AskReconnect()
+{
+    kxConnection* session = CurrentConnection();
+    if (!session)
+        return;
+    const int answer = wxMessageBox(
+        wxString::Format(_("Not connected to %s, Reconnect ?"), session->GetDisplayName()),
+        _("Confirmation"), wxYES_NO | wxICON_QUESTION, this);
+    if (answer != wxYES)
+        return;
+    RunLogged([&] { session->Reconnect(); });
+}
+
+void mainFrame::OnSessionCommitClick(wxCommandEvent&)
+{
+    if (kxConnection* session = CurrentConnection())
+        RunLogged([&] { session->commit(); });
+}
+
+void mainFrame::OnSessionRollbackClick(wxCommandEvent&)
+{
+    if (kxConnection* session = CurrentConnection())
+        RunLogged([&] { session->rollback(); });
+}
+
+void mainFrame::ChangePassword(wxCommandEvent&)
+{
+    kxConnection* session = CurrentConnection();
+    if (!session)
+        return;
+    kxPasswordDlg dialog(this, wxID_ANY,
+                         _("Change Logon password for ") + session->GetDisplayName(), wxString());
+    if (dialog.ShowModal() != wxID_OK)
+        return;
+    // The server checks the old password typed; both are quoted, and a
+    // password with a double quote is refused before anything is sent.
+    RunLogged([&] { session->ChangePassword(dialog.GetOldPassword(), dialog.GetNewPassword()); });
+}
+
+void mainFrame::EnableServerOutput(wxCommandEvent& event)
+{
+    wxToolBar* tools = GetToolbar(wxS("sessionToolBar"));
+    wxMenuBar* bar = GetMenuBar();
+    bool on;
+    if (tools && event.GetEventObject() == tools) {
+        on = tools->GetToolState(ID_SERVER_OUTPUT);
+        if (bar)
+            bar->Check(ID_SERVER_OUTPUT, on);
+    } else {
+        on = bar ? bar->IsChecked(ID_SERVER_OUTPUT) : event.IsChecked();
+        if (tools)
+            tools->ToggleTool(ID_SERVER_OUTPUT, on);
+    }
+    DoEnableServerOutput(on);
+}
+
+void mainFrame::DoEnableServerOutput(bool on)
+{
+    wxToolBar* tools = GetToolbar(wxS("sessionToolBar"));
+    if (tools)
+        tools->SetToolShortHelp(ID_SERVER_OUTPUT,
+                                on ? _("Server Output(ON)") : _("Server Output(OFF)"));
+    kxConnection* session = CurrentConnection();
+    if (!session)
+        return;
+    if (RunLogged([&] { session->SetServerOutput(on); }) && tools)
+        tools->ToggleTool(ID_SERVER_OUTPUT, on);
+}
+
+void mainFrame::OnSessionRunSave(wxCommandEvent& event)
+{
+    wxWindow* panel = GetActiveCustomPanel();
+    if (!panel)
+        return;
+    const ClassTest isA = ClassTestOf(panel);
+    if (event.GetId() == ID_APPLY_CHANGES) {
+        if (isA("kxObjectPanel")) {
+            wxCommandEvent compile(wxEVT_MENU, ID_APPLY_CHANGES);
+            compile.SetEventObject(this);
+            panel->ProcessWindowEventLocally(compile);
+        }
+        return;
+    }
+    // The tool tabs answer Run themselves: the worksheet starts its run, the
+    // debug manager and the invalid-objects tab take their own commands.
+    int command = wxID_NONE;
+    if (isA("kxDebugPanel"))
+        command = 6000;
+    else if (isA("kxInvalidObjects"))
+        command = 6001;
+    else if (isA("kxPLSQLrun") || isA("kxPLSQLeditor") || isA("kxSqlWindow"))
+        command = ID_RUN;
+    if (command == wxID_NONE)
+        return;
+    wxCommandEvent run(wxEVT_MENU, command);
+    run.SetEventObject(this);
+    // Locally: a panel that does not answer must not send it back here.
+    panel->ProcessWindowEventLocally(run);
+}
+
+void mainFrame::ChangeSessionFetchSize(int rows)
+{
+    for (kxConnection* session : Sessions())
+        session->SetFetchSize(rows);
+}
+
+void mainFrame::DoEnableDbaViews(kxConnection& session)
+{
+    bool dba = false;
+    if (OptManager && OptManager->GetValueBool(kxOptions::USE_DBA_VIEWS)) {
+        try {
+            kxQuery probe(&session, wxS("SELECT 'x' from dba_source where 1=2"));
+            dba = true;
+        } catch (const kxConnection::exception&) {
+            dba = false;
+        }
+    }
+    session.SetUseDbaViews(dba);
+}
+
+void mainFrame::EnableAllDbaViews(bool)
+{
+    for (kxConnection* session : Sessions())
+        DoEnableDbaViews(*session);
+}
+
+void mainFrame::ChangeSesssionDateformat()
+{
+    if (!OptManager)
+        return;
+    const wxString format = OptManager->GetDateFormat() + wxS(" ") + OptManager->GetTimeFormat();
+    const wxString sql = wxString::Format(
+        _("BEGIN\nEXECUTE IMMEDIATE 'ALTER SESSION SET NLS_DATE_FORMAT=''%s''';\nEND;"), format);
+    for (kxConnection* session : Sessions()) {
+        std::vector<kxWValue> none;
+        RunLogged([&] { session->execute(sql, none); });
+    }
+}

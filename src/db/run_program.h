@@ -1,0 +1,15 @@
+#pragma once
+// Starting other programs from an argument list: never through a shell, so
+// no text handed over can become a second command.
+#include <wx/arrstr.h>
+
+#include <vector>
+
+// Starts the program without waiting; false when it could not be started.
+bool StartProgram(const std::vector<wxString>& argv);
+// Runs the program to its end and collects its output and error lines;
+// returns its exit code, -1 when it could not be started.
+long RunProgram(const std::vector<wxString>& argv, wxArrayString& output, wxArrayString& errors);
+
+// True for a net service name made only of letters, digits, ".", "_" and "-".
+bool IsSafeNetServiceName(const wxString& name);

@@ -1,0 +1,232 @@
+// Sessions in the main frame against the sandbox: logins through the login
+// dialog, the combo box and the notebook kept in step, settings pushed into
+// every session and errors logged with the time of day.
+#include <gtest/gtest.h>
+
+#include <wx/aui/auibook.h>
+#include <wx/combobox.h>
+#include <wx/regex.h>
+#include <wx/textctrl.h>
+#include <wx/utils.h>
+
+#include <cstdlib>
+#include <memory>
+
+#include "app/command_table.h"
+#include "app/main_frame.h"
+#include "app/message_manager.h"
+#include "app/options.h"
+#include "app/preferences.h"
+#include "app/tab_ctrl.h"
+#include "db/connection.h"
+#include "db/login_dialog.h"
+#include "db/password_dialog.h"
+#include "db/query.h"
+#include "sandbox/test_access.h"
+#include "support/gui_helpers.h"
+#include "support/modal_answers.h"
+#include "support/temp_dir.h"
+#include "widgets/auto_combo_box.h"
+
+namespace {
+
+class SessionsTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        Options::Initialize();
+        Options::AddOption("ConfigPath", wxString::FromUTF8(dir.path()));
+        Options::AddOption("BinPath", wxString(std::getenv("VZ_BINARY_DIR")) + "/bin");
+        const std::string connect = sandbox::test::ConnectString();  // //host:port/service
+        ASSERT_FALSE(connect.empty());
+        const std::string rest = connect.substr(2);
+        const std::string host = rest.substr(0, rest.find(':'));
+        const std::string port = rest.substr(rest.find(':') + 1, rest.find('/') - rest.find(':') - 1);
+        const std::string service = rest.substr(rest.find('/') + 1);
+        vz::test::WriteFile(dir.file("tnsnames.ora"),
+                            "VZTEST = (DESCRIPTION = (ADDRESS = (PROTOCOL = TCP)(HOST = " + host +
+                                ")(PORT = " + port + "))(CONNECT_DATA = (SERVICE_NAME = " + service +
+                                ")))\n");
+        wxSetEnv("TNS_ADMIN", wxString::FromUTF8(dir.path()));
+        frame = new mainFrame(nullptr, wxID_ANY, "Vantrel Zuzoridad - v2.17", wxDefaultPosition,
+                              wxSize(1000, 700), wxDEFAULT_FRAME_STYLE);
+        // The start-up login is answered by the tests themselves.
+        frame->Bind(wxEVT_MENU, [](wxCommandEvent&) {}, ID_NEW_SESSION);
+        frame->Show();
+        vz::test::Pump(100);
+    }
+
+    void TearDown() override
+    {
+        for (kxConnection* session : frame->Sessions())
+            session->Disconnect();
+        frame->Destroy();
+        vz::test::Pump();
+        wxUnsetEnv("TNS_ADMIN");
+    }
+
+    // Answers the login dialog as a user typing the login and pressing OK.
+    static std::function<int(wxDialog*)> LoginAs(const wxString& user, const wxString& password)
+    {
+        return [=](wxDialog* dialog) {
+            auto* login = dynamic_cast<kxLogin*>(dialog);
+            if (!login)
+                return int(wxID_NONE);
+            login->GetUserCtrl()->SetValue(user);
+            login->GetPasswordCtrl()->SetValue(password);
+            login->GetAliasCtrl()->SetValue("VZTEST");
+            return login->TryConnect() ? int(wxID_OK) : int(wxID_CANCEL);
+        };
+    }
+
+    vz::test::TempDir dir;
+    mainFrame* frame = nullptr;
+};
+
+TEST_F(SessionsTest, OnlyTheProgramsMainFrameOpensTheStartUpLogin)
+{
+    vz::test::ModalAnswers answers;
+    int logins = 0;
+    answers.other = [&](wxDialog* d) {
+        logins += dynamic_cast<kxLogin*>(d) != nullptr;
+        return int(wxID_CANCEL);
+    };
+    auto* other = new mainFrame(nullptr, wxID_ANY, "other", wxDefaultPosition, wxSize(600, 400),
+                                wxDEFAULT_FRAME_STYLE);
+    vz::test::Pump(100);
+    EXPECT_EQ(logins, 0);
+    // The command itself, from the menu, does open it.
+    wxCommandEvent command(wxEVT_MENU, ID_NEW_SESSION);
+    other->ProcessWindowEvent(command);
+    EXPECT_EQ(logins, 1);
+    other->Destroy();
+    vz::test::Pump();
+}
+
+TEST_F(SessionsTest, LoginsAddSessionsAndTheComboFollowsTheNotebook)
+{
+    vz::test::ModalAnswers answers;
+    answers.other = [](wxDialog* d) { return dynamic_cast<kxLogin*>(d) ? int(wxID_CANCEL) : int(wxID_NONE); };
+    EXPECT_FALSE(frame->DoLogin());
+    // The preferences come into being at the first login, cancelled or not.
+    EXPECT_NE(OptManager, nullptr);
+    EXPECT_EQ(frame->GetConnectionCombo()->GetCount(), 0u);
+
+    answers.other = LoginAs("scott", wxString::FromUTF8(sandbox::test::ScottPassword()));
+    ASSERT_TRUE(frame->DoLogin());
+    answers.other = LoginAs("system", wxString::FromUTF8(sandbox::test::SystemPassword()));
+    ASSERT_TRUE(frame->DoLogin());
+    EXPECT_TRUE(answers.errors.empty());
+
+    wxComboBox* combo = frame->GetConnectionCombo();
+    wxAuiNotebook* book = frame->GetMainNotebook();
+    ASSERT_EQ(combo->GetCount(), 2u);
+    ASSERT_EQ(book->GetPageCount(), 2u);
+    for (unsigned i = 0; i < 2; ++i) {
+        auto* session = static_cast<kxConnection*>(combo->GetClientData(i));
+        EXPECT_EQ(combo->GetString(i), session->GetDisplayName());
+        EXPECT_EQ(book->GetPageText(i), session->GetDisplayName());
+        EXPECT_EQ(dynamic_cast<TabCtrl*>(book->GetPage(i))->GetConnection(), session);
+    }
+    EXPECT_TRUE(combo->GetString(0).StartsWith("SCOTT@VZTEST("));
+    EXPECT_TRUE(combo->GetString(1).StartsWith("SYSTEM@VZTEST("));
+    EXPECT_EQ(frame->CurrentConnection()->GetUser(), "SYSTEM");
+    EXPECT_EQ(book->GetSelection(), 1);
+    EXPECT_TRUE(frame->GetAuiManager().GetPane("notebook_content").IsShown());
+
+    // Picking the first combo entry shows its page; picking a page selects
+    // its entry.
+    combo->SetSelection(0);
+    wxCommandEvent pick(wxEVT_COMBOBOX, ID_CONNECTION_COMBO);
+    pick.SetEventObject(combo);
+    combo->GetEventHandler()->ProcessEvent(pick);
+    EXPECT_EQ(book->GetSelection(), 0);
+    book->SetSelection(1);
+    vz::test::Pump();
+    EXPECT_EQ(combo->GetSelection(), 1);
+    frame->SwitchConnection(combo->GetString(0));
+    vz::test::Pump();
+    EXPECT_EQ(combo->GetSelection(), 0);
+
+    // Settings reach every session.
+    frame->ChangeSessionFetchSize(123);
+    for (kxConnection* session : frame->Sessions())
+        EXPECT_EQ(session->GetFetchSize(), 123);
+    wxComboBox mirror(frame, wxID_ANY);
+    frame->MirrorAllConnection(&mirror);
+    EXPECT_EQ(mirror.GetCount(), 2u);
+    EXPECT_EQ(mirror.GetSelection(), 0);
+}
+
+TEST_F(SessionsTest, SessionCommandsLogDatabaseErrorsWithTheTimeOfDay)
+{
+    vz::test::ModalAnswers answers;
+    answers.other = LoginAs("scott", wxString::FromUTF8(sandbox::test::ScottPassword()));
+    ASSERT_TRUE(frame->DoLogin());
+    kxConnection* session = frame->CurrentConnection();
+    const wxString log = session->GetDisplayName();
+
+    wxCommandEvent commit(wxEVT_MENU, ID_COMMIT);
+    frame->ProcessWindowEvent(commit);
+    EXPECT_EQ(msgManager->FindLog(log), nullptr);
+
+    // DBA views: SCOTT may not read them, so the flag stays off.
+    frame->DoEnableDbaViews(*session);
+    EXPECT_FALSE(session->UseDbaViews());
+
+    // A statement that fails is logged as "<hh:mm:ss> <message>".
+    frame->ChangeSesssionDateformat();
+    session->Disconnect();
+    wxCommandEvent rollback(wxEVT_MENU, ID_ROLLBACK);
+    frame->ProcessWindowEvent(rollback);
+    auto* tab = dynamic_cast<SimpleListLog*>(msgManager->FindLog(log));
+    ASSERT_NE(tab, nullptr);
+    const wxArrayString lines = tab->GetLines();
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_TRUE(wxRegEx("^[0-9]{2}:[0-9]{2}:[0-9]{2} ").Matches(lines[0])) << lines[0];
+    EXPECT_TRUE(answers.errors.empty());
+}
+
+TEST_F(SessionsTest, DateFormatGoesToEverySessionAndARefusedPasswordIsNeverSent)
+{
+    vz::test::ModalAnswers answers;
+    const wxString scott = wxString::FromUTF8(sandbox::test::ScottPassword());
+    for (int i = 0; i < 3; ++i) {
+        answers.other = LoginAs("scott", scott);
+        ASSERT_TRUE(frame->DoLogin());
+    }
+    const std::vector<kxConnection*> sessions = frame->Sessions();
+    // The second session has lost its server: one line, the others change.
+    sessions[1]->Disconnect();
+    frame->ChangeSesssionDateformat();
+    const wxString log = frame->CurrentConnection()->GetDisplayName();
+    auto* tab = dynamic_cast<SimpleListLog*>(msgManager->FindLog(log));
+    ASSERT_NE(tab, nullptr);
+    EXPECT_EQ(tab->GetLines().size(), 1u);
+    for (kxConnection* session : {sessions[0], sessions[2]}) {
+        kxQuery q(session, wxS("SELECT TO_CHAR(TO_DATE('03-02-01 10:20 AM')) FROM dual"));
+        ASSERT_FALSE(q.eof());
+        EXPECT_EQ(wxString(q.readValue()), "03-02-01 10:20 AM");
+    }
+
+    // A new password with a double quote: refused before anything is sent.
+    answers.other = [](wxDialog* dialog) {
+        auto* change = dynamic_cast<kxPasswordDlg*>(dialog);
+        if (!change)
+            return int(wxID_NONE);
+        change->OldPasswordCtrl()->SetValue("x");
+        change->NewPasswordCtrl()->SetValue("a\"b");
+        change->VerificationCtrl()->SetValue("a\"b");
+        return int(wxID_OK);
+    };
+    wxCommandEvent command(wxEVT_MENU, ID_CHANGE_PASSWORD);
+    frame->ProcessWindowEvent(command);
+    EXPECT_EQ(tab->GetLines().size(), 2u);
+    EXPECT_TRUE(tab->GetLines().Last().Contains("double quote"));
+    EXPECT_FALSE(tab->GetLines().Last().Contains("a\"b"));
+    // The session still logs in with the password it had.
+    std::unique_ptr<kxConnection> copy(new kxConnection(*frame->CurrentConnection()));
+    copy->Disconnect();
+}
+
+}  // namespace
