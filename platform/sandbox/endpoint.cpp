@@ -134,20 +134,16 @@ std::string ScriptDirLocked()
         return e;
     if (const char* e = std::getenv("VZ_SOURCE_DIR"); e && ok(std::string(e) + "/platform/sandbox"))
         return std::string(e) + "/platform/sandbox";
-    // The program runs from its build folder, which sits in the source tree.
+    // The scripts are staged beside the program, in a build folder as after
+    // installation: <folder>/bin/<program> and <folder>/share/vantrel/sandbox.
     char buf[4096];
     ssize_t n = ::readlink("/proc/self/exe", buf, sizeof buf - 1);
     if (n > 0) {
-        std::string dir(buf, static_cast<size_t>(n));
-        for (int up = 0; up < 6 && dir.size() > 1; ++up) {
-            dir = dir.substr(0, dir.rfind('/'));
-            if (dir.empty())
-                break;
-            if (ok(dir + "/platform/sandbox"))
-                return dir + "/platform/sandbox";
-            if (ok(dir + "/share/vantrel/sandbox"))
-                return dir + "/share/vantrel/sandbox";
-        }
+        std::string exe(buf, static_cast<size_t>(n));
+        std::string bin = exe.substr(0, exe.rfind('/'));
+        std::string staged = bin.substr(0, bin.rfind('/')) + "/share/vantrel/sandbox";
+        if (ok(staged))
+            return staged;
     }
     return "";
 }

@@ -12,8 +12,9 @@ typedef struct pg_result PGresult;
 namespace sandbox {
 
 // Where private-instance.sh and the SQL scripts are. Found on its own from
-// VZ_SANDBOX_DIR, VZ_SOURCE_DIR or the source tree above the running program;
-// a program installed elsewhere sets it.
+// VZ_SANDBOX_DIR, VZ_SOURCE_DIR or share/vantrel/sandbox beside the running
+// program's bin folder (the layout of a build folder and of an installation);
+// the program sets it from its installation folder.
 void SetScriptDir(const std::string& folder);
 
 // Stops the private instance under `root` and deletes its data (for tests and

@@ -18,6 +18,7 @@
 #include "db/connection.h"
 #include "db/date_text.h"
 #include "sandbox/endpoint.h"
+#include "sandbox/instance.h"
 
 namespace {
 
@@ -71,8 +72,17 @@ bool FindBinaryPath(const wxString& program, const wxString& cwd)
                      _("Executable Not Found"), wxOK | wxICON_ERROR);
         return false;
     }
-    Options::AddOption("BinPath", folder);
+    Options::AddOption("BinPath", InstallationFolder(folder));
     return true;
+}
+
+wxString InstallationFolder(const wxString& exeFolder)
+{
+    wxFileName data(exeFolder + "/../share/vantrel", "");
+    data.Normalize(wxPATH_NORM_DOTS | wxPATH_NORM_ABSOLUTE);
+    if (data.DirExists())
+        return data.GetPath();
+    return exeFolder;
 }
 
 wxString DefaultSharePath()
@@ -159,6 +169,10 @@ bool testapp::OnInit()
     Options::Initialize();
     if (!startup::FindBinaryPath(wxString(argv[0]), wxGetCwd()))
         return false;
+    // The sandbox's scripts are part of the installation, wherever it is.
+    const wxString sandboxScripts = Options::GetOption("BinPath") + "/sandbox";
+    if (wxFileName::DirExists(sandboxScripts))
+        sandbox::SetScriptDir(sandboxScripts.ToStdString());
     m_frame = startup::StartInFolders(startup::DefaultSharePath(), startup::DefaultConfigPath(),
                                       title);
     if (!m_frame)

@@ -38,8 +38,14 @@ wxString WindowTitle();
 // (colon-separated, as PATH). Empty when nothing matches.
 wxString GetPath(const wxString& program, const wxString& cwd, const wxString& searchPath);
 
-// Stores the executable's folder as BinPath, or shows "Executable Not Found"
-// and fails.
+// The installation folder of a program whose executable sits in `exeFolder`:
+// the files it reads at run time (help archive, oerr.txt, sandbox scripts)
+// live in "../share/vantrel" beside a bin folder, in a build folder as after
+// installation; without that folder they sit beside the executable.
+wxString InstallationFolder(const wxString& exeFolder);
+
+// Stores the installation folder of the executable as BinPath, or shows
+// "Executable Not Found" and fails.
 bool FindBinaryPath(const wxString& program, const wxString& cwd);
 
 // The shared-files folder and the per-user configuration folder.

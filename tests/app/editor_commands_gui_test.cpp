@@ -82,7 +82,7 @@ protected:
         Options::AddOption("Prefs.WorkingDirectory", wxString::FromUTF8(dir.path()));
         const char* binary = std::getenv("VZ_BINARY_DIR");
         ASSERT_NE(binary, nullptr);
-        Options::AddOption("BinPath", wxString(binary) + "/bin");
+        Options::AddOption("BinPath", wxString(binary) + "/share/vantrel");
 
         frame = new mainFrame(nullptr, wxID_ANY, "Editor commands", wxDefaultPosition,
                               wxSize(900, 600), wxDEFAULT_FRAME_STYLE);

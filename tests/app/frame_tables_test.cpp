@@ -261,7 +261,7 @@ TEST(HelpArchive, HoldsAPageForEveryTopicTheTabsAskFor)
 {
     const char* binary = std::getenv("VZ_BINARY_DIR");
     ASSERT_NE(binary, nullptr);
-    wxFFileInputStream file(wxString(binary) + "/bin/VantrelHelp.zip");
+    wxFFileInputStream file(wxString(binary) + "/share/vantrel/VantrelHelp.zip");
     ASSERT_TRUE(file.IsOk());
     wxZipInputStream zip(file);
     std::set<wxString> names;

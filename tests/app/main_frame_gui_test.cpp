@@ -44,7 +44,8 @@
 namespace {
 
 // Every frame of these tests reads and writes its settings in a folder of
-// its own and finds oerr.txt and the help archive in the build's bin folder.
+// its own and finds oerr.txt and the help archive in the build's installation
+// folder (share/vantrel).
 class FrameTest : public testing::Test {
 protected:
     void SetUp() override
@@ -53,7 +54,7 @@ protected:
         Options::AddOption("ConfigPath", wxString::FromUTF8(dir.path()));
         const char* binary = std::getenv("VZ_BINARY_DIR");
         ASSERT_NE(binary, nullptr);
-        Options::AddOption("BinPath", wxString(binary) + "/bin");
+        Options::AddOption("BinPath", wxString(binary) + "/share/vantrel");
     }
 
     mainFrame* NewFrame()

@@ -32,6 +32,18 @@ TEST(Startup, FindsTheExecutableFolderLikeAShellWould)
     EXPECT_EQ(startup::GetPath("", W(d), W(d + "/other")), "");
 }
 
+TEST(Startup, InstallationFolderIsShareBesideBinElseTheExecutableFolder)
+{
+    vz::test::TempDir dir;
+    const std::string d = dir.path();
+    wxFileName::Mkdir(W(d + "/prefix/bin"), wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
+    wxFileName::Mkdir(W(d + "/prefix/share/vantrel"), wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
+    wxFileName::Mkdir(W(d + "/flat"), wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
+
+    EXPECT_EQ(startup::InstallationFolder(W(d + "/prefix/bin")), W(d + "/prefix/share/vantrel"));
+    EXPECT_EQ(startup::InstallationFolder(W(d + "/flat")), W(d + "/flat"));
+}
+
 TEST(Startup, LoadsGlobalFromConfigOrDirectlyFromTheFolder)
 {
     vz::test::TempDir dir;
