@@ -4,6 +4,7 @@
 #include <wx/button.h>
 #include <wx/filedlg.h>
 #include <wx/filename.h>
+#include <wx/stdpaths.h>
 #include <wx/file.h>
 #include <wx/log.h>
 #include <wx/msgdlg.h>
@@ -336,8 +337,9 @@ std::vector<wxString> TnsEditor::PingCommand() const
 {
     wxString program = DbHost().TnsPingPath();
     if (program.empty()) {
-        // The stand-in beside the program, else one found on PATH.
-        const wxString beside = DbHost().Option(wxS("BinPath")) + wxS("/tnsping");
+        // The stand-in beside the program's executable, else one found on PATH.
+        const wxString beside =
+            wxFileName(wxStandardPaths::Get().GetExecutablePath()).GetPath() + wxS("/tnsping");
         program = wxFileName::IsFileExecutable(beside) ? beside : wxString(wxS("tnsping"));
     }
     std::vector<wxString> argv{program};
