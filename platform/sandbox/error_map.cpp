@@ -1,5 +1,6 @@
 #include <cctype>
 #include <cstdlib>
+#include <vector>
 
 #include "sandbox/text_case.h"
 #include "sandbox/translator.h"
@@ -21,6 +22,127 @@ std::string Quoted(const std::string& msg)
 std::string Qualified(const ServerDiagnostics& d, const std::string& name)
 {
     return d.schema.empty() ? name : d.schema + "." + name;
+}
+
+
+// ---- the column a too long string was meant for
+
+struct SqlTok {
+    char kind;  // 'q' quoted name, 's' string literal, 'w' word, or the punctuation itself
+    std::string text;
+};
+
+std::vector<SqlTok> ScanSql(const std::string& s)
+{
+    std::vector<SqlTok> out;
+    for (size_t i = 0; i < s.size();) {
+        char c = s[i];
+        if (std::isspace(static_cast<unsigned char>(c))) {
+            ++i;
+        } else if (c == '\'' || c == '"') {
+            std::string v;
+            for (++i; i < s.size(); ++i) {
+                if (s[i] == c) {
+                    if (i + 1 < s.size() && s[i + 1] == c) {
+                        v += c;
+                        ++i;
+                        continue;
+                    }
+                    ++i;
+                    break;
+                }
+                v += s[i];
+            }
+            out.push_back({c == '\'' ? 's' : 'q', v});
+        } else if (std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '$') {
+            size_t b = i;
+            while (i < s.size() && (std::isalnum(static_cast<unsigned char>(s[i])) || s[i] == '_' || s[i] == '$'))
+                ++i;
+            out.push_back({'w', s.substr(b, i - b)});
+        } else {
+            out.push_back({c, std::string(1, c)});
+            ++i;
+        }
+    }
+    return out;
+}
+
+size_t Utf8Length(const std::string& s)
+{
+    size_t n = 0;
+    for (unsigned char c : s)
+        n += (c & 0xC0) != 0x80;
+    return n;
+}
+
+bool Word(const SqlTok& t, const char* w) { return t.kind == 'w' && Upper(t.text) == w; }
+
+std::string Name(const SqlTok& t) { return t.kind == 'q' ? t.text : Upper(t.text); }
+
+// For INSERT INTO t (columns) VALUES (...) and UPDATE t SET c = '...', the
+// "OWNER"."TABLE"."COLUMN" (owner when written) of the first string literal
+// longer than `max` characters, and its length; "" when the statement does
+// not tell (binds, subqueries, no column list).
+std::string OversizedColumn(const std::string& sql, size_t max, size_t& actual)
+{
+    auto t = ScanSql(sql);
+    size_t i = 0;
+    bool insert = i + 1 < t.size() && Word(t[0], "INSERT") && Word(t[1], "INTO");
+    bool update = !t.empty() && Word(t[0], "UPDATE");
+    if (!insert && !update)
+        return "";
+    i = insert ? 2 : 1;
+    if (i >= t.size() || (t[i].kind != 'q' && t[i].kind != 'w'))
+        return "";
+    std::string table = "\"" + Name(t[i]) + "\"";
+    if (i + 2 < t.size() && t[i + 1].kind == '.') {
+        table += ".\"" + Name(t[i + 2]) + "\"";
+        i += 2;
+    }
+    ++i;
+    auto found = [&](const std::string& column, const SqlTok& value) {
+        if (value.kind != 's' || Utf8Length(value.text) <= max)
+            return false;
+        actual = Utf8Length(value.text);
+        return !column.empty();
+    };
+    if (insert) {
+        if (i >= t.size() || t[i].kind != '(')
+            return "";
+        std::vector<std::string> columns;
+        for (++i; i < t.size() && t[i].kind != ')'; ++i)
+            if (t[i].kind == 'q' || t[i].kind == 'w')
+                columns.push_back(Name(t[i]));
+        if (++i >= t.size() || !Word(t[i], "VALUES") || ++i >= t.size() || t[i].kind != '(')
+            return "";
+        size_t k = 0;
+        int depth = 0;
+        bool simple = true;  // the value is one literal
+        for (++i; i < t.size() && k < columns.size(); ++i) {
+            char c = t[i].kind;
+            if (c == '(')
+                ++depth;
+            else if (c == ')' && depth-- == 0)
+                break;
+            if (depth == 0 && (c == ',' || c == ')')) {
+                ++k;
+                simple = true;
+                continue;
+            }
+            bool next_ends = i + 1 < t.size() && (t[i + 1].kind == ',' || t[i + 1].kind == ')');
+            if (depth == 0 && simple && next_ends && found(columns[k], t[i]))
+                return table + ".\"" + columns[k] + "\"";
+            simple = false;
+        }
+        return "";
+    }
+    for (; i + 2 < t.size(); ++i) {
+        if ((t[i].kind == 'q' || t[i].kind == 'w') && t[i + 1].kind == '=' &&
+            (i + 3 >= t.size() || t[i + 3].kind == ',' || Word(t[i + 3], "WHERE") || Word(t[i + 3], "RETURNING")) &&
+            found(Name(t[i]), t[i + 2]))
+            return table + ".\"" + Name(t[i]) + "\"";
+    }
+    return "";
 }
 
 }  // namespace
@@ -83,6 +205,9 @@ OracleError MapServerError(const ServerDiagnostics& d, const Translation* t)
         return make(932, "inconsistent datatypes");
     if (s == "23505")
         return make(1, "unique constraint (" + Qualified(d, d.constraint) + ") violated");
+    if (s == "23502" && t && t->type == StatementType::Update)
+        return make(1407, "cannot update (\"" + d.schema + "\".\"" + d.table + "\".\"" + d.column +
+                              "\") to NULL");
     if (s == "23502")
         return make(1400, "cannot insert NULL into (\"" + d.schema + "\".\"" + d.table + "\".\"" +
                               d.column + "\")");
@@ -95,17 +220,65 @@ OracleError MapServerError(const ServerDiagnostics& d, const Translation* t)
     }
     if (s == "23514")
         return make(2290, "check constraint (" + Qualified(d, d.constraint) + ") violated");
-    if (s == "22001")
-        return make(12899, "value too large for column" +
-                               (d.column.empty() ? std::string() : " \"" + d.column + "\""));
+    if (s == "22001") {
+        // The server names neither the column nor the value's length.
+        size_t open = m.rfind('('), max = open == std::string::npos ? 0 : std::strtoul(m.c_str() + open + 1, nullptr, 10);
+        size_t actual = 0;
+        std::string column = t && max > 0 ? OversizedColumn(t->text, max, actual) : "";
+        std::string sizes;
+        if (max > 0)
+            sizes = " (" + (actual ? "actual: " + std::to_string(actual) + ", " : std::string()) +
+                    "maximum: " + std::to_string(max) + ")";
+        return make(12899, "value too large for column" + (column.empty() ? std::string() : " " + column) + sizes);
+    }
     if (s == "22003")
-        return make(1438, "value larger than specified precision allowed for this column");
+        return m.find("out of range") != std::string::npos || m.find("overflows") != std::string::npos
+                   ? make(1426, "numeric overflow")
+                   : make(1438, "value larger than specified precision allowed for this column");
+    if (s == "2201E" || s == "2201F")
+        return make(1428, "argument is out of range");
+    if (s == "55000" && m.find("currval of sequence") != std::string::npos)
+        return make(8002, "sequence " + Quoted(m) + ".CURRVAL is not yet defined in this session");
+    if (s == "2200H") {
+        bool max_side = m.find("maximum") != std::string::npos;
+        return make(8004, "sequence " + Quoted(m) + ".NEXTVAL " + (max_side ? "exceeds MAXVALUE" : "goes below MINVALUE") +
+                              " and cannot be instantiated");
+    }
+    if (s == "22023" && m.find("must be less than MAXVALUE") != std::string::npos)
+        return make(4004, "MINVALUE must be less than MAXVALUE");
+    if (s == "42803") {
+        if (m.find("GROUP BY") != std::string::npos)
+            return make(979, "not a GROUP BY expression");
+        if (m.find("nested") != std::string::npos)
+            return make(935, "group function is nested too deeply");
+        return make(934, "group function is not allowed here");
+    }
+    if (s == "42702")
+        return make(918, "column ambiguously defined");
+    if (s == "42701")
+        return m.find("already exists") != std::string::npos
+                   ? make(1430, "column being added already exists in table")
+                   : make(957, "duplicate column name");
+    if (s == "42704" && m.rfind("type ", 0) == 0)
+        return make(902, "invalid datatype");
+    if (s == "2BP01" && d.detail.find("constraint") != std::string::npos)
+        return make(2449, "unique/primary keys in table referenced by foreign keys");
     if (s == "22012")
         return make(1476, "divisor is equal to zero");
     if (s == "22P02")
         return make(1722, "invalid number");
-    if (s == "22007" || s == "22008")
+    if (s == "22007" || s == "22008") {
+        if (m.find("for \"MON") != std::string::npos || m.find("for \"MM\"") != std::string::npos)
+            return make(1843, "not a valid month");
+        bool not_digit = d.detail.find("must be an integer") != std::string::npos;
+        size_t q = m.find(": \"");
+        if (m.find("invalid input syntax") != std::string::npos && q != std::string::npos && q + 3 < m.size() &&
+            !std::isdigit(static_cast<unsigned char>(m[q + 3])))
+            not_digit = true;
+        if (not_digit)
+            return make(1858, "a non-numeric character was found where a numeric was expected");
         return make(1861, "literal does not match format string");
+    }
     if (s == "21000")
         return make(1427, "single-row subquery returns more than one row");
     if (s == "28P01" || s == "28000")
