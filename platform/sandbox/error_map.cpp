@@ -24,7 +24,6 @@ std::string Qualified(const ServerDiagnostics& d, const std::string& name)
     return d.schema.empty() ? name : d.schema + "." + name;
 }
 
-
 // ---- the column a too long string was meant for
 
 struct SqlTok {
@@ -120,11 +119,17 @@ std::string OversizedColumn(const std::string& sql, size_t max, size_t& actual)
         bool simple = true;  // the value is one literal
         for (++i; i < t.size() && k < columns.size(); ++i) {
             char c = t[i].kind;
-            if (c == '(')
+            if (c == '(') {
                 ++depth;
-            else if (c == ')' && depth-- == 0)
-                break;
-            if (depth == 0 && (c == ',' || c == ')')) {
+                simple = false;
+                continue;
+            }
+            if (c == ')') {
+                if (depth-- == 0)
+                    break;
+                continue;
+            }
+            if (depth == 0 && c == ',') {
                 ++k;
                 simple = true;
                 continue;
@@ -222,7 +227,8 @@ OracleError MapServerError(const ServerDiagnostics& d, const Translation* t)
         return make(2290, "check constraint (" + Qualified(d, d.constraint) + ") violated");
     if (s == "22001") {
         // The server names neither the column nor the value's length.
-        size_t open = m.rfind('('), max = open == std::string::npos ? 0 : std::strtoul(m.c_str() + open + 1, nullptr, 10);
+        size_t open = m.rfind('(');
+        size_t max = open == std::string::npos ? 0 : std::strtoul(m.c_str() + open + 1, nullptr, 10);
         size_t actual = 0;
         std::string column = t && max > 0 ? OversizedColumn(t->text, max, actual) : "";
         std::string sizes;
@@ -241,8 +247,8 @@ OracleError MapServerError(const ServerDiagnostics& d, const Translation* t)
         return make(8002, "sequence " + Quoted(m) + ".CURRVAL is not yet defined in this session");
     if (s == "2200H") {
         bool max_side = m.find("maximum") != std::string::npos;
-        return make(8004, "sequence " + Quoted(m) + ".NEXTVAL " + (max_side ? "exceeds MAXVALUE" : "goes below MINVALUE") +
-                              " and cannot be instantiated");
+        return make(8004, "sequence " + Quoted(m) + ".NEXTVAL " +
+                              (max_side ? "exceeds MAXVALUE" : "goes below MINVALUE") + " and cannot be instantiated");
     }
     if (s == "22023" && m.find("must be less than MAXVALUE") != std::string::npos)
         return make(4004, "MINVALUE must be less than MAXVALUE");

@@ -122,41 +122,27 @@ BEGIN
   END LOOP;
 END $$;
 
--- Comparing a string with a number compares numbers (WHERE TO_CHAR(deptno) = 10).
+-- Comparing a string with a number compares numbers (WHERE TO_CHAR(deptno)
+-- = 10); with a date, it reads the string in the session's date format
+-- (WHERE hiredate = TO_CHAR(...)). A literal string compared with a date is
+-- read by the server's date input, which knows the usual formats.
 DO $$
 DECLARE
   op text;
   fn text;
+  kind text[];
 BEGIN
-  FOREACH op IN ARRAY ARRAY['=', '<>', '<', '<=', '>', '>='] LOOP
-    fn := CASE op WHEN '=' THEN 'eq' WHEN '<>' THEN 'ne' WHEN '<' THEN 'lt' WHEN '<=' THEN 'le'
-                  WHEN '>' THEN 'gt' ELSE 'ge' END;
-    EXECUTE format('CREATE OR REPLACE FUNCTION "SYS".ora_%s(a text, b numeric) RETURNS boolean '
-                   'LANGUAGE sql IMMUTABLE PARALLEL SAFE RETURN "SYS".ora_to_number(a) %s b', fn, op);
-    EXECUTE format('CREATE OR REPLACE FUNCTION "SYS".ora_%s(a numeric, b text) RETURNS boolean '
-                   'LANGUAGE sql IMMUTABLE PARALLEL SAFE RETURN a %s "SYS".ora_to_number(b)', fn, op);
-    PERFORM "SYS".ensure_operator(op, 'text', 'numeric', format('"SYS".ora_%s(text, numeric)', fn));
-    PERFORM "SYS".ensure_operator(op, 'numeric', 'text', format('"SYS".ora_%s(numeric, text)', fn));
-  END LOOP;
-END $$;
-
--- Comparing a string with a date reads the string in the session's date
--- format (WHERE hiredate = TO_CHAR(...)); a literal string is read by the
--- server's date input, which knows the usual formats.
-DO $$
-DECLARE
-  op text;
-  fn text;
-BEGIN
-  FOREACH op IN ARRAY ARRAY['=', '<>', '<', '<=', '>', '>='] LOOP
-    fn := CASE op WHEN '=' THEN 'eq' WHEN '<>' THEN 'ne' WHEN '<' THEN 'lt' WHEN '<=' THEN 'le'
-                  WHEN '>' THEN 'gt' ELSE 'ge' END;
-    EXECUTE format('CREATE OR REPLACE FUNCTION "SYS".ora_%s(a timestamp, b text) RETURNS boolean '
-                   'LANGUAGE sql STABLE PARALLEL SAFE RETURN a %s "SYS".to_date(b)', fn, op);
-    EXECUTE format('CREATE OR REPLACE FUNCTION "SYS".ora_%s(a text, b timestamp) RETURNS boolean '
-                   'LANGUAGE sql STABLE PARALLEL SAFE RETURN "SYS".to_date(a) %s b', fn, op);
-    PERFORM "SYS".ensure_operator(op, 'timestamp', 'text', format('"SYS".ora_%s(timestamp, text)', fn));
-    PERFORM "SYS".ensure_operator(op, 'text', 'timestamp', format('"SYS".ora_%s(text, timestamp)', fn));
+  FOREACH kind SLICE 1 IN ARRAY ARRAY[['numeric', 'ora_to_number', 'IMMUTABLE'], ['timestamp', 'to_date', 'STABLE']] LOOP
+    FOREACH op IN ARRAY ARRAY['=', '<>', '<', '<=', '>', '>='] LOOP
+      fn := CASE op WHEN '=' THEN 'eq' WHEN '<>' THEN 'ne' WHEN '<' THEN 'lt' WHEN '<=' THEN 'le'
+                    WHEN '>' THEN 'gt' ELSE 'ge' END;
+      EXECUTE format('CREATE OR REPLACE FUNCTION "SYS".ora_%s(a text, b %s) RETURNS boolean '
+                     'LANGUAGE sql %s PARALLEL SAFE RETURN "SYS".%s(a) %s b', fn, kind[1], kind[3], kind[2], op);
+      EXECUTE format('CREATE OR REPLACE FUNCTION "SYS".ora_%s(a %s, b text) RETURNS boolean '
+                     'LANGUAGE sql %s PARALLEL SAFE RETURN a %s "SYS".%s(b)', fn, kind[1], kind[3], op, kind[2]);
+      PERFORM "SYS".ensure_operator(op, 'text', kind[1]::regtype, format('"SYS".ora_%s(text, %s)', fn, kind[1]));
+      PERFORM "SYS".ensure_operator(op, kind[1]::regtype, 'text', format('"SYS".ora_%s(%s, text)', fn, kind[1]));
+    END LOOP;
   END LOOP;
 END $$;
 
@@ -818,5 +804,48 @@ SELECT "SYS".ensure_operator('||', 'text', 'numeric', '"SYS".ora_concat(text, nu
        "SYS".ensure_operator('||', 'numeric', 'text', '"SYS".ora_concat(numeric, text)'),
        "SYS".ensure_operator('||', 'text', 'timestamp', '"SYS".ora_concat(text, timestamp)'),
        "SYS".ensure_operator('||', 'timestamp', 'text', '"SYS".ora_concat(timestamp, text)');
+
+-- String functions and LIKE given a number or a date read it as TO_CHAR
+-- writes it (LENGTH(sal), SUBSTR(hiredate, 4, 3), WHERE hiredate LIKE '%81').
+DO $$
+DECLARE
+  t text;
+  conv text;
+BEGIN
+  FOREACH t IN ARRAY ARRAY['numeric', 'timestamp'] LOOP
+    conv := CASE t WHEN 'numeric' THEN '"SYS".ora_num_text(v)' ELSE '"SYS".to_char(v)' END;
+    EXECUTE format('CREATE OR REPLACE FUNCTION "SYS".length(v %s) RETURNS numeric LANGUAGE sql STABLE '
+                   'PARALLEL SAFE RETURN length(%s)', t, conv);
+    EXECUTE format('CREATE OR REPLACE FUNCTION "SYS".substr(v %s, start numeric) RETURNS text LANGUAGE sql '
+                   'STABLE PARALLEL SAFE RETURN "SYS".substr(%s, start)', t, conv);
+    EXECUTE format('CREATE OR REPLACE FUNCTION "SYS".substr(v %s, start numeric, len numeric) RETURNS text '
+                   'LANGUAGE sql STABLE PARALLEL SAFE RETURN "SYS".substr(%s, start, len)', t, conv);
+    EXECUTE format('CREATE OR REPLACE FUNCTION "SYS".lpad(v %s, len integer, fill text DEFAULT %L) '
+                   'RETURNS text LANGUAGE sql STABLE PARALLEL SAFE RETURN nullif(lpad(%s, len, fill), %L)',
+                   t, ' ', conv, '');
+    EXECUTE format('CREATE OR REPLACE FUNCTION "SYS".rpad(v %s, len integer, fill text DEFAULT %L) '
+                   'RETURNS text LANGUAGE sql STABLE PARALLEL SAFE RETURN nullif(rpad(%s, len, fill), %L)',
+                   t, ' ', conv, '');
+    EXECUTE format('CREATE OR REPLACE FUNCTION "SYS".instr(v %s, s text) RETURNS integer LANGUAGE sql '
+                   'STABLE PARALLEL SAFE RETURN strpos(%s, s)', t, conv);
+    EXECUTE format('CREATE OR REPLACE FUNCTION "SYS".ora_like(v %s, pattern text) RETURNS boolean LANGUAGE sql '
+                   'STABLE PARALLEL SAFE RETURN %s LIKE pattern', t, conv);
+    EXECUTE format('CREATE OR REPLACE FUNCTION "SYS".ora_not_like(v %s, pattern text) RETURNS boolean '
+                   'LANGUAGE sql STABLE PARALLEL SAFE RETURN %s NOT LIKE pattern', t, conv);
+    PERFORM "SYS".ensure_operator('~~', t::regtype, 'text', format('"SYS".ora_like(%s, text)', t)),
+            "SYS".ensure_operator('!~~', t::regtype, 'text', format('"SYS".ora_not_like(%s, text)', t));
+  END LOOP;
+END $$;
+
+-- AVG keeps a NUMBER's precision (38 digits, not 20).
+CREATE OR REPLACE FUNCTION "SYS".ora_avg_step(s numeric[], v numeric) RETURNS numeric[]
+LANGUAGE sql IMMUTABLE STRICT PARALLEL SAFE RETURN ARRAY[s[1] + v, s[2] + 1];
+CREATE OR REPLACE FUNCTION "SYS".ora_avg_final(s numeric[]) RETURNS numeric
+LANGUAGE sql IMMUTABLE PARALLEL SAFE RETURN CASE WHEN s[2] > 0 THEN "SYS".ora_div(s[1], s[2]) END;
+CREATE OR REPLACE FUNCTION "SYS".ora_avg_combine(a numeric[], b numeric[]) RETURNS numeric[]
+LANGUAGE sql IMMUTABLE PARALLEL SAFE RETURN ARRAY[a[1] + b[1], a[2] + b[2]];
+CREATE OR REPLACE AGGREGATE "SYS".avg(numeric) (
+  SFUNC = "SYS".ora_avg_step, STYPE = numeric[], FINALFUNC = "SYS".ora_avg_final,
+  COMBINEFUNC = "SYS".ora_avg_combine, INITCOND = '{0,0}', PARALLEL = SAFE);
 
 RESET ROLE;

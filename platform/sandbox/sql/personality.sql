@@ -185,16 +185,6 @@ CREATE OR REPLACE FUNCTION "SYS".to_date(str text) RETURNS oracle.date
 LANGUAGE sql STABLE AS $$ SELECT "SYS".to_date(str, current_setting('orafce.nls_date_format')) $$;
 CREATE OR REPLACE FUNCTION "SYS".to_timestamp(str text, fmt text) RETURNS timestamp
 LANGUAGE sql STABLE AS $$ SELECT pg_catalog.to_timestamp(str, "SYS".pg_format(fmt))::timestamp $$;
-CREATE OR REPLACE FUNCTION "SYS".to_char(t timestamp, fmt text) RETURNS text
-LANGUAGE sql STABLE AS $$ SELECT nullif(pg_catalog.to_char(t, "SYS".pg_format(replace(fmt, 'RR', 'YY'))), '') $$;
-CREATE OR REPLACE FUNCTION "SYS".to_char(t timestamp) RETURNS text
-LANGUAGE sql STABLE AS $$ SELECT "SYS".to_char(t, current_setting('orafce.nls_date_format')) $$;
-CREATE OR REPLACE FUNCTION "SYS".to_char(t timestamptz, fmt text) RETURNS text
-LANGUAGE sql STABLE AS $$ SELECT "SYS".to_char(t::timestamp, fmt) $$;
-CREATE OR REPLACE FUNCTION "SYS".to_char(n numeric, fmt text) RETURNS text
-LANGUAGE sql STABLE AS $$ SELECT nullif(btrim(pg_catalog.to_char(n, fmt)), '') $$;
-CREATE OR REPLACE FUNCTION "SYS".to_char(n numeric) RETURNS text
-LANGUAGE sql IMMUTABLE AS $$ SELECT oracle.to_char(n) $$;
 CREATE OR REPLACE FUNCTION "SYS".to_char(s text) RETURNS text
 LANGUAGE sql IMMUTABLE AS $$ SELECT s $$;
 

@@ -57,6 +57,7 @@ TEST(OracleConformance, NumberArithmeticIsNeverIntegerArithmetic)
         {"SELECT ROUND(7/2), TRUNC(7/2), MOD(7, 2), ROUND(-7/2) FROM dual", "4|3|1|-4"},
         {"SELECT empno/100, TO_CHAR(sal/8) FROM emp WHERE empno = 7369", "73.69|100"},
         {"SELECT COUNT(*) FROM emp WHERE sal/2 > 1400.5", "5"},
+        {"SELECT ROUND(AVG(sal), 2), AVG(comm), AVG(sal * 2) / 2 - AVG(sal) FROM emp", "2073.21|550|0"},
         // literals are NUMBERs, not 32-bit integers
         {"SELECT 100000 * 100000, 2147483647 + 1, -2147483647 - 10 FROM dual", "10000000000|2147483648|-2147483657"},
         // GREATEST and LEAST are NULL as soon as one argument is
@@ -92,10 +93,15 @@ TEST(OracleConformance, StringsConvertToNumbersAndDatesImplicitly)
         {"SELECT COUNT(*) FROM emp WHERE hiredate > '01-JAN-82'", "3"},
         {"SELECT COUNT(*) FROM emp WHERE hiredate BETWEEN '01-JAN-81' AND '31-DEC-81'", "10"},
         {"SELECT ename FROM emp WHERE hiredate = '17-DEC-80'", "SMITH"},
+        {"SELECT COUNT(*) FROM emp WHERE hiredate LIKE '%81'", "10"},
+        {"SELECT COUNT(*) FROM emp WHERE sal LIKE '1%' AND hiredate NOT LIKE '%DEC%'", "6"},
         {"SELECT ename FROM emp WHERE hiredate = TO_CHAR(DATE '1980-12-17', 'DD-MON-RR')", "SMITH"},
         // numbers and dates in || read as TO_CHAR without a model writes them
         {"SELECT ename || ' earns ' || sal, 'Hired ' || hiredate FROM emp WHERE empno = 7369",
          "SMITH earns 800|Hired 17-DEC-80"},
+        {"SELECT LENGTH(sal), SUBSTR(hiredate, 4, 3), LPAD(sal, 8, '*'), INSTR(sal, '0'), RPAD(empno, 6, '.') "
+         "FROM emp WHERE empno = 7369",
+         "3|DEC|*****800|2|7369.."},
         {"SELECT 'x' || 0.5, 'x' || -0.25, 'x' || 10, 1 || 2, comm || '' FROM emp WHERE empno = 7499",
          "x.5|x-.25|x10|12|300"},
     });
