@@ -78,6 +78,24 @@ bool Word(const SqlTok& t, const char* w) { return t.kind == 'w' && Upper(t.text
 
 std::string Name(const SqlTok& t) { return t.kind == 'q' ? t.text : Upper(t.text); }
 
+// The name written at 1-based character `position` of the server text, with
+// what follows it through dots: x."ENAME" -> "X"."ENAME".
+std::string NameAt(const std::string& sql, int position)
+{
+    size_t byte = 0;
+    for (int chars = 1; byte < sql.size() && chars < position; ++byte)
+        if ((static_cast<unsigned char>(sql[byte + 1]) & 0xC0) != 0x80)
+            ++chars;
+    auto t = ScanSql(sql.substr(std::min(byte, sql.size())));
+    std::string out;
+    for (size_t i = 0; i < t.size() && (t[i].kind == 'q' || t[i].kind == 'w'); i += 2) {
+        out += (out.empty() ? "\"" : ".\"") + Name(t[i]) + "\"";
+        if (i + 1 >= t.size() || t[i + 1].kind != '.')
+            break;
+    }
+    return out;
+}
+
 // For INSERT INTO t (columns) VALUES (...) and UPDATE t SET c = '...', the
 // "OWNER"."TABLE"."COLUMN" (owner when written) of the first string literal
 // longer than `max` characters, and its length; "" when the statement does
@@ -177,6 +195,34 @@ OracleError MapServerError(const ServerDiagnostics& d, const Translation* t)
         OracleError e{std::atoi(m.c_str() + 4), m, offset};
         return e;
     }
+    // Statements of the wrong shape, which Oracle numbers apart.
+    auto has = [&](const char* part) { return m.find(part) != std::string::npos; };
+    if (s == "42601" && (has("more expressions than target columns") || has("too many columns")))
+        return make(913, "too many values");
+    if (s == "42601" && (has("more target columns than expressions") || has("too few columns")))
+        return make(947, "not enough values");
+    if (s == "42601" && has("must have the same number of columns"))
+        return make(1789, "query block has incorrect number of result columns");
+    if (s == "42804" && (has("UNION types") || has("INTERSECT types") || has("EXCEPT types")))
+        return make(1790, "expression must have same datatype as corresponding expression");
+    if (s == "42804" && has("must be type boolean"))
+        return make(920, "invalid relational operator");
+    if (s == "42P01" && has("missing FROM-clause entry")) {
+        std::string name = t && d.position > 0 ? NameAt(t->text, d.position) : "";
+        return make(904, (name.empty() ? "\"" + Upper(Quoted(m)) + "\"" : name) + ": invalid identifier");
+    }
+    if (s == "42P01" && t &&
+        (t->text.find("nextval('\"" + Quoted(m) + "\"") != std::string::npos ||
+         t->text.find("currval('\"" + Quoted(m) + "\"") != std::string::npos))
+        return make(2289, "sequence does not exist");
+    if (s == "42P10" && has("ORDER BY position"))
+        return make(1785, "ORDER BY item must be the number of a SELECT-list expression");
+    if (s == "42830")
+        return make(2270, "no matching unique or primary key for this column-list");
+    if (s == "42P16" && has("multiple primary keys"))
+        return make(2260, "table can have only one primary key");
+    if (s == "40001")
+        return make(8177, "can't serialize access for this transaction");
     if (s == "42P01")
         return make(942, "table or view does not exist");
     if (s == "42501")
