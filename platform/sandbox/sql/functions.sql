@@ -146,6 +146,21 @@ BEGIN
   END LOOP;
 END $$;
 
+-- Number functions given a string read it as a number (ROUND('3.7') is 4).
+DO $$
+DECLARE
+  f text;
+BEGIN
+  FOREACH f IN ARRAY ARRAY['round', 'trunc', 'abs', 'floor', 'ceil', 'sign'] LOOP
+    EXECUTE format('CREATE OR REPLACE FUNCTION "SYS".%I(v text) RETURNS numeric LANGUAGE sql IMMUTABLE '
+                   'PARALLEL SAFE RETURN %I("SYS".ora_to_number(v))', f, f);
+  END LOOP;
+  FOREACH f IN ARRAY ARRAY['round', 'trunc'] LOOP
+    EXECUTE format('CREATE OR REPLACE FUNCTION "SYS".%I(v text, places integer) RETURNS numeric LANGUAGE sql '
+                   'IMMUTABLE PARALLEL SAFE RETURN %I("SYS".ora_to_number(v), places)', f, f);
+  END LOOP;
+END $$;
+
 -- GREATEST and LEAST are NULL when any argument is.
 CREATE OR REPLACE FUNCTION "SYS"."GREATEST"(VARIADIC a anycompatiblearray) RETURNS anycompatible
 LANGUAGE sql IMMUTABLE PARALLEL SAFE
@@ -213,6 +228,14 @@ BEGIN
   PERFORM "SYS".ensure_operator('-', 'timestamp', 'timestamp', '"SYS".ora_days(timestamp, timestamp)');
   PERFORM "SYS".ensure_operator('-', 'oracle.date', 'oracle.date', '"SYS".ora_days(oracle.date, oracle.date)');
 END $$;
+
+-- A string added to or taken from a date is a number of days.
+CREATE OR REPLACE FUNCTION "SYS".ora_date_add(d timestamp, n text) RETURNS oracle.date
+LANGUAGE sql IMMUTABLE PARALLEL SAFE RETURN "SYS".ora_date_add(d, "SYS".ora_to_number(n));
+CREATE OR REPLACE FUNCTION "SYS".ora_date_sub(d timestamp, n text) RETURNS oracle.date
+LANGUAGE sql IMMUTABLE PARALLEL SAFE RETURN "SYS".ora_date_add(d, -"SYS".ora_to_number(n));
+SELECT "SYS".ensure_operator('+', 'timestamp', 'text', '"SYS".ora_date_add(timestamp, text)'),
+       "SYS".ensure_operator('-', 'timestamp', 'text', '"SYS".ora_date_sub(timestamp, text)');
 
 -- TRUNC and ROUND of dates (orafce knows the format units) stay DATEs.
 CREATE OR REPLACE FUNCTION "SYS".trunc(d timestamp) RETURNS oracle.date

@@ -73,8 +73,8 @@ TEST(OracleConformance, NumberArithmeticIsNeverIntegerArithmetic)
          "TO_CHAR(DATE '1980-12-17' + 1/86400, 'HH24:MI:SS') FROM dual",
          "1980-12-17 12:00:00|01:00:00|00:01:00|00:00:01"},
         {"SELECT TO_CHAR(hiredate + 1.25, 'YYYY-MM-DD HH24:MI'), TO_CHAR(hiredate - 0.5, 'YYYY-MM-DD HH24:MI'), "
-         "TO_CHAR(2 + hiredate, 'YYYY-MM-DD') FROM emp WHERE empno = 7369",
-         "1980-12-18 06:00|1980-12-16 12:00|1980-12-19"},
+         "TO_CHAR(2 + hiredate, 'YYYY-MM-DD'), TO_CHAR(hiredate - '1', 'YYYY-MM-DD') FROM emp WHERE empno = 7369",
+         "1980-12-18 06:00|1980-12-16 12:00|1980-12-19|1980-12-16"},
     });
 }
 
@@ -86,6 +86,8 @@ TEST(OracleConformance, StringsConvertToNumbersAndDatesImplicitly)
         {"SELECT '3' * '4', '10' / '4', '1.5' + 1, ' 7 ' - 2, '2' * 2.5, TO_CHAR(deptno) * 2 FROM dept WHERE deptno = 10",
          "12|2.5|2.5|5|5|20"},
         {"SELECT ename FROM emp WHERE empno = '7839'", "KING"},
+        {"SELECT ROUND('3.7'), TRUNC('3.7'), ROUND('3.14159', 2), ABS(TO_CHAR(-3)), MOD('10', 3) FROM dual",
+         "4|3|3.14|3|1"},
         {"SELECT COUNT(*) FROM emp WHERE TO_CHAR(deptno) = 10", "3"},
         {"SELECT ename FROM emp WHERE TO_CHAR(sal) > 2900 ORDER BY empno", "JONES;SCOTT;KING;FORD"},
         {"SELECT COUNT(*) FROM emp WHERE deptno IN ('10', '20')", "8"},
