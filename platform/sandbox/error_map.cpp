@@ -175,6 +175,8 @@ OracleError MapServerError(const ServerDiagnostics& d, const Translation* t)
         return make(1476, "divisor is equal to zero");
     if (s == "22P02")
         return make(1722, "invalid number");
+    if (s == "22007" && m.find("round/trunc format") != std::string::npos)
+        return make(1899, "bad precision specifier");
     if (s == "22007" || s == "22008") {
         if (m.find("for \"MON") != std::string::npos || m.find("for \"MM\"") != std::string::npos)
             return make(1843, "not a valid month");

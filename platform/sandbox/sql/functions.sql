@@ -798,6 +798,35 @@ BEGIN
   END LOOP;
 END $$;
 
+-- TO_CHAR and TO_DATE with a third, NLS argument. The sandbox speaks English
+-- only; D and G follow NLS_NUMERIC_CHARACTERS.
+CREATE OR REPLACE FUNCTION "SYS".ora_nls_value(nls text, name text) RETURNS text
+LANGUAGE plpgsql IMMUTABLE PARALLEL SAFE SET search_path = pg_catalog AS $$
+DECLARE
+  m text[] := regexp_match(nls, '^\s*(\w+)\s*=\s*(''([^'']*)''|"([^"]*)"|(\S+))\s*$');
+BEGIN
+  IF m IS NULL OR upper(m[1]) NOT IN ('NLS_DATE_LANGUAGE', 'NLS_NUMERIC_CHARACTERS', 'NLS_CURRENCY',
+                                       'NLS_ISO_CURRENCY', 'NLS_CALENDAR') THEN
+    RAISE EXCEPTION 'ORA-12702: invalid NLS parameter string used in SQL function' USING ERRCODE = '22023';
+  END IF;
+  IF upper(m[1]) = 'NLS_DATE_LANGUAGE' AND upper(coalesce(m[3], m[4], m[5])) NOT IN ('ENGLISH', 'AMERICAN') THEN
+    RAISE EXCEPTION 'ORA-12702: invalid NLS parameter string used in SQL function' USING ERRCODE = '22023';
+  END IF;
+  RETURN CASE WHEN upper(m[1]) = name THEN coalesce(m[3], m[4], m[5]) END;
+END $$;
+-- The date functions only check the argument: '' appended to the model.
+CREATE OR REPLACE FUNCTION "SYS".to_char(t timestamp, fmt text, nls text) RETURNS text
+LANGUAGE sql STABLE PARALLEL SAFE
+RETURN "SYS".to_char(t, fmt || coalesce("SYS".ora_nls_value(nls, ''), ''));
+CREATE OR REPLACE FUNCTION "SYS".to_char(n numeric, fmt text, nls text) RETURNS text
+LANGUAGE sql IMMUTABLE PARALLEL SAFE
+RETURN CASE WHEN length("SYS".ora_nls_value(nls, 'NLS_NUMERIC_CHARACTERS')) = 2 AND upper(fmt) ~ '[DG]'
+            THEN translate("SYS".ora_number_format(n, fmt), '.,', "SYS".ora_nls_value(nls, 'NLS_NUMERIC_CHARACTERS'))
+            ELSE "SYS".ora_number_format(n, fmt) END;
+CREATE OR REPLACE FUNCTION "SYS".to_date(str text, fmt text, nls text) RETURNS oracle.date
+LANGUAGE sql STABLE PARALLEL SAFE
+RETURN "SYS".to_date(str, fmt || coalesce("SYS".ora_nls_value(nls, ''), ''));
+
 -- || converts numbers and dates as TO_CHAR without a model does.
 CREATE OR REPLACE FUNCTION "SYS".ora_concat(numeric, numeric) RETURNS text
 LANGUAGE sql IMMUTABLE PARALLEL SAFE RETURN nullif(concat("SYS".ora_num_text($1), "SYS".ora_num_text($2)), '');

@@ -206,6 +206,10 @@ TEST(OracleConformance, NumberFormatModels)
          "[ FF]|ff|[        MCMXCIX]|mcmxcix|[ 1234]|[    ]"},
         {"SELECT TO_CHAR(sal, '$99,990.00'), TO_CHAR(comm, '9,990') FROM emp WHERE empno = 7654",
          "  $1,250.00| 1,400"},
+        {"SELECT TO_CHAR(1234.5, '9G999D99', 'NLS_NUMERIC_CHARACTERS = '',.'''), "
+         "TO_CHAR(TO_DATE('17-DEC-1980', 'DD-MON-YYYY', 'NLS_DATE_LANGUAGE = AMERICAN'), 'Mon DD', "
+         "'NLS_DATE_LANGUAGE = ENGLISH') FROM dual",
+         " 1.234,50|Dec 17"},
         // no model: as few characters as the value needs
         {"SELECT TO_CHAR(0.5), TO_CHAR(-0.25), TO_CHAR(100), TO_CHAR(1.50), TO_CHAR(sal), TO_CHAR(-7) "
          "FROM emp WHERE empno = 7369",
