@@ -311,6 +311,63 @@ RETURN (d + make_interval(days => ("SYS".ora_weekday(day) - extract(dow FROM d):
 CREATE OR REPLACE FUNCTION "SYS".next_day(d timestamptz, day text) RETURNS oracle.date
 LANGUAGE sql STABLE PARALLEL SAFE RETURN "SYS".next_day(d::timestamp, day);
 
+-- TO_DATE's errors as Oracle gives them. Input left over after the model is
+-- ORA-01830. When the server could not read the date (`failed`), the string's
+-- fields, paired with the model's where punctuation splits both, tell which
+-- one is out of range; if none is, the day does not exist in its month.
+CREATE OR REPLACE FUNCTION "SYS".ora_date_check(str text, fmt text, failed boolean) RETURNS void
+LANGUAGE plpgsql STABLE SET search_path = pg_catalog AS $$
+DECLARE
+  f text[] := regexp_split_to_array(btrim(upper(fmt)), '[^A-Z0-9]+');
+  v text[] := regexp_split_to_array(btrim(str), '[^A-Za-z0-9]+');
+  e text;
+  x text;
+  n int;
+  months constant text[] := ARRAY['JAN', 'FEB', 'MAR', 'APR', 'MAY', 'JUN', 'JUL', 'AUG', 'SEP', 'OCT', 'NOV', 'DEC'];
+BEGIN
+  IF coalesce(array_length(v, 1), 0) > coalesce(array_length(f, 1), 0) THEN
+    RAISE EXCEPTION 'ORA-01830: date format picture ends before converting entire input string'
+      USING ERRCODE = '22007';
+  END IF;
+  IF NOT failed THEN
+    RETURN;
+  END IF;
+  FOR i IN 1..least(coalesce(array_length(f, 1), 0), coalesce(array_length(v, 1), 0)) LOOP
+    e := regexp_replace(f[i], '^FM|^FX', '');
+    x := v[i];
+    IF e IN ('MON', 'MONTH') THEN
+      IF upper(left(x, 3)) <> ALL (months) THEN
+        RAISE EXCEPTION 'ORA-01843: not a valid month' USING ERRCODE = '22007';
+      END IF;
+      CONTINUE;
+    END IF;
+    IF e NOT IN ('DD', 'MM', 'HH', 'HH12', 'HH24', 'MI', 'SS', 'YYYY', 'YY', 'RR', 'RRRR') THEN
+      CONTINUE;
+    END IF;
+    IF x !~ '^[0-9]+$' THEN
+      RAISE EXCEPTION 'ORA-01858: a non-numeric character was found where a numeric was expected'
+        USING ERRCODE = '22007';
+    END IF;
+    n := left(x, 9)::int;
+    IF e = 'MM' AND n NOT BETWEEN 1 AND 12 THEN
+      RAISE EXCEPTION 'ORA-01843: not a valid month' USING ERRCODE = '22008';
+    ELSIF e = 'DD' AND n NOT BETWEEN 1 AND 31 THEN
+      RAISE EXCEPTION 'ORA-01847: day of month must be between 1 and last day of month' USING ERRCODE = '22008';
+    ELSIF e = 'HH24' AND n > 23 THEN
+      RAISE EXCEPTION 'ORA-01850: hour must be between 0 and 23' USING ERRCODE = '22008';
+    ELSIF e IN ('HH', 'HH12') AND n NOT BETWEEN 1 AND 12 THEN
+      RAISE EXCEPTION 'ORA-01849: hour must be between 1 and 12' USING ERRCODE = '22008';
+    ELSIF e = 'MI' AND n > 59 THEN
+      RAISE EXCEPTION 'ORA-01851: minutes must be between 0 and 59' USING ERRCODE = '22008';
+    ELSIF e = 'SS' AND n > 59 THEN
+      RAISE EXCEPTION 'ORA-01852: seconds must be between 0 and 59' USING ERRCODE = '22008';
+    END IF;
+  END LOOP;
+  IF failed THEN
+    RAISE EXCEPTION 'ORA-01839: date not valid for month specified' USING ERRCODE = '22008';
+  END IF;
+END $$;
+
 -- ------------------------------------------------------------ numbers as text
 
 -- A number as Oracle writes it without a format: no trailing zeros, no zero

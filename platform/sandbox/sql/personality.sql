@@ -165,7 +165,15 @@ DECLARE
   cur int := extract(year FROM localtimestamp)::int;
 BEGIN
   IF str IS NULL OR str = '' THEN RETURN NULL; END IF;
-  t := to_timestamp(str, "SYS".pg_format(coalesce(fmt, current_setting('orafce.nls_date_format'))));
+  fmt := coalesce(fmt, current_setting('orafce.nls_date_format'));
+  BEGIN
+    t := to_timestamp(str, "SYS".pg_format(fmt));
+  EXCEPTION WHEN invalid_datetime_format OR datetime_field_overflow THEN
+    -- Oracle names the field at fault.
+    PERFORM "SYS".ora_date_check(str, fmt, true);
+    RAISE;
+  END;
+  PERFORM "SYS".ora_date_check(str, fmt, false);
   y := extract(year FROM t)::int;
   IF y < 100 AND fmt ~* 'RR' THEN
     IF cur % 100 < 50 THEN
