@@ -78,6 +78,23 @@ TEST(OracleConformance, NumberArithmeticIsNeverIntegerArithmetic)
     });
 }
 
+TEST(OracleConformance, IntegerColumnsDivideAsNumbers)
+{
+    std::string pw = sbtest::FreshUser("VZ_CONF_NUMBERS");
+    sbtest::Session s("VZ_CONF_NUMBERS", pw);
+    ASSERT_TRUE(s.ok()) << s.login_error().message;
+    s.Rows("CREATE TABLE n (a INTEGER, b NUMBER(38), c NUMBER(5, 2), d DATE)");
+    s.Rows("INSERT INTO n VALUES (7, 2, 2.50, TO_DATE('2020-01-01 06:00', 'YYYY-MM-DD HH24:MI'))");
+    RunCases(s, {
+        {"SELECT a/b, ROUND(b/a, 6), a/c, (a + b) / 2, MOD(a, b) FROM n", "3.5|.285714|2.8|4.5|1"},
+        {"SELECT TO_CHAR(d + a/b, 'YYYY-MM-DD HH24:MI'), TO_CHAR(d - c, 'YYYY-MM-DD HH24:MI') FROM n",
+         "2020-01-04 18:00|2019-12-29 18:00"},
+        {"SELECT COUNT(*) FROM n WHERE a/b = 3.5 AND c * 2 = '5' AND TO_CHAR(a) = 7", "1"},
+    });
+    s.Rows("UPDATE n SET a = a / b");
+    RunCases(s, {{"SELECT a FROM n", "4"}});  // 3.5 rounded into an INTEGER column
+}
+
 TEST(OracleConformance, StringsConvertToNumbersAndDatesImplicitly)
 {
     sbtest::Session s;
