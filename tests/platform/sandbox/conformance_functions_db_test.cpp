@@ -134,6 +134,24 @@ TEST(OracleConformance, StringsConvertToNumbersAndDatesImplicitly)
     });
 }
 
+TEST(OracleConformance, NumbersAndDatesBecomeTextAsToCharWritesThem)
+{
+    std::string pw = sbtest::FreshUser("VZ_CONF_TEXT");
+    sbtest::Session s("VZ_CONF_TEXT", pw);
+    ASSERT_TRUE(s.ok()) << s.login_error().message;
+    s.Rows("CREATE TABLE t (v VARCHAR2(20))");
+    s.Rows("CREATE TABLE e (sal NUMBER(7, 2), hired DATE)");
+    s.Rows("INSERT INTO e VALUES (800, TO_DATE('1980-12-17', 'YYYY-MM-DD'))");
+    s.Rows("INSERT INTO t VALUES (0.5)");
+    s.Rows("INSERT INTO t SELECT hired FROM e");
+    s.Rows("INSERT INTO t SELECT sal FROM e");
+    RunCases(s, {
+        {"SELECT v FROM t ORDER BY v", ".5;17-DEC-80;800"},
+        {"SELECT CAST(sal AS VARCHAR2(10)), CAST(hired AS VARCHAR2(20)), CAST(-0.25 AS VARCHAR2(5)) FROM e",
+         "800|17-DEC-80|-.25"},
+    });
+}
+
 TEST(OracleConformance, DateArithmeticAndDateFunctions)
 {
     sbtest::Session s;
