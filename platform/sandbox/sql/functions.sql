@@ -886,17 +886,13 @@ RETURN "SYS".to_date(str, fmt || coalesce("SYS".ora_nls_value(nls, ''), ''));
 
 -- CAST(number or date AS VARCHAR2(n)), and a number or date stored into a
 -- VARCHAR2 column, give the text TO_CHAR without a model gives.
-CREATE OR REPLACE FUNCTION "SYS".ora_varchar(n numeric) RETURNS varchar
-LANGUAGE sql IMMUTABLE PARALLEL SAFE RETURN "SYS".ora_num_text(n);
-CREATE OR REPLACE FUNCTION "SYS".ora_varchar(t timestamp) RETURNS varchar
-LANGUAGE sql STABLE PARALLEL SAFE RETURN "SYS".to_char(t);
 DO $$
 DECLARE
   t text;
 BEGIN
   FOREACH t IN ARRAY ARRAY['numeric', 'timestamp'] LOOP
     IF NOT EXISTS (SELECT FROM pg_cast WHERE castsource = t::regtype AND casttarget = 'varchar'::regtype) THEN
-      EXECUTE format('CREATE CAST (%s AS varchar) WITH FUNCTION "SYS".ora_varchar(%s) AS ASSIGNMENT', t, t);
+      EXECUTE format('CREATE CAST (%s AS varchar) WITH FUNCTION "SYS".to_char(%s) AS ASSIGNMENT', t, t);
     END IF;
   END LOOP;
 END $$;
