@@ -570,7 +570,7 @@ BEGIN
   END IF;
   frac_digits := substr(split_part(to_char(a - trunc(a), 'FM0.' || repeat('0', greatest(length(frac_fmt), 1))), '.', 2),
                         1, length(frac_fmt));
-  IF int_digits = '' AND frac_fmt = '' AND int_fmt <> '' THEN
+  IF int_digits = '' AND int_fmt <> '' AND (frac_fmt = '' OR eeee) THEN
     int_digits := '0';
   END IF;
   IF length(int_digits) > length(replace(int_fmt, ',', '')) THEN

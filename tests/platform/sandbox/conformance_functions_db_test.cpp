@@ -234,8 +234,8 @@ TEST(OracleConformance, NumberFormatModels)
          "FROM dual",
          "[  -5]|[  +5]|[  5+]"},
         {"SELECT '[' || TO_CHAR(123456, '9.9EEEE') || ']', '[' || TO_CHAR(0.00012, '9.99EEEE') || ']', "
-         "'[' || TO_CHAR(-1234.5, '9.9EEEE') || ']' FROM dual",
-         "[ 1.2E+05]|[ 1.20E-04]|[-1.2E+03]"},
+         "'[' || TO_CHAR(-1234.5, '9.9EEEE') || ']', '[' || TO_CHAR(0, '9.9EEEE') || ']' FROM dual",
+         "[ 1.2E+05]|[ 1.20E-04]|[-1.2E+03]|[ 0.0E+00]"},
         {"SELECT '[' || TO_CHAR(255, 'XX') || ']', TO_CHAR(255, 'FMxx'), '[' || TO_CHAR(1999, 'RN') || ']', "
          "TO_CHAR(1999, 'FMrn'), '[' || TO_CHAR(12.34, '99V99') || ']', '[' || TO_CHAR(0, 'B999') || ']' FROM dual",
          "[ FF]|ff|[        MCMXCIX]|mcmxcix|[ 1234]|[    ]"},
