@@ -1,6 +1,7 @@
 #include <cctype>
 #include <cstdlib>
 
+#include "sandbox/statement_names.h"
 #include "sandbox/text_case.h"
 #include "sandbox/translator.h"
 
@@ -50,6 +51,34 @@ OracleError MapServerError(const ServerDiagnostics& d, const Translation* t)
         OracleError e{std::atoi(m.c_str() + 4), m, offset};
         return e;
     }
+    // Statements of the wrong shape, which Oracle numbers apart.
+    auto has = [&](const char* part) { return m.find(part) != std::string::npos; };
+    if (s == "42601" && (has("more expressions than target columns") || has("too many columns")))
+        return make(913, "too many values");
+    if (s == "42601" && (has("more target columns than expressions") || has("too few columns")))
+        return make(947, "not enough values");
+    if (s == "42601" && has("must have the same number of columns"))
+        return make(1789, "query block has incorrect number of result columns");
+    if (s == "42804" && (has("UNION types") || has("INTERSECT types") || has("EXCEPT types")))
+        return make(1790, "expression must have same datatype as corresponding expression");
+    if (s == "42804" && has("must be type boolean"))
+        return make(920, "invalid relational operator");
+    if (s == "42P01" && has("missing FROM-clause entry")) {
+        std::string name = t && d.position > 0 ? NameAt(t->text, d.position) : "";
+        return make(904, (name.empty() ? "\"" + Upper(Quoted(m)) + "\"" : name) + ": invalid identifier");
+    }
+    if (s == "42P01" && t &&
+        (t->text.find("nextval('\"" + Quoted(m) + "\"") != std::string::npos ||
+         t->text.find("currval('\"" + Quoted(m) + "\"") != std::string::npos))
+        return make(2289, "sequence does not exist");
+    if (s == "42P10" && has("ORDER BY position"))
+        return make(1785, "ORDER BY item must be the number of a SELECT-list expression");
+    if (s == "42830")
+        return make(2270, "no matching unique or primary key for this column-list");
+    if (s == "42P16" && has("multiple primary keys"))
+        return make(2260, "table can have only one primary key");
+    if (s == "40001")
+        return make(8177, "can't serialize access for this transaction");
     if (s == "42P01")
         return make(942, "table or view does not exist");
     if (s == "42501")
@@ -83,6 +112,9 @@ OracleError MapServerError(const ServerDiagnostics& d, const Translation* t)
         return make(932, "inconsistent datatypes");
     if (s == "23505")
         return make(1, "unique constraint (" + Qualified(d, d.constraint) + ") violated");
+    if (s == "23502" && t && t->type == StatementType::Update)
+        return make(1407, "cannot update (\"" + d.schema + "\".\"" + d.table + "\".\"" + d.column +
+                              "\") to NULL");
     if (s == "23502")
         return make(1400, "cannot insert NULL into (\"" + d.schema + "\".\"" + d.table + "\".\"" +
                               d.column + "\")");
@@ -95,17 +127,68 @@ OracleError MapServerError(const ServerDiagnostics& d, const Translation* t)
     }
     if (s == "23514")
         return make(2290, "check constraint (" + Qualified(d, d.constraint) + ") violated");
-    if (s == "22001")
-        return make(12899, "value too large for column" +
-                               (d.column.empty() ? std::string() : " \"" + d.column + "\""));
+    if (s == "22001") {
+        // The server names neither the column nor the value's length.
+        size_t open = m.rfind('(');
+        size_t max = open == std::string::npos ? 0 : std::strtoul(m.c_str() + open + 1, nullptr, 10);
+        size_t actual = 0;
+        std::string column = t && max > 0 ? OversizedColumn(t->text, max, actual) : "";
+        std::string sizes;
+        if (max > 0)
+            sizes = " (" + (actual ? "actual: " + std::to_string(actual) + ", " : std::string()) +
+                    "maximum: " + std::to_string(max) + ")";
+        return make(12899, "value too large for column" + (column.empty() ? std::string() : " " + column) + sizes);
+    }
     if (s == "22003")
-        return make(1438, "value larger than specified precision allowed for this column");
+        return m.find("out of range") != std::string::npos || m.find("overflows") != std::string::npos
+                   ? make(1426, "numeric overflow")
+                   : make(1438, "value larger than specified precision allowed for this column");
+    if (s == "2201E" || s == "2201F")
+        return make(1428, "argument is out of range");
+    if (s == "55000" && m.find("currval of sequence") != std::string::npos)
+        return make(8002, "sequence " + Quoted(m) + ".CURRVAL is not yet defined in this session");
+    if (s == "2200H") {
+        bool max_side = m.find("maximum") != std::string::npos;
+        return make(8004, "sequence " + Quoted(m) + ".NEXTVAL " +
+                              (max_side ? "exceeds MAXVALUE" : "goes below MINVALUE") + " and cannot be instantiated");
+    }
+    if (s == "22023" && m.find("must be less than MAXVALUE") != std::string::npos)
+        return make(4004, "MINVALUE must be less than MAXVALUE");
+    if (s == "42803") {
+        if (m.find("GROUP BY") != std::string::npos)
+            return make(979, "not a GROUP BY expression");
+        if (m.find("nested") != std::string::npos)
+            return make(935, "group function is nested too deeply");
+        return make(934, "group function is not allowed here");
+    }
+    if (s == "42702")
+        return make(918, "column ambiguously defined");
+    if (s == "42701")
+        return m.find("already exists") != std::string::npos
+                   ? make(1430, "column being added already exists in table")
+                   : make(957, "duplicate column name");
+    if (s == "42704" && m.rfind("type ", 0) == 0)
+        return make(902, "invalid datatype");
+    if (s == "2BP01" && d.detail.find("constraint") != std::string::npos)
+        return make(2449, "unique/primary keys in table referenced by foreign keys");
     if (s == "22012")
         return make(1476, "divisor is equal to zero");
     if (s == "22P02")
         return make(1722, "invalid number");
-    if (s == "22007" || s == "22008")
+    if (s == "22007" && m.find("round/trunc format") != std::string::npos)
+        return make(1899, "bad precision specifier");
+    if (s == "22007" || s == "22008") {
+        if (m.find("for \"MON") != std::string::npos || m.find("for \"MM\"") != std::string::npos)
+            return make(1843, "not a valid month");
+        bool not_digit = d.detail.find("must be an integer") != std::string::npos;
+        size_t q = m.find(": \"");
+        if (m.find("invalid input syntax") != std::string::npos && q != std::string::npos && q + 3 < m.size() &&
+            !std::isdigit(static_cast<unsigned char>(m[q + 3])))
+            not_digit = true;
+        if (not_digit)
+            return make(1858, "a non-numeric character was found where a numeric was expected");
         return make(1861, "literal does not match format string");
+    }
     if (s == "21000")
         return make(1427, "single-row subquery returns more than one row");
     if (s == "28P01" || s == "28000")

@@ -297,9 +297,18 @@ private:
         switch (k.k) {
         case K::String: {
             // Beside || the literal is text: left untyped the server would
-            // read it as a number when the other side is one.
-            auto concat = [&](int j) { return j >= 0 && j < static_cast<int>(t.size()) && t[j].k == K::Op && t[j].text == "||"; };
-            bool typed = concat(PrevSig(t, i)) || concat(NextSig(t, i));
+            // read it as a number when the other side is one. Beside + - * /
+            // it is text as well, which the personality converts to a NUMBER
+            // as Oracle does; untyped, '1.5' + 1 would be read as an integer.
+            auto op_is = [&](int j, bool arithmetic) {
+                if (j < 0 || j >= static_cast<int>(t.size()) || t[j].k != K::Op)
+                    return false;
+                const std::string& o = t[j].text;
+                return o == "||" || (arithmetic && (o == "+" || o == "-" || o == "*" || o == "/"));
+            };
+            int before = PrevSig(t, i);
+            bool typed_literal = Is(t, before, "DATE") || Is(t, before, "TIMESTAMP") || Is(t, before, "INTERVAL");
+            bool typed = op_is(before, true) || op_is(NextSig(t, i), !typed_literal);
             Put((k.text == "''" ? "NULL" : k.text) + (typed ? "::text " : ""), k.pos);
             return i;
         }
@@ -383,6 +392,11 @@ private:
             // Oracle has no empty string: these give NULL where the server gives ''.
             if (u == "SUBSTR" || u == "REPLACE" || u == "LTRIM" || u == "RTRIM") {
                 Put("\"SYS\"." + Lower(u), k.pos);
+                return i;
+            }
+            // The server's GREATEST and LEAST skip NULLs; Oracle's give NULL.
+            if (u == "GREATEST" || u == "LEAST") {
+                Put("\"SYS\".\"" + u + "\"", k.pos);
                 return i;
             }
             // The session id is a number in Oracle, where strings and

@@ -165,7 +165,15 @@ DECLARE
   cur int := extract(year FROM localtimestamp)::int;
 BEGIN
   IF str IS NULL OR str = '' THEN RETURN NULL; END IF;
-  t := to_timestamp(str, "SYS".pg_format(coalesce(fmt, current_setting('orafce.nls_date_format'))));
+  fmt := coalesce(fmt, current_setting('orafce.nls_date_format'));
+  BEGIN
+    t := to_timestamp(str, "SYS".pg_format(fmt));
+  EXCEPTION WHEN invalid_datetime_format OR datetime_field_overflow THEN
+    -- Oracle names the field at fault.
+    PERFORM "SYS".ora_date_check(str, fmt, true);
+    RAISE;
+  END;
+  PERFORM "SYS".ora_date_check(str, fmt, false);
   y := extract(year FROM t)::int;
   IF y < 100 AND fmt ~* 'RR' THEN
     IF cur % 100 < 50 THEN
@@ -185,16 +193,6 @@ CREATE OR REPLACE FUNCTION "SYS".to_date(str text) RETURNS oracle.date
 LANGUAGE sql STABLE AS $$ SELECT "SYS".to_date(str, current_setting('orafce.nls_date_format')) $$;
 CREATE OR REPLACE FUNCTION "SYS".to_timestamp(str text, fmt text) RETURNS timestamp
 LANGUAGE sql STABLE AS $$ SELECT pg_catalog.to_timestamp(str, "SYS".pg_format(fmt))::timestamp $$;
-CREATE OR REPLACE FUNCTION "SYS".to_char(t timestamp, fmt text) RETURNS text
-LANGUAGE sql STABLE AS $$ SELECT nullif(pg_catalog.to_char(t, "SYS".pg_format(replace(fmt, 'RR', 'YY'))), '') $$;
-CREATE OR REPLACE FUNCTION "SYS".to_char(t timestamp) RETURNS text
-LANGUAGE sql STABLE AS $$ SELECT "SYS".to_char(t, current_setting('orafce.nls_date_format')) $$;
-CREATE OR REPLACE FUNCTION "SYS".to_char(t timestamptz, fmt text) RETURNS text
-LANGUAGE sql STABLE AS $$ SELECT "SYS".to_char(t::timestamp, fmt) $$;
-CREATE OR REPLACE FUNCTION "SYS".to_char(n numeric, fmt text) RETURNS text
-LANGUAGE sql STABLE AS $$ SELECT nullif(btrim(pg_catalog.to_char(n, fmt)), '') $$;
-CREATE OR REPLACE FUNCTION "SYS".to_char(n numeric) RETURNS text
-LANGUAGE sql IMMUTABLE AS $$ SELECT oracle.to_char(n) $$;
 CREATE OR REPLACE FUNCTION "SYS".to_char(s text) RETURNS text
 LANGUAGE sql IMMUTABLE AS $$ SELECT s $$;
 

@@ -14,6 +14,7 @@ namespace sbtest {
 struct Result {
     sandbox::OracleError error;
     std::vector<std::string> columns;
+    std::vector<unsigned> types;  // the server's type oid of each column
     std::vector<std::vector<std::string>> rows;  // NULL reads "<null>"
     long affected = 0;
     // Rows joined: cells by "|", rows by ";".

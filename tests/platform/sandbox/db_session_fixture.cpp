@@ -50,8 +50,10 @@ Result Session::Run(const std::string& sql, const std::map<std::string, std::str
         PQclear(r);
         return res;
     }
-    for (int c = 0; c < PQnfields(r); ++c)
+    for (int c = 0; c < PQnfields(r); ++c) {
         res.columns.push_back(PQfname(r, c));
+        res.types.push_back(PQftype(r, c));
+    }
     for (int i = 0; i < PQntuples(r); ++i) {
         std::vector<std::string> row;
         for (int c = 0; c < PQnfields(r); ++c)

@@ -33,7 +33,7 @@ TEST(SandboxTranslator, QueriesGiveOracleResults)
         // NULL handling
         {"SELECT 'a' || NULL FROM dual", {}, "a"},
         {"SELECT NULL || NULL FROM dual", {}, "<null>"},
-        {"SELECT ename || ' earns ' || sal FROM emp WHERE empno = 7839", {}, "KING earns 5000.00"},
+        {"SELECT ename || ' earns ' || sal FROM emp WHERE empno = 7839", {}, "KING earns 5000"},
         {"SELECT COUNT(*) FROM emp WHERE ename = ''", {}, "0"},
         {"SELECT NVL('', 'empty'), NVL(comm, 0) FROM emp WHERE empno = 7369", {}, "empty|0"},
         {"SELECT DECODE(comm, NULL, 'none', 0, 'zero', 'some') FROM emp WHERE empno IN (7369, 7844, 7499) "

@@ -115,4 +115,33 @@ TEST(SandboxTranslatorContract, ServerErrorsBecomeOracleErrors)
         EXPECT_EQ(sandbox::MapServerError(c.sqlstate, c.message, 0, nullptr).code, c.code) << c.message;
 }
 
+// The server names neither the column nor the length of a value too long for
+// it; the statement does, when the value is a literal.
+TEST(SandboxTranslatorContract, ValueTooLargeNamesTheColumnWhenTheStatementShowsIt)
+{
+    struct Case {
+        const char* server_sql;
+        const char* message;
+    } cases[] = {
+        {"INSERT INTO \"T\" (\"A\", \"B\") VALUES (1, 'abcdef')",
+         "ORA-12899: value too large for column \"T\".\"B\" (actual: 6, maximum: 3)"},
+        {"INSERT INTO \"S\".\"T\" (\"A\", \"B\") VALUES (lower('x'), 'abcdef')",
+         "ORA-12899: value too large for column \"S\".\"T\".\"B\" (actual: 6, maximum: 3)"},
+        {"UPDATE \"T\" SET \"A\" = 'x', \"B\" = 'ÄÖÜÄ' WHERE \"C\" = 'zzzzzzzz'",
+         "ORA-12899: value too large for column \"T\".\"B\" (actual: 4, maximum: 3)"},
+        // an expression, a bind or no column list: only the maximum is known
+        {"INSERT INTO \"T\" (\"A\") VALUES ('ab' OPERATOR(\"SYS\".||) 'cdef')",
+         "ORA-12899: value too large for column (maximum: 3)"},
+        {"INSERT INTO \"T\" (\"A\") VALUES ($1)", "ORA-12899: value too large for column (maximum: 3)"},
+        {"INSERT INTO \"T\" VALUES ('abcdef')", "ORA-12899: value too large for column (maximum: 3)"},
+    };
+    for (const auto& c : cases) {
+        sandbox::Translation t;
+        t.text = c.server_sql;
+        EXPECT_EQ(sandbox::MapServerError("22001", "value too long for type character varying(3)", 0, &t).message,
+                  c.message)
+            << c.server_sql;
+    }
+}
+
 }  // namespace
