@@ -389,6 +389,18 @@ GRANT EXECUTE ON FUNCTION "SYS".create_user(text, text), "SYS".drop_user(text, b
   "SYS".expire_password(text) TO "DBA";
 
 -- Synonyms as views, remembered for ALL_SYNONYMS.
+CREATE OR REPLACE FUNCTION "SYS".synonym_view(o text, syn text, towner text, tab text,
+                                              replace boolean) RETURNS void
+LANGUAGE plpgsql AS $$
+BEGIN
+  -- The view checks the caller's rights on the target, as a synonym does.
+  EXECUTE format('CREATE %s VIEW %I.%I WITH (security_invoker = true) AS SELECT * FROM %I.%I',
+                 CASE WHEN replace THEN 'OR REPLACE' ELSE '' END, o, syn, towner, tab);
+  EXECUTE format('GRANT SELECT, INSERT, UPDATE, DELETE ON %I.%I TO PUBLIC', o, syn);
+  INSERT INTO "SYS".sandbox_synonyms VALUES (o, syn, towner, tab)
+    ON CONFLICT (owner, synonym_name) DO UPDATE SET table_owner = excluded.table_owner,
+                                                    table_name = excluded.table_name;
+END $$;
 CREATE OR REPLACE FUNCTION "SYS".create_synonym(syn_owner text, syn text, tab_owner text, tab text,
                                                 replace boolean) RETURNS void
 LANGUAGE plpgsql AS $$
@@ -398,15 +410,9 @@ DECLARE
 BEGIN
   IF o = 'PUBLIC' THEN
     PERFORM "SYS".create_public_synonym(syn, towner, tab, replace);
-    RETURN;
+  ELSE
+    PERFORM "SYS".synonym_view(o, syn, towner, tab, replace);
   END IF;
-  -- The view checks the caller's rights on the target, as a synonym does.
-  EXECUTE format('CREATE %s VIEW %I.%I WITH (security_invoker = true) AS SELECT * FROM %I.%I',
-                 CASE WHEN replace THEN 'OR REPLACE' ELSE '' END, o, syn, towner, tab);
-  EXECUTE format('GRANT SELECT, INSERT, UPDATE, DELETE ON %I.%I TO PUBLIC', o, syn);
-  INSERT INTO "SYS".sandbox_synonyms VALUES (o, syn, towner, tab)
-    ON CONFLICT (owner, synonym_name) DO UPDATE SET table_owner = excluded.table_owner,
-                                                    table_name = excluded.table_name;
 END $$;
 GRANT INSERT, UPDATE, DELETE ON "SYS".sandbox_synonyms TO PUBLIC;
 
@@ -423,8 +429,13 @@ BEGIN
   END IF;
   IF o = 'PUBLIC' THEN
     PERFORM "SYS".drop_public_synonym(syn);
-    RETURN;
+  ELSE
+    PERFORM "SYS".drop_synonym_view(o, syn);
   END IF;
+END $$;
+CREATE OR REPLACE FUNCTION "SYS".drop_synonym_view(o text, syn text) RETURNS void
+LANGUAGE plpgsql AS $$
+BEGIN
   EXECUTE format('DROP VIEW %I.%I', o, syn);
   DELETE FROM "SYS".sandbox_synonyms WHERE owner = o AND synonym_name = syn;
 END $$;
@@ -495,13 +506,7 @@ BEGIN
   IF NOT "SYS".is_dba() THEN
     RAISE EXCEPTION 'ORA-01031: insufficient privileges' USING ERRCODE = '42501';
   END IF;
-  -- The view checks the caller's rights on the target, as a synonym does.
-  EXECUTE format('CREATE %s VIEW "PUBLIC".%I WITH (security_invoker = true) AS SELECT * FROM %I.%I',
-                 CASE WHEN replace THEN 'OR REPLACE' ELSE '' END, syn, tab_owner, tab);
-  EXECUTE format('GRANT SELECT, INSERT, UPDATE, DELETE ON "PUBLIC".%I TO PUBLIC', syn);
-  INSERT INTO "SYS".sandbox_synonyms VALUES ('PUBLIC', syn, tab_owner, tab)
-    ON CONFLICT (owner, synonym_name) DO UPDATE SET table_owner = excluded.table_owner,
-                                                    table_name = excluded.table_name;
+  PERFORM "SYS".synonym_view('PUBLIC', syn, tab_owner, tab, replace);
 END $$;
 CREATE OR REPLACE FUNCTION "SYS".drop_public_synonym(syn text) RETURNS void
 LANGUAGE plpgsql SECURITY DEFINER SET search_path = pg_catalog AS $$
@@ -509,7 +514,6 @@ BEGIN
   IF NOT "SYS".is_dba() THEN
     RAISE EXCEPTION 'ORA-01031: insufficient privileges' USING ERRCODE = '42501';
   END IF;
-  EXECUTE format('DROP VIEW "PUBLIC".%I', syn);
-  DELETE FROM "SYS".sandbox_synonyms WHERE owner = 'PUBLIC' AND synonym_name = syn;
+  PERFORM "SYS".drop_synonym_view('PUBLIC', syn);
 END $$;
 RESET ROLE;
