@@ -157,27 +157,27 @@ sandbox_server_pid() {
 # that would keep a new one from starting: its pid and lock files, and
 # children still attached to its shared memory.
 sandbox_clear_stale() {
-  local data=$1 sock=$2 port=$3 left=""
+  local data=$1 sock=$2 port=$3 left=()
   for i in $(seq 1 100); do
-    left=$(sandbox_cluster_pids "$data" | tr '\n' ' ')
-    [[ -z ${left// /} ]] && break
+    mapfile -t left < <(sandbox_cluster_pids "$data")
+    ((${#left[@]})) || break
     # They end on their own once they notice that the server is gone.
-    ((i == 50)) && kill -KILL $left 2>/dev/null
+    ((i == 50)) && { kill -KILL "${left[@]}" 2>/dev/null || true; }
     sleep 0.1
   done
-  [[ -z ${left// /} ]] || sandbox_die "processes of an earlier server do not end: $left"
+  ((${#left[@]} == 0)) || sandbox_die "processes of an earlier server do not end: ${left[*]}"
   rm -f "$data/postmaster.pid" "$sock/.s.PGSQL.$port.lock" "$sock/.s.PGSQL.$port"
 }
 
 # sandbox_start DATA SOCK PORT [extra postgres options]: makes sure that a
 # server answers on the socket, starting one when none does.
 sandbox_start() {
-  local data=$1 sock=$2 port=$3 opts=${4:-} pid=""
+  local data=$1 sock=$2 port=$3 opts=${4:-} pid="" until=$((SECONDS + 30))
   mkdir -p "$sock"
   chown "$(sandbox_server_user)" "$sock" 2>/dev/null || true
   chmod 700 "$sock"
   # A server of ours that is starting or recovering gets time to answer.
-  for _ in $(seq 1 300); do
+  while ((SECONDS < until)); do
     sandbox_answers "$sock" "$port" && return 0
     pid=$(sandbox_server_pid "$data")
     [[ -n $pid ]] || break
