@@ -153,20 +153,26 @@ sandbox_server_pid() {
   return 0
 }
 
-# sandbox_clear_stale DATA SOCK PORT: removes what a dead server left behind
-# that would keep a new one from starting: its pid and lock files, and
-# children still attached to its shared memory.
-sandbox_clear_stale() {
-  local data=$1 sock=$2 port=$3 left=()
+# sandbox_end_leftovers DATA: waits for the server processes still working
+# in the data folder to end (children of a killed server end on their own
+# once they notice), and kills those left after 5 s.
+sandbox_end_leftovers() {
+  local data=$1 left=()
   for i in $(seq 1 100); do
     mapfile -t left < <(sandbox_cluster_pids "$data")
-    ((${#left[@]})) || break
-    # They end on their own once they notice that the server is gone.
+    ((${#left[@]})) || return 0
     ((i == 50)) && { kill -KILL "${left[@]}" 2>/dev/null || true; }
     sleep 0.1
   done
-  ((${#left[@]} == 0)) || sandbox_die "processes of an earlier server do not end: ${left[*]}"
-  rm -f "$data/postmaster.pid" "$sock/.s.PGSQL.$port.lock" "$sock/.s.PGSQL.$port"
+  sandbox_die "processes of an earlier server do not end: ${left[*]}"
+}
+
+# sandbox_clear_stale DATA SOCK PORT: removes what a dead server left behind
+# that would keep a new one from starting: children still attached to its
+# shared memory, its pid file and its socket's lock file.
+sandbox_clear_stale() {
+  sandbox_end_leftovers "$1"
+  rm -f "$1/postmaster.pid" "$2/.s.PGSQL.$3.lock" "$2/.s.PGSQL.$3"
 }
 
 # sandbox_start DATA SOCK PORT [extra postgres options]: makes sure that a
@@ -205,6 +211,8 @@ sandbox_stop() {
 sandbox_remove_cluster() {
   local cluster=$1 state=$2
   sandbox_stop "$cluster/data"
+  # A server its pid file does not name must not outlive its data.
+  [[ ! -d $cluster/data ]] || sandbox_end_leftovers "$cluster/data"
   rm -rf "$cluster/data" "$cluster/run" "$cluster/initdb.log" "$cluster/state-path"
   [[ $cluster == "$state" ]] || rmdir "$cluster" 2>/dev/null || true
 }

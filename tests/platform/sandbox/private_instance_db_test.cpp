@@ -261,13 +261,17 @@ TEST_F(SandboxPrivateRecovery, StalePidFilesDoNotPassForARunningServer)
     PointPidFileAt(stranger);
     EXPECT_EQ(Login(), 0);
 
-    // Stopping after such a crash leaves the stranger alone.
+    // A pid file naming the stranger: stopping leaves it alone, and deleting
+    // the instance still ends the server.
     server = ServerPid();
-    ASSERT_EQ(::kill(server, SIGKILL), 0);
-    ::waitpid(server, nullptr, 0);
     PointPidFileAt(stranger);
     sandbox::ShutdownPrivateInstances();
     EXPECT_EQ(::waitpid(stranger, nullptr, WNOHANG), 0) << "the stop signalled an unrelated process";
+    std::string why;
+    EXPECT_TRUE(sandbox::DestroyPrivateInstance(root(), why)) << why;
+    EXPECT_EQ(::waitpid(stranger, nullptr, WNOHANG), 0) << "the removal signalled an unrelated process";
+    EXPECT_TRUE(::waitpid(server, nullptr, WNOHANG) == server || ::kill(server, 0) != 0)
+        << "the server outlived its data";
     ::kill(stranger, SIGKILL);
     ::waitpid(stranger, nullptr, 0);
 }
