@@ -51,6 +51,9 @@ bool IsFile(const std::string& p)
 }
 
 // "host", "port" and "dbname" of an easy-connect string or a descriptor.
+// A TCP address names a host; an IPC address (PROTOCOL=IPC) names with its
+// KEY the folder of a server's Unix socket, whose file name carries the port
+// (1521 unless the address gives PORT).
 bool ParseAddress(const std::string& cs, std::string& host, std::string& port, std::string& db)
 {
     std::smatch m;
@@ -61,8 +64,10 @@ bool ParseAddress(const std::string& cs, std::string& host, std::string& port, s
         db = m[3];
         return true;
     }
+    // Only a socket folder may hold blanks.
     auto field = [&](const char* name, std::string& out) {
-        std::regex re(std::string(R"(\(\s*)") + name + R"(\s*=\s*([^)\s]+)\s*\))",
+        std::string value = std::string(name) == "KEY" ? R"(([^)]*[^)\s]))" : R"(([^)\s]+))";
+        std::regex re(std::string(R"(\(\s*)") + name + R"(\s*=\s*)" + value + R"(\s*\))",
                       std::regex::icase);
         std::smatch f;
         if (std::regex_search(cs, f, re)) {
@@ -71,10 +76,19 @@ bool ParseAddress(const std::string& cs, std::string& host, std::string& port, s
         }
         return false;
     };
-    if (cs.find('(') != std::string::npos && field("HOST", host) && field("PORT", port) &&
-        (field("SERVICE_NAME", db) || field("SID", db)))
-        return true;
-    return false;
+    if (cs.find('(') == std::string::npos || !(field("SERVICE_NAME", db) || field("SID", db)))
+        return false;
+    std::string protocol;
+    field("PROTOCOL", protocol);
+    if (Upper(protocol) == "IPC") {
+        if (!field("PORT", port))
+            port = "1521";
+        return field("KEY", host) && host.front() == '/';
+    }
+    // The server library would take a host written as a path for a socket
+    // folder, or a list of hosts: a TCP address names one host.
+    return field("HOST", host) && field("PORT", port) && host.front() != '/' &&
+           host.find(',') == std::string::npos;
 }
 
 // An Oracle user name as the catalog keeps it: quoted names keep their case.

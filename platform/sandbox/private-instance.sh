@@ -34,13 +34,13 @@ ensure)
   sandbox_conf_set "$conf" database "$SANDBOX_DB"
   if [[ ! -f $data/PG_VERSION ]]; then
     rm -rf "$data"
-    sandbox_init "$data" "$sock" "" "$port"
+    sandbox_init "$data" "$sock" "$port" "$state"
   fi
-  sandbox_start "$data" "$sock"
+  sandbox_start "$data" "$sock" "$port"
   sandbox_install "$sock" "$port" "$scott" "$system" "$state/personality.version"
   ;;
 stop)
-  [[ -d $data ]] && sandbox_stop "$data"
+  sandbox_stop "$data"
   ;;
 destroy)
   sandbox_remove_cluster "$cluster" "$state"

@@ -8,7 +8,7 @@ SANDBOX_PG_BIN="${SANDBOX_PG_BIN:-/usr/lib/postgresql/15/bin}"
 SANDBOX_DB=orcl
 # Bumped whenever the personality or the sample schema changes, so existing
 # clusters get them reinstalled on their next start.
-SANDBOX_PERSONALITY_VERSION=22
+SANDBOX_PERSONALITY_VERSION=23
 
 sandbox_die() { echo "sandbox: $*" >&2; exit 1; }
 
@@ -25,15 +25,21 @@ sandbox_as_server() {
   fi
 }
 
-# Folder holding the cluster and the socket for a state folder. As root the
-# server account cannot reach most homes (/root is 0700), so the cluster lives
-# in that account's own home, keyed by the state folder's path.
+# Where root keeps the clusters: the server account cannot reach most homes
+# (/root is 0700), so they live in that account's own home.
+sandbox_cluster_home() {
+  echo "$(getent passwd postgres | cut -d: -f6)/vantrel-sandbox"
+}
+
+# Folder holding the cluster and the socket for a state folder: the state
+# folder itself, or as root a folder under sandbox_cluster_home keyed by the
+# state folder's path.
 sandbox_cluster_dir() {
   local state=$1
   if [[ $(id -u) -eq 0 ]]; then
     local key
     key=$(printf '%s' "$state" | sha1sum | cut -c1-16)
-    echo "$(getent passwd postgres | cut -d: -f6)/vantrel-sandbox/$key"
+    echo "$(sandbox_cluster_home)/$key"
   else
     echo "$state"
   fi
@@ -62,19 +68,6 @@ sandbox_conf_default() {
   echo "$v"
 }
 
-sandbox_port_free() {
-  ! (exec 3<>"/dev/tcp/127.0.0.1/$1") 2>/dev/null
-}
-
-sandbox_pick_port() {
-  local p
-  for _ in $(seq 1 200); do
-    p=$((20000 + RANDOM % 40000))
-    if sandbox_port_free "$p"; then echo "$p"; return 0; fi
-  done
-  sandbox_die "no free TCP port found"
-}
-
 # sandbox_psql SOCKETDIR PORT DB [psql args...]: runs psql as the bootstrap
 # superuser over the private socket.
 sandbox_psql() {
@@ -84,27 +77,42 @@ sandbox_psql() {
     -U postgres -d "$db" "$@"
 }
 
-# sandbox_init DATA SOCK LISTEN PORT: a new cluster (listen is "" for none).
+# sandbox_psql_with_passwords SCOTT_PW SYSTEM_PW SOCKETDIR PORT DB [psql args...]:
+# sandbox_psql with the psql variables scott_pw and system_pw set for the
+# scripts that follow. The passwords travel in the environment: on a command
+# line `ps` would show them to every local user.
+sandbox_psql_with_passwords() {
+  local scott=$1 system=$2
+  shift 2
+  SANDBOX_SCOTT_PW=$scott SANDBOX_SYSTEM_PW=$system sandbox_psql "$1" "$2" "$3" \
+    -c '\getenv scott_pw SANDBOX_SCOTT_PW' -c '\getenv system_pw SANDBOX_SYSTEM_PW' "${@:4}"
+}
+
+# sandbox_init DATA SOCK PORT STATE: a new cluster for the state folder
+# STATE. The server listens on the Unix socket SOCK/.s.PGSQL.PORT only.
 sandbox_init() {
-  local data=$1 sock=$2 listen=$3 port=$4 user
+  local data=$1 sock=$2 port=$3 state=$4 user cluster
   user=$(sandbox_server_user)
-  mkdir -p "$(dirname "$data")" "$sock"
-  chown "$user" "$(dirname "$data")" "$sock" 2>/dev/null || true
+  cluster=$(dirname "$data")
+  mkdir -p "$cluster" "$sock"
+  chown "$user" "$cluster" "$sock" 2>/dev/null || true
   chmod 700 "$sock"
+  # Whose cluster this is, so that one whose state folder is gone can be
+  # told from one in use (sandbox_remove_orphans).
+  printf '%s\n' "$state" >"$cluster/state-path"
   sandbox_as_server "$SANDBOX_PG_BIN/initdb" -D "$data" -U postgres -E UTF8 --locale=C.UTF-8 \
-    -A trust --no-sync --no-instructions >"$(dirname "$data")/initdb.log" 2>&1 ||
-    sandbox_die "initdb failed: $(tail -5 "$(dirname "$data")/initdb.log")"
+    -A trust --no-sync --no-instructions >"$cluster/initdb.log" 2>&1 ||
+    sandbox_die "initdb failed: $(tail -5 "$cluster/initdb.log")"
   # The socket folder is private to the server account (and root), so the
   # bootstrap superuser may use it without a password; every Oracle login is
   # checked by password.
   sandbox_as_server tee "$data/pg_hba.conf" >/dev/null <<EOF
 local all postgres trust
 local all all scram-sha-256
-host all all 127.0.0.1/32 scram-sha-256
 EOF
   sandbox_as_server tee -a "$data/postgresql.conf" >/dev/null <<EOF
 # sandbox settings
-listen_addresses = '$listen'
+listen_addresses = ''
 port = $port
 unix_socket_directories = '$sock'
 unix_socket_permissions = 0700
@@ -116,24 +124,85 @@ log_min_messages = warning
 EOF
 }
 
-sandbox_running() {  # DATA
-  sandbox_as_server "$SANDBOX_PG_BIN/pg_ctl" -D "$1" status >/dev/null 2>&1
+# sandbox_answers SOCK PORT: whether a server accepts connections on the socket.
+sandbox_answers() {
+  "$SANDBOX_PG_BIN/pg_isready" -q -h "$1" -p "$2" -d postgres -U postgres -t 3 >/dev/null 2>&1
 }
 
-# sandbox_start DATA SOCK [extra postgres options]
+# sandbox_cluster_pids DATA: the live server processes working in the data
+# folder DATA: a server and its children, or the children of a killed
+# server. Neither a zombie nor a process of another program that got
+# a reused process id is among them.
+sandbox_cluster_pids() {
+  local data=$1 exe=$SANDBOX_PG_BIN/postgres p
+  # -ef compares the files the links lead to, without a process per test.
+  for p in /proc/[0-9]*; do
+    [[ $p/cwd -ef $data && $p/exe -ef $exe ]] && echo "${p#/proc/}"
+  done
+  return 0
+}
+
+# sandbox_server_pid DATA: the process id of the server running on the data
+# folder, or nothing. The pid file alone proves nothing: after
+# a crash it may name a process that reused the id, or one not yet reaped.
+sandbox_server_pid() {
+  local data=$1 pid
+  pid=$(head -1 "$data/postmaster.pid" 2>/dev/null || true)
+  [[ $pid =~ ^[0-9]+$ ]] || return 0
+  if sandbox_cluster_pids "$data" | grep -qx "$pid"; then echo "$pid"; fi
+  return 0
+}
+
+# sandbox_end_leftovers DATA: waits for the server processes still working
+# in the data folder to end (children of a killed server end on their own
+# once they notice), and kills those left after 5 s.
+sandbox_end_leftovers() {
+  local data=$1 left=()
+  for i in $(seq 1 100); do
+    mapfile -t left < <(sandbox_cluster_pids "$data")
+    ((${#left[@]})) || return 0
+    ((i == 50)) && { kill -KILL "${left[@]}" 2>/dev/null || true; }
+    sleep 0.1
+  done
+  sandbox_die "processes of an earlier server do not end: ${left[*]}"
+}
+
+# sandbox_clear_stale DATA SOCK PORT: removes what a dead server left behind
+# that would keep a new one from starting: children still attached to its
+# shared memory, its pid file and its socket's lock file.
+sandbox_clear_stale() {
+  sandbox_end_leftovers "$1"
+  rm -f "$1/postmaster.pid" "$2/.s.PGSQL.$3.lock" "$2/.s.PGSQL.$3"
+}
+
+# sandbox_start DATA SOCK PORT [extra postgres options]: makes sure that a
+# server answers on the socket, starting one when none does.
 sandbox_start() {
-  local data=$1 sock=$2 opts=${3:-}
+  local data=$1 sock=$2 port=$3 opts=${4:-} pid="" until=$((SECONDS + 30))
   mkdir -p "$sock"
   chown "$(sandbox_server_user)" "$sock" 2>/dev/null || true
   chmod 700 "$sock"
-  sandbox_running "$data" && return 0
+  # A server of ours that is starting or recovering gets time to answer.
+  while ((SECONDS < until)); do
+    sandbox_answers "$sock" "$port" && return 0
+    pid=$(sandbox_server_pid "$data")
+    [[ -n $pid ]] || break
+    sleep 0.1
+  done
+  [[ -z $pid ]] || sandbox_die "the server (process $pid) runs but does not answer on $sock"
+  sandbox_clear_stale "$data" "$sock" "$port"
   sandbox_as_server "$SANDBOX_PG_BIN/pg_ctl" -D "$data" -l "$data/server.log" -w -t 30 \
     -o "$opts" start >/dev/null 2>&1 9>&- ||
     sandbox_die "the server did not start: $(tail -5 "$data/server.log" 2>/dev/null)"
+  sandbox_answers "$sock" "$port" ||
+    sandbox_die "the server started but does not answer on $sock: $(tail -5 "$data/server.log" 2>/dev/null)"
 }
 
-sandbox_stop() {  # DATA
-  sandbox_running "$1" || return 0
+# sandbox_stop DATA: stops the server of the data folder if one runs. Its
+# pid file alone is not trusted: the process it names may be another's.
+sandbox_stop() {
+  [[ -d $1 ]] || return 0
+  [[ -n $(sandbox_server_pid "$1") ]] || return 0
   sandbox_as_server "$SANDBOX_PG_BIN/pg_ctl" -D "$1" -m fast -w -t 30 stop >/dev/null 2>&1 || true
 }
 
@@ -141,9 +210,27 @@ sandbox_stop() {  # DATA
 # cluster's data, and its folder when it is not the state folder itself.
 sandbox_remove_cluster() {
   local cluster=$1 state=$2
-  [[ -d $cluster/data ]] && sandbox_stop "$cluster/data"
-  rm -rf "$cluster/data" "$cluster/run" "$cluster/initdb.log"
+  sandbox_stop "$cluster/data"
+  # A server its pid file does not name must not outlive its data.
+  [[ ! -d $cluster/data ]] || sandbox_end_leftovers "$cluster/data"
+  rm -rf "$cluster/data" "$cluster/run" "$cluster/initdb.log" "$cluster/state-path"
   [[ $cluster == "$state" ]] || rmdir "$cluster" 2>/dev/null || true
+}
+
+# sandbox_remove_orphans: deletes the clusters of state folders that no
+# longer exist (a build or configuration folder deleted while its cluster
+# was kept). Only root keeps clusters outside their state folders.
+sandbox_remove_orphans() {
+  [[ $(id -u) -eq 0 ]] || return 0
+  local c state
+  for c in "$(sandbox_cluster_home)"/*/; do
+    c=${c%/}
+    [[ -f $c/state-path ]] || continue
+    state=$(head -1 "$c/state-path")
+    [[ -n $state && ! -e $state ]] || continue
+    sandbox_remove_cluster "$c" "$state"
+  done
+  return 0
 }
 
 # sandbox_install SOCK PORT SCOTT_PW SYSTEM_PW [STAMP_FILE]: creates the
@@ -163,10 +250,9 @@ sandbox_install() {
     "SELECT description FROM pg_description d JOIN pg_namespace n ON n.oid = d.objoid
       WHERE n.nspname = 'SYS' AND d.classoid = 'pg_namespace'::regclass" 2>/dev/null || true)
   if [[ $have != "sandbox personality $SANDBOX_PERSONALITY_VERSION" ]]; then
-    sandbox_psql "$sock" "$port" "$SANDBOX_DB" -v version="$SANDBOX_PERSONALITY_VERSION" \
-      -v scott_pw="$scott" -v system_pw="$system" \
-      -f "$SANDBOX_SQL_DIR/personality.sql" -f "$SANDBOX_SQL_DIR/functions.sql" \
-      -f "$SANDBOX_SQL_DIR/catalog.sql" \
+    sandbox_psql_with_passwords "$scott" "$system" "$sock" "$port" "$SANDBOX_DB" \
+      -v version="$SANDBOX_PERSONALITY_VERSION" -f "$SANDBOX_SQL_DIR/personality.sql" \
+      -f "$SANDBOX_SQL_DIR/functions.sql" -f "$SANDBOX_SQL_DIR/catalog.sql" \
       -f "$SANDBOX_SQL_DIR/scott.sql" \
       -c "COMMENT ON SCHEMA \"SYS\" IS 'sandbox personality $SANDBOX_PERSONALITY_VERSION'" >/dev/null ||
       sandbox_die "installing the personality failed"

@@ -22,6 +22,7 @@ std::string Setting(const std::string& key)
 }  // namespace
 
 std::string ConnectString() { return Setting("connect"); }
+std::string SocketFolder() { return Setting("socket"); }
 std::string ScottPassword() { return Setting("scott_password"); }
 std::string SystemPassword() { return Setting("system_password"); }
 

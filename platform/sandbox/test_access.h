@@ -6,9 +6,12 @@
 namespace sandbox {
 namespace test {
 
-// "//127.0.0.1:PORT/orcl"; empty when VZ_SANDBOX_STATE is not set or the
-// instance was not started.
+// The connect string: a descriptor whose IPC address names the folder of the
+// server's Unix socket (the instance has no TCP listener). Empty when
+// VZ_SANDBOX_STATE is not set or the instance was not started.
 std::string ConnectString();
+// That socket folder (private to the server's account).
+std::string SocketFolder();
 std::string ScottPassword();
 std::string SystemPassword();
 

@@ -8,6 +8,8 @@
 #include "connection_sandbox.h"
 #include "db/connection.h"
 #include "db/query.h"
+#include "sandbox/endpoint.h"
+#include "sandbox/instance.h"
 
 namespace {
 
@@ -31,6 +33,9 @@ TEST(ConnectionDbTest, FirstSessionOnTheSandboxServiceName)
     ASSERT_FALSE(q.eof());
     EXPECT_EQ(q.readValue().toInt(), 14);
     c.Disconnect();
+    // The run leaves no cluster behind.
+    std::string why;
+    EXPECT_TRUE(sandbox::DestroyPrivateInstance(sandbox::PrivateInstanceRoot(), why)) << why;
 }
 
 TEST(ConnectionDbTest, SessionsAreNumberedAndARefusedLoginUsesNoNumber)
@@ -59,31 +64,36 @@ TEST(ConnectionDbTest, SessionsAreNumberedAndARefusedLoginUsesNoNumber)
 
 TEST(ConnectionDbTest, DirectLoginBuildsDescriptorAndName)
 {
+    wxString descriptor, connectId;
+    kxConnection::BuildDirectLogin({"db.example.org", "1522", "SERVICE_NAME", "ORCL"}, descriptor, connectId);
+    EXPECT_EQ(descriptor, "(DESCRIPTION=(ADDRESS=(PROTOCOL=TCP)(HOST=db.example.org)(PORT=1522))"
+                          "(CONNECT_DATA=(SERVICE_NAME=ORCL)))");
+    EXPECT_EQ(connectId, "//db.example.org:1522/ORCL");
+
+    // The test server listens on no TCP port: a direct login to this machine
+    // finds no listener and uses no session number.
     const int next = kxConnection::SessionCounter();
-    std::vector<wxString> address = {Login().host, Login().port, "SERVICE_NAME", Login().service};
-    kxConnection c("", "SCOTT", Login().scottPassword, 0, address, 40);
-    EXPECT_EQ(c.GetConnectString(),
-              wxString::Format("(DESCRIPTION=(ADDRESS=(PROTOCOL=TCP)(HOST=%s)(PORT=%s))"
-                               "(CONNECT_DATA=(SERVICE_NAME=%s)))",
-                               Login().host, Login().port, Login().service));
-    EXPECT_EQ(c.GetConnectId(),
-              wxString::Format("//%s:%s/%s", Login().host, Login().port, Login().service));
-    EXPECT_EQ(c.GetDisplayName(),
-              wxString::Format("SCOTT@%s:%s(%d)", Login().service, Login().host, next));
-    EXPECT_EQ(c.GetFetchSize(), 40);
+    try {
+        kxConnection c("", "SCOTT", Login().scottPassword, 0, {"127.0.0.1", "1", "SID", "orcl"}, 40);
+        FAIL() << "a direct login reached a server on port 1";
+    } catch (const kxConnection::exception& e) {
+        EXPECT_EQ(e.m_code, 12541) << wxString(e);
+    }
+    EXPECT_EQ(kxConnection::SessionCounter(), next);
 
     // A copy is a second session with the same login and name.
-    kxConnection copy(c);
-    EXPECT_EQ(copy.GetDisplayName(), c.GetDisplayName());
+    auto c = dbtest::ConnectScott();
+    kxConnection copy(*c);
+    EXPECT_EQ(copy.GetDisplayName(), c->GetDisplayName());
     EXPECT_TRUE(copy.GetConnectId().empty());
     EXPECT_EQ(kxConnection::SessionCounter(), next + 1);
     kxQuery q(&copy, "select 1 from dual");
     EXPECT_FALSE(q.eof());
     copy.Disconnect();
-    c.Disconnect();
+    c->Disconnect();
 
-    address[0] = "127.0.0.1)(HOST=elsewhere";
-    EXPECT_THROW(kxConnection("", "SCOTT", Login().scottPassword, 0, address, 40),
+    EXPECT_THROW(kxConnection("", "SCOTT", Login().scottPassword, 0,
+                              {"127.0.0.1)(HOST=elsewhere", "1521", "SID", "orcl"}, 40),
                  kxConnection::exception);
     EXPECT_EQ(kxConnection::SessionCounter(), next + 1);
 }

@@ -9,10 +9,7 @@ class kxConnection;
 namespace dbtest {
 
 struct SandboxLogin {
-    wxString connect;  // easy-connect string of the test server
-    wxString host;     // its parts, for direct logins
-    wxString port;
-    wxString service;
+    wxString connect;  // connect string of the test server
     wxString scottPassword;
     wxString systemPassword;
 };

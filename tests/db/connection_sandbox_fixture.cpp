@@ -31,11 +31,6 @@ const SandboxLogin& Login()
         l.connect = wxString::FromUTF8(sandbox::test::ConnectString());
         l.scottPassword = wxString::FromUTF8(sandbox::test::ScottPassword());
         l.systemPassword = wxString::FromUTF8(sandbox::test::SystemPassword());
-        // "//host:port/service"
-        const wxString rest = l.connect.AfterFirst('/').AfterFirst('/');
-        l.host = rest.BeforeFirst(':');
-        l.port = rest.AfterFirst(':').BeforeFirst('/');
-        l.service = rest.AfterFirst('/');
         return l;
     }();
     EXPECT_FALSE(login.connect.empty()) << "the sandbox test instance is not running";

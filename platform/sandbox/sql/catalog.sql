@@ -485,13 +485,30 @@ CREATE OR REPLACE VIEW "SYS"."V$VERSION" AS
     (5, 'NLSRTL Version 11.2.0.4.0 - Production'),
     (6, 'Sandbox on ' || split_part(version(), ',', 1))) AS v(n, banner) ORDER BY v.n;
 
+-- The sessions of this database as V$SESSION shows them. Only a superuser
+-- sees what other users' sessions run; DBAs see it through this function,
+-- as the kind of statement and a hash of its text: the text itself may hold
+-- a password (ALTER USER ... IDENTIFIED BY).
+CREATE OR REPLACE FUNCTION "SYS".session_activity()
+  RETURNS TABLE (pid int, usesysid oid, usename name, datname name, application_name text,
+                 client_addr inet, client_port int, backend_start timestamptz, state_change timestamptz,
+                 state text, wait_event_type text, wait_event text, command text, query_hash text)
+LANGUAGE sql STABLE SECURITY DEFINER SET search_path = pg_catalog AS $$
+  SELECT a.pid, a.usesysid, a.usename, a.datname, a.application_name, a.client_addr, a.client_port,
+         a.backend_start, a.state_change, a.state, a.wait_event_type, a.wait_event,
+         upper(split_part(ltrim(a.query), ' ', 1)), CASE WHEN a.query <> '' THEN left(md5(a.query), 13) END
+    FROM pg_stat_activity a WHERE a.backend_type = 'client backend' AND a.datname = current_database()
+$$;
+REVOKE ALL ON FUNCTION "SYS".session_activity() FROM PUBLIC;
+GRANT EXECUTE ON FUNCTION "SYS".session_activity() TO "DBA";
+
 -- Sessions in Oracle's column order (the session monitor numbers them).
 CREATE OR REPLACE VIEW "SYS"."V$SESSION" AS
   SELECT lpad(to_hex(a.pid), 16, '0')::varchar(16) AS "SADDR", a.pid::numeric AS "SID",
          (extract(epoch FROM a.backend_start)::bigint % 65536)::numeric AS "SERIAL#", a.pid::numeric AS "AUDSID",
          lpad(to_hex(a.pid), 16, '0')::varchar(16) AS "PADDR", a.usesysid::bigint::numeric AS "USER#",
          a.usename::varchar(30) AS "USERNAME",
-         CASE WHEN a.state = 'active' THEN CASE upper(split_part(ltrim(a.query), ' ', 1))
+         CASE WHEN a.state = 'active' THEN CASE a.command
               WHEN 'INSERT' THEN 2 WHEN 'SELECT' THEN 3 WHEN 'UPDATE' THEN 6 WHEN 'DELETE' THEN 7
               ELSE 47 END ELSE 0 END::numeric AS "COMMAND",
          2147483644::numeric AS "OWNERID", NULL::varchar(16) AS "TADDR",
@@ -504,11 +521,11 @@ CREATE OR REPLACE VIEW "SYS"."V$SESSION" AS
          coalesce(host(a.client_addr), 'localhost')::varchar(64) AS "MACHINE", NULL::varchar(30) AS "TERMINAL",
          a.application_name::varchar(48) AS "PROGRAM", 'USER'::varchar(10) AS "TYPE",
          NULL::varchar(16) AS "SQL_ADDRESS", NULL::numeric AS "SQL_HASH_VALUE",
-         CASE WHEN a.state = 'active' THEN left(md5(a.query), 13) END::varchar(13) AS "SQL_ID",
+         CASE WHEN a.state = 'active' THEN a.query_hash END::varchar(13) AS "SQL_ID",
          CASE WHEN a.state = 'active' THEN 0 END::numeric AS "SQL_CHILD_NUMBER",
          NULL::varchar(16) AS "PREV_SQL_ADDR", NULL::numeric AS "PREV_HASH_VALUE",
-         CASE WHEN a.state <> 'active' AND a.query <> '' THEN left(md5(a.query), 13) END::varchar(13) AS "PREV_SQL_ID",
-         CASE WHEN a.state <> 'active' AND a.query <> '' THEN 0 END::numeric AS "PREV_CHILD_NUMBER",
+         CASE WHEN a.state <> 'active' THEN a.query_hash END::varchar(13) AS "PREV_SQL_ID",
+         CASE WHEN a.state <> 'active' AND a.query_hash IS NOT NULL THEN 0 END::numeric AS "PREV_CHILD_NUMBER",
          a.application_name::varchar(48) AS "MODULE", NULL::numeric AS "MODULE_HASH",
          NULL::varchar(32) AS "ACTION", NULL::numeric AS "ACTION_HASH", NULL::varchar(64) AS "CLIENT_INFO",
          0::numeric AS "FIXED_TABLE_SEQUENCE", -1::numeric AS "ROW_WAIT_OBJ#", 0::numeric AS "ROW_WAIT_FILE#",
@@ -539,7 +556,7 @@ CREATE OR REPLACE VIEW "SYS"."V$SESSION" AS
            ::varchar(19) AS "STATE",
          upper(a.datname)::varchar(64) AS "SERVICE_NAME", 'DISABLED'::varchar(8) AS "SQL_TRACE",
          'FALSE'::varchar(5) AS "SQL_TRACE_WAITS", 'FALSE'::varchar(5) AS "SQL_TRACE_BINDS"
-    FROM pg_stat_activity a WHERE a.backend_type = 'client backend' AND a.datname = current_database();
+    FROM "SYS".session_activity() a;
 
 -- SYS_CONTEXT('USERENV', ...) for what the program asks of its session.
 CREATE OR REPLACE FUNCTION "SYS".sys_context(namespace text, parameter text) RETURNS varchar

@@ -23,7 +23,7 @@ BEGIN
     CREATE ROLE "DBA" NOLOGIN;
   END IF;
   IF NOT EXISTS (SELECT FROM pg_roles WHERE rolname = 'SYSTEM') THEN
-    EXECUTE format('CREATE ROLE "SYSTEM" SUPERUSER LOGIN PASSWORD %L IN ROLE "DBA", "CONNECT", "RESOURCE"',
+    EXECUTE format('CREATE ROLE "SYSTEM" LOGIN PASSWORD %L IN ROLE "DBA", "CONNECT", "RESOURCE"',
                    current_setting('sandbox.system_pw'));
   END IF;
   EXECUTE format('ALTER DATABASE %I SET search_path = "$user", "PUBLIC", "SYS", oracle, pg_catalog, public',
@@ -207,6 +207,14 @@ LANGUAGE sql STABLE SECURITY DEFINER SET search_path = pg_catalog AS $$
       OR (SELECT rolsuper FROM pg_roles WHERE rolname = session_user)
 $$;
 
+-- The accounts the user functions may act on: Oracle users that can log
+-- in. Server roles (the bootstrap superuser, CONNECT, DBA ...) are not users.
+CREATE OR REPLACE FUNCTION "SYS".is_oracle_user(uname text) RETURNS boolean
+LANGUAGE sql STABLE SECURITY DEFINER SET search_path = pg_catalog AS $$
+  SELECT EXISTS (SELECT FROM "SYS".sandbox_users u JOIN pg_roles r ON r.rolname = u.username
+                  WHERE u.username = uname AND r.rolcanlogin AND NOT r.rolsuper)
+$$;
+
 CREATE OR REPLACE FUNCTION "SYS".create_user(uname text, pw text) RETURNS void
 LANGUAGE plpgsql SECURITY DEFINER SET search_path = pg_catalog AS $$
 BEGIN
@@ -230,7 +238,7 @@ BEGIN
   IF NOT "SYS".is_dba() THEN
     RAISE EXCEPTION 'ORA-01031: insufficient privileges' USING ERRCODE = '42501';
   END IF;
-  IF NOT EXISTS (SELECT FROM pg_roles WHERE rolname = uname) OR uname IN ('SYS', 'SYSTEM') THEN
+  IF NOT "SYS".is_oracle_user(uname) OR uname IN ('SYS', 'SYSTEM') THEN
     RAISE EXCEPTION 'ORA-01918: user ''%'' does not exist', uname USING ERRCODE = '42704';
   END IF;
   IF NOT cascade_objects AND EXISTS (
@@ -252,7 +260,7 @@ BEGIN
   IF uname <> session_user AND NOT "SYS".is_dba() THEN
     RAISE EXCEPTION 'ORA-01031: insufficient privileges' USING ERRCODE = '42501';
   END IF;
-  IF NOT EXISTS (SELECT FROM pg_roles WHERE rolname = uname AND rolcanlogin) THEN
+  IF NOT "SYS".is_oracle_user(uname) THEN
     RAISE EXCEPTION 'ORA-01918: user ''%'' does not exist', uname USING ERRCODE = '42704';
   END IF;
   IF coalesce(pw, '') = '' THEN
@@ -347,7 +355,7 @@ BEGIN
   IF uname <> session_user AND NOT "SYS".is_dba() THEN
     RAISE EXCEPTION 'ORA-01031: insufficient privileges' USING ERRCODE = '42501';
   END IF;
-  IF NOT EXISTS (SELECT FROM pg_roles WHERE rolname = uname AND rolcanlogin) THEN
+  IF NOT "SYS".is_oracle_user(uname) THEN
     RAISE EXCEPTION 'ORA-01918: user ''%'' does not exist', uname USING ERRCODE = '42704';
   END IF;
   IF NOT "SYS".password_matches(uname, old_pw) THEN
@@ -362,8 +370,10 @@ BEGIN
   IF NOT "SYS".is_dba() THEN
     RAISE EXCEPTION 'ORA-01031: insufficient privileges' USING ERRCODE = '42501';
   END IF;
-  INSERT INTO "SYS".sandbox_users (username, expired) VALUES (uname, true)
-    ON CONFLICT (username) DO UPDATE SET expired = true;
+  IF NOT "SYS".is_oracle_user(uname) THEN
+    RAISE EXCEPTION 'ORA-01918: user ''%'' does not exist', uname USING ERRCODE = '42704';
+  END IF;
+  UPDATE "SYS".sandbox_users SET expired = true WHERE username = uname;
 END $$;
 
 CREATE OR REPLACE FUNCTION "SYS".account_expired() RETURNS boolean
@@ -377,12 +387,9 @@ GRANT EXECUTE ON FUNCTION "SYS".create_user(text, text), "SYS".drop_user(text, b
   "SYS".expire_password(text) TO "DBA";
 
 -- Synonyms as views, remembered for ALL_SYNONYMS.
-CREATE OR REPLACE FUNCTION "SYS".create_synonym(syn_owner text, syn text, tab_owner text, tab text,
-                                                replace boolean) RETURNS void
+CREATE OR REPLACE FUNCTION "SYS".synonym_view(o text, syn text, towner text, tab text,
+                                              replace boolean) RETURNS void
 LANGUAGE plpgsql AS $$
-DECLARE
-  o text := coalesce(syn_owner, current_schema());
-  towner text := coalesce(tab_owner, current_schema());
 BEGIN
   -- The view checks the caller's rights on the target, as a synonym does.
   EXECUTE format('CREATE %s VIEW %I.%I WITH (security_invoker = true) AS SELECT * FROM %I.%I',
@@ -391,6 +398,19 @@ BEGIN
   INSERT INTO "SYS".sandbox_synonyms VALUES (o, syn, towner, tab)
     ON CONFLICT (owner, synonym_name) DO UPDATE SET table_owner = excluded.table_owner,
                                                     table_name = excluded.table_name;
+END $$;
+CREATE OR REPLACE FUNCTION "SYS".create_synonym(syn_owner text, syn text, tab_owner text, tab text,
+                                                replace boolean) RETURNS void
+LANGUAGE plpgsql AS $$
+DECLARE
+  o text := coalesce(syn_owner, current_schema());
+  towner text := coalesce(tab_owner, current_schema());
+BEGIN
+  IF o = 'PUBLIC' THEN
+    PERFORM "SYS".create_public_synonym(syn, towner, tab, replace);
+  ELSE
+    PERFORM "SYS".synonym_view(o, syn, towner, tab, replace);
+  END IF;
 END $$;
 GRANT INSERT, UPDATE, DELETE ON "SYS".sandbox_synonyms TO PUBLIC;
 
@@ -405,6 +425,15 @@ BEGIN
   IF NOT EXISTS (SELECT FROM "SYS".sandbox_synonyms WHERE owner = o AND synonym_name = syn) THEN
     RAISE EXCEPTION 'ORA-01434: private synonym to be dropped does not exist' USING ERRCODE = '42704';
   END IF;
+  IF o = 'PUBLIC' THEN
+    PERFORM "SYS".drop_public_synonym(syn);
+  ELSE
+    PERFORM "SYS".drop_synonym_view(o, syn);
+  END IF;
+END $$;
+CREATE OR REPLACE FUNCTION "SYS".drop_synonym_view(o text, syn text) RETURNS void
+LANGUAGE plpgsql AS $$
+BEGIN
   EXECUTE format('DROP VIEW %I.%I', o, syn);
   DELETE FROM "SYS".sandbox_synonyms WHERE owner = o AND synonym_name = syn;
 END $$;
@@ -454,3 +483,35 @@ END $$;
 DROP EVENT TRIGGER IF EXISTS sandbox_view_text;
 CREATE EVENT TRIGGER sandbox_view_text ON ddl_command_end WHEN TAG IN ('CREATE VIEW')
   EXECUTE FUNCTION "SYS".remember_view_text();
+
+-- Rights. SYSTEM is a DBA, not a server superuser. The DBA role reads every
+-- schema, ends other sessions and hands on the Oracle roles; creating,
+-- changing and dropping users goes through the SECURITY DEFINER functions
+-- above. They belong to SYS, a role that no login can use or become. No
+-- account gets the server's roles for files and programs.
+ALTER ROLE "SYS" NOLOGIN;
+ALTER ROLE "SYSTEM" NOSUPERUSER NOCREATEROLE NOCREATEDB NOREPLICATION NOBYPASSRLS;
+GRANT "CONNECT", "RESOURCE", "DBA" TO "SYSTEM" WITH ADMIN OPTION;
+GRANT pg_read_all_data, pg_signal_backend TO "DBA";
+
+-- Public synonyms: only SYS creates objects in the schema "PUBLIC", which
+-- every search path lists before pg_catalog; a DBA has them made here.
+SET ROLE "SYS";
+CREATE OR REPLACE FUNCTION "SYS".create_public_synonym(syn text, tab_owner text, tab text,
+                                                       replace boolean) RETURNS void
+LANGUAGE plpgsql SECURITY DEFINER SET search_path = pg_catalog AS $$
+BEGIN
+  IF NOT "SYS".is_dba() THEN
+    RAISE EXCEPTION 'ORA-01031: insufficient privileges' USING ERRCODE = '42501';
+  END IF;
+  PERFORM "SYS".synonym_view('PUBLIC', syn, tab_owner, tab, replace);
+END $$;
+CREATE OR REPLACE FUNCTION "SYS".drop_public_synonym(syn text) RETURNS void
+LANGUAGE plpgsql SECURITY DEFINER SET search_path = pg_catalog AS $$
+BEGIN
+  IF NOT "SYS".is_dba() THEN
+    RAISE EXCEPTION 'ORA-01031: insufficient privileges' USING ERRCODE = '42501';
+  END IF;
+  PERFORM "SYS".drop_synonym_view('PUBLIC', syn);
+END $$;
+RESET ROLE;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <libpq-fe.h>
+#include <sys/stat.h>
 
 #include "db_session.h"
 #include "sandbox/endpoint.h"
@@ -37,13 +38,30 @@ TEST(SandboxConnect, SampleAccountsLogInWithTheirConfiguredPasswords)
     PQfinish(c);
     EXPECT_EQ(LoginCode(cs, "SYSTEM", sandbox::test::SystemPassword()), 0);
 
-    // The same server named by a descriptor, with the service name in any case.
-    std::string port = cs.substr(cs.rfind(':') + 1);
-    port = port.substr(0, port.find('/'));
-    std::string descriptor = "(DESCRIPTION=(ADDRESS=(PROTOCOL=TCP)(HOST=127.0.0.1)(PORT=" + port +
-                             "))(CONNECT_DATA=(SERVICE_NAME=ORCL)))";
-    EXPECT_EQ(LoginCode(descriptor, "SCOTT", sandbox::test::ScottPassword()), 0);
-    EXPECT_EQ(LoginCode("//127.0.0.1:" + port + "/NOSUCHDB", "SCOTT", sandbox::test::ScottPassword()), 12514);
+    // The same server named by its socket folder, with the service name in
+    // any case.
+    std::string key = sandbox::test::SocketFolder();
+    auto ipc = [&](const std::string& address, const std::string& service) {
+        return "(DESCRIPTION=(ADDRESS=(PROTOCOL=IPC)" + address + ")(CONNECT_DATA=(SERVICE_NAME=" + service + ")))";
+    };
+    EXPECT_EQ(LoginCode(ipc("(KEY=" + key + ")", "orcl"), "SCOTT", sandbox::test::ScottPassword()), 0);
+    EXPECT_EQ(LoginCode(ipc("(KEY = " + key + " )(PORT=1521)", "ORCL"), "SCOTT", sandbox::test::ScottPassword()), 0);
+    EXPECT_EQ(LoginCode(ipc("(KEY=" + key + ")", "NOSUCHDB"), "SCOTT", sandbox::test::ScottPassword()), 12514);
+    EXPECT_EQ(LoginCode(ipc("(KEY=" + key + ")(PORT=1522)", "ORCL"), "SCOTT", sandbox::test::ScottPassword()), 12541);
+}
+
+TEST(SandboxConnect, TestInstanceListensOnAPrivateSocketOnly)
+{
+    sbtest::Session system("SYSTEM", sandbox::test::SystemPassword());
+    ASSERT_TRUE(system.ok()) << system.login_error().message;
+    PGresult* r = PQexec(system.conn(), "SHOW listen_addresses");
+    ASSERT_EQ(PQresultStatus(r), PGRES_TUPLES_OK);
+    EXPECT_STREQ(PQgetvalue(r, 0, 0), "");
+    PQclear(r);
+    EXPECT_EQ(PQhost(system.conn()), sandbox::test::SocketFolder());
+    struct stat st;
+    ASSERT_EQ(::stat(sandbox::test::SocketFolder().c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0700u);
 }
 
 TEST(SandboxConnect, LoginFailuresGiveOracleCodes)
@@ -58,6 +76,13 @@ TEST(SandboxConnect, LoginFailuresGiveOracleCodes)
         {"no-such-alias", "SCOTT", "tiger", 12154},
         {"", "SCOTT", "tiger", 12154},
         {"(DESCRIPTION=(ADDRESS=(HOST=127.0.0.1)))", "SCOTT", "tiger", 12154},
+        // A TCP address names one host, never a socket folder or a list.
+        {"(DESCRIPTION=(ADDRESS=(PROTOCOL=TCP)(HOST=/tmp)(PORT=1521))(CONNECT_DATA=(SID=orcl)))", "SCOTT",
+         "tiger", 12154},
+        {"(DESCRIPTION=(ADDRESS=(PROTOCOL=TCP)(HOST=a,b)(PORT=1521))(CONNECT_DATA=(SID=orcl)))", "SCOTT",
+         "tiger", 12154},
+        {"(DESCRIPTION=(ADDRESS=(PROTOCOL=IPC)(KEY=relative/run))(CONNECT_DATA=(SID=orcl)))", "SCOTT", "tiger",
+         12154},
     };
     for (const auto& c : cases)
         EXPECT_EQ(LoginCode(c.cs, c.user, c.pw), c.code) << c.cs << " " << c.user;

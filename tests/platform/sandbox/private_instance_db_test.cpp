@@ -1,10 +1,24 @@
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <libpq-fe.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/prctl.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <atomic>
 #include <chrono>
+#include <filesystem>
 #include <fstream>
+#include <memory>
+#include <mutex>
+#include <set>
+#include <thread>
 
 #include "sandbox/endpoint.h"
+#include "sandbox/instance.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -78,6 +92,188 @@ TEST(SandboxPrivateInstance, StartFailureIsAClearErrorNotAHang)
     EXPECT_EQ(err.code, 12500);
     EXPECT_NE(err.message.find("ORA-12500"), std::string::npos);
     sandbox::SetPrivateInstanceRoot("");
+}
+
+// Collects, while it lives, the command lines of all processes on the
+// machine that hold one of the given texts.
+class CommandLineWatch {
+public:
+    explicit CommandLineWatch(std::vector<std::string> secrets)
+        : secrets_(std::move(secrets)), thread_([this] { Run(); })
+    {
+    }
+    ~CommandLineWatch() { Stop(); }
+
+    std::set<std::string> Stop()
+    {
+        stop_ = true;
+        if (thread_.joinable())
+            thread_.join();
+        return seen_;
+    }
+
+private:
+    void Run()
+    {
+        while (!stop_) {
+            std::error_code ec;
+            for (const auto& entry : std::filesystem::directory_iterator("/proc", ec)) {
+                std::string name = entry.path().filename();
+                if (name.find_first_not_of("0123456789") != std::string::npos)
+                    continue;
+                std::string args = CommandLine(entry.path().string() + "/cmdline");
+                for (const auto& secret : secrets_)
+                    if (args.find(secret) != std::string::npos)
+                        seen_.insert(args);
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+    }
+
+    // Processes end while they are read: plain reads that may fail.
+    static std::string CommandLine(const std::string& path)
+    {
+        std::string args;
+        int fd = ::open(path.c_str(), O_RDONLY);
+        if (fd < 0)
+            return args;
+        char buf[4096];
+        ssize_t n;
+        while ((n = ::read(fd, buf, sizeof buf)) > 0)
+            args.append(buf, static_cast<size_t>(n));
+        ::close(fd);
+        for (char& c : args)
+            if (c == '\0')
+                c = ' ';
+        return args;
+    }
+
+    std::vector<std::string> secrets_;
+    std::set<std::string> seen_;
+    std::atomic<bool> stop_{false};
+    std::thread thread_;
+};
+
+const char* const kScottPassword = "Vz-Scott-4f1b";
+const char* const kSystemPassword = "Vz-System-8e2d";
+
+// One private instance for the recovery tests, with passwords of its own;
+// its cold start is watched for them on command lines. This process adopts
+// the orphaned server processes, so that a killed server stays an unreaped
+// zombie as long as a test wants.
+class SandboxPrivateRecovery : public testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        ::prctl(PR_SET_CHILD_SUBREAPER, 1);
+        dir_ = new vz::test::TempDir;
+        std::string state = root() + "/sandbox";
+        std::filesystem::create_directories(state);
+        ::chmod(root().c_str(), 0700);
+        ::chmod(state.c_str(), 0700);
+        vz::test::WriteFile(state + "/sandbox.conf", std::string("scott_password=") + kScottPassword +
+                                                         "\nsystem_password=" + kSystemPassword + "\n");
+        ::chmod((state + "/sandbox.conf").c_str(), 0600);
+        sandbox::SetPrivateInstanceRoot(root());
+        CommandLineWatch watch({kScottPassword, kSystemPassword});
+        OracleError err;
+        PGconn* c = ConnectSandbox("SYSTEM", kSystemPassword, err);
+        cold_start_error_ = err.message;
+        if (c)
+            PQfinish(c);
+        leaked_ = watch.Stop();
+    }
+
+    static void TearDownTestSuite()
+    {
+        std::string why;
+        EXPECT_TRUE(sandbox::DestroyPrivateInstance(root(), why)) << why;
+        sandbox::SetPrivateInstanceRoot("");
+        delete dir_;
+        dir_ = nullptr;
+        while (::waitpid(-1, nullptr, WNOHANG) > 0) {
+        }
+        ::prctl(PR_SET_CHILD_SUBREAPER, 0);
+    }
+
+    static std::string root() { return dir_->path() + "/config"; }
+
+    static std::string PidFile()
+    {
+        std::string socket = sandbox::ReadConf(root() + "/sandbox/sandbox.conf")["socket"];
+        return socket.substr(0, socket.rfind('/')) + "/data/postmaster.pid";
+    }
+
+    static pid_t ServerPid() { return std::atoi(vz::test::ReadFile(PidFile()).c_str()); }
+
+    // Makes the pid file name `pid`, as after a crash when the id was reused.
+    static void PointPidFileAt(pid_t pid)
+    {
+        std::string text = vz::test::ReadFile(PidFile());
+        vz::test::WriteFile(PidFile(), std::to_string(pid) + text.substr(text.find('\n')));
+    }
+
+    static int Login()
+    {
+        OracleError err;
+        PGconn* c = ConnectSandbox("SCOTT", kScottPassword, err);
+        if (c)
+            PQfinish(c);
+        return c ? 0 : err.code;
+    }
+
+    static vz::test::TempDir* dir_;
+    static std::string cold_start_error_;
+    static std::set<std::string> leaked_;
+};
+
+vz::test::TempDir* SandboxPrivateRecovery::dir_ = nullptr;
+std::string SandboxPrivateRecovery::cold_start_error_;
+std::set<std::string> SandboxPrivateRecovery::leaked_;
+
+TEST_F(SandboxPrivateRecovery, ColdStartKeepsPasswordsOffCommandLines)
+{
+    EXPECT_EQ(cold_start_error_, "");
+    for (const auto& args : leaked_)
+        ADD_FAILURE() << "a password on a command line: " << args;
+    EXPECT_EQ(Login(), 0);
+}
+
+TEST_F(SandboxPrivateRecovery, StalePidFilesDoNotPassForARunningServer)
+{
+    ASSERT_EQ(Login(), 0);
+    // Killed and not reaped yet: the pid file names a zombie.
+    pid_t zombie = ServerPid();
+    ASSERT_GT(zombie, 0);
+    ASSERT_EQ(::kill(zombie, SIGKILL), 0);
+    EXPECT_EQ(Login(), 0);
+    ::waitpid(zombie, nullptr, 0);
+
+    // Killed, and its id now belongs to a process of another program.
+    pid_t stranger = 0;
+    char sleep_path[] = "/bin/sleep", seconds[] = "300";
+    char* sleep_args[] = {sleep_path, seconds, nullptr};
+    ASSERT_EQ(::posix_spawn(&stranger, sleep_path, nullptr, nullptr, sleep_args, environ), 0);
+    pid_t server = ServerPid();
+    ASSERT_NE(server, zombie);
+    ASSERT_EQ(::kill(server, SIGKILL), 0);
+    ::waitpid(server, nullptr, 0);
+    PointPidFileAt(stranger);
+    EXPECT_EQ(Login(), 0);
+
+    // A pid file naming the stranger: stopping leaves it alone, and deleting
+    // the instance still ends the server.
+    server = ServerPid();
+    PointPidFileAt(stranger);
+    sandbox::ShutdownPrivateInstances();
+    EXPECT_EQ(::waitpid(stranger, nullptr, WNOHANG), 0) << "the stop signalled an unrelated process";
+    std::string why;
+    EXPECT_TRUE(sandbox::DestroyPrivateInstance(root(), why)) << why;
+    EXPECT_EQ(::waitpid(stranger, nullptr, WNOHANG), 0) << "the removal signalled an unrelated process";
+    EXPECT_TRUE(::waitpid(server, nullptr, WNOHANG) == server || ::kill(server, 0) != 0)
+        << "the server outlived its data";
+    ::kill(stranger, SIGKILL);
+    ::waitpid(stranger, nullptr, 0);
 }
 
 }  // namespace
