@@ -26,6 +26,7 @@
 #include "db/login_file.h"
 #include "db/login_store.h"
 #include "db/tns_editor.h"
+#include "sandbox/test_access.h"
 #include "support/gui_helpers.h"
 #include "support/modal_answers.h"
 #include "support/temp_dir.h"
@@ -59,13 +60,12 @@ protected:
         ::mkdir((dir.path() + "/Config").c_str(), 0700);
         ::mkdir((dir.path() + "/tns").c_str(), 0700);
         SetDbHost(&host);
-        const dbtest::SandboxLogin& login = dbtest::Login();
         tnsnames = dir.path() + "/tns/tnsnames.ora";
+        // The test server listens on a private socket only: an IPC address.
         WriteTnsNames("# the sandbox test server\n"
-                      "VZTEST =\n  (DESCRIPTION =\n    (ADDRESS = (PROTOCOL = TCP)(HOST = " +
-                      login.host.utf8_string() + ")(PORT = " + login.port.utf8_string() +
-                      "))\n    (CONNECT_DATA = (SERVICE_NAME = " + login.service.utf8_string() +
-                      "))\n  )\n"
+                      "VZTEST =\n  (DESCRIPTION =\n    (ADDRESS = (PROTOCOL = IPC)(KEY = " +
+                      sandbox::test::SocketFolder() +
+                      "))\n    (CONNECT_DATA = (SERVICE_NAME = ORCL))\n  )\n"
                       "ORCL = (DESCRIPTION = (ADDRESS = (PROTOCOL = TCP)(HOST = db1)(PORT = "
                       "1521))(CONNECT_DATA = (SID = ORCL)))\n"
                       "A, B = (x)\n"
@@ -283,9 +283,9 @@ TEST_F(LoginDialogTest, EditorTreesByServiceAndHostAndPingThroughTheStandIn)
     editor.GetToolBar()->ToggleTool(TnsEditor::ID_VIEW, true);
     editor.OnView(view);
     const wxTreeItemId hostRoot = tree->GetRootItem();
-    EXPECT_EQ(tree->GetItemText(hostRoot), "[2]" + wxString::FromUTF8(tnsnames));
-    const wxString sandboxHost = dbtest::Login().host;
-    EXPECT_EQ(children(hostRoot), sandboxHost < "db1" ? sandboxHost + "|db1" : "db1|" + sandboxHost);
+    EXPECT_EQ(tree->GetItemText(hostRoot), "[1]" + wxString::FromUTF8(tnsnames));
+    // The sandbox's IPC entry names no host.
+    EXPECT_EQ(children(hostRoot), "db1");
     editor.GetToolBar()->ToggleTool(TnsEditor::ID_VIEW, false);
     editor.OnView(view);
 
