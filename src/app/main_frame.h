@@ -14,6 +14,7 @@ class FileHistory;
 class TabCtrl;
 class TextCtrl;
 class kxConnection;
+class kxKeyProfileArray;
 class kxPanelBase;
 class kxStatementEvent;
 class wxAuiNotebook;
@@ -87,6 +88,14 @@ public:
     void OnWindowClose(wxCloseEvent& event);
     // Errors that worker threads post to the frame go to their session's log.
     void OnStatementEvent(kxStatementEvent& event);
+
+    // Key bindings of the menu commands, kept in KeyBinder.ini.
+    void InitialKeyBinder();
+    void LoadKeyBinder();
+    void SaveKeyBinder();
+    void UpdateArr(kxKeyProfileArray& profiles);
+    void OnKeybindings(wxCommandEvent& event);
+    kxKeyProfileArray& GetKeyProfiles() { return *m_keyProfiles; }
 
     // File, Edit and Search commands on the current editor.
     void OnNewFileClick(wxCommandEvent& event);
@@ -171,6 +180,7 @@ private:
     std::unique_ptr<wxFindReplaceData> m_replaceData;
     std::unique_ptr<wxConfigBase> m_config;
     wxWeakRef<wxFindReplaceDialog> m_findDialog;
+    std::unique_ptr<kxKeyProfileArray> m_keyProfiles;
 
     wxDECLARE_EVENT_TABLE();
 };
