@@ -3,9 +3,11 @@
 // start.
 #include <gtest/gtest.h>
 
+#include <wx/combobox.h>
 #include <wx/filename.h>
 #include <wx/menu.h>
 #include <wx/testing.h>
+#include <wx/uiaction.h>
 
 #include <cstdlib>
 
@@ -121,6 +123,12 @@ TEST_F(KeyBindingsTest, FirstStartAppliedChangeAndRestart)
     EXPECT_EQ(frame->GetMenuBar()->FindItem(ID_NEW_SESSION)->GetItemLabel(), "&New Session\tF8");
     EXPECT_TRUE(PressKey(frame, WXK_F8, false));
     EXPECT_EQ(logins, atStart + 1);
+    // And from the keyboard, through the window that has the focus.
+    frame->GetConnectionCombo()->SetFocus();
+    vz::test::Pump(100);
+    wxUIActionSimulator().Char(WXK_F8);
+    vz::test::Pump(200);
+    EXPECT_EQ(logins, atStart + 2);
     // A key bound to nothing goes on to the window.
     EXPECT_FALSE(PressKey(frame, WXK_F7, false));
     Destroy(frame);
