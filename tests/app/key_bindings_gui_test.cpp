@@ -9,16 +9,10 @@
 #include <wx/testing.h>
 #include <wx/uiaction.h>
 
-#include <cstdlib>
-
-#include "app/command_table.h"
 #include "app/key_binder_dialog.h"
-#include "app/main_frame.h"
-#include "app/options.h"
+#include "frame_fixture.h"
 #include "keybinder/key_config_panel.h"
 #include "keybinder/key_profile.h"
-#include "support/gui_helpers.h"
-#include "support/temp_dir.h"
 
 namespace {
 
@@ -40,33 +34,8 @@ protected:
     }
 };
 
-class KeyBindingsTest : public testing::Test {
+class KeyBindingsTest : public FrameTest {
 protected:
-    void SetUp() override
-    {
-        Options::Initialize();
-        Options::AddOption("ConfigPath", wxString::FromUTF8(dir.path()));
-        const char* binary = std::getenv("VZ_BINARY_DIR");
-        ASSERT_NE(binary, nullptr);
-        Options::AddOption("BinPath", wxString(binary) + "/bin");
-    }
-
-    mainFrame* NewFrame()
-    {
-        auto* frame = new mainFrame(nullptr, wxID_ANY, "Vantrel Zuzoridad - v2.17",
-                                    wxDefaultPosition, wxSize(1000, 700), wxDEFAULT_FRAME_STYLE);
-        frame->Bind(wxEVT_MENU, [this](wxCommandEvent&) { ++logins; }, ID_NEW_SESSION);
-        frame->Show();
-        vz::test::Pump(100);
-        return frame;
-    }
-
-    static void Destroy(mainFrame* frame)
-    {
-        frame->Destroy();
-        vz::test::Pump();
-    }
-
     std::string IniPath() const { return dir.file("KeyBinder.ini"); }
 
     static bool PressKey(mainFrame* frame, int code, bool ctrl)
@@ -77,9 +46,6 @@ protected:
         key.SetEventObject(frame);
         return frame->GetKeyProfiles().GetSelProfile()->HandleKey(key, frame);
     }
-
-    vz::test::TempDir dir;
-    int logins = 0;
 };
 
 TEST_F(KeyBindingsTest, FirstStartAppliedChangeAndRestart)
