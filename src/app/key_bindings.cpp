@@ -2,6 +2,7 @@
 // KeyBinder.ini, and the dialog that edits them.
 #include <wx/fileconf.h>
 #include <wx/filename.h>
+#include <wx/log.h>
 #include <wx/menu.h>
 #include <wx/msgdlg.h>
 
@@ -69,8 +70,14 @@ void mainFrame::LoadKeyBinder()
 
 void mainFrame::SaveKeyBinder()
 {
-    std::unique_ptr<wxFileConfig> file = OpenKeyBinderFile(KeyBinderPath());
-    if (!m_keyProfiles->Save(*file, wxEmptyString, true)) {
+    bool saved = false;
+    {
+        // The failure is told once, in the box below.
+        wxLogNull quiet;
+        std::unique_ptr<wxFileConfig> file = OpenKeyBinderFile(KeyBinderPath());
+        saved = m_keyProfiles->Save(*file, wxEmptyString, true);
+    }
+    if (!saved) {
         wxMessageBox(wxGetTranslation("Something wrong while saving !"),
                      wxGetTranslation("Error"), wxOK | wxICON_ERROR, this);
         return;

@@ -6,6 +6,7 @@
 #include <wx/combobox.h>
 #include <wx/filename.h>
 #include <wx/menu.h>
+#include <wx/msgdlg.h>
 #include <wx/testing.h>
 #include <wx/uiaction.h>
 
@@ -110,6 +111,30 @@ TEST_F(KeyBindingsTest, FileWithoutCommandsGetsTheDefaultProfile)
     EXPECT_EQ(profiles.Item(1)->GetName(), "Default");
     EXPECT_EQ(profiles.Item(1)->GetDescription(), "");
     EXPECT_NE(profiles.Item(1)->GetCmdById(kRun), nullptr);
+    Destroy(frame);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(KeyBindingsTest, FilesThatCannotBeReadOrWrittenAreReported)
+{
+    // A profile group without a name is no profile.
+    vz::test::WriteFile(IniPath(), "nSelProfile=0\n[keyprof0]\ndesc=broken\n");
+    mainFrame* frame = nullptr;
+    wxTEST_DIALOG(frame = NewFrame(),
+                  wxExpectModal<wxMessageDialog>(wxOK).Describe("Something wrong while loading !"));
+    EXPECT_EQ(frame->GetKeyProfiles().GetCount(), 0u);
+    // The menus keep their own shortcuts.
+    EXPECT_EQ(frame->GetMenuBar()->FindItem(kRun)->GetItemLabel(), "Run\tCtrl-R");
+
+    // The folder of the file is gone: saving fails, the edited profiles stay.
+    frame->InitialKeyBinder();
+    Options::AddOption("ConfigPath", wxString::FromUTF8(dir.file("missing/folder")));
+    wxTEST_DIALOG(frame->SaveKeyBinder(),
+                  wxExpectModal<wxMessageDialog>(wxOK).Describe("Something wrong while saving !"));
+    EXPECT_EQ(frame->GetKeyProfiles().GetCount(), 1u);
     Destroy(frame);
 }
 
