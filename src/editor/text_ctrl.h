@@ -123,7 +123,6 @@ public:
     // constructor takes the session current then; a view that belongs to
     // another session (or was made before any) names its own here.
     void SetCompletionSession(kxConnection* session);
-    kxAutoCompleteProducer* GetCompletionProducer() const { return m_producer.get(); }
 
     mainFrame* GetMainFrame() const { return m_frame; }
     // Position of the brace shown highlighted (matched or bad), or -1.
