@@ -95,6 +95,22 @@ TEST(AutoCompleteDbTest, EachSessionListsItsOwnTable)
     EXPECT_EQ(TimedLookUp(otherProducer, "", "EMP", kDelay, &ms), "id label");
 }
 
+TEST(AutoCompleteDbTest, PublicSynonymListsItsTargetUnderTheTypedName)
+{
+    auto system = dbtest::Connect("SYSTEM", dbtest::Login().systemPassword);
+    std::vector<kxWValue> none;
+    system->execute("CREATE OR REPLACE PUBLIC SYNONYM vz_ac_staff FOR scott.emp", none);
+    auto scott = dbtest::ConnectScott();
+    kxAutoCompleteProducer producer(scott.get());
+    long ms = 0;
+    EXPECT_EQ(TimedLookUp(producer, "", "VZ_AC_STAFF", kDelay, &ms), kEmpColumns);
+    // Cached under the target, and again at once under the typed name.
+    EXPECT_TRUE(kxColumnCache::Instance().Find(scott.get(), "SCOTT.EMP"));
+    EXPECT_EQ(TimedLookUp(producer, "", "VZ_AC_STAFF", kDelay, &ms), kEmpColumns);
+    EXPECT_LT(ms, 50);
+    system->execute("DROP PUBLIC SYNONYM vz_ac_staff", none);
+}
+
 TEST(AutoCompleteDbTest, SessionEndingDuringALookupIsSafe)
 {
     // Run under a sanitizer build too: the producer must never touch the
