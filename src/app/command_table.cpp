@@ -55,7 +55,9 @@ const MenuDef kObject{"&Object",
                           {6071, "Grant", "", N, "", "grant"},
                           {6072, "Revoke", "", N, "", "revoke"},
                           Sep(),
-                          {6073, "Copy Text", "Ctrl-C", N, "", ""},
+                          // Ctrl-C belongs to Edit > Copy: a second item on the same key
+                          // would take it from the editors while it is disabled there.
+                          {6073, "Copy Text", "", N, "", ""},
                           {6074, "Refresh", "", N, "", "refresh"},
                       }};
 

@@ -29,6 +29,7 @@
 #include "db/connection.h"
 #include "db/statement_event.h"
 #include "editor/text_ctrl.h"
+#include "keybinder/key_profile.h"
 
 // clang-format off
 wxBEGIN_EVENT_TABLE(mainFrame, wxFrame)
@@ -247,6 +248,8 @@ mainFrame::mainFrame(wxWindow* parent, wxWindowID id, const wxString& title, con
 
     Bind(wxEVT_UPDATE_UI, &mainFrame::OnObjectMenuUpdateUI, this, 6053, 6074);
     BindEditorCommands();
+    LoadKeyBinder();
+    Bind(wxEVT_MENU, &mainFrame::OnKeybindings, this, 6039);
 }
 
 mainFrame::~mainFrame()

@@ -16,6 +16,7 @@ class FileHistory;
 class TabCtrl;
 class TextCtrl;
 class kxConnection;
+class kxKeyProfileArray;
 class kxPanelBase;
 class kxStatementEvent;
 class wxAuiNotebook;
@@ -123,6 +124,13 @@ public:
     bool RunLogged(const std::function<void()>& action);
     // The open sessions in combo order.
     std::vector<kxConnection*> Sessions() const;
+    // Key bindings of the menu commands, kept in KeyBinder.ini.
+    void InitialKeyBinder();
+    void LoadKeyBinder();
+    void SaveKeyBinder();
+    void UpdateArr(kxKeyProfileArray& profiles);
+    void OnKeybindings(wxCommandEvent& event);
+    kxKeyProfileArray& GetKeyProfiles() { return *m_keyProfiles; }
 
     // File, Edit and Search commands on the current editor.
     void OnNewFileClick(wxCommandEvent& event);
@@ -209,6 +217,7 @@ private:
     std::unique_ptr<wxFindReplaceData> m_replaceData;
     std::unique_ptr<wxConfigBase> m_config;
     wxWeakRef<wxFindReplaceDialog> m_findDialog;
+    std::unique_ptr<kxKeyProfileArray> m_keyProfiles;
 
     wxDECLARE_EVENT_TABLE();
 };

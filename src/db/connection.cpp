@@ -9,6 +9,7 @@
 #include "db/db_host.h"
 #include "db/password_dialog.h"
 #include "db/query.h"
+#include "db/session_watch.h"
 
 namespace {
 
@@ -260,6 +261,7 @@ kxConnection::kxConnection(kxConnection& other)
 
 kxConnection::~kxConnection()
 {
+    session_watch::Notify(*this, SessionChange::Ending);
     // The session itself stays open for CleanUp, but the queries must not
     // keep a pointer to this object nor statements that CleanUp frees.
     wxMutexLocker lock(kxQuery::HandlesLock());
@@ -283,6 +285,7 @@ void kxConnection::ForgetStatements()
 void kxConnection::Disconnect()
 {
     if (m_connection && OCI_IsConnected(m_connection)) {
+        session_watch::Notify(*this, SessionChange::Ending);
         // The library frees the statements with the session: queries that
         // outlive it (a result grid's) must not free them again.
         wxMutexLocker lock(kxQuery::HandlesLock());
@@ -460,6 +463,11 @@ void kxConnection::PollServerOutput()
 
 void kxConnection::Reconnect()
 {
+    session_watch::Notify(*this, SessionChange::Reconnecting);
+    struct Resumed {
+        kxConnection& session;
+        ~Resumed() { session_watch::Notify(session, SessionChange::Reconnected); }
+    } resumed{*this};
     OCI_Connection* old = m_connection;
     {
         wxMutexLocker lock(kxQuery::HandlesLock());

@@ -15,6 +15,8 @@
 #include "app/options.h"
 #include "app/preferences.h"
 #include "db/encoding_detector.h"
+#include "db/sql_parse.h"
+#include "editor/autocomplete.h"
 #include "editor/editor_font.h"
 #include "editor/file_text.h"
 #include "editor/marker_images.h"
@@ -151,10 +153,33 @@ TextCtrl::TextCtrl(wxWindow* parent, mainFrame* frame, long style, int id, bool 
         {wxACCEL_CTRL | wxACCEL_SHIFT, 'C', ID_COPY_WORD},
     };
     SetAcceleratorTable(wxAcceleratorTable(WXSIZEOF(keys), keys));
+    SetCompletionSession(Connection());
     SetFocus();
 }
 
 TextCtrl::~TextCtrl() = default;
+
+void TextCtrl::SetCompletionSession(kxConnection* session)
+{
+    // An editor without a session keeps no thread.
+    m_producer.reset();
+    if (session)
+        m_producer = std::make_unique<kxAutoCompleteProducer>(session);
+}
+
+void TextCtrl::LookUpColumnsAtCaret(TextCtrl* editor)
+{
+    const int caret = editor->GetCurrentPos();
+    // The parser counts characters; the control counts bytes.
+    const int at = static_cast<int>(editor->GetTextRange(0, caret).length());
+    wxString owner;
+    const wxString table = kxSqlParse::parse_autolookup(at, editor->GetText(), owner).Upper();
+    const long delay = OptManager ? OptManager->GetValueInt(kxOptions::CODE_COMPLETION_DELAY) : 0;
+    const wxString columns = autocomplete::LookUpColumns(editor->m_producer.get(),
+                                                         owner.Upper(), table, delay);
+    if (!columns.empty())
+        editor->AutoCompShow(0, columns);
+}
 
 void TextCtrl::SetupFont()
 {

@@ -2,8 +2,12 @@
 // The styled text editor under every SQL and PL/SQL view of the program.
 #include <wx/stc/stc.h>
 
+#include <memory>
+
 #include "editor/text_commands.h"
 
+class kxAutoCompleteProducer;
+class kxConnection;
 class mainFrame;
 
 class TextCtrl : public wxStyledTextCtrl {
@@ -24,6 +28,8 @@ public:
     // parts that are built elsewhere. A hook left empty answers "no debugger",
     // "not suspended" or does nothing.
     static void UpdateFramePosition(mainFrame* frame);
+    // Shows the columns of the table or alias before the caret's dot.
+    static void LookUpColumnsAtCaret(TextCtrl* editor);
 
     struct Hooks {
         // Tip text for a word under the mouse while a debugger runs.
@@ -38,7 +44,7 @@ public:
         void (*updatePosition)(mainFrame* frame) = &UpdateFramePosition;
         // The dot lookup of column names; runs when a "." is typed and the
         // "Automatic Dot Lookup" preference is on.
-        void (*dotLookup)(TextCtrl* editor) = nullptr;
+        void (*dotLookup)(TextCtrl* editor) = &LookUpColumnsAtCaret;
     };
     static Hooks& GetHooks();
 
@@ -113,6 +119,11 @@ public:
     // items, enabled for this editor. The caller owns it.
     wxMenu* CreateContextMenu();
 
+    // Columns offered after a dot come from this session's dictionary. The
+    // constructor takes the session current then; a view that belongs to
+    // another session (or was made before any) names its own here.
+    void SetCompletionSession(kxConnection* session);
+
     mainFrame* GetMainFrame() const { return m_frame; }
     // Position of the brace shown highlighted (matched or bad), or -1.
     int GetHighlightedBrace() const { return m_bracePosition; }
@@ -149,6 +160,7 @@ private:
     mainFrame* m_frame = nullptr;
     wxString m_saveError;
     wxString m_lineNumberSample;
+    std::unique_ptr<kxAutoCompleteProducer> m_producer;
 
     wxDECLARE_EVENT_TABLE();
 };

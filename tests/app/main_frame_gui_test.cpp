@@ -38,44 +38,11 @@
 #include "app/panel_base.h"
 #include "app/tab_ctrl.h"
 #include "db/statement_event.h"
+#include "frame_fixture.h"
 #include "support/gui_helpers.h"
 #include "support/temp_dir.h"
 
 namespace {
-
-// Every frame of these tests reads and writes its settings in a folder of
-// its own and finds oerr.txt and the help archive in the build's installation
-// folder (share/vantrel).
-class FrameTest : public testing::Test {
-protected:
-    void SetUp() override
-    {
-        Options::Initialize();
-        Options::AddOption("ConfigPath", wxString::FromUTF8(dir.path()));
-        const char* binary = std::getenv("VZ_BINARY_DIR");
-        ASSERT_NE(binary, nullptr);
-        Options::AddOption("BinPath", wxString(binary) + "/share/vantrel");
-    }
-
-    mainFrame* NewFrame()
-    {
-        auto* frame = new mainFrame(nullptr, wxID_ANY, "Vantrel Zuzoridad - v2.17",
-                                    wxDefaultPosition, wxSize(1000, 700), wxDEFAULT_FRAME_STYLE);
-        frame->Bind(wxEVT_MENU, [this](wxCommandEvent&) { ++logins; }, ID_NEW_SESSION);
-        frame->Show();
-        vz::test::Pump(100);
-        return frame;
-    }
-
-    static void Destroy(mainFrame* frame)
-    {
-        frame->Destroy();
-        vz::test::Pump();
-    }
-
-    vz::test::TempDir dir;
-    int logins = 0;
-};
 
 class ExpectErrorHelp : public wxExpectModalBase<oerrDlg, ExpectErrorHelp> {
 public:
