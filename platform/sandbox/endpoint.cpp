@@ -358,13 +358,12 @@ PGconn* OpenSession(const std::string& connect_string, const std::string& login,
         return conn;
     }
     std::string host, port, db;
-    if (IsIpcDescriptor(connect_string)) {
-        // A local address with a key nothing listens on.
-        err = OracleError::Make(12541, "TNS:no listener");
-        return nullptr;
-    }
     if (!ParseAddress(connect_string, host, port, db)) {
-        err = OracleError::Make(12154, "TNS:could not resolve the connect identifier specified");
+        // A local address whose key names no socket folder: nothing listens on it.
+        if (IsIpcDescriptor(connect_string))
+            err = OracleError::Make(12541, "TNS:no listener");
+        else
+            err = OracleError::Make(12154, "TNS:could not resolve the connect identifier specified");
         return nullptr;
     }
     conn = Open(host, port, Lower(db), login, password);
@@ -442,11 +441,11 @@ bool Ping(const std::string& connect_string, OracleError& err)
             err = OracleError::Make(12541, "TNS:no listener");
             return false;
         }
-    } else if (IsIpcDescriptor(connect_string)) {
-        err = OracleError::Make(12541, "TNS:no listener");
-        return false;
     } else if (!ParseAddress(connect_string, host, port, db)) {
-        err = OracleError::Make(12154, "TNS:could not resolve the connect identifier specified");
+        if (IsIpcDescriptor(connect_string))
+            err = OracleError::Make(12541, "TNS:no listener");
+        else
+            err = OracleError::Make(12154, "TNS:could not resolve the connect identifier specified");
         return false;
     } else {
         db = Lower(db);
