@@ -74,6 +74,8 @@ wxString GlyphLetters(const wxString& name)
         {"stepcursor", ">|"},   {"stepover", "=>"},   {"stepinto", "v"},    {"stepout", "^"},
         {"debugwindow", "Dw"},  {"evaluate", "="},    {"watchadd", "W+"},   {"watches", "W"},
         {"compiledebug", "cd"}, {"objenable", "+"},   {"objdisable", "-"},
+        {"stoperror", "!"},     {"editable", "E"},    {"define", ":"},      {"stop", "X"},
+        {"gridexpand", "^"},    {"gridshrink", "v"},
     };
     auto it = letters.find(name);
     if (it != letters.end())

@@ -227,6 +227,7 @@ mainFrame::mainFrame(wxWindow* parent, wxWindowID id, const wxString& title, con
     wxPostEvent(this, login);
 
     Bind(wxEVT_UPDATE_UI, &mainFrame::OnObjectMenuUpdateUI, this, 6053, 6074);
+    Bind(wxEVT_AUINOTEBOOK_PAGE_CLOSE, &mainFrame::OnNotebookPageClose, this);
     BindEditorCommands();
 }
 
@@ -570,12 +571,6 @@ void mainFrame::SaveSettings()
         }
     }
     m_config->Flush();
-}
-
-void mainFrame::OnWindowClose(wxCloseEvent& event)
-{
-    SaveSettings();
-    event.Skip();
 }
 
 void mainFrame::OnStatementEvent(kxStatementEvent& event)

@@ -1,0 +1,121 @@
+// Runs a script of 10,000 INSERT statements in a SQL worksheet on the
+// sandbox and prints statements per second, the share of the time spent
+// outside the database (script parser, events, messages, markers) and the
+// longest gap between two idle events of the window during the run, which
+// should stay under 100 ms.
+//
+//   xvfb-run -a bench_worksheet [connect-string [user [password]]]
+// Defaults: the private sandbox (SANDBOX), SCOTT, tiger; or the server named
+// in $VZ_SANDBOX_STATE/sandbox.conf when that file exists.
+#include <wx/app.h>
+#include <wx/evtloop.h>
+#include <wx/frame.h>
+
+#include <chrono>
+#include <cstdio>
+
+#include "app/options.h"
+#include "db/connection.h"
+#include "db/query.h"
+#include "editor/text_ctrl.h"
+#include "sandbox/test_access.h"
+#include "worksheet/sql_window.h"
+
+namespace {
+
+const int kStatements = 10000;
+using Clock = std::chrono::steady_clock;
+
+class BenchApp : public wxApp {
+public:
+    bool OnInit() override { return true; }
+};
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    wxApp::SetInstance(new BenchApp);
+    if (!wxEntryStart(argc, argv))
+        return 2;
+    wxTheApp->CallOnInit();
+    Options::Initialize();
+
+    std::string db = "SANDBOX", user = "SCOTT", password = "tiger";
+    if (std::string started = sandbox::test::ConnectString(); !started.empty())
+        db = started;
+    if (std::string scott = sandbox::test::ScottPassword(); !scott.empty())
+        password = scott;
+    if (argc > 1)
+        db = argv[1];
+    if (argc > 2)
+        user = argv[2];
+    if (argc > 3)
+        password = argv[3];
+
+    int rc = 0;
+    try {
+        kxConnection session(wxString::FromUTF8(db), wxString::FromUTF8(user),
+                             wxString::FromUTF8(password), 0, {}, 500);
+        std::vector<kxWValue> none;
+        try {
+            session.execute("drop table vz_bench_insert", none);
+        } catch (const kxConnection::exception&) {
+        }
+        session.execute("create table vz_bench_insert (id number, name varchar2(40))", none);
+
+        auto* frame = new wxFrame(nullptr, wxID_ANY, "bench", wxDefaultPosition, wxSize(900, 700));
+        auto* sheet = new kxSqlWindow(frame, 10000, wxDefaultPosition, wxSize(700, 500));
+        sheet->SetConnection(&session);
+        frame->Show();
+
+        wxString script;
+        for (int i = 1; i <= kStatements; ++i)
+            script << wxString::Format("insert into vz_bench_insert values (%d, 'row %d');\n", i, i);
+        sheet->GetEditor()->SetText(script);
+
+        Clock::time_point lastIdle = Clock::now();
+        double longestGap = 0;
+        bool started = false;
+        wxEventLoop loop;
+        frame->Bind(wxEVT_IDLE, [&](wxIdleEvent& event) {
+            const Clock::time_point now = Clock::now();
+            if (started)
+                longestGap = std::max(longestGap,
+                                      std::chrono::duration<double, std::milli>(now - lastIdle).count());
+            lastIdle = now;
+            if (started && !sheet->IsRunning())
+                loop.Exit();
+            event.RequestMore();
+        });
+        const Clock::time_point start = Clock::now();
+        sheet->Executing();
+        started = true;
+        lastIdle = Clock::now();
+        loop.Run();
+        const double wall = std::chrono::duration<double>(Clock::now() - start).count();
+
+        const RunTimings& t = sheet->GetLastRunTimings();
+        std::vector<kxWValue> values;
+        kxQuery count(&session, "select count(*) from vz_bench_insert");
+        count.eof();
+        const long rows = count.readValue().toInt();
+        std::printf("statements run:               %d (rows stored: %ld)\n", t.statements, rows);
+        std::printf("wall time:                    %.2f s\n", wall);
+        std::printf("statements per second:        %.0f\n", t.statements / wall);
+        std::printf("time in the database:         %.2f s\n", t.databaseSeconds);
+        std::printf("share outside the database:   %.1f %% of the wall time, %.1f %% of the worker's\n",
+                    100.0 * (wall - t.databaseSeconds) / wall,
+                    100.0 * (t.totalSeconds - t.databaseSeconds) / t.totalSeconds);
+        std::printf("longest gap between idle events: %.1f ms (goal: under 100 ms)\n", longestGap);
+        session.execute("drop table vz_bench_insert", none);
+        frame->Destroy();
+        wxTheApp->ProcessIdle();
+    } catch (const kxConnection::exception& e) {
+        std::fprintf(stderr, "database error: %s\n", static_cast<const char*>(wxString(e).utf8_str()));
+        rc = 1;
+    }
+    wxTheApp->OnExit();
+    wxEntryCleanup();
+    return rc;
+}
