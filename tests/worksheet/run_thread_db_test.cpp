@@ -125,12 +125,13 @@ TEST_F(RunThreadTest, BindValuesTravelAsBindVariablesNeverAsText)
     MapParameters values(100);
     values["A"] = "7";
     values["B"] = "O'Brien'); drop table t; --";
+    values["NAME"] = "O'Brien";
     Run(Script({"insert into t values (:a, :b);", "select b from t where a = :a;",
-                "select ename from scott.emp where ename = :b;"}),
+                "select a from t where b = :name;"}),
         values);
     EXPECT_EQ(Single("select count(*) from t"), "1");
     EXPECT_EQ(Single("select b from t"), "O'Brien'); drop table t; --");
-    ASSERT_EQ(results.size(), 2u);
+    ASSERT_EQ(results.size(), 2u) << sink.At(sink.Statuses().size() - 2).GetMessage();
     // The query keeps the statement exactly as typed.
     EXPECT_EQ(results[0]->GetSql(), "select b from t where a = :a");
     ASSERT_FALSE(results[0]->eof());

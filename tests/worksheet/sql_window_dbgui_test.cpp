@@ -27,7 +27,14 @@ protected:
         ASSERT_NE(sheet, nullptr);
         ASSERT_NE(sheet->GetConnection(), nullptr);
     }
-    void TearDown() override { frame.reset(); }
+    void TearDown() override
+    {
+        // The frame deletes its sessions without ending them; an open
+        // transaction would keep the next test from dropping the user.
+        if (frame && frame->tab->GetConnection())
+            frame->tab->GetConnection()->Disconnect();
+        frame.reset();
+    }
 
     void Run(const wxString& text)
     {
@@ -98,8 +105,11 @@ TEST_F(WorksheetRunTest, ScanDefinesAsksAndBindsTheValuesAsTyped)
             return wxID_OK;
         }
     };
+    std::vector<kxWValue> none;
+    sheet->GetConnection()->execute("create table emp (empno number, ename varchar2(10))", none);
+    sheet->GetConnection()->execute("insert into emp values (7369, 'SMITH')", none);
     sheet->GetToolBar()->ToggleTool(kxSqlWindow::ID_SCAN_DEFINES, true);
-    sheet->GetEditor()->SetText("select * from scott.emp where ename = :name");
+    sheet->GetEditor()->SetText("select * from emp where ename = :name");
     wxCommandEvent run(wxEVT_MENU, kxSqlWindow::ID_RUN);
     wxTEST_DIALOG(sheet->ProcessWindowEvent(run), EnterName());
     ASSERT_TRUE(wstest::SheetFrame::WaitRun(sheet));
@@ -110,7 +120,7 @@ TEST_F(WorksheetRunTest, ScanDefinesAsksAndBindsTheValuesAsTyped)
     auto* preview = dynamic_cast<ResultPreview*>(sheet->GetResultNotebook()->GetPage(0));
     ASSERT_NE(preview, nullptr);
     EXPECT_EQ(preview->GetList()->GetItemCount(), 0);
-    EXPECT_EQ(preview->GetQuery()->GetSql(), "select * from scott.emp where ename = :name");
+    EXPECT_EQ(preview->GetQuery()->GetSql(), "select * from emp where ename = :name");
 }
 
 TEST_F(WorksheetRunTest, StopEndsALongCallWithinASecondAndRunWorksAgain)
