@@ -18,7 +18,7 @@
 #include "db/connection.h"
 #include "db/query.h"
 #include "editor/text_ctrl.h"
-#include "sandbox/test_access.h"
+#include "../sandbox_login.h"
 #include "worksheet/sql_window.h"
 
 namespace {
@@ -41,17 +41,8 @@ int main(int argc, char** argv)
     wxTheApp->CallOnInit();
     Options::Initialize();
 
-    std::string db = "SANDBOX", user = "SCOTT", password = "tiger";
-    if (std::string started = sandbox::test::ConnectString(); !started.empty())
-        db = started;
-    if (std::string scott = sandbox::test::ScottPassword(); !scott.empty())
-        password = scott;
-    if (argc > 1)
-        db = argv[1];
-    if (argc > 2)
-        user = argv[2];
-    if (argc > 3)
-        password = argv[3];
+    const BenchLogin login = BenchLoginFromArgs(argc, argv);
+    const std::string &db = login.db, &user = login.user, &password = login.password;
 
     int rc = 0;
     try {
@@ -75,23 +66,30 @@ int main(int argc, char** argv)
         sheet->GetEditor()->SetText(script);
 
         Clock::time_point lastIdle = Clock::now();
+        Clock::time_point start = lastIdle;
         double longestGap = 0;
+        double longestGapAt = 0;  // seconds after the start of the run
         bool started = false;
+        int idles = 0;
         wxEventLoop loop;
         frame->Bind(wxEVT_IDLE, [&](wxIdleEvent& event) {
             const Clock::time_point now = Clock::now();
-            if (started)
-                longestGap = std::max(longestGap,
-                                      std::chrono::duration<double, std::milli>(now - lastIdle).count());
+            const double gap = std::chrono::duration<double, std::milli>(now - lastIdle).count();
+            if (started && gap > longestGap) {
+                longestGap = gap;
+                longestGapAt = std::chrono::duration<double>(now - start).count();
+            }
             lastIdle = now;
-            if (started && !sheet->IsRunning())
+            if (started && !sheet->IsRunning()) {
                 loop.Exit();
+            } else if (!started && ++idles == 10) {
+                // The window has shown its text once: the run starts now.
+                start = Clock::now();
+                sheet->Executing();
+                started = true;
+            }
             event.RequestMore();
         });
-        const Clock::time_point start = Clock::now();
-        sheet->Executing();
-        started = true;
-        lastIdle = Clock::now();
         loop.Run();
         const double wall = std::chrono::duration<double>(Clock::now() - start).count();
 
@@ -107,7 +105,9 @@ int main(int argc, char** argv)
         std::printf("share outside the database:   %.1f %% of the wall time, %.1f %% of the worker's\n",
                     100.0 * (wall - t.databaseSeconds) / wall,
                     100.0 * (t.totalSeconds - t.databaseSeconds) / t.totalSeconds);
-        std::printf("longest gap between idle events: %.1f ms (goal: under 100 ms)\n", longestGap);
+        std::printf("longest gap between idle events: %.1f ms, ending %.2f s into the run (goal: "
+                    "under 100 ms)\n",
+                    longestGap, longestGapAt);
         session.execute("drop table vz_bench_insert", none);
         frame->Destroy();
         wxTheApp->ProcessIdle();

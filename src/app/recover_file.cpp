@@ -79,7 +79,6 @@ struct Snapshot {
 
 std::atomic<Snapshot*> g_snapshot{nullptr};
 std::atomic<bool> g_written{false};
-bool g_stopped = false;
 // Replaced snapshots live on a little: a signal taken on another thread may
 // still be reading the one just replaced.
 std::deque<std::unique_ptr<Snapshot>> g_snapshots;
@@ -234,14 +233,11 @@ void RenderSnapshot()
 
 void StopRecording()
 {
-    g_stopped = true;
     g_snapshot.store(nullptr);
 }
 
 void RenderSnapshot(const wxString& folder)
 {
-    if (g_stopped)
-        return;
     std::vector<RecoverDocument> documents;
     for (auto& source : Sources()) {
         RecoverDocument document;

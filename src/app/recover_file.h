@@ -57,7 +57,7 @@ void RenderSnapshot();
 // Renders for a given folder.
 void RenderSnapshot(const wxString& folder);
 // The program ends normally: what the user chose not to save stays unsaved,
-// and later signals write nothing.
+// and a signal now writes nothing (until the documents left change again).
 void StopRecording();
 // Writes the rendered files; async-signal-safe, does its work once.
 void WriteSnapshot();

@@ -7,8 +7,10 @@
 #include <wx/statusbr.h>
 #include <wx/textctrl.h>
 
+#include <deque>
 #include <list>
 #include <memory>
+#include <mutex>
 
 #include "app/panel_base.h"
 #include "app/sql_sheet.h"
@@ -88,6 +90,11 @@ public:
     // Stops a run in progress and waits for its worker to end.
     void StopAndWait();
 
+    // The worker's statement events wait in an inbox of their own, which the
+    // window works off at idle time in short slices: a fast script must not
+    // keep the window from repainting. Other events pass as usual.
+    void QueueEvent(wxEvent* event) override;
+
     // Tool handlers.
     void NewFile(wxCommandEvent& event);
     void OnToolOpenClick(wxCommandEvent& event);
@@ -113,7 +120,11 @@ private:
     // The lines a run executes: the selected ones, or all.
     RunScript ScriptToRun() const;
     void FinishRun();
+    // Handles waiting statement events for about `ms` milliseconds; true when
+    // some are left.
+    bool DrainStatements(long ms);
     void FlushMessages();
+    void ShowMessagePane();
     void ShowResults();
     void OfferReconnect();
     // The caption of this worksheet's page, or empty.
@@ -149,6 +160,8 @@ private:
     wxString m_pendingMessages;
     int m_recoverSource = 0;
     bool m_reconnectWanted = false;
+    std::mutex m_inboxLock;
+    std::deque<std::unique_ptr<kxStatementEvent>> m_inbox;
     RunTimings m_lastTimings;
 
     wxDECLARE_DYNAMIC_CLASS(kxSqlWindow);

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <wx/log.h>
 #include <wx/msgdlg.h>
+#include <wx/stopwatch.h>
+#include <wx/app.h>
 
 #include "app/art.h"
 #include "app/error_help.h"
@@ -62,10 +64,21 @@ RunScript kxSqlWindow::ScriptToRun() const
             script.lines.push_back(m_editor->GetTextRange(from, to));
         }
     } else {
-        const int count = m_editor->GetLineCount();
-        script.lines.reserve(count);
-        for (int line = 0; line < count; ++line)
-            script.lines.push_back(m_editor->GetLine(line));
+        // One copy of the text cut at its line ends, as the editor counts
+        // them; asking the editor line by line costs far more in a long script.
+        const wxString text = m_editor->GetText();
+        const size_t n = text.length();
+        size_t begin = 0;
+        for (size_t i = 0; i < n; ++i) {
+            const wxUniChar c = text[i];
+            if (c != '\n' && c != '\r')
+                continue;
+            if (c == '\r' && i + 1 < n && text[i + 1] == '\n')
+                ++i;
+            script.lines.push_back(text.Mid(begin, i + 1 - begin));
+            begin = i + 1;
+        }
+        script.lines.push_back(text.Mid(begin));
     }
     return script;
 }
@@ -96,6 +109,11 @@ void kxSqlWindow::Execute(wxCommandEvent&)
     m_resultList.clear();
     m_messages->Clear();
     m_pendingMessages.clear();
+    {
+        // Reports of a worker that was stopped and joined are of no use now.
+        std::lock_guard<std::mutex> lock(m_inboxLock);
+        m_inbox.clear();
+    }
 
     MapParameters values(100);
     if (m_toolBar->GetToolState(ID_SCAN_DEFINES)) {
@@ -106,8 +124,7 @@ void kxSqlWindow::Execute(wxCommandEvent&)
                 ok);
         } catch (const BindNameError& e) {
             // Said where the user looks, not in a box about a program fault.
-            if (!m_innerSplitter->IsSplit())
-                m_innerSplitter->SplitHorizontally(m_editor, m_messages, -50);
+            ShowMessagePane();
             m_messages->AppendText(wxString::Format("ERROR : %s\n", e.what()));
             return;
         }
@@ -191,16 +208,64 @@ void kxSqlWindow::OnStatementEvent(kxStatementEvent& event)
     }
 }
 
+void kxSqlWindow::QueueEvent(wxEvent* event)
+{
+    if (auto* statement = dynamic_cast<kxStatementEvent*>(event)) {
+        {
+            std::lock_guard<std::mutex> lock(m_inboxLock);
+            m_inbox.emplace_back(statement);
+        }
+        wxWakeUpIdle();
+        return;
+    }
+    kxPanelBase::QueueEvent(event);
+}
+
+bool kxSqlWindow::DrainStatements(long ms)
+{
+    wxStopWatch watch;
+    for (;;) {
+        std::unique_ptr<kxStatementEvent> next;
+        {
+            std::lock_guard<std::mutex> lock(m_inboxLock);
+            if (m_inbox.empty())
+                return false;
+            if (watch.Time() >= ms)
+                return true;
+            next = std::move(m_inbox.front());
+            m_inbox.pop_front();
+        }
+        // Through the handler chain, so that an error the worksheet passes on
+        // reaches the frame's log.
+        next->SetEventObject(this);
+        GetEventHandler()->ProcessEvent(*next);
+    }
+}
+
 void kxSqlWindow::OnIdle(wxIdleEvent& event)
 {
+    const bool more = DrainStatements(20);
     FlushMessages();
+    if (more)
+        event.RequestMore();
     event.Skip();
+}
+
+void kxSqlWindow::ShowMessagePane()
+{
+    if (m_innerSplitter->IsSplit())
+        return;
+    m_innerSplitter->SplitHorizontally(m_editor, m_messages, -50);
+    m_toolBar->EnableTool(ID_EXPAND, true);
 }
 
 void kxSqlWindow::FlushMessages()
 {
     if (m_pendingMessages.empty())
         return;
+    // Shown from the first message on: the pane then lays out its lines as
+    // they come, where showing it at the end would lay out thousands at once.
+    ShowMessagePane();
     m_messages->AppendText(m_pendingMessages);
     m_pendingMessages.clear();
 }
@@ -215,10 +280,7 @@ void kxSqlWindow::FinishRun()
             m_resultList.push_back(query);
         m_worker.reset();
     }
-    if (!m_innerSplitter->IsSplit()) {
-        m_innerSplitter->SplitHorizontally(m_editor, m_messages, -50);
-        m_toolBar->EnableTool(ID_EXPAND, true);
-    }
+    ShowMessagePane();
     ShowResults();
     SetRunTools(false);
     if (m_reconnectWanted) {

@@ -187,19 +187,15 @@ TEST_F(WorksheetTest, ClosingAPageAsksAndCancelKeepsIt)
     wstest::SheetFrame f(config);
     kxSqlWindow* sheet = f.AddSheet();
     sheet->GetEditor()->SetText("select 1 from dual");
-    wxAuiNotebookEvent close(wxEVT_AUINOTEBOOK_PAGE_CLOSE, f.tab->GetId());
-    close.SetEventObject(f.tab);
-    close.SetSelection(0);
-    wxTEST_DIALOG(f.tab->GetEventHandler()->ProcessEvent(close),
-                  wxExpectModal<wxMessageDialog>(wxID_CANCEL).Describe("had changed"));
-    EXPECT_FALSE(close.IsAllowed());
-
-    wxAuiNotebookEvent again(wxEVT_AUINOTEBOOK_PAGE_CLOSE, f.tab->GetId());
-    again.SetEventObject(f.tab);
-    again.SetSelection(0);
-    wxTEST_DIALOG(f.tab->GetEventHandler()->ProcessEvent(again),
-                  wxExpectModal<wxMessageDialog>(wxID_NO).Describe("had changed"));
-    EXPECT_TRUE(again.IsAllowed());
+    // The answer to "had changed" decides whether the page may close.
+    for (const auto& [answer, allowed] : {std::pair{wxID_CANCEL, false}, {wxID_NO, true}}) {
+        wxAuiNotebookEvent close(wxEVT_AUINOTEBOOK_PAGE_CLOSE, f.tab->GetId());
+        close.SetEventObject(f.tab);
+        close.SetSelection(0);
+        wxTEST_DIALOG(f.tab->GetEventHandler()->ProcessEvent(close),
+                      wxExpectModal<wxMessageDialog>(answer).Describe("had changed"));
+        EXPECT_EQ(close.IsAllowed(), allowed) << answer;
+    }
 }
 
 TEST_F(WorksheetTest, RecoveryEntriesAreAppendedAndPrivate)
