@@ -94,6 +94,27 @@ TEST_F(WorksheetTest, ANewWorksheetShowsOnlyItsEditorAndTools)
     EXPECT_EQ(sheet->GetStatusBar()->GetStatusText(4), "Modified");
     EXPECT_EQ(sheet->GetStatusBar()->GetStatusText(5), "Insert");
     vz::test::SaveScreenshot(f.frame, wxString(std::getenv("VZ_BINARY_DIR")) + "/worksheet_new.png");
+
+    // Ctrl+R in the editor asks for a run, Ctrl+Shift+R does not; the editor
+    // sees both keys.
+    int runs = 0;
+    int editorKeys = 0;
+    sheet->Bind(wxEVT_MENU, [&](wxCommandEvent&) { ++runs; }, kxSqlWindow::ID_RUN);
+    sheet->GetEditor()->Bind(wxEVT_KEY_DOWN, [&](wxKeyEvent& key) {
+        ++editorKeys;
+        key.Skip();
+    });
+    for (bool shift : {true, false}) {
+        wxKeyEvent key(wxEVT_KEY_DOWN);
+        key.m_keyCode = 'R';
+        key.SetControlDown(true);
+        key.SetShiftDown(shift);
+        key.SetEventObject(sheet->GetEditor());
+        sheet->GetEditor()->GetEventHandler()->ProcessEvent(key);
+        vz::test::Pump(30);
+        EXPECT_EQ(runs, shift ? 0 : 1);
+    }
+    EXPECT_EQ(editorKeys, 2);
 }
 
 TEST_F(WorksheetTest, SaveCloseProposesTheNameAndTakesTheFile)
