@@ -1,4 +1,10 @@
 // The program's entry point; the command line has no options.
 #include "app/application.h"
+#include "worksheet/registration.h"
+
+namespace {
+// The session notebooks know worksheets only through their maker.
+const bool g_worksheets = (RegisterWorksheet(), true);
+}  // namespace
 
 wxIMPLEMENT_APP(testapp);

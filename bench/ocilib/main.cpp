@@ -20,6 +20,7 @@
 #include "ocilib/text.h"
 #include "sandbox/endpoint.h"
 #include "sandbox/test_access.h"
+#include "../sandbox_login.h"
 
 namespace {
 
@@ -172,17 +173,8 @@ void Print(const char* what, const Figures& f)
 
 int main(int argc, char** argv)
 {
-    std::string db = "SANDBOX", user = "SCOTT", password = "tiger";
-    if (std::string started = sandbox::test::ConnectString(); !started.empty())
-        db = started;
-    if (std::string scott = sandbox::test::ScottPassword(); !scott.empty())
-        password = scott;
-    if (argc > 1)
-        db = argv[1];
-    if (argc > 2)
-        user = argv[2];
-    if (argc > 3)
-        password = argv[3];
+    const BenchLogin login = BenchLoginFromArgs(argc, argv);
+    const std::string &db = login.db, &user = login.user, &password = login.password;
 
     sandbox::SessionState state;
     sandbox::OracleError err;

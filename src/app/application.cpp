@@ -14,6 +14,7 @@
 #include "app/main_frame.h"
 #include "app/options.h"
 #include "app/preferences.h"
+#include "app/recover_file.h"
 #include "app/settings_recovery.h"
 #include "db/connection.h"
 #include "db/date_text.h"
@@ -165,6 +166,9 @@ bool testapp::OnInit()
     wxString title = startup::WindowTitle();
     wxFileSystem::AddHandler(new wxZipFSHandler);
     wxHandleFatalExceptions(true);
+    // Unsaved text is written from pre-rendered bytes by handlers that do
+    // only what is safe inside a signal handler.
+    recovery::InstallSignalHandlers();
     wxInitAllImageHandlers();
     Options::Initialize();
     if (!startup::FindBinaryPath(wxString(argv[0]), wxGetCwd()))
@@ -203,11 +207,9 @@ void testapp::OnUnhandledException()
 
 void testapp::OnFatalException()
 {
-    wxMessageBox(wxString::Format("The application encounter some problem and will be terminate.\n"
-                                  "All changes will be save and will be able to recover during "
-                                  "next login.\nPlease report to %s !Thank",
-                                  SupportAddress()),
-                 _("Fatal Exception"), wxOK | wxICON_ERROR);
+    // Runs inside a signal handler: no window, no allocation, only the
+    // pre-rendered recovery files.
+    recovery::WriteSnapshot();
 }
 
 mainFrame* MainFrame()

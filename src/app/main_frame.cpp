@@ -247,6 +247,7 @@ mainFrame::mainFrame(wxWindow* parent, wxWindowID id, const wxString& title, con
     wxPostEvent(this, login);
 
     Bind(wxEVT_UPDATE_UI, &mainFrame::OnObjectMenuUpdateUI, this, 6053, 6074);
+    Bind(wxEVT_AUINOTEBOOK_PAGE_CLOSE, &mainFrame::OnNotebookPageClose, this);
     BindEditorCommands();
     LoadKeyBinder();
     Bind(wxEVT_MENU, &mainFrame::OnKeybindings, this, 6039);
@@ -594,12 +595,6 @@ void mainFrame::SaveSettings()
         }
     }
     FlushAppConfig(*m_config);
-}
-
-void mainFrame::OnWindowClose(wxCloseEvent& event)
-{
-    SaveSettings();
-    event.Skip();
 }
 
 void mainFrame::OnStatementEvent(kxStatementEvent& event)

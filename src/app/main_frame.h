@@ -89,6 +89,20 @@ public:
     void FormatCode(wxCommandEvent& event);
     void FormatCodeOpts(wxCommandEvent& event);
     void OnWindowClose(wxCloseEvent& event);
+    // A page of a session notebook is about to close: asks about its
+    // unsaved text and vetoes when the user cancels.
+    void OnNotebookPageClose(wxAuiNotebookEvent& event);
+
+    // The notebooks of all sessions, in main-notebook order.
+    std::vector<TabCtrl*> SessionNotebooks() const;
+    // Lists the unsaved pages of the sessions in one confirmation dialog and
+    // saves the checked ones. False when the user cancels or a save fails
+    // (that page is then selected): the close must not go on.
+    bool SaveUnsavedPages(const std::vector<TabCtrl*>& sessions);
+    // Every modified worksheet adds its recovery entry.
+    void RecoverSave();
+    // After a login: offers the documents a crash left behind.
+    void RecoverAuto();
     // Errors that worker threads post to the frame go to their session's log.
     void OnStatementEvent(kxStatementEvent& event);
 
@@ -138,8 +152,8 @@ public:
     void SaveMain(wxCommandEvent& event);
     void SaveAs(wxCommandEvent& event);
     // Saves the current worksheet to its file, or asks for one; without a
-    // worksheet nothing happens.
-    void Save();
+    // worksheet nothing happens. False when nothing was saved.
+    bool Save();
     // Asks for a path and saves the current editor there. The page takes the
     // new name only once the file is written; a failed save is logged and the
     // document stays modified. True when the file was written.

@@ -7,10 +7,12 @@
 #include <wx/menu.h>
 
 #include "app/command_table.h"
+#include "app/file_dialog_path.h"
 #include "app/main_frame.h"
 #include "app/message_manager.h"
 #include "app/options.h"
 #include "app/recent_files.h"
+#include "app/sql_sheet.h"
 #include "app/tab_ctrl.h"
 #include "db/connection.h"
 #include "editor/goto_dialog.h"
@@ -27,16 +29,6 @@ int EditorSearchFlags(int dialogFlags)
 int Direction(int dialogFlags)
 {
     return (dialogFlags & wxFR_DOWN) ? editor::FIND_FORWARD : editor::FIND_BACKWARD;
-}
-
-// The toolkit answers GetPath only from what its chooser shows; a path set
-// on a dialog that never appeared (scripted use) is read back in parts.
-wxString ChosenPath(const wxFileDialog& dialog)
-{
-    const wxString path = dialog.GetPath();
-    if (!path.empty() || dialog.GetFilename().empty())
-        return path;
-    return wxFileName(dialog.GetDirectory(), dialog.GetFilename()).GetFullPath();
 }
 
 }  // namespace
@@ -132,10 +124,13 @@ void mainFrame::SaveAs(wxCommandEvent&)
     SaveAsInternal();
 }
 
-void mainFrame::Save()
+bool mainFrame::Save()
 {
-    // The target is the current SQL worksheet, which alone knows its file;
-    // no page of this build is one, so there is nothing to save.
+    // The current SQL worksheet alone knows its file.
+    SqlSheet* sheet = SqlSheetOf(Panel());
+    if (sheet && sheet->Exists())
+        return sheet->Save();
+    return SaveAsInternal();
 }
 
 bool mainFrame::SaveAsInternal()
@@ -170,20 +165,26 @@ bool mainFrame::SaveAsInternal()
     if (page != wxNOT_FOUND) {
         tab->SetPageText(page, wxGetTranslation("SQL Editor: ") + wxFileName(path).GetFullName());
         tab->Refresh();
+        if (SqlSheet* sheet = SqlSheetOf(tab->GetPage(page)))
+            sheet->SetSavedFile(path);
     }
     m_fileHistory->AddFileToHistoryMenuNone(path);
     RememberWorkingDirectory(path);
     return true;
 }
 
+// Printing belongs to the current SQL worksheet (its text or its result
+// grid); without one there is nothing to print.
 void mainFrame::Print(wxCommandEvent&)
 {
-    // Printing belongs to the current SQL worksheet (its text or its result
-    // grid); without one there is nothing to print.
+    if (SqlSheet* sheet = SqlSheetOf(Panel()))
+        sheet->Print(false);
 }
 
 void mainFrame::PrintPreview(wxCommandEvent&)
 {
+    if (SqlSheet* sheet = SqlSheetOf(Panel()))
+        sheet->Print(true);
 }
 
 void mainFrame::PrintSetup(wxCommandEvent&)

@@ -201,6 +201,21 @@ kxQuery::kxQuery(kxConnection* connection, const char* sql, kxValueList& values)
     Create(wxString::FromUTF8(sql ? sql : ""), values);
 }
 
+kxQuery::kxQuery(kxConnection* connection, const wxString& sql, const kxNamedTexts& binds,
+                 int fetchSize)
+    : m_connection(connection), m_fetchSize(fetchSize)
+{
+    kxValueList none;
+    m_namedTexts = &binds;
+    try {
+        Create(sql, none);
+    } catch (...) {
+        m_namedTexts = nullptr;
+        throw;
+    }
+    m_namedTexts = nullptr;
+}
+
 kxQuery::kxQuery(kxConnection* connection, OCI_Statement* statement)
     : m_connection(connection), m_statement(statement), m_fetchSize(connection->GetFetchSize())
 {
@@ -327,6 +342,8 @@ void kxQuery::Create(const wxString& sql, kxValueList& values)
 
         if (values.empty()) {
             check_err_post(OCI_Prepare(m_statement, m_sql.wc_str()));
+            if (m_namedTexts)
+                bindNamedTexts(*m_namedTexts);
         } else {
             check_err_post(OCI_Prepare(m_statement, OtlSqlToOciSQL(m_sql).wc_str()));
             bindParms(m_sql, values);
@@ -354,6 +371,18 @@ void kxQuery::Create(const wxString& sql, kxValueList& values)
         LiveQueries().erase(this);
         ReleaseStatement();
         throw;
+    }
+}
+
+void kxQuery::bindNamedTexts(const kxNamedTexts& binds)
+{
+    for (const auto& bind : binds) {
+        m_boundTexts.push_back(bind.second.ToStdWstring());
+        std::wstring& text = m_boundTexts.back();
+        text.push_back(L'\0');
+        text.pop_back();
+        const wxString name = wxS(":") + bind.first;
+        check_err_post(OCI_BindString(m_statement, name.wc_str(), &text[0], 0));
     }
 }
 

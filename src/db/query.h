@@ -13,6 +13,9 @@
 #include "ocilib/ocilib.h"
 
 typedef std::vector<kxWValue> kxValueList;
+// Texts bound by the name of their bind variable (without the colon, any
+// case), for statements that a user typed with plain ":name" variables.
+typedef std::vector<std::pair<wxString, wxString>> kxNamedTexts;
 
 class kxQuery {
 public:
@@ -36,6 +39,10 @@ public:
     kxQuery(kxConnection* connection, const wxString& sql, kxValueList& values);
     kxQuery(kxConnection* connection, const wxString& sql, const kxValueList& values);
     kxQuery(kxConnection* connection, const wxString& sql);
+    // Runs `sql` exactly as written, each text bound to its ":name"; an
+    // empty text binds NULL, as Oracle treats the empty string.
+    kxQuery(kxConnection* connection, const wxString& sql, const kxNamedTexts& binds,
+            int fetchSize);
     // The text as UTF-8 bytes.
     kxQuery(kxConnection& connection, const char* sql, kxValueList& values);
     kxQuery(kxConnection* connection, const char* sql, kxValueList& values);
@@ -82,6 +89,7 @@ public:
 private:
     void Create(const wxString& sql, kxValueList& values);
     void bindParms(const wxString& sql, kxValueList& values);
+    void bindNamedTexts(const kxNamedTexts& binds);
     void writeLong(kxValueList& values);
     void _describe();
     void DescribeColumns(OCI_Column* column, queryDescribe& description);
@@ -104,4 +112,6 @@ private:
     std::deque<std::wstring> m_boundTexts;
     unsigned int m_rowsFetched = 0;
     bool m_detached = false;
+    // Only while the named-text constructor runs.
+    const kxNamedTexts* m_namedTexts = nullptr;
 };

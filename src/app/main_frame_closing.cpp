@@ -1,0 +1,153 @@
+// Closing pages, sessions and the main window without losing unsaved work,
+// and the crash-recovery save and offer made at the next login.
+#include <wx/aui/auibook.h>
+#include <wx/checklst.h>
+#include <wx/listctrl.h>
+
+#include <vector>
+
+#include "app/exit_dialog.h"
+#include "app/main_frame.h"
+#include "app/message_manager.h"
+#include "app/recover_dialog.h"
+#include "app/recover_file.h"
+#include "app/sql_sheet.h"
+#include "app/tab_ctrl.h"
+#include "editor/text_ctrl.h"
+
+namespace {
+
+bool IsUnsaved(wxWindow* page)
+{
+    SqlSheet* sheet = SqlSheetOf(page);
+    return sheet && sheet->GetSheetEditor() && sheet->GetSheetEditor()->GetModify();
+}
+
+struct ListedPage {
+    TabCtrl* notebook;
+    wxWindow* page;
+};
+
+}  // namespace
+
+std::vector<TabCtrl*> mainFrame::SessionNotebooks() const
+{
+    std::vector<TabCtrl*> notebooks;
+    if (!m_notebook)
+        return notebooks;
+    for (size_t i = 0; i < m_notebook->GetPageCount(); ++i)
+        if (auto* tab = dynamic_cast<TabCtrl*>(m_notebook->GetPage(i)))
+            notebooks.push_back(tab);
+    return notebooks;
+}
+
+bool mainFrame::SaveUnsavedPages(const std::vector<TabCtrl*>& sessions)
+{
+    kxExitDlg dialog(this, -1, wxGetTranslation("Save On Exit Confirmation"));
+    std::vector<ListedPage> listed;
+    for (TabCtrl* notebook : sessions) {
+        for (size_t i = 0; i < notebook->GetPageCount(); ++i) {
+            wxWindow* page = notebook->GetPage(i);
+            if (!IsUnsaved(page))
+                continue;
+            const int entry = dialog.GetList()->Append(notebook->GetPageText(i));
+            dialog.GetList()->Check(entry, true);
+            listed.push_back({notebook, page});
+        }
+    }
+    if (listed.empty())
+        return true;
+    if (dialog.ShowModal() != wxID_OK)
+        return false;
+    for (size_t i = 0; i < listed.size(); ++i) {
+        if (!dialog.GetList()->IsChecked(static_cast<unsigned>(i)))
+            continue;
+        SqlSheet* sheet = SqlSheetOf(listed[i].page);
+        if (sheet && sheet->SaveClose())
+            continue;
+        // Show the user which document is still unsaved.
+        TabCtrl* notebook = listed[i].notebook;
+        const int index = notebook->GetPageIndex(listed[i].page);
+        if (index != wxNOT_FOUND)
+            notebook->SetSelection(index);
+        const int session = m_notebook->GetPageIndex(notebook);
+        if (session != wxNOT_FOUND)
+            m_notebook->SetSelection(session);
+        return false;
+    }
+    return true;
+}
+
+void mainFrame::OnWindowClose(wxCloseEvent& event)
+{
+    if (!SaveUnsavedPages(SessionNotebooks())) {
+        if (event.CanVeto()) {
+            event.Veto();
+            return;
+        }
+    } else {
+        SaveSettings();
+    }
+    // What the user chose not to save must not come back as a crash backup.
+    recovery::StopRecording();
+    // The sessions go with the frame; no worker may still be using one.
+    for (TabCtrl* notebook : SessionNotebooks())
+        for (size_t i = 0; i < notebook->GetPageCount(); ++i)
+            if (SqlSheet* sheet = SqlSheetOf(notebook->GetPage(i)))
+                sheet->StopRun();
+    event.Skip();
+}
+
+void mainFrame::OnNotebookPageClose(wxAuiNotebookEvent& event)
+{
+    auto* notebook = wxDynamicCast(event.GetEventObject(), wxAuiNotebook);
+    const int index = event.GetSelection();
+    wxWindow* page = notebook && index >= 0 && static_cast<size_t>(index) < notebook->GetPageCount()
+                         ? notebook->GetPage(index)
+                         : nullptr;
+    if (SqlSheet* sheet = SqlSheetOf(page)) {
+        if (!sheet->AskSave()) {
+            event.Veto();
+            return;
+        }
+    }
+    event.Skip();
+}
+
+void mainFrame::RecoverSave()
+{
+    for (TabCtrl* notebook : SessionNotebooks())
+        for (size_t i = 0; i < notebook->GetPageCount(); ++i)
+            if (SqlSheet* sheet = SqlSheetOf(notebook->GetPage(i)))
+                sheet->SaveRecover();
+}
+
+void mainFrame::RecoverAuto()
+{
+    if (!kxRecover::IsNeedRecover())
+        return;
+    kxRecover dialog(this, -1, wxGetTranslation("Select files to recover"), wxDefaultPosition,
+                     wxSize(604, 465),
+                     wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX | wxMAXIMIZE_BOX | wxRESIZE_BORDER);
+    if (dialog.ShowModal() != wxID_OK)
+        return;
+    TabCtrl* tab = currentTab();
+    if (!tab)
+        return;
+    wxListCtrl* list = dialog.GetList();
+    bool allOpened = true;
+    for (long row = 0; row < list->GetItemCount(); ++row) {
+        const size_t before = tab->GetPageCount();
+        tab->AddNewEditor(list->GetItemText(row, 2), list->GetItemText(row, 0));
+        allOpened = allOpened && tab->GetPageCount() > before;
+    }
+    // A backup that did not open stays on disk, with all the others, until
+    // the next offer.
+    if (allOpened)
+        kxRecover::ClearRecoverData();
+    else if (msgManager)
+        msgManager->AppendMsg(Message::Error,
+                              wxGetTranslation("Some recovered documents could not be opened; "
+                                               "their backups are kept for the next login."),
+                              GeneralLogName());
+}

@@ -1,0 +1,162 @@
+#include <gtest/gtest.h>
+
+#include <wx/listctrl.h>
+#include <wx/propgrid/propgrid.h>
+#include <wx/testing.h>
+
+#include <chrono>
+
+#include "connection_sandbox.h"
+#include "db/query.h"
+#include "editor/text_ctrl.h"
+#include "sheet_frame.h"
+#include "worksheet/param_dialog.h"
+#include "worksheet/result_preview.h"
+
+namespace {
+
+using vz::test::Pump;
+
+class WorksheetRunTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        dbtest::RecreateUser("WS_GUI", "pw");
+        frame = std::make_unique<wstest::SheetFrame>(config, dbtest::Connect("WS_GUI", "pw").release());
+        sheet = frame->AddSheet();
+        ASSERT_NE(sheet, nullptr);
+        ASSERT_NE(sheet->GetConnection(), nullptr);
+    }
+    void TearDown() override
+    {
+        // The frame deletes its sessions without ending them; an open
+        // transaction would keep the next test from dropping the user.
+        if (frame && frame->tab->GetConnection())
+            frame->tab->GetConnection()->Disconnect();
+        frame.reset();
+    }
+
+    void Run(const wxString& text)
+    {
+        sheet->GetEditor()->SetText(text);
+        sheet->Executing();
+        ASSERT_TRUE(wstest::SheetFrame::WaitRun(sheet));
+    }
+    wxArrayString MessageLines() const
+    {
+        wxArrayString lines;
+        for (int i = 0; i < sheet->GetMessagePane()->GetNumberOfLines(); ++i)
+            if (!sheet->GetMessagePane()->GetLineText(i).empty())
+                lines.Add(sheet->GetMessagePane()->GetLineText(i));
+        return lines;
+    }
+    bool HasMarker(int line, int marker) const
+    {
+        return (sheet->GetEditor()->MarkerGet(line) & (1 << marker)) != 0;
+    }
+
+    vz::test::TempDir config;
+    std::unique_ptr<wstest::SheetFrame> frame;
+    kxSqlWindow* sheet = nullptr;
+};
+
+TEST_F(WorksheetRunTest, AScriptShowsEachResultAndStoresTheTextAsTyped)
+{
+    Run("create table t (a number, b varchar2(20));\ninsert into t values (1, 'Smith');\n"
+        "select * from t;\n");
+    const wxArrayString lines = MessageLines();
+    ASSERT_EQ(lines.size(), 3u) << sheet->GetMessagePane()->GetValue();
+    EXPECT_TRUE(lines[0].StartsWith("[1]: Statement process in "));
+    EXPECT_TRUE(lines[1].StartsWith("[2]: 1 row(s) inserted in "));
+    EXPECT_TRUE(lines[2].StartsWith("[3]: Statement process in "));
+    EXPECT_TRUE(HasMarker(0, TextCtrl::MARKER_SQL_ACTION));
+    EXPECT_TRUE(HasMarker(1, TextCtrl::MARKER_SQL_ACTION));
+    EXPECT_TRUE(HasMarker(2, TextCtrl::MARKER_SQL_SELECT));
+    EXPECT_FALSE(HasMarker(2, TextCtrl::MARKER_SQL_RUN));
+    EXPECT_TRUE(sheet->GetInnerSplitter()->IsSplit());
+    EXPECT_TRUE(sheet->GetOuterSplitter()->IsSplit());
+    ASSERT_EQ(sheet->GetResultNotebook()->GetPageCount(), 1u);
+    EXPECT_EQ(sheet->GetResultNotebook()->GetPageText(0), "Result1");
+    auto* preview = dynamic_cast<ResultPreview*>(sheet->GetResultNotebook()->GetPage(0));
+    ASSERT_NE(preview, nullptr);
+    ASSERT_EQ(preview->GetList()->GetItemCount(), 1);
+    EXPECT_EQ(preview->GetList()->GetItemText(0, 1), "Smith");
+    EXPECT_TRUE(sheet->GetToolBar()->GetToolEnabled(kxSqlWindow::ID_RUN));
+    EXPECT_FALSE(sheet->GetToolBar()->GetToolEnabled(kxSqlWindow::ID_STOP));
+    EXPECT_TRUE(sheet->GetToolBar()->GetToolEnabled(kxSqlWindow::ID_EXPAND));
+    vz::test::SaveScreenshot(frame->frame,
+                             wxString(std::getenv("VZ_BINARY_DIR")) + "/worksheet_run.png");
+
+    // The next run starts clean: an error is marked and the caret is on it.
+    Run("select 1 from dual;\nselect * from no_such_table;\n");
+    EXPECT_EQ(sheet->GetResultNotebook()->GetPageCount(), 1u);
+    EXPECT_TRUE(HasMarker(1, TextCtrl::MARKER_SQL_ERROR));
+    EXPECT_FALSE(HasMarker(0, TextCtrl::MARKER_SQL_ACTION));
+    EXPECT_TRUE(sheet->GetMessagePane()->GetValue().Contains("ORA-00942"));
+}
+
+TEST_F(WorksheetRunTest, ScanDefinesAsksAndBindsTheValuesAsTyped)
+{
+    class EnterName : public wxExpectModalBase<kxParamGet, EnterName> {
+    protected:
+        int OnInvoked(kxParamGet* dialog) const override
+        {
+            dialog->GetGrid()->SetPropertyValue("NAME", wxString("O'Brien"));
+            return wxID_OK;
+        }
+    };
+    std::vector<kxWValue> none;
+    sheet->GetConnection()->execute("create table emp (empno number, ename varchar2(10))", none);
+    sheet->GetConnection()->execute("insert into emp values (7369, 'SMITH')", none);
+    sheet->GetToolBar()->ToggleTool(kxSqlWindow::ID_SCAN_DEFINES, true);
+    sheet->GetEditor()->SetText("select * from emp where ename = :name");
+    wxCommandEvent run(wxEVT_MENU, kxSqlWindow::ID_RUN);
+    wxTEST_DIALOG(sheet->ProcessWindowEvent(run), EnterName());
+    ASSERT_TRUE(wstest::SheetFrame::WaitRun(sheet));
+    EXPECT_EQ(STCMapStore()["NAME"], "O'Brien");
+    EXPECT_FALSE(sheet->GetMessagePane()->GetValue().Contains("ERROR"))
+        << sheet->GetMessagePane()->GetValue();
+    ASSERT_EQ(sheet->GetResultNotebook()->GetPageCount(), 1u);
+    auto* preview = dynamic_cast<ResultPreview*>(sheet->GetResultNotebook()->GetPage(0));
+    ASSERT_NE(preview, nullptr);
+    EXPECT_EQ(preview->GetList()->GetItemCount(), 0);
+    EXPECT_EQ(preview->GetQuery()->GetSql(), "select * from emp where ename = :name");
+}
+
+TEST_F(WorksheetRunTest, StopEndsALongCallWithinASecondAndRunWorksAgain)
+{
+    sheet->GetEditor()->SetText("begin dbms_lock.sleep(30); end;\n/\n");
+    sheet->Executing();
+    Pump(500);
+    ASSERT_TRUE(sheet->IsRunning());
+    EXPECT_TRUE(sheet->GetToolBar()->GetToolEnabled(kxSqlWindow::ID_STOP));
+    EXPECT_FALSE(sheet->GetToolBar()->GetToolEnabled(kxSqlWindow::ID_RUN));
+    const auto stop = std::chrono::steady_clock::now();
+    wxCommandEvent press(wxEVT_MENU, kxSqlWindow::ID_STOP);
+    sheet->ProcessWindowEvent(press);
+    ASSERT_TRUE(wstest::SheetFrame::WaitRun(sheet, 5000));
+    EXPECT_LT(std::chrono::steady_clock::now() - stop, std::chrono::seconds(1));
+    EXPECT_TRUE(sheet->GetMessagePane()->GetValue().Contains("ORA-01013"))
+        << sheet->GetMessagePane()->GetValue();
+    EXPECT_TRUE(sheet->GetToolBar()->GetToolEnabled(kxSqlWindow::ID_RUN));
+
+    Run("select 42 from dual;\n");
+    EXPECT_EQ(sheet->GetResultNotebook()->GetPageCount(), 1u);
+}
+
+TEST_F(WorksheetRunTest, ClosingAWorksheetDuringARunStopsItsWorkerFirst)
+{
+    sheet->GetEditor()->SetText("begin dbms_lock.sleep(30); end;\n/\n");
+    sheet->Executing();
+    Pump(500);
+    ASSERT_TRUE(sheet->IsRunning());
+    const auto start = std::chrono::steady_clock::now();
+    frame->tab->DeletePage(frame->tab->GetPageIndex(sheet));
+    Pump(100);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
+    // The session is free again.
+    kxQuery after(frame->tab->GetConnection(), "select 1 from dual");
+    EXPECT_FALSE(after.eof());
+}
+
+}  // namespace
