@@ -63,18 +63,6 @@ int OperandEnd(const Toks& t, int i, int e)
     return j + 1;
 }
 
-bool IsAggregateCall(const Toks& t, int i)
-{
-    static const char* names[] = {"COUNT", "SUM", "AVG", "MIN", "MAX", "LISTAGG", "STDDEV", "VARIANCE", "MEDIAN"};
-    bool named = false;
-    for (const char* n : names)
-        named = named || Is(t, i, n);
-    int open = NextSig(t, i);
-    if (!named || open >= static_cast<int>(t.size()) || t[open].k != K::LParen)
-        return false;
-    return !Is(t, NextSig(t, Match(t, open)), "OVER");
-}
-
 // The columns the walk carries from parent to child besides the row itself.
 struct Carried {
     std::string name;
@@ -384,9 +372,7 @@ Toks RewriteHierarchical(const Toks& t, const QueryOutline& o, bool alone)
         Add(out, {Space(), Kw("HAVING"), Space()});
         Add(out, having);
     }
-    bool aggregate = o.group_by.present() || o.distinct;
-    for (int i = o.list.b; i < o.list.e; ++i)
-        aggregate = aggregate || IsAggregateCall(t, i);
+    bool aggregate = o.group_by.present() || o.distinct || HasAggregate(t, o.list);
     if (o.order_by.present() && !o.siblings) {
         Add(out, {Space(), Kw("ORDER"), Space(), Kw("BY"), Space()});
         Add(out, order);

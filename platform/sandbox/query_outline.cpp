@@ -75,4 +75,24 @@ QueryOutline Outline(const Toks& t)
     return o;
 }
 
+bool IsAggregateCall(const Toks& t, int i)
+{
+    static const char* names[] = {"COUNT", "SUM", "AVG", "MIN", "MAX", "LISTAGG", "STDDEV", "VARIANCE", "MEDIAN"};
+    bool named = false;
+    for (const char* n : names)
+        named = named || Is(t, i, n);
+    int open = NextSig(t, i);
+    if (!named || open >= static_cast<int>(t.size()) || t[open].k != K::LParen)
+        return false;
+    return !Is(t, NextSig(t, Match(t, open)), "OVER");
+}
+
+bool HasAggregate(const Toks& t, Range r)
+{
+    for (int i = r.b; r.present() && i < r.e; ++i)
+        if (IsAggregateCall(t, i))
+            return true;
+    return false;
+}
+
 }  // namespace sandbox::tok

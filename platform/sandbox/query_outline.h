@@ -26,4 +26,8 @@ struct QueryOutline {
 // skipped, so subqueries are not looked into.
 QueryOutline Outline(const Toks& t);
 
+// An aggregate call (COUNT(...), SUM(...), ... without OVER) at t[i] / in r.
+bool IsAggregateCall(const Toks& t, int i);
+bool HasAggregate(const Toks& t, Range r);
+
 }  // namespace sandbox::tok

@@ -6,6 +6,7 @@
 #include <set>
 
 #include "sandbox/hierarchical_query.h"
+#include "sandbox/query_outline.h"
 #include "sandbox/sql_tokens.h"
 #include "sandbox/text_case.h"
 
@@ -492,6 +493,27 @@ Toks SelectList(const Toks& t, int b, int e)
     return out;
 }
 
+void Add(Toks& out, const Toks& more) { out.insert(out.end(), more.begin(), more.end()); }
+
+// " LIMIT n" for a ROWNUM bound: a number, or "\x01<token index>[-1]" for a bind.
+Toks LimitClause(const Toks& t, const std::string& limit)
+{
+    Toks out;
+    if (limit.empty())
+        return out;
+    if (limit[0] == '\x01') {
+        size_t dash = limit.find('-');
+        int at = std::atoi(limit.substr(1, dash).c_str());
+        out.push_back(Raw(" LIMIT ("));
+        out.push_back(t[at]);
+        out.push_back(Raw(dash == std::string::npos ? ")" : ") - 1"));
+    } else {
+        out.push_back(Raw(" LIMIT " + limit));
+    }
+    out.push_back(Space());
+    return out;
+}
+
 struct Clause {
     std::string word;
     int at;
@@ -546,6 +568,8 @@ Toks RewriteSelect(const Toks& block, bool alone)
         lb = NextSig(t, lb);
     int le = end_of(sel);
 
+    if (!HasSig(t, lb, le) && from >= 0 && lb == from)
+        return {Raw("SELECT \"SYS\".ora_raise(936, 'missing expression')", t[from].pos)};
     Toks out = Slice(t, 0, lb);
     if (lb < le) {
         Toks list = SelectList(t, lb, le);
@@ -647,7 +671,34 @@ Toks RewriteSelect(const Toks& block, bool alone)
                 }
         }
         out.push_back(t[from]);
-        if (!any_outer) {
+        // Oracle numbers the rows as the WHERE clause lets them through,
+        // before grouping, DISTINCT and ORDER BY: the limit applies to the
+        // one FROM item filtered, and the rest works on what it leaves.
+        QueryOutline shape = Outline(t);
+        bool reorders = shape.order_by.present() || shape.group_by.present() || shape.distinct ||
+                        HasAggregate(t, shape.list);
+        if (!limit.empty() && reorders && items.size() == 1 && !joins && !any_outer) {
+            std::vector<int> s = SigIndexes(t, items[0].first, items[0].second);
+            Tok alias_tok = unnamed[0] ? Raw("\"SUBQUERY$1\"") : t[s.back()];
+            out.push_back(Raw(" (SELECT * FROM "));
+            Add(out, Slice(t, items[0].first, items[0].second));
+            if (unnamed[0])
+                out.push_back(Raw(" \"SUBQUERY$1\""));
+            bool any = false;
+            for (size_t c = 0; c < conds.size(); ++c) {
+                if (dropped[c])
+                    continue;
+                out.push_back(Raw(any ? " AND " : " WHERE "));
+                Add(out, Slice(t, conds[c].first, conds[c].second));
+                any = true;
+            }
+            Add(out, LimitClause(t, limit));
+            out.push_back(Raw(") "));
+            out.push_back(alias_tok);
+            out.push_back(Space());
+            limit.clear();
+            std::fill(dropped.begin(), dropped.end(), true);
+        } else if (!any_outer) {
             for (size_t k = 0; k < items.size(); ++k) {
                 if (k)
                     out.push_back(t[items[k].first - 1]);
@@ -720,18 +771,7 @@ Toks RewriteSelect(const Toks& block, bool alone)
         Toks rest = Slice(t, le, forup >= 0 ? forup : n);
         out.insert(out.end(), rest.begin(), rest.end());
     }
-    if (!limit.empty()) {
-        if (limit[0] == '\x01') {
-            size_t dash = limit.find('-');
-            int at = std::atoi(limit.substr(1, dash).c_str());
-            out.push_back(Raw(" LIMIT ("));
-            out.push_back(t[at]);
-            out.push_back(Raw(dash == std::string::npos ? ")" : ") - 1"));
-        } else {
-            out.push_back(Raw(" LIMIT " + limit));
-        }
-        out.push_back(Space());
-    }
+    Add(out, LimitClause(t, limit));
     if (forup >= 0) {
         // FOR UPDATE [OF columns] [NOWAIT | WAIT n | SKIP LOCKED]: the server
         // locks whole rows of the tables, so the column list goes.
@@ -858,6 +898,80 @@ void Fixed(Translation& tr, const std::string& text, int pos = 0)
 {
     tr.text = text;
     tr.anchors = {{0, pos}};
+}
+
+// COMMIT [WORK] [COMMENT '...'] [WRITE ...], ROLLBACK [WORK] [TO [SAVEPOINT] x],
+// SAVEPOINT x, SET TRANSACTION ...: true when `t` is one of them.
+bool TransactionStatement(const Toks& t, const std::vector<int>& s, Translation& tr)
+{
+    auto U = [&](size_t k) { return k < s.size() && t[s[k]].k == K::Ident ? Upper(t[s[k]].text) : std::string(); };
+    size_t n = s.size();
+    while (n > 0 && t[s[n - 1]].k == K::Semi)
+        --n;
+    auto quoted = [&](size_t k) {
+        std::string q = "\"";
+        for (char c : NameOf(t[s[k]])) {
+            q += c;
+            if (c == '"')
+                q += '"';
+        }
+        return q + "\"";
+    };
+    using TC = TransactionControl;
+    if (U(0) == "COMMIT") {
+        tr.transaction = TC::Commit;
+        Fixed(tr, "COMMIT", t[s[0]].pos);
+        return true;
+    }
+    if (U(0) == "ROLLBACK") {
+        size_t k = U(1) == "WORK" ? 2 : 1;
+        if (k >= n) {
+            tr.transaction = TC::Rollback;
+            Fixed(tr, "ROLLBACK", t[s[0]].pos);
+            return true;
+        }
+        if (U(k) == "TO") {
+            k += U(k + 1) == "SAVEPOINT" ? 2 : 1;
+            if (k + 1 == n && IsNameTok(t[s[k]])) {
+                tr.transaction = TC::RollbackTo;
+                tr.savepoint = NameOf(t[s[k]]);
+                Fixed(tr, "ROLLBACK TO SAVEPOINT " + quoted(k), t[s[0]].pos);
+                return true;
+            }
+        }
+        return false;
+    }
+    if (U(0) == "SAVEPOINT" && n == 2 && IsNameTok(t[s[1]])) {
+        tr.transaction = TC::Savepoint;
+        tr.savepoint = NameOf(t[s[1]]);
+        Fixed(tr, "SAVEPOINT " + quoted(1), t[s[0]].pos);
+        return true;
+    }
+    if (U(0) == "SET" && U(1) == "TRANSACTION") {
+        // The server knows the access mode and the isolation level; a name
+        // and a rollback segment mean nothing to it.
+        std::string words;
+        for (size_t k = 2; k < n; ++k) {
+            if (U(k) == "NAME") {
+                ++k;
+                continue;
+            }
+            if (U(k) == "USE") {
+                k += 3;
+                continue;
+            }
+            if (t[s[k]].k == K::Ident)
+                words += " " + U(k);
+        }
+        static const std::set<std::string> known = {"", " READ ONLY", " READ WRITE", " ISOLATION LEVEL SERIALIZABLE",
+                                                     " ISOLATION LEVEL READ COMMITTED"};
+        if (!known.count(words))
+            return false;
+        tr.transaction = TC::SetTransaction;
+        Fixed(tr, words.empty() ? "" : "SET TRANSACTION" + words, t[s[0]].pos);
+        return true;
+    }
+    return false;
 }
 
 // Statements about users, sessions and synonyms, which have no server
@@ -1448,7 +1562,7 @@ Translation Translate(const std::string& sql, SessionState& session)
         tr.anchors = {{0, 0}};
         return tr;
     }
-    if (Special(t, s, tr, session))
+    if (Special(t, s, tr, session) || TransactionStatement(t, s, tr))
         return tr;
     // A trailing ";" or "/" ends the statement in scripts, not on the wire.
     while (!s.empty() && (t[s.back()].k == K::Semi || (t[s.back()].k == K::Op && t[s.back()].text == "/"))) {
@@ -1474,7 +1588,9 @@ Translation Translate(const std::string& sql, SessionState& session)
     if (first == "INSERT" || first == "UPDATE" || first == "DELETE")
         ReturningInto(t, tr, skip);
     std::string view_text = first == "CREATE" ? ViewQueryText(t, sql) : "";
-    t = Blocks(t);
+    // GRANT SELECT ON t names a privilege, not a query.
+    if (first != "GRANT" && first != "REVOKE")
+        t = Blocks(t);
     if (!view_text.empty()) {
         static const char* hex = "0123456789abcdef";
         std::string h;

@@ -33,6 +33,17 @@ struct SessionState {
     std::string nls_timestamp_format = "DD-MON-RR HH.MI.SSXFF AM";
 };
 
+// Statements that steer the transaction: the client runs them itself, outside
+// the savepoint it sets around every other statement.
+enum class TransactionControl {
+    None,
+    Commit,          // text "COMMIT"
+    Rollback,        // text "ROLLBACK"
+    Savepoint,       // text SAVEPOINT "X"
+    RollbackTo,      // text ROLLBACK TO SAVEPOINT "X"
+    SetTransaction,  // text SET TRANSACTION ... ("" when nothing is left for the server)
+};
+
 struct Translation {
     std::string text;                // for the server; placeholders are $1..$n
     std::vector<std::string> binds;  // binds[k-1] names the Oracle placeholder of $k (no colon,
@@ -46,6 +57,8 @@ struct Translation {
     // a server-side cursor for it and hands the cursor's name back as the one
     // out value into[0] (a REF CURSOR).
     bool opens_cursor = false;
+    TransactionControl transaction = TransactionControl::None;
+    std::string savepoint;  // the name for Savepoint and RollbackTo, as the server knows it
 
     // (offset in text, offset in the original) pairs, ascending in the first;
     // an offset maps through the nearest pair at or before it.
