@@ -296,6 +296,18 @@ public:
         PQsetNoticeProcessor(conn_, [](void*, const char*) {}, nullptr);
         Result r(PQexec(conn_, "SET DateStyle TO ISO, YMD; SET IntervalStyle TO postgres; "
                                "SET extra_float_digits TO 3; SET client_encoding TO 'UTF8'"));
+        state_.table_columns = [this](const std::string& name) {
+            std::vector<BindValue> p(1);
+            p[0].null = false;
+            p[0].text = name;
+            Result cols;
+            DbError err;
+            std::vector<std::string> names;
+            if (Internal(sandbox::kTableColumnsQuery, &p, cols, err))
+                for (int i = 0; i < PQntuples(cols.get()); ++i)
+                    names.push_back(PQgetvalue(cols.get(), i, 0));
+            return names;
+        };
     }
     ~PqSession() override
     {

@@ -16,7 +16,7 @@ struct Tok {
     int pos = -1;  // offset in the caller's text; -1 for text the translator added
     // What an unnamed select item shows as its heading when this token stands
     // for something the caller wrote differently ("" = the text itself).
-    std::string heading;
+    std::string heading = {};
 };
 using Toks = std::vector<Tok>;
 

@@ -6,6 +6,7 @@
 #include <set>
 
 #include "sandbox/hierarchical_query.h"
+#include "sandbox/natural_join.h"
 #include "sandbox/query_outline.h"
 #include "sandbox/sql_tokens.h"
 #include "sandbox/text_case.h"
@@ -1588,6 +1589,11 @@ Translation Translate(const std::string& sql, SessionState& session)
     if (first == "INSERT" || first == "UPDATE" || first == "DELETE")
         ReturningInto(t, tr, skip);
     std::string view_text = first == "CREATE" ? ViewQueryText(t, sql) : "";
+    for (const auto& k : t)
+        if (k.k == K::Ident && Upper(k.text) == "NATURAL") {
+            t = NaturalJoins(t, session.table_columns);
+            break;
+        }
     // GRANT SELECT ON t names a privilege, not a query.
     if (first != "GRANT" && first != "REVOKE")
         t = Blocks(t);
