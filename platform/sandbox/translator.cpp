@@ -34,7 +34,8 @@ const std::set<std::string>& Keywords()
         "INTERVAL", "ESCAPE", "MERGE", "MATCHED", "TRUNCATE", "COMMIT", "ROLLBACK", "SAVEPOINT",
         "BEGIN", "DECLARE", "TEMPORARY", "GLOBAL", "EXCEPT", "MAXVALUE", "MINVALUE", "CYCLE", "CACHE",
         "PRESERVE", "DEFERRABLE", "INITIALLY", "DEFERRED", "IMMEDIATE", "LEADING", "TRAILING", "BOTH",
-        "FETCH", "WITHIN", "RESTRICT", "SOME", "COLLATE", "LATERAL", "RECURSIVE"};
+        "FETCH", "WITHIN", "RESTRICT", "SOME", "COLLATE", "LATERAL", "RECURSIVE", "UNBOUNDED",
+        "PRECEDING", "FOLLOWING"};
     return k;
 }
 
@@ -194,6 +195,34 @@ private:
                     }
                 }
             }
+            // LISTAGG(x [, sep]) WITHIN GROUP (ORDER BY ...): the server's
+            // string_agg takes the order inside the call.
+            if (u == "LISTAGG") {
+                int close = Match(t, n);
+                auto args = SplitCommas(t, n + 1, close);
+                int within = NextSig(t, close), group = NextSig(t, within), open = NextSig(t, group);
+                if (Is(t, within, "WITHIN") && Is(t, group, "GROUP") && open < e && t[open].k == K::LParen) {
+                    int order_close = Match(t, open);
+                    // As an analytic function the server allows no order inside.
+                    bool analytic = Is(t, NextSig(t, order_close), "OVER");
+                    Put("string_agg((", k.pos);
+                    EmitRange(t, args[0].first, args[0].second);
+                    Put(")::text, ", -1);
+                    if (args.size() > 1) {
+                        Put("(", -1);
+                        EmitRange(t, args[1].first, args[1].second);
+                        Put(")::text", -1);
+                    } else {
+                        Put("''", -1);
+                    }
+                    if (!analytic) {
+                        Put(" ", -1);
+                        EmitRange(t, open + 1, std::min(order_close, e));
+                    }
+                    Put(")", -1);
+                    return std::min(order_close, e - 1);
+                }
+            }
             if (u == "TRIM") {
                 int close = Match(t, n);
                 Put("nullif(trim", k.pos);
@@ -273,6 +302,8 @@ private:
             return pu == "SKIP";
         if (u == "ONLY")
             return pu == "ROWS" || pu == "ROW" || pu == "READ";
+        if (u == "RANGE")
+            return nu == "BETWEEN" || nu == "UNBOUNDED" || nu == "CURRENT";
         if (u == "OFFSET")
             return n < static_cast<int>(t.size()) && (t[n].k == K::Number || t[n].k == K::Bind);
         return false;
