@@ -6,6 +6,7 @@
 #include <set>
 
 #include "sandbox/hierarchical_query.h"
+#include "sandbox/merge_statement.h"
 #include "sandbox/natural_join.h"
 #include "sandbox/query_outline.h"
 #include "sandbox/sql_tokens.h"
@@ -1613,6 +1614,8 @@ Translation Translate(const std::string& sql, SessionState& session)
         Toks kept = DropStorageClauses(t);
         t = TableDdl(kept, SigIndexes(kept));
     }
+    if (first == "MERGE")
+        t = RewriteMerge(t);
     if (first == "DELETE")
         DeleteFrom(t);
     if (first == "UPDATE")
