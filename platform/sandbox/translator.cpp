@@ -406,7 +406,7 @@ private:
         }
         // Types that take no arguments here.
         static const std::map<std::string, std::string> plain = {
-            {"INTEGER", "numeric(38,0)"}, {"INT", "numeric(38,0)"}, {"SMALLINT", "numeric(38,0)"},
+            {"INTEGER", "\"SYS\".\"INTEGER\""}, {"INT", "\"SYS\".\"INTEGER\""}, {"SMALLINT", "\"SYS\".\"INTEGER\""},
             {"DATE", "oracle.date"}, {"CLOB", "text"}, {"NCLOB", "\"SYS\".\"NCLOB\""},
             {"BLOB", "bytea"}, {"BINARY_DOUBLE", "float8"}, {"BINARY_FLOAT", "float4"}};
         auto it = plain.find(u);
@@ -1610,6 +1610,14 @@ Translation Translate(const std::string& sql, SessionState& session)
         t.insert(t.begin() + s[3], Raw("RENAME "));
     }
     std::set<int> skip;
+    if (first == "CREATE" && s.size() > 1 && Is(t, s[1], "SEQUENCE")) {
+        // Oracle caches 20 numbers unless told otherwise.
+        bool cache = false;
+        for (int i : s)
+            cache = cache || Is(t, i, "CACHE") || Is(t, i, "NOCACHE");
+        if (!cache)
+            t.push_back(Raw(" CACHE 20"));
+    }
     if (first == "CREATE" || first == "ALTER" || first == "DROP") {
         Toks kept = DropStorageClauses(t);
         t = TableDdl(kept, SigIndexes(kept));
