@@ -636,7 +636,8 @@ Toks RewriteSelect(const Toks& block, bool alone)
             }
             conds.push_back({start, we});
         }
-        // ROWNUM <= n, ROWNUM < n, ROWNUM = 1 become a LIMIT.
+        // ROWNUM <= n, ROWNUM < n, ROWNUM = 1 become a LIMIT; ROWNUM = 2 and
+        // ROWNUM > 1 select nothing.
         std::vector<bool> dropped(conds.size(), false);
         for (size_t c = 0; c < conds.size(); ++c) {
             std::vector<int> s = SigIndexes(t, conds[c].first, conds[c].second);
@@ -650,6 +651,14 @@ Toks RewriteSelect(const Toks& block, bool alone)
                         limit = std::to_string(std::atol(t[s[2]].text.c_str()) - 1);
                     if (t[s[2]].k == K::Bind)
                         limit = "\x01" + std::to_string(s[2]) + (op == "<" ? "-1" : "");
+                } else if (t[s[2]].k == K::Number && (op == "=" || op == ">" || op == ">=")) {
+                    // ROWNUM counts only rows that passed: a first row with
+                    // ROWNUM 1 failing the test means no row ever passes.
+                    double v = std::atof(t[s[2]].text.c_str());
+                    bool all = (op == ">" && v < 1) || (op == ">=" && v <= 1);
+                    dropped[c] = true;
+                    if (!all)
+                        limit = "0";
                 }
             }
         }
