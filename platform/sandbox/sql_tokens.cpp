@@ -18,6 +18,7 @@ bool IsIdentChar(unsigned char c) { return std::isalnum(c) || c == '_' || c == '
 Toks Tokenize(const std::string& s)
 {
     Toks out;
+    out.reserve(s.size() / 3 + 4);
     size_t i = 0, n = s.size();
     auto push = [&](K k, size_t b, size_t e) { out.push_back({k, s.substr(b, e - b), static_cast<int>(b)}); };
     while (i < n) {
@@ -101,7 +102,15 @@ bool Sig(const Tok& t) { return t.k != K::Space && t.k != K::Comment; }
 
 bool Is(const Toks& t, int i, const char* word)
 {
-    return i >= 0 && i < static_cast<int>(t.size()) && t[i].k == K::Ident && Upper(t[i].text) == word;
+    if (i < 0 || i >= static_cast<int>(t.size()) || t[i].k != K::Ident)
+        return false;
+    // Called for nearly every token: compare without making an upper-case copy.
+    const std::string& text = t[i].text;
+    size_t k = 0;
+    for (; k < text.size() && word[k]; ++k)
+        if ((text[k] >= 'a' && text[k] <= 'z' ? text[k] - 32 : text[k]) != word[k])
+            return false;
+    return k == text.size() && !word[k];
 }
 
 int NextSig(const Toks& t, int i)

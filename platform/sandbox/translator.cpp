@@ -4,6 +4,7 @@
 #include <cctype>
 #include <map>
 #include <set>
+#include <unordered_set>
 
 #include "sandbox/hierarchical_query.h"
 #include "sandbox/merge_statement.h"
@@ -20,9 +21,9 @@ using namespace tok;
 
 // ---------------------------------------------------------------- vocabulary
 
-const std::set<std::string>& Keywords()
+const std::unordered_set<std::string>& Keywords()
 {
-    static const std::set<std::string> k = {
+    static const std::unordered_set<std::string> k = {
         "ACCESS", "ADD", "ALL", "ALTER", "AND", "ANY", "AS", "ASC", "BETWEEN", "BY", "CASE", "CHECK",
         "COLUMN", "COMMENT", "CONNECT", "CREATE", "CURRENT", "DEFAULT", "DELETE", "DESC", "DISTINCT",
         "DROP", "ELSE", "END", "EXCLUSIVE", "EXISTS", "FOR", "FROM", "GRANT", "GROUP", "HAVING", "IN",
@@ -40,9 +41,9 @@ const std::set<std::string>& Keywords()
     return k;
 }
 
-const std::set<std::string>& Functions()
+const std::unordered_set<std::string>& Functions()
 {
-    static const std::set<std::string> f = {
+    static const std::unordered_set<std::string> f = {
         "ABS", "ACOS", "ADD_MONTHS", "ASCII", "ASIN", "ATAN", "ATAN2", "AVG", "BITAND", "CAST",
         "CEIL", "CHR", "COALESCE", "CONCAT", "COS", "COSH", "COUNT", "CUME_DIST", "DENSE_RANK", "EXP",
         "EXTRACT", "FIRST_VALUE", "FLOOR", "GREATEST", "INITCAP", "INSTR", "LAG", "LAST_DAY",
@@ -57,9 +58,9 @@ const std::set<std::string>& Functions()
     return f;
 }
 
-const std::set<std::string>& Packages()
+const std::unordered_set<std::string>& Packages()
 {
-    static const std::set<std::string> p = {"DBMS_OUTPUT", "DBMS_PIPE", "DBMS_ALERT", "DBMS_UTILITY", "DBMS_LOCK",
+    static const std::unordered_set<std::string> p = {"DBMS_OUTPUT", "DBMS_PIPE", "DBMS_ALERT", "DBMS_UTILITY", "DBMS_LOCK",
                                             "DBMS_RANDOM", "DBMS_ASSERT", "UTL_FILE", "PLVSTR",
                                             "PLVDATE", "PLVCHR", "PLUNIT"};
     return p;
@@ -313,6 +314,12 @@ private:
     // Oracle data types; returns the last index consumed or -1.
     int EmitType(const Toks& t, int i, int e, const std::string& u)
     {
+        static const std::unordered_set<std::string> types = {
+            "VARCHAR2", "VARCHAR", "NVARCHAR2", "CHAR", "NCHAR", "NUMBER", "DECIMAL", "NUMERIC", "FLOAT", "RAW", "LONG",
+            "TIMESTAMP", "INTEGER", "INT", "SMALLINT", "DATE", "CLOB", "NCLOB", "BLOB", "BINARY_DOUBLE",
+            "BINARY_FLOAT"};
+        if (!types.count(u))
+            return -1;
         int n = NextSig(t, i);
         auto args_end = [&](int at) { return at < e && t[at].k == K::LParen ? Match(t, at) : -1; };
         // "(n [BYTE|CHAR])" -> "(n)"
@@ -557,8 +564,11 @@ struct Clause {
 // select list's headings and FOR UPDATE options.
 Toks RewriteSelect(const Toks& block, bool alone)
 {
-    Toks hierarchical = RewriteHierarchical(block, Outline(block), alone);
-    const Toks& t = hierarchical;
+    QueryOutline outline = Outline(block);
+    Toks hierarchical;
+    if (outline.connect_by.present())
+        hierarchical = RewriteHierarchical(block, outline, alone);
+    const Toks& t = outline.connect_by.present() ? hierarchical : block;
     int n = static_cast<int>(t.size());
     std::vector<Clause> clauses;
     int depth = 0;
@@ -604,6 +614,7 @@ Toks RewriteSelect(const Toks& block, bool alone)
     if (!HasSig(t, lb, le) && from >= 0 && lb == from)
         return {Raw("SELECT \"SYS\".ora_raise(936, 'missing expression')", t[from].pos)};
     Toks out = Slice(t, 0, lb);
+    out.reserve(t.size() + 8);
     if (lb < le) {
         Toks list = SelectList(t, lb, le);
         out.insert(out.end(), list.begin(), list.end());
@@ -716,10 +727,12 @@ Toks RewriteSelect(const Toks& block, bool alone)
         // Oracle numbers the rows as the WHERE clause lets them through,
         // before grouping, DISTINCT and ORDER BY: the limit applies to the
         // one FROM item filtered, and the rest works on what it leaves.
-        QueryOutline shape = Outline(t);
-        bool reorders = shape.order_by.present() || shape.group_by.present() || shape.distinct ||
-                        HasAggregate(t, shape.list);
-        if (!limit.empty() && reorders && items.size() == 1 && !joins && !any_outer) {
+        auto reorders = [&] {
+            QueryOutline shape = outline.connect_by.present() ? Outline(t) : outline;
+            return shape.order_by.present() || shape.group_by.present() || shape.distinct ||
+                   HasAggregate(t, shape.list);
+        };
+        if (!limit.empty() && items.size() == 1 && !joins && !any_outer && reorders()) {
             std::vector<int> s = SigIndexes(t, items[0].first, items[0].second);
             Tok alias_tok = unnamed[0] ? Raw("\"SUBQUERY$1\"") : t[s.back()];
             out.push_back(Raw(" (SELECT * FROM "));
@@ -845,7 +858,14 @@ bool IsSetOp(const Toks& t, int i)
 // Rewrites every query block of `t`, innermost first.
 Toks Blocks(const Toks& t)
 {
+    // Most parentheses hold arguments, not queries: nothing to do there.
+    bool any_select = false;
+    for (int i = 0; i < static_cast<int>(t.size()) && !any_select; ++i)
+        any_select = Is(t, i, "SELECT");
+    if (!any_select)
+        return t;
     Toks flat;
+    flat.reserve(t.size());
     int n = static_cast<int>(t.size());
     for (int i = 0; i < n; ++i) {
         if (t[i].k == K::LParen) {
@@ -862,6 +882,7 @@ Toks Blocks(const Toks& t)
     }
     // Split at set operators; each piece from its SELECT on is one block.
     Toks out;
+    out.reserve(flat.size() + 8);
     int m = static_cast<int>(flat.size());
     int start = 0, depth = 0;
     bool alone = true;
@@ -1592,6 +1613,7 @@ int Translation::OriginalOffset(int server_offset) const
 Translation Translate(const std::string& sql, SessionState& session)
 {
     Translation tr;
+    tr.text.reserve(sql.size() + sql.size() / 2 + 16);
     Toks t = Tokenize(sql);
     auto s = SigIndexes(t);
     std::string first = s.empty() || t[s[0]].k != K::Ident ? "" : Upper(t[s[0]].text);
@@ -1640,8 +1662,8 @@ Translation Translate(const std::string& sql, SessionState& session)
     if (first == "INSERT" || first == "UPDATE" || first == "DELETE")
         ReturningInto(t, tr, skip);
     std::string view_text = first == "CREATE" ? ViewQueryText(t, sql) : "";
-    for (const auto& k : t)
-        if (k.k == K::Ident && Upper(k.text) == "NATURAL") {
+    for (int i : s)
+        if (Is(t, i, "NATURAL")) {
             t = NaturalJoins(t, session.table_columns);
             break;
         }
