@@ -71,7 +71,7 @@ struct Carried {
 
 class Hierarchy {
 public:
-    Hierarchy(const Toks& t, const QueryOutline& o, Toks alias) : t_(t), o_(o), alias_(std::move(alias)) {}
+    explicit Hierarchy(const Toks& t) : t_(t) {}
 
     // An expression of the final query, the one that reads the walk's rows.
     Toks Final(Range r) { return Rewrite(r.b, r.e, Where::Final); }
@@ -213,8 +213,6 @@ private:
     }
 
     const Toks& t_;
-    const QueryOutline& o_;
-    Toks alias_;
 };
 
 }  // namespace
@@ -251,7 +249,7 @@ Toks RewriteHierarchical(const Toks& t, const QueryOutline& o, bool alone)
         return r;
     };
 
-    Hierarchy h(t, o, alias);
+    Hierarchy h(t);
     Toks connect = h.Connect(o.connect_by);
     Toks start = o.start_with.present() ? h.Start(o.start_with) : Toks{};
     Toks list;

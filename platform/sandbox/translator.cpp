@@ -7,6 +7,7 @@
 #include <unordered_set>
 
 #include "sandbox/hierarchical_query.h"
+#include "sandbox/insert_all.h"
 #include "sandbox/merge_statement.h"
 #include "sandbox/natural_join.h"
 #include "sandbox/query_outline.h"
@@ -1655,6 +1656,8 @@ Translation Translate(const std::string& sql, SessionState& session)
     }
     if (first == "MERGE")
         t = RewriteMerge(t);
+    if (first == "INSERT")
+        t = RewriteInsertAll(t);
     if (first == "DELETE")
         DeleteFrom(t);
     if (first == "UPDATE")

@@ -99,3 +99,28 @@ TEST(ConformanceData, DdlAsTheDictionaryShowsIt)
               "PLAIN_SEQ|1|9999999999999999999999999999|1|N|N|20|1;"
               "SMALL_SEQ|1|100|1|Y|N|0|5");
 }
+
+TEST(ConformanceData, MultiTableInserts)
+{
+    std::string pw = sbtest::FreshUser("VZ_CONF_INSALL");
+    sbtest::Session s("vz_conf_insall", pw);
+    ASSERT_TRUE(s.ok()) << s.login_error().message;
+    s.Rows("CREATE TABLE staff (empno NUMBER, sal NUMBER, deptno NUMBER)");
+    s.Rows("CREATE TABLE high (empno NUMBER, note VARCHAR2(10))");
+    s.Rows("CREATE TABLE other (empno NUMBER)");
+    // the everyday form: several rows in one statement
+    s.Rows("INSERT ALL INTO staff VALUES (7782, 2450, 10) INTO staff (empno, sal, deptno) VALUES (7839, 5000, 10) "
+           "INTO staff VALUES (7369, 800, 20) INTO staff VALUES (7566, 2975, 20) SELECT * FROM dual");
+    EXPECT_EQ(s.Rows("SELECT empno FROM staff ORDER BY empno"), "7369;7566;7782;7839");
+    // FIRST: a row goes to the first branch whose condition holds, else to ELSE
+    s.Rows("INSERT FIRST WHEN sal > 2900 THEN INTO high VALUES (empno, 'top') "
+           "WHEN deptno = 10 THEN INTO other VALUES (empno) ELSE INTO other (empno) VALUES (-empno) "
+           "SELECT empno, sal, deptno FROM staff");
+    EXPECT_EQ(s.Rows("SELECT empno || note FROM high ORDER BY empno"), "7566top;7839top");
+    EXPECT_EQ(s.Rows("SELECT empno FROM other ORDER BY empno"), "-7369;7782");
+    // ALL: every branch whose condition holds
+    s.Rows("DELETE other");
+    s.Rows("INSERT ALL WHEN deptno = 10 THEN INTO other VALUES (deptno) WHEN sal < 3000 THEN INTO other "
+           "VALUES (sal) SELECT sal, deptno FROM staff");
+    EXPECT_EQ(s.Rows("SELECT empno FROM other ORDER BY empno"), "10;10;800;2450;2975");
+}
