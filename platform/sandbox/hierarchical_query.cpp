@@ -21,25 +21,6 @@ Tok Kw(const char* word) { return Tok{K::Ident, word, -1}; }
 
 Tok Concat() { return Tok{K::Op, "||", -1}; }
 
-void Add(Toks& out, const Toks& more) { out.insert(out.end(), more.begin(), more.end()); }
-
-// How an unnamed select item made of these tokens is headed.
-std::string HeadingText(const Toks& t, int b, int e)
-{
-    std::string h;
-    for (int i = b; i < e; ++i) {
-        if (!Sig(t[i]))
-            continue;
-        if (!t[i].heading.empty())
-            h += t[i].heading;
-        else if (t[i].k == K::QIdent)
-            h += NameOf(t[i]);
-        else
-            h += Upper(t[i].text);
-    }
-    return h;
-}
-
 // The end (exclusive) of the operand that starts after t[i]: a parenthesised
 // expression, or a name with its qualifiers and arguments.
 int OperandEnd(const Toks& t, int i, int e)

@@ -6,8 +6,6 @@ namespace sandbox::tok {
 
 namespace {
 
-void Add(Toks& out, const Toks& more) { out.insert(out.end(), more.begin(), more.end()); }
-
 struct Target {
     Toks table, columns, values;  // columns and values with their parentheses, or empty
     int branch = -1;              // index of its WHEN, -1 unconditional, -2 ELSE
@@ -29,19 +27,8 @@ Toks RewriteInsertAll(const Toks& t)
     int query = -1;
     for (int i = NextSig(t, kind); i < n; i = NextSig(t, i)) {
         if (Is(t, i, "WHEN")) {
-            int then = i;
-            int depth = 0;
-            for (int j = i + 1; j < n; ++j) {
-                if (t[j].k == K::LParen)
-                    ++depth;
-                else if (t[j].k == K::RParen)
-                    --depth;
-                else if (depth == 0 && Is(t, j, "THEN")) {
-                    then = j;
-                    break;
-                }
-            }
-            if (then == i)
+            int then = FindTop(t, i + 1, n, "THEN");
+            if (then >= n)
                 return t;
             conditions.push_back(Slice(t, i + 1, then));
             branch = static_cast<int>(conditions.size()) - 1;

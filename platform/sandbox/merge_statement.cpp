@@ -8,23 +8,6 @@ namespace sandbox::tok {
 
 namespace {
 
-void Add(Toks& out, const Toks& more) { out.insert(out.end(), more.begin(), more.end()); }
-
-// Index of the first depth-0 token in [b, e) that is the word, or e.
-int FindTop(const Toks& t, int b, int e, const char* word)
-{
-    int depth = 0;
-    for (int i = b; i < e; ++i) {
-        if (t[i].k == K::LParen)
-            ++depth;
-        else if (t[i].k == K::RParen)
-            --depth;
-        else if (depth == 0 && Is(t, i, word))
-            return i;
-    }
-    return e;
-}
-
 // A column list or SET target without its qualifier: `b.x` -> `x`.
 Toks Unqualified(const Toks& t, int b, int e)
 {
@@ -103,6 +86,15 @@ Toks RewriteMerge(const Toks& t)
                 }
             }
             Toks update_cond = where < e ? Slice(t, where + 1, del < e && del > where ? del : e) : Toks{};
+            // WHEN MATCHED [AND (the update's WHERE)]
+            auto matched = [&] {
+                Add(out, head);
+                if (!update_cond.empty()) {
+                    out.push_back(Raw(" AND ("));
+                    Add(out, update_cond);
+                    out.push_back(Raw(")"));
+                }
+            };
             if (del < e) {
                 int dwhere = FindTop(t, del, e, "WHERE");
                 Toks cond;
@@ -123,22 +115,12 @@ Toks RewriteMerge(const Toks& t)
                     }
                     cond.push_back(t[i]);
                 }
-                Add(out, head);
-                if (!update_cond.empty()) {
-                    out.push_back(Raw(" AND ("));
-                    Add(out, update_cond);
-                    out.push_back(Raw(")"));
-                }
+                matched();
                 out.push_back(Raw(" AND ("));
                 Add(out, cond);
                 out.push_back(Raw(") THEN DELETE "));
             }
-            Add(out, head);
-            if (!update_cond.empty()) {
-                out.push_back(Raw(" AND ("));
-                Add(out, update_cond);
-                out.push_back(Raw(")"));
-            }
+            matched();
             out.push_back(Raw(" THEN UPDATE SET "));
             Add(out, assignments);
             out.push_back(Space());

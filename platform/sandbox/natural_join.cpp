@@ -8,16 +8,7 @@ namespace sandbox::tok {
 
 namespace {
 
-std::string ServerName(const Tok& t)
-{
-    std::string q = "\"";
-    for (char c : NameOf(t)) {
-        q += c;
-        if (c == '"')
-            q += '"';
-    }
-    return q + "\"";
-}
+std::string ServerName(const Tok& t) { return QuotedName(NameOf(t)); }
 
 // The server name of the table named at t[i] (a name, or owner.name), and
 // the index after it; "" when t[i] starts no table name.
@@ -116,7 +107,7 @@ Toks NaturalJoins(const Toks& t, const ColumnLookup& columns)
         std::string shared;
         for (auto& c : left)
             if (std::find(theirs.begin(), theirs.end(), c) != theirs.end())
-                shared += (shared.empty() ? "" : ", ") + ServerName(Tok{K::QIdent, "\"" + c + "\"", -1});
+                shared += (shared.empty() ? "" : ", ") + QuotedName(c);
         seen.back().push_back(right);
         bool inner = kind.empty() || Is(kind, 0, "INNER");
         if (shared.empty() && inner) {

@@ -192,16 +192,23 @@ bool HasSig(const Toks& t, int b, int e)
     return false;
 }
 
-std::string SqlLiteral(const std::string& s)
+namespace {
+
+// `s` between two `quote`s, a quote inside doubled.
+std::string Enclosed(const std::string& s, char quote)
 {
-    std::string out = "'";
+    std::string out(1, quote);
     for (char c : s) {
         out += c;
-        if (c == '\'')
-            out += '\'';
+        if (c == quote)
+            out += quote;
     }
-    return out + "'";
+    return out + quote;
 }
+
+}  // namespace
+
+std::string SqlLiteral(const std::string& s) { return Enclosed(s, '\''); }
 
 // An Oracle name token as the catalog keeps it.
 std::string NameOf(const Tok& t)
@@ -221,5 +228,41 @@ std::string NameOf(const Tok& t)
     return Upper(t.text);
 }
 bool IsNameTok(const Tok& t) { return t.k == K::Ident || t.k == K::QIdent; }
+
+std::string QuotedName(const std::string& name) { return Enclosed(name, '"'); }
+
+std::string HeadingText(const Toks& t, int b, int e)
+{
+    std::string h;
+    for (int i = b; i < e; ++i) {
+        if (!Sig(t[i]))
+            continue;
+        if (!t[i].heading.empty())
+            h += t[i].heading;
+        else if (t[i].k == K::QIdent)
+            h += NameOf(t[i]);
+        else if (t[i].k == K::Bind)
+            h += ":" + Upper(t[i].text);
+        else
+            h += Upper(t[i].text);
+    }
+    return h;
+}
+
+void Add(Toks& out, const Toks& more) { out.insert(out.end(), more.begin(), more.end()); }
+
+int FindTop(const Toks& t, int b, int e, const char* word)
+{
+    int depth = 0;
+    for (int i = b; i < e; ++i) {
+        if (t[i].k == K::LParen)
+            ++depth;
+        else if (t[i].k == K::RParen)
+            --depth;
+        else if (depth == 0 && Is(t, i, word))
+            return i;
+    }
+    return e;
+}
 
 }  // namespace sandbox::tok

@@ -37,5 +37,12 @@ bool HasSig(const Toks& t, int b, int e);
 std::string SqlLiteral(const std::string& s);
 std::string NameOf(const Tok& t);  // a name token as the catalog keeps it
 bool IsNameTok(const Tok& t);
+std::string QuotedName(const std::string& name);  // "name" with inner quotes doubled
+// An unnamed select item's heading as Oracle makes it: the item's text in
+// upper case without blanks (quoted names as they are, binds as :NAME).
+std::string HeadingText(const Toks& t, int b, int e);
+void Add(Toks& out, const Toks& more);  // appends
+// The first token in [b, e) at parenthesis depth 0 that is the word, or e.
+int FindTop(const Toks& t, int b, int e, const char* word);
 
 }  // namespace sandbox::tok

@@ -463,28 +463,10 @@ private:
 // without blanks.
 std::string Heading(const Toks& t, int b, int e)
 {
-    std::string h;
-    for (int i = b; i < e; ++i) {
-        if (!Sig(t[i]))
-            continue;
-        if (!t[i].heading.empty())
-            h += t[i].heading;
-        else if (t[i].k == K::QIdent)
-            h += NameOf(t[i]);
-        else if (t[i].k == K::Bind)
-            h += ":" + Upper(t[i].text);
-        else
-            h += Upper(t[i].text);
-    }
+    std::string h = HeadingText(t, b, e);
     if (h.size() > 30)
         h.resize(30);
-    std::string q = "\"";
-    for (char c : h) {
-        q += c;
-        if (c == '"')
-            q += '"';
-    }
-    return q + "\"";
+    return QuotedName(h);
 }
 
 // Gives unnamed expressions Oracle's headings and makes ROWID readable.
@@ -533,8 +515,6 @@ Toks SelectList(const Toks& t, int b, int e)
     }
     return out;
 }
-
-void Add(Toks& out, const Toks& more) { out.insert(out.end(), more.begin(), more.end()); }
 
 // " LIMIT n" for a ROWNUM bound: a number, or "\x01<token index>[-1]" for a bind.
 Toks LimitClause(const Toks& t, const std::string& limit)
@@ -972,15 +952,7 @@ bool TransactionStatement(const Toks& t, const std::vector<int>& s, Translation&
     size_t n = s.size();
     while (n > 0 && t[s[n - 1]].k == K::Semi)
         --n;
-    auto quoted = [&](size_t k) {
-        std::string q = "\"";
-        for (char c : NameOf(t[s[k]])) {
-            q += c;
-            if (c == '"')
-                q += '"';
-        }
-        return q + "\"";
-    };
+    auto quoted = [&](size_t k) { return QuotedName(NameOf(t[s[k]])); };
     using TC = TransactionControl;
     if (U(0) == "COMMIT") {
         tr.transaction = TC::Commit;
