@@ -1637,7 +1637,7 @@ Translation Translate(const std::string& sql, SessionState& session)
     if (first == "INSERT" || first == "UPDATE" || first == "DELETE")
         ReturningInto(t, tr, skip);
     std::string view_text = first == "CREATE" ? ViewQueryText(t, sql) : "";
-    for (int i : s)
+    for (int i = 0; i < static_cast<int>(t.size()); ++i)
         if (Is(t, i, "NATURAL")) {
             t = NaturalJoins(t, session.table_columns);
             break;
