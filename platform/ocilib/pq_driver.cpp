@@ -296,6 +296,18 @@ public:
         PQsetNoticeProcessor(conn_, [](void*, const char*) {}, nullptr);
         Result r(PQexec(conn_, "SET DateStyle TO ISO, YMD; SET IntervalStyle TO postgres; "
                                "SET extra_float_digits TO 3; SET client_encoding TO 'UTF8'"));
+        state_.table_columns = [this](const std::string& name) {
+            std::vector<BindValue> p(1);
+            p[0].null = false;
+            p[0].text = name;
+            Result cols;
+            DbError err;
+            std::vector<std::string> names;
+            if (Internal(sandbox::kTableColumnsQuery, &p, cols, err))
+                for (int i = 0; i < PQntuples(cols.get()); ++i)
+                    names.push_back(PQgetvalue(cols.get(), i, 0));
+            return names;
+        };
     }
     ~PqSession() override
     {
@@ -318,6 +330,9 @@ public:
 
     bool Execute(Prepared& prepared, const std::vector<BindValue>& values, unsigned fetch_size,
                  Execution& out, DbError& err) override;
+
+    // COMMIT, ROLLBACK, savepoints and SET TRANSACTION written by the caller.
+    bool Transaction(const sandbox::Translation& tr, DbError& err);
 
     std::unique_ptr<Rows> OpenCursor(const std::string& name, unsigned fetch_size, DbError& err) override;
 
@@ -779,6 +794,64 @@ bool PqSession::Pipeline(const std::vector<Step>& steps, std::vector<Result>& re
     return ok;
 }
 
+bool PqSession::Transaction(const sandbox::Translation& tr, DbError& err)
+{
+    using TC = sandbox::TransactionControl;
+    auto run = [&](const std::string& sql) {
+        Result r(PQexec(conn_, sql.c_str()));
+        if (PQresultStatus(r.get()) != PGRES_COMMAND_OK) {
+            err = ErrorOf(r.get(), &tr, 0);
+            return false;
+        }
+        return true;
+    };
+    switch (tr.transaction) {
+    case TC::Commit:
+    case TC::Rollback:
+        dirty_ = false;
+        return !InTransaction() || run(tr.text);
+    case TC::Savepoint:
+        // The user's savepoint keeps the transaction open even when only
+        // reading happened so far.
+        dirty_ = true;
+        return (InTransaction() || run("BEGIN")) && run(tr.text);
+    case TC::RollbackTo: {
+        auto never = [&] {
+            err = DbError::Make(1086, "savepoint '" + tr.savepoint +
+                                          "' never established in this session or is invalid");
+            return false;
+        };
+        if (!InTransaction())
+            return never();
+        // A name the server does not know would spoil the transaction:
+        // the layer's own savepoint catches that. Rolling back to the
+        // user's savepoint removes the layer's one, which came later.
+        std::vector<Result> res;
+        size_t failed = 0;
+        if (!Pipeline({{"SAVEPOINT vz_stmt"}, {tr.text}}, res, failed, &tr, err)) {
+            bool unknown = failed == 1 && res.size() > 1 &&
+                           std::string(PQresultErrorField(res[1].get(), PG_DIAG_SQLSTATE) ?: "") == "3B001";
+            Recover();
+            return unknown ? never() : false;
+        }
+        return true;
+    }
+    case TC::SetTransaction:
+        if (InTransaction() && dirty_) {
+            err = DbError::Make(1453, "SET TRANSACTION must be first statement of transaction");
+            return false;
+        }
+        // Only reading happened: that ends no transaction in Oracle.
+        if (InTransaction() && !run("COMMIT"))
+            return false;
+        dirty_ = true;
+        return run("BEGIN") && (tr.text.empty() || run(tr.text));
+    case TC::None:
+        break;
+    }
+    return true;
+}
+
 bool PqSession::Internal(const std::string& sql, const std::vector<BindValue>* params, Result& out,
                          DbError& err)
 {
@@ -865,6 +938,9 @@ bool PqSession::Execute(Prepared& prepared, const std::vector<BindValue>& in_val
         err = DbError::Make(3114, "not connected to ORACLE");
         return false;
     }
+
+    if (tr.transaction != sandbox::TransactionControl::None)
+        return Transaction(tr, err);
 
     const bool cursor = tr.returns_rows && tr.into.empty() && tr.type == sandbox::StatementType::Select;
     if (!cursor && !tr.opens_cursor)

@@ -210,6 +210,8 @@ OracleError MapServerError(const ServerDiagnostics& d, const Translation* t)
                        m.find("no connection to the server") != std::string::npos ||
                        m.find("terminating connection") != std::string::npos)))
         return OracleError::Make(3113, "end-of-file on communication channel");
+    if (s == "25006")
+        return make(1456, "may not perform insert/delete/update operation inside a READ ONLY transaction");
     if (s == "25P02")
         return make(2091, "transaction rolled back");
     if (t && (t->type == StatementType::Begin || t->type == StatementType::Declare))

@@ -4,229 +4,27 @@
 #include <cctype>
 #include <map>
 #include <set>
+#include <unordered_set>
 
+#include "sandbox/hierarchical_query.h"
+#include "sandbox/insert_all.h"
+#include "sandbox/merge_statement.h"
+#include "sandbox/natural_join.h"
+#include "sandbox/query_outline.h"
+#include "sandbox/sql_tokens.h"
 #include "sandbox/text_case.h"
 
 namespace sandbox {
 
 namespace {
 
-// ---------------------------------------------------------------- tokens
-
-enum class K { Space, Comment, Ident, QIdent, String, Number, Bind, Op, LParen, RParen, Comma, Semi, Dot, Raw };
-
-struct Tok {
-    K k;
-    std::string text;
-    int pos = -1;  // offset in the caller's text; -1 for text the translator added
-};
-using Toks = std::vector<Tok>;
-
-bool IsIdentStart(unsigned char c) { return std::isalpha(c) || c == '_' || c >= 0x80; }
-bool IsIdentChar(unsigned char c) { return std::isalnum(c) || c == '_' || c == '$' || c == '#' || c >= 0x80; }
-
-Toks Tokenize(const std::string& s)
-{
-    Toks out;
-    size_t i = 0, n = s.size();
-    auto push = [&](K k, size_t b, size_t e) { out.push_back({k, s.substr(b, e - b), static_cast<int>(b)}); };
-    while (i < n) {
-        unsigned char c = static_cast<unsigned char>(s[i]);
-        size_t b = i;
-        if (std::isspace(c)) {
-            while (i < n && std::isspace(static_cast<unsigned char>(s[i])))
-                ++i;
-            push(K::Space, b, i);
-        } else if (s.compare(i, 2, "--") == 0) {
-            i = s.find('\n', i);
-            i = i == std::string::npos ? n : i;
-            push(K::Comment, b, i);
-        } else if (s.compare(i, 2, "/*") == 0) {
-            size_t e = s.find("*/", i + 2);
-            i = e == std::string::npos ? n : e + 2;
-            push(K::Comment, b, i);
-        } else if (c == '\'' || c == '"') {
-            ++i;
-            while (i < n) {
-                if (s[i] == static_cast<char>(c)) {
-                    if (i + 1 < n && s[i + 1] == static_cast<char>(c)) {
-                        i += 2;
-                        continue;
-                    }
-                    ++i;
-                    break;
-                }
-                ++i;
-            }
-            push(c == '\'' ? K::String : K::QIdent, b, i);
-        } else if (std::isdigit(c) || (c == '.' && i + 1 < n && std::isdigit(static_cast<unsigned char>(s[i + 1])))) {
-            while (i < n && (std::isdigit(static_cast<unsigned char>(s[i])) ||
-                             (s[i] == '.' && s.compare(i, 2, "..") != 0)))
-                ++i;
-            if (i < n && (s[i] == 'e' || s[i] == 'E') && i + 1 < n &&
-                (std::isdigit(static_cast<unsigned char>(s[i + 1])) ||
-                 ((s[i + 1] == '+' || s[i + 1] == '-') && i + 2 < n &&
-                  std::isdigit(static_cast<unsigned char>(s[i + 2]))))) {
-                i += 2;
-                while (i < n && std::isdigit(static_cast<unsigned char>(s[i])))
-                    ++i;
-            }
-            push(K::Number, b, i);
-        } else if (c == ':' && i + 1 < n &&
-                   (IsIdentStart(static_cast<unsigned char>(s[i + 1])) ||
-                    std::isdigit(static_cast<unsigned char>(s[i + 1]))) &&
-                   !(i > 0 && s[i - 1] == ':')) {
-            ++i;
-            while (i < n && IsIdentChar(static_cast<unsigned char>(s[i])))
-                ++i;
-            out.push_back({K::Bind, s.substr(b + 1, i - b - 1), static_cast<int>(b)});
-        } else if (IsIdentStart(c)) {
-            while (i < n && IsIdentChar(static_cast<unsigned char>(s[i])))
-                ++i;
-            push(K::Ident, b, i);
-        } else if (c == '(') {
-            push(K::LParen, b, ++i);
-        } else if (c == ')') {
-            push(K::RParen, b, ++i);
-        } else if (c == ',') {
-            push(K::Comma, b, ++i);
-        } else if (c == ';') {
-            push(K::Semi, b, ++i);
-        } else if (c == '.') {
-            push(K::Dot, b, ++i);
-        } else {
-            static const char* two[] = {"||", "<=", ">=", "<>", "!=", "^=", "=>", ":=", "::", "**"};
-            size_t len = 1;
-            for (const char* t : two)
-                if (s.compare(i, 2, t) == 0)
-                    len = 2;
-            i += len;
-            push(K::Op, b, i);
-        }
-    }
-    return out;
-}
-
-bool Sig(const Tok& t) { return t.k != K::Space && t.k != K::Comment; }
-
-bool Is(const Toks& t, int i, const char* word)
-{
-    return i >= 0 && i < static_cast<int>(t.size()) && t[i].k == K::Ident && Upper(t[i].text) == word;
-}
-
-int NextSig(const Toks& t, int i)
-{
-    for (++i; i < static_cast<int>(t.size()); ++i)
-        if (Sig(t[i]))
-            return i;
-    return static_cast<int>(t.size());
-}
-
-int PrevSig(const Toks& t, int i)
-{
-    for (--i; i >= 0; --i)
-        if (Sig(t[i]))
-            return i;
-    return -1;
-}
-
-// Index of the parenthesis closing the one at `open`, or t.size().
-int Match(const Toks& t, int open)
-{
-    int depth = 0;
-    for (int i = open; i < static_cast<int>(t.size()); ++i) {
-        if (t[i].k == K::LParen)
-            ++depth;
-        else if (t[i].k == K::RParen && --depth == 0)
-            return i;
-    }
-    return static_cast<int>(t.size());
-}
-
-Tok Raw(const std::string& text, int pos = -1) { return {K::Raw, text, pos}; }
-Tok Space() { return {K::Space, " ", -1}; }
-
-// Top-level pieces of [b, e) split at `sep`; the last piece is what follows
-// the last separator.
-std::vector<std::pair<int, int>> SplitTop(const Toks& t, int b, int e, K sep)
-{
-    std::vector<std::pair<int, int>> parts;
-    int depth = 0, start = b;
-    for (int i = b; i < e; ++i) {
-        if (t[i].k == K::LParen)
-            ++depth;
-        else if (t[i].k == K::RParen)
-            --depth;
-        else if (t[i].k == sep && depth == 0) {
-            parts.push_back({start, i});
-            start = i + 1;
-        }
-    }
-    parts.push_back({start, e});
-    return parts;
-}
-
-std::vector<std::pair<int, int>> SplitCommas(const Toks& t, int b, int e) { return SplitTop(t, b, e, K::Comma); }
-
-Toks Slice(const Toks& t, int b, int e)
-{
-    return Toks(t.begin() + b, t.begin() + std::max(b, e));
-}
-
-// Indexes of the tokens in [b, e) that are neither blanks nor comments.
-std::vector<int> SigIndexes(const Toks& t, int b, int e)
-{
-    std::vector<int> s;
-    for (int i = b; i < e; ++i)
-        if (Sig(t[i]))
-            s.push_back(i);
-    return s;
-}
-
-std::vector<int> SigIndexes(const Toks& t) { return SigIndexes(t, 0, static_cast<int>(t.size())); }
-
-bool HasSig(const Toks& t, int b, int e)
-{
-    for (int i = b; i < e; ++i)
-        if (Sig(t[i]))
-            return true;
-    return false;
-}
-
-std::string SqlLiteral(const std::string& s)
-{
-    std::string out = "'";
-    for (char c : s) {
-        out += c;
-        if (c == '\'')
-            out += '\'';
-    }
-    return out + "'";
-}
-
-// An Oracle name token as the catalog keeps it.
-std::string NameOf(const Tok& t)
-{
-    if (t.k == K::QIdent) {
-        std::string inner = t.text.substr(1, t.text.size() - 2);
-        std::string out;
-        for (size_t i = 0; i < inner.size(); ++i) {
-            out += inner[i];
-            if (inner[i] == '"' && i + 1 < inner.size() && inner[i + 1] == '"')
-                ++i;
-        }
-        return out;
-    }
-    if (t.k == K::String)
-        return t.text.substr(1, t.text.size() - 2);
-    return Upper(t.text);
-}
+using namespace tok;
 
 // ---------------------------------------------------------------- vocabulary
 
-const std::set<std::string>& Keywords()
+const std::unordered_set<std::string>& Keywords()
 {
-    static const std::set<std::string> k = {
+    static const std::unordered_set<std::string> k = {
         "ACCESS", "ADD", "ALL", "ALTER", "AND", "ANY", "AS", "ASC", "BETWEEN", "BY", "CASE", "CHECK",
         "COLUMN", "COMMENT", "CONNECT", "CREATE", "CURRENT", "DEFAULT", "DELETE", "DESC", "DISTINCT",
         "DROP", "ELSE", "END", "EXCLUSIVE", "EXISTS", "FOR", "FROM", "GRANT", "GROUP", "HAVING", "IN",
@@ -239,13 +37,14 @@ const std::set<std::string>& Keywords()
         "INTERVAL", "ESCAPE", "MERGE", "MATCHED", "TRUNCATE", "COMMIT", "ROLLBACK", "SAVEPOINT",
         "BEGIN", "DECLARE", "TEMPORARY", "GLOBAL", "EXCEPT", "MAXVALUE", "MINVALUE", "CYCLE", "CACHE",
         "PRESERVE", "DEFERRABLE", "INITIALLY", "DEFERRED", "IMMEDIATE", "LEADING", "TRAILING", "BOTH",
-        "FETCH", "WITHIN", "RESTRICT", "SOME", "COLLATE", "LATERAL", "RECURSIVE"};
+        "FETCH", "WITHIN", "RESTRICT", "SOME", "COLLATE", "LATERAL", "RECURSIVE", "UNBOUNDED",
+        "PRECEDING", "FOLLOWING"};
     return k;
 }
 
-const std::set<std::string>& Functions()
+const std::unordered_set<std::string>& Functions()
 {
-    static const std::set<std::string> f = {
+    static const std::unordered_set<std::string> f = {
         "ABS", "ACOS", "ADD_MONTHS", "ASCII", "ASIN", "ATAN", "ATAN2", "AVG", "BITAND", "CAST",
         "CEIL", "CHR", "COALESCE", "CONCAT", "COS", "COSH", "COUNT", "CUME_DIST", "DENSE_RANK", "EXP",
         "EXTRACT", "FIRST_VALUE", "FLOOR", "GREATEST", "INITCAP", "INSTR", "LAG", "LAST_DAY",
@@ -260,9 +59,9 @@ const std::set<std::string>& Functions()
     return f;
 }
 
-const std::set<std::string>& Packages()
+const std::unordered_set<std::string>& Packages()
 {
-    static const std::set<std::string> p = {"DBMS_OUTPUT", "DBMS_PIPE", "DBMS_ALERT", "DBMS_UTILITY", "DBMS_LOCK",
+    static const std::unordered_set<std::string> p = {"DBMS_OUTPUT", "DBMS_PIPE", "DBMS_ALERT", "DBMS_UTILITY", "DBMS_LOCK",
                                             "DBMS_RANDOM", "DBMS_ASSERT", "UTL_FILE", "PLVSTR",
                                             "PLVDATE", "PLVCHR", "PLUNIT"};
     return p;
@@ -413,6 +212,34 @@ private:
                     }
                 }
             }
+            // LISTAGG(x [, sep]) WITHIN GROUP (ORDER BY ...): the server's
+            // string_agg takes the order inside the call.
+            if (u == "LISTAGG") {
+                int close = Match(t, n);
+                auto args = SplitCommas(t, n + 1, close);
+                int within = NextSig(t, close), group = NextSig(t, within), open = NextSig(t, group);
+                if (Is(t, within, "WITHIN") && Is(t, group, "GROUP") && open < e && t[open].k == K::LParen) {
+                    int order_close = Match(t, open);
+                    // As an analytic function the server allows no order inside.
+                    bool analytic = Is(t, NextSig(t, order_close), "OVER");
+                    Put("string_agg((", k.pos);
+                    EmitRange(t, args[0].first, args[0].second);
+                    Put(")::text, ", -1);
+                    if (args.size() > 1) {
+                        Put("(", -1);
+                        EmitRange(t, args[1].first, args[1].second);
+                        Put(")::text", -1);
+                    } else {
+                        Put("''", -1);
+                    }
+                    if (!analytic) {
+                        Put(" ", -1);
+                        EmitRange(t, open + 1, std::min(order_close, e));
+                    }
+                    Put(")", -1);
+                    return std::min(order_close, e - 1);
+                }
+            }
             if (u == "TRIM") {
                 int close = Match(t, n);
                 Put("nullif(trim", k.pos);
@@ -492,6 +319,8 @@ private:
             return pu == "SKIP";
         if (u == "ONLY")
             return pu == "ROWS" || pu == "ROW" || pu == "READ";
+        if (u == "RANGE")
+            return nu == "BETWEEN" || nu == "UNBOUNDED" || nu == "CURRENT";
         if (u == "OFFSET")
             return n < static_cast<int>(t.size()) && (t[n].k == K::Number || t[n].k == K::Bind);
         return false;
@@ -500,6 +329,12 @@ private:
     // Oracle data types; returns the last index consumed or -1.
     int EmitType(const Toks& t, int i, int e, const std::string& u)
     {
+        static const std::unordered_set<std::string> types = {
+            "VARCHAR2", "VARCHAR", "NVARCHAR2", "CHAR", "NCHAR", "NUMBER", "DECIMAL", "NUMERIC", "FLOAT", "RAW", "LONG",
+            "TIMESTAMP", "INTEGER", "INT", "SMALLINT", "DATE", "CLOB", "NCLOB", "BLOB", "BINARY_DOUBLE",
+            "BINARY_FLOAT"};
+        if (!types.count(u))
+            return -1;
         int n = NextSig(t, i);
         auto args_end = [&](int at) { return at < e && t[at].k == K::LParen ? Match(t, at) : -1; };
         // "(n [BYTE|CHAR])" -> "(n)"
@@ -593,7 +428,7 @@ private:
         }
         // Types that take no arguments here.
         static const std::map<std::string, std::string> plain = {
-            {"INTEGER", "numeric(38,0)"}, {"INT", "numeric(38,0)"}, {"SMALLINT", "numeric(38,0)"},
+            {"INTEGER", "\"SYS\".\"INTEGER\""}, {"INT", "\"SYS\".\"INTEGER\""}, {"SMALLINT", "\"SYS\".\"INTEGER\""},
             {"DATE", "oracle.date"}, {"CLOB", "text"}, {"NCLOB", "\"SYS\".\"NCLOB\""},
             {"BLOB", "bytea"}, {"BINARY_DOUBLE", "float8"}, {"BINARY_FLOAT", "float4"}};
         auto it = plain.find(u);
@@ -642,29 +477,11 @@ private:
 // without blanks.
 std::string Heading(const Toks& t, int b, int e)
 {
-    std::string h;
-    for (int i = b; i < e; ++i) {
-        if (!Sig(t[i]))
-            continue;
-        if (t[i].k == K::QIdent)
-            h += NameOf(t[i]);
-        else if (t[i].k == K::Bind)
-            h += ":" + Upper(t[i].text);
-        else
-            h += Upper(t[i].text);
-    }
+    std::string h = HeadingText(t, b, e);
     if (h.size() > 30)
         h.resize(30);
-    std::string q = "\"";
-    for (char c : h) {
-        q += c;
-        if (c == '"')
-            q += '"';
-    }
-    return q + "\"";
+    return QuotedName(h);
 }
-
-bool IsNameTok(const Tok& t) { return t.k == K::Ident || t.k == K::QIdent; }
 
 // Gives unnamed expressions Oracle's headings and makes ROWID readable.
 Toks SelectList(const Toks& t, int b, int e)
@@ -713,6 +530,25 @@ Toks SelectList(const Toks& t, int b, int e)
     return out;
 }
 
+// " LIMIT n" for a ROWNUM bound: a number, or "\x01<token index>[-1]" for a bind.
+Toks LimitClause(const Toks& t, const std::string& limit)
+{
+    Toks out;
+    if (limit.empty())
+        return out;
+    if (limit[0] == '\x01') {
+        size_t dash = limit.find('-');
+        int at = std::atoi(limit.substr(1, dash).c_str());
+        out.push_back(Raw(" LIMIT ("));
+        out.push_back(t[at]);
+        out.push_back(Raw(dash == std::string::npos ? ")" : ") - 1"));
+    } else {
+        out.push_back(Raw(" LIMIT " + limit));
+    }
+    out.push_back(Space());
+    return out;
+}
+
 struct Clause {
     std::string word;
     int at;
@@ -721,8 +557,13 @@ struct Clause {
 // Rewrites one SELECT (from its SELECT keyword to the end of its block, all at
 // the top level of `t`): outer joins written with (+), ROWNUM limits, the
 // select list's headings and FOR UPDATE options.
-Toks RewriteSelect(const Toks& t)
+Toks RewriteSelect(const Toks& block, bool alone)
 {
+    QueryOutline outline = Outline(block);
+    Toks hierarchical;
+    if (outline.connect_by.present())
+        hierarchical = RewriteHierarchical(block, outline, alone);
+    const Toks& t = outline.connect_by.present() ? hierarchical : block;
     int n = static_cast<int>(t.size());
     std::vector<Clause> clauses;
     int depth = 0;
@@ -765,7 +606,10 @@ Toks RewriteSelect(const Toks& t)
         lb = NextSig(t, lb);
     int le = end_of(sel);
 
+    if (!HasSig(t, lb, le) && from >= 0 && lb == from)
+        return {Raw("SELECT \"SYS\".ora_raise(936, 'missing expression')", t[from].pos)};
     Toks out = Slice(t, 0, lb);
+    out.reserve(t.size() + 8);
     if (lb < le) {
         Toks list = SelectList(t, lb, le);
         out.insert(out.end(), list.begin(), list.end());
@@ -798,7 +642,8 @@ Toks RewriteSelect(const Toks& t)
             }
             conds.push_back({start, we});
         }
-        // ROWNUM <= n, ROWNUM < n, ROWNUM = 1 become a LIMIT.
+        // ROWNUM <= n, ROWNUM < n, ROWNUM = 1 become a LIMIT; ROWNUM = 2 and
+        // ROWNUM > 1 select nothing.
         std::vector<bool> dropped(conds.size(), false);
         for (size_t c = 0; c < conds.size(); ++c) {
             std::vector<int> s = SigIndexes(t, conds[c].first, conds[c].second);
@@ -812,6 +657,14 @@ Toks RewriteSelect(const Toks& t)
                         limit = std::to_string(std::atol(t[s[2]].text.c_str()) - 1);
                     if (t[s[2]].k == K::Bind)
                         limit = "\x01" + std::to_string(s[2]) + (op == "<" ? "-1" : "");
+                } else if (t[s[2]].k == K::Number && (op == "=" || op == ">" || op == ">=")) {
+                    // ROWNUM counts only rows that passed: a first row with
+                    // ROWNUM 1 failing the test means no row ever passes.
+                    double v = std::atof(t[s[2]].text.c_str());
+                    bool all = (op == ">" && v < 1) || (op == ">=" && v <= 1);
+                    dropped[c] = true;
+                    if (!all)
+                        limit = "0";
                 }
             }
         }
@@ -866,7 +719,36 @@ Toks RewriteSelect(const Toks& t)
                 }
         }
         out.push_back(t[from]);
-        if (!any_outer) {
+        // Oracle numbers the rows as the WHERE clause lets them through,
+        // before grouping, DISTINCT and ORDER BY: the limit applies to the
+        // one FROM item filtered, and the rest works on what it leaves.
+        auto reorders = [&] {
+            QueryOutline shape = outline.connect_by.present() ? Outline(t) : outline;
+            return shape.order_by.present() || shape.group_by.present() || shape.distinct ||
+                   HasAggregate(t, shape.list);
+        };
+        if (!limit.empty() && items.size() == 1 && !joins && !any_outer && reorders()) {
+            std::vector<int> s = SigIndexes(t, items[0].first, items[0].second);
+            Tok alias_tok = unnamed[0] ? Raw("\"SUBQUERY$1\"") : t[s.back()];
+            out.push_back(Raw(" (SELECT * FROM "));
+            Add(out, Slice(t, items[0].first, items[0].second));
+            if (unnamed[0])
+                out.push_back(Raw(" \"SUBQUERY$1\""));
+            bool any = false;
+            for (size_t c = 0; c < conds.size(); ++c) {
+                if (dropped[c])
+                    continue;
+                out.push_back(Raw(any ? " AND " : " WHERE "));
+                Add(out, Slice(t, conds[c].first, conds[c].second));
+                any = true;
+            }
+            Add(out, LimitClause(t, limit));
+            out.push_back(Raw(") "));
+            out.push_back(alias_tok);
+            out.push_back(Space());
+            limit.clear();
+            std::fill(dropped.begin(), dropped.end(), true);
+        } else if (!any_outer) {
             for (size_t k = 0; k < items.size(); ++k) {
                 if (k)
                     out.push_back(t[items[k].first - 1]);
@@ -939,18 +821,7 @@ Toks RewriteSelect(const Toks& t)
         Toks rest = Slice(t, le, forup >= 0 ? forup : n);
         out.insert(out.end(), rest.begin(), rest.end());
     }
-    if (!limit.empty()) {
-        if (limit[0] == '\x01') {
-            size_t dash = limit.find('-');
-            int at = std::atoi(limit.substr(1, dash).c_str());
-            out.push_back(Raw(" LIMIT ("));
-            out.push_back(t[at]);
-            out.push_back(Raw(dash == std::string::npos ? ")" : ") - 1"));
-        } else {
-            out.push_back(Raw(" LIMIT " + limit));
-        }
-        out.push_back(Space());
-    }
+    Add(out, LimitClause(t, limit));
     if (forup >= 0) {
         // FOR UPDATE [OF columns] [NOWAIT | WAIT n | SKIP LOCKED]: the server
         // locks whole rows of the tables, so the column list goes.
@@ -982,7 +853,14 @@ bool IsSetOp(const Toks& t, int i)
 // Rewrites every query block of `t`, innermost first.
 Toks Blocks(const Toks& t)
 {
+    // Most parentheses hold arguments, not queries: nothing to do there.
+    bool any_select = false;
+    for (int i = 0; i < static_cast<int>(t.size()) && !any_select; ++i)
+        any_select = Is(t, i, "SELECT");
+    if (!any_select)
+        return t;
     Toks flat;
+    flat.reserve(t.size());
     int n = static_cast<int>(t.size());
     for (int i = 0; i < n; ++i) {
         if (t[i].k == K::LParen) {
@@ -999,8 +877,19 @@ Toks Blocks(const Toks& t)
     }
     // Split at set operators; each piece from its SELECT on is one block.
     Toks out;
+    out.reserve(flat.size() + 8);
     int m = static_cast<int>(flat.size());
     int start = 0, depth = 0;
+    bool alone = true;
+    for (int i = 0; i < m; ++i) {
+        if (flat[i].k == K::LParen)
+            ++depth;
+        else if (flat[i].k == K::RParen)
+            --depth;
+        else if (depth == 0 && IsSetOp(flat, i))
+            alone = false;
+    }
+    depth = 0;
     auto piece = [&](int b, int e) {
         int sel = -1, d = 0;
         for (int i = b; i < e; ++i) {
@@ -1018,7 +907,7 @@ Toks Blocks(const Toks& t)
             return;
         }
         out.insert(out.end(), flat.begin() + b, flat.begin() + sel);
-        Toks r = RewriteSelect(Slice(flat, sel, e));
+        Toks r = RewriteSelect(Slice(flat, sel, e), alone);
         out.insert(out.end(), r.begin(), r.end());
     };
     for (int i = 0; i < m; ++i) {
@@ -1067,6 +956,72 @@ void Fixed(Translation& tr, const std::string& text, int pos = 0)
 {
     tr.text = text;
     tr.anchors = {{0, pos}};
+}
+
+// COMMIT [WORK] [COMMENT '...'] [WRITE ...], ROLLBACK [WORK] [TO [SAVEPOINT] x],
+// SAVEPOINT x, SET TRANSACTION ...: true when `t` is one of them.
+bool TransactionStatement(const Toks& t, const std::vector<int>& s, Translation& tr)
+{
+    auto U = [&](size_t k) { return k < s.size() && t[s[k]].k == K::Ident ? Upper(t[s[k]].text) : std::string(); };
+    size_t n = s.size();
+    while (n > 0 && t[s[n - 1]].k == K::Semi)
+        --n;
+    auto quoted = [&](size_t k) { return QuotedName(NameOf(t[s[k]])); };
+    using TC = TransactionControl;
+    if (U(0) == "COMMIT") {
+        tr.transaction = TC::Commit;
+        Fixed(tr, "COMMIT", t[s[0]].pos);
+        return true;
+    }
+    if (U(0) == "ROLLBACK") {
+        size_t k = U(1) == "WORK" ? 2 : 1;
+        if (k >= n) {
+            tr.transaction = TC::Rollback;
+            Fixed(tr, "ROLLBACK", t[s[0]].pos);
+            return true;
+        }
+        if (U(k) == "TO") {
+            k += U(k + 1) == "SAVEPOINT" ? 2 : 1;
+            if (k + 1 == n && IsNameTok(t[s[k]])) {
+                tr.transaction = TC::RollbackTo;
+                tr.savepoint = NameOf(t[s[k]]);
+                Fixed(tr, "ROLLBACK TO SAVEPOINT " + quoted(k), t[s[0]].pos);
+                return true;
+            }
+        }
+        return false;
+    }
+    if (U(0) == "SAVEPOINT" && n == 2 && IsNameTok(t[s[1]])) {
+        tr.transaction = TC::Savepoint;
+        tr.savepoint = NameOf(t[s[1]]);
+        Fixed(tr, "SAVEPOINT " + quoted(1), t[s[0]].pos);
+        return true;
+    }
+    if (U(0) == "SET" && U(1) == "TRANSACTION") {
+        // The server knows the access mode and the isolation level; a name
+        // and a rollback segment mean nothing to it.
+        std::string words;
+        for (size_t k = 2; k < n; ++k) {
+            if (U(k) == "NAME") {
+                ++k;
+                continue;
+            }
+            if (U(k) == "USE") {
+                k += 3;
+                continue;
+            }
+            if (t[s[k]].k == K::Ident)
+                words += " " + U(k);
+        }
+        static const std::set<std::string> known = {"", " READ ONLY", " READ WRITE", " ISOLATION LEVEL SERIALIZABLE",
+                                                     " ISOLATION LEVEL READ COMMITTED"};
+        if (!known.count(words))
+            return false;
+        tr.transaction = TC::SetTransaction;
+        Fixed(tr, words.empty() ? "" : "SET TRANSACTION" + words, t[s[0]].pos);
+        return true;
+    }
+    return false;
 }
 
 // Statements about users, sessions and synonyms, which have no server
@@ -1669,6 +1624,7 @@ bool SingleExecuteImmediate(const Toks& t, std::string& statement, int& pos)
 Translation Translate(const std::string& sql, SessionState& session)
 {
     Translation tr;
+    tr.text.reserve(sql.size() + sql.size() / 2 + 16);
     Toks t = Tokenize(sql);
     auto s = SigIndexes(t);
     std::string first = s.empty() || t[s[0]].k != K::Ident ? "" : Upper(t[s[0]].text);
@@ -1691,7 +1647,7 @@ Translation Translate(const std::string& sql, SessionState& session)
         tr.anchors = {{0, 0}};
         return tr;
     }
-    if (Special(t, s, tr, session))
+    if (Special(t, s, tr, session) || TransactionStatement(t, s, tr))
         return tr;
     // A trailing ";" or "/" ends the statement in scripts, not on the wire.
     while (!s.empty() && (t[s.back()].k == K::Semi || (t[s.back()].k == K::Op && t[s.back()].text == "/"))) {
@@ -1706,10 +1662,22 @@ Translation Translate(const std::string& sql, SessionState& session)
         t.insert(t.begin() + s[3], Raw("RENAME "));
     }
     std::set<int> skip;
+    if (first == "CREATE" && s.size() > 1 && Is(t, s[1], "SEQUENCE")) {
+        // Oracle caches 20 numbers unless told otherwise.
+        bool cache = false;
+        for (int i : s)
+            cache = cache || Is(t, i, "CACHE") || Is(t, i, "NOCACHE");
+        if (!cache)
+            t.push_back(Raw(" CACHE 20"));
+    }
     if (first == "CREATE" || first == "ALTER" || first == "DROP") {
         Toks kept = DropStorageClauses(t);
         t = TableDdl(kept, SigIndexes(kept));
     }
+    if (first == "MERGE")
+        t = RewriteMerge(t);
+    if (first == "INSERT")
+        t = RewriteInsertAll(t);
     if (first == "DELETE")
         DeleteFrom(t);
     if (first == "UPDATE")
@@ -1717,7 +1685,14 @@ Translation Translate(const std::string& sql, SessionState& session)
     if (first == "INSERT" || first == "UPDATE" || first == "DELETE")
         ReturningInto(t, tr, skip);
     std::string view_text = first == "CREATE" ? ViewQueryText(t, sql) : "";
-    t = Blocks(t);
+    for (int i = 0; i < static_cast<int>(t.size()); ++i)
+        if (Is(t, i, "NATURAL")) {
+            t = NaturalJoins(t, session.table_columns);
+            break;
+        }
+    // GRANT SELECT ON t names a privilege, not a query.
+    if (first != "GRANT" && first != "REVOKE")
+        t = Blocks(t);
     if (!view_text.empty()) {
         static const char* hex = "0123456789abcdef";
         std::string h;

@@ -2,6 +2,7 @@
 // The Oracle dialect translator: every statement the client layer sends goes
 // through Translate first, and every server error comes back through
 // MapServerError, so callers only ever see Oracle SQL and Oracle errors.
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -31,7 +32,28 @@ struct SessionState {
     std::string user;  // current Oracle user name, as the catalog shows it
     std::string nls_date_format = "DD-MON-RR";
     std::string nls_timestamp_format = "DD-MON-RR HH.MI.SSXFF AM";
+    // The columns of a table or view as the server names it ("EMP",
+    // "SCOTT"."EMP"), in order and without the row identity; empty when there
+    // is no such table. The client installs it; NATURAL JOIN needs it.
+    std::function<std::vector<std::string>(const std::string& server_name)> table_columns;
 };
+
+// Statements that steer the transaction: the client runs them itself, outside
+// the savepoint it sets around every other statement.
+enum class TransactionControl {
+    None,
+    Commit,          // text "COMMIT"
+    Rollback,        // text "ROLLBACK"
+    Savepoint,       // text SAVEPOINT "X"
+    RollbackTo,      // text ROLLBACK TO SAVEPOINT "X"
+    SetTransaction,  // text SET TRANSACTION ... ("" when nothing is left for the server)
+};
+
+// What a client runs (one parameter: the server name) to answer
+// SessionState::table_columns.
+inline constexpr const char* kTableColumnsQuery =
+    "SELECT attname FROM pg_catalog.pg_attribute WHERE attrelid = pg_catalog.to_regclass($1) "
+    "AND attnum > 0 AND NOT attisdropped AND attname <> 'ROWID' ORDER BY attnum";
 
 struct Translation {
     std::string text;                // for the server; placeholders are $1..$n
@@ -46,6 +68,8 @@ struct Translation {
     // a server-side cursor for it and hands the cursor's name back as the one
     // out value into[0] (a REF CURSOR).
     bool opens_cursor = false;
+    TransactionControl transaction = TransactionControl::None;
+    std::string savepoint;  // the name for Savepoint and RollbackTo, as the server knows it
 
     // (offset in text, offset in the original) pairs, ascending in the first;
     // an offset maps through the nearest pair at or before it.

@@ -29,7 +29,7 @@ LANGUAGE sql IMMUTABLE AS $$ SELECT owner <> 'SYS' OR (name = upper(name) AND ri
 CREATE OR REPLACE FUNCTION "SYS".ora_type_name(t oid, m int) RETURNS text
 LANGUAGE sql STABLE SET search_path = pg_catalog AS $$
   SELECT CASE
-    WHEN t = 'numeric'::regtype OR t IN ('int2'::regtype, 'int4'::regtype, 'int8'::regtype) THEN 'NUMBER'
+    WHEN t = 'numeric'::regtype OR t IN ('int2'::regtype, 'int4'::regtype, 'int8'::regtype, '"SYS"."INTEGER"'::regtype) THEN 'NUMBER'
     WHEN t = 'varchar'::regtype OR t = 'oracle.varchar2'::regtype THEN 'VARCHAR2'
     WHEN t = 'oracle.nvarchar2'::regtype THEN 'NVARCHAR2'
     WHEN t = 'bpchar'::regtype THEN 'CHAR'
@@ -55,7 +55,8 @@ $$;
 CREATE OR REPLACE FUNCTION "SYS".ora_type_length(t oid, m int) RETURNS numeric
 LANGUAGE sql STABLE SET search_path = pg_catalog AS $$
   SELECT CASE
-    WHEN t IN ('numeric'::regtype, 'int2'::regtype, 'int4'::regtype, 'int8'::regtype, '"SYS"."FLOAT"'::regtype) THEN 22
+    WHEN t IN ('numeric'::regtype, 'int2'::regtype, 'int4'::regtype, 'int8'::regtype, '"SYS"."FLOAT"'::regtype,
+               '"SYS"."INTEGER"'::regtype) THEN 22
     WHEN t IN ('varchar'::regtype, 'bpchar'::regtype, 'oracle.varchar2'::regtype, 'oracle.nvarchar2'::regtype)
       THEN CASE WHEN m < 0 THEN 4000 ELSE m - 4 END
     WHEN t IN ('text'::regtype, 'bytea'::regtype, '"SYS"."NCLOB"'::regtype) THEN 4000
@@ -83,7 +84,7 @@ LANGUAGE sql STABLE SET search_path = pg_catalog AS $$
   SELECT CASE
     WHEN t = 'numeric'::regtype AND m >= 4 THEN
       CASE WHEN ((m - 4) & 2047) > 1023 THEN ((m - 4) & 2047) - 2048 ELSE (m - 4) & 2047 END
-    WHEN t IN ('int2'::regtype, 'int4'::regtype, 'int8'::regtype) THEN 0
+    WHEN t IN ('int2'::regtype, 'int4'::regtype, 'int8'::regtype, '"SYS"."INTEGER"'::regtype) THEN 0
     WHEN t = 'timestamp'::regtype OR t = 'timestamptz'::regtype THEN CASE WHEN m < 0 THEN 6 ELSE m END
     ELSE NULL END
 $$;
@@ -258,7 +259,11 @@ CREATE OR REPLACE VIEW "SYS"."VIEWS$" AS
 
 CREATE OR REPLACE VIEW "SYS"."SEQUENCES$" AS
   SELECT r.owner::varchar(128) AS "SEQUENCE_OWNER", r.name::varchar(128) AS "SEQUENCE_NAME",
-         q.seqmin::numeric AS "MIN_VALUE", q.seqmax::numeric AS "MAX_VALUE", q.seqincrement::numeric AS "INCREMENT_BY",
+         -- The server's unbounded ends are Oracle's 28 nines (27 going down).
+         CASE WHEN q.seqmin = -9223372036854775808 THEN -999999999999999999999999999
+              ELSE q.seqmin END::numeric AS "MIN_VALUE",
+         CASE WHEN q.seqmax = 9223372036854775807 THEN 9999999999999999999999999999
+              ELSE q.seqmax END::numeric AS "MAX_VALUE", q.seqincrement::numeric AS "INCREMENT_BY",
          CASE WHEN q.seqcycle THEN 'Y' ELSE 'N' END::varchar(1) AS "CYCLE_FLAG", 'N'::varchar(1) AS "ORDER_FLAG",
          CASE WHEN q.seqcache > 1 THEN q.seqcache ELSE 0 END::numeric AS "CACHE_SIZE",
          coalesce(ps.last_value + q.seqincrement, q.seqstart)::numeric AS "LAST_NUMBER",

@@ -50,7 +50,7 @@ TEST(SandboxDictionary, NewTableShowsAtOnceWithOracleTypesAndAStableRowid)
     EXPECT_EQ(s.Rows("SELECT column_name, data_type, data_length, data_precision, data_scale "
                      "FROM user_tab_columns WHERE table_name = 'KINDS' ORDER BY column_id"),
               "R|RAW|16|<null>|<null>;R2|RAW|2000|<null>|<null>;L|LONG|0|<null>|<null>;"
-              "B|BLOB|4000|<null>|<null>;I|NUMBER|22|38|0;N|NUMBER|22|5|0;CH|CHAR|3|<null>|<null>;"
+              "B|BLOB|4000|<null>|<null>;I|NUMBER|22|<null>|0;N|NUMBER|22|5|0;CH|CHAR|3|<null>|<null>;"
               "X|BINARY_DOUBLE|8|<null>|<null>");
     s.Rows("DROP TABLE kinds");
     s.Rows("COMMENT ON COLUMN t.a IS 'x'");

@@ -23,6 +23,15 @@ Session::Session(const std::string& user, const std::string& password)
     std::string p = user.empty() ? sandbox::test::ScottPassword() : password;
     conn_ = sandbox::Connect(sandbox::test::ConnectString(), u, p, sandbox::LoginMode::Normal, state_,
                              login_error_);
+    state_.table_columns = [this](const std::string& name) {
+        std::vector<std::string> names;
+        const char* values[] = {name.c_str()};
+        PGresult* r = PQexecParams(conn_, sandbox::kTableColumnsQuery, 1, nullptr, values, nullptr, nullptr, 0);
+        for (int i = 0; PQresultStatus(r) == PGRES_TUPLES_OK && i < PQntuples(r); ++i)
+            names.push_back(PQgetvalue(r, i, 0));
+        PQclear(r);
+        return names;
+    };
 }
 
 Session::~Session()

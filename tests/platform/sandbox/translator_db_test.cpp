@@ -170,9 +170,10 @@ TEST(SandboxTranslator, DataChangesInAUserOfItsOwn)
     ASSERT_FALSE(del.error.failed()) << del.error.message;
     EXPECT_EQ(del.affected, 1);
     s.Rows("ALTER TABLE items ADD (note VARCHAR2(10), made DATE)");
-    // New columns come after the row identity: a positional INSERT then
-    // fails instead of storing a value in it.
-    EXPECT_TRUE(s.Run("INSERT INTO items VALUES (77, 'positional', 3, 'last', DATE '2021-03-04')").error.failed());
+    // A positional INSERT fills the new columns, as in Oracle.
+    s.Rows("INSERT INTO items VALUES (77, 'positional', 3, 'last', DATE '2021-03-04')");
+    EXPECT_EQ(s.Rows("SELECT note, TO_CHAR(made, 'YYYY-MM-DD') FROM items WHERE id = 77"), "last|2021-03-04");
+    s.Rows("DELETE items WHERE id = 77");
     s.Rows("UPDATE items SET note = 'n'");
     s.Rows("ALTER TABLE items MODIFY (note VARCHAR2(30) NOT NULL)");
     EXPECT_EQ(s.Rows("SELECT column_name || ':' || data_type || ':' || data_length || ':' || nullable "

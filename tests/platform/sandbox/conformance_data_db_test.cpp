@@ -1,0 +1,126 @@
+// Conformance: statements that change data or the dictionary, each in a user
+// of the test's own, with the answers Oracle documents (MERGE, loops in
+// hierarchical data, CHAR semantics, DDL as the dictionary shows it).
+#include <gtest/gtest.h>
+
+#include "db_session.h"
+
+TEST(ConformanceData, MergeBranchesWithTheirConditions)
+{
+    std::string pw = sbtest::FreshUser("VZ_CONF_MERGE");
+    sbtest::Session s("vz_conf_merge", pw);
+    ASSERT_TRUE(s.ok()) << s.login_error().message;
+    s.Rows("CREATE TABLE bonuses (empno NUMBER PRIMARY KEY, bonus NUMBER)");
+    s.Rows("CREATE TABLE staff (empno NUMBER, sal NUMBER, deptno NUMBER)");
+    for (const char* row : {"7782, 2450, 10", "7839, 5000, 10", "7934, 1300, 10", "7369, 800, 20",
+                            "7788, 3000, 20", "7902, 3000, 20", "7499, 1600, 30"})
+        s.Rows(std::string("INSERT INTO staff VALUES (") + row + ")");
+    s.Rows("INSERT INTO bonuses VALUES (7839, 100)");
+    s.Rows("INSERT INTO bonuses VALUES (7782, 950)");
+    s.Rows("INSERT INTO bonuses VALUES (7934, -1)");
+    // MATCHED: 7839 gets 100 + 500; 7782 would get 950 + 245 > 1000 and is
+    // deleted; 7934 fails the update's WHERE, so it is neither updated nor
+    // deleted. NOT MATCHED: only rows passing the insert's WHERE come in.
+    auto r = s.Run("MERGE INTO bonuses b USING (SELECT empno, sal FROM staff WHERE deptno IN (10, 20)) e "
+                   "ON (b.empno = e.empno) "
+                   "WHEN MATCHED THEN UPDATE SET b.bonus = b.bonus + e.sal * 0.1 WHERE b.bonus > 0 "
+                   "DELETE WHERE b.bonus > 1000 "
+                   "WHEN NOT MATCHED THEN INSERT (b.empno, b.bonus) VALUES (e.empno, 1) WHERE e.sal >= 3000");
+    ASSERT_FALSE(r.error.failed()) << r.error.message;
+    EXPECT_EQ(s.Rows("SELECT empno FROM bonuses ORDER BY empno"), "7788;7839;7902;7934");
+    EXPECT_EQ(s.Rows("SELECT COUNT(*) FROM bonuses WHERE (empno = 7839 AND bonus = 600) OR "
+                     "(empno = 7934 AND bonus = -1) OR (empno IN (7788, 7902) AND bonus = 1)"),
+              "4");
+    s.Rows("MERGE INTO bonuses USING dual ON (empno = 7369) WHEN NOT MATCHED THEN INSERT VALUES (7369, 0)");
+    EXPECT_EQ(s.Rows("SELECT bonus FROM bonuses WHERE empno = 7369"), "0");
+}
+
+TEST(ConformanceData, LoopsInHierarchicalData)
+{
+    std::string pw = sbtest::FreshUser("VZ_CONF_LOOP");
+    sbtest::Session s("vz_conf_loop", pw);
+    ASSERT_TRUE(s.ok()) << s.login_error().message;
+    s.Rows("CREATE TABLE nodes (id NUMBER, parent NUMBER)");
+    s.Rows("INSERT INTO nodes VALUES (1, 3)");
+    s.Rows("INSERT INTO nodes VALUES (2, 1)");
+    s.Rows("INSERT INTO nodes VALUES (3, 2)");
+    s.Rows("INSERT INTO nodes VALUES (4, 2)");
+    auto loop = s.Run("SELECT id FROM nodes START WITH id = 1 CONNECT BY PRIOR id = parent");
+    EXPECT_EQ(loop.error.code, 1436) << loop.error.message;
+    EXPECT_EQ(loop.error.message, "ORA-01436: CONNECT BY loop in user data");
+    EXPECT_EQ(s.Rows("SELECT id, LEVEL, CONNECT_BY_ISCYCLE FROM nodes START WITH id = 1 "
+                     "CONNECT BY NOCYCLE PRIOR id = parent ORDER SIBLINGS BY id"),
+              "1|1|0;2|2|0;3|3|1;4|3|0");
+}
+
+TEST(ConformanceData, CharValuesAreBlankPadded)
+{
+    std::string pw = sbtest::FreshUser("VZ_CONF_CHAR");
+    sbtest::Session s("vz_conf_char", pw);
+    ASSERT_TRUE(s.ok()) << s.login_error().message;
+    s.Rows("CREATE TABLE codes (c CHAR(5), v VARCHAR2(5))");
+    s.Rows("INSERT INTO codes VALUES ('ab', 'ab')");
+    EXPECT_EQ(s.Rows("SELECT '[' || c || ']', c || v, LENGTH(c), LENGTH(v), SUBSTR(c, 2) || '|' FROM codes"),
+              "[ab   ]|ab   ab|5|2|b   |");
+    EXPECT_EQ(s.Rows("SELECT c FROM codes"), "ab   ");
+    // a CHAR column compared with a literal: blank-padded comparison
+    EXPECT_EQ(s.Rows("SELECT COUNT(*) FROM codes WHERE c = 'ab'"), "1");
+    EXPECT_EQ(s.Rows("SELECT COUNT(*) FROM codes WHERE c = 'ab   '"), "1");
+}
+
+TEST(ConformanceData, DdlAsTheDictionaryShowsIt)
+{
+    std::string pw = sbtest::FreshUser("VZ_CONF_DDL");
+    sbtest::Session s("vz_conf_ddl", pw);
+    ASSERT_TRUE(s.ok()) << s.login_error().message;
+    s.Rows("CREATE TABLE nums (a INTEGER, b INT, c SMALLINT, d NUMBER(38), e NUMBER, f NUMBER(7,2))");
+    EXPECT_EQ(s.Rows("SELECT column_name, data_type, data_length, data_precision, data_scale FROM user_tab_columns "
+                     "WHERE table_name = 'NUMS' ORDER BY column_id"),
+              "A|NUMBER|22|<null>|0;B|NUMBER|22|<null>|0;C|NUMBER|22|<null>|0;D|NUMBER|22|38|0;"
+              "E|NUMBER|22|<null>|<null>;F|NUMBER|22|7|2");
+    s.Rows("INSERT INTO nums VALUES (1, 2, 3, 4, 5, 6.5)");
+    EXPECT_EQ(s.Rows("SELECT a + b + c FROM nums"), "6");
+
+    // a positional INSERT after ALTER TABLE ADD fills the new column
+    s.Rows("ALTER TABLE nums ADD (g VARCHAR2(10), h DATE)");
+    s.Rows("INSERT INTO nums VALUES (7, 8, 9, 10, 11, 12, 'new', NULL)");
+    EXPECT_EQ(s.Rows("SELECT a, g FROM nums ORDER BY a"), "1|<null>;7|new");
+    EXPECT_EQ(s.Rows("SELECT column_name FROM user_tab_columns WHERE table_name = 'NUMS' AND column_id > 6 "
+                     "ORDER BY column_id"),
+              "G;H");
+    EXPECT_EQ(s.Rows("SELECT COUNT(*) FROM nums WHERE ROWID = (SELECT ROWID FROM nums WHERE a = 1)"), "1");
+
+    s.Rows("CREATE SEQUENCE plain_seq");
+    s.Rows("CREATE SEQUENCE down_seq INCREMENT BY -1");
+    s.Rows("CREATE SEQUENCE small_seq START WITH 5 MAXVALUE 100 NOCACHE CYCLE");
+    EXPECT_EQ(s.Rows("SELECT sequence_name, min_value, max_value, increment_by, cycle_flag, order_flag, cache_size, "
+                     "last_number FROM user_sequences ORDER BY sequence_name"),
+              "DOWN_SEQ|-999999999999999999999999999|-1|-1|N|N|20|-1;"
+              "PLAIN_SEQ|1|9999999999999999999999999999|1|N|N|20|1;"
+              "SMALL_SEQ|1|100|1|Y|N|0|5");
+}
+
+TEST(ConformanceData, MultiTableInserts)
+{
+    std::string pw = sbtest::FreshUser("VZ_CONF_INSALL");
+    sbtest::Session s("vz_conf_insall", pw);
+    ASSERT_TRUE(s.ok()) << s.login_error().message;
+    s.Rows("CREATE TABLE staff (empno NUMBER, sal NUMBER, deptno NUMBER)");
+    s.Rows("CREATE TABLE high (empno NUMBER, note VARCHAR2(10))");
+    s.Rows("CREATE TABLE other (empno NUMBER)");
+    // the everyday form: several rows in one statement
+    s.Rows("INSERT ALL INTO staff VALUES (7782, 2450, 10) INTO staff (empno, sal, deptno) VALUES (7839, 5000, 10) "
+           "INTO staff VALUES (7369, 800, 20) INTO staff VALUES (7566, 2975, 20) SELECT * FROM dual");
+    EXPECT_EQ(s.Rows("SELECT empno FROM staff ORDER BY empno"), "7369;7566;7782;7839");
+    // FIRST: a row goes to the first branch whose condition holds, else to ELSE
+    s.Rows("INSERT FIRST WHEN sal > 2900 THEN INTO high VALUES (empno, 'top') "
+           "WHEN deptno = 10 THEN INTO other VALUES (empno) ELSE INTO other (empno) VALUES (-empno) "
+           "SELECT empno, sal, deptno FROM staff");
+    EXPECT_EQ(s.Rows("SELECT empno || note FROM high ORDER BY empno"), "7566top;7839top");
+    EXPECT_EQ(s.Rows("SELECT empno FROM other ORDER BY empno"), "-7369;7782");
+    // ALL: every branch whose condition holds
+    s.Rows("DELETE other");
+    s.Rows("INSERT ALL WHEN deptno = 10 THEN INTO other VALUES (deptno) WHEN sal < 3000 THEN INTO other "
+           "VALUES (sal) SELECT sal, deptno FROM staff");
+    EXPECT_EQ(s.Rows("SELECT empno FROM other ORDER BY empno"), "10;10;800;2450;2975");
+}

@@ -1,0 +1,157 @@
+// Conformance: everyday Oracle queries on the SCOTT sample schema, each with
+// the answer Oracle documents for it (query structure: ROWNUM, joins,
+// headings, hierarchical queries, LISTAGG, analytic functions).
+#include <gtest/gtest.h>
+
+#include "db_session.h"
+
+namespace {
+
+struct Case {
+    const char* sql;
+    const char* rows;  // cells joined by "|", rows by ";", NULL as <null>
+};
+
+void ExpectRows(const Case* begin, const Case* end)
+{
+    sbtest::Session s;
+    ASSERT_TRUE(s.ok()) << s.login_error().message;
+    for (const Case* c = begin; c != end; ++c)
+        EXPECT_EQ(s.Rows(c->sql), c->rows) << c->sql;
+}
+
+}  // namespace
+
+TEST(ConformanceQueries, RownumIsAssignedBeforeOrderingAndGrouping)
+{
+    // SCOTT's rows are stored in EMPNO order (SMITH, ALLEN, WARD, JONES, ...),
+    // which is the order a full scan meets them in.
+    const Case cases[] = {
+        {"SELECT ename FROM emp WHERE ROWNUM <= 3 ORDER BY ename", "ALLEN;SMITH;WARD"},
+        {"SELECT COUNT(*) FROM emp WHERE ROWNUM <= 3", "3"},
+        {"SELECT COUNT(DISTINCT deptno) FROM emp WHERE ROWNUM < 3", "2"},
+        {"SELECT deptno, COUNT(*) FROM emp WHERE ROWNUM <= 4 GROUP BY deptno ORDER BY deptno", "20|2;30|2"},
+        {"SELECT ename FROM emp e WHERE e.deptno = 30 AND ROWNUM <= 2 ORDER BY e.ename DESC", "WARD;ALLEN"},
+        {"SELECT ROWNUM, ename FROM emp WHERE deptno = 10 ORDER BY ename DESC", "3|MILLER;2|KING;1|CLARK"},
+        // the top-N idiom: order in a subquery, number outside
+        {"SELECT ename FROM (SELECT ename FROM emp ORDER BY sal DESC, ename) WHERE ROWNUM <= 3",
+         "KING;FORD;SCOTT"},
+        {"SELECT ename FROM emp WHERE ROWNUM = 2", ""},
+        {"SELECT COUNT(*) FROM emp WHERE ROWNUM > 1", "0"},
+        {"SELECT COUNT(*) FROM emp WHERE ROWNUM >= 1", "14"},
+    };
+    ExpectRows(std::begin(cases), std::end(cases));
+}
+
+TEST(ConformanceQueries, JoinsSeeOnlyTheColumnsOfTheTables)
+{
+    const Case cases[] = {
+        {"SELECT COUNT(*) FROM emp NATURAL JOIN dept", "14"},
+        {"SELECT dname, loc FROM emp NATURAL JOIN dept WHERE ename = 'KING'", "ACCOUNTING|NEW YORK"},
+        {"SELECT d.dname, COUNT(e.empno) FROM dept d NATURAL LEFT OUTER JOIN emp e GROUP BY d.dname "
+         "ORDER BY d.dname",
+         "ACCOUNTING|3;OPERATIONS|0;RESEARCH|5;SALES|6"},
+        {"SELECT deptno, ename FROM emp JOIN dept USING (deptno) WHERE loc = 'NEW YORK' ORDER BY ename",
+         "10|CLARK;10|KING;10|MILLER"},
+        // no shared column: every row with every row
+        {"SELECT COUNT(*) FROM dept NATURAL JOIN salgrade", "20"},
+    };
+    ExpectRows(std::begin(cases), std::end(cases));
+}
+
+TEST(ConformanceQueries, HeadingsAndSyntaxErrors)
+{
+    sbtest::Session s;
+    ASSERT_TRUE(s.ok()) << s.login_error().message;
+    auto r = s.Run("SELECT ename \"Employee Name\", empno AS \"No\", deptno \"dept\", job jobs FROM emp "
+                   "WHERE empno = 7839");
+    ASSERT_FALSE(r.error.failed()) << r.error.message;
+    std::vector<std::string> want = {"Employee Name", "No", "dept", "JOBS"};
+    EXPECT_EQ(r.columns, want);
+    EXPECT_EQ(r.Text(), "KING|7839|10|PRESIDENT");
+    EXPECT_EQ(s.Rows("SELECT \"No\" FROM (SELECT empno \"No\" FROM emp WHERE ename = 'FORD')"), "7902");
+    for (const char* sql : {"SELECT FROM emp", "SELECT FROM dual WHERE 1 = 1"}) {
+        auto e = s.Run(sql);
+        EXPECT_EQ(e.error.code, 936) << sql << " -> " << e.error.message;
+        EXPECT_TRUE(e.rows.empty()) << sql;
+    }
+}
+
+TEST(ConformanceQueries, HierarchicalQueries)
+{
+    const Case cases[] = {
+        {"SELECT ename FROM emp START WITH mgr IS NULL CONNECT BY PRIOR empno = mgr ORDER SIBLINGS BY ename",
+         "KING;BLAKE;ALLEN;JAMES;MARTIN;TURNER;WARD;CLARK;MILLER;JONES;FORD;SMITH;SCOTT;ADAMS"},
+        {"SELECT LPAD(' ', 2 * (LEVEL - 1)) || ename FROM emp WHERE deptno = 20 START WITH ename = 'JONES' "
+         "CONNECT BY PRIOR empno = mgr ORDER SIBLINGS BY ename DESC",
+         "JONES;  SCOTT;    ADAMS;  FORD;    SMITH"},
+        {"SELECT LEVEL, COUNT(*) FROM emp START WITH mgr IS NULL CONNECT BY PRIOR empno = mgr GROUP BY LEVEL "
+         "ORDER BY LEVEL",
+         "1|1;2|3;3|8;4|2"},
+        {"SELECT SYS_CONNECT_BY_PATH(ename, '/') FROM emp WHERE ename = 'ADAMS' START WITH mgr IS NULL "
+         "CONNECT BY PRIOR empno = mgr",
+         "/KING/JONES/SCOTT/ADAMS"},
+        {"SELECT ename, CONNECT_BY_ROOT ename, CONNECT_BY_ISLEAF FROM emp WHERE LEVEL = 2 "
+         "START WITH mgr IS NULL CONNECT BY PRIOR empno = mgr ORDER BY ename",
+         "BLAKE|KING|0;CLARK|KING|0;JONES|KING|0"},
+        {"SELECT COUNT(*) FROM emp WHERE CONNECT_BY_ISLEAF = 1 START WITH mgr IS NULL CONNECT BY PRIOR empno = mgr",
+         "8"},
+        {"SELECT ename, PRIOR ename FROM emp WHERE ename IN ('KING', 'SCOTT') START WITH mgr IS NULL "
+         "CONNECT BY PRIOR empno = mgr ORDER BY ename",
+         "KING|<null>;SCOTT|JONES"},
+        // bottom up, and a condition on LEVEL in CONNECT BY
+        {"SELECT ename FROM emp START WITH ename = 'SMITH' CONNECT BY PRIOR mgr = empno", "SMITH;FORD;JONES;KING"},
+        {"SELECT COUNT(*) FROM emp START WITH mgr IS NULL CONNECT BY PRIOR empno = mgr AND LEVEL <= 2", "4"},
+        {"SELECT e.ename FROM emp e START WITH e.empno = 7698 CONNECT BY e.mgr = PRIOR e.empno "
+         "ORDER SIBLINGS BY e.hiredate",
+         "BLAKE;ALLEN;WARD;TURNER;MARTIN;JAMES"},
+        // row generators
+        {"SELECT LEVEL FROM dual CONNECT BY LEVEL <= 5", "1;2;3;4;5"},
+        {"SELECT SUM(LEVEL), COUNT(*) FROM dual CONNECT BY LEVEL <= 100", "5050|100"},
+        {"SELECT * FROM (SELECT LEVEL n FROM dual CONNECT BY LEVEL <= 10) WHERE MOD(n, 4) = 0", "4;8"},
+        // in a subquery and beside a set operator
+        {"SELECT COUNT(*) FROM emp WHERE empno IN (SELECT empno FROM emp START WITH ename = 'BLAKE' "
+         "CONNECT BY PRIOR empno = mgr)",
+         "6"},
+        {"SELECT ename FROM emp WHERE empno = 7839 UNION ALL SELECT ename FROM emp WHERE LEVEL = 3 "
+         "START WITH mgr IS NULL CONNECT BY PRIOR empno = mgr AND deptno = 10",
+         "KING;MILLER"},
+    };
+    ExpectRows(std::begin(cases), std::end(cases));
+}
+
+TEST(ConformanceQueries, ListaggAndAnalyticFunctions)
+{
+    const Case cases[] = {
+        {"SELECT deptno, LISTAGG(ename, ',') WITHIN GROUP (ORDER BY ename) FROM emp GROUP BY deptno ORDER BY deptno",
+         "10|CLARK,KING,MILLER;20|ADAMS,FORD,JONES,SCOTT,SMITH;30|ALLEN,BLAKE,JAMES,MARTIN,TURNER,WARD"},
+        {"SELECT LISTAGG(dname) WITHIN GROUP (ORDER BY deptno DESC) FROM dept",
+         "OPERATIONSSALESRESEARCHACCOUNTING"},
+        {"SELECT LISTAGG(comm, '; ') WITHIN GROUP (ORDER BY empno) FROM emp WHERE deptno = 10", "<null>"},
+        {"SELECT ename, RANK() OVER (ORDER BY sal DESC), DENSE_RANK() OVER (ORDER BY sal DESC) FROM emp "
+         "WHERE deptno = 20 ORDER BY sal DESC, ename",
+         "FORD|1|1;SCOTT|1|1;JONES|3|2;ADAMS|4|3;SMITH|5|4"},
+        {"SELECT deptno, ename FROM (SELECT deptno, ename, ROW_NUMBER() OVER (PARTITION BY deptno "
+         "ORDER BY sal DESC, ename) rn FROM emp) WHERE rn = 1 ORDER BY deptno",
+         "10|KING;20|FORD;30|BLAKE"},
+        {"SELECT ename, COUNT(*) OVER (ORDER BY empno ROWS BETWEEN 1 PRECEDING AND 1 FOLLOWING) FROM emp "
+         "WHERE deptno = 10 ORDER BY empno",
+         "CLARK|2;KING|3;MILLER|2"},
+        {"SELECT ename, COUNT(*) OVER (ORDER BY empno ROWS UNBOUNDED PRECEDING) FROM emp WHERE deptno = 10 "
+         "ORDER BY empno",
+         "CLARK|1;KING|2;MILLER|3"},
+        // the default window with ORDER BY is RANGE: peers count together
+        {"SELECT ename, COUNT(*) OVER (ORDER BY sal) FROM emp WHERE deptno = 30 ORDER BY sal, ename",
+         "JAMES|1;MARTIN|3;WARD|3;TURNER|4;ALLEN|5;BLAKE|6"},
+        {"SELECT ename, COUNT(*) OVER (ORDER BY sal RANGE BETWEEN CURRENT ROW AND UNBOUNDED FOLLOWING) FROM emp "
+         "WHERE deptno = 30 ORDER BY sal, ename",
+         "JAMES|6;MARTIN|5;WARD|5;TURNER|3;ALLEN|2;BLAKE|1"},
+        {"SELECT ename, LAG(ename) OVER (ORDER BY empno), LEAD(ename, 1, 'none') OVER (ORDER BY empno) FROM emp "
+         "WHERE deptno = 10 ORDER BY empno",
+         "CLARK|<null>|KING;KING|CLARK|MILLER;MILLER|KING|none"},
+        {"SELECT ename, FIRST_VALUE(ename) OVER (PARTITION BY deptno ORDER BY hiredate), NTILE(2) OVER "
+         "(PARTITION BY deptno ORDER BY empno) FROM emp WHERE deptno = 10 ORDER BY empno",
+         "CLARK|CLARK|1;KING|CLARK|1;MILLER|CLARK|2"},
+    };
+    ExpectRows(std::begin(cases), std::end(cases));
+}
