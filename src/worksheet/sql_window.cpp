@@ -144,9 +144,10 @@ void kxSqlWindow::BuildToolBar()
     m_toolBar->SetToolBitmapSize(wxSize(20, 20));
     auto add = [this](int id, const char* label, const char* image, const char* help,
                       wxItemKind kind = wxITEM_NORMAL) {
-        const wxBitmap bitmap = FrameBitmap(image, 20);
-        m_toolBar->AddTool(id, wxGetTranslation(label), bitmap, DisabledBitmap(bitmap), kind,
-                           wxGetTranslation(help));
+        // The toolkit greys a disabled tool's picture itself.
+        m_toolBar->AddTool(id, wxGetTranslation(label),
+                           FrameBitmapBundle(image, wxART_TOOLBAR, wxSize(20, 20)), wxBitmapBundle(),
+                           kind, wxGetTranslation(help));
     };
     add(ID_NEW_FILE, "New File", "new", "New File");
     add(ID_OPEN, "Open", "open", "Open");

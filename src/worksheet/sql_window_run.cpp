@@ -318,7 +318,7 @@ void kxSqlWindow::ShowResults()
         return;
     m_outerSplitter->SplitHorizontally(m_innerSplitter, m_results, m_sashPosition);
     if (m_toolBar->GetToolShortHelp(ID_EXPAND) != "Expand SQL Pane") {
-        m_toolBar->SetToolNormalBitmap(ID_EXPAND, FrameBitmap("gridexpand", 20));
+        m_toolBar->SetToolNormalBitmap(ID_EXPAND, FrameBitmapBundle("gridexpand", wxART_TOOLBAR, wxSize(20, 20)));
         m_toolBar->SetToolShortHelp(ID_EXPAND, "Expand SQL Pane");
     }
 }
@@ -326,14 +326,14 @@ void kxSqlWindow::ShowResults()
 void kxSqlWindow::OnEditorExpand(wxCommandEvent&)
 {
     if (m_toolBar->GetToolShortHelp(ID_EXPAND) == "Expand SQL Pane") {
-        m_toolBar->SetToolNormalBitmap(ID_EXPAND, FrameBitmap("gridshrink", 20));
+        m_toolBar->SetToolNormalBitmap(ID_EXPAND, FrameBitmapBundle("gridshrink", wxART_TOOLBAR, wxSize(20, 20)));
         m_toolBar->SetToolShortHelp(ID_EXPAND, "Shrink SQL Pane");
         if (m_outerSplitter->IsSplit()) {
             m_sashPosition = m_outerSplitter->GetSashPosition();
             m_outerSplitter->Unsplit(m_results);
         }
     } else {
-        m_toolBar->SetToolNormalBitmap(ID_EXPAND, FrameBitmap("gridexpand", 20));
+        m_toolBar->SetToolNormalBitmap(ID_EXPAND, FrameBitmapBundle("gridexpand", wxART_TOOLBAR, wxSize(20, 20)));
         m_toolBar->SetToolShortHelp(ID_EXPAND, "Expand SQL Pane");
         if (!m_outerSplitter->IsSplit())
             m_outerSplitter->SplitHorizontally(m_innerSplitter, m_results, m_sashPosition);
