@@ -359,8 +359,9 @@ PGconn* OpenSession(const std::string& connect_string, const std::string& login,
     }
     std::string host, port, db;
     if (!ParseAddress(connect_string, host, port, db)) {
-        // A local address whose key names no socket folder: nothing listens on it.
-        if (IsIpcDescriptor(connect_string))
+        // A local address whose key is a plain name, not a socket folder:
+        // nothing listens on it.
+        if (IsIpcDescriptor(connect_string) && !HasClause(connect_string, "KEY", "[^)]*/[^)]*"))
             err = OracleError::Make(12541, "TNS:no listener");
         else
             err = OracleError::Make(12154, "TNS:could not resolve the connect identifier specified");
@@ -442,7 +443,7 @@ bool Ping(const std::string& connect_string, OracleError& err)
             return false;
         }
     } else if (!ParseAddress(connect_string, host, port, db)) {
-        if (IsIpcDescriptor(connect_string))
+        if (IsIpcDescriptor(connect_string) && !HasClause(connect_string, "KEY", "[^)]*/[^)]*"))
             err = OracleError::Make(12541, "TNS:no listener");
         else
             err = OracleError::Make(12154, "TNS:could not resolve the connect identifier specified");

@@ -273,7 +273,7 @@ Toks RewriteHierarchical(const Toks& t, const QueryOutline& o, bool alone)
     out.push_back(Tok{K::LParen, "(", -1});
     out.push_back(Raw("WITH RECURSIVE \"CB$\" AS (SELECT "));
     Add(out, al);
-    out.push_back(Raw(" AS \"ROW$\", 1 AS \"LEVEL$\", ARRAY[row_number() OVER (ORDER BY "));
+    out.push_back(Raw(" AS \"ROW$\", CAST(1 AS numeric) AS \"LEVEL$\", ARRAY[row_number() OVER (ORDER BY "));
     Add(out, key);
     out.push_back(Raw(")] AS \"PATH$\", CAST(NULL AS bigint[]) AS \"PARENT$\", "));
     if (cycles) {
@@ -299,7 +299,7 @@ Toks RewriteHierarchical(const Toks& t, const QueryOutline& o, bool alone)
     }
     out.push_back(Raw(" UNION ALL SELECT "));
     Add(out, al);
-    out.push_back(Raw(", \"CB$\".\"LEVEL$\" + 1, array_append(\"CB$\".\"PATH$\", row_number() OVER "
+    out.push_back(Raw(", CAST(\"CB$\".\"LEVEL$\" + 1 AS numeric), array_append(\"CB$\".\"PATH$\", row_number() OVER "
                       "(PARTITION BY \"CB$\".\"PATH$\" ORDER BY "));
     Add(out, key);
     out.push_back(Raw(")), \"CB$\".\"PATH$\", "));

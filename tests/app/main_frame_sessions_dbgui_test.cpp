@@ -37,16 +37,11 @@ protected:
         Options::Initialize();
         Options::AddOption("ConfigPath", wxString::FromUTF8(dir.path()));
         Options::AddOption("BinPath", wxString(std::getenv("VZ_BINARY_DIR")) + "/bin");
-        const std::string connect = sandbox::test::ConnectString();  // //host:port/service
-        ASSERT_FALSE(connect.empty());
-        const std::string rest = connect.substr(2);
-        const std::string host = rest.substr(0, rest.find(':'));
-        const std::string port = rest.substr(rest.find(':') + 1, rest.find('/') - rest.find(':') - 1);
-        const std::string service = rest.substr(rest.find('/') + 1);
+        // The test server listens on a private socket only: an IPC address.
         vz::test::WriteFile(dir.file("tnsnames.ora"),
-                            "VZTEST = (DESCRIPTION = (ADDRESS = (PROTOCOL = TCP)(HOST = " + host +
-                                ")(PORT = " + port + "))(CONNECT_DATA = (SERVICE_NAME = " + service +
-                                ")))\n");
+                            "VZTEST = (DESCRIPTION = (ADDRESS = (PROTOCOL = IPC)(KEY = " +
+                                sandbox::test::SocketFolder() +
+                                "))(CONNECT_DATA = (SERVICE_NAME = ORCL)))\n");
         wxSetEnv("TNS_ADMIN", wxString::FromUTF8(dir.path()));
         frame = new mainFrame(nullptr, wxID_ANY, "Vantrel Zuzoridad - v2.17", wxDefaultPosition,
                               wxSize(1000, 700), wxDEFAULT_FRAME_STYLE);

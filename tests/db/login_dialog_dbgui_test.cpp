@@ -46,6 +46,8 @@ public:
         return wxString();
     }
     wxString TextEditor() override { return textEditor; }
+    // The stand-in is built beside the program, not beside the tests.
+    wxString TnsPingPath() override { return wxString(std::getenv("VZ_BINARY_DIR")) + "/bin/tnsping"; }
     wxString configPath;
     wxString textEditor;
 };

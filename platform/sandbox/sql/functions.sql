@@ -959,6 +959,13 @@ BEGIN
   END LOOP;
 END $$;
 
+-- Oracle takes any NUMBER as the length of LPAD and RPAD (LEVEL, arithmetic
+-- results) and drops its fraction.
+CREATE OR REPLACE FUNCTION "SYS".lpad(v text, len numeric, fill text DEFAULT ' ') RETURNS text
+  LANGUAGE sql IMMUTABLE PARALLEL SAFE RETURN nullif(pg_catalog.lpad(v, trunc(len)::integer, fill), '');
+CREATE OR REPLACE FUNCTION "SYS".rpad(v text, len numeric, fill text DEFAULT ' ') RETURNS text
+  LANGUAGE sql IMMUTABLE PARALLEL SAFE RETURN nullif(pg_catalog.rpad(v, trunc(len)::integer, fill), '');
+
 -- AVG keeps a NUMBER's precision (38 digits, not 20).
 CREATE OR REPLACE FUNCTION "SYS".ora_avg_step(s numeric[], v numeric) RETURNS numeric[]
 LANGUAGE sql IMMUTABLE STRICT PARALLEL SAFE RETURN ARRAY[s[1] + v, s[2] + 1];
