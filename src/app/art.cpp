@@ -41,8 +41,6 @@ const std::map<wxString, wxArtID>& ThemeArt()
         {"describeobject", wxART_HELP_BOOK},
         {"refresh", wxART_REFRESH},
         {"stop", wxART_STOP},
-        {"run", "media-playback-start"},
-        {"runred", "media-playback-start"},
         {"keys", "dialog-password"},
         {"sqlplus", "utilities-terminal"},
     };

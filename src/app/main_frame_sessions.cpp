@@ -12,6 +12,7 @@
 #include "app/message_manager.h"
 #include "app/panel_base.h"
 #include "app/preferences.h"
+#include "app/sql_sheet.h"
 #include "app/tab_ctrl.h"
 #include "db/connection.h"
 #include "db/login_dialog.h"
@@ -258,6 +259,20 @@ void mainFrame::DoEnableServerOutput(bool on)
 
 void mainFrame::OnSessionRunSave(wxCommandEvent& event)
 {
+    if (event.GetId() != ID_APPLY_CHANGES) {
+        // A worksheet starts its own run: the one holding the keyboard focus,
+        // else the page shown in the current session.
+        SqlSheet* sheet = nullptr;
+        for (wxWindow* w = wxWindow::FindFocus(); w && !sheet; w = w->GetParent())
+            sheet = SqlSheetOf(w);
+        if (!sheet)
+            if (TabCtrl* tab = currentTab(); tab && tab->GetSelection() != wxNOT_FOUND)
+                sheet = SqlSheetOf(tab->GetPage(tab->GetSelection()));
+        if (sheet) {
+            sheet->Executing();
+            return;
+        }
+    }
     wxWindow* panel = GetActiveCustomPanel();
     if (!panel)
         return;

@@ -2,11 +2,12 @@
 // statement events it posts, the markers, the message pane and the result
 // pane.
 #include <wx/datetime.h>
-#include <algorithm>
 #include <wx/log.h>
 #include <wx/msgdlg.h>
 #include <wx/stopwatch.h>
 #include <wx/app.h>
+
+#include <algorithm>
 
 #include "app/art.h"
 #include "app/error_help.h"
@@ -255,7 +256,10 @@ void kxSqlWindow::ShowMessagePane()
 {
     if (m_innerSplitter->IsSplit())
         return;
-    m_innerSplitter->SplitHorizontally(m_editor, m_messages, -50);
+    // Three message lines, as 50 pixels hold on the desktop the layout was
+    // made for; Linux desktop fonts are taller.
+    const int height = std::max(50, 3 * m_messages->GetCharHeight() + 14);
+    m_innerSplitter->SplitHorizontally(m_editor, m_messages, -height);
     m_toolBar->EnableTool(ID_EXPAND, true);
 }
 
