@@ -103,6 +103,8 @@ public:
     void RecoverSave();
     // After a login: offers the documents a crash left behind.
     void RecoverAuto();
+    // Ends the current session after its unsaved pages are saved or let go.
+    void DisConnect(wxCommandEvent& event);
     // Errors that worker threads post to the frame go to their session's log.
     void OnStatementEvent(kxStatementEvent& event);
 

@@ -6,6 +6,8 @@
 
 #include <vector>
 
+#include <wx/combobox.h>
+
 #include "app/exit_dialog.h"
 #include "app/main_frame.h"
 #include "app/message_manager.h"
@@ -13,6 +15,7 @@
 #include "app/recover_file.h"
 #include "app/sql_sheet.h"
 #include "app/tab_ctrl.h"
+#include "db/connection.h"
 #include "editor/text_ctrl.h"
 
 namespace {
@@ -112,6 +115,46 @@ void mainFrame::OnNotebookPageClose(wxAuiNotebookEvent& event)
         }
     }
     event.Skip();
+}
+
+void mainFrame::DisConnect(wxCommandEvent&)
+{
+    const int page = m_notebook->GetSelection();
+    kxConnection* session = CurrentConnection();
+    if (page == wxNOT_FOUND || !session)
+        return;
+    auto* tab = dynamic_cast<TabCtrl*>(m_notebook->GetPage(page));
+    if (tab && !SaveUnsavedPages({tab}))
+        return;
+    const wxString name = session->GetDisplayName();
+    if (tab) {
+        // No worker may still be using the session when it goes.
+        for (size_t i = 0; i < tab->GetPageCount(); ++i)
+            if (SqlSheet* sheet = SqlSheetOf(tab->GetPage(i)))
+                sheet->StopRun();
+        tab->DeleteAllPages();
+    }
+    m_notebook->DeletePage(page);
+    wxAuiPaneInfo& tree = m_mgr.GetPane(name);
+    if (tree.IsOk()) {
+        wxWindow* window = tree.window;
+        m_mgr.DetachPane(window);
+        window->Destroy();
+    }
+    for (unsigned i = 0; i < m_combo->GetCount(); ++i)
+        if (m_combo->GetClientData(i) == session) {
+            m_combo->Delete(i);
+            break;
+        }
+    m_mgr.Update();
+    if (msgManager)
+        msgManager->RemoveLog(name);
+    session->Disconnect();
+    delete session;
+    if (m_combo->GetCount() > 0) {
+        m_combo->SetSelection(0);
+        SwitchConnection(m_combo->GetString(0));
+    }
 }
 
 void mainFrame::RecoverSave()

@@ -83,6 +83,7 @@ bool mainFrame::DoLogin()
     if (!session)
         return false;
     AddSession(session);
+    RecoverAuto();
     return true;
 }
 

@@ -151,6 +151,23 @@ TEST_F(SessionsTest, LoginsAddSessionsAndTheComboFollowsTheNotebook)
     frame->MirrorAllConnection(&mirror);
     EXPECT_EQ(mirror.GetCount(), 2u);
     EXPECT_EQ(mirror.GetSelection(), 0);
+
+    // Disconnect with nothing unsaved asks nothing and ends the current
+    // session only: its entry and page go, the other becomes current.
+    wxCommandEvent disconnect(wxEVT_MENU, ID_DISCONNECT);
+    frame->ProcessWindowEvent(disconnect);
+    vz::test::Pump();
+    EXPECT_TRUE(answers.errors.empty());
+    ASSERT_EQ(combo->GetCount(), 1u);
+    EXPECT_EQ(book->GetPageCount(), 1u);
+    EXPECT_TRUE(combo->GetString(0).StartsWith("SYSTEM@VZTEST("));
+    ASSERT_NE(frame->CurrentConnection(), nullptr);
+    EXPECT_EQ(frame->CurrentConnection()->GetUser(), "SYSTEM");
+    frame->ProcessWindowEvent(disconnect);
+    vz::test::Pump();
+    EXPECT_EQ(combo->GetCount(), 0u);
+    EXPECT_EQ(book->GetPageCount(), 0u);
+    EXPECT_EQ(frame->CurrentConnection(), nullptr);
 }
 
 TEST_F(SessionsTest, SessionCommandsLogDatabaseErrorsWithTheTimeOfDay)
