@@ -15,6 +15,7 @@ if ! "${psql_cmd[@]}" -d postgres -tAc "SELECT 1 FROM pg_database WHERE datname 
 fi
 "${psql_cmd[@]}" -d "$SANDBOX_DB" -v version="$SANDBOX_PERSONALITY_VERSION" \
   -v scott_pw="${SCOTT_PASSWORD:-tiger}" -v system_pw="${SYSTEM_PASSWORD:-manager}" \
-  -f "$SANDBOX_SQL_DIR/personality.sql" -f "$SANDBOX_SQL_DIR/catalog.sql" -f "$SANDBOX_SQL_DIR/scott.sql" \
+  -f "$SANDBOX_SQL_DIR/personality.sql" -f "$SANDBOX_SQL_DIR/catalog.sql" \
+  -f "$SANDBOX_SQL_DIR/catalog_dictionary.sql" -f "$SANDBOX_SQL_DIR/scott.sql" \
   -c "COMMENT ON SCHEMA \"SYS\" IS 'sandbox personality $SANDBOX_PERSONALITY_VERSION'" >/dev/null
 echo "personality installed; connect with //HOST:PORT/$SANDBOX_DB"

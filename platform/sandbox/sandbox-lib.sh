@@ -8,7 +8,7 @@ SANDBOX_PG_BIN="${SANDBOX_PG_BIN:-/usr/lib/postgresql/15/bin}"
 SANDBOX_DB=orcl
 # Bumped whenever the personality or the sample schema changes, so existing
 # clusters get them reinstalled on their next start.
-SANDBOX_PERSONALITY_VERSION=21
+SANDBOX_PERSONALITY_VERSION=22
 
 sandbox_die() { echo "sandbox: $*" >&2; exit 1; }
 
@@ -166,6 +166,7 @@ sandbox_install() {
     sandbox_psql "$sock" "$port" "$SANDBOX_DB" -v version="$SANDBOX_PERSONALITY_VERSION" \
       -v scott_pw="$scott" -v system_pw="$system" \
       -f "$SANDBOX_SQL_DIR/personality.sql" -f "$SANDBOX_SQL_DIR/catalog.sql" \
+      -f "$SANDBOX_SQL_DIR/catalog_dictionary.sql" \
       -f "$SANDBOX_SQL_DIR/scott.sql" \
       -c "COMMENT ON SCHEMA \"SYS\" IS 'sandbox personality $SANDBOX_PERSONALITY_VERSION'" >/dev/null ||
       sandbox_die "installing the personality failed"
