@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <libpq-fe.h>
 
 #include <memory>
 #include <vector>
@@ -6,6 +7,7 @@
 #include "db/connection.h"
 #include "db/query.h"
 #include "metadict/loader.h"
+#include "sandbox/endpoint.h"
 #include "sandbox/test_access.h"
 
 namespace {
@@ -65,6 +67,36 @@ protected:
             }
         }
         c->Disconnect();
+        // What Oracle's own DDL would make, written in the server's terms.
+        RunNative("CREATE TABLE \"LDR\".\"LDR_SALES\" (\"ID\" numeric(10) NOT NULL, "
+                  "\"REGION\" varchar(10), \"AMT\" numeric) PARTITION BY RANGE (\"ID\");"
+                  "CREATE TABLE \"LDR\".\"LDR_SALES_P1\" PARTITION OF \"LDR\".\"LDR_SALES\" "
+                  "FOR VALUES FROM (MINVALUE) TO (100);"
+                  "CREATE TABLE \"LDR\".\"LDR_SALES_P2\" PARTITION OF \"LDR\".\"LDR_SALES\" "
+                  "FOR VALUES FROM (100) TO (MAXVALUE) PARTITION BY LIST (\"REGION\");"
+                  "CREATE TABLE \"LDR\".\"LDR_SALES_P2_E\" PARTITION OF \"LDR\".\"LDR_SALES_P2\" "
+                  "FOR VALUES IN ('EAST', 'NORTH');"
+                  "CREATE TABLE \"LDR\".\"LDR_SALES_P2_D\" PARTITION OF \"LDR\".\"LDR_SALES_P2\" "
+                  "DEFAULT;"
+                  "CREATE FUNCTION \"LDR\".\"LDR_TRG_FN\"() RETURNS trigger LANGUAGE plpgsql "
+                  "AS $$BEGIN RETURN NEW; END$$;"
+                  "CREATE TRIGGER \"LDR_TRG\" BEFORE INSERT OR UPDATE ON \"LDR\".\"LDR_DEPT\" "
+                  "FOR EACH ROW EXECUTE FUNCTION \"LDR\".\"LDR_TRG_FN\"();"
+                  "CREATE FUNCTION \"LDR\".\"LDR_F\"(x numeric) RETURNS numeric LANGUAGE plpgsql "
+                  "AS $$BEGIN\n  RETURN x + 1;\nEND$$;");
+    }
+
+    static void RunNative(const char* sql)
+    {
+        sandbox::SessionState state;
+        sandbox::OracleError err;
+        PGconn* conn = sandbox::Connect(sandbox::test::ConnectString(), "LDR", "pw",
+                                        sandbox::LoginMode::Normal, state, err);
+        ASSERT_NE(conn, nullptr) << err.message;
+        PGresult* r = PQexec(conn, sql);
+        EXPECT_EQ(PQresultStatus(r), PGRES_COMMAND_OK) << PQresultErrorMessage(r);
+        PQclear(r);
+        PQfinish(conn);
     }
 
     void SetUp() override
@@ -244,6 +276,91 @@ TEST_P(LoaderFixtureTest, SynonymViewAndMissingObjects)
     EXPECT_EQ(d().m_mapDBLinks.size(), 0u);
     EXPECT_EQ(d().m_mapPackageBodies.size(), 0u);
     EXPECT_EQ(d().m_mapSynonyms.size(), 1u);
+}
+
+TEST_P(LoaderFixtureTest, CompositePartitionedTable)
+{
+    loader->LoadTables("LDR", "LDR_SALES", false);
+    const Table& t = d().LookupTable("LDR", "LDR_SALES");
+    EXPECT_TRUE(t.m_bPartitioned);
+    EXPECT_EQ(t.m_nPartitionType, PARTITION_RANGE);
+    EXPECT_EQ(t.m_nSubpartitionType, PARTITION_LIST);
+    // The partition defaults replace the table's own segment values.
+    EXPECT_EQ(t.m_strTablespaceName, "USERS");
+    EXPECT_EQ(t.m_nInitialExtent, 0);
+    EXPECT_TRUE(t.m_bLogging);
+    ASSERT_EQ(t.m_mapPartKeyColumns.size(), 1u);
+    EXPECT_EQ(t.m_mapPartKeyColumns.at(0), "ID");
+    ASSERT_EQ(t.m_mapSubpartKeyColumns.size(), 1u);
+    EXPECT_EQ(t.m_mapSubpartKeyColumns.at(0), "REGION");
+    ASSERT_EQ(t.m_mapPartitions.size(), 2u);
+    const Partition& p1 = *t.m_mapPartitions.at(0);
+    EXPECT_EQ(p1.m_strName, "LDR_SALES_P1");
+    EXPECT_EQ(p1.m_strHighValue, "100");
+    EXPECT_TRUE(p1.m_mapSubpartitions.empty());
+    const Partition& p2 = *t.m_mapPartitions.at(1);
+    EXPECT_EQ(p2.m_strHighValue, "MAXVALUE");
+    EXPECT_EQ(p2.m_nPctFree, 10);
+    EXPECT_EQ(p2.m_strBufferPool, "DEFAULT");
+    ASSERT_EQ(p2.m_mapSubpartitions.size(), 2u);
+    EXPECT_EQ(p2.m_mapSubpartitions.at(0)->m_strName, "LDR_SALES_P2_E");
+    EXPECT_EQ(p2.m_mapSubpartitions.at(0)->m_strHighValue, "'EAST', 'NORTH'");
+    EXPECT_EQ(p2.m_mapSubpartitions.at(1)->m_strHighValue, "DEFAULT");
+    EXPECT_EQ(t.m_mapColumns.size(), 3u);
+}
+
+TEST_P(LoaderFixtureTest, TriggerRegistersWithItsLoadedTableOnce)
+{
+    loader->LoadTriggers("LDR", "LDR_TRG", false, false);
+    EXPECT_EQ(d().LookupTrigger("LDR", "LDR_TRG").m_strTableName, "LDR_DEPT");
+
+    loader->LoadTables("LDR", "LDR_DEPT", false);
+    loader->LoadTriggers("LDR", "LDR_TRG", false, false);
+    loader->LoadTriggers("LDR", "LDR_TRG", false, false);
+    const Trigger& t = d().LookupTrigger("LDR", "LDR_TRG");
+    EXPECT_EQ(t.m_strOwner, "LDR");
+    EXPECT_EQ(t.m_strTableOwner, "LDR");
+    EXPECT_EQ(t.m_strTriggerType, "BEFORE EACH ROW");
+    EXPECT_EQ(t.m_strTriggeringEvent, "INSERT OR UPDATE");
+    EXPECT_EQ(t.m_strStatus, "ENABLED");
+    EXPECT_EQ(t.m_strBaseObjectType, "TABLE");
+    EXPECT_NE(t.m_strTriggerBody.Find("RETURN NEW"), wxNOT_FOUND);
+    const Table& table = d().LookupTable("LDR", "LDR_DEPT");
+    ASSERT_EQ(table.m_setTriggers.size(), 1u);
+    EXPECT_EQ(*table.m_setTriggers.begin(), "LDR.LDR_TRG");
+}
+
+TEST_P(LoaderFixtureTest, StoredSourceIsTheLinesJoined)
+{
+    loader->loadPlsCodes("LDR", "LDR_F", "FUNCTION", true);
+    EXPECT_TRUE(d().m_mapFunctions.empty());
+    loader->loadPlsCodes("LDR", "LDR_F", "FUNCTION", false);
+    const Function& f = d().LookupFunction("LDR", "LDR_F");
+    EXPECT_EQ(f.m_strType, "FUNCTION");
+    EXPECT_EQ(f.m_strText, "BEGIN\n  RETURN x + 1;\nEND\n");
+}
+
+TEST_P(LoaderFixtureTest, ListingQueries)
+{
+    Loader::SetListingSession(c.get());
+    const wxArrayString columns = Loader::ListColumns("LDR", "LDR_DEPT");
+    ASSERT_EQ(columns.size(), 4u);
+    EXPECT_EQ(columns[0], "DEPTNO");
+    EXPECT_EQ(columns[3], "BUDGET");
+
+    // Partitions are no tables of their own.
+    const wxArrayString tables = Loader::ListDbObjects("LDR", COMMOM::OT_TABLE);
+    ASSERT_EQ(tables.size(), 3u);
+    EXPECT_EQ(tables[0], "LDR_DEPT");
+    EXPECT_EQ(tables[2], "LDR_SALES");
+
+    EXPECT_EQ(Loader::GetObjectType("LDR", "LDR_SEQ"), COMMOM::OT_SEQUENCE);
+    EXPECT_EQ(Loader::GetObjectType("LDR", "LDR_NONE"), 0);
+
+    const wxArrayString schemas = Loader::ListSchema(c.get());
+    EXPECT_NE(schemas.Index("LDR"), wxNOT_FOUND);
+    EXPECT_NE(schemas.Index(c->GetUser()), wxNOT_FOUND);
+    Loader::SetListingSession(nullptr);
 }
 
 INSTANTIATE_TEST_SUITE_P(AllAndDbaViews, LoaderFixtureTest, testing::Values(false, true),
