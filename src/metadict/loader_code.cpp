@@ -190,70 +190,76 @@ void Loader::LoadTriggers(const char* owner, const char* name, bool byTable, boo
     }
 }
 
-void Loader::LoadSequences(const char* owner, const char* name, bool)
+namespace {
+
+// One kind's query by owner and name: each row replaces the description kept
+// under the arguments with a fresh one that `fill` reads the row into.
+template <class X>
+void LoadRows(kxConnection& session, Dictionary& d, const wxString& text, ViewPair pair,
+              const char* owner, const char* name,
+              void (Dictionary::*destroy)(const char*, const char*),
+              X& (Dictionary::*create)(const char*, const char*), void (*fill)(kxQuery&, X&))
 {
     try {
         kxValueList binds = loader_detail::Binds({owner, name});
-        const wxString sql =
-            SwitchViews(m_Connection, SQLSequence, {{"sys.all_sequences", "sys.dba_sequences"}});
-        kxQuery q(&m_Connection, sql, binds);
+        kxQuery q(&session, SwitchViews(session, text, {pair}), binds);
         while (!q.eof()) {
-            DestroyQuietly([&] { m_Dictionary.DestroySequence(owner, name); });
-            Sequence& s = m_Dictionary.CreateSequence(owner, name);
-            s.m_strOwner = Text(q);
-            s.m_strName = Text(q);
-            s.m_strMinValue = Text(q);
-            s.m_strMaxValue = Text(q);
-            s.m_strIncrementBy = Text(q);
-            s.m_bCycleFlag = Is(q, wxS("Y"));
-            s.m_bOrderFlag = Is(q, wxS("Y"));
-            s.m_strCacheSize = Text(q);
-            s.m_strLastNumber = Text(q);
+            DestroyQuietly([&] { (d.*destroy)(owner, name); });
+            fill(q, (d.*create)(owner, name));
         }
     } catch (const kxConnection::exception& e) {
-        ReportError(m_Connection, e);
+        ReportError(session, e);
     }
+}
+
+void FillSequence(kxQuery& q, Sequence& s)
+{
+    s.m_strOwner = Text(q);
+    s.m_strName = Text(q);
+    s.m_strMinValue = Text(q);
+    s.m_strMaxValue = Text(q);
+    s.m_strIncrementBy = Text(q);
+    s.m_bCycleFlag = Is(q, wxS("Y"));
+    s.m_bOrderFlag = Is(q, wxS("Y"));
+    s.m_strCacheSize = Text(q);
+    s.m_strLastNumber = Text(q);
+}
+
+void FillSynonym(kxQuery& q, Synonym& s)
+{
+    s.m_strOwner = Text(q);
+    s.m_strName = Text(q);
+    s.m_strRefOwner = Text(q);
+    s.m_strRefName = Text(q);
+    s.m_strRefDBLink = Text(q);
+}
+
+void FillDBLink(kxQuery& q, DBLink& l)
+{
+    l.m_strOwner = Text(q);
+    l.m_strName = Text(q);
+    l.m_strUser = Text(q);
+    l.m_strHost = Text(q);
+}
+
+}  // namespace
+
+void Loader::LoadSequences(const char* owner, const char* name, bool)
+{
+    LoadRows(m_Connection, m_Dictionary, SQLSequence, {"sys.all_sequences", "sys.dba_sequences"},
+             owner, name, &Dictionary::DestroySequence, &Dictionary::CreateSequence, FillSequence);
 }
 
 void Loader::LoadSynonyms(const char* owner, const char* name, bool)
 {
-    try {
-        kxValueList binds = loader_detail::Binds({owner, name});
-        const wxString sql =
-            SwitchViews(m_Connection, SQLSynonym, {{"sys.all_synonyms", "sys.dba_synonyms"}});
-        kxQuery q(&m_Connection, sql, binds);
-        while (!q.eof()) {
-            DestroyQuietly([&] { m_Dictionary.DestroySynonym(owner, name); });
-            Synonym& s = m_Dictionary.CreateSynonym(owner, name);
-            s.m_strOwner = Text(q);
-            s.m_strName = Text(q);
-            s.m_strRefOwner = Text(q);
-            s.m_strRefName = Text(q);
-            s.m_strRefDBLink = Text(q);
-        }
-    } catch (const kxConnection::exception& e) {
-        ReportError(m_Connection, e);
-    }
+    LoadRows(m_Connection, m_Dictionary, SQLSynonym, {"sys.all_synonyms", "sys.dba_synonyms"},
+             owner, name, &Dictionary::DestroySynonym, &Dictionary::CreateSynonym, FillSynonym);
 }
 
 void Loader::LoadDBLinks(const char* owner, const char* name, bool)
 {
-    try {
-        kxValueList binds = loader_detail::Binds({owner, name});
-        const wxString sql =
-            SwitchViews(m_Connection, SQLDBLink, {{"SYS.all_db_links", "SYS.dba_db_links"}});
-        kxQuery q(&m_Connection, sql, binds);
-        while (!q.eof()) {
-            DestroyQuietly([&] { m_Dictionary.DestroyDBLink(owner, name); });
-            DBLink& l = m_Dictionary.CreateDBLink(owner, name);
-            l.m_strOwner = Text(q);
-            l.m_strName = Text(q);
-            l.m_strUser = Text(q);
-            l.m_strHost = Text(q);
-        }
-    } catch (const kxConnection::exception& e) {
-        ReportError(m_Connection, e);
-    }
+    LoadRows(m_Connection, m_Dictionary, SQLDBLink, {"SYS.all_db_links", "SYS.dba_db_links"},
+             owner, name, &Dictionary::DestroyDBLink, &Dictionary::CreateDBLink, FillDBLink);
 }
 
 }  // namespace OraMetaDict
