@@ -283,12 +283,26 @@ private:
             Put("EXCEPT", k.pos);
             return i;
         }
-        if (Keywords().count(u) || Contextual(t, i, u, p, n)) {
+        if ((Keywords().count(u) && !IsListedColumn(t, u, p, n)) || Contextual(t, i, u, p, n)) {
             Put(k.text, k.pos);
             return i;
         }
         Put("\"" + u + "\"", k.pos);
         return i;
+    }
+
+    // Words Oracle does not reserve name columns too (the catalog has CACHE
+    // and CYCLE_FLAG): one standing alone in a select list is a column.
+    static bool IsListedColumn(const Toks& t, const std::string& u, int p, int n)
+    {
+        static const std::set<std::string> unreserved = {"CACHE", "CYCLE", "MAXVALUE", "MINVALUE",
+                                                         "TEMPORARY", "GLOBAL", "INTERVAL",
+                                                         "DEFERRABLE", "DEFERRED", "IMMEDIATE"};
+        if (!unreserved.count(u) || p < 0 || n >= static_cast<int>(t.size()))
+            return false;
+        const bool before = t[p].k == K::Comma || Is(t, p, "SELECT");
+        const bool after = t[n].k == K::Comma || Is(t, n, "FROM");
+        return before && after;
     }
 
     static bool Contextual(const Toks& t, int, const std::string& u, int p, int n)

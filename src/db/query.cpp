@@ -71,6 +71,9 @@ kxWValue NumberFromText(const wchar_t* text, double asDouble)
                     return kxWValue(static_cast<int>(v));
                 return kxWValue(static_cast<long>(v));
             }
+            // A whole number past 64 bits (a default MAXVALUE has 28 digits)
+            // keeps its digits; a double would round it.
+            return kxWValue(wxString(p));
         }
     }
     return kxWValue(asDouble);

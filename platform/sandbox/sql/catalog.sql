@@ -127,6 +127,7 @@ CREATE OR REPLACE VIEW "SYS"."ORA_RELATIONS$" AS
           OR "SYS".is_dba()) AS visible
     FROM pg_class c JOIN "SYS"."ORA_SCHEMAS$" s ON s.nsp = c.relnamespace
    WHERE c.relkind IN ('r', 'p', 'v', 'm', 'S', 'i') AND "SYS".ora_name_visible(s.owner, c.relname)
+     AND NOT c.relispartition
      AND NOT (c.relkind = 'i' AND EXISTS (SELECT FROM pg_index x JOIN pg_attribute a
               ON a.attrelid = x.indrelid AND a.attnum = ANY (x.indkey)
               WHERE x.indexrelid = c.oid AND a.atttypid = '"SYS"."ROWID"'::regtype));
@@ -280,13 +281,18 @@ CREATE OR REPLACE VIEW "SYS"."SYNONYMS$" AS
 
 CREATE OR REPLACE VIEW "SYS"."INDEXES$" AS
   SELECT r.owner::varchar(128) AS "OWNER", r.name::varchar(128) AS "INDEX_NAME",
-         'NORMAL'::varchar(27) AS "INDEX_TYPE", t.owner::varchar(128) AS "TABLE_OWNER",
+         -- Oracle keeps descending keys as expressions too.
+         CASE WHEN x.indexprs IS NOT NULL OR EXISTS (SELECT FROM unnest(x.indoption::int2[]) o(v) WHERE v & 1 = 1)
+              THEN 'FUNCTION-BASED NORMAL' ELSE 'NORMAL' END::varchar(27) AS "INDEX_TYPE",
+         t.owner::varchar(128) AS "TABLE_OWNER",
          t.name::varchar(128) AS "TABLE_NAME", 'TABLE'::varchar(11) AS "TABLE_TYPE",
          CASE WHEN x.indisunique THEN 'UNIQUE' ELSE 'NONUNIQUE' END::varchar(9) AS "UNIQUENESS",
          'DISABLED'::varchar(8) AS "COMPRESSION", NULL::numeric AS "PREFIX_LENGTH",
          'USERS'::varchar(30) AS "TABLESPACE_NAME", 2::numeric AS "INI_TRANS", 255::numeric AS "MAX_TRANS",
          65536::numeric AS "INITIAL_EXTENT", 1048576::numeric AS "NEXT_EXTENT", 1::numeric AS "MIN_EXTENTS",
-         2147483645::numeric AS "MAX_EXTENTS", NULL::numeric AS "PCT_INCREASE", 10::numeric AS "PCT_FREE",
+         2147483645::numeric AS "MAX_EXTENTS", NULL::numeric AS "PCT_INCREASE",
+         NULL::numeric AS "PCT_THRESHOLD", NULL::numeric AS "INCLUDE_COLUMN", NULL::numeric AS "FREELISTS",
+         NULL::numeric AS "FREELIST_GROUPS", 10::numeric AS "PCT_FREE",
          'YES'::varchar(3) AS "LOGGING", NULL::numeric AS "BLEVEL", NULL::numeric AS "LEAF_BLOCKS",
          NULL::numeric AS "DISTINCT_KEYS", NULL::numeric AS "CLUSTERING_FACTOR",
          'VALID'::varchar(8) AS "STATUS", NULL::numeric AS "NUM_ROWS", NULL::oracle.date AS "LAST_ANALYZED",
