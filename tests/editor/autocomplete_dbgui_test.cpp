@@ -80,12 +80,19 @@ TEST_F(DotLookupTest, TableAndAliasListTheColumns)
     EXPECT_EQ(editor->AutoCompGetCurrentText(), "comm");
     EXPECT_LT(first, 5000);
 
-    // The alias of the same table: from the cache, at once.
+    // The alias of the same table comes from the cache: it is listed even
+    // while the session is too busy to answer a lookup, and without waiting.
     editor->SetText("select e from emp e");
-    const long second = TypeDot(editor, 8);
+    long second = 0;
+    {
+        kxBusyGuard busy(*scott);
+        ASSERT_EQ(busy.Take(), wxSEMA_NO_ERROR);
+        second = TypeDot(editor, 8);
+    }
+    std::cout << "cached list after " << second << " ms\n";
     ASSERT_TRUE(editor->AutoCompActive());
     EXPECT_EQ(editor->AutoCompGetCurrentText(), "comm");
-    EXPECT_LT(second, 50);
+    EXPECT_LT(second, 1000);
 
     // With the preference off a dot is only a dot.
     OptManager->GetGrid()->ChangePropertyValue(
