@@ -384,7 +384,7 @@ void kxDataGridTable::fetchAll()
     }
     if (box) {
         box->Hide();
-        box.reset();
+        box.release()->Destroy();
     }
     guard.Release();
     AnnounceRows(start);
