@@ -312,27 +312,35 @@ void kxDataGridTable::AnnounceRows(int start)
     }
 }
 
-void kxDataGridTable::fetch()
+std::unique_ptr<kxBusyGuard> kxDataGridTable::BeginFetch()
 {
     if (m_eof || !m_query)
-        return;
+        return nullptr;
     m_busyRetry = false;
     kxConnection* session = m_query->GetConnection();
     if (!session) {
         Fail(NotConnectedException());
-        return;
+        return nullptr;
     }
     // A worksheet run may be using the session: try again later rather
     // than take the result for ended.
-    kxBusyGuard guard(*session);
-    if (guard.Take() != wxSEMA_NO_ERROR) {
+    auto guard = std::make_unique<kxBusyGuard>(*session);
+    if (guard->Take() != wxSEMA_NO_ERROR) {
         m_busyRetry = true;
-        return;
+        return nullptr;
     }
     if (m_numCols == 0) {
         m_numCols = m_query->columns();
         NotifyView(vzgrid::wxGRIDTABLE_NOTIFY_COLS_APPENDED, VisibleCols());
     }
+    return guard;
+}
+
+void kxDataGridTable::fetch()
+{
+    std::unique_ptr<kxBusyGuard> guard = BeginFetch();
+    if (!guard)
+        return;
     const int start = m_numFetched;
     wxStopWatch watch;
     while (FetchRow()) {
@@ -341,29 +349,15 @@ void kxDataGridTable::fetch()
         if (!m_fetchAll && m_numFetched >= m_rowWindow)
             break;
     }
-    guard.Release();
+    guard->Release();
     AnnounceRows(start);
 }
 
 void kxDataGridTable::fetchAll()
 {
-    if (m_eof || !m_query)
+    std::unique_ptr<kxBusyGuard> guard = BeginFetch();
+    if (!guard)
         return;
-    m_busyRetry = false;
-    kxConnection* session = m_query->GetConnection();
-    if (!session) {
-        Fail(NotConnectedException());
-        return;
-    }
-    kxBusyGuard guard(*session);
-    if (guard.Take() != wxSEMA_NO_ERROR) {
-        m_busyRetry = true;
-        return;
-    }
-    if (m_numCols == 0) {
-        m_numCols = m_query->columns();
-        NotifyView(vzgrid::wxGRIDTABLE_NOTIFY_COLS_APPENDED, VisibleCols());
-    }
     const int start = m_numFetched;
     wxStopWatch watch;
     wxGrid* grid = GetView();
@@ -386,7 +380,7 @@ void kxDataGridTable::fetchAll()
         box->Hide();
         box.release()->Destroy();
     }
-    guard.Release();
+    guard->Release();
     AnnounceRows(start);
     if (grid)
         grid->EndBatch();

@@ -4,6 +4,7 @@
 // on request). It owns the query and every value it has read.
 #include <wx/event.h>
 
+#include <memory>
 #include <vector>
 
 #include "db/query.h"
@@ -82,6 +83,9 @@ public:
 private:
     int VisibleCols() const;
     const kxWValue* Cell(int row, int col) const;
+    // Takes the session for a fetch and describes the columns on the first;
+    // null when there is nothing to fetch now (ended, failed or busy).
+    std::unique_ptr<kxBusyGuard> BeginFetch();
     // Reads the next row; false at the end of the cursor or when it failed.
     bool FetchRow();
     void ReadRow();
