@@ -1,0 +1,116 @@
+#pragma once
+// The table behind a result grid: the rows of one query, fetched in steps
+// (a first batch at once, more as the grid draws deeper rows or all at once
+// on request). It owns the query and every value it has read.
+#include <wx/event.h>
+
+#include <memory>
+#include <vector>
+
+#include "db/query.h"
+#include "grid/grid.h"
+
+// Posted to the grid after a fetch added rows; the extra long is the number
+// of rows fetched so far. Being a command event it reaches the result tab.
+wxDECLARE_EVENT(wxEVT_FRDG_ROWCOUNT_CHANGED, wxCommandEvent);
+
+class kxDataGridTable : public vzgrid::wxGridTableBase {
+public:
+    // The first batch and every later window grow in steps of this many rows.
+    static constexpr int kRowStep = 20;
+    // A later batch yields to the user after this long.
+    static constexpr long kBatchMillis = 100;
+
+    explicit kxDataGridTable(kxQuery* query);
+    ~kxDataGridTable() override;
+
+    int GetNumberRows() override;
+    int GetNumberCols() override;
+    bool IsEmptyCell(int row, int col) override;
+    wxString GetValue(int row, int col) override;
+    // Cells are read-only until rows can be written back.
+    void SetValue(int row, int col, const wxString& value) override;
+    wxString GetTypeName(int row, int col) override;
+    bool CanGetValueAs(int row, int col, const wxString& typeName) override;
+    // 64-bit; NULL reads as 0: ask IsNullValue, never compare with a value.
+    long GetValueAsLong(int row, int col) override;
+    double GetValueAsDouble(int row, int col) override;
+    void Clear() override;
+    wxString GetColLabelValue(int col) override;
+    vzgrid::wxGridCellAttr* GetAttr(int row, int col,
+                                    vzgrid::wxGridCellAttr::wxAttrKind kind) override;
+
+    // Whether the last column is the hidden ROWID column. Before the first fetch.
+    void SetEditable(bool editable);
+    bool IsEditable() const { return m_editable; }
+
+    // Clears, reads the column descriptions and fetches the first batch.
+    void initialFetch();
+    // One batch: up to the row window; a later batch also stops after
+    // kBatchMillis. A session busy with another statement leaves the rows
+    // to the next try (busyRetry() then answers true).
+    void fetch();
+    // Everything to the end of the cursor, with a progress box when it lasts.
+    void fetchAll();
+    void setFetchAllRecords(bool all) { m_fetchAll = all; }
+    bool getFetchAllRows() const { return m_fetchAll; }
+
+    bool canFetchMoreRows() const { return !m_eof && m_query; }
+    bool needsMoreRowsFetched() const
+    {
+        return !m_eof && (m_fetchAll || m_numFetched < m_rowWindow);
+    }
+    // The rows held may not be all of the result: more to fetch, or a fetch failed.
+    bool isPartial() const { return canFetchMoreRows() || m_failed; }
+    bool fetchFailed() const { return m_failed; }
+    bool busyRetry() const { return m_busyRetry; }
+    // The error of the failed fetch, as shown to the user.
+    const wxString& fetchError() const { return m_error; }
+    int numFetched() const { return m_numFetched; }
+    int rowWindow() const { return m_rowWindow; }
+
+    kxWValue* GetKxWValue(int row, int col) { return m_rows[row][col]; }
+    // Text for copying: "[null]" for a cell without a value object.
+    wxString getCellValue(int row, int col);
+    // In range and without a value object (a CFILE column).
+    bool isNullCell(int row, int col);
+    // A database NULL, or a cell without a value.
+    bool IsNullValue(int row, int col);
+    bool isNumericColumn(int col);
+    const std::vector<kxQuery::queryDescribe>& columns() const { return m_columns; }
+    kxQuery* GetQuery() const { return m_query; }
+
+private:
+    int VisibleCols() const;
+    const kxWValue* Cell(int row, int col) const;
+    // Takes the session for a fetch and describes the columns on the first;
+    // null when there is nothing to fetch now (ended, failed or busy).
+    std::unique_ptr<kxBusyGuard> BeginFetch();
+    // Reads the next row; false at the end of the cursor or when it failed.
+    bool FetchRow();
+    void ReadRow();
+    void Fail(const wxString& message);
+    void AnnounceRows(int start);
+    void LogError(const wxString& message);
+
+    bool m_eof = false;
+    int m_numCols = 0;
+    bool m_fetchAll = false;
+    int m_rowWindow = kRowStep;
+    int m_numFetched = 0;
+    bool m_editable = false;
+    bool m_failed = false;
+    bool m_busyRetry = false;
+    wxString m_error;
+    vzgrid::wxGridCellAttr* m_floatAttr = nullptr;
+    vzgrid::wxGridCellAttr* m_textAttr = nullptr;
+    vzgrid::wxGridCellAttr* m_numberAttr = nullptr;
+    vzgrid::wxGridCellAttr* m_dateAttr = nullptr;
+    vzgrid::wxGridCellAttr* m_buttonAttr = nullptr;
+    std::vector<std::vector<kxWValue*>> m_rows;
+    kxQuery* m_query = nullptr;
+    std::vector<kxQuery::queryDescribe> m_columns;
+};
+
+// The result tab's status text: "Row 1 of 20(partial)", "No rows returned.".
+wxString ResultStatusText(int row, int rowCount, bool partial);
