@@ -69,6 +69,28 @@ const std::unordered_set<std::string>& Packages()
 
 // ---------------------------------------------------------------- the emitter
 
+// Whether a quoted literal reads as a date: day, month and year (digits or a
+// month name) apart by - / . or blanks, perhaps with a time after them.
+bool LooksLikeDate(const std::string& quoted)
+{
+    if (quoted.size() < 2)
+        return false;
+    std::string v = quoted.substr(1, quoted.size() - 2);
+    int parts = 0, digits = 0;
+    bool in_part = false;
+    for (char c : v) {
+        bool word = std::isalnum(static_cast<unsigned char>(c)) != 0;
+        if (!word && c != '-' && c != '/' && c != '.' && c != ' ' && c != ':')
+            return false;
+        if (std::isdigit(static_cast<unsigned char>(c)))
+            ++digits;
+        if (word && !in_part)
+            ++parts;
+        in_part = word;
+    }
+    return parts >= 3 && digits >= 2 && std::isdigit(static_cast<unsigned char>(v[0]));
+}
+
 class Emitter {
 public:
     Emitter(Translation& t, const std::set<int>& into_binds) : t_(t), skip_(into_binds) {}
@@ -108,6 +130,20 @@ private:
             int before = PrevSig(t, i);
             bool typed_literal = Is(t, before, "DATE") || Is(t, before, "TIMESTAMP") || Is(t, before, "INTERVAL");
             bool typed = op_is(before, true) || op_is(NextSig(t, i), !typed_literal);
+            // A date written as a string and compared is read as Oracle reads
+            // it (the session's NLS_DATE_FORMAT, RR years): typed as text, the
+            // personality's comparison converts it; untyped, the server's own
+            // date input would.
+            auto compares = [&](int j) {
+                if (j < 0 || j >= static_cast<int>(t.size()))
+                    return false;
+                if (Is(t, j, "BETWEEN") || Is(t, j, "AND"))
+                    return j == before;
+                static const std::set<std::string> cmp = {"=", "<>", "!=", "^=", "<", "<=", ">", ">="};
+                return t[j].k == K::Op && cmp.count(t[j].text) > 0;
+            };
+            if (!typed && !typed_literal && (compares(before) || compares(NextSig(t, i))) && LooksLikeDate(k.text))
+                typed = true;
             Put((k.text == "''" ? "NULL" : k.text) + (typed ? "::text " : ""), k.pos);
             return i;
         }
@@ -719,6 +755,7 @@ Toks RewriteSelect(const Toks& block, bool alone)
                 }
         }
         out.push_back(t[from]);
+        bool where_done = false;
         // Oracle numbers the rows as the WHERE clause lets them through,
         // before grouping, DISTINCT and ORDER BY: the limit applies to the
         // one FROM item filtered, and the rest works on what it leaves.
@@ -749,13 +786,61 @@ Toks RewriteSelect(const Toks& block, bool alone)
             limit.clear();
             std::fill(dropped.begin(), dropped.end(), true);
         } else if (!any_outer) {
-            for (size_t k = 0; k < items.size(); ++k) {
-                if (k)
-                    out.push_back(t[items[k].first - 1]);
-                Toks f = Slice(t, items[k].first, items[k].second);
-                out.insert(out.end(), f.begin(), f.end());
-                if (unnamed[k])
-                    out.push_back(Raw(" \"SUBQUERY$" + std::to_string(k + 1) + "\" "));
+            auto add_items = [&] {
+                for (size_t k = 0; k < items.size(); ++k) {
+                    if (k)
+                        out.push_back(t[items[k].first - 1]);
+                    Toks f = Slice(t, items[k].first, items[k].second);
+                    out.insert(out.end(), f.begin(), f.end());
+                    if (unnamed[k])
+                        out.push_back(Raw(" \"SUBQUERY$" + std::to_string(k + 1) + "\" "));
+                }
+            };
+            add_items();
+            bool named = true;
+            for (size_t k = 0; k < items.size(); ++k)
+                named = named && (unnamed[k] || !alias[k].empty());
+            if (!limit.empty() && items.size() > 1 && !joins && named && reorders()) {
+                // Several FROM items: the first n rows of the join are picked
+                // as whole rows in a subquery, and the block keeps its own
+                // FROM items (so columns still come from their tables) joined
+                // to that pick. Grouping and ordering then see only those rows.
+                auto name_of = [&](size_t k) {
+                    if (unnamed[k])
+                        return Toks{Raw("\"SUBQUERY$" + std::to_string(k + 1) + "\"")};
+                    std::vector<int> s = SigIndexes(t, items[k].first, items[k].second);
+                    return Toks{t[s.back()]};
+                };
+                out.push_back(Raw(", (SELECT "));
+                for (size_t k = 0; k < items.size(); ++k) {
+                    if (k)
+                        out.push_back(Raw(", "));
+                    Add(out, name_of(k));
+                    out.push_back(Raw(" AS \"ROW$" + std::to_string(k + 1) + "\""));
+                }
+                out.push_back(Raw(" FROM "));
+                add_items();
+                bool any = false;
+                for (size_t c = 0; c < conds.size(); ++c) {
+                    if (dropped[c])
+                        continue;
+                    out.push_back(Raw(any ? " AND " : " WHERE "));
+                    Add(out, Slice(t, conds[c].first, conds[c].second));
+                    any = true;
+                }
+                Add(out, LimitClause(t, limit));
+                out.push_back(Raw(") \"ROWNUM$\" "));
+                limit.clear();
+                std::fill(dropped.begin(), dropped.end(), true);
+                out.push_back(Raw(" WHERE "));
+                for (size_t k = 0; k < items.size(); ++k) {
+                    if (k)
+                        out.push_back(Raw(" AND "));
+                    Add(out, name_of(k));
+                    out.push_back(Raw(" IS NOT DISTINCT FROM \"ROWNUM$\".\"ROW$" + std::to_string(k + 1) + "\""));
+                }
+                out.push_back(Space());
+                where_done = true;
             }
         } else {
             bool first = true;
@@ -797,7 +882,10 @@ Toks RewriteSelect(const Toks& block, bool alone)
             }
             out.push_back(Space());
         }
-        if (where >= 0) {
+        if (where >= 0 && where_done) {
+            Toks rest = Slice(t, we, forup >= 0 ? forup : n);
+            out.insert(out.end(), rest.begin(), rest.end());
+        } else if (where >= 0) {
             bool any = false;
             for (size_t c = 0; c < conds.size(); ++c) {
                 if (dropped[c])
