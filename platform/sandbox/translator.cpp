@@ -566,6 +566,47 @@ Toks SelectList(const Toks& t, int b, int e)
     return out;
 }
 
+// Appends the names the row sources of one FROM item go by (its table or
+// alias; with explicit JOINs, every side's); false when a side has none.
+bool JoinedNames(const Toks& t, int b, int e, std::vector<Tok>& names)
+{
+    static const std::set<std::string> joining = {"JOIN", "INNER", "LEFT", "RIGHT", "FULL", "OUTER",
+                                                  "CROSS", "NATURAL", "ON", "USING"};
+    int last = -1;
+    bool in_condition = false, after_keyword = false;
+    auto close = [&] {
+        if (in_condition || (last < 0 && after_keyword))
+            return true;
+        if (last < 0 || !IsNameTok(t[last]))
+            return false;
+        names.push_back(t[last]);
+        last = -1;
+        return true;
+    };
+    for (int i = NextSig(t, b - 1); i < e; i = NextSig(t, i)) {
+        if (t[i].k == K::LParen) {
+            last = Match(t, i);
+            if (last < 0)
+                return false;
+            i = last;
+            continue;
+        }
+        std::string u = t[i].k == K::Ident ? Upper(t[i].text) : "";
+        if (joining.count(u)) {
+            if (!close())
+                return false;
+            in_condition = u == "ON" || u == "USING";
+            after_keyword = true;
+            last = -1;
+            continue;
+        }
+        if (after_keyword && !in_condition)
+            after_keyword = false;
+        last = i;
+    }
+    return close();
+}
+
 // " LIMIT n" for a ROWNUM bound: a number, or "\x01<token index>[-1]" for a bind.
 Toks LimitClause(const Toks& t, const std::string& limit)
 {
@@ -797,25 +838,27 @@ Toks RewriteSelect(const Toks& block, bool alone)
                 }
             };
             add_items();
+            // The name of every row source, in order: a table or subquery
+            // per comma item, and every side of an explicit JOIN.
+            std::vector<Tok> names;
             bool named = true;
-            for (size_t k = 0; k < items.size(); ++k)
-                named = named && (unnamed[k] || !alias[k].empty());
-            if (!limit.empty() && items.size() > 1 && !joins && named && reorders()) {
-                // Several FROM items: the first n rows of the join are picked
+            for (size_t k = 0; k < items.size() && named; ++k) {
+                if (unnamed[k]) {
+                    names.push_back(Raw("\"SUBQUERY$" + std::to_string(k + 1) + "\""));
+                    continue;
+                }
+                named = JoinedNames(t, items[k].first, items[k].second, names);
+            }
+            if (!limit.empty() && names.size() > 1 && named && reorders()) {
+                // Several row sources: the first n rows of the join are picked
                 // as whole rows in a subquery, and the block keeps its own
-                // FROM items (so columns still come from their tables) joined
+                // FROM items (so columns still come from their tables) matched
                 // to that pick. Grouping and ordering then see only those rows.
-                auto name_of = [&](size_t k) {
-                    if (unnamed[k])
-                        return Toks{Raw("\"SUBQUERY$" + std::to_string(k + 1) + "\"")};
-                    std::vector<int> s = SigIndexes(t, items[k].first, items[k].second);
-                    return Toks{t[s.back()]};
-                };
                 out.push_back(Raw(", (SELECT "));
-                for (size_t k = 0; k < items.size(); ++k) {
+                for (size_t k = 0; k < names.size(); ++k) {
                     if (k)
                         out.push_back(Raw(", "));
-                    Add(out, name_of(k));
+                    out.push_back(names[k]);
                     out.push_back(Raw(" AS \"ROW$" + std::to_string(k + 1) + "\""));
                 }
                 out.push_back(Raw(" FROM "));
@@ -833,10 +876,10 @@ Toks RewriteSelect(const Toks& block, bool alone)
                 limit.clear();
                 std::fill(dropped.begin(), dropped.end(), true);
                 out.push_back(Raw(" WHERE "));
-                for (size_t k = 0; k < items.size(); ++k) {
+                for (size_t k = 0; k < names.size(); ++k) {
                     if (k)
                         out.push_back(Raw(" AND "));
-                    Add(out, name_of(k));
+                    out.push_back(names[k]);
                     out.push_back(Raw(" IS NOT DISTINCT FROM \"ROWNUM$\".\"ROW$" + std::to_string(k + 1) + "\""));
                 }
                 out.push_back(Space());

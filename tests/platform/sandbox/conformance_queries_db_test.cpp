@@ -51,6 +51,11 @@ TEST(ConformanceQueries, RownumIsAssignedBeforeOrderingAndGrouping)
          "AND ROWNUM < 6 GROUP BY d.dname)",
          "5"},
         {"SELECT ename FROM emp, (SELECT 1 FROM dual) WHERE ROWNUM <= 2 ORDER BY sal DESC", "ALLEN;SMITH"},
+        {"SELECT e.ename FROM emp e JOIN dept d ON e.deptno = d.deptno WHERE d.deptno = 30 AND ROWNUM <= 2 "
+         "ORDER BY e.ename DESC",
+         "WARD;ALLEN"},
+        {"SELECT COUNT(*) FROM emp e LEFT OUTER JOIN dept d ON e.deptno = d.deptno WHERE ROWNUM <= 4", "4"},
+        {"SELECT COUNT(DISTINCT ename) FROM emp JOIN dept USING (deptno) CROSS JOIN dual WHERE ROWNUM < 3", "2"},
     };
     ExpectRows(std::begin(cases), std::end(cases));
 }
