@@ -805,13 +805,9 @@ Toks RewriteSelect(const Toks& block, bool alone)
             return shape.order_by.present() || shape.group_by.present() || shape.distinct ||
                    HasAggregate(t, shape.list);
         };
-        if (!limit.empty() && items.size() == 1 && !joins && !any_outer && reorders()) {
-            std::vector<int> s = SigIndexes(t, items[0].first, items[0].second);
-            Tok alias_tok = unnamed[0] ? Raw("\"SUBQUERY$1\"") : t[s.back()];
-            out.push_back(Raw(" (SELECT * FROM "));
-            Add(out, Slice(t, items[0].first, items[0].second));
-            if (unnamed[0])
-                out.push_back(Raw(" \"SUBQUERY$1\""));
+        // The WHERE conditions left after ROWNUM, and the limit: the rows a
+        // subquery numbers for the block around it.
+        auto add_limited_where = [&] {
             bool any = false;
             for (size_t c = 0; c < conds.size(); ++c) {
                 if (dropped[c])
@@ -821,11 +817,20 @@ Toks RewriteSelect(const Toks& block, bool alone)
                 any = true;
             }
             Add(out, LimitClause(t, limit));
+            limit.clear();
+            std::fill(dropped.begin(), dropped.end(), true);
+        };
+        if (!limit.empty() && items.size() == 1 && !joins && !any_outer && reorders()) {
+            std::vector<int> s = SigIndexes(t, items[0].first, items[0].second);
+            Tok alias_tok = unnamed[0] ? Raw("\"SUBQUERY$1\"") : t[s.back()];
+            out.push_back(Raw(" (SELECT * FROM "));
+            Add(out, Slice(t, items[0].first, items[0].second));
+            if (unnamed[0])
+                out.push_back(Raw(" \"SUBQUERY$1\""));
+            add_limited_where();
             out.push_back(Raw(") "));
             out.push_back(alias_tok);
             out.push_back(Space());
-            limit.clear();
-            std::fill(dropped.begin(), dropped.end(), true);
         } else if (!any_outer) {
             auto add_items = [&] {
                 for (size_t k = 0; k < items.size(); ++k) {
@@ -863,18 +868,8 @@ Toks RewriteSelect(const Toks& block, bool alone)
                 }
                 out.push_back(Raw(" FROM "));
                 add_items();
-                bool any = false;
-                for (size_t c = 0; c < conds.size(); ++c) {
-                    if (dropped[c])
-                        continue;
-                    out.push_back(Raw(any ? " AND " : " WHERE "));
-                    Add(out, Slice(t, conds[c].first, conds[c].second));
-                    any = true;
-                }
-                Add(out, LimitClause(t, limit));
+                add_limited_where();
                 out.push_back(Raw(") \"ROWNUM$\" "));
-                limit.clear();
-                std::fill(dropped.begin(), dropped.end(), true);
                 out.push_back(Raw(" WHERE "));
                 for (size_t k = 0; k < names.size(); ++k) {
                     if (k)
