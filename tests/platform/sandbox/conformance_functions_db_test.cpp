@@ -115,6 +115,7 @@ TEST(OracleConformance, StringsConvertToNumbersAndDatesImplicitly)
         // two-digit years follow RR: 50-99 are 19xx
         {"SELECT COUNT(*) FROM emp WHERE hiredate > '01-JAN-55'", "14"},
         {"SELECT COUNT(*) FROM emp WHERE '31-DEC-69' < hiredate", "14"},
+        {"SELECT COUNT(*) FROM dual WHERE SYSDATE > '01-JAN-20' AND SYSTIMESTAMP > '01-JAN-20'", "1"},
         {"SELECT COUNT(*) FROM emp WHERE hiredate LIKE '%81'", "10"},
         {"SELECT COUNT(*) FROM emp WHERE sal LIKE '1%' AND hiredate NOT LIKE '%DEC%'", "6"},
         {"SELECT ename FROM emp WHERE hiredate = TO_CHAR(DATE '1980-12-17', 'DD-MON-RR')", "SMITH"},
