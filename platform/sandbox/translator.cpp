@@ -69,6 +69,28 @@ const std::unordered_set<std::string>& Packages()
 
 // ---------------------------------------------------------------- the emitter
 
+// Whether a quoted literal reads as a date: day, month and year (digits or a
+// month name) apart by - / . or blanks, perhaps with a time after them.
+bool LooksLikeDate(const std::string& quoted)
+{
+    if (quoted.size() < 2)
+        return false;
+    std::string v = quoted.substr(1, quoted.size() - 2);
+    int parts = 0, digits = 0;
+    bool in_part = false;
+    for (char c : v) {
+        bool word = std::isalnum(static_cast<unsigned char>(c)) != 0;
+        if (!word && c != '-' && c != '/' && c != '.' && c != ' ' && c != ':')
+            return false;
+        if (std::isdigit(static_cast<unsigned char>(c)))
+            ++digits;
+        if (word && !in_part)
+            ++parts;
+        in_part = word;
+    }
+    return parts >= 3 && digits >= 2 && std::isdigit(static_cast<unsigned char>(v[0]));
+}
+
 class Emitter {
 public:
     Emitter(Translation& t, const std::set<int>& into_binds) : t_(t), skip_(into_binds) {}
@@ -108,6 +130,20 @@ private:
             int before = PrevSig(t, i);
             bool typed_literal = Is(t, before, "DATE") || Is(t, before, "TIMESTAMP") || Is(t, before, "INTERVAL");
             bool typed = op_is(before, true) || op_is(NextSig(t, i), !typed_literal);
+            // A date written as a string and compared is read as Oracle reads
+            // it (the session's NLS_DATE_FORMAT, RR years): typed as text, the
+            // personality's comparison converts it; untyped, the server's own
+            // date input would.
+            auto compares = [&](int j) {
+                if (j < 0 || j >= static_cast<int>(t.size()))
+                    return false;
+                if (Is(t, j, "BETWEEN") || Is(t, j, "AND"))
+                    return j == before;
+                static const std::set<std::string> cmp = {"=", "<>", "!=", "^=", "<", "<=", ">", ">="};
+                return t[j].k == K::Op && cmp.count(t[j].text) > 0;
+            };
+            if (!typed && !typed_literal && (compares(before) || compares(NextSig(t, i))) && LooksLikeDate(k.text))
+                typed = true;
             Put((k.text == "''" ? "NULL" : k.text) + (typed ? "::text " : ""), k.pos);
             return i;
         }
@@ -544,6 +580,47 @@ Toks SelectList(const Toks& t, int b, int e)
     return out;
 }
 
+// Appends the names the row sources of one FROM item go by (its table or
+// alias; with explicit JOINs, every side's); false when a side has none.
+bool JoinedNames(const Toks& t, int b, int e, std::vector<Tok>& names)
+{
+    static const std::set<std::string> joining = {"JOIN", "INNER", "LEFT", "RIGHT", "FULL", "OUTER",
+                                                  "CROSS", "NATURAL", "ON", "USING"};
+    int last = -1;
+    bool in_condition = false, after_keyword = false;
+    auto close = [&] {
+        if (in_condition || (last < 0 && after_keyword))
+            return true;
+        if (last < 0 || !IsNameTok(t[last]))
+            return false;
+        names.push_back(t[last]);
+        last = -1;
+        return true;
+    };
+    for (int i = NextSig(t, b - 1); i < e; i = NextSig(t, i)) {
+        if (t[i].k == K::LParen) {
+            last = Match(t, i);
+            if (last < 0)
+                return false;
+            i = last;
+            continue;
+        }
+        std::string u = t[i].k == K::Ident ? Upper(t[i].text) : "";
+        if (joining.count(u)) {
+            if (!close())
+                return false;
+            in_condition = u == "ON" || u == "USING";
+            after_keyword = true;
+            last = -1;
+            continue;
+        }
+        if (after_keyword && !in_condition)
+            after_keyword = false;
+        last = i;
+    }
+    return close();
+}
+
 // " LIMIT n" for a ROWNUM bound: a number, or "\x01<token index>[-1]" for a bind.
 Toks LimitClause(const Toks& t, const std::string& limit)
 {
@@ -733,6 +810,7 @@ Toks RewriteSelect(const Toks& block, bool alone)
                 }
         }
         out.push_back(t[from]);
+        bool where_done = false;
         // Oracle numbers the rows as the WHERE clause lets them through,
         // before grouping, DISTINCT and ORDER BY: the limit applies to the
         // one FROM item filtered, and the rest works on what it leaves.
@@ -741,13 +819,9 @@ Toks RewriteSelect(const Toks& block, bool alone)
             return shape.order_by.present() || shape.group_by.present() || shape.distinct ||
                    HasAggregate(t, shape.list);
         };
-        if (!limit.empty() && items.size() == 1 && !joins && !any_outer && reorders()) {
-            std::vector<int> s = SigIndexes(t, items[0].first, items[0].second);
-            Tok alias_tok = unnamed[0] ? Raw("\"SUBQUERY$1\"") : t[s.back()];
-            out.push_back(Raw(" (SELECT * FROM "));
-            Add(out, Slice(t, items[0].first, items[0].second));
-            if (unnamed[0])
-                out.push_back(Raw(" \"SUBQUERY$1\""));
+        // The WHERE conditions left after ROWNUM, and the limit: the rows a
+        // subquery numbers for the block around it.
+        auto add_limited_where = [&] {
             bool any = false;
             for (size_t c = 0; c < conds.size(); ++c) {
                 if (dropped[c])
@@ -757,19 +831,68 @@ Toks RewriteSelect(const Toks& block, bool alone)
                 any = true;
             }
             Add(out, LimitClause(t, limit));
+            limit.clear();
+            std::fill(dropped.begin(), dropped.end(), true);
+        };
+        if (!limit.empty() && items.size() == 1 && !joins && !any_outer && reorders()) {
+            std::vector<int> s = SigIndexes(t, items[0].first, items[0].second);
+            Tok alias_tok = unnamed[0] ? Raw("\"SUBQUERY$1\"") : t[s.back()];
+            out.push_back(Raw(" (SELECT * FROM "));
+            Add(out, Slice(t, items[0].first, items[0].second));
+            if (unnamed[0])
+                out.push_back(Raw(" \"SUBQUERY$1\""));
+            add_limited_where();
             out.push_back(Raw(") "));
             out.push_back(alias_tok);
             out.push_back(Space());
-            limit.clear();
-            std::fill(dropped.begin(), dropped.end(), true);
         } else if (!any_outer) {
-            for (size_t k = 0; k < items.size(); ++k) {
-                if (k)
-                    out.push_back(t[items[k].first - 1]);
-                Toks f = Slice(t, items[k].first, items[k].second);
-                out.insert(out.end(), f.begin(), f.end());
-                if (unnamed[k])
-                    out.push_back(Raw(" \"SUBQUERY$" + std::to_string(k + 1) + "\" "));
+            auto add_items = [&] {
+                for (size_t k = 0; k < items.size(); ++k) {
+                    if (k)
+                        out.push_back(t[items[k].first - 1]);
+                    Toks f = Slice(t, items[k].first, items[k].second);
+                    out.insert(out.end(), f.begin(), f.end());
+                    if (unnamed[k])
+                        out.push_back(Raw(" \"SUBQUERY$" + std::to_string(k + 1) + "\" "));
+                }
+            };
+            add_items();
+            // The name of every row source, in order: a table or subquery
+            // per comma item, and every side of an explicit JOIN.
+            std::vector<Tok> names;
+            bool named = true;
+            for (size_t k = 0; k < items.size() && named; ++k) {
+                if (unnamed[k]) {
+                    names.push_back(Raw("\"SUBQUERY$" + std::to_string(k + 1) + "\""));
+                    continue;
+                }
+                named = JoinedNames(t, items[k].first, items[k].second, names);
+            }
+            if (!limit.empty() && names.size() > 1 && named && reorders()) {
+                // Several row sources: the first n rows of the join are picked
+                // as whole rows in a subquery, and the block keeps its own
+                // FROM items (so columns still come from their tables) matched
+                // to that pick. Grouping and ordering then see only those rows.
+                out.push_back(Raw(", (SELECT "));
+                for (size_t k = 0; k < names.size(); ++k) {
+                    if (k)
+                        out.push_back(Raw(", "));
+                    out.push_back(names[k]);
+                    out.push_back(Raw(" AS \"ROW$" + std::to_string(k + 1) + "\""));
+                }
+                out.push_back(Raw(" FROM "));
+                add_items();
+                add_limited_where();
+                out.push_back(Raw(") \"ROWNUM$\" "));
+                out.push_back(Raw(" WHERE "));
+                for (size_t k = 0; k < names.size(); ++k) {
+                    if (k)
+                        out.push_back(Raw(" AND "));
+                    out.push_back(names[k]);
+                    out.push_back(Raw(" IS NOT DISTINCT FROM \"ROWNUM$\".\"ROW$" + std::to_string(k + 1) + "\""));
+                }
+                out.push_back(Space());
+                where_done = true;
             }
         } else {
             bool first = true;
@@ -811,7 +934,10 @@ Toks RewriteSelect(const Toks& block, bool alone)
             }
             out.push_back(Space());
         }
-        if (where >= 0) {
+        if (where >= 0 && where_done) {
+            Toks rest = Slice(t, we, forup >= 0 ? forup : n);
+            out.insert(out.end(), rest.begin(), rest.end());
+        } else if (where >= 0) {
             bool any = false;
             for (size_t c = 0; c < conds.size(); ++c) {
                 if (dropped[c])

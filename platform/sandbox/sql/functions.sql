@@ -124,15 +124,17 @@ END $$;
 
 -- Comparing a string with a number compares numbers (WHERE TO_CHAR(deptno)
 -- = 10); with a date, it reads the string in the session's date format
--- (WHERE hiredate = TO_CHAR(...)). A literal string compared with a date is
--- read by the server's date input, which knows the usual formats.
+-- (WHERE hiredate = TO_CHAR(...)); so does a literal shaped as a date, which
+-- the translator types as text. Other literals compared with a date are read
+-- by the server's date input, which knows the usual formats.
 DO $$
 DECLARE
   op text;
   fn text;
   kind text[];
 BEGIN
-  FOREACH kind SLICE 1 IN ARRAY ARRAY[['numeric', 'ora_to_number', 'IMMUTABLE'], ['timestamp', 'to_date', 'STABLE']] LOOP
+  FOREACH kind SLICE 1 IN ARRAY ARRAY[['numeric', 'ora_to_number', 'IMMUTABLE'], ['timestamp', 'to_date', 'STABLE'],
+                                        ['timestamptz', 'to_date', 'STABLE']] LOOP
     FOREACH op IN ARRAY ARRAY['=', '<>', '<', '<=', '>', '>='] LOOP
       fn := CASE op WHEN '=' THEN 'eq' WHEN '<>' THEN 'ne' WHEN '<' THEN 'lt' WHEN '<=' THEN 'le'
                     WHEN '>' THEN 'gt' ELSE 'ge' END;

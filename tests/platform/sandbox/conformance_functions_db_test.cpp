@@ -112,6 +112,10 @@ TEST(OracleConformance, StringsConvertToNumbersAndDatesImplicitly)
         {"SELECT COUNT(*) FROM emp WHERE hiredate > '01-JAN-82'", "3"},
         {"SELECT COUNT(*) FROM emp WHERE hiredate BETWEEN '01-JAN-81' AND '31-DEC-81'", "10"},
         {"SELECT ename FROM emp WHERE hiredate = '17-DEC-80'", "SMITH"},
+        // two-digit years follow RR: 50-99 are 19xx
+        {"SELECT COUNT(*) FROM emp WHERE hiredate > '01-JAN-55'", "14"},
+        {"SELECT COUNT(*) FROM emp WHERE '31-DEC-69' < hiredate", "14"},
+        {"SELECT COUNT(*) FROM dual WHERE SYSDATE > '01-JAN-20' AND SYSTIMESTAMP > '01-JAN-20'", "1"},
         {"SELECT COUNT(*) FROM emp WHERE hiredate LIKE '%81'", "10"},
         {"SELECT COUNT(*) FROM emp WHERE sal LIKE '1%' AND hiredate NOT LIKE '%DEC%'", "6"},
         {"SELECT ename FROM emp WHERE hiredate = TO_CHAR(DATE '1980-12-17', 'DD-MON-RR')", "SMITH"},
@@ -131,6 +135,15 @@ TEST(OracleConformance, StringsConvertToNumbersAndDatesImplicitly)
     RunCases(iso, {
         {"SELECT ename FROM emp WHERE hiredate = '1980-12-17'", "SMITH"},
         {"SELECT TO_CHAR(hiredate), 'on ' || hiredate FROM emp WHERE empno = 7369", "1980-12-17|on 1980-12-17"},
+    });
+    // a month-first format reads string literals month first
+    sbtest::Session us;
+    ASSERT_TRUE(us.ok());
+    us.Rows("ALTER SESSION SET NLS_DATE_FORMAT = 'MM/DD/YYYY'");
+    RunCases(us, {
+        {"SELECT ename FROM emp WHERE hiredate = '12/17/1980'", "SMITH"},
+        {"SELECT ename FROM emp WHERE hiredate = '05/01/1981'", "BLAKE"},
+        {"SELECT COUNT(*) FROM emp WHERE hiredate BETWEEN '01/01/1981' AND '12/31/1981'", "10"},
     });
 }
 

@@ -39,6 +39,23 @@ TEST(ConformanceQueries, RownumIsAssignedBeforeOrderingAndGrouping)
         {"SELECT ename FROM emp WHERE ROWNUM = 2", ""},
         {"SELECT COUNT(*) FROM emp WHERE ROWNUM > 1", "0"},
         {"SELECT COUNT(*) FROM emp WHERE ROWNUM >= 1", "14"},
+        // several FROM items: the join's rows are numbered, then grouped or
+        // sorted (DEPT 30 and DUAL are one row each, so any join method meets
+        // EMP's rows in storage order)
+        {"SELECT COUNT(*) FROM emp e, dept d WHERE e.deptno = d.deptno AND ROWNUM <= 3", "3"},
+        {"SELECT e.ename FROM emp e, dual WHERE ROWNUM <= 3 ORDER BY e.ename", "ALLEN;SMITH;WARD"},
+        {"SELECT e.ename, d.dname FROM emp e, dept d WHERE e.deptno = d.deptno AND d.deptno = 30 "
+         "AND ROWNUM <= 2 ORDER BY e.ename DESC",
+         "WARD|SALES;ALLEN|SALES"},
+        {"SELECT SUM(n) FROM (SELECT d.dname, COUNT(*) n FROM emp e, dept d WHERE e.deptno = d.deptno "
+         "AND ROWNUM < 6 GROUP BY d.dname)",
+         "5"},
+        {"SELECT ename FROM emp, (SELECT 1 FROM dual) WHERE ROWNUM <= 2 ORDER BY sal DESC", "ALLEN;SMITH"},
+        {"SELECT e.ename FROM emp e JOIN dept d ON e.deptno = d.deptno WHERE d.deptno = 30 AND ROWNUM <= 2 "
+         "ORDER BY e.ename DESC",
+         "WARD;ALLEN"},
+        {"SELECT COUNT(*) FROM emp e LEFT OUTER JOIN dept d ON e.deptno = d.deptno WHERE ROWNUM <= 4", "4"},
+        {"SELECT COUNT(DISTINCT ename) FROM emp JOIN dept USING (deptno) CROSS JOIN dual WHERE ROWNUM < 3", "2"},
     };
     ExpectRows(std::begin(cases), std::end(cases));
 }
