@@ -414,34 +414,42 @@ CREATE OR REPLACE VIEW "SYS"."ERRORS$" AS
    WHERE false;
 
 -- DBA_x: every row; ALL_x: what the user may see; USER_x: the user's own,
--- without the owner column.
+-- without the owner column (kept when owner_col is NULL). Built from the
+-- columns of "SYS".x$ that do not end in $.
+CREATE OR REPLACE FUNCTION "SYS".ora_publish_views(base text, owner_col text) RETURNS void
+LANGUAGE plpgsql AS $$
+DECLARE
+  cols text;
+  user_cols text;
+BEGIN
+  SELECT string_agg(format('%I', attname), ', ' ORDER BY attnum) INTO cols
+    FROM pg_attribute WHERE attrelid = format('"SYS".%I', base || '$')::regclass
+     AND attnum > 0 AND attname NOT LIKE '%$';
+  SELECT string_agg(format('%I', attname), ', ' ORDER BY attnum) INTO user_cols
+    FROM pg_attribute WHERE attrelid = format('"SYS".%I', base || '$')::regclass
+     AND attnum > 0 AND attname NOT LIKE '%$' AND attname IS DISTINCT FROM owner_col;
+  EXECUTE format('DROP VIEW IF EXISTS "SYS".%I, "SYS".%I, "SYS".%I',
+                 'DBA_' || base, 'ALL_' || base, 'USER_' || base);
+  EXECUTE format('CREATE VIEW "SYS".%I AS SELECT %s FROM "SYS".%I', 'DBA_' || base, cols, base || '$');
+  EXECUTE format('CREATE VIEW "SYS".%I AS SELECT %s FROM "SYS".%I WHERE "VISIBLE$"',
+                 'ALL_' || base, cols, base || '$');
+  EXECUTE format('CREATE VIEW "SYS".%I AS SELECT %s FROM "SYS".%I WHERE "OWNER$" = current_user',
+                 'USER_' || base, user_cols, base || '$');
+  EXECUTE format('GRANT SELECT ON "SYS".%I, "SYS".%I TO PUBLIC', 'ALL_' || base, 'USER_' || base);
+  EXECUTE format('GRANT SELECT ON "SYS".%I TO "DBA"', 'DBA_' || base);
+END $$;
+REVOKE EXECUTE ON FUNCTION "SYS".ora_publish_views(text, text) FROM PUBLIC;
+
 DO $$
 DECLARE
   base text;
-  cols text;
-  user_cols text;
-  owner_col text;
 BEGIN
   FOREACH base IN ARRAY ARRAY['USERS', 'OBJECTS', 'TABLES', 'COLUMNS', 'TAB_COMMENTS', 'COL_COMMENTS',
       'VIEWS', 'SEQUENCES', 'SYNONYMS', 'INDEXES', 'IND_COLUMNS', 'CONSTRAINTS', 'CONS_COLUMNS', 'TYPES',
       'SOURCE', 'ERRORS'] LOOP
-    SELECT string_agg(format('%I', attname), ', ' ORDER BY attnum) INTO cols
-      FROM pg_attribute WHERE attrelid = format('"SYS".%I', base || '$')::regclass
-       AND attnum > 0 AND attname NOT LIKE '%$';
-    owner_col := CASE base WHEN 'SEQUENCES' THEN 'SEQUENCE_OWNER' WHEN 'IND_COLUMNS' THEN 'INDEX_OWNER'
-                           WHEN 'USERS' THEN 'USERNAME' ELSE 'OWNER' END;
-    SELECT string_agg(format('%I', attname), ', ' ORDER BY attnum) INTO user_cols
-      FROM pg_attribute WHERE attrelid = format('"SYS".%I', base || '$')::regclass
-       AND attnum > 0 AND attname NOT LIKE '%$' AND (attname <> owner_col OR base = 'USERS');
-    EXECUTE format('DROP VIEW IF EXISTS "SYS".%I, "SYS".%I, "SYS".%I',
-                   'DBA_' || base, 'ALL_' || base, 'USER_' || base);
-    EXECUTE format('CREATE VIEW "SYS".%I AS SELECT %s FROM "SYS".%I', 'DBA_' || base, cols, base || '$');
-    EXECUTE format('CREATE VIEW "SYS".%I AS SELECT %s FROM "SYS".%I WHERE "VISIBLE$"',
-                   'ALL_' || base, cols, base || '$');
-    EXECUTE format('CREATE VIEW "SYS".%I AS SELECT %s FROM "SYS".%I WHERE "OWNER$" = current_user',
-                   'USER_' || base, user_cols, base || '$');
-    EXECUTE format('GRANT SELECT ON "SYS".%I, "SYS".%I TO PUBLIC', 'ALL_' || base, 'USER_' || base);
-    EXECUTE format('GRANT SELECT ON "SYS".%I TO "DBA"', 'DBA_' || base);
+    PERFORM "SYS".ora_publish_views(base, CASE base WHEN 'SEQUENCES' THEN 'SEQUENCE_OWNER'
+                                                    WHEN 'IND_COLUMNS' THEN 'INDEX_OWNER'
+                                                    WHEN 'USERS' THEN NULL ELSE 'OWNER' END);
   END LOOP;
   -- Oracle names a few of them differently.
   DROP VIEW IF EXISTS "SYS"."ALL_TAB_COLUMNS", "SYS"."DBA_TAB_COLUMNS", "SYS"."USER_TAB_COLUMNS";

@@ -258,30 +258,14 @@ CREATE OR REPLACE VIEW "SYS"."RECYCLEBIN$" AS
 DO $$
 DECLARE
   base text;
-  owner_col text;
-  cols text;
-  user_cols text;
 BEGIN
   FOREACH base IN ARRAY ARRAY['ALL_TABLES', 'OBJECT_TABLES', 'PART_TABLES', 'PART_KEY_COLUMNS',
       'SUBPART_KEY_COLUMNS', 'TAB_PARTITIONS', 'TAB_SUBPARTITIONS', 'PART_INDEXES', 'IND_PARTITIONS',
       'TRIGGERS', 'DB_LINKS', 'CLUSTERS', 'CLU_COLUMNS', 'CLUSTER_HASH_EXPRESSIONS', 'RECYCLEBIN'] LOOP
-    owner_col := CASE WHEN base IN ('TAB_PARTITIONS', 'TAB_SUBPARTITIONS') THEN 'TABLE_OWNER'
-                      WHEN base = 'IND_PARTITIONS' THEN 'INDEX_OWNER' ELSE 'OWNER' END;
-    SELECT string_agg(format('%I', attname), ', ' ORDER BY attnum) INTO cols
-      FROM pg_attribute WHERE attrelid = format('"SYS".%I', base || '$')::regclass
-       AND attnum > 0 AND attname NOT LIKE '%$';
-    SELECT string_agg(format('%I', attname), ', ' ORDER BY attnum) INTO user_cols
-      FROM pg_attribute WHERE attrelid = format('"SYS".%I', base || '$')::regclass
-       AND attnum > 0 AND attname NOT LIKE '%$' AND attname <> owner_col;
-    EXECUTE format('DROP VIEW IF EXISTS "SYS".%I, "SYS".%I, "SYS".%I',
-                   'DBA_' || base, 'ALL_' || base, 'USER_' || base);
-    EXECUTE format('CREATE VIEW "SYS".%I AS SELECT %s FROM "SYS".%I', 'DBA_' || base, cols, base || '$');
-    EXECUTE format('CREATE VIEW "SYS".%I AS SELECT %s FROM "SYS".%I WHERE "VISIBLE$"',
-                   'ALL_' || base, cols, base || '$');
-    EXECUTE format('CREATE VIEW "SYS".%I AS SELECT %s FROM "SYS".%I WHERE "OWNER$" = current_user',
-                   'USER_' || base, user_cols, base || '$');
-    EXECUTE format('GRANT SELECT ON "SYS".%I, "SYS".%I TO PUBLIC', 'ALL_' || base, 'USER_' || base);
-    EXECUTE format('GRANT SELECT ON "SYS".%I TO "DBA"', 'DBA_' || base);
+    PERFORM "SYS".ora_publish_views(base, CASE WHEN base IN ('TAB_PARTITIONS', 'TAB_SUBPARTITIONS')
+                                               THEN 'TABLE_OWNER'
+                                               WHEN base = 'IND_PARTITIONS' THEN 'INDEX_OWNER'
+                                               ELSE 'OWNER' END);
   END LOOP;
   -- The user's bin is RECYCLEBIN as well; the bin has no ALL_ form.
   DROP VIEW "SYS"."ALL_RECYCLEBIN";
