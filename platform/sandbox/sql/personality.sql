@@ -130,6 +130,8 @@ BEGIN
 END $$;
 
 -- Oracle's ||: NULL is an empty string, and an empty result is NULL.
+-- CHAR(n) values keep their blanks: the server's text conversion of bpchar
+-- drops them, its output function (which concat uses) does not.
 CREATE OR REPLACE FUNCTION "SYS".ora_concat(text, text) RETURNS text
 LANGUAGE sql IMMUTABLE AS $$ SELECT nullif(concat($1, $2), '') $$;
 CREATE OR REPLACE FUNCTION "SYS".ora_concat(anynonarray, text) RETURNS text
@@ -138,15 +140,26 @@ CREATE OR REPLACE FUNCTION "SYS".ora_concat(text, anynonarray) RETURNS text
 LANGUAGE sql STABLE AS $$ SELECT nullif(concat($1, $2), '') $$;
 CREATE OR REPLACE FUNCTION "SYS".ora_concat(numeric, numeric) RETURNS text
 LANGUAGE sql IMMUTABLE AS $$ SELECT nullif(concat($1, $2), '') $$;
+CREATE OR REPLACE FUNCTION "SYS".ora_concat(bpchar, text) RETURNS text
+LANGUAGE sql IMMUTABLE AS $$ SELECT nullif(concat($1, $2), '') $$;
+CREATE OR REPLACE FUNCTION "SYS".ora_concat(text, bpchar) RETURNS text
+LANGUAGE sql IMMUTABLE AS $$ SELECT nullif(concat($1, $2), '') $$;
+CREATE OR REPLACE FUNCTION "SYS".ora_concat(bpchar, bpchar) RETURNS text
+LANGUAGE sql IMMUTABLE AS $$ SELECT nullif(concat($1, $2), '') $$;
 DO $$
+DECLARE
+  pair text[];
 BEGIN
-  IF NOT EXISTS (SELECT FROM pg_operator o JOIN pg_namespace n ON n.oid = o.oprnamespace
-                  WHERE n.nspname = 'SYS' AND o.oprname = '||') THEN
-    CREATE OPERATOR "SYS".|| (leftarg = text, rightarg = text, function = "SYS".ora_concat);
-    CREATE OPERATOR "SYS".|| (leftarg = anynonarray, rightarg = text, function = "SYS".ora_concat);
-    CREATE OPERATOR "SYS".|| (leftarg = text, rightarg = anynonarray, function = "SYS".ora_concat);
-    CREATE OPERATOR "SYS".|| (leftarg = numeric, rightarg = numeric, function = "SYS".ora_concat);
-  END IF;
+  FOREACH pair SLICE 1 IN ARRAY ARRAY[['text', 'text'], ['anynonarray', 'text'], ['text', 'anynonarray'],
+                                      ['numeric', 'numeric'], ['bpchar', 'text'], ['text', 'bpchar'],
+                                      ['bpchar', 'bpchar']] LOOP
+    IF NOT EXISTS (SELECT FROM pg_operator o JOIN pg_namespace n ON n.oid = o.oprnamespace
+                    WHERE n.nspname = 'SYS' AND o.oprname = '||'
+                      AND o.oprleft = pair[1]::regtype AND o.oprright = pair[2]::regtype) THEN
+      EXECUTE format('CREATE OPERATOR "SYS".|| (leftarg = %s, rightarg = %s, function = "SYS".ora_concat)',
+                     pair[1], pair[2]);
+    END IF;
+  END LOOP;
 END $$;
 
 -- Oracle format models on top of PostgreSQL's: RR and RRRR take a two-digit
