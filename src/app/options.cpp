@@ -20,6 +20,7 @@
 #include <wx/tokenzr.h>
 
 #include "db/encoding_detector.h"
+#include "db/transfer_all.h"
 
 wxArrayString Options::keys;
 wxArrayString Options::values;
@@ -355,20 +356,7 @@ bool WriteTextFileAtomically(const wxString& path, const wxString& text)
         (void)fchmod(fd, st.st_mode & 07777);
 
     wxScopedCharBuffer utf8 = text.utf8_str();
-    const char* p = utf8.data();
-    size_t left = utf8.length();
-    bool ok = true;
-    while (left > 0) {
-        ssize_t n = write(fd, p, left);
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            ok = false;
-            break;
-        }
-        p += n;
-        left -= static_cast<size_t>(n);
-    }
+    bool ok = TransferAll(::write, fd, utf8.data(), utf8.length());
     if (ok && fsync(fd) != 0)
         ok = false;
     if (close(fd) != 0)

@@ -16,13 +16,13 @@
 
 #include <algorithm>
 #include <atomic>
-#include <cerrno>
 #include <deque>
 #include <map>
 #include <memory>
 
 #include "app/options.h"
 #include "db/date_text.h"
+#include "db/transfer_all.h"
 
 namespace recovery {
 
@@ -101,20 +101,7 @@ bool WriteAll(const char* path, const std::string& bytes)
         return false;
     // An older file of that name may have been readable by others.
     fchmod(fd, 0600);
-    const char* data = bytes.data();
-    size_t left = bytes.size();
-    bool ok = true;
-    while (left > 0) {
-        const ssize_t n = write(fd, data, left);
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            ok = false;
-            break;
-        }
-        data += n;
-        left -= static_cast<size_t>(n);
-    }
+    bool ok = TransferAll(::write, fd, bytes.data(), bytes.size());
     if (close(fd) != 0)
         ok = false;
     return ok;

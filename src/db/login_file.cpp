@@ -11,29 +11,13 @@
 #include <vector>
 
 #include "db/db_host.h"
+#include "db/transfer_all.h"
 #include "db/triple_des.h"
 
 const char* const kDefaultLoginKey = "vzLoginKey*2017#Zuzorid!";
 const char* const kLoginKeyOption = "TRIPLEDES_PASSWORD";
 
 namespace {
-
-// Moves `size` bytes through `io` (::read or ::write), going on after
-// interrupted and partial calls; false at an error or an early end.
-template <typename Io, typename Byte>
-bool TransferAll(Io io, int fd, Byte* data, size_t size)
-{
-    while (size > 0) {
-        const ssize_t n = io(fd, data, size);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        data += n;
-        size -= static_cast<size_t>(n);
-    }
-    return true;
-}
 
 // Writes `bytes` to a new private file beside `path` and renames it over
 // `path`, so the previous file stays whole until the new one is complete.
