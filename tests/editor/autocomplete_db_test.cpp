@@ -6,6 +6,7 @@
 #include <wx/utils.h>
 
 #include <chrono>
+#include <thread>
 
 #include "db/connection.h"
 #include "db/connection_sandbox.h"
@@ -46,6 +47,11 @@ TEST(AutoCompleteDbTest, FirstLookupWaitsForTheProducerThenTheCacheAnswers)
     std::cout << "first lookup of EMP: " << ms << " ms\n";
     EXPECT_EQ(TimedLookUp(producer, "", "EMP", kDelay, &ms), kEmpColumns);
     EXPECT_LT(ms, 50);
+    // The producer hands the list over before it closes its query, so it
+    // may still be finishing for a moment; it must then go idle.
+    const auto idleBy = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (producer.IsBusy() && std::chrono::steady_clock::now() < idleBy)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
     EXPECT_FALSE(producer.IsBusy());
     // The owner's table is cached under OWNER.TABLE as well.
     EXPECT_TRUE(kxColumnCache::Instance().Find(scott.get(), "SCOTT.EMP"));
