@@ -182,9 +182,20 @@ BEGIN
   BEGIN
     t := to_timestamp(str, "SYS".pg_format(fmt));
   EXCEPTION WHEN invalid_datetime_format OR datetime_field_overflow THEN
-    -- Oracle names the field at fault.
-    PERFORM "SYS".ora_date_check(str, fmt, true);
-    RAISE;
+    -- Oracle reads a month name where the model has MM (its string-to-date
+    -- rules let MON and MONTH stand in for MM).
+    IF fmt ~* 'MM' AND fmt !~* 'MON' AND str ~* '[A-Z]{3}' THEN
+      BEGIN
+        fmt := regexp_replace(fmt, 'MM', CASE WHEN str ~* '[A-Z]{4}' THEN 'MONTH' ELSE 'MON' END, 'i');
+        t := to_timestamp(str, "SYS".pg_format(fmt));
+      EXCEPTION WHEN invalid_datetime_format OR datetime_field_overflow THEN
+        t := NULL;
+      END;
+    END IF;
+    IF t IS NULL THEN
+      -- Oracle names the field at fault (this always raises).
+      PERFORM "SYS".ora_date_check(str, fmt, true);
+    END IF;
   END;
   PERFORM "SYS".ora_date_check(str, fmt, false);
   y := extract(year FROM t)::int;

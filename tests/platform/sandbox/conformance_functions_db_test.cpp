@@ -145,6 +145,16 @@ TEST(OracleConformance, StringsConvertToNumbersAndDatesImplicitly)
         {"SELECT ename FROM emp WHERE hiredate = '05/01/1981'", "BLAKE"},
         {"SELECT COUNT(*) FROM emp WHERE hiredate BETWEEN '01/01/1981' AND '12/31/1981'", "10"},
     });
+    // a month name where the model has MM: MON and MONTH stand in for MM
+    sbtest::Session mm;
+    ASSERT_TRUE(mm.ok());
+    mm.Rows("ALTER SESSION SET NLS_DATE_FORMAT = 'DD-MM-RR'");
+    RunCases(mm, {
+        {"SELECT COUNT(*) FROM emp WHERE hiredate > '01-JAN-82'", "3"},
+        {"SELECT TO_CHAR(TO_DATE('17-DEC-1980', 'DD-MM-YYYY'), 'YYYY-MM-DD'), "
+         "TO_CHAR(TO_DATE('17-DECEMBER-1980', 'DD-MM-YYYY'), 'YYYY-MM-DD') FROM dual",
+         "1980-12-17|1980-12-17"},
+    });
 }
 
 TEST(OracleConformance, NumbersAndDatesBecomeTextAsToCharWritesThem)
