@@ -581,10 +581,13 @@ BEGIN
   IF NOT FOUND THEN
     PERFORM "SYS".plsql$fail(4080, pg_catalog.format('trigger ''%s'' does not exist', p_name));
   END IF;
+  -- Switching a trigger changes nothing the table's users depend on.
+  PERFORM pg_catalog.set_config('vz_plsql.trigger_switch', 'on', true);
   FOR trg IN SELECT tg.tgname, tg.tgrelid FROM pg_catalog.pg_trigger tg WHERE tg.tgfoid = ANY (u.routines) LOOP
     EXECUTE pg_catalog.format('ALTER TABLE %s %s TRIGGER %I', trg.tgrelid::regclass,
                               CASE WHEN p_enabled THEN 'ENABLE' ELSE 'DISABLE' END, trg.tgname);
   END LOOP;
+  PERFORM pg_catalog.set_config('vz_plsql.trigger_switch', '', true);
 END $$;
 
 GRANT EXECUTE ON FUNCTION "SYS"."PLSQL$COMPILE"(text, text, text, text, text[], jsonb, jsonb, jsonb, boolean),
@@ -604,7 +607,7 @@ BEGIN
      WHERE d.object_type = 'schema' AND u.owner = d.object_name;
     SELECT jsonb_agg(jsonb_build_object('oid', d.objid)) INTO refs FROM pg_event_trigger_dropped_objects() d
      WHERE d.object_type IN ('table', 'view', 'materialized view', 'sequence', 'type', 'foreign table');
-  ELSE
+  ELSIF coalesce(current_setting('vz_plsql.trigger_switch', true), '') = '' THEN
     SELECT jsonb_agg(jsonb_build_object('oid', c.objid)) INTO refs FROM pg_event_trigger_ddl_commands() c
      WHERE c.object_type IN ('table', 'view', 'materialized view', 'type', 'sequence', 'table column', 'foreign table')
        AND (c.command_tag NOT LIKE 'CREATE %' OR c.command_tag = 'CREATE VIEW');

@@ -346,6 +346,10 @@ END $b$)",
     EXPECT_EQ(Call(s.conn(), "SELECT \"SYS\".\"PLSQL$ENABLE_TRIGGER\"($1, 'STAFF_BIU', false)", {kOwner}), "");
     s.Rows("INSERT INTO staff VALUES (3, 'ward', 100)");
     EXPECT_EQ(s.Rows("SELECT ename FROM staff WHERE empno = 3"), "ward");
+    // Switching a trigger leaves the table's other users VALID.
+    EXPECT_EQ(s.Rows("SELECT COUNT(*) FROM user_dependencies d JOIN user_objects o ON o.object_name = d.name "
+                     "AND o.object_type = d.type WHERE d.referenced_name = 'STAFF' AND o.status = 'INVALID'"),
+              "0");
     EXPECT_EQ(Call(s.conn(), "SELECT \"SYS\".\"PLSQL$ENABLE_TRIGGER\"($1, 'NONE', true)", {kOwner}),
               "ORA-04080: trigger 'NONE' does not exist");
     EXPECT_EQ(Call(s.conn(), "SELECT \"SYS\".\"PLSQL$DROP\"($1, 'STAFF_BIU', 'TRIGGER')", {kOwner}), "");
