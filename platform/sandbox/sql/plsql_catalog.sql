@@ -302,6 +302,18 @@ LANGUAGE sql IMMUTABLE AS $$
     ELSE format('ORA-06575: Package or function %s is in an invalid state', p_name) END
 $$;
 
+-- Drops a unit's type; one that tables or other types still use stays, as
+-- in Oracle.
+CREATE OR REPLACE FUNCTION "SYS".plsql$drop_type(p_type oid) RETURNS void
+LANGUAGE plpgsql AS $$
+BEGIN
+  IF EXISTS (SELECT FROM pg_catalog.pg_type WHERE oid = p_type) THEN
+    EXECUTE pg_catalog.format('DROP TYPE %s', p_type::regtype);
+  END IF;
+EXCEPTION WHEN dependent_objects_still_exist THEN
+  PERFORM "SYS".plsql$fail(2303, 'cannot drop or replace a type with type or table dependents');
+END $$;
+
 -- CREATE [OR REPLACE] of a unit. Runs as the caller.
 CREATE OR REPLACE FUNCTION "SYS"."PLSQL$COMPILE"(p_owner text, p_name text, p_type text, p_source text,
     p_ddl text[], p_errors jsonb, p_arguments jsonb, p_settings jsonb, p_replace boolean) RETURNS integer
@@ -326,6 +338,7 @@ DECLARE
   e_ctx text;
   msg text;
   retried boolean;
+  typ oid;
 BEGIN
   IF v_type NOT IN ('PROCEDURE', 'FUNCTION', 'PACKAGE', 'PACKAGE BODY', 'TRIGGER', 'TYPE', 'TYPE BODY') THEN
     PERFORM "SYS".plsql$fail(900, 'invalid SQL statement');
@@ -352,6 +365,18 @@ BEGIN
     FROM pg_catalog.pg_proc p WHERE p.pronamespace = nsp;
   SELECT coalesce(pg_catalog.jsonb_object_agg(t.oid::text, t.xmin::text || t.ctid::text), '{}') INTO before_types
     FROM pg_catalog.pg_type t WHERE t.typnamespace = nsp;
+
+  -- A type is made anew. Its body's routines take it as SELF: they go with
+  -- it, and the body waits INVALID for its next compile.
+  IF v_type = 'TYPE' AND old.types IS NOT NULL THEN
+    FOR f IN SELECT p.oid FROM pg_catalog.pg_proc p, "SYS".plsql$unit(p_owner, p_name, 'TYPE BODY') b
+              WHERE p.oid = ANY (b.routines) LOOP
+      EXECUTE pg_catalog.format('DROP ROUTINE %s', f.oid::regprocedure);
+    END LOOP;
+    FOREACH typ IN ARRAY old.types LOOP
+      PERFORM "SYS".plsql$drop_type(typ);
+    END LOOP;
+  END IF;
 
   IF pg_catalog.jsonb_array_length(errors) = 0 THEN
     FOREACH stmt IN ARRAY coalesce(p_ddl, '{}') LOOP
@@ -559,9 +584,7 @@ BEGIN
       EXECUTE pg_catalog.format('DROP ROUTINE %s', f.oid::regprocedure);
     END LOOP;
     FOREACH typ IN ARRAY u.types LOOP
-      IF EXISTS (SELECT FROM pg_catalog.pg_type WHERE oid = typ) THEN
-        EXECUTE pg_catalog.format('DROP TYPE %s', typ::regtype);
-      END IF;
+      PERFORM "SYS".plsql$drop_type(typ);
     END LOOP;
     PERFORM "SYS".plsql$forget(p_owner, p_name, t);
   END LOOP;

@@ -366,6 +366,43 @@ END $b$)",
     EXPECT_EQ(s.Rows("SELECT COUNT(*) FROM user_objects WHERE object_name = 'GHOST_BI'"), "0");
 }
 
+TEST_F(PlsqlCatalog, ObjectTypesAreReplacedWithTheirBodyAndKeptWhileTablesUseThem)
+{
+    sbtest::Session s(kOwner, *password_);
+    auto type_of = [](const std::string& columns) {
+        return Unit{kOwner, "POINT", "TYPE", "TYPE point AS OBJECT (" + columns + ")",
+                    {"CREATE TYPE \"VZ_PLSQL_CAT\".\"POINT\" AS (" + columns + ")"}};
+    };
+    ASSERT_EQ(Compile(s.conn(), type_of("\"X\" numeric, \"Y\" numeric")), "0");
+    Unit body{kOwner, "POINT", "TYPE BODY",
+              "TYPE BODY point AS\n  MEMBER FUNCTION dist RETURN NUMBER IS\n  BEGIN\n    RETURN x + y;\n  END;\nEND;",
+              {R"(CREATE OR REPLACE FUNCTION "VZ_PLSQL_CAT"."POINT.DIST"("SELF" "VZ_PLSQL_CAT"."POINT") RETURNS numeric
+LANGUAGE plpgsql AS $b$
+
+BEGIN
+    RETURN ("SELF")."X" + ("SELF")."Y";
+END $b$)"}};
+    ASSERT_EQ(Compile(s.conn(), body), "0");
+    EXPECT_EQ(s.Rows("SELECT object_type, status FROM user_objects WHERE object_name = 'POINT' ORDER BY 1"),
+              "TYPE|VALID;TYPE BODY|VALID");
+    // A new form of the type leaves the body waiting for its next compile.
+    ASSERT_EQ(Compile(s.conn(), type_of("\"X\" numeric, \"Y\" numeric, \"Z\" numeric")), "0");
+    EXPECT_EQ(s.Rows("SELECT object_type, status FROM user_objects WHERE object_name = 'POINT' ORDER BY 1"),
+              "TYPE|VALID;TYPE BODY|INVALID");
+    EXPECT_EQ(Call(s.conn(), "SELECT \"SYS\".\"PLSQL$VALIDATE\"($1, 'POINT')", {kOwner}), "0");
+    EXPECT_EQ(Call(s.conn(), "SELECT \"VZ_PLSQL_CAT\".\"POINT.DIST\"(ROW(3, 4, 0)::\"VZ_PLSQL_CAT\".\"POINT\")", {}), "7");
+    s.Rows("CREATE TABLE shapes (p NUMBER)");
+    EXPECT_EQ(Call(s.conn(), "ALTER TABLE \"VZ_PLSQL_CAT\".\"SHAPES\" ADD \"AT\" \"VZ_PLSQL_CAT\".\"POINT\"", {}), "");
+    EXPECT_EQ(s.Rows("SELECT referenced_name, referenced_type FROM user_dependencies WHERE name = 'SHAPES'"),
+              "POINT|TYPE");
+    EXPECT_EQ(Call(s.conn(), "SELECT \"SYS\".\"PLSQL$DROP\"($1, 'POINT', 'TYPE')", {kOwner}),
+              "ORA-02303: cannot drop or replace a type with type or table dependents");
+    EXPECT_EQ(s.Rows("SELECT COUNT(*) FROM user_objects WHERE object_name = 'POINT'"), "2");
+    s.Rows("DROP TABLE shapes");
+    EXPECT_EQ(Call(s.conn(), "SELECT \"SYS\".\"PLSQL$DROP\"($1, 'POINT', 'TYPE')", {kOwner}), "");
+    EXPECT_EQ(s.Rows("SELECT COUNT(*) FROM user_objects WHERE object_name = 'POINT'"), "0");
+}
+
 TEST_F(PlsqlCatalog, NobodyWritesAnotherSchemasUnitsOrSysTables)
 {
     sbtest::Session scott;
