@@ -141,9 +141,8 @@ CREATE OR REPLACE VIEW "SYS"."USERS$" AS
          s.owner AS "OWNER$", true AS "VISIBLE$"
     FROM "SYS"."ORA_SCHEMAS$" s JOIN "SYS".sandbox_users u ON u.username = s.owner;
 
--- Routines and object types; the stored PL/SQL units replace this view with
--- one that shows them as units with their own status.
-CREATE OR REPLACE VIEW "SYS"."ORA_CODE_OBJECTS$" AS
+-- Routines and object types as the server has them.
+CREATE OR REPLACE VIEW "SYS"."ORA_SERVER_CODE$" AS
   SELECT s.owner::varchar(128) AS owner, p.proname::varchar(128) AS name, NULL::varchar(128) AS subobject,
          p.oid::bigint::numeric AS object_id, NULL::numeric AS data_object_id,
          CASE WHEN p.prokind = 'p' THEN 'PROCEDURE' ELSE 'FUNCTION' END::varchar(23) AS object_type,
@@ -161,6 +160,10 @@ CREATE OR REPLACE VIEW "SYS"."ORA_CODE_OBJECTS$" AS
     FROM pg_type t JOIN "SYS"."ORA_SCHEMAS$" s ON s.nsp = t.typnamespace
     JOIN pg_class c ON c.oid = t.typrelid AND c.relkind = 'c'
    WHERE s.owner <> 'SYS';
+
+-- The stored PL/SQL units replace this view with one that shows them as
+-- units with their own status.
+CREATE OR REPLACE VIEW "SYS"."ORA_CODE_OBJECTS$" AS SELECT * FROM "SYS"."ORA_SERVER_CODE$";
 
 CREATE OR REPLACE VIEW "SYS"."OBJECTS$" AS
   SELECT r.owner::varchar(128) AS "OWNER", r.name::varchar(128) AS "OBJECT_NAME",

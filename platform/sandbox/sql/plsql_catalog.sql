@@ -302,6 +302,21 @@ LANGUAGE sql IMMUTABLE AS $$
     ELSE format('ORA-06575: Package or function %s is in an invalid state', p_name) END
 $$;
 
+-- Drops routines of a unit with the triggers that call them.
+CREATE OR REPLACE FUNCTION "SYS".plsql$drop_routines(p_routines oid[], p_keep oid[] DEFAULT '{}') RETURNS void
+LANGUAGE plpgsql AS $$
+DECLARE
+  f record;
+  trg record;
+BEGIN
+  FOR f IN SELECT p.oid FROM pg_catalog.pg_proc p WHERE p.oid = ANY (p_routines) AND p.oid <> ALL (p_keep) LOOP
+    FOR trg IN SELECT t.tgname, t.tgrelid FROM pg_catalog.pg_trigger t WHERE t.tgfoid = f.oid LOOP
+      EXECUTE pg_catalog.format('DROP TRIGGER %I ON %s', trg.tgname, trg.tgrelid::regclass);
+    END LOOP;
+    EXECUTE pg_catalog.format('DROP ROUTINE %s', f.oid::regprocedure);
+  END LOOP;
+END $$;
+
 -- Drops a unit's type; one that tables or other types still use stays, as
 -- in Oracle.
 CREATE OR REPLACE FUNCTION "SYS".plsql$drop_type(p_type oid) RETURNS void
@@ -332,7 +347,6 @@ DECLARE
   lines text[] := pg_catalog.string_to_array(p_source, E'\n');
   f record;
   chk record;
-  trg record;
   e_state text;
   e_msg text;
   e_ctx text;
@@ -369,10 +383,7 @@ BEGIN
   -- A type is made anew. Its body's routines take it as SELF: they go with
   -- it, and the body waits INVALID for its next compile.
   IF v_type = 'TYPE' AND old.types IS NOT NULL THEN
-    FOR f IN SELECT p.oid FROM pg_catalog.pg_proc p, "SYS".plsql$unit(p_owner, p_name, 'TYPE BODY') b
-              WHERE p.oid = ANY (b.routines) LOOP
-      EXECUTE pg_catalog.format('DROP ROUTINE %s', f.oid::regprocedure);
-    END LOOP;
+    PERFORM "SYS".plsql$drop_routines(b.routines) FROM "SYS".plsql$unit(p_owner, p_name, 'TYPE BODY') b;
     FOREACH typ IN ARRAY old.types LOOP
       PERFORM "SYS".plsql$drop_type(typ);
     END LOOP;
@@ -390,12 +401,7 @@ BEGIN
           -- A routine whose result or parameters changed cannot be replaced
           -- in place: the old form goes first.
           IF e_state IN ('42P13', '42723') AND NOT retried AND old.routines IS NOT NULL THEN
-            FOR f IN SELECT p.oid FROM pg_catalog.pg_proc p WHERE p.oid = ANY (old.routines) LOOP
-              FOR trg IN SELECT t.tgname, t.tgrelid FROM pg_catalog.pg_trigger t WHERE t.tgfoid = f.oid LOOP
-                EXECUTE pg_catalog.format('DROP TRIGGER %I ON %s', trg.tgname, trg.tgrelid::regclass);
-              END LOOP;
-              EXECUTE pg_catalog.format('DROP ROUTINE %s', f.oid::regprocedure);
-            END LOOP;
+            PERFORM "SYS".plsql$drop_routines(old.routines);
             retried := true;
             CONTINUE;
           END IF;
@@ -421,12 +427,7 @@ BEGIN
 
   -- What the earlier form made and this one does not.
   IF old.routines IS NOT NULL THEN
-    FOR f IN SELECT p.oid FROM pg_catalog.pg_proc p WHERE p.oid = ANY (old.routines) AND p.oid <> ALL (routines) LOOP
-      FOR trg IN SELECT t.tgname, t.tgrelid FROM pg_catalog.pg_trigger t WHERE t.tgfoid = f.oid LOOP
-        EXECUTE pg_catalog.format('DROP TRIGGER %I ON %s', trg.tgname, trg.tgrelid::regclass);
-      END LOOP;
-      EXECUTE pg_catalog.format('DROP ROUTINE %s', f.oid::regprocedure);
-    END LOOP;
+    PERFORM "SYS".plsql$drop_routines(old.routines, routines);
   END IF;
 
   -- Units are the owner's until granted, as in Oracle.
@@ -567,8 +568,6 @@ DECLARE
   v_type text := pg_catalog.upper(p_type);
   u record;
   t text;
-  f record;
-  trg record;
   typ oid;
   found_one boolean := false;
 BEGIN
@@ -577,12 +576,7 @@ BEGIN
     SELECT * INTO u FROM "SYS".plsql$unit(p_owner, p_name, t);
     CONTINUE WHEN NOT FOUND;
     found_one := true;
-    FOR f IN SELECT p.oid FROM pg_catalog.pg_proc p WHERE p.oid = ANY (u.routines) LOOP
-      FOR trg IN SELECT tg.tgname, tg.tgrelid FROM pg_catalog.pg_trigger tg WHERE tg.tgfoid = f.oid LOOP
-        EXECUTE pg_catalog.format('DROP TRIGGER %I ON %s', trg.tgname, trg.tgrelid::regclass);
-      END LOOP;
-      EXECUTE pg_catalog.format('DROP ROUTINE %s', f.oid::regprocedure);
-    END LOOP;
+    PERFORM "SYS".plsql$drop_routines(u.routines);
     FOREACH typ IN ARRAY u.types LOOP
       PERFORM "SYS".plsql$drop_type(typ);
     END LOOP;
@@ -669,20 +663,9 @@ CREATE OR REPLACE VIEW "SYS"."ORA_CODE_OBJECTS$" AS
          NULL::varchar(30) AS edition_name, u.owner AS owner$, u.visible AS visible$
     FROM "SYS"."PLSQL_UNITS$" u
   UNION ALL
-  SELECT s.owner, p.proname, NULL, p.oid::bigint::numeric, NULL,
-         CASE WHEN p.prokind = 'p' THEN 'PROCEDURE' ELSE 'FUNCTION' END, s.created::oracle.date,
-         s.created::oracle.date, to_char(s.created, 'YYYY-MM-DD:HH24:MI:SS'), 'VALID', 'N', 'N', 'N', 1, NULL,
-         s.owner, s.owner = current_user OR has_function_privilege(p.oid, 'EXECUTE')
-    FROM pg_proc p JOIN "SYS"."ORA_SCHEMAS$" s ON s.nsp = p.pronamespace
-   WHERE s.owner <> 'SYS' AND p.prokind IN ('f', 'p')
-     AND NOT EXISTS (SELECT FROM "SYS".plsql_units u WHERE p.oid = ANY (u.routines))
-  UNION ALL
-  SELECT s.owner, t.typname, NULL, t.oid::bigint::numeric, NULL, 'TYPE', s.created::oracle.date,
-         s.created::oracle.date, to_char(s.created, 'YYYY-MM-DD:HH24:MI:SS'), 'VALID', 'N', 'N', 'N', 1, NULL,
-         s.owner, s.owner = current_user OR "SYS".is_dba()
-    FROM pg_type t JOIN "SYS"."ORA_SCHEMAS$" s ON s.nsp = t.typnamespace
-    JOIN pg_class c ON c.oid = t.typrelid AND c.relkind = 'c'
-   WHERE s.owner <> 'SYS' AND NOT EXISTS (SELECT FROM "SYS".plsql_units u WHERE t.oid = ANY (u.types));
+  SELECT c.* FROM "SYS"."ORA_SERVER_CODE$" c
+   WHERE NOT EXISTS (SELECT FROM "SYS".plsql_units u
+                      WHERE c.object_id::bigint::oid = ANY (u.routines) OR c.object_id::bigint::oid = ANY (u.types));
 
 -- Units line by line as written; routines made without a unit show their
 -- server source.

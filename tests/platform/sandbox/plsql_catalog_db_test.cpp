@@ -89,6 +89,15 @@ END $b$)"}};
     return u;
 }
 
+// FUNCTION name RETURN NUMBER returning a constant.
+Unit Constant(const std::string& name, const std::string& value)
+{
+    return Unit{kOwner, name, "FUNCTION",
+                "FUNCTION " + name + " RETURN NUMBER IS\nBEGIN\n  RETURN " + value + ";\nEND;",
+                {"CREATE OR REPLACE FUNCTION \"VZ_PLSQL_CAT\".\"" + name +
+                 "\"() RETURNS numeric LANGUAGE plpgsql AS $b$\nBEGIN\n  RETURN " + value + ";\nEND $b$"}};
+}
+
 class PlsqlCatalog : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
@@ -194,12 +203,7 @@ END $b$)"}};
     EXPECT_EQ(s.Rows("SELECT COUNT(*) FROM user_source WHERE name = 'BAD_SYNTAX'"), "4");
 
     // Mended, the same unit becomes VALID and its errors go.
-    Unit fixed{kOwner, "BAD_SYNTAX", "FUNCTION", "FUNCTION bad_syntax RETURN NUMBER IS\nBEGIN\n  RETURN 1;\nEND;",
-               {R"(CREATE OR REPLACE FUNCTION "VZ_PLSQL_CAT"."BAD_SYNTAX"() RETURNS numeric LANGUAGE plpgsql AS $b$
-BEGIN
-  RETURN 1;
-END $b$)"}};
-    ASSERT_EQ(Compile(s.conn(), fixed), "0");
+    ASSERT_EQ(Compile(s.conn(), Constant("BAD_SYNTAX", "1")), "0");
     EXPECT_EQ(s.Rows("SELECT COUNT(*) FROM user_errors WHERE name = 'BAD_SYNTAX'"), "0");
     EXPECT_EQ(s.Rows("SELECT status FROM user_objects WHERE object_name = 'BAD_SYNTAX'"), "VALID");
 }
@@ -207,11 +211,7 @@ END $b$)"}};
 TEST_F(PlsqlCatalog, CreateDropAndRecompileFollowOraclesRules)
 {
     sbtest::Session s(kOwner, *password_);
-    Unit one{kOwner, "ONE", "FUNCTION", "FUNCTION one RETURN NUMBER IS\nBEGIN\n  RETURN 1;\nEND;",
-             {R"(CREATE OR REPLACE FUNCTION "VZ_PLSQL_CAT"."ONE"() RETURNS numeric LANGUAGE plpgsql AS $b$
-BEGIN
-  RETURN 1;
-END $b$)"}};
+    Unit one = Constant("ONE", "1");
     ASSERT_EQ(Compile(s.conn(), one), "0");
     EXPECT_EQ(Compile(s.conn(), one, false), "ORA-00955: name is already used by an existing object");
     Unit clash = one;
