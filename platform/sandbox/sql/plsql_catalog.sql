@@ -146,7 +146,7 @@ CREATE OR REPLACE FUNCTION "SYS".plsql$store(p_owner text, p_name text, p_type t
 LANGUAGE plpgsql SECURITY DEFINER SET search_path = pg_catalog AS $$
 DECLARE
   nsp oid;
-  existed boolean;
+  changed boolean;
 BEGIN
   PERFORM "SYS".plsql$check_right(p_owner);
   SELECT oid INTO nsp FROM pg_namespace WHERE nspname = p_owner;
@@ -155,7 +155,10 @@ BEGIN
      OR EXISTS (SELECT FROM pg_type WHERE oid = ANY (p_types) AND typnamespace <> nsp) THEN
     PERFORM "SYS".plsql$fail(1031, 'insufficient privileges');
   END IF;
-  existed := EXISTS (SELECT FROM "SYS".plsql_units WHERE (owner, name, type) = (p_owner, p_name, p_type));
+  -- The same text compiled again changes nothing its users rely on; a
+  -- type is always made anew.
+  changed := EXISTS (SELECT FROM "SYS".plsql_units WHERE (owner, name, type) = (p_owner, p_name, p_type)
+                        AND (source IS DISTINCT FROM p_source OR ddl IS DISTINCT FROM p_ddl OR type = 'TYPE'));
   INSERT INTO "SYS".plsql_units AS u (owner, name, type, status, source, ddl, syntax_errors, settings, routines, types)
     VALUES (p_owner, p_name, p_type, CASE WHEN jsonb_array_length(p_errors) = 0 THEN 'VALID' ELSE 'INVALID' END,
             p_source, p_ddl, p_syntax_errors, p_settings, p_routines, p_types)
@@ -194,7 +197,7 @@ BEGIN
       FROM jsonb_to_recordset(p_dependencies) AS d(referenced_owner text, referenced_name text,
            referenced_type text, ref_oid oid)
      WHERE (d.referenced_owner, d.referenced_name, d.referenced_type) IS DISTINCT FROM (p_owner, p_name, p_type);
-  IF existed AND p_type NOT IN ('PACKAGE BODY', 'TYPE BODY') THEN
+  IF changed AND p_type NOT IN ('PACKAGE BODY', 'TYPE BODY') THEN
     PERFORM "SYS".plsql$invalidate(jsonb_build_array(jsonb_build_object('owner', p_owner, 'name', p_name, 'type', p_type)));
   END IF;
 END $$;
@@ -516,47 +519,75 @@ BEGIN
   RETURN '[]';
 END $$;
 
--- ALTER ... COMPILE: the stored unit compiled again from what its CREATE
--- handed over. PACKAGE compiles specification and body, PACKAGE BODY the
--- body alone.
+-- One part of a stored unit compiled again from what its CREATE handed
+-- over; p_debug NULL keeps the unit's setting.
+CREATE OR REPLACE FUNCTION "SYS".plsql$recompile_part(p_owner text, p_name text, p_type text, p_debug boolean)
+RETURNS integer
+LANGUAGE plpgsql AS $$
+DECLARE
+  u record;
+BEGIN
+  SELECT * INTO u FROM "SYS".plsql$unit(p_owner, p_name, p_type);
+  IF NOT FOUND THEN
+    RETURN NULL;
+  END IF;
+  RETURN "SYS"."PLSQL$COMPILE"(p_owner, p_name, p_type, u.source, u.ddl, u.syntax_errors, u.arguments,
+                               CASE WHEN p_debug IS NULL THEN u.settings
+                                    ELSE u.settings || pg_catalog.jsonb_build_object('plsql_debug', p_debug) END, true);
+END $$;
+
+-- ALTER ... COMPILE [DEBUG] [SPECIFICATION | BODY]: PACKAGE and TYPE
+-- compile specification and body, SPECIFICATION the one, BODY or PACKAGE
+-- BODY the other.
 CREATE OR REPLACE FUNCTION "SYS"."PLSQL$RECOMPILE"(p_owner text, p_name text, p_type text, p_debug boolean)
 RETURNS integer
 LANGUAGE plpgsql AS $$
 DECLARE
   v_type text := pg_catalog.upper(p_type);
-  u record;
   t text;
-  n integer := 0;
-  found_one boolean := false;
+  part integer;
+  n integer;
 BEGIN
-  IF v_type = 'SPECIFICATION' THEN v_type := 'PACKAGE'; END IF;
-  FOREACH t IN ARRAY CASE v_type WHEN 'PACKAGE' THEN ARRAY['PACKAGE', 'PACKAGE BODY']
-                                 WHEN 'TYPE' THEN ARRAY['TYPE', 'TYPE BODY'] ELSE ARRAY[v_type] END LOOP
-    SELECT * INTO u FROM "SYS".plsql$unit(p_owner, p_name, t);
-    CONTINUE WHEN NOT FOUND;
-    found_one := true;
-    n := n + "SYS"."PLSQL$COMPILE"(p_owner, p_name, t, u.source, u.ddl, u.syntax_errors, u.arguments,
-                                    u.settings || pg_catalog.jsonb_build_object('plsql_debug', coalesce(p_debug, false)), true);
+  FOREACH t IN ARRAY CASE v_type
+      WHEN 'PACKAGE' THEN ARRAY['PACKAGE', 'PACKAGE BODY'] WHEN 'TYPE' THEN ARRAY['TYPE', 'TYPE BODY']
+      WHEN 'SPECIFICATION' THEN ARRAY['PACKAGE', 'TYPE'] WHEN 'BODY' THEN ARRAY['PACKAGE BODY', 'TYPE BODY']
+      ELSE ARRAY[v_type] END LOOP
+    part := "SYS".plsql$recompile_part(p_owner, p_name, t, p_debug);
+    n := coalesce(n, 0) + part;
   END LOOP;
-  IF NOT found_one THEN
+  IF n IS NULL THEN
     PERFORM "SYS".plsql$fail(4043, pg_catalog.format('object %s does not exist', p_name));
   END IF;
   RETURN n;
 END $$;
 
--- Checks an INVALID unit again before it is used; a VALID one costs a
--- lookup. Returns the number of errors.
+-- The INVALID parts of a unit, in the order they compile (specification
+-- first). Cheap enough to ask before every use.
+CREATE OR REPLACE FUNCTION "SYS".plsql$invalid_parts(p_owner text, p_name text) RETURNS text[]
+LANGUAGE sql STABLE SECURITY DEFINER SET search_path = pg_catalog AS $$
+  SELECT coalesce(array_agg(u.type ORDER BY u.type), '{}') FROM "SYS".plsql_units u
+   WHERE u.owner = p_owner AND u.name = p_name AND u.status = 'INVALID'
+$$;
+
+-- Checks an INVALID unit again before it is used, as Oracle recompiles a
+-- unit on its next call; a VALID one costs an index lookup. Returns the
+-- number of errors. A caller who may not create in the owner's schema
+-- cannot compile there: the unit stays as it is.
 CREATE OR REPLACE FUNCTION "SYS"."PLSQL$VALIDATE"(p_owner text, p_name text) RETURNS integer
 LANGUAGE plpgsql AS $$
 DECLARE
+  parts text[] := "SYS".plsql$invalid_parts(p_owner, p_name);
   t text;
   n integer := 0;
 BEGIN
-  FOR t IN SELECT o."OBJECT_TYPE" FROM "SYS"."ALL_OBJECTS" o
-            WHERE o."OWNER" = p_owner AND o."OBJECT_NAME" = p_name AND o."STATUS" = 'INVALID'
-              AND o."OBJECT_TYPE" IN ('PROCEDURE', 'FUNCTION', 'PACKAGE', 'PACKAGE BODY', 'TYPE', 'TYPE BODY', 'TRIGGER')
-            ORDER BY o."OBJECT_TYPE" LOOP
-    n := n + "SYS"."PLSQL$RECOMPILE"(p_owner, p_name, t, NULL);
+  IF pg_catalog.cardinality(parts) = 0 THEN
+    RETURN 0;
+  END IF;
+  IF NOT "SYS".plsql$may_create(p_owner) THEN
+    RETURN (SELECT pg_catalog.count(*) FROM "SYS"."ALL_ERRORS" e WHERE e."OWNER" = p_owner AND e."NAME" = p_name);
+  END IF;
+  FOREACH t IN ARRAY parts LOOP
+    n := n + coalesce("SYS".plsql$recompile_part(p_owner, p_name, t, NULL), 0);
   END LOOP;
   RETURN n;
 END $$;

@@ -280,11 +280,21 @@ END $b$)"}};
     EXPECT_EQ(s.Rows("SELECT referenced_name, referenced_type FROM user_dependencies "
                      "WHERE name = 'PAY_REPORT' AND referenced_owner = 'VZ_PLSQL_CAT'"),
               "PAY|PACKAGE");
-    // A new specification leaves the body and the callers INVALID.
+    // The same specification again changes nothing; a new one leaves the
+    // body and the callers INVALID.
+    ASSERT_EQ(Compile(s.conn(), spec), "0");
+    EXPECT_EQ(s.Rows("SELECT COUNT(*) FROM user_objects WHERE object_name IN ('PAY', 'PAY_REPORT') AND status = 'VALID'"),
+              "3");
+    spec.source = "PACKAGE pay IS\n  FUNCTION total RETURN NUMBER;\n  PROCEDURE bump(p NUMBER);\n  limit_sal NUMBER;\nEND pay;";
     ASSERT_EQ(Compile(s.conn(), spec), "0");
     EXPECT_EQ(s.Rows("SELECT object_name, object_type, status FROM user_objects "
                      "WHERE object_name IN ('PAY', 'PAY_REPORT') ORDER BY 1, 2"),
               "PAY|PACKAGE|VALID;PAY|PACKAGE BODY|INVALID;PAY_REPORT|FUNCTION|INVALID");
+    // Another user may not compile in the schema: the unit is left as it is.
+    sbtest::Session scott;
+    EXPECT_EQ(Call(scott.conn(), "SELECT \"SYS\".\"PLSQL$VALIDATE\"($1, 'PAY')", {kOwner}), "0");
+    EXPECT_EQ(s.Rows("SELECT status FROM user_objects WHERE object_name = 'PAY' AND object_type = 'PACKAGE BODY'"),
+              "INVALID");
     EXPECT_EQ(Call(s.conn(), "SELECT \"SYS\".\"PLSQL$VALIDATE\"($1, 'PAY')", {kOwner}), "0");
     EXPECT_EQ(Call(s.conn(), "SELECT \"SYS\".\"PLSQL$VALIDATE\"($1, 'PAY_REPORT')", {kOwner}), "0");
     EXPECT_EQ(s.Rows("SELECT COUNT(*) FROM user_objects WHERE object_name IN ('PAY', 'PAY_REPORT') AND status = 'VALID'"),
