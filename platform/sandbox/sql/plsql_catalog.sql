@@ -305,17 +305,25 @@ LANGUAGE sql IMMUTABLE AS $$
     ELSE format('ORA-06575: Package or function %s is in an invalid state', p_name) END
 $$;
 
+-- Drops the triggers that call routines of a unit.
+CREATE OR REPLACE FUNCTION "SYS".plsql$drop_triggers(p_routines oid[]) RETURNS void
+LANGUAGE plpgsql AS $$
+DECLARE
+  trg record;
+BEGIN
+  FOR trg IN SELECT t.tgname, t.tgrelid FROM pg_catalog.pg_trigger t WHERE t.tgfoid = ANY (p_routines) LOOP
+    EXECUTE pg_catalog.format('DROP TRIGGER %I ON %s', trg.tgname, trg.tgrelid::regclass);
+  END LOOP;
+END $$;
+
 -- Drops routines of a unit with the triggers that call them.
 CREATE OR REPLACE FUNCTION "SYS".plsql$drop_routines(p_routines oid[], p_keep oid[] DEFAULT '{}') RETURNS void
 LANGUAGE plpgsql AS $$
 DECLARE
   f record;
-  trg record;
 BEGIN
   FOR f IN SELECT p.oid FROM pg_catalog.pg_proc p WHERE p.oid = ANY (p_routines) AND p.oid <> ALL (p_keep) LOOP
-    FOR trg IN SELECT t.tgname, t.tgrelid FROM pg_catalog.pg_trigger t WHERE t.tgfoid = f.oid LOOP
-      EXECUTE pg_catalog.format('DROP TRIGGER %I ON %s', trg.tgname, trg.tgrelid::regclass);
-    END LOOP;
+    PERFORM "SYS".plsql$drop_triggers(ARRAY[f.oid]);
     EXECUTE pg_catalog.format('DROP ROUTINE %s', f.oid::regprocedure);
   END LOOP;
 END $$;
@@ -402,9 +410,16 @@ BEGIN
         EXCEPTION WHEN OTHERS THEN
           GET STACKED DIAGNOSTICS e_state = RETURNED_SQLSTATE, e_msg = MESSAGE_TEXT, e_ctx = PG_EXCEPTION_CONTEXT;
           -- A routine whose result or parameters changed cannot be replaced
-          -- in place: the old form goes first.
-          IF e_state IN ('42P13', '42723') AND NOT retried AND old.routines IS NOT NULL THEN
-            PERFORM "SYS".plsql$drop_routines(old.routines);
+          -- in place, nor a trigger made again under its name: the old
+          -- form goes first (what this compile already wrote stays).
+          IF e_state IN ('42P13', '42723', '42710') AND NOT retried AND old.routines IS NOT NULL THEN
+            IF e_state = '42710' THEN
+              PERFORM "SYS".plsql$drop_triggers(old.routines);
+            ELSE
+              PERFORM "SYS".plsql$drop_routines(old.routines, ARRAY(
+                SELECT p.oid FROM pg_catalog.pg_proc p WHERE p.pronamespace = nsp
+                   AND (before->>(p.oid::text)) IS DISTINCT FROM (p.xmin::text || p.ctid::text)));
+            END IF;
             retried := true;
             CONTINUE;
           END IF;

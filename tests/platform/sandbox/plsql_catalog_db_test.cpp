@@ -348,6 +348,8 @@ BEGIN
 END $b$)",
             R"(CREATE TRIGGER "STAFF_BIU" BEFORE INSERT OR UPDATE ON "VZ_PLSQL_CAT"."STAFF" FOR EACH ROW EXECUTE FUNCTION "VZ_PLSQL_CAT"."STAFF_BIU$TRG"())"}};
     ASSERT_EQ(Compile(s.conn(), t), "0");
+    // Made again under its name, as CREATE OR REPLACE TRIGGER does.
+    ASSERT_EQ(Compile(s.conn(), t), "0");
     EXPECT_EQ(s.Rows("SELECT object_type, status FROM user_objects WHERE object_name = 'STAFF_BIU'"), "TRIGGER|VALID");
     EXPECT_EQ(s.Rows("SELECT referenced_name, referenced_type FROM user_dependencies WHERE name = 'STAFF_BIU' ORDER BY 1"),
               "STAFF|TABLE;STANDARD|PACKAGE");
