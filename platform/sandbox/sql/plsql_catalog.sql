@@ -160,7 +160,8 @@ BEGIN
   changed := EXISTS (SELECT FROM "SYS".plsql_units WHERE (owner, name, type) = (p_owner, p_name, p_type)
                         AND (source IS DISTINCT FROM p_source OR ddl IS DISTINCT FROM p_ddl OR type = 'TYPE'));
   INSERT INTO "SYS".plsql_units AS u (owner, name, type, status, source, ddl, syntax_errors, settings, routines, types)
-    VALUES (p_owner, p_name, p_type, CASE WHEN jsonb_array_length(p_errors) = 0 THEN 'VALID' ELSE 'INVALID' END,
+    VALUES (p_owner, p_name, p_type,
+            CASE WHEN jsonb_path_exists(p_errors, '$[*] ? (@.attribute != "WARNING")') THEN 'INVALID' ELSE 'VALID' END,
             p_source, p_ddl, p_syntax_errors, p_settings, p_routines, p_types)
     ON CONFLICT (owner, name, type) DO UPDATE
       SET status = excluded.status, source = excluded.source, ddl = excluded.ddl,
@@ -354,6 +355,9 @@ DECLARE
   routines oid[];
   new_types oid[];
   errors jsonb := coalesce(p_errors, '[]');
+  -- Oracle's informational warnings, when the unit's settings ask for them.
+  warn boolean := coalesce(p_settings->>'plsql_warnings', '') ~* '(^|[ ,''])ENABLE:(ALL|INFORMATIONAL)';
+  warnings jsonb := '[]';
   deps jsonb := '[]';
   lines text[] := pg_catalog.string_to_array(p_source, E'\n');
   f record;
@@ -461,9 +465,15 @@ BEGIN
       CONTINUE WHEN f.is_trigger AND f.relid IS NULL;
       FOR chk IN SELECT * FROM plpgsql_check_function_tb(f.oid::regprocedure, relid => coalesce(f.relid, 0),
                                                          fatal_errors => false, other_warnings => false,
-                                                         extra_warnings => false)
-                WHERE level = 'error' LOOP
-        errors := errors || "SYS".plsql$map_check(lines, chk.lineno, chk.statement, chk.sqlstate, chk.message);
+                                                         extra_warnings => warn)
+                WHERE level = 'error' OR (warn AND message = 'unreachable code') LOOP
+        IF chk.level = 'error' THEN
+          errors := errors || "SYS".plsql$map_check(lines, chk.lineno, chk.statement, chk.sqlstate, chk.message);
+        ELSE
+          warnings := warnings || pg_catalog.jsonb_build_array(pg_catalog.jsonb_build_object(
+            'line', chk.lineno, 'position', (SELECT l.pos FROM "SYS".plsql$locate(lines, chk.lineno, NULL) l),
+            'text', 'PLW-06002: Unreachable code', 'attribute', 'WARNING', 'message_number', 6002));
+        END IF;
       END LOOP;
       FOR chk IN SELECT * FROM plpgsql_show_dependency_tb(f.oid::regprocedure, coalesce(f.relid, 0)) LOOP
         deps := deps || "SYS".plsql$dependency_of(chk.type, chk.oid, p_owner, p_name, v_type);
@@ -496,7 +506,7 @@ BEGIN
   END IF;
 
   PERFORM "SYS".plsql$store(p_owner, p_name, v_type, p_source, coalesce(p_ddl, '{}'), coalesce(p_errors, '[]'),
-                            coalesce(p_settings, '{}'), routines, new_types, errors, p_arguments, deps);
+                            coalesce(p_settings, '{}'), routines, new_types, errors || warnings, p_arguments, deps);
   RETURN pg_catalog.jsonb_array_length(errors);
 END $$;
 

@@ -204,6 +204,19 @@ END $b$)"}};
 
     // Mended, the same unit becomes VALID and its errors go.
     ASSERT_EQ(Compile(s.conn(), Constant("BAD_SYNTAX", "1")), "0");
+    // Warnings, when the settings ask for them, leave the unit VALID.
+    Unit warned = Constant("WARNED", "1");
+    warned.source = "FUNCTION warned RETURN NUMBER IS\nBEGIN\n  RETURN 1;\n  dbms_output.put_line('x');\nEND;";
+    warned.ddl = {"CREATE OR REPLACE FUNCTION \"VZ_PLSQL_CAT\".\"WARNED\"() RETURNS numeric LANGUAGE plpgsql AS "
+                  "$b$\nBEGIN\n  RETURN 1;\n  PERFORM dbms_output.put_line('x');\nEND $b$"};
+    warned.settings = R"({"plsql_warnings":"ENABLE:ALL"})";
+    ASSERT_EQ(Compile(s.conn(), warned), "0");
+    EXPECT_EQ(s.Rows("SELECT line, position, text, attribute, message_number FROM user_errors WHERE name = 'WARNED'"),
+              "4|3|PLW-06002: Unreachable code|WARNING|6002");
+    EXPECT_EQ(s.Rows("SELECT status FROM user_objects WHERE object_name = 'WARNED'"), "VALID");
+    warned.settings = R"({"plsql_warnings":"DISABLE:ALL"})";
+    ASSERT_EQ(Compile(s.conn(), warned), "0");
+    EXPECT_EQ(s.Rows("SELECT COUNT(*) FROM user_errors WHERE name = 'WARNED'"), "0");
     EXPECT_EQ(s.Rows("SELECT COUNT(*) FROM user_errors WHERE name = 'BAD_SYNTAX'"), "0");
     EXPECT_EQ(s.Rows("SELECT status FROM user_objects WHERE object_name = 'BAD_SYNTAX'"), "VALID");
 }
