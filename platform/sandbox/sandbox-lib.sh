@@ -4,10 +4,13 @@
 # Oracle personality into it. Source it; it defines functions only.
 
 SANDBOX_SQL_DIR="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)/sql"
-# The server module of the translator: beside the scripts when staged by the
-# build or installed, or wherever SANDBOX_TRANSLATE_LIB says.
-SANDBOX_TRANSLATE_LIB=${SANDBOX_TRANSLATE_LIB:-$(dirname "$SANDBOX_SQL_DIR")/lib/vz_ora_translate.so}
-[[ -f $SANDBOX_TRANSLATE_LIB ]] || SANDBOX_TRANSLATE_LIB=""
+# The server module of the translator: wherever SANDBOX_TRANSLATE_LIB says
+# (as the server sees it), else beside the scripts when the build staged or
+# installed it there.
+if [[ -z ${SANDBOX_TRANSLATE_LIB:-} ]]; then
+  SANDBOX_TRANSLATE_LIB=$(dirname "$SANDBOX_SQL_DIR")/lib/vz_ora_translate.so
+  [[ -f $SANDBOX_TRANSLATE_LIB ]] || SANDBOX_TRANSLATE_LIB=""
+fi
 SANDBOX_PG_BIN="${SANDBOX_PG_BIN:-/usr/lib/postgresql/15/bin}"
 SANDBOX_DB=orcl
 # Bumped whenever the personality or the sample schema changes, so existing
