@@ -6,6 +6,10 @@
 # The connecting role must be a superuser. The database "orcl" is created
 # when missing; SCOTT_PASSWORD and SYSTEM_PASSWORD (environment) set the
 # sample accounts' initial passwords (defaults tiger and manager).
+# SANDBOX_TRANSLATE_LIB names the translator's server module as that server
+# sees it (default: lib/ beside these scripts); the server needs the
+# packages postgresql-15-plpgsql-check and postgresql-15-pldebugger, and
+# shared_preload_libraries as sandbox-lib.sh sets it (SANDBOX_PRELOAD).
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 . "$here/sandbox-lib.sh"
@@ -20,6 +24,8 @@ SANDBOX_SCOTT_PW=${SCOTT_PASSWORD:-tiger} SANDBOX_SYSTEM_PW=${SYSTEM_PASSWORD:-m
   -f "$SANDBOX_SQL_DIR/personality.sql" -f "$SANDBOX_SQL_DIR/structure.sql" \
   -f "$SANDBOX_SQL_DIR/functions.sql" \
   -f "$SANDBOX_SQL_DIR/catalog.sql" -f "$SANDBOX_SQL_DIR/catalog_dictionary.sql" \
+  -f "$SANDBOX_SQL_DIR/plsql_catalog.sql" -f "$SANDBOX_SQL_DIR/dbms_utility.sql" \
+  -v translate_lib="$SANDBOX_TRANSLATE_LIB" -f "$SANDBOX_SQL_DIR/ora_translate.sql" \
   -f "$SANDBOX_SQL_DIR/scott.sql" \
   -c "COMMENT ON SCHEMA \"SYS\" IS 'sandbox personality $SANDBOX_PERSONALITY_VERSION'" >/dev/null
 echo "personality installed; connect with //HOST:PORT/$SANDBOX_DB"

@@ -4,11 +4,22 @@
 # Oracle personality into it. Source it; it defines functions only.
 
 SANDBOX_SQL_DIR="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)/sql"
+# The server module of the translator: wherever SANDBOX_TRANSLATE_LIB says
+# (as the server sees it), else beside the scripts when the build staged or
+# installed it there.
+if [[ -z ${SANDBOX_TRANSLATE_LIB:-} ]]; then
+  SANDBOX_TRANSLATE_LIB=$(dirname "$SANDBOX_SQL_DIR")/lib/vz_ora_translate.so
+  [[ -f $SANDBOX_TRANSLATE_LIB ]] || SANDBOX_TRANSLATE_LIB=""
+fi
 SANDBOX_PG_BIN="${SANDBOX_PG_BIN:-/usr/lib/postgresql/15/bin}"
 SANDBOX_DB=orcl
 # Bumped whenever the personality or the sample schema changes, so existing
 # clusters get them reinstalled on their next start.
-SANDBOX_PERSONALITY_VERSION=30
+SANDBOX_PERSONALITY_VERSION=35
+
+# The server libraries, in the one order that lets the PL/SQL debugger and
+# the compile checks share PL/pgSQL's hook.
+SANDBOX_PRELOAD="shared_preload_libraries = 'plugin_debugger,plpgsql,plpgsql_check,pg_stat_statements'"
 
 sandbox_die() { echo "sandbox: $*" >&2; exit 1; }
 
@@ -121,7 +132,18 @@ shared_buffers = 32MB
 lc_messages = 'C'
 password_encryption = scram-sha-256
 log_min_messages = warning
+$SANDBOX_PRELOAD
 EOF
+}
+
+# sandbox_configure DATA: brings the settings of a cluster made by an
+# earlier version up to date; fails when there was nothing to change.
+sandbox_configure() {
+  local conf=$1/postgresql.conf
+  [[ -f $conf ]] || return 1
+  grep -qxF "$SANDBOX_PRELOAD" "$conf" && return 1
+  # The last setting in the file wins.
+  sandbox_as_server tee -a "$conf" >/dev/null <<<"$SANDBOX_PRELOAD"
 }
 
 # sandbox_answers SOCK PORT: whether a server accepts connections on the socket.
@@ -182,6 +204,8 @@ sandbox_start() {
   mkdir -p "$sock"
   chown "$(sandbox_server_user)" "$sock" 2>/dev/null || true
   chmod 700 "$sock"
+  # Preloaded libraries change only with a restart.
+  if sandbox_configure "$data"; then sandbox_stop "$data"; fi
   # A server of ours that is starting or recovering gets time to answer.
   while ((SECONDS < until)); do
     sandbox_answers "$sock" "$port" && return 0
@@ -254,9 +278,15 @@ sandbox_install() {
       -v version="$SANDBOX_PERSONALITY_VERSION" -f "$SANDBOX_SQL_DIR/personality.sql" \
       -f "$SANDBOX_SQL_DIR/structure.sql" -f "$SANDBOX_SQL_DIR/functions.sql" -f "$SANDBOX_SQL_DIR/catalog.sql" \
       -f "$SANDBOX_SQL_DIR/catalog_dictionary.sql" \
+      -f "$SANDBOX_SQL_DIR/plsql_catalog.sql" -f "$SANDBOX_SQL_DIR/dbms_utility.sql" \
+      -v translate_lib="$SANDBOX_TRANSLATE_LIB" -f "$SANDBOX_SQL_DIR/ora_translate.sql" \
       -f "$SANDBOX_SQL_DIR/scott.sql" \
       -c "COMMENT ON SCHEMA \"SYS\" IS 'sandbox personality $SANDBOX_PERSONALITY_VERSION'" >/dev/null ||
       sandbox_die "installing the personality failed"
+  else
+    # The module may have moved with the build or the installation.
+    sandbox_psql "$sock" "$port" "$SANDBOX_DB" -v translate_lib="$SANDBOX_TRANSLATE_LIB" \
+      -f "$SANDBOX_SQL_DIR/ora_translate.sql" >/dev/null || sandbox_die "installing the server-side translator failed"
   fi
   [[ -z $stamp ]] || echo "$SANDBOX_PERSONALITY_VERSION" >"$stamp"
 }

@@ -20,7 +20,7 @@ cp "$probe" "$work/moved/bin/"
 cmake --install "$build" --prefix "$work/prefix" >/dev/null
 cp "$probe" "$work/prefix/bin/"
 for f in bin/vantrel share/vantrel/oerr.txt share/vantrel/VantrelHelp.zip \
-         share/vantrel/sandbox/private-instance.sh bin/tnsping share/applications/vantrel.desktop \
+         share/vantrel/sandbox/private-instance.sh share/vantrel/sandbox/lib/vz_ora_translate.so bin/tnsping share/applications/vantrel.desktop \
          share/icons/hicolor/scalable/apps/vantrel.svg; do
   [[ -e $work/prefix/$f ]] || fail "the installation lacks $f"
 done

@@ -25,7 +25,10 @@ int main(int argc, char** argv)
     int status = 1;
     if (OCI_Connection* con = OCI_ConnectionCreate(L"SANDBOX", L"SCOTT", L"tiger", OCI_SESSION_DEFAULT)) {
         OCI_Statement* st = OCI_StatementCreate(con);
-        if (OCI_ExecuteStmt(st, L"select count(*) from emp")) {
+        // The count only comes when the server also finds its translator
+        // module where the installation put it.
+        if (OCI_ExecuteStmt(st, L"select count(*) from emp where \"SYS\".\"ORA$TRANSLATE\"('select 1 from dual') "
+                                L"is not null")) {
             OCI_Resultset* rs = OCI_GetResultset(st);
             if (rs && OCI_FetchNext(rs)) {
                 std::printf("emp rows: %s\n", ocilib::Narrow(OCI_GetString(rs, 1)).c_str());

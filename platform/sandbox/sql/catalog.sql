@@ -141,6 +141,30 @@ CREATE OR REPLACE VIEW "SYS"."USERS$" AS
          s.owner AS "OWNER$", true AS "VISIBLE$"
     FROM "SYS"."ORA_SCHEMAS$" s JOIN "SYS".sandbox_users u ON u.username = s.owner;
 
+-- Routines and object types as the server has them.
+CREATE OR REPLACE VIEW "SYS"."ORA_SERVER_CODE$" AS
+  SELECT s.owner::varchar(128) AS owner, p.proname::varchar(128) AS name, NULL::varchar(128) AS subobject,
+         p.oid::bigint::numeric AS object_id, NULL::numeric AS data_object_id,
+         CASE WHEN p.prokind = 'p' THEN 'PROCEDURE' ELSE 'FUNCTION' END::varchar(23) AS object_type,
+         s.created::oracle.date AS created, s.created::oracle.date AS last_ddl_time,
+         to_char(s.created, 'YYYY-MM-DD:HH24:MI:SS')::varchar(19) AS timestamp, 'VALID'::varchar(7) AS status,
+         'N'::varchar(1) AS temporary, 'N'::varchar(1) AS generated, 'N'::varchar(1) AS secondary,
+         1::numeric AS namespace, NULL::varchar(30) AS edition_name,
+         s.owner AS owner$, s.owner = current_user OR has_function_privilege(p.oid, 'EXECUTE') AS visible$
+    FROM pg_proc p JOIN "SYS"."ORA_SCHEMAS$" s ON s.nsp = p.pronamespace
+   WHERE s.owner <> 'SYS' AND p.prokind IN ('f', 'p')
+  UNION ALL
+  SELECT s.owner, t.typname, NULL, t.oid::bigint::numeric, NULL, 'TYPE', s.created::oracle.date,
+         s.created::oracle.date, to_char(s.created, 'YYYY-MM-DD:HH24:MI:SS'), 'VALID', 'N', 'N', 'N', 1, NULL,
+         s.owner, s.owner = current_user OR "SYS".is_dba()
+    FROM pg_type t JOIN "SYS"."ORA_SCHEMAS$" s ON s.nsp = t.typnamespace
+    JOIN pg_class c ON c.oid = t.typrelid AND c.relkind = 'c'
+   WHERE s.owner <> 'SYS';
+
+-- The stored PL/SQL units replace this view with one that shows them as
+-- units with their own status.
+CREATE OR REPLACE VIEW "SYS"."ORA_CODE_OBJECTS$" AS SELECT * FROM "SYS"."ORA_SERVER_CODE$";
+
 CREATE OR REPLACE VIEW "SYS"."OBJECTS$" AS
   SELECT r.owner::varchar(128) AS "OWNER", r.name::varchar(128) AS "OBJECT_NAME",
          NULL::varchar(128) AS "SUBOBJECT_NAME", r.oid::bigint::numeric AS "OBJECT_ID",
@@ -153,19 +177,7 @@ CREATE OR REPLACE VIEW "SYS"."OBJECTS$" AS
          r.owner AS "OWNER$", r.visible AS "VISIBLE$"
     FROM "SYS"."ORA_RELATIONS$" r
   UNION ALL
-  SELECT s.owner, p.proname, NULL, p.oid::bigint::numeric, NULL,
-         CASE WHEN p.prokind = 'p' THEN 'PROCEDURE' ELSE 'FUNCTION' END, s.created::oracle.date,
-         s.created::oracle.date, to_char(s.created, 'YYYY-MM-DD:HH24:MI:SS'), 'VALID', 'N', 'N', 'N', 1, NULL,
-         s.owner, s.owner = current_user OR has_function_privilege(p.oid, 'EXECUTE')
-    FROM pg_proc p JOIN "SYS"."ORA_SCHEMAS$" s ON s.nsp = p.pronamespace
-   WHERE s.owner <> 'SYS' AND p.prokind IN ('f', 'p')
-  UNION ALL
-  SELECT s.owner, t.typname, NULL, t.oid::bigint::numeric, NULL, 'TYPE', s.created::oracle.date,
-         s.created::oracle.date, to_char(s.created, 'YYYY-MM-DD:HH24:MI:SS'), 'VALID', 'N', 'N', 'N', 1, NULL,
-         s.owner, s.owner = current_user OR "SYS".is_dba()
-    FROM pg_type t JOIN "SYS"."ORA_SCHEMAS$" s ON s.nsp = t.typnamespace
-    JOIN pg_class c ON c.oid = t.typrelid AND c.relkind = 'c'
-   WHERE s.owner <> 'SYS'
+  SELECT * FROM "SYS"."ORA_CODE_OBJECTS$"
   UNION ALL
   SELECT y.owner, y.synonym_name, NULL, 0, NULL, 'SYNONYM', NULL, NULL, NULL, 'VALID', 'N', 'N', 'N', 1, NULL,
          y.owner, true

@@ -1,0 +1,120 @@
+-- DBMS_UTILITY's stacks at the user's own lines. Units are padded so that a
+-- PL/pgSQL line is the unit's line; what is left is naming the frames as
+-- Oracle does: "SCOTT.PKG" for a package member, the trigger's name for a
+-- trigger function, "anonymous block" for a block the client runs as a
+-- temporary procedure.
+SET client_min_messages = warning;
+RESET ROLE;
+SET search_path = pg_catalog, public;
+
+-- The PL/pgSQL frames of a server context, innermost first.
+CREATE OR REPLACE FUNCTION "SYS".plsql$frames(p_context text)
+RETURNS TABLE (n int, owner text, unit text, kind text, line int, handle text)
+LANGUAGE plpgsql STABLE SET search_path = pg_catalog AS $$
+DECLARE
+  m text[];
+  parts text[];
+  fn oid;
+  nspname text;
+  proname text;
+  prokind "char";
+  i int := 0;
+BEGIN
+  FOR m IN SELECT regexp_match(l, '^PL/pgSQL function (.*) line ([0-9]+) at ')
+             FROM regexp_split_to_table(coalesce(p_context, ''), E'\n') AS l LOOP
+    CONTINUE WHEN m IS NULL;
+    -- The name is printed as the caller's search path sees it, which is
+    -- not this function's: a name without schema is the caller's own or a
+    -- temporary one.
+    parts := regexp_match(m[1], '^(?:("(?:[^"]|"")*"|[^."(]+)\.)?("(?:[^"]|"")*"|[^."(]+)\(');
+    fn := NULL;
+    nspname := NULL;
+    IF parts IS NOT NULL THEN
+      SELECT p.oid, s.nspname, p.proname, p.prokind INTO fn, nspname, proname, prokind
+        FROM pg_proc p JOIN pg_namespace s ON s.oid = p.pronamespace
+       WHERE p.proname = replace(trim(BOTH '"' FROM parts[2]), '""', '"')
+         AND (parts[1] IS NULL OR s.nspname = replace(trim(BOTH '"' FROM parts[1]), '""', '"'))
+       ORDER BY s.nspname = current_user DESC, s.nspname LIKE 'pg\_temp\_%' DESC
+       LIMIT 1;
+    END IF;
+    i := i + 1;
+    n := i;
+    line := m[2]::int;
+    handle := lpad(to_hex(coalesce(fn, 0)::bigint), 8, '0');
+    IF coalesce(nspname, parts[1]) LIKE 'pg\_temp\_%' THEN
+      owner := NULL; unit := NULL; kind := 'anonymous block';
+    ELSIF nspname IS NULL THEN
+      owner := parts[1]; unit := coalesce(parts[2], m[1]); kind := 'function';
+    ELSIF nspname LIKE 'pg\_temp\_%' THEN
+      owner := NULL; unit := NULL; kind := 'anonymous block';
+    ELSIF proname LIKE '%$TRG' THEN
+      owner := nspname; unit := left(proname, -4); kind := 'trigger';
+    ELSIF strpos(proname, '.') > 0 THEN
+      owner := nspname; unit := split_part(proname, '.', 1); kind := 'package body';
+    ELSE
+      owner := nspname; unit := proname; kind := CASE WHEN prokind = 'p' THEN 'procedure' ELSE 'function' END;
+    END IF;
+    RETURN NEXT;
+  END LOOP;
+END $$;
+
+-- ORA-06512 lines for a server context, innermost first, as Oracle's error
+-- stack and FORMAT_ERROR_BACKTRACE write them. `skip_outer` leaves out that
+-- many outermost frames (those above the handler that asks).
+CREATE OR REPLACE FUNCTION "SYS".plsql$format_backtrace(p_context text, p_skip_outer int DEFAULT 0) RETURNS text
+LANGUAGE sql STABLE SET search_path = pg_catalog AS $$
+  SELECT coalesce(string_agg(CASE WHEN f.kind = 'anonymous block' THEN format('ORA-06512: at line %s', f.line)
+                                  WHEN f.owner IS NULL THEN format('ORA-06512: at "%s", line %s', f.unit, f.line)
+                                  ELSE format('ORA-06512: at "%s.%s", line %s', f.owner, f.unit, f.line) END
+                             || chr(10), '' ORDER BY f.n), '')
+    FROM "SYS".plsql$frames(p_context) f
+   WHERE f.n <= (SELECT count(*) FROM "SYS".plsql$frames(p_context)) - greatest(p_skip_outer, 0)
+$$;
+
+-- An exception handler of translated PL/SQL hands over what it caught, so
+-- that FORMAT_ERROR_BACKTRACE and FORMAT_ERROR_STACK can tell it later in
+-- the handler. The frames above the handler are not part of the backtrace.
+CREATE OR REPLACE FUNCTION "SYS".plsql$remember_error(p_message text, p_context text) RETURNS void
+LANGUAGE plpgsql SET search_path = pg_catalog AS $$
+DECLARE
+  here text;
+  outer_frames int;
+BEGIN
+  GET DIAGNOSTICS here = PG_CONTEXT;
+  -- This function and the handler's own frame are not above the handler.
+  outer_frames := (SELECT count(*) FROM "SYS".plsql$frames(here)) - 2;
+  PERFORM set_config('vz_plsql.error_stack', coalesce(p_message, '') || chr(10), false);
+  PERFORM set_config('vz_plsql.error_backtrace', "SYS".plsql$format_backtrace(p_context, outer_frames), false);
+END $$;
+
+CREATE OR REPLACE FUNCTION dbms_utility.format_error_backtrace() RETURNS text
+LANGUAGE sql STABLE AS $$ SELECT nullif(current_setting('vz_plsql.error_backtrace', true), '') $$;
+
+CREATE OR REPLACE FUNCTION dbms_utility.format_error_stack() RETURNS text
+LANGUAGE sql STABLE AS $$ SELECT nullif(current_setting('vz_plsql.error_stack', true), '') $$;
+
+-- Oracle's layout: a header, then handle, line and object per frame,
+-- innermost first; the function's own frame is left out.
+CREATE OR REPLACE FUNCTION dbms_utility.format_call_stack() RETURNS text
+LANGUAGE plpgsql STABLE SET search_path = pg_catalog AS $$
+DECLARE
+  here text;
+BEGIN
+  GET DIAGNOSTICS here = PG_CONTEXT;
+  RETURN E'----- PL/SQL Call Stack -----\n  object      line  object\n  handle    number  name\n'
+      || coalesce((SELECT string_agg(format('%s%10s  %s', '0x' || f.handle, f.line,
+                                            CASE WHEN f.kind = 'anonymous block' THEN f.kind
+                                                 WHEN f.owner IS NULL THEN f.kind || ' ' || f.unit
+                                                 ELSE f.kind || ' ' || f.owner || '.' || f.unit END) || chr(10),
+                                     '' ORDER BY f.n)
+                     FROM "SYS".plsql$frames(here) f WHERE f.n > 1), '');
+END $$;
+
+ALTER FUNCTION "SYS".plsql$frames(text) OWNER TO "SYS";
+ALTER FUNCTION "SYS".plsql$format_backtrace(text, int) OWNER TO "SYS";
+ALTER FUNCTION "SYS".plsql$remember_error(text, text) OWNER TO "SYS";
+ALTER FUNCTION dbms_utility.format_error_backtrace() OWNER TO "SYS";
+ALTER FUNCTION dbms_utility.format_error_stack() OWNER TO "SYS";
+GRANT EXECUTE ON FUNCTION dbms_utility.format_error_backtrace(), dbms_utility.format_error_stack(),
+  dbms_utility.format_call_stack(), "SYS".plsql$format_backtrace(text, int), "SYS".plsql$remember_error(text, text)
+  TO PUBLIC;

@@ -1,0 +1,863 @@
+-- Stored PL/SQL units. The client's translator turns CREATE PROCEDURE /
+-- FUNCTION / PACKAGE [BODY] / TRIGGER / TYPE [BODY] into PL/pgSQL and hands
+-- it here with the unit's own text; the server keeps what Oracle keeps (the
+-- source as written, status, errors at the user's lines, arguments,
+-- settings, dependencies), which PostgreSQL alone would not: a failed CREATE
+-- leaves nothing there.
+--
+-- Rights: the DDL of a unit runs as the caller (PLSQL$COMPILE is SECURITY
+-- INVOKER), so nobody creates more than the server lets them. Only the rows
+-- in SYS's tables are written by SECURITY DEFINER helpers, which first check
+-- that the login may create in the unit's schema.
+--
+-- Invalidation: an event trigger marks units INVALID when a table, view,
+-- sequence or type they use is altered or dropped, and units that use a
+-- replaced or dropped unit (transitively). PL/pgSQL binds names when it
+-- runs, so an INVALID unit still runs; it is checked again (and shows VALID
+-- or its new errors) by PLSQL$VALIDATE, which a caller runs before using a
+-- unit, by ALTER ... COMPILE (PLSQL$RECOMPILE) and by a new CREATE.
+SET client_min_messages = warning;
+RESET ROLE;
+-- Extensions live outside the Oracle schemas; plpgsql_check places itself.
+CREATE EXTENSION IF NOT EXISTS plpgsql_check;
+CREATE EXTENSION IF NOT EXISTS pldbgapi SCHEMA public;
+CREATE EXTENSION IF NOT EXISTS pg_stat_statements SCHEMA public;
+SET search_path = pg_catalog, public;
+SET ROLE "SYS";
+
+CREATE SEQUENCE IF NOT EXISTS "SYS".plsql_object_id START 4000000000;
+
+CREATE TABLE IF NOT EXISTS "SYS".plsql_units (
+  owner text NOT NULL,
+  name text NOT NULL,
+  type text NOT NULL,
+  object_id bigint NOT NULL DEFAULT nextval('"SYS".plsql_object_id'),
+  status text NOT NULL,
+  source text NOT NULL,
+  ddl text[] NOT NULL,
+  syntax_errors jsonb NOT NULL DEFAULT '[]',
+  settings jsonb NOT NULL DEFAULT '{}',
+  routines oid[] NOT NULL DEFAULT '{}',   -- the server functions the unit made
+  types oid[] NOT NULL DEFAULT '{}',      -- the server types the unit made
+  created timestamptz NOT NULL DEFAULT now(),
+  last_ddl_time timestamptz NOT NULL DEFAULT now(),
+  PRIMARY KEY (owner, name, type)
+);
+
+CREATE TABLE IF NOT EXISTS "SYS".plsql_source (
+  owner text NOT NULL, name text NOT NULL, type text NOT NULL,
+  line int NOT NULL, text text NOT NULL,
+  PRIMARY KEY (owner, name, type, line),
+  FOREIGN KEY (owner, name, type) REFERENCES "SYS".plsql_units ON DELETE CASCADE
+);
+
+CREATE TABLE IF NOT EXISTS "SYS".plsql_errors (
+  owner text NOT NULL, name text NOT NULL, type text NOT NULL,
+  sequence int NOT NULL, line int NOT NULL, position int NOT NULL, text text NOT NULL,
+  attribute text NOT NULL, message_number int NOT NULL,
+  PRIMARY KEY (owner, name, type, sequence),
+  FOREIGN KEY (owner, name, type) REFERENCES "SYS".plsql_units ON DELETE CASCADE
+);
+
+CREATE TABLE IF NOT EXISTS "SYS".plsql_arguments (
+  owner text NOT NULL, name text NOT NULL, type text NOT NULL,
+  object_name text, package_name text, subprogram_id int, overload text, position int,
+  sequence int, data_level int, argument_name text, data_type text, in_out text,
+  defaulted text, pls_type text, type_name text,
+  FOREIGN KEY (owner, name, type) REFERENCES "SYS".plsql_units ON DELETE CASCADE
+);
+CREATE INDEX IF NOT EXISTS plsql_arguments_unit ON "SYS".plsql_arguments (owner, name, type);
+
+-- What a unit uses. ref_oid is the server object (relation or type) when the
+-- referenced object is not a unit: the event trigger finds dependants by it.
+CREATE TABLE IF NOT EXISTS "SYS".plsql_dependencies (
+  owner text NOT NULL, name text NOT NULL, type text NOT NULL,
+  referenced_owner text NOT NULL, referenced_name text NOT NULL, referenced_type text NOT NULL,
+  ref_oid oid,
+  UNIQUE (owner, name, type, referenced_owner, referenced_name, referenced_type),
+  FOREIGN KEY (owner, name, type) REFERENCES "SYS".plsql_units ON DELETE CASCADE
+);
+CREATE INDEX IF NOT EXISTS plsql_dependencies_ref ON "SYS".plsql_dependencies (referenced_owner, referenced_name);
+CREATE INDEX IF NOT EXISTS plsql_dependencies_oid ON "SYS".plsql_dependencies (ref_oid);
+
+-- Oracle's errors as the personality raises them.
+CREATE OR REPLACE FUNCTION "SYS".plsql$fail(code int, message text) RETURNS void
+LANGUAGE plpgsql SET search_path = pg_catalog AS $$
+BEGIN
+  RAISE EXCEPTION 'ORA-%: %', lpad(code::text, 5, '0'), message USING ERRCODE = 'P0001';
+END $$;
+
+-- Whether the login may keep units in the schema: the same right the DDL
+-- of the unit needs.
+CREATE OR REPLACE FUNCTION "SYS".plsql$may_create(p_owner text) RETURNS boolean
+LANGUAGE sql STABLE SECURITY DEFINER SET search_path = pg_catalog AS $$
+  SELECT p_owner <> 'SYS' AND EXISTS (SELECT FROM "SYS"."ORA_SCHEMAS$" s WHERE s.owner = p_owner)
+     AND has_schema_privilege(session_user, p_owner, 'CREATE')
+$$;
+
+CREATE OR REPLACE FUNCTION "SYS".plsql$check_right(p_owner text) RETURNS void
+LANGUAGE plpgsql SET search_path = pg_catalog AS $$
+BEGIN
+  IF NOT EXISTS (SELECT FROM pg_namespace WHERE nspname = p_owner) THEN
+    PERFORM "SYS".plsql$fail(1918, format('user ''%s'' does not exist', p_owner));
+  END IF;
+  IF NOT "SYS".plsql$may_create(p_owner) THEN
+    PERFORM "SYS".plsql$fail(1031, 'insufficient privileges');
+  END IF;
+END $$;
+
+-- A stored unit as the login may see it to replace, drop or recompile it.
+CREATE OR REPLACE FUNCTION "SYS".plsql$unit(p_owner text, p_name text, p_type text)
+RETURNS TABLE (status text, source text, ddl text[], syntax_errors jsonb, settings jsonb,
+               routines oid[], types oid[], arguments jsonb)
+LANGUAGE plpgsql STABLE SECURITY DEFINER SET search_path = pg_catalog AS $$
+BEGIN
+  PERFORM "SYS".plsql$check_right(p_owner);
+  RETURN QUERY
+    SELECT u.status, u.source, u.ddl, u.syntax_errors, u.settings, u.routines, u.types,
+           coalesce((SELECT jsonb_agg(to_jsonb(a) - 'owner' - 'name' - 'type') FROM "SYS".plsql_arguments a
+                      WHERE (a.owner, a.name, a.type) = (u.owner, u.name, u.type)), '[]')
+      FROM "SYS".plsql_units u WHERE (u.owner, u.name, u.type) = (p_owner, p_name, p_type);
+END $$;
+
+-- Units that depend on the given ones, directly or through others.
+CREATE OR REPLACE FUNCTION "SYS".plsql$invalidate(p_refs jsonb) RETURNS void
+LANGUAGE sql SET search_path = pg_catalog AS $$
+  WITH RECURSIVE hit(owner, name, type) AS (
+      SELECT d.owner, d.name, d.type
+        FROM jsonb_to_recordset(p_refs) AS r(owner text, name text, type text, oid oid)
+        JOIN "SYS".plsql_dependencies d
+          ON (r.oid IS NOT NULL AND d.ref_oid = r.oid)
+          OR (r.oid IS NULL AND (d.referenced_owner, d.referenced_name, d.referenced_type) = (r.owner, r.name, r.type))
+       WHERE (d.owner, d.name, d.type) IS DISTINCT FROM (r.owner, r.name, r.type)
+      UNION
+      SELECT d.owner, d.name, d.type
+        FROM hit h JOIN "SYS".plsql_dependencies d
+          ON (d.referenced_owner, d.referenced_name, d.referenced_type) = (h.owner, h.name, h.type))
+  UPDATE "SYS".plsql_units u SET status = 'INVALID'
+    FROM hit h WHERE (u.owner, u.name, u.type) = (h.owner, h.name, h.type) AND u.status = 'VALID'
+$$;
+
+-- Keeps a compiled unit: its rows, status, errors, arguments and
+-- dependencies. Units that used an earlier form of it become INVALID.
+CREATE OR REPLACE FUNCTION "SYS".plsql$store(p_owner text, p_name text, p_type text, p_source text,
+    p_ddl text[], p_syntax_errors jsonb, p_settings jsonb, p_routines oid[], p_types oid[],
+    p_errors jsonb, p_arguments jsonb, p_dependencies jsonb) RETURNS void
+LANGUAGE plpgsql SECURITY DEFINER SET search_path = pg_catalog AS $$
+DECLARE
+  nsp oid;
+  changed boolean;
+BEGIN
+  PERFORM "SYS".plsql$check_right(p_owner);
+  SELECT oid INTO nsp FROM pg_namespace WHERE nspname = p_owner;
+  -- Only the schema's own objects can be a unit's.
+  IF EXISTS (SELECT FROM pg_proc WHERE oid = ANY (p_routines) AND pronamespace <> nsp)
+     OR EXISTS (SELECT FROM pg_type WHERE oid = ANY (p_types) AND typnamespace <> nsp) THEN
+    PERFORM "SYS".plsql$fail(1031, 'insufficient privileges');
+  END IF;
+  -- The same text compiled again changes nothing its users rely on; a
+  -- type is always made anew.
+  changed := EXISTS (SELECT FROM "SYS".plsql_units WHERE (owner, name, type) = (p_owner, p_name, p_type)
+                        AND (source IS DISTINCT FROM p_source OR ddl IS DISTINCT FROM p_ddl OR type = 'TYPE'));
+  INSERT INTO "SYS".plsql_units AS u (owner, name, type, status, source, ddl, syntax_errors, settings, routines, types)
+    VALUES (p_owner, p_name, p_type,
+            CASE WHEN jsonb_path_exists(p_errors, '$[*] ? (@.attribute != "WARNING")') THEN 'INVALID' ELSE 'VALID' END,
+            p_source, p_ddl, p_syntax_errors, p_settings, p_routines, p_types)
+    ON CONFLICT (owner, name, type) DO UPDATE
+      SET status = excluded.status, source = excluded.source, ddl = excluded.ddl,
+          syntax_errors = excluded.syntax_errors, settings = excluded.settings, routines = excluded.routines,
+          types = excluded.types, last_ddl_time = now();
+  DELETE FROM "SYS".plsql_source WHERE (owner, name, type) = (p_owner, p_name, p_type);
+  INSERT INTO "SYS".plsql_source
+    SELECT p_owner, p_name, p_type, l.n, l.line
+      FROM regexp_split_to_table(p_source, E'\n') WITH ORDINALITY AS l(line, n);
+  -- A last empty line is the end of the text, not a line of its own.
+  DELETE FROM "SYS".plsql_source
+   WHERE (owner, name, type) = (p_owner, p_name, p_type) AND text = ''
+     AND line = (SELECT max(line) FROM "SYS".plsql_source WHERE (owner, name, type) = (p_owner, p_name, p_type))
+     AND line > 1;
+  DELETE FROM "SYS".plsql_errors WHERE (owner, name, type) = (p_owner, p_name, p_type);
+  INSERT INTO "SYS".plsql_errors
+    -- Numbered in the order of the text, as SHOW ERRORS lists them.
+    SELECT p_owner, p_name, p_type, row_number() OVER (ORDER BY e.line, e.position, e.n), e.line, e.position,
+           e.v->>'text', coalesce(e.v->>'attribute', 'ERROR'), coalesce((e.v->>'message_number')::int, 0)
+      FROM (SELECT v, n, coalesce((v->>'line')::int, 1) AS line, coalesce((v->>'position')::int, 1) AS position
+              FROM jsonb_array_elements(p_errors) WITH ORDINALITY AS x(v, n)) e;
+  DELETE FROM "SYS".plsql_arguments WHERE (owner, name, type) = (p_owner, p_name, p_type);
+  INSERT INTO "SYS".plsql_arguments
+    SELECT p_owner, p_name, p_type, a.object_name, a.package_name, a.subprogram_id, a.overload, a.position,
+           a.sequence, coalesce(a.data_level, 0), a.argument_name, a.data_type, coalesce(a.in_out, 'IN'),
+           coalesce(a.defaulted, 'N'), a.pls_type, a.type_name
+      FROM jsonb_to_recordset(coalesce(p_arguments, '[]')) AS a(object_name text, package_name text,
+           subprogram_id int, overload text, position int, sequence int, data_level int, argument_name text,
+           data_type text, in_out text, defaulted text, pls_type text, type_name text);
+  DELETE FROM "SYS".plsql_dependencies WHERE (owner, name, type) = (p_owner, p_name, p_type);
+  INSERT INTO "SYS".plsql_dependencies
+    SELECT DISTINCT ON (d.referenced_owner, d.referenced_name, d.referenced_type)
+           p_owner, p_name, p_type, d.referenced_owner, d.referenced_name, d.referenced_type, d.ref_oid
+      FROM jsonb_to_recordset(p_dependencies) AS d(referenced_owner text, referenced_name text,
+           referenced_type text, ref_oid oid)
+     WHERE (d.referenced_owner, d.referenced_name, d.referenced_type) IS DISTINCT FROM (p_owner, p_name, p_type);
+  IF changed AND p_type NOT IN ('PACKAGE BODY', 'TYPE BODY') THEN
+    PERFORM "SYS".plsql$invalidate(jsonb_build_array(jsonb_build_object('owner', p_owner, 'name', p_name, 'type', p_type)));
+  END IF;
+END $$;
+
+CREATE OR REPLACE FUNCTION "SYS".plsql$forget(p_owner text, p_name text, p_type text) RETURNS void
+LANGUAGE plpgsql SECURITY DEFINER SET search_path = pg_catalog AS $$
+BEGIN
+  PERFORM "SYS".plsql$check_right(p_owner);
+  DELETE FROM "SYS".plsql_units WHERE (owner, name, type) = (p_owner, p_name, p_type);
+  PERFORM "SYS".plsql$invalidate(jsonb_build_array(jsonb_build_object('owner', p_owner, 'name', p_name, 'type', p_type)));
+END $$;
+
+-- The user's column of a name on a line of the unit, searched from the
+-- line on (a statement may go on over several lines); the first written
+-- character of the line when the name is not found.
+CREATE OR REPLACE FUNCTION "SYS".plsql$locate(p_lines text[], p_line int, p_word text)
+RETURNS TABLE (line int, pos int)
+LANGUAGE plpgsql IMMUTABLE SET search_path = pg_catalog AS $$
+DECLARE
+  i int;
+  m int;
+BEGIN
+  IF p_word IS NOT NULL AND p_word <> '' THEN
+    FOR i IN p_line .. least(p_line + 40, coalesce(array_length(p_lines, 1), 0)) LOOP
+      m := strpos(upper(p_lines[i]), upper(p_word));
+      -- A whole word only.
+      WHILE m > 0 AND (substr(p_lines[i], m - 1, 1) ~ '[A-Za-z0-9_$#]'
+                       OR substr(p_lines[i], m + length(p_word), 1) ~ '[A-Za-z0-9_$#]') LOOP
+        EXIT WHEN strpos(upper(substr(p_lines[i], m + 1)), upper(p_word)) = 0;
+        m := m + strpos(upper(substr(p_lines[i], m + 1)), upper(p_word));
+      END LOOP;
+      IF m > 0 AND NOT (substr(p_lines[i], m - 1, 1) ~ '[A-Za-z0-9_$#]'
+                        OR substr(p_lines[i], m + length(p_word), 1) ~ '[A-Za-z0-9_$#]') THEN
+        RETURN QUERY SELECT i, m;
+        RETURN;
+      END IF;
+    END LOOP;
+  END IF;
+  RETURN QUERY SELECT p_line, coalesce(nullif(length(p_lines[p_line]) - length(ltrim(p_lines[p_line], E' \t')), length(p_lines[p_line])), 0) + 1;
+END $$;
+
+-- Oracle's errors for what plpgsql_check found at a line of the unit.
+CREATE OR REPLACE FUNCTION "SYS".plsql$map_check(p_lines text[], p_line int, p_statement text,
+    p_sqlstate text, p_message text) RETURNS jsonb
+LANGUAGE plpgsql IMMUTABLE SET search_path = pg_catalog AS $$
+DECLARE
+  word text := coalesce(substring(p_message FROM '"([^"]+)"'), substring(p_message FROM '^(?:function|procedure) ([^ (]+)\('));
+  parts text[];
+  component boolean := false;
+  in_sql boolean := p_statement IS NOT NULL AND p_statement ~* '(SQL statement|SELECT|OPEN|FOR over|RETURN QUERY|EXECUTE|FETCH|cursor)';
+  at_word record;
+  at_stmt record;
+  first jsonb;
+BEGIN
+  -- Server names come qualified: SCOTT.EMP, SCOTT.PKG.MEMBER.
+  parts := string_to_array(word, '.');
+  IF array_length(parts, 1) = 3 OR (array_length(parts, 1) = 2 AND p_sqlstate = '42883'
+                                     AND NOT EXISTS (SELECT FROM pg_namespace WHERE nspname = parts[1])) THEN
+    component := true;
+  END IF;
+  IF array_length(parts, 1) > 1 THEN
+    word := parts[array_length(parts, 1)];
+  END IF;
+  SELECT * INTO at_word FROM "SYS".plsql$locate(p_lines, greatest(p_line, 1), word);
+  SELECT * INTO at_stmt FROM "SYS".plsql$locate(p_lines, greatest(p_line, 1), NULL);
+  IF word IS NOT NULL AND word = lower(word) AND word <> upper(word) THEN
+    word := upper(word);   -- the server folds unquoted names to lower case; Oracle shows them upper
+  END IF;
+  first := CASE
+    WHEN p_sqlstate = '42P01' THEN
+      jsonb_build_object('text', 'PL/SQL: ORA-00942: table or view does not exist', 'number', 0)
+    WHEN p_sqlstate = '42703' AND in_sql THEN
+      jsonb_build_object('text', format('PL/SQL: ORA-00904: "%s": invalid identifier', word), 'number', 0)
+    WHEN p_sqlstate = '42883' AND component THEN
+      jsonb_build_object('text', format('PLS-00302: component ''%s'' must be declared', word), 'number', 302)
+    WHEN p_sqlstate IN ('42703', '42704', '42883') THEN
+      jsonb_build_object('text', format('PLS-00201: identifier ''%s'' must be declared', word), 'number', 201)
+    WHEN p_sqlstate = '42601' THEN
+      jsonb_build_object('text', format('PLS-00103: Encountered the symbol "%s"',
+                                        upper(coalesce(substring(p_message FROM 'at or near "([^"]*)"'), 'end-of-file'))),
+                         'number', 103)
+    WHEN p_sqlstate = '42804' THEN
+      jsonb_build_object('text', 'PLS-00382: expression is of wrong type', 'number', 382)
+    WHEN in_sql THEN
+      jsonb_build_object('text', 'PL/SQL: ' || p_message, 'number', 0)
+    ELSE jsonb_build_object('text', p_message, 'number', 0) END;
+  RETURN jsonb_build_array(
+    jsonb_build_object('line', at_word.line, 'position', at_word.pos, 'text', first->>'text',
+                       'attribute', 'ERROR', 'message_number', (first->>'number')::int),
+    jsonb_build_object('line', at_stmt.line, 'position', at_stmt.pos,
+                       'text', CASE WHEN in_sql THEN 'PL/SQL: SQL Statement ignored' ELSE 'PL/SQL: Statement ignored' END,
+                       'attribute', 'ERROR', 'message_number', 0))
+    - CASE WHEN p_sqlstate = '42601' THEN 1 ELSE 99 END;
+END $$;
+
+-- Oracle's texts for calling a unit that has errors.
+CREATE OR REPLACE FUNCTION "SYS".plsql$invalid_text(p_owner text, p_name text, p_type text) RETURNS text
+LANGUAGE sql IMMUTABLE AS $$
+  SELECT CASE p_type
+    WHEN 'PACKAGE BODY' THEN format('ORA-04063: package body "%s.%s" has errors', p_owner, p_name)
+    WHEN 'PACKAGE' THEN format('ORA-04063: package "%s.%s" has errors', p_owner, p_name)
+    WHEN 'TYPE BODY' THEN format('ORA-04063: type body "%s.%s" has errors', p_owner, p_name)
+    WHEN 'TYPE' THEN format('ORA-04063: type "%s.%s" has errors', p_owner, p_name)
+    WHEN 'TRIGGER' THEN format('ORA-04098: trigger ''%s.%s'' is invalid and failed re-validation', p_owner, p_name)
+    ELSE format('ORA-06575: Package or function %s is in an invalid state', p_name) END
+$$;
+
+-- Drops the triggers that call routines of a unit.
+CREATE OR REPLACE FUNCTION "SYS".plsql$drop_triggers(p_routines oid[]) RETURNS void
+LANGUAGE plpgsql AS $$
+DECLARE
+  trg record;
+BEGIN
+  FOR trg IN SELECT t.tgname, t.tgrelid FROM pg_catalog.pg_trigger t WHERE t.tgfoid = ANY (p_routines) LOOP
+    EXECUTE pg_catalog.format('DROP TRIGGER %I ON %s', trg.tgname, trg.tgrelid::regclass);
+  END LOOP;
+END $$;
+
+-- Drops routines of a unit with the triggers that call them.
+CREATE OR REPLACE FUNCTION "SYS".plsql$drop_routines(p_routines oid[], p_keep oid[] DEFAULT '{}') RETURNS void
+LANGUAGE plpgsql AS $$
+DECLARE
+  f record;
+BEGIN
+  FOR f IN SELECT p.oid FROM pg_catalog.pg_proc p WHERE p.oid = ANY (p_routines) AND p.oid <> ALL (p_keep) LOOP
+    PERFORM "SYS".plsql$drop_triggers(ARRAY[f.oid]);
+    EXECUTE pg_catalog.format('DROP ROUTINE %s', f.oid::regprocedure);
+  END LOOP;
+END $$;
+
+-- Drops a unit's type; one that tables or other types still use stays, as
+-- in Oracle.
+CREATE OR REPLACE FUNCTION "SYS".plsql$drop_type(p_type oid) RETURNS void
+LANGUAGE plpgsql AS $$
+BEGIN
+  IF EXISTS (SELECT FROM pg_catalog.pg_type WHERE oid = p_type) THEN
+    EXECUTE pg_catalog.format('DROP TYPE %s', p_type::regtype);
+  END IF;
+EXCEPTION WHEN dependent_objects_still_exist THEN
+  PERFORM "SYS".plsql$fail(2303, 'cannot drop or replace a type with type or table dependents');
+END $$;
+
+-- CREATE [OR REPLACE] of a unit. Runs as the caller.
+CREATE OR REPLACE FUNCTION "SYS"."PLSQL$COMPILE"(p_owner text, p_name text, p_type text, p_source text,
+    p_ddl text[], p_errors jsonb, p_arguments jsonb, p_settings jsonb, p_replace boolean) RETURNS integer
+LANGUAGE plpgsql SET check_function_bodies = off AS $$
+DECLARE
+  v_type text := pg_catalog.upper(p_type);
+  nsp oid;
+  old record;
+  before jsonb;
+  before_types jsonb;
+  stmt text;
+  routines oid[];
+  new_types oid[];
+  errors jsonb := coalesce(p_errors, '[]');
+  -- Oracle's informational warnings, when the unit's settings ask for them.
+  warn boolean := coalesce(p_settings->>'plsql_warnings', '') ~* '(^|[ ,''])ENABLE:(ALL|INFORMATIONAL)';
+  warnings jsonb := '[]';
+  deps jsonb := '[]';
+  lines text[] := pg_catalog.string_to_array(p_source, E'\n');
+  f record;
+  chk record;
+  e_state text;
+  e_msg text;
+  e_ctx text;
+  msg text;
+  retried boolean;
+  typ oid;
+BEGIN
+  IF v_type NOT IN ('PROCEDURE', 'FUNCTION', 'PACKAGE', 'PACKAGE BODY', 'TRIGGER', 'TYPE', 'TYPE BODY') THEN
+    PERFORM "SYS".plsql$fail(900, 'invalid SQL statement');
+  END IF;
+  PERFORM "SYS".plsql$check_right(p_owner);
+  SELECT oid INTO nsp FROM pg_catalog.pg_namespace WHERE nspname = p_owner;
+  SELECT * INTO old FROM "SYS".plsql$unit(p_owner, p_name, v_type);
+  IF FOUND AND NOT p_replace THEN
+    PERFORM "SYS".plsql$fail(955, 'name is already used by an existing object');
+  END IF;
+  -- Procedures, functions, packages and types share one namespace with
+  -- tables, views and sequences.
+  IF v_type IN ('PROCEDURE', 'FUNCTION', 'PACKAGE', 'TYPE') AND (
+       EXISTS (SELECT FROM pg_catalog.pg_class WHERE relnamespace = nsp AND relname = p_name
+                  AND relkind IN ('r', 'p', 'v', 'm', 'S', 'f'))
+       OR EXISTS (SELECT FROM "SYS"."ALL_OBJECTS" o WHERE o."OWNER" = p_owner AND o."OBJECT_NAME" = p_name
+                     AND o."OBJECT_TYPE" IN ('PROCEDURE', 'FUNCTION', 'PACKAGE', 'TYPE') AND o."OBJECT_TYPE" <> v_type)) THEN
+    PERFORM "SYS".plsql$fail(955, 'name is already used by an existing object');
+  END IF;
+
+  -- What the schema holds now: a routine or type the DDL makes or replaces
+  -- shows as new or with a changed row version.
+  SELECT coalesce(pg_catalog.jsonb_object_agg(p.oid::text, p.xmin::text || p.ctid::text), '{}') INTO before
+    FROM pg_catalog.pg_proc p WHERE p.pronamespace = nsp;
+  SELECT coalesce(pg_catalog.jsonb_object_agg(t.oid::text, t.xmin::text || t.ctid::text), '{}') INTO before_types
+    FROM pg_catalog.pg_type t WHERE t.typnamespace = nsp;
+
+  -- A type is made anew. Its body's routines take it as SELF: they go with
+  -- it, and the body waits INVALID for its next compile.
+  IF v_type = 'TYPE' AND old.types IS NOT NULL THEN
+    PERFORM "SYS".plsql$drop_routines(b.routines) FROM "SYS".plsql$unit(p_owner, p_name, 'TYPE BODY') b;
+    FOREACH typ IN ARRAY old.types LOOP
+      PERFORM "SYS".plsql$drop_type(typ);
+    END LOOP;
+  END IF;
+
+  IF pg_catalog.jsonb_array_length(errors) = 0 THEN
+    FOREACH stmt IN ARRAY coalesce(p_ddl, '{}') LOOP
+      retried := false;
+      LOOP
+        BEGIN
+          EXECUTE stmt;
+          EXIT;
+        EXCEPTION WHEN OTHERS THEN
+          GET STACKED DIAGNOSTICS e_state = RETURNED_SQLSTATE, e_msg = MESSAGE_TEXT, e_ctx = PG_EXCEPTION_CONTEXT;
+          -- A routine whose result or parameters changed cannot be replaced
+          -- in place, nor a trigger made again under its name: the old
+          -- form goes first (what this compile already wrote stays).
+          IF e_state IN ('42P13', '42723', '42710') AND NOT retried AND old.routines IS NOT NULL THEN
+            IF e_state = '42710' THEN
+              PERFORM "SYS".plsql$drop_triggers(old.routines);
+            ELSE
+              PERFORM "SYS".plsql$drop_routines(old.routines, ARRAY(
+                SELECT p.oid FROM pg_catalog.pg_proc p WHERE p.pronamespace = nsp
+                   AND (before->>(p.oid::text)) IS DISTINCT FROM (p.xmin::text || p.ctid::text)));
+            END IF;
+            retried := true;
+            CONTINUE;
+          END IF;
+          -- A trigger on a table that is not there is refused, as Oracle does.
+          IF v_type = 'TRIGGER' AND e_state = '42P01' THEN
+            PERFORM "SYS".plsql$fail(942, 'table or view does not exist');
+          END IF;
+          errors := errors || "SYS".plsql$map_check(lines, 1, NULL, e_state, e_msg);
+          EXIT;
+        END;
+      END LOOP;
+      EXIT WHEN pg_catalog.jsonb_array_length(errors) > 0;
+    END LOOP;
+  END IF;
+
+  SELECT coalesce(pg_catalog.array_agg(p.oid ORDER BY p.oid), '{}') INTO routines
+    FROM pg_catalog.pg_proc p
+   WHERE p.pronamespace = nsp AND (before->>(p.oid::text)) IS DISTINCT FROM (p.xmin::text || p.ctid::text);
+  SELECT coalesce(pg_catalog.array_agg(t.oid), '{}') INTO new_types
+    FROM pg_catalog.pg_type t LEFT JOIN pg_catalog.pg_class c ON c.oid = t.typrelid
+   WHERE t.typnamespace = nsp AND (before_types->>(t.oid::text)) IS DISTINCT FROM (t.xmin::text || t.ctid::text)
+     AND t.typtype IN ('c', 'd', 'e') AND (t.typrelid = 0 OR c.relkind = 'c');
+
+  -- What the earlier form made and this one does not.
+  IF old.routines IS NOT NULL THEN
+    PERFORM "SYS".plsql$drop_routines(old.routines, routines);
+  END IF;
+
+  -- Units are the owner's until granted, as in Oracle.
+  FOR f IN SELECT p.oid FROM pg_catalog.pg_proc p WHERE p.oid = ANY (routines) LOOP
+    EXECUTE pg_catalog.format('REVOKE EXECUTE ON ROUTINE %s FROM PUBLIC', f.oid::regprocedure);
+  END LOOP;
+
+  IF pg_catalog.jsonb_array_length(errors) = 0 THEN
+    FOR f IN SELECT p.oid, (SELECT t.tgrelid FROM pg_catalog.pg_trigger t WHERE t.tgfoid = p.oid LIMIT 1) AS relid,
+                    p.prorettype = 'trigger'::regtype AS is_trigger
+               FROM pg_catalog.pg_proc p JOIN pg_catalog.pg_language l ON l.oid = p.prolang
+              WHERE p.oid = ANY (routines) AND l.lanname = 'plpgsql' ORDER BY p.oid LOOP
+      CONTINUE WHEN f.is_trigger AND f.relid IS NULL;
+      FOR chk IN SELECT * FROM plpgsql_check_function_tb(f.oid::regprocedure, relid => coalesce(f.relid, 0),
+                                                         fatal_errors => false, other_warnings => false,
+                                                         extra_warnings => warn)
+                WHERE level = 'error' OR (warn AND message = 'unreachable code') LOOP
+        IF chk.level = 'error' THEN
+          errors := errors || "SYS".plsql$map_check(lines, chk.lineno, chk.statement, chk.sqlstate, chk.message);
+        ELSE
+          warnings := warnings || pg_catalog.jsonb_build_array(pg_catalog.jsonb_build_object(
+            'line', chk.lineno, 'position', (SELECT l.pos FROM "SYS".plsql$locate(lines, chk.lineno, NULL) l),
+            'text', 'PLW-06002: Unreachable code', 'attribute', 'WARNING', 'message_number', 6002));
+        END IF;
+      END LOOP;
+      FOR chk IN SELECT * FROM plpgsql_show_dependency_tb(f.oid::regprocedure, coalesce(f.relid, 0)) LOOP
+        deps := deps || "SYS".plsql$dependency_of(chk.type, chk.oid, p_owner, p_name, v_type);
+      END LOOP;
+      IF f.relid IS NOT NULL THEN
+        deps := deps || "SYS".plsql$dependency_of('RELATION', f.relid, p_owner, p_name, v_type);
+      END IF;
+    END LOOP;
+  END IF;
+  -- Every unit stands on STANDARD; a body on its specification.
+  deps := deps || pg_catalog.jsonb_build_array(pg_catalog.jsonb_build_object('referenced_owner', 'SYS',
+            'referenced_name', 'STANDARD', 'referenced_type', 'PACKAGE'));
+  IF v_type IN ('PACKAGE BODY', 'TYPE BODY') THEN
+    deps := deps || pg_catalog.jsonb_build_array(pg_catalog.jsonb_build_object('referenced_owner', p_owner,
+              'referenced_name', p_name, 'referenced_type', pg_catalog.replace(v_type, ' BODY', '')));
+  END IF;
+
+  -- A unit with errors stays, but calling it fails as in Oracle.
+  IF pg_catalog.jsonb_array_length(errors) > 0 THEN
+    msg := "SYS".plsql$invalid_text(p_owner, p_name, v_type);
+    FOR f IN SELECT p.oid, p.prokind, pg_catalog.pg_get_function_arguments(p.oid) AS args,
+                    pg_catalog.pg_get_function_result(p.oid) AS result
+               FROM pg_catalog.pg_proc p WHERE p.oid = ANY (routines) AND p.prokind IN ('f', 'p') LOOP
+      EXECUTE pg_catalog.format('CREATE OR REPLACE %s %I.%I(%s) %s LANGUAGE plpgsql AS %L',
+        CASE f.prokind WHEN 'p' THEN 'PROCEDURE' ELSE 'FUNCTION' END, p_owner,
+        (SELECT proname FROM pg_catalog.pg_proc WHERE oid = f.oid), f.args,
+        CASE WHEN f.prokind = 'p' THEN '' ELSE 'RETURNS ' || f.result END,
+        pg_catalog.format('BEGIN RAISE EXCEPTION %L USING ERRCODE = %L; END', msg, 'P0001'));
+    END LOOP;
+  END IF;
+
+  PERFORM "SYS".plsql$store(p_owner, p_name, v_type, p_source, coalesce(p_ddl, '{}'), coalesce(p_errors, '[]'),
+                            coalesce(p_settings, '{}'), routines, new_types, errors || warnings, p_arguments, deps);
+  RETURN pg_catalog.jsonb_array_length(errors);
+END $$;
+
+-- One dependency row for what plpgsql_check lists: a relation, a routine
+-- (a unit's routine stands for the unit; a body's member for the package)
+-- or a type.
+CREATE OR REPLACE FUNCTION "SYS".plsql$dependency_of(p_kind text, p_oid oid, p_owner text, p_name text, p_type text)
+RETURNS jsonb
+LANGUAGE plpgsql STABLE SECURITY DEFINER SET search_path = pg_catalog AS $$
+DECLARE
+  r record;
+BEGIN
+  IF p_kind = 'RELATION' THEN
+    SELECT owner, name, object_type INTO r FROM "SYS"."ORA_RELATIONS$" WHERE oid = p_oid;
+    IF FOUND THEN
+      RETURN jsonb_build_array(jsonb_build_object('referenced_owner', r.owner, 'referenced_name', r.name,
+                                                  'referenced_type', r.object_type, 'ref_oid', p_oid));
+    END IF;
+  ELSIF p_kind IN ('FUNCTION', 'PROCEDURE') THEN
+    SELECT u.owner, u.name, CASE u.type WHEN 'PACKAGE BODY' THEN 'PACKAGE' WHEN 'TYPE BODY' THEN 'TYPE' ELSE u.type END AS type
+      INTO r FROM "SYS".plsql_units u WHERE p_oid = ANY (u.routines) LIMIT 1;
+    IF FOUND THEN
+      RETURN jsonb_build_array(jsonb_build_object('referenced_owner', r.owner, 'referenced_name', r.name,
+                                                  'referenced_type', r.type));
+    END IF;
+  ELSIF p_kind = 'TYPE' THEN
+    SELECT n.nspname AS owner, t.typname AS name INTO r
+      FROM pg_type t JOIN pg_namespace n ON n.oid = t.typnamespace
+      JOIN "SYS"."ORA_SCHEMAS$" s ON s.nsp = n.oid WHERE t.oid = p_oid;
+    IF FOUND THEN
+      RETURN jsonb_build_array(jsonb_build_object('referenced_owner', r.owner, 'referenced_name', r.name,
+                                                  'referenced_type', 'TYPE', 'ref_oid', p_oid));
+    END IF;
+  END IF;
+  RETURN '[]';
+END $$;
+
+-- One part of a stored unit compiled again from what its CREATE handed
+-- over; p_debug NULL keeps the unit's setting.
+CREATE OR REPLACE FUNCTION "SYS".plsql$recompile_part(p_owner text, p_name text, p_type text, p_debug boolean)
+RETURNS integer
+LANGUAGE plpgsql AS $$
+DECLARE
+  u record;
+BEGIN
+  SELECT * INTO u FROM "SYS".plsql$unit(p_owner, p_name, p_type);
+  IF NOT FOUND THEN
+    RETURN NULL;
+  END IF;
+  RETURN "SYS"."PLSQL$COMPILE"(p_owner, p_name, p_type, u.source, u.ddl, u.syntax_errors, u.arguments,
+                               CASE WHEN p_debug IS NULL THEN u.settings
+                                    ELSE u.settings || pg_catalog.jsonb_build_object('plsql_debug', p_debug) END, true);
+END $$;
+
+-- ALTER ... COMPILE [DEBUG] [SPECIFICATION | BODY]: PACKAGE and TYPE
+-- compile specification and body, SPECIFICATION the one, BODY or PACKAGE
+-- BODY the other.
+CREATE OR REPLACE FUNCTION "SYS"."PLSQL$RECOMPILE"(p_owner text, p_name text, p_type text, p_debug boolean)
+RETURNS integer
+LANGUAGE plpgsql AS $$
+DECLARE
+  v_type text := pg_catalog.upper(p_type);
+  t text;
+  part integer;
+  n integer;
+BEGIN
+  FOREACH t IN ARRAY CASE v_type
+      WHEN 'PACKAGE' THEN ARRAY['PACKAGE', 'PACKAGE BODY'] WHEN 'TYPE' THEN ARRAY['TYPE', 'TYPE BODY']
+      WHEN 'SPECIFICATION' THEN ARRAY['PACKAGE', 'TYPE'] WHEN 'BODY' THEN ARRAY['PACKAGE BODY', 'TYPE BODY']
+      ELSE ARRAY[v_type] END LOOP
+    part := "SYS".plsql$recompile_part(p_owner, p_name, t, p_debug);
+    n := coalesce(n, 0) + part;
+  END LOOP;
+  IF n IS NULL THEN
+    PERFORM "SYS".plsql$fail(4043, pg_catalog.format('object %s does not exist', p_name));
+  END IF;
+  RETURN n;
+END $$;
+
+-- The INVALID parts of a unit, in the order they compile (specification
+-- first). Cheap enough to ask before every use.
+CREATE OR REPLACE FUNCTION "SYS".plsql$invalid_parts(p_owner text, p_name text) RETURNS text[]
+LANGUAGE sql STABLE SECURITY DEFINER SET search_path = pg_catalog AS $$
+  SELECT coalesce(array_agg(u.type ORDER BY u.type), '{}') FROM "SYS".plsql_units u
+   WHERE u.owner = p_owner AND u.name = p_name AND u.status = 'INVALID'
+$$;
+
+-- Checks an INVALID unit again before it is used, as Oracle recompiles a
+-- unit on its next call; a VALID one costs an index lookup. Returns the
+-- number of errors. A caller who may not create in the owner's schema
+-- cannot compile there: the unit stays as it is.
+CREATE OR REPLACE FUNCTION "SYS"."PLSQL$VALIDATE"(p_owner text, p_name text) RETURNS integer
+LANGUAGE plpgsql AS $$
+DECLARE
+  parts text[] := "SYS".plsql$invalid_parts(p_owner, p_name);
+  t text;
+  n integer := 0;
+BEGIN
+  IF pg_catalog.cardinality(parts) = 0 THEN
+    RETURN 0;
+  END IF;
+  IF NOT "SYS".plsql$may_create(p_owner) THEN
+    RETURN (SELECT pg_catalog.count(*) FROM "SYS"."ALL_ERRORS" e WHERE e."OWNER" = p_owner AND e."NAME" = p_name);
+  END IF;
+  FOREACH t IN ARRAY parts LOOP
+    n := n + coalesce("SYS".plsql$recompile_part(p_owner, p_name, t, NULL), 0);
+  END LOOP;
+  RETURN n;
+END $$;
+
+-- DROP of a unit. DROP PACKAGE takes the body along.
+CREATE OR REPLACE FUNCTION "SYS"."PLSQL$DROP"(p_owner text, p_name text, p_type text) RETURNS void
+LANGUAGE plpgsql AS $$
+DECLARE
+  v_type text := pg_catalog.upper(p_type);
+  u record;
+  t text;
+  typ oid;
+  found_one boolean := false;
+BEGIN
+  FOREACH t IN ARRAY CASE v_type WHEN 'PACKAGE' THEN ARRAY['PACKAGE BODY', 'PACKAGE']
+                                 WHEN 'TYPE' THEN ARRAY['TYPE BODY', 'TYPE'] ELSE ARRAY[v_type] END LOOP
+    SELECT * INTO u FROM "SYS".plsql$unit(p_owner, p_name, t);
+    CONTINUE WHEN NOT FOUND;
+    found_one := true;
+    PERFORM "SYS".plsql$drop_routines(u.routines);
+    FOREACH typ IN ARRAY u.types LOOP
+      PERFORM "SYS".plsql$drop_type(typ);
+    END LOOP;
+    PERFORM "SYS".plsql$forget(p_owner, p_name, t);
+  END LOOP;
+  IF NOT found_one THEN
+    PERFORM "SYS".plsql$fail(4043, pg_catalog.format('object %s does not exist', p_name));
+  END IF;
+END $$;
+
+-- ALTER TRIGGER ... ENABLE | DISABLE.
+CREATE OR REPLACE FUNCTION "SYS"."PLSQL$ENABLE_TRIGGER"(p_owner text, p_name text, p_enabled boolean) RETURNS void
+LANGUAGE plpgsql AS $$
+DECLARE
+  u record;
+  trg record;
+BEGIN
+  SELECT * INTO u FROM "SYS".plsql$unit(p_owner, p_name, 'TRIGGER');
+  IF NOT FOUND THEN
+    PERFORM "SYS".plsql$fail(4080, pg_catalog.format('trigger ''%s'' does not exist', p_name));
+  END IF;
+  -- Switching a trigger changes nothing the table's users depend on.
+  PERFORM pg_catalog.set_config('vz_plsql.trigger_switch', 'on', true);
+  FOR trg IN SELECT tg.tgname, tg.tgrelid FROM pg_catalog.pg_trigger tg WHERE tg.tgfoid = ANY (u.routines) LOOP
+    EXECUTE pg_catalog.format('ALTER TABLE %s %s TRIGGER %I', trg.tgrelid::regclass,
+                              CASE WHEN p_enabled THEN 'ENABLE' ELSE 'DISABLE' END, trg.tgname);
+  END LOOP;
+  PERFORM pg_catalog.set_config('vz_plsql.trigger_switch', '', true);
+END $$;
+
+GRANT EXECUTE ON FUNCTION "SYS"."PLSQL$COMPILE"(text, text, text, text, text[], jsonb, jsonb, jsonb, boolean),
+  "SYS"."PLSQL$RECOMPILE"(text, text, text, boolean), "SYS"."PLSQL$VALIDATE"(text, text),
+  "SYS"."PLSQL$DROP"(text, text, text), "SYS"."PLSQL$ENABLE_TRIGGER"(text, text, boolean) TO PUBLIC;
+
+-- Invalidation on DDL: units that use an altered or dropped table, view,
+-- sequence or type. Runs for every login, so it writes through SYS's rights.
+CREATE OR REPLACE FUNCTION "SYS".plsql$on_ddl() RETURNS event_trigger
+LANGUAGE plpgsql SECURITY DEFINER SET search_path = pg_catalog AS $$
+DECLARE
+  refs jsonb;
+BEGIN
+  IF TG_EVENT = 'sql_drop' THEN
+    -- A dropped user takes its units along.
+    DELETE FROM "SYS".plsql_units u USING pg_event_trigger_dropped_objects() d
+     WHERE d.object_type = 'schema' AND u.owner = d.object_name;
+    SELECT jsonb_agg(jsonb_build_object('oid', d.objid)) INTO refs FROM pg_event_trigger_dropped_objects() d
+     WHERE d.object_type IN ('table', 'view', 'materialized view', 'sequence', 'type', 'foreign table');
+  ELSIF coalesce(current_setting('vz_plsql.trigger_switch', true), '') = '' THEN
+    SELECT jsonb_agg(jsonb_build_object('oid', c.objid)) INTO refs FROM pg_event_trigger_ddl_commands() c
+     WHERE c.object_type IN ('table', 'view', 'materialized view', 'type', 'sequence', 'table column', 'foreign table')
+       AND (c.command_tag NOT LIKE 'CREATE %' OR c.command_tag = 'CREATE VIEW');
+  END IF;
+  IF refs IS NOT NULL THEN
+    PERFORM "SYS".plsql$invalidate(refs);
+  END IF;
+END $$;
+REVOKE EXECUTE ON FUNCTION "SYS".plsql$invalidate(jsonb), "SYS".plsql$on_ddl() FROM PUBLIC;
+
+RESET ROLE;
+DROP EVENT TRIGGER IF EXISTS sandbox_plsql_invalidate;
+CREATE EVENT TRIGGER sandbox_plsql_invalidate ON ddl_command_end
+  WHEN TAG IN ('ALTER TABLE', 'ALTER VIEW', 'CREATE VIEW', 'ALTER TYPE', 'ALTER SEQUENCE', 'ALTER MATERIALIZED VIEW')
+  EXECUTE FUNCTION "SYS".plsql$on_ddl();
+DROP EVENT TRIGGER IF EXISTS sandbox_plsql_drop;
+CREATE EVENT TRIGGER sandbox_plsql_drop ON sql_drop EXECUTE FUNCTION "SYS".plsql$on_ddl();
+SET ROLE "SYS";
+
+-- The catalog views. A unit is seen by its owner, a DBA and whoever may
+-- execute it.
+CREATE OR REPLACE VIEW "SYS"."PLSQL_UNITS$" AS
+  SELECT u.*, s.nsp,
+         u.owner = current_user OR "SYS".is_dba()
+         OR EXISTS (SELECT FROM pg_proc p WHERE p.oid = ANY (u.routines) AND has_function_privilege(p.oid, 'EXECUTE'))
+           AS visible
+    FROM "SYS".plsql_units u JOIN "SYS"."ORA_SCHEMAS$" s ON s.owner = u.owner;
+
+CREATE OR REPLACE VIEW "SYS"."ORA_CODE_OBJECTS$" AS
+  SELECT u.owner::varchar(128) AS owner, u.name::varchar(128) AS name, NULL::varchar(128) AS subobject,
+         u.object_id::numeric AS object_id, NULL::numeric AS data_object_id, u.type::varchar(23) AS object_type,
+         u.created::timestamp(0)::oracle.date AS created, u.last_ddl_time::timestamp(0)::oracle.date AS last_ddl_time,
+         to_char(u.last_ddl_time, 'YYYY-MM-DD:HH24:MI:SS')::varchar(19) AS timestamp, u.status::varchar(7) AS status,
+         'N'::varchar(1) AS temporary, 'N'::varchar(1) AS generated, 'N'::varchar(1) AS secondary,
+         CASE WHEN u.type IN ('PACKAGE BODY', 'TYPE BODY') THEN 2 WHEN u.type = 'TRIGGER' THEN 3 ELSE 1 END::numeric AS namespace,
+         NULL::varchar(30) AS edition_name, u.owner AS owner$, u.visible AS visible$
+    FROM "SYS"."PLSQL_UNITS$" u
+  UNION ALL
+  SELECT c.* FROM "SYS"."ORA_SERVER_CODE$" c
+   WHERE NOT EXISTS (SELECT FROM "SYS".plsql_units u
+                      WHERE c.object_id::bigint::oid = ANY (u.routines) OR c.object_id::bigint::oid = ANY (u.types));
+
+-- Units line by line as written; routines made without a unit show their
+-- server source.
+CREATE OR REPLACE VIEW "SYS"."SOURCE$" AS
+  SELECT u.owner::varchar(128) AS "OWNER", u.name::varchar(128) AS "NAME", u.type::varchar(12) AS "TYPE",
+         l.line::numeric AS "LINE", (l.text || chr(10))::varchar(4000) AS "TEXT",
+         u.owner AS "OWNER$", u.visible AS "VISIBLE$"
+    FROM "SYS"."PLSQL_UNITS$" u
+    JOIN "SYS".plsql_source l ON (l.owner, l.name, l.type) = (u.owner, u.name, u.type)
+  UNION ALL
+  SELECT s.owner::varchar(128), p.proname::varchar(128),
+         CASE WHEN p.prokind = 'p' THEN 'PROCEDURE' ELSE 'FUNCTION' END::varchar(12),
+         l.n::numeric, (l.line || chr(10))::varchar(4000),
+         s.owner, s.owner = current_user OR has_function_privilege(p.oid, 'EXECUTE')
+    FROM pg_proc p JOIN "SYS"."ORA_SCHEMAS$" s ON s.nsp = p.pronamespace
+    CROSS JOIN LATERAL regexp_split_to_table(p.prosrc, E'\n') WITH ORDINALITY AS l(line, n)
+   WHERE s.owner <> 'SYS' AND p.prokind IN ('f', 'p')
+     AND NOT EXISTS (SELECT FROM "SYS".plsql_units u WHERE p.oid = ANY (u.routines));
+
+CREATE OR REPLACE VIEW "SYS"."ERRORS$" AS
+  SELECT u.owner::varchar(128) AS "OWNER", u.name::varchar(128) AS "NAME", u.type::varchar(12) AS "TYPE",
+         e.sequence::numeric AS "SEQUENCE", e.line::numeric AS "LINE", e.position::numeric AS "POSITION",
+         e.text::varchar(4000) AS "TEXT", e.attribute::varchar(9) AS "ATTRIBUTE",
+         e.message_number::numeric AS "MESSAGE_NUMBER",
+         u.owner AS "OWNER$", u.visible AS "VISIBLE$"
+    FROM "SYS"."PLSQL_UNITS$" u
+    JOIN "SYS".plsql_errors e ON (e.owner, e.name, e.type) = (u.owner, u.name, u.type);
+
+CREATE OR REPLACE VIEW "SYS"."ARGUMENTS$" AS
+  SELECT u.owner::varchar(128) AS "OWNER", a.object_name::varchar(128) AS "OBJECT_NAME",
+         a.package_name::varchar(128) AS "PACKAGE_NAME", u.object_id::numeric AS "OBJECT_ID",
+         a.overload::varchar(40) AS "OVERLOAD", a.subprogram_id::numeric AS "SUBPROGRAM_ID",
+         a.argument_name::varchar(128) AS "ARGUMENT_NAME", a.position::numeric AS "POSITION",
+         a.sequence::numeric AS "SEQUENCE", a.data_level::numeric AS "DATA_LEVEL",
+         a.data_type::varchar(30) AS "DATA_TYPE", a.defaulted::varchar(1) AS "DEFAULTED",
+         NULL::text AS "DEFAULT_VALUE", NULL::numeric AS "DEFAULT_LENGTH", a.in_out::varchar(9) AS "IN_OUT",
+         NULL::numeric AS "DATA_LENGTH", NULL::numeric AS "DATA_PRECISION", NULL::numeric AS "DATA_SCALE",
+         CASE WHEN a.data_type IN ('NUMBER', 'FLOAT', 'BINARY_INTEGER', 'PLS_INTEGER') THEN 10 END::numeric AS "RADIX",
+         CASE WHEN a.data_type IN ('VARCHAR2', 'CHAR', 'CLOB', 'LONG') THEN 'CHAR_CS' END::varchar(44) AS "CHARACTER_SET_NAME",
+         CASE WHEN a.type_name IS NOT NULL THEN u.owner END::varchar(128) AS "TYPE_OWNER",
+         a.type_name::varchar(128) AS "TYPE_NAME", NULL::varchar(128) AS "TYPE_SUBNAME",
+         NULL::varchar(128) AS "TYPE_LINK", a.pls_type::varchar(128) AS "PLS_TYPE",
+         0::numeric AS "CHAR_LENGTH", CASE WHEN a.data_type IN ('VARCHAR2', 'CHAR') THEN 'B' ELSE '0' END::varchar(1) AS "CHAR_USED",
+         u.owner AS "OWNER$", u.visible AS "VISIBLE$"
+    FROM "SYS"."PLSQL_UNITS$" u
+    JOIN "SYS".plsql_arguments a ON (a.owner, a.name, a.type) = (u.owner, u.name, u.type);
+
+-- One row per subprogram as the arguments list them, and for a package or
+-- type one for the unit itself.
+CREATE OR REPLACE VIEW "SYS"."PROCEDURES$" AS
+  SELECT u.owner::varchar(128) AS "OWNER", u.name::varchar(128) AS "OBJECT_NAME",
+         CASE WHEN u.type IN ('PACKAGE', 'TYPE') THEN p.object_name END::varchar(128) AS "PROCEDURE_NAME",
+         u.object_id::numeric AS "OBJECT_ID", CASE WHEN u.type IN ('PACKAGE', 'TYPE') THEN p.subprogram_id ELSE 1 END::numeric AS "SUBPROGRAM_ID",
+         p.overload::varchar(40) AS "OVERLOAD", u.type::varchar(13) AS "OBJECT_TYPE",
+         'NO'::varchar(3) AS "AGGREGATE", 'NO'::varchar(3) AS "PIPELINED",
+         NULL::varchar(128) AS "IMPLTYPEOWNER", NULL::varchar(128) AS "IMPLTYPENAME",
+         'NO'::varchar(3) AS "PARALLEL", 'NO'::varchar(3) AS "INTERFACE", 'NO'::varchar(3) AS "DETERMINISTIC",
+         'DEFINER'::varchar(12) AS "AUTHID",
+         u.owner AS "OWNER$", u.visible AS "VISIBLE$"
+    FROM "SYS"."PLSQL_UNITS$" u
+    JOIN (SELECT DISTINCT a.owner, a.name, a.type, a.object_name, a.subprogram_id, a.overload
+            FROM "SYS".plsql_arguments a) p ON (p.owner, p.name, p.type) = (u.owner, u.name, u.type)
+   WHERE u.type IN ('PROCEDURE', 'FUNCTION', 'PACKAGE', 'TYPE')
+  UNION ALL
+  SELECT u.owner, u.name, NULL, u.object_id, 0, NULL, u.type, 'NO', 'NO', NULL, NULL, 'NO', 'NO', 'NO',
+         'DEFINER', u.owner, u.visible
+    FROM "SYS"."PLSQL_UNITS$" u WHERE u.type IN ('PACKAGE', 'TYPE', 'TRIGGER')
+  UNION ALL
+  -- A standalone routine without arguments still has its row.
+  SELECT u.owner, u.name, NULL, u.object_id, 1, NULL, u.type, 'NO', 'NO', NULL, NULL, 'NO', 'NO', 'NO',
+         'DEFINER', u.owner, u.visible
+    FROM "SYS"."PLSQL_UNITS$" u
+   WHERE u.type IN ('PROCEDURE', 'FUNCTION')
+     AND NOT EXISTS (SELECT FROM "SYS".plsql_arguments a WHERE (a.owner, a.name, a.type) = (u.owner, u.name, u.type));
+
+CREATE OR REPLACE VIEW "SYS"."PLSQL_OBJECT_SETTINGS$" AS
+  SELECT u.owner::varchar(128) AS "OWNER", u.name::varchar(128) AS "NAME", u.type::varchar(12) AS "TYPE",
+         coalesce((u.settings->>'plsql_optimize_level')::numeric, 2) AS "PLSQL_OPTIMIZE_LEVEL",
+         coalesce(u.settings->>'plsql_code_type', 'INTERPRETED')::varchar(4000) AS "PLSQL_CODE_TYPE",
+         CASE WHEN coalesce((u.settings->>'plsql_debug')::boolean, false) THEN 'TRUE' ELSE 'FALSE' END::varchar(4000) AS "PLSQL_DEBUG",
+         coalesce(u.settings->>'plsql_warnings', 'DISABLE:ALL')::varchar(4000) AS "PLSQL_WARNINGS",
+         coalesce(u.settings->>'nls_length_semantics', 'BYTE')::varchar(4000) AS "NLS_LENGTH_SEMANTICS",
+         (u.settings->>'plsql_ccflags')::varchar(4000) AS "PLSQL_CCFLAGS",
+         'IDENTIFIERS:NONE'::varchar(4000) AS "PLSCOPE_SETTINGS",
+         u.owner AS "OWNER$", u.visible AS "VISIBLE$"
+    FROM "SYS"."PLSQL_UNITS$" u;
+
+-- Dependencies: units as compiled, views on what their query reads (tables,
+-- views, sequences, routines), synonyms on their target, tables on the
+-- object types of their columns.
+CREATE OR REPLACE VIEW "SYS"."DEPENDENCIES$" AS
+  SELECT u.owner::varchar(128) AS "OWNER", u.name::varchar(128) AS "NAME", u.type::varchar(18) AS "TYPE",
+         d.referenced_owner::varchar(128) AS "REFERENCED_OWNER", d.referenced_name::varchar(128) AS "REFERENCED_NAME",
+         d.referenced_type::varchar(18) AS "REFERENCED_TYPE", NULL::varchar(128) AS "REFERENCED_LINK_NAME",
+         'HARD'::varchar(4) AS "DEPENDENCY_TYPE",
+         u.owner AS "OWNER$", u.visible AS "VISIBLE$"
+    FROM "SYS"."PLSQL_UNITS$" u
+    JOIN "SYS".plsql_dependencies d ON (d.owner, d.name, d.type) = (u.owner, u.name, u.type)
+  UNION ALL
+  SELECT DISTINCT v.owner, v.name, v.object_type, r.owner, r.name, r.object_type, NULL, 'HARD', v.owner, v.visible
+    FROM pg_depend dp JOIN pg_rewrite w ON dp.classid = 'pg_rewrite'::regclass AND dp.objid = w.oid
+    JOIN "SYS"."ORA_RELATIONS$" v ON v.oid = w.ev_class
+    JOIN "SYS"."ORA_RELATIONS$" r ON dp.refclassid = 'pg_class'::regclass AND r.oid = dp.refobjid AND r.oid <> v.oid
+  UNION ALL
+  SELECT DISTINCT v.owner, v.name, v.object_type, s.owner,
+         coalesce(u.name, p.proname), coalesce(CASE u.type WHEN 'PACKAGE BODY' THEN 'PACKAGE' ELSE u.type END,
+                                              CASE WHEN p.prokind = 'p' THEN 'PROCEDURE' ELSE 'FUNCTION' END),
+         NULL, 'HARD', v.owner, v.visible
+    FROM pg_depend dp JOIN pg_rewrite w ON dp.classid = 'pg_rewrite'::regclass AND dp.objid = w.oid
+    JOIN "SYS"."ORA_RELATIONS$" v ON v.oid = w.ev_class
+    JOIN pg_proc p ON dp.refclassid = 'pg_proc'::regclass AND p.oid = dp.refobjid
+    JOIN "SYS"."ORA_SCHEMAS$" s ON s.nsp = p.pronamespace
+    LEFT JOIN "SYS".plsql_units u ON p.oid = ANY (u.routines)
+   WHERE s.owner <> 'SYS'
+  UNION ALL
+  SELECT DISTINCT r.owner, r.name, r.object_type, s.owner, t.typname, 'TYPE', NULL, 'HARD', r.owner, r.visible
+    FROM "SYS"."ORA_RELATIONS$" r JOIN pg_attribute a ON a.attrelid = r.oid AND a.attnum > 0 AND NOT a.attisdropped
+    JOIN pg_type t ON t.oid = a.atttypid JOIN pg_class c ON c.oid = t.typrelid AND c.relkind = 'c'
+    JOIN "SYS"."ORA_SCHEMAS$" s ON s.nsp = t.typnamespace
+   WHERE r.object_type = 'TABLE';
+
+DO $$
+DECLARE
+  base text;
+BEGIN
+  FOREACH base IN ARRAY ARRAY['ARGUMENTS', 'PROCEDURES', 'PLSQL_OBJECT_SETTINGS', 'DEPENDENCIES'] LOOP
+    PERFORM "SYS".ora_publish_views(base, 'OWNER');
+  END LOOP;
+END $$;
+
+-- Object numbers of what depends on what, as far as both have numbers.
+CREATE OR REPLACE VIEW "SYS"."PUBLIC_DEPENDENCY" AS
+  SELECT o."OBJECT_ID", r."OBJECT_ID" AS "REFERENCED_OBJECT_ID"
+    FROM "SYS"."ALL_DEPENDENCIES" d
+    JOIN "SYS"."ALL_OBJECTS" o ON (o."OWNER", o."OBJECT_NAME", o."OBJECT_TYPE") = (d."OWNER", d."NAME", d."TYPE")
+    JOIN "SYS"."ALL_OBJECTS" r ON (r."OWNER", r."OBJECT_NAME", r."OBJECT_TYPE")
+                                = (d."REFERENCED_OWNER", d."REFERENCED_NAME", d."REFERENCED_TYPE");
+GRANT SELECT ON "SYS"."PUBLIC_DEPENDENCY" TO PUBLIC;
+RESET ROLE;
