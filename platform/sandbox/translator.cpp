@@ -62,7 +62,7 @@ const std::unordered_set<std::string>& Functions()
 const std::unordered_set<std::string>& Packages()
 {
     static const std::unordered_set<std::string> p = {"DBMS_OUTPUT", "DBMS_PIPE", "DBMS_ALERT", "DBMS_UTILITY", "DBMS_LOCK",
-                                            "DBMS_RANDOM", "DBMS_ASSERT", "UTL_FILE", "PLVSTR",
+                                            "DBMS_RANDOM", "DBMS_ASSERT", "DBMS_METADATA", "UTL_FILE", "PLVSTR",
                                             "PLVDATE", "PLVCHR", "PLUNIT"};
     return p;
 }
