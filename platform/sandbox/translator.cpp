@@ -1318,6 +1318,19 @@ Toks DropStorageClauses(const Toks& t)
             i = Match(t, nx);
             continue;
         }
+        // SEGMENT CREATION IMMEDIATE|DEFERRED and COMPUTE STATISTICS, as the
+        // metadata package writes them into table and index DDL.
+        if (u == "SEGMENT" && Is(t, nx, "CREATION")) {
+            int kind = NextSig(t, nx);
+            if (Is(t, kind, "IMMEDIATE") || Is(t, kind, "DEFERRED")) {
+                i = kind;
+                continue;
+            }
+        }
+        if (u == "COMPUTE" && Is(t, nx, "STATISTICS")) {
+            i = nx;
+            continue;
+        }
         if (u == "BITMAP" && Is(t, nx, "INDEX"))
             continue;
         if (u == "USING" && Is(t, nx, "INDEX")) {

@@ -5,6 +5,7 @@
 #include <wx/filename.h>
 
 #include "app/main_frame.h"
+#include "objects/frame_access.h"
 #include "app/message_manager.h"
 #include "app/preferences.h"
 #include "db/connection.h"
@@ -64,7 +65,7 @@ wxString SafeNamePart(const wxString& part)
 
 wxString CurrentLogName(const kxConnection* fallback)
 {
-    const kxConnection* current = Connection();
+    const kxConnection* current = CurrentSession();
     if (current)
         return current->GetDisplayName();
     return fallback ? fallback->GetDisplayName() : GeneralLogName();

@@ -139,5 +139,10 @@ void kxNewObjectsDlg::Choose(long item)
     kxObjectInfo info;
     info.type = static_cast<ObjectType>(m_list->GetItemData(item));
     kxObjectPanel::CreateNewObjects(info);
-    EndModal(wxID_OK);
+    // Hiding a modal dialog already ends its modal run (the toolkit does so):
+    // only the result is left to set.
+    if (IsModal())
+        EndModal(wxID_OK);
+    else
+        SetReturnCode(wxID_OK);
 }

@@ -7,6 +7,7 @@
 
 #include "app/art.h"
 #include "app/main_frame.h"
+#include "objects/frame_access.h"
 #include "app/message_manager.h"
 #include "app/panel_base.h"
 #include "app/recover_file.h"
@@ -210,7 +211,7 @@ void kxObjectPanel::RefreshStatus()
             m_statusBar->SetStatusText(wxString(), field);
         return;
     }
-    kxConnection* session = Connection();
+    kxConnection* session = CurrentSession();
     if (!session)
         return;
     try {
@@ -260,7 +261,7 @@ bool kxObjectPanel::Compile()
     const wxArrayString statements = GetSQLs();
     if (statements.empty())
         return true;
-    kxConnection* session = Connection();
+    kxConnection* session = CurrentSession();
     if (!session)
         return false;
     try {
@@ -310,7 +311,7 @@ void kxObjectPanel::GenerateSql(wxCommandEvent&)
 
 void kxObjectPanel::Open(wxCommandEvent&)
 {
-    kxOpenDb dialog(Connection(), m_info.type, MainFrame(), USEBY_OPEN, -1,
+    kxOpenDb dialog(CurrentSession(), m_info.type, ObjectsFrame(), USEBY_OPEN, -1,
                     wxGetTranslation("Select Object"), wxDefaultPosition, wxSize(650, 450),
                     wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER);
     dialog.ShowModal();
@@ -331,7 +332,8 @@ bool MakeRecoverDocument(const COMMOM::kxObjectInfo& info, const wxArrayString& 
         return false;
     document.originaName = info.owner + "." + info.name;
     document.type = ObjectType2String(info.type);
-    const wxScopedCharBuffer bytes = RecoverBackupText(statements).utf8_str();
+    const wxString text = RecoverBackupText(statements);
+    const wxScopedCharBuffer bytes = text.utf8_str();
     document.bytes.assign(bytes.data(), bytes.length());
     return true;
 }
@@ -354,7 +356,7 @@ void kxObjectPanel::SaveRecover()
 
 int kxObjectPanel::GetObjectId()
 {
-    kxConnection* session = Connection();
+    kxConnection* session = CurrentSession();
     const wxString log = session ? session->GetDisplayName() : GeneralLogName();
     auto report = [&log](const wxString& text) {
         if (msgManager)

@@ -5,6 +5,7 @@
 #include <map>
 
 #include "app/main_frame.h"
+#include "objects/frame_access.h"
 #include "app/panel_base.h"
 #include "app/tab_ctrl.h"
 #include "objects/create_object_dialog.h"
@@ -105,7 +106,7 @@ const ObjectEditorRow* EditorRowOf(ObjectType type)
 
 bool IsOpenedOnTab(wxClassInfo* panelClass, kxObjectInfo info)
 {
-    mainFrame* frame = MainFrame();
+    mainFrame* frame = ObjectsFrame();
     TabCtrl* notebook = frame ? frame->currentTab() : nullptr;
     if (!notebook || !panelClass)
         return false;
@@ -140,7 +141,7 @@ bool IsOpenedOnTab(const wxString& className, const kxObjectInfo& info)
 bool AddEditorTab(const ObjectEditorRow& row, const kxObjectInfo& info,
                   const NewObjectOptions& options)
 {
-    mainFrame* frame = MainFrame();
+    mainFrame* frame = ObjectsFrame();
     TabCtrl* notebook = frame ? frame->currentTab() : nullptr;
     if (!notebook)
         return false;
@@ -163,7 +164,7 @@ void OpenObjectOnTab(const kxObjectInfo& info)
     const ObjectEditorRow* row = EditorRowOf(info.type);
     if (!row || !row->opens)
         return;
-    mainFrame* frame = MainFrame();
+    mainFrame* frame = ObjectsFrame();
     if (!frame || !frame->currentTab())
         return;
     if (IsOpenedOnTab(row->className, info))
@@ -188,7 +189,7 @@ void RegisterDirectoryDialog(std::function<void(wxWindow* parent)> show)
 
 void kxObjectPanel::CreateNewObjects(kxObjectInfo& info)
 {
-    mainFrame* frame = MainFrame();
+    mainFrame* frame = ObjectsFrame();
     if (!frame || !frame->currentTab())
         return;
     if (info.type == OT_DIRECTORY) {

@@ -1,13 +1,14 @@
 #include "objects/worksheet_text.h"
 
 #include "app/main_frame.h"
+#include "objects/frame_access.h"
 #include "app/sql_sheet.h"
 #include "app/tab_ctrl.h"
 #include "editor/text_ctrl.h"
 
 bool OpenInNewWorksheet(const wxString& text)
 {
-    mainFrame* frame = MainFrame();
+    mainFrame* frame = ObjectsFrame();
     TabCtrl* notebook = frame ? frame->currentTab() : nullptr;
     if (!notebook)
         return false;
