@@ -372,6 +372,31 @@ TEST_F(ObjectsTest, NewItemsHandsTheKindToTheFactory)
     EXPECT_EQ(directoryDialogs, 1);
     EXPECT_EQ(Pages(), 0u);
     RegisterDirectoryDialog(nullptr);
+
+    // Cancelling the create-object dialog still ends New Items, and opens
+    // nothing.
+    std::vector<wxString> titles;
+    {
+        vz::test::ModalAnswers answers;
+        answers.other = [&titles](wxDialog* shown) {
+            if (dynamic_cast<kxNewObjectsDlg*>(shown))
+                return static_cast<int>(wxID_NONE);
+            titles.push_back(shown->GetTitle());
+            return static_cast<int>(wxID_CANCEL);
+        };
+        kxNewObjectsDlg again(frame->frame, -1, "New Items", wxDefaultPosition, wxSize(450, 300),
+                              wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER);
+        wxListCtrl* items = again.GetList();
+        items->SetItemState(0, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
+        EXPECT_EQ(RunModal(again,
+                           [&again] {
+                               wxCommandEvent ok(wxEVT_BUTTON, wxID_OK);
+                               again.ProcessWindowEvent(ok);
+                           }),
+                  wxID_OK);
+    }
+    EXPECT_EQ(titles, std::vector<wxString>{"Create Table"});
+    EXPECT_EQ(Pages(), 0u);
 }
 
 TEST_F(ObjectsTest, ExtractedTableRecreatesItOnAFreshUser)
