@@ -14,6 +14,7 @@
 #include "app/art.h"
 #include "db/connection.h"
 #include "metadict/loader.h"
+#include "objects/open_object.h"
 #include "widgets/system_image_list.h"
 
 using namespace COMMOM;
@@ -78,17 +79,7 @@ bool kxCreateObjectDlg::IsConstraint() const
 
 bool kxCreateObjectDlg::IsStoredProgram() const
 {
-    switch (m_info.type) {
-    case OT_PROCEDURE:
-    case OT_PACKAGE:
-    case OT_PACKAGE_BODY:
-    case OT_TYPE:
-    case OT_TYPE_BODY:
-    case OT_FUNCTION:
-        return true;
-    default:
-        return false;
-    }
+    return IsStoredProgramType(m_info.type);
 }
 
 void kxCreateObjectDlg::CreateControls()

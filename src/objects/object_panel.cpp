@@ -356,27 +356,5 @@ void kxObjectPanel::SaveRecover()
 
 int kxObjectPanel::GetObjectId()
 {
-    kxConnection* session = CurrentSession();
-    const wxString log = session ? session->GetDisplayName() : GeneralLogName();
-    auto report = [&log](const wxString& text) {
-        if (msgManager)
-            msgManager->AppendMsg(Message::Error, text, log);
-    };
-    if (!session) {
-        report("kxObjectPanel::GetObjectId NOT FOUND");
-        return -1;
-    }
-    try {
-        kxValueList values{kxWValue(m_info.owner), kxWValue(m_info.name),
-                           kxWValue(ObjectType2String(m_info.type))};
-        kxQuery query(session, ObjectIdStatement(session->UseDbaViews()), values);
-        if (query.eof()) {
-            report("kxObjectPanel::GetObjectId NOT FOUND");
-            return -1;
-        }
-        return static_cast<int>(query.readValue().toLong());
-    } catch (const kxConnection::exception& e) {
-        report(wxString::Format("ERROR : %s", wxString(e)));
-        return -1;
-    }
+    return LookUpObjectId(m_info, ObjectType2String(m_info.type), "kxObjectPanel::GetObjectId");
 }

@@ -55,8 +55,25 @@ void RegisterObjectEditor(const wxString& className, wxClassInfo* panelClass,
     Makers()[className] = RegisteredEditor{panelClass, std::move(maker)};
 }
 
+bool IsStoredProgramType(ObjectType type)
+{
+    switch (type) {
+    case OT_PROCEDURE:
+    case OT_PACKAGE:
+    case OT_PACKAGE_BODY:
+    case OT_TYPE:
+    case OT_TYPE_BODY:
+    case OT_FUNCTION:
+        return true;
+    default:
+        return false;
+    }
+}
+
 const ObjectEditorRow* EditorRowOf(ObjectType type)
 {
+    if (IsStoredProgramType(type))
+        return &kStored;
     switch (type) {
     case OT_TABLE:
         return &kTable;
@@ -64,13 +81,6 @@ const ObjectEditorRow* EditorRowOf(ObjectType type)
         return &kCluster;
     case OT_VIEW:
         return &kView;
-    case OT_PROCEDURE:
-    case OT_PACKAGE:
-    case OT_PACKAGE_BODY:
-    case OT_TYPE:
-    case OT_TYPE_BODY:
-    case OT_FUNCTION:
-        return &kStored;
     case OT_SEQUENCE:
         return &kSequence;
     case OT_COLLECTION:

@@ -43,6 +43,10 @@ struct ObjectEditorRow {
     bool opens;                 // opened by OpenObjectOnTab (not only created)
 };
 
+// Procedures, functions, packages, types and their bodies: the kinds of the
+// stored-code editor.
+bool IsStoredProgramType(COMMOM::ObjectType type);
+
 // The row of a type; null for a type that no editor shows.
 const ObjectEditorRow* EditorRowOf(COMMOM::ObjectType type);
 

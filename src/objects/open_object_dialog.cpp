@@ -334,25 +334,35 @@ void kxOpenDb::RecreateList()
     FillList();
 }
 
-void kxOpenDb::OnListView(wxCommandEvent&)
+void kxOpenDb::SwitchView(int pressed, int other)
 {
-    if (!m_toolBar->GetToolState(ID_LIST_VIEW)) {
+    if (!m_toolBar->GetToolState(pressed)) {
         // It was pressed already: it stays so.
-        m_toolBar->ToggleTool(ID_LIST_VIEW, true);
+        m_toolBar->ToggleTool(pressed, true);
         return;
     }
-    m_toolBar->ToggleTool(ID_REPORT_VIEW, false);
+    m_toolBar->ToggleTool(other, false);
     RecreateList();
+}
+
+void kxOpenDb::OnListView(wxCommandEvent&)
+{
+    SwitchView(ID_LIST_VIEW, ID_REPORT_VIEW);
 }
 
 void kxOpenDb::OnReportView(wxCommandEvent&)
 {
-    if (!m_toolBar->GetToolState(ID_REPORT_VIEW)) {
-        m_toolBar->ToggleTool(ID_REPORT_VIEW, true);
-        return;
-    }
-    m_toolBar->ToggleTool(ID_LIST_VIEW, false);
-    RecreateList();
+    SwitchView(ID_REPORT_VIEW, ID_LIST_VIEW);
+}
+
+ObjectType kxOpenDb::RowType(long row) const
+{
+    // Each row's icon is its object's type code.
+    wxListItem item;
+    item.SetId(row);
+    item.SetMask(wxLIST_MASK_IMAGE);
+    m_list->GetItem(item);
+    return static_cast<ObjectType>(item.GetImage());
 }
 
 void kxOpenDb::ListItemSelected(wxListEvent& event)
@@ -371,13 +381,8 @@ void kxOpenDb::Open(wxCommandEvent&)
     m_info.owner = m_schema->GetValue();
     m_info.type = m_type;
     const long selected = m_list->GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED);
-    if ((m_type == OT_NONE || IsConstraintType(m_type)) && selected != -1) {
-        wxListItem item;
-        item.SetId(selected);
-        item.SetMask(wxLIST_MASK_IMAGE);
-        m_list->GetItem(item);
-        m_info.type = static_cast<ObjectType>(item.GetImage());
-    }
+    if ((m_type == OT_NONE || IsConstraintType(m_type)) && selected != -1)
+        m_info.type = RowType(selected);
     OpenObject(m_info);
     EndModal(wxID_OK);
 }
@@ -387,13 +392,8 @@ void kxOpenDb::ListItemActivated(wxListEvent& event)
     m_info.name = m_list->GetItemText(event.GetIndex());
     m_info.owner = m_schema->GetValue();
     m_info.type = m_type;
-    if (IsConstraintType(m_type)) {
-        wxListItem item;
-        item.SetId(event.GetIndex());
-        item.SetMask(wxLIST_MASK_IMAGE);
-        m_list->GetItem(item);
-        m_info.type = static_cast<ObjectType>(item.GetImage());
-    }
+    if (IsConstraintType(m_type))
+        m_info.type = RowType(event.GetIndex());
     OpenObject(m_info);
     EndModal(wxID_OK);
 }

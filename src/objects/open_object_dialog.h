@@ -85,6 +85,10 @@ private:
     void RecreateList();
     wxListCtrl* MakeList(bool listView);
     bool IsListView() const;
+    // Presses one view tool, releases the other and rebuilds the list; a
+    // click on the tool already pressed changes nothing.
+    void SwitchView(int pressed, int other);
+    COMMOM::ObjectType RowType(long row) const;
 
     void SchemaChanged(wxCommandEvent& event);
     void OnTypeChanged(wxCommandEvent& event);

@@ -205,6 +205,10 @@ BEGIN
   RETURN body || CASE WHEN c."STATUS" = 'DISABLED' THEN 'DISABLE' ELSE 'ENABLE' END;
 END $$;
 
+-- Whether a check condition is a column's NOT NULL.
+CREATE OR REPLACE FUNCTION dbms_metadata.is_not_null(search text) RETURNS boolean
+LANGUAGE sql IMMUTABLE AS $$ SELECT search ~* '^\s*"?[^"]+"?\s+IS\s+NOT\s+NULL\s*$' $$;
+
 -- Whether a constraint is one the table's DDL shows: NOT NULL checks stay
 -- with their column; the others as the CONSTRAINTS and REF_CONSTRAINTS
 -- transforms say.
@@ -213,7 +217,7 @@ LANGUAGE sql STABLE AS $$
   SELECT CASE
     WHEN kind = 'R' THEN dbms_metadata.transform_param('REF_CONSTRAINTS')
     WHEN kind IN ('P', 'U') THEN dbms_metadata.transform_param('CONSTRAINTS')
-    WHEN kind = 'C' THEN search !~* '^\s*"?[^"]+"?\s+IS\s+NOT\s+NULL\s*$'
+    WHEN kind = 'C' THEN NOT dbms_metadata.is_not_null(search)
                          AND dbms_metadata.transform_param('CONSTRAINTS')
     ELSE false END
 $$;
@@ -261,7 +265,7 @@ BEGIN
           ON cc."OWNER" = k2."OWNER" AND cc."CONSTRAINT_NAME" = k2."CONSTRAINT_NAME"
        WHERE k2."OWNER" = owner AND k2."TABLE_NAME" = name AND k2."CONSTRAINT_TYPE" = 'C'
          AND cc."COLUMN_NAME" = col."COLUMN_NAME"
-         AND k2."SEARCH_CONDITION" ~* '^\s*"?[^"]+"?\s+IS\s+NOT\s+NULL\s*$'
+         AND dbms_metadata.is_not_null(k2."SEARCH_CONDITION")
        LIMIT 1;
       IF FOUND AND nn."GENERATED" = 'USER NAME' THEN
         cols := cols || ' CONSTRAINT ' || dbms_metadata.q(nn."CONSTRAINT_NAME") || ' NOT NULL ENABLE';
@@ -526,7 +530,7 @@ BEGIN
                 AND CASE WHEN kind = 'REF_CONSTRAINT' THEN c."CONSTRAINT_TYPE" = 'R'
                          ELSE c."CONSTRAINT_TYPE" IN ('P', 'U')
                               OR (c."CONSTRAINT_TYPE" = 'C'
-                                  AND c."SEARCH_CONDITION" !~* '^\s*"?[^"]+"?\s+IS\s+NOT\s+NULL\s*$') END
+                                  AND NOT dbms_metadata.is_not_null(c."SEARCH_CONDITION")) END
               ORDER BY c."CONSTRAINT_NAME" LOOP
       out := out || dbms_metadata.constraint_ddl(kind, owner, r."CONSTRAINT_NAME");
     END LOOP;
