@@ -238,6 +238,35 @@ TEST_F(ObjectsTest, EditStateToolsStatusAndCompile)
     ASSERT_FALSE(columns.eof());
     EXPECT_EQ(columns.readValue().toInt(), 2);
 
+    // Reset asks first; No leaves the edits, Yes reloads.
+    {
+        vz::test::ModalAnswers answers;
+        answers.answers = {wxID_NO, wxID_YES};
+        wxCommandEvent reset(wxEVT_MENU, kxObjectPanel::ID_RESET);
+        loaded->ProcessWindowEvent(reset);
+        EXPECT_EQ(loaded->GetObjectInfo().status, 2);
+        loaded->ProcessWindowEvent(reset);
+        EXPECT_EQ(loaded->GetObjectInfo().status, 0);
+        ASSERT_EQ(answers.messages.size(), 2u);
+        EXPECT_EQ(answers.messages[0], "Revert and lost all changes ?");
+        EXPECT_EQ(answers.captions[0], "Confirmation");
+        EXPECT_FALSE(loaded->m_toolBar->GetToolEnabled(kxObjectPanel::ID_SQL));
+    }
+    // The Open tool offers the objects of the panel's own type.
+    {
+        vz::test::ModalAnswers answers;
+        wxString type;
+        answers.other = [&type](wxDialog* shown) {
+            if (auto* open = dynamic_cast<kxOpenDb*>(shown))
+                type = open->GetTypeBox()->GetValue();
+            return static_cast<int>(wxID_CANCEL);
+        };
+        wxCommandEvent open(wxEVT_MENU, kxObjectPanel::ID_OPEN);
+        loaded->ProcessWindowEvent(open);
+        EXPECT_EQ(type, "TABLE");
+    }
+
+    loaded->ValueChanged();
     loaded->statements.Clear();
     loaded->statements.Add("alter table t add (c number)");
     EXPECT_TRUE(loaded->Compile());
