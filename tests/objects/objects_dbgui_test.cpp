@@ -379,6 +379,42 @@ TEST_F(ObjectsTest, CreateDialogCompletesTheIdentity)
     }
 }
 
+TEST_F(ObjectsTest, NewToolCreatesTheEditorInCreateMode)
+{
+    Start(dbtest::ConnectScott());
+    auto* existing = new FakeEditor(frame->tab, Info("SCOTT", "EMP", OT_TABLE));
+    frame->tab->AddObjectPage(existing, existing->GetObjectInfo());
+    // The create dialog is filled in and confirmed as a user would.
+    vz::test::ModalAnswers answers;
+    wxString name = "new_table";
+    answers.other = [&name](wxDialog* shown) {
+        if (auto* create = dynamic_cast<kxCreateObjectDlg*>(shown))
+            create->CallAfter([create, name] {
+                create->GetNameBox()->SetValue(name);
+                wxCommandEvent ok(wxEVT_BUTTON, wxID_OK);
+                create->FindWindow(wxID_OK)->ProcessWindowEvent(ok);
+            });
+        return static_cast<int>(wxID_NONE);
+    };
+    wxCommandEvent create(wxEVT_MENU, kxObjectPanel::ID_NEW);
+    existing->ProcessWindowEvent(create);
+    ASSERT_EQ(Pages(), 2u);
+    FakeEditor* created = Page(1);
+    ASSERT_NE(created, nullptr);
+    EXPECT_EQ(created->GetObjectInfo().name, "NEW_TABLE");
+    EXPECT_EQ(created->GetObjectInfo().owner, "SCOTT");
+    EXPECT_EQ(created->GetObjectInfo().status, 1);
+    EXPECT_EQ(created->m_statusBar->GetStatusText(2), "New Object");
+    EXPECT_EQ(existing->GetObjectInfo().status, 0);
+
+    // A new object named like an open one selects that tab.
+    name = "EMP";
+    frame->tab->SetSelection(1);
+    existing->ProcessWindowEvent(create);
+    EXPECT_EQ(Pages(), 2u);
+    EXPECT_EQ(frame->tab->GetSelection(), 0);
+}
+
 TEST_F(ObjectsTest, NewItemsHandsTheKindToTheFactory)
 {
     Start(dbtest::ConnectScott());
