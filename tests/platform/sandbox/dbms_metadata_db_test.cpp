@@ -143,3 +143,36 @@ TEST(DbmsMetadata, GrantsAndWhatOthersMaySee)
 }
 
 }  // namespace
+
+namespace {
+
+// The sandbox reads the DDL it writes: Oracle's segment, storage and
+// constraint clauses included.
+TEST(DbmsMetadata, WrittenDdlRunsAgain)
+{
+    sbtest::Session scott;
+    ASSERT_TRUE(scott.ok());
+    Transform(scott, "SQLTERMINATOR", true);
+    Transform(scott, "CONSTRAINTS_AS_ALTER", true);
+    Transform(scott, "EMIT_SCHEMA", false);
+    const std::string ddl = Ddl(scott, "DBMS_METADATA.GET_DDL('TABLE', 'DEPT')") +
+                            Ddl(scott, "DBMS_METADATA.GET_DEPENDENT_DDL('COMMENT', 'DEPT')");
+    sbtest::Session copy("VZ_META_COPY", sbtest::FreshUser("VZ_META_COPY"));
+    ASSERT_TRUE(copy.ok());
+    size_t start = 0;
+    int statements = 0;
+    for (size_t end; (end = ddl.find(";", start)) != std::string::npos; start = end + 1, ++statements) {
+        const std::string statement = ddl.substr(start, end - start);
+        EXPECT_EQ(copy.Run(statement).error.message, "") << statement;
+    }
+    EXPECT_EQ(statements, 5);  // table, key, three comments
+    EXPECT_EQ(copy.Rows("SELECT column_name || ' ' || data_type || ' ' || data_precision FROM user_tab_columns "
+                        "WHERE table_name = 'DEPT' ORDER BY column_id"),
+              "DEPTNO NUMBER 2;DNAME VARCHAR2 ;LOC VARCHAR2 ");
+    EXPECT_EQ(copy.Rows("SELECT constraint_name, constraint_type FROM user_constraints WHERE table_name = 'DEPT'"),
+              "PK_DEPT|P");
+    EXPECT_EQ(copy.Rows("SELECT comments FROM user_col_comments WHERE table_name = 'DEPT' AND column_name = 'DNAME'"),
+              "Department name");
+}
+
+}  // namespace
