@@ -131,16 +131,16 @@ void kxCreateObjectDlg::CreateControls()
     if (IsTable()) {
         CreateTablePanel();
     } else if (m_info.type == OT_VIEW) {
-        m_kind = kindBox(-1, "New Object Type", Texts({"&Standard", "&Object"}), 1,
-                         wxRA_SPECIFY_COLS);
+        m_kind =
+            kindBox(-1, "New Object Type", Texts({"&Standard", "&Object"}), 1, wxRA_SPECIFY_COLS);
     } else if (m_info.type == OT_CLUSTER) {
-        m_kind = kindBox(-1, "New Object Type", Texts({"&Index", "&Hash", "Hash-Single Table"}),
-                         1, wxRA_SPECIFY_COLS);
+        m_kind = kindBox(-1, "New Object Type", Texts({"&Index", "&Hash", "Hash-Single Table"}), 1,
+                         wxRA_SPECIFY_COLS);
     } else if (IsStoredProgram()) {
-        m_kind = kindBox(ID_KIND, "New Object Type",
-                         Texts({"Procedure", "Function", "Package", "Package Body", "Type",
-                                "Type Body"}),
-                         1, wxRA_SPECIFY_COLS);
+        m_kind = kindBox(
+            ID_KIND, "New Object Type",
+            Texts({"Procedure", "Function", "Package", "Package Body", "Type", "Type Body"}), 1,
+            wxRA_SPECIFY_COLS);
     } else if (IsIndex()) {
         m_kind = kindBox(ID_KIND, "Index Type", Texts({"Unique", "Non-Unique", "Bitmap"}), 1,
                          wxRA_SPECIFY_ROWS);
@@ -183,8 +183,7 @@ void kxCreateObjectDlg::CreateTablePanel()
     auto* row = new wxBoxSizer(wxHORIZONTAL);
     sizer->Add(row, 0, wxALIGN_CENTER_HORIZONTAL | wxALL, 5);
     m_kind = new wxRadioBox(panel, ID_KIND, wxGetTranslation("Type of Table"), wxDefaultPosition,
-                            wxDefaultSize, Texts({"&Relational", "&Object"}), 1,
-                            wxRA_SPECIFY_COLS);
+                            wxDefaultSize, Texts({"&Relational", "&Object"}), 1, wxRA_SPECIFY_COLS);
     row->Add(m_kind, 0, wxALL, 5);
     m_organization = new wxRadioBox(
         panel, ID_ORGANIZATION, wxGetTranslation("Organization"), wxDefaultPosition, wxDefaultSize,
@@ -192,17 +191,15 @@ void kxCreateObjectDlg::CreateTablePanel()
     row->Add(m_organization, 0, wxALL, 5);
     m_partition = new wxCheckBox(panel, ID_PARTITION, wxGetTranslation("Partitioning"));
     sizer->Add(m_partition, 0, wxALL, 5);
-    m_partitionKind = new wxRadioBox(panel, wxID_ANY, wxString(), wxDefaultPosition,
-                                     wxDefaultSize,
-                                     Texts({"&Range", "&Hash", "&Composite", "&List"}), 2,
-                                     wxRA_SPECIFY_ROWS);
+    m_partitionKind =
+        new wxRadioBox(panel, wxID_ANY, wxString(), wxDefaultPosition, wxDefaultSize,
+                       Texts({"&Range", "&Hash", "&Composite", "&List"}), 2, wxRA_SPECIFY_ROWS);
     m_partitionKind->Disable();
     sizer->Add(m_partitionKind, 0, wxEXPAND | wxALL, 5);
     m_temporary = new wxCheckBox(panel, ID_TEMPORARY, wxGetTranslation("Temporary"));
     sizer->Add(m_temporary, 0, wxALL, 5);
-    m_temporaryKind = new wxRadioBox(panel, wxID_ANY, wxString(), wxDefaultPosition,
-                                     wxDefaultSize, Texts({"&Transaction", "&Session"}), 1,
-                                     wxRA_SPECIFY_ROWS);
+    m_temporaryKind = new wxRadioBox(panel, wxID_ANY, wxString(), wxDefaultPosition, wxDefaultSize,
+                                     Texts({"&Transaction", "&Session"}), 1, wxRA_SPECIFY_ROWS);
     m_temporaryKind->Disable();
     sizer->Add(m_temporaryKind, 0, wxEXPAND | wxALL, 5);
     m_organization->Bind(wxEVT_RADIOBOX, &kxCreateObjectDlg::OnOrganizeChanged, this);
@@ -221,13 +218,33 @@ void kxCreateObjectDlg::InitData()
     if (m_kind && !IsTable()) {
         int preset = -1;
         switch (m_info.type) {
-        case OT_PROCEDURE: case OT_UNIQUE_INDEX: case OT_CHECK_CONSTRAINT: preset = 0; break;
-        case OT_FUNCTION: case OT_INDEX: case OT_UNIQUE_KEY: preset = 1; break;
-        case OT_PACKAGE: case OT_BITMAP_INDEX: case OT_PRIMARY_KEY: preset = 2; break;
-        case OT_PACKAGE_BODY: case OT_FOREIGN_KEY: preset = 3; break;
-        case OT_TYPE: preset = 4; break;
-        case OT_TYPE_BODY: preset = 5; break;
-        default: break;
+        case OT_PROCEDURE:
+        case OT_UNIQUE_INDEX:
+        case OT_CHECK_CONSTRAINT:
+            preset = 0;
+            break;
+        case OT_FUNCTION:
+        case OT_INDEX:
+        case OT_UNIQUE_KEY:
+            preset = 1;
+            break;
+        case OT_PACKAGE:
+        case OT_BITMAP_INDEX:
+        case OT_PRIMARY_KEY:
+            preset = 2;
+            break;
+        case OT_PACKAGE_BODY:
+        case OT_FOREIGN_KEY:
+            preset = 3;
+            break;
+        case OT_TYPE:
+            preset = 4;
+            break;
+        case OT_TYPE_BODY:
+            preset = 5;
+            break;
+        default:
+            break;
         }
         if (preset >= 0 && preset < static_cast<int>(m_kind->GetCount()))
             m_kind->SetSelection(preset);
@@ -321,8 +338,8 @@ void kxCreateObjectDlg::OnTypeChanged(wxCommandEvent&)
                                            OT_FOREIGN_KEY};
         m_info.type = kinds[choice];
     } else if (IsStoredProgram()) {
-        static const ObjectType kinds[] = {OT_PROCEDURE, OT_FUNCTION, OT_PACKAGE,
-                                           OT_PACKAGE_BODY, OT_TYPE, OT_TYPE_BODY};
+        static const ObjectType kinds[] = {OT_PROCEDURE,    OT_FUNCTION, OT_PACKAGE,
+                                           OT_PACKAGE_BODY, OT_TYPE,     OT_TYPE_BODY};
         m_info.type = kinds[choice];
     }
 }
@@ -399,8 +416,8 @@ void kxCreateObjectDlg::OnOk(wxCommandEvent&)
         m_info.parent.owner = m_parentSchema->GetValue();
         m_info.parent.name = m_parentObject->GetValue();
         const int at = m_parentObject->GetSelection();
-        const auto kind = static_cast<ParentKind>(
-            reinterpret_cast<intptr_t>(m_parentObject->GetClientData(at)));
+        const auto kind =
+            static_cast<ParentKind>(reinterpret_cast<intptr_t>(m_parentObject->GetClientData(at)));
         m_info.parent.type = kind == PARENT_TABLE  ? OT_TABLE
                              : kind == PARENT_VIEW ? OT_VIEW
                                                    : OT_DATABASE;

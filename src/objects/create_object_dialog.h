@@ -13,7 +13,7 @@ class wxRadioBox;
 class wxTextCtrl;
 
 class kxCreateObjectDlg : public wxDialog {
-public:
+  public:
     enum {
         ID_SCHEMA = 6000,
         ID_NAME = 6001,
@@ -60,7 +60,7 @@ public:
     void OnPartitionClicked(wxCommandEvent& event);
     void OnTemporaryClicked(wxCommandEvent& event);
 
-private:
+  private:
     void Init() {}
     void CreateControls();
     void CreateTablePanel();

@@ -5,11 +5,11 @@
 #include <wx/filename.h>
 
 #include "app/main_frame.h"
-#include "objects/frame_access.h"
 #include "app/message_manager.h"
 #include "app/preferences.h"
 #include "db/connection.h"
 #include "db/query.h"
+#include "objects/frame_access.h"
 #include "objects/worksheet_text.h"
 
 using namespace COMMOM;
@@ -96,7 +96,7 @@ wxString ExtractTypeName(ObjectType type)
 {
     switch (type) {
     case OT_PACKAGE_BODY:
-        return "PACKAGE";  // specification and body
+        return "PACKAGE"; // specification and body
     case OT_TYPE_BODY:
         return "TYPE_BODY";
     case OT_CONSTRAINT:
@@ -168,11 +168,10 @@ void kxExtract::InitialOptions()
     if (!m_ownSettings)
         m_settings = ExtractSettings::FromPreferences();
     try {
-        kxValueList binds{kxWValue(m_settings.tablespace ? 1 : 0),
-                          kxWValue(m_settings.storage ? 1 : 0),
-                          kxWValue(m_settings.attributes ? 1 : 0),
-                          kxWValue(m_settings.constraints ? 1 : 0),
-                          kxWValue(m_settings.constraints ? 1 : 0)};
+        kxValueList binds{
+            kxWValue(m_settings.tablespace ? 1 : 0), kxWValue(m_settings.storage ? 1 : 0),
+            kxWValue(m_settings.attributes ? 1 : 0), kxWValue(m_settings.constraints ? 1 : 0),
+            kxWValue(m_settings.constraints ? 1 : 0)};
         kxQuery block(m_connection, kTransformBlock, binds);
     } catch (const kxConnection::exception& e) {
         LogError(wxString::Format("%s %s", TimeOfDay(), wxString(e)), CurrentLogName(m_connection));

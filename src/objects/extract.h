@@ -21,7 +21,7 @@ struct ExtractSettings {
     bool constraints = true;
     bool triggers = true;
     bool indexes = true;
-    wxString folder;  // where extraction files go
+    wxString folder; // where extraction files go
 
     // The preferences as they stand (the defaults before the first login).
     static ExtractSettings FromPreferences();
@@ -42,12 +42,12 @@ wxString ExtractFilePath(const wxString& folder, const wxString& objectName,
 wxString RemoveSchemaPrefix(const wxString& ddl, const wxString& owner);
 
 class kxExtract {
-public:
+  public:
     enum ExtMethod {
-        EXT_WORKSHEET = 0,  // a new SQL worksheet of the current session
-        EXT_FILE = 1,       // a file in the extraction folder
-        EXT_FILE2 = 2,      // the same, another file name
-        EXT_MEMORY = 3,     // kept in m_ddl, m_target names the object
+        EXT_WORKSHEET = 0, // a new SQL worksheet of the current session
+        EXT_FILE = 1,      // a file in the extraction folder
+        EXT_FILE2 = 2,     // the same, another file name
+        EXT_MEMORY = 3,    // kept in m_ddl, m_target names the object
     };
 
     explicit kxExtract(kxConnection* connection);
@@ -70,7 +70,7 @@ public:
     kxConnection* m_connection;
     wxString m_target;
 
-private:
+  private:
     void LogError(const wxString& text, const wxString& log) const;
 
     ExtractSettings m_settings;

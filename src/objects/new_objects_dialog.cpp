@@ -90,8 +90,8 @@ void kxNewObjectsDlg::CreateControls()
     m_list->SetImageList(m_icons, wxIMAGE_LIST_SMALL);
     long position = 0;
     for (const NewItem& item : kItems) {
-        const long at = m_list->InsertItem(position, wxGetTranslation(item.label),
-                                           static_cast<int>(position));
+        const long at =
+            m_list->InsertItem(position, wxGetTranslation(item.label), static_cast<int>(position));
         m_list->SetItemData(at, item.type);
         ++position;
     }

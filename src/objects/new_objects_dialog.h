@@ -9,7 +9,7 @@ class wxListEvent;
 class wxNotebook;
 
 class kxNewObjectsDlg : public wxDialog {
-public:
+  public:
     enum { ID_LIST = 6000 };
 
     kxNewObjectsDlg();
@@ -19,7 +19,7 @@ public:
 
     wxListCtrl* GetList() const { return m_list; }
 
-private:
+  private:
     void Init() {}
     void CreateControls();
     void CreateImageList();

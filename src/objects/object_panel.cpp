@@ -7,28 +7,26 @@
 
 #include "app/art.h"
 #include "app/main_frame.h"
-#include "objects/frame_access.h"
 #include "app/message_manager.h"
 #include "app/panel_base.h"
 #include "app/recover_file.h"
 #include "app/settings_access.h"
 #include "db/connection.h"
 #include "db/query.h"
+#include "objects/frame_access.h"
 #include "objects/open_object_dialog.h"
 #include "objects/worksheet_text.h"
 #include "widgets/menu_tool_bar.h"
 
 wxIMPLEMENT_DYNAMIC_CLASS(kxObjectPanel, wxPanel);
 
-wxBEGIN_EVENT_TABLE(kxObjectPanel, wxPanel)
-    EVT_MENU(kxObjectPanel::ID_OPEN, kxObjectPanel::OnOpen)
+wxBEGIN_EVENT_TABLE(kxObjectPanel, wxPanel) EVT_MENU(kxObjectPanel::ID_OPEN, kxObjectPanel::OnOpen)
     EVT_MENU(kxObjectPanel::ID_NEW, kxObjectPanel::OnCreate)
-    EVT_MENU(kxObjectPanel::ID_RESET, kxObjectPanel::OnRefreshed)
-    EVT_MENU(kxObjectPanel::ID_SQL, kxObjectPanel::OnGenerateSql)
-    EVT_MENU(kxObjectPanel::ID_COMPILE, kxObjectPanel::OnCompiled)
-wxEND_EVENT_TABLE()
+        EVT_MENU(kxObjectPanel::ID_RESET, kxObjectPanel::OnRefreshed)
+            EVT_MENU(kxObjectPanel::ID_SQL, kxObjectPanel::OnGenerateSql)
+                EVT_MENU(kxObjectPanel::ID_COMPILE, kxObjectPanel::OnCompiled) wxEND_EVENT_TABLE()
 
-const char* const kPasswordMask = "********";
+                    const char* const kPasswordMask = "********";
 
 namespace {
 
@@ -105,14 +103,14 @@ wxString MaskPasswords(const wxString& text)
         out += text.Mid(i, word - i);
         i = word;
         if (i >= n || IsLineEnd(text[i]))
-            continue;  // no password in the clause
+            continue; // no password in the clause
         size_t end = i;
         if (text[i] == '"') {
             end = i + 1;
             while (end < n && text[end] != '"')
                 ++end;
             if (end < n)
-                ++end;  // the closing quote goes with the password
+                ++end; // the closing quote goes with the password
         } else {
             while (end < n && !IsBlank(text[end]) && !IsLineEnd(text[end]))
                 ++end;
@@ -172,8 +170,9 @@ void kxObjectPanel::InitToolBar()
     };
     tool(ID_NEW, "New", "New", "new");
     tool(ID_OPEN, "Open", "Open object from DB", "opendb");
-    m_toolBar->AddMenuPulldownTool(ID_PAGES, wxGetTranslation("prior forward pages"),
-                                   wxGetTranslation("View list of pages viewed ahead of the current page."));
+    m_toolBar->AddMenuPulldownTool(
+        ID_PAGES, wxGetTranslation("prior forward pages"),
+        wxGetTranslation("View list of pages viewed ahead of the current page."));
     tool(ID_RESET, "reset", "Reset All Parameters", "refresh");
     tool(ID_SQL, "sql", "Send PL/SQL block to SQL Editor", "sqleditor");
     tool(ID_COMPILE, "compile", "Apply change to DB", "compile");

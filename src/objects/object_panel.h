@@ -15,7 +15,7 @@ class wxStatusBar;
 struct RecoverDocument;
 
 class kxObjectPanel : public wxPanel {
-public:
+  public:
     enum {
         ID_NEW = 6000,
         ID_OPEN = 6001,
@@ -72,7 +72,7 @@ public:
     wxMenuToolBar* m_toolBar = nullptr;
     wxStatusBar* m_statusBar = nullptr;
 
-private:
+  private:
     void OnOpen(wxCommandEvent& event) { Open(event); }
     void OnCreate(wxCommandEvent& event) { Create(event); }
     void OnRefreshed(wxCommandEvent& event) { Refreshed(event); }

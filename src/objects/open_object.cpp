@@ -5,10 +5,10 @@
 #include <map>
 
 #include "app/main_frame.h"
-#include "objects/frame_access.h"
 #include "app/panel_base.h"
 #include "app/tab_ctrl.h"
 #include "objects/create_object_dialog.h"
+#include "objects/frame_access.h"
 #include "objects/object_panel.h"
 
 using namespace COMMOM;
@@ -212,10 +212,9 @@ void kxObjectPanel::CreateNewObjects(kxObjectInfo& info)
     }
     if (!EditorRowOf(info.type))
         return;
-    kxCreateObjectDlg dialog(info, frame, -1,
-                             wxGetTranslation(EditorRowOf(info.type)->createCaption),
-                             wxDefaultPosition, wxDefaultSize,
-                             wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER);
+    kxCreateObjectDlg dialog(
+        info, frame, -1, wxGetTranslation(EditorRowOf(info.type)->createCaption), wxDefaultPosition,
+        wxDefaultSize, wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER);
     if (dialog.ShowModal() != wxID_OK)
         return;
     const kxObjectInfo created = dialog.GetObjectInfo();

@@ -15,11 +15,11 @@ class wxWindow;
 
 // The choices of the create-object dialog that shape a new editor.
 struct NewObjectOptions {
-    int organization = 0;    // tables: 0 heap, 1 index-organized, 2 clustered, 3 external
-    int partitioning = 0;    // tables: 0 none, 1 range, 2 hash, 3 composite, 4 list
+    int organization = 0; // tables: 0 heap, 1 index-organized, 2 clustered, 3 external
+    int partitioning = 0; // tables: 0 none, 1 range, 2 hash, 3 composite, 4 list
     bool objectTable = false;
-    int temporary = 0;       // 0 permanent, 1 rows kept for the transaction, 2 for the session
-    int clusterKind = 0;     // 0 index, 1 hash, 2 single-table hash
+    int temporary = 0;   // 0 permanent, 1 rows kept for the transaction, 2 for the session
+    int clusterKind = 0; // 0 index, 1 hash, 2 single-table hash
 };
 
 // Builds an editor as a child of the session notebook; the record's status
@@ -37,10 +37,10 @@ void RegisterDirectoryDialog(std::function<void(wxWindow* parent)> show);
 
 // One row of the type-to-editor table.
 struct ObjectEditorRow {
-    const char* className;      // the editor class, as registered
-    const char* kindName;       // for the message while that editor is missing
-    const char* createCaption;  // title of the create-object dialog
-    bool opens;                 // opened by OpenObjectOnTab (not only created)
+    const char* className;     // the editor class, as registered
+    const char* kindName;      // for the message while that editor is missing
+    const char* createCaption; // title of the create-object dialog
+    bool opens;                // opened by OpenObjectOnTab (not only created)
 };
 
 // Procedures, functions, packages, types and their bodies: the kinds of the

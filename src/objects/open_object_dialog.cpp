@@ -108,8 +108,8 @@ kxOpenDb::kxOpenDb()
 }
 
 kxOpenDb::kxOpenDb(kxConnection* connection, ObjectType type, wxWindow* parent, UseBy use,
-                   wxWindowID id, const wxString& caption, const wxPoint& pos,
-                   const wxSize& size, long style)
+                   wxWindowID id, const wxString& caption, const wxPoint& pos, const wxSize& size,
+                   long style)
 {
     Init();
     m_connection = connection;
@@ -126,8 +126,8 @@ void kxOpenDb::Init()
     m_info = kxObjectInfo();
 }
 
-bool kxOpenDb::Create(wxWindow* parent, wxWindowID id, const wxString& caption,
-                      const wxPoint& pos, const wxSize& size, long style)
+bool kxOpenDb::Create(wxWindow* parent, wxWindowID id, const wxString& caption, const wxPoint& pos,
+                      const wxSize& size, long style)
 {
     SetExtraStyle(wxWS_EX_BLOCK_EVENTS);
     wxDialog::Create(parent, id, caption, pos, size, style);
@@ -156,14 +156,15 @@ void kxOpenDb::CreateControls()
     m_mainSizer->Add(top, 0, wxEXPAND | wxALL, 5);
     top->Add(new wxStaticText(this, wxID_STATIC, wxGetTranslation("Look In:")), 0,
              wxALIGN_CENTER_VERTICAL | wxALL, 5);
-    m_schema = new wxBitmapComboBox(this, ID_SCHEMA, wxString(), wxDefaultPosition,
-                                    wxDefaultSize, 0, nullptr, wxCB_READONLY);
+    m_schema = new wxBitmapComboBox(this, ID_SCHEMA, wxString(), wxDefaultPosition, wxDefaultSize,
+                                    0, nullptr, wxCB_READONLY);
     top->Add(m_schema, 1, wxALIGN_CENTER_VERTICAL | wxALL, 5);
     m_toolBar = new wxToolBar(this, wxID_ANY, wxDefaultPosition, wxDefaultSize,
                               wxTB_HORIZONTAL | wxTB_FLAT | wxTB_NODIVIDER);
-    m_toolBar->AddCheckTool(ID_LIST_VIEW, wxString(),
-                            wxArtProvider::GetBitmap(wxART_LIST_VIEW, wxART_TOOLBAR, wxSize(16, 16)),
-                            wxNullBitmap, wxGetTranslation("Display objects in a list"));
+    m_toolBar->AddCheckTool(
+        ID_LIST_VIEW, wxString(),
+        wxArtProvider::GetBitmap(wxART_LIST_VIEW, wxART_TOOLBAR, wxSize(16, 16)), wxNullBitmap,
+        wxGetTranslation("Display objects in a list"));
     m_toolBar->AddCheckTool(
         ID_REPORT_VIEW, wxString(),
         wxArtProvider::GetBitmap(wxART_REPORT_VIEW, wxART_TOOLBAR, wxSize(16, 16)), wxNullBitmap,
@@ -180,15 +181,15 @@ void kxOpenDb::CreateControls()
     m_mainSizer->Add(grid, 0, wxEXPAND | wxRIGHT | wxTOP | wxBOTTOM, 5);
     grid->Add(new wxStaticText(this, wxID_STATIC, wxGetTranslation("Object Name:")), 0,
               wxALIGN_CENTER_VERTICAL | wxALL, 5);
-    m_name = new wxTextCtrl(this, ID_NAME, "%", wxDefaultPosition, wxDefaultSize,
-                            wxTE_PROCESS_ENTER);
+    m_name =
+        new wxTextCtrl(this, ID_NAME, "%", wxDefaultPosition, wxDefaultSize, wxTE_PROCESS_ENTER);
     grid->Add(m_name, 1, wxEXPAND | wxALL, 5);
     m_open = new wxButton(this, ID_OPEN, wxGetTranslation("&Open"));
     grid->Add(m_open, 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
     grid->Add(new wxStaticText(this, wxID_STATIC, wxGetTranslation("Object Type:")), 0,
               wxALIGN_CENTER_VERTICAL | wxALL, 5);
-    m_typeBox = new wxBitmapComboBox(this, ID_TYPE, wxString(), wxDefaultPosition, wxDefaultSize,
-                                     0, nullptr, wxCB_READONLY);
+    m_typeBox = new wxBitmapComboBox(this, ID_TYPE, wxString(), wxDefaultPosition, wxDefaultSize, 0,
+                                     nullptr, wxCB_READONLY);
     grid->Add(m_typeBox, 1, wxEXPAND | wxALL, 5);
     m_cancel = new wxButton(this, wxID_CANCEL, wxGetTranslation("&Cancel"));
     grid->Add(m_cancel, 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
@@ -276,8 +277,7 @@ void kxOpenDb::FillList()
                 modified = query.readValue();
             }
             const wxString status = query.readValue();
-            int code = m_type == OT_MVIEW_LOG ? OT_MVIEW_LOG
-                                              : String2ObjectType(typeText.Upper());
+            int code = m_type == OT_MVIEW_LOG ? OT_MVIEW_LOG : String2ObjectType(typeText.Upper());
             const long row = m_list->GetItemCount();
             m_list->InsertItem(row, name, code);
             if (!listView) {
@@ -292,8 +292,7 @@ void kxOpenDb::FillList()
     } catch (const wxString& error) {
         if (msgManager)
             msgManager->AppendMsg(
-                Message::Error,
-                wxString::Format("%s %s", wxDateTime::Now().FormatISOTime(), error),
+                Message::Error, wxString::Format("%s %s", wxDateTime::Now().FormatISOTime(), error),
                 m_connection ? m_connection->GetDisplayName() : GeneralLogName());
     }
     m_list->Thaw();

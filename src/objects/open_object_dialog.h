@@ -24,16 +24,16 @@ class wxTextCtrl;
 class wxToolBar;
 
 enum UseBy {
-    USEBY_OPEN = 0,     // open the chosen object in an editor tab
-    USEBY_SELECT = 1,   // only return the chosen object
-    USEBY_PROGRAM = 2,  // only return the chosen stored program
+    USEBY_OPEN = 0,    // open the chosen object in an editor tab
+    USEBY_SELECT = 1,  // only return the chosen object
+    USEBY_PROGRAM = 2, // only return the chosen stored program
 };
 
 // The listing query for the dialog's filters; its bind values are appended
 // to `binds` in placeholder order.
 struct OpenDbFilter {
     wxString owner;
-    wxString pattern;  // upper-cased by the dialog
+    wxString pattern; // upper-cased by the dialog
     bool listView = false;
     COMMOM::ObjectType type = COMMOM::OT_NONE;
     UseBy use = USEBY_OPEN;
@@ -42,7 +42,7 @@ struct OpenDbFilter {
 wxString OpenDbListingSql(const OpenDbFilter& filter, kxValueList& binds);
 
 class kxOpenDb : public wxDialog {
-public:
+  public:
     enum {
         ID_SCHEMA = 6000,
         ID_TYPE = 6001,
@@ -77,7 +77,7 @@ public:
     // Lists again for the current filters, as a filter change does.
     void Reload();
 
-private:
+  private:
     void Init();
     void CreateControls();
     void Initial();

@@ -1,10 +1,10 @@
 #include "objects/worksheet_text.h"
 
 #include "app/main_frame.h"
-#include "objects/frame_access.h"
 #include "app/sql_sheet.h"
 #include "app/tab_ctrl.h"
 #include "editor/text_ctrl.h"
+#include "objects/frame_access.h"
 
 bool OpenInNewWorksheet(const wxString& text)
 {

@@ -37,7 +37,8 @@ TEST(ObjectRules, PasswordsAreMaskedUpToTheirEnd)
         {"IDENTIFIED\n  BY pw", "IDENTIFIED\n  BY " + mask},
         // What the user and link editors write while saving a recovery copy:
         // no password, so nothing after the clause is taken for one.
-        {"CREATE USER U IDENTIFIED BY \nPROFILE DEFAULT", "CREATE USER U IDENTIFIED BY \nPROFILE DEFAULT"},
+        {"CREATE USER U IDENTIFIED BY \nPROFILE DEFAULT",
+         "CREATE USER U IDENTIFIED BY \nPROFILE DEFAULT"},
         {"IDENTIFIED EXTERNALLY", "IDENTIFIED EXTERNALLY"},
         {"X_IDENTIFIED BY y", "X_IDENTIFIED BY y"},
     };
@@ -50,9 +51,8 @@ TEST(ObjectRules, BackupTextEndsEveryStatementWithASlashLine)
     wxArrayString statements;
     statements.Add("CREATE USER U IDENTIFIED BY pw  \n\n");
     statements.Add("GRANT CONNECT TO U");
-    EXPECT_EQ(RecoverBackupText(statements),
-              wxString("CREATE USER U IDENTIFIED BY ") + kPasswordMask +
-                  "\n/\nGRANT CONNECT TO U\n/\n");
+    EXPECT_EQ(RecoverBackupText(statements), wxString("CREATE USER U IDENTIFIED BY ") +
+                                                 kPasswordMask + "\n/\nGRANT CONNECT TO U\n/\n");
 }
 
 TEST(ObjectRules, StatusQueryFollowsTheDbaViews)
@@ -68,13 +68,20 @@ TEST(ObjectRules, ExtractionTypeNamesAreThoseTheMetadataPackageAccepts)
         ObjectType type;
         const char* name;
     } cases[] = {
-        {OT_TABLE, "TABLE"},           {OT_PACKAGE_BODY, "PACKAGE"},
-        {OT_TYPE_BODY, "TYPE_BODY"},   {OT_DB_LINK, "DB_LINK"},
-        {OT_PRIMARY_KEY, "CONSTRAINT"}, {OT_CHECK_CONSTRAINT, "CONSTRAINT"},
-        {OT_FOREIGN_KEY, "REF_CONSTRAINT"}, {OT_BITMAP_INDEX, "INDEX"},
-        {OT_MVIEW, "MATERIALIZED_VIEW"}, {OT_MVIEW_LOG, "MATERIALIZED_VIEW_LOG"},
-        {OT_JAVA_SOURCE, "JAVA_SOURCE"}, {OT_COLLECTION, "TYPE"},
-        {OT_USER, "USER"},             {OT_LIBRARY, "LIBRARY"},
+        {OT_TABLE, "TABLE"},
+        {OT_PACKAGE_BODY, "PACKAGE"},
+        {OT_TYPE_BODY, "TYPE_BODY"},
+        {OT_DB_LINK, "DB_LINK"},
+        {OT_PRIMARY_KEY, "CONSTRAINT"},
+        {OT_CHECK_CONSTRAINT, "CONSTRAINT"},
+        {OT_FOREIGN_KEY, "REF_CONSTRAINT"},
+        {OT_BITMAP_INDEX, "INDEX"},
+        {OT_MVIEW, "MATERIALIZED_VIEW"},
+        {OT_MVIEW_LOG, "MATERIALIZED_VIEW_LOG"},
+        {OT_JAVA_SOURCE, "JAVA_SOURCE"},
+        {OT_COLLECTION, "TYPE"},
+        {OT_USER, "USER"},
+        {OT_LIBRARY, "LIBRARY"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(ExtractTypeName(c.type), c.name) << c.type;
@@ -101,8 +108,7 @@ TEST(ObjectRules, ExtractionFilesStayInTheirFolder)
         name.Normalize(wxPATH_NORM_DOTS);
         EXPECT_EQ(name.GetPath(), "/data/ddl") << c.object;
     }
-    EXPECT_EQ(ExtractFilePath("", "EMP", "S", 2),
-              wxFileName::GetTempDir() + "/EMP-S-2.sql");
+    EXPECT_EQ(ExtractFilePath("", "EMP", "S", 2), wxFileName::GetTempDir() + "/EMP-S-2.sql");
 }
 
 TEST(ObjectRules, SchemaPrefixGoesOnlyForTheOwnerInQuotes)
@@ -155,8 +161,8 @@ TEST(ObjectRules, ListingQueriesByKindAndView)
 
 TEST(ObjectRules, EditorTableOpensAndCreatesTheKindsItKnows)
 {
-    for (ObjectType none : {OT_NONE, OT_CONSTRAINT, OT_DATABASE, OT_DIRECTORY, OT_LIBRARY,
-                            OT_QUEUE, OT_JAVA_CLASS, OT_JAVA_RESOURCE, OT_STORE_TABLE})
+    for (ObjectType none : {OT_NONE, OT_CONSTRAINT, OT_DATABASE, OT_DIRECTORY, OT_LIBRARY, OT_QUEUE,
+                            OT_JAVA_CLASS, OT_JAVA_RESOURCE, OT_STORE_TABLE})
         EXPECT_EQ(EditorRowOf(none), nullptr) << none;
     EXPECT_EQ(EditorRowOf(static_cast<ObjectType>(34)), nullptr);
     EXPECT_FALSE(EditorRowOf(OT_UNIQUE_INDEX)->opens);

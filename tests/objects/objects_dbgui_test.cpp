@@ -39,9 +39,10 @@ using vz::test::Pump;
 // An editor with no content of its own: what every real editor adds to the
 // base, and statements a test chooses.
 class FakeEditor : public kxObjectPanel {
-public:
+  public:
     FakeEditor() = default;
-    FakeEditor(wxWindow* parent, const kxObjectInfo& info) : kxObjectPanel(parent, -1, info, "panel")
+    FakeEditor(wxWindow* parent, const kxObjectInfo& info)
+        : kxObjectPanel(parent, -1, info, "panel")
     {
         FakeEditor::init();
     }
@@ -50,7 +51,7 @@ public:
 
     wxArrayString statements;
 
-private:
+  private:
     wxDECLARE_DYNAMIC_CLASS(FakeEditor);
 };
 wxIMPLEMENT_DYNAMIC_CLASS(FakeEditor, kxObjectPanel);
@@ -89,7 +90,7 @@ void Execute(kxConnection& session, const wxString& sql)
 }
 
 class ObjectsTest : public testing::Test {
-protected:
+  protected:
     void Start(std::unique_ptr<kxConnection> session)
     {
         frame = std::make_unique<wstest::SheetFrame>(config, session.release());
@@ -344,7 +345,7 @@ TEST_F(ObjectsTest, CreateDialogCompletesTheIdentity)
         trigger.GetParentSchemaBox()->SetSelection(0);
         wxCommandEvent changed(wxEVT_COMBOBOX, kxCreateObjectDlg::ID_PARENT_SCHEMA);
         trigger.ParentSchemaChanged(changed);
-        EXPECT_EQ(parents->GetCount(), 1u);  // "<Schema Trigger>" only
+        EXPECT_EQ(parents->GetCount(), 1u); // "<Schema Trigger>" only
         EXPECT_FALSE(trigger.CanConfirm());
     }
     {
@@ -428,7 +429,8 @@ TEST_F(ObjectsTest, NewItemsHandsTheKindToTheFactory)
     EXPECT_EQ(list->GetItemData(14), static_cast<wxUIntPtr>(OT_PRIMARY_KEY));
     EXPECT_EQ(RunModal(dialog,
                        [&dialog, list] {
-                           wxListEvent activated(wxEVT_LIST_ITEM_ACTIVATED, kxNewObjectsDlg::ID_LIST);
+                           wxListEvent activated(wxEVT_LIST_ITEM_ACTIVATED,
+                                                 kxNewObjectsDlg::ID_LIST);
                            activated.m_itemIndex = 16;
                            activated.SetEventObject(list);
                            list->ProcessWindowEvent(activated);
@@ -484,8 +486,8 @@ TEST_F(ObjectsTest, ExtractedTableRecreatesItOnAFreshUser)
     settings.grants = true;
     kxExtract extract(Session());
     extract.SetSettings(settings);
-    ASSERT_TRUE(extract.ExtractDDL(Info("VZ_EXTRACT_SRC", "EMP", OT_TABLE),
-                                   kxExtract::EXT_WORKSHEET));
+    ASSERT_TRUE(
+        extract.ExtractDDL(Info("VZ_EXTRACT_SRC", "EMP", OT_TABLE), kxExtract::EXT_WORKSHEET));
     ASSERT_EQ(Pages(), 1u);
     auto* sheet = dynamic_cast<kxSqlWindow*>(frame->tab->GetPage(0));
     ASSERT_NE(sheet, nullptr);
@@ -494,18 +496,18 @@ TEST_F(ObjectsTest, ExtractedTableRecreatesItOnAFreshUser)
     EXPECT_TRUE(ddl.Contains("\t\"ENAME\" VARCHAR2(10) NOT NULL ENABLE, ")) << ddl;
     EXPECT_TRUE(ddl.Contains("\"SAL\" NUMBER(7,2) DEFAULT 0")) << ddl;
     EXPECT_TRUE(ddl.Contains("  TABLESPACE \"USERS\" ;")) << ddl;
-    EXPECT_TRUE(ddl.Contains("ALTER TABLE \"EMP\" ADD CONSTRAINT \"PK_EMP\" PRIMARY KEY (\"EMPNO\")"))
+    EXPECT_TRUE(
+        ddl.Contains("ALTER TABLE \"EMP\" ADD CONSTRAINT \"PK_EMP\" PRIMARY KEY (\"EMPNO\")"))
         << ddl;
-    EXPECT_TRUE(ddl.Contains("ADD CONSTRAINT \"FK_DEPTNO\" FOREIGN KEY (\"DEPTNO\")\n\t  REFERENCES "
-                             "\"DEPT\" (\"DEPTNO\") ENABLE;"))
+    EXPECT_TRUE(
+        ddl.Contains("ADD CONSTRAINT \"FK_DEPTNO\" FOREIGN KEY (\"DEPTNO\")\n\t  REFERENCES "
+                     "\"DEPT\" (\"DEPTNO\") ENABLE;"))
         << ddl;
     EXPECT_TRUE(ddl.Contains("CREATE INDEX \"EMP_DEPTNO_IX\" ON \"EMP\" (\"DEPTNO\") \n")) << ddl;
     EXPECT_TRUE(ddl.Contains("COMMENT ON TABLE \"EMP\"  IS 'Employees';")) << ddl;
     EXPECT_TRUE(ddl.Contains("COMMENT ON COLUMN \"EMP\".\"ENAME\" IS 'Employee''s name';")) << ddl;
-    EXPECT_TRUE(ddl.Contains("GRANT SELECT ON \"EMP\" TO VZ_EXTRACT_DST;"))
-        << ddl;
-    EXPECT_TRUE(ddl.Contains("GRANT UPDATE ON \"EMP\" TO VZ_EXTRACT_DST;"))
-        << ddl;
+    EXPECT_TRUE(ddl.Contains("GRANT SELECT ON \"EMP\" TO VZ_EXTRACT_DST;")) << ddl;
+    EXPECT_TRUE(ddl.Contains("GRANT UPDATE ON \"EMP\" TO VZ_EXTRACT_DST;")) << ddl;
     EXPECT_FALSE(ddl.Contains("\"VZ_EXTRACT_SRC\".\"DEPT\"")) << ddl;
     EXPECT_TRUE(ErrorLines().empty());
 
@@ -563,7 +565,8 @@ TEST_F(ObjectsTest, ExtractionFileStaysInsideTheChosenFolder)
     settings.folder = wxString::FromUTF8(folder.path());
     kxExtract extract(Session());
     extract.SetSettings(settings);
-    ASSERT_TRUE(extract.ExtractDDL(Info("VZ_EXTRACT_FILE", "a/../b", OT_TABLE), kxExtract::EXT_FILE));
+    ASSERT_TRUE(
+        extract.ExtractDDL(Info("VZ_EXTRACT_FILE", "a/../b", OT_TABLE), kxExtract::EXT_FILE));
     wxFileName target(extract.m_target);
     target.Normalize(wxPATH_NORM_DOTS | wxPATH_NORM_ABSOLUTE);
     EXPECT_EQ(target.GetPath(), settings.folder);
@@ -575,11 +578,13 @@ TEST_F(ObjectsTest, ExtractionFileStaysInsideTheChosenFolder)
     // Kept in memory: the caption names the object, nothing is opened.
     kxExtract memory(Session());
     memory.SetSettings(settings);
-    ASSERT_TRUE(memory.ExtractDDL(Info("VZ_EXTRACT_FILE", "a/../b", OT_TABLE), kxExtract::EXT_MEMORY));
+    ASSERT_TRUE(
+        memory.ExtractDDL(Info("VZ_EXTRACT_FILE", "a/../b", OT_TABLE), kxExtract::EXT_MEMORY));
     EXPECT_EQ(memory.m_target, "TABLE : VZ_EXTRACT_FILE.a/../b ON " + Session()->GetDisplayName());
 
     // An object that is not there: false, one error line, nothing written.
-    EXPECT_FALSE(memory.ExtractDDL(Info("VZ_EXTRACT_FILE", "NONE_SUCH", OT_VIEW), kxExtract::EXT_MEMORY));
+    EXPECT_FALSE(
+        memory.ExtractDDL(Info("VZ_EXTRACT_FILE", "NONE_SUCH", OT_VIEW), kxExtract::EXT_MEMORY));
     const wxArrayString errors = ErrorLines();
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_TRUE(errors[0].Contains("ERROR : ORA-31603")) << errors[0];

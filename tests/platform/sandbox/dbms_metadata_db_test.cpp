@@ -16,8 +16,9 @@ std::string Ddl(sbtest::Session& s, const std::string& call)
 
 void Transform(sbtest::Session& s, const std::string& name, bool on)
 {
-    sbtest::Result r = s.Run("BEGIN DBMS_METADATA.SET_TRANSFORM_PARAM(DBMS_METADATA.SESSION_TRANSFORM, '" +
-                             name + "', " + (on ? "TRUE" : "FALSE") + "); END;");
+    sbtest::Result r =
+        s.Run("BEGIN DBMS_METADATA.SET_TRANSFORM_PARAM(DBMS_METADATA.SESSION_TRANSFORM, '" + name +
+              "', " + (on ? "TRUE" : "FALSE") + "); END;");
     EXPECT_EQ(r.error.code, 0) << name << ": " << r.error.message;
 }
 
@@ -33,11 +34,17 @@ TEST(DbmsMetadata, TransformParametersShapeTheTableDdl)
     // Oracle's defaults: segment attributes, storage and tablespace, inline
     // constraints, no terminator.
     std::string ddl = Ddl(s, "DBMS_METADATA.GET_DDL('TABLE', 'EMP')");
-    EXPECT_EQ(ddl.rfind("\n  CREATE TABLE \"SCOTT\".\"EMP\" \n   (\t\"EMPNO\" NUMBER(4,0), \n", 0), 0u) << ddl;
+    EXPECT_EQ(ddl.rfind("\n  CREATE TABLE \"SCOTT\".\"EMP\" \n   (\t\"EMPNO\" NUMBER(4,0), \n", 0),
+              0u)
+        << ddl;
     EXPECT_TRUE(Has(ddl, "\t\"HIREDATE\" DATE, \n")) << ddl;
-    EXPECT_TRUE(Has(ddl, "\t CONSTRAINT \"PK_EMP\" PRIMARY KEY (\"EMPNO\")\n  USING INDEX PCTFREE 10")) << ddl;
-    EXPECT_TRUE(Has(ddl, "\t CONSTRAINT \"FK_DEPTNO\" FOREIGN KEY (\"DEPTNO\")\n\t  REFERENCES \"SCOTT\".\"DEPT\" "
-                         "(\"DEPTNO\") ENABLE\n   ) SEGMENT CREATION IMMEDIATE"))
+    EXPECT_TRUE(
+        Has(ddl, "\t CONSTRAINT \"PK_EMP\" PRIMARY KEY (\"EMPNO\")\n  USING INDEX PCTFREE 10"))
+        << ddl;
+    EXPECT_TRUE(Has(
+        ddl,
+        "\t CONSTRAINT \"FK_DEPTNO\" FOREIGN KEY (\"DEPTNO\")\n\t  REFERENCES \"SCOTT\".\"DEPT\" "
+        "(\"DEPTNO\") ENABLE\n   ) SEGMENT CREATION IMMEDIATE"))
         << ddl;
     EXPECT_TRUE(Has(ddl, "\n  STORAGE(INITIAL 65536 ")) << ddl;
     EXPECT_TRUE(Has(ddl, "\n  TABLESPACE \"USERS\" ")) << ddl;
@@ -57,8 +64,9 @@ TEST(DbmsMetadata, TransformParametersShapeTheTableDdl)
     ddl = Ddl(s, "DBMS_METADATA.GET_DDL('TABLE', 'EMP', 'SCOTT')");
     EXPECT_FALSE(Has(ddl, "TABLESPACE")) << ddl;
     EXPECT_FALSE(Has(ddl, "PCTFREE")) << ddl;
-    EXPECT_TRUE(Has(ddl, "\"DEPTNO\" NUMBER(2,0)\n   ) ;\n  ALTER TABLE \"SCOTT\".\"EMP\" ADD CONSTRAINT "
-                         "\"PK_EMP\" PRIMARY KEY (\"EMPNO\") ENABLE;"))
+    EXPECT_TRUE(
+        Has(ddl, "\"DEPTNO\" NUMBER(2,0)\n   ) ;\n  ALTER TABLE \"SCOTT\".\"EMP\" ADD CONSTRAINT "
+                 "\"PK_EMP\" PRIMARY KEY (\"EMPNO\") ENABLE;"))
         << ddl;
     EXPECT_TRUE(Has(ddl, "ADD CONSTRAINT \"FK_DEPTNO\" FOREIGN KEY")) << ddl;
 
@@ -73,23 +81,31 @@ TEST(DbmsMetadata, OtherKindsAndDependents)
     Transform(s, "SQLTERMINATOR", true);
     EXPECT_EQ(Ddl(s, "DBMS_METADATA.GET_DDL('SYNONYM', 'EMPLOYEES', 'SCOTT')"),
               "\n  CREATE OR REPLACE SYNONYM \"SCOTT\".\"EMPLOYEES\" FOR \"SCOTT\".\"EMP\";");
-    EXPECT_EQ(Ddl(s, "DBMS_METADATA.GET_DDL('INDEX', 'EMP_DEPTNO_IX', 'SCOTT')")
-                  .rfind("\n  CREATE INDEX \"SCOTT\".\"EMP_DEPTNO_IX\" ON \"SCOTT\".\"EMP\" (\"DEPTNO\") \n", 0),
-              0u);
-    EXPECT_TRUE(Has(Ddl(s, "DBMS_METADATA.GET_DDL('VIEW', 'EMP_DEPT_V', 'SCOTT')"),
-                    "CREATE OR REPLACE FORCE VIEW \"SCOTT\".\"EMP_DEPT_V\" (\"EMPNO\", \"ENAME\", \"JOB\", "
-                    "\"DNAME\", \"LOC\") AS \n"));
-    EXPECT_TRUE(Has(Ddl(s, "DBMS_METADATA.GET_DDL('SEQUENCE', 'EMP_SEQ', 'SCOTT')"),
-                    "CREATE SEQUENCE  \"SCOTT\".\"EMP_SEQ\"  MINVALUE 1 MAXVALUE 9999999999999999999999999999 "
-                    "INCREMENT BY 1 START WITH 8000 "));
-    EXPECT_EQ(Ddl(s, "DBMS_METADATA.GET_DDL('REF_CONSTRAINT', 'FK_DEPTNO', 'SCOTT')"),
-              "\n  ALTER TABLE \"SCOTT\".\"EMP\" ADD CONSTRAINT \"FK_DEPTNO\" FOREIGN KEY (\"DEPTNO\")\n"
-              "\t  REFERENCES \"SCOTT\".\"DEPT\" (\"DEPTNO\") ENABLE;");
-    const std::string comments = Ddl(s, "DBMS_METADATA.GET_DEPENDENT_DDL('COMMENT', 'EMP', 'SCOTT')");
-    EXPECT_EQ(comments.rfind("\n   COMMENT ON TABLE \"SCOTT\".\"EMP\"  IS 'Employees of the company';\n"
-                             "   COMMENT ON COLUMN \"SCOTT\".\"EMP\".\"EMPNO\" IS 'Employee number';",
-                             0),
-              0u)
+    EXPECT_EQ(
+        Ddl(s, "DBMS_METADATA.GET_DDL('INDEX', 'EMP_DEPTNO_IX', 'SCOTT')")
+            .rfind(
+                "\n  CREATE INDEX \"SCOTT\".\"EMP_DEPTNO_IX\" ON \"SCOTT\".\"EMP\" (\"DEPTNO\") \n",
+                0),
+        0u);
+    EXPECT_TRUE(
+        Has(Ddl(s, "DBMS_METADATA.GET_DDL('VIEW', 'EMP_DEPT_V', 'SCOTT')"),
+            "CREATE OR REPLACE FORCE VIEW \"SCOTT\".\"EMP_DEPT_V\" (\"EMPNO\", \"ENAME\", \"JOB\", "
+            "\"DNAME\", \"LOC\") AS \n"));
+    EXPECT_TRUE(Has(
+        Ddl(s, "DBMS_METADATA.GET_DDL('SEQUENCE', 'EMP_SEQ', 'SCOTT')"),
+        "CREATE SEQUENCE  \"SCOTT\".\"EMP_SEQ\"  MINVALUE 1 MAXVALUE 9999999999999999999999999999 "
+        "INCREMENT BY 1 START WITH 8000 "));
+    EXPECT_EQ(
+        Ddl(s, "DBMS_METADATA.GET_DDL('REF_CONSTRAINT', 'FK_DEPTNO', 'SCOTT')"),
+        "\n  ALTER TABLE \"SCOTT\".\"EMP\" ADD CONSTRAINT \"FK_DEPTNO\" FOREIGN KEY (\"DEPTNO\")\n"
+        "\t  REFERENCES \"SCOTT\".\"DEPT\" (\"DEPTNO\") ENABLE;");
+    const std::string comments =
+        Ddl(s, "DBMS_METADATA.GET_DEPENDENT_DDL('COMMENT', 'EMP', 'SCOTT')");
+    EXPECT_EQ(
+        comments.rfind("\n   COMMENT ON TABLE \"SCOTT\".\"EMP\"  IS 'Employees of the company';\n"
+                       "   COMMENT ON COLUMN \"SCOTT\".\"EMP\".\"EMPNO\" IS 'Employee number';",
+                       0),
+        0u)
         << comments;
     const std::string indexes = Ddl(s, "DBMS_METADATA.GET_DEPENDENT_DDL('INDEX', 'EMP', 'SCOTT')");
     EXPECT_TRUE(Has(indexes, "CREATE INDEX \"SCOTT\".\"EMP_DEPTNO_IX\"")) << indexes;
@@ -111,7 +127,8 @@ TEST(DbmsMetadata, OtherKindsAndDependents)
          "ORA-31608: specified object of type OBJECT_GRANT not found"},
     };
     for (const auto& e : errors)
-        EXPECT_EQ(s.Run(std::string("SELECT ") + e.call + " FROM dual").error.message, e.message) << e.call;
+        EXPECT_EQ(s.Run(std::string("SELECT ") + e.call + " FROM dual").error.message, e.message)
+            << e.call;
 }
 
 TEST(DbmsMetadata, GrantsAndWhatOthersMaySee)
@@ -124,21 +141,26 @@ TEST(DbmsMetadata, GrantsAndWhatOthersMaySee)
     ASSERT_EQ(s.Run("GRANT UPDATE ON t TO scott WITH GRANT OPTION").error.code, 0);
     EXPECT_EQ(s.Rows("SELECT grantor, grantee, table_schema, table_name, privilege, grantable "
                      "FROM all_tab_privs WHERE table_name = 'T' ORDER BY privilege"),
-              owner + "|SCOTT|" + owner + "|T|SELECT|NO;" + owner + "|SCOTT|" + owner + "|T|UPDATE|YES");
+              owner + "|SCOTT|" + owner + "|T|SELECT|NO;" + owner + "|SCOTT|" + owner +
+                  "|T|UPDATE|YES");
     Transform(s, "SQLTERMINATOR", true);
     EXPECT_EQ(Ddl(s, "DBMS_METADATA.GET_DEPENDENT_DDL('OBJECT_GRANT', 'T')"),
-              "\n  GRANT SELECT ON \"" + owner + "\".\"T\" TO \"SCOTT\";\n  GRANT UPDATE ON \"" + owner +
-                  "\".\"T\" TO \"SCOTT\" WITH GRANT OPTION;");
+              "\n  GRANT SELECT ON \"" + owner + "\".\"T\" TO \"SCOTT\";\n  GRANT UPDATE ON \"" +
+                  owner + "\".\"T\" TO \"SCOTT\" WITH GRANT OPTION;");
 
     // SCOTT sees the grants it received; a user without a grant sees
     // neither the grants nor the table.
     sbtest::Session scott;
     ASSERT_TRUE(scott.ok());
-    EXPECT_EQ(scott.Rows("SELECT COUNT(*) FROM all_tab_privs WHERE table_schema = '" + owner + "'"), "2");
+    EXPECT_EQ(scott.Rows("SELECT COUNT(*) FROM all_tab_privs WHERE table_schema = '" + owner + "'"),
+              "2");
     sbtest::Session stranger("VZ_META_OTHER", sbtest::FreshUser("VZ_META_OTHER"));
     ASSERT_TRUE(stranger.ok());
-    EXPECT_EQ(stranger.Rows("SELECT COUNT(*) FROM all_tab_privs WHERE table_schema = '" + owner + "'"), "0");
-    EXPECT_EQ(stranger.Run("SELECT DBMS_METADATA.GET_DDL('TABLE', 'T', '" + owner + "') FROM dual").error.message,
+    EXPECT_EQ(
+        stranger.Rows("SELECT COUNT(*) FROM all_tab_privs WHERE table_schema = '" + owner + "'"),
+        "0");
+    EXPECT_EQ(stranger.Run("SELECT DBMS_METADATA.GET_DDL('TABLE', 'T', '" + owner + "') FROM dual")
+                  .error.message,
               "ORA-31603: object \"T\" of type TABLE not found in schema \"" + owner + "\"");
 }
 
@@ -161,17 +183,22 @@ TEST(DbmsMetadata, WrittenDdlRunsAgain)
     ASSERT_TRUE(copy.ok());
     size_t start = 0;
     int statements = 0;
-    for (size_t end; (end = ddl.find(";", start)) != std::string::npos; start = end + 1, ++statements) {
+    for (size_t end; (end = ddl.find(";", start)) != std::string::npos;
+         start = end + 1, ++statements) {
         const std::string statement = ddl.substr(start, end - start);
         EXPECT_EQ(copy.Run(statement).error.message, "") << statement;
     }
-    EXPECT_EQ(statements, 5);  // table, key, three comments
-    EXPECT_EQ(copy.Rows("SELECT column_name || ' ' || data_type || ' ' || data_precision FROM user_tab_columns "
-                        "WHERE table_name = 'DEPT' ORDER BY column_id"),
-              "DEPTNO NUMBER 2;DNAME VARCHAR2 ;LOC VARCHAR2 ");
-    EXPECT_EQ(copy.Rows("SELECT constraint_name, constraint_type FROM user_constraints WHERE table_name = 'DEPT'"),
+    EXPECT_EQ(statements, 5); // table, key, three comments
+    EXPECT_EQ(
+        copy.Rows(
+            "SELECT column_name || ' ' || data_type || ' ' || data_precision FROM user_tab_columns "
+            "WHERE table_name = 'DEPT' ORDER BY column_id"),
+        "DEPTNO NUMBER 2;DNAME VARCHAR2 ;LOC VARCHAR2 ");
+    EXPECT_EQ(copy.Rows("SELECT constraint_name, constraint_type FROM user_constraints WHERE "
+                        "table_name = 'DEPT'"),
               "PK_DEPT|P");
-    EXPECT_EQ(copy.Rows("SELECT comments FROM user_col_comments WHERE table_name = 'DEPT' AND column_name = 'DNAME'"),
+    EXPECT_EQ(copy.Rows("SELECT comments FROM user_col_comments WHERE table_name = 'DEPT' AND "
+                        "column_name = 'DNAME'"),
               "Department name");
 }
 
