@@ -29,6 +29,19 @@ bool IsConstraintType(ObjectType type)
     return type >= OT_CONSTRAINT && type <= OT_CHECK_CONSTRAINT;
 }
 
+// Ends a listing by owner and name pattern: the list A to Z, the report Z to
+// A, on the DBA view when the session uses those.
+wxString OwnerAndPattern(const OpenDbFilter& f, wxString sql, const wxString& view,
+                         kxValueList& binds)
+{
+    sql += f.listView ? " asc" : " desc";
+    binds.emplace_back(f.owner);
+    binds.emplace_back(f.pattern);
+    if (f.dbaViews)
+        sql.Replace(view, "dba_" + view.Mid(4));
+    return sql;
+}
+
 const long kListStyle = wxLC_LIST | wxLC_SINGLE_SEL;
 const long kReportStyle = wxLC_REPORT | wxLC_SINGLE_SEL;
 
@@ -45,12 +58,7 @@ wxString OpenDbListingSql(const OpenDbFilter& f, kxValueList& binds)
                "'TYPE BODY')";
         sql += " AND A.owner= :F1<CHAR[35]> AND a.object_name like :F3<CHAR[31]> order by "
                "a.object_name ";
-        sql += f.listView ? " asc" : " desc";
-        binds.emplace_back(f.owner);
-        binds.emplace_back(f.pattern);
-        if (f.dbaViews)
-            sql.Replace("all_objects", "dba_objects");
-        return sql;
+        return OwnerAndPattern(f, sql, "all_objects", binds);
     }
     if (IsConstraintType(f.type)) {
         sql = "select a.CONSTRAINT_NAME, DECODE(a.constraint_type,'P','Primary key','U','Unique "
@@ -59,12 +67,7 @@ wxString OpenDbListingSql(const OpenDbFilter& f, kxValueList& binds)
         sql += " FROM sys.all_constraints a where A.owner= :F1<CHAR[35]>  AND NOT "
                "a.constraint_type IN ('V','O') AND a.constraint_name like :F2<CHAR[31]> order by "
                "a.constraint_name ";
-        sql += f.listView ? " asc" : " desc";
-        binds.emplace_back(f.owner);
-        binds.emplace_back(f.pattern);
-        if (f.dbaViews)
-            sql.Replace("all_constraints", "dba_constraints");
-        return sql;
+        return OwnerAndPattern(f, sql, "all_constraints", binds);
     }
     const wxString where = "where A.owner= :F1<CHAR[35]> AND a.OBJECT_TYPE = :F2<CHAR[19]> AND "
                            "a.object_name like :F3<CHAR[31]> ";
