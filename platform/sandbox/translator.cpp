@@ -62,7 +62,7 @@ const std::unordered_set<std::string>& Functions()
 const std::unordered_set<std::string>& Packages()
 {
     static const std::unordered_set<std::string> p = {"DBMS_OUTPUT", "DBMS_PIPE", "DBMS_ALERT", "DBMS_UTILITY", "DBMS_LOCK",
-                                            "DBMS_RANDOM", "DBMS_ASSERT", "UTL_FILE", "PLVSTR",
+                                            "DBMS_RANDOM", "DBMS_ASSERT", "DBMS_METADATA", "UTL_FILE", "PLVSTR",
                                             "PLVDATE", "PLVCHR", "PLUNIT"};
     return p;
 }
@@ -1316,6 +1316,19 @@ Toks DropStorageClauses(const Toks& t)
         }
         if (u == "STORAGE" && nx < n && t[nx].k == K::LParen) {
             i = Match(t, nx);
+            continue;
+        }
+        // SEGMENT CREATION IMMEDIATE|DEFERRED and COMPUTE STATISTICS, as the
+        // metadata package writes them into table and index DDL.
+        if (u == "SEGMENT" && Is(t, nx, "CREATION")) {
+            int kind = NextSig(t, nx);
+            if (Is(t, kind, "IMMEDIATE") || Is(t, kind, "DEFERRED")) {
+                i = kind;
+                continue;
+            }
+        }
+        if (u == "COMPUTE" && Is(t, nx, "STATISTICS")) {
+            i = nx;
             continue;
         }
         if (u == "BITMAP" && Is(t, nx, "INDEX"))

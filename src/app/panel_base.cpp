@@ -31,26 +31,32 @@ wxString ObjectIdTypeText(COMMOM::ObjectType type)
 
 int kxPanelBase::GetObjectId()
 {
+    return LookUpObjectId(m_object, ObjectIdTypeText(m_object.type), "kxPanelBase:GetObjectId");
+}
+
+int LookUpObjectId(const COMMOM::kxObjectInfo& object, const wxString& typeText,
+                   const wxString& caller)
+{
     kxConnection* session = Connection();
     const wxString log = session ? session->GetDisplayName() : GeneralLogName();
-    if (!session) {
+    auto report = [&log](const wxString& text) {
         if (msgManager)
-            msgManager->AppendMsg(Message::Error, "kxPanelBase:GetObjectId NOT FOUND", log);
+            msgManager->AppendMsg(Message::Error, text, log);
+    };
+    if (!session) {
+        report(caller + " NOT FOUND");
         return -1;
     }
     try {
-        kxValueList values{kxWValue(m_object.owner), kxWValue(m_object.name),
-                           kxWValue(ObjectIdTypeText(m_object.type))};
+        kxValueList values{kxWValue(object.owner), kxWValue(object.name), kxWValue(typeText)};
         kxQuery query(session, ObjectIdStatement(session->UseDbaViews()), values);
         if (query.eof()) {
-            if (msgManager)
-                msgManager->AppendMsg(Message::Error, "kxPanelBase:GetObjectId NOT FOUND", log);
+            report(caller + " NOT FOUND");
             return -1;
         }
         return static_cast<int>(query.readValue().toLong());
     } catch (const kxConnection::exception& e) {
-        if (msgManager)
-            msgManager->AppendMsg(Message::Error, wxString("ERROR : ") + e, log);
+        report(wxString("ERROR : ") + e);
         return -1;
     }
 }

@@ -48,3 +48,9 @@ private:
 wxString ObjectIdStatement(bool dbaViews);
 wxString ObjectIdTypeText(COMMOM::ObjectType type);
 
+// The number of an object of that catalog type on the current session; -1,
+// with a line in the session's log ("<caller> NOT FOUND" or the error), when
+// there is none.
+int LookUpObjectId(const COMMOM::kxObjectInfo& object, const wxString& typeText,
+                   const wxString& caller);
+

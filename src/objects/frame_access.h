@@ -1,0 +1,11 @@
+#pragma once
+// The main frame and the current session as the object framework reaches
+// them: the running program's, or the frame a test set up.
+class kxConnection;
+class mainFrame;
+
+mainFrame* ObjectsFrame();
+// The session selected in that frame, or null.
+kxConnection* CurrentSession();
+// For programs whose application object holds no main frame (tests).
+void SetObjectsFrame(mainFrame* frame);

@@ -1,0 +1,22 @@
+#include "objects/worksheet_text.h"
+
+#include "app/main_frame.h"
+#include "app/sql_sheet.h"
+#include "app/tab_ctrl.h"
+#include "editor/text_ctrl.h"
+#include "objects/frame_access.h"
+
+bool OpenInNewWorksheet(const wxString& text)
+{
+    mainFrame* frame = ObjectsFrame();
+    TabCtrl* notebook = frame ? frame->currentTab() : nullptr;
+    if (!notebook)
+        return false;
+    notebook->AddNewEditor(wxString(), wxString());
+    SqlSheet* sheet = SqlSheetOf(frame->Panel());
+    TextCtrl* editor = sheet ? sheet->GetSheetEditor() : nullptr;
+    if (!editor)
+        return false;
+    editor->SetText(text);
+    return true;
+}

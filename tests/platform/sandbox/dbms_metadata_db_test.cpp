@@ -1,0 +1,205 @@
+// DBMS_METADATA as Oracle documents it: DDL shaped by the session transform
+// parameters, the errors for unknown types, missing objects and missing
+// dependents, and the object grants of ALL_TAB_PRIVS.
+#include <gtest/gtest.h>
+
+#include "db_session.h"
+
+namespace {
+
+std::string Ddl(sbtest::Session& s, const std::string& call)
+{
+    sbtest::Result r = s.Run("SELECT " + call + " FROM dual");
+    EXPECT_EQ(r.error.code, 0) << call << ": " << r.error.message;
+    return r.rows.empty() ? std::string() : r.rows[0][0];
+}
+
+void Transform(sbtest::Session& s, const std::string& name, bool on)
+{
+    sbtest::Result r =
+        s.Run("BEGIN DBMS_METADATA.SET_TRANSFORM_PARAM(DBMS_METADATA.SESSION_TRANSFORM, '" + name +
+              "', " + (on ? "TRUE" : "FALSE") + "); END;");
+    EXPECT_EQ(r.error.code, 0) << name << ": " << r.error.message;
+}
+
+bool Has(const std::string& text, const std::string& part)
+{
+    return text.find(part) != std::string::npos;
+}
+
+TEST(DbmsMetadata, TransformParametersShapeTheTableDdl)
+{
+    sbtest::Session s;
+    ASSERT_TRUE(s.ok()) << s.login_error().message;
+    // Oracle's defaults: segment attributes, storage and tablespace, inline
+    // constraints, no terminator.
+    std::string ddl = Ddl(s, "DBMS_METADATA.GET_DDL('TABLE', 'EMP')");
+    EXPECT_EQ(ddl.rfind("\n  CREATE TABLE \"SCOTT\".\"EMP\" \n   (\t\"EMPNO\" NUMBER(4,0), \n", 0),
+              0u)
+        << ddl;
+    EXPECT_TRUE(Has(ddl, "\t\"HIREDATE\" DATE, \n")) << ddl;
+    EXPECT_TRUE(
+        Has(ddl, "\t CONSTRAINT \"PK_EMP\" PRIMARY KEY (\"EMPNO\")\n  USING INDEX PCTFREE 10"))
+        << ddl;
+    EXPECT_TRUE(Has(
+        ddl,
+        "\t CONSTRAINT \"FK_DEPTNO\" FOREIGN KEY (\"DEPTNO\")\n\t  REFERENCES \"SCOTT\".\"DEPT\" "
+        "(\"DEPTNO\") ENABLE\n   ) SEGMENT CREATION IMMEDIATE"))
+        << ddl;
+    EXPECT_TRUE(Has(ddl, "\n  STORAGE(INITIAL 65536 ")) << ddl;
+    EXPECT_TRUE(Has(ddl, "\n  TABLESPACE \"USERS\" ")) << ddl;
+    EXPECT_NE(ddl.back(), ';');
+
+    Transform(s, "STORAGE", false);
+    Transform(s, "SQLTERMINATOR", true);
+    Transform(s, "REF_CONSTRAINTS", false);
+    ddl = Ddl(s, "DBMS_METADATA.GET_DDL('TABLE', 'EMP', 'SCOTT')");
+    EXPECT_FALSE(Has(ddl, "STORAGE(")) << ddl;
+    EXPECT_FALSE(Has(ddl, "FK_DEPTNO")) << ddl;
+    EXPECT_TRUE(Has(ddl, "TABLESPACE \"USERS\" ;")) << ddl;
+
+    Transform(s, "SEGMENT_ATTRIBUTES", false);
+    Transform(s, "CONSTRAINTS_AS_ALTER", true);
+    Transform(s, "REF_CONSTRAINTS", true);
+    ddl = Ddl(s, "DBMS_METADATA.GET_DDL('TABLE', 'EMP', 'SCOTT')");
+    EXPECT_FALSE(Has(ddl, "TABLESPACE")) << ddl;
+    EXPECT_FALSE(Has(ddl, "PCTFREE")) << ddl;
+    EXPECT_TRUE(
+        Has(ddl, "\"DEPTNO\" NUMBER(2,0)\n   ) ;\n  ALTER TABLE \"SCOTT\".\"EMP\" ADD CONSTRAINT "
+                 "\"PK_EMP\" PRIMARY KEY (\"EMPNO\") ENABLE;"))
+        << ddl;
+    EXPECT_TRUE(Has(ddl, "ADD CONSTRAINT \"FK_DEPTNO\" FOREIGN KEY")) << ddl;
+
+    Transform(s, "DEFAULT", true);
+    EXPECT_TRUE(Has(Ddl(s, "DBMS_METADATA.GET_DDL('TABLE', 'EMP')"), "STORAGE("));
+}
+
+TEST(DbmsMetadata, OtherKindsAndDependents)
+{
+    sbtest::Session s;
+    ASSERT_TRUE(s.ok()) << s.login_error().message;
+    Transform(s, "SQLTERMINATOR", true);
+    EXPECT_EQ(Ddl(s, "DBMS_METADATA.GET_DDL('SYNONYM', 'EMPLOYEES', 'SCOTT')"),
+              "\n  CREATE OR REPLACE SYNONYM \"SCOTT\".\"EMPLOYEES\" FOR \"SCOTT\".\"EMP\";");
+    EXPECT_EQ(
+        Ddl(s, "DBMS_METADATA.GET_DDL('INDEX', 'EMP_DEPTNO_IX', 'SCOTT')")
+            .rfind(
+                "\n  CREATE INDEX \"SCOTT\".\"EMP_DEPTNO_IX\" ON \"SCOTT\".\"EMP\" (\"DEPTNO\") \n",
+                0),
+        0u);
+    EXPECT_TRUE(
+        Has(Ddl(s, "DBMS_METADATA.GET_DDL('VIEW', 'EMP_DEPT_V', 'SCOTT')"),
+            "CREATE OR REPLACE FORCE VIEW \"SCOTT\".\"EMP_DEPT_V\" (\"EMPNO\", \"ENAME\", \"JOB\", "
+            "\"DNAME\", \"LOC\") AS \n"));
+    EXPECT_TRUE(Has(
+        Ddl(s, "DBMS_METADATA.GET_DDL('SEQUENCE', 'EMP_SEQ', 'SCOTT')"),
+        "CREATE SEQUENCE  \"SCOTT\".\"EMP_SEQ\"  MINVALUE 1 MAXVALUE 9999999999999999999999999999 "
+        "INCREMENT BY 1 START WITH 8000 "));
+    EXPECT_EQ(
+        Ddl(s, "DBMS_METADATA.GET_DDL('REF_CONSTRAINT', 'FK_DEPTNO', 'SCOTT')"),
+        "\n  ALTER TABLE \"SCOTT\".\"EMP\" ADD CONSTRAINT \"FK_DEPTNO\" FOREIGN KEY (\"DEPTNO\")\n"
+        "\t  REFERENCES \"SCOTT\".\"DEPT\" (\"DEPTNO\") ENABLE;");
+    const std::string comments =
+        Ddl(s, "DBMS_METADATA.GET_DEPENDENT_DDL('COMMENT', 'EMP', 'SCOTT')");
+    EXPECT_EQ(
+        comments.rfind("\n   COMMENT ON TABLE \"SCOTT\".\"EMP\"  IS 'Employees of the company';\n"
+                       "   COMMENT ON COLUMN \"SCOTT\".\"EMP\".\"EMPNO\" IS 'Employee number';",
+                       0),
+        0u)
+        << comments;
+    const std::string indexes = Ddl(s, "DBMS_METADATA.GET_DEPENDENT_DDL('INDEX', 'EMP', 'SCOTT')");
+    EXPECT_TRUE(Has(indexes, "CREATE INDEX \"SCOTT\".\"EMP_DEPTNO_IX\"")) << indexes;
+    EXPECT_TRUE(Has(indexes, "CREATE UNIQUE INDEX \"SCOTT\".\"PK_EMP\"")) << indexes;
+
+    const struct {
+        const char* call;
+        const char* message;
+    } errors[] = {
+        {"DBMS_METADATA.GET_DDL('TABLE', 'NO_SUCH', 'SCOTT')",
+         "ORA-31603: object \"NO_SUCH\" of type TABLE not found in schema \"SCOTT\""},
+        {"DBMS_METADATA.GET_DDL('TABLES', 'EMP', 'SCOTT')",
+         "ORA-31600: invalid input value TABLES for parameter OBJECT_TYPE in function GET_DDL"},
+        {"DBMS_METADATA.GET_DDL('VIEW', 'EMP', 'SCOTT')",
+         "ORA-31603: object \"EMP\" of type VIEW not found in schema \"SCOTT\""},
+        {"DBMS_METADATA.GET_DEPENDENT_DDL('TRIGGER', 'EMP', 'SCOTT')",
+         "ORA-31608: specified object of type TRIGGER not found"},
+        {"DBMS_METADATA.GET_DEPENDENT_DDL('OBJECT_GRANT', 'EMP', 'SCOTT')",
+         "ORA-31608: specified object of type OBJECT_GRANT not found"},
+    };
+    for (const auto& e : errors)
+        EXPECT_EQ(s.Run(std::string("SELECT ") + e.call + " FROM dual").error.message, e.message)
+            << e.call;
+}
+
+TEST(DbmsMetadata, GrantsAndWhatOthersMaySee)
+{
+    const std::string owner = "VZ_META_OWNER";
+    sbtest::Session s(owner, sbtest::FreshUser(owner));
+    ASSERT_TRUE(s.ok()) << s.login_error().message;
+    ASSERT_EQ(s.Run("CREATE TABLE t (a NUMBER)").error.code, 0);
+    ASSERT_EQ(s.Run("GRANT SELECT ON t TO scott").error.code, 0);
+    ASSERT_EQ(s.Run("GRANT UPDATE ON t TO scott WITH GRANT OPTION").error.code, 0);
+    EXPECT_EQ(s.Rows("SELECT grantor, grantee, table_schema, table_name, privilege, grantable "
+                     "FROM all_tab_privs WHERE table_name = 'T' ORDER BY privilege"),
+              owner + "|SCOTT|" + owner + "|T|SELECT|NO;" + owner + "|SCOTT|" + owner +
+                  "|T|UPDATE|YES");
+    Transform(s, "SQLTERMINATOR", true);
+    EXPECT_EQ(Ddl(s, "DBMS_METADATA.GET_DEPENDENT_DDL('OBJECT_GRANT', 'T')"),
+              "\n  GRANT SELECT ON \"" + owner + "\".\"T\" TO \"SCOTT\";\n  GRANT UPDATE ON \"" +
+                  owner + "\".\"T\" TO \"SCOTT\" WITH GRANT OPTION;");
+
+    // SCOTT sees the grants it received; a user without a grant sees
+    // neither the grants nor the table.
+    sbtest::Session scott;
+    ASSERT_TRUE(scott.ok());
+    EXPECT_EQ(scott.Rows("SELECT COUNT(*) FROM all_tab_privs WHERE table_schema = '" + owner + "'"),
+              "2");
+    sbtest::Session stranger("VZ_META_OTHER", sbtest::FreshUser("VZ_META_OTHER"));
+    ASSERT_TRUE(stranger.ok());
+    EXPECT_EQ(
+        stranger.Rows("SELECT COUNT(*) FROM all_tab_privs WHERE table_schema = '" + owner + "'"),
+        "0");
+    EXPECT_EQ(stranger.Run("SELECT DBMS_METADATA.GET_DDL('TABLE', 'T', '" + owner + "') FROM dual")
+                  .error.message,
+              "ORA-31603: object \"T\" of type TABLE not found in schema \"" + owner + "\"");
+}
+
+}  // namespace
+
+namespace {
+
+// The sandbox reads the DDL it writes: Oracle's segment, storage and
+// constraint clauses included.
+TEST(DbmsMetadata, WrittenDdlRunsAgain)
+{
+    sbtest::Session scott;
+    ASSERT_TRUE(scott.ok());
+    Transform(scott, "SQLTERMINATOR", true);
+    Transform(scott, "CONSTRAINTS_AS_ALTER", true);
+    Transform(scott, "EMIT_SCHEMA", false);
+    const std::string ddl = Ddl(scott, "DBMS_METADATA.GET_DDL('TABLE', 'DEPT')") +
+                            Ddl(scott, "DBMS_METADATA.GET_DEPENDENT_DDL('COMMENT', 'DEPT')");
+    sbtest::Session copy("VZ_META_COPY", sbtest::FreshUser("VZ_META_COPY"));
+    ASSERT_TRUE(copy.ok());
+    size_t start = 0;
+    int statements = 0;
+    for (size_t end; (end = ddl.find(";", start)) != std::string::npos;
+         start = end + 1, ++statements) {
+        const std::string statement = ddl.substr(start, end - start);
+        EXPECT_EQ(copy.Run(statement).error.message, "") << statement;
+    }
+    EXPECT_EQ(statements, 5); // table, key, three comments
+    EXPECT_EQ(
+        copy.Rows(
+            "SELECT column_name || ' ' || data_type || ' ' || data_precision FROM user_tab_columns "
+            "WHERE table_name = 'DEPT' ORDER BY column_id"),
+        "DEPTNO NUMBER 2;DNAME VARCHAR2 ;LOC VARCHAR2 ");
+    EXPECT_EQ(copy.Rows("SELECT constraint_name, constraint_type FROM user_constraints WHERE "
+                        "table_name = 'DEPT'"),
+              "PK_DEPT|P");
+    EXPECT_EQ(copy.Rows("SELECT comments FROM user_col_comments WHERE table_name = 'DEPT' AND "
+                        "column_name = 'DNAME'"),
+              "Department name");
+}
+
+}  // namespace
