@@ -8,7 +8,7 @@ SANDBOX_PG_BIN="${SANDBOX_PG_BIN:-/usr/lib/postgresql/15/bin}"
 SANDBOX_DB=orcl
 # Bumped whenever the personality or the sample schema changes, so existing
 # clusters get them reinstalled on their next start.
-SANDBOX_PERSONALITY_VERSION=30
+SANDBOX_PERSONALITY_VERSION=31
 
 sandbox_die() { echo "sandbox: $*" >&2; exit 1; }
 

@@ -8,6 +8,7 @@
 
 #include "sandbox/hierarchical_query.h"
 #include "sandbox/insert_all.h"
+#include "sandbox/length_semantics.h"
 #include "sandbox/merge_statement.h"
 #include "sandbox/natural_join.h"
 #include "sandbox/query_outline.h"
@@ -151,7 +152,7 @@ private:
             if (skip_.count(i))
                 return i;
             t_.binds.push_back(k.text);
-            Put("$" + std::to_string(t_.binds.size()), k.pos);
+            Put("$" + std::to_string(t_.binds.size()) + (BesideIntegerArithmetic(t, i) ? "::numeric" : ""), k.pos);
             return i;
         case K::Op:
             if (k.text == "||")
@@ -167,6 +168,23 @@ private:
             Put(k.text, k.pos);
             return i;
         }
+    }
+
+    // :x + 1: the server would type the bind after the integer and refuse
+    // '1.5'; Oracle reads it as a NUMBER.
+    static bool BesideIntegerArithmetic(const Toks& t, int i)
+    {
+        auto integer_across = [&](int op, bool forward) {
+            if (op < 0 || op >= static_cast<int>(t.size()) || t[op].k != K::Op)
+                return false;
+            const std::string& o = t[op].text;
+            if (o != "+" && o != "-" && o != "*" && o != "/")
+                return false;
+            int other = forward ? NextSig(t, op) : PrevSig(t, op);
+            return other >= 0 && other < static_cast<int>(t.size()) && t[other].k == K::Number &&
+                   t[other].text.find_first_of(".eE") == std::string::npos;
+        };
+        return integer_across(PrevSig(t, i), false) || integer_across(NextSig(t, i), true);
     }
 
     int EmitIdent(const Toks& t, int i, int e)
@@ -225,7 +243,7 @@ private:
             if (u == "DECODE")
                 return EmitDecode(t, i, n, e);
             // Oracle has no empty string: these give NULL where the server gives ''.
-            if (u == "SUBSTR" || u == "REPLACE" || u == "LTRIM" || u == "RTRIM") {
+            if (u == "SUBSTR" || u == "REPLACE" || u == "LTRIM" || u == "RTRIM" || u == "LPAD" || u == "RPAD") {
                 Put("\"SYS\"." + Lower(u), k.pos);
                 return i;
             }
@@ -1812,8 +1830,9 @@ Translation Translate(const std::string& sql, SessionState& session)
     }
     if (first == "CREATE" || first == "ALTER" || first == "DROP") {
         Toks kept = DropStorageClauses(t);
-        t = TableDdl(kept, SigIndexes(kept));
+        t = AddLengthSemantics(TableDdl(kept, SigIndexes(kept)), session.user);
     }
+    t = CheckCastLiterals(t);
     if (first == "MERGE")
         t = RewriteMerge(t);
     if (first == "INSERT")

@@ -59,3 +59,22 @@ END $$;
 DROP EVENT TRIGGER IF EXISTS sandbox_keep_rowid_last;
 CREATE EVENT TRIGGER sandbox_keep_rowid_last ON ddl_command_end WHEN TAG IN ('ALTER TABLE')
   EXECUTE FUNCTION "SYS".keep_rowid_last();
+
+-- VARCHAR2(n [BYTE]) and CHAR(n [BYTE]) hold n bytes of the database character
+-- set (AL32UTF8): the column's hidden check calls this when a value has more.
+CREATE OR REPLACE FUNCTION "SYS".ora_value_too_large(v text, max_bytes int, col text) RETURNS boolean
+LANGUAGE plpgsql IMMUTABLE AS $$
+BEGIN
+  IF v IS NULL OR octet_length(v) <= max_bytes THEN
+    RETURN true;
+  END IF;
+  RAISE EXCEPTION 'ORA-12899: value too large for column % (actual: %, maximum: %)',
+    col, octet_length(v), max_bytes USING ERRCODE = '22001';
+END $$;
+
+-- Whether a character column counts in characters (CHAR) or bytes (BYTE, the default).
+CREATE OR REPLACE FUNCTION "SYS".ora_char_used(rel oid, col int) RETURNS text
+LANGUAGE sql STABLE SET search_path = pg_catalog AS $$
+  SELECT CASE WHEN EXISTS (SELECT FROM pg_constraint k WHERE k.conrelid = rel AND k.contype = 'c'
+                             AND k.conkey = ARRAY[col::int2] AND k.conname LIKE 'SYS$C$%') THEN 'C' ELSE 'B' END
+$$;

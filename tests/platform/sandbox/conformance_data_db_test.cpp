@@ -124,3 +124,50 @@ TEST(ConformanceData, MultiTableInserts)
            "VALUES (sal) SELECT sal, deptno FROM staff");
     EXPECT_EQ(s.Rows("SELECT empno FROM other ORDER BY empno"), "10;10;800;2450;2975");
 }
+
+TEST(ConformanceData, CharacterLengthInBytesOrCharacters)
+{
+    std::string pw = sbtest::FreshUser("VZ_CONF_LEN");
+    sbtest::Session s("vz_conf_len", pw);
+    ASSERT_TRUE(s.ok()) << s.login_error().message;
+    s.Rows("CREATE TABLE names (b VARCHAR2(4), bb VARCHAR2(4 BYTE), c VARCHAR2(4 CHAR), k CHAR(2 CHAR), "
+           "kb CHAR(3), n NVARCHAR2(3))");
+    // AL32UTF8: a CHAR-semantics column may need 4 bytes a character, NVARCHAR2 (AL16UTF16) 2.
+    EXPECT_EQ(s.Rows("SELECT column_name, data_type, data_length, char_length, char_used FROM user_tab_columns "
+                     "WHERE table_name = 'NAMES' ORDER BY column_id"),
+              "B|VARCHAR2|4|4|B;BB|VARCHAR2|4|4|B;C|VARCHAR2|16|4|C;K|CHAR|8|2|C;KB|CHAR|3|3|B;N|NVARCHAR2|6|3|C");
+    EXPECT_EQ(s.Rows("SELECT COUNT(*) FROM user_constraints WHERE table_name = 'NAMES'"), "0");
+    // e-acute is two bytes in AL32UTF8
+    s.Rows("INSERT INTO names (b, bb, c, k, kb) VALUES ('\xc3\xa9\xc3\xa9', 'ab\xc3\xa9', "
+           "'\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9', '\xc3\xa9\xc3\xa9', 'a\xc3\xa9')");
+    struct Case {
+        const char* sql;
+        const char* message;  // "" when only the code is checked
+    } cases[] = {
+        {"INSERT INTO names (b) VALUES ('a\xc3\xa9\xc3\xa9')",
+         "ORA-12899: value too large for column \"VZ_CONF_LEN\".\"NAMES\".\"B\" (actual: 5, maximum: 4)"},
+        {"UPDATE names SET bb = 'abc\xc3\xa9'",
+         "ORA-12899: value too large for column \"VZ_CONF_LEN\".\"NAMES\".\"BB\" (actual: 5, maximum: 4)"},
+        {"INSERT INTO names (kb) VALUES ('\xc3\xa9\xc3\xa9')",
+         "ORA-12899: value too large for column \"VZ_CONF_LEN\".\"NAMES\".\"KB\" (actual: 4, maximum: 3)"},
+        {"INSERT INTO names (c) VALUES ('\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9')", ""},
+        {"INSERT INTO names (k) VALUES ('abc')", ""},
+    };
+    for (const auto& c : cases) {
+        auto r = s.Run(c.sql);
+        EXPECT_EQ(r.error.code, 12899) << c.sql << ": " << r.error.message;
+        if (*c.message)
+            EXPECT_EQ(r.error.message, c.message) << c.sql;
+    }
+    EXPECT_EQ(s.Rows("SELECT LENGTH(b), LENGTHB(b), LENGTH(k) FROM names"), "2|4|2");
+    // MODIFY changes the semantics; ADD brings its own
+    s.Rows("ALTER TABLE names MODIFY (b VARCHAR2(4 CHAR))");
+    s.Rows("ALTER TABLE names ADD (d VARCHAR2(2))");
+    EXPECT_EQ(s.Rows("SELECT column_name, data_length, char_used FROM user_tab_columns "
+                     "WHERE table_name = 'NAMES' AND column_name IN ('B', 'D') ORDER BY column_id"),
+              "B|16|C;D|2|B");
+    s.Rows("UPDATE names SET b = '\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9'");
+    EXPECT_EQ(s.Run("UPDATE names SET d = '\xc3\xa9\xc3\xa9'").error.code, 12899);
+    s.Rows("UPDATE names SET d = '\xc3\xa9'");
+    EXPECT_EQ(s.Rows("SELECT b, d FROM names"), "\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9|\xc3\xa9");
+}
