@@ -247,6 +247,10 @@ private:
                 Put("\"SYS\"." + Lower(u), k.pos);
                 return i;
             }
+            if (u == "SQRT" || u == "LN" || u == "EXP" || u == "POWER") {
+                Put("\"SYS\"." + Lower(u), k.pos);
+                return i;
+            }
             // The server's GREATEST and LEAST skip NULLs; Oracle's give NULL.
             if (u == "GREATEST" || u == "LEAST") {
                 Put("\"SYS\".\"" + u + "\"", k.pos);

@@ -163,6 +163,48 @@ BEGIN
   END LOOP;
 END $$;
 
+-- SQRT, LN, EXP and POWER of NUMBERs are NUMBERs: exact where the result is
+-- (POWER(2, 10) = 1024, SQRT(16) = 4), otherwise 20 base-100 digits as a
+-- quotient has. BINARY_DOUBLE arguments keep their type; strings are read
+-- as numbers. The translator calls these by their schema, and integers have
+-- forms of their own: the server would prefer double precision for them.
+CREATE OR REPLACE FUNCTION "SYS".ora_number_digits(x numeric) RETURNS numeric
+LANGUAGE sql IMMUTABLE PARALLEL SAFE
+RETURN CASE WHEN x = 0 THEN 0 ELSE trim_scale(round(x, 2 * (19 - floor(log(abs(x)) / 2)::int))) END;
+CREATE OR REPLACE FUNCTION "SYS".sqrt(n numeric) RETURNS numeric
+LANGUAGE sql IMMUTABLE PARALLEL SAFE RETURN "SYS".ora_number_digits(pg_catalog.sqrt(round(n, 45)));
+CREATE OR REPLACE FUNCTION "SYS".ln(n numeric) RETURNS numeric
+LANGUAGE sql IMMUTABLE PARALLEL SAFE RETURN "SYS".ora_number_digits(pg_catalog.ln(round(n, 45)));
+CREATE OR REPLACE FUNCTION "SYS".exp(n numeric) RETURNS numeric
+LANGUAGE sql IMMUTABLE PARALLEL SAFE RETURN "SYS".ora_number_digits(pg_catalog.exp(round(n, 45)));
+CREATE OR REPLACE FUNCTION "SYS".power(a numeric, b numeric) RETURNS numeric
+LANGUAGE sql IMMUTABLE PARALLEL SAFE
+RETURN "SYS".ora_number_digits(CASE WHEN b = trunc(b) THEN pg_catalog.power(a, trunc(b))
+                                    ELSE pg_catalog.power(round(a, 45), round(b, 45)) END);
+DO $$
+DECLARE
+  f text;
+BEGIN
+  FOREACH f IN ARRAY ARRAY['sqrt', 'ln', 'exp'] LOOP
+    EXECUTE format('CREATE OR REPLACE FUNCTION "SYS".%I(n double precision) RETURNS double precision '
+                   'LANGUAGE sql IMMUTABLE PARALLEL SAFE RETURN pg_catalog.%I(n)', f, f);
+    EXECUTE format('CREATE OR REPLACE FUNCTION "SYS".%I(n text) RETURNS numeric LANGUAGE sql IMMUTABLE '
+                   'PARALLEL SAFE RETURN "SYS".%I("SYS".ora_to_number(n))', f, f);
+    EXECUTE format('CREATE OR REPLACE FUNCTION "SYS".%I(n integer) RETURNS numeric LANGUAGE sql IMMUTABLE '
+                   'PARALLEL SAFE RETURN "SYS".%I(n::numeric)', f, f);
+    EXECUTE format('CREATE OR REPLACE FUNCTION "SYS".%I(n bigint) RETURNS numeric LANGUAGE sql IMMUTABLE '
+                   'PARALLEL SAFE RETURN "SYS".%I(n::numeric)', f, f);
+  END LOOP;
+  FOREACH f IN ARRAY ARRAY['integer', 'bigint'] LOOP
+    EXECUTE format('CREATE OR REPLACE FUNCTION "SYS".power(a %s, b %s) RETURNS numeric LANGUAGE sql IMMUTABLE '
+                   'PARALLEL SAFE RETURN "SYS".power(a::numeric, b::numeric)', f, f);
+  END LOOP;
+END $$;
+CREATE OR REPLACE FUNCTION "SYS".power(a double precision, b double precision) RETURNS double precision
+LANGUAGE sql IMMUTABLE PARALLEL SAFE RETURN pg_catalog.power(a, b);
+CREATE OR REPLACE FUNCTION "SYS".power(a text, b text) RETURNS numeric
+LANGUAGE sql IMMUTABLE PARALLEL SAFE RETURN "SYS".power("SYS".ora_to_number(a), "SYS".ora_to_number(b));
+
 -- GREATEST and LEAST are NULL when any argument is.
 CREATE OR REPLACE FUNCTION "SYS"."GREATEST"(VARIADIC a anycompatiblearray) RETURNS anycompatible
 LANGUAGE sql IMMUTABLE PARALLEL SAFE
@@ -967,6 +1009,25 @@ CREATE OR REPLACE FUNCTION "SYS".lpad(v text, len numeric, fill text DEFAULT ' '
   LANGUAGE sql IMMUTABLE PARALLEL SAFE RETURN nullif(pg_catalog.lpad(v, trunc(len)::integer, fill), '');
 CREATE OR REPLACE FUNCTION "SYS".rpad(v text, len numeric, fill text DEFAULT ' ') RETURNS text
   LANGUAGE sql IMMUTABLE PARALLEL SAFE RETURN nullif(pg_catalog.rpad(v, trunc(len)::integer, fill), '');
+-- CHAR(n) values are padded with their blanks kept; the integer forms keep
+-- a literal string from being read as a NUMBER.
+DO $$
+DECLARE
+  v text;
+  l text;
+BEGIN
+  FOREACH v IN ARRAY ARRAY['text', 'bpchar'] LOOP
+    FOREACH l IN ARRAY ARRAY['integer', 'numeric'] LOOP
+      CONTINUE WHEN v = 'text' AND l = 'numeric';
+      EXECUTE format('CREATE OR REPLACE FUNCTION "SYS".lpad(v %s, len %s, fill text DEFAULT %L) RETURNS text '
+                     'LANGUAGE sql IMMUTABLE PARALLEL SAFE RETURN "SYS".lpad(concat(v), len::numeric, fill)',
+                     v, l, ' ');
+      EXECUTE format('CREATE OR REPLACE FUNCTION "SYS".rpad(v %s, len %s, fill text DEFAULT %L) RETURNS text '
+                     'LANGUAGE sql IMMUTABLE PARALLEL SAFE RETURN "SYS".rpad(concat(v), len::numeric, fill)',
+                     v, l, ' ');
+    END LOOP;
+  END LOOP;
+END $$;
 
 -- AVG keeps a NUMBER's precision (38 digits, not 20).
 CREATE OR REPLACE FUNCTION "SYS".ora_avg_step(s numeric[], v numeric) RETURNS numeric[]
