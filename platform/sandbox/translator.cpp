@@ -6,6 +6,7 @@
 #include <set>
 #include <unordered_set>
 
+#include "sandbox/drop_column.h"
 #include "sandbox/hierarchical_query.h"
 #include "sandbox/insert_all.h"
 #include "sandbox/length_semantics.h"
@@ -1811,6 +1812,13 @@ Translation Translate(const std::string& sql, SessionState& session)
     }
     if (Special(t, s, tr, session) || TransactionStatement(t, s, tr))
         return tr;
+    if (first == "ALTER") {
+        std::string call = DropColumnsCall(t);
+        if (!call.empty()) {
+            Fixed(tr, call);
+            return tr;
+        }
+    }
     // A trailing ";" or "/" ends the statement in scripts, not on the wire.
     while (!s.empty() && (t[s.back()].k == K::Semi || (t[s.back()].k == K::Op && t[s.back()].text == "/"))) {
         t.erase(t.begin() + s.back());

@@ -158,7 +158,9 @@ CREATE OR REPLACE VIEW "SYS"."OBJECTS$" AS
          CASE WHEN r.relkind IN ('r', 'i') THEN r.oid::bigint::numeric END AS "DATA_OBJECT_ID",
          r.object_type::varchar(23) AS "OBJECT_TYPE", r.created::oracle.date AS "CREATED",
          r.created::oracle.date AS "LAST_DDL_TIME", to_char(r.created, 'YYYY-MM-DD:HH24:MI:SS')::varchar(19) AS "TIMESTAMP",
-         'VALID'::varchar(7) AS "STATUS", CASE WHEN r.temporary THEN 'Y' ELSE 'N' END::varchar(1) AS "TEMPORARY",
+         CASE WHEN EXISTS (SELECT FROM "SYS".sandbox_invalid_views i WHERE i.view_oid = r.oid AND NOT i.valid)
+              THEN 'INVALID' ELSE 'VALID' END::varchar(7) AS "STATUS",
+         CASE WHEN r.temporary THEN 'Y' ELSE 'N' END::varchar(1) AS "TEMPORARY",
          'N'::varchar(1) AS "GENERATED", 'N'::varchar(1) AS "SECONDARY",
          CASE WHEN r.relkind = 'i' THEN 4 ELSE 1 END::numeric AS "NAMESPACE", NULL::varchar(30) AS "EDITION_NAME",
          r.owner AS "OWNER$", r.visible AS "VISIBLE$"

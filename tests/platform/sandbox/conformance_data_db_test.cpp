@@ -171,3 +171,37 @@ TEST(ConformanceData, CharacterLengthInBytesOrCharacters)
     s.Rows("UPDATE names SET d = '\xc3\xa9'");
     EXPECT_EQ(s.Rows("SELECT b, d FROM names"), "\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9|\xc3\xa9");
 }
+
+TEST(ConformanceData, DroppingAColumnAViewUsesLeavesTheViewInvalid)
+{
+    std::string pw = sbtest::FreshUser("VZ_CONF_VIEWS");
+    sbtest::Session s("vz_conf_views", pw);
+    ASSERT_TRUE(s.ok()) << s.login_error().message;
+    s.Rows("CREATE TABLE t (a NUMBER, b VARCHAR2(10), c NUMBER)");
+    s.Rows("INSERT INTO t VALUES (1, 'x', 2)");
+    s.Rows("CREATE VIEW v AS SELECT a, b FROM t");
+    s.Rows("CREATE VIEW vc AS SELECT a, c FROM t");
+    auto dropped = s.Run("ALTER TABLE t DROP COLUMN b");
+    ASSERT_FALSE(dropped.error.failed()) << dropped.error.message;
+    const char* status = "SELECT object_name, status FROM user_objects WHERE object_type = 'VIEW' ORDER BY 1";
+    EXPECT_EQ(s.Rows(status), "V|INVALID;VC|VALID");
+    EXPECT_EQ(s.Run("SELECT * FROM v").error.message, "ORA-04063: view \"VZ_CONF_VIEWS.V\" has errors");
+    EXPECT_EQ(s.Rows("SELECT * FROM vc"), "1|2");
+    // the column is back: the next use recompiles the view
+    s.Rows("ALTER TABLE t ADD (b VARCHAR2(10))");
+    s.Rows("UPDATE t SET b = 'y'");
+    EXPECT_EQ(s.Rows("SELECT a, b FROM v"), "1|y");
+    EXPECT_EQ(s.Rows(status), "V|VALID;VC|VALID");
+    EXPECT_EQ(s.Rows("SELECT text FROM user_views WHERE view_name = 'V'"), "SELECT a, b FROM t");
+    s.Rows("ALTER TABLE t DROP (b, c)");
+    EXPECT_EQ(s.Rows(status), "V|INVALID;VC|INVALID");
+    // a view over a natural join has the common column once and no row identities
+    s.Rows("CREATE TABLE e (empno NUMBER, deptno NUMBER)");
+    s.Rows("CREATE TABLE d (deptno NUMBER, dname VARCHAR2(14))");
+    s.Rows("INSERT INTO e VALUES (7839, 10)");
+    s.Rows("INSERT INTO d VALUES (10, 'ACCOUNTING')");
+    s.Rows("CREATE VIEW ed AS SELECT * FROM e NATURAL JOIN d");
+    EXPECT_EQ(s.Rows("SELECT column_name FROM user_tab_columns WHERE table_name = 'ED' ORDER BY column_id"),
+              "DEPTNO;EMPNO;DNAME");
+    EXPECT_EQ(s.Rows("SELECT * FROM ed"), "10|7839|ACCOUNTING");
+}
