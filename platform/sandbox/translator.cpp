@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <iterator>
 #include <map>
 #include <set>
 #include <unordered_set>
@@ -144,7 +145,8 @@ private:
                 static const std::set<std::string> cmp = {"=", "<>", "!=", "^=", "<", "<=", ">", ">="};
                 return t[j].k == K::Op && cmp.count(t[j].text) > 0;
             };
-            if (!typed && !typed_literal && (compares(before) || compares(NextSig(t, i))) && LooksLikeDate(k.text))
+            if (!typed && !typed_literal && (compares(before) || compares(NextSig(t, i)) || InList(t, before)) &&
+                LooksLikeDate(k.text))
                 typed = true;
             Put((k.text == "''" ? "NULL" : k.text) + (typed ? "::text " : ""), k.pos);
             return i;
@@ -169,6 +171,21 @@ private:
             Put(k.text, k.pos);
             return i;
         }
+    }
+
+    // Whether the token after `before` is an item of an IN (...) list.
+    static bool InList(const Toks& t, int before)
+    {
+        if (before < 0 || (t[before].k != K::LParen && t[before].k != K::Comma))
+            return false;
+        int depth = 0;
+        for (int j = before; j >= 0; --j) {
+            if (t[j].k == K::RParen)
+                ++depth;
+            else if (t[j].k == K::LParen && depth-- == 0)
+                return Is(t, PrevSig(t, j), "IN");
+        }
+        return false;
     }
 
     // :x + 1: the server would type the bind after the integer and refuse
@@ -296,6 +313,17 @@ private:
                         EmitRange(t, open + 1, std::min(order_close, e));
                     }
                     Put(")", -1);
+                    int over_open = analytic ? NextSig(t, NextSig(t, order_close)) : e;
+                    if (over_open < e && t[over_open].k == K::LParen) {
+                        // ... so the window is ordered and spans the whole partition.
+                        int over_close = std::min(Match(t, over_open), e - 1);
+                        Put(" OVER (", -1);
+                        EmitRange(t, over_open + 1, over_close);
+                        Put(" ", -1);
+                        EmitRange(t, open + 1, std::min(order_close, e));
+                        Put(" ROWS BETWEEN UNBOUNDED PRECEDING AND UNBOUNDED FOLLOWING)", -1);
+                        return over_close;
+                    }
                     return std::min(order_close, e - 1);
                 }
             }
@@ -686,13 +714,19 @@ Toks RewriteSelect(const Toks& block, bool alone)
             ++depth;
         else if (t[i].k == K::RParen)
             --depth;
-        else if (depth == 0 && t[i].k == K::Ident) {
-            std::string u = Upper(t[i].text);
-            if (u == "SELECT" || u == "FROM" || u == "WHERE" || u == "HAVING" || u == "CONNECT" ||
-                ((u == "GROUP" || u == "ORDER") && Is(t, NextSig(t, i), "BY")) ||
-                (u == "FOR" && Is(t, NextSig(t, i), "UPDATE")) ||
-                (u == "START" && Is(t, NextSig(t, i), "WITH")))
-                clauses.push_back({u, i});
+        else if (depth == 0 && t[i].k == K::Ident && t[i].text.size() <= 7) {
+            static const char* const plain[] = {"SELECT", "FROM", "WHERE", "HAVING", "CONNECT"};
+            static const std::pair<const char*, const char*> paired[] = {
+                {"GROUP", "BY"}, {"ORDER", "BY"}, {"FOR", "UPDATE"}, {"START", "WITH"}};
+            const char* word = nullptr;
+            for (const char* w : plain)
+                if (Is(t, i, w))
+                    word = w;
+            for (const auto& [w, next] : paired)
+                if (!word && Is(t, i, w) && Is(t, NextSig(t, i), next))
+                    word = w;
+            if (word)
+                clauses.push_back({word, i});
         }
     }
     auto find = [&](const std::string& w) {
@@ -1028,9 +1062,17 @@ Toks Blocks(const Toks& t)
     for (int i = 0; i < n; ++i) {
         if (t[i].k == K::LParen) {
             int close = Match(t, i);
+            bool query = false;
+            for (int j = i + 1; j < close && !query; ++j)
+                query = Is(t, j, "SELECT");
+            if (!query) {
+                flat.insert(flat.end(), t.begin() + i, t.begin() + std::min(close + 1, n));
+                i = close;
+                continue;
+            }
             Toks inner = Blocks(Slice(t, i + 1, close));
             flat.push_back(t[i]);
-            flat.insert(flat.end(), inner.begin(), inner.end());
+            flat.insert(flat.end(), std::make_move_iterator(inner.begin()), std::make_move_iterator(inner.end()));
             if (close < n)
                 flat.push_back(t[close]);
             i = close;
@@ -1071,7 +1113,7 @@ Toks Blocks(const Toks& t)
         }
         out.insert(out.end(), flat.begin() + b, flat.begin() + sel);
         Toks r = RewriteSelect(Slice(flat, sel, e), alone);
-        out.insert(out.end(), r.begin(), r.end());
+        out.insert(out.end(), std::make_move_iterator(r.begin()), std::make_move_iterator(r.end()));
     };
     for (int i = 0; i < m; ++i) {
         if (flat[i].k == K::LParen)

@@ -617,3 +617,15 @@ GRANT SELECT ON "SYS"."USER_TABLESPACES", "SYS"."SESSION_ROLES", "SYS"."SESSION_
   "SYS"."GLOBAL_NAME", "SYS"."V$VERSION" TO PUBLIC;
 GRANT SELECT ON "SYS"."V$SESSION" TO "DBA";
 RESET ROLE;
+
+-- INSERT ALL / INSERT FIRST count the rows of all their INTOs: the rewrite
+-- hands one row per inserted row to this view, which keeps nothing. (Here,
+-- not in structure.sql: a reinstall of this file replaces the views of SYS.)
+SET ROLE "SYS";
+CREATE OR REPLACE VIEW "SYS"."ORA_ROWS$" AS SELECT NULL::int AS n WHERE false;
+CREATE OR REPLACE FUNCTION "SYS".ora_rows_counted() RETURNS trigger
+LANGUAGE plpgsql AS $$ BEGIN RETURN NEW; END $$;
+DROP TRIGGER IF EXISTS counted ON "SYS"."ORA_ROWS$";
+CREATE TRIGGER counted INSTEAD OF INSERT ON "SYS"."ORA_ROWS$" FOR EACH ROW EXECUTE FUNCTION "SYS".ora_rows_counted();
+GRANT INSERT ON "SYS"."ORA_ROWS$" TO PUBLIC;
+RESET ROLE;

@@ -230,13 +230,32 @@ CREATE OR REPLACE FUNCTION "SYS".ora_date_add(d timestamptz, n numeric) RETURNS 
 LANGUAGE sql STABLE PARALLEL SAFE RETURN "SYS".ora_date_add(d::timestamp, n);
 CREATE OR REPLACE FUNCTION "SYS".ora_date_sub(d timestamptz, n numeric) RETURNS oracle.date
 LANGUAGE sql STABLE PARALLEL SAFE RETURN "SYS".ora_date_add(d::timestamp, -n);
--- DATE minus DATE is a number of days. DATE values lose their type in
--- aggregates (MAX(hiredate)), so plain timestamps count as dates here.
+-- DATE minus DATE is a number of days, and so is DATE minus a value that
+-- lost its DATE type on the way (LAG(hiredate), GREATEST(...)); TIMESTAMP
+-- minus TIMESTAMP is an INTERVAL DAY TO SECOND. MIN and MAX keep DATEs.
 CREATE OR REPLACE FUNCTION "SYS".ora_days(a timestamp, b timestamp) RETURNS numeric
 LANGUAGE sql IMMUTABLE PARALLEL SAFE
 RETURN "SYS".ora_div(extract(epoch FROM a - b), 86400::numeric);
 CREATE OR REPLACE FUNCTION "SYS".ora_days(a oracle.date, b oracle.date) RETURNS numeric
 LANGUAGE sql IMMUTABLE PARALLEL SAFE RETURN "SYS".ora_days(a::timestamp, b::timestamp);
+CREATE OR REPLACE FUNCTION "SYS".ora_days(a oracle.date, b timestamp) RETURNS numeric
+LANGUAGE sql IMMUTABLE PARALLEL SAFE RETURN "SYS".ora_days(a::timestamp, b);
+CREATE OR REPLACE FUNCTION "SYS".ora_days(a timestamp, b oracle.date) RETURNS numeric
+LANGUAGE sql IMMUTABLE PARALLEL SAFE RETURN "SYS".ora_days(a, b::timestamp);
+CREATE OR REPLACE FUNCTION "SYS".ora_interval(a timestamp, b timestamp) RETURNS interval
+LANGUAGE sql IMMUTABLE PARALLEL SAFE RETURN a OPERATOR(pg_catalog.-) b;
+-- Earlier versions gave TIMESTAMP - TIMESTAMP as days: that operator goes
+-- unless something of the users' still uses it.
+DO $$
+BEGIN
+  IF EXISTS (SELECT FROM pg_operator o JOIN pg_namespace n ON n.oid = o.oprnamespace
+              WHERE n.nspname = 'SYS' AND o.oprname = '-' AND o.oprleft = 'timestamp'::regtype
+                AND o.oprright = 'timestamp'::regtype AND o.oprresult = 'numeric'::regtype) THEN
+    DROP OPERATOR "SYS".- (timestamp, timestamp);
+  END IF;
+EXCEPTION WHEN dependent_objects_still_exist THEN
+  NULL;
+END $$;
 
 DO $$
 DECLARE
@@ -269,9 +288,19 @@ BEGIN
       END IF;
     END LOOP;
   END LOOP;
-  PERFORM "SYS".ensure_operator('-', 'timestamp', 'timestamp', '"SYS".ora_days(timestamp, timestamp)');
+  PERFORM "SYS".ensure_operator('-', 'timestamp', 'timestamp', '"SYS".ora_interval(timestamp, timestamp)');
   PERFORM "SYS".ensure_operator('-', 'oracle.date', 'oracle.date', '"SYS".ora_days(oracle.date, oracle.date)');
+  PERFORM "SYS".ensure_operator('-', 'oracle.date', 'timestamp', '"SYS".ora_days(oracle.date, timestamp)');
+  PERFORM "SYS".ensure_operator('-', 'timestamp', 'oracle.date', '"SYS".ora_days(timestamp, oracle.date)');
 END $$;
+CREATE OR REPLACE FUNCTION "SYS".ora_date_max(a oracle.date, b oracle.date) RETURNS oracle.date
+LANGUAGE sql IMMUTABLE STRICT PARALLEL SAFE RETURN CASE WHEN a >= b THEN a ELSE b END;
+CREATE OR REPLACE FUNCTION "SYS".ora_date_min(a oracle.date, b oracle.date) RETURNS oracle.date
+LANGUAGE sql IMMUTABLE STRICT PARALLEL SAFE RETURN CASE WHEN a <= b THEN a ELSE b END;
+CREATE OR REPLACE AGGREGATE "SYS".max(oracle.date) (
+  SFUNC = "SYS".ora_date_max, STYPE = oracle.date, COMBINEFUNC = "SYS".ora_date_max, PARALLEL = SAFE);
+CREATE OR REPLACE AGGREGATE "SYS".min(oracle.date) (
+  SFUNC = "SYS".ora_date_min, STYPE = oracle.date, COMBINEFUNC = "SYS".ora_date_min, PARALLEL = SAFE);
 
 -- A string added to or taken from a date is a number of days.
 CREATE OR REPLACE FUNCTION "SYS".ora_date_add(d timestamp, n text) RETURNS oracle.date

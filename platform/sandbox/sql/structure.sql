@@ -194,3 +194,4 @@ CREATE EVENT TRIGGER sandbox_invalid_views_made ON ddl_command_end WHEN TAG IN (
 DROP EVENT TRIGGER IF EXISTS sandbox_invalid_views_dropped;
 CREATE EVENT TRIGGER sandbox_invalid_views_dropped ON sql_drop WHEN TAG IN ('DROP VIEW', 'DROP TABLE', 'DROP SCHEMA', 'DROP OWNED')
   EXECUTE FUNCTION "SYS".forget_invalid_views();
+

@@ -109,13 +109,16 @@ TEST(ConformanceData, MultiTableInserts)
     s.Rows("CREATE TABLE high (empno NUMBER, note VARCHAR2(10))");
     s.Rows("CREATE TABLE other (empno NUMBER)");
     // the everyday form: several rows in one statement
-    s.Rows("INSERT ALL INTO staff VALUES (7782, 2450, 10) INTO staff (empno, sal, deptno) VALUES (7839, 5000, 10) "
-           "INTO staff VALUES (7369, 800, 20) INTO staff VALUES (7566, 2975, 20) SELECT * FROM dual");
+    auto all = s.Run("INSERT ALL INTO staff VALUES (7782, 2450, 10) "
+                     "INTO staff (empno, sal, deptno) VALUES (7839, 5000, 10) INTO staff VALUES (7369, 800, 20) INTO staff VALUES (7566, 2975, 20) SELECT * FROM dual");
+    ASSERT_FALSE(all.error.failed()) << all.error.message;
+    EXPECT_EQ(all.affected, 4);  // the rows of all INTOs
     EXPECT_EQ(s.Rows("SELECT empno FROM staff ORDER BY empno"), "7369;7566;7782;7839");
     // FIRST: a row goes to the first branch whose condition holds, else to ELSE
-    s.Rows("INSERT FIRST WHEN sal > 2900 THEN INTO high VALUES (empno, 'top') "
-           "WHEN deptno = 10 THEN INTO other VALUES (empno) ELSE INTO other (empno) VALUES (-empno) "
-           "SELECT empno, sal, deptno FROM staff");
+    auto first = s.Run("INSERT FIRST WHEN sal > 2900 THEN INTO high VALUES (empno, 'top') "
+                       "WHEN deptno = 10 THEN INTO other VALUES (empno) ELSE INTO other (empno) VALUES (-empno) "
+                       "SELECT empno, sal, deptno FROM staff");
+    EXPECT_EQ(first.affected, 4);
     EXPECT_EQ(s.Rows("SELECT empno || note FROM high ORDER BY empno"), "7566top;7839top");
     EXPECT_EQ(s.Rows("SELECT empno FROM other ORDER BY empno"), "-7369;7782");
     // ALL: every branch whose condition holds

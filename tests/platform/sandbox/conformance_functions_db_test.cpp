@@ -180,6 +180,8 @@ TEST(OracleConformance, StringsConvertToNumbersAndDatesImplicitly)
     mm.Rows("ALTER SESSION SET NLS_DATE_FORMAT = 'DD-MM-RR'");
     RunCases(mm, {
         {"SELECT COUNT(*) FROM emp WHERE hiredate > '01-JAN-82'", "3"},
+        // strings in an IN list are read in NLS_DATE_FORMAT too
+        {"SELECT COUNT(*) FROM emp WHERE hiredate IN ('17-12-80', '03-12-81')", "3"},
         {"SELECT TO_CHAR(TO_DATE('17-DEC-1980', 'DD-MM-YYYY'), 'YYYY-MM-DD'), "
          "TO_CHAR(TO_DATE('17-DECEMBER-1980', 'DD-MM-YYYY'), 'YYYY-MM-DD') FROM dual",
          "1980-12-17|1980-12-17"},
@@ -214,6 +216,17 @@ TEST(OracleConformance, DateArithmeticAndDateFunctions)
          "TO_DATE('02-01-2020 12:00', 'DD-MM-YYYY HH24:MI') - TO_DATE('01-01-2020', 'DD-MM-YYYY') FROM dual",
          "14|1.5"},
         {"SELECT MAX(hiredate) - MIN(hiredate) FROM emp", "2348"},
+        // a DATE that passed through LAG or GREATEST is still a DATE
+        {"SELECT hiredate - LAG(hiredate) OVER (ORDER BY hiredate), GREATEST(hiredate, DATE '1981-06-01') - hiredate "
+         "FROM emp WHERE deptno = 10 ORDER BY hiredate",
+         "<null>|0;161|0;67|0"},
+        // TIMESTAMP - TIMESTAMP is an INTERVAL DAY TO SECOND
+        {"SELECT EXTRACT(DAY FROM x), EXTRACT(HOUR FROM x), EXTRACT(MINUTE FROM x) FROM "
+         "(SELECT TIMESTAMP '2020-01-02 10:00:00' - TIMESTAMP '2020-01-01 08:30:00' x FROM dual)",
+         "1|1|30"},
+        {"SELECT EXTRACT(DAY FROM (CAST(hiredate AS TIMESTAMP) - CAST(DATE '1980-12-16' AS TIMESTAMP))) FROM emp "
+         "WHERE empno = 7369",
+         "1"},
         {"SELECT SYSDATE - SYSDATE, COUNT(*) FROM dual WHERE SYSDATE + 1 > SYSDATE AND SYSDATE - 1/24 < SYSDATE "
          "AND TRUNC(SYSDATE) <= SYSDATE",
          "0|1"},

@@ -145,6 +145,12 @@ TEST(ConformanceQueries, ListaggAndAnalyticFunctions)
         {"SELECT LISTAGG(dname) WITHIN GROUP (ORDER BY deptno DESC) FROM dept",
          "OPERATIONSSALESRESEARCHACCOUNTING"},
         {"SELECT LISTAGG(comm, '; ') WITHIN GROUP (ORDER BY empno) FROM emp WHERE deptno = 10", "<null>"},
+        // as an analytic function: the whole partition, in the WITHIN GROUP order
+        {"SELECT ename, LISTAGG(ename, ',') WITHIN GROUP (ORDER BY ename DESC) OVER (PARTITION BY deptno) FROM emp "
+         "WHERE deptno IN (10, 40) ORDER BY ename",
+         "CLARK|MILLER,KING,CLARK;KING|MILLER,KING,CLARK;MILLER|MILLER,KING,CLARK"},
+        {"SELECT DISTINCT LISTAGG(ename, '-') WITHIN GROUP (ORDER BY sal, ename) OVER () FROM emp WHERE deptno = 10",
+         "MILLER-CLARK-KING"},
         {"SELECT ename, RANK() OVER (ORDER BY sal DESC), DENSE_RANK() OVER (ORDER BY sal DESC) FROM emp "
          "WHERE deptno = 20 ORDER BY sal DESC, ename",
          "FORD|1|1;SCOTT|1|1;JONES|3|2;ADAMS|4|3;SMITH|5|4"},
