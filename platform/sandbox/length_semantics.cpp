@@ -1,6 +1,7 @@
 #include "sandbox/length_semantics.h"
 
 #include <cstdlib>
+#include <utility>
 
 namespace sandbox::tok {
 
@@ -149,9 +150,14 @@ int Characters(const std::string& s)
 
 }  // namespace
 
-Toks CheckCastLiterals(const Toks& t)
+void CheckCastLiterals(Toks& t)
 {
     int n = static_cast<int>(t.size());
+    bool any = false;
+    for (int i = 0; i < n && !any; ++i)
+        any = Is(t, i, "CAST");
+    if (!any)
+        return;
     Toks out;
     bool changed = false;
     for (int i = 0; i < n; ++i) {
@@ -188,7 +194,8 @@ Toks CheckCastLiterals(const Toks& t)
         out.push_back(raise);
         i = close;
     }
-    return changed ? out : t;
+    if (changed)
+        t = std::move(out);
 }
 
 }  // namespace sandbox::tok

@@ -17,7 +17,8 @@ namespace sandbox::tok {
 Toks AddLengthSemantics(const Toks& t, const std::string& owner);
 
 // CAST('literal' AS VARCHAR2(n)) of a literal longer than n is ORA-25137 in
-// Oracle (an expression's value is cut instead, as the server does).
-Toks CheckCastLiterals(const Toks& t);
+// Oracle (an expression's value is cut instead, as the server does). Works
+// in place: nearly every statement has no such CAST.
+void CheckCastLiterals(Toks& t);
 
 }  // namespace sandbox::tok

@@ -1044,6 +1044,8 @@ Toks RewriteSelect(const Toks& block, bool alone)
 
 bool IsSetOp(const Toks& t, int i)
 {
+    if (t[i].k != K::Ident || t[i].text.size() < 5 || t[i].text.size() > 9)
+        return false;
     return Is(t, i, "UNION") || Is(t, i, "INTERSECT") || Is(t, i, "MINUS") || Is(t, i, "EXCEPT");
 }
 
@@ -1112,7 +1114,7 @@ Toks Blocks(const Toks& t)
             return;
         }
         out.insert(out.end(), flat.begin() + b, flat.begin() + sel);
-        Toks r = RewriteSelect(Slice(flat, sel, e), alone);
+        Toks r = sel == 0 && e == m ? RewriteSelect(flat, alone) : RewriteSelect(Slice(flat, sel, e), alone);
         out.insert(out.end(), std::make_move_iterator(r.begin()), std::make_move_iterator(r.end()));
     };
     for (int i = 0; i < m; ++i) {
@@ -1236,6 +1238,10 @@ bool Special(const Toks& t, const std::vector<int>& s, Translation& tr, SessionS
     auto U = [&](size_t k) { return k < s.size() && t[s[k]].k == K::Ident ? Upper(t[s[k]].text) : std::string(); };
     auto name = [&](size_t k) { return k < s.size() ? NameOf(t[s[k]]) : std::string(); };
     auto lit = [](const std::string& v) { return v.empty() ? std::string("NULL") : SqlLiteral(v); };
+    // Queries and data changes, most statements, are none of these.
+    if (s.empty() || !(Is(t, s[0], "ALTER") || Is(t, s[0], "CREATE") || Is(t, s[0], "DROP") ||
+                       Is(t, s[0], "GRANT") || Is(t, s[0], "REVOKE")))
+        return false;
     if (U(0) == "ALTER" && U(1) == "SESSION" && U(2) == "SET") {
         std::string param = U(3);
         std::string value = s.size() > 5 ? name(5) : "";
@@ -1886,7 +1892,7 @@ Translation Translate(const std::string& sql, SessionState& session)
         Toks kept = DropStorageClauses(t);
         t = AddLengthSemantics(TableDdl(kept, SigIndexes(kept)), session.user);
     }
-    t = CheckCastLiterals(t);
+    CheckCastLiterals(t);
     if (first == "MERGE")
         t = RewriteMerge(t);
     if (first == "INSERT")
