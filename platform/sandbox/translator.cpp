@@ -1042,6 +1042,38 @@ Toks RewriteSelect(const Toks& block, bool alone)
     return out;
 }
 
+// JOIN (subquery) without an alias: Oracle allows it, the server wants a
+// name, and the ROWNUM rewrite needs every join side named.
+void NameJoinedSubqueries(Toks& t)
+{
+    int n = static_cast<int>(t.size());
+    std::vector<int> at;
+    int depth = 0;
+    for (int i = 0; i < n; ++i) {
+        if (t[i].k == K::LParen)
+            ++depth;
+        else if (t[i].k == K::RParen)
+            --depth;
+        else if (depth == 0 && Is(t, i, "JOIN")) {
+            int open = NextSig(t, i);
+            if (open >= n || t[open].k != K::LParen || !Is(t, NextSig(t, open), "SELECT"))
+                continue;
+            int close = Match(t, open);
+            int next = NextSig(t, close);
+            if (next >= n || Is(t, next, "ON") || Is(t, next, "USING") || Is(t, next, "JOIN") ||
+                Is(t, next, "WHERE") || Is(t, next, "INNER") || Is(t, next, "LEFT") || Is(t, next, "RIGHT") ||
+                Is(t, next, "FULL") || Is(t, next, "CROSS") || Is(t, next, "NATURAL") || Is(t, next, "GROUP") ||
+                Is(t, next, "ORDER") || Is(t, next, "CONNECT") || Is(t, next, "START") || t[next].k == K::Comma ||
+                t[next].k == K::RParen)
+                at.push_back(close);
+        }
+    }
+    for (size_t k = at.size(); k-- > 0;) {
+        t.insert(t.begin() + at[k] + 1,
+                 {Space(), Tok{K::QIdent, "\"SUBQUERY$J" + std::to_string(k + 1) + "\"", -1}});
+    }
+}
+
 bool IsSetOp(const Toks& t, int i)
 {
     if (t[i].k != K::Ident || t[i].text.size() < 5 || t[i].text.size() > 9)
@@ -1114,7 +1146,17 @@ Toks Blocks(const Toks& t)
             return;
         }
         out.insert(out.end(), flat.begin() + b, flat.begin() + sel);
-        Toks r = sel == 0 && e == m ? RewriteSelect(flat, alone) : RewriteSelect(Slice(flat, sel, e), alone);
+        Toks r;
+        bool joins = false;
+        for (int i = sel; i < e && !joins; ++i)
+            joins = Is(flat, i, "JOIN");
+        if (joins) {
+            Toks block = Slice(flat, sel, e);
+            NameJoinedSubqueries(block);
+            r = RewriteSelect(block, alone);
+        } else {
+            r = sel == 0 && e == m ? RewriteSelect(flat, alone) : RewriteSelect(Slice(flat, sel, e), alone);
+        }
         out.insert(out.end(), std::make_move_iterator(r.begin()), std::make_move_iterator(r.end()));
     };
     for (int i = 0; i < m; ++i) {

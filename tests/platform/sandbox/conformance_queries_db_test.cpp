@@ -29,6 +29,13 @@ TEST(ConformanceQueries, RownumIsAssignedBeforeOrderingAndGrouping)
     const Case cases[] = {
         {"SELECT ename FROM emp WHERE ROWNUM <= 3 ORDER BY ename", "ALLEN;SMITH;WARD"},
         {"SELECT COUNT(*) FROM emp WHERE ROWNUM <= 3", "3"},
+        // a JOIN to an unnamed subquery: the limit still comes before the sort
+        {"SELECT ename FROM emp JOIN (SELECT deptno FROM dept WHERE deptno = 10) USING (deptno) "
+         "WHERE ROWNUM <= 5 ORDER BY ename DESC",
+         "MILLER;KING;CLARK"},
+        {"SELECT COUNT(*) FROM (SELECT ename, dname FROM emp JOIN (SELECT deptno, dname FROM dept) USING (deptno) "
+         "WHERE ROWNUM <= 3 ORDER BY ename)",
+         "3"},
         {"SELECT COUNT(DISTINCT deptno) FROM emp WHERE ROWNUM < 3", "2"},
         {"SELECT deptno, COUNT(*) FROM emp WHERE ROWNUM <= 4 GROUP BY deptno ORDER BY deptno", "20|2;30|2"},
         {"SELECT ename FROM emp e WHERE e.deptno = 30 AND ROWNUM <= 2 ORDER BY e.ename DESC", "WARD;ALLEN"},
