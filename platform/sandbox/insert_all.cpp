@@ -124,14 +124,20 @@ Toks RewriteInsertAll(const Toks& t)
     Toks out{Raw("WITH \"S$\" AS MATERIALIZED ", t[insert].pos), Tok{K::LParen, "(", -1}};
     Add(out, Slice(t, query, n));
     out.push_back(Tok{K::RParen, ")", -1});
-    for (size_t k = 0; k + 1 < targets.size(); ++k) {
-        out.push_back(Raw(", \"I" + std::to_string(k + 1) + "$\" AS "));
+    // Oracle counts the rows of every INTO: each returns a row per row it
+    // inserted, and the outer statement hands them to a view that takes
+    // and drops them, so its count is the total.
+    std::string counted;
+    for (size_t k = 0; k < targets.size(); ++k) {
+        std::string name = "\"I" + std::to_string(k + 1) + "$\"";
+        out.push_back(Raw(", " + name + " AS "));
         out.push_back(Tok{K::LParen, "(", -1});
         Add(out, insert_of(targets[k]));
+        out.push_back(Raw(" RETURNING 1"));
         out.push_back(Tok{K::RParen, ")", -1});
+        counted += (counted.empty() ? "" : " UNION ALL ") + std::string("SELECT 1 FROM ") + name;
     }
-    out.push_back(Space());
-    Add(out, insert_of(targets.back()));
+    out.push_back(Raw(" INSERT INTO \"SYS\".\"ORA_ROWS$\" " + counted));
     return out;
 }
 

@@ -100,19 +100,6 @@ Toks Tokenize(const std::string& s)
 
 bool Sig(const Tok& t) { return t.k != K::Space && t.k != K::Comment; }
 
-bool Is(const Toks& t, int i, const char* word)
-{
-    if (i < 0 || i >= static_cast<int>(t.size()) || t[i].k != K::Ident)
-        return false;
-    // Called for nearly every token: compare without making an upper-case copy.
-    const std::string& text = t[i].text;
-    size_t k = 0;
-    for (; k < text.size() && word[k]; ++k)
-        if ((text[k] >= 'a' && text[k] <= 'z' ? text[k] - 32 : text[k]) != word[k])
-            return false;
-    return k == text.size() && !word[k];
-}
-
 int NextSig(const Toks& t, int i)
 {
     for (++i; i < static_cast<int>(t.size()); ++i)

@@ -22,7 +22,19 @@ using Toks = std::vector<Tok>;
 
 Toks Tokenize(const std::string& s);
 bool Sig(const Tok& t);  // neither blank nor comment
-bool Is(const Toks& t, int i, const char* word);  // t[i] is the unquoted word (upper case)
+// t[i] is the unquoted word (upper case). Called for nearly every token, so
+// inline and without an upper-case copy.
+inline bool Is(const Toks& t, int i, const char* word)
+{
+    if (i < 0 || i >= static_cast<int>(t.size()) || t[i].k != K::Ident)
+        return false;
+    const std::string& text = t[i].text;
+    size_t k = 0;
+    for (; k < text.size() && word[k]; ++k)
+        if ((text[k] >= 'a' && text[k] <= 'z' ? text[k] - 32 : text[k]) != word[k])
+            return false;
+    return k == text.size() && !word[k];
+}
 int NextSig(const Toks& t, int i);
 int PrevSig(const Toks& t, int i);
 int Match(const Toks& t, int open);  // the closing parenthesis, or t.size()

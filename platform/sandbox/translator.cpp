@@ -2,12 +2,15 @@
 
 #include <algorithm>
 #include <cctype>
+#include <iterator>
 #include <map>
 #include <set>
 #include <unordered_set>
 
+#include "sandbox/drop_column.h"
 #include "sandbox/hierarchical_query.h"
 #include "sandbox/insert_all.h"
+#include "sandbox/length_semantics.h"
 #include "sandbox/merge_statement.h"
 #include "sandbox/natural_join.h"
 #include "sandbox/query_outline.h"
@@ -142,7 +145,8 @@ private:
                 static const std::set<std::string> cmp = {"=", "<>", "!=", "^=", "<", "<=", ">", ">="};
                 return t[j].k == K::Op && cmp.count(t[j].text) > 0;
             };
-            if (!typed && !typed_literal && (compares(before) || compares(NextSig(t, i))) && LooksLikeDate(k.text))
+            if (!typed && !typed_literal && (compares(before) || compares(NextSig(t, i)) || InList(t, before)) &&
+                LooksLikeDate(k.text))
                 typed = true;
             Put((k.text == "''" ? "NULL" : k.text) + (typed ? "::text " : ""), k.pos);
             return i;
@@ -151,7 +155,7 @@ private:
             if (skip_.count(i))
                 return i;
             t_.binds.push_back(k.text);
-            Put("$" + std::to_string(t_.binds.size()), k.pos);
+            Put("$" + std::to_string(t_.binds.size()) + (BesideIntegerArithmetic(t, i) ? "::numeric" : ""), k.pos);
             return i;
         case K::Op:
             if (k.text == "||")
@@ -167,6 +171,38 @@ private:
             Put(k.text, k.pos);
             return i;
         }
+    }
+
+    // Whether the token after `before` is an item of an IN (...) list.
+    static bool InList(const Toks& t, int before)
+    {
+        if (before < 0 || (t[before].k != K::LParen && t[before].k != K::Comma))
+            return false;
+        int depth = 0;
+        for (int j = before; j >= 0; --j) {
+            if (t[j].k == K::RParen)
+                ++depth;
+            else if (t[j].k == K::LParen && depth-- == 0)
+                return Is(t, PrevSig(t, j), "IN");
+        }
+        return false;
+    }
+
+    // :x + 1: the server would type the bind after the integer and refuse
+    // '1.5'; Oracle reads it as a NUMBER.
+    static bool BesideIntegerArithmetic(const Toks& t, int i)
+    {
+        auto integer_across = [&](int op, bool forward) {
+            if (op < 0 || op >= static_cast<int>(t.size()) || t[op].k != K::Op)
+                return false;
+            const std::string& o = t[op].text;
+            if (o != "+" && o != "-" && o != "*" && o != "/")
+                return false;
+            int other = forward ? NextSig(t, op) : PrevSig(t, op);
+            return other >= 0 && other < static_cast<int>(t.size()) && t[other].k == K::Number &&
+                   t[other].text.find_first_of(".eE") == std::string::npos;
+        };
+        return integer_across(PrevSig(t, i), false) || integer_across(NextSig(t, i), true);
     }
 
     int EmitIdent(const Toks& t, int i, int e)
@@ -225,7 +261,11 @@ private:
             if (u == "DECODE")
                 return EmitDecode(t, i, n, e);
             // Oracle has no empty string: these give NULL where the server gives ''.
-            if (u == "SUBSTR" || u == "REPLACE" || u == "LTRIM" || u == "RTRIM") {
+            if (u == "SUBSTR" || u == "REPLACE" || u == "LTRIM" || u == "RTRIM" || u == "LPAD" || u == "RPAD") {
+                Put("\"SYS\"." + Lower(u), k.pos);
+                return i;
+            }
+            if (u == "SQRT" || u == "LN" || u == "EXP" || u == "POWER") {
                 Put("\"SYS\"." + Lower(u), k.pos);
                 return i;
             }
@@ -273,6 +313,17 @@ private:
                         EmitRange(t, open + 1, std::min(order_close, e));
                     }
                     Put(")", -1);
+                    int over_open = analytic ? NextSig(t, NextSig(t, order_close)) : e;
+                    if (over_open < e && t[over_open].k == K::LParen) {
+                        // ... so the window is ordered and spans the whole partition.
+                        int over_close = std::min(Match(t, over_open), e - 1);
+                        Put(" OVER (", -1);
+                        EmitRange(t, over_open + 1, over_close);
+                        Put(" ", -1);
+                        EmitRange(t, open + 1, std::min(order_close, e));
+                        Put(" ROWS BETWEEN UNBOUNDED PRECEDING AND UNBOUNDED FOLLOWING)", -1);
+                        return over_close;
+                    }
                     return std::min(order_close, e - 1);
                 }
             }
@@ -663,13 +714,19 @@ Toks RewriteSelect(const Toks& block, bool alone)
             ++depth;
         else if (t[i].k == K::RParen)
             --depth;
-        else if (depth == 0 && t[i].k == K::Ident) {
-            std::string u = Upper(t[i].text);
-            if (u == "SELECT" || u == "FROM" || u == "WHERE" || u == "HAVING" || u == "CONNECT" ||
-                ((u == "GROUP" || u == "ORDER") && Is(t, NextSig(t, i), "BY")) ||
-                (u == "FOR" && Is(t, NextSig(t, i), "UPDATE")) ||
-                (u == "START" && Is(t, NextSig(t, i), "WITH")))
-                clauses.push_back({u, i});
+        else if (depth == 0 && t[i].k == K::Ident && t[i].text.size() <= 7) {
+            static const char* const plain[] = {"SELECT", "FROM", "WHERE", "HAVING", "CONNECT"};
+            static const std::pair<const char*, const char*> paired[] = {
+                {"GROUP", "BY"}, {"ORDER", "BY"}, {"FOR", "UPDATE"}, {"START", "WITH"}};
+            const char* word = nullptr;
+            for (const char* w : plain)
+                if (Is(t, i, w))
+                    word = w;
+            for (const auto& [w, next] : paired)
+                if (!word && Is(t, i, w) && Is(t, NextSig(t, i), next))
+                    word = w;
+            if (word)
+                clauses.push_back({word, i});
         }
     }
     auto find = [&](const std::string& w) {
@@ -985,8 +1042,42 @@ Toks RewriteSelect(const Toks& block, bool alone)
     return out;
 }
 
+// JOIN (subquery) without an alias: Oracle allows it, the server wants a
+// name, and the ROWNUM rewrite needs every join side named.
+void NameJoinedSubqueries(Toks& t)
+{
+    int n = static_cast<int>(t.size());
+    std::vector<int> at;
+    int depth = 0;
+    for (int i = 0; i < n; ++i) {
+        if (t[i].k == K::LParen)
+            ++depth;
+        else if (t[i].k == K::RParen)
+            --depth;
+        else if (depth == 0 && Is(t, i, "JOIN")) {
+            int open = NextSig(t, i);
+            if (open >= n || t[open].k != K::LParen || !Is(t, NextSig(t, open), "SELECT"))
+                continue;
+            int close = Match(t, open);
+            int next = NextSig(t, close);
+            if (next >= n || Is(t, next, "ON") || Is(t, next, "USING") || Is(t, next, "JOIN") ||
+                Is(t, next, "WHERE") || Is(t, next, "INNER") || Is(t, next, "LEFT") || Is(t, next, "RIGHT") ||
+                Is(t, next, "FULL") || Is(t, next, "CROSS") || Is(t, next, "NATURAL") || Is(t, next, "GROUP") ||
+                Is(t, next, "ORDER") || Is(t, next, "CONNECT") || Is(t, next, "START") || t[next].k == K::Comma ||
+                t[next].k == K::RParen)
+                at.push_back(close);
+        }
+    }
+    for (size_t k = at.size(); k-- > 0;) {
+        t.insert(t.begin() + at[k] + 1,
+                 {Space(), Tok{K::QIdent, "\"SUBQUERY$J" + std::to_string(k + 1) + "\"", -1}});
+    }
+}
+
 bool IsSetOp(const Toks& t, int i)
 {
+    if (t[i].k != K::Ident || t[i].text.size() < 5 || t[i].text.size() > 9)
+        return false;
     return Is(t, i, "UNION") || Is(t, i, "INTERSECT") || Is(t, i, "MINUS") || Is(t, i, "EXCEPT");
 }
 
@@ -1005,9 +1096,17 @@ Toks Blocks(const Toks& t)
     for (int i = 0; i < n; ++i) {
         if (t[i].k == K::LParen) {
             int close = Match(t, i);
+            bool query = false;
+            for (int j = i + 1; j < close && !query; ++j)
+                query = Is(t, j, "SELECT");
+            if (!query) {
+                flat.insert(flat.end(), t.begin() + i, t.begin() + std::min(close + 1, n));
+                i = close;
+                continue;
+            }
             Toks inner = Blocks(Slice(t, i + 1, close));
             flat.push_back(t[i]);
-            flat.insert(flat.end(), inner.begin(), inner.end());
+            flat.insert(flat.end(), std::make_move_iterator(inner.begin()), std::make_move_iterator(inner.end()));
             if (close < n)
                 flat.push_back(t[close]);
             i = close;
@@ -1047,8 +1146,18 @@ Toks Blocks(const Toks& t)
             return;
         }
         out.insert(out.end(), flat.begin() + b, flat.begin() + sel);
-        Toks r = RewriteSelect(Slice(flat, sel, e), alone);
-        out.insert(out.end(), r.begin(), r.end());
+        Toks r;
+        bool joins = false;
+        for (int i = sel; i < e && !joins; ++i)
+            joins = Is(flat, i, "JOIN");
+        if (joins) {
+            Toks block = Slice(flat, sel, e);
+            NameJoinedSubqueries(block);
+            r = RewriteSelect(block, alone);
+        } else {
+            r = sel == 0 && e == m ? RewriteSelect(flat, alone) : RewriteSelect(Slice(flat, sel, e), alone);
+        }
+        out.insert(out.end(), std::make_move_iterator(r.begin()), std::make_move_iterator(r.end()));
     };
     for (int i = 0; i < m; ++i) {
         if (flat[i].k == K::LParen)
@@ -1171,6 +1280,10 @@ bool Special(const Toks& t, const std::vector<int>& s, Translation& tr, SessionS
     auto U = [&](size_t k) { return k < s.size() && t[s[k]].k == K::Ident ? Upper(t[s[k]].text) : std::string(); };
     auto name = [&](size_t k) { return k < s.size() ? NameOf(t[s[k]]) : std::string(); };
     auto lit = [](const std::string& v) { return v.empty() ? std::string("NULL") : SqlLiteral(v); };
+    // Queries and data changes, most statements, are none of these.
+    if (s.empty() || !(Is(t, s[0], "ALTER") || Is(t, s[0], "CREATE") || Is(t, s[0], "DROP") ||
+                       Is(t, s[0], "GRANT") || Is(t, s[0], "REVOKE")))
+        return false;
     if (U(0) == "ALTER" && U(1) == "SESSION" && U(2) == "SET") {
         std::string param = U(3);
         std::string value = s.size() > 5 ? name(5) : "";
@@ -1802,6 +1915,13 @@ Translation Translate(const std::string& sql, SessionState& session)
     }
     if (Special(t, s, tr, session) || TransactionStatement(t, s, tr))
         return tr;
+    if (first == "ALTER") {
+        std::string call = DropColumnsCall(t);
+        if (!call.empty()) {
+            Fixed(tr, call);
+            return tr;
+        }
+    }
     // A trailing ";" or "/" ends the statement in scripts, not on the wire.
     while (!s.empty() && (t[s.back()].k == K::Semi || (t[s.back()].k == K::Op && t[s.back()].text == "/"))) {
         t.erase(t.begin() + s.back());
@@ -1825,8 +1945,9 @@ Translation Translate(const std::string& sql, SessionState& session)
     }
     if (first == "CREATE" || first == "ALTER" || first == "DROP") {
         Toks kept = DropStorageClauses(t);
-        t = TableDdl(kept, SigIndexes(kept));
+        t = AddLengthSemantics(TableDdl(kept, SigIndexes(kept)), session.user);
     }
+    CheckCastLiterals(t);
     if (first == "MERGE")
         t = RewriteMerge(t);
     if (first == "INSERT")

@@ -72,6 +72,16 @@ LANGUAGE sql STABLE SET search_path = pg_catalog AS $$
       THEN substring((SELECT typname FROM pg_type WHERE oid = t) FROM '[0-9]+')::numeric
     ELSE 0 END
 $$;
+-- The length in bytes of a table column: a character column that counts
+-- characters takes up to 4 bytes each (AL32UTF8), NVARCHAR2 2 (AL16UTF16).
+CREATE OR REPLACE FUNCTION "SYS".ora_byte_length(t oid, m int, rel oid, col int) RETURNS numeric
+LANGUAGE sql STABLE SET search_path = pg_catalog AS $$
+  SELECT CASE
+    WHEN t = 'oracle.nvarchar2'::regtype AND m >= 4 THEN least(2 * (m - 4), 4000)
+    WHEN t IN ('varchar'::regtype, 'bpchar'::regtype) AND m >= 4 AND "SYS".ora_char_used(rel, col) = 'C'
+      THEN least(4 * (m - 4), CASE WHEN t = 'bpchar'::regtype THEN 2000 ELSE 4000 END)
+    ELSE "SYS".ora_type_length(t, m) END
+$$;
 CREATE OR REPLACE FUNCTION "SYS".ora_type_precision(t oid, m int) RETURNS numeric
 LANGUAGE sql STABLE SET search_path = pg_catalog AS $$
   SELECT CASE
@@ -93,7 +103,8 @@ CREATE OR REPLACE FUNCTION "SYS".ora_column_type(rel oid, col int,
     OUT data_type text, OUT data_length numeric, OUT data_precision numeric,
     OUT data_scale numeric, OUT nullable boolean, OUT is_rowid boolean)
 LANGUAGE sql STABLE SET search_path = pg_catalog AS $$
-  SELECT "SYS".ora_type_name(a.atttypid, a.atttypmod), "SYS".ora_type_length(a.atttypid, a.atttypmod),
+  SELECT "SYS".ora_type_name(a.atttypid, a.atttypmod),
+         "SYS".ora_byte_length(a.atttypid, a.atttypmod, a.attrelid, a.attnum),
          "SYS".ora_type_precision(a.atttypid, a.atttypmod), "SYS".ora_type_scale(a.atttypid, a.atttypmod),
          NOT a.attnotnull, a.atttypid = '"SYS"."ROWID"'::regtype
     FROM pg_attribute a WHERE a.attrelid = rel AND a.attnum = col
@@ -171,7 +182,9 @@ CREATE OR REPLACE VIEW "SYS"."OBJECTS$" AS
          CASE WHEN r.relkind IN ('r', 'i') THEN r.oid::bigint::numeric END AS "DATA_OBJECT_ID",
          r.object_type::varchar(23) AS "OBJECT_TYPE", r.created::oracle.date AS "CREATED",
          r.created::oracle.date AS "LAST_DDL_TIME", to_char(r.created, 'YYYY-MM-DD:HH24:MI:SS')::varchar(19) AS "TIMESTAMP",
-         'VALID'::varchar(7) AS "STATUS", CASE WHEN r.temporary THEN 'Y' ELSE 'N' END::varchar(1) AS "TEMPORARY",
+         CASE WHEN EXISTS (SELECT FROM "SYS".sandbox_invalid_views i WHERE i.view_oid = r.oid AND NOT i.valid)
+              THEN 'INVALID' ELSE 'VALID' END::varchar(7) AS "STATUS",
+         CASE WHEN r.temporary THEN 'Y' ELSE 'N' END::varchar(1) AS "TEMPORARY",
          'N'::varchar(1) AS "GENERATED", 'N'::varchar(1) AS "SECONDARY",
          CASE WHEN r.relkind = 'i' THEN 4 ELSE 1 END::numeric AS "NAMESPACE", NULL::varchar(30) AS "EDITION_NAME",
          r.owner AS "OWNER$", r.visible AS "VISIBLE$"
@@ -214,7 +227,7 @@ CREATE OR REPLACE VIEW "SYS"."COLUMNS$" AS
          a.attname::varchar(128) AS "COLUMN_NAME",
          "SYS".ora_type_name(a.atttypid, a.atttypmod)::varchar(106) AS "DATA_TYPE",
          NULL::varchar(3) AS "DATA_TYPE_MOD", NULL::varchar(128) AS "DATA_TYPE_OWNER",
-         "SYS".ora_type_length(a.atttypid, a.atttypmod) AS "DATA_LENGTH",
+         "SYS".ora_byte_length(a.atttypid, a.atttypmod, a.attrelid, a.attnum) AS "DATA_LENGTH",
          "SYS".ora_type_precision(a.atttypid, a.atttypmod) AS "DATA_PRECISION",
          "SYS".ora_type_scale(a.atttypid, a.atttypmod) AS "DATA_SCALE",
          CASE WHEN a.attnotnull THEN 'N' ELSE 'Y' END::varchar(1) AS "NULLABLE",
@@ -230,12 +243,13 @@ CREATE OR REPLACE VIEW "SYS"."COLUMNS$" AS
               THEN 'CHAR_CS' WHEN "SYS".ora_type_name(a.atttypid, a.atttypmod) IN ('NVARCHAR2', 'NCLOB')
               THEN 'NCHAR_CS' END::varchar(44) AS "CHARACTER_SET_NAME",
          CASE WHEN "SYS".ora_type_name(a.atttypid, a.atttypmod) IN ('VARCHAR2', 'CHAR', 'NVARCHAR2')
-              THEN "SYS".ora_type_length(a.atttypid, a.atttypmod) END AS "CHAR_COL_DECL_LENGTH",
+              THEN "SYS".ora_byte_length(a.atttypid, a.atttypmod, a.attrelid, a.attnum) END AS "CHAR_COL_DECL_LENGTH",
          'NO'::varchar(3) AS "GLOBAL_STATS", 'NO'::varchar(3) AS "USER_STATS", NULL::numeric AS "AVG_COL_LEN",
          CASE WHEN "SYS".ora_type_name(a.atttypid, a.atttypmod) IN ('VARCHAR2', 'CHAR', 'NVARCHAR2')
               THEN "SYS".ora_type_length(a.atttypid, a.atttypmod) ELSE 0 END AS "CHAR_LENGTH",
-         CASE WHEN "SYS".ora_type_name(a.atttypid, a.atttypmod) IN ('VARCHAR2', 'CHAR', 'NVARCHAR2')
-              THEN 'B' END::varchar(1) AS "CHAR_USED",
+         CASE WHEN "SYS".ora_type_name(a.atttypid, a.atttypmod) = 'NVARCHAR2' THEN 'C'
+              WHEN "SYS".ora_type_name(a.atttypid, a.atttypmod) IN ('VARCHAR2', 'CHAR')
+              THEN "SYS".ora_char_used(a.attrelid, a.attnum) END::varchar(1) AS "CHAR_USED",
          r.owner AS "OWNER$", r.visible AS "VISIBLE$"
     FROM "SYS"."ORA_RELATIONS$" r JOIN pg_attribute a ON a.attrelid = r.oid
     LEFT JOIN pg_attrdef d ON d.adrelid = a.attrelid AND d.adnum = a.attnum
@@ -374,7 +388,7 @@ CREATE OR REPLACE VIEW "SYS"."CONSTRAINTS$" AS
     LEFT JOIN "SYS"."ORA_RELATIONS$" f ON f.oid = k.confrelid
     LEFT JOIN pg_constraint fk ON k.contype = 'f' AND fk.conindid = k.conindid AND fk.contype IN ('p', 'u')
     LEFT JOIN pg_class ic ON ic.oid = k.conindid
-   WHERE k.contype IN ('p', 'u', 'f', 'c')
+   WHERE k.contype IN ('p', 'u', 'f', 'c') AND k.conname !~ '^SYS\$[BC]\$'
      AND NOT EXISTS (SELECT FROM pg_attribute a WHERE a.attrelid = k.conrelid AND a.attnum = ANY (k.conkey)
                      AND a.atttypid = '"SYS"."ROWID"'::regtype)
   UNION ALL
@@ -392,6 +406,7 @@ CREATE OR REPLACE VIEW "SYS"."CONS_COLUMNS$" AS
     CROSS JOIN LATERAL unnest(k.conkey) WITH ORDINALITY AS u(attnum, n)
     JOIN pg_attribute a ON a.attrelid = k.conrelid AND a.attnum = u.attnum
    WHERE k.contype IN ('p', 'u', 'f', 'c') AND a.atttypid <> '"SYS"."ROWID"'::regtype
+     AND k.conname !~ '^SYS\$[BC]\$'
   UNION ALL
   SELECT n.owner, n.constraint_name, n.table_name, n.column_name, NULL, n.owner, n.visible
     FROM "SYS"."NOT_NULL_CONS$" n;
@@ -613,4 +628,16 @@ GRANT EXECUTE ON FUNCTION "SYS".sys_context(text, text) TO PUBLIC;
 GRANT SELECT ON "SYS"."USER_TABLESPACES", "SYS"."SESSION_ROLES", "SYS"."SESSION_PRIVS",
   "SYS"."GLOBAL_NAME", "SYS"."V$VERSION" TO PUBLIC;
 GRANT SELECT ON "SYS"."V$SESSION" TO "DBA";
+RESET ROLE;
+
+-- INSERT ALL / INSERT FIRST count the rows of all their INTOs: the rewrite
+-- hands one row per inserted row to this view, which keeps nothing. (Here,
+-- not in structure.sql: a reinstall of this file replaces the views of SYS.)
+SET ROLE "SYS";
+CREATE OR REPLACE VIEW "SYS"."ORA_ROWS$" AS SELECT NULL::int AS n WHERE false;
+CREATE OR REPLACE FUNCTION "SYS".ora_rows_counted() RETURNS trigger
+LANGUAGE plpgsql AS $$ BEGIN RETURN NEW; END $$;
+DROP TRIGGER IF EXISTS counted ON "SYS"."ORA_ROWS$";
+CREATE TRIGGER counted INSTEAD OF INSERT ON "SYS"."ORA_ROWS$" FOR EACH ROW EXECUTE FUNCTION "SYS".ora_rows_counted();
+GRANT INSERT ON "SYS"."ORA_ROWS$" TO PUBLIC;
 RESET ROLE;

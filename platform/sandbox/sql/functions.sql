@@ -163,6 +163,48 @@ BEGIN
   END LOOP;
 END $$;
 
+-- SQRT, LN, EXP and POWER of NUMBERs are NUMBERs: exact where the result is
+-- (POWER(2, 10) = 1024, SQRT(16) = 4), otherwise 20 base-100 digits as a
+-- quotient has. BINARY_DOUBLE arguments keep their type; strings are read
+-- as numbers. The translator calls these by their schema, and integers have
+-- forms of their own: the server would prefer double precision for them.
+CREATE OR REPLACE FUNCTION "SYS".ora_number_digits(x numeric) RETURNS numeric
+LANGUAGE sql IMMUTABLE PARALLEL SAFE
+RETURN CASE WHEN x = 0 THEN 0 ELSE trim_scale(round(x, 2 * (19 - floor(log(abs(x)) / 2)::int))) END;
+CREATE OR REPLACE FUNCTION "SYS".sqrt(n numeric) RETURNS numeric
+LANGUAGE sql IMMUTABLE PARALLEL SAFE RETURN "SYS".ora_number_digits(pg_catalog.sqrt(round(n, 45)));
+CREATE OR REPLACE FUNCTION "SYS".ln(n numeric) RETURNS numeric
+LANGUAGE sql IMMUTABLE PARALLEL SAFE RETURN "SYS".ora_number_digits(pg_catalog.ln(round(n, 45)));
+CREATE OR REPLACE FUNCTION "SYS".exp(n numeric) RETURNS numeric
+LANGUAGE sql IMMUTABLE PARALLEL SAFE RETURN "SYS".ora_number_digits(pg_catalog.exp(round(n, 45)));
+CREATE OR REPLACE FUNCTION "SYS".power(a numeric, b numeric) RETURNS numeric
+LANGUAGE sql IMMUTABLE PARALLEL SAFE
+RETURN "SYS".ora_number_digits(CASE WHEN b = trunc(b) THEN pg_catalog.power(a, trunc(b))
+                                    ELSE pg_catalog.power(round(a, 45), round(b, 45)) END);
+DO $$
+DECLARE
+  f text;
+BEGIN
+  FOREACH f IN ARRAY ARRAY['sqrt', 'ln', 'exp'] LOOP
+    EXECUTE format('CREATE OR REPLACE FUNCTION "SYS".%I(n double precision) RETURNS double precision '
+                   'LANGUAGE sql IMMUTABLE PARALLEL SAFE RETURN pg_catalog.%I(n)', f, f);
+    EXECUTE format('CREATE OR REPLACE FUNCTION "SYS".%I(n text) RETURNS numeric LANGUAGE sql IMMUTABLE '
+                   'PARALLEL SAFE RETURN "SYS".%I("SYS".ora_to_number(n))', f, f);
+    EXECUTE format('CREATE OR REPLACE FUNCTION "SYS".%I(n integer) RETURNS numeric LANGUAGE sql IMMUTABLE '
+                   'PARALLEL SAFE RETURN "SYS".%I(n::numeric)', f, f);
+    EXECUTE format('CREATE OR REPLACE FUNCTION "SYS".%I(n bigint) RETURNS numeric LANGUAGE sql IMMUTABLE '
+                   'PARALLEL SAFE RETURN "SYS".%I(n::numeric)', f, f);
+  END LOOP;
+  FOREACH f IN ARRAY ARRAY['integer', 'bigint'] LOOP
+    EXECUTE format('CREATE OR REPLACE FUNCTION "SYS".power(a %s, b %s) RETURNS numeric LANGUAGE sql IMMUTABLE '
+                   'PARALLEL SAFE RETURN "SYS".power(a::numeric, b::numeric)', f, f);
+  END LOOP;
+END $$;
+CREATE OR REPLACE FUNCTION "SYS".power(a double precision, b double precision) RETURNS double precision
+LANGUAGE sql IMMUTABLE PARALLEL SAFE RETURN pg_catalog.power(a, b);
+CREATE OR REPLACE FUNCTION "SYS".power(a text, b text) RETURNS numeric
+LANGUAGE sql IMMUTABLE PARALLEL SAFE RETURN "SYS".power("SYS".ora_to_number(a), "SYS".ora_to_number(b));
+
 -- GREATEST and LEAST are NULL when any argument is.
 CREATE OR REPLACE FUNCTION "SYS"."GREATEST"(VARIADIC a anycompatiblearray) RETURNS anycompatible
 LANGUAGE sql IMMUTABLE PARALLEL SAFE
@@ -188,13 +230,32 @@ CREATE OR REPLACE FUNCTION "SYS".ora_date_add(d timestamptz, n numeric) RETURNS 
 LANGUAGE sql STABLE PARALLEL SAFE RETURN "SYS".ora_date_add(d::timestamp, n);
 CREATE OR REPLACE FUNCTION "SYS".ora_date_sub(d timestamptz, n numeric) RETURNS oracle.date
 LANGUAGE sql STABLE PARALLEL SAFE RETURN "SYS".ora_date_add(d::timestamp, -n);
--- DATE minus DATE is a number of days. DATE values lose their type in
--- aggregates (MAX(hiredate)), so plain timestamps count as dates here.
+-- DATE minus DATE is a number of days, and so is DATE minus a value that
+-- lost its DATE type on the way (LAG(hiredate), GREATEST(...)); TIMESTAMP
+-- minus TIMESTAMP is an INTERVAL DAY TO SECOND. MIN and MAX keep DATEs.
 CREATE OR REPLACE FUNCTION "SYS".ora_days(a timestamp, b timestamp) RETURNS numeric
 LANGUAGE sql IMMUTABLE PARALLEL SAFE
 RETURN "SYS".ora_div(extract(epoch FROM a - b), 86400::numeric);
 CREATE OR REPLACE FUNCTION "SYS".ora_days(a oracle.date, b oracle.date) RETURNS numeric
 LANGUAGE sql IMMUTABLE PARALLEL SAFE RETURN "SYS".ora_days(a::timestamp, b::timestamp);
+CREATE OR REPLACE FUNCTION "SYS".ora_days(a oracle.date, b timestamp) RETURNS numeric
+LANGUAGE sql IMMUTABLE PARALLEL SAFE RETURN "SYS".ora_days(a::timestamp, b);
+CREATE OR REPLACE FUNCTION "SYS".ora_days(a timestamp, b oracle.date) RETURNS numeric
+LANGUAGE sql IMMUTABLE PARALLEL SAFE RETURN "SYS".ora_days(a, b::timestamp);
+CREATE OR REPLACE FUNCTION "SYS".ora_interval(a timestamp, b timestamp) RETURNS interval
+LANGUAGE sql IMMUTABLE PARALLEL SAFE RETURN a OPERATOR(pg_catalog.-) b;
+-- Earlier versions gave TIMESTAMP - TIMESTAMP as days: that operator goes
+-- unless something of the users' still uses it.
+DO $$
+BEGIN
+  IF EXISTS (SELECT FROM pg_operator o JOIN pg_namespace n ON n.oid = o.oprnamespace
+              WHERE n.nspname = 'SYS' AND o.oprname = '-' AND o.oprleft = 'timestamp'::regtype
+                AND o.oprright = 'timestamp'::regtype AND o.oprresult = 'numeric'::regtype) THEN
+    DROP OPERATOR "SYS".- (timestamp, timestamp);
+  END IF;
+EXCEPTION WHEN dependent_objects_still_exist THEN
+  NULL;
+END $$;
 
 DO $$
 DECLARE
@@ -227,9 +288,19 @@ BEGIN
       END IF;
     END LOOP;
   END LOOP;
-  PERFORM "SYS".ensure_operator('-', 'timestamp', 'timestamp', '"SYS".ora_days(timestamp, timestamp)');
+  PERFORM "SYS".ensure_operator('-', 'timestamp', 'timestamp', '"SYS".ora_interval(timestamp, timestamp)');
   PERFORM "SYS".ensure_operator('-', 'oracle.date', 'oracle.date', '"SYS".ora_days(oracle.date, oracle.date)');
+  PERFORM "SYS".ensure_operator('-', 'oracle.date', 'timestamp', '"SYS".ora_days(oracle.date, timestamp)');
+  PERFORM "SYS".ensure_operator('-', 'timestamp', 'oracle.date', '"SYS".ora_days(timestamp, oracle.date)');
 END $$;
+CREATE OR REPLACE FUNCTION "SYS".ora_date_max(a oracle.date, b oracle.date) RETURNS oracle.date
+LANGUAGE sql IMMUTABLE STRICT PARALLEL SAFE RETURN CASE WHEN a >= b THEN a ELSE b END;
+CREATE OR REPLACE FUNCTION "SYS".ora_date_min(a oracle.date, b oracle.date) RETURNS oracle.date
+LANGUAGE sql IMMUTABLE STRICT PARALLEL SAFE RETURN CASE WHEN a <= b THEN a ELSE b END;
+CREATE OR REPLACE AGGREGATE "SYS".max(oracle.date) (
+  SFUNC = "SYS".ora_date_max, STYPE = oracle.date, COMBINEFUNC = "SYS".ora_date_max, PARALLEL = SAFE);
+CREATE OR REPLACE AGGREGATE "SYS".min(oracle.date) (
+  SFUNC = "SYS".ora_date_min, STYPE = oracle.date, COMBINEFUNC = "SYS".ora_date_min, PARALLEL = SAFE);
 
 -- A string added to or taken from a date is a number of days.
 CREATE OR REPLACE FUNCTION "SYS".ora_date_add(d timestamp, n text) RETURNS oracle.date
@@ -967,6 +1038,25 @@ CREATE OR REPLACE FUNCTION "SYS".lpad(v text, len numeric, fill text DEFAULT ' '
   LANGUAGE sql IMMUTABLE PARALLEL SAFE RETURN nullif(pg_catalog.lpad(v, trunc(len)::integer, fill), '');
 CREATE OR REPLACE FUNCTION "SYS".rpad(v text, len numeric, fill text DEFAULT ' ') RETURNS text
   LANGUAGE sql IMMUTABLE PARALLEL SAFE RETURN nullif(pg_catalog.rpad(v, trunc(len)::integer, fill), '');
+-- CHAR(n) values are padded with their blanks kept; the integer forms keep
+-- a literal string from being read as a NUMBER.
+DO $$
+DECLARE
+  v text;
+  l text;
+BEGIN
+  FOREACH v IN ARRAY ARRAY['text', 'bpchar'] LOOP
+    FOREACH l IN ARRAY ARRAY['integer', 'numeric'] LOOP
+      CONTINUE WHEN v = 'text' AND l = 'numeric';
+      EXECUTE format('CREATE OR REPLACE FUNCTION "SYS".lpad(v %s, len %s, fill text DEFAULT %L) RETURNS text '
+                     'LANGUAGE sql IMMUTABLE PARALLEL SAFE RETURN "SYS".lpad(concat(v), len::numeric, fill)',
+                     v, l, ' ');
+      EXECUTE format('CREATE OR REPLACE FUNCTION "SYS".rpad(v %s, len %s, fill text DEFAULT %L) RETURNS text '
+                     'LANGUAGE sql IMMUTABLE PARALLEL SAFE RETURN "SYS".rpad(concat(v), len::numeric, fill)',
+                     v, l, ' ');
+    END LOOP;
+  END LOOP;
+END $$;
 
 -- AVG keeps a NUMBER's precision (38 digits, not 20).
 CREATE OR REPLACE FUNCTION "SYS".ora_avg_step(s numeric[], v numeric) RETURNS numeric[]

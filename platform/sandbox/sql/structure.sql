@@ -59,3 +59,139 @@ END $$;
 DROP EVENT TRIGGER IF EXISTS sandbox_keep_rowid_last;
 CREATE EVENT TRIGGER sandbox_keep_rowid_last ON ddl_command_end WHEN TAG IN ('ALTER TABLE')
   EXECUTE FUNCTION "SYS".keep_rowid_last();
+
+-- VARCHAR2(n [BYTE]) and CHAR(n [BYTE]) hold n bytes of the database character
+-- set (AL32UTF8): the column's hidden check calls this when a value has more.
+CREATE OR REPLACE FUNCTION "SYS".ora_value_too_large(v text, max_bytes int, col text) RETURNS boolean
+LANGUAGE plpgsql IMMUTABLE AS $$
+BEGIN
+  IF v IS NULL OR octet_length(v) <= max_bytes THEN
+    RETURN true;
+  END IF;
+  RAISE EXCEPTION 'ORA-12899: value too large for column % (actual: %, maximum: %)',
+    col, octet_length(v), max_bytes USING ERRCODE = '22001';
+END $$;
+
+-- Whether a character column counts in characters (CHAR) or bytes (BYTE, the default).
+CREATE OR REPLACE FUNCTION "SYS".ora_char_used(rel oid, col int) RETURNS text
+LANGUAGE sql STABLE SET search_path = pg_catalog AS $$
+  SELECT CASE WHEN EXISTS (SELECT FROM pg_constraint k WHERE k.conrelid = rel AND k.contype = 'c'
+                             AND k.conkey = ARRAY[col::int2] AND k.conname LIKE 'SYS$C$%') THEN 'C' ELSE 'B' END
+$$;
+
+-- Dropping a column that a view uses leaves the view INVALID, as in Oracle,
+-- instead of being refused: the view becomes a stand-in with the same
+-- columns that runs its saved query on each use. While the query fails for
+-- a missing column or table the view is ORA-04063; once it runs again the
+-- view is VALID. Queries are saved fully qualified (search_path pg_catalog),
+-- so they mean the same for every reader.
+SET ROLE "SYS";
+CREATE TABLE IF NOT EXISTS "SYS".sandbox_invalid_views (
+  view_oid oid PRIMARY KEY,
+  owner text NOT NULL,
+  name text NOT NULL,
+  query text NOT NULL,
+  valid boolean NOT NULL DEFAULT false);
+GRANT SELECT ON "SYS".sandbox_invalid_views TO PUBLIC;
+
+CREATE OR REPLACE FUNCTION "SYS".ora_keep_view(v oid, q text) RETURNS void
+LANGUAGE plpgsql SECURITY DEFINER SET search_path = pg_catalog AS $$
+DECLARE
+  owner_role oid;
+BEGIN
+  SELECT relowner INTO owner_role FROM pg_class WHERE oid = v AND relkind = 'v';
+  IF owner_role IS NULL OR NOT pg_has_role(session_user, owner_role, 'USAGE') THEN
+    RAISE EXCEPTION 'ORA-01031: insufficient privileges' USING ERRCODE = '42501';
+  END IF;
+  INSERT INTO "SYS".sandbox_invalid_views
+    SELECT v, n.nspname, c.relname, q, false FROM pg_class c JOIN pg_namespace n ON n.oid = c.relnamespace
+     WHERE c.oid = v
+  ON CONFLICT (view_oid) DO UPDATE SET query = excluded.query, valid = false;
+END $$;
+
+-- Marks the stand-ins whose query uses the table as INVALID again (the
+-- column they need may be the one dropped now).
+CREATE OR REPLACE FUNCTION "SYS".ora_invalidate_views(tab oid) RETURNS void
+LANGUAGE plpgsql SECURITY DEFINER SET search_path = pg_catalog AS $$
+BEGIN
+  IF NOT pg_has_role(session_user, (SELECT relowner FROM pg_class WHERE oid = tab), 'USAGE') THEN
+    RETURN;
+  END IF;
+  UPDATE "SYS".sandbox_invalid_views SET valid = false
+   WHERE valid AND position(tab::regclass::text IN query) > 0;
+END $$;
+
+CREATE OR REPLACE FUNCTION "SYS".ora_view_valid(v oid) RETURNS void
+LANGUAGE plpgsql SECURITY DEFINER SET search_path = pg_catalog AS $$
+BEGIN
+  UPDATE "SYS".sandbox_invalid_views SET valid = true WHERE view_oid = v AND NOT valid;
+EXCEPTION WHEN OTHERS THEN
+  NULL;  -- a read-only transaction: the view still ran
+END $$;
+
+CREATE OR REPLACE FUNCTION "SYS".ora_view_rows(v oid) RETURNS SETOF record
+LANGUAGE plpgsql SET search_path = pg_catalog AS $$
+DECLARE
+  kept record;
+BEGIN
+  SELECT * INTO kept FROM "SYS".sandbox_invalid_views WHERE view_oid = v;
+  BEGIN
+    RETURN QUERY EXECUTE kept.query;
+  EXCEPTION WHEN undefined_column OR undefined_table OR undefined_function OR datatype_mismatch THEN
+    RAISE EXCEPTION 'ORA-04063: view "%.%" has errors', kept.owner, kept.name USING ERRCODE = 'P0001';
+  END;
+  PERFORM "SYS".ora_view_valid(v);
+END $$;
+
+-- ALTER TABLE ... DROP COLUMN for the translator: the user's own rights.
+CREATE OR REPLACE FUNCTION "SYS".ora_drop_columns(tab text, cols text[]) RETURNS void
+LANGUAGE plpgsql AS $$
+DECLARE
+  rel oid := tab::regclass;
+  v record;
+  col_defs text;
+  col_casts text;
+  query text;
+BEGIN
+  FOR v IN SELECT DISTINCT c.oid, n.nspname, c.relname
+             FROM pg_depend d JOIN pg_rewrite w ON w.oid = d.objid
+             JOIN pg_class c ON c.oid = w.ev_class JOIN pg_namespace n ON n.oid = c.relnamespace
+             JOIN pg_attribute a ON a.attrelid = rel AND a.attnum = d.refobjsubid
+            WHERE d.classid = 'pg_rewrite'::regclass AND d.refclassid = 'pg_class'::regclass
+              AND d.refobjid = rel AND a.attname = ANY (cols) AND c.oid <> rel AND c.relkind = 'v'
+  LOOP
+    PERFORM set_config('search_path', 'pg_catalog', true);
+    SELECT string_agg(format('%I %s', attname, format_type(atttypid, atttypmod)), ', ' ORDER BY attnum),
+           string_agg(format('%I::%s', attname, format_type(atttypid, atttypmod)), ', ' ORDER BY attnum)
+      INTO col_defs, col_casts
+      FROM pg_attribute WHERE attrelid = v.oid AND attnum > 0 AND NOT attisdropped;
+    query := format('SELECT %s FROM (%s) q', col_casts, rtrim(pg_get_viewdef(v.oid), '; ' || chr(10)));
+    PERFORM "SYS".ora_keep_view(v.oid, query);
+    EXECUTE format('CREATE OR REPLACE VIEW %I.%I AS SELECT * FROM "SYS".ora_view_rows(%s) AS q(%s)',
+                   v.nspname, v.relname, v.oid, col_defs);
+  END LOOP;
+  PERFORM "SYS".ora_invalidate_views(rel);
+  EXECUTE format('ALTER TABLE %s %s', rel::regclass,
+                 (SELECT string_agg(format('DROP COLUMN %I', c), ', ') FROM unnest(cols) c));
+END $$;
+
+-- A view made or dropped by the user is no stand-in any more.
+CREATE OR REPLACE FUNCTION "SYS".forget_invalid_views() RETURNS event_trigger
+LANGUAGE plpgsql SECURITY DEFINER SET search_path = pg_catalog AS $$
+BEGIN
+  IF TG_EVENT = 'sql_drop' THEN
+    DELETE FROM "SYS".sandbox_invalid_views
+     WHERE view_oid IN (SELECT objid FROM pg_event_trigger_dropped_objects() WHERE object_type = 'view');
+  ELSIF current_query() NOT LIKE '%ora_drop_columns%' THEN
+    DELETE FROM "SYS".sandbox_invalid_views
+     WHERE view_oid IN (SELECT objid FROM pg_event_trigger_ddl_commands() WHERE object_type = 'view');
+  END IF;
+END $$;
+RESET ROLE;
+DROP EVENT TRIGGER IF EXISTS sandbox_invalid_views_made;
+CREATE EVENT TRIGGER sandbox_invalid_views_made ON ddl_command_end WHEN TAG IN ('CREATE VIEW')
+  EXECUTE FUNCTION "SYS".forget_invalid_views();
+DROP EVENT TRIGGER IF EXISTS sandbox_invalid_views_dropped;
+CREATE EVENT TRIGGER sandbox_invalid_views_dropped ON sql_drop WHEN TAG IN ('DROP VIEW', 'DROP TABLE', 'DROP SCHEMA', 'DROP OWNED')
+  EXECUTE FUNCTION "SYS".forget_invalid_views();
+

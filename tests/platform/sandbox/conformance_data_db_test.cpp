@@ -109,13 +109,16 @@ TEST(ConformanceData, MultiTableInserts)
     s.Rows("CREATE TABLE high (empno NUMBER, note VARCHAR2(10))");
     s.Rows("CREATE TABLE other (empno NUMBER)");
     // the everyday form: several rows in one statement
-    s.Rows("INSERT ALL INTO staff VALUES (7782, 2450, 10) INTO staff (empno, sal, deptno) VALUES (7839, 5000, 10) "
-           "INTO staff VALUES (7369, 800, 20) INTO staff VALUES (7566, 2975, 20) SELECT * FROM dual");
+    auto all = s.Run("INSERT ALL INTO staff VALUES (7782, 2450, 10) "
+                     "INTO staff (empno, sal, deptno) VALUES (7839, 5000, 10) INTO staff VALUES (7369, 800, 20) INTO staff VALUES (7566, 2975, 20) SELECT * FROM dual");
+    ASSERT_FALSE(all.error.failed()) << all.error.message;
+    EXPECT_EQ(all.affected, 4);  // the rows of all INTOs
     EXPECT_EQ(s.Rows("SELECT empno FROM staff ORDER BY empno"), "7369;7566;7782;7839");
     // FIRST: a row goes to the first branch whose condition holds, else to ELSE
-    s.Rows("INSERT FIRST WHEN sal > 2900 THEN INTO high VALUES (empno, 'top') "
-           "WHEN deptno = 10 THEN INTO other VALUES (empno) ELSE INTO other (empno) VALUES (-empno) "
-           "SELECT empno, sal, deptno FROM staff");
+    auto first = s.Run("INSERT FIRST WHEN sal > 2900 THEN INTO high VALUES (empno, 'top') "
+                       "WHEN deptno = 10 THEN INTO other VALUES (empno) ELSE INTO other (empno) VALUES (-empno) "
+                       "SELECT empno, sal, deptno FROM staff");
+    EXPECT_EQ(first.affected, 4);
     EXPECT_EQ(s.Rows("SELECT empno || note FROM high ORDER BY empno"), "7566top;7839top");
     EXPECT_EQ(s.Rows("SELECT empno FROM other ORDER BY empno"), "-7369;7782");
     // ALL: every branch whose condition holds
@@ -123,4 +126,85 @@ TEST(ConformanceData, MultiTableInserts)
     s.Rows("INSERT ALL WHEN deptno = 10 THEN INTO other VALUES (deptno) WHEN sal < 3000 THEN INTO other "
            "VALUES (sal) SELECT sal, deptno FROM staff");
     EXPECT_EQ(s.Rows("SELECT empno FROM other ORDER BY empno"), "10;10;800;2450;2975");
+}
+
+TEST(ConformanceData, CharacterLengthInBytesOrCharacters)
+{
+    std::string pw = sbtest::FreshUser("VZ_CONF_LEN");
+    sbtest::Session s("vz_conf_len", pw);
+    ASSERT_TRUE(s.ok()) << s.login_error().message;
+    s.Rows("CREATE TABLE names (b VARCHAR2(4), bb VARCHAR2(4 BYTE), c VARCHAR2(4 CHAR), k CHAR(2 CHAR), "
+           "kb CHAR(3), n NVARCHAR2(3))");
+    // AL32UTF8: a CHAR-semantics column may need 4 bytes a character, NVARCHAR2 (AL16UTF16) 2.
+    EXPECT_EQ(s.Rows("SELECT column_name, data_type, data_length, char_length, char_used FROM user_tab_columns "
+                     "WHERE table_name = 'NAMES' ORDER BY column_id"),
+              "B|VARCHAR2|4|4|B;BB|VARCHAR2|4|4|B;C|VARCHAR2|16|4|C;K|CHAR|8|2|C;KB|CHAR|3|3|B;N|NVARCHAR2|6|3|C");
+    EXPECT_EQ(s.Rows("SELECT COUNT(*) FROM user_constraints WHERE table_name = 'NAMES'"), "0");
+    // e-acute is two bytes in AL32UTF8
+    s.Rows("INSERT INTO names (b, bb, c, k, kb) VALUES ('\xc3\xa9\xc3\xa9', 'ab\xc3\xa9', "
+           "'\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9', '\xc3\xa9\xc3\xa9', 'a\xc3\xa9')");
+    struct Case {
+        const char* sql;
+        const char* message;  // "" when only the code is checked
+    } cases[] = {
+        {"INSERT INTO names (b) VALUES ('a\xc3\xa9\xc3\xa9')",
+         "ORA-12899: value too large for column \"VZ_CONF_LEN\".\"NAMES\".\"B\" (actual: 5, maximum: 4)"},
+        {"UPDATE names SET bb = 'abc\xc3\xa9'",
+         "ORA-12899: value too large for column \"VZ_CONF_LEN\".\"NAMES\".\"BB\" (actual: 5, maximum: 4)"},
+        {"INSERT INTO names (kb) VALUES ('\xc3\xa9\xc3\xa9')",
+         "ORA-12899: value too large for column \"VZ_CONF_LEN\".\"NAMES\".\"KB\" (actual: 4, maximum: 3)"},
+        {"INSERT INTO names (c) VALUES ('\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9')", ""},
+        {"INSERT INTO names (k) VALUES ('abc')", ""},
+    };
+    for (const auto& c : cases) {
+        auto r = s.Run(c.sql);
+        EXPECT_EQ(r.error.code, 12899) << c.sql << ": " << r.error.message;
+        if (*c.message)
+            EXPECT_EQ(r.error.message, c.message) << c.sql;
+    }
+    EXPECT_EQ(s.Rows("SELECT LENGTH(b), LENGTHB(b), LENGTH(k) FROM names"), "2|4|2");
+    // MODIFY changes the semantics; ADD brings its own
+    s.Rows("ALTER TABLE names MODIFY (b VARCHAR2(4 CHAR))");
+    s.Rows("ALTER TABLE names ADD (d VARCHAR2(2))");
+    EXPECT_EQ(s.Rows("SELECT column_name, data_length, char_used FROM user_tab_columns "
+                     "WHERE table_name = 'NAMES' AND column_name IN ('B', 'D') ORDER BY column_id"),
+              "B|16|C;D|2|B");
+    s.Rows("UPDATE names SET b = '\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9'");
+    EXPECT_EQ(s.Run("UPDATE names SET d = '\xc3\xa9\xc3\xa9'").error.code, 12899);
+    s.Rows("UPDATE names SET d = '\xc3\xa9'");
+    EXPECT_EQ(s.Rows("SELECT b, d FROM names"), "\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9|\xc3\xa9");
+}
+
+TEST(ConformanceData, DroppingAColumnAViewUsesLeavesTheViewInvalid)
+{
+    std::string pw = sbtest::FreshUser("VZ_CONF_VIEWS");
+    sbtest::Session s("vz_conf_views", pw);
+    ASSERT_TRUE(s.ok()) << s.login_error().message;
+    s.Rows("CREATE TABLE t (a NUMBER, b VARCHAR2(10), c NUMBER)");
+    s.Rows("INSERT INTO t VALUES (1, 'x', 2)");
+    s.Rows("CREATE VIEW v AS SELECT a, b FROM t");
+    s.Rows("CREATE VIEW vc AS SELECT a, c FROM t");
+    auto dropped = s.Run("ALTER TABLE t DROP COLUMN b");
+    ASSERT_FALSE(dropped.error.failed()) << dropped.error.message;
+    const char* status = "SELECT object_name, status FROM user_objects WHERE object_type = 'VIEW' ORDER BY 1";
+    EXPECT_EQ(s.Rows(status), "V|INVALID;VC|VALID");
+    EXPECT_EQ(s.Run("SELECT * FROM v").error.message, "ORA-04063: view \"VZ_CONF_VIEWS.V\" has errors");
+    EXPECT_EQ(s.Rows("SELECT * FROM vc"), "1|2");
+    // the column is back: the next use recompiles the view
+    s.Rows("ALTER TABLE t ADD (b VARCHAR2(10))");
+    s.Rows("UPDATE t SET b = 'y'");
+    EXPECT_EQ(s.Rows("SELECT a, b FROM v"), "1|y");
+    EXPECT_EQ(s.Rows(status), "V|VALID;VC|VALID");
+    EXPECT_EQ(s.Rows("SELECT text FROM user_views WHERE view_name = 'V'"), "SELECT a, b FROM t");
+    s.Rows("ALTER TABLE t DROP (b, c)");
+    EXPECT_EQ(s.Rows(status), "V|INVALID;VC|INVALID");
+    // a view over a natural join has the common column once and no row identities
+    s.Rows("CREATE TABLE e (empno NUMBER, deptno NUMBER)");
+    s.Rows("CREATE TABLE d (deptno NUMBER, dname VARCHAR2(14))");
+    s.Rows("INSERT INTO e VALUES (7839, 10)");
+    s.Rows("INSERT INTO d VALUES (10, 'ACCOUNTING')");
+    s.Rows("CREATE VIEW ed AS SELECT * FROM e NATURAL JOIN d");
+    EXPECT_EQ(s.Rows("SELECT column_name FROM user_tab_columns WHERE table_name = 'ED' ORDER BY column_id"),
+              "DEPTNO;EMPNO;DNAME");
+    EXPECT_EQ(s.Rows("SELECT * FROM ed"), "10|7839|ACCOUNTING");
 }

@@ -52,6 +52,9 @@ TEST(OracleConformance, QueriesFailWithOracleErrors)
         {"SELECT deptno FROM emp, dept", "ORA-00918: column ambiguously defined"},
         {"SELECT (SELECT ename FROM emp) FROM dual", "ORA-01427: single-row subquery returns more than one row"},
         {"SELECT SQRT(-1) FROM dual", "ORA-01428: argument is out of range"},
+        // a literal too long for its CAST is refused; a column's value is cut
+        {"SELECT CAST('long' AS VARCHAR2(2)) FROM dual", "ORA-25137: Data value out of range"},
+        {"SELECT CAST('\xc3\xa9' AS VARCHAR2(1)) FROM dual", "ORA-25137: Data value out of range"},
         {"SELECT x.ename FROM emp e", "ORA-00904: \"X\".\"ENAME\": invalid identifier"},
         {"SELECT ename FROM emp ORDER BY 5", "ORA-01785: ORDER BY item must be the number of a SELECT-list expression"},
         {"SELECT COUNT(*) FROM emp WHERE empno IN (SELECT empno, ename FROM emp)", "ORA-00913: too many values"},

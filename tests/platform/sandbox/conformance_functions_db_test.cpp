@@ -78,6 +78,35 @@ TEST(OracleConformance, NumberArithmeticIsNeverIntegerArithmetic)
     });
 }
 
+TEST(OracleConformance, NumberFunctionsPaddingCastsAndBinds)
+{
+    sbtest::Session s;
+    ASSERT_TRUE(s.ok()) << s.login_error().message;
+    RunCases(s, {
+        // exact where the value is; the documentation's examples otherwise
+        {"SELECT POWER(2, 10), SQRT(16), POWER(3, 2), POWER(2, -2), POWER(-2, 3), EXP(0), LN(1) FROM dual",
+         "1024|4|9|.25|-8|1|0"},
+        {"SELECT ROUND(SQRT(26), 8), ROUND(LN(95), 8), ROUND(EXP(4), 5), SQRT('2.25') FROM dual",
+         "5.09901951|4.55387689|54.59815|1.5"},
+        {"SELECT TO_CHAR(SQRT(2)), LENGTH(TO_CHAR(POWER(2, 0.5))) FROM dual",
+         "1.41421356237309504880168872420969807857|40"},
+        {"SELECT POWER(sal, 2), SQRT(sal * 2) FROM emp WHERE empno = 7369", "640000|40"},
+        // padding to nothing gives the empty string, which is NULL
+        {"SELECT RPAD('abc', 0), LPAD('abc', 0), NVL(RPAD(ename, 0), 'none'), RPAD(ename, 7, '*') FROM emp "
+         "WHERE empno = 7369",
+         "<null>|<null>|none|SMITH**"},
+        {"SELECT CAST('ab' AS VARCHAR2(2)), CAST(ename AS VARCHAR2(2)) FROM emp WHERE empno = 7369", "ab|SM"},
+    });
+    // NUMBER results, not BINARY_DOUBLE
+    auto typed = s.Run("SELECT POWER(2, 10), SQRT(2), LN(2), EXP(1) FROM dual");
+    ASSERT_FALSE(typed.error.failed()) << typed.error.message;
+    for (unsigned type : typed.types)
+        EXPECT_EQ(type, 1700u);
+    // a bind beside an integer is a NUMBER
+    EXPECT_EQ(s.Rows("SELECT TO_CHAR(:x + 1), TO_CHAR(2 * :x), TO_CHAR(1 - :x) FROM dual", {{"x", "1.5"}}),
+              "2.5|3|-.5");
+}
+
 TEST(OracleConformance, IntegerColumnsDivideAsNumbers)
 {
     std::string pw = sbtest::FreshUser("VZ_CONF_NUMBERS");
@@ -151,6 +180,8 @@ TEST(OracleConformance, StringsConvertToNumbersAndDatesImplicitly)
     mm.Rows("ALTER SESSION SET NLS_DATE_FORMAT = 'DD-MM-RR'");
     RunCases(mm, {
         {"SELECT COUNT(*) FROM emp WHERE hiredate > '01-JAN-82'", "3"},
+        // strings in an IN list are read in NLS_DATE_FORMAT too
+        {"SELECT COUNT(*) FROM emp WHERE hiredate IN ('17-12-80', '03-12-81')", "3"},
         {"SELECT TO_CHAR(TO_DATE('17-DEC-1980', 'DD-MM-YYYY'), 'YYYY-MM-DD'), "
          "TO_CHAR(TO_DATE('17-DECEMBER-1980', 'DD-MM-YYYY'), 'YYYY-MM-DD') FROM dual",
          "1980-12-17|1980-12-17"},
@@ -185,6 +216,17 @@ TEST(OracleConformance, DateArithmeticAndDateFunctions)
          "TO_DATE('02-01-2020 12:00', 'DD-MM-YYYY HH24:MI') - TO_DATE('01-01-2020', 'DD-MM-YYYY') FROM dual",
          "14|1.5"},
         {"SELECT MAX(hiredate) - MIN(hiredate) FROM emp", "2348"},
+        // a DATE that passed through LAG or GREATEST is still a DATE
+        {"SELECT hiredate - LAG(hiredate) OVER (ORDER BY hiredate), GREATEST(hiredate, DATE '1981-06-01') - hiredate "
+         "FROM emp WHERE deptno = 10 ORDER BY hiredate",
+         "<null>|0;161|0;67|0"},
+        // TIMESTAMP - TIMESTAMP is an INTERVAL DAY TO SECOND
+        {"SELECT EXTRACT(DAY FROM x), EXTRACT(HOUR FROM x), EXTRACT(MINUTE FROM x) FROM "
+         "(SELECT TIMESTAMP '2020-01-02 10:00:00' - TIMESTAMP '2020-01-01 08:30:00' x FROM dual)",
+         "1|1|30"},
+        {"SELECT EXTRACT(DAY FROM (CAST(hiredate AS TIMESTAMP) - CAST(DATE '1980-12-16' AS TIMESTAMP))) FROM emp "
+         "WHERE empno = 7369",
+         "1"},
         {"SELECT SYSDATE - SYSDATE, COUNT(*) FROM dual WHERE SYSDATE + 1 > SYSDATE AND SYSDATE - 1/24 < SYSDATE "
          "AND TRUNC(SYSDATE) <= SYSDATE",
          "0|1"},

@@ -29,6 +29,13 @@ TEST(ConformanceQueries, RownumIsAssignedBeforeOrderingAndGrouping)
     const Case cases[] = {
         {"SELECT ename FROM emp WHERE ROWNUM <= 3 ORDER BY ename", "ALLEN;SMITH;WARD"},
         {"SELECT COUNT(*) FROM emp WHERE ROWNUM <= 3", "3"},
+        // a JOIN to an unnamed subquery: the limit still comes before the sort
+        {"SELECT ename FROM emp JOIN (SELECT deptno FROM dept WHERE deptno = 10) USING (deptno) "
+         "WHERE ROWNUM <= 5 ORDER BY ename DESC",
+         "MILLER;KING;CLARK"},
+        {"SELECT COUNT(*) FROM (SELECT ename, dname FROM emp JOIN (SELECT deptno, dname FROM dept) USING (deptno) "
+         "WHERE ROWNUM <= 3 ORDER BY ename)",
+         "3"},
         {"SELECT COUNT(DISTINCT deptno) FROM emp WHERE ROWNUM < 3", "2"},
         {"SELECT deptno, COUNT(*) FROM emp WHERE ROWNUM <= 4 GROUP BY deptno ORDER BY deptno", "20|2;30|2"},
         {"SELECT ename FROM emp e WHERE e.deptno = 30 AND ROWNUM <= 2 ORDER BY e.ename DESC", "WARD;ALLEN"},
@@ -145,6 +152,12 @@ TEST(ConformanceQueries, ListaggAndAnalyticFunctions)
         {"SELECT LISTAGG(dname) WITHIN GROUP (ORDER BY deptno DESC) FROM dept",
          "OPERATIONSSALESRESEARCHACCOUNTING"},
         {"SELECT LISTAGG(comm, '; ') WITHIN GROUP (ORDER BY empno) FROM emp WHERE deptno = 10", "<null>"},
+        // as an analytic function: the whole partition, in the WITHIN GROUP order
+        {"SELECT ename, LISTAGG(ename, ',') WITHIN GROUP (ORDER BY ename DESC) OVER (PARTITION BY deptno) FROM emp "
+         "WHERE deptno IN (10, 40) ORDER BY ename",
+         "CLARK|MILLER,KING,CLARK;KING|MILLER,KING,CLARK;MILLER|MILLER,KING,CLARK"},
+        {"SELECT DISTINCT LISTAGG(ename, '-') WITHIN GROUP (ORDER BY sal, ename) OVER () FROM emp WHERE deptno = 10",
+         "MILLER-CLARK-KING"},
         {"SELECT ename, RANK() OVER (ORDER BY sal DESC), DENSE_RANK() OVER (ORDER BY sal DESC) FROM emp "
          "WHERE deptno = 20 ORDER BY sal DESC, ename",
          "FORD|1|1;SCOTT|1|1;JONES|3|2;ADAMS|4|3;SMITH|5|4"},
