@@ -9,6 +9,7 @@
 
 #include "app/app_config.h"
 #include "app/art.h"
+#include "browser/object_menu_rules.h"
 #include "browser/tree_catalog.h"
 #include "browser/tree_host.h"
 #include "db/connection.h"
@@ -182,6 +183,15 @@ wxString kxDbTree::Views(const wxString& sql,
 }
 
 // --- loads ----------------------------------------------------------------
+
+std::unique_ptr<kxDbTree::Load> kxDbTree::BeginLoad(const wxTreeItemId& folder)
+{
+    if (!DataOf(folder) || GetChildrenCount(folder, true) > 0 || HasLoad(folder))
+        return nullptr;
+    auto load = std::make_unique<Load>();
+    load->folder = folder;
+    return load;
+}
 
 bool kxDbTree::HasLoad(const wxTreeItemId& folder) const
 {
@@ -415,7 +425,8 @@ void kxDbTree::OpenSelected(bool expandDirectory)
 {
     const wxTreeItemId item = GetSelection();
     kxTreeItemData* data = DataOf(item);
-    if (!data)
+    // Folders, schemas and detail lines have no editor.
+    if (!data || !IsObjectNode(*data))
         return;
     if (data->info.type == OT_DIRECTORY && expandDirectory)
         Expand(item);

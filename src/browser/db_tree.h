@@ -121,6 +121,17 @@ private:
     };
 
     void Build(kxConnection* connection);
+    // A new load of `folder`, or null when the folder has no payload, is
+    // filled already or has a load on the way.
+    std::unique_ptr<Load> BeginLoad(const wxTreeItemId& folder);
+    // Objects of the folder's catalog type, one expandable node a row
+    // (columns: name, status), red when invalid.
+    void ListObjects(const wxTreeItemId& folder, const wxString& sql);
+    // Objects named by a dependency row (owner, name, type).
+    void ListDependencies(const wxTreeItemId& folder, const wxString& sql,
+                          const wxString& countFormat);
+    // Compiles every object the query lists (owner, name, type).
+    void CompileListed(const wxString& sql, const std::vector<wxString>& binds);
     void Queue(std::unique_ptr<Load> load);
     void StartNext();
     void OnRowsRead();

@@ -11,24 +11,18 @@ using namespace COMMOM;
 
 namespace {
 
-bool Flag(const wxString& text)
-{
-    long value = 0;
-    return text.ToLong(&value) && value > 0;
-}
+const auto Flag = CatalogFlag;
+const auto Identity = ObjectIdentity;
 
 wxString Counted(const wxString& label, int count)
 {
     return wxString::Format("%s[%i]", label, count);
 }
 
-kxObjectInfo Identity(const wxString& name, const wxString& owner, ObjectType type)
+// The count label "label[n]" of a folder.
+std::function<wxString(int)> CountedAs(const wxString& label)
 {
-    kxObjectInfo info;
-    info.name = name;
-    info.owner = owner;
-    info.type = type;
-    return info;
+    return [label](int n) { return Counted(label, n); };
 }
 
 }  // namespace
@@ -41,10 +35,9 @@ wxString kxDbTree::OwnerOf(const wxTreeItemId& folder) const
 
 void kxDbTree::PopulateSessionPrev(wxTreeItemId& folder)
 {
-    if (GetChildrenCount(folder, true) > 0 || HasLoad(folder))
+    auto load = BeginLoad(folder);
+    if (!load)
         return;
-    auto load = std::make_unique<Load>();
-    load->folder = folder;
     load->sql = "SELECT privilege FROM SESSION_PRIVS order by privilege";
     load->addRow = [this, folder](const std::vector<wxString>& row) {
         AddNode(folder, row[0], ti::SesPrev, kxObjectInfo());
@@ -55,10 +48,9 @@ void kxDbTree::PopulateSessionPrev(wxTreeItemId& folder)
 
 void kxDbTree::PopulateEnableRole(wxTreeItemId& folder)
 {
-    if (GetChildrenCount(folder, true) > 0 || HasLoad(folder))
+    auto load = BeginLoad(folder);
+    if (!load)
         return;
-    auto load = std::make_unique<Load>();
-    load->folder = folder;
     load->sql = "SELECT ROLE FROM SESSION_ROLES";
     load->addRow = [this, folder](const std::vector<wxString>& row) {
         AddNode(folder, row[0], ti::Role, Identity(row[0], wxString(), OT_NONE), GROUP_ROLE);
@@ -69,10 +61,9 @@ void kxDbTree::PopulateEnableRole(wxTreeItemId& folder)
 
 void kxDbTree::PopulateRecycle(wxTreeItemId& folder)
 {
-    if (GetChildrenCount(folder, true) > 0 || HasLoad(folder))
+    auto load = BeginLoad(folder);
+    if (!load)
         return;
-    auto load = std::make_unique<Load>();
-    load->folder = folder;
     load->sql = m_connection && m_connection->UseDbaViews()
                     ? "SELECT owner ,original_name from dba_recyclebin"
                     : "SELECT user owner ,original_name from user_recyclebin";
@@ -85,11 +76,10 @@ void kxDbTree::PopulateRecycle(wxTreeItemId& folder)
 
 void kxDbTree::PopulateUsers(wxTreeItemId& folder)
 {
-    if (GetChildrenCount(folder, true) > 0 || HasLoad(folder))
+    auto load = BeginLoad(folder);
+    if (!load)
         return;
     const bool dba = m_connection && m_connection->UseDbaViews();
-    auto load = std::make_unique<Load>();
-    load->folder = folder;
     load->sql = Views("select username from sys.all_users order by username",
                       {{"sys.all_users", "sys.dba_users"}});
     load->addRow = [this, folder, dba](const std::vector<wxString>& row) {
@@ -139,10 +129,9 @@ void kxDbTree::PopulateUserProperties(wxTreeItemId& folder)
 
 void kxDbTree::PopuldateDirectory(wxTreeItemId& folder)
 {
-    if (GetChildrenCount(folder, true) > 0 || HasLoad(folder))
+    auto load = BeginLoad(folder);
+    if (!load)
         return;
-    auto load = std::make_unique<Load>();
-    load->folder = folder;
     load->sql = Views("select owner,directory_name,directory_path from sys.all_directories",
                       {{"sys.all_directories", "sys.dba_directories"}});
     load->addRow = [this, folder](const std::vector<wxString>& row) {
@@ -198,18 +187,15 @@ void kxDbTree::PopulateTables(wxTreeItemId& folder)
     Queue(std::move(load));
 }
 
-void kxDbTree::PopuldateFromObject(wxTreeItemId& folder)
+void kxDbTree::ListObjects(const wxTreeItemId& folder, const wxString& sql)
 {
-    kxTreeItemData* data = DataOf(folder);
-    if (!data || GetChildrenCount(folder, true) > 0 || HasLoad(folder))
+    auto load = BeginLoad(folder);
+    if (!load)
         return;
+    const kxTreeItemData* data = DataOf(folder);
     const wxString owner = data->info.owner;
     const wxString type = GroupIdToStr(data->group);
-    auto load = std::make_unique<Load>();
-    load->folder = folder;
-    load->sql = Views("SELECT a.object_name,a.status from sys.all_objects a where A.owner= "
-                      ":F1<CHAR[35]> AND a.OBJECT_TYPE = :F2<CHAR[19]> order by a.object_name",
-                      {{"all_objects", "dba_objects"}});
+    load->sql = sql;
     load->binds = {owner, type};
     load->addRow = [this, folder, owner, type](const std::vector<wxString>& row) {
         const wxTreeItemId node = AddNode(folder, row[0], StrTypeToIconId(type),
@@ -218,20 +204,26 @@ void kxDbTree::PopuldateFromObject(wxTreeItemId& folder)
             SetItemTextColour(node, *wxRED);
         SetItemHasChildren(node);
     };
-    const wxString label = GetItemText(folder);
-    load->countLabel = [label](int n) { return Counted(label, n); };
+    load->countLabel = CountedAs(GetItemText(folder));
     Queue(std::move(load));
+}
+
+void kxDbTree::PopuldateFromObject(wxTreeItemId& folder)
+{
+    ListObjects(folder, Views("SELECT a.object_name,a.status from sys.all_objects a where A.owner= "
+                              ":F1<CHAR[35]> AND a.OBJECT_TYPE = :F2<CHAR[19]> order by "
+                              "a.object_name",
+                              {{"all_objects", "dba_objects"}}));
 }
 
 void kxDbTree::PopulatePLSQLObject(wxTreeItemId& folder)
 {
-    kxTreeItemData* data = DataOf(folder);
-    if (!data || GetChildrenCount(folder, true) > 0 || HasLoad(folder))
+    auto load = BeginLoad(folder);
+    if (!load)
         return;
+    const kxTreeItemData* data = DataOf(folder);
     const wxString owner = data->info.owner;
     const wxString type = GroupIdToStr(data->group);
-    auto load = std::make_unique<Load>();
-    load->folder = folder;
     load->sql = Views(
         "SELECT a.object_name,a.status,decode(pr.debuginfo,'T','Y','N') dinfo from "
         "sys.all_objects a, sys.all_probe_objects pr where a.object_id = pr.object_id(+) AND "
@@ -247,19 +239,17 @@ void kxDbTree::PopulatePLSQLObject(wxTreeItemId& folder)
             SetItemTextColour(node, *wxRED);
         SetItemHasChildren(node);
     };
-    const wxString label = GetItemText(folder);
-    load->countLabel = [label](int n) { return Counted(label, n); };
+    load->countLabel = CountedAs(GetItemText(folder));
     Queue(std::move(load));
 }
 
 void kxDbTree::PopulateObjectType(wxTreeItemId& folder)
 {
-    kxTreeItemData* data = DataOf(folder);
-    if (!data || GetChildrenCount(folder, true) > 0 || HasLoad(folder))
+    auto load = BeginLoad(folder);
+    if (!load)
         return;
+    const kxTreeItemData* data = DataOf(folder);
     const wxString owner = data->info.owner;
-    auto load = std::make_unique<Load>();
-    load->folder = folder;
     load->sql = Views("SELECT type_name,incomplete,attributes,methods FROM SYS.ALL_TYPES WHERE "
                       "OWNER = :F1<CHAR[31]> AND TYPECODE != 'COLLECTION' order by type_name",
                       {{"SYS.ALL_TYPES", "SYS.DBA_TYPES"}});
@@ -270,19 +260,17 @@ void kxDbTree::PopulateObjectType(wxTreeItemId& folder)
             SetItemTextColour(node, *wxRED);
         SetItemHasChildren(node);
     };
-    const wxString label = GetItemText(folder);
-    load->countLabel = [label](int n) { return Counted(label, n); };
+    load->countLabel = CountedAs(GetItemText(folder));
     Queue(std::move(load));
 }
 
 void kxDbTree::PopulateTriggers(wxTreeItemId& folder)
 {
-    kxTreeItemData* data = DataOf(folder);
-    if (!data || GetChildrenCount(folder, true) > 0 || HasLoad(folder))
+    auto load = BeginLoad(folder);
+    if (!load)
         return;
+    const kxTreeItemData* data = DataOf(folder);
     const wxString owner = data->info.owner;
-    auto load = std::make_unique<Load>();
-    load->folder = folder;
     load->sql = Views(
         "select trg.trigger_name,trg.trigger_type,trg.triggering_event,trg.table_owner,"
         "trg.table_name, decode(trg.status,'ENABLED',1,0) , obj.status "
@@ -311,12 +299,11 @@ void kxDbTree::PopulateTriggers(wxTreeItemId& folder)
 
 void kxDbTree::PopulateSynonyms(wxTreeItemId& folder)
 {
-    kxTreeItemData* data = DataOf(folder);
-    if (!data || GetChildrenCount(folder, true) > 0 || HasLoad(folder))
+    auto load = BeginLoad(folder);
+    if (!load)
         return;
+    const kxTreeItemData* data = DataOf(folder);
     const wxString owner = data->info.owner;
-    auto load = std::make_unique<Load>();
-    load->folder = folder;
     load->sql = Views("SELECT synonym_name,table_owner,table_name,db_link FROM SYS.ALL_SYNONYMS "
                       "WHERE OWNER = :F1<CHAR[31]>",
                       {{"SYS.ALL_SYNONYMS", "SYS.DBA_SYNONYMS"}});
@@ -325,19 +312,17 @@ void kxDbTree::PopulateSynonyms(wxTreeItemId& folder)
         SetItemHasChildren(AddNode(folder, SynonymLabel(row[0], row[1], row[2], row[3]), ti::Synonym,
                                    Identity(row[0], owner, OT_SYNONYM)));
     };
-    const wxString label = GetItemText(folder);
-    load->countLabel = [label](int n) { return Counted(label, n); };
+    load->countLabel = CountedAs(GetItemText(folder));
     Queue(std::move(load));
 }
 
 void kxDbTree::PopuldateDbLink(wxTreeItemId& folder)
 {
-    kxTreeItemData* data = DataOf(folder);
-    if (!data || GetChildrenCount(folder, true) > 0 || HasLoad(folder))
+    auto load = BeginLoad(folder);
+    if (!load)
         return;
+    const kxTreeItemData* data = DataOf(folder);
     const wxString owner = data->info.owner;
-    auto load = std::make_unique<Load>();
-    load->folder = folder;
     load->sql = Views("select DB_LINK from SYS.ALL_DB_LINKS where owner = :F1<CHAR[31]>",
                       {{"SYS.ALL_DB_LINKS", "SYS.DBA_DB_LINKS"}});
     load->binds = {owner};
@@ -368,12 +353,10 @@ struct SimpleFolder {
     void kxDbTree::Method(wxTreeItemId& folder)                                                  \
     {                                                                                            \
         static const SimpleFolder def{__VA_ARGS__};                                              \
-        kxTreeItemData* data = DataOf(folder);                                                   \
-        if (!data || GetChildrenCount(folder, true) > 0 || HasLoad(folder))                      \
+        auto load = BeginLoad(folder);                                                           \
+        if (!load)                                                                               \
             return;                                                                              \
-        const wxString owner = data->info.owner;                                                 \
-        auto load = std::make_unique<Load>();                                                    \
-        load->folder = folder;                                                                   \
+        const wxString owner = DataOf(folder)->info.owner;                                       \
         load->sql = Views(def.sql, {def.dba});                                                   \
         load->binds = {owner};                                                                   \
         load->addRow = [this, folder, owner](const std::vector<wxString>& row) {                 \
@@ -384,8 +367,7 @@ struct SimpleFolder {
             if (def.expandable)                                                                  \
                 SetItemHasChildren(node);                                                        \
         };                                                                                       \
-        const wxString label = GetItemText(folder);                                              \
-        load->countLabel = [label](int n) { return Counted(label, n); };                         \
+        load->countLabel = CountedAs(GetItemText(folder));                                       \
         Queue(std::move(load));                                                                  \
     }
 
@@ -408,12 +390,11 @@ VZ_SIMPLE_FOLDER(PopulateQueues,
 
 void kxDbTree::PopulateCollection(wxTreeItemId& folder)
 {
-    kxTreeItemData* data = DataOf(folder);
-    if (!data || GetChildrenCount(folder, true) > 0 || HasLoad(folder))
+    auto load = BeginLoad(folder);
+    if (!load)
         return;
+    const kxTreeItemData* data = DataOf(folder);
     const wxString owner = data->info.owner;
-    auto load = std::make_unique<Load>();
-    load->folder = folder;
     load->sql = Views(
         "select type_name,decode(coll_type,'VARYING ARRAY','array',lower(coll_type)) "
         "||decode(upper_bound,null,null,'['||upper_bound||']') ||' of '|| "
@@ -425,44 +406,24 @@ void kxDbTree::PopulateCollection(wxTreeItemId& folder)
         SetItemHasChildren(AddNode(folder, row[0] + " (" + row[1] + ")", ti::Collection,
                                    Identity(row[0], owner, OT_COLLECTION)));
     };
-    const wxString label = GetItemText(folder);
-    load->countLabel = [label](int n) { return Counted(label, n); };
+    load->countLabel = CountedAs(GetItemText(folder));
     Queue(std::move(load));
 }
 
 void kxDbTree::PopulateJava(wxTreeItemId& folder)
 {
-    kxTreeItemData* data = DataOf(folder);
-    if (!data || GetChildrenCount(folder, true) > 0 || HasLoad(folder))
-        return;
-    const wxString owner = data->info.owner;
-    const wxString type = GroupIdToStr(data->group);
-    auto load = std::make_unique<Load>();
-    load->folder = folder;
-    load->sql = Views("SELECT object_name,status FROM SYS.ALL_OBJECTS where owner = "
-                      ":F1<CHAR[31]> AND object_type = :F2<CHAR[19]> ORDER BY object_name",
-                      {{"SYS.ALL_OBJECTS", "SYS.DBA_OBJECTS"}});
-    load->binds = {owner, type};
-    load->addRow = [this, folder, owner, type](const std::vector<wxString>& row) {
-        const wxTreeItemId node = AddNode(folder, row[0], StrTypeToIconId(type),
-                                          Identity(row[0], owner, String2ObjectType(type)));
-        if (row[1] == "INVALID")
-            SetItemTextColour(node, *wxRED);
-        SetItemHasChildren(node);
-    };
-    const wxString label = GetItemText(folder);
-    load->countLabel = [label](int n) { return Counted(label, n); };
-    Queue(std::move(load));
+    ListObjects(folder, Views("SELECT object_name,status FROM SYS.ALL_OBJECTS where owner = "
+                              ":F1<CHAR[31]> AND object_type = :F2<CHAR[19]> ORDER BY object_name",
+                              {{"SYS.ALL_OBJECTS", "SYS.DBA_OBJECTS"}}));
 }
 
 void kxDbTree::PopulateStoreTable(wxTreeItemId& folder)
 {
-    kxTreeItemData* data = DataOf(folder);
-    if (!data || GetChildrenCount(folder, true) > 0 || HasLoad(folder))
+    auto load = BeginLoad(folder);
+    if (!load)
         return;
+    const kxTreeItemData* data = DataOf(folder);
     const wxString owner = data->info.owner;
-    auto load = std::make_unique<Load>();
-    load->folder = folder;
     load->sql = Views(
         "SELECT table_name,decode(nested,'YES',TABLE_NAME||' (Nested Table "
         "Storage)',TABLE_NAME||' (IOT OverFlow for '||iot_name||')')  FROM SYS.ALL_OBJECT_TABLES "
@@ -476,7 +437,6 @@ void kxDbTree::PopulateStoreTable(wxTreeItemId& folder)
         SetItemHasChildren(
             AddNode(folder, row[1], ti::StoreTable, Identity(row[0], owner, OT_STORE_TABLE)));
     };
-    const wxString label = GetItemText(folder);
-    load->countLabel = [label](int n) { return Counted(label, n); };
+    load->countLabel = CountedAs(GetItemText(folder));
     Queue(std::move(load));
 }

@@ -287,21 +287,12 @@ int ShowError(const wxString& owner, const wxString& name, const wxString& type)
     return count;
 }
 
-void kxDbTree::CompileDependOn(const kxObjectInfo& info)
+void kxDbTree::CompileListed(const wxString& sql, const std::vector<wxString>& binds)
 {
-    wxString sql =
-        "SELECT a.owner,a.object_name,a.object_type FROM SYS.all_objects a where a.owner not in "
-        "('SYS','SYSTEM')  AND a.object_id in ( SELECT DISTINCT dep.referenced_object_id from "
-        "public_dependency dep WHERE exists ( select null from all_objects obj WHERE obj.OWNER "
-        "=:F1<CHAR[31]> AND obj.OBJECT_NAME = :F2<CHAR[31]> AND obj.OBJECT_TYPE = :F3<CHAR[31]> "
-        "AND  obj.object_id = dep.object_id) ) ORDER by a.owner, a.object_name";
-    if (m_connection && m_connection->UseDbaViews())
-        sql.Replace("SYS.all_objects", "SYS.dba_objects");
     std::vector<Row3> rows;
     try {
-        kxValueList binds{kxWValue(info.owner), kxWValue(info.name),
-                          kxWValue(ObjectType2String(info.type))};
-        kxQuery query(m_connection, sql, binds);
+        kxValueList values(binds.begin(), binds.end());
+        kxQuery query(m_connection, sql, values);
         while (!query.eof()) {
             Row3 row;
             row.owner = query.readValue();
@@ -325,35 +316,26 @@ void kxDbTree::CompileDependOn(const kxObjectInfo& info)
     LogInfo(wxString::Format(_("End Compiling %i object(s)"), static_cast<int>(rows.size())));
 }
 
+void kxDbTree::CompileDependOn(const kxObjectInfo& info)
+{
+    wxString sql =
+        "SELECT a.owner,a.object_name,a.object_type FROM SYS.all_objects a where a.owner not in "
+        "('SYS','SYSTEM')  AND a.object_id in ( SELECT DISTINCT dep.referenced_object_id from "
+        "public_dependency dep WHERE exists ( select null from all_objects obj WHERE obj.OWNER "
+        "=:F1<CHAR[31]> AND obj.OBJECT_NAME = :F2<CHAR[31]> AND obj.OBJECT_TYPE = :F3<CHAR[31]> "
+        "AND  obj.object_id = dep.object_id) ) ORDER by a.owner, a.object_name";
+    if (m_connection && m_connection->UseDbaViews())
+        sql.Replace("SYS.all_objects", "SYS.dba_objects");
+    CompileListed(sql, {info.owner, info.name, ObjectType2String(info.type)});
+}
+
 void kxDbTree::CompileDependent(const kxObjectInfo& info)
 {
     wxString sql = "SELECT owner,name ,type  FROM SYS.ALL_DEPENDENCIES where referenced_owner "
                    "=:F1<CHAR[31]> AND referenced_name =:F2<CHAR[31]> order by name";
     if (m_connection && m_connection->UseDbaViews())
         sql.Replace("SYS.ALL_DEPENDENCIES", "SYS.DBA_DEPENDENCIES");
-    std::vector<Row3> rows;
-    try {
-        kxValueList binds{kxWValue(info.owner), kxWValue(info.name)};
-        kxQuery query(m_connection, sql, binds);
-        while (!query.eof()) {
-            Row3 row;
-            row.owner = query.readValue();
-            row.name = query.readValue();
-            row.type = query.readValue();
-            rows.push_back(row);
-        }
-    } catch (const wxString& error) {
-        LogError(error);
-        return;
-    }
-    for (const Row3& row : rows) {
-        kxObjectInfo object;
-        object.owner = row.owner;
-        object.name = row.name;
-        object.type = String2ObjectType(row.type);
-        CompileObject(object, 0);
-    }
-    LogInfo(wxString::Format(_("End Compiling %i object(s)"), static_cast<int>(rows.size())));
+    CompileListed(sql, {info.owner, info.name});
 }
 
 void kxDbTree::EnableObject(const kxObjectInfo& info, bool enable)

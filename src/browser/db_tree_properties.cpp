@@ -15,20 +15,8 @@ using namespace COMMOM;
 
 namespace {
 
-bool Flag(const wxString& text)
-{
-    long value = 0;
-    return text.ToLong(&value) && value > 0;
-}
-
-kxObjectInfo Identity(const wxString& name, const wxString& owner, ObjectType type)
-{
-    kxObjectInfo info;
-    info.name = name;
-    info.owner = owner;
-    info.type = type;
-    return info;
-}
+const auto Flag = CatalogFlag;
+const auto Identity = ObjectIdentity;
 
 }  // namespace
 
@@ -139,11 +127,10 @@ void kxDbTree::PopulateColumns(wxTreeItemId& folder)
 
 void kxDbTree::PopulateIndexes(wxTreeItemId& folder)
 {
-    kxTreeItemData* data = DataOf(folder);
-    if (!data || GetChildrenCount(folder, true) > 0 || HasLoad(folder))
+    auto load = BeginLoad(folder);
+    if (!load)
         return;
-    auto load = std::make_unique<Load>();
-    load->folder = folder;
+    const kxTreeItemData* data = DataOf(folder);
     load->sql = Views("select owner,index_name from sys.all_indexes where table_owner "
                       "=:F1<CHAR[31]> AND table_name = :F2<CHAR[31]>",
                       {{"sys.all_indexes", "sys.dba_indexes"}});
@@ -157,12 +144,11 @@ void kxDbTree::PopulateIndexes(wxTreeItemId& folder)
 
 void kxDbTree::PopulateIndexColumns(wxTreeItemId& node)
 {
-    kxTreeItemData* data = DataOf(node);
-    if (!data || GetChildrenCount(node, true) > 0 || HasLoad(node))
+    auto load = BeginLoad(node);
+    if (!load)
         return;
+    const kxTreeItemData* data = DataOf(node);
     const wxString owner = data->info.owner;
-    auto load = std::make_unique<Load>();
-    load->folder = node;
     load->sql = Views("select column_name from sys.all_ind_columns where index_owner = "
                       ":F1<CHAR[31]> AND index_name =:F2<CHAR[31]> order by column_position",
                       {{"sys.all_ind_columns", "sys.dba_ind_columns"}});
@@ -176,12 +162,11 @@ void kxDbTree::PopulateIndexColumns(wxTreeItemId& node)
 
 void kxDbTree::PopulateConstraints(wxTreeItemId& folder)
 {
-    kxTreeItemData* data = DataOf(folder);
-    if (!data || GetChildrenCount(folder, true) > 0 || HasLoad(folder))
+    auto load = BeginLoad(folder);
+    if (!load)
         return;
+    const kxTreeItemData* data = DataOf(folder);
     const kxObjectInfo table = data->info;
-    auto load = std::make_unique<Load>();
-    load->folder = folder;
     load->sql = Views(
         "select owner,constraint_name,constraint_type,r_constraint_name,search_condition,"
         "DECODE(status,'ENABLED',1,0) from sys.all_constraints where owner =:F1<CHAR[31]> AND "
@@ -209,12 +194,11 @@ void kxDbTree::PopulateConstraints(wxTreeItemId& folder)
 
 void kxDbTree::PopulateConstraintColumns(wxTreeItemId& node)
 {
-    kxTreeItemData* data = DataOf(node);
-    if (!data || GetChildrenCount(node, true) > 0 || HasLoad(node))
+    auto load = BeginLoad(node);
+    if (!load)
         return;
+    const kxTreeItemData* data = DataOf(node);
     const wxString owner = data->info.owner;
-    auto load = std::make_unique<Load>();
-    load->folder = node;
     if (data->info.type == OT_FOREIGN_KEY)
         load->sql = Views(
             "select ocol.column_name ||' --> '||rcol.column_name colname from "
@@ -239,11 +223,10 @@ void kxDbTree::PopulateConstraintColumns(wxTreeItemId& node)
 
 void kxDbTree::PopulateTriggersByTable(wxTreeItemId& folder)
 {
-    kxTreeItemData* data = DataOf(folder);
-    if (!data || GetChildrenCount(folder, true) > 0 || HasLoad(folder))
+    auto load = BeginLoad(folder);
+    if (!load)
         return;
-    auto load = std::make_unique<Load>();
-    load->folder = folder;
+    const kxTreeItemData* data = DataOf(folder);
     load->sql = Views(
         "select trg.owner, trg.trigger_name,decode(trg.status,'ENABLED',1,0),"
         "decode(pr.debuginfo,'T','Y','N') dinfo  from sys.all_triggers trg,sys.all_probe_objects "
@@ -266,11 +249,10 @@ void kxDbTree::PopulateTriggersByTable(wxTreeItemId& folder)
 
 void kxDbTree::PopulatePriveleges(wxTreeItemId& folder)
 {
-    kxTreeItemData* data = DataOf(folder);
-    if (!data || GetChildrenCount(folder, true) > 0 || HasLoad(folder))
+    auto load = BeginLoad(folder);
+    if (!load)
         return;
-    auto load = std::make_unique<Load>();
-    load->folder = folder;
+    const kxTreeItemData* data = DataOf(folder);
     load->sql =
         m_connection && m_connection->UseDbaViews()
             ? "SELECT privilege||' to '||grantee||decode(grantable,'NO',NULL,' With GRANT "
@@ -287,47 +269,44 @@ void kxDbTree::PopulatePriveleges(wxTreeItemId& folder)
     Queue(std::move(load));
 }
 
-void kxDbTree::PopulateDependent(wxTreeItemId& folder)
+void kxDbTree::ListDependencies(const wxTreeItemId& folder, const wxString& sql,
+                                const wxString& countFormat)
 {
-    kxTreeItemData* data = DataOf(folder);
-    if (!data || GetChildrenCount(folder, true) > 0 || HasLoad(folder))
+    auto load = BeginLoad(folder);
+    if (!load)
         return;
-    auto load = std::make_unique<Load>();
-    load->folder = folder;
-    load->sql = Views("SELECT owner,name ,type  FROM SYS.ALL_DEPENDENCIES where referenced_owner "
-                      "=:F1<CHAR[31]> AND referenced_name =:F2<CHAR[31]> AND REFERENCED_TYPE = "
-                      ":F3<CHAR[31]> order by name",
-                      {{"SYS.ALL_DEPENDENCIES", "SYS.DBA_DEPENDENCIES"}});
+    const kxTreeItemData* data = DataOf(folder);
+    load->sql = sql;
     load->binds = {data->info.owner, data->info.name, ObjectType2String(data->info.type)};
     load->addRow = [this, folder](const std::vector<wxString>& row) {
         AddNode(folder, row[1], StrTypeToIconId(row[2]),
                 Identity(row[1], row[0], String2ObjectType(row[2])));
     };
-    load->countLabel = [](int n) { return wxString::Format("Dependent Objects[%i]", n); };
+    load->countLabel = [countFormat](int n) { return wxString::Format(countFormat, n); };
     Queue(std::move(load));
+}
+
+void kxDbTree::PopulateDependent(wxTreeItemId& folder)
+{
+    ListDependencies(folder,
+                     Views("SELECT owner,name ,type  FROM SYS.ALL_DEPENDENCIES where "
+                           "referenced_owner =:F1<CHAR[31]> AND referenced_name =:F2<CHAR[31]> AND "
+                           "REFERENCED_TYPE = :F3<CHAR[31]> order by name",
+                           {{"SYS.ALL_DEPENDENCIES", "SYS.DBA_DEPENDENCIES"}}),
+                     "Dependent Objects[%i]");
 }
 
 void kxDbTree::PopulateDependOn(wxTreeItemId& folder)
 {
-    kxTreeItemData* data = DataOf(folder);
-    if (!data || GetChildrenCount(folder, true) > 0 || HasLoad(folder))
-        return;
-    auto load = std::make_unique<Load>();
-    load->folder = folder;
-    load->sql = Views(
-        "SELECT a.owner,a.object_name,a.object_type FROM sys.all_objects a where a.object_id in "
-        "( SELECT DISTINCT dep.referenced_object_id from public_dependency dep WHERE exists ( "
-        "select null from sys.all_objects obj WHERE obj.OWNER =:F1<CHAR[31]> AND obj.OBJECT_NAME "
-        "= :F2<CHAR[31]> AND obj.OBJECT_TYPE = :F3<CHAR[31]> AND  obj.object_id = dep.object_id) "
-        ") ORDER by a.owner, a.object_name",
-        {{"sys.all_objects", "sys.dba_objects"}});
-    load->binds = {data->info.owner, data->info.name, ObjectType2String(data->info.type)};
-    load->addRow = [this, folder](const std::vector<wxString>& row) {
-        AddNode(folder, row[1], StrTypeToIconId(row[2]),
-                Identity(row[1], row[0], String2ObjectType(row[2])));
-    };
-    load->countLabel = [](int n) { return wxString::Format("Depend On[%i]", n); };
-    Queue(std::move(load));
+    ListDependencies(
+        folder,
+        Views("SELECT a.owner,a.object_name,a.object_type FROM sys.all_objects a where a.object_id "
+              "in ( SELECT DISTINCT dep.referenced_object_id from public_dependency dep WHERE "
+              "exists ( select null from sys.all_objects obj WHERE obj.OWNER =:F1<CHAR[31]> AND "
+              "obj.OBJECT_NAME = :F2<CHAR[31]> AND obj.OBJECT_TYPE = :F3<CHAR[31]> AND  "
+              "obj.object_id = dep.object_id) ) ORDER by a.owner, a.object_name",
+              {{"sys.all_objects", "sys.dba_objects"}}),
+        "Depend On[%i]");
 }
 
 void kxDbTree::PopulateClusterTables(wxTreeItemId& folder)
@@ -337,8 +316,7 @@ void kxDbTree::PopulateClusterTables(wxTreeItemId& folder)
         HasLoad(folder))
         return;
     const wxString owner = DataOf(cluster)->info.owner;
-    auto load = std::make_unique<Load>();
-    load->folder = folder;
+    auto load = BeginLoad(folder);
     load->sql = Views("SELECT tbl.TABLE_NAME FROM SYS.ALL_TABLES tbl WHERE tbl.OWNER "
                       "=:F1<CHAR[31]> AND tbl.cluster_name = :name<CHAR[31]> AND tbl.nested != "
                       "'YES' order by tbl.table_name",

@@ -5,6 +5,21 @@
 namespace ti = tree_image;
 using namespace COMMOM;
 
+bool CatalogFlag(const wxString& text)
+{
+    long value = 0;
+    return text.ToLong(&value) && value > 0;
+}
+
+kxObjectInfo ObjectIdentity(const wxString& name, const wxString& owner, ObjectType type)
+{
+    kxObjectInfo info;
+    info.name = name;
+    info.owner = owner;
+    info.type = type;
+    return info;
+}
+
 wxString Capitalize(const wxString& text)
 {
     wxString out = text.Lower();

@@ -5,6 +5,13 @@
 
 #include "browser/object_info.h"
 
+// A catalog flag column (read as text): true when it holds a number above 0.
+bool CatalogFlag(const wxString& text);
+
+// An identity of name, owner and type; status and parent empty.
+COMMOM::kxObjectInfo ObjectIdentity(const wxString& name, const wxString& owner,
+                                    COMMOM::ObjectType type);
+
 // The text in lower case with its first character in upper case.
 wxString Capitalize(const wxString& text);
 
