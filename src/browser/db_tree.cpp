@@ -65,6 +65,9 @@ void kxDbTree::Build(kxConnection* connection)
     Connect(wxEVT_TREE_ITEM_MENU, wxTreeEventHandler(kxDbTree::OnItemMenu));
     Connect(wxEVT_TREE_SEL_CHANGED, wxTreeEventHandler(kxDbTree::OnItemChanged));
     Connect(6073, 6074, wxEVT_MENU, wxCommandEventHandler(kxDbTree::OnObjectMenu));
+    // The pop-up asks the tree, not the frame, which commands its node offers.
+    Bind(wxEVT_UPDATE_UI, [this](wxUpdateUIEvent& event) { event.Enable(IsMenuEnabled(event.GetId())); },
+         6053, 6074);
 
     CreateImageList(16);
     const wxString version = connection ? connection->GetVersionText() : wxString();
