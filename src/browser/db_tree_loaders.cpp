@@ -243,27 +243,6 @@ void kxDbTree::PopulatePLSQLObject(wxTreeItemId& folder)
     Queue(std::move(load));
 }
 
-void kxDbTree::PopulateObjectType(wxTreeItemId& folder)
-{
-    auto load = BeginLoad(folder);
-    if (!load)
-        return;
-    const kxTreeItemData* data = DataOf(folder);
-    const wxString owner = data->info.owner;
-    load->sql = Views("SELECT type_name,incomplete,attributes,methods FROM SYS.ALL_TYPES WHERE "
-                      "OWNER = :F1<CHAR[31]> AND TYPECODE != 'COLLECTION' order by type_name",
-                      {{"SYS.ALL_TYPES", "SYS.DBA_TYPES"}});
-    load->binds = {owner};
-    load->addRow = [this, folder, owner](const std::vector<wxString>& row) {
-        const wxTreeItemId node = AddNode(folder, row[0], ti::ObjType, Identity(row[0], owner, OT_TYPE));
-        if (row[1] == "YES")
-            SetItemTextColour(node, *wxRED);
-        SetItemHasChildren(node);
-    };
-    load->countLabel = CountedAs(GetItemText(folder));
-    Queue(std::move(load));
-}
-
 void kxDbTree::PopulateTriggers(wxTreeItemId& folder)
 {
     auto load = BeginLoad(folder);
@@ -371,6 +350,11 @@ struct SimpleFolder {
         Queue(std::move(load));                                                                  \
     }
 
+// Incomplete types (declared, not yet defined) show red.
+VZ_SIMPLE_FOLDER(PopulateObjectType,
+                 "SELECT type_name,incomplete,attributes,methods FROM SYS.ALL_TYPES WHERE OWNER = "
+                 ":F1<CHAR[31]> AND TYPECODE != 'COLLECTION' order by type_name",
+                 {"SYS.ALL_TYPES", "SYS.DBA_TYPES"}, ti::ObjType, OT_TYPE, true, "NO")
 VZ_SIMPLE_FOLDER(PopulateSnapshots,
                  "select mview_name,compile_state from sys.all_mviews sn WHERE sn.OWNER = "
                  ":F1<CHAR[31]> order by mview_name",
