@@ -15,7 +15,7 @@ SANDBOX_PG_BIN="${SANDBOX_PG_BIN:-/usr/lib/postgresql/15/bin}"
 SANDBOX_DB=orcl
 # Bumped whenever the personality or the sample schema changes, so existing
 # clusters get them reinstalled on their next start.
-SANDBOX_PERSONALITY_VERSION=41
+SANDBOX_PERSONALITY_VERSION=42
 
 # The server libraries, in the one order that lets the PL/SQL debugger and
 # the compile checks share PL/pgSQL's hook.
@@ -278,6 +278,7 @@ sandbox_install() {
       -v version="$SANDBOX_PERSONALITY_VERSION" -f "$SANDBOX_SQL_DIR/personality.sql" \
       -f "$SANDBOX_SQL_DIR/structure.sql" -f "$SANDBOX_SQL_DIR/functions.sql" -f "$SANDBOX_SQL_DIR/catalog.sql" \
       -f "$SANDBOX_SQL_DIR/catalog_dictionary.sql" \
+      -f "$SANDBOX_SQL_DIR/catalog_browser.sql" \
       -f "$SANDBOX_SQL_DIR/plsql_catalog.sql" -f "$SANDBOX_SQL_DIR/dbms_utility.sql" \
       -v translate_lib="$SANDBOX_TRANSLATE_LIB" -f "$SANDBOX_SQL_DIR/ora_translate.sql" \
       -f "$SANDBOX_SQL_DIR/dbms_metadata.sql" \

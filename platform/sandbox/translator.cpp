@@ -1338,6 +1338,18 @@ bool Special(const Toks& t, const std::vector<int>& s, Translation& tr, SessionS
         Fixed(tr, sql.empty() ? "SELECT NULL WHERE false" : sql);
         return true;
     }
+    // ALTER VIEW [o.]v COMPILE: the server keeps its views valid, so the
+    // compile only checks that the view is there.
+    if (U(0) == "ALTER" && U(1) == "VIEW" && s.size() >= 4 && U(s.size() - 1) == "COMPILE") {
+        std::string owner, view = name(2);
+        if (s.size() >= 6 && t[s[3]].k == K::Dot) {
+            owner = name(2);
+            view = name(4);
+        }
+        tr.type = StatementType::Alter;
+        Fixed(tr, "SELECT \"SYS\".compile_view(" + lit(owner) + ", " + SqlLiteral(view) + ")");
+        return true;
+    }
     if (U(0) == "DROP" && U(1) == "USER" && s.size() >= 3) {
         tr.type = StatementType::Drop;
         Fixed(tr, "SELECT \"SYS\".drop_user(" + SqlLiteral(name(2)) + ", " +
@@ -1450,7 +1462,9 @@ Toks DropStorageClauses(const Toks& t)
             i = nx;
             continue;
         }
-        if (u == "CONSTRAINTS" && !out.empty() && Is(t, PrevSig(t, i), "CASCADE"))
+        // DROP TABLE ... CASCADE CONSTRAINTS, also written CASCADE CONSTRAINT.
+        if ((u == "CONSTRAINTS" || (u == "CONSTRAINT" && Is(t, 0, "DROP"))) && !out.empty() &&
+            Is(t, PrevSig(t, i), "CASCADE"))
             continue;
         if (u == "ORDER" && !Is(t, nx, "BY") && Is(t, 0, "CREATE"))
             continue;

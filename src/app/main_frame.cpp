@@ -26,6 +26,8 @@
 #include "app/recent_files.h"
 #include "app/settings_access.h"
 #include "app/tab_ctrl.h"
+#include "app/tree_host_app.h"
+#include "browser/db_tree.h"
 #include "db/connection.h"
 #include "db/statement_event.h"
 #include "editor/text_ctrl.h"
@@ -248,6 +250,8 @@ mainFrame::mainFrame(wxWindow* parent, wxWindowID id, const wxString& title, con
     wxPostEvent(this, login);
 
     Bind(wxEVT_UPDATE_UI, &mainFrame::OnObjectMenuUpdateUI, this, 6053, 6074);
+    InstallTreeHost();
+    Bind(wxEVT_MENU, &mainFrame::OnObjectCommand, this, 6053, 6074);
     Bind(wxEVT_AUINOTEBOOK_PAGE_CLOSE, &mainFrame::OnNotebookPageClose, this);
     BindEditorCommands();
     LoadKeyBinder();
@@ -622,6 +626,8 @@ FrameState mainFrame::CurrentState() const
             s.editor.modified = editor->GetModify();
         }
     }
+    if (auto* tree = wxDynamicCast(focused, kxDbTree))
+        s.treeAllows = [tree](int id) { return tree->IsMenuEnabled(id); };
     s.selectedPageIsDebugPanel = ClassTestOf(Panel())("kxDebugPanel");
     if (kxConnection* session = CurrentConnection()) {
         s.sessionName = session->GetDisplayName();

@@ -16,6 +16,7 @@ class FileHistory;
 class TabCtrl;
 class TextCtrl;
 class kxConnection;
+class kxDbTree;
 class kxKeyProfileArray;
 class kxPanelBase;
 class kxStatementEvent;
@@ -138,6 +139,13 @@ public:
     // Runs a database action; its error becomes such a line. True when it
     // ran without one.
     bool RunLogged(const std::function<void()>& action);
+    // The schema tree of a session (its pane carries the session's display
+    // name), made once per login; null when there is none.
+    kxDbTree* CreateTreeCtrl(kxConnection* session);
+    kxDbTree* TreeOf(const wxString& displayName);
+    // Object menu commands act on the selected node of the current
+    // session's schema tree.
+    void OnObjectCommand(wxCommandEvent& event);
     // The open sessions in combo order.
     std::vector<kxConnection*> Sessions() const;
     // Key bindings of the menu commands, kept in KeyBinder.ini.

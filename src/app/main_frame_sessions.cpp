@@ -14,6 +14,7 @@
 #include "app/preferences.h"
 #include "app/sql_sheet.h"
 #include "app/tab_ctrl.h"
+#include "browser/db_tree.h"
 #include "db/connection.h"
 #include "db/login_dialog.h"
 #include "db/password_dialog.h"
@@ -103,6 +104,7 @@ void mainFrame::AddSession(kxConnection* session)
     m_notebook->AddPage(tab, name, true, FrameBitmap(wxS("home"), 16));
 
     m_mgr.GetPane(kCentrePane).Show();
+    CreateTreeCtrl(session);
     wxString layout;
     m_config->SetPath(wxS("/General"));
     if (m_config->Read(kCentrePane, &layout, wxString()) && !layout.empty()) {
@@ -114,6 +116,36 @@ void mainFrame::AddSession(kxConnection* session)
     DoEnableServerOutput(serverOutput);
     DoEnableDbaViews(*session);
     m_mgr.Update();
+}
+
+kxDbTree* mainFrame::CreateTreeCtrl(kxConnection* session)
+{
+    const wxString name = session->GetDisplayName();
+    auto* tree = new kxDbTree(session, this, 1000, wxDefaultPosition, wxSize(360, 450),
+                              wxTR_HAS_BUTTONS | wxNO_BORDER);
+    wxAuiPaneInfo pane;
+    pane.Left().Layer(1).BestSize(360, 450).MinSize(160, 120).CloseButton(true);
+    // Every session's tree takes the place the user last gave one.
+    wxString layout;
+    m_config->SetPath(wxS("/General"));
+    if (m_config->Read(wxS("DbExplore"), &layout, wxString()) && !layout.empty())
+        m_mgr.LoadPaneInfo(layout, pane);
+    pane.Name(name).Caption(name).Show();
+    m_mgr.AddPane(tree, pane);
+    return tree;
+}
+
+kxDbTree* mainFrame::TreeOf(const wxString& displayName)
+{
+    wxAuiPaneInfo& pane = m_mgr.GetPane(displayName);
+    return pane.IsOk() ? wxDynamicCast(pane.window, kxDbTree) : nullptr;
+}
+
+void mainFrame::OnObjectCommand(wxCommandEvent& event)
+{
+    kxConnection* session = CurrentConnection();
+    if (kxDbTree* tree = session ? TreeOf(session->GetDisplayName()) : nullptr)
+        tree->HandleMenuEvent(static_cast<unsigned>(event.GetId()));
 }
 
 void mainFrame::OnDbComboBox(wxCommandEvent&)

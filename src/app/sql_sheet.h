@@ -30,6 +30,8 @@ public:
     virtual void Print(bool preview) = 0;
     // Starts a run from the event loop.
     virtual void Executing() = 0;
+    // Switches the editable-results mode of the sheet's result grid.
+    virtual void SetEditable(bool editable) = 0;
     // Stops a run in progress and waits until its worker has let go of the
     // session; before the session or the page goes away.
     virtual void StopRun() = 0;

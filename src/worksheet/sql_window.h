@@ -57,7 +57,7 @@ public:
     kxConnection* GetConnection() const { return m_connection; }
     void SetConnection(kxConnection* connection) { m_connection = connection; }
     bool IsEditable() const { return m_editable; }
-    void SetEditable(bool editable);
+    void SetEditable(bool editable) override;
     bool IsRunning() const { return m_worker != nullptr; }
 
     // SqlSheet

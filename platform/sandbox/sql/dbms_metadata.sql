@@ -1,37 +1,13 @@
 -- DBMS_METADATA: the DDL of schema objects in Oracle's layout, built from the
 -- dictionary views (so each caller sees what its ALL_ views show), and the
--- session transform parameters that shape it. Also ALL_TAB_PRIVS, the object
--- grants the DDL extraction reads. Installed after catalog_dictionary.sql.
+-- session transform parameters that shape it. Installed after the catalog
+-- files, since the grants it extracts come from ALL_TAB_PRIVS.
 SET client_min_messages = warning;
 SET search_path = pg_catalog, public;
 
 CREATE SCHEMA IF NOT EXISTS dbms_metadata AUTHORIZATION "SYS";
 GRANT USAGE ON SCHEMA dbms_metadata TO PUBLIC;
 SET ROLE "SYS";
-
--- ---------------------------------------------------------------- grants
-
--- Object privileges on tables, views and sequences, from the server's ACLs.
--- A user sees the grants it made or received (itself or through PUBLIC) and
--- those on its own objects.
-CREATE OR REPLACE VIEW "SYS"."ALL_TAB_PRIVS" AS
-  SELECT g.rolname::varchar(128) AS "GRANTOR",
-         CASE WHEN a.grantee = 0 THEN 'PUBLIC' ELSE r.rolname END::varchar(128) AS "GRANTEE",
-         s.owner::varchar(128) AS "TABLE_SCHEMA", c.relname::varchar(128) AS "TABLE_NAME",
-         a.privilege_type::varchar(40) AS "PRIVILEGE",
-         CASE WHEN a.is_grantable THEN 'YES' ELSE 'NO' END::varchar(3) AS "GRANTABLE",
-         'NO'::varchar(3) AS "HIERARCHY"
-    FROM pg_class c JOIN "SYS"."ORA_SCHEMAS$" s ON s.nsp = c.relnamespace
-    CROSS JOIN LATERAL aclexplode(c.relacl) a
-    JOIN pg_roles g ON g.oid = a.grantor
-    LEFT JOIN pg_roles r ON r.oid = a.grantee
-   WHERE c.relkind IN ('r', 'p', 'v', 'S')
-     AND a.privilege_type IN ('SELECT', 'INSERT', 'UPDATE', 'DELETE', 'REFERENCES')
-     AND a.grantee <> c.relowner
-     AND (a.grantee = 0 OR r.rolname IS NOT NULL)
-     AND (s.owner = current_user OR g.rolname = current_user OR r.rolname = current_user
-          OR a.grantee = 0);
-GRANT SELECT ON "SYS"."ALL_TAB_PRIVS" TO PUBLIC;
 
 -- ---------------------------------------------------------------- transforms
 

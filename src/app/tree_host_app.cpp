@@ -1,0 +1,92 @@
+#include "app/tree_host_app.h"
+
+#include <wx/datetime.h>
+#include <wx/menu.h>
+#include <wx/translation.h>
+
+#include "app/main_frame.h"
+#include "app/message_manager.h"
+#include "app/sql_sheet.h"
+#include "app/tab_ctrl.h"
+#include "browser/tree_host.h"
+#include "db/connection.h"
+#include "editor/text_ctrl.h"
+
+namespace {
+
+class FrameTreeHost : public kxTreeHost {
+public:
+    void AppendMsg(int kind, const wxString& text, const wxString& logName) override
+    {
+        if (msgManager)
+            msgManager->AppendMsg(kind == 0 ? Message::Error : Message::Information, text, logName);
+    }
+    kxConnection* CurrentSession() override { return Connection(); }
+    void SwitchConnection(const wxString& displayName) override
+    {
+        if (mainFrame* frame = MainFrame())
+            frame->SwitchConnection(displayName);
+    }
+    wxMenu* ObjectMenu() override
+    {
+        mainFrame* frame = MainFrame();
+        return frame ? frame->CreateObjectMenu(true) : nullptr;
+    }
+    wxWindow* DialogParent() override { return MainFrame(); }
+
+    // The object editors and their dialogs are not in this build yet: the
+    // user is told so in the session's log instead of nothing happening.
+    void OpenObject(const COMMOM::kxObjectInfo& info) override
+    {
+        if (info.type != COMMOM::OT_NONE)
+            Unavailable(_("Open"), info);
+    }
+    void CreateObject(const COMMOM::kxObjectInfo& info) override { Unavailable(_("Create DB Object"), info); }
+    void NewItems() override { Unavailable(_("New Items"), COMMOM::kxObjectInfo()); }
+    void Describe(const COMMOM::kxObjectInfo& info) override { Unavailable(_("Describe"), info); }
+    void ExtractDdl(const COMMOM::kxObjectInfo& info) override { Unavailable(_("Extract DDL"), info); }
+    void RunProgram(const COMMOM::kxObjectInfo& info) override { Unavailable(_("Execute"), info); }
+    void Analyze(const COMMOM::kxObjectInfo& info) override { Unavailable(_("Anaylyze"), info); }
+    bool Grant(const COMMOM::kxObjectInfo& info, bool grant) override
+    {
+        Unavailable(grant ? _("Grant") : _("Revoke"), info);
+        return false;
+    }
+    void BrowseData(const wxString& sql, bool editable) override
+    {
+        mainFrame* frame = MainFrame();
+        TabCtrl* tab = frame ? frame->currentTab() : nullptr;
+        if (!tab)
+            return;
+        tab->AddNewEditor(wxString(), wxString());
+        const int page = tab->GetSelection();
+        SqlSheet* sheet = page == wxNOT_FOUND ? nullptr : SqlSheetOf(tab->GetPage(page));
+        if (!sheet)
+            return;
+        sheet->GetSheetEditor()->SetText(sql);
+        if (editable)
+            sheet->SetEditable(true);
+        sheet->Executing();
+    }
+
+private:
+    void Unavailable(const wxString& command, const COMMOM::kxObjectInfo& info)
+    {
+        kxConnection* session = Connection();
+        const wxString what = info.name.empty() ? wxString() : " (" + info.owner + "." + info.name + ")";
+        AppendMsg(1,
+                  wxString::Format(_("%s %s%s: this command's editors and dialogs are not part "
+                                     "of this build yet."),
+                                   wxDateTime::Now().FormatISOTime(), command, what),
+                  session ? session->GetDisplayName() : wxString("General"));
+    }
+};
+
+FrameTreeHost g_host;
+
+}  // namespace
+
+void InstallTreeHost()
+{
+    SetTreeHost(&g_host);
+}

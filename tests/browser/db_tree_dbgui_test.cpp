@@ -1,0 +1,278 @@
+// The schema tree against the sandbox: folders filled from the catalog,
+// property folders of a table, drop from the tree with a quoted name, and a
+// failed load that stays expandable.
+#include <gtest/gtest.h>
+
+#include <wx/frame.h>
+#include <wx/stopwatch.h>
+
+#include <memory>
+#include <vector>
+
+#include "app/options.h"
+#include "browser/db_tree.h"
+#include "browser/object_menu_rules.h"
+#include "browser/tree_host.h"
+#include "connection_sandbox.h"
+#include "db/connection.h"
+#include "db/query.h"
+#include "support/gui_helpers.h"
+#include "support/modal_answers.h"
+#include "support/temp_dir.h"
+
+namespace {
+
+// Records what the tree hands to the program around it.
+class RecordingHost : public kxTreeHost {
+public:
+    struct Line {
+        int kind;
+        wxString text;
+        wxString log;
+    };
+    std::vector<Line> lines;
+    std::vector<wxString> browsed;
+    kxConnection* session = nullptr;
+
+    void AppendMsg(int kind, const wxString& text, const wxString& logName) override
+    {
+        lines.push_back({kind, text, logName});
+    }
+    kxConnection* CurrentSession() override { return session; }
+    void SwitchConnection(const wxString&) override {}
+    wxMenu* ObjectMenu() override { return nullptr; }
+    wxWindow* DialogParent() override { return nullptr; }
+    void OpenObject(const COMMOM::kxObjectInfo&) override {}
+    void CreateObject(const COMMOM::kxObjectInfo&) override {}
+    void NewItems() override {}
+    void Describe(const COMMOM::kxObjectInfo&) override {}
+    void ExtractDdl(const COMMOM::kxObjectInfo&) override {}
+    void RunProgram(const COMMOM::kxObjectInfo&) override {}
+    void Analyze(const COMMOM::kxObjectInfo&) override {}
+    bool Grant(const COMMOM::kxObjectInfo&, bool) override { return false; }
+    void BrowseData(const wxString& sql, bool) override { browsed.push_back(sql); }
+
+    // The line texts without their time of day.
+    std::vector<wxString> Texts(int kind) const
+    {
+        std::vector<wxString> out;
+        for (const Line& line : lines)
+            if (line.kind == kind)
+                out.push_back(line.text.AfterFirst(' '));
+        return out;
+    }
+};
+
+class SchemaTreeTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        Options::Initialize();
+        Options::AddOption("ConfigPath", wxString::FromUTF8(dir.path()));
+        SetTreeHost(&host);
+        frame = new wxFrame(nullptr, wxID_ANY, "tree", wxDefaultPosition, wxSize(420, 700));
+        frame->Show();
+    }
+
+    void TearDown() override
+    {
+        frame->Destroy();
+        vz::test::Pump(20);
+        SetTreeHost(nullptr);
+        for (auto& s : sessions)
+            s->Disconnect();
+    }
+
+    kxDbTree* Open(std::unique_ptr<kxConnection> session)
+    {
+        host.session = session.get();
+        auto* tree = new kxDbTree(session.get(), frame, 1000, wxDefaultPosition, wxSize(400, 680),
+                                  wxTR_HAS_BUTTONS | wxNO_BORDER);
+        sessions.push_back(std::move(session));
+        frame->SendSizeEvent();
+        return tree;
+    }
+
+    static void Settle(kxDbTree* tree)
+    {
+        wxStopWatch sw;
+        while (tree->IsLoading() && sw.Time() < 20000)
+            vz::test::Pump(10);
+        vz::test::Pump(10);
+    }
+
+    static std::vector<wxString> Labels(kxDbTree* tree, const wxTreeItemId& node)
+    {
+        std::vector<wxString> out;
+        wxTreeItemIdValue cookie;
+        for (wxTreeItemId c = tree->GetFirstChild(node, cookie); c.IsOk();
+             c = tree->GetNextChild(node, cookie))
+            out.push_back(tree->GetItemText(c));
+        return out;
+    }
+
+    static wxTreeItemId Child(kxDbTree* tree, const wxTreeItemId& node, const wxString& prefix)
+    {
+        wxTreeItemIdValue cookie;
+        for (wxTreeItemId c = tree->GetFirstChild(node, cookie); c.IsOk();
+             c = tree->GetNextChild(node, cookie))
+            if (tree->GetItemText(c).StartsWith(prefix))
+                return c;
+        ADD_FAILURE() << "no child " << prefix;
+        return wxTreeItemId();
+    }
+
+    static wxTreeItemId Open(kxDbTree* tree, const wxTreeItemId& node)
+    {
+        tree->Expand(node);
+        Settle(tree);
+        return node;
+    }
+
+    static void Run(const wxString& sql)
+    {
+        auto system = dbtest::Connect("TREE_T", "tree");
+        std::vector<kxWValue> none;
+        system->execute(sql, none);
+        system->Disconnect();
+    }
+
+    vz::test::TempDir dir;
+    RecordingHost host;
+    wxFrame* frame = nullptr;
+    std::vector<std::unique_ptr<kxConnection>> sessions;
+};
+
+TEST_F(SchemaTreeTest, ScottsTablesAndThePropertyFoldersOfEmp)
+{
+    auto session = dbtest::ConnectScott();
+    const wxString expectedRoot =
+        session->GetDisplayName() + "(" + session->GetVersionText() + ")";
+    kxDbTree* tree = Open(std::move(session));
+    const wxTreeItemId root = tree->GetRootItem();
+    EXPECT_EQ(tree->GetItemText(root), expectedRoot);
+    EXPECT_EQ(tree->GetItemData(root), nullptr);
+
+    std::vector<wxString> roots{"Session Priveleges", "Enabled Roles", "My Schema",
+                                "All Schema", "Users", "Directories"};
+    if (tree->GetConnection()->GetVersion() > 10.0)
+        roots.push_back("Recycle Bin");
+    EXPECT_EQ(Labels(tree, root), roots);
+
+    const wxTreeItemId mine = Open(tree, Child(tree, root, "My Schema"));
+    ASSERT_GE(Labels(tree, mine).size(), 22u);
+    EXPECT_EQ(Labels(tree, mine)[0], "Tables");
+
+    const wxTreeItemId tables = Open(tree, Child(tree, mine, "Tables"));
+    const std::vector<wxString> names = Labels(tree, tables);
+    for (const char* table : {"BONUS", "DEPT", "EMP", "SALGRADE"})
+        EXPECT_NE(std::find(names.begin(), names.end(), table), names.end()) << table;
+    EXPECT_EQ(tree->GetItemText(tables), wxString::Format("Tables[%zu]", names.size()));
+
+    const wxTreeItemId emp = Open(tree, Child(tree, tables, "EMP"));
+    EXPECT_EQ(Labels(tree, emp),
+              (std::vector<wxString>{"Columns", "Indexes", "Constraints", "Triggers", "Privileges",
+                                     "Depends On", "Dependent Objects"}));
+
+    const wxTreeItemId columns = Open(tree, Child(tree, emp, "Columns"));
+    const std::vector<wxString> cols = Labels(tree, columns);
+    ASSERT_FALSE(cols.empty());
+    EXPECT_EQ(cols[0], "EMPNO NUMBER(4) NOT NULL");
+    EXPECT_EQ(cols[1], "ENAME VARCHAR2(10)");
+
+    const wxTreeItemId constraints = Open(tree, Child(tree, emp, "Constraints"));
+    const wxTreeItemId pk = Open(tree, Child(tree, constraints, "PK_EMP"));
+    EXPECT_EQ(Labels(tree, pk), std::vector<wxString>{"EMPNO"});
+    const wxTreeItemId indexes = Open(tree, Child(tree, emp, "Indexes"));
+    EXPECT_TRUE(tree->GetItemText(indexes).StartsWith("Indexes["));
+    const wxTreeItemId dependents = Open(tree, Child(tree, emp, "Dependent Objects"));
+    const std::vector<wxString> users = Labels(tree, dependents);
+    EXPECT_NE(std::find(users.begin(), users.end(), "EMP_DEPT_V"), users.end());
+
+    // A folder offers create, copy and refresh; the root nothing.
+    tree->SelectItem(columns);
+    EXPECT_TRUE(tree->IsMenuEnabled(CMD_REFRESH));
+    EXPECT_FALSE(tree->IsMenuEnabled(CMD_DROP));
+    tree->SelectItem(root);
+    EXPECT_FALSE(tree->IsMenuEnabled(CMD_CREATE));
+    EXPECT_TRUE(host.Texts(0).empty()) << host.Texts(0)[0];
+}
+
+TEST_F(SchemaTreeTest, DropSendsQuotedNamesAndReloadsTheFolder)
+{
+    dbtest::RecreateUser("TREE_T", "tree");
+    Run("CREATE TABLE \"Mixed Case\" (id NUMBER)");
+    Run("CREATE TABLE PLAIN (id NUMBER)");
+    Run("CREATE TABLE \"BIN$gKx9Q0==$0\" (id NUMBER)");
+    Run("CREATE VIEW PLAIN_V AS SELECT id FROM PLAIN");
+    kxDbTree* tree = Open(dbtest::Connect("TREE_T", "tree"));
+
+    const wxTreeItemId mine = Open(tree, Child(tree, tree->GetRootItem(), "My Schema"));
+    const wxTreeItemId tables = Open(tree, Child(tree, mine, "Tables"));
+    // Tables in the recycle bin are not the schema's.
+    EXPECT_EQ(Labels(tree, tables), (std::vector<wxString>{"Mixed Case", "PLAIN"}));
+    EXPECT_EQ(tree->GetItemText(tables), "Tables[2]");
+
+    tree->SelectItem(Child(tree, tables, "Mixed Case"));
+    ASSERT_TRUE(tree->IsMenuEnabled(CMD_DROP));
+    {
+        vz::test::ModalAnswers answers;
+        answers.answers.push_back(wxID_YES);
+        tree->HandleMenuEvent(CMD_DROP);
+        ASSERT_EQ(answers.messages.size(), 1u);
+        EXPECT_EQ(answers.messages[0],
+                  "Are you sure you want to drop Schema Object TREE_T.Mixed Case ?");
+    }
+    Settle(tree);
+    EXPECT_EQ(host.Texts(1),
+              (std::vector<wxString>{"Start drop object ..",
+                                     "Executing DROP TABLE \"TREE_T\".\"Mixed Case\" CASCADE CONSTRAINT",
+                                     "Dropped successfully"}));
+    EXPECT_TRUE(host.Texts(0).empty()) << host.Texts(0)[0];
+    // The folder was reloaded: its count and its rows.
+    EXPECT_EQ(tree->GetSelection(), tables);
+    EXPECT_EQ(Labels(tree, tables), std::vector<wxString>{"PLAIN"});
+    EXPECT_EQ(tree->GetItemText(tables), "Tables[1]");
+
+    // Quick browse quotes the same way; compile of a view checks it is there.
+    tree->SelectItem(Child(tree, tables, "PLAIN"));
+    tree->HandleMenuEvent(CMD_QUICK_BROWSE);
+    EXPECT_EQ(host.browsed, std::vector<wxString>{"SELECT * FROM \"TREE_T\".\"PLAIN\""});
+
+    const wxTreeItemId views = Open(tree, Child(tree, mine, "Views"));
+    tree->SelectItem(Child(tree, views, "PLAIN_V"));
+    host.lines.clear();
+    tree->HandleMenuEvent(CMD_COMPILE);
+    Settle(tree);
+    EXPECT_EQ(host.Texts(1),
+              (std::vector<wxString>{"Start Compile object ..",
+                                     "Executing ALTER VIEW \"TREE_T\".\"PLAIN_V\" COMPILE",
+                                     "Compiled successfully"}));
+    EXPECT_EQ(Labels(tree, views), std::vector<wxString>{"PLAIN_V"});
+}
+
+TEST_F(SchemaTreeTest, AFailedLoadLogsOneLineAndStaysExpandable)
+{
+    kxDbTree* tree = Open(dbtest::ConnectScott());
+    const wxTreeItemId mine = Open(tree, Child(tree, tree->GetRootItem(), "My Schema"));
+    const wxTreeItemId views = Child(tree, mine, "Views");
+    {
+        // Another operation holds the session.
+        kxBusyGuard busy(*tree->GetConnection());
+        ASSERT_EQ(busy.Take(), wxSEMA_NO_ERROR);
+        Open(tree, views);
+    }
+    ASSERT_EQ(host.Texts(0).size(), 1u);
+    EXPECT_EQ(host.Texts(0)[0], "Task is running. Please Wait");
+    EXPECT_EQ(tree->GetChildrenCount(views), 0u);
+    EXPECT_TRUE(tree->ItemHasChildren(views));
+    EXPECT_EQ(tree->GetItemText(views), "Views");
+
+    tree->Collapse(views);
+    Open(tree, views);
+    EXPECT_EQ(Labels(tree, views), std::vector<wxString>{"EMP_DEPT_V"});
+    EXPECT_EQ(tree->GetItemText(views), "Views[1]");
+    EXPECT_EQ(host.Texts(0).size(), 1u);
+}
+
+}  // namespace
