@@ -38,7 +38,7 @@ inline bool PrepareRows(PGconn* conn)
                       "\"AMOUNT\" numeric(10,2), \"NOTE\" varchar(100)); INSERT INTO " +
                       kTable +
                       " SELECT g, 'name ' || g, timestamp '2020-01-01' + g * interval '1 minute', "
-                      "(g % 100000) / 100.0, repeat('note ', 1 + g % 15) || g "
+                      "(g % 100000) / 100.0, repeat('note ', (1 + g % 15)::int) || g "
                       "FROM generate_series(1, " +
                       std::to_string(kRows) + ") g; ANALYZE " + kTable;
     r = PQexec(conn, sql.c_str());
