@@ -4,6 +4,7 @@
 // on request). It owns the query and every value it has read.
 #include <wx/event.h>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -144,6 +145,10 @@ private:
     // The bind of one changed column: its placeholder type by value and column.
     wxString BindType(int col, const kxWValue& value) const;
     wxString BindName(int col, std::vector<wxString>& used) const;
+    // Calls `each` with every changed column of the edited row and the start
+    // of its placeholder (":NAME<type"), and collects their values as binds.
+    void ForChangedColumns(kxValueList& binds,
+                           const std::function<void(int col, const wxString& bind)>& each);
     // Runs a write statement on the result's own session; an error goes
     // to the Output pane and answers null.
     std::unique_ptr<kxQuery> RunWrite(const wxString& sql, kxValueList& binds);

@@ -243,24 +243,30 @@ wxString kxDataGridTable::BindName(int col, std::vector<wxString>& used) const
     return name;
 }
 
-wxString kxDataGridTable::BuildUpdateStatement(kxValueList& binds)
+void kxDataGridTable::ForChangedColumns(
+    kxValueList& binds, const std::function<void(int col, const wxString& bind)>& each)
 {
     binds.clear();
-    const int row = m_editRow;
-    wxString set;
+    std::vector<kxWValue*>& values = Values(m_editRow);
     std::vector<wxString> used;
     for (int col = 0; col + (m_editable ? 1 : 0) < m_numCols; ++col) {
         if (!m_savedValues[col])
             continue;
-        const kxWValue* current = Values(row)[col];
-        const kxWValue value = current ? *current : kxWValue();
-        if (!set.empty())
-            set += ",";
-        set += QuoteSqlName(m_columns[col].m_colName) + " = :" + BindName(col, used) + "<" +
-               BindType(col, value) + ">";
+        const kxWValue value = values[col] ? *values[col] : kxWValue();
+        each(col, ":" + BindName(col, used) + "<" + BindType(col, value));
         binds.push_back(value);
     }
-    const kxWValue* rowid = Values(row)[m_numCols - 1];
+}
+
+wxString kxDataGridTable::BuildUpdateStatement(kxValueList& binds)
+{
+    wxString set;
+    ForChangedColumns(binds, [&](int col, const wxString& bind) {
+        if (!set.empty())
+            set += ",";
+        set += QuoteSqlName(m_columns[col].m_colName) + " = " + bind + ">";
+    });
+    const kxWValue* rowid = Values(m_editRow)[m_numCols - 1];
     binds.push_back(rowid ? *rowid : kxWValue());
     return "UPDATE " + GetTableName() + " SET " + set + " WHERE ROWID = :" + kRowidBind +
            "<CHAR[25]>";
@@ -268,24 +274,16 @@ wxString kxDataGridTable::BuildUpdateStatement(kxValueList& binds)
 
 wxString kxDataGridTable::BuildInsertStatement(kxValueList& binds)
 {
-    binds.clear();
-    const int row = m_editRow;
     wxString names;
     wxString values;
-    std::vector<wxString> used;
-    for (int col = 0; col + (m_editable ? 1 : 0) < m_numCols; ++col) {
-        if (!m_savedValues[col])
-            continue;
-        const kxWValue* current = Values(row)[col];
-        const kxWValue value = current ? *current : kxWValue();
+    ForChangedColumns(binds, [&](int col, const wxString& bind) {
         if (!names.empty()) {
             names += ",";
             values += ",";
         }
         names += QuoteSqlName(m_columns[col].m_colName);
-        values += ":" + BindName(col, used) + "<" + BindType(col, value) + ",in>";
-        binds.push_back(value);
-    }
+        values += bind + ",in>";
+    });
     return "INSERT INTO " + GetTableName() + "(" + names + ")" + " VALUES " + "(" + values + ")" +
            " RETURNING ROWID INTO :" + kNewRowidBind + "<CHAR[25],out>";
 }

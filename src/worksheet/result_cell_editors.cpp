@@ -104,13 +104,32 @@ void kxGridCellTextEditor::LimitToColumn(int col, wxGrid* grid)
     Text()->SetMaxLength(limit);
 }
 
-void kxGridCellTextEditor::BeginEdit(int row, int col, wxGrid* grid)
+void kxGridCellTextEditor::OpenWith(int row, int col, wxGrid* grid, const wxString& start)
 {
-    m_startValue = grid->GetTable()->GetValue(row, col);
+    m_startValue = start;
     LimitToColumn(col, grid);
     if (auto* text = dynamic_cast<kxGridTextCtrl*>(m_control))
         text->SetCell(row, col, grid);
     DoBeginEdit(m_startValue);
+}
+
+bool kxGridCellTextEditor::IsNullCell(int row, int col, wxGrid* grid)
+{
+    kxDataGridTable* table = ResultTable(grid);
+    return table ? table->IsNullValue(row, col) : grid->GetTable()->GetValue(row, col).empty();
+}
+
+void kxGridCellTextEditor::StoreNull(int row, int col, wxGrid* grid)
+{
+    if (kxDataGridTable* table = ResultTable(grid))
+        table->SetCellNull(row, col);
+    else
+        grid->GetTable()->SetValue(row, col, wxString());
+}
+
+void kxGridCellTextEditor::BeginEdit(int row, int col, wxGrid* grid)
+{
+    OpenWith(row, col, grid, grid->GetTable()->GetValue(row, col));
 }
 
 bool kxGridCellTextEditor::EndEdit(int row, int col, wxGrid* grid)
@@ -133,14 +152,9 @@ void kxGridCellNumberEditor::Create(wxWindow* parent, wxWindowID id, wxEvtHandle
 
 void kxGridCellNumberEditor::BeginEdit(int row, int col, wxGrid* grid)
 {
-    kxDataGridTable* table = ResultTable(grid);
-    m_startNull = table ? table->IsNullValue(row, col) : grid->GetTable()->GetValue(row, col).empty();
+    m_startNull = IsNullCell(row, col, grid);
     m_startNumber = m_startNull ? 0 : grid->GetTable()->GetValueAsLong(row, col);
-    m_startValue = m_startNull ? wxString() : wxString::Format("%ld", m_startNumber);
-    LimitToColumn(col, grid);
-    if (auto* text = dynamic_cast<kxGridTextCtrl*>(m_control))
-        text->SetCell(row, col, grid);
-    DoBeginEdit(m_startValue);
+    OpenWith(row, col, grid, m_startNull ? wxString() : wxString::Format("%ld", m_startNumber));
 }
 
 bool kxGridCellNumberEditor::EndEdit(int row, int col, wxGrid* grid)
@@ -149,10 +163,7 @@ bool kxGridCellNumberEditor::EndEdit(int row, int col, wxGrid* grid)
     if (text.empty()) {
         if (m_startNull)
             return false;
-        if (kxDataGridTable* table = ResultTable(grid))
-            table->SetCellNull(row, col);
-        else
-            grid->GetTable()->SetValue(row, col, wxString());
+        StoreNull(row, col, grid);
     } else {
         wxLongLong_t value = 0;
         if (!text.ToLongLong(&value))
@@ -205,14 +216,9 @@ void kxGridCellFloatEditor::Create(wxWindow* parent, wxWindowID id, wxEvtHandler
 
 void kxGridCellFloatEditor::BeginEdit(int row, int col, wxGrid* grid)
 {
-    kxDataGridTable* table = ResultTable(grid);
-    m_startNull = table ? table->IsNullValue(row, col) : grid->GetTable()->GetValue(row, col).empty();
+    m_startNull = IsNullCell(row, col, grid);
     m_startNumber = m_startNull ? 0 : grid->GetTable()->GetValueAsDouble(row, col);
-    m_startValue = m_startNull ? wxString() : FloatEditorText(m_startNumber);
-    LimitToColumn(col, grid);
-    if (auto* text = dynamic_cast<kxGridTextCtrl*>(m_control))
-        text->SetCell(row, col, grid);
-    DoBeginEdit(m_startValue);
+    OpenWith(row, col, grid, m_startNull ? wxString() : FloatEditorText(m_startNumber));
 }
 
 bool kxGridCellFloatEditor::EndEdit(int row, int col, wxGrid* grid)
@@ -221,10 +227,7 @@ bool kxGridCellFloatEditor::EndEdit(int row, int col, wxGrid* grid)
     if (text.empty()) {
         if (m_startNull)
             return false;
-        if (kxDataGridTable* table = ResultTable(grid))
-            table->SetCellNull(row, col);
-        else
-            grid->GetTable()->SetValue(row, col, wxString());
+        StoreNull(row, col, grid);
     } else {
         double value = 0;
         if (!text.ToDouble(&value) && !text.ToCDouble(&value))

@@ -38,6 +38,11 @@ public:
 protected:
     // Limits the control to the size the column was described with.
     void LimitToColumn(int col, vzgrid::wxGrid* grid);
+    // Opens the control on a cell with `start` as its text.
+    void OpenWith(int row, int col, vzgrid::wxGrid* grid, const wxString& start);
+    // NULL is a flag of the cell, never a special number.
+    static bool IsNullCell(int row, int col, vzgrid::wxGrid* grid);
+    static void StoreNull(int row, int col, vzgrid::wxGrid* grid);
 };
 
 // Whole numbers of up to 18 digits, held as 64-bit integers.
