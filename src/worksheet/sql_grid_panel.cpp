@@ -54,18 +54,13 @@ kxSqlGridPanel::kxSqlGridPanel(wxWindow* parent, kxQuery* query, int id, bool ta
     m_sizer->Add(m_tools, 0, wxEXPAND);
 
     m_grid = new kxDataGrid(this, ID_GRID);
-    m_form = new wxPropertyGrid(this, ID_FORM, wxDefaultPosition, wxDefaultSize,
-                                wxPG_BOLD_MODIFIED | wxPG_SPLITTER_AUTO_CENTER | wxBORDER_SUNKEN);
-    m_form->Hide();
     m_status = new wxStaticText(this, wxID_ANY, wxString());
     m_sizer->Add(m_grid, 1, wxEXPAND | wxALL, 5);
-    m_sizer->Add(m_form, 1, wxEXPAND | wxALL, 5);
     m_sizer->Add(m_status, 0, wxEXPAND | wxLEFT | wxRIGHT | wxBOTTOM, 3);
 
     Bind(wxEVT_FRDG_ROWCOUNT_CHANGED, &kxSqlGridPanel::OnRowCountChanged, this);
     Bind(vzgrid::wxEVT_GRID_SELECT_CELL, &kxSqlGridPanel::OnSelectCell, this);
     Bind(vzgrid::wxEVT_GRID_CELL_CHANGE, &kxSqlGridPanel::OnCellChanged, this);
-    m_form->Bind(wxEVT_PG_CHANGED, &kxSqlGridPanel::OnFormValueChanged, this);
 
     Bind(wxEVT_TOOL, [this](wxCommandEvent&) { FirstRecord(); }, ID_FIRST);
     Bind(wxEVT_TOOL, [this](wxCommandEvent&) { PrevRecord(); }, ID_PREV);
@@ -506,7 +501,16 @@ void kxSqlGridPanel::ShowForm(bool form)
 {
     m_tools->ToggleTool(ID_VIEW_GRID, !form);
     m_tools->ToggleTool(ID_VIEW_FORM, form);
-    m_form->Show(form);
+    if (form && !m_form) {
+        // Made on first use: most results are never seen one record at a time.
+        m_form = new wxPropertyGrid(this, ID_FORM, wxDefaultPosition, wxDefaultSize,
+                                    wxPG_BOLD_MODIFIED | wxPG_SPLITTER_AUTO_CENTER | wxBORDER_SUNKEN);
+        m_sizer->Insert(m_sizer->GetItemCount() - 1, m_form, 1, wxEXPAND | wxALL, 5);
+        m_form->Bind(wxEVT_PG_CHANGED, &kxSqlGridPanel::OnFormValueChanged, this);
+        PopulateFormColumns();
+    }
+    if (m_form)
+        m_form->Show(form);
     if (m_grid)
         m_grid->Show(!form);
     if (form && m_grid)
@@ -516,6 +520,8 @@ void kxSqlGridPanel::ShowForm(bool form)
 
 void kxSqlGridPanel::PopulateFormColumns()
 {
+    if (!m_form)
+        return;
     m_form->Clear();
     const kxDataGridTable* table = GetTable();
     if (!table)
@@ -537,7 +543,7 @@ void kxSqlGridPanel::PopulateFormColumns()
 
 void kxSqlGridPanel::PopulateForm(int row)
 {
-    if (!m_grid || row < 0 || row >= m_grid->GetNumberRows())
+    if (!m_form || !m_grid || row < 0 || row >= m_grid->GetNumberRows())
         return;
     m_form->ClearModifiedStatus();
     for (int col = 0; col < m_grid->GetNumberCols(); ++col)
