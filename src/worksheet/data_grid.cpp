@@ -298,13 +298,13 @@ void kxDataGrid::OnKeyDown(wxKeyEvent& event)
     event.Skip();
 }
 
-void kxDataGrid::ShowCellText(int row, int col)
+void kxDataGrid::ShowCellText(int row, int col, bool allowEdit)
 {
     if (row < 0 || col < 0 || row >= GetNumberRows() || col >= GetNumberCols())
         return;
     const wxString text = GetCellValue(row, col);
     const wxString title = wxString::Format("%s (Row# %d)", GetColLabelValue(col), row + 1);
-    const bool editable = IsEditable() && !IsReadOnly(row, col);
+    const bool editable = allowEdit && IsEditable() && !IsReadOnly(row, col);
     if (IsCellEditControlEnabled())
         EnableCellEditControl(false);
     wxWindow* frame = wxTheApp ? wxTheApp->GetTopWindow() : nullptr;
@@ -341,6 +341,8 @@ void kxDataGrid::OnCellDoubleClick(vzgrid::wxGridEvent& event)
             EnableCellEditControl(false);
         if (Opener())
             Opener()(*this, row, col, false);
+        else
+            ShowCellText(row, col, false);
         return;
     }
     ShowCellText(row, col);
@@ -350,8 +352,12 @@ void kxDataGrid::OnComboClicked(wxCommandEvent& event)
 {
     const int row = GetGridCursorRow();
     const int col = GetGridCursorCol();
-    if (row >= 0 && col >= 0 && Opener())
-        Opener()(*this, row, col, true);
+    if (row >= 0 && col >= 0) {
+        if (Opener())
+            Opener()(*this, row, col, true);
+        else
+            ShowCellText(row, col, false);
+    }
     event.Skip();
 }
 

@@ -39,8 +39,8 @@ public:
     // that failed (the error is in the Output pane).
     long long CountRows();
     // Shows the cell text viewer for a cell; an edited text is stored when the
-    // grid is editable and the user pressed OK.
-    void ShowCellText(int row, int col);
+    // grid is editable, `allowEdit` is true and the user pressed OK.
+    void ShowCellText(int row, int col, bool allowEdit = true);
 
     // LOB, LONG, file, object, collection and REF cells open the value's
     // editor or viewer through this hook; `fromButton` is true for the cell's
