@@ -5,6 +5,7 @@
 
 #include <wx/notebook.h>
 #include <wx/statusbr.h>
+#include <wx/testing.h>
 #include <wx/textctrl.h>
 
 #include "connection_sandbox.h"
@@ -13,6 +14,7 @@
 #include "db/query.h"
 #include "editor/text_ctrl.h"
 #include "sheet_frame.h"
+#include "worksheet/cell_data_dialog.h"
 #include "worksheet/data_grid.h"
 #include "worksheet/data_grid_table.h"
 #include "worksheet/result_cell_editors.h"
@@ -38,6 +40,24 @@ public:
         return all;
     }
     std::vector<wxString> errors;
+};
+
+// Answers the cell text viewer: types a text and presses OK.
+class ExpectViewer : public wxExpectModalBase<kxCellDataDialog, ExpectViewer> {
+public:
+    ExpectViewer(wxString* shown, const wxString& typed) : m_shown(shown), m_typed(typed) {}
+
+protected:
+    int OnInvoked(kxCellDataDialog* dialog) const override
+    {
+        *m_shown = dialog->GetTextCtrl()->GetValue();
+        dialog->GetTextCtrl()->SetValue(m_typed);
+        return wxID_OK;
+    }
+
+private:
+    wxString* m_shown;
+    wxString m_typed;
 };
 
 class ResultEditTest : public testing::Test {
@@ -216,6 +236,28 @@ TEST_F(ResultEditTest, ARowDeletedElsewhereKeepsTheEditedValuesAndTheCursor)
     EXPECT_FALSE(tab->Commit());
     tab->UndoEdit();
     EXPECT_EQ(grid->GetCellValue(row, 2), "1014");
+}
+
+TEST_F(ResultEditTest, TheTextViewerEditsThroughTheTableAndEscapeUndoes)
+{
+    kxSqlGridPanel* tab = Run("select * from emp;\n");
+    ASSERT_NE(tab, nullptr);
+    kxDataGrid* grid = tab->GetGrid();
+    Pump(200);
+    const int row = RowOf(grid, 7375);
+    wxString shown;
+    wxTEST_DIALOG(grid->ShowCellText(row, 1), ExpectViewer(&shown, "LONGER NAME"));
+    EXPECT_EQ(shown, "E6");
+    EXPECT_EQ(grid->GetCellValue(row, 1), "LONGER NAME");
+    EXPECT_TRUE(grid->getDataGridTable()->isDirty());
+
+    wxKeyEvent escape(wxEVT_KEY_DOWN);
+    escape.m_keyCode = WXK_ESCAPE;
+    grid->GetEventHandler()->ProcessEvent(escape);
+    EXPECT_FALSE(grid->getDataGridTable()->isDirty());
+    EXPECT_EQ(grid->GetCellValue(row, 1), "E6");
+    EXPECT_TRUE(tab->Commit());
+    EXPECT_EQ(Seen("select ename from emp where empno = 7375"), "E6");
 }
 
 }  // namespace
