@@ -42,7 +42,9 @@ void kxDataGrid::SetValueOpener(ValueOpener opener)
 }
 
 kxDataGrid::kxDataGrid(wxWindow* parent, int id)
-    : vzgrid::wxGrid(parent, id, wxDefaultPosition, wxDefaultSize, wxWANTS_CHARS, "grid"),
+    // Made at a usable size: GTK complains about scroll bars laid out in
+    // the few pixels of a default size before the first layout.
+    : vzgrid::wxGrid(parent, id, wxDefaultPosition, wxSize(200, 100), wxWANTS_CHARS, "grid"),
       m_retry(this)
 {
     SetRowLabelSize(30);
