@@ -258,6 +258,13 @@ TEST_F(ResultEditTest, TheTextViewerEditsThroughTheTableAndEscapeUndoes)
     EXPECT_EQ(grid->GetCellValue(row, 1), "E6");
     EXPECT_TRUE(tab->Commit());
     EXPECT_EQ(Seen("select ename from emp where empno = 7375"), "E6");
+
+    // Copy data: the selected cells as tab-separated lines, else the cursor cell.
+    grid->SelectBlock(row, 0, row, 1);
+    EXPECT_EQ(grid->SelectionText(), "7375\tE6\n");
+    grid->ClearSelection();
+    grid->SetGridCursor(row, 1);
+    EXPECT_EQ(grid->SelectionText(), "E6");
 }
 
 }  // namespace
