@@ -20,21 +20,14 @@
 #include "ocilib/text.h"
 #include "sandbox/endpoint.h"
 #include "sandbox/test_access.h"
+#include "../bench_rows.h"
 #include "../sandbox_login.h"
 
 namespace {
 
-const long kRows = 1000000;
-const char kTable[] = "\"VZ_BENCH_ROWS\"";
-const char kQuery[] = "SELECT \"ID\", \"NAME\", \"CREATED\", \"AMOUNT\", \"NOTE\" FROM \"VZ_BENCH_ROWS\"";
-
-long ResidentKb()
-{
-    std::ifstream in("/proc/self/statm");
-    long size = 0, resident = 0;
-    in >> size >> resident;
-    return resident * (sysconf(_SC_PAGESIZE) / 1024);
-}
+using vzbench::kQuery;
+using vzbench::kRows;
+using vzbench::ResidentKb;
 
 struct Figures {
     long rows = 0;
@@ -43,30 +36,6 @@ struct Figures {
     long rss_at_end = 0;
     double rate() const { return seconds > 0 ? rows / seconds : 0; }
 };
-
-bool Prepare(PGconn* conn)
-{
-    PGresult* r = PQexec(conn, "SELECT count(*) FROM \"VZ_BENCH_ROWS\"");
-    bool ready = PQresultStatus(r) == PGRES_TUPLES_OK && std::atol(PQgetvalue(r, 0, 0)) == kRows;
-    PQclear(r);
-    if (ready)
-        return true;
-    std::printf("creating %s with %ld rows ...\n", kTable, kRows);
-    std::string sql = std::string("DROP TABLE IF EXISTS ") + kTable + "; CREATE TABLE " + kTable +
-                      " (\"ID\" numeric, \"NAME\" varchar(30), \"CREATED\" oracle.date, "
-                      "\"AMOUNT\" numeric(10,2), \"NOTE\" varchar(100)); INSERT INTO " +
-                      kTable +
-                      " SELECT g, 'name ' || g, timestamp '2020-01-01' + g * interval '1 minute', "
-                      "(g % 100000) / 100.0, repeat('note ', 1 + g % 15) || g "
-                      "FROM generate_series(1, " +
-                      std::to_string(kRows) + ") g; ANALYZE " + kTable;
-    r = PQexec(conn, sql.c_str());
-    bool ok = PQresultStatus(r) == PGRES_COMMAND_OK;
-    if (!ok)
-        std::fprintf(stderr, "cannot create the table: %s", PQerrorMessage(conn));
-    PQclear(r);
-    return ok;
-}
 
 Figures Measure(const std::function<bool(const std::function<void(long)>&)>& run)
 {
@@ -183,7 +152,7 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "cannot connect to %s as %s: %s\n", db.c_str(), user.c_str(), err.message.c_str());
         return 1;
     }
-    if (!Prepare(conn))
+    if (!vzbench::PrepareRows(conn))
         return 1;
 
     OCI_Initialize(nullptr, L"", OCI_ENV_THREADED | OCI_ENV_CONTEXT);

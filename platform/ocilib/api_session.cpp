@@ -2,12 +2,14 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <cwchar>
 #include <cwctype>
 
 #include "ocilib/api_internal.h"
 #include "ocilib/name_resolution.h"
+#include "ocilib/statement_log.h"
 #include "ocilib/text.h"
 
 using ocilib::DbError;
@@ -424,6 +426,12 @@ bool ValueOf(const OCI_Bind& b, ocilib::BindValue& v)
         if (!v.null)
             v.text = std::to_string(*static_cast<int*>(b.data));
         break;
+    case BindKind::BigInt:
+        v.type = OCI_CDT_NUMERIC;
+        v.null = b.null || !b.data;
+        if (!v.null)
+            v.text = std::to_string(*static_cast<big_int*>(b.data));
+        break;
     case BindKind::Double:
         v.type = OCI_CDT_NUMERIC;
         v.null = b.null || !b.data;
@@ -514,6 +522,11 @@ void WriteBack(OCI_Statement* stmt, OCI_Bind* b, const ocilib::RowBatch& batch, 
         if (b->data)
             *static_cast<int*>(b->data) = ocilib::CellInt(desc, null, text);
         break;
+    case BindKind::BigInt:
+        if (b->data)
+            *static_cast<big_int*>(b->data) =
+                null ? 0 : std::strtoll(std::string(text).c_str(), nullptr, 10);
+        break;
     case BindKind::Double:
         if (b->data)
             *static_cast<double*>(b->data) = null ? 0 : ocilib::ParseDouble(text);
@@ -602,6 +615,14 @@ bool RunExecute(OCI_Statement* stmt)
             continue;  // an out value only: sent as NULL
         }
         ValueOf(*b, values[k]);
+    }
+    if (HasStatementListener()) {
+        SentStatement sent;
+        sent.connection = con;
+        sent.sql = stmt->sql;
+        for (const BindValue& v : values)
+            sent.values.push_back({v.null, v.text});
+        NotifyStatementListener(sent);
     }
     Execution ex;
     DbError err;
@@ -755,6 +776,11 @@ bool AddBind(OCI_Statement* stmt, const wchar_t* name, BindKind kind, void* data
 bool OCI_BindInt(OCI_Statement* stmt, const wchar_t* name, int* data)
 {
     return AddBind(stmt, name, BindKind::Int, data, 0);
+}
+
+bool OCI_BindBigInt(OCI_Statement* stmt, const wchar_t* name, big_int* data)
+{
+    return AddBind(stmt, name, BindKind::BigInt, data, 0);
 }
 
 bool OCI_BindDouble(OCI_Statement* stmt, const wchar_t* name, double* data)

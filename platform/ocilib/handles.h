@@ -123,7 +123,7 @@ struct OCI_Resultset {
     size_t next = 0;  // the next row of `batch`
 };
 
-enum class BindKind { Int, Double, String, Date, Timestamp, Lob, Long, Statement };
+enum class BindKind { Int, BigInt, Double, String, Date, Timestamp, Lob, Long, Statement };
 
 struct OCI_Bind {
     std::string name;  // upper case, no colon

@@ -48,6 +48,7 @@ struct OCI_Ref;
 struct OCI_TypeInfo;
 
 typedef unsigned long long big_uint;
+typedef long long big_int;
 
 // Called with every error as it is raised, on the failing thread (optional).
 typedef void (*POCI_ERROR)(OCI_Error* err);
@@ -256,6 +257,7 @@ unsigned int OCI_GetAffectedRows(OCI_Statement* stmt);
 
 bool OCI_BindInt(OCI_Statement* stmt, const wchar_t* name, int* data);
 bool OCI_BindDouble(OCI_Statement* stmt, const wchar_t* name, double* data);
+bool OCI_BindBigInt(OCI_Statement* stmt, const wchar_t* name, big_int* data);
 
 // `len` is the buffer's size in characters without the terminator; 0 means
 // the text's own length. An out value is written back cut to `len`.

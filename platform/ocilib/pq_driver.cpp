@@ -563,6 +563,7 @@ private:
     struct TableColumn {
         ColumnDesc desc;
         bool is_rowid = false;
+        std::string stored_name;  // the column's name in the catalog, exact
     };
     TableColumn& TableColumnOf(unsigned table, int attnum, unsigned oid, int typmod);
     const TypeRow* LookupType(unsigned oid);
@@ -1338,10 +1339,14 @@ ShapePtr PqSession::DescribeResult(const PGresult* res, bool keep_rowid)
             if (tc.is_rowid && !keep_rowid)
                 continue;
             c = tc.desc;
+            // A column shown under its own name keeps it exactly: a quoted
+            // lower-case name is not folded.
+            const char* name = PQfname(res, k);
+            c.name = name && tc.stored_name == name ? std::string(name) : OracleName(name);
         } else {
             c = Classify(oid, typmod, false);
+            c.name = OracleName(PQfname(res, k));
         }
-        c.name = OracleName(PQfname(res, k));
         shape->cols.push_back(std::move(c));
         shape->server_col.push_back(k);
     }
@@ -1363,14 +1368,16 @@ PqSession::TableColumn& PqSession::TableColumnOf(unsigned table, int attnum, uns
     DbError err;
     bool known = false;
     if (has_personality_ &&
-        Internal("SELECT data_type, data_length, data_precision, data_scale, nullable, is_rowid "
-                 "FROM \"SYS\".ora_column_type($1::oid, $2::int)",
+        Internal("SELECT data_type, data_length, data_precision, data_scale, nullable, is_rowid, "
+                 "(SELECT attname FROM pg_catalog.pg_attribute WHERE attrelid = $1::oid "
+                 "AND attnum = $2::int) FROM \"SYS\".ora_column_type($1::oid, $2::int)",
                  &p, r, err)) {
         if (PQntuples(r.get()) == 1 && !PQgetisnull(r.get(), 0, 0)) {
             known = FromOracleType(PQgetvalue(r.get(), 0, 0), PQgetvalue(r.get(), 0, 1), PQgetvalue(r.get(), 0, 2),
                                    PQgetvalue(r.get(), 0, 3), tc.desc);
             tc.desc.nullable = PQgetvalue(r.get(), 0, 4)[0] == 't';
             tc.is_rowid = PQgetvalue(r.get(), 0, 5)[0] == 't';
+            tc.stored_name = PQgetvalue(r.get(), 0, 6);
         }
     } else {
         has_personality_ = false;

@@ -482,14 +482,13 @@ void kxQuery::bindParms(const wxString& sql, kxValueList& values)
             check_err_post(OCI_BindTimestamp(m_statement, name.wc_str(), value.m_timestamp));
         } else if (type == wxS("int")) {
             if (value.isLong()) {
-                const long v = value.toLong();
-                if (v < INT_MIN || v > INT_MAX)
-                    throw BindError(wxString::Format(_("The value %ld for %s does not fit an "
-                                                       "int placeholder."),
-                                                     v, name),
-                                    m_sql);
-                value = kxWValue(static_cast<int>(v));
-            } else if (!value.isInt() && !value.isNull()) {
+                // Integers are 64-bit: a NUMBER(15) key must not be cut.
+                static_assert(sizeof(long) == sizeof(big_int), "long is 64-bit");
+                check_err_post(OCI_BindBigInt(m_statement, name.wc_str(),
+                                              reinterpret_cast<big_int*>(value.longStorage())));
+                continue;
+            }
+            if (!value.isInt() && !value.isNull()) {
                 throw BindError(wxString::Format(_("The value \"%s\" for %s is not an integer."),
                                                  wxString(value), name),
                                 m_sql);
@@ -587,6 +586,7 @@ void kxQuery::DescribeColumns(OCI_Column* column, queryDescribe& d)
     case OCI_CDT_NUMERIC:
         d.m_numeric = true;
         d.m_scale = OCI_ColumnGetScale(column);
+        d.m_precision = OCI_ColumnGetPrecision(column);
         d.m_placeholderType = d.m_scale != 0 ? wxS("double") : wxS("int");
         break;
     case OCI_CDT_DATETIME:

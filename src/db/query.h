@@ -31,6 +31,7 @@ public:
         // The column's type as a placeholder type: "int", "double", "char[31]", ...
         wxString m_placeholderType;
         int m_size = 0;
+        int m_precision = 0;  // numbers: digits declared, 0 when none
         int m_scale = 0;
         std::vector<queryDescribe> m_children;
     };

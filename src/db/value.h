@@ -71,6 +71,7 @@ public:
     // for the value while binding (freed with the value, never copied).
     int* intStorage() { return &m_value.i; }
     double* doubleStorage() { return &m_value.d; }
+    long* longStorage() { return &m_value.l; }
     OCI_Lob* m_lob = nullptr;
     OCI_Long* m_long = nullptr;
     OCI_Date* m_date = nullptr;

@@ -1,18 +1,50 @@
 #include "worksheet/data_grid.h"
 
+#include <wx/clipbrd.h>
 #include <wx/dcclient.h>
+#include <wx/menu.h>
+#include <wx/msgdlg.h>
 #include <wx/settings.h>
+#include <wx/textctrl.h>
 #include <wx/utils.h>
 
+#include <memory>
+
+#include "db/connection.h"
+#include "db/db_host.h"
+#include "db/query.h"
 #include "editor/editor_font.h"
+#include "worksheet/cell_data_dialog.h"
 #include "worksheet/data_grid_table.h"
+#include "worksheet/result_cell_editors.h"
 
 namespace {
 constexpr int kRetryMillis = 200;
+
+kxDataGrid::ValueOpener& Opener()
+{
+    static kxDataGrid::ValueOpener opener;
+    return opener;
+}
+
+// The one cell text viewer of all result grids, made on first use.
+wxWindowRef& SharedViewer()
+{
+    static wxWindowRef viewer;
+    return viewer;
+}
+
+}  // namespace
+
+void kxDataGrid::SetValueOpener(ValueOpener opener)
+{
+    Opener() = std::move(opener);
 }
 
 kxDataGrid::kxDataGrid(wxWindow* parent, int id)
-    : vzgrid::wxGrid(parent, id, wxDefaultPosition, wxDefaultSize, wxWANTS_CHARS, "grid"),
+    // Made at a usable size: GTK complains about scroll bars laid out in
+    // the few pixels of a default size before the first layout.
+    : vzgrid::wxGrid(parent, id, wxDefaultPosition, wxSize(200, 100), wxWANTS_CHARS, "grid"),
       m_retry(this)
 {
     SetRowLabelSize(30);
@@ -28,6 +60,25 @@ kxDataGrid::kxDataGrid(wxWindow* parent, int id)
     SetDefaultCellFont(font);
     updateRowHeights();
     Bind(wxEVT_TIMER, &kxDataGrid::OnRetry, this, m_retry.GetId());
+    Bind(wxEVT_CONTEXT_MENU, &kxDataGrid::OnContextMenu, this);
+    Bind(vzgrid::wxEVT_GRID_CELL_RIGHT_CLICK, &kxDataGrid::OnCellRightClick, this);
+    Bind(vzgrid::wxEVT_GRID_LABEL_RIGHT_CLICK, &kxDataGrid::OnLabelRightClick, this);
+    Bind(wxEVT_MENU, [this](wxCommandEvent&) { copyToClipboard(SelectionText()); }, ID_COPY_DATA);
+    Bind(wxEVT_MENU,
+         [this](wxCommandEvent&) {
+             if (GetGridCursorCol() >= 0)
+                 copyToClipboard(GetColLabelValue(GetGridCursorCol()));
+         },
+         ID_COPY_COLUMN);
+    Bind(wxEVT_MENU, &kxDataGrid::OnMenuRowCount, this, ID_ROW_COUNT);
+    Bind(wxEVT_UPDATE_UI, [this](wxUpdateUIEvent& e) { e.Enable(GetGridCursorCol() >= 0); },
+         ID_COPY_COLUMN);
+    Bind(vzgrid::wxEVT_GRID_CELL_LEFT_CLICK, &kxDataGrid::OnCellLeftClick, this);
+    Bind(vzgrid::wxEVT_GRID_SELECT_CELL, &kxDataGrid::OnSelectCell, this);
+    Bind(vzgrid::wxEVT_GRID_LABEL_LEFT_CLICK, &kxDataGrid::OnLabelLeftClick, this);
+    Bind(wxEVT_KEY_DOWN, &kxDataGrid::OnKeyDown, this);
+    Bind(vzgrid::wxEVT_GRID_CELL_LEFT_DCLICK, &kxDataGrid::OnCellDoubleClick, this);
+    Bind(wxEVT_FRDG_COMBO_CLICKED, &kxDataGrid::OnComboClicked, this);
 }
 
 kxDataGrid::~kxDataGrid()
@@ -119,4 +170,269 @@ void kxDataGrid::OnIdle(wxIdleEvent& event)
 void kxDataGrid::OnRetry(wxTimerEvent&)
 {
     wxWakeUpIdle();
+}
+
+bool kxDataGrid::DoValidation(int)
+{
+    kxDataGridTable* table = getDataGridTable();
+    if (!table || table->Writeback())
+        return true;
+    // The row keeps its marker and values; the reason is in the Output pane.
+    GetGridRowLabelWindow()->Refresh();
+    return false;
+}
+
+bool kxDataGrid::DuplicateRows(int pos, int numRows)
+{
+    kxDataGridTable* table = getDataGridTable();
+    if (!table)
+        return false;
+    if (IsCellEditControlEnabled())
+        EnableCellEditControl(false);
+    const bool done = table->DuplicateRows(pos, numRows);
+    GetGridRowLabelWindow()->Refresh();
+    return done;
+}
+
+void kxDataGrid::AutoColumnSize()
+{
+    if (IsCellEditControlEnabled()) {
+        HideCellEditControl();
+        SaveEditControlValue();
+    }
+    wxClientDC dc(this);
+    dc.SetFont(GetLabelFont());
+    BeginBatch();
+    for (int col = 0; col < GetNumberCols(); ++col) {
+        wxCoord w = 0, h = 0;
+        dc.GetMultiLineTextExtent(GetColLabelValue(col), &w, &h);
+        SetColSize(col, w + 10);
+    }
+    EndBatch();
+    ForceRefresh();
+}
+
+bool kxDataGrid::IsValueColumn(int col) const
+{
+    const kxDataGridTable* table = getDataGridTable();
+    if (!table || col < 0 || col >= static_cast<int>(table->columns().size()))
+        return false;
+    switch (table->columns()[col].m_type) {
+    case OCI_CDT_LONG:
+    case OCI_CDT_LOB:
+    case OCI_CDT_FILE:
+    case OCI_CDT_OBJECT:
+    case OCI_CDT_COLLECTION:
+    case OCI_CDT_REF:
+        return true;
+    default:
+        return false;
+    }
+}
+
+void kxDataGrid::showPopMenu(const wxPoint& pos)
+{
+    wxMenu menu;
+    menu.Append(ID_COPY_DATA, wxGetTranslation("Copy data.."));
+    menu.Append(ID_COPY_COLUMN, wxGetTranslation("Copy Column Name"));
+    menu.AppendSeparator();
+    menu.Append(ID_ROW_COUNT, wxGetTranslation("Count Rows.."));
+    menu.Enable(ID_COPY_COLUMN, GetGridCursorCol() >= 0);
+    PopupMenu(&menu, pos);
+}
+
+void kxDataGrid::OnContextMenu(wxContextMenuEvent&)
+{
+    showPopMenu(ScreenToClient(wxGetMousePosition()));
+}
+
+void kxDataGrid::OnCellRightClick(vzgrid::wxGridEvent& event)
+{
+    if (event.GetRow() == GetGridCursorRow() || DoValidation(GetGridCursorRow()))
+        SetGridCursor(event.GetRow(), event.GetCol());
+    showPopMenu(ScreenToClient(GetGridWindow()->ClientToScreen(event.GetPosition())));
+}
+
+void kxDataGrid::OnLabelRightClick(vzgrid::wxGridEvent& event)
+{
+    if (event.GetRow() >= 0 && event.GetCol() >= 0 &&
+        (event.GetRow() == GetGridCursorRow() || DoValidation(GetGridCursorRow())))
+        SetGridCursor(event.GetRow(), event.GetCol());
+    showPopMenu(ScreenToClient(wxGetMousePosition()));
+}
+
+void kxDataGrid::OnCellLeftClick(vzgrid::wxGridEvent& event)
+{
+    // One click edits: the cursor is on the cell before the grid sees the
+    // press, so its release opens the editor.
+    if (event.GetRow() != GetGridCursorRow() && !DoValidation(GetGridCursorRow()))
+        return;
+    m_waitForSlowClick = true;
+    SetGridCursor(event.GetRow(), event.GetCol());
+    GetGridRowLabelWindow()->Refresh();
+    event.Skip();
+}
+
+void kxDataGrid::OnSelectCell(vzgrid::wxGridEvent& event)
+{
+    GetGridRowLabelWindow()->Refresh();
+    event.Skip();
+}
+
+void kxDataGrid::OnLabelLeftClick(vzgrid::wxGridEvent& event)
+{
+    if (event.GetRow() >= 0)
+        SetGridCursor(event.GetRow(), 0);
+    GetGridRowLabelWindow()->Refresh();
+    event.Skip();
+}
+
+void kxDataGrid::OnKeyDown(wxKeyEvent& event)
+{
+    if (event.GetKeyCode() == WXK_ESCAPE) {
+        if (kxDataGridTable* table = getDataGridTable()) {
+            if (IsCellEditControlEnabled())
+                EnableCellEditControl(false);
+            table->RevertRowModify();
+            GetGridRowLabelWindow()->Refresh();
+        }
+    }
+    event.Skip();
+}
+
+void kxDataGrid::ShowCellText(int row, int col, bool allowEdit)
+{
+    if (row < 0 || col < 0 || row >= GetNumberRows() || col >= GetNumberCols())
+        return;
+    const wxString text = GetCellValue(row, col);
+    const wxString title = wxString::Format("%s (Row# %d)", GetColLabelValue(col), row + 1);
+    const bool editable = allowEdit && IsEditable() && !IsReadOnly(row, col);
+    if (IsCellEditControlEnabled())
+        EnableCellEditControl(false);
+    wxWindow* frame = wxTheApp ? wxTheApp->GetTopWindow() : nullptr;
+    auto* viewer = dynamic_cast<kxCellDataDialog*>(SharedViewer().get());
+    if (!viewer) {
+        viewer = new kxCellDataDialog(frame ? frame : this, title, text, editable);
+        SharedViewer() = viewer;
+    }
+    viewer->GetTextCtrl()->SetValue(text);
+    viewer->GetTextCtrl()->SetEditable(editable);
+    viewer->SetTitle(title);
+    if (viewer->ShowModal() == wxID_OK && editable) {
+        const wxString changed = viewer->GetTextCtrl()->GetValue();
+        if (changed != text) {
+            SetCellValue(row, col, changed);
+            GetGridRowLabelWindow()->Refresh();
+            kxDataGridTable* table = getDataGridTable();
+            if (table && table->lastChangeTaken()) {
+                vzgrid::wxGridEvent changedEvent(GetId(), vzgrid::wxEVT_GRID_CELL_CHANGE, this,
+                                                 row, col);
+                GetEventHandler()->ProcessEvent(changedEvent);
+            }
+        }
+    }
+    SetFocus();
+}
+
+void kxDataGrid::OnCellDoubleClick(vzgrid::wxGridEvent& event)
+{
+    const int row = event.GetRow();
+    const int col = event.GetCol();
+    if (IsValueColumn(col)) {
+        if (IsCellEditControlEnabled())
+            EnableCellEditControl(false);
+        if (Opener())
+            Opener()(*this, row, col, false);
+        else
+            ShowCellText(row, col, false);
+        return;
+    }
+    ShowCellText(row, col);
+}
+
+void kxDataGrid::OnComboClicked(wxCommandEvent& event)
+{
+    const int row = GetGridCursorRow();
+    const int col = GetGridCursorCol();
+    if (row >= 0 && col >= 0) {
+        if (Opener())
+            Opener()(*this, row, col, true);
+        else
+            ShowCellText(row, col, false);
+    }
+    event.Skip();
+}
+
+wxString kxDataGrid::SelectionText()
+{
+    kxDataGridTable* table = getDataGridTable();
+    if (!table)
+        return wxString();
+    wxBusyCursor busy;
+    wxString text;
+    if (IsSelection()) {
+        for (int row = 0; row < GetNumberRows(); ++row) {
+            wxString line;
+            for (int col = 0; col < GetNumberCols(); ++col) {
+                if (!IsInSelection(row, col))
+                    continue;
+                if (!line.empty())
+                    line += '\t';
+                line += table->getCellValue(row, col);
+            }
+            if (!line.empty())
+                text += line + '\n';
+        }
+    }
+    if (text.empty() && GetGridCursorRow() >= 0 && GetGridCursorCol() >= 0)
+        text = table->getCellValue(GetGridCursorRow(), GetGridCursorCol());
+    return text;
+}
+
+void kxDataGrid::copyToClipboard(const wxString& text)
+{
+    if (text.empty())
+        return;
+    if (!wxTheClipboard->Open()) {
+        wxMessageBox(wxGetTranslation("Cannot open clipboard"), wxGetTranslation("Error"),
+                     wxOK | wxICON_WARNING, this);
+        return;
+    }
+    if (!wxTheClipboard->SetData(new wxTextDataObject(text)))
+        wxMessageBox(wxGetTranslation("Cannot write to clipboard"), wxGetTranslation("Error"),
+                     wxOK | wxICON_WARNING, this);
+    wxTheClipboard->Close();
+}
+
+long long kxDataGrid::CountRows()
+{
+    kxDataGridTable* table = getDataGridTable();
+    kxQuery* query = table ? table->GetQuery() : nullptr;
+    if (!query)
+        return -1;
+    kxConnection* session = query->GetConnection();
+    try {
+        if (!session)
+            throw NotConnectedException();
+        wxBusyCursor busy;
+        // The result's own session: the rows it sees, whichever session the
+        // frame has selected.
+        kxQuery count(session, "SELECT COUNT(*) FROM ( " + query->GetSql() + " )");
+        if (count.eof())
+            return 0;
+        return count.readValue().toLong();
+    } catch (const kxConnection::exception& e) {
+        DbHost().AppendMessage(0, wxString::Format("%s %s", wxDateTime::Now().FormatISOTime(),
+                                                   wxString(e)),
+                               session ? session->GetDisplayName() : wxString());
+    }
+    return -1;
+}
+
+void kxDataGrid::OnMenuRowCount(wxCommandEvent&)
+{
+    const long long rows = CountRows();
+    if (rows >= 0)
+        wxMessageBox(wxString::Format("%lld Rows", rows), wxGetTranslation("Row Count"),
+                     wxOK | wxCENTRE, this);
 }

@@ -3,9 +3,12 @@
 // cursor and fetches further rows while the application is idle.
 #include <wx/timer.h>
 
+#include <functional>
+
 #include "grid/grid.h"
 
 class kxDataGridTable;
+class kxCellDataDialog;
 
 class kxDataGrid : public vzgrid::wxGrid {
 public:
@@ -19,9 +22,48 @@ public:
     // Everything to the end, then the cursor on the last row.
     void FetchAllRows();
     void updateRowHeights();
+    // Every column as wide as its label plus 10 pixels.
+    void AutoColumnSize();
+    // Duplicates a row as a new row (the cursor row is written back first).
+    bool DuplicateRows(int pos, int numRows);
+    // Before the cursor leaves `row`, its edits are written back; a refusal
+    // keeps the cursor there.
+    bool DoValidation(int row) override;
+
+    // The context menu and its commands.
+    void showPopMenu(const wxPoint& pos);
+    // Selected cells as tab-separated lines, or the cursor cell.
+    wxString SelectionText();
+    void copyToClipboard(const wxString& text);
+    // The rows of the query, counted on the result's own session; -1 when
+    // that failed (the error is in the Output pane).
+    long long CountRows();
+    // Shows the cell text viewer for a cell; an edited text is stored when the
+    // grid is editable, `allowEdit` is true and the user pressed OK.
+    void ShowCellText(int row, int col, bool allowEdit = true);
+
+    // LOB, LONG, file, object, collection and REF cells open the value's
+    // editor or viewer through this hook; `fromButton` is true for the cell's
+    // "..." button (which may edit), false for a double click (read-only).
+    // Without a hook such cells show their text read-only.
+    using ValueOpener = std::function<void(kxDataGrid& grid, int row, int col, bool fromButton)>;
+    static void SetValueOpener(ValueOpener opener);
+
+    enum { ID_COPY_DATA = 0, ID_COPY_COLUMN = 1, ID_ROW_COUNT = 2 };
 
 private:
     void OnIdle(wxIdleEvent& event);
+    void OnContextMenu(wxContextMenuEvent& event);
+    void OnCellRightClick(vzgrid::wxGridEvent& event);
+    void OnLabelRightClick(vzgrid::wxGridEvent& event);
+    void OnCellLeftClick(vzgrid::wxGridEvent& event);
+    void OnSelectCell(vzgrid::wxGridEvent& event);
+    void OnLabelLeftClick(vzgrid::wxGridEvent& event);
+    void OnKeyDown(wxKeyEvent& event);
+    void OnCellDoubleClick(vzgrid::wxGridEvent& event);
+    void OnComboClicked(wxCommandEvent& event);
+    void OnMenuRowCount(wxCommandEvent& event);
+    bool IsValueColumn(int col) const;
     void OnRetry(wxTimerEvent& event);
     void WatchIdle();
     void StopIdle();

@@ -9,6 +9,7 @@
 #include "app/fetch_progress.h"
 #include "db/connection.h"
 #include "db/db_host.h"
+#include "worksheet/result_cell_editors.h"
 
 wxDEFINE_EVENT(wxEVT_FRDG_ROWCOUNT_CHANGED, wxCommandEvent);
 
@@ -23,8 +24,6 @@ wxGridCellAttr* MakeAttr(vzgrid::wxGridCellEditor* editor, bool right)
     attr->SetEditor(editor);
     if (right)
         attr->SetAlignment(wxALIGN_RIGHT, wxALIGN_CENTRE_VERTICAL);
-    // Rows are not written back yet: every cell is read-only.
-    attr->SetReadOnly(true);
     return attr;
 }
 
@@ -48,19 +47,20 @@ const wxChar* Placeholder(const wxString& type)
 
 kxDataGridTable::kxDataGridTable(kxQuery* query) : m_query(query)
 {
-    m_textAttr = MakeAttr(new vzgrid::wxGridCellTextEditor, false);
-    m_floatAttr = MakeAttr(new vzgrid::wxGridCellFloatEditor(-1, -1), true);
-    m_numberAttr = MakeAttr(new vzgrid::wxGridCellNumberEditor(-1, -1), true);
-    m_dateAttr = MakeAttr(new vzgrid::wxGridCellTextEditor, false);
-    m_buttonAttr = MakeAttr(new vzgrid::wxGridCellTextEditor, false);
-    if (m_query)
-        m_editable = m_query->m_editable;
+    m_textAttr = MakeAttr(new kxGridCellTextEditor, false);
+    m_floatAttr = MakeAttr(new kxGridCellFloatEditor(-1, -1), true);
+    m_numberAttr = MakeAttr(new kxGridCellNumberEditor(-1, -1), true);
+    m_dateAttr = MakeAttr(new kxGridCellDateEditor, false);
+    m_buttonAttr = MakeAttr(new kxGridCellButtonEditor, false);
+    m_decimalAttr = MakeAttr(new kxGridCellDecimalEditor, true);
+    SetEditable(m_query && m_query->m_editable);
 }
 
 kxDataGridTable::~kxDataGridTable()
 {
     Clear();
-    for (wxGridCellAttr* attr : {m_floatAttr, m_textAttr, m_numberAttr, m_dateAttr, m_buttonAttr})
+    for (wxGridCellAttr* attr :
+         {m_floatAttr, m_textAttr, m_numberAttr, m_dateAttr, m_buttonAttr, m_decimalAttr})
         attr->DecRef();
     delete m_query;
 }
@@ -68,6 +68,9 @@ kxDataGridTable::~kxDataGridTable()
 void kxDataGridTable::SetEditable(bool editable)
 {
     m_editable = editable;
+    // LOB, LONG and object cells always open their button: it shows the value.
+    for (wxGridCellAttr* attr : {m_floatAttr, m_textAttr, m_numberAttr, m_dateAttr, m_decimalAttr})
+        attr->SetReadOnly(!editable);
 }
 
 int kxDataGridTable::VisibleCols() const
@@ -90,21 +93,29 @@ bool kxDataGridTable::IsEmptyCell(int row, int col)
     return row < 0 || col < 0 || row >= GetNumberRows() || col >= m_numCols;
 }
 
-const kxWValue* kxDataGridTable::Cell(int row, int col) const
+const kxWValue* kxDataGridTable::Cell(int row, int col, kxWValue& scratch) const
 {
-    return m_rows[row][col];
+    return m_rows[row].Peek(col, scratch);
+}
+
+kxWValue* kxDataGridTable::GetKxWValue(int row, int col)
+{
+    if (row < 0 || col < 0 || row >= GetNumberRows() || col >= m_numCols)
+        return nullptr;
+    return Values(row)[col];
 }
 
 wxString kxDataGridTable::GetValue(int row, int col)
 {
     if (row < 0 || col < 0 || row >= GetNumberRows() ||
-        col >= static_cast<int>(m_rows[row].size()))
+        col >= m_numCols)
         return wxString();
     // Drawing a row asks for the rows after it: the idle fetch follows.
     const int window = (row / kRowStep) * kRowStep + 2 * kRowStep;
     if (window > m_rowWindow)
         m_rowWindow = window;
-    const kxWValue* value = Cell(row, col);
+    kxWValue scratch;
+    const kxWValue* value = Cell(row, col, scratch);
     if (!value)
         return wxS("[null]");
     const wxString type =
@@ -121,8 +132,6 @@ wxString kxDataGridTable::GetValue(int row, int col)
     return wxString(*value);
 }
 
-void kxDataGridTable::SetValue(int, int, const wxString&) {}
-
 wxString kxDataGridTable::GetTypeName(int, int)
 {
     return wxS("string");
@@ -137,7 +146,8 @@ long kxDataGridTable::GetValueAsLong(int row, int col)
 {
     if (IsEmptyCell(row, col))
         return 0;
-    const kxWValue* value = Cell(row, col);
+    kxWValue scratch;
+    const kxWValue* value = Cell(row, col, scratch);
     return value && !value->isNull() ? value->toLong() : 0;
 }
 
@@ -145,7 +155,8 @@ double kxDataGridTable::GetValueAsDouble(int row, int col)
 {
     if (IsEmptyCell(row, col))
         return 0;
-    const kxWValue* value = Cell(row, col);
+    kxWValue scratch;
+    const kxWValue* value = Cell(row, col, scratch);
     return value && !value->isNull() ? value->toDouble() : 0;
 }
 
@@ -153,20 +164,23 @@ bool kxDataGridTable::IsNullValue(int row, int col)
 {
     if (IsEmptyCell(row, col))
         return false;
-    const kxWValue* value = Cell(row, col);
+    kxWValue scratch;
+    const kxWValue* value = Cell(row, col, scratch);
     return !value || value->isNull();
 }
 
 bool kxDataGridTable::isNullCell(int row, int col)
 {
-    return !IsEmptyCell(row, col) && !Cell(row, col);
+    kxWValue scratch;
+    return !IsEmptyCell(row, col) && !Cell(row, col, scratch);
 }
 
 wxString kxDataGridTable::getCellValue(int row, int col)
 {
     if (IsEmptyCell(row, col))
         return wxString();
-    const kxWValue* value = Cell(row, col);
+    kxWValue scratch;
+    const kxWValue* value = Cell(row, col, scratch);
     return value ? wxString(*value) : wxString(wxS("[null]"));
 }
 
@@ -192,7 +206,7 @@ wxGridCellAttr* kxDataGridTable::GetAttr(int row, int col, wxGridCellAttr::wxAtt
     const wxString& type = d.m_placeholderType;
     wxGridCellAttr* attr = m_textAttr;
     if (d.m_numeric)
-        attr = d.m_size <= 0 || d.m_scale != 0 ? m_floatAttr : m_numberAttr;
+        attr = NumberAttr(d);
     else if (type == "timestamp" || type == "date")
         attr = m_dateAttr;
     else if (type == "clob" || type == "long" || type == "blob" || type == "nclob" ||
@@ -200,6 +214,17 @@ wxGridCellAttr* kxDataGridTable::GetAttr(int row, int col, wxGridCellAttr::wxAtt
         attr = m_buttonAttr;
     attr->IncRef();
     return attr;
+}
+
+wxGridCellAttr* kxDataGridTable::NumberAttr(const kxQuery::queryDescribe& d) const
+{
+    // Whole numbers of up to 18 digits fit 64 bits; a scale with up to 15
+    // digits fits a double exactly; anything longer is kept as its text.
+    if (d.m_scale == 0 && d.m_precision > 0 && d.m_precision <= 18)
+        return m_numberAttr;
+    if (d.m_scale > 0 && d.m_precision > 0 && d.m_precision <= 15)
+        return m_floatAttr;
+    return m_decimalAttr;
 }
 
 void kxDataGridTable::Clear()
@@ -214,10 +239,10 @@ void kxDataGridTable::Clear()
     m_numCols = 0;
     m_numFetched = 0;
     m_fetchAll = false;
-    for (auto& row : m_rows)
-        for (kxWValue* value : row)
-            delete value;
+    ResetRowState();
+    m_savedValues.clear();
     m_rows.clear();
+    m_rows.shrink_to_fit();
     if (rows > 0)
         NotifyView(vzgrid::wxGRIDTABLE_NOTIFY_ROWS_DELETED, 0, rows);
     if (cols >= 1)
@@ -296,7 +321,7 @@ void kxDataGridTable::ReadRow()
             LogError(e);
         }
     }
-    m_rows.push_back(std::move(row));
+    m_rows.emplace_back(std::move(row));
 }
 
 void kxDataGridTable::AnnounceRows(int start)
@@ -331,6 +356,7 @@ std::unique_ptr<kxBusyGuard> kxDataGridTable::BeginFetch()
     }
     if (m_numCols == 0) {
         m_numCols = m_query->columns();
+        m_savedValues.assign(m_numCols, nullptr);
         NotifyView(vzgrid::wxGRIDTABLE_NOTIFY_COLS_APPENDED, VisibleCols());
     }
     return guard;

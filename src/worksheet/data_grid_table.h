@@ -4,11 +4,13 @@
 // on request). It owns the query and every value it has read.
 #include <wx/event.h>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
 #include "db/query.h"
 #include "grid/grid.h"
+#include "worksheet/result_row.h"
 
 // Posted to the grid after a fetch added rows; the extra long is the number
 // of rows fetched so far. Being a command event it reaches the result tab.
@@ -28,8 +30,6 @@ public:
     int GetNumberCols() override;
     bool IsEmptyCell(int row, int col) override;
     wxString GetValue(int row, int col) override;
-    // Cells are read-only until rows can be written back.
-    void SetValue(int row, int col, const wxString& value) override;
     wxString GetTypeName(int row, int col) override;
     bool CanGetValueAs(int row, int col, const wxString& typeName) override;
     // 64-bit; NULL reads as 0: ask IsNullValue, never compare with a value.
@@ -39,6 +39,40 @@ public:
     wxString GetColLabelValue(int col) override;
     vzgrid::wxGridCellAttr* GetAttr(int row, int col,
                                     vzgrid::wxGridCellAttr::wxAttrKind kind) override;
+
+    // Editing (rows of an editable result are written back by ROWID). Every
+    // setter first locks the row; a refused lock leaves the cell as it was.
+    // Empty text stores NULL; so does SetCellNull.
+    bool CanSetValueAs(int row, int col, const wxString& typeName) override;
+    void SetValue(int row, int col, const wxString& value) override;
+    void SetValueAsLong(int row, int col, long value) override;
+    void SetValueAsDouble(int row, int col, double value) override;
+    void SetValueAsKxWValue(int row, int col, const kxWValue& value);
+    void SetCellNull(int row, int col);
+    bool InsertRows(size_t pos = 0, size_t numRows = 1) override;
+    bool DeleteRows(size_t pos = 0, size_t numRows = 1) override;
+    virtual bool DuplicateRows(size_t pos, size_t numRows);
+    bool isDirty() override { return m_dirty; }
+    bool isNew() override { return m_newRow; }
+
+    // Locks a stored row (SELECT ... FOR UPDATE NOWAIT on the result's own
+    // session); true when exactly that one row is now locked.
+    bool LockRow(int row);
+    // Writes the edited row back; false (row, values and marker kept, the
+    // reason in the Output pane) when the database refused or the row is gone.
+    bool Writeback();
+    // Puts the edited row's values back; a new row goes away.
+    void RevertRowModify();
+    // Whether the last setter stored its value (false: the lock was refused).
+    bool lastChangeTaken() const { return m_lastChangeTaken; }
+    // The row whose edits are pending, or -1.
+    int EditRow() const { return m_dirty || m_newRow ? m_editRow : -1; }
+    // The table written to, as SQL text (names quoted where they need it).
+    wxString GetTableName();
+    wxString BuildUpdateStatement(kxValueList& binds);
+    wxString BuildInsertStatement(kxValueList& binds);
+    // A cell as an SQL literal for an INSERT script.
+    wxString getCellValueForInsert(int row, int col);
 
     // Whether the last column is the hidden ROWID column. Before the first fetch.
     void SetEditable(bool editable);
@@ -69,7 +103,9 @@ public:
     int numFetched() const { return m_numFetched; }
     int rowWindow() const { return m_rowWindow; }
 
-    kxWValue* GetKxWValue(int row, int col) { return m_rows[row][col]; }
+    // The value object of a cell (the row's values are unpacked for it); null
+    // out of range or for a cell without one.
+    kxWValue* GetKxWValue(int row, int col);
     // Text for copying: "[null]" for a cell without a value object.
     wxString getCellValue(int row, int col);
     // In range and without a value object (a CFILE column).
@@ -82,7 +118,10 @@ public:
 
 private:
     int VisibleCols() const;
-    const kxWValue* Cell(int row, int col) const;
+    vzgrid::wxGridCellAttr* NumberAttr(const kxQuery::queryDescribe& d) const;
+    // A cell's value, read in place (see ResultRow::Peek); no range check.
+    const kxWValue* Cell(int row, int col, kxWValue& scratch) const;
+    std::vector<kxWValue*>& Values(int row) { return m_rows[row].Values(); }
     // Takes the session for a fetch and describes the columns on the first;
     // null when there is nothing to fetch now (ended, failed or busy).
     std::unique_ptr<kxBusyGuard> BeginFetch();
@@ -92,6 +131,35 @@ private:
     void Fail(const wxString& message);
     void AnnounceRows(int start);
     void LogError(const wxString& message);
+
+    enum class Lock { Held, Missing, Refused };
+    Lock LockState(int row);
+    // Stores `value` (taken over) in a cell after the row lock; false when refused.
+    bool ChangeCell(int row, int col, kxWValue* value);
+    void ClearSaved();
+    // The edits of one row are written before another row is touched;
+    // `row` follows when that removes a row above it.
+    bool SettleOtherRow(int& row);
+    void RemoveRow(int row);
+    void ResetRowState();
+    // The bind of one changed column: its placeholder type by value and column.
+    wxString BindType(int col, const kxWValue& value) const;
+    wxString BindName(int col, std::vector<wxString>& used) const;
+    // Calls `each` with every changed column of the edited row and the start
+    // of its placeholder (":NAME<type"), and collects their values as binds.
+    void ForChangedColumns(kxValueList& binds,
+                           const std::function<void(int col, const wxString& bind)>& each);
+    // Runs a write statement on the result's own session; an error goes
+    // to the Output pane and answers null.
+    std::unique_ptr<kxQuery> RunWrite(const wxString& sql, kxValueList& binds);
+    void LogRowError(const wxString& message);
+    kxConnection* Session() const;
+
+    bool m_dirty = false;
+    bool m_newRow = false;
+    int m_editRow = -1;
+    bool m_lastChangeTaken = false;
+    std::vector<kxWValue*> m_savedValues;
 
     bool m_eof = false;
     int m_numCols = 0;
@@ -107,7 +175,8 @@ private:
     vzgrid::wxGridCellAttr* m_numberAttr = nullptr;
     vzgrid::wxGridCellAttr* m_dateAttr = nullptr;
     vzgrid::wxGridCellAttr* m_buttonAttr = nullptr;
-    std::vector<std::vector<kxWValue*>> m_rows;
+    vzgrid::wxGridCellAttr* m_decimalAttr = nullptr;
+    std::vector<ResultRow> m_rows;
     kxQuery* m_query = nullptr;
     std::vector<kxQuery::queryDescribe> m_columns;
 };

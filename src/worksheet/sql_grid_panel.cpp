@@ -1,45 +1,265 @@
 #include "worksheet/sql_grid_panel.h"
 
 #include <wx/artprov.h>
+#include <wx/menu.h>
+#include <wx/propgrid/advprops.h>
+#include <wx/propgrid/propgrid.h>
 #include <wx/sizer.h>
 #include <wx/stattext.h>
 #include <wx/toolbar.h>
 
+#include "app/art.h"
+#include "db/connection.h"
+#include "db/db_host.h"
+#include "db/query.h"
 #include "worksheet/data_grid.h"
 #include "worksheet/data_grid_table.h"
 #include "worksheet/result_tab.h"
 
-kxSqlGridPanel::kxSqlGridPanel(wxWindow* parent, kxQuery* query) : wxPanel(parent, wxID_ANY)
+wxDEFINE_EVENT(wxEVT_KX_GRID_SELECT_CHANGED, wxCommandEvent);
+wxDEFINE_EVENT(wxEVT_FILTER_EVENT, wxCommandEvent);
+wxDEFINE_EVENT(wxEVT_DATAEXPAND_EVENT, wxCommandEvent);
+
+namespace {
+
+const wxSize kToolSize(22, 22);
+
+kxSqlGridPanel::PanelHook& ExportHandler()
 {
-    auto* sizer = new wxBoxSizer(wxVERTICAL);
-    m_tools = new wxToolBar(this, wxID_ANY, wxDefaultPosition, wxDefaultSize,
-                            wxTB_HORIZONTAL | wxTB_FLAT | wxTB_NODIVIDER);
-    m_tools->AddTool(ID_FETCH_ALL, wxGetTranslation("Fetch All"),
-                     wxArtProvider::GetBitmapBundle(wxART_GOTO_LAST, wxART_TOOLBAR),
-                     wxGetTranslation("Fetch All"));
-    m_tools->Realize();
-    sizer->Add(m_tools, 0, wxEXPAND);
+    static kxSqlGridPanel::PanelHook handler;
+    return handler;
+}
+
+// The program's own picture where it has one, else the theme's.
+wxBitmapBundle ToolArt(const wxString& name, const wxArtID& fallback)
+{
+    if (!name.empty() && HasOwnIcon(name))
+        return FrameBitmapBundle(name, wxART_TOOLBAR, kToolSize);
+    return wxArtProvider::GetBitmapBundle(fallback, wxART_TOOLBAR, kToolSize);
+}
+
+}  // namespace
+
+void kxSqlGridPanel::SetExportHandler(PanelHook handler)
+{
+    ExportHandler() = std::move(handler);
+}
+
+kxSqlGridPanel::kxSqlGridPanel(wxWindow* parent, kxQuery* query, int id, bool tableData)
+    : wxPanel(parent, id), m_tableData(tableData)
+{
+    m_sizer = new wxBoxSizer(wxVERTICAL);
+    SetSizer(m_sizer);
+    BuildTools(tableData);
+    m_sizer->Add(m_tools, 0, wxEXPAND);
 
     m_grid = new kxDataGrid(this, ID_GRID);
-    sizer->Add(m_grid, 1, wxEXPAND);
     m_status = new wxStaticText(this, wxID_ANY, wxString());
-    sizer->Add(m_status, 0, wxEXPAND | wxALL, 3);
-    SetSizer(sizer);
+    m_sizer->Add(m_grid, 1, wxEXPAND | wxALL, 5);
+    m_sizer->Add(m_status, 0, wxEXPAND | wxLEFT | wxRIGHT | wxBOTTOM, 3);
 
     Bind(wxEVT_FRDG_ROWCOUNT_CHANGED, &kxSqlGridPanel::OnRowCountChanged, this);
-    m_grid->Bind(vzgrid::wxEVT_GRID_SELECT_CELL, &kxSqlGridPanel::OnSelectCell, this);
-    Bind(wxEVT_TOOL, [this](wxCommandEvent&) { FetchAll(); }, ID_FETCH_ALL);
-    Bind(wxEVT_UPDATE_UI,
-         [this](wxUpdateUIEvent& event) {
-             const kxDataGridTable* table = m_grid->getDataGridTable();
-             event.Enable(table && table->canFetchMoreRows());
-         },
-         ID_FETCH_ALL);
+    Bind(vzgrid::wxEVT_GRID_SELECT_CELL, &kxSqlGridPanel::OnSelectCell, this);
+    Bind(vzgrid::wxEVT_GRID_CELL_CHANGE, &kxSqlGridPanel::OnCellChanged, this);
 
+    Bind(wxEVT_TOOL, [this](wxCommandEvent&) { FirstRecord(); }, ID_FIRST);
+    Bind(wxEVT_TOOL, [this](wxCommandEvent&) { PrevRecord(); }, ID_PREV);
+    Bind(wxEVT_TOOL, [this](wxCommandEvent&) { NextRecord(); }, ID_NEXT);
+    Bind(wxEVT_TOOL, [this](wxCommandEvent&) { FetchAll(); }, ID_LAST);
+    Bind(wxEVT_TOOL, [this](wxCommandEvent&) { InsertRecord(); }, ID_INSERT);
+    Bind(wxEVT_TOOL, [this](wxCommandEvent&) { DuplicateRecord(); }, ID_DUPLICATE);
+    Bind(wxEVT_TOOL, [this](wxCommandEvent&) { DeleteRecord(); }, ID_DELETE);
+    Bind(wxEVT_TOOL, [this](wxCommandEvent&) { UndoEdit(); }, ID_UNDO);
+    Bind(wxEVT_TOOL, [this](wxCommandEvent&) { ShowForm(false); }, ID_VIEW_GRID);
+    Bind(wxEVT_TOOL, [this](wxCommandEvent&) { ShowForm(true); }, ID_VIEW_FORM);
+    Bind(wxEVT_TOOL, [this](wxCommandEvent&) { Rerun(); }, ID_REFRESH);
+    Bind(wxEVT_TOOL, [this](wxCommandEvent&) { Commit(); }, ID_COMMIT);
+    Bind(wxEVT_TOOL, [this](wxCommandEvent&) { Rollback(); }, ID_ROLLBACK);
+    Bind(wxEVT_TOOL, &kxSqlGridPanel::OnExpand, this, ID_EXPAND);
+    Bind(wxEVT_TOOL,
+         [this](wxCommandEvent&) {
+             if (ExportHandler())
+                 ExportHandler()(*this);
+         },
+         ID_SAVE);
+    Bind(wxEVT_TOOL,
+         [this](wxCommandEvent&) {
+             wxCommandEvent filter(wxEVT_FILTER_EVENT, GetId());
+             filter.SetString(wxS("Hallo"));
+             filter.SetEventObject(this);
+             GetEventHandler()->ProcessEvent(filter);
+             ShowForm(false);
+         },
+         ID_FILTER);
+    auto format = [this](bool data) {
+        if (!m_grid)
+            return;
+        wxBusyCursor busy;
+        if (data)
+            m_grid->SetOrCalcColumnSizes(false, false);
+        else
+            m_grid->AutoColumnSize();
+        m_grid->ForceRefresh();
+    };
+    Bind(wxEVT_MENU, [format](wxCommandEvent&) { format(true); }, ID_FORMAT_COL_DATA);
+    Bind(wxEVT_MENU, [format](wxCommandEvent&) { format(false); }, ID_FORMAT_COL);
+    Bind(wxEVT_TOOL, [format](wxCommandEvent&) { format(true); }, ID_AUTOFIX);
+    Bind(wxEVT_UPDATE_UI, [](wxUpdateUIEvent& e) { e.Enable(static_cast<bool>(ExportHandler())); },
+         ID_SAVE);
+    Bind(wxEVT_UPDATE_UI,
+         [this](wxUpdateUIEvent& e) {
+             const kxDataGridTable* table = GetTable();
+             e.Enable(table && (table->canFetchMoreRows() ||
+                                m_grid->GetGridCursorRow() != m_grid->GetNumberRows() - 1));
+         },
+         ID_LAST);
+
+    if (query)
+        Attach(query, query->m_editable);
+    else
+        EnableRowTools();
+}
+
+void kxSqlGridPanel::BuildTools(bool tableData)
+{
+    m_tools = new wxToolBar(this, wxID_ANY, wxDefaultPosition, wxDefaultSize,
+                            wxTB_HORIZONTAL | wxTB_FLAT | wxTB_NODIVIDER);
+    m_tools->SetToolBitmapSize(kToolSize);
+    auto add = [this](int id, const char* label, const char* help, const wxString& own,
+                      const wxArtID& art, wxItemKind kind = wxITEM_NORMAL) {
+        m_tools->AddTool(id, wxGetTranslation(label), ToolArt(own, art), wxGetTranslation(help),
+                         kind);
+    };
+    add(ID_SAVE, "SAVE", "Export Data", wxString(), wxART_FILE_SAVE);
+    m_tools->AddSeparator();
+    if (tableData)
+        add(ID_FILTER, "Filter", "Data Filter", wxString(), wxART_FIND);
+    add(ID_FIRST, "First", "First Row", wxString(), wxART_GOTO_FIRST);
+    add(ID_PREV, "Prev", "Previous Row", wxString(), wxART_GO_BACK);
+    add(ID_NEXT, "Next", "Next Row", wxString(), wxART_GO_FORWARD);
+    add(ID_LAST, "Last", "Last Row (fetches all rows)", wxString(), wxART_GOTO_LAST);
+    m_tools->AddSeparator();
+    add(ID_INSERT, "insert", "Insert Row", wxString(), wxART_PLUS);
+    add(ID_DUPLICATE, "Duplicate", "Duplicate Selected row", wxString(), wxART_COPY);
+    add(ID_DELETE, "delete", "Delete Selected Row", wxString(), wxART_MINUS);
+    add(ID_UNDO, "undo", "Undo Field Edit", wxString(), wxART_UNDO);
+    m_tools->AddSeparator();
+    add(ID_VIEW_GRID, "grid", "View as Grid", wxString(), wxART_REPORT_VIEW, wxITEM_CHECK);
+    add(ID_VIEW_FORM, "form", "View Single Record", wxString(), wxART_LIST_VIEW, wxITEM_CHECK);
+    m_tools->AddSeparator();
+    add(ID_AUTOFIX, "AutoFix", "AutoFix", wxString(), wxART_HELP_SIDE_PANEL, wxITEM_DROPDOWN);
+    auto* fix = new wxMenu;
+    fix->Append(ID_FORMAT_COL_DATA, wxGetTranslation("Format By Col And Data"));
+    fix->Append(ID_FORMAT_COL, wxGetTranslation("Format By Col Only"));
+    m_tools->SetDropdownMenu(ID_AUTOFIX, fix);
+    add(ID_REFRESH, "Refresh", "Rerun Query(F5)", wxString(), wxART_REFRESH);
+    m_tools->AddSeparator();
+    add(ID_COMMIT, "Commit", "Commit", wxS("commit"), wxART_TICK_MARK);
+    add(ID_ROLLBACK, "Rollback", "Rollback", wxS("rollback"), wxART_UNDO);
+    if (!tableData) {
+        m_tools->AddSeparator();
+        m_tools->AddControl(new wxStaticText(m_tools, wxID_ANY, wxString(), wxDefaultPosition,
+                                             wxSize(100, -1), wxST_NO_AUTORESIZE));
+        add(ID_EXPAND, "expand", "Expand Result Tab", wxS("gridexpand"), wxART_FULL_SCREEN);
+    }
+    m_tools->ToggleTool(ID_VIEW_GRID, true);
+    m_tools->Realize();
+}
+
+kxDataGridTable* kxSqlGridPanel::GetTable() const
+{
+    return m_grid ? m_grid->getDataGridTable() : nullptr;
+}
+
+bool kxSqlGridPanel::IsResultEditable() const
+{
+    const kxDataGridTable* table = GetTable();
+    return table && table->IsEditable();
+}
+
+kxConnection* kxSqlGridPanel::ResultSession() const
+{
+    return m_query ? m_query->GetConnection() : nullptr;
+}
+
+void kxSqlGridPanel::LogError(const wxString& message)
+{
+    const kxConnection* session = ResultSession();
+    DbHost().AppendMessage(0, wxString::Format("%s %s", wxDateTime::Now().FormatISOTime(), message),
+                           session ? session->GetDisplayName() : wxString());
+}
+
+void kxSqlGridPanel::Attach(kxQuery* query, bool editable)
+{
+    m_query = query;
+    query->m_editable = editable;
     auto* table = new kxDataGridTable(query);
-    m_grid->SetTable(table, true);
+    table->SetEditable(editable);
+    m_grid->SetTable(table, true, vzgrid::wxGrid::wxGridSelectCells);
+    m_grid->EnableEditing(editable);
     m_grid->fetchData();
+    PopulateFormColumns();
+    EnableRowTools();
     UpdateStatus(m_grid->GetGridCursorRow());
+}
+
+void kxSqlGridPanel::DropGrid()
+{
+    if (m_grid) {
+        m_sizer->Detach(m_grid);
+        m_grid->Destroy();
+        m_grid = nullptr;
+    }
+    m_query = nullptr;
+}
+
+void kxSqlGridPanel::EnableRowTools()
+{
+    const bool editable = IsResultEditable();
+    for (int id : {ID_INSERT, ID_DUPLICATE, ID_DELETE})
+        m_tools->EnableTool(id, editable);
+    m_tools->EnableTool(ID_UNDO, false);
+}
+
+void kxSqlGridPanel::SetQuery(kxQuery* query, bool editable)
+{
+    DropGrid();
+    m_grid = new kxDataGrid(this, ID_GRID);
+    m_sizer->Insert(1, m_grid, 1, wxEXPAND | wxALL, 5);
+    if (query)
+        Attach(query, editable);
+    ShowForm(IsFormShown());
+    Layout();
+}
+
+void kxSqlGridPanel::SetSQL(const wxString& sql, bool editable, kxConnection* session)
+{
+    if (!session)
+        session = ResultSession();
+    DropGrid();
+    try {
+        if (!session)
+            throw NotConnectedException();
+        kxValueList none;
+        auto* query = new kxQuery(session, sql, none);
+        SetQuery(query, editable);
+    } catch (const kxConnection::exception& e) {
+        m_tools->Enable(false);
+        const wxString name = session ? session->GetDisplayName() : wxString();
+        DbHost().AppendMessage(0, wxString::Format("%s %s", wxDateTime::Now().FormatISOTime(),
+                                                   wxString(e)),
+                               name);
+        m_status->SetLabel(wxString(e));
+    }
+    Layout();
+}
+
+void kxSqlGridPanel::ToggleFilter(bool active)
+{
+    if (m_tools->FindById(ID_FILTER))
+        m_tools->SetToolNormalBitmap(
+            ID_FILTER, wxArtProvider::GetBitmapBundle(active ? wxART_FIND_AND_REPLACE : wxART_FIND,
+                                                      wxART_TOOLBAR, kToolSize));
 }
 
 wxString kxSqlGridPanel::GetStatusText() const
@@ -47,34 +267,323 @@ wxString kxSqlGridPanel::GetStatusText() const
     return m_status->GetLabel();
 }
 
-void kxSqlGridPanel::FetchAll()
-{
-    m_grid->FetchAllRows();
-    UpdateStatus(m_grid->GetGridCursorRow());
-}
-
 void kxSqlGridPanel::UpdateStatus(int row)
 {
-    const kxDataGridTable* table = m_grid->getDataGridTable();
+    const kxDataGridTable* table = GetTable();
     if (!table)
         return;
-    wxString text = ResultStatusText(row, m_grid->GetNumberRows(), table->isPartial());
+    const wxString status = ResultStatusText(row, m_grid->GetNumberRows(), table->isPartial());
+    wxString text = status;
     if (table->busyRetry())
         text += "  " + wxGetTranslation("(session busy, fetching when it is free)");
     else if (table->fetchFailed())
         text += "  " + table->fetchError();
     m_status->SetLabel(text);
+    auto* event = new wxCommandEvent(wxEVT_KX_GRID_SELECT_CHANGED, GetId());
+    event->SetString(status);
+    event->SetExtraLong(table->IsEditable() ? 1 : 0);
+    event->SetEventObject(this);
+    QueueEvent(event);
 }
 
 void kxSqlGridPanel::OnRowCountChanged(wxCommandEvent&)
 {
-    UpdateStatus(m_grid->GetGridCursorRow());
+    if (m_grid)
+        UpdateStatus(m_grid->GetGridCursorRow());
 }
 
 void kxSqlGridPanel::OnSelectCell(vzgrid::wxGridEvent& event)
 {
+    if (IsFormShown())
+        PopulateForm(event.GetRow());
     UpdateStatus(event.GetRow());
     event.Skip();
+}
+
+void kxSqlGridPanel::OnCellChanged(vzgrid::wxGridEvent& event)
+{
+    m_tools->EnableTool(ID_UNDO, true);
+    event.Skip();
+}
+
+void kxSqlGridPanel::MoveTo(int row)
+{
+    if (!m_grid || row < 0 || row >= m_grid->GetNumberRows())
+        return;
+    m_grid->SetGridCursor(row, 0);
+    m_grid->MakeCellVisible(row, 0);
+    m_grid->GetGridRowLabelWindow()->Refresh();
+}
+
+void kxSqlGridPanel::FirstRecord()
+{
+    kxDataGridTable* table = GetTable();
+    if (!table || !table->Writeback())
+        return;
+    MoveTo(0);
+    m_tools->EnableTool(ID_FIRST, false);
+    m_tools->EnableTool(ID_PREV, false);
+    m_tools->EnableTool(ID_NEXT, true);
+    m_tools->EnableTool(ID_UNDO, false);
+}
+
+void kxSqlGridPanel::PrevRecord()
+{
+    kxDataGridTable* table = GetTable();
+    if (!table || !table->Writeback())
+        return;
+    const int row = std::max(0, m_grid->GetGridCursorRow() - 1);
+    MoveTo(row);
+    m_tools->EnableTool(ID_NEXT, true);
+    m_tools->EnableTool(ID_FIRST, row != 0);
+    m_tools->EnableTool(ID_PREV, row != 0);
+    m_tools->EnableTool(ID_UNDO, false);
+}
+
+void kxSqlGridPanel::NextRecord()
+{
+    kxDataGridTable* table = GetTable();
+    if (!table || !table->Writeback())
+        return;
+    const int row = m_grid->GetGridCursorRow();
+    if (row >= m_grid->GetNumberRows() - 1) {
+        m_tools->EnableTool(ID_NEXT, false);
+        return;
+    }
+    MoveTo(row + 1);
+    m_tools->EnableTool(ID_FIRST, true);
+    m_tools->EnableTool(ID_PREV, true);
+    m_tools->EnableTool(ID_UNDO, false);
+}
+
+void kxSqlGridPanel::FetchAll()
+{
+    kxDataGridTable* table = GetTable();
+    if (!table || !table->Writeback())
+        return;
+    m_grid->FetchAllRows();
+    m_tools->EnableTool(ID_FIRST, true);
+    m_tools->EnableTool(ID_PREV, true);
+    m_tools->EnableTool(ID_NEXT, false);
+    m_tools->EnableTool(ID_UNDO, false);
+    UpdateStatus(m_grid->GetGridCursorRow());
+}
+
+bool kxSqlGridPanel::InsertRecord()
+{
+    kxDataGridTable* table = GetTable();
+    if (!table || !table->IsEditable() || !table->Writeback())
+        return false;
+    if (m_grid->IsCellEditControlEnabled())
+        m_grid->EnableCellEditControl(false);
+    const int row = std::max(0, m_grid->GetGridCursorRow());
+    if (!m_grid->InsertRows(row, 1))
+        return false;
+    m_grid->SetGridCursor(row, 0);
+    m_grid->MakeCellVisible(row, 0);
+    m_grid->GetGridRowLabelWindow()->Refresh();
+    if (IsFormShown())
+        PopulateForm(row);
+    UpdateStatus(row);
+    return true;
+}
+
+bool kxSqlGridPanel::DuplicateRecord()
+{
+    kxDataGridTable* table = GetTable();
+    if (!table || !table->IsEditable() || !table->Writeback())
+        return false;
+    const int row = m_grid->GetGridCursorRow();
+    if (row < 0)
+        return InsertRecord();
+    if (!m_grid->DuplicateRows(row, 1))
+        return false;
+    m_grid->SetGridCursor(row, 0);
+    m_tools->EnableTool(ID_UNDO, true);
+    UpdateStatus(row);
+    return true;
+}
+
+bool kxSqlGridPanel::DeleteRecord()
+{
+    kxDataGridTable* table = GetTable();
+    const int row = m_grid ? m_grid->GetGridCursorRow() : -1;
+    if (!table || !table->IsEditable() || row < 0)
+        return false;
+    if (m_grid->IsCellEditControlEnabled())
+        m_grid->EnableCellEditControl(false);
+    if (!m_grid->DeleteRows(row, 1))
+        return false;
+    m_grid->GetGridRowLabelWindow()->Refresh();
+    UpdateStatus(m_grid->GetGridCursorRow());
+    return true;
+}
+
+void kxSqlGridPanel::UndoEdit()
+{
+    kxDataGridTable* table = GetTable();
+    if (!table)
+        return;
+    if (m_grid->IsCellEditControlEnabled())
+        m_grid->EnableCellEditControl(false);
+    table->RevertRowModify();
+    m_grid->GetGridRowLabelWindow()->Refresh();
+    if (IsFormShown())
+        PopulateForm(m_grid->GetGridCursorRow());
+    m_tools->EnableTool(ID_UNDO, false);
+    UpdateStatus(m_grid->GetGridCursorRow());
+}
+
+bool kxSqlGridPanel::Commit()
+{
+    kxDataGridTable* table = GetTable();
+    if (table) {
+        if (m_grid->IsCellEditControlEnabled()) {
+            m_grid->HideCellEditControl();
+            m_grid->SaveEditControlValue();
+        }
+        if (!table->Writeback())
+            return false;
+        m_grid->GetGridRowLabelWindow()->Refresh();
+    }
+    // The result's own session holds its row locks and changes, whichever
+    // session the frame has selected.
+    kxConnection* session = ResultSession();
+    try {
+        if (!session)
+            throw NotConnectedException();
+        kxBusyGuard guard(*session);
+        guard.TakeOrThrow(wxS("COMMIT"));
+        guard.Release();
+        session->commit();
+    } catch (const kxConnection::exception& e) {
+        LogError(e);
+        return false;
+    }
+    m_tools->EnableTool(ID_UNDO, false);
+    return true;
+}
+
+bool kxSqlGridPanel::Rollback()
+{
+    kxConnection* session = ResultSession();
+    try {
+        if (!session)
+            throw NotConnectedException();
+        kxBusyGuard guard(*session);
+        guard.TakeOrThrow(wxS("ROLLBACK"));
+        guard.Release();
+        session->rollback();
+    } catch (const kxConnection::exception& e) {
+        LogError(e);
+        return false;
+    }
+    return true;
+}
+
+void kxSqlGridPanel::Rerun()
+{
+    if (!m_query)
+        return;
+    const wxString sql = m_query->GetSql();
+    const bool editable = m_query->m_editable;
+    kxConnection* session = ResultSession();
+    ShowForm(false);
+    SetSQL(sql, editable, session);
+}
+
+bool kxSqlGridPanel::IsFormShown() const
+{
+    return m_tools->GetToolState(ID_VIEW_FORM);
+}
+
+void kxSqlGridPanel::ShowForm(bool form)
+{
+    m_tools->ToggleTool(ID_VIEW_GRID, !form);
+    m_tools->ToggleTool(ID_VIEW_FORM, form);
+    if (form && !m_form) {
+        // Made on first use: most results are never seen one record at a time.
+        m_form = new wxPropertyGrid(this, ID_FORM, wxDefaultPosition, wxDefaultSize,
+                                    wxPG_BOLD_MODIFIED | wxPG_SPLITTER_AUTO_CENTER | wxBORDER_SUNKEN);
+        m_sizer->Insert(m_sizer->GetItemCount() - 1, m_form, 1, wxEXPAND | wxALL, 5);
+        m_form->Bind(wxEVT_PG_CHANGED, &kxSqlGridPanel::OnFormValueChanged, this);
+        PopulateFormColumns();
+    }
+    if (m_form)
+        m_form->Show(form);
+    if (m_grid)
+        m_grid->Show(!form);
+    if (form && m_grid)
+        PopulateForm(m_grid->GetGridCursorRow());
+    Layout();
+}
+
+void kxSqlGridPanel::PopulateFormColumns()
+{
+    if (!m_form)
+        return;
+    m_form->Clear();
+    const kxDataGridTable* table = GetTable();
+    if (!table)
+        return;
+    const bool editable = table->IsEditable();
+    const auto& columns = table->columns();
+    const size_t shown = editable && !columns.empty() ? columns.size() - 1 : columns.size();
+    for (size_t c = 0; c < shown; ++c) {
+        const kxQuery::queryDescribe& d = columns[c];
+        // Every value goes through its text: a 64-bit or decimal number must
+        // not be cut by a property that holds less.
+        wxPGProperty* property = m_form->Append(new wxStringProperty(d.m_colName, d.m_colName));
+        if (!editable || d.m_placeholderType == "blob" || d.m_placeholderType == "object" ||
+            d.m_placeholderType.EndsWith("lob") || d.m_placeholderType == "bfile" ||
+            d.m_placeholderType.StartsWith("long"))
+            property->SetFlagRecursively(wxPG_PROP_READONLY, true);
+    }
+}
+
+void kxSqlGridPanel::PopulateForm(int row)
+{
+    if (!m_form || !m_grid || row < 0 || row >= m_grid->GetNumberRows())
+        return;
+    m_form->ClearModifiedStatus();
+    for (int col = 0; col < m_grid->GetNumberCols(); ++col)
+        if (wxPGProperty* property = m_form->GetPropertyByName(m_grid->GetColLabelValue(col)))
+            property->SetValueFromString(m_grid->GetCellValue(row, col));
+    m_form->Refresh();
+}
+
+void kxSqlGridPanel::OnFormValueChanged(wxPropertyGridEvent& event)
+{
+    kxDataGridTable* table = GetTable();
+    const int row = m_grid ? m_grid->GetGridCursorRow() : -1;
+    if (!table || !table->IsEditable() || row < 0 || !event.GetProperty())
+        return;
+    const wxString name = event.GetProperty()->GetName();
+    for (int col = 0; col < m_grid->GetNumberCols(); ++col) {
+        if (m_grid->GetColLabelValue(col) != name)
+            continue;
+        m_grid->SetCellValue(row, col, event.GetProperty()->GetValueAsString());
+        m_grid->GetGridRowLabelWindow()->Refresh();
+        if (table->lastChangeTaken())
+            m_tools->EnableTool(ID_UNDO, true);
+        else
+            PopulateForm(row);
+        break;
+    }
+}
+
+void kxSqlGridPanel::OnExpand(wxCommandEvent&)
+{
+    const wxString help = m_tools->GetToolShortHelp(ID_EXPAND);
+    wxCommandEvent expand(wxEVT_DATAEXPAND_EVENT, GetId());
+    expand.SetString(help);
+    expand.SetEventObject(this);
+    GetEventHandler()->ProcessEvent(expand);
+    const bool expanding = help == "Expand Result Tab";
+    m_tools->SetToolShortHelp(ID_EXPAND, expanding ? wxString("Shrink Result Tab")
+                                                   : wxString("Expand Result Tab"));
+    m_tools->SetToolNormalBitmap(
+        ID_EXPAND, ToolArt(expanding ? wxS("gridshrink") : wxS("gridexpand"), wxART_FULL_SCREEN));
 }
 
 void RegisterResultGrid()

@@ -1,11 +1,20 @@
 #pragma once
-// A result tab: the rows of one query in a grid, a tool to fetch them all,
-// and a status line ("Row 1 of 20(partial)"). It owns the grid, the grid its
-// table, the table the query.
+// A result tab: the rows of one query in a grid (or one record at a time in
+// a form), with navigation, row insert, duplicate, delete and undo, commit,
+// rollback and rerun on the result's own session, and a status line
+// ("Row 1 of 20(partial)"). It owns the grid, the grid its table, the table
+// the query.
 #include <wx/panel.h>
+
+#include <functional>
 
 class kxQuery;
 class kxDataGrid;
+class kxDataGridTable;
+class kxConnection;
+class wxBoxSizer;
+class wxPropertyGrid;
+class wxPropertyGridEvent;
 class wxStaticText;
 class wxToolBar;
 class wxCommandEvent;
@@ -13,25 +22,110 @@ namespace vzgrid {
 class wxGridEvent;
 }
 
+// Posted when the cursor row or the row count changed: the status text, and
+// 1 in the extra long when the result is editable.
+wxDECLARE_EVENT(wxEVT_KX_GRID_SELECT_CHANGED, wxCommandEvent);
+// Sent by the filter tool of the table-data layout.
+wxDECLARE_EVENT(wxEVT_FILTER_EVENT, wxCommandEvent);
+// Sent by the expand tool: the tool's help text before the click.
+wxDECLARE_EVENT(wxEVT_DATAEXPAND_EVENT, wxCommandEvent);
+
 class kxSqlGridPanel : public wxPanel {
 public:
-    enum { ID_GRID = 6000, ID_FETCH_ALL = 6004 };
+    enum {
+        ID_GRID = 6000,
+        ID_FORM = 6001,
+        ID_SAVE = 6002,
+        ID_FILTER = 6003,
+        ID_FIRST = 6004,
+        ID_PREV = 6005,
+        ID_NEXT = 6006,
+        ID_LAST = 6007,
+        ID_INSERT = 6008,
+        ID_DELETE = 6009,
+        ID_UNDO = 6010,
+        ID_VIEW_GRID = 6011,
+        ID_VIEW_FORM = 6012,
+        ID_DUPLICATE = 6013,
+        ID_AUTOFIX = 6014,
+        ID_FORMAT_COL_DATA = 6015,
+        ID_FORMAT_COL = 6016,
+        ID_REFRESH = 6017,
+        ID_COMMIT = 6019,
+        ID_ROLLBACK = 6020,
+        ID_EXPAND = 6021,
+        // The tool that used to fetch everything is the Last tool now.
+        ID_FETCH_ALL = ID_LAST,
+    };
 
-    // Shows `query`, which it takes over, and fetches the first rows.
-    kxSqlGridPanel(wxWindow* parent, kxQuery* query);
+    // Shows `query`, which it takes over, and fetches the first rows. The
+    // table-data layout (a table editor's Data page) has the filter tool and
+    // no expand tool; `query` may then be null until SetQuery.
+    kxSqlGridPanel(wxWindow* parent, kxQuery* query, int id = wxID_ANY, bool tableData = false);
 
     kxDataGrid* GetGrid() const { return m_grid; }
+    // The table shown, or null (no grid, or not yet a query).
+    kxDataGridTable* GetTable() const;
+    // The query shown (owned by the table), or null.
+    kxQuery* GetQuery() const { return m_query; }
     wxString GetStatusText() const;
+    bool IsResultEditable() const;
+
+    // Replaces the rows by those of `sql`, run on `session`, or on the
+    // session of the rows shown when it is null; errors go to the Output pane.
+    void SetSQL(const wxString& sql, bool editable, kxConnection* session = nullptr);
+    // The same for a query already run, which the panel takes over.
+    void SetQuery(kxQuery* query, bool editable);
+    void ToggleFilter(bool active);
+
+    // Commands (also reachable from the tools).
+    void FirstRecord();
+    void PrevRecord();
+    void NextRecord();
+    // Fetches everything, then moves to the last row.
     void FetchAll();
+    bool InsertRecord();
+    bool DuplicateRecord();
+    bool DeleteRecord();
+    void UndoEdit();
+    // Writes the edited row back, then commits the result's own session;
+    // false when either failed (the reason is in the Output pane).
+    bool Commit();
+    bool Rollback();
+    // Runs the query again on its own session.
+    void Rerun();
+    void ShowForm(bool form);
+    bool IsFormShown() const;
+    wxPropertyGrid* GetForm() const { return m_form; }
+
+    // The export tool (6002) runs this; without one it is disabled.
+    using PanelHook = std::function<void(kxSqlGridPanel& panel)>;
+    static void SetExportHandler(PanelHook handler);
 
 private:
+    void BuildTools(bool tableData);
+    void Attach(kxQuery* query, bool editable);
+    void DropGrid();
+    void EnableRowTools();
     void UpdateStatus(int row);
+    void PopulateFormColumns();
+    void PopulateForm(int row);
+    void MoveTo(int row);
+    kxConnection* ResultSession() const;
+    void LogError(const wxString& message);
     void OnRowCountChanged(wxCommandEvent& event);
     void OnSelectCell(vzgrid::wxGridEvent& event);
+    void OnCellChanged(vzgrid::wxGridEvent& event);
+    void OnFormValueChanged(wxPropertyGridEvent& event);
+    void OnExpand(wxCommandEvent& event);
 
+    wxBoxSizer* m_sizer = nullptr;
     wxToolBar* m_tools = nullptr;
     kxDataGrid* m_grid = nullptr;
+    wxPropertyGrid* m_form = nullptr;
     wxStaticText* m_status = nullptr;
+    kxQuery* m_query = nullptr;  // owned by the table
+    bool m_tableData = false;
 };
 
 // Makes result tabs of this kind for every worksheet run.

@@ -1,4 +1,5 @@
 #include "worksheet/sql_window.h"
+#include "worksheet/sql_grid_panel.h"
 
 #include <wx/sizer.h>
 #include <wx/stattext.h>
@@ -91,6 +92,8 @@ bool kxSqlWindow::Create(wxWindow* parent, wxWindowID id, const wxPoint& pos, co
     CEventPropagator::registerFor(this);
     Bind(wxEVT_KEY_DOWN, &kxSqlWindow::OnKeyDown, this);
     Bind(wxEVT_IDLE, &kxSqlWindow::OnIdle, this);
+    Bind(wxEVT_KX_GRID_SELECT_CHANGED, &kxSqlWindow::GridRowSelectChanged, this);
+    Bind(wxEVT_DATAEXPAND_EVENT, &kxSqlWindow::OnDataExpand, this);
     m_editor->Bind(wxEVT_STC_UPDATEUI, [this](wxStyledTextEvent& event) {
         UpdatePos();
         event.Skip();

@@ -108,6 +108,10 @@ public:
     void StopOnError(wxCommandEvent& event);
     void ScanDefine(wxCommandEvent& event);
     void OnEditorExpand(wxCommandEvent& event);
+    // From the result tabs: their status text and editable state, and
+    // their request to enlarge or restore the result area.
+    void GridRowSelectChanged(wxCommandEvent& event);
+    void OnDataExpand(wxCommandEvent& event);
     void OnStatementEvent(kxStatementEvent& event);
     void OnToolButtonUpdateUI(wxUpdateUIEvent& event);
 

@@ -344,6 +344,31 @@ void kxSqlWindow::OnEditorExpand(wxCommandEvent&)
     }
 }
 
+void kxSqlWindow::GridRowSelectChanged(wxCommandEvent& event)
+{
+    if (!m_statusBar)
+        return;
+    m_statusBar->SetStatusText(event.GetString(), 0);
+    for (int field = 1; field <= 4; ++field)
+        m_statusBar->SetStatusText(wxString(), field);
+    m_statusBar->SetStatusText(event.GetExtraLong() ? wxString("Updateble") : wxString("Read Only"),
+                               5);
+}
+
+void kxSqlWindow::OnDataExpand(wxCommandEvent& event)
+{
+    if (event.GetString() == "Expand Result Tab") {
+        if (m_outerSplitter->IsSplit()) {
+            m_sashPosition = m_outerSplitter->GetSashPosition();
+            m_outerSplitter->Unsplit(m_innerSplitter);
+        }
+    } else if (!m_outerSplitter->IsSplit()) {
+        m_innerSplitter->Show();
+        m_results->Show();
+        m_outerSplitter->SplitHorizontally(m_innerSplitter, m_results, m_sashPosition);
+    }
+}
+
 void kxSqlWindow::OfferReconnect()
 {
     if (!m_connection)

@@ -34,12 +34,7 @@ protected:
 
     kxSqlGridPanel* Run(const wxString& text)
     {
-        sheet->GetEditor()->SetText(text);
-        sheet->Executing();
-        EXPECT_TRUE(wstest::SheetFrame::WaitRun(sheet));
-        if (sheet->GetResultNotebook()->GetPageCount() < 1)
-            return nullptr;
-        return dynamic_cast<kxSqlGridPanel*>(sheet->GetResultNotebook()->GetPage(0));
+        return dynamic_cast<kxSqlGridPanel*>(wstest::SheetFrame::RunToFirstResult(sheet, text));
     }
 
     vz::test::TempDir config;

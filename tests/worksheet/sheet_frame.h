@@ -2,6 +2,9 @@
 // A main frame with one session notebook, as a login leaves it, for the
 // worksheet's window tests. The session may be null (no database).
 #include <wx/combobox.h>
+#include <wx/notebook.h>
+
+#include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <memory>
@@ -10,6 +13,7 @@
 #include "app/options.h"
 #include "app/tab_ctrl.h"
 #include "db/connection.h"
+#include "editor/text_ctrl.h"
 #include "support/default_settings.h"
 #include "support/gui_helpers.h"
 #include "support/temp_dir.h"
@@ -70,6 +74,17 @@ public:
             vz::test::Pump(20);
         vz::test::Pump(50);
         return !sheet->IsRunning();
+    }
+
+    // Runs `text` in the sheet and answers its first result tab, or null.
+    static wxWindow* RunToFirstResult(kxSqlWindow* sheet, const wxString& text)
+    {
+        sheet->GetEditor()->SetText(text);
+        sheet->Executing();
+        EXPECT_TRUE(WaitRun(sheet));
+        if (sheet->GetResultNotebook()->GetPageCount() < 1)
+            return nullptr;
+        return sheet->GetResultNotebook()->GetPage(0);
     }
 
     mainFrame* frame = nullptr;

@@ -1,0 +1,270 @@
+// Editing a worksheet result in its tab: the cell editors, the write-back
+// when the cursor leaves the row, and Commit, Count Rows and Rerun on the
+// result's own session while another session is selected in the frame.
+#include <gtest/gtest.h>
+
+#include <wx/notebook.h>
+#include <wx/statusbr.h>
+#include <wx/testing.h>
+#include <wx/textctrl.h>
+
+#include "connection_sandbox.h"
+#include "db/connection.h"
+#include "db/db_host.h"
+#include "db/query.h"
+#include "editor/text_ctrl.h"
+#include "sheet_frame.h"
+#include "worksheet/cell_data_dialog.h"
+#include "worksheet/data_grid.h"
+#include "worksheet/data_grid_table.h"
+#include "worksheet/result_cell_editors.h"
+#include "worksheet/result_tab.h"
+#include "worksheet/sql_grid_panel.h"
+
+namespace {
+
+using vz::test::Pump;
+
+class OutputRecorder : public kxDbHost {
+public:
+    void AppendMessage(int kind, const wxString& text, const wxString&) override
+    {
+        if (kind == 0)
+            errors.push_back(text);
+    }
+    wxString All() const
+    {
+        wxString all;
+        for (const wxString& e : errors)
+            all += e + "\n";
+        return all;
+    }
+    std::vector<wxString> errors;
+};
+
+// Answers the cell text viewer: types a text and presses OK.
+class ExpectViewer : public wxExpectModalBase<kxCellDataDialog, ExpectViewer> {
+public:
+    ExpectViewer(wxString* shown, const wxString& typed) : m_shown(shown), m_typed(typed) {}
+
+protected:
+    int OnInvoked(kxCellDataDialog* dialog) const override
+    {
+        *m_shown = dialog->GetTextCtrl()->GetValue();
+        dialog->GetTextCtrl()->SetValue(m_typed);
+        return wxID_OK;
+    }
+
+private:
+    wxString* m_shown;
+    wxString m_typed;
+};
+
+class ResultEditTest : public testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        dbtest::RecreateUser("WS_EDIT_GUI", "pw");
+        auto s = dbtest::Connect("WS_EDIT_GUI", "pw");
+        for (const char* sql :
+             {"create table emp (empno number(4) primary key, ename varchar2(10), "
+              "sal number(7,2), big number(15))",
+              "insert into emp select 7369 + level, 'E' || level, 1000 + level, null "
+              "from dual connect by level <= 14",
+              "commit"})
+            kxQuery(s.get(), wxString(sql));
+    }
+
+    void SetUp() override
+    {
+        frame = std::make_unique<wstest::SheetFrame>(config,
+                                                     dbtest::Connect("WS_EDIT_GUI", "pw").release());
+        RegisterResultGrid();
+        sheet = frame->AddSheet();
+        ASSERT_NE(sheet, nullptr);
+        sheet->SetEditable(true);
+        watcher = dbtest::Connect("WS_EDIT_GUI", "pw");
+        // Another session becomes the frame's current one: the result must
+        // keep working on its own.
+        selected = dbtest::Connect("WS_EDIT_GUI", "pw").release();  // the frame's now
+        frame->frame->GetConnectionCombo()->Append(selected->GetDisplayName(), selected);
+        frame->frame->GetConnectionCombo()->SetSelection(1);
+        ASSERT_EQ(frame->frame->CurrentConnection(), selected);
+        previousHost = &DbHost();
+        SetDbHost(&output);
+    }
+    void TearDown() override
+    {
+        SetDbHost(previousHost == &output ? nullptr : previousHost);
+        SetResultTabMaker(nullptr);
+        if (frame && frame->tab->GetConnection())
+            frame->tab->GetConnection()->Disconnect();
+        frame.reset();
+    }
+
+    kxSqlGridPanel* Run(const wxString& text)
+    {
+        return dynamic_cast<kxSqlGridPanel*>(wstest::SheetFrame::RunToFirstResult(sheet, text));
+    }
+
+    // Types `text` into the cell's own editor, as a user would.
+    void Type(kxDataGrid* grid, int row, int col, const wxString& text)
+    {
+        grid->SetGridCursor(row, col);
+        grid->MakeCellVisible(row, col);
+        grid->EnableCellEditControl(true);
+        ASSERT_TRUE(grid->IsCellEditControlEnabled());
+        vzgrid::wxGridCellEditor* editor = grid->GetCellEditor(row, col);
+        auto* control = dynamic_cast<wxTextCtrl*>(editor->GetControl());
+        editor->DecRef();
+        ASSERT_NE(control, nullptr);
+        control->SetValue(text);
+    }
+
+    // Rows come in no set order (an ORDER BY would make the result read-only).
+    static int RowOf(kxDataGrid* grid, int empno)
+    {
+        for (int r = 0; r < grid->GetNumberRows(); ++r)
+            if (grid->GetCellValue(r, 0) == wxString::Format("%d", empno))
+                return r;
+        ADD_FAILURE() << "no row " << empno;
+        return 0;
+    }
+
+    wxString Seen(const wxString& sql)
+    {
+        kxQuery q(watcher.get(), sql);
+        if (q.eof())
+            return "<no row>";
+        return wxString(q.readValue());
+    }
+
+    vz::test::TempDir config;
+    std::unique_ptr<wstest::SheetFrame> frame;
+    std::unique_ptr<kxConnection> watcher;
+    kxConnection* selected = nullptr;
+    kxSqlWindow* sheet = nullptr;
+    kxDbHost* previousHost = nullptr;
+    OutputRecorder output;
+};
+
+TEST_F(ResultEditTest, AnEditWrittenOnLeavingTheRowIsSeenAfterCommitOnTheResultTab)
+{
+    kxSqlGridPanel* tab = Run("select * from emp;\n");
+    ASSERT_NE(tab, nullptr);
+    kxDataGrid* grid = tab->GetGrid();
+    Pump(200);
+    ASSERT_EQ(grid->GetNumberRows(), 14);
+    ASSERT_EQ(grid->GetNumberCols(), 4);
+    EXPECT_TRUE(tab->IsResultEditable());
+    EXPECT_EQ(sheet->GetStatusBar()->GetStatusText(5), "Updateble");
+
+    const int first = RowOf(grid, 7370);
+    const int second = RowOf(grid, 7371);
+    Type(grid, first, 2, "2975.25");
+    grid->SetGridCursor(second, 2);
+    Pump(50);
+    EXPECT_EQ(grid->GetGridCursorRow(), second);
+    EXPECT_FALSE(grid->getDataGridTable()->isDirty()) << output.All().utf8_str().data();
+    EXPECT_EQ(grid->GetCellValue(first, 2), "2975.25");
+    EXPECT_EQ(Seen("select sal from emp where empno = 7370"), "1001");
+
+    ASSERT_TRUE(tab->Commit()) << output.All();
+    EXPECT_EQ(Seen("select sal from emp where empno = 7370"), "2975.25");
+    EXPECT_EQ(grid->CountRows(), 14);
+
+    // A 64-bit value through the number editor, then NULL by emptying it.
+    Type(grid, second, 3, "12345678901234");
+    grid->SetGridCursor(first, 3);
+    ASSERT_TRUE(tab->Commit()) << output.All();
+    EXPECT_EQ(Seen("select big from emp where empno = 7371"), "12345678901234");
+    Type(grid, second, 3, "");
+    grid->SetGridCursor(first, 3);
+    ASSERT_TRUE(tab->Commit()) << output.All();
+    EXPECT_EQ(Seen("select count(*) from emp where empno = 7371 and big is null"), "1");
+    EXPECT_TRUE(output.errors.empty()) << output.All();
+
+    tab->Rerun();
+    Pump(200);
+    ASSERT_NE(tab->GetGrid(), nullptr);
+    EXPECT_EQ(tab->GetGrid()->GetCellValue(RowOf(tab->GetGrid(), 7370), 2), "2975.25");
+    EXPECT_TRUE(tab->IsResultEditable());
+}
+
+TEST_F(ResultEditTest, ARowLockedElsewhereReportsOra00054AndKeepsTheCell)
+{
+    kxSqlGridPanel* tab = Run("select * from emp;\n");
+    ASSERT_NE(tab, nullptr);
+    kxDataGrid* grid = tab->GetGrid();
+    Pump(200);
+    kxQuery(watcher.get(), wxString("update emp set sal = sal where empno = 7372"));
+
+    const int row = RowOf(grid, 7372);
+    const wxString before = grid->GetCellValue(row, 2);
+    Type(grid, row, 2, "1");
+    if (row + 1 < grid->GetNumberRows())
+        grid->MoveCursorDown(false);
+    else
+        grid->MoveCursorUp(false);
+    Pump(50);
+    EXPECT_TRUE(output.All().Contains("ORA-00054")) << output.All();
+    EXPECT_EQ(grid->GetCellValue(row, 2), before);
+    EXPECT_FALSE(grid->getDataGridTable()->isDirty());
+    watcher->rollback();
+}
+
+TEST_F(ResultEditTest, ARowDeletedElsewhereKeepsTheEditedValuesAndTheCursor)
+{
+    kxSqlGridPanel* tab = Run("select * from emp;\n");
+    ASSERT_NE(tab, nullptr);
+    kxDataGrid* grid = tab->GetGrid();
+    Pump(200);
+    kxQuery(watcher.get(), wxString("delete from emp where empno = 7383"));
+    watcher->commit();
+
+    const int row = RowOf(grid, 7383);
+    Type(grid, row, 2, "77");
+    if (row > 0)
+        grid->MoveCursorUp(false);
+    else
+        grid->MoveCursorDown(false);
+    Pump(50);
+    EXPECT_EQ(grid->GetGridCursorRow(), row);
+    EXPECT_EQ(grid->GetCellValue(row, 2), "77");
+    EXPECT_TRUE(grid->getDataGridTable()->isDirty());
+    EXPECT_TRUE(output.All().Contains("nothing is saved")) << output.All();
+    EXPECT_FALSE(tab->Commit());
+    tab->UndoEdit();
+    EXPECT_EQ(grid->GetCellValue(row, 2), "1014");
+}
+
+TEST_F(ResultEditTest, TheTextViewerEditsThroughTheTableAndEscapeUndoes)
+{
+    kxSqlGridPanel* tab = Run("select * from emp;\n");
+    ASSERT_NE(tab, nullptr);
+    kxDataGrid* grid = tab->GetGrid();
+    Pump(200);
+    const int row = RowOf(grid, 7375);
+    wxString shown;
+    wxTEST_DIALOG(grid->ShowCellText(row, 1), ExpectViewer(&shown, "LONGER NAME"));
+    EXPECT_EQ(shown, "E6");
+    EXPECT_EQ(grid->GetCellValue(row, 1), "LONGER NAME");
+    EXPECT_TRUE(grid->getDataGridTable()->isDirty());
+
+    wxKeyEvent escape(wxEVT_KEY_DOWN);
+    escape.m_keyCode = WXK_ESCAPE;
+    grid->GetEventHandler()->ProcessEvent(escape);
+    EXPECT_FALSE(grid->getDataGridTable()->isDirty());
+    EXPECT_EQ(grid->GetCellValue(row, 1), "E6");
+    EXPECT_TRUE(tab->Commit());
+    EXPECT_EQ(Seen("select ename from emp where empno = 7375"), "E6");
+
+    // Copy data: the selected cells as tab-separated lines, else the cursor cell.
+    grid->SelectBlock(row, 0, row, 1);
+    EXPECT_EQ(grid->SelectionText(), "7375\tE6\n");
+    grid->ClearSelection();
+    grid->SetGridCursor(row, 1);
+    EXPECT_EQ(grid->SelectionText(), "E6");
+}
+
+}  // namespace
