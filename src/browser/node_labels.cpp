@@ -20,14 +20,6 @@ kxObjectInfo ObjectIdentity(const wxString& name, const wxString& owner, ObjectT
     return info;
 }
 
-wxString Capitalize(const wxString& text)
-{
-    wxString out = text.Lower();
-    if (!out.empty())
-        out[0] = wxToupper(out[0]);
-    return out;
-}
-
 NodeLook TableLook(const wxString& name, int kind, bool temporary, bool partitioned, bool iot)
 {
     if (kind == 2)

@@ -1,6 +1,7 @@
 #pragma once
 // The labels and pictures the schema-tree loaders give their nodes, as plain
 // functions of the catalog row.
+#include "objects/capitalize.h"
 #include <wx/string.h>
 
 #include "browser/object_info.h"
@@ -11,9 +12,6 @@ bool CatalogFlag(const wxString& text);
 // An identity of name, owner and type; status and parent empty.
 COMMOM::kxObjectInfo ObjectIdentity(const wxString& name, const wxString& owner,
                                     COMMOM::ObjectType type);
-
-// The text in lower case with its first character in upper case.
-wxString Capitalize(const wxString& text);
 
 struct NodeLook {
     wxString label;

@@ -3,6 +3,7 @@
 // common tool bar (new, open, reset, statements to a worksheet, apply), the
 // status bar with the catalog dates and status, the edit state and the
 // crash-recovery copy of the statements not yet applied.
+#include "objects/capitalize.h"
 #include <wx/arrstr.h>
 #include <wx/panel.h>
 
@@ -84,9 +85,6 @@ class kxObjectPanel : public wxPanel {
     wxDECLARE_DYNAMIC_CLASS(kxObjectPanel);
     wxDECLARE_EVENT_TABLE();
 };
-
-// "INVALID" -> "Invalid"; empty stays empty.
-wxString Capitalize(const wxString& text);
 
 // The status query of a panel, on the DBA views or the ALL_ views.
 wxString ObjectStatusQuery(bool dbaViews);
