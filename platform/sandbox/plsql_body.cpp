@@ -330,6 +330,30 @@ Toks BodyTranslator::Prepare(int b, int e, bool sql)
         bool call = n < e && t_[n].k == K::LParen;
         // Local routines and collections.
         bool local_var = FindVar(u) != nullptr;
+        if (!local_var && call) {
+            // A collection type's constructor: names('a', 'b').
+            std::string elem;
+            for (auto it = scopes_.rbegin(); it != scopes_.rend() && elem.empty(); ++it) {
+                auto el = it->elements.find(u);
+                if (el != it->elements.end())
+                    elem = el->second;
+            }
+            if (elem.empty() && spec_ && spec_->elements.count(u))
+                elem = spec_->elements.at(u);
+            if (!elem.empty()) {
+                int close = Match(t_, n);
+                if (!HasSig(t_, n + 1, close)) {
+                    x.push_back(Raw("'{}'::" + elem + "[]", k.pos));
+                } else {
+                    x.push_back(Raw("ARRAY[", k.pos));
+                    Toks inner = Prepare(n + 1, close, sql);
+                    x.insert(x.end(), inner.begin(), inner.end());
+                    x.push_back(Raw("]::" + elem + "[]"));
+                }
+                i = close;
+                continue;
+            }
+        }
         if (!local_var) {
             for (auto it = scopes_.rbegin(); it != scopes_.rend(); ++it) {
                 auto r = it->routines.find(u);
@@ -1550,6 +1574,25 @@ int BodyTranslator::AssignOrCall(int i, Out& o)
     // A call: built-in packages are server functions, units are procedures.
     std::string head = NameOf(t_[i]);
     int d = Next(i);
+    std::string elem = ElementOf(head);
+    if (!elem.empty() && d < semi && t_[d].k == K::Dot) {
+        // Collection methods that change the collection.
+        int m = Next(d);
+        std::string meth = Upper(t_[m].text);
+        int open = Next(m);
+        std::string arg = open < semi && t_[open].k == K::LParen ? Expr(open + 1, Match(t_, open)) : "";
+        std::string v = QuotedName(head);
+        if (meth == "EXTEND")
+            o.Put(v + " := " + v + " || array_fill(NULL::" + elem + ", ARRAY[" + (arg.empty() ? "1" : arg) +
+                  "]::integer[]);");
+        else if (meth == "DELETE" && arg.empty())
+            o.Put(v + " := '{}';");
+        else if (meth == "TRIM")
+            o.Put(v + " := " + v + "[1:coalesce(cardinality(" + v + "), 0) - (" + (arg.empty() ? "1" : arg) + ")];");
+        else
+            Fail(m, "\n\n   extend delete trim");
+        return Next(semi);
+    }
     std::string pkg = head;
     if (head == "SYS" && d < semi && t_[d].k == K::Dot)
         pkg = NameOf(t_[Next(d)]);

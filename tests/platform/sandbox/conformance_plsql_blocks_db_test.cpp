@@ -189,3 +189,30 @@ TEST_F(PlsqlBlocks, BindsAreInAndOutValuesOfTheBlock)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(PlsqlBlocks, CollectionsBulkCollectAndForall)
+{
+    Expect({
+        {"DECLARE TYPE num_tab IS TABLE OF NUMBER INDEX BY PLS_INTEGER; t num_tab; BEGIN t(1) := 10; t(2) := 20; "
+         "DBMS_OUTPUT.PUT_LINE(t.COUNT || ' ' || t(2) || ' ' || t.FIRST || '-' || t.LAST); END;",
+         "2 20 1-2"},
+        {"DECLARE TYPE names_t IS TABLE OF VARCHAR2(10); n names_t := names_t('a', 'b'); BEGIN n.EXTEND; "
+         "n(n.LAST) := 'c'; FOR i IN 1..n.COUNT LOOP DBMS_OUTPUT.PUT_LINE(i || n(i)); END LOOP; n.TRIM; "
+         "DBMS_OUTPUT.PUT_LINE(n.COUNT); IF n.EXISTS(3) THEN DBMS_OUTPUT.PUT_LINE('3?'); END IF; END;",
+         "1a|2b|3c|2"},
+        {"DECLARE TYPE v3 IS VARRAY(3) OF NUMBER; v v3 := v3(); BEGIN v.EXTEND(2); v(1) := 5; "
+         "DBMS_OUTPUT.PUT_LINE(v.COUNT || ':' || v(1) || ':' || NVL(v(2), -1)); END;",
+         "2:5:-1"},
+        {"DECLARE TYPE s_t IS TABLE OF VARCHAR2(20); s s_t; BEGIN SELECT s BULK COLLECT INTO s FROM t ORDER BY n; "
+         "DBMS_OUTPUT.PUT_LINE(s.COUNT || s(3)); END;",
+         "3three"},
+        {"DECLARE TYPE ids_t IS TABLE OF NUMBER; ids ids_t := ids_t(1, 3); total NUMBER; BEGIN\n"
+         "  FORALL i IN 1..ids.COUNT UPDATE t SET v = v + 1 WHERE n = ids(i);\n"
+         "  SELECT SUM(v) INTO total FROM t; DBMS_OUTPUT.PUT_LINE(total); ROLLBACK; END;",
+         "62"},
+    });
+}
+
+}  // namespace
