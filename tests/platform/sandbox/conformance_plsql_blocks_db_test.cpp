@@ -216,3 +216,31 @@ TEST_F(PlsqlBlocks, CollectionsBulkCollectAndForall)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(PlsqlBlocks, EverydayExpressionsConvertAsOracleDoes)
+{
+    Expect({
+        {"DECLARE d DATE := TO_DATE('2024-03-15', 'YYYY-MM-DD'); BEGIN DBMS_OUTPUT.PUT_LINE(TO_CHAR(d, 'YYYY') || "
+         "'/' || TO_CHAR(ADD_MONTHS(d, 1), 'MM')); END;",
+         "2024/04"},
+        {"DECLARE v NUMBER := 7; s VARCHAR2(30); BEGIN s := 'n=' || v / 2; DBMS_OUTPUT.PUT_LINE(s); "
+         "DBMS_OUTPUT.PUT_LINE(v / 2); END;",
+         "n=3.5|3.5"},
+        {"DECLARE s VARCHAR2(10); BEGIN IF s IS NULL THEN DBMS_OUTPUT.PUT_LINE('null'); END IF; "
+         "s := NVL(s, 'x') || NULL; DBMS_OUTPUT.PUT_LINE(s || LENGTH(s)); END;",
+         "null|x1"},
+        {"DECLARE b BOOLEAN := FALSE; n PLS_INTEGER := 3; BEGIN IF NOT b AND n > 2 THEN "
+         "DBMS_OUTPUT.PUT_LINE('ok ' || MOD(n, 2)); END IF; END;",
+         "ok 1"},
+        {"DECLARE CURSOR c IS SELECT s FROM t WHERE n = 2; v VARCHAR2(20); BEGIN OPEN c; FETCH c INTO v; "
+         "IF c%FOUND THEN DBMS_OUTPUT.PUT_LINE(UPPER(v)); END IF; CLOSE c; END;",
+         "TWO"},
+        {"DECLARE total NUMBER := 0; BEGIN FOR r IN (SELECT n, v FROM t) LOOP total := total + r.v * r.n; END LOOP; "
+         "DBMS_OUTPUT.PUT_LINE(TO_CHAR(total, 'FM999,999.00')); END;",
+         "140.00"},
+    });
+}
+
+}  // namespace
