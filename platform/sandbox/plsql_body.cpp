@@ -524,23 +524,18 @@ std::string BodyTranslator::ExceptionState(const std::string& qualified) const
     return UserExceptionState(qualified);
 }
 
-// The condition under which a handler for the exception named at `name_tok`
-// runs, in terms of "SQLCODE$" and sqlstate.
-std::string BodyTranslator::Condition(int at, int& last)
+// The exception named at `at` (name or package.name); `last` is its last token.
+BodyTranslator::ExceptionRef BodyTranslator::ResolveException(int at, int& last)
 {
     last = at;
     std::string name = NameOf(t_[at]);
     int n = Next(at);
     if (n < static_cast<int>(t_.size()) && t_[n].k == K::Dot) {
-        // pkg.exception
         int m = Next(n);
         last = m;
-        std::string pkg = name, member = NameOf(t_[m]);
-        if (spec_ && pkg == ctx_.package) {
-            name = member;
-        } else {
-            return "sqlstate = '" + ExceptionState(ctx_.owner + "." + pkg + "." + member) + "'";
-        }
+        if (!(spec_ && name == ctx_.package))
+            return {0, ExceptionState(ctx_.owner + "." + name + "." + NameOf(t_[m])), nullptr};
+        name = NameOf(t_[m]);
     }
     for (auto it = scopes_.rbegin(); it != scopes_.rend(); ++it) {
         auto c = it->exceptions.find(name);
@@ -553,48 +548,27 @@ std::string BodyTranslator::Condition(int at, int& last)
             continue;
         auto code = ps->exception_codes.find(name);
         if (code != ps->exception_codes.end())
-            return "\"SQLCODE$\" = " + std::to_string(code->second);
+            return {code->second, "", nullptr};
         if (ps->exceptions.count(name))
-            return "sqlstate = '" + ExceptionState(ctx_.owner + "." + ctx_.package + "." + name) + "'";
+            return {0, ExceptionState(ctx_.owner + "." + ctx_.package + "." + name), nullptr};
     }
     if (const Predefined* p = FindPredefined(name))
-        return "\"SQLCODE$\" = " + std::to_string(p->code);
-    return "sqlstate = '" + ExceptionState(ctx_.owner + "." + name) + "'";
+        return {p->code, "", p};
+    return {0, ExceptionState(ctx_.owner + "." + name), nullptr};
+}
+
+// The condition under which a handler for the exception at `at` runs, in
+// terms of "SQLCODE$" and sqlstate.
+std::string BodyTranslator::Condition(int at, int& last)
+{
+    ExceptionRef e = ResolveException(at, last);
+    return e.code ? "\"SQLCODE$\" = " + std::to_string(e.code) : "sqlstate = '" + e.state + "'";
 }
 
 std::string BodyTranslator::RaiseFor(int at, int& last)
 {
-    last = at;
-    std::string name = NameOf(t_[at]);
-    int n = Next(at);
-    std::string qualified_pkg;
-    if (n < static_cast<int>(t_.size()) && t_[n].k == K::Dot) {
-        int m = Next(n);
-        last = m;
-        if (spec_ && name == ctx_.package) {
-            name = NameOf(t_[m]);
-        } else {
-            return RaiseUser(ExceptionState(ctx_.owner + "." + name + "." + NameOf(t_[m])), 0);
-        }
-    }
-    for (auto it = scopes_.rbegin(); it != scopes_.rend(); ++it) {
-        auto r = it->raises.find(name);
-        if (r != it->raises.end())
-            return r->second;
-    }
-    const PackageSpec* specs[] = {&own_, spec_};
-    for (const PackageSpec* ps : specs) {
-        if (!ps)
-            continue;
-        auto code = ps->exception_codes.find(name);
-        if (code != ps->exception_codes.end())
-            return RaiseUser("", code->second);
-        if (ps->exceptions.count(name))
-            return RaiseUser(ExceptionState(ctx_.owner + "." + ctx_.package + "." + name), 0);
-    }
-    if (const Predefined* p = FindPredefined(name))
-        return RaisePredefined(*p);
-    return RaiseUser(ExceptionState(ctx_.owner + "." + name), 0);
+    ExceptionRef e = ResolveException(at, last);
+    return e.predefined ? RaisePredefined(*e.predefined) : RaiseUser(e.state, e.code);
 }
 
 // ---------------------------------------------------------------- declarations
@@ -649,8 +623,7 @@ int BodyTranslator::Declaration(int i, Out& o, bool package_level)
                     if (Sig(t_[k]))
                         num += t_[k].text;
                 int code = std::atoi(num.c_str());
-                sc.exceptions[name] = "\"SQLCODE$\" = " + std::to_string(code);
-                sc.raises[name] = RaiseUser("", code);
+                sc.exceptions[name] = {code, "", nullptr};
                 if (package_level)
                     own_.exception_codes[name] = code;
             }
@@ -763,8 +736,7 @@ int BodyTranslator::Declaration(int i, Out& o, bool package_level)
     int j = Next(i);
     if (W(j, "EXCEPTION")) {
         std::string state = ExceptionState(ctx_.owner + "." + (ctx_.package.empty() ? "" : ctx_.package + ".") + name);
-        sc.exceptions[name] = "sqlstate = '" + state + "'";
-        sc.raises[name] = RaiseUser(state, 0);
+        sc.exceptions[name] = {0, state, nullptr};
         if (package_level)
             own_.exceptions.insert(name);
         return Next(semi);
@@ -999,31 +971,24 @@ int BodyTranslator::Statement(int i, Out& o)
     Fail(i, kStatementStart);
 }
 
-int BodyTranslator::IfStatement(int i, Out& o)
+// The THEN that ends a condition starting at `from`.
+int BodyTranslator::ThenOf(int from)
 {
-    int j = Next(i);
-    int then = j;
-    while (then < static_cast<int>(t_.size()) && !W(then, "THEN")) {
-        if (t_[then].k == K::Semi)
-            Fail(then, kAfterExpression);
-        then = t_[then].k == K::LParen ? Match(t_, then) + 1 : then + 1;
-        while (then < static_cast<int>(t_.size()) && !Sig(t_[then]))
-            ++then;
+    int n = static_cast<int>(t_.size());
+    int k = from;
+    while (k < n && !W(k, "THEN")) {
+        if (t_[k].k == K::Semi)
+            Fail(k, kAfterExpression);
+        k = t_[k].k == K::LParen ? NextSig(t_, Match(t_, k)) : Next(k);
     }
-    o.Put("IF " + Expr(j, then) + " THEN ");
-    i = Statements(Next(then), o);
-    while (W(i, "ELSIF")) {
-        o.To(LineOf(i));
-        j = Next(i);
-        then = j;
-        while (then < static_cast<int>(t_.size()) && !W(then, "THEN")) {
-            if (t_[then].k == K::Semi)
-                Fail(then, kAfterExpression);
-            then = Next(then);
-        }
-        o.Put("ELSIF " + Expr(j, then) + " THEN ");
-        i = Statements(Next(then), o);
-    }
+    if (k >= n)
+        Fail(n, kAfterExpression);
+    return k;
+}
+
+// [ELSE statements] END word: returns the token after the word.
+int BodyTranslator::ElseEnd(int i, Out& o, const char* word)
+{
     if (W(i, "ELSE")) {
         o.To(LineOf(i));
         o.Put("ELSE ");
@@ -1031,7 +996,21 @@ int BodyTranslator::IfStatement(int i, Out& o)
     }
     o.To(LineOf(i));
     i = Expect(i, "END", kStatementStart);
-    i = Expect(i, "IF", "\n\n   if");
+    return Expect(i, word, std::string("\n\n   ") + Lower(word));
+}
+
+int BodyTranslator::IfStatement(int i, Out& o)
+{
+    int then = ThenOf(Next(i));
+    o.Put("IF " + Expr(Next(i), then) + " THEN ");
+    i = Statements(Next(then), o);
+    while (W(i, "ELSIF")) {
+        o.To(LineOf(i));
+        then = ThenOf(Next(i));
+        o.Put("ELSIF " + Expr(Next(i), then) + " THEN ");
+        i = Statements(Next(then), o);
+    }
+    i = ElseEnd(i, o, "IF");
     if (i >= static_cast<int>(t_.size()) || t_[i].k != K::Semi)
         Fail(i, "\n\n   ;");
     o.Put("END IF;");
@@ -1054,20 +1033,11 @@ int BodyTranslator::CaseStatement(int i, Out& o)
     i = when;
     while (W(i, "WHEN")) {
         o.To(LineOf(i));
-        int then = Next(i);
-        while (then < static_cast<int>(t_.size()) && !W(then, "THEN"))
-            then = t_[then].k == K::LParen ? NextSig(t_, Match(t_, then)) : Next(then);
+        int then = ThenOf(Next(i));
         o.Put("WHEN " + Expr(Next(i), then) + " THEN ");
         i = Statements(Next(then), o);
     }
-    if (W(i, "ELSE")) {
-        o.To(LineOf(i));
-        o.Put("ELSE ");
-        i = Statements(Next(i), o);
-    }
-    o.To(LineOf(i));
-    i = Expect(i, "END", kStatementStart);
-    i = Expect(i, "CASE", "\n\n   case");
+    i = ElseEnd(i, o, "CASE");
     std::string label;
     if (i < static_cast<int>(t_.size()) && t_[i].k != K::Semi) {
         label = " " + QuotedName(NameOf(t_[i]));

@@ -12,6 +12,8 @@
 
 namespace sandbox::plsql {
 
+struct Predefined;
+
 struct SyntaxError {
     int line = 1, column = 1;  // in the unit, as ALL_ERRORS counts
     int number = 103;          // PLS- number
@@ -93,14 +95,18 @@ public:
     int SkipTo(int i, tok::K kind) const;  // first token of that kind at depth 0 from i
 
 private:
+    struct ExceptionRef {
+        int code = 0;       // Oracle's code (predefined or EXCEPTION_INIT), 0 for a user exception
+        std::string state;  // a user exception's SQLSTATE
+        const Predefined* predefined = nullptr;
+    };
     struct Scope {
         std::map<std::string, std::string> vars;  // name -> server type ("" when unknown)
         std::map<std::string, std::string> collections;  // var -> element type
         std::set<std::string> cursors;
         std::map<std::string, std::string> types;  // type name -> server type
         std::map<std::string, std::string> elements;  // collection type -> element type
-        std::map<std::string, std::string> exceptions;  // name -> condition
-        std::map<std::string, std::string> raises;      // name -> RAISE statement
+        std::map<std::string, ExceptionRef> exceptions;
         std::map<std::string, std::string> routines;    // local routine -> qualified name
         std::set<std::string> functions;                // local routines that are functions
         // Parameter types of routines called here, for Oracle's implicit
@@ -130,6 +136,8 @@ private:
     int Statements(int i, Out& o);
     int Statement(int i, Out& o);
     int Handlers(int i, Out& o);
+    int ThenOf(int from);
+    int ElseEnd(int i, Out& o, const char* word);
     int IfStatement(int i, Out& o);
     int CaseStatement(int i, Out& o);
     int ForStatement(int i, Out& o);
@@ -145,6 +153,7 @@ private:
     std::string Sql(int b, int e);
     tok::Toks Prepare(int b, int e, bool sql);
     std::string TypeOf(int b, int e);
+    ExceptionRef ResolveException(int at, int& last);
     std::string Condition(int name_tok, int& last);
     std::string RaiseFor(int name_tok, int& last);
     std::string ExceptionState(const std::string& qualified) const;
