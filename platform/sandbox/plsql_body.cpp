@@ -267,6 +267,9 @@ Toks BodyTranslator::Prepare(int b, int e, bool sql)
         const Tok& k = t_[i];
         if (k.k == K::Bind) {
             std::string name = Upper(k.text);
+            auto alias = ctx_.row_aliases.find(name);
+            if (ctx_.trigger && alias != ctx_.row_aliases.end())
+                name = alias->second;
             if (ctx_.trigger && (name == "NEW" || name == "OLD")) {
                 x.push_back(Raw(name == "NEW" ? "\"new\"" : "\"old\"", k.pos));
                 continue;
@@ -494,6 +497,9 @@ std::string BodyTranslator::Target(int b, int e)
     std::vector<int> s = SigIndexes(t_, b, e);
     if (!s.empty() && t_[s[0]].k == K::Bind) {
         std::string name = Upper(t_[s[0]].text);
+        auto alias = ctx_.row_aliases.find(name);
+        if (ctx_.trigger && alias != ctx_.row_aliases.end())
+            name = alias->second;
         if (ctx_.trigger && (name == "NEW" || name == "OLD")) {
             std::string r = name == "NEW" ? "\"new\"" : "\"old\"";
             for (size_t k = 1; k < s.size(); ++k)
@@ -658,6 +664,7 @@ int BodyTranslator::Declaration(int i, Out& o, bool package_level)
         j = Expect(j, "IS", "\n\n   is");
         std::string query = Sql(j, semi);
         sc.cursors.insert(name);
+        sc.tracked.insert(name);
         sc.vars[name] = "refcursor";
         std::string q = QuotedName(name);
         sc.extras += " " + QuotedName(name + "$FOUND") + " boolean; " + QuotedName(name + "$COUNT") + " integer := 0; " +
@@ -793,6 +800,8 @@ int BodyTranslator::Declaration(int i, Out& o, bool package_level)
     sc.vars[name] = type;
     if (!elem.empty())
         sc.collections[name] = elem;
+    if (Upper(type) == "REFCURSOR")
+        sc.tracked.insert(name);
     if (Upper(type) == "REFCURSOR")
         sc.extras += " " + QuotedName(name + "$FOUND") + " boolean; " + QuotedName(name + "$COUNT") +
                      " integer := 0; " + QuotedName(name + "$ISOPEN") + " boolean := false;";
@@ -1353,7 +1362,9 @@ int BodyTranslator::OpenFetchClose(int i, Out& o)
     std::string cur = Target(c, Next(c));
     std::string found = QuotedName(cname + "$FOUND"), count = QuotedName(cname + "$COUNT"),
                 isopen = QuotedName(cname + "$ISOPEN");
-    bool tracked = t_[c].k != K::Bind;
+    bool tracked = false;
+    for (auto it = scopes_.rbegin(); it != scopes_.rend() && t_[c].k != K::Bind; ++it)
+        tracked = tracked || it->tracked.count(cname) > 0;
     if (W(i, "OPEN")) {
         int j = Next(c);
         std::string text;

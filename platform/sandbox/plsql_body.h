@@ -55,6 +55,7 @@ struct UnitContext {
     bool trigger = false;
     bool row_trigger = false;
     std::string trigger_when;  // a row trigger's WHEN condition, as the server reads it
+    std::map<std::string, std::string> row_aliases;  // REFERENCING: alias -> NEW or OLD
     int base_offset = 0;  // offset in the text of the start of unit line 1
 };
 
@@ -104,6 +105,7 @@ private:
         std::map<std::string, std::string> vars;  // name -> server type ("" when unknown)
         std::map<std::string, std::string> collections;  // var -> element type
         std::set<std::string> cursors;
+        std::set<std::string> tracked;  // cursors with %FOUND/%ROWCOUNT/%ISOPEN variables
         std::map<std::string, std::string> types;  // type name -> server type
         std::map<std::string, std::string> elements;  // collection type -> element type
         std::map<std::string, ExceptionRef> exceptions;

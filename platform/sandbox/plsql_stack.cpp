@@ -80,6 +80,8 @@ std::string ErrorStack(const std::string& context, const std::string& user)
         if (unit.empty() || state)
             continue;
         out += "\nORA-06512: at \"" + schema + "." + unit + "\", line " + std::to_string(number);
+        if (name.size() > 4 && name.compare(name.size() - 4, 4, "$TRG") == 0)
+            out += "\nORA-04088: error during execution of trigger '" + schema + "." + unit + "'";
     }
     return out;
 }

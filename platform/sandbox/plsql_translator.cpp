@@ -237,7 +237,7 @@ std::string CompileCall(const UnitHeader& h, const std::string& source, const st
 // CREATE TRIGGER header: the server's CREATE TRIGGER clauses, and where the
 // body starts.
 int TriggerHeader(const Toks& t, int i, const UnitHeader& h, SessionState& session, std::string& clauses,
-                  bool& row, std::string& table, std::string& when)
+                  bool& row, std::string& table, std::string& when, std::map<std::string, std::string>& aliases)
 {
     int n = static_cast<int>(t.size());
     std::string timing, events;
@@ -293,8 +293,11 @@ int TriggerHeader(const Toks& t, int i, const UnitHeader& h, SessionState& sessi
             int close = Match(t, open);
             Toks cond;
             for (int k = open; k <= close && k < n; ++k) {
-                if ((Is(t, k, "NEW") || Is(t, k, "OLD")) && k + 1 < n && t[NextSig(t, k)].k == K::Dot)
-                    cond.push_back(Raw(Is(t, k, "NEW") ? "\"new\"" : "\"old\"", t[k].pos));
+                std::string which = (t[k].k == K::Ident && aliases.count(NameOf(t[k]))) ? aliases[NameOf(t[k])]
+                                                                                          : Upper(t[k].text);
+                if ((which == "NEW" || which == "OLD") && t[k].k == K::Ident && k + 1 < n &&
+                    t[NextSig(t, k)].k == K::Dot)
+                    cond.push_back(Raw(which == "NEW" ? "\"new\"" : "\"old\"", t[k].pos));
                 else
                     cond.push_back(t[k]);
             }
@@ -304,7 +307,21 @@ int TriggerHeader(const Toks& t, int i, const UnitHeader& h, SessionState& sessi
             i = next(close);
             continue;
         }
-        i = next(i);  // REFERENCING, FOLLOWS, ENABLE, ...
+        if (Is(t, i, "REFERENCING")) {
+            // REFERENCING NEW AS n OLD AS o: the body names the rows :n, :o.
+            i = next(i);
+            while (i < n && (Is(t, i, "NEW") || Is(t, i, "OLD") || Is(t, i, "PARENT"))) {
+                std::string which = Upper(t[i].text);
+                int a = next(i);
+                if (Is(t, a, "AS"))
+                    a = next(a);
+                if (which != "PARENT")
+                    aliases[NameOf(t[a])] = which;
+                i = next(a);
+            }
+            continue;
+        }
+        i = next(i);  // FOLLOWS, ENABLE, ...
     }
     (void)session;
     clauses = timing + " " + events + " ON " + table + (row || timing == "INSTEAD OF" ? " FOR EACH ROW" : " FOR EACH STATEMENT");
@@ -392,12 +409,14 @@ bool CreateUnit(const Toks& t, const std::vector<int>& s, const std::string& sql
         } else if (h.type == "TRIGGER") {
             std::string clauses, table, when;
             bool row = false;
-            int body = TriggerHeader(t, h.after_name, h, session, clauses, row, table, when);
+            std::map<std::string, std::string> aliases;
+            int body = TriggerHeader(t, h.after_name, h, session, clauses, row, table, when, aliases);
             if (body < 0)
                 bt.Fail(h.after_name, "\n\n   before after instead");
             ctx.trigger = true;
             ctx.row_trigger = row;
             ctx.trigger_when = when;
+            ctx.row_aliases = aliases;
             BodyTranslator trg(t, sql, session, ctx);
             std::string fn = MemberName(h.owner, h.name, "").substr(0, 0) + QuotedName(h.owner) + "." +
                              QuotedName(h.name + "$TRG");

@@ -126,7 +126,49 @@ TEST_F(PlsqlUnits, TriggersSeeNewOldAndTheEvent)
     EXPECT_EQ(client_->Rows("SELECT owner FROM acct WHERE id = 4"), "dee");
     EXPECT_EQ(client_->Run("DROP TRIGGER acct_upper"), "");
     EXPECT_EQ(client_->Run("DROP TRIGGER acct_audit"), "");
+    // The DDL above committed the rows, as Oracle's does.
+    EXPECT_EQ(client_->Run("DELETE FROM acct WHERE id > 2"), "");
+    EXPECT_EQ(client_->Run("COMMIT"), "");
+}
+
+TEST_F(PlsqlUnits, RefCursorsComeBackThroughBindsAndOutParameters)
+{
+    ASSERT_EQ(client_->Run("CREATE OR REPLACE PROCEDURE owners(p_min NUMBER, p_rows OUT SYS_REFCURSOR) IS\n"
+                           "BEGIN\n  OPEN p_rows FOR SELECT owner FROM acct WHERE bal >= p_min ORDER BY id;\nEND;"),
+              "");
+    for (const wchar_t* block : {L"BEGIN owners(0, :c); END;",
+                                 L"DECLARE m NUMBER := 60; BEGIN OPEN :c FOR SELECT owner FROM acct WHERE bal >= m; END;"}) {
+        OCI_Statement* st = OCI_StatementCreate(client_->con());
+        OCI_Statement* cur = OCI_StatementCreate(client_->con());
+        ASSERT_TRUE(OCI_Prepare(st, block));
+        ASSERT_TRUE(OCI_BindStatement(st, L":c", cur));
+        ASSERT_TRUE(OCI_Execute(st)) << plsqltest::LastError();
+        OCI_Resultset* rs = OCI_GetResultset(cur);
+        ASSERT_NE(rs, nullptr) << plsqltest::LastError();
+        std::string owners;
+        while (OCI_FetchNext(rs))
+            owners += ocilib::Narrow(OCI_GetString(rs, 1)) + ";";
+        EXPECT_EQ(owners, std::wstring(block).find(L"owners(0") != std::wstring::npos ? "ann;bob;" : "ann;");
+        OCI_StatementFree(cur);
+        OCI_StatementFree(st);
+    }
+}
+
+TEST_F(PlsqlUnits, TriggerErrorsNameTheTrigger)
+{
+    ASSERT_EQ(client_->Run("CREATE OR REPLACE TRIGGER acct_guard BEFORE UPDATE ON acct\n"
+                           "REFERENCING NEW AS n OLD AS o FOR EACH ROW WHEN (n.bal < 0)\n"
+                           "BEGIN\n"
+                           "  RAISE_APPLICATION_ERROR(-20100, 'negative balance for ' || :o.owner);\n"
+                           "END;"),
+              "");
+    EXPECT_EQ(client_->Run("UPDATE acct SET bal = -1 WHERE id = 1"),
+              "ORA-20100: negative balance for ann\n"
+              "ORA-06512: at \"VZ_PLSQL_UNITS.ACCT_GUARD\", line 4\n"
+              "ORA-04088: error during execution of trigger 'VZ_PLSQL_UNITS.ACCT_GUARD'");
+    EXPECT_EQ(client_->Run("UPDATE acct SET bal = 1 WHERE id = 1"), "");
     EXPECT_EQ(client_->Run("ROLLBACK"), "");
+    EXPECT_EQ(client_->Run("DROP TRIGGER acct_guard"), "");
 }
 
 TEST_F(PlsqlUnits, ErrorsCarryTheStackOfUnitsAndLines)

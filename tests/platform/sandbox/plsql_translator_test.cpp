@@ -113,6 +113,7 @@ TEST(PlsqlTranslator, ServerStacksBecomeOracleStacks)
               "\nORA-06512: at \"SCOTT.CHECK_BAL\", line 6"
               "\nORA-06512: at \"HR.BANK\", line 4"
               "\nORA-06512: at \"SCOTT.EMP_AUDIT\", line 3"
+              "\nORA-04088: error during execution of trigger 'SCOTT.EMP_AUDIT'"
               "\nORA-06512: at line 2");
     EXPECT_EQ(sandbox::plsql::ErrorStack("PL/pgSQL function to_number(text) line 3 at RAISE", "SCOTT"), "");
 }
