@@ -265,6 +265,12 @@ Toks BodyTranslator::Prepare(int b, int e, bool sql)
     x.reserve(e - b);
     for (int i = b; i < e; ++i) {
         const Tok& k = t_[i];
+        if (k.k == K::Comment) {
+            // Comments go; their line breaks stay, so the lines still match.
+            std::string blank(std::count(k.text.begin(), k.text.end(), '\n'), '\n');
+            x.push_back(Tok{K::Space, blank.empty() ? " " : blank, -1});
+            continue;
+        }
         if (k.k == K::Bind) {
             std::string name = Upper(k.text);
             auto alias = ctx_.row_aliases.find(name);

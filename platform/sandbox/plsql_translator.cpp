@@ -373,8 +373,8 @@ bool CreateUnit(const Toks& t, const std::vector<int>& s, const std::string& sql
                 std::lock_guard<std::mutex> lock(SpecsLock());
                 Specs()[h.owner + "." + h.name] = spec;
             }
-            // Declared subprograms, for ALL_ARGUMENTS.
-            int id = 0;
+            // Declared subprograms, for ALL_ARGUMENTS; overloads are numbered.
+            std::vector<RoutineInfo> declared;
             for (int k = after_is(h.after_name); k < static_cast<int>(t.size()); k = NextSig(t, k)) {
                 if (t[k].k == K::LParen) {
                     k = Match(t, k);
@@ -382,10 +382,17 @@ bool CreateUnit(const Toks& t, const std::vector<int>& s, const std::string& sql
                 }
                 if (Is(t, k, "PROCEDURE") || Is(t, k, "FUNCTION")) {
                     BodyTranslator decl(t, sql, session, ctx);
-                    RoutineInfo ri;
-                    decl.Routine(k, "x", &ri);
-                    AddArguments(args, ri, h.name, ++id, "");
+                    declared.emplace_back();
+                    decl.Routine(k, "x", &declared.back());
                 }
+            }
+            std::map<std::string, int> count, seen;
+            for (const auto& r : declared)
+                ++count[r.name];
+            for (size_t k = 0; k < declared.size(); ++k) {
+                const auto& r = declared[k];
+                std::string overload = count[r.name] > 1 ? std::to_string(++seen[r.name]) : "";
+                AddArguments(args, r, h.name, static_cast<int>(k) + 1, overload);
             }
         } else if (h.type == "PACKAGE BODY") {
             ctx.package = h.name;

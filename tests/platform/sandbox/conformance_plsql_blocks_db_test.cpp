@@ -70,6 +70,9 @@ TEST_F(PlsqlBlocks, DeclarationsAndControlFlow)
         {"DECLARE FUNCTION sq(x NUMBER) RETURN NUMBER IS BEGIN RETURN x * x; END; PROCEDURE say(m VARCHAR2) IS BEGIN "
          "DBMS_OUTPUT.PUT_LINE('>' || m); END; BEGIN say(sq(4)); END;",
          ">16"},
+        {"DECLARE v NUMBER := 1 -- one\n + 2; /* the sum\n of both */ BEGIN v := v -- twice\n * 2;\n"
+         "DBMS_OUTPUT.PUT_LINE(v); END;",
+         "6"},
         {"BEGIN <<outer>> DECLARE a NUMBER := 1; BEGIN DECLARE a NUMBER := 2; BEGIN DBMS_OUTPUT.PUT_LINE(a); END; "
          "DBMS_OUTPUT.PUT_LINE(a); END; END;",
          "2|1"},

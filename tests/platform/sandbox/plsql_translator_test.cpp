@@ -57,6 +57,23 @@ TEST(PlsqlTranslator, BodiesKeepTheUsersLines)
     EXPECT_NE(text.find("\"argument_name\":\"A\",\"data_type\":\"NUMBER\",\"in_out\":\"IN\""), std::string::npos);
 }
 
+TEST(PlsqlTranslator, PackageSpecificationsListTheirArguments)
+{
+    auto tr = Tr("CREATE OR REPLACE PACKAGE pkg IS\n"
+                 "  PROCEDURE put(p NUMBER);\n"
+                 "  PROCEDURE put(p VARCHAR2, q OUT DATE);\n"
+                 "  FUNCTION get RETURN BOOLEAN;\n"
+                 "END;");
+    for (const char* row :
+         {"{\"object_name\":\"PUT\",\"package_name\":\"PKG\",\"subprogram_id\":1,\"overload\":\"1\",\"position\":1,"
+          "\"sequence\":1,\"data_level\":0,\"argument_name\":\"P\",\"data_type\":\"NUMBER\",\"in_out\":\"IN\"",
+          "\"subprogram_id\":2,\"overload\":\"2\",\"position\":2,\"sequence\":2,\"data_level\":0,\"argument_name\":"
+          "\"Q\",\"data_type\":\"DATE\",\"in_out\":\"OUT\"",
+          "{\"object_name\":\"GET\",\"package_name\":\"PKG\",\"subprogram_id\":3,\"overload\":null,\"position\":0,"
+          "\"sequence\":1,\"data_level\":0,\"argument_name\":null,\"data_type\":\"PL/SQL BOOLEAN\",\"in_out\":\"OUT\""})
+        EXPECT_NE(tr.text.find(row), std::string::npos) << row << "\n" << tr.text;
+}
+
 TEST(PlsqlTranslator, SyntaxErrorsAreStoredWithTheUnit)
 {
     auto tr = Tr("CREATE PROCEDURE broken IS\nBEGIN\n  x := 1\n  y := 2;\nEND;");
