@@ -369,12 +369,23 @@ Toks BodyTranslator::Prepare(int b, int e, bool sql)
                 if (r == it->routines.end())
                     continue;
                 bool fn = it->functions.count(u) > 0;
+                std::string passed;
+                auto cap = it->captures.find(u);
+                if (cap != it->captures.end())
+                    for (const auto& c : cap->second)
+                        passed += ", " + QuotedName(c) + " => " + QuotedName(c);
+                if (!call && !passed.empty()) {
+                    x.push_back(Raw(r->second + "(" + passed.substr(2) + ")", k.pos));
+                    goto next_token;
+                }
                 x.push_back(Raw(r->second + (fn && !call ? "()" : ""), k.pos));
                 auto types = it->params.find(u);
-                if (call && types != it->params.end()) {
+                if (call && (types != it->params.end() || !passed.empty())) {
                     // Arguments take the parameters' types, as Oracle converts them.
                     int close = Match(t_, n);
                     auto args = SplitCommas(t_, n + 1, close);
+                    if (!HasSig(t_, n + 1, close))
+                        args.clear();
                     x.push_back(Raw("("));
                     for (size_t a = 0; a < args.size(); ++a) {
                         Toks arg = Prepare(args[a].first, args[a].second, sql);
@@ -383,14 +394,15 @@ Toks BodyTranslator::Prepare(int b, int e, bool sql)
                             named = named || (q.k == K::Op && q.text == "=>");
                         if (a)
                             x.push_back(Raw(", "));
-                        bool cast = !named && a < types->second.size() && !types->second[a].empty();
+                        bool cast = !named && types != it->params.end() && a < types->second.size() &&
+                                    !types->second[a].empty();
                         if (cast)
                             x.push_back(Raw("("));
                         x.insert(x.end(), arg.begin(), arg.end());
                         if (cast)
                             x.push_back(Raw(")::" + types->second[a]));
                     }
-                    x.push_back(Raw(")"));
+                    x.push_back(Raw((args.empty() && !passed.empty() ? passed.substr(2) : passed) + ")"));
                     i = close;
                 }
                 goto next_token;
@@ -607,6 +619,7 @@ int BodyTranslator::Declarations(int i, Out& o, bool package_level)
             for (const auto& p : ri.params)
                 types.push_back(p.server);
             scopes_[scope].params[local] = types;
+            scopes_[scope].captures[local] = ri.captured;
             continue;
         }
         i = Declaration(i, o, package_level);
@@ -1772,11 +1785,28 @@ int BodyTranslator::Routine(int at, const std::string& qualified, RoutineInfo* i
     j = BlockRest(j, o, "");
     marks_[mark] = scopes_.back().extras;
     in_function_ = saved_fn;
-    scopes_.pop_back();
-    if (returns.empty() && !params.empty()) {
-        // Procedures with OUT parameters only: the server wants them last
-        // when defaults are involved; keep the order as written.
+    // Variables of enclosing blocks the routine names become parameters of
+    // the same names (in/out for procedures), so its body reads them as is.
+    std::set<std::string> captured;
+    for (int k = i; k < j; ++k) {
+        if ((t_[k].k != K::Ident && t_[k].k != K::QIdent) || (PrevSig(t_, k) >= 0 && t_[PrevSig(t_, k)].k == K::Dot))
+            continue;
+        std::string name = NameOf(t_[k]);
+        if (scopes_.back().vars.count(name) || captured.count(name))
+            continue;
+        for (size_t sc = 0; sc + 1 < scopes_.size(); ++sc) {
+            auto v = scopes_[sc].vars.find(name);
+            if (v != scopes_[sc].vars.end() && !v->second.empty() && v->second != "record" &&
+                v->second != "refcursor") {
+                captured.insert(name);
+                ri.captured.push_back(name);
+                params += std::string(params.empty() ? "" : ", ") + (function ? "" : "INOUT ") + QuotedName(name) +
+                          " " + v->second + " DEFAULT NULL";
+                break;
+            }
+        }
     }
+    scopes_.pop_back();
     ddl.push_back(RoutineDdl(function ? "FUNCTION" : "PROCEDURE", qualified, params, returns, Finish(o.s)));
     return j;
 }

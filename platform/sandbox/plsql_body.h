@@ -33,6 +33,7 @@ struct RoutineInfo {
     bool function = false;
     std::vector<Param> params;
     std::string return_oracle;
+    std::vector<std::string> captured;  // variables of enclosing blocks a local routine uses
 };
 
 // What a package specification declares, for its body.
@@ -114,6 +115,9 @@ private:
         // Parameter types of routines called here, for Oracle's implicit
         // conversion of arguments (absent for overloaded names).
         std::map<std::string, std::vector<std::string>> params;
+        // Enclosing variables a local routine reads and writes: passed along
+        // as extra parameters of the same names.
+        std::map<std::string, std::vector<std::string>> captures;
         std::string extras;                              // declarations the emitter adds
         bool top = false;
     };

@@ -73,6 +73,10 @@ TEST_F(PlsqlBlocks, DeclarationsAndControlFlow)
         {"DECLARE v NUMBER := 1 -- one\n + 2; /* the sum\n of both */ BEGIN v := v -- twice\n * 2;\n"
          "DBMS_OUTPUT.PUT_LINE(v); END;",
          "6"},
+        {"DECLARE total NUMBER := 0; PROCEDURE add(x NUMBER) IS BEGIN total := total + x; END; "
+         "FUNCTION twice RETURN NUMBER IS BEGIN RETURN total * 2; END; BEGIN add(1); add(x => 2); "
+         "DBMS_OUTPUT.PUT_LINE(total || ' ' || twice); END;",
+         "3 6"},
         {"BEGIN <<outer>> DECLARE a NUMBER := 1; BEGIN DECLARE a NUMBER := 2; BEGIN DBMS_OUTPUT.PUT_LINE(a); END; "
          "DBMS_OUTPUT.PUT_LINE(a); END; END;",
          "2|1"},
