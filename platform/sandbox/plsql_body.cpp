@@ -1003,9 +1003,32 @@ int BodyTranslator::Statement(int i, Out& o)
 int BodyTranslator::ThenOf(int from)
 {
     int n = static_cast<int>(t_.size());
-    int k = from;
-    while (k < n && !W(k, "THEN")) {
+    int k = from, cases = 0;
+    // Words that may follow an operand inside a condition.
+    static const std::set<std::string> joins = {"AND", "OR", "NOT", "IS", "IN", "LIKE", "BETWEEN", "ESCAPE",
+                                                "MOD", "REM", "THEN", "WHEN", "ELSE", "END", "DAY", "MONTH",
+                                                "YEAR", "HOUR", "MINUTE", "SECOND", "TO", "MEMBER", "OF",
+                                                "MULTISET", "SUBMULTISET", "LOOP"};
+    auto operand = [&](int q) {
+        if (q < 0)
+            return false;
+        const Tok& x = t_[q];
+        if (x.k == K::Ident)
+            return !joins.count(Upper(x.text)) && !W(q, "CASE") && !W(q, "IF") && !W(q, "ELSIF") &&
+                   !W(q, "WHILE") && !W(q, "EXISTS") && !W(q, "PRIOR");
+        return x.k == K::Number || x.k == K::String || x.k == K::QIdent || x.k == K::RParen || x.k == K::Bind;
+    };
+    while (k < n && !(cases == 0 && W(k, "THEN"))) {
         if (t_[k].k == K::Semi)
+            Fail(k, kAfterExpression);
+        if (W(k, "CASE"))
+            ++cases;
+        if (W(k, "END") && cases > 0)
+            --cases;
+        // Two operands side by side: the THEN before the second is missing.
+        int p = PrevSig(t_, k);
+        if (cases == 0 && k > from && t_[k].k == K::Ident && !joins.count(Upper(t_[k].text)) && operand(p) &&
+            !(p >= 0 && t_[p].k == K::Op))
             Fail(k, kAfterExpression);
         k = t_[k].k == K::LParen ? NextSig(t_, Match(t_, k)) : Next(k);
     }
@@ -1030,12 +1053,14 @@ int BodyTranslator::ElseEnd(int i, Out& o, const char* word)
 int BodyTranslator::IfStatement(int i, Out& o)
 {
     int then = ThenOf(Next(i));
-    o.Put("IF " + Expr(Next(i), then) + " THEN ");
+    // The server's IF reads up to the first THEN outside parentheses (a
+    // CASE inside has one).
+    o.Put("IF (" + Expr(Next(i), then) + ") THEN ");
     i = Statements(Next(then), o);
     while (W(i, "ELSIF")) {
         o.To(LineOf(i));
         then = ThenOf(Next(i));
-        o.Put("ELSIF " + Expr(Next(i), then) + " THEN ");
+        o.Put("ELSIF (" + Expr(Next(i), then) + ") THEN ");
         i = Statements(Next(then), o);
     }
     i = ElseEnd(i, o, "IF");
@@ -1062,7 +1087,7 @@ int BodyTranslator::CaseStatement(int i, Out& o)
     while (W(i, "WHEN")) {
         o.To(LineOf(i));
         int then = ThenOf(Next(i));
-        o.Put("WHEN " + Expr(Next(i), then) + " THEN ");
+        o.Put("WHEN (" + Expr(Next(i), then) + ") THEN ");
         i = Statements(Next(then), o);
     }
     i = ElseEnd(i, o, "CASE");
@@ -1095,7 +1120,7 @@ int BodyTranslator::ForStatement(int i, Out& o)
         body = Next(i);
     } else if (W(i, "WHILE")) {
         int loop = find_loop(Next(i));
-        head = "WHILE " + Expr(Next(i), loop) + " LOOP ";
+        head = "WHILE (" + Expr(Next(i), loop) + ") LOOP ";
         body = Next(loop);
     } else {
         int var = Next(i);

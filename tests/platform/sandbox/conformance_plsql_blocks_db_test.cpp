@@ -166,6 +166,8 @@ TEST_F(PlsqlBlocks, SyntaxErrorsArePls00103AtTheLineAndColumn)
          "ORA-06550: line 5, column 1:\nPLS-00103: Encountered the symbol \"END\" when expecting one of the following:"},
         {"BEGIN\n  IF 1 = 1 THEN\n    NULL;\n  END;\nEND;",
          "ORA-06550: line 4, column 6:\nPLS-00103: Encountered the symbol \";\" when expecting one of the following:"},
+        {"DECLARE x NUMBER := 2; BEGIN\n  IF x > 1\n    NULL;\n  END IF;\nEND;",
+         "ORA-06550: line 3, column 5:\nPLS-00103: Encountered the symbol \"NULL\" when expecting one of the following:"},
         {"BEGIN\n  NULL;", "ORA-06550: line 2, column 8:\nPLS-00103: Encountered the symbol \"end-of-file\" when "
                            "expecting one of the following:"},
     };
@@ -238,6 +240,9 @@ TEST_F(PlsqlBlocks, EverydayExpressionsConvertAsOracleDoes)
         {"DECLARE s VARCHAR2(10); BEGIN IF s IS NULL THEN DBMS_OUTPUT.PUT_LINE('null'); END IF; "
          "s := NVL(s, 'x') || NULL; DBMS_OUTPUT.PUT_LINE(s || LENGTH(s)); END;",
          "null|x1"},
+        {"DECLARE d DATE := SYSDATE; BEGIN IF CASE WHEN d - 1 < d THEN 1 END = 1 AND d IS NOT NULL "
+         "AND 2 BETWEEN 1 AND 3 AND 'a' IN ('a', 'b') AND NOT (1 > 2) THEN DBMS_OUTPUT.PUT_LINE('yes'); END IF; END;",
+         "yes"},
         {"DECLARE b BOOLEAN := FALSE; n PLS_INTEGER := 3; BEGIN IF NOT b AND n > 2 THEN "
          "DBMS_OUTPUT.PUT_LINE('ok ' || MOD(n, 2)); END IF; END;",
          "ok 1"},

@@ -51,7 +51,7 @@ TEST(PlsqlTranslator, BodiesKeepTheUsersLines)
     EXPECT_NE(BodyLine(ddl, 1).find("#variable_conflict use_column"), std::string::npos);
     EXPECT_NE(BodyLine(ddl, 2).find("\"V\" numeric := 0"), std::string::npos) << ddl;
     EXPECT_NE(BodyLine(ddl, 4).find("\"V\"  := \"A\""), std::string::npos) << ddl;
-    EXPECT_NE(BodyLine(ddl, 6).find("IF \"V\" > 10"), std::string::npos) << ddl;
+    EXPECT_NE(BodyLine(ddl, 6).find("IF (\"V\" > 10"), std::string::npos) << ddl;
     EXPECT_NE(BodyLine(ddl, 7).find("RAISE EXCEPTION"), std::string::npos) << ddl;
     EXPECT_NE(text.find("\"object_name\":\"P\""), std::string::npos) << text;
     EXPECT_NE(text.find("\"argument_name\":\"A\",\"data_type\":\"NUMBER\",\"in_out\":\"IN\""), std::string::npos);
