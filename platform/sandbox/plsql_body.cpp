@@ -412,10 +412,13 @@ Toks BodyTranslator::Prepare(int b, int e, bool sql)
             // v(i): an element of a collection.
             std::string elem = ElementOf(u);
             int close = Match(t_, n);
-            x.push_back(Raw(QuotedName(u) + "[", k.pos));
+            // v(i).field: the server selects a field of an element in parentheses.
+            int after = NextSig(t_, close);
+            bool field = after < e && t_[after].k == K::Dot;
+            x.push_back(Raw((field ? "(" : "") + QuotedName(u) + "[", k.pos));
             Toks inner = Prepare(n + 1, close, sql);
             x.insert(x.end(), inner.begin(), inner.end());
-            x.push_back(Raw("]"));
+            x.push_back(Raw(field ? "])" : "]"));
             i = close;
             continue;
         }
@@ -739,6 +742,10 @@ int BodyTranslator::Declaration(int i, Out& o, bool package_level)
                     break;
                 }
             std::string elem = TypeOf(Next(of), te);
+            // Arrays of a table's rows are arrays of its row type.
+            const std::string rowtype = "%ROWTYPE";
+            if (elem.size() > rowtype.size() && elem.compare(elem.size() - rowtype.size(), rowtype.size(), rowtype) == 0)
+                elem.resize(elem.size() - rowtype.size());
             sc.types[name] = elem + "[]";
             sc.elements[name] = elem;
             if (package_level) {
@@ -1474,26 +1481,30 @@ int BodyTranslator::OpenFetchClose(int i, Out& o)
         joined += (k ? ", " : "") + targets[k];
     std::string text;
     if (bulk) {
-        // Rows one by one into the collections, up to the limit.
+        // Rows one by one into the collections (emptied first), up to the limit.
         std::string lim = limit >= 0 ? Expr(Next(limit), semi) : "NULL";
-        std::vector<int> ts = SigIndexes(t_, j, te);
-        std::string elem = ts.empty() ? "" : ElementOf(NameOf(t_[ts[0]]));
-        std::string rec = QuotedName("FETCH$" + cname);
-        scopes_.back().extras += " " + rec + " record;";
-        text = joined + " := '{}'; LOOP EXIT WHEN " + lim + " IS NOT NULL AND coalesce(cardinality(" + targets[0] +
-               "), 0) >= " + lim + "; FETCH " + cur + " INTO " + rec + "; EXIT WHEN NOT FOUND; " + targets[0] +
-               " := array_append(" + targets[0] + ", " + (elem.empty() || elem.find('%') == std::string::npos
-                                                              ? rec + ".*"
-                                                              : rec + "::" + elem) +
-               "); END LOOP;";
-        if (targets.size() == 1 && (elem.find("%") != std::string::npos || elem.find('"') == 0))
-            ;
-        else if (targets.size() == 1)
-            text = joined + " := '{}'; LOOP EXIT WHEN " + lim + " IS NOT NULL AND coalesce(cardinality(" + targets[0] +
-                   "), 0) >= " + lim + "; FETCH " + cur + " INTO " + rec + "; EXIT WHEN NOT FOUND; " + targets[0] +
-                   " := array_append(" + targets[0] + ", (" + rec + ").*); END LOOP;";
+        auto parts = SplitCommas(t_, j, te);
+        std::string temps, appends, clear;
+        for (size_t k = 0; k < parts.size(); ++k) {
+            std::vector<int> ts = SigIndexes(t_, parts[k].first, parts[k].second);
+            std::string elem = ts.empty() ? "" : ElementOf(NameOf(t_[ts[0]]));
+            if (elem.empty())
+                Fail(ts.empty() ? parts[k].first : ts[0], "\n\n   <a collection>");
+            std::string tmp = QuotedName("FETCH$" + cname + "$" + std::to_string(k + 1));
+            scopes_.back().extras += " " + tmp + " " + elem + ";";
+            temps += (k ? ", " : "") + tmp;
+            appends += " " + targets[k] + " := array_append(" + targets[k] + ", " + tmp + ");";
+            clear += targets[k] + " := '{}'; ";
+        }
+        std::string fetched = QuotedName("FETCH$" + cname + "$N");
+        scopes_.back().extras += " " + fetched + " integer;";
+        text = clear + fetched + " := 0; LOOP EXIT WHEN " + lim + " IS NOT NULL AND " + fetched + " >= " + lim +
+               "; FETCH " + cur + " INTO " + temps + "; EXIT WHEN NOT FOUND;" + appends + " " + fetched + " := " +
+               fetched + " + 1; END LOOP;";
+        // %NOTFOUND: fewer rows than the limit came (all of them without one).
         if (tracked)
-            text += " " + found + " := coalesce(cardinality(" + targets[0] + "), 0) > 0;";
+            text += " " + found + " := " + lim + " IS NOT NULL AND " + fetched + " >= " + lim + "; " + count +
+                    " := " + count + " + " + fetched + ";";
     } else {
         text = "FETCH " + cur + " INTO " + joined + ";";
         if (tracked)

@@ -217,6 +217,14 @@ TEST_F(PlsqlBlocks, CollectionsBulkCollectAndForall)
         {"DECLARE TYPE s_t IS TABLE OF VARCHAR2(20); s s_t; BEGIN SELECT s BULK COLLECT INTO s FROM t ORDER BY n; "
          "DBMS_OUTPUT.PUT_LINE(s.COUNT || s(3)); END;",
          "3three"},
+        {"DECLARE CURSOR c IS SELECT n, s FROM t ORDER BY n; TYPE n_t IS TABLE OF NUMBER; TYPE s_t IS TABLE OF "
+         "VARCHAR2(20); ns n_t; ss s_t; BEGIN OPEN c; LOOP FETCH c BULK COLLECT INTO ns, ss LIMIT 2; "
+         "FOR i IN 1..ns.COUNT LOOP DBMS_OUTPUT.PUT_LINE(ns(i) || ss(i)); END LOOP; EXIT WHEN c%NOTFOUND; END LOOP; "
+         "DBMS_OUTPUT.PUT_LINE(c%ROWCOUNT); CLOSE c; END;",
+         "1one|2two|3three|3"},
+        {"DECLARE TYPE r_t IS TABLE OF t%ROWTYPE; rs r_t; c SYS_REFCURSOR; BEGIN OPEN c FOR SELECT * FROM t "
+         "ORDER BY n DESC; FETCH c BULK COLLECT INTO rs; CLOSE c; DBMS_OUTPUT.PUT_LINE(rs.COUNT || rs(1).s); END;",
+         "3three"},
         {"DECLARE TYPE ids_t IS TABLE OF NUMBER; ids ids_t := ids_t(1, 3); total NUMBER; BEGIN\n"
          "  FORALL i IN 1..ids.COUNT UPDATE t SET v = v + 1 WHERE n = ids(i);\n"
          "  SELECT SUM(v) INTO total FROM t; DBMS_OUTPUT.PUT_LINE(total); ROLLBACK; END;",
