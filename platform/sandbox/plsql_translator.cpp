@@ -444,7 +444,6 @@ bool CreateUnit(const Toks& t, const std::vector<int>& s, const std::string& sql
     }
     args += "]";
     tr.type = StatementType::Create;
-    tr.compiles_unit = true;
     tr.text = CompileCall(h, source, ddl, bt.errors, args);
     tr.anchors = {{0, 0}};
     return true;
@@ -483,7 +482,6 @@ bool UnitCommand(const Toks& t, const std::vector<int>& s, SessionState& session
             if (U(q) == "BODY")
                 what = type + " BODY";
         tr.type = StatementType::Alter;
-        tr.compiles_unit = true;
         tr.text = "SELECT \"SYS\".\"PLSQL$RECOMPILE\"(" + lit(owner) + ", " + lit(name) + ", " + lit(what) + ", " +
                   (debug ? "true" : "false") + ")";
     } else if (type == "TRIGGER" && (U(k) == "ENABLE" || U(k) == "DISABLE")) {

@@ -78,9 +78,6 @@ struct Translation {
     // The block commits or rolls back itself: its call must run outside the
     // client's transaction block, which forbids that.
     bool block_commits = false;
-    // The unit statement reports compilation errors as a warning (ORA-24344):
-    // its one result value is the number of errors.
-    bool compiles_unit = false;
 
     // (offset in text, offset in the original) pairs, ascending in the first;
     // an offset maps through the nearest pair at or before it.
