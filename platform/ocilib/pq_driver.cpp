@@ -21,6 +21,7 @@
 #include "ocilib/ocilib.h"
 #include "sandbox/endpoint.h"
 #include "sandbox/instance.h"
+#include "sandbox/plsql_stack.h"
 #include "sandbox/text_case.h"
 #include "sandbox/translator.h"
 
@@ -334,6 +335,10 @@ public:
     // COMMIT, ROLLBACK, savepoints and SET TRANSACTION written by the caller.
     bool Transaction(const sandbox::Translation& tr, DbError& err);
 
+    // A PL/SQL block: its temporary procedure is created and called; the
+    // binds travel as its in/out parameters.
+    bool RunBlock(PqPrepared& p, const std::vector<BindValue>& values, Execution& out, DbError& err);
+
     std::unique_ptr<Rows> OpenCursor(const std::string& name, unsigned fetch_size, DbError& err) override;
 
     bool Commit(DbError& err) override
@@ -535,9 +540,18 @@ public:
             for (auto& a : shifted.anchors)
                 a.first += static_cast<int>(prefix);
             shifted.anchors.insert(shifted.anchors.begin(), {0, 0});
-            return FromSandbox(sandbox::MapResultError(res, &shifted));
+            return WithStack(res, FromSandbox(sandbox::MapResultError(res, &shifted)));
         }
-        return FromSandbox(sandbox::MapResultError(res, tr));
+        return WithStack(res, FromSandbox(sandbox::MapResultError(res, tr)));
+    }
+
+    // Errors inside PL/SQL units carry Oracle's ORA-06512 lines.
+    DbError WithStack(const PGresult* res, DbError e)
+    {
+        const char* context = res ? PQresultErrorField(res, PG_DIAG_CONTEXT) : nullptr;
+        if (context && *context)
+            e.message += sandbox::plsql::ErrorStack(context, PQuser(conn_) ? PQuser(conn_) : "");
+        return e;
     }
 
     PGconn* conn() { return conn_; }
@@ -943,6 +957,8 @@ bool PqSession::Execute(Prepared& prepared, const std::vector<BindValue>& in_val
     if (tr.transaction != sandbox::TransactionControl::None)
         return Transaction(tr, err);
 
+    if (!tr.setup.empty())
+        return RunBlock(p, values, out, err);
     const bool cursor = tr.returns_rows && tr.into.empty() && tr.type == sandbox::StatementType::Select;
     if (!cursor && !tr.opens_cursor)
         dirty_ = true;
@@ -1023,6 +1039,120 @@ bool PqSession::Execute(Prepared& prepared, const std::vector<BindValue>& in_val
         if (!tr.into.empty() && tr.type != sandbox::StatementType::Select)
             out.affected = static_cast<unsigned long long>(PQntuples(r.get()));
         out.rows = std::make_unique<PqResultRows>(std::move(r), std::move(cols));
+    }
+    return true;
+}
+
+namespace {
+
+// The server type a block's parameter gets for a bound value.
+std::string ServerTypeOf(const BindValue& v)
+{
+    if (IsRawKind(v.type, v.subtype))
+        return "bytea";
+    switch (v.type) {
+    case OCI_CDT_NUMERIC:
+        return "numeric";
+    case OCI_CDT_DATETIME:
+        return "oracle.date";
+    case OCI_CDT_TIMESTAMP:
+        return "timestamp";
+    case OCI_CDT_CURSOR:
+        return "refcursor";
+    case OCI_CDT_LOB:
+    case OCI_CDT_LONG:
+        return "text";
+    default:
+        return "varchar";
+    }
+}
+
+void ReplaceAll(std::string& s, const std::string& what, const std::string& with)
+{
+    for (size_t at = s.find(what); at != std::string::npos; at = s.find(what, at + with.size()))
+        s.replace(at, what.size(), with);
+}
+
+}  // namespace
+
+bool PqSession::RunBlock(PqPrepared& p, const std::vector<BindValue>& values, Execution& out, DbError& err)
+{
+    const auto& tr = p.tr;
+    auto typed = [&](std::string s) {
+        for (size_t k = values.size(); k-- > 0;)
+            ReplaceAll(s, "$TYPE" + std::to_string(k + 1) + "$", ServerTypeOf(values[k]));
+        return s;
+    };
+    std::vector<Step> steps;
+    std::vector<std::string> setup;
+    for (const auto& s : tr.setup)
+        setup.push_back(typed(s));
+    const std::string call = typed(tr.text);
+    Result result;
+    auto outside = [&]() {
+        // COMMIT and ROLLBACK inside a procedure need a call outside any
+        // transaction block; Oracle's COMMIT there ends the caller's work too.
+        if (InTransaction()) {
+            Result c(PQexec(conn_, "COMMIT"));
+            if (PQresultStatus(c.get()) != PGRES_COMMAND_OK) {
+                err = ErrorOf(c.get(), nullptr, 0);
+                return false;
+            }
+        }
+        dirty_ = false;
+        for (const auto& s : setup) {
+            Result r(PQexec(conn_, s.c_str()));
+            if (PQresultStatus(r.get()) != PGRES_COMMAND_OK) {
+                err = ErrorOf(r.get(), &tr, 0);
+                return false;
+            }
+        }
+        std::vector<const char*> v = ParamTexts(&values);
+        result.reset(PQexecParams(conn_, call.c_str(), static_cast<int>(v.size()), nullptr,
+                                  v.empty() ? nullptr : v.data(), nullptr, nullptr, 0));
+        ExecStatusType st = PQresultStatus(result.get());
+        if (st != PGRES_COMMAND_OK && st != PGRES_TUPLES_OK) {
+            err = ErrorOf(result.get(), &tr, 0);
+            return false;
+        }
+        return true;
+    };
+    if (tr.block_commits) {
+        if (!outside())
+            return false;
+    } else {
+        dirty_ = true;
+        if (!InTransaction())
+            steps.push_back({"BEGIN"});
+        steps.push_back({"SAVEPOINT vz_stmt"});
+        for (const auto& s : setup)
+            steps.push_back({s});
+        size_t call_index = steps.size();
+        steps.push_back({call, &values});
+        steps.push_back({"RELEASE SAVEPOINT vz_stmt"});
+        std::vector<Result> res;
+        size_t failed = 0;
+        if (!Pipeline(steps, res, failed, &tr, err)) {
+            const char* state = failed < res.size() && res[failed] ? PQresultErrorField(res[failed].get(), PG_DIAG_SQLSTATE)
+                                                                   : nullptr;
+            Recover();
+            // A unit the block calls commits: run the block again outside
+            // the transaction block (its failed attempt left nothing behind).
+            if (!(state && std::string(state) == "2D000"))
+                return false;
+            err = DbError{};
+            if (!outside())
+                return false;
+        } else {
+            result = std::move(res[call_index]);
+        }
+    }
+    if (PQresultStatus(result.get()) == PGRES_TUPLES_OK) {
+        ShapePtr shape = DescribeResult(result.get(), true);
+        auto named = std::make_shared<Shape>(*shape);
+        for (size_t k = 0; k < named->cols.size() && k < p.into.size(); ++k)
+            named->cols[k].name = p.into[k];
+        out.rows = std::make_unique<PqResultRows>(std::move(result), std::move(named));
     }
     return true;
 }

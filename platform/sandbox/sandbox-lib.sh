@@ -15,7 +15,7 @@ SANDBOX_PG_BIN="${SANDBOX_PG_BIN:-/usr/lib/postgresql/15/bin}"
 SANDBOX_DB=orcl
 # Bumped whenever the personality or the sample schema changes, so existing
 # clusters get them reinstalled on their next start.
-SANDBOX_PERSONALITY_VERSION=42
+SANDBOX_PERSONALITY_VERSION=43
 
 # The server libraries, in the one order that lets the PL/SQL debugger and
 # the compile checks share PL/pgSQL's hook.
@@ -281,6 +281,7 @@ sandbox_install() {
       -f "$SANDBOX_SQL_DIR/catalog_browser.sql" \
       -f "$SANDBOX_SQL_DIR/plsql_catalog.sql" -f "$SANDBOX_SQL_DIR/dbms_utility.sql" \
       -v translate_lib="$SANDBOX_TRANSLATE_LIB" -f "$SANDBOX_SQL_DIR/ora_translate.sql" \
+      -f "$SANDBOX_SQL_DIR/plsql_runtime.sql" \
       -f "$SANDBOX_SQL_DIR/dbms_metadata.sql" \
       -f "$SANDBOX_SQL_DIR/scott.sql" \
       -c "COMMENT ON SCHEMA \"SYS\" IS 'sandbox personality $SANDBOX_PERSONALITY_VERSION'" >/dev/null ||

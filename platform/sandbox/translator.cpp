@@ -13,6 +13,7 @@
 #include "sandbox/length_semantics.h"
 #include "sandbox/merge_statement.h"
 #include "sandbox/natural_join.h"
+#include "sandbox/plsql_translator.h"
 #include "sandbox/query_outline.h"
 #include "sandbox/sql_tokens.h"
 #include "sandbox/text_case.h"
@@ -99,6 +100,8 @@ public:
     Emitter(Translation& t, const std::set<int>& into_binds) : t_(t), skip_(into_binds) {}
 
     void Emit(const Toks& t) { EmitRange(t, 0, static_cast<int>(t.size())); }
+    // The session's user: user.function(...) names a function of that schema.
+    void SetUser(const std::string& user) { user_ = Upper(user); }
 
     void Put(const std::string& text, int pos)
     {
@@ -243,6 +246,18 @@ private:
             }
             int d2 = NextSig(t, m);
             int m2 = NextSig(t, d2);
+            // package.function(...): package members are routines named "PKG.F".
+            if (u != "SYS" && u != "PUBLIC" && u != user_ && m < e && t[m].k == K::Ident && d2 < e &&
+                t[d2].k == K::LParen) {
+                Put(QuotedName(NameOf(k) + "." + NameOf(t[m])), k.pos);
+                return m;
+            }
+            int after = NextSig(t, m2);
+            if (u != "SYS" && m < e && t[m].k == K::Ident && d2 < e && t[d2].k == K::Dot && m2 < e &&
+                t[m2].k == K::Ident && after < e && t[after].k == K::LParen && !Packages().count(Upper(t[m].text))) {
+                Put(QuotedName(NameOf(k)) + "." + QuotedName(NameOf(t[m]) + "." + NameOf(t[m2])), k.pos);
+                return m2;
+            }
             if (m < e && (t[m].k == K::Ident || t[m].k == K::QIdent) && d2 < e && t[d2].k == K::Dot &&
                 (Is(t, m2, "NEXTVAL") || Is(t, m2, "CURRVAL"))) {
                 Put(Lower(t[m2].text) + "(" +
@@ -570,6 +585,7 @@ private:
 
     Translation& t_;
     const std::set<int>& skip_;
+    std::string user_;
 };
 
 // ---------------------------------------------------------------- query blocks
@@ -1770,6 +1786,12 @@ bool AnonymousBlock(const Toks& t, Translation& tr)
             }
             continue;
         }
+        // Stored procedures are called, not selected: the PL/SQL path does that.
+        std::string head = Upper(t[ss[0]].text);
+        if (head == "SYS" && ss.size() > 2)
+            head = Upper(t[ss[2]].text);
+        if (!Packages().count(head))
+            return false;
         std::string call = render(b, e);
         from.push_back("(SELECT " + call + " AS v) " + alias);
     }
@@ -1866,6 +1888,15 @@ std::string ViewQueryText(const Toks& t, const std::string& sql)
 
 }  // namespace
 
+std::string TranslateExpression(const Toks& tokens)
+{
+    Translation tr;
+    std::set<int> none;
+    Emitter em(tr, none);
+    em.Emit(Blocks(tokens));
+    return tr.text;
+}
+
 int Translation::OriginalOffset(int server_offset) const
 {
     int result = server_offset;
@@ -1920,6 +1951,8 @@ Translation Translate(const std::string& sql, SessionState& session)
         return inner;
     }
     if (first == "BEGIN" && (OpenForBlock(t, sql, session, tr) || AnonymousBlock(t, tr)))
+        return tr;
+    if (plsql::TranslatePlsql(t, sql, session, tr))
         return tr;
     if (first == "BEGIN" || first == "DECLARE") {
         // Fuller PL/SQL is not understood yet: the server reports what it makes of it.
@@ -2004,6 +2037,7 @@ Translation Translate(const std::string& sql, SessionState& session)
     }
     tr.returns_rows = tr.returns_rows || tr.type == StatementType::Select;
     Emitter em(tr, skip);
+    em.SetUser(session.user);
     em.Emit(t);
     if (tr.anchors.empty() || tr.anchors.front().first != 0)
         tr.anchors.insert(tr.anchors.begin(), {0, 0});

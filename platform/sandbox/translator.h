@@ -70,12 +70,27 @@ struct Translation {
     bool opens_cursor = false;
     TransactionControl transaction = TransactionControl::None;
     std::string savepoint;  // the name for Savepoint and RollbackTo, as the server knows it
+    // A PL/SQL block runs as a temporary procedure that `setup` creates and
+    // `text` calls. In both, "$TYPEk$" stands for the server type of the
+    // k-th distinct bind (binds[k-1]), which the client picks from the bound
+    // value; every bind is an in/out parameter and comes back in `into`.
+    std::vector<std::string> setup;
+    // The block commits or rolls back itself: its call must run outside the
+    // client's transaction block, which forbids that.
+    bool block_commits = false;
 
     // (offset in text, offset in the original) pairs, ascending in the first;
     // an offset maps through the nearest pair at or before it.
     std::vector<std::pair<int, int>> anchors;
     int OriginalOffset(int server_offset) const;
 };
+
+namespace tok {
+struct Tok;
+}
+// A PL/SQL expression or condition (tokens of tok::Tokenize) as the server
+// reads it: names, operators, functions and types of Oracle.
+std::string TranslateExpression(const std::vector<tok::Tok>& tokens);
 
 // Translates one Oracle statement (no trailing ";" for SQL; a PL/SQL block keeps
 // its "END;"). Text the translator does not understand goes through unchanged,

@@ -1,0 +1,1944 @@
+#include "sandbox/plsql_body.h"
+
+#include <algorithm>
+#include <functional>
+
+#include "sandbox/plsql_names.h"
+#include "sandbox/text_case.h"
+
+namespace sandbox::plsql {
+
+using namespace tok;
+
+namespace {
+
+// Words that start a statement or end a list of them: met inside a simple
+// statement they mean its ";" is missing.
+const std::set<std::string>& StatementWords()
+{
+    static const std::set<std::string> w = {"BEGIN", "DECLARE", "IF", "ELSIF", "LOOP", "WHILE", "EXCEPTION",
+                                            "RAISE", "RETURN", "EXIT", "CONTINUE", "FOR", "OPEN", "FETCH",
+                                            "CLOSE", "COMMIT", "ROLLBACK", "NULL"};
+    return w;
+}
+
+const char* kAfterExpression =
+    "\n\n   * & = - + ; < / > at in is mod remainder not rem\n"
+    "   <an exponent (**)> <> or != or ~= >= <= <> and or like like2\n"
+    "   like4 likec between || multiset member submultiset";
+const char* kStatementStart =
+    "\n\n   ( begin case declare exit for goto if loop mod null pragma\n"
+    "   raise return select update while with <an identifier>\n"
+    "   <a double-quoted delimited-identifier> <a bind variable> <<\n"
+    "   continue close current delete fetch lock insert open rollback\n"
+    "   savepoint set sql execute commit forall merge pipe purge";
+
+std::string Symbol(const Toks& t, int i)
+{
+    if (i >= static_cast<int>(t.size()))
+        return "end-of-file";
+    const Tok& k = t[i];
+    if (k.k == K::Ident)
+        return Upper(k.text);
+    if (k.k == K::Bind)
+        return ":" + k.text;
+    return k.text;
+}
+
+// The SQL text of a PL/pgSQL literal.
+std::string Quote(const std::string& s) { return SqlLiteral(s); }
+
+// Newlines past `allowed` become blanks, outside literals and names.
+std::string FitLines(const std::string& text, int allowed)
+{
+    int have = static_cast<int>(std::count(text.begin(), text.end(), '\n'));
+    if (have <= allowed)
+        return text;
+    std::string out;
+    char quote = 0;
+    int extra = have - allowed;
+    for (char c : text) {
+        if (quote) {
+            if (c == quote)
+                quote = 0;
+        } else if (c == '\'' || c == '"') {
+            quote = c;
+        } else if (c == '\n' && extra > 0) {
+            --extra;
+            out += ' ';
+            continue;
+        }
+        out += c;
+    }
+    return out;
+}
+
+}  // namespace
+
+void BodyTranslator::Out::Put(const std::string& text)
+{
+    s += text;
+    line += static_cast<int>(std::count(text.begin(), text.end(), '\n'));
+}
+
+BodyTranslator::BodyTranslator(const Toks& t, const std::string& sql, SessionState& session, UnitContext ctx)
+    : t_(t), sql_(sql), session_(session), ctx_(std::move(ctx))
+{
+    line_starts_.push_back(0);
+    for (size_t i = 0; i < sql.size(); ++i)
+        if (sql[i] == '\n')
+            line_starts_.push_back(static_cast<int>(i) + 1);
+    base_line_ = static_cast<int>(std::upper_bound(line_starts_.begin(), line_starts_.end(), ctx_.base_offset) -
+                                  line_starts_.begin());
+    scopes_.push_back(Scope{});
+}
+
+int BodyTranslator::LineOf(int token) const
+{
+    int pos = token < static_cast<int>(t_.size()) ? t_[token].pos : static_cast<int>(sql_.size());
+    int line = static_cast<int>(std::upper_bound(line_starts_.begin(), line_starts_.end(), pos) - line_starts_.begin());
+    return line - base_line_ + 1;
+}
+
+int BodyTranslator::ColumnOf(int token) const
+{
+    int pos = token < static_cast<int>(t_.size()) ? t_[token].pos : static_cast<int>(sql_.size());
+    auto it = std::upper_bound(line_starts_.begin(), line_starts_.end(), pos);
+    return pos - *(it - 1) + 1;
+}
+
+void BodyTranslator::Fail(int at, const std::string& expecting)
+{
+    SyntaxError e;
+    e.line = LineOf(at);
+    e.column = ColumnOf(at);
+    e.text = "PLS-00103: Encountered the symbol \"" + Symbol(t_, at) + "\" when expecting one of the following:" +
+             expecting;
+    errors.push_back(e);
+    throw Abort{};
+}
+
+int BodyTranslator::Expect(int i, const char* word, const std::string& expecting)
+{
+    if (!W(i, word))
+        Fail(i, expecting.empty() ? std::string("\n\n   ") + Lower(word) : expecting);
+    return Next(i);
+}
+
+int BodyTranslator::SkipTo(int i, K kind) const
+{
+    int n = static_cast<int>(t_.size());
+    while (i < n) {
+        if (t_[i].k == kind)
+            return i;
+        if (t_[i].k == K::LParen)
+            i = Match(t_, i);
+        ++i;
+    }
+    return n;
+}
+
+std::string BodyTranslator::NewMark()
+{
+    std::string m = "\x01" + std::to_string(++mark_counter_) + "\x02";
+    return m;
+}
+
+std::string BodyTranslator::Finish(const std::string& body)
+{
+    std::string out;
+    out.reserve(body.size() + 256);
+    for (size_t i = 0; i < body.size(); ++i) {
+        if (body[i] == '\x01') {
+            size_t e = body.find('\x02', i);
+            out += marks_[body.substr(i, e - i + 1)];
+            i = e;
+            continue;
+        }
+        out += body[i];
+    }
+    return out;
+}
+
+const BodyTranslator::Scope* BodyTranslator::FindVar(const std::string& name) const
+{
+    for (auto it = scopes_.rbegin(); it != scopes_.rend(); ++it)
+        if (it->vars.count(name))
+            return &*it;
+    return nullptr;
+}
+
+std::string BodyTranslator::ElementOf(const std::string& var) const
+{
+    for (auto it = scopes_.rbegin(); it != scopes_.rend(); ++it) {
+        auto c = it->collections.find(var);
+        if (c != it->collections.end())
+            return c->second;
+        if (it->vars.count(var))
+            return "";
+    }
+    if (spec_ && spec_->variables.count(var))
+        return "";
+    return "";
+}
+
+// ---------------------------------------------------------------- types
+
+std::string BodyTranslator::TypeOf(int b, int e)
+{
+    std::vector<int> s = SigIndexes(t_, b, e);
+    if (s.empty())
+        Fail(b, "\n\n   <an identifier> <a double-quoted delimited-identifier>");
+    std::string u = t_[s[0]].k == K::Ident ? Upper(t_[s[0]].text) : "";
+    // name%TYPE, table%ROWTYPE, cursor%ROWTYPE, t.c%TYPE
+    for (size_t k = 0; k + 1 < s.size(); ++k) {
+        if (t_[s[k]].k == K::Op && t_[s[k]].text == "%") {
+            std::string attr = Upper(t_[s[k + 1]].text);
+            std::string first = NameOf(t_[s[0]]);
+            if (attr == "ROWTYPE") {
+                for (auto it = scopes_.rbegin(); it != scopes_.rend(); ++it)
+                    if (it->cursors.count(first))
+                        return "record";
+            }
+            if (attr == "TYPE" && k == 1) {
+                // A variable's type: the server knows variables' %TYPE too.
+                for (auto it = scopes_.rbegin(); it != scopes_.rend(); ++it) {
+                    auto v = it->vars.find(first);
+                    if (v != it->vars.end() && !v->second.empty())
+                        return v->second;
+                }
+            }
+            std::string name;
+            for (size_t j = 0; j < k; ++j)
+                name += t_[s[j]].k == K::Dot ? "." : QuotedName(NameOf(t_[s[j]]));
+            return name + "%" + attr;
+        }
+    }
+    static const std::map<std::string, std::string> plsql = {
+        {"PLS_INTEGER", "integer"},     {"BINARY_INTEGER", "integer"}, {"NATURAL", "integer"},
+        {"NATURALN", "integer"},        {"POSITIVE", "integer"},       {"POSITIVEN", "integer"},
+        {"SIGNTYPE", "integer"},        {"SIMPLE_INTEGER", "integer"}, {"BOOLEAN", "boolean"},
+        {"SYS_REFCURSOR", "refcursor"}, {"STRING", "varchar"},         {"LONG", "text"},
+        {"BINARY_DOUBLE", "float8"},    {"BINARY_FLOAT", "float4"},    {"REAL", "float8"},
+        {"DOUBLE", "float8"},           {"ROWID", "varchar(18)"},      {"UROWID", "varchar(4000)"},
+        {"XMLTYPE", "xml"}};
+    if (s.size() == 1 || (s.size() > 1 && t_[s[1]].k == K::LParen && u == "STRING")) {
+        auto it = plsql.find(u);
+        if (it != plsql.end()) {
+            if (u == "STRING" && s.size() > 1)
+                return "varchar" + Expr(s[1], e);
+            return it->second;
+        }
+    }
+    if (s.size() == 2 && u == "DOUBLE" && Is(t_, s[1], "PRECISION"))
+        return "float8";
+    std::string name = t_[s[0]].k == K::Ident || t_[s[0]].k == K::QIdent ? NameOf(t_[s[0]]) : "";
+    if (s.size() == 1) {
+        for (auto it = scopes_.rbegin(); it != scopes_.rend(); ++it) {
+            auto ty = it->types.find(name);
+            if (ty != it->types.end())
+                return ty->second;
+        }
+        if (spec_) {
+            auto ty = spec_->types.find(name);
+            if (ty != spec_->types.end())
+                return ty->second;
+        }
+    }
+    // pkg.type of another package
+    if (s.size() == 3 && t_[s[1]].k == K::Dot)
+        return QuotedName(NameOf(t_[s[0]]) + "." + NameOf(t_[s[2]]));
+    Toks part = Slice(t_, b, e);
+    std::string out = TranslateExpression(part);
+    // A bare VARCHAR2 (parameters and results) has no length.
+    while (!out.empty() && std::isspace(static_cast<unsigned char>(out.back())))
+        out.pop_back();
+    size_t start = out.find_first_not_of(" \t\r\n");
+    return start == std::string::npos ? out : out.substr(start);
+}
+
+// ---------------------------------------------------------------- expressions
+
+Toks BodyTranslator::Prepare(int b, int e, bool sql)
+{
+    Toks x;
+    x.reserve(e - b);
+    for (int i = b; i < e; ++i) {
+        const Tok& k = t_[i];
+        if (k.k == K::Comment) {
+            // Comments go; their line breaks stay, so the lines still match.
+            std::string blank(std::count(k.text.begin(), k.text.end(), '\n'), '\n');
+            x.push_back(Tok{K::Space, blank.empty() ? " " : blank, -1});
+            continue;
+        }
+        if (k.k == K::Bind) {
+            std::string name = Upper(k.text);
+            auto alias = ctx_.row_aliases.find(name);
+            if (ctx_.trigger && alias != ctx_.row_aliases.end())
+                name = alias->second;
+            if (ctx_.trigger && (name == "NEW" || name == "OLD")) {
+                x.push_back(Raw(name == "NEW" ? "\"new\"" : "\"old\"", k.pos));
+                continue;
+            }
+            if (std::find(binds.begin(), binds.end(), name) == binds.end())
+                binds.push_back(name);
+            x.push_back(Raw(BindParam(name), k.pos));
+            continue;
+        }
+        if (k.k != K::Ident && k.k != K::QIdent) {
+            x.push_back(k);
+            continue;
+        }
+        int p = PrevSig(t_, i);
+        if (p >= b && t_[p].k == K::Dot) {
+            x.push_back(k);
+            continue;
+        }
+        std::string u = NameOf(k);
+        int n = NextSig(t_, i);
+        bool pct = n < e && t_[n].k == K::Op && t_[n].text == "%";
+        if (pct && NextSig(t_, n) < e) {
+            int a = NextSig(t_, n);
+            std::string attr = Upper(t_[a].text);
+            bool known = attr == "ROWCOUNT" || attr == "FOUND" || attr == "NOTFOUND" || attr == "ISOPEN";
+            if (known && k.k == K::Ident && u == "SQL") {
+                static const std::map<std::string, std::string> sqlattr = {
+                    {"ROWCOUNT", "\"SQL$ROWCOUNT\""},
+                    {"FOUND", "(\"SQL$ROWCOUNT\" > 0)"},
+                    {"NOTFOUND", "(\"SQL$ROWCOUNT\" = 0)"},
+                    {"ISOPEN", "false"}};
+                x.push_back(Raw(sqlattr.at(attr), k.pos));
+                i = a;
+                continue;
+            }
+            if (known) {
+                std::string c = QuotedName(u + "$" + (attr == "NOTFOUND" ? "FOUND" : attr == "ROWCOUNT" ? "COUNT" : attr));
+                x.push_back(Raw(attr == "NOTFOUND" ? "(NOT " + c + ")" : c, k.pos));
+                i = a;
+                continue;
+            }
+        }
+        if (k.k == K::Ident) {
+            if (u == "SQLCODE") {
+                x.push_back(Raw(handler_depth_ ? "\"SQLCODE$\"" : "0", k.pos));
+                continue;
+            }
+            if (u == "SQLERRM") {
+                if (n < e && t_[n].k == K::LParen)
+                    x.push_back(Raw("\"SYS\".\"PLSQL$SQLERRM_OF\"", k.pos));
+                else
+                    x.push_back(Raw(handler_depth_ ? "\"SQLERRM$\"" : "'ORA-0000: normal, successful completion'", k.pos));
+                continue;
+            }
+            if (ctx_.trigger && (u == "INSERTING" || u == "UPDATING" || u == "DELETING")) {
+                std::string op = u == "INSERTING" ? "INSERT" : u == "UPDATING" ? "UPDATE" : "DELETE";
+                x.push_back(Raw("(\"tg_op\" = '" + op + "')", k.pos));
+                continue;
+            }
+        }
+        bool call = n < e && t_[n].k == K::LParen;
+        // Local routines and collections.
+        bool local_var = FindVar(u) != nullptr;
+        if (!local_var && call) {
+            // A collection type's constructor: names('a', 'b').
+            std::string elem;
+            for (auto it = scopes_.rbegin(); it != scopes_.rend() && elem.empty(); ++it) {
+                auto el = it->elements.find(u);
+                if (el != it->elements.end())
+                    elem = el->second;
+            }
+            if (elem.empty() && spec_ && spec_->elements.count(u))
+                elem = spec_->elements.at(u);
+            if (!elem.empty()) {
+                int close = Match(t_, n);
+                if (!HasSig(t_, n + 1, close)) {
+                    x.push_back(Raw("'{}'::" + elem + "[]", k.pos));
+                } else {
+                    x.push_back(Raw("ARRAY[", k.pos));
+                    Toks inner = Prepare(n + 1, close, sql);
+                    x.insert(x.end(), inner.begin(), inner.end());
+                    x.push_back(Raw("]::" + elem + "[]"));
+                }
+                i = close;
+                continue;
+            }
+        }
+        if (!local_var) {
+            for (auto it = scopes_.rbegin(); it != scopes_.rend(); ++it) {
+                auto r = it->routines.find(u);
+                if (r == it->routines.end())
+                    continue;
+                bool fn = it->functions.count(u) > 0;
+                std::string passed;
+                auto cap = it->captures.find(u);
+                if (cap != it->captures.end())
+                    for (const auto& c : cap->second)
+                        passed += ", " + QuotedName(c) + " => " + QuotedName(c);
+                if (!call && !passed.empty()) {
+                    x.push_back(Raw(r->second + "(" + passed.substr(2) + ")", k.pos));
+                    goto next_token;
+                }
+                x.push_back(Raw(r->second + (fn && !call ? "()" : ""), k.pos));
+                auto types = it->params.find(u);
+                if (call && (types != it->params.end() || !passed.empty())) {
+                    // Arguments take the parameters' types, as Oracle converts them.
+                    int close = Match(t_, n);
+                    auto args = SplitCommas(t_, n + 1, close);
+                    if (!HasSig(t_, n + 1, close))
+                        args.clear();
+                    x.push_back(Raw("("));
+                    for (size_t a = 0; a < args.size(); ++a) {
+                        Toks arg = Prepare(args[a].first, args[a].second, sql);
+                        bool named = false;
+                        for (const Tok& q : arg)
+                            named = named || (q.k == K::Op && q.text == "=>");
+                        if (a)
+                            x.push_back(Raw(", "));
+                        bool cast = !named && types != it->params.end() && a < types->second.size() &&
+                                    !types->second[a].empty();
+                        if (cast)
+                            x.push_back(Raw("("));
+                        x.insert(x.end(), arg.begin(), arg.end());
+                        if (cast)
+                            x.push_back(Raw(")::" + types->second[a]));
+                    }
+                    x.push_back(Raw((args.empty() && !passed.empty() ? passed.substr(2) : passed) + ")"));
+                    i = close;
+                }
+                goto next_token;
+            }
+        }
+        if (local_var && call) {
+            // v(i): an element of a collection.
+            std::string elem = ElementOf(u);
+            int close = Match(t_, n);
+            // v(i).field: the server selects a field of an element in parentheses.
+            int after = NextSig(t_, close);
+            bool field = after < e && t_[after].k == K::Dot;
+            x.push_back(Raw((field ? "(" : "") + QuotedName(u) + "[", k.pos));
+            Toks inner = Prepare(n + 1, close, sql);
+            x.insert(x.end(), inner.begin(), inner.end());
+            x.push_back(Raw(field ? "])" : "]"));
+            i = close;
+            continue;
+        }
+        if (local_var && n < e && t_[n].k == K::Dot) {
+            int m = NextSig(t_, n);
+            std::string meth = m < e && t_[m].k == K::Ident ? Upper(t_[m].text) : "";
+            std::string v = QuotedName(u);
+            int after = NextSig(t_, m);
+            bool margs = after < e && t_[after].k == K::LParen;
+            std::string arg;
+            int last = m;
+            if (margs) {
+                int close = Match(t_, after);
+                arg = "(" + TranslateExpression(Prepare(after + 1, close, sql)) + ")";
+                last = close;
+            }
+            std::map<std::string, std::string> methods = {
+                {"COUNT", "coalesce(cardinality(" + v + "), 0)"},
+                {"FIRST", "(CASE WHEN coalesce(cardinality(" + v + "), 0) > 0 THEN 1 END)"},
+                {"LAST", "(CASE WHEN coalesce(cardinality(" + v + "), 0) > 0 THEN cardinality(" + v + ") END)"},
+                {"LIMIT", "NULL::integer"}};
+            if (!ElementOf(u).empty() || scopes_.back().collections.count(u)) {
+                if (methods.count(meth) && !margs) {
+                    x.push_back(Raw(methods[meth], k.pos));
+                    i = m;
+                    continue;
+                }
+                if (meth == "EXISTS" && margs) {
+                    x.push_back(Raw("(" + arg + " BETWEEN 1 AND coalesce(cardinality(" + v + "), 0))", k.pos));
+                    i = last;
+                    continue;
+                }
+                if (meth == "NEXT" && margs) {
+                    x.push_back(Raw("(CASE WHEN " + arg + " + 1 <= coalesce(cardinality(" + v + "), 0) THEN " + arg +
+                                        " + 1 END)",
+                                    k.pos));
+                    i = last;
+                    continue;
+                }
+                if (meth == "PRIOR" && margs) {
+                    x.push_back(Raw("(CASE WHEN " + arg + " - 1 >= 1 THEN " + arg + " - 1 END)", k.pos));
+                    i = last;
+                    continue;
+                }
+            }
+        }
+        if (!local_var && k.k == K::Ident && !ctx_.package.empty() && spec_) {
+            // Members of the package being translated, unqualified.
+            bool is_var = spec_->variables.count(u) || own_.variables.count(u);
+            bool is_fn = spec_->functions.count(u) || own_.functions.count(u);
+            if (is_var || is_fn) {
+                x.push_back(Raw(MemberName(ctx_.owner, ctx_.package, u) + (!call ? "()" : ""), k.pos));
+                continue;
+            }
+        }
+        if (!local_var && n < e && t_[n].k == K::Dot && k.k == K::Ident) {
+            // package.member (a variable, or a function with or without arguments)
+            int m = NextSig(t_, n);
+            if (u == Upper(session_.user) && m < e && t_[m].k == K::Ident && NextSig(t_, m) < e &&
+                t_[NextSig(t_, m)].k == K::LParen) {
+                // user.routine(...)
+                x.push_back(Raw(QuotedName(u) + "." + QuotedName(NameOf(t_[m])), k.pos));
+                i = m;
+                continue;
+            }
+            if (m < e && (t_[m].k == K::Ident || t_[m].k == K::QIdent) && !IsBuiltinPackage(u) &&
+                u != Upper(session_.user) && u != "SYS" && u != "PUBLIC") {
+                int after = NextSig(t_, m);
+                bool mcall = after < e && t_[after].k == K::LParen;
+                bool own = u == ctx_.package;
+                int after2 = NextSig(t_, after);
+                bool three = after < e && t_[after].k == K::Dot && after2 < e;
+                if (!three && (!sql || mcall || own)) {
+                    std::string member = NameOf(t_[m]);
+                    std::string q = own ? MemberName(ctx_.owner, u, member) : QuotedName(u + "." + member);
+                    x.push_back(Raw(q + (mcall ? "" : "()"), k.pos));
+                    i = m;
+                    continue;
+                }
+            }
+        }
+        x.push_back(k);
+    next_token:;
+    }
+    return x;
+}
+
+std::string BodyTranslator::Expr(int b, int e, bool sql)
+{
+    Toks x = Prepare(b, e, sql);
+    return TranslateExpression(x);
+}
+
+// An assignment target or INTO item as the server names it.
+std::string BodyTranslator::Target(int b, int e)
+{
+    std::vector<int> s = SigIndexes(t_, b, e);
+    if (!s.empty() && t_[s[0]].k == K::Bind) {
+        std::string name = Upper(t_[s[0]].text);
+        auto alias = ctx_.row_aliases.find(name);
+        if (ctx_.trigger && alias != ctx_.row_aliases.end())
+            name = alias->second;
+        if (ctx_.trigger && (name == "NEW" || name == "OLD")) {
+            std::string r = name == "NEW" ? "\"new\"" : "\"old\"";
+            for (size_t k = 1; k < s.size(); ++k)
+                r += t_[s[k]].k == K::Dot ? "." : QuotedName(NameOf(t_[s[k]]));
+            return r;
+        }
+    }
+    return Expr(b, e);
+}
+
+std::string BodyTranslator::Sql(int b, int e)
+{
+    Toks x = Prepare(b, e, true);
+    std::string text;
+    for (const Tok& k : x)
+        text += k.text;
+    Translation tr = Translate(text, session_);
+    int allowed = 0;
+    for (int i = b; i < e; ++i)
+        allowed += static_cast<int>(std::count(t_[i].text.begin(), t_[i].text.end(), '\n'));
+    return FitLines(tr.text, allowed);
+}
+
+// ---------------------------------------------------------------- exceptions
+
+std::string BodyTranslator::ExceptionState(const std::string& qualified) const
+{
+    return UserExceptionState(qualified);
+}
+
+// The exception named at `at` (name or package.name); `last` is its last token.
+BodyTranslator::ExceptionRef BodyTranslator::ResolveException(int at, int& last)
+{
+    last = at;
+    std::string name = NameOf(t_[at]);
+    int n = Next(at);
+    if (n < static_cast<int>(t_.size()) && t_[n].k == K::Dot) {
+        int m = Next(n);
+        last = m;
+        if (!(spec_ && name == ctx_.package))
+            return {0, ExceptionState(ctx_.owner + "." + name + "." + NameOf(t_[m])), nullptr};
+        name = NameOf(t_[m]);
+    }
+    for (auto it = scopes_.rbegin(); it != scopes_.rend(); ++it) {
+        auto c = it->exceptions.find(name);
+        if (c != it->exceptions.end())
+            return c->second;
+    }
+    const PackageSpec* specs[] = {&own_, spec_};
+    for (const PackageSpec* ps : specs) {
+        if (!ps)
+            continue;
+        auto code = ps->exception_codes.find(name);
+        if (code != ps->exception_codes.end())
+            return {code->second, "", nullptr};
+        if (ps->exceptions.count(name))
+            return {0, ExceptionState(ctx_.owner + "." + ctx_.package + "." + name), nullptr};
+    }
+    if (const Predefined* p = FindPredefined(name))
+        return {p->code, "", p};
+    return {0, ExceptionState(ctx_.owner + "." + name), nullptr};
+}
+
+// The condition under which a handler for the exception at `at` runs, in
+// terms of "SQLCODE$" and sqlstate.
+std::string BodyTranslator::Condition(int at, int& last)
+{
+    ExceptionRef e = ResolveException(at, last);
+    return e.code ? "\"SQLCODE$\" = " + std::to_string(e.code) : "sqlstate = '" + e.state + "'";
+}
+
+std::string BodyTranslator::RaiseFor(int at, int& last)
+{
+    ExceptionRef e = ResolveException(at, last);
+    return e.predefined ? RaisePredefined(*e.predefined) : RaiseUser(e.state, e.code);
+}
+
+// ---------------------------------------------------------------- declarations
+
+int BodyTranslator::Declarations(int i, Out& o, bool package_level)
+{
+    int n = static_cast<int>(t_.size());
+    while (i < n && !W(i, "BEGIN") && !W(i, "END")) {
+        if (W(i, "PROCEDURE") || W(i, "FUNCTION")) {
+            if (package_level)
+                return i;
+            // A local routine lives beside the unit, under a name of its own.
+            int name_tok = Next(i);
+            std::string local = NameOf(t_[name_tok]);
+            std::string base = ctx_.unit.empty() ? "ANON" : (ctx_.package.empty() ? ctx_.unit : ctx_.package + "." + ctx_.unit);
+            std::string qualified = ctx_.schema + "." + QuotedName(base + "$" + local);
+            scopes_.back().routines[local] = qualified;
+            if (W(i, "FUNCTION"))
+                scopes_.back().functions.insert(local);
+            RoutineInfo ri;
+            size_t scope = scopes_.size() - 1;
+            i = Routine(i, qualified, &ri);
+            std::vector<std::string> types;
+            for (const auto& p : ri.params)
+                types.push_back(p.server);
+            scopes_[scope].params[local] = types;
+            scopes_[scope].captures[local] = ri.captured;
+            continue;
+        }
+        i = Declaration(i, o, package_level);
+    }
+    return i;
+}
+
+int BodyTranslator::Declaration(int i, Out& o, bool package_level)
+{
+    int n = static_cast<int>(t_.size());
+    Scope& sc = scopes_.back();
+    o.To(LineOf(i));
+    int semi = SkipTo(i, K::Semi);
+    if (semi >= n)
+        Fail(n, "\n\n   ;");
+    if (W(i, "PRAGMA")) {
+        int what = Next(i);
+        if (W(what, "EXCEPTION_INIT")) {
+            int open = Next(what);
+            int close = Match(t_, open);
+            auto args = SplitCommas(t_, open + 1, close);
+            if (args.size() == 2) {
+                std::string name = NameOf(t_[NextSig(t_, args[0].first - 1)]);
+                std::string num;
+                for (int k = args[1].first; k < args[1].second; ++k)
+                    if (Sig(t_[k]))
+                        num += t_[k].text;
+                int code = std::atoi(num.c_str());
+                sc.exceptions[name] = {code, "", nullptr};
+                if (package_level)
+                    own_.exception_codes[name] = code;
+            }
+        }
+        return Next(semi);
+    }
+    if (W(i, "CURSOR")) {
+        int name_tok = Next(i);
+        std::string name = NameOf(t_[name_tok]);
+        int j = Next(name_tok);
+        std::string params;
+        if (j < n && t_[j].k == K::LParen) {
+            int close = Match(t_, j);
+            for (auto [pb, pe] : SplitCommas(t_, j + 1, close)) {
+                std::vector<int> ps = SigIndexes(t_, pb, pe);
+                int tb = ps.size() > 1 ? ps[1] : pe;
+                if (ps.size() > 1 && Is(t_, ps[1], "IN"))
+                    tb = ps.size() > 2 ? ps[2] : pe;
+                int te = pe;
+                for (size_t q = 1; q < ps.size(); ++q)
+                    if (Is(t_, ps[q], "DEFAULT") || (t_[ps[q]].k == K::Op && t_[ps[q]].text == ":=")) {
+                        te = ps[q];
+                        break;
+                    }
+                params += std::string(params.empty() ? "" : ", ") + QuotedName(NameOf(t_[ps[0]])) + " " + TypeOf(tb, te);
+            }
+            j = Next(close);
+        }
+        if (W(j, "RETURN"))
+            while (j < n && !W(j, "IS"))
+                j = Next(j);
+        j = Expect(j, "IS", "\n\n   is");
+        std::string query = Sql(j, semi);
+        sc.cursors.insert(name);
+        sc.tracked.insert(name);
+        sc.vars[name] = "refcursor";
+        std::string q = QuotedName(name);
+        sc.extras += " " + QuotedName(name + "$FOUND") + " boolean; " + QuotedName(name + "$COUNT") + " integer := 0; " +
+                     QuotedName(name + "$ISOPEN") + " boolean := false;";
+        o.Put(q + " CURSOR" + (params.empty() ? "" : " (" + params + ")") + " FOR " + query + ";");
+        return Next(semi);
+    }
+    if (W(i, "TYPE") || W(i, "SUBTYPE")) {
+        bool subtype = W(i, "SUBTYPE");
+        int name_tok = Next(i);
+        std::string name = NameOf(t_[name_tok]);
+        int is = Expect(Next(name_tok), "IS", "\n\n   is");
+        if (subtype) {
+            int te = semi;
+            for (int k = is; k < semi; ++k)
+                if (Is(t_, k, "NOT") || Is(t_, k, "RANGE"))
+                    te = std::min(te, k);
+            sc.types[name] = TypeOf(is, te);
+        } else if (W(is, "RECORD")) {
+            int open = Next(is);
+            int close = Match(t_, open);
+            std::string fields;
+            for (auto [fb, fe] : SplitCommas(t_, open + 1, close)) {
+                std::vector<int> fs = SigIndexes(t_, fb, fe);
+                int te = fe;
+                for (size_t q = 1; q < fs.size(); ++q)
+                    if (Is(t_, fs[q], "NOT") || Is(t_, fs[q], "DEFAULT") ||
+                        (t_[fs[q]].k == K::Op && t_[fs[q]].text == ":=")) {
+                        te = fs[q];
+                        break;
+                    }
+                fields += std::string(fields.empty() ? "" : ", ") + QuotedName(NameOf(t_[fs[0]])) + " " +
+                          TypeOf(fs.size() > 1 ? fs[1] : fe, te);
+            }
+            std::string base = ctx_.unit.empty() ? "ANON" : ctx_.unit;
+            std::string qualified = ctx_.schema + "." + QuotedName(base + "." + name);
+            if (ctx_.anonymous)
+                ddl.push_back("DROP TYPE IF EXISTS " + qualified + " CASCADE");
+            else
+                ddl.push_back("DROP TYPE IF EXISTS " + qualified + " CASCADE");
+            ddl.push_back("CREATE TYPE " + qualified + " AS (" + fields + ")");
+            sc.types[name] = qualified;
+            if (package_level)
+                own_.types[name] = qualified;
+        } else if (W(is, "TABLE") || W(is, "VARRAY") || W(is, "VARYING")) {
+            int of = is;
+            while (of < semi && !W(of, "OF"))
+                of = Next(of);
+            int te = semi;
+            for (int k = of; k < semi; ++k)
+                if (Is(t_, k, "INDEX") || Is(t_, k, "NOT")) {
+                    te = k;
+                    break;
+                }
+            std::string elem = TypeOf(Next(of), te);
+            // Arrays of a table's rows are arrays of its row type.
+            const std::string rowtype = "%ROWTYPE";
+            if (elem.size() > rowtype.size() && elem.compare(elem.size() - rowtype.size(), rowtype.size(), rowtype) == 0)
+                elem.resize(elem.size() - rowtype.size());
+            sc.types[name] = elem + "[]";
+            sc.elements[name] = elem;
+            if (package_level) {
+                own_.types[name] = elem + "[]";
+                own_.elements[name] = elem;
+            }
+        } else if (W(is, "REF")) {
+            sc.types[name] = "refcursor";
+            if (package_level)
+                own_.types[name] = "refcursor";
+        } else {
+            Fail(is, "\n\n   record table varray ref");
+        }
+        return Next(semi);
+    }
+    // name [CONSTANT] type [NOT NULL] [:= | DEFAULT expr];  or  name EXCEPTION;
+    if (t_[i].k != K::Ident && t_[i].k != K::QIdent)
+        Fail(i, "\n\n   begin function pragma procedure subtype type <an identifier>\n"
+                "   <a double-quoted delimited-identifier> current cursor delete\n   exists prior");
+    std::string name = NameOf(t_[i]);
+    int j = Next(i);
+    if (W(j, "EXCEPTION")) {
+        std::string state = ExceptionState(ctx_.owner + "." + (ctx_.package.empty() ? "" : ctx_.package + ".") + name);
+        sc.exceptions[name] = {0, state, nullptr};
+        if (package_level)
+            own_.exceptions.insert(name);
+        return Next(semi);
+    }
+    bool constant = W(j, "CONSTANT");
+    if (constant)
+        j = Next(j);
+    int te = semi, init = -1;
+    bool not_null = false;
+    for (int k = j; k < semi; k = Next(k)) {
+        if (t_[k].k == K::LParen) {
+            k = Match(t_, k);
+            continue;
+        }
+        if (Is(t_, k, "NOT") && Is(t_, Next(k), "NULL")) {
+            te = std::min(te, k);
+            not_null = true;
+        }
+        if (Is(t_, k, "DEFAULT") || (t_[k].k == K::Op && t_[k].text == ":=")) {
+            te = std::min(te, k);
+            init = Next(k);
+            break;
+        }
+    }
+    if (te <= j)
+        Fail(j, "\n\n   constant exception <an identifier>\n   <a double-quoted delimited-identifier> table long double ref\n"
+                "   char time timestamp interval date binary national character\n   nchar");
+    std::string type = TypeOf(j, te);
+    std::vector<int> ts = SigIndexes(t_, j, te);
+    std::string type_name = ts.size() == 1 ? NameOf(t_[ts[0]]) : "";
+    std::string elem;
+    for (auto it = scopes_.rbegin(); it != scopes_.rend() && !type_name.empty(); ++it) {
+        auto el = it->elements.find(type_name);
+        if (el != it->elements.end()) {
+            elem = el->second;
+            break;
+        }
+    }
+    if (elem.empty() && spec_ && !type_name.empty()) {
+        auto el = spec_->elements.find(type_name);
+        if (el != spec_->elements.end())
+            elem = el->second;
+    }
+    if (package_level) {
+        own_.variables[name] = type;
+        // Package state lives in the session: the initialiser sets it.
+        if (init >= 0)
+            o.Put("PERFORM " + MemberName(ctx_.owner, ctx_.package, name + "$SET") + "((" + Expr(init, semi) +
+                  ")::" + type + ");");
+        else if (!elem.empty())
+            o.Put("PERFORM " + MemberName(ctx_.owner, ctx_.package, name + "$SET") + "('{}'::" + type + ");");
+        return Next(semi);
+    }
+    sc.vars[name] = type;
+    if (!elem.empty())
+        sc.collections[name] = elem;
+    if (Upper(type) == "REFCURSOR")
+        sc.tracked.insert(name);
+    if (Upper(type) == "REFCURSOR")
+        sc.extras += " " + QuotedName(name + "$FOUND") + " boolean; " + QuotedName(name + "$COUNT") +
+                     " integer := 0; " + QuotedName(name + "$ISOPEN") + " boolean := false;";
+    std::string text = QuotedName(name) + (constant ? " CONSTANT " : " ") + type + (not_null ? " NOT NULL" : "");
+    if (init >= 0)
+        text += " := " + Expr(init, semi);
+    else if (!elem.empty())
+        text += " := '{}'";
+    o.Put(text + ";");
+    return Next(semi);
+}
+
+// ---------------------------------------------------------------- blocks
+
+int BodyTranslator::BlockRest(int i, Out& o, const std::string& trailer)
+{
+    o.To(LineOf(i));
+    i = Expect(i, "BEGIN", kStatementStart);
+    o.Put("BEGIN ");
+    i = Statements(i, o);
+    if (W(i, "EXCEPTION"))
+        i = Handlers(i, o);
+    o.To(LineOf(i));
+    if (!W(i, "END"))
+        Fail(i, kStatementStart);
+    o.Put(trailer + "END");
+    i = Next(i);
+    if (i < static_cast<int>(t_.size()) && (t_[i].k == K::Ident || t_[i].k == K::QIdent) && !W(i, "IF") &&
+        !W(i, "LOOP"))
+        i = Next(i);  // END name
+    if (i < static_cast<int>(t_.size()) && t_[i].k != K::Semi)
+        Fail(i, "\n\n   ;");
+    o.Put(";");
+    return Next(i);
+}
+
+int BodyTranslator::Handlers(int i, Out& o)
+{
+    o.To(LineOf(i));
+    o.Put("EXCEPTION WHEN OTHERS THEN \"SQLCODE$\" := \"SYS\".\"PLSQL$SQLCODE\"(sqlstate, sqlerrm); "
+          "\"SQLERRM$\" := \"SYS\".\"PLSQL$SQLERRM\"(sqlstate, sqlerrm);");
+    scopes_.back().extras += " \"SQLCODE$\" integer; \"SQLERRM$\" text;";
+    i = Next(i);
+    bool first = true, others = false;
+    ++handler_depth_;
+    while (W(i, "WHEN")) {
+        o.To(LineOf(i));
+        int j = Next(i);
+        std::string cond;
+        while (true) {
+            if (W(j, "OTHERS")) {
+                others = true;
+                cond = "";
+                j = Next(j);
+                break;
+            }
+            int last;
+            std::string c = Condition(j, last);
+            cond += (cond.empty() ? "" : " OR ") + c;
+            j = Next(last);
+            if (!W(j, "OR"))
+                break;
+            j = Next(j);
+        }
+        j = Expect(j, "THEN", "\n\n   . then or");
+        if (others)
+            o.Put(first ? " IF true THEN " : " ELSE ");
+        else
+            o.Put(std::string(first ? " IF " : " ELSIF ") + cond + " THEN ");
+        first = false;
+        i = Statements(j, o);
+        if (others)
+            break;
+    }
+    --handler_depth_;
+    o.To(LineOf(i));
+    if (first)
+        Fail(i, "\n\n   pragma when");
+    o.Put(others ? " END IF; " : " ELSE RAISE; END IF; ");
+    return i;
+}
+
+int BodyTranslator::Statements(int i, Out& o)
+{
+    int n = static_cast<int>(t_.size());
+    while (i < n && !W(i, "END") && !W(i, "ELSIF") && !W(i, "ELSE") && !W(i, "WHEN") && !W(i, "EXCEPTION"))
+        i = Statement(i, o);
+    if (i >= n)
+        Fail(n, kStatementStart);
+    return i;
+}
+
+int BodyTranslator::Statement(int i, Out& o)
+{
+    int n = static_cast<int>(t_.size());
+    o.To(LineOf(i));
+    // <<label>>
+    if (t_[i].k == K::Op && t_[i].text == "<" && Next(i) < n && t_[Next(i)].text == "<") {
+        int name = Next(Next(i));
+        int c1 = Next(name), c2 = Next(c1);
+        o.Put("<<" + QuotedName(NameOf(t_[name])) + ">> ");
+        return Next(c2);
+    }
+    if (W(i, "DECLARE") || W(i, "BEGIN")) {
+        scopes_.push_back(Scope{});
+        std::string mark = NewMark();
+        o.Put("DECLARE " + mark + " ");
+        if (W(i, "DECLARE"))
+            i = Declarations(Next(i), o, false);
+        i = BlockRest(i, o, "");
+        marks_[mark] = scopes_.back().extras;
+        scopes_.pop_back();
+        return i;
+    }
+    if (W(i, "IF"))
+        return IfStatement(i, o);
+    if (W(i, "CASE"))
+        return CaseStatement(i, o);
+    if (W(i, "LOOP") || W(i, "WHILE") || W(i, "FOR") || W(i, "FORALL"))
+        return ForStatement(i, o);
+    if (W(i, "NULL") && Next(i) < n && t_[Next(i)].k == K::Semi) {
+        o.Put("NULL;");
+        return Next(Next(i));
+    }
+    if (W(i, "EXIT") || W(i, "CONTINUE")) {
+        int semi = SkipTo(i, K::Semi);
+        std::string text = Upper(t_[i].text);
+        int j = Next(i);
+        if (j < semi && !W(j, "WHEN")) {
+            text += " " + QuotedName(NameOf(t_[j]));
+            j = Next(j);
+        }
+        if (W(j, "WHEN"))
+            text += " WHEN " + Expr(Next(j), semi);
+        o.Put(text + ";");
+        return Next(semi);
+    }
+    if (W(i, "RETURN")) {
+        int semi = SkipTo(i, K::Semi);
+        if (ctx_.trigger)
+            o.Put("RETURN " + trigger_return_ + ";");
+        else if (Next(i) < semi)
+            o.Put("RETURN " + Expr(Next(i), semi) + ";");
+        else
+            o.Put("RETURN;");
+        return Next(semi);
+    }
+    if (W(i, "RAISE") || W(i, "RAISE_APPLICATION_ERROR"))
+        return RaiseStatement(i, o);
+    if (W(i, "COMMIT") || W(i, "ROLLBACK")) {
+        int semi = SkipTo(i, K::Semi);
+        commits = true;
+        if (W(i, "ROLLBACK") && W(Next(i), "TO"))
+            Fail(Next(i), "\n\n   ;");  // no savepoints inside the server's procedures
+        o.Put(Upper(t_[i].text) + ";");
+        return Next(semi);
+    }
+    if (W(i, "SAVEPOINT")) {
+        o.Put("NULL;");
+        return Next(SkipTo(i, K::Semi));
+    }
+    if (W(i, "EXECUTE") && W(Next(i), "IMMEDIATE"))
+        return ExecuteImmediate(i, o);
+    if (W(i, "OPEN") || W(i, "FETCH") || W(i, "CLOSE"))
+        return OpenFetchClose(i, o);
+    if (W(i, "SELECT") || W(i, "INSERT") || W(i, "UPDATE") || W(i, "DELETE") || W(i, "MERGE") || W(i, "WITH") ||
+        W(i, "LOCK"))
+        return SqlStatement(i, o);
+    if (W(i, "GOTO")) {
+        int semi = SkipTo(i, K::Semi);
+        Fail(i, kStatementStart);
+        return Next(semi);
+    }
+    if (t_[i].k == K::Ident || t_[i].k == K::QIdent || t_[i].k == K::Bind)
+        return AssignOrCall(i, o);
+    Fail(i, kStatementStart);
+}
+
+// The THEN that ends a condition starting at `from`.
+int BodyTranslator::ThenOf(int from)
+{
+    int n = static_cast<int>(t_.size());
+    int k = from, cases = 0;
+    // Words that may follow an operand inside a condition.
+    static const std::set<std::string> joins = {"AND", "OR", "NOT", "IS", "IN", "LIKE", "BETWEEN", "ESCAPE",
+                                                "MOD", "REM", "THEN", "WHEN", "ELSE", "END", "DAY", "MONTH",
+                                                "YEAR", "HOUR", "MINUTE", "SECOND", "TO", "MEMBER", "OF",
+                                                "MULTISET", "SUBMULTISET", "LOOP"};
+    auto operand = [&](int q) {
+        if (q < 0)
+            return false;
+        const Tok& x = t_[q];
+        if (x.k == K::Ident)
+            return !joins.count(Upper(x.text)) && !W(q, "CASE") && !W(q, "IF") && !W(q, "ELSIF") &&
+                   !W(q, "WHILE") && !W(q, "EXISTS") && !W(q, "PRIOR");
+        return x.k == K::Number || x.k == K::String || x.k == K::QIdent || x.k == K::RParen || x.k == K::Bind;
+    };
+    while (k < n && !(cases == 0 && W(k, "THEN"))) {
+        if (t_[k].k == K::Semi)
+            Fail(k, kAfterExpression);
+        if (W(k, "CASE"))
+            ++cases;
+        if (W(k, "END") && cases > 0)
+            --cases;
+        // Two operands side by side: the THEN before the second is missing.
+        int p = PrevSig(t_, k);
+        if (cases == 0 && k > from && t_[k].k == K::Ident && !joins.count(Upper(t_[k].text)) && operand(p) &&
+            !(p >= 0 && t_[p].k == K::Op))
+            Fail(k, kAfterExpression);
+        k = t_[k].k == K::LParen ? NextSig(t_, Match(t_, k)) : Next(k);
+    }
+    if (k >= n)
+        Fail(n, kAfterExpression);
+    return k;
+}
+
+// [ELSE statements] END word: returns the token after the word.
+int BodyTranslator::ElseEnd(int i, Out& o, const char* word)
+{
+    if (W(i, "ELSE")) {
+        o.To(LineOf(i));
+        o.Put("ELSE ");
+        i = Statements(Next(i), o);
+    }
+    o.To(LineOf(i));
+    i = Expect(i, "END", kStatementStart);
+    return Expect(i, word, std::string("\n\n   ") + Lower(word));
+}
+
+int BodyTranslator::IfStatement(int i, Out& o)
+{
+    int then = ThenOf(Next(i));
+    // The server's IF reads up to the first THEN outside parentheses (a
+    // CASE inside has one).
+    o.Put("IF (" + Expr(Next(i), then) + ") THEN ");
+    i = Statements(Next(then), o);
+    while (W(i, "ELSIF")) {
+        o.To(LineOf(i));
+        then = ThenOf(Next(i));
+        o.Put("ELSIF (" + Expr(Next(i), then) + ") THEN ");
+        i = Statements(Next(then), o);
+    }
+    i = ElseEnd(i, o, "IF");
+    if (i >= static_cast<int>(t_.size()) || t_[i].k != K::Semi)
+        Fail(i, "\n\n   ;");
+    o.Put("END IF;");
+    return Next(i);
+}
+
+int BodyTranslator::CaseStatement(int i, Out& o)
+{
+    int j = Next(i);
+    int when = j;
+    int depth = 0;
+    while (when < static_cast<int>(t_.size()) && !(depth == 0 && W(when, "WHEN"))) {
+        if (W(when, "CASE"))
+            ++depth;
+        if (W(when, "END"))
+            --depth;
+        when = Next(when);
+    }
+    o.Put("CASE " + (when > j ? Expr(j, when) : std::string()) + " ");
+    i = when;
+    while (W(i, "WHEN")) {
+        o.To(LineOf(i));
+        int then = ThenOf(Next(i));
+        o.Put("WHEN (" + Expr(Next(i), then) + ") THEN ");
+        i = Statements(Next(then), o);
+    }
+    i = ElseEnd(i, o, "CASE");
+    std::string label;
+    if (i < static_cast<int>(t_.size()) && t_[i].k != K::Semi) {
+        label = " " + QuotedName(NameOf(t_[i]));
+        i = Next(i);
+    }
+    o.Put("END CASE" + label + ";");
+    return Next(i);
+}
+
+int BodyTranslator::ForStatement(int i, Out& o)
+{
+    int n = static_cast<int>(t_.size());
+    std::string head;
+    bool forall = W(i, "FORALL");
+    auto find_loop = [&](int from) {
+        int k = from;
+        while (k < n && !W(k, "LOOP")) {
+            if (t_[k].k == K::Semi)
+                Fail(k, "\n\n   loop");
+            k = t_[k].k == K::LParen ? NextSig(t_, Match(t_, k)) : Next(k);
+        }
+        return k;
+    };
+    int body = -1;
+    if (W(i, "LOOP")) {
+        head = "LOOP ";
+        body = Next(i);
+    } else if (W(i, "WHILE")) {
+        int loop = find_loop(Next(i));
+        head = "WHILE (" + Expr(Next(i), loop) + ") LOOP ";
+        body = Next(loop);
+    } else {
+        int var = Next(i);
+        int in = Expect(Next(var), "IN", "\n\n   in");
+        bool reverse = W(in, "REVERSE");
+        int from = reverse ? Next(in) : in;
+        int loop = forall ? -1 : find_loop(from);
+        int range_end = loop;
+        if (forall) {
+            // FORALL i IN a..b statement: the bounds end where the statement starts.
+            int k = from;
+            while (k < n && !(W(k, "INSERT") || W(k, "UPDATE") || W(k, "DELETE") || W(k, "MERGE") || W(k, "EXECUTE")))
+                k = t_[k].k == K::LParen ? NextSig(t_, Match(t_, k)) : Next(k);
+            range_end = k;
+            for (int q = from; q < k; q = Next(q))
+                if (W(q, "SAVE")) {
+                    range_end = q;
+                    break;
+                }
+            body = k;
+        } else {
+            body = Next(loop);
+        }
+        // a..b at depth 0
+        int dots = -1;
+        for (int k = from; k < range_end; ++k) {
+            if (t_[k].k == K::LParen) {
+                k = Match(t_, k);
+                continue;
+            }
+            // "1..3" reads as 1, ".", ".3": the second dot opened a number.
+            if (t_[k].k == K::Dot && k + 1 < range_end &&
+                (t_[k + 1].k == K::Dot || (t_[k + 1].k == K::Number && t_[k + 1].text[0] == '.'))) {
+                dots = k;
+                break;
+            }
+        }
+        std::string v = QuotedName(NameOf(t_[var]));
+        if (dots >= 0) {
+            std::string lo = Expr(from, dots);
+            std::string hi = t_[dots + 1].k == K::Dot ? Expr(dots + 2, range_end)
+                                                      : t_[dots + 1].text.substr(1) + Expr(dots + 2, range_end);
+            head = "FOR " + v + " IN " + (reverse ? "REVERSE " + hi + ".." + lo : lo + ".." + hi) + " LOOP ";
+            scopes_.push_back(Scope{});
+            scopes_.back().vars[NameOf(t_[var])] = "integer";
+        } else if (t_[from].k == K::LParen) {
+            // FOR r IN (query) LOOP
+            int close = Match(t_, from);
+            head = "FOR " + v + " IN " + Sql(Next(from), close) + " LOOP ";
+            scopes_.back().extras += " " + v + " record;";
+            scopes_.push_back(Scope{});
+            scopes_.back().vars[NameOf(t_[var])] = "";
+        } else {
+            // FOR r IN cursor[(args)] LOOP
+            head = "FOR " + v + " IN " + Expr(from, range_end) + " LOOP ";
+            scopes_.push_back(Scope{});
+            scopes_.back().vars[NameOf(t_[var])] = "";
+        }
+        if (forall) {
+            o.Put(head);
+            i = Statement(body, o);
+            o.Put(" END LOOP;");
+            scopes_.pop_back();
+            return i;
+        }
+        o.Put(head);
+        i = Statements(body, o);
+        scopes_.pop_back();
+        goto end_loop;
+    }
+    o.Put(head);
+    i = Statements(body, o);
+end_loop:
+    o.To(LineOf(i));
+    i = Expect(i, "END", kStatementStart);
+    i = Expect(i, "LOOP", "\n\n   loop");
+    std::string label;
+    if (i < n && t_[i].k != K::Semi) {
+        label = " " + QuotedName(NameOf(t_[i]));
+        i = Next(i);
+    }
+    if (i >= n || t_[i].k != K::Semi)
+        Fail(i, "\n\n   ;");
+    o.Put("END LOOP" + label + ";");
+    return Next(i);
+}
+
+// SELECT ... INTO ... FROM, DML with RETURNING ... INTO.
+int BodyTranslator::SqlStatement(int i, Out& o)
+{
+    int n = static_cast<int>(t_.size());
+    int semi = SkipTo(i, K::Semi);
+    if (semi >= n)
+        Fail(n, "\n\n   ;");
+    // INTO at depth 0 (for SELECT before FROM; for DML after RETURNING).
+    int into = -1, into_end = -1, returning = -1;
+    bool bulk = false;
+    for (int k = i; k < semi; k = Next(k)) {
+        if (t_[k].k == K::LParen) {
+            k = Match(t_, k);
+            continue;
+        }
+        if (W(k, "RETURNING") || W(k, "RETURN"))
+            returning = k;
+        if (W(k, "INTO") && (W(i, "SELECT") || W(i, "WITH") || returning >= 0)) {
+            into = k;
+            int p = PrevSig(t_, k);
+            if (W(p, "COLLECT") && W(PrevSig(t_, p), "BULK"))
+                bulk = true;
+            int e = Next(k);
+            while (e < semi && !W(e, "FROM")) {
+                if (t_[e].k == K::LParen)
+                    e = Match(t_, e);
+                e = Next(e);
+            }
+            into_end = e;
+            break;
+        }
+        if (W(i, "INSERT") && W(k, "INTO") && k == Next(i))
+            continue;
+    }
+    if (W(i, "INSERT") && into == Next(i))
+        into = -1;
+    std::vector<std::string> targets;
+    if (into >= 0)
+        for (auto [b, e] : SplitCommas(t_, Next(into), into_end))
+            targets.push_back(Target(b, e));
+    std::string text;
+    if (into < 0) {
+        text = Sql(i, semi);
+    } else {
+        // The statement without its INTO part.
+        int cut_b = bulk ? PrevSig(t_, PrevSig(t_, into)) : into;
+        Toks saved;
+        std::string part1 = cut_b > i ? Sql(i, cut_b) : "";
+        std::string part2 = into_end < semi ? Sql(into_end, semi) : "";
+        (void)saved;
+        std::string stmt;
+        {
+            // Translate as one statement so the SQL rewrites see all of it.
+            Toks x = Prepare(i, cut_b, true);
+            Toks y = Prepare(into_end, semi, true);
+            std::string raw;
+            for (const Tok& k : x)
+                raw += k.text;
+            std::string between;
+            for (int k = cut_b; k < into_end; ++k)
+                for (char c : t_[k].text)
+                    if (c == '\n')
+                        between += '\n';
+            raw += between.empty() ? " " : between;
+            for (const Tok& k : y)
+                raw += k.text;
+            Translation tr = Translate(raw, session_);
+            int allowed = 0;
+            for (int k = i; k < semi; ++k)
+                allowed += static_cast<int>(std::count(t_[k].text.begin(), t_[k].text.end(), '\n'));
+            stmt = FitLines(tr.text, allowed);
+        }
+        if (returning >= 0 && W(returning, "RETURN")) {
+            // Oracle's short form RETURN ... INTO.
+            size_t at = stmt.rfind(" RETURN ");
+            if (at != std::string::npos)
+                stmt.replace(at, 8, " RETURNING ");
+        }
+        std::string joined;
+        for (size_t k = 0; k < targets.size(); ++k)
+            joined += (k ? ", " : "") + targets[k];
+        if (bulk) {
+            // Collections filled from every row.
+            std::string cols, aggs;
+            for (size_t k = 0; k < targets.size(); ++k) {
+                cols += (k ? ", " : "") + std::string("c") + std::to_string(k + 1);
+                aggs += std::string(k ? ", " : "") + "coalesce(array_agg(c" + std::to_string(k + 1) + "), '{}')";
+            }
+            std::vector<int> ts = SigIndexes(t_, Next(into), into_end);
+            std::string elem = ts.empty() ? "" : ElementOf(NameOf(t_[ts[0]]));
+            bool composite = targets.size() == 1 && !elem.empty() &&
+                             (elem.find("%ROWTYPE") != std::string::npos || elem.find('.') != std::string::npos ||
+                              elem.find("\"") == 0);
+            if (composite)
+                text = "SELECT coalesce(array_agg(q::" + elem + "), '{}') FROM (" + stmt + ") q INTO " + joined + ";";
+            else
+                text = "SELECT " + aggs + " FROM (" + stmt + ") q(" + cols + ") INTO " + joined + ";";
+        } else {
+            text = stmt + (W(i, "SELECT") || W(i, "WITH") ? " INTO STRICT " : " INTO ") + joined;
+        }
+        if (!text.empty() && text.back() == ';')
+            text.pop_back();
+    }
+    o.Put(text + ";" + SqlRowcount());
+    return Next(semi);
+}
+
+int BodyTranslator::ExecuteImmediate(int i, Out& o)
+{
+    int n = static_cast<int>(t_.size());
+    int semi = SkipTo(i, K::Semi);
+    if (semi >= n)
+        Fail(n, "\n\n   ;");
+    int b = Next(Next(i));
+    int into = -1, using_ = -1, ret = -1;
+    for (int k = b; k < semi; k = Next(k)) {
+        if (t_[k].k == K::LParen) {
+            k = Match(t_, k);
+            continue;
+        }
+        if (W(k, "INTO") && into < 0)
+            into = k;
+        if (W(k, "USING") && using_ < 0)
+            using_ = k;
+        if ((W(k, "RETURNING") || W(k, "RETURN")) && ret < 0)
+            ret = k;
+    }
+    int stmt_end = semi;
+    for (int k : {into, using_, ret})
+        if (k >= 0)
+            stmt_end = std::min(stmt_end, k);
+    std::vector<int> ss = SigIndexes(t_, b, stmt_end);
+    std::string dyn;
+    if (ss.size() == 1 && t_[ss[0]].k == K::String) {
+        // A literal statement is translated here, once.
+        const std::string& lit = t_[ss[0]].text;
+        std::string stmt;
+        for (size_t k = 1; k + 1 < lit.size(); ++k) {
+            stmt += lit[k];
+            if (lit[k] == '\'' && lit[k + 1] == '\'')
+                ++k;
+        }
+        Translation tr = Translate(stmt, session_);
+        if (!tr.setup.empty() || tr.local_only)
+            dyn = "\"SYS\".\"PLSQL$SQL\"(" + Quote(stmt) + ")";
+        else
+            dyn = Quote(tr.text);
+    } else {
+        dyn = "\"SYS\".\"PLSQL$SQL\"(" + Expr(b, stmt_end) + ")";
+    }
+    std::string text = "EXECUTE " + dyn;
+    auto list = [&](int from) {
+        int e = semi;
+        for (int k : {into, using_, ret})
+            if (k > from)
+                e = std::min(e, k);
+        return e;
+    };
+    if (into >= 0) {
+        std::string targets;
+        for (auto [tb, te] : SplitCommas(t_, Next(into), list(into)))
+            targets += (targets.empty() ? "" : ", ") + Target(tb, te);
+        text += " INTO STRICT " + targets;
+    }
+    if (ret >= 0) {
+        int ri = Next(ret);
+        if (W(ri, "INTO"))
+            ri = Next(ri);
+        std::string targets;
+        for (auto [tb, te] : SplitCommas(t_, ri, list(ret)))
+            targets += (targets.empty() ? "" : ", ") + Target(tb, te);
+        text += " INTO " + targets;
+    }
+    if (using_ >= 0) {
+        std::string args;
+        for (auto [ab, ae] : SplitCommas(t_, Next(using_), list(using_))) {
+            int a = NextSig(t_, ab - 1);
+            while (W(a, "IN") || W(a, "OUT"))
+                a = Next(a);
+            args += (args.empty() ? "" : ", ") + Expr(a, ae);
+        }
+        text += " USING " + args;
+    }
+    o.Put(text + ";" + SqlRowcount());
+    return Next(semi);
+}
+
+int BodyTranslator::OpenFetchClose(int i, Out& o)
+{
+    int n = static_cast<int>(t_.size());
+    int semi = SkipTo(i, K::Semi);
+    if (semi >= n)
+        Fail(n, "\n\n   ;");
+    int c = Next(i);
+    std::string cname = t_[c].k == K::Bind ? Upper(t_[c].text) : NameOf(t_[c]);
+    std::string cur = Target(c, Next(c));
+    std::string found = QuotedName(cname + "$FOUND"), count = QuotedName(cname + "$COUNT"),
+                isopen = QuotedName(cname + "$ISOPEN");
+    bool tracked = false;
+    for (auto it = scopes_.rbegin(); it != scopes_.rend() && t_[c].k != K::Bind; ++it)
+        tracked = tracked || it->tracked.count(cname) > 0;
+    if (W(i, "OPEN")) {
+        int j = Next(c);
+        std::string text;
+        if (W(j, "FOR")) {
+            int q = Next(j);
+            int using_ = -1;
+            for (int k = q; k < semi; k = Next(k)) {
+                if (t_[k].k == K::LParen) {
+                    k = Match(t_, k);
+                    continue;
+                }
+                if (W(k, "USING")) {
+                    using_ = k;
+                    break;
+                }
+            }
+            int qe = using_ >= 0 ? using_ : semi;
+            if (W(q, "SELECT") || W(q, "WITH") || t_[q].k == K::LParen) {
+                text = "OPEN " + cur + " FOR " + Sql(q, qe);
+            } else {
+                text = "OPEN " + cur + " FOR EXECUTE \"SYS\".\"PLSQL$SQL\"(" + Expr(q, qe) + ")";
+                if (using_ >= 0) {
+                    std::string args;
+                    for (auto [ab, ae] : SplitCommas(t_, Next(using_), semi)) {
+                        int a = NextSig(t_, ab - 1);
+                        while (W(a, "IN"))
+                            a = Next(a);
+                        args += (args.empty() ? "" : ", ") + Expr(a, ae);
+                    }
+                    text += " USING " + args;
+                }
+            }
+        } else {
+            text = "OPEN " + cur + (j < semi ? Expr(j, semi) : "");
+        }
+        if (tracked)
+            text += "; " + isopen + " := true; " + count + " := 0; " + found + " := NULL";
+        o.Put(text + ";");
+        return Next(semi);
+    }
+    if (W(i, "CLOSE")) {
+        o.Put("CLOSE " + cur + ";" + (tracked ? " " + isopen + " := false;" : ""));
+        return Next(semi);
+    }
+    // FETCH c [BULK COLLECT] INTO targets [LIMIT n]
+    int j = Next(c);
+    bool bulk = false;
+    if (W(j, "BULK")) {
+        bulk = true;
+        j = Next(Next(j));
+    }
+    j = Expect(j, "INTO", "\n\n   into bulk");
+    int limit = -1;
+    for (int k = j; k < semi; k = Next(k))
+        if (W(k, "LIMIT"))
+            limit = k;
+    int te = limit >= 0 ? limit : semi;
+    std::vector<std::string> targets;
+    for (auto [tb, tend] : SplitCommas(t_, j, te))
+        targets.push_back(Target(tb, tend));
+    std::string joined;
+    for (size_t k = 0; k < targets.size(); ++k)
+        joined += (k ? ", " : "") + targets[k];
+    std::string text;
+    if (bulk) {
+        // Rows one by one into the collections (emptied first), up to the limit.
+        std::string lim = limit >= 0 ? Expr(Next(limit), semi) : "NULL";
+        auto parts = SplitCommas(t_, j, te);
+        std::string temps, appends, clear;
+        for (size_t k = 0; k < parts.size(); ++k) {
+            std::vector<int> ts = SigIndexes(t_, parts[k].first, parts[k].second);
+            std::string elem = ts.empty() ? "" : ElementOf(NameOf(t_[ts[0]]));
+            if (elem.empty())
+                Fail(ts.empty() ? parts[k].first : ts[0], "\n\n   <a collection>");
+            std::string tmp = QuotedName("FETCH$" + cname + "$" + std::to_string(k + 1));
+            scopes_.back().extras += " " + tmp + " " + elem + ";";
+            temps += (k ? ", " : "") + tmp;
+            appends += " " + targets[k] + " := array_append(" + targets[k] + ", " + tmp + ");";
+            clear += targets[k] + " := '{}'; ";
+        }
+        std::string fetched = QuotedName("FETCH$" + cname + "$N");
+        scopes_.back().extras += " " + fetched + " integer;";
+        text = clear + fetched + " := 0; LOOP EXIT WHEN " + lim + " IS NOT NULL AND " + fetched + " >= " + lim +
+               "; FETCH " + cur + " INTO " + temps + "; EXIT WHEN NOT FOUND;" + appends + " " + fetched + " := " +
+               fetched + " + 1; END LOOP;";
+        // %NOTFOUND: fewer rows than the limit came (all of them without one).
+        if (tracked)
+            text += " " + found + " := " + lim + " IS NOT NULL AND " + fetched + " >= " + lim + "; " + count +
+                    " := " + count + " + " + fetched + ";";
+    } else {
+        text = "FETCH " + cur + " INTO " + joined + ";";
+        if (tracked)
+            text += " " + found + " := FOUND; IF FOUND THEN " + count + " := " + count + " + 1; END IF;";
+    }
+    o.Put(text);
+    return Next(semi);
+}
+
+int BodyTranslator::RaiseStatement(int i, Out& o)
+{
+    int semi = SkipTo(i, K::Semi);
+    if (semi >= static_cast<int>(t_.size()))
+        Fail(static_cast<int>(t_.size()), "\n\n   ;");
+    if (W(i, "RAISE_APPLICATION_ERROR")) {
+        int open = Next(i);
+        int close = Match(t_, open);
+        auto args = SplitCommas(t_, open + 1, close);
+        if (args.size() < 2)
+            Fail(close, "\n\n   ,");
+        std::string num = Expr(args[0].first, args[0].second), msg = Expr(args[1].first, args[1].second);
+        o.Put("RAISE EXCEPTION USING ERRCODE = 'P0001', MESSAGE = \"SYS\".\"PLSQL$APPLICATION_ERROR\"(" + num + ", " +
+              msg + ");");
+        return Next(semi);
+    }
+    int j = Next(i);
+    if (j == semi) {
+        o.Put("RAISE;");
+        return Next(semi);
+    }
+    int last;
+    o.Put(RaiseFor(j, last));
+    return Next(semi);
+}
+
+int BodyTranslator::AssignOrCall(int i, Out& o)
+{
+    int n = static_cast<int>(t_.size());
+    int semi = SkipTo(i, K::Semi);
+    int assign = -1;
+    for (int k = i; k < semi; k = Next(k)) {
+        if (t_[k].k == K::LParen) {
+            k = Match(t_, k);
+            continue;
+        }
+        if (t_[k].k == K::Op && t_[k].text == ":=") {
+            assign = k;
+            break;
+        }
+    }
+    // A statement word inside means the ";" before it is missing.
+    int case_depth = 0;
+    for (int k = Next(i); k < semi; k = Next(k)) {
+        if (t_[k].k == K::LParen) {
+            k = Match(t_, k);
+            continue;
+        }
+        if (W(k, "CASE"))
+            ++case_depth;
+        if (W(k, "END") && case_depth > 0) {
+            --case_depth;
+            continue;
+        }
+        bool on_new_line = LineOf(k) > LineOf(PrevSig(t_, k));
+        bool word = t_[k].k == K::Ident && (StatementWords().count(Upper(t_[k].text)) || W(k, "END")) &&
+                    !(W(k, "NULL") && !on_new_line);
+        int nk = Next(k);
+        bool next_assign = nk < semi && t_[nk].k == K::Op && t_[nk].text == ":=";
+        if ((word && (on_new_line || W(k, "END"))) || (on_new_line && next_assign && k > assign && assign >= 0))
+            Fail(k, kAfterExpression);
+    }
+    if (semi >= n)
+        Fail(n, assign >= 0 ? kAfterExpression : "\n\n   := . ( @ % ;");
+    if (assign >= 0) {
+        // Package state is set through its setter.
+        std::vector<int> ts = SigIndexes(t_, i, assign);
+        if (ts.size() == 1 && t_[ts[0]].k == K::Ident && !FindVar(NameOf(t_[ts[0]])) && spec_ &&
+            (spec_->variables.count(NameOf(t_[ts[0]])) || own_.variables.count(NameOf(t_[ts[0]])))) {
+            o.Put("PERFORM " + MemberName(ctx_.owner, ctx_.package, NameOf(t_[ts[0]]) + "$SET") + "(" +
+                  Expr(Next(assign), semi) + ");");
+            return Next(semi);
+        }
+        if (ts.size() == 3 && t_[ts[1]].k == K::Dot && t_[ts[0]].k == K::Ident && !FindVar(NameOf(t_[ts[0]])) &&
+            NameOf(t_[ts[0]]) != "SQL" && !ctx_.trigger) {
+            std::string pkg = NameOf(t_[ts[0]]);
+            std::string setter = pkg == ctx_.package ? MemberName(ctx_.owner, pkg, NameOf(t_[ts[2]]) + "$SET")
+                                                     : QuotedName(pkg + "." + NameOf(t_[ts[2]]) + "$SET");
+            o.Put("PERFORM " + setter + "(" + Expr(Next(assign), semi) + ");");
+            return Next(semi);
+        }
+        if (Next(assign) >= semi)
+            Fail(semi, "\n\n   ( - + case mod new not null <an identifier>\n"
+                       "   <a double-quoted delimited-identifier> <a bind variable>\n"
+                       "   continue avg count current exists max min prior sql stddev\n"
+                       "   sum variance execute forall merge time timestamp interval\n"
+                       "   date <a string literal with character set specification>\n"
+                       "   <a number> <a single-quoted SQL string> pipe\n"
+                       "   <an alternatively-quoted string literal with character set specification>\n"
+                       "   <an alternatively-quoted SQL string>");
+        o.Put(Target(i, assign) + " := " + Expr(Next(assign), semi) + ";");
+        return Next(semi);
+    }
+    // A call: built-in packages are server functions, units are procedures.
+    std::string head = NameOf(t_[i]);
+    int d = Next(i);
+    std::string elem = ElementOf(head);
+    if (!elem.empty() && d < semi && t_[d].k == K::Dot) {
+        // Collection methods that change the collection.
+        int m = Next(d);
+        std::string meth = Upper(t_[m].text);
+        int open = Next(m);
+        std::string arg = open < semi && t_[open].k == K::LParen ? Expr(open + 1, Match(t_, open)) : "";
+        std::string v = QuotedName(head);
+        if (meth == "EXTEND")
+            o.Put(v + " := " + v + " || array_fill(NULL::" + elem + ", ARRAY[" + (arg.empty() ? "1" : arg) +
+                  "]::integer[]);");
+        else if (meth == "DELETE" && arg.empty())
+            o.Put(v + " := '{}';");
+        else if (meth == "TRIM")
+            o.Put(v + " := " + v + "[1:coalesce(cardinality(" + v + "), 0) - (" + (arg.empty() ? "1" : arg) + ")];");
+        else
+            Fail(m, "\n\n   extend delete trim");
+        return Next(semi);
+    }
+    std::string pkg = head;
+    if (head == "SYS" && d < semi && t_[d].k == K::Dot)
+        pkg = NameOf(t_[Next(d)]);
+    std::string call = Expr(i, semi);
+    bool local = false;
+    for (auto it = scopes_.rbegin(); it != scopes_.rend(); ++it)
+        if (it->routines.count(head))
+            local = true;
+    std::vector<int> cs = SigIndexes(t_, i, semi);
+    bool bare = cs.back() != static_cast<int>(cs.size()) && t_[cs.back()].k != K::RParen;
+    if (IsBuiltinPackage(pkg)) {
+        int member = head == "SYS" ? Next(Next(Next(d))) : Next(d);
+        int open = Next(member);
+        if (pkg == "DBMS_OUTPUT" && (W(member, "PUT_LINE") || W(member, "PUT")) && open < semi &&
+            t_[open].k == K::LParen) {
+            // Numbers and dates are written as PL/SQL converts them to text.
+            int close = Match(t_, open);
+            o.Put("PERFORM dbms_output." + Lower(t_[member].text) + "(\"SYS\".\"PLSQL$TEXT\"(" +
+                  Expr(open + 1, close) + "));");
+            return Next(semi);
+        }
+        o.Put("PERFORM " + call + ";");
+    } else {
+        if (bare && call.find("()") == std::string::npos)
+            call += "()";
+        bool own = spec_ && (own_.functions.count(head) || spec_->functions.count(head));
+        if (local || own) {
+            o.Put("CALL " + call + ";");
+        } else {
+            // Units compiled here are procedures; a function the server has
+            // (made there directly) is performed instead.
+            std::string name = call.substr(0, call.find('('));
+            while (!name.empty() && std::isspace(static_cast<unsigned char>(name.back())))
+                name.pop_back();
+            o.Put("IF \"SYS\".\"PLSQL$IS_FUNCTION\"(" + Quote(name) + ") THEN PERFORM " + call + "; ELSE CALL " +
+                  call + "; END IF;");
+        }
+    }
+    return Next(semi);
+}
+
+// ---------------------------------------------------------------- units
+
+std::string RoutineDdl(const std::string& kind, const std::string& qualified, const std::string& params,
+                       const std::string& returns, const std::string& body)
+{
+    std::string tag = "$plsql$";
+    while (body.find(tag) != std::string::npos)
+        tag = "$plsql" + std::to_string(tag.size()) + "$";
+    return "CREATE OR REPLACE " + kind + " " + qualified + "(" + params + ")" +
+           (returns.empty() ? "" : " RETURNS " + returns) + " LANGUAGE plpgsql AS " + tag + body + tag;
+}
+
+std::string BodyTranslator::AnonymousBody(int at)
+{
+    Out o;
+    o.Put("#variable_conflict use_column\n");
+    o.line = 1;  // the directive shares line 1 with the block
+    o.s.pop_back();
+    o.s += ' ';
+    scopes_.back().top = true;
+    std::string mark = NewMark();
+    o.Put("DECLARE \"SQL$ROWCOUNT\" integer := 0; " + mark + " ");
+    int i = at;
+    if (W(i, "DECLARE"))
+        i = Declarations(Next(i), o, false);
+    i = BlockRest(i, o, "");
+    if (i < static_cast<int>(t_.size()))
+        Fail(i, "\n\n   end-of-file");
+    marks_[mark] = scopes_.back().extras;
+    return Finish(o.s);
+}
+
+std::string BodyTranslator::TriggerBody(int at)
+{
+    trigger_return_ = ctx_.row_trigger ? "CASE WHEN \"tg_op\" = 'DELETE' THEN \"old\" ELSE \"new\" END" : "NULL";
+    Out o;
+    o.Put("#variable_conflict use_column ");
+    o.To(LineOf(at));
+    std::string mark = NewMark();
+    o.Put("DECLARE \"SQL$ROWCOUNT\" integer := 0; " + mark + " BEGIN ");
+    if (!ctx_.trigger_when.empty())
+        o.Put("IF NOT coalesce((" + ctx_.trigger_when + "), false) THEN RETURN " + trigger_return_ + "; END IF; ");
+    o.Put("DECLARE ");
+    int i = at;
+    if (W(i, "DECLARE"))
+        i = Declarations(Next(i), o, false);
+    i = BlockRest(i, o, "");
+    o.Put(" RETURN " + trigger_return_ + "; END");
+    marks_[mark] = scopes_.back().extras;
+    return Finish(o.s);
+}
+
+int BodyTranslator::Routine(int at, const std::string& qualified, RoutineInfo* info)
+{
+    int n = static_cast<int>(t_.size());
+    bool function = W(at, "FUNCTION");
+    int name_tok = Next(at);
+    int i = Next(name_tok);
+    if (i < n && t_[i].k == K::Dot) {  // schema.name
+        name_tok = Next(i);
+        i = Next(name_tok);
+    }
+    RoutineInfo local;
+    RoutineInfo& ri = info ? *info : local;
+    ri.name = NameOf(t_[name_tok]);
+    ri.function = function;
+    scopes_.push_back(Scope{});
+    scopes_.back().top = true;
+    std::string params;
+    if (i < n && t_[i].k == K::LParen) {
+        int close = Match(t_, i);
+        for (auto [pb, pe] : SplitCommas(t_, i + 1, close)) {
+            std::vector<int> ps = SigIndexes(t_, pb, pe);
+            if (ps.empty())
+                Fail(pb, "\n\n   <an identifier> <a double-quoted delimited-identifier> current");
+            Param p;
+            p.name = NameOf(t_[ps[0]]);
+            size_t k = 1;
+            bool in = false, out = false;
+            if (k < ps.size() && Is(t_, ps[k], "IN")) {
+                in = true;
+                ++k;
+            }
+            if (k < ps.size() && Is(t_, ps[k], "OUT")) {
+                out = true;
+                ++k;
+            }
+            if (k < ps.size() && Is(t_, ps[k], "NOCOPY"))
+                ++k;
+            p.mode = out ? (in ? "IN/OUT" : "OUT") : "IN";
+            int tb = k < ps.size() ? ps[k] : pe, te = pe, dflt = -1;
+            for (size_t q = k; q < ps.size(); ++q)
+                if (Is(t_, ps[q], "DEFAULT") || (t_[ps[q]].k == K::Op && t_[ps[q]].text == ":=")) {
+                    te = ps[q];
+                    dflt = q + 1 < ps.size() ? ps[q + 1] : pe;
+                    break;
+                }
+            if (tb >= te)
+                Fail(tb, "\n\n   <an identifier> <a double-quoted delimited-identifier> table long double ref\n"
+                         "   char time timestamp interval date binary national character\n   nchar");
+            std::vector<int> typetoks = SigIndexes(t_, tb, te);
+            for (int q : typetoks)
+                p.oracle += t_[q].k == K::Dot ? "." : (t_[q].k == K::Op ? t_[q].text : NameOf(t_[q]));
+            p.server = TypeOf(tb, te);
+            p.defaulted = dflt >= 0;
+            std::string mode = p.mode == "IN" ? "" : p.mode == "OUT" ? "OUT " : "INOUT ";
+            // Functions hand back only their result: their OUT parameters stay in/out.
+            if (function && !mode.empty())
+                mode = "INOUT ";
+            params += std::string(params.empty() ? "" : ", ") + mode + QuotedName(p.name) + " " + p.server +
+                      (dflt >= 0 ? " DEFAULT " + Expr(dflt, pe) : "");
+            scopes_.back().vars[p.name] = p.server;
+            ri.params.push_back(p);
+        }
+        i = Next(close);
+    }
+    std::string returns;
+    if (function) {
+        i = Expect(i, "RETURN", "\n\n   return");
+        int te = i;
+        while (te < n && !W(te, "IS") && !W(te, "AS") && t_[te].k != K::Semi && !W(te, "DETERMINISTIC") &&
+               !W(te, "PIPELINED") && !W(te, "PARALLEL_ENABLE") && !W(te, "RESULT_CACHE") && !W(te, "AUTHID"))
+            te = Next(te);
+        std::vector<int> rt = SigIndexes(t_, i, te);
+        for (int q : rt)
+            ri.return_oracle += t_[q].k == K::Dot ? "." : NameOf(t_[q]);
+        returns = TypeOf(i, te);
+        i = te;
+    }
+    while (i < n && !W(i, "IS") && !W(i, "AS") && t_[i].k != K::Semi)
+        i = Next(i);
+    if (i < n && t_[i].k == K::Semi) {  // a declaration only
+        scopes_.pop_back();
+        return Next(i);
+    }
+    if (i >= n)
+        Fail(n, "\n\n   is as");
+    bool saved_fn = in_function_;
+    in_function_ = function;
+    Out o;
+    o.Put("#variable_conflict use_column ");
+    o.To(LineOf(i));
+    std::string mark = NewMark();
+    o.Put("DECLARE \"SQL$ROWCOUNT\" integer := 0; " + mark + " ");
+    int j = Next(i);
+    if (W(j, "EXTERNAL") || W(j, "LANGUAGE"))
+        Fail(j, kStatementStart);
+    j = Declarations(j, o, false);
+    j = BlockRest(j, o, "");
+    marks_[mark] = scopes_.back().extras;
+    in_function_ = saved_fn;
+    // Variables of enclosing blocks the routine names become parameters of
+    // the same names (in/out for procedures), so its body reads them as is.
+    std::set<std::string> captured;
+    for (int k = i; k < j; ++k) {
+        if ((t_[k].k != K::Ident && t_[k].k != K::QIdent) || (PrevSig(t_, k) >= 0 && t_[PrevSig(t_, k)].k == K::Dot))
+            continue;
+        std::string name = NameOf(t_[k]);
+        if (scopes_.back().vars.count(name) || captured.count(name))
+            continue;
+        for (size_t sc = 0; sc + 1 < scopes_.size(); ++sc) {
+            auto v = scopes_[sc].vars.find(name);
+            if (v != scopes_[sc].vars.end() && !v->second.empty() && v->second != "record" &&
+                v->second != "refcursor") {
+                captured.insert(name);
+                ri.captured.push_back(name);
+                params += std::string(params.empty() ? "" : ", ") + (function ? "" : "INOUT ") + QuotedName(name) +
+                          " " + v->second + " DEFAULT NULL";
+                break;
+            }
+        }
+    }
+    scopes_.pop_back();
+    ddl.push_back(RoutineDdl(function ? "FUNCTION" : "PROCEDURE", qualified, params, returns, Finish(o.s)));
+    return j;
+}
+
+int BodyTranslator::PackageSpecification(int at, PackageSpec& spec)
+{
+    int n = static_cast<int>(t_.size());
+    spec_ = &spec;
+    Out o;
+    int i = at;
+    while (i < n && !W(i, "END")) {
+        if (W(i, "PROCEDURE") || W(i, "FUNCTION")) {
+            spec.functions.insert(NameOf(t_[Next(i)]));
+            i = Next(SkipTo(i, K::Semi));
+            continue;
+        }
+        i = Declaration(i, o, true);
+    }
+    spec.variables.insert(own_.variables.begin(), own_.variables.end());
+    spec.types.insert(own_.types.begin(), own_.types.end());
+    spec.elements.insert(own_.elements.begin(), own_.elements.end());
+    spec.exceptions.insert(own_.exceptions.begin(), own_.exceptions.end());
+    spec.exception_codes.insert(own_.exception_codes.begin(), own_.exception_codes.end());
+    // Initialiser of the specification's state, which the body's calls first.
+    std::string body = "BEGIN " + o.s + " END";
+    ddl.push_back(RoutineDdl("FUNCTION", MemberName(ctx_.owner, ctx_.package, "$SPEC$INIT"), "", "void", body));
+    return i;
+}
+
+int BodyTranslator::PackageBody(int at, const PackageSpec& spec, std::vector<RoutineInfo>& members)
+{
+    int n = static_cast<int>(t_.size());
+    spec_ = &spec;
+    // Members are known before their bodies: they call one another.
+    std::map<std::string, int> seen;
+    for (int k = at; k < n; k = Next(k)) {
+        if ((W(k, "PROCEDURE") || W(k, "FUNCTION")) && Next(k) < n) {
+            std::string name = NameOf(t_[Next(k)]);
+            own_.functions.insert(name);
+            scopes_.back().routines[name] = MemberName(ctx_.owner, ctx_.package, name);
+            if (W(k, "FUNCTION"))
+                scopes_.back().functions.insert(name);
+            if (++seen[name] == 1) {
+                BodyTranslator probe(t_, sql_, session_, ctx_);
+                RoutineInfo ri;
+                try {
+                    probe.Routine(k, "probe", &ri);
+                } catch (const Abort&) {
+                }
+                std::vector<std::string> types;
+                for (const auto& p : ri.params)
+                    types.push_back(p.server);
+                scopes_.back().params[name] = types;
+            } else {
+                scopes_.back().params.erase(name);
+            }
+        }
+        if (t_[k].k == K::LParen)
+            k = Match(t_, k);
+    }
+    Out init;
+    init.Put("#variable_conflict use_column ");
+    init.Put("BEGIN PERFORM " + MemberName(ctx_.owner, ctx_.package, "$SPEC$INIT") + "(); ");
+    int i = at;
+    while (i < n && !W(i, "BEGIN") && !W(i, "END")) {
+        if (W(i, "PROCEDURE") || W(i, "FUNCTION")) {
+            std::string name = NameOf(t_[Next(i)]);
+            RoutineInfo ri;
+            int after = Routine(i, MemberName(ctx_.owner, ctx_.package, name), &ri);
+            if (!(t_[SkipTo(i, K::Semi)].k == K::Semi && after == Next(SkipTo(i, K::Semi)) &&
+                  !W(SkipTo(i, K::Semi) - 1, "END")))
+                members.push_back(ri);
+            i = after;
+            continue;
+        }
+        i = Declaration(i, init, true);
+    }
+    if (W(i, "BEGIN")) {
+        // The initialisation section runs once per session, from $INIT.
+        init.To(LineOf(i));
+        scopes_.push_back(Scope{});
+        std::string mark = NewMark();
+        init.Put("DECLARE \"SQL$ROWCOUNT\" integer := 0; " + mark + " ");
+        i = BlockRest(i, init, "");
+        marks_[mark] = scopes_.back().extras;
+        scopes_.pop_back();
+        init.Put(" END");
+    } else {
+        init.Put(" END");
+        i = Next(i);
+        if (i < n && t_[i].k != K::Semi)
+            i = Next(i);
+        i = Next(i);
+    }
+    ddl.push_back(RoutineDdl("FUNCTION", MemberName(ctx_.owner, ctx_.package, "$BODY$INIT"), "", "void", Finish(init.s)));
+    return i;
+}
+
+}  // namespace sandbox::plsql

@@ -1,0 +1,188 @@
+#pragma once
+// The PL/SQL parser and its PL/pgSQL emitter: a recursive descent over the
+// translator's tokens. Statement nodes are token ranges; SQL inside them goes
+// through the same Translate as SQL sent on its own.
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "sandbox/sql_tokens.h"
+#include "sandbox/translator.h"
+
+namespace sandbox::plsql {
+
+struct Predefined;
+
+struct SyntaxError {
+    int line = 1, column = 1;  // in the unit, as ALL_ERRORS counts
+    int number = 103;          // PLS- number
+    std::string text;          // "PLS-00103: Encountered the symbol ..."
+};
+
+struct Param {
+    std::string name;    // as the catalog keeps it
+    std::string mode;    // IN, OUT, IN/OUT
+    std::string oracle;  // the Oracle type, upper case ("NUMBER", "VARCHAR2")
+    std::string server;  // the server's type
+    bool defaulted = false;
+};
+
+struct RoutineInfo {
+    std::string name;  // member or unit name
+    bool function = false;
+    std::vector<Param> params;
+    std::string return_oracle;
+    std::vector<std::string> captured;  // variables of enclosing blocks a local routine uses
+};
+
+// What a package specification declares, for its body.
+struct PackageSpec {
+    std::map<std::string, std::string> variables;  // name -> server type
+    std::map<std::string, std::string> types;      // name -> server type
+    std::map<std::string, std::string> elements;   // collection type -> element type
+    std::map<std::string, int> exception_codes;    // exceptions with EXCEPTION_INIT
+    std::set<std::string> exceptions;
+    std::set<std::string> functions;  // functions and procedures it declares
+};
+
+// Where a body is translated.
+struct UnitContext {
+    std::string owner;    // "SCOTT"
+    std::string unit;     // unit name ("P", "PKG", "T"; "" for a block)
+    std::string package;  // package name when translating a package
+    std::string schema;   // how created routines are qualified: "pg_temp" or "\"SCOTT\""
+    bool anonymous = false;
+    bool trigger = false;
+    bool row_trigger = false;
+    std::string trigger_when;  // a row trigger's WHEN condition, as the server reads it
+    std::map<std::string, std::string> row_aliases;  // REFERENCING: alias -> NEW or OLD
+    int base_offset = 0;  // offset in the text of the start of unit line 1
+};
+
+// CREATE OR REPLACE kind qualified(params) [RETURNS returns] with a PL/pgSQL body.
+std::string RoutineDdl(const std::string& kind, const std::string& qualified, const std::string& params,
+                       const std::string& returns, const std::string& body);
+
+// Thrown at the first syntax error; the translation of the unit stops there.
+struct Abort {};
+
+class BodyTranslator {
+public:
+    BodyTranslator(const tok::Toks& t, const std::string& sql, SessionState& session, UnitContext ctx);
+
+    // DECLARE ... BEGIN ... END; at token `at`: the body of the block's procedure.
+    std::string AnonymousBody(int at);
+    // A routine whose PROCEDURE/FUNCTION keyword is at `at`, created as
+    // `qualified` (ddl gets its CREATE). Returns the token after its last ";".
+    int Routine(int at, const std::string& qualified, RoutineInfo* info);
+    // A trigger's block at `at`: the body of the trigger function.
+    std::string TriggerBody(int at);
+    // Package specification or body from the token after IS/AS up to END.
+    int PackageSpecification(int at, PackageSpec& spec);
+    int PackageBody(int at, const PackageSpec& spec, std::vector<RoutineInfo>& members);
+
+    std::vector<std::string> ddl;  // types and routines, in creation order
+    std::vector<SyntaxError> errors;
+    std::vector<std::string> binds;  // distinct binds of a block, upper case
+    bool commits = false;
+
+    const PackageSpec& Declared() const { return own_; }
+    int LineOf(int token) const;
+    int ColumnOf(int token) const;
+    [[noreturn]] void Fail(int at, const std::string& expecting);
+    int Next(int i) const { return tok::NextSig(t_, i); }
+    bool W(int i, const char* word) const { return tok::Is(t_, i, word); }
+    int Expect(int i, const char* word, const std::string& expecting);
+    int SkipTo(int i, tok::K kind) const;  // first token of that kind at depth 0 from i
+
+private:
+    struct ExceptionRef {
+        int code = 0;       // Oracle's code (predefined or EXCEPTION_INIT), 0 for a user exception
+        std::string state;  // a user exception's SQLSTATE
+        const Predefined* predefined = nullptr;
+    };
+    struct Scope {
+        std::map<std::string, std::string> vars;  // name -> server type ("" when unknown)
+        std::map<std::string, std::string> collections;  // var -> element type
+        std::set<std::string> cursors;
+        std::set<std::string> tracked;  // cursors with %FOUND/%ROWCOUNT/%ISOPEN variables
+        std::map<std::string, std::string> types;  // type name -> server type
+        std::map<std::string, std::string> elements;  // collection type -> element type
+        std::map<std::string, ExceptionRef> exceptions;
+        std::map<std::string, std::string> routines;    // local routine -> qualified name
+        std::set<std::string> functions;                // local routines that are functions
+        // Parameter types of routines called here, for Oracle's implicit
+        // conversion of arguments (absent for overloaded names).
+        std::map<std::string, std::vector<std::string>> params;
+        // Enclosing variables a local routine reads and writes: passed along
+        // as extra parameters of the same names.
+        std::map<std::string, std::vector<std::string>> captures;
+        std::string extras;                              // declarations the emitter adds
+        bool top = false;
+    };
+    struct Out {
+        std::string s;
+        int line = 1;
+        void To(int l)
+        {
+            while (line < l) {
+                s += '\n';
+                ++line;
+            }
+        }
+        void Put(const std::string& text);
+    };
+
+    // Declarations up to BEGIN (or END for packages); returns that token.
+    int Declarations(int i, Out& o, bool package_level);
+    int Declaration(int i, Out& o, bool package_level);
+    // BEGIN stmts [EXCEPTION ...] END [name];: returns the token after ";".
+    int BlockRest(int i, Out& o, const std::string& trailer);
+    int Statements(int i, Out& o);
+    int Statement(int i, Out& o);
+    int Handlers(int i, Out& o);
+    int ThenOf(int from);
+    int ElseEnd(int i, Out& o, const char* word);
+    int IfStatement(int i, Out& o);
+    int CaseStatement(int i, Out& o);
+    int ForStatement(int i, Out& o);
+    int SqlStatement(int i, Out& o);
+    int ExecuteImmediate(int i, Out& o);
+    int OpenFetchClose(int i, Out& o);
+    int RaiseStatement(int i, Out& o);
+    int AssignOrCall(int i, Out& o);
+
+    // Translated expression text of [b, e); `sql` when it is part of SQL.
+    std::string Expr(int b, int e, bool sql = false);
+    std::string Target(int b, int e);
+    std::string Sql(int b, int e);
+    tok::Toks Prepare(int b, int e, bool sql);
+    std::string TypeOf(int b, int e);
+    ExceptionRef ResolveException(int at, int& last);
+    std::string Condition(int name_tok, int& last);
+    std::string RaiseFor(int name_tok, int& last);
+    std::string ExceptionState(const std::string& qualified) const;
+    const Scope* FindVar(const std::string& name) const;
+    std::string ElementOf(const std::string& var) const;
+    std::string NewMark();
+    std::string Finish(const std::string& body);
+    std::string SqlRowcount() const { return " GET DIAGNOSTICS \"SQL$ROWCOUNT\" = ROW_COUNT;"; }
+
+    const tok::Toks& t_;
+    const std::string& sql_;
+    SessionState& session_;
+    UnitContext ctx_;
+    std::vector<int> line_starts_;
+    int base_line_ = 1;
+    std::vector<Scope> scopes_;
+    std::map<std::string, std::string> marks_;  // mark -> scope extras
+    int handler_depth_ = 0;
+    bool in_function_ = false;
+    std::string trigger_return_;
+    const PackageSpec* spec_ = nullptr;
+    PackageSpec own_;  // what the package being translated declares
+    int mark_counter_ = 0;
+};
+
+}  // namespace sandbox::plsql

@@ -1,0 +1,35 @@
+#pragma once
+// How PL/SQL names and exceptions look on the server: the names of the
+// routines that stand for units and package members, bind parameters, the
+// SQLSTATEs of user exceptions and the predefined exceptions.
+#include <string>
+
+namespace sandbox::plsql {
+
+// "SCOTT"."PKG.M"
+std::string MemberName(const std::string& owner, const std::string& package, const std::string& member);
+// The parameter of a block's procedure that carries bind :name.
+std::string BindParam(const std::string& name);
+// DBMS_OUTPUT, DBMS_LOCK, ...: server functions, called with PERFORM.
+bool IsBuiltinPackage(const std::string& name);
+// The session setting that holds a package variable ("" member: the
+// package's initialised flag).
+std::string StateKey(const std::string& owner, const std::string& package, const std::string& member);
+
+// A user exception's SQLSTATE: "U" and four characters from its full name,
+// the same in every unit that names it.
+std::string UserExceptionState(const std::string& qualified);
+
+struct Predefined {
+    const char* name;
+    int code;             // SQLCODE (+100 for NO_DATA_FOUND)
+    const char* state;    // SQLSTATE raised
+    const char* message;  // "ORA-01403: no data found"
+};
+const Predefined* FindPredefined(const std::string& name);
+
+// RAISE statements.
+std::string RaiseUser(const std::string& state, int code);  // code != 0: EXCEPTION_INIT'ed
+std::string RaisePredefined(const Predefined& p);
+
+}  // namespace sandbox::plsql

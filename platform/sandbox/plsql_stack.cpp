@@ -1,0 +1,89 @@
+#include "sandbox/plsql_stack.h"
+
+#include <cstdlib>
+#include <sstream>
+#include <vector>
+
+namespace sandbox::plsql {
+
+namespace {
+
+// Reads a name that may be quoted ("a""b" -> a"b) starting at s[i].
+std::string ReadName(const std::string& s, size_t& i)
+{
+    std::string out;
+    if (i < s.size() && s[i] == '"') {
+        ++i;
+        while (i < s.size()) {
+            if (s[i] == '"') {
+                if (i + 1 < s.size() && s[i + 1] == '"') {
+                    out += '"';
+                    i += 2;
+                    continue;
+                }
+                ++i;
+                break;
+            }
+            out += s[i++];
+        }
+        return out;
+    }
+    while (i < s.size() && s[i] != '.' && s[i] != '(')
+        out += s[i++];
+    return out;
+}
+
+}  // namespace
+
+std::string ErrorStack(const std::string& context, const std::string& user)
+{
+    std::string out;
+    std::istringstream in(context);
+    std::string line;
+    const std::string lead = "PL/pgSQL function ";
+    while (std::getline(in, line)) {
+        if (line.compare(0, lead.size(), lead) != 0)
+            continue;
+        size_t i = lead.size();
+        std::vector<std::string> parts{ReadName(line, i)};
+        while (i < line.size() && line[i] == '.') {
+            ++i;
+            parts.push_back(ReadName(line, i));
+        }
+        std::string schema = parts.size() > 1 ? parts[0] : user;
+        std::string name = parts.back();
+        size_t at = line.find(") line ", i);
+        if (at == std::string::npos)
+            continue;
+        int number = std::atoi(line.c_str() + at + 7);
+        if (schema == "SYS" || schema == "oracle" || schema == "pg_catalog" || schema == "public" ||
+            schema == "dbms_output" || name.empty())
+            continue;
+        // The personality's own functions: lower case, or the PL/SQL helpers.
+        bool helper = name.compare(0, 6, "PLSQL$") == 0;
+        for (char c : name)
+            helper = helper || (c >= 'a' && c <= 'z');
+        bool temp = schema.compare(0, 7, "pg_temp") == 0;
+        if (helper && !(temp && name.compare(0, 5, "ANON$") == 0))
+            continue;
+        if (temp && name.compare(0, 5, "ANON$") == 0) {
+            out += "\nORA-06512: at line " + std::to_string(number);
+            continue;
+        }
+        if (temp)
+            continue;
+        // The unit: "PKG.M" -> PKG, "P$LOCAL" -> P, "T$TRG" -> T.
+        std::string unit = name.substr(0, name.find('.'));
+        unit = unit.substr(0, unit.find('$'));
+        bool state = name.find("$INIT") != std::string::npos ||
+                     (name.size() > 4 && name.compare(name.size() - 4, 4, "$SET") == 0);
+        if (unit.empty() || state)
+            continue;
+        out += "\nORA-06512: at \"" + schema + "." + unit + "\", line " + std::to_string(number);
+        if (name.size() > 4 && name.compare(name.size() - 4, 4, "$TRG") == 0)
+            out += "\nORA-04088: error during execution of trigger '" + schema + "." + unit + "'";
+    }
+    return out;
+}
+
+}  // namespace sandbox::plsql

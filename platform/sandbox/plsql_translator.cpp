@@ -1,0 +1,554 @@
+#include "sandbox/plsql_translator.h"
+
+#include <functional>
+#include <map>
+#include <mutex>
+
+#include "sandbox/plsql_body.h"
+#include "sandbox/plsql_names.h"
+#include "sandbox/text_case.h"
+
+namespace sandbox::plsql {
+
+using namespace tok;
+
+namespace {
+
+std::string Json(const std::string& s)
+{
+    std::string out = "\"";
+    for (unsigned char c : s) {
+        if (c == '"' || c == '\\') {
+            out += '\\';
+            out += static_cast<char>(c);
+        } else if (c == '\n') {
+            out += "\\n";
+        } else if (c == '\t') {
+            out += "\\t";
+        } else if (c < 0x20) {
+            char b[8];
+            std::snprintf(b, sizeof b, "\\u%04x", c);
+            out += b;
+        } else {
+            out += static_cast<char>(c);
+        }
+    }
+    return out + "\"";
+}
+
+std::string JsonOrNull(const std::string& s) { return s.empty() ? "null" : Json(s); }
+
+std::string ArrayLiteral(const std::vector<std::string>& items)
+{
+    std::string out = "ARRAY[";
+    for (size_t k = 0; k < items.size(); ++k)
+        out += (k ? ", " : "") + SqlLiteral(items[k]);
+    return out + "]::text[]";
+}
+
+// Specifications translated in this process, for their bodies: a body names
+// the specification's variables and types without qualifying them.
+std::map<std::string, PackageSpec>& Specs()
+{
+    static std::map<std::string, PackageSpec> specs;
+    return specs;
+}
+std::mutex& SpecsLock()
+{
+    static std::mutex m;
+    return m;
+}
+
+std::string Hex(unsigned long v)
+{
+    char b[20];
+    std::snprintf(b, sizeof b, "%08lx", v & 0xffffffffu);
+    return b;
+}
+
+unsigned long Fnv(const std::string& s)
+{
+    unsigned long h = 2166136261u;
+    for (unsigned char c : s) {
+        h ^= c;
+        h = (h * 16777619u) & 0xffffffffu;
+    }
+    return h;
+}
+
+// Oracle's names of argument types, as ALL_ARGUMENTS shows them.
+void ArgumentType(const std::string& oracle, std::string& data_type, std::string& pls_type)
+{
+    std::string base = oracle.substr(0, oracle.find('('));
+    static const std::map<std::string, std::pair<std::string, std::string>> known = {
+        {"NUMBER", {"NUMBER", "NUMBER"}},
+        {"INTEGER", {"NUMBER", "INTEGER"}},
+        {"INT", {"NUMBER", "INTEGER"}},
+        {"PLS_INTEGER", {"PL/SQL PLS INTEGER", "PLS_INTEGER"}},
+        {"BINARY_INTEGER", {"BINARY_INTEGER", "BINARY_INTEGER"}},
+        {"VARCHAR2", {"VARCHAR2", "VARCHAR2"}},
+        {"VARCHAR", {"VARCHAR2", "VARCHAR2"}},
+        {"STRING", {"VARCHAR2", "VARCHAR2"}},
+        {"CHAR", {"CHAR", "CHAR"}},
+        {"DATE", {"DATE", "DATE"}},
+        {"TIMESTAMP", {"TIMESTAMP", "TIMESTAMP"}},
+        {"CLOB", {"CLOB", "CLOB"}},
+        {"BLOB", {"BLOB", "BLOB"}},
+        {"BOOLEAN", {"PL/SQL BOOLEAN", "BOOLEAN"}},
+        {"SYS_REFCURSOR", {"REF CURSOR", "REF CURSOR"}},
+        {"BINARY_DOUBLE", {"BINARY_DOUBLE", "BINARY_DOUBLE"}},
+        {"FLOAT", {"FLOAT", "FLOAT"}},
+        {"RAW", {"RAW", "RAW"}}};
+    auto it = known.find(base);
+    if (it != known.end()) {
+        data_type = it->second.first;
+        pls_type = it->second.second;
+        return;
+    }
+    if (oracle.find("%ROWTYPE") != std::string::npos) {
+        data_type = "PL/SQL RECORD";
+        pls_type = "";
+        return;
+    }
+    data_type = oracle.find("%TYPE") != std::string::npos ? "" : "PL/SQL RECORD";
+    pls_type = "";
+}
+
+void AddArguments(std::string& json, const RoutineInfo& r, const std::string& package, int subprogram,
+                  const std::string& overload)
+{
+    int sequence = 0;
+    auto row = [&](int position, const std::string& name, const std::string& oracle, const std::string& in_out,
+                   bool defaulted) {
+        std::string data_type, pls_type;
+        ArgumentType(oracle, data_type, pls_type);
+        json += std::string(json.size() > 1 ? "," : "") + "{\"object_name\":" + Json(r.name) +
+                ",\"package_name\":" + JsonOrNull(package) + ",\"subprogram_id\":" + std::to_string(subprogram) +
+                ",\"overload\":" + JsonOrNull(overload) + ",\"position\":" + std::to_string(position) +
+                ",\"sequence\":" + std::to_string(++sequence) + ",\"data_level\":0,\"argument_name\":" +
+                JsonOrNull(name) + ",\"data_type\":" + JsonOrNull(data_type) + ",\"in_out\":" + Json(in_out) +
+                ",\"defaulted\":" + Json(defaulted ? "Y" : "N") + ",\"pls_type\":" + JsonOrNull(pls_type) +
+                ",\"type_name\":null}";
+    };
+    if (r.function)
+        row(0, "", r.return_oracle, "OUT", false);
+    for (size_t k = 0; k < r.params.size(); ++k)
+        row(static_cast<int>(k) + 1, r.params[k].name, r.params[k].oracle, r.params[k].mode, r.params[k].defaulted);
+}
+
+const char* kSettings =
+    "{\"plsql_debug\":false,\"plsql_optimize_level\":2,\"plsql_code_type\":\"INTERPRETED\","
+    "\"plsql_warnings\":\"DISABLE:ALL\",\"nls_length_semantics\":\"BYTE\"}";
+
+// Getter and setter of each package variable, over the session's settings.
+void StateRoutines(const std::string& owner, const std::string& package, const std::map<std::string, std::string>& vars,
+                   std::vector<std::string>& ddl)
+{
+    std::string init = MemberName(owner, package, "$INIT");
+    for (const auto& [name, type] : vars) {
+        std::string key = SqlLiteral(StateKey(owner, package, name));
+        ddl.push_back(RoutineDdl("FUNCTION", MemberName(owner, package, name), "", type,
+                                 "BEGIN PERFORM " + init + "(); RETURN nullif(current_setting(" + key +
+                                     ", true), '')::" + type + "; END"));
+        ddl.push_back(RoutineDdl("FUNCTION", MemberName(owner, package, name + "$SET"), "v " + type, "void",
+                                 "BEGIN PERFORM " + init + "(); PERFORM set_config(" + key +
+                                     ", coalesce(v::text, ''), false); END"));
+    }
+}
+
+// The package's lazy initialiser: once per session, the body's initialiser
+// when there is a body, else the specification's.
+std::string InitRoutine(const std::string& owner, const std::string& package)
+{
+    std::string key = SqlLiteral(StateKey(owner, package, ""));
+    std::string body_init = MemberName(owner, package, "$BODY$INIT");
+    return RoutineDdl("FUNCTION", MemberName(owner, package, "$INIT"), "", "void",
+                      "BEGIN IF current_setting(" + key + ", true) = 'y' THEN RETURN; END IF; PERFORM set_config(" +
+                          key + ", 'y', false); IF to_regprocedure(" + SqlLiteral(body_init + "()") +
+                          ") IS NOT NULL THEN PERFORM " + body_init + "(); ELSE PERFORM " +
+                          MemberName(owner, package, "$SPEC$INIT") + "(); END IF; END");
+}
+
+struct UnitHeader {
+    int kw = -1;         // the unit keyword (PROCEDURE, PACKAGE, ...)
+    std::string type;    // p_type
+    std::string owner, name;
+    int after_name = -1;  // first token after the name
+    bool replace = false;
+};
+
+bool ParseCreate(const Toks& t, const std::vector<int>& s, const SessionState& session, UnitHeader& h)
+{
+    size_t k = 1;
+    if (Is(t, s[k], "OR") && k + 1 < s.size() && Is(t, s[k + 1], "REPLACE")) {
+        h.replace = true;
+        k += 2;
+    }
+    while (k < s.size() && (Is(t, s[k], "EDITIONABLE") || Is(t, s[k], "NONEDITIONABLE")))
+        ++k;
+    if (k + 1 >= s.size())
+        return false;
+    h.kw = s[k];
+    std::string w = Upper(t[s[k]].text);
+    if (w == "PACKAGE" && Is(t, s[k + 1], "BODY")) {
+        h.type = "PACKAGE BODY";
+        ++k;
+    } else if (w == "PROCEDURE" || w == "FUNCTION" || w == "PACKAGE" || w == "TRIGGER") {
+        h.type = w;
+    } else {
+        return false;
+    }
+    ++k;
+    h.owner = Upper(session.user);
+    h.name = NameOf(t[s[k]]);
+    if (k + 2 < s.size() && t[s[k + 1]].k == K::Dot) {
+        h.owner = h.name;
+        h.name = NameOf(t[s[k + 2]]);
+        k += 2;
+    }
+    h.after_name = k + 1 < s.size() ? s[k + 1] : static_cast<int>(t.size());
+    return true;
+}
+
+std::string SourceText(const std::string& sql, int from)
+{
+    std::string src = sql.substr(from);
+    while (!src.empty() && std::isspace(static_cast<unsigned char>(src.back())))
+        src.pop_back();
+    return src;
+}
+
+std::string CompileCall(const UnitHeader& h, const std::string& source, const std::vector<std::string>& ddl,
+                        const std::vector<SyntaxError>& errors, const std::string& arguments)
+{
+    std::string errs = "[";
+    for (const auto& e : errors)
+        errs += std::string(errs.size() > 1 ? "," : "") + "{\"line\":" + std::to_string(e.line) + ",\"position\":" +
+                std::to_string(e.column) + ",\"text\":" + Json(e.text) + ",\"attribute\":\"ERROR\",\"message_number\":" +
+                std::to_string(e.number) + "}";
+    errs += "]";
+    return "SELECT \"SYS\".\"PLSQL$COMPILE\"(" + SqlLiteral(h.owner) + ", " + SqlLiteral(h.name) + ", " +
+           SqlLiteral(h.type) + ", " + SqlLiteral(source) + ", " +
+           ArrayLiteral(errors.empty() ? ddl : std::vector<std::string>{}) + ", " + SqlLiteral(errs) + "::jsonb, " +
+           SqlLiteral(arguments) + "::jsonb, " + SqlLiteral(kSettings) + "::jsonb, " +
+           (h.replace ? "true" : "false") + ")";
+}
+
+// CREATE TRIGGER header: the server's CREATE TRIGGER clauses, and where the
+// body starts.
+int TriggerHeader(const Toks& t, int i, const UnitHeader& h, SessionState& session, std::string& clauses,
+                  bool& row, std::string& table, std::string& when, std::map<std::string, std::string>& aliases)
+{
+    int n = static_cast<int>(t.size());
+    std::string timing, events;
+    auto next = [&](int k) { return NextSig(t, k); };
+    if (Is(t, i, "BEFORE") || Is(t, i, "AFTER")) {
+        timing = Upper(t[i].text);
+        i = next(i);
+    } else if (Is(t, i, "INSTEAD") && Is(t, next(i), "OF")) {
+        timing = "INSTEAD OF";
+        i = next(next(i));
+    }
+    while (i < n && (Is(t, i, "INSERT") || Is(t, i, "UPDATE") || Is(t, i, "DELETE") || Is(t, i, "OR"))) {
+        if (Is(t, i, "OR")) {
+            events += " OR ";
+            i = next(i);
+            continue;
+        }
+        events += Upper(t[i].text);
+        bool update = Is(t, i, "UPDATE");
+        i = next(i);
+        if (update && Is(t, i, "OF")) {
+            events += " OF ";
+            i = next(i);
+            bool first = true;
+            while (i < n && (t[i].k == K::Ident || t[i].k == K::QIdent) && !Is(t, i, "OR") && !Is(t, i, "ON")) {
+                events += (first ? "" : ", ") + QuotedName(NameOf(t[i]));
+                first = false;
+                i = next(i);
+                if (i < n && t[i].k == K::Comma)
+                    i = next(i);
+            }
+        }
+    }
+    if (!Is(t, i, "ON"))
+        return -1;
+    i = next(i);
+    std::string towner = h.owner, tname = NameOf(t[i]);
+    if (next(i) < n && t[next(i)].k == K::Dot) {
+        towner = tname;
+        i = next(next(i));
+        tname = NameOf(t[i]);
+    }
+    table = QuotedName(towner) + "." + QuotedName(tname);
+    i = next(i);
+    while (i < n && !Is(t, i, "DECLARE") && !Is(t, i, "BEGIN")) {
+        if (Is(t, i, "FOR") && Is(t, next(i), "EACH") && Is(t, next(next(i)), "ROW")) {
+            row = true;
+            i = next(next(next(i)));
+            continue;
+        }
+        if (Is(t, i, "WHEN") && next(i) < n && t[next(i)].k == K::LParen) {
+            int open = next(i);
+            int close = Match(t, open);
+            Toks cond;
+            for (int k = open; k <= close && k < n; ++k) {
+                std::string which = (t[k].k == K::Ident && aliases.count(NameOf(t[k]))) ? aliases[NameOf(t[k])]
+                                                                                          : Upper(t[k].text);
+                if ((which == "NEW" || which == "OLD") && t[k].k == K::Ident && k + 1 < n &&
+                    t[NextSig(t, k)].k == K::Dot)
+                    cond.push_back(Raw(which == "NEW" ? "\"new\"" : "\"old\"", t[k].pos));
+                else
+                    cond.push_back(t[k]);
+            }
+            // Tested in the function: the server's WHEN cannot name NEW in
+            // a DELETE trigger, Oracle's can (it is null there).
+            when = TranslateExpression(cond);
+            i = next(close);
+            continue;
+        }
+        if (Is(t, i, "REFERENCING")) {
+            // REFERENCING NEW AS n OLD AS o: the body names the rows :n, :o.
+            i = next(i);
+            while (i < n && (Is(t, i, "NEW") || Is(t, i, "OLD") || Is(t, i, "PARENT"))) {
+                std::string which = Upper(t[i].text);
+                int a = next(i);
+                if (Is(t, a, "AS"))
+                    a = next(a);
+                if (which != "PARENT")
+                    aliases[NameOf(t[a])] = which;
+                i = next(a);
+            }
+            continue;
+        }
+        i = next(i);  // FOLLOWS, ENABLE, ...
+    }
+    (void)session;
+    clauses = timing + " " + events + " ON " + table + (row || timing == "INSTEAD OF" ? " FOR EACH ROW" : " FOR EACH STATEMENT");
+    if (timing == "INSTEAD OF")
+        row = true;
+    return i;
+}
+
+bool CreateUnit(const Toks& t, const std::vector<int>& s, const std::string& sql, SessionState& session,
+                Translation& tr)
+{
+    UnitHeader h;
+    if (!ParseCreate(t, s, session, h))
+        return false;
+    UnitContext ctx;
+    ctx.owner = h.owner;
+    ctx.unit = h.name;
+    ctx.schema = QuotedName(h.owner);
+    ctx.base_offset = t[h.kw].pos;
+    std::string source = SourceText(sql, t[h.kw].pos);
+    BodyTranslator bt(t, sql, session, ctx);
+    std::string args = "[";
+    std::vector<std::string> ddl;
+    auto after_is = [&](int k) {
+        while (k < static_cast<int>(t.size()) && !Is(t, k, "IS") && !Is(t, k, "AS"))
+            k = NextSig(t, k);
+        return NextSig(t, k);
+    };
+    try {
+        if (h.type == "PROCEDURE" || h.type == "FUNCTION") {
+            RoutineInfo ri;
+            bt.Routine(h.kw, QuotedName(h.owner) + "." + QuotedName(h.name), &ri);
+            AddArguments(args, ri, "", 1, "");
+            ddl = bt.ddl;
+        } else if (h.type == "PACKAGE") {
+            ctx.package = h.name;
+            BodyTranslator spec_bt(t, sql, session, ctx);
+            PackageSpec spec;
+            try {
+                spec_bt.PackageSpecification(after_is(h.after_name), spec);
+            } catch (const Abort&) {
+                bt.errors = spec_bt.errors;
+                throw;
+            }
+            ddl = spec_bt.ddl;
+            StateRoutines(h.owner, h.name, spec.variables, ddl);
+            ddl.push_back(InitRoutine(h.owner, h.name));
+            {
+                std::lock_guard<std::mutex> lock(SpecsLock());
+                Specs()[h.owner + "." + h.name] = spec;
+            }
+            // Declared subprograms, for ALL_ARGUMENTS; overloads are numbered.
+            std::vector<RoutineInfo> declared;
+            for (int k = after_is(h.after_name); k < static_cast<int>(t.size()); k = NextSig(t, k)) {
+                if (t[k].k == K::LParen) {
+                    k = Match(t, k);
+                    continue;
+                }
+                if (Is(t, k, "PROCEDURE") || Is(t, k, "FUNCTION")) {
+                    BodyTranslator decl(t, sql, session, ctx);
+                    declared.emplace_back();
+                    decl.Routine(k, "x", &declared.back());
+                }
+            }
+            std::map<std::string, int> count, seen;
+            for (const auto& r : declared)
+                ++count[r.name];
+            for (size_t k = 0; k < declared.size(); ++k) {
+                const auto& r = declared[k];
+                std::string overload = count[r.name] > 1 ? std::to_string(++seen[r.name]) : "";
+                AddArguments(args, r, h.name, static_cast<int>(k) + 1, overload);
+            }
+        } else if (h.type == "PACKAGE BODY") {
+            ctx.package = h.name;
+            BodyTranslator body_bt(t, sql, session, ctx);
+            PackageSpec spec;
+            {
+                std::lock_guard<std::mutex> lock(SpecsLock());
+                auto it = Specs().find(h.owner + "." + h.name);
+                if (it != Specs().end())
+                    spec = it->second;
+            }
+            std::vector<RoutineInfo> members;
+            try {
+                body_bt.PackageBody(after_is(h.after_name), spec, members);
+            } catch (const Abort&) {
+                bt.errors = body_bt.errors;
+                throw;
+            }
+            ddl = body_bt.ddl;
+            StateRoutines(h.owner, h.name, body_bt.Declared().variables, ddl);
+        } else if (h.type == "TRIGGER") {
+            std::string clauses, table, when;
+            bool row = false;
+            std::map<std::string, std::string> aliases;
+            int body = TriggerHeader(t, h.after_name, h, session, clauses, row, table, when, aliases);
+            if (body < 0)
+                bt.Fail(h.after_name, "\n\n   before after instead");
+            ctx.trigger = true;
+            ctx.row_trigger = row;
+            ctx.trigger_when = when;
+            ctx.row_aliases = aliases;
+            BodyTranslator trg(t, sql, session, ctx);
+            std::string fn = MemberName(h.owner, h.name, "").substr(0, 0) + QuotedName(h.owner) + "." +
+                             QuotedName(h.name + "$TRG");
+            std::string text;
+            try {
+                text = trg.TriggerBody(body);
+            } catch (const Abort&) {
+                bt.errors = trg.errors;
+                throw;
+            }
+            ddl = trg.ddl;
+            ddl.push_back(RoutineDdl("FUNCTION", fn, "", "trigger", text));
+            ddl.push_back("CREATE OR REPLACE TRIGGER " + QuotedName(h.name) + " " + clauses + " EXECUTE FUNCTION " +
+                          fn + "()");
+        }
+    } catch (const Abort&) {
+        ddl.clear();
+    }
+    args += "]";
+    tr.type = StatementType::Create;
+    tr.text = CompileCall(h, source, ddl, bt.errors, args);
+    tr.anchors = {{0, 0}};
+    return true;
+}
+
+// ALTER unit COMPILE, ALTER TRIGGER ENABLE|DISABLE, DROP unit.
+bool UnitCommand(const Toks& t, const std::vector<int>& s, SessionState& session, Translation& tr)
+{
+    auto U = [&](size_t k) { return k < s.size() && t[s[k]].k == K::Ident ? Upper(t[s[k]].text) : std::string(); };
+    static const std::set<std::string> kinds = {"PROCEDURE", "FUNCTION", "PACKAGE", "TRIGGER", "TYPE"};
+    if ((U(0) != "ALTER" && U(0) != "DROP") || !kinds.count(U(1)) || s.size() < 3)
+        return false;
+    std::string type = U(1);
+    size_t k = 2;
+    if (U(2) == "BODY" && (type == "PACKAGE" || type == "TYPE")) {
+        type += " BODY";
+        k = 3;
+    }
+    if (type == "TYPE" && U(0) == "DROP")
+        return false;  // object types are the SQL side's
+    std::string owner = Upper(session.user), name = NameOf(t[s[k]]);
+    if (k + 2 < s.size() && t[s[k + 1]].k == K::Dot) {
+        owner = name;
+        name = NameOf(t[s[k + 2]]);
+        k += 2;
+    }
+    ++k;
+    auto lit = [](const std::string& v) { return SqlLiteral(v); };
+    if (U(0) == "DROP") {
+        tr.type = StatementType::Drop;
+        tr.text = "SELECT \"SYS\".\"PLSQL$DROP\"(" + lit(owner) + ", " + lit(name) + ", " + lit(type) + ")";
+    } else if (U(k) == "COMPILE") {
+        bool debug = U(k + 1) == "DEBUG";
+        std::string what = type;
+        for (size_t q = k + 1; q < s.size(); ++q)
+            if (U(q) == "BODY")
+                what = type + " BODY";
+        tr.type = StatementType::Alter;
+        tr.text = "SELECT \"SYS\".\"PLSQL$RECOMPILE\"(" + lit(owner) + ", " + lit(name) + ", " + lit(what) + ", " +
+                  (debug ? "true" : "false") + ")";
+    } else if (type == "TRIGGER" && (U(k) == "ENABLE" || U(k) == "DISABLE")) {
+        tr.type = StatementType::Alter;
+        tr.text = "SELECT \"SYS\".\"PLSQL$ENABLE_TRIGGER\"(" + lit(owner) + ", " + lit(name) + ", " +
+                  (U(k) == "ENABLE" ? "true" : "false") + ")";
+    } else {
+        return false;
+    }
+    tr.anchors = {{0, 0}};
+    return true;
+}
+
+bool Block(const Toks& t, const std::vector<int>& s, const std::string& sql, SessionState& session, Translation& tr)
+{
+    UnitContext ctx;
+    ctx.owner = Upper(session.user);
+    ctx.schema = "pg_temp";
+    ctx.anonymous = true;
+    ctx.base_offset = 0;
+    BodyTranslator bt(t, sql, session, ctx);
+    tr.type = Is(t, s[0], "DECLARE") ? StatementType::Declare : StatementType::Begin;
+    tr.anchors = {{0, 0}};
+    std::string body;
+    try {
+        body = bt.AnonymousBody(s[0]);
+    } catch (const Abort&) {
+        const SyntaxError& e = bt.errors.front();
+        tr.text = "SELECT \"SYS\".ora_raise(6550, " +
+                  SqlLiteral("line " + std::to_string(e.line) + ", column " + std::to_string(e.column) + ":\n" +
+                             e.text) +
+                  ")";
+        return true;
+    }
+    std::string params, args;
+    for (size_t k = 0; k < bt.binds.size(); ++k) {
+        std::string type = "$TYPE" + std::to_string(k + 1) + "$";
+        params += (k ? ", INOUT " : "INOUT ") + BindParam(bt.binds[k]) + " " + type;
+        args += (k ? ", $" : "$") + std::to_string(k + 1) + "::" + type;
+    }
+    // One procedure per block text: executing it again replaces it in place.
+    std::string name = "pg_temp." + QuotedName("ANON$" + Hex(Fnv(sql)));
+    tr.setup = bt.ddl;
+    tr.setup.push_back(RoutineDdl("PROCEDURE", name, params, "", body));
+    tr.text = "CALL " + name + "(" + args + ")";
+    tr.binds = bt.binds;
+    tr.into = bt.binds;
+    tr.returns_rows = !bt.binds.empty();
+    tr.block_commits = bt.commits;
+    return true;
+}
+
+}  // namespace
+
+bool TranslatePlsql(const Toks& t, const std::string& sql, SessionState& session, Translation& tr)
+{
+    auto s = SigIndexes(t);
+    if (s.empty() || t[s[0]].k != K::Ident)
+        return false;
+    std::string first = Upper(t[s[0]].text);
+    if (first == "BEGIN" || first == "DECLARE")
+        return Block(t, s, sql, session, tr);
+    if (first == "CREATE" && s.size() > 2)
+        return CreateUnit(t, s, sql, session, tr);
+    if (first == "ALTER" || first == "DROP")
+        return UnitCommand(t, s, session, tr);
+    return false;
+}
+
+}  // namespace sandbox::plsql

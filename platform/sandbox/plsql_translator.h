@@ -1,0 +1,20 @@
+#pragma once
+// PL/SQL on the sandbox: anonymous blocks become temporary procedures, units
+// (procedures, functions, packages, triggers) become one call of the
+// server's compile function with the PL/pgSQL that stands for them. Bodies
+// are padded so that line k of every PL/pgSQL body is line k of the user's
+// unit: the server's errors, stacks and debugger then point at the user's
+// own lines.
+#include <string>
+
+#include "sandbox/sql_tokens.h"
+#include "sandbox/translator.h"
+
+namespace sandbox::plsql {
+
+// True when `t` (the tokens of `sql`) is PL/SQL this layer translates: a
+// DECLARE/BEGIN block, CREATE of a unit, ALTER ... COMPILE, DROP of a unit,
+// ALTER TRIGGER ENABLE|DISABLE. Fills `tr`.
+bool TranslatePlsql(const tok::Toks& t, const std::string& sql, SessionState& session, Translation& tr);
+
+}  // namespace sandbox::plsql

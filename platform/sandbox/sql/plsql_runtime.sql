@@ -1,0 +1,176 @@
+-- Run-time helpers of translated PL/SQL: Oracle's SQLCODE and SQLERRM for
+-- the server's errors, RAISE_APPLICATION_ERROR's text, dynamic SQL.
+SET ROLE "SYS";
+
+-- The Oracle error number of an error caught in a handler.
+CREATE OR REPLACE FUNCTION "SYS"."PLSQL$SQLCODE"(state text, message text) RETURNS integer
+LANGUAGE plpgsql IMMUTABLE SET search_path = pg_catalog AS $$
+DECLARE
+  m text[];
+BEGIN
+  IF state LIKE 'U%' THEN
+    RETURN 1;  -- a user-defined exception
+  END IF;
+  m := regexp_match(message, '^ORA-([0-9]{5})');
+  IF m IS NOT NULL THEN
+    RETURN CASE WHEN m[1]::int = 1403 THEN 100 ELSE -(m[1]::int) END;
+  END IF;
+  RETURN CASE state
+    WHEN 'P0002' THEN 100 WHEN 'P0003' THEN -1422 WHEN '22012' THEN -1476 WHEN '23505' THEN -1
+    WHEN '22P02' THEN -1722 WHEN '22001' THEN -6502 WHEN '22003' THEN -6502 WHEN '24000' THEN -1001
+    WHEN '34000' THEN -1001 WHEN '42P03' THEN -6511 WHEN '20000' THEN -6592 WHEN '23502' THEN -1400
+    WHEN '23503' THEN -2291 WHEN '57014' THEN -1013 WHEN '40P01' THEN -60 WHEN '55P03' THEN -54
+    WHEN '42P01' THEN -942 WHEN '42703' THEN -904 WHEN '21000' THEN -1427 WHEN '2202E' THEN -6533
+    ELSE -20000 END;
+END $$;
+
+-- Oracle's message for a number, as SQLERRM(n) gives it.
+CREATE OR REPLACE FUNCTION "SYS"."PLSQL$SQLERRM_OF"(code numeric) RETURNS text
+LANGUAGE sql IMMUTABLE SET search_path = pg_catalog AS $$
+  SELECT CASE
+    WHEN code = 0 THEN 'ORA-0000: normal, successful completion'
+    WHEN code = 1 THEN 'User-Defined Exception'
+    WHEN code = 100 THEN 'ORA-01403: no data found'
+    WHEN code > 0 THEN '-' || code || ': non-ORACLE exception '
+    ELSE 'ORA-' || lpad((-code)::text, 5, '0') || ': ' || CASE -code
+      WHEN 1 THEN 'unique constraint (.) violated'
+      WHEN 54 THEN 'resource busy and acquire with NOWAIT specified or timeout expired'
+      WHEN 60 THEN 'deadlock detected while waiting for resource'
+      WHEN 904 THEN 'invalid identifier'
+      WHEN 942 THEN 'table or view does not exist'
+      WHEN 1001 THEN 'invalid cursor'
+      WHEN 1013 THEN 'user requested cancel of current operation'
+      WHEN 1400 THEN 'cannot insert NULL into ()'
+      WHEN 1422 THEN 'exact fetch returns more than requested number of rows'
+      WHEN 1427 THEN 'single-row subquery returns more than one row'
+      WHEN 1476 THEN 'divisor is equal to zero'
+      WHEN 1722 THEN 'invalid number'
+      WHEN 2291 THEN 'integrity constraint (.) violated - parent key not found'
+      WHEN 6502 THEN 'PL/SQL: numeric or value error'
+      WHEN 6511 THEN 'PL/SQL: cursor already open'
+      WHEN 6533 THEN 'Subscript beyond count'
+      WHEN 6592 THEN 'CASE not found while executing CASE statement'
+      ELSE CASE WHEN -code BETWEEN 20000 AND 20999 THEN ''
+                ELSE 'Message ' || (-code) || ' not found;  product=RDBMS; facility=ORA' END
+    END
+  END
+$$;
+
+-- SQLERRM in a handler: the error's Oracle text.
+CREATE OR REPLACE FUNCTION "SYS"."PLSQL$SQLERRM"(state text, message text) RETURNS text
+LANGUAGE plpgsql IMMUTABLE SET search_path = pg_catalog AS $$
+DECLARE
+  code integer := "SYS"."PLSQL$SQLCODE"(state, message);
+  m text[];
+BEGIN
+  IF code = 1 THEN
+    RETURN 'User-Defined Exception';
+  END IF;
+  IF message ~ '^ORA-[0-9]{5}' THEN
+    RETURN split_part(message, E'\n', 1);
+  END IF;
+  IF state = '23505' THEN
+    m := regexp_match(message, 'constraint "([^"]*)"');
+    RETURN 'ORA-00001: unique constraint (' || current_user || '.' || coalesce(m[1], '') || ') violated';
+  END IF;
+  IF code = -20000 THEN
+    RETURN 'ORA-20000: ' || message;
+  END IF;
+  RETURN "SYS"."PLSQL$SQLERRM_OF"(code);
+END $$;
+
+-- RAISE_APPLICATION_ERROR(n, message): the error's text, or ORA-21000 for a
+-- number outside -20999 .. -20000.
+CREATE OR REPLACE FUNCTION "SYS"."PLSQL$APPLICATION_ERROR"(code numeric, message text) RETURNS text
+LANGUAGE plpgsql IMMUTABLE SET search_path = pg_catalog AS $$
+BEGIN
+  IF code IS NULL OR code NOT BETWEEN -20999 AND -20000 THEN
+    RAISE EXCEPTION 'ORA-21000: error number argument to raise_application_error of % is out of range',
+      coalesce(code::text, 'NULL') USING ERRCODE = 'P0001';
+  END IF;
+  RETURN 'ORA-' || lpad((-code)::text, 5, '0') || ': ' || coalesce(message, '');
+END $$;
+
+-- RAISE of an exception tied to an Oracle number by EXCEPTION_INIT.
+CREATE OR REPLACE FUNCTION "SYS"."PLSQL$ERROR_TEXT"(code integer) RETURNS text
+LANGUAGE sql IMMUTABLE SET search_path = pg_catalog AS $$
+  SELECT CASE WHEN code BETWEEN -20999 AND -20000 THEN 'ORA-' || lpad((-code)::text, 5, '0') || ': '
+              ELSE "SYS"."PLSQL$SQLERRM_OF"(code) END
+$$;
+
+-- Dynamic SQL (EXECUTE IMMEDIATE, OPEN FOR with a string) goes through the
+-- same translator as the client's statements, inside the server.
+CREATE OR REPLACE FUNCTION "SYS"."PLSQL$SQL"(statement text) RETURNS text
+LANGUAGE plpgsql STABLE SET search_path = pg_catalog AS $$
+BEGIN
+  RETURN "SYS"."ORA$TRANSLATE"(statement);
+EXCEPTION WHEN raise_exception THEN
+  -- A server without the translator module: the placeholders at least
+  -- become the server's, so statements written in its own SQL still run.
+  RETURN "SYS"."PLSQL$SQL_PLACEHOLDERS"(statement);
+END $$;
+
+-- Oracle's placeholders become the server's, in order of appearance.
+CREATE OR REPLACE FUNCTION "SYS"."PLSQL$SQL_PLACEHOLDERS"(statement text) RETURNS text
+LANGUAGE plpgsql IMMUTABLE SET search_path = pg_catalog AS $$
+DECLARE
+  out text := '';
+  i integer := 1;
+  n integer := length(statement);
+  c text;
+  q text := NULL;
+  k integer := 0;
+BEGIN
+  WHILE i <= n LOOP
+    c := substr(statement, i, 1);
+    IF q IS NOT NULL THEN
+      out := out || c;
+      IF c = q THEN q := NULL; END IF;
+      i := i + 1;
+    ELSIF c IN ('''', '"') THEN
+      q := c;
+      out := out || c;
+      i := i + 1;
+    ELSIF c = ':' AND substr(statement, i + 1, 1) ~ '[A-Za-z0-9_]' AND substr(statement, i - 1, 1) <> ':' THEN
+      k := k + 1;
+      out := out || '$' || k;
+      i := i + 1;
+      WHILE i <= n AND substr(statement, i, 1) ~ '[A-Za-z0-9_$#]' LOOP
+        i := i + 1;
+      END LOOP;
+    ELSE
+      out := out || c;
+      i := i + 1;
+    END IF;
+  END LOOP;
+  RETURN regexp_replace(out, ';\s*$', '');
+END $$;
+
+-- DBMS_OUTPUT.PUT_LINE(x) and PUT(x): numbers and dates written as
+-- PL/SQL's implicit conversion writes them.
+CREATE OR REPLACE FUNCTION "SYS"."PLSQL$TEXT"(v text) RETURNS text
+LANGUAGE sql IMMUTABLE AS $$ SELECT v $$;
+CREATE OR REPLACE FUNCTION "SYS"."PLSQL$TEXT"(v numeric) RETURNS text
+LANGUAGE sql STABLE AS $$ SELECT "SYS".to_char(v) $$;
+CREATE OR REPLACE FUNCTION "SYS"."PLSQL$TEXT"(v float8) RETURNS text
+LANGUAGE sql STABLE AS $$ SELECT "SYS".to_char(v::numeric) $$;
+CREATE OR REPLACE FUNCTION "SYS"."PLSQL$TEXT"(v timestamp) RETURNS text
+LANGUAGE sql STABLE AS $$ SELECT "SYS".to_char(v) $$;
+
+-- Whether a routine a block calls as a procedure is a server function
+-- (made on the server directly) rather than a compiled procedure.
+-- (No search_path of its own: it looks at the caller's.)
+CREATE OR REPLACE FUNCTION "SYS"."PLSQL$IS_FUNCTION"(name text) RETURNS boolean
+LANGUAGE sql STABLE AS $$
+  WITH n AS (SELECT pg_catalog.parse_ident(name) AS parts)
+  SELECT EXISTS (
+    SELECT 1 FROM pg_catalog.pg_proc p, n
+    WHERE p.proname = parts[pg_catalog.array_length(parts, 1)] AND p.prokind = 'f'
+      AND p.pronamespace IN (SELECT s.oid FROM pg_catalog.pg_namespace s
+                             WHERE CASE WHEN pg_catalog.array_length(parts, 1) > 1 THEN s.nspname = parts[1]
+                                        ELSE s.nspname = ANY (pg_catalog.current_schemas(true)) END)
+      AND NOT EXISTS (SELECT 1 FROM pg_catalog.pg_proc q WHERE q.proname = p.proname
+                        AND q.pronamespace = p.pronamespace AND q.prokind = 'p'))
+$$;
+
+RESET ROLE;

@@ -1,0 +1,232 @@
+// Stored PL/SQL units through the client layer: procedures and functions
+// with default, named and OUT parameters, functions called from SQL,
+// packages that keep state for the session, triggers, COMMIT inside a
+// procedure, and the ORA-06512 stack at the units' own lines.
+#include <gtest/gtest.h>
+
+#include "ocilib/text.h"
+#include "plsql_client.h"
+
+namespace {
+
+class PlsqlUnits : public testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        client_ = new plsqltest::Client("VZ_PLSQL_UNITS");
+        ASSERT_TRUE(client_->ok());
+        ASSERT_EQ(client_->Run("CREATE TABLE acct (id NUMBER PRIMARY KEY, owner VARCHAR2(20), bal NUMBER)"), "");
+        ASSERT_EQ(client_->Run("INSERT INTO acct VALUES (1, 'ann', 100)"), "");
+        ASSERT_EQ(client_->Run("INSERT INTO acct VALUES (2, 'bob', 50)"), "");
+        ASSERT_EQ(client_->Run("COMMIT"), "");
+    }
+    static void TearDownTestSuite()
+    {
+        delete client_;
+        client_ = nullptr;
+    }
+    static plsqltest::Client* client_;
+};
+plsqltest::Client* PlsqlUnits::client_ = nullptr;
+
+TEST_F(PlsqlUnits, ProceduresTakeDefaultNamedAndOutParameters)
+{
+    ASSERT_EQ(client_->Run("CREATE OR REPLACE PROCEDURE deposit(p_id IN NUMBER, p_amount IN NUMBER DEFAULT 10) IS\n"
+                           "BEGIN\n"
+                           "  UPDATE acct SET bal = bal + p_amount WHERE id = p_id;\n"
+                           "END deposit;"),
+              "");
+    EXPECT_EQ(client_->Run("BEGIN deposit(1); deposit(p_amount => 5, p_id => 2); END;"), "");
+    EXPECT_EQ(client_->Rows("SELECT bal FROM acct ORDER BY id"), "110|55");
+    EXPECT_EQ(client_->Run("ROLLBACK"), "");
+
+    ASSERT_EQ(client_->Run("CREATE OR REPLACE PROCEDURE balance_of(p_id NUMBER, p_bal OUT NUMBER, p_note IN OUT VARCHAR2) "
+                           "IS BEGIN SELECT bal INTO p_bal FROM acct WHERE id = p_id; p_note := p_note || '!'; END;"),
+              "");
+    OCI_Statement* st = OCI_StatementCreate(client_->con());
+    int id = 2, bal = 0;
+    wchar_t note[32] = L"hi";
+    ASSERT_TRUE(OCI_Prepare(st, L"BEGIN balance_of(:id, :bal, :note); END;"));
+    ASSERT_TRUE(OCI_BindInt(st, L":id", &id));
+    ASSERT_TRUE(OCI_BindInt(st, L":bal", &bal));
+    ASSERT_TRUE(OCI_BindString(st, L":note", note, 31));
+    ASSERT_TRUE(OCI_Execute(st)) << plsqltest::LastError();
+    EXPECT_EQ(bal, 50);
+    EXPECT_EQ(ocilib::Narrow(note), "hi!");
+    OCI_StatementFree(st);
+    // Called from another unit, the OUT values land in its variables.
+    client_->Output();
+    EXPECT_EQ(client_->Run("DECLARE b NUMBER; n VARCHAR2(10) := 'x'; BEGIN balance_of(1, b, n); "
+                           "DBMS_OUTPUT.PUT_LINE(b || n); END;"),
+              "");
+    EXPECT_EQ(client_->Output(), "100x!");
+}
+
+TEST_F(PlsqlUnits, FunctionsAreCallableFromSql)
+{
+    ASSERT_EQ(client_->Run("CREATE OR REPLACE FUNCTION with_tax(p_amount NUMBER, p_rate NUMBER := 0.2) RETURN NUMBER IS\n"
+                           "BEGIN\n  RETURN p_amount * (1 + p_rate);\nEND;"),
+              "");
+    EXPECT_EQ(client_->Rows("SELECT with_tax(bal) FROM acct ORDER BY id"), "120|60");
+    EXPECT_EQ(client_->Rows("SELECT with_tax(100, 0.5) FROM dual"), "150");
+    EXPECT_EQ(client_->Rows("SELECT owner FROM acct WHERE with_tax(bal) > 100"), "ann");
+}
+
+TEST_F(PlsqlUnits, PackagesKeepStateForTheSession)
+{
+    ASSERT_EQ(client_->Run("CREATE OR REPLACE PACKAGE counter IS\n"
+                           "  g_step NUMBER := 1;\n"
+                           "  PROCEDURE bump;\n"
+                           "  FUNCTION current_value RETURN NUMBER;\n"
+                           "END counter;"),
+              "");
+    ASSERT_EQ(client_->Run("CREATE OR REPLACE PACKAGE BODY counter IS\n"
+                           "  g_value NUMBER;\n"
+                           "  PROCEDURE bump IS\n"
+                           "  BEGIN\n"
+                           "    g_value := g_value + g_step;\n"
+                           "  END bump;\n"
+                           "  FUNCTION current_value RETURN NUMBER IS\n"
+                           "  BEGIN\n"
+                           "    RETURN g_value;\n"
+                           "  END;\n"
+                           "BEGIN\n"
+                           "  g_value := 100;\n"
+                           "END counter;"),
+              "");
+    EXPECT_EQ(client_->Rows("SELECT counter.current_value() FROM dual"), "100");
+    EXPECT_EQ(client_->Run("BEGIN counter.bump; counter.bump; END;"), "");
+    EXPECT_EQ(client_->Run("BEGIN counter.g_step := 10; counter.bump; END;"), "");
+    EXPECT_EQ(client_->Rows("SELECT counter.current_value() FROM dual"), "112");
+}
+
+TEST_F(PlsqlUnits, TriggersSeeNewOldAndTheEvent)
+{
+    ASSERT_EQ(client_->Run("CREATE TABLE acct_log (what VARCHAR2(10), id NUMBER, old_bal NUMBER, new_bal NUMBER)"), "");
+    ASSERT_EQ(client_->Run("CREATE OR REPLACE TRIGGER acct_upper BEFORE INSERT OR UPDATE ON acct FOR EACH ROW\n"
+                           "BEGIN\n  :NEW.owner := UPPER(:NEW.owner);\nEND;"),
+              "");
+    ASSERT_EQ(client_->Run("CREATE OR REPLACE TRIGGER acct_audit AFTER INSERT OR UPDATE OR DELETE ON acct\n"
+                           "FOR EACH ROW WHEN (NVL(new.bal, 0) <> 999)\n"
+                           "DECLARE\n  w VARCHAR2(10);\nBEGIN\n"
+                           "  IF INSERTING THEN w := 'ins'; ELSIF UPDATING THEN w := 'upd'; ELSE w := 'del'; END IF;\n"
+                           "  INSERT INTO acct_log VALUES (w, NVL(:NEW.id, :OLD.id), :OLD.bal, :NEW.bal);\n"
+                           "END;"),
+              "");
+    EXPECT_EQ(client_->Run("INSERT INTO acct VALUES (3, 'cy', 1)"), "");
+    EXPECT_EQ(client_->Run("UPDATE acct SET bal = 2 WHERE id = 3"), "");
+    EXPECT_EQ(client_->Run("UPDATE acct SET bal = 999 WHERE id = 3"), "");
+    EXPECT_EQ(client_->Run("DELETE FROM acct WHERE id = 3"), "");
+    EXPECT_EQ(client_->Rows("SELECT what || ':' || old_bal || ':' || new_bal FROM acct_log ORDER BY what"),
+              "del:999:|ins::1|upd:1:2");
+    EXPECT_EQ(client_->Run("INSERT INTO acct VALUES (4, 'dee', 1)"), "");
+    EXPECT_EQ(client_->Rows("SELECT owner FROM acct WHERE id = 4"), "DEE");
+    EXPECT_EQ(client_->Run("ALTER TRIGGER acct_upper DISABLE"), "");
+    EXPECT_EQ(client_->Run("UPDATE acct SET owner = 'dee' WHERE id = 4"), "");
+    EXPECT_EQ(client_->Rows("SELECT owner FROM acct WHERE id = 4"), "dee");
+    EXPECT_EQ(client_->Run("DROP TRIGGER acct_upper"), "");
+    EXPECT_EQ(client_->Run("DROP TRIGGER acct_audit"), "");
+    // The DDL above committed the rows, as Oracle's does.
+    EXPECT_EQ(client_->Run("DELETE FROM acct WHERE id > 2"), "");
+    EXPECT_EQ(client_->Run("COMMIT"), "");
+}
+
+TEST_F(PlsqlUnits, RefCursorsComeBackThroughBindsAndOutParameters)
+{
+    ASSERT_EQ(client_->Run("CREATE OR REPLACE PROCEDURE owners(p_min NUMBER, p_rows OUT SYS_REFCURSOR) IS\n"
+                           "BEGIN\n  OPEN p_rows FOR SELECT owner FROM acct WHERE bal >= p_min ORDER BY id;\nEND;"),
+              "");
+    for (const wchar_t* block : {L"BEGIN owners(0, :c); END;",
+                                 L"DECLARE m NUMBER := 60; BEGIN OPEN :c FOR SELECT owner FROM acct WHERE bal >= m; END;"}) {
+        OCI_Statement* st = OCI_StatementCreate(client_->con());
+        OCI_Statement* cur = OCI_StatementCreate(client_->con());
+        ASSERT_TRUE(OCI_Prepare(st, block));
+        ASSERT_TRUE(OCI_BindStatement(st, L":c", cur));
+        ASSERT_TRUE(OCI_Execute(st)) << plsqltest::LastError();
+        OCI_Resultset* rs = OCI_GetResultset(cur);
+        ASSERT_NE(rs, nullptr) << plsqltest::LastError();
+        std::string owners;
+        while (OCI_FetchNext(rs))
+            owners += ocilib::Narrow(OCI_GetString(rs, 1)) + ";";
+        EXPECT_EQ(owners, std::wstring(block).find(L"owners(0") != std::wstring::npos ? "ann;bob;" : "ann;");
+        OCI_StatementFree(cur);
+        OCI_StatementFree(st);
+    }
+}
+
+TEST_F(PlsqlUnits, TriggerErrorsNameTheTrigger)
+{
+    ASSERT_EQ(client_->Run("CREATE OR REPLACE TRIGGER acct_guard BEFORE UPDATE ON acct\n"
+                           "REFERENCING NEW AS n OLD AS o FOR EACH ROW WHEN (n.bal < 0)\n"
+                           "BEGIN\n"
+                           "  RAISE_APPLICATION_ERROR(-20100, 'negative balance for ' || :o.owner);\n"
+                           "END;"),
+              "");
+    EXPECT_EQ(client_->Run("UPDATE acct SET bal = -1 WHERE id = 1"),
+              "ORA-20100: negative balance for ann\n"
+              "ORA-06512: at \"VZ_PLSQL_UNITS.ACCT_GUARD\", line 4\n"
+              "ORA-04088: error during execution of trigger 'VZ_PLSQL_UNITS.ACCT_GUARD'");
+    EXPECT_EQ(client_->Run("UPDATE acct SET bal = 1 WHERE id = 1"), "");
+    EXPECT_EQ(client_->Run("ROLLBACK"), "");
+    EXPECT_EQ(client_->Run("DROP TRIGGER acct_guard"), "");
+}
+
+TEST_F(PlsqlUnits, ErrorsCarryTheStackOfUnitsAndLines)
+{
+    ASSERT_EQ(client_->Run("CREATE OR REPLACE PROCEDURE check_bal(p_id NUMBER) IS\n"
+                           "  v NUMBER;\n"
+                           "BEGIN\n"
+                           "  SELECT bal INTO v FROM acct WHERE id = p_id;\n"
+                           "  IF v < 1000 THEN\n"
+                           "    RAISE_APPLICATION_ERROR(-20010, 'Balance too low: ' || v);\n"
+                           "  END IF;\n"
+                           "END;"),
+              "");
+    ASSERT_EQ(client_->Run("CREATE OR REPLACE PACKAGE bank IS PROCEDURE run(p_id NUMBER); END;"), "");
+    ASSERT_EQ(client_->Run("CREATE OR REPLACE PACKAGE BODY bank IS\n"
+                           "  PROCEDURE run(p_id NUMBER) IS\n"
+                           "  BEGIN\n"
+                           "    check_bal(p_id);\n"
+                           "  END;\n"
+                           "END;"),
+              "");
+    EXPECT_EQ(client_->Run("BEGIN\n  bank.run(1);\nEND;"),
+              "ORA-20010: Balance too low: 100\n"
+              "ORA-06512: at \"VZ_PLSQL_UNITS.CHECK_BAL\", line 6\n"
+              "ORA-06512: at \"VZ_PLSQL_UNITS.BANK\", line 4\n"
+              "ORA-06512: at line 2");
+    EXPECT_EQ(client_->Run("BEGIN check_bal(99); END;"),
+              "ORA-01403: no data found\n"
+              "ORA-06512: at \"VZ_PLSQL_UNITS.CHECK_BAL\", line 4\n"
+              "ORA-06512: at line 1");
+}
+
+TEST_F(PlsqlUnits, CommitInsideAProcedureEndsTheTransaction)
+{
+    ASSERT_EQ(client_->Run("CREATE OR REPLACE PROCEDURE add_acct(p_id NUMBER) IS BEGIN\n"
+                           "  INSERT INTO acct VALUES (p_id, 'new', 0);\n  COMMIT;\nEND;"),
+              "");
+    EXPECT_EQ(client_->Run("BEGIN add_acct(10); END;"), "");
+    EXPECT_EQ(client_->Run("DECLARE n NUMBER := 11; BEGIN INSERT INTO acct VALUES (n, 'blk', 0); COMMIT; END;"), "");
+    EXPECT_EQ(client_->Run("ROLLBACK"), "");
+    EXPECT_EQ(client_->Rows("SELECT id FROM acct WHERE id >= 10 ORDER BY id"), "10|11");
+    EXPECT_EQ(client_->Run("DELETE FROM acct WHERE id >= 10"), "");
+    EXPECT_EQ(client_->Run("COMMIT"), "");
+}
+
+TEST_F(PlsqlUnits, DroppedUnitsAreGone)
+{
+    ASSERT_EQ(client_->Run("CREATE OR REPLACE PROCEDURE short_lived IS BEGIN NULL; END;"), "");
+    EXPECT_EQ(client_->Run("BEGIN short_lived; END;"), "");
+    EXPECT_EQ(client_->Run("DROP PROCEDURE short_lived"), "");
+    EXPECT_NE(client_->Run("BEGIN short_lived; END;"), "");
+    EXPECT_EQ(client_->Run("DROP PROCEDURE short_lived").substr(0, 10), "ORA-04043:");
+}
+
+TEST_F(PlsqlUnits, SyntaxErrorsStillCompileTheUnit)
+{
+    // OCI reports a unit with errors as success with a warning.
+    EXPECT_EQ(client_->Run("CREATE OR REPLACE PROCEDURE broken IS\nBEGIN\n  x := ;\nEND;"), "");
+}
+
+}  // namespace

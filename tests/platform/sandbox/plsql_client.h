@@ -1,0 +1,33 @@
+#pragma once
+// PL/SQL through the real client layer (the OCI_* calls the program makes)
+// against the test instance: units, blocks, output and errors as a caller
+// of the library sees them.
+#include <string>
+#include <vector>
+
+#include "ocilib/ocilib.h"
+
+namespace plsqltest {
+
+class Client {
+public:
+    // A fresh user of the test's own, logged in, with DBMS_OUTPUT enabled.
+    explicit Client(const std::string& user);
+    ~Client();
+    bool ok() const { return con_ != nullptr; }
+    OCI_Connection* con() const { return con_; }
+
+    // Runs a statement; "" on success, else the whole error text.
+    std::string Run(const std::string& sql);
+    // The first column of every row, joined by "|"; the error text on failure.
+    std::string Rows(const std::string& sql);
+    // DBMS_OUTPUT lines written since the last call, joined by "|".
+    std::string Output();
+
+private:
+    OCI_Connection* con_ = nullptr;
+};
+
+std::string LastError();
+
+}  // namespace plsqltest

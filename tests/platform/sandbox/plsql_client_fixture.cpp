@@ -1,0 +1,75 @@
+#include "plsql_client.h"
+
+#include <gtest/gtest.h>
+
+#include "ocilib/text.h"
+#include "sandbox/test_access.h"
+
+namespace plsqltest {
+
+std::string LastError()
+{
+    OCI_Error* err = OCI_GetLastError();
+    return err ? ocilib::Narrow(OCI_ErrorGetString(err)) : "(no error)";
+}
+
+Client::Client(const std::string& user)
+{
+    std::string why = sandbox::test::RecreateUser(user, "pw");
+    EXPECT_EQ(why, "");
+    if (!why.empty())
+        return;
+    OCI_Initialize(nullptr, L"", OCI_ENV_THREADED | OCI_ENV_CONTEXT);
+    con_ = OCI_ConnectionCreate(ocilib::Widen(sandbox::test::ConnectString()).c_str(), ocilib::Widen(user).c_str(),
+                                L"pw", OCI_SESSION_DEFAULT);
+    EXPECT_NE(con_, nullptr) << LastError();
+    if (con_) {
+        EXPECT_TRUE(OCI_ServerEnableOutput(con_, 100000, 1, 4000)) << LastError();
+    }
+}
+
+Client::~Client()
+{
+    if (con_)
+        OCI_ConnectionFree(con_);
+}
+
+std::string Client::Run(const std::string& sql)
+{
+    OCI_Statement* st = OCI_StatementCreate(con_);
+    bool ok = OCI_ExecuteStmt(st, ocilib::Widen(sql).c_str());
+    std::string error = ok ? "" : LastError();
+    OCI_StatementFree(st);
+    return error;
+}
+
+std::string Client::Rows(const std::string& sql)
+{
+    OCI_Statement* st = OCI_StatementCreate(con_);
+    std::string out;
+    if (!OCI_ExecuteStmt(st, ocilib::Widen(sql).c_str())) {
+        out = LastError();
+    } else if (OCI_Resultset* rs = OCI_GetResultset(st)) {
+        bool first = true;
+        while (OCI_FetchNext(rs)) {
+            const wchar_t* s = OCI_GetString(rs, 1);
+            out += (first ? "" : "|") + (s ? ocilib::Narrow(s) : std::string("<null>"));
+            first = false;
+        }
+    }
+    OCI_StatementFree(st);
+    return out;
+}
+
+std::string Client::Output()
+{
+    std::string out;
+    bool first = true;
+    while (const wchar_t* line = OCI_ServerGetOutput(con_)) {
+        out += (first ? "" : "|") + ocilib::Narrow(line);
+        first = false;
+    }
+    return out;
+}
+
+}  // namespace plsqltest
