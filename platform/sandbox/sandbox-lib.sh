@@ -8,7 +8,7 @@ SANDBOX_PG_BIN="${SANDBOX_PG_BIN:-/usr/lib/postgresql/15/bin}"
 SANDBOX_DB=orcl
 # Bumped whenever the personality or the sample schema changes, so existing
 # clusters get them reinstalled on their next start.
-SANDBOX_PERSONALITY_VERSION=30
+SANDBOX_PERSONALITY_VERSION=36
 
 sandbox_die() { echo "sandbox: $*" >&2; exit 1; }
 
@@ -252,6 +252,7 @@ sandbox_install() {
   if [[ $have != "sandbox personality $SANDBOX_PERSONALITY_VERSION" ]]; then
     sandbox_psql_with_passwords "$scott" "$system" "$sock" "$port" "$SANDBOX_DB" \
       -v version="$SANDBOX_PERSONALITY_VERSION" -f "$SANDBOX_SQL_DIR/personality.sql" \
+      -f "$SANDBOX_SQL_DIR/catalog_objects.sql" \
       -f "$SANDBOX_SQL_DIR/structure.sql" -f "$SANDBOX_SQL_DIR/functions.sql" -f "$SANDBOX_SQL_DIR/catalog.sql" \
       -f "$SANDBOX_SQL_DIR/catalog_dictionary.sql" \
       -f "$SANDBOX_SQL_DIR/scott.sql" \

@@ -11,6 +11,7 @@
 #include "sandbox/merge_statement.h"
 #include "sandbox/natural_join.h"
 #include "sandbox/query_outline.h"
+#include "sandbox/schema_objects.h"
 #include "sandbox/sql_tokens.h"
 #include "sandbox/text_case.h"
 
@@ -1794,6 +1795,8 @@ Translation Translate(const std::string& sql, SessionState& session)
         t.erase(t.begin() + s.back());
         s = SigIndexes(t);
     }
+    if (SchemaObjectStatement(t, s, tr))
+        return tr;
     if (first == "RENAME" && s.size() == 4 && Is(t, s[2], "TO")) {
         tr.type = StatementType::Alter;
         t.insert(t.begin() + s[0] + 1, Raw(" TABLE"));
@@ -1810,9 +1813,15 @@ Translation Translate(const std::string& sql, SessionState& session)
         if (!cache)
             t.push_back(Raw(" CACHE 20"));
     }
+    std::string kind_marker;
+    bool partitioned = false;
+    if (first == "CREATE")
+        t = OracleKindClauses(t, kind_marker, partitioned);
     if (first == "CREATE" || first == "ALTER" || first == "DROP") {
         Toks kept = DropStorageClauses(t);
         t = TableDdl(kept, SigIndexes(kept));
+        if (partitioned)
+            t = PartitionedRowid(t);
     }
     if (first == "MERGE")
         t = RewriteMerge(t);
@@ -1842,6 +1851,8 @@ Translation Translate(const std::string& sql, SessionState& session)
         }
         t.push_back(Raw(" /*sandbox-view:" + h + "*/"));
     }
+    if (!kind_marker.empty())
+        t.push_back(Raw(kind_marker));
     // Blocks keeps bind tokens' identity but not their indexes.
     if (!skip.empty()) {
         skip.clear();
