@@ -634,6 +634,17 @@ bool SchemaObjectStatement(const Toks& t, const std::vector<int>& s, Translation
             return true;
         }
     }
+    // COMMENT ON TABLE [o.]t IS 'text', where t may be a view
+    if (w.U(0) == "COMMENT" && w.U(1) == "ON" && w.U(2) == "TABLE" && s.size() >= 5) {
+        size_t after = w.Qualified(3, owner, name);
+        if (w.U(after) != "IS" || after + 2 != s.size() || t[s[after + 1]].k != K::String)
+            return false;
+        Call(tr, StatementType::Alter,
+             "SELECT \"SYS\".ora_comment_on_table(" + Lit(owner) + ", " + SqlLiteral(name) + ", " +
+                 Lit(Unquote(t[s[after + 1]])) + ")",
+             pos);
+        return true;
+    }
     // DROP CLUSTER c [INCLUDING TABLES [CASCADE CONSTRAINTS]]
     if (w.U(0) == "DROP" && w.U(1) == "CLUSTER" && s.size() >= 3) {
         size_t after = w.Qualified(2, owner, name);

@@ -329,7 +329,8 @@ private:
     }
 
     // Words Oracle does not reserve name columns too (the catalog has CACHE
-    // and CYCLE_FLAG): one standing alone in a select list is a column.
+    // and TEMPORARY): one standing alone as a select item or an operand is a
+    // column.
     static bool IsListedColumn(const Toks& t, const std::string& u, int p, int n)
     {
         static const std::set<std::string> unreserved = {"CACHE", "CYCLE", "MAXVALUE", "MINVALUE",
@@ -337,8 +338,14 @@ private:
                                                          "DEFERRABLE", "DEFERRED", "IMMEDIATE"};
         if (!unreserved.count(u) || p < 0 || n >= static_cast<int>(t.size()))
             return false;
-        const bool before = t[p].k == K::Comma || Is(t, p, "SELECT");
-        const bool after = t[n].k == K::Comma || Is(t, n, "FROM");
+        // Also as an operand: decode(temporary, 'Y', 1, 0), WHERE temporary = 'Y'
+        // (but a partition bound's MAXVALUE stays the word).
+        const bool operand = u != "MAXVALUE" && u != "MINVALUE";
+        const bool before = t[p].k == K::Comma || Is(t, p, "SELECT") ||
+                            (operand && (t[p].k == K::LParen || Is(t, p, "WHERE") || Is(t, p, "AND") ||
+                                         Is(t, p, "OR")));
+        const bool after = t[n].k == K::Comma || Is(t, n, "FROM") ||
+                           (operand && (t[n].k == K::RParen || t[n].k == K::Op));
         return before && after;
     }
 

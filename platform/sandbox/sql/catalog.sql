@@ -107,7 +107,7 @@ LANGUAGE sql IMMUTABLE AS $$
     regexp_replace(regexp_replace(e,
       '::(character varying|text|numeric|integer|bigint|smallint|oracle\.date|bpchar|character|regclass|'
       'timestamp(\([0-9]\))? without time zone|double precision|"SYS"\."[A-Z ]+")(\([0-9, ]+\))?', '', 'g'),
-      '\(([0-9.]+)\)', '\1', 'g'),
+      '\(([0-9.]+|"[^"]+")\)', '\1', 'g'),
     'oracle.sysdate()', 'SYSDATE'), 'sysdate()', 'SYSDATE'), 'CURRENT_USER', 'USER'), 'OPERATOR("SYS".||)', '||')
 $$;
 
@@ -146,7 +146,8 @@ CREATE OR REPLACE VIEW "SYS"."USERS$" AS
          s.owner AS "OWNER$", true AS "VISIBLE$"
     FROM "SYS"."ORA_SCHEMAS$" s JOIN "SYS".sandbox_users u ON u.username = s.owner;
 
--- Database links, directories and libraries, which are no server objects.
+-- Database links, directories and libraries, which are no server objects,
+-- and triggers, which are no relations.
 CREATE OR REPLACE VIEW "SYS"."ORA_KIND_OBJECTS$" AS
   SELECT o.owner::varchar(128) AS "OWNER", o.name::varchar(128) AS "OBJECT_NAME",
          NULL::varchar(128) AS "SUBOBJECT_NAME", 0::numeric AS "OBJECT_ID", NULL::numeric AS "DATA_OBJECT_ID",
@@ -164,7 +165,11 @@ CREATE OR REPLACE VIEW "SYS"."ORA_KIND_OBJECTS$" AS
             FROM "SYS".sandbox_directories d
           UNION ALL
           SELECT b.owner, b.library_name, 'LIBRARY', b.created, 1, b.owner = current_user OR "SYS".is_dba()
-            FROM "SYS".sandbox_libraries b) o;
+            FROM "SYS".sandbox_libraries b
+          UNION ALL
+          SELECT r.owner, g.tgname, 'TRIGGER', r.created, 3, r.visible
+            FROM pg_trigger g JOIN "SYS"."ORA_RELATIONS$" r ON r.oid = g.tgrelid
+           WHERE NOT g.tgisinternal) o;
 
 CREATE OR REPLACE VIEW "SYS"."OBJECTS$" AS
   SELECT r.owner::varchar(128) AS "OWNER", r.name::varchar(128) AS "OBJECT_NAME",
@@ -199,24 +204,25 @@ CREATE OR REPLACE VIEW "SYS"."OBJECTS$" AS
   SELECT * FROM "SYS"."ORA_KIND_OBJECTS$";
 
 CREATE OR REPLACE VIEW "SYS"."TABLES$" AS
-  -- An index-organized or external table has no segment of its own.
+  -- An index-organized, external or partitioned table has no segment of its
+  -- own (a partitioned table's defaults are in PART_TABLES).
   SELECT r.owner::varchar(128) AS "OWNER", r.name::varchar(128) AS "TABLE_NAME",
-         CASE WHEN r.temporary OR r.kind IN ('IOT', 'EXTERNAL') THEN NULL ELSE 'USERS' END::varchar(30)
+         CASE WHEN r.temporary OR (r.kind IN ('IOT', 'EXTERNAL') OR r.relkind = 'p') THEN NULL ELSE 'USERS' END::varchar(30)
            AS "TABLESPACE_NAME",
          CASE WHEN r.kind = 'CLUSTERED' THEN r.kind_details->>'cluster' END::varchar(30) AS "CLUSTER_NAME",
          NULL::varchar(30) AS "IOT_NAME", 'VALID'::varchar(8) AS "STATUS",
-         CASE WHEN r.kind IN ('IOT', 'EXTERNAL') THEN 0 ELSE 10 END::numeric AS "PCT_FREE",
-         CASE WHEN r.kind IN ('IOT', 'EXTERNAL') THEN 0 ELSE 40 END::numeric AS "PCT_USED",
-         CASE WHEN r.kind IN ('IOT', 'EXTERNAL') THEN 0 ELSE 1 END::numeric AS "INI_TRANS",
-         CASE WHEN r.kind IN ('IOT', 'EXTERNAL') THEN 0 ELSE 255 END::numeric AS "MAX_TRANS",
-         CASE WHEN r.kind IN ('IOT', 'EXTERNAL') THEN NULL ELSE 65536 END::numeric AS "INITIAL_EXTENT",
-         CASE WHEN r.kind IN ('IOT', 'EXTERNAL') THEN NULL ELSE 1048576 END::numeric AS "NEXT_EXTENT",
-         CASE WHEN r.kind IN ('IOT', 'EXTERNAL') THEN NULL ELSE 1 END::numeric AS "MIN_EXTENTS",
-         CASE WHEN r.kind IN ('IOT', 'EXTERNAL') THEN NULL ELSE 2147483645 END::numeric AS "MAX_EXTENTS",
+         CASE WHEN r.relkind = 'p' THEN NULL WHEN r.kind IN ('IOT', 'EXTERNAL') THEN 0 ELSE 10 END::numeric AS "PCT_FREE",
+         CASE WHEN r.relkind = 'p' THEN NULL WHEN r.kind IN ('IOT', 'EXTERNAL') THEN 0 ELSE 40 END::numeric AS "PCT_USED",
+         CASE WHEN r.relkind = 'p' THEN NULL WHEN r.kind IN ('IOT', 'EXTERNAL') THEN 0 ELSE 1 END::numeric AS "INI_TRANS",
+         CASE WHEN r.relkind = 'p' THEN NULL WHEN r.kind IN ('IOT', 'EXTERNAL') THEN 0 ELSE 255 END::numeric AS "MAX_TRANS",
+         CASE WHEN (r.kind IN ('IOT', 'EXTERNAL') OR r.relkind = 'p') THEN NULL ELSE 65536 END::numeric AS "INITIAL_EXTENT",
+         CASE WHEN (r.kind IN ('IOT', 'EXTERNAL') OR r.relkind = 'p') THEN NULL ELSE 1048576 END::numeric AS "NEXT_EXTENT",
+         CASE WHEN (r.kind IN ('IOT', 'EXTERNAL') OR r.relkind = 'p') THEN NULL ELSE 1 END::numeric AS "MIN_EXTENTS",
+         CASE WHEN (r.kind IN ('IOT', 'EXTERNAL') OR r.relkind = 'p') THEN NULL ELSE 2147483645 END::numeric AS "MAX_EXTENTS",
          NULL::numeric AS "PCT_INCREASE",
-         CASE WHEN r.kind IN ('IOT', 'EXTERNAL') THEN NULL ELSE 1 END::numeric AS "FREELISTS",
-         CASE WHEN r.kind IN ('IOT', 'EXTERNAL') THEN NULL ELSE 1 END::numeric AS "FREELIST_GROUPS",
-         CASE WHEN r.kind IN ('IOT', 'EXTERNAL') THEN NULL ELSE 'YES' END::varchar(3) AS "LOGGING",
+         CASE WHEN (r.kind IN ('IOT', 'EXTERNAL') OR r.relkind = 'p') THEN NULL ELSE 1 END::numeric AS "FREELISTS",
+         CASE WHEN (r.kind IN ('IOT', 'EXTERNAL') OR r.relkind = 'p') THEN NULL ELSE 1 END::numeric AS "FREELIST_GROUPS",
+         CASE WHEN (r.kind IN ('IOT', 'EXTERNAL') OR r.relkind = 'p') THEN NULL ELSE 'YES' END::varchar(3) AS "LOGGING",
          'N'::varchar(1) AS "BACKED_UP",
          CASE WHEN c.reltuples >= 0 THEN c.reltuples END::numeric AS "NUM_ROWS", c.relpages::numeric AS "BLOCKS",
          0::numeric AS "EMPTY_BLOCKS", 0::numeric AS "AVG_SPACE", 0::numeric AS "CHAIN_CNT",
@@ -368,7 +374,8 @@ CREATE OR REPLACE VIEW "SYS"."INDEXES$" AS
 CREATE OR REPLACE VIEW "SYS"."IND_COLUMNS$" AS
   SELECT r.owner::varchar(128) AS "INDEX_OWNER", r.name::varchar(128) AS "INDEX_NAME",
          t.owner::varchar(128) AS "TABLE_OWNER", t.name::varchar(128) AS "TABLE_NAME",
-         coalesce(a.attname::text, pg_get_indexdef(r.oid, k.n::int, false))::varchar(4000) AS "COLUMN_NAME",
+         coalesce(a.attname::text, "SYS".ora_expr(pg_get_indexdef(r.oid, k.n::int, false)))::varchar(4000)
+           AS "COLUMN_NAME",
          k.n::numeric AS "COLUMN_POSITION",
          coalesce("SYS".ora_type_length(a.atttypid, a.atttypmod), 0) AS "COLUMN_LENGTH",
          CASE WHEN "SYS".ora_type_name(a.atttypid, a.atttypmod) IN ('VARCHAR2', 'CHAR', 'NVARCHAR2')

@@ -278,6 +278,11 @@ BEGIN
    WHERE d.objid = k.obj AND d.classid = 'pg_class'::regclass;
   DELETE FROM "SYS".sandbox_recyclebin b USING pg_event_trigger_dropped_objects() d
    WHERE d.objid = b.base_obj AND d.classid = 'pg_class'::regclass;
+  -- A dropped user's links and libraries go with the schema.
+  DELETE FROM "SYS".sandbox_db_links l USING pg_event_trigger_dropped_objects() d
+   WHERE d.object_type = 'schema' AND d.object_name = l.owner;
+  DELETE FROM "SYS".sandbox_libraries l USING pg_event_trigger_dropped_objects() d
+   WHERE d.object_type = 'schema' AND d.object_name = l.owner;
 END $$;
 
 -- The next prime at or above n: Oracle rounds a hash cluster's HASHKEYS so.
@@ -496,6 +501,21 @@ BEGIN
   IF NOT FOUND THEN
     PERFORM "SYS".ora_error(4043, format('object %s does not exist', lib));
   END IF;
+END $$;
+
+-- COMMENT ON TABLE names views too in Oracle.
+CREATE OR REPLACE FUNCTION "SYS".ora_comment_on_table(p_owner text, p_name text, p_text text,
+                                                      p_schema text DEFAULT current_schema())
+RETURNS void LANGUAGE plpgsql SET search_path = pg_catalog AS $$
+DECLARE
+  own text := coalesce(p_owner, p_schema);
+  kind "char";
+BEGIN
+  SELECT c.relkind INTO kind FROM pg_class c JOIN pg_namespace n ON n.oid = c.relnamespace
+   WHERE n.nspname = own AND c.relname = p_name;
+  EXECUTE format('COMMENT ON %s %I.%I IS %L',
+                 CASE kind WHEN 'v' THEN 'VIEW' WHEN 'm' THEN 'MATERIALIZED VIEW' ELSE 'TABLE' END,
+                 own, p_name, p_text);
 END $$;
 
 -- DROP CLUSTER c [INCLUDING TABLES [CASCADE CONSTRAINTS]]: Oracle refuses a
