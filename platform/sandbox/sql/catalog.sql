@@ -19,7 +19,7 @@ END $$;
 
 -- Schemas that are Oracle users (SYS keeps its own helpers in lower case).
 CREATE OR REPLACE VIEW "SYS"."ORA_SCHEMAS$" AS
-  SELECT n.oid AS nsp, n.nspname::text AS owner, u.user_id, u.created
+  SELECT n.oid AS nsp, n.nspname::text AS owner, u.user_id, u.created, n.nspname
     FROM pg_namespace n JOIN "SYS".sandbox_users u ON u.username = n.nspname;
 
 CREATE OR REPLACE FUNCTION "SYS".ora_name_visible(owner text, name text) RETURNS boolean
@@ -115,7 +115,10 @@ CREATE OR REPLACE VIEW "SYS"."DUAL" AS SELECT 'X'::varchar(1) AS "DUMMY";
 
 -- Relations as Oracle sees them.
 CREATE OR REPLACE VIEW "SYS"."ORA_RELATIONS$" AS
-  SELECT s.owner, c.oid, c.relname::text AS name, c.relkind, s.created,
+  -- owner_name and rel_name keep the server's name type, so that a filter on
+  -- them (the dictionary's OWNER and TABLE_NAME) is an index look-up.
+  SELECT s.owner, c.oid, c.relname::text AS name, c.relkind, s.created, s.nspname AS owner_name,
+         c.relname AS rel_name,
          CASE WHEN kd.kind = 'CLUSTER' THEN 'CLUSTER'
               WHEN c.relkind IN ('r', 'p') THEN 'TABLE'
               WHEN c.relkind = 'v' AND EXISTS (SELECT FROM "SYS".sandbox_synonyms y
@@ -206,7 +209,7 @@ CREATE OR REPLACE VIEW "SYS"."OBJECTS$" AS
 CREATE OR REPLACE VIEW "SYS"."TABLES$" AS
   -- An index-organized, external or partitioned table has no segment of its
   -- own (a partitioned table's defaults are in PART_TABLES).
-  SELECT r.owner::varchar(128) AS "OWNER", r.name::varchar(128) AS "TABLE_NAME",
+  SELECT r.owner_name AS "OWNER", r.rel_name AS "TABLE_NAME",
          CASE WHEN r.temporary OR (r.kind IN ('IOT', 'EXTERNAL') OR r.relkind = 'p') THEN NULL ELSE 'USERS' END::varchar(30)
            AS "TABLESPACE_NAME",
          CASE WHEN r.kind = 'CLUSTERED' THEN r.kind_details->>'cluster' END::varchar(30) AS "CLUSTER_NAME",
@@ -245,7 +248,7 @@ CREATE OR REPLACE VIEW "SYS"."TABLES$" AS
    WHERE r.object_type = 'TABLE' AND r.name NOT LIKE 'BIN$%';  -- tables in the recycle bin
 
 CREATE OR REPLACE VIEW "SYS"."COLUMNS$" AS
-  SELECT r.owner::varchar(128) AS "OWNER", r.name::varchar(128) AS "TABLE_NAME",
+  SELECT r.owner_name AS "OWNER", r.rel_name AS "TABLE_NAME",
          a.attname::varchar(128) AS "COLUMN_NAME",
          "SYS".ora_type_name(a.atttypid, a.atttypmod)::varchar(106) AS "DATA_TYPE",
          NULL::varchar(3) AS "DATA_TYPE_MOD", NULL::varchar(128) AS "DATA_TYPE_OWNER",
@@ -278,14 +281,14 @@ CREATE OR REPLACE VIEW "SYS"."COLUMNS$" AS
      AND a.atttypid <> '"SYS"."ROWID"'::regtype;
 
 CREATE OR REPLACE VIEW "SYS"."TAB_COMMENTS$" AS
-  SELECT r.owner::varchar(128) AS "OWNER", r.name::varchar(128) AS "TABLE_NAME",
+  SELECT r.owner_name AS "OWNER", r.rel_name AS "TABLE_NAME",
          CASE WHEN r.object_type = 'TABLE' THEN 'TABLE' ELSE 'VIEW' END::varchar(11) AS "TABLE_TYPE",
          obj_description(r.oid, 'pg_class')::varchar(4000) AS "COMMENTS",
          r.owner AS "OWNER$", r.visible AS "VISIBLE$"
     FROM "SYS"."ORA_RELATIONS$" r WHERE r.object_type IN ('TABLE', 'VIEW');
 
 CREATE OR REPLACE VIEW "SYS"."COL_COMMENTS$" AS
-  SELECT r.owner::varchar(128) AS "OWNER", r.name::varchar(128) AS "TABLE_NAME",
+  SELECT r.owner_name AS "OWNER", r.rel_name AS "TABLE_NAME",
          a.attname::varchar(128) AS "COLUMN_NAME",
          col_description(r.oid, a.attnum)::varchar(4000) AS "COMMENTS",
          r.owner AS "OWNER$", r.visible AS "VISIBLE$"
