@@ -1,7 +1,7 @@
 // Loads the descriptions of 5,000 tables of 20 columns each (with a primary
 // key, a unique key, a check constraint, an index and comments) through the
 // catalog loaders and prints tables per second and the statements sent per
-// table.
+// table (each is one round trip to the server).
 //
 //   bench_metadict [connect-string]
 // The schema belongs to a user of its own, VZ_BENCH_META (password "pw"),
@@ -19,6 +19,7 @@
 #include "metadict/loader.h"
 #include "sandbox/endpoint.h"
 #include "sandbox/test_access.h"
+#include "sandbox/translator.h"
 
 namespace {
 
@@ -101,14 +102,18 @@ int main(int argc, char** argv)
     for (int t = 1; t <= kTables; ++t)
         names.push_back("T" + std::to_string(t));
     const long before = StatementsSoFar(conn);
+    const long sent_before = sandbox::TranslatedStatements();
     start = std::chrono::steady_clock::now();
     for (const std::string& name : names)
         loader.LoadTables(kUser, name.c_str(), false);
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    const long sent = sandbox::TranslatedStatements() - sent_before;
     const long after = StatementsSoFar(conn);
     const size_t loaded = session.m_dictionary.m_mapTables.size();
     std::printf("LoadTables: %zu tables in %.2f s, %.0f tables/s\n", loaded, seconds,
                 seconds > 0 ? loaded / seconds : 0.0);
+    std::printf("statements sent during the load: %ld, %.2f per table (round trips)\n", sent,
+                double(sent) / kTables);
     if (before >= 0 && after >= before)
         std::printf("server transactions during the load: %ld, %.2f per table\n", after - before - 1,
                     double(after - before - 1) / kTables);

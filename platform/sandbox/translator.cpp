@@ -1,6 +1,7 @@
 #include "sandbox/translator.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cctype>
 #include <map>
 #include <set>
@@ -1769,8 +1770,18 @@ bool SingleExecuteImmediate(const Toks& t, std::string& statement, int& pos)
     return true;
 }
 
+namespace {
+std::atomic<long> g_translated{0};
+}
+
+long TranslatedStatements()
+{
+    return g_translated.load();
+}
+
 Translation Translate(const std::string& sql, SessionState& session)
 {
+    ++g_translated;
     Translation tr;
     tr.text.reserve(sql.size() + sql.size() / 2 + 16);
     Toks t = Tokenize(sql);

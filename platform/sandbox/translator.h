@@ -81,6 +81,9 @@ struct Translation {
 // its "END;"). Text the translator does not understand goes through unchanged,
 // so the server's own error surfaces.
 Translation Translate(const std::string& oracle_sql, SessionState& session);
+// How many statements this process has translated: every statement a client
+// sends passes here once, so benchmarks count round trips with it.
+long TranslatedStatements();
 
 // Turns a server error into the Oracle error a client expects, with the offset
 // mapped back into the caller's text. `server_position` is the server's 1-based

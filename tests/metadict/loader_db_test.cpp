@@ -12,6 +12,7 @@
 #include "metadict/loader_host.h"
 #include "sandbox/endpoint.h"
 #include "sandbox/test_access.h"
+#include "sandbox_session.h"
 
 namespace {
 
@@ -19,9 +20,7 @@ using namespace OraMetaDict;
 
 std::unique_ptr<kxConnection> Connect(const char* user, const std::string& password)
 {
-    return std::make_unique<kxConnection>(wxString::FromUTF8(sandbox::test::ConnectString()), user,
-                                          wxString::FromUTF8(password), 0, std::vector<wxString>{},
-                                          500);
+    return SandboxSession(user, password);
 }
 
 TEST(LoaderDbTest, InitLoadsTheUserAndItsTablespaces)
