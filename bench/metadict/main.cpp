@@ -67,6 +67,29 @@ long StatementsSoFar(PGconn* conn)
     return n;
 }
 
+// A schema left by an earlier run holds more tables than one transaction may
+// lock: its tables go in batches before the user is made afresh.
+void DropEarlierSchema(const std::string& db)
+{
+    sandbox::SessionState state;
+    sandbox::OracleError err;
+    PGconn* conn = sandbox::Connect(db, kUser, "pw", sandbox::LoginMode::Normal, state, err);
+    if (!conn)
+        return;
+    for (;;) {
+        PGresult* r = PQexec(conn, "SELECT string_agg(format('%I.%I', n.nspname, c.relname), ', ') FROM "
+                                   "(SELECT c.relname, c.relnamespace FROM pg_class c JOIN pg_namespace n ON "
+                                   "n.oid = c.relnamespace WHERE n.nspname = current_user AND c.relkind = 'r' "
+                                   "LIMIT 250) c JOIN pg_namespace n ON n.oid = c.relnamespace");
+        const std::string tables =
+            PQresultStatus(r) == PGRES_TUPLES_OK && !PQgetisnull(r, 0, 0) ? PQgetvalue(r, 0, 0) : "";
+        PQclear(r);
+        if (tables.empty() || !Run(conn, "DROP TABLE " + tables + " CASCADE"))
+            break;
+    }
+    PQfinish(conn);
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -77,6 +100,7 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "usage: bench_metadict CONNECT-STRING (or set VZ_SANDBOX_STATE)\n");
         return 2;
     }
+    DropEarlierSchema(db);
     const std::string problem = sandbox::test::RecreateUser(kUser, "pw");
     if (!problem.empty()) {
         std::fprintf(stderr, "making the bench user failed: %s\n", problem.c_str());
