@@ -119,7 +119,8 @@ CREATE OR REPLACE VIEW "SYS"."ORA_RELATIONS$" AS
   -- them (the dictionary's OWNER and TABLE_NAME) is an index look-up.
   SELECT s.owner, c.oid, c.relname::text AS name, c.relkind, s.created, s.nspname AS owner_name,
          c.relname AS rel_name,
-         CASE WHEN kd.kind = 'CLUSTER' THEN 'CLUSTER'
+         CASE WHEN c.relkind = 'r' AND EXISTS (SELECT FROM "SYS".sandbox_kinds k
+                                                WHERE k.obj = c.oid AND k.kind = 'CLUSTER') THEN 'CLUSTER'
               WHEN c.relkind IN ('r', 'p') THEN 'TABLE'
               WHEN c.relkind = 'v' AND EXISTS (SELECT FROM "SYS".sandbox_synonyms y
                                                WHERE y.owner = s.owner AND y.synonym_name = c.relname) THEN 'SYNONYM'
@@ -131,9 +132,11 @@ CREATE OR REPLACE VIEW "SYS"."ORA_RELATIONS$" AS
           OR "SYS".is_dba()) AS visible,
          -- The Oracle kind of a table or index the server keeps as a plain one
          -- (catalog_objects.sql).
-         kd.kind, kd.details AS kind_details
+         -- (sub-queries rather than a join: fewer relations for the planner
+         -- in the dictionary's many-view joins)
+         (SELECT k.kind FROM "SYS".sandbox_kinds k WHERE k.obj = c.oid) AS kind,
+         (SELECT k.details FROM "SYS".sandbox_kinds k WHERE k.obj = c.oid) AS kind_details
     FROM pg_class c JOIN "SYS"."ORA_SCHEMAS$" s ON s.nsp = c.relnamespace
-    LEFT JOIN "SYS".sandbox_kinds kd ON kd.obj = c.oid
    WHERE c.relkind IN ('r', 'p', 'v', 'm', 'S', 'i', 'I') AND "SYS".ora_name_visible(s.owner, c.relname)
      AND NOT c.relispartition
      AND NOT (c.relkind IN ('i', 'I') AND EXISTS (SELECT FROM pg_index x JOIN pg_attribute a
