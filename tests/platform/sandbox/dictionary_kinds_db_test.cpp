@@ -58,15 +58,14 @@ TEST(SandboxRecycleBin, PurgeAndDropPurgeSkipTheBin)
     EXPECT_EQ(s.Rows("SELECT COUNT(*) FROM user_recyclebin"), "0");
     EXPECT_EQ(s.Rows("SELECT COUNT(*) FROM user_objects WHERE object_type = 'TABLE'"), "0");
 
-    // A DBA sees every user's bin and empties it.
+    // A DBA sees every user's bin. (Emptying it is left out here: it would
+    // empty the bins of tests running beside this one.)
     s.Rows("CREATE TABLE e (id NUMBER)");
     s.Rows("DROP TABLE e");
     sbtest::Session system("SYSTEM", sandbox::test::SystemPassword());
     EXPECT_EQ(system.Rows("SELECT owner, original_name FROM dba_recyclebin WHERE owner = 'VZ_BIN_PURGE'"),
               "VZ_BIN_PURGE|E");
     EXPECT_EQ(s.Run("PURGE DBA_RECYCLEBIN").error.code, 1031);
-    system.Rows("PURGE DBA_RECYCLEBIN");
-    EXPECT_EQ(system.Rows("SELECT COUNT(*) FROM dba_recyclebin WHERE owner = 'VZ_BIN_PURGE'"), "0");
 }
 
 TEST(SandboxRecycleBin, ForeignKeysDecideAsInOracle)
