@@ -1,7 +1,7 @@
 // Loads the descriptions of 5,000 tables of 20 columns each (with a primary
 // key, a unique key, a check constraint, an index and comments) through the
 // catalog loaders and prints tables per second and the statements sent per
-// table.
+// table (each is one round trip to the server).
 //
 //   bench_metadict [connect-string]
 // The schema belongs to a user of its own, VZ_BENCH_META (password "pw"),
@@ -19,6 +19,7 @@
 #include "metadict/loader.h"
 #include "sandbox/endpoint.h"
 #include "sandbox/test_access.h"
+#include "sandbox/translator.h"
 
 namespace {
 
@@ -66,6 +67,29 @@ long StatementsSoFar(PGconn* conn)
     return n;
 }
 
+// A schema left by an earlier run holds more tables than one transaction may
+// lock: its tables go in batches before the user is made afresh.
+void DropEarlierSchema(const std::string& db)
+{
+    sandbox::SessionState state;
+    sandbox::OracleError err;
+    PGconn* conn = sandbox::Connect(db, kUser, "pw", sandbox::LoginMode::Normal, state, err);
+    if (!conn)
+        return;
+    for (;;) {
+        PGresult* r = PQexec(conn, "SELECT string_agg(format('%I.%I', n.nspname, c.relname), ', ') FROM "
+                                   "(SELECT c.relname, c.relnamespace FROM pg_class c JOIN pg_namespace n ON "
+                                   "n.oid = c.relnamespace WHERE n.nspname = current_user AND c.relkind = 'r' "
+                                   "LIMIT 250) c JOIN pg_namespace n ON n.oid = c.relnamespace");
+        const std::string tables =
+            PQresultStatus(r) == PGRES_TUPLES_OK && !PQgetisnull(r, 0, 0) ? PQgetvalue(r, 0, 0) : "";
+        PQclear(r);
+        if (tables.empty() || !Run(conn, "DROP TABLE " + tables + " CASCADE"))
+            break;
+    }
+    PQfinish(conn);
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -76,6 +100,7 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "usage: bench_metadict CONNECT-STRING (or set VZ_SANDBOX_STATE)\n");
         return 2;
     }
+    DropEarlierSchema(db);
     const std::string problem = sandbox::test::RecreateUser(kUser, "pw");
     if (!problem.empty()) {
         std::fprintf(stderr, "making the bench user failed: %s\n", problem.c_str());
@@ -101,14 +126,18 @@ int main(int argc, char** argv)
     for (int t = 1; t <= kTables; ++t)
         names.push_back("T" + std::to_string(t));
     const long before = StatementsSoFar(conn);
+    const long sent_before = sandbox::TranslatedStatements();
     start = std::chrono::steady_clock::now();
     for (const std::string& name : names)
         loader.LoadTables(kUser, name.c_str(), false);
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    const long sent = sandbox::TranslatedStatements() - sent_before;
     const long after = StatementsSoFar(conn);
     const size_t loaded = session.m_dictionary.m_mapTables.size();
     std::printf("LoadTables: %zu tables in %.2f s, %.0f tables/s\n", loaded, seconds,
                 seconds > 0 ? loaded / seconds : 0.0);
+    std::printf("statements sent during the load: %ld, %.2f per table (round trips)\n", sent,
+                double(sent) / kTables);
     if (before >= 0 && after >= before)
         std::printf("server transactions during the load: %ld, %.2f per table\n", after - before - 1,
                     double(after - before - 1) / kTables);

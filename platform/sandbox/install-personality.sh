@@ -18,14 +18,10 @@ if ! "${psql_cmd[@]}" -d postgres -tAc "SELECT 1 FROM pg_database WHERE datname 
   "${psql_cmd[@]}" -d postgres -c "CREATE DATABASE $SANDBOX_DB"
 fi
 # The passwords reach psql through its environment, never its command line.
+sandbox_sql_args
 SANDBOX_SCOTT_PW=${SCOTT_PASSWORD:-tiger} SANDBOX_SYSTEM_PW=${SYSTEM_PASSWORD:-manager} \
   "${psql_cmd[@]}" -d "$SANDBOX_DB" -v version="$SANDBOX_PERSONALITY_VERSION" \
-  -c '\getenv scott_pw SANDBOX_SCOTT_PW' -c '\getenv system_pw SANDBOX_SYSTEM_PW' \
-  -f "$SANDBOX_SQL_DIR/personality.sql" -f "$SANDBOX_SQL_DIR/structure.sql" \
-  -f "$SANDBOX_SQL_DIR/functions.sql" \
-  -f "$SANDBOX_SQL_DIR/catalog.sql" -f "$SANDBOX_SQL_DIR/catalog_dictionary.sql" \
-  -f "$SANDBOX_SQL_DIR/plsql_catalog.sql" -f "$SANDBOX_SQL_DIR/dbms_utility.sql" \
-  -v translate_lib="$SANDBOX_TRANSLATE_LIB" -f "$SANDBOX_SQL_DIR/ora_translate.sql" \
-  -f "$SANDBOX_SQL_DIR/scott.sql" \
+  -v translate_lib="$SANDBOX_TRANSLATE_LIB" \
+  -c '\getenv scott_pw SANDBOX_SCOTT_PW' -c '\getenv system_pw SANDBOX_SYSTEM_PW' "${SANDBOX_SQL_ARGS[@]}" \
   -c "COMMENT ON SCHEMA \"SYS\" IS 'sandbox personality $SANDBOX_PERSONALITY_VERSION'" >/dev/null
 echo "personality installed; connect with //HOST:PORT/$SANDBOX_DB"

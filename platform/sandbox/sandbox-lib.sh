@@ -15,11 +15,22 @@ SANDBOX_PG_BIN="${SANDBOX_PG_BIN:-/usr/lib/postgresql/15/bin}"
 SANDBOX_DB=orcl
 # Bumped whenever the personality or the sample schema changes, so existing
 # clusters get them reinstalled on their next start.
-SANDBOX_PERSONALITY_VERSION=43
+SANDBOX_PERSONALITY_VERSION=44
 
 # The server libraries, in the one order that lets the PL/SQL debugger and
 # the compile checks share PL/pgSQL's hook.
 SANDBOX_PRELOAD="shared_preload_libraries = 'plugin_debugger,plpgsql,plpgsql_check,pg_stat_statements'"
+
+# The personality's files (sql/<name>.sql), in the order they install.
+SANDBOX_SQL_FILES=(personality catalog_objects structure functions catalog catalog_dictionary catalog_browser
+  plsql_catalog dbms_utility ora_translate plsql_runtime dbms_metadata scott)
+
+# SANDBOX_SQL_ARGS: psql's -f options for those files.
+sandbox_sql_args() {
+  SANDBOX_SQL_ARGS=()
+  local f
+  for f in "${SANDBOX_SQL_FILES[@]}"; do SANDBOX_SQL_ARGS+=(-f "$SANDBOX_SQL_DIR/$f.sql"); done
+}
 
 sandbox_die() { echo "sandbox: $*" >&2; exit 1; }
 
@@ -274,16 +285,9 @@ sandbox_install() {
     "SELECT description FROM pg_description d JOIN pg_namespace n ON n.oid = d.objoid
       WHERE n.nspname = 'SYS' AND d.classoid = 'pg_namespace'::regclass" 2>/dev/null || true)
   if [[ $have != "sandbox personality $SANDBOX_PERSONALITY_VERSION" ]]; then
+    sandbox_sql_args
     sandbox_psql_with_passwords "$scott" "$system" "$sock" "$port" "$SANDBOX_DB" \
-      -v version="$SANDBOX_PERSONALITY_VERSION" -f "$SANDBOX_SQL_DIR/personality.sql" \
-      -f "$SANDBOX_SQL_DIR/structure.sql" -f "$SANDBOX_SQL_DIR/functions.sql" -f "$SANDBOX_SQL_DIR/catalog.sql" \
-      -f "$SANDBOX_SQL_DIR/catalog_dictionary.sql" \
-      -f "$SANDBOX_SQL_DIR/catalog_browser.sql" \
-      -f "$SANDBOX_SQL_DIR/plsql_catalog.sql" -f "$SANDBOX_SQL_DIR/dbms_utility.sql" \
-      -v translate_lib="$SANDBOX_TRANSLATE_LIB" -f "$SANDBOX_SQL_DIR/ora_translate.sql" \
-      -f "$SANDBOX_SQL_DIR/plsql_runtime.sql" \
-      -f "$SANDBOX_SQL_DIR/dbms_metadata.sql" \
-      -f "$SANDBOX_SQL_DIR/scott.sql" \
+      -v version="$SANDBOX_PERSONALITY_VERSION" -v translate_lib="$SANDBOX_TRANSLATE_LIB" "${SANDBOX_SQL_ARGS[@]}" \
       -c "COMMENT ON SCHEMA \"SYS\" IS 'sandbox personality $SANDBOX_PERSONALITY_VERSION'" >/dev/null ||
       sandbox_die "installing the personality failed"
   else

@@ -1,6 +1,7 @@
 #include "sandbox/translator.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cctype>
 #include <iterator>
 #include <map>
@@ -15,6 +16,7 @@
 #include "sandbox/natural_join.h"
 #include "sandbox/plsql_translator.h"
 #include "sandbox/query_outline.h"
+#include "sandbox/schema_objects.h"
 #include "sandbox/sql_tokens.h"
 #include "sandbox/text_case.h"
 
@@ -394,7 +396,8 @@ private:
     }
 
     // Words Oracle does not reserve name columns too (the catalog has CACHE
-    // and CYCLE_FLAG): one standing alone in a select list is a column.
+    // and TEMPORARY): one standing alone as a select item or an operand is a
+    // column.
     static bool IsListedColumn(const Toks& t, const std::string& u, int p, int n)
     {
         static const std::set<std::string> unreserved = {"CACHE", "CYCLE", "MAXVALUE", "MINVALUE",
@@ -402,8 +405,14 @@ private:
                                                          "DEFERRABLE", "DEFERRED", "IMMEDIATE"};
         if (!unreserved.count(u) || p < 0 || n >= static_cast<int>(t.size()))
             return false;
-        const bool before = t[p].k == K::Comma || Is(t, p, "SELECT");
-        const bool after = t[n].k == K::Comma || Is(t, n, "FROM");
+        // Also as an operand: decode(temporary, 'Y', 1, 0), WHERE temporary = 'Y'
+        // (but a partition bound's MAXVALUE stays the word).
+        const bool operand = u != "MAXVALUE" && u != "MINVALUE";
+        const bool before = t[p].k == K::Comma || Is(t, p, "SELECT") ||
+                            (operand && (t[p].k == K::LParen || Is(t, p, "WHERE") || Is(t, p, "AND") ||
+                                         Is(t, p, "OR")));
+        const bool after = t[n].k == K::Comma || Is(t, n, "FROM") ||
+                           (operand && (t[n].k == K::RParen || t[n].k == K::Op));
         return before && after;
     }
 
@@ -1932,8 +1941,18 @@ bool SingleExecuteImmediate(const Toks& t, std::string& statement, int& pos)
     return true;
 }
 
+namespace {
+std::atomic<long> g_translated{0};
+}
+
+long TranslatedStatements()
+{
+    return g_translated.load();
+}
+
 Translation Translate(const std::string& sql, SessionState& session)
 {
+    ++g_translated;
     Translation tr;
     tr.text.reserve(sql.size() + sql.size() / 2 + 16);
     Toks t = Tokenize(sql);
@@ -1974,6 +1993,8 @@ Translation Translate(const std::string& sql, SessionState& session)
         t.erase(t.begin() + s.back());
         s = SigIndexes(t);
     }
+    if (SchemaObjectStatement(t, s, tr))
+        return tr;
     if (first == "RENAME" && s.size() == 4 && Is(t, s[2], "TO")) {
         tr.type = StatementType::Alter;
         t.insert(t.begin() + s[0] + 1, Raw(" TABLE"));
@@ -1990,9 +2011,16 @@ Translation Translate(const std::string& sql, SessionState& session)
         if (!cache)
             t.push_back(Raw(" CACHE 20"));
     }
+    std::string kind_marker;
+    bool partitioned = false;
+    if (first == "CREATE")
+        t = OracleKindClauses(t, kind_marker, partitioned);
     if (first == "CREATE" || first == "ALTER" || first == "DROP") {
         Toks kept = DropStorageClauses(t);
-        t = AddLengthSemantics(TableDdl(kept, SigIndexes(kept)), session.user);
+        t = TableDdl(kept, SigIndexes(kept));
+        if (partitioned)
+            t = PartitionedRowid(t);
+        t = AddLengthSemantics(t, session.user);
     }
     CheckCastLiterals(t);
     if (first == "MERGE")
@@ -2023,6 +2051,8 @@ Translation Translate(const std::string& sql, SessionState& session)
         }
         t.push_back(Raw(" /*sandbox-view:" + h + "*/"));
     }
+    if (!kind_marker.empty())
+        t.push_back(Raw(kind_marker));
     // Blocks keeps bind tokens' identity but not their indexes.
     if (!skip.empty()) {
         skip.clear();

@@ -96,6 +96,9 @@ std::string TranslateExpression(const std::vector<tok::Tok>& tokens);
 // its "END;"). Text the translator does not understand goes through unchanged,
 // so the server's own error surfaces.
 Translation Translate(const std::string& oracle_sql, SessionState& session);
+// How many statements this process has translated: every statement a client
+// sends passes here once, so benchmarks count round trips with it.
+long TranslatedStatements();
 
 // Turns a server error into the Oracle error a client expects, with the offset
 // mapped back into the caller's text. `server_position` is the server's 1-based

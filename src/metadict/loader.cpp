@@ -2,9 +2,9 @@
 
 #include <wx/log.h>
 
-#include "app/main_frame.h"
 #include "db/connection.h"
 #include "db/query.h"
+#include "metadict/loader_host.h"
 #include "metadict/loader_support.h"
 
 namespace OraMetaDict {
@@ -64,7 +64,7 @@ void Loader::Init()
 
 kxConnection* Loader::ListingSession()
 {
-    if (kxConnection* current = Connection())
+    if (kxConnection* current = GetLoaderHost().CurrentSession())
         return current;
     return g_listingSession;
 }

@@ -2,9 +2,8 @@
 
 #include <wx/datetime.h>
 
-#include "app/main_frame.h"
-#include "app/message_manager.h"
 #include "db/connection.h"
+#include "metadict/loader_host.h"
 #include "metadict/storage.h"
 
 namespace OraMetaDict {
@@ -22,15 +21,13 @@ wxString SwitchViews(const kxConnection& session, const wxString& text,
 
 void ReportErrorTo(const wxString& log, const wxString& message)
 {
-    if (msgManager)
-        msgManager->AppendMsg(
-            Message::Error,
-            wxString::Format(wxS("%s %s"), wxDateTime::Now().FormatISOTime(), message), log);
+    GetLoaderHost().AppendError(wxString::Format(wxS("%s %s"), wxDateTime::Now().FormatISOTime(), message),
+                                log);
 }
 
 void ReportError(const kxConnection& session, const wxString& message)
 {
-    const kxConnection* current = Connection();
+    const kxConnection* current = GetLoaderHost().CurrentSession();
     ReportErrorTo((current ? *current : session).GetDisplayName(), message);
 }
 

@@ -2,13 +2,17 @@
 #include <libpq-fe.h>
 
 #include <memory>
+#include <regex>
+#include <utility>
 #include <vector>
 
 #include "db/connection.h"
 #include "db/query.h"
 #include "metadict/loader.h"
+#include "metadict/loader_host.h"
 #include "sandbox/endpoint.h"
 #include "sandbox/test_access.h"
+#include "sandbox_session.h"
 
 namespace {
 
@@ -16,9 +20,7 @@ using namespace OraMetaDict;
 
 std::unique_ptr<kxConnection> Connect(const char* user, const std::string& password)
 {
-    return std::make_unique<kxConnection>(wxString::FromUTF8(sandbox::test::ConnectString()), user,
-                                          wxString::FromUTF8(password), 0, std::vector<wxString>{},
-                                          500);
+    return SandboxSession(user, password);
 }
 
 TEST(LoaderDbTest, InitLoadsTheUserAndItsTablespaces)
@@ -361,6 +363,42 @@ TEST_P(LoaderFixtureTest, ListingQueries)
     EXPECT_NE(schemas.Index("LDR"), wxNOT_FOUND);
     EXPECT_NE(schemas.Index(c->GetUser()), wxNOT_FOUND);
     Loader::SetListingSession(nullptr);
+}
+
+// Records what the loaders hand to the program around them.
+class RecordingHost : public LoaderHost {
+public:
+    kxConnection* current = nullptr;
+    std::vector<std::pair<wxString, wxString>> lines;  // text, log name
+    kxConnection* CurrentSession() override { return current; }
+    void AppendError(const wxString& text, const wxString& logName) override
+    {
+        lines.emplace_back(text, logName);
+    }
+};
+
+TEST(LoaderHostTest, CatalogErrorsReachTheCurrentSessionsLogAndListingsQueryIt)
+{
+    auto own = Connect("SCOTT", sandbox::test::ScottPassword());
+    auto current = Connect("SYSTEM", sandbox::test::SystemPassword());
+    RecordingHost host;
+    host.current = current.get();
+    SetLoaderHost(&host);
+    // SCOTT is no DBA: the DBA_ views refuse him.
+    own->SetUseDbaViews(true);
+    Loader loader(*own, own->m_dictionary);
+    loader.LoadSequences("SCOTT", "EMP_SEQ", false);
+    ASSERT_EQ(host.lines.size(), 1u);
+    EXPECT_EQ(host.lines[0].second, current->GetDisplayName());
+    EXPECT_TRUE(std::regex_search(host.lines[0].first.ToStdString(), std::regex("^[0-9]{2}:[0-9]{2}:[0-9]{2} .*ORA-")))
+        << host.lines[0].first;
+    EXPECT_TRUE(own->m_dictionary.m_mapSequences.empty());
+
+    EXPECT_EQ(Loader::ListColumns("SCOTT", "DEPT").size(), 3u);
+    SetLoaderHost(nullptr);
+    EXPECT_TRUE(Loader::ListColumns("SCOTT", "DEPT").empty());
+    own->Disconnect();
+    current->Disconnect();
 }
 
 INSTANTIATE_TEST_SUITE_P(AllAndDbaViews, LoaderFixtureTest, testing::Values(false, true),

@@ -19,7 +19,7 @@ END $$;
 
 -- Schemas that are Oracle users (SYS keeps its own helpers in lower case).
 CREATE OR REPLACE VIEW "SYS"."ORA_SCHEMAS$" AS
-  SELECT n.oid AS nsp, n.nspname::text AS owner, u.user_id, u.created
+  SELECT n.oid AS nsp, n.nspname::text AS owner, u.user_id, u.created, n.nspname
     FROM pg_namespace n JOIN "SYS".sandbox_users u ON u.username = n.nspname;
 
 CREATE OR REPLACE FUNCTION "SYS".ora_name_visible(owner text, name text) RETURNS boolean
@@ -118,7 +118,7 @@ LANGUAGE sql IMMUTABLE AS $$
     regexp_replace(regexp_replace(e,
       '::(character varying|text|numeric|integer|bigint|smallint|oracle\.date|bpchar|character|regclass|'
       'timestamp(\([0-9]\))? without time zone|double precision|"SYS"\."[A-Z ]+")(\([0-9, ]+\))?', '', 'g'),
-      '\(([0-9.]+)\)', '\1', 'g'),
+      '\(([0-9.]+|"[^"]+")\)', '\1', 'g'),
     'oracle.sysdate()', 'SYSDATE'), 'sysdate()', 'SYSDATE'), 'CURRENT_USER', 'USER'), 'OPERATOR("SYS".||)', '||')
 $$;
 
@@ -126,20 +126,31 @@ CREATE OR REPLACE VIEW "SYS"."DUAL" AS SELECT 'X'::varchar(1) AS "DUMMY";
 
 -- Relations as Oracle sees them.
 CREATE OR REPLACE VIEW "SYS"."ORA_RELATIONS$" AS
-  SELECT s.owner, c.oid, c.relname::text AS name, c.relkind, s.created,
-         CASE WHEN c.relkind IN ('r', 'p') THEN 'TABLE'
+  -- owner_name and rel_name keep the server's name type, so that a filter on
+  -- them (the dictionary's OWNER and TABLE_NAME) is an index look-up.
+  SELECT s.owner, c.oid, c.relname::text AS name, c.relkind, s.created, s.nspname AS owner_name,
+         c.relname AS rel_name,
+         CASE WHEN c.relkind = 'r' AND EXISTS (SELECT FROM "SYS".sandbox_kinds k
+                                                WHERE k.obj = c.oid AND k.kind = 'CLUSTER') THEN 'CLUSTER'
+              WHEN c.relkind IN ('r', 'p') THEN 'TABLE'
               WHEN c.relkind = 'v' AND EXISTS (SELECT FROM "SYS".sandbox_synonyms y
                                                WHERE y.owner = s.owner AND y.synonym_name = c.relname) THEN 'SYNONYM'
               WHEN c.relkind IN ('v', 'm') THEN 'VIEW'
               WHEN c.relkind = 'S' THEN 'SEQUENCE'
-              WHEN c.relkind = 'i' THEN 'INDEX' END AS object_type,
+              WHEN c.relkind IN ('i', 'I') THEN 'INDEX' END AS object_type,
          c.relpersistence = 't' AS temporary,
          (s.owner = current_user OR has_table_privilege(c.oid, 'SELECT,INSERT,UPDATE,DELETE')
-          OR "SYS".is_dba()) AS visible
+          OR "SYS".is_dba()) AS visible,
+         -- The Oracle kind of a table or index the server keeps as a plain one
+         -- (catalog_objects.sql).
+         -- (sub-queries rather than a join: fewer relations for the planner
+         -- in the dictionary's many-view joins)
+         (SELECT k.kind FROM "SYS".sandbox_kinds k WHERE k.obj = c.oid) AS kind,
+         (SELECT k.details FROM "SYS".sandbox_kinds k WHERE k.obj = c.oid) AS kind_details
     FROM pg_class c JOIN "SYS"."ORA_SCHEMAS$" s ON s.nsp = c.relnamespace
-   WHERE c.relkind IN ('r', 'p', 'v', 'm', 'S', 'i') AND "SYS".ora_name_visible(s.owner, c.relname)
+   WHERE c.relkind IN ('r', 'p', 'v', 'm', 'S', 'i', 'I') AND "SYS".ora_name_visible(s.owner, c.relname)
      AND NOT c.relispartition
-     AND NOT (c.relkind = 'i' AND EXISTS (SELECT FROM pg_index x JOIN pg_attribute a
+     AND NOT (c.relkind IN ('i', 'I') AND EXISTS (SELECT FROM pg_index x JOIN pg_attribute a
               ON a.attrelid = x.indrelid AND a.attnum = ANY (x.indkey)
               WHERE x.indexrelid = c.oid AND a.atttypid = '"SYS"."ROWID"'::regtype));
 
@@ -151,6 +162,33 @@ CREATE OR REPLACE VIEW "SYS"."USERS$" AS
          s.created::oracle.date AS "CREATED", 'DEFAULT'::varchar(30) AS "PROFILE",
          s.owner AS "OWNER$", true AS "VISIBLE$"
     FROM "SYS"."ORA_SCHEMAS$" s JOIN "SYS".sandbox_users u ON u.username = s.owner;
+
+-- Database links, directories and libraries, which are no server objects,
+-- and triggers, which are no relations.
+CREATE OR REPLACE VIEW "SYS"."ORA_KIND_OBJECTS$" AS
+  SELECT o.owner::varchar(128) AS "OWNER", o.name::varchar(128) AS "OBJECT_NAME",
+         NULL::varchar(128) AS "SUBOBJECT_NAME", 0::numeric AS "OBJECT_ID", NULL::numeric AS "DATA_OBJECT_ID",
+         o.type::varchar(23) AS "OBJECT_TYPE", o.created::oracle.date AS "CREATED",
+         o.created::oracle.date AS "LAST_DDL_TIME",
+         to_char(o.created, 'YYYY-MM-DD:HH24:MI:SS')::varchar(19) AS "TIMESTAMP", 'VALID'::varchar(7) AS "STATUS",
+         'N'::varchar(1) AS "TEMPORARY", 'N'::varchar(1) AS "GENERATED", 'N'::varchar(1) AS "SECONDARY",
+         o.namespace::numeric AS "NAMESPACE", NULL::varchar(30) AS "EDITION_NAME",
+         o.owner::text AS "OWNER$", o.visible AS "VISIBLE$"
+    FROM (SELECT l.owner, l.db_link AS name, 'DATABASE LINK' AS type, l.created, 2 AS namespace,
+                 l.owner IN (current_user, 'PUBLIC') OR "SYS".is_dba() AS visible
+            FROM "SYS".sandbox_db_links l
+          UNION ALL
+          SELECT 'SYS', d.directory_name, 'DIRECTORY', d.created, 9, "SYS".is_dba()
+            FROM "SYS".sandbox_directories d
+          UNION ALL
+          SELECT b.owner, b.library_name, 'LIBRARY', b.created, 1, b.owner = current_user OR "SYS".is_dba()
+            FROM "SYS".sandbox_libraries b
+          UNION ALL
+          SELECT r.owner, g.tgname, 'TRIGGER', r.created, 3, r.visible
+            FROM pg_trigger g JOIN "SYS"."ORA_RELATIONS$" r ON r.oid = g.tgrelid
+            JOIN pg_proc f ON f.oid = g.tgfoid
+           -- a PL/SQL trigger is listed as the unit it is, with its status
+           WHERE NOT g.tgisinternal AND f.proname <> g.tgname || '$TRG') o;
 
 -- Routines and object types as the server has them.
 CREATE OR REPLACE VIEW "SYS"."ORA_SERVER_CODE$" AS
@@ -194,36 +232,53 @@ CREATE OR REPLACE VIEW "SYS"."OBJECTS$" AS
   UNION ALL
   SELECT y.owner, y.synonym_name, NULL, 0, NULL, 'SYNONYM', NULL, NULL, NULL, 'VALID', 'N', 'N', 'N', 1, NULL,
          y.owner, true
-    FROM "SYS".sandbox_synonyms y WHERE y.owner = 'PUBLIC';
+    FROM "SYS".sandbox_synonyms y WHERE y.owner = 'PUBLIC'
+  UNION ALL
+  SELECT * FROM "SYS"."ORA_KIND_OBJECTS$";
 
 CREATE OR REPLACE VIEW "SYS"."TABLES$" AS
-  SELECT r.owner::varchar(128) AS "OWNER", r.name::varchar(128) AS "TABLE_NAME",
-         CASE WHEN r.temporary THEN NULL ELSE 'USERS' END::varchar(30) AS "TABLESPACE_NAME",
-         NULL::varchar(30) AS "CLUSTER_NAME", NULL::varchar(30) AS "IOT_NAME", 'VALID'::varchar(8) AS "STATUS",
-         10::numeric AS "PCT_FREE", 40::numeric AS "PCT_USED", 1::numeric AS "INI_TRANS", 255::numeric AS "MAX_TRANS",
-         65536::numeric AS "INITIAL_EXTENT", 1048576::numeric AS "NEXT_EXTENT", 1::numeric AS "MIN_EXTENTS",
-         2147483645::numeric AS "MAX_EXTENTS", NULL::numeric AS "PCT_INCREASE", 1::numeric AS "FREELISTS",
-         1::numeric AS "FREELIST_GROUPS", 'YES'::varchar(3) AS "LOGGING", 'N'::varchar(1) AS "BACKED_UP",
+  -- An index-organized, external or partitioned table has no segment of its
+  -- own (a partitioned table's defaults are in PART_TABLES).
+  SELECT r.owner_name AS "OWNER", r.rel_name AS "TABLE_NAME",
+         CASE WHEN r.temporary OR (r.kind IN ('IOT', 'EXTERNAL') OR r.relkind = 'p') THEN NULL ELSE 'USERS' END::varchar(30)
+           AS "TABLESPACE_NAME",
+         CASE WHEN r.kind = 'CLUSTERED' THEN r.kind_details->>'cluster' END::varchar(30) AS "CLUSTER_NAME",
+         NULL::varchar(30) AS "IOT_NAME", 'VALID'::varchar(8) AS "STATUS",
+         CASE WHEN r.relkind = 'p' THEN NULL WHEN r.kind IN ('IOT', 'EXTERNAL') THEN 0 ELSE 10 END::numeric AS "PCT_FREE",
+         CASE WHEN r.relkind = 'p' THEN NULL WHEN r.kind IN ('IOT', 'EXTERNAL') THEN 0 ELSE 40 END::numeric AS "PCT_USED",
+         CASE WHEN r.relkind = 'p' THEN NULL WHEN r.kind IN ('IOT', 'EXTERNAL') THEN 0 ELSE 1 END::numeric AS "INI_TRANS",
+         CASE WHEN r.relkind = 'p' THEN NULL WHEN r.kind IN ('IOT', 'EXTERNAL') THEN 0 ELSE 255 END::numeric AS "MAX_TRANS",
+         CASE WHEN (r.kind IN ('IOT', 'EXTERNAL') OR r.relkind = 'p') THEN NULL ELSE 65536 END::numeric AS "INITIAL_EXTENT",
+         CASE WHEN (r.kind IN ('IOT', 'EXTERNAL') OR r.relkind = 'p') THEN NULL ELSE 1048576 END::numeric AS "NEXT_EXTENT",
+         CASE WHEN (r.kind IN ('IOT', 'EXTERNAL') OR r.relkind = 'p') THEN NULL ELSE 1 END::numeric AS "MIN_EXTENTS",
+         CASE WHEN (r.kind IN ('IOT', 'EXTERNAL') OR r.relkind = 'p') THEN NULL ELSE 2147483645 END::numeric AS "MAX_EXTENTS",
+         NULL::numeric AS "PCT_INCREASE",
+         CASE WHEN (r.kind IN ('IOT', 'EXTERNAL') OR r.relkind = 'p') THEN NULL ELSE 1 END::numeric AS "FREELISTS",
+         CASE WHEN (r.kind IN ('IOT', 'EXTERNAL') OR r.relkind = 'p') THEN NULL ELSE 1 END::numeric AS "FREELIST_GROUPS",
+         CASE WHEN (r.kind IN ('IOT', 'EXTERNAL') OR r.relkind = 'p') THEN NULL ELSE 'YES' END::varchar(3) AS "LOGGING",
+         'N'::varchar(1) AS "BACKED_UP",
          CASE WHEN c.reltuples >= 0 THEN c.reltuples END::numeric AS "NUM_ROWS", c.relpages::numeric AS "BLOCKS",
          0::numeric AS "EMPTY_BLOCKS", 0::numeric AS "AVG_SPACE", 0::numeric AS "CHAIN_CNT",
          NULL::numeric AS "AVG_ROW_LEN", 0::numeric AS "AVG_SPACE_FREELIST_BLOCKS", 0::numeric AS "NUM_FREELIST_BLOCKS",
          '1'::varchar(10) AS "DEGREE", '1'::varchar(10) AS "INSTANCES", 'N'::varchar(5) AS "CACHE",
          'ENABLED'::varchar(8) AS "TABLE_LOCK", NULL::numeric AS "SAMPLE_SIZE", NULL::oracle.date AS "LAST_ANALYZED",
          CASE WHEN r.relkind = 'p' THEN 'YES' ELSE 'NO' END::varchar(3) AS "PARTITIONED",
-         NULL::varchar(12) AS "IOT_TYPE", CASE WHEN r.temporary THEN 'Y' ELSE 'N' END::varchar(1) AS "TEMPORARY",
+         CASE WHEN r.kind = 'IOT' THEN 'IOT' END::varchar(12) AS "IOT_TYPE",
+         CASE WHEN r.temporary THEN 'Y' ELSE 'N' END::varchar(1) AS "TEMPORARY",
          'N'::varchar(1) AS "SECONDARY", 'NO'::varchar(3) AS "NESTED", 'DEFAULT'::varchar(7) AS "BUFFER_POOL",
          'DISABLED'::varchar(8) AS "ROW_MOVEMENT", 'NO'::varchar(3) AS "GLOBAL_STATS", 'NO'::varchar(3) AS "USER_STATS",
          CASE WHEN r.temporary THEN 'SYS$TRANSACTION' END::varchar(15) AS "DURATION",
          'DISABLED'::varchar(8) AS "SKIP_CORRUPT", 'NO'::varchar(3) AS "MONITORING",
-         NULL::varchar(30) AS "CLUSTER_OWNER", 'DISABLED'::varchar(8) AS "DEPENDENCIES",
+         CASE WHEN r.kind = 'CLUSTERED' THEN coalesce(r.kind_details->>'cluster_owner', r.owner) END::varchar(30)
+           AS "CLUSTER_OWNER", 'DISABLED'::varchar(8) AS "DEPENDENCIES",
          'DISABLED'::varchar(8) AS "COMPRESSION", NULL::varchar(12) AS "COMPRESS_FOR", 'NO'::varchar(3) AS "DROPPED",
          'NO'::varchar(3) AS "READ_ONLY",
-         r.owner AS "OWNER$", r.visible AS "VISIBLE$"
+         r.owner AS "OWNER$", r.visible AS "VISIBLE$", r.oid AS "OID$"
     FROM "SYS"."ORA_RELATIONS$" r JOIN pg_class c ON c.oid = r.oid
-   WHERE r.object_type = 'TABLE';
+   WHERE r.object_type = 'TABLE' AND r.name NOT LIKE 'BIN$%';  -- tables in the recycle bin
 
 CREATE OR REPLACE VIEW "SYS"."COLUMNS$" AS
-  SELECT r.owner::varchar(128) AS "OWNER", r.name::varchar(128) AS "TABLE_NAME",
+  SELECT r.owner_name AS "OWNER", r.rel_name AS "TABLE_NAME",
          a.attname::varchar(128) AS "COLUMN_NAME",
          "SYS".ora_type_name(a.atttypid, a.atttypmod)::varchar(106) AS "DATA_TYPE",
          NULL::varchar(3) AS "DATA_TYPE_MOD", NULL::varchar(128) AS "DATA_TYPE_OWNER",
@@ -253,18 +308,18 @@ CREATE OR REPLACE VIEW "SYS"."COLUMNS$" AS
          r.owner AS "OWNER$", r.visible AS "VISIBLE$"
     FROM "SYS"."ORA_RELATIONS$" r JOIN pg_attribute a ON a.attrelid = r.oid
     LEFT JOIN pg_attrdef d ON d.adrelid = a.attrelid AND d.adnum = a.attnum
-   WHERE r.object_type IN ('TABLE', 'VIEW', 'SYNONYM') AND a.attnum > 0 AND NOT a.attisdropped
+   WHERE r.object_type IN ('TABLE', 'VIEW', 'SYNONYM', 'CLUSTER') AND a.attnum > 0 AND NOT a.attisdropped
      AND a.atttypid <> '"SYS"."ROWID"'::regtype;
 
 CREATE OR REPLACE VIEW "SYS"."TAB_COMMENTS$" AS
-  SELECT r.owner::varchar(128) AS "OWNER", r.name::varchar(128) AS "TABLE_NAME",
+  SELECT r.owner_name AS "OWNER", r.rel_name AS "TABLE_NAME",
          CASE WHEN r.object_type = 'TABLE' THEN 'TABLE' ELSE 'VIEW' END::varchar(11) AS "TABLE_TYPE",
          obj_description(r.oid, 'pg_class')::varchar(4000) AS "COMMENTS",
          r.owner AS "OWNER$", r.visible AS "VISIBLE$"
     FROM "SYS"."ORA_RELATIONS$" r WHERE r.object_type IN ('TABLE', 'VIEW');
 
 CREATE OR REPLACE VIEW "SYS"."COL_COMMENTS$" AS
-  SELECT r.owner::varchar(128) AS "OWNER", r.name::varchar(128) AS "TABLE_NAME",
+  SELECT r.owner_name AS "OWNER", r.rel_name AS "TABLE_NAME",
          a.attname::varchar(128) AS "COLUMN_NAME",
          col_description(r.oid, a.attnum)::varchar(4000) AS "COMMENTS",
          r.owner AS "OWNER$", r.visible AS "VISIBLE$"
@@ -308,39 +363,53 @@ CREATE OR REPLACE VIEW "SYS"."SYNONYMS$" AS
 CREATE OR REPLACE VIEW "SYS"."INDEXES$" AS
   SELECT r.owner::varchar(128) AS "OWNER", r.name::varchar(128) AS "INDEX_NAME",
          -- Oracle keeps descending keys as expressions too.
-         CASE WHEN x.indexprs IS NOT NULL OR EXISTS (SELECT FROM unnest(x.indoption::int2[]) o(v) WHERE v & 1 = 1)
-              THEN 'FUNCTION-BASED NORMAL' ELSE 'NORMAL' END::varchar(27) AS "INDEX_TYPE",
+         -- An index-organized table is its primary key's index.
+         CASE WHEN t.kind = 'IOT' AND kc.contype = 'p' THEN 'IOT - TOP'
+              ELSE CASE WHEN x.indexprs IS NOT NULL OR EXISTS (SELECT FROM unnest(x.indoption::int2[]) o(v) WHERE v & 1 = 1)
+                        THEN 'FUNCTION-BASED ' ELSE '' END
+                   || CASE WHEN r.kind = 'BITMAP' THEN 'BITMAP' ELSE 'NORMAL' END END::varchar(27) AS "INDEX_TYPE",
          t.owner::varchar(128) AS "TABLE_OWNER",
-         t.name::varchar(128) AS "TABLE_NAME", 'TABLE'::varchar(11) AS "TABLE_TYPE",
+         t.name::varchar(128) AS "TABLE_NAME",
+         CASE WHEN t.object_type = 'CLUSTER' THEN 'CLUSTER' ELSE 'TABLE' END::varchar(11) AS "TABLE_TYPE",
          CASE WHEN x.indisunique THEN 'UNIQUE' ELSE 'NONUNIQUE' END::varchar(9) AS "UNIQUENESS",
          'DISABLED'::varchar(8) AS "COMPRESSION", NULL::numeric AS "PREFIX_LENGTH",
          'USERS'::varchar(30) AS "TABLESPACE_NAME", 2::numeric AS "INI_TRANS", 255::numeric AS "MAX_TRANS",
          65536::numeric AS "INITIAL_EXTENT", 1048576::numeric AS "NEXT_EXTENT", 1::numeric AS "MIN_EXTENTS",
          2147483645::numeric AS "MAX_EXTENTS", NULL::numeric AS "PCT_INCREASE",
-         NULL::numeric AS "PCT_THRESHOLD", NULL::numeric AS "INCLUDE_COLUMN", NULL::numeric AS "FREELISTS",
+         CASE WHEN t.kind = 'IOT' AND kc.contype = 'p'
+              THEN coalesce((t.kind_details->>'pct_threshold')::numeric, 50) END AS "PCT_THRESHOLD",
+         CASE WHEN t.kind = 'IOT' AND kc.contype = 'p' AND t.kind_details ? 'including'
+              THEN (SELECT count(*) FROM pg_attribute b, pg_attribute inc
+                     WHERE inc.attrelid = t.oid AND inc.attname = t.kind_details->>'including'
+                       AND b.attrelid = t.oid AND b.attnum > 0 AND b.attnum <= inc.attnum AND NOT b.attisdropped
+                       AND b.atttypid <> '"SYS"."ROWID"'::regtype) END::numeric AS "INCLUDE_COLUMN",
+         NULL::numeric AS "FREELISTS",
          NULL::numeric AS "FREELIST_GROUPS", 10::numeric AS "PCT_FREE",
          'YES'::varchar(3) AS "LOGGING", NULL::numeric AS "BLEVEL", NULL::numeric AS "LEAF_BLOCKS",
          NULL::numeric AS "DISTINCT_KEYS", NULL::numeric AS "CLUSTERING_FACTOR",
          'VALID'::varchar(8) AS "STATUS", NULL::numeric AS "NUM_ROWS", NULL::oracle.date AS "LAST_ANALYZED",
-         '1'::varchar(40) AS "DEGREE", '1'::varchar(40) AS "INSTANCES", 'NO'::varchar(3) AS "PARTITIONED",
+         '1'::varchar(40) AS "DEGREE", '1'::varchar(40) AS "INSTANCES",
+         CASE WHEN r.relkind = 'I' THEN 'YES' ELSE 'NO' END::varchar(3) AS "PARTITIONED",
          CASE WHEN t.temporary THEN 'Y' ELSE 'N' END::varchar(1) AS "TEMPORARY",
-         CASE WHEN EXISTS (SELECT FROM pg_constraint k WHERE k.conindid = r.oid AND k.contype IN ('p', 'u'))
-              AND r.name LIKE 'SYS\_%' THEN 'Y' ELSE 'N' END::varchar(1) AS "GENERATED",
+         CASE WHEN kc.oid IS NOT NULL AND r.name LIKE 'SYS\_%' THEN 'Y' ELSE 'N' END::varchar(1) AS "GENERATED",
          'N'::varchar(1) AS "SECONDARY", 'DEFAULT'::varchar(7) AS "BUFFER_POOL", 'NO'::varchar(3) AS "USER_STATS",
          NULL::varchar(15) AS "DURATION", NULL::numeric AS "PCT_DIRECT_ACCESS", NULL::varchar(30) AS "ITYP_OWNER",
          NULL::varchar(30) AS "ITYP_NAME", NULL::varchar(1000) AS "PARAMETERS", 'NO'::varchar(3) AS "GLOBAL_STATS",
          NULL::varchar(12) AS "DOMIDX_STATUS", NULL::varchar(6) AS "DOMIDX_OPSTATUS", NULL::varchar(8) AS "FUNCIDX_STATUS",
-         'NO'::varchar(3) AS "JOIN_INDEX", 'NO'::varchar(3) AS "IOT_REDUNDANT_PKEY_ELIM", 'NO'::varchar(3) AS "DROPPED",
+         'NO'::varchar(3) AS "JOIN_INDEX", 'NO'::varchar(3) AS "IOT_REDUNDANT_PKEY_ELIM",
+         CASE WHEN t.name LIKE 'BIN$%' AND r.name LIKE 'BIN$%' THEN 'YES' ELSE 'NO' END::varchar(3) AS "DROPPED",
          'VISIBLE'::varchar(9) AS "VISIBILITY",
          r.owner AS "OWNER$", t.visible AS "VISIBLE$"
     FROM "SYS"."ORA_RELATIONS$" r JOIN pg_index x ON x.indexrelid = r.oid
     JOIN "SYS"."ORA_RELATIONS$" t ON t.oid = x.indrelid
+    LEFT JOIN pg_constraint kc ON kc.conindid = r.oid AND kc.conrelid = x.indrelid AND kc.contype IN ('p', 'u')
    WHERE r.object_type = 'INDEX';
 
 CREATE OR REPLACE VIEW "SYS"."IND_COLUMNS$" AS
   SELECT r.owner::varchar(128) AS "INDEX_OWNER", r.name::varchar(128) AS "INDEX_NAME",
          t.owner::varchar(128) AS "TABLE_OWNER", t.name::varchar(128) AS "TABLE_NAME",
-         coalesce(a.attname::text, pg_get_indexdef(r.oid, k.n::int, false))::varchar(4000) AS "COLUMN_NAME",
+         coalesce(a.attname::text, "SYS".ora_expr(pg_get_indexdef(r.oid, k.n::int, false)))::varchar(4000)
+           AS "COLUMN_NAME",
          k.n::numeric AS "COLUMN_POSITION",
          coalesce("SYS".ora_type_length(a.atttypid, a.atttypmod), 0) AS "COLUMN_LENGTH",
          CASE WHEN "SYS".ora_type_name(a.atttypid, a.atttypmod) IN ('VARCHAR2', 'CHAR', 'NVARCHAR2')

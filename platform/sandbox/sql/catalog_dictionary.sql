@@ -1,7 +1,8 @@
 -- The dictionary views the schema browser reads beyond the basic ones of
--- catalog.sql: all and object tables, partitioning, triggers, and the kinds
--- of object PostgreSQL has no counterpart for (clusters, database links, the
--- recycle bin), which list nothing until the sandbox keeps such objects.
+-- catalog.sql: all and object tables, partitioning, triggers, privileges,
+-- and the kinds of object PostgreSQL has no counterpart for (clusters,
+-- external tables, database links, directories, libraries, the recycle bin),
+-- kept by catalog_objects.sql.
 -- Same scheme as catalog.sql: a base view "SYS"."x$" with OWNER$ and
 -- VISIBLE$, from which the DBA_, ALL_ and USER_ forms are generated.
 SET client_min_messages = warning;
@@ -50,8 +51,7 @@ CREATE OR REPLACE VIEW "SYS"."ALL_TABLES$" AS
          t."COMPRESSION", t."COMPRESS_FOR", t."DROPPED", t."READ_ONLY",
          t."OWNER$", t."VISIBLE$", c.reloftype <> 0 AS "OBJECT$"
     FROM "SYS"."TABLES$" t
-    JOIN pg_namespace n ON n.nspname = t."OWNER"
-    JOIN pg_class c ON c.relnamespace = n.oid AND c.relname = t."TABLE_NAME"
+    JOIN pg_class c ON c.oid = t."OID$"
     LEFT JOIN pg_type ty ON ty.oid = c.reloftype
     LEFT JOIN pg_namespace tn ON tn.oid = ty.typnamespace;
 
@@ -153,35 +153,53 @@ CREATE OR REPLACE VIEW "SYS"."TAB_SUBPARTITIONS$" AS
     JOIN pg_inherits si ON si.inhparent = pc.oid
     JOIN pg_class c ON c.oid = si.inhrelid;
 
--- Partitioned indexes belong to index-organized tables here, which the
--- sandbox does not keep yet: these list nothing.
+-- Partitioned indexes are the server's partitioned indexes: LOCAL, one
+-- index partition per table partition, named and bounded as it is.
 CREATE OR REPLACE VIEW "SYS"."PART_INDEXES$" AS
-  SELECT NULL::varchar(128) AS "OWNER", NULL::varchar(128) AS "INDEX_NAME", NULL::varchar(128) AS "TABLE_NAME",
-         NULL::varchar(9) AS "PARTITIONING_TYPE", NULL::varchar(9) AS "SUBPARTITIONING_TYPE",
-         NULL::numeric AS "PARTITION_COUNT", NULL::numeric AS "DEF_SUBPARTITION_COUNT",
-         NULL::numeric AS "PARTITIONING_KEY_COUNT", NULL::numeric AS "SUBPARTITIONING_KEY_COUNT",
-         NULL::varchar(6) AS "LOCALITY", NULL::varchar(7) AS "ALIGNMENT",
-         NULL::varchar(30) AS "DEF_TABLESPACE_NAME", NULL::numeric AS "DEF_PCT_FREE",
-         NULL::numeric AS "DEF_INI_TRANS", NULL::numeric AS "DEF_MAX_TRANS",
-         NULL::varchar(40) AS "DEF_INITIAL_EXTENT", NULL::varchar(40) AS "DEF_NEXT_EXTENT",
-         NULL::varchar(40) AS "DEF_MIN_EXTENTS", NULL::varchar(40) AS "DEF_MAX_EXTENTS",
-         NULL::varchar(40) AS "DEF_PCT_INCREASE", NULL::numeric AS "DEF_FREELISTS",
-         NULL::numeric AS "DEF_FREELIST_GROUPS", NULL::varchar(7) AS "DEF_LOGGING",
-         NULL::varchar(7) AS "DEF_BUFFER_POOL", NULL::varchar(1000) AS "DEF_PARAMETERS",
-         NULL::text AS "OWNER$", false AS "VISIBLE$"
-   WHERE false;
+  SELECT r.owner::varchar(128) AS "OWNER", r.name::varchar(128) AS "INDEX_NAME", p.name::varchar(128) AS "TABLE_NAME",
+         "SYS".ora_partitioning_type(p.partstrat)::varchar(9) AS "PARTITIONING_TYPE",
+         "SYS".ora_partitioning_type(p.substrat)::varchar(9) AS "SUBPARTITIONING_TYPE",
+         (SELECT count(*) FROM pg_inherits i WHERE i.inhparent = r.oid)::numeric AS "PARTITION_COUNT",
+         0::numeric AS "DEF_SUBPARTITION_COUNT", p.partnatts::numeric AS "PARTITIONING_KEY_COUNT",
+         coalesce(p.subnatts, 0)::numeric AS "SUBPARTITIONING_KEY_COUNT", 'LOCAL'::varchar(6) AS "LOCALITY",
+         CASE WHEN (x.indkey::int2[])[0:p.partnatts - 1] = p.partattrs::int2[] THEN 'PREFIXED' ELSE 'NON_PREFIXED' END
+           ::varchar(12) AS "ALIGNMENT",
+         'USERS'::varchar(30) AS "DEF_TABLESPACE_NAME", 10::numeric AS "DEF_PCT_FREE",
+         2::numeric AS "DEF_INI_TRANS", 255::numeric AS "DEF_MAX_TRANS",
+         'DEFAULT'::varchar(40) AS "DEF_INITIAL_EXTENT", 'DEFAULT'::varchar(40) AS "DEF_NEXT_EXTENT",
+         'DEFAULT'::varchar(40) AS "DEF_MIN_EXTENTS", 'DEFAULT'::varchar(40) AS "DEF_MAX_EXTENTS",
+         'DEFAULT'::varchar(40) AS "DEF_PCT_INCREASE", NULL::numeric AS "DEF_FREELISTS",
+         NULL::numeric AS "DEF_FREELIST_GROUPS", 'NONE'::varchar(7) AS "DEF_LOGGING",
+         'DEFAULT'::varchar(7) AS "DEF_BUFFER_POOL", NULL::varchar(1000) AS "DEF_PARAMETERS",
+         r.owner AS "OWNER$", p.visible AS "VISIBLE$"
+    FROM "SYS"."ORA_RELATIONS$" r JOIN pg_index x ON x.indexrelid = r.oid
+    JOIN "SYS"."ORA_PARTITIONED$" p ON p.oid = x.indrelid
+   WHERE r.relkind = 'I';
 
 CREATE OR REPLACE VIEW "SYS"."IND_PARTITIONS$" AS
-  SELECT NULL::varchar(128) AS "INDEX_OWNER", NULL::varchar(128) AS "INDEX_NAME",
-         NULL::varchar(3) AS "COMPOSITE", NULL::varchar(128) AS "PARTITION_NAME",
-         NULL::numeric AS "SUBPARTITION_COUNT", NULL::text AS "HIGH_VALUE", NULL::numeric AS "HIGH_VALUE_LENGTH",
-         NULL::numeric AS "PARTITION_POSITION", NULL::varchar(8) AS "STATUS", NULL::varchar(30) AS "TABLESPACE_NAME",
-         NULL::numeric AS "PCT_FREE", NULL::numeric AS "INI_TRANS", NULL::numeric AS "MAX_TRANS",
-         NULL::numeric AS "INITIAL_EXTENT", NULL::numeric AS "NEXT_EXTENT", NULL::numeric AS "MIN_EXTENT",
-         NULL::numeric AS "MAX_EXTENT", NULL::numeric AS "PCT_INCREASE", NULL::numeric AS "FREELISTS",
-         NULL::numeric AS "FREELIST_GROUPS", NULL::varchar(7) AS "LOGGING", NULL::varchar(8) AS "COMPRESSION",
-         NULL::varchar(7) AS "BUFFER_POOL", NULL::text AS "OWNER$", false AS "VISIBLE$"
-   WHERE false;
+  SELECT r.owner::varchar(128) AS "INDEX_OWNER", r.name::varchar(128) AS "INDEX_NAME",
+         CASE WHEN pc.relkind = 'p' THEN 'YES' ELSE 'NO' END::varchar(3) AS "COMPOSITE",
+         pc.relname::varchar(128) AS "PARTITION_NAME",
+         (SELECT count(*) FROM pg_inherits s WHERE s.inhparent = ci.oid)::numeric AS "SUBPARTITION_COUNT",
+         "SYS".ora_high_value(pg_get_expr(pc.relpartbound, pc.oid), p.partstrat,
+                               "SYS".ora_numeric_key(p.oid, p.partattrs))::text AS "HIGH_VALUE",
+         coalesce(length("SYS".ora_high_value(pg_get_expr(pc.relpartbound, pc.oid), p.partstrat,
+                               "SYS".ora_numeric_key(p.oid, p.partattrs))), 0)::numeric AS "HIGH_VALUE_LENGTH",
+         row_number() OVER (PARTITION BY r.oid ORDER BY pc.oid)::numeric AS "PARTITION_POSITION",
+         'USABLE'::varchar(8) AS "STATUS", 'USERS'::varchar(30) AS "TABLESPACE_NAME", 10::numeric AS "PCT_FREE",
+         2::numeric AS "INI_TRANS", 255::numeric AS "MAX_TRANS", 65536::numeric AS "INITIAL_EXTENT",
+         1048576::numeric AS "NEXT_EXTENT", 1::numeric AS "MIN_EXTENT", 2147483645::numeric AS "MAX_EXTENT",
+         NULL::numeric AS "PCT_INCREASE", NULL::numeric AS "FREELISTS", NULL::numeric AS "FREELIST_GROUPS",
+         'YES'::varchar(7) AS "LOGGING", 'DISABLED'::varchar(8) AS "COMPRESSION",
+         'DEFAULT'::varchar(7) AS "BUFFER_POOL",
+         r.owner AS "OWNER$", p.visible AS "VISIBLE$"
+    FROM "SYS"."ORA_RELATIONS$" r JOIN pg_index x ON x.indexrelid = r.oid
+    JOIN "SYS"."ORA_PARTITIONED$" p ON p.oid = x.indrelid
+    JOIN pg_inherits i ON i.inhparent = r.oid
+    JOIN pg_class ci ON ci.oid = i.inhrelid
+    JOIN pg_index cx ON cx.indexrelid = ci.oid
+    JOIN pg_class pc ON pc.oid = cx.indrelid
+   WHERE r.relkind = 'I';
 
 -- Row and statement triggers on tables and views. The body is the source of
 -- the trigger function.
@@ -214,46 +232,213 @@ CREATE OR REPLACE VIEW "SYS"."TRIGGERS$" AS
                                          CASE WHEN g.tgtype & 8 <> 0 THEN 'DELETE' END) AS events) e
    WHERE NOT g.tgisinternal;
 
--- Kinds the sandbox does not keep yet: the views exist with Oracle's
--- columns and list nothing.
+-- Database links are definitions only (see catalog_objects.sql).
 CREATE OR REPLACE VIEW "SYS"."DB_LINKS$" AS
-  SELECT NULL::varchar(128) AS "OWNER", NULL::varchar(128) AS "DB_LINK", NULL::varchar(128) AS "USERNAME",
-         NULL::varchar(2000) AS "HOST", NULL::oracle.date AS "CREATED", NULL::text AS "OWNER$", false AS "VISIBLE$"
+  SELECT l.owner::varchar(128) AS "OWNER", l.db_link::varchar(128) AS "DB_LINK",
+         l.username::varchar(128) AS "USERNAME", l.host::varchar(2000) AS "HOST", l.created::oracle.date AS "CREATED",
+         l.owner::text AS "OWNER$", l.owner IN (current_user, 'PUBLIC') OR "SYS".is_dba() AS "VISIBLE$"
+    FROM "SYS".sandbox_db_links l;
+
+-- A cluster is a server table of its key columns; its tables are their own
+-- server tables.
+CREATE OR REPLACE VIEW "SYS"."CLUSTERS$" AS
+  SELECT r.owner::varchar(128) AS "OWNER", r.name::varchar(128) AS "CLUSTER_NAME",
+         'USERS'::varchar(30) AS "TABLESPACE_NAME", 10::numeric AS "PCT_FREE", 40::numeric AS "PCT_USED",
+         (r.kind_details->>'size')::numeric AS "KEY_SIZE", 2::numeric AS "INI_TRANS", 255::numeric AS "MAX_TRANS",
+         65536::numeric AS "INITIAL_EXTENT", 1048576::numeric AS "NEXT_EXTENT", 1::numeric AS "MIN_EXTENTS",
+         2147483645::numeric AS "MAX_EXTENTS", NULL::numeric AS "PCT_INCREASE", NULL::numeric AS "FREELISTS",
+         NULL::numeric AS "FREELIST_GROUPS", NULL::numeric AS "AVG_BLOCKS_PER_KEY",
+         CASE WHEN r.kind_details ? 'hashkeys' THEN 'HASH' ELSE 'INDEX' END::varchar(5) AS "CLUSTER_TYPE",
+         CASE WHEN NOT r.kind_details ? 'hashkeys' THEN NULL
+              WHEN NOT r.kind_details ? 'hash' THEN 'DEFAULT2'
+              WHEN EXISTS (SELECT FROM pg_attribute a WHERE a.attrelid = r.oid AND a.attnum > 0
+                             AND a.attname = upper(btrim(r.kind_details->>'hash'))) THEN 'COLUMN'
+              ELSE 'HASH EXPRESSION' END::varchar(15) AS "FUNCTION",
+         CASE WHEN r.kind_details ? 'hashkeys' THEN "SYS".ora_next_prime((r.kind_details->>'hashkeys')::numeric)
+              ELSE 0 END::numeric AS "HASHKEYS",
+         '1'::varchar(10) AS "DEGREE", '1'::varchar(10) AS "INSTANCES", 'N'::varchar(5) AS "CACHE",
+         'DEFAULT'::varchar(7) AS "BUFFER_POOL",
+         CASE WHEN (r.kind_details->>'single')::boolean THEN 'Y' ELSE 'N' END::varchar(5) AS "SINGLE_TABLE",
+         'DISABLED'::varchar(8) AS "DEPENDENCIES",
+         r.owner AS "OWNER$", r.visible AS "VISIBLE$"
+    FROM "SYS"."ORA_RELATIONS$" r WHERE r.object_type = 'CLUSTER';
+
+-- The n-th column named in a table's CLUSTER clause is stored in the
+-- cluster's n-th key column.
+CREATE OR REPLACE VIEW "SYS"."CLU_COLUMNS$" AS
+  SELECT c.owner::varchar(128) AS "OWNER", c.name::varchar(128) AS "CLUSTER_NAME",
+         k.attname::varchar(128) AS "CLU_COLUMN_NAME", t.name::varchar(128) AS "TABLE_NAME",
+         tc.col::varchar(4000) AS "TAB_COLUMN_NAME",
+         t.owner AS "OWNER$", t.visible AS "VISIBLE$"
+    FROM "SYS"."ORA_RELATIONS$" t
+    JOIN "SYS"."ORA_RELATIONS$" c ON c.oid = (t.kind_details->>'cluster_oid')::oid
+    CROSS JOIN LATERAL jsonb_array_elements_text(t.kind_details->'columns') WITH ORDINALITY AS tc(col, n)
+    CROSS JOIN LATERAL (SELECT a.attname FROM pg_attribute a WHERE a.attrelid = c.oid AND a.attnum > 0
+                           AND NOT a.attisdropped AND a.atttypid <> '"SYS"."ROWID"'::regtype
+                         ORDER BY a.attnum OFFSET tc.n - 1 LIMIT 1) k
+   WHERE t.kind = 'CLUSTERED';
+
+CREATE OR REPLACE VIEW "SYS"."CLUSTER_HASH_EXPRESSIONS$" AS
+  SELECT c."OWNER", c."CLUSTER_NAME", r.kind_details->>'hash' AS "HASH_EXPRESSION",
+         c."OWNER$", c."VISIBLE$"
+    FROM "SYS"."CLUSTERS$" c JOIN "SYS"."ORA_RELATIONS$" r ON r.owner = c."OWNER$" AND r.name = c."CLUSTER_NAME"
+   WHERE c."FUNCTION" = 'HASH EXPRESSION';
+
+-- External tables: the definition is kept; the table itself reads no file.
+CREATE OR REPLACE VIEW "SYS"."EXTERNAL_TABLES$" AS
+  SELECT r.owner::varchar(128) AS "OWNER", r.name::varchar(128) AS "TABLE_NAME", 'SYS'::char(3) AS "TYPE_OWNER",
+         coalesce(r.kind_details->>'type', 'ORACLE_LOADER')::varchar(128) AS "TYPE_NAME",
+         'SYS'::char(3) AS "DEFAULT_DIRECTORY_OWNER",
+         (r.kind_details->>'directory')::varchar(128) AS "DEFAULT_DIRECTORY_NAME",
+         coalesce(r.kind_details->>'reject_limit', '0')::varchar(40) AS "REJECT_LIMIT",
+         'CLOB'::varchar(7) AS "ACCESS_TYPE", (r.kind_details->>'access_parameters')::text AS "ACCESS_PARAMETERS",
+         'ALL'::varchar(10) AS "PROPERTY",
+         r.owner AS "OWNER$", r.visible AS "VISIBLE$"
+    FROM "SYS"."ORA_RELATIONS$" r WHERE r.kind = 'EXTERNAL';
+
+CREATE OR REPLACE VIEW "SYS"."EXTERNAL_LOCATIONS$" AS
+  SELECT r.owner::varchar(128) AS "OWNER", r.name::varchar(128) AS "TABLE_NAME",
+         l.loc->>'location' AS "LOCATION", 'SYS'::char(3) AS "DIRECTORY_OWNER",
+         coalesce(l.loc->>'directory', r.kind_details->>'directory')::varchar(128) AS "DIRECTORY_NAME",
+         r.owner AS "OWNER$", r.visible AS "VISIBLE$"
+    FROM "SYS"."ORA_RELATIONS$" r
+    CROSS JOIN LATERAL jsonb_array_elements(r.kind_details->'locations') AS l(loc)
+   WHERE r.kind = 'EXTERNAL';
+
+CREATE OR REPLACE VIEW "SYS"."DIRECTORIES$" AS
+  SELECT 'SYS'::varchar(128) AS "OWNER", d.directory_name::varchar(128) AS "DIRECTORY_NAME",
+         d.directory_path::varchar(4000) AS "DIRECTORY_PATH", 'SYS'::text AS "OWNER$", "SYS".is_dba() AS "VISIBLE$"
+    FROM "SYS".sandbox_directories d;
+
+CREATE OR REPLACE VIEW "SYS"."LIBRARIES$" AS
+  SELECT l.owner::varchar(128) AS "OWNER", l.library_name::varchar(128) AS "LIBRARY_NAME",
+         l.file_spec::varchar(2000) AS "FILE_SPEC", 'Y'::varchar(1) AS "DYNAMIC", 'VALID'::varchar(7) AS "STATUS",
+         l.owner::text AS "OWNER$", l.owner = current_user OR "SYS".is_dba() AS "VISIBLE$"
+    FROM "SYS".sandbox_libraries l;
+
+-- Materialized views are the server's; logs and queues are not kept.
+CREATE OR REPLACE VIEW "SYS"."MVIEWS$" AS
+  SELECT r.owner::varchar(128) AS "OWNER", r.name::varchar(128) AS "MVIEW_NAME",
+         r.name::varchar(128) AS "CONTAINER_NAME", pg_get_viewdef(r.oid)::text AS "QUERY",
+         length(pg_get_viewdef(r.oid))::numeric AS "QUERY_LEN", 'N'::varchar(1) AS "UPDATABLE",
+         NULL::varchar(128) AS "UPDATE_LOG", NULL::varchar(128) AS "MASTER_ROLLBACK_SEG",
+         NULL::varchar(128) AS "MASTER_LINK", 'N'::varchar(1) AS "REWRITE_ENABLED",
+         'NONE'::varchar(9) AS "REWRITE_CAPABILITY", 'DEMAND'::varchar(6) AS "REFRESH_MODE",
+         'COMPLETE'::varchar(8) AS "REFRESH_METHOD", 'IMMEDIATE'::varchar(9) AS "BUILD_MODE",
+         'NO'::varchar(18) AS "FAST_REFRESHABLE", 'COMPLETE'::varchar(8) AS "LAST_REFRESH_TYPE",
+         NULL::oracle.date AS "LAST_REFRESH_DATE", 'UNKNOWN'::varchar(19) AS "STALENESS",
+         'NA'::varchar(19) AS "AFTER_FAST_REFRESH", 'VALID'::varchar(19) AS "COMPILE_STATE",
+         r.owner AS "OWNER$", r.visible AS "VISIBLE$"
+    FROM "SYS"."ORA_RELATIONS$" r WHERE r.relkind = 'm';
+
+CREATE OR REPLACE VIEW "SYS"."MVIEW_LOGS$" AS
+  SELECT NULL::varchar(128) AS "LOG_OWNER", NULL::varchar(128) AS "MASTER", NULL::varchar(128) AS "LOG_TABLE",
+         NULL::varchar(128) AS "LOG_TRIGGER", NULL::varchar(3) AS "ROWIDS", NULL::varchar(3) AS "PRIMARY_KEY",
+         NULL::varchar(3) AS "OBJECT_ID", NULL::varchar(3) AS "FILTER_COLUMNS", NULL::varchar(3) AS "SEQUENCE",
+         NULL::varchar(3) AS "INCLUDE_NEW_VALUES", NULL::text AS "OWNER$", false AS "VISIBLE$"
    WHERE false;
 
-CREATE OR REPLACE VIEW "SYS"."CLUSTERS$" AS
-  SELECT NULL::varchar(128) AS "OWNER", NULL::varchar(128) AS "CLUSTER_NAME",
-         NULL::varchar(30) AS "TABLESPACE_NAME", NULL::numeric AS "PCT_FREE", NULL::numeric AS "PCT_USED",
-         NULL::numeric AS "KEY_SIZE", NULL::numeric AS "INI_TRANS", NULL::numeric AS "MAX_TRANS",
-         NULL::numeric AS "INITIAL_EXTENT", NULL::numeric AS "NEXT_EXTENT", NULL::numeric AS "MIN_EXTENTS",
-         NULL::numeric AS "MAX_EXTENTS", NULL::numeric AS "PCT_INCREASE", NULL::numeric AS "FREELISTS",
-         NULL::numeric AS "FREELIST_GROUPS", NULL::numeric AS "AVG_BLOCKS_PER_KEY",
-         NULL::varchar(5) AS "CLUSTER_TYPE", NULL::varchar(15) AS "FUNCTION", NULL::numeric AS "HASHKEYS",
-         NULL::varchar(10) AS "DEGREE", NULL::varchar(10) AS "INSTANCES", NULL::varchar(5) AS "CACHE",
-         NULL::varchar(7) AS "BUFFER_POOL", NULL::varchar(5) AS "SINGLE_TABLE", NULL::varchar(8) AS "DEPENDENCIES",
+CREATE OR REPLACE VIEW "SYS"."QUEUES$" AS
+  SELECT NULL::varchar(128) AS "OWNER", NULL::varchar(128) AS "NAME", NULL::varchar(128) AS "QUEUE_TABLE",
+         NULL::numeric AS "QID", NULL::varchar(20) AS "QUEUE_TYPE", NULL::numeric AS "MAX_RETRIES",
+         NULL::numeric AS "RETRY_DELAY", NULL::varchar(7) AS "ENQUEUE_ENABLED", NULL::varchar(7) AS "DEQUEUE_ENABLED",
+         NULL::varchar(40) AS "RETENTION", NULL::varchar(50) AS "USER_COMMENT", NULL::varchar(256) AS "NETWORK_NAME",
          NULL::text AS "OWNER$", false AS "VISIBLE$"
    WHERE false;
 
-CREATE OR REPLACE VIEW "SYS"."CLU_COLUMNS$" AS
-  SELECT NULL::varchar(128) AS "OWNER", NULL::varchar(128) AS "CLUSTER_NAME",
-         NULL::varchar(128) AS "CLU_COLUMN_NAME", NULL::varchar(128) AS "TABLE_NAME",
-         NULL::varchar(4000) AS "TAB_COLUMN_NAME", NULL::text AS "OWNER$", false AS "VISIBLE$"
-   WHERE false;
-
-CREATE OR REPLACE VIEW "SYS"."CLUSTER_HASH_EXPRESSIONS$" AS
-  SELECT NULL::varchar(128) AS "OWNER", NULL::varchar(128) AS "CLUSTER_NAME",
-         NULL::text AS "HASH_EXPRESSION", NULL::text AS "OWNER$", false AS "VISIBLE$"
-   WHERE false;
-
--- DROP TABLE drops at once here, so the bin is always empty.
+-- The recycle bin: what the server catalog still holds under the BIN$ names.
 CREATE OR REPLACE VIEW "SYS"."RECYCLEBIN$" AS
-  SELECT NULL::varchar(128) AS "OWNER", NULL::varchar(128) AS "OBJECT_NAME",
-         NULL::varchar(128) AS "ORIGINAL_NAME", NULL::varchar(9) AS "OPERATION", NULL::varchar(25) AS "TYPE",
-         NULL::varchar(30) AS "TS_NAME", NULL::varchar(19) AS "CREATETIME", NULL::varchar(19) AS "DROPTIME",
-         NULL::numeric AS "DROPSCN", NULL::varchar(128) AS "PARTITION_NAME", NULL::varchar(3) AS "CAN_UNDROP",
-         NULL::varchar(3) AS "CAN_PURGE", NULL::numeric AS "RELATED", NULL::numeric AS "BASE_OBJECT",
-         NULL::numeric AS "PURGE_OBJECT", NULL::numeric AS "SPACE", NULL::text AS "OWNER$", false AS "VISIBLE$"
+  SELECT b.owner::varchar(128) AS "OWNER", b.object_name::varchar(128) AS "OBJECT_NAME",
+         CASE WHEN b.kind = 'TABLE PARTITION' THEN base.original_name ELSE b.original_name END::varchar(128)
+           AS "ORIGINAL_NAME",
+         'DROP'::varchar(9) AS "OPERATION", b.kind::varchar(25) AS "TYPE",
+         CASE WHEN b.kind <> 'TRIGGER' THEN 'USERS' END::varchar(30) AS "TS_NAME",
+         to_char(s.created, 'YYYY-MM-DD:HH24:MI:SS')::varchar(19) AS "CREATETIME",
+         to_char(b.droptime, 'YYYY-MM-DD:HH24:MI:SS')::varchar(19) AS "DROPTIME", b.dropscn::numeric AS "DROPSCN",
+         CASE WHEN b.kind = 'TABLE PARTITION' THEN b.original_name END::varchar(128) AS "PARTITION_NAME",
+         CASE WHEN b.kind = 'TABLE' THEN 'YES' ELSE 'NO' END::varchar(3) AS "CAN_UNDROP",
+         CASE WHEN b.kind IN ('TABLE', 'INDEX') THEN 'YES' ELSE 'NO' END::varchar(3) AS "CAN_PURGE",
+         b.base_obj::bigint::numeric AS "RELATED", b.base_obj::bigint::numeric AS "BASE_OBJECT",
+         CASE WHEN b.kind IN ('TABLE', 'INDEX', 'TABLE PARTITION') THEN b.obj ELSE b.base_obj END::bigint::numeric
+           AS "PURGE_OBJECT",
+         coalesce(c.relpages, 0)::numeric AS "SPACE",
+         b.owner::text AS "OWNER$", b.owner = current_user OR "SYS".is_dba() AS "VISIBLE$"
+    FROM "SYS".sandbox_recyclebin b
+    JOIN "SYS"."ORA_SCHEMAS$" s ON s.owner = b.owner
+    JOIN "SYS".sandbox_recyclebin base ON base.obj = b.base_obj AND base.kind = 'TABLE' AND base.owner = b.owner
+    LEFT JOIN pg_class c ON c.oid = b.obj AND b.kind <> 'TRIGGER'
+    LEFT JOIN pg_trigger g ON g.oid = b.obj AND b.kind = 'TRIGGER'
+   WHERE b.kind <> 'CONSTRAINT'
+     AND (c.relname = b.object_name AND c.relnamespace = s.nsp OR g.tgname = b.object_name);
+
+-- Object privileges from the server's ACLs, without the owner's own.
+CREATE OR REPLACE VIEW "SYS"."ORA_TAB_PRIVS$" AS
+  SELECT CASE WHEN a.grantee = 0 THEN 'PUBLIC' ELSE ge.rolname END::varchar(128) AS grantee,
+         o.owner::varchar(128) AS owner, o.name::varchar(128) AS table_name,
+         gr.rolname::varchar(128) AS grantor, a.privilege_type::varchar(40) AS privilege,
+         CASE WHEN a.is_grantable THEN 'YES' ELSE 'NO' END::varchar(3) AS grantable
+    FROM (SELECT r.owner, r.name, c.relacl AS acl FROM "SYS"."ORA_RELATIONS$" r JOIN pg_class c ON c.oid = r.oid
+           WHERE c.relacl IS NOT NULL AND r.relkind <> 'i'
+          UNION ALL
+          SELECT s.owner, p.proname, p.proacl FROM pg_proc p JOIN "SYS"."ORA_SCHEMAS$" s ON s.nsp = p.pronamespace
+           WHERE p.proacl IS NOT NULL AND s.owner <> 'SYS') o
+    CROSS JOIN LATERAL aclexplode(o.acl) a
+    LEFT JOIN pg_roles ge ON ge.oid = a.grantee
+    JOIN pg_roles gr ON gr.oid = a.grantor
+   WHERE a.privilege_type IN ('SELECT', 'INSERT', 'UPDATE', 'DELETE', 'REFERENCES', 'EXECUTE')
+     AND (a.grantee = 0 OR ge.rolname <> o.owner);
+
+CREATE OR REPLACE VIEW "SYS"."DBA_TAB_PRIVS" AS
+  SELECT p.grantee AS "GRANTEE", p.owner AS "OWNER", p.table_name AS "TABLE_NAME", p.grantor AS "GRANTOR",
+         p.privilege AS "PRIVILEGE", p.grantable AS "GRANTABLE", 'NO'::varchar(3) AS "HIERARCHY"
+    FROM "SYS"."ORA_TAB_PRIVS$" p;
+-- Grants the user made, received (also through PUBLIC or a role) or that
+-- are on the user's objects.
+CREATE OR REPLACE VIEW "SYS"."ALL_TAB_PRIVS" AS
+  SELECT p.grantor AS "GRANTOR", p.grantee AS "GRANTEE", p.owner AS "TABLE_SCHEMA", p.table_name AS "TABLE_NAME",
+         p.privilege AS "PRIVILEGE", p.grantable AS "GRANTABLE", 'NO'::varchar(3) AS "HIERARCHY"
+    FROM "SYS"."ORA_TAB_PRIVS$" p
+   WHERE current_user IN (p.grantor, p.grantee, p.owner) OR p.grantee = 'PUBLIC'
+      OR (p.grantee IN ('CONNECT', 'RESOURCE', 'DBA') AND pg_has_role(current_user, p.grantee, 'MEMBER'));
+CREATE OR REPLACE VIEW "SYS"."USER_TAB_PRIVS" AS
+  SELECT p.grantee AS "GRANTEE", p.owner AS "OWNER", p.table_name AS "TABLE_NAME", p.grantor AS "GRANTOR",
+         p.privilege AS "PRIVILEGE", p.grantable AS "GRANTABLE", 'NO'::varchar(3) AS "HIERARCHY"
+    FROM "SYS"."ORA_TAB_PRIVS$" p WHERE current_user IN (p.grantor, p.grantee, p.owner);
+
+-- Roles and the system privileges they carry (none are granted to users
+-- directly: the sandbox accepts such grants and ignores them).
+CREATE OR REPLACE VIEW "SYS"."DBA_ROLE_PRIVS" AS
+  SELECT m.rolname::varchar(128) AS "GRANTEE", r.rolname::varchar(128) AS "GRANTED_ROLE",
+         CASE WHEN a.admin_option THEN 'YES' ELSE 'NO' END::varchar(3) AS "ADMIN_OPTION",
+         'YES'::varchar(3) AS "DEFAULT_ROLE"
+    FROM pg_auth_members a JOIN pg_roles r ON r.oid = a.roleid JOIN pg_roles m ON m.oid = a.member
+   WHERE r.rolname IN ('CONNECT', 'RESOURCE', 'DBA')
+     AND (m.rolname IN ('CONNECT', 'RESOURCE', 'DBA')
+          OR EXISTS (SELECT FROM "SYS".sandbox_users u WHERE u.username = m.rolname));
+CREATE OR REPLACE VIEW "SYS"."USER_ROLE_PRIVS" AS
+  SELECT p."GRANTEE" AS "USERNAME", p."GRANTED_ROLE", p."ADMIN_OPTION", p."DEFAULT_ROLE",
+         'NO'::varchar(3) AS "OS_GRANTED"
+    FROM "SYS"."DBA_ROLE_PRIVS" p WHERE p."GRANTEE" = current_user;
+CREATE OR REPLACE VIEW "SYS"."DBA_SYS_PRIVS" AS
+  SELECT v.grantee::varchar(128) AS "GRANTEE", v.privilege::varchar(40) AS "PRIVILEGE",
+         'NO'::varchar(3) AS "ADMIN_OPTION"
+    FROM (VALUES ('CONNECT', 'CREATE SESSION'),
+                 ('RESOURCE', 'CREATE CLUSTER'), ('RESOURCE', 'CREATE INDEXTYPE'), ('RESOURCE', 'CREATE OPERATOR'),
+                 ('RESOURCE', 'CREATE PROCEDURE'), ('RESOURCE', 'CREATE SEQUENCE'), ('RESOURCE', 'CREATE TABLE'),
+                 ('RESOURCE', 'CREATE TRIGGER'), ('RESOURCE', 'CREATE TYPE'),
+                 ('DBA', 'CREATE USER'), ('DBA', 'ALTER USER'), ('DBA', 'DROP USER'), ('DBA', 'SELECT ANY TABLE'),
+                 ('DBA', 'SELECT ANY DICTIONARY'), ('DBA', 'CREATE PUBLIC SYNONYM'), ('DBA', 'DROP PUBLIC SYNONYM'),
+                 ('DBA', 'CREATE ANY DIRECTORY'), ('DBA', 'DROP ANY DIRECTORY'),
+                 ('DBA', 'CREATE PUBLIC DATABASE LINK'), ('DBA', 'ALTER SYSTEM')) AS v(grantee, privilege);
+CREATE OR REPLACE VIEW "SYS"."USER_SYS_PRIVS" AS
+  SELECT NULL::varchar(128) AS "USERNAME", NULL::varchar(40) AS "PRIVILEGE", NULL::varchar(3) AS "ADMIN_OPTION"
    WHERE false;
+
+-- The debugger's view of stored units: none carries debug information.
+CREATE OR REPLACE VIEW "SYS"."ALL_PROBE_OBJECTS" AS
+  SELECT o."OWNER", o."OBJECT_NAME", o."OBJECT_ID", o."OBJECT_TYPE", o."STATUS", 'F'::varchar(1) AS "DEBUGINFO"
+    FROM "SYS"."ALL_OBJECTS" o
+   WHERE o."OBJECT_TYPE" IN ('PROCEDURE', 'FUNCTION', 'PACKAGE', 'PACKAGE BODY', 'TRIGGER', 'TYPE', 'TYPE BODY');
 
 DO $$
 DECLARE
@@ -261,12 +446,19 @@ DECLARE
 BEGIN
   FOREACH base IN ARRAY ARRAY['ALL_TABLES', 'OBJECT_TABLES', 'PART_TABLES', 'PART_KEY_COLUMNS',
       'SUBPART_KEY_COLUMNS', 'TAB_PARTITIONS', 'TAB_SUBPARTITIONS', 'PART_INDEXES', 'IND_PARTITIONS',
-      'TRIGGERS', 'DB_LINKS', 'CLUSTERS', 'CLU_COLUMNS', 'CLUSTER_HASH_EXPRESSIONS', 'RECYCLEBIN'] LOOP
+      'TRIGGERS', 'DB_LINKS', 'CLUSTERS', 'CLU_COLUMNS', 'CLUSTER_HASH_EXPRESSIONS', 'RECYCLEBIN',
+      'EXTERNAL_TABLES', 'EXTERNAL_LOCATIONS', 'DIRECTORIES', 'LIBRARIES', 'MVIEWS', 'MVIEW_LOGS', 'QUEUES'] LOOP
     PERFORM "SYS".ora_publish_views(base, CASE WHEN base IN ('TAB_PARTITIONS', 'TAB_SUBPARTITIONS')
                                                THEN 'TABLE_OWNER'
                                                WHEN base = 'IND_PARTITIONS' THEN 'INDEX_OWNER'
+                                               WHEN base = 'MVIEW_LOGS' THEN 'LOG_OWNER'
                                                ELSE 'OWNER' END);
   END LOOP;
+  -- Directories belong to SYS: Oracle has no USER_ form.
+  DROP VIEW "SYS"."USER_DIRECTORIES";
+  GRANT SELECT ON "SYS"."ALL_TAB_PRIVS", "SYS"."USER_TAB_PRIVS", "SYS"."USER_ROLE_PRIVS", "SYS"."USER_SYS_PRIVS",
+    "SYS"."ALL_PROBE_OBJECTS" TO PUBLIC;
+  GRANT SELECT ON "SYS"."DBA_TAB_PRIVS", "SYS"."DBA_ROLE_PRIVS", "SYS"."DBA_SYS_PRIVS" TO "DBA";
   -- The user's bin is RECYCLEBIN as well; the bin has no ALL_ form.
   DROP VIEW "SYS"."ALL_RECYCLEBIN";
   CREATE VIEW "SYS"."RECYCLEBIN" AS SELECT * FROM "SYS"."USER_RECYCLEBIN";

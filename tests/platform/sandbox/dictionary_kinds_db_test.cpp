@@ -1,0 +1,190 @@
+// Oracle's recycle bin and the object kinds the server has no counterpart
+// for, through Oracle DDL: what the dictionary shows and what survives.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "db_session.h"
+#include "sandbox/test_access.h"
+
+namespace {
+
+TEST(SandboxRecycleBin, DropMovesTheTableToTheBinAndFlashbackRestoresItWithItsRows)
+{
+    std::string pw = sbtest::FreshUser("VZ_BIN");
+    sbtest::Session s("VZ_BIN", pw);
+    ASSERT_TRUE(s.ok()) << s.login_error().message;
+    s.Rows("CREATE TABLE t (id NUMBER CONSTRAINT t_pk PRIMARY KEY, v VARCHAR2(10))");
+    s.Rows("CREATE INDEX t_v ON t (v)");
+    s.Rows("INSERT INTO t VALUES (1, 'a')");
+    s.Rows("INSERT INTO t VALUES (2, 'b')");
+    s.Rows("DROP TABLE t");
+
+    EXPECT_EQ(s.Rows("SELECT original_name, operation, type, can_undrop, can_purge FROM user_recyclebin "
+                     "ORDER BY original_name"),
+              "T|DROP|TABLE|YES|YES;T_PK|DROP|INDEX|NO|YES;T_V|DROP|INDEX|NO|YES");
+    EXPECT_EQ(s.Rows("SELECT COUNT(*) FROM recyclebin WHERE object_name LIKE 'BIN$%==$0'"), "3");
+    EXPECT_EQ(s.Rows("SELECT COUNT(*) FROM user_tables"), "0");
+    EXPECT_EQ(s.Run("SELECT * FROM t").error.code, 942);
+    // The name is free again while the old table waits in the bin.
+    s.Rows("CREATE TABLE t (x NUMBER)");
+    EXPECT_EQ(s.Run("FLASHBACK TABLE t TO BEFORE DROP").error.code, 38312);
+    s.Rows("FLASHBACK TABLE t TO BEFORE DROP RENAME TO t_old");
+    EXPECT_EQ(s.Rows("SELECT id, v FROM t_old ORDER BY id"), "1|a;2|b");
+    EXPECT_EQ(s.Rows("SELECT table_name FROM user_tables ORDER BY 1"), "T;T_OLD");
+    EXPECT_EQ(s.Rows("SELECT COUNT(*) FROM user_recyclebin"), "0");
+    // As in Oracle, the restored table's indexes keep their bin names.
+    EXPECT_EQ(s.Rows("SELECT COUNT(*) FROM user_indexes WHERE table_name = 'T_OLD' AND index_name LIKE 'BIN$%'"),
+              "2");
+    EXPECT_EQ(s.Run("FLASHBACK TABLE t TO BEFORE DROP").error.code, 38305);
+}
+
+TEST(SandboxRecycleBin, PurgeAndDropPurgeSkipTheBin)
+{
+    std::string pw = sbtest::FreshUser("VZ_BIN_PURGE");
+    sbtest::Session s("VZ_BIN_PURGE", pw);
+    ASSERT_TRUE(s.ok()) << s.login_error().message;
+    for (const char* t : {"a", "b", "c", "d"})
+        s.Rows(std::string("CREATE TABLE ") + t + " (id NUMBER)");
+    s.Rows("DROP TABLE a PURGE");
+    s.Rows("DROP TABLE b");
+    s.Rows("DROP TABLE c");
+    s.Rows("DROP TABLE d CASCADE CONSTRAINTS");
+    EXPECT_EQ(s.Rows("SELECT original_name FROM user_recyclebin ORDER BY 1"), "B;C;D");
+    s.Rows("PURGE TABLE b");
+    EXPECT_EQ(s.Rows("SELECT original_name FROM user_recyclebin ORDER BY 1"), "C;D");
+    EXPECT_EQ(s.Run("PURGE TABLE b").error.code, 38307);
+    s.Rows("PURGE RECYCLEBIN");
+    EXPECT_EQ(s.Rows("SELECT COUNT(*) FROM user_recyclebin"), "0");
+    EXPECT_EQ(s.Rows("SELECT COUNT(*) FROM user_objects WHERE object_type = 'TABLE'"), "0");
+
+    // A DBA sees every user's bin. (Emptying it is left out here: it would
+    // empty the bins of tests running beside this one.)
+    s.Rows("CREATE TABLE e (id NUMBER)");
+    s.Rows("DROP TABLE e");
+    sbtest::Session system("SYSTEM", sandbox::test::SystemPassword());
+    EXPECT_EQ(system.Rows("SELECT owner, original_name FROM dba_recyclebin WHERE owner = 'VZ_BIN_PURGE'"),
+              "VZ_BIN_PURGE|E");
+    EXPECT_EQ(s.Run("PURGE DBA_RECYCLEBIN").error.code, 1031);
+}
+
+TEST(SandboxRecycleBin, ForeignKeysDecideAsInOracle)
+{
+    std::string pw = sbtest::FreshUser("VZ_BIN_FK");
+    sbtest::Session s("VZ_BIN_FK", pw);
+    ASSERT_TRUE(s.ok()) << s.login_error().message;
+    s.Rows("CREATE TABLE p (id NUMBER PRIMARY KEY)");
+    s.Rows("CREATE TABLE c (id NUMBER CONSTRAINT c_fk REFERENCES p)");
+    EXPECT_EQ(s.Run("DROP TABLE p").error.code, 2449);
+    EXPECT_EQ(s.Rows("SELECT COUNT(*) FROM user_recyclebin"), "0");
+    s.Rows("DROP TABLE p CASCADE CONSTRAINTS");
+    EXPECT_EQ(s.Rows("SELECT COUNT(*) FROM user_constraints WHERE table_name = 'C' AND constraint_type = 'R'"), "0");
+    EXPECT_EQ(s.Rows("SELECT original_name, type FROM user_recyclebin ORDER BY 1"), "P|TABLE;P_pkey|INDEX");
+}
+
+TEST(SandboxKinds, ClustersIndexOrganizedAndExternalTablesShowAsOracleKindsThem)
+{
+    std::string pw = sbtest::FreshUser("VZ_KINDS");
+    sbtest::Session s("VZ_KINDS", pw);
+    ASSERT_TRUE(s.ok()) << s.login_error().message;
+    s.Rows("CREATE CLUSTER emp_dept (deptno NUMBER(2)) SIZE 600 TABLESPACE users");
+    s.Rows("CREATE CLUSTER hc (id NUMBER) HASHKEYS 100 HASH IS MOD(id, 97)");
+    s.Rows("CREATE TABLE dept_c (deptno NUMBER(2) PRIMARY KEY, dname VARCHAR2(14)) CLUSTER emp_dept (deptno)");
+    s.Rows("CREATE TABLE iot (id NUMBER, name VARCHAR2(20), note VARCHAR2(100), CONSTRAINT iot_pk PRIMARY KEY (id)) "
+           "ORGANIZATION INDEX PCTTHRESHOLD 20 INCLUDING name OVERFLOW TABLESPACE users");
+    EXPECT_EQ(s.Run("CREATE TABLE iot2 (id NUMBER) ORGANIZATION INDEX").error.code, 25175);
+    EXPECT_EQ(s.Run("CREATE TABLE x (d NUMBER) CLUSTER nosuch (d)").error.code, 943);
+
+    EXPECT_EQ(s.Rows("SELECT cluster_name, cluster_type, key_size, function, hashkeys FROM user_clusters "
+                     "ORDER BY 1"),
+              "EMP_DEPT|INDEX|600|<null>|0;HC|HASH|<null>|HASH EXPRESSION|101");
+    EXPECT_EQ(s.Rows("SELECT hash_expression FROM user_cluster_hash_expressions"), "MOD(id, 97)");
+    EXPECT_EQ(s.Rows("SELECT cluster_name, clu_column_name, table_name, tab_column_name FROM user_clu_columns"),
+              "EMP_DEPT|DEPTNO|DEPT_C|DEPTNO");
+    EXPECT_EQ(s.Rows("SELECT object_name, object_type FROM user_objects WHERE object_type IN ('CLUSTER', 'TABLE') "
+                     "ORDER BY 1"),
+              "DEPT_C|TABLE;EMP_DEPT|CLUSTER;HC|CLUSTER;IOT|TABLE");
+    EXPECT_EQ(s.Rows("SELECT table_name, cluster_name, iot_type, tablespace_name FROM user_tables ORDER BY 1"),
+              "DEPT_C|EMP_DEPT|<null>|USERS;IOT|<null>|IOT|<null>");
+    EXPECT_EQ(s.Rows("SELECT index_type, pct_threshold, include_column FROM user_indexes WHERE index_name = 'IOT_PK'"),
+              "IOT - TOP|20|2");
+    // The cluster's key columns are its columns.
+    EXPECT_EQ(s.Rows("SELECT column_name, data_type, data_precision FROM user_tab_columns "
+                     "WHERE table_name = 'EMP_DEPT'"),
+              "DEPTNO|NUMBER|2");
+    s.Rows("INSERT INTO iot VALUES (1, 'x', 'y')");
+    EXPECT_EQ(s.Rows("SELECT name FROM iot"), "x");
+
+    EXPECT_EQ(s.Run("DROP CLUSTER emp_dept").error.code, 951);
+    s.Rows("DROP CLUSTER emp_dept INCLUDING TABLES");
+    EXPECT_EQ(s.Rows("SELECT cluster_name FROM user_clusters"), "HC");
+    EXPECT_EQ(s.Rows("SELECT COUNT(*) FROM user_tables WHERE table_name = 'DEPT_C'"), "0");
+}
+
+TEST(SandboxKinds, LinksDirectoriesLibrariesAndExternalTablesKeepTheirDefinitions)
+{
+    std::string pw = sbtest::FreshUser("VZ_LINKS");
+    sbtest::Session s("VZ_LINKS", pw);
+    sbtest::Session system("SYSTEM", sandbox::test::SystemPassword());
+    ASSERT_TRUE(s.ok()) << s.login_error().message;
+    s.Rows("CREATE DATABASE LINK back.world CONNECT TO scott IDENTIFIED BY tiger USING 'orcl'");
+    EXPECT_EQ(s.Run("CREATE DATABASE LINK back.world USING 'orcl'").error.code, 2011);
+    EXPECT_EQ(s.Run("CREATE PUBLIC DATABASE LINK pub USING 'orcl'").error.code, 1031);
+    system.Rows("CREATE PUBLIC DATABASE LINK vz_pub USING 'orcl'");
+    EXPECT_EQ(s.Rows("SELECT owner, db_link, username, host FROM all_db_links WHERE owner IN ('VZ_LINKS', 'PUBLIC') "
+                     "AND db_link IN ('BACK.WORLD', 'VZ_PUB') ORDER BY 1"),
+              "PUBLIC|VZ_PUB|<null>|orcl;VZ_LINKS|BACK.WORLD|SCOTT|orcl");
+    EXPECT_EQ(s.Rows("SELECT object_type FROM user_objects WHERE object_name = 'BACK.WORLD'"), "DATABASE LINK");
+
+    EXPECT_EQ(s.Run("CREATE DIRECTORY vz_dir AS '/tmp'").error.code, 1031);
+    system.Rows("CREATE OR REPLACE DIRECTORY vz_dir AS '/data/in'");
+    EXPECT_EQ(system.Rows("SELECT owner, directory_path FROM dba_directories WHERE directory_name = 'VZ_DIR'"),
+              "SYS|/data/in");
+    s.Rows("CREATE LIBRARY vz_lib AS '/usr/lib/libm.so'");
+    EXPECT_EQ(s.Rows("SELECT library_name, file_spec, dynamic, status FROM user_libraries"),
+              "VZ_LIB|/usr/lib/libm.so|Y|VALID");
+
+    s.Rows("CREATE TABLE ext (id NUMBER, name VARCHAR2(20)) ORGANIZATION EXTERNAL (TYPE oracle_loader "
+           "DEFAULT DIRECTORY vz_dir ACCESS PARAMETERS (RECORDS DELIMITED BY NEWLINE FIELDS TERMINATED BY ',') "
+           "LOCATION ('a.csv', vz_dir:'b.csv')) REJECT LIMIT UNLIMITED");
+    EXPECT_EQ(s.Rows("SELECT type_name, default_directory_name, reject_limit, access_parameters FROM "
+                     "user_external_tables"),
+              "ORACLE_LOADER|VZ_DIR|UNLIMITED|RECORDS DELIMITED BY NEWLINE FIELDS TERMINATED BY ','");
+    EXPECT_EQ(s.Rows("SELECT location, directory_name FROM user_external_locations ORDER BY 1"),
+              "a.csv|VZ_DIR;b.csv|VZ_DIR");
+
+    s.Rows("DROP DATABASE LINK back.world");
+    system.Rows("DROP PUBLIC DATABASE LINK vz_pub");
+    system.Rows("DROP DIRECTORY vz_dir");
+    s.Rows("DROP LIBRARY vz_lib");
+    EXPECT_EQ(s.Rows("SELECT COUNT(*) FROM user_objects WHERE object_type IN ('DATABASE LINK', 'LIBRARY')"), "0");
+    EXPECT_EQ(system.Rows("SELECT COUNT(*) FROM dba_directories WHERE directory_name = 'VZ_DIR'"), "0");
+}
+
+TEST(SandboxKinds, OraclePartitionClausesMakeServerPartitions)
+{
+    std::string pw = sbtest::FreshUser("VZ_PARTS");
+    sbtest::Session s("VZ_PARTS", pw);
+    ASSERT_TRUE(s.ok()) << s.login_error().message;
+    s.Rows("CREATE TABLE sales (id NUMBER, region VARCHAR2(10), amt NUMBER) "
+           "PARTITION BY RANGE (id) (PARTITION p1 VALUES LESS THAN (100) TABLESPACE users, "
+           "PARTITION p2 VALUES LESS THAN (MAXVALUE))");
+    s.Rows("CREATE TABLE regions (id NUMBER, region VARCHAR2(10)) PARTITION BY LIST (region) "
+           "(PARTITION east VALUES ('EAST', 'NORTH'), PARTITION other VALUES (DEFAULT))");
+    s.Rows("CREATE TABLE h (id NUMBER) PARTITION BY HASH (id) PARTITIONS 3");
+    s.Rows("CREATE TABLE comp (id NUMBER, k NUMBER) PARTITION BY RANGE (id) SUBPARTITION BY HASH (k) "
+           "SUBPARTITIONS 2 (PARTITION c1 VALUES LESS THAN (10), PARTITION c2 VALUES LESS THAN (20))");
+    s.Rows("INSERT INTO sales VALUES (5, 'EAST', 1)");
+    s.Rows("INSERT INTO sales VALUES (500, 'WEST', 2)");
+    EXPECT_EQ(s.Rows("SELECT table_name, partitioning_type, subpartitioning_type, partition_count "
+                     "FROM user_part_tables ORDER BY 1"),
+              "COMP|RANGE|HASH|2;H|HASH|NONE|3;REGIONS|LIST|NONE|2;SALES|RANGE|NONE|2");
+    EXPECT_EQ(s.Rows("SELECT partition_name, high_value, partition_position FROM user_tab_partitions "
+                     "WHERE table_name IN ('SALES', 'REGIONS') ORDER BY table_name, partition_position"),
+              "EAST|'EAST', 'NORTH'|1;OTHER|DEFAULT|2;P1|100|1;P2|MAXVALUE|2");
+    EXPECT_EQ(s.Rows("SELECT COUNT(*) FROM user_tab_subpartitions WHERE table_name = 'COMP'"), "4");
+    EXPECT_EQ(s.Rows("SELECT COUNT(*) FROM user_tables"), "4");
+    EXPECT_EQ(s.Rows("SELECT SUM(amt) FROM sales"), "3");
+}
+
+}  // namespace
