@@ -148,7 +148,10 @@ BEGIN
   -- Keys rename their index with them.
   FOR r IN SELECT k.oid, k.conname, k.contype, k.conindid FROM pg_constraint k
             WHERE k.conrelid = rel AND k.contype IN ('p', 'u', 'f', 'c')
-              AND NOT "SYS".ora_on_rowid(rel, k.conkey) LOOP
+              AND NOT "SYS".ora_on_rowid(rel, k.conkey)
+              -- the checks that carry a column's length semantics are no
+              -- constraints to Oracle and stay hidden by their names
+              AND k.conname NOT LIKE 'SYS$B$%' AND k.conname NOT LIKE 'SYS$C$%' LOOP
     newname := "SYS".ora_bin_name();
     IF r.contype IN ('p', 'u') THEN
       INSERT INTO "SYS".sandbox_recyclebin (obj, kind, owner, object_name, original_name, base_obj)

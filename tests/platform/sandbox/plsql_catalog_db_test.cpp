@@ -423,7 +423,8 @@ END $b$)"}};
     EXPECT_EQ(Call(s.conn(), "SELECT \"SYS\".\"PLSQL$DROP\"($1, 'POINT', 'TYPE')", {kOwner}),
               "ORA-02303: cannot drop or replace a type with type or table dependents");
     EXPECT_EQ(s.Rows("SELECT COUNT(*) FROM user_objects WHERE object_name = 'POINT'"), "2");
-    s.Rows("DROP TABLE shapes");
+    // a table in the recycle bin still uses the type
+    s.Rows("DROP TABLE shapes PURGE");
     EXPECT_EQ(Call(s.conn(), "SELECT \"SYS\".\"PLSQL$DROP\"($1, 'POINT', 'TYPE')", {kOwner}), "");
     EXPECT_EQ(s.Rows("SELECT COUNT(*) FROM user_objects WHERE object_name = 'POINT'"), "0");
 }
