@@ -17,6 +17,8 @@ kxSqlGridPanel::kxSqlGridPanel(wxWindow* parent, kxQuery* query) : wxPanel(paren
     m_tools->AddTool(ID_FETCH_ALL, wxGetTranslation("Fetch All"),
                      wxArtProvider::GetBitmapBundle(wxART_GOTO_LAST, wxART_TOOLBAR),
                      wxGetTranslation("Fetch All"));
+    m_tools->AddTool(ID_EXPORT, wxS("SAVE"), wxArtProvider::GetBitmapBundle(wxART_FILE_SAVE_AS, wxART_TOOLBAR),
+                     wxGetTranslation("Export Data"));
     m_tools->Realize();
     sizer->Add(m_tools, 0, wxEXPAND);
 
@@ -29,6 +31,7 @@ kxSqlGridPanel::kxSqlGridPanel(wxWindow* parent, kxQuery* query) : wxPanel(paren
     Bind(wxEVT_FRDG_ROWCOUNT_CHANGED, &kxSqlGridPanel::OnRowCountChanged, this);
     m_grid->Bind(vzgrid::wxEVT_GRID_SELECT_CELL, &kxSqlGridPanel::OnSelectCell, this);
     Bind(wxEVT_TOOL, [this](wxCommandEvent&) { FetchAll(); }, ID_FETCH_ALL);
+    Bind(wxEVT_TOOL, &kxSqlGridPanel::SaveGridData, this, ID_EXPORT);
     Bind(wxEVT_UPDATE_UI,
          [this](wxUpdateUIEvent& event) {
              const kxDataGridTable* table = m_grid->getDataGridTable();

@@ -15,7 +15,7 @@ class wxGridEvent;
 
 class kxSqlGridPanel : public wxPanel {
 public:
-    enum { ID_GRID = 6000, ID_FETCH_ALL = 6004 };
+    enum { ID_GRID = 6000, ID_EXPORT = 6002, ID_FETCH_ALL = 6004 };
 
     // Shows `query`, which it takes over, and fetches the first rows.
     kxSqlGridPanel(wxWindow* parent, kxQuery* query);
@@ -23,6 +23,8 @@ public:
     kxDataGrid* GetGrid() const { return m_grid; }
     wxString GetStatusText() const;
     void FetchAll();
+    // Export Data: asks for format and target, fetches all rows, writes them.
+    void SaveGridData(wxCommandEvent& event);
 
 private:
     void UpdateStatus(int row);
