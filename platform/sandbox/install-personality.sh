@@ -20,6 +20,7 @@ SANDBOX_SCOTT_PW=${SCOTT_PASSWORD:-tiger} SANDBOX_SYSTEM_PW=${SYSTEM_PASSWORD:-m
   -f "$SANDBOX_SQL_DIR/personality.sql" -f "$SANDBOX_SQL_DIR/structure.sql" \
   -f "$SANDBOX_SQL_DIR/functions.sql" \
   -f "$SANDBOX_SQL_DIR/catalog.sql" -f "$SANDBOX_SQL_DIR/catalog_dictionary.sql" \
+  -f "$SANDBOX_SQL_DIR/object_types.sql" \
   -f "$SANDBOX_SQL_DIR/scott.sql" \
   -c "COMMENT ON SCHEMA \"SYS\" IS 'sandbox personality $SANDBOX_PERSONALITY_VERSION'" >/dev/null
 echo "personality installed; connect with //HOST:PORT/$SANDBOX_DB"

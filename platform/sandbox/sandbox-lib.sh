@@ -8,7 +8,7 @@ SANDBOX_PG_BIN="${SANDBOX_PG_BIN:-/usr/lib/postgresql/15/bin}"
 SANDBOX_DB=orcl
 # Bumped whenever the personality or the sample schema changes, so existing
 # clusters get them reinstalled on their next start.
-SANDBOX_PERSONALITY_VERSION=30
+SANDBOX_PERSONALITY_VERSION=33
 
 sandbox_die() { echo "sandbox: $*" >&2; exit 1; }
 
@@ -254,6 +254,7 @@ sandbox_install() {
       -v version="$SANDBOX_PERSONALITY_VERSION" -f "$SANDBOX_SQL_DIR/personality.sql" \
       -f "$SANDBOX_SQL_DIR/structure.sql" -f "$SANDBOX_SQL_DIR/functions.sql" -f "$SANDBOX_SQL_DIR/catalog.sql" \
       -f "$SANDBOX_SQL_DIR/catalog_dictionary.sql" \
+      -f "$SANDBOX_SQL_DIR/object_types.sql" \
       -f "$SANDBOX_SQL_DIR/scott.sql" \
       -c "COMMENT ON SCHEMA \"SYS\" IS 'sandbox personality $SANDBOX_PERSONALITY_VERSION'" >/dev/null ||
       sandbox_die "installing the personality failed"
