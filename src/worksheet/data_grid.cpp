@@ -6,6 +6,7 @@
 
 #include "editor/editor_font.h"
 #include "worksheet/data_grid_table.h"
+#include "worksheet/value_viewers.h"
 
 namespace {
 constexpr int kRetryMillis = 200;
@@ -27,6 +28,10 @@ kxDataGrid::kxDataGrid(wxWindow* parent, int id)
     SetLabelFont(font);
     SetDefaultCellFont(font);
     updateRowHeights();
+    Bind(vzgrid::wxEVT_GRID_CELL_LEFT_DCLICK, [this](vzgrid::wxGridEvent& event) {
+        if (!ShowCellValue(*this, event.GetRow(), event.GetCol()))
+            event.Skip();
+    });
     Bind(wxEVT_TIMER, &kxDataGrid::OnRetry, this, m_retry.GetId());
 }
 

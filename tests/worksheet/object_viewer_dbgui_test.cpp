@@ -10,7 +10,11 @@
 #include "db/query.h"
 #include "support/gui_helpers.h"
 #include "widgets/tree_combo_editor.h"
+#include "support/modal_answers.h"
+#include "worksheet/data_grid.h"
+#include "worksheet/data_grid_table.h"
 #include "worksheet/object_viewer.h"
+#include "worksheet/value_viewers.h"
 
 namespace {
 
@@ -76,6 +80,28 @@ TEST_F(ObjectValuesTest, ObjectAttributesAndCollectionElementsBecomeRows)
         rows.emplace_back((*it)->GetLabel(), (*it)->GetValueAsString());
     const std::vector<std::pair<wxString, wxString>> expected = {{"[0]        ", "555-1"}, {"[1]        ", "555-2"}};
     EXPECT_EQ(rows, expected);
+}
+
+TEST_F(ObjectValuesTest, ADoubleClickedObjectCellOpensTheViewerOnItsValue)
+{
+    wxFrame frame(nullptr, wxID_ANY, "grid");
+    auto* grid = new kxDataGrid(&frame, 1);
+    grid->SetTable(new kxDataGridTable(new kxQuery(session.get(), wxString("select id, who, phones from people"))),
+                   true);
+    grid->fetchData();
+    ASSERT_EQ(grid->GetNumberRows(), 1);
+    vz::test::ModalAnswers answers;
+    std::vector<wxString> shown;
+    answers.other = [&](wxDialog* dialog) {
+        auto* viewer = dynamic_cast<kxDisplayObjsDlg*>(dialog);
+        shown.push_back(dialog->GetTitle() + (viewer ? "|" + ValueOf(viewer->grid(), "NAME") : wxString()));
+        return static_cast<int>(wxID_CANCEL);
+    };
+    EXPECT_FALSE(ShowCellValue(*grid, 0, 0));
+    EXPECT_TRUE(ShowCellValue(*grid, 0, 1));
+    EXPECT_TRUE(ShowCellValue(*grid, 0, 2));
+    const std::vector<wxString> expected = {"Object :PERSON_T|Ann", "Object :PHONES_T|<missing>"};
+    EXPECT_EQ(shown, expected);
 }
 
 TEST_F(ObjectValuesTest, UserTypesFillTheirBranchOfTheTypeTreeByOwner)
