@@ -1,26 +1,17 @@
 #include "worksheet/export_writer.h"
 
+#include "ocilib/text.h"
+
 namespace exportText {
 
 namespace {
 
 void AppendCode(std::string& out, wxUniChar::value_type c)
 {
-    if (c < 0x80) {
-        out += static_cast<char>(c);
-    } else if (c < 0x800) {
-        out += static_cast<char>(0xC0 | (c >> 6));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-        out += static_cast<char>(0xE0 | (c >> 12));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (c >> 18));
-        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    }
+    if (c < 0x80)
+        out += static_cast<char>(c);  // most of an export, kept inline
+    else
+        ocilib::AppendUtf8(out, c);
 }
 
 bool IsAsciiLetter(wxUniChar::value_type c)
