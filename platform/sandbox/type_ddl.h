@@ -14,9 +14,10 @@ struct TypeDdl {
     std::string drop_call;     // DROP TYPE: the whole server statement
 };
 
-// A CREATE TYPE spec becomes the server's CREATE TYPE ... AS (...) or
-// CREATE DOMAIN ... AS elem[] in `t` (still to be emitted); DROP TYPE is
-// answered in `ddl.drop_call`. False for anything else (type bodies too).
+// CREATE TYPE (a type's specification) becomes the server's CREATE TYPE
+// ... AS (...) or CREATE DOMAIN ... AS elem[] in `t` (still to be emitted);
+// DROP TYPE is answered in `ddl.drop_call`. False for anything else (type
+// bodies and types with methods too).
 bool RewriteTypeDdl(Toks& t, TypeDdl& ddl);
 
 // The server statement of CREATE [OR REPLACE] TYPE: drops the old type of
