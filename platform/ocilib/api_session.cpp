@@ -414,6 +414,19 @@ bool OCI_Prepare(OCI_Statement* stmt, const wchar_t* sql)
     return true;
 }
 
+bool OCI_Parse(OCI_Statement* stmt, const wchar_t* sql)
+{
+    if (!OCI_Prepare(stmt, sql))
+        return false;
+    std::lock_guard<std::recursive_mutex> lock(stmt->con->mu);
+    DbError err;
+    if (!stmt->con->session->Parse(*stmt->prepared, err)) {
+        SetError(err, stmt);
+        return false;
+    }
+    return true;
+}
+
 namespace {
 
 bool ValueOf(const OCI_Bind& b, ocilib::BindValue& v)

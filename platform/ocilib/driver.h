@@ -112,6 +112,9 @@ class Session {
 public:
     virtual ~Session() = default;
     virtual std::unique_ptr<Prepared> Prepare(const std::string& sql, DbError& err) = 0;
+    // Has the server check a prepared statement (syntax, names, rights)
+    // without running it.
+    virtual bool Parse(Prepared& stmt, DbError& err) = 0;
     // `values` holds one value per entry of Binds(). `fetch_size` rows of a
     // query come back with the execution.
     virtual bool Execute(Prepared& stmt, const std::vector<BindValue>& values, unsigned fetch_size,

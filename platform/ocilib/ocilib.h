@@ -214,6 +214,8 @@ bool OCI_StatementFree(OCI_Statement* stmt);
 // Takes the SQL text (no trailing ";" for SQL, a PL/SQL block keeps its
 // "END;"), forgetting the previous text, binds and rows of the statement.
 bool OCI_Prepare(OCI_Statement* stmt, const wchar_t* sql);
+// Prepares and has the server parse the statement, without running it.
+bool OCI_Parse(OCI_Statement* stmt, const wchar_t* sql);
 
 // Runs the prepared text with the current values of its binds. Outside an
 // explicit commit, changes stay in the session's transaction; DDL commits.

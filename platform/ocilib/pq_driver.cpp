@@ -329,6 +329,35 @@ public:
         return p;
     }
 
+    // Queries and DML go through the server's parser and planner as an
+    // unnamed prepared statement; other statements have nothing to check
+    // short of running them.
+    bool Parse(Prepared& prepared, DbError& err) override
+    {
+        auto& p = static_cast<PqPrepared&>(prepared);
+        using sandbox::StatementType;
+        const StatementType type = p.tr.type;
+        if (type != StatementType::Select && type != StatementType::Insert && type != StatementType::Update &&
+            type != StatementType::Delete)
+            return true;
+        Settle();
+        CallScope scope(*this);
+        // A failed parse must not spoil the open transaction.
+        const bool guard = InTransaction();
+        if (guard)
+            Result(PQexec(conn_, "SAVEPOINT vz_parse"));
+        Result r(PQprepare(conn_, "", p.tr.text.c_str(), 0, nullptr));
+        const bool ok = PQresultStatus(r.get()) == PGRES_COMMAND_OK;
+        if (!ok)
+            err = ErrorOf(r.get(), &p.tr, 0);
+        if (guard) {
+            if (!ok)
+                Result(PQexec(conn_, "ROLLBACK TO SAVEPOINT vz_parse"));
+            Result(PQexec(conn_, "RELEASE SAVEPOINT vz_parse"));
+        }
+        return ok;
+    }
+
     bool Execute(Prepared& prepared, const std::vector<BindValue>& values, unsigned fetch_size,
                  Execution& out, DbError& err) override;
 

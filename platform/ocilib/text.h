@@ -8,6 +8,8 @@ namespace ocilib {
 void WidenInto(std::string_view utf8, std::wstring& out);
 std::wstring Widen(std::string_view utf8);
 std::string Narrow(std::wstring_view wide);
+// One code point as UTF-8 (U+FFFD beyond the Unicode range).
+void AppendUtf8(std::string& out, unsigned long code);
 std::string Narrow(const wchar_t* wide);  // null gives ""
 
 // "1234.500" -> "1234.5", "-0.50" -> "-0.5", "3.00" -> "3", "1e+20" stays.

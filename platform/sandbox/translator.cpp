@@ -19,6 +19,7 @@
 #include "sandbox/schema_objects.h"
 #include "sandbox/sql_tokens.h"
 #include "sandbox/text_case.h"
+#include "sandbox/type_ddl.h"
 
 namespace sandbox {
 
@@ -2002,6 +2003,15 @@ Translation Translate(const std::string& sql, SessionState& session)
         s = SigIndexes(t);
         t.insert(t.begin() + s[3], Raw("RENAME "));
     }
+    TypeDdl type_ddl;
+    if ((first == "CREATE" || first == "DROP") && RewriteTypeDdl(t, type_ddl)) {
+        tr.type = type_ddl.create ? StatementType::Create : StatementType::Drop;
+        if (!type_ddl.create) {
+            Fixed(tr, type_ddl.drop_call, t[s[0]].pos);
+            return tr;
+        }
+        s = SigIndexes(t);
+    }
     std::set<int> skip;
     if (first == "CREATE" && s.size() > 1 && Is(t, s[1], "SEQUENCE")) {
         // Oracle caches 20 numbers unless told otherwise.
@@ -2069,6 +2079,12 @@ Translation Translate(const std::string& sql, SessionState& session)
     Emitter em(tr, skip);
     em.SetUser(session.user);
     em.Emit(t);
+    if (type_ddl.create) {
+        int prefix = 0;
+        tr.text = CreateTypeStatement(type_ddl, tr.text, prefix);
+        for (auto& anchor : tr.anchors)
+            anchor.first += prefix;
+    }
     if (tr.anchors.empty() || tr.anchors.front().first != 0)
         tr.anchors.insert(tr.anchors.begin(), {0, 0});
     return tr;

@@ -354,7 +354,7 @@ void kxConnection::parse(const wxString& sql)
     OCI_Statement* stmt = GetStatement();
     if (!stmt)
         throw NotConnectedException();
-    if (!OCI_Prepare(stmt, sql.wc_str()))
+    if (!OCI_Parse(stmt, sql.wc_str()))
         ThrowException();
 }
 

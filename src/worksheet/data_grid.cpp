@@ -17,6 +17,7 @@
 #include "worksheet/cell_data_dialog.h"
 #include "worksheet/data_grid_table.h"
 #include "worksheet/result_cell_editors.h"
+#include "worksheet/value_viewers.h"
 
 namespace {
 constexpr int kRetryMillis = 200;
@@ -59,6 +60,10 @@ kxDataGrid::kxDataGrid(wxWindow* parent, int id)
     SetLabelFont(font);
     SetDefaultCellFont(font);
     updateRowHeights();
+    Bind(vzgrid::wxEVT_GRID_CELL_LEFT_DCLICK, [this](vzgrid::wxGridEvent& event) {
+        if (!ShowCellValue(*this, event.GetRow(), event.GetCol()))
+            event.Skip();
+    });
     Bind(wxEVT_TIMER, &kxDataGrid::OnRetry, this, m_retry.GetId());
     Bind(wxEVT_CONTEXT_MENU, &kxDataGrid::OnContextMenu, this);
     Bind(vzgrid::wxEVT_GRID_CELL_RIGHT_CLICK, &kxDataGrid::OnCellRightClick, this);

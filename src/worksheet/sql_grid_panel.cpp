@@ -24,12 +24,6 @@ namespace {
 
 const wxSize kToolSize(22, 22);
 
-kxSqlGridPanel::PanelHook& ExportHandler()
-{
-    static kxSqlGridPanel::PanelHook handler;
-    return handler;
-}
-
 // The program's own picture where it has one, else the theme's.
 wxBitmapBundle ToolArt(const wxString& name, const wxArtID& fallback)
 {
@@ -39,11 +33,6 @@ wxBitmapBundle ToolArt(const wxString& name, const wxArtID& fallback)
 }
 
 }  // namespace
-
-void kxSqlGridPanel::SetExportHandler(PanelHook handler)
-{
-    ExportHandler() = std::move(handler);
-}
 
 kxSqlGridPanel::kxSqlGridPanel(wxWindow* parent, kxQuery* query, int id, bool tableData)
     : wxPanel(parent, id), m_tableData(tableData)
@@ -76,12 +65,7 @@ kxSqlGridPanel::kxSqlGridPanel(wxWindow* parent, kxQuery* query, int id, bool ta
     Bind(wxEVT_TOOL, [this](wxCommandEvent&) { Commit(); }, ID_COMMIT);
     Bind(wxEVT_TOOL, [this](wxCommandEvent&) { Rollback(); }, ID_ROLLBACK);
     Bind(wxEVT_TOOL, &kxSqlGridPanel::OnExpand, this, ID_EXPAND);
-    Bind(wxEVT_TOOL,
-         [this](wxCommandEvent&) {
-             if (ExportHandler())
-                 ExportHandler()(*this);
-         },
-         ID_SAVE);
+    Bind(wxEVT_TOOL, &kxSqlGridPanel::SaveGridData, this, ID_SAVE);
     Bind(wxEVT_TOOL,
          [this](wxCommandEvent&) {
              wxCommandEvent filter(wxEVT_FILTER_EVENT, GetId());
@@ -104,8 +88,6 @@ kxSqlGridPanel::kxSqlGridPanel(wxWindow* parent, kxQuery* query, int id, bool ta
     Bind(wxEVT_MENU, [format](wxCommandEvent&) { format(true); }, ID_FORMAT_COL_DATA);
     Bind(wxEVT_MENU, [format](wxCommandEvent&) { format(false); }, ID_FORMAT_COL);
     Bind(wxEVT_TOOL, [format](wxCommandEvent&) { format(true); }, ID_AUTOFIX);
-    Bind(wxEVT_UPDATE_UI, [](wxUpdateUIEvent& e) { e.Enable(static_cast<bool>(ExportHandler())); },
-         ID_SAVE);
     Bind(wxEVT_UPDATE_UI,
          [this](wxUpdateUIEvent& e) {
              const kxDataGridTable* table = GetTable();

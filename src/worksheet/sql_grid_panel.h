@@ -6,7 +6,6 @@
 // the query.
 #include <wx/panel.h>
 
-#include <functional>
 
 class kxQuery;
 class kxDataGrid;
@@ -98,9 +97,8 @@ public:
     bool IsFormShown() const;
     wxPropertyGrid* GetForm() const { return m_form; }
 
-    // The export tool (6002) runs this; without one it is disabled.
-    using PanelHook = std::function<void(kxSqlGridPanel& panel)>;
-    static void SetExportHandler(PanelHook handler);
+    // Export Data: asks for format and target, fetches all rows, writes them.
+    void SaveGridData(wxCommandEvent& event);
 
 private:
     void BuildTools(bool tableData);

@@ -50,6 +50,9 @@ LANGUAGE sql STABLE SET search_path = pg_catalog AS $$
     WHEN t = 'interval'::regtype THEN 'INTERVAL DAY(2) TO SECOND(6)'
     WHEN t = 'bool'::regtype THEN 'BOOLEAN'
     WHEN (SELECT typname FROM pg_type WHERE oid = t) ~ '^RAW\([0-9]+\)$' THEN 'RAW'
+    -- Object and collection types go by their own name.
+    WHEN (SELECT y.typtype = 'c' OR (y.typtype = 'd' AND b.typcategory = 'A') FROM pg_type y
+            LEFT JOIN pg_type b ON b.oid = y.typbasetype WHERE y.oid = t) THEN (SELECT typname FROM pg_type WHERE oid = t)
     ELSE upper(format_type(t, NULL)) END
 $$;
 CREATE OR REPLACE FUNCTION "SYS".ora_type_length(t oid, m int) RETURNS numeric

@@ -1,0 +1,122 @@
+#include "worksheet/table_filter.h"
+
+#include <wx/fileconf.h>
+#include <wx/filename.h>
+#include <wx/log.h>
+#include <wx/tokenzr.h>
+
+#include "db/connection.h"
+
+namespace {
+
+wxString TrimmedRight(wxString text)
+{
+    return text.Trim(true);
+}
+
+wxString GroupOf(const wxString& owner, const wxString& table)
+{
+    return "/" + owner + "." + table;
+}
+
+}  // namespace
+
+wxString FilterCondition(const wxString& where, const wxArrayString& sort)
+{
+    wxString condition;
+    const wxString trimmed = TrimmedRight(where);
+    if (!wxString(trimmed).Trim(false).empty())
+        condition << " WHERE " << trimmed;
+    if (!sort.empty())
+        condition << " ORDER BY " << wxJoin(sort, ',', 0);
+    return condition;
+}
+
+wxString SortItem(const wxString& column, bool descending, bool nullsLast)
+{
+    return column + (descending ? " DESC" : " ASC") + (nullsLast ? " NULLS LAST" : " NULLS FIRST");
+}
+
+wxString SortItemColumn(const wxString& item)
+{
+    return item.BeforeFirst(' ');
+}
+
+wxString ConditionLine(const wxString& column, const wxString& op, bool numeric, wxString& value1,
+                       wxString& value2)
+{
+    wxString line = column + " " + op + " ";
+    if (op == "BETWEEN") {
+        if (!numeric) {
+            value1 = wxString::Format("'%s'", value1);
+            value2 = wxString::Format("'%s'", value2);
+        }
+        line << value1 << " AND " << value2;
+    } else if (op != "IS NOT NULL" && op != "IS NULL") {
+        if (!numeric)
+            value1 = wxString::Format("'%s'", value1);
+        line << value1;
+    }
+    return line + "\n";
+}
+
+wxString JoinCondition(const wxString& box, const wxString& joiner, const wxString& line)
+{
+    wxString text = box;
+    if (!wxString(box).Trim(true).Trim(false).empty())
+        text += joiner;
+    return text + line;
+}
+
+TableFilterFile::TableFilterFile(const wxString& folder) : m_path(folder + "/TABLEFILTER.INI") {}
+
+TableFilter TableFilterFile::Read(const wxString& owner, const wxString& table) const
+{
+    TableFilter filter;
+    if (!wxFileName::FileExists(m_path))
+        return filter;
+    wxLogNull quiet;
+    wxFileConfig ini(wxString(), wxString(), m_path, wxString(), wxCONFIG_USE_LOCAL_FILE, wxConvUTF8);
+    ini.SetPath(GroupOf(owner, table));
+    filter.where = TrimmedRight(ini.Read("WHERE", wxString()));
+    const wxString sort = ini.Read("SORT", wxString());
+    if (!sort.empty())
+        filter.sort = wxSplit(sort, ',', 0);
+    return filter;
+}
+
+bool TableFilterFile::Write(const wxString& owner, const wxString& table, const TableFilter& filter) const
+{
+    wxFileConfig ini(wxString(), wxString(), m_path, wxString(), wxCONFIG_USE_LOCAL_FILE, wxConvUTF8);
+    ini.SetPath(GroupOf(owner, table));
+    const bool ok = ini.Write("WHERE", TrimmedRight(filter.where)) && ini.Write("SORT", wxJoin(filter.sort, ',', 0));
+    return ok && ini.Flush();
+}
+
+wxString FilterCheckStatement(const wxString& owner, const wxString& table, const wxString& condition)
+{
+    return wxString::Format("Select t.*,t.ROWID FROM %s.%s t", owner, table) + condition;
+}
+
+wxString ReadCheckedFilter(const TableFilterFile& file, const wxString& owner, const wxString& table,
+                           kxConnection* session)
+{
+    const TableFilter saved = file.Read(owner, table);
+    const wxString condition = FilterCondition(saved.where, saved.sort);
+    if (condition.empty())
+        return condition;
+    wxString problem;
+    if (!session) {
+        problem = "not connected";
+    } else {
+        try {
+            session->parse(FilterCheckStatement(owner, table, condition));
+        } catch (const kxConnection::exception& e) {
+            problem = e;
+        }
+    }
+    if (problem.empty())
+        return condition;
+    wxLogWarning("The saved filter of %s.%s in %s was not applied: %s", owner, table, file.path(), problem);
+    return wxString();
+}

@@ -1,0 +1,87 @@
+#include <gtest/gtest.h>
+
+#include "support/temp_dir.h"
+#include "worksheet/table_filter.h"
+
+namespace {
+
+wxArrayString Items(std::initializer_list<const char*> items)
+{
+    wxArrayString list;
+    for (const char* item : items)
+        list.Add(item);
+    return list;
+}
+
+TEST(TableFilter, TheConditionJoinsWhereAndSortAndLeavesOutEmptyParts)
+{
+    const struct {
+        const char* where;
+        wxArrayString sort;
+        const char* expected;
+    } cases[] = {
+        {"", Items({"ENAME ASC NULLS LAST", "SAL DESC NULLS FIRST"}),
+         " ORDER BY ENAME ASC NULLS LAST,SAL DESC NULLS FIRST"},
+        {"  \n \n", Items({}), ""},
+        {"DEPTNO = 10\n  ", Items({}), " WHERE DEPTNO = 10"},
+        {"DEPTNO = 10\n", Items({"SAL ASC NULLS LAST"}), " WHERE DEPTNO = 10 ORDER BY SAL ASC NULLS LAST"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(FilterCondition(c.where, c.sort), c.expected) << c.where;
+    EXPECT_EQ(SortItem("ENAME", false, true), "ENAME ASC NULLS LAST");
+    EXPECT_EQ(SortItem("SAL", true, false), "SAL DESC NULLS FIRST");
+    EXPECT_EQ(SortItemColumn("SAL DESC NULLS FIRST"), "SAL");
+}
+
+TEST(TableFilter, ConditionLinesQuoteTextValuesInTheirBoxes)
+{
+    const struct {
+        const char* column;
+        const char* op;
+        bool numeric;
+        const char* value1;
+        const char* value2;
+        const char* line;
+        const char* after1;
+        const char* after2;
+    } cases[] = {
+        {"ENAME", "=", false, "SMITH", "", "ENAME = 'SMITH'\n", "'SMITH'", ""},
+        {"ename", "LIKE", false, "S%", "x", "ename LIKE 'S%'\n", "'S%'", "x"},
+        {"SAL", "BETWEEN", true, "1000", "2000", "SAL BETWEEN 1000 AND 2000\n", "1000", "2000"},
+        {"HIREDATE", "BETWEEN", false, "a", "b", "HIREDATE BETWEEN 'a' AND 'b'\n", "'a'", "'b'"},
+        {"COMM", "IS NULL", false, "x", "y", "COMM IS NULL \n", "x", "y"},
+        {"COMM", "IS NOT NULL", true, "", "", "COMM IS NOT NULL \n", "", ""},
+        {"ENAME", "=", false, "'SMITH'", "", "ENAME = ''SMITH''\n", "''SMITH''", ""},
+    };
+    for (const auto& c : cases) {
+        wxString v1 = c.value1, v2 = c.value2;
+        EXPECT_EQ(ConditionLine(c.column, c.op, c.numeric, v1, v2), c.line) << c.op;
+        EXPECT_EQ(v1, c.after1);
+        EXPECT_EQ(v2, c.after2);
+    }
+    EXPECT_EQ(JoinCondition(" \n", " AND ", "A = 1\n"), " \nA = 1\n");
+    EXPECT_EQ(JoinCondition("A = 1\n", " OR ", "B = 2\n"), "A = 1\n OR B = 2\n");
+}
+
+TEST(TableFilter, TheFileKeepsOneGroupPerTableWithLineBreaksIntact)
+{
+    vz::test::TempDir dir;
+    TableFilterFile file(wxString::FromUTF8(dir.path()));
+    EXPECT_TRUE(file.Read("SCOTT", "EMP").where.empty());
+
+    TableFilter emp;
+    emp.where = "DEPTNO = 10\n AND ENAME LIKE 'S%'\n\n";
+    emp.sort = Items({"ENAME ASC NULLS LAST", "SAL DESC NULLS FIRST"});
+    ASSERT_TRUE(file.Write("SCOTT", "EMP", emp));
+    ASSERT_TRUE(file.Write("SCOTT", "DEPT", TableFilter()));
+
+    const TableFilter read = file.Read("SCOTT", "EMP");
+    EXPECT_EQ(read.where, "DEPTNO = 10\n AND ENAME LIKE 'S%'");
+    EXPECT_EQ(read.sort, emp.sort);
+    EXPECT_TRUE(file.Read("SCOTT", "DEPT").sort.empty());
+    const std::string text = vz::test::ReadFile(dir.file("TABLEFILTER.INI"));
+    EXPECT_NE(text.find("[SCOTT.EMP]"), std::string::npos) << text;
+    EXPECT_NE(text.find("SORT=ENAME ASC NULLS LAST,SAL DESC NULLS FIRST"), std::string::npos) << text;
+}
+
+}  // namespace
