@@ -11,6 +11,10 @@
 #include "browser/tree_host.h"
 #include "db/connection.h"
 #include "editor/text_ctrl.h"
+#include "objects/extract.h"
+#include "objects/new_objects_dialog.h"
+#include "objects/object_panel.h"
+#include "objects/open_object.h"
 
 namespace {
 
@@ -34,17 +38,30 @@ public:
     }
     wxWindow* DialogParent() override { return MainFrame(); }
 
-    // The object editors and their dialogs are not in this build yet: the
-    // user is told so in the session's log instead of nothing happening.
     void OpenObject(const COMMOM::kxObjectInfo& info) override
     {
         if (info.type != COMMOM::OT_NONE)
-            Unavailable(_("Open"), info);
+            OpenObjectOnTab(info);
     }
-    void CreateObject(const COMMOM::kxObjectInfo& info) override { Unavailable(_("Create DB Object"), info); }
-    void NewItems() override { Unavailable(_("New Items"), COMMOM::kxObjectInfo()); }
+    void CreateObject(const COMMOM::kxObjectInfo& info) override
+    {
+        COMMOM::kxObjectInfo created = info;
+        kxObjectPanel::CreateNewObjects(created);
+    }
+    void NewItems() override
+    {
+        kxNewObjectsDlg dlg(MainFrame(), wxID_ANY, _("New Items"), wxDefaultPosition, wxSize(450, 300),
+                            wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER);
+        dlg.ShowModal();
+    }
+    void ExtractDdl(const COMMOM::kxObjectInfo& info) override
+    {
+        kxExtract(Connection()).ExtractDDL(info, kxExtract::EXT_WORKSHEET);
+    }
+    // The describe window, the run window and the analyze and grant
+    // dialogs are not in this build yet: the user is told so in the
+    // session's log instead of nothing happening.
     void Describe(const COMMOM::kxObjectInfo& info) override { Unavailable(_("Describe"), info); }
-    void ExtractDdl(const COMMOM::kxObjectInfo& info) override { Unavailable(_("Extract DDL"), info); }
     void RunProgram(const COMMOM::kxObjectInfo& info) override { Unavailable(_("Execute"), info); }
     void Analyze(const COMMOM::kxObjectInfo& info) override { Unavailable(_("Anaylyze"), info); }
     bool Grant(const COMMOM::kxObjectInfo& info, bool grant) override
