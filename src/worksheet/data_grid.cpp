@@ -22,12 +22,6 @@
 namespace {
 constexpr int kRetryMillis = 200;
 
-kxDataGrid::ValueOpener& Opener()
-{
-    static kxDataGrid::ValueOpener opener;
-    return opener;
-}
-
 // The one cell text viewer of all result grids, made on first use.
 wxWindowRef& SharedViewer()
 {
@@ -36,11 +30,6 @@ wxWindowRef& SharedViewer()
 }
 
 }  // namespace
-
-void kxDataGrid::SetValueOpener(ValueOpener opener)
-{
-    Opener() = std::move(opener);
-}
 
 kxDataGrid::kxDataGrid(wxWindow* parent, int id)
     // Made at a usable size: GTK complains about scroll bars laid out in
@@ -60,10 +49,6 @@ kxDataGrid::kxDataGrid(wxWindow* parent, int id)
     SetLabelFont(font);
     SetDefaultCellFont(font);
     updateRowHeights();
-    Bind(vzgrid::wxEVT_GRID_CELL_LEFT_DCLICK, [this](vzgrid::wxGridEvent& event) {
-        if (!ShowCellValue(*this, event.GetRow(), event.GetCol()))
-            event.Skip();
-    });
     Bind(wxEVT_TIMER, &kxDataGrid::OnRetry, this, m_retry.GetId());
     Bind(wxEVT_CONTEXT_MENU, &kxDataGrid::OnContextMenu, this);
     Bind(vzgrid::wxEVT_GRID_CELL_RIGHT_CLICK, &kxDataGrid::OnCellRightClick, this);
@@ -346,9 +331,9 @@ void kxDataGrid::OnCellDoubleClick(vzgrid::wxGridEvent& event)
     if (IsValueColumn(col)) {
         if (IsCellEditControlEnabled())
             EnableCellEditControl(false);
-        if (Opener())
-            Opener()(*this, row, col, false);
-        else
+        // LOB, LONG and file values open in the LOB editor, objects and
+        // collections in the object viewer.
+        if (!ShowCellValue(*this, row, col))
             ShowCellText(row, col, false);
         return;
     }
@@ -360,9 +345,7 @@ void kxDataGrid::OnComboClicked(wxCommandEvent& event)
     const int row = GetGridCursorRow();
     const int col = GetGridCursorCol();
     if (row >= 0 && col >= 0) {
-        if (Opener())
-            Opener()(*this, row, col, true);
-        else
+        if (!ShowCellValue(*this, row, col))
             ShowCellText(row, col, false);
     }
     event.Skip();

@@ -42,13 +42,6 @@ public:
     // grid is editable, `allowEdit` is true and the user pressed OK.
     void ShowCellText(int row, int col, bool allowEdit = true);
 
-    // LOB, LONG, file, object, collection and REF cells open the value's
-    // editor or viewer through this hook; `fromButton` is true for the cell's
-    // "..." button (which may edit), false for a double click (read-only).
-    // Without a hook such cells show their text read-only.
-    using ValueOpener = std::function<void(kxDataGrid& grid, int row, int col, bool fromButton)>;
-    static void SetValueOpener(ValueOpener opener);
-
     enum { ID_COPY_DATA = 0, ID_COPY_COLUMN = 1, ID_ROW_COUNT = 2 };
 
 private:
