@@ -157,7 +157,9 @@ void StateRoutines(const std::string& owner, const std::string& package, const s
 }
 
 // The package's lazy initialiser: once per session, the body's initialiser
-// when there is a body, else the specification's.
+// when there is a body, else the specification's. The body comes later than
+// the specification and may never come, so it is reached dynamically: the
+// compile checks the specification without it.
 std::string InitRoutine(const std::string& owner, const std::string& package)
 {
     std::string key = SqlLiteral(StateKey(owner, package, ""));
@@ -165,7 +167,8 @@ std::string InitRoutine(const std::string& owner, const std::string& package)
     return RoutineDdl("FUNCTION", MemberName(owner, package, "$INIT"), "", "void",
                       "BEGIN IF current_setting(" + key + ", true) = 'y' THEN RETURN; END IF; PERFORM set_config(" +
                           key + ", 'y', false); IF to_regprocedure(" + SqlLiteral(body_init + "()") +
-                          ") IS NOT NULL THEN PERFORM " + body_init + "(); ELSE PERFORM " +
+                          ") IS NOT NULL THEN EXECUTE 'SELECT ' || to_regprocedure(" + SqlLiteral(body_init + "()") +
+                          ")::text; ELSE PERFORM " +
                           MemberName(owner, package, "$SPEC$INIT") + "(); END IF; END");
 }
 
