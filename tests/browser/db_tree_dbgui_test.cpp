@@ -276,3 +276,37 @@ TEST_F(SchemaTreeTest, AFailedLoadLogsOneLineAndStaysExpandable)
 }
 
 }  // namespace
+
+TEST_F(SchemaTreeTest, CompilingAnInvalidPackageBodyListsItsErrorsAtTheirLines)
+{
+    dbtest::RecreateUser("TREE_T", "tree");
+    Run("CREATE PACKAGE tree_pkg IS PROCEDURE p; END;");
+    Run("CREATE PACKAGE BODY tree_pkg IS\n"
+        "  PROCEDURE p IS\n"
+        "    v NUMBER;\n"
+        "  BEGIN v :=\n"
+        "    undeclared_thing + 1;\n"
+        "  END;\n"
+        "END;");
+    kxDbTree* tree = Open(dbtest::Connect("TREE_T", "tree"));
+    const wxTreeItemId mine = Open(tree, Child(tree, tree->GetRootItem(), "My Schema"));
+    const wxTreeItemId bodies = Open(tree, Child(tree, mine, "Package Bodies"));
+    tree->SelectItem(Child(tree, bodies, "TREE_PKG"));
+    host.lines.clear();
+    tree->HandleMenuEvent(CMD_COMPILE);
+    Settle(tree);
+
+    // Oracle reports the undeclared name on its line, 5; the statement it
+    // stands in starts on line 4.
+    const std::vector<wxString> errors = host.Texts(0);
+    ASSERT_FALSE(errors.empty());
+    bool named = false;
+    for (const wxString& line : errors) {
+        EXPECT_TRUE(line.Contains("Error(4,") || line.Contains("Error(5,")) << line;
+        named = named || line.Contains("Error(5,5): PLS-00201: identifier 'UNDECLARED_THING' must be declared");
+    }
+    EXPECT_TRUE(named) << errors[0];
+    const std::vector<wxString> info = host.Texts(1);
+    ASSERT_FALSE(info.empty());
+    EXPECT_EQ(info.back(), wxString::Format("Compilation complete - %d error(s) found", int(errors.size())));
+}
