@@ -620,9 +620,9 @@ Toks SelectList(const Toks& t, int b, int e)
         if (n)
             out.push_back(t[ib - 1]);
         std::vector<int> sig = SigIndexes(t, ib, ie);
-        Toks item = Slice(t, ib, ie);
+        auto copy_item = [&] { out.insert(out.end(), t.begin() + ib, t.begin() + std::max(ib, ie)); };
         if (sig.empty()) {
-            out.insert(out.end(), item.begin(), item.end());
+            copy_item();
             continue;
         }
         const Tok& last = t[sig.back()];
@@ -642,11 +642,11 @@ Toks SelectList(const Toks& t, int b, int e)
         }
         bool rowid = lu == "ROWID" && (simple || dotted);
         if (rowid) {
-            out.insert(out.end(), item.begin(), item.end());
+            copy_item();
             out.push_back(Raw("::text AS \"ROWID\""));
             continue;
         }
-        out.insert(out.end(), item.begin(), item.end());
+        copy_item();
         if (star || has_alias)
             continue;
         if ((simple || dotted) && !pseudo.count(lu))
@@ -786,7 +786,7 @@ Toks RewriteSelect(const Toks& block, bool alone)
     out.reserve(t.size() + 8);
     if (lb < le) {
         Toks list = SelectList(t, lb, le);
-        out.insert(out.end(), list.begin(), list.end());
+        out.insert(out.end(), std::make_move_iterator(list.begin()), std::make_move_iterator(list.end()));
     }
 
     // FROM items and WHERE conditions.
@@ -1107,8 +1107,9 @@ bool IsSetOp(const Toks& t, int i)
     return Is(t, i, "UNION") || Is(t, i, "INTERSECT") || Is(t, i, "MINUS") || Is(t, i, "EXCEPT");
 }
 
-// Rewrites every query block of `t`, innermost first.
-Toks Blocks(const Toks& t)
+// Rewrites every query block of `t`, innermost first. Takes `t` by value and
+// moves its tokens on: copying every token's text costs more than the rewrite.
+Toks Blocks(Toks t)
 {
     // Most parentheses hold arguments, not queries: nothing to do there.
     bool any_select = false;
@@ -1126,18 +1127,20 @@ Toks Blocks(const Toks& t)
             for (int j = i + 1; j < close && !query; ++j)
                 query = Is(t, j, "SELECT");
             if (!query) {
-                flat.insert(flat.end(), t.begin() + i, t.begin() + std::min(close + 1, n));
+                flat.insert(flat.end(), std::make_move_iterator(t.begin() + i),
+                            std::make_move_iterator(t.begin() + std::min(close + 1, n)));
                 i = close;
                 continue;
             }
-            Toks inner = Blocks(Slice(t, i + 1, close));
-            flat.push_back(t[i]);
+            Toks inner = Blocks(Toks(std::make_move_iterator(t.begin() + i + 1),
+                                     std::make_move_iterator(t.begin() + close)));
+            flat.push_back(std::move(t[i]));
             flat.insert(flat.end(), std::make_move_iterator(inner.begin()), std::make_move_iterator(inner.end()));
             if (close < n)
-                flat.push_back(t[close]);
+                flat.push_back(std::move(t[close]));
             i = close;
         } else {
-            flat.push_back(t[i]);
+            flat.push_back(std::move(t[i]));
         }
     }
     // Split at set operators; each piece from its SELECT on is one block.
@@ -1972,7 +1975,10 @@ Translation Translate(const std::string& sql, SessionState& session)
     }
     if (first == "BEGIN" && (OpenForBlock(t, sql, session, tr) || AnonymousBlock(t, tr)))
         return tr;
-    if (plsql::TranslatePlsql(t, sql, session, tr))
+    // Only blocks and CREATE / ALTER / DROP can name a PL/SQL unit.
+    bool maybe_plsql = first == "BEGIN" || first == "DECLARE" || first == "CREATE" || first == "ALTER" ||
+                       first == "DROP";
+    if (maybe_plsql && plsql::TranslatePlsql(t, sql, session, tr))
         return tr;
     if (first == "BEGIN" || first == "DECLARE") {
         // Fuller PL/SQL is not understood yet: the server reports what it makes of it.
@@ -2051,7 +2057,7 @@ Translation Translate(const std::string& sql, SessionState& session)
         }
     // GRANT SELECT ON t names a privilege, not a query.
     if (first != "GRANT" && first != "REVOKE")
-        t = Blocks(t);
+        t = Blocks(std::move(t));
     if (!view_text.empty()) {
         static const char* hex = "0123456789abcdef";
         std::string h;
