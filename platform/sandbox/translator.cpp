@@ -2088,6 +2088,8 @@ Translation Translate(const std::string& sql, SessionState& session)
         }
     }
     tr.returns_rows = tr.returns_rows || tr.type == StatementType::Select;
+    // About one anchor per token: grown one by one, the list is copied again and again.
+    tr.anchors.reserve(tr.anchors.size() + t.size() + 1);
     Emitter em(tr, skip);
     em.SetUser(session.user);
     em.Emit(t);
