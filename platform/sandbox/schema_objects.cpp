@@ -515,7 +515,11 @@ Toks IndexClauses(const Toks& t, const Words& w, std::string& marker)
 bool SchemaObjectStatement(const Toks& t, const std::vector<int>& s, Translation& tr)
 {
     Words w{t, s};
-    const int pos = s.empty() ? 0 : t[s[0]].pos;
+    // Queries and data changes, most statements, are none of these.
+    if (s.empty() || !(Is(t, s[0], "DROP") || Is(t, s[0], "CREATE") || Is(t, s[0], "FLASHBACK") ||
+                       Is(t, s[0], "PURGE") || Is(t, s[0], "COMMENT")))
+        return false;
+    const int pos = t[s[0]].pos;
     std::string owner, name;
     auto yes = [](bool b) { return std::string(b ? "true" : "false"); };
     if (w.U(0) == "DROP" && w.U(1) == "TABLE" && s.size() >= 3) {

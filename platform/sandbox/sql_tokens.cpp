@@ -28,11 +28,11 @@ Toks Tokenize(const std::string& s)
             while (i < n && std::isspace(static_cast<unsigned char>(s[i])))
                 ++i;
             push(K::Space, b, i);
-        } else if (s.compare(i, 2, "--") == 0) {
+        } else if (c == '-' && i + 1 < n && s[i + 1] == '-') {
             i = s.find('\n', i);
             i = i == std::string::npos ? n : i;
             push(K::Comment, b, i);
-        } else if (s.compare(i, 2, "/*") == 0) {
+        } else if (c == '/' && i + 1 < n && s[i + 1] == '*') {
             size_t e = s.find("*/", i + 2);
             i = e == std::string::npos ? n : e + 2;
             push(K::Comment, b, i);
@@ -163,6 +163,7 @@ Toks Slice(const Toks& t, int b, int e)
 std::vector<int> SigIndexes(const Toks& t, int b, int e)
 {
     std::vector<int> s;
+    s.reserve(std::max(0, e - b));
     for (int i = b; i < e; ++i)
         if (Sig(t[i]))
             s.push_back(i);

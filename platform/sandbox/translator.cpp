@@ -6,6 +6,7 @@
 #include <iterator>
 #include <map>
 #include <set>
+#include <string_view>
 #include <unordered_set>
 
 #include "sandbox/drop_column.h"
@@ -215,6 +216,8 @@ private:
     {
         const Tok& k = t[i];
         std::string u = Upper(k.text);
+        // Compared with many words: a view compares lengths first, inline.
+        const std::string_view uv = u;
         int p = PrevSig(t, i);
         int n = NextSig(t, i);
         bool after_dot = p >= 0 && t[p].k == K::Dot;
@@ -227,7 +230,7 @@ private:
         if (n < e && t[n].k == K::Dot) {
             int m = NextSig(t, n);
             int pkg = i;
-            if (u == "SYS" && m < e && t[m].k == K::Ident && Packages().count(Upper(t[m].text))) {
+            if (uv == "SYS" && m < e && t[m].k == K::Ident && Packages().count(Upper(t[m].text))) {
                 // SYS.package.member: the packages live in schemas of their own.
                 int d = NextSig(t, m);
                 if (d < e && t[d].k == K::Dot) {
@@ -250,13 +253,13 @@ private:
             int d2 = NextSig(t, m);
             int m2 = NextSig(t, d2);
             // package.function(...): package members are routines named "PKG.F".
-            if (u != "SYS" && u != "PUBLIC" && u != user_ && m < e && t[m].k == K::Ident && d2 < e &&
+            if (uv != "SYS" && uv != "PUBLIC" && u != user_ && m < e && t[m].k == K::Ident && d2 < e &&
                 t[d2].k == K::LParen) {
                 Put(QuotedName(NameOf(k) + "." + NameOf(t[m])), k.pos);
                 return m;
             }
             int after = NextSig(t, m2);
-            if (u != "SYS" && m < e && t[m].k == K::Ident && d2 < e && t[d2].k == K::Dot && m2 < e &&
+            if (uv != "SYS" && m < e && t[m].k == K::Ident && d2 < e && t[d2].k == K::Dot && m2 < e &&
                 t[m2].k == K::Ident && after < e && t[after].k == K::LParen && !Packages().count(Upper(t[m].text))) {
                 Put(QuotedName(NameOf(k)) + "." + QuotedName(NameOf(t[m]) + "." + NameOf(t[m2])), k.pos);
                 return m2;
@@ -272,29 +275,29 @@ private:
         if (int r = EmitType(t, i, e, u); r >= 0)
             return r;
         if (call) {
-            if (u == "NVL") {
+            if (uv == "NVL") {
                 Put("coalesce", k.pos);
                 return i;
             }
-            if (u == "DECODE")
+            if (uv == "DECODE")
                 return EmitDecode(t, i, n, e);
             // Oracle has no empty string: these give NULL where the server gives ''.
-            if (u == "SUBSTR" || u == "REPLACE" || u == "LTRIM" || u == "RTRIM" || u == "LPAD" || u == "RPAD") {
+            if (uv == "SUBSTR" || uv == "REPLACE" || uv == "LTRIM" || uv == "RTRIM" || uv == "LPAD" || uv == "RPAD") {
                 Put("\"SYS\"." + Lower(u), k.pos);
                 return i;
             }
-            if (u == "SQRT" || u == "LN" || u == "EXP" || u == "POWER") {
+            if (uv == "SQRT" || uv == "LN" || uv == "EXP" || uv == "POWER") {
                 Put("\"SYS\"." + Lower(u), k.pos);
                 return i;
             }
             // The server's GREATEST and LEAST skip NULLs; Oracle's give NULL.
-            if (u == "GREATEST" || u == "LEAST") {
+            if (uv == "GREATEST" || uv == "LEAST") {
                 Put("\"SYS\".\"" + u + "\"", k.pos);
                 return i;
             }
             // The session id is a number in Oracle, where strings and
             // numbers compare freely; the server needs it as a number.
-            if (u == "SYS_CONTEXT") {
+            if (uv == "SYS_CONTEXT") {
                 int close = Match(t, n);
                 auto args = SplitCommas(t, n + 1, close);
                 if (args.size() == 2) {
@@ -308,7 +311,7 @@ private:
             }
             // LISTAGG(x [, sep]) WITHIN GROUP (ORDER BY ...): the server's
             // string_agg takes the order inside the call.
-            if (u == "LISTAGG") {
+            if (uv == "LISTAGG") {
                 int close = Match(t, n);
                 auto args = SplitCommas(t, n + 1, close);
                 int within = NextSig(t, close), group = NextSig(t, within), open = NextSig(t, group);
@@ -345,7 +348,7 @@ private:
                     return std::min(order_close, e - 1);
                 }
             }
-            if (u == "TRIM") {
+            if (uv == "TRIM") {
                 int close = Match(t, n);
                 Put("nullif(trim", k.pos);
                 EmitRange(t, n, std::min(close + 1, e));
@@ -364,27 +367,27 @@ private:
             Put("\"" + NameOf(k) + "\"", k.pos);
             return i;
         }
-        if (u == "SYSDATE") {
+        if (uv == "SYSDATE") {
             Put("oracle.sysdate()", k.pos);
             return i;
         }
-        if (u == "SYSTIMESTAMP") {
+        if (uv == "SYSTIMESTAMP") {
             Put("current_timestamp", k.pos);
             return i;
         }
-        if (u == "USER" || u == "UID") {
-            Put(u == "USER" ? "current_user" : "0", k.pos);
+        if (uv == "USER" || uv == "UID") {
+            Put(uv == "USER" ? "current_user" : "0", k.pos);
             return i;
         }
-        if (u == "ROWNUM") {
+        if (uv == "ROWNUM") {
             Put("row_number() over ()", k.pos);
             return i;
         }
-        if (u == "CONNECT" && !Is(t, n, "BY")) {
+        if (uv == "CONNECT" && !Is(t, n, "BY")) {
             Put("\"CONNECT\"", k.pos);
             return i;
         }
-        if (u == "MINUS") {
+        if (uv == "MINUS") {
             Put("EXCEPT", k.pos);
             return i;
         }
@@ -417,36 +420,37 @@ private:
         return before && after;
     }
 
-    static bool Contextual(const Toks& t, int, const std::string& u, int p, int n)
+    static bool Contextual(const Toks& t, int, std::string_view u, int p, int n)
     {
-        std::string pu = p >= 0 && t[p].k == K::Ident ? Upper(t[p].text) : "";
-        std::string nu = n < static_cast<int>(t.size()) && t[n].k == K::Ident ? Upper(t[n].text) : "";
+        // The neighbours are tested in place: most words are none of these.
+        auto pu = [&](const char* w) { return Is(t, p, w); };
+        auto nu = [&](const char* w) { return Is(t, n, w); };
         if (u == "KEY")
-            return pu == "PRIMARY" || pu == "FOREIGN";
+            return pu("PRIMARY") || pu("FOREIGN");
         if (u == "FIRST" || u == "LAST")
-            return pu == "NULLS";
+            return pu("NULLS");
         if (u == "YEAR" || u == "MONTH" || u == "DAY" || u == "HOUR" || u == "MINUTE" || u == "SECOND")
-            return nu == "FROM" || pu == "TO" || (p >= 0 && t[p].k == K::String);
+            return nu("FROM") || pu("TO") || (p >= 0 && t[p].k == K::String);
         if (u == "ZONE")
-            return pu == "TIME";
+            return pu("TIME");
         if (u == "TIME")
-            return nu == "ZONE";
+            return nu("ZONE");
         if (u == "LOCAL")
-            return pu == "WITH" && nu == "TIME";
+            return pu("WITH") && nu("TIME");
         if (u == "WORK")
-            return pu == "COMMIT" || pu == "ROLLBACK";
+            return pu("COMMIT") || pu("ROLLBACK");
         if (u == "NEXT")
-            return pu == "FETCH";
+            return pu("FETCH");
         if (u == "REPLACE")
-            return pu == "OR";
+            return pu("OR");
         if (u == "SKIP")
-            return nu == "LOCKED";
+            return nu("LOCKED");
         if (u == "LOCKED")
-            return pu == "SKIP";
+            return pu("SKIP");
         if (u == "ONLY")
-            return pu == "ROWS" || pu == "ROW" || pu == "READ";
+            return pu("ROWS") || pu("ROW") || pu("READ");
         if (u == "RANGE")
-            return nu == "BETWEEN" || nu == "UNBOUNDED" || nu == "CURRENT";
+            return nu("BETWEEN") || nu("UNBOUNDED") || nu("CURRENT");
         if (u == "OFFSET")
             return n < static_cast<int>(t.size()) && (t[n].k == K::Number || t[n].k == K::Bind);
         return false;
@@ -620,9 +624,9 @@ Toks SelectList(const Toks& t, int b, int e)
         if (n)
             out.push_back(t[ib - 1]);
         std::vector<int> sig = SigIndexes(t, ib, ie);
-        Toks item = Slice(t, ib, ie);
+        auto copy_item = [&] { out.insert(out.end(), t.begin() + ib, t.begin() + std::max(ib, ie)); };
         if (sig.empty()) {
-            out.insert(out.end(), item.begin(), item.end());
+            copy_item();
             continue;
         }
         const Tok& last = t[sig.back()];
@@ -642,11 +646,11 @@ Toks SelectList(const Toks& t, int b, int e)
         }
         bool rowid = lu == "ROWID" && (simple || dotted);
         if (rowid) {
-            out.insert(out.end(), item.begin(), item.end());
+            copy_item();
             out.push_back(Raw("::text AS \"ROWID\""));
             continue;
         }
-        out.insert(out.end(), item.begin(), item.end());
+        copy_item();
         if (star || has_alias)
             continue;
         if ((simple || dotted) && !pseudo.count(lu))
@@ -786,7 +790,7 @@ Toks RewriteSelect(const Toks& block, bool alone)
     out.reserve(t.size() + 8);
     if (lb < le) {
         Toks list = SelectList(t, lb, le);
-        out.insert(out.end(), list.begin(), list.end());
+        out.insert(out.end(), std::make_move_iterator(list.begin()), std::make_move_iterator(list.end()));
     }
 
     // FROM items and WHERE conditions.
@@ -1107,8 +1111,9 @@ bool IsSetOp(const Toks& t, int i)
     return Is(t, i, "UNION") || Is(t, i, "INTERSECT") || Is(t, i, "MINUS") || Is(t, i, "EXCEPT");
 }
 
-// Rewrites every query block of `t`, innermost first.
-Toks Blocks(const Toks& t)
+// Rewrites every query block of `t`, innermost first. Takes `t` by value and
+// moves its tokens on: copying every token's text costs more than the rewrite.
+Toks Blocks(Toks t)
 {
     // Most parentheses hold arguments, not queries: nothing to do there.
     bool any_select = false;
@@ -1126,18 +1131,20 @@ Toks Blocks(const Toks& t)
             for (int j = i + 1; j < close && !query; ++j)
                 query = Is(t, j, "SELECT");
             if (!query) {
-                flat.insert(flat.end(), t.begin() + i, t.begin() + std::min(close + 1, n));
+                flat.insert(flat.end(), std::make_move_iterator(t.begin() + i),
+                            std::make_move_iterator(t.begin() + std::min(close + 1, n)));
                 i = close;
                 continue;
             }
-            Toks inner = Blocks(Slice(t, i + 1, close));
-            flat.push_back(t[i]);
+            Toks inner = Blocks(Toks(std::make_move_iterator(t.begin() + i + 1),
+                                     std::make_move_iterator(t.begin() + close)));
+            flat.push_back(std::move(t[i]));
             flat.insert(flat.end(), std::make_move_iterator(inner.begin()), std::make_move_iterator(inner.end()));
             if (close < n)
-                flat.push_back(t[close]);
+                flat.push_back(std::move(t[close]));
             i = close;
         } else {
-            flat.push_back(t[i]);
+            flat.push_back(std::move(t[i]));
         }
     }
     // Split at set operators; each piece from its SELECT on is one block.
@@ -1958,8 +1965,10 @@ Translation Translate(const std::string& sql, SessionState& session)
     tr.text.reserve(sql.size() + sql.size() / 2 + 16);
     Toks t = Tokenize(sql);
     auto s = SigIndexes(t);
-    std::string first = s.empty() || t[s[0]].k != K::Ident ? "" : Upper(t[s[0]].text);
-    tr.type = TypeOf(first);
+    const std::string first_word = s.empty() || t[s[0]].k != K::Ident ? "" : Upper(t[s[0]].text);
+    // Compared with a dozen words below: a view compares lengths first, inline.
+    const std::string_view first = first_word;
+    tr.type = TypeOf(first_word);
     std::string dynamic;
     int dynamic_pos = 0;
     if (first == "BEGIN" && SingleExecuteImmediate(t, dynamic, dynamic_pos)) {
@@ -1972,7 +1981,10 @@ Translation Translate(const std::string& sql, SessionState& session)
     }
     if (first == "BEGIN" && (OpenForBlock(t, sql, session, tr) || AnonymousBlock(t, tr)))
         return tr;
-    if (plsql::TranslatePlsql(t, sql, session, tr))
+    // Only blocks and CREATE / ALTER / DROP can name a PL/SQL unit.
+    bool maybe_plsql = first == "BEGIN" || first == "DECLARE" || first == "CREATE" || first == "ALTER" ||
+                       first == "DROP";
+    if (maybe_plsql && plsql::TranslatePlsql(t, sql, session, tr))
         return tr;
     if (first == "BEGIN" || first == "DECLARE") {
         // Fuller PL/SQL is not understood yet: the server reports what it makes of it.
@@ -2051,7 +2063,7 @@ Translation Translate(const std::string& sql, SessionState& session)
         }
     // GRANT SELECT ON t names a privilege, not a query.
     if (first != "GRANT" && first != "REVOKE")
-        t = Blocks(t);
+        t = Blocks(std::move(t));
     if (!view_text.empty()) {
         static const char* hex = "0123456789abcdef";
         std::string h;
@@ -2076,6 +2088,8 @@ Translation Translate(const std::string& sql, SessionState& session)
         }
     }
     tr.returns_rows = tr.returns_rows || tr.type == StatementType::Select;
+    // About one anchor per token: grown one by one, the list is copied again and again.
+    tr.anchors.reserve(tr.anchors.size() + t.size() + 1);
     Emitter em(tr, skip);
     em.SetUser(session.user);
     em.Emit(t);
