@@ -1663,6 +1663,24 @@ int BodyTranslator::AssignOrCall(int i, Out& o)
             std::string name = call.substr(0, call.find('('));
             while (!name.empty() && std::isspace(static_cast<unsigned char>(name.back())))
                 name.pop_back();
+            // An INVALID unit is compiled again before it runs, as Oracle
+            // does on a call; a unit calling itself is running, so valid.
+            std::vector<std::string> parts;
+            for (int k = i; k < semi && (t_[k].k == K::Ident || t_[k].k == K::QIdent);) {
+                parts.push_back(NameOf(t_[k]));
+                int dot = Next(k);
+                if (dot >= semi || t_[dot].k != K::Dot)
+                    break;
+                k = Next(dot);
+            }
+            bool self = !ctx_.unit.empty() && !parts.empty() &&
+                        (parts[0] == ctx_.unit || (parts.size() > 1 && parts[0] == ctx_.owner && parts[1] == ctx_.unit));
+            if (!parts.empty() && !self) {
+                std::string list;
+                for (const std::string& part : parts)
+                    list += (list.empty() ? "" : ", ") + Quote(part);
+                o.Put("PERFORM \"SYS\".\"PLSQL$VALIDATE_CALL\"(ARRAY[" + list + "]);");
+            }
             // The function branch is the rare one and its PERFORM of a
             // procedure would fail the compile's check; it is left unchecked.
             o.Put("IF \"SYS\".\"PLSQL$IS_FUNCTION\"(" + Quote(name) +

@@ -173,4 +173,37 @@ LANGUAGE sql STABLE AS $$
                         AND q.pronamespace = p.pronamespace AND q.prokind = 'p'))
 $$;
 
+-- The unit a call names as written (P, PKG.M, SCOTT.P, SCOTT.PKG.M or a
+-- synonym of a unit), resolved as Oracle does: the caller's schema's unit
+-- first, then a schema of that name, then a private and a public synonym.
+-- Only INVALID units are returned, so a VALID one costs one index lookup.
+CREATE OR REPLACE FUNCTION "SYS".plsql$invalid_called_unit(parts text[], p_schema text, OUT owner text, OUT name text)
+LANGUAGE sql STABLE SECURITY DEFINER SET search_path = pg_catalog AS $$
+  WITH cand AS (
+    SELECT 1 AS rank, p_schema AS owner, parts[1] AS name
+    UNION ALL SELECT 2, parts[1], parts[2] WHERE cardinality(parts) > 1
+    UNION ALL SELECT 3, y.table_owner::text, y.table_name::text FROM "SYS".sandbox_synonyms y
+               WHERE y.owner = p_schema AND y.synonym_name = parts[1]
+    UNION ALL SELECT 4, y.table_owner::text, y.table_name::text FROM "SYS".sandbox_synonyms y
+               WHERE y.owner = 'PUBLIC' AND y.synonym_name = parts[1]),
+  found AS (
+    SELECT c.rank, c.owner, c.name, bool_or(u.status = 'INVALID') AS invalid
+      FROM cand c JOIN "SYS".plsql_units u ON u.owner = c.owner AND u.name = c.name
+     GROUP BY c.rank, c.owner, c.name ORDER BY c.rank LIMIT 1)
+  SELECT f.owner, f.name FROM found f WHERE f.invalid
+$$;
+
+-- Oracle compiles an INVALID unit again when it is next called; a block
+-- or unit runs this before it calls one.
+CREATE OR REPLACE FUNCTION "SYS"."PLSQL$VALIDATE_CALL"(parts text[]) RETURNS void
+LANGUAGE plpgsql AS $$
+DECLARE
+  u record;
+BEGIN
+  SELECT * INTO u FROM "SYS".plsql$invalid_called_unit(parts, pg_catalog.current_schema());
+  IF u.owner IS NOT NULL THEN
+    PERFORM "SYS"."PLSQL$VALIDATE"(u.owner, u.name);
+  END IF;
+END $$;
+
 RESET ROLE;

@@ -229,4 +229,53 @@ TEST_F(PlsqlUnits, SyntaxErrorsStillCompileTheUnit)
     EXPECT_EQ(client_->Run("CREATE OR REPLACE PROCEDURE broken IS\nBEGIN\n  x := ;\nEND;"), "");
 }
 
+TEST_F(PlsqlUnits, AnInvalidUnitIsCompiledAgainOnItsNextCall)
+{
+    ASSERT_EQ(client_->Run("CREATE TABLE rates (code VARCHAR2(3), rate NUMBER)"), "");
+    ASSERT_EQ(client_->Run("INSERT INTO rates VALUES ('EUR', 2)"), "");
+    ASSERT_EQ(client_->Run("CREATE OR REPLACE PROCEDURE show_rate(p_code VARCHAR2) IS\n  v NUMBER;\nBEGIN\n"
+                           "  SELECT rate INTO v FROM rates WHERE code = p_code;\n  DBMS_OUTPUT.PUT_LINE(v);\nEND;"),
+              "");
+    ASSERT_EQ(client_->Run("CREATE OR REPLACE PACKAGE rate_pkg IS PROCEDURE show(p_code VARCHAR2); END;"), "");
+    ASSERT_EQ(client_->Run("CREATE OR REPLACE PACKAGE BODY rate_pkg IS\n  PROCEDURE show(p_code VARCHAR2) IS\n"
+                           "    v NUMBER;\n  BEGIN\n    SELECT rate * 10 INTO v FROM rates WHERE code = p_code;\n"
+                           "    DBMS_OUTPUT.PUT_LINE(v);\n  END;\nEND;"),
+              "");
+    ASSERT_EQ(client_->Run("CREATE OR REPLACE PROCEDURE show_both IS BEGIN rate_pkg.show('EUR'); END;"), "");
+    auto status = [](const std::string& name) {
+        return client_->Rows("SELECT object_type || ' ' || status FROM user_objects WHERE object_name = '" + name +
+                             "' ORDER BY object_type");
+    };
+    struct Case {
+        const char* call;    // the block that calls the unit
+        const char* output;  // what it prints
+        const char* unit;    // the unit that must be VALID afterwards
+        const char* after;   // its USER_OBJECTS rows then
+    } cases[] = {
+        {"BEGIN show_rate('EUR'); END;", "2", "SHOW_RATE", "PROCEDURE VALID"},
+        {"BEGIN vz_plsql_units.show_rate('EUR'); END;", "2", "SHOW_RATE", "PROCEDURE VALID"},
+        {"BEGIN rate_pkg.show('EUR'); END;", "20", "RATE_PKG", "PACKAGE VALID|PACKAGE BODY VALID"},
+        // Called from a unit: the package it calls is compiled again too.
+        {"BEGIN show_both; END;", "20", "RATE_PKG", "PACKAGE VALID|PACKAGE BODY VALID"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.call);
+        ASSERT_EQ(client_->Run("ALTER TABLE rates ADD (note VARCHAR2(20))"), "");
+        ASSERT_EQ(client_->Run("ALTER TABLE rates DROP COLUMN note"), "");
+        EXPECT_NE(status(c.unit).find("INVALID"), std::string::npos);
+        client_->Output();
+        EXPECT_EQ(client_->Run(c.call), "");
+        EXPECT_EQ(client_->Output(), c.output);
+        EXPECT_EQ(status(c.unit), c.after);
+    }
+
+    // A change the unit cannot survive: the call fails and the unit stays
+    // INVALID.
+    ASSERT_EQ(client_->Run("ALTER TABLE rates RENAME COLUMN rate TO pct"), "");
+    std::string error = client_->Run("BEGIN show_rate('EUR'); END;");
+    EXPECT_NE(error.find("SHOW_RATE"), std::string::npos) << error;
+    EXPECT_NE(error.find("invalid"), std::string::npos) << error;
+    EXPECT_EQ(status("SHOW_RATE"), "PROCEDURE INVALID");
+}
+
 }  // namespace
