@@ -142,14 +142,20 @@ CREATE OR REPLACE VIEW "SYS"."ORA_RELATIONS$" AS
               WHEN c.relkind = 'S' THEN 'SEQUENCE'
               WHEN c.relkind IN ('i', 'I') THEN 'INDEX' END AS object_type,
          c.relpersistence = 't' AS temporary,
-         (s.owner = current_user OR has_table_privilege(c.oid, 'SELECT,INSERT,UPDATE,DELETE')
-          OR "SYS".is_dba()) AS visible,
+         -- is_dba() as an init plan: once per statement, not once per row
+         -- (a SECURITY DEFINER function is never inlined).
+         (s.owner = current_user OR (SELECT "SYS".is_dba())
+          OR has_table_privilege(c.oid, 'SELECT,INSERT,UPDATE,DELETE')) AS visible,
          -- The Oracle kind of a table or index the server keeps as a plain one
          -- (catalog_objects.sql).
          -- (sub-queries rather than a join: fewer relations for the planner
          -- in the dictionary's many-view joins)
          (SELECT k.kind FROM "SYS".sandbox_kinds k WHERE k.obj = c.oid) AS kind,
-         (SELECT k.details FROM "SYS".sandbox_kinds k WHERE k.obj = c.oid) AS kind_details
+         (SELECT k.details FROM "SYS".sandbox_kinds k WHERE k.obj = c.oid) AS kind_details,
+         -- What the table views need of pg_class, so that they need not join
+         -- it again by oid: the planner underestimates this view's rows and
+         -- would join the two by a nested loop over the whole catalog.
+         c.reltuples, c.relpages, c.reloftype
     FROM pg_class c JOIN "SYS"."ORA_SCHEMAS$" s ON s.nsp = c.relnamespace
    WHERE c.relkind IN ('r', 'p', 'v', 'm', 'S', 'i', 'I') AND "SYS".ora_name_visible(s.owner, c.relname)
      AND NOT c.relispartition
@@ -260,7 +266,7 @@ CREATE OR REPLACE VIEW "SYS"."TABLES$" AS
          CASE WHEN (r.kind IN ('IOT', 'EXTERNAL') OR r.relkind = 'p') THEN NULL ELSE 1 END::numeric AS "FREELIST_GROUPS",
          CASE WHEN (r.kind IN ('IOT', 'EXTERNAL') OR r.relkind = 'p') THEN NULL ELSE 'YES' END::varchar(3) AS "LOGGING",
          'N'::varchar(1) AS "BACKED_UP",
-         CASE WHEN c.reltuples >= 0 THEN c.reltuples END::numeric AS "NUM_ROWS", c.relpages::numeric AS "BLOCKS",
+         CASE WHEN r.reltuples >= 0 THEN r.reltuples END::numeric AS "NUM_ROWS", r.relpages::numeric AS "BLOCKS",
          0::numeric AS "EMPTY_BLOCKS", 0::numeric AS "AVG_SPACE", 0::numeric AS "CHAIN_CNT",
          NULL::numeric AS "AVG_ROW_LEN", 0::numeric AS "AVG_SPACE_FREELIST_BLOCKS", 0::numeric AS "NUM_FREELIST_BLOCKS",
          '1'::varchar(10) AS "DEGREE", '1'::varchar(10) AS "INSTANCES", 'N'::varchar(5) AS "CACHE",
@@ -276,8 +282,8 @@ CREATE OR REPLACE VIEW "SYS"."TABLES$" AS
            AS "CLUSTER_OWNER", 'DISABLED'::varchar(8) AS "DEPENDENCIES",
          'DISABLED'::varchar(8) AS "COMPRESSION", NULL::varchar(12) AS "COMPRESS_FOR", 'NO'::varchar(3) AS "DROPPED",
          'NO'::varchar(3) AS "READ_ONLY",
-         r.owner AS "OWNER$", r.visible AS "VISIBLE$", r.oid AS "OID$"
-    FROM "SYS"."ORA_RELATIONS$" r JOIN pg_class c ON c.oid = r.oid
+         r.owner AS "OWNER$", r.visible AS "VISIBLE$", r.oid AS "OID$", r.reloftype AS "OFTYPE$"
+    FROM "SYS"."ORA_RELATIONS$" r
    WHERE r.object_type = 'TABLE' AND r.name NOT LIKE 'BIN$%';  -- tables in the recycle bin
 
 CREATE OR REPLACE VIEW "SYS"."COLUMNS$" AS

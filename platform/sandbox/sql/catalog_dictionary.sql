@@ -43,16 +43,15 @@ CREATE OR REPLACE VIEW "SYS"."ALL_TABLES$" AS
          t."BACKED_UP", t."NUM_ROWS", t."BLOCKS", t."EMPTY_BLOCKS", t."AVG_SPACE", t."CHAIN_CNT",
          t."AVG_ROW_LEN", t."AVG_SPACE_FREELIST_BLOCKS", t."NUM_FREELIST_BLOCKS", t."DEGREE", t."INSTANCES",
          t."CACHE", t."TABLE_LOCK", t."SAMPLE_SIZE", t."LAST_ANALYZED", t."PARTITIONED", t."IOT_TYPE",
-         CASE WHEN c.reloftype <> 0 THEN 'SYSTEM GENERATED' END::varchar(16) AS "OBJECT_ID_TYPE",
-         CASE WHEN c.reloftype <> 0 THEN tn.nspname END::varchar(128) AS "TABLE_TYPE_OWNER",
-         CASE WHEN c.reloftype <> 0 THEN ty.typname END::varchar(128) AS "TABLE_TYPE",
+         CASE WHEN t."OFTYPE$" <> 0 THEN 'SYSTEM GENERATED' END::varchar(16) AS "OBJECT_ID_TYPE",
+         CASE WHEN t."OFTYPE$" <> 0 THEN tn.nspname END::varchar(128) AS "TABLE_TYPE_OWNER",
+         CASE WHEN t."OFTYPE$" <> 0 THEN ty.typname END::varchar(128) AS "TABLE_TYPE",
          t."TEMPORARY", t."SECONDARY", t."NESTED", t."BUFFER_POOL", t."ROW_MOVEMENT", t."GLOBAL_STATS",
          t."USER_STATS", t."DURATION", t."SKIP_CORRUPT", t."MONITORING", t."CLUSTER_OWNER", t."DEPENDENCIES",
          t."COMPRESSION", t."COMPRESS_FOR", t."DROPPED", t."READ_ONLY",
-         t."OWNER$", t."VISIBLE$", c.reloftype <> 0 AS "OBJECT$"
+         t."OWNER$", t."VISIBLE$", t."OFTYPE$" <> 0 AS "OBJECT$"
     FROM "SYS"."TABLES$" t
-    JOIN pg_class c ON c.oid = t."OID$"
-    LEFT JOIN pg_type ty ON ty.oid = c.reloftype
+    LEFT JOIN pg_type ty ON ty.oid = t."OFTYPE$"
     LEFT JOIN pg_namespace tn ON tn.oid = ty.typnamespace;
 
 CREATE OR REPLACE VIEW "SYS"."OBJECT_TABLES$" AS
@@ -294,16 +293,19 @@ CREATE OR REPLACE VIEW "SYS"."EXTERNAL_TABLES$" AS
          'CLOB'::varchar(7) AS "ACCESS_TYPE", (r.kind_details->>'access_parameters')::text AS "ACCESS_PARAMETERS",
          'ALL'::varchar(10) AS "PROPERTY",
          r.owner AS "OWNER$", r.visible AS "VISIBLE$"
-    FROM "SYS"."ORA_RELATIONS$" r WHERE r.kind = 'EXTERNAL';
+    -- From the few kind rows to their relations: a filter on r.kind would
+    -- look up the kind of every relation first.
+    FROM "SYS".sandbox_kinds k JOIN "SYS"."ORA_RELATIONS$" r ON r.oid = k.obj
+   WHERE k.kind = 'EXTERNAL';
 
 CREATE OR REPLACE VIEW "SYS"."EXTERNAL_LOCATIONS$" AS
   SELECT r.owner::varchar(128) AS "OWNER", r.name::varchar(128) AS "TABLE_NAME",
          l.loc->>'location' AS "LOCATION", 'SYS'::char(3) AS "DIRECTORY_OWNER",
          coalesce(l.loc->>'directory', r.kind_details->>'directory')::varchar(128) AS "DIRECTORY_NAME",
          r.owner AS "OWNER$", r.visible AS "VISIBLE$"
-    FROM "SYS"."ORA_RELATIONS$" r
-    CROSS JOIN LATERAL jsonb_array_elements(r.kind_details->'locations') AS l(loc)
-   WHERE r.kind = 'EXTERNAL';
+    FROM "SYS".sandbox_kinds k JOIN "SYS"."ORA_RELATIONS$" r ON r.oid = k.obj
+    CROSS JOIN LATERAL jsonb_array_elements(k.details->'locations') AS l(loc)
+   WHERE k.kind = 'EXTERNAL';
 
 CREATE OR REPLACE VIEW "SYS"."DIRECTORIES$" AS
   SELECT 'SYS'::varchar(128) AS "OWNER", d.directory_name::varchar(128) AS "DIRECTORY_NAME",

@@ -30,6 +30,9 @@ BEGIN
                  current_database());
   EXECUTE format('ALTER DATABASE %I SET DateStyle = ''ISO, DMY''', current_database());
   EXECUTE format('ALTER DATABASE %I SET orafce.nls_date_format = ''DD-MON-RR''', current_database());
+  -- The dictionary views' per-row sub-queries inflate their cost estimates
+  -- far past jit_above_cost: compiling took longer than running them.
+  EXECUTE format('ALTER DATABASE %I SET jit = off', current_database());
 END $$;
 
 CREATE SCHEMA IF NOT EXISTS "SYS" AUTHORIZATION "SYS";

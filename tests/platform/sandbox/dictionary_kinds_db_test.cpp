@@ -161,6 +161,41 @@ TEST(SandboxKinds, LinksDirectoriesLibrariesAndExternalTablesKeepTheirDefinition
     EXPECT_EQ(system.Rows("SELECT COUNT(*) FROM dba_directories WHERE directory_name = 'VZ_DIR'"), "0");
 }
 
+// The table views as the schema tree asks them, by owner: each kind in its
+// own view, and another user sees only what it may reach (a DBA everything).
+TEST(SandboxKinds, TableViewsByOwnerShowEachKindToWhoMayReachIt)
+{
+    std::string pw = sbtest::FreshUser("VZ_TBL_VIEWS");
+    sbtest::Session s("VZ_TBL_VIEWS", pw);
+    sbtest::Session system("SYSTEM", sandbox::test::SystemPassword());
+    sbtest::Session scott;
+    ASSERT_TRUE(s.ok()) << s.login_error().message;
+    system.Rows("CREATE OR REPLACE DIRECTORY vz_tv_dir AS '/data/in'");
+    s.Rows("CREATE TABLE plain (id NUMBER)");
+    s.Rows("CREATE TABLE secret (id NUMBER)");
+    s.Rows("CREATE TABLE ext (id NUMBER) ORGANIZATION EXTERNAL (DEFAULT DIRECTORY vz_tv_dir LOCATION ('a.csv'))");
+    s.Rows("CREATE TYPE vz_point AS OBJECT (x NUMBER, y NUMBER)");
+    s.Rows("CREATE TABLE points OF vz_point");
+
+    const std::string owner = "WHERE owner = 'VZ_TBL_VIEWS'";
+    EXPECT_EQ(s.Rows("SELECT table_name, num_rows, tablespace_name FROM all_tables " + owner +
+                     " AND table_name IN ('PLAIN', 'EXT') ORDER BY 1"),
+              "EXT|<null>|<null>;PLAIN|<null>|USERS");
+    EXPECT_EQ(s.Rows("SELECT table_name, table_type_owner, table_type, object_id_type FROM all_object_tables " +
+                     owner),
+              "POINTS|VZ_TBL_VIEWS|VZ_POINT|SYSTEM GENERATED");
+    EXPECT_EQ(s.Rows("SELECT table_name, default_directory_name FROM all_external_tables " + owner), "EXT|VZ_TV_DIR");
+
+    EXPECT_EQ(scott.Rows("SELECT COUNT(*) FROM all_tables " + owner), "0");
+    EXPECT_EQ(scott.Rows("SELECT COUNT(*) FROM all_external_tables " + owner), "0");
+    s.Rows("GRANT SELECT ON plain TO scott");
+    EXPECT_EQ(scott.Rows("SELECT table_name FROM all_tables " + owner), "PLAIN");
+    EXPECT_EQ(system.Rows("SELECT table_name FROM all_tables " + owner + " AND table_name <> 'POINTS' ORDER BY 1"),
+              "EXT;PLAIN;SECRET");
+    EXPECT_EQ(system.Rows("SELECT table_name FROM all_external_tables " + owner), "EXT");
+    system.Rows("DROP DIRECTORY vz_tv_dir");
+}
+
 TEST(SandboxKinds, OraclePartitionClausesMakeServerPartitions)
 {
     std::string pw = sbtest::FreshUser("VZ_PARTS");
