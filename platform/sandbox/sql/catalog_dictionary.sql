@@ -57,6 +57,26 @@ CREATE OR REPLACE VIEW "SYS"."ALL_TABLES$" AS
 CREATE OR REPLACE VIEW "SYS"."OBJECT_TABLES$" AS
   SELECT * FROM "SYS"."ALL_TABLES$" WHERE "OBJECT$";
 
+-- ALL_TABLES and its DBA_/USER_ forms hold the relational tables only: an
+-- object table is in ALL_OBJECT_TABLES and ALL_ALL_TABLES, as on Oracle.
+DO $$
+DECLARE
+  cols text;
+  user_cols text;
+BEGIN
+  SELECT string_agg(format('%I', attname), ', ' ORDER BY attnum) INTO cols
+    FROM pg_attribute WHERE attrelid = '"SYS"."TABLES$"'::regclass AND attnum > 0 AND attname NOT LIKE '%$';
+  SELECT string_agg(format('%I', attname), ', ' ORDER BY attnum) INTO user_cols
+    FROM pg_attribute WHERE attrelid = '"SYS"."TABLES$"'::regclass AND attnum > 0 AND attname NOT LIKE '%$'
+     AND attname <> 'OWNER';
+  EXECUTE format('CREATE OR REPLACE VIEW "SYS"."DBA_TABLES" AS SELECT %s FROM "SYS"."TABLES$" '
+                 'WHERE "OFTYPE$" = 0', cols);
+  EXECUTE format('CREATE OR REPLACE VIEW "SYS"."ALL_TABLES" AS SELECT %s FROM "SYS"."TABLES$" '
+                 'WHERE "VISIBLE$" AND "OFTYPE$" = 0', cols);
+  EXECUTE format('CREATE OR REPLACE VIEW "SYS"."USER_TABLES" AS SELECT %s FROM "SYS"."TABLES$" '
+                 'WHERE "OWNER$" = current_user AND "OFTYPE$" = 0', user_cols);
+END $$;
+
 -- Partitioned tables: a partition that is itself partitioned makes the table
 -- composite, its strategy the subpartitioning.
 CREATE OR REPLACE VIEW "SYS"."ORA_PARTITIONED$" AS

@@ -190,8 +190,13 @@ TEST(SandboxKinds, TableViewsByOwnerShowEachKindToWhoMayReachIt)
     EXPECT_EQ(scott.Rows("SELECT COUNT(*) FROM all_external_tables " + owner), "0");
     s.Rows("GRANT SELECT ON plain TO scott");
     EXPECT_EQ(scott.Rows("SELECT table_name FROM all_tables " + owner), "PLAIN");
-    EXPECT_EQ(system.Rows("SELECT table_name FROM all_tables " + owner + " AND table_name <> 'POINTS' ORDER BY 1"),
-              "EXT;PLAIN;SECRET");
+    // An object table is no relational table: ALL_OBJECT_TABLES and
+    // ALL_ALL_TABLES hold it, ALL_TABLES does not.
+    EXPECT_EQ(system.Rows("SELECT table_name FROM all_tables " + owner + " ORDER BY 1"), "EXT;PLAIN;SECRET");
+    EXPECT_EQ(s.Rows("SELECT COUNT(*) FROM user_tables WHERE table_name = 'POINTS'"), "0");
+    EXPECT_EQ(system.Rows("SELECT COUNT(*) FROM dba_tables " + owner), "3");
+    EXPECT_EQ(system.Rows("SELECT table_name FROM all_all_tables " + owner + " ORDER BY 1"),
+              "EXT;PLAIN;POINTS;SECRET");
     EXPECT_EQ(system.Rows("SELECT table_name FROM all_external_tables " + owner), "EXT");
     system.Rows("DROP DIRECTORY vz_tv_dir");
 }
