@@ -17,6 +17,7 @@
 #include <cstdio>
 #include <string>
 
+#include "../bench_sql.h"
 #include "app/options.h"
 #include "browser/db_tree.h"
 #include "db/connection.h"
@@ -25,6 +26,8 @@
 #include "sandbox/test_access.h"
 
 namespace {
+
+using vzbench::Run;
 
 const int kTables = 10000;
 const int kColumns = 1000;
@@ -35,16 +38,6 @@ using Clock = std::chrono::steady_clock;
 double Ms(Clock::time_point since)
 {
     return std::chrono::duration<double, std::milli>(Clock::now() - since).count();
-}
-
-bool Run(PGconn* conn, const std::string& sql)
-{
-    PGresult* r = PQexec(conn, sql.c_str());
-    const bool ok = PQresultStatus(r) == PGRES_COMMAND_OK || PQresultStatus(r) == PGRES_TUPLES_OK;
-    if (!ok)
-        std::fprintf(stderr, "%s\n", PQresultErrorMessage(r));
-    PQclear(r);
-    return ok;
 }
 
 bool MakeSchema(PGconn* conn)

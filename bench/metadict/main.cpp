@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "../bench_sql.h"
 #include "db/connection.h"
 #include "metadict/loader.h"
 #include "sandbox/endpoint.h"
@@ -22,6 +23,8 @@
 #include "sandbox/translator.h"
 
 namespace {
+
+using vzbench::Run;
 
 const int kTables = 5000;
 const int kColumns = 20;
@@ -44,16 +47,6 @@ std::string SchemaScript(int first, int last)
         sql += "COMMENT ON COLUMN \"VZ_BENCH_META\"." + name + ".\"C2\" IS 'bench column';";
     }
     return sql + "COMMIT;";
-}
-
-bool Run(PGconn* conn, const std::string& sql)
-{
-    PGresult* r = PQexec(conn, sql.c_str());
-    const bool ok = PQresultStatus(r) == PGRES_COMMAND_OK || PQresultStatus(r) == PGRES_TUPLES_OK;
-    if (!ok)
-        std::fprintf(stderr, "%s\n", PQresultErrorMessage(r));
-    PQclear(r);
-    return ok;
 }
 
 // Statements the server has run for `conn`'s database, from its statistics.
