@@ -31,6 +31,11 @@ const char* const kTypes[] = {"TABLE",   "VIEW",         "INDEX",   "PROCEDURE",
                               "PACKAGE", "PACKAGE BODY", "TRIGGER", "SEQUENCE",  "SYNONYM",
                               "CLUSTER", "TYPE",         "TYPE BODY", "CONSTRAINT"};
 
+// Wide enough for its two dots under GTK, where a narrower button shows none.
+const wxSize PickerButtonSize(30, -1);
+// A long session name or path must not stretch the dialog across the screen.
+const wxSize FieldMinSize(320, -1);
+
 wxString CompareProgram()
 {
     return OptManager ? OptManager->GetValueString(kxOptions::COMPARE_TOOL) : wxString();
@@ -109,7 +114,7 @@ void kxDifferenceDlg::BuildSide(wxSizer* top, const wxString& caption, Side& sid
     auto buttonRow = [&](wxSizer* into, wxWindow* field, int buttonId) {
         auto* row = new wxBoxSizer(wxHORIZONTAL);
         row->Add(field, 1, wxGROW, 0);
-        row->Add(new wxButton(parent, buttonId, "..", wxDefaultPosition, wxSize(15, -1)), 0,
+        row->Add(new wxButton(parent, buttonId, "..", wxDefaultPosition, PickerButtonSize, wxBU_EXACTFIT), 0,
                  wxALIGN_CENTER_VERTICAL | wxFIXED_MINSIZE, 0);
         into->Add(row, 0, grow, 2);
     };
@@ -119,6 +124,7 @@ void kxDifferenceDlg::BuildSide(wxSizer* top, const wxString& caption, Side& sid
     side.scriptRadio->SetValue(scriptOn);
     box->Add(side.scriptRadio, 0, grow, 2);
     side.scriptText = new wxTextCtrl(parent, wxID_ANY);
+    side.scriptText->SetMinSize(FieldMinSize);
     buttonRow(box, side.scriptText, fileId);
     side.objectRadio = new wxRadioButton(parent, wxID_ANY, _("Object"));
     side.objectRadio->SetValue(true);
@@ -129,10 +135,11 @@ void kxDifferenceDlg::BuildSide(wxSizer* top, const wxString& caption, Side& sid
     objectBox->Add(new wxStaticText(inner, wxID_STATIC, _("Session:")), 0, grow, 2);
     side.sessionBox = new wxComboBox(inner, wxID_ANY, wxString(), wxDefaultPosition,
                                      wxDefaultSize, 0, nullptr, wxCB_READONLY);
+    side.sessionBox->SetMinSize(FieldMinSize);
     {
         auto* row = new wxBoxSizer(wxHORIZONTAL);
         row->Add(side.sessionBox, 1, wxGROW, 0);
-        row->Add(new wxButton(inner, sessionId, "..", wxDefaultPosition, wxSize(15, -1)), 0,
+        row->Add(new wxButton(inner, sessionId, "..", wxDefaultPosition, PickerButtonSize, wxBU_EXACTFIT), 0,
                  wxALIGN_CENTER_VERTICAL | wxFIXED_MINSIZE, 0);
         objectBox->Add(row, 0, grow, 2);
     }
@@ -149,7 +156,7 @@ void kxDifferenceDlg::BuildSide(wxSizer* top, const wxString& caption, Side& sid
     {
         auto* row = new wxBoxSizer(wxHORIZONTAL);
         row->Add(side.nameText, 1, wxGROW, 0);
-        row->Add(new wxButton(inner, objectId, "..", wxDefaultPosition, wxSize(15, -1)), 0,
+        row->Add(new wxButton(inner, objectId, "..", wxDefaultPosition, PickerButtonSize, wxBU_EXACTFIT), 0,
                  wxALIGN_CENTER_VERTICAL | wxFIXED_MINSIZE, 0);
         objectBox->Add(row, 0, grow, 2);
     }

@@ -230,3 +230,17 @@ TEST_F(SearchTabTest, ClosingTheProgramMidSearchEndsTheSearchBeforeTheSession)
     tab = nullptr;
     EXPECT_LT(std::chrono::duration<double>(Clock::now() - start).count(), 10.0);
 }
+
+TEST_F(SearchTabTest, TheFramesFindObjectsCommandOpensATab)
+{
+    RegisterSearchTabs();
+    const size_t before = frame->tab->GetPageCount();
+    wxCommandEvent command(wxEVT_MENU, 6033);
+    frame->frame->GetEventHandler()->ProcessEvent(command);
+    ASSERT_EQ(frame->tab->GetPageCount(), before + 1);
+    auto* opened = dynamic_cast<kxSearchObject*>(frame->tab->GetPage(before));
+    ASSERT_NE(opened, nullptr);
+    EXPECT_EQ(frame->tab->GetPageText(before), "Find Objects");
+    EXPECT_EQ(opened->GetNameBox()->GetValue(), "SCOTT.%");
+    EXPECT_EQ(opened->GetList()->GetColumnCount(), 6);
+}
