@@ -145,27 +145,23 @@ void kxListCtrl::LoadIndexes()
 void kxListCtrl::LoadUserIndexes(kxObjectInfo& cluster)
 {
     m_info = cluster;
-    if (m_loaded)
-        return;
-    try {
-        kxConnection* session = CurrentSession();
-        if (!session)
-            throw kxConnection::exception(wxS("Not connected"), -1);
-        kxValueList binds{kxWValue(cluster.name)};
-        kxQuery query(session,
-                      "select Index_name,'Index' index_type from user_indexes where TABLE_NAME "
-                      "=:F2<CHAR[31]>  AND TABLE_TYPE = 'CLUSTER' order by index_name",
-                      binds);
-        const wxString user = session->GetUser().Upper();
-        for (const ListTextRow& values : ReadRows(query))
-            Append(CatalogRow(m_kind, {user + "." + values[0], values[1], user, values[0]}));
-        Loaded();
-    } catch (const kxConnection::exception& e) {
-        m_rows.clear();
-        m_order.clear();
-        SetItemCount(0);
-        wxLogError("ERROR : %s", wxString(e));
-    }
+    if (!m_loaded)
+        LoadCatalog(&kxListCtrl::LoadClusterIndexes);
+}
+
+void kxListCtrl::LoadClusterIndexes()
+{
+    kxConnection* session = CurrentSession();
+    if (!session)
+        throw kxConnection::exception(wxS("Not connected"), -1);
+    kxValueList binds{kxWValue(m_info.name)};
+    kxQuery query(session,
+                  "select Index_name,'Index' index_type from user_indexes where TABLE_NAME "
+                  "=:F2<CHAR[31]>  AND TABLE_TYPE = 'CLUSTER' order by index_name",
+                  binds);
+    const wxString user = session->GetUser().Upper();
+    for (const ListTextRow& values : ReadRows(query))
+        Append(CatalogRow(m_kind, {user + "." + values[0], values[1], user, values[0]}));
 }
 
 void kxListCtrl::LoadConstraints()

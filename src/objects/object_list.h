@@ -82,6 +82,7 @@ private:
     void LoadConstraints();
     void LoadTriggers();
     void LoadDependency();
+    void LoadClusterIndexes();
     // Runs the loader; a database error leaves the list empty and unloaded.
     void LoadCatalog(void (kxListCtrl::*loader)());
     void Append(t_ListData row);

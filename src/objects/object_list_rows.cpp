@@ -18,6 +18,19 @@ const wxString& ValueAt(const ListTextRow& values, size_t i)
     return i < values.size() ? values[i] : empty;
 }
 
+// The six values of a search row as the six display columns.
+t_ListData SixColumns(const ListTextRow& values)
+{
+    t_ListData row;
+    row.name = ValueAt(values, 0);
+    row.column1 = ValueAt(values, 1);
+    row.column2 = ValueAt(values, 2);
+    row.column3 = ValueAt(values, 3);
+    row.column4 = ValueAt(values, 4);
+    row.column5 = ValueAt(values, 5);
+    return row;
+}
+
 // Reads a date shown in the user's format: the current date and time
 // formats matching the whole text answer at once; anything else goes the
 // long way through every known format.
@@ -103,13 +116,7 @@ t_ListData CatalogRow(ListType kind, const ListTextRow& values, const wxString& 
 
 t_ListData SearchObjectRow(const ListTextRow& values)
 {
-    t_ListData row;
-    row.name = ValueAt(values, 0);
-    row.column1 = ValueAt(values, 1);
-    row.column2 = ValueAt(values, 2);
-    row.column3 = ValueAt(values, 3);
-    row.column4 = ValueAt(values, 4);
-    row.column5 = ValueAt(values, 5);
+    t_ListData row = SixColumns(values);
     row.type = String2ObjectType(row.column2);
     row.owner = row.column1;
     row.objectName = row.name;
@@ -118,13 +125,7 @@ t_ListData SearchObjectRow(const ListTextRow& values)
 
 t_ListData RecycleRow(const ListTextRow& values)
 {
-    t_ListData row;
-    row.name = ValueAt(values, 0);
-    row.column1 = ValueAt(values, 1);
-    row.column2 = ValueAt(values, 2);
-    row.column3 = ValueAt(values, 3);
-    row.column4 = ValueAt(values, 4);
-    row.column5 = ValueAt(values, 5);
+    t_ListData row = SixColumns(values);
     row.type = String2ObjectType(row.column4);
     row.owner = row.column3;
     row.objectName = row.column1;
