@@ -131,15 +131,19 @@ void kxListCtrl::LoadCatalog(void (kxListCtrl::*loader)())
     }
 }
 
+void kxListCtrl::AppendCatalog(const char* sql, const char* view, const char* dbaView)
+{
+    for (const ListTextRow& values : RunCatalog(Views(sql, view, dbaView), m_info))
+        Append(CatalogRow(m_kind, values));
+}
+
 void kxListCtrl::LoadIndexes()
 {
-    const wxString sql = Views(
+    AppendCatalog(
         "select owner||'.'||Index_name Iname,'Index' index_type,owner,index_name from "
         "sys.all_indexes where table_owner =:F1<CHAR[31]> AND TABLE_NAME =:F2<CHAR[31]> order by "
         "iname",
         "sys.all_indexes", "sys.dba_indexes");
-    for (const ListTextRow& values : RunCatalog(sql, m_info))
-        Append(CatalogRow(m_kind, values));
 }
 
 void kxListCtrl::LoadUserIndexes(kxObjectInfo& cluster)
@@ -166,25 +170,21 @@ void kxListCtrl::LoadClusterIndexes()
 
 void kxListCtrl::LoadConstraints()
 {
-    const wxString sql = Views(
+    AppendCatalog(
         "select owner||'.'||constraint_name cname,decode(constraint_type,'P','Primary','R',"
         "'Foreign','C','Check','U','Unique') constraint_type ,owner,constraint_name from "
         "sys.all_constraints where owner= :F1<CHAR[31]> AND table_name = :F2<CHAR[31]> order by "
         "cname",
         "sys.all_constraints", "sys.dba_constraints");
-    for (const ListTextRow& values : RunCatalog(sql, m_info))
-        Append(CatalogRow(m_kind, values));
 }
 
 void kxListCtrl::LoadTriggers()
 {
-    const wxString sql = Views(
+    AppendCatalog(
         "select owner||'.'||trigger_name TNAME,'Trigger' type,owner,trigger_name from "
         "SYS.ALL_TRIGGERS where table_owner =:F1<CHAR[31]> AND TABLE_NAME =:F2<CHAR[31]> order by "
         "tname",
         "SYS.ALL_TRIGGERS", "SYS.DBA_TRIGGERS");
-    for (const ListTextRow& values : RunCatalog(sql, m_info))
-        Append(CatalogRow(m_kind, values));
 }
 
 void kxListCtrl::LoadDependency()

@@ -83,6 +83,8 @@ private:
     void LoadTriggers();
     void LoadDependency();
     void LoadClusterIndexes();
+    // Appends the rows of one catalog statement on the listed object.
+    void AppendCatalog(const char* sql, const char* view, const char* dbaView);
     // Runs the loader; a database error leaves the list empty and unloaded.
     void LoadCatalog(void (kxListCtrl::*loader)());
     void Append(t_ListData row);
