@@ -47,6 +47,15 @@ bool Has(const std::vector<wxString>& texts, const wxString& text)
     return std::find(texts.begin(), texts.end(), text) != texts.end();
 }
 
+using Side = kxDifferenceDlg::Side;
+
+// The session chosen on the "Compare Againt" side.
+kxConnection* dialogSession(kxDifferenceDlg& dialog)
+{
+    wxComboBox* box = dialog.Against().sessionBox;
+    return static_cast<kxConnection*>(box->GetClientData(unsigned(box->GetSelection())));
+}
+
 long Find(kxListCtrl* list, const wxString& text)
 {
     for (long i = 0; i < list->GetItemCount(); ++i)
@@ -237,6 +246,20 @@ TEST_F(ListFrameTest, EmpAgainstAChangedCopyInAnotherSchemaShowsTheChangedLines)
     EXPECT_TRUE(enameChanged);
     EXPECT_GT(engine->m_changed, 0);
     viewer->Destroy();
+    Pump(20);
+
+    // An object picked through ".." keeps its names as the catalog has them.
+    Execute(*dialogSession(dialog), "CREATE TABLE \"Emp Copy\" (EMPNO NUMBER(4))");
+    Side& against = dialog.Against();
+    against.picked.owner = "VZ_DIFF";
+    against.picked.name = "Emp Copy";
+    against.pickedText = "VZ_DIFF.Emp Copy";
+    against.nameText->SetValue(against.pickedText);
+    ASSERT_TRUE(dialog.Comparison()) << dialog.GetStatusBar()->GetStatusText();
+    auto* copyViewer = dynamic_cast<CompareWidget*>(dialog.GetLastViewer());
+    ASSERT_NE(copyViewer, nullptr);
+    EXPECT_EQ(copyViewer->GetCmpMgr()->m_rightFile, "TABLE : VZ_DIFF.Emp Copy ON " + otherName);
+    copyViewer->Destroy();
     Pump(20);
 
     // Without a compare program the external tool cannot be chosen.

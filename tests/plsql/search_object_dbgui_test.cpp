@@ -203,6 +203,18 @@ TEST_F(SearchTabTest, StopBreaksARunningSearchAndIsHarmlessRightAfterOne)
     EXPECT_EQ(tab->GetList()->GetItemCount(), 200);
     EXPECT_EQ(Status(), "200 objects found..");
 
+    // No statement: finished at once with nothing found; a failing second
+    // statement hands over nothing of the first.
+    tab->StartSearch({});
+    ASSERT_TRUE(Wait());
+    EXPECT_EQ(Status(), "0 objects found..");
+    kxSearchThread::Statement wrong;
+    wrong.sql = "select * from no_such_table";
+    tab->StartSearch({Generated(1), wrong});
+    ASSERT_TRUE(Wait());
+    EXPECT_TRUE(Status().Contains("ORA-00942")) << Status();
+    EXPECT_EQ(tab->GetList()->GetItemCount(), 0);
+
     // The session serves other work afterwards.
     kxQuery after(Session(), "select count(*) from emp");
     EXPECT_FALSE(after.eof());
