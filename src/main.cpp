@@ -1,11 +1,14 @@
 // The program's entry point; the command line has no options.
 #include "app/application.h"
+#include "plsql/search_object.h"
 #include "worksheet/registration.h"
 #include "worksheet/sql_grid_panel.h"
 
 namespace {
 // The session notebooks know worksheets only through their maker.
 const bool g_worksheets = (RegisterWorksheet(), RegisterResultGrid(), true);
+// Nor do they know the search tabs otherwise.
+const bool g_searchTabs = (RegisterSearchTabs(), true);
 }  // namespace
 
 wxIMPLEMENT_APP(testapp);

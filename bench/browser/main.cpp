@@ -22,6 +22,7 @@
 #include "browser/db_tree.h"
 #include "db/connection.h"
 #include "db/query.h"
+#include "metadict/loader.h"
 #include "sandbox/endpoint.h"
 #include "sandbox/test_access.h"
 
@@ -183,13 +184,26 @@ int main(int argc, char** argv)
     tree->Expand(wide);
     Settle(tree);
     const wxTreeItemId columns = Child(tree, wide, "Columns");
+
+    // The dictionary load the folder runs, and nothing more.
+    start = Clock::now();
+    size_t loaded = 0;
+    {
+        OraMetaDict::Dictionary scratch;
+        OraMetaDict::Loader(session, scratch).LoadTables(kUser, "WIDE", false);
+        loaded = scratch.LookupTable(kUser, "WIDE").m_mapColumns.size();
+    }
+    const double loaderMs = Ms(start);
+
     stalls.Begin();
     start = Clock::now();
     tree->Expand(columns);
     Settle(tree);
     const double columnsMs = Ms(start);
-    std::printf("Columns folder: %zu items in %.0f ms; longest stall %.0f ms\n",
-                tree->GetChildrenCount(columns, false), columnsMs, stalls.End());
+    std::printf("Columns folder: %zu items in %.0f ms; dictionary load alone %.0f ms (%zu columns); "
+                "ratio %.2f; longest stall %.0f ms\n",
+                tree->GetChildrenCount(columns, false), columnsMs, loaderMs, loaded,
+                loaderMs > 0 ? columnsMs / loaderMs : 0.0, stalls.End());
 
     frame->Destroy();
     wxTheApp->ProcessIdle();

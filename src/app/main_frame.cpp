@@ -264,6 +264,11 @@ mainFrame::~mainFrame()
 {
     delete OptManager;
     OptManager = nullptr;
+    // A tab may still have work running on its session (a search, a
+    // worksheet run), which it ends in its destructor: the tabs go before
+    // the sessions do.
+    if (m_notebook)
+        m_notebook->DeleteAllPages();
     // The frame owns the sessions of its combo entries.
     if (m_combo) {
         for (unsigned int i = 0; i < m_combo->GetCount(); ++i)

@@ -14,9 +14,11 @@
 #include "app/recent_files.h"
 #include "app/sql_sheet.h"
 #include "app/tab_ctrl.h"
+#include "app/tool_tabs.h"
 #include "db/connection.h"
 #include "editor/goto_dialog.h"
 #include "editor/text_ctrl.h"
+#include "objects/difference_dialog.h"
 
 namespace {
 
@@ -71,6 +73,12 @@ void mainFrame::BindEditorCommands()
     };
     for (const auto& c : commands)
         Bind(wxEVT_MENU, c.handler, this, c.id);
+    Bind(wxEVT_MENU,
+         [this](wxCommandEvent&) {
+             kxDifferenceDlg dialog(this, -1, _("View Difference"));
+             dialog.ShowModal();
+         },
+         ID_DIFFERENCE);
 
     // The dialogs sit over an editor; their events climb to the frame.
     Bind(wxEVT_FIND, &mainFrame::FindButton, this);
@@ -322,14 +330,17 @@ void mainFrame::OnBookMarkClear(wxCommandEvent&)
         editor->RemoveAllBookMarks();
 }
 
-// The search tabs are panels of the PL/SQL tools; until they are part of the
-// program these commands have no tab to open.
+// The search tabs are panels of the PL/SQL tools, registered by the program;
+// a command whose tab is not part of it opens nothing.
 void mainFrame::OnSearchCode(wxCommandEvent&)
 {
 }
 
 void mainFrame::OnSearchObject(wxCommandEvent&)
 {
+    if (TabCtrl* tab = currentTab())
+        if (kxPanelBase* panel = MakeToolTab(ID_FIND_OBJECTS, tab))
+            tab->AddNewEditor(panel);
 }
 
 void mainFrame::OnSearchRecycle(wxCommandEvent&)

@@ -229,6 +229,11 @@ void kxDbTree::StartNext()
             try {
                 if (!session)
                     throw kxConnection::exception(wxS("Not connected"), -1);
+                if (load->read) {
+                    load->read(*load);
+                    CallAfter(&kxDbTree::OnRowsRead);
+                    return;
+                }
                 kxValueList values;
                 for (const wxString& bind : load->binds)
                     values.emplace_back(bind);
@@ -259,6 +264,8 @@ void kxDbTree::OnRowsRead()
         StartNext();
         return;
     }
+    if (m_active->afterRead)
+        m_active->afterRead(*m_active);
     AddSlice();
 }
 

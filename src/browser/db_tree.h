@@ -111,6 +111,11 @@ private:
         std::function<wxString(int)> countLabel;
         // An empty result keeps the expand button (the load is tried again).
         bool keepButtonWhenEmpty = false;
+        // Runs on the worker in place of the query when set: fills `rows`,
+        // or sets `failed` and `error`.
+        std::function<void(Load&)> read;
+        // Runs on this thread once the rows are read, before any is added.
+        std::function<void(Load&)> afterRead;
 
         std::vector<std::vector<wxString>> rows;
         wxString error;

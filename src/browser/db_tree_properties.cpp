@@ -3,12 +3,16 @@
 #include <wx/datetime.h>
 #include <wx/settings.h>
 
+#include <memory>
+#include <vector>
+
 #include "browser/db_tree.h"
 #include "browser/node_labels.h"
 #include "browser/tree_catalog.h"
 #include "browser/tree_host.h"
 #include "db/connection.h"
 #include "metadict/loader.h"
+#include "metadict/loader_host.h"
 
 namespace ti = tree_image;
 using namespace COMMOM;
@@ -17,6 +21,49 @@ namespace {
 
 const auto Flag = CatalogFlag;
 const auto Identity = ObjectIdentity;
+
+// A Columns folder's load: the description read off the GUI thread, and the
+// error lines the loader wrote meanwhile, kept to be shown on it.
+struct ColumnsRead : OraMetaDict::LoaderHost {
+    kxConnection* current = nullptr;
+    OraMetaDict::Dictionary scratch;
+    std::vector<std::pair<wxString, wxString>> errors;  // text, log name
+    bool found = false;
+
+    kxConnection* CurrentSession() override { return current; }
+    void AppendError(const wxString& text, const wxString& logName) override
+    {
+        errors.emplace_back(text, logName);
+    }
+};
+
+// The label and the name of a column's node.
+std::vector<wxString> ColumnRow(const OraMetaDict::Column& column)
+{
+    // NUMBER(4) is stored with scale 0 and reads as the user declared it.
+    OraMetaDict::Column shown = column;
+    if (shown.m_strDataType == "NUMBER" && shown.m_nDataPrecision > 0 && shown.m_nDataScale == 0)
+        shown.m_nDataScale = -1;
+    wxString spec;
+    shown.GetSpecString(spec);
+    return {ColumnLabel(column.m_strColumnName, spec, column.m_bNullable), column.m_strColumnName};
+}
+
+// Puts the freshly read descriptions in place of the session's; a load that
+// read none leaves the session without one, as a failed reload does.
+template <class Map, class Drop>
+void Replace(Map& read, Map& session, Drop drop)
+{
+    if (read.empty()) {
+        try {
+            drop();
+        } catch (const OraMetaDict::XNotFound&) {
+        }
+        return;
+    }
+    for (auto& entry : read)
+        session[entry.first] = entry.second;
+}
 
 }  // namespace
 
@@ -82,47 +129,64 @@ void kxDbTree::InitObjectProperties(wxTreeItemId& node)
 
 void kxDbTree::PopulateColumns(wxTreeItemId& folder)
 {
-    kxTreeItemData* data = DataOf(folder);
-    if (!data || !m_connection || GetChildrenCount(folder, true) > 0)
+    const kxTreeItemData* data = DataOf(folder);
+    if (!data || !m_connection || (data->info.type != OT_TABLE && data->info.type != OT_VIEW))
+        return;
+    auto load = BeginLoad(folder);
+    if (!load)
         return;
     const kxObjectInfo info = data->info;
-    const wxScopedCharBuffer owner = info.owner.utf8_str();
-    const wxScopedCharBuffer name = info.name.utf8_str();
-    OraMetaDict::Loader loader(*m_connection, m_connection->m_dictionary);
-    std::vector<std::pair<wxString, wxString>> labels;  // label, column name
-    auto add = [&labels](const OraMetaDict::Column& column) {
-        // NUMBER(4) is stored with scale 0 and reads as the user declared it.
-        OraMetaDict::Column shown = column;
-        if (shown.m_strDataType == "NUMBER" && shown.m_nDataPrecision > 0 && shown.m_nDataScale == 0)
-            shown.m_nDataScale = -1;
-        wxString spec;
-        shown.GetSpecString(spec);
-        labels.emplace_back(ColumnLabel(column.m_strColumnName, spec, column.m_bNullable),
-                            column.m_strColumnName);
-    };
-    try {
-        if (info.type == OT_TABLE) {
-            loader.LoadTables(owner, name, false);
-            const auto& table = m_connection->m_dictionary.LookupTable(owner, name);
-            for (const auto& entry : table.m_mapColumns)
-                add(*entry.second);
-        } else if (info.type == OT_VIEW) {
-            loader.LoadViews(owner, name, false);
-            const auto& view = m_connection->m_dictionary.LookupView(owner, name);
-            for (const auto& entry : view.m_mapColumns)
-                add(*entry.second);
-        } else {
-            return;
+    // The catalog is read into a dictionary of the load's own, off this
+    // thread; the description then replaces the session's copy here, so the
+    // session's dictionary is only ever touched by this thread.
+    auto read = std::make_shared<ColumnsRead>();
+    read->current = TreeHost().CurrentSession();
+    kxConnection* session = m_connection;
+    load->read = [read, session, info](Load& out) {
+        OraMetaDict::ThreadLoaderHost host(*read);
+        const wxScopedCharBuffer owner = info.owner.utf8_str();
+        const wxScopedCharBuffer name = info.name.utf8_str();
+        OraMetaDict::Loader loader(*session, read->scratch);
+        try {
+            if (info.type == OT_TABLE) {
+                loader.LoadTables(owner, name, false);
+                for (const auto& entry : read->scratch.LookupTable(owner, name).m_mapColumns)
+                    out.rows.push_back(ColumnRow(*entry.second));
+            } else {
+                loader.LoadViews(owner, name, false);
+                for (const auto& entry : read->scratch.LookupView(owner, name).m_mapColumns)
+                    out.rows.push_back(ColumnRow(*entry.second));
+            }
+            read->found = true;
+        } catch (const OraMetaDict::XNotFound&) {
         }
-    } catch (const OraMetaDict::XNotFound&) {
-        TreeHost().AppendMsg(1,
-                             wxString::Format("%s Cound not find %s",
-                                              wxDateTime::Now().FormatISOTime(), info.name),
-                             m_connection->GetDisplayName());
-        return;
-    }
-    for (const auto& [label, column] : labels)
-        AddNode(folder, label, ti::Column, Identity(column, wxString(), OT_NONE));
+    };
+    load->afterRead = [this, read, info](Load&) {
+        for (const auto& [text, log] : read->errors)
+            OraMetaDict::GetLoaderHost().AppendError(text, log);
+        OraMetaDict::Dictionary& dictionary = m_connection->m_dictionary;
+        const wxScopedCharBuffer owner = info.owner.utf8_str();
+        const wxScopedCharBuffer name = info.name.utf8_str();
+        if (info.type == OT_TABLE)
+            Replace(read->scratch.m_mapTables, dictionary.m_mapTables, [&] {
+                dictionary.DestroyTable(owner, name);
+            });
+        else
+            Replace(read->scratch.m_mapViews, dictionary.m_mapViews, [&] {
+                dictionary.DestroyView(owner, name);
+            });
+        if (!read->found)
+            TreeHost().AppendMsg(1,
+                                 wxString::Format("%s Cound not find %s",
+                                                  wxDateTime::Now().FormatISOTime(), info.name),
+                                 m_connection->GetDisplayName());
+    };
+    load->addRow = [this, folder](const std::vector<wxString>& row) {
+        AddNode(folder, row[0], ti::Column, Identity(row[1], wxString(), OT_NONE));
+    };
+    // A folder whose description could not be read stays expandable.
+    load->keepButtonWhenEmpty = true;
+    Queue(std::move(load));
 }
 
 void kxDbTree::PopulateIndexes(wxTreeItemId& folder)

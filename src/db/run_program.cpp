@@ -58,11 +58,17 @@ bool CanRun(const wxString& program)
 
 bool StartProgram(const std::vector<wxString>& argv)
 {
+    return StartProgramProcess(argv) > 0;
+}
+
+long StartProgramProcess(const std::vector<wxString>& argv)
+{
     if (argv.empty() || !CanRun(argv[0]))
-        return false;
+        return 0;
     ArgList args(argv);
     wxLogNull quiet;
-    return wxExecute(args.get(), wxEXEC_ASYNC) > 0;
+    const long pid = wxExecute(args.get(), wxEXEC_ASYNC);
+    return pid > 0 ? pid : 0;
 }
 
 long RunProgram(const std::vector<wxString>& argv, wxArrayString& output, wxArrayString& errors)

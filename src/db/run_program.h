@@ -7,6 +7,8 @@
 
 // Starts the program without waiting; false when it could not be started.
 bool StartProgram(const std::vector<wxString>& argv);
+// The same, giving the new process's id; 0 when it could not be started.
+long StartProgramProcess(const std::vector<wxString>& argv);
 // Runs the program to its end and collects its output and error lines;
 // returns its exit code, -1 when it could not be started.
 long RunProgram(const std::vector<wxString>& argv, wxArrayString& output, wxArrayString& errors);

@@ -20,9 +20,24 @@ public:
     virtual void AppendError(const wxString& text, const wxString& logName);
 };
 
-// The installed host, or the defaults.
+// The host of the calling thread when one is set for it, else the
+// installed host, or the defaults.
 LoaderHost& GetLoaderHost();
 // Installs a host (not owned); null restores the defaults.
 void SetLoaderHost(LoaderHost* host);
+
+// Gives the loaders run on this thread a host of their own while it lives,
+// so a load on a worker thread neither asks the window for the current
+// session nor writes to the Output pane from outside the GUI thread.
+class ThreadLoaderHost {
+public:
+    explicit ThreadLoaderHost(LoaderHost& host);
+    ~ThreadLoaderHost();
+    ThreadLoaderHost(const ThreadLoaderHost&) = delete;
+    ThreadLoaderHost& operator=(const ThreadLoaderHost&) = delete;
+
+private:
+    LoaderHost* m_previous;
+};
 
 }  // namespace OraMetaDict

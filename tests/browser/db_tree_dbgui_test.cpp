@@ -275,6 +275,39 @@ TEST_F(SchemaTreeTest, AFailedLoadLogsOneLineAndStaysExpandable)
     EXPECT_EQ(host.Texts(0).size(), 1u);
 }
 
+TEST_F(SchemaTreeTest, ColumnsAreReadOffTheWindowIntoTheSessionsDictionary)
+{
+    kxDbTree* tree = Open(dbtest::ConnectScott());
+    const wxTreeItemId mine = Open(tree, Child(tree, tree->GetRootItem(), "My Schema"));
+    const wxTreeItemId tables = Open(tree, Child(tree, mine, "Tables"));
+    const wxTreeItemId emp = Open(tree, Child(tree, tables, "EMP"));
+    const wxTreeItemId columns = Child(tree, emp, "Columns");
+    tree->Expand(columns);
+    // The expansion returns at once; the rows come while the window runs.
+    EXPECT_TRUE(tree->IsLoading());
+    EXPECT_EQ(tree->GetChildrenCount(columns), 0u);
+    Settle(tree);
+    EXPECT_EQ(Labels(tree, columns).size(), 8u);
+    EXPECT_EQ(tree->GetItemText(columns), "Columns");
+    EXPECT_EQ(tree->GetConnection()->m_dictionary.LookupTable("SCOTT", "EMP").m_mapColumns.size(), 8u);
+
+    // A description that cannot be read leaves the folder empty and
+    // expandable, with one information line.
+    const wxTreeItemId dept = Open(tree, Child(tree, tables, "DEPT"));
+    const wxTreeItemId deptColumns = Child(tree, dept, "Columns");
+    {
+        kxBusyGuard busy(*tree->GetConnection());
+        ASSERT_EQ(busy.Take(), wxSEMA_NO_ERROR);
+        Open(tree, deptColumns);
+    }
+    EXPECT_EQ(host.Texts(1), std::vector<wxString>{"Cound not find DEPT"});
+    EXPECT_EQ(tree->GetChildrenCount(deptColumns), 0u);
+    EXPECT_TRUE(tree->ItemHasChildren(deptColumns));
+    tree->Collapse(deptColumns);
+    Open(tree, deptColumns);
+    EXPECT_EQ(Labels(tree, deptColumns).front(), "DEPTNO NUMBER(2) NOT NULL");
+}
+
 }  // namespace
 
 TEST_F(SchemaTreeTest, CompilingAnInvalidPackageBodyListsItsErrorsAtTheirLines)

@@ -1,0 +1,227 @@
+#include "plsql/search_object.h"
+
+#include <wx/log.h>
+#include <wx/sizer.h>
+#include <wx/stattext.h>
+#include <wx/translation.h>
+
+#include <iterator>
+
+#include "app/tool_tabs.h"
+#include "db/connection.h"
+#include "db/statement_event.h"
+#include "objects/frame_access.h"
+#include "objects/object_list.h"
+
+wxIMPLEMENT_DYNAMIC_CLASS(kxSearchObject, kxPanelBase);
+
+wxBEGIN_EVENT_TABLE(kxSearchObject, kxPanelBase)
+    EVT_BUTTON(kxSearchObject::ID_SEARCH, kxSearchObject::OnSearch)
+    EVT_KX_STATEMENT(kxSearchObject::OnStatementEvent)
+wxEND_EVENT_TABLE()
+
+namespace {
+
+const char* const kStatuses[] = {"Any Status", "Valid", "Invalid"};
+const char* const kTypes[] = {"Any Object", "Cluster",  "Function", "Index",     "Procedure",
+                              "Package",    "Package Body", "Sequence", "Synonym", "Table",
+                              "Trigger",    "Type",     "Type Body", "View"};
+const char* const kPeriods[] = {"Anytime",   "Yesterday",  "Today",     "This Week",
+                                "Last Week", "This Month", "Last Month"};
+
+struct PeriodTest {
+    const char* period;
+    const char* test;
+};
+const PeriodTest kPeriodTests[] = {
+    {"Today", "= trunc(sysdate) "},
+    {"Yesterday", " =  trunc(sysdate) - 1 "},
+    {"This Week", "BETWEEN trunc(sysdate,'D') AND trunc(sysdate) "},
+    {"Last Week", "BETWEEN trunc(sysdate,'D') - 7 AND trunc(sysdate,'D') - 1 "},
+    {"This Month", "BETWEEN trunc(sysdate,'MM') AND trunc(sysdate) "},
+    {"Last Month", "BETWEEN add_months(trunc(sysdate,'MM'),-1) AND trunc(sysdate,'MM') - 1"},
+};
+
+wxArrayString Choices(const char* const* texts, size_t count)
+{
+    wxArrayString out;
+    for (size_t i = 0; i < count; ++i)
+        out.Add(wxGetTranslation(texts[i]));
+    return out;
+}
+
+kxConnection* Session()
+{
+    return CurrentSession();
+}
+
+}  // namespace
+
+kxSearchThread::Statement ObjectSearchStatement(const wxString& nameText, const wxString& status,
+                                                const wxString& type, const wxString& period,
+                                                bool dbaViews, double serverVersion)
+{
+    wxArrayString pieces = wxSplit(nameText.Upper(), '.', '\0');
+    if (pieces.size() > 1 && pieces.Last().empty())
+        pieces.RemoveAt(pieces.size() - 1);
+    wxString owner, name = nameText.Upper();
+    if (pieces.size() == 2) {
+        owner = pieces[0];
+        name = pieces[1];
+    }
+
+    kxSearchThread::Statement out;
+    wxString clause;
+    auto add = [&clause](const wxString& condition) {
+        clause += clause.empty() ? condition : "AND " + condition;
+    };
+    if (!owner.empty()) {
+        add("owner LIKE :own<CHAR[130],in>\n");
+        out.binds.emplace_back(owner);
+    }
+    if (!name.empty()) {
+        add("object_name LIKE :nam<CHAR[130],in>\n");
+        out.binds.emplace_back(name);
+    }
+    if (status != wxGetTranslation(kStatuses[0]))
+        add(wxString::Format("STATUS = '%s'\n", status.Upper()));
+    if (type != wxGetTranslation(kTypes[0]))
+        add(wxString::Format("OBJECT_TYPE = '%s'\n", type.Upper()));
+    for (const PeriodTest& p : kPeriodTests) {
+        if (period != wxGetTranslation(p.period))
+            continue;
+        const wxString test = wxString("trunc(last_ddl_time) ") + p.test;
+        clause += clause.empty() ? test : "AND " + test + "\n";
+    }
+    if (dbaViews && serverVersion > 10)
+        add("object_name not in (select OBJECT_NAME from DBA_RECYCLEBIN)");
+
+    out.sql = dbaViews ? "select object_name,owner,object_type,created,last_ddl_time,status from "
+                         "sys.dba_objects "
+                       : "select object_name,owner,object_type,created,last_ddl_time,status from "
+                         "sys.all_objects ";
+    if (!clause.empty())
+        out.sql += " where " + clause;
+    out.sql += " order by object_name";
+    return out;
+}
+
+kxSearchObject::kxSearchObject(wxWindow* parent, int id)
+    : kxPanelBase(parent, id, COMMOM::kxObjectInfo())
+{
+    init();
+    if (GetSizer())
+        GetSizer()->SetSizeHints(this);
+    Centre();
+}
+
+kxSearchObject::~kxSearchObject()
+{
+    // The thread posts to this tab and uses its session: it must be over
+    // before the tab is gone.
+    m_thread.reset();
+}
+
+void kxSearchObject::init()
+{
+    auto* top = new wxBoxSizer(wxVERTICAL);
+    auto* grid = new wxFlexGridSizer(2, 5, 0, 0);
+    const int flags = wxALIGN_CENTER_VERTICAL | wxALL;
+
+    kxConnection* session = Session();
+    grid->Add(new wxStaticText(this, wxID_STATIC, _("Name (Like):")), 0, flags, 5);
+    m_name = new wxComboBox(this, wxID_ANY, session ? session->GetUser().Upper() + ".%" : wxString(),
+                            wxDefaultPosition, wxSize(200, -1));
+    grid->Add(m_name, 0, flags, 5);
+    grid->Add(new wxStaticText(this, wxID_STATIC, _("Status:")), 0, flags, 5);
+    m_status = new wxChoice(this, wxID_ANY, wxDefaultPosition, wxDefaultSize,
+                            Choices(kStatuses, std::size(kStatuses)));
+    m_status->SetSelection(0);
+    grid->Add(m_status, 0, flags, 5);
+    m_search = new wxButton(this, ID_SEARCH, _("&Search"));
+    m_search->SetDefault();
+    grid->Add(m_search, 0, flags, 5);
+
+    grid->Add(new wxStaticText(this, wxID_STATIC, _("Type(s):")), 0, flags, 5);
+    m_type = new wxChoice(this, wxID_ANY, wxDefaultPosition, wxDefaultSize,
+                          Choices(kTypes, std::size(kTypes)));
+    m_type->SetSelection(0);
+    grid->Add(m_type, 0, flags, 5);
+    grid->Add(new wxStaticText(this, wxID_STATIC, _("Last modified:")), 0, flags, 5);
+    m_period = new wxChoice(this, wxID_ANY, wxDefaultPosition, wxDefaultSize,
+                            Choices(kPeriods, std::size(kPeriods)));
+    m_period->SetSelection(0);
+    grid->Add(m_period, 0, flags, 5);
+    top->Add(grid, 0, wxALL, 5);
+
+    m_list = new kxListCtrl(LIST_SEARCH_OBJECTS, this, ID_LIST, wxDefaultPosition, wxDefaultSize,
+                            wxLC_REPORT);
+    top->Add(m_list, 1, wxGROW | wxALL, 0);
+
+    m_statusBar = new wxStatusBar(this, wxID_ANY, wxST_SIZEGRIP | wxNO_BORDER);
+    const int widths[] = {150, -1};
+    m_statusBar->SetFieldsCount(2, widths);
+    top->Add(m_statusBar, 0, wxGROW, 0);
+    SetSizer(top);
+}
+
+kxSearchThread::Statement kxSearchObject::BuildSearchSql() const
+{
+    kxConnection* session = Session();
+    return ObjectSearchStatement(m_name->GetValue(), m_status->GetStringSelection(),
+                                 m_type->GetStringSelection(), m_period->GetStringSelection(),
+                                 session && session->UseDbaViews(),
+                                 session ? session->GetVersion() : 0);
+}
+
+void kxSearchObject::OnSearch(wxCommandEvent&)
+{
+    if (m_thread) {
+        // Stop: harmless when the search has just ended and its event is
+        // still on its way.
+        m_thread->CancelExecute();
+        return;
+    }
+    StartSearch({BuildSearchSql()});
+}
+
+void kxSearchObject::StartSearch(std::vector<kxSearchThread::Statement> statements)
+{
+    if (m_thread)
+        return;
+    m_list->ClearItems();
+    m_list->Update();
+    m_search->SetLabel(_("&Stop"));
+    m_statusBar->SetStatusText(_("Start searching .."), 1);
+
+    m_thread = std::make_unique<kxSearchThread>(this, Session(), std::move(statements));
+    if (!m_thread->Start()) {
+        m_thread.reset();
+        m_search->SetLabel(_("&Search"));
+        m_statusBar->SetStatusText(wxString(), 1);
+    }
+}
+
+void kxSearchObject::OnStatementEvent(kxStatementEvent& event)
+{
+    if (!m_thread || event.GetId() != int(m_thread->GetId()))
+        return;
+    wxString message;
+    if (event.GetStatementStatus() == STATEMENT_FINISHED) {
+        std::vector<kxSearchThread::Rows> rows = m_thread->TakeRows();
+        const int found = rows.empty() ? 0 : m_list->LoadSearchObjects(rows.front());
+        message = wxString::Format(_("%d objects found.."), found);
+    } else if (event.GetStatementStatus() == STATEMENT_ERROR) {
+        message = event.GetMessage();
+    }
+    m_thread.reset();
+    m_search->SetLabel(_("&Search"));
+    m_statusBar->SetStatusText(message, 1);
+}
+
+void RegisterSearchTabs()
+{
+    RegisterToolTab(6033, [](wxWindow* notebook) -> kxPanelBase* {
+        return new kxSearchObject(notebook, -1);
+    });
+}

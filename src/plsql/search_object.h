@@ -1,0 +1,72 @@
+#pragma once
+// The "Find Objects" tool tab: finds the schema objects of the current
+// session by name pattern (optionally owner, dot, name), status, type and
+// the period of their last change, on a search thread, and opens a found
+// object in its editor.
+#include <wx/button.h>
+#include <wx/choice.h>
+#include <wx/combobox.h>
+#include <wx/statusbr.h>
+
+#include <memory>
+
+#include "app/panel_base.h"
+#include "objects/search_thread.h"
+
+class kxListCtrl;
+class kxStatementEvent;
+
+// The search statement for the form's values: the patterns the user typed
+// travel as bind values; status, type and period come from fixed lists.
+kxSearchThread::Statement ObjectSearchStatement(const wxString& nameText, const wxString& status,
+                                                const wxString& type, const wxString& period,
+                                                bool dbaViews, double serverVersion);
+
+class kxSearchObject : public kxPanelBase {
+public:
+    enum { ID_LIST = 6000, ID_SEARCH = 6001 };
+
+    kxSearchObject() = default;
+    kxSearchObject(wxWindow* parent, int id);
+    // Breaks a search still running and waits for it.
+    ~kxSearchObject() override;
+
+    void init() override;
+    TextCtrl* GetEditor() override { return nullptr; }
+
+    kxSearchThread::Statement BuildSearchSql() const;
+
+    // Starts a search of these statements, as Search does with its own.
+    void StartSearch(std::vector<kxSearchThread::Statement> statements);
+
+    void OnSearch(wxCommandEvent& event);
+    void OnStatementEvent(kxStatementEvent& event);
+
+    kxListCtrl* GetList() const { return m_list; }
+    wxComboBox* GetNameBox() const { return m_name; }
+    wxChoice* GetStatusChoice() const { return m_status; }
+    wxChoice* GetTypeChoice() const { return m_type; }
+    wxChoice* GetPeriodChoice() const { return m_period; }
+    wxButton* GetSearchButton() const { return m_search; }
+    wxStatusBar* GetStatusBar() const { return m_statusBar; }
+    // From Search until its status event has been handled.
+    bool IsSearching() const { return m_thread != nullptr; }
+    const kxSearchThread* GetSearchThread() const { return m_thread.get(); }
+
+private:
+    wxComboBox* m_name = nullptr;
+    wxChoice* m_status = nullptr;
+    wxButton* m_search = nullptr;
+    wxChoice* m_type = nullptr;
+    wxChoice* m_period = nullptr;
+    wxStatusBar* m_statusBar = nullptr;
+    kxListCtrl* m_list = nullptr;
+    // Kept from Search until its status event has been handled.
+    std::unique_ptr<kxSearchThread> m_thread;
+
+    wxDECLARE_DYNAMIC_CLASS(kxSearchObject);
+    wxDECLARE_EVENT_TABLE();
+};
+
+// Lets the main frame open this tab for its Find Objects command.
+void RegisterSearchTabs();
