@@ -23,8 +23,8 @@
 #include "metadict/loader.h"
 #include "metadict/objects.h"
 #include "objects/frame_access.h"
-#include "objects/index_storage_page.h"
 #include "objects/session_log.h"
+#include "objects/storage_panel.h"
 #include "objects/typed_names.h"
 
 using namespace COMMOM;
@@ -409,7 +409,7 @@ void kxConstraintPanel::LoadConstraint()
     if (m_info.type == OT_PRIMARY_KEY || m_info.type == OT_UNIQUE_KEY) {
         keyColumns(constraint);
         loader.LoadIndexes(m_info.owner.utf8_str(), m_info.name.utf8_str(), false);
-        const OraMetaDict::Index& index =
+        OraMetaDict::Index& index =
             session->m_dictionary.LookupIndex(m_info.owner.utf8_str(), m_info.name.utf8_str());
         ShowStoragePage(true);
         m_storage->AssignIndex(index);
@@ -450,11 +450,15 @@ void kxConstraintPanel::ShowStoragePage(bool show)
 {
     if (show) {
         if (!m_storage) {
-            m_storage = new IndexStoragePage(m_notebook, ID_STORAGE_PAGE);
-            m_storage->InitialDict();
+            m_storage = new kxStoragePanel(m_notebook, ID_STORAGE_PAGE, kxStoragePanel::SEGMENT);
+            try {
+                m_storage->InitialDict();
+            } catch (const std::exception&) {
+                // Without the user's defaults the page starts empty.
+            }
         }
         if (m_notebook->FindPage(m_storage) == wxNOT_FOUND) {
-            m_storage->Show();
+            static_cast<wxWindow*>(m_storage)->Show();
             m_notebook->AddPage(m_storage, _("Index Storage"), false);
         }
     } else if (m_storage && m_notebook->FindPage(m_storage) != wxNOT_FOUND) {
@@ -495,7 +499,7 @@ void kxConstraintPanel::ArrangePages()
         m_details->Show();
         m_notebook->AddPage(m_details, _("Details"));
         if (m_info.type != OT_FOREIGN_KEY && m_storage) {
-            m_storage->Show();
+            static_cast<wxWindow*>(m_storage)->Show();
             m_notebook->AddPage(m_storage, _("Index Storage"), false);
         } else if (m_storage) {
             m_storage->Hide();
@@ -662,8 +666,14 @@ wxString kxConstraintPanel::GetOptionsSQL(const Options& o, bool details, bool& 
         sql += "DEFERRABLE\n";
     if (o.initiallyDeferred->GetValue())
         sql += "INITIALLY DEFERRED\n";
-    if (details && o.indexStorage->GetValue())
+    if (details && o.indexStorage->GetValue()) {
+        wxString problem;
+        if (m_storage && !m_storage->CheckValues(problem)) {
+            LogSessionError(problem);
+            ok = false;
+        }
         sql += "USING INDEX\n" + (m_storage ? m_storage->GetPropertiesSql() : wxString());
+    }
     if (o.saveExceptions->GetValue()) {
         wxString table, error;
         if (!TypedSqlName(o.exceptionsName->GetValue(), true, table, error)) {

@@ -5,7 +5,7 @@
 // CONSTRAINT; an existing one is shown read-only and gives no statement.
 #include "objects/object_panel.h"
 
-class IndexStoragePage;
+class kxStoragePanel;
 class TextCtrl;
 class wxBitmapComboBox;
 class wxCheckBox;
@@ -78,7 +78,7 @@ class kxConstraintPanel : public kxObjectPanel {
     TextCtrl* m_condition = nullptr;
     Options m_options;       // Details page
     Options m_checkOptions;  // Check Condition page
-    IndexStoragePage* m_storage = nullptr;
+    kxStoragePanel* m_storage = nullptr;
 
     void OnButtonAdd(wxCommandEvent& event);
     void OnButtonAddAll(wxCommandEvent& event);

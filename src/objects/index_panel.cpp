@@ -24,9 +24,9 @@
 #include "metadict/objects.h"
 #include "objects/constraint_panel.h"
 #include "objects/frame_access.h"
-#include "objects/index_storage_page.h"
 #include "objects/open_object.h"
 #include "objects/session_log.h"
+#include "objects/storage_panel.h"
 #include "objects/typed_names.h"
 #include "widgets/menu_tool_bar.h"
 
@@ -41,6 +41,7 @@ wxBEGIN_EVENT_TABLE(kxIndexPanel, kxObjectPanel)
     EVT_GRID_SELECT_CELL(kxIndexPanel::OnGridCellSelect)
     EVT_BUTTON(kxIndexPanel::ID_UP, kxIndexPanel::GridMoveUp)
     EVT_BUTTON(kxIndexPanel::ID_DOWN, kxIndexPanel::GridMoveDown)
+    EVT_COMMAND(kxIndexPanel::ID_STORAGE, wxEVT_STORAGE_EVENT, kxIndexPanel::OnStorageChanged)
 wxEND_EVENT_TABLE()
 
 namespace {
@@ -131,7 +132,7 @@ void kxIndexPanel::init()
 
     m_notebook = new wxNotebook(this, wxID_ANY);
     m_notebook->AddPage(CreateDetailPanel(), _("Details"));
-    m_storage = new IndexStoragePage(m_notebook, ID_STORAGE);
+    m_storage = new kxStoragePanel(m_notebook, ID_STORAGE, kxStoragePanel::SEGMENT);
     m_notebook->AddPage(m_storage, _("Index Storage"));
     m_sizer->Add(m_notebook, 2, wxEXPAND | wxALL, 5);
     CreateStatusBar();
@@ -225,7 +226,12 @@ void kxIndexPanel::InitCreateNew()
     m_tableBox->Enable(false);
     m_parallel->SetSelection(2);
     m_compress->SetSelection(1);
-    m_storage->InitialDict();
+    try {
+        m_storage->InitialDict();
+    } catch (const std::exception&) {
+        // The user's defaults are read at login; without them the page
+        // starts empty and the server's defaults apply.
+    }
 }
 
 bool kxIndexPanel::PopulateClusterColumns(const wxString& owner, wxString name)
@@ -312,7 +318,7 @@ void kxIndexPanel::LoadSource()
     }
     m_parallelChanged = m_compressChanged = false;
     if (m_storage)
-        m_storage->ResetChanged();
+        m_storage->ResetModifiedInd();
 }
 
 void kxIndexPanel::LoadIndex()
@@ -322,8 +328,7 @@ void kxIndexPanel::LoadIndex()
         return;
     OraMetaDict::Loader loader(*session, session->m_dictionary);
     loader.LoadIndexes(m_info.owner.utf8_str(), m_info.name.utf8_str(), false);
-    const OraMetaDict::Index& index =
-        session->m_dictionary.LookupIndex(m_info.owner.utf8_str(), m_info.name.utf8_str());
+    OraMetaDict::Index& index = session->m_dictionary.LookupIndex(m_info.owner.utf8_str(), m_info.name.utf8_str());
 
     m_schemaBox->Clear();
     m_schemaBox->Append(index.m_strTableOwner, Icon("schema"));
@@ -337,7 +342,6 @@ void kxIndexPanel::LoadIndex()
     PopulateTableIndexes(m_info.parent.owner, m_info.parent.name);
 
     m_storage->AssignIndex(index);
-    m_storage->EnableControls(false);
     m_reverse->SetValue(index.m_bReverse);
     m_reverse->Enable(false);
     m_noSort->Enable(false);
@@ -501,6 +505,12 @@ wxArrayString kxIndexPanel::GetSQLs() const
                                                                           : SqlName(index);
     m_grid->HideCellEditControl();
     m_grid->SaveEditControlValue();
+    // A count that is no number stops the statement; the user reads why.
+    wxString problem;
+    if (!m_storage->CheckValues(problem)) {
+        LogSessionError(problem);
+        return out;
+    }
     const wxString storage = m_storage->GetPropertiesSql();
     const wxString options = GetOptionsSql();
     const wxString kind = m_info.type == OT_UNIQUE_INDEX ? " UNIQUE " : m_info.type == OT_BITMAP_INDEX ? " BITMAP " : " ";

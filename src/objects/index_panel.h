@@ -7,7 +7,7 @@
 
 #include "objects/object_panel.h"
 
-class IndexStoragePage;
+class kxStoragePanel;
 class wxBitmapButton;
 class wxBitmapComboBox;
 class wxCheckBox;
@@ -53,6 +53,7 @@ class kxIndexPanel : public kxObjectPanel {
     void OnGridCellSelect(vzgrid::wxGridEvent& event);
     void OnParallelCompressChanged(wxCommandEvent& event);
     void OnIndexSelected(wxCommandEvent& event);
+    void OnStorageChanged(wxCommandEvent& event) { Changed(event); }
 
     wxBitmapComboBox* m_indexBox = nullptr;
     wxBitmapComboBox* m_tableBox = nullptr;
@@ -66,7 +67,7 @@ class kxIndexPanel : public kxObjectPanel {
     wxCheckBox* m_online = nullptr;
     wxComboBox* m_compress = nullptr;
     vzgrid::EzGrid* m_grid = nullptr;
-    IndexStoragePage* m_storage = nullptr;
+    kxStoragePanel* m_storage = nullptr;
     wxBitmapButton* m_up = nullptr;
     wxBitmapButton* m_down = nullptr;
     wxArrayString m_columnCache;

@@ -2,6 +2,8 @@
 
 #include <wx/translation.h>
 
+#include "worksheet/sql_names.h"
+
 namespace {
 
 const size_t kMaxNameLength = 30;
@@ -36,14 +38,7 @@ bool TypedPart(const wxString& part, wxString& name)
 
 wxString SqlName(const wxString& name)
 {
-    bool plain = !name.empty() && IsPlainStart(name[0]);
-    for (size_t i = 0; plain && i < name.length(); ++i)
-        plain = IsPlainChar(name[i]);
-    if (plain)
-        return name;
-    wxString quoted = name;
-    quoted.Replace("\"", "\"\"");
-    return "\"" + quoted + "\"";
+    return QuoteSqlName(name);
 }
 
 wxString SqlQualifiedName(const wxString& owner, const wxString& name)

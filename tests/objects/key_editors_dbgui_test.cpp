@@ -26,6 +26,7 @@
 #include "objects/frame_access.h"
 #include "objects/grant_dialog.h"
 #include "objects/index_panel.h"
+#include "objects/storage_panel.h"
 #include "support/modal_answers.h"
 #include "widgets/menu_tool_bar.h"
 
@@ -152,6 +153,15 @@ TEST_F(KeyEditorsTest, IndexEditorCreatesRebuildsAndSwitchesIndexes)
     EXPECT_EQ(descending->GetObjectInfo().status, 2);
     ASSERT_EQ(descending->GetSQLs().size(), 1u);
     EXPECT_EQ(descending->GetSQLs()[0], "ALTER INDEX T_DX REBUILD\nCOMPRESS 1\n");
+    // A storage edit marks the index changed and joins the rebuild; a count
+    // that is no number stops the statement.
+    descending->m_storage->m_pctFree->SetValue("2x");
+    descending->m_storage->m_pctFree->MarkDirty();
+    EXPECT_TRUE(descending->GetSQLs().empty());
+    descending->m_storage->m_pctFree->SetValue("20");
+    ASSERT_EQ(descending->GetSQLs().size(), 1u);
+    EXPECT_TRUE(descending->GetSQLs()[0].StartsWith("ALTER INDEX T_DX REBUILD\nCOMPRESS 1\nPCTFREE 20"))
+        << descending->GetSQLs()[0];
     ASSERT_TRUE(descending->Compile());
     EXPECT_EQ(Rows(Session(), "select compression, prefix_length from all_indexes where index_name = 'T_DX'"),
               "ENABLED|1");
@@ -172,6 +182,8 @@ TEST_F(KeyEditorsTest, IndexEditorCreatesRebuildsAndSwitchesIndexes)
     EXPECT_EQ(descending->GetObjectInfo().name, "T_UK");
     EXPECT_EQ(descending->GetObjectInfo().status, 0);
     EXPECT_TRUE(descending->GetSQLs().empty());
+    descending->ValueChanged();
+    EXPECT_EQ(descending->GetSQLs()[0], "ALTER INDEX T_UK REBUILD\n");  // nothing of the storage edit before
     EXPECT_EQ(descending->m_parallel->GetValue(), "4");
     EXPECT_EQ(descending->m_grid->GetNumberRows(), 1);
 }

@@ -7,7 +7,6 @@
 #include "objects/constraint_panel.h"
 #include "objects/grant_dialog.h"
 #include "objects/index_panel.h"
-#include "objects/index_storage_page.h"
 #include "objects/typed_names.h"
 
 using namespace COMMOM;
@@ -62,14 +61,6 @@ TEST(IndexStatements, OptionClausesFollowWhatTheUserChanged)
     EXPECT_EQ(IndexOptionsSql(true, "Default", true, "2", false, false, false, false, false), "COMPRESS 2\n");
     EXPECT_EQ(IndexOptionsSql(false, "Yes", false, "2", true, false, true, true, true),
               "NOSORT\nCOMPUTE STATISTICS\nONLINE\n");
-}
-
-TEST(IndexStatements, ExtentsShowInWholeMegabytesOrKilobytes)
-{
-    EXPECT_EQ(ExtentText(65536), "64 K");
-    EXPECT_EQ(ExtentText(1048576), "1 M");
-    EXPECT_EQ(ExtentText(0), "0 M");
-    EXPECT_EQ(ExtentText(5LL * 1024 * 1024 * 1024), "5120 M");
 }
 
 TEST(ConstraintStatements, ColumnListsPutEachNameOnItsLine)
