@@ -61,6 +61,10 @@ kxAnalyzeDlg::kxAnalyzeDlg(wxWindow* parent, int id, const wxString& caption, kx
         m_cascade->Enable(false);
     }
     RefreshData();
+    // At least the usual size, larger where the theme's fonts need it.
+    wxSize size = GetBestSize();
+    size.IncTo(wxSize(450, 350));
+    SetSize(size);
 
     Bind(wxEVT_BUTTON, &kxAnalyzeDlg::OnAnalyze, this, ID_COLLECT);
     Bind(wxEVT_BUTTON, &kxAnalyzeDlg::OnValidateStructure, this, ID_VALIDATE);

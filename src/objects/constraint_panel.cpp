@@ -183,7 +183,10 @@ wxPanel* kxConstraintPanel::CreateDetailPanel()
     const std::pair<int, const char*> movers[] = {{ID_ADD, ">"}, {ID_ADD_ALL, ">>"}, {ID_REMOVE, "<"},
                                                   {ID_REMOVE_ALL, "<<"}};
     for (auto [id, label] : movers)
-        middle->Add(new wxButton(page, id, label, wxDefaultPosition, wxSize(30, -1)), 0, wxALL, 2);
+        // As narrow as the theme lets a button be: a fixed 30 pixels leaves
+        // GTK no room for the label.
+        middle->Add(new wxButton(page, id, label, wxDefaultPosition, wxDefaultSize, wxBU_EXACTFIT), 0,
+                    wxALL | wxEXPAND, 2);
     row->Add(middle, 0, wxALIGN_TOP | wxTOP, 16);
 
     auto* right = new wxBoxSizer(wxVERTICAL);

@@ -116,7 +116,7 @@ void kxGrantDlg::Init()
     for (wxWindow* w : std::initializer_list<wxWindow*>{m_user, m_userBox, m_role, m_roleBox, m_public, add})
         left->Add(w, 0, wxALIGN_CENTER_VERTICAL);
     toBox->Add(left, 0, wxALL, 5);
-    m_grantees = new wxListBox(boxWin, ID_GRANTEES, wxDefaultPosition, wxSize(-1, 90), 0, nullptr, wxLB_SINGLE);
+    m_grantees = new wxListBox(boxWin, ID_GRANTEES, wxDefaultPosition, wxSize(140, 90), 0, nullptr, wxLB_SINGLE);
     toBox->Add(m_grantees, 1, wxEXPAND | wxALL, 5);
     top->Add(toBox, 1, wxEXPAND | wxALL, 5);
 
