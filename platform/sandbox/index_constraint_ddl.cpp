@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "sandbox/schema_objects.h"
 #include "sandbox/text_case.h"
 
 namespace sandbox {
@@ -13,17 +14,6 @@ namespace {
 std::string Lit(const std::string& v)
 {
     return v.empty() ? std::string("NULL") : SqlLiteral(v);
-}
-
-std::string Hex(const std::string& text)
-{
-    static const char* digits = "0123456789abcdef";
-    std::string out;
-    for (unsigned char c : text) {
-        out += digits[c >> 4];
-        out += digits[c & 15];
-    }
-    return out;
 }
 
 // The significant words of a statement, read by position.

@@ -79,6 +79,8 @@ private:
     std::string body_;
 };
 
+}  // namespace
+
 std::string Hex(const std::string& text)
 {
     static const char* hex = "0123456789abcdef";
@@ -89,6 +91,8 @@ std::string Hex(const std::string& text)
     }
     return h;
 }
+
+namespace {
 
 // Reads the significant tokens of one statement by position.
 struct Words {

@@ -28,4 +28,8 @@ tok::Toks OracleKindClauses(const tok::Toks& t, std::string& marker, bool& parti
 // without the constraint.
 tok::Toks PartitionedRowid(const tok::Toks& t);
 
+// The bytes of a text as lower-case hex digits, as the marker comments
+// carry their JSON.
+std::string Hex(const std::string& text);
+
 }  // namespace sandbox

@@ -4,7 +4,6 @@
 #include <wx/bmpcbox.h>
 #include <wx/button.h>
 #include <wx/checkbox.h>
-#include <wx/datetime.h>
 #include <wx/listbox.h>
 #include <wx/notebook.h>
 #include <wx/sizer.h>
@@ -15,7 +14,6 @@
 
 #include "app/art.h"
 #include "app/main_frame.h"
-#include "app/message_manager.h"
 #include "app/tab_ctrl.h"
 #include "db/connection.h"
 #include "db/query.h"
@@ -352,20 +350,8 @@ void kxConstraintPanel::PopulateTableConstraints(const wxString& owner, const wx
 void kxConstraintPanel::LoadSource()
 {
     // What the catalog cannot give is reported, and the panel stays usable.
-    try {
-        LoadConstraint();
-    } catch (const OraMetaDict::XNotFound&) {
-        if (msgManager)
-            msgManager->AppendMsg(Message::Error,
-                                  wxString::Format("%s Internal error - %s", wxDateTime::Now().FormatISOTime(),
-                                                   wxString::Format(_("constraint %s.%s or its index not found"),
-                                                                    m_info.owner, m_info.name)),
-                                  "General");
-    } catch (const kxConnection::exception& e) {
-        LogSessionError(e);
-    } catch (const std::exception& e) {
-        LogSessionError(wxString::FromUTF8(e.what()));
-    }
+    LoadAtPanelBoundary(wxString::Format(_("constraint %s.%s or its index not found"), m_info.owner, m_info.name),
+                        [this] { LoadConstraint(); });
 }
 
 void kxConstraintPanel::LoadConstraint()

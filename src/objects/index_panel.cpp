@@ -4,7 +4,6 @@
 #include <wx/bmpcbox.h>
 #include <wx/checkbox.h>
 #include <wx/combobox.h>
-#include <wx/datetime.h>
 #include <wx/msgdlg.h>
 #include <wx/notebook.h>
 #include <wx/sizer.h>
@@ -15,7 +14,6 @@
 
 #include "app/art.h"
 #include "app/main_frame.h"
-#include "app/message_manager.h"
 #include "app/tab_ctrl.h"
 #include "db/connection.h"
 #include "db/query.h"
@@ -302,20 +300,8 @@ void kxIndexPanel::LoadSource()
 {
     // A failed load leaves the panel empty but alive: the user reads why in
     // the log and may close the tab or choose another index.
-    try {
-        LoadIndex();
-    } catch (const OraMetaDict::XNotFound&) {
-        if (msgManager)
-            msgManager->AppendMsg(Message::Error,
-                                  wxString::Format("%s Internal error - %s", wxDateTime::Now().FormatISOTime(),
-                                                   wxString::Format(_("index %s.%s not found"), m_info.owner,
-                                                                    m_info.name)),
-                                  "General");
-    } catch (const kxConnection::exception& e) {
-        LogSessionError(e);
-    } catch (const std::exception& e) {
-        LogSessionError(wxString::FromUTF8(e.what()));
-    }
+    LoadAtPanelBoundary(wxString::Format(_("index %s.%s not found"), m_info.owner, m_info.name),
+                        [this] { LoadIndex(); });
     m_parallelChanged = m_compressChanged = false;
     if (m_storage)
         m_storage->ResetModifiedInd();

@@ -4,6 +4,7 @@
 
 #include "app/message_manager.h"
 #include "db/connection.h"
+#include "metadict/dictionary.h"
 #include "objects/frame_access.h"
 
 namespace {
@@ -27,4 +28,20 @@ void LogSessionError(const wxString& text)
 void LogSessionInfo(const wxString& text)
 {
     LogLine(Message::Information, text);
+}
+
+void LoadAtPanelBoundary(const wxString& what, const std::function<void()>& load)
+{
+    try {
+        load();
+    } catch (const OraMetaDict::XNotFound&) {
+        if (msgManager)
+            msgManager->AppendMsg(
+                Message::Error,
+                wxString::Format("%s Internal error - %s", wxDateTime::Now().FormatISOTime(), what), "General");
+    } catch (const kxConnection::exception& e) {
+        LogSessionError(e);
+    } catch (const std::exception& e) {
+        LogSessionError(wxString::FromUTF8(e.what()));
+    }
 }

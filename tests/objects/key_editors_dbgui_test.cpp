@@ -186,6 +186,15 @@ TEST_F(KeyEditorsTest, IndexEditorCreatesRebuildsAndSwitchesIndexes)
     EXPECT_EQ(descending->GetSQLs()[0], "ALTER INDEX T_UK REBUILD\n");  // nothing of the storage edit before
     EXPECT_EQ(descending->m_parallel->GetValue(), "4");
     EXPECT_EQ(descending->m_grid->GetNumberRows(), 1);
+
+    // An index the catalog does not have: the tab opens empty, the log says why.
+    auto general = [] { return dynamic_cast<SimpleListLog*>(msgManager->FindLog("General")); };
+    const size_t before = general() ? general()->GetLines().size() : 0;
+    auto* missing = Open<kxIndexPanel>(Info("VZ_IX_EDIT", "NO_SUCH", OT_INDEX));
+    ASSERT_NE(general(), nullptr);
+    ASSERT_EQ(general()->GetLines().size(), before + 1);
+    EXPECT_TRUE(general()->GetLines().Last().EndsWith("Internal error - index VZ_IX_EDIT.NO_SUCH not found"));
+    EXPECT_TRUE(missing->GetSQLs().empty());
 }
 
 TEST_F(KeyEditorsTest, ConstraintEditorAddsADisabledCheckThatEnablingListsTheOffendingRows)

@@ -79,6 +79,27 @@ BEGIN
   RETURN r;
 END $$;
 
+-- The prefix length of COMPRESS [n] on an index (NULL n: Oracle's default,
+-- every key column but the last of a unique key); Oracle's errors for one
+-- that does not fit the key.
+CREATE OR REPLACE FUNCTION "SYS".ora_compress_prefix(p_index oid, p_requested int) RETURNS int
+LANGUAGE plpgsql STABLE SET search_path = pg_catalog AS $$
+DECLARE
+  keys int;
+  uniq boolean;
+  prefix int;
+BEGIN
+  SELECT x.indnkeyatts, x.indisunique INTO keys, uniq FROM pg_index x WHERE x.indexrelid = p_index;
+  IF uniq AND keys = 1 THEN
+    PERFORM "SYS".ora_error(25193, 'cannot use COMPRESS option for a single column key');
+  END IF;
+  prefix := coalesce(p_requested, CASE WHEN uniq THEN keys - 1 ELSE keys END);
+  IF prefix < 1 OR prefix > keys OR (uniq AND prefix >= keys) THEN
+    PERFORM "SYS".ora_error(25194, 'invalid COMPRESS prefix length value');
+  END IF;
+  RETURN prefix;
+END $$;
+
 -- CREATE INDEX ... REVERSE / COMPRESS [n] / PARALLEL [n]: the translator puts
 -- the clauses into a comment of the statement.
 CREATE OR REPLACE FUNCTION "SYS".remember_index_options() RETURNS event_trigger
@@ -87,29 +108,17 @@ DECLARE
   hex text := substring(current_query() FROM '/\*sandbox-index:([0-9a-f]*)\*/');
   d jsonb;
   cmd record;
-  keys int;
   prefix int;
 BEGIN
   IF hex IS NULL THEN
     RETURN;
   END IF;
   d := convert_from(decode(hex, 'hex'), 'UTF8')::jsonb;
-  FOR cmd IN SELECT c.objid, n.nspname, x.indnkeyatts, x.indisunique
+  FOR cmd IN SELECT c.objid, n.nspname
                FROM pg_event_trigger_ddl_commands() c JOIN pg_class k ON k.oid = c.objid
-               JOIN pg_namespace n ON n.oid = k.relnamespace JOIN pg_index x ON x.indexrelid = k.oid
+               JOIN pg_namespace n ON n.oid = k.relnamespace
               WHERE c.command_tag = 'CREATE INDEX' AND k.relname = d->>'name' LOOP
-    keys := cmd.indnkeyatts;
-    prefix := NULL;
-    IF d ? 'compress' THEN
-      -- Oracle: a unique key keeps at least one column out of the prefix.
-      IF cmd.indisunique AND keys = 1 THEN
-        PERFORM "SYS".ora_error(25193, 'cannot use COMPRESS option for a single column key');
-      END IF;
-      prefix := coalesce((d->>'compress')::int, CASE WHEN cmd.indisunique THEN keys - 1 ELSE keys END);
-      IF prefix < 1 OR prefix > keys OR (cmd.indisunique AND prefix >= keys) THEN
-        PERFORM "SYS".ora_error(25194, 'invalid COMPRESS prefix length value');
-      END IF;
-    END IF;
+    prefix := CASE WHEN d ? 'compress' THEN "SYS".ora_compress_prefix(cmd.objid, (d->>'compress')::int) END;
     INSERT INTO "SYS".sandbox_index_options (obj, owner, reverse, compress, degree)
     VALUES (cmd.objid, cmd.nspname, coalesce((d->>'reverse')::boolean, false), prefix, coalesce(d->>'degree', '1'))
     ON CONFLICT (obj) DO UPDATE SET reverse = excluded.reverse, compress = excluded.compress,
@@ -246,12 +255,8 @@ CREATE OR REPLACE FUNCTION "SYS".rebuild_index(p_owner text, p_name text, p_opti
 LANGUAGE plpgsql SET search_path = pg_catalog AS $$
 DECLARE
   r oid := "SYS".ora_relation(p_owner, p_name, true);
-  keys int;
-  uniq boolean;
-  prefix int;
 BEGIN
   EXECUTE format('REINDEX INDEX %s', r::regclass);
-  SELECT x.indnkeyatts, x.indisunique INTO keys, uniq FROM pg_index x WHERE x.indexrelid = r;
   INSERT INTO "SYS".sandbox_index_options (obj, owner)
   SELECT r, n.nspname FROM pg_class c JOIN pg_namespace n ON n.oid = c.relnamespace WHERE c.oid = r
   ON CONFLICT (obj) DO NOTHING;
@@ -264,14 +269,8 @@ BEGIN
   IF p_options ? 'nocompress' THEN
     UPDATE "SYS".sandbox_index_options SET compress = NULL WHERE obj = r;
   ELSIF p_options ? 'compress' THEN
-    IF uniq AND keys = 1 THEN
-      PERFORM "SYS".ora_error(25193, 'cannot use COMPRESS option for a single column key');
-    END IF;
-    prefix := coalesce((p_options->>'compress')::int, CASE WHEN uniq THEN keys - 1 ELSE keys END);
-    IF prefix < 1 OR prefix > keys OR (uniq AND prefix >= keys) THEN
-      PERFORM "SYS".ora_error(25194, 'invalid COMPRESS prefix length value');
-    END IF;
-    UPDATE "SYS".sandbox_index_options SET compress = prefix WHERE obj = r;
+    UPDATE "SYS".sandbox_index_options SET compress = "SYS".ora_compress_prefix(r, (p_options->>'compress')::int)
+     WHERE obj = r;
   END IF;
   IF (p_options->>'statistics')::boolean THEN
     PERFORM "SYS".gather_statistics(r, NULL);
