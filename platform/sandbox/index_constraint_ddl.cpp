@@ -16,29 +16,6 @@ std::string Lit(const std::string& v)
     return v.empty() ? std::string("NULL") : SqlLiteral(v);
 }
 
-// The significant words of a statement, read by position.
-struct Words {
-    const Toks& t;
-    const std::vector<int>& s;
-    std::string U(size_t k) const { return k < s.size() && t[s[k]].k == K::Ident ? Upper(t[s[k]].text) : ""; }
-    std::string Name(size_t k) const { return k < s.size() ? NameOf(t[s[k]]) : ""; }
-    bool IsNumber(size_t k) const { return k < s.size() && t[s[k]].k == K::Number; }
-    bool IsDot(size_t k) const { return k < s.size() && t[s[k]].k == K::Dot; }
-    bool IsName(size_t k) const { return k < s.size() && IsNameTok(t[s[k]]); }
-    // [owner.]name at k; returns the position after it.
-    size_t Qualified(size_t k, std::string& owner, std::string& name) const
-    {
-        if (IsDot(k + 1)) {
-            owner = Name(k);
-            name = Name(k + 2);
-            return k + 3;
-        }
-        owner.clear();
-        name = Name(k);
-        return k + 1;
-    }
-};
-
 void Call(Translation& tr, StatementType type, const std::string& sql)
 {
     tr.type = type;
@@ -299,6 +276,81 @@ bool AddConstraint(const Toks& t, const Words& w, size_t k, const std::string& o
     return true;
 }
 
+// The caller's text of tokens [b, e].
+std::string TextOf(const Toks& t, int b, int e)
+{
+    std::string out;
+    for (int i = b; i <= e && i < static_cast<int>(t.size()); ++i)
+        out += t[i].text;
+    return out;
+}
+
+std::string TextArray(const std::vector<std::string>& items)
+{
+    std::string out;
+    for (const std::string& item : items)
+        out += (out.empty() ? "" : ", ") + SqlLiteral(item);
+    return "ARRAY[" + out + "]::text[]";
+}
+
+// GRANT / REVOKE naming ALTER or INDEX, object privileges of a table the
+// server does not have: the sandbox keeps them, and the statement's other
+// privileges go to the server as usual.
+bool OracleOnlyPrivileges(const Toks& t, const Words& w, SessionState& session, Translation& tr)
+{
+    const bool grant = w.U(0) == "GRANT";
+    size_t on = 0;
+    for (size_t j = 1; j < w.s.size() && !on; ++j)
+        if (w.U(j) == "ON")
+            on = j;
+    if (!on)
+        return false;
+    std::vector<std::string> oracle_only;
+    std::string others;
+    for (size_t j = 1; j < on;) {
+        const size_t b = j;
+        int depth = 0;
+        while (j < on && !(depth == 0 && t[w.s[j]].k == K::Comma)) {
+            depth += t[w.s[j]].k == K::LParen ? 1 : t[w.s[j]].k == K::RParen ? -1 : 0;
+            ++j;
+        }
+        const std::string word = j == b + 1 ? w.U(b) : "";
+        if (word == "ALTER" || word == "INDEX")
+            oracle_only.push_back(word);
+        else
+            others += (others.empty() ? "" : ", ") + TextOf(t, w.s[b], w.s[j - 1]);
+        ++j;
+    }
+    if (oracle_only.empty())
+        return false;
+    std::string owner, name;
+    const size_t k = w.Qualified(on + 1, owner, name);
+    if (w.U(k) != (grant ? "TO" : "FROM"))
+        return false;
+    std::vector<std::string> grantees;
+    size_t g = k + 1;
+    for (; g < w.s.size(); ++g) {
+        const std::string u = w.U(g);
+        if (u == "WITH" || u == "CASCADE" || u == "FORCE")
+            break;
+        if (t[w.s[g]].k != K::Comma)
+            grantees.push_back(w.Name(g));
+    }
+    const bool grantable = grant && w.U(g) == "WITH" && w.U(g + 1) == "GRANT";
+    std::string server = "NULL";
+    if (!others.empty()) {
+        Translation plain = Translate((grant ? "GRANT " : "REVOKE ") + others + " " +
+                                          TextOf(t, w.s[on], static_cast<int>(t.size()) - 1),
+                                      session);
+        server = SqlLiteral(plain.text);
+    }
+    Call(tr, StatementType::Unknown,
+         "SELECT \"SYS\".oracle_object_privileges(" + std::string(grant ? "true" : "false") + ", " + Lit(owner) +
+             ", " + Lit(name) + ", " + TextArray(oracle_only) + ", " + TextArray(grantees) + ", " +
+             (grantable ? "true" : "false") + ", " + server + ")");
+    return true;
+}
+
 }  // namespace
 
 Toks IndexCreateOptions(const Toks& t, std::string& marker)
@@ -384,6 +436,8 @@ bool IndexConstraintStatement(const Toks& t, const std::vector<int>& s, SessionS
             return AddConstraint(t, w, k, owner, table, session, tr);
         return ConstraintState(w, k, owner, table, tr);
     }
+    if ((first == "GRANT" || first == "REVOKE") && OracleOnlyPrivileges(t, w, session, tr))
+        return true;
     if (first == "REVOKE") {
         // The server drops dependent references by itself; FORCE is for types.
         std::vector<bool> drop(t.size(), false);

@@ -46,11 +46,24 @@ CREATE TABLE IF NOT EXISTS "SYS".sandbox_constraint_states (
   PRIMARY KEY (tab, name)
 );
 
+-- Object privileges Oracle has and the server does not (ALTER and INDEX on a
+-- table); the server's own privileges stay in its ACLs.
+CREATE TABLE IF NOT EXISTS "SYS".sandbox_object_privs (
+  obj oid NOT NULL,
+  owner name NOT NULL,                  -- the object's owner
+  grantee name NOT NULL,
+  grantor name NOT NULL DEFAULT current_user,
+  privilege text NOT NULL,
+  grantable boolean NOT NULL DEFAULT false,
+  PRIMARY KEY (obj, grantee, privilege)
+);
+
 DO $$
 DECLARE
   t text;
 BEGIN
-  FOREACH t IN ARRAY ARRAY['sandbox_index_options', 'sandbox_statistics', 'sandbox_constraint_states'] LOOP
+  FOREACH t IN ARRAY ARRAY['sandbox_index_options', 'sandbox_statistics', 'sandbox_constraint_states',
+                           'sandbox_object_privs'] LOOP
     EXECUTE format('ALTER TABLE "SYS".%I ENABLE ROW LEVEL SECURITY', t);
     EXECUTE format('DROP POLICY IF EXISTS read_all ON "SYS".%I', t);
     EXECUTE format('DROP POLICY IF EXISTS write_own ON "SYS".%I', t);
@@ -137,6 +150,8 @@ BEGIN
   DELETE FROM "SYS".sandbox_statistics s USING pg_event_trigger_dropped_objects() d WHERE d.objid = s.obj;
   DELETE FROM "SYS".sandbox_constraint_states s USING pg_event_trigger_dropped_objects() d
    WHERE d.objid = s.tab AND d.object_type = 'table';
+  DELETE FROM "SYS".sandbox_object_privs p USING pg_event_trigger_dropped_objects() d
+   WHERE d.objid = p.obj AND d.object_type = 'table';
 END $$;
 
 -- Statistics of one table or index from the server's own (ANALYZE has just
@@ -472,6 +487,41 @@ BEGIN
     END;
   END IF;
   RETURN NULL;
+END $$;
+
+-- GRANT / REVOKE of ALTER or INDEX on a table, with p_server the server's
+-- statement for the other privileges of the same statement (or NULL).
+CREATE OR REPLACE FUNCTION "SYS".oracle_object_privileges(p_grant boolean, p_owner text, p_name text,
+                                                         p_privileges text[], p_grantees text[],
+                                                         p_grantable boolean, p_server text) RETURNS void
+-- The session's search path stays: p_server names the table as the user wrote it.
+LANGUAGE plpgsql AS $$
+DECLARE
+  r oid := "SYS".ora_relation(p_owner, p_name, false);
+  own text;
+  v_grantee text;
+BEGIN
+  SELECT n.nspname INTO own FROM pg_class c JOIN pg_namespace n ON n.oid = c.relnamespace WHERE c.oid = r;
+  IF own <> current_user AND NOT "SYS".is_dba() THEN
+    PERFORM "SYS".ora_error(1031, 'insufficient privileges');
+  END IF;
+  FOREACH v_grantee IN ARRAY p_grantees LOOP
+    IF v_grantee <> 'PUBLIC' AND NOT EXISTS (SELECT FROM pg_roles WHERE rolname = v_grantee) THEN
+      PERFORM "SYS".ora_error(1917, format('user or role ''%s'' does not exist', v_grantee));
+    END IF;
+  END LOOP;
+  IF p_server IS NOT NULL THEN
+    EXECUTE p_server;
+  END IF;
+  IF p_grant THEN
+    INSERT INTO "SYS".sandbox_object_privs AS o (obj, owner, grantee, privilege, grantable)
+    SELECT r, own, e.grantee, v.privilege, p_grantable
+      FROM unnest(p_grantees) AS e(grantee), unnest(p_privileges) AS v(privilege)
+    ON CONFLICT (obj, grantee, privilege) DO UPDATE SET grantable = o.grantable OR excluded.grantable;
+  ELSE
+    DELETE FROM "SYS".sandbox_object_privs o
+     WHERE o.obj = r AND o.grantee = ANY (p_grantees) AND o.privilege = ANY (p_privileges);
+  END IF;
 END $$;
 
 DROP EVENT TRIGGER IF EXISTS sandbox_index_options;

@@ -196,6 +196,17 @@ TEST(SandboxObjectGrants, GrantWithGrantOptionShowsAndRevokeTakesItAway)
     owner.Rows("REVOKE SELECT,UPDATE ON VZ_GRANT_OWN.EMP FROM VZ_GRANT_TO,PUBLIC CASCADE CONSTRAINTS");
     EXPECT_EQ(owner.Rows("SELECT COUNT(*) FROM all_tab_privs WHERE table_schema = 'VZ_GRANT_OWN'"), "0");
     EXPECT_EQ(user.Run("SELECT COUNT(*) FROM vz_grant_own.emp").error.code, 942);
+
+    // ALTER and INDEX, which the server has no privilege for, alongside one it has.
+    owner.Rows("GRANT ALTER,SELECT,INDEX ON VZ_GRANT_OWN.EMP TO VZ_GRANT_TO WITH GRANT OPTION");
+    EXPECT_EQ(owner.Rows("SELECT privilege, grantable FROM all_tab_privs WHERE table_schema = 'VZ_GRANT_OWN' "
+                         "AND grantee = 'VZ_GRANT_TO' ORDER BY 1"),
+              "ALTER|YES;INDEX|YES;SELECT|YES");
+    EXPECT_EQ(user.Rows("SELECT COUNT(*) FROM vz_grant_own.emp"), "14");
+    EXPECT_EQ(user.Run("GRANT ALTER ON VZ_GRANT_OWN.EMP TO SCOTT").error.code, 1031);
+    EXPECT_EQ(owner.Run("GRANT INDEX ON VZ_GRANT_OWN.EMP TO NO_SUCH_USER").error.code, 1917);
+    owner.Rows("REVOKE ALTER,SELECT,INDEX ON VZ_GRANT_OWN.EMP FROM VZ_GRANT_TO");
+    EXPECT_EQ(owner.Rows("SELECT COUNT(*) FROM all_tab_privs WHERE table_schema = 'VZ_GRANT_OWN'"), "0");
 }
 
 }  // namespace
