@@ -264,6 +264,13 @@ TEST_F(KeyEditorsTest, AnalyzeDialogComputesStatisticsAndShowsThem)
     EXPECT_EQ(table.GetTitle(), "Analyze Table VZ_AN_DLG.EMP");
     EXPECT_EQ(table.m_labels[0]->GetLabel(), "Number of Rows: 0");
     EXPECT_FALSE(table.m_collect->IsEnabled());
+    // Estimating needs a sample size.
+    table.m_sample->ChangeValue("20");
+    table.UpdateWindowUI(wxUPDATE_UI_RECURSE);
+    EXPECT_TRUE(table.m_collect->IsEnabled());
+    table.m_sample->ChangeValue("");
+    table.UpdateWindowUI(wxUPDATE_UI_RECURSE);
+    EXPECT_FALSE(table.m_collect->IsEnabled());
     table.m_compute->SetValue(true);
     Click(&table, wxEVT_RADIOBUTTON, kxAnalyzeDlg::ID_COMPUTE);
     EXPECT_TRUE(table.m_collect->IsEnabled());
@@ -319,6 +326,9 @@ TEST_F(KeyEditorsTest, GrantDialogGrantsWithGrantOptionAndRevokeTakesItAway)
     kxGrantDlg grant(frame->frame, -1, "Grant Object Priveleges", Info("VZ_GR_OWN", "EMP", OT_TABLE), true);
     EXPECT_FALSE(grant.m_privileges[kxGrantDlg::ID_FIRST_PRIVILEGE + 3]->IsEnabled());  // EXECUTE
     grant.m_privileges[kxGrantDlg::ID_FIRST_PRIVILEGE + 2]->SetValue(true);             // SELECT
+    // OK needs a privilege and a grantee.
+    grant.UpdateWindowUI(wxUPDATE_UI_RECURSE);
+    EXPECT_FALSE(grant.m_ok->IsEnabled());
     grant.m_user->SetValue(true);
     Click(&grant, wxEVT_CHECKBOX, kxGrantDlg::ID_USER);
     EXPECT_FALSE(grant.m_public->GetValue());
@@ -331,6 +341,8 @@ TEST_F(KeyEditorsTest, GrantDialogGrantsWithGrantOptionAndRevokeTakesItAway)
     grant.m_userBox->SetValue("x,scott");
     Click(&grant, wxEVT_BUTTON, kxGrantDlg::ID_ADD);
     ASSERT_EQ(grant.m_grantees->GetCount(), 1u);
+    grant.UpdateWindowUI(wxUPDATE_UI_RECURSE);
+    EXPECT_TRUE(grant.m_ok->IsEnabled());
     grant.m_grantOption->SetValue(true);
     EXPECT_EQ(grant.GetStatement(), "GRANT SELECT ON VZ_GR_OWN.EMP TO VZ_GR_TO WITH GRANT OPTION");
     grant.ExecuteGrant();
