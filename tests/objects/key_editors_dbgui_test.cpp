@@ -243,6 +243,29 @@ TEST_F(KeyEditorsTest, ConstraintEditorAddsADisabledCheckThatEnablingListsTheOff
     ASSERT_TRUE(key->Compile());
     EXPECT_EQ(Rows(Session(), "select status from user_constraints where constraint_name = 'EMP_PK'"), "ENABLED");
 
+    // A foreign key picked from the referenced table's keys.
+    Execute(*Session(), "create table bonus (empno number, amount number)");
+    auto* foreign = Open<kxConstraintPanel>(Info("VZ_CON_EDIT", "BONUS_FK", OT_FOREIGN_KEY, 1, "BONUS"));
+    EXPECT_EQ(foreign->m_refSchema->GetValue(), "VZ_CON_EDIT");
+    Click(foreign, wxEVT_BUTTON, kxConstraintPanel::ID_ADD_ALL);
+    ASSERT_NE(foreign->m_refTable->FindString("EMP"), wxNOT_FOUND);
+    foreign->m_refTable->SetStringSelection("EMP");
+    Click(foreign, wxEVT_COMBOBOX, kxConstraintPanel::ID_REF_TABLE);
+    ASSERT_EQ(foreign->m_refKeys->GetCount(), 1u);
+    foreign->m_refKeys->SetSelection(0);
+    Click(foreign, wxEVT_LISTBOX, kxConstraintPanel::ID_REF_KEY);
+    EXPECT_EQ(foreign->m_refColumns->GetCount(), 2u);
+    foreign->m_options.onDeleteCascade->SetValue(true);
+    EXPECT_EQ(foreign->GetSQLs()[0], "ALTER TABLE VZ_CON_EDIT.BONUS ADD CONSTRAINT BONUS_FK\nFOREIGN KEY (\nEMPNO\n"
+                                     ",AMOUNT\n)\nREFERENCES VZ_CON_EDIT.EMP\n(EMPNO\n,SAL\n)\nON DELETE CASCADE");
+    ASSERT_TRUE(foreign->Compile());
+    EXPECT_TRUE(foreign->m_options.onDeleteCascade->GetValue());
+    EXPECT_FALSE(foreign->m_options.onDeleteCascade->IsEnabled());
+    EXPECT_EQ(foreign->m_refKeys->GetString(0), "EMP_PK");
+    EXPECT_EQ(Rows(Session(), "select constraint_type, r_constraint_name, delete_rule from user_constraints "
+                              "where constraint_name = 'BONUS_FK'"),
+              "R|EMP_PK|CASCADE");
+
     // The existing check, opened from the catalog, is read-only.
     auto* loaded = Open<kxConstraintPanel>(Info("VZ_CON_EDIT", "SAL_CK", OT_CHECK_CONSTRAINT));
     EXPECT_EQ(loaded->m_kindLabel->GetLabel(), "Check");
