@@ -1009,6 +1009,11 @@ bool PqSession::Execute(Prepared& prepared, const std::vector<BindValue>& in_val
             err = ErrorOf(r.get(), &tr, 0);
             return false;
         }
+        if (tr.error_in_result && st == PGRES_TUPLES_OK && PQntuples(r.get()) > 0 && !PQgetisnull(r.get(), 0, 0)) {
+            sandbox::OracleError e = sandbox::ResultError(tr, PQgetvalue(r.get(), 0, 0));
+            err = DbError{e.code, e.message, 0};
+            return false;
+        }
         return true;
     }
 

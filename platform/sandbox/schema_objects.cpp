@@ -79,6 +79,8 @@ private:
     std::string body_;
 };
 
+}  // namespace
+
 std::string Hex(const std::string& text)
 {
     static const char* hex = "0123456789abcdef";
@@ -90,30 +92,7 @@ std::string Hex(const std::string& text)
     return h;
 }
 
-// Reads the significant tokens of one statement by position.
-struct Words {
-    const Toks& t;
-    const std::vector<int>& s;
-    std::string U(size_t k) const
-    {
-        return k < s.size() && t[s[k]].k == K::Ident ? Upper(t[s[k]].text) : std::string();
-    }
-    std::string Name(size_t k) const { return k < s.size() ? NameOf(t[s[k]]) : std::string(); }
-    bool IsDot(size_t k) const { return k < s.size() && t[s[k]].k == K::Dot; }
-    // [owner.]name at k: sets both (owner "" when not written) and returns
-    // the position after it.
-    size_t Qualified(size_t k, std::string& owner, std::string& name) const
-    {
-        if (IsDot(k + 1)) {
-            owner = Name(k);
-            name = Name(k + 2);
-            return k + 3;
-        }
-        owner.clear();
-        name = Name(k);
-        return k + 1;
-    }
-};
+namespace {
 
 void Call(Translation& tr, StatementType type, const std::string& sql, int pos)
 {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "sandbox/sql_tokens.h"
+#include "sandbox/text_case.h"
 #include "sandbox/translator.h"
 
 namespace sandbox {
@@ -27,5 +28,36 @@ tok::Toks OracleKindClauses(const tok::Toks& t, std::string& marker, bool& parti
 // server wants the partition key in every unique index): the same column
 // without the constraint.
 tok::Toks PartitionedRowid(const tok::Toks& t);
+
+// Reads the significant tokens of one statement (positions `s` in `t`) by
+// position.
+struct Words {
+    const tok::Toks& t;
+    const std::vector<int>& s;
+    std::string U(size_t k) const
+    {
+        return k < s.size() && t[s[k]].k == tok::K::Ident ? Upper(t[s[k]].text) : std::string();
+    }
+    std::string Name(size_t k) const { return k < s.size() ? tok::NameOf(t[s[k]]) : std::string(); }
+    bool IsDot(size_t k) const { return k < s.size() && t[s[k]].k == tok::K::Dot; }
+    bool IsNumber(size_t k) const { return k < s.size() && t[s[k]].k == tok::K::Number; }
+    // [owner.]name at k: sets both (owner "" when not written) and returns
+    // the position after it.
+    size_t Qualified(size_t k, std::string& owner, std::string& name) const
+    {
+        if (IsDot(k + 1)) {
+            owner = Name(k);
+            name = Name(k + 2);
+            return k + 3;
+        }
+        owner.clear();
+        name = Name(k);
+        return k + 1;
+    }
+};
+
+// The bytes of a text as lower-case hex digits, as the marker comments
+// carry their JSON.
+std::string Hex(const std::string& text);
 
 }  // namespace sandbox

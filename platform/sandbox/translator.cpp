@@ -11,6 +11,7 @@
 
 #include "sandbox/drop_column.h"
 #include "sandbox/hierarchical_query.h"
+#include "sandbox/index_constraint_ddl.h"
 #include "sandbox/insert_all.h"
 #include "sandbox/length_semantics.h"
 #include "sandbox/merge_statement.h"
@@ -2006,7 +2007,7 @@ Translation Translate(const std::string& sql, SessionState& session)
         t.erase(t.begin() + s.back());
         s = SigIndexes(t);
     }
-    if (SchemaObjectStatement(t, s, tr))
+    if (SchemaObjectStatement(t, s, tr) || IndexConstraintStatement(t, s, session, tr))
         return tr;
     if (first == "RENAME" && s.size() == 4 && Is(t, s[2], "TO")) {
         tr.type = StatementType::Alter;
@@ -2033,10 +2034,10 @@ Translation Translate(const std::string& sql, SessionState& session)
         if (!cache)
             t.push_back(Raw(" CACHE 20"));
     }
-    std::string kind_marker;
+    std::string kind_marker, index_marker;
     bool partitioned = false;
     if (first == "CREATE")
-        t = OracleKindClauses(t, kind_marker, partitioned);
+        t = OracleKindClauses(IndexCreateOptions(t, index_marker), kind_marker, partitioned);
     if (first == "CREATE" || first == "ALTER" || first == "DROP") {
         Toks kept = DropStorageClauses(t);
         t = TableDdl(kept, SigIndexes(kept));
@@ -2075,6 +2076,8 @@ Translation Translate(const std::string& sql, SessionState& session)
     }
     if (!kind_marker.empty())
         t.push_back(Raw(kind_marker));
+    if (!index_marker.empty())
+        t.push_back(Raw(index_marker));
     // Blocks keeps bind tokens' identity but not their indexes.
     if (!skip.empty()) {
         skip.clear();

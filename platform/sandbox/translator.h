@@ -78,6 +78,10 @@ struct Translation {
     // The block commits or rolls back itself: its call must run outside the
     // client's transaction block, which forbids that.
     bool block_commits = false;
+    // The call answers with one text: NULL when it succeeded, else the
+    // Oracle error the statement ends with, while what it did meanwhile
+    // (rows put into an exceptions table) stays done.
+    bool error_in_result = false;
 
     // (offset in text, offset in the original) pairs, ascending in the first;
     // an offset maps through the nearest pair at or before it.
@@ -116,5 +120,9 @@ struct ServerDiagnostics {
     int position = 0;  // 1-based character position in the translated text, 0 when none
 };
 OracleError MapServerError(const ServerDiagnostics& d, const Translation* t);
+
+// The error a call with `error_in_result` reported in its first value (null
+// or empty: none), as "ORA-nnnnn: text".
+OracleError ResultError(const Translation& t, const char* first_value);
 
 }  // namespace sandbox

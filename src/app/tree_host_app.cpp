@@ -11,7 +11,10 @@
 #include "browser/tree_host.h"
 #include "db/connection.h"
 #include "editor/text_ctrl.h"
+#include "objects/analyze_dialog.h"
 #include "objects/extract.h"
+#include "objects/grant_dialog.h"
+#include "objects/index_panel.h"
 #include "objects/new_objects_dialog.h"
 #include "objects/object_panel.h"
 #include "objects/open_object.h"
@@ -58,16 +61,20 @@ public:
     {
         kxExtract(Connection()).ExtractDDL(info, kxExtract::EXT_WORKSHEET);
     }
-    // The describe window, the run window and the analyze and grant
-    // dialogs are not in this build yet: the user is told so in the
-    // session's log instead of nothing happening.
+    // The describe window and the run window are not in this build yet:
+    // the user is told so in the session's log instead of nothing happening.
     void Describe(const COMMOM::kxObjectInfo& info) override { Unavailable(_("Describe"), info); }
     void RunProgram(const COMMOM::kxObjectInfo& info) override { Unavailable(_("Execute"), info); }
-    void Analyze(const COMMOM::kxObjectInfo& info) override { Unavailable(_("Anaylyze"), info); }
+    void Analyze(const COMMOM::kxObjectInfo& info) override
+    {
+        kxAnalyzeDlg dlg(DialogParent(), wxID_ANY, wxString(), info);
+        dlg.ShowModal();
+    }
     bool Grant(const COMMOM::kxObjectInfo& info, bool grant) override
     {
-        Unavailable(grant ? _("Grant") : _("Revoke"), info);
-        return false;
+        kxGrantDlg dlg(DialogParent(), wxID_ANY,
+                       grant ? _("Grant Object Priveleges") : _("Revoke Object Priveleges"), info, grant);
+        return dlg.ShowModal() == kxGrantDlg::ID_OK;
     }
     void BrowseData(const wxString& sql, bool editable) override
     {
@@ -106,4 +113,6 @@ FrameTreeHost g_host;
 void InstallTreeHost()
 {
     SetTreeHost(&g_host);
+    // The editors the tree's Open and Create reach.
+    RegisterIndexAndConstraintEditors();
 }

@@ -266,11 +266,13 @@ CREATE OR REPLACE VIEW "SYS"."TABLES$" AS
          CASE WHEN (r.kind IN ('IOT', 'EXTERNAL') OR r.relkind = 'p') THEN NULL ELSE 1 END::numeric AS "FREELIST_GROUPS",
          CASE WHEN (r.kind IN ('IOT', 'EXTERNAL') OR r.relkind = 'p') THEN NULL ELSE 'YES' END::varchar(3) AS "LOGGING",
          'N'::varchar(1) AS "BACKED_UP",
-         CASE WHEN r.reltuples >= 0 THEN r.reltuples END::numeric AS "NUM_ROWS", r.relpages::numeric AS "BLOCKS",
-         0::numeric AS "EMPTY_BLOCKS", 0::numeric AS "AVG_SPACE", 0::numeric AS "CHAIN_CNT",
-         NULL::numeric AS "AVG_ROW_LEN", 0::numeric AS "AVG_SPACE_FREELIST_BLOCKS", 0::numeric AS "NUM_FREELIST_BLOCKS",
+         -- Statistics are what the last ANALYZE left (sandbox_statistics).
+         st.num_rows AS "NUM_ROWS", st.blocks AS "BLOCKS",
+         st.empty_blocks AS "EMPTY_BLOCKS", st.avg_space AS "AVG_SPACE", st.chain_cnt AS "CHAIN_CNT",
+         st.avg_row_len AS "AVG_ROW_LEN", 0::numeric AS "AVG_SPACE_FREELIST_BLOCKS", 0::numeric AS "NUM_FREELIST_BLOCKS",
          '1'::varchar(10) AS "DEGREE", '1'::varchar(10) AS "INSTANCES", 'N'::varchar(5) AS "CACHE",
-         'ENABLED'::varchar(8) AS "TABLE_LOCK", NULL::numeric AS "SAMPLE_SIZE", NULL::oracle.date AS "LAST_ANALYZED",
+         'ENABLED'::varchar(8) AS "TABLE_LOCK", st.sample_size AS "SAMPLE_SIZE",
+         st.analyzed::oracle.date AS "LAST_ANALYZED",
          CASE WHEN r.relkind = 'p' THEN 'YES' ELSE 'NO' END::varchar(3) AS "PARTITIONED",
          CASE WHEN r.kind = 'IOT' THEN 'IOT' END::varchar(12) AS "IOT_TYPE",
          CASE WHEN r.temporary THEN 'Y' ELSE 'N' END::varchar(1) AS "TEMPORARY",
@@ -283,7 +285,7 @@ CREATE OR REPLACE VIEW "SYS"."TABLES$" AS
          'DISABLED'::varchar(8) AS "COMPRESSION", NULL::varchar(12) AS "COMPRESS_FOR", 'NO'::varchar(3) AS "DROPPED",
          'NO'::varchar(3) AS "READ_ONLY",
          r.owner AS "OWNER$", r.visible AS "VISIBLE$", r.oid AS "OID$", r.reloftype AS "OFTYPE$"
-    FROM "SYS"."ORA_RELATIONS$" r
+    FROM "SYS"."ORA_RELATIONS$" r LEFT JOIN "SYS".sandbox_statistics st ON st.obj = r.oid
    WHERE r.object_type = 'TABLE' AND r.name NOT LIKE 'BIN$%';  -- tables in the recycle bin
 
 CREATE OR REPLACE VIEW "SYS"."COLUMNS$" AS
@@ -376,12 +378,14 @@ CREATE OR REPLACE VIEW "SYS"."INDEXES$" AS
          CASE WHEN t.kind = 'IOT' AND kc.contype = 'p' THEN 'IOT - TOP'
               ELSE CASE WHEN x.indexprs IS NOT NULL OR EXISTS (SELECT FROM unnest(x.indoption::int2[]) o(v) WHERE v & 1 = 1)
                         THEN 'FUNCTION-BASED ' ELSE '' END
-                   || CASE WHEN r.kind = 'BITMAP' THEN 'BITMAP' ELSE 'NORMAL' END END::varchar(27) AS "INDEX_TYPE",
+                   || CASE WHEN r.kind = 'BITMAP' THEN 'BITMAP' ELSE 'NORMAL' END
+                   || CASE WHEN io.reverse THEN '/REV' ELSE '' END END::varchar(27) AS "INDEX_TYPE",
          t.owner::varchar(128) AS "TABLE_OWNER",
          t.name::varchar(128) AS "TABLE_NAME",
          CASE WHEN t.object_type = 'CLUSTER' THEN 'CLUSTER' ELSE 'TABLE' END::varchar(11) AS "TABLE_TYPE",
          CASE WHEN x.indisunique THEN 'UNIQUE' ELSE 'NONUNIQUE' END::varchar(9) AS "UNIQUENESS",
-         'DISABLED'::varchar(8) AS "COMPRESSION", NULL::numeric AS "PREFIX_LENGTH",
+         CASE WHEN io.compress IS NOT NULL THEN 'ENABLED' ELSE 'DISABLED' END::varchar(8) AS "COMPRESSION",
+         io.compress::numeric AS "PREFIX_LENGTH",
          'USERS'::varchar(30) AS "TABLESPACE_NAME", 2::numeric AS "INI_TRANS", 255::numeric AS "MAX_TRANS",
          65536::numeric AS "INITIAL_EXTENT", 1048576::numeric AS "NEXT_EXTENT", 1::numeric AS "MIN_EXTENTS",
          2147483645::numeric AS "MAX_EXTENTS", NULL::numeric AS "PCT_INCREASE",
@@ -394,10 +398,12 @@ CREATE OR REPLACE VIEW "SYS"."INDEXES$" AS
                        AND b.atttypid <> '"SYS"."ROWID"'::regtype) END::numeric AS "INCLUDE_COLUMN",
          NULL::numeric AS "FREELISTS",
          NULL::numeric AS "FREELIST_GROUPS", 10::numeric AS "PCT_FREE",
-         'YES'::varchar(3) AS "LOGGING", NULL::numeric AS "BLEVEL", NULL::numeric AS "LEAF_BLOCKS",
-         NULL::numeric AS "DISTINCT_KEYS", NULL::numeric AS "CLUSTERING_FACTOR",
-         'VALID'::varchar(8) AS "STATUS", NULL::numeric AS "NUM_ROWS", NULL::oracle.date AS "LAST_ANALYZED",
-         '1'::varchar(40) AS "DEGREE", '1'::varchar(40) AS "INSTANCES",
+         'YES'::varchar(3) AS "LOGGING", st.blevel AS "BLEVEL", st.leaf_blocks AS "LEAF_BLOCKS",
+         st.distinct_keys AS "DISTINCT_KEYS", st.avg_leaf_blocks_per_key AS "AVG_LEAF_BLOCKS_PER_KEY",
+         st.avg_data_blocks_per_key AS "AVG_DATA_BLOCKS_PER_KEY", st.clustering_factor AS "CLUSTERING_FACTOR",
+         'VALID'::varchar(8) AS "STATUS", st.num_rows AS "NUM_ROWS", st.sample_size AS "SAMPLE_SIZE",
+         st.analyzed::oracle.date AS "LAST_ANALYZED",
+         coalesce(io.degree, '1')::varchar(40) AS "DEGREE", '1'::varchar(40) AS "INSTANCES",
          CASE WHEN r.relkind = 'I' THEN 'YES' ELSE 'NO' END::varchar(3) AS "PARTITIONED",
          CASE WHEN t.temporary THEN 'Y' ELSE 'N' END::varchar(1) AS "TEMPORARY",
          CASE WHEN kc.oid IS NOT NULL AND r.name LIKE 'SYS\_%' THEN 'Y' ELSE 'N' END::varchar(1) AS "GENERATED",
@@ -412,6 +418,8 @@ CREATE OR REPLACE VIEW "SYS"."INDEXES$" AS
     FROM "SYS"."ORA_RELATIONS$" r JOIN pg_index x ON x.indexrelid = r.oid
     JOIN "SYS"."ORA_RELATIONS$" t ON t.oid = x.indrelid
     LEFT JOIN pg_constraint kc ON kc.conindid = r.oid AND kc.conrelid = x.indrelid AND kc.contype IN ('p', 'u')
+    LEFT JOIN "SYS".sandbox_index_options io ON io.obj = r.oid
+    LEFT JOIN "SYS".sandbox_statistics st ON st.obj = r.oid
    WHERE r.object_type = 'INDEX';
 
 CREATE OR REPLACE VIEW "SYS"."IND_COLUMNS$" AS
@@ -430,6 +438,20 @@ CREATE OR REPLACE VIEW "SYS"."IND_COLUMNS$" AS
     CROSS JOIN LATERAL generate_series(1, x.indnkeyatts) AS k(n)
     LEFT JOIN pg_attribute a ON a.attrelid = x.indrelid AND a.attnum = x.indkey[k.n - 1]
    WHERE r.object_type = 'INDEX';
+
+-- Oracle keeps a descending key and a function-based key as expressions.
+CREATE OR REPLACE VIEW "SYS"."IND_EXPRESSIONS$" AS
+  SELECT r.owner::varchar(128) AS "INDEX_OWNER", r.name::varchar(128) AS "INDEX_NAME",
+         t.owner::varchar(128) AS "TABLE_OWNER", t.name::varchar(128) AS "TABLE_NAME",
+         coalesce('"' || a.attname::text || '"',
+                  "SYS".ora_expr(pg_get_indexdef(r.oid, k.n::int, false)))::varchar(4000) AS "COLUMN_EXPRESSION",
+         k.n::numeric AS "COLUMN_POSITION",
+         r.owner AS "OWNER$", t.visible AS "VISIBLE$"
+    FROM "SYS"."ORA_RELATIONS$" r JOIN pg_index x ON x.indexrelid = r.oid
+    JOIN "SYS"."ORA_RELATIONS$" t ON t.oid = x.indrelid
+    CROSS JOIN LATERAL generate_series(1, x.indnkeyatts) AS k(n)
+    LEFT JOIN pg_attribute a ON a.attrelid = x.indrelid AND a.attnum = x.indkey[k.n - 1]
+   WHERE r.object_type = 'INDEX' AND (x.indkey[k.n - 1] = 0 OR (x.indoption[k.n - 1] & 1) = 1);
 
 -- A NOT NULL column outside the primary key, which Oracle shows as a check
 -- constraint of a generated name; both constraint views list these.
@@ -453,8 +475,8 @@ CREATE OR REPLACE VIEW "SYS"."CONSTRAINTS$" AS
          CASE WHEN k.contype = 'f' THEN CASE k.confdeltype WHEN 'c' THEN 'CASCADE' WHEN 'n' THEN 'SET NULL'
               ELSE 'NO ACTION' END END::varchar(9) AS "DELETE_RULE",
          'ENABLED'::varchar(8) AS "STATUS",
-         CASE WHEN k.condeferrable THEN 'DEFERRABLE' ELSE 'NOT DEFERRABLE' END::varchar(14) AS "DEFERRABLE",
-         CASE WHEN k.condeferred THEN 'DEFERRED' ELSE 'IMMEDIATE' END::varchar(9) AS "DEFERRED",
+         CASE WHEN k.condeferrable OR cs.is_deferrable THEN 'DEFERRABLE' ELSE 'NOT DEFERRABLE' END::varchar(14) AS "DEFERRABLE",
+         CASE WHEN k.condeferred OR cs.is_deferred THEN 'DEFERRED' ELSE 'IMMEDIATE' END::varchar(9) AS "DEFERRED",
          CASE WHEN k.convalidated THEN 'VALIDATED' ELSE 'NOT VALIDATED' END::varchar(13) AS "VALIDATED",
          CASE WHEN k.conname LIKE 'SYS\_C%' THEN 'GENERATED NAME' ELSE 'USER NAME' END::varchar(14) AS "GENERATED",
          NULL::varchar(3) AS "BAD", NULL::varchar(4) AS "RELY", NULL::oracle.date AS "LAST_CHANGE",
@@ -466,6 +488,7 @@ CREATE OR REPLACE VIEW "SYS"."CONSTRAINTS$" AS
     LEFT JOIN "SYS"."ORA_RELATIONS$" f ON f.oid = k.confrelid
     LEFT JOIN pg_constraint fk ON k.contype = 'f' AND fk.conindid = k.conindid AND fk.contype IN ('p', 'u')
     LEFT JOIN pg_class ic ON ic.oid = k.conindid
+    LEFT JOIN "SYS".sandbox_constraint_states cs ON cs.tab = k.conrelid AND cs.name = k.conname
    WHERE k.contype IN ('p', 'u', 'f', 'c') AND k.conname !~ '^SYS\$[BC]\$'
      AND NOT EXISTS (SELECT FROM pg_attribute a WHERE a.attrelid = k.conrelid AND a.attnum = ANY (k.conkey)
                      AND a.atttypid = '"SYS"."ROWID"'::regtype)
@@ -473,7 +496,16 @@ CREATE OR REPLACE VIEW "SYS"."CONSTRAINTS$" AS
   SELECT n.owner, n.constraint_name, 'C', n.table_name, '"' || n.column_name || '" IS NOT NULL', NULL, NULL,
          NULL, 'ENABLED', 'NOT DEFERRABLE', 'IMMEDIATE', 'VALIDATED', 'GENERATED NAME', NULL, NULL, NULL, NULL,
          NULL, NULL, NULL, n.owner, n.visible
-    FROM "SYS"."NOT_NULL_CONS$" n;
+    FROM "SYS"."NOT_NULL_CONS$" n
+  UNION ALL
+  -- Disabled constraints: kept by the sandbox, not by the server.
+  SELECT t.owner, d.name, upper(d.contype::text), t.name, d.search_condition, d.r_owner, d.r_constraint,
+         d.delete_rule, 'DISABLED', CASE WHEN d.is_deferrable THEN 'DEFERRABLE' ELSE 'NOT DEFERRABLE' END,
+         CASE WHEN d.is_deferred THEN 'DEFERRED' ELSE 'IMMEDIATE' END, 'NOT VALIDATED',
+         CASE WHEN d.name LIKE 'SYS\_C%' THEN 'GENERATED NAME' ELSE 'USER NAME' END, NULL, NULL, NULL,
+         NULL, NULL, NULL, NULL, t.owner, t.visible
+    FROM "SYS".sandbox_constraint_states d JOIN "SYS"."ORA_RELATIONS$" t ON t.oid = d.tab
+   WHERE NOT d.enabled;
 
 CREATE OR REPLACE VIEW "SYS"."CONS_COLUMNS$" AS
   SELECT t.owner::varchar(128) AS "OWNER", k.conname::varchar(128) AS "CONSTRAINT_NAME",
@@ -487,7 +519,12 @@ CREATE OR REPLACE VIEW "SYS"."CONS_COLUMNS$" AS
      AND k.conname !~ '^SYS\$[BC]\$'
   UNION ALL
   SELECT n.owner, n.constraint_name, n.table_name, n.column_name, NULL, n.owner, n.visible
-    FROM "SYS"."NOT_NULL_CONS$" n;
+    FROM "SYS"."NOT_NULL_CONS$" n
+  UNION ALL
+  SELECT t.owner, d.name, t.name, c.col, CASE WHEN d.contype = 'c' THEN NULL ELSE c.n END, t.owner, t.visible
+    FROM "SYS".sandbox_constraint_states d JOIN "SYS"."ORA_RELATIONS$" t ON t.oid = d.tab
+    CROSS JOIN LATERAL unnest(d.columns) WITH ORDINALITY AS c(col, n)
+   WHERE NOT d.enabled;
 
 CREATE OR REPLACE VIEW "SYS"."TYPES$" AS
   SELECT s.owner::varchar(128) AS "OWNER", t.typname::varchar(128) AS "TYPE_NAME",
@@ -550,10 +587,11 @@ DECLARE
   base text;
 BEGIN
   FOREACH base IN ARRAY ARRAY['USERS', 'OBJECTS', 'TABLES', 'COLUMNS', 'TAB_COMMENTS', 'COL_COMMENTS',
-      'VIEWS', 'SEQUENCES', 'SYNONYMS', 'INDEXES', 'IND_COLUMNS', 'CONSTRAINTS', 'CONS_COLUMNS', 'TYPES',
+      'VIEWS', 'SEQUENCES', 'SYNONYMS', 'INDEXES', 'IND_COLUMNS', 'IND_EXPRESSIONS', 'CONSTRAINTS', 'CONS_COLUMNS', 'TYPES',
       'SOURCE', 'ERRORS'] LOOP
     PERFORM "SYS".ora_publish_views(base, CASE base WHEN 'SEQUENCES' THEN 'SEQUENCE_OWNER'
                                                     WHEN 'IND_COLUMNS' THEN 'INDEX_OWNER'
+                                                    WHEN 'IND_EXPRESSIONS' THEN 'INDEX_OWNER'
                                                     WHEN 'USERS' THEN NULL ELSE 'OWNER' END);
   END LOOP;
   -- Oracle names a few of them differently.

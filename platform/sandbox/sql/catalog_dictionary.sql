@@ -408,7 +408,12 @@ CREATE OR REPLACE VIEW "SYS"."ORA_TAB_PRIVS$" AS
     LEFT JOIN pg_roles ge ON ge.oid = a.grantee
     JOIN pg_roles gr ON gr.oid = a.grantor
    WHERE a.privilege_type IN ('SELECT', 'INSERT', 'UPDATE', 'DELETE', 'REFERENCES', 'EXECUTE')
-     AND (a.grantee = 0 OR ge.rolname <> o.owner);
+     AND (a.grantee = 0 OR ge.rolname <> o.owner)
+  UNION ALL
+  -- ALTER and INDEX, which the sandbox keeps itself.
+  SELECT p.grantee::varchar(128), r.owner::varchar(128), r.name::varchar(128), p.grantor::varchar(128),
+         p.privilege::varchar(40), CASE WHEN p.grantable THEN 'YES' ELSE 'NO' END::varchar(3)
+    FROM "SYS".sandbox_object_privs p JOIN "SYS"."ORA_RELATIONS$" r ON r.oid = p.obj;
 
 CREATE OR REPLACE VIEW "SYS"."DBA_TAB_PRIVS" AS
   SELECT p.grantee AS "GRANTEE", p.owner AS "OWNER", p.table_name AS "TABLE_NAME", p.grantor AS "GRANTOR",

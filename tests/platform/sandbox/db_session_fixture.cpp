@@ -59,6 +59,11 @@ Result Session::Run(const std::string& sql, const std::map<std::string, std::str
         PQclear(r);
         return res;
     }
+    if (t.error_in_result && PQntuples(r) > 0 && !PQgetisnull(r, 0, 0)) {
+        res.error = sandbox::ResultError(t, PQgetvalue(r, 0, 0));
+        PQclear(r);
+        return res;
+    }
     for (int c = 0; c < PQnfields(r); ++c) {
         res.columns.push_back(PQfname(r, c));
         res.types.push_back(PQftype(r, c));
