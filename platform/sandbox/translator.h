@@ -78,6 +78,10 @@ struct Translation {
     // The block commits or rolls back itself: its call must run outside the
     // client's transaction block, which forbids that.
     bool block_commits = false;
+    // CREATE of a stored unit, ALTER ... COMPILE: the one value `text`
+    // answers is the unit's number of compile errors. Oracle keeps a unit
+    // with errors and reports success with ORA-24344.
+    bool compiles = false;
 
     // (offset in text, offset in the original) pairs, ascending in the first;
     // an offset maps through the nearest pair at or before it.
