@@ -340,6 +340,10 @@ TEST_F(PlsqlUnits, ErrorsFoundOnNextUseAreKeptThoughTheCallFails)
                   "  DBMS_OUTPUT.PUT_LINE(fee_of(p_kind));\nEND;"),
               "");
     ASSERT_EQ(run("CREATE OR REPLACE PACKAGE fee_pkg IS\n  base NUMBER := fee_of('A');\nEND;"), "");
+    ASSERT_EQ(run("CREATE OR REPLACE PACKAGE fee_report IS PROCEDURE show; END;"), "");
+    ASSERT_EQ(run("CREATE OR REPLACE PACKAGE BODY fee_report IS\n  PROCEDURE show IS\n    v NUMBER;\n  BEGIN\n"
+                  "    SELECT SUM(amount) INTO v FROM fees;\n  END;\nEND;"),
+              "");
     client_->Output();
     ASSERT_EQ(run("BEGIN show_fee('A'); DBMS_OUTPUT.PUT_LINE(fee_pkg.base); END;"), "");
     EXPECT_EQ(client_->Output(), "5|5");
@@ -369,22 +373,30 @@ TEST_F(PlsqlUnits, ErrorsFoundOnNextUseAreKeptThoughTheCallFails)
         EXPECT_EQ(run(c.block), c.error) << c.block;
         EXPECT_EQ(client_->Output(), "") << c.block;
     }
+    // Callers depend on a package's specification: a body with errors
+    // fails only when the block runs.
+    EXPECT_EQ(run("BEGIN fee_report.show; END;"),
+              "ORA-04063: package body \"VZ_PLSQL_UNITS.FEE_REPORT\" has errors\n"
+              "ORA-06508: PL/SQL: could not find program unit being called: \"VZ_PLSQL_UNITS.FEE_REPORT\"\n"
+              "ORA-06512: at line 1");
     // Called from SQL.
     EXPECT_EQ(client_->Rows("SELECT fee_of('A') FROM dual"),
               "ORA-06575: Package or function FEE_OF is in an invalid state");
     EXPECT_EQ(run("UPDATE fees SET kind = 'B' WHERE fee_of(kind) > 0"),
               "ORA-06575: Package or function FEE_OF is in an invalid state");
-    // The failed calls rolled back; what the compiles found stays, as
-    // Oracle keeps it.
-    EXPECT_EQ(run("ROLLBACK"), "");
-    EXPECT_EQ(client_->Rows("SELECT object_name || ' ' || status FROM user_objects "
-                            "WHERE object_name IN ('FEE_OF', 'SHOW_FEE', 'FEE_PKG') ORDER BY 1"),
-              "FEE_OF INVALID|FEE_PKG INVALID|SHOW_FEE INVALID");
     auto errors = [](const char* name) {
         return client_->Rows(std::string("SELECT line || ',' || position || ' ' || text FROM user_errors "
                                          "WHERE name = '") +
                              name + "' ORDER BY \"SEQUENCE\"");
     };
+    // The failed calls rolled back; what the compiles found stays, as
+    // Oracle keeps it.
+    EXPECT_EQ(run("ROLLBACK"), "");
+    EXPECT_EQ(client_->Rows("SELECT object_name || ' ' || object_type || ' ' || status FROM user_objects "
+                            "WHERE object_name IN ('FEE_OF', 'SHOW_FEE', 'FEE_PKG', 'FEE_REPORT') ORDER BY 1"),
+              "FEE_OF FUNCTION INVALID|FEE_PKG PACKAGE INVALID|FEE_REPORT PACKAGE BODY INVALID|"
+              "FEE_REPORT PACKAGE VALID|SHOW_FEE PROCEDURE INVALID");
+    EXPECT_EQ(errors("FEE_REPORT"), "5,5 PL/SQL: SQL Statement ignored|5,16 PL/SQL: ORA-00904: \"AMOUNT\": invalid identifier");
     // In the order of SHOW ERRORS: by line and column.
     EXPECT_EQ(errors("FEE_OF"), "4,3 PL/SQL: SQL Statement ignored|4,10 PL/SQL: ORA-00904: \"AMOUNT\": invalid identifier");
     EXPECT_EQ(errors("SHOW_FEE"), "3,3 PL/SQL: Statement ignored|3,24 PLS-00905: object VZ_PLSQL_UNITS.FEE_OF is invalid");
