@@ -275,6 +275,14 @@ BEGIN
   RETURN length(before) - length(ltrim(before, E' \t')) + 1;
 END $$;
 
+-- A call of a routine that is a function made on the server directly: the
+-- translated call takes the function branch when it runs, so the check of
+-- its procedure branch finds nothing wrong with the unit.
+CREATE OR REPLACE FUNCTION "SYS".plsql$called_server_function(chk_sqlstate text, chk_message text) RETURNS boolean
+LANGUAGE sql IMMUTABLE AS $$
+  SELECT chk_sqlstate = '42809' AND chk_message LIKE '% is not a procedure'
+$$;
+
 -- Oracle's errors for what plpgsql_check found at a line of the unit.
 CREATE OR REPLACE FUNCTION "SYS".plsql$map_check(p_lines text[], p_line int, p_statement text,
     p_sqlstate text, p_message text) RETURNS jsonb
@@ -515,7 +523,8 @@ BEGIN
       FOR chk IN SELECT * FROM plpgsql_check_function_tb(f.oid::regprocedure, relid => coalesce(f.relid, 0),
                                                          fatal_errors => false, other_warnings => false,
                                                          extra_warnings => warn)
-                WHERE (level = 'error' AND sqlstate LIKE '42%' AND statement IS DISTINCT FROM 'EXECUTE')
+                WHERE (level = 'error' AND sqlstate LIKE '42%' AND statement IS DISTINCT FROM 'EXECUTE'
+                       AND NOT "SYS".plsql$called_server_function(sqlstate, message))
                    OR (warn AND message = 'unreachable code') LOOP
         IF chk.level = 'error' THEN
           errors := errors || "SYS".plsql$map_check(lines, chk.lineno, chk.statement, chk.sqlstate, chk.message);
@@ -788,6 +797,7 @@ BEGIN
                FROM plpgsql_check_function_tb(p_block::regprocedure, fatal_errors => false, other_warnings => false,
                                               extra_warnings => false)
               WHERE level = 'error' AND sqlstate LIKE '42%' AND statement IS DISTINCT FROM 'EXECUTE'
+                AND NOT "SYS".plsql$called_server_function(sqlstate, message)
               ORDER BY lineno LOOP
     errors := errors || "SYS".plsql$map_check(lines, chk.lineno, chk.statement, chk.sqlstate, chk.message);
   END LOOP;
@@ -1069,7 +1079,14 @@ RESET ROLE;
 -- may compile in.
 CREATE SCHEMA IF NOT EXISTS vz_loopback;
 REVOKE ALL ON SCHEMA vz_loopback FROM PUBLIC;
-CREATE EXTENSION IF NOT EXISTS dblink SCHEMA vz_loopback;
+DO $$
+BEGIN
+  CREATE EXTENSION IF NOT EXISTS dblink SCHEMA vz_loopback;
+EXCEPTION WHEN OTHERS THEN
+  -- A server without dblink still takes the personality; such errors are
+  -- then only kept until the failing call rolls back.
+  RAISE NOTICE 'dblink is not available: %', SQLERRM;
+END $$;
 CREATE OR REPLACE FUNCTION "SYS".plsql$keep_states(p_states jsonb) RETURNS void
 LANGUAGE plpgsql SECURITY DEFINER SET search_path = pg_catalog AS $$
 BEGIN

@@ -229,6 +229,15 @@ TEST_F(PlsqlUnits, SyntaxErrorsStillCompileTheUnit)
     EXPECT_EQ(client_->Run("CREATE OR REPLACE PROCEDURE broken IS\nBEGIN\n  x := ;\nEND;"), "");
 }
 
+TEST_F(PlsqlUnits, AnAssignmentToAnUndeclaredNameIsPls00201)
+{
+    ASSERT_EQ(client_->Run("CREATE OR REPLACE PROCEDURE assigns IS\nBEGIN\n  NULL;\n  nowhere := 1;\nEND;"), "");
+    EXPECT_EQ(client_->Rows("SELECT line || ',' || position || ' ' || text FROM user_errors "
+                            "WHERE name = 'ASSIGNS' AND text LIKE 'PLS%'"),
+              "4,3 PLS-00201: identifier 'NOWHERE' must be declared");
+    EXPECT_EQ(client_->Run("DROP PROCEDURE assigns"), "");
+}
+
 TEST_F(PlsqlUnits, AUnitCompiledWithErrorsSucceedsWithWarning24344)
 {
     struct Case {
