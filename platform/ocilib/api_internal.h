@@ -15,6 +15,9 @@ inline constexpr wchar_t kDefaultTimestampFormat[] = L"DD-MON-RR HH.MI.SSXFF AM"
 void ClearError();
 void SetError(const DbError& e, OCI_Statement* stmt);
 void SetError(int code, const std::string& text, OCI_Statement* stmt);
+// A call that succeeded with information; reported only while warnings are
+// enabled (OCI_EnableWarnings).
+void SetWarning(const DbError& w, OCI_Statement* stmt);
 bool ArgError(const char* what);
 
 bool RunExecute(OCI_Statement* stmt);

@@ -1,5 +1,6 @@
 // Environment, errors, sessions, server output, statements and binds.
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -20,6 +21,7 @@ namespace {
 
 std::mutex g_mu;
 POCI_ERROR g_handler = nullptr;
+std::atomic<bool> g_warnings{false};
 std::unique_ptr<ocilib::Driver> g_driver;
 std::vector<OCI_Connection*> g_connections;
 
@@ -77,10 +79,13 @@ namespace ocilib {
 
 void ClearError() { t_error_set = false; }
 
-void SetError(const DbError& e, OCI_Statement* stmt)
+namespace {
+
+void Raise(const DbError& e, OCI_Statement* stmt, bool warning)
 {
     auto err = std::make_unique<OCI_Error>();
     err->code = e.code;
+    err->warning = warning;
     err->message = Widen(e.message);
     if (stmt) {
         unsigned pos = e.offset > 0 ? static_cast<unsigned>(e.offset) : 0;
@@ -100,6 +105,16 @@ void SetError(const DbError& e, OCI_Statement* stmt)
     }
     if (handler)
         handler(t_error.get());
+}
+
+}  // namespace
+
+void SetError(const DbError& e, OCI_Statement* stmt) { Raise(e, stmt, false); }
+
+void SetWarning(const DbError& w, OCI_Statement* stmt)
+{
+    if (g_warnings.load())
+        Raise(w, stmt, true);
 }
 
 void SetError(int code, const std::string& text, OCI_Statement* stmt)
@@ -154,6 +169,19 @@ OCI_Error* OCI_GetLastError() { return t_error_set ? t_error.get() : nullptr; }
 const wchar_t* OCI_ErrorGetString(OCI_Error* err) { return err ? err->message.c_str() : nullptr; }
 
 int OCI_ErrorGetOCICode(OCI_Error* err) { return err ? err->code : 0; }
+
+bool OCI_EnableWarnings(bool value)
+{
+    g_warnings.store(value);
+    return true;
+}
+
+unsigned int OCI_ErrorGetType(OCI_Error* err)
+{
+    if (!err)
+        return 0;
+    return err->warning ? OCI_ERR_WARNING : err->code ? OCI_ERR_ORACLE : OCI_ERR_OCILIB;
+}
 
 OCI_Statement* OCI_ErrorGetStatement(OCI_Error* err) { return err ? err->statement.get() : nullptr; }
 
@@ -646,6 +674,8 @@ bool RunExecute(OCI_Statement* stmt)
     }
     RefreshFormats(con);
     stmt->affected = ex.affected;
+    if (ex.warning.failed())
+        ocilib::SetWarning(ex.warning, stmt);
     if (!ex.rows)
         return true;
     std::unique_ptr<RowBatch> first;

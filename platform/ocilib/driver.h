@@ -106,6 +106,9 @@ public:
 struct Execution {
     std::unique_ptr<Rows> rows;  // a query's rows, or the `Into` values
     unsigned long long affected = 0;
+    // Success with information: a stored unit that compiled with errors is
+    // kept, and the statement succeeds with ORA-24344.
+    DbError warning;
 };
 
 class Session {

@@ -152,6 +152,7 @@ struct OCI_Statement {
 struct OCI_Error {
     std::wstring message;
     int code = 0;
+    bool warning = false;  // the call succeeded (OCI_ERR_WARNING)
     std::unique_ptr<OCI_Statement> statement;
 };
 

@@ -120,6 +120,11 @@ typedef void (*POCI_ERROR)(OCI_Error* err);
 // Open mode of OCI_FileOpen.
 #define OCI_LOB_READONLY 1u
 
+// Kinds of errors (OCI_ErrorGetType).
+#define OCI_ERR_ORACLE 1u
+#define OCI_ERR_OCILIB 2u
+#define OCI_ERR_WARNING 3u
+
 // Scale reported for a NUMBER without scale (unconstrained, or an expression).
 #define OCI_SCALE_UNSPECIFIED (-127)
 
@@ -138,6 +143,17 @@ bool OCI_Cleanup();
 // The calling thread's last error, or null when the last failing call was
 // cleared (see Conventions). Valid until the thread's next failing call.
 OCI_Error* OCI_GetLastError();
+
+// Reports calls that succeed with information (ORA-24344 "success with
+// compilation error" after a stored unit was created or compiled with
+// errors): while enabled, such a call still returns true, the error handler
+// is called with the warning and OCI_GetLastError() gives it until the
+// thread's next failing call or warning. Off by default.
+bool OCI_EnableWarnings(bool value);
+
+// What an error is: OCI_ERR_ORACLE (the server's), OCI_ERR_OCILIB (the
+// library's own, code 0) or OCI_ERR_WARNING (the call succeeded).
+unsigned int OCI_ErrorGetType(OCI_Error* err);
 
 // The whole message, "ORA-00942: table or view does not exist".
 const wchar_t* OCI_ErrorGetString(OCI_Error* err);

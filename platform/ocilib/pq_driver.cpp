@@ -22,6 +22,7 @@
 #include "sandbox/endpoint.h"
 #include "sandbox/instance.h"
 #include "sandbox/plsql_stack.h"
+#include "sandbox/unit_calls.h"
 #include "sandbox/text_case.h"
 #include "sandbox/translator.h"
 
@@ -943,6 +944,18 @@ bool IsDdl(const sandbox::Translation& tr, const std::string& oracle_sql)
            starts("RENAME") || starts("ANALYZE") || starts("PURGE") || starts("FLASHBACK");
 }
 
+// The names a query, DML statement or simple block calls as functions, for
+// PLSQL$VALIDATE_SQL; "" when there are none.
+std::string CalledUnits(const sandbox::Translation& tr, const std::string& oracle_sql)
+{
+    using T = sandbox::StatementType;
+    // Blocks run as one SELECT (no setup) call stored functions too.
+    if (tr.type != T::Select && tr.type != T::Insert && tr.type != T::Update && tr.type != T::Delete &&
+        !((tr.type == T::Begin || tr.type == T::Declare) && tr.setup.empty()))
+        return {};
+    return sandbox::CalledNamesArray(oracle_sql);
+}
+
 bool ForUpdate(const std::string& sql)
 {
     std::string l = Lower(sql);
@@ -1014,6 +1027,9 @@ bool PqSession::Execute(Prepared& prepared, const std::vector<BindValue>& in_val
             err = DbError{e.code, e.message, 0};
             return false;
         }
+        if (tr.compiles && st == PGRES_TUPLES_OK && PQntuples(r.get()) == 1 &&
+            std::atoi(PQgetvalue(r.get(), 0, 0)) > 0)
+            out.warning = DbError::Make(24344, "success with compilation error");
         return true;
     }
 
@@ -1021,6 +1037,11 @@ bool PqSession::Execute(Prepared& prepared, const std::vector<BindValue>& in_val
     if (!InTransaction())
         steps.push_back({"BEGIN"});
     steps.push_back({"SAVEPOINT vz_stmt"});
+    // Stored functions the statement calls are compiled again first when
+    // INVALID, as Oracle does.
+    const std::string called = CalledUnits(tr, p.oracle_sql);
+    if (!called.empty())
+        steps.push_back({"SELECT \"SYS\".\"PLSQL$VALIDATE_SQL\"(" + called + ")"});
     std::string name;
     size_t stmt_index = steps.size();
     size_t prefix = 0;
@@ -1136,7 +1157,7 @@ bool PqSession::RunBlock(PqPrepared& p, const std::vector<BindValue>& values, Ex
         dirty_ = false;
         for (const auto& s : setup) {
             Result r(PQexec(conn_, s.c_str()));
-            if (PQresultStatus(r.get()) != PGRES_COMMAND_OK) {
+            if (PQresultStatus(r.get()) != PGRES_COMMAND_OK && PQresultStatus(r.get()) != PGRES_TUPLES_OK) {
                 err = ErrorOf(r.get(), &tr, 0);
                 return false;
             }

@@ -448,6 +448,7 @@ bool CreateUnit(const Toks& t, const std::vector<int>& s, const std::string& sql
     args += "]";
     tr.type = StatementType::Create;
     tr.text = CompileCall(h, source, ddl, bt.errors, args);
+    tr.compiles = true;
     tr.anchors = {{0, 0}};
     return true;
 }
@@ -487,6 +488,7 @@ bool UnitCommand(const Toks& t, const std::vector<int>& s, SessionState& session
         tr.type = StatementType::Alter;
         tr.text = "SELECT \"SYS\".\"PLSQL$RECOMPILE\"(" + lit(owner) + ", " + lit(name) + ", " + lit(what) + ", " +
                   (debug ? "true" : "false") + ")";
+        tr.compiles = true;
     } else if (type == "TRIGGER" && (U(k) == "ENABLE" || U(k) == "DISABLE")) {
         tr.type = StatementType::Alter;
         tr.text = "SELECT \"SYS\".\"PLSQL$ENABLE_TRIGGER\"(" + lit(owner) + ", " + lit(name) + ", " +
@@ -527,8 +529,15 @@ bool Block(const Toks& t, const std::vector<int>& s, const std::string& sql, Ses
     }
     // One procedure per block text: executing it again replaces it in place.
     std::string name = "pg_temp." + QuotedName("ANON$" + Hex(Fnv(sql)));
+    std::string types;
+    for (size_t k = 0; k < bt.binds.size(); ++k)
+        types += (k ? ", $TYPE" : "$TYPE") + std::to_string(k + 1) + "$";
     tr.setup = bt.ddl;
-    tr.setup.push_back(RoutineDdl("PROCEDURE", name, params, "", body));
+    // Made and checked as Oracle compiles a block before it runs: unknown
+    // names and INVALID units it calls fail here, outside the block's own
+    // exception handlers, with ORA-06550 at the block's lines.
+    tr.setup.push_back("SELECT \"SYS\".\"PLSQL$CHECK_BLOCK\"(" + SqlLiteral(RoutineDdl("PROCEDURE", name, params, "", body)) +
+                       ", " + SqlLiteral(name + "(" + types + ")") + ", " + SqlLiteral(sql) + ")");
     tr.text = "CALL " + name + "(" + args + ")";
     tr.binds = bt.binds;
     tr.into = bt.binds;

@@ -82,6 +82,10 @@ struct Translation {
     // Oracle error the statement ends with, while what it did meanwhile
     // (rows put into an exceptions table) stays done.
     bool error_in_result = false;
+    // CREATE of a stored unit, ALTER ... COMPILE: the one value `text`
+    // answers is the unit's number of compile errors. Oracle keeps a unit
+    // with errors and reports success with ORA-24344.
+    bool compiles = false;
 
     // (offset in text, offset in the original) pairs, ascending in the first;
     // an offset maps through the nearest pair at or before it.

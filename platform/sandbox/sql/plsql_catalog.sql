@@ -240,6 +240,49 @@ BEGIN
   RETURN QUERY SELECT p_line, coalesce(nullif(length(p_lines[p_line]) - length(ltrim(p_lines[p_line], E' \t')), length(p_lines[p_line])), 0) + 1;
 END $$;
 
+-- Where a name first stands in the unit as a whole word: (1, 1) when it
+-- is nowhere.
+CREATE OR REPLACE FUNCTION "SYS".plsql$locate_name(p_lines text[], p_word text, OUT line int, OUT pos int)
+LANGUAGE plpgsql IMMUTABLE SET search_path = pg_catalog AS $$
+DECLARE
+  pat text := '(^|[^A-Z0-9_$#])(' || regexp_replace(upper(p_word), '([^A-Z0-9_])', '\\\1', 'g') || ')($|[^A-Z0-9_$#])';
+  m int;
+BEGIN
+  FOR i IN 1 .. coalesce(array_length(p_lines, 1), 0) LOOP
+    m := regexp_instr(upper(p_lines[i]), pat, 1, 1, 0, '', 2);
+    IF m > 0 THEN
+      line := i;
+      pos := m;
+      RETURN;
+    END IF;
+  END LOOP;
+  line := 1;
+  pos := 1;
+END $$;
+
+-- The column where the statement holding column p_pos of a line starts:
+-- after the last ";" or BEGIN before it on the line, else the line's first
+-- written character.
+CREATE OR REPLACE FUNCTION "SYS".plsql$statement_start(p_line text, p_pos int) RETURNS int
+LANGUAGE plpgsql IMMUTABLE SET search_path = pg_catalog AS $$
+DECLARE
+  before text := substr(coalesce(p_line, ''), 1, greatest(p_pos, 1) - 1);
+  rest text := regexp_replace(before, '^.*(;|\mBEGIN\M)\s*', '', 'i');
+BEGIN
+  IF rest <> before THEN
+    RETURN length(before) - length(rest) + 1;
+  END IF;
+  RETURN length(before) - length(ltrim(before, E' \t')) + 1;
+END $$;
+
+-- A call of a routine that is a function made on the server directly: the
+-- translated call takes the function branch when it runs, so the check of
+-- its procedure branch finds nothing wrong with the unit.
+CREATE OR REPLACE FUNCTION "SYS".plsql$called_server_function(chk_sqlstate text, chk_message text) RETURNS boolean
+LANGUAGE sql IMMUTABLE AS $$
+  SELECT chk_sqlstate = '42809' AND chk_message LIKE '% is not a procedure'
+$$;
+
 -- Oracle's errors for what plpgsql_check found at a line of the unit.
 CREATE OR REPLACE FUNCTION "SYS".plsql$map_check(p_lines text[], p_line int, p_statement text,
     p_sqlstate text, p_message text) RETURNS jsonb
@@ -263,7 +306,13 @@ BEGIN
     word := parts[array_length(parts, 1)];
   END IF;
   SELECT * INTO at_word FROM "SYS".plsql$locate(p_lines, greatest(p_line, 1), word);
-  SELECT * INTO at_stmt FROM "SYS".plsql$locate(p_lines, greatest(p_line, 1), NULL);
+  IF coalesce(p_line, 0) < 1 AND word IS NOT NULL THEN
+    -- No line given (the server's parser): the name's own.
+    SELECT * INTO at_word FROM "SYS".plsql$locate_name(p_lines, word);
+    SELECT at_word.line, "SYS".plsql$statement_start(p_lines[at_word.line], at_word.pos) AS pos INTO at_stmt;
+  ELSE
+    SELECT * INTO at_stmt FROM "SYS".plsql$locate(p_lines, greatest(p_line, 1), NULL);
+  END IF;
   IF word IS NOT NULL AND word = lower(word) AND word <> upper(word) THEN
     word := upper(word);   -- the server folds unquoted names to lower case; Oracle shows them upper
   END IF;
@@ -275,6 +324,9 @@ BEGIN
     WHEN p_sqlstate = '42883' AND component THEN
       jsonb_build_object('text', format('PLS-00302: component ''%s'' must be declared', word), 'number', 302)
     WHEN p_sqlstate IN ('42703', '42704', '42883') THEN
+      jsonb_build_object('text', format('PLS-00201: identifier ''%s'' must be declared', word), 'number', 201)
+    -- An assignment to a name that is declared nowhere.
+    WHEN p_sqlstate = '42601' AND p_message ~ '^"[^"]+" is not a known variable' THEN
       jsonb_build_object('text', format('PLS-00201: identifier ''%s'' must be declared', word), 'number', 201)
     WHEN p_sqlstate = '42601' THEN
       jsonb_build_object('text', format('PLS-00103: Encountered the symbol "%s"',
@@ -291,7 +343,7 @@ BEGIN
     jsonb_build_object('line', at_stmt.line, 'position', at_stmt.pos,
                        'text', CASE WHEN in_sql THEN 'PL/SQL: SQL Statement ignored' ELSE 'PL/SQL: Statement ignored' END,
                        'attribute', 'ERROR', 'message_number', 0))
-    - CASE WHEN p_sqlstate = '42601' THEN 1 ELSE 99 END;
+    - CASE WHEN p_sqlstate = '42601' AND p_message !~ '^"[^"]+" is not a known variable' THEN 1 ELSE 99 END;
 END $$;
 
 -- Oracle's texts for calling a unit that has errors.
@@ -360,6 +412,11 @@ DECLARE
   warnings jsonb := '[]';
   deps jsonb := '[]';
   lines text[] := pg_catalog.string_to_array(p_source, E'\n');
+  -- Units being compiled by the calls around this one: a unit that uses
+  -- one of them (directly or in a cycle) does not compile it again.
+  compiling text := coalesce(pg_catalog.current_setting('vz_plsql.compiling', true), '');
+  used record;
+  at record;
   f record;
   chk record;
   e_state text;
@@ -466,7 +523,9 @@ BEGIN
       FOR chk IN SELECT * FROM plpgsql_check_function_tb(f.oid::regprocedure, relid => coalesce(f.relid, 0),
                                                          fatal_errors => false, other_warnings => false,
                                                          extra_warnings => warn)
-                WHERE level = 'error' OR (warn AND message = 'unreachable code') LOOP
+                WHERE (level = 'error' AND sqlstate LIKE '42%' AND statement IS DISTINCT FROM 'EXECUTE'
+                       AND NOT "SYS".plsql$called_server_function(sqlstate, message))
+                   OR (warn AND message = 'unreachable code') LOOP
         IF chk.level = 'error' THEN
           errors := errors || "SYS".plsql$map_check(lines, chk.lineno, chk.statement, chk.sqlstate, chk.message);
         ELSE
@@ -483,6 +542,32 @@ BEGIN
       END IF;
     END LOOP;
   END IF;
+  -- A unit it uses that is INVALID is compiled first, as Oracle does; when
+  -- that one still has errors, this one cannot stand either.
+  IF pg_catalog.jsonb_array_length(errors) = 0 THEN
+    PERFORM pg_catalog.set_config('vz_plsql.compiling',
+                                  compiling || '|' || p_owner || '.' || p_name || '|', true);
+    FOR used IN SELECT DISTINCT d->>'referenced_owner' AS owner, d->>'referenced_name' AS name
+                  FROM pg_catalog.jsonb_array_elements(deps) d
+                 WHERE d->>'ref_oid' IS NULL
+                   AND (d->>'referenced_owner', d->>'referenced_name') IS DISTINCT FROM (p_owner, p_name) LOOP
+      CONTINUE WHEN pg_catalog.strpos(compiling, '|' || used.owner || '.' || used.name || '|') > 0;
+      PERFORM "SYS"."PLSQL$VALIDATE"(used.owner, used.name);
+      -- What a caller depends on is the specification; a body with errors
+      -- fails only when it runs.
+      CONTINUE WHEN NOT EXISTS (SELECT FROM "SYS"."ALL_ERRORS" e
+                                 WHERE e."OWNER" = used.owner AND e."NAME" = used.name AND e."ATTRIBUTE" = 'ERROR'
+                                   AND e."TYPE" NOT IN ('PACKAGE BODY', 'TYPE BODY'));
+      SELECT * INTO at FROM "SYS".plsql$locate_name(lines, used.name);
+      errors := errors || pg_catalog.jsonb_build_array(
+        pg_catalog.jsonb_build_object('line', at.line, 'position', at.pos, 'attribute', 'ERROR',
+          'text', pg_catalog.format('PLS-00905: object %s.%s is invalid', used.owner, used.name), 'message_number', 905),
+        pg_catalog.jsonb_build_object('line', at.line, 'position', "SYS".plsql$statement_start(lines[at.line], at.pos),
+          'attribute', 'ERROR', 'text', 'PL/SQL: Statement ignored', 'message_number', 0));
+    END LOOP;
+    PERFORM pg_catalog.set_config('vz_plsql.compiling', compiling, true);
+  END IF;
+
   -- Every unit stands on STANDARD; a body on its specification.
   deps := deps || pg_catalog.jsonb_build_array(pg_catalog.jsonb_build_object('referenced_owner', 'SYS',
             'referenced_name', 'STANDARD', 'referenced_type', 'PACKAGE'));
@@ -507,6 +592,13 @@ BEGIN
 
   PERFORM "SYS".plsql$store(p_owner, p_name, v_type, p_source, coalesce(p_ddl, '{}'), coalesce(p_errors, '[]'),
                             coalesce(p_settings, '{}'), routines, new_types, errors || warnings, p_arguments, deps);
+  -- What a recompile on next use found must outlive the failing call:
+  -- PLSQL$VALIDATE_KEPT writes these units once more on its own connection.
+  IF pg_catalog.jsonb_array_length(errors) > 0 THEN
+    PERFORM pg_catalog.set_config('vz_plsql.failed',
+      (coalesce(NULLIF(pg_catalog.current_setting('vz_plsql.failed', true), ''), '[]')::jsonb
+       || pg_catalog.jsonb_build_array(pg_catalog.jsonb_build_array(p_owner, p_name, v_type)))::text, true);
+  END IF;
   RETURN pg_catalog.jsonb_array_length(errors);
 END $$;
 
@@ -617,6 +709,123 @@ BEGIN
   RETURN n;
 END $$;
 
+-- Status and errors of units ([owner, name, type] triples) as this
+-- transaction sees them, for PLSQL$VALIDATE_KEPT.
+CREATE OR REPLACE FUNCTION "SYS".plsql$unit_states(p_units jsonb) RETURNS jsonb
+LANGUAGE sql STABLE SECURITY DEFINER SET search_path = pg_catalog AS $$
+  SELECT coalesce(jsonb_agg(jsonb_build_object('owner', u.owner, 'name', u.name, 'type', u.type, 'status', u.status,
+           'errors', coalesce((SELECT jsonb_agg(to_jsonb(e) - 'owner' - 'name' - 'type') FROM "SYS".plsql_errors e
+                                WHERE (e.owner, e.name, e.type) = (u.owner, u.name, u.type)), '[]'))), '[]')
+    FROM (SELECT DISTINCT x->>0 AS owner, x->>1 AS name, x->>2 AS type FROM jsonb_array_elements(p_units) x) k
+    JOIN "SYS".plsql_units u ON (u.owner, u.name, u.type) = (k.owner, k.name, k.type)
+   WHERE "SYS".plsql$may_create(u.owner)
+$$;
+
+-- Writes what plsql$unit_states gave: run on the loopback connection of
+-- plsql$keep_states, never by a login.
+CREATE OR REPLACE PROCEDURE "SYS".plsql$apply_states(p_states jsonb)
+LANGUAGE plpgsql SET search_path = pg_catalog AS $$
+DECLARE
+  st jsonb;
+BEGIN
+  FOR st IN SELECT x FROM jsonb_array_elements(p_states) x LOOP
+    UPDATE "SYS".plsql_units SET status = st->>'status'
+     WHERE (owner, name, type) = (st->>'owner', st->>'name', st->>'type');
+    CONTINUE WHEN NOT FOUND;
+    DELETE FROM "SYS".plsql_errors WHERE (owner, name, type) = (st->>'owner', st->>'name', st->>'type');
+    INSERT INTO "SYS".plsql_errors
+      SELECT st->>'owner', st->>'name', st->>'type', e.sequence, e.line, e.position, e.text, e.attribute,
+             e.message_number
+        FROM jsonb_to_recordset(st->'errors') AS e(sequence int, line int, position int, text text,
+                                                  attribute text, message_number int);
+  END LOOP;
+END $$;
+REVOKE EXECUTE ON PROCEDURE "SYS".plsql$apply_states(jsonb) FROM PUBLIC;
+
+-- PLSQL$VALIDATE for a caller that is about to use the unit: when the
+-- compile finds errors, the call fails and takes everything it did along,
+-- but Oracle keeps the unit's new errors; they are written once more on a
+-- connection of their own. Returns the parts that are still INVALID.
+CREATE OR REPLACE FUNCTION "SYS"."PLSQL$VALIDATE_KEPT"(p_owner text, p_name text) RETURNS text[]
+LANGUAGE plpgsql AS $$
+DECLARE
+  states jsonb;
+BEGIN
+  IF pg_catalog.cardinality("SYS".plsql$invalid_parts(p_owner, p_name)) = 0 THEN
+    RETURN '{}';
+  END IF;
+  BEGIN
+    PERFORM pg_catalog.set_config('vz_plsql.failed', '[]', true);
+    IF "SYS"."PLSQL$VALIDATE"(p_owner, p_name) > 0 THEN
+      states := "SYS".plsql$unit_states(pg_catalog.current_setting('vz_plsql.failed')::jsonb);
+      -- Undone here, so the rows this compile locked are free for the
+      -- other connection.
+      RAISE EXCEPTION USING ERRCODE = 'VZ905';
+    END IF;
+  EXCEPTION WHEN SQLSTATE 'VZ905' THEN
+    PERFORM "SYS".plsql$keep_states(states);
+  END;
+  RETURN "SYS".plsql$invalid_parts(p_owner, p_name);
+END $$;
+
+-- A block checked before it runs, as Oracle compiles it: the names it
+-- uses (plpgsql_check on its procedure) and the units it calls, compiled
+-- again when INVALID. Fails with ORA-06550 and the errors at the block's
+-- lines and columns.
+-- p_ddl makes the block's procedure p_block; p_source is the block as
+-- written.
+CREATE OR REPLACE FUNCTION "SYS"."PLSQL$CHECK_BLOCK"(p_ddl text, p_block text, p_source text) RETURNS void
+LANGUAGE plpgsql AS $$
+DECLARE
+  lines text[] := pg_catalog.string_to_array(p_source, E'\n');
+  errors jsonb := '[]';
+  checking text := pg_catalog.current_setting('check_function_bodies');
+  chk record;
+  used record;
+  at record;
+  msg text;
+BEGIN
+  -- Made without the server's own check, which stops at the first error
+  -- and knows nothing of Oracle's messages.
+  PERFORM pg_catalog.set_config('check_function_bodies', 'off', true);
+  EXECUTE p_ddl;
+  PERFORM pg_catalog.set_config('check_function_bodies', checking, true);
+  -- Class 42 only: other errors come from constant expressions the
+  -- planner evaluated, which Oracle raises when the block runs. Dynamic
+  -- SQL is checked when it runs, not before.
+  FOR chk IN SELECT DISTINCT lineno, statement, sqlstate, message
+               FROM plpgsql_check_function_tb(p_block::regprocedure, fatal_errors => false, other_warnings => false,
+                                              extra_warnings => false)
+              WHERE level = 'error' AND sqlstate LIKE '42%' AND statement IS DISTINCT FROM 'EXECUTE'
+                AND NOT "SYS".plsql$called_server_function(sqlstate, message)
+              ORDER BY lineno LOOP
+    errors := errors || "SYS".plsql$map_check(lines, chk.lineno, chk.statement, chk.sqlstate, chk.message);
+  END LOOP;
+  IF pg_catalog.jsonb_array_length(errors) = 0 THEN
+    FOR used IN SELECT DISTINCT x->>'referenced_owner' AS owner, x->>'referenced_name' AS name
+                  FROM plpgsql_show_dependency_tb(p_block::regprocedure) d,
+                       pg_catalog.jsonb_array_elements("SYS".plsql$dependency_of(d.type, d.oid, '', '', '')) x
+                 WHERE x->>'ref_oid' IS NULL LOOP
+      CONTINUE WHEN NOT EXISTS (SELECT FROM pg_catalog.unnest("SYS"."PLSQL$VALIDATE_KEPT"(used.owner, used.name)) p
+                                 WHERE p NOT IN ('PACKAGE BODY', 'TYPE BODY'));
+      SELECT * INTO at FROM "SYS".plsql$locate_name(lines, used.name);
+      errors := errors || pg_catalog.jsonb_build_array(
+        pg_catalog.jsonb_build_object('line', at.line, 'position', at.pos,
+          'text', pg_catalog.format('PLS-00905: object %s.%s is invalid', used.owner, used.name)),
+        pg_catalog.jsonb_build_object('line', at.line,
+          'position', "SYS".plsql$statement_start(lines[at.line], at.pos), 'text', 'PL/SQL: Statement ignored'));
+    END LOOP;
+  END IF;
+  IF pg_catalog.jsonb_array_length(errors) = 0 THEN
+    RETURN;
+  END IF;
+  SELECT pg_catalog.string_agg(pg_catalog.format('ORA-06550: line %s, column %s:%s%s', e.v->>'line', e.v->>'position',
+                                                 E'\n', e.v->>'text'), E'\n'
+                               ORDER BY e.n)
+    INTO msg FROM pg_catalog.jsonb_array_elements(errors) WITH ORDINALITY AS e(v, n);
+  RAISE EXCEPTION '%', msg USING ERRCODE = 'P0001';
+END $$;
+
 -- DROP of a unit. DROP PACKAGE takes the body along.
 CREATE OR REPLACE FUNCTION "SYS"."PLSQL$DROP"(p_owner text, p_name text, p_type text) RETURNS void
 LANGUAGE plpgsql AS $$
@@ -665,6 +874,7 @@ END $$;
 
 GRANT EXECUTE ON FUNCTION "SYS"."PLSQL$COMPILE"(text, text, text, text, text[], jsonb, jsonb, jsonb, boolean),
   "SYS"."PLSQL$RECOMPILE"(text, text, text, boolean), "SYS"."PLSQL$VALIDATE"(text, text),
+  "SYS"."PLSQL$VALIDATE_KEPT"(text, text), "SYS"."PLSQL$CHECK_BLOCK"(text, text, text),
   "SYS"."PLSQL$DROP"(text, text, text), "SYS"."PLSQL$ENABLE_TRIGGER"(text, text, boolean) TO PUBLIC;
 
 -- Invalidation on DDL: units that use an altered or dropped table, view,
@@ -861,3 +1071,38 @@ CREATE OR REPLACE VIEW "SYS"."PUBLIC_DEPENDENCY" AS
                                 = (d."REFERENCED_OWNER", d."REFERENCED_NAME", d."REFERENCED_TYPE");
 GRANT SELECT ON "SYS"."PUBLIC_DEPENDENCY" TO PUBLIC;
 RESET ROLE;
+
+-- The loopback connection that keeps what a failing call's recompile found
+-- (PLSQL$VALIDATE_KEPT). dblink lives in a schema no login may use; the
+-- writer is the bootstrap superuser's, which the server's private socket
+-- lets in without a password, and writes only units of schemas the login
+-- may compile in.
+CREATE SCHEMA IF NOT EXISTS vz_loopback;
+REVOKE ALL ON SCHEMA vz_loopback FROM PUBLIC;
+DO $$
+BEGIN
+  CREATE EXTENSION IF NOT EXISTS dblink SCHEMA vz_loopback;
+EXCEPTION WHEN OTHERS THEN
+  -- A server without dblink still takes the personality; such errors are
+  -- then only kept until the failing call rolls back.
+  RAISE NOTICE 'dblink is not available: %', SQLERRM;
+END $$;
+CREATE OR REPLACE FUNCTION "SYS".plsql$keep_states(p_states jsonb) RETURNS void
+LANGUAGE plpgsql SECURITY DEFINER SET search_path = pg_catalog AS $$
+BEGIN
+  IF coalesce(jsonb_array_length(p_states), 0) = 0
+     OR EXISTS (SELECT FROM jsonb_array_elements(p_states) x WHERE NOT "SYS".plsql$may_create(x->>'owner')) THEN
+    RETURN;
+  END IF;
+  PERFORM vz_loopback.dblink_exec(
+    format('host=%s port=%s dbname=%s user=%s application_name=vz_plsql_keep',
+           split_part(current_setting('unix_socket_directories'), ',', 1), current_setting('port'),
+           current_database(), current_user),
+    -- A row the caller still holds (changed earlier in its transaction)
+    -- is not waited for.
+    format('SET lock_timeout = %L; CALL "SYS".plsql$apply_states(%L::jsonb)', '2s', p_states));
+EXCEPTION WHEN OTHERS THEN
+  -- A server without the loopback (installed elsewhere) keeps nothing.
+  NULL;
+END $$;
+GRANT EXECUTE ON FUNCTION "SYS".plsql$keep_states(jsonb) TO PUBLIC;

@@ -194,16 +194,46 @@ LANGUAGE sql STABLE SECURITY DEFINER SET search_path = pg_catalog AS $$
 $$;
 
 -- Oracle compiles an INVALID unit again when it is next called; a block
--- or unit runs this before it calls one.
+-- or unit runs this before it calls one. A unit that still has errors
+-- cannot be called: its errors are kept and the call fails.
 CREATE OR REPLACE FUNCTION "SYS"."PLSQL$VALIDATE_CALL"(parts text[]) RETURNS void
 LANGUAGE plpgsql AS $$
 DECLARE
   u record;
+  bad text[];
 BEGIN
   SELECT * INTO u FROM "SYS".plsql$invalid_called_unit(parts, pg_catalog.current_schema());
-  IF u.owner IS NOT NULL THEN
-    PERFORM "SYS"."PLSQL$VALIDATE"(u.owner, u.name);
+  IF u.owner IS NULL THEN
+    RETURN;
   END IF;
+  bad := "SYS"."PLSQL$VALIDATE_KEPT"(u.owner, u.name);
+  IF pg_catalog.cardinality(bad) > 0 THEN
+    RAISE EXCEPTION '%', pg_catalog.format(E'ORA-04063: %s "%s.%s" has errors\nORA-06508: PL/SQL: could not find program unit being called: "%s.%s"',
+                                           pg_catalog.lower(bad[1]), u.owner, u.name, u.owner, u.name)
+      USING ERRCODE = 'P0001';
+  END IF;
+END $$;
+
+-- The functions a SQL statement names (each written as 'F', 'PKG.F' or
+-- 'OWNER.PKG.F'), checked before it runs: an INVALID unit among them is
+-- compiled again, and one that still has errors fails the statement as in
+-- Oracle (ORA-06575, or ORA-04063 for a package body).
+CREATE OR REPLACE FUNCTION "SYS"."PLSQL$VALIDATE_SQL"(p_names text[]) RETURNS void
+LANGUAGE plpgsql AS $$
+DECLARE
+  written text;
+  u record;
+  bad text[];
+BEGIN
+  FOREACH written IN ARRAY p_names LOOP
+    SELECT * INTO u FROM "SYS".plsql$invalid_called_unit(pg_catalog.parse_ident(written, false),
+                                                       pg_catalog.current_schema());
+    CONTINUE WHEN u.owner IS NULL;
+    bad := "SYS"."PLSQL$VALIDATE_KEPT"(u.owner, u.name);
+    IF pg_catalog.cardinality(bad) > 0 THEN
+      RAISE EXCEPTION '%', "SYS".plsql$invalid_text(u.owner, u.name, bad[1]) USING ERRCODE = 'P0001';
+    END IF;
+  END LOOP;
 END $$;
 
 RESET ROLE;

@@ -103,7 +103,8 @@ TEST_F(PlsqlBlocks, CursorsAndRowCounts)
          "DBMS_OUTPUT.PUT_LINE(n); END;",
          "2"},
         {"DECLARE n NUMBER; BEGIN EXECUTE IMMEDIATE 'CREATE TABLE t2 (x NUMBER)'; EXECUTE IMMEDIATE "
-         "'INSERT INTO t2 VALUES (:v)' USING 42; SELECT x INTO n FROM t2; EXECUTE IMMEDIATE 'DROP TABLE t2'; "
+         "'INSERT INTO t2 VALUES (:v)' USING 42; EXECUTE IMMEDIATE 'SELECT x FROM t2' INTO n; "
+         "EXECUTE IMMEDIATE 'DROP TABLE t2'; "
          "DBMS_OUTPUT.PUT_LINE(n); END;",
          "42"},
     });
@@ -175,6 +176,38 @@ TEST_F(PlsqlBlocks, SyntaxErrorsArePls00103AtTheLineAndColumn)
         std::string e = client_->Run(c.block);
         EXPECT_EQ(e.substr(0, std::string(c.start).size()), c.start) << c.block << "\n" << e;
     }
+}
+
+TEST_F(PlsqlBlocks, SemanticErrorsAreFoundBeforeTheBlockRuns)
+{
+    struct Case {
+        const char* block;
+        const char* error;
+    } cases[] = {
+        {"BEGIN\n  DBMS_OUTPUT.PUT_LINE('ran');\n  DELETE FROM no_such_table;\nEND;",
+         "ORA-06550: line 3, column 15:\nPL/SQL: ORA-00942: table or view does not exist\n"
+         "ORA-06550: line 3, column 3:\nPL/SQL: SQL Statement ignored"},
+        {"DECLARE\n  v NUMBER;\nBEGIN\n  DBMS_OUTPUT.PUT_LINE('ran');\n  SELECT nope INTO v FROM t WHERE n = 1;\nEND;",
+         "ORA-06550: line 5, column 10:\nPL/SQL: ORA-00904: \"NOPE\": invalid identifier\n"
+         "ORA-06550: line 5, column 3:\nPL/SQL: SQL Statement ignored"},
+        // An assignment to a name declared nowhere.
+        {"BEGIN\n  DBMS_OUTPUT.PUT_LINE('ran');\n  undeclared_x := 1;\nEND;",
+         "ORA-06550: line 3, column 3:\nPLS-00201: identifier 'UNDECLARED_X' must be declared\n"
+         "ORA-06550: line 3, column 3:\nPL/SQL: Statement ignored"},
+        {"DECLARE\n  v NUMBER;\nBEGIN\n  DBMS_OUTPUT.PUT_LINE('ran');\n  v := no_such_fn(1);\nEND;",
+         "ORA-06550: line 5, column 8:\nPLS-00201: identifier 'NO_SUCH_FN' must be declared\n"
+         "ORA-06550: line 5, column 3:\nPL/SQL: Statement ignored"},
+    };
+    for (const auto& c : cases) {
+        client_->Output();
+        EXPECT_EQ(client_->Run(c.block), c.error) << c.block;
+        // Nothing ran: a block with errors is never executed.
+        EXPECT_EQ(client_->Output(), "") << c.block;
+    }
+    // An exception handler of the block cannot catch its compile errors.
+    EXPECT_EQ(client_->Run("BEGIN\n  DELETE FROM no_such_table;\nEXCEPTION WHEN OTHERS THEN NULL;\nEND;")
+                  .substr(0, 31),
+              "ORA-06550: line 2, column 15:\nP");
 }
 
 TEST_F(PlsqlBlocks, BindsAreInAndOutValuesOfTheBlock)

@@ -229,6 +229,64 @@ TEST_F(PlsqlUnits, SyntaxErrorsStillCompileTheUnit)
     EXPECT_EQ(client_->Run("CREATE OR REPLACE PROCEDURE broken IS\nBEGIN\n  x := ;\nEND;"), "");
 }
 
+TEST_F(PlsqlUnits, AnAssignmentToAnUndeclaredNameIsPls00201)
+{
+    ASSERT_EQ(client_->Run("CREATE OR REPLACE PROCEDURE assigns IS\nBEGIN\n  NULL;\n  nowhere := 1;\nEND;"), "");
+    EXPECT_EQ(client_->Rows("SELECT line || ',' || position || ' ' || text FROM user_errors "
+                            "WHERE name = 'ASSIGNS' AND text LIKE 'PLS%'"),
+              "4,3 PLS-00201: identifier 'NOWHERE' must be declared");
+    EXPECT_EQ(client_->Run("DROP PROCEDURE assigns"), "");
+}
+
+TEST_F(PlsqlUnits, AUnitCompiledWithErrorsSucceedsWithWarning24344)
+{
+    struct Case {
+        const char* sql;
+        bool warns;
+    } cases[] = {
+        {"CREATE OR REPLACE PROCEDURE warned IS\nBEGIN\n  x := ;\nEND;", true},  // syntax
+        {"CREATE OR REPLACE PROCEDURE warned IS\n  v NUMBER;\nBEGIN\n  SELECT nope INTO v FROM acct;\nEND;",
+         true},  // semantics
+        {"ALTER PROCEDURE warned COMPILE", true},
+        {"CREATE OR REPLACE PACKAGE warned_pkg IS PROCEDURE p; END;", false},
+        {"CREATE OR REPLACE PACKAGE BODY warned_pkg IS PROCEDURE p IS BEGIN missing_one; END; END;", true},
+        {"ALTER PACKAGE warned_pkg COMPILE BODY", true},
+        {"CREATE OR REPLACE PROCEDURE warned IS BEGIN NULL; END;", false},
+        {"ALTER PROCEDURE warned COMPILE", false},
+    };
+    // Leaves an error of the server's as the thread's last one, so what a
+    // case leaves behind is its own.
+    auto fail = [] {
+        OCI_Statement* st = OCI_StatementCreate(client_->con());
+        EXPECT_FALSE(OCI_ExecuteStmt(st, L"SELECT FROM dual"));
+        OCI_StatementFree(st);
+    };
+    OCI_EnableWarnings(true);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.sql);
+        fail();
+        OCI_Statement* st = OCI_StatementCreate(client_->con());
+        EXPECT_TRUE(OCI_ExecuteStmt(st, ocilib::Widen(c.sql).c_str())) << plsqltest::LastError();
+        OCI_Error* err = OCI_GetLastError();
+        bool warned = err && OCI_ErrorGetType(err) == OCI_ERR_WARNING;
+        EXPECT_EQ(warned, c.warns);
+        if (warned) {
+            EXPECT_EQ(OCI_ErrorGetOCICode(err), 24344);
+            EXPECT_EQ(ocilib::Narrow(OCI_ErrorGetString(err)), "ORA-24344: success with compilation error");
+        }
+        OCI_StatementFree(st);
+    }
+    // Off (the default): nothing is reported.
+    OCI_EnableWarnings(false);
+    fail();
+    OCI_Statement* st = OCI_StatementCreate(client_->con());
+    EXPECT_TRUE(OCI_ExecuteStmt(st, L"CREATE OR REPLACE PROCEDURE warned IS BEGIN missing_one; END;"));
+    EXPECT_EQ(OCI_ErrorGetType(OCI_GetLastError()), OCI_ERR_ORACLE);
+    OCI_StatementFree(st);
+    EXPECT_EQ(client_->Run("DROP PROCEDURE warned"), "");
+    EXPECT_EQ(client_->Run("DROP PACKAGE warned_pkg"), "");
+}
+
 TEST_F(PlsqlUnits, AnInvalidUnitIsCompiledAgainOnItsNextCall)
 {
     ASSERT_EQ(client_->Run("CREATE TABLE rates (code VARCHAR2(3), rate NUMBER)"), "");
@@ -272,10 +330,97 @@ TEST_F(PlsqlUnits, AnInvalidUnitIsCompiledAgainOnItsNextCall)
     // A change the unit cannot survive: the call fails and the unit stays
     // INVALID.
     ASSERT_EQ(client_->Run("ALTER TABLE rates RENAME COLUMN rate TO pct"), "");
-    std::string error = client_->Run("BEGIN show_rate('EUR'); END;");
-    EXPECT_NE(error.find("SHOW_RATE"), std::string::npos) << error;
-    EXPECT_NE(error.find("invalid"), std::string::npos) << error;
+    EXPECT_EQ(client_->Run("BEGIN show_rate('EUR'); END;"),
+              "ORA-06550: line 1, column 7:\nPLS-00905: object VZ_PLSQL_UNITS.SHOW_RATE is invalid\n"
+              "ORA-06550: line 1, column 7:\nPL/SQL: Statement ignored");
     EXPECT_EQ(status("SHOW_RATE"), "PROCEDURE INVALID");
+}
+
+TEST_F(PlsqlUnits, ErrorsFoundOnNextUseAreKeptThoughTheCallFails)
+{
+    auto run = [](const std::string& sql) { return client_->Run(sql); };
+    ASSERT_EQ(run("CREATE TABLE fees (kind VARCHAR2(3), amount NUMBER)"), "");
+    ASSERT_EQ(run("INSERT INTO fees VALUES ('A', 5)"), "");
+    ASSERT_EQ(run("COMMIT"), "");
+    ASSERT_EQ(run("CREATE OR REPLACE FUNCTION fee_of(p_kind VARCHAR2) RETURN NUMBER IS\n  v NUMBER;\nBEGIN\n"
+                  "  SELECT amount INTO v FROM fees WHERE kind = p_kind;\n  RETURN v;\nEND;"),
+              "");
+    ASSERT_EQ(run("CREATE OR REPLACE PROCEDURE show_fee(p_kind VARCHAR2) IS\nBEGIN\n"
+                  "  DBMS_OUTPUT.PUT_LINE(fee_of(p_kind));\nEND;"),
+              "");
+    ASSERT_EQ(run("CREATE OR REPLACE PACKAGE fee_pkg IS\n  base NUMBER := fee_of('A');\nEND;"), "");
+    ASSERT_EQ(run("CREATE OR REPLACE PACKAGE fee_report IS PROCEDURE show; END;"), "");
+    ASSERT_EQ(run("CREATE OR REPLACE PACKAGE BODY fee_report IS\n  PROCEDURE show IS\n    v NUMBER;\n  BEGIN\n"
+                  "    SELECT SUM(amount) INTO v FROM fees;\n  END;\nEND;"),
+              "");
+    client_->Output();
+    ASSERT_EQ(run("BEGIN show_fee('A'); DBMS_OUTPUT.PUT_LINE(fee_pkg.base); END;"), "");
+    EXPECT_EQ(client_->Output(), "5|5");
+
+    ASSERT_EQ(run("ALTER TABLE fees RENAME COLUMN amount TO amt"), "");
+    struct Case {
+        const char* block;
+        const char* error;
+    } cases[] = {
+        // A function in an expression, a procedure that calls it, and a
+        // package whose initialisation does.
+        {"DECLARE\n  v NUMBER;\nBEGIN\n  v := 2 * fee_of('A');\nEND;",
+         "ORA-06550: line 4, column 12:\nPLS-00905: object VZ_PLSQL_UNITS.FEE_OF is invalid\n"
+         "ORA-06550: line 4, column 3:\nPL/SQL: Statement ignored"},
+        {"BEGIN NULL; show_fee('A'); END;",
+         "ORA-06550: line 1, column 13:\nPLS-00905: object VZ_PLSQL_UNITS.SHOW_FEE is invalid\n"
+         "ORA-06550: line 1, column 13:\nPL/SQL: Statement ignored"},
+        {"BEGIN\n  show_fee('A');\nEND;",
+         "ORA-06550: line 2, column 3:\nPLS-00905: object VZ_PLSQL_UNITS.SHOW_FEE is invalid\n"
+         "ORA-06550: line 2, column 3:\nPL/SQL: Statement ignored"},
+        {"DECLARE\n  v NUMBER;\nBEGIN\n  v := fee_pkg.base;\nEND;",
+         "ORA-06550: line 4, column 8:\nPLS-00905: object VZ_PLSQL_UNITS.FEE_PKG is invalid\n"
+         "ORA-06550: line 4, column 3:\nPL/SQL: Statement ignored"},
+    };
+    for (const Case& c : cases) {
+        client_->Output();
+        EXPECT_EQ(run(c.block), c.error) << c.block;
+        EXPECT_EQ(client_->Output(), "") << c.block;
+    }
+    // Callers depend on a package's specification: a body with errors
+    // fails only when the block runs.
+    EXPECT_EQ(run("BEGIN fee_report.show; END;"),
+              "ORA-04063: package body \"VZ_PLSQL_UNITS.FEE_REPORT\" has errors\n"
+              "ORA-06508: PL/SQL: could not find program unit being called: \"VZ_PLSQL_UNITS.FEE_REPORT\"\n"
+              "ORA-06512: at line 1");
+    // Called from SQL.
+    EXPECT_EQ(client_->Rows("SELECT fee_of('A') FROM dual"),
+              "ORA-06575: Package or function FEE_OF is in an invalid state");
+    EXPECT_EQ(run("UPDATE fees SET kind = 'B' WHERE fee_of(kind) > 0"),
+              "ORA-06575: Package or function FEE_OF is in an invalid state");
+    auto errors = [](const char* name) {
+        return client_->Rows(std::string("SELECT line || ',' || position || ' ' || text FROM user_errors "
+                                         "WHERE name = '") +
+                             name + "' ORDER BY \"SEQUENCE\"");
+    };
+    // The failed calls rolled back; what the compiles found stays, as
+    // Oracle keeps it.
+    EXPECT_EQ(run("ROLLBACK"), "");
+    EXPECT_EQ(client_->Rows("SELECT object_name || ' ' || object_type || ' ' || status FROM user_objects "
+                            "WHERE object_name IN ('FEE_OF', 'SHOW_FEE', 'FEE_PKG', 'FEE_REPORT') ORDER BY 1"),
+              "FEE_OF FUNCTION INVALID|FEE_PKG PACKAGE INVALID|FEE_REPORT PACKAGE BODY INVALID|"
+              "FEE_REPORT PACKAGE VALID|SHOW_FEE PROCEDURE INVALID");
+    EXPECT_EQ(errors("FEE_REPORT"), "5,5 PL/SQL: SQL Statement ignored|5,16 PL/SQL: ORA-00904: \"AMOUNT\": invalid identifier");
+    // In the order of SHOW ERRORS: by line and column.
+    EXPECT_EQ(errors("FEE_OF"), "4,3 PL/SQL: SQL Statement ignored|4,10 PL/SQL: ORA-00904: \"AMOUNT\": invalid identifier");
+    EXPECT_EQ(errors("SHOW_FEE"), "3,3 PL/SQL: Statement ignored|3,24 PLS-00905: object VZ_PLSQL_UNITS.FEE_OF is invalid");
+    EXPECT_NE(errors("FEE_PKG").find("2,18 PLS-00905: object VZ_PLSQL_UNITS.FEE_OF is invalid"), std::string::npos);
+
+    // Mended: the next use compiles what it needs and runs.
+    ASSERT_EQ(run("ALTER TABLE fees RENAME COLUMN amt TO amount"), "");
+    EXPECT_EQ(client_->Rows("SELECT fee_of('A') FROM dual"), "5");
+    EXPECT_EQ(client_->Rows("SELECT status FROM user_objects WHERE object_name = 'FEE_OF'"), "VALID");
+    EXPECT_EQ(run("BEGIN show_fee('A'); END;"), "");
+    EXPECT_EQ(client_->Output(), "5");
+    EXPECT_EQ(client_->Rows("SELECT object_name || ' ' || status FROM user_objects "
+                            "WHERE object_name IN ('FEE_OF', 'SHOW_FEE') ORDER BY 1"),
+              "FEE_OF VALID|SHOW_FEE VALID");
+    EXPECT_EQ(errors("SHOW_FEE"), "");
 }
 
 }  // namespace
