@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <mutex>
 
 #include "sandbox/plsql_names.h"
 #include "sandbox/text_case.h"
@@ -48,6 +49,15 @@ std::string Symbol(const Toks& t, int i)
 // The SQL text of a PL/pgSQL literal.
 std::string Quote(const std::string& s) { return SqlLiteral(s); }
 
+// A type without its length or precision, as polymorphic helpers and
+// defaults take it.
+std::string BaseTypeOf(const std::string& type)
+{
+    if (type.empty() || type.back() != ')' || type.find('"') != std::string::npos)
+        return type;
+    return type.substr(0, type.rfind('('));
+}
+
 // Newlines past `allowed` become blanks, outside literals and names.
 std::string FitLines(const std::string& text, int allowed)
 {
@@ -91,6 +101,12 @@ BodyTranslator::BodyTranslator(const Toks& t, const std::string& sql, SessionSta
     base_line_ = static_cast<int>(std::upper_bound(line_starts_.begin(), line_starts_.end(), ctx_.base_offset) -
                                   line_starts_.begin());
     scopes_.push_back(Scope{});
+    for (size_t k = 0; k < t_.size(); ++k)
+        if (Is(t_, static_cast<int>(k), "GOTO")) {
+            int target = NextSig(t_, static_cast<int>(k));
+            if (target < static_cast<int>(t_.size()))
+                goto_targets_.insert(NameOf(t_[target]));
+        }
 }
 
 int BodyTranslator::LineOf(int token) const
@@ -177,8 +193,89 @@ std::string BodyTranslator::ElementOf(const std::string& var) const
         if (it->vars.count(var))
             return "";
     }
-    if (spec_ && spec_->variables.count(var))
-        return "";
+    for (const PackageSpec* ps : {static_cast<const PackageSpec*>(&own_), spec_})
+        if (ps && ps->collection_vars.count(var) && IsPackageVar(var))
+            return ps->collection_vars.at(var);
+    return "";
+}
+
+std::string BodyTranslator::AssocKeyOf(const std::string& var) const
+{
+    for (auto it = scopes_.rbegin(); it != scopes_.rend(); ++it) {
+        auto c = it->assocs.find(var);
+        if (c != it->assocs.end())
+            return c->second;
+        if (it->vars.count(var))
+            return "";
+    }
+    for (const PackageSpec* ps : {static_cast<const PackageSpec*>(&own_), spec_})
+        if (ps && ps->assoc_vars.count(var) && IsPackageVar(var))
+            return ps->assoc_vars.at(var);
+    return "";
+}
+
+bool BodyTranslator::IsPackageVar(const std::string& var) const
+{
+    return !ctx_.package.empty() && !FindVar(var) &&
+           (own_.variables.count(var) || (spec_ && spec_->variables.count(var)));
+}
+
+const std::string* BodyTranslator::PackageCursor(const std::string& name) const
+{
+    if (ctx_.package.empty() || FindVar(name))
+        return nullptr;
+    for (const PackageSpec* ps : {static_cast<const PackageSpec*>(&own_), spec_}) {
+        if (!ps)
+            continue;
+        auto c = ps->cursors.find(name);
+        if (c != ps->cursors.end() && !c->second.empty())
+            return &c->second;
+    }
+    return nullptr;
+}
+
+std::string BodyTranslator::UsePackageCursor(const std::string& name)
+{
+    std::string v = QuotedName(name);
+    std::string& extras = scopes_.back().extras;
+    if (extras.find(" " + v + " CURSOR") == std::string::npos)
+        extras += " " + v + " CURSOR" + *PackageCursor(name) + ";";
+    // The portal keeps the package's name, so it stays open across calls.
+    return v + " := " + Quote(ctx_.owner + "." + ctx_.package + "." + name) + "; ";
+}
+
+std::string BodyTranslator::CollectionRef(const std::string& var) const
+{
+    if (IsPackageVar(var))
+        return "(" + MemberName(ctx_.owner, ctx_.package, var) + "())";
+    return QuotedName(var);
+}
+
+std::string BodyTranslator::TypeElement(const std::string& type) const
+{
+    for (auto it = scopes_.rbegin(); it != scopes_.rend(); ++it) {
+        auto el = it->elements.find(type);
+        if (el != it->elements.end())
+            return el->second;
+    }
+    for (const PackageSpec* ps : {static_cast<const PackageSpec*>(&own_), spec_})
+        if (ps && ps->elements.count(type))
+            return ps->elements.at(type);
+    return "";
+}
+
+std::string BodyTranslator::TypeAssocKey(const std::string& type) const
+{
+    for (auto it = scopes_.rbegin(); it != scopes_.rend(); ++it) {
+        auto el = it->assoc_types.find(type);
+        if (el != it->assoc_types.end())
+            return el->second;
+        if (it->elements.count(type))
+            return "";
+    }
+    for (const PackageSpec* ps : {static_cast<const PackageSpec*>(&own_), spec_})
+        if (ps && ps->assoc_keys.count(type))
+            return ps->assoc_keys.at(type);
     return "";
 }
 
@@ -198,6 +295,9 @@ std::string BodyTranslator::TypeOf(int b, int e)
             if (attr == "ROWTYPE") {
                 for (auto it = scopes_.rbegin(); it != scopes_.rend(); ++it)
                     if (it->cursors.count(first))
+                        return "record";
+                for (const PackageSpec* ps : {static_cast<const PackageSpec*>(&own_), spec_})
+                    if (ps && ps->cursors.count(first))
                         return "record";
             }
             if (attr == "TYPE" && k == 1) {
@@ -311,6 +411,16 @@ Toks BodyTranslator::Prepare(int b, int e, bool sql)
                 i = a;
                 continue;
             }
+            if (known && PackageCursor(u)) {
+                std::string state = MemberName(ctx_.owner, ctx_.package, u + (attr == "ROWCOUNT" ? "$COUNT" : "$FOUND")) + "()";
+                std::string portal = Quote(ctx_.owner + "." + ctx_.package + "." + u);
+                x.push_back(Raw(attr == "ISOPEN"     ? "EXISTS (SELECT 1 FROM pg_catalog.pg_cursors WHERE name = " + portal + ")"
+                                : attr == "NOTFOUND" ? "(NOT " + state + ")"
+                                                     : state,
+                                k.pos));
+                i = a;
+                continue;
+            }
             if (known) {
                 std::string c = QuotedName(u + "$" + (attr == "NOTFOUND" ? "FOUND" : attr == "ROWCOUNT" ? "COUNT" : attr));
                 x.push_back(Raw(attr == "NOTFOUND" ? "(NOT " + c + ")" : c, k.pos));
@@ -319,6 +429,14 @@ Toks BodyTranslator::Prepare(int b, int e, bool sql)
             }
         }
         if (k.k == K::Ident) {
+            // a MOD b: PL/SQL's infix form of MOD.
+            int before = PrevSig(t_, i);
+            if (!sql && u == "MOD" && !(n < e && t_[n].k == K::LParen) && before >= b &&
+                (t_[before].k == K::Number || t_[before].k == K::Ident || t_[before].k == K::QIdent ||
+                 t_[before].k == K::RParen || t_[before].k == K::Bind)) {
+                x.push_back(Raw(" % ", k.pos));
+                continue;
+            }
             if (u == "SQLCODE") {
                 x.push_back(Raw(handler_depth_ ? "\"SQLCODE$\"" : "0", k.pos));
                 continue;
@@ -339,6 +457,7 @@ Toks BodyTranslator::Prepare(int b, int e, bool sql)
         bool call = n < e && t_[n].k == K::LParen;
         // Local routines and collections.
         bool local_var = FindVar(u) != nullptr;
+        bool package_collection = false;
         if (!local_var && call) {
             // A collection type's constructor: names('a', 'b').
             std::string elem;
@@ -349,7 +468,7 @@ Toks BodyTranslator::Prepare(int b, int e, bool sql)
             }
             if (elem.empty() && spec_ && spec_->elements.count(u))
                 elem = spec_->elements.at(u);
-            if (!elem.empty()) {
+            if (!elem.empty() && TypeAssocKey(u).empty()) {
                 int close = Match(t_, n);
                 if (!HasSig(t_, n + 1, close)) {
                     x.push_back(Raw("'{}'::" + elem + "[]", k.pos));
@@ -408,24 +527,31 @@ Toks BodyTranslator::Prepare(int b, int e, bool sql)
                 goto next_token;
             }
         }
-        if (local_var && call) {
+        package_collection = !local_var && (k.k == K::Ident || k.k == K::QIdent) && !ElementOf(u).empty();
+        if ((local_var || package_collection) && call) {
             // v(i): an element of a collection.
-            std::string elem = ElementOf(u);
             int close = Match(t_, n);
             // v(i).field: the server selects a field of an element in parentheses.
             int after = NextSig(t_, close);
             bool field = after < e && t_[after].k == K::Dot;
-            x.push_back(Raw((field ? "(" : "") + QuotedName(u) + "[", k.pos));
+            std::string ref = CollectionRef(u), key = AssocKeyOf(u);
+            if (!key.empty())
+                x.push_back(Raw((field ? "((" : "(") + ref + ").v[\"SYS\".plsql$aa_at((" + ref + ").k, (", k.pos));
+            else
+                x.push_back(Raw((field ? "(" : "") + ref + "[", k.pos));
             Toks inner = Prepare(n + 1, close, sql);
             x.insert(x.end(), inner.begin(), inner.end());
-            x.push_back(Raw(field ? "])" : "]"));
+            if (!key.empty())
+                x.push_back(Raw(")::" + key + ")]" + (field ? ")" : "")));
+            else
+                x.push_back(Raw(field ? "])" : "]"));
             i = close;
             continue;
         }
-        if (local_var && n < e && t_[n].k == K::Dot) {
+        if ((local_var || package_collection) && n < e && t_[n].k == K::Dot) {
             int m = NextSig(t_, n);
             std::string meth = m < e && t_[m].k == K::Ident ? Upper(t_[m].text) : "";
-            std::string v = QuotedName(u);
+            std::string v = CollectionRef(u);
             int after = NextSig(t_, m);
             bool margs = after < e && t_[after].k == K::LParen;
             std::string arg;
@@ -440,6 +566,25 @@ Toks BodyTranslator::Prepare(int b, int e, bool sql)
                 {"FIRST", "(CASE WHEN coalesce(cardinality(" + v + "), 0) > 0 THEN 1 END)"},
                 {"LAST", "(CASE WHEN coalesce(cardinality(" + v + "), 0) > 0 THEN cardinality(" + v + ") END)"},
                 {"LIMIT", "NULL::integer"}};
+            std::string key = AssocKeyOf(u);
+            if (!key.empty()) {
+                // Index-by tables: keys in order beside their values.
+                methods = {{"COUNT", "coalesce(cardinality((" + v + ").k), 0)"},
+                           {"FIRST", "(" + v + ").k[1]"},
+                           {"LAST", "(" + v + ").k[cardinality((" + v + ").k)]"}};
+                std::string found;
+                if (methods.count(meth) && !margs)
+                    found = methods[meth];
+                else if (meth == "EXISTS" && margs)
+                    found = "coalesce(" + arg + "::" + key + " = ANY((" + v + ").k), false)";
+                else if ((meth == "NEXT" || meth == "PRIOR") && margs)
+                    found = "\"SYS\".plsql$aa_" + Lower(meth) + "((" + v + ").k, " + arg + "::" + key + ")";
+                if (!found.empty()) {
+                    x.push_back(Raw(found, k.pos));
+                    i = margs ? last : m;
+                    continue;
+                }
+            }
             if (!ElementOf(u).empty() || scopes_.back().collections.count(u)) {
                 if (methods.count(meth) && !margs) {
                     x.push_back(Raw(methods[meth], k.pos));
@@ -623,6 +768,8 @@ int BodyTranslator::Declarations(int i, Out& o, bool package_level)
                 types.push_back(p.server);
             scopes_[scope].params[local] = types;
             scopes_[scope].captures[local] = ri.captured;
+            if (HasOutParams(ri))
+                scopes_[scope].out_functions[local] = ri.params;
             continue;
         }
         i = Declaration(i, o, package_level);
@@ -681,8 +828,21 @@ int BodyTranslator::Declaration(int i, Out& o, bool package_level)
             j = Next(close);
         }
         if (W(j, "RETURN"))
-            while (j < n && !W(j, "IS"))
+            while (j < semi && !W(j, "IS"))
                 j = Next(j);
+        if (package_level) {
+            // Package cursors keep their state for the session: the portal
+            // is named after the package, %FOUND and %ROWCOUNT are package state.
+            own_.variables[name + "$FOUND"] = "boolean";
+            own_.variables[name + "$COUNT"] = "integer";
+            if (j >= semi) {
+                own_.cursors.emplace(name, "");
+                return Next(semi);
+            }
+            j = Expect(j, "IS", "\n\n   is");
+            own_.cursors[name] = (params.empty() ? "" : " (" + params + ")") + " FOR " + FitLines(Sql(j, semi), 0);
+            return Next(semi);
+        }
         j = Expect(j, "IS", "\n\n   is");
         std::string query = Sql(j, semi);
         sc.cursors.insert(name);
@@ -746,10 +906,32 @@ int BodyTranslator::Declaration(int i, Out& o, bool package_level)
             const std::string rowtype = "%ROWTYPE";
             if (elem.size() > rowtype.size() && elem.compare(elem.size() - rowtype.size(), rowtype.size(), rowtype) == 0)
                 elem.resize(elem.size() - rowtype.size());
-            sc.types[name] = elem + "[]";
+            std::string type = elem + "[]", key;
+            int index_by = te;
+            while (index_by < semi && !Is(t_, index_by, "INDEX"))
+                index_by = Next(index_by);
+            if (W(is, "TABLE") && index_by < semi) {
+                // An index-by table: sorted keys beside their values, so
+                // it may have holes and string keys.
+                int kb = Next(Next(index_by));
+                std::string first = kb < semi ? Upper(t_[kb].text) : "";
+                std::string kt = Lower(TypeOf(kb, semi));
+                bool text = first == "VARCHAR2" || first == "VARCHAR" || first == "STRING" || first == "LONG" ||
+                            first == "CHAR" || kt.find("char") != std::string::npos ||
+                            kt.find("text") != std::string::npos;
+                key = text ? "text" : "integer";
+                std::string base = ctx_.unit.empty() ? "ANON" : ctx_.unit;
+                type = ctx_.schema + "." + QuotedName(base + "." + name);
+                ddl.push_back("DROP TYPE IF EXISTS " + type + " CASCADE");
+                ddl.push_back("CREATE TYPE " + type + " AS (k " + key + "[], v " + elem + "[])");
+                sc.assoc_types[name] = key;
+                if (package_level)
+                    own_.assoc_keys[name] = key;
+            }
+            sc.types[name] = type;
             sc.elements[name] = elem;
             if (package_level) {
-                own_.types[name] = elem + "[]";
+                own_.types[name] = type;
                 own_.elements[name] = elem;
             }
         } else if (W(is, "REF")) {
@@ -813,19 +995,38 @@ int BodyTranslator::Declaration(int i, Out& o, bool package_level)
         if (el != spec_->elements.end())
             elem = el->second;
     }
+    std::string key = elem.empty() ? "" : TypeAssocKey(type_name);
+    if (elem.empty() && ts.size() == 3 && t_[ts[1]].k == K::Dot) {
+        // pkg.type: a collection type another package declares.
+        PackageSpec other;
+        if (FindSpec(ctx_.owner, NameOf(t_[ts[0]]), other)) {
+            std::string tn = NameOf(t_[ts[2]]);
+            if (other.elements.count(tn))
+                elem = other.elements.at(tn);
+            if (other.assoc_keys.count(tn))
+                key = other.assoc_keys.at(tn);
+        }
+    }
+    std::string empty = key.empty() ? "'{}'" : "ROW('{}', '{}')";
     if (package_level) {
         own_.variables[name] = type;
+        if (!elem.empty())
+            own_.collection_vars[name] = elem;
+        if (!key.empty())
+            own_.assoc_vars[name] = key;
         // Package state lives in the session: the initialiser sets it.
         if (init >= 0)
             o.Put("PERFORM " + MemberName(ctx_.owner, ctx_.package, name + "$SET") + "((" + Expr(init, semi) +
                   ")::" + type + ");");
         else if (!elem.empty())
-            o.Put("PERFORM " + MemberName(ctx_.owner, ctx_.package, name + "$SET") + "('{}'::" + type + ");");
+            o.Put("PERFORM " + MemberName(ctx_.owner, ctx_.package, name + "$SET") + "(" + empty + "::" + type + ");");
         return Next(semi);
     }
     sc.vars[name] = type;
     if (!elem.empty())
         sc.collections[name] = elem;
+    if (!key.empty())
+        sc.assocs[name] = key;
     if (Upper(type) == "REFCURSOR")
         sc.tracked.insert(name);
     if (Upper(type) == "REFCURSOR")
@@ -835,7 +1036,7 @@ int BodyTranslator::Declaration(int i, Out& o, bool package_level)
     if (init >= 0)
         text += " := " + Expr(init, semi);
     else if (!elem.empty())
-        text += " := '{}'";
+        text += " := " + empty;
     o.Put(text + ";");
     return Next(semi);
 }
@@ -846,7 +1047,8 @@ int BodyTranslator::BlockRest(int i, Out& o, const std::string& trailer)
 {
     o.To(LineOf(i));
     i = Expect(i, "BEGIN", kStatementStart);
-    o.Put("BEGIN ");
+    o.Put("BEGIN " + prologue_);
+    prologue_.clear();
     i = Statements(i, o);
     if (W(i, "EXCEPTION"))
         i = Handlers(i, o);
@@ -913,8 +1115,40 @@ int BodyTranslator::Handlers(int i, Out& o)
 int BodyTranslator::Statements(int i, Out& o)
 {
     int n = static_cast<int>(t_.size());
-    while (i < n && !W(i, "END") && !W(i, "ELSIF") && !W(i, "ELSE") && !W(i, "WHEN") && !W(i, "EXCEPTION"))
+    // GOTO goes forward to a label of its own or an enclosing statement
+    // list: the statements before the label become a labelled block that
+    // the GOTO leaves.
+    std::string mark;
+    std::vector<std::string> labels;
+    if (!goto_targets_.empty()) {
+        mark = NewMark();
+        o.Put(mark);
+    }
+    while (i < n && !W(i, "END") && !W(i, "ELSIF") && !W(i, "ELSE") && !W(i, "WHEN") && !W(i, "EXCEPTION")) {
+        if (!mark.empty() && t_[i].k == K::Op && t_[i].text == "<" && Next(i) < n && t_[Next(i)].text == "<") {
+            int name = Next(Next(i));
+            std::string label = NameOf(t_[name]);
+            if (goto_targets_.count(label)) {
+                o.To(LineOf(i));
+                o.Put("END; ");
+                labels.push_back(label);
+                int after = Next(Next(Next(name)));
+                // The server takes labels on blocks and loops only.
+                if (!(W(after, "LOOP") || W(after, "WHILE") || W(after, "FOR") || W(after, "BEGIN") ||
+                      W(after, "DECLARE"))) {
+                    i = after;
+                    continue;
+                }
+            }
+        }
         i = Statement(i, o);
+    }
+    if (!mark.empty()) {
+        std::string open;
+        for (auto it = labels.rbegin(); it != labels.rend(); ++it)
+            open += "<<" + QuotedName("GOTO$" + *it) + ">> BEGIN ";
+        marks_[mark] = open;
+    }
     if (i >= n)
         Fail(n, kStatementStart);
     return i;
@@ -928,8 +1162,12 @@ int BodyTranslator::Statement(int i, Out& o)
     if (t_[i].k == K::Op && t_[i].text == "<" && Next(i) < n && t_[Next(i)].text == "<") {
         int name = Next(Next(i));
         int c1 = Next(name), c2 = Next(c1);
-        o.Put("<<" + QuotedName(NameOf(t_[name])) + ">> ");
-        return Next(c2);
+        int after = Next(c2);
+        // The server takes labels on blocks and loops only; on other
+        // statements only GOTO names them.
+        if (W(after, "LOOP") || W(after, "WHILE") || W(after, "FOR") || W(after, "BEGIN") || W(after, "DECLARE"))
+            o.Put("<<" + QuotedName(NameOf(t_[name])) + ">> ");
+        return after;
     }
     if (W(i, "DECLARE") || W(i, "BEGIN")) {
         scopes_.push_back(Scope{});
@@ -969,6 +1207,8 @@ int BodyTranslator::Statement(int i, Out& o)
         int semi = SkipTo(i, K::Semi);
         if (ctx_.trigger)
             o.Put("RETURN " + trigger_return_ + ";");
+        else if (out_function_ && Next(i) < semi)
+            o.Put("\"RETURN$\" := " + Expr(Next(i), semi) + "; RETURN;");
         else if (Next(i) < semi)
             o.Put("RETURN " + Expr(Next(i), semi) + ";");
         else
@@ -998,7 +1238,10 @@ int BodyTranslator::Statement(int i, Out& o)
         return SqlStatement(i, o);
     if (W(i, "GOTO")) {
         int semi = SkipTo(i, K::Semi);
-        Fail(i, kStatementStart);
+        int label = Next(i);
+        if (label >= semi || (t_[label].k != K::Ident && t_[label].k != K::QIdent))
+            Fail(label, "\n\n   <an identifier> <a double-quoted delimited-identifier>");
+        o.Put("EXIT " + QuotedName("GOTO$" + NameOf(t_[label])) + ";");
         return Next(semi);
     }
     if (t_[i].k == K::Ident || t_[i].k == K::QIdent || t_[i].k == K::Bind)
@@ -1183,6 +1426,8 @@ int BodyTranslator::ForStatement(int i, Out& o)
         } else {
             // FOR r IN cursor[(args)] LOOP
             head = "FOR " + v + " IN " + Expr(from, range_end) + " LOOP ";
+            if (t_[from].k == K::Ident && PackageCursor(NameOf(t_[from])))
+                head = UsePackageCursor(NameOf(t_[from])) + head;
             scopes_.push_back(Scope{});
             scopes_.back().vars[NameOf(t_[var])] = "";
         }
@@ -1252,9 +1497,17 @@ int BodyTranslator::SqlStatement(int i, Out& o)
     if (W(i, "INSERT") && into == Next(i))
         into = -1;
     std::vector<std::string> targets;
+    std::string keys_after;  // BULK COLLECT into index-by tables numbers their rows
     if (into >= 0)
-        for (auto [b, e] : SplitCommas(t_, Next(into), into_end))
+        for (auto [b, e] : SplitCommas(t_, Next(into), into_end)) {
             targets.push_back(Target(b, e));
+            std::vector<int> ts = SigIndexes(t_, b, e);
+            if (bulk && ts.size() == 1 && !AssocKeyOf(NameOf(t_[ts[0]])).empty() && !IsPackageVar(NameOf(t_[ts[0]]))) {
+                std::string v = QuotedName(NameOf(t_[ts[0]]));
+                targets.back() = v + ".v";
+                keys_after += " " + v + ".k := \"SYS\".plsql$aa_keys(cardinality((" + v + ").v));";
+            }
+        }
     std::string text;
     if (into < 0) {
         text = Sql(i, semi);
@@ -1318,7 +1571,7 @@ int BodyTranslator::SqlStatement(int i, Out& o)
         if (!text.empty() && text.back() == ';')
             text.pop_back();
     }
-    o.Put(text + ";" + SqlRowcount());
+    o.Put(text + ";" + SqlRowcount() + keys_after);
     return Next(semi);
 }
 
@@ -1416,6 +1669,27 @@ int BodyTranslator::OpenFetchClose(int i, Out& o)
     bool tracked = false;
     for (auto it = scopes_.rbegin(); it != scopes_.rend() && t_[c].k != K::Bind; ++it)
         tracked = tracked || it->tracked.count(cname) > 0;
+    if (t_[c].k != K::Bind && PackageCursor(cname) && !W(Next(c), "FOR")) {
+        std::string portal = UsePackageCursor(cname);
+        std::string set_found = "PERFORM " + MemberName(ctx_.owner, ctx_.package, cname + "$FOUND$SET");
+        std::string count = MemberName(ctx_.owner, ctx_.package, cname + "$COUNT");
+        std::string set_count = MemberName(ctx_.owner, ctx_.package, cname + "$COUNT$SET");
+        if (W(i, "OPEN")) {
+            int j = Next(c);
+            o.Put(portal + "OPEN " + cur + (j < semi ? Expr(j, semi) : "") + "; PERFORM " + set_count + "(0); " +
+                  set_found + "(NULL);");
+        } else if (W(i, "CLOSE")) {
+            o.Put(portal + "CLOSE " + cur + ";");
+        } else {
+            int j = Expect(Next(c), "INTO", "\n\n   into bulk");
+            std::string targets;
+            for (auto [tb, tend] : SplitCommas(t_, j, semi))
+                targets += (targets.empty() ? "" : ", ") + Target(tb, tend);
+            o.Put(portal + "FETCH " + cur + " INTO " + targets + "; IF FOUND THEN " + set_found + "(true); PERFORM " +
+                  set_count + "((" + count + "() + 1)::integer); ELSE " + set_found + "(false); END IF;");
+        }
+        return Next(semi);
+    }
     if (W(i, "OPEN")) {
         int j = Next(c);
         std::string text;
@@ -1474,8 +1748,16 @@ int BodyTranslator::OpenFetchClose(int i, Out& o)
             limit = k;
     int te = limit >= 0 ? limit : semi;
     std::vector<std::string> targets;
-    for (auto [tb, tend] : SplitCommas(t_, j, te))
+    std::string keys_after;
+    for (auto [tb, tend] : SplitCommas(t_, j, te)) {
         targets.push_back(Target(tb, tend));
+        std::vector<int> ts = SigIndexes(t_, tb, tend);
+        if (bulk && ts.size() == 1 && !AssocKeyOf(NameOf(t_[ts[0]])).empty() && !IsPackageVar(NameOf(t_[ts[0]]))) {
+            std::string v = QuotedName(NameOf(t_[ts[0]]));
+            targets.back() = v + ".v";
+            keys_after += " " + v + ".k := \"SYS\".plsql$aa_keys(cardinality((" + v + ").v));";
+        }
+    }
     std::string joined;
     for (size_t k = 0; k < targets.size(); ++k)
         joined += (k ? ", " : "") + targets[k];
@@ -1505,6 +1787,7 @@ int BodyTranslator::OpenFetchClose(int i, Out& o)
         if (tracked)
             text += " " + found + " := " + lim + " IS NOT NULL AND " + fetched + " >= " + lim + "; " + count +
                     " := " + count + " + " + fetched + ";";
+        text += keys_after;
     } else {
         text = "FETCH " + cur + " INTO " + joined + ";";
         if (tracked)
@@ -1538,6 +1821,193 @@ int BodyTranslator::RaiseStatement(int i, Out& o)
     int last;
     o.Put(RaiseFor(j, last));
     return Next(semi);
+}
+
+namespace {
+
+std::map<std::string, std::vector<Param>>& OutFunctions()
+{
+    static std::map<std::string, std::vector<Param>> known;
+    return known;
+}
+std::mutex& OutFunctionsLock()
+{
+    static std::mutex m;
+    return m;
+}
+
+}  // namespace
+
+void RememberOutFunction(const std::string& key, const std::vector<Param>& params)
+{
+    std::lock_guard<std::mutex> lock(OutFunctionsLock());
+    OutFunctions()[key] = params;
+}
+
+bool HasOutParams(const RoutineInfo& r)
+{
+    if (!r.function)
+        return false;
+    for (const Param& p : r.params)
+        if (p.mode != "IN")
+            return true;
+    return false;
+}
+
+const std::vector<Param>* BodyTranslator::OutParamsOf(const std::vector<std::string>& parts) const
+{
+    if (parts.size() == 1) {
+        for (auto it = scopes_.rbegin(); it != scopes_.rend(); ++it) {
+            if (it->vars.count(parts[0]))
+                return nullptr;
+            auto f = it->out_functions.find(parts[0]);
+            if (f != it->out_functions.end())
+                return &f->second;
+            if (it->routines.count(parts[0]))
+                return nullptr;
+        }
+    }
+    if (!ctx_.package.empty() && (parts.size() == 1 || (parts.size() == 2 && parts[0] == ctx_.package)))
+        for (const PackageSpec* ps : {static_cast<const PackageSpec*>(&own_), spec_})
+            if (ps && ps->out_functions.count(parts.back()))
+                return &ps->out_functions.at(parts.back());
+    std::vector<std::string> keys;
+    std::string joined;
+    for (const std::string& p : parts)
+        joined += (joined.empty() ? "" : ".") + p;
+    if (parts.size() < 3)
+        keys.push_back(Upper(session_.user) + "." + joined);
+    keys.push_back(joined);
+    std::lock_guard<std::mutex> lock(OutFunctionsLock());
+    for (const std::string& k : keys) {
+        auto f = OutFunctions().find(k);
+        if (f != OutFunctions().end())
+            return &f->second;
+    }
+    return nullptr;
+}
+
+// The server's function returns its OUT parameters and then "RETURN$" as
+// one row: they go to the arguments' variables and the target.
+bool BodyTranslator::OutFunctionCall(int i, int assign, int semi, Out& o)
+{
+    std::vector<int> rs = SigIndexes(t_, Next(assign), semi);
+    std::vector<std::string> parts;
+    size_t k = 0;
+    while (k < rs.size() && (t_[rs[k]].k == K::Ident || t_[rs[k]].k == K::QIdent)) {
+        parts.push_back(NameOf(t_[rs[k]]));
+        if (k + 1 < rs.size() && t_[rs[k + 1]].k == K::Dot) {
+            k += 2;
+        } else {
+            ++k;
+            break;
+        }
+    }
+    if (parts.empty() || k >= rs.size() || t_[rs[k]].k != K::LParen || Match(t_, rs[k]) != rs.back())
+        return false;
+    const std::vector<Param>* params = OutParamsOf(parts);
+    if (!params)
+        return false;
+    std::vector<std::string> outs(params->size());
+    auto args = SplitCommas(t_, rs[k] + 1, rs.back());
+    for (size_t a = 0; a < args.size(); ++a) {
+        std::vector<int> as = SigIndexes(t_, args[a].first, args[a].second);
+        size_t pos = a;
+        int from = args[a].first;
+        if (as.size() > 2 && t_[as[1]].k == K::Op && t_[as[1]].text == "=>") {
+            std::string name = NameOf(t_[as[0]]);
+            for (pos = 0; pos < params->size() && (*params)[pos].name != name; ++pos) {
+            }
+            from = as[2];
+        }
+        if (pos < params->size() && (*params)[pos].mode != "IN")
+            outs[pos] = Target(from, args[a].second);
+    }
+    std::string targets;
+    for (const std::string& t : outs)
+        if (!t.empty())
+            targets += t + ", ";
+    o.Put("SELECT * INTO " + targets + Target(i, assign) + " FROM " + Expr(Next(assign), semi) + ";");
+    return true;
+}
+
+// Element assignments and changing methods of index-by tables and package
+// collections (a package collection is changed in a copy and stored back).
+bool BodyTranslator::CollectionAssign(int i, int assign, int semi, Out& o)
+{
+    std::vector<int> ts = SigIndexes(t_, i, assign >= 0 ? assign : semi);
+    if (ts.size() < 2 || (t_[ts[0]].k != K::Ident && t_[ts[0]].k != K::QIdent))
+        return false;
+    std::string u = NameOf(t_[ts[0]]);
+    std::string elem = ElementOf(u);
+    if (elem.empty())
+        return false;
+    std::string key = AssocKeyOf(u);
+    bool package = IsPackageVar(u);
+    if (!package && key.empty())
+        return false;
+    std::string v = QuotedName(u), pre, post;
+    if (package) {
+        v = QuotedName("PKG$" + u);
+        std::string type = own_.variables.count(u) ? own_.variables.at(u) : spec_->variables.at(u);
+        std::string& extras = scopes_.back().extras;
+        if (extras.find(" " + v + " ") == std::string::npos)
+            extras += " " + v + " " + type + ";";
+        pre = v + " := " + MemberName(ctx_.owner, ctx_.package, u) + "(); ";
+        post = " PERFORM " + MemberName(ctx_.owner, ctx_.package, u + "$SET") + "(" + v + ");";
+    }
+    std::string text;
+    if (assign >= 0) {
+        if (t_[ts[1]].k != K::LParen)
+            return false;
+        int close = Match(t_, ts[1]);
+        std::string index = Expr(ts[1] + 1, close);
+        std::string path;  // .field of a record element
+        for (int k = Next(close); k < assign; k = Next(k))
+            path += t_[k].k == K::Dot ? "." : QuotedName(NameOf(t_[k]));
+        std::string value = Expr(Next(assign), semi);
+        if (key.empty()) {
+            text = v + "[" + index + "]" + path + " := " + value + ";";
+        } else {
+            std::string k = "(" + index + ")::" + key;
+            std::string put = "SELECT * INTO " + v + ".k, " + v + ".v FROM \"SYS\".plsql$aa_put((" + v + ").k, (" +
+                              v + ").v, " + k + ", ";
+            if (path.empty())
+                text = put + "(" + value + ")::" + BaseTypeOf(elem) + ");";
+            else
+                text = "IF NOT coalesce(" + k + " = ANY((" + v + ").k), false) THEN " + put + "NULL::" +
+                       BaseTypeOf(elem) + "); END IF; " + v + ".v[\"SYS\".plsql$aa_at((" + v + ").k, " + k + ")]" + path +
+                       " := " + value + ";";
+        }
+    } else {
+        if (t_[ts[1]].k != K::Dot || ts.size() < 3)
+            return false;
+        int m = ts[2];
+        std::string meth = Upper(t_[m].text);
+        int open = Next(m);
+        std::vector<std::string> args;
+        if (open < semi && t_[open].k == K::LParen)
+            for (auto [ab, ae] : SplitCommas(t_, open + 1, Match(t_, open)))
+                if (HasSig(t_, ab, ae))
+                    args.push_back(Expr(ab, ae));
+        if (meth == "DELETE" && args.empty()) {
+            text = v + " := " + (key.empty() ? "'{}'" : "ROW('{}', '{}')") + ";";
+        } else if (meth == "DELETE" && !key.empty() && args.size() <= 2) {
+            std::string lo = "(" + args[0] + ")::" + key, hi = "(" + args.back() + ")::" + key;
+            text = "SELECT * INTO " + v + ".k, " + v + ".v FROM \"SYS\".plsql$aa_delete((" + v + ").k, (" + v +
+                   ").v, " + lo + ", " + hi + ");";
+        } else if (key.empty() && meth == "EXTEND") {
+            text = v + " := " + v + " || array_fill(NULL::" + elem + ", ARRAY[" + (args.empty() ? "1" : args[0]) +
+                   "]::integer[]);";
+        } else if (key.empty() && meth == "TRIM") {
+            text = v + " := " + v + "[1:coalesce(cardinality(" + v + "), 0) - (" + (args.empty() ? "1" : args[0]) +
+                   ")];";
+        } else {
+            Fail(m, key.empty() ? "\n\n   extend delete trim" : "\n\n   delete");
+        }
+    }
+    o.Put(pre + text + post);
+    return true;
 }
 
 int BodyTranslator::AssignOrCall(int i, Out& o)
@@ -1578,6 +2048,8 @@ int BodyTranslator::AssignOrCall(int i, Out& o)
     }
     if (semi >= n)
         Fail(n, assign >= 0 ? kAfterExpression : "\n\n   := . ( @ % ;");
+    if (CollectionAssign(i, assign, semi, o) || (assign >= 0 && OutFunctionCall(i, assign, semi, o)))
+        return Next(semi);
     if (assign >= 0) {
         // Package state is set through its setter.
         std::vector<int> ts = SigIndexes(t_, i, assign);
@@ -1759,7 +2231,8 @@ int BodyTranslator::Routine(int at, const std::string& qualified, RoutineInfo* i
     ri.function = function;
     scopes_.push_back(Scope{});
     scopes_.back().top = true;
-    std::string params;
+    std::string params, out_nulls;
+    bool defaults_seen = false;
     if (i < n && t_[i].k == K::LParen) {
         int close = Match(t_, i);
         for (auto [pb, pe] : SplitCommas(t_, i + 1, close)) {
@@ -1796,12 +2269,27 @@ int BodyTranslator::Routine(int at, const std::string& qualified, RoutineInfo* i
                 p.oracle += t_[q].k == K::Dot ? "." : (t_[q].k == K::Op ? t_[q].text : NameOf(t_[q]));
             p.server = TypeOf(tb, te);
             p.defaulted = dflt >= 0;
+            if (typetoks.size() == 1) {
+                std::string elem = TypeElement(NameOf(t_[typetoks[0]]));
+                if (!elem.empty())
+                    scopes_.back().collections[p.name] = elem;
+                std::string key = elem.empty() ? "" : TypeAssocKey(NameOf(t_[typetoks[0]]));
+                if (!key.empty())
+                    scopes_.back().assocs[p.name] = key;
+            }
             std::string mode = p.mode == "IN" ? "" : p.mode == "OUT" ? "OUT " : "INOUT ";
             // Functions hand back only their result: their OUT parameters stay in/out.
             if (function && !mode.empty())
                 mode = "INOUT ";
-            params += std::string(params.empty() ? "" : ", ") + mode + QuotedName(p.name) + " " + p.server +
-                      (dflt >= 0 ? " DEFAULT " + Expr(dflt, pe) : "");
+            std::string dflt_text = dflt >= 0 ? " DEFAULT " + Expr(dflt, pe) : "";
+            // The server wants defaults last; Oracle lets later parameters
+            // without one be passed by name.
+            if (dflt < 0 && defaults_seen && p.mode != "OUT")
+                dflt_text = " DEFAULT \"SYS\".plsql$missing_argument(" + Quote(ri.name) + ")::" + BaseTypeOf(p.server);
+            defaults_seen = defaults_seen || dflt >= 0;
+            if (function && p.mode == "OUT")
+                out_nulls += QuotedName(p.name) + " := NULL; ";
+            params += std::string(params.empty() ? "" : ", ") + mode + QuotedName(p.name) + " " + p.server + dflt_text;
             scopes_.back().vars[p.name] = p.server;
             ri.params.push_back(p);
         }
@@ -1828,8 +2316,9 @@ int BodyTranslator::Routine(int at, const std::string& qualified, RoutineInfo* i
     }
     if (i >= n)
         Fail(n, "\n\n   is as");
-    bool saved_fn = in_function_;
+    bool saved_fn = in_function_, saved_out = out_function_;
     in_function_ = function;
+    out_function_ = HasOutParams(ri);
     Out o;
     o.Put("#variable_conflict use_column ");
     o.To(LineOf(i));
@@ -1839,9 +2328,13 @@ int BodyTranslator::Routine(int at, const std::string& qualified, RoutineInfo* i
     if (W(j, "EXTERNAL") || W(j, "LANGUAGE"))
         Fail(j, kStatementStart);
     j = Declarations(j, o, false);
+    // OUT parameters of a function start empty, as Oracle's do.
+    prologue_ = out_nulls;
     j = BlockRest(j, o, "");
     marks_[mark] = scopes_.back().extras;
     in_function_ = saved_fn;
+    bool out_result = out_function_;
+    out_function_ = saved_out;
     // Variables of enclosing blocks the routine names become parameters of
     // the same names (in/out for procedures), so its body reads them as is.
     std::set<std::string> captured;
@@ -1864,6 +2357,11 @@ int BodyTranslator::Routine(int at, const std::string& qualified, RoutineInfo* i
         }
     }
     scopes_.pop_back();
+    if (out_result) {
+        // The server returns OUT parameters as a row: the result joins them.
+        params += ", OUT \"RETURN$\" " + returns;
+        returns.clear();
+    }
     ddl.push_back(RoutineDdl(function ? "FUNCTION" : "PROCEDURE", qualified, params, returns, Finish(o.s)));
     return j;
 }
@@ -1877,6 +2375,18 @@ int BodyTranslator::PackageSpecification(int at, PackageSpec& spec)
     while (i < n && !W(i, "END")) {
         if (W(i, "PROCEDURE") || W(i, "FUNCTION")) {
             spec.functions.insert(NameOf(t_[Next(i)]));
+            if (W(i, "FUNCTION")) {
+                BodyTranslator probe(t_, sql_, session_, ctx_);
+                RoutineInfo ri;
+                try {
+                    probe.Routine(i, "probe", &ri);
+                } catch (const Abort&) {
+                }
+                if (HasOutParams(ri)) {
+                    own_.out_functions[ri.name] = ri.params;
+                    RememberOutFunction(ctx_.owner + "." + ctx_.package + "." + ri.name, ri.params);
+                }
+            }
             i = Next(SkipTo(i, K::Semi));
             continue;
         }
@@ -1885,6 +2395,11 @@ int BodyTranslator::PackageSpecification(int at, PackageSpec& spec)
     spec.variables.insert(own_.variables.begin(), own_.variables.end());
     spec.types.insert(own_.types.begin(), own_.types.end());
     spec.elements.insert(own_.elements.begin(), own_.elements.end());
+    spec.assoc_keys.insert(own_.assoc_keys.begin(), own_.assoc_keys.end());
+    spec.collection_vars.insert(own_.collection_vars.begin(), own_.collection_vars.end());
+    spec.assoc_vars.insert(own_.assoc_vars.begin(), own_.assoc_vars.end());
+    spec.cursors.insert(own_.cursors.begin(), own_.cursors.end());
+    spec.out_functions.insert(own_.out_functions.begin(), own_.out_functions.end());
     spec.exceptions.insert(own_.exceptions.begin(), own_.exceptions.end());
     spec.exception_codes.insert(own_.exception_codes.begin(), own_.exception_codes.end());
     // Initialiser of the specification's state, which the body's calls first.
@@ -1913,6 +2428,8 @@ int BodyTranslator::PackageBody(int at, const PackageSpec& spec, std::vector<Rou
                     probe.Routine(k, "probe", &ri);
                 } catch (const Abort&) {
                 }
+                if (HasOutParams(ri))
+                    own_.out_functions[name] = ri.params;
                 std::vector<std::string> types;
                 for (const auto& p : ri.params)
                     types.push_back(p.server);

@@ -41,10 +41,26 @@ struct PackageSpec {
     std::map<std::string, std::string> variables;  // name -> server type
     std::map<std::string, std::string> types;      // name -> server type
     std::map<std::string, std::string> elements;   // collection type -> element type
+    std::map<std::string, std::string> assoc_keys;  // index-by table type -> key type (integer, text)
+    std::map<std::string, std::string> collection_vars;  // collection variable -> element type
+    std::map<std::string, std::string> assoc_vars;       // index-by table variable -> key type
+    // Package cursors: name -> the server's bound cursor declaration
+    // ("(params) FOR query"; "" while only the specification declares it).
+    std::map<std::string, std::string> cursors;
+    std::map<std::string, std::vector<Param>> out_functions;  // functions with OUT parameters
     std::map<std::string, int> exception_codes;    // exceptions with EXCEPTION_INIT
     std::set<std::string> exceptions;
     std::set<std::string> functions;  // functions and procedures it declares
 };
+
+// Parameters of functions with OUT parameters that this process compiled,
+// by "OWNER.F" or "OWNER.PKG.F": a call hands their values back beside the
+// result.
+void RememberOutFunction(const std::string& key, const std::vector<Param>& params);
+bool HasOutParams(const RoutineInfo& r);
+
+// The specification of a package this process translated; false when none.
+bool FindSpec(const std::string& owner, const std::string& package, PackageSpec& spec);
 
 // Where a body is translated.
 struct UnitContext {
@@ -109,9 +125,12 @@ private:
         std::set<std::string> tracked;  // cursors with %FOUND/%ROWCOUNT/%ISOPEN variables
         std::map<std::string, std::string> types;  // type name -> server type
         std::map<std::string, std::string> elements;  // collection type -> element type
+        std::map<std::string, std::string> assoc_types;  // index-by table type -> key type
+        std::map<std::string, std::string> assocs;       // index-by table variable -> key type
         std::map<std::string, ExceptionRef> exceptions;
         std::map<std::string, std::string> routines;    // local routine -> qualified name
         std::set<std::string> functions;                // local routines that are functions
+        std::map<std::string, std::vector<Param>> out_functions;  // local functions with OUT parameters
         // Parameter types of routines called here, for Oracle's implicit
         // conversion of arguments (absent for overloaded names).
         std::map<std::string, std::vector<std::string>> params;
@@ -165,6 +184,25 @@ private:
     std::string ExceptionState(const std::string& qualified) const;
     const Scope* FindVar(const std::string& name) const;
     std::string ElementOf(const std::string& var) const;
+    // Key type of an index-by table variable ("" for other variables).
+    std::string AssocKeyOf(const std::string& var) const;
+    // The collection's value: the variable, or its package getter's call.
+    std::string CollectionRef(const std::string& var) const;
+    bool IsPackageVar(const std::string& var) const;
+    // A package cursor named here: its declaration, else null.
+    const std::string* PackageCursor(const std::string& name) const;
+    // Declares the package cursor in the current block; returns the
+    // statement that names its session-wide portal before a use.
+    std::string UsePackageCursor(const std::string& name);
+    // Element type and key type of a named collection type ("" when unknown).
+    std::string TypeElement(const std::string& type) const;
+    std::string TypeAssocKey(const std::string& type) const;
+    // The parameters of the function a call names when it has OUT ones.
+    const std::vector<Param>* OutParamsOf(const std::vector<std::string>& parts) const;
+    // target := f(args) of a function with OUT parameters; false otherwise.
+    bool OutFunctionCall(int i, int assign, int semi, Out& o);
+    // Element or method assignments to collections; false when not one.
+    bool CollectionAssign(int i, int assign, int semi, Out& o);
     std::string NewMark();
     std::string Finish(const std::string& body);
     std::string SqlRowcount() const { return " GET DIAGNOSTICS \"SQL$ROWCOUNT\" = ROW_COUNT;"; }
@@ -179,10 +217,13 @@ private:
     std::map<std::string, std::string> marks_;  // mark -> scope extras
     int handler_depth_ = 0;
     bool in_function_ = false;
+    bool out_function_ = false;  // a function with OUT parameters: its result is the OUT "RETURN$"
+    std::string prologue_;       // statements the next block starts with
     std::string trigger_return_;
     const PackageSpec* spec_ = nullptr;
     PackageSpec own_;  // what the package being translated declares
     int mark_counter_ = 0;
+    std::set<std::string> goto_targets_;  // labels some GOTO names
 };
 
 }  // namespace sandbox::plsql

@@ -59,6 +59,20 @@ std::mutex& SpecsLock()
     return m;
 }
 
+}  // namespace
+
+bool FindSpec(const std::string& owner, const std::string& package, PackageSpec& spec)
+{
+    std::lock_guard<std::mutex> lock(SpecsLock());
+    auto it = Specs().find(owner + "." + package);
+    if (it == Specs().end())
+        return false;
+    spec = it->second;
+    return true;
+}
+
+namespace {
+
 std::string Hex(unsigned long v)
 {
     char b[20];
@@ -358,6 +372,8 @@ bool CreateUnit(const Toks& t, const std::vector<int>& s, const std::string& sql
             RoutineInfo ri;
             bt.Routine(h.kw, QuotedName(h.owner) + "." + QuotedName(h.name), &ri);
             AddArguments(args, ri, "", 1, "");
+            if (HasOutParams(ri))
+                RememberOutFunction(h.owner + "." + h.name, ri.params);
             ddl = bt.ddl;
         } else if (h.type == "PACKAGE") {
             ctx.package = h.name;

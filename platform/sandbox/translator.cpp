@@ -1750,6 +1750,16 @@ bool AnonymousBlock(const Toks& t, Translation& tr)
         std::vector<int> ss = SigIndexes(t, b, e);
         if (ss.empty() || (ss.size() == 1 && Is(t, ss[0], "NULL")))
             continue;
+        // pkg.name without parentheses is a package variable or function
+        // (no query here names a table): the PL/SQL path reads it.
+        bool query = false;
+        for (int q : ss)
+            query = query || Is(t, q, "SELECT");
+        for (size_t q = 0; !query && q + 2 < ss.size(); ++q)
+            if (t[ss[q]].k == K::Ident && t[ss[q + 1]].k == K::Dot && t[ss[q + 2]].k == K::Ident &&
+                !Packages().count(Upper(t[ss[q]].text)) && !Is(t, ss[q], "SYS") &&
+                (q + 3 >= ss.size() || t[ss[q + 3]].k != K::LParen) && (q == 0 || t[ss[q - 1]].k != K::Dot))
+                return false;
         ++step_no;
         std::string alias = "s" + std::to_string(step_no);
         Translation part;

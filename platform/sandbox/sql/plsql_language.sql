@@ -1,0 +1,209 @@
+-- Run-time helpers of translated PL/SQL's language constructs.
+SET ROLE "SYS";
+
+-- A parameter without a default that follows defaulted ones has a default
+-- on the server (which wants defaults last); a call that leaves it out
+-- fails, as Oracle refuses it.
+CREATE OR REPLACE FUNCTION "SYS".plsql$missing_argument(routine text) RETURNS text
+LANGUAGE plpgsql SET search_path = pg_catalog AS $$
+BEGIN
+  RAISE EXCEPTION USING ERRCODE = 'P0001',
+    MESSAGE = 'PLS-00306: wrong number or types of arguments in call to ''' || routine || '''';
+END $$;
+
+-- Index-by tables (associative arrays) of translated PL/SQL. A variable is a
+-- pair of arrays, keys kept in Oracle's order (integers by value, strings
+-- by their bytes, as NLS_SORT BINARY orders them) and values beside them,
+-- so holes and string keys survive and FIRST/NEXT walk in key order.
+
+-- The position of a key, or NO_DATA_FOUND as Oracle raises for a missing
+-- element.
+CREATE OR REPLACE FUNCTION "SYS".plsql$aa_at(keys anyarray, key anyelement) RETURNS integer
+LANGUAGE plpgsql IMMUTABLE SET search_path = pg_catalog AS $$
+DECLARE
+  p integer := array_position(keys, key);
+BEGIN
+  IF p IS NULL THEN
+    RAISE EXCEPTION USING ERRCODE = 'P0002', MESSAGE = 'ORA-01403: no data found';
+  END IF;
+  RETURN p;
+END $$;
+
+-- Where a key is (> 0) or would go (-(position)), by binary search.
+CREATE OR REPLACE FUNCTION "SYS".plsql$aa_slot(keys integer[], key integer) RETURNS integer
+LANGUAGE plpgsql IMMUTABLE SET search_path = pg_catalog AS $$
+DECLARE
+  lo integer := 1;
+  hi integer := coalesce(cardinality(keys), 0);
+  mid integer;
+BEGIN
+  IF key IS NULL THEN
+    RAISE EXCEPTION USING ERRCODE = 'P0001', MESSAGE = 'ORA-06502: PL/SQL: numeric or value error: NULL index table key value';
+  END IF;
+  IF hi = 0 OR keys[hi] < key THEN
+    RETURN -(hi + 1);
+  END IF;
+  WHILE lo <= hi LOOP
+    mid := (lo + hi) / 2;
+    IF keys[mid] = key THEN
+      RETURN mid;
+    ELSIF keys[mid] < key THEN
+      lo := mid + 1;
+    ELSE
+      hi := mid - 1;
+    END IF;
+  END LOOP;
+  RETURN -lo;
+END $$;
+
+CREATE OR REPLACE FUNCTION "SYS".plsql$aa_slot(keys text[], key text) RETURNS integer
+LANGUAGE plpgsql IMMUTABLE SET search_path = pg_catalog AS $$
+DECLARE
+  lo integer := 1;
+  hi integer := coalesce(cardinality(keys), 0);
+  mid integer;
+BEGIN
+  IF key IS NULL THEN
+    RAISE EXCEPTION USING ERRCODE = 'P0001', MESSAGE = 'ORA-06502: PL/SQL: numeric or value error: NULL index table key value';
+  END IF;
+  IF hi = 0 OR keys[hi] COLLATE "C" < key COLLATE "C" THEN
+    RETURN -(hi + 1);
+  END IF;
+  WHILE lo <= hi LOOP
+    mid := (lo + hi) / 2;
+    IF keys[mid] = key THEN
+      RETURN mid;
+    ELSIF keys[mid] COLLATE "C" < key COLLATE "C" THEN
+      lo := mid + 1;
+    ELSE
+      hi := mid - 1;
+    END IF;
+  END LOOP;
+  RETURN -lo;
+END $$;
+
+-- v(key) := val: replaces the value or inserts the pair in key order.
+CREATE OR REPLACE FUNCTION "SYS".plsql$aa_put(INOUT keys integer[], INOUT vals anyarray, key integer, val anyelement)
+LANGUAGE plpgsql IMMUTABLE SET search_path = pg_catalog AS $$
+DECLARE
+  p integer := "SYS".plsql$aa_slot(keys, key);
+BEGIN
+  IF p > 0 THEN
+    vals[p] := val;
+  ELSIF -p > coalesce(cardinality(keys), 0) THEN
+    keys := coalesce(keys, '{}') || key;
+    vals := coalesce(vals, '{}') || val;
+  ELSE
+    keys := keys[1:-p - 1] || key || keys[-p:];
+    vals := vals[1:-p - 1] || val || vals[-p:];
+  END IF;
+END $$;
+
+CREATE OR REPLACE FUNCTION "SYS".plsql$aa_put(INOUT keys text[], INOUT vals anyarray, key text, val anyelement)
+LANGUAGE plpgsql IMMUTABLE SET search_path = pg_catalog AS $$
+DECLARE
+  p integer := "SYS".plsql$aa_slot(keys, key);
+BEGIN
+  IF p > 0 THEN
+    vals[p] := val;
+  ELSIF -p > coalesce(cardinality(keys), 0) THEN
+    keys := coalesce(keys, '{}') || key;
+    vals := coalesce(vals, '{}') || val;
+  ELSE
+    keys := keys[1:-p - 1] || key || keys[-p:];
+    vals := vals[1:-p - 1] || val || vals[-p:];
+  END IF;
+END $$;
+
+-- DELETE(lo, hi): the pairs whose key lies in [lo, hi]; nothing when lo > hi.
+CREATE OR REPLACE FUNCTION "SYS".plsql$aa_delete(INOUT keys integer[], INOUT vals anyarray, lo integer, hi integer)
+LANGUAGE plpgsql IMMUTABLE SET search_path = pg_catalog AS $$
+DECLARE
+  a integer;
+  b integer;
+BEGIN
+  IF lo IS NULL OR hi IS NULL OR lo > hi OR coalesce(cardinality(keys), 0) = 0 THEN
+    RETURN;
+  END IF;
+  a := abs("SYS".plsql$aa_slot(keys, lo));
+  b := "SYS".plsql$aa_slot(keys, hi);
+  b := CASE WHEN b > 0 THEN b ELSE -b - 1 END;
+  IF a <= b THEN
+    keys := keys[1:a - 1] || keys[b + 1:];
+    vals := vals[1:a - 1] || vals[b + 1:];
+  END IF;
+END $$;
+
+CREATE OR REPLACE FUNCTION "SYS".plsql$aa_delete(INOUT keys text[], INOUT vals anyarray, lo text, hi text)
+LANGUAGE plpgsql IMMUTABLE SET search_path = pg_catalog AS $$
+DECLARE
+  a integer;
+  b integer;
+BEGIN
+  IF lo IS NULL OR hi IS NULL OR lo COLLATE "C" > hi COLLATE "C" OR coalesce(cardinality(keys), 0) = 0 THEN
+    RETURN;
+  END IF;
+  a := abs("SYS".plsql$aa_slot(keys, lo));
+  b := "SYS".plsql$aa_slot(keys, hi);
+  b := CASE WHEN b > 0 THEN b ELSE -b - 1 END;
+  IF a <= b THEN
+    keys := keys[1:a - 1] || keys[b + 1:];
+    vals := vals[1:a - 1] || vals[b + 1:];
+  END IF;
+END $$;
+
+-- NEXT(key) and PRIOR(key): the neighbouring key, whether or not key exists.
+CREATE OR REPLACE FUNCTION "SYS".plsql$aa_next(keys integer[], key integer) RETURNS integer
+LANGUAGE plpgsql IMMUTABLE SET search_path = pg_catalog AS $$
+DECLARE
+  p integer;
+BEGIN
+  IF key IS NULL THEN
+    RETURN NULL;
+  END IF;
+  p := "SYS".plsql$aa_slot(keys, key);
+  RETURN keys[CASE WHEN p > 0 THEN p + 1 ELSE -p END];
+END $$;
+
+CREATE OR REPLACE FUNCTION "SYS".plsql$aa_next(keys text[], key text) RETURNS text
+LANGUAGE plpgsql IMMUTABLE SET search_path = pg_catalog AS $$
+BEGIN
+  IF key IS NULL THEN
+    RETURN NULL;
+  END IF;
+  RETURN keys[(SELECT CASE WHEN p > 0 THEN p + 1 ELSE -p END FROM "SYS".plsql$aa_slot(keys, key) p)];
+END $$;
+
+CREATE OR REPLACE FUNCTION "SYS".plsql$aa_prior(keys integer[], key integer) RETURNS integer
+LANGUAGE plpgsql IMMUTABLE SET search_path = pg_catalog AS $$
+DECLARE
+  p integer;
+BEGIN
+  IF key IS NULL THEN
+    RETURN NULL;
+  END IF;
+  p := "SYS".plsql$aa_slot(keys, key);
+  p := CASE WHEN p > 0 THEN p - 1 ELSE -p - 1 END;
+  RETURN CASE WHEN p >= 1 THEN keys[p] END;
+END $$;
+
+CREATE OR REPLACE FUNCTION "SYS".plsql$aa_prior(keys text[], key text) RETURNS text
+LANGUAGE plpgsql IMMUTABLE SET search_path = pg_catalog AS $$
+DECLARE
+  p integer;
+BEGIN
+  IF key IS NULL THEN
+    RETURN NULL;
+  END IF;
+  p := "SYS".plsql$aa_slot(keys, key);
+  p := CASE WHEN p > 0 THEN p - 1 ELSE -p - 1 END;
+  RETURN CASE WHEN p >= 1 THEN keys[p] END;
+END $$;
+
+-- Keys 1..n of a table BULK COLLECT filled.
+CREATE OR REPLACE FUNCTION "SYS".plsql$aa_keys(n integer) RETURNS integer[]
+LANGUAGE sql IMMUTABLE SET search_path = pg_catalog AS $$
+  SELECT coalesce(array_agg(g ORDER BY g), '{}') FROM generate_series(1, coalesce(n, 0)) g
+$$;
+
+RESET ROLE;

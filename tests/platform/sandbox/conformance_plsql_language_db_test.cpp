@@ -1,0 +1,275 @@
+// PL/SQL language constructs through the client layer, with the results
+// Oracle's PL/SQL language reference documents for them: index-by tables
+// with holes and string keys, package cursors, functions with OUT
+// parameters, named notation past defaulted parameters, GOTO.
+#include <gtest/gtest.h>
+
+#include "plsql_client.h"
+
+namespace {
+
+struct BlockCase {
+    const char* block;
+    const char* output;  // DBMS_OUTPUT lines joined by "|"
+};
+
+class PlsqlLanguage : public testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        client_ = new plsqltest::Client("VZ_PLSQL_LANGUAGE");
+        ASSERT_TRUE(client_->ok());
+        ASSERT_EQ(client_->Run("CREATE TABLE t (n NUMBER, s VARCHAR2(20), v NUMBER)"), "");
+        ASSERT_EQ(client_->Run("INSERT INTO t VALUES (1, 'one', 10)"), "");
+        ASSERT_EQ(client_->Run("INSERT INTO t VALUES (2, 'two', 20)"), "");
+        ASSERT_EQ(client_->Run("INSERT INTO t VALUES (3, 'three', 30)"), "");
+        ASSERT_EQ(client_->Run("COMMIT"), "");
+    }
+    static void TearDownTestSuite()
+    {
+        delete client_;
+        client_ = nullptr;
+    }
+    void Expect(const std::vector<BlockCase>& cases)
+    {
+        for (const auto& c : cases) {
+            client_->Output();
+            EXPECT_EQ(client_->Run(c.block), "") << c.block;
+            EXPECT_EQ(client_->Output(), c.output) << c.block;
+        }
+    }
+    static plsqltest::Client* client_;
+};
+plsqltest::Client* PlsqlLanguage::client_ = nullptr;
+
+TEST_F(PlsqlLanguage, IndexByTablesKeepHolesAndStringKeysInKeyOrder)
+{
+    Expect({
+        // The reference's example: string keys come back sorted, a key
+        // assigned again keeps one element.
+        {"DECLARE\n"
+         "  TYPE population IS TABLE OF NUMBER INDEX BY VARCHAR2(64);\n"
+         "  city_population population;\n"
+         "  i VARCHAR2(64);\n"
+         "BEGIN\n"
+         "  city_population('Smallville') := 2000;\n"
+         "  city_population('Midland') := 750000;\n"
+         "  city_population('Megalopolis') := 1000000;\n"
+         "  city_population('Smallville') := 2001;\n"
+         "  i := city_population.FIRST;\n"
+         "  WHILE i IS NOT NULL LOOP\n"
+         "    DBMS_OUTPUT.PUT_LINE('Population of ' || i || ' is ' || city_population(i));\n"
+         "    i := city_population.NEXT(i);\n"
+         "  END LOOP;\n"
+         "END;",
+         "Population of Megalopolis is 1000000|Population of Midland is 750000|Population of Smallville is 2001"},
+        // Byte order: upper case before lower case.
+        {"DECLARE TYPE m IS TABLE OF NUMBER INDEX BY VARCHAR2(10); v m; BEGIN v('b') := 1; v('B') := 2; v('a') := 3; "
+         "DBMS_OUTPUT.PUT_LINE(v.FIRST || v.NEXT(v.FIRST) || v.LAST || v.PRIOR('b') || v.NEXT('ba') || '.'); END;",
+         "Baba."},
+        // Sparse integer keys: negative, far apart, an element holding NULL.
+        {"DECLARE TYPE t IS TABLE OF VARCHAR2(10) INDEX BY PLS_INTEGER; v t; k PLS_INTEGER; BEGIN\n"
+         "  v(10) := 'ten'; v(-5) := 'minus'; v(3) := 'three'; v(100) := NULL;\n"
+         "  DBMS_OUTPUT.PUT_LINE(v.COUNT || ' ' || v.FIRST || ' ' || v.LAST);\n"
+         "  v.DELETE(3);\n"
+         "  IF NOT v.EXISTS(3) AND v.EXISTS(100) THEN DBMS_OUTPUT.PUT_LINE('3 gone, 100 kept'); END IF;\n"
+         "  k := v.LAST;\n"
+         "  WHILE k IS NOT NULL LOOP DBMS_OUTPUT.PUT_LINE(k || '=' || NVL(v(k), '-')); k := v.PRIOR(k); END LOOP;\n"
+         "  DBMS_OUTPUT.PUT_LINE(v.NEXT(4) || ' ' || v.PRIOR(4) || ' ' || NVL(TO_CHAR(v.NEXT(100)), 'none'));\n"
+         "  v.DELETE(-10, 10); DBMS_OUTPUT.PUT_LINE(v.COUNT || ' ' || v.FIRST);\n"
+         "  v.DELETE; DBMS_OUTPUT.PUT_LINE(v.COUNT || NVL(TO_CHAR(v.FIRST), 'empty'));\n"
+         "END;",
+         "4 -5 100|3 gone, 100 kept|100=-|10=ten|-5=minus|10 -5 none|1 100|0empty"},
+        // Records as elements, filled by BULK COLLECT (keys 1..n) and by field.
+        {"DECLARE TYPE rt IS TABLE OF t%ROWTYPE INDEX BY PLS_INTEGER; rs rt;\n"
+         "  TYPE st IS TABLE OF VARCHAR2(20) INDEX BY BINARY_INTEGER; ss st;\n"
+         "BEGIN\n"
+         "  SELECT * BULK COLLECT INTO rs FROM t ORDER BY n;\n"
+         "  SELECT s BULK COLLECT INTO ss FROM t ORDER BY n DESC;\n"
+         "  rs(7).s := 'seven';\n"
+         "  DBMS_OUTPUT.PUT_LINE(rs.COUNT || ' ' || rs(2).s || ' ' || ss(1) || ' ' || ss.LAST || ' ' || rs(7).s);\n"
+         "END;",
+         "4 two three 3 seven"},
+        // A missing element is NO_DATA_FOUND, which a handler can catch.
+        {"DECLARE TYPE m IS TABLE OF NUMBER INDEX BY VARCHAR2(10); v m; BEGIN v('a') := 1; "
+         "DBMS_OUTPUT.PUT_LINE(v('b')); EXCEPTION WHEN NO_DATA_FOUND THEN DBMS_OUTPUT.PUT_LINE('no b'); END;",
+         "no b"},
+    });
+    EXPECT_EQ(client_->Run("DECLARE TYPE m IS TABLE OF NUMBER INDEX BY PLS_INTEGER; v m;\nBEGIN\n  v(1) := 1;\n"
+                           "  v(2) := v(3);\nEND;"),
+              "ORA-01403: no data found\nORA-06512: at line 4");
+}
+
+TEST_F(PlsqlLanguage, PackagesKeepIndexByTablesAndTakeThemAsParameters)
+{
+    ASSERT_EQ(client_->Run("CREATE OR REPLACE PACKAGE cache IS\n"
+                           "  TYPE map_t IS TABLE OF NUMBER INDEX BY VARCHAR2(30);\n"
+                           "  PROCEDURE put(k VARCHAR2, v NUMBER);\n"
+                           "  FUNCTION get(k VARCHAR2) RETURN NUMBER;\n"
+                           "  FUNCTION size_of RETURN NUMBER;\n"
+                           "  FUNCTION total(m map_t) RETURN NUMBER;\n"
+                           "  FUNCTION snapshot RETURN map_t;\n"
+                           "END;"),
+              "");
+    ASSERT_EQ(client_->Run("CREATE OR REPLACE PACKAGE BODY cache IS\n"
+                           "  g map_t;\n"
+                           "  PROCEDURE put(k VARCHAR2, v NUMBER) IS BEGIN g(k) := v; END;\n"
+                           "  FUNCTION get(k VARCHAR2) RETURN NUMBER IS\n"
+                           "  BEGIN\n"
+                           "    IF g.EXISTS(k) THEN RETURN g(k); END IF;\n"
+                           "    RETURN NULL;\n"
+                           "  END;\n"
+                           "  FUNCTION size_of RETURN NUMBER IS BEGIN RETURN g.COUNT; END;\n"
+                           "  FUNCTION total(m map_t) RETURN NUMBER IS\n"
+                           "    k VARCHAR2(30) := m.FIRST; s NUMBER := 0;\n"
+                           "  BEGIN\n"
+                           "    WHILE k IS NOT NULL LOOP s := s + m(k); k := m.NEXT(k); END LOOP;\n"
+                           "    RETURN s;\n"
+                           "  END;\n"
+                           "  FUNCTION snapshot RETURN map_t IS BEGIN RETURN g; END;\n"
+                           "END;"),
+              "");
+    Expect({
+        {"BEGIN cache.put('b', 2); cache.put('a', 1); cache.put('b', 3); "
+         "DBMS_OUTPUT.PUT_LINE(cache.get('b') || ' ' || cache.size_of || ' ' || NVL(cache.get('zz'), -1)); END;",
+         "3 2 -1"},
+        // The state lasts for the session; a copy goes out and comes back.
+        {"DECLARE m cache.map_t; BEGIN m := cache.snapshot; m('c') := 10; "
+         "DBMS_OUTPUT.PUT_LINE(m.COUNT || ' ' || cache.total(m) || ' ' || cache.size_of); END;",
+         "3 14 2"},
+    });
+}
+
+TEST_F(PlsqlLanguage, PackageCursorsStayOpenAcrossCalls)
+{
+    ASSERT_EQ(client_->Run("CREATE OR REPLACE PACKAGE feed IS\n"
+                           "  CURSOR c IS SELECT s FROM t ORDER BY n;\n"
+                           "  PROCEDURE open_it;\n"
+                           "  FUNCTION next_s RETURN VARCHAR2;\n"
+                           "  FUNCTION state RETURN VARCHAR2;\n"
+                           "  PROCEDURE close_it;\n"
+                           "  FUNCTION above(p NUMBER) RETURN VARCHAR2;\n"
+                           "END;"),
+              "");
+    ASSERT_EQ(client_->Run("CREATE OR REPLACE PACKAGE BODY feed IS\n"
+                           "  CURSOR big(p_min NUMBER) IS SELECT s FROM t WHERE v > p_min ORDER BY n;\n"
+                           "  PROCEDURE open_it IS BEGIN OPEN c; END;\n"
+                           "  FUNCTION next_s RETURN VARCHAR2 IS\n"
+                           "    v VARCHAR2(20);\n"
+                           "  BEGIN\n"
+                           "    FETCH c INTO v;\n"
+                           "    IF c%NOTFOUND THEN RETURN 'end'; END IF;\n"
+                           "    RETURN v || c%ROWCOUNT;\n"
+                           "  END;\n"
+                           "  FUNCTION state RETURN VARCHAR2 IS\n"
+                           "  BEGIN\n"
+                           "    RETURN CASE WHEN c%ISOPEN THEN 'open' ELSE 'closed' END;\n"
+                           "  END;\n"
+                           "  PROCEDURE close_it IS BEGIN CLOSE c; END;\n"
+                           "  FUNCTION above(p NUMBER) RETURN VARCHAR2 IS\n"
+                           "    r VARCHAR2(100);\n"
+                           "  BEGIN\n"
+                           "    FOR x IN big(p) LOOP r := r || x.s || ','; END LOOP;\n"
+                           "    RETURN r;\n"
+                           "  END;\n"
+                           "END;"),
+              "");
+    Expect({
+        {"BEGIN DBMS_OUTPUT.PUT_LINE(feed.state); feed.open_it; DBMS_OUTPUT.PUT_LINE(feed.state); "
+         "DBMS_OUTPUT.PUT_LINE(feed.next_s); DBMS_OUTPUT.PUT_LINE(feed.next_s); END;",
+         "closed|open|one1|two2"},
+        // The next call goes on where the last one stopped.
+        {"BEGIN DBMS_OUTPUT.PUT_LINE(feed.next_s); DBMS_OUTPUT.PUT_LINE(feed.next_s); END;", "three3|end"},
+        {"BEGIN feed.open_it; EXCEPTION WHEN CURSOR_ALREADY_OPEN THEN DBMS_OUTPUT.PUT_LINE('already open'); END;",
+         "already open"},
+        {"BEGIN feed.close_it; DBMS_OUTPUT.PUT_LINE(feed.state); feed.open_it; DBMS_OUTPUT.PUT_LINE(feed.next_s); "
+         "feed.close_it; END;",
+         "closed|one1"},
+        {"BEGIN DBMS_OUTPUT.PUT_LINE(feed.above(15)); END;", "two,three,"},
+    });
+    EXPECT_EQ(client_->Run("ROLLBACK"), "");
+}
+
+TEST_F(PlsqlLanguage, FunctionsHandBackOutParameters)
+{
+    ASSERT_EQ(client_->Run("CREATE OR REPLACE FUNCTION split_name(p_full VARCHAR2, p_last OUT VARCHAR2) RETURN VARCHAR2 IS\n"
+                           "BEGIN\n"
+                           "  p_last := SUBSTR(p_full, INSTR(p_full, ' ') + 1);\n"
+                           "  RETURN SUBSTR(p_full, 1, INSTR(p_full, ' ') - 1);\n"
+                           "END;"),
+              "");
+    ASSERT_EQ(client_->Run("CREATE OR REPLACE PACKAGE conv IS\n"
+                           "  FUNCTION parse(s VARCHAR2, n OUT NUMBER) RETURN BOOLEAN;\n"
+                           "END;"),
+              "");
+    ASSERT_EQ(client_->Run("CREATE OR REPLACE PACKAGE BODY conv IS\n"
+                           "  FUNCTION parse(s VARCHAR2, n OUT NUMBER) RETURN BOOLEAN IS\n"
+                           "  BEGIN\n"
+                           "    n := TO_NUMBER(s);\n"
+                           "    RETURN TRUE;\n"
+                           "  EXCEPTION WHEN VALUE_ERROR OR INVALID_NUMBER THEN\n"
+                           "    RETURN FALSE;\n"
+                           "  END;\n"
+                           "END;"),
+              "");
+    Expect({
+        {"DECLARE f VARCHAR2(20); l VARCHAR2(20); BEGIN f := split_name('Ada Lovelace', l); "
+         "DBMS_OUTPUT.PUT_LINE(f || '/' || l); f := split_name(p_last => l, p_full => 'Alan Turing'); "
+         "DBMS_OUTPUT.PUT_LINE(f || '/' || l); END;",
+         "Ada/Lovelace|Alan/Turing"},
+        // IN OUT comes in and goes out; OUT starts empty inside the function.
+        {"DECLARE n NUMBER := 5; r NUMBER;\n"
+         "  FUNCTION bump(x IN OUT NUMBER) RETURN NUMBER IS BEGIN x := x + 1; RETURN x * 10; END;\n"
+         "  FUNCTION fresh(x OUT NUMBER) RETURN NUMBER IS BEGIN RETURN NVL(x, -1); END;\n"
+         "BEGIN r := bump(n); DBMS_OUTPUT.PUT_LINE(n || ' ' || r); r := fresh(n); "
+         "DBMS_OUTPUT.PUT_LINE(NVL(TO_CHAR(n), 'null') || ' ' || r); END;",
+         "6 60|null -1"},
+        {"DECLARE ok BOOLEAN; n NUMBER; BEGIN ok := conv.parse('42', n); IF ok THEN DBMS_OUTPUT.PUT_LINE(n + 1); END IF; "
+         "ok := conv.parse('x', n); IF NOT ok THEN DBMS_OUTPUT.PUT_LINE('not a number'); END IF; END;",
+         "43|not a number"},
+    });
+}
+
+TEST_F(PlsqlLanguage, NamedNotationReachesParametersAfterDefaultedOnes)
+{
+    ASSERT_EQ(client_->Run("CREATE OR REPLACE PROCEDURE greet(p_greeting VARCHAR2 := 'Hello', p_name VARCHAR2) IS\n"
+                           "BEGIN\n  DBMS_OUTPUT.PUT_LINE(p_greeting || ', ' || p_name);\nEND;"),
+              "");
+    Expect({{"BEGIN greet(p_name => 'Ann'); greet('Hi', 'Bob'); greet(p_name => 'Cy', p_greeting => 'Hey'); END;",
+             "Hello, Ann|Hi, Bob|Hey, Cy"}});
+    // Leaving out the parameter without a default is refused.
+    std::string error = client_->Run("BEGIN greet('Hi'); END;");
+    EXPECT_NE(error.find("PLS-00306: wrong number or types of arguments in call to 'GREET'"), std::string::npos)
+        << error;
+}
+
+TEST_F(PlsqlLanguage, GotoJumpsForwardToALabel)
+{
+    Expect({
+        // The reference's example.
+        {"DECLARE\n  p VARCHAR2(30);\n  n PLS_INTEGER := 37;\nBEGIN\n"
+         "  FOR j IN 2..ROUND(SQRT(n)) LOOP\n"
+         "    IF n MOD j = 0 THEN\n      p := ' is not a prime number';\n      GOTO print_now;\n    END IF;\n"
+         "  END LOOP;\n"
+         "  p := ' is a prime number';\n"
+         "  <<print_now>>\n"
+         "  DBMS_OUTPUT.PUT_LINE(TO_CHAR(n) || p);\n"
+         "END;",
+         "37 is a prime number"},
+        {"DECLARE p VARCHAR2(30); n PLS_INTEGER := 35; BEGIN FOR j IN 2..ROUND(SQRT(n)) LOOP IF MOD(n, j) = 0 THEN "
+         "p := ' is not a prime number'; GOTO print_now; END IF; END LOOP; p := ' is a prime number'; "
+         "<<print_now>> DBMS_OUTPUT.PUT_LINE(TO_CHAR(n) || p); END;",
+         "35 is not a prime number"},
+        // To a label at the end of a loop body: the loop goes on.
+        {"BEGIN FOR i IN 1..5 LOOP IF MOD(i, 2) = 0 THEN GOTO next_i; END IF; DBMS_OUTPUT.PUT_LINE(i); "
+         "<<next_i>> NULL; END LOOP; END;",
+         "1|3|5"},
+        // Out of an inner block to a label of the enclosing one; two labels.
+        {"BEGIN BEGIN DBMS_OUTPUT.PUT_LINE('a'); GOTO done; DBMS_OUTPUT.PUT_LINE('b'); END; "
+         "DBMS_OUTPUT.PUT_LINE('c'); <<first>> DBMS_OUTPUT.PUT_LINE('d'); <<done>> DBMS_OUTPUT.PUT_LINE('e'); "
+         "GOTO last; DBMS_OUTPUT.PUT_LINE('f'); <<last>> NULL; END;",
+         "a|e"},
+    });
+}
+
+}  // namespace
