@@ -61,6 +61,13 @@ std::mutex& SpecsLock()
 
 }  // namespace
 
+bool IsPackageFunction(const std::string& owner, const std::string& package, const std::string& member)
+{
+    std::lock_guard<std::mutex> lock(SpecsLock());
+    auto it = Specs().find(owner + "." + package);
+    return it != Specs().end() && it->second.functions.count(member) && !it->second.variables.count(member);
+}
+
 bool FindSpec(const std::string& owner, const std::string& package, PackageSpec& spec)
 {
     std::lock_guard<std::mutex> lock(SpecsLock());

@@ -252,6 +252,19 @@ private:
             }
             int d2 = NextSig(t, m);
             int m2 = NextSig(t, d2);
+            // package.function without parentheses, when no FROM item has the
+            // package's name.
+            if (m < e && t[m].k == K::Ident && !(d2 < e && (t[d2].k == K::LParen || t[d2].k == K::Dot)) &&
+                plsql::IsPackageFunction(Upper(user_), NameOf(k), NameOf(t[m]))) {
+                bool item = false;
+                for (int q = 0; q < static_cast<int>(t.size()) && !item; ++q)
+                    item = q != i && (t[q].k == K::Ident || t[q].k == K::QIdent) && NameOf(t[q]) == NameOf(k) &&
+                           !(NextSig(t, q) < static_cast<int>(t.size()) && t[NextSig(t, q)].k == K::Dot);
+                if (!item) {
+                    Put(QuotedName(NameOf(k) + "." + NameOf(t[m])) + "()", k.pos);
+                    return m;
+                }
+            }
             // package.function(...): package members are routines named "PKG.F".
             if (uv != "SYS" && uv != "PUBLIC" && u != user_ && m < e && t[m].k == K::Ident && d2 < e &&
                 t[d2].k == K::LParen) {

@@ -137,7 +137,11 @@ TEST_F(PlsqlLanguage, PackagesKeepIndexByTablesAndTakeThemAsParameters)
         {"DECLARE m cache.map_t; BEGIN m := cache.snapshot; m('c') := 10; "
          "DBMS_OUTPUT.PUT_LINE(m.COUNT || ' ' || cache.total(m) || ' ' || cache.size_of); END;",
          "3 14 2"},
+        {"DECLARE n NUMBER; BEGIN SELECT cache.size_of * 10 INTO n FROM dual; DBMS_OUTPUT.PUT_LINE(n); END;", "20"},
     });
+    // A function without parameters is called without parentheses in SQL too.
+    EXPECT_EQ(client_->Rows("SELECT cache.size_of FROM dual"), "2");
+    EXPECT_EQ(client_->Rows("SELECT cache.size_of + t.n FROM t WHERE t.n = 1"), "3");
 }
 
 TEST_F(PlsqlLanguage, PackageCursorsStayOpenAcrossCalls)
