@@ -448,6 +448,23 @@ Toks BodyTranslator::Prepare(int b, int e, bool sql)
                     x.push_back(Raw(handler_depth_ ? "\"SQLERRM$\"" : "'ORA-0000: normal, successful completion'", k.pos));
                 continue;
             }
+            if (ctx_.trigger && u == "UPDATING" && n < e && t_[n].k == K::LParen) {
+                // UPDATING('col'): the column is in the statement's SET list,
+                // which helper triggers on UPDATE OF col record per statement.
+                int close = Match(t_, n);
+                std::vector<int> as = SigIndexes(t_, n + 1, close);
+                if (as.size() != 1 || t_[as[0]].k != K::String)
+                    Fail(as.empty() ? close : as[0], "\n\n   <a single-quoted SQL string>");
+                std::string col = t_[as[0]].text.substr(1, t_[as[0]].text.size() - 2);
+                col = col.size() > 1 && col.front() == '"' && col.back() == '"' ? col.substr(1, col.size() - 2) : Upper(col);
+                updating_columns.insert(col);
+                x.push_back(Raw("(\"tg_op\" = 'UPDATE' AND coalesce(current_setting(" +
+                                    Quote(UpdatingKey(ctx_.owner, ctx_.unit, col) + "__") +
+                                    " || pg_trigger_depth(), true), '') = 'y')",
+                                k.pos));
+                i = close;
+                continue;
+            }
             if (ctx_.trigger && (u == "INSERTING" || u == "UPDATING" || u == "DELETING")) {
                 std::string op = u == "INSERTING" ? "INSERT" : u == "UPDATING" ? "UPDATE" : "DELETE";
                 x.push_back(Raw("(\"tg_op\" = '" + op + "')", k.pos));

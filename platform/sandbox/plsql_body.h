@@ -102,6 +102,7 @@ public:
     std::vector<SyntaxError> errors;
     std::vector<std::string> binds;  // distinct binds of a block, upper case
     bool commits = false;
+    std::set<std::string> updating_columns;  // columns a trigger asks UPDATING('col') about
 
     const PackageSpec& Declared() const { return own_; }
     int LineOf(int token) const;

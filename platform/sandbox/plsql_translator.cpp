@@ -464,6 +464,28 @@ bool CreateUnit(const Toks& t, const std::vector<int>& s, const std::string& sql
             ddl.push_back(RoutineDdl("FUNCTION", fn, "", "trigger", text));
             ddl.push_back("CREATE OR REPLACE TRIGGER " + QuotedName(h.name) + " " + clauses + " EXECUTE FUNCTION " +
                           fn + "()");
+            if (!trg.updating_columns.empty()) {
+                // UPDATING('col'): before each UPDATE the marks are cleared,
+                // then a trigger per column that fires only when the SET list
+                // names it marks it. Their names sort before the trigger's,
+                // so they run first; the depth keeps nested statements apart.
+                std::string marker = QuotedName(h.owner) + "." + QuotedName(h.name + "$UPD");
+                std::string prefix = UpdatingKey(h.owner, h.name, "");
+                ddl.push_back(RoutineDdl("FUNCTION", marker, "", "trigger",
+                                         "BEGIN FOR k IN 2..TG_NARGS - 1 LOOP PERFORM set_config(TG_ARGV[0] || TG_ARGV[k] "
+                                         "|| '__' || pg_trigger_depth(), TG_ARGV[1], true); END LOOP; RETURN NULL; END"));
+                std::string all;
+                for (const std::string& col : trg.updating_columns)
+                    all += ", " + SqlLiteral(UpdatingKey(h.owner, h.name, col).substr(prefix.size()));
+                ddl.push_back("CREATE OR REPLACE TRIGGER " + QuotedName("$UPD$" + h.name) + " BEFORE UPDATE ON " + table +
+                              " FOR EACH STATEMENT EXECUTE FUNCTION " + marker + "(" + SqlLiteral(prefix) + ", ''" +
+                              all + ")");
+                for (const std::string& col : trg.updating_columns)
+                    ddl.push_back("CREATE OR REPLACE TRIGGER " + QuotedName("$UPD$" + h.name + "$" + col) +
+                                  " BEFORE UPDATE OF " + QuotedName(col) + " ON " + table +
+                                  " FOR EACH STATEMENT EXECUTE FUNCTION " + marker + "(" + SqlLiteral(prefix) + ", 'y', " +
+                                  SqlLiteral(UpdatingKey(h.owner, h.name, col).substr(prefix.size())) + ")");
+            }
         }
     } catch (const Abort&) {
         ddl.clear();

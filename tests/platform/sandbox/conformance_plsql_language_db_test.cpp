@@ -247,6 +247,41 @@ TEST_F(PlsqlLanguage, NamedNotationReachesParametersAfterDefaultedOnes)
         << error;
 }
 
+TEST_F(PlsqlLanguage, UpdatingNamesTheColumnsOfTheSetList)
+{
+    ASSERT_EQ(client_->Run("CREATE TABLE pay (id NUMBER, sal NUMBER, comm NUMBER)"), "");
+    ASSERT_EQ(client_->Run("INSERT INTO pay VALUES (1, 100, 5)"), "");
+    ASSERT_EQ(client_->Run("INSERT INTO pay VALUES (2, 200, 7)"), "");
+    ASSERT_EQ(client_->Run("CREATE TABLE pay_log (at NUMBER, what VARCHAR2(40))"), "");
+    ASSERT_EQ(client_->Run("CREATE OR REPLACE TRIGGER pay_watch AFTER UPDATE ON pay FOR EACH ROW\n"
+                           "DECLARE\n"
+                           "  PROCEDURE log(w VARCHAR2) IS\n"
+                           "  BEGIN\n"
+                           "    INSERT INTO pay_log SELECT COUNT(*) + 1, w FROM pay_log;\n"
+                           "  END;\n"
+                           "BEGIN\n"
+                           "  IF UPDATING('SAL') THEN log(:NEW.id || ' sal ' || :OLD.sal || '->' || :NEW.sal); END IF;\n"
+                           "  IF UPDATING('comm') THEN log(:NEW.id || ' comm'); END IF;\n"
+                           "  IF UPDATING THEN log(:NEW.id || ' any'); END IF;\n"
+                           "END;"),
+              "");
+    // A column set to its own value is still being updated; one the SET
+    // list leaves out is not, in every row of the statement.
+    EXPECT_EQ(client_->Run("UPDATE pay SET sal = sal WHERE id = 1"), "");
+    EXPECT_EQ(client_->Run("UPDATE pay SET comm = 6 WHERE id = 1"), "");
+    EXPECT_EQ(client_->Run("UPDATE pay SET sal = sal + 1, id = id"), "");
+    EXPECT_EQ(client_->Run("UPDATE pay SET id = id"), "");
+    // (Rows of one statement come in no particular order.)
+    EXPECT_EQ(client_->Rows("SELECT what || ' x' || COUNT(*) FROM pay_log GROUP BY what ORDER BY what"),
+              "1 any x4|1 comm x1|1 sal 100->100 x1|1 sal 100->101 x1|2 any x2|2 sal 200->201 x1");
+    // The helpers are no objects of their own.
+    EXPECT_EQ(client_->Rows("SELECT object_name FROM user_objects WHERE object_type = 'TRIGGER'"), "PAY_WATCH");
+    EXPECT_EQ(client_->Rows("SELECT trigger_name FROM user_triggers"), "PAY_WATCH");
+    EXPECT_EQ(client_->Run("DROP TRIGGER pay_watch"), "");
+    EXPECT_EQ(client_->Run("UPDATE pay SET sal = 0"), "");
+    EXPECT_EQ(client_->Run("ROLLBACK"), "");
+}
+
 TEST_F(PlsqlLanguage, GotoJumpsForwardToALabel)
 {
     Expect({
