@@ -1066,9 +1066,18 @@ int BodyTranslator::BlockRest(int i, Out& o, const std::string& trailer)
     i = Expect(i, "BEGIN", kStatementStart);
     o.Put("BEGIN " + prologue_);
     prologue_.clear();
+    std::string savepoint = std::move(pending_block_savepoint_);
+    pending_block_savepoint_.clear();
     i = Statements(i, o);
-    if (W(i, "EXCEPTION"))
+    if (W(i, "EXCEPTION")) {
+        // The block's own subtransaction began at the savepoint: a handler
+        // finds the work since then undone.
+        if (!savepoint.empty())
+            absorbed_savepoints_.push_back(savepoint);
         i = Handlers(i, o);
+        if (!savepoint.empty())
+            absorbed_savepoints_.pop_back();
+    }
     o.To(LineOf(i));
     if (!W(i, "END"))
         Fail(i, kStatementStart);
@@ -1088,6 +1097,9 @@ int BodyTranslator::Handlers(int i, Out& o)
     o.To(LineOf(i));
     o.Put("EXCEPTION WHEN OTHERS THEN \"SQLCODE$\" := \"SYS\".\"PLSQL$SQLCODE\"(sqlstate, sqlerrm); "
           "\"SQLERRM$\" := \"SYS\".\"PLSQL$SQLERRM\"(sqlstate, sqlerrm);");
+    // A ROLLBACK TO on its way to its savepoint's block passes handlers by.
+    if (open_regions_ > 0)
+        o.Put(" IF sqlstate LIKE 'S%' THEN RAISE; END IF;");
     scopes_.back().extras += " \"SQLCODE$\" integer; \"SQLERRM$\" text;";
     i = Next(i);
     bool first = true, others = false;
@@ -1141,7 +1153,13 @@ int BodyTranslator::Statements(int i, Out& o)
         mark = NewMark();
         o.Put(mark);
     }
+    frames_.push_back(ListFrame{});
+    frames_.back().loop = next_list_is_loop_;
+    next_list_is_loop_ = false;
     while (i < n && !W(i, "END") && !W(i, "ELSIF") && !W(i, "ELSE") && !W(i, "WHEN") && !W(i, "EXCEPTION")) {
+        // A statement after a ROLLBACK TO: it would run after the rollback.
+        ResolveRollbacks(frames_.back().pending, false);
+        frames_.back().pending.clear();
         if (!mark.empty() && t_[i].k == K::Op && t_[i].text == "<" && Next(i) < n && t_[Next(i)].text == "<") {
             int name = Next(Next(i));
             std::string label = NameOf(t_[name]);
@@ -1168,13 +1186,37 @@ int BodyTranslator::Statements(int i, Out& o)
     }
     if (i >= n)
         Fail(n, kStatementStart);
+    ListFrame frame = std::move(frames_.back());
+    frames_.pop_back();
+    for (auto r = frame.regions.rbegin(); r != frame.regions.rend(); ++r) {
+        std::vector<std::pair<std::string, std::string>> rest, tail;
+        for (const auto& p : frame.pending)
+            (p.second == r->second ? tail : rest).push_back(p);
+        ResolveRollbacks(tail, true);
+        frame.pending = rest;
+        o.Put(" EXCEPTION WHEN SQLSTATE '" + r->second + "' THEN NULL; END;");
+        --open_regions_;
+    }
+    if (frame.loop || frames_.empty())
+        ResolveRollbacks(frame.pending, false);
+    else
+        frames_.back().pending.insert(frames_.back().pending.end(), frame.pending.begin(), frame.pending.end());
     return i;
+}
+
+void BodyTranslator::ResolveRollbacks(const std::vector<std::pair<std::string, std::string>>& marks, bool tail)
+{
+    for (const auto& [mark, state] : marks)
+        marks_[mark] = tail ? "RAISE EXCEPTION USING ERRCODE = '" + state + "', MESSAGE = 'ROLLBACK TO SAVEPOINT';"
+                            : "RAISE EXCEPTION USING ERRCODE = 'P0001', MESSAGE = 'ORA-03001: unimplemented feature';";
 }
 
 int BodyTranslator::Statement(int i, Out& o)
 {
     int n = static_cast<int>(t_.size());
     o.To(LineOf(i));
+    std::string savepoint_before = std::move(block_savepoint_);
+    block_savepoint_.clear();
     // <<label>>
     if (t_[i].k == K::Op && t_[i].text == "<" && Next(i) < n && t_[Next(i)].text == "<") {
         int name = Next(Next(i));
@@ -1192,6 +1234,7 @@ int BodyTranslator::Statement(int i, Out& o)
         o.Put("DECLARE " + mark + " ");
         if (W(i, "DECLARE"))
             i = Declarations(Next(i), o, false);
+        pending_block_savepoint_ = savepoint_before;
         i = BlockRest(i, o, "");
         marks_[mark] = scopes_.back().extras;
         scopes_.pop_back();
@@ -1234,17 +1277,53 @@ int BodyTranslator::Statement(int i, Out& o)
     }
     if (W(i, "RAISE") || W(i, "RAISE_APPLICATION_ERROR"))
         return RaiseStatement(i, o);
+    if (W(i, "ROLLBACK") && W(Next(i), "TO")) {
+        int semi = SkipTo(i, K::Semi);
+        int j = Next(Next(i));
+        if (W(j, "SAVEPOINT"))
+            j = Next(j);
+        if (j >= semi || (t_[j].k != K::Ident && t_[j].k != K::QIdent))
+            Fail(j, "\n\n   <an identifier> <a double-quoted delimited-identifier> savepoint");
+        std::string name = NameOf(t_[j]);
+        if (handler_depth_ > 0 &&
+            std::find(absorbed_savepoints_.begin(), absorbed_savepoints_.end(), name) != absorbed_savepoints_.end()) {
+            o.Put("NULL;");
+            return Next(semi);
+        }
+        std::string state;
+        for (auto f = frames_.rbegin(); f != frames_.rend() && state.empty(); ++f)
+            for (auto r = f->regions.rbegin(); r != f->regions.rend() && state.empty(); ++r)
+                if (r->first == name)
+                    state = r->second;
+        if (state.empty()) {
+            o.Put("RAISE EXCEPTION USING ERRCODE = 'P0001', MESSAGE = " +
+                  Quote("ORA-01086: savepoint '" + name + "' never established in this session or is invalid") + ";");
+            return Next(semi);
+        }
+        std::string mark = NewMark();
+        frames_.back().pending.push_back({mark, state});
+        o.Put(mark);
+        return Next(semi);
+    }
     if (W(i, "COMMIT") || W(i, "ROLLBACK")) {
         int semi = SkipTo(i, K::Semi);
         commits = true;
-        if (W(i, "ROLLBACK") && W(Next(i), "TO"))
-            Fail(Next(i), "\n\n   ;");  // no savepoints inside the server's procedures
         o.Put(Upper(t_[i].text) + ";");
         return Next(semi);
     }
     if (W(i, "SAVEPOINT")) {
-        o.Put("NULL;");
-        return Next(SkipTo(i, K::Semi));
+        int semi = SkipTo(i, K::Semi);
+        int j = Next(i);
+        if (j >= semi || (t_[j].k != K::Ident && t_[j].k != K::QIdent))
+            Fail(j, "\n\n   <an identifier> <a double-quoted delimited-identifier>");
+        std::string name = NameOf(t_[j]);
+        std::string state = UserExceptionState("SAVEPOINT." + name);
+        state[0] = 'S';
+        o.Put("BEGIN ");
+        frames_.back().regions.push_back({name, state});
+        ++open_regions_;
+        block_savepoint_ = name;
+        return Next(semi);
     }
     if (W(i, "EXECUTE") && W(Next(i), "IMMEDIATE"))
         return ExecuteImmediate(i, o);
@@ -1456,11 +1535,13 @@ int BodyTranslator::ForStatement(int i, Out& o)
             return i;
         }
         o.Put(head);
+        next_list_is_loop_ = true;
         i = Statements(body, o);
         scopes_.pop_back();
         goto end_loop;
     }
     o.Put(head);
+    next_list_is_loop_ = true;
     i = Statements(body, o);
 end_loop:
     o.To(LineOf(i));
@@ -2334,6 +2415,12 @@ int BodyTranslator::Routine(int at, const std::string& qualified, RoutineInfo* i
     if (i >= n)
         Fail(n, "\n\n   is as");
     bool saved_fn = in_function_, saved_out = out_function_;
+    // A local routine is a server routine of its own: the savepoint blocks of
+    // the statements around its declaration are not its own.
+    std::vector<ListFrame> saved_frames = std::move(frames_);
+    frames_.clear();
+    int saved_regions = open_regions_;
+    open_regions_ = 0;
     in_function_ = function;
     out_function_ = HasOutParams(ri);
     Out o;
@@ -2350,6 +2437,8 @@ int BodyTranslator::Routine(int at, const std::string& qualified, RoutineInfo* i
     j = BlockRest(j, o, "");
     marks_[mark] = scopes_.back().extras;
     in_function_ = saved_fn;
+    frames_ = std::move(saved_frames);
+    open_regions_ = saved_regions;
     bool out_result = out_function_;
     out_function_ = saved_out;
     // Variables of enclosing blocks the routine names become parameters of

@@ -225,6 +225,26 @@ private:
     PackageSpec own_;  // what the package being translated declares
     int mark_counter_ = 0;
     std::set<std::string> goto_targets_;  // labels some GOTO names
+
+    // SAVEPOINT s opens a subtransaction block up to the end of its
+    // statement list; ROLLBACK TO s raises the savepoint's state, which that
+    // block catches. That is Oracle's meaning only when nothing of the list
+    // runs after the ROLLBACK TO, so a ROLLBACK TO is a mark until that is
+    // known: a statement after it, or a loop around it, makes it an error.
+    struct ListFrame {
+        bool loop = false;
+        std::vector<std::pair<std::string, std::string>> regions;  // savepoint name, state
+        std::vector<std::pair<std::string, std::string>> pending;  // ROLLBACK TO mark, state
+    };
+    std::vector<ListFrame> frames_;
+    bool next_list_is_loop_ = false;
+    int open_regions_ = 0;
+    std::string block_savepoint_;          // SAVEPOINT right before the next statement
+    std::string pending_block_savepoint_;  // ... when that statement is a block
+    // Savepoints whose work the handler being translated finds undone
+    // already: its block started right at the savepoint.
+    std::vector<std::string> absorbed_savepoints_;
+    void ResolveRollbacks(const std::vector<std::pair<std::string, std::string>>& marks, bool tail);
 };
 
 }  // namespace sandbox::plsql

@@ -282,6 +282,49 @@ TEST_F(PlsqlLanguage, UpdatingNamesTheColumnsOfTheSetList)
     EXPECT_EQ(client_->Run("ROLLBACK"), "");
 }
 
+TEST_F(PlsqlLanguage, RollbackToASavepointUndoesTheWorkSinceIt)
+{
+    ASSERT_EQ(client_->Run("CREATE TABLE sp_t (n NUMBER)"), "");
+    // A handler rolls back one row's work and the loop goes on.
+    Expect({{"BEGIN\n"
+             "  FOR i IN 1..3 LOOP\n"
+             "    SAVEPOINT row_start;\n"
+             "    BEGIN\n"
+             "      INSERT INTO sp_t VALUES (i);\n"
+             "      IF i = 2 THEN RAISE_APPLICATION_ERROR(-20001, 'bad row'); END IF;\n"
+             "    EXCEPTION WHEN OTHERS THEN\n"
+             "      ROLLBACK TO row_start;\n"
+             "      DBMS_OUTPUT.PUT_LINE('skipped ' || i);\n"
+             "    END;\n"
+             "  END LOOP;\n"
+             "END;",
+             "skipped 2"}});
+    EXPECT_EQ(client_->Rows("SELECT n FROM sp_t ORDER BY n"), "1|3");
+    // Work before the savepoint stays, work after it goes.
+    ASSERT_EQ(client_->Run("CREATE OR REPLACE PROCEDURE move_row(p NUMBER) IS\n"
+                           "BEGIN\n"
+                           "  UPDATE sp_t SET n = n * 10 WHERE n = 1;\n"
+                           "  SAVEPOINT do_insert;\n"
+                           "  INSERT INTO sp_t VALUES (p);\n"
+                           "  DELETE FROM sp_t WHERE n = 3;\n"
+                           "  IF p > 50 THEN\n"
+                           "    ROLLBACK TO SAVEPOINT do_insert;\n"
+                           "  END IF;\n"
+                           "END;"),
+              "");
+    EXPECT_EQ(client_->Run("BEGIN move_row(99); END;"), "");
+    EXPECT_EQ(client_->Rows("SELECT n FROM sp_t ORDER BY n"), "3|10");
+    EXPECT_EQ(client_->Run("BEGIN move_row(5); END;"), "");
+    EXPECT_EQ(client_->Rows("SELECT n FROM sp_t ORDER BY n"), "5|10");
+    // Statements after the ROLLBACK TO in the same list are not carried
+    // out here: the block fails rather than running them wrongly.
+    std::string error = client_->Run("BEGIN SAVEPOINT a; INSERT INTO sp_t VALUES (7); ROLLBACK TO a; "
+                                     "INSERT INTO sp_t VALUES (8); END;");
+    EXPECT_EQ(error.substr(0, 33), "ORA-03001: unimplemented feature\n") << error;
+    EXPECT_EQ(client_->Run("BEGIN ROLLBACK TO nowhere; END;").substr(0, 10), "ORA-01086:");
+    EXPECT_EQ(client_->Run("ROLLBACK"), "");
+}
+
 TEST_F(PlsqlLanguage, GotoJumpsForwardToALabel)
 {
     Expect({
