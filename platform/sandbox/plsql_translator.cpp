@@ -382,6 +382,8 @@ bool CreateUnit(const Toks& t, const std::vector<int>& s, const std::string& sql
             if (HasOutParams(ri))
                 RememberOutFunction(h.owner + "." + h.name, ri.params);
             ddl = bt.ddl;
+            // Other schemas call it as owner.name(...).
+            ddl.push_back("SELECT \"SYS\".plsql$schema_route(" + SqlLiteral(h.owner) + ", " + SqlLiteral(h.name) + ")");
         } else if (h.type == "PACKAGE") {
             ctx.package = h.name;
             BodyTranslator spec_bt(t, sql, session, ctx);
@@ -543,6 +545,38 @@ bool UnitCommand(const Toks& t, const std::vector<int>& s, SessionState& session
     return true;
 }
 
+// GRANT EXECUTE ON [owner.]unit TO grantee, ... / REVOKE ... FROM ...
+bool GrantExecute(const Toks& t, const std::vector<int>& s, SessionState& session, Translation& tr)
+{
+    bool grant = Is(t, s[0], "GRANT");
+    if (s.size() < 5 || !Is(t, s[1], "EXECUTE") || !Is(t, s[2], "ON"))
+        return false;
+    size_t k = 3;
+    std::string owner = Upper(session.user), name = NameOf(t[s[k]]);
+    if (k + 2 < s.size() && t[s[k + 1]].k == K::Dot) {
+        owner = name;
+        name = NameOf(t[s[k + 2]]);
+        k += 2;
+    }
+    ++k;
+    if (k >= s.size() || !Is(t, s[k], grant ? "TO" : "FROM"))
+        return false;
+    std::vector<std::string> grantees;
+    for (++k; k < s.size() && t[s[k]].k != K::Semi; ++k) {
+        if (t[s[k]].k == K::Comma)
+            continue;
+        if (Is(t, s[k], "WITH"))
+            break;  // WITH GRANT OPTION is not kept: the grantee cannot pass the right on
+        grantees.push_back(NameOf(t[s[k]]));
+    }
+    if (grantees.empty())
+        return false;
+    tr.text = "SELECT \"SYS\".plsql$grant_execute(" + SqlLiteral(owner) + ", " + SqlLiteral(name) + ", g, " +
+              (grant ? "true" : "false") + ") FROM unnest(" + ArrayLiteral(grantees) + ") g";
+    tr.anchors = {{0, 0}};
+    return true;
+}
+
 bool Block(const Toks& t, const std::vector<int>& s, const std::string& sql, SessionState& session, Translation& tr)
 {
     UnitContext ctx;
@@ -596,6 +630,8 @@ bool TranslatePlsql(const Toks& t, const std::string& sql, SessionState& session
         return CreateUnit(t, s, sql, session, tr);
     if (first == "ALTER" || first == "DROP")
         return UnitCommand(t, s, session, tr);
+    if (first == "GRANT" || first == "REVOKE")
+        return GrantExecute(t, s, session, tr);
     return false;
 }
 

@@ -2006,7 +2006,7 @@ Translation Translate(const std::string& sql, SessionState& session)
         return tr;
     // Only blocks and CREATE / ALTER / DROP can name a PL/SQL unit.
     bool maybe_plsql = first == "BEGIN" || first == "DECLARE" || first == "CREATE" || first == "ALTER" ||
-                       first == "DROP";
+                       first == "DROP" || first == "GRANT" || first == "REVOKE";
     if (maybe_plsql && plsql::TranslatePlsql(t, sql, session, tr))
         return tr;
     if (first == "BEGIN" || first == "DECLARE") {

@@ -206,4 +206,68 @@ LANGUAGE sql IMMUTABLE SET search_path = pg_catalog AS $$
   SELECT coalesce(array_agg(g ORDER BY g), '{}') FROM generate_series(1, coalesce(n, 0)) g
 $$;
 
+-- other_schema.f(x) reads like package.member ("OTHER.F"): a routine of
+-- that name in "PUBLIC", which search paths list right after the user's own
+-- schema, hands the call on to "OTHER"."F". So a package of the user's own
+-- named OTHER still comes first, as in Oracle's name resolution. The
+-- wrappers run with the caller's rights: the call needs EXECUTE on the unit.
+CREATE OR REPLACE FUNCTION "SYS".plsql$schema_route(p_owner text, p_name text) RETURNS void
+LANGUAGE plpgsql SECURITY DEFINER SET search_path = pg_catalog AS $$
+DECLARE
+  f record;
+  args text;
+  names text;
+  target text := format('%I.%I', p_owner, p_name);
+  wrapper text := format('%I.%I', 'PUBLIC', p_owner || '.' || p_name);
+BEGIN
+  IF NOT "SYS".plsql$may_create(p_owner) THEN
+    RAISE EXCEPTION 'ORA-01031: insufficient privileges' USING ERRCODE = '42501';
+  END IF;
+  FOR f IN SELECT p.oid FROM pg_proc p JOIN pg_namespace n ON n.oid = p.pronamespace
+            WHERE n.nspname = 'PUBLIC' AND p.proname = p_owner || '.' || p_name LOOP
+    EXECUTE format('DROP ROUTINE %s', f.oid::regprocedure);
+  END LOOP;
+  FOR f IN SELECT p.oid, p.prokind, p.pronargs, p.proretset, p.proargnames,
+                  coalesce(p.proargmodes::text[] && ARRAY['o', 'b', 't'], false) AS has_out,
+                  pg_get_function_arguments(p.oid) AS params, pg_get_function_result(p.oid) AS result
+             FROM pg_proc p JOIN pg_namespace n ON n.oid = p.pronamespace
+            WHERE n.nspname = p_owner AND p.proname = p_name AND p.prokind IN ('f', 'p') LOOP
+    SELECT string_agg('$' || k, ', ' ORDER BY k) INTO args FROM generate_series(1, f.pronargs) k;
+    IF f.prokind = 'p' THEN
+      SELECT string_agg(quote_ident(a), ', ' ORDER BY k) INTO names
+        FROM unnest(f.proargnames) WITH ORDINALITY AS x(a, k);
+      EXECUTE format('CREATE PROCEDURE %s(%s) LANGUAGE plpgsql AS %L', wrapper, f.params,
+                     format('BEGIN CALL %s(%s); END', target, coalesce(names, '')));
+    ELSE
+      EXECUTE format('CREATE FUNCTION %s(%s) RETURNS %s LANGUAGE sql AS %L', wrapper, f.params, f.result,
+                     CASE WHEN f.has_out OR f.proretset
+                          THEN format('SELECT * FROM %s(%s)', target, coalesce(args, ''))
+                          ELSE format('SELECT %s(%s)', target, coalesce(args, '')) END);
+    END IF;
+  END LOOP;
+END $$;
+GRANT EXECUTE ON FUNCTION "SYS".plsql$schema_route(text, text) TO PUBLIC;
+
+-- GRANT | REVOKE EXECUTE ON a unit: on every routine that stands for it
+-- (members, package state, local routines), with the owner's rights.
+CREATE OR REPLACE FUNCTION "SYS".plsql$grant_execute(p_owner text, p_name text, p_grantee text, p_grant boolean)
+RETURNS void LANGUAGE plpgsql SET search_path = pg_catalog AS $$
+DECLARE
+  f record;
+  found boolean := false;
+  who text := CASE WHEN p_grantee = 'PUBLIC' THEN 'PUBLIC' ELSE quote_ident(p_grantee) END;
+BEGIN
+  FOR f IN SELECT p.oid FROM pg_proc p JOIN pg_namespace n ON n.oid = p.pronamespace
+            WHERE n.nspname = p_owner AND p.prokind IN ('f', 'p')
+              AND (p.proname = p_name OR starts_with(p.proname, p_name || '.') OR starts_with(p.proname, p_name || '$')) LOOP
+    found := true;
+    EXECUTE format(CASE WHEN p_grant THEN 'GRANT EXECUTE ON ROUTINE %s TO %s' ELSE 'REVOKE EXECUTE ON ROUTINE %s FROM %s' END,
+                   f.oid::regprocedure, who);
+  END LOOP;
+  IF NOT found THEN
+    RAISE EXCEPTION USING ERRCODE = 'P0001',
+      MESSAGE = 'ORA-04042: procedure, function, package, or package body does not exist';
+  END IF;
+END $$;
+
 RESET ROLE;

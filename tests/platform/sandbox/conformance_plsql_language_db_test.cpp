@@ -247,6 +247,40 @@ TEST_F(PlsqlLanguage, NamedNotationReachesParametersAfterDefaultedOnes)
         << error;
 }
 
+TEST_F(PlsqlLanguage, OtherSchemasCallUnitsTheyMayExecute)
+{
+    ASSERT_EQ(client_->Run("CREATE OR REPLACE FUNCTION twice(x NUMBER) RETURN NUMBER IS BEGIN RETURN 2 * x; END;"), "");
+    ASSERT_EQ(client_->Run("CREATE OR REPLACE PROCEDURE note(p_text VARCHAR2, p_len OUT NUMBER) IS BEGIN "
+                           "DBMS_OUTPUT.PUT_LINE('note ' || p_text); p_len := LENGTH(p_text); END;"),
+              "");
+    ASSERT_EQ(client_->Run("CREATE OR REPLACE PACKAGE tools IS FUNCTION thrice(x NUMBER) RETURN NUMBER; END;"), "");
+    ASSERT_EQ(client_->Run("CREATE OR REPLACE PACKAGE BODY tools IS FUNCTION thrice(x NUMBER) RETURN NUMBER IS "
+                           "BEGIN RETURN 3 * x; END; END;"),
+              "");
+    plsqltest::Client other("VZ_PLSQL_OTHER");
+    ASSERT_TRUE(other.ok());
+    // Units are their owner's until granted.
+    EXPECT_NE(other.Rows("SELECT vz_plsql_language.twice(4) FROM dual").substr(0, 4), "8");
+    for (const char* unit : {"twice", "note", "tools"})
+        ASSERT_EQ(client_->Run(std::string("GRANT EXECUTE ON ") + unit + " TO vz_plsql_other"), "") << unit;
+    EXPECT_EQ(other.Rows("SELECT vz_plsql_language.twice(4) + vz_plsql_language.tools.thrice(1) FROM dual"), "11");
+    other.Output();
+    EXPECT_EQ(other.Run("DECLARE n NUMBER; BEGIN n := vz_plsql_language.twice(5) + vz_plsql_language.tools.thrice(2); "
+                        "vz_plsql_language.note('hi', n); DBMS_OUTPUT.PUT_LINE(n); END;"),
+              "");
+    EXPECT_EQ(other.Output(), "note hi|2");
+    // A package of the caller's own with the owner's name comes first.
+    ASSERT_EQ(other.Run("CREATE OR REPLACE PACKAGE vz_plsql_language IS FUNCTION twice(x NUMBER) RETURN NUMBER; END;"),
+              "");
+    ASSERT_EQ(other.Run("CREATE OR REPLACE PACKAGE BODY vz_plsql_language IS FUNCTION twice(x NUMBER) RETURN NUMBER "
+                        "IS BEGIN RETURN -x; END; END;"),
+              "");
+    EXPECT_EQ(other.Rows("SELECT vz_plsql_language.twice(4) FROM dual"), "-4");
+    ASSERT_EQ(client_->Run("REVOKE EXECUTE ON tools FROM vz_plsql_other"), "");
+    EXPECT_NE(other.Rows("SELECT vz_plsql_language.tools.thrice(1) FROM dual"), "3");
+    EXPECT_EQ(client_->Run("GRANT EXECUTE ON no_such_unit TO vz_plsql_other").substr(0, 10), "ORA-04042:");
+}
+
 TEST_F(PlsqlLanguage, UpdatingNamesTheColumnsOfTheSetList)
 {
     ASSERT_EQ(client_->Run("CREATE TABLE pay (id NUMBER, sal NUMBER, comm NUMBER)"), "");
