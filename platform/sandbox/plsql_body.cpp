@@ -474,6 +474,32 @@ Toks BodyTranslator::Prepare(int b, int e, bool sql)
         bool call = n < e && t_[n].k == K::LParen;
         // Local routines and collections.
         bool local_var = FindVar(u) != nullptr;
+        if (!local_var && !self_type_.empty() && self_mode_ != "STATIC" && spec_ && !call &&
+            std::find(spec_->attributes.begin(), spec_->attributes.end(), u) != spec_->attributes.end()) {
+            // A method names its object's attributes bare.
+            x.push_back(Raw("\"SELF\"." + QuotedName(u), k.pos));
+            continue;
+        }
+        if (local_var && n < e && t_[n].k == K::Dot) {
+            // obj.method(args): the type's routine with the object first.
+            std::string owner, type;
+            PackageSpec ts;
+            int m = NextSig(t_, n);
+            if (m < e && t_[m].k == K::Ident && ObjectTypeOf(u, owner, type, ts) &&
+                ts.methods.count(NameOf(t_[m])) && ts.methods.at(NameOf(t_[m])) == "MEMBER") {
+                int open = NextSig(t_, m);
+                bool margs = open < e && t_[open].k == K::LParen;
+                x.push_back(Raw(MemberName(owner, type, NameOf(t_[m])) + "(" + QuotedName(u), k.pos));
+                if (margs && HasSig(t_, open + 1, Match(t_, open))) {
+                    x.push_back(Raw(", "));
+                    Toks inner = Prepare(open + 1, Match(t_, open), sql);
+                    x.insert(x.end(), inner.begin(), inner.end());
+                }
+                x.push_back(Raw(")"));
+                i = margs ? Match(t_, open) : m;
+                continue;
+            }
+        }
         bool package_collection = false;
         if (!local_var && call) {
             // A collection type's constructor: names('a', 'b').
@@ -1267,6 +1293,8 @@ int BodyTranslator::Statement(int i, Out& o)
         int semi = SkipTo(i, K::Semi);
         if (ctx_.trigger)
             o.Put("RETURN " + trigger_return_ + ";");
+        else if (constructor_)
+            o.Put("RETURN \"SELF\";");
         else if (out_function_ && Next(i) < semi)
             o.Put("\"RETURN$\" := " + Expr(Next(i), semi) + "; RETURN;");
         else if (Next(i) < semi)
@@ -2331,6 +2359,12 @@ int BodyTranslator::Routine(int at, const std::string& qualified, RoutineInfo* i
     scopes_.back().top = true;
     std::string params, out_nulls;
     bool defaults_seen = false;
+    std::string self_type = self_type_, self_mode = self_mode_;
+    if (!self_type.empty() && self_mode == "MEMBER") {
+        // Members take their object as SELF (IN OUT for procedures).
+        params = std::string(function ? "" : "INOUT ") + "\"SELF\" " + self_type;
+        scopes_.back().vars["SELF"] = self_type;
+    }
     if (i < n && t_[i].k == K::LParen) {
         int close = Match(t_, i);
         for (auto [pb, pe] : SplitCommas(t_, i + 1, close)) {
@@ -2394,7 +2428,15 @@ int BodyTranslator::Routine(int at, const std::string& qualified, RoutineInfo* i
         i = Next(close);
     }
     std::string returns;
-    if (function) {
+    bool constructor = self_mode == "CONSTRUCTOR";
+    if (constructor) {
+        // RETURN SELF AS RESULT: the constructor fills SELF and hands it back.
+        i = Expect(i, "RETURN", "\n\n   return");
+        i = Expect(Expect(Expect(i, "SELF", "\n\n   self"), "AS", "\n\n   as"), "RESULT", "\n\n   result");
+        returns = self_type;
+        scopes_.back().vars["SELF"] = self_type;
+        scopes_.back().extras += " \"SELF\" " + self_type + ";";
+    } else if (function) {
         i = Expect(i, "RETURN", "\n\n   return");
         int te = i;
         while (te < n && !W(te, "IS") && !W(te, "AS") && t_[te].k != K::Semi && !W(te, "DETERMINISTIC") &&
@@ -2414,7 +2456,8 @@ int BodyTranslator::Routine(int at, const std::string& qualified, RoutineInfo* i
     }
     if (i >= n)
         Fail(n, "\n\n   is as");
-    bool saved_fn = in_function_, saved_out = out_function_;
+    bool saved_fn = in_function_, saved_out = out_function_, saved_ctor = constructor_;
+    constructor_ = constructor;
     // A local routine is a server routine of its own: the savepoint blocks of
     // the statements around its declaration are not its own.
     std::vector<ListFrame> saved_frames = std::move(frames_);
@@ -2437,6 +2480,7 @@ int BodyTranslator::Routine(int at, const std::string& qualified, RoutineInfo* i
     j = BlockRest(j, o, "");
     marks_[mark] = scopes_.back().extras;
     in_function_ = saved_fn;
+    constructor_ = saved_ctor;
     frames_ = std::move(saved_frames);
     open_regions_ = saved_regions;
     bool out_result = out_function_;
@@ -2582,6 +2626,91 @@ int BodyTranslator::PackageBody(int at, const PackageSpec& spec, std::vector<Rou
         i = Next(i);
     }
     ddl.push_back(RoutineDdl("FUNCTION", MemberName(ctx_.owner, ctx_.package, "$BODY$INIT"), "", "void", Finish(init.s)));
+    return i;
+}
+
+bool BodyTranslator::ObjectTypeOf(const std::string& var, std::string& owner, std::string& type, PackageSpec& spec) const
+{
+    const Scope* sc = FindVar(var);
+    if (!sc)
+        return false;
+    std::string server = sc->vars.at(var);
+    // "T" or "O"."T", as TypeOf writes a named type.
+    std::vector<std::string> parts;
+    for (size_t p = 0; p < server.size();) {
+        if (server[p] != '"')
+            return false;
+        size_t q = server.find('"', p + 1);
+        if (q == std::string::npos)
+            return false;
+        parts.push_back(server.substr(p + 1, q - p - 1));
+        p = q + 1;
+        if (p < server.size() && server[p] != '.')
+            return false;
+        if (p < server.size())
+            ++p;
+    }
+    if (parts.empty() || parts.size() > 2)
+        return false;
+    owner = parts.size() == 2 ? parts[0] : ctx_.owner;
+    type = parts.back();
+    return FindSpec(owner, type, spec) && !spec.methods.empty();
+}
+
+int BodyTranslator::ObjectTypeSpecification(int open, PackageSpec& spec, std::string& attributes)
+{
+    int close = Match(t_, open);
+    for (auto [b, e] : SplitCommas(t_, open + 1, close)) {
+        std::vector<int> s = SigIndexes(t_, b, e);
+        if (s.empty())
+            Fail(b, "\n\n   <an identifier>");
+        size_t k = 0;
+        std::string kind;
+        while (k < s.size() && (Is(t_, s[k], "MAP") || Is(t_, s[k], "ORDER") || Is(t_, s[k], "OVERRIDING") ||
+                                Is(t_, s[k], "FINAL") || Is(t_, s[k], "INSTANTIABLE") || Is(t_, s[k], "NOT")))
+            ++k;
+        if (k < s.size() && (Is(t_, s[k], "MEMBER") || Is(t_, s[k], "STATIC") || Is(t_, s[k], "CONSTRUCTOR"))) {
+            kind = Upper(t_[s[k]].text);
+            if (k + 2 >= s.size() || !(Is(t_, s[k + 1], "FUNCTION") || Is(t_, s[k + 1], "PROCEDURE")))
+                Fail(s[k + 1 < s.size() ? k + 1 : k], "\n\n   function procedure");
+            spec.methods[NameOf(t_[s[k + 2]])] = kind;
+            if (kind != "CONSTRUCTOR")
+                spec.functions.insert(NameOf(t_[s[k + 2]]));
+            continue;
+        }
+        std::string name = NameOf(t_[s[0]]);
+        spec.attributes.push_back(name);
+        attributes += (attributes.empty() ? "" : ", ") + QuotedName(name) + " " + TypeOf(s.size() > 1 ? s[1] : e, e);
+    }
+    return Next(close);
+}
+
+int BodyTranslator::ObjectTypeBody(int at, const PackageSpec& spec)
+{
+    int n = static_cast<int>(t_.size());
+    spec_ = &spec;
+    std::string self = QuotedName(ctx_.owner) + "." + QuotedName(ctx_.unit);
+    int i = at;
+    while (i < n && !W(i, "END")) {
+        while (W(i, "MAP") || W(i, "ORDER") || W(i, "OVERRIDING") || W(i, "FINAL") || W(i, "NOT") ||
+               W(i, "INSTANTIABLE"))
+            i = Next(i);
+        if (!(W(i, "MEMBER") || W(i, "STATIC") || W(i, "CONSTRUCTOR")))
+            Fail(i, "\n\n   member static constructor map order end");
+        std::string kind = Upper(t_[i].text);
+        int routine = Next(i);
+        if (!(W(routine, "FUNCTION") || W(routine, "PROCEDURE")))
+            Fail(routine, "\n\n   function procedure");
+        std::string name = NameOf(t_[Next(routine)]);
+        self_type_ = self;
+        self_mode_ = kind;
+        // A constructor is an overload of the type's own constructor.
+        std::string qualified = kind == "CONSTRUCTOR" ? self : MemberName(ctx_.owner, ctx_.unit, name);
+        RoutineInfo ri;
+        i = Routine(routine, qualified, &ri);
+        self_type_.clear();
+        self_mode_.clear();
+    }
     return i;
 }
 

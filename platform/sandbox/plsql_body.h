@@ -48,6 +48,10 @@ struct PackageSpec {
     // ("(params) FOR query"; "" while only the specification declares it).
     std::map<std::string, std::string> cursors;
     std::map<std::string, std::vector<Param>> out_functions;  // functions with OUT parameters
+    // An object type: its attributes, and its methods by name ("MEMBER",
+    // "STATIC" or "CONSTRUCTOR").
+    std::vector<std::string> attributes;
+    std::map<std::string, std::string> methods;
     std::map<std::string, int> exception_codes;    // exceptions with EXCEPTION_INIT
     std::set<std::string> exceptions;
     std::set<std::string> functions;  // functions and procedures it declares
@@ -97,6 +101,10 @@ public:
     // Package specification or body from the token after IS/AS up to END.
     int PackageSpecification(int at, PackageSpec& spec);
     int PackageBody(int at, const PackageSpec& spec, std::vector<RoutineInfo>& members);
+    // An object type's specification from its "(" (attributes and method
+    // declarations): the server's type; its body from the token after IS/AS.
+    int ObjectTypeSpecification(int open, PackageSpec& spec, std::string& attributes);
+    int ObjectTypeBody(int at, const PackageSpec& spec);
 
     std::vector<std::string> ddl;  // types and routines, in creation order
     std::vector<SyntaxError> errors;
@@ -220,6 +228,12 @@ private:
     bool in_function_ = false;
     bool out_function_ = false;  // a function with OUT parameters: its result is the OUT "RETURN$"
     std::string prologue_;       // statements the next block starts with
+    std::string self_type_;      // a method's object type: the routine takes SELF first
+    std::string self_mode_;      // "MEMBER", "STATIC" or "CONSTRUCTOR"
+    bool constructor_ = false;   // a constructor being translated: RETURN hands SELF back
+    // The object type (owner, name) of a variable's server type, when the
+    // process knows its methods.
+    bool ObjectTypeOf(const std::string& var, std::string& owner, std::string& type, PackageSpec& spec) const;
     std::string trigger_return_;
     const PackageSpec* spec_ = nullptr;
     PackageSpec own_;  // what the package being translated declares

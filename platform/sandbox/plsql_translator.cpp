@@ -214,9 +214,17 @@ bool ParseCreate(const Toks& t, const std::vector<int>& s, const SessionState& s
         return false;
     h.kw = s[k];
     std::string w = Upper(t[s[k]].text);
-    if (w == "PACKAGE" && Is(t, s[k + 1], "BODY")) {
-        h.type = "PACKAGE BODY";
+    if ((w == "PACKAGE" || w == "TYPE") && Is(t, s[k + 1], "BODY")) {
+        h.type = w + " BODY";
         ++k;
+    } else if (w == "TYPE") {
+        // An object type with methods is a unit; other types are the SQL side's.
+        bool methods = false;
+        for (size_t q = k; q < s.size() && !methods; ++q)
+            methods = Is(t, s[q], "MEMBER") || Is(t, s[q], "STATIC") || Is(t, s[q], "CONSTRUCTOR");
+        if (!methods)
+            return false;
+        h.type = w;
     } else if (w == "PROCEDURE" || w == "FUNCTION" || w == "PACKAGE" || w == "TRIGGER") {
         h.type = w;
     } else {
@@ -441,6 +449,29 @@ bool CreateUnit(const Toks& t, const std::vector<int>& s, const std::string& sql
             }
             ddl = body_bt.ddl;
             StateRoutines(h.owner, h.name, body_bt.Declared().variables, ddl);
+        } else if (h.type == "TYPE") {
+            int obj = after_is(h.after_name);
+            if (!Is(t, obj, "OBJECT") || NextSig(t, obj) >= static_cast<int>(t.size()) ||
+                t[NextSig(t, obj)].k != K::LParen)
+                bt.Fail(obj, "\n\n   object");
+            PackageSpec spec;
+            std::string attributes;
+            bt.ObjectTypeSpecification(NextSig(t, obj), spec, attributes);
+            std::string qualified = QuotedName(h.owner) + "." + QuotedName(h.name);
+            ddl.push_back("CREATE TYPE " + qualified + " AS (" + attributes + ")");
+            ddl.push_back("SELECT \"SYS\".create_type_constructor(" + SqlLiteral(h.owner) + ", " + SqlLiteral(h.name) + ")");
+            std::lock_guard<std::mutex> lock(SpecsLock());
+            Specs()[h.owner + "." + h.name] = spec;
+        } else if (h.type == "TYPE BODY") {
+            PackageSpec spec;
+            {
+                std::lock_guard<std::mutex> lock(SpecsLock());
+                auto it = Specs().find(h.owner + "." + h.name);
+                if (it != Specs().end())
+                    spec = it->second;
+            }
+            bt.ObjectTypeBody(after_is(h.after_name), spec);
+            ddl = bt.ddl;
         } else if (h.type == "TRIGGER") {
             std::string clauses, table, when;
             bool row = false;
@@ -512,14 +543,16 @@ bool UnitCommand(const Toks& t, const std::vector<int>& s, SessionState& session
         type += " BODY";
         k = 3;
     }
-    if (type == "TYPE" && U(0) == "DROP")
-        return false;  // object types are the SQL side's
     std::string owner = Upper(session.user), name = NameOf(t[s[k]]);
     if (k + 2 < s.size() && t[s[k + 1]].k == K::Dot) {
         owner = name;
         name = NameOf(t[s[k + 2]]);
         k += 2;
     }
+    // Object types are the SQL side's, but for those with methods.
+    PackageSpec object;
+    if (type == "TYPE" && U(0) == "DROP" && !(FindSpec(owner, name, object) && !object.methods.empty()))
+        return false;
     ++k;
     auto lit = [](const std::string& v) { return SqlLiteral(v); };
     if (U(0) == "DROP") {

@@ -359,6 +359,57 @@ TEST_F(PlsqlLanguage, RollbackToASavepointUndoesTheWorkSinceIt)
     EXPECT_EQ(client_->Run("ROLLBACK"), "");
 }
 
+TEST_F(PlsqlLanguage, ObjectTypesHaveMethodsAndConstructors)
+{
+    ASSERT_EQ(client_->Run("CREATE OR REPLACE TYPE rect AS OBJECT (\n"
+                           "  len NUMBER,\n"
+                           "  wid NUMBER,\n"
+                           "  MEMBER FUNCTION area RETURN NUMBER,\n"
+                           "  MEMBER PROCEDURE scale(f NUMBER),\n"
+                           "  STATIC FUNCTION square(s NUMBER) RETURN rect,\n"
+                           "  STATIC FUNCTION square_area(s NUMBER) RETURN NUMBER,\n"
+                           "  CONSTRUCTOR FUNCTION rect(side NUMBER) RETURN SELF AS RESULT\n"
+                           ")"),
+              "");
+    ASSERT_EQ(client_->Run("CREATE OR REPLACE TYPE BODY rect AS\n"
+                           "  MEMBER FUNCTION area RETURN NUMBER IS\n"
+                           "  BEGIN\n"
+                           "    RETURN len * wid;\n"
+                           "  END;\n"
+                           "  MEMBER PROCEDURE scale(f NUMBER) IS\n"
+                           "  BEGIN\n"
+                           "    len := len * f;\n"
+                           "    SELF.wid := SELF.wid * f;\n"
+                           "  END;\n"
+                           "  STATIC FUNCTION square(s NUMBER) RETURN rect IS BEGIN RETURN rect(s, s); END;\n"
+                           "  STATIC FUNCTION square_area(s NUMBER) RETURN NUMBER IS r rect := rect.square(s); BEGIN RETURN r.area; END;\n"
+                           "  CONSTRUCTOR FUNCTION rect(side NUMBER) RETURN SELF AS RESULT IS\n"
+                           "  BEGIN\n"
+                           "    len := side;\n"
+                           "    wid := side;\n"
+                           "    RETURN;\n"
+                           "  END;\n"
+                           "END;"),
+              "");
+    EXPECT_EQ(client_->Rows("SELECT object_type || ' ' || status FROM user_objects WHERE object_name = 'RECT' "
+                            "ORDER BY object_type"),
+              "TYPE VALID|TYPE BODY VALID")
+        << client_->Rows("SELECT line || ':' || position || ' ' || text FROM user_errors WHERE name = 'RECT'");
+    Expect({{"DECLARE r rect := rect(2, 3); q rect; BEGIN\n"
+             "  DBMS_OUTPUT.PUT_LINE(r.area);\n"
+             "  r.scale(2);\n"
+             "  DBMS_OUTPUT.PUT_LINE(r.len || 'x' || r.wid || '=' || r.area());\n"
+             "  q := rect.square(5);\n"
+             "  DBMS_OUTPUT.PUT_LINE(q.area);\n"
+             "  q := rect(4);\n"
+             "  DBMS_OUTPUT.PUT_LINE(q.len || q.wid);\n"
+             "END;",
+             "6|4x6=24|25|44"}});
+    EXPECT_EQ(client_->Rows("SELECT rect.square_area(3) FROM dual"), "9");
+    EXPECT_EQ(client_->Run("DROP TYPE rect"), "");
+    EXPECT_EQ(client_->Rows("SELECT COUNT(*) FROM user_objects WHERE object_name = 'RECT'"), "0");
+}
+
 TEST_F(PlsqlLanguage, GotoJumpsForwardToALabel)
 {
     Expect({
