@@ -161,7 +161,8 @@ const char* kSettings =
     "{\"plsql_debug\":false,\"plsql_optimize_level\":2,\"plsql_code_type\":\"INTERPRETED\","
     "\"plsql_warnings\":\"DISABLE:ALL\",\"nls_length_semantics\":\"BYTE\"}";
 
-// Getter and setter of each package variable, over the session's settings.
+// Getter and setter of each package variable, over the session's package
+// state (which no rollback takes back).
 void StateRoutines(const std::string& owner, const std::string& package, const std::map<std::string, std::string>& vars,
                    std::vector<std::string>& ddl)
 {
@@ -169,11 +170,11 @@ void StateRoutines(const std::string& owner, const std::string& package, const s
     for (const auto& [name, type] : vars) {
         std::string key = SqlLiteral(StateKey(owner, package, name));
         ddl.push_back(RoutineDdl("FUNCTION", MemberName(owner, package, name), "", type,
-                                 "BEGIN PERFORM " + init + "(); RETURN nullif(current_setting(" + key +
-                                     ", true), '')::" + type + "; END"));
+                                 "BEGIN PERFORM " + init + "(); RETURN \"SYS\".plsql$state_get(" + key + ")::" +
+                                     type + "; END"));
         ddl.push_back(RoutineDdl("FUNCTION", MemberName(owner, package, name + "$SET"), "v " + type, "void",
-                                 "BEGIN PERFORM " + init + "(); PERFORM set_config(" + key +
-                                     ", coalesce(v::text, ''), false); END"));
+                                 "BEGIN PERFORM " + init + "(); PERFORM \"SYS\".plsql$state_set(" + key +
+                                     ", v::text); END"));
     }
 }
 
@@ -186,8 +187,8 @@ std::string InitRoutine(const std::string& owner, const std::string& package)
     std::string key = SqlLiteral(StateKey(owner, package, ""));
     std::string body_init = MemberName(owner, package, "$BODY$INIT");
     return RoutineDdl("FUNCTION", MemberName(owner, package, "$INIT"), "", "void",
-                      "BEGIN IF current_setting(" + key + ", true) = 'y' THEN RETURN; END IF; PERFORM set_config(" +
-                          key + ", 'y', false); IF to_regprocedure(" + SqlLiteral(body_init + "()") +
+                      "BEGIN IF \"SYS\".plsql$state_get(" + key + ") = 'y' THEN RETURN; END IF; PERFORM \"SYS\".plsql$state_set(" +
+                          key + ", 'y'); IF to_regprocedure(" + SqlLiteral(body_init + "()") +
                           ") IS NOT NULL THEN EXECUTE 'SELECT ' || to_regprocedure(" + SqlLiteral(body_init + "()") +
                           ")::text; ELSE PERFORM " +
                           MemberName(owner, package, "$SPEC$INIT") + "(); END IF; END");

@@ -144,6 +144,23 @@ TEST_F(PlsqlLanguage, PackagesKeepIndexByTablesAndTakeThemAsParameters)
     EXPECT_EQ(client_->Rows("SELECT cache.size_of + t.n FROM t WHERE t.n = 1"), "3");
 }
 
+TEST_F(PlsqlLanguage, PackageStateOutlivesARollback)
+{
+    ASSERT_EQ(client_->Run("CREATE OR REPLACE PACKAGE tally IS n NUMBER := 0; END;"), "");
+    EXPECT_EQ(client_->Run("BEGIN tally.n := 5; INSERT INTO t VALUES (99, 'gone', 0); END;"), "");
+    EXPECT_EQ(client_->Run("ROLLBACK"), "");
+    // The row went with the transaction; the variable keeps its value.
+    EXPECT_EQ(client_->Rows("SELECT COUNT(*) FROM t WHERE n = 99"), "0");
+    client_->Output();
+    EXPECT_EQ(client_->Run("BEGIN DBMS_OUTPUT.PUT_LINE(tally.n); END;"), "");
+    EXPECT_EQ(client_->Output(), "5");
+    // So it does when the statement that set it fails.
+    EXPECT_EQ(client_->Run("BEGIN tally.n := 7; RAISE_APPLICATION_ERROR(-20001, 'after the change'); END;").substr(0, 10),
+              "ORA-20001:");
+    EXPECT_EQ(client_->Run("BEGIN DBMS_OUTPUT.PUT_LINE(tally.n); END;"), "");
+    EXPECT_EQ(client_->Output(), "7");
+}
+
 TEST_F(PlsqlLanguage, PackageCursorsStayOpenAcrossCalls)
 {
     ASSERT_EQ(client_->Run("CREATE OR REPLACE PACKAGE feed IS\n"
