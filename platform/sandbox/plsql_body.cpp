@@ -184,34 +184,32 @@ const BodyTranslator::Scope* BodyTranslator::FindVar(const std::string& name) co
     return nullptr;
 }
 
-std::string BodyTranslator::ElementOf(const std::string& var) const
+std::string BodyTranslator::Innermost(const std::string& name, Names Scope::*info, Names Scope::*stop,
+                                      Names PackageSpec::*package, bool package_var) const
 {
     for (auto it = scopes_.rbegin(); it != scopes_.rend(); ++it) {
-        auto c = it->collections.find(var);
-        if (c != it->collections.end())
-            return c->second;
-        if (it->vars.count(var))
+        auto found = ((*it).*info).find(name);
+        if (found != ((*it).*info).end())
+            return found->second;
+        if (stop && ((*it).*stop).count(name))
             return "";
     }
+    if (package_var && !IsPackageVar(name))
+        return "";
     for (const PackageSpec* ps : {static_cast<const PackageSpec*>(&own_), spec_})
-        if (ps && ps->collection_vars.count(var) && IsPackageVar(var))
-            return ps->collection_vars.at(var);
+        if (ps && (ps->*package).count(name))
+            return (ps->*package).at(name);
     return "";
+}
+
+std::string BodyTranslator::ElementOf(const std::string& var) const
+{
+    return Innermost(var, &Scope::collections, &Scope::vars, &PackageSpec::collection_vars, true);
 }
 
 std::string BodyTranslator::AssocKeyOf(const std::string& var) const
 {
-    for (auto it = scopes_.rbegin(); it != scopes_.rend(); ++it) {
-        auto c = it->assocs.find(var);
-        if (c != it->assocs.end())
-            return c->second;
-        if (it->vars.count(var))
-            return "";
-    }
-    for (const PackageSpec* ps : {static_cast<const PackageSpec*>(&own_), spec_})
-        if (ps && ps->assoc_vars.count(var) && IsPackageVar(var))
-            return ps->assoc_vars.at(var);
-    return "";
+    return Innermost(var, &Scope::assocs, &Scope::vars, &PackageSpec::assoc_vars, true);
 }
 
 bool BodyTranslator::IsPackageVar(const std::string& var) const
@@ -253,30 +251,12 @@ std::string BodyTranslator::CollectionRef(const std::string& var) const
 
 std::string BodyTranslator::TypeElement(const std::string& type) const
 {
-    for (auto it = scopes_.rbegin(); it != scopes_.rend(); ++it) {
-        auto el = it->elements.find(type);
-        if (el != it->elements.end())
-            return el->second;
-    }
-    for (const PackageSpec* ps : {static_cast<const PackageSpec*>(&own_), spec_})
-        if (ps && ps->elements.count(type))
-            return ps->elements.at(type);
-    return "";
+    return Innermost(type, &Scope::elements, nullptr, &PackageSpec::elements, false);
 }
 
 std::string BodyTranslator::TypeAssocKey(const std::string& type) const
 {
-    for (auto it = scopes_.rbegin(); it != scopes_.rend(); ++it) {
-        auto el = it->assoc_types.find(type);
-        if (el != it->assoc_types.end())
-            return el->second;
-        if (it->elements.count(type))
-            return "";
-    }
-    for (const PackageSpec* ps : {static_cast<const PackageSpec*>(&own_), spec_})
-        if (ps && ps->assoc_keys.count(type))
-            return ps->assoc_keys.at(type);
-    return "";
+    return Innermost(type, &Scope::assoc_types, &Scope::elements, &PackageSpec::assoc_keys, false);
 }
 
 // ---------------------------------------------------------------- types

@@ -193,6 +193,12 @@ private:
     std::string ExceptionState(const std::string& qualified) const;
     const Scope* FindVar(const std::string& name) const;
     std::string ElementOf(const std::string& var) const;
+    using Names = std::map<std::string, std::string>;
+    // What the innermost scope that has `name` in `info` says of it, unless
+    // a scope nearer has it in `stop`; else the package's `package` entry
+    // (for a package variable only, with `package_var`).
+    std::string Innermost(const std::string& name, Names Scope::*info, Names Scope::*stop,
+                          Names PackageSpec::*package, bool package_var) const;
     // Key type of an index-by table variable ("" for other variables).
     std::string AssocKeyOf(const std::string& var) const;
     // The collection's value: the variable, or its package getter's call.

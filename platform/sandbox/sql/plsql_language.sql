@@ -82,24 +82,12 @@ BEGIN
   RETURN -lo;
 END $$;
 
--- v(key) := val: replaces the value or inserts the pair in key order.
-CREATE OR REPLACE FUNCTION "SYS".plsql$aa_put(INOUT keys integer[], INOUT vals anyarray, key integer, val anyelement)
-LANGUAGE plpgsql IMMUTABLE SET search_path = pg_catalog AS $$
-DECLARE
-  p integer := "SYS".plsql$aa_slot(keys, key);
-BEGIN
-  IF p > 0 THEN
-    vals[p] := val;
-  ELSIF -p > coalesce(cardinality(keys), 0) THEN
-    keys := coalesce(keys, '{}') || key;
-    vals := coalesce(vals, '{}') || val;
-  ELSE
-    keys := keys[1:-p - 1] || key || keys[-p:];
-    vals := vals[1:-p - 1] || val || vals[-p:];
-  END IF;
-END $$;
+-- The rest takes either kind of key: keys and key are one polymorphic
+-- family, values another; only the search above tells the kinds apart.
 
-CREATE OR REPLACE FUNCTION "SYS".plsql$aa_put(INOUT keys text[], INOUT vals anyarray, key text, val anyelement)
+-- v(key) := val: replaces the value or inserts the pair in key order.
+CREATE OR REPLACE FUNCTION "SYS".plsql$aa_put(INOUT keys anycompatiblearray, INOUT vals anyarray,
+                                              key anycompatible, val anyelement)
 LANGUAGE plpgsql IMMUTABLE SET search_path = pg_catalog AS $$
 DECLARE
   p integer := "SYS".plsql$aa_slot(keys, key);
@@ -116,33 +104,17 @@ BEGIN
 END $$;
 
 -- DELETE(lo, hi): the pairs whose key lies in [lo, hi]; nothing when lo > hi.
-CREATE OR REPLACE FUNCTION "SYS".plsql$aa_delete(INOUT keys integer[], INOUT vals anyarray, lo integer, hi integer)
+CREATE OR REPLACE FUNCTION "SYS".plsql$aa_delete(INOUT keys anycompatiblearray, INOUT vals anyarray,
+                                                 lo anycompatible, hi anycompatible)
 LANGUAGE plpgsql IMMUTABLE SET search_path = pg_catalog AS $$
 DECLARE
   a integer;
   b integer;
 BEGIN
-  IF lo IS NULL OR hi IS NULL OR lo > hi OR coalesce(cardinality(keys), 0) = 0 THEN
+  IF lo IS NULL OR hi IS NULL OR coalesce(cardinality(keys), 0) = 0 THEN
     RETURN;
   END IF;
-  a := abs("SYS".plsql$aa_slot(keys, lo));
-  b := "SYS".plsql$aa_slot(keys, hi);
-  b := CASE WHEN b > 0 THEN b ELSE -b - 1 END;
-  IF a <= b THEN
-    keys := keys[1:a - 1] || keys[b + 1:];
-    vals := vals[1:a - 1] || vals[b + 1:];
-  END IF;
-END $$;
-
-CREATE OR REPLACE FUNCTION "SYS".plsql$aa_delete(INOUT keys text[], INOUT vals anyarray, lo text, hi text)
-LANGUAGE plpgsql IMMUTABLE SET search_path = pg_catalog AS $$
-DECLARE
-  a integer;
-  b integer;
-BEGIN
-  IF lo IS NULL OR hi IS NULL OR lo COLLATE "C" > hi COLLATE "C" OR coalesce(cardinality(keys), 0) = 0 THEN
-    RETURN;
-  END IF;
+  -- From where lo is or would go to where hi is or lies after: empty when lo > hi.
   a := abs("SYS".plsql$aa_slot(keys, lo));
   b := "SYS".plsql$aa_slot(keys, hi);
   b := CASE WHEN b > 0 THEN b ELSE -b - 1 END;
@@ -153,7 +125,7 @@ BEGIN
 END $$;
 
 -- NEXT(key) and PRIOR(key): the neighbouring key, whether or not key exists.
-CREATE OR REPLACE FUNCTION "SYS".plsql$aa_next(keys integer[], key integer) RETURNS integer
+CREATE OR REPLACE FUNCTION "SYS".plsql$aa_next(keys anycompatiblearray, key anycompatible) RETURNS anycompatible
 LANGUAGE plpgsql IMMUTABLE SET search_path = pg_catalog AS $$
 DECLARE
   p integer;
@@ -165,29 +137,7 @@ BEGIN
   RETURN keys[CASE WHEN p > 0 THEN p + 1 ELSE -p END];
 END $$;
 
-CREATE OR REPLACE FUNCTION "SYS".plsql$aa_next(keys text[], key text) RETURNS text
-LANGUAGE plpgsql IMMUTABLE SET search_path = pg_catalog AS $$
-BEGIN
-  IF key IS NULL THEN
-    RETURN NULL;
-  END IF;
-  RETURN keys[(SELECT CASE WHEN p > 0 THEN p + 1 ELSE -p END FROM "SYS".plsql$aa_slot(keys, key) p)];
-END $$;
-
-CREATE OR REPLACE FUNCTION "SYS".plsql$aa_prior(keys integer[], key integer) RETURNS integer
-LANGUAGE plpgsql IMMUTABLE SET search_path = pg_catalog AS $$
-DECLARE
-  p integer;
-BEGIN
-  IF key IS NULL THEN
-    RETURN NULL;
-  END IF;
-  p := "SYS".plsql$aa_slot(keys, key);
-  p := CASE WHEN p > 0 THEN p - 1 ELSE -p - 1 END;
-  RETURN CASE WHEN p >= 1 THEN keys[p] END;
-END $$;
-
-CREATE OR REPLACE FUNCTION "SYS".plsql$aa_prior(keys text[], key text) RETURNS text
+CREATE OR REPLACE FUNCTION "SYS".plsql$aa_prior(keys anycompatiblearray, key anycompatible) RETURNS anycompatible
 LANGUAGE plpgsql IMMUTABLE SET search_path = pg_catalog AS $$
 DECLARE
   p integer;

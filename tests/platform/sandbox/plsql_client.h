@@ -30,4 +30,15 @@ private:
 
 std::string LastError();
 
+// A block and the DBMS_OUTPUT lines it prints, joined by "|".
+struct BlockCase {
+    const char* block;
+    const char* output;
+};
+// Runs each block and checks that it succeeds with that output.
+void ExpectBlocks(Client& client, const std::vector<BlockCase>& cases);
+// A client of a fresh user with the table t (n, s, v) holding
+// (1, 'one', 10), (2, 'two', 20), (3, 'three', 30).
+Client* ClientWithSampleTable(const std::string& user);
+
 }  // namespace plsqltest
