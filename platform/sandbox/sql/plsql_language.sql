@@ -29,34 +29,14 @@ BEGIN
   RETURN p;
 END $$;
 
--- Where a key is (> 0) or would go (-(position)), by binary search.
-CREATE OR REPLACE FUNCTION "SYS".plsql$aa_slot(keys integer[], key integer) RETURNS integer
-LANGUAGE plpgsql IMMUTABLE SET search_path = pg_catalog AS $$
-DECLARE
-  lo integer := 1;
-  hi integer := coalesce(cardinality(keys), 0);
-  mid integer;
-BEGIN
-  IF key IS NULL THEN
-    RAISE EXCEPTION USING ERRCODE = 'P0001', MESSAGE = 'ORA-06502: PL/SQL: numeric or value error: NULL index table key value';
-  END IF;
-  IF hi = 0 OR keys[hi] < key THEN
-    RETURN -(hi + 1);
-  END IF;
-  WHILE lo <= hi LOOP
-    mid := (lo + hi) / 2;
-    IF keys[mid] = key THEN
-      RETURN mid;
-    ELSIF keys[mid] < key THEN
-      lo := mid + 1;
-    ELSE
-      hi := mid - 1;
-    END IF;
-  END LOOP;
-  RETURN -lo;
-END $$;
+-- Keys in Oracle's order: integers by value, strings by their bytes.
+CREATE OR REPLACE FUNCTION "SYS".plsql$aa_less(a integer, b integer) RETURNS boolean
+LANGUAGE sql IMMUTABLE SET search_path = pg_catalog AS $$ SELECT a < b $$;
+CREATE OR REPLACE FUNCTION "SYS".plsql$aa_less(a text, b text) RETURNS boolean
+LANGUAGE sql IMMUTABLE SET search_path = pg_catalog AS $$ SELECT a COLLATE "C" < b COLLATE "C" $$;
 
-CREATE OR REPLACE FUNCTION "SYS".plsql$aa_slot(keys text[], key text) RETURNS integer
+-- Where a key is (> 0) or would go (-(position)), by binary search.
+CREATE OR REPLACE FUNCTION "SYS".plsql$aa_slot(keys anycompatiblearray, key anycompatible) RETURNS integer
 LANGUAGE plpgsql IMMUTABLE SET search_path = pg_catalog AS $$
 DECLARE
   lo integer := 1;
@@ -66,14 +46,14 @@ BEGIN
   IF key IS NULL THEN
     RAISE EXCEPTION USING ERRCODE = 'P0001', MESSAGE = 'ORA-06502: PL/SQL: numeric or value error: NULL index table key value';
   END IF;
-  IF hi = 0 OR keys[hi] COLLATE "C" < key COLLATE "C" THEN
+  IF hi = 0 OR "SYS".plsql$aa_less(keys[hi], key) THEN
     RETURN -(hi + 1);
   END IF;
   WHILE lo <= hi LOOP
     mid := (lo + hi) / 2;
     IF keys[mid] = key THEN
       RETURN mid;
-    ELSIF keys[mid] COLLATE "C" < key COLLATE "C" THEN
+    ELSIF "SYS".plsql$aa_less(keys[mid], key) THEN
       lo := mid + 1;
     ELSE
       hi := mid - 1;
@@ -83,7 +63,7 @@ BEGIN
 END $$;
 
 -- The rest takes either kind of key: keys and key are one polymorphic
--- family, values another; only the search above tells the kinds apart.
+-- family, values another; only the comparison above tells the kinds apart.
 
 -- v(key) := val: replaces the value or inserts the pair in key order.
 CREATE OR REPLACE FUNCTION "SYS".plsql$aa_put(INOUT keys anycompatiblearray, INOUT vals anyarray,

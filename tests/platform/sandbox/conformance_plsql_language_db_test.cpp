@@ -10,22 +10,8 @@ namespace {
 
 using plsqltest::BlockCase;
 
-class PlsqlLanguage : public testing::Test {
-protected:
-    static void SetUpTestSuite()
-    {
-        client_ = plsqltest::ClientWithSampleTable("VZ_PLSQL_LANGUAGE");
-        ASSERT_TRUE(client_->ok());
-    }
-    static void TearDownTestSuite()
-    {
-        delete client_;
-        client_ = nullptr;
-    }
-    void Expect(const std::vector<BlockCase>& cases) { plsqltest::ExpectBlocks(*client_, cases); }
-    static plsqltest::Client* client_;
-};
-plsqltest::Client* PlsqlLanguage::client_ = nullptr;
+constexpr char kUser[] = "VZ_PLSQL_LANGUAGE";
+class PlsqlLanguage : public plsqltest::SampleTableSuite<kUser> {};
 
 TEST_F(PlsqlLanguage, IndexByTablesKeepHolesAndStringKeysInKeyOrder)
 {
