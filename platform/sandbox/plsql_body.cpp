@@ -601,7 +601,8 @@ Toks BodyTranslator::Prepare(int b, int e, bool sql)
                 else if (meth == "EXISTS" && margs)
                     found = "coalesce(" + arg + "::" + key + " = ANY((" + v + ").k), false)";
                 else if ((meth == "NEXT" || meth == "PRIOR") && margs)
-                    found = "\"SYS\".plsql$aa_" + Lower(meth) + "((" + v + ").k, " + arg + "::" + key + ")";
+                    found = "\"SYS\".plsql$aa_neighbour((" + v + ").k, " + arg + "::" + key + ", " +
+                            (meth == "NEXT" ? "true" : "false") + ")";
                 if (!found.empty()) {
                     x.push_back(Raw(found, k.pos));
                     i = margs ? last : m;

@@ -104,9 +104,10 @@ BEGIN
   END IF;
 END $$;
 
--- NEXT(key) and PRIOR(key): the neighbouring key, whether or not key exists.
-CREATE OR REPLACE FUNCTION "SYS".plsql$aa_next(keys anycompatiblearray, key anycompatible) RETURNS anycompatible
-LANGUAGE plpgsql IMMUTABLE SET search_path = pg_catalog AS $$
+-- NEXT(key) (forward) and PRIOR(key): the neighbouring key, whether or not
+-- key exists.
+CREATE OR REPLACE FUNCTION "SYS".plsql$aa_neighbour(keys anycompatiblearray, key anycompatible, forward boolean)
+RETURNS anycompatible LANGUAGE plpgsql IMMUTABLE SET search_path = pg_catalog AS $$
 DECLARE
   p integer;
 BEGIN
@@ -114,18 +115,9 @@ BEGIN
     RETURN NULL;
   END IF;
   p := "SYS".plsql$aa_slot(keys, key);
-  RETURN keys[CASE WHEN p > 0 THEN p + 1 ELSE -p END];
-END $$;
-
-CREATE OR REPLACE FUNCTION "SYS".plsql$aa_prior(keys anycompatiblearray, key anycompatible) RETURNS anycompatible
-LANGUAGE plpgsql IMMUTABLE SET search_path = pg_catalog AS $$
-DECLARE
-  p integer;
-BEGIN
-  IF key IS NULL THEN
-    RETURN NULL;
+  IF forward THEN
+    RETURN keys[CASE WHEN p > 0 THEN p + 1 ELSE -p END];
   END IF;
-  p := "SYS".plsql$aa_slot(keys, key);
   p := CASE WHEN p > 0 THEN p - 1 ELSE -p - 1 END;
   RETURN CASE WHEN p >= 1 THEN keys[p] END;
 END $$;
