@@ -481,6 +481,9 @@ Toks BodyTranslator::Prepare(int b, int e, bool sql)
             }
         }
         bool package_collection = false;
+        std::string cref, ckey, celem;
+        int cn = n;
+        bool ccall = false;
         if (!local_var && call) {
             // A collection type's constructor: names('a', 'b').
             std::string elem;
@@ -551,18 +554,39 @@ Toks BodyTranslator::Prepare(int b, int e, bool sql)
             }
         }
         package_collection = !local_var && (k.k == K::Ident || k.k == K::QIdent) && !ElementOf(u).empty();
-        if ((local_var || package_collection) && call) {
+        // The collection named here: ref (its value), key (index-by tables),
+        // elem, and the token after its name; pkg.var names another
+        // package's collection.
+        cref = CollectionRef(u);
+        ckey = AssocKeyOf(u);
+        celem = ElementOf(u);
+        cn = n;
+        if (!local_var && !package_collection && n < e && t_[n].k == K::Dot && k.k == K::Ident) {
+            int m = NextSig(t_, n);
+            PackageSpec other;
+            if (m < e && t_[m].k == K::Ident && u != ctx_.package && FindSpec(ctx_.owner, u, other) &&
+                other.collection_vars.count(NameOf(t_[m]))) {
+                std::string var = NameOf(t_[m]);
+                cref = "(" + QuotedName(u + "." + var) + "())";
+                ckey = other.assoc_vars.count(var) ? other.assoc_vars.at(var) : "";
+                celem = other.collection_vars.at(var);
+                cn = NextSig(t_, m);
+                package_collection = true;
+            }
+        }
+        ccall = cn < e && t_[cn].k == K::LParen;
+        if ((local_var || package_collection) && ccall) {
             // v(i): an element of a collection.
-            int close = Match(t_, n);
+            int close = Match(t_, cn);
             // v(i).field: the server selects a field of an element in parentheses.
             int after = NextSig(t_, close);
             bool field = after < e && t_[after].k == K::Dot;
-            std::string ref = CollectionRef(u), key = AssocKeyOf(u);
+            const std::string &ref = cref, &key = ckey;
             if (!key.empty())
                 x.push_back(Raw((field ? "((" : "(") + ref + ").v[\"SYS\".plsql$aa_at((" + ref + ").k, (", k.pos));
             else
                 x.push_back(Raw((field ? "(" : "") + ref + "[", k.pos));
-            Toks inner = Prepare(n + 1, close, sql);
+            Toks inner = Prepare(cn + 1, close, sql);
             x.insert(x.end(), inner.begin(), inner.end());
             if (!key.empty())
                 x.push_back(Raw(")::" + key + ")]" + (field ? ")" : "")));
@@ -571,10 +595,10 @@ Toks BodyTranslator::Prepare(int b, int e, bool sql)
             i = close;
             continue;
         }
-        if ((local_var || package_collection) && n < e && t_[n].k == K::Dot) {
-            int m = NextSig(t_, n);
+        if ((local_var || package_collection) && cn < e && t_[cn].k == K::Dot) {
+            int m = NextSig(t_, cn);
             std::string meth = m < e && t_[m].k == K::Ident ? Upper(t_[m].text) : "";
-            std::string v = CollectionRef(u);
+            const std::string& v = cref;
             int after = NextSig(t_, m);
             bool margs = after < e && t_[after].k == K::LParen;
             std::string arg;
@@ -589,7 +613,7 @@ Toks BodyTranslator::Prepare(int b, int e, bool sql)
                 {"FIRST", "(CASE WHEN coalesce(cardinality(" + v + "), 0) > 0 THEN 1 END)"},
                 {"LAST", "(CASE WHEN coalesce(cardinality(" + v + "), 0) > 0 THEN cardinality(" + v + ") END)"},
                 {"LIMIT", "NULL::integer"}};
-            std::string key = AssocKeyOf(u);
+            const std::string& key = ckey;
             if (!key.empty()) {
                 // Index-by tables: keys in order beside their values.
                 methods = {{"COUNT", "coalesce(cardinality((" + v + ").k), 0)"},
@@ -609,7 +633,7 @@ Toks BodyTranslator::Prepare(int b, int e, bool sql)
                     continue;
                 }
             }
-            if (!ElementOf(u).empty() || scopes_.back().collections.count(u)) {
+            if (!celem.empty()) {
                 if (methods.count(meth) && !margs) {
                     x.push_back(Raw(methods[meth], k.pos));
                     i = m;

@@ -115,6 +115,29 @@ TEST_F(PlsqlLanguage, PackagesKeepIndexByTablesAndTakeThemAsParameters)
     EXPECT_EQ(client_->Rows("SELECT cache.size_of + t.n FROM t WHERE t.n = 1"), "3");
 }
 
+TEST_F(PlsqlLanguage, PackagesKeepNestedTablesOfTheirOwn)
+{
+    ASSERT_EQ(client_->Run("CREATE OR REPLACE PACKAGE queue IS\n"
+                           "  TYPE list_t IS TABLE OF VARCHAR2(10);\n"
+                           "  items list_t := list_t();\n"
+                           "  PROCEDURE push(x VARCHAR2);\n"
+                           "  FUNCTION joined RETURN VARCHAR2;\n"
+                           "END;"),
+              "");
+    ASSERT_EQ(client_->Run("CREATE OR REPLACE PACKAGE BODY queue IS\n"
+                           "  PROCEDURE push(x VARCHAR2) IS BEGIN items.EXTEND; items(items.LAST) := x; END;\n"
+                           "  FUNCTION joined RETURN VARCHAR2 IS\n"
+                           "    r VARCHAR2(100);\n"
+                           "  BEGIN\n"
+                           "    FOR i IN 1..items.COUNT LOOP r := r || items(i); END LOOP;\n"
+                           "    RETURN r;\n"
+                           "  END;\n"
+                           "END;"),
+              "");
+    Expect({{"BEGIN queue.push('a'); queue.push('b'); DBMS_OUTPUT.PUT_LINE(queue.joined || queue.items.COUNT || queue.items(2) || queue.items.LAST); END;",
+             "ab2b2"}});
+}
+
 TEST_F(PlsqlLanguage, PackageStateOutlivesARollback)
 {
     ASSERT_EQ(client_->Run("CREATE OR REPLACE PACKAGE tally IS n NUMBER := 0; END;"), "");
