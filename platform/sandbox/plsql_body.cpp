@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <mutex>
 
 #include "sandbox/plsql_names.h"
 #include "sandbox/text_case.h"
@@ -48,6 +49,15 @@ std::string Symbol(const Toks& t, int i)
 // The SQL text of a PL/pgSQL literal.
 std::string Quote(const std::string& s) { return SqlLiteral(s); }
 
+// A type without its length or precision, as polymorphic helpers and
+// defaults take it.
+std::string BaseTypeOf(const std::string& type)
+{
+    if (type.empty() || type.back() != ')' || type.find('"') != std::string::npos)
+        return type;
+    return type.substr(0, type.rfind('('));
+}
+
 // Newlines past `allowed` become blanks, outside literals and names.
 std::string FitLines(const std::string& text, int allowed)
 {
@@ -91,6 +101,12 @@ BodyTranslator::BodyTranslator(const Toks& t, const std::string& sql, SessionSta
     base_line_ = static_cast<int>(std::upper_bound(line_starts_.begin(), line_starts_.end(), ctx_.base_offset) -
                                   line_starts_.begin());
     scopes_.push_back(Scope{});
+    for (size_t k = 0; k < t_.size(); ++k)
+        if (Is(t_, static_cast<int>(k), "GOTO")) {
+            int target = NextSig(t_, static_cast<int>(k));
+            if (target < static_cast<int>(t_.size()))
+                goto_targets_.insert(NameOf(t_[target]));
+        }
 }
 
 int BodyTranslator::LineOf(int token) const
@@ -168,18 +184,79 @@ const BodyTranslator::Scope* BodyTranslator::FindVar(const std::string& name) co
     return nullptr;
 }
 
-std::string BodyTranslator::ElementOf(const std::string& var) const
+std::string BodyTranslator::Innermost(const std::string& name, Names Scope::*info, Names Scope::*stop,
+                                      Names PackageSpec::*package, bool package_var) const
 {
     for (auto it = scopes_.rbegin(); it != scopes_.rend(); ++it) {
-        auto c = it->collections.find(var);
-        if (c != it->collections.end())
-            return c->second;
-        if (it->vars.count(var))
+        auto found = ((*it).*info).find(name);
+        if (found != ((*it).*info).end())
+            return found->second;
+        if (stop && ((*it).*stop).count(name))
             return "";
     }
-    if (spec_ && spec_->variables.count(var))
+    if (package_var && !IsPackageVar(name))
         return "";
+    for (const PackageSpec* ps : {static_cast<const PackageSpec*>(&own_), spec_})
+        if (ps && (ps->*package).count(name))
+            return (ps->*package).at(name);
     return "";
+}
+
+std::string BodyTranslator::ElementOf(const std::string& var) const
+{
+    return Innermost(var, &Scope::collections, &Scope::vars, &PackageSpec::collection_vars, true);
+}
+
+std::string BodyTranslator::AssocKeyOf(const std::string& var) const
+{
+    return Innermost(var, &Scope::assocs, &Scope::vars, &PackageSpec::assoc_vars, true);
+}
+
+bool BodyTranslator::IsPackageVar(const std::string& var) const
+{
+    return !ctx_.package.empty() && !FindVar(var) &&
+           (own_.variables.count(var) || (spec_ && spec_->variables.count(var)));
+}
+
+const std::string* BodyTranslator::PackageCursor(const std::string& name) const
+{
+    if (ctx_.package.empty() || FindVar(name))
+        return nullptr;
+    for (const PackageSpec* ps : {static_cast<const PackageSpec*>(&own_), spec_}) {
+        if (!ps)
+            continue;
+        auto c = ps->cursors.find(name);
+        if (c != ps->cursors.end() && !c->second.empty())
+            return &c->second;
+    }
+    return nullptr;
+}
+
+std::string BodyTranslator::UsePackageCursor(const std::string& name)
+{
+    std::string v = QuotedName(name);
+    std::string& extras = scopes_.back().extras;
+    if (extras.find(" " + v + " CURSOR") == std::string::npos)
+        extras += " " + v + " CURSOR" + *PackageCursor(name) + ";";
+    // The portal keeps the package's name, so it stays open across calls.
+    return v + " := " + Quote(ctx_.owner + "." + ctx_.package + "." + name) + "; ";
+}
+
+std::string BodyTranslator::CollectionRef(const std::string& var) const
+{
+    if (IsPackageVar(var))
+        return "(" + MemberName(ctx_.owner, ctx_.package, var) + "())";
+    return QuotedName(var);
+}
+
+std::string BodyTranslator::TypeElement(const std::string& type) const
+{
+    return Innermost(type, &Scope::elements, nullptr, &PackageSpec::elements, false);
+}
+
+std::string BodyTranslator::TypeAssocKey(const std::string& type) const
+{
+    return Innermost(type, &Scope::assoc_types, &Scope::elements, &PackageSpec::assoc_keys, false);
 }
 
 // ---------------------------------------------------------------- types
@@ -198,6 +275,9 @@ std::string BodyTranslator::TypeOf(int b, int e)
             if (attr == "ROWTYPE") {
                 for (auto it = scopes_.rbegin(); it != scopes_.rend(); ++it)
                     if (it->cursors.count(first))
+                        return "record";
+                for (const PackageSpec* ps : {static_cast<const PackageSpec*>(&own_), spec_})
+                    if (ps && ps->cursors.count(first))
                         return "record";
             }
             if (attr == "TYPE" && k == 1) {
@@ -311,6 +391,16 @@ Toks BodyTranslator::Prepare(int b, int e, bool sql)
                 i = a;
                 continue;
             }
+            if (known && PackageCursor(u)) {
+                std::string state = MemberName(ctx_.owner, ctx_.package, u + (attr == "ROWCOUNT" ? "$COUNT" : "$FOUND")) + "()";
+                std::string portal = Quote(ctx_.owner + "." + ctx_.package + "." + u);
+                x.push_back(Raw(attr == "ISOPEN"     ? "EXISTS (SELECT 1 FROM pg_catalog.pg_cursors WHERE name = " + portal + ")"
+                                : attr == "NOTFOUND" ? "(NOT " + state + ")"
+                                                     : state,
+                                k.pos));
+                i = a;
+                continue;
+            }
             if (known) {
                 std::string c = QuotedName(u + "$" + (attr == "NOTFOUND" ? "FOUND" : attr == "ROWCOUNT" ? "COUNT" : attr));
                 x.push_back(Raw(attr == "NOTFOUND" ? "(NOT " + c + ")" : c, k.pos));
@@ -319,6 +409,14 @@ Toks BodyTranslator::Prepare(int b, int e, bool sql)
             }
         }
         if (k.k == K::Ident) {
+            // a MOD b: PL/SQL's infix form of MOD.
+            int before = PrevSig(t_, i);
+            if (!sql && u == "MOD" && !(n < e && t_[n].k == K::LParen) && before >= b &&
+                (t_[before].k == K::Number || t_[before].k == K::Ident || t_[before].k == K::QIdent ||
+                 t_[before].k == K::RParen || t_[before].k == K::Bind)) {
+                x.push_back(Raw(" % ", k.pos));
+                continue;
+            }
             if (u == "SQLCODE") {
                 x.push_back(Raw(handler_depth_ ? "\"SQLCODE$\"" : "0", k.pos));
                 continue;
@@ -330,6 +428,23 @@ Toks BodyTranslator::Prepare(int b, int e, bool sql)
                     x.push_back(Raw(handler_depth_ ? "\"SQLERRM$\"" : "'ORA-0000: normal, successful completion'", k.pos));
                 continue;
             }
+            if (ctx_.trigger && u == "UPDATING" && n < e && t_[n].k == K::LParen) {
+                // UPDATING('col'): the column is in the statement's SET list,
+                // which helper triggers on UPDATE OF col record per statement.
+                int close = Match(t_, n);
+                std::vector<int> as = SigIndexes(t_, n + 1, close);
+                if (as.size() != 1 || t_[as[0]].k != K::String)
+                    Fail(as.empty() ? close : as[0], "\n\n   <a single-quoted SQL string>");
+                std::string col = t_[as[0]].text.substr(1, t_[as[0]].text.size() - 2);
+                col = col.size() > 1 && col.front() == '"' && col.back() == '"' ? col.substr(1, col.size() - 2) : Upper(col);
+                updating_columns.insert(col);
+                x.push_back(Raw("(\"tg_op\" = 'UPDATE' AND coalesce(current_setting(" +
+                                    Quote(UpdatingKey(ctx_.owner, ctx_.unit, col) + "__") +
+                                    " || pg_trigger_depth(), true), '') = 'y')",
+                                k.pos));
+                i = close;
+                continue;
+            }
             if (ctx_.trigger && (u == "INSERTING" || u == "UPDATING" || u == "DELETING")) {
                 std::string op = u == "INSERTING" ? "INSERT" : u == "UPDATING" ? "UPDATE" : "DELETE";
                 x.push_back(Raw("(\"tg_op\" = '" + op + "')", k.pos));
@@ -339,6 +454,36 @@ Toks BodyTranslator::Prepare(int b, int e, bool sql)
         bool call = n < e && t_[n].k == K::LParen;
         // Local routines and collections.
         bool local_var = FindVar(u) != nullptr;
+        if (!local_var && !self_type_.empty() && self_mode_ != "STATIC" && spec_ && !call &&
+            std::find(spec_->attributes.begin(), spec_->attributes.end(), u) != spec_->attributes.end()) {
+            // A method names its object's attributes bare.
+            x.push_back(Raw("\"SELF\"." + QuotedName(u), k.pos));
+            continue;
+        }
+        if (local_var && n < e && t_[n].k == K::Dot) {
+            // obj.method(args): the type's routine with the object first.
+            std::string owner, type;
+            PackageSpec ts;
+            int m = NextSig(t_, n);
+            if (m < e && t_[m].k == K::Ident && ObjectTypeOf(u, owner, type, ts) &&
+                ts.methods.count(NameOf(t_[m])) && ts.methods.at(NameOf(t_[m])) == "MEMBER") {
+                int open = NextSig(t_, m);
+                bool margs = open < e && t_[open].k == K::LParen;
+                x.push_back(Raw(MemberName(owner, type, NameOf(t_[m])) + "(" + QuotedName(u), k.pos));
+                if (margs && HasSig(t_, open + 1, Match(t_, open))) {
+                    x.push_back(Raw(", "));
+                    Toks inner = Prepare(open + 1, Match(t_, open), sql);
+                    x.insert(x.end(), inner.begin(), inner.end());
+                }
+                x.push_back(Raw(")"));
+                i = margs ? Match(t_, open) : m;
+                continue;
+            }
+        }
+        bool package_collection = false;
+        std::string cref, ckey, celem;
+        int cn = n;
+        bool ccall = false;
         if (!local_var && call) {
             // A collection type's constructor: names('a', 'b').
             std::string elem;
@@ -349,7 +494,7 @@ Toks BodyTranslator::Prepare(int b, int e, bool sql)
             }
             if (elem.empty() && spec_ && spec_->elements.count(u))
                 elem = spec_->elements.at(u);
-            if (!elem.empty()) {
+            if (!elem.empty() && TypeAssocKey(u).empty()) {
                 int close = Match(t_, n);
                 if (!HasSig(t_, n + 1, close)) {
                     x.push_back(Raw("'{}'::" + elem + "[]", k.pos));
@@ -408,24 +553,52 @@ Toks BodyTranslator::Prepare(int b, int e, bool sql)
                 goto next_token;
             }
         }
-        if (local_var && call) {
+        package_collection = !local_var && (k.k == K::Ident || k.k == K::QIdent) && !ElementOf(u).empty();
+        // The collection named here: ref (its value), key (index-by tables),
+        // elem, and the token after its name; pkg.var names another
+        // package's collection.
+        cref = CollectionRef(u);
+        ckey = AssocKeyOf(u);
+        celem = ElementOf(u);
+        cn = n;
+        if (!local_var && !package_collection && n < e && t_[n].k == K::Dot && k.k == K::Ident) {
+            int m = NextSig(t_, n);
+            PackageSpec other;
+            if (m < e && t_[m].k == K::Ident && u != ctx_.package && FindSpec(ctx_.owner, u, other) &&
+                other.collection_vars.count(NameOf(t_[m]))) {
+                std::string var = NameOf(t_[m]);
+                cref = "(" + QuotedName(u + "." + var) + "())";
+                ckey = other.assoc_vars.count(var) ? other.assoc_vars.at(var) : "";
+                celem = other.collection_vars.at(var);
+                cn = NextSig(t_, m);
+                package_collection = true;
+            }
+        }
+        ccall = cn < e && t_[cn].k == K::LParen;
+        if ((local_var || package_collection) && ccall) {
             // v(i): an element of a collection.
-            std::string elem = ElementOf(u);
-            int close = Match(t_, n);
+            int close = Match(t_, cn);
             // v(i).field: the server selects a field of an element in parentheses.
             int after = NextSig(t_, close);
             bool field = after < e && t_[after].k == K::Dot;
-            x.push_back(Raw((field ? "(" : "") + QuotedName(u) + "[", k.pos));
-            Toks inner = Prepare(n + 1, close, sql);
+            const std::string &ref = cref, &key = ckey;
+            if (!key.empty())
+                x.push_back(Raw((field ? "((" : "(") + ref + ").v[\"SYS\".plsql$aa_at((" + ref + ").k, (", k.pos));
+            else
+                x.push_back(Raw((field ? "(" : "") + ref + "[", k.pos));
+            Toks inner = Prepare(cn + 1, close, sql);
             x.insert(x.end(), inner.begin(), inner.end());
-            x.push_back(Raw(field ? "])" : "]"));
+            if (!key.empty())
+                x.push_back(Raw(")::" + key + ")]" + (field ? ")" : "")));
+            else
+                x.push_back(Raw(field ? "])" : "]"));
             i = close;
             continue;
         }
-        if (local_var && n < e && t_[n].k == K::Dot) {
-            int m = NextSig(t_, n);
+        if ((local_var || package_collection) && cn < e && t_[cn].k == K::Dot) {
+            int m = NextSig(t_, cn);
             std::string meth = m < e && t_[m].k == K::Ident ? Upper(t_[m].text) : "";
-            std::string v = QuotedName(u);
+            const std::string& v = cref;
             int after = NextSig(t_, m);
             bool margs = after < e && t_[after].k == K::LParen;
             std::string arg;
@@ -440,7 +613,27 @@ Toks BodyTranslator::Prepare(int b, int e, bool sql)
                 {"FIRST", "(CASE WHEN coalesce(cardinality(" + v + "), 0) > 0 THEN 1 END)"},
                 {"LAST", "(CASE WHEN coalesce(cardinality(" + v + "), 0) > 0 THEN cardinality(" + v + ") END)"},
                 {"LIMIT", "NULL::integer"}};
-            if (!ElementOf(u).empty() || scopes_.back().collections.count(u)) {
+            const std::string& key = ckey;
+            if (!key.empty()) {
+                // Index-by tables: keys in order beside their values.
+                methods = {{"COUNT", "coalesce(cardinality((" + v + ").k), 0)"},
+                           {"FIRST", "(" + v + ").k[1]"},
+                           {"LAST", "(" + v + ").k[cardinality((" + v + ").k)]"}};
+                std::string found;
+                if (methods.count(meth) && !margs)
+                    found = methods[meth];
+                else if (meth == "EXISTS" && margs)
+                    found = "coalesce(" + arg + "::" + key + " = ANY((" + v + ").k), false)";
+                else if ((meth == "NEXT" || meth == "PRIOR") && margs)
+                    found = "\"SYS\".plsql$aa_neighbour((" + v + ").k, " + arg + "::" + key + ", " +
+                            (meth == "NEXT" ? "true" : "false") + ")";
+                if (!found.empty()) {
+                    x.push_back(Raw(found, k.pos));
+                    i = margs ? last : m;
+                    continue;
+                }
+            }
+            if (!celem.empty()) {
                 if (methods.count(meth) && !margs) {
                     x.push_back(Raw(methods[meth], k.pos));
                     i = m;
@@ -623,6 +816,8 @@ int BodyTranslator::Declarations(int i, Out& o, bool package_level)
                 types.push_back(p.server);
             scopes_[scope].params[local] = types;
             scopes_[scope].captures[local] = ri.captured;
+            if (HasOutParams(ri))
+                scopes_[scope].out_functions[local] = ri.params;
             continue;
         }
         i = Declaration(i, o, package_level);
@@ -681,8 +876,21 @@ int BodyTranslator::Declaration(int i, Out& o, bool package_level)
             j = Next(close);
         }
         if (W(j, "RETURN"))
-            while (j < n && !W(j, "IS"))
+            while (j < semi && !W(j, "IS"))
                 j = Next(j);
+        if (package_level) {
+            // Package cursors keep their state for the session: the portal
+            // is named after the package, %FOUND and %ROWCOUNT are package state.
+            own_.variables[name + "$FOUND"] = "boolean";
+            own_.variables[name + "$COUNT"] = "integer";
+            if (j >= semi) {
+                own_.cursors.emplace(name, "");
+                return Next(semi);
+            }
+            j = Expect(j, "IS", "\n\n   is");
+            own_.cursors[name] = (params.empty() ? "" : " (" + params + ")") + " FOR " + FitLines(Sql(j, semi), 0);
+            return Next(semi);
+        }
         j = Expect(j, "IS", "\n\n   is");
         std::string query = Sql(j, semi);
         sc.cursors.insert(name);
@@ -746,10 +954,32 @@ int BodyTranslator::Declaration(int i, Out& o, bool package_level)
             const std::string rowtype = "%ROWTYPE";
             if (elem.size() > rowtype.size() && elem.compare(elem.size() - rowtype.size(), rowtype.size(), rowtype) == 0)
                 elem.resize(elem.size() - rowtype.size());
-            sc.types[name] = elem + "[]";
+            std::string type = elem + "[]", key;
+            int index_by = te;
+            while (index_by < semi && !Is(t_, index_by, "INDEX"))
+                index_by = Next(index_by);
+            if (W(is, "TABLE") && index_by < semi) {
+                // An index-by table: sorted keys beside their values, so
+                // it may have holes and string keys.
+                int kb = Next(Next(index_by));
+                std::string first = kb < semi ? Upper(t_[kb].text) : "";
+                std::string kt = Lower(TypeOf(kb, semi));
+                bool text = first == "VARCHAR2" || first == "VARCHAR" || first == "STRING" || first == "LONG" ||
+                            first == "CHAR" || kt.find("char") != std::string::npos ||
+                            kt.find("text") != std::string::npos;
+                key = text ? "text" : "integer";
+                std::string base = ctx_.unit.empty() ? "ANON" : ctx_.unit;
+                type = ctx_.schema + "." + QuotedName(base + "." + name);
+                ddl.push_back("DROP TYPE IF EXISTS " + type + " CASCADE");
+                ddl.push_back("CREATE TYPE " + type + " AS (k " + key + "[], v " + elem + "[])");
+                sc.assoc_types[name] = key;
+                if (package_level)
+                    own_.assoc_keys[name] = key;
+            }
+            sc.types[name] = type;
             sc.elements[name] = elem;
             if (package_level) {
-                own_.types[name] = elem + "[]";
+                own_.types[name] = type;
                 own_.elements[name] = elem;
             }
         } else if (W(is, "REF")) {
@@ -813,19 +1043,38 @@ int BodyTranslator::Declaration(int i, Out& o, bool package_level)
         if (el != spec_->elements.end())
             elem = el->second;
     }
+    std::string key = elem.empty() ? "" : TypeAssocKey(type_name);
+    if (elem.empty() && ts.size() == 3 && t_[ts[1]].k == K::Dot) {
+        // pkg.type: a collection type another package declares.
+        PackageSpec other;
+        if (FindSpec(ctx_.owner, NameOf(t_[ts[0]]), other)) {
+            std::string tn = NameOf(t_[ts[2]]);
+            if (other.elements.count(tn))
+                elem = other.elements.at(tn);
+            if (other.assoc_keys.count(tn))
+                key = other.assoc_keys.at(tn);
+        }
+    }
+    std::string empty = key.empty() ? "'{}'" : "ROW('{}', '{}')";
     if (package_level) {
         own_.variables[name] = type;
+        if (!elem.empty())
+            own_.collection_vars[name] = elem;
+        if (!key.empty())
+            own_.assoc_vars[name] = key;
         // Package state lives in the session: the initialiser sets it.
         if (init >= 0)
             o.Put("PERFORM " + MemberName(ctx_.owner, ctx_.package, name + "$SET") + "((" + Expr(init, semi) +
                   ")::" + type + ");");
         else if (!elem.empty())
-            o.Put("PERFORM " + MemberName(ctx_.owner, ctx_.package, name + "$SET") + "('{}'::" + type + ");");
+            o.Put("PERFORM " + MemberName(ctx_.owner, ctx_.package, name + "$SET") + "(" + empty + "::" + type + ");");
         return Next(semi);
     }
     sc.vars[name] = type;
     if (!elem.empty())
         sc.collections[name] = elem;
+    if (!key.empty())
+        sc.assocs[name] = key;
     if (Upper(type) == "REFCURSOR")
         sc.tracked.insert(name);
     if (Upper(type) == "REFCURSOR")
@@ -835,7 +1084,7 @@ int BodyTranslator::Declaration(int i, Out& o, bool package_level)
     if (init >= 0)
         text += " := " + Expr(init, semi);
     else if (!elem.empty())
-        text += " := '{}'";
+        text += " := " + empty;
     o.Put(text + ";");
     return Next(semi);
 }
@@ -846,10 +1095,20 @@ int BodyTranslator::BlockRest(int i, Out& o, const std::string& trailer)
 {
     o.To(LineOf(i));
     i = Expect(i, "BEGIN", kStatementStart);
-    o.Put("BEGIN ");
+    o.Put("BEGIN " + prologue_);
+    prologue_.clear();
+    std::string savepoint = std::move(pending_block_savepoint_);
+    pending_block_savepoint_.clear();
     i = Statements(i, o);
-    if (W(i, "EXCEPTION"))
+    if (W(i, "EXCEPTION")) {
+        // The block's own subtransaction began at the savepoint: a handler
+        // finds the work since then undone.
+        if (!savepoint.empty())
+            absorbed_savepoints_.push_back(savepoint);
         i = Handlers(i, o);
+        if (!savepoint.empty())
+            absorbed_savepoints_.pop_back();
+    }
     o.To(LineOf(i));
     if (!W(i, "END"))
         Fail(i, kStatementStart);
@@ -869,6 +1128,9 @@ int BodyTranslator::Handlers(int i, Out& o)
     o.To(LineOf(i));
     o.Put("EXCEPTION WHEN OTHERS THEN \"SQLCODE$\" := \"SYS\".\"PLSQL$SQLCODE\"(sqlstate, sqlerrm); "
           "\"SQLERRM$\" := \"SYS\".\"PLSQL$SQLERRM\"(sqlstate, sqlerrm);");
+    // A ROLLBACK TO on its way to its savepoint's block passes handlers by.
+    if (open_regions_ > 0)
+        o.Put(" IF sqlstate LIKE 'S%' THEN RAISE; END IF;");
     scopes_.back().extras += " \"SQLCODE$\" integer; \"SQLERRM$\" text;";
     i = Next(i);
     bool first = true, others = false;
@@ -913,23 +1175,89 @@ int BodyTranslator::Handlers(int i, Out& o)
 int BodyTranslator::Statements(int i, Out& o)
 {
     int n = static_cast<int>(t_.size());
-    while (i < n && !W(i, "END") && !W(i, "ELSIF") && !W(i, "ELSE") && !W(i, "WHEN") && !W(i, "EXCEPTION"))
+    // GOTO goes forward to a label of its own or an enclosing statement
+    // list: the statements before the label become a labelled block that
+    // the GOTO leaves.
+    std::string mark;
+    std::vector<std::string> labels;
+    if (!goto_targets_.empty()) {
+        mark = NewMark();
+        o.Put(mark);
+    }
+    frames_.push_back(ListFrame{});
+    frames_.back().loop = next_list_is_loop_;
+    next_list_is_loop_ = false;
+    while (i < n && !W(i, "END") && !W(i, "ELSIF") && !W(i, "ELSE") && !W(i, "WHEN") && !W(i, "EXCEPTION")) {
+        // A statement after a ROLLBACK TO: it would run after the rollback.
+        ResolveRollbacks(frames_.back().pending, false);
+        frames_.back().pending.clear();
+        if (!mark.empty() && t_[i].k == K::Op && t_[i].text == "<" && Next(i) < n && t_[Next(i)].text == "<") {
+            int name = Next(Next(i));
+            std::string label = NameOf(t_[name]);
+            if (goto_targets_.count(label)) {
+                o.To(LineOf(i));
+                o.Put("END; ");
+                labels.push_back(label);
+                int after = Next(Next(Next(name)));
+                // The server takes labels on blocks and loops only.
+                if (!(W(after, "LOOP") || W(after, "WHILE") || W(after, "FOR") || W(after, "BEGIN") ||
+                      W(after, "DECLARE"))) {
+                    i = after;
+                    continue;
+                }
+            }
+        }
         i = Statement(i, o);
+    }
+    if (!mark.empty()) {
+        std::string open;
+        for (auto it = labels.rbegin(); it != labels.rend(); ++it)
+            open += "<<" + QuotedName("GOTO$" + *it) + ">> BEGIN ";
+        marks_[mark] = open;
+    }
     if (i >= n)
         Fail(n, kStatementStart);
+    ListFrame frame = std::move(frames_.back());
+    frames_.pop_back();
+    for (auto r = frame.regions.rbegin(); r != frame.regions.rend(); ++r) {
+        std::vector<std::pair<std::string, std::string>> rest, tail;
+        for (const auto& p : frame.pending)
+            (p.second == r->second ? tail : rest).push_back(p);
+        ResolveRollbacks(tail, true);
+        frame.pending = rest;
+        o.Put(" EXCEPTION WHEN SQLSTATE '" + r->second + "' THEN NULL; END;");
+        --open_regions_;
+    }
+    if (frame.loop || frames_.empty())
+        ResolveRollbacks(frame.pending, false);
+    else
+        frames_.back().pending.insert(frames_.back().pending.end(), frame.pending.begin(), frame.pending.end());
     return i;
+}
+
+void BodyTranslator::ResolveRollbacks(const std::vector<std::pair<std::string, std::string>>& marks, bool tail)
+{
+    for (const auto& [mark, state] : marks)
+        marks_[mark] = tail ? "RAISE EXCEPTION USING ERRCODE = '" + state + "', MESSAGE = 'ROLLBACK TO SAVEPOINT';"
+                            : "RAISE EXCEPTION USING ERRCODE = 'P0001', MESSAGE = 'ORA-03001: unimplemented feature';";
 }
 
 int BodyTranslator::Statement(int i, Out& o)
 {
     int n = static_cast<int>(t_.size());
     o.To(LineOf(i));
+    std::string savepoint_before = std::move(block_savepoint_);
+    block_savepoint_.clear();
     // <<label>>
     if (t_[i].k == K::Op && t_[i].text == "<" && Next(i) < n && t_[Next(i)].text == "<") {
         int name = Next(Next(i));
         int c1 = Next(name), c2 = Next(c1);
-        o.Put("<<" + QuotedName(NameOf(t_[name])) + ">> ");
-        return Next(c2);
+        int after = Next(c2);
+        // The server takes labels on blocks and loops only; on other
+        // statements only GOTO names them.
+        if (W(after, "LOOP") || W(after, "WHILE") || W(after, "FOR") || W(after, "BEGIN") || W(after, "DECLARE"))
+            o.Put("<<" + QuotedName(NameOf(t_[name])) + ">> ");
+        return after;
     }
     if (W(i, "DECLARE") || W(i, "BEGIN")) {
         scopes_.push_back(Scope{});
@@ -937,6 +1265,7 @@ int BodyTranslator::Statement(int i, Out& o)
         o.Put("DECLARE " + mark + " ");
         if (W(i, "DECLARE"))
             i = Declarations(Next(i), o, false);
+        pending_block_savepoint_ = savepoint_before;
         i = BlockRest(i, o, "");
         marks_[mark] = scopes_.back().extras;
         scopes_.pop_back();
@@ -969,6 +1298,10 @@ int BodyTranslator::Statement(int i, Out& o)
         int semi = SkipTo(i, K::Semi);
         if (ctx_.trigger)
             o.Put("RETURN " + trigger_return_ + ";");
+        else if (constructor_)
+            o.Put("RETURN \"SELF\";");
+        else if (out_function_ && Next(i) < semi)
+            o.Put("\"RETURN$\" := " + Expr(Next(i), semi) + "; RETURN;");
         else if (Next(i) < semi)
             o.Put("RETURN " + Expr(Next(i), semi) + ";");
         else
@@ -977,17 +1310,53 @@ int BodyTranslator::Statement(int i, Out& o)
     }
     if (W(i, "RAISE") || W(i, "RAISE_APPLICATION_ERROR"))
         return RaiseStatement(i, o);
+    if (W(i, "ROLLBACK") && W(Next(i), "TO")) {
+        int semi = SkipTo(i, K::Semi);
+        int j = Next(Next(i));
+        if (W(j, "SAVEPOINT"))
+            j = Next(j);
+        if (j >= semi || (t_[j].k != K::Ident && t_[j].k != K::QIdent))
+            Fail(j, "\n\n   <an identifier> <a double-quoted delimited-identifier> savepoint");
+        std::string name = NameOf(t_[j]);
+        if (handler_depth_ > 0 &&
+            std::find(absorbed_savepoints_.begin(), absorbed_savepoints_.end(), name) != absorbed_savepoints_.end()) {
+            o.Put("NULL;");
+            return Next(semi);
+        }
+        std::string state;
+        for (auto f = frames_.rbegin(); f != frames_.rend() && state.empty(); ++f)
+            for (auto r = f->regions.rbegin(); r != f->regions.rend() && state.empty(); ++r)
+                if (r->first == name)
+                    state = r->second;
+        if (state.empty()) {
+            o.Put("RAISE EXCEPTION USING ERRCODE = 'P0001', MESSAGE = " +
+                  Quote("ORA-01086: savepoint '" + name + "' never established in this session or is invalid") + ";");
+            return Next(semi);
+        }
+        std::string mark = NewMark();
+        frames_.back().pending.push_back({mark, state});
+        o.Put(mark);
+        return Next(semi);
+    }
     if (W(i, "COMMIT") || W(i, "ROLLBACK")) {
         int semi = SkipTo(i, K::Semi);
         commits = true;
-        if (W(i, "ROLLBACK") && W(Next(i), "TO"))
-            Fail(Next(i), "\n\n   ;");  // no savepoints inside the server's procedures
         o.Put(Upper(t_[i].text) + ";");
         return Next(semi);
     }
     if (W(i, "SAVEPOINT")) {
-        o.Put("NULL;");
-        return Next(SkipTo(i, K::Semi));
+        int semi = SkipTo(i, K::Semi);
+        int j = Next(i);
+        if (j >= semi || (t_[j].k != K::Ident && t_[j].k != K::QIdent))
+            Fail(j, "\n\n   <an identifier> <a double-quoted delimited-identifier>");
+        std::string name = NameOf(t_[j]);
+        std::string state = UserExceptionState("SAVEPOINT." + name);
+        state[0] = 'S';
+        o.Put("BEGIN ");
+        frames_.back().regions.push_back({name, state});
+        ++open_regions_;
+        block_savepoint_ = name;
+        return Next(semi);
     }
     if (W(i, "EXECUTE") && W(Next(i), "IMMEDIATE"))
         return ExecuteImmediate(i, o);
@@ -998,7 +1367,10 @@ int BodyTranslator::Statement(int i, Out& o)
         return SqlStatement(i, o);
     if (W(i, "GOTO")) {
         int semi = SkipTo(i, K::Semi);
-        Fail(i, kStatementStart);
+        int label = Next(i);
+        if (label >= semi || (t_[label].k != K::Ident && t_[label].k != K::QIdent))
+            Fail(label, "\n\n   <an identifier> <a double-quoted delimited-identifier>");
+        o.Put("EXIT " + QuotedName("GOTO$" + NameOf(t_[label])) + ";");
         return Next(semi);
     }
     if (t_[i].k == K::Ident || t_[i].k == K::QIdent || t_[i].k == K::Bind)
@@ -1183,6 +1555,8 @@ int BodyTranslator::ForStatement(int i, Out& o)
         } else {
             // FOR r IN cursor[(args)] LOOP
             head = "FOR " + v + " IN " + Expr(from, range_end) + " LOOP ";
+            if (t_[from].k == K::Ident && PackageCursor(NameOf(t_[from])))
+                head = UsePackageCursor(NameOf(t_[from])) + head;
             scopes_.push_back(Scope{});
             scopes_.back().vars[NameOf(t_[var])] = "";
         }
@@ -1194,11 +1568,13 @@ int BodyTranslator::ForStatement(int i, Out& o)
             return i;
         }
         o.Put(head);
+        next_list_is_loop_ = true;
         i = Statements(body, o);
         scopes_.pop_back();
         goto end_loop;
     }
     o.Put(head);
+    next_list_is_loop_ = true;
     i = Statements(body, o);
 end_loop:
     o.To(LineOf(i));
@@ -1252,9 +1628,17 @@ int BodyTranslator::SqlStatement(int i, Out& o)
     if (W(i, "INSERT") && into == Next(i))
         into = -1;
     std::vector<std::string> targets;
+    std::string keys_after;  // BULK COLLECT into index-by tables numbers their rows
     if (into >= 0)
-        for (auto [b, e] : SplitCommas(t_, Next(into), into_end))
+        for (auto [b, e] : SplitCommas(t_, Next(into), into_end)) {
             targets.push_back(Target(b, e));
+            std::vector<int> ts = SigIndexes(t_, b, e);
+            if (bulk && ts.size() == 1 && !AssocKeyOf(NameOf(t_[ts[0]])).empty() && !IsPackageVar(NameOf(t_[ts[0]]))) {
+                std::string v = QuotedName(NameOf(t_[ts[0]]));
+                targets.back() = v + ".v";
+                keys_after += " " + v + ".k := \"SYS\".plsql$aa_keys(cardinality((" + v + ").v));";
+            }
+        }
     std::string text;
     if (into < 0) {
         text = Sql(i, semi);
@@ -1318,7 +1702,7 @@ int BodyTranslator::SqlStatement(int i, Out& o)
         if (!text.empty() && text.back() == ';')
             text.pop_back();
     }
-    o.Put(text + ";" + SqlRowcount());
+    o.Put(text + ";" + SqlRowcount() + keys_after);
     return Next(semi);
 }
 
@@ -1416,6 +1800,27 @@ int BodyTranslator::OpenFetchClose(int i, Out& o)
     bool tracked = false;
     for (auto it = scopes_.rbegin(); it != scopes_.rend() && t_[c].k != K::Bind; ++it)
         tracked = tracked || it->tracked.count(cname) > 0;
+    if (t_[c].k != K::Bind && PackageCursor(cname) && !W(Next(c), "FOR")) {
+        std::string portal = UsePackageCursor(cname);
+        std::string set_found = "PERFORM " + MemberName(ctx_.owner, ctx_.package, cname + "$FOUND$SET");
+        std::string count = MemberName(ctx_.owner, ctx_.package, cname + "$COUNT");
+        std::string set_count = MemberName(ctx_.owner, ctx_.package, cname + "$COUNT$SET");
+        if (W(i, "OPEN")) {
+            int j = Next(c);
+            o.Put(portal + "OPEN " + cur + (j < semi ? Expr(j, semi) : "") + "; PERFORM " + set_count + "(0); " +
+                  set_found + "(NULL);");
+        } else if (W(i, "CLOSE")) {
+            o.Put(portal + "CLOSE " + cur + ";");
+        } else {
+            int j = Expect(Next(c), "INTO", "\n\n   into bulk");
+            std::string targets;
+            for (auto [tb, tend] : SplitCommas(t_, j, semi))
+                targets += (targets.empty() ? "" : ", ") + Target(tb, tend);
+            o.Put(portal + "FETCH " + cur + " INTO " + targets + "; IF FOUND THEN " + set_found + "(true); PERFORM " +
+                  set_count + "((" + count + "() + 1)::integer); ELSE " + set_found + "(false); END IF;");
+        }
+        return Next(semi);
+    }
     if (W(i, "OPEN")) {
         int j = Next(c);
         std::string text;
@@ -1474,8 +1879,16 @@ int BodyTranslator::OpenFetchClose(int i, Out& o)
             limit = k;
     int te = limit >= 0 ? limit : semi;
     std::vector<std::string> targets;
-    for (auto [tb, tend] : SplitCommas(t_, j, te))
+    std::string keys_after;
+    for (auto [tb, tend] : SplitCommas(t_, j, te)) {
         targets.push_back(Target(tb, tend));
+        std::vector<int> ts = SigIndexes(t_, tb, tend);
+        if (bulk && ts.size() == 1 && !AssocKeyOf(NameOf(t_[ts[0]])).empty() && !IsPackageVar(NameOf(t_[ts[0]]))) {
+            std::string v = QuotedName(NameOf(t_[ts[0]]));
+            targets.back() = v + ".v";
+            keys_after += " " + v + ".k := \"SYS\".plsql$aa_keys(cardinality((" + v + ").v));";
+        }
+    }
     std::string joined;
     for (size_t k = 0; k < targets.size(); ++k)
         joined += (k ? ", " : "") + targets[k];
@@ -1505,6 +1918,7 @@ int BodyTranslator::OpenFetchClose(int i, Out& o)
         if (tracked)
             text += " " + found + " := " + lim + " IS NOT NULL AND " + fetched + " >= " + lim + "; " + count +
                     " := " + count + " + " + fetched + ";";
+        text += keys_after;
     } else {
         text = "FETCH " + cur + " INTO " + joined + ";";
         if (tracked)
@@ -1538,6 +1952,193 @@ int BodyTranslator::RaiseStatement(int i, Out& o)
     int last;
     o.Put(RaiseFor(j, last));
     return Next(semi);
+}
+
+namespace {
+
+std::map<std::string, std::vector<Param>>& OutFunctions()
+{
+    static std::map<std::string, std::vector<Param>> known;
+    return known;
+}
+std::mutex& OutFunctionsLock()
+{
+    static std::mutex m;
+    return m;
+}
+
+}  // namespace
+
+void RememberOutFunction(const std::string& key, const std::vector<Param>& params)
+{
+    std::lock_guard<std::mutex> lock(OutFunctionsLock());
+    OutFunctions()[key] = params;
+}
+
+bool HasOutParams(const RoutineInfo& r)
+{
+    if (!r.function)
+        return false;
+    for (const Param& p : r.params)
+        if (p.mode != "IN")
+            return true;
+    return false;
+}
+
+const std::vector<Param>* BodyTranslator::OutParamsOf(const std::vector<std::string>& parts) const
+{
+    if (parts.size() == 1) {
+        for (auto it = scopes_.rbegin(); it != scopes_.rend(); ++it) {
+            if (it->vars.count(parts[0]))
+                return nullptr;
+            auto f = it->out_functions.find(parts[0]);
+            if (f != it->out_functions.end())
+                return &f->second;
+            if (it->routines.count(parts[0]))
+                return nullptr;
+        }
+    }
+    if (!ctx_.package.empty() && (parts.size() == 1 || (parts.size() == 2 && parts[0] == ctx_.package)))
+        for (const PackageSpec* ps : {static_cast<const PackageSpec*>(&own_), spec_})
+            if (ps && ps->out_functions.count(parts.back()))
+                return &ps->out_functions.at(parts.back());
+    std::vector<std::string> keys;
+    std::string joined;
+    for (const std::string& p : parts)
+        joined += (joined.empty() ? "" : ".") + p;
+    if (parts.size() < 3)
+        keys.push_back(Upper(session_.user) + "." + joined);
+    keys.push_back(joined);
+    std::lock_guard<std::mutex> lock(OutFunctionsLock());
+    for (const std::string& k : keys) {
+        auto f = OutFunctions().find(k);
+        if (f != OutFunctions().end())
+            return &f->second;
+    }
+    return nullptr;
+}
+
+// The server's function returns its OUT parameters and then "RETURN$" as
+// one row: they go to the arguments' variables and the target.
+bool BodyTranslator::OutFunctionCall(int i, int assign, int semi, Out& o)
+{
+    std::vector<int> rs = SigIndexes(t_, Next(assign), semi);
+    std::vector<std::string> parts;
+    size_t k = 0;
+    while (k < rs.size() && (t_[rs[k]].k == K::Ident || t_[rs[k]].k == K::QIdent)) {
+        parts.push_back(NameOf(t_[rs[k]]));
+        if (k + 1 < rs.size() && t_[rs[k + 1]].k == K::Dot) {
+            k += 2;
+        } else {
+            ++k;
+            break;
+        }
+    }
+    if (parts.empty() || k >= rs.size() || t_[rs[k]].k != K::LParen || Match(t_, rs[k]) != rs.back())
+        return false;
+    const std::vector<Param>* params = OutParamsOf(parts);
+    if (!params)
+        return false;
+    std::vector<std::string> outs(params->size());
+    auto args = SplitCommas(t_, rs[k] + 1, rs.back());
+    for (size_t a = 0; a < args.size(); ++a) {
+        std::vector<int> as = SigIndexes(t_, args[a].first, args[a].second);
+        size_t pos = a;
+        int from = args[a].first;
+        if (as.size() > 2 && t_[as[1]].k == K::Op && t_[as[1]].text == "=>") {
+            std::string name = NameOf(t_[as[0]]);
+            for (pos = 0; pos < params->size() && (*params)[pos].name != name; ++pos) {
+            }
+            from = as[2];
+        }
+        if (pos < params->size() && (*params)[pos].mode != "IN")
+            outs[pos] = Target(from, args[a].second);
+    }
+    std::string targets;
+    for (const std::string& t : outs)
+        if (!t.empty())
+            targets += t + ", ";
+    o.Put("SELECT * INTO " + targets + Target(i, assign) + " FROM " + Expr(Next(assign), semi) + ";");
+    return true;
+}
+
+// Element assignments and changing methods of index-by tables and package
+// collections (a package collection is changed in a copy and stored back).
+bool BodyTranslator::CollectionAssign(int i, int assign, int semi, Out& o)
+{
+    std::vector<int> ts = SigIndexes(t_, i, assign >= 0 ? assign : semi);
+    if (ts.size() < 2 || (t_[ts[0]].k != K::Ident && t_[ts[0]].k != K::QIdent))
+        return false;
+    std::string u = NameOf(t_[ts[0]]);
+    std::string elem = ElementOf(u);
+    if (elem.empty())
+        return false;
+    std::string key = AssocKeyOf(u);
+    bool package = IsPackageVar(u);
+    if (!package && key.empty())
+        return false;
+    std::string v = QuotedName(u), pre, post;
+    if (package) {
+        v = QuotedName("PKG$" + u);
+        std::string type = own_.variables.count(u) ? own_.variables.at(u) : spec_->variables.at(u);
+        std::string& extras = scopes_.back().extras;
+        if (extras.find(" " + v + " ") == std::string::npos)
+            extras += " " + v + " " + type + ";";
+        pre = v + " := " + MemberName(ctx_.owner, ctx_.package, u) + "(); ";
+        post = " PERFORM " + MemberName(ctx_.owner, ctx_.package, u + "$SET") + "(" + v + ");";
+    }
+    std::string text;
+    if (assign >= 0) {
+        if (t_[ts[1]].k != K::LParen)
+            return false;
+        int close = Match(t_, ts[1]);
+        std::string index = Expr(ts[1] + 1, close);
+        std::string path;  // .field of a record element
+        for (int k = Next(close); k < assign; k = Next(k))
+            path += t_[k].k == K::Dot ? "." : QuotedName(NameOf(t_[k]));
+        std::string value = Expr(Next(assign), semi);
+        if (key.empty()) {
+            text = v + "[" + index + "]" + path + " := " + value + ";";
+        } else {
+            std::string k = "(" + index + ")::" + key;
+            std::string put = "SELECT * INTO " + v + ".k, " + v + ".v FROM \"SYS\".plsql$aa_put((" + v + ").k, (" +
+                              v + ").v, " + k + ", ";
+            if (path.empty())
+                text = put + "(" + value + ")::" + BaseTypeOf(elem) + ");";
+            else
+                text = "IF NOT coalesce(" + k + " = ANY((" + v + ").k), false) THEN " + put + "NULL::" +
+                       BaseTypeOf(elem) + "); END IF; " + v + ".v[\"SYS\".plsql$aa_at((" + v + ").k, " + k + ")]" + path +
+                       " := " + value + ";";
+        }
+    } else {
+        if (t_[ts[1]].k != K::Dot || ts.size() < 3)
+            return false;
+        int m = ts[2];
+        std::string meth = Upper(t_[m].text);
+        int open = Next(m);
+        std::vector<std::string> args;
+        if (open < semi && t_[open].k == K::LParen)
+            for (auto [ab, ae] : SplitCommas(t_, open + 1, Match(t_, open)))
+                if (HasSig(t_, ab, ae))
+                    args.push_back(Expr(ab, ae));
+        if (meth == "DELETE" && args.empty()) {
+            text = v + " := " + (key.empty() ? "'{}'" : "ROW('{}', '{}')") + ";";
+        } else if (meth == "DELETE" && !key.empty() && args.size() <= 2) {
+            std::string lo = "(" + args[0] + ")::" + key, hi = "(" + args.back() + ")::" + key;
+            text = "SELECT * INTO " + v + ".k, " + v + ".v FROM \"SYS\".plsql$aa_delete((" + v + ").k, (" + v +
+                   ").v, " + lo + ", " + hi + ");";
+        } else if (key.empty() && meth == "EXTEND") {
+            text = v + " := " + v + " || array_fill(NULL::" + elem + ", ARRAY[" + (args.empty() ? "1" : args[0]) +
+                   "]::integer[]);";
+        } else if (key.empty() && meth == "TRIM") {
+            text = v + " := " + v + "[1:coalesce(cardinality(" + v + "), 0) - (" + (args.empty() ? "1" : args[0]) +
+                   ")];";
+        } else {
+            Fail(m, key.empty() ? "\n\n   extend delete trim" : "\n\n   delete");
+        }
+    }
+    o.Put(pre + text + post);
+    return true;
 }
 
 int BodyTranslator::AssignOrCall(int i, Out& o)
@@ -1578,6 +2179,8 @@ int BodyTranslator::AssignOrCall(int i, Out& o)
     }
     if (semi >= n)
         Fail(n, assign >= 0 ? kAfterExpression : "\n\n   := . ( @ % ;");
+    if (CollectionAssign(i, assign, semi, o) || (assign >= 0 && OutFunctionCall(i, assign, semi, o)))
+        return Next(semi);
     if (assign >= 0) {
         // Package state is set through its setter.
         std::vector<int> ts = SigIndexes(t_, i, assign);
@@ -1759,7 +2362,14 @@ int BodyTranslator::Routine(int at, const std::string& qualified, RoutineInfo* i
     ri.function = function;
     scopes_.push_back(Scope{});
     scopes_.back().top = true;
-    std::string params;
+    std::string params, out_nulls;
+    bool defaults_seen = false;
+    std::string self_type = self_type_, self_mode = self_mode_;
+    if (!self_type.empty() && self_mode == "MEMBER") {
+        // Members take their object as SELF (IN OUT for procedures).
+        params = std::string(function ? "" : "INOUT ") + "\"SELF\" " + self_type;
+        scopes_.back().vars["SELF"] = self_type;
+    }
     if (i < n && t_[i].k == K::LParen) {
         int close = Match(t_, i);
         for (auto [pb, pe] : SplitCommas(t_, i + 1, close)) {
@@ -1796,19 +2406,42 @@ int BodyTranslator::Routine(int at, const std::string& qualified, RoutineInfo* i
                 p.oracle += t_[q].k == K::Dot ? "." : (t_[q].k == K::Op ? t_[q].text : NameOf(t_[q]));
             p.server = TypeOf(tb, te);
             p.defaulted = dflt >= 0;
+            if (typetoks.size() == 1) {
+                std::string elem = TypeElement(NameOf(t_[typetoks[0]]));
+                if (!elem.empty())
+                    scopes_.back().collections[p.name] = elem;
+                std::string key = elem.empty() ? "" : TypeAssocKey(NameOf(t_[typetoks[0]]));
+                if (!key.empty())
+                    scopes_.back().assocs[p.name] = key;
+            }
             std::string mode = p.mode == "IN" ? "" : p.mode == "OUT" ? "OUT " : "INOUT ";
             // Functions hand back only their result: their OUT parameters stay in/out.
             if (function && !mode.empty())
                 mode = "INOUT ";
-            params += std::string(params.empty() ? "" : ", ") + mode + QuotedName(p.name) + " " + p.server +
-                      (dflt >= 0 ? " DEFAULT " + Expr(dflt, pe) : "");
+            std::string dflt_text = dflt >= 0 ? " DEFAULT " + Expr(dflt, pe) : "";
+            // The server wants defaults last; Oracle lets later parameters
+            // without one be passed by name.
+            if (dflt < 0 && defaults_seen && p.mode != "OUT")
+                dflt_text = " DEFAULT \"SYS\".plsql$missing_argument(" + Quote(ri.name) + ")::" + BaseTypeOf(p.server);
+            defaults_seen = defaults_seen || dflt >= 0;
+            if (function && p.mode == "OUT")
+                out_nulls += QuotedName(p.name) + " := NULL; ";
+            params += std::string(params.empty() ? "" : ", ") + mode + QuotedName(p.name) + " " + p.server + dflt_text;
             scopes_.back().vars[p.name] = p.server;
             ri.params.push_back(p);
         }
         i = Next(close);
     }
     std::string returns;
-    if (function) {
+    bool constructor = self_mode == "CONSTRUCTOR";
+    if (constructor) {
+        // RETURN SELF AS RESULT: the constructor fills SELF and hands it back.
+        i = Expect(i, "RETURN", "\n\n   return");
+        i = Expect(Expect(Expect(i, "SELF", "\n\n   self"), "AS", "\n\n   as"), "RESULT", "\n\n   result");
+        returns = self_type;
+        scopes_.back().vars["SELF"] = self_type;
+        scopes_.back().extras += " \"SELF\" " + self_type + ";";
+    } else if (function) {
         i = Expect(i, "RETURN", "\n\n   return");
         int te = i;
         while (te < n && !W(te, "IS") && !W(te, "AS") && t_[te].k != K::Semi && !W(te, "DETERMINISTIC") &&
@@ -1828,8 +2461,16 @@ int BodyTranslator::Routine(int at, const std::string& qualified, RoutineInfo* i
     }
     if (i >= n)
         Fail(n, "\n\n   is as");
-    bool saved_fn = in_function_;
+    bool saved_fn = in_function_, saved_out = out_function_, saved_ctor = constructor_;
+    constructor_ = constructor;
+    // A local routine is a server routine of its own: the savepoint blocks of
+    // the statements around its declaration are not its own.
+    std::vector<ListFrame> saved_frames = std::move(frames_);
+    frames_.clear();
+    int saved_regions = open_regions_;
+    open_regions_ = 0;
     in_function_ = function;
+    out_function_ = HasOutParams(ri);
     Out o;
     o.Put("#variable_conflict use_column ");
     o.To(LineOf(i));
@@ -1839,9 +2480,16 @@ int BodyTranslator::Routine(int at, const std::string& qualified, RoutineInfo* i
     if (W(j, "EXTERNAL") || W(j, "LANGUAGE"))
         Fail(j, kStatementStart);
     j = Declarations(j, o, false);
+    // OUT parameters of a function start empty, as Oracle's do.
+    prologue_ = out_nulls;
     j = BlockRest(j, o, "");
     marks_[mark] = scopes_.back().extras;
     in_function_ = saved_fn;
+    constructor_ = saved_ctor;
+    frames_ = std::move(saved_frames);
+    open_regions_ = saved_regions;
+    bool out_result = out_function_;
+    out_function_ = saved_out;
     // Variables of enclosing blocks the routine names become parameters of
     // the same names (in/out for procedures), so its body reads them as is.
     std::set<std::string> captured;
@@ -1864,6 +2512,11 @@ int BodyTranslator::Routine(int at, const std::string& qualified, RoutineInfo* i
         }
     }
     scopes_.pop_back();
+    if (out_result) {
+        // The server returns OUT parameters as a row: the result joins them.
+        params += ", OUT \"RETURN$\" " + returns;
+        returns.clear();
+    }
     ddl.push_back(RoutineDdl(function ? "FUNCTION" : "PROCEDURE", qualified, params, returns, Finish(o.s)));
     return j;
 }
@@ -1877,6 +2530,18 @@ int BodyTranslator::PackageSpecification(int at, PackageSpec& spec)
     while (i < n && !W(i, "END")) {
         if (W(i, "PROCEDURE") || W(i, "FUNCTION")) {
             spec.functions.insert(NameOf(t_[Next(i)]));
+            if (W(i, "FUNCTION")) {
+                BodyTranslator probe(t_, sql_, session_, ctx_);
+                RoutineInfo ri;
+                try {
+                    probe.Routine(i, "probe", &ri);
+                } catch (const Abort&) {
+                }
+                if (HasOutParams(ri)) {
+                    own_.out_functions[ri.name] = ri.params;
+                    RememberOutFunction(ctx_.owner + "." + ctx_.package + "." + ri.name, ri.params);
+                }
+            }
             i = Next(SkipTo(i, K::Semi));
             continue;
         }
@@ -1885,6 +2550,11 @@ int BodyTranslator::PackageSpecification(int at, PackageSpec& spec)
     spec.variables.insert(own_.variables.begin(), own_.variables.end());
     spec.types.insert(own_.types.begin(), own_.types.end());
     spec.elements.insert(own_.elements.begin(), own_.elements.end());
+    spec.assoc_keys.insert(own_.assoc_keys.begin(), own_.assoc_keys.end());
+    spec.collection_vars.insert(own_.collection_vars.begin(), own_.collection_vars.end());
+    spec.assoc_vars.insert(own_.assoc_vars.begin(), own_.assoc_vars.end());
+    spec.cursors.insert(own_.cursors.begin(), own_.cursors.end());
+    spec.out_functions.insert(own_.out_functions.begin(), own_.out_functions.end());
     spec.exceptions.insert(own_.exceptions.begin(), own_.exceptions.end());
     spec.exception_codes.insert(own_.exception_codes.begin(), own_.exception_codes.end());
     // Initialiser of the specification's state, which the body's calls first.
@@ -1913,6 +2583,8 @@ int BodyTranslator::PackageBody(int at, const PackageSpec& spec, std::vector<Rou
                     probe.Routine(k, "probe", &ri);
                 } catch (const Abort&) {
                 }
+                if (HasOutParams(ri))
+                    own_.out_functions[name] = ri.params;
                 std::vector<std::string> types;
                 for (const auto& p : ri.params)
                     types.push_back(p.server);
@@ -1959,6 +2631,91 @@ int BodyTranslator::PackageBody(int at, const PackageSpec& spec, std::vector<Rou
         i = Next(i);
     }
     ddl.push_back(RoutineDdl("FUNCTION", MemberName(ctx_.owner, ctx_.package, "$BODY$INIT"), "", "void", Finish(init.s)));
+    return i;
+}
+
+bool BodyTranslator::ObjectTypeOf(const std::string& var, std::string& owner, std::string& type, PackageSpec& spec) const
+{
+    const Scope* sc = FindVar(var);
+    if (!sc)
+        return false;
+    std::string server = sc->vars.at(var);
+    // "T" or "O"."T", as TypeOf writes a named type.
+    std::vector<std::string> parts;
+    for (size_t p = 0; p < server.size();) {
+        if (server[p] != '"')
+            return false;
+        size_t q = server.find('"', p + 1);
+        if (q == std::string::npos)
+            return false;
+        parts.push_back(server.substr(p + 1, q - p - 1));
+        p = q + 1;
+        if (p < server.size() && server[p] != '.')
+            return false;
+        if (p < server.size())
+            ++p;
+    }
+    if (parts.empty() || parts.size() > 2)
+        return false;
+    owner = parts.size() == 2 ? parts[0] : ctx_.owner;
+    type = parts.back();
+    return FindSpec(owner, type, spec) && !spec.methods.empty();
+}
+
+int BodyTranslator::ObjectTypeSpecification(int open, PackageSpec& spec, std::string& attributes)
+{
+    int close = Match(t_, open);
+    for (auto [b, e] : SplitCommas(t_, open + 1, close)) {
+        std::vector<int> s = SigIndexes(t_, b, e);
+        if (s.empty())
+            Fail(b, "\n\n   <an identifier>");
+        size_t k = 0;
+        std::string kind;
+        while (k < s.size() && (Is(t_, s[k], "MAP") || Is(t_, s[k], "ORDER") || Is(t_, s[k], "OVERRIDING") ||
+                                Is(t_, s[k], "FINAL") || Is(t_, s[k], "INSTANTIABLE") || Is(t_, s[k], "NOT")))
+            ++k;
+        if (k < s.size() && (Is(t_, s[k], "MEMBER") || Is(t_, s[k], "STATIC") || Is(t_, s[k], "CONSTRUCTOR"))) {
+            kind = Upper(t_[s[k]].text);
+            if (k + 2 >= s.size() || !(Is(t_, s[k + 1], "FUNCTION") || Is(t_, s[k + 1], "PROCEDURE")))
+                Fail(s[k + 1 < s.size() ? k + 1 : k], "\n\n   function procedure");
+            spec.methods[NameOf(t_[s[k + 2]])] = kind;
+            if (kind != "CONSTRUCTOR")
+                spec.functions.insert(NameOf(t_[s[k + 2]]));
+            continue;
+        }
+        std::string name = NameOf(t_[s[0]]);
+        spec.attributes.push_back(name);
+        attributes += (attributes.empty() ? "" : ", ") + QuotedName(name) + " " + TypeOf(s.size() > 1 ? s[1] : e, e);
+    }
+    return Next(close);
+}
+
+int BodyTranslator::ObjectTypeBody(int at, const PackageSpec& spec)
+{
+    int n = static_cast<int>(t_.size());
+    spec_ = &spec;
+    std::string self = QuotedName(ctx_.owner) + "." + QuotedName(ctx_.unit);
+    int i = at;
+    while (i < n && !W(i, "END")) {
+        while (W(i, "MAP") || W(i, "ORDER") || W(i, "OVERRIDING") || W(i, "FINAL") || W(i, "NOT") ||
+               W(i, "INSTANTIABLE"))
+            i = Next(i);
+        if (!(W(i, "MEMBER") || W(i, "STATIC") || W(i, "CONSTRUCTOR")))
+            Fail(i, "\n\n   member static constructor map order end");
+        std::string kind = Upper(t_[i].text);
+        int routine = Next(i);
+        if (!(W(routine, "FUNCTION") || W(routine, "PROCEDURE")))
+            Fail(routine, "\n\n   function procedure");
+        std::string name = NameOf(t_[Next(routine)]);
+        self_type_ = self;
+        self_mode_ = kind;
+        // A constructor is an overload of the type's own constructor.
+        std::string qualified = kind == "CONSTRUCTOR" ? self : MemberName(ctx_.owner, ctx_.unit, name);
+        RoutineInfo ri;
+        i = Routine(routine, qualified, &ri);
+        self_type_.clear();
+        self_mode_.clear();
+    }
     return i;
 }
 

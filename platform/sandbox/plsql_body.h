@@ -41,10 +41,30 @@ struct PackageSpec {
     std::map<std::string, std::string> variables;  // name -> server type
     std::map<std::string, std::string> types;      // name -> server type
     std::map<std::string, std::string> elements;   // collection type -> element type
+    std::map<std::string, std::string> assoc_keys;  // index-by table type -> key type (integer, text)
+    std::map<std::string, std::string> collection_vars;  // collection variable -> element type
+    std::map<std::string, std::string> assoc_vars;       // index-by table variable -> key type
+    // Package cursors: name -> the server's bound cursor declaration
+    // ("(params) FOR query"; "" while only the specification declares it).
+    std::map<std::string, std::string> cursors;
+    std::map<std::string, std::vector<Param>> out_functions;  // functions with OUT parameters
+    // An object type: its attributes, and its methods by name ("MEMBER",
+    // "STATIC" or "CONSTRUCTOR").
+    std::vector<std::string> attributes;
+    std::map<std::string, std::string> methods;
     std::map<std::string, int> exception_codes;    // exceptions with EXCEPTION_INIT
     std::set<std::string> exceptions;
     std::set<std::string> functions;  // functions and procedures it declares
 };
+
+// Parameters of functions with OUT parameters that this process compiled,
+// by "OWNER.F" or "OWNER.PKG.F": a call hands their values back beside the
+// result.
+void RememberOutFunction(const std::string& key, const std::vector<Param>& params);
+bool HasOutParams(const RoutineInfo& r);
+
+// The specification of a package this process translated; false when none.
+bool FindSpec(const std::string& owner, const std::string& package, PackageSpec& spec);
 
 // Where a body is translated.
 struct UnitContext {
@@ -81,11 +101,16 @@ public:
     // Package specification or body from the token after IS/AS up to END.
     int PackageSpecification(int at, PackageSpec& spec);
     int PackageBody(int at, const PackageSpec& spec, std::vector<RoutineInfo>& members);
+    // An object type's specification from its "(" (attributes and method
+    // declarations): the server's type; its body from the token after IS/AS.
+    int ObjectTypeSpecification(int open, PackageSpec& spec, std::string& attributes);
+    int ObjectTypeBody(int at, const PackageSpec& spec);
 
     std::vector<std::string> ddl;  // types and routines, in creation order
     std::vector<SyntaxError> errors;
     std::vector<std::string> binds;  // distinct binds of a block, upper case
     bool commits = false;
+    std::set<std::string> updating_columns;  // columns a trigger asks UPDATING('col') about
 
     const PackageSpec& Declared() const { return own_; }
     int LineOf(int token) const;
@@ -109,9 +134,12 @@ private:
         std::set<std::string> tracked;  // cursors with %FOUND/%ROWCOUNT/%ISOPEN variables
         std::map<std::string, std::string> types;  // type name -> server type
         std::map<std::string, std::string> elements;  // collection type -> element type
+        std::map<std::string, std::string> assoc_types;  // index-by table type -> key type
+        std::map<std::string, std::string> assocs;       // index-by table variable -> key type
         std::map<std::string, ExceptionRef> exceptions;
         std::map<std::string, std::string> routines;    // local routine -> qualified name
         std::set<std::string> functions;                // local routines that are functions
+        std::map<std::string, std::vector<Param>> out_functions;  // local functions with OUT parameters
         // Parameter types of routines called here, for Oracle's implicit
         // conversion of arguments (absent for overloaded names).
         std::map<std::string, std::vector<std::string>> params;
@@ -165,6 +193,31 @@ private:
     std::string ExceptionState(const std::string& qualified) const;
     const Scope* FindVar(const std::string& name) const;
     std::string ElementOf(const std::string& var) const;
+    using Names = std::map<std::string, std::string>;
+    // What the innermost scope that has `name` in `info` says of it, unless
+    // a scope nearer has it in `stop`; else the package's `package` entry
+    // (for a package variable only, with `package_var`).
+    std::string Innermost(const std::string& name, Names Scope::*info, Names Scope::*stop,
+                          Names PackageSpec::*package, bool package_var) const;
+    // Key type of an index-by table variable ("" for other variables).
+    std::string AssocKeyOf(const std::string& var) const;
+    // The collection's value: the variable, or its package getter's call.
+    std::string CollectionRef(const std::string& var) const;
+    bool IsPackageVar(const std::string& var) const;
+    // A package cursor named here: its declaration, else null.
+    const std::string* PackageCursor(const std::string& name) const;
+    // Declares the package cursor in the current block; returns the
+    // statement that names its session-wide portal before a use.
+    std::string UsePackageCursor(const std::string& name);
+    // Element type and key type of a named collection type ("" when unknown).
+    std::string TypeElement(const std::string& type) const;
+    std::string TypeAssocKey(const std::string& type) const;
+    // The parameters of the function a call names when it has OUT ones.
+    const std::vector<Param>* OutParamsOf(const std::vector<std::string>& parts) const;
+    // target := f(args) of a function with OUT parameters; false otherwise.
+    bool OutFunctionCall(int i, int assign, int semi, Out& o);
+    // Element or method assignments to collections; false when not one.
+    bool CollectionAssign(int i, int assign, int semi, Out& o);
     std::string NewMark();
     std::string Finish(const std::string& body);
     std::string SqlRowcount() const { return " GET DIAGNOSTICS \"SQL$ROWCOUNT\" = ROW_COUNT;"; }
@@ -179,10 +232,39 @@ private:
     std::map<std::string, std::string> marks_;  // mark -> scope extras
     int handler_depth_ = 0;
     bool in_function_ = false;
+    bool out_function_ = false;  // a function with OUT parameters: its result is the OUT "RETURN$"
+    std::string prologue_;       // statements the next block starts with
+    std::string self_type_;      // a method's object type: the routine takes SELF first
+    std::string self_mode_;      // "MEMBER", "STATIC" or "CONSTRUCTOR"
+    bool constructor_ = false;   // a constructor being translated: RETURN hands SELF back
+    // The object type (owner, name) of a variable's server type, when the
+    // process knows its methods.
+    bool ObjectTypeOf(const std::string& var, std::string& owner, std::string& type, PackageSpec& spec) const;
     std::string trigger_return_;
     const PackageSpec* spec_ = nullptr;
     PackageSpec own_;  // what the package being translated declares
     int mark_counter_ = 0;
+    std::set<std::string> goto_targets_;  // labels some GOTO names
+
+    // SAVEPOINT s opens a subtransaction block up to the end of its
+    // statement list; ROLLBACK TO s raises the savepoint's state, which that
+    // block catches. That is Oracle's meaning only when nothing of the list
+    // runs after the ROLLBACK TO, so a ROLLBACK TO is a mark until that is
+    // known: a statement after it, or a loop around it, makes it an error.
+    struct ListFrame {
+        bool loop = false;
+        std::vector<std::pair<std::string, std::string>> regions;  // savepoint name, state
+        std::vector<std::pair<std::string, std::string>> pending;  // ROLLBACK TO mark, state
+    };
+    std::vector<ListFrame> frames_;
+    bool next_list_is_loop_ = false;
+    int open_regions_ = 0;
+    std::string block_savepoint_;          // SAVEPOINT right before the next statement
+    std::string pending_block_savepoint_;  // ... when that statement is a block
+    // Savepoints whose work the handler being translated finds undone
+    // already: its block started right at the savepoint.
+    std::vector<std::string> absorbed_savepoints_;
+    void ResolveRollbacks(const std::vector<std::pair<std::string, std::string>>& marks, bool tail);
 };
 
 }  // namespace sandbox::plsql

@@ -47,6 +47,11 @@ std::string StateKey(const std::string& owner, const std::string& package, const
     return "plsql." + KeyPart(owner) + "__" + KeyPart(package) + (member.empty() ? "" : "__" + KeyPart(member));
 }
 
+std::string UpdatingKey(const std::string& owner, const std::string& trigger, const std::string& column)
+{
+    return "plsqlupd." + KeyPart(owner) + "__" + KeyPart(trigger) + "__" + (column.empty() ? "" : KeyPart(column));
+}
+
 std::string UserExceptionState(const std::string& qualified)
 {
     // FNV-1a: stable across builds and machines.

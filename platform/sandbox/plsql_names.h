@@ -15,6 +15,9 @@ bool IsBuiltinPackage(const std::string& name);
 // The session setting that holds a package variable ("" member: the
 // package's initialised flag).
 std::string StateKey(const std::string& owner, const std::string& package, const std::string& member);
+// The session setting that says a trigger's statement sets `column` (without
+// the trigger depth that ends it); with an empty column, the common prefix.
+std::string UpdatingKey(const std::string& owner, const std::string& trigger, const std::string& column);
 
 // A user exception's SQLSTATE: "U" and four characters from its full name,
 // the same in every unit that names it.

@@ -59,6 +59,27 @@ std::mutex& SpecsLock()
     return m;
 }
 
+}  // namespace
+
+bool IsPackageFunction(const std::string& owner, const std::string& package, const std::string& member)
+{
+    std::lock_guard<std::mutex> lock(SpecsLock());
+    auto it = Specs().find(owner + "." + package);
+    return it != Specs().end() && it->second.functions.count(member) && !it->second.variables.count(member);
+}
+
+bool FindSpec(const std::string& owner, const std::string& package, PackageSpec& spec)
+{
+    std::lock_guard<std::mutex> lock(SpecsLock());
+    auto it = Specs().find(owner + "." + package);
+    if (it == Specs().end())
+        return false;
+    spec = it->second;
+    return true;
+}
+
+namespace {
+
 std::string Hex(unsigned long v)
 {
     char b[20];
@@ -140,7 +161,8 @@ const char* kSettings =
     "{\"plsql_debug\":false,\"plsql_optimize_level\":2,\"plsql_code_type\":\"INTERPRETED\","
     "\"plsql_warnings\":\"DISABLE:ALL\",\"nls_length_semantics\":\"BYTE\"}";
 
-// Getter and setter of each package variable, over the session's settings.
+// Getter and setter of each package variable, over the session's package
+// state (which no rollback takes back).
 void StateRoutines(const std::string& owner, const std::string& package, const std::map<std::string, std::string>& vars,
                    std::vector<std::string>& ddl)
 {
@@ -148,11 +170,11 @@ void StateRoutines(const std::string& owner, const std::string& package, const s
     for (const auto& [name, type] : vars) {
         std::string key = SqlLiteral(StateKey(owner, package, name));
         ddl.push_back(RoutineDdl("FUNCTION", MemberName(owner, package, name), "", type,
-                                 "BEGIN PERFORM " + init + "(); RETURN nullif(current_setting(" + key +
-                                     ", true), '')::" + type + "; END"));
+                                 "BEGIN PERFORM " + init + "(); RETURN \"SYS\".plsql$state_get(" + key + ")::" +
+                                     type + "; END"));
         ddl.push_back(RoutineDdl("FUNCTION", MemberName(owner, package, name + "$SET"), "v " + type, "void",
-                                 "BEGIN PERFORM " + init + "(); PERFORM set_config(" + key +
-                                     ", coalesce(v::text, ''), false); END"));
+                                 "BEGIN PERFORM " + init + "(); PERFORM \"SYS\".plsql$state_set(" + key +
+                                     ", v::text); END"));
     }
 }
 
@@ -165,8 +187,8 @@ std::string InitRoutine(const std::string& owner, const std::string& package)
     std::string key = SqlLiteral(StateKey(owner, package, ""));
     std::string body_init = MemberName(owner, package, "$BODY$INIT");
     return RoutineDdl("FUNCTION", MemberName(owner, package, "$INIT"), "", "void",
-                      "BEGIN IF current_setting(" + key + ", true) = 'y' THEN RETURN; END IF; PERFORM set_config(" +
-                          key + ", 'y', false); IF to_regprocedure(" + SqlLiteral(body_init + "()") +
+                      "BEGIN IF \"SYS\".plsql$state_get(" + key + ") = 'y' THEN RETURN; END IF; PERFORM \"SYS\".plsql$state_set(" +
+                          key + ", 'y'); IF to_regprocedure(" + SqlLiteral(body_init + "()") +
                           ") IS NOT NULL THEN EXECUTE 'SELECT ' || to_regprocedure(" + SqlLiteral(body_init + "()") +
                           ")::text; ELSE PERFORM " +
                           MemberName(owner, package, "$SPEC$INIT") + "(); END IF; END");
@@ -193,9 +215,17 @@ bool ParseCreate(const Toks& t, const std::vector<int>& s, const SessionState& s
         return false;
     h.kw = s[k];
     std::string w = Upper(t[s[k]].text);
-    if (w == "PACKAGE" && Is(t, s[k + 1], "BODY")) {
-        h.type = "PACKAGE BODY";
+    if ((w == "PACKAGE" || w == "TYPE") && Is(t, s[k + 1], "BODY")) {
+        h.type = w + " BODY";
         ++k;
+    } else if (w == "TYPE") {
+        // An object type with methods is a unit; other types are the SQL side's.
+        bool methods = false;
+        for (size_t q = k; q < s.size() && !methods; ++q)
+            methods = Is(t, s[q], "MEMBER") || Is(t, s[q], "STATIC") || Is(t, s[q], "CONSTRUCTOR");
+        if (!methods)
+            return false;
+        h.type = w;
     } else if (w == "PROCEDURE" || w == "FUNCTION" || w == "PACKAGE" || w == "TRIGGER") {
         h.type = w;
     } else {
@@ -358,7 +388,11 @@ bool CreateUnit(const Toks& t, const std::vector<int>& s, const std::string& sql
             RoutineInfo ri;
             bt.Routine(h.kw, QuotedName(h.owner) + "." + QuotedName(h.name), &ri);
             AddArguments(args, ri, "", 1, "");
+            if (HasOutParams(ri))
+                RememberOutFunction(h.owner + "." + h.name, ri.params);
             ddl = bt.ddl;
+            // Other schemas call it as owner.name(...).
+            ddl.push_back("SELECT \"SYS\".plsql$schema_route(" + SqlLiteral(h.owner) + ", " + SqlLiteral(h.name) + ")");
         } else if (h.type == "PACKAGE") {
             ctx.package = h.name;
             BodyTranslator spec_bt(t, sql, session, ctx);
@@ -416,6 +450,29 @@ bool CreateUnit(const Toks& t, const std::vector<int>& s, const std::string& sql
             }
             ddl = body_bt.ddl;
             StateRoutines(h.owner, h.name, body_bt.Declared().variables, ddl);
+        } else if (h.type == "TYPE") {
+            int obj = after_is(h.after_name);
+            if (!Is(t, obj, "OBJECT") || NextSig(t, obj) >= static_cast<int>(t.size()) ||
+                t[NextSig(t, obj)].k != K::LParen)
+                bt.Fail(obj, "\n\n   object");
+            PackageSpec spec;
+            std::string attributes;
+            bt.ObjectTypeSpecification(NextSig(t, obj), spec, attributes);
+            std::string qualified = QuotedName(h.owner) + "." + QuotedName(h.name);
+            ddl.push_back("CREATE TYPE " + qualified + " AS (" + attributes + ")");
+            ddl.push_back("SELECT \"SYS\".create_type_constructor(" + SqlLiteral(h.owner) + ", " + SqlLiteral(h.name) + ")");
+            std::lock_guard<std::mutex> lock(SpecsLock());
+            Specs()[h.owner + "." + h.name] = spec;
+        } else if (h.type == "TYPE BODY") {
+            PackageSpec spec;
+            {
+                std::lock_guard<std::mutex> lock(SpecsLock());
+                auto it = Specs().find(h.owner + "." + h.name);
+                if (it != Specs().end())
+                    spec = it->second;
+            }
+            bt.ObjectTypeBody(after_is(h.after_name), spec);
+            ddl = bt.ddl;
         } else if (h.type == "TRIGGER") {
             std::string clauses, table, when;
             bool row = false;
@@ -441,6 +498,28 @@ bool CreateUnit(const Toks& t, const std::vector<int>& s, const std::string& sql
             ddl.push_back(RoutineDdl("FUNCTION", fn, "", "trigger", text));
             ddl.push_back("CREATE OR REPLACE TRIGGER " + QuotedName(h.name) + " " + clauses + " EXECUTE FUNCTION " +
                           fn + "()");
+            if (!trg.updating_columns.empty()) {
+                // UPDATING('col'): before each UPDATE the marks are cleared,
+                // then a trigger per column that fires only when the SET list
+                // names it marks it. Their names sort before the trigger's,
+                // so they run first; the depth keeps nested statements apart.
+                std::string marker = QuotedName(h.owner) + "." + QuotedName(h.name + "$UPD");
+                std::string prefix = UpdatingKey(h.owner, h.name, "");
+                ddl.push_back(RoutineDdl("FUNCTION", marker, "", "trigger",
+                                         "BEGIN FOR k IN 2..TG_NARGS - 1 LOOP PERFORM set_config(TG_ARGV[0] || TG_ARGV[k] "
+                                         "|| '__' || pg_trigger_depth(), TG_ARGV[1], true); END LOOP; RETURN NULL; END"));
+                std::string all;
+                for (const std::string& col : trg.updating_columns)
+                    all += ", " + SqlLiteral(UpdatingKey(h.owner, h.name, col).substr(prefix.size()));
+                ddl.push_back("CREATE OR REPLACE TRIGGER " + QuotedName("$UPD$" + h.name) + " BEFORE UPDATE ON " + table +
+                              " FOR EACH STATEMENT EXECUTE FUNCTION " + marker + "(" + SqlLiteral(prefix) + ", ''" +
+                              all + ")");
+                for (const std::string& col : trg.updating_columns)
+                    ddl.push_back("CREATE OR REPLACE TRIGGER " + QuotedName("$UPD$" + h.name + "$" + col) +
+                                  " BEFORE UPDATE OF " + QuotedName(col) + " ON " + table +
+                                  " FOR EACH STATEMENT EXECUTE FUNCTION " + marker + "(" + SqlLiteral(prefix) + ", 'y', " +
+                                  SqlLiteral(UpdatingKey(h.owner, h.name, col).substr(prefix.size())) + ")");
+            }
         }
     } catch (const Abort&) {
         ddl.clear();
@@ -466,14 +545,16 @@ bool UnitCommand(const Toks& t, const std::vector<int>& s, SessionState& session
         type += " BODY";
         k = 3;
     }
-    if (type == "TYPE" && U(0) == "DROP")
-        return false;  // object types are the SQL side's
     std::string owner = Upper(session.user), name = NameOf(t[s[k]]);
     if (k + 2 < s.size() && t[s[k + 1]].k == K::Dot) {
         owner = name;
         name = NameOf(t[s[k + 2]]);
         k += 2;
     }
+    // Object types are the SQL side's, but for those with methods.
+    PackageSpec object;
+    if (type == "TYPE" && U(0) == "DROP" && !(FindSpec(owner, name, object) && !object.methods.empty()))
+        return false;
     ++k;
     auto lit = [](const std::string& v) { return SqlLiteral(v); };
     if (U(0) == "DROP") {
@@ -496,6 +577,38 @@ bool UnitCommand(const Toks& t, const std::vector<int>& s, SessionState& session
     } else {
         return false;
     }
+    tr.anchors = {{0, 0}};
+    return true;
+}
+
+// GRANT EXECUTE ON [owner.]unit TO grantee, ... / REVOKE ... FROM ...
+bool GrantExecute(const Toks& t, const std::vector<int>& s, SessionState& session, Translation& tr)
+{
+    bool grant = Is(t, s[0], "GRANT");
+    if (s.size() < 5 || !Is(t, s[1], "EXECUTE") || !Is(t, s[2], "ON"))
+        return false;
+    size_t k = 3;
+    std::string owner = Upper(session.user), name = NameOf(t[s[k]]);
+    if (k + 2 < s.size() && t[s[k + 1]].k == K::Dot) {
+        owner = name;
+        name = NameOf(t[s[k + 2]]);
+        k += 2;
+    }
+    ++k;
+    if (k >= s.size() || !Is(t, s[k], grant ? "TO" : "FROM"))
+        return false;
+    std::vector<std::string> grantees;
+    for (++k; k < s.size() && t[s[k]].k != K::Semi; ++k) {
+        if (t[s[k]].k == K::Comma)
+            continue;
+        if (Is(t, s[k], "WITH"))
+            break;  // WITH GRANT OPTION is not kept: the grantee cannot pass the right on
+        grantees.push_back(NameOf(t[s[k]]));
+    }
+    if (grantees.empty())
+        return false;
+    tr.text = "SELECT \"SYS\".plsql$grant_execute(" + SqlLiteral(owner) + ", " + SqlLiteral(name) + ", g, " +
+              (grant ? "true" : "false") + ") FROM unnest(" + ArrayLiteral(grantees) + ") g";
     tr.anchors = {{0, 0}};
     return true;
 }
@@ -560,6 +673,8 @@ bool TranslatePlsql(const Toks& t, const std::string& sql, SessionState& session
         return CreateUnit(t, s, sql, session, tr);
     if (first == "ALTER" || first == "DROP")
         return UnitCommand(t, s, session, tr);
+    if (first == "GRANT" || first == "REVOKE")
+        return GrantExecute(t, s, session, tr);
     return false;
 }
 

@@ -17,4 +17,9 @@ namespace sandbox::plsql {
 // ALTER TRIGGER ENABLE|DISABLE. Fills `tr`.
 bool TranslatePlsql(const tok::Toks& t, const std::string& sql, SessionState& session, Translation& tr);
 
+// True when the specification of owner.package, translated by this process,
+// declares a function `member`: in SQL, package.member without parentheses
+// then calls it rather than naming a column.
+bool IsPackageFunction(const std::string& owner, const std::string& package, const std::string& member);
+
 }  // namespace sandbox::plsql

@@ -253,6 +253,19 @@ private:
             }
             int d2 = NextSig(t, m);
             int m2 = NextSig(t, d2);
+            // package.function without parentheses, when no FROM item has the
+            // package's name.
+            if (m < e && t[m].k == K::Ident && !(d2 < e && (t[d2].k == K::LParen || t[d2].k == K::Dot)) &&
+                plsql::IsPackageFunction(Upper(user_), NameOf(k), NameOf(t[m]))) {
+                bool item = false;
+                for (int q = 0; q < static_cast<int>(t.size()) && !item; ++q)
+                    item = q != i && (t[q].k == K::Ident || t[q].k == K::QIdent) && NameOf(t[q]) == NameOf(k) &&
+                           !(NextSig(t, q) < static_cast<int>(t.size()) && t[NextSig(t, q)].k == K::Dot);
+                if (!item) {
+                    Put(QuotedName(NameOf(k) + "." + NameOf(t[m])) + "()", k.pos);
+                    return m;
+                }
+            }
             // package.function(...): package members are routines named "PKG.F".
             if (uv != "SYS" && uv != "PUBLIC" && u != user_ && m < e && t[m].k == K::Ident && d2 < e &&
                 t[d2].k == K::LParen) {
@@ -1751,6 +1764,16 @@ bool AnonymousBlock(const Toks& t, Translation& tr)
         std::vector<int> ss = SigIndexes(t, b, e);
         if (ss.empty() || (ss.size() == 1 && Is(t, ss[0], "NULL")))
             continue;
+        // pkg.name without parentheses is a package variable or function
+        // (no query here names a table): the PL/SQL path reads it.
+        bool query = false;
+        for (int q : ss)
+            query = query || Is(t, q, "SELECT");
+        for (size_t q = 0; !query && q + 2 < ss.size(); ++q)
+            if (t[ss[q]].k == K::Ident && t[ss[q + 1]].k == K::Dot && t[ss[q + 2]].k == K::Ident &&
+                !Packages().count(Upper(t[ss[q]].text)) && !Is(t, ss[q], "SYS") &&
+                (q + 3 >= ss.size() || t[ss[q + 3]].k != K::LParen) && (q == 0 || t[ss[q - 1]].k != K::Dot))
+                return false;
         ++step_no;
         std::string alias = "s" + std::to_string(step_no);
         Translation part;
@@ -1984,7 +2007,7 @@ Translation Translate(const std::string& sql, SessionState& session)
         return tr;
     // Only blocks and CREATE / ALTER / DROP can name a PL/SQL unit.
     bool maybe_plsql = first == "BEGIN" || first == "DECLARE" || first == "CREATE" || first == "ALTER" ||
-                       first == "DROP";
+                       first == "DROP" || first == "GRANT" || first == "REVOKE";
     if (maybe_plsql && plsql::TranslatePlsql(t, sql, session, tr))
         return tr;
     if (first == "BEGIN" || first == "DECLARE") {

@@ -197,7 +197,8 @@ CREATE OR REPLACE VIEW "SYS"."ORA_KIND_OBJECTS$" AS
             FROM pg_trigger g JOIN "SYS"."ORA_RELATIONS$" r ON r.oid = g.tgrelid
             JOIN pg_proc f ON f.oid = g.tgfoid
            -- a PL/SQL trigger is listed as the unit it is, with its status
-           WHERE NOT g.tgisinternal AND f.proname <> g.tgname || '$TRG') o;
+           -- (and the helpers of its UPDATING('col') are not objects)
+           WHERE NOT g.tgisinternal AND f.proname <> g.tgname || '$TRG' AND g.tgname NOT LIKE '$UPD$%') o;
 
 -- Routines and object types as the server has them.
 CREATE OR REPLACE VIEW "SYS"."ORA_SERVER_CODE$" AS

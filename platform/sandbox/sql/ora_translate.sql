@@ -21,3 +21,28 @@ BEGIN
 END $$;
 ALTER FUNCTION "SYS"."ORA$TRANSLATE"(text) OWNER TO "SYS";
 GRANT EXECUTE ON FUNCTION "SYS"."ORA$TRANSLATE"(text) TO PUBLIC;
+
+-- Package state of translated PL/SQL lives in the session's memory through
+-- the same module, so a rollback leaves it as Oracle's does; without the
+-- module it falls back to session settings, which follow the transaction.
+DO $$
+DECLARE
+  lib text := current_setting('sandbox.translate_lib');
+BEGIN
+  IF lib <> '' THEN
+    EXECUTE format('CREATE OR REPLACE FUNCTION "SYS".plsql$state_get(text) RETURNS text '
+                   'LANGUAGE c VOLATILE AS %L, %L', lib, 'ora_state_get');
+    EXECUTE format('CREATE OR REPLACE FUNCTION "SYS".plsql$state_set(text, text) RETURNS void '
+                   'LANGUAGE c VOLATILE AS %L, %L', lib, 'ora_state_set');
+  ELSE
+    CREATE OR REPLACE FUNCTION "SYS".plsql$state_get(text) RETURNS text LANGUAGE sql VOLATILE AS $f$
+      SELECT nullif(current_setting($1, true), '')
+    $f$;
+    CREATE OR REPLACE FUNCTION "SYS".plsql$state_set(text, text) RETURNS void LANGUAGE sql VOLATILE AS $f$
+      SELECT NULL::void FROM set_config($1, coalesce($2, ''), false)
+    $f$;
+  END IF;
+END $$;
+ALTER FUNCTION "SYS".plsql$state_get(text) OWNER TO "SYS";
+ALTER FUNCTION "SYS".plsql$state_set(text, text) OWNER TO "SYS";
+GRANT EXECUTE ON FUNCTION "SYS".plsql$state_get(text), "SYS".plsql$state_set(text, text) TO PUBLIC;

@@ -8,39 +8,10 @@
 
 namespace {
 
-struct BlockCase {
-    const char* block;
-    const char* output;  // DBMS_OUTPUT lines joined by "|"
-};
+using plsqltest::BlockCase;
 
-class PlsqlBlocks : public testing::Test {
-protected:
-    static void SetUpTestSuite()
-    {
-        client_ = new plsqltest::Client("VZ_PLSQL_BLOCKS");
-        ASSERT_TRUE(client_->ok());
-        ASSERT_EQ(client_->Run("CREATE TABLE t (n NUMBER, s VARCHAR2(20), v NUMBER)"), "");
-        ASSERT_EQ(client_->Run("INSERT INTO t VALUES (1, 'one', 10)"), "");
-        ASSERT_EQ(client_->Run("INSERT INTO t VALUES (2, 'two', 20)"), "");
-        ASSERT_EQ(client_->Run("INSERT INTO t VALUES (3, 'three', 30)"), "");
-        ASSERT_EQ(client_->Run("COMMIT"), "");
-    }
-    static void TearDownTestSuite()
-    {
-        delete client_;
-        client_ = nullptr;
-    }
-    void Expect(const std::vector<BlockCase>& cases)
-    {
-        for (const auto& c : cases) {
-            client_->Output();
-            EXPECT_EQ(client_->Run(c.block), "") << c.block;
-            EXPECT_EQ(client_->Output(), c.output) << c.block;
-        }
-    }
-    static plsqltest::Client* client_;
-};
-plsqltest::Client* PlsqlBlocks::client_ = nullptr;
+constexpr char kUser[] = "VZ_PLSQL_BLOCKS";
+class PlsqlBlocks : public plsqltest::SampleTableSuite<kUser> {};
 
 TEST_F(PlsqlBlocks, DeclarationsAndControlFlow)
 {

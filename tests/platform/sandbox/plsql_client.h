@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include <gtest/gtest.h>
+
 #include "ocilib/ocilib.h"
 
 namespace plsqltest {
@@ -29,5 +31,34 @@ private:
 };
 
 std::string LastError();
+
+// A block and the DBMS_OUTPUT lines it prints, joined by "|".
+struct BlockCase {
+    const char* block;
+    const char* output;
+};
+// Runs each block and checks that it succeeds with that output.
+void ExpectBlocks(Client& client, const std::vector<BlockCase>& cases);
+// A client of a fresh user with the table t (n, s, v) holding
+// (1, 'one', 10), (2, 'two', 20), (3, 'three', 30).
+Client* ClientWithSampleTable(const std::string& user);
+
+// A suite whose tests share one such client of the user `User`.
+template <const char* User>
+class SampleTableSuite : public testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        client_ = ClientWithSampleTable(User);
+        ASSERT_TRUE(client_->ok());
+    }
+    static void TearDownTestSuite()
+    {
+        delete client_;
+        client_ = nullptr;
+    }
+    void Expect(const std::vector<BlockCase>& cases) { ExpectBlocks(*client_, cases); }
+    static inline Client* client_ = nullptr;
+};
 
 }  // namespace plsqltest

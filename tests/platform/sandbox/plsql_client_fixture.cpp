@@ -72,4 +72,24 @@ std::string Client::Output()
     return out;
 }
 
+void ExpectBlocks(Client& client, const std::vector<BlockCase>& cases)
+{
+    for (const auto& c : cases) {
+        client.Output();
+        EXPECT_EQ(client.Run(c.block), "") << c.block;
+        EXPECT_EQ(client.Output(), c.output) << c.block;
+    }
+}
+
+Client* ClientWithSampleTable(const std::string& user)
+{
+    auto* client = new Client(user);
+    if (!client->ok())
+        return client;
+    for (const char* sql : {"CREATE TABLE t (n NUMBER, s VARCHAR2(20), v NUMBER)", "INSERT INTO t VALUES (1, 'one', 10)",
+                            "INSERT INTO t VALUES (2, 'two', 20)", "INSERT INTO t VALUES (3, 'three', 30)", "COMMIT"})
+        EXPECT_EQ(client->Run(sql), "") << sql;
+    return client;
+}
+
 }  // namespace plsqltest
