@@ -30,4 +30,8 @@ QueryOutline Outline(const Toks& t);
 bool IsAggregateCall(const Toks& t, int i);
 bool HasAggregate(const Toks& t, Range r);
 
+// Appends the names the row sources of one FROM item t[b, e) go by (its table
+// or alias; with explicit JOINs, every side's); false when a side has none.
+bool JoinedNames(const Toks& t, int b, int e, std::vector<Tok>& names);
+
 }  // namespace sandbox::tok
