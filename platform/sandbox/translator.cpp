@@ -615,16 +615,27 @@ std::string Heading(const Toks& t, int b, int e)
 }
 
 // Gives unnamed expressions Oracle's headings and makes ROWID readable.
-Toks SelectList(const Toks& t, int b, int e)
+// `take`: the tokens of t[b, e) move into the result (t keeps them empty).
+Toks SelectList(Toks& t, int b, int e, bool take)
 {
     Toks out;
     auto items = SplitCommas(t, b, e);
+    out.reserve(static_cast<size_t>(e - b) + 2 * items.size());
+    auto keep = [&](int i) {
+        if (take)
+            out.push_back(std::move(t[i]));
+        else
+            out.push_back(t[i]);
+    };
     for (size_t n = 0; n < items.size(); ++n) {
         auto [ib, ie] = items[n];
         if (n)
-            out.push_back(t[ib - 1]);
+            keep(ib - 1);
         std::vector<int> sig = SigIndexes(t, ib, ie);
-        auto copy_item = [&] { out.insert(out.end(), t.begin() + ib, t.begin() + std::max(ib, ie)); };
+        auto copy_item = [&] {
+            for (int i = ib; i < ie; ++i)
+                keep(i);
+        };
         if (sig.empty()) {
             copy_item();
             continue;
@@ -650,15 +661,37 @@ Toks SelectList(const Toks& t, int b, int e)
             out.push_back(Raw("::text AS \"ROWID\""));
             continue;
         }
-        copy_item();
-        if (star || has_alias)
+        if (star || has_alias || ((simple || dotted) && !pseudo.count(lu))) {
+            copy_item();
             continue;
-        if ((simple || dotted) && !pseudo.count(lu))
-            continue;
+        }
         std::string h = (simple || dotted) ? "\"" + lu + "\"" : Heading(t, ib, ie);
+        copy_item();
         out.push_back(Raw(" AS " + h + " "));
     }
     return out;
+}
+
+// Whether a block's FROM and WHERE need no rewrite: no ROWNUM, no (+) and
+// every subquery in FROM named.
+bool PlainFromAndWhere(const Toks& t, int from, int from_end)
+{
+    int n = static_cast<int>(t.size());
+    for (int i = 0; i < n; ++i) {
+        if (t[i].k == K::Ident && t[i].text.size() == 6 && Is(t, i, "ROWNUM"))
+            return false;
+        if (t[i].k == K::Op && t[i].text == "+" && t[PrevSig(t, i)].k == K::LParen && NextSig(t, i) < n &&
+            t[NextSig(t, i)].k == K::RParen)
+            return false;
+    }
+    if (from < 0)
+        return true;
+    for (auto [b, e] : SplitCommas(t, from + 1, from_end)) {
+        int first = NextSig(t, b - 1), last = PrevSig(t, e);
+        if (first < e && last >= b && t[first].k == K::LParen && Match(t, first) == last)
+            return false;
+    }
+    return true;
 }
 
 // " LIMIT n" for a ROWNUM bound: a number, or "\x01<token index>[-1]" for a bind.
@@ -688,13 +721,13 @@ struct Clause {
 // Rewrites one SELECT (from its SELECT keyword to the end of its block, all at
 // the top level of `t`): outer joins written with (+), ROWNUM limits, the
 // select list's headings and FOR UPDATE options.
-Toks RewriteSelect(const Toks& block, bool alone)
+Toks RewriteSelect(Toks block, bool alone)
 {
     QueryOutline outline = Outline(block);
     Toks hierarchical;
     if (outline.connect_by.present())
         hierarchical = RewriteHierarchical(block, outline, alone);
-    const Toks& t = outline.connect_by.present() ? hierarchical : block;
+    Toks& t = outline.connect_by.present() ? hierarchical : block;
     int n = static_cast<int>(t.size());
     std::vector<Clause> clauses;
     int depth = 0;
@@ -745,10 +778,23 @@ Toks RewriteSelect(const Toks& block, bool alone)
 
     if (!HasSig(t, lb, le) && from >= 0 && lb == from)
         return {Raw("SELECT \"SYS\".ora_raise(936, 'missing expression')", t[from].pos)};
+    // Most blocks need no more than their headings: their tokens move on as
+    // they are (copying them costs more than the rest of the rewrite).
+    if (forup < 0 && PlainFromAndWhere(t, from, from >= 0 ? end_of(from) : n)) {
+        Toks out;
+        out.reserve(t.size() + 8);
+        out.insert(out.end(), std::make_move_iterator(t.begin()), std::make_move_iterator(t.begin() + lb));
+        if (lb < le) {
+            Toks list = SelectList(t, lb, le, true);
+            out.insert(out.end(), std::make_move_iterator(list.begin()), std::make_move_iterator(list.end()));
+        }
+        out.insert(out.end(), std::make_move_iterator(t.begin() + le), std::make_move_iterator(t.end()));
+        return out;
+    }
     Toks out = Slice(t, 0, lb);
     out.reserve(t.size() + 8);
     if (lb < le) {
-        Toks list = SelectList(t, lb, le);
+        Toks list = SelectList(t, lb, le, false);
         out.insert(out.end(), std::make_move_iterator(list.begin()), std::make_move_iterator(list.end()));
     }
 
@@ -1080,6 +1126,33 @@ Toks Blocks(Toks t)
         any_select = Is(t, i, "SELECT");
     if (!any_select)
         return t;
+    // One SELECT and no subquery (the usual query): the block is rewritten
+    // where it stands, its tokens moved rather than copied.
+    int selects = 0, only = -1, level = 0;
+    for (int i = 0; i < static_cast<int>(t.size()) && selects < 2; ++i) {
+        if (t[i].k == K::LParen)
+            ++level;
+        else if (t[i].k == K::RParen)
+            --level;
+        else if (t[i].k == K::Ident && t[i].text.size() == 6 && Is(t, i, "SELECT")) {
+            ++selects;
+            only = level == 0 ? i : -1;
+        }
+    }
+    if (selects == 1 && only >= 0) {
+        bool joins = false;
+        for (int i = only; i < static_cast<int>(t.size()) && !joins; ++i)
+            joins = t[i].k == K::Ident && t[i].text.size() == 4 && Is(t, i, "JOIN");
+        if (only == 0 && !joins)
+            return RewriteSelect(std::move(t), true);
+        Toks block(std::make_move_iterator(t.begin() + only), std::make_move_iterator(t.end()));
+        if (joins)
+            NameJoinedSubqueries(block);
+        Toks r = RewriteSelect(std::move(block), true);
+        t.resize(only);
+        t.insert(t.end(), std::make_move_iterator(r.begin()), std::make_move_iterator(r.end()));
+        return t;
+    }
     Toks flat;
     flat.reserve(t.size());
     int n = static_cast<int>(t.size());
