@@ -62,7 +62,7 @@ const std::unordered_set<std::string>& Functions()
         "REGEXP_SUBSTR", "REPLACE", "ROUND", "ROW_NUMBER", "RPAD", "RTRIM", "SIGN", "SIN", "SINH",
         "SQRT", "STDDEV", "SUBSTR", "SUBSTRB", "SUM", "TAN", "TANH", "TO_CHAR", "TO_DATE",
         "TO_NUMBER", "TO_TIMESTAMP", "TRANSLATE", "TRIM", "TRUNC", "UPPER", "VARIANCE", "NTILE",
-        "PERCENT_RANK", "LNNVL", "NANVL", "REMAINDER", "DUMP", "NLSSORT", "STRING_AGG", "ARRAY_AGG",
+        "PERCENT_RANK", "LNNVL", "NANVL", "REMAINDER", "SOUNDEX", "DUMP", "NLSSORT", "STRING_AGG", "ARRAY_AGG",
         "SYS_CONTEXT"};
     return f;
 }
@@ -275,6 +275,37 @@ private:
         if (int r = EmitType(t, i, e, u); r >= 0)
             return r;
         if (call) {
+            // x = ANY (1, 2): the server compares with a list only as an array.
+            if ((uv == "ANY" || uv == "SOME" || uv == "ALL") && call && p >= 0 && t[p].k == K::Op &&
+                !Is(t, NextSig(t, n), "SELECT") && Match(t, n) < e) {
+                int close = Match(t, n);
+                Put(uv == "ALL" ? "ALL" : "ANY", k.pos);
+                Put(" (ARRAY[", t[n].pos);
+                EmitRange(t, n + 1, close);
+                Put("])", t[close].pos);
+                return close;
+            }
+            // AGG(x) KEEP (DENSE_RANK FIRST|LAST ORDER BY k): AGG over the
+            // rows whose keys rank first (last) in the group.
+            if (int keep = NextSig(t, Match(t, n)); Is(t, keep, "KEEP") && !Is(t, NextSig(t, Match(t, NextSig(t, keep))), "OVER"))
+                if (int r = EmitKeep(t, i, n, keep, e); r >= 0)
+                    return r;
+            // RATIO_TO_REPORT(x) OVER (...): x over the sum of x in the window.
+            if (uv == "RATIO_TO_REPORT" && call && Is(t, NextSig(t, Match(t, n)), "OVER")) {
+                int close = Match(t, n);
+                int over = NextSig(t, close), window = NextSig(t, over);
+                if (window < e && t[window].k == K::LParen && Match(t, window) < e) {
+                    int window_end = Match(t, window);
+                    Put("((", k.pos);
+                    EmitRange(t, n + 1, close);
+                    Put(") / sum(", -1);
+                    EmitRange(t, n + 1, close);
+                    Put(") OVER ", t[over].pos);
+                    EmitRange(t, window, window_end + 1);
+                    Put(")", -1);
+                    return window_end;
+                }
+            }
             if (uv == "NVL") {
                 Put("coalesce", k.pos);
                 return i;
@@ -428,7 +459,14 @@ private:
         if (u == "KEY")
             return pu("PRIMARY") || pu("FOREIGN");
         if (u == "FIRST" || u == "LAST")
-            return pu("NULLS");
+            return pu("NULLS") || pu("FETCH");
+        // GROUP BY ROLLUP (...), CUBE (...), GROUPING SETS (...), GROUPING(c)
+        if (u == "ROLLUP" || u == "CUBE")
+            return n < static_cast<int>(t.size()) && t[n].k == K::LParen && (pu("BY") || (p >= 0 && t[p].k == K::Comma));
+        if (u == "GROUPING")
+            return nu("SETS") || (n < static_cast<int>(t.size()) && t[n].k == K::LParen);
+        if (u == "SETS")
+            return pu("GROUPING");
         if (u == "YEAR" || u == "MONTH" || u == "DAY" || u == "HOUR" || u == "MINUTE" || u == "SECOND")
             return nu("FROM") || pu("TO") || (p >= 0 && t[p].k == K::String);
         if (u == "ZONE")
@@ -569,6 +607,58 @@ private:
     }
 
     // DECODE(e, s1, r1, ..., [d]) with NULL matching NULL.
+    // Returns the last index consumed, or -1 when the KEEP clause has
+    // another shape.
+    int EmitKeep(const Toks& t, int i, int open, int keep, int e)
+    {
+        int close = Match(t, open);
+        int kopen = NextSig(t, keep);
+        if (kopen >= e || t[kopen].k != K::LParen)
+            return -1;
+        int kclose = Match(t, kopen);
+        int rank = NextSig(t, kopen), which = NextSig(t, rank), order = NextSig(t, which), by = NextSig(t, order);
+        if (kclose >= e || !Is(t, rank, "DENSE_RANK") || !(Is(t, which, "FIRST") || Is(t, which, "LAST")) ||
+            !Is(t, order, "ORDER") || !Is(t, by, "BY"))
+            return -1;
+        std::vector<std::pair<int, int>> keys;  // each ORDER BY item without ASC/DESC/NULLS ...
+        for (auto [b, ke] : SplitCommas(t, by + 1, kclose)) {
+            int end = ke;
+            for (int j = b; j < ke; ++j)
+                if (Is(t, j, "ASC") || Is(t, j, "DESC") || Is(t, j, "NULLS")) {
+                    end = j;
+                    break;
+                }
+            keys.push_back({b, end});
+        }
+        auto ordered_keys = [&] {
+            Put("array_agg(jsonb_build_array(", -1);
+            for (size_t k = 0; k < keys.size(); ++k) {
+                if (k)
+                    Put(", ", -1);
+                EmitRange(t, keys[k].first, keys[k].second);
+            }
+            Put(") ORDER BY ", -1);
+            EmitRange(t, by + 1, kclose);
+            Put(")", -1);
+        };
+        Put("(SELECT " + Lower(t[i].text) + "(\"K$\".\"X\") FROM unnest(array_agg(", t[i].pos);
+        EmitRange(t, open + 1, close);
+        Put(" ORDER BY ", -1);
+        EmitRange(t, by + 1, kclose);
+        Put("), ", -1);
+        ordered_keys();
+        Put(") AS \"K$\"(\"X\", \"R\") WHERE \"K$\".\"R\" = (", -1);
+        ordered_keys();
+        if (Is(t, which, "FIRST")) {
+            Put(")[1])", t[kclose].pos);
+        } else {
+            Put(")[array_length(", -1);
+            ordered_keys();
+            Put(", 1)])", t[kclose].pos);
+        }
+        return kclose;
+    }
+
     int EmitDecode(const Toks& t, int i, int open, int)
     {
         int close = Match(t, open);
@@ -577,6 +667,12 @@ private:
             Put("decode", t[i].pos);
             return i;
         }
+        // The first result's type is the result's type: after a string
+        // every other result is read as text, as TO_CHAR writes it.
+        int first = NextSig(t, args[2].first - 1);
+        bool text = first < args[2].second && t[first].k == K::String;
+        const char* open_result = text ? "CAST((" : "(";
+        const char* close_result = text ? ") AS varchar)" : ")";
         Put("(CASE", t[i].pos);
         size_t k = 1;
         for (; k + 1 < args.size(); k += 2) {
@@ -584,14 +680,14 @@ private:
             EmitRange(t, args[0].first, args[0].second);
             Put(") IS NOT DISTINCT FROM (", -1);
             EmitRange(t, args[k].first, args[k].second);
-            Put(") THEN (", -1);
+            Put(std::string(") THEN ") + open_result, -1);
             EmitRange(t, args[k + 1].first, args[k + 1].second);
-            Put(")", -1);
+            Put(close_result, -1);
         }
         if (k < args.size()) {
-            Put(" ELSE (", -1);
+            Put(std::string(" ELSE ") + open_result, -1);
             EmitRange(t, args[k].first, args[k].second);
-            Put(")", -1);
+            Put(close_result, -1);
         }
         Put(" END)", t[close < static_cast<int>(t.size()) ? close : i].pos);
         return close;

@@ -1069,4 +1069,39 @@ CREATE OR REPLACE AGGREGATE "SYS".avg(numeric) (
   SFUNC = "SYS".ora_avg_step, STYPE = numeric[], FINALFUNC = "SYS".ora_avg_final,
   COMBINEFUNC = "SYS".ora_avg_combine, INITCOND = '{0,0}', PARALLEL = SAFE);
 
+-- SOUNDEX: the first letter, then the codes of the consonants after it;
+-- letters of one code in a row (also across H and W) count once, vowels
+-- part them; four characters, padded with zeros. NULL without letters.
+CREATE OR REPLACE FUNCTION "SYS".soundex(s text) RETURNS text
+LANGUAGE plpgsql IMMUTABLE PARALLEL SAFE AS $$
+DECLARE
+  u text := upper(regexp_replace(coalesce(s, ''), '[^A-Za-z]', '', 'g'));
+  result text;
+  prev text;
+  c text;
+  code text;
+BEGIN
+  IF u = '' THEN
+    RETURN NULL;
+  END IF;
+  result := substr(u, 1, 1);
+  prev := translate(result, 'BFPVCGJKQSXZDTLMNR', '111122222222334556');
+  FOR i IN 2 .. length(u) LOOP
+    EXIT WHEN length(result) = 4;
+    c := substr(u, i, 1);
+    CONTINUE WHEN c IN ('H', 'W');
+    IF c IN ('A', 'E', 'I', 'O', 'U', 'Y') THEN
+      prev := '';
+      CONTINUE;
+    END IF;
+    code := translate(c, 'BFPVCGJKQSXZDTLMNR', '111122222222334556');
+    IF code <> prev THEN
+      result := result || code;
+    END IF;
+    prev := code;
+  END LOOP;
+  RETURN rpad(result, 4, '0');
+END
+$$;
+
 RESET ROLE;
