@@ -104,6 +104,24 @@ public:
     Emitter(Translation& t, const std::set<int>& into_binds) : t_(t), skip_(into_binds) {}
 
     void Emit(const Toks& t) { EmitRange(t, 0, static_cast<int>(t.size())); }
+    // One SQL statement: every NEXTVAL and CURRVAL of a sequence whose NEXTVAL
+    // it names gives the row's one new value, as Oracle increments a
+    // sequence once per row however often the row names it.
+    void OneNextvalPerRow(const Toks& t)
+    {
+        for (int i = 0; i < static_cast<int>(t.size()); ++i) {
+            if (!Is(t, i, "NEXTVAL"))
+                continue;
+            int dot = PrevSig(t, i), seq = PrevSig(t, dot);
+            if (dot < 0 || t[dot].k != K::Dot || seq < 0 || !IsNameTok(t[seq]))
+                continue;
+            int dot2 = PrevSig(t, seq), owner = PrevSig(t, dot2);
+            std::string name = "\"" + NameOf(t[seq]) + "\"";
+            if (dot2 >= 0 && t[dot2].k == K::Dot && owner >= 0 && IsNameTok(t[owner]))
+                name = "\"" + NameOf(t[owner]) + "\"." + name;
+            per_row_[SqlLiteral(name)] = false;
+        }
+    }
     // The session's user: user.function(...) names a function of that schema.
     void SetUser(const std::string& user) { user_ = Upper(user); }
 
@@ -247,7 +265,7 @@ private:
             }
             // sequence.NEXTVAL, schema.sequence.NEXTVAL
             if (Is(t, m, "NEXTVAL") || Is(t, m, "CURRVAL")) {
-                Put(Lower(t[m].text) + "(" + SqlLiteral("\"" + NameOf(k) + "\"") + ")", k.pos);
+                Put(SequenceCall(t[m], SqlLiteral("\"" + NameOf(k) + "\"")), k.pos);
                 return m;
             }
             int d2 = NextSig(t, m);
@@ -266,9 +284,7 @@ private:
             }
             if (m < e && (t[m].k == K::Ident || t[m].k == K::QIdent) && d2 < e && t[d2].k == K::Dot &&
                 (Is(t, m2, "NEXTVAL") || Is(t, m2, "CURRVAL"))) {
-                Put(Lower(t[m2].text) + "(" +
-                        SqlLiteral("\"" + NameOf(k) + "\".\"" + NameOf(t[m]) + "\"") + ")",
-                    k.pos);
+                Put(SequenceCall(t[m2], SqlLiteral("\"" + NameOf(k) + "\".\"" + NameOf(t[m]) + "\"")), k.pos);
                 return m2;
             }
         }
@@ -659,6 +675,18 @@ private:
         return kclose;
     }
 
+    // nextval(...) or currval(...) for `word` (NEXTVAL or CURRVAL) of the sequence `literal`.
+    std::string SequenceCall(const Tok& word, const std::string& literal)
+    {
+        auto it = per_row_.find(literal);
+        std::string fn = Lower(word.text);
+        if (it != per_row_.end()) {
+            fn = it->second ? "currval" : "nextval";
+            it->second = true;
+        }
+        return fn + "(" + literal + ")";
+    }
+
     int EmitDecode(const Toks& t, int i, int open, int)
     {
         int close = Match(t, open);
@@ -696,6 +724,7 @@ private:
     Translation& t_;
     const std::set<int>& skip_;
     std::string user_;
+    std::map<std::string, bool> per_row_;  // sequence literal -> its nextval is emitted
 };
 
 // ---------------------------------------------------------------- query blocks
@@ -2175,6 +2204,7 @@ Translation Translate(const std::string& sql, SessionState& session)
     CheckCastLiterals(t);
     if (first == "MERGE")
         t = RewriteMerge(t);
+    bool multi_table_insert = first == "INSERT" && s.size() > 1 && (Is(t, s[1], "ALL") || Is(t, s[1], "FIRST"));
     if (first == "INSERT")
         t = RewriteInsertAll(t);
     if (first == "DELETE")
@@ -2220,6 +2250,9 @@ Translation Translate(const std::string& sql, SessionState& session)
     tr.anchors.reserve(tr.anchors.size() + t.size() + 1);
     Emitter em(tr, skip);
     em.SetUser(session.user);
+    // (A multi-table insert runs each INTO as a statement of its own.)
+    if (!multi_table_insert)
+        em.OneNextvalPerRow(t);
     em.Emit(t);
     if (type_ddl.create) {
         int prefix = 0;

@@ -235,6 +235,65 @@ TEST(ConformanceEveryday, ExpressionsStringsAndDates)
     OCI_ConnectionFree(con);
 }
 
+TEST(ConformanceEveryday, ReportsFormatsAndTheSchema)
+{
+    OCI_Connection* con = LoginScott();
+    ASSERT_NE(con, nullptr);
+    Expect(con, {
+        {"SELECT ename, hiredate FROM emp WHERE hiredate > '31-DEC-81' ORDER BY hiredate",
+         "MILLER|23-JAN-82;SCOTT|19-APR-87;ADAMS|23-MAY-87"},
+        {"SELECT TO_CHAR(hiredate, 'Day') || '|', TO_CHAR(hiredate, 'fmDdth Month') FROM emp WHERE ename = 'KING'",
+         "Tuesday  ||17th November"},
+        {"SELECT TO_CHAR(1234567.891, '9G999G999D99'), TO_CHAR(sal, '$99,999.99') FROM emp WHERE empno = 7839",
+         " 1,234,567.89|  $5,000.00"},
+        {"SELECT ROUND(DATE '2024-07-16', 'MONTH'), ADD_MONTHS(DATE '2024-02-29', 12), NEXT_DAY(DATE '2024-05-17', 'FRI') "
+         "FROM dual",
+         "01-AUG-24|28-FEB-25|24-MAY-24"},
+        {"SELECT TRUNC(MONTHS_BETWEEN(DATE '2000-01-01', hiredate) / 12) FROM emp WHERE ename = 'KING'", "18"},
+        {"SELECT EXTRACT(MONTH FROM DATE '2024-03-05'), EXTRACT(DAY FROM DATE '2024-03-05'), "
+         "ROUND((TO_DATE('2023-08-15 13:45', 'YYYY-MM-DD HH24:MI') - DATE '2023-08-15') * 24, 2) FROM dual",
+         "3|5|13.75"},
+        {"SELECT TO_CHAR(TO_DATE('15-08-2023', 'DD-MM-YYYY'), 'DD Mon YYYY') FROM dual", "15 Aug 2023"},
+        {"SELECT SUBSTR(ename, 1, 1) || LOWER(SUBSTR(ename, 2)), LENGTH(ename), LPAD(sal, 8, '0') FROM emp "
+         "WHERE empno = 7369",
+         "Smith|5|00000800"},
+        {"SELECT ename FROM emp WHERE REGEXP_LIKE(ename, '^J') ORDER BY ename", "JAMES;JONES"},
+        {"SELECT COUNT(*) FROM emp WHERE comm > 0 OR comm IS NULL", "13"},
+        {"SELECT NVL(TO_CHAR(comm), 'N/A'), MAX(sal) - MIN(sal) FROM emp WHERE empno = 7369 GROUP BY comm",
+         "N/A|0"},
+        {"SELECT MEDIAN(sal), MAX(sal) - MIN(sal) FROM emp", "1550|4200"},
+        {"SELECT deptno, LISTAGG(job, ',') WITHIN GROUP (ORDER BY job) FROM (SELECT DISTINCT deptno, job FROM emp) "
+         "GROUP BY deptno ORDER BY deptno",
+         "10|CLERK,MANAGER,PRESIDENT;20|ANALYST,CLERK,MANAGER;30|CLERK,MANAGER,SALESMAN"},
+        {"SELECT e.ename FROM emp e WHERE e.empno IN (SELECT mgr FROM emp) ORDER BY 1",
+         "BLAKE;CLARK;FORD;JONES;KING;SCOTT"},
+        {"SELECT * FROM dept WHERE deptno = 40", "40|OPERATIONS|BOSTON"},
+        {"SELECT ROWNUM, dname FROM dept ORDER BY dname", "1|ACCOUNTING;4|OPERATIONS;2|RESEARCH;3|SALES"},
+        {"SELECT * FROM (SELECT ename, sal, ROWNUM rn FROM (SELECT ename, sal FROM emp ORDER BY sal DESC, ename) "
+         "WHERE ROWNUM <= 5) WHERE rn > 2",
+         "SCOTT|3000|3;JONES|2975|4;BLAKE|2850|5"},
+        {"SELECT COUNT(*) FROM emp, dept", "56"},
+        {"SELECT CASE WHEN NULL = NULL THEN 'eq' ELSE 'ne' END, NVL(NULL, 'x'), NULLIF(1, 1), COALESCE(NULL, NULL, 3) "
+         "FROM dual",
+         "ne|x|<null>|3"},
+        {"SELECT 10 / 4, MOD(10, 3), 7 / 2 * 2, 'abc' || 123 || DATE '2024-01-05' FROM dual", "2.5|1|7|abc12305-JAN-24"},
+        {"SELECT COUNT(*) FROM dept WHERE dname = 'sales'", "0"},
+        {"SELECT ename FROM emp WHERE job = 'CLERK' AND (sal > 1000 OR deptno = 30) ORDER BY ename",
+         "ADAMS;JAMES;MILLER"},
+        {"SELECT SYS_CONTEXT('USERENV', 'CURRENT_SCHEMA'), SYS_CONTEXT('USERENV', 'SESSION_USER') FROM dual",
+         "SCOTT|SCOTT"},
+        {"SELECT INSTR('Hello', 'l'), INSTR('Hello', 'z') FROM dual", "3|0"},
+        {"SELECT ename, sal FROM emp WHERE sal IN (SELECT MAX(sal) FROM emp GROUP BY deptno) ORDER BY ename",
+         "BLAKE|2850;FORD|3000;KING|5000;SCOTT|3000"},
+        {"SELECT object_type, COUNT(*) FROM user_objects GROUP BY object_type ORDER BY 1",
+         "INDEX|3;SEQUENCE|1;SYNONYM|1;TABLE|4;VIEW|1"},
+        {"SELECT column_name FROM user_cons_columns WHERE constraint_name = 'FK_DEPTNO'", "DEPTNO"},
+        {"SELECT comments FROM user_tab_comments WHERE table_name = 'EMP'", "Employees of the company"},
+        {"SELECT COUNT(*) FROM all_tables WHERE owner = 'SCOTT'", "4"},
+    });
+    OCI_ConnectionFree(con);
+}
+
 TEST(ConformanceEveryday, DataChangesSequencesAndTheDictionary)
 {
     OCI_Connection* con = LoginFreshUser("VZ_EVERYDAY", "everyday");
@@ -304,6 +363,53 @@ TEST(ConformanceEveryday, DataChangesSequencesAndTheDictionary)
         {"DROP TABLE emp", ""},
         {"SELECT COUNT(*) FROM user_tables", "1"},
         {"SELECT COUNT(*) FROM emp_v", "ORA-04063: view \"VZ_EVERYDAY.EMP_V\" has errors"},
+    });
+    OCI_ConnectionFree(con);
+}
+
+TEST(ConformanceEveryday, TablesCopiedChangedAndCounted)
+{
+    OCI_Connection* con = LoginFreshUser("VZ_EVERYDAY2", "everyday");
+    ASSERT_NE(con, nullptr);
+    Expect(con, {
+        {"CREATE TABLE staff (id NUMBER, name VARCHAR2(10), code CHAR(5), pay NUMBER(8,2))", ""},
+        {"INSERT INTO staff (id, name, code, pay) VALUES (1, 'ann', 'AB', 10.5)", ""},
+        {"INSERT INTO staff (id, name, code, pay) SELECT 2, 'bob', 'CD', 20 FROM dual", ""},
+        {"SELECT id, name, code || '|', pay FROM staff ORDER BY id", "1|ann|AB   ||10.5;2|bob|CD   ||20"},
+        {"SELECT COUNT(*) FROM staff WHERE code = 'AB'", "1"},
+        {"CREATE SEQUENCE s1", ""},
+        // a row takes one value of a sequence however often it names NEXTVAL
+        {"SELECT s1.NEXTVAL, s1.NEXTVAL, s1.CURRVAL FROM dual", "1|1|1"},
+        {"SELECT s1.NEXTVAL FROM staff ORDER BY 1", "2;3"},
+        {"CREATE TABLE staff_copy AS SELECT name, pay FROM staff WHERE 1 = 0", ""},
+        {"SELECT COUNT(*) FROM staff_copy", "0"},
+        {"INSERT ALL INTO staff_copy (name, pay) VALUES (name, pay) INTO staff_copy (name, pay) VALUES (name, pay * 2) "
+         "SELECT name, pay FROM staff",
+         ""},
+        {"SELECT name, pay FROM staff_copy ORDER BY pay", "ann|10.5;bob|20;ann|21;bob|40"},
+        {"ALTER TABLE staff_copy MODIFY (name VARCHAR2(20))", ""},
+        {"ALTER TABLE staff_copy RENAME COLUMN pay TO salary", ""},
+        {"SELECT column_name, data_length FROM user_tab_columns WHERE table_name = 'STAFF_COPY' ORDER BY column_id",
+         "NAME|20;SALARY|22"},
+        {"UPDATE staff_copy SET salary = salary + 1 WHERE name = 'ann'", ""},
+        {"SELECT SUM(salary) FROM staff_copy", "93.5"},
+        {"DELETE staff_copy WHERE salary > 30", ""},
+        {"SELECT COUNT(*) FROM staff_copy", "3"},
+        {"TRUNCATE TABLE staff_copy", ""},
+        {"SELECT COUNT(*) FROM staff_copy", "0"},
+        {"COMMENT ON TABLE staff IS 'People'", ""},
+        {"SELECT comments FROM user_tab_comments WHERE table_name = 'STAFF'", "People"},
+        {"CREATE OR REPLACE VIEW staff_v (who, amount) AS SELECT name, pay FROM staff", ""},
+        {"SELECT who, amount FROM staff_v ORDER BY who", "ann|10.5;bob|20"},
+        {"CREATE SYNONYM people FOR staff", ""},
+        {"SELECT COUNT(*) FROM people", "2"},
+        {"SAVEPOINT before_delete", ""},
+        {"DELETE FROM staff", ""},
+        {"ROLLBACK TO before_delete", ""},
+        {"SELECT COUNT(*) FROM staff", "2"},
+        {"INSERT INTO staff_copy (name, salary) VALUES (s1.NEXTVAL, s1.NEXTVAL + 100)", ""},
+        {"SELECT name, salary FROM staff_copy", "4|104"},
+        {"UPDATE staff SET pay = 'abc'", "ORA-01722: invalid number"},
     });
     OCI_ConnectionFree(con);
 }
