@@ -175,6 +175,10 @@ OracleError MapServerError(const ServerDiagnostics& d, const Translation* t)
             return make(935, "group function is nested too deeply");
         return make(934, "group function is not allowed here");
     }
+    if (s == "428C9")
+        return m.find("updated") != std::string::npos
+                   ? make(32796, "cannot update a generated always identity column")
+                   : make(32795, "cannot insert into a generated always identity column");
     if (s == "42702")
         return make(918, "column ambiguously defined");
     if (s == "42701")
