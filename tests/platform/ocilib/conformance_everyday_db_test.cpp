@@ -294,6 +294,46 @@ TEST(ConformanceEveryday, ReportsFormatsAndTheSchema)
     OCI_ConnectionFree(con);
 }
 
+TEST(ConformanceEveryday, WindowsPivotsAndRecursiveWith)
+{
+    OCI_Connection* con = LoginScott();
+    ASSERT_NE(con, nullptr);
+    Expect(con, {
+        {"SELECT ename, SUM(sal) OVER (PARTITION BY deptno ORDER BY hiredate ROWS BETWEEN UNBOUNDED PRECEDING "
+         "AND CURRENT ROW) FROM emp WHERE deptno = 10 ORDER BY hiredate",
+         "CLARK|2450;KING|7450;MILLER|8750"},
+        {"SELECT ename, LAST_VALUE(ename) OVER (ORDER BY sal ROWS BETWEEN UNBOUNDED PRECEDING AND UNBOUNDED "
+         "FOLLOWING) FROM emp WHERE deptno = 10 ORDER BY sal",
+         "MILLER|KING;CLARK|KING;KING|KING"},
+        {"SELECT TO_CHAR(hiredate, 'Q'), COUNT(*) FROM emp GROUP BY TO_CHAR(hiredate, 'Q') ORDER BY 1",
+         "1|3;2|5;3|2;4|4"},
+        {"SELECT TO_CHAR(hiredate, 'YYYY') yr, COUNT(*) FROM emp GROUP BY TO_CHAR(hiredate, 'YYYY') ORDER BY yr",
+         "1980|1;1981|10;1982|1;1987|2"},
+        {"SELECT deptno, SUM(DECODE(job, 'CLERK', 1, 0)) clerks FROM emp GROUP BY deptno ORDER BY deptno",
+         "10|1;20|2;30|1"},
+        {"WITH t (n) AS (SELECT 1 FROM dual UNION ALL SELECT n + 1 FROM t WHERE n < 5) SELECT SUM(n) FROM t", "15"},
+        {"WITH chain (empno, ename, lvl) AS (SELECT empno, ename, 1 FROM emp WHERE mgr IS NULL UNION ALL "
+         "SELECT e.empno, e.ename, c.lvl + 1 FROM emp e JOIN chain c ON e.mgr = c.empno) "
+         "SELECT MAX(lvl), COUNT(*) FROM chain",
+         "4|14"},
+        {"SELECT BITAND(6, 3), WIDTH_BUCKET(800, 1000, 5000, 4), WIDTH_BUCKET(2500, 1000, 5000, 4) FROM dual",
+         "2|0|2"},
+        // the bytes Oracle stores: CHAR literal, VARCHAR2, NUMBER in base 100, DATE in seven bytes
+        {"SELECT DUMP('abc'), DUMP(ename), DUMP(sal), DUMP(hiredate), DUMP(-123.45), DUMP(comm) FROM emp "
+         "WHERE empno = 7369",
+         "Typ=96 Len=3: 97,98,99|Typ=1 Len=5: 83,77,73,84,72|Typ=2 Len=2: 194,9|Typ=12 Len=7: 119,180,12,17,1,1,1|"
+         "Typ=2 Len=5: 61,100,78,56,102|NULL"},
+        {"SELECT ename FROM emp e WHERE EXISTS (SELECT NULL FROM dept d WHERE d.deptno = e.deptno AND d.loc = 'DALLAS') "
+         "ORDER BY 1",
+         "ADAMS;FORD;JONES;SCOTT;SMITH"},
+        {"SELECT NVL(MAX(sal), 0), COUNT(*) FROM emp WHERE deptno = 40", "0|0"},
+        {"SELECT COUNT(*) FROM emp WHERE hiredate >= ADD_MONTHS(DATE '1987-05-23', -1)", "1"},
+        {"SELECT e.*, d.dname FROM emp e JOIN dept d ON e.deptno = d.deptno WHERE e.empno = 7839",
+         "7839|KING|PRESIDENT|<null>|17-NOV-81|5000|<null>|10|ACCOUNTING"},
+    });
+    OCI_ConnectionFree(con);
+}
+
 TEST(ConformanceEveryday, DataChangesSequencesAndTheDictionary)
 {
     OCI_Connection* con = LoginFreshUser("VZ_EVERYDAY", "everyday");
