@@ -15,6 +15,7 @@
 #include "sandbox/length_semantics.h"
 #include "sandbox/merge_statement.h"
 #include "sandbox/natural_join.h"
+#include "sandbox/pivot.h"
 #include "sandbox/plsql_translator.h"
 #include "sandbox/query_outline.h"
 #include "sandbox/schema_objects.h"
@@ -2303,6 +2304,11 @@ Translation Translate(const std::string& sql, SessionState& session)
     for (int i = 0; i < static_cast<int>(t.size()); ++i)
         if (Is(t, i, "NATURAL")) {
             t = NaturalJoins(t, session.table_columns);
+            break;
+        }
+    for (int i = 0; i < static_cast<int>(t.size()); ++i)
+        if (t[i].k == K::Ident && t[i].text.size() == 5 && Is(t, i, "PIVOT")) {
+            t = RewritePivots(t, session.table_columns);
             break;
         }
     // GRANT SELECT ON t names a privilege, not a query.

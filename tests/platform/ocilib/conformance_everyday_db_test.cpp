@@ -311,6 +311,15 @@ TEST(ConformanceEveryday, WindowsPivotsAndRecursiveWith)
          "1980|1;1981|10;1982|1;1987|2"},
         {"SELECT deptno, SUM(DECODE(job, 'CLERK', 1, 0)) clerks FROM emp GROUP BY deptno ORDER BY deptno",
          "10|1;20|2;30|1"},
+        {"SELECT * FROM (SELECT deptno, job FROM emp) PIVOT (COUNT(*) FOR deptno IN (10, 20, 30)) ORDER BY job",
+         "ANALYST|0|2|0;CLERK|1|2|1;MANAGER|1|1|1;PRESIDENT|1|0|0;SALESMAN|0|0|4"},
+        {"SELECT job, acc_total, res_n FROM (SELECT job, deptno, sal FROM emp) "
+         "PIVOT (SUM(sal) AS total, COUNT(*) AS n FOR deptno IN (10 AS acc, 20 AS res)) p "
+         "WHERE p.job IN ('CLERK', 'MANAGER') ORDER BY job",
+         "CLERK|1300|2;MANAGER|2450|1"},
+        {"SELECT * FROM (SELECT ename, job FROM emp WHERE deptno = 10) PIVOT (MAX(ename) FOR job IN "
+         "('CLERK' AS clerk, 'MANAGER' AS manager))",
+         "MILLER|CLARK"},
         {"WITH t (n) AS (SELECT 1 FROM dual UNION ALL SELECT n + 1 FROM t WHERE n < 5) SELECT SUM(n) FROM t", "15"},
         {"WITH chain (empno, ename, lvl) AS (SELECT empno, ename, 1 FROM emp WHERE mgr IS NULL UNION ALL "
          "SELECT e.empno, e.ename, c.lvl + 1 FROM emp e JOIN chain c ON e.mgr = c.empno) "
