@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "sandbox/query_outline.h"
 #include "sandbox/text_case.h"
 
 namespace sandbox::tok {
@@ -30,21 +31,9 @@ std::string ItemName(const Toks& t, int b, int e)
 // an item has no name of its own.
 std::vector<std::string> SubqueryColumns(const Toks& t, int open, int close)
 {
-    int select = -1, from = -1, depth = 0;
-    for (int i = open + 1; i < close; ++i) {
-        if (t[i].k == K::LParen)
-            ++depth;
-        else if (t[i].k == K::RParen)
-            --depth;
-        else if (depth == 0 && select < 0 && Is(t, i, "SELECT"))
-            select = i;
-        else if (depth == 0 && select >= 0 && Is(t, i, "FROM")) {
-            from = i;
-            break;
-        }
-    }
+    int select, from;
     std::vector<std::string> out;
-    if (select < 0 || from < 0)
+    if (!SelectAndFrom(t, open + 1, close, select, from))
         return out;
     int b = NextSig(t, select);
     while (b < from && (Is(t, b, "DISTINCT") || Is(t, b, "UNIQUE") || Is(t, b, "ALL")))

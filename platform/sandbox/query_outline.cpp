@@ -99,6 +99,25 @@ bool HasAggregate(const Toks& t, Range r)
     return false;
 }
 
+bool SelectAndFrom(const Toks& t, int b, int e, int& select, int& from)
+{
+    int depth = 0;
+    select = from = -1;
+    for (int i = b; i < e; ++i) {
+        if (t[i].k == K::LParen) {
+            ++depth;
+        } else if (t[i].k == K::RParen) {
+            --depth;
+        } else if (depth == 0 && select < 0 && Is(t, i, "SELECT")) {
+            select = i;
+        } else if (depth == 0 && select >= 0 && Is(t, i, "FROM")) {
+            from = i;
+            return true;
+        }
+    }
+    return false;
+}
+
 // Appends the names the row sources of one FROM item go by (its table or
 // alias; with explicit JOINs, every side's); false when a side has none.
 bool JoinedNames(const Toks& t, int b, int e, std::vector<Tok>& names)

@@ -739,20 +739,8 @@ private:
 
     void NumericAnchorLiterals(const Toks& t, int b, int e)
     {
-        int depth = 0, select = -1, from = -1;
-        for (int i = b; i < e; ++i) {
-            if (t[i].k == K::LParen)
-                ++depth;
-            else if (t[i].k == K::RParen)
-                --depth;
-            else if (depth == 0 && select < 0 && Is(t, i, "SELECT"))
-                select = i;
-            else if (depth == 0 && select >= 0 && Is(t, i, "FROM")) {
-                from = i;
-                break;
-            }
-        }
-        if (select < 0 || from < 0)
+        int select, from;
+        if (!SelectAndFrom(t, b, e, select, from))
             return;
         for (auto [ib, ie] : SplitCommas(t, select + 1, from)) {
             int first = NextSig(t, ib - 1);
