@@ -7,6 +7,7 @@
 
 #include <libpq-fe.h>
 
+#include <algorithm>
 #include <chrono>
 #include <ctime>
 #include <cstdio>
@@ -87,31 +88,61 @@ int main()
         return 1;
     }
     const std::string query = "SELECT dummy, SYSDATE, USER FROM dual WHERE 1 = :one";
-    const int rounds = 2000;
+    const int rounds = 2000, runs = 7;
     const char* one[] = {"1"};
-    // Translation alone, in a batch so the clock's own cost does not count.
-    const int batch = 20000;
-    double c1 = CpuSeconds();
-    for (int r = 0; r < batch; ++r)
-        bytes += sandbox::Translate(query, state).text.size();
-    double translate = (CpuSeconds() - c1) / batch * rounds;
-    double total = 0;
-    for (int r = 0; r < rounds; ++r) {
-        auto a = Clock::now();
-        sandbox::Translation t = sandbox::Translate(query, state);
-        PGresult* res = PQexecParams(conn, t.text.c_str(), 1, nullptr, one, nullptr, nullptr, 0);
-        if (PQresultStatus(res) != PGRES_TUPLES_OK) {
-            std::printf("round trip failed: %s\n", PQresultErrorMessage(res));
+    // Both figures wander with the machine's load: each run measures both,
+    // and the median run is reported (with the spread, so a noisy machine shows).
+    std::vector<double> shares, trips, translations;
+    for (int run = 0; run < runs; ++run) {
+        // Translation alone, in a batch so the clock's own cost does not count.
+        const int batch = 20000;
+        double c1 = CpuSeconds();
+        for (int r = 0; r < batch; ++r)
+            bytes += sandbox::Translate(query, state).text.size();
+        double translate = (CpuSeconds() - c1) / batch;
+        double total = 0;
+        for (int r = 0; r < rounds; ++r) {
+            auto a = Clock::now();
+            sandbox::Translation t = sandbox::Translate(query, state);
+            PGresult* res = PQexecParams(conn, t.text.c_str(), 1, nullptr, one, nullptr, nullptr, 0);
+            if (PQresultStatus(res) != PGRES_TUPLES_OK) {
+                std::printf("round trip failed: %s\n", PQresultErrorMessage(res));
+                PQclear(res);
+                PQfinish(conn);
+                return 1;
+            }
             PQclear(res);
-            PQfinish(conn);
-            return 1;
+            total += Seconds(a);
         }
-        PQclear(res);
-        total += Seconds(a);
+        trips.push_back(total / rounds);
+        translations.push_back(translate);
+        shares.push_back(translate / (total / rounds));
     }
+    auto median = [](std::vector<double> v) {
+        std::sort(v.begin(), v.end());
+        return v[v.size() / 2];
+    };
+    auto [low, high] = std::minmax_element(shares.begin(), shares.end());
+    std::printf("round trip of \"%s\" (median of %d runs of %d): %.1f us (wall), translation %.2f us (CPU); "
+                "translation's share %.2f%% (runs %.2f%%..%.2f%%; target <= 10%%)\n",
+                query.c_str(), runs, rounds, median(trips) * 1e6, median(translations) * 1e6, 100 * median(shares),
+                100 * *low, 100 * *high);
+
+    // The CONNECT BY LEVEL row generator: the rows the server makes per second.
+    const std::string generator = "SELECT LEVEL FROM dual CONNECT BY LEVEL <= 1000000";
+    auto g0 = Clock::now();
+    sandbox::Translation g = sandbox::Translate(generator, state);
+    PGresult* res = PQexecParams(conn, g.text.c_str(), 0, nullptr, nullptr, nullptr, nullptr, 0);
+    double gsecs = Seconds(g0);
+    if (PQresultStatus(res) != PGRES_TUPLES_OK || PQntuples(res) != 1000000) {
+        std::printf("row generator failed: %s\n", PQresultErrorMessage(res));
+        PQclear(res);
+        PQfinish(conn);
+        return 1;
+    }
+    PQclear(res);
     PQfinish(conn);
-    std::printf("round trip of \"%s\": %.1f us (wall), of which translation %.2f us (CPU) = %.2f%% "
-                "(target <= 10%%)\n",
-                query.c_str(), total / rounds * 1e6, translate / rounds * 1e6, 100 * translate / total);
+    std::printf("row generator \"%s\": 1000000 rows fetched in %.2f s (%.0f rows/s)\n", generator.c_str(), gsecs,
+                1000000 / gsecs);
     return 0;
 }

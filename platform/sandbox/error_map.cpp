@@ -155,12 +155,30 @@ OracleError MapServerError(const ServerDiagnostics& d, const Translation* t)
     if (s == "22023" && m.find("must be less than MAXVALUE") != std::string::npos)
         return make(4004, "MINVALUE must be less than MAXVALUE");
     if (s == "42803") {
-        if (m.find("GROUP BY") != std::string::npos)
-            return make(979, "not a GROUP BY expression");
+        if (m.find("GROUP BY") != std::string::npos) {
+            // Without any GROUP BY the column stands beside a group function
+            // in a block that makes one group.
+            bool grouped = true;
+            if (t) {
+                std::string upper = Upper(t->text);
+                grouped = false;
+                for (size_t at = upper.find("GROUP"); at != std::string::npos && !grouped;
+                     at = upper.find("GROUP", at + 5)) {
+                    size_t by = upper.find_first_not_of(" \t\r\n", at + 5);
+                    grouped = by != std::string::npos && upper.compare(by, 2, "BY") == 0;
+                }
+            }
+            return grouped ? make(979, "not a GROUP BY expression")
+                           : make(937, "not a single-group group function");
+        }
         if (m.find("nested") != std::string::npos)
             return make(935, "group function is nested too deeply");
         return make(934, "group function is not allowed here");
     }
+    if (s == "428C9")
+        return m.find("updated") != std::string::npos
+                   ? make(32796, "cannot update a generated always identity column")
+                   : make(32795, "cannot insert into a generated always identity column");
     if (s == "42702")
         return make(918, "column ambiguously defined");
     if (s == "42701")

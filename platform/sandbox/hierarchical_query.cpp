@@ -1,5 +1,6 @@
 #include "sandbox/hierarchical_query.h"
 
+#include <algorithm>
 #include <string>
 
 #include "sandbox/text_case.h"
@@ -196,19 +197,48 @@ private:
     const Toks& t_;
 };
 
-}  // namespace
+// Where the walk's rows come from: the FROM clause with its joins, and the
+// names its rows go by (one per table or subquery joined).
+struct Source {
+    Toks from;               // the FROM items, every one named
+    std::vector<Toks> rows;  // the name of each row source, in order
+    Toks joins;              // the WHERE conditions that join the items ("" when none)
+    std::vector<Range> filters;  // the WHERE conditions applied after the walk
+};
 
-Toks RewriteHierarchical(const Toks& t, const QueryOutline& o, bool alone)
+// The conditions of `r` that all must hold: its parts at the top-level ANDs
+// (the AND of BETWEEN excepted), or `r` whole when an OR stands between them.
+std::vector<Range> Conjuncts(const Toks& t, Range r)
 {
-    if (!o.connect_by.present() || !o.from.present() || !o.list.present())
-        return t;
-    // One FROM item: a table, view or subquery, with or without an alias.
+    std::vector<Range> out;
+    int start = r.b, depth = 0;
+    bool between = false;
+    for (int i = r.b; i < r.e; ++i) {
+        if (t[i].k == K::LParen) {
+            ++depth;
+        } else if (t[i].k == K::RParen) {
+            --depth;
+        } else if (depth == 0 && Is(t, i, "OR")) {
+            return {r};
+        } else if (depth == 0 && Is(t, i, "BETWEEN")) {
+            between = true;
+        } else if (depth == 0 && Is(t, i, "AND")) {
+            if (between) {
+                between = false;
+                continue;
+            }
+            out.push_back({start, i});
+            start = i + 1;
+        }
+    }
+    out.push_back({start, r.e});
+    return out;
+}
+
+// One table, view or subquery, with or without an alias.
+bool SingleSource(const Toks& t, const QueryOutline& o, Source& src)
+{
     std::vector<int> item = SigIndexes(t, o.from.b, o.from.e);
-    if (item.empty())
-        return t;
-    for (int i : item)
-        if (t[i].k == K::Comma || Is(t, i, "JOIN"))
-            return t;
     const Tok& last = t[item.back()];
     int source_end = item.back() + 1;
     Toks alias;
@@ -222,10 +252,149 @@ Toks RewriteHierarchical(const Toks& t, const QueryOutline& o, bool alone)
     } else {
         alias = {Raw("\"SUBQUERY$1\"")};
     }
-    Toks source = Slice(t, o.from.b, source_end);
-    Toks al = alias;
-    auto text_of_row = [&] {
-        Toks r = al;
+    src.from = Slice(t, o.from.b, source_end);
+    src.from.push_back(Space());
+    Add(src.from, alias);
+    src.rows = {alias};
+    if (o.where.present())
+        src.filters = {o.where};
+    return true;
+}
+
+// Tables joined by commas or JOIN: Oracle joins them first, then walks the
+// hierarchy, then applies the rest of WHERE. A WHERE condition that names
+// two of the joined row sources is a join condition.
+bool JoinedSource(const Toks& t, const QueryOutline& o, Source& src)
+{
+    auto items = SplitCommas(t, o.from.b, o.from.e);
+    std::vector<std::string> names;
+    for (size_t k = 0; k < items.size(); ++k) {
+        auto [b, e] = items[k];
+        int first = NextSig(t, b - 1), last = PrevSig(t, e);
+        if (k)
+            src.from.push_back(t[b - 1]);
+        Add(src.from, Slice(t, b, e));
+        if (first < e && t[first].k == K::LParen && Match(t, first) == last) {
+            // The server wants a name for a subquery in FROM; Oracle does not.
+            std::string name = "\"SUBQUERY$" + std::to_string(k + 1) + "\"";
+            src.from.push_back(Raw(" " + name + " "));
+            src.rows.push_back({Raw(name)});
+            continue;
+        }
+        std::vector<Tok> sides;
+        if (!JoinedNames(t, b, e, sides))
+            return false;
+        for (auto& side : sides)
+            src.rows.push_back({side});
+    }
+    for (auto& row : src.rows)
+        names.push_back(NameOf(row[0]));
+    if (!o.where.present())
+        return true;
+    for (Range c : Conjuncts(t, o.where)) {
+        std::vector<std::string> named;
+        bool outer = false;
+        for (int i = c.b; i < c.e; ++i) {
+            int d = NextSig(t, i);
+            if (IsNameTok(t[i]) && d < c.e && t[d].k == K::Dot) {
+                std::string n = NameOf(t[i]);
+                if (std::find(names.begin(), names.end(), n) != names.end() &&
+                    std::find(named.begin(), named.end(), n) == named.end())
+                    named.push_back(n);
+            }
+            outer = outer || (t[i].k == K::LParen && d < c.e && t[d].k == K::Op && t[d].text == "+");
+        }
+        if (outer)
+            return false;  // (+) joins under a hierarchy are not understood
+        if (named.size() < 2) {
+            src.filters.push_back(c);
+            continue;
+        }
+        src.joins.push_back(Raw(src.joins.empty() ? "(" : " AND ("));
+        Add(src.joins, Slice(t, c.b, c.e));
+        src.joins.push_back(Raw(")"));
+    }
+    return true;
+}
+
+// A row generator: CONNECT BY LEVEL <= n (or <, or ROWNUM) over a one-row
+// source and without PRIOR gives the rows 1..n. Returns n's expression as
+// the count of rows ("" when the shape is another).
+Toks GeneratorCount(const Toks& t, const QueryOutline& o)
+{
+    if (o.start_with.present())
+        return {};
+    std::vector<int> s = SigIndexes(t, o.connect_by.b, o.connect_by.e);
+    if (s.size() < 3 || !(Is(t, s[0], "LEVEL") || Is(t, s[0], "ROWNUM")) || t[s[1]].k != K::Op ||
+        (t[s[1]].text != "<=" && t[s[1]].text != "<"))
+        return {};
+    for (size_t k = 2; k < s.size(); ++k)
+        if (Is(t, s[k], "PRIOR") || Is(t, s[k], "LEVEL") || Is(t, s[k], "ROWNUM") || Is(t, s[k], "AND") ||
+            Is(t, s[k], "OR") || Is(t, s[k], "SELECT"))
+            return {};
+    // The source: DUAL, or a subquery of one row from DUAL.
+    std::vector<int> f = SigIndexes(t, o.from.b, o.from.e);
+    bool one_row = false;
+    if (!f.empty() && Is(t, f[0], "DUAL")) {
+        one_row = f.size() == 1 || (f.size() == 2 && IsNameTok(t[f[1]]));
+    } else if (!f.empty() && (Is(t, f[0], "SYS") && f.size() >= 3 && Is(t, f[2], "DUAL"))) {
+        one_row = f.size() == 3 || (f.size() == 4 && IsNameTok(t[f[3]]));
+    } else if (!f.empty() && t[f[0]].k == K::LParen) {
+        // SELECT ... FROM DUAL and nothing after it: no WHERE, GROUP BY or
+        // set operator can make it other than one row.
+        int close = Match(t, f[0]);
+        std::vector<int> in = SigIndexes(t, f[0] + 1, close);
+        int depth = 0, froms = 0;
+        bool plain = !in.empty() && Is(t, in[0], "SELECT") && Is(t, in.back(), "DUAL") && in.size() >= 3;
+        for (int i : in) {
+            if (t[i].k == K::LParen)
+                ++depth;
+            else if (t[i].k == K::RParen)
+                --depth;
+            else if (depth == 0 && Is(t, i, "FROM"))
+                ++froms;
+        }
+        plain = plain && froms == 1 && Is(t, in[in.size() - 2], "FROM");
+        int after = NextSig(t, close);
+        one_row = plain && (after >= o.from.e || (IsNameTok(t[after]) && NextSig(t, after) >= o.from.e));
+    }
+    if (!one_row)
+        return {};
+    Toks n = Slice(t, s[2], o.connect_by.e);
+    Toks count{Raw(t[s[1]].text == "<" ? "(ceil(CAST(" : "(floor(CAST(")};
+    Add(count, n);
+    count.push_back(Raw(t[s[1]].text == "<" ? " AS numeric)) - 1)" : " AS numeric)))"));
+    return count;
+}
+
+}  // namespace
+
+Toks RewriteHierarchical(const Toks& t, const QueryOutline& o, bool alone)
+{
+    if (!o.connect_by.present() || !o.from.present() || !o.list.present())
+        return t;
+    std::vector<int> item = SigIndexes(t, o.from.b, o.from.e);
+    if (item.empty())
+        return t;
+    bool joined = false;
+    for (int i : item)
+        joined = joined || t[i].k == K::Comma || Is(t, i, "JOIN");
+    Source src;
+    if (!(joined ? JoinedSource(t, o, src) : SingleSource(t, o, src)))
+        return t;
+    auto row_text = [&] {
+        Toks r;
+        if (src.rows.size() == 1) {
+            Add(r, src.rows[0]);
+        } else {
+            r.push_back(Raw("ROW("));
+            for (size_t k = 0; k < src.rows.size(); ++k) {
+                if (k)
+                    r.push_back(Raw(", "));
+                Add(r, src.rows[k]);
+            }
+            r.push_back(Raw(")"));
+        }
         r.push_back(Raw("::text"));
         return r;
     };
@@ -239,108 +408,174 @@ Toks RewriteHierarchical(const Toks& t, const QueryOutline& o, bool alone)
             list.push_back(Tok{K::Comma, ",", -1});
         std::vector<int> s = SigIndexes(t, b, e);
         if (s.size() == 1 && t[s[0]].k == K::Op && t[s[0]].text == "*") {
-            list.push_back(Space());
-            Add(list, al);
-            list.push_back(Raw(".*", t[s[0]].pos));
+            for (size_t k = 0; k < src.rows.size(); ++k) {
+                list.push_back(Raw(k ? ", " : " "));
+                Add(list, src.rows[k]);
+                list.push_back(Raw(".*", t[s[0]].pos));
+            }
             list.push_back(Space());
             continue;
         }
         Add(list, h.Final({b, e}));
     }
-    Toks where = o.where.present() ? h.Final(o.where) : Toks{};
+    Toks where;
+    for (Range c : src.filters) {
+        if (!where.empty())
+            where.push_back(Raw(" AND "));
+        if (src.filters.size() > 1)
+            where.push_back(Raw("("));
+        Add(where, h.Final(c));
+        if (src.filters.size() > 1)
+            where.push_back(Raw(")"));
+    }
     Toks group = o.group_by.present() ? h.Final(o.group_by) : Toks{};
     Toks having = o.having.present() ? h.Final(o.having) : Toks{};
     Toks order = o.order_by.present() ? h.Final(o.order_by) : Toks{};
-
-    // Siblings come in the order asked for, else in the order the rows were
-    // stored (the row identity grows with every insert; its digits are mapped
-    // onto an alphabet that sorts the same way).
-    Toks key;
-    if (o.siblings) {
-        key = order;
-    } else {
-        key = {Raw("translate(to_jsonb(")};
-        Add(key, al);
-        key.push_back(Raw(")->>'ROWID', 'ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/', "
-                          "'0123456789:;<=>?@ABCDEFGHIJKLMNOPQRSTUVWXYZ[\\]^_`abcdefghijklmno') COLLATE \"C\""));
-    }
-    bool cycles = h.has_prior;
+    bool aggregate = o.group_by.present() || o.distinct || HasAggregate(t, o.list);
 
     Toks out = Slice(t, o.select_kw, o.list.b);
     Add(out, list);
     out.push_back(Space());
     out.push_back(Kw("FROM"));
-    out.push_back(Tok{K::LParen, "(", -1});
-    out.push_back(Raw("WITH RECURSIVE \"CB$\" AS (SELECT "));
-    Add(out, al);
-    out.push_back(Raw(" AS \"ROW$\", CAST(1 AS numeric) AS \"LEVEL$\", ARRAY[row_number() OVER (ORDER BY "));
-    Add(out, key);
-    out.push_back(Raw(")] AS \"PATH$\", CAST(NULL AS bigint[]) AS \"PARENT$\", "));
-    if (cycles) {
-        out.push_back(Raw("ARRAY["));
-        Add(out, text_of_row());
-        out.push_back(Raw("] AS \"ANC$\", "));
+    Toks count = !joined && h.carried.empty() && !h.has_prior && !h.uses_leaf && !h.uses_cycle
+                     ? GeneratorCount(t, o)
+                     : Toks{};
+    if (!count.empty()) {
+        // Level k of a one-row source without PRIOR is one row: the rows are
+        // numbered, not walked (a walk keeps every row's path, which costs
+        // the square of the depth). Level 1 is there whatever n is.
+        out.push_back(Raw(" (SELECT g AS \"G$\", CAST(g AS numeric) AS \"LEVEL$\" FROM generate_series(1, "
+                          "CASE WHEN "));
+        Add(out, count);
+        out.push_back(Raw(" > 1 THEN CAST("));
+        Add(out, count);
+        out.push_back(Raw(" AS bigint) ELSE 1 END) g) \"CB$\" CROSS JOIN "));
+        Add(out, src.from);
+        out.push_back(Space());
     } else {
-        out.push_back(Raw("CAST(NULL AS text[]) AS \"ANC$\", "));
+        // Siblings come in the order asked for, else in the order the rows were
+        // stored (the row identity grows with every insert; its digits are mapped
+        // onto an alphabet that sorts the same way).
+        Toks key;
+        if (o.siblings) {
+            key = order;
+        } else {
+            key = {Raw("concat(")};
+            for (size_t k = 0; k < src.rows.size(); ++k) {
+                key.push_back(Raw(k ? ", ',', translate(to_jsonb(" : "translate(to_jsonb("));
+                Add(key, src.rows[k]);
+                key.push_back(
+                    Raw(")->>'ROWID', 'ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/', "
+                        "'0123456789:;<=>?@ABCDEFGHIJKLMNOPQRSTUVWXYZ[\\]^_`abcdefghijklmno')"));
+            }
+            key.push_back(Raw(") COLLATE \"C\""));
+        }
+        bool cycles = h.has_prior;
+        auto rows_as_columns = [&] {
+            for (size_t k = 0; k < src.rows.size(); ++k) {
+                out.push_back(Raw(k ? ", " : ""));
+                Add(out, src.rows[k]);
+                out.push_back(Raw(" AS \"ROW$" + std::to_string(k + 1) + "\""));
+            }
+        };
+        out.push_back(Tok{K::LParen, "(", -1});
+        out.push_back(Raw("WITH RECURSIVE \"CB$\" AS (SELECT "));
+        rows_as_columns();
+        out.push_back(Raw(", CAST(1 AS numeric) AS \"LEVEL$\", ARRAY[row_number() OVER (ORDER BY "));
+        Add(out, key);
+        out.push_back(Raw(")] AS \"PATH$\", CAST(NULL AS bigint[]) AS \"PARENT$\", "));
+        if (cycles) {
+            out.push_back(Raw("ARRAY["));
+            Add(out, row_text());
+            out.push_back(Raw("] AS \"ANC$\", "));
+        } else {
+            out.push_back(Raw("CAST(NULL AS text[]) AS \"ANC$\", "));
+        }
+        out.push_back(Raw("false AS \"CYC$\""));
+        for (auto& c : h.carried) {
+            out.push_back(Raw(", "));
+            Add(out, c.anchor);
+            out.push_back(Raw(" AS \"" + c.name + "\""));
+        }
+        out.push_back(Raw(" FROM "));
+        Add(out, src.from);
+        if (!start.empty() || !src.joins.empty()) {
+            out.push_back(Raw(" WHERE "));
+            Add(out, src.joins);
+            if (!start.empty() && !src.joins.empty())
+                out.push_back(Raw(" AND "));
+            if (!start.empty()) {
+                out.push_back(Raw("("));
+                Add(out, start);
+                out.push_back(Raw(")"));
+            }
+        }
+        out.push_back(Raw(" UNION ALL SELECT "));
+        rows_as_columns();
+        out.push_back(Raw(", CAST(\"CB$\".\"LEVEL$\" + 1 AS numeric), array_append(\"CB$\".\"PATH$\", "
+                          "row_number() OVER (PARTITION BY \"CB$\".\"PATH$\" ORDER BY "));
+        Add(out, key);
+        out.push_back(Raw(")), \"CB$\".\"PATH$\", "));
+        if (cycles) {
+            out.push_back(Raw("array_append(\"CB$\".\"ANC$\", "));
+            Add(out, row_text());
+            out.push_back(Raw("), "));
+            Add(out, row_text());
+            out.push_back(Raw(" = ANY(\"CB$\".\"ANC$\")"));
+        } else {
+            out.push_back(Raw("NULL, false"));
+        }
+        for (auto& c : h.carried) {
+            out.push_back(Raw(", "));
+            Add(out, c.step);
+        }
+        if (src.joins.empty()) {
+            out.push_back(Raw(" FROM \"CB$\" JOIN "));
+            Add(out, src.from);
+            out.push_back(Raw(" ON ("));
+            Add(out, connect);
+            out.push_back(Raw(") WHERE NOT \"CB$\".\"CYC$\")"));
+        } else {
+            out.push_back(Raw(" FROM \"CB$\", "));
+            Add(out, src.from);
+            out.push_back(Raw(" WHERE "));
+            Add(out, src.joins);
+            out.push_back(Raw(" AND ("));
+            Add(out, connect);
+            out.push_back(Raw(") AND NOT \"CB$\".\"CYC$\")"));
+        }
+        // The rows come out as records of the rows' own columns: a record the
+        // server must trace back through the recursive query (a subquery's
+        // row has no named type) cannot be taken apart outside it.
+        out.push_back(Raw(" SELECT \"CB$\".*"));
+        for (size_t k = 0; k < src.rows.size(); ++k)
+            out.push_back(Raw(", \"X$" + std::to_string(k + 1) + "\" AS \"XROW$" + std::to_string(k + 1) + "\""));
+        if (h.uses_leaf)
+            out.push_back(Raw(", CASE WHEN EXISTS (SELECT FROM \"CB$\" \"C$\" WHERE \"C$\".\"PARENT$\" = "
+                              "\"CB$\".\"PATH$\" AND NOT \"C$\".\"CYC$\") THEN 0 ELSE 1 END AS \"LEAF$\""));
+        if (h.uses_cycle)
+            out.push_back(Raw(", CASE WHEN EXISTS (SELECT FROM \"CB$\" \"C$\" WHERE \"C$\".\"PARENT$\" = "
+                              "\"CB$\".\"PATH$\" AND \"C$\".\"CYC$\") THEN 1 ELSE 0 END AS \"ISCYCLE$\""));
+        // A row that is its own ancestor ends the walk: left out under NOCYCLE,
+        // an error otherwise, as Oracle has it.
+        out.push_back(Raw(" FROM \"CB$\""));
+        for (size_t k = 0; k < src.rows.size(); ++k)
+            out.push_back(Raw(" CROSS JOIN LATERAL (SELECT (\"CB$\".\"ROW$" + std::to_string(k + 1) + "\").*) \"X$" +
+                              std::to_string(k + 1) + "\""));
+        out.push_back(Raw(o.nocycle ? " WHERE NOT \"CB$\".\"CYC$\""
+                                    : " WHERE (NOT \"CB$\".\"CYC$\" OR \"SYS\".ora_raise(1436, "
+                                      "'CONNECT BY loop in user data'))"));
+        out.push_back(Tok{K::RParen, ")", -1});
+        out.push_back(Raw(" \"CB$\""));
+        for (size_t k = 0; k < src.rows.size(); ++k) {
+            out.push_back(Raw(" CROSS JOIN LATERAL (SELECT (\"CB$\".\"XROW$" + std::to_string(k + 1) + "\").*) "));
+            Add(out, src.rows[k]);
+        }
     }
-    out.push_back(Raw("false AS \"CYC$\""));
-    for (auto& c : h.carried) {
-        out.push_back(Raw(", "));
-        Add(out, c.anchor);
-        out.push_back(Raw(" AS \"" + c.name + "\""));
-    }
-    out.push_back(Raw(" FROM "));
-    Add(out, source);
-    out.push_back(Space());
-    Add(out, al);
-    if (!start.empty()) {
-        out.push_back(Raw(" WHERE "));
-        Add(out, start);
-    }
-    out.push_back(Raw(" UNION ALL SELECT "));
-    Add(out, al);
-    out.push_back(Raw(", CAST(\"CB$\".\"LEVEL$\" + 1 AS numeric), array_append(\"CB$\".\"PATH$\", row_number() OVER "
-                      "(PARTITION BY \"CB$\".\"PATH$\" ORDER BY "));
-    Add(out, key);
-    out.push_back(Raw(")), \"CB$\".\"PATH$\", "));
-    if (cycles) {
-        out.push_back(Raw("array_append(\"CB$\".\"ANC$\", "));
-        Add(out, text_of_row());
-        out.push_back(Raw("), "));
-        Add(out, text_of_row());
-        out.push_back(Raw(" = ANY(\"CB$\".\"ANC$\")"));
-    } else {
-        out.push_back(Raw("NULL, false"));
-    }
-    for (auto& c : h.carried) {
-        out.push_back(Raw(", "));
-        Add(out, c.step);
-    }
-    out.push_back(Raw(" FROM \"CB$\" JOIN "));
-    Add(out, source);
-    out.push_back(Space());
-    Add(out, al);
-    out.push_back(Raw(" ON ("));
-    Add(out, connect);
-    out.push_back(Raw(") WHERE NOT \"CB$\".\"CYC$\") SELECT \"CB$\".*"));
-    if (h.uses_leaf)
-        out.push_back(Raw(", CASE WHEN EXISTS (SELECT FROM \"CB$\" \"C$\" WHERE \"C$\".\"PARENT$\" = \"CB$\".\"PATH$\" "
-                          "AND NOT \"C$\".\"CYC$\") THEN 0 ELSE 1 END AS \"LEAF$\""));
-    if (h.uses_cycle)
-        out.push_back(Raw(", CASE WHEN EXISTS (SELECT FROM \"CB$\" \"C$\" WHERE \"C$\".\"PARENT$\" = \"CB$\".\"PATH$\" "
-                          "AND \"C$\".\"CYC$\") THEN 1 ELSE 0 END AS \"ISCYCLE$\""));
-    // A row that is its own ancestor ends the walk: left out under NOCYCLE,
-    // an error otherwise, as Oracle has it.
-    out.push_back(Raw(o.nocycle ? " FROM \"CB$\" WHERE NOT \"CB$\".\"CYC$\""
-                                : " FROM \"CB$\" WHERE (NOT \"CB$\".\"CYC$\" OR \"SYS\".ora_raise(1436, "
-                                  "'CONNECT BY loop in user data'))"));
-    out.push_back(Tok{K::RParen, ")", -1});
-    out.push_back(Raw(" \"CB$\""));
-    out.push_back(Raw(" CROSS JOIN LATERAL (SELECT (\"CB$\".\"ROW$\").*) "));
-    Add(out, al);
-    if (o.where.present()) {
+    if (!where.empty()) {
         out.push_back(Space());
         out.push_back(t[o.where.b - 1]);
+        out.push_back(Space());
         Add(out, where);
     }
     if (o.group_by.present()) {
@@ -351,12 +586,12 @@ Toks RewriteHierarchical(const Toks& t, const QueryOutline& o, bool alone)
         Add(out, {Space(), Kw("HAVING"), Space()});
         Add(out, having);
     }
-    bool aggregate = o.group_by.present() || o.distinct || HasAggregate(t, o.list);
     if (o.order_by.present() && !o.siblings) {
         Add(out, {Space(), Kw("ORDER"), Space(), Kw("BY"), Space()});
         Add(out, order);
     } else if (alone && !aggregate) {
-        Add(out, {Space(), Kw("ORDER"), Space(), Kw("BY"), Raw(" \"CB$\".\"PATH$\"")});
+        Add(out, {Space(), Kw("ORDER"), Space(), Kw("BY"),
+                  Raw(count.empty() ? " \"CB$\".\"PATH$\"" : " \"CB$\".\"G$\"")});
     }
     if (o.for_update >= 0) {
         out.push_back(Space());

@@ -1,6 +1,10 @@
 #include "sandbox/query_outline.h"
 
 #include <algorithm>
+#include <set>
+#include <string>
+
+#include "sandbox/text_case.h"
 
 namespace sandbox::tok {
 
@@ -93,6 +97,66 @@ bool HasAggregate(const Toks& t, Range r)
         if (IsAggregateCall(t, i))
             return true;
     return false;
+}
+
+bool SelectAndFrom(const Toks& t, int b, int e, int& select, int& from)
+{
+    int depth = 0;
+    select = from = -1;
+    for (int i = b; i < e; ++i) {
+        if (t[i].k == K::LParen) {
+            ++depth;
+        } else if (t[i].k == K::RParen) {
+            --depth;
+        } else if (depth == 0 && select < 0 && Is(t, i, "SELECT")) {
+            select = i;
+        } else if (depth == 0 && select >= 0 && Is(t, i, "FROM")) {
+            from = i;
+            return true;
+        }
+    }
+    return false;
+}
+
+// Appends the names the row sources of one FROM item go by (its table or
+// alias; with explicit JOINs, every side's); false when a side has none.
+bool JoinedNames(const Toks& t, int b, int e, std::vector<Tok>& names)
+{
+    static const std::set<std::string> joining = {"JOIN", "INNER", "LEFT", "RIGHT", "FULL", "OUTER",
+                                                  "CROSS", "NATURAL", "ON", "USING"};
+    int last = -1;
+    bool in_condition = false, after_keyword = false;
+    auto close = [&] {
+        if (in_condition || (last < 0 && after_keyword))
+            return true;
+        if (last < 0 || !IsNameTok(t[last]))
+            return false;
+        names.push_back(t[last]);
+        last = -1;
+        return true;
+    };
+    for (int i = NextSig(t, b - 1); i < e; i = NextSig(t, i)) {
+        if (t[i].k == K::LParen) {
+            last = Match(t, i);
+            if (last < 0)
+                return false;
+            i = last;
+            continue;
+        }
+        std::string u = t[i].k == K::Ident ? Upper(t[i].text) : "";
+        if (joining.count(u)) {
+            if (!close())
+                return false;
+            in_condition = u == "ON" || u == "USING";
+            after_keyword = true;
+            last = -1;
+            continue;
+        }
+        if (after_keyword && !in_condition)
+            after_keyword = false;
+        last = i;
+    }
+    return close();
 }
 
 }  // namespace sandbox::tok

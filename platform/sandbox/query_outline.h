@@ -30,4 +30,12 @@ QueryOutline Outline(const Toks& t);
 bool IsAggregateCall(const Toks& t, int i);
 bool HasAggregate(const Toks& t, Range r);
 
+// The SELECT and FROM keywords of the query block in t[b, e), found at
+// parenthesis depth 0; false when either is missing.
+bool SelectAndFrom(const Toks& t, int b, int e, int& select, int& from);
+
+// Appends the names the row sources of one FROM item t[b, e) go by (its table
+// or alias; with explicit JOINs, every side's); false when a side has none.
+bool JoinedNames(const Toks& t, int b, int e, std::vector<Tok>& names);
+
 }  // namespace sandbox::tok

@@ -36,6 +36,24 @@ Toks Tokenize(const std::string& s)
             size_t e = s.find("*/", i + 2);
             i = e == std::string::npos ? n : e + 2;
             push(K::Comment, b, i);
+        } else if ((c == 'q' || c == 'Q') && i + 2 < n && s[i + 1] == '\'' &&
+                   !std::isspace(static_cast<unsigned char>(s[i + 2]))) {
+            // q'[...]': the text up to the closing delimiter and a quote,
+            // kept as an ordinary literal (inner quotes doubled).
+            char open = s[i + 2];
+            char close = open == '[' ? ']' : open == '(' ? ')' : open == '{' ? '}' : open == '<' ? '>' : open;
+            size_t end = i + 3;
+            while (end + 1 < n && !(s[end] == close && s[end + 1] == '\''))
+                ++end;
+            std::string text = "'";
+            for (size_t k = i + 3; k < end && k < n; ++k) {
+                text += s[k];
+                if (s[k] == '\'')
+                    text += '\'';
+            }
+            text += "'";
+            i = std::min(end + 2, n);
+            out.push_back({K::String, text, static_cast<int>(b)});
         } else if (c == '\'' || c == '"') {
             ++i;
             while (i < n) {

@@ -16,6 +16,7 @@
 #include "sandbox/length_semantics.h"
 #include "sandbox/merge_statement.h"
 #include "sandbox/natural_join.h"
+#include "sandbox/pivot.h"
 #include "sandbox/plsql_translator.h"
 #include "sandbox/query_outline.h"
 #include "sandbox/schema_objects.h"
@@ -63,7 +64,7 @@ const std::unordered_set<std::string>& Functions()
         "REGEXP_SUBSTR", "REPLACE", "ROUND", "ROW_NUMBER", "RPAD", "RTRIM", "SIGN", "SIN", "SINH",
         "SQRT", "STDDEV", "SUBSTR", "SUBSTRB", "SUM", "TAN", "TANH", "TO_CHAR", "TO_DATE",
         "TO_NUMBER", "TO_TIMESTAMP", "TRANSLATE", "TRIM", "TRUNC", "UPPER", "VARIANCE", "NTILE",
-        "PERCENT_RANK", "LNNVL", "NANVL", "REMAINDER", "DUMP", "NLSSORT", "STRING_AGG", "ARRAY_AGG",
+        "PERCENT_RANK", "LNNVL", "NANVL", "REMAINDER", "SOUNDEX", "WIDTH_BUCKET", "DUMP", "NLSSORT", "STRING_AGG", "ARRAY_AGG",
         "SYS_CONTEXT"};
     return f;
 }
@@ -105,6 +106,24 @@ public:
     Emitter(Translation& t, const std::set<int>& into_binds) : t_(t), skip_(into_binds) {}
 
     void Emit(const Toks& t) { EmitRange(t, 0, static_cast<int>(t.size())); }
+    // One SQL statement: every NEXTVAL and CURRVAL of a sequence whose NEXTVAL
+    // it names gives the row's one new value, as Oracle increments a
+    // sequence once per row however often the row names it.
+    void OneNextvalPerRow(const Toks& t)
+    {
+        for (int i = 0; i < static_cast<int>(t.size()); ++i) {
+            if (!Is(t, i, "NEXTVAL"))
+                continue;
+            int dot = PrevSig(t, i), seq = PrevSig(t, dot);
+            if (dot < 0 || t[dot].k != K::Dot || seq < 0 || !IsNameTok(t[seq]))
+                continue;
+            int dot2 = PrevSig(t, seq), owner = PrevSig(t, dot2);
+            std::string name = "\"" + NameOf(t[seq]) + "\"";
+            if (dot2 >= 0 && t[dot2].k == K::Dot && owner >= 0 && IsNameTok(t[owner]))
+                name = "\"" + NameOf(t[owner]) + "\"." + name;
+            per_row_[SqlLiteral(name)] = false;
+        }
+    }
     // The session's user: user.function(...) names a function of that schema.
     void SetUser(const std::string& user) { user_ = Upper(user); }
 
@@ -175,6 +194,9 @@ private:
             return i;
         case K::Ident:
             return EmitIdent(t, i, e);
+        case K::Number:
+            Put(numeric_literals_.count(i) ? "CAST(" + k.text + " AS numeric)" : k.text, k.pos);
+            return i;
         default:
             Put(k.text, k.pos);
             return i;
@@ -248,7 +270,7 @@ private:
             }
             // sequence.NEXTVAL, schema.sequence.NEXTVAL
             if (Is(t, m, "NEXTVAL") || Is(t, m, "CURRVAL")) {
-                Put(Lower(t[m].text) + "(" + SqlLiteral("\"" + NameOf(k) + "\"") + ")", k.pos);
+                Put(SequenceCall(t[m], SqlLiteral("\"" + NameOf(k) + "\"")), k.pos);
                 return m;
             }
             int d2 = NextSig(t, m);
@@ -280,15 +302,44 @@ private:
             }
             if (m < e && (t[m].k == K::Ident || t[m].k == K::QIdent) && d2 < e && t[d2].k == K::Dot &&
                 (Is(t, m2, "NEXTVAL") || Is(t, m2, "CURRVAL"))) {
-                Put(Lower(t[m2].text) + "(" +
-                        SqlLiteral("\"" + NameOf(k) + "\".\"" + NameOf(t[m]) + "\"") + ")",
-                    k.pos);
+                Put(SequenceCall(t[m2], SqlLiteral("\"" + NameOf(k) + "\".\"" + NameOf(t[m]) + "\"")), k.pos);
                 return m2;
             }
         }
         if (int r = EmitType(t, i, e, u); r >= 0)
             return r;
         if (call) {
+            // x = ANY (1, 2): the server compares with a list only as an array.
+            if ((uv == "ANY" || uv == "SOME" || uv == "ALL") && call && p >= 0 && t[p].k == K::Op &&
+                !Is(t, NextSig(t, n), "SELECT") && Match(t, n) < e) {
+                int close = Match(t, n);
+                Put(uv == "ALL" ? "ALL" : "ANY", k.pos);
+                Put(" (ARRAY[", t[n].pos);
+                EmitRange(t, n + 1, close);
+                Put("])", t[close].pos);
+                return close;
+            }
+            // AGG(x) KEEP (DENSE_RANK FIRST|LAST ORDER BY k): AGG over the
+            // rows whose keys rank first (last) in the group.
+            if (int keep = NextSig(t, Match(t, n)); Is(t, keep, "KEEP") && !Is(t, NextSig(t, Match(t, NextSig(t, keep))), "OVER"))
+                if (int r = EmitKeep(t, i, n, keep, e); r >= 0)
+                    return r;
+            // RATIO_TO_REPORT(x) OVER (...): x over the sum of x in the window.
+            if (uv == "RATIO_TO_REPORT" && call && Is(t, NextSig(t, Match(t, n)), "OVER")) {
+                int close = Match(t, n);
+                int over = NextSig(t, close), window = NextSig(t, over);
+                if (window < e && t[window].k == K::LParen && Match(t, window) < e) {
+                    int window_end = Match(t, window);
+                    Put("((", k.pos);
+                    EmitRange(t, n + 1, close);
+                    Put(") / sum(", -1);
+                    EmitRange(t, n + 1, close);
+                    Put(") OVER ", t[over].pos);
+                    EmitRange(t, window, window_end + 1);
+                    Put(")", -1);
+                    return window_end;
+                }
+            }
             if (uv == "NVL") {
                 Put("coalesce", k.pos);
                 return i;
@@ -298,6 +349,11 @@ private:
             // Oracle has no empty string: these give NULL where the server gives ''.
             if (uv == "SUBSTR" || uv == "REPLACE" || uv == "LTRIM" || uv == "RTRIM" || uv == "LPAD" || uv == "RPAD") {
                 Put("\"SYS\"." + Lower(u), k.pos);
+                return i;
+            }
+            // DUMP(x) as Oracle stores x (DUMP(x, format) is the server's).
+            if (uv == "DUMP" && SplitCommas(t, n + 1, Match(t, n)).size() == 1) {
+                Put("\"SYS\".dump", k.pos);
                 return i;
             }
             if (uv == "SQRT" || uv == "LN" || uv == "EXP" || uv == "POWER") {
@@ -381,6 +437,14 @@ private:
             Put("\"" + NameOf(k) + "\"", k.pos);
             return i;
         }
+        // Oracle's WITH lets a query name itself; the server wants RECURSIVE then.
+        if (uv == "WITH" && RecursiveWith(t, n, e)) {
+            Put(k.text + " RECURSIVE", k.pos);
+            return i;
+        }
+        // GENERATED BY DEFAULT ON NULL AS IDENTITY: the server has no ON NULL.
+        if (uv == "ON" && Is(t, p, "DEFAULT") && Is(t, PrevSig(t, p), "BY") && Is(t, n, "NULL"))
+            return n;
         if (uv == "SYSDATE") {
             Put("oracle.sysdate()", k.pos);
             return i;
@@ -442,7 +506,21 @@ private:
         if (u == "KEY")
             return pu("PRIMARY") || pu("FOREIGN");
         if (u == "FIRST" || u == "LAST")
-            return pu("NULLS");
+            return pu("NULLS") || pu("FETCH");
+        // GENERATED ALWAYS | BY DEFAULT AS IDENTITY
+        if (u == "GENERATED")
+            return nu("ALWAYS") || nu("BY");
+        if (u == "ALWAYS")
+            return pu("GENERATED");
+        if (u == "IDENTITY")
+            return pu("AS");
+        // GROUP BY ROLLUP (...), CUBE (...), GROUPING SETS (...), GROUPING(c)
+        if (u == "ROLLUP" || u == "CUBE")
+            return n < static_cast<int>(t.size()) && t[n].k == K::LParen && (pu("BY") || (p >= 0 && t[p].k == K::Comma));
+        if (u == "GROUPING")
+            return nu("SETS") || (n < static_cast<int>(t.size()) && t[n].k == K::LParen);
+        if (u == "SETS")
+            return pu("GROUPING");
         if (u == "YEAR" || u == "MONTH" || u == "DAY" || u == "HOUR" || u == "MINUTE" || u == "SECOND")
             return nu("FROM") || pu("TO") || (p >= 0 && t[p].k == K::String);
         if (u == "ZONE")
@@ -481,6 +559,14 @@ private:
             return -1;
         int n = NextSig(t, i);
         auto args_end = [&](int at) { return at < e && t[at].k == K::LParen ? Match(t, at) : -1; };
+        // An identity column: the server numbers only integer columns.
+        if (u == "NUMBER" || u == "INTEGER" || u == "INT" || u == "NUMERIC" || u == "DECIMAL") {
+            int last = args_end(n) >= 0 ? args_end(n) : i;
+            if (Is(t, NextSig(t, last), "GENERATED")) {
+                Put("bigint", t[i].pos);
+                return last;
+            }
+        }
         // "(n [BYTE|CHAR])" -> "(n)"
         auto length = [&](const std::string& pg) {
             int close = args_end(n);
@@ -583,6 +669,112 @@ private:
     }
 
     // DECODE(e, s1, r1, ..., [d]) with NULL matching NULL.
+    // Returns the last index consumed, or -1 when the KEEP clause has
+    // another shape.
+    int EmitKeep(const Toks& t, int i, int open, int keep, int e)
+    {
+        int close = Match(t, open);
+        int kopen = NextSig(t, keep);
+        if (kopen >= e || t[kopen].k != K::LParen)
+            return -1;
+        int kclose = Match(t, kopen);
+        int rank = NextSig(t, kopen), which = NextSig(t, rank), order = NextSig(t, which), by = NextSig(t, order);
+        if (kclose >= e || !Is(t, rank, "DENSE_RANK") || !(Is(t, which, "FIRST") || Is(t, which, "LAST")) ||
+            !Is(t, order, "ORDER") || !Is(t, by, "BY"))
+            return -1;
+        std::vector<std::pair<int, int>> keys;  // each ORDER BY item without ASC/DESC/NULLS ...
+        for (auto [b, ke] : SplitCommas(t, by + 1, kclose)) {
+            int end = ke;
+            for (int j = b; j < ke; ++j)
+                if (Is(t, j, "ASC") || Is(t, j, "DESC") || Is(t, j, "NULLS")) {
+                    end = j;
+                    break;
+                }
+            keys.push_back({b, end});
+        }
+        auto ordered_keys = [&] {
+            Put("array_agg(jsonb_build_array(", -1);
+            for (size_t k = 0; k < keys.size(); ++k) {
+                if (k)
+                    Put(", ", -1);
+                EmitRange(t, keys[k].first, keys[k].second);
+            }
+            Put(") ORDER BY ", -1);
+            EmitRange(t, by + 1, kclose);
+            Put(")", -1);
+        };
+        Put("(SELECT " + Lower(t[i].text) + "(\"K$\".\"X\") FROM unnest(array_agg(", t[i].pos);
+        EmitRange(t, open + 1, close);
+        Put(" ORDER BY ", -1);
+        EmitRange(t, by + 1, kclose);
+        Put("), ", -1);
+        ordered_keys();
+        Put(") AS \"K$\"(\"X\", \"R\") WHERE \"K$\".\"R\" = (", -1);
+        ordered_keys();
+        if (Is(t, which, "FIRST")) {
+            Put(")[1])", t[kclose].pos);
+        } else {
+            Put(")[array_length(", -1);
+            ordered_keys();
+            Put(", 1)])", t[kclose].pos);
+        }
+        return kclose;
+    }
+
+    // Whether the subquery list of a WITH (from its first name at t[j]) has a
+    // subquery that reads its own name.
+    // Numbers written alone as columns of a recursive query's first branch
+    // become NUMBERs, as the branch that adds to them makes its columns.
+    bool RecursiveWith(const Toks& t, int j, int e)
+    {
+        bool recursive = false;
+        while (j < e && IsNameTok(t[j]) && !Is(t, j, "RECURSIVE")) {
+            std::string name = NameOf(t[j]);
+            int k = NextSig(t, j);
+            if (k < e && t[k].k == K::LParen)
+                k = NextSig(t, Match(t, k));
+            int open = NextSig(t, k);
+            if (!Is(t, k, "AS") || open >= e || t[open].k != K::LParen)
+                return false;
+            int close = Match(t, open);
+            bool self = false;
+            for (int b = open + 1; b < close && b < e && !self; ++b)
+                self = IsNameTok(t[b]) && NameOf(t[b]) == name && !(PrevSig(t, b) >= 0 && t[PrevSig(t, b)].k == K::Dot);
+            if (self)
+                NumericAnchorLiterals(t, open + 1, std::min(close, e));
+            recursive = recursive || self;
+            int comma = NextSig(t, close);
+            if (comma >= e || t[comma].k != K::Comma)
+                return recursive;
+            j = NextSig(t, comma);
+        }
+        return recursive;
+    }
+
+    void NumericAnchorLiterals(const Toks& t, int b, int e)
+    {
+        int select, from;
+        if (!SelectAndFrom(t, b, e, select, from))
+            return;
+        for (auto [ib, ie] : SplitCommas(t, select + 1, from)) {
+            int first = NextSig(t, ib - 1);
+            if (first < ie && t[first].k == K::Number)
+                numeric_literals_.insert(first);
+        }
+    }
+
+    // nextval(...) or currval(...) for `word` (NEXTVAL or CURRVAL) of the sequence `literal`.
+    std::string SequenceCall(const Tok& word, const std::string& literal)
+    {
+        auto it = per_row_.find(literal);
+        std::string fn = Lower(word.text);
+        if (it != per_row_.end()) {
+            fn = it->second ? "currval" : "nextval";
+            it->second = true;
+        }
+        return fn + "(" + literal + ")";
+    }
+
     int EmitDecode(const Toks& t, int i, int open, int)
     {
         int close = Match(t, open);
@@ -591,6 +783,12 @@ private:
             Put("decode", t[i].pos);
             return i;
         }
+        // The first result's type is the result's type: after a string
+        // every other result is read as text, as TO_CHAR writes it.
+        int first = NextSig(t, args[2].first - 1);
+        bool text = first < args[2].second && t[first].k == K::String;
+        const char* open_result = text ? "CAST((" : "(";
+        const char* close_result = text ? ") AS varchar)" : ")";
         Put("(CASE", t[i].pos);
         size_t k = 1;
         for (; k + 1 < args.size(); k += 2) {
@@ -598,14 +796,14 @@ private:
             EmitRange(t, args[0].first, args[0].second);
             Put(") IS NOT DISTINCT FROM (", -1);
             EmitRange(t, args[k].first, args[k].second);
-            Put(") THEN (", -1);
+            Put(std::string(") THEN ") + open_result, -1);
             EmitRange(t, args[k + 1].first, args[k + 1].second);
-            Put(")", -1);
+            Put(close_result, -1);
         }
         if (k < args.size()) {
-            Put(" ELSE (", -1);
+            Put(std::string(" ELSE ") + open_result, -1);
             EmitRange(t, args[k].first, args[k].second);
-            Put(")", -1);
+            Put(close_result, -1);
         }
         Put(" END)", t[close < static_cast<int>(t.size()) ? close : i].pos);
         return close;
@@ -614,6 +812,8 @@ private:
     Translation& t_;
     const std::set<int>& skip_;
     std::string user_;
+    std::map<std::string, bool> per_row_;  // sequence literal -> its nextval is emitted
+    std::set<int> numeric_literals_;       // token indexes of numbers to type as NUMBER
 };
 
 // ---------------------------------------------------------------- query blocks
@@ -629,16 +829,27 @@ std::string Heading(const Toks& t, int b, int e)
 }
 
 // Gives unnamed expressions Oracle's headings and makes ROWID readable.
-Toks SelectList(const Toks& t, int b, int e)
+// `take`: the tokens of t[b, e) move into the result (t keeps them empty).
+Toks SelectList(Toks& t, int b, int e, bool take)
 {
     Toks out;
     auto items = SplitCommas(t, b, e);
+    out.reserve(static_cast<size_t>(e - b) + 2 * items.size());
+    auto keep = [&](int i) {
+        if (take)
+            out.push_back(std::move(t[i]));
+        else
+            out.push_back(t[i]);
+    };
     for (size_t n = 0; n < items.size(); ++n) {
         auto [ib, ie] = items[n];
         if (n)
-            out.push_back(t[ib - 1]);
+            keep(ib - 1);
         std::vector<int> sig = SigIndexes(t, ib, ie);
-        auto copy_item = [&] { out.insert(out.end(), t.begin() + ib, t.begin() + std::max(ib, ie)); };
+        auto copy_item = [&] {
+            for (int i = ib; i < ie; ++i)
+                keep(i);
+        };
         if (sig.empty()) {
             copy_item();
             continue;
@@ -664,56 +875,37 @@ Toks SelectList(const Toks& t, int b, int e)
             out.push_back(Raw("::text AS \"ROWID\""));
             continue;
         }
-        copy_item();
-        if (star || has_alias)
+        if (star || has_alias || ((simple || dotted) && !pseudo.count(lu))) {
+            copy_item();
             continue;
-        if ((simple || dotted) && !pseudo.count(lu))
-            continue;
+        }
         std::string h = (simple || dotted) ? "\"" + lu + "\"" : Heading(t, ib, ie);
+        copy_item();
         out.push_back(Raw(" AS " + h + " "));
     }
     return out;
 }
 
-// Appends the names the row sources of one FROM item go by (its table or
-// alias; with explicit JOINs, every side's); false when a side has none.
-bool JoinedNames(const Toks& t, int b, int e, std::vector<Tok>& names)
+// Whether a block's FROM and WHERE need no rewrite: no ROWNUM, no (+) and
+// every subquery in FROM named.
+bool PlainFromAndWhere(const Toks& t, int from, int from_end)
 {
-    static const std::set<std::string> joining = {"JOIN", "INNER", "LEFT", "RIGHT", "FULL", "OUTER",
-                                                  "CROSS", "NATURAL", "ON", "USING"};
-    int last = -1;
-    bool in_condition = false, after_keyword = false;
-    auto close = [&] {
-        if (in_condition || (last < 0 && after_keyword))
-            return true;
-        if (last < 0 || !IsNameTok(t[last]))
+    int n = static_cast<int>(t.size());
+    for (int i = 0; i < n; ++i) {
+        if (t[i].k == K::Ident && t[i].text.size() == 6 && Is(t, i, "ROWNUM"))
             return false;
-        names.push_back(t[last]);
-        last = -1;
-        return true;
-    };
-    for (int i = NextSig(t, b - 1); i < e; i = NextSig(t, i)) {
-        if (t[i].k == K::LParen) {
-            last = Match(t, i);
-            if (last < 0)
-                return false;
-            i = last;
-            continue;
-        }
-        std::string u = t[i].k == K::Ident ? Upper(t[i].text) : "";
-        if (joining.count(u)) {
-            if (!close())
-                return false;
-            in_condition = u == "ON" || u == "USING";
-            after_keyword = true;
-            last = -1;
-            continue;
-        }
-        if (after_keyword && !in_condition)
-            after_keyword = false;
-        last = i;
+        if (t[i].k == K::Op && t[i].text == "+" && t[PrevSig(t, i)].k == K::LParen && NextSig(t, i) < n &&
+            t[NextSig(t, i)].k == K::RParen)
+            return false;
     }
-    return close();
+    if (from < 0)
+        return true;
+    for (auto [b, e] : SplitCommas(t, from + 1, from_end)) {
+        int first = NextSig(t, b - 1), last = PrevSig(t, e);
+        if (first < e && last >= b && t[first].k == K::LParen && Match(t, first) == last)
+            return false;
+    }
+    return true;
 }
 
 // " LIMIT n" for a ROWNUM bound: a number, or "\x01<token index>[-1]" for a bind.
@@ -743,13 +935,13 @@ struct Clause {
 // Rewrites one SELECT (from its SELECT keyword to the end of its block, all at
 // the top level of `t`): outer joins written with (+), ROWNUM limits, the
 // select list's headings and FOR UPDATE options.
-Toks RewriteSelect(const Toks& block, bool alone)
+Toks RewriteSelect(Toks block, bool alone)
 {
     QueryOutline outline = Outline(block);
     Toks hierarchical;
     if (outline.connect_by.present())
         hierarchical = RewriteHierarchical(block, outline, alone);
-    const Toks& t = outline.connect_by.present() ? hierarchical : block;
+    Toks& t = outline.connect_by.present() ? hierarchical : block;
     int n = static_cast<int>(t.size());
     std::vector<Clause> clauses;
     int depth = 0;
@@ -800,10 +992,23 @@ Toks RewriteSelect(const Toks& block, bool alone)
 
     if (!HasSig(t, lb, le) && from >= 0 && lb == from)
         return {Raw("SELECT \"SYS\".ora_raise(936, 'missing expression')", t[from].pos)};
+    // Most blocks need no more than their headings: their tokens move on as
+    // they are (copying them costs more than the rest of the rewrite).
+    if (forup < 0 && PlainFromAndWhere(t, from, from >= 0 ? end_of(from) : n)) {
+        Toks out;
+        out.reserve(t.size() + 8);
+        out.insert(out.end(), std::make_move_iterator(t.begin()), std::make_move_iterator(t.begin() + lb));
+        if (lb < le) {
+            Toks list = SelectList(t, lb, le, true);
+            out.insert(out.end(), std::make_move_iterator(list.begin()), std::make_move_iterator(list.end()));
+        }
+        out.insert(out.end(), std::make_move_iterator(t.begin() + le), std::make_move_iterator(t.end()));
+        return out;
+    }
     Toks out = Slice(t, 0, lb);
     out.reserve(t.size() + 8);
     if (lb < le) {
-        Toks list = SelectList(t, lb, le);
+        Toks list = SelectList(t, lb, le, false);
         out.insert(out.end(), std::make_move_iterator(list.begin()), std::make_move_iterator(list.end()));
     }
 
@@ -1135,6 +1340,33 @@ Toks Blocks(Toks t)
         any_select = Is(t, i, "SELECT");
     if (!any_select)
         return t;
+    // One SELECT and no subquery (the usual query): the block is rewritten
+    // where it stands, its tokens moved rather than copied.
+    int selects = 0, only = -1, level = 0;
+    for (int i = 0; i < static_cast<int>(t.size()) && selects < 2; ++i) {
+        if (t[i].k == K::LParen)
+            ++level;
+        else if (t[i].k == K::RParen)
+            --level;
+        else if (t[i].k == K::Ident && t[i].text.size() == 6 && Is(t, i, "SELECT")) {
+            ++selects;
+            only = level == 0 ? i : -1;
+        }
+    }
+    if (selects == 1 && only >= 0) {
+        bool joins = false;
+        for (int i = only; i < static_cast<int>(t.size()) && !joins; ++i)
+            joins = t[i].k == K::Ident && t[i].text.size() == 4 && Is(t, i, "JOIN");
+        if (only == 0 && !joins)
+            return RewriteSelect(std::move(t), true);
+        Toks block(std::make_move_iterator(t.begin() + only), std::make_move_iterator(t.end()));
+        if (joins)
+            NameJoinedSubqueries(block);
+        Toks r = RewriteSelect(std::move(block), true);
+        t.resize(only);
+        t.insert(t.end(), std::make_move_iterator(r.begin()), std::make_move_iterator(r.end()));
+        return t;
+    }
     Toks flat;
     flat.reserve(t.size());
     int n = static_cast<int>(t.size());
@@ -2071,6 +2303,7 @@ Translation Translate(const std::string& sql, SessionState& session)
     CheckCastLiterals(t);
     if (first == "MERGE")
         t = RewriteMerge(t);
+    bool multi_table_insert = first == "INSERT" && s.size() > 1 && (Is(t, s[1], "ALL") || Is(t, s[1], "FIRST"));
     if (first == "INSERT")
         t = RewriteInsertAll(t);
     if (first == "DELETE")
@@ -2083,6 +2316,11 @@ Translation Translate(const std::string& sql, SessionState& session)
     for (int i = 0; i < static_cast<int>(t.size()); ++i)
         if (Is(t, i, "NATURAL")) {
             t = NaturalJoins(t, session.table_columns);
+            break;
+        }
+    for (int i = 0; i < static_cast<int>(t.size()); ++i)
+        if (t[i].k == K::Ident && t[i].text.size() == 5 && Is(t, i, "PIVOT")) {
+            t = RewritePivots(t, session.table_columns);
             break;
         }
     // GRANT SELECT ON t names a privilege, not a query.
@@ -2118,6 +2356,9 @@ Translation Translate(const std::string& sql, SessionState& session)
     tr.anchors.reserve(tr.anchors.size() + t.size() + 1);
     Emitter em(tr, skip);
     em.SetUser(session.user);
+    // (A multi-table insert runs each INTO as a statement of its own.)
+    if (!multi_table_insert)
+        em.OneNextvalPerRow(t);
     em.Emit(t);
     if (type_ddl.create) {
         int prefix = 0;

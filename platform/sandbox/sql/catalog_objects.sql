@@ -119,6 +119,10 @@ DECLARE
   newname text;
   r record;
 BEGIN
+  -- The views on the table stay, INVALID until a table of its name is back.
+  IF rel IS NOT NULL THEN
+    PERFORM "SYS".ora_keep_views_of(rel, NULL);
+  END IF;
   IF rel IS NULL OR p_purge OR (SELECT relpersistence = 't' FROM pg_class WHERE oid = rel)
      OR EXISTS (SELECT FROM "SYS".sandbox_kinds k WHERE k.obj = rel AND k.kind = 'CLUSTER') THEN
     EXECUTE format('DROP TABLE %I.%I%s', own, p_name, CASE WHEN p_cascade THEN ' CASCADE' ELSE '' END);

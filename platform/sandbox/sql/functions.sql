@@ -1069,4 +1069,107 @@ CREATE OR REPLACE AGGREGATE "SYS".avg(numeric) (
   SFUNC = "SYS".ora_avg_step, STYPE = numeric[], FINALFUNC = "SYS".ora_avg_final,
   COMBINEFUNC = "SYS".ora_avg_combine, INITCOND = '{0,0}', PARALLEL = SAFE);
 
+-- SOUNDEX: the first letter, then the codes of the consonants after it;
+-- letters of one code in a row (also across H and W) count once, vowels
+-- part them; four characters, padded with zeros. NULL without letters.
+CREATE OR REPLACE FUNCTION "SYS".soundex(s text) RETURNS text
+LANGUAGE plpgsql IMMUTABLE PARALLEL SAFE AS $$
+DECLARE
+  u text := upper(regexp_replace(coalesce(s, ''), '[^A-Za-z]', '', 'g'));
+  result text;
+  prev text;
+  c text;
+  code text;
+BEGIN
+  IF u = '' THEN
+    RETURN NULL;
+  END IF;
+  result := substr(u, 1, 1);
+  prev := translate(result, 'BFPVCGJKQSXZDTLMNR', '111122222222334556');
+  FOR i IN 2 .. length(u) LOOP
+    EXIT WHEN length(result) = 4;
+    c := substr(u, i, 1);
+    CONTINUE WHEN c IN ('H', 'W');
+    IF c IN ('A', 'E', 'I', 'O', 'U', 'Y') THEN
+      prev := '';
+      CONTINUE;
+    END IF;
+    code := translate(c, 'BFPVCGJKQSXZDTLMNR', '111122222222334556');
+    IF code <> prev THEN
+      result := result || code;
+    END IF;
+    prev := code;
+  END LOOP;
+  RETURN rpad(result, 4, '0');
+END
+$$;
+
+-- DUMP(x): Oracle's type code, length and bytes of the value as Oracle
+-- stores it (a literal is CHAR, 96; VARCHAR2 1; NUMBER 2 in base 100 with
+-- an exponent byte; DATE 12 in seven bytes). NULL reads 'NULL'.
+CREATE OR REPLACE FUNCTION "SYS".ora_dump_bytes(code int, b int[]) RETURNS text
+LANGUAGE sql IMMUTABLE PARALLEL SAFE AS $$
+  SELECT format('Typ=%s Len=%s: %s', code, coalesce(array_length(b, 1), 0), array_to_string(b, ','))
+$$;
+CREATE OR REPLACE FUNCTION "SYS".ora_dump_text(code int, s text) RETURNS text
+LANGUAGE sql IMMUTABLE PARALLEL SAFE AS $$
+  SELECT CASE WHEN s IS NULL THEN 'NULL' ELSE "SYS".ora_dump_bytes(code,
+    ARRAY(SELECT get_byte(convert_to(s, 'UTF8'), k::int) FROM generate_series(0, octet_length(s) - 1) k)) END
+$$;
+CREATE OR REPLACE FUNCTION "SYS".dump(s text) RETURNS text
+LANGUAGE sql IMMUTABLE PARALLEL SAFE AS $$ SELECT "SYS".ora_dump_text(96, s) $$;
+CREATE OR REPLACE FUNCTION "SYS".dump(s character) RETURNS text
+LANGUAGE sql IMMUTABLE PARALLEL SAFE AS $$ SELECT "SYS".ora_dump_text(96, s::text) $$;
+CREATE OR REPLACE FUNCTION "SYS".dump(s character varying) RETURNS text
+LANGUAGE sql IMMUTABLE PARALLEL SAFE AS $$ SELECT "SYS".ora_dump_text(1, s::text) $$;
+CREATE OR REPLACE FUNCTION "SYS".dump(d oracle.date) RETURNS text
+LANGUAGE sql IMMUTABLE PARALLEL SAFE AS $$
+  SELECT CASE WHEN d IS NULL THEN 'NULL' ELSE "SYS".ora_dump_bytes(12, ARRAY[
+    div(extract(year FROM d::timestamp)::int, 100) + 100, mod(extract(year FROM d::timestamp)::int, 100) + 100,
+    extract(month FROM d::timestamp)::int, extract(day FROM d::timestamp)::int,
+    extract(hour FROM d::timestamp)::int + 1, extract(minute FROM d::timestamp)::int + 1,
+    floor(extract(second FROM d::timestamp))::int + 1]::int[]) END
+$$;
+CREATE OR REPLACE FUNCTION "SYS".dump(n numeric) RETURNS text
+LANGUAGE plpgsql IMMUTABLE PARALLEL SAFE AS $$
+DECLARE
+  v numeric := abs(n);
+  e int := 0;
+  d int;
+  digits int[] := '{}';
+  b int[];
+BEGIN
+  IF n IS NULL THEN
+    RETURN 'NULL';
+  ELSIF n = 0 THEN
+    RETURN "SYS".ora_dump_bytes(2, ARRAY[128]);
+  END IF;
+  WHILE v >= 100 LOOP
+    v := v * 0.01;
+    e := e + 1;
+  END LOOP;
+  WHILE v < 1 LOOP
+    v := v * 100;
+    e := e - 1;
+  END LOOP;
+  WHILE v > 0 AND coalesce(array_length(digits, 1), 0) < 20 LOOP
+    d := floor(v)::int;
+    digits := digits || d;
+    v := (v - d) * 100;
+  END LOOP;
+  WHILE digits[array_length(digits, 1)] = 0 LOOP
+    digits := digits[1:array_length(digits, 1) - 1];
+  END LOOP;
+  IF n > 0 THEN
+    b := ARRAY[193 + e] || ARRAY(SELECT x + 1 FROM unnest(digits) x)::int[];
+  ELSE
+    b := ARRAY[62 - e] || ARRAY(SELECT 101 - x FROM unnest(digits) x)::int[];
+    IF array_length(digits, 1) < 20 THEN
+      b := b || 102;
+    END IF;
+  END IF;
+  RETURN "SYS".ora_dump_bytes(2, b);
+END
+$$;
+
 RESET ROLE;

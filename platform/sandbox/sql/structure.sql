@@ -143,11 +143,12 @@ BEGIN
   PERFORM "SYS".ora_view_valid(v);
 END $$;
 
--- ALTER TABLE ... DROP COLUMN for the translator: the user's own rights.
-CREATE OR REPLACE FUNCTION "SYS".ora_drop_columns(tab text, cols text[]) RETURNS void
+-- The views that read the columns `cols` of table `rel` (every column when
+-- NULL) become stand-ins that run their saved query, so the column or the
+-- table can go while the views stay, INVALID, as Oracle keeps them.
+CREATE OR REPLACE FUNCTION "SYS".ora_keep_views_of(rel oid, cols text[]) RETURNS void
 LANGUAGE plpgsql AS $$
 DECLARE
-  rel oid := tab::regclass;
   v record;
   col_defs text;
   col_casts text;
@@ -156,9 +157,12 @@ BEGIN
   FOR v IN SELECT DISTINCT c.oid, n.nspname, c.relname
              FROM pg_depend d JOIN pg_rewrite w ON w.oid = d.objid
              JOIN pg_class c ON c.oid = w.ev_class JOIN pg_namespace n ON n.oid = c.relnamespace
-             JOIN pg_attribute a ON a.attrelid = rel AND a.attnum = d.refobjsubid
+             LEFT JOIN pg_attribute a ON a.attrelid = rel AND a.attnum = d.refobjsubid
             WHERE d.classid = 'pg_rewrite'::regclass AND d.refclassid = 'pg_class'::regclass
-              AND d.refobjid = rel AND a.attname = ANY (cols) AND c.oid <> rel AND c.relkind = 'v'
+              AND d.refobjid = rel AND (cols IS NULL OR a.attname = ANY (cols)) AND c.oid <> rel
+              AND c.relkind = 'v'
+              -- a dropped table leaves other users' views as they are
+              AND (cols IS NOT NULL OR pg_has_role(session_user, c.relowner, 'USAGE'))
   LOOP
     PERFORM set_config('search_path', 'pg_catalog', true);
     SELECT string_agg(format('%I %s', attname, format_type(atttypid, atttypmod)), ', ' ORDER BY attnum),
@@ -171,6 +175,15 @@ BEGIN
                    v.nspname, v.relname, v.oid, col_defs);
   END LOOP;
   PERFORM "SYS".ora_invalidate_views(rel);
+END $$;
+
+-- ALTER TABLE ... DROP COLUMN for the translator: the user's own rights.
+CREATE OR REPLACE FUNCTION "SYS".ora_drop_columns(tab text, cols text[]) RETURNS void
+LANGUAGE plpgsql AS $$
+DECLARE
+  rel oid := tab::regclass;
+BEGIN
+  PERFORM "SYS".ora_keep_views_of(rel, cols);
   EXECUTE format('ALTER TABLE %s %s', rel::regclass,
                  (SELECT string_agg(format('DROP COLUMN %I', c), ', ') FROM unnest(cols) c));
 END $$;
@@ -182,7 +195,7 @@ BEGIN
   IF TG_EVENT = 'sql_drop' THEN
     DELETE FROM "SYS".sandbox_invalid_views
      WHERE view_oid IN (SELECT objid FROM pg_event_trigger_dropped_objects() WHERE object_type = 'view');
-  ELSIF current_query() NOT LIKE '%ora_drop_columns%' THEN
+  ELSIF current_query() NOT LIKE '%ora_drop_columns%' AND current_query() NOT LIKE '%ora_drop_table%' THEN
     DELETE FROM "SYS".sandbox_invalid_views
      WHERE view_oid IN (SELECT objid FROM pg_event_trigger_ddl_commands() WHERE object_type = 'view');
   END IF;

@@ -144,6 +144,73 @@ TEST(ConformanceQueries, HierarchicalQueries)
     ExpectRows(std::begin(cases), std::end(cases));
 }
 
+TEST(ConformanceQueries, HierarchiesOverJoinsAndSubqueries)
+{
+    // Oracle joins first (join conditions in FROM or WHERE), then walks the
+    // hierarchy, then applies the other WHERE conditions: a filter that
+    // drops the root leaves its descendants with their levels.
+    const Case cases[] = {
+        {"SELECT e.ename, d.dname, LEVEL FROM emp e, dept d WHERE e.deptno = d.deptno START WITH e.mgr IS NULL "
+         "CONNECT BY PRIOR e.empno = e.mgr ORDER SIBLINGS BY e.ename",
+         "KING|ACCOUNTING|1;BLAKE|SALES|2;ALLEN|SALES|3;JAMES|SALES|3;MARTIN|SALES|3;TURNER|SALES|3;WARD|SALES|3;"
+         "CLARK|ACCOUNTING|2;MILLER|ACCOUNTING|3;JONES|RESEARCH|2;FORD|RESEARCH|3;SMITH|RESEARCH|4;"
+         "SCOTT|RESEARCH|3;ADAMS|RESEARCH|4"},
+        {"SELECT e.ename, LEVEL FROM emp e, dept d WHERE e.deptno = d.deptno AND d.dname = 'SALES' "
+         "START WITH e.mgr IS NULL CONNECT BY PRIOR e.empno = e.mgr ORDER SIBLINGS BY e.ename",
+         "BLAKE|2;ALLEN|3;JAMES|3;MARTIN|3;TURNER|3;WARD|3"},
+        {"SELECT COUNT(*) FROM emp e JOIN dept d ON e.deptno = d.deptno WHERE d.dname <> 'ACCOUNTING' "
+         "START WITH e.mgr IS NULL CONNECT BY PRIOR e.empno = e.mgr",
+         "11"},
+        {"SELECT e.ename, d.loc FROM emp e INNER JOIN dept d ON e.deptno = d.deptno WHERE d.loc = 'DALLAS' "
+         "START WITH e.ename = 'JONES' CONNECT BY PRIOR e.empno = e.mgr ORDER SIBLINGS BY e.ename",
+         "JONES|DALLAS;FORD|DALLAS;SMITH|DALLAS;SCOTT|DALLAS;ADAMS|DALLAS"},
+        {"SELECT SYS_CONNECT_BY_PATH(e.ename || '@' || d.loc, '/') FROM emp e, dept d "
+         "WHERE e.deptno = d.deptno AND e.ename = 'ADAMS' START WITH e.mgr IS NULL CONNECT BY PRIOR e.empno = e.mgr",
+         "/KING@NEW YORK/JONES@DALLAS/SCOTT@DALLAS/ADAMS@DALLAS"},
+        // the joined rows' columns on both sides of PRIOR
+        {"SELECT COUNT(*) FROM emp e, dept d WHERE e.deptno = d.deptno START WITH e.mgr IS NULL "
+         "CONNECT BY PRIOR e.empno = e.mgr AND PRIOR d.dname = d.dname",
+         "3"},
+        {"SELECT e.ename, m.ename FROM emp e LEFT JOIN emp m ON e.mgr = m.empno WHERE LEVEL <= 2 "
+         "START WITH e.mgr IS NULL CONNECT BY PRIOR e.empno = e.mgr ORDER SIBLINGS BY e.ename",
+         "KING|<null>;BLAKE|KING;CLARK|KING;JONES|KING"},
+        {"SELECT ename, dname FROM emp, dept WHERE emp.deptno = dept.deptno AND LEVEL = 4 "
+         "START WITH mgr IS NULL CONNECT BY PRIOR empno = mgr ORDER BY ename",
+         "ADAMS|RESEARCH;SMITH|RESEARCH"},
+        {"SELECT d.dname, CONNECT_BY_ROOT e.ename, CONNECT_BY_ISLEAF FROM emp e, dept d "
+         "WHERE d.deptno = e.deptno AND e.ename = 'MILLER' START WITH e.mgr IS NULL CONNECT BY PRIOR e.empno = e.mgr",
+         "ACCOUNTING|KING|1"},
+        // a subquery's rows have no named type
+        {"SELECT COUNT(*) FROM (SELECT empno, mgr FROM emp WHERE deptno = 20) START WITH mgr = 7839 "
+         "CONNECT BY PRIOR empno = mgr",
+         "5"},
+        {"SELECT x.ename, LEVEL FROM (SELECT ename, empno, mgr FROM emp) x START WITH x.ename = 'BLAKE' "
+         "CONNECT BY PRIOR x.empno = x.mgr ORDER SIBLINGS BY x.ename",
+         "BLAKE|1;ALLEN|2;JAMES|2;MARTIN|2;TURNER|2;WARD|2"},
+    };
+    ExpectRows(std::begin(cases), std::end(cases));
+}
+
+TEST(ConformanceQueries, RowGenerators)
+{
+    // Level 1 is the one row of the source whatever the limit; without PRIOR
+    // every row of a many-row source is a child of every row.
+    const Case cases[] = {
+        {"SELECT COUNT(*) FROM dual CONNECT BY LEVEL <= 0", "1"},
+        {"SELECT ROWNUM FROM dual CONNECT BY ROWNUM <= 3", "1;2;3"},
+        {"SELECT LEVEL FROM dual CONNECT BY LEVEL < 3.5", "1;2;3"},
+        {"SELECT LEVEL * 10 n FROM (SELECT 'x' FROM dual) CONNECT BY LEVEL <= 3 ORDER BY n DESC", "30;20;10"},
+        {"SELECT TO_CHAR(ADD_MONTHS(DATE '2024-01-31', LEVEL - 1), 'MON-DD') FROM dual CONNECT BY LEVEL <= 3",
+         "JAN-31;FEB-29;MAR-31"},
+        {"SELECT COUNT(*), SUM(LEVEL) FROM dual CONNECT BY LEVEL <= 1000000", "1000000|500000500000"},
+        {"SELECT COUNT(*) FROM (SELECT 1 FROM dual UNION ALL SELECT 2 FROM dual) CONNECT BY LEVEL <= 2", "6"},
+    };
+    ExpectRows(std::begin(cases), std::end(cases));
+    sbtest::Session s;
+    ASSERT_TRUE(s.ok()) << s.login_error().message;
+    EXPECT_EQ(s.Rows("SELECT MAX(LEVEL) FROM dual CONNECT BY LEVEL <= :n", {{"n", "4"}}), "4");
+}
+
 TEST(ConformanceQueries, ListaggAndAnalyticFunctions)
 {
     const Case cases[] = {

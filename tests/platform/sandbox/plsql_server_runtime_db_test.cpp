@@ -30,7 +30,7 @@ TEST(PlsqlServerRuntime, DynamicSqlIsTranslatedInsideTheServer)
     sbtest::Session s;
     ASSERT_TRUE(s.ok()) << s.login_error().message;
     EXPECT_EQ(Value(s.conn(), R"(SELECT "SYS"."ORA$TRANSLATE"('SELECT ename FROM emp WHERE deptno = :d'))"),
-              R"(SELECT "ENAME" FROM "EMP" WHERE  "DEPTNO" = $1)");
+              R"(SELECT "ENAME" FROM "EMP" WHERE "DEPTNO" = $1)");
     // As EXECUTE IMMEDIATE ... INTO ... USING runs it: placeholders in
     // the order of USING, Oracle's functions and row limits.
     EXPECT_EQ(Value(s.conn(), R"(DO $$
