@@ -15,15 +15,16 @@ SANDBOX_PG_BIN="${SANDBOX_PG_BIN:-/usr/lib/postgresql/15/bin}"
 SANDBOX_DB=orcl
 # Bumped whenever the personality or the sample schema changes, so existing
 # clusters get them reinstalled on their next start.
-SANDBOX_PERSONALITY_VERSION=49
+SANDBOX_PERSONALITY_VERSION=54
 
 # The server libraries, in the one order that lets the PL/SQL debugger and
 # the compile checks share PL/pgSQL's hook.
 SANDBOX_PRELOAD="shared_preload_libraries = 'plugin_debugger,plpgsql,plpgsql_check,pg_stat_statements'"
 
 # The personality's files (sql/<name>.sql), in the order they install.
-SANDBOX_SQL_FILES=(personality catalog_objects structure functions catalog catalog_dictionary object_types catalog_browser
-  plsql_catalog dbms_utility ora_translate plsql_runtime dbms_metadata scott)
+SANDBOX_SQL_FILES=(personality catalog_objects storage_objects structure functions catalog catalog_dictionary object_types catalog_browser
+  plsql_catalog dbms_utility ora_translate plsql_runtime dbms_metadata scott
+  catalog_storage)
 
 # SANDBOX_SQL_ARGS: psql's -f options for those files.
 sandbox_sql_args() {

@@ -9,6 +9,7 @@
 #include <string_view>
 #include <unordered_set>
 
+#include "sandbox/ddl_storage.h"
 #include "sandbox/drop_column.h"
 #include "sandbox/hierarchical_query.h"
 #include "sandbox/insert_all.h"
@@ -2033,6 +2034,9 @@ Translation Translate(const std::string& sql, SessionState& session)
         if (!cache)
             t.push_back(Raw(" CACHE 20"));
     }
+    std::string storage_marker;
+    if ((first == "CREATE" || first == "ALTER") && TableStorageClauses(t, storage_marker, tr))
+        return tr;
     std::string kind_marker;
     bool partitioned = false;
     if (first == "CREATE")
@@ -2075,6 +2079,8 @@ Translation Translate(const std::string& sql, SessionState& session)
     }
     if (!kind_marker.empty())
         t.push_back(Raw(kind_marker));
+    if (!storage_marker.empty())
+        t.push_back(Raw(storage_marker));
     // Blocks keeps bind tokens' identity but not their indexes.
     if (!skip.empty()) {
         skip.clear();
