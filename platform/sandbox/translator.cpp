@@ -1547,10 +1547,19 @@ Toks TableDdl(const Toks& t, const std::vector<int>& s)
         return t;
     Toks out;
     int n = static_cast<int>(t.size());
+    // Oracle takes several column clauses in one statement (ADD (...) MODIFY
+    // (...)); the server wants its actions separated by commas.
+    bool actions = false;
+    auto next_action = [&]() {
+        if (actions)
+            out.push_back(Raw(", "));
+        actions = true;
+    };
     for (int i = 0; i < n; ++i) {
         std::string u = t[i].k == K::Ident ? Upper(t[i].text) : "";
         int nx = NextSig(t, i);
         if (u == "DROP" && nx < n && t[nx].k == K::LParen) {
+            next_action();
             int close = Match(t, nx);
             auto parts = SplitCommas(t, nx + 1, close);
             for (size_t q = 0; q < parts.size(); ++q) {
@@ -1568,9 +1577,11 @@ Toks TableDdl(const Toks& t, const std::vector<int>& s)
             int first = NextSig(t, b - 1);
             if (u == "ADD" && (Is(t, first, "CONSTRAINT") || Is(t, first, "PRIMARY") || Is(t, first, "UNIQUE") ||
                                Is(t, first, "FOREIGN") || Is(t, first, "CHECK"))) {
+                next_action();
                 out.push_back(t[i]);
                 continue;
             }
+            next_action();
             auto parts = SplitCommas(t, b, e);
             for (size_t p = 0; p < parts.size(); ++p) {
                 if (p)
@@ -1596,7 +1607,10 @@ Toks TableDdl(const Toks& t, const std::vector<int>& s)
                         j = NextSig(t, j);
                     } else if (Is(t, j, "DEFAULT")) {
                         j = NextSig(t, j);
-                        while (j < pe && !Is(t, j, "NOT") && !Is(t, j, "NULL")) {
+                        // DEFAULT NULL: the first word is the default, not a null rule.
+                        bool first = true;
+                        while (j < pe && (first || (!Is(t, j, "NOT") && !Is(t, j, "NULL")))) {
+                            first = first && !Sig(t[j]);
                             deflt.push_back(t[j]);
                             ++j;
                         }

@@ -69,6 +69,15 @@ TEST(SandboxTableStorage, AlterChangesOnlyWhatItNamesAndFollowsTheColumns)
               "NOTE|Y|30|NO;SCAN|N|10|CACHEREADS");
     EXPECT_EQ(s.Rows("SELECT pct_free, TRIM(degree) FROM user_tables WHERE table_name = 'Order Items'"),
               "30|1");
+    // DEFAULT NULL is a default, not a null rule: the column stays NOT NULL.
+    // Column clauses may follow one another in one statement.
+    s.Rows("CREATE TABLE flags (id NUMBER, flag CHAR(1) DEFAULT 'N' NOT NULL)");
+    s.Rows("ALTER TABLE flags ADD (note VARCHAR2(10)) MODIFY (flag DEFAULT NULL, id NOT NULL)");
+    EXPECT_EQ(s.Rows("SELECT column_name, nullable FROM user_tab_columns WHERE table_name = 'FLAGS' "
+                     "ORDER BY column_id"),
+              "ID|N;FLAG|N;NOTE|Y");
+    EXPECT_EQ(s.Rows("SELECT nullable FROM user_tab_columns WHERE column_name = 'FLAG'"), "N");
+    EXPECT_EQ(s.Run("INSERT INTO flags (id) VALUES (1)").error.code, 1400);
     // A dropped LOB column takes its storage along.
     s.Rows("ALTER TABLE \"Order Items\" DROP COLUMN note");
     s.Rows("ALTER TABLE \"Order Items\" ADD (note CLOB)");
