@@ -255,11 +255,9 @@ void kxObjectPanel::Changed(wxCommandEvent&)
     ValueChanged();
 }
 
-bool kxObjectPanel::Compile()
+bool kxObjectPanel::RunStatements(const wxArrayString& statements, size_t& done)
 {
-    const wxArrayString statements = GetSQLs();
-    if (statements.empty())
-        return true;
+    done = 0;
     kxConnection* session = CurrentSession();
     if (!session)
         return false;
@@ -267,10 +265,23 @@ bool kxObjectPanel::Compile()
         for (const wxString& statement : statements) {
             std::vector<kxWValue> none;
             session->execute(statement, none);
+            ++done;
         }
     } catch (const kxConnection::exception& e) {
         if (msgManager)
             msgManager->AppendMsg(Message::Error, e, session->GetDisplayName());
+        return false;
+    }
+    return true;
+}
+
+bool kxObjectPanel::Compile()
+{
+    const wxArrayString statements = GetSQLs();
+    if (statements.empty())
+        return true;
+    size_t done = 0;
+    if (!RunStatements(statements, done)) {
         RefreshStatus();
         return false;
     }

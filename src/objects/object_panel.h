@@ -73,6 +73,12 @@ class kxObjectPanel : public wxPanel {
     wxMenuToolBar* m_toolBar = nullptr;
     wxStatusBar* m_statusBar = nullptr;
 
+  protected:
+    // Runs the statements in order on the current session; at the first
+    // error logs it to the session's Output log and returns false, with
+    // `done` the number that ran before it.
+    bool RunStatements(const wxArrayString& statements, size_t& done);
+
   private:
     void OnOpen(wxCommandEvent& event) { Open(event); }
     void OnCreate(wxCommandEvent& event) { Create(event); }

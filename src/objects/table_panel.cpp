@@ -874,7 +874,6 @@ void kxTablePanel::GenerateSql(wxCommandEvent& event)
 
 bool kxTablePanel::Compile()
 {
-    kxConnection* session = CurrentSession();
     const wxString problem = InputProblem();
     if (!problem.empty()) {
         LogError(wxString::Format("%s %s", TimeOfDay(), problem));
@@ -883,24 +882,14 @@ bool kxTablePanel::Compile()
     const wxArrayString statements = GetSQLs();
     if (statements.empty())
         return true;
-    if (!session)
-        return false;
     size_t done = 0;
-    try {
-        for (const wxString& statement : statements) {
-            std::vector<kxWValue> none;
-            session->execute(statement, none);
-            ++done;
-        }
-    } catch (const kxConnection::exception& e) {
-        LogError(e);
-        if (done > 0) {
-            // What ran is on the server now: show the table as it is, so that
-            // the next Compile does not send it again.
+    if (!RunStatements(statements, done)) {
+        // What ran is on the server now: show the table as it is, so that
+        // the next Compile does not send it again.
+        if (done > 0)
             Refresh();
-        } else {
+        else
             RefreshStatus();
-        }
         return false;
     }
     m_toolBar->EnableTool(ID_RESET, false);

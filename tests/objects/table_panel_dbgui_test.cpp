@@ -422,6 +422,14 @@ TEST_F(TablePanelTest, MissingTableAndCatalogErrorsLeaveAUsableEditor)
     Command(fresh, kxTablePanel::ID_DELETE);
     for (int row = 0; row < fresh->m_columnGrid->GetNumberRows(); ++row)
         EXPECT_EQ(fresh->LobStorageOf(row), nullptr);
+
+    // Without the session's user in the dictionary a new table's defaults
+    // cannot be shown: that is logged, and the editor is whole.
+    Session()->m_dictionary.DestroyAll();
+    kxTablePanel* orphan = Open("SCOTT", "ORPHAN", 1);
+    EXPECT_EQ(PageTitles(orphan->Notebook()).size(), 3u);
+    ASSERT_FALSE(Lines("General").empty());
+    EXPECT_NE(Lines("General").Last().Find(" Internal error - "), wxNOT_FOUND);
 }
 
 }  // namespace
