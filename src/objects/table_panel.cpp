@@ -85,7 +85,7 @@ struct ObjectListQuery {
 const ObjectListQuery kObjectLists[4] = {
     {"Constraints",
      "SELECT constraint_name \"Name\", constraint_type \"Type\", status \"Status\", "
-     "deferrable \"Deferrable\", validated \"Validated\" FROM sys.all_constraints "
+     "\"DEFERRABLE\" \"Deferrable\", validated \"Validated\" FROM sys.all_constraints "
      "WHERE owner = :owner<CHAR[129]> AND table_name = :name<CHAR[129]> ORDER BY constraint_name"},
     {"Indexes",
      "SELECT index_name \"Name\", index_type \"Type\", uniqueness \"Uniqueness\", status "

@@ -11,6 +11,7 @@
 #include <wx/notebook.h>
 #include <wx/textctrl.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
 #include <vector>
@@ -29,6 +30,7 @@
 #include "support/modal_answers.h"
 #include "worksheet/data_grid.h"
 #include "worksheet/sql_grid_panel.h"
+#include "widgets/my_list_ctrl.h"
 #include "worksheet/table_filter_dialog.h"
 
 using namespace COMMOM;
@@ -222,6 +224,15 @@ TEST_F(TablePanelTest, CreatedTableReopensAsDefinedAndItsDdlRecreatesIt)
     EXPECT_TRUE(panel->m_cache->GetValue());
     EXPECT_EQ(panel->m_comment->GetValue(), "Orders of customers");
     EXPECT_TRUE(panel->GetSQLs().empty()) << "nothing changed since the load";
+    // The lists of the table's objects load when first shown.
+    panel->Notebook()->SetSelection(4);
+    Pump(30);
+    std::vector<wxString> constraints;
+    for (long i = 0; i < panel->m_constraintList->GetItemCount(); ++i)
+        constraints.push_back(panel->m_constraintList->GetItemText(i));
+    EXPECT_NE(std::find(constraints.begin(), constraints.end(), "ORDERS_PK"), constraints.end())
+        << wxJoin(ErrorLines(), '\n');
+    panel->Notebook()->SetSelection(0);
     EXPECT_EQ(Rows(*Session(), "SELECT chunk, pctversion, cache FROM user_lobs"), "16384|20|YES");
 
     // Reopened LOB storage shows the column as stored.
@@ -374,6 +385,14 @@ TEST_F(TablePanelTest, QuotedMixedCaseTableOpensEditsAndFilters)
 
     // The Data page reads the rows, once, and filters them.
     panel->LoadDataPage();
+    if (const char* shots = std::getenv("VZ_SCREENSHOTS")) {
+        for (int page : {0, 1, 3, 4}) {
+            panel->Notebook()->SetSelection(page);
+            Pump(200);
+            vz::test::SaveScreenshot(frame->frame,
+                                     wxString::Format("%s/table_loaded_%d.png", shots, page));
+        }
+    }
     ASSERT_NE(panel->m_dataPanel->GetGrid(), nullptr);
     EXPECT_EQ(panel->m_dataPanel->GetGrid()->GetNumberRows(), 5);
     EXPECT_FALSE(panel->m_reloadData);
