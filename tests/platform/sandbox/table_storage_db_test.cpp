@@ -34,8 +34,8 @@ TEST(SandboxTableStorage, CreateKeepsEverySegmentAndLobClause)
                      "in_row FROM user_lobs WHERE table_name = 'DOCS'"),
               "DOC|DOC_SEG|USERS|16384|20|YES|NO");
     EXPECT_EQ(s.Rows("SELECT segment_type, tablespace_name FROM user_segments WHERE segment_name IN "
-                     "('DOCS', 'DOC_SEG') ORDER BY segment_type"),
-              "LOBSEGMENT|USERS;TABLE|USERS");
+                     "('DOCS', 'DOC_SEG', 'DOCS_PK') ORDER BY segment_type"),
+              "INDEX|USERS;LOBSEGMENT|USERS;TABLE|USERS");
     // The table works as any other.
     s.Rows("INSERT INTO docs (id, doc) VALUES (15, 'text')");
     EXPECT_EQ(s.Rows("SELECT title, doc FROM docs WHERE id = 15"), "x|text");
