@@ -282,7 +282,7 @@ bool kxObjectPanel::Compile()
         return true;
     size_t done = 0;
     if (!RunStatements(statements, done)) {
-        RefreshStatus();
+        CompileFailed(done);
         return false;
     }
     m_toolBar->EnableTool(ID_RESET, false);

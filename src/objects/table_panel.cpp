@@ -879,23 +879,17 @@ bool kxTablePanel::Compile()
         LogError(wxString::Format("%s %s", TimeOfDay(), problem));
         return false;
     }
-    const wxArrayString statements = GetSQLs();
-    if (statements.empty())
-        return true;
-    size_t done = 0;
-    if (!RunStatements(statements, done)) {
-        // What ran is on the server now: show the table as it is, so that
-        // the next Compile does not send it again.
-        if (done > 0)
-            Refresh();
-        else
-            RefreshStatus();
-        return false;
-    }
-    m_toolBar->EnableTool(ID_RESET, false);
-    m_toolBar->EnableTool(ID_SQL, false);
-    Refresh();
-    return true;
+    return kxObjectPanel::Compile();
+}
+
+void kxTablePanel::CompileFailed(size_t done)
+{
+    // What ran is on the server now: show the table as it is, so that the
+    // next Compile does not send it again.
+    if (done > 0)
+        Refresh();
+    else
+        RefreshStatus();
 }
 
 void RegisterTableEditor()

@@ -54,6 +54,7 @@ class kxTablePanel : public kxObjectPanel {
     void LoadSource() override;
     wxArrayString GetSQLs() const override;
     bool Compile() override;
+    void CompileFailed(size_t done) override;
     void GenerateSql(wxCommandEvent& event) override;
 
     // The state of the pages as the statements need it.
