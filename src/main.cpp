@@ -1,6 +1,7 @@
 // The program's entry point; the command line has no options.
 #include "app/application.h"
 #include "plsql/search_object.h"
+#include "objects/table_panel.h"
 #include "worksheet/registration.h"
 #include "worksheet/sql_grid_panel.h"
 
@@ -9,6 +10,8 @@ namespace {
 const bool g_worksheets = (RegisterWorksheet(), RegisterResultGrid(), true);
 // Nor do they know the search tabs otherwise.
 const bool g_searchTabs = (RegisterSearchTabs(), true);
+// The object editors, likewise.
+const bool g_editors = (RegisterTableEditor(), true);
 }  // namespace
 
 wxIMPLEMENT_APP(testapp);

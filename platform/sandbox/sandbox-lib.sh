@@ -22,8 +22,9 @@ SANDBOX_PERSONALITY_VERSION=60
 SANDBOX_PRELOAD="shared_preload_libraries = 'plugin_debugger,plpgsql,plpgsql_check,pg_stat_statements'"
 
 # The personality's files (sql/<name>.sql), in the order they install.
-SANDBOX_SQL_FILES=(personality catalog_objects index_constraint_state structure functions catalog catalog_dictionary object_types catalog_browser
-  plsql_catalog dbms_utility ora_translate plsql_runtime plsql_language dbms_metadata scott)
+SANDBOX_SQL_FILES=(personality catalog_objects index_constraint_state storage_objects structure functions catalog catalog_dictionary object_types catalog_browser
+  plsql_catalog dbms_utility ora_translate plsql_runtime plsql_language dbms_metadata scott
+  catalog_storage)
 
 # SANDBOX_SQL_ARGS: psql's -f options for those files.
 sandbox_sql_args() {

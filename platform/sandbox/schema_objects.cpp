@@ -2,6 +2,7 @@
 
 #include <set>
 
+#include "sandbox/json_text.h"
 #include "sandbox/text_case.h"
 
 namespace sandbox {
@@ -41,58 +42,6 @@ std::string Lit(const std::string& v)
     return v.empty() ? std::string("NULL") : SqlLiteral(v);
 }
 
-std::string JsonString(const std::string& v)
-{
-    static const char* hex = "0123456789abcdef";
-    std::string out = "\"";
-    for (unsigned char c : v) {
-        if (c == '"' || c == '\\') {
-            out += '\\';
-            out += static_cast<char>(c);
-        } else if (c < 0x20) {
-            out += "\\u00";
-            out += hex[c >> 4];
-            out += hex[c & 15];
-        } else {
-            out += static_cast<char>(c);
-        }
-    }
-    return out + "\"";
-}
-
-// A JSON object written field by field.
-class Json {
-public:
-    void Str(const char* key, const std::string& value)
-    {
-        if (!value.empty())
-            Raw(key, JsonString(value));
-    }
-    void Raw(const char* key, const std::string& json)
-    {
-        body_ += (body_.empty() ? "" : ",") + JsonString(key) + ":" + json;
-    }
-    std::string Text() const { return "{" + body_ + "}"; }
-    bool Has(const std::string& key) const { return body_.find(JsonString(key) + ":") != std::string::npos; }
-
-private:
-    std::string body_;
-};
-
-}  // namespace
-
-std::string Hex(const std::string& text)
-{
-    static const char* hex = "0123456789abcdef";
-    std::string h;
-    for (unsigned char c : text) {
-        h += hex[c >> 4];
-        h += hex[c & 15];
-    }
-    return h;
-}
-
-namespace {
 
 void Call(Translation& tr, StatementType type, const std::string& sql, int pos)
 {

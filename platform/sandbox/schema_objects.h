@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "sandbox/json_text.h"
 #include "sandbox/sql_tokens.h"
 #include "sandbox/text_case.h"
 #include "sandbox/translator.h"
@@ -55,9 +56,5 @@ struct Words {
         return k + 1;
     }
 };
-
-// The bytes of a text as lower-case hex digits, as the marker comments
-// carry their JSON.
-std::string Hex(const std::string& text);
 
 }  // namespace sandbox

@@ -9,6 +9,7 @@
 #include <string_view>
 #include <unordered_set>
 
+#include "sandbox/ddl_storage.h"
 #include "sandbox/drop_column.h"
 #include "sandbox/hierarchical_query.h"
 #include "sandbox/index_constraint_ddl.h"
@@ -1792,10 +1793,19 @@ Toks TableDdl(const Toks& t, const std::vector<int>& s)
         return t;
     Toks out;
     int n = static_cast<int>(t.size());
+    // Oracle takes several column clauses in one statement (ADD (...) MODIFY
+    // (...)); the server wants its actions separated by commas.
+    bool actions = false;
+    auto next_action = [&]() {
+        if (actions)
+            out.push_back(Raw(", "));
+        actions = true;
+    };
     for (int i = 0; i < n; ++i) {
         std::string u = t[i].k == K::Ident ? Upper(t[i].text) : "";
         int nx = NextSig(t, i);
         if (u == "DROP" && nx < n && t[nx].k == K::LParen) {
+            next_action();
             int close = Match(t, nx);
             auto parts = SplitCommas(t, nx + 1, close);
             for (size_t q = 0; q < parts.size(); ++q) {
@@ -1813,9 +1823,11 @@ Toks TableDdl(const Toks& t, const std::vector<int>& s)
             int first = NextSig(t, b - 1);
             if (u == "ADD" && (Is(t, first, "CONSTRAINT") || Is(t, first, "PRIMARY") || Is(t, first, "UNIQUE") ||
                                Is(t, first, "FOREIGN") || Is(t, first, "CHECK"))) {
+                next_action();
                 out.push_back(t[i]);
                 continue;
             }
+            next_action();
             auto parts = SplitCommas(t, b, e);
             for (size_t p = 0; p < parts.size(); ++p) {
                 if (p)
@@ -1841,7 +1853,10 @@ Toks TableDdl(const Toks& t, const std::vector<int>& s)
                         j = NextSig(t, j);
                     } else if (Is(t, j, "DEFAULT")) {
                         j = NextSig(t, j);
-                        while (j < pe && !Is(t, j, "NOT") && !Is(t, j, "NULL")) {
+                        // DEFAULT NULL: the first word is the default, not a null rule.
+                        bool first = true;
+                        while (j < pe && (first || (!Is(t, j, "NOT") && !Is(t, j, "NULL")))) {
+                            first = first && !Sig(t[j]);
                             deflt.push_back(t[j]);
                             ++j;
                         }
@@ -2289,6 +2304,9 @@ Translation Translate(const std::string& sql, SessionState& session)
         if (!cache)
             t.push_back(Raw(" CACHE 20"));
     }
+    std::string storage_marker;
+    if ((first == "CREATE" || first == "ALTER") && TableStorageClauses(t, storage_marker, tr))
+        return tr;
     std::string kind_marker, index_marker;
     bool partitioned = false;
     if (first == "CREATE")
@@ -2339,6 +2357,8 @@ Translation Translate(const std::string& sql, SessionState& session)
         t.push_back(Raw(kind_marker));
     if (!index_marker.empty())
         t.push_back(Raw(index_marker));
+    if (!storage_marker.empty())
+        t.push_back(Raw(storage_marker));
     // Blocks keeps bind tokens' identity but not their indexes.
     if (!skip.empty()) {
         skip.clear();

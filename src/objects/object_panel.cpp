@@ -255,11 +255,9 @@ void kxObjectPanel::Changed(wxCommandEvent&)
     ValueChanged();
 }
 
-bool kxObjectPanel::Compile()
+bool kxObjectPanel::RunStatements(const wxArrayString& statements, size_t& done)
 {
-    const wxArrayString statements = GetSQLs();
-    if (statements.empty())
-        return true;
+    done = 0;
     kxConnection* session = CurrentSession();
     if (!session)
         return false;
@@ -267,11 +265,24 @@ bool kxObjectPanel::Compile()
         for (const wxString& statement : statements) {
             std::vector<kxWValue> none;
             session->execute(statement, none);
+            ++done;
         }
     } catch (const kxConnection::exception& e) {
         if (msgManager)
             msgManager->AppendMsg(Message::Error, e, session->GetDisplayName());
-        RefreshStatus();
+        return false;
+    }
+    return true;
+}
+
+bool kxObjectPanel::Compile()
+{
+    const wxArrayString statements = GetSQLs();
+    if (statements.empty())
+        return true;
+    size_t done = 0;
+    if (!RunStatements(statements, done)) {
+        CompileFailed(done);
         return false;
     }
     m_toolBar->EnableTool(ID_RESET, false);

@@ -73,6 +73,14 @@ class kxObjectPanel : public wxPanel {
     wxMenuToolBar* m_toolBar = nullptr;
     wxStatusBar* m_statusBar = nullptr;
 
+  protected:
+    // Runs the statements in order on the current session; at the first
+    // error logs it to the session's Output log and returns false, with
+    // `done` the number that ran before it.
+    bool RunStatements(const wxArrayString& statements, size_t& done);
+    // After a Compile stopped at an error, `done` statements having run.
+    virtual void CompileFailed(size_t /*done*/) { RefreshStatus(); }
+
   private:
     void OnOpen(wxCommandEvent& event) { Open(event); }
     void OnCreate(wxCommandEvent& event) { Create(event); }

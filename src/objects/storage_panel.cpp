@@ -131,7 +131,7 @@ wxTextCtrl* CountField(wxWindow* parent, const wxString& includes = wxString())
         validator.SetCharIncludes(includes);
     }
     return new wxTextCtrl(parent, kxStoragePanel::ID_TEXT, wxString(), wxDefaultPosition,
-                          wxSize(70, -1), 0, validator);
+                          wxSize(100, -1), 0, validator);
 }
 
 wxComboBox* Choice(wxWindow* parent, int id, const wxArrayString& items, int width = -1)
@@ -209,13 +209,13 @@ wxGridBagSizer* kxStoragePanel::CreateStorageClauseSizer()
     grid->Add(Label(this, _("Initial Extent:")), wxGBPosition(0, 0), wxDefaultSpan, kCentre);
     m_initial = CountField(this);
     grid->Add(m_initial, wxGBPosition(0, 1), wxDefaultSpan, kCentre);
-    m_initialUnit = Choice(this, ID_TEXT, units, 55);
+    m_initialUnit = Choice(this, ID_TEXT, units, 75);
     m_initialUnit->SetSelection(0);
     grid->Add(m_initialUnit, wxGBPosition(0, 3), wxDefaultSpan, kCentre);
     grid->Add(Label(this, _("Next Extent:")), wxGBPosition(0, 4), wxDefaultSpan, kCentre);
     m_next = CountField(this);
     grid->Add(m_next, wxGBPosition(0, 5), wxDefaultSpan, kCentre);
-    m_nextUnit = Choice(this, ID_TEXT, units, 55);
+    m_nextUnit = Choice(this, ID_TEXT, units, 75);
     m_nextUnit->SetSelection(0);
     grid->Add(m_nextUnit, wxGBPosition(0, 6), wxDefaultSpan, kCentre);
     grid->Add(Label(this, _("Min Extents:")), wxGBPosition(1, 0), wxDefaultSpan, kCentre);

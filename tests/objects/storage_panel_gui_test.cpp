@@ -10,6 +10,7 @@
 #include <wx/radiobox.h>
 #include <wx/textctrl.h>
 
+#include <cstdlib>
 #include <memory>
 
 #include "metadict/dictionary.h"
@@ -290,6 +291,12 @@ TEST_F(StoragePanelTest, EditsRaiseTheStorageEventWithThePanelsIdUnlessInTheDial
     EXPECT_TRUE(seen.empty());
     EXPECT_EQ(dynamic_cast<wxButton*>(dialog.GetDefaultItem())->GetId(), wxID_CANCEL);
 
+    if (const char* shots = std::getenv("VZ_SCREENSHOTS")) {
+        dialog.Show();
+        vz::test::Pump(200);
+        vz::test::SaveScreenshot(&dialog, wxString(shots) + "/lob_storage.png");
+        dialog.Hide();
+    }
     // OK hides the dialog; the panel keeps what was typed for the owner.
     dialog.CallAfter([&dialog] {
         wxCommandEvent ok(wxEVT_BUTTON, wxID_OK);

@@ -248,45 +248,48 @@ CREATE OR REPLACE VIEW "SYS"."OBJECTS$" AS
 
 CREATE OR REPLACE VIEW "SYS"."TABLES$" AS
   -- An index-organized, external or partitioned table has no segment of its
-  -- own (a partitioned table's defaults are in PART_TABLES).
+  -- own (a partitioned table's defaults are in PART_TABLES). Segment values
+  -- a statement gave are kept in sandbox_storage (storage_objects.sql).
   SELECT r.owner_name AS "OWNER", r.rel_name AS "TABLE_NAME",
-         CASE WHEN r.temporary OR (r.kind IN ('IOT', 'EXTERNAL') OR r.relkind = 'p') THEN NULL ELSE 'USERS' END::varchar(30)
+         CASE WHEN r.temporary OR (r.kind IN ('IOT', 'EXTERNAL') OR r.relkind = 'p') THEN NULL ELSE coalesce(sto.d->>'tablespace', 'USERS') END::varchar(30)
            AS "TABLESPACE_NAME",
          CASE WHEN r.kind = 'CLUSTERED' THEN r.kind_details->>'cluster' END::varchar(30) AS "CLUSTER_NAME",
          NULL::varchar(30) AS "IOT_NAME", 'VALID'::varchar(8) AS "STATUS",
-         CASE WHEN r.relkind = 'p' THEN NULL WHEN r.kind IN ('IOT', 'EXTERNAL') THEN 0 ELSE 10 END::numeric AS "PCT_FREE",
-         CASE WHEN r.relkind = 'p' THEN NULL WHEN r.kind IN ('IOT', 'EXTERNAL') THEN 0 ELSE 40 END::numeric AS "PCT_USED",
-         CASE WHEN r.relkind = 'p' THEN NULL WHEN r.kind IN ('IOT', 'EXTERNAL') THEN 0 ELSE 1 END::numeric AS "INI_TRANS",
-         CASE WHEN r.relkind = 'p' THEN NULL WHEN r.kind IN ('IOT', 'EXTERNAL') THEN 0 ELSE 255 END::numeric AS "MAX_TRANS",
-         CASE WHEN (r.kind IN ('IOT', 'EXTERNAL') OR r.relkind = 'p') THEN NULL ELSE 65536 END::numeric AS "INITIAL_EXTENT",
-         CASE WHEN (r.kind IN ('IOT', 'EXTERNAL') OR r.relkind = 'p') THEN NULL ELSE 1048576 END::numeric AS "NEXT_EXTENT",
-         CASE WHEN (r.kind IN ('IOT', 'EXTERNAL') OR r.relkind = 'p') THEN NULL ELSE 1 END::numeric AS "MIN_EXTENTS",
-         CASE WHEN (r.kind IN ('IOT', 'EXTERNAL') OR r.relkind = 'p') THEN NULL ELSE 2147483645 END::numeric AS "MAX_EXTENTS",
-         NULL::numeric AS "PCT_INCREASE",
-         CASE WHEN (r.kind IN ('IOT', 'EXTERNAL') OR r.relkind = 'p') THEN NULL ELSE 1 END::numeric AS "FREELISTS",
-         CASE WHEN (r.kind IN ('IOT', 'EXTERNAL') OR r.relkind = 'p') THEN NULL ELSE 1 END::numeric AS "FREELIST_GROUPS",
-         CASE WHEN (r.kind IN ('IOT', 'EXTERNAL') OR r.relkind = 'p') THEN NULL ELSE 'YES' END::varchar(3) AS "LOGGING",
+         CASE WHEN r.relkind = 'p' THEN NULL WHEN r.kind IN ('IOT', 'EXTERNAL') THEN 0 ELSE coalesce((sto.d->>'pct_free')::numeric, 10) END::numeric AS "PCT_FREE",
+         CASE WHEN r.relkind = 'p' THEN NULL WHEN r.kind IN ('IOT', 'EXTERNAL') THEN 0 ELSE coalesce((sto.d->>'pct_used')::numeric, 40) END::numeric AS "PCT_USED",
+         CASE WHEN r.relkind = 'p' THEN NULL WHEN r.kind IN ('IOT', 'EXTERNAL') THEN 0 ELSE coalesce((sto.d->>'ini_trans')::numeric, 1) END::numeric AS "INI_TRANS",
+         CASE WHEN r.relkind = 'p' THEN NULL WHEN r.kind IN ('IOT', 'EXTERNAL') THEN 0 ELSE coalesce((sto.d->>'max_trans')::numeric, 255) END::numeric AS "MAX_TRANS",
+         CASE WHEN (r.kind IN ('IOT', 'EXTERNAL') OR r.relkind = 'p') THEN NULL ELSE coalesce((sto.d->>'initial')::numeric, 65536) END::numeric AS "INITIAL_EXTENT",
+         CASE WHEN (r.kind IN ('IOT', 'EXTERNAL') OR r.relkind = 'p') THEN NULL ELSE coalesce((sto.d->>'next')::numeric, 1048576) END::numeric AS "NEXT_EXTENT",
+         CASE WHEN (r.kind IN ('IOT', 'EXTERNAL') OR r.relkind = 'p') THEN NULL ELSE coalesce((sto.d->>'min_extents')::numeric, 1) END::numeric AS "MIN_EXTENTS",
+         CASE WHEN (r.kind IN ('IOT', 'EXTERNAL') OR r.relkind = 'p') THEN NULL ELSE coalesce((sto.d->>'max_extents')::numeric, 2147483645) END::numeric AS "MAX_EXTENTS",
+         CASE WHEN (r.kind IN ('IOT', 'EXTERNAL') OR r.relkind = 'p') THEN NULL ELSE (sto.d->>'pct_increase')::numeric END
+           AS "PCT_INCREASE",
+         CASE WHEN (r.kind IN ('IOT', 'EXTERNAL') OR r.relkind = 'p') THEN NULL ELSE coalesce((sto.d->>'freelists')::numeric, 1) END::numeric AS "FREELISTS",
+         CASE WHEN (r.kind IN ('IOT', 'EXTERNAL') OR r.relkind = 'p') THEN NULL ELSE coalesce((sto.d->>'freelist_groups')::numeric, 1) END::numeric AS "FREELIST_GROUPS",
+         CASE WHEN (r.kind IN ('IOT', 'EXTERNAL') OR r.relkind = 'p') THEN NULL ELSE coalesce(sto.d->>'logging', 'YES') END::varchar(3) AS "LOGGING",
          'N'::varchar(1) AS "BACKED_UP",
          -- Statistics are what the last ANALYZE left (sandbox_statistics).
          st.num_rows AS "NUM_ROWS", st.blocks AS "BLOCKS",
          st.empty_blocks AS "EMPTY_BLOCKS", st.avg_space AS "AVG_SPACE", st.chain_cnt AS "CHAIN_CNT",
          st.avg_row_len AS "AVG_ROW_LEN", 0::numeric AS "AVG_SPACE_FREELIST_BLOCKS", 0::numeric AS "NUM_FREELIST_BLOCKS",
-         '1'::varchar(10) AS "DEGREE", '1'::varchar(10) AS "INSTANCES", 'N'::varchar(5) AS "CACHE",
+         coalesce(sto.d->>'degree', '1')::varchar(10) AS "DEGREE", '1'::varchar(10) AS "INSTANCES", coalesce(sto.d->>'cache', 'N')::varchar(5) AS "CACHE",
          'ENABLED'::varchar(8) AS "TABLE_LOCK", st.sample_size AS "SAMPLE_SIZE",
          st.analyzed::oracle.date AS "LAST_ANALYZED",
          CASE WHEN r.relkind = 'p' THEN 'YES' ELSE 'NO' END::varchar(3) AS "PARTITIONED",
          CASE WHEN r.kind = 'IOT' THEN 'IOT' END::varchar(12) AS "IOT_TYPE",
          CASE WHEN r.temporary THEN 'Y' ELSE 'N' END::varchar(1) AS "TEMPORARY",
-         'N'::varchar(1) AS "SECONDARY", 'NO'::varchar(3) AS "NESTED", 'DEFAULT'::varchar(7) AS "BUFFER_POOL",
+         'N'::varchar(1) AS "SECONDARY", 'NO'::varchar(3) AS "NESTED", coalesce(sto.d->>'buffer_pool', 'DEFAULT')::varchar(7) AS "BUFFER_POOL",
          'DISABLED'::varchar(8) AS "ROW_MOVEMENT", 'NO'::varchar(3) AS "GLOBAL_STATS", 'NO'::varchar(3) AS "USER_STATS",
          CASE WHEN r.temporary THEN 'SYS$TRANSACTION' END::varchar(15) AS "DURATION",
-         'DISABLED'::varchar(8) AS "SKIP_CORRUPT", 'NO'::varchar(3) AS "MONITORING",
+         'DISABLED'::varchar(8) AS "SKIP_CORRUPT", coalesce(sto.d->>'monitoring', 'NO')::varchar(3) AS "MONITORING",
          CASE WHEN r.kind = 'CLUSTERED' THEN coalesce(r.kind_details->>'cluster_owner', r.owner) END::varchar(30)
            AS "CLUSTER_OWNER", 'DISABLED'::varchar(8) AS "DEPENDENCIES",
          'DISABLED'::varchar(8) AS "COMPRESSION", NULL::varchar(12) AS "COMPRESS_FOR", 'NO'::varchar(3) AS "DROPPED",
          'NO'::varchar(3) AS "READ_ONLY",
          r.owner AS "OWNER$", r.visible AS "VISIBLE$", r.oid AS "OID$", r.reloftype AS "OFTYPE$"
     FROM "SYS"."ORA_RELATIONS$" r LEFT JOIN "SYS".sandbox_statistics st ON st.obj = r.oid
+    LEFT JOIN LATERAL (SELECT k.details AS d FROM "SYS".sandbox_storage k WHERE k.obj = r.oid) sto ON true
    WHERE r.object_type = 'TABLE' AND r.name NOT LIKE 'BIN$%';  -- tables in the recycle bin
 
 CREATE OR REPLACE VIEW "SYS"."COLUMNS$" AS

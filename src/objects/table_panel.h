@@ -1,0 +1,144 @@
+#pragma once
+// The editor tab of one table: a header naming it and a notebook of pages
+// (Columns, Addition Properties, Comment, and for a loaded table Data,
+// Constraints, Indexes, Triggers and Dependencies). It creates new tables and
+// alters loaded ones; the Columns page's grid keeps a record of what the user
+// edited in each loaded column so that ALTER carries only that.
+#include <map>
+#include <vector>
+
+#include "objects/object_panel.h"
+#include "objects/table_statements.h"
+
+class MyListCtrl;
+class kxSqlGridPanel;
+class kxStorageDlg;
+class kxStoragePanel;
+class wxBitmapComboBox;
+class wxCheckBox;
+class wxComboBox;
+class wxNotebook;
+class wxBookCtrlEvent;
+class wxStaticText;
+class wxTextCtrl;
+namespace OraMetaDict {
+class Table;
+}
+namespace vzgrid {
+class EzGrid;
+class wxGridEvent;
+}  // namespace vzgrid
+
+class kxTablePanel : public kxObjectPanel {
+  public:
+    enum {
+        ID_INSERT = 6015,
+        ID_DELETE = 6016,
+        ID_INSERT_CURSOR = 6017,
+        ID_LOB_STORAGE = 6018,
+        ID_GRID = 6020,
+        ID_NOTEBOOK = 6021,
+        ID_COMMENT = 6022,
+        ID_PARALLEL = 6023,
+        ID_CACHE = 6024,
+        ID_MONITOR = 6025,
+        ID_STORAGE = 6026,
+    };
+
+    kxTablePanel();
+    kxTablePanel(wxWindow* parent, int id, COMMOM::kxObjectInfo info, int organization,
+                 int partitionType, bool objectTable, int temporary, const wxString& name);
+    ~kxTablePanel() override;
+
+    void init() override;
+    void LoadSource() override;
+    wxArrayString GetSQLs() const override;
+    bool Compile() override;
+    void CompileFailed(size_t done) override;
+    void GenerateSql(wxCommandEvent& event) override;
+
+    // The state of the pages as the statements need it.
+    TableStatementInput StatementInput() const;
+    // Why no statement can be made now, or empty.
+    wxString InputProblem() const;
+
+    void InitCreateNew();
+    wxPanel* CreateColumnPanel();
+    void CreateStoragePanel();
+    void SetOrganize(const wxString& owner, const wxString& name);
+    wxString GetPrimaryKeyConstraint();
+    void SetColumnsReadOnly(int row);
+
+    // Column commands (tools 6015 to 6018).
+    void InsertRecord(wxCommandEvent& event);
+    void DeleteRecord(wxCommandEvent& event);
+    void InsertCursor(wxCommandEvent& event);
+    void OpenLobStorage(wxCommandEvent& event);
+
+    // The LOB storage dialog of a grid row, or null.
+    kxStorageDlg* LobStorageOf(int row) const;
+    // Runs the Data page's query now (as showing the page does).
+    void LoadDataPage();
+    wxNotebook* Notebook() const { return m_notebook; }
+
+    wxBitmapComboBox* m_tableCombo = nullptr;
+    wxStaticText* m_tempLabel = nullptr;
+    wxNotebook* m_notebook = nullptr;
+    wxToolBar* m_columnToolBar = nullptr;
+    vzgrid::EzGrid* m_columnGrid = nullptr;
+    wxComboBox* m_parallel = nullptr;
+    wxCheckBox* m_cache = nullptr;
+    wxCheckBox* m_monitoring = nullptr;
+    wxPanel* m_columnPage = nullptr;
+    wxTextCtrl* m_comment = nullptr;
+    MyListCtrl* m_constraintList = nullptr;
+    MyListCtrl* m_indexList = nullptr;
+    MyListCtrl* m_triggerList = nullptr;
+    MyListCtrl* m_dependencyList = nullptr;
+    kxSqlGridPanel* m_dataPanel = nullptr;
+    kxStoragePanel* m_storagePage = nullptr;
+    // One entry per loaded column: INI_DATA or the text last entered.
+    std::vector<TableColumnRow> m_columnEdits;
+    bool m_reloadData = false;
+    int m_organization = 0;
+    int m_partitionType = 0;
+    bool m_objectTable = false;
+    int m_temporary = 0;
+    bool m_cacheChanged = false;
+    bool m_monitoringChanged = false;
+    bool m_parallelChanged = false;
+
+  private:
+    void BuildObjectLists();
+    void AddPage(wxWindow* page, const wxString& title);
+    void FillHeader(const wxString& icon);
+    void LoadTable(const OraMetaDict::Table& table);
+    void FillColumns(const OraMetaDict::Table& table);
+    void ClearLobStorage();
+    void InsertRow(int at);
+    void RemoveRow(int row);
+    bool IsLoadedName(int row) const;
+    void LogError(const wxString& message) const;
+    void LogInternal(const wxString& message) const;
+    void OnCacheMonitorChanged(wxCommandEvent& event);
+    void OnParallelChanged(wxCommandEvent& event);
+    void OnCellValueChanged(vzgrid::wxGridEvent& event);
+    void OnSelectCell(vzgrid::wxGridEvent& event);
+    void OnPageChanged(wxBookCtrlEvent& event);
+    void OnFilter(wxCommandEvent& event);
+    void OnComment(wxCommandEvent& event);
+    void OnStorageEvent(wxCommandEvent& event);
+
+    // A key per grid row that stays with its column while rows come and go;
+    // LOB dialogs are kept by it.
+    std::vector<long> m_rowKeys;
+    long m_nextRowKey = 0;
+    std::map<long, kxStorageDlg*> m_lobStorage;
+    bool m_listsLoaded[4] = {false, false, false, false};
+
+    wxDECLARE_DYNAMIC_CLASS(kxTablePanel);
+    wxDECLARE_EVENT_TABLE();
+};
+
+// Makes the schema tree and the create dialog open tables in this editor.
+void RegisterTableEditor();
