@@ -330,13 +330,25 @@ Toks TableClauses(const Toks& t, const Words& w, size_t table_at, std::string& m
     int close = Match(t, s[open]);
     std::vector<bool> drop(t.size(), false);
     Json kind;
+    // A global temporary table is a permanent definition whose rows are
+    // private to a session or transaction (catalog_objects.sql).
+    std::string duration;
+    if (table_at == 3) {
+        drop[s[1]] = drop[s[2]] = true;
+        duration = "SYS$TRANSACTION";
+    }
     for (int i = NextSig(t, close); i < n;) {
         auto remove_to = [&](int end) {
             for (int k = i; k < end && k < n; ++k)
                 drop[k] = true;
             i = end;
         };
-        if (Is(t, i, "ORGANIZATION")) {
+        if (!duration.empty() && Is(t, i, "ON") && Is(t, NextSig(t, i), "COMMIT")) {
+            int what = NextSig(t, NextSig(t, i));
+            if (Is(t, what, "PRESERVE"))
+                duration = "SYS$SESSION";
+            remove_to(Is(t, NextSig(t, what), "ROWS") ? NextSig(t, NextSig(t, what)) : NextSig(t, what));
+        } else if (Is(t, i, "ORGANIZATION")) {
             int what = NextSig(t, i);
             if (Is(t, what, "HEAP")) {
                 remove_to(NextSig(t, what));
@@ -402,10 +414,11 @@ Toks TableClauses(const Toks& t, const Words& w, size_t table_at, std::string& m
             i = NextSig(t, i);
         }
     }
-    if (!kind.Has("kind") && !partitioned)
+    if (!kind.Has("kind") && !partitioned && duration.empty())
         return t;
     if (!kind.Has("kind"))
-        kind.Str("kind", "PARTITIONED");
+        kind.Str("kind", partitioned ? "PARTITIONED" : "TEMPORARY");
+    kind.Str("duration", duration);
     kind.Str("name", name);
     marker = kind.Text();
     return Kept(t, drop);

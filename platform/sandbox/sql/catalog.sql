@@ -155,7 +155,9 @@ CREATE OR REPLACE VIEW "SYS"."ORA_RELATIONS$" AS
               WHEN c.relkind IN ('v', 'm') THEN 'VIEW'
               WHEN c.relkind = 'S' THEN 'SEQUENCE'
               WHEN c.relkind IN ('i', 'I') THEN 'INDEX' END AS object_type,
-         c.relpersistence = 't' AS temporary,
+         -- a global temporary table is a permanent one with a duration
+         (c.relpersistence = 't' OR coalesce((SELECT k.details ? 'duration' FROM "SYS".sandbox_kinds k
+                                              WHERE k.obj = c.oid), false)) AS temporary,
          -- is_dba() as an init plan: once per statement, not once per row
          -- (a SECURITY DEFINER function is never inlined).
          (s.owner = current_user OR (SELECT "SYS".is_dba())
@@ -211,7 +213,9 @@ CREATE OR REPLACE VIEW "SYS"."ORA_KIND_OBJECTS$" AS
             FROM pg_trigger g JOIN "SYS"."ORA_RELATIONS$" r ON r.oid = g.tgrelid
             JOIN pg_proc f ON f.oid = g.tgfoid
            -- a PL/SQL trigger is listed as the unit it is, with its status
-           WHERE NOT g.tgisinternal AND f.proname <> g.tgname || '$TRG') o;
+           WHERE NOT g.tgisinternal AND f.proname <> g.tgname || '$TRG'
+             -- a global temporary table's own upkeep is no trigger of the user's
+             AND g.tgfoid <> '"SYS".ora_gtt_cleanup()'::regprocedure) o;
 
 -- Routines and object types as the server has them.
 CREATE OR REPLACE VIEW "SYS"."ORA_SERVER_CODE$" AS
@@ -290,7 +294,8 @@ CREATE OR REPLACE VIEW "SYS"."TABLES$" AS
          CASE WHEN r.temporary THEN 'Y' ELSE 'N' END::varchar(1) AS "TEMPORARY",
          'N'::varchar(1) AS "SECONDARY", 'NO'::varchar(3) AS "NESTED", 'DEFAULT'::varchar(7) AS "BUFFER_POOL",
          'DISABLED'::varchar(8) AS "ROW_MOVEMENT", 'NO'::varchar(3) AS "GLOBAL_STATS", 'NO'::varchar(3) AS "USER_STATS",
-         CASE WHEN r.temporary THEN 'SYS$TRANSACTION' END::varchar(15) AS "DURATION",
+         CASE WHEN r.temporary THEN coalesce(r.kind_details->>'duration', 'SYS$TRANSACTION') END::varchar(15)
+           AS "DURATION",
          'DISABLED'::varchar(8) AS "SKIP_CORRUPT", 'NO'::varchar(3) AS "MONITORING",
          CASE WHEN r.kind = 'CLUSTERED' THEN coalesce(r.kind_details->>'cluster_owner', r.owner) END::varchar(30)
            AS "CLUSTER_OWNER", 'DISABLED'::varchar(8) AS "DEPENDENCIES",

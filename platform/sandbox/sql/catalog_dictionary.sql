@@ -249,7 +249,7 @@ CREATE OR REPLACE VIEW "SYS"."TRIGGERS$" AS
     CROSS JOIN LATERAL (SELECT concat_ws(' OR ', CASE WHEN g.tgtype & 4 <> 0 THEN 'INSERT' END,
                                          CASE WHEN g.tgtype & 16 <> 0 THEN 'UPDATE' END,
                                          CASE WHEN g.tgtype & 8 <> 0 THEN 'DELETE' END) AS events) e
-   WHERE NOT g.tgisinternal;
+   WHERE NOT g.tgisinternal AND g.tgfoid <> '"SYS".ora_gtt_cleanup()'::regprocedure;
 
 -- Database links are definitions only (see catalog_objects.sql).
 CREATE OR REPLACE VIEW "SYS"."DB_LINKS$" AS

@@ -120,7 +120,7 @@ DECLARE
   r record;
 BEGIN
   IF rel IS NULL OR p_purge OR (SELECT relpersistence = 't' FROM pg_class WHERE oid = rel)
-     OR EXISTS (SELECT FROM "SYS".sandbox_kinds k WHERE k.obj = rel AND k.kind = 'CLUSTER') THEN
+     OR EXISTS (SELECT FROM "SYS".sandbox_kinds k WHERE k.obj = rel AND (k.kind = 'CLUSTER' OR k.details ? 'duration')) THEN
     EXECUTE format('DROP TABLE %I.%I%s', own, p_name, CASE WHEN p_cascade THEN ' CASCADE' ELSE '' END);
     RETURN;
   END IF;
@@ -317,6 +317,82 @@ END $$;
 CREATE SEQUENCE IF NOT EXISTS "SYS".sandbox_partition_seq;
 GRANT USAGE ON SEQUENCE "SYS".sandbox_partition_seq TO PUBLIC;
 
+-- Global temporary tables. The definition is a permanent table; each row
+-- belongs to the session (ON COMMIT PRESERVE ROWS, duration SYS$SESSION) or
+-- the transaction (ON COMMIT DELETE ROWS, SYS$TRANSACTION) that inserted it,
+-- and row security shows every session only its own. The owner is written
+-- into the first 12 characters of the row's ROWID (9 bytes in base64):
+--   SYS$SESSION:     1, the server process id (3 bytes), its start in ms (5)
+--   SYS$TRANSACTION: 2, the transaction id (8 bytes)
+-- so a commit ends the visibility of transaction rows without any work at
+-- commit time. Rows of ended sessions and transactions stay invisible until
+-- a later insert into the table removes them (ora_gtt_cleanup).
+CREATE OR REPLACE FUNCTION "SYS".ora_gtt_code(duration text) RETURNS text
+LANGUAGE sql STABLE SET search_path = pg_catalog AS $$
+  SELECT CASE WHEN duration = 'SYS$SESSION' THEN
+           encode('\x01'::bytea || substr(int4send(pg_backend_pid()), 2, 3)
+                  || substr(int8send((SELECT (extract(epoch FROM a.backend_start) * 1000)::bigint
+                                        FROM pg_stat_get_activity(pg_backend_pid()) a)), 4, 5), 'base64')
+         ELSE encode('\x02'::bytea || int8send(pg_current_xact_id_if_assigned()::text::bigint), 'base64') END
+$$;
+-- A new row's ROWID: the owner's code, then 6 characters of the row
+-- identity sequence (the table's unique index on ROWID keeps them apart).
+CREATE OR REPLACE FUNCTION "SYS".ora_gtt_rowid(duration text) RETURNS varchar
+LANGUAGE plpgsql VOLATILE SET search_path = pg_catalog AS $$
+BEGIN
+  IF duration <> 'SYS$SESSION' THEN
+    PERFORM pg_current_xact_id();  -- the transaction's id is its rows' owner
+  END IF;
+  RETURN "SYS".ora_gtt_code(duration) || right("SYS".new_rowid(), 6);
+END $$;
+-- Whether a row's session or transaction has ended.
+CREATE OR REPLACE FUNCTION "SYS".ora_gtt_ended(rid text) RETURNS boolean
+LANGUAGE plpgsql STABLE SET search_path = pg_catalog AS $$
+DECLARE
+  b bytea := decode(left(rid, 12), 'base64');
+  pid int;
+  started bigint;
+BEGIN
+  IF get_byte(b, 0) = 2 THEN
+    RETURN pg_xact_status(('x' || encode(substr(b, 2, 8), 'hex'))::bit(64)::bigint::text::xid8)
+             IS DISTINCT FROM 'in progress';
+  END IF;
+  pid := ('x' || encode(substr(b, 2, 3), 'hex'))::bit(24)::int;
+  started := ('x' || encode(substr(b, 5, 5), 'hex'))::bit(40)::bigint;
+  RETURN NOT EXISTS (SELECT FROM pg_stat_get_activity(pid) a
+                      WHERE (extract(epoch FROM a.backend_start) * 1000)::bigint % 1099511627776 = started);
+END $$;
+-- Once per transaction and table, before an insert: rows of ended sessions
+-- and transactions go, when the inserting user may delete from the table.
+-- Row security lets the DELETE see them only while sandbox.gtt_cleanup is on.
+CREATE OR REPLACE FUNCTION "SYS".ora_gtt_cleanup() RETURNS trigger
+LANGUAGE plpgsql SET search_path = pg_catalog AS $$
+DECLARE
+  done text := 'sandbox.gtt_cleaned_' || TG_RELID;
+BEGIN
+  IF coalesce(current_setting(done, true), '') <> '' OR NOT has_table_privilege(TG_RELID, 'DELETE') THEN
+    RETURN NULL;
+  END IF;
+  PERFORM set_config(done, 'y', true);
+  PERFORM set_config('sandbox.gtt_cleanup', 'on', true);
+  EXECUTE format('DELETE FROM %s WHERE "SYS".ora_gtt_ended("ROWID")', TG_RELID::regclass);
+  PERFORM set_config('sandbox.gtt_cleanup', '', true);
+  RETURN NULL;
+END $$;
+-- Makes table `rel` a global temporary table of `duration`.
+CREATE OR REPLACE FUNCTION "SYS".ora_make_gtt(rel oid, duration text) RETURNS void
+LANGUAGE plpgsql SET search_path = pg_catalog AS $$
+BEGIN
+  EXECUTE format('ALTER TABLE %s ALTER COLUMN "ROWID" SET DEFAULT "SYS".ora_gtt_rowid(%L)', rel::regclass, duration);
+  EXECUTE format('ALTER TABLE %s ENABLE ROW LEVEL SECURITY, FORCE ROW LEVEL SECURITY', rel::regclass);
+  EXECUTE format('DROP POLICY IF EXISTS "GTT$ROWS" ON %s', rel::regclass);
+  EXECUTE format('CREATE POLICY "GTT$ROWS" ON %s USING (left("ROWID", 12) = (SELECT "SYS".ora_gtt_code(%L)) '
+                 'OR ((SELECT current_setting(''sandbox.gtt_cleanup'', true)) = ''on'' AND "SYS".ora_gtt_ended("ROWID"))) '
+                 'WITH CHECK (left("ROWID", 12) = "SYS".ora_gtt_code(%L))', rel::regclass, duration, duration);
+  EXECUTE format('CREATE OR REPLACE TRIGGER "GTT$CLEANUP" BEFORE INSERT ON %s FOR EACH STATEMENT '
+                 'EXECUTE FUNCTION "SYS".ora_gtt_cleanup()', rel::regclass);
+END $$;
+
 -- Reads the kind comment of CREATE TABLE / CREATE INDEX. Runs with the
 -- caller's rights: partitions are created as the caller, and the rows it
 -- writes pass the owner check of sandbox_kinds.
@@ -363,6 +439,9 @@ BEGIN
         PERFORM "SYS".ora_error(1753, 'column definition incompatible with clustered column definition');
       END IF;
       d := d || jsonb_build_object('cluster_oid', clu);
+    END IF;
+    IF d ? 'duration' THEN
+      PERFORM "SYS".ora_make_gtt(cmd.objid, d->>'duration');
     END IF;
     IF d->>'kind' IS DISTINCT FROM 'PARTITIONED' THEN
       INSERT INTO "SYS".sandbox_kinds (obj, owner, kind, details) VALUES (cmd.objid, own, d->>'kind', d - 'partitions')

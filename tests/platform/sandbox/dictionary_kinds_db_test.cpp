@@ -1,6 +1,7 @@
 // Oracle's recycle bin and the object kinds the server has no counterpart
 // for, through Oracle DDL: what the dictionary shows and what survives.
 #include <gtest/gtest.h>
+#include <libpq-fe.h>
 
 #include <string>
 
@@ -199,6 +200,83 @@ TEST(SandboxKinds, TableViewsByOwnerShowEachKindToWhoMayReachIt)
               "EXT;PLAIN;POINTS;SECRET");
     EXPECT_EQ(system.Rows("SELECT table_name FROM all_external_tables " + owner), "EXT");
     system.Rows("DROP DIRECTORY vz_tv_dir");
+}
+
+// Runs a server statement as is (transaction control the test client does
+// not translate).
+void Raw(sbtest::Session& s, const char* sql)
+{
+    PGresult* r = PQexec(s.conn(), sql);
+    EXPECT_EQ(PQresultStatus(r), PGRES_COMMAND_OK) << sql << ": " << PQresultErrorMessage(r);
+    PQclear(r);
+}
+
+TEST(SandboxKinds, GlobalTemporaryTableRowsArePrivateToTheirSessionOrTransaction)
+{
+    std::string pw = sbtest::FreshUser("VZ_GTT");
+    sbtest::Session a("VZ_GTT", pw);
+    sbtest::Session b("VZ_GTT", pw);
+    ASSERT_TRUE(a.ok() && b.ok()) << a.login_error().message;
+    a.Rows("CREATE GLOBAL TEMPORARY TABLE gs (id NUMBER, v VARCHAR2(10)) ON COMMIT PRESERVE ROWS");
+    a.Rows("CREATE GLOBAL TEMPORARY TABLE gt (id NUMBER PRIMARY KEY) ON COMMIT DELETE ROWS");
+    a.Rows("CREATE GLOBAL TEMPORARY TABLE gd (id NUMBER)");
+    EXPECT_EQ(a.Rows("SELECT table_name, temporary, duration FROM user_tables ORDER BY 1"),
+              "GD|Y|SYS$TRANSACTION;GS|Y|SYS$SESSION;GT|Y|SYS$TRANSACTION");
+    EXPECT_EQ(a.Rows("SELECT object_name, temporary FROM user_objects WHERE object_type = 'TABLE' ORDER BY 1"),
+              "GD|Y;GS|Y;GT|Y");
+    // The definition is every session's; the rows are each session's own.
+    EXPECT_EQ(b.Rows("SELECT column_name FROM user_tab_columns WHERE table_name = 'GS' ORDER BY column_id"),
+              "ID;V");
+    a.Rows("INSERT INTO gs VALUES (1, 'a')");
+    b.Rows("INSERT INTO gs VALUES (2, 'b')");
+    b.Rows("INSERT INTO gs VALUES (3, 'c')");
+    EXPECT_EQ(a.Rows("SELECT id, v FROM gs"), "1|a");
+    EXPECT_EQ(b.Rows("SELECT id, v FROM gs ORDER BY id"), "2|b;3|c");
+    EXPECT_EQ(a.Run("UPDATE gs SET v = 'x'").affected, 1);
+    EXPECT_EQ(a.Run("DELETE FROM gs").affected, 1);
+    EXPECT_EQ(b.Rows("SELECT id, v FROM gs ORDER BY id"), "2|b;3|c");
+    // A new session starts empty; rows of an ended one are gone.
+    {
+        sbtest::Session c("VZ_GTT", pw);
+        EXPECT_EQ(c.Rows("SELECT COUNT(*) FROM gs"), "0");
+        c.Rows("INSERT INTO gs VALUES (4, 'd')");
+    }
+    sbtest::Session d("VZ_GTT", pw);
+    EXPECT_EQ(d.Rows("SELECT COUNT(*) FROM gs"), "0");
+
+    // ON COMMIT DELETE ROWS: the rows last until the transaction ends.
+    Raw(a, "BEGIN");
+    a.Rows("INSERT INTO gt VALUES (1)");
+    a.Rows("INSERT INTO gt VALUES (2)");
+    EXPECT_EQ(a.Rows("SELECT COUNT(*) FROM gt"), "2");
+    EXPECT_EQ(b.Rows("SELECT COUNT(*) FROM gt"), "0");
+    b.Rows("INSERT INTO gt VALUES (3)");
+    Raw(a, "COMMIT");
+    EXPECT_EQ(a.Rows("SELECT COUNT(*) FROM gt"), "0");
+    a.Rows("INSERT INTO gt VALUES (1)");
+    Raw(a, "BEGIN");
+    a.Rows("INSERT INTO gd VALUES (7)");
+    Raw(a, "ROLLBACK");
+    EXPECT_EQ(a.Rows("SELECT COUNT(*) FROM gd"), "0");
+    // Rows of ended sessions stay out of sight until a later insert removes
+    // them (the cleanup's switch shows them).
+    Raw(a, "SET sandbox.gtt_cleanup = 'on'");
+    EXPECT_EQ(a.Rows("SELECT id FROM gs"), "4");
+    Raw(a, "RESET sandbox.gtt_cleanup");
+    a.Rows("INSERT INTO gs VALUES (5, 'e')");
+    a.Rows("INSERT INTO gs VALUES (6, 'f')");
+    Raw(a, "SET sandbox.gtt_cleanup = 'on'");
+    EXPECT_EQ(a.Rows("SELECT id FROM gs ORDER BY id"), "5;6");
+    Raw(a, "RESET sandbox.gtt_cleanup");
+    EXPECT_EQ(b.Rows("SELECT id FROM gs ORDER BY id"), "2;3");
+    // A new column keeps every session's rows its own and comes before ROWID.
+    a.Rows("ALTER TABLE gs ADD (w NUMBER)");
+    a.Rows("INSERT INTO gs VALUES (7, 'g', 1)");
+    EXPECT_EQ(a.Rows("SELECT id, v, w FROM gs ORDER BY id"), "5|e|<null>;6|f|<null>;7|g|1");
+    EXPECT_EQ(b.Rows("SELECT id, v, w FROM gs ORDER BY id"), "2|b|<null>;3|c|<null>");
+    // A temporary table never goes to the recycle bin.
+    a.Rows("DROP TABLE gd");
+    EXPECT_EQ(a.Rows("SELECT COUNT(*) FROM user_recyclebin"), "0");
 }
 
 TEST(SandboxKinds, OraclePartitionClausesMakeServerPartitions)
