@@ -215,7 +215,33 @@ int PartitionClause(const Toks& t, int at, std::vector<bool>& drop, Json& kind)
     int i = NextSig(t, close);
     int removed_from = i;
     while (i < n) {
-        if (Is(t, i, "SUBPARTITION") && Is(t, NextSig(t, i), "BY")) {
+        if (Is(t, i, "INTERVAL") && NextSig(t, i) < n && t[NextSig(t, i)].k == K::LParen) {
+            // Oracle adds a partition per interval as rows arrive; the sandbox
+            // keeps the definition (rows past the last bound are refused).
+            int o = NextSig(t, i);
+            int c = Match(t, o);
+            kind.Str("interval", TextOf(t, o + 1, c));
+            i = NextSig(t, c);
+        } else if (Is(t, i, "SUBPARTITION") && Is(t, NextSig(t, i), "TEMPLATE")) {
+            // Each partition without subpartitions of its own gets these,
+            // named partition_subpartition (hash: SUBPARTITION TEMPLATE n).
+            int k = NextSig(t, NextSig(t, i));
+            if (k < n && t[k].k == K::Number) {
+                for (int c = std::stoi(t[k].text); c > 0; --c)
+                    default_subparts += std::string(default_subparts.empty() ? "" : ",") + "{}";
+                default_subparts = "[" + default_subparts + "]";
+                i = NextSig(t, k);
+            } else if (k < n && t[k].k == K::LParen) {
+                int c = Match(t, k);
+                std::string list;
+                for (auto [sb, se] : SplitCommas(t, k + 1, c))
+                    list += (list.empty() ? "" : ",") + PartitionItem(t, sb, se, "");
+                kind.Raw("template", "[" + list + "]");
+                i = NextSig(t, c);
+            } else {
+                break;
+            }
+        } else if (Is(t, i, "SUBPARTITION") && Is(t, NextSig(t, i), "BY")) {
             int sm = NextSig(t, NextSig(t, i));
             int so = NextSig(t, sm);
             if (so >= n || t[so].k != K::LParen)
@@ -661,6 +687,24 @@ bool SchemaObjectStatement(const Toks& t, const std::vector<int>& s, Translation
                  Lit(Unquote(t[s[after + 1]])) + ")",
              pos);
         return true;
+    }
+    // CREATE [UNIQUE] INDEX i ON CLUSTER c [...]: an index of the cluster's
+    // key columns (the server table under the cluster's name); storage
+    // clauses after the name have no server meaning.
+    if (w.U(0) == "CREATE" && (w.U(1) == "INDEX" || (w.U(1) == "UNIQUE" && w.U(2) == "INDEX"))) {
+        const bool unique = w.U(1) == "UNIQUE";
+        std::string cluster_owner, cluster;
+        size_t on = w.Qualified(unique ? 3 : 2, owner, name);  // the index goes to the cluster's schema
+        if (w.U(on) == "ON" && w.U(on + 1) == "CLUSTER" && on + 2 < s.size()) {
+            size_t after = w.Qualified(on + 2, cluster_owner, cluster);
+            if (after >= s.size() || t[s[after]].k != K::LParen) {
+                Call(tr, StatementType::Create,
+                     "SELECT \"SYS\".ora_create_cluster_index(" + Lit(owner) + ", " + SqlLiteral(name) + ", " +
+                         Lit(cluster_owner) + ", " + SqlLiteral(cluster) + ", " + yes(unique) + ")",
+                     pos);
+                return true;
+            }
+        }
     }
     // DROP CLUSTER c [INCLUDING TABLES [CASCADE CONSTRAINTS]]
     if (w.U(0) == "DROP" && w.U(1) == "CLUSTER" && s.size() >= 3) {

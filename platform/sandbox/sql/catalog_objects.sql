@@ -443,7 +443,7 @@ BEGIN
     IF d ? 'duration' THEN
       PERFORM "SYS".ora_make_gtt(cmd.objid, d->>'duration');
     END IF;
-    IF d->>'kind' IS DISTINCT FROM 'PARTITIONED' THEN
+    IF d->>'kind' IS DISTINCT FROM 'PARTITIONED' OR d ? 'interval' OR d ? 'template' THEN
       INSERT INTO "SYS".sandbox_kinds (obj, owner, kind, details) VALUES (cmd.objid, own, d->>'kind', d - 'partitions')
         ON CONFLICT (obj) DO UPDATE SET kind = excluded.kind, details = excluded.details;
     END IF;
@@ -462,6 +462,13 @@ BEGIN
       prev := p->>'bound';
       IF NOT p ? 'name' THEN
         p := p || jsonb_build_object('name', 'SYS_P' || nextval('"SYS".sandbox_partition_seq'));
+      END IF;
+      -- The subpartition template, for a partition without subpartitions of its own.
+      IF d ? 'template' AND NOT p ? 'subpartitions' THEN
+        p := p || jsonb_build_object('subpartitions',
+               (SELECT jsonb_agg(CASE WHEN tp ? 'name' THEN tp || jsonb_build_object('name', (p->>'name') || '_' || (tp->>'name'))
+                                      ELSE tp END ORDER BY n)
+                  FROM jsonb_array_elements(d->'template') WITH ORDINALITY AS x(tp, n)));
       END IF;
       EXECUTE format('CREATE TABLE %I.%I PARTITION OF %s %s%s', own, p->>'name', rel, bound,
                      CASE WHEN p ? 'subpartitions' THEN format(' PARTITION BY %s (%s)', d->>'submethod', d->>'subkeys')
@@ -598,6 +605,34 @@ BEGIN
   EXECUTE format('COMMENT ON %s %I.%I IS %L',
                  CASE kind WHEN 'v' THEN 'VIEW' WHEN 'm' THEN 'MATERIALIZED VIEW' ELSE 'TABLE' END,
                  own, p_name, p_text);
+END $$;
+
+-- CREATE [UNIQUE] INDEX i ON CLUSTER c: an index of the cluster's key
+-- columns, on the table that holds them under the cluster's name (so the
+-- dictionary shows it with TABLE_TYPE CLUSTER), which is also the schema it
+-- goes to. Runs with the caller's rights.
+CREATE OR REPLACE FUNCTION "SYS".ora_create_cluster_index(p_owner text, p_name text, p_cluster_owner text,
+                                                           p_cluster text, p_unique boolean,
+                                                           p_schema text DEFAULT current_schema())
+RETURNS void LANGUAGE plpgsql SET search_path = pg_catalog AS $$
+DECLARE
+  clu oid;
+  cols text;
+BEGIN
+  SELECT k.obj INTO clu FROM "SYS".sandbox_kinds k JOIN pg_class c ON c.oid = k.obj
+    JOIN pg_namespace n ON n.oid = c.relnamespace
+   WHERE k.kind = 'CLUSTER' AND c.relname = p_cluster AND n.nspname = coalesce(p_cluster_owner, p_schema);
+  IF clu IS NULL THEN
+    PERFORM "SYS".ora_error(943, 'cluster does not exist');
+  END IF;
+  IF EXISTS (SELECT FROM pg_index x JOIN pg_class i ON i.oid = x.indexrelid WHERE x.indrelid = clu
+                AND NOT "SYS".ora_on_rowid(clu, x.indkey::int2[])) THEN
+    PERFORM "SYS".ora_error(2033, 'a cluster index for this cluster already exists');
+  END IF;
+  SELECT string_agg(format('%I', a.attname), ', ' ORDER BY a.attnum) INTO cols FROM pg_attribute a
+   WHERE a.attrelid = clu AND a.attnum > 0 AND NOT a.attisdropped AND a.atttypid <> '"SYS"."ROWID"'::regtype;
+  EXECUTE format('CREATE %sINDEX %I ON %s (%s)', CASE WHEN p_unique THEN 'UNIQUE ' ELSE '' END,
+                 p_name, clu::regclass, cols);
 END $$;
 
 -- DROP CLUSTER c [INCLUDING TABLES [CASCADE CONSTRAINTS]]: Oracle refuses a

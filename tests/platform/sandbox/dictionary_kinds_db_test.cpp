@@ -279,6 +279,40 @@ TEST(SandboxKinds, GlobalTemporaryTableRowsArePrivateToTheirSessionOrTransaction
     EXPECT_EQ(a.Rows("SELECT COUNT(*) FROM user_recyclebin"), "0");
 }
 
+TEST(SandboxKinds, ClusterIndexIntervalAndSubpartitionTemplate)
+{
+    std::string pw = sbtest::FreshUser("VZ_KINDS2");
+    sbtest::Session s("VZ_KINDS2", pw);
+    ASSERT_TRUE(s.ok()) << s.login_error().message;
+    s.Rows("CREATE CLUSTER c (deptno NUMBER(2), kind VARCHAR2(5)) SIZE 512");
+    s.Rows("CREATE INDEX c_ix ON CLUSTER c TABLESPACE users");
+    EXPECT_EQ(s.Rows("SELECT index_name, table_name, table_type, uniqueness FROM user_indexes"),
+              "C_IX|C|CLUSTER|NONUNIQUE");
+    EXPECT_EQ(s.Rows("SELECT column_name, column_position FROM user_ind_columns WHERE index_name = 'C_IX' "
+                     "ORDER BY 2"),
+              "DEPTNO|1;KIND|2");
+    EXPECT_EQ(s.Run("CREATE INDEX c_ix2 ON CLUSTER c").error.code, 2033);
+    EXPECT_EQ(s.Run("CREATE INDEX x_ix ON CLUSTER no_such").error.code, 943);
+
+    s.Rows("CREATE TABLE iv (id NUMBER, d DATE) PARTITION BY RANGE (id) INTERVAL (100) "
+           "(PARTITION p0 VALUES LESS THAN (100))");
+    s.Rows("CREATE TABLE st (id NUMBER, region VARCHAR2(10)) PARTITION BY RANGE (id) "
+           "SUBPARTITION BY LIST (region) SUBPARTITION TEMPLATE "
+           "(SUBPARTITION e VALUES ('EAST'), SUBPARTITION w VALUES ('WEST')) "
+           "(PARTITION p1 VALUES LESS THAN (10), PARTITION p2 VALUES LESS THAN (20) "
+           "(SUBPARTITION p2_all VALUES (DEFAULT)))");
+    EXPECT_EQ(s.Rows("SELECT table_name, partitioning_type, subpartitioning_type, def_subpartition_count, "
+                     "interval FROM user_part_tables ORDER BY 1"),
+              "IV|RANGE|NONE|0|100;ST|RANGE|LIST|2|<null>");
+    EXPECT_EQ(s.Rows("SELECT table_name, subpartition_name, subpartition_position, tablespace_name, high_bound "
+                     "FROM user_subpartition_templates ORDER BY subpartition_position"),
+              "ST|E|1|<null>|'EAST';ST|W|2|<null>|'WEST'");
+    EXPECT_EQ(s.Rows("SELECT partition_name, subpartition_name FROM user_tab_subpartitions ORDER BY 1, 2"),
+              "P1|P1_E;P1|P1_W;P2|P2_ALL");
+    s.Rows("INSERT INTO st VALUES (1, 'WEST')");
+    EXPECT_EQ(s.Rows("SELECT id, region FROM st"), "1|WEST");
+}
+
 TEST(SandboxKinds, OraclePartitionClausesMakeServerPartitions)
 {
     std::string pw = sbtest::FreshUser("VZ_PARTS");
