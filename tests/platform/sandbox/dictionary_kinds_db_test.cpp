@@ -1,7 +1,6 @@
 // Oracle's recycle bin and the object kinds the server has no counterpart
 // for, through Oracle DDL: what the dictionary shows and what survives.
 #include <gtest/gtest.h>
-#include <libpq-fe.h>
 
 #include <string>
 
@@ -202,15 +201,6 @@ TEST(SandboxKinds, TableViewsByOwnerShowEachKindToWhoMayReachIt)
     system.Rows("DROP DIRECTORY vz_tv_dir");
 }
 
-// Runs a server statement as is (transaction control the test client does
-// not translate).
-void Raw(sbtest::Session& s, const char* sql)
-{
-    PGresult* r = PQexec(s.conn(), sql);
-    EXPECT_EQ(PQresultStatus(r), PGRES_COMMAND_OK) << sql << ": " << PQresultErrorMessage(r);
-    PQclear(r);
-}
-
 TEST(SandboxKinds, GlobalTemporaryTableRowsArePrivateToTheirSessionOrTransaction)
 {
     std::string pw = sbtest::FreshUser("VZ_GTT");
@@ -245,29 +235,29 @@ TEST(SandboxKinds, GlobalTemporaryTableRowsArePrivateToTheirSessionOrTransaction
     EXPECT_EQ(d.Rows("SELECT COUNT(*) FROM gs"), "0");
 
     // ON COMMIT DELETE ROWS: the rows last until the transaction ends.
-    Raw(a, "BEGIN");
+    sbtest::Exec(a, "BEGIN");
     a.Rows("INSERT INTO gt VALUES (1)");
     a.Rows("INSERT INTO gt VALUES (2)");
     EXPECT_EQ(a.Rows("SELECT COUNT(*) FROM gt"), "2");
     EXPECT_EQ(b.Rows("SELECT COUNT(*) FROM gt"), "0");
     b.Rows("INSERT INTO gt VALUES (3)");
-    Raw(a, "COMMIT");
+    sbtest::Exec(a, "COMMIT");
     EXPECT_EQ(a.Rows("SELECT COUNT(*) FROM gt"), "0");
     a.Rows("INSERT INTO gt VALUES (1)");
-    Raw(a, "BEGIN");
+    sbtest::Exec(a, "BEGIN");
     a.Rows("INSERT INTO gd VALUES (7)");
-    Raw(a, "ROLLBACK");
+    sbtest::Exec(a, "ROLLBACK");
     EXPECT_EQ(a.Rows("SELECT COUNT(*) FROM gd"), "0");
     // Rows of ended sessions stay out of sight until a later insert removes
     // them (the cleanup's switch shows them).
-    Raw(a, "SET sandbox.gtt_cleanup = 'on'");
+    sbtest::Exec(a, "SET sandbox.gtt_cleanup = 'on'");
     EXPECT_EQ(a.Rows("SELECT id FROM gs"), "4");
-    Raw(a, "RESET sandbox.gtt_cleanup");
+    sbtest::Exec(a, "RESET sandbox.gtt_cleanup");
     a.Rows("INSERT INTO gs VALUES (5, 'e')");
     a.Rows("INSERT INTO gs VALUES (6, 'f')");
-    Raw(a, "SET sandbox.gtt_cleanup = 'on'");
+    sbtest::Exec(a, "SET sandbox.gtt_cleanup = 'on'");
     EXPECT_EQ(a.Rows("SELECT id FROM gs ORDER BY id"), "5;6");
-    Raw(a, "RESET sandbox.gtt_cleanup");
+    sbtest::Exec(a, "RESET sandbox.gtt_cleanup");
     EXPECT_EQ(b.Rows("SELECT id FROM gs ORDER BY id"), "2;3");
     // A new column keeps every session's rows its own and comes before ROWID.
     a.Rows("ALTER TABLE gs ADD (w NUMBER)");
