@@ -1,7 +1,10 @@
 // Loads the descriptions of 5,000 tables of 20 columns each (with a primary
 // key, a unique key, a check constraint, an index and comments) through the
-// catalog loaders and prints tables per second and the statements sent per
-// table (each is one round trip to the server).
+// catalog loaders and prints tables per second and the catalog statements
+// sent per table. The loader reads one named table per call, a query for the
+// table and one for its columns (more for index-organized, clustered and
+// partitioned tables), so the count grows with the tables by design; what
+// the benchmark watches is the cost of each.
 //
 //   bench_metadict [connect-string]
 // The schema belongs to a user of its own, VZ_BENCH_META (password "pw"),
@@ -10,6 +13,7 @@
 #include <libpq-fe.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <string>
@@ -18,9 +22,9 @@
 #include "../bench_sql.h"
 #include "db/connection.h"
 #include "metadict/loader.h"
+#include "ocilib/statement_log.h"
 #include "sandbox/endpoint.h"
 #include "sandbox/test_access.h"
-#include "sandbox/translator.h"
 
 namespace {
 
@@ -47,17 +51,6 @@ std::string SchemaScript(int first, int last)
         sql += "COMMENT ON COLUMN \"VZ_BENCH_META\"." + name + ".\"C2\" IS 'bench column';";
     }
     return sql + "COMMIT;";
-}
-
-// Statements the server has run for `conn`'s database, from its statistics.
-long StatementsSoFar(PGconn* conn)
-{
-    PGresult* r = PQexec(conn, "SELECT pg_stat_clear_snapshot(), (SELECT xact_commit + "
-                               "xact_rollback FROM pg_stat_database WHERE datname = "
-                               "current_database())");
-    long n = PQresultStatus(r) == PGRES_TUPLES_OK ? std::atol(PQgetvalue(r, 0, 1)) : -1;
-    PQclear(r);
-    return n;
 }
 
 // A schema left by an earlier run holds more tables than one transaction may
@@ -118,22 +111,20 @@ int main(int argc, char** argv)
     std::vector<std::string> names;
     for (int t = 1; t <= kTables; ++t)
         names.push_back("T" + std::to_string(t));
-    const long before = StatementsSoFar(conn);
-    const long sent_before = sandbox::TranslatedStatements();
+    // Counted as they leave the client layer: every one is a server call.
+    std::atomic<long> sent{0};
+    ocilib::SetStatementListener([&sent](const ocilib::SentStatement&) { ++sent; });
     start = std::chrono::steady_clock::now();
     for (const std::string& name : names)
         loader.LoadTables(kUser, name.c_str(), false);
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    const long sent = sandbox::TranslatedStatements() - sent_before;
-    const long after = StatementsSoFar(conn);
+    ocilib::SetStatementListener({});
     const size_t loaded = session.m_dictionary.m_mapTables.size();
     std::printf("LoadTables: %zu tables in %.2f s, %.0f tables/s\n", loaded, seconds,
                 seconds > 0 ? loaded / seconds : 0.0);
-    std::printf("statements sent during the load: %ld, %.2f per table (round trips)\n", sent,
-                double(sent) / kTables);
-    if (before >= 0 && after >= before)
-        std::printf("server transactions during the load: %ld, %.2f per table\n", after - before - 1,
-                    double(after - before - 1) / kTables);
+    std::printf("catalog statements sent during the load: %ld, %.2f per table\n", sent.load(),
+                double(sent.load()) / kTables);
+    std::printf("time per statement (client and server): %.2f ms\n", sent.load() ? 1000.0 * seconds / sent.load() : 0.0);
     session.Disconnect();
     PQfinish(conn);
     return loaded == static_cast<size_t>(kTables) ? 0 : 1;

@@ -143,7 +143,33 @@ int PartitionClause(const Toks& t, int at, std::vector<bool>& drop, Json& kind)
     int i = NextSig(t, close);
     int removed_from = i;
     while (i < n) {
-        if (Is(t, i, "SUBPARTITION") && Is(t, NextSig(t, i), "BY")) {
+        if (Is(t, i, "INTERVAL") && NextSig(t, i) < n && t[NextSig(t, i)].k == K::LParen) {
+            // Oracle adds a partition per interval as rows arrive; the sandbox
+            // keeps the definition (rows past the last bound are refused).
+            int o = NextSig(t, i);
+            int c = Match(t, o);
+            kind.Str("interval", TextOf(t, o + 1, c));
+            i = NextSig(t, c);
+        } else if (Is(t, i, "SUBPARTITION") && Is(t, NextSig(t, i), "TEMPLATE")) {
+            // Each partition without subpartitions of its own gets these,
+            // named partition_subpartition (hash: SUBPARTITION TEMPLATE n).
+            int k = NextSig(t, NextSig(t, i));
+            if (k < n && t[k].k == K::Number) {
+                for (int c = std::stoi(t[k].text); c > 0; --c)
+                    default_subparts += std::string(default_subparts.empty() ? "" : ",") + "{}";
+                default_subparts = "[" + default_subparts + "]";
+                i = NextSig(t, k);
+            } else if (k < n && t[k].k == K::LParen) {
+                int c = Match(t, k);
+                std::string list;
+                for (auto [sb, se] : SplitCommas(t, k + 1, c))
+                    list += (list.empty() ? "" : ",") + PartitionItem(t, sb, se, "");
+                kind.Raw("template", "[" + list + "]");
+                i = NextSig(t, c);
+            } else {
+                break;
+            }
+        } else if (Is(t, i, "SUBPARTITION") && Is(t, NextSig(t, i), "BY")) {
             int sm = NextSig(t, NextSig(t, i));
             int so = NextSig(t, sm);
             if (so >= n || t[so].k != K::LParen)
@@ -258,13 +284,25 @@ Toks TableClauses(const Toks& t, const Words& w, size_t table_at, std::string& m
     int close = Match(t, s[open]);
     std::vector<bool> drop(t.size(), false);
     Json kind;
+    // A global temporary table is a permanent definition whose rows are
+    // private to a session or transaction (catalog_objects.sql).
+    std::string duration;
+    if (table_at == 3) {
+        drop[s[1]] = drop[s[2]] = true;
+        duration = "SYS$TRANSACTION";
+    }
     for (int i = NextSig(t, close); i < n;) {
         auto remove_to = [&](int end) {
             for (int k = i; k < end && k < n; ++k)
                 drop[k] = true;
             i = end;
         };
-        if (Is(t, i, "ORGANIZATION")) {
+        if (!duration.empty() && Is(t, i, "ON") && Is(t, NextSig(t, i), "COMMIT")) {
+            int what = NextSig(t, NextSig(t, i));
+            if (Is(t, what, "PRESERVE"))
+                duration = "SYS$SESSION";
+            remove_to(Is(t, NextSig(t, what), "ROWS") ? NextSig(t, NextSig(t, what)) : NextSig(t, what));
+        } else if (Is(t, i, "ORGANIZATION")) {
             int what = NextSig(t, i);
             if (Is(t, what, "HEAP")) {
                 remove_to(NextSig(t, what));
@@ -330,10 +368,11 @@ Toks TableClauses(const Toks& t, const Words& w, size_t table_at, std::string& m
             i = NextSig(t, i);
         }
     }
-    if (!kind.Has("kind") && !partitioned)
+    if (!kind.Has("kind") && !partitioned && duration.empty())
         return t;
     if (!kind.Has("kind"))
-        kind.Str("kind", "PARTITIONED");
+        kind.Str("kind", partitioned ? "PARTITIONED" : "TEMPORARY");
+    kind.Str("duration", duration);
     kind.Str("name", name);
     marker = kind.Text();
     return Kept(t, drop);
@@ -576,6 +615,24 @@ bool SchemaObjectStatement(const Toks& t, const std::vector<int>& s, Translation
                  Lit(Unquote(t[s[after + 1]])) + ")",
              pos);
         return true;
+    }
+    // CREATE [UNIQUE] INDEX i ON CLUSTER c [...]: an index of the cluster's
+    // key columns (the server table under the cluster's name); storage
+    // clauses after the name have no server meaning.
+    if (w.U(0) == "CREATE" && (w.U(1) == "INDEX" || (w.U(1) == "UNIQUE" && w.U(2) == "INDEX"))) {
+        const bool unique = w.U(1) == "UNIQUE";
+        std::string cluster_owner, cluster;
+        size_t on = w.Qualified(unique ? 3 : 2, owner, name);  // the index goes to the cluster's schema
+        if (w.U(on) == "ON" && w.U(on + 1) == "CLUSTER" && on + 2 < s.size()) {
+            size_t after = w.Qualified(on + 2, cluster_owner, cluster);
+            if (after >= s.size() || t[s[after]].k != K::LParen) {
+                Call(tr, StatementType::Create,
+                     "SELECT \"SYS\".ora_create_cluster_index(" + Lit(owner) + ", " + SqlLiteral(name) + ", " +
+                         Lit(cluster_owner) + ", " + SqlLiteral(cluster) + ", " + yes(unique) + ")",
+                     pos);
+                return true;
+            }
+        }
     }
     // DROP CLUSTER c [INCLUDING TABLES [CASCADE CONSTRAINTS]]
     if (w.U(0) == "DROP" && w.U(1) == "CLUSTER" && s.size() >= 3) {

@@ -485,17 +485,21 @@ private:
     {
         static const std::set<std::string> unreserved = {"CACHE", "CYCLE", "MAXVALUE", "MINVALUE",
                                                          "TEMPORARY", "GLOBAL", "INTERVAL",
-                                                         "DEFERRABLE", "DEFERRED", "IMMEDIATE"};
-        if (!unreserved.count(u) || p < 0 || n >= static_cast<int>(t.size()))
+                                                         "DEFERRABLE", "DEFERRED", "IMMEDIATE", "SEQUENCE"};
+        if (!unreserved.count(u) || p < 0)
             return false;
         // Also as an operand: decode(temporary, 'Y', 1, 0), WHERE temporary = 'Y'
-        // (but a partition bound's MAXVALUE stays the word).
+        // (but a partition bound's MAXVALUE stays the word), and as a sort
+        // key: ORDER BY sequence (ALL_ERRORS).
         const bool operand = u != "MAXVALUE" && u != "MINVALUE";
+        const bool at_end = n >= static_cast<int>(t.size());
         const bool before = t[p].k == K::Comma || Is(t, p, "SELECT") ||
                             (operand && (t[p].k == K::LParen || Is(t, p, "WHERE") || Is(t, p, "AND") ||
-                                         Is(t, p, "OR")));
-        const bool after = t[n].k == K::Comma || Is(t, n, "FROM") ||
-                           (operand && (t[n].k == K::RParen || t[n].k == K::Op));
+                                         Is(t, p, "OR") || Is(t, p, "BY")));
+        const bool after = at_end ? operand
+                                  : t[n].k == K::Comma || Is(t, n, "FROM") ||
+                                        (operand && (t[n].k == K::RParen || t[n].k == K::Op || Is(t, n, "ASC") ||
+                                                     Is(t, n, "DESC")));
         return before && after;
     }
 

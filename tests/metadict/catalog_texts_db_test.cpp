@@ -45,6 +45,8 @@ const CatalogText kTexts[] = {
      {"ACC", "ACC_PIOT"}, "", nullptr, "ACC|ACC_PIOT|<null>|<null>|<null>|<null>|<null>|<null>|<null>|<null>|1|1|<null>|40|<null>|<null>|N|N|<null>|IOT|<null>|DEFAULT|1|<null>|YES|DISABLED"},
     {"TableInCluster", R"SQL(SELECT /*+RULE*/ v1.owner,v1.table_name,v1.tablespace_name,v1.cluster_name,v1.cluster_owner,v1.initial_extent,v1.next_extent,v1.min_extents,v1.max_extents,v1.pct_increase,Nvl(v1.freelists, 1),Nvl(v1.freelist_groups, 1),v1.pct_free,Nvl(v1.pct_used, 40),v1.ini_trans,v1.max_trans,TRIM(v1.cache),v1.TEMPORARY,v1.DURATION,v1.IOT_TYPE,v1.LOGGING, v1.BUFFER_POOL,v1.DEGREE, v2.comments, v1.partitioned, v1.row_movement FROM sys.all_all_tables v1, sys.all_tab_comments v2 WHERE v1.owner = :owner<CHAR[31> AND v1.table_name = :name<CHAR[31> AND v1.owner = v2.owner(+) AND v1.table_name = v2.table_name(+))SQL",
      {"ACC", "ACC_DEPT"}, "", nullptr, "ACC|ACC_DEPT|USERS|ACC_CLU|ACC|65536|1048576|1|2147483645|<null>|1|1|10|40|1|255|N|N|<null>|<null>|YES|DEFAULT|1|<null>|NO|DISABLED"},
+    {"TemporaryTable", R"SQL(SELECT /*+RULE*/ v1.owner,v1.table_name,v1.tablespace_name,v1.cluster_name,v1.cluster_owner,v1.initial_extent,v1.next_extent,v1.min_extents,v1.max_extents,v1.pct_increase,Nvl(v1.freelists, 1),Nvl(v1.freelist_groups, 1),v1.pct_free,Nvl(v1.pct_used, 40),v1.ini_trans,v1.max_trans,TRIM(v1.cache),v1.TEMPORARY,v1.DURATION,v1.IOT_TYPE,v1.LOGGING, v1.BUFFER_POOL,v1.DEGREE, v2.comments, v1.partitioned, v1.row_movement FROM sys.all_all_tables v1, sys.all_tab_comments v2 WHERE v1.owner = :owner<CHAR[31> AND v1.table_name = :name<CHAR[31> AND v1.owner = v2.owner(+) AND v1.table_name = v2.table_name(+))SQL",
+     {"ACC", "ACC_TMP"}, "", nullptr, "ACC|ACC_TMP|*|<null>|<null>|*|*|*|*|*|*|*|*|*|*|*|N|Y|SYS$TRANSACTION|<null>|*|DEFAULT|1|<null>|NO|DISABLED"},
     {"ObjectTableOfRelationalTable", R"SQL(SELECT /*+RULE*/ v1.owner,v1.table_name,v1.tablespace_name,v1.cluster_name,v1.cluster_owner,v1.initial_extent,v1.next_extent,v1.min_extents,v1.max_extents,v1.pct_increase,Nvl(v1.freelists, 1),Nvl(v1.freelist_groups, 1),v1.pct_free,Nvl(v1.pct_used, 40),v1.ini_trans,v1.max_trans,TRIM(v1.cache),v1.TEMPORARY,v1.DURATION,v1.IOT_TYPE,v1.LOGGING, v1.BUFFER_POOL,v1.DEGREE, v2.comments, v1.partitioned, v1.row_movement, v1.object_id_type, v1.table_type_owner, v1.table_type FROM sys.all_object_tables v1, sys.all_tab_comments v2 WHERE v1.owner = :owner<CHAR[31> AND v1.table_name = :name<CHAR[31> AND v1.owner = v2.owner(+) AND v1.table_name = v2.table_name(+))SQL",
      {"ACC", "ACC_EMP"}, "", nullptr, ""},
     {"IotOverflow", R"SQL(SELECT /*+RULE*/v2.tablespace_name,v2.ini_trans,v2.max_trans,v2.initial_extent,v2.next_extent,v2.min_extents,v2.max_extents,v2.pct_increase,Nvl(v2.freelists, 1),Nvl(v2.freelist_groups, 1),v2.pct_free,Nvl(v2.pct_used, 40),v2.logging, v1.compression,v1.prefix_length,v1.pct_threshold,v1.include_column FROM sys.all_indexes v1, sys.all_all_tables v2 WHERE v1.index_type = 'IOT - TOP' AND v1.table_owner = v2.owner(+) AND v1.table_name = v2.iot_name(+) AND v2.iot_type(+) = 'IOT_OVERFLOW' AND v1.table_owner = :owner<CHAR[13]> AND v1.table_name = :name<CHAR[31> )SQL",
@@ -109,6 +111,23 @@ const CatalogText kTexts[] = {
      {"PUBLIC", "ACC_PUB"}, "", nullptr, "PUBLIC|ACC_PUB|ACC|ACC_EMP|<null>"},
     {"DatabaseLink", R"SQL(SELECT /*+RULE*/ owner,db_link,username,host FROM  SYS.all_db_links WHERE owner = :own<CHAR[31]> and db_link = :name<CHAR[129]>)SQL",
      {"ACC", "ACC_LINK"}, "", nullptr, "ACC|ACC_LINK|SCOTT|orcl"},
+    {"CompileErrors", R"SQL(SELECT LINE,POSITION,TEXT,DECODE(attribute,'ERROR',0,1) attr FROM ALL_ERRORS WHERE OWNER = :a1<CHAR[31]> and NAME = :b1<CHAR[31]>  AND TYPE = :b2<CHAR[13]> ORDER BY SEQUENCE )SQL",
+     {"ACC", "ACC_PKG", "PACKAGE BODY"}, "", nullptr, "5|5|PL/SQL: SQL Statement ignored|0;5|33|PL/SQL: ORA-00942: table or view does not exist|0"},
+    {"CompileErrorsBeforeTen", R"SQL(SELECT LINE,POSITION,TEXT   FROM ALL_ERRORS WHERE OWNER = :a1<CHAR[31]> and NAME = :b1<CHAR[31]>  AND TYPE = :b2<CHAR[13]> ORDER BY SEQUENCE )SQL",
+     {"ACC", "ACC_PKG", "PACKAGE"}, "", nullptr, ""},
+    {"CompileDependOn", R"SQL(SELECT a.owner,a.object_name,a.object_type FROM SYS.all_objects a where a.owner not in ('SYS','SYSTEM')  AND a.object_id in ( SELECT DISTINCT dep.referenced_object_id from public_dependency dep WHERE exists ( select null from all_objects obj WHERE obj.OWNER =:F1<CHAR[31]> AND obj.OBJECT_NAME = :F2<CHAR[31]> AND obj.OBJECT_TYPE = :F3<CHAR[31]> AND  obj.object_id = dep.object_id) ) ORDER by a.owner, a.object_name)SQL",
+     {"ACC", "ACC_PKG", "PACKAGE BODY"}, "", R"SQL(SELECT a.owner,a.object_name,a.object_type FROM SYS.dba_objects a where a.owner not in ('SYS','SYSTEM')  AND a.object_id in ( SELECT DISTINCT dep.referenced_object_id from public_dependency dep WHERE exists ( select null from all_objects obj WHERE obj.OWNER =:F1<CHAR[31]> AND obj.OBJECT_NAME = :F2<CHAR[31]> AND obj.OBJECT_TYPE = :F3<CHAR[31]> AND  obj.object_id = dep.object_id) ) ORDER by a.owner, a.object_name)SQL",
+     "ACC|ACC_PKG|PACKAGE"},
+    {"CompileDependent", R"SQL(SELECT owner,name ,type  FROM SYS.ALL_DEPENDENCIES where referenced_owner =:F1<CHAR[31]> AND referenced_name =:F2<CHAR[31]> order by name)SQL",
+     {"ACC", "ACC_PKG"}, "", nullptr, "ACC|ACC_PKG|PACKAGE BODY"},
+    {"DependentObjectsFolder", R"SQL(SELECT owner,name ,type  FROM SYS.ALL_DEPENDENCIES where referenced_owner =:F1<CHAR[31]> AND referenced_name =:F2<CHAR[31]> AND REFERENCED_TYPE = :F3<CHAR[31]> order by name)SQL",
+     {"ACC", "ACC_PKG", "PACKAGE"}, "", nullptr, "ACC|ACC_PKG|PACKAGE BODY"},
+    {"DependOnFolder", R"SQL(SELECT a.owner,a.object_name,a.object_type FROM sys.all_objects a where a.object_id in ( SELECT DISTINCT dep.referenced_object_id from public_dependency dep WHERE exists ( select null from sys.all_objects obj WHERE obj.OWNER =:F1<CHAR[31]> AND obj.OBJECT_NAME = :F2<CHAR[31]> AND obj.OBJECT_TYPE = :F3<CHAR[31]> AND  obj.object_id = dep.object_id) ) ORDER by a.owner, a.object_name)SQL",
+     {"ACC", "ACC_V", "VIEW"}, "", nullptr, "ACC|ACC_EMP|TABLE"},
+    {"ObjectListDependents", R"SQL(SELECT owner||'.'||name dname,type  FROM SYS.ALL_DEPENDENCIES where referenced_owner =:F1<CHAR[31]> AND referenced_name =:F2<CHAR[31]> order by dname)SQL",
+     {"ACC", "ACC_PKG"}, "", nullptr, "ACC.ACC_PKG|PACKAGE BODY"},
+    {"ObjectListDependsOn", R"SQL(SELECT a.owner||'.'||a.object_name name,a.object_type FROM SYS.all_objects a where a.object_id in ( SELECT DISTINCT dep.referenced_object_id from public_dependency dep WHERE exists ( select null from SYS.all_objects obj WHERE obj.OWNER =:F1<CHAR[31]> AND obj.OBJECT_NAME = :F2<CHAR[31]> AND obj.OBJECT_TYPE = :F3<CHAR[31]> AND  obj.object_id = dep.object_id) ) ORDER by a.owner, a.object_name)SQL",
+     {"ACC", "ACC_V", "VIEW"}, "", nullptr, "ACC.ACC_EMP|TABLE"},
     {"Tablespaces", R"SQL(SELECT /*+RULE*/ tablespace_name,initial_extent,next_extent,min_extents,max_extents,pct_increase FROM user_tablespaces)SQL",
      {}, "ac", nullptr, "USERS|65536|<null>|1|2147483645|<null>"},
     {"User", R"SQL(select username,default_tablespace from user_users)SQL",
@@ -118,14 +137,14 @@ const CatalogText kTexts[] = {
     {"ListSchema", R"SQL(select username from sys.all_users where exists (select 'x' from sys.all_objects where owner=username)  order by username)SQL",
      {}, "c", nullptr, "ACC"},
     {"ListDbObjects", R"SQL(SELECT a.object_name from sys.all_objects A where A.owner= :F1<CHAR[35]> AND a.OBJECT_TYPE = :F2<CHAR[19]> order by object_name)SQL",
-     {"ACC", "TABLE"}, "", nullptr, "ACC_DEPT;ACC_EMP;ACC_EXT;ACC_PIOT;ACC_SALES;*"},
+     {"ACC", "TABLE"}, "", nullptr, "ACC_DEPT;ACC_EMP;ACC_EXT;ACC_PIOT;ACC_SALES;ACC_TMP;*"},
     {"ListDbObjectsBeforeTheRecycleBinFilter", R"SQL(SELECT a.object_name from sys.all_objects A where A.owner= :F1<CHAR[35]> AND a.OBJECT_TYPE = :F2<CHAR[19]> )SQL",
-     {"ACC", "TABLE"}, "u", nullptr, "ACC_DEPT;ACC_EMP;ACC_EXT;ACC_PIOT;ACC_SALES;*"},
+     {"ACC", "TABLE"}, "u", nullptr, "ACC_DEPT;ACC_EMP;ACC_EXT;ACC_PIOT;ACC_SALES;ACC_TMP;*"},
     {"ListDbObjectsWithoutTheRecycleBin",
      R"SQL(SELECT a.object_name from sys.all_objects A where A.owner= :F1<CHAR[35]> AND a.OBJECT_TYPE = :F2<CHAR[19]> AND NOT EXISTS ( SELECT NULL FROM USER_RECYCLEBIN bin where a.object_name = bin.object_name) order by object_name)SQL",
      {"ACC", "TABLE"}, "",
      R"SQL(SELECT a.object_name from sys.dba_objects A where A.owner= :F1<CHAR[35]> AND a.OBJECT_TYPE = :F2<CHAR[19]> AND NOT EXISTS ( SELECT NULL FROM DBA_RECYCLEBIN bin where a.owner = bin.owner AND a.object_name = bin.object_name) order by object_name)SQL",
-     "ACC_DEPT;ACC_EMP;ACC_EXT;ACC_PIOT;ACC_SALES"},
+     "ACC_DEPT;ACC_EMP;ACC_EXT;ACC_PIOT;ACC_SALES;ACC_TMP"},
     {"GetObjectType", R"SQL(select object_type from sys.all_objects where owner= :F1<CHAR[35]> AND object_name = :F2<CHAR[35]>)SQL",
      {"ACC", "ACC_CLU"}, "", nullptr, "CLUSTER"},
     {"RecycleBin", R"SQL(SELECT user owner ,original_name from user_recyclebin)SQL",
@@ -149,7 +168,7 @@ const CatalogText kTexts[] = {
     {"Directories", R"SQL(select owner,directory_name,directory_path from sys.all_directories)SQL",
      {}, "dc", nullptr, "SYS|ACC_DIR|/data/acc"},
     {"TablesFolder", R"SQL(SELECT tbl.TABLE_NAME,decode(tbl.PARTITIONED,'YES',1,0) , DECODE(tbl.IOT_TYPE,'IOT',1,0),decode(tbl.temporary,'Y',1,0),0 table_type FROM SYS.ALL_TABLES tbl WHERE tbl.OWNER =:F1<CHAR[31]> AND tbl.nested != 'YES' AND NVL(IOT_TYPE,' ') != 'IOT_OVERFLOW' AND NOT EXISTS (SELECT NULL FROM SYS.ALL_EXTERNAL_TABLES ext WHERE ext.owner = tbl.owner and ext.table_name = tbl.table_name) UNION SELECT TABLE_NAME,decode(PARTITIONED,'YES',1,0) , DECODE(IOT_TYPE,'IOT',1,0),decode(temporary,'Y',1,0),1 table_type FROM SYS.ALL_OBJECT_TABLES WHERE OWNER =:F2<CHAR[31]>  AND nested != 'YES' UNION SELECT TABLE_NAME,0 ,0 , 0, 2 table_type FROM SYS.ALL_EXTERNAL_TABLES WHERE OWNER =:F3<CHAR[31]> ORDER BY 1)SQL",
-     {"ACC", "ACC", "ACC"}, "", nullptr, "ACC_DEPT|0|0|0|0;ACC_EMP|0|0|0|0;ACC_EXT|0|0|0|2;ACC_PIOT|1|1|0|0;ACC_SALES|1|0|0|0"},
+     {"ACC", "ACC", "ACC"}, "", nullptr, "ACC_DEPT|0|0|0|0;ACC_EMP|0|0|0|0;ACC_EXT|0|0|0|2;ACC_PIOT|1|1|0|0;ACC_SALES|1|0|0|0;ACC_TMP|0|0|1|0"},
     {"ViewsFolder", R"SQL(SELECT a.object_name,a.status from sys.all_objects a where A.owner= :F1<CHAR[35]> AND a.OBJECT_TYPE = :F2<CHAR[19]> order by a.object_name)SQL",
      {"ACC", "VIEW"}, "", nullptr, "ACC_V|VALID"},
     {"ClustersFolder", R"SQL(SELECT object_name,status FROM SYS.ALL_OBJECTS where owner = :F1<CHAR[13> AND object_type = :F2<CHAR[19]> ORDER BY object_name)SQL",
@@ -307,6 +326,10 @@ protected:
             "CREATE TABLE acc_ext (id NUMBER) ORGANIZATION EXTERNAL (TYPE oracle_loader DEFAULT DIRECTORY "
             "acc_dir LOCATION ('acc.csv'))",
             "GRANT SELECT ON acc_emp TO scott WITH GRANT OPTION",
+            "CREATE GLOBAL TEMPORARY TABLE acc_tmp (id NUMBER) ON COMMIT DELETE ROWS",
+            "CREATE PACKAGE acc_pkg AS\n  PROCEDURE p;\nEND;",
+            "CREATE PACKAGE BODY acc_pkg AS\n  PROCEDURE p IS\n    n NUMBER;\n  BEGIN\n"
+            "    SELECT COUNT(*) INTO n FROM acc_missing;\n  END;\nEND;",
             "CREATE TABLE acc_gone (id NUMBER)",
             "DROP TABLE acc_gone",
         };
@@ -408,8 +431,17 @@ TEST_P(CatalogTextsTest, EveryTextGivesOraclesRows)
     }
 }
 
-// ALL_ERRORS and the dependency texts wait for stored PL/SQL in the sandbox.
-TEST_P(CatalogTextsTest, DISABLED_PackageWithACompileErrorListsItsErrors) {}
+
+// The errors and dependencies of the fixture's package are in the table
+// above; here its two parts stand as compiled.
+TEST_P(CatalogTextsTest, PackageWithACompileErrorListsItsErrors)
+{
+    const std::string sql = std::string("SELECT object_type, status FROM sys.") +
+                            (GetParam() ? "dba" : "all") +
+                            "_objects WHERE owner = 'ACC' AND object_name = 'ACC_PKG' ORDER BY object_type";
+    std::vector<std::string> rows = Rows(*c, sql, {});
+    EXPECT_EQ(rows, (std::vector<std::string>{"PACKAGE|VALID", "PACKAGE BODY|INVALID"}));
+}
 
 TEST_P(CatalogTextsTest, PartitionedIndexOrganizedTableLoads)
 {
@@ -437,6 +469,21 @@ TEST_P(CatalogTextsTest, PartitionedIndexOrganizedTableLoads)
         EXPECT_EQ(t.m_mapColumns.at(1)->m_strColumnName, "NAME");
         EXPECT_EQ(t.m_mapColumns.at(1)->m_nDataLength, 20);
     }
+}
+
+TEST_P(CatalogTextsTest, TemporaryTableLoadsWithItsDuration)
+{
+    Loader loader(*c, c->m_dictionary);
+    loader.LoadTables("ACC", "ACC_TMP", false);
+    loader.LoadTables("ACC", "ACC_EMP", false);
+    const Table& tmp = c->m_dictionary.LookupTable("ACC", "ACC_TMP");
+    EXPECT_EQ(tmp.m_nTableType, 1);
+    EXPECT_EQ(tmp.m_nDuration, 1);
+    ASSERT_EQ(tmp.m_mapColumns.size(), 1u);
+    EXPECT_EQ(tmp.m_mapColumns.at(0)->m_strColumnName, "ID");
+    const Table& plain = c->m_dictionary.LookupTable("ACC", "ACC_EMP");
+    EXPECT_EQ(plain.m_nTableType, 0);
+    EXPECT_EQ(plain.m_nDuration, 2);
 }
 
 INSTANTIATE_TEST_SUITE_P(AllAndDbaViews, CatalogTextsTest, testing::Values(false, true),

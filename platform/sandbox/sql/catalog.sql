@@ -26,9 +26,28 @@ CREATE OR REPLACE FUNCTION "SYS".ora_name_visible(owner text, name text) RETURNS
 LANGUAGE sql IMMUTABLE AS $$ SELECT owner <> 'SYS' OR (name = upper(name) AND right(name, 1) <> '$') $$;
 
 -- Oracle type description of a column: name, length, precision, scale.
-CREATE OR REPLACE FUNCTION "SYS".ora_type_name(t oid, m int) RETURNS text
+-- The dictionary calls these for every column it lists, so they are written
+-- to be inlined into the views' queries: bodies parsed at creation (RETURN,
+-- no SET clause, so no per-call set-up) and free of sub-queries. The rare
+-- types that need a look-up in pg_type (RAW(n) domains, object and collection
+-- types) go to the helpers below, called only for them.
+CREATE OR REPLACE FUNCTION "SYS".ora_type_name_by_typname(t oid, m int) RETURNS text
 LANGUAGE sql STABLE SET search_path = pg_catalog AS $$
   SELECT CASE
+    WHEN (SELECT typname FROM pg_type WHERE oid = t) ~ '^RAW\([0-9]+\)$' THEN 'RAW'
+    -- Object and collection types go by their own name.
+    WHEN (SELECT y.typtype = 'c' OR (y.typtype = 'd' AND b.typcategory = 'A') FROM pg_type y
+            LEFT JOIN pg_type b ON b.oid = y.typbasetype WHERE y.oid = t) THEN (SELECT typname FROM pg_type WHERE oid = t)
+    ELSE upper(format_type(t, NULL)) END
+$$;
+CREATE OR REPLACE FUNCTION "SYS".ora_type_length_by_typname(t oid) RETURNS numeric
+LANGUAGE sql STABLE SET search_path = pg_catalog AS $$
+  SELECT CASE WHEN typname ~ '^RAW\([0-9]+\)$' THEN substring(typname FROM '[0-9]+')::numeric ELSE 0 END
+    FROM pg_type WHERE oid = t
+$$;
+CREATE OR REPLACE FUNCTION "SYS".ora_type_name(t oid, m int) RETURNS text
+LANGUAGE sql STABLE
+RETURN CASE
     WHEN t = 'numeric'::regtype OR t IN ('int2'::regtype, 'int4'::regtype, 'int8'::regtype, '"SYS"."INTEGER"'::regtype) THEN 'NUMBER'
     WHEN t = 'varchar'::regtype OR t = 'oracle.varchar2'::regtype THEN 'VARCHAR2'
     WHEN t = 'oracle.nvarchar2'::regtype THEN 'NVARCHAR2'
@@ -49,15 +68,10 @@ LANGUAGE sql STABLE SET search_path = pg_catalog AS $$
     WHEN t = 'float4'::regtype THEN 'BINARY_FLOAT'
     WHEN t = 'interval'::regtype THEN 'INTERVAL DAY(2) TO SECOND(6)'
     WHEN t = 'bool'::regtype THEN 'BOOLEAN'
-    WHEN (SELECT typname FROM pg_type WHERE oid = t) ~ '^RAW\([0-9]+\)$' THEN 'RAW'
-    -- Object and collection types go by their own name.
-    WHEN (SELECT y.typtype = 'c' OR (y.typtype = 'd' AND b.typcategory = 'A') FROM pg_type y
-            LEFT JOIN pg_type b ON b.oid = y.typbasetype WHERE y.oid = t) THEN (SELECT typname FROM pg_type WHERE oid = t)
-    ELSE upper(format_type(t, NULL)) END
-$$;
+    ELSE "SYS".ora_type_name_by_typname(t, m) END;
 CREATE OR REPLACE FUNCTION "SYS".ora_type_length(t oid, m int) RETURNS numeric
-LANGUAGE sql STABLE SET search_path = pg_catalog AS $$
-  SELECT CASE
+LANGUAGE sql STABLE
+RETURN CASE
     WHEN t IN ('numeric'::regtype, 'int2'::regtype, 'int4'::regtype, 'int8'::regtype, '"SYS"."FLOAT"'::regtype,
                '"SYS"."INTEGER"'::regtype) THEN 22
     WHEN t IN ('varchar'::regtype, 'bpchar'::regtype, 'oracle.varchar2'::regtype, 'oracle.nvarchar2'::regtype)
@@ -71,36 +85,36 @@ LANGUAGE sql STABLE SET search_path = pg_catalog AS $$
     WHEN t = 'timestamptz'::regtype THEN 13
     WHEN t = 'float8'::regtype THEN 8
     WHEN t = 'float4'::regtype THEN 4
-    WHEN (SELECT typname FROM pg_type WHERE oid = t) ~ '^RAW\([0-9]+\)$'
-      THEN substring((SELECT typname FROM pg_type WHERE oid = t) FROM '[0-9]+')::numeric
-    ELSE 0 END
-$$;
+    WHEN t IN ('interval'::regtype, 'bool'::regtype) THEN 0
+    ELSE "SYS".ora_type_length_by_typname(t) END;
 -- The length in bytes of a table column: a character column that counts
 -- characters takes up to 4 bytes each (AL32UTF8), NVARCHAR2 2 (AL16UTF16).
-CREATE OR REPLACE FUNCTION "SYS".ora_byte_length(t oid, m int, rel oid, col int) RETURNS numeric
-LANGUAGE sql STABLE SET search_path = pg_catalog AS $$
-  SELECT CASE
+-- `char_used` is the column's length semantics (ora_char_used).
+CREATE OR REPLACE FUNCTION "SYS".ora_byte_length_of(t oid, m int, char_used text) RETURNS numeric
+LANGUAGE sql STABLE
+RETURN CASE
     WHEN t = 'oracle.nvarchar2'::regtype AND m >= 4 THEN least(2 * (m - 4), 4000)
-    WHEN t IN ('varchar'::regtype, 'bpchar'::regtype) AND m >= 4 AND "SYS".ora_char_used(rel, col) = 'C'
+    WHEN t IN ('varchar'::regtype, 'bpchar'::regtype) AND m >= 4 AND char_used = 'C'
       THEN least(4 * (m - 4), CASE WHEN t = 'bpchar'::regtype THEN 2000 ELSE 4000 END)
-    ELSE "SYS".ora_type_length(t, m) END
-$$;
+    ELSE "SYS".ora_type_length(t, m) END;
+CREATE OR REPLACE FUNCTION "SYS".ora_byte_length(t oid, m int, rel oid, col int) RETURNS numeric
+LANGUAGE sql STABLE
+RETURN "SYS".ora_byte_length_of(t, m, CASE WHEN t IN ('varchar'::regtype, 'bpchar'::regtype) AND m >= 4
+                                            THEN "SYS".ora_char_used(rel, col) END);
 CREATE OR REPLACE FUNCTION "SYS".ora_type_precision(t oid, m int) RETURNS numeric
-LANGUAGE sql STABLE SET search_path = pg_catalog AS $$
-  SELECT CASE
+LANGUAGE sql IMMUTABLE
+RETURN CASE
     WHEN t = 'numeric'::regtype AND m >= 4 THEN ((m - 4) >> 16) & 65535
     WHEN t = '"SYS"."FLOAT"'::regtype THEN 126
-    ELSE NULL END
-$$;
+    ELSE NULL END;
 CREATE OR REPLACE FUNCTION "SYS".ora_type_scale(t oid, m int) RETURNS numeric
-LANGUAGE sql STABLE SET search_path = pg_catalog AS $$
-  SELECT CASE
+LANGUAGE sql IMMUTABLE
+RETURN CASE
     WHEN t = 'numeric'::regtype AND m >= 4 THEN
       CASE WHEN ((m - 4) & 2047) > 1023 THEN ((m - 4) & 2047) - 2048 ELSE (m - 4) & 2047 END
     WHEN t IN ('int2'::regtype, 'int4'::regtype, 'int8'::regtype, '"SYS"."INTEGER"'::regtype) THEN 0
     WHEN t = 'timestamp'::regtype OR t = 'timestamptz'::regtype THEN CASE WHEN m < 0 THEN 6 ELSE m END
-    ELSE NULL END
-$$;
+    ELSE NULL END;
 -- Column facts for the client's describe: the Oracle type of a table column.
 CREATE OR REPLACE FUNCTION "SYS".ora_column_type(rel oid, col int,
     OUT data_type text, OUT data_length numeric, OUT data_precision numeric,
@@ -141,7 +155,9 @@ CREATE OR REPLACE VIEW "SYS"."ORA_RELATIONS$" AS
               WHEN c.relkind IN ('v', 'm') THEN 'VIEW'
               WHEN c.relkind = 'S' THEN 'SEQUENCE'
               WHEN c.relkind IN ('i', 'I') THEN 'INDEX' END AS object_type,
-         c.relpersistence = 't' AS temporary,
+         -- a global temporary table is a permanent one with a duration
+         (c.relpersistence = 't' OR coalesce((SELECT k.details ? 'duration' FROM "SYS".sandbox_kinds k
+                                              WHERE k.obj = c.oid), false)) AS temporary,
          -- is_dba() as an init plan: once per statement, not once per row
          -- (a SECURITY DEFINER function is never inlined).
          (s.owner = current_user OR (SELECT "SYS".is_dba())
@@ -198,7 +214,9 @@ CREATE OR REPLACE VIEW "SYS"."ORA_KIND_OBJECTS$" AS
             JOIN pg_proc f ON f.oid = g.tgfoid
            -- a PL/SQL trigger is listed as the unit it is, with its status
            -- (and the helpers of its UPDATING('col') are not objects)
-           WHERE NOT g.tgisinternal AND f.proname <> g.tgname || '$TRG' AND g.tgname NOT LIKE '$UPD$%') o;
+           WHERE NOT g.tgisinternal AND f.proname <> g.tgname || '$TRG' AND g.tgname NOT LIKE '$UPD$%'
+             -- a global temporary table's own upkeep is no trigger of the user's
+             AND g.tgfoid <> '"SYS".ora_gtt_cleanup()'::regprocedure) o;
 
 -- Routines and object types as the server has them.
 CREATE OR REPLACE VIEW "SYS"."ORA_SERVER_CODE$" AS
@@ -281,7 +299,8 @@ CREATE OR REPLACE VIEW "SYS"."TABLES$" AS
          CASE WHEN r.temporary THEN 'Y' ELSE 'N' END::varchar(1) AS "TEMPORARY",
          'N'::varchar(1) AS "SECONDARY", 'NO'::varchar(3) AS "NESTED", coalesce(sto.d->>'buffer_pool', 'DEFAULT')::varchar(7) AS "BUFFER_POOL",
          'DISABLED'::varchar(8) AS "ROW_MOVEMENT", 'NO'::varchar(3) AS "GLOBAL_STATS", 'NO'::varchar(3) AS "USER_STATS",
-         CASE WHEN r.temporary THEN 'SYS$TRANSACTION' END::varchar(15) AS "DURATION",
+         CASE WHEN r.temporary THEN coalesce(r.kind_details->>'duration', 'SYS$TRANSACTION') END::varchar(15)
+           AS "DURATION",
          'DISABLED'::varchar(8) AS "SKIP_CORRUPT", coalesce(sto.d->>'monitoring', 'NO')::varchar(3) AS "MONITORING",
          CASE WHEN r.kind = 'CLUSTERED' THEN coalesce(r.kind_details->>'cluster_owner', r.owner) END::varchar(30)
            AS "CLUSTER_OWNER", 'DISABLED'::varchar(8) AS "DEPENDENCIES",

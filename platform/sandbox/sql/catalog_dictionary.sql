@@ -92,7 +92,7 @@ CREATE OR REPLACE VIEW "SYS"."PART_TABLES$" AS
          "SYS".ora_partitioning_type(p.partstrat)::varchar(9) AS "PARTITIONING_TYPE",
          "SYS".ora_partitioning_type(p.substrat)::varchar(9) AS "SUBPARTITIONING_TYPE",
          (SELECT count(*) FROM pg_inherits i WHERE i.inhparent = p.oid)::numeric AS "PARTITION_COUNT",
-         0::numeric AS "DEF_SUBPARTITION_COUNT", p.partnatts::numeric AS "PARTITIONING_KEY_COUNT",
+         coalesce(jsonb_array_length(k.details->'template'), 0)::numeric AS "DEF_SUBPARTITION_COUNT", p.partnatts::numeric AS "PARTITIONING_KEY_COUNT",
          coalesce(p.subnatts, 0)::numeric AS "SUBPARTITIONING_KEY_COUNT", 'VALID'::varchar(8) AS "STATUS",
          'USERS'::varchar(30) AS "DEF_TABLESPACE_NAME", 10::numeric AS "DEF_PCT_FREE",
          40::numeric AS "DEF_PCT_USED", 1::numeric AS "DEF_INI_TRANS", 255::numeric AS "DEF_MAX_TRANS",
@@ -102,9 +102,18 @@ CREATE OR REPLACE VIEW "SYS"."PART_TABLES$" AS
          NULL::numeric AS "DEF_FREELISTS", NULL::numeric AS "DEF_FREELIST_GROUPS",
          'NONE'::varchar(7) AS "DEF_LOGGING", 'NONE'::varchar(8) AS "DEF_COMPRESSION",
          'DEFAULT'::varchar(7) AS "DEF_BUFFER_POOL", NULL::varchar(128) AS "REF_PTN_CONSTRAINT_NAME",
-         NULL::varchar(1000) AS "INTERVAL",
+         (k.details->>'interval')::varchar(1000) AS "INTERVAL",
          p.owner AS "OWNER$", p.visible AS "VISIBLE$"
-    FROM "SYS"."ORA_PARTITIONED$" p;
+    FROM "SYS"."ORA_PARTITIONED$" p LEFT JOIN "SYS".sandbox_kinds k ON k.obj = p.oid;
+
+-- The subpartitions a composite table's new partitions get.
+CREATE OR REPLACE VIEW "SYS"."SUBPARTITION_TEMPLATES$" AS
+  SELECT p.owner::varchar(128) AS "USER_NAME", p.name::varchar(128) AS "TABLE_NAME",
+         (x.tp->>'name')::varchar(132) AS "SUBPARTITION_NAME", x.n::numeric AS "SUBPARTITION_POSITION",
+         NULL::varchar(30) AS "TABLESPACE_NAME", (x.tp->>'bound')::text AS "HIGH_BOUND",
+         p.owner AS "OWNER$", p.visible AS "VISIBLE$"
+    FROM "SYS"."ORA_PARTITIONED$" p JOIN "SYS".sandbox_kinds k ON k.obj = p.oid
+    CROSS JOIN LATERAL jsonb_array_elements(k.details->'template') WITH ORDINALITY AS x(tp, n);
 
 CREATE OR REPLACE VIEW "SYS"."PART_KEY_COLUMNS$" AS
   SELECT p.owner::varchar(128) AS "OWNER", p.name::varchar(128) AS "NAME", 'TABLE'::char(5) AS "OBJECT_TYPE",
@@ -249,7 +258,8 @@ CREATE OR REPLACE VIEW "SYS"."TRIGGERS$" AS
     CROSS JOIN LATERAL (SELECT concat_ws(' OR ', CASE WHEN g.tgtype & 4 <> 0 THEN 'INSERT' END,
                                          CASE WHEN g.tgtype & 16 <> 0 THEN 'UPDATE' END,
                                          CASE WHEN g.tgtype & 8 <> 0 THEN 'DELETE' END) AS events) e
-   WHERE NOT g.tgisinternal AND g.tgname NOT LIKE '$UPD$%';
+   WHERE NOT g.tgisinternal AND g.tgname NOT LIKE '$UPD$%'
+     AND g.tgfoid <> '"SYS".ora_gtt_cleanup()'::regprocedure;
 
 -- Database links are definitions only (see catalog_objects.sql).
 CREATE OR REPLACE VIEW "SYS"."DB_LINKS$" AS
@@ -474,11 +484,13 @@ BEGIN
   FOREACH base IN ARRAY ARRAY['ALL_TABLES', 'OBJECT_TABLES', 'PART_TABLES', 'PART_KEY_COLUMNS',
       'SUBPART_KEY_COLUMNS', 'TAB_PARTITIONS', 'TAB_SUBPARTITIONS', 'PART_INDEXES', 'IND_PARTITIONS',
       'TRIGGERS', 'DB_LINKS', 'CLUSTERS', 'CLU_COLUMNS', 'CLUSTER_HASH_EXPRESSIONS', 'RECYCLEBIN',
-      'EXTERNAL_TABLES', 'EXTERNAL_LOCATIONS', 'DIRECTORIES', 'LIBRARIES', 'MVIEWS', 'MVIEW_LOGS', 'QUEUES'] LOOP
+      'EXTERNAL_TABLES', 'EXTERNAL_LOCATIONS', 'DIRECTORIES', 'LIBRARIES', 'MVIEWS', 'MVIEW_LOGS', 'QUEUES',
+      'SUBPARTITION_TEMPLATES'] LOOP
     PERFORM "SYS".ora_publish_views(base, CASE WHEN base IN ('TAB_PARTITIONS', 'TAB_SUBPARTITIONS')
                                                THEN 'TABLE_OWNER'
                                                WHEN base = 'IND_PARTITIONS' THEN 'INDEX_OWNER'
                                                WHEN base = 'MVIEW_LOGS' THEN 'LOG_OWNER'
+                                               WHEN base = 'SUBPARTITION_TEMPLATES' THEN 'USER_NAME'
                                                ELSE 'OWNER' END);
   END LOOP;
   -- Directories belong to SYS: Oracle has no USER_ form.

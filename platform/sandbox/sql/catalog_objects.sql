@@ -124,7 +124,7 @@ BEGIN
     PERFORM "SYS".ora_keep_views_of(rel, NULL);
   END IF;
   IF rel IS NULL OR p_purge OR (SELECT relpersistence = 't' FROM pg_class WHERE oid = rel)
-     OR EXISTS (SELECT FROM "SYS".sandbox_kinds k WHERE k.obj = rel AND k.kind = 'CLUSTER') THEN
+     OR EXISTS (SELECT FROM "SYS".sandbox_kinds k WHERE k.obj = rel AND (k.kind = 'CLUSTER' OR k.details ? 'duration')) THEN
     EXECUTE format('DROP TABLE %I.%I%s', own, p_name, CASE WHEN p_cascade THEN ' CASCADE' ELSE '' END);
     RETURN;
   END IF;
@@ -321,6 +321,82 @@ END $$;
 CREATE SEQUENCE IF NOT EXISTS "SYS".sandbox_partition_seq;
 GRANT USAGE ON SEQUENCE "SYS".sandbox_partition_seq TO PUBLIC;
 
+-- Global temporary tables. The definition is a permanent table; each row
+-- belongs to the session (ON COMMIT PRESERVE ROWS, duration SYS$SESSION) or
+-- the transaction (ON COMMIT DELETE ROWS, SYS$TRANSACTION) that inserted it,
+-- and row security shows every session only its own. The owner is written
+-- into the first 12 characters of the row's ROWID (9 bytes in base64):
+--   SYS$SESSION:     1, the server process id (3 bytes), its start in ms (5)
+--   SYS$TRANSACTION: 2, the transaction id (8 bytes)
+-- so a commit ends the visibility of transaction rows without any work at
+-- commit time. Rows of ended sessions and transactions stay invisible until
+-- a later insert into the table removes them (ora_gtt_cleanup).
+CREATE OR REPLACE FUNCTION "SYS".ora_gtt_code(duration text) RETURNS text
+LANGUAGE sql STABLE SET search_path = pg_catalog AS $$
+  SELECT CASE WHEN duration = 'SYS$SESSION' THEN
+           encode('\x01'::bytea || substr(int4send(pg_backend_pid()), 2, 3)
+                  || substr(int8send((SELECT (extract(epoch FROM a.backend_start) * 1000)::bigint
+                                        FROM pg_stat_get_activity(pg_backend_pid()) a)), 4, 5), 'base64')
+         ELSE encode('\x02'::bytea || int8send(pg_current_xact_id_if_assigned()::text::bigint), 'base64') END
+$$;
+-- A new row's ROWID: the owner's code, then 6 characters of the row
+-- identity sequence (the table's unique index on ROWID keeps them apart).
+CREATE OR REPLACE FUNCTION "SYS".ora_gtt_rowid(duration text) RETURNS varchar
+LANGUAGE plpgsql VOLATILE SET search_path = pg_catalog AS $$
+BEGIN
+  IF duration <> 'SYS$SESSION' THEN
+    PERFORM pg_current_xact_id();  -- the transaction's id is its rows' owner
+  END IF;
+  RETURN "SYS".ora_gtt_code(duration) || right("SYS".new_rowid(), 6);
+END $$;
+-- Whether a row's session or transaction has ended.
+CREATE OR REPLACE FUNCTION "SYS".ora_gtt_ended(rid text) RETURNS boolean
+LANGUAGE plpgsql STABLE SET search_path = pg_catalog AS $$
+DECLARE
+  b bytea := decode(left(rid, 12), 'base64');
+  pid int;
+  started bigint;
+BEGIN
+  IF get_byte(b, 0) = 2 THEN
+    RETURN pg_xact_status(('x' || encode(substr(b, 2, 8), 'hex'))::bit(64)::bigint::text::xid8)
+             IS DISTINCT FROM 'in progress';
+  END IF;
+  pid := ('x' || encode(substr(b, 2, 3), 'hex'))::bit(24)::int;
+  started := ('x' || encode(substr(b, 5, 5), 'hex'))::bit(40)::bigint;
+  RETURN NOT EXISTS (SELECT FROM pg_stat_get_activity(pid) a
+                      WHERE (extract(epoch FROM a.backend_start) * 1000)::bigint % 1099511627776 = started);
+END $$;
+-- Once per transaction and table, before an insert: rows of ended sessions
+-- and transactions go, when the inserting user may delete from the table.
+-- Row security lets the DELETE see them only while sandbox.gtt_cleanup is on.
+CREATE OR REPLACE FUNCTION "SYS".ora_gtt_cleanup() RETURNS trigger
+LANGUAGE plpgsql SET search_path = pg_catalog AS $$
+DECLARE
+  done text := 'sandbox.gtt_cleaned_' || TG_RELID;
+BEGIN
+  IF coalesce(current_setting(done, true), '') <> '' OR NOT has_table_privilege(TG_RELID, 'DELETE') THEN
+    RETURN NULL;
+  END IF;
+  PERFORM set_config(done, 'y', true);
+  PERFORM set_config('sandbox.gtt_cleanup', 'on', true);
+  EXECUTE format('DELETE FROM %s WHERE "SYS".ora_gtt_ended("ROWID")', TG_RELID::regclass);
+  PERFORM set_config('sandbox.gtt_cleanup', '', true);
+  RETURN NULL;
+END $$;
+-- Makes table `rel` a global temporary table of `duration`.
+CREATE OR REPLACE FUNCTION "SYS".ora_make_gtt(rel oid, duration text) RETURNS void
+LANGUAGE plpgsql SET search_path = pg_catalog AS $$
+BEGIN
+  EXECUTE format('ALTER TABLE %s ALTER COLUMN "ROWID" SET DEFAULT "SYS".ora_gtt_rowid(%L)', rel::regclass, duration);
+  EXECUTE format('ALTER TABLE %s ENABLE ROW LEVEL SECURITY, FORCE ROW LEVEL SECURITY', rel::regclass);
+  EXECUTE format('DROP POLICY IF EXISTS "GTT$ROWS" ON %s', rel::regclass);
+  EXECUTE format('CREATE POLICY "GTT$ROWS" ON %s USING (left("ROWID", 12) = (SELECT "SYS".ora_gtt_code(%L)) '
+                 'OR ((SELECT current_setting(''sandbox.gtt_cleanup'', true)) = ''on'' AND "SYS".ora_gtt_ended("ROWID"))) '
+                 'WITH CHECK (left("ROWID", 12) = "SYS".ora_gtt_code(%L))', rel::regclass, duration, duration);
+  EXECUTE format('CREATE OR REPLACE TRIGGER "GTT$CLEANUP" BEFORE INSERT ON %s FOR EACH STATEMENT '
+                 'EXECUTE FUNCTION "SYS".ora_gtt_cleanup()', rel::regclass);
+END $$;
+
 -- Reads the kind comment of CREATE TABLE / CREATE INDEX. Runs with the
 -- caller's rights: partitions are created as the caller, and the rows it
 -- writes pass the owner check of sandbox_kinds.
@@ -368,7 +444,10 @@ BEGIN
       END IF;
       d := d || jsonb_build_object('cluster_oid', clu);
     END IF;
-    IF d->>'kind' IS DISTINCT FROM 'PARTITIONED' THEN
+    IF d ? 'duration' THEN
+      PERFORM "SYS".ora_make_gtt(cmd.objid, d->>'duration');
+    END IF;
+    IF d->>'kind' IS DISTINCT FROM 'PARTITIONED' OR d ? 'interval' OR d ? 'template' THEN
       INSERT INTO "SYS".sandbox_kinds (obj, owner, kind, details) VALUES (cmd.objid, own, d->>'kind', d - 'partitions')
         ON CONFLICT (obj) DO UPDATE SET kind = excluded.kind, details = excluded.details;
     END IF;
@@ -387,6 +466,13 @@ BEGIN
       prev := p->>'bound';
       IF NOT p ? 'name' THEN
         p := p || jsonb_build_object('name', 'SYS_P' || nextval('"SYS".sandbox_partition_seq'));
+      END IF;
+      -- The subpartition template, for a partition without subpartitions of its own.
+      IF d ? 'template' AND NOT p ? 'subpartitions' THEN
+        p := p || jsonb_build_object('subpartitions',
+               (SELECT jsonb_agg(CASE WHEN tp ? 'name' THEN tp || jsonb_build_object('name', (p->>'name') || '_' || (tp->>'name'))
+                                      ELSE tp END ORDER BY n)
+                  FROM jsonb_array_elements(d->'template') WITH ORDINALITY AS x(tp, n)));
       END IF;
       EXECUTE format('CREATE TABLE %I.%I PARTITION OF %s %s%s', own, p->>'name', rel, bound,
                      CASE WHEN p ? 'subpartitions' THEN format(' PARTITION BY %s (%s)', d->>'submethod', d->>'subkeys')
@@ -523,6 +609,34 @@ BEGIN
   EXECUTE format('COMMENT ON %s %I.%I IS %L',
                  CASE kind WHEN 'v' THEN 'VIEW' WHEN 'm' THEN 'MATERIALIZED VIEW' ELSE 'TABLE' END,
                  own, p_name, p_text);
+END $$;
+
+-- CREATE [UNIQUE] INDEX i ON CLUSTER c: an index of the cluster's key
+-- columns, on the table that holds them under the cluster's name (so the
+-- dictionary shows it with TABLE_TYPE CLUSTER), which is also the schema it
+-- goes to. Runs with the caller's rights.
+CREATE OR REPLACE FUNCTION "SYS".ora_create_cluster_index(p_owner text, p_name text, p_cluster_owner text,
+                                                           p_cluster text, p_unique boolean,
+                                                           p_schema text DEFAULT current_schema())
+RETURNS void LANGUAGE plpgsql SET search_path = pg_catalog AS $$
+DECLARE
+  clu oid;
+  cols text;
+BEGIN
+  SELECT k.obj INTO clu FROM "SYS".sandbox_kinds k JOIN pg_class c ON c.oid = k.obj
+    JOIN pg_namespace n ON n.oid = c.relnamespace
+   WHERE k.kind = 'CLUSTER' AND c.relname = p_cluster AND n.nspname = coalesce(p_cluster_owner, p_schema);
+  IF clu IS NULL THEN
+    PERFORM "SYS".ora_error(943, 'cluster does not exist');
+  END IF;
+  IF EXISTS (SELECT FROM pg_index x JOIN pg_class i ON i.oid = x.indexrelid WHERE x.indrelid = clu
+                AND NOT "SYS".ora_on_rowid(clu, x.indkey::int2[])) THEN
+    PERFORM "SYS".ora_error(2033, 'a cluster index for this cluster already exists');
+  END IF;
+  SELECT string_agg(format('%I', a.attname), ', ' ORDER BY a.attnum) INTO cols FROM pg_attribute a
+   WHERE a.attrelid = clu AND a.attnum > 0 AND NOT a.attisdropped AND a.atttypid <> '"SYS"."ROWID"'::regtype;
+  EXECUTE format('CREATE %sINDEX %I ON %s (%s)', CASE WHEN p_unique THEN 'UNIQUE ' ELSE '' END,
+                 p_name, clu::regclass, cols);
 END $$;
 
 -- DROP CLUSTER c [INCLUDING TABLES [CASCADE CONSTRAINTS]]: Oracle refuses a

@@ -37,6 +37,7 @@ DECLARE
   cmd record;
   last_col int;
   rid int;
+  duration text;
 BEGIN
   FOR cmd IN SELECT objid FROM pg_event_trigger_ddl_commands()
               WHERE command_tag = 'ALTER TABLE' AND object_type = 'table' LOOP
@@ -46,10 +47,21 @@ BEGIN
     IF rid IS NOT NULL AND rid < last_col THEN
       BEGIN
         EXECUTE format('ALTER TABLE %s RENAME COLUMN "ROWID" TO "ROWID$OLD"', cmd.objid::regclass);
+        -- A global temporary table's row security reads the ROWID: it is
+        -- set aside while every session's rows move (catalog_objects.sql).
+        SELECT k.details->>'duration' INTO duration FROM "SYS".sandbox_kinds k WHERE k.obj = cmd.objid;
+        IF duration IS NOT NULL THEN
+          EXECUTE format('DROP POLICY IF EXISTS "GTT$ROWS" ON %s', cmd.objid::regclass);
+          EXECUTE format('ALTER TABLE %s NO FORCE ROW LEVEL SECURITY, DISABLE ROW LEVEL SECURITY',
+                         cmd.objid::regclass);
+        END IF;
         EXECUTE format('ALTER TABLE %s ADD COLUMN "ROWID" "SYS"."ROWID"', cmd.objid::regclass);
         EXECUTE format('UPDATE %s SET "ROWID" = "ROWID$OLD"', cmd.objid::regclass);
         EXECUTE format('ALTER TABLE %s DROP COLUMN "ROWID$OLD"', cmd.objid::regclass);
         EXECUTE format('ALTER TABLE %s ADD UNIQUE ("ROWID")', cmd.objid::regclass);
+        IF duration IS NOT NULL THEN
+          PERFORM "SYS".ora_make_gtt(cmd.objid, duration);
+        END IF;
       EXCEPTION WHEN dependent_objects_still_exist THEN
         NULL;
       END;
@@ -73,11 +85,12 @@ BEGIN
 END $$;
 
 -- Whether a character column counts in characters (CHAR) or bytes (BYTE, the default).
+-- (Its body is bound at creation: the dictionary calls it per column, and a
+-- SET clause would cost a configuration change on every call.)
 CREATE OR REPLACE FUNCTION "SYS".ora_char_used(rel oid, col int) RETURNS text
-LANGUAGE sql STABLE SET search_path = pg_catalog AS $$
-  SELECT CASE WHEN EXISTS (SELECT FROM pg_constraint k WHERE k.conrelid = rel AND k.contype = 'c'
-                             AND k.conkey = ARRAY[col::int2] AND k.conname LIKE 'SYS$C$%') THEN 'C' ELSE 'B' END
-$$;
+LANGUAGE sql STABLE
+RETURN CASE WHEN EXISTS (SELECT FROM pg_catalog.pg_constraint k WHERE k.conrelid = rel AND k.contype = 'c'
+                           AND k.conkey = ARRAY[col::int2] AND k.conname LIKE 'SYS$C$%') THEN 'C' ELSE 'B' END;
 
 -- Dropping a column that a view uses leaves the view INVALID, as in Oracle,
 -- instead of being refused: the view becomes a stand-in with the same

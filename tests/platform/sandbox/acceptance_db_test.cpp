@@ -9,12 +9,7 @@
 
 namespace {
 
-void Exec(sbtest::Session& s, const char* raw_sql)
-{
-    PGresult* r = PQexec(s.conn(), raw_sql);
-    EXPECT_EQ(PQresultStatus(r), PGRES_COMMAND_OK) << raw_sql;
-    PQclear(r);
-}
+using sbtest::Exec;
 
 TEST(SandboxSessions, RowLocksAndUncommittedChangesStayPrivate)
 {

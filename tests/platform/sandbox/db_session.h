@@ -43,6 +43,10 @@ private:
     sandbox::OracleError login_error_;
 };
 
+// Runs a server statement as it stands, untranslated (BEGIN, COMMIT, SET);
+// a failure fails the test.
+void Exec(Session& s, const char* raw_sql);
+
 // A fresh user of the test's own (see README of the sandbox).
 std::string FreshUser(const std::string& name);
 

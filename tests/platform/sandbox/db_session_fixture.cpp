@@ -87,6 +87,13 @@ std::string Session::Rows(const std::string& sql, const std::map<std::string, st
     return r.Text();
 }
 
+void Exec(Session& s, const char* raw_sql)
+{
+    PGresult* r = PQexec(s.conn(), raw_sql);
+    EXPECT_EQ(PQresultStatus(r), PGRES_COMMAND_OK) << raw_sql << ": " << PQresultErrorMessage(r);
+    PQclear(r);
+}
+
 std::string FreshUser(const std::string& name)
 {
     std::string problem = sandbox::test::RecreateUser(name, "pw_" + name);

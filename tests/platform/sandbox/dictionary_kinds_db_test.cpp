@@ -201,6 +201,108 @@ TEST(SandboxKinds, TableViewsByOwnerShowEachKindToWhoMayReachIt)
     system.Rows("DROP DIRECTORY vz_tv_dir");
 }
 
+TEST(SandboxKinds, GlobalTemporaryTableRowsArePrivateToTheirSessionOrTransaction)
+{
+    std::string pw = sbtest::FreshUser("VZ_GTT");
+    sbtest::Session a("VZ_GTT", pw);
+    sbtest::Session b("VZ_GTT", pw);
+    ASSERT_TRUE(a.ok() && b.ok()) << a.login_error().message;
+    a.Rows("CREATE GLOBAL TEMPORARY TABLE gs (id NUMBER, v VARCHAR2(10)) ON COMMIT PRESERVE ROWS");
+    a.Rows("CREATE GLOBAL TEMPORARY TABLE gt (id NUMBER PRIMARY KEY) ON COMMIT DELETE ROWS");
+    a.Rows("CREATE GLOBAL TEMPORARY TABLE gd (id NUMBER)");
+    EXPECT_EQ(a.Rows("SELECT table_name, temporary, duration FROM user_tables ORDER BY 1"),
+              "GD|Y|SYS$TRANSACTION;GS|Y|SYS$SESSION;GT|Y|SYS$TRANSACTION");
+    EXPECT_EQ(a.Rows("SELECT object_name, temporary FROM user_objects WHERE object_type = 'TABLE' ORDER BY 1"),
+              "GD|Y;GS|Y;GT|Y");
+    // The definition is every session's; the rows are each session's own.
+    EXPECT_EQ(b.Rows("SELECT column_name FROM user_tab_columns WHERE table_name = 'GS' ORDER BY column_id"),
+              "ID;V");
+    a.Rows("INSERT INTO gs VALUES (1, 'a')");
+    b.Rows("INSERT INTO gs VALUES (2, 'b')");
+    b.Rows("INSERT INTO gs VALUES (3, 'c')");
+    EXPECT_EQ(a.Rows("SELECT id, v FROM gs"), "1|a");
+    EXPECT_EQ(b.Rows("SELECT id, v FROM gs ORDER BY id"), "2|b;3|c");
+    EXPECT_EQ(a.Run("UPDATE gs SET v = 'x'").affected, 1);
+    EXPECT_EQ(a.Run("DELETE FROM gs").affected, 1);
+    EXPECT_EQ(b.Rows("SELECT id, v FROM gs ORDER BY id"), "2|b;3|c");
+    // A new session starts empty; rows of an ended one are gone.
+    {
+        sbtest::Session c("VZ_GTT", pw);
+        EXPECT_EQ(c.Rows("SELECT COUNT(*) FROM gs"), "0");
+        c.Rows("INSERT INTO gs VALUES (4, 'd')");
+    }
+    sbtest::Session d("VZ_GTT", pw);
+    EXPECT_EQ(d.Rows("SELECT COUNT(*) FROM gs"), "0");
+
+    // ON COMMIT DELETE ROWS: the rows last until the transaction ends.
+    sbtest::Exec(a, "BEGIN");
+    a.Rows("INSERT INTO gt VALUES (1)");
+    a.Rows("INSERT INTO gt VALUES (2)");
+    EXPECT_EQ(a.Rows("SELECT COUNT(*) FROM gt"), "2");
+    EXPECT_EQ(b.Rows("SELECT COUNT(*) FROM gt"), "0");
+    b.Rows("INSERT INTO gt VALUES (3)");
+    sbtest::Exec(a, "COMMIT");
+    EXPECT_EQ(a.Rows("SELECT COUNT(*) FROM gt"), "0");
+    a.Rows("INSERT INTO gt VALUES (1)");
+    sbtest::Exec(a, "BEGIN");
+    a.Rows("INSERT INTO gd VALUES (7)");
+    sbtest::Exec(a, "ROLLBACK");
+    EXPECT_EQ(a.Rows("SELECT COUNT(*) FROM gd"), "0");
+    // Rows of ended sessions stay out of sight until a later insert removes
+    // them (the cleanup's switch shows them).
+    sbtest::Exec(a, "SET sandbox.gtt_cleanup = 'on'");
+    EXPECT_EQ(a.Rows("SELECT id FROM gs"), "4");
+    sbtest::Exec(a, "RESET sandbox.gtt_cleanup");
+    a.Rows("INSERT INTO gs VALUES (5, 'e')");
+    a.Rows("INSERT INTO gs VALUES (6, 'f')");
+    sbtest::Exec(a, "SET sandbox.gtt_cleanup = 'on'");
+    EXPECT_EQ(a.Rows("SELECT id FROM gs ORDER BY id"), "5;6");
+    sbtest::Exec(a, "RESET sandbox.gtt_cleanup");
+    EXPECT_EQ(b.Rows("SELECT id FROM gs ORDER BY id"), "2;3");
+    // A new column keeps every session's rows its own and comes before ROWID.
+    a.Rows("ALTER TABLE gs ADD (w NUMBER)");
+    a.Rows("INSERT INTO gs VALUES (7, 'g', 1)");
+    EXPECT_EQ(a.Rows("SELECT id, v, w FROM gs ORDER BY id"), "5|e|<null>;6|f|<null>;7|g|1");
+    EXPECT_EQ(b.Rows("SELECT id, v, w FROM gs ORDER BY id"), "2|b|<null>;3|c|<null>");
+    // A temporary table never goes to the recycle bin.
+    a.Rows("DROP TABLE gd");
+    EXPECT_EQ(a.Rows("SELECT COUNT(*) FROM user_recyclebin"), "0");
+}
+
+TEST(SandboxKinds, ClusterIndexIntervalAndSubpartitionTemplate)
+{
+    std::string pw = sbtest::FreshUser("VZ_KINDS2");
+    sbtest::Session s("VZ_KINDS2", pw);
+    ASSERT_TRUE(s.ok()) << s.login_error().message;
+    s.Rows("CREATE CLUSTER c (deptno NUMBER(2), kind VARCHAR2(5)) SIZE 512");
+    s.Rows("CREATE INDEX c_ix ON CLUSTER c TABLESPACE users");
+    EXPECT_EQ(s.Rows("SELECT index_name, table_name, table_type, uniqueness FROM user_indexes"),
+              "C_IX|C|CLUSTER|NONUNIQUE");
+    EXPECT_EQ(s.Rows("SELECT column_name, column_position FROM user_ind_columns WHERE index_name = 'C_IX' "
+                     "ORDER BY 2"),
+              "DEPTNO|1;KIND|2");
+    EXPECT_EQ(s.Run("CREATE INDEX c_ix2 ON CLUSTER c").error.code, 2033);
+    EXPECT_EQ(s.Run("CREATE INDEX x_ix ON CLUSTER no_such").error.code, 943);
+
+    s.Rows("CREATE TABLE iv (id NUMBER, d DATE) PARTITION BY RANGE (id) INTERVAL (100) "
+           "(PARTITION p0 VALUES LESS THAN (100))");
+    s.Rows("CREATE TABLE st (id NUMBER, region VARCHAR2(10)) PARTITION BY RANGE (id) "
+           "SUBPARTITION BY LIST (region) SUBPARTITION TEMPLATE "
+           "(SUBPARTITION e VALUES ('EAST'), SUBPARTITION w VALUES ('WEST')) "
+           "(PARTITION p1 VALUES LESS THAN (10), PARTITION p2 VALUES LESS THAN (20) "
+           "(SUBPARTITION p2_all VALUES (DEFAULT)))");
+    EXPECT_EQ(s.Rows("SELECT table_name, partitioning_type, subpartitioning_type, def_subpartition_count, "
+                     "interval FROM user_part_tables ORDER BY 1"),
+              "IV|RANGE|NONE|0|100;ST|RANGE|LIST|2|<null>");
+    EXPECT_EQ(s.Rows("SELECT table_name, subpartition_name, subpartition_position, tablespace_name, high_bound "
+                     "FROM user_subpartition_templates ORDER BY subpartition_position"),
+              "ST|E|1|<null>|'EAST';ST|W|2|<null>|'WEST'");
+    EXPECT_EQ(s.Rows("SELECT partition_name, subpartition_name FROM user_tab_subpartitions ORDER BY 1, 2"),
+              "P1|P1_E;P1|P1_W;P2|P2_ALL");
+    s.Rows("INSERT INTO st VALUES (1, 'WEST')");
+    EXPECT_EQ(s.Rows("SELECT id, region FROM st"), "1|WEST");
+}
+
 TEST(SandboxKinds, OraclePartitionClausesMakeServerPartitions)
 {
     std::string pw = sbtest::FreshUser("VZ_PARTS");
