@@ -42,11 +42,6 @@ wxString QualifiedName(const TableStatementInput& in)
 
 }  // namespace
 
-wxString SqlName(const wxString& name)
-{
-    return QuoteSqlName(name);
-}
-
 wxString CheckTableInput(const TableStatementInput& in)
 {
     auto badName = [](const wxString& name) {

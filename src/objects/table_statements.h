@@ -10,6 +10,8 @@
 #include <array>
 #include <vector>
 
+#include "objects/typed_names.h"
+
 // A cell of a loaded column the user has not edited since loading.
 extern const wxString INI_DATA;
 
@@ -68,10 +70,6 @@ struct TableStatementInput {
     wxString externalAlter;  // external, loaded: the definition change
     wxString rejectLimitAlter;
 };
-
-// A name as it goes into a statement: plain upper-case names as they are,
-// any other double-quoted.
-wxString SqlName(const wxString& name);
 
 // The problem with what was typed, empty when statements can be made.
 wxString CheckTableInput(const TableStatementInput& in);
