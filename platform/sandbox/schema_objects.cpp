@@ -588,12 +588,22 @@ bool SchemaObjectStatement(const Toks& t, const std::vector<int>& s, Translation
                      "SELECT \"SYS\".drop_db_link(" + yes(pub) + ", " + SqlLiteral(link) + ")", pos);
                 return true;
             }
-            // The password is checked by no one here and kept nowhere.
-            std::string user, host;
+            // The password goes into the link's user mapping, which only
+            // the server reads.
+            std::string user, host, password;
             for (; k < s.size(); ++k) {
                 if (w.U(k) == "CONNECT" && w.U(k + 1) == "TO") {
                     user = w.U(k + 2) == "CURRENT_USER" ? "" : w.Name(k + 2);
                     k += 2;
+                    if (w.U(k + 1) == "IDENTIFIED" && w.U(k + 2) == "BY" && k + 3 < s.size()) {
+                        const Tok& pw = t[s[k + 3]];
+                        password = pw.k == K::Ident || pw.k == K::Number ? pw.text : NameOf(pw);
+                        k += 3;
+                    }
+                } else if (w.U(k) == "AUTHENTICATED" && w.U(k + 1) == "BY") {
+                    // A shared link's own credentials: the sandbox has no
+                    // shared server processes to authenticate.
+                    k += w.U(k + 3) == "IDENTIFIED" ? 5 : 2;
                 } else if (w.U(k) == "USING" && k + 1 < s.size()) {
                     host = Unquote(t[s[k + 1]]);
                     ++k;
@@ -601,7 +611,7 @@ bool SchemaObjectStatement(const Toks& t, const std::vector<int>& s, Translation
             }
             Call(tr, StatementType::Create,
                  "SELECT \"SYS\".create_db_link(" + yes(pub) + ", " + SqlLiteral(link) + ", " + Lit(user) + ", " +
-                     Lit(host) + ")",
+                     Lit(host) + ", " + Lit(password) + ", " + yes(w.U(1) == "SHARED") + ")",
                  pos);
             return true;
         }
