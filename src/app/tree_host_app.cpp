@@ -11,8 +11,10 @@
 #include "browser/tree_host.h"
 #include "db/connection.h"
 #include "editor/text_ctrl.h"
+#include "objects/account_editors.h"
 #include "objects/extract.h"
 #include "objects/new_objects_dialog.h"
+#include "objects/object_dialogs.h"
 #include "objects/object_panel.h"
 #include "objects/open_object.h"
 
@@ -40,8 +42,28 @@ public:
 
     void OpenObject(const COMMOM::kxObjectInfo& info) override
     {
-        if (info.type != COMMOM::OT_NONE)
+        wxString owner = info.owner, name = info.name;
+        if (info.type == COMMOM::OT_LIBRARY) {
+            LibraryDlg dlg(owner, name, MainFrame(), -1, _("Open Liabrary"), wxDefaultPosition, wxSize(430, 155),
+                           wxDEFAULT_DIALOG_STYLE);
+            dlg.ShowModal();
+        } else if (info.type == COMMOM::OT_QUEUE) {
+            QueuesDlg dlg(owner, name, MainFrame(), -1, _("Open Queue"), wxDefaultPosition, wxSize(468, 248),
+                          wxDEFAULT_DIALOG_STYLE);
+            dlg.ShowModal();
+        } else if (info.type != COMMOM::OT_NONE && info.type != COMMOM::OT_DIRECTORY) {
             OpenObjectOnTab(info);
+        }
+    }
+    bool OpenDirectory(const COMMOM::kxObjectInfo& info, wxString& path) override
+    {
+        wxString name = info.name;
+        DirectoryDlg dlg(name, path, MainFrame(), -1, _("Open Directory"), wxDefaultPosition, wxSize(430, 114),
+                         wxDEFAULT_DIALOG_STYLE);
+        if (dlg.ShowModal() != wxID_OK)
+            return false;
+        path = dlg.GetDirPath();
+        return true;
     }
     void CreateObject(const COMMOM::kxObjectInfo& info) override
     {
@@ -106,4 +128,5 @@ FrameTreeHost g_host;
 void InstallTreeHost()
 {
     SetTreeHost(&g_host);
+    RegisterAccountEditors();
 }

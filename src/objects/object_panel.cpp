@@ -270,7 +270,7 @@ bool kxObjectPanel::Compile()
         }
     } catch (const kxConnection::exception& e) {
         if (msgManager)
-            msgManager->AppendMsg(Message::Error, e, session->GetDisplayName());
+            msgManager->AppendMsg(Message::Error, MaskPasswords(e), session->GetDisplayName());
         RefreshStatus();
         return false;
     }
