@@ -293,11 +293,13 @@ wxString QueueAlterBlock(const QueueSpec& q, wxArrayString& bindNames, wxArraySt
 {
     bindNames.clear();
     bindValues.clear();
-    wxString call = "begin sys.dbms_aqadm.alter_queue(queue_name => :queue_name";
+    wxString call = "begin sys.dbms_aqadm.alter_queue(queue_name => :queue_name<CHAR[300]>";
     bindNames.Add("queue_name");
     bindValues.Add(QueueName(q));
+    // Every value is bound as text: the numbers are converted in the block.
     for (const QueueParam& p : EditedParams(q)) {
-        call += wxString(", ") + p.param + " => :" + p.param;
+        const wxString bind = wxString(":") + p.param + "<CHAR[300]>";
+        call += wxString(", ") + p.param + " => " + (p.text ? bind : "to_number(" + bind + ")");
         bindNames.Add(p.param);
         bindValues.Add(*p.value);
     }

@@ -66,7 +66,12 @@ bool RunDialogStatement(const wxString& sql, std::vector<kxWValue> values)
     }
     wxBusyCursor busy;
     try {
-        session->execute(sql, values);
+        if (values.empty()) {
+            session->execute(sql, values);
+        } else {
+            kxValueList binds(values.begin(), values.end());
+            kxQuery run(session, sql, binds);
+        }
     } catch (const kxConnection::exception& e) {
         LogSessionError(e);
         return false;
@@ -103,8 +108,8 @@ void DirectoryDlg::Init()
     grid->AddStretchSpacer();
     grid->Add(new wxStaticText(this, wxID_ANY, wxGetTranslation("Path:")), 0, wxALIGN_CENTER_VERTICAL);
     grid->Add(m_pathBox, 1, wxEXPAND);
-    auto* browse = new wxButton(this, 6000, "...", wxDefaultPosition, wxSize(20, -1));
-    browse->SetMaxSize(wxSize(20, -1));
+    // As narrow as the theme lets a button be.
+    auto* browse = new wxButton(this, 6000, "...", wxDefaultPosition, wxDefaultSize, wxBU_EXACTFIT);
     grid->Add(browse);
     column->Add(grid, 1, wxEXPAND | wxALL, 5);
     wxButton* ok = nullptr;
@@ -198,8 +203,8 @@ void LibraryDlg::Init()
     grid->AddStretchSpacer();
     grid->Add(new wxStaticText(this, wxID_ANY, wxGetTranslation("Path:")), 0, wxALIGN_CENTER_VERTICAL);
     grid->Add(m_pathBox, 1, wxEXPAND);
-    auto* browse = new wxButton(this, 6000, "...", wxDefaultPosition, wxSize(20, -1));
-    browse->SetMaxSize(wxSize(20, -1));
+    // As narrow as the theme lets a button be.
+    auto* browse = new wxButton(this, 6000, "...", wxDefaultPosition, wxDefaultSize, wxBU_EXACTFIT);
     grid->Add(browse);
     column->Add(grid, 1, wxEXPAND | wxALL, 5);
     wxButton* ok = nullptr;
@@ -399,13 +404,8 @@ void QueuesDlg::OnOKClick(wxCommandEvent&)
     wxArrayString names, values;
     const wxString block = QueueAlterBlock(q, names, values);
     std::vector<kxWValue> binds;
-    for (size_t i = 0; i < names.size(); ++i) {
-        long number = 0;
-        if (names[i] == "queue_name" || names[i] == "comment" || !values[i].ToLong(&number))
-            binds.emplace_back(values[i]);
-        else
-            binds.emplace_back(number);
-    }
+    for (const wxString& value : values)
+        binds.emplace_back(value);
     if (RunDialogStatement(block, binds))
         EndModal(wxID_OK);
 }

@@ -53,6 +53,7 @@ kxUserPanel::kxUserPanel(wxWindow* parent, int id, COMMOM::kxObjectInfo info, co
     : kxObjectPanel(parent, id, std::move(info), name)
 {
     kxUserPanel::init();
+    m_loading = true;
     if (m_info.status == 1) {
         m_userCombo->Append(m_info.name, FrameBitmap("user", 16));
         m_userCombo->SetSelection(0);
@@ -62,9 +63,13 @@ kxUserPanel::kxUserPanel(wxWindow* parent, int id, COMMOM::kxObjectInfo info, co
         m_defaultTsChanged = m_tempTsChanged = m_identifyChanged = true;
         m_lockChanged = false;
     } else {
-        LoadSource();
+        LoadUser();
     }
-    Bind(wxEVT_TEXT, [this](wxCommandEvent& e) { Changed(e); });
+    m_loading = false;
+    Bind(wxEVT_TEXT, [this](wxCommandEvent& e) {
+        if (!m_loading)
+            Changed(e);
+    });
 }
 
 void kxUserPanel::LogError(const wxString& message) const
@@ -327,6 +332,13 @@ void kxUserPanel::ClearAll()
 }
 
 void kxUserPanel::LoadSource()
+{
+    m_loading = true;
+    LoadUser();
+    m_loading = false;
+}
+
+void kxUserPanel::LoadUser()
 {
     ClearAll();
     PopulateComboValue();

@@ -88,6 +88,8 @@ class kxUserPanel : public kxObjectPanel {
     bool m_placeholderShown = false;
     wxArrayString m_loadedQuotas;
     bool m_maskPassword = false;
+    // Filling the controls is no change of the user's.
+    bool m_loading = false;
 
     void MovePrivileges(bool roles, bool add, bool all);
     std::vector<QuotaRow> QuotaRows() const;
@@ -97,6 +99,7 @@ class kxUserPanel : public kxObjectPanel {
     void CreateRolePanel();
     void CreateQuotaPanel();
     void PopulateComboValue();
+    void LoadUser();
     void ClearAll();
     wxString GetUserQuotaSQL() const;
     // The reason the statements cannot be built, "" when they can.

@@ -184,8 +184,8 @@ TEST(AccountStatements, DirectoryLibraryAndQueueTexts)
     q.commentEdited = true;
     wxArrayString names, values;
     EXPECT_EQ(QueueAlterBlock(q, names, values),
-              "begin sys.dbms_aqadm.alter_queue(queue_name => :queue_name, max_retries => :max_retries, "
-              "comment => :comment); end;");
+              "begin sys.dbms_aqadm.alter_queue(queue_name => :queue_name<CHAR[300]>, "
+              "max_retries => to_number(:max_retries<CHAR[300]>), comment => :comment<CHAR[300]>); end;");
     EXPECT_EQ(names, Lines({"queue_name", "max_retries", "comment"}));
     EXPECT_EQ(values, Lines({"SCOTT.Q", "10", "it's"}));
     EXPECT_EQ(BadQueueNumber(q), "");
