@@ -459,6 +459,15 @@ Toks ClusterClauses(const Toks& t, const Words& w, std::string& marker)
         } else if (Is(t, i, "SINGLE") && Is(t, NextSig(t, i), "TABLE")) {
             kind.Raw("single", "true");
             i = NextSig(t, i);
+        } else if (Is(t, i, "CACHE") || Is(t, i, "NOCACHE")) {
+            kind.Raw("cache", Is(t, i, "CACHE") ? "true" : "false");
+        } else if (Is(t, i, "NOPARALLEL")) {
+            kind.Str("degree", "1");
+        } else if (Is(t, i, "PARALLEL")) {
+            int degree = NextSig(t, i);
+            kind.Str("degree", degree < n && t[degree].k == K::Number ? t[degree].text : "DEFAULT");
+            if (degree < n && t[degree].k == K::Number)
+                i = degree;
         }
     }
     marker = kind.Text();
@@ -517,7 +526,7 @@ bool SchemaObjectStatement(const Toks& t, const std::vector<int>& s, Translation
     Words w{t, s};
     // Queries and data changes, most statements, are none of these.
     if (s.empty() || !(Is(t, s[0], "DROP") || Is(t, s[0], "CREATE") || Is(t, s[0], "FLASHBACK") ||
-                       Is(t, s[0], "PURGE") || Is(t, s[0], "COMMENT")))
+                       Is(t, s[0], "PURGE") || Is(t, s[0], "COMMENT") || Is(t, s[0], "ALTER")))
         return false;
     const int pos = t[s[0]].pos;
     std::string owner, name;
@@ -659,6 +668,43 @@ bool SchemaObjectStatement(const Toks& t, const std::vector<int>& s, Translation
              pos);
         return true;
     }
+    // ALTER CLUSTER c [SIZE n [K|M]] [PARALLEL [n] | NOPARALLEL] [CACHE | NOCACHE] [storage]: the
+    // storage clauses are the server's business, not the cluster's record.
+    if (w.U(0) == "ALTER" && w.U(1) == "CLUSTER" && s.size() >= 3) {
+        size_t k = w.Qualified(2, owner, name);
+        Json opts;
+        for (; k < s.size(); ++k) {
+            const std::string u = w.U(k);
+            const bool number = k + 1 < s.size() && t[s[k + 1]].k == K::Number;
+            if (u == "SIZE" && number) {
+                long long size = std::stoll(t[s[++k]].text);
+                if (w.U(k + 1) == "K" || w.U(k + 1) == "M")
+                    size *= w.U(++k) == "K" ? 1024 : 1024 * 1024;
+                opts.Str("size", std::to_string(size));
+            } else if (u == "PARALLEL") {
+                opts.Str("degree", number ? t[s[++k]].text : "DEFAULT");
+            } else if (u == "NOPARALLEL") {
+                opts.Str("degree", "1");
+            } else if (u == "CACHE" || u == "NOCACHE") {
+                opts.Raw("cache", u == "CACHE" ? "true" : "false");
+            } else if ((u == "PCTFREE" || u == "PCTUSED" || u == "INITRANS" || u == "MAXTRANS") && number) {
+                ++k;
+            } else if (u == "STORAGE" && k + 1 < s.size() && t[s[k + 1]].k == K::LParen) {
+                const int close = Match(t, s[k + 1]);
+                while (k + 1 < s.size() && s[k + 1] <= close)
+                    ++k;
+            } else if (u != "LOGGING" && u != "NOLOGGING") {
+                return false;  // the server's error names what is wrong
+            }
+        }
+        Call(tr, StatementType::Alter,
+             "SELECT \"SYS\".ora_alter_cluster(" + Lit(owner) + ", " + SqlLiteral(name) + ", " +
+                 SqlLiteral(opts.Text()) + "::jsonb)",
+             pos);
+        return true;
+    }
+    if (w.U(0) == "ALTER")
+        return false;
     // DROP CLUSTER c [INCLUDING TABLES [CASCADE CONSTRAINTS]]
     if (w.U(0) == "DROP" && w.U(1) == "CLUSTER" && s.size() >= 3) {
         size_t after = w.Qualified(2, owner, name);

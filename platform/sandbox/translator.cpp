@@ -1381,11 +1381,22 @@ bool Special(const Toks& t, const std::vector<int>& s, Translation& tr, SessionS
         }
         ++k;  // FOR
         std::string towner, table = name(k + 1);
+        size_t after = k + 2;
         if (k + 2 < s.size() && t[s[k + 2]].k == K::Dot) {
             towner = name(k + 1);
             table = name(k + 3);
+            after = k + 4;
         }
         tr.type = StatementType::Create;
+        // FOR [o.]t@link: a synonym for a table of another database.
+        if (after + 1 < s.size() && t[s[after]].k == K::Op && t[s[after]].text == "@") {
+            std::string link = name(after + 1);
+            for (size_t j = after + 2; j + 1 < s.size() && t[s[j]].k == K::Dot; j += 2)
+                link += "." + name(j + 1);
+            Fixed(tr, "SELECT \"SYS\".create_remote_synonym(" + lit(owner) + ", " + lit(syn) + ", " + lit(towner) +
+                          ", " + lit(table) + ", " + lit(link) + ", " + (replace ? "true" : "false") + ")");
+            return true;
+        }
         Fixed(tr, "SELECT \"SYS\".create_synonym(" + lit(owner) + ", " + lit(syn) + ", " + lit(towner) +
                       ", " + lit(table) + ", " + (replace ? "true" : "false") + ")");
         return true;

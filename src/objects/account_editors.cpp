@@ -2,9 +2,12 @@
 
 #include <wx/datetime.h>
 
+#include <type_traits>
+
 #include "app/message_manager.h"
 #include "db/connection.h"
 #include "metadict/dictionary.h"
+#include "objects/cluster_panel.h"
 #include "objects/dblink_panel.h"
 #include "objects/frame_access.h"
 #include "objects/object_dialogs.h"
@@ -20,10 +23,13 @@ namespace {
 template <class Panel>
 ObjectEditorMaker SafeMaker()
 {
-    return [](wxWindow* notebook, const COMMOM::kxObjectInfo& info, const NewObjectOptions&) -> kxObjectPanel* {
+    return [](wxWindow* notebook, const COMMOM::kxObjectInfo& info, const NewObjectOptions& options) -> kxObjectPanel* {
         wxString problem, log = "General";
         try {
-            return new Panel(notebook, -1, info, "panel");
+            if constexpr (std::is_same_v<Panel, kxClusterPanel>)
+                return new Panel(options.clusterKind, notebook, -1, info, "panel");
+            else
+                return new Panel(notebook, -1, info, "panel");
         } catch (const OraMetaDict::XNotFound& e) {
             problem = wxString::Format("%s Internal error - %s", wxDateTime::Now().FormatISOTime(), e.what());
         } catch (const kxConnection::exception& e) {
@@ -44,6 +50,7 @@ void RegisterAccountEditors()
     RegisterObjectEditor("kxUserPanel", CLASSINFO(kxUserPanel), SafeMaker<kxUserPanel>());
     RegisterObjectEditor("kxDBLinkPanel", CLASSINFO(kxDBLinkPanel), SafeMaker<kxDBLinkPanel>());
     RegisterObjectEditor("kxSequencePanel", CLASSINFO(kxSequencePanel), SafeMaker<kxSequencePanel>());
+    RegisterObjectEditor("kxClusterPanel", CLASSINFO(kxClusterPanel), SafeMaker<kxClusterPanel>());
     RegisterObjectEditor("kxSynonymPanel", CLASSINFO(kxSynonymPanel), SafeMaker<kxSynonymPanel>());
     RegisterDirectoryDialog([](wxWindow* parent) {
         wxString name, path;

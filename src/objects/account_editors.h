@@ -1,4 +1,4 @@
 #pragma once
-// Registers the user, database link, sequence and synonym editors and the
+// Registers the cluster, user, database link, sequence and synonym editors and the
 // directory dialog with the object framework (once, at start-up).
 void RegisterAccountEditors();

@@ -16,6 +16,7 @@
 #include "db/query.h"
 #include "objects/account_statements.h"
 #include "objects/frame_access.h"
+#include "objects/panel_parts.h"
 
 wxIMPLEMENT_DYNAMIC_CLASS(kxDBLinkPanel, kxObjectPanel);
 
@@ -26,32 +27,15 @@ kxDBLinkPanel::kxDBLinkPanel(wxWindow* parent, int id, COMMOM::kxObjectInfo info
 {
     kxDBLinkPanel::init();
     if (m_info.status == 1) {
-        m_name->Append(m_info.name, FrameBitmap("dblink", 16));
-        m_name->SetSelection(0);
-        m_name->Disable();
+        ShowName(m_name, m_info.name, "dblink", true);
     } else {
         LoadSource();
     }
 }
 
-void kxDBLinkPanel::LogError(const wxString& message) const
-{
-    kxConnection* session = CurrentSession();
-    if (msgManager)
-        msgManager->AppendMsg(Message::Error,
-                              wxString::Format("%s %s", wxDateTime::Now().FormatISOTime(), MaskPasswords(message)),
-                              session ? session->GetDisplayName() : wxString("General"));
-}
-
 void kxDBLinkPanel::init()
 {
-    auto* header = new wxBoxSizer(wxHORIZONTAL);
-    header->Add(new wxStaticText(this, wxID_ANY, wxGetTranslation("DB Link:")), 0, wxALIGN_CENTER_VERTICAL | wxALL,
-                5);
-    m_name = new wxBitmapComboBox(this, wxID_ANY, wxString(), wxDefaultPosition, wxSize(240, -1), 0, nullptr,
-                                  wxCB_READONLY);
-    header->Add(m_name, 0, wxALL, 5);
-    m_sizer->Add(header, 0, wxALL, 5);
+    m_name = AddNameRow(this, wxGetTranslation("DB Link:"));
     auto* notebook = new wxNotebook(this, wxID_ANY);
     auto* page = new wxPanel(notebook);
     auto* column = new wxBoxSizer(wxVERTICAL);
@@ -153,15 +137,12 @@ void kxDBLinkPanel::LoadSource()
             while (!link.eof()) {
                 link.readValue();
                 link.readValue();
-                m_name->Clear();
-                m_name->Append(name, FrameBitmap("dblink", 16));
-                m_name->SetSelection(0);
-                m_name->Disable();
+                ShowName(m_name, name, "dblink", true);
                 m_user->ChangeValue(link.readValue());
                 m_connectTo->SetValue(link.readValue());
             }
         } catch (const kxConnection::exception& e) {
-            LogError(e);
+            LogSessionError(e);
             return;
         }
     }
@@ -205,7 +186,7 @@ bool kxDBLinkPanel::Compile()
 {
     const wxString problem = InputProblem();
     if (!problem.empty()) {
-        LogError(problem);
+        LogSessionError(problem);
         return false;
     }
     return kxObjectPanel::Compile();
@@ -215,7 +196,7 @@ void kxDBLinkPanel::GenerateSql(wxCommandEvent& event)
 {
     const wxString problem = InputProblem();
     if (!problem.empty()) {
-        LogError(problem);
+        LogSessionError(problem);
         return;
     }
     kxObjectPanel::GenerateSql(event);

@@ -36,7 +36,6 @@ class kxDBLinkPanel : public kxObjectPanel {
 
   private:
     wxString InputProblem() const;
-    void LogError(const wxString& message) const;
     void OnCheckCurrent(wxCommandEvent& event);
     void OnCheckShared(wxCommandEvent& event);
 

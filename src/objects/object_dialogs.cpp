@@ -19,16 +19,9 @@
 #include "db/connection.h"
 #include "db/query.h"
 #include "objects/frame_access.h"
+#include "objects/panel_parts.h"
 
 namespace {
-
-void LogSessionError(const wxString& message)
-{
-    kxConnection* session = CurrentSession();
-    if (msgManager)
-        msgManager->AppendMsg(Message::Error, wxString::Format("%s %s", wxDateTime::Now().FormatISOTime(), message),
-                              session ? session->GetDisplayName() : wxString("General"));
-}
 
 void CopyText(const wxString& text)
 {
@@ -53,6 +46,43 @@ wxBoxSizer* ButtonRow(wxWindow* parent, int copyId, const char* cancel, wxButton
     row->Add(*ok, 0, wxALL, 5);
     row->Add(new wxButton(parent, wxID_CANCEL, wxGetTranslation(cancel)), 0, wxALL, 5);
     return row;
+}
+
+// The "Path:" row with its browse button (6000).
+wxTextCtrl* AddPathRow(wxWindow* parent, wxFlexGridSizer* grid)
+{
+    auto* path = new wxTextCtrl(parent, wxID_ANY);
+    grid->Add(new wxStaticText(parent, wxID_ANY, wxGetTranslation("Path:")), 0, wxALIGN_CENTER_VERTICAL);
+    grid->Add(path, 1, wxEXPAND);
+    // As narrow as the theme lets a button be.
+    grid->Add(new wxButton(parent, 6000, "...", wxDefaultPosition, wxDefaultSize, wxBU_EXACTFIT));
+    return path;
+}
+
+// The grid above the button row, laid out and centred.
+void FinishLayout(wxDialog* dialog, wxFlexGridSizer* grid)
+{
+    auto* column = new wxBoxSizer(wxVERTICAL);
+    column->Add(grid, 1, wxEXPAND | wxALL, 5);
+    wxButton* ok = nullptr;
+    column->Add(ButtonRow(dialog, 6001, "&Cancel", &ok), 0, wxEXPAND);
+    dialog->SetSizer(column);
+    dialog->Layout();
+    dialog->Centre(wxBOTH);
+}
+
+// Reports a missing path, then a missing name; true when both are there.
+bool HasNameAndPath(wxWindow* dialog, const wxTextCtrl* name, const wxTextCtrl* path)
+{
+    if (path->GetValue().empty()) {
+        Missing(dialog, "Please Enter path");
+        return false;
+    }
+    if (name->GetValue().empty()) {
+        Missing(dialog, "Please Enter name");
+        return false;
+    }
+    return true;
 }
 
 }  // namespace
@@ -96,28 +126,17 @@ DirectoryDlg::DirectoryDlg(wxString& name, wxString& path, wxWindow* parent, int
 
 void DirectoryDlg::Init()
 {
-    auto* column = new wxBoxSizer(wxVERTICAL);
     auto* grid = new wxFlexGridSizer(2, 3, 5, 5);
     grid->AddGrowableCol(1);
     grid->SetFlexibleDirection(wxBOTH);
     m_nameBox = new wxTextCtrl(this, wxID_ANY);
     m_nameBox->SetMinSize(wxSize(200, -1));
-    m_pathBox = new wxTextCtrl(this, wxID_ANY);
     grid->Add(new wxStaticText(this, wxID_ANY, wxGetTranslation("Name:")), 0, wxALIGN_CENTER_VERTICAL);
     grid->Add(m_nameBox, 1, wxEXPAND);
     grid->AddStretchSpacer();
-    grid->Add(new wxStaticText(this, wxID_ANY, wxGetTranslation("Path:")), 0, wxALIGN_CENTER_VERTICAL);
-    grid->Add(m_pathBox, 1, wxEXPAND);
-    // As narrow as the theme lets a button be.
-    auto* browse = new wxButton(this, 6000, "...", wxDefaultPosition, wxDefaultSize, wxBU_EXACTFIT);
-    grid->Add(browse);
-    column->Add(grid, 1, wxEXPAND | wxALL, 5);
-    wxButton* ok = nullptr;
-    column->Add(ButtonRow(this, 6001, "&Cancel", &ok), 0, wxEXPAND);
-    SetSizer(column);
+    m_pathBox = AddPathRow(this, grid);
+    FinishLayout(this, grid);
     GetSizer()->SetSizeHints(this);
-    Layout();
-    Centre(wxBOTH);
 }
 
 wxString DirectoryDlg::GetDirPath() const
@@ -132,10 +151,8 @@ wxString DirectoryDlg::buildSQL() const
 
 void DirectoryDlg::OnOKClick(wxCommandEvent&)
 {
-    if (m_pathBox->GetValue().empty())
-        return Missing(this, "Please Enter path");
-    if (m_nameBox->GetValue().empty())
-        return Missing(this, "Please Enter name");
+    if (!HasNameAndPath(this, m_nameBox, m_pathBox))
+        return;
     if (m_pathBox->GetValue() != m_path && !RunDialogStatement(buildSQL()))
         return;
     EndModal(wxID_OK);
@@ -188,30 +205,19 @@ LibraryDlg::LibraryDlg(wxString& owner, wxString& name, wxWindow* parent, int id
 
 void LibraryDlg::Init()
 {
-    auto* column = new wxBoxSizer(wxVERTICAL);
     auto* grid = new wxFlexGridSizer(3, 3, 5, 5);
     grid->AddGrowableCol(1);
     m_ownerBox = new wxTextCtrl(this, wxID_ANY);
     m_nameBox = new wxTextCtrl(this, wxID_ANY);
     m_nameBox->SetMinSize(wxSize(200, -1));
-    m_pathBox = new wxTextCtrl(this, wxID_ANY);
     grid->Add(new wxStaticText(this, wxID_ANY, wxGetTranslation("Owner:")), 0, wxALIGN_CENTER_VERTICAL);
     grid->Add(m_ownerBox, 1, wxEXPAND);
     grid->AddStretchSpacer();
     grid->Add(new wxStaticText(this, wxID_ANY, wxGetTranslation("Name:")), 0, wxALIGN_CENTER_VERTICAL);
     grid->Add(m_nameBox, 1, wxEXPAND);
     grid->AddStretchSpacer();
-    grid->Add(new wxStaticText(this, wxID_ANY, wxGetTranslation("Path:")), 0, wxALIGN_CENTER_VERTICAL);
-    grid->Add(m_pathBox, 1, wxEXPAND);
-    // As narrow as the theme lets a button be.
-    auto* browse = new wxButton(this, 6000, "...", wxDefaultPosition, wxDefaultSize, wxBU_EXACTFIT);
-    grid->Add(browse);
-    column->Add(grid, 1, wxEXPAND | wxALL, 5);
-    wxButton* ok = nullptr;
-    column->Add(ButtonRow(this, 6001, "&Cancel", &ok), 0, wxEXPAND);
-    SetSizer(column);
-    Layout();
-    Centre(wxBOTH);
+    m_pathBox = AddPathRow(this, grid);
+    FinishLayout(this, grid);
 }
 
 wxString LibraryDlg::buildSQL() const
@@ -221,10 +227,8 @@ wxString LibraryDlg::buildSQL() const
 
 void LibraryDlg::OnOKClick(wxCommandEvent&)
 {
-    if (m_pathBox->GetValue().empty())
-        return Missing(this, "Please Enter path");
-    if (m_nameBox->GetValue().empty())
-        return Missing(this, "Please Enter name");
+    if (!HasNameAndPath(this, m_nameBox, m_pathBox))
+        return;
     if (m_pathBox->GetValue() != m_fileSpec && !RunDialogStatement(buildSQL()))
         return;
     EndModal(wxID_OK);

@@ -14,6 +14,7 @@
 #include "metadict/loader.h"
 #include "objects/account_statements.h"
 #include "objects/frame_access.h"
+#include "objects/panel_parts.h"
 
 wxIMPLEMENT_DYNAMIC_CLASS(kxSequencePanel, kxObjectPanel);
 
@@ -24,9 +25,7 @@ kxSequencePanel::kxSequencePanel(wxWindow* parent, int id, COMMOM::kxObjectInfo 
 {
     kxSequencePanel::init();
     if (m_info.status == 1) {
-        m_name->Append(m_info.name, FrameBitmap("sequence", 16));
-        m_name->SetSelection(0);
-        m_name->Disable();
+        ShowName(m_name, m_info.name, "sequence", true);
     } else {
         LoadSource();
     }
@@ -36,13 +35,7 @@ kxSequencePanel::kxSequencePanel(wxWindow* parent, int id, COMMOM::kxObjectInfo 
 
 void kxSequencePanel::init()
 {
-    auto* header = new wxBoxSizer(wxHORIZONTAL);
-    header->Add(new wxStaticText(this, wxID_ANY, wxGetTranslation("Sequence:")), 0,
-                wxALIGN_CENTER_VERTICAL | wxALL, 5);
-    m_name = new wxBitmapComboBox(this, wxID_ANY, wxString(), wxDefaultPosition, wxSize(240, -1), 0, nullptr,
-                                  wxCB_READONLY);
-    header->Add(m_name, 0, wxALL, 5);
-    m_sizer->Add(header, 0, wxALL, 5);
+    m_name = AddNameRow(this, wxGetTranslation("Sequence:"));
     auto* notebook = new wxNotebook(this, wxID_ANY);
     auto* page = new wxPanel(notebook);
     auto* column = new wxBoxSizer(wxVERTICAL);
@@ -88,9 +81,7 @@ void kxSequencePanel::LoadSource()
     loader.LoadSequences(m_info.owner.utf8_str(), m_info.name.utf8_str(), false);
     const OraMetaDict::Sequence& sequence =
         session->m_dictionary.LookupSequence(m_info.owner.utf8_str(), m_info.name.utf8_str());
-    m_name->Clear();
-    m_name->Append(m_info.name, FrameBitmap("sequence", 16));
-    m_name->SetSelection(0);
+    ShowName(m_name, m_info.name, "sequence", false);
     m_increment->ChangeValue(sequence.m_strIncrementBy);
     m_min->ChangeValue(sequence.m_strMinValue);
     m_max->ChangeValue(sequence.m_strMaxValue);

@@ -14,6 +14,7 @@
 #include "metadict/loader.h"
 #include "objects/account_statements.h"
 #include "objects/frame_access.h"
+#include "objects/panel_parts.h"
 #include "objects/open_object.h"
 #include "widgets/menu_tool_bar.h"
 
@@ -43,9 +44,7 @@ kxSynonymPanel::kxSynonymPanel(wxWindow* parent, int id, COMMOM::kxObjectInfo in
 {
     kxSynonymPanel::init();
     if (m_info.status == 1) {
-        m_name->Append(m_info.name, FrameBitmap("synonym", 16));
-        m_name->SetSelection(0);
-        m_name->Disable();
+        ShowName(m_name, m_info.name, "synonym", true);
         InitDBLink();
         m_toolBar->EnableTool(ID_SHOW_OBJECT, false);
     } else {
@@ -53,22 +52,10 @@ kxSynonymPanel::kxSynonymPanel(wxWindow* parent, int id, COMMOM::kxObjectInfo in
     }
 }
 
-void kxSynonymPanel::LogError(const wxString& message, const wxString& log) const
-{
-    kxConnection* session = CurrentSession();
-    if (msgManager)
-        msgManager->AppendMsg(Message::Error, message,
-                              !log.empty() ? log : session ? session->GetDisplayName() : wxString("General"));
-}
-
 void kxSynonymPanel::init()
 {
-    auto* header = new wxBoxSizer(wxHORIZONTAL);
-    header->Add(new wxStaticText(this, 5105, wxGetTranslation("DB Link:")), 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
-    m_name = new wxBitmapComboBox(this, wxID_ANY, wxString(), wxDefaultPosition, wxSize(240, -1), 0, nullptr,
-                                  wxCB_READONLY);
-    header->Add(m_name, 0, wxALL, 5);
-    m_sizer->Add(header, 0, wxALL, 5);
+    // The label says "DB Link:" though the box holds the synonym's name.
+    m_name = AddNameRow(this, wxGetTranslation("DB Link:"), 5105);
     auto* notebook = new wxNotebook(this, wxID_ANY);
     auto* page = new wxPanel(notebook);
     auto* column = new wxBoxSizer(wxVERTICAL);
@@ -125,7 +112,7 @@ void kxSynonymPanel::InitDBLink()
         while (!links.eof())
             m_link->Append(wxString(links.readValue()), FrameBitmap("dblink", 16));
     } catch (const kxConnection::exception& e) {
-        LogError(wxString::Format("%s %s", wxDateTime::Now().FormatISOTime(), wxString(e)));
+        LogSessionError(e);
     }
     wxCommandEvent none;
     OnDBLinkSelected(none);
@@ -149,7 +136,7 @@ void kxSynonymPanel::OnDBLinkSelected(wxCommandEvent&)
         while (!users.eof())
             m_schema->Append(wxString(users.readValue()), FrameBitmap("schema", 16));
     } catch (const kxConnection::exception& e) {
-        LogError(wxString::Format("%s %s", wxDateTime::Now().FormatISOTime(), wxString(e)));
+        LogSessionError(e);
     }
 }
 
@@ -171,7 +158,7 @@ void kxSynonymPanel::OnSchemaSelected(wxCommandEvent&)
         while (!objects.eof())
             m_object->Append(wxString(objects.readValue()));
     } catch (const kxConnection::exception& e) {
-        LogError(wxString::Format("%s %s", wxDateTime::Now().FormatISOTime(), wxString(e)));
+        LogSessionError(e);
     }
 }
 
@@ -185,9 +172,7 @@ void kxSynonymPanel::LoadSource()
     try {
         const OraMetaDict::Synonym& synonym =
             session->m_dictionary.LookupSynonym(m_info.owner.utf8_str(), m_info.name.utf8_str());
-        m_name->Clear();
-        m_name->Append(m_info.name, FrameBitmap("synonym", 16));
-        m_name->SetSelection(0);
+        ShowName(m_name, m_info.name, "synonym", false);
         m_public->SetValue(m_info.owner == "PUBLIC");
         m_link->Clear();
         m_link->Append(synonym.m_strRefDBLink.empty() ? wxString(kNone) : synonym.m_strRefDBLink,
@@ -201,7 +186,11 @@ void kxSynonymPanel::LoadSource()
         m_object->Append(synonym.m_strRefName);
         m_object->SetSelection(0);
     } catch (const OraMetaDict::XNotFound& e) {
-        LogError(wxString::Format("%s Internal error - %s", wxDateTime::Now().FormatISOTime(), e.what()), "General");
+        if (msgManager)
+            msgManager->AppendMsg(Message::Error,
+                                  wxString::Format("%s Internal error - %s", wxDateTime::Now().FormatISOTime(),
+                                                   e.what()),
+                                  "General");
     }
     for (wxWindow* w : std::initializer_list<wxWindow*>{m_public, m_link, m_schema, m_object})
         w->Disable();
@@ -226,7 +215,7 @@ void kxSynonymPanel::ShowObject(wxCommandEvent&)
         while (!query.eof())
             type = query.readValue();
     } catch (const kxConnection::exception& e) {
-        LogError(wxString::Format("%s %s", wxDateTime::Now().FormatISOTime(), wxString(e)));
+        LogSessionError(e);
         return;
     }
     target.type = String2ObjectType(type);

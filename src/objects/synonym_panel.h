@@ -30,7 +30,6 @@ class kxSynonymPanel : public kxObjectPanel {
 
   private:
     void InitDBLink();
-    void LogError(const wxString& message, const wxString& log = wxString()) const;
     // "" for the local database.
     wxString Link() const;
 

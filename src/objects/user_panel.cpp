@@ -20,6 +20,7 @@
 #include "db/query.h"
 #include "grid/ez_grid.h"
 #include "objects/frame_access.h"
+#include "objects/panel_parts.h"
 #include "widgets/menu_tool_bar.h"
 #include "widgets/multi_button.h"
 
@@ -55,9 +56,7 @@ kxUserPanel::kxUserPanel(wxWindow* parent, int id, COMMOM::kxObjectInfo info, co
     kxUserPanel::init();
     m_loading = true;
     if (m_info.status == 1) {
-        m_userCombo->Append(m_info.name, FrameBitmap("user", 16));
-        m_userCombo->SetSelection(0);
-        m_userCombo->Disable();
+        ShowName(m_userCombo, m_info.name, "user", true);
         PopulateComboValue();
         m_tempTablespace->SetValue("TEMP");
         m_defaultTsChanged = m_tempTsChanged = m_identifyChanged = true;
@@ -72,22 +71,10 @@ kxUserPanel::kxUserPanel(wxWindow* parent, int id, COMMOM::kxObjectInfo info, co
     });
 }
 
-void kxUserPanel::LogError(const wxString& message) const
-{
-    kxConnection* session = CurrentSession();
-    if (msgManager)
-        msgManager->AppendMsg(Message::Error,
-                              wxString::Format("%s %s", wxDateTime::Now().FormatISOTime(), MaskPasswords(message)),
-                              session ? session->GetDisplayName() : wxString("General"));
-}
-
 void kxUserPanel::init()
 {
-    auto* header = new wxBoxSizer(wxHORIZONTAL);
-    header->Add(new wxStaticText(this, 5105, wxGetTranslation("User:")), 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
-    m_userCombo = new wxBitmapComboBox(this, wxID_ANY, wxString(), wxDefaultPosition, wxSize(240, -1), 0, nullptr,
-                                       wxCB_READONLY);
-    header->Add(m_userCombo, 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
+    m_userCombo = AddNameRow(this, wxGetTranslation("User:"), 5105);
+    wxSizer* header = m_userCombo->GetContainingSizer();
     const long toggle = mmMB_TOGGLE | mmMB_AUTODRAW;
     m_lockButton = new mmMultiButton(this, ID_LOCK, wxString(), FrameBitmap("privelege", 20), wxDefaultPosition,
                                      wxDefaultSize, toggle);
@@ -99,7 +86,6 @@ void kxUserPanel::init()
     m_expiryButton->SetToolTip(wxGetTranslation("Password Expiry"));
     header->Add(m_lockButton, 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
     header->Add(m_expiryButton, 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
-    m_sizer->Add(header, 0, wxALL, 5);
     m_notebook = new wxNotebook(this, ID_NOTEBOOK);
     CreateDetailPanel();
     CreateRolePanel();
@@ -304,7 +290,7 @@ void kxUserPanel::PopulateComboValue()
         while (!roleQuery.eof())
             m_availableRoles->Append(wxString(roleQuery.readValue()));
     } catch (const kxConnection::exception& e) {
-        LogError(e);
+        LogSessionError(e);
     }
 }
 
@@ -342,8 +328,7 @@ void kxUserPanel::LoadUser()
 {
     ClearAll();
     PopulateComboValue();
-    m_userCombo->Append(m_info.name, FrameBitmap("user", 16));
-    m_userCombo->SetSelection(0);
+    ShowName(m_userCombo, m_info.name, "user", false);
     kxConnection* session = CurrentSession();
     if (!session)
         return;
@@ -441,7 +426,7 @@ void kxUserPanel::LoadUser()
             }
         }
     } catch (const kxConnection::exception& e) {
-        LogError(e);
+        LogSessionError(e);
     }
 }
 
@@ -477,7 +462,7 @@ wxString kxUserPanel::GetUserQuotaSQL() const
             recorded.push_back(q);
         }
     } catch (const kxConnection::exception& e) {
-        LogError(e);
+        LogSessionError(e);
         return wxString();
     }
     return UserQuotaStatement(m_info.name, recorded, QuotaRows(), m_loadedQuotas);
@@ -537,7 +522,7 @@ bool kxUserPanel::Compile()
 {
     const wxString problem = InputProblem();
     if (!problem.empty()) {
-        LogError(problem);
+        LogSessionError(problem);
         return false;
     }
     return kxObjectPanel::Compile();
@@ -547,7 +532,7 @@ void kxUserPanel::GenerateSql(wxCommandEvent& event)
 {
     const wxString problem = InputProblem();
     if (!problem.empty()) {
-        LogError(problem);
+        LogSessionError(problem);
         return;
     }
     kxObjectPanel::GenerateSql(event);

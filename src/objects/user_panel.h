@@ -104,7 +104,6 @@ class kxUserPanel : public kxObjectPanel {
     wxString GetUserQuotaSQL() const;
     // The reason the statements cannot be built, "" when they can.
     wxString InputProblem() const;
-    void LogError(const wxString& message) const;
 
     void OnPageChanged(wxBookCtrlEvent& event);
     void OnMoveButton(wxCommandEvent& event);

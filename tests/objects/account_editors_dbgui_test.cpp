@@ -17,10 +17,13 @@
 #include "../worksheet/sheet_frame.h"
 #include "app/message_manager.h"
 #include "app/recover_file.h"
+#include "app/sql_sheet.h"
+#include "editor/text_ctrl.h"
 #include "connection_sandbox.h"
 #include "db/query.h"
 #include "grid/ez_grid.h"
 #include "metadict/loader.h"
+#include "objects/cluster_panel.h"
 #include "objects/dblink_panel.h"
 #include "objects/frame_access.h"
 #include "objects/object_dialogs.h"
@@ -157,6 +160,22 @@ TEST_F(AccountEditorsTest, NewUserWithQuotaAndRoleLogsInWithItsPassword)
     const wxString backup = RecoverText(panel);
     EXPECT_TRUE(backup.Contains("CREATE USER VZ_ED_USER IDENTIFIED BY \n")) << backup;
     EXPECT_FALSE(backup.Contains("secret")) << backup;
+
+    // The worksheet the statements go to shows the password; its recovery
+    // copy does not.
+    wxCommandEvent toSheet(wxEVT_MENU, kxObjectPanel::ID_SQL);
+    panel->ProcessWindowEvent(toSheet);
+    SqlSheet* sheet = SqlSheetOf(frame->tab->GetPage(frame->tab->GetSelection()));
+    ASSERT_NE(sheet, nullptr);
+    EXPECT_TRUE(sheet->GetSheetEditor()->GetText().Contains("IDENTIFIED BY \"" + secret + "\""));
+    const size_t before = recovery::ReadEntries(wxString::FromUTF8(config.path())).size();
+    sheet->SaveRecover();
+    const std::vector<RecoverEntry> entries = recovery::ReadEntries(wxString::FromUTF8(config.path()));
+    ASSERT_EQ(entries.size(), before + 1);
+    wxString sheetCopy;
+    wxFFile(entries.back().backupFilename).ReadAll(&sheetCopy);
+    EXPECT_TRUE(sheetCopy.Contains("CREATE USER VZ_ED_USER IDENTIFIED BY ")) << sheetCopy;
+    EXPECT_FALSE(sheetCopy.Contains("secret")) << sheetCopy;
 
     // A quota that is no number stops the statements before they are sent.
     panel->m_quotaGrid->SetCellValue(0, 1, "100 ON SYSTEM");
@@ -301,4 +320,42 @@ TEST_F(AccountEditorsTest, QueueDialogAltersTheQueueWithBoundValues)
               wxID_OK)
         << Log();
     EXPECT_EQ(Rows(Session(), "SELECT max_retries FROM user_queues WHERE name = 'Q'"), "7");
+}
+
+TEST_F(AccountEditorsTest, ClusterIsCreatedAndAlteredWithOnlyWhatChanged)
+{
+    dbtest::RecreateUser("VZ_ED_CLU", "pw_clu");
+    Start(dbtest::Connect("VZ_ED_CLU", "pw_clu"));
+    auto* created = new kxClusterPanel(0, frame->tab, -1, Info("VZ_ED_CLU", "C1", OT_CLUSTER, 1), "panel");
+    frame->tab->AddObjectPage(created, created->GetObjectInfo());
+    ASSERT_EQ(created->m_columns->GetNumberRows(), 1);
+    EXPECT_EQ(created->m_columns->GetCellValue(0, 1), "VARCHAR2");
+    wxCommandEvent remove(wxEVT_MENU, kxClusterPanel::ID_DELETE);
+    created->DeleteRecord(remove);
+    EXPECT_EQ(created->m_columns->GetNumberRows(), 1) << "the last key column stays";
+    created->m_columns->SetCellValue(0, 0, "ID");
+    created->m_columns->SetCellValue(0, 1, "NUMBER");
+    created->m_columns->SetCellValue(0, 2, "10");
+    EXPECT_EQ(created->GetSQLs()[0], "CREATE CLUSTER C1\n(ID\tNUMBER(10))\nINDEX\n");
+    ASSERT_TRUE(created->Compile()) << Log();
+    EXPECT_EQ(Rows(Session(), "SELECT cluster_type FROM user_clusters WHERE cluster_name = 'C1'"), "INDEX");
+    EXPECT_EQ(created->m_notebook->GetPageCount(), 3u);
+    EXPECT_TRUE(created->GetSQLs().empty());
+
+    // Changed, applied and reloaded: nothing more to send.
+    created->m_size->SetValue("abc");
+    EXPECT_FALSE(created->Compile());
+    EXPECT_TRUE(Log().Contains("size")) << Log();
+    created->m_size->SetValue("2048");
+    created->m_parallel->SetValue("8");
+    created->m_cache->SetValue(true);
+    wxCommandEvent cache(wxEVT_CHECKBOX, kxClusterPanel::ID_CACHE);
+    created->ProcessWindowEvent(cache);
+    ASSERT_EQ(created->GetSQLs().size(), 1u);
+    EXPECT_EQ(created->GetSQLs()[0], "ALTER CLUSTER C1\nSIZE 2048\nPARALLEL 8\nCACHE\n");
+    ASSERT_TRUE(created->Compile()) << Log();
+    EXPECT_EQ(Rows(Session(), "SELECT key_size, trim(degree), trim(cache) FROM user_clusters WHERE cluster_name = 'C1'"),
+              "2048|8|Y");
+    EXPECT_FALSE(created->m_sizeChanged || created->m_parallelChanged || created->m_cacheChanged);
+    EXPECT_TRUE(created->GetSQLs().empty());
 }

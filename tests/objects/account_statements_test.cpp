@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "objects/account_statements.h"
+#include "objects/cluster_panel.h"
 
 namespace {
 
@@ -192,4 +193,20 @@ TEST(AccountStatements, DirectoryLibraryAndQueueTexts)
     q.retryDelay = "1e3";
     q.retryDelayEdited = true;
     EXPECT_NE(BadQueueNumber(q), "");
+}
+
+TEST(AccountStatements, ClusterKeyColumnTypes)
+{
+    struct Case {
+        const char* type;
+        int length, scale;
+        const char* spec;
+    } cases[] = {{"NUMBER", 10, 2, "NUMBER(10,2)"}, {"NUMBER", 10, 0, "NUMBER(10)"}, {"NUMBER", 0, 0, "NUMBER"},
+                 {"VARCHAR2", 0, 0, "VARCHAR2(0)"}, {"CHAR", 5, 3, "CHAR(5)"},      {"DATE", 7, 2, "DATE"},
+                 {"UROWID", 100, 0, "UROWID(100)"}};
+    for (const Case& c : cases)
+        EXPECT_EQ(ClusterColumnSpec(c.type, c.length, c.scale), c.spec) << c.spec;
+    EXPECT_EQ(ClusterTypeFields("number"), 2);
+    EXPECT_EQ(ClusterTypeFields("CHAR"), 1);
+    EXPECT_EQ(ClusterTypeFields("TIMESTAMP"), 0);
 }

@@ -409,7 +409,12 @@ BEGIN
     RETURN;
   END IF;
   IF host !~* '\(DESCRIPTION' THEN
-    PERFORM "SYS".ora_error(12154, 'TNS:could not resolve the connect identifier specified');
+    -- A net service name: this database's own name (or SANDBOX) is this
+    -- database; any other is looked up when the link is used, and fails then.
+    IF lower(host) NOT IN (lower(current_database()), 'sandbox') THEN
+      h := host;
+    END IF;
+    RETURN;
   END IF;
   h := coalesce((regexp_match(host, '\(\s*KEY\s*=\s*([^)]*?)\s*\)', 'i'))[1],
                 (regexp_match(host, '\(\s*HOST\s*=\s*([^)]*?)\s*\)', 'i'))[1], h);
@@ -458,6 +463,7 @@ DECLARE
   l record;
   tmp text := 'SYS$DBLINK$' || pg_backend_pid();
   got text;
+  why text;
 BEGIN
   SELECT * INTO l FROM "SYS".sandbox_db_links d
    WHERE d.owner IN (session_user, 'PUBLIC') AND (d.db_link = link OR d.db_link LIKE link || '.%')
@@ -480,7 +486,11 @@ BEGIN
                    coalesce(remote_owner, l.username), remote_name, 'sys$link' || l.link_id, tmp);
   EXCEPTION WHEN sqlclient_unable_to_establish_sqlconnection OR invalid_password
                   OR invalid_authorization_specification THEN
-    PERFORM "SYS".ora_error(1017, 'invalid username/password; logon denied');
+    GET STACKED DIAGNOSTICS why = PG_EXCEPTION_DETAIL;
+    IF SQLERRM || ' ' || coalesce(why, '') ~* 'password|authentication|role .* does not exist' THEN
+      PERFORM "SYS".ora_error(1017, 'invalid username/password; logon denied');
+    END IF;
+    PERFORM "SYS".ora_error(12154, 'TNS:could not resolve the connect identifier specified');
   END;
   SELECT c.relname INTO got FROM pg_class c JOIN pg_namespace n ON n.oid = c.relnamespace WHERE n.nspname = tmp;
   IF got IS NULL THEN
@@ -493,6 +503,52 @@ BEGIN
   EXECUTE format('GRANT SELECT, INSERT, UPDATE, DELETE ON "SYS$DBLINK".%I TO %I', tab, session_user);
 END $$;
 GRANT EXECUTE ON FUNCTION "SYS".db_link_import(text, text, text, text) TO PUBLIC;
+
+-- CREATE [PUBLIC] SYNONYM s FOR [o.]t@link: a view over the remote table,
+-- read with the link's credentials; only the synonym's owner (everyone for
+-- a public one) may use it.
+ALTER TABLE "SYS".sandbox_synonyms ADD COLUMN IF NOT EXISTS db_link varchar(128);
+CREATE OR REPLACE VIEW "SYS"."SYNONYMS$" AS
+  SELECT y.owner::varchar(128) AS "OWNER", y.synonym_name::varchar(128) AS "SYNONYM_NAME",
+         y.table_owner::varchar(128) AS "TABLE_OWNER", y.table_name::varchar(128) AS "TABLE_NAME",
+         y.db_link::varchar(128) AS "DB_LINK", y.owner::text AS "OWNER$", true AS "VISIBLE$"
+    FROM "SYS".sandbox_synonyms y;
+
+CREATE OR REPLACE FUNCTION "SYS".create_remote_synonym(syn_owner text, syn text, tab_owner text, tab text,
+                                                      link text, replace boolean) RETURNS void
+LANGUAGE plpgsql SECURITY DEFINER SET search_path = pg_catalog SET client_min_messages = warning AS $$
+DECLARE
+  o text := coalesce(syn_owner, session_user);
+  tmp text;
+BEGIN
+  IF o <> session_user AND NOT "SYS".is_dba() THEN
+    PERFORM "SYS".ora_error(1031, 'insufficient privileges');
+  END IF;
+  tmp := 'SYN:' || o || '.' || syn;
+  IF octet_length(tmp) > 63 THEN
+    PERFORM "SYS".ora_error(972, 'identifier is too long');
+  END IF;
+  IF NOT replace AND EXISTS (SELECT FROM "SYS".sandbox_synonyms y WHERE y.owner = o AND y.synonym_name = syn) THEN
+    PERFORM "SYS".ora_error(955, 'name is already used by an existing object');
+  END IF;
+  EXECUTE format('DROP FOREIGN TABLE IF EXISTS "SYS$DBLINK".%I', tmp);
+  PERFORM "SYS".db_link_import(tmp, link, tab_owner, tab);
+  EXECUTE format('CREATE %s VIEW %I.%I AS SELECT * FROM "SYS$DBLINK".%I',
+                 CASE WHEN replace THEN 'OR REPLACE' ELSE '' END, o, syn, tmp);
+  IF o = 'PUBLIC' THEN
+    EXECUTE format('GRANT SELECT ON %I.%I TO PUBLIC', o, syn);
+  ELSE
+    -- The owner's view, which the owner may drop again.
+    EXECUTE format('GRANT SELECT ON "SYS$DBLINK".%I TO %I', tmp, o);
+    EXECUTE format('ALTER VIEW %I.%I OWNER TO %I', o, syn, o);
+  END IF;
+  INSERT INTO "SYS".sandbox_synonyms (owner, synonym_name, table_owner, table_name, db_link)
+    VALUES (o, syn, coalesce(tab_owner, (SELECT l.username FROM "SYS".sandbox_db_links l
+                                          WHERE l.owner IN (session_user, 'PUBLIC') AND l.db_link = link LIMIT 1)),
+            tab, link)
+    ON CONFLICT (owner, synonym_name) DO UPDATE
+      SET table_owner = excluded.table_owner, table_name = excluded.table_name, db_link = excluded.db_link;
+END $$;
 
 -- SYS.DBMS_AQADM: queue tables and queues as definitions.
 CREATE OR REPLACE VIEW "SYS"."QUEUES$" AS

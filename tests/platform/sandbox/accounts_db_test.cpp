@@ -179,3 +179,19 @@ TEST(SandboxAccounts, SequenceOptionsAndPublicSynonymsReadBack)
               "SCOTT|EMP");
     System().Run("DROP PUBLIC SYNONYM VZ_ACC_EMP");
 }
+
+TEST(SandboxAccounts, RemoteSynonymsReadThroughTheirLink)
+{
+    const std::string pw = sbtest::FreshUser("VZ_ACC_RSYN");
+    sbtest::Session user("VZ_ACC_RSYN", pw);
+    ASSERT_TRUE(user.ok());
+    ASSERT_EQ(user.Run("CREATE DATABASE LINK SL CONNECT TO scott IDENTIFIED BY \"" + sandbox::test::ScottPassword() +
+                       "\" USING '" + sandbox::test::ConnectString() + "'")
+                  .error.code,
+              0);
+    ASSERT_EQ(user.Run("CREATE SYNONYM REMOTE_DEPT FOR scott.dept@sl").error.message, "");
+    EXPECT_EQ(user.Rows("SELECT count(*) FROM remote_dept"), "4");
+    EXPECT_EQ(user.Rows("SELECT table_owner, table_name, db_link FROM user_synonyms"), "SCOTT|DEPT|SL");
+    EXPECT_EQ(user.Run("CREATE SYNONYM NOWHERE FOR scott.dept@no_link").error.code, 2019);
+    EXPECT_EQ(user.Run("DROP SYNONYM REMOTE_DEPT").error.code, 0);
+}
