@@ -1,5 +1,7 @@
 #include "objects/account_statements.h"
 
+#include "objects/storage_panel.h"
+
 #include <wx/intl.h>
 
 wxString QualifiedName(const wxString& owner, const wxString& name, const wxString& sessionUser)
@@ -28,19 +30,9 @@ wxString QuotedPassword(const wxString& password)
     return PasswordProblem(password).empty() ? "\"" + password + "\"" : wxString();
 }
 
-bool IsDigits(const wxString& text)
-{
-    if (text.empty())
-        return false;
-    for (wxUniChar c : text)
-        if (c < '0' || c > '9')
-            return false;
-    return true;
-}
-
 bool IsQuotaText(const wxString& text)
 {
-    return text.empty() || text.Upper() == "UNLIMITED" || IsDigits(text);
+    return text.empty() || text.Upper() == "UNLIMITED" || IsWholeNumber(text);
 }
 
 namespace {
@@ -178,7 +170,7 @@ bool IsInteger(const wxString& text)
     wxString digits = text;
     if (!digits.empty() && (digits[0] == '-' || digits[0] == '+'))
         digits = digits.Mid(1);
-    return IsDigits(digits);
+    return IsWholeNumber(digits);
 }
 
 }  // namespace
@@ -308,11 +300,11 @@ wxString QueueAlterBlock(const QueueSpec& q, wxArrayString& bindNames, wxArraySt
 
 wxString BadQueueNumber(const QueueSpec& q)
 {
-    if (q.maxRetriesEdited && !IsDigits(q.maxRetries))
+    if (q.maxRetriesEdited && !IsWholeNumber(q.maxRetries))
         return wxGetTranslation("Max retries");
-    if (q.retryDelayEdited && !IsDigits(q.retryDelay))
+    if (q.retryDelayEdited && !IsWholeNumber(q.retryDelay))
         return wxGetTranslation("Retry delay (sec):");
-    if (q.retentionEdited && !IsDigits(q.retention) && q.retention != "-1")
+    if (q.retentionEdited && !IsWholeNumber(q.retention) && q.retention != "-1")
         return wxGetTranslation("Retention time (sec):");
     return wxString();
 }

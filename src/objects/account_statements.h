@@ -20,9 +20,8 @@ wxString QuotedPassword(const wxString& password);
 // Why a password cannot be sent, "" when it can.
 wxString PasswordProblem(const wxString& password);
 
-// Whole numbers typed into a number field: digits, or (where allowed) the
-// word UNLIMITED in any case; an empty text is left to the caller.
-bool IsDigits(const wxString& text);
+// A quota cell: empty or UNLIMITED (any case) for no limit, else a whole
+// number of kilobytes.
 bool IsQuotaText(const wxString& text);
 
 struct UserChanges {

@@ -42,7 +42,7 @@ int CellNumber(const wxString& text)
 // A whole number with an optional sign.
 bool IsSignedNumber(const wxString& text)
 {
-    return IsDigits(!text.empty() && (text[0] == '-' || text[0] == '+') ? text.Mid(1) : text);
+    return IsWholeNumber(!text.empty() && (text[0] == '-' || text[0] == '+') ? text.Mid(1) : text);
 }
 
 }  // namespace

@@ -253,25 +253,31 @@ TEST_F(AccountEditorsTest, SequenceWithCacheAndCycleGivesNumbers)
 
 TEST_F(AccountEditorsTest, PublicSynonymResolvesForAUserWithTheGrant)
 {
+    // A table of the test's own: SCOTT's grants stay as the other tests expect.
     dbtest::RecreateUser("VZ_ED_SYN", "pw_syn");
+    dbtest::RecreateUser("VZ_ED_SYN2", "pw_syn2");
+    auto owner = dbtest::Connect("VZ_ED_SYN", "pw_syn");
+    Execute(*owner, "CREATE TABLE T (N NUMBER)");
+    Execute(*owner, "INSERT INTO T VALUES (1)");
+    Execute(*owner, "COMMIT");
+    Execute(*owner, "GRANT SELECT ON T TO VZ_ED_SYN2");
+    owner->Disconnect();
     Start(System());
-    Execute(Session(), "DROP PUBLIC SYNONYM VZ_ED_EMP", true);
-    auto* synonym = Open<kxSynonymPanel>(Info("PUBLIC", "VZ_ED_EMP", OT_SYNONYM, 1));
+    Execute(Session(), "DROP PUBLIC SYNONYM VZ_ED_T", true);
+    auto* synonym = Open<kxSynonymPanel>(Info("PUBLIC", "VZ_ED_T", OT_SYNONYM, 1));
     synonym->m_public->SetValue(true);
-    ASSERT_TRUE(synonym->m_schema->SetStringSelection("SCOTT"));
+    ASSERT_TRUE(synonym->m_schema->SetStringSelection("VZ_ED_SYN"));
     wxCommandEvent schema(wxEVT_COMBOBOX, kxSynonymPanel::ID_SCHEMA);
     synonym->OnSchemaSelected(schema);
-    ASSERT_TRUE(synonym->m_object->SetStringSelection("EMP"));
+    ASSERT_TRUE(synonym->m_object->SetStringSelection("T"));
+    EXPECT_EQ(synonym->GetSQLs()[0], "CREATE PUBLIC SYNONYM VZ_ED_T\nFOR VZ_ED_SYN.T");
     ASSERT_TRUE(synonym->Compile()) << Log();
     EXPECT_FALSE(synonym->m_schema->IsEnabled());
-    EXPECT_EQ(synonym->m_object->GetValue(), "EMP");
-    auto scott = dbtest::ConnectScott();
-    Execute(*scott, "GRANT SELECT ON EMP TO VZ_ED_SYN");
-    scott->Disconnect();
-    auto other = dbtest::Connect("VZ_ED_SYN", "pw_syn");
-    EXPECT_EQ(Rows(*other, "select count(*) from vz_ed_emp"), "14");
+    EXPECT_EQ(synonym->m_object->GetValue(), "T");
+    auto other = dbtest::Connect("VZ_ED_SYN2", "pw_syn2");
+    EXPECT_EQ(Rows(*other, "select count(*) from vz_ed_t"), "1");
     other->Disconnect();
-    Execute(Session(), "DROP PUBLIC SYNONYM VZ_ED_EMP", true);
+    Execute(Session(), "DROP PUBLIC SYNONYM VZ_ED_T", true);
 }
 
 TEST_F(AccountEditorsTest, DirectoryDialogCreatesTheDirectory)

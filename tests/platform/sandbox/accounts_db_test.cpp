@@ -178,6 +178,8 @@ TEST(SandboxAccounts, SequenceOptionsAndPublicSynonymsReadBack)
                             "AND synonym_name = 'VZ_ACC_EMP'"),
               "SCOTT|EMP");
     System().Run("DROP PUBLIC SYNONYM VZ_ACC_EMP");
+    // SCOTT's sample data is shared: its grants are as they were.
+    EXPECT_EQ(scott.Run("REVOKE SELECT ON EMP FROM VZ_ACC_SYN").error.code, 0);
 }
 
 TEST(SandboxAccounts, RemoteSynonymsReadThroughTheirLink)
