@@ -343,6 +343,8 @@ public:
             return true;
         Settle();
         CallScope scope(*this);
+        if (!RunBefore(p.tr, err))
+            return false;
         // A failed parse must not spoil the open transaction.
         const bool guard = InTransaction();
         if (guard)
@@ -361,6 +363,32 @@ public:
 
     bool Execute(Prepared& prepared, const std::vector<BindValue>& values, unsigned fetch_size,
                  Execution& out, DbError& err) override;
+
+    // The statement's set-up (Translation::before), guarded so that a
+    // failure leaves an open transaction usable.
+    bool RunBefore(const sandbox::Translation& tr, DbError& err)
+    {
+        if (tr.before.empty())
+            return true;
+        const bool guard = InTransaction();
+        if (guard)
+            Result(PQexec(conn_, "SAVEPOINT vz_before"));
+        for (const std::string& sql : tr.before) {
+            Result r(PQexec(conn_, sql.c_str()));
+            const ExecStatusType st = PQresultStatus(r.get());
+            if (st != PGRES_COMMAND_OK && st != PGRES_TUPLES_OK) {
+                err = ErrorOf(r.get(), nullptr, 0);
+                if (guard) {
+                    Result(PQexec(conn_, "ROLLBACK TO SAVEPOINT vz_before"));
+                    Result(PQexec(conn_, "RELEASE SAVEPOINT vz_before"));
+                }
+                return false;
+            }
+        }
+        if (guard)
+            Result(PQexec(conn_, "RELEASE SAVEPOINT vz_before"));
+        return true;
+    }
 
     // COMMIT, ROLLBACK, savepoints and SET TRANSACTION written by the caller.
     bool Transaction(const sandbox::Translation& tr, DbError& err);
@@ -998,6 +1026,8 @@ bool PqSession::Execute(Prepared& prepared, const std::vector<BindValue>& in_val
 
     if (tr.transaction != sandbox::TransactionControl::None)
         return Transaction(tr, err);
+    if (!RunBefore(tr, err))
+        return false;
 
     if (!tr.setup.empty())
         return RunBlock(p, values, out, err);

@@ -386,7 +386,13 @@ PGconn* Connect(const std::string& connect_string, const std::string& user,
     PGconn* conn = OpenSession(connect_string, login, password, err);
     if (!conn)
         return nullptr;
-    // The password was right; an expired one still refuses the session.
+    // The password was right; a locked account or an expired password still
+    // refuses the session.
+    if (QueryBool(conn, "SELECT \"SYS\".account_locked()")) {
+        PQfinish(conn);
+        err = OracleError::Make(28000, "the account is locked");
+        return nullptr;
+    }
     if (QueryBool(conn, "SELECT \"SYS\".account_expired()")) {
         PQfinish(conn);
         err = OracleError::Make(28001, "the password has expired");

@@ -670,6 +670,18 @@ Toks BodyTranslator::Prepare(int b, int e, bool sql)
         if (!local_var && n < e && t_[n].k == K::Dot && k.k == K::Ident) {
             // package.member (a variable, or a function with or without arguments)
             int m = NextSig(t_, n);
+            // [SYS.]package.member(...) of a package SYS keeps as functions
+            // ("SYS"."DBMS_AQADM.CREATE_QUEUE").
+            int pkg = u == "SYS" ? m : i;
+            int dot = NextSig(t_, pkg);
+            int member = NextSig(t_, dot);
+            if (pkg < e && t_[pkg].k == K::Ident && IsSysFunctionPackage(NameOf(t_[pkg])) && dot < e &&
+                t_[dot].k == K::Dot && member < e && t_[member].k == K::Ident && NextSig(t_, member) < e &&
+                t_[NextSig(t_, member)].k == K::LParen) {
+                x.push_back(Raw("\"SYS\"." + QuotedName(NameOf(t_[pkg]) + "." + NameOf(t_[member])), k.pos));
+                i = member;
+                continue;
+            }
             if (u == Upper(session_.user) && m < e && t_[m].k == K::Ident && NextSig(t_, m) < e &&
                 t_[NextSig(t_, m)].k == K::LParen) {
                 // user.routine(...)
@@ -2242,7 +2254,9 @@ int BodyTranslator::AssignOrCall(int i, Out& o)
             local = true;
     std::vector<int> cs = SigIndexes(t_, i, semi);
     bool bare = cs.back() != static_cast<int>(cs.size()) && t_[cs.back()].k != K::RParen;
-    if (IsBuiltinPackage(pkg)) {
+    if (IsSysFunctionPackage(pkg)) {
+        o.Put("PERFORM " + call + ";");
+    } else if (IsBuiltinPackage(pkg)) {
         int member = head == "SYS" ? Next(Next(Next(d))) : Next(d);
         int open = Next(member);
         if (pkg == "DBMS_OUTPUT" && (W(member, "PUT_LINE") || W(member, "PUT")) && open < semi &&

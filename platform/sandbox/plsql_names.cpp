@@ -23,6 +23,11 @@ bool IsBuiltinPackage(const std::string& name)
     return p.count(Upper(name)) > 0;
 }
 
+bool IsSysFunctionPackage(const std::string& name)
+{
+    return Upper(name) == "DBMS_AQADM";
+}
+
 namespace {
 
 std::string KeyPart(const std::string& s)

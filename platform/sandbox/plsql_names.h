@@ -12,6 +12,9 @@ std::string MemberName(const std::string& owner, const std::string& package, con
 std::string BindParam(const std::string& name);
 // DBMS_OUTPUT, DBMS_LOCK, ...: server functions, called with PERFORM.
 bool IsBuiltinPackage(const std::string& name);
+// Packages of SYS whose routines the sandbox keeps as functions named
+// "SYS"."PACKAGE.ROUTINE" (DBMS_AQADM), called with or without SYS.
+bool IsSysFunctionPackage(const std::string& name);
 // The session setting that holds a package variable ("" member: the
 // package's initialised flag).
 std::string StateKey(const std::string& owner, const std::string& package, const std::string& member);

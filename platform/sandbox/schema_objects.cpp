@@ -426,6 +426,15 @@ Toks ClusterClauses(const Toks& t, const Words& w, std::string& marker)
         } else if (Is(t, i, "SINGLE") && Is(t, NextSig(t, i), "TABLE")) {
             kind.Raw("single", "true");
             i = NextSig(t, i);
+        } else if (Is(t, i, "CACHE") || Is(t, i, "NOCACHE")) {
+            kind.Raw("cache", Is(t, i, "CACHE") ? "true" : "false");
+        } else if (Is(t, i, "NOPARALLEL")) {
+            kind.Str("degree", "1");
+        } else if (Is(t, i, "PARALLEL")) {
+            int degree = NextSig(t, i);
+            kind.Str("degree", degree < n && t[degree].k == K::Number ? t[degree].text : "DEFAULT");
+            if (degree < n && t[degree].k == K::Number)
+                i = degree;
         }
     }
     marker = kind.Text();
@@ -484,7 +493,7 @@ bool SchemaObjectStatement(const Toks& t, const std::vector<int>& s, Translation
     Words w{t, s};
     // Queries and data changes, most statements, are none of these.
     if (s.empty() || !(Is(t, s[0], "DROP") || Is(t, s[0], "CREATE") || Is(t, s[0], "FLASHBACK") ||
-                       Is(t, s[0], "PURGE") || Is(t, s[0], "COMMENT")))
+                       Is(t, s[0], "PURGE") || Is(t, s[0], "COMMENT") || Is(t, s[0], "ALTER")))
         return false;
     const int pos = t[s[0]].pos;
     std::string owner, name;
@@ -555,12 +564,22 @@ bool SchemaObjectStatement(const Toks& t, const std::vector<int>& s, Translation
                      "SELECT \"SYS\".drop_db_link(" + yes(pub) + ", " + SqlLiteral(link) + ")", pos);
                 return true;
             }
-            // The password is checked by no one here and kept nowhere.
-            std::string user, host;
+            // The password goes into the link's user mapping, which only
+            // the server reads.
+            std::string user, host, password;
             for (; k < s.size(); ++k) {
                 if (w.U(k) == "CONNECT" && w.U(k + 1) == "TO") {
                     user = w.U(k + 2) == "CURRENT_USER" ? "" : w.Name(k + 2);
                     k += 2;
+                    if (w.U(k + 1) == "IDENTIFIED" && w.U(k + 2) == "BY" && k + 3 < s.size()) {
+                        const Tok& pw = t[s[k + 3]];
+                        password = pw.k == K::Ident || pw.k == K::Number ? pw.text : NameOf(pw);
+                        k += 3;
+                    }
+                } else if (w.U(k) == "AUTHENTICATED" && w.U(k + 1) == "BY") {
+                    // A shared link's own credentials: the sandbox has no
+                    // shared server processes to authenticate.
+                    k += w.U(k + 3) == "IDENTIFIED" ? 5 : 2;
                 } else if (w.U(k) == "USING" && k + 1 < s.size()) {
                     host = Unquote(t[s[k + 1]]);
                     ++k;
@@ -568,7 +587,7 @@ bool SchemaObjectStatement(const Toks& t, const std::vector<int>& s, Translation
             }
             Call(tr, StatementType::Create,
                  "SELECT \"SYS\".create_db_link(" + yes(pub) + ", " + SqlLiteral(link) + ", " + Lit(user) + ", " +
-                     Lit(host) + ")",
+                     Lit(host) + ", " + Lit(password) + ", " + yes(w.U(1) == "SHARED") + ")",
                  pos);
             return true;
         }
@@ -634,6 +653,43 @@ bool SchemaObjectStatement(const Toks& t, const std::vector<int>& s, Translation
             }
         }
     }
+    // ALTER CLUSTER c [SIZE n [K|M]] [PARALLEL [n] | NOPARALLEL] [CACHE | NOCACHE] [storage]: the
+    // storage clauses are the server's business, not the cluster's record.
+    if (w.U(0) == "ALTER" && w.U(1) == "CLUSTER" && s.size() >= 3) {
+        size_t k = w.Qualified(2, owner, name);
+        Json opts;
+        for (; k < s.size(); ++k) {
+            const std::string u = w.U(k);
+            const bool number = k + 1 < s.size() && t[s[k + 1]].k == K::Number;
+            if (u == "SIZE" && number) {
+                long long size = std::stoll(t[s[++k]].text);
+                if (w.U(k + 1) == "K" || w.U(k + 1) == "M")
+                    size *= w.U(++k) == "K" ? 1024 : 1024 * 1024;
+                opts.Str("size", std::to_string(size));
+            } else if (u == "PARALLEL") {
+                opts.Str("degree", number ? t[s[++k]].text : "DEFAULT");
+            } else if (u == "NOPARALLEL") {
+                opts.Str("degree", "1");
+            } else if (u == "CACHE" || u == "NOCACHE") {
+                opts.Raw("cache", u == "CACHE" ? "true" : "false");
+            } else if ((u == "PCTFREE" || u == "PCTUSED" || u == "INITRANS" || u == "MAXTRANS") && number) {
+                ++k;
+            } else if (u == "STORAGE" && k + 1 < s.size() && t[s[k + 1]].k == K::LParen) {
+                const int close = Match(t, s[k + 1]);
+                while (k + 1 < s.size() && s[k + 1] <= close)
+                    ++k;
+            } else if (u != "LOGGING" && u != "NOLOGGING") {
+                return false;  // the server's error names what is wrong
+            }
+        }
+        Call(tr, StatementType::Alter,
+             "SELECT \"SYS\".ora_alter_cluster(" + Lit(owner) + ", " + SqlLiteral(name) + ", " +
+                 SqlLiteral(opts.Text()) + "::jsonb)",
+             pos);
+        return true;
+    }
+    if (w.U(0) == "ALTER")
+        return false;
     // DROP CLUSTER c [INCLUDING TABLES [CASCADE CONSTRAINTS]]
     if (w.U(0) == "DROP" && w.U(1) == "CLUSTER" && s.size() >= 3) {
         size_t after = w.Qualified(2, owner, name);

@@ -20,6 +20,8 @@
 #include "sandbox/pivot.h"
 #include "sandbox/plsql_translator.h"
 #include "sandbox/query_outline.h"
+#include "sandbox/account_ddl.h"
+#include "sandbox/db_link_names.h"
 #include "sandbox/schema_objects.h"
 #include "sandbox/sql_tokens.h"
 #include "sandbox/text_case.h"
@@ -1589,39 +1591,8 @@ bool Special(const Toks& t, const std::vector<int>& s, Translation& tr, SessionS
         Fixed(tr, "");
         return true;
     }
-    if ((U(0) == "CREATE" || U(0) == "ALTER") && U(1) == "USER" && s.size() >= 3) {
-        std::string user = name(2);
-        tr.type = U(0) == "CREATE" ? StatementType::Create : StatementType::Alter;
-        // Passwords keep the case they are typed in.
-        auto password = [&](size_t k) { return t[s[k]].k == K::Ident ? t[s[k]].text : name(k); };
-        std::string pw, old_pw;
-        bool identified = false, replace = false, expire = false;
-        for (size_t k = 3; k < s.size(); ++k) {
-            if (U(k) == "IDENTIFIED" && U(k + 1) == "BY" && k + 2 < s.size()) {
-                identified = true;
-                pw = password(k + 2);
-                k += 2;
-            } else if (U(k) == "REPLACE" && k + 1 < s.size()) {
-                replace = true;
-                old_pw = password(k + 1);
-                k += 1;
-            } else if (U(k) == "PASSWORD" && U(k + 1) == "EXPIRE") {
-                expire = true;
-            }
-        }
-        std::string sql;
-        if (U(0) == "CREATE")
-            sql = "SELECT \"SYS\".create_user(" + SqlLiteral(user) + ", " + SqlLiteral(pw) + ")";
-        else if (identified && replace)
-            sql = "SELECT \"SYS\".change_password(" + SqlLiteral(user) + ", " + SqlLiteral(pw) + ", " +
-                  SqlLiteral(old_pw) + ")";
-        else if (identified)
-            sql = "SELECT \"SYS\".set_password(" + SqlLiteral(user) + ", " + SqlLiteral(pw) + ")";
-        if (expire)
-            sql += std::string(sql.empty() ? "SELECT " : ", ") + "\"SYS\".expire_password(" + SqlLiteral(user) + ")";
-        Fixed(tr, sql.empty() ? "SELECT NULL WHERE false" : sql);
+    if (AccountStatement(t, s, tr))
         return true;
-    }
     // ALTER VIEW [o.]v COMPILE: the server keeps its views valid, so the
     // compile only checks that the view is there.
     if (U(0) == "ALTER" && U(1) == "VIEW" && s.size() >= 4 && U(s.size() - 1) == "COMPILE") {
@@ -1661,11 +1632,22 @@ bool Special(const Toks& t, const std::vector<int>& s, Translation& tr, SessionS
         }
         ++k;  // FOR
         std::string towner, table = name(k + 1);
+        size_t after = k + 2;
         if (k + 2 < s.size() && t[s[k + 2]].k == K::Dot) {
             towner = name(k + 1);
             table = name(k + 3);
+            after = k + 4;
         }
         tr.type = StatementType::Create;
+        // FOR [o.]t@link: a synonym for a table of another database.
+        if (after + 1 < s.size() && t[s[after]].k == K::Op && t[s[after]].text == "@") {
+            std::string link = name(after + 1);
+            for (size_t j = after + 2; j + 1 < s.size() && t[s[j]].k == K::Dot; j += 2)
+                link += "." + name(j + 1);
+            Fixed(tr, "SELECT \"SYS\".create_remote_synonym(" + lit(owner) + ", " + lit(syn) + ", " + lit(towner) +
+                          ", " + lit(table) + ", " + lit(link) + ", " + (replace ? "true" : "false") + ")");
+            return true;
+        }
         Fixed(tr, "SELECT \"SYS\".create_synonym(" + lit(owner) + ", " + lit(syn) + ", " + lit(towner) +
                       ", " + lit(table) + ", " + (replace ? "true" : "false") + ")");
         return true;
@@ -1680,25 +1662,6 @@ bool Special(const Toks& t, const std::vector<int>& s, Translation& tr, SessionS
         tr.type = StatementType::Drop;
         Fixed(tr, "SELECT \"SYS\".drop_synonym(" + lit(owner) + ", " + SqlLiteral(syn) + ")");
         return true;
-    }
-    // System privileges have no server counterpart; roles do.
-    if (U(0) == "GRANT" || U(0) == "REVOKE") {
-        bool has_on = false;
-        for (size_t j = 1; j < s.size(); ++j)
-            if (U(j) == "ON")
-                has_on = true;
-        if (!has_on) {
-            static const std::set<std::string> roles = {"CONNECT", "RESOURCE", "DBA"};
-            bool only_roles = true;
-            for (size_t j = 1; j < s.size() && U(j) != "TO" && U(j) != "FROM"; ++j)
-                if (t[s[j]].k != K::Comma && !roles.count(U(j)))
-                    only_roles = false;
-            if (!only_roles) {
-                tr.type = StatementType::Unknown;
-                Fixed(tr, "SELECT NULL WHERE false");
-                return true;
-            }
-        }
     }
     return false;
 }
@@ -2308,6 +2271,16 @@ Translation Translate(const std::string& sql, SessionState& session)
         if (!cache)
             t.push_back(Raw(" CACHE 20"));
     }
+    if ((first == "CREATE" || first == "ALTER") && s.size() > 1 && Is(t, s[1], "SEQUENCE")) {
+        // NOCACHE is a cache of one number; ORDER only matters between the
+        // instances of a cluster, which the server is not.
+        for (int i : s) {
+            if (Is(t, i, "NOCACHE"))
+                t[i] = Raw("CACHE 1", t[i].pos);
+            else if (Is(t, i, "ORDER") || Is(t, i, "NOORDER"))
+                t[i] = Raw("", t[i].pos);
+        }
+    }
     std::string storage_marker;
     if ((first == "CREATE" || first == "ALTER") && TableStorageClauses(t, storage_marker, tr))
         return tr;
@@ -2322,6 +2295,7 @@ Translation Translate(const std::string& sql, SessionState& session)
             t = PartitionedRowid(t);
         t = AddLengthSemantics(t, session.user);
     }
+    t = DbLinkReferences(t, session.user, tr.before);
     CheckCastLiterals(t);
     if (first == "MERGE")
         t = RewriteMerge(t);

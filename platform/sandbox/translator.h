@@ -75,6 +75,10 @@ struct Translation {
     // k-th distinct bind (binds[k-1]), which the client picks from the bound
     // value; every bind is an in/out parameter and comes back in `into`.
     std::vector<std::string> setup;
+    // Statements the client runs first, in the same transaction and on every
+    // execution; their results are dropped (the imports of tables read
+    // through database links).
+    std::vector<std::string> before;
     // The block commits or rolls back itself: its call must run outside the
     // client's transaction block, which forbids that.
     bool block_commits = false;

@@ -4,6 +4,8 @@
 // SqlSheetOf.
 #include <wx/string.h>
 
+#include <functional>
+
 class TextCtrl;
 class wxWindow;
 
@@ -36,6 +38,9 @@ public:
     // session; before the session or the page goes away.
     virtual void StopRun() = 0;
     virtual void UpdatePos() = 0;
+    // What the sheet's crash-recovery copy makes of its text (statements an
+    // editor generated keep their passwords out of it).
+    virtual void SetRecoverFilter(std::function<wxString(const wxString&)> filter) = 0;
 
 protected:
     ~SqlSheet() = default;

@@ -12,10 +12,12 @@
 #include "db/connection.h"
 #include "editor/text_ctrl.h"
 #include "objects/analyze_dialog.h"
+#include "objects/account_editors.h"
 #include "objects/extract.h"
 #include "objects/grant_dialog.h"
 #include "objects/index_panel.h"
 #include "objects/new_objects_dialog.h"
+#include "objects/object_dialogs.h"
 #include "objects/object_panel.h"
 #include "objects/open_object.h"
 
@@ -43,8 +45,28 @@ public:
 
     void OpenObject(const COMMOM::kxObjectInfo& info) override
     {
-        if (info.type != COMMOM::OT_NONE)
+        wxString owner = info.owner, name = info.name;
+        if (info.type == COMMOM::OT_LIBRARY) {
+            LibraryDlg dlg(owner, name, MainFrame(), -1, _("Open Liabrary"), wxDefaultPosition, wxSize(430, 155),
+                           wxDEFAULT_DIALOG_STYLE);
+            dlg.ShowModal();
+        } else if (info.type == COMMOM::OT_QUEUE) {
+            QueuesDlg dlg(owner, name, MainFrame(), -1, _("Open Queue"), wxDefaultPosition, wxSize(468, 248),
+                          wxDEFAULT_DIALOG_STYLE);
+            dlg.ShowModal();
+        } else if (info.type != COMMOM::OT_NONE && info.type != COMMOM::OT_DIRECTORY) {
             OpenObjectOnTab(info);
+        }
+    }
+    bool OpenDirectory(const COMMOM::kxObjectInfo& info, wxString& path) override
+    {
+        wxString name = info.name;
+        DirectoryDlg dlg(name, path, MainFrame(), -1, _("Open Directory"), wxDefaultPosition, wxSize(430, 114),
+                         wxDEFAULT_DIALOG_STYLE);
+        if (dlg.ShowModal() != wxID_OK)
+            return false;
+        path = dlg.GetDirPath();
+        return true;
     }
     void CreateObject(const COMMOM::kxObjectInfo& info) override
     {
@@ -115,4 +137,5 @@ void InstallTreeHost()
     SetTreeHost(&g_host);
     // The editors the tree's Open and Create reach.
     RegisterIndexAndConstraintEditors();
+    RegisterAccountEditors();
 }

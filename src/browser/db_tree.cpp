@@ -438,8 +438,22 @@ void kxDbTree::OpenSelected(bool expandDirectory)
     // Folders, schemas and detail lines have no editor.
     if (!data || !IsObjectNode(*data))
         return;
-    if (data->info.type == OT_DIRECTORY && expandDirectory)
-        Expand(item);
+    if (data->info.type == OT_DIRECTORY) {
+        if (expandDirectory)
+            Expand(item);
+        // The directory's first child carries its path.
+        wxTreeItemIdValue cookie;
+        const wxTreeItemId pathNode = GetFirstChild(item, cookie);
+        kxTreeItemData* path = pathNode.IsOk() ? DataOf(pathNode) : nullptr;
+        if (!path)
+            return;
+        wxString text = path->info.name;
+        if (TreeHost().OpenDirectory(data->info, text)) {
+            path->info.name = text;
+            SetItemText(pathNode, text);
+        }
+        return;
+    }
     // Libraries, queues and directories open in their dialogs, every other
     // identity in its editor; the host knows both.
     TreeHost().OpenObject(data->info);

@@ -38,6 +38,14 @@ public:
     virtual bool Grant(const COMMOM::kxObjectInfo& info, bool grant) = 0;
     // A new worksheet on the current session holding `sql`, run at once.
     virtual void BrowseData(const wxString& sql, bool editable) = 0;
+    // The directory dialog for a directory whose path is `path`; true, with
+    // `path` the new one, when the user changed it.
+    virtual bool OpenDirectory(const COMMOM::kxObjectInfo& info, wxString& path)
+    {
+        OpenObject(info);
+        (void)path;
+        return false;
+    }
 };
 
 // The installed host; never null (a fallback stands in until one is set).

@@ -269,7 +269,7 @@ bool kxObjectPanel::RunStatements(const wxArrayString& statements, size_t& done)
         }
     } catch (const kxConnection::exception& e) {
         if (msgManager)
-            msgManager->AppendMsg(Message::Error, e, session->GetDisplayName());
+            msgManager->AppendMsg(Message::Error, MaskPasswords(e), session->GetDisplayName());
         return false;
     }
     return true;

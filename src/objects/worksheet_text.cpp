@@ -5,6 +5,7 @@
 #include "app/tab_ctrl.h"
 #include "editor/text_ctrl.h"
 #include "objects/frame_access.h"
+#include "objects/object_panel.h"
 
 bool OpenInNewWorksheet(const wxString& text)
 {
@@ -18,5 +19,7 @@ bool OpenInNewWorksheet(const wxString& text)
     if (!editor)
         return false;
     editor->SetText(text);
+    // Generated statements may hold passwords: the recovery copy masks them.
+    sheet->SetRecoverFilter([](const wxString& shown) { return MaskPasswords(shown); });
     return true;
 }

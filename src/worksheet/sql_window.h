@@ -8,6 +8,7 @@
 #include <wx/textctrl.h>
 
 #include <deque>
+#include <functional>
 #include <list>
 #include <memory>
 #include <mutex>
@@ -140,8 +141,13 @@ private:
     bool SaveFromTool();
     bool WriteTo(const wxString& path);
     bool FillRecoverDocument(struct RecoverDocument& document) const;
+    void SetRecoverFilter(std::function<wxString(const wxString&)> filter) override
+    {
+        m_recoverFilter = std::move(filter);
+    }
 
     TextCtrl* m_editor = nullptr;
+    std::function<wxString(const wxString&)> m_recoverFilter;
     wxTextCtrl* m_messages = nullptr;
     wxNotebook* m_results = nullptr;
     wxSplitterWindow* m_innerSplitter = nullptr;

@@ -173,7 +173,8 @@ bool kxSqlWindow::FillRecoverDocument(RecoverDocument& document) const
         return false;
     document.originaName = (m_fileName.empty() || m_untitled) ? DefaultSaveName() : m_fileName;
     document.type = "SQL";
-    document.bytes = editor::EncodeFileText(m_editor->GetText());
+    const wxString text = m_editor->GetText();
+    document.bytes = editor::EncodeFileText(m_recoverFilter ? m_recoverFilter(text) : text);
     return true;
 }
 

@@ -285,7 +285,8 @@ CREATE OR REPLACE VIEW "SYS"."CLUSTERS$" AS
               ELSE 'HASH EXPRESSION' END::varchar(15) AS "FUNCTION",
          CASE WHEN r.kind_details ? 'hashkeys' THEN "SYS".ora_next_prime((r.kind_details->>'hashkeys')::numeric)
               ELSE 0 END::numeric AS "HASHKEYS",
-         '1'::varchar(10) AS "DEGREE", '1'::varchar(10) AS "INSTANCES", 'N'::varchar(5) AS "CACHE",
+         coalesce(r.kind_details->>'degree', '1')::varchar(10) AS "DEGREE", '1'::varchar(10) AS "INSTANCES",
+         CASE WHEN (r.kind_details->>'cache')::boolean THEN 'Y' ELSE 'N' END::varchar(5) AS "CACHE",
          'DEFAULT'::varchar(7) AS "BUFFER_POOL",
          CASE WHEN (r.kind_details->>'single')::boolean THEN 'Y' ELSE 'N' END::varchar(5) AS "SINGLE_TABLE",
          'DISABLED'::varchar(8) AS "DEPENDENCIES",

@@ -641,6 +641,27 @@ END $$;
 
 -- DROP CLUSTER c [INCLUDING TABLES [CASCADE CONSTRAINTS]]: Oracle refuses a
 -- cluster that still holds tables unless they go with it.
+-- ALTER CLUSTER: SIZE, PARALLEL and CACHE into the cluster's record. A hash
+-- cluster keeps the SIZE it was made with.
+CREATE OR REPLACE FUNCTION "SYS".ora_alter_cluster(p_owner text, p_name text, opts jsonb,
+                                                    p_schema text DEFAULT current_schema())
+RETURNS void LANGUAGE plpgsql SET search_path = pg_catalog AS $$
+DECLARE
+  own text := coalesce(p_owner, p_schema);
+  k record;
+BEGIN
+  SELECT s.* INTO k FROM "SYS".sandbox_kinds s JOIN pg_class c ON c.oid = s.obj
+    JOIN pg_namespace n ON n.oid = c.relnamespace
+   WHERE s.kind = 'CLUSTER' AND c.relname = p_name AND n.nspname = own;
+  IF k.obj IS NULL THEN
+    PERFORM "SYS".ora_error(943, 'cluster does not exist');
+  END IF;
+  IF opts ? 'size' AND k.details ? 'hashkeys' THEN
+    PERFORM "SYS".ora_error(2466, 'The SIZE and INITRANS options cannot be altered for HASH CLUSTERS.');
+  END IF;
+  UPDATE "SYS".sandbox_kinds SET details = details || opts WHERE obj = k.obj;
+END $$;
+
 CREATE OR REPLACE FUNCTION "SYS".ora_drop_cluster(p_owner text, p_name text, including boolean, p_cascade boolean,
                                                    p_schema text DEFAULT current_schema())
 RETURNS void LANGUAGE plpgsql SET search_path = pg_catalog AS $$

@@ -46,6 +46,16 @@ Result Session::Run(const std::string& sql, const std::map<std::string, std::str
     sandbox::Translation t = sandbox::Translate(sql, state_);
     if (t.local_only)
         return res;
+    for (const std::string& before : t.before) {
+        PGresult* b = PQexec(conn_, before.c_str());
+        const ExecStatusType bs = PQresultStatus(b);
+        if (bs != PGRES_TUPLES_OK && bs != PGRES_COMMAND_OK) {
+            res.error = sandbox::MapResultError(b, nullptr);
+            PQclear(b);
+            return res;
+        }
+        PQclear(b);
+    }
     std::vector<const char*> values;
     for (const auto& name : t.binds) {
         auto it = binds.find(name);

@@ -1,0 +1,41 @@
+#include "objects/panel_parts.h"
+
+#include <wx/bmpcbox.h>
+#include <wx/datetime.h>
+#include <wx/sizer.h>
+#include <wx/stattext.h>
+
+#include "app/art.h"
+#include "app/message_manager.h"
+#include "db/connection.h"
+#include "objects/frame_access.h"
+#include "objects/object_panel.h"
+
+wxBitmapComboBox* AddNameRow(kxObjectPanel* panel, const wxString& label, int labelId)
+{
+    auto* row = new wxBoxSizer(wxHORIZONTAL);
+    row->Add(new wxStaticText(panel, labelId, label), 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
+    auto* box = new wxBitmapComboBox(panel, wxID_ANY, wxString(), wxDefaultPosition, wxSize(240, -1), 0, nullptr,
+                                     wxCB_READONLY);
+    row->Add(box, 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
+    panel->m_sizer->Add(row, 0, wxALL, 5);
+    return box;
+}
+
+void ShowName(wxBitmapComboBox* box, const wxString& name, const char* icon, bool disable)
+{
+    box->Clear();
+    box->Append(name, FrameBitmap(icon, 16));
+    box->SetSelection(0);
+    if (disable)
+        box->Disable();
+}
+
+void LogSessionError(const wxString& message)
+{
+    kxConnection* session = CurrentSession();
+    if (msgManager)
+        msgManager->AppendMsg(Message::Error,
+                              wxString::Format("%s %s", wxDateTime::Now().FormatISOTime(), MaskPasswords(message)),
+                              session ? session->GetDisplayName() : wxString("General"));
+}

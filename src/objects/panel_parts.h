@@ -1,0 +1,18 @@
+#pragma once
+// Pieces the account editors and dialogs share: the header row with the
+// object's name, and the error line in the session's Output log.
+#include <wx/string.h>
+
+class kxObjectPanel;
+class wxBitmapComboBox;
+
+// Adds "label" and a read-only name box (at least 240 wide) above the
+// panel's pages; returns the box.
+wxBitmapComboBox* AddNameRow(kxObjectPanel* panel, const wxString& label, int labelId = -1);
+// The box holds `name` with the kind's icon, selected; disabled for a new
+// object, whose name is fixed.
+void ShowName(wxBitmapComboBox* box, const wxString& name, const char* icon, bool disable);
+
+// One error line, the time of day first, in the current session's Output
+// log ("General" without a session); passwords in it are masked.
+void LogSessionError(const wxString& message);
