@@ -31,11 +31,3 @@ void ShowName(wxBitmapComboBox* box, const wxString& name, const char* icon, boo
         box->Disable();
 }
 
-void LogSessionError(const wxString& message)
-{
-    kxConnection* session = CurrentSession();
-    if (msgManager)
-        msgManager->AppendMsg(Message::Error,
-                              wxString::Format("%s %s", wxDateTime::Now().FormatISOTime(), MaskPasswords(message)),
-                              session ? session->GetDisplayName() : wxString("General"));
-}

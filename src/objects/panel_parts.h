@@ -3,6 +3,8 @@
 // object's name, and the error line in the session's Output log.
 #include <wx/string.h>
 
+#include "objects/session_log.h"
+
 class kxObjectPanel;
 class wxBitmapComboBox;
 
@@ -13,6 +15,3 @@ wxBitmapComboBox* AddNameRow(kxObjectPanel* panel, const wxString& label, int la
 // object, whose name is fixed.
 void ShowName(wxBitmapComboBox* box, const wxString& name, const char* icon, bool disable);
 
-// One error line, the time of day first, in the current session's Output
-// log ("General" without a session); passwords in it are masked.
-void LogSessionError(const wxString& message);

@@ -6,6 +6,7 @@
 #include "db/connection.h"
 #include "metadict/dictionary.h"
 #include "objects/frame_access.h"
+#include "objects/object_panel.h"
 
 namespace {
 
@@ -14,7 +15,7 @@ void LogLine(Message::MessageType kind, const wxString& text)
     if (!msgManager)
         return;
     kxConnection* session = CurrentSession();
-    msgManager->AppendMsg(kind, wxString::Format("%s %s", wxDateTime::Now().FormatISOTime(), text),
+    msgManager->AppendMsg(kind, wxString::Format("%s %s", wxDateTime::Now().FormatISOTime(), MaskPasswords(text)),
                           session ? session->GetDisplayName() : wxString("General"));
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // One line in the Output pane's log of the current session ("General" when
 // there is none), with the time of day in front, as the editors and their
-// dialogs report what they ran and what failed.
+// dialogs report what they ran and what failed. Passwords in it are masked.
 #include <wx/string.h>
 
 #include <functional>
