@@ -15,7 +15,7 @@ SANDBOX_PG_BIN="${SANDBOX_PG_BIN:-/usr/lib/postgresql/15/bin}"
 SANDBOX_DB=orcl
 # Bumped whenever the personality or the sample schema changes, so existing
 # clusters get them reinstalled on their next start.
-SANDBOX_PERSONALITY_VERSION=49
+SANDBOX_PERSONALITY_VERSION=58
 
 # The server libraries, in the one order that lets the PL/SQL debugger and
 # the compile checks share PL/pgSQL's hook.
@@ -23,7 +23,8 @@ SANDBOX_PRELOAD="shared_preload_libraries = 'plugin_debugger,plpgsql,plpgsql_che
 
 # The personality's files (sql/<name>.sql), in the order they install.
 SANDBOX_SQL_FILES=(personality catalog_objects structure functions catalog catalog_dictionary object_types catalog_browser
-  plsql_catalog dbms_utility ora_translate plsql_runtime dbms_metadata scott)
+  plsql_catalog dbms_utility ora_translate plsql_runtime dbms_metadata scott
+  catalog_triggers)
 
 # SANDBOX_SQL_ARGS: psql's -f options for those files.
 sandbox_sql_args() {

@@ -15,6 +15,7 @@
 #include "objects/new_objects_dialog.h"
 #include "objects/object_panel.h"
 #include "objects/open_object.h"
+#include "objects/trigger_panel.h"
 
 namespace {
 
@@ -106,4 +107,5 @@ FrameTreeHost g_host;
 void InstallTreeHost()
 {
     SetTreeHost(&g_host);
+    RegisterTriggerEditor();
 }
