@@ -1,6 +1,7 @@
 -- Triggers written in PL/SQL read back as they were written: the body, the
 -- description, the WHEN condition and the correlation names come from the
--- unit's source; the server's definition serves the others.
+-- unit's source; the server's definition serves the others. (The
+-- personality's || treats null as empty text, hence the CASE.)
 CREATE OR REPLACE VIEW "SYS"."TRIGGERS$" AS
   SELECT r.owner::varchar(128) AS "OWNER", g.tgname::varchar(128) AS "TRIGGER_NAME",
          (CASE WHEN g.tgtype & 64 <> 0 THEN 'INSTEAD OF'
@@ -16,12 +17,12 @@ CREATE OR REPLACE VIEW "SYS"."TRIGGERS$" AS
          CASE WHEN o.head IS NOT NULL THEN substring(o.head FROM '(?is)\mWHEN\s*\((.*)\)\s*$')
               ELSE substring(pg_get_triggerdef(g.oid) FROM ' WHEN \((.*)\) EXECUTE ') END::varchar(4000) AS "WHEN_CLAUSE",
          CASE WHEN g.tgenabled = 'D' THEN 'DISABLED' ELSE 'ENABLED' END::varchar(8) AS "STATUS",
-         coalesce(rtrim(regexp_replace(regexp_replace(o.head, '\mWHEN\s*\(.*$', '', 'i'),
-                                       '^\s*(CREATE\s+(OR\s+REPLACE\s+)?)?TRIGGER\s+', '', 'i'), E' \t\r\n') || E'\n',
+         (CASE WHEN o.head IS NOT NULL THEN rtrim(regexp_replace(regexp_replace(o.head, '\mWHEN\s*\(.*$', '', 'i'),
+                                       '^\s*(CREATE\s+(OR\s+REPLACE\s+)?)?TRIGGER\s+', '', 'i'), E' \t\r\n') || E'\n' ELSE
          g.tgname || E'\n' || CASE WHEN g.tgtype & 64 <> 0 THEN 'INSTEAD OF'
                                      WHEN g.tgtype & 2 <> 0 THEN 'BEFORE' ELSE 'AFTER' END
           || ' ' || e.events || ' ON ' || r.name || E'\n'
-          || CASE WHEN g.tgtype & 1 <> 0 THEN E'FOR EACH ROW\n' ELSE '' END)::varchar(4000) AS "DESCRIPTION",
+          || CASE WHEN g.tgtype & 1 <> 0 THEN E'FOR EACH ROW\n' ELSE '' END END)::varchar(4000) AS "DESCRIPTION",
          'PL/SQL     '::varchar(11) AS "ACTION_TYPE", coalesce(o.body, f.prosrc)::text AS "TRIGGER_BODY",
          'NO'::varchar(7) AS "CROSSEDITION", 'NO'::varchar(3) AS "BEFORE_STATEMENT",
          'NO'::varchar(3) AS "BEFORE_ROW", 'NO'::varchar(3) AS "AFTER_ROW", 'NO'::varchar(3) AS "AFTER_STATEMENT",
