@@ -161,9 +161,11 @@ wxPanel* kxTriggerPanel::CreateDetailPanel()
     m_delete = new wxCheckBox(objectBox->GetStaticBox(), ID_DELETE, wxGetTranslation("Delete"));
     for (wxCheckBox* box : {m_insert, m_update, m_delete})
         objectBox->Add(box, 0, wxALL, 4);
+    // GTK does not widen a box for its own label.
+    objectBox->SetMinSize(wxSize(120, -1));
     bag->Add(objectBox, wxGBPosition(0, 1), wxDefaultSpan, wxEXPAND | wxALL, 5);
 
-    auto* systemBox = new wxStaticBoxSizer(wxVERTICAL, page, wxGetTranslation("Schema & Database Events"));
+    auto* systemBox = new wxStaticBoxSizer(wxVERTICAL, page, wxGetTranslation("Schema && Database Events"));
     auto* systemGrid = new wxGridSizer(3, 3, 2, 8);
     // Row by row as laid out; ids run down the columns.
     const struct {
@@ -314,11 +316,17 @@ void kxTriggerPanel::LoadSource()
             m_notebook->RemovePage(2);
         m_columnPage->Hide();
         m_whenPage->Hide();
-        if (m_update->IsChecked())
+        // GTK hides the tab of a page added while hidden.
+        if (m_update->IsChecked()) {
+            m_columnPage->Show();
             m_notebook->AddPage(m_columnPage, wxGetTranslation("Columns"));
-        if (m_fireFor->GetSelection() == 0)
+        }
+        if (m_fireFor->GetSelection() == 0) {
+            m_whenPage->Show();
             m_notebook->AddPage(m_whenPage, wxGetTranslation("When"));
+        }
         m_dependencies->DeleteAllItems();
+        m_dependencies->Show();
         m_notebook->AddPage(m_dependencies, wxGetTranslation("Dependency"));
         m_notebook->SetSelection(1);
     } catch (const OraMetaDict::XNotFound& e) {
@@ -526,8 +534,10 @@ void kxTriggerPanel::OnPageChanged(wxNotebookEvent& event)
 void kxTriggerPanel::EventUpdateClicked(wxCommandEvent& event)
 {
     if (event.IsChecked()) {
-        if (FindPage(wxGetTranslation("Columns")) < 0)
+        if (FindPage(wxGetTranslation("Columns")) < 0) {
+            m_columnPage->Show();
             m_notebook->InsertPage(2, m_columnPage, wxGetTranslation("Columns"));
+        }
     } else {
         const int page = FindPage(wxGetTranslation("Columns"));
         if (page >= 0)
@@ -546,6 +556,7 @@ void kxTriggerPanel::FireForClicked(wxCommandEvent& event)
         m_whenPage->Hide();
     } else if (when < 0) {
         const int columns = FindPage(wxGetTranslation("Columns"));
+        m_whenPage->Show();
         m_notebook->InsertPage(columns > 0 ? columns + 1 : 2, m_whenPage, wxGetTranslation("When"));
     }
     ValueChanged();

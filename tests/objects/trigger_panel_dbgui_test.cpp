@@ -55,9 +55,11 @@ class TriggerPanelTest : public testing::Test {
     }
     void DropTable()
     {
-        try {
-            Execute(*Session(), "DROP TABLE TRG_EMP PURGE");
-        } catch (const wxString&) {
+        for (const char* sql : {"DROP TRIGGER TRG_EMP_BI", "DROP TRIGGER TRG_EMP_BU", "DROP TABLE TRG_EMP PURGE"}) {
+            try {
+                Execute(*Session(), sql);
+            } catch (const wxString&) {
+            }
         }
     }
     kxConnection* Session() const { return frame->tab->GetConnection(); }
