@@ -270,7 +270,8 @@ std::string CompileCall(const UnitHeader& h, const std::string& source, const st
 // CREATE TRIGGER header: the server's CREATE TRIGGER clauses, and where the
 // body starts.
 int TriggerHeader(const Toks& t, int i, const UnitHeader& h, SessionState& session, std::string& clauses,
-                  bool& row, std::string& table, std::string& when, std::map<std::string, std::string>& aliases)
+                  bool& row, std::string& table, std::string& when, std::map<std::string, std::string>& aliases,
+                  bool& disabled)
 {
     int n = static_cast<int>(t.size());
     std::string timing, events;
@@ -354,7 +355,11 @@ int TriggerHeader(const Toks& t, int i, const UnitHeader& h, SessionState& sessi
             }
             continue;
         }
-        i = next(i);  // FOLLOWS, ENABLE, ...
+        if (Is(t, i, "DISABLE"))
+            disabled = true;
+        else if (Is(t, i, "ENABLE"))
+            disabled = false;
+        i = next(i);  // FOLLOWS, ...
     }
     (void)session;
     clauses = timing + " " + events + " ON " + table + (row || timing == "INSTEAD OF" ? " FOR EACH ROW" : " FOR EACH STATEMENT");
@@ -475,9 +480,9 @@ bool CreateUnit(const Toks& t, const std::vector<int>& s, const std::string& sql
             ddl = bt.ddl;
         } else if (h.type == "TRIGGER") {
             std::string clauses, table, when;
-            bool row = false;
+            bool row = false, disabled = false;
             std::map<std::string, std::string> aliases;
-            int body = TriggerHeader(t, h.after_name, h, session, clauses, row, table, when, aliases);
+            int body = TriggerHeader(t, h.after_name, h, session, clauses, row, table, when, aliases, disabled);
             if (body < 0)
                 bt.Fail(h.after_name, "\n\n   before after instead");
             ctx.trigger = true;
@@ -519,6 +524,13 @@ bool CreateUnit(const Toks& t, const std::vector<int>& s, const std::string& sql
                                   " BEFORE UPDATE OF " + QuotedName(col) + " ON " + table +
                                   " FOR EACH STATEMENT EXECUTE FUNCTION " + marker + "(" + SqlLiteral(prefix) + ", 'y', " +
                                   SqlLiteral(UpdatingKey(h.owner, h.name, col).substr(prefix.size())) + ")");
+            }
+            if (disabled) {
+                // Created disabled: switching it off changes nothing that
+                // the table's users depend on.
+                ddl.push_back("SELECT pg_catalog.set_config('vz_plsql.trigger_switch', 'on', true)");
+                ddl.push_back("ALTER TABLE " + table + " DISABLE TRIGGER " + QuotedName(h.name));
+                ddl.push_back("SELECT pg_catalog.set_config('vz_plsql.trigger_switch', '', true)");
             }
         }
     } catch (const Abort&) {

@@ -20,6 +20,7 @@
 #include "objects/object_dialogs.h"
 #include "objects/object_panel.h"
 #include "objects/open_object.h"
+#include "objects/trigger_panel.h"
 
 namespace {
 
@@ -138,4 +139,5 @@ void InstallTreeHost()
     // The editors the tree's Open and Create reach.
     RegisterIndexAndConstraintEditors();
     RegisterAccountEditors();
+    RegisterTriggerEditor();
 }

@@ -1,0 +1,111 @@
+#include <gtest/gtest.h>
+
+#include "objects/trigger_sql.h"
+
+namespace {
+
+TriggerDefinition RowTrigger()
+{
+    TriggerDefinition t;
+    t.name = "EMP_BI";
+    t.isNew = false;
+    t.timing = 0;
+    t.onInsert = true;
+    t.tableOwner = "SCOTT";
+    t.tableName = "EMP";
+    t.eachRow = true;
+    t.body = "BEGIN\n  NULL;\nEND;";
+    return t;
+}
+
+TEST(TriggerStatement, EventsInOrderWithUpdateColumns)
+{
+    TriggerDefinition t = RowTrigger();
+    t.onInsert = false;
+    t.onDelete = true;
+    t.onUpdate = true;
+    t.updateColumns.Add("A");
+    t.updateColumns.Add("B");
+    t.timing = 1;
+    EXPECT_EQ(TriggerStatement(t),
+              "CREATE OR REPLACE TRIGGER EMP_BI\nAFTER\nDELETE OR UPDATE OF A,B\nON SCOTT.EMP\n"
+              "REFERENCING OLD AS OLD NEW AS NEW\nFOR EACH ROW\nBEGIN\n  NULL;\nEND;");
+}
+
+TEST(TriggerStatement, LoadedCorrelationNamesDisabledStateAndWhenSurvive)
+{
+    TriggerDefinition t = RowTrigger();
+    ParseReferencingNames("REFERENCING NEW AS N OLD AS O", t.newAs, t.oldAs);
+    t.disabled = true;
+    t.when = "n.sal > 1000";
+    EXPECT_EQ(TriggerStatement(t),
+              "CREATE OR REPLACE TRIGGER EMP_BI\nBEFORE\nINSERT \nON SCOTT.EMP\n"
+              "REFERENCING OLD AS O NEW AS N\nFOR EACH ROW\nDISABLE\nWHEN (n.sal > 1000)\n"
+              "BEGIN\n  NULL;\nEND;");
+}
+
+TEST(TriggerStatement, InsteadOfWritesNoRowLevelAndNewIsCreate)
+{
+    TriggerDefinition t = RowTrigger();
+    t.isNew = true;
+    t.timing = 2;
+    EXPECT_EQ(TriggerStatement(t).BeforeFirst('\n'), "CREATE TRIGGER EMP_BI");
+    EXPECT_EQ(TriggerStatement(t).Find("FOR EACH ROW"), wxNOT_FOUND);
+}
+
+TEST(WhenClause, ParenthesesAddedUnlessTheWholeTextIsOneGroup)
+{
+    struct {
+        const char* in;
+        const char* out;
+    } cases[] = {
+        {"", ""},
+        {"   ", ""},
+        {"new.sal > 1000", "(new.sal > 1000)"},
+        {"(new.sal > 1000)", "(new.sal > 1000)"},
+        {" (new.sal > 1000)\n", "(new.sal > 1000)"},
+        {"(a > 1) or (b > 2)", "((a > 1) or (b > 2))"},
+        {"(new.ename = ')')", "(new.ename = ')')"},
+        {"(new.ename = '(') and (x = 1)", "((new.ename = '(') and (x = 1))"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(WhenClause(c.in), c.out) << c.in;
+}
+
+TEST(ParseReferencingNames, NamesGivenOnlyReplaceTheirOwn)
+{
+    wxString n = "NEW", o = "OLD";
+    ParseReferencingNames("REFERENCING NEW AS NEW OLD AS OLD", n, o);
+    EXPECT_EQ(n, "NEW");
+    EXPECT_EQ(o, "OLD");
+    ParseReferencingNames("referencing old as prior new as latest", n, o);
+    EXPECT_EQ(n, "latest");
+    EXPECT_EQ(o, "prior");
+    n = "NEW";
+    o = "OLD";
+    ParseReferencingNames("REFERENCING NEW N", n, o);
+    EXPECT_EQ(n, "N");
+    EXPECT_EQ(o, "OLD");
+}
+
+TEST(UpdatedColumns, ReadFromTheDescription)
+{
+    struct {
+        const char* description;
+        std::vector<wxString> columns;
+    } cases[] = {
+        {"EMP_BU BEFORE UPDATE OF SAL, COMM ON EMP FOR EACH ROW", {"SAL", "COMM"}},
+        {"emp_bu before delete or update of a,b on scott.emp", {"a", "b"}},
+        {"EMP_BU BEFORE UPDATE OF SAL OR DELETE ON EMP", {"SAL"}},
+        {"EMP_BU BEFORE UPDATE ON EMP", {}},
+        {"EMP_BU BEFORE UPDATE OF SAL ON DEPT", {}},
+    };
+    for (const auto& c : cases) {
+        wxArrayString got = UpdatedColumns(c.description, "SCOTT", "EMP");
+        ASSERT_EQ(got.size(), c.columns.size()) << c.description;
+        for (size_t i = 0; i < got.size(); ++i)
+            EXPECT_EQ(got[i], c.columns[i]) << c.description;
+    }
+}
+
+}  // namespace
