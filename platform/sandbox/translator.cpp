@@ -876,7 +876,11 @@ Toks SelectList(Toks& t, int b, int e, bool take)
             if (before.k == K::Ident && Upper(before.text) == "AS")
                 has_alias = true;
         }
-        bool rowid = lu == "ROWID" && (simple || dotted);
+        // owner.table.ROWID, as the worksheet writes it for a schema-qualified
+        // table, names the row identity just as table.ROWID does.
+        bool owner_dotted = sig.size() == 5 && IsNameTok(t[sig[0]]) && t[sig[1]].k == K::Dot &&
+                            IsNameTok(t[sig[2]]) && t[sig[3]].k == K::Dot && IsNameTok(last);
+        bool rowid = lu == "ROWID" && (simple || dotted || owner_dotted);
         if (rowid) {
             copy_item();
             out.push_back(Raw("::text AS \"ROWID\""));

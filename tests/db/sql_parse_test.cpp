@@ -101,6 +101,9 @@ const RewriteCase kRewrites[] = {
     {"SELECT * FROM emp -- where to go", true, "SELECT emp.*,emp.ROWID  FROM emp -- where to go"},
     {"SELECT a * 2 FROM t", true, "SELECT a * 2,t.ROWID  FROM t"},
     {"SELECT имя FROM люди л", true, "SELECT имя,л.ROWID  FROM люди л"},
+    // The schema tree's Edit Data query.
+    {"SELECT * FROM \"SCOTT\".\"EMP\"", true,
+     "SELECT \"SCOTT\".\"EMP\".*,\"SCOTT\".\"EMP\".ROWID  FROM \"SCOTT\".\"EMP\""},
 };
 
 class RewriteTest : public testing::TestWithParam<RewriteCase>

@@ -122,6 +122,25 @@ TEST_F(Values, ReturningRowidFindsTheRow)
     OCI_StatementFree(st);
 }
 
+TEST_F(Values, RowidOfASchemaQualifiedTableIsAColumnOfItsOwn)
+{
+    // The worksheet makes a query editable by adding owner.table.ROWID after
+    // owner.table.*: every table column and the row identity must come back.
+    ASSERT_TRUE(Exec(con_, L"INSERT INTO T_VAL (ID, NOTE) VALUES (7, 'seven')"));
+    OCI_Statement* st = OCI_StatementCreate(con_);
+    ASSERT_TRUE(OCI_ExecuteStmt(st, L"SELECT \"VZ_OCI_VALUES\".\"T_VAL\".*,\"VZ_OCI_VALUES\".\"T_VAL\".ROWID "
+                                    L"FROM \"VZ_OCI_VALUES\".\"T_VAL\"")) << LastError();
+    OCI_Resultset* rs = OCI_GetResultset(st);
+    ASSERT_NE(rs, nullptr);
+    ASSERT_EQ(OCI_GetColumnCount(rs), 7u);
+    EXPECT_STREQ(OCI_ColumnGetName(OCI_GetColumn(rs, 6)), L"NOTE");
+    EXPECT_STREQ(OCI_ColumnGetName(OCI_GetColumn(rs, 7)), L"ROWID");
+    ASSERT_TRUE(OCI_FetchNext(rs)) << LastError();
+    EXPECT_STREQ(OCI_GetString(rs, 6), L"seven");
+    EXPECT_EQ(std::wstring(OCI_GetString(rs, 7)).size(), 18u);
+    OCI_StatementFree(st);
+}
+
 TEST_F(Values, ClobWrittenInPiecesAndBlobReadBackWhole)
 {
     std::wstring text;
