@@ -607,7 +607,9 @@ public:
     DbError WithStack(const PGresult* res, DbError e)
     {
         const char* context = res ? PQresultErrorField(res, PG_DIAG_CONTEXT) : nullptr;
-        if (context && *context)
+        // A trigger that could not be compiled again never ran: Oracle
+        // reports it alone.
+        if (context && *context && e.code != 4098)
             e.message += sandbox::plsql::ErrorStack(context, PQuser(conn_) ? PQuser(conn_) : "");
         return e;
     }

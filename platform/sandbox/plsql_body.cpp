@@ -2348,6 +2348,9 @@ std::string BodyTranslator::TriggerBody(int at)
     o.To(LineOf(at));
     std::string mark = NewMark();
     o.Put("DECLARE \"SQL$ROWCOUNT\" integer := 0; " + mark + " BEGIN ");
+    // An INVALID trigger is compiled again before it fires, and does not run
+    // its old body when that fails. Its name is the one it fires under now.
+    o.Put("PERFORM \"SYS\".\"PLSQL$TRIGGER_READY\"(" + SqlLiteral(ctx_.owner) + ", \"tg_name\"); ");
     if (!ctx_.trigger_when.empty())
         o.Put("IF NOT coalesce((" + ctx_.trigger_when + "), false) THEN RETURN " + trigger_return_ + "; END IF; ");
     o.Put("DECLARE ");

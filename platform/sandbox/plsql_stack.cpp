@@ -73,14 +73,17 @@ std::string ErrorStack(const std::string& context, const std::string& user)
         if (temp)
             continue;
         // The unit: "PKG.M" -> PKG, "P$LOCAL" -> P, "T$TRG" -> T.
-        std::string unit = name.substr(0, name.find('.'));
-        unit = unit.substr(0, unit.find('$'));
+        // A trigger's own name may hold '$' (BIN$... in the recycle bin).
+        bool trigger = name.size() > 4 && name.compare(name.size() - 4, 4, "$TRG") == 0;
+        std::string unit = trigger ? name.substr(0, name.size() - 4) : name.substr(0, name.find('.'));
+        if (!trigger)
+            unit = unit.substr(0, unit.find('$'));
         bool state = name.find("$INIT") != std::string::npos ||
                      (name.size() > 4 && name.compare(name.size() - 4, 4, "$SET") == 0);
         if (unit.empty() || state)
             continue;
         out += "\nORA-06512: at \"" + schema + "." + unit + "\", line " + std::to_string(number);
-        if (name.size() > 4 && name.compare(name.size() - 4, 4, "$TRG") == 0)
+        if (trigger)
             out += "\nORA-04088: error during execution of trigger '" + schema + "." + unit + "'";
     }
     return out;

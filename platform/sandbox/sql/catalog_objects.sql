@@ -174,11 +174,13 @@ BEGIN
       VALUES (r.indexrelid, 'INDEX', own, newname, r.relname, rel);
     EXECUTE format('ALTER INDEX %s RENAME TO %I', r.indexrelid::regclass, newname);
   END LOOP;
-  FOR r IN SELECT g.oid, g.tgname FROM pg_trigger g WHERE g.tgrelid = rel AND NOT g.tgisinternal LOOP
+  FOR r IN SELECT g.oid, g.tgname FROM pg_trigger g WHERE g.tgrelid = rel AND NOT g.tgisinternal
+              AND g.tgname NOT LIKE '$UPD$%' LOOP
     newname := "SYS".ora_bin_name();
     INSERT INTO "SYS".sandbox_recyclebin (obj, kind, owner, object_name, original_name, base_obj)
       VALUES (r.oid, 'TRIGGER', own, newname, r.tgname, rel);
     EXECUTE format('ALTER TRIGGER %I ON %I.%I RENAME TO %I', r.tgname, own, bin, newname);
+    PERFORM "SYS".plsql$rename_trigger(own, r.tgname, newname);
   END LOOP;
 END $$;
 

@@ -877,17 +877,69 @@ GRANT EXECUTE ON FUNCTION "SYS"."PLSQL$COMPILE"(text, text, text, text, text[], 
   "SYS"."PLSQL$VALIDATE_KEPT"(text, text), "SYS"."PLSQL$CHECK_BLOCK"(text, text, text),
   "SYS"."PLSQL$DROP"(text, text, text), "SYS"."PLSQL$ENABLE_TRIGGER"(text, text, boolean) TO PUBLIC;
 
+-- A trigger that went into the recycle bin with its table under a BIN$
+-- name: its unit and its functions take that name, so the original name is
+-- free for a new trigger and FLASHBACK brings back one that still works.
+-- Only a rename the server catalog shows is followed.
+CREATE OR REPLACE FUNCTION "SYS".plsql$rename_trigger(p_owner text, p_old text, p_new text) RETURNS void
+LANGUAGE plpgsql SECURITY DEFINER SET search_path = pg_catalog AS $$
+DECLARE
+  u "SYS".plsql_units;
+  f record;
+BEGIN
+  SELECT * INTO u FROM "SYS".plsql_units WHERE (owner, name, type) = (p_owner, p_old, 'TRIGGER');
+  IF NOT FOUND OR NOT EXISTS (SELECT FROM pg_trigger g JOIN pg_class c ON c.oid = g.tgrelid
+                                JOIN pg_namespace n ON n.oid = c.relnamespace
+                               WHERE n.nspname = p_owner AND g.tgname = p_new AND g.tgfoid = ANY (u.routines)) THEN
+    RETURN;
+  END IF;
+  FOR f IN SELECT p.oid, p.proname FROM pg_proc p
+            WHERE p.oid = ANY (u.routines) AND left(p.proname, length(p_old) + 1) = p_old || '$' LOOP
+    EXECUTE format('ALTER ROUTINE %s RENAME TO %I', f.oid::regprocedure,
+                   p_new || substr(f.proname, length(p_old) + 1));
+  END LOOP;
+  -- What a later compile runs makes the trigger and its functions under
+  -- the new name, not new ones beside them under the old.
+  SELECT coalesce(array_agg(CASE WHEN d LIKE 'ALTER TABLE % DISABLE TRIGGER %' AND right(d, length(q_old)) = q_old
+                        THEN left(d, length(d) - length(q_old)) || q_new
+                        ELSE replace(replace(d, 'TRIGGER ' || q_old || ' ', 'TRIGGER ' || q_new || ' '),
+                                     q_owner || '.' || left(q_old, -1) || '$', q_owner || '.' || left(q_new, -1) || '$') END
+                   ORDER BY n), '{}')
+    INTO u.ddl
+    FROM unnest(u.ddl) WITH ORDINALITY AS x(d, n),
+         LATERAL (SELECT '"' || replace(p_old, '"', '""') || '"' AS q_old, '"' || replace(p_new, '"', '""') || '"' AS q_new,
+                         '"' || replace(p_owner, '"', '""') || '"' AS q_owner) q;
+  INSERT INTO "SYS".plsql_units
+    SELECT (jsonb_populate_record(NULL::"SYS".plsql_units, to_jsonb(u) || jsonb_build_object('name', p_new))).*;
+  UPDATE "SYS".plsql_source SET name = p_new WHERE (owner, name, type) = (p_owner, p_old, 'TRIGGER');
+  UPDATE "SYS".plsql_errors SET name = p_new WHERE (owner, name, type) = (p_owner, p_old, 'TRIGGER');
+  UPDATE "SYS".plsql_arguments SET name = p_new WHERE (owner, name, type) = (p_owner, p_old, 'TRIGGER');
+  UPDATE "SYS".plsql_dependencies SET name = p_new WHERE (owner, name, type) = (p_owner, p_old, 'TRIGGER');
+  DELETE FROM "SYS".plsql_units WHERE (owner, name, type) = (p_owner, p_old, 'TRIGGER');
+END $$;
+
 -- Invalidation on DDL: units that use an altered or dropped table, view,
 -- sequence or type. Runs for every login, so it writes through SYS's rights.
 CREATE OR REPLACE FUNCTION "SYS".plsql$on_ddl() RETURNS event_trigger
 LANGUAGE plpgsql SECURITY DEFINER SET search_path = pg_catalog AS $$
 DECLARE
   refs jsonb;
+  gone record;
 BEGIN
   IF TG_EVENT = 'sql_drop' THEN
     -- A dropped user takes its units along.
     DELETE FROM "SYS".plsql_units u USING pg_event_trigger_dropped_objects() d
      WHERE d.object_type = 'schema' AND u.owner = d.object_name;
+    -- A table dropped for good takes its triggers along: their units and
+    -- the functions behind them, so the names are free again. (A trigger's
+    -- address is schema, table, trigger.)
+    FOR gone IN SELECT u.owner, u.name, u.routines FROM "SYS".plsql_units u
+                  JOIN pg_event_trigger_dropped_objects() d
+                    ON d.object_type = 'trigger' AND NOT d.original AND u.type = 'TRIGGER'
+                   AND u.owner = d.address_names[1] AND u.name = d.address_names[3] LOOP
+      PERFORM "SYS".plsql$drop_routines(gone.routines);
+      DELETE FROM "SYS".plsql_units WHERE (owner, name, type) = (gone.owner, gone.name, 'TRIGGER');
+    END LOOP;
     SELECT jsonb_agg(jsonb_build_object('oid', d.objid)) INTO refs FROM pg_event_trigger_dropped_objects() d
      WHERE d.object_type IN ('table', 'view', 'materialized view', 'sequence', 'type', 'foreign table');
   ELSIF coalesce(current_setting('vz_plsql.trigger_switch', true), '') = '' THEN

@@ -236,4 +236,27 @@ BEGIN
   END LOOP;
 END $$;
 
+-- Oracle compiles an INVALID trigger again before it fires; one that still
+-- has errors fails the statement and never runs its old body. A login that
+-- may not compile in the owner's schema leaves a trigger without errors as
+-- it is.
+CREATE OR REPLACE FUNCTION "SYS"."PLSQL$TRIGGER_READY"(p_owner text, p_name text) RETURNS void
+LANGUAGE plpgsql AS $$
+BEGIN
+  IF 'TRIGGER' <> ALL ("SYS".plsql$invalid_parts(p_owner, p_name)) THEN
+    RETURN;
+  END IF;
+  IF 'TRIGGER' = ANY ("SYS"."PLSQL$VALIDATE_KEPT"(p_owner, p_name))
+     AND ("SYS".plsql$may_create(p_owner) OR "SYS".plsql$has_errors(p_owner, p_name, 'TRIGGER')) THEN
+    RAISE EXCEPTION '%', "SYS".plsql$invalid_text(p_owner, p_name, 'TRIGGER') USING ERRCODE = 'P0001';
+  END IF;
+END $$;
+GRANT EXECUTE ON FUNCTION "SYS"."PLSQL$TRIGGER_READY"(text, text) TO PUBLIC;
+
+CREATE OR REPLACE FUNCTION "SYS".plsql$has_errors(p_owner text, p_name text, p_type text) RETURNS boolean
+LANGUAGE sql STABLE SECURITY DEFINER SET search_path = pg_catalog AS $$
+  SELECT EXISTS (SELECT FROM "SYS".plsql_errors e
+                  WHERE (e.owner, e.name, e.type) = (p_owner, p_name, p_type) AND e.attribute = 'ERROR')
+$$;
+
 RESET ROLE;

@@ -423,4 +423,86 @@ TEST_F(PlsqlUnits, ErrorsFoundOnNextUseAreKeptThoughTheCallFails)
     EXPECT_EQ(errors("SHOW_FEE"), "");
 }
 
+// A dropped table takes its triggers along. PURGE removes them for good, so
+// their names are free; into the recycle bin they go under BIN$ names, and
+// FLASHBACK brings them back working, still under those names.
+TEST_F(PlsqlUnits, DroppingATableTakesItsTriggersAlong)
+{
+    const std::string trigger = "CREATE TRIGGER bump BEFORE INSERT ON %T FOR EACH ROW\n"
+                                "BEGIN\n  :NEW.id := :NEW.id + 1;\nEND;";
+    auto on = [&](const std::string& table) {
+        std::string sql = trigger;
+        sql.replace(sql.find("%T"), 2, table);
+        return sql;
+    };
+    auto listed = [](const std::string& name) {
+        return client_->Rows("SELECT 'o' FROM user_objects WHERE object_name = '" + name +
+                             "' UNION ALL SELECT 't' FROM user_triggers WHERE trigger_name = '" + name +
+                             "' UNION ALL SELECT 's' FROM user_source WHERE name = '" + name + "' AND line = 1");
+    };
+    ASSERT_EQ(client_->Run("CREATE TABLE bumped (id NUMBER)"), "");
+    ASSERT_EQ(client_->Run(on("bumped")), "");
+    EXPECT_EQ(listed("BUMP"), "o|t|s");
+    EXPECT_EQ(client_->Run("DROP TABLE bumped PURGE"), "");
+    EXPECT_EQ(listed("BUMP"), "");
+
+    // The name is free again.
+    ASSERT_EQ(client_->Run("CREATE TABLE bumped2 (id NUMBER)"), "");
+    ASSERT_EQ(client_->Run(on("bumped2")), "");
+    EXPECT_EQ(client_->Run("DROP TABLE bumped2"), "");
+    EXPECT_EQ(listed("BUMP"), "");
+    EXPECT_EQ(client_->Rows("SELECT COUNT(*) FROM user_recyclebin WHERE original_name = 'BUMP' AND type = 'TRIGGER'"),
+              "1");
+    ASSERT_EQ(client_->Run("CREATE TABLE bumped3 (id NUMBER)"), "");
+    ASSERT_EQ(client_->Run(on("bumped3")), "");
+
+    EXPECT_EQ(client_->Run("FLASHBACK TABLE bumped2 TO BEFORE DROP"), "");
+    const std::string bin = client_->Rows("SELECT trigger_name FROM user_triggers WHERE table_name = 'BUMPED2'");
+    EXPECT_EQ(bin.rfind("BIN$", 0), 0u) << bin;
+    EXPECT_EQ(listed(bin), "o|t|s");
+    EXPECT_EQ(client_->Run("INSERT INTO bumped2 VALUES (1)"), "");
+    EXPECT_EQ(client_->Run("INSERT INTO bumped3 VALUES (10)"), "");
+    EXPECT_EQ(client_->Rows("SELECT id FROM bumped2 UNION ALL SELECT id FROM bumped3"), "2|11");
+    // The renamed table made the trigger INVALID; compiled again on firing,
+    // it is still the one trigger of its table.
+    EXPECT_EQ(client_->Rows("SELECT trigger_name FROM user_triggers WHERE table_name = 'BUMPED2'"), bin);
+    EXPECT_EQ(client_->Rows("SELECT status FROM user_objects WHERE object_name = '" + bin + "'"), "VALID");
+    EXPECT_EQ(client_->Run("DROP TABLE bumped2 PURGE"), "");
+    EXPECT_EQ(listed(bin), "");
+    EXPECT_EQ(client_->Run("DROP TABLE bumped3 PURGE"), "");
+    EXPECT_EQ(listed("BUMP"), "");
+}
+
+// An INVALID trigger is compiled again when it next fires; when that fails,
+// the statement fails with ORA-04098 alone and the old body does not run.
+TEST_F(PlsqlUnits, AnInvalidTriggerIsCompiledAgainBeforeItFires)
+{
+    ASSERT_EQ(client_->Run("CREATE TABLE src (id NUMBER)"), "");
+    ASSERT_EQ(client_->Run("CREATE TABLE tally (id NUMBER, v NUMBER)"), "");
+    ASSERT_EQ(client_->Run("CREATE TRIGGER src_copy AFTER INSERT ON src FOR EACH ROW\n"
+                           "BEGIN\n  INSERT INTO tally (id, v) VALUES (:NEW.id, :NEW.id * 10);\nEND;"),
+              "");
+    auto status = [] {
+        return client_->Rows("SELECT status FROM user_objects WHERE object_name = 'SRC_COPY'");
+    };
+    ASSERT_EQ(client_->Run("ALTER TABLE tally ADD (note VARCHAR2(5))"), "");
+    EXPECT_EQ(status(), "INVALID");
+    EXPECT_EQ(client_->Run("INSERT INTO src VALUES (1)"), "");
+    EXPECT_EQ(status(), "VALID");
+
+    ASSERT_EQ(client_->Run("ALTER TABLE tally RENAME COLUMN v TO w"), "");
+    EXPECT_EQ(client_->Run("INSERT INTO src VALUES (2)"),
+              "ORA-04098: trigger 'VZ_PLSQL_UNITS.SRC_COPY' is invalid and failed re-validation");
+    EXPECT_EQ(status(), "INVALID");
+    EXPECT_NE(client_->Rows("SELECT COUNT(*) FROM user_errors WHERE name = 'SRC_COPY'"), "0");
+    EXPECT_EQ(client_->Rows("SELECT id FROM src UNION ALL SELECT id FROM tally"), "1|1");
+
+    ASSERT_EQ(client_->Run("ALTER TABLE tally RENAME COLUMN w TO v"), "");
+    EXPECT_EQ(client_->Run("INSERT INTO src VALUES (3)"), "");
+    EXPECT_EQ(status(), "VALID");
+    EXPECT_EQ(client_->Rows("SELECT v FROM tally ORDER BY id"), "10|30");
+    EXPECT_EQ(client_->Run("DROP TABLE src PURGE"), "");
+    EXPECT_EQ(client_->Run("DROP TABLE tally PURGE"), "");
+}
+
 }  // namespace
