@@ -137,8 +137,9 @@ void kxTreeListCtrl::RemoveColumn(int column)
 {
     if (column < 0 || column >= GetColumnCount())
         return;
-    // Widths the user dragged survive the rebuild.
-    for (int i = 0; i < GetColumnCount(); ++i)
+    // Widths the user dragged survive the rebuild; the last column is left
+    // as set, since the view stretches it to the window's edge.
+    for (int i = 0; i + 1 < GetColumnCount(); ++i)
         m_columns[i].width = GetColumnWidth(i);
     m_columns.erase(m_columns.begin() + column);
     m_model->RemoveColumnTexts(static_cast<size_t>(column));

@@ -206,11 +206,11 @@ TEST_F(TreeListTest, SelectionExpansionAndEvents)
 TEST_F(TreeListTest, RemovingAColumnMovesTheLaterTextsLeft)
 {
     wxTreeItemId p1 = AddPartition("P1", 0);
-    tree->SetColumnWidth(2, 120);
+    tree->SetColumnWidth(0, 220);
     tree->RemoveColumn(1);
     ASSERT_EQ(tree->GetColumnCount(), 2);
     EXPECT_EQ(tree->GetColumnText(1), "Range Values (Less Than)");
-    EXPECT_EQ(tree->GetColumnWidth(1), 120);
+    EXPECT_EQ(tree->GetColumnWidth(0), 220);
     EXPECT_EQ(tree->GetItemText(p1, 0), "P1");
     EXPECT_EQ(tree->GetItemText(p1, 1), "100");
 
