@@ -207,6 +207,7 @@ TEST_F(TreeListTest, RemovingAColumnMovesTheLaterTextsLeft)
 {
     wxTreeItemId p1 = AddPartition("P1", 0);
     tree->SetColumnWidth(0, 220);
+    vz::test::Pump();
     tree->RemoveColumn(1);
     ASSERT_EQ(tree->GetColumnCount(), 2);
     EXPECT_EQ(tree->GetColumnText(1), "Range Values (Less Than)");
