@@ -2309,8 +2309,8 @@ Translation Translate(const std::string& sql, SessionState& session)
         UnqualifySet(t);
     if (first == "INSERT" || first == "UPDATE" || first == "DELETE")
         ReturningInto(t, tr, skip);
-    const ViewRestrictionClause restriction = first == "CREATE" ? TakeViewRestriction(t) : ViewRestrictionClause{};
     std::string view_text = first == "CREATE" ? ViewQueryText(t, sql) : "";
+    const ViewRestrictionClause restriction = first == "CREATE" ? TakeViewRestriction(t) : ViewRestrictionClause{};
     for (int i = 0; i < static_cast<int>(t.size()); ++i)
         if (Is(t, i, "NATURAL")) {
             t = NaturalJoins(t, session.table_columns);
