@@ -26,6 +26,7 @@
 #include "sandbox/sql_tokens.h"
 #include "sandbox/text_case.h"
 #include "sandbox/type_ddl.h"
+#include "sandbox/view_restriction.h"
 
 namespace sandbox {
 
@@ -2313,6 +2314,7 @@ Translation Translate(const std::string& sql, SessionState& session)
     if (first == "INSERT" || first == "UPDATE" || first == "DELETE")
         ReturningInto(t, tr, skip);
     std::string view_text = first == "CREATE" ? ViewQueryText(t, sql) : "";
+    const ViewRestrictionClause restriction = first == "CREATE" ? TakeViewRestriction(t) : ViewRestrictionClause{};
     for (int i = 0; i < static_cast<int>(t.size()); ++i)
         if (Is(t, i, "NATURAL")) {
             t = NaturalJoins(t, session.table_columns);
@@ -2335,6 +2337,8 @@ Translation Translate(const std::string& sql, SessionState& session)
         }
         t.push_back(Raw(" /*sandbox-view:" + h + "*/"));
     }
+    if (restriction.kind)
+        t.push_back(Raw(ViewRestrictionTail(restriction)));
     if (!kind_marker.empty())
         t.push_back(Raw(kind_marker));
     if (!index_marker.empty())

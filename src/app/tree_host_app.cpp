@@ -21,6 +21,7 @@
 #include "objects/object_panel.h"
 #include "objects/open_object.h"
 #include "objects/trigger_panel.h"
+#include "objects/view_panel.h"
 
 namespace {
 
@@ -140,4 +141,5 @@ void InstallTreeHost()
     RegisterIndexAndConstraintEditors();
     RegisterAccountEditors();
     RegisterTriggerEditor();
+    RegisterViewEditor();
 }

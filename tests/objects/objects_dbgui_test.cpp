@@ -193,9 +193,9 @@ TEST_F(ObjectsTest, TabsAreKeptPerOwnerAndNameWithSpecAndBodyTogether)
         OpenObjectOnTab(Info("A", "X", type));
     EXPECT_TRUE(answers.messages.empty());
     // A kind whose editor is not built yet says so.
-    OpenObjectOnTab(Info("SCOTT", "EMP_DEPT_V", OT_VIEW));
+    OpenObjectOnTab(Info("SCOTT", "EMP_MV", OT_MVIEW));
     ASSERT_EQ(answers.messages.size(), 1u);
-    EXPECT_EQ(answers.messages[0], "The view editor is not available yet.");
+    EXPECT_EQ(answers.messages[0], "The materialized view editor is not available yet.");
     EXPECT_EQ(Pages(), 3u);
 }
 

@@ -368,9 +368,11 @@ CREATE OR REPLACE VIEW "SYS"."VIEWS$" AS
          NULL::numeric AS "TYPE_TEXT_LENGTH", NULL::varchar(4000) AS "TYPE_TEXT",
          NULL::numeric AS "OID_TEXT_LENGTH", NULL::varchar(4000) AS "OID_TEXT",
          NULL::varchar(128) AS "VIEW_TYPE_OWNER", NULL::varchar(128) AS "VIEW_TYPE",
-         NULL::varchar(128) AS "SUPERVIEW_NAME", 'N'::varchar(1) AS "EDITIONING_VIEW", 'N'::varchar(1) AS "READ_ONLY",
+         NULL::varchar(128) AS "SUPERVIEW_NAME", 'N'::varchar(1) AS "EDITIONING_VIEW",
+         CASE WHEN vr.kind = 'O' THEN 'Y' ELSE 'N' END::varchar(1) AS "READ_ONLY",
          r.owner AS "OWNER$", r.visible AS "VISIBLE$"
     FROM "SYS"."ORA_RELATIONS$" r LEFT JOIN "SYS".sandbox_view_text vt ON vt.view_oid = r.oid
+    LEFT JOIN "SYS".sandbox_view_restriction vr ON vr.view_oid = r.oid
    WHERE r.object_type = 'VIEW';
 
 CREATE OR REPLACE VIEW "SYS"."SEQUENCES$" AS
@@ -520,6 +522,14 @@ CREATE OR REPLACE VIEW "SYS"."CONSTRAINTS$" AS
          NULL, 'ENABLED', 'NOT DEFERRABLE', 'IMMEDIATE', 'VALIDATED', 'GENERATED NAME', NULL, NULL, NULL, NULL,
          NULL, NULL, NULL, n.owner, n.visible
     FROM "SYS"."NOT_NULL_CONS$" n
+  UNION ALL
+  -- WITH READ ONLY and WITH CHECK OPTION of views.
+  SELECT t.owner, coalesce(vr.constraint_name, 'SYS_C' || lpad((t.oid::bigint % 100000)::text, 5, '0') || '00'),
+         vr.kind::text, t.name, NULL, NULL, NULL, NULL, 'ENABLED', 'NOT DEFERRABLE', 'IMMEDIATE', 'NOT VALIDATED',
+         CASE WHEN vr.constraint_name IS NULL THEN 'GENERATED NAME' ELSE 'USER NAME' END, NULL, NULL, NULL,
+         NULL, NULL, NULL, NULL, t.owner, t.visible
+    FROM "SYS".sandbox_view_restriction vr JOIN "SYS"."ORA_RELATIONS$" t ON t.oid = vr.view_oid
+   WHERE t.object_type = 'VIEW'
   UNION ALL
   -- Disabled constraints: kept by the sandbox, not by the server.
   SELECT t.owner, d.name, upper(d.contype::text), t.name, d.search_condition, d.r_owner, d.r_constraint,

@@ -493,18 +493,49 @@ CREATE TABLE IF NOT EXISTS "SYS".sandbox_view_text (
   text text NOT NULL
 );
 GRANT SELECT ON "SYS".sandbox_view_text TO PUBLIC;
+-- A view's WITH READ ONLY ('O') or WITH CHECK OPTION ('V') and the name of
+-- that constraint (null: generated), which the server does not keep.
+CREATE TABLE IF NOT EXISTS "SYS".sandbox_view_restriction (
+  view_oid oid PRIMARY KEY,
+  kind char(1) NOT NULL CHECK (kind IN ('O', 'V')),
+  constraint_name text
+);
+GRANT SELECT ON "SYS".sandbox_view_restriction TO PUBLIC;
+CREATE OR REPLACE FUNCTION "SYS".read_only_view_dml() RETURNS void
+LANGUAGE plpgsql AS $$
+BEGIN
+  RAISE EXCEPTION 'ORA-42399: cannot perform a DML operation on a read-only view' USING ERRCODE = 'P0001';
+END $$;
+GRANT EXECUTE ON FUNCTION "SYS".read_only_view_dml() TO PUBLIC;
 CREATE OR REPLACE FUNCTION "SYS".remember_view_text() RETURNS event_trigger
 LANGUAGE plpgsql SECURITY DEFINER SET search_path = pg_catalog AS $$
 DECLARE
   r record;
   hex text := substring(current_query() FROM '/\*sandbox-view:([0-9a-f]*)\*/');
+  restrict text[] := regexp_match(current_query(), '/\*sandbox-view-restrict:([OV]):([0-9a-f]*)\*/');
+  ev text;
 BEGIN
-  IF hex IS NULL THEN
-    RETURN;
-  END IF;
   FOR r IN SELECT objid FROM pg_event_trigger_ddl_commands() WHERE object_type = 'view' LOOP
-    INSERT INTO "SYS".sandbox_view_text VALUES (r.objid, convert_from(decode(hex, 'hex'), 'UTF8'))
-      ON CONFLICT (view_oid) DO UPDATE SET text = excluded.text;
+    -- CREATE OR REPLACE without the clause lifts it.
+    DELETE FROM "SYS".sandbox_view_restriction WHERE view_oid = r.objid;
+    IF restrict IS NOT NULL THEN
+      INSERT INTO "SYS".sandbox_view_restriction
+        VALUES (r.objid, restrict[1], nullif(convert_from(decode(restrict[2], 'hex'), 'UTF8'), ''));
+    END IF;
+    -- The server would write through a simple view: a read-only one turns
+    -- every change into Oracle's error instead.
+    FOREACH ev IN ARRAY ARRAY['INSERT', 'UPDATE', 'DELETE'] LOOP
+      IF restrict[1] = 'O' THEN
+        EXECUTE format('CREATE OR REPLACE RULE %I AS ON %s TO %s DO INSTEAD SELECT "SYS".read_only_view_dml()',
+                       'SYS$READ_ONLY_' || ev, ev, r.objid::regclass);
+      ELSIF EXISTS (SELECT FROM pg_rewrite w WHERE w.ev_class = r.objid AND w.rulename = 'SYS$READ_ONLY_' || ev) THEN
+        EXECUTE format('DROP RULE %I ON %s', 'SYS$READ_ONLY_' || ev, r.objid::regclass);
+      END IF;
+    END LOOP;
+    IF hex IS NOT NULL THEN
+      INSERT INTO "SYS".sandbox_view_text VALUES (r.objid, convert_from(decode(hex, 'hex'), 'UTF8'))
+        ON CONFLICT (view_oid) DO UPDATE SET text = excluded.text;
+    END IF;
   END LOOP;
 END $$;
 DROP EVENT TRIGGER IF EXISTS sandbox_view_text;

@@ -1,0 +1,186 @@
+// The view editor on a sandbox session: a view's text comes back whole and
+// unrestricted, a new view is created with its comments, and a restriction
+// clause survives the round trip through the server.
+#include <gtest/gtest.h>
+
+#include <wx/checkbox.h>
+#include <wx/grid.h>
+#include <wx/notebook.h>
+#include <wx/radiobut.h>
+#include <wx/textctrl.h>
+
+#include <memory>
+
+#include "../worksheet/sheet_frame.h"
+#include "connection_sandbox.h"
+#include "db/query.h"
+#include "editor/text_ctrl.h"
+#include "metadict/loader.h"
+#include "objects/frame_access.h"
+#include "objects/view_panel.h"
+
+using namespace COMMOM;
+
+namespace {
+
+void Execute(kxConnection& session, const wxString& sql)
+{
+    std::vector<kxWValue> none;
+    session.execute(sql, none);
+}
+
+wxString Scalar(kxConnection& session, const wxString& sql)
+{
+    kxQuery q(&session, sql);
+    return q.eof() ? wxString() : wxString(q.readValue());
+}
+
+class ViewPanelTest : public testing::Test {
+  protected:
+    void SetUp() override
+    {
+        frame = std::make_unique<wstest::SheetFrame>(config, dbtest::ConnectScott().release());
+        SetObjectsFrame(frame->frame);
+        OraMetaDict::Loader::SetListingSession(Session());
+        DropViews();
+    }
+    void TearDown() override
+    {
+        DropViews();
+        OraMetaDict::Loader::SetListingSession(nullptr);
+        SetObjectsFrame(nullptr);
+        frame->tab->GetConnection()->Disconnect();
+        frame.reset();
+    }
+    void DropViews()
+    {
+        for (const char* sql : {"DROP VIEW VW_WITHDRAWN", "DROP VIEW VW_NEW", "DROP VIEW VW_RESTRICTED"}) {
+            try {
+                Execute(*Session(), sql);
+            } catch (const wxString&) {
+            }
+        }
+    }
+    kxConnection* Session() const { return frame->tab->GetConnection(); }
+    kxViewPanel* Open(const char* name, int status)
+    {
+        kxObjectInfo info;
+        info.owner = "SCOTT";
+        info.name = name;
+        info.type = OT_VIEW;
+        info.status = status;
+        return new kxViewPanel(frame->tab, -1, info, "panel");
+    }
+    wxString TextOf(const char* view)
+    {
+        return Scalar(*Session(), wxString::Format("SELECT TEXT FROM ALL_VIEWS WHERE VIEW_NAME = '%s'", view));
+    }
+
+    vz::test::TempDir config;
+    std::unique_ptr<wstest::SheetFrame> frame;
+};
+
+}  // namespace
+
+TEST_F(ViewPanelTest, QueryWithAWithClauseOpensAndSavesWhole)
+{
+    const wxString query = "with t as (select * from emp) select * from t where ename <> 'WITHDRAWN'";
+    Execute(*Session(), "CREATE VIEW VW_WITHDRAWN AS " + query);
+    kxViewPanel* panel = Open("VW_WITHDRAWN", 0);
+    EXPECT_EQ(panel->m_query->GetText(), query);
+    EXPECT_FALSE(panel->m_with->IsChecked());
+    EXPECT_FALSE(panel->m_readOnly->IsEnabled());
+    EXPECT_TRUE(panel->GetSQLs().empty()) << "an unchanged view sends nothing";
+    EXPECT_EQ(panel->m_notebook->GetPageCount(), 6u);
+
+    panel->m_comment->SetValue("Staff still with us");
+    ASSERT_EQ(panel->GetObjectInfo().status, 2);
+    const wxArrayString sqls = panel->GetSQLs();
+    ASSERT_EQ(sqls.size(), 2u);
+    EXPECT_TRUE(sqls[0].EndsWith(query)) << sqls[0];
+    EXPECT_FALSE(sqls[0].Upper().Contains("READ ONLY")) << sqls[0];
+    ASSERT_TRUE(panel->Compile());
+
+    EXPECT_EQ(TextOf("VW_WITHDRAWN"), query);
+    EXPECT_EQ(Scalar(*Session(), "SELECT READ_ONLY FROM ALL_VIEWS WHERE VIEW_NAME = 'VW_WITHDRAWN'"), "N");
+    EXPECT_EQ(Scalar(*Session(), "SELECT COUNT(*) FROM ALL_CONSTRAINTS WHERE TABLE_NAME = 'VW_WITHDRAWN'"), "0");
+    EXPECT_EQ(panel->m_query->GetText(), query);
+    EXPECT_FALSE(panel->m_with->IsChecked());
+}
+
+TEST_F(ViewPanelTest, NewViewIsCreatedWithItsCommentsAndReopensWithAllPages)
+{
+    kxViewPanel* panel = Open("VW_NEW", 1);
+    EXPECT_EQ(panel->m_notebook->GetPageCount(), 4u);
+    panel->m_columnList->SetValue("NO, NAME");
+    panel->m_query->SetText("select empno, ename from emp");
+    panel->m_comment->SetValue("Who's who");
+    const wxArrayString sqls = panel->GetSQLs();
+    ASSERT_EQ(sqls.size(), 2u);
+    EXPECT_TRUE(sqls[0].StartsWith("CREATE VIEW VW_NEW (\nNO, NAME\n)\nAS\n")) << sqls[0];
+    EXPECT_EQ(sqls[1], "COMMENT ON TABLE VW_NEW IS 'Who''s who'");
+    ASSERT_TRUE(panel->Compile());
+
+    EXPECT_EQ(panel->GetObjectInfo().status, 0);
+    EXPECT_EQ(panel->m_notebook->GetPageCount(), 6u);
+    ASSERT_EQ(panel->m_columns->GetNumberRows(), 2);
+    EXPECT_EQ(panel->m_columns->GetCellValue(1, 0), "NAME");
+    EXPECT_EQ(panel->m_columnList->GetValue(), "NO,NAME");
+    EXPECT_EQ(panel->m_comment->GetValue(), "Who's who");
+
+    panel->m_columns->SetCellValue(1, 2, "Surname");
+    wxGridEvent changed(panel->m_columns->GetId(), wxEVT_GRID_CELL_CHANGED, panel->m_columns, 1, 2);
+    panel->m_columns->GetEventHandler()->ProcessEvent(changed);
+    ASSERT_TRUE(panel->Compile());
+    EXPECT_EQ(Scalar(*Session(), "SELECT COMMENTS FROM ALL_COL_COMMENTS WHERE TABLE_NAME = 'VW_NEW' "
+                                 "AND COLUMN_NAME = 'NAME'"),
+              "Surname");
+}
+
+TEST_F(ViewPanelTest, RestrictionClauseIsKeptAsTheViewsConstraint)
+{
+    Execute(*Session(), "CREATE VIEW VW_RESTRICTED AS SELECT EMPNO, ENAME, DEPTNO FROM EMP WHERE DEPTNO = 10\n"
+                        "WITH CHECK OPTION CONSTRAINT VW_RESTRICTED_CK");
+    EXPECT_EQ(TextOf("VW_RESTRICTED"), "SELECT EMPNO, ENAME, DEPTNO FROM EMP WHERE DEPTNO = 10\n"
+                                        "WITH CHECK OPTION CONSTRAINT VW_RESTRICTED_CK");
+    EXPECT_EQ(Scalar(*Session(), "SELECT CONSTRAINT_TYPE || ' ' || CONSTRAINT_NAME FROM ALL_CONSTRAINTS "
+                                 "WHERE TABLE_NAME = 'VW_RESTRICTED'"),
+              "V VW_RESTRICTED_CK");
+    EXPECT_THROW(Execute(*Session(), "INSERT INTO VW_RESTRICTED VALUES (9990, 'OUTSIDE', 20)"), wxString);
+
+    kxViewPanel* panel = Open("VW_RESTRICTED", 0);
+    EXPECT_TRUE(panel->m_with->IsChecked());
+    EXPECT_TRUE(panel->m_checkOption->GetValue());
+    EXPECT_EQ(panel->m_constraint->GetValue(), "VW_RESTRICTED_CK");
+    EXPECT_TRUE(panel->GetSQLs().empty());
+
+    panel->m_readOnly->SetValue(true);
+    wxCommandEvent picked(wxEVT_RADIOBUTTON, kxViewPanel::ID_READ_ONLY);
+    picked.SetEventObject(panel->m_readOnly);
+    panel->m_readOnly->GetEventHandler()->ProcessEvent(picked);
+    ASSERT_EQ(panel->GetSQLs().size(), 1u);
+    EXPECT_TRUE(panel->GetSQLs()[0].EndsWith("DEPTNO = 10\nWITH READ ONLY")) << panel->GetSQLs()[0];
+    ASSERT_TRUE(panel->Compile());
+    EXPECT_EQ(Scalar(*Session(), "SELECT READ_ONLY FROM ALL_VIEWS WHERE VIEW_NAME = 'VW_RESTRICTED'"), "Y");
+    EXPECT_EQ(Scalar(*Session(), "SELECT CONSTRAINT_TYPE || ' ' || GENERATED FROM ALL_CONSTRAINTS "
+                                 "WHERE TABLE_NAME = 'VW_RESTRICTED'"),
+              "O GENERATED NAME");
+    try {
+        Execute(*Session(), "UPDATE VW_RESTRICTED SET ENAME = ENAME");
+        ADD_FAILURE() << "a read-only view took an update";
+    } catch (const wxString& e) {
+        EXPECT_TRUE(e.Contains("ORA-42399")) << e;
+    }
+    EXPECT_TRUE(panel->m_with->IsChecked());
+    EXPECT_TRUE(panel->m_readOnly->GetValue());
+    EXPECT_EQ(panel->m_constraint->GetValue(), "");
+
+    panel->m_with->SetValue(false);
+    wxCommandEvent unchecked(wxEVT_CHECKBOX, kxViewPanel::ID_WITH);
+    unchecked.SetEventObject(panel->m_with);
+    panel->m_with->GetEventHandler()->ProcessEvent(unchecked);
+    ASSERT_TRUE(panel->Compile());
+    EXPECT_EQ(Scalar(*Session(), "SELECT COUNT(*) FROM ALL_CONSTRAINTS WHERE TABLE_NAME = 'VW_RESTRICTED'"), "0");
+    Execute(*Session(), "UPDATE VW_RESTRICTED SET ENAME = ENAME WHERE EMPNO = 7782");
+    Execute(*Session(), "ROLLBACK");
+}
