@@ -457,20 +457,7 @@ CREATE OR REPLACE VIEW "SYS"."USER_ROLE_PRIVS" AS
   SELECT p."GRANTEE" AS "USERNAME", p."GRANTED_ROLE", p."ADMIN_OPTION", p."DEFAULT_ROLE",
          'NO'::varchar(3) AS "OS_GRANTED"
     FROM "SYS"."DBA_ROLE_PRIVS" p WHERE p."GRANTEE" = current_user;
-CREATE OR REPLACE VIEW "SYS"."DBA_SYS_PRIVS" AS
-  SELECT v.grantee::varchar(128) AS "GRANTEE", v.privilege::varchar(40) AS "PRIVILEGE",
-         'NO'::varchar(3) AS "ADMIN_OPTION"
-    FROM (VALUES ('CONNECT', 'CREATE SESSION'),
-                 ('RESOURCE', 'CREATE CLUSTER'), ('RESOURCE', 'CREATE INDEXTYPE'), ('RESOURCE', 'CREATE OPERATOR'),
-                 ('RESOURCE', 'CREATE PROCEDURE'), ('RESOURCE', 'CREATE SEQUENCE'), ('RESOURCE', 'CREATE TABLE'),
-                 ('RESOURCE', 'CREATE TRIGGER'), ('RESOURCE', 'CREATE TYPE'),
-                 ('DBA', 'CREATE USER'), ('DBA', 'ALTER USER'), ('DBA', 'DROP USER'), ('DBA', 'SELECT ANY TABLE'),
-                 ('DBA', 'SELECT ANY DICTIONARY'), ('DBA', 'CREATE PUBLIC SYNONYM'), ('DBA', 'DROP PUBLIC SYNONYM'),
-                 ('DBA', 'CREATE ANY DIRECTORY'), ('DBA', 'DROP ANY DIRECTORY'),
-                 ('DBA', 'CREATE PUBLIC DATABASE LINK'), ('DBA', 'ALTER SYSTEM')) AS v(grantee, privilege);
-CREATE OR REPLACE VIEW "SYS"."USER_SYS_PRIVS" AS
-  SELECT NULL::varchar(128) AS "USERNAME", NULL::varchar(40) AS "PRIVILEGE", NULL::varchar(3) AS "ADMIN_OPTION"
-   WHERE false;
+-- System privileges: see catalog_accounts.sql, which keeps the grants.
 
 -- The debugger's view of stored units: none carries debug information.
 CREATE OR REPLACE VIEW "SYS"."ALL_PROBE_OBJECTS" AS
@@ -496,9 +483,9 @@ BEGIN
   END LOOP;
   -- Directories belong to SYS: Oracle has no USER_ form.
   DROP VIEW "SYS"."USER_DIRECTORIES";
-  GRANT SELECT ON "SYS"."ALL_TAB_PRIVS", "SYS"."USER_TAB_PRIVS", "SYS"."USER_ROLE_PRIVS", "SYS"."USER_SYS_PRIVS",
+  GRANT SELECT ON "SYS"."ALL_TAB_PRIVS", "SYS"."USER_TAB_PRIVS", "SYS"."USER_ROLE_PRIVS",
     "SYS"."ALL_PROBE_OBJECTS" TO PUBLIC;
-  GRANT SELECT ON "SYS"."DBA_TAB_PRIVS", "SYS"."DBA_ROLE_PRIVS", "SYS"."DBA_SYS_PRIVS" TO "DBA";
+  GRANT SELECT ON "SYS"."DBA_TAB_PRIVS", "SYS"."DBA_ROLE_PRIVS" TO "DBA";
   -- The user's bin is RECYCLEBIN as well; the bin has no ALL_ form.
   DROP VIEW "SYS"."ALL_RECYCLEBIN";
   CREATE VIEW "SYS"."RECYCLEBIN" AS SELECT * FROM "SYS"."USER_RECYCLEBIN";
