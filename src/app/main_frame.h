@@ -193,6 +193,8 @@ public:
     void OnSearchCode(wxCommandEvent& event);
     void OnSearchObject(wxCommandEvent& event);
     void OnSearchRecycle(wxCommandEvent& event);
+    void OnToolCommand(wxCommandEvent& event);
+    void OpenToolTab(int commandId);
     // Events of the open find or replace dialog.
     void FindButton(wxFindDialogEvent& event);
     void FindNext(wxFindDialogEvent& event);

@@ -73,6 +73,13 @@ void mainFrame::BindEditorCommands()
     };
     for (const auto& c : commands)
         Bind(wxEVT_MENU, c.handler, this, c.id);
+    for (int id : {ID_OPEN_AT_CURSOR, ID_DESCRIBE_AT_CURSOR, ID_CODE_SNIPPET, ID_DEBUGGER,
+                   ID_DBG_CONTINUE, ID_DBG_RUN_TO_CURSOR, ID_DBG_STEP_OVER, ID_DBG_STEP_INTO,
+                   ID_DBG_STEP_OUT, ID_TOGGLE_BREAKPOINT, ID_LIST_BREAKPOINTS, ID_EVALUATE,
+                   ID_ADD_WATCH, ID_LIST_WATCHES, ID_DEBUGGER_WINDOW, ID_DBA_SESSION,
+                   ID_DBA_STORAGE, ID_DBA_INVALID, ID_EXPLAIN, ID_PROFILER, ID_JOBS, ID_SQLPLUS,
+                   ID_TKPROF, ID_WEB_DOCS, ID_WEB_HOME, ID_WEB_SUPPORT})
+        Bind(wxEVT_MENU, &mainFrame::OnToolCommand, this, id);
     Bind(wxEVT_MENU,
          [this](wxCommandEvent&) {
              kxDifferenceDlg dialog(this, -1, _("View Difference"));
@@ -330,21 +337,39 @@ void mainFrame::OnBookMarkClear(wxCommandEvent&)
         editor->RemoveAllBookMarks();
 }
 
-// The search tabs are panels of the PL/SQL tools, registered by the program;
-// a command whose tab is not part of it opens nothing.
+// The search and tool tabs are panels of the PL/SQL and DBA tools, registered
+// by the program; a command whose tab is not part of it opens nothing.
+void mainFrame::OpenToolTab(int commandId)
+{
+    if (TabCtrl* tab = currentTab())
+        if (kxPanelBase* panel = MakeToolTab(commandId, tab))
+            tab->AddNewEditor(panel);
+}
+
 void mainFrame::OnSearchCode(wxCommandEvent&)
 {
+    OpenToolTab(ID_CODE_SEARCH);
 }
 
 void mainFrame::OnSearchObject(wxCommandEvent&)
 {
-    if (TabCtrl* tab = currentTab())
-        if (kxPanelBase* panel = MakeToolTab(ID_FIND_OBJECTS, tab))
-            tab->AddNewEditor(panel);
+    OpenToolTab(ID_FIND_OBJECTS);
 }
 
 void mainFrame::OnSearchRecycle(wxCommandEvent&)
 {
+    OpenToolTab(ID_FIND_RECYCLE);
+}
+
+// Tool commands of the upper libraries: a tab where one is registered, else
+// the command's own handler (dialogs, debugger steps, launchers).
+void mainFrame::OnToolCommand(wxCommandEvent& event)
+{
+    const int id = event.GetId();
+    if (HasToolTab(id))
+        OpenToolTab(id);
+    else if (!RunFrameCommand(id, this))
+        event.Skip();
 }
 
 void mainFrame::FindButton(wxFindDialogEvent& event)

@@ -10,6 +10,12 @@ std::map<int, ToolTabMaker>& Makers()
     return makers;
 }
 
+std::map<int, FrameCommand>& Commands()
+{
+    static std::map<int, FrameCommand> commands;
+    return commands;
+}
+
 }  // namespace
 
 void RegisterToolTab(int commandId, ToolTabMaker maker)
@@ -21,4 +27,30 @@ kxPanelBase* MakeToolTab(int commandId, wxWindow* notebook)
 {
     const auto found = Makers().find(commandId);
     return found != Makers().end() && found->second ? found->second(notebook) : nullptr;
+}
+
+bool HasToolTab(int commandId)
+{
+    const auto found = Makers().find(commandId);
+    return found != Makers().end() && found->second;
+}
+
+void RegisterFrameCommand(int commandId, FrameCommand handler)
+{
+    Commands()[commandId] = std::move(handler);
+}
+
+bool RunFrameCommand(int commandId, wxWindow* frame)
+{
+    const auto found = Commands().find(commandId);
+    if (found == Commands().end() || !found->second)
+        return false;
+    found->second(frame);
+    return true;
+}
+
+bool HasFrameCommand(int commandId)
+{
+    const auto found = Commands().find(commandId);
+    return found != Commands().end() && found->second;
 }

@@ -1,6 +1,7 @@
 #pragma once
-// Tool tabs that live in libraries above the frame (the search tabs) plug in
-// here, by the frame command that opens them.
+// Tool tabs and frame commands that live in libraries above the frame (the
+// PL/SQL workbench, the tuning and DBA tools) plug in here, by the frame
+// command that opens them; the frame knows none of their classes.
 #include <functional>
 
 class kxPanelBase;
@@ -11,3 +12,13 @@ using ToolTabMaker = std::function<kxPanelBase*(wxWindow* notebook)>;
 void RegisterToolTab(int commandId, ToolTabMaker maker);
 // The new tab as a child of the notebook, or null when none is registered.
 kxPanelBase* MakeToolTab(int commandId, wxWindow* notebook);
+bool HasToolTab(int commandId);
+
+// A command that is not a tab (a dialog, a debugger step, a launcher): the
+// handler gets the main frame as the parent of whatever it opens.
+using FrameCommand = std::function<void(wxWindow* frame)>;
+
+void RegisterFrameCommand(int commandId, FrameCommand handler);
+// False when no handler is registered (the command then does nothing).
+bool RunFrameCommand(int commandId, wxWindow* frame);
+bool HasFrameCommand(int commandId);
