@@ -244,6 +244,25 @@ CREATE OR REPLACE FUNCTION "SYS".ora_days(a timestamp, b oracle.date) RETURNS nu
 LANGUAGE sql IMMUTABLE PARALLEL SAFE RETURN "SYS".ora_days(a, b::timestamp);
 CREATE OR REPLACE FUNCTION "SYS".ora_interval(a timestamp, b timestamp) RETURNS interval
 LANGUAGE sql IMMUTABLE PARALLEL SAFE RETURN a OPERATOR(pg_catalog.-) b;
+-- A window frame RANGE n PRECEDING/FOLLOWING over a DATE or TIMESTAMP key
+-- counts n in days (fractions included), as date arithmetic does; the server
+-- only knows interval offsets there, so the btree family learns numeric ones.
+CREATE OR REPLACE FUNCTION "SYS".in_range_days(val timestamp, base timestamp, days numeric,
+                                               sub boolean, less boolean) RETURNS boolean
+LANGUAGE sql IMMUTABLE STRICT PARALLEL SAFE
+RETURN pg_catalog.in_range(val, base, days * interval '1 day', sub, less);
+DO $$
+BEGIN
+  IF NOT EXISTS (SELECT FROM pg_amproc p JOIN pg_opfamily f ON f.oid = p.amprocfamily
+                  JOIN pg_am a ON a.oid = f.opfmethod
+                  WHERE a.amname = 'btree' AND f.opfname = 'datetime_ops' AND p.amprocnum = 3
+                    AND p.amproclefttype = 'timestamp'::regtype
+                    AND p.amprocrighttype = 'numeric'::regtype) THEN
+    ALTER OPERATOR FAMILY datetime_ops USING btree
+      ADD FUNCTION 3 (timestamp, numeric)
+      "SYS".in_range_days(timestamp, timestamp, numeric, boolean, boolean);
+  END IF;
+END $$;
 -- Earlier versions gave TIMESTAMP - TIMESTAMP as days: that operator goes
 -- unless something of the users' still uses it.
 DO $$

@@ -243,6 +243,16 @@ TEST(ConformanceQueries, ListaggAndAnalyticFunctions)
         {"SELECT ename, COUNT(*) OVER (ORDER BY sal RANGE BETWEEN CURRENT ROW AND UNBOUNDED FOLLOWING) FROM emp "
          "WHERE deptno = 30 ORDER BY sal, ename",
          "JAMES|6;MARTIN|5;WARD|5;TURNER|3;ALLEN|2;BLAKE|1"},
+        // a numeric RANGE offset over a DATE key counts days
+        {"SELECT ename, COUNT(*) OVER (ORDER BY hiredate RANGE BETWEEN 30 PRECEDING AND CURRENT ROW) FROM emp "
+         "WHERE deptno = 30 ORDER BY hiredate",
+         "ALLEN|1;WARD|2;BLAKE|1;TURNER|1;MARTIN|2;JAMES|1"},
+        {"SELECT ename, COUNT(*) OVER (ORDER BY hiredate RANGE BETWEEN CURRENT ROW AND 20 FOLLOWING) FROM emp "
+         "WHERE deptno = 30 ORDER BY hiredate",
+         "ALLEN|2;WARD|1;BLAKE|1;TURNER|2;MARTIN|1;JAMES|1"},
+        {"SELECT ename, COUNT(*) OVER (ORDER BY hiredate RANGE BETWEEN 1.5 PRECEDING AND 0.5 FOLLOWING) FROM emp "
+         "WHERE deptno = 30 AND hiredate < DATE '1981-03-01' ORDER BY hiredate",
+         "ALLEN|1;WARD|1"},
         {"SELECT ename, LAG(ename) OVER (ORDER BY empno), LEAD(ename, 1, 'none') OVER (ORDER BY empno) FROM emp "
          "WHERE deptno = 10 ORDER BY empno",
          "CLARK|<null>|KING;KING|CLARK|MILLER;MILLER|KING|none"},
