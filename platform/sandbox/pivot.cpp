@@ -58,6 +58,38 @@ bool EndsFromItem(const Toks& t, int i)
     return false;
 }
 
+// The columns of the source that ends at t[before] (a table or view through
+// `lookup`, or a subquery naming every column), with where the source begins;
+// empty when they are not known.
+std::vector<std::string> SourceColumns(const Toks& t, int before, const ColumnLookup& lookup, int& source_b)
+{
+    std::vector<std::string> columns;
+    if (t[before].k == K::RParen) {
+        int sub_open = before;
+        for (int depth = 0; sub_open >= 0; --sub_open) {
+            if (t[sub_open].k == K::RParen)
+                ++depth;
+            else if (t[sub_open].k == K::LParen && --depth == 0)
+                break;
+        }
+        if (sub_open < 0)
+            return {};
+        source_b = sub_open;
+        columns = SubqueryColumns(t, sub_open, before);
+    } else if (IsNameTok(t[before])) {
+        source_b = before;
+        std::string name = QuotedName(NameOf(t[before]));
+        int dot = PrevSig(t, before), owner = PrevSig(t, dot);
+        if (dot >= 0 && t[dot].k == K::Dot && owner >= 0 && IsNameTok(t[owner])) {
+            source_b = owner;
+            name = QuotedName(NameOf(t[owner])) + "." + name;
+        }
+        if (lookup)
+            columns = lookup(name);
+    }
+    return columns;
+}
+
 struct Aggregate {
     std::string function;  // as written
     int args_b, args_e;    // the argument tokens
@@ -80,30 +112,7 @@ bool RewriteOne(const Toks& t, int p, const ColumnLookup& lookup, int& source_b,
     int before = PrevSig(t, p);
     if (before < 0 || close >= n)
         return false;
-    std::vector<std::string> columns;
-    if (t[before].k == K::RParen) {
-        int sub_open = before;
-        for (int depth = 0; sub_open >= 0; --sub_open) {
-            if (t[sub_open].k == K::RParen)
-                ++depth;
-            else if (t[sub_open].k == K::LParen && --depth == 0)
-                break;
-        }
-        if (sub_open < 0)
-            return false;
-        source_b = sub_open;
-        columns = SubqueryColumns(t, sub_open, before);
-    } else if (IsNameTok(t[before])) {
-        source_b = before;
-        std::string name = QuotedName(NameOf(t[before]));
-        int dot = PrevSig(t, before), owner = PrevSig(t, dot);
-        if (dot >= 0 && t[dot].k == K::Dot && owner >= 0 && IsNameTok(t[owner])) {
-            source_b = owner;
-            name = QuotedName(NameOf(t[owner])) + "." + name;
-        }
-        if (lookup)
-            columns = lookup(name);
-    }
+    std::vector<std::string> columns = SourceColumns(t, before, lookup, source_b);
     if (columns.empty())
         return false;
     int for_at = FindTop(t, open + 1, close, "FOR");
@@ -200,19 +209,107 @@ bool RewriteOne(const Toks& t, int p, const ColumnLookup& lookup, int& source_b,
     return true;
 }
 
-}  // namespace
+// The rewrite of the UNPIVOT at t[p]; false when its shape is another.
+bool RewriteUnpivotOne(const Toks& t, int p, const ColumnLookup& lookup, int& source_b, int& end, Toks& out)
+{
+    int n = static_cast<int>(t.size());
+    int before = PrevSig(t, p);
+    if (before < 0)
+        return false;
+    bool include_nulls = false;
+    int open = NextSig(t, p);
+    if (Is(t, open, "INCLUDE") || Is(t, open, "EXCLUDE")) {
+        include_nulls = Is(t, open, "INCLUDE");
+        int nulls = NextSig(t, open);
+        if (!Is(t, nulls, "NULLS"))
+            return false;
+        open = NextSig(t, nulls);
+    }
+    if (open >= n || t[open].k != K::LParen)
+        return false;
+    int close = Match(t, open);
+    if (close >= n)
+        return false;
+    std::vector<std::string> columns = SourceColumns(t, before, lookup, source_b);
+    if (columns.empty())
+        return false;
+    // (value FOR name IN (c [AS literal], ...))
+    int value = NextSig(t, open), for_at = NextSig(t, value), name = NextSig(t, for_at), in = NextSig(t, name),
+        list = NextSig(t, in);
+    if (!IsNameTok(t[value]) || !Is(t, for_at, "FOR") || !IsNameTok(t[name]) || !Is(t, in, "IN") ||
+        list >= close || t[list].k != K::LParen)
+        return false;
+    int list_close = Match(t, list);
+    if (NextSig(t, list_close) != close)
+        return false;
+    struct Item {
+        std::string column;
+        int label_b = -1, label_e = -1;  // the AS literal, when given
+    };
+    std::vector<Item> items;
+    std::set<std::string> listed;
+    for (auto [b, e] : SplitCommas(t, list + 1, list_close)) {
+        std::vector<int> s = SigIndexes(t, b, e);
+        if (s.empty() || !IsNameTok(t[s[0]]))
+            return false;
+        Item item{NameOf(t[s[0]])};
+        if (s.size() > 1) {
+            if (!Is(t, s[1], "AS") || s.size() < 3)
+                return false;
+            item.label_b = s[2];
+            item.label_e = s.back() + 1;
+        }
+        listed.insert(item.column);
+        items.push_back(item);
+    }
+    if (items.empty())
+        return false;
+    const std::string value_name = QuotedName(NameOf(t[value]));
+    const std::string name_name = QuotedName(NameOf(t[name]));
+    out.push_back(Raw("(SELECT "));
+    for (auto& c : columns)
+        if (!listed.count(c))
+            out.push_back(Raw("\"UNPIVOT$\"." + QuotedName(c) + ", "));
+    out.push_back(Raw("\"UNPIVOT$V\"." + name_name + ", \"UNPIVOT$V\"." + value_name + " FROM "));
+    Add(out, Slice(t, source_b, before + 1));
+    out.push_back(Raw(" \"UNPIVOT$\" CROSS JOIN LATERAL (VALUES "));
+    for (size_t k = 0; k < items.size(); ++k) {
+        out.push_back(Raw(k ? ", (" : "("));
+        if (items[k].label_b >= 0)
+            Add(out, Slice(t, items[k].label_b, items[k].label_e));
+        else
+            out.push_back(Raw("'" + items[k].column + "'"));
+        out.push_back(Raw(", \"UNPIVOT$\"." + QuotedName(items[k].column) + ")"));
+    }
+    out.push_back(Raw(") \"UNPIVOT$V\" (" + name_name + ", " + value_name + ")"));
+    if (!include_nulls)
+        out.push_back(Raw(" WHERE \"UNPIVOT$V\"." + value_name + " IS NOT NULL"));
+    out.push_back(Raw(")"));
+    end = close;
+    int alias = NextSig(t, close);
+    if (alias < n && IsNameTok(t[alias]) && !EndsFromItem(t, alias)) {
+        out.push_back(Space());
+        out.push_back(t[alias]);
+        end = alias;
+    } else {
+        out.push_back(Raw(" \"UNPIVOT$\" "));
+    }
+    return true;
+}
 
-Toks RewritePivots(const Toks& t, const ColumnLookup& columns)
+using OneRewrite = bool (*)(const Toks&, int, const ColumnLookup&, int&, int&, Toks&);
+
+Toks RewriteAll(const Toks& t, const char* word, OneRewrite rewrite, const ColumnLookup& columns)
 {
     Toks out;
     int n = static_cast<int>(t.size());
     size_t flushed = 0;  // tokens of t [0, flushed) are in out (or replaced)
     for (int i = 0; i < n; ++i) {
-        if (!Is(t, i, "PIVOT"))
+        if (!Is(t, i, word))
             continue;
         int source_b = -1, end = -1;
         Toks rewritten;
-        if (!RewriteOne(t, i, columns, source_b, end, rewritten) || source_b < static_cast<int>(flushed))
+        if (!rewrite(t, i, columns, source_b, end, rewritten) || source_b < static_cast<int>(flushed))
             continue;
         out.insert(out.end(), t.begin() + flushed, t.begin() + source_b);
         Add(out, rewritten);
@@ -223,6 +320,18 @@ Toks RewritePivots(const Toks& t, const ColumnLookup& columns)
         return t;
     out.insert(out.end(), t.begin() + flushed, t.end());
     return out;
+}
+
+}  // namespace
+
+Toks RewritePivots(const Toks& t, const ColumnLookup& columns)
+{
+    return RewriteAll(t, "PIVOT", RewriteOne, columns);
+}
+
+Toks RewriteUnpivots(const Toks& t, const ColumnLookup& columns)
+{
+    return RewriteAll(t, "UNPIVOT", RewriteUnpivotOne, columns);
 }
 
 }  // namespace sandbox::tok

@@ -13,4 +13,11 @@ namespace sandbox::tok {
 // left as written.
 Toks RewritePivots(const Toks& t, const ColumnLookup& columns);
 
+// Rewrites `source UNPIVOT [INCLUDE|EXCLUDE NULLS] (v FOR n IN (c [AS lit],
+// ...)) [alias]` into one row per source row and listed column, the source's
+// other columns first, then n and v; EXCLUDE NULLS (the default) drops rows
+// whose value is NULL. Sources as for PIVOT; the form with several value
+// columns is left as written.
+Toks RewriteUnpivots(const Toks& t, const ColumnLookup& columns);
+
 }  // namespace sandbox::tok

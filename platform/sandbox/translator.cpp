@@ -68,7 +68,7 @@ const std::unordered_set<std::string>& Functions()
         "REGEXP_SUBSTR", "REPLACE", "ROUND", "ROW_NUMBER", "RPAD", "RTRIM", "SIGN", "SIN", "SINH",
         "SQRT", "STDDEV", "SUBSTR", "SUBSTRB", "SUM", "TAN", "TANH", "TO_CHAR", "TO_DATE",
         "TO_NUMBER", "TO_TIMESTAMP", "TRANSLATE", "TRIM", "TRUNC", "UPPER", "VARIANCE", "NTILE",
-        "PERCENT_RANK", "LNNVL", "NANVL", "REMAINDER", "SOUNDEX", "WIDTH_BUCKET", "DUMP", "NLSSORT", "STRING_AGG", "ARRAY_AGG",
+        "PERCENT_RANK", "LNNVL", "NANVL", "REMAINDER", "SOUNDEX", "WIDTH_BUCKET", "DUMP", "VSIZE", "NLSSORT", "STRING_AGG", "ARRAY_AGG",
         "SYS_CONTEXT"};
     return f;
 }
@@ -360,7 +360,7 @@ private:
                 Put("\"SYS\".dump", k.pos);
                 return i;
             }
-            if (uv == "SQRT" || uv == "LN" || uv == "EXP" || uv == "POWER") {
+            if (uv == "VSIZE" || uv == "SQRT" || uv == "LN" || uv == "EXP" || uv == "POWER") {
                 Put("\"SYS\"." + Lower(u), k.pos);
                 return i;
             }
@@ -2323,6 +2323,11 @@ Translation Translate(const std::string& sql, SessionState& session)
     for (int i = 0; i < static_cast<int>(t.size()); ++i)
         if (t[i].k == K::Ident && t[i].text.size() == 5 && Is(t, i, "PIVOT")) {
             t = RewritePivots(t, session.table_columns);
+            break;
+        }
+    for (int i = 0; i < static_cast<int>(t.size()); ++i)
+        if (t[i].k == K::Ident && t[i].text.size() == 7 && Is(t, i, "UNPIVOT")) {
+            t = RewriteUnpivots(t, session.table_columns);
             break;
         }
     // GRANT SELECT ON t names a privilege, not a query.

@@ -1191,4 +1191,17 @@ BEGIN
 END
 $$;
 
+-- VSIZE(x): the byte count of Oracle's stored form, the length DUMP shows.
+CREATE OR REPLACE FUNCTION "SYS".vsize(s text) RETURNS numeric
+LANGUAGE sql IMMUTABLE STRICT PARALLEL SAFE RETURN octet_length(s);
+CREATE OR REPLACE FUNCTION "SYS".vsize(s character) RETURNS numeric
+LANGUAGE sql IMMUTABLE STRICT PARALLEL SAFE RETURN octet_length(s::text);
+CREATE OR REPLACE FUNCTION "SYS".vsize(s character varying) RETURNS numeric
+LANGUAGE sql IMMUTABLE STRICT PARALLEL SAFE RETURN octet_length(s::text);
+CREATE OR REPLACE FUNCTION "SYS".vsize(d oracle.date) RETURNS numeric
+LANGUAGE sql IMMUTABLE STRICT PARALLEL SAFE RETURN 7;
+CREATE OR REPLACE FUNCTION "SYS".vsize(n numeric) RETURNS numeric
+LANGUAGE sql IMMUTABLE STRICT PARALLEL SAFE
+RETURN substring("SYS".dump(n) FROM 'Len=([0-9]+)')::numeric;
+
 RESET ROLE;

@@ -320,6 +320,16 @@ TEST(ConformanceEveryday, WindowsPivotsAndRecursiveWith)
         {"SELECT * FROM (SELECT ename, job FROM emp WHERE deptno = 10) PIVOT (MAX(ename) FOR job IN "
          "('CLERK' AS clerk, 'MANAGER' AS manager))",
          "MILLER|CLARK"},
+        // UNPIVOT: the other columns, then the name and the value; NULL values only when included
+        {"SELECT empno, what, amount FROM (SELECT empno, sal, comm FROM emp WHERE deptno = 30) "
+         "UNPIVOT (amount FOR what IN (sal, comm)) ORDER BY empno, what",
+         "7499|COMM|300;7499|SAL|1600;7521|COMM|500;7521|SAL|1250;7654|COMM|1400;7654|SAL|1250;7698|SAL|2850;"
+         "7844|COMM|0;7844|SAL|1500;7900|SAL|950"},
+        {"SELECT * FROM (SELECT empno, sal, comm FROM emp WHERE empno IN (7698, 7499)) UNPIVOT INCLUDE NULLS "
+         "(amount FOR what IN (sal AS 'Salary', comm AS 'Commission')) u ORDER BY 1, 2",
+         "7499|Commission|300;7499|Salary|1600;7698|Commission|<null>;7698|Salary|2850"},
+        {"SELECT deptno, col, val FROM dept UNPIVOT (val FOR col IN (dname, loc)) WHERE deptno = 10 ORDER BY col",
+         "10|DNAME|ACCOUNTING;10|LOC|NEW YORK"},
         {"WITH t (n) AS (SELECT 1 FROM dual UNION ALL SELECT n + 1 FROM t WHERE n < 5) SELECT SUM(n) FROM t", "15"},
         {"WITH chain (empno, ename, lvl) AS (SELECT empno, ename, 1 FROM emp WHERE mgr IS NULL UNION ALL "
          "SELECT e.empno, e.ename, c.lvl + 1 FROM emp e JOIN chain c ON e.mgr = c.empno) "
@@ -332,6 +342,10 @@ TEST(ConformanceEveryday, WindowsPivotsAndRecursiveWith)
          "WHERE empno = 7369",
          "Typ=96 Len=3: 97,98,99|Typ=1 Len=5: 83,77,73,84,72|Typ=2 Len=2: 194,9|Typ=12 Len=7: 119,180,12,17,1,1,1|"
          "Typ=2 Len=5: 61,100,78,56,102|NULL"},
+        // VSIZE is the length DUMP shows; a two-byte character counts two
+        {"SELECT VSIZE('abc'), VSIZE(ename), VSIZE(sal), VSIZE(hiredate), VSIZE(-123.45), VSIZE(comm), "
+         "VSIZE('\u00e9') FROM emp WHERE empno = 7369",
+         "3|5|2|7|5|<null>|2"},
         {"SELECT ename FROM emp e WHERE EXISTS (SELECT NULL FROM dept d WHERE d.deptno = e.deptno AND d.loc = 'DALLAS') "
          "ORDER BY 1",
          "ADAMS;FORD;JONES;SCOTT;SMITH"},
