@@ -17,6 +17,7 @@
 #include "sandbox/length_semantics.h"
 #include "sandbox/merge_statement.h"
 #include "sandbox/natural_join.h"
+#include "sandbox/grouping_order.h"
 #include "sandbox/pivot.h"
 #include "sandbox/plsql_translator.h"
 #include "sandbox/query_outline.h"
@@ -947,8 +948,21 @@ struct Clause {
 // Rewrites one SELECT (from its SELECT keyword to the end of its block, all at
 // the top level of `t`): outer joins written with (+), ROWNUM limits, the
 // select list's headings and FOR UPDATE options.
+// Whether the block groups by ROLLUP, CUBE or GROUPING SETS (a cheap look
+// before the rewrite that needs it).
+bool HasGroupingSets(const Toks& t)
+{
+    for (int i = 0; i < static_cast<int>(t.size()); ++i)
+        if (t[i].k == K::Ident && (t[i].text.size() == 4 || t[i].text.size() == 6 || t[i].text.size() == 8) &&
+            (Is(t, i, "CUBE") || Is(t, i, "ROLLUP") || Is(t, i, "GROUPING")))
+            return true;
+    return false;
+}
+
 Toks RewriteSelect(Toks block, bool alone)
 {
+    if (HasGroupingSets(block))
+        block = OrderGroupedKeys(std::move(block));
     QueryOutline outline = Outline(block);
     Toks hierarchical;
     if (outline.connect_by.present())

@@ -147,6 +147,13 @@ TEST(ConformanceEveryday, AnalyticAndGroupFunctions)
         {"SELECT deptno, job, COUNT(*) FROM emp WHERE deptno < 20 GROUP BY CUBE(deptno, job) ORDER BY deptno, job",
          "10|CLERK|1;10|MANAGER|1;10|PRESIDENT|1;10|<null>|3;<null>|CLERK|1;<null>|MANAGER|1;<null>|PRESIDENT|1;"
          "<null>|<null>|3"},
+        // a key WHERE holds constant is still a key: the grouping rows make it NULL (by name, alias, position)
+        {"SELECT deptno, job, SUM(sal) FROM emp WHERE deptno = 10 GROUP BY CUBE(deptno, job) ORDER BY deptno, job",
+         "10|CLERK|1300;10|MANAGER|2450;10|PRESIDENT|5000;10|<null>|8750;<null>|CLERK|1300;<null>|MANAGER|2450;"
+         "<null>|PRESIDENT|5000;<null>|<null>|8750"},
+        {"SELECT e.deptno d, e.job, COUNT(*) FROM emp e WHERE e.deptno = 10 AND e.job = 'CLERK' "
+         "GROUP BY ROLLUP(e.deptno, e.job) ORDER BY d DESC, 2 NULLS FIRST",
+         "<null>|<null>|1;10|<null>|1;10|CLERK|1"},
         {"SELECT deptno, job, SUM(sal) FROM emp GROUP BY GROUPING SETS ((deptno), (job)) HAVING SUM(sal) > 6000 "
          "ORDER BY 3",
          "<null>|MANAGER|8275;10|<null>|8750;30|<null>|9400;20|<null>|10875"},
