@@ -70,7 +70,9 @@ const std::unordered_set<std::string>& Functions()
         "SQRT", "STDDEV", "SUBSTR", "SUBSTRB", "SUM", "TAN", "TANH", "TO_CHAR", "TO_DATE",
         "TO_NUMBER", "TO_TIMESTAMP", "TRANSLATE", "TRIM", "TRUNC", "UPPER", "VARIANCE", "NTILE",
         "PERCENT_RANK", "LNNVL", "NANVL", "REMAINDER", "SOUNDEX", "WIDTH_BUCKET", "DUMP", "VSIZE", "NLSSORT", "STRING_AGG", "ARRAY_AGG",
-        "SYS_CONTEXT"};
+        "SYS_CONTEXT", "NTH_VALUE", "PERCENTILE_CONT", "PERCENTILE_DISC", "CORR", "COVAR_POP", "COVAR_SAMP",
+        "REGR_SLOPE", "REGR_INTERCEPT", "REGR_COUNT", "REGR_R2", "REGR_AVGX", "REGR_AVGY", "REGR_SXX", "REGR_SYY",
+        "REGR_SXY", "STDDEV_POP", "STDDEV_SAMP", "VAR_POP", "VAR_SAMP"};
     return f;
 }
 
@@ -873,8 +875,11 @@ Toks SelectList(Toks& t, int b, int e, bool take)
         bool has_alias = false;
         if (sig.size() >= 2 && IsNameTok(last) && !Keywords().count(lu) && !pseudo.count(lu)) {
             const Tok& before = t[sig[sig.size() - 2]];
+            // END (of a CASE) and NULL end an expression like any operand.
+            const std::string bu = before.k == K::Ident ? Upper(before.text) : "";
             has_alias = before.k != K::Dot && !(before.k == K::Op) &&
-                        !(before.k == K::Ident && Upper(before.text) != "AS" && Keywords().count(Upper(before.text)));
+                        !(before.k == K::Ident && bu != "AS" && bu != "END" && bu != "NULL" &&
+                          Keywords().count(bu));
             if (before.k == K::Ident && Upper(before.text) == "AS")
                 has_alias = true;
         }

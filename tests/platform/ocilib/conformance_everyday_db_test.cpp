@@ -159,6 +159,18 @@ TEST(ConformanceEveryday, AnalyticAndGroupFunctions)
          "<null>|MANAGER|8275;10|<null>|8750;30|<null>|9400;20|<null>|10875"},
         {"SELECT DECODE(GROUPING(deptno), 1, 'ALL', deptno), COUNT(*) FROM emp GROUP BY ROLLUP(deptno) ORDER BY 1",
          "10|3;20|5;30|6;ALL|14"},
+        // statistics and ordered-set aggregates Oracle shares with the standard
+        {"SELECT PERCENTILE_CONT(0.5) WITHIN GROUP (ORDER BY sal), PERCENTILE_DISC(0.5) WITHIN GROUP (ORDER BY sal), "
+         "MEDIAN(sal) FROM emp",
+         "1550|1500|1550"},
+        {"SELECT COVAR_POP(sal, comm), REGR_COUNT(sal, comm), VAR_POP(comm) FROM emp WHERE deptno = 30", "-56250|4|272500"},
+        {"SELECT ename, NTH_VALUE(ename, 2) OVER (ORDER BY sal DESC ROWS BETWEEN UNBOUNDED PRECEDING AND "
+         "UNBOUNDED FOLLOWING) FROM emp WHERE deptno = 10 ORDER BY 1",
+         "CLARK|CLARK;KING|CLARK;MILLER|CLARK"},
+        // an alias right after END or NULL
+        {"SELECT CASE WHEN sal > 2000 THEN 'HIGH' ELSE 'LOW' END c, NULL n, COUNT(*) FROM emp "
+         "GROUP BY CASE WHEN sal > 2000 THEN 'HIGH' ELSE 'LOW' END ORDER BY c",
+         "HIGH|<null>|6;LOW|<null>|8"},
         {"SELECT job, COUNT(*) FROM emp GROUP BY job HAVING COUNT(*) > 2 ORDER BY job", "CLERK|4;MANAGER|3;SALESMAN|4"},
         {"SELECT LISTAGG(ename, ',') WITHIN GROUP (ORDER BY ename) FROM emp WHERE deptno = 10", "CLARK,KING,MILLER"},
         {"SELECT job FROM emp WHERE deptno = 10 UNION SELECT job FROM emp WHERE deptno = 30 ORDER BY 1",
