@@ -552,8 +552,11 @@ private:
             return pu("SKIP");
         if (u == "ONLY")
             return pu("ROWS") || pu("ROW") || pu("READ");
+        if (u == "TIES")
+            return pu("WITH");
         if (u == "RANGE")
-            return nu("BETWEEN") || nu("UNBOUNDED") || nu("CURRENT");
+            return nu("BETWEEN") || nu("UNBOUNDED") || nu("CURRENT") || nu("INTERVAL") ||
+                   (n < static_cast<int>(t.size()) && t[n].k == K::Number);
         if (u == "OFFSET")
             return n < static_cast<int>(t.size()) && (t[n].k == K::Number || t[n].k == K::Bind);
         return false;

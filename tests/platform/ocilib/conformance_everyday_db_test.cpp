@@ -167,6 +167,10 @@ TEST(ConformanceEveryday, AnalyticAndGroupFunctions)
         {"SELECT ename, NTH_VALUE(ename, 2) OVER (ORDER BY sal DESC ROWS BETWEEN UNBOUNDED PRECEDING AND "
          "UNBOUNDED FOLLOWING) FROM emp WHERE deptno = 10 ORDER BY 1",
          "CLARK|CLARK;KING|CLARK;MILLER|CLARK"},
+        {"SELECT ename FROM (SELECT ename FROM emp ORDER BY sal DESC FETCH FIRST 2 ROWS WITH TIES) ORDER BY 1",
+         "FORD;KING;SCOTT"},
+        {"SELECT ename, COUNT(*) OVER (ORDER BY sal RANGE 100 PRECEDING) FROM emp WHERE deptno = 30 ORDER BY sal, ename",
+         "JAMES|1;MARTIN|2;WARD|2;TURNER|1;ALLEN|2;BLAKE|1"},
         // an alias right after END or NULL
         {"SELECT CASE WHEN sal > 2000 THEN 'HIGH' ELSE 'LOW' END c, NULL n, COUNT(*) FROM emp "
          "GROUP BY CASE WHEN sal > 2000 THEN 'HIGH' ELSE 'LOW' END ORDER BY c",
