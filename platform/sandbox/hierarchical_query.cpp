@@ -264,36 +264,122 @@ bool SingleSource(const Toks& t, const QueryOutline& o, Source& src)
 // Tables joined by commas or JOIN: Oracle joins them first, then walks the
 // hierarchy, then applies the rest of WHERE. A WHERE condition that names
 // two of the joined row sources is a join condition.
+// The table a condition's (+) marks as the optional side of an outer join
+// ("" when the condition has no (+), "?" when the marked column is not
+// qualified or two tables are marked).
+std::string OuterSide(const Toks& t, Range c)
+{
+    std::string side;
+    for (int i = c.b; i < c.e; ++i) {
+        int plus = NextSig(t, i), close = NextSig(t, plus);
+        if (t[i].k != K::LParen || plus >= c.e || t[plus].k != K::Op || t[plus].text != "+" || close >= c.e ||
+            t[close].k != K::RParen)
+            continue;
+        int column = PrevSig(t, i), dot = PrevSig(t, column), owner = PrevSig(t, dot);
+        if (column < c.b || dot < c.b || owner < c.b || t[dot].k != K::Dot || !IsNameTok(t[owner]))
+            return "?";
+        std::string name = NameOf(t[owner]);
+        if (!side.empty() && side != name)
+            return "?";
+        side = name;
+    }
+    return side;
+}
+
+// The condition without its (+) marks.
+Toks WithoutMarks(const Toks& t, Range c)
+{
+    Toks out;
+    for (int i = c.b; i < c.e; ++i) {
+        int plus = NextSig(t, i), close = NextSig(t, plus);
+        if (t[i].k == K::LParen && plus < c.e && t[plus].k == K::Op && t[plus].text == "+" && close < c.e &&
+            t[close].k == K::RParen) {
+            i = close;
+            continue;
+        }
+        out.push_back(t[i]);
+    }
+    return out;
+}
+
+// Tables joined by commas or JOIN: Oracle joins them first, then walks the
+// hierarchy, then applies the rest of WHERE. A WHERE condition that names
+// two of the joined row sources is a join condition; one that marks a table
+// with (+) makes that table the optional side of an outer join.
 bool JoinedSource(const Toks& t, const QueryOutline& o, Source& src)
 {
     auto items = SplitCommas(t, o.from.b, o.from.e);
+    std::vector<Range> conjuncts;
+    if (o.where.present())
+        conjuncts = Conjuncts(t, o.where);
+    // The outer joins' conditions, by the optional table's name.
+    std::vector<std::pair<std::string, Toks>> outer;
+    std::vector<bool> is_outer(conjuncts.size(), false);
+    for (size_t k = 0; k < conjuncts.size(); ++k) {
+        std::string side = OuterSide(t, conjuncts[k]);
+        if (side.empty())
+            continue;
+        if (side == "?")
+            return false;
+        is_outer[k] = true;
+        auto found = std::find_if(outer.begin(), outer.end(), [&](auto& p) { return p.first == side; });
+        if (found == outer.end()) {
+            outer.push_back({side, {}});
+            found = outer.end() - 1;
+        } else {
+            found->second.push_back(Raw(" AND "));
+        }
+        found->second.push_back(Raw("("));
+        Add(found->second, WithoutMarks(t, conjuncts[k]));
+        found->second.push_back(Raw(")"));
+    }
     std::vector<std::string> names;
+    std::vector<std::pair<std::string, Toks>> optional;  // the optional items, by name
+    bool first = true;
     for (size_t k = 0; k < items.size(); ++k) {
         auto [b, e] = items[k];
-        int first = NextSig(t, b - 1), last = PrevSig(t, e);
-        if (k)
-            src.from.push_back(t[b - 1]);
-        Add(src.from, Slice(t, b, e));
-        if (first < e && t[first].k == K::LParen && Match(t, first) == last) {
+        int first_tok = NextSig(t, b - 1), last = PrevSig(t, e);
+        Toks item = Slice(t, b, e);
+        std::vector<Tok> sides;
+        if (first_tok < e && t[first_tok].k == K::LParen && Match(t, first_tok) == last) {
             // The server wants a name for a subquery in FROM; Oracle does not.
             std::string name = "\"SUBQUERY$" + std::to_string(k + 1) + "\"";
-            src.from.push_back(Raw(" " + name + " "));
-            src.rows.push_back({Raw(name)});
-            continue;
-        }
-        std::vector<Tok> sides;
-        if (!JoinedNames(t, b, e, sides))
+            item.push_back(Raw(" " + name + " "));
+            sides.push_back(Raw(name));
+        } else if (!JoinedNames(t, b, e, sides)) {
             return false;
+        }
+        auto marked = sides.size() == 1 ? std::find_if(outer.begin(), outer.end(),
+                                                         [&](auto& p) { return p.first == NameOf(sides[0]); })
+                                        : outer.end();
+        if (marked != outer.end()) {
+            optional.push_back({marked->first, item});
+        } else {
+            if (!first)
+                src.from.push_back(outer.empty() ? t[b - 1] : Raw(" CROSS JOIN "));
+            Add(src.from, item);
+            first = false;
+        }
         for (auto& side : sides)
             src.rows.push_back({side});
     }
+    if (optional.size() != outer.size() || first)
+        return false;  // a (+) on a table that is not a FROM item of its own
+    for (auto& [name, item] : optional) {
+        src.from.push_back(Raw(" LEFT JOIN "));
+        Add(src.from, item);
+        src.from.push_back(Raw(" ON "));
+        for (auto& p : outer)
+            if (p.first == name)
+                Add(src.from, p.second);
+    }
     for (auto& row : src.rows)
         names.push_back(NameOf(row[0]));
-    if (!o.where.present())
-        return true;
-    for (Range c : Conjuncts(t, o.where)) {
+    for (size_t k = 0; k < conjuncts.size(); ++k) {
+        if (is_outer[k])
+            continue;
+        Range c = conjuncts[k];
         std::vector<std::string> named;
-        bool outer = false;
         for (int i = c.b; i < c.e; ++i) {
             int d = NextSig(t, i);
             if (IsNameTok(t[i]) && d < c.e && t[d].k == K::Dot) {
@@ -302,10 +388,7 @@ bool JoinedSource(const Toks& t, const QueryOutline& o, Source& src)
                     std::find(named.begin(), named.end(), n) == named.end())
                     named.push_back(n);
             }
-            outer = outer || (t[i].k == K::LParen && d < c.e && t[d].k == K::Op && t[d].text == "+");
         }
-        if (outer)
-            return false;  // (+) joins under a hierarchy are not understood
         if (named.size() < 2) {
             src.filters.push_back(c);
             continue;

@@ -155,6 +155,12 @@ TEST(ConformanceQueries, HierarchiesOverJoinsAndSubqueries)
          "KING|ACCOUNTING|1;BLAKE|SALES|2;ALLEN|SALES|3;JAMES|SALES|3;MARTIN|SALES|3;TURNER|SALES|3;WARD|SALES|3;"
          "CLARK|ACCOUNTING|2;MILLER|ACCOUNTING|3;JONES|RESEARCH|2;FORD|RESEARCH|3;SMITH|RESEARCH|4;"
          "SCOTT|RESEARCH|3;ADAMS|RESEARCH|4"},
+        // (+) makes DEPT the optional side, its own conditions included
+        {"SELECT e.ename, d.dname, LEVEL FROM emp e, dept d WHERE e.deptno = d.deptno(+) AND d.loc(+) <> 'DALLAS' "
+         "START WITH e.mgr IS NULL CONNECT BY PRIOR e.empno = e.mgr ORDER SIBLINGS BY e.ename",
+         "KING|ACCOUNTING|1;BLAKE|SALES|2;ALLEN|SALES|3;JAMES|SALES|3;MARTIN|SALES|3;TURNER|SALES|3;WARD|SALES|3;"
+         "CLARK|ACCOUNTING|2;MILLER|ACCOUNTING|3;JONES|<null>|2;FORD|<null>|3;SMITH|<null>|4;SCOTT|<null>|3;"
+         "ADAMS|<null>|4"},
         {"SELECT e.ename, LEVEL FROM emp e, dept d WHERE e.deptno = d.deptno AND d.dname = 'SALES' "
          "START WITH e.mgr IS NULL CONNECT BY PRIOR e.empno = e.mgr ORDER SIBLINGS BY e.ename",
          "BLAKE|2;ALLEN|3;JAMES|3;MARTIN|3;TURNER|3;WARD|3"},
