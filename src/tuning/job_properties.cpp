@@ -48,9 +48,21 @@ wxString TimestampBindText(const wxString& display)
     return moment.Format(DisplayDateTextFormat().dateFormat + " %H:%M:%S") + ".00000";
 }
 
-wxString TimeOfDayError(const wxString& message)
+// A failed save step says why in the error log, with the time of day.
+void LogSaveError(const wxString& message)
 {
-    return wxString::Format("%s %s", wxDateTime::Now().FormatISOTime(), message);
+    wxLogError("%s", wxString::Format("%s %s", wxDateTime::Now().FormatISOTime(), message));
+}
+
+bool Commit(kxConnection* con)
+{
+    try {
+        con->commit();
+        return true;
+    } catch (const kxConnection::exception& e) {
+        LogSaveError(e);
+    }
+    return false;
 }
 
 }  // namespace
@@ -256,18 +268,12 @@ bool JobProperties::SummitJob()
                 m_job = static_cast<long>(job);
         }
     } catch (const kxConnection::exception& e) {
-        wxLogError("%s", TimeOfDayError(e));
+        LogSaveError(e);
         return false;
     }
     if (m_brokenCheck->GetValue() && !Broken())
         return false;
-    try {
-        con->commit();
-    } catch (const kxConnection::exception& e) {
-        wxLogError("%s", TimeOfDayError(e));
-        return false;
-    }
-    return true;
+    return Commit(con);
 }
 
 bool JobProperties::ChangeJob()
@@ -281,18 +287,12 @@ bool JobProperties::ChangeJob()
         kxValueList interval{kxWValue(static_cast<int>(m_job)), kxWValue(m_expressionText->GetValue())};
         kxQuery intervalCall(con, job_sql::kChangeInterval, interval);
     } catch (const kxConnection::exception& e) {
-        wxLogError("%s", TimeOfDayError(e));
+        LogSaveError(e);
         return false;
     }
     if (!Broken())
         return false;
-    try {
-        con->commit();
-    } catch (const kxConnection::exception& e) {
-        wxLogError("%s", TimeOfDayError(e));
-        return false;
-    }
-    return true;
+    return Commit(con);
 }
 
 bool JobProperties::Broken()

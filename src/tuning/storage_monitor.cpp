@@ -6,6 +6,7 @@
 #include <wx/splitter.h>
 #include <wx/translation.h>
 
+#include <algorithm>
 #include <memory>
 
 #include "app/art.h"
@@ -79,6 +80,8 @@ void kxDbaStorage::InitToolBar()
     m_viewBy->Append(wxGetTranslation("Status"));
     m_viewBy->Append(wxGetTranslation("Space Usage"));
     m_viewBy->SetSelection(0);
+    // The tool bar squeezes a control to its first size: make room for the longer item.
+    m_viewBy->SetMinSize(wxSize(std::max(m_viewBy->GetBestSize().x, GetTextExtent("Space Usage").x + 60), -1));
     m_toolBar->AddControl(m_viewBy);
     m_toolBar->Realize();
 }
