@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "ocilib/text.h"
+#include "sandbox/text_case.h"
 #include "sqlplus/result_format.h"
 
 namespace sqlplus {
@@ -32,12 +33,7 @@ std::string Trim(const std::string& s)
     return s.substr(b, e - b + 1);
 }
 
-std::string Upper(std::string s)
-{
-    for (char& c : s)
-        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return s;
-}
+using sandbox::Upper;
 
 std::vector<std::string> Words(const std::string& s)
 {

@@ -4,16 +4,13 @@
 #include <cctype>
 #include <sstream>
 
+#include "sandbox/text_case.h"
+
 namespace sqlplus {
 
 namespace {
 
-std::string Upper(std::string s)
-{
-    for (char& c : s)
-        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return s;
-}
+using sandbox::Upper;
 
 // Characters, not bytes, decide the width of UTF-8 text.
 size_t Length(const std::string& s)
