@@ -1,6 +1,7 @@
 // The program's entry point; the command line has no options.
 #include "app/application.h"
 #include "plsql/search_object.h"
+#include "tuning/dba_tools.h"
 #include "objects/table_panel.h"
 #include "worksheet/registration.h"
 #include "worksheet/sql_grid_panel.h"
@@ -10,6 +11,8 @@ namespace {
 const bool g_worksheets = (RegisterWorksheet(), RegisterResultGrid(), true);
 // Nor do they know the search tabs otherwise.
 const bool g_searchTabs = (RegisterSearchTabs(), true);
+// The DBA tools and the frame's launchers.
+const bool g_dbaTools = (RegisterDbaTools(), true);
 // The object editors, likewise.
 const bool g_editors = (RegisterTableEditor(), true);
 }  // namespace

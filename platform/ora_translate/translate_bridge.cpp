@@ -4,6 +4,8 @@
 #include <cstring>
 #include <exception>
 #include <string>
+#include <vector>
+#include <new>
 
 #include "sandbox/translator.h"
 
@@ -17,6 +19,18 @@ char* Copy(const std::string& s)
     return out;
 }
 
+sandbox::Translation TranslateFor(const char* oracle_sql, const char* user)
+{
+    sandbox::SessionState state;
+    state.user = user ? user : "";
+    std::string sql = oracle_sql;
+    // Dynamic SQL is written without the statement terminator, but a
+    // trailing one is forgiven as the client layer forgives it.
+    while (!sql.empty() && (sql.back() == ' ' || sql.back() == '\n' || sql.back() == '\t' || sql.back() == '\r'))
+        sql.pop_back();
+    return sandbox::Translate(sql, state);
+}
+
 }  // namespace
 
 // No C++ exception may unwind into the server: it would skip its error
@@ -25,19 +39,43 @@ extern "C" char* vz_translate_statement(const char* oracle_sql, const char* user
 {
     *failure = nullptr;
     try {
-        sandbox::SessionState state;
-        state.user = user ? user : "";
-        std::string sql = oracle_sql;
-        // Dynamic SQL is written without the statement terminator, but a
-        // trailing one is forgiven as the client layer forgives it.
-        while (!sql.empty() && (sql.back() == ' ' || sql.back() == '\n' || sql.back() == '\t' || sql.back() == '\r'))
-            sql.pop_back();
-        sandbox::Translation t = sandbox::Translate(sql, state);
-        return Copy(t.text);
+        return Copy(TranslateFor(oracle_sql, user).text);
     } catch (const std::exception& e) {
         *failure = Copy(e.what());
     } catch (...) {
         *failure = Copy("unknown failure");
     }
     return nullptr;
+}
+
+extern "C" int vz_translate_script(const char* oracle_sql, const char* user, char*** statements, char** failure)
+{
+    *failure = nullptr;
+    *statements = nullptr;
+    try {
+        sandbox::Translation t = TranslateFor(oracle_sql, user);
+        std::vector<std::string> all = t.before;
+        all.insert(all.end(), t.setup.begin(), t.setup.end());
+        if (!t.local_only)
+            all.push_back(t.text);
+        char** out = static_cast<char**>(std::calloc(all.size() + 1, sizeof(char*)));
+        if (!out)
+            throw std::bad_alloc();
+        for (size_t i = 0; i < all.size(); ++i) {
+            out[i] = Copy(all[i]);
+            if (!out[i]) {
+                for (size_t k = 0; k < i; ++k)
+                    std::free(out[k]);
+                std::free(out);
+                throw std::bad_alloc();
+            }
+        }
+        *statements = out;
+        return static_cast<int>(all.size());
+    } catch (const std::exception& e) {
+        *failure = Copy(e.what());
+    } catch (...) {
+        *failure = Copy("unknown failure");
+    }
+    return -1;
 }

@@ -10,6 +10,12 @@ extern "C" {
  * they are written, which is the order of EXECUTE IMMEDIATE's USING. */
 char *vz_translate_statement(const char *oracle_sql, const char *user, char **failure);
 
+/* Every statement the server runs for one Oracle statement, in order: a
+ * PL/SQL block's setup (its temporary procedure) and then its call. The
+ * count, with *statements a malloc'd array of malloc'd texts; -1 on failure,
+ * with *failure as above. */
+int vz_translate_script(const char *oracle_sql, const char *user, char ***statements, char **failure);
+
 #ifdef __cplusplus
 }
 #endif

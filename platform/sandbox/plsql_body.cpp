@@ -2255,7 +2255,8 @@ int BodyTranslator::AssignOrCall(int i, Out& o)
     std::vector<int> cs = SigIndexes(t_, i, semi);
     bool bare = cs.back() != static_cast<int>(cs.size()) && t_[cs.back()].k != K::RParen;
     if (IsSysFunctionPackage(pkg)) {
-        o.Put("PERFORM " + call + ";");
+        // Members with OUT parameters are procedures: CALL hands them back.
+        o.Put((IsSysProcedurePackage(pkg) ? "CALL " : "PERFORM ") + call + ";");
     } else if (IsBuiltinPackage(pkg)) {
         int member = head == "SYS" ? Next(Next(Next(d))) : Next(d);
         int open = Next(member);

@@ -25,7 +25,13 @@ bool IsBuiltinPackage(const std::string& name)
 
 bool IsSysFunctionPackage(const std::string& name)
 {
-    return Upper(name) == "DBMS_AQADM";
+    const std::string u = Upper(name);
+    return u == "DBMS_AQADM" || u == "DBMS_JOB" || u == "DIUTIL";
+}
+
+bool IsSysProcedurePackage(const std::string& name)
+{
+    return Upper(name) == "DBMS_JOB";
 }
 
 namespace {

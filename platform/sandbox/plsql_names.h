@@ -13,8 +13,11 @@ std::string BindParam(const std::string& name);
 // DBMS_OUTPUT, DBMS_LOCK, ...: server functions, called with PERFORM.
 bool IsBuiltinPackage(const std::string& name);
 // Packages of SYS whose routines the sandbox keeps as functions named
-// "SYS"."PACKAGE.ROUTINE" (DBMS_AQADM), called with or without SYS.
+// "SYS"."PACKAGE.ROUTINE" (DBMS_AQADM, DIUTIL, DBMS_JOB), called with or
+// without SYS.
 bool IsSysFunctionPackage(const std::string& name);
+// Those of them whose routines are procedures (OUT parameters): DBMS_JOB.
+bool IsSysProcedurePackage(const std::string& name);
 // The session setting that holds a package variable ("" member: the
 // package's initialised flag).
 std::string StateKey(const std::string& owner, const std::string& package, const std::string& member);

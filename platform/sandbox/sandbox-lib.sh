@@ -15,16 +15,23 @@ SANDBOX_PG_BIN="${SANDBOX_PG_BIN:-/usr/lib/postgresql/15/bin}"
 SANDBOX_DB=orcl
 # Bumped whenever the personality or the sample schema changes, so existing
 # clusters get them reinstalled on their next start.
-SANDBOX_PERSONALITY_VERSION=73
+SANDBOX_PERSONALITY_VERSION=74
 
 # The server libraries, in the one order that lets the PL/SQL debugger and
 # the compile checks share PL/pgSQL's hook.
-SANDBOX_PRELOAD="shared_preload_libraries = 'plugin_debugger,plpgsql,plpgsql_check,pg_stat_statements'"
+# The job queue's background worker (DBMS_JOB) is preloaded by its path
+# when the build staged it: SANDBOX_JOB_QUEUE_LIB, else lib/ beside the scripts.
+if [[ -z ${SANDBOX_JOB_QUEUE_LIB:-} ]]; then
+  SANDBOX_JOB_QUEUE_LIB=$(dirname "$SANDBOX_SQL_DIR")/lib/vz_job_queue.so
+  [[ -f $SANDBOX_JOB_QUEUE_LIB ]] || SANDBOX_JOB_QUEUE_LIB=""
+fi
+SANDBOX_PRELOAD="shared_preload_libraries = 'plugin_debugger,plpgsql,plpgsql_check,pg_stat_statements${SANDBOX_JOB_QUEUE_LIB:+,\"$SANDBOX_JOB_QUEUE_LIB\"}'"
 
 # The personality's files (sql/<name>.sql), in the order they install.
 SANDBOX_SQL_FILES=(personality catalog_objects index_constraint_state storage_objects structure functions catalog catalog_dictionary object_types catalog_browser
   plsql_catalog dbms_utility ora_translate plsql_runtime plsql_language dbms_metadata catalog_accounts scott
-  catalog_storage catalog_triggers)
+  catalog_storage catalog_triggers
+  dba_monitors dbms_job)
 
 # SANDBOX_SQL_ARGS: psql's -f options for those files.
 sandbox_sql_args() {

@@ -22,6 +22,7 @@
 #include "sandbox/plsql_translator.h"
 #include "sandbox/query_outline.h"
 #include "sandbox/account_ddl.h"
+#include "sandbox/system_session.h"
 #include "sandbox/db_link_names.h"
 #include "sandbox/schema_objects.h"
 #include "sandbox/sql_tokens.h"
@@ -2271,7 +2272,8 @@ Translation Translate(const std::string& sql, SessionState& session)
         t.erase(t.begin() + s.back());
         s = SigIndexes(t);
     }
-    if (SchemaObjectStatement(t, s, tr) || IndexConstraintStatement(t, s, session, tr))
+    if (SchemaObjectStatement(t, s, tr) || IndexConstraintStatement(t, s, session, tr) ||
+        SystemSessionStatement(t, s, tr))
         return tr;
     if (first == "RENAME" && s.size() == 4 && Is(t, s[2], "TO")) {
         tr.type = StatementType::Alter;

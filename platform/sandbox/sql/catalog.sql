@@ -697,6 +697,26 @@ $$;
 REVOKE ALL ON FUNCTION "SYS".session_activity() FROM PUBLIC;
 GRANT EXECUTE ON FUNCTION "SYS".session_activity() TO "DBA";
 
+-- The statement a session runs or ran last, as the server identifies it
+-- (the query id that pg_stat_statements files it under): V$SESSION and V$SQL
+-- name statements by it, never by their text.
+CREATE OR REPLACE FUNCTION "SYS".session_queries()
+  RETURNS TABLE (pid int, query_id bigint, query_start timestamptz, xact_start timestamptz)
+LANGUAGE sql STABLE SECURITY DEFINER SET search_path = pg_catalog AS $$
+  SELECT a.pid, a.query_id, a.query_start, a.xact_start
+    FROM pg_stat_activity a WHERE a.backend_type = 'client backend' AND a.datname = current_database()
+$$;
+REVOKE ALL ON FUNCTION "SYS".session_queries() FROM PUBLIC;
+GRANT EXECUTE ON FUNCTION "SYS".session_queries() TO "DBA";
+-- Oracle's names of one statement: address (hex), hash value and SQL_ID.
+CREATE OR REPLACE FUNCTION "SYS".sql_address(q bigint) RETURNS varchar LANGUAGE sql IMMUTABLE AS $$
+  SELECT lpad(to_hex(q), 16, '0')::varchar(16) $$;
+CREATE OR REPLACE FUNCTION "SYS".sql_hash_value(q bigint) RETURNS numeric LANGUAGE sql IMMUTABLE AS $$
+  SELECT (q & 4294967295)::numeric $$;
+CREATE OR REPLACE FUNCTION "SYS".sql_id(q bigint) RETURNS varchar LANGUAGE sql IMMUTABLE AS $$
+  SELECT left(md5(q::text), 13)::varchar(13) $$;
+GRANT EXECUTE ON FUNCTION "SYS".sql_address(bigint), "SYS".sql_hash_value(bigint), "SYS".sql_id(bigint) TO PUBLIC;
+
 -- Sessions in Oracle's column order (the session monitor numbers them).
 CREATE OR REPLACE VIEW "SYS"."V$SESSION" AS
   SELECT lpad(to_hex(a.pid), 16, '0')::varchar(16) AS "SADDR", a.pid::numeric AS "SID",
@@ -715,12 +735,16 @@ CREATE OR REPLACE VIEW "SYS"."V$SESSION" AS
          coalesce(a.client_port, 0)::varchar(24) AS "PROCESS",
          coalesce(host(a.client_addr), 'localhost')::varchar(64) AS "MACHINE", NULL::varchar(30) AS "TERMINAL",
          a.application_name::varchar(48) AS "PROGRAM", 'USER'::varchar(10) AS "TYPE",
-         NULL::varchar(16) AS "SQL_ADDRESS", NULL::numeric AS "SQL_HASH_VALUE",
-         CASE WHEN a.state = 'active' THEN a.query_hash END::varchar(13) AS "SQL_ID",
-         CASE WHEN a.state = 'active' THEN 0 END::numeric AS "SQL_CHILD_NUMBER",
-         NULL::varchar(16) AS "PREV_SQL_ADDR", NULL::numeric AS "PREV_HASH_VALUE",
-         CASE WHEN a.state <> 'active' THEN a.query_hash END::varchar(13) AS "PREV_SQL_ID",
-         CASE WHEN a.state <> 'active' AND a.query_hash IS NOT NULL THEN 0 END::numeric AS "PREV_CHILD_NUMBER",
+         CASE WHEN a.state = 'active' THEN "SYS".sql_address(q.query_id) END::varchar(16) AS "SQL_ADDRESS",
+         CASE WHEN a.state = 'active' THEN coalesce("SYS".sql_hash_value(q.query_id), 0) ELSE 0 END::numeric
+           AS "SQL_HASH_VALUE",
+         CASE WHEN a.state = 'active' THEN "SYS".sql_id(q.query_id) END::varchar(13) AS "SQL_ID",
+         CASE WHEN a.state = 'active' AND q.query_id IS NOT NULL THEN 0 END::numeric AS "SQL_CHILD_NUMBER",
+         CASE WHEN a.state <> 'active' THEN "SYS".sql_address(q.query_id) END::varchar(16) AS "PREV_SQL_ADDR",
+         CASE WHEN a.state <> 'active' THEN coalesce("SYS".sql_hash_value(q.query_id), 0) ELSE 0 END::numeric
+           AS "PREV_HASH_VALUE",
+         CASE WHEN a.state <> 'active' THEN "SYS".sql_id(q.query_id) END::varchar(13) AS "PREV_SQL_ID",
+         CASE WHEN a.state <> 'active' AND q.query_id IS NOT NULL THEN 0 END::numeric AS "PREV_CHILD_NUMBER",
          a.application_name::varchar(48) AS "MODULE", NULL::numeric AS "MODULE_HASH",
          NULL::varchar(32) AS "ACTION", NULL::numeric AS "ACTION_HASH", NULL::varchar(64) AS "CLIENT_INFO",
          0::numeric AS "FIXED_TABLE_SEQUENCE", -1::numeric AS "ROW_WAIT_OBJ#", 0::numeric AS "ROW_WAIT_FILE#",
@@ -751,7 +775,7 @@ CREATE OR REPLACE VIEW "SYS"."V$SESSION" AS
            ::varchar(19) AS "STATE",
          upper(a.datname)::varchar(64) AS "SERVICE_NAME", 'DISABLED'::varchar(8) AS "SQL_TRACE",
          'FALSE'::varchar(5) AS "SQL_TRACE_WAITS", 'FALSE'::varchar(5) AS "SQL_TRACE_BINDS"
-    FROM "SYS".session_activity() a;
+    FROM "SYS".session_activity() a LEFT JOIN "SYS".session_queries() q ON q.pid = a.pid;
 
 -- SYS_CONTEXT('USERENV', ...) for what the program asks of its session.
 CREATE OR REPLACE FUNCTION "SYS".sys_context(namespace text, parameter text) RETURNS varchar

@@ -36,7 +36,9 @@ CREATE OR REPLACE VIEW "SYS"."SEGMENTS$" AS
   SELECT t."OWNER"::varchar(128) AS "OWNER", t."TABLE_NAME"::varchar(128) AS "SEGMENT_NAME",
          NULL::varchar(128) AS "PARTITION_NAME", 'TABLE'::varchar(18) AS "SEGMENT_TYPE",
          t."TABLESPACE_NAME"::varchar(30) AS "TABLESPACE_NAME",
-         (greatest(t."BLOCKS", 8) * 8192)::numeric AS "BYTES", greatest(t."BLOCKS", 8)::numeric AS "BLOCKS",
+         -- What the server really allocated, at least the initial extent.
+         greatest(pg_table_size(t."OID$"), 65536)::numeric AS "BYTES",
+         ceil(greatest(pg_table_size(t."OID$"), 65536) / 8192.0)::numeric AS "BLOCKS",
          1::numeric AS "EXTENTS", t."INITIAL_EXTENT", t."NEXT_EXTENT", t."MIN_EXTENTS", t."MAX_EXTENTS",
          t."PCT_INCREASE", t."FREELISTS", t."FREELIST_GROUPS", t."BUFFER_POOL"::varchar(7) AS "BUFFER_POOL",
          t."OWNER$", t."VISIBLE$"
@@ -51,10 +53,13 @@ CREATE OR REPLACE VIEW "SYS"."SEGMENTS$" AS
          coalesce(l."STORAGE$"->>'buffer_pool', 'DEFAULT'), l."OWNER$", l."VISIBLE$"
     FROM "SYS"."LOBS$" l
   UNION ALL
-  SELECT i."OWNER", i."INDEX_NAME", NULL, 'INDEX', i."TABLESPACE_NAME", 65536, 8, 1, i."INITIAL_EXTENT",
+  SELECT i."OWNER", i."INDEX_NAME", NULL, 'INDEX', i."TABLESPACE_NAME", x.bytes, ceil(x.bytes / 8192.0), 1,
+         i."INITIAL_EXTENT",
          i."NEXT_EXTENT", i."MIN_EXTENTS", i."MAX_EXTENTS", i."PCT_INCREASE", i."FREELISTS", i."FREELIST_GROUPS",
          i."BUFFER_POOL", i."OWNER$", i."VISIBLE$"
     FROM "SYS"."INDEXES$" i
+    CROSS JOIN LATERAL (SELECT greatest(coalesce(pg_relation_size(to_regclass(format('%I.%I', i."OWNER", i."INDEX_NAME"))),
+                                                 0), 65536)::numeric AS bytes) x
    WHERE i."TABLESPACE_NAME" IS NOT NULL
   UNION ALL
   SELECT l."OWNER", l."INDEX_NAME", NULL, 'LOBINDEX', l."TABLESPACE_NAME", 65536, 8, 1, 65536, 1048576, 1,

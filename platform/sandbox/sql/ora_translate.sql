@@ -12,8 +12,16 @@ BEGIN
   IF lib <> '' THEN
     EXECUTE format('CREATE OR REPLACE FUNCTION "SYS"."ORA$TRANSLATE"(text) RETURNS text '
                    'LANGUAGE c STRICT STABLE PARALLEL SAFE AS %L, %L', lib, 'ora_translate');
+    -- Every statement of one Oracle statement (a block's temporary
+    -- procedure, then its call), for job texts.
+    EXECUTE format('CREATE OR REPLACE FUNCTION "SYS"."ORA$TRANSLATE_SCRIPT"(text) RETURNS text[] '
+                   'LANGUAGE c STRICT STABLE PARALLEL SAFE AS %L, %L', lib, 'ora_translate_script');
   ELSE
     CREATE OR REPLACE FUNCTION "SYS"."ORA$TRANSLATE"(text) RETURNS text LANGUAGE plpgsql AS $f$
+    BEGIN
+      RAISE EXCEPTION 'ORA-20000: the server-side translator is not installed in this server' USING ERRCODE = 'P0001';
+    END $f$;
+    CREATE OR REPLACE FUNCTION "SYS"."ORA$TRANSLATE_SCRIPT"(text) RETURNS text[] LANGUAGE plpgsql AS $f$
     BEGIN
       RAISE EXCEPTION 'ORA-20000: the server-side translator is not installed in this server' USING ERRCODE = 'P0001';
     END $f$;
@@ -21,6 +29,8 @@ BEGIN
 END $$;
 ALTER FUNCTION "SYS"."ORA$TRANSLATE"(text) OWNER TO "SYS";
 GRANT EXECUTE ON FUNCTION "SYS"."ORA$TRANSLATE"(text) TO PUBLIC;
+ALTER FUNCTION "SYS"."ORA$TRANSLATE_SCRIPT"(text) OWNER TO "SYS";
+GRANT EXECUTE ON FUNCTION "SYS"."ORA$TRANSLATE_SCRIPT"(text) TO PUBLIC;
 
 -- Package state of translated PL/SQL lives in the session's memory through
 -- the same module, so a rollback leaves it as Oracle's does; without the

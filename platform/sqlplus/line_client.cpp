@@ -1,0 +1,610 @@
+#include "sqlplus/line_client.h"
+
+#include <algorithm>
+#include <cctype>
+#include <fstream>
+#include <optional>
+#include <sstream>
+
+#include "ocilib/text.h"
+#include "sandbox/text_case.h"
+#include "sqlplus/result_format.h"
+
+namespace sqlplus {
+
+namespace {
+
+// Warnings (a unit created with compilation errors) reach the error handler
+// of the environment; the client asks after each call whether one came.
+thread_local bool g_warned = false;
+
+void OnError(OCI_Error* err)
+{
+    if (err && OCI_ErrorGetType(err) == OCI_ERR_WARNING)
+        g_warned = true;
+}
+
+std::string Trim(const std::string& s)
+{
+    size_t b = s.find_first_not_of(" \t\r\n");
+    if (b == std::string::npos)
+        return std::string();
+    size_t e = s.find_last_not_of(" \t\r\n");
+    return s.substr(b, e - b + 1);
+}
+
+using sandbox::Upper;
+
+std::vector<std::string> Words(const std::string& s)
+{
+    std::vector<std::string> out;
+    std::istringstream in(s);
+    std::string w;
+    while (in >> w)
+        out.push_back(w);
+    return out;
+}
+
+// A literal for a name the user typed: quotes doubled, so the text stays data.
+std::string Literal(const std::string& s)
+{
+    std::string out = "'";
+    for (char c : s) {
+        out += c;
+        if (c == '\'')
+            out += '\'';
+    }
+    return out + "'";
+}
+
+// A name as the dictionary keeps it: quoted keeps its case, plain is upper.
+std::string DictName(const std::string& s)
+{
+    if (s.size() >= 2 && s.front() == '"' && s.back() == '"')
+        return s.substr(1, s.size() - 2);
+    return Upper(s);
+}
+
+std::string LastError()
+{
+    OCI_Error* err = OCI_GetLastError();
+    return err ? ocilib::Narrow(OCI_ErrorGetString(err)) : std::string("unknown error");
+}
+
+bool IsQuery(const std::string& sql)
+{
+    std::string first = Upper(Words(sql).empty() ? std::string() : Words(sql)[0]);
+    return first.rfind("SELECT", 0) == 0 || first.rfind("WITH", 0) == 0 || first.rfind("(", 0) == 0;
+}
+
+// "PROCEDURE NAME" of CREATE [OR REPLACE] PROCEDURE name ..., or "".
+std::string CreatedUnit(const std::string& sql)
+{
+    std::vector<std::string> w = Words(sql.substr(0, 400));
+    size_t k = 0;
+    if (k >= w.size() || Upper(w[k]) != "CREATE")
+        return std::string();
+    ++k;
+    if (k + 1 < w.size() && Upper(w[k]) == "OR" && Upper(w[k + 1]) == "REPLACE")
+        k += 2;
+    if (k < w.size() && (Upper(w[k]) == "EDITIONABLE" || Upper(w[k]) == "NONEDITIONABLE"))
+        ++k;
+    if (k >= w.size())
+        return std::string();
+    std::string kind = Upper(w[k++]);
+    if (kind != "PROCEDURE" && kind != "FUNCTION" && kind != "PACKAGE" && kind != "TRIGGER" && kind != "TYPE")
+        return std::string();
+    if (k < w.size() && Upper(w[k]) == "BODY") {
+        kind += " BODY";
+        ++k;
+    }
+    if (k >= w.size())
+        return std::string();
+    std::string name = w[k].substr(0, w[k].find_first_of("(; "));
+    size_t dot = name.find('.');
+    if (dot != std::string::npos)
+        name = name.substr(dot + 1);
+    return kind + " " + DictName(name);
+}
+
+std::string TypeText(const std::string& type, const std::string& length, const std::string& precision,
+                     const std::string& scale, const std::string& char_used, const std::string& char_length)
+{
+    if (type == "NUMBER") {
+        if (precision.empty())
+            return scale == "0" ? "NUMBER(38)" : "NUMBER";
+        return "NUMBER(" + precision + (scale.empty() || scale == "0" ? "" : "," + scale) + ")";
+    }
+    if (type == "VARCHAR2" || type == "CHAR" || type == "NVARCHAR2" || type == "NCHAR" || type == "RAW") {
+        if (char_used == "C" && type[0] != 'N')
+            return type + "(" + char_length + " CHAR)";
+        return type + "(" + (type[0] == 'N' ? char_length : length) + ")";
+    }
+    return type;
+}
+
+}  // namespace
+
+LineClient::LineClient(std::ostream& out, Ask ask) : out_(out), ask_(std::move(ask)), parser_(*this, true)
+{
+    OCI_Initialize(OnError, L"", OCI_ENV_DEFAULT);
+    OCI_EnableWarnings(true);
+    parser_.Start(0, 0);
+}
+
+LineClient::~LineClient()
+{
+    if (con_)
+        OCI_ConnectionFree(con_);
+}
+
+bool LineClient::Connect(const std::string& user, const std::string& password, const std::string& connect)
+{
+    if (con_) {
+        Disconnect(true);
+    }
+    con_ = OCI_ConnectionCreate(ocilib::Widen(connect).c_str(), ocilib::Widen(user).c_str(),
+                                ocilib::Widen(password).c_str(), OCI_SESSION_DEFAULT);
+    if (!con_) {
+        out_ << "ERROR:\n" << LastError() << "\n\n";
+        return false;
+    }
+    connect_ = connect;
+    user_ = DictName(user);
+    if (server_output_)
+        OCI_ServerEnableOutput(con_, 1000000, 1, 32767);
+    return true;
+}
+
+void LineClient::Disconnect(bool commit)
+{
+    if (!con_)
+        return;
+    if (commit)
+        OCI_Commit(con_);
+    else
+        OCI_Rollback(con_);
+    OCI_ConnectionFree(con_);
+    con_ = nullptr;
+}
+
+std::string LineClient::Prompt() const
+{
+    if (!open_)
+        return "SQL> ";
+    std::string n = std::to_string(open_lines_ + 1);
+    return std::string(n.size() < 3 ? 3 - n.size() : 0, ' ') + n + "  ";
+}
+
+bool LineClient::Line(const std::string& line)
+{
+    if (exited_)
+        return false;
+    if (!open_ && OwnCommand(line))
+        return !exited_;
+    open_ = true;
+    ++open_lines_;
+    wxString text = wxString::FromUTF8(line.c_str());
+    try {
+        parser_.PutLine(text, static_cast<int>(text.length()));
+    } catch (const std::exception& e) {
+        out_ << "SP2-0042: " << e.what() << "\n";
+        Restart(parser_);
+    }
+    return !exited_;
+}
+
+void LineClient::EndOfInput()
+{
+    if (open_)
+        Restart(parser_);
+}
+
+bool LineClient::OwnCommand(const std::string& raw)
+{
+    std::string line = Trim(raw);
+    if (line.empty())
+        return true;
+    if (line == "/") {
+        if (last_sql_.empty())
+            out_ << "SP2-0103: Nothing in SQL buffer to run.\n";
+        else
+            Execute(last_sql_);
+        return true;
+    }
+    if (line[0] == '@') {
+        bool relative = line.size() > 1 && line[1] == '@';
+        std::string path = Trim(line.substr(relative ? 2 : 1));
+        path = Words(path).empty() ? std::string() : Words(path)[0];
+        if (!path.empty() && path.back() == ';')
+            path.pop_back();
+        if (relative && !script_dirs_.empty() && !path.empty() && path[0] != '/')
+            path = script_dirs_.back() + "/" + path;
+        RunScript(path);
+        return true;
+    }
+    while (!line.empty() && line.back() == ';')
+        line.pop_back();
+    std::vector<std::string> w = Words(line);
+    const std::string first = Upper(w[0]);
+    if (first == "EXIT" || first == "QUIT") {
+        bool commit = true;
+        for (size_t i = 1; i < w.size(); ++i) {
+            std::string a = Upper(w[i]);
+            if (a == "ROLLBACK")
+                commit = false;
+            else if (a == "FAILURE")
+                exit_code_ = 1;
+            else if (a == "WARNING")
+                exit_code_ = 2;
+            else if (!a.empty() && std::all_of(a.begin(), a.end(), ::isdigit))
+                exit_code_ = std::stoi(a) & 0xFF;
+        }
+        Disconnect(commit);
+        exited_ = true;
+        return true;
+    }
+    if (first == "START" && w.size() > 1) {
+        RunScript(w[1]);
+        return true;
+    }
+    if (first == "SET" && w.size() > 1) {
+        std::string what = Upper(w[1]);
+        if (what == "TRANSACTION" || what == "ROLE" || what == "CONSTRAINT" || what == "CONSTRAINTS")
+            return false;
+        if (what.rfind("SERVEROUT", 0) == 0) {
+            bool on = w.size() > 2 && Upper(w[2]) == "ON";
+            if (w.size() < 3 || (!on && Upper(w[2]) != "OFF")) {
+                out_ << "SP2-0265: serveroutput must be set to ON or OFF\n";
+                return true;
+            }
+            server_output_ = on;
+            if (con_) {
+                if (on)
+                    OCI_ServerEnableOutput(con_, 1000000, 1, 32767);
+                else
+                    OCI_ServerDisableOutput(con_);
+            }
+        }
+        // The display settings (PAGESIZE, LINESIZE, ECHO ...) change nothing here.
+        return true;
+    }
+    if (first == "SHOW" || first == "SHO") {
+        std::string what = w.size() > 1 ? Upper(w[1]) : std::string();
+        if (what == "USER")
+            out_ << "USER is \"" << user_ << "\"\n";
+        else if (what.rfind("ERR", 0) == 0)
+            ShowErrors(Trim(line.substr(line.find(w[1]) + w[1].size())));
+        else
+            out_ << "SP2-0158: unknown SHOW option \"" << (w.size() > 1 ? w[1] : "") << "\"\n";
+        return true;
+    }
+    if (first == "DESC" || first == "DESCRIBE") {
+        if (w.size() < 2)
+            out_ << "Usage: DESCRIBE [schema.]object\n";
+        else
+            Describe(w[1]);
+        return true;
+    }
+    return false;
+}
+
+void LineClient::RunScript(const std::string& given)
+{
+    std::string path = given;
+    if (path.empty()) {
+        out_ << "SP2-1506: START, @ or @@ command has no arguments\n";
+        return;
+    }
+    if (path.find('.', path.find_last_of('/') == std::string::npos ? 0 : path.find_last_of('/')) == std::string::npos)
+        path += ".sql";
+    std::ifstream in(path);
+    if (!in) {
+        out_ << "SP2-0310: unable to open file \"" << path << "\"\n";
+        return;
+    }
+    if (depth_ >= 20) {
+        out_ << "SP2-0309: SQL*Plus command procedures may only be nested to a depth of 20.\n";
+        return;
+    }
+    ++depth_;
+    size_t slash = path.find_last_of('/');
+    script_dirs_.push_back(slash == std::string::npos ? "." : path.substr(0, slash));
+    std::string line;
+    while (!exited_ && std::getline(in, line))
+        Line(line);
+    script_dirs_.pop_back();
+    --depth_;
+}
+
+void LineClient::Restart(CommandParser& parser)
+{
+    open_ = false;
+    open_lines_ = 0;
+    parser.Start(parser.GetBaseLine() + parser.GetLineCount(), 0);
+}
+
+void LineClient::DoExecuteSql(CommandParser& parser, const wxString& sql, const std::vector<wxString>& bindNames,
+                              int)
+{
+    Restart(parser);
+    if (!bindNames.empty()) {
+        out_ << "SP2-0552: Bind variable \"" << bindNames[0].utf8_str().data() << "\" not declared.\n";
+        return;
+    }
+    Execute(std::string(sql.utf8_str().data()));
+}
+
+void LineClient::DoMessage(CommandParser& parser, const wxString& text)
+{
+    Restart(parser);
+    std::string t = Trim(std::string(text.utf8_str().data()));
+    std::vector<std::string> w = Words(t);
+    std::string first = w.empty() ? std::string() : Upper(w[0]);
+    if (first.rfind("PRO", 0) == 0)
+        out_ << Trim(t.substr(w[0].size())) << "\n";
+    else if (first.rfind("REM", 0) != 0)
+        out_ << t << "\n";
+}
+
+void LineClient::DoNothing(CommandParser& parser) { Restart(parser); }
+
+bool LineClient::InputValue(CommandParser&, const wxString& prompt, wxString& value)
+{
+    std::string v;
+    if (!ask_(std::string(prompt.utf8_str().data()) + " ", v, false))
+        return false;
+    value = wxString::FromUTF8(v.c_str());
+    return true;
+}
+
+void LineClient::GoTo(CommandParser&, int) {}
+
+void LineClient::DoConnect(CommandParser& parser, const wxString& connectText)
+{
+    Restart(parser);
+    std::string text = Trim(std::string(connectText.utf8_str().data()));
+    std::string user = text, password, connect = connect_;
+    size_t at = user.find('@');
+    if (at != std::string::npos) {
+        connect = user.substr(at + 1);
+        user = user.substr(0, at);
+    }
+    size_t slash = user.find('/');
+    if (slash != std::string::npos) {
+        password = user.substr(slash + 1);
+        user = user.substr(0, slash);
+    }
+    if (user.empty() && !ask_("Enter user-name: ", user, false))
+        return;
+    if (slash == std::string::npos && !ask_("Enter password: ", password, true))
+        return;
+    if (Connect(user, password, connect))
+        out_ << "Connected.\n";
+}
+
+void LineClient::DoDisconnect(CommandParser& parser)
+{
+    Restart(parser);
+    Disconnect(true);
+    out_ << "Disconnected.\n";
+}
+
+void LineClient::AddBind(CommandParser& parser, const wxString& name, EBindVariableTypes, unsigned long)
+{
+    Restart(parser);
+    out_ << "SP2-0552: Bind variable \"" << name.utf8_str().data() << "\" not supported.\n";
+}
+
+void LineClient::Execute(const std::string& sql)
+{
+    last_sql_ = sql;
+    if (!con_) {
+        out_ << "SP2-0640: Not connected\n";
+        return;
+    }
+    g_warned = false;
+    OCI_Statement* st = OCI_StatementCreate(con_);
+    if (!st || !OCI_ExecuteStmt(st, ocilib::Widen(sql).c_str())) {
+        PrintError(sql);
+        if (st)
+            OCI_StatementFree(st);
+        PrintOutput();
+        return;
+    }
+    std::string unit = CreatedUnit(sql);
+    if (!unit.empty())
+        last_unit_ = unit;
+    if (IsQuery(sql) && OCI_GetResultset(st)) {
+        out_ << "\n";
+        PrintQuery(st);
+    } else {
+        PrintOutput();
+        out_ << "\n" << StatementFeedback(sql, OCI_GetAffectedRows(st), g_warned && !unit.empty()) << "\n\n";
+    }
+    OCI_StatementFree(st);
+}
+
+void LineClient::PrintQuery(OCI_Statement* st)
+{
+    OCI_Resultset* rs = OCI_GetResultset(st);
+    const int n = static_cast<int>(OCI_GetColumnCount(rs));
+    std::vector<Column> columns(n);
+    std::vector<bool> measured(n, false);
+    for (int i = 0; i < n; ++i) {
+        OCI_Column* c = OCI_GetColumn(rs, i + 1);
+        unsigned type = OCI_ColumnGetType(c);
+        columns[i].name = ocilib::Narrow(OCI_ColumnGetName(c));
+        columns[i].numeric = type == OCI_CDT_NUMERIC;
+        measured[i] = type != OCI_CDT_NUMERIC && type != OCI_CDT_TEXT;
+        columns[i].width = ColumnWidth(columns[i].name, columns[i].numeric, OCI_ColumnGetSize(c));
+    }
+    std::vector<std::vector<std::optional<std::string>>> rows;
+    while (OCI_FetchNext(rs)) {
+        std::vector<std::optional<std::string>> row(n);
+        for (int i = 0; i < n; ++i) {
+            if (OCI_IsNull(rs, i + 1))
+                continue;
+            row[i] = ocilib::Narrow(OCI_GetString(rs, i + 1));
+            // Dates, LOBs and the like are as wide as their text.
+            if (measured[i])
+                columns[i].width = std::max(columns[i].width, std::min<size_t>(row[i]->size(), 80));
+        }
+        rows.push_back(std::move(row));
+    }
+    if (!rows.empty()) {
+        out_ << Heading(columns);
+        for (const auto& row : rows)
+            out_ << Row(columns, row);
+    }
+    std::string feedback = QueryFeedback(rows.size());
+    out_ << (feedback.empty() ? "" : (rows.empty() ? "" : "\n") + feedback + "\n") << "\n";
+}
+
+void LineClient::PrintOutput()
+{
+    if (!server_output_ || !con_)
+        return;
+    while (const wchar_t* line = OCI_ServerGetOutput(con_))
+        out_ << ocilib::Narrow(line) << "\n";
+}
+
+void LineClient::PrintError(const std::string& sql)
+{
+    OCI_Error* err = OCI_GetLastError();
+    std::string message = err ? ocilib::Narrow(OCI_ErrorGetString(err)) : std::string("unknown error");
+    OCI_Statement* at = err ? OCI_ErrorGetStatement(err) : nullptr;
+    size_t pos = at ? OCI_GetSqlErrorPos(at) : 0;
+    std::wstring wide = ocilib::Widen(sql);
+    pos = std::min(pos, wide.size());
+    size_t line_start = wide.rfind(L'\n', pos == 0 ? 0 : pos - 1);
+    line_start = line_start == std::wstring::npos || pos == 0 ? 0 : line_start + 1;
+    size_t line_no = 1 + std::count(wide.begin(), wide.begin() + static_cast<long>(line_start), L'\n');
+    if (pos > 0) {
+        size_t line_end = wide.find(L'\n', line_start);
+        out_ << ocilib::Narrow(wide.substr(line_start, line_end == std::wstring::npos ? std::wstring::npos
+                                                                                        : line_end - line_start))
+             << "\n"
+             << std::string(pos - line_start, ' ') << "*\n";
+    }
+    if (at)
+        out_ << "ERROR at line " << line_no << ":\n";
+    else
+        out_ << "ERROR:\n";
+    out_ << message << "\n\n\n";
+}
+
+std::string LineClient::Single(const std::string& sql)
+{
+    OCI_Statement* st = OCI_StatementCreate(con_);
+    std::string out;
+    if (st && OCI_ExecuteStmt(st, ocilib::Widen(sql).c_str())) {
+        OCI_Resultset* rs = OCI_GetResultset(st);
+        if (rs && OCI_FetchNext(rs) && !OCI_IsNull(rs, 1))
+            out = ocilib::Narrow(OCI_GetString(rs, 1));
+    }
+    if (st)
+        OCI_StatementFree(st);
+    return out;
+}
+
+void LineClient::Describe(const std::string& given)
+{
+    if (!con_) {
+        out_ << "SP2-0640: Not connected\n";
+        return;
+    }
+    std::string name = given, owner;
+    while (!name.empty() && name.back() == ';')
+        name.pop_back();
+    size_t dot = name.find('.');
+    if (dot != std::string::npos) {
+        owner = DictName(name.substr(0, dot));
+        name = name.substr(dot + 1);
+    }
+    name = DictName(name);
+    if (owner.empty()) {
+        owner = user_;
+        if (Single("SELECT COUNT(*) FROM all_tab_columns WHERE owner = " + Literal(owner) +
+                   " AND table_name = " + Literal(name)) == "0") {
+            // A synonym, the user's own or a public one, names the table.
+            std::string target = Single("SELECT table_owner || '.' || table_name FROM all_synonyms WHERE owner IN (" +
+                                        Literal(user_) + ", 'PUBLIC') AND synonym_name = " + Literal(name) +
+                                        " ORDER BY DECODE(owner, 'PUBLIC', 2, 1)");
+            if (!target.empty()) {
+                owner = target.substr(0, target.find('.'));
+                name = target.substr(target.find('.') + 1);
+            }
+        }
+    }
+    OCI_Statement* st = OCI_StatementCreate(con_);
+    std::string sql = "SELECT column_name, nullable, data_type, data_length, data_precision, data_scale, char_used, "
+                      "char_length FROM all_tab_columns WHERE owner = " + Literal(owner) +
+                      " AND table_name = " + Literal(name) + " ORDER BY column_id";
+    bool any = false;
+    if (st && OCI_ExecuteStmt(st, ocilib::Widen(sql).c_str())) {
+        OCI_Resultset* rs = OCI_GetResultset(st);
+        while (rs && OCI_FetchNext(rs)) {
+            auto cell = [&](int i) { return OCI_IsNull(rs, i) ? std::string() : ocilib::Narrow(OCI_GetString(rs, i)); };
+            if (!any)
+                out_ << " Name                                      Null?    Type\n"
+                     << " ----------------------------------------- -------- ----------------------------\n";
+            any = true;
+            std::string col = cell(1);
+            std::string null = cell(2) == "N" ? "NOT NULL" : "";
+            out_ << " " << col << std::string(col.size() < 41 ? 42 - col.size() : 1, ' ') << null
+                 << std::string(9 - null.size(), ' ') << TypeText(cell(3), cell(4), cell(5), cell(6), cell(7), cell(8))
+                 << "\n";
+        }
+    }
+    if (st)
+        OCI_StatementFree(st);
+    if (!any)
+        out_ << "ERROR:\nORA-04043: object " << given << " does not exist\n";
+    out_ << "\n";
+}
+
+void LineClient::ShowErrors(const std::string& what)
+{
+    std::string unit = last_unit_;
+    if (!what.empty()) {
+        std::vector<std::string> w = Words(what);
+        std::string kind = Upper(w[0]);
+        size_t k = 1;
+        if (k < w.size() && Upper(w[k]) == "BODY") {
+            kind += " BODY";
+            ++k;
+        }
+        unit = k < w.size() ? kind + " " + DictName(w[k]) : std::string();
+    }
+    if (unit.empty() || !con_) {
+        out_ << "No errors.\n";
+        return;
+    }
+    size_t split = unit.rfind(' ');
+    std::string kind = unit.substr(0, split), name = unit.substr(split + 1);
+    size_t dot = name.find('.');
+    if (dot != std::string::npos)
+        name = name.substr(dot + 1);
+    OCI_Statement* st = OCI_StatementCreate(con_);
+    std::string sql = "SELECT line || '/' || position, text FROM user_errors WHERE type = " + Literal(kind) +
+                      " AND name = " + Literal(name) + " ORDER BY sequence";
+    bool any = false;
+    if (st && OCI_ExecuteStmt(st, ocilib::Widen(sql).c_str())) {
+        OCI_Resultset* rs = OCI_GetResultset(st);
+        while (rs && OCI_FetchNext(rs)) {
+            if (!any)
+                out_ << "Errors for " << kind << " " << name << ":\n\nLINE/COL ERROR\n"
+                     << "-------- -----------------------------------------------------------------\n";
+            any = true;
+            std::string where = ocilib::Narrow(OCI_GetString(rs, 1));
+            out_ << where << std::string(where.size() < 8 ? 9 - where.size() : 1, ' ')
+                 << ocilib::Narrow(OCI_GetString(rs, 2)) << "\n";
+        }
+    }
+    if (st)
+        OCI_StatementFree(st);
+    out_ << (any ? "\n" : "No errors.\n");
+}
+
+}  // namespace sqlplus

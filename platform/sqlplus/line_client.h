@@ -1,0 +1,82 @@
+#pragma once
+// The line-mode SQL client behind the SQL*Plus command: one session over the
+// client layer, lines split by the program's script parser, and the client's
+// own commands (SET SERVEROUTPUT, DESCRIBE, SHOW ERRORS, @file, /, EXIT)
+// answered here. Everything it prints goes to one stream.
+#include <functional>
+#include <ostream>
+#include <string>
+
+#include "db/script_parser.h"
+#include "ocilib/ocilib.h"
+
+namespace sqlplus {
+
+class LineClient : private CommandPerformer {
+public:
+    // Asks the user for a value (`secret`: do not echo); false at the end of input.
+    using Ask = std::function<bool(const std::string& prompt, std::string& value, bool secret)>;
+
+    LineClient(std::ostream& out, Ask ask);
+    ~LineClient();
+    LineClient(const LineClient&) = delete;
+    LineClient& operator=(const LineClient&) = delete;
+
+    // Logs in, replacing the current session; prints the error and returns
+    // false when the login fails.
+    bool Connect(const std::string& user, const std::string& password, const std::string& connect);
+    bool Connected() const { return con_ != nullptr; }
+
+    // One line typed or read from a script; false once EXIT ran.
+    bool Line(const std::string& line);
+    // The end of the input: a statement still open is dropped, as Oracle's
+    // client drops it.
+    void EndOfInput();
+    // "SQL> " or the number of the next line of an open statement.
+    std::string Prompt() const;
+    int ExitCode() const { return exit_code_; }
+    // Commits (or rolls back, after EXIT ROLLBACK) and closes the session.
+    void Disconnect(bool commit = true);
+
+private:
+    bool OwnCommand(const std::string& line);
+    void RunScript(const std::string& path);
+    void Execute(const std::string& sql);
+    void PrintQuery(OCI_Statement* st);
+    void PrintOutput();
+    void PrintError(const std::string& sql);
+    void Describe(const std::string& name);
+    void ShowErrors(const std::string& what);
+    // The first value of the first row, "" without one.
+    std::string Single(const std::string& sql);
+
+    void DoExecuteSql(CommandParser& parser, const wxString& sql, const std::vector<wxString>& bindNames,
+                      int line) override;
+    void DoMessage(CommandParser& parser, const wxString& text) override;
+    void DoNothing(CommandParser& parser) override;
+    bool InputValue(CommandParser& parser, const wxString& prompt, wxString& value) override;
+    void GoTo(CommandParser& parser, int line) override;
+    void DoConnect(CommandParser& parser, const wxString& connectText) override;
+    void DoDisconnect(CommandParser& parser) override;
+    void AddBind(CommandParser& parser, const wxString& name, EBindVariableTypes type,
+                 unsigned long size) override;
+    void Restart(CommandParser& parser);
+
+    std::ostream& out_;
+    Ask ask_;
+    CommandParser parser_;
+    OCI_Connection* con_ = nullptr;
+    std::string connect_;
+    std::string user_;
+    bool open_ = false;          // lines of an unfinished statement were fed
+    int open_lines_ = 0;
+    bool server_output_ = false;
+    bool exited_ = false;
+    int exit_code_ = 0;
+    std::string last_sql_;
+    std::string last_unit_;      // "TYPE NAME" of the last CREATE of a stored unit
+    std::vector<std::string> script_dirs_;
+    int depth_ = 0;
+};
+
+}  // namespace sqlplus

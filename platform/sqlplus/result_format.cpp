@@ -1,0 +1,171 @@
+#include "sqlplus/result_format.h"
+
+#include <algorithm>
+#include <cctype>
+#include <sstream>
+
+#include "sandbox/text_case.h"
+
+namespace sqlplus {
+
+namespace {
+
+using sandbox::Upper;
+
+// Characters, not bytes, decide the width of UTF-8 text.
+size_t Length(const std::string& s)
+{
+    size_t n = 0;
+    for (unsigned char c : s)
+        n += (c & 0xC0) != 0x80;
+    return n;
+}
+
+std::string Cut(const std::string& s, size_t width)
+{
+    size_t n = 0, i = 0;
+    for (; i < s.size(); ++i) {
+        if ((static_cast<unsigned char>(s[i]) & 0xC0) != 0x80) {
+            if (n == width)
+                break;
+            ++n;
+        }
+    }
+    return s.substr(0, i);
+}
+
+std::string Pad(const std::string& s, size_t width, bool right)
+{
+    std::string cut = Cut(s, width);
+    std::string fill(width - Length(cut), ' ');
+    return right ? fill + cut : cut + fill;
+}
+
+std::vector<std::string> Words(const std::string& sql, size_t max)
+{
+    std::vector<std::string> words;
+    std::istringstream in(sql);
+    std::string w;
+    while (words.size() < max && in >> w) {
+        // "(" and ";" end a word: CREATE TABLE t(n NUMBER);
+        size_t cut = w.find_first_of("(;");
+        if (cut == 0)
+            break;
+        words.push_back(Upper(w.substr(0, cut)));
+        if (cut != std::string::npos)
+            break;
+    }
+    return words;
+}
+
+std::string Rows(unsigned long n, const char* verb)
+{
+    return std::to_string(n) + (n == 1 ? " row " : " rows ") + verb + ".";
+}
+
+}  // namespace
+
+size_t ColumnWidth(const std::string& name, bool numeric, size_t declared_size, size_t max_text)
+{
+    if (numeric)
+        return std::max<size_t>(10, std::min<size_t>(Length(name), 10));
+    return std::max<size_t>(1, std::min(declared_size, max_text));
+}
+
+std::string Heading(const std::vector<Column>& columns)
+{
+    std::string names, dashes;
+    for (size_t i = 0; i < columns.size(); ++i) {
+        const Column& c = columns[i];
+        names += (i ? " " : "") + Pad(c.name, c.width, c.numeric);
+        dashes += (i ? " " : "") + std::string(c.width, '-');
+    }
+    return names + "\n" + dashes + "\n";
+}
+
+std::string Row(const std::vector<Column>& columns, const std::vector<std::optional<std::string>>& values)
+{
+    std::string line;
+    for (size_t i = 0; i < columns.size(); ++i) {
+        const std::string v = i < values.size() && values[i] ? *values[i] : std::string();
+        const Column& c = columns[i];
+        // A number wider than its column shows as hashes, as Oracle's client does.
+        std::string cell = c.numeric && Length(v) > c.width ? std::string(c.width, '#') : Pad(v, c.width, c.numeric);
+        line += (i ? " " : "") + cell;
+    }
+    while (!line.empty() && line.back() == ' ')
+        line.pop_back();
+    return line + "\n";
+}
+
+std::string QueryFeedback(size_t rows)
+{
+    if (rows == 0)
+        return "no rows selected";
+    return rows >= 6 ? std::to_string(rows) + " rows selected." : std::string();
+}
+
+std::string StatementFeedback(const std::string& sql, unsigned long rows, bool with_errors)
+{
+    std::vector<std::string> w = Words(sql, 6);
+    if (w.empty())
+        return std::string();
+    const std::string& verb = w[0];
+    if (verb == "INSERT")
+        return Rows(rows, "created");
+    if (verb == "UPDATE")
+        return Rows(rows, "updated");
+    if (verb == "DELETE")
+        return Rows(rows, "deleted");
+    if (verb == "MERGE")
+        return Rows(rows, "merged");
+    if (verb == "SELECT" || verb == "WITH")
+        return QueryFeedback(rows);
+    if (verb == "BEGIN" || verb == "DECLARE" || verb == "CALL" || verb == "EXEC" || verb == "EXECUTE")
+        return verb == "CALL" ? "Call completed." : "PL/SQL procedure successfully completed.";
+    if (verb == "COMMIT")
+        return "Commit complete.";
+    if (verb == "ROLLBACK")
+        return "Rollback complete.";
+    if (verb == "SAVEPOINT")
+        return "Savepoint created.";
+    if (verb == "GRANT")
+        return "Grant succeeded.";
+    if (verb == "REVOKE")
+        return "Revoke succeeded.";
+    if (verb == "COMMENT")
+        return "Comment created.";
+    if (verb == "RENAME")
+        return "Table renamed.";
+    if (verb == "LOCK")
+        return "Table(s) Locked.";
+    if (verb == "SET" && w.size() > 1 && w[1] == "TRANSACTION")
+        return "Transaction set.";
+    const char* done = verb == "CREATE" ? "created" : verb == "DROP" ? "dropped" : verb == "ALTER" ? "altered"
+                     : verb == "TRUNCATE" ? "truncated" : verb == "ANALYZE" ? "analyzed" : nullptr;
+    if (!done)
+        return "Statement processed.";
+    // The object kind: CREATE [OR REPLACE] [PUBLIC|GLOBAL TEMPORARY|UNIQUE|BITMAP] kind [BODY]
+    size_t k = 1;
+    if (k + 1 < w.size() && w[k] == "OR" && w[k + 1] == "REPLACE")
+        k += 2;
+    static const char* const skip[] = {"PUBLIC", "GLOBAL", "TEMPORARY", "UNIQUE", "BITMAP", "EDITIONABLE",
+                                       "NONEDITIONABLE", "FORCE", "NOFORCE"};
+    while (k < w.size() && std::find(std::begin(skip), std::end(skip), w[k]) != std::end(skip))
+        ++k;
+    std::string kind = k < w.size() ? w[k] : "STATEMENT";
+    if (kind == "MATERIALIZED" && k + 1 < w.size())
+        kind += " " + w[k + 1];
+    else if ((kind == "PACKAGE" || kind == "TYPE") && k + 1 < w.size() && w[k + 1] == "BODY")
+        kind += " BODY";
+    else if (kind == "DATABASE" && k + 1 < w.size() && w[k + 1] == "LINK")
+        kind += " LINK";
+    std::string text;
+    for (size_t i = 0; i < kind.size(); ++i)
+        text += i == 0 ? kind[i] : static_cast<char>(std::tolower(static_cast<unsigned char>(kind[i])));
+    if (with_errors)
+        return "Warning: " + text + " " + done + " with compilation errors.";
+    return text + " " + done + ".";
+}
+
+}  // namespace sqlplus

@@ -1,0 +1,34 @@
+#pragma once
+// How the line-mode client prints what the server answers: result columns
+// under a dashed heading, and the one-line feedback after a statement, in
+// the layout users of Oracle's command-line client know.
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace sqlplus {
+
+struct Column {
+    std::string name;
+    bool numeric = false;
+    size_t width = 0;  // display width; the heading is cut to it
+};
+
+// The display width of a column: numbers take at least 10 places, text its
+// declared size (at most `max_text`), never less than 1.
+size_t ColumnWidth(const std::string& name, bool numeric, size_t declared_size, size_t max_text = 80);
+
+// The heading line and the dashes under it, each ended by a line feed.
+std::string Heading(const std::vector<Column>& columns);
+// One row: numbers right-aligned, text left-aligned; NULL shows as blanks.
+std::string Row(const std::vector<Column>& columns, const std::vector<std::optional<std::string>>& values);
+// What follows a query's rows: "no rows selected", "n rows selected." from
+// six rows on (shorter results end with the rows alone: "").
+std::string QueryFeedback(size_t rows);
+// The feedback of a statement that is no query, from its text and the rows
+// it touched: "1 row created.", "Table created.", "PL/SQL procedure
+// successfully completed.", "Commit complete." ... `with_errors` for a
+// stored unit compiled with errors.
+std::string StatementFeedback(const std::string& sql, unsigned long rows, bool with_errors = false);
+
+}  // namespace sqlplus

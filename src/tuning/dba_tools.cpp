@@ -1,0 +1,73 @@
+#include "tuning/dba_tools.h"
+
+#include <wx/filename.h>
+#include <wx/log.h>
+#include <wx/translation.h>
+
+#include "app/main_frame.h"
+#include "objects/frame_access.h"
+#include "app/options.h"
+#include "app/preferences.h"
+#include "app/tab_ctrl.h"
+#include "app/tool_tabs.h"
+#include "db/connection.h"
+#include "tuning/external_launch.h"
+#include "tuning/job_manager.h"
+#include "tuning/storage_monitor.h"
+
+namespace {
+
+// The product web site, unless the option names another.
+const char* const kDefaultWebSite = "https://vantrel.org";
+
+void OpenStorageMonitor(wxWindow* frame)
+{
+    auto* main = dynamic_cast<mainFrame*>(frame);
+    TabCtrl* tab = main ? main->currentTab() : nullptr;
+    if (!tab)
+        return;
+    COMMOM::kxObjectInfo info;
+    tab->AddObjectPage(new kxDbaStorage(tab, wxID_ANY, info, "StorageManager"), info);
+}
+
+void LaunchSqlPlus(wxWindow*)
+{
+    kxConnection* con = CurrentSession();
+    if (!con)
+        return;
+    const wxString preference = OptManager ? OptManager->GetValueString(kxOptions::SQLPLUS_PATH) : wxString();
+    const wxString binPath = Options::GetOption("BinPath");
+    const wxString connect = con->GetConnectId().empty() ? con->GetConnectString() : con->GetConnectId();
+    SqlPlusLaunch launch =
+        BuildSqlPlusLaunch(TerminalProgram(), preference, binPath, con->GetUser(), con->m_password, connect);
+    // The client reaches the program's own sandbox instance the same way.
+    launch.extraEnv["VZ_SANDBOX_ROOT"] = Options::GetOption("ConfigPath");
+    if (wxFileName::DirExists(binPath + "/sandbox"))
+        launch.extraEnv["VZ_SANDBOX_DIR"] = binPath + "/sandbox";
+    if (!StartProgram(launch.argv, launch.extraEnv))
+        wxLogError(wxGetTranslation("Execution of '%s' failed."), CommandLineText(launch.argv));
+}
+
+void GotoWeb(int commandId)
+{
+    wxString base = Options::GetOption("Prefs.WebSite");
+    if (base.empty())
+        base = kDefaultWebSite;
+    const wxString address = WebPageAddress(commandId, base);
+    if (!IsWebAddress(address))
+        return;
+    const std::vector<wxString> argv{"xdg-open", address};
+    if (!StartProgram(argv))
+        wxLogError(wxGetTranslation("Execution of '%s' failed."), CommandLineText(argv));
+}
+
+}  // namespace
+
+void RegisterDbaTools()
+{
+    RegisterFrameCommand(6091, OpenStorageMonitor);
+    RegisterToolTab(6097, [](wxWindow* notebook) -> kxPanelBase* { return new kxJobs(notebook, wxID_ANY); });
+    RegisterFrameCommand(6098, LaunchSqlPlus);
+    for (int id : {6102, 6103, 6104})
+        RegisterFrameCommand(id, [id](wxWindow*) { GotoWeb(id); });
+}

@@ -1,0 +1,27 @@
+#pragma once
+// The statements of the job manager and its properties dialog (DBMS_JOB).
+#include <wx/string.h>
+
+namespace job_sql {
+
+// Running, scheduled and pending (broken) jobs of ALL_JOBS, or of DBA_JOBS
+// when the session reads the DBA views. A job whose next date has passed
+// without a run is still listed (scheduled, or pending when broken).
+wxString JobList(bool dbaViews);
+// LOG_USER .. WHAT of the job :jobid.
+wxString JobDetail(bool dbaViews);
+
+extern const char* const kSubmit;
+extern const char* const kChangeWhat;
+extern const char* const kChangeInterval;
+extern const char* const kBroken;
+extern const char* const kRemove;
+extern const char* const kRun;
+
+// The interval expression of a preset radio button (6002 .. 6011), "" for the
+// free ones, and of a typed number of minutes (6012), hours (6013) or days
+// (6014).
+wxString PresetInterval(int radioId);
+wxString TypedInterval(int fieldId, const wxString& number);
+
+}  // namespace job_sql

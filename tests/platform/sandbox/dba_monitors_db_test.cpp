@@ -1,0 +1,293 @@
+// What the DBA monitors read and do, as Oracle documents it: the dynamic
+// performance views, ALTER SYSTEM KILL SESSION, DBMS_JOB with its queue,
+// and the data files and free space of the tablespaces.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <string>
+#include <thread>
+
+#include "ocilib/text.h"
+#include "plsql_client.h"
+#include "sandbox/test_access.h"
+
+namespace {
+
+using plsqltest::Client;
+using plsqltest::LastError;
+
+// A SYSTEM session through the client layer.
+class DbaSession {
+public:
+    DbaSession()
+    {
+        OCI_Initialize(nullptr, L"", OCI_ENV_THREADED | OCI_ENV_CONTEXT);
+        con_ = OCI_ConnectionCreate(ocilib::Widen(sandbox::test::ConnectString()).c_str(), L"SYSTEM",
+                                    ocilib::Widen(sandbox::test::SystemPassword()).c_str(), OCI_SESSION_DEFAULT);
+        EXPECT_NE(con_, nullptr) << LastError();
+    }
+    ~DbaSession()
+    {
+        if (con_)
+            OCI_ConnectionFree(con_);
+    }
+    std::string Run(const std::string& sql)
+    {
+        OCI_Statement* st = OCI_StatementCreate(con_);
+        bool ok = OCI_ExecuteStmt(st, ocilib::Widen(sql).c_str());
+        std::string error = ok ? "" : LastError();
+        OCI_StatementFree(st);
+        return error;
+    }
+    // Cells of every row: "|" between cells, ";" between rows.
+    std::string Rows(const std::string& sql)
+    {
+        OCI_Statement* st = OCI_StatementCreate(con_);
+        std::string out;
+        if (!OCI_ExecuteStmt(st, ocilib::Widen(sql).c_str())) {
+            out = LastError();
+        } else if (OCI_Resultset* rs = OCI_GetResultset(st)) {
+            int n = OCI_GetColumnCount(rs);
+            bool first_row = true;
+            while (OCI_FetchNext(rs)) {
+                out += first_row ? "" : ";";
+                first_row = false;
+                for (int i = 1; i <= n; ++i) {
+                    const wchar_t* s = OCI_GetString(rs, i);
+                    out += (i > 1 ? "|" : "") + (s ? ocilib::Narrow(s) : std::string("<null>"));
+                }
+            }
+        }
+        OCI_StatementFree(st);
+        return out;
+    }
+
+private:
+    OCI_Connection* con_ = nullptr;
+};
+
+// Polls `rows` until it gives `want`, for at most `seconds`.
+template <class F>
+std::string WaitFor(F rows, const std::string& want, int seconds)
+{
+    std::string got;
+    for (int i = 0; i < seconds * 5; ++i) {
+        got = rows();
+        if (got == want)
+            break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    }
+    return got;
+}
+
+std::string SidSerial(DbaSession& dba, const std::string& user)
+{
+    return dba.Rows("SELECT sid || ',' || serial# FROM v$session WHERE username = '" + user + "'");
+}
+
+TEST(DbaKillSession, EndsTheOtherSessionWhoseNextCallFails)
+{
+    Client victim("VZ_KILL_VICTIM");
+    ASSERT_TRUE(victim.ok());
+    DbaSession dba;
+    std::string target = SidSerial(dba, "VZ_KILL_VICTIM");
+    ASSERT_NE(target.find(','), std::string::npos) << target;
+    std::string own = dba.Rows("SELECT sid || ',' || serial# FROM v$session WHERE audsid = SYS_CONTEXT('USERENV', 'SESSIONID')");
+    std::string sid = target.substr(0, target.find(','));
+
+    struct Case {
+        std::string statement;
+        const char* error;  // the start of the error, "" for success
+    };
+    const Case refused[] = {
+        {"ALTER SYSTEM KILL SESSION '" + sid + ",1'", "ORA-00030"},
+        {"ALTER SYSTEM KILL SESSION 'abc'", "ORA-00026"},
+        {"ALTER SYSTEM KILL SESSION '" + own + "'", "ORA-00027"},
+        {"ALTER SYSTEM DISCONNECT SESSION '" + target + "'", "ORA-02065"},
+    };
+    for (const auto& c : refused)
+        EXPECT_EQ(dba.Run(c.statement).rfind(c.error, 0), 0u) << c.statement << ": " << dba.Run(c.statement);
+    // Only a DBA may end sessions.
+    EXPECT_EQ(victim.Run("ALTER SYSTEM KILL SESSION '" + own + "' IMMEDIATE").rfind("ORA-01031", 0), 0u);
+    EXPECT_EQ(victim.Rows("SELECT COUNT(*) FROM dual"), "1");
+
+    EXPECT_EQ(dba.Run("ALTER SYSTEM KILL SESSION '" + target + "' IMMEDIATE"), "");
+    std::string next = victim.Run("SELECT COUNT(*) FROM dual");
+    EXPECT_TRUE(next.rfind("ORA-00028", 0) == 0 || next.rfind("ORA-03113", 0) == 0) << next;
+    EXPECT_NE(victim.Run("SELECT COUNT(*) FROM dual"), "");
+    EXPECT_EQ(SidSerial(dba, "VZ_KILL_VICTIM"), "");
+}
+
+TEST(DbaJobs, QueueRunsDueJobsAsTheirOwnerAndKeepsTheirState)
+{
+    Client owner("VZ_JOB_OWNER");
+    ASSERT_TRUE(owner.ok());
+    ASSERT_EQ(owner.Run("CREATE TABLE job_log (who VARCHAR2(30), at DATE)"), "");
+    // The job manager's submit block, with an every-minute interval.
+    ASSERT_EQ(owner.Run("DECLARE v_jobnum NUMBER; BEGIN "
+                        "SYS.DBMS_JOB.SUBMIT(v_jobnum, 'insert into job_log values (user, sysdate);', SYSDATE, "
+                        "'sysdate+1/(24*60)'); END;"),
+              "");
+    std::string job = owner.Rows("SELECT job FROM user_jobs");
+    ASSERT_FALSE(job.empty());
+    // Uncommitted, the queue does not see it.
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    EXPECT_EQ(owner.Rows("SELECT COUNT(*) FROM job_log"), "0");
+    ASSERT_EQ(owner.Run("COMMIT"), "");
+
+    EXPECT_EQ(WaitFor([&] { return owner.Rows("SELECT who FROM job_log"); }, "VZ_JOB_OWNER", 15), "VZ_JOB_OWNER");
+    EXPECT_EQ(WaitFor([&] { return owner.Rows("SELECT COUNT(*) FROM user_jobs WHERE last_date IS NOT NULL"); }, "1", 5),
+              "1");
+    // The next run is a minute after the start of this one.
+    EXPECT_EQ(owner.Rows("SELECT round((next_date - last_date) * 24 * 60) || ' ' || broken || ' ' || failures || ' ' "
+                         "|| NVL(TO_CHAR(this_date), 'idle') FROM user_jobs"),
+              "1 N 0 idle");
+
+    // The job dialog's broken block: broken jobs wait for 1 January 4000.
+    ASSERT_EQ(owner.Run("declare doa__boolean1 boolean := sys.diutil.int_to_bool(1); begin "
+                        "sys.dbms_job.broken(" + job + ", broken => doa__boolean1, next_date => SYSDATE); end;"),
+              "");
+    EXPECT_EQ(owner.Rows("SELECT broken || ' ' || TO_CHAR(next_date, 'YYYY-MM-DD') FROM user_jobs"), "Y 4000-01-01");
+    ASSERT_EQ(owner.Run("begin sys.dbms_job.interval(" + job + ", 'sysdate+1'); end;"), "");
+    ASSERT_EQ(owner.Run("begin sys.dbms_job.what(" + job + ", 'null;'); end;"), "");
+    EXPECT_EQ(owner.Rows("SELECT interval || ' ' || what FROM user_jobs"), "sysdate+1 null;");
+
+    // Jobs belong to their owner: other users, even DBAs, cannot touch them.
+    DbaSession dba;
+    EXPECT_EQ(dba.Run("begin sys.dbms_job.remove(" + job + "); end;").rfind("ORA-23421", 0), 0u);
+    EXPECT_EQ(dba.Rows("SELECT log_user || ' ' || priv_user || ' ' || schema_user FROM dba_jobs WHERE job = " + job),
+              "VZ_JOB_OWNER VZ_JOB_OWNER VZ_JOB_OWNER");
+    EXPECT_EQ(owner.Run("begin sys.dbms_job.remove(" + job + "); end;"), "");
+    ASSERT_EQ(owner.Run("COMMIT"), "");
+    EXPECT_EQ(owner.Rows("SELECT COUNT(*) FROM user_jobs"), "0");
+
+    // Refusals Oracle documents.
+    EXPECT_EQ(owner.Run("begin sys.dbms_job.remove(999999); end;").rfind("ORA-23421", 0), 0u);
+    EXPECT_EQ(owner.Run("DECLARE j NUMBER; BEGIN SYS.DBMS_JOB.SUBMIT(j, 'null;', SYSDATE, 'sysdate-1'); END;")
+                  .rfind("ORA-23420", 0),
+              0u);
+}
+
+TEST(DbaJobs, FailingJobCountsFailuresAndRunRunsNowInTheSession)
+{
+    Client owner("VZ_JOB_FAILS");
+    ASSERT_TRUE(owner.ok());
+    ASSERT_EQ(owner.Run("CREATE TABLE t (n NUMBER)"), "");
+    ASSERT_EQ(owner.Run("DECLARE j NUMBER; BEGIN "
+                        "DBMS_JOB.SUBMIT(j, 'insert into missing_table values (1);', SYSDATE, 'sysdate+1'); END;"),
+              "");
+    ASSERT_EQ(owner.Run("COMMIT"), "");
+    EXPECT_EQ(WaitFor([&] { return owner.Rows("SELECT failures || ' ' || broken FROM user_jobs"); }, "1 N", 15), "1 N");
+    // Retried a minute later, not at once.
+    EXPECT_EQ(owner.Rows("SELECT CASE WHEN next_date > SYSDATE THEN 'later' END FROM user_jobs"), "later");
+
+    // A job that runs once: RUN does it in this session and the job is done.
+    ASSERT_EQ(owner.Run("DECLARE j NUMBER; BEGIN DBMS_JOB.SUBMIT(j, 'insert into t values (42);', "
+                        "SYSDATE + 1, NULL); DBMS_JOB.RUN(j); END;"),
+              "");
+    EXPECT_EQ(owner.Rows("SELECT n FROM t"), "42");
+    EXPECT_EQ(owner.Rows("SELECT COUNT(*) FROM user_jobs WHERE what LIKE '%42%'"), "0");
+    ASSERT_EQ(owner.Run("ROLLBACK"), "");
+}
+
+TEST(DbaViews, SessionStatementLocksAndParametersAreTheServersOwn)
+{
+    Client holder("VZ_LOCK_HOLDER");
+    ASSERT_TRUE(holder.ok());
+    ASSERT_EQ(holder.Run("CREATE TABLE locked_t (n NUMBER)"), "");
+    ASSERT_EQ(holder.Run("INSERT INTO locked_t VALUES (1)"), "");
+    ASSERT_EQ(holder.Run("COMMIT"), "");
+    ASSERT_EQ(holder.Run("GRANT UPDATE, SELECT ON locked_t TO PUBLIC"), "");
+
+    DbaSession dba;
+    std::string sid = dba.Rows("SELECT sid FROM v$session WHERE username = 'VZ_LOCK_HOLDER'");
+    // A row lock held and waited for.
+    ASSERT_EQ(holder.Run("UPDATE locked_t SET n = 2"), "");
+    Client waiter("VZ_LOCK_WAITER");
+    ASSERT_TRUE(waiter.ok());
+    std::string waited;
+    std::thread blocked([&] { waited = waiter.Run("UPDATE vz_lock_holder.locked_t SET n = 3"); });
+    EXPECT_EQ(WaitFor([&] { return dba.Rows("SELECT COUNT(*) FROM v$session WHERE username = 'VZ_LOCK_WAITER' "
+                                            "AND blocking_session = " + sid); },
+                      "1", 5),
+              "1");
+    std::string wsid = dba.Rows("SELECT sid FROM v$session WHERE username = 'VZ_LOCK_WAITER'");
+    EXPECT_EQ(dba.Rows("SELECT type || ' ' || request FROM v$lock WHERE request > 0 AND sid = " + wsid), "TX 6");
+    EXPECT_EQ(dba.Rows("SELECT DISTINCT type || ' ' || block FROM v$lock WHERE block = 1 AND sid = " + sid), "TX 1");
+    EXPECT_EQ(dba.Rows("SELECT owner || '.' || object || ' ' || type FROM v$access WHERE sid = " + sid),
+              "VZ_LOCK_HOLDER.LOCKED_T TABLE");
+    // The session detail reads the running statement through its hash value,
+    // before its first execution has ended.
+    std::string hash = dba.Rows("select decode(sql_hash_value, 0, prev_hash_value, sql_hash_value) hash from v$session "
+                                "WHERE sid = " + wsid);
+    ASSERT_NE(hash, "0");
+    std::string text = dba.Rows("SELECT SQL_TEXT FROM V$SQLTEXT_WITH_NEWLINES WHERE HASH_VALUE=TO_NUMBER('" + hash +
+                                "') ORDER BY PIECE");
+    std::string joined;
+    for (char c : text)
+        if (c != ';')
+            joined += c;
+    EXPECT_NE(joined.find("LOCKED_T"), std::string::npos) << text;
+    EXPECT_EQ(dba.Rows("SELECT COUNT(*) FROM v$sqlarea WHERE hash_value = " + hash), "1");
+    EXPECT_EQ(dba.Rows("SELECT COUNT(*) FROM v$open_cursor WHERE sid = " + wsid), "1");
+    // The session filter "LOCK AND LOCK BY USER" finds both.
+    EXPECT_EQ(dba.Rows("SELECT COUNT(*) FROM v$session s WHERE exists ( select null from v$lock l\n"
+                       "where  l.sid=s.sid and (l.request!=0 or l.block=1))"),
+              "2");
+    ASSERT_EQ(holder.Run("ROLLBACK"), "");
+    blocked.join();
+    EXPECT_EQ(waited, "");
+    ASSERT_EQ(waiter.Run("ROLLBACK"), "");
+
+    // The trace dialog's server values.
+    EXPECT_EQ(dba.Rows("select name, value from v$parameter\nwhere name in ('timed_statistics', 'timed_os_statistics', "
+                       "'max_dump_file_size') ORDER BY name"),
+              "max_dump_file_size|unlimited;timed_os_statistics|0;timed_statistics|TRUE");
+    EXPECT_EQ(dba.Rows("SELECT value FROM v$parameter WHERE name = 'db_block_size'"), "8192");
+    EXPECT_EQ(dba.Rows("SELECT name || ' ' || open_mode FROM v$database"), "ORCL READ WRITE");
+    EXPECT_EQ(dba.Rows("SELECT status FROM v$instance"), "OPEN");
+    // Every view the monitors read answers; figures the server does not
+    // keep are NULL, never zero.
+    for (const char* view : {"v$process", "v$session_wait", "v$session_event", "v$sess_io", "v$sesstat", "v$statname",
+                             "v$sqlarea", "v$session_longops"})
+        EXPECT_EQ(dba.Rows(std::string("SELECT COUNT(*) * 0 FROM ") + view), "0") << view;
+    EXPECT_EQ(dba.Rows("SELECT COUNT(*) FROM v$process p, v$session s WHERE p.addr = s.paddr AND s.sid = " + sid), "1");
+    EXPECT_EQ(dba.Rows("SELECT NVL(TO_CHAR(physical_reads), 'unknown') FROM v$sess_io WHERE sid = " + sid), "unknown");
+    EXPECT_EQ(dba.Rows("SELECT value FROM v$sesstat a, v$statname b WHERE a.statistic# = b.statistic# "
+                       "AND b.name = 'logons current' AND a.sid = " + sid),
+              "1");
+    // Users without the DBA role see none of it.
+    EXPECT_EQ(holder.Rows("SELECT COUNT(*) FROM v$sql").rfind("ORA-00942", 0), 0u);
+}
+
+TEST(DbaStorage, TablespacesGrowWithTheirSegments)
+{
+    Client owner("VZ_STORAGE_FILL");
+    ASSERT_TRUE(owner.ok());
+    ASSERT_EQ(owner.Run("CREATE TABLE big_t (n NUMBER, s VARCHAR2(400))"), "");
+    DbaSession dba;
+    // The storage monitor's "Space Usage" view, as Oracle's DBA_DATA_FILES
+    // and DBA_FREE_SPACE make it; TEMP has temp files, not data files.
+    const std::string usage = "SELECT TABLESPACE_NAME, SUM(f.bytes - NVL(s.free, 0)) FROM SYS.DBA_DATA_FILES f, "
+                              "(SELECT FILE_ID, SUM(BYTES) free FROM SYS.DBA_FREE_SPACE GROUP BY FILE_ID) s "
+                              "WHERE f.file_id = s.file_id (+) AND TABLESPACE_NAME = 'USERS' GROUP BY TABLESPACE_NAME";
+    EXPECT_EQ(dba.Rows("SELECT tablespace_name FROM dba_data_files ORDER BY file_id"), "SYSTEM;SYSAUX;UNDOTBS1;USERS");
+    // Free space and used space add up to the file, less its header.
+    EXPECT_EQ(dba.Rows("SELECT COUNT(*) FROM dba_data_files f WHERE f.bytes - 65536 < "
+                       "NVL((SELECT SUM(bytes) FROM dba_free_space s WHERE s.file_id = f.file_id), 0)"),
+              "0");
+    std::string before = dba.Rows(usage);
+    std::string seg_before = dba.Rows("SELECT bytes FROM dba_segments WHERE owner = 'VZ_STORAGE_FILL'");
+    ASSERT_EQ(owner.Run("INSERT INTO big_t SELECT LEVEL, RPAD('x', 400, 'x') FROM dual CONNECT BY LEVEL <= 20000"), "");
+    ASSERT_EQ(owner.Run("COMMIT"), "");
+    std::string after = dba.Rows(usage);
+    std::string seg_after = dba.Rows("SELECT bytes FROM dba_segments WHERE owner = 'VZ_STORAGE_FILL'");
+    auto bytes = [](const std::string& row) { return std::stod(row.substr(row.find('|') + 1)); };
+    ASSERT_NE(before.find('|'), std::string::npos) << before;
+    EXPECT_GT(bytes(after) - bytes(before), 8e6) << before << " -> " << after;
+    EXPECT_GT(std::stod(seg_after), std::stod(seg_before) + 8e6);
+    EXPECT_EQ(dba.Rows("SELECT COUNT(*) FROM dba_segments WHERE owner = 'VZ_STORAGE_FILL' AND tablespace_name = 'USERS'"),
+              "1");
+}
+
+}  // namespace

@@ -1,0 +1,56 @@
+// The line-mode client's output as Oracle's command-line client prints it.
+#include <gtest/gtest.h>
+
+#include "sqlplus/result_format.h"
+
+namespace {
+
+TEST(SqlPlusFormat, FeedbackNamesWhatTheStatementDid)
+{
+    const struct {
+        const char* sql;
+        unsigned long rows;
+        bool errors;
+        const char* feedback;
+    } cases[] = {
+        {"insert into t values (1)", 1, false, "1 row created."},
+        {"UPDATE t SET n = 2", 3, false, "3 rows updated."},
+        {"delete from t", 0, false, "0 rows deleted."},
+        {"create table t(n number)", 0, false, "Table created."},
+        {"CREATE OR REPLACE PACKAGE BODY p AS END;", 0, false, "Package body created."},
+        {"create or replace procedure p is begin x; end;", 0, true,
+         "Warning: Procedure created with compilation errors."},
+        {"create global temporary table g (n number)", 0, false, "Table created."},
+        {"create unique index i on t(n)", 0, false, "Index created."},
+        {"drop sequence s", 0, false, "Sequence dropped."},
+        {"alter session set nls_date_format = 'YYYY'", 0, false, "Session altered."},
+        {"ALTER SYSTEM KILL SESSION '1,2'", 0, false, "System altered."},
+        {"begin null; end;", 0, false, "PL/SQL procedure successfully completed."},
+        {"declare n number; begin null; end;", 0, false, "PL/SQL procedure successfully completed."},
+        {"commit", 0, false, "Commit complete."},
+        {"grant select on t to u", 0, false, "Grant succeeded."},
+        {"truncate table t", 0, false, "Table truncated."},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(sqlplus::StatementFeedback(c.sql, c.rows, c.errors), c.feedback) << c.sql;
+    EXPECT_EQ(sqlplus::QueryFeedback(0), "no rows selected");
+    EXPECT_EQ(sqlplus::QueryFeedback(5), "");
+    EXPECT_EQ(sqlplus::QueryFeedback(14), "14 rows selected.");
+}
+
+TEST(SqlPlusFormat, ColumnsAlignNumbersRightAndCutHeadings)
+{
+    std::vector<sqlplus::Column> columns = {
+        {"COUNT(*)", true, sqlplus::ColumnWidth("COUNT(*)", true, 22)},
+        {"ENAME", false, sqlplus::ColumnWidth("ENAME", false, 10)},
+        {"DEPTNO_OF_THE_EMPLOYEE", false, sqlplus::ColumnWidth("DEPTNO_OF_THE_EMPLOYEE", false, 2)},
+    };
+    EXPECT_EQ(sqlplus::Heading(columns), "  COUNT(*) ENAME      DE\n---------- ---------- --\n");
+    EXPECT_EQ(sqlplus::Row(columns, {std::string("14"), std::string("KING"), std::nullopt}),
+              "        14 KING\n");
+    // A number too wide for its column shows as hashes, never cut.
+    EXPECT_EQ(sqlplus::Row(columns, {std::string("12345678901"), std::string("É"), std::string("10")}),
+              "########## É          10\n");
+}
+
+}  // namespace

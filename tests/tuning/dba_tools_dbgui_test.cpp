@@ -1,0 +1,190 @@
+// The storage monitor and the job manager on sandbox sessions, driven as a
+// user drives them: views, tablespace pages, a job submitted through its
+// dialog that the queue then runs, marked broken and deleted.
+#include <gtest/gtest.h>
+
+#include <wx/aui/auibook.h>
+#include <wx/checkbox.h>
+#include <wx/choice.h>
+#include <wx/splitter.h>
+#include <wx/textctrl.h>
+
+#include <chrono>
+#include <memory>
+#include <thread>
+
+#include "../worksheet/sheet_frame.h"
+#include "connection_sandbox.h"
+#include "db/query.h"
+#include "objects/frame_access.h"
+#include "support/temp_dir.h"
+#include "tuning/job_manager.h"
+#include "tuning/job_properties.h"
+#include "tuning/storage_monitor.h"
+#include "widgets/my_list_ctrl.h"
+
+using vz::test::Pump;
+
+namespace {
+
+std::vector<wxString> Column(MyListCtrl* list, int col)
+{
+    std::vector<wxString> out;
+    for (long i = 0; i < list->GetItemCount(); ++i)
+        out.push_back(list->GetItemText(i, col));
+    return out;
+}
+
+long Find(MyListCtrl* list, int col, const wxString& text)
+{
+    for (long i = 0; i < list->GetItemCount(); ++i)
+        if (list->GetItemText(i, col) == text)
+            return i;
+    return -1;
+}
+
+wxString Scalar(kxConnection* con, const wxString& sql)
+{
+    kxQuery q(con, sql);
+    return q.eof() ? wxString() : wxString(q.readValue());
+}
+
+class DbaTabs : public testing::Test {
+protected:
+    void Open(std::unique_ptr<kxConnection> session)
+    {
+        frame = std::make_unique<wstest::SheetFrame>(config, session.release());
+        SetObjectsFrame(frame->frame);
+    }
+    void TearDown() override
+    {
+        frame.reset();
+        SetObjectsFrame(nullptr);
+    }
+    vz::test::TempDir config;
+    std::unique_ptr<wstest::SheetFrame> frame;
+};
+
+TEST_F(DbaTabs, StorageMonitorShowsTablespacesAndTheSelectedOnesPages)
+{
+    Open(dbtest::Connect("SYSTEM", dbtest::Login().systemPassword));
+    auto* storage = new kxDbaStorage(frame->tab, wxID_ANY, COMMOM::kxObjectInfo(), "StorageManager");
+    frame->tab->AddObjectPage(storage, COMMOM::kxObjectInfo());
+    Pump(50);
+    EXPECT_EQ(frame->tab->GetPageText(frame->tab->GetSelection()), "Storage Admin ");
+    MyListCtrl* list = storage->TablespaceList();
+    ASSERT_EQ(list->GetColumnCount(), 3);
+    const std::vector<wxString> names = Column(list, 0);
+    const std::vector<wxString> want = {"SYSAUX", "SYSTEM", "TEMP", "UNDOTBS1", "USERS"};
+    EXPECT_EQ(names, want);
+
+    storage->ViewBy()->SetSelection(1);
+    wxCommandEvent choose(wxEVT_CHOICE, kxDbaStorage::ID_VIEW_BY);
+    storage->ViewBy()->GetEventHandler()->ProcessEvent(choose);
+    ASSERT_EQ(list->GetColumnCount(), 6);
+    wxListItem heading;
+    list->GetColumn(1, heading);
+    EXPECT_EQ(heading.GetText(), "MB Alocated");
+    // Every tablespace with data files, TEMP having temp files only.
+    const std::vector<wxString> usage = {"SYSAUX", "SYSTEM", "UNDOTBS1", "USERS"};
+    EXPECT_EQ(Column(list, 0), usage);
+
+    // Selecting USERS fills the page on display, and turning pages fills each.
+    const long users = Find(list, 0, "USERS");
+    ASSERT_GE(users, 0);
+    list->SetItemState(users, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
+    Pump(20);
+    MyListCtrl* full = storage->PageList(kxDbaStorage::PAGE_FULL);
+    ASSERT_GT(full->GetItemCount(), 5);
+    EXPECT_EQ(full->GetItemText(0, 0), "TABLESPACE_NAME");
+    EXPECT_EQ(full->GetItemText(0, 1), "USERS");
+    EXPECT_EQ(full->GetItemText(1, 0), "BLOCK_SIZE");
+    storage->Details()->SetSelection(kxDbaStorage::PAGE_FILES);
+    Pump(20);
+    MyListCtrl* files = storage->PageList(kxDbaStorage::PAGE_FILES);
+    ASSERT_EQ(files->GetItemCount(), 1);
+    EXPECT_TRUE(files->GetItemText(0, 0).EndsWith("users01.dbf"));
+    EXPECT_EQ(files->GetItemText(0, 2), "YES");
+    storage->Details()->SetSelection(kxDbaStorage::PAGE_SEGMENTS);
+    Pump(20);
+    EXPECT_GE(Find(storage->PageList(kxDbaStorage::PAGE_SEGMENTS), 1, "EMP"), 0);
+
+    // Flip turns the split direction and back.
+    wxCommandEvent flip(wxEVT_TOOL, kxDbaStorage::ID_FLIP);
+    storage->GetEventHandler()->ProcessEvent(flip);
+    EXPECT_EQ(storage->Splitter()->GetSplitMode(), wxSPLIT_VERTICAL);
+    storage->GetEventHandler()->ProcessEvent(flip);
+    EXPECT_EQ(storage->Splitter()->GetSplitMode(), wxSPLIT_HORIZONTAL);
+}
+
+TEST_F(DbaTabs, JobSubmittedInTheDialogRunsIsMarkedBrokenAndDeleted)
+{
+    dbtest::RecreateUser("VZ_JOB_GUI", "pw");
+    Open(dbtest::Connect("VZ_JOB_GUI", "pw"));
+    kxConnection* con = CurrentSession();
+    std::vector<kxWValue> none;
+    con->execute("CREATE TABLE ticks (at DATE)", none);
+    auto* jobs = new kxJobs(frame->tab, wxID_ANY);
+    frame->tab->AddNewEditor(jobs);
+    Pump(20);
+    EXPECT_EQ(frame->tab->GetPageText(frame->tab->GetSelection()), "Jobs Manager");
+    EXPECT_EQ(jobs->JobList()->GetItemCount(), 0);
+
+    long job = 0;
+    {
+        JobProperties dialog(jobs, wxID_ANY, 0, "", "Oracle Job Properties");
+        EXPECT_EQ(dialog.m_logonUserText->GetValue(), "VZ_JOB_GUI");
+        EXPECT_FALSE(dialog.m_nextDateText->GetValue().empty());
+        dialog.m_whatText->ChangeValue("insert into ticks values (sysdate);");
+        dialog.m_periodicCheck->SetValue(true);
+        dialog.EnablePeriodically(true);
+        wxCommandEvent every(wxEVT_RADIOBUTTON, 6002);
+        every.SetEventObject(dialog.m_radios[0]);
+        dialog.GetEventHandler()->ProcessEvent(every);
+        EXPECT_EQ(dialog.m_expressionText->GetValue(), "sysdate+1/(24*60)");
+        ASSERT_TRUE(dialog.SummitJob());
+        job = dialog.Job();
+    }
+    ASSERT_GT(job, 0);
+    jobs->RefreshData();
+    ASSERT_EQ(jobs->JobList()->GetItemCount(), 1);
+    EXPECT_EQ(jobs->JobList()->GetItemText(0, 0), wxString::Format("%ld", job));
+    EXPECT_FALSE(jobs->JobList()->GetItemText(0, 4).empty());  // next date
+
+    // The queue runs it as soon as it is due: now.
+    wxString ran;
+    for (int i = 0; i < 100 && ran != "1"; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(150));
+        ran = Scalar(con, "SELECT COUNT(*) FROM ticks");
+    }
+    EXPECT_EQ(ran, "1");
+    jobs->RefreshData();
+    ASSERT_EQ(jobs->JobList()->GetItemCount(), 1);
+    EXPECT_EQ(jobs->JobList()->GetItemText(0, 1), "Scheduled");
+    EXPECT_FALSE(jobs->JobList()->GetItemText(0, 5).empty());  // last date
+
+    {
+        JobProperties dialog(jobs, wxID_ANY, job, "Scheduled", "Oracle Job Properties");
+        EXPECT_EQ(dialog.m_statusText->GetValue(), "Scheduled");
+        EXPECT_EQ(dialog.m_whatText->GetValue(), "insert into ticks values (sysdate);");
+        EXPECT_TRUE(dialog.m_periodicCheck->GetValue());
+        EXPECT_EQ(dialog.m_expressionText->GetValue(), "sysdate+1/(24*60)");
+        dialog.m_brokenCheck->SetValue(true);
+        ASSERT_TRUE(dialog.ChangeJob());
+    }
+    jobs->RefreshData();
+    ASSERT_EQ(jobs->JobList()->GetItemCount(), 1);
+    EXPECT_EQ(jobs->JobList()->GetItemText(0, 1), "Pending");
+    EXPECT_EQ(jobs->JobList()->GetItemText(0, 7), "Y");
+
+    // Deleting commits the removal only: the user's pending work stays
+    // pending and can still be rolled back.
+    con->execute("INSERT INTO ticks VALUES (SYSDATE)", none);
+    ASSERT_TRUE(jobs->RemoveJob(job));
+    jobs->RefreshData();
+    EXPECT_EQ(jobs->JobList()->GetItemCount(), 0);
+    con->rollback();
+    EXPECT_EQ(Scalar(con, "SELECT COUNT(*) FROM ticks"), "1");
+}
+
+}  // namespace

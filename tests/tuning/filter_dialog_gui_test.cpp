@@ -1,0 +1,57 @@
+// The session filter dialog edits a copy of the file's list: conditions
+// applied, a dropped edit, a deleted filter and the file written on Close.
+#include <gtest/gtest.h>
+
+#include <wx/combobox.h>
+#include <wx/msgdlg.h>
+#include <wx/testing.h>
+
+#include "app/options.h"
+#include "editor/text_ctrl.h"
+#include "support/temp_dir.h"
+#include "tuning/filter_dialog.h"
+#include "tuning/session_filters.h"
+
+namespace {
+
+TEST(SessionFilterDialog, EditsReachTheFileOnlyThroughTheList)
+{
+    vz::test::TempDir config;
+    Options::AddOption("ConfigPath", wxString::FromUTF8(config.path()));
+    ASSERT_TRUE(SeedSessionFilters(SessionFilterFile()));
+    auto* dialog = new FilterDlg(nullptr, wxID_ANY, "Session Browser Filter");
+    EXPECT_EQ(dialog->Filters()->GetString(0), "SAME USER");
+    EXPECT_EQ(dialog->Editor()->GetText(), "s.USERNAME = USER");
+    EXPECT_FALSE(dialog->ApplyButton()->IsEnabled());
+    EXPECT_FALSE(dialog->changed);
+
+    // Typed, then another filter chosen and the edit dropped.
+    dialog->Editor()->AppendText(" AND 1 = 0");
+    EXPECT_TRUE(dialog->ApplyButton()->IsEnabled());
+    dialog->Filters()->SetSelection(1);
+    wxCommandEvent choose(wxEVT_COMBOBOX, FilterDlg::ID_FILTER);
+    wxTEST_DIALOG(dialog->OnFilterChanged(choose), wxExpectModal<wxMessageDialog>(wxNO));
+    EXPECT_EQ(dialog->Editor()->GetText(), "s.LOCKWAIT IS NOT NULL");
+    EXPECT_FALSE(dialog->changed);
+
+    // Applied: the entry keeps the new condition.
+    dialog->Editor()->SetText("s.LOCKWAIT IS NOT NULL AND s.STATUS = 'ACTIVE'");
+    wxCommandEvent apply(wxEVT_BUTTON, FilterDlg::ID_APPLY);
+    dialog->OnApply(apply);
+    EXPECT_TRUE(dialog->changed);
+    EXPECT_FALSE(dialog->ApplyButton()->IsEnabled());
+
+    // The third one deleted; the list is renumbered when written.
+    dialog->Filters()->SetSelection(2);
+    wxCommandEvent remove(wxEVT_BUTTON, FilterDlg::ID_DELETE);
+    wxTEST_DIALOG(dialog->OnDelete(remove), wxExpectModal<wxMessageDialog>(wxYES));
+    EXPECT_EQ(dialog->current, 0);
+    dialog->WriteINI();
+    const std::vector<SessionFilter> filters = ReadSessionFilters(SessionFilterFile());
+    ASSERT_EQ(filters.size(), 7u);
+    EXPECT_EQ(filters[1].expression, "s.LOCKWAIT IS NOT NULL AND s.STATUS = 'ACTIVE'");
+    EXPECT_EQ(filters[2].name, "LAST CALL > 10 MIN");
+    dialog->Destroy();
+}
+
+}  // namespace
