@@ -25,7 +25,8 @@ bool IsBuiltinPackage(const std::string& name)
 
 bool IsSysFunctionPackage(const std::string& name)
 {
-    return Upper(name) == "DBMS_AQADM";
+    static const std::set<std::string> p = {"DBMS_AQADM", "DBMS_PROFILER"};
+    return p.count(Upper(name)) > 0;
 }
 
 namespace {
