@@ -12,6 +12,8 @@
 #include "db/statement_event.h"
 #include "objects/frame_access.h"
 #include "objects/object_list.h"
+#include "plsql/search_code.h"
+#include "plsql/search_recycle.h"
 
 wxIMPLEMENT_DYNAMIC_CLASS(kxSearchObject, kxPanelBase);
 
@@ -57,18 +59,33 @@ kxConnection* Session()
 
 }  // namespace
 
-kxSearchThread::Statement ObjectSearchStatement(const wxString& nameText, const wxString& status,
-                                                const wxString& type, const wxString& period,
-                                                bool dbaViews, double serverVersion)
+void SplitSearchName(const wxString& text, wxString& owner, wxString& name)
 {
-    wxArrayString pieces = wxSplit(nameText.Upper(), '.', '\0');
+    wxArrayString pieces = wxSplit(text, '.', '\0');
     if (pieces.size() > 1 && pieces.Last().empty())
         pieces.RemoveAt(pieces.size() - 1);
-    wxString owner, name = nameText.Upper();
+    owner.clear();
+    name = text;
     if (pieces.size() == 2) {
         owner = pieces[0];
         name = pieces[1];
     }
+}
+
+wxString SearchPeriodTest(const wxString& period)
+{
+    for (const PeriodTest& p : kPeriodTests)
+        if (period == wxGetTranslation(p.period))
+            return p.test;
+    return wxString();
+}
+
+kxSearchThread::Statement ObjectSearchStatement(const wxString& nameText, const wxString& status,
+                                                const wxString& type, const wxString& period,
+                                                bool dbaViews, double serverVersion)
+{
+    wxString owner, name;
+    SplitSearchName(nameText.Upper(), owner, name);
 
     kxSearchThread::Statement out;
     wxString clause;
@@ -87,12 +104,10 @@ kxSearchThread::Statement ObjectSearchStatement(const wxString& nameText, const 
         add(wxString::Format("STATUS = '%s'\n", status.Upper()));
     if (type != wxGetTranslation(kTypes[0]))
         add(wxString::Format("OBJECT_TYPE = '%s'\n", type.Upper()));
-    for (const PeriodTest& p : kPeriodTests) {
-        if (period != wxGetTranslation(p.period))
-            continue;
-        const wxString test = wxString("trunc(last_ddl_time) ") + p.test;
-        clause += clause.empty() ? test : "AND " + test + "\n";
-    }
+    const wxString test = SearchPeriodTest(period);
+    if (!test.empty())
+        clause += clause.empty() ? "trunc(last_ddl_time) " + test
+                                 : "AND trunc(last_ddl_time) " + test + "\n";
     if (dbaViews && serverVersion > 10)
         add("object_name not in (select OBJECT_NAME from DBA_RECYCLEBIN)");
 
@@ -223,5 +238,11 @@ void RegisterSearchTabs()
 {
     RegisterToolTab(6033, [](wxWindow* notebook) -> kxPanelBase* {
         return new kxSearchObject(notebook, -1);
+    });
+    RegisterToolTab(6032, [](wxWindow* notebook) -> kxPanelBase* {
+        return new kxSearchCodePanel(notebook, -1);
+    });
+    RegisterToolTab(6034, [](wxWindow* notebook) -> kxPanelBase* {
+        return new kxSearchRecyclePanel(notebook, -1);
     });
 }

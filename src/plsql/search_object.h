@@ -16,6 +16,14 @@
 class kxListCtrl;
 class kxStatementEvent;
 
+// "owner.name" as the search tabs read it: split at the dots, an empty piece
+// after the last dot dropped; exactly two pieces are owner and name,
+// otherwise the whole text is the name.
+void SplitSearchName(const wxString& text, wxString& owner, wxString& name);
+// The test a period choice ("Today", "Last Week" ...) appends to a truncated
+// date column; empty for "Anytime".
+wxString SearchPeriodTest(const wxString& period);
+
 // The search statement for the form's values: the patterns the user typed
 // travel as bind values; status, type and period come from fixed lists.
 kxSearchThread::Statement ObjectSearchStatement(const wxString& nameText, const wxString& status,
@@ -68,5 +76,6 @@ private:
     wxDECLARE_EVENT_TABLE();
 };
 
-// Lets the main frame open this tab for its Find Objects command.
+// Lets the main frame open the search tabs for its Code Search, Find Objects
+// and Find Recycle Bin Objects commands.
 void RegisterSearchTabs();
