@@ -299,7 +299,7 @@ void ProfilerExplorer::Load()
             SetItemHasChildren(item, true);
         }
     } catch (const kxConnection::exception& e) {
-        wxLogError(_("ERROR : %s"), e);
+        wxLogError(_("ERROR : %s"), wxString(e));
     }
     Expand(root);
     Thaw();

@@ -2,12 +2,14 @@
 // The "PLSQL Profiler" tool tab: the runs DBMS_PROFILER stored in the
 // user's profiler tables, as a tree of runs and their units beside a
 // notebook of summary, coverage, time and per-line source statistics.
+#include <wx/listctrl.h>
 #include <wx/notebook.h>
+#include <wx/sizer.h>
 #include <wx/splitter.h>
 #include <wx/treectrl.h>
 
 #include "app/panel_base.h"
-#include "db/value.h"
+#include "db/query.h"
 
 class HzBar;
 class MyListCtrl;

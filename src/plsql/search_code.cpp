@@ -125,7 +125,7 @@ CodeListCtrl::CodeListCtrl(wxWindow* parent, int id, const wxPoint& pos, const w
 {
     SetImageList(m_imageList, wxIMAGE_LIST_SMALL);
     SetBackgroundColour(wxSystemSettings::GetColour(wxSYS_COLOUR_BTNFACE));
-    Unbind(wxEVT_LIST_COL_CLICK, &MyListCtrl::OnColumnClicked, static_cast<MyListCtrl*>(this));
+    Unbind(wxEVT_LIST_COL_CLICK, &CodeListCtrl::OnColumnClicked, static_cast<MyListCtrl*>(this));
     const int w = GetTextExtent("H").GetWidth();
     InsertColumn(0, _("Name"), wxLIST_FORMAT_LEFT, 30 * w);
     InsertColumn(1, _("Line"), wxLIST_FORMAT_LEFT, 10 * w);

@@ -17,6 +17,7 @@
 #include "objects/frame_access.h"
 #include "plsql/profiler_browser.h"
 #include "widgets/hz_bar.h"
+#include "widgets/my_list_ctrl.h"
 #include "widgets/own_gauge.h"
 #include "support/temp_dir.h"
 
