@@ -53,18 +53,26 @@ protected:
     static void Run(kxConnection& s, const wxString& sql)
     {
         std::vector<kxWValue> none;
-        s.execute(sql, none);
+        try {
+            s.execute(sql, none);
+        } catch (const kxConnection::exception& e) {
+            FAIL() << sql << ": " << e;
+        }
     }
     // The rows of a query as texts.
     std::vector<std::vector<wxString>> Rows(const wxString& sql, kxValueList values = {})
     {
-        kxQuery q(session.get(), sql, values);
         std::vector<std::vector<wxString>> out;
-        while (!q.eof()) {
-            std::vector<wxString> row;
-            for (int i = 0; i < q.columns(); ++i)
-                row.push_back(wxString(q.readValue()));
-            out.push_back(row);
+        try {
+            kxQuery q(session.get(), sql, values);
+            while (!q.eof()) {
+                std::vector<wxString> row;
+                for (int i = 0; i < q.columns(); ++i)
+                    row.push_back(wxString(q.readValue()));
+                out.push_back(row);
+            }
+        } catch (const kxConnection::exception& e) {
+            ADD_FAILURE() << sql << ": " << e;
         }
         return out;
     }
@@ -121,7 +129,8 @@ TEST_F(SandboxProfilerTest, ARunRecordsThePackageBodyAsOneUnitAtItsOwnLines)
     EXPECT_TRUE(runs[0][2].ToDouble(&total) && total > 0) << runs[0][2];
 
     const auto units = Rows("select unit_type, unit_owner, unit_name, total_time, "
-                            "to_char(unit_timestamp, 'YYYY-MM-DD:HH24:MI:SS') from plsql_profiler_units "
+                            "to_char(unit_timestamp, 'YYYY-MM-DD'||chr(58)||'HH24'||chr(58)||'MI'||chr(58)||'SS') "
+                            "from plsql_profiler_units "
                             "where runid = :r<int,in> and unit_type <> 'ANONYMOUS BLOCK'",
                             v);
     ASSERT_EQ(units.size(), 1u);
@@ -130,7 +139,7 @@ TEST_F(SandboxProfilerTest, ARunRecordsThePackageBodyAsOneUnitAtItsOwnLines)
     EXPECT_EQ(units[0][2], "PROF_PKG");
     // The unit's stamp is the object's, so a browser can tell whether the
     // stored source is still the one that was profiled.
-    const auto stamp = Rows("select timestamp from user_objects where object_name = 'PROF_PKG' "
+    const auto stamp = Rows("select o.timestamp from user_objects o where object_name = 'PROF_PKG' "
                             "and object_type = 'PACKAGE BODY'");
     ASSERT_EQ(stamp.size(), 1u);
     EXPECT_EQ(units[0][4], stamp[0][0]);

@@ -20,7 +20,7 @@ TEST(ProfilerSummary, RowsOfEachLevelAndNoDivisionByZero)
     t.lines = 8;
     t.covered = 6;
     t.totalMs = 1234.5678;
-    t.averageMs = 0.125;
+    t.averageMs = 0.126;
     t.packages = 1;
     t.longer100 = 2;
     const auto run = RunSummaryRows(t);
