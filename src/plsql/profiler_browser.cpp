@@ -509,16 +509,21 @@ bool kxProfiler::IsTabExists(const wxString& title) const
 void kxProfiler::ShowLevelPages(bool unitLevel)
 {
     const wxString cover = wxGetTranslation(TAB_COVER), source = wxGetTranslation(TAB_SOURCE);
+    // A hidden window would get no tab of its own: shown before it is added.
     if (unitLevel) {
-        if (!IsTabExists(source))
+        if (!IsTabExists(source)) {
+            m_sourceSplitter->Show();
             m_notebook->AddPage(m_sourceSplitter, source);
+        }
         if (IsTabExists(cover)) {
             m_notebook->RemovePage(1);
             m_coveragePanel->Hide();
         }
     } else {
-        if (!IsTabExists(cover))
+        if (!IsTabExists(cover)) {
+            m_coveragePanel->Show();
             m_notebook->InsertPage(1, m_coveragePanel, cover);
+        }
         if (IsTabExists(source)) {
             m_notebook->RemovePage(3);
             m_sourceSplitter->Hide();
@@ -528,6 +533,9 @@ void kxProfiler::ShowLevelPages(bool unitLevel)
 
 void kxProfiler::FillSummary(const std::vector<std::pair<wxString, wxString>>& rows, const ProfilerTotals& t)
 {
+    // The labels are long at every level, not only at the top one.
+    m_summaryGrid->SetColSize(0, 260);
+    m_summaryGrid->SetColSize(1, std::max(m_summaryGrid->GetClientSize().GetWidth() - 260, 150));
     m_summaryGrid->BeginBatch();
     if (m_summaryGrid->GetNumberRows() > 0)
         m_summaryGrid->DeleteRows(0, m_summaryGrid->GetNumberRows());
@@ -738,10 +746,14 @@ void kxProfiler::LoadSource(int runId, int unitNumber, const COMMOM::kxObjectInf
         shown->Show();
     };
     try {
-        kxValueList check{kxWValue(object.owner), kxWValue(object.name), kxWValue(runId), kxWValue(unitNumber)};
+        // The object of the unit's own type: a package body's specification
+        // has the same name and may well keep the profiled stamp.
+        const wxString type = ObjectType2String(COMMOM::ObjectType(object.type));
+        kxValueList check{kxWValue(object.owner), kxWValue(object.name), kxWValue(type), kxWValue(runId),
+                          kxWValue(unitNumber)};
         const Rows same = Select(
             "select 'x' from all_objects obj\nwhere  obj.owner= :own<CHAR[130]> and obj.object_name = "
-            ":oname<CHAR[130]>\nand exists ( select null from  plsql_profiler_units pu\nwhere pu.runid = :id<INT> "
+            ":oname<CHAR[130]> and obj.object_type = :otype<CHAR[31]>\nand exists ( select null from  plsql_profiler_units pu\nwhere pu.runid = :id<INT> "
             "and unit_number = :um<INT>\nand obj.timestamp = to_char(pu.unit_timestamp, "
             "'YYYY-MM-DD'||CHR(58)||'HH24'||CHR(58)||'MI'||CHR(58)||'SS'))",
             check);
@@ -749,8 +761,7 @@ void kxProfiler::LoadSource(int runId, int unitNumber, const COMMOM::kxObjectInf
             show(m_noteEditor, m_sourceEditor);
             return;
         }
-        kxValueList values{kxWValue(object.owner), kxWValue(object.name),
-                           kxWValue(ObjectType2String(COMMOM::ObjectType(object.type)))};
+        kxValueList values{kxWValue(object.owner), kxWValue(object.name), kxWValue(type)};
         // Read in line order: the catalog gives no order of its own.
         const Rows lines = Select("select text from all_source\nwhere owner = :own<CHAR[130]> and name = "
                                   ":oname<CHAR[130]> and type = :otype<CHAR[31]> order by line",

@@ -171,7 +171,8 @@ TEST_F(ProfilerTabTest, AProfiledPackageRunShowsItsUnitLinesAndSource)
     EXPECT_EQ(tab->GetSourceEditor()->GetCurrentLine(), 5);
     vz::test::SaveScreenshot(frame->frame, wxString(std::getenv("VZ_BINARY_DIR")) + "/profiler_browser.png");
 
-    // The unit changed after the run: its source is no longer shown.
+    // The body changed after the run (its specification did not): its
+    // source is no longer shown.
     wxMilliSleep(1100);
     {
         wxString changed(kBody);
