@@ -376,7 +376,9 @@ void kxProfiler::init()
     InitToolBar();
     m_sizer->Add(m_toolBar, 0, wxEXPAND | wxALL, 1);
 
-    auto* splitter = new wxSplitterWindow(this, wxID_ANY, wxDefaultPosition, wxSize(100, 100),
+    // Wider than its sash position from the start, so no pane is ever laid
+    // out at a negative width.
+    auto* splitter = new wxSplitterWindow(this, wxID_ANY, wxDefaultPosition, wxSize(800, 400),
                                           wxSP_3DSASH | wxNO_BORDER);
     splitter->SetMinimumPaneSize(0);
     m_notebook = new wxNotebook(splitter, ID_NOTEBOOK);
@@ -438,7 +440,9 @@ wxPanel* ChartAndListPage(wxWindow* parent, HzBar*& chart, MyListCtrl*& list, co
 {
     auto* panel = new wxPanel(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxSUNKEN_BORDER);
     auto* sizer = new wxBoxSizer(wxVERTICAL);
-    auto* inner = new wxNotebook(panel, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxNB_TOP);
+    // GTK lays out pages that are not shown too: a notebook never sized
+    // would be allocated no room for its tabs.
+    auto* inner = new wxNotebook(panel, wxID_ANY, wxDefaultPosition, wxSize(400, 300), wxNB_TOP);
     chart = new HzBar(inner, wxID_ANY);
     inner->AddPage(chart, _("Chart"));
     list = new MyListCtrl(inner, id, wxDefaultPosition, wxSize(100, 100), wxLC_REPORT, "ProfilerList", false);
@@ -469,7 +473,7 @@ wxWindow* kxProfiler::CreateTimeStatisticPanel()
 
 wxWindow* kxProfiler::CreateSourecViewPanel()
 {
-    m_sourceSplitter = new wxSplitterWindow(m_notebook, wxID_ANY, wxDefaultPosition, wxSize(100, 100),
+    m_sourceSplitter = new wxSplitterWindow(m_notebook, wxID_ANY, wxDefaultPosition, wxSize(800, 400),
                                             wxSP_3DSASH | wxNO_BORDER);
     m_sourceSplitter->SetMinimumPaneSize(0);
     m_sourceList = new MyListCtrl(m_sourceSplitter, ID_SOURCE_LIST, wxDefaultPosition, wxSize(100, 100),
