@@ -170,6 +170,9 @@ TEST_F(ProfilerTabTest, AProfiledPackageRunShowsItsUnitLinesAndSource)
         }
     EXPECT_EQ(tab->GetSourceEditor()->GetCurrentLine(), 5);
     vz::test::SaveScreenshot(frame->frame, wxString(std::getenv("VZ_BINARY_DIR")) + "/profiler_browser.png");
+    tab->GetNotebook()->SetSelection(2);
+    Pump(50);
+    vz::test::SaveScreenshot(frame->frame, wxString(std::getenv("VZ_BINARY_DIR")) + "/profiler_source.png");
 
     // The body changed after the run (its specification did not): its
     // source is no longer shown.
