@@ -12,9 +12,9 @@
 #include "objects/frame_access.h"
 #include "objects/open_object.h"
 
-wxIMPLEMENT_DYNAMIC_CLASS(kxSearchCodePanel, kxPanelBase);
+wxIMPLEMENT_DYNAMIC_CLASS(kxSearchCodePanel, kxSearchTab);
 
-wxBEGIN_EVENT_TABLE(kxSearchCodePanel, kxPanelBase)
+wxBEGIN_EVENT_TABLE(kxSearchCodePanel, kxSearchTab)
     EVT_BUTTON(kxSearchCodePanel::ID_SEARCH, kxSearchCodePanel::OnSearch)
     EVT_KX_STATEMENT(kxSearchCodePanel::OnStatementEvent)
     EVT_RADIOBUTTON(kxSearchCodePanel::ID_USER_SCHEMA, kxSearchCodePanel::OnSchemaClicked)
@@ -232,19 +232,12 @@ void CodeListCtrl::OnOpen(wxCommandEvent&)
 
 // ---------------------------------------------------------------- panel
 
-kxSearchCodePanel::kxSearchCodePanel(wxWindow* parent, int id)
-    : kxPanelBase(parent, id, COMMOM::kxObjectInfo())
+kxSearchCodePanel::kxSearchCodePanel(wxWindow* parent, int id) : kxSearchTab(parent, id)
 {
     init();
     if (GetSizer())
         GetSizer()->SetSizeHints(this);
     Centre();
-}
-
-kxSearchCodePanel::~kxSearchCodePanel()
-{
-    // The thread posts to this tab and uses its session: it ends first.
-    m_thread.reset();
 }
 
 void kxSearchCodePanel::init()
@@ -269,6 +262,7 @@ void kxSearchCodePanel::init()
     m_statusBar->SetFieldsCount(1);
     top->Add(m_statusBar, 0, wxGROW);
     SetSizer(top);
+    SetSearchControls(m_search, m_statusBar, 0);
 }
 
 wxPanel* kxSearchCodePanel::CreateWhatPanel()
@@ -357,48 +351,29 @@ std::vector<kxSearchThread::Statement> kxSearchCodePanel::BuildStatements() cons
 
 void kxSearchCodePanel::OnSearch(wxCommandEvent&)
 {
-    if (m_thread) {
-        m_thread->CancelExecute();
-        return;
-    }
-    StartSearch(BuildStatements());
-}
-
-void kxSearchCodePanel::StartSearch(std::vector<kxSearchThread::Statement> statements)
-{
-    if (m_thread)
-        return;
-    m_list->ClearItems();
-    m_list->Update();
-    m_search->SetLabel(_("&Stop"));
-    m_statusBar->SetStatusText(_("Start searching .."), 0);
-    m_thread = std::make_unique<kxSearchThread>(this, CurrentSession(), std::move(statements));
-    if (!m_thread->Start()) {
-        m_thread.reset();
-        m_search->SetLabel(_("&Search"));
-        m_statusBar->SetStatusText(wxString(), 0);
-    }
+    SearchOrStop([this] { return BuildStatements(); });
 }
 
 void kxSearchCodePanel::OnStatementEvent(kxStatementEvent& event)
 {
-    if (!m_thread || event.GetId() != int(m_thread->GetId()))
-        return;
-    wxString message;
-    if (event.GetStatementStatus() == STATEMENT_FINISHED) {
-        std::vector<kxSearchThread::Rows> rows = m_thread->TakeRows();
-        const wxString text = m_text->GetValue();
-        const bool caseSensitive = m_caseSensitive->GetValue(), wholeWord = m_wholeWord->GetValue();
-        m_list->ClearItems();
-        if (!rows.empty())
-            m_list->LoadSearchCode(rows[0], wholeWord, text, caseSensitive);
-        if (rows.size() > 1)
-            m_list->LoadViewSearchCode(rows[1], wholeWord, text, caseSensitive);
-        message = wxString::Format(_("Found %d occurrences.."), int(m_list->GetItemCount()));
-    } else if (event.GetStatementStatus() == STATEMENT_ERROR) {
-        message = event.GetMessage();
-    }
-    m_thread.reset();
-    m_search->SetLabel(_("&Search"));
-    m_statusBar->SetStatusText(message, 0);
+    HandleStatementEvent(event);
+}
+
+void kxSearchCodePanel::ClearResults()
+{
+    m_list->ClearItems();
+    m_list->Update();
+}
+
+wxString kxSearchCodePanel::LoadResults(std::vector<kxSearchThread::Rows>& rows)
+{
+    // The form as it is now, as the queries' rows are read now.
+    const wxString text = m_text->GetValue();
+    const bool caseSensitive = m_caseSensitive->GetValue(), wholeWord = m_wholeWord->GetValue();
+    m_list->ClearItems();
+    if (!rows.empty())
+        m_list->LoadSearchCode(rows[0], wholeWord, text, caseSensitive);
+    if (rows.size() > 1)
+        m_list->LoadViewSearchCode(rows[1], wholeWord, text, caseSensitive);
+    return wxString::Format(_("Found %d occurrences.."), int(m_list->GetItemCount()));
 }

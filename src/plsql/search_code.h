@@ -14,8 +14,8 @@
 
 #include <memory>
 
-#include "app/panel_base.h"
 #include "objects/search_thread.h"
+#include "plsql/search_tab.h"
 #include "widgets/my_list_ctrl.h"
 #include "widgets/system_image_list.h"
 
@@ -72,22 +72,18 @@ private:
     void OnOpen(wxCommandEvent& event);
 };
 
-class kxSearchCodePanel : public kxPanelBase {
+class kxSearchCodePanel : public kxSearchTab {
 public:
     enum { ID_LIST = 6000, ID_SEARCH = 6001, ID_USER_SCHEMA = 6002, ID_ALL_SCHEMAS = 6003 };
 
     kxSearchCodePanel() = default;
     kxSearchCodePanel(wxWindow* parent, int id);
-    ~kxSearchCodePanel() override;
 
     void init() override;
     TextCtrl* GetEditor() override { return nullptr; }
 
     SourceSearchForm Form() const;
     std::vector<kxSearchThread::Statement> BuildStatements() const;
-
-    // Starts a search of these statements, as Search does with its own.
-    void StartSearch(std::vector<kxSearchThread::Statement> statements);
 
     void OnSearch(wxCommandEvent& event);
     void OnStatementEvent(kxStatementEvent& event);
@@ -101,9 +97,6 @@ public:
     wxRadioButton* GetAllSchemas() const { return m_allSchemas; }
     wxTextCtrl* GetOwnerPattern() const { return m_ownerPattern; }
     wxCheckBox* GetTypeBox(int i) const { return m_typeBoxes[i]; }
-    wxButton* GetSearchButton() const { return m_search; }
-    wxStatusBar* GetStatusBar() const { return m_statusBar; }
-    bool IsSearching() const { return m_thread != nullptr; }
 
 private:
     wxPanel* CreateWhatPanel();
@@ -121,8 +114,9 @@ private:
     wxButton* m_search = nullptr;
     wxStatusBar* m_statusBar = nullptr;
     CodeListCtrl* m_list = nullptr;
-    // Owned: kept from Search until its status event has been handled.
-    std::unique_ptr<kxSearchThread> m_thread;
+
+    void ClearResults() override;
+    wxString LoadResults(std::vector<kxSearchThread::Rows>& rows) override;
 
     wxDECLARE_DYNAMIC_CLASS(kxSearchCodePanel);
     wxDECLARE_EVENT_TABLE();

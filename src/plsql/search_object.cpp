@@ -15,9 +15,9 @@
 #include "plsql/search_code.h"
 #include "plsql/search_recycle.h"
 
-wxIMPLEMENT_DYNAMIC_CLASS(kxSearchObject, kxPanelBase);
+wxIMPLEMENT_DYNAMIC_CLASS(kxSearchObject, kxSearchTab);
 
-wxBEGIN_EVENT_TABLE(kxSearchObject, kxPanelBase)
+wxBEGIN_EVENT_TABLE(kxSearchObject, kxSearchTab)
     EVT_BUTTON(kxSearchObject::ID_SEARCH, kxSearchObject::OnSearch)
     EVT_KX_STATEMENT(kxSearchObject::OnStatementEvent)
 wxEND_EVENT_TABLE()
@@ -121,20 +121,12 @@ kxSearchThread::Statement ObjectSearchStatement(const wxString& nameText, const 
     return out;
 }
 
-kxSearchObject::kxSearchObject(wxWindow* parent, int id)
-    : kxPanelBase(parent, id, COMMOM::kxObjectInfo())
+kxSearchObject::kxSearchObject(wxWindow* parent, int id) : kxSearchTab(parent, id)
 {
     init();
     if (GetSizer())
         GetSizer()->SetSizeHints(this);
     Centre();
-}
-
-kxSearchObject::~kxSearchObject()
-{
-    // The thread posts to this tab and uses its session: it must be over
-    // before the tab is gone.
-    m_thread.reset();
 }
 
 void kxSearchObject::init()
@@ -178,6 +170,7 @@ void kxSearchObject::init()
     m_statusBar->SetFieldsCount(2, widths);
     top->Add(m_statusBar, 0, wxGROW, 0);
     SetSizer(top);
+    SetSearchControls(m_search, m_statusBar, 1);
 }
 
 kxSearchThread::Statement kxSearchObject::BuildSearchSql() const
@@ -191,47 +184,24 @@ kxSearchThread::Statement kxSearchObject::BuildSearchSql() const
 
 void kxSearchObject::OnSearch(wxCommandEvent&)
 {
-    if (m_thread) {
-        // Stop: harmless when the search has just ended and its event is
-        // still on its way.
-        m_thread->CancelExecute();
-        return;
-    }
-    StartSearch({BuildSearchSql()});
-}
-
-void kxSearchObject::StartSearch(std::vector<kxSearchThread::Statement> statements)
-{
-    if (m_thread)
-        return;
-    m_list->ClearItems();
-    m_list->Update();
-    m_search->SetLabel(_("&Stop"));
-    m_statusBar->SetStatusText(_("Start searching .."), 1);
-
-    m_thread = std::make_unique<kxSearchThread>(this, Session(), std::move(statements));
-    if (!m_thread->Start()) {
-        m_thread.reset();
-        m_search->SetLabel(_("&Search"));
-        m_statusBar->SetStatusText(wxString(), 1);
-    }
+    SearchOrStop([this] { return std::vector<kxSearchThread::Statement>{BuildSearchSql()}; });
 }
 
 void kxSearchObject::OnStatementEvent(kxStatementEvent& event)
 {
-    if (!m_thread || event.GetId() != int(m_thread->GetId()))
-        return;
-    wxString message;
-    if (event.GetStatementStatus() == STATEMENT_FINISHED) {
-        std::vector<kxSearchThread::Rows> rows = m_thread->TakeRows();
-        const int found = rows.empty() ? 0 : m_list->LoadSearchObjects(rows.front());
-        message = wxString::Format(_("%d objects found.."), found);
-    } else if (event.GetStatementStatus() == STATEMENT_ERROR) {
-        message = event.GetMessage();
-    }
-    m_thread.reset();
-    m_search->SetLabel(_("&Search"));
-    m_statusBar->SetStatusText(message, 1);
+    HandleStatementEvent(event);
+}
+
+void kxSearchObject::ClearResults()
+{
+    m_list->ClearItems();
+    m_list->Update();
+}
+
+wxString kxSearchObject::LoadResults(std::vector<kxSearchThread::Rows>& rows)
+{
+    const int found = rows.empty() ? 0 : m_list->LoadSearchObjects(rows.front());
+    return wxString::Format(_("%d objects found.."), found);
 }
 
 void RegisterSearchTabs()

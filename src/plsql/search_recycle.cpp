@@ -19,9 +19,9 @@
 #include "objects/session_log.h"
 #include "plsql/search_object.h"
 
-wxIMPLEMENT_DYNAMIC_CLASS(kxSearchRecyclePanel, kxPanelBase);
+wxIMPLEMENT_DYNAMIC_CLASS(kxSearchRecyclePanel, kxSearchTab);
 
-wxBEGIN_EVENT_TABLE(kxSearchRecyclePanel, kxPanelBase)
+wxBEGIN_EVENT_TABLE(kxSearchRecyclePanel, kxSearchTab)
     EVT_BUTTON(kxSearchRecyclePanel::ID_SEARCH, kxSearchRecyclePanel::OnSearch)
     EVT_KX_STATEMENT(kxSearchRecyclePanel::OnStatementEvent)
     EVT_LIST_ITEM_RIGHT_CLICK(kxSearchRecyclePanel::ID_LIST, kxSearchRecyclePanel::OnColRightClicked)
@@ -154,8 +154,7 @@ RenameDlg::RenameDlg(const wxString& originalName, wxWindow* parent, int id, con
 
 // ---------------------------------------------------------------- panel
 
-kxSearchRecyclePanel::kxSearchRecyclePanel(wxWindow* parent, int id)
-    : kxPanelBase(parent, id, COMMOM::kxObjectInfo())
+kxSearchRecyclePanel::kxSearchRecyclePanel(wxWindow* parent, int id) : kxSearchTab(parent, id)
 {
     init();
     if (GetSizer())
@@ -165,11 +164,6 @@ kxSearchRecyclePanel::kxSearchRecyclePanel(wxWindow* parent, int id)
     entries[0].Set(wxACCEL_CTRL, int('C'), ID_COPY);
     entries[1].Set(wxACCEL_CTRL, int('A'), ID_SELECT_ALL);
     SetAcceleratorTable(wxAcceleratorTable(2, entries));
-}
-
-kxSearchRecyclePanel::~kxSearchRecyclePanel()
-{
-    m_thread.reset();
 }
 
 void kxSearchRecyclePanel::init()
@@ -205,6 +199,7 @@ void kxSearchRecyclePanel::init()
     m_statusBar->SetFieldsCount(2, widths);
     top->Add(m_statusBar, 0, wxGROW);
     SetSizer(top);
+    SetSearchControls(m_search, m_statusBar, 1);
 }
 
 kxSearchThread::Statement kxSearchRecyclePanel::BuildSearchSql() const
@@ -216,38 +211,24 @@ kxSearchThread::Statement kxSearchRecyclePanel::BuildSearchSql() const
 
 void kxSearchRecyclePanel::OnSearch(wxCommandEvent&)
 {
-    if (m_thread) {
-        m_thread->CancelExecute();
-        return;
-    }
-    m_list->ClearItems();
-    m_list->Update();
-    m_search->SetLabel(_("&Stop"));
-    m_statusBar->SetStatusText(_("Start searching .."), 1);
-    m_thread = std::make_unique<kxSearchThread>(this, CurrentSession(), std::vector<kxSearchThread::Statement>{
-                                                                            BuildSearchSql()});
-    if (!m_thread->Start()) {
-        m_thread.reset();
-        m_search->SetLabel(_("&Search"));
-        m_statusBar->SetStatusText(wxString(), 1);
-    }
+    SearchOrStop([this] { return std::vector<kxSearchThread::Statement>{BuildSearchSql()}; });
 }
 
 void kxSearchRecyclePanel::OnStatementEvent(kxStatementEvent& event)
 {
-    if (!m_thread || event.GetId() != int(m_thread->GetId()))
-        return;
-    wxString message;
-    if (event.GetStatementStatus() == STATEMENT_FINISHED) {
-        std::vector<kxSearchThread::Rows> rows = m_thread->TakeRows();
-        const int found = rows.empty() ? 0 : m_list->LoadSearchRecycle(rows.front());
-        message = wxString::Format(_("%d objects found.."), found);
-    } else if (event.GetStatementStatus() == STATEMENT_ERROR) {
-        message = event.GetMessage();
-    }
-    m_thread.reset();
-    m_search->SetLabel(_("&Search"));
-    m_statusBar->SetStatusText(message, 1);
+    HandleStatementEvent(event);
+}
+
+void kxSearchRecyclePanel::ClearResults()
+{
+    m_list->ClearItems();
+    m_list->Update();
+}
+
+wxString kxSearchRecyclePanel::LoadResults(std::vector<kxSearchThread::Rows>& rows)
+{
+    const int found = rows.empty() ? 0 : m_list->LoadSearchRecycle(rows.front());
+    return wxString::Format(_("%d objects found.."), found);
 }
 
 std::vector<int> kxSearchRecyclePanel::MenuEntries() const

@@ -12,8 +12,8 @@
 
 #include <memory>
 
-#include "app/panel_base.h"
 #include "objects/search_thread.h"
+#include "plsql/search_tab.h"
 
 class kxListCtrl;
 class kxStatementEvent;
@@ -45,14 +45,13 @@ private:
     wxTextCtrl* m_newName = nullptr;
 };
 
-class kxSearchRecyclePanel : public kxPanelBase {
+class kxSearchRecyclePanel : public kxSearchTab {
 public:
     enum { ID_LIST = 6000, ID_SEARCH = 6001, ID_COPY = 6002, ID_SELECT_ALL = 6003, ID_PURGE = 6004,
            ID_FLASHBACK = 6005 };
 
     kxSearchRecyclePanel() = default;
     kxSearchRecyclePanel(wxWindow* parent, int id);
-    ~kxSearchRecyclePanel() override;
 
     void init() override;
     TextCtrl* GetEditor() override { return nullptr; }
@@ -73,9 +72,6 @@ public:
     wxTextCtrl* GetScnField() const { return m_scn; }
     wxChoice* GetTypeChoice() const { return m_type; }
     wxChoice* GetPeriodChoice() const { return m_period; }
-    wxButton* GetSearchButton() const { return m_search; }
-    wxStatusBar* GetStatusBar() const { return m_statusBar; }
-    bool IsSearching() const { return m_thread != nullptr; }
 
 private:
     void OnColRightClicked(wxListEvent& event);
@@ -90,7 +86,9 @@ private:
     wxChoice* m_period = nullptr;
     wxStatusBar* m_statusBar = nullptr;
     kxListCtrl* m_list = nullptr;
-    std::unique_ptr<kxSearchThread> m_thread;
+
+    void ClearResults() override;
+    wxString LoadResults(std::vector<kxSearchThread::Rows>& rows) override;
 
     wxDECLARE_DYNAMIC_CLASS(kxSearchRecyclePanel);
     wxDECLARE_EVENT_TABLE();
