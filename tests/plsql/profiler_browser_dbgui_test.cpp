@@ -10,16 +10,12 @@
 
 #include <memory>
 
-#include "../worksheet/sheet_frame.h"
-#include "connection_sandbox.h"
-#include "db/query.h"
 #include "grid/grid.h"
-#include "objects/frame_access.h"
 #include "plsql/profiler_browser.h"
 #include "widgets/hz_bar.h"
 #include "widgets/my_list_ctrl.h"
 #include "widgets/own_gauge.h"
-#include "support/temp_dir.h"
+#include "user_frame.h"
 
 using vz::test::Pump;
 
@@ -41,31 +37,9 @@ const char kBody[] =
     "  end;\n"
     "end;";
 
-class ProfilerTabTest : public testing::Test {
+class ProfilerTabTest : public UserFrameTest {
 protected:
-    void SetUp() override
-    {
-        dbtest::RecreateUser(kUser, "pw");
-        frame = std::make_unique<wstest::SheetFrame>(config, dbtest::Connect(kUser, "pw").release());
-        SetObjectsFrame(frame->frame);
-        Pump(50);
-    }
-    void TearDown() override
-    {
-        frame.reset();
-        SetObjectsFrame(nullptr);
-    }
-    kxConnection* Session() const { return frame->tab->GetConnection(); }
-    void Run(const wxString& sql)
-    {
-        std::vector<kxWValue> none;
-        Session()->execute(sql, none);
-    }
-    wxString One(const wxString& sql)
-    {
-        kxQuery q(Session(), sql);
-        return q.eof() ? wxString() : wxString(q.readValue());
-    }
+    void SetUp() override { Open(kUser); }
     kxProfiler* OpenTab()
     {
         auto* tab = new kxProfiler(frame->tab, -1, COMMOM::kxObjectInfo());
@@ -88,9 +62,6 @@ protected:
             out.push_back(tab->GetNotebook()->GetPageText(i));
         return out;
     }
-
-    vz::test::TempDir config;
-    std::unique_ptr<wstest::SheetFrame> frame;
 };
 
 }  // namespace

@@ -11,45 +11,18 @@
 #include <memory>
 #include <set>
 
-#include "../worksheet/sheet_frame.h"
-#include "connection_sandbox.h"
-#include "db/query.h"
-#include "objects/frame_access.h"
 #include "objects/object_list.h"
 #include "plsql/search_code.h"
 #include "plsql/search_object.h"
 #include "plsql/search_recycle.h"
-#include "support/temp_dir.h"
+#include "user_frame.h"
 
 using vz::test::Pump;
 
 namespace {
 
-class SearchTabsTest : public testing::Test {
+class SearchTabsTest : public UserFrameTest {
 protected:
-    void Open(const char* user)
-    {
-        dbtest::RecreateUser(user, "pw");
-        frame = std::make_unique<wstest::SheetFrame>(config, dbtest::Connect(user, "pw").release());
-        SetObjectsFrame(frame->frame);
-        Pump(50);
-    }
-    void TearDown() override
-    {
-        frame.reset();
-        SetObjectsFrame(nullptr);
-    }
-    kxConnection* Session() const { return frame->tab->GetConnection(); }
-    void Run(const wxString& sql)
-    {
-        std::vector<kxWValue> none;
-        Session()->execute(sql, none);
-    }
-    wxString One(const wxString& sql)
-    {
-        kxQuery q(Session(), sql);
-        return q.eof() ? wxString() : wxString(q.readValue());
-    }
     template <class Tab>
     bool Wait(Tab* tab, int ms = 30000)
     {
@@ -58,9 +31,6 @@ protected:
             Pump(10);
         return !tab->IsSearching();
     }
-
-    vz::test::TempDir config;
-    std::unique_ptr<wstest::SheetFrame> frame;
 };
 
 class RenameTo : public wxExpectModalBase<RenameDlg, RenameTo> {
