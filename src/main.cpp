@@ -1,5 +1,6 @@
 // The program's entry point; the command line has no options.
 #include "app/application.h"
+#include "plsql/profiler_browser.h"
 #include "plsql/search_object.h"
 #include "tuning/dba_tools.h"
 #include "objects/table_panel.h"
@@ -13,6 +14,7 @@ const bool g_worksheets = (RegisterWorksheet(), RegisterResultGrid(), true);
 const bool g_searchTabs = (RegisterSearchTabs(), true);
 // The DBA tools and the frame's launchers.
 const bool g_dbaTools = (RegisterDbaTools(), true);
+const bool g_profiler = (RegisterProfilerTab(), true);
 // The object editors, likewise.
 const bool g_editors = (RegisterTableEditor(), true);
 }  // namespace

@@ -2255,6 +2255,10 @@ int BodyTranslator::AssignOrCall(int i, Out& o)
     std::vector<int> cs = SigIndexes(t_, i, semi);
     bool bare = cs.back() != static_cast<int>(cs.size()) && t_[cs.back()].k != K::RParen;
     if (IsSysFunctionPackage(pkg)) {
+        int member = head == "SYS" ? Next(Next(Next(d))) : Next(d);
+        if (bare && member < semi && t_[member].k == K::Ident && Next(member) >= semi)
+            // pkg.member; without arguments
+            call = "\"SYS\"." + QuotedName(pkg + "." + NameOf(t_[member])) + "()";
         // Members with OUT parameters are procedures: CALL hands them back.
         o.Put((IsSysProcedurePackage(pkg) ? "CALL " : "PERFORM ") + call + ";");
     } else if (IsBuiltinPackage(pkg)) {

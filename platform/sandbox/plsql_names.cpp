@@ -25,8 +25,8 @@ bool IsBuiltinPackage(const std::string& name)
 
 bool IsSysFunctionPackage(const std::string& name)
 {
-    const std::string u = Upper(name);
-    return u == "DBMS_AQADM" || u == "DBMS_JOB" || u == "DIUTIL";
+    static const std::set<std::string> p = {"DBMS_AQADM", "DBMS_JOB", "DIUTIL", "DBMS_PROFILER"};
+    return p.count(Upper(name)) > 0;
 }
 
 bool IsSysProcedurePackage(const std::string& name)

@@ -12,10 +12,12 @@
 #include "db/statement_event.h"
 #include "objects/frame_access.h"
 #include "objects/object_list.h"
+#include "plsql/search_code.h"
+#include "plsql/search_recycle.h"
 
-wxIMPLEMENT_DYNAMIC_CLASS(kxSearchObject, kxPanelBase);
+wxIMPLEMENT_DYNAMIC_CLASS(kxSearchObject, kxSearchTab);
 
-wxBEGIN_EVENT_TABLE(kxSearchObject, kxPanelBase)
+wxBEGIN_EVENT_TABLE(kxSearchObject, kxSearchTab)
     EVT_BUTTON(kxSearchObject::ID_SEARCH, kxSearchObject::OnSearch)
     EVT_KX_STATEMENT(kxSearchObject::OnStatementEvent)
 wxEND_EVENT_TABLE()
@@ -57,18 +59,33 @@ kxConnection* Session()
 
 }  // namespace
 
-kxSearchThread::Statement ObjectSearchStatement(const wxString& nameText, const wxString& status,
-                                                const wxString& type, const wxString& period,
-                                                bool dbaViews, double serverVersion)
+void SplitSearchName(const wxString& text, wxString& owner, wxString& name)
 {
-    wxArrayString pieces = wxSplit(nameText.Upper(), '.', '\0');
+    wxArrayString pieces = wxSplit(text, '.', '\0');
     if (pieces.size() > 1 && pieces.Last().empty())
         pieces.RemoveAt(pieces.size() - 1);
-    wxString owner, name = nameText.Upper();
+    owner.clear();
+    name = text;
     if (pieces.size() == 2) {
         owner = pieces[0];
         name = pieces[1];
     }
+}
+
+wxString SearchPeriodTest(const wxString& period)
+{
+    for (const PeriodTest& p : kPeriodTests)
+        if (period == wxGetTranslation(p.period))
+            return p.test;
+    return wxString();
+}
+
+kxSearchThread::Statement ObjectSearchStatement(const wxString& nameText, const wxString& status,
+                                                const wxString& type, const wxString& period,
+                                                bool dbaViews, double serverVersion)
+{
+    wxString owner, name;
+    SplitSearchName(nameText.Upper(), owner, name);
 
     kxSearchThread::Statement out;
     wxString clause;
@@ -87,12 +104,10 @@ kxSearchThread::Statement ObjectSearchStatement(const wxString& nameText, const 
         add(wxString::Format("STATUS = '%s'\n", status.Upper()));
     if (type != wxGetTranslation(kTypes[0]))
         add(wxString::Format("OBJECT_TYPE = '%s'\n", type.Upper()));
-    for (const PeriodTest& p : kPeriodTests) {
-        if (period != wxGetTranslation(p.period))
-            continue;
-        const wxString test = wxString("trunc(last_ddl_time) ") + p.test;
-        clause += clause.empty() ? test : "AND " + test + "\n";
-    }
+    const wxString test = SearchPeriodTest(period);
+    if (!test.empty())
+        clause += clause.empty() ? "trunc(last_ddl_time) " + test
+                                 : "AND trunc(last_ddl_time) " + test + "\n";
     if (dbaViews && serverVersion > 10)
         add("object_name not in (select OBJECT_NAME from DBA_RECYCLEBIN)");
 
@@ -106,20 +121,12 @@ kxSearchThread::Statement ObjectSearchStatement(const wxString& nameText, const 
     return out;
 }
 
-kxSearchObject::kxSearchObject(wxWindow* parent, int id)
-    : kxPanelBase(parent, id, COMMOM::kxObjectInfo())
+kxSearchObject::kxSearchObject(wxWindow* parent, int id) : kxSearchTab(parent, id)
 {
     init();
     if (GetSizer())
         GetSizer()->SetSizeHints(this);
     Centre();
-}
-
-kxSearchObject::~kxSearchObject()
-{
-    // The thread posts to this tab and uses its session: it must be over
-    // before the tab is gone.
-    m_thread.reset();
 }
 
 void kxSearchObject::init()
@@ -163,6 +170,7 @@ void kxSearchObject::init()
     m_statusBar->SetFieldsCount(2, widths);
     top->Add(m_statusBar, 0, wxGROW, 0);
     SetSizer(top);
+    SetSearchControls(m_search, m_statusBar, 1);
 }
 
 kxSearchThread::Statement kxSearchObject::BuildSearchSql() const
@@ -176,52 +184,35 @@ kxSearchThread::Statement kxSearchObject::BuildSearchSql() const
 
 void kxSearchObject::OnSearch(wxCommandEvent&)
 {
-    if (m_thread) {
-        // Stop: harmless when the search has just ended and its event is
-        // still on its way.
-        m_thread->CancelExecute();
-        return;
-    }
-    StartSearch({BuildSearchSql()});
-}
-
-void kxSearchObject::StartSearch(std::vector<kxSearchThread::Statement> statements)
-{
-    if (m_thread)
-        return;
-    m_list->ClearItems();
-    m_list->Update();
-    m_search->SetLabel(_("&Stop"));
-    m_statusBar->SetStatusText(_("Start searching .."), 1);
-
-    m_thread = std::make_unique<kxSearchThread>(this, Session(), std::move(statements));
-    if (!m_thread->Start()) {
-        m_thread.reset();
-        m_search->SetLabel(_("&Search"));
-        m_statusBar->SetStatusText(wxString(), 1);
-    }
+    SearchOrStop([this] { return std::vector<kxSearchThread::Statement>{BuildSearchSql()}; });
 }
 
 void kxSearchObject::OnStatementEvent(kxStatementEvent& event)
 {
-    if (!m_thread || event.GetId() != int(m_thread->GetId()))
-        return;
-    wxString message;
-    if (event.GetStatementStatus() == STATEMENT_FINISHED) {
-        std::vector<kxSearchThread::Rows> rows = m_thread->TakeRows();
-        const int found = rows.empty() ? 0 : m_list->LoadSearchObjects(rows.front());
-        message = wxString::Format(_("%d objects found.."), found);
-    } else if (event.GetStatementStatus() == STATEMENT_ERROR) {
-        message = event.GetMessage();
-    }
-    m_thread.reset();
-    m_search->SetLabel(_("&Search"));
-    m_statusBar->SetStatusText(message, 1);
+    HandleStatementEvent(event);
+}
+
+void kxSearchObject::ClearResults()
+{
+    m_list->ClearItems();
+    m_list->Update();
+}
+
+wxString kxSearchObject::LoadResults(std::vector<kxSearchThread::Rows>& rows)
+{
+    const int found = rows.empty() ? 0 : m_list->LoadSearchObjects(rows.front());
+    return wxString::Format(_("%d objects found.."), found);
 }
 
 void RegisterSearchTabs()
 {
     RegisterToolTab(6033, [](wxWindow* notebook) -> kxPanelBase* {
         return new kxSearchObject(notebook, -1);
+    });
+    RegisterToolTab(6032, [](wxWindow* notebook) -> kxPanelBase* {
+        return new kxSearchCodePanel(notebook, -1);
+    });
+    RegisterToolTab(6034, [](wxWindow* notebook) -> kxPanelBase* {
+        return new kxSearchRecyclePanel(notebook, -1);
     });
 }

@@ -10,11 +10,19 @@
 
 #include <memory>
 
-#include "app/panel_base.h"
 #include "objects/search_thread.h"
+#include "plsql/search_tab.h"
 
 class kxListCtrl;
 class kxStatementEvent;
+
+// "owner.name" as the search tabs read it: split at the dots, an empty piece
+// after the last dot dropped; exactly two pieces are owner and name,
+// otherwise the whole text is the name.
+void SplitSearchName(const wxString& text, wxString& owner, wxString& name);
+// The test a period choice ("Today", "Last Week" ...) appends to a truncated
+// date column; empty for "Anytime".
+wxString SearchPeriodTest(const wxString& period);
 
 // The search statement for the form's values: the patterns the user typed
 // travel as bind values; status, type and period come from fixed lists.
@@ -22,22 +30,17 @@ kxSearchThread::Statement ObjectSearchStatement(const wxString& nameText, const 
                                                 const wxString& type, const wxString& period,
                                                 bool dbaViews, double serverVersion);
 
-class kxSearchObject : public kxPanelBase {
+class kxSearchObject : public kxSearchTab {
 public:
     enum { ID_LIST = 6000, ID_SEARCH = 6001 };
 
     kxSearchObject() = default;
     kxSearchObject(wxWindow* parent, int id);
-    // Breaks a search still running and waits for it.
-    ~kxSearchObject() override;
 
     void init() override;
     TextCtrl* GetEditor() override { return nullptr; }
 
     kxSearchThread::Statement BuildSearchSql() const;
-
-    // Starts a search of these statements, as Search does with its own.
-    void StartSearch(std::vector<kxSearchThread::Statement> statements);
 
     void OnSearch(wxCommandEvent& event);
     void OnStatementEvent(kxStatementEvent& event);
@@ -47,11 +50,6 @@ public:
     wxChoice* GetStatusChoice() const { return m_status; }
     wxChoice* GetTypeChoice() const { return m_type; }
     wxChoice* GetPeriodChoice() const { return m_period; }
-    wxButton* GetSearchButton() const { return m_search; }
-    wxStatusBar* GetStatusBar() const { return m_statusBar; }
-    // From Search until its status event has been handled.
-    bool IsSearching() const { return m_thread != nullptr; }
-    const kxSearchThread* GetSearchThread() const { return m_thread.get(); }
 
 private:
     wxComboBox* m_name = nullptr;
@@ -61,12 +59,14 @@ private:
     wxChoice* m_period = nullptr;
     wxStatusBar* m_statusBar = nullptr;
     kxListCtrl* m_list = nullptr;
-    // Kept from Search until its status event has been handled.
-    std::unique_ptr<kxSearchThread> m_thread;
+
+    void ClearResults() override;
+    wxString LoadResults(std::vector<kxSearchThread::Rows>& rows) override;
 
     wxDECLARE_DYNAMIC_CLASS(kxSearchObject);
     wxDECLARE_EVENT_TABLE();
 };
 
-// Lets the main frame open this tab for its Find Objects command.
+// Lets the main frame open the search tabs for its Code Search, Find Objects
+// and Find Recycle Bin Objects commands.
 void RegisterSearchTabs();
