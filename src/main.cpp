@@ -1,5 +1,6 @@
 // The program's entry point; the command line has no options.
 #include "app/application.h"
+#include "plsql/debug_commands.h"
 #include "plsql/search_object.h"
 #include "objects/table_panel.h"
 #include "worksheet/registration.h"
@@ -12,6 +13,8 @@ const bool g_worksheets = (RegisterWorksheet(), RegisterResultGrid(), true);
 const bool g_searchTabs = (RegisterSearchTabs(), true);
 // The object editors, likewise.
 const bool g_editors = (RegisterTableEditor(), true);
+// The PL/SQL debugger's commands and seams.
+const bool g_debugger = (RegisterDebuggerCommands(), true);
 }  // namespace
 
 wxIMPLEMENT_APP(testapp);
