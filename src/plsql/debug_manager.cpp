@@ -25,7 +25,7 @@
 #include "plsql/debug_target.h"
 #include "plsql/debugger_engine.h"
 #include "plsql/debugger_rules.h"
-#include "plsql/outline_seam.h"
+#include "plsql/outline_parser.h"
 
 namespace {
 
@@ -92,56 +92,6 @@ wxBitmap ToolBitmap(const wxString& name, const wxArtID& fallback)
     return bmp.IsOk() ? bmp : wxArtProvider::GetBitmap(fallback, wxART_TOOLBAR, wxSize(20, 20));
 }
 
-// The parser thread reports here rather than to the tab: this outlives a
-// tab that was closed, keeps the token tree until the thread is done with
-// it, and then frees both.
-class ParseReceiver : public wxEvtHandler {
-public:
-    ParseReceiver(kxSourcePanel* panel, Additions::Token* root) : m_panel(panel), m_root(root)
-    {
-        Bind(kxEVT_STATEMENT, &ParseReceiver::OnStatement, this);
-    }
-    void Detach()
-    {
-        m_panel = nullptr;
-        if (m_finished)
-            Dispose();
-    }
-    bool Finished() const { return m_finished; }
-
-private:
-    void OnStatement(kxStatementEvent& event)
-    {
-        const int status = event.GetStatementStatus();
-        if (status == STATEMENT_FINISHED || status == STATEMENT_ERROR)
-            m_finished = true;
-        if (m_panel) {
-            event.SetEventObject(m_panel);
-            m_panel->GetEventHandler()->ProcessEvent(event);
-        } else if (m_finished) {
-            Dispose();
-        }
-    }
-    void Dispose()
-    {
-        if (m_panel)
-            return;
-        FreeTokenTree(m_root);
-        m_root = nullptr;
-        CallAfter([this] { delete this; });
-    }
-
-    kxSourcePanel* m_panel;
-    Additions::Token* m_root;
-    bool m_finished = false;
-};
-
-std::map<kxSourcePanel*, ParseReceiver*>& Receivers()
-{
-    static std::map<kxSourcePanel*, ParseReceiver*> receivers;
-    return receivers;
-}
-
 // A breakpoint or step that stopped at a breakpoint whose condition does not
 // hold is passed over as if the target were only starting.
 void PassOverFalseCondition(kxDebuger* engine, runtime_info& info)
@@ -180,6 +130,8 @@ wxBEGIN_EVENT_TABLE(kxSourcePanel, wxPanel)
 wxEND_EVENT_TABLE()
 // clang-format on
 
+kxSourcePanel::kxSourcePanel() = default;
+
 kxSourcePanel::kxSourcePanel(const COMMOM::kxObjectInfo& info, wxWindow* parent, int id)
     : wxPanel(parent, id, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL | wxNO_BORDER), m_info(info)
 {
@@ -195,12 +147,9 @@ kxSourcePanel::kxSourcePanel(const COMMOM::kxObjectInfo& info, wxWindow* parent,
 
 kxSourcePanel::~kxSourcePanel()
 {
-    auto it = Receivers().find(this);
-    if (it != Receivers().end()) {
-        // The receiver frees the tree once the parser is done with it.
-        it->second->Detach();
-        Receivers().erase(it);
-    }
+    // The job waits for a parse still running, so the tree is free to go.
+    m_parse.reset();
+    FreeTokenTree(m_root);
 }
 
 void kxSourcePanel::LoadSource()
@@ -227,7 +176,7 @@ void kxSourcePanel::LoadSource()
 
 void kxSourcePanel::GenerateParseTree()
 {
-    if (m_info.type == COMMOM::OT_TRIGGER || Receivers().count(this))
+    if (m_info.type == COMMOM::OT_TRIGGER || m_parse)
         return;
     wxString spec = m_editor->GetText();
     wxString body;
@@ -243,17 +192,12 @@ void kxSourcePanel::GenerateParseTree()
             return;
         }
     }
-    auto* root = new Additions::Token();
-    auto* receiver = new ParseReceiver(this, root);
-    if (!StartOutlineParse(receiver, root, spec, body)) {
-        receiver->Detach();
-        // Never started: nothing will report, so free at once.
-        FreeTokenTree(root);
-        delete receiver;
-        return;
+    m_root = new Additions::Token();
+    m_parse = std::make_unique<OutlineParseJob>(this, m_root, spec, body);
+    if (!m_parse->Start()) {
+        m_parse.reset();
+        LogError(wxGetTranslation("Can't run thread!"));
     }
-    m_root = root;
-    Receivers()[this] = receiver;
 }
 
 void kxSourcePanel::OnStatement(kxStatementEvent& event)
@@ -262,6 +206,7 @@ void kxSourcePanel::OnStatement(kxStatementEvent& event)
         m_parsed = true;
     else if (event.GetStatementStatus() == STATEMENT_ERROR)
         LogError(event.GetMessage());
+    m_parseEnded = m_parseEnded || m_parsed || event.GetStatementStatus() == STATEMENT_ERROR;
 }
 
 int kxSourcePanel::EditorLine(int debuggerLine, int nameSpace) const

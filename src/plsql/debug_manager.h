@@ -4,11 +4,14 @@
 // the tools that run, step and toggle breakpoints.
 #include <wx/panel.h>
 
+#include <memory>
+
 #include "app/panel_base.h"
 #include "browser/object_info.h"
 #include "db/statement_event.h"
 #include "objects/debug_records.h"
 
+class OutlineParseJob;
 class TextCtrl;
 class wxAuiNotebook;
 class wxAuiNotebookEvent;
@@ -21,7 +24,7 @@ class Token;
 // One stored unit's source, with the line offset of a trigger's header.
 class kxSourcePanel : public wxPanel {
 public:
-    kxSourcePanel() = default;
+    kxSourcePanel();
     kxSourcePanel(const COMMOM::kxObjectInfo& info, wxWindow* parent, int id);
     ~kxSourcePanel() override;
 
@@ -29,6 +32,8 @@ public:
     const COMMOM::kxObjectInfo& GetInfo() const { return m_info; }
     int GetOffset() const { return m_offset; }
     bool IsParsed() const { return m_parsed; }
+    // The parse has reported, done or failed.
+    bool IsParseEnded() const { return m_parseEnded; }
     Additions::Token* GetRoot() const { return m_parsed ? m_root : nullptr; }
 
     void LoadSource();
@@ -43,7 +48,10 @@ private:
     TextCtrl* m_editor = nullptr;
     COMMOM::kxObjectInfo m_info;
     Additions::Token* m_root = nullptr;
+    // The running or finished outline parse; it never outlives the tab.
+    std::unique_ptr<OutlineParseJob> m_parse;
     bool m_parsed = false;
+    bool m_parseEnded = false;
     int m_offset = 0;
 
     wxDECLARE_DYNAMIC_CLASS(kxSourcePanel);

@@ -6,7 +6,7 @@
 #include "db/tokens.h"
 #include "plsql/debug_dialogs.h"
 #include "plsql/debugger_rules.h"
-#include "plsql/outline_seam.h"
+#include "plsql/outline_parser.h"
 
 namespace {
 
