@@ -107,12 +107,13 @@ void PassOverFalseCondition(kxDebuger* engine, runtime_info& info)
 
 wxString DebugScriptPath()
 {
-    return wxFileName(ConfigPath() + "/Config", "pl_script.sql").GetFullPath();
+    const wxString config = ConfigPath();
+    return config.empty() ? wxString() : wxFileName(config + "/Config", "pl_script.sql").GetFullPath();
 }
 
 void EnsureDebugScript(const wxString& path)
 {
-    if (wxFileName::FileExists(path))
+    if (path.empty() || wxFileName::FileExists(path))
         return;
     wxFileName::Mkdir(wxFileName(path).GetPath(), wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
     wxFile file(path, wxFile::write);
@@ -325,9 +326,11 @@ void kxDebugPanel::init()
     const wxString path = DebugScriptPath();
     EnsureDebugScript(path);
     wxString text;
-    wxFile file(path);
-    if (file.IsOpened())
-        file.ReadAll(&text, wxConvUTF8);
+    if (!path.empty()) {
+        wxFile file(path);
+        if (file.IsOpened())
+            file.ReadAll(&text, wxConvUTF8);
+    }
     m_script->SetText(text);
     m_script->EmptyUndoBuffer();
     m_script->SetSavePoint();
@@ -420,7 +423,7 @@ void kxDebugPanel::Run()
     text.Trim(true);
     if (target->IsSQLExists() || engine->IsTargetRunning())
         return;
-    if (m_script->GetModify()) {
+    if (m_script->GetModify() && !DebugScriptPath().empty()) {
         m_script->SaveFile(DebugScriptPath());
         m_script->SetSavePoint();
     }

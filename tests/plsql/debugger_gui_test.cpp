@@ -4,7 +4,10 @@
 // the breakpoint and watch dialogs edit their lists as the user asks.
 #include <gtest/gtest.h>
 
+#include <wx/aui/auibook.h>
 #include <wx/checkbox.h>
+#include <wx/filename.h>
+#include <wx/toolbar.h>
 #include <wx/frame.h>
 #include <wx/listctrl.h>
 #include <wx/sizer.h>
@@ -17,13 +20,16 @@
 #include <stdexcept>
 #include <thread>
 
+#include "app/options.h"
 #include "db/statement_event.h"
+#include "editor/text_ctrl.h"
 #include "db/tokens.h"
 #include "plsql/debug_dialogs.h"
 #include "plsql/debug_manager.h"
 #include "plsql/debug_wait.h"
 #include "plsql/debugger_pane.h"
 #include "support/gui_helpers.h"
+#include "support/temp_dir.h"
 
 using vz::test::Pump;
 
@@ -205,6 +211,41 @@ TEST(DebuggerDialogs, DeletingWatchesRemovesEachSelectedOnce)
     EXPECT_EQ(list[0].name, "a");
     EXPECT_EQ(list[1].name, "c");
     EXPECT_EQ(view->GetItemCount(), 2);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(DebugManager, StartsIdleWithTheSampleScriptWhenNoDebuggerRuns)
+{
+    vz::test::TempDir config;
+    Options::AddOption("ConfigPath", wxString(config.path()));
+    auto* frame = new wxFrame(nullptr, wxID_ANY, "manager", wxDefaultPosition, wxSize(700, 500));
+    auto* book = new wxAuiNotebook(frame, wxID_ANY);
+    auto* manager = new kxDebugPanel(book, -1);
+    book->AddPage(manager, "Debugger", true);
+    frame->Show();
+    Pump(50);
+    // The script file is made with the sample block and shown.
+    EXPECT_TRUE(wxFileName::FileExists(DebugScriptPath()));
+    EXPECT_NE(manager->GetScriptEditor()->GetText().Find("DBMS_OUTPUT.PUT_LINE('Finish Debug PL/SQL');"),
+              wxNOT_FOUND);
+    EXPECT_EQ(manager->GetEditor(), manager->GetScriptEditor());
+    EXPECT_EQ(manager->GetActiveSourcePanel(), nullptr);
+    // Without a debugger nothing can run or step.
+    wxToolBar* tools = manager->GetToolBar();
+    for (int id = kxDebugPanel::ID_RUN; id <= kxDebugPanel::ID_STEP_OUT; ++id)
+        EXPECT_FALSE(tools->GetToolEnabled(id)) << id;
+    // The script page cannot be closed.
+    wxAuiNotebookEvent close(wxEVT_AUINOTEBOOK_PAGE_CLOSE, manager->GetNotebook()->GetId());
+    close.SetSelection(0);
+    close.SetEventObject(manager->GetNotebook());
+    manager->GetNotebook()->GetEventHandler()->ProcessEvent(close);
+    EXPECT_FALSE(close.IsAllowed());
+    frame->Destroy();
+    Pump(50);
+    Options::AddOption("ConfigPath", "");
 }
 
 }  // namespace
