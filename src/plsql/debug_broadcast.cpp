@@ -42,7 +42,9 @@ void BroadcastBreakpoint(kxBreakpointEvent& event)
             trigger->ToggleBreakpoint(info);
             return;
         }
+        // Each page hears it once; it is not for the windows above them.
         event.SetEventObject(page);
+        event.StopPropagation();
         page->GetEventHandler()->ProcessEvent(event);
     });
     if (PaneProvider())
