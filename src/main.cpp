@@ -1,6 +1,7 @@
 // The program's entry point; the command line has no options.
 #include "app/application.h"
 #include "plsql/profiler_browser.h"
+#include "plsql/debug_commands.h"
 #include "plsql/search_object.h"
 #include "tuning/dba_tools.h"
 #include "objects/table_panel.h"
@@ -17,6 +18,8 @@ const bool g_dbaTools = (RegisterDbaTools(), true);
 const bool g_profiler = (RegisterProfilerTab(), true);
 // The object editors, likewise.
 const bool g_editors = (RegisterTableEditor(), true);
+// The PL/SQL debugger's commands and seams.
+const bool g_debugger = (RegisterDebuggerCommands(), true);
 }  // namespace
 
 wxIMPLEMENT_APP(testapp);

@@ -27,6 +27,7 @@
 #include "app/recent_files.h"
 #include "app/settings_access.h"
 #include "app/tab_ctrl.h"
+#include "app/tool_tabs.h"
 #include "app/tree_host_app.h"
 #include "browser/db_tree.h"
 #include "db/connection.h"
@@ -636,6 +637,7 @@ FrameState mainFrame::CurrentState() const
     if (auto* tree = wxDynamicCast(focused, kxDbTree))
         s.treeAllows = [tree](int id) { return tree->IsMenuEnabled(id); };
     s.selectedPageIsDebugPanel = ClassTestOf(Panel())("kxDebugPanel");
+    FillDebuggerState(s);
     if (kxConnection* session = CurrentConnection()) {
         s.sessionName = session->GetDisplayName();
         s.serverVersion = session->GetVersion();

@@ -54,3 +54,24 @@ bool HasFrameCommand(int commandId)
     const auto found = Commands().find(commandId);
     return found != Commands().end() && found->second;
 }
+
+namespace {
+
+DebuggerStateProvider& StateProvider()
+{
+    static DebuggerStateProvider provider;
+    return provider;
+}
+
+}  // namespace
+
+void SetDebuggerStateProvider(DebuggerStateProvider provider)
+{
+    StateProvider() = std::move(provider);
+}
+
+void FillDebuggerState(FrameState& state)
+{
+    if (StateProvider())
+        StateProvider()(state);
+}

@@ -22,3 +22,11 @@ void RegisterFrameCommand(int commandId, FrameCommand handler);
 // False when no handler is registered (the command then does nothing).
 bool RunFrameCommand(int commandId, wxWindow* frame);
 bool HasFrameCommand(int commandId);
+
+// The debugger's part of the frame's state (debuggerExists, debuggerStopped,
+// debuggerSessionName), filled by the library that runs the debugger.
+struct FrameState;
+using DebuggerStateProvider = std::function<void(FrameState& state)>;
+void SetDebuggerStateProvider(DebuggerStateProvider provider);
+// Leaves the state as it is while no provider is installed.
+void FillDebuggerState(FrameState& state);

@@ -1,0 +1,191 @@
+#include "plsql/debug_commands.h"
+
+#include <wx/msgdlg.h>
+#include <wx/translation.h>
+
+#include <vector>
+
+#include "app/command_table.h"
+#include "app/main_frame.h"
+#include "app/tab_ctrl.h"
+#include "app/tool_tabs.h"
+#include "db/connection.h"
+#include "editor/text_ctrl.h"
+#include "objects/frame_access.h"
+#include "objects/trigger_panel.h"
+#include "plsql/debug_access.h"
+#include "plsql/debug_dialogs.h"
+#include "plsql/debug_manager.h"
+#include "plsql/debug_session.h"
+#include "plsql/debugger_engine.h"
+
+namespace {
+
+std::vector<PageBreakpointToggle>& Toggles()
+{
+    static std::vector<PageBreakpointToggle> toggles;
+    return toggles;
+}
+
+mainFrame* FrameOf(wxWindow* w)
+{
+    return dynamic_cast<mainFrame*>(w);
+}
+
+kxDebugPanel* SelectedDebugPanel(mainFrame* frame)
+{
+    return frame ? wxDynamicCast(frame->Panel(), kxDebugPanel) : nullptr;
+}
+
+kxDebugPanel* FindDebugPanel(TabCtrl* tabs)
+{
+    if (!tabs)
+        return nullptr;
+    for (size_t i = 0; i < tabs->GetPageCount(); ++i)
+        if (auto* panel = wxDynamicCast(tabs->GetPage(i), kxDebugPanel))
+            return panel;
+    return nullptr;
+}
+
+void Forward(wxWindow* w, int tool)
+{
+    if (kxDebugPanel* panel = SelectedDebugPanel(FrameOf(w))) {
+        wxCommandEvent event(wxEVT_TOOL, tool);
+        event.SetEventObject(panel);
+        panel->GetEventHandler()->ProcessEvent(event);
+    }
+}
+
+// The word at the caret of the Debug Manager's selected source tab.
+kxSourcePanel* ActiveSource(mainFrame* frame, wxString& word)
+{
+    kxDebugPanel* panel = SelectedDebugPanel(frame);
+    kxSourcePanel* source = panel ? panel->GetActiveSourcePanel() : nullptr;
+    if (!source || !source->GetEditor())
+        return nullptr;
+    word = source->GetEditor()->GetTextUnderCursor();
+    return source;
+}
+
+wxString CellTips(const wxString& word)
+{
+    kxDebuger* engine = Debuger();
+    return engine ? engine->GetCellTips(word) : wxString();
+}
+
+bool OwnsCurrentSession()
+{
+    kxDebuger* engine = Debuger();
+    mainFrame* frame = ObjectsFrame();
+    kxConnection* current = frame ? frame->CurrentConnection() : nullptr;
+    return engine && current && engine->Session()->GetDisplayName() == current->GetDisplayName();
+}
+
+bool SuspendedOnDebugPanel()
+{
+    return DebuggerStopped() && SelectedDebugPanel(ObjectsFrame());
+}
+
+}  // namespace
+
+void AddPageBreakpointToggle(PageBreakpointToggle toggle)
+{
+    Toggles().push_back(std::move(toggle));
+}
+
+void OpenDebugManager(wxWindow* w, const wxString& script)
+{
+    mainFrame* frame = FrameOf(w);
+    if (!frame || !frame->currentTab())
+        return;
+    if (kxDebugPanel* mine = FindDebugPanel(frame->currentTab())) {
+        frame->currentTab()->SetSelection(frame->currentTab()->GetPageIndex(mine));
+        return;
+    }
+    for (TabCtrl* tabs : frame->SessionNotebooks())
+        if (tabs != frame->currentTab() && FindDebugPanel(tabs)) {
+            wxMessageBox(wxGetTranslation("Debug Manager already open on other Session.\n") +
+                             wxGetTranslation("Please close it, for continue to debug for this session"),
+                         wxGetTranslation("Information"), wxOK, frame);
+            return;
+        }
+    auto* panel = new kxDebugPanel(frame->currentTab(), -1);
+    if (!script.empty())
+        panel->GetScriptEditor()->SetText(script);
+    frame->AddNewEditor(panel);
+}
+
+void RegisterDebuggerCommands()
+{
+    InstallDebuggerSeams();
+    TextCtrl::Hooks& hooks = TextCtrl::GetHooks();
+    hooks.cellTips = &CellTips;
+    hooks.debuggerOwnsCurrentSession = &OwnsCurrentSession;
+    hooks.debuggerSuspendedOnDebugPanel = &SuspendedOnDebugPanel;
+
+    RegisterFrameCommand(ID_DEBUGGER, [](wxWindow* w) {
+        mainFrame* frame = FrameOf(w);
+        if (!frame || !frame->CurrentConnection())
+            return;
+        kxDebuger* engine = Debuger();
+        if (engine && engine->Session()->GetDisplayName() != frame->CurrentConnection()->GetDisplayName()) {
+            OpenDebugManager(w, wxString());  // shows the refusal
+            return;
+        }
+        StartDebugging(frame);
+        OpenDebugManager(w, wxString());
+    });
+    RegisterFrameCommand(ID_DBG_CONTINUE, [](wxWindow* w) { Forward(w, kxDebugPanel::ID_CONTINUE); });
+    RegisterFrameCommand(ID_DBG_RUN_TO_CURSOR, [](wxWindow* w) { Forward(w, kxDebugPanel::ID_CURSOR); });
+    RegisterFrameCommand(ID_DBG_STEP_OVER, [](wxWindow* w) { Forward(w, kxDebugPanel::ID_STEP_OVER); });
+    RegisterFrameCommand(ID_DBG_STEP_INTO, [](wxWindow* w) { Forward(w, kxDebugPanel::ID_STEP_INTO); });
+    RegisterFrameCommand(ID_DBG_STEP_OUT, [](wxWindow* w) { Forward(w, kxDebugPanel::ID_STEP_OUT); });
+    RegisterFrameCommand(ID_TOGGLE_BREAKPOINT, [](wxWindow* w) {
+        mainFrame* frame = FrameOf(w);
+        wxWindow* page = frame ? frame->Panel() : nullptr;
+        if (!page)
+            return;
+        for (const PageBreakpointToggle& toggle : Toggles())
+            if (toggle(page))
+                return;
+        if (auto* trigger = wxDynamicCast(page, kxTriggerPanel))
+            trigger->ToggleBreakpoint();
+        else if (auto* debug = wxDynamicCast(page, kxDebugPanel))
+            debug->ToggleBreakpoint();
+    });
+    RegisterFrameCommand(ID_LIST_BREAKPOINTS, [](wxWindow*) {
+        if (kxDebuger* engine = Debuger())
+            engine->ShowBreakpoints();
+    });
+    RegisterFrameCommand(ID_LIST_WATCHES, [](wxWindow*) {
+        if (kxDebuger* engine = Debuger())
+            engine->ShowWatches();
+    });
+    RegisterFrameCommand(ID_ADD_WATCH, [](wxWindow* w) {
+        mainFrame* frame = FrameOf(w);
+        kxDebuger* engine = Debuger();
+        wxString word;
+        kxSourcePanel* source = ActiveSource(frame, word);
+        if (!source || !engine)
+            return;
+        watch_info watch;
+        if (!word.empty()) {
+            watch.owner = source->GetInfo().owner;
+            if (watch.owner.empty() && frame->CurrentConnection())
+                watch.owner = frame->CurrentConnection()->GetUser();
+            watch.program = source->GetInfo().name;
+            watch.name = word;
+        }
+        kxWatchProperties dialog(frame, engine->watches, watch);
+        dialog.ShowModal();
+    });
+    RegisterFrameCommand(ID_EVALUATE, [](wxWindow* w) {
+        mainFrame* frame = FrameOf(w);
+        wxString word;
+        if (!ActiveSource(frame, word) || word.empty() || !Debuger())
+            return;
+        kxEvaluateDlg dialog(frame, word);
+        dialog.ShowModal();
+    });
+    RegisterFrameCommand(ID_DEBUGGER_WINDOW, [](wxWindow*) { DebugWindowState(true); });
+}

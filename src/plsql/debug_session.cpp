@@ -1,0 +1,199 @@
+#include "plsql/debug_session.h"
+
+#include <wx/aui/framemanager.h>
+#include <wx/log.h>
+#include <wx/translation.h>
+
+#include "app/enable_rules.h"
+#include "app/main_frame.h"
+#include "app/message_manager.h"
+#include "app/tool_tabs.h"
+#include "db/connection.h"
+#include "objects/frame_access.h"
+#include "objects/trigger_debugger.h"
+#include "plsql/debug_access.h"
+#include "plsql/debug_broadcast.h"
+#include "plsql/debug_target.h"
+#include "plsql/debugger_engine.h"
+#include "plsql/debugger_pane.h"
+#include "plsql/debugger_sql.h"
+
+namespace {
+
+bool g_stopped = false;
+kxDebuggerPanel* g_pane = nullptr;
+mainFrame* g_paneFrame = nullptr;
+
+// The trigger editor reaches the engine through this.
+class TriggerSeam : public kxTriggerDebugger {
+public:
+    std::vector<breakpoint_info> Breakpoints() const override
+    {
+        kxDebuger* d = Debuger();
+        return d ? d->Breakpoints() : std::vector<breakpoint_info>();
+    }
+    void SetBreakpoint(int nameSpace, const wxString& name, const wxString& owner, int line) override
+    {
+        if (kxDebuger* d = Debuger())
+            try {
+                d->SetBreakpoint(nameSpace, name, owner, line);
+            } catch (const kxConnection::exception& e) {
+                wxLogError("%s", wxString(e));
+            }
+    }
+    void ClearBreakpoint(const breakpoint_info& info) override
+    {
+        if (kxDebuger* d = Debuger())
+            try {
+                breakpoint_info copy = info;
+                d->ClearBreakpoint(copy);
+            } catch (const kxConnection::exception& e) {
+                wxLogError("%s", wxString(e));
+            }
+    }
+};
+
+TriggerSeam g_triggerSeam;
+
+kxDebuggerPanel* ShownPane()
+{
+    if (!g_pane || !g_paneFrame)
+        return nullptr;
+    wxAuiPaneInfo& info = g_paneFrame->GetAuiManager().GetPane("Debugger");
+    return info.IsOk() && info.IsShown() ? g_pane : nullptr;
+}
+
+void DockPane(mainFrame* frame)
+{
+    if (g_pane)
+        return;
+    g_pane = new kxDebuggerPanel(frame);
+    g_paneFrame = frame;
+    wxAuiPaneInfo info;
+    info.Name("Debugger").Caption(wxGetTranslation("Debugger")).Bottom().BestSize(350, 200).Hide();
+    wxString stored;
+    if (frame->GetAppSettings() && frame->GetAppSettings()->Read("Debugger", &stored) && !stored.empty())
+        frame->GetAuiManager().LoadPaneInfo(stored, info);
+    info.Hide();
+    frame->GetAuiManager().AddPane(g_pane, info);
+    frame->DoUpdate();
+}
+
+}  // namespace
+
+bool DebuggerStopped()
+{
+    return g_stopped && Debuger();
+}
+
+void SetDebuggerStopped(bool stopped)
+{
+    g_stopped = stopped;
+}
+
+kxDebuggerPanel* DebuggerPane()
+{
+    return g_pane;
+}
+
+void ForgetDebuggerPane(kxDebuggerPanel* pane)
+{
+    if (g_pane == pane) {
+        g_pane = nullptr;
+        g_paneFrame = nullptr;
+    }
+}
+
+void DebugWindowState(bool show)
+{
+    if (!g_pane || !g_paneFrame)
+        return;
+    wxAuiPaneInfo& info = g_paneFrame->GetAuiManager().GetPane("Debugger");
+    if (info.IsOk() && info.IsShown() != show) {
+        info.Show(show);
+        g_paneFrame->DoUpdate();
+    }
+}
+
+bool StartDebugging(mainFrame* frame)
+{
+    if (Debuger() || !frame)
+        return Debuger() != nullptr;
+    kxConnection* current = frame->CurrentConnection();
+    if (!current)
+        return false;
+    wxString id;
+    auto* target = new kxDebugee(current, id, frame);
+    if (!target->IsReady()) {
+        delete target;
+        return false;
+    }
+    target->Run();
+    DockPane(frame);
+    kxDebuger* engine = nullptr;
+    try {
+        engine = new kxDebuger(current, id, g_pane);
+    } catch (const kxConnection::exception& e) {
+        if (msgManager)
+            msgManager->AppendMsg(Message::Error,
+                                  wxString::Format("%s %s", wxDateTime::Now().FormatISOTime(), wxString(e)),
+                                  current->GetDisplayName());
+        target->SetAbort();
+        target->Delete();
+        delete target;
+        return false;
+    }
+    SetDebuggerObjects(engine, target);
+    g_stopped = false;
+    g_pane->SetProbeVersion(engine->GetProbeVersion());
+    return true;
+}
+
+void StopDebugging(mainFrame*)
+{
+    kxDebugee* target = Debugee();
+    kxDebuger* engine = Debuger();
+    if (!target)
+        return;
+    try {
+        // A run still standing in the debugger is let go to its end first.
+        if (engine && target->IsSQLExists())
+            engine->RunToEnd(0);
+        if (engine && !target->IsSQLExists()) {
+            target->SetSQL(SQLDebugOff);
+            if (engine->Sync() >= 0)
+                engine->RunToEnd(0);
+        }
+    } catch (const kxConnection::exception& e) {
+        wxLogError("%s", wxString(e));
+    }
+    // A target that would not end must not hold the thread's join.
+    if (target->IsSQLExists() && target->Session())
+        target->Session()->cancelAll();
+    std::vector<breakpoint_info> marks = engine ? engine->Breakpoints() : std::vector<breakpoint_info>();
+    SetDebuggerObjects(nullptr, nullptr);
+    g_stopped = false;
+    delete engine;
+    target->SetAbort();
+    target->Delete();
+    delete target;
+    for (breakpoint_info bp : marks) {
+        bp.status = 0;
+        kxBreakpointEvent event(kxEVT_BREAKPOINT, -1);
+        event.SetBreakpointInfo(bp);
+        BroadcastBreakpoint(event);
+    }
+    DebugWindowState(false);
+}
+
+void InstallDebuggerSeams()
+{
+    SetTriggerDebugger(&g_triggerSeam);
+    SetShownPaneProvider(&ShownPane);
+    SetDebuggerStateProvider([](FrameState& s) {
+        kxDebuger* engine = Debuger();
+        s.debuggerExists = engine != nullptr;
+        s.debuggerStopped = DebuggerStopped();
+        s.debuggerSessionName = engine ? engine->Session()->GetDisplayName() : wxString();
+    });
+}

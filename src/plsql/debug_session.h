@@ -1,0 +1,29 @@
+#pragma once
+// Switching debugging on and off for the current session: the target
+// thread, the engine and the docked "Debugger" pane.
+class mainFrame;
+class kxDebuggerPanel;
+
+// Starts the target thread on the current connection, docks the pane and
+// attaches the engine. False when debugging could not start (the reason is
+// in the Output pane). Nothing happens while an engine exists.
+bool StartDebugging(mainFrame* frame);
+
+// Lets a running target run to its end (bounded), detaches the engine, stops
+// the thread and removes the breakpoint marks.
+void StopDebugging(mainFrame* frame);
+
+// Whether the debugged target stands at a stop in a stored unit (the
+// stepping commands apply); the Debug Manager keeps it.
+bool DebuggerStopped();
+void SetDebuggerStopped(bool stopped);
+
+// The docked pane, or null before debugging was first switched on.
+kxDebuggerPanel* DebuggerPane();
+// The pane tells when it goes (with the main window).
+void ForgetDebuggerPane(kxDebuggerPanel* pane);
+// Shows or hides the pane.
+void DebugWindowState(bool show);
+
+// Installs the frame's state provider and the trigger editor's seam.
+void InstallDebuggerSeams();

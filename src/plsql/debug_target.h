@@ -1,0 +1,48 @@
+#pragma once
+// The target side of the debugger: a thread with its own session in which
+// the block under debug runs. The execute call lasts the whole debugged run,
+// so it waits here instead of in the window.
+#include <wx/string.h>
+#include <wx/thread.h>
+
+#include <atomic>
+
+class kxConnection;
+class wxEvtHandler;
+
+class kxDebugee : public wxThread {
+public:
+    // Opens the target session as a copy of `current` and prepares it for
+    // debugging; on success `debug_id` holds the id to attach to and
+    // IsReady() is true. Failures are posted to `notify` as kxStatementEvent.
+    kxDebugee(kxConnection* current, wxString& debug_id, wxEvtHandler* notify);
+    ~kxDebugee() override;
+
+    bool IsReady() const { return ready; }
+
+    // Hands a block to run. Waits while a block runs: call it when the target
+    // is idle (IsSQLExists false).
+    void SetSQL(const wxString& block);
+    void SetAbort();
+    // Whether a block is waiting or running; answers at once.
+    bool IsSQLExists();
+
+    kxConnection* Session() const { return session; }
+
+protected:
+    ExitCode Entry() override;
+    void OnExit() override;
+
+private:
+    void PostError(const wxString& format, const wxString& message, int position, int line, int column);
+
+    bool ready = false;
+    kxConnection* session = nullptr;
+    wxString pending_sql;
+    bool stop = false;
+    wxEvtHandler* notify = nullptr;
+    wxMutex lock;
+    wxCondition* wake = nullptr;
+    // Set when a block is handed over, cleared when it has run.
+    std::atomic<bool> busy{false};
+};

@@ -1,0 +1,251 @@
+// The debugger's windows without a server: waits for the target leave the
+// window responsive, a source tab closed while its outline is parsed leaves
+// nothing behind that a late report could reach, the pane shows stops, and
+// the breakpoint and watch dialogs edit their lists as the user asks.
+#include <gtest/gtest.h>
+
+#include <wx/aui/auibook.h>
+#include <wx/checkbox.h>
+#include <wx/filename.h>
+#include <wx/toolbar.h>
+#include <wx/frame.h>
+#include <wx/listctrl.h>
+#include <wx/sizer.h>
+#include <wx/textctrl.h>
+#include <wx/timer.h>
+#include <wx/treectrl.h>
+
+#include <algorithm>
+#include <chrono>
+#include <stdexcept>
+#include <thread>
+
+#include "app/options.h"
+#include "db/statement_event.h"
+#include "editor/text_ctrl.h"
+#include "db/tokens.h"
+#include "plsql/debug_dialogs.h"
+#include "plsql/debug_manager.h"
+#include "plsql/debug_wait.h"
+#include "plsql/debugger_pane.h"
+#include "support/gui_helpers.h"
+#include "support/temp_dir.h"
+
+using vz::test::Pump;
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+class StallMeter : public wxTimer {
+public:
+    StallMeter() { Start(5); }
+    void Notify() override
+    {
+        const auto now = Clock::now();
+        if (m_ticked)
+            longest = std::max(longest, std::chrono::duration<double, std::milli>(now - m_last).count());
+        m_last = now;
+        m_ticked = true;
+        ++ticks;
+    }
+    double longest = 0;
+    int ticks = 0;
+
+private:
+    Clock::time_point m_last;
+    bool m_ticked = false;
+};
+
+TEST(DebugCallThread, TheWindowStaysResponsiveWhileTheTargetIsWaitedFor)
+{
+    DebugCallThread calls;
+    StallMeter meter;
+    Pump(30);
+    // A frozen window would show one pause as long as the wait; a loaded
+    // machine may delay single ticks a little.
+    calls.Run([] { std::this_thread::sleep_for(std::chrono::milliseconds(900)); });
+    EXPECT_GT(meter.ticks, 10);
+    EXPECT_LT(meter.longest, 300.0);
+    // Failures come back to the caller.
+    EXPECT_THROW(calls.Run([] { throw std::runtime_error("gone"); }), std::runtime_error);
+    int n = 0;
+    calls.Run([&] { n = 7; });
+    EXPECT_EQ(n, 7);
+}
+
+TEST(DebugSourceTab, ClosingWhileTheOutlineIsParsedIsSafe)
+{
+    auto* frame = new wxFrame(nullptr, wxID_ANY, "debug", wxDefaultPosition, wxSize(600, 400));
+    COMMOM::kxObjectInfo unit;
+    unit.name = "EMP_PKG";
+    unit.owner = "SCOTT";
+    auto* kept = new kxSourcePanel(unit, frame, wxID_ANY);
+    auto* closed = new kxSourcePanel(unit, frame, wxID_ANY);
+    auto* sizer = new wxBoxSizer(wxVERTICAL);
+    sizer->Add(kept, 1, wxEXPAND);
+    sizer->Add(closed, 1, wxEXPAND);
+    frame->SetSizer(sizer);
+    frame->Show();
+    closed->Destroy();
+    Pump(50);
+    wxStopWatch watch;
+    while (!kept->IsParseEnded() && watch.Time() < 5000)
+        Pump(20);
+    // The tab left open hears of its parse; the closed one took its parse
+    // along without a report reaching it.
+    EXPECT_TRUE(kept->IsParseEnded());
+    frame->Destroy();
+    Pump(50);
+}
+
+TEST(DebuggerPane, ShowsTheStoppedUnitReasonAndStack)
+{
+    auto* frame = new wxFrame(nullptr, wxID_ANY, "pane", wxDefaultPosition, wxSize(600, 400));
+    auto* pane = new kxDebuggerPanel(frame);
+    frame->Show();
+    pane->SetProbeVersion("2.4");
+    EXPECT_EQ(pane->GetStatusBar()->GetStatusText(0), "Api v2.4");
+
+    runtime_info stop;
+    stop.reason = 3;
+    stop.program.name = "EMP_PKG";
+    stop.program.owner = "SCOTT";
+    stop.program.name_space = 2;
+    pane->SetStatusMessage(stop);
+    EXPECT_EQ(pane->GetStatusBar()->GetStatusText(1), "EMP_PKG(Body)");
+    EXPECT_EQ(pane->GetStatusBar()->GetStatusText(2), "Hit a breakpoint");
+    stop.program.name_space = 3;
+    stop.program.name = "EMP_TRG";
+    pane->SetStatusMessage(stop);
+    EXPECT_EQ(pane->GetStatusBar()->GetStatusText(1), "EMP_TRG(Trigger)");
+    runtime_info anonymous;
+    anonymous.reason = 9;
+    pane->SetStatusMessage(anonymous);
+    EXPECT_EQ(pane->GetStatusBar()->GetStatusText(1), "");
+    EXPECT_EQ(pane->GetStatusBar()->GetStatusText(2), "Reached a new line");
+
+    // Frames are added first to last; the last one shows on top.
+    pane->AddStack("[Line:3] x;");
+    pane->AddStack("--> [Line:15] y;");
+    wxTreeCtrl* tree = pane->GetStackTree();
+    wxTreeItemIdValue cookie;
+    const wxTreeItemId first = tree->GetFirstChild(tree->GetRootItem(), cookie);
+    EXPECT_EQ(tree->GetItemText(first), "--> [Line:15] y;");
+    EXPECT_EQ(tree->GetChildrenCount(tree->GetRootItem()), 2u);
+    pane->ClearStack();
+    EXPECT_EQ(tree->GetChildrenCount(tree->GetRootItem()), 0u);
+    frame->Destroy();
+    Pump(20);
+}
+
+breakpoint_info Breakpoint(int line, int number, int status)
+{
+    breakpoint_info bp;
+    bp.name = "EMP_PKG";
+    bp.owner = "SCOTT";
+    bp.line = line;
+    bp.number = number;
+    bp.status = status;
+    return bp;
+}
+
+TEST(DebuggerDialogs, BreakpointListAndPropertiesEditInPlace)
+{
+    std::vector<breakpoint_info> list{Breakpoint(10, 1, 1), Breakpoint(12, -100, 0), Breakpoint(15, 2, 4)};
+    {
+        kxBreakpointPanel all(nullptr, list);
+        // A breakpoint cleared before the server knew it is not listed.
+        ASSERT_EQ(all.GetList()->GetItemCount(), 2);
+        EXPECT_EQ(all.GetList()->GetItemText(0, 0), "SCOTT.EMP_PKG");
+        EXPECT_EQ(all.GetList()->GetItemText(0, 1), "15");
+        EXPECT_EQ(all.GetList()->GetItemText(0, 3), "Disable");
+    }
+    {
+        kxBreakpointProperties props(nullptr, list, list[0]);
+        EXPECT_EQ(props.GetLineField()->GetValue(), "10");
+        EXPECT_FALSE(props.GetLineField()->IsEnabled());
+        EXPECT_TRUE(props.GetEnableBox()->GetValue());
+        props.GetEnableBox()->SetValue(false);
+        props.GetConditionField()->SetValue("v_sal > 2500.5");
+        wxCommandEvent ok(wxEVT_BUTTON, wxID_OK);
+        props.OnOKClick(ok);
+        EXPECT_EQ(list[0].status, 4);
+        EXPECT_EQ(list[0].condition, "v_sal > 2500.5");
+        EXPECT_EQ(list[0].line, 10);
+    }
+    {
+        breakpoint_info fresh = Breakpoint(0, 0, 1);
+        kxBreakpointProperties props(nullptr, list, fresh);
+        EXPECT_TRUE(props.GetLineField()->IsEnabled());
+        EXPECT_EQ(props.GetLineField()->GetValue(), "");
+        props.GetLineField()->SetValue(" 21 ");
+        wxCommandEvent ok(wxEVT_BUTTON, wxID_OK);
+        props.OnOKClick(ok);
+        EXPECT_EQ(fresh.line, 21);
+        EXPECT_EQ(fresh.status, 1);
+    }
+}
+
+TEST(DebuggerDialogs, DeletingWatchesRemovesEachSelectedOnce)
+{
+    auto watch = [](const char* name) {
+        watch_info w;
+        w.name = name;
+        w.program = "EMP_PKG";
+        w.owner = "SCOTT";
+        w.scope = 1;
+        return w;
+    };
+    std::vector<watch_info> list{watch("a"), watch("b"), watch("b"), watch("c")};
+    kxWatchesDialog dialog(nullptr, list);
+    wxListCtrl* view = dialog.GetList();
+    ASSERT_EQ(view->GetItemCount(), 4);
+    EXPECT_EQ(view->GetItemText(0, 2), "Body");
+    // Rows are listed last first: rows 1 and 2 are the two "b" watches.
+    view->SetItemState(1, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
+    view->SetItemState(2, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
+    wxCommandEvent del(wxEVT_BUTTON, 6001);
+    dialog.OnDelete(del);
+    ASSERT_EQ(list.size(), 2u);
+    EXPECT_EQ(list[0].name, "a");
+    EXPECT_EQ(list[1].name, "c");
+    EXPECT_EQ(view->GetItemCount(), 2);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(DebugManager, StartsIdleWithTheSampleScriptWhenNoDebuggerRuns)
+{
+    vz::test::TempDir config;
+    Options::AddOption("ConfigPath", wxString(config.path()));
+    auto* frame = new wxFrame(nullptr, wxID_ANY, "manager", wxDefaultPosition, wxSize(700, 500));
+    auto* book = new wxAuiNotebook(frame, wxID_ANY);
+    auto* manager = new kxDebugPanel(book, -1);
+    book->AddPage(manager, "Debugger", true);
+    frame->Show();
+    Pump(50);
+    // The script file is made with the sample block and shown.
+    EXPECT_TRUE(wxFileName::FileExists(DebugScriptPath()));
+    EXPECT_NE(manager->GetScriptEditor()->GetText().Find("DBMS_OUTPUT.PUT_LINE('Finish Debug PL/SQL');"),
+              wxNOT_FOUND);
+    EXPECT_EQ(manager->GetEditor(), manager->GetScriptEditor());
+    EXPECT_EQ(manager->GetActiveSourcePanel(), nullptr);
+    // Without a debugger nothing can run or step.
+    wxToolBar* tools = manager->GetToolBar();
+    for (int id = kxDebugPanel::ID_RUN; id <= kxDebugPanel::ID_STEP_OUT; ++id)
+        EXPECT_FALSE(tools->GetToolEnabled(id)) << id;
+    // The script page cannot be closed.
+    wxAuiNotebookEvent close(wxEVT_AUINOTEBOOK_PAGE_CLOSE, manager->GetNotebook()->GetId());
+    close.SetSelection(0);
+    close.SetEventObject(manager->GetNotebook());
+    manager->GetNotebook()->GetEventHandler()->ProcessEvent(close);
+    EXPECT_FALSE(close.IsAllowed());
+    frame->Destroy();
+    Pump(50);
+    Options::AddOption("ConfigPath", "");
+}
+
+}  // namespace
