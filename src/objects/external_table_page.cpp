@@ -18,6 +18,7 @@
 #include "objects/frame_access.h"
 #include "objects/session_log.h"
 #include "objects/storage_panel.h"
+#include "objects/table_page_parts.h"
 #include "objects/typed_names.h"
 
 using namespace vzgrid;
@@ -70,15 +71,7 @@ void kxExternalPanel::CreateControls()
     auto* top = new wxBoxSizer(wxVERTICAL);
     auto* organization = new wxStaticBoxSizer(wxVERTICAL, this, _("External Organization"));
     wxWindow* box = organization->GetStaticBox();
-    m_toolBar = new wxToolBar(box, wxID_ANY, wxDefaultPosition, wxDefaultSize,
-                              wxTB_HORIZONTAL | wxTB_FLAT | wxNO_BORDER);
-    m_toolBar->SetToolBitmapSize(wxSize(22, 22));
-    m_toolBar->AddTool(ID_ADD, _("insert"),
-                       wxArtProvider::GetBitmap(wxART_PLUS, wxART_TOOLBAR, wxSize(22, 22)), _("Add"));
-    m_toolBar->AddTool(ID_DELETE, _("delete"),
-                       wxArtProvider::GetBitmap(wxART_MINUS, wxART_TOOLBAR, wxSize(22, 22)),
-                       _("Delete"));
-    m_toolBar->Realize();
+    m_toolBar = MakeRowToolBar(box, ID_ADD, ID_DELETE);
     organization->Add(m_toolBar, 0, wxEXPAND);
 
     auto* grid = new wxGridBagSizer(2, 2);
@@ -102,15 +95,10 @@ void kxExternalPanel::CreateControls()
               wxDefaultSpan, right, 5);
     grid->Add(new wxStaticText(box, wxID_STATIC, _("source(s)")), wxGBPosition(3, 0),
               wxDefaultSpan, wxALIGN_RIGHT | wxALL, 5);
-    m_locations = new EzGrid(box, ID_LOCATIONS, wxDefaultPosition, wxSize(200, 150),
-                             wxHSCROLL | wxVSCROLL | wxSUNKEN_BORDER, "panel");
-    m_locations->SetRowLabelSize(0);
-    m_locations->SetColLabelSize(20);
-    m_locations->SetDefaultRowSize(20);
-    m_locations->SetColLabelAlignment(wxALIGN_LEFT, wxALIGN_CENTRE);
-    m_locations->CreateGrid(0, 2);
-    m_locations->SetColLabelValue(0, _("Directory"));
-    m_locations->SetColLabelValue(1, _("Location(file)"));
+    wxArrayString labels;
+    labels.Add(_("Directory"));
+    labels.Add(_("Location(file)"));
+    m_locations = MakeLabelledGrid(box, ID_LOCATIONS, wxSize(200, 150), labels);
     m_locations->SetColSize(0, 225);
     m_locations->SetColSize(1, 200);
     auto* directoryAttr = new wxGridCellAttr;
@@ -229,13 +217,6 @@ void kxExternalPanel::SetParallel(const wxString& degree)
     m_filling = false;
 }
 
-void kxExternalPanel::RaiseStorageEvent()
-{
-    wxCommandEvent event(wxEVT_STORAGE_EVENT, GetId());
-    event.SetEventObject(this);
-    GetEventHandler()->ProcessEvent(event);
-}
-
 void kxExternalPanel::OnButtonAdd(wxCommandEvent&)
 {
     if (m_locations->IsCellEditControlEnabled())
@@ -253,7 +234,7 @@ void kxExternalPanel::OnButtonRemove(wxCommandEvent&)
         return;
     m_locations->DeleteRows(row, 1);
     m_definitionChanged = true;
-    RaiseStorageEvent();
+    ::RaiseStorageEvent(this);
 }
 
 void kxExternalPanel::OnTextChanged(wxCommandEvent& event)
@@ -271,7 +252,7 @@ void kxExternalPanel::OnTextChanged(wxCommandEvent& event)
         m_definitionChanged = true;
         break;
     }
-    RaiseStorageEvent();
+    ::RaiseStorageEvent(this);
 }
 
 void kxExternalPanel::GridColumnsChanged(wxGridEvent& event)
@@ -280,7 +261,7 @@ void kxExternalPanel::GridColumnsChanged(wxGridEvent& event)
     if (m_filling)
         return;
     m_definitionChanged = true;
-    RaiseStorageEvent();
+    ::RaiseStorageEvent(this);
 }
 
 ExternalTableInput kxExternalPanel::Input() const

@@ -61,7 +61,6 @@ class kxExternalPanel : public wxPanel {
     void PopulateDirectory();
     void PopulateDetails();
     void CreateControls();
-    void RaiseStorageEvent();
     void OnButtonAdd(wxCommandEvent& event);
     void OnButtonRemove(wxCommandEvent& event);
     void OnTextChanged(wxCommandEvent& event);

@@ -16,39 +16,10 @@
 #include "metadict/storage.h"
 #include "objects/frame_access.h"
 #include "objects/storage_panel.h"
+#include "objects/table_page_parts.h"
 #include "objects/table_panel.h"
 
 using namespace vzgrid;
-
-void MoveKeyRow(EzGrid* grid, int step)
-{
-    if (grid->IsCellEditControlEnabled())
-        grid->SaveEditControlValue();
-    const int row = grid->GetGridCursorRow();
-    const int target = row + step;
-    if (row < 0 || row >= grid->GetNumberRows() || target < 0 || target >= grid->GetNumberRows())
-        return;
-    grid->BeginBatch();
-    const wxString moved = grid->GetCellValue(row, 0);
-    grid->SetCellValue(row, 0, grid->GetCellValue(target, 0));
-    grid->SetCellValue(target, 0, moved);
-    grid->SetGridCursor(target, 0);
-    grid->EndBatch();
-}
-
-wxArrayString FreeKeyChoices(const wxArrayString& names, EzGrid* grid, int leaving)
-{
-    wxArrayString free = names;
-    for (int row = 0; row < grid->GetNumberRows(); ++row) {
-        const wxString used = grid->GetCellValue(row, 0);
-        if (row == leaving || used.empty())
-            continue;
-        const int at = free.Index(used);
-        if (at != wxNOT_FOUND)
-            free.RemoveAt(at);
-    }
-    return free;
-}
 
 kxIndexOrganizePanel::kxIndexOrganizePanel(wxWindow* parent, int id, kxTablePanel* editor)
     : wxPanel(parent, id, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL | wxNO_BORDER,
@@ -114,16 +85,10 @@ void kxIndexOrganizePanel::CreateControls()
     key->Add(nameRow, 0);
     key->Add(new wxStaticText(keyBox, wxID_STATIC, _("Selected Columns:")), 0, wxLEFT | wxTOP, 5);
     auto* gridRow = new wxBoxSizer(wxHORIZONTAL);
-    m_keyGrid = new EzGrid(keyBox, ID_KEYS, wxDefaultPosition, wxSize(260, 150),
-                           wxHSCROLL | wxVSCROLL | wxSUNKEN_BORDER, "panel");
-    m_keyGrid->SetRowLabelSize(0);
-    m_keyGrid->SetColLabelSize(20);
-    m_keyGrid->SetDefaultRowSize(20);
-    m_keyGrid->SetDefaultColSize(50);
-    m_keyGrid->SetColLabelAlignment(wxALIGN_LEFT, wxALIGN_CENTRE);
-    m_keyGrid->CreateGrid(0, 1);
-    m_keyGrid->SetColLabelValue(0, _("Column Name"));
-    m_keyGrid->SetColSize(0, m_keyGrid->GetCharWidth() * 30);
+    wxArrayString keyLabels;
+    keyLabels.Add(_("Column Name"));
+    m_keyGrid = MakeLabelledGrid(keyBox, ID_KEYS, wxSize(260, 150), keyLabels);
+    m_keyGrid->SetDefaultRowSize(16);
     gridRow->Add(m_keyGrid, 0, wxALL, 5);
     auto* buttons = new wxBoxSizer(wxVERTICAL);
     const wxString arts[4] = {wxART_GO_UP, wxART_GO_DOWN, wxART_PLUS, wxART_MINUS};
@@ -141,16 +106,9 @@ void kxIndexOrganizePanel::CreateControls()
     SetSizer(top);
 }
 
-void kxIndexOrganizePanel::RaiseStorageEvent()
-{
-    wxCommandEvent event(wxEVT_STORAGE_EVENT, GetId());
-    event.SetEventObject(this);
-    GetEventHandler()->ProcessEvent(event);
-}
-
 void kxIndexOrganizePanel::OnPCTThresholdChanged(wxCommandEvent&)
 {
-    RaiseStorageEvent();
+    ::RaiseStorageEvent(this);
 }
 
 void kxIndexOrganizePanel::OnOverflowClicked(wxCommandEvent&)
@@ -159,13 +117,13 @@ void kxIndexOrganizePanel::OnOverflowClicked(wxCommandEvent&)
     const bool on = m_overflow->GetValue();
     m_overflowColumn->Enable(on);
     m_overflowStorage->Enable(on);
-    RaiseStorageEvent();
+    ::RaiseStorageEvent(this);
 }
 
 void kxIndexOrganizePanel::OnOverflowColumnSelected(wxCommandEvent&)
 {
     m_columnChosen = true;
-    RaiseStorageEvent();
+    ::RaiseStorageEvent(this);
 }
 
 kxStorageDlg* kxIndexOrganizePanel::OverflowDialog()

@@ -21,13 +21,6 @@ class EzGrid;
 class wxGridEvent;
 }  // namespace vzgrid
 
-// Moves the text of the cursor row of a one-column key grid one row up
-// (`step` -1) or down (1); nothing at the ends or without a cursor row.
-void MoveKeyRow(vzgrid::EzGrid* grid, int step);
-// The choices a key cell offers: `names` without the texts of the other
-// rows (the row being left keeps its name offered).
-wxArrayString FreeKeyChoices(const wxArrayString& names, vzgrid::EzGrid* grid, int leaving);
-
 class kxIndexOrganizePanel : public wxPanel {
   public:
     enum {
@@ -67,7 +60,6 @@ class kxIndexOrganizePanel : public wxPanel {
 
   private:
     void CreateControls();
-    void RaiseStorageEvent();
     kxStorageDlg* OverflowDialog();
     void OnGridCellSelect(vzgrid::wxGridEvent& event);
     void OnButton(wxCommandEvent& event);

@@ -13,6 +13,7 @@
 #include "objects/frame_access.h"
 #include "objects/session_log.h"
 #include "objects/table_kind_sql.h"
+#include "objects/table_page_parts.h"
 #include "objects/table_panel.h"
 
 using namespace vzgrid;
@@ -35,18 +36,10 @@ kxTableClusterPanel::kxTableClusterPanel(wxWindow* parent, int id, kxTablePanel*
                                      wxSize(200, -1), 0, nullptr, wxCB_READONLY);
     pickers->Add(m_cluster, 0, wxALL, 5);
     top->Add(pickers, 0, wxALL, 5);
-    m_grid = new EzGrid(this, ID_GRID, wxDefaultPosition, wxSize(400, 280),
-                        wxHSCROLL | wxVSCROLL | wxSUNKEN_BORDER, "panel");
-    m_grid->SetRowLabelSize(0);
-    m_grid->SetColLabelSize(20);
-    m_grid->SetDefaultRowSize(20);
-    m_grid->SetDefaultColSize(50);
-    m_grid->SetColLabelAlignment(wxALIGN_LEFT, wxALIGN_CENTRE);
-    m_grid->CreateGrid(0, 2);
-    m_grid->SetColLabelValue(0, _("Cluster Column Name"));
-    m_grid->SetColLabelValue(1, _("Table Column Name"));
-    m_grid->SetColSize(0, m_grid->GetCharWidth() * 30);
-    m_grid->SetColSize(1, m_grid->GetCharWidth() * 30);
+    wxArrayString labels;
+    labels.Add(_("Cluster Column Name"));
+    labels.Add(_("Table Column Name"));
+    m_grid = MakeLabelledGrid(this, ID_GRID, wxSize(400, 280), labels);
     top->Add(m_grid, 1, wxALL | wxEXPAND, 5);
     SetSizer(top);
     m_owner->Bind(wxEVT_COMBOBOX, &kxTableClusterPanel::OwnerChanged, this);
@@ -59,16 +52,7 @@ void kxTableClusterPanel::Initialize()
     kxConnection* session = CurrentSession();
     if (!session)
         return;
-    const wxString user = session->GetUser();
-    m_owner->Clear();
-    int selected = 0;
-    for (const wxString& owner : OraMetaDict::Loader::ListSchema(session)) {
-        if (owner == user)
-            selected = static_cast<int>(m_owner->GetCount());
-        m_owner->Append(owner, FrameBitmap("schema", 16));
-    }
-    if (m_owner->GetCount() > 0)
-        m_owner->SetSelection(selected);
+    const wxString user = FillOwnerPicker(m_owner);
     m_cluster->Clear();
     for (const wxString& cluster : OraMetaDict::Loader::ListDbObjects(user, COMMOM::OT_CLUSTER))
         m_cluster->Append(cluster, FrameBitmap("cluster", 16));
@@ -137,6 +121,15 @@ void kxTableClusterPanel::SelectCluster(const wxString& name)
         m_grid->SetCellBackgroundColour(r, 0, label);
         m_grid->SetReadOnly(r, 0);
         const int a = m_editor->AppendColumnRow();
+        // Whole attributes: the grid may hold the new row's first cell's
+        // merged attributes already (its cursor went there), and only
+        // setting an attribute makes it look again.
+        for (int col : {COL_NAME, COL_TYPE, COL_LENGTH, COL_SCALE}) {
+            auto* attr = new wxGridCellAttr;
+            attr->SetBackgroundColour(label);
+            attr->SetReadOnly();
+            columns->SetAttr(a, col, attr);
+        }
         columns->SetCellValue(a, COL_NAME, column.m_strColumnName);
         columns->SetCellValue(a, COL_TYPE, column.m_strDataType);
         if (column.m_nDataPrecision > 0) {
@@ -148,10 +141,6 @@ void kxTableClusterPanel::SelectCluster(const wxString& name)
         }
         if (!column.m_bNullable)
             columns->SetCellValue(a, COL_NOT_NULL, "1");
-        for (int col : {COL_NAME, COL_TYPE, COL_LENGTH, COL_SCALE}) {
-            columns->SetCellBackgroundColour(a, col, label);
-            columns->SetReadOnly(a, col);
-        }
     }
     columns->EndBatch();
     m_grid->EndBatch();

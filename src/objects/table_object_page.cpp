@@ -21,7 +21,7 @@
 #include "metadict/loader.h"
 #include "metadict/objects.h"
 #include "objects/frame_access.h"
-#include "objects/iot_page.h"
+#include "objects/table_page_parts.h"
 #include "objects/session_log.h"
 #include "objects/storage_panel.h"
 
@@ -68,15 +68,7 @@ kxTableObjectPanel::kxTableObjectPanel(bool indexOrganized, const wxString& owne
 void kxTableObjectPanel::CreateControls()
 {
     auto* top = new wxBoxSizer(wxVERTICAL);
-    m_toolBar = new wxToolBar(this, wxID_ANY, wxDefaultPosition, wxDefaultSize,
-                              wxTB_HORIZONTAL | wxTB_FLAT | wxNO_BORDER);
-    m_toolBar->SetToolBitmapSize(wxSize(22, 22));
-    m_toolBar->AddTool(ID_ADD, _("insert"),
-                       wxArtProvider::GetBitmap(wxART_PLUS, wxART_TOOLBAR, wxSize(22, 22)), _("Add"));
-    m_toolBar->AddTool(ID_DELETE, _("delete"),
-                       wxArtProvider::GetBitmap(wxART_MINUS, wxART_TOOLBAR, wxSize(22, 22)),
-                       _("Delete"));
-    m_toolBar->Realize();
+    m_toolBar = MakeRowToolBar(this, ID_ADD, ID_DELETE);
     top->Add(m_toolBar, 0, wxEXPAND);
 
     auto* object = new wxStaticBoxSizer(wxVERTICAL, this, _("Object"));
@@ -113,15 +105,9 @@ void kxTableObjectPanel::CreateControls()
     bag->Add(m_storageButton, wxGBPosition(2, 2), wxDefaultSpan, wxALL, 5);
     m_keyLabel = new wxStaticText(idBox, wxID_STATIC, _("Selected columns:"));
     bag->Add(m_keyLabel, wxGBPosition(3, 1), wxDefaultSpan, wxLEFT | wxTOP, 5);
-    m_keyGrid = new EzGrid(idBox, ID_KEYS, wxDefaultPosition, wxSize(200, 150),
-                           wxHSCROLL | wxVSCROLL | wxSUNKEN_BORDER, "panel");
-    m_keyGrid->SetRowLabelSize(0);
-    m_keyGrid->SetColLabelSize(20);
-    m_keyGrid->SetDefaultRowSize(20);
-    m_keyGrid->SetDefaultColSize(50);
-    m_keyGrid->SetColLabelAlignment(wxALIGN_LEFT, wxALIGN_CENTRE);
-    m_keyGrid->CreateGrid(0, 1);
-    m_keyGrid->SetColLabelValue(0, _("Column Name"));
+    wxArrayString keyLabels;
+    keyLabels.Add(_("Column Name"));
+    m_keyGrid = MakeLabelledGrid(idBox, ID_KEYS, wxSize(200, 150), keyLabels);
     m_keyGrid->SetColSize(0, 175);
     m_keyGrid->Disable();
     bag->Add(m_keyGrid, wxGBPosition(4, 1), wxGBSpan(2, 1), wxALL | wxEXPAND, 5);
@@ -139,19 +125,7 @@ void kxTableObjectPanel::CreateControls()
 
 void kxTableObjectPanel::PopulateSchema()
 {
-    kxConnection* session = CurrentSession();
-    if (!session)
-        return;
-    const wxString user = session->GetUser();
-    m_owner->Clear();
-    int selected = 0;
-    for (const wxString& owner : OraMetaDict::Loader::ListSchema(session)) {
-        if (owner == user)
-            selected = static_cast<int>(m_owner->GetCount());
-        m_owner->Append(owner, FrameBitmap("schema", 16));
-    }
-    if (m_owner->GetCount() > 0)
-        m_owner->SetSelection(selected);
+    const wxString user = FillOwnerPicker(m_owner);
     PopulateObjectname(user);
 }
 
