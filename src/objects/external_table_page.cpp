@@ -98,7 +98,7 @@ void kxExternalPanel::CreateControls()
     wxArrayString labels;
     labels.Add(_("Directory"));
     labels.Add(_("Location(file)"));
-    m_locations = MakeLabelledGrid(box, ID_LOCATIONS, wxSize(200, 150), labels);
+    m_locations = MakeLabelledGrid(box, ID_LOCATIONS, wxSize(200, 100), labels);
     m_locations->SetColSize(0, 225);
     m_locations->SetColSize(1, 200);
     auto* directoryAttr = new wxGridCellAttr;
@@ -113,10 +113,10 @@ void kxExternalPanel::CreateControls()
     m_rejectLimit = new wxComboBox(box, ID_REJECT, _("Unlimited"), wxDefaultPosition,
                                    wxSize(150, -1), limits);
     grid->Add(m_rejectLimit, wxGBPosition(4, 1), wxDefaultSpan, wxALL, 5);
-    grid->AddGrowableRow(3);
     grid->AddGrowableCol(2);
     organization->Add(grid, 1, wxEXPAND);
-    top->Add(organization, 1, wxEXPAND | wxALL, 5);
+    // The access parameters take what height is left: they are the longest text.
+    top->Add(organization, 0, wxEXPAND | wxALL, 5);
 
     auto* advanced = new wxStaticBoxSizer(wxHORIZONTAL, this, _("Advanced"));
     wxWindow* advancedBox = advanced->GetStaticBox();
@@ -141,7 +141,7 @@ void kxExternalPanel::CreateControls()
     auto* access = new wxStaticBoxSizer(wxVERTICAL, this, _("Access Parameters"));
     m_accessParameters =
         new wxTextCtrl(access->GetStaticBox(), ID_ACCESS, wxString(), wxDefaultPosition,
-                       wxSize(-1, 80), wxTE_MULTILINE | wxTE_PROCESS_TAB | wxTE_PROCESS_ENTER);
+                       wxSize(-1, 60), wxTE_MULTILINE | wxTE_PROCESS_TAB | wxTE_PROCESS_ENTER);
     access->Add(m_accessParameters, 1, wxEXPAND | wxALL, 5);
     top->Add(access, 1, wxEXPAND | wxALL, 5);
     SetSizer(top);
