@@ -150,28 +150,11 @@ void kxIndexOrganizePanel::OnOverflowStorage(wxCommandEvent&)
 
 void kxIndexOrganizePanel::OnButton(wxCommandEvent& event)
 {
-    if (m_keyGrid->IsCellEditControlEnabled())
-        m_keyGrid->SaveEditControlValue();
-    switch (event.GetId()) {
-    case ID_UP:
-        MoveKeyRow(m_keyGrid, -1);
-        break;
-    case ID_DOWN:
-        MoveKeyRow(m_keyGrid, 1);
-        break;
-    case ID_INSERT:
-        m_keyGrid->AppendRows(1);
-        m_keyGrid->SetGridCursor(m_keyGrid->GetNumberRows() - 1, 0);
-        break;
-    case ID_DELETE: {
-        const int row = m_keyGrid->GetGridCursorRow();
-        if (row >= 0 && row < m_keyGrid->GetNumberRows())
-            m_keyGrid->DeleteRows(row, 1);
-        break;
-    }
-    default:
-        break;
-    }
+    const KeyGridEdit edits[4] = {KeyGridEdit::Up, KeyGridEdit::Down, KeyGridEdit::Append,
+                                  KeyGridEdit::Delete};
+    const int at = event.GetId() - ID_UP;
+    if (at >= 0 && at < 4)
+        EditKeyGrid(m_keyGrid, edits[at]);
 }
 
 void kxIndexOrganizePanel::OnGridCellSelect(wxGridEvent& event)

@@ -192,24 +192,18 @@ void kxTableObjectPanel::OnObjectNameChanged(wxCommandEvent&)
 
 void kxTableObjectPanel::OnKeyCommand(wxCommandEvent& event)
 {
-    if (m_keyGrid->IsCellEditControlEnabled())
-        m_keyGrid->SaveEditControlValue();
     switch (event.GetId()) {
     case ID_ADD:
-        m_keyGrid->AppendRows(1);
-        m_keyGrid->SetGridCursor(m_keyGrid->GetNumberRows() - 1, 0);
+        EditKeyGrid(m_keyGrid, KeyGridEdit::Append);
         break;
-    case ID_DELETE: {
-        const int row = m_keyGrid->GetGridCursorRow();
-        if (row >= 0 && row < m_keyGrid->GetNumberRows())
-            m_keyGrid->DeleteRows(row, 1);
+    case ID_DELETE:
+        EditKeyGrid(m_keyGrid, KeyGridEdit::Delete);
         break;
-    }
     case ID_UP:
-        MoveKeyRow(m_keyGrid, -1);
+        EditKeyGrid(m_keyGrid, KeyGridEdit::Up);
         break;
     case ID_DOWN:
-        MoveKeyRow(m_keyGrid, 1);
+        EditKeyGrid(m_keyGrid, KeyGridEdit::Down);
         break;
     default:
         event.Skip();

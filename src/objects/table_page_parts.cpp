@@ -85,6 +85,30 @@ void MoveKeyRow(EzGrid* grid, int step)
     grid->EndBatch();
 }
 
+void EditKeyGrid(EzGrid* grid, KeyGridEdit edit)
+{
+    if (grid->IsCellEditControlEnabled())
+        grid->SaveEditControlValue();
+    switch (edit) {
+    case KeyGridEdit::Append:
+        grid->AppendRows(1);
+        grid->SetGridCursor(grid->GetNumberRows() - 1, 0);
+        break;
+    case KeyGridEdit::Delete: {
+        const int row = grid->GetGridCursorRow();
+        if (row >= 0 && row < grid->GetNumberRows())
+            grid->DeleteRows(row, 1);
+        break;
+    }
+    case KeyGridEdit::Up:
+        MoveKeyRow(grid, -1);
+        break;
+    case KeyGridEdit::Down:
+        MoveKeyRow(grid, 1);
+        break;
+    }
+}
+
 wxArrayString FreeKeyChoices(const wxArrayString& names, EzGrid* grid, int leaving)
 {
     wxArrayString free = names;

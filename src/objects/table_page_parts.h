@@ -27,6 +27,12 @@ void RaiseStorageEvent(wxWindow* page);
 // Moves the text of the cursor row of a one-column key grid one row up
 // (`step` -1) or down (1); nothing at the ends or without a cursor row.
 void MoveKeyRow(vzgrid::EzGrid* grid, int step);
+
+// What the buttons beside a key grid do, after an open cell editor has
+// handed in its text: append a row (cursor on it), delete the cursor row,
+// or move it.
+enum class KeyGridEdit { Append, Delete, Up, Down };
+void EditKeyGrid(vzgrid::EzGrid* grid, KeyGridEdit edit);
 // The choices a key cell offers: `names` without the texts of the other
 // rows (the row being left keeps its name offered).
 wxArrayString FreeKeyChoices(const wxArrayString& names, vzgrid::EzGrid* grid, int leaving);
