@@ -3,8 +3,8 @@
 -- are read when the table is created and whenever ALTER TABLE changes its
 -- directory, access parameters, files or reject limit (Oracle reads them at
 -- each query; a file missing then gives no rows here, not an error). Files are read only
--- inside the path of a directory object, by one function that holds the
--- right to read server files and does nothing else.
+-- inside the path of a directory object, by one function whose owner may
+-- import a server file and does nothing else.
 SET client_min_messages = warning;
 SET search_path = pg_catalog, public;
 
@@ -14,8 +14,15 @@ BEGIN
     CREATE ROLE "SYS$FILES" NOLOGIN;
   END IF;
 END $$;
-GRANT pg_read_server_files TO "SYS$FILES";
-GRANT EXECUTE ON FUNCTION pg_read_file(text) TO "SYS$FILES";
+-- The one right it has: importing a file as a large object. It holds no
+-- role of the server's (pg_read_server_files and its kind stay unheld).
+DO $$
+BEGIN
+  IF pg_has_role('SYS$FILES', 'pg_read_server_files', 'MEMBER') THEN
+    REVOKE pg_read_server_files FROM "SYS$FILES";
+  END IF;
+END $$;
+GRANT EXECUTE ON FUNCTION lo_import(text) TO "SYS$FILES";
 GRANT USAGE ON SCHEMA "SYS" TO "SYS$FILES";
 GRANT SELECT ON "SYS".sandbox_directories TO "SYS$FILES";
 
@@ -24,6 +31,8 @@ CREATE OR REPLACE FUNCTION "SYS".ora_external_file(rel oid, dir text, file text)
 LANGUAGE plpgsql SECURITY DEFINER SET search_path = pg_catalog AS $$
 DECLARE
   path text;
+  lo oid;
+  body text;
 BEGIN
   IF NOT has_table_privilege(session_user, rel, 'INSERT') THEN
     RAISE EXCEPTION 'ORA-01031: insufficient privileges' USING ERRCODE = 'P0001';
@@ -38,7 +47,15 @@ BEGIN
     RAISE EXCEPTION 'ORA-29913: error in executing ODCIEXTTABLEOPEN callout%KUP-04076: file name cannot contain a path specification: %',
       chr(10), file USING ERRCODE = 'P0001';
   END IF;
-  RETURN pg_read_file(rtrim(path, '/') || '/' || file);
+  lo := lo_import(rtrim(path, '/') || '/' || file);
+  BEGIN
+    body := convert_from(lo_get(lo), 'UTF8');
+  EXCEPTION WHEN OTHERS THEN
+    PERFORM lo_unlink(lo);
+    RAISE;
+  END;
+  PERFORM lo_unlink(lo);
+  RETURN body;
 EXCEPTION
   WHEN undefined_file OR io_error THEN
     RAISE EXCEPTION 'ORA-29913: error in executing ODCIEXTTABLEOPEN callout%KUP-04040: file % in % not found',
