@@ -9,10 +9,8 @@ namespace sandbox {
 
 using namespace tok;
 
-namespace {
-
 // The catalog value of a string literal: without its quotes, '' as '.
-std::string Unquote(const Tok& t)
+std::string StringValue(const Tok& t)
 {
     if (t.k != K::String || t.text.size() < 2)
         return NameOf(t);
@@ -26,7 +24,7 @@ std::string Unquote(const Tok& t)
 }
 
 // The caller's text of tokens [b, e), blanks at either end left out.
-std::string TextOf(const Toks& t, int b, int e)
+std::string TokenText(const Toks& t, int b, int e)
 {
     std::string out;
     for (int i = b; i < e && i < static_cast<int>(t.size()); ++i)
@@ -36,6 +34,8 @@ std::string TextOf(const Toks& t, int b, int e)
         return "";
     return out.substr(first, out.find_last_not_of(" \t\r\n") - first + 1);
 }
+
+namespace {
 
 std::string Lit(const std::string& v)
 {
@@ -93,7 +93,7 @@ std::string PartitionItem(const Toks& t, int b, int e, const std::string& defaul
                 open = NextSig(t, NextSig(t, open));
             if (open < e && t[open].k == K::LParen) {
                 int close = Match(t, open);
-                item.Str("bound", TextOf(t, open + 1, close));
+                item.Str("bound", TokenText(t, open + 1, close));
                 i = close;
             }
         } else if (Is(t, i, "SUBPARTITIONS")) {
@@ -148,7 +148,7 @@ int PartitionClause(const Toks& t, int at, std::vector<bool>& drop, Json& kind)
             // keeps the definition (rows past the last bound are refused).
             int o = NextSig(t, i);
             int c = Match(t, o);
-            kind.Str("interval", TextOf(t, o + 1, c));
+            kind.Str("interval", TokenText(t, o + 1, c));
             i = NextSig(t, c);
         } else if (Is(t, i, "SUBPARTITION") && Is(t, NextSig(t, i), "TEMPLATE")) {
             // Each partition without subpartitions of its own gets these,
@@ -232,7 +232,7 @@ int ExternalClause(const Toks& t, int open, Json& kind)
             int o = NextSig(t, NextSig(t, i));
             if (o < close && t[o].k == K::LParen) {
                 int c = Match(t, o);
-                kind.Str("access_parameters", TextOf(t, o + 1, c));
+                kind.Str("access_parameters", TokenText(t, o + 1, c));
                 i = c;
             }
         } else if (Is(t, i, "LOCATION")) {
@@ -243,7 +243,7 @@ int ExternalClause(const Toks& t, int open, Json& kind)
                     Json loc;
                     for (int k = NextSig(t, lb - 1); k < le; k = NextSig(t, k)) {
                         if (t[k].k == K::String)
-                            loc.Str("location", Unquote(t[k]));
+                            loc.Str("location", StringValue(t[k]));
                         else if (IsNameTok(t[k]))
                             loc.Str("directory", NameOf(t[k]));
                     }
@@ -278,11 +278,20 @@ Toks TableClauses(const Toks& t, const Words& w, size_t table_at, std::string& m
     const std::vector<int>& s = w.s;
     std::string owner, name;
     size_t open = w.Qualified(table_at + 1, owner, name);
-    if (open >= s.size() || t[s[open]].k != K::LParen)
-        return t;
     int n = static_cast<int>(t.size());
-    int close = Match(t, s[open]);
+    int from = n;  // the first token after the columns, or after an object table's type
+    if (w.U(open) == "OF") {
+        std::string type_owner, type_name;
+        size_t after = w.Qualified(open + 1, type_owner, type_name);
+        if (after < s.size())
+            from = t[s[after]].k == K::LParen ? NextSig(t, Match(t, s[after])) : s[after];
+    } else if (open < s.size() && t[s[open]].k == K::LParen) {
+        from = NextSig(t, Match(t, s[open]));
+    } else {
+        return t;
+    }
     std::vector<bool> drop(t.size(), false);
+    bool object_identifier = false;
     Json kind;
     // A global temporary table is a permanent definition whose rows are
     // private to a session or transaction (catalog_objects.sql).
@@ -291,12 +300,28 @@ Toks TableClauses(const Toks& t, const Words& w, size_t table_at, std::string& m
         drop[s[1]] = drop[s[2]] = true;
         duration = "SYS$TRANSACTION";
     }
-    for (int i = NextSig(t, close); i < n;) {
+    for (int i = from; i < n;) {
         auto remove_to = [&](int end) {
             for (int k = i; k < end && k < n; ++k)
                 drop[k] = true;
             i = end;
         };
+        // An object table's identifier: the server's typed table has none
+        // of its own to choose.
+        if (Is(t, i, "OBJECT") && Is(t, NextSig(t, i), "IDENTIFIER")) {
+            int k = NextSig(t, NextSig(t, NextSig(t, i)));  // after IS
+            remove_to(NextSig(t, NextSig(t, k)));          // SYSTEM GENERATED | PRIMARY KEY
+            object_identifier = true;
+            continue;
+        }
+        if (Is(t, i, "OIDINDEX")) {
+            int k = NextSig(t, i);
+            if (k < n && t[k].k != K::LParen && IsNameTok(t[k]))
+                k = NextSig(t, k);
+            remove_to(k < n && t[k].k == K::LParen ? NextSig(t, Match(t, k)) : k);
+            object_identifier = true;
+            continue;
+        }
         if (!duration.empty() && Is(t, i, "ON") && Is(t, NextSig(t, i), "COMMIT")) {
             int what = NextSig(t, NextSig(t, i));
             if (Is(t, what, "PRESERVE"))
@@ -369,7 +394,7 @@ Toks TableClauses(const Toks& t, const Words& w, size_t table_at, std::string& m
         }
     }
     if (!kind.Has("kind") && !partitioned && duration.empty())
-        return t;
+        return object_identifier ? Kept(t, drop) : t;
     if (!kind.Has("kind"))
         kind.Str("kind", partitioned ? "PARTITIONED" : "TEMPORARY");
     kind.Str("duration", duration);
@@ -421,7 +446,7 @@ Toks ClusterClauses(const Toks& t, const Words& w, std::string& marker)
                 else if (depth == 0 && t[e].k == K::Ident && clause_words.count(Upper(t[e].text)))
                     break;
             }
-            kind.Str("hash", TextOf(t, b, e));
+            kind.Str("hash", TokenText(t, b, e));
             i = e - 1;
         } else if (Is(t, i, "SINGLE") && Is(t, NextSig(t, i), "TABLE")) {
             kind.Raw("single", "true");
@@ -581,7 +606,7 @@ bool SchemaObjectStatement(const Toks& t, const std::vector<int>& s, Translation
                     // shared server processes to authenticate.
                     k += w.U(k + 3) == "IDENTIFIED" ? 5 : 2;
                 } else if (w.U(k) == "USING" && k + 1 < s.size()) {
-                    host = Unquote(t[s[k + 1]]);
+                    host = StringValue(t[s[k + 1]]);
                     ++k;
                 }
             }
@@ -603,7 +628,7 @@ bool SchemaObjectStatement(const Toks& t, const std::vector<int>& s, Translation
         if (w.U(0) == "CREATE" && w.U(k + 2) == "AS" && k + 3 < s.size()) {
             Call(tr, StatementType::Create,
                  "SELECT \"SYS\".create_directory(" + SqlLiteral(w.Name(k + 1)) + ", " +
-                     SqlLiteral(Unquote(t[s[k + 3]])) + ", " + yes(replace) + ")",
+                     SqlLiteral(StringValue(t[s[k + 3]])) + ", " + yes(replace) + ")",
                  pos);
             return true;
         }
@@ -619,7 +644,7 @@ bool SchemaObjectStatement(const Toks& t, const std::vector<int>& s, Translation
         if (w.U(0) == "CREATE" && (w.U(after) == "AS" || w.U(after) == "IS") && after + 1 < s.size()) {
             Call(tr, StatementType::Create,
                  "SELECT \"SYS\".create_library(" + Lit(owner) + ", " + SqlLiteral(name) + ", " +
-                     SqlLiteral(Unquote(t[s[after + 1]])) + ", " + yes(replace) + ")",
+                     SqlLiteral(StringValue(t[s[after + 1]])) + ", " + yes(replace) + ")",
                  pos);
             return true;
         }
@@ -631,7 +656,7 @@ bool SchemaObjectStatement(const Toks& t, const std::vector<int>& s, Translation
             return false;
         Call(tr, StatementType::Alter,
              "SELECT \"SYS\".ora_comment_on_table(" + Lit(owner) + ", " + SqlLiteral(name) + ", " +
-                 Lit(Unquote(t[s[after + 1]])) + ")",
+                 Lit(StringValue(t[s[after + 1]])) + ")",
              pos);
         return true;
     }

@@ -30,6 +30,11 @@ tok::Toks OracleKindClauses(const tok::Toks& t, std::string& marker, bool& parti
 // without the constraint.
 tok::Toks PartitionedRowid(const tok::Toks& t);
 
+// The value of a string literal token ('' read as '); a name's text otherwise.
+std::string StringValue(const tok::Tok& t);
+// The statement's text of tokens [b, e), blanks at either end left out.
+std::string TokenText(const tok::Toks& t, int b, int e);
+
 // Reads the significant tokens of one statement (positions `s` in `t`) by
 // position.
 struct Words {

@@ -12,6 +12,7 @@
 #include "sandbox/ddl_storage.h"
 #include "sandbox/drop_column.h"
 #include "sandbox/hierarchical_query.h"
+#include "sandbox/ddl_table_kinds.h"
 #include "sandbox/index_constraint_ddl.h"
 #include "sandbox/insert_all.h"
 #include "sandbox/length_semantics.h"
@@ -2272,8 +2273,12 @@ Translation Translate(const std::string& sql, SessionState& session)
         t.erase(t.begin() + s.back());
         s = SigIndexes(t);
     }
+    if (first == "SELECT" || first == "WITH" || first == "INSERT" || first == "UPDATE" || first == "DELETE") {
+        if (PartitionExtendedNames(t))
+            s = SigIndexes(t);
+    }
     if (SchemaObjectStatement(t, s, tr) || IndexConstraintStatement(t, s, session, tr) ||
-        SystemSessionStatement(t, s, tr))
+        SystemSessionStatement(t, s, tr) || TableKindAlter(t, s, tr))
         return tr;
     if (first == "RENAME" && s.size() == 4 && Is(t, s[2], "TO")) {
         tr.type = StatementType::Alter;

@@ -210,8 +210,12 @@ void load_overflow(kxConnection& session, Table& table, kxValueList& binds)
 void load_cluster_columns(kxConnection& session, Table& table)
 {
     try {
-        const wxString sql =
+        // DBA_CLU_COLUMNS is for DBAs; Oracle has no ALL_ form, and a user
+        // finds the mapping of its own clusters in USER_CLU_COLUMNS.
+        wxString sql =
             SwitchViews(session, SQLClusterColumn, {{"SYS.all_tab_columns", "SYS.dba_tab_columns"}});
+        if (!session.UseDbaViews() && table.m_strClusterOwner == session.GetUser())
+            sql.Replace("SYS.dba_clu_columns c", "(SELECT USER owner, u.* FROM SYS.user_clu_columns u) c");
         kxValueList binds =
             Binds({table.m_strClusterName, table.m_strName, table.m_strClusterOwner});
         kxQuery q(&session, sql, binds);

@@ -22,9 +22,14 @@
 #include "db/query.h"
 #include "grid/ez_grid.h"
 #include "metadict/loader.h"
+#include "objects/external_table_page.h"
 #include "objects/frame_access.h"
+#include "objects/iot_page.h"
 #include "objects/open_object.h"
+#include "objects/partition_page.h"
 #include "objects/storage_panel.h"
+#include "objects/table_cluster_page.h"
+#include "objects/table_object_page.h"
 #include "widgets/menu_tool_bar.h"
 #include "widgets/my_list_ctrl.h"
 #include "widgets/tree_combo_editor.h"
@@ -47,6 +52,7 @@ wxBEGIN_EVENT_TABLE(kxTablePanel, kxObjectPanel)
     EVT_MENU(kxTablePanel::ID_INSERT_CURSOR, kxTablePanel::InsertCursor)
     EVT_MENU(kxTablePanel::ID_LOB_STORAGE, kxTablePanel::OpenLobStorage)
     EVT_NOTEBOOK_PAGE_CHANGED(kxTablePanel::ID_NOTEBOOK, kxTablePanel::OnPageChanged)
+    EVT_COMMAND(wxID_ANY, wxEVT_KX_OBJECTNAME_CHANGED, kxTablePanel::OnObjectTableChanged)
 wxEND_EVENT_TABLE()
 // clang-format on
 
@@ -315,11 +321,125 @@ void kxTablePanel::InitCreateNew()
         m_parallel->Disable();
         m_monitoring->Disable();
     }
-    // The Object, Index-Organized, Cluster, external Addition Properties and
-    // Partitioning pages of the other kinds of table come here.
-    AddPage(m_columnPage, _("Columns"));
-    AddPage(m_storagePage, _("Addition Properties"));
+    if (m_objectTable) {
+        m_objectPage = new kxTableObjectPanel(m_organization == 1, wxString(), wxString(),
+                                              wxString(), wxString(), wxString(), m_notebook, -1,
+                                              wxDefaultPosition, wxSize(524, 414));
+        AddPage(m_objectPage, _("Object"));
+        SetObjectTableColumnsReadOnly();
+    }
+    const auto addPartitioning = [this] {
+        if (m_partitionType <= 0)
+            return;
+        m_partitionPage =
+            new kxPartitionPanel(m_columnGrid, m_notebook, -1, m_info, m_partitionType);
+        AddPage(m_partitionPage, _("Partitioning"));
+    };
+    switch (m_organization) {
+    case 1:
+        AddPage(m_columnPage, _("Columns"));
+        AddPage(m_storagePage, _("Addition Properties"));
+        m_iotPage = new kxIndexOrganizePanel(m_notebook, ID_STORAGE, this);
+        AddPage(m_iotPage, _("Index-Organized"));
+        addPartitioning();
+        break;
+    case 2:
+        m_clusterPage = new kxTableClusterPanel(m_notebook, -1, this);
+        m_clusterPage->Initialize();
+        m_storagePage->EnableControls(false);
+        m_parallel->Disable();
+        m_cache->Disable();
+        AddPage(m_clusterPage, _("Cluster"));
+        AddPage(m_columnPage, _("Columns"));
+        AddPage(m_storagePage, _("Addition Properties"));
+        break;
+    case 3:
+        AddPage(m_columnPage, _("Columns"));
+        m_externalPage = new kxExternalPanel(m_info, m_notebook, ID_STORAGE, wxDefaultPosition,
+                                             wxSize(615, 395));
+        AddPage(m_externalPage, _("Addition Properties"));
+        addPartitioning();
+        break;
+    default:
+        AddPage(m_columnPage, _("Columns"));
+        AddPage(m_storagePage, _("Addition Properties"));
+        addPartitioning();
+        break;
+    }
     AddPage(m_comment, _("Comment"));
+}
+
+void kxTablePanel::SetObjectTableColumnsReadOnly()
+{
+    m_columnGrid->BeginBatch();
+    const wxColour label = m_columnGrid->GetLabelBackgroundColour();
+    for (int row = 0; row < m_columnGrid->GetNumberRows(); ++row)
+        for (int col : {COL_TYPE, COL_LENGTH, COL_SCALE}) {
+            m_columnGrid->SetCellBackgroundColour(row, col, label);
+            m_columnGrid->SetReadOnly(row, col);
+        }
+    m_columnGrid->EndBatch();
+    for (int tool : {ID_INSERT, ID_DELETE, ID_INSERT_CURSOR, ID_LOB_STORAGE})
+        m_columnToolBar->EnableTool(tool, false);
+}
+
+int kxTablePanel::AppendColumnRow()
+{
+    m_columnGrid->AppendRows(1);
+    m_rowKeys.push_back(++m_nextRowKey);
+    return m_columnGrid->GetNumberRows() - 1;
+}
+
+void kxTablePanel::FillTypeColumns(const wxString& owner, const wxString& type)
+{
+    kxConnection* session = CurrentSession();
+    if (!session)
+        return;
+    m_columnGrid->BeginBatch();
+    while (m_columnGrid->GetNumberRows() > 0)
+        RemoveRow(m_columnGrid->GetNumberRows() - 1);
+    const wxColour label = m_columnGrid->GetLabelBackgroundColour();
+    try {
+        wxString sql = "SELECT attr_name,attr_type_owner,attr_type_name,length,precision,scale "
+                       "FROM SYS.ALL_TYPE_ATTRS WHERE OWNER = :f1<CHAR[31]> AND TYPE_NAME = "
+                       ":f2<CHAR[31]> order by attr_no";
+        if (session->UseDbaViews())
+            sql.Replace("SYS.ALL_TYPE_ATTRS", "SYS.DBA_TYPE_ATTRS");
+        kxValueList binds{kxWValue(owner), kxWValue(type)};
+        kxQuery query(session, sql, binds);
+        while (!query.eof()) {
+            const wxString name = query.readValue();
+            const wxString typeOwner = query.readValue();
+            const wxString typeName = query.readValue();
+            const wxString length = query.readValue();
+            const int precision = query.readValue().toInt();
+            const wxString scale = query.readValue();
+            const int row = AppendColumnRow();
+            m_columnGrid->SetCellValue(row, COL_NAME, name);
+            m_columnGrid->SetCellValue(row, COL_TYPE,
+                                       typeOwner.empty() ? typeName : typeOwner + "." + typeName);
+            if (precision <= 0) {
+                m_columnGrid->SetCellValue(row, COL_LENGTH, length);
+            } else {
+                m_columnGrid->SetCellValue(row, COL_LENGTH, wxString::Format("%d", precision));
+                m_columnGrid->SetCellValue(row, COL_SCALE, scale);
+            }
+            for (int col : {COL_NAME, COL_TYPE, COL_LENGTH, COL_SCALE}) {
+                m_columnGrid->SetCellBackgroundColour(row, col, label);
+                m_columnGrid->SetReadOnly(row, col);
+            }
+            SetColumnsReadOnly(row);
+        }
+    } catch (const kxConnection::exception& e) {
+        LogError(wxString::Format("%s %s", TimeOfDay(), wxString(e)));
+    }
+    m_columnGrid->EndBatch();
+}
+
+void kxTablePanel::OnObjectTableChanged(wxCommandEvent& event)
+{
+    const wxString text = event.GetString();
+    FillTypeColumns(text.BeforeFirst('.'), text.AfterFirst('.'));
 }
 
 void kxTablePanel::SetOrganize(const wxString& owner, const wxString& name)
@@ -455,11 +575,26 @@ void kxTablePanel::LoadTable(const OraMetaDict::Table& table)
     MyListCtrl* lists[4] = {m_constraintList, m_indexList, m_triggerList, m_dependencyList};
     for (bool& loaded : m_listsLoaded)
         loaded = false;  // a reload shows them as they are now
-    // The Cluster and Object pages of those kinds of table come first, the
-    // Index-Organized and Partitioning pages after Addition Properties.
-    std::vector<std::pair<wxWindow*, wxString>> pages = {
-        {m_columnPage, _("Columns")}, {m_storagePage, _("Addition Properties")},
-        {m_comment, _("Comment")},    {m_dataPanel, _("Data")}};
+    LoadKindPages(table);
+    std::vector<std::pair<wxWindow*, wxString>> pages;
+    if (!table.m_strClusterName.empty() && m_clusterPage)
+        pages.emplace_back(m_clusterPage, _("Cluster"));
+    if (m_objectTable && m_objectPage)
+        pages.emplace_back(m_objectPage, _("Object"));
+    pages.emplace_back(m_columnPage, _("Columns"));
+    if (m_organization == 3 && m_externalPage) {
+        pages.emplace_back(m_externalPage, _("Addition Properties"));
+        m_storagePage->Hide();
+    } else {
+        pages.emplace_back(m_storagePage, _("Addition Properties"));
+    }
+    if (iot && m_iotPage)
+        pages.emplace_back(m_iotPage, _("Index-Organized"));
+    if (table.m_bPartitioned && m_partitionPage)
+        pages.emplace_back(m_partitionPage, _("Partitioning"));
+    pages.emplace_back(m_comment, _("Comment"));
+    const size_t dataAt = pages.size();
+    pages.emplace_back(m_dataPanel, _("Data"));
     for (int i = 0; i < 4; ++i)
         pages.emplace_back(lists[i], wxGetTranslation(kObjectLists[i].title));
     bool same = m_dataPanel && m_notebook->GetPageCount() == pages.size();
@@ -472,16 +607,15 @@ void kxTablePanel::LoadTable(const OraMetaDict::Table& table)
     if (same) {
         // Only the Data page is new: taking every page out and back in would
         // have GTK draw the tabs in between.
-        const size_t at = 3;
         const int selected = m_notebook->GetSelection();
-        m_notebook->InsertPage(at, m_dataPanel, _("Data"), false);
-        m_notebook->RemovePage(at + 1);
+        m_notebook->InsertPage(dataAt, m_dataPanel, _("Data"), false);
+        m_notebook->RemovePage(dataAt + 1);
         previous->Destroy();
         m_notebook->SetSelection(selected < 0 ? 0 : selected);
         return;
     }
-    pages[3].first = m_dataPanel;
-    // Pages already in place stay (a created table keeps its first three).
+    pages[dataAt].first = m_dataPanel;
+    // Pages already in place stay (a created table keeps its first ones).
     size_t keep = 0;
     while (keep < m_notebook->GetPageCount() && keep < pages.size() &&
            m_notebook->GetPage(keep) == pages[keep].first)
@@ -495,6 +629,94 @@ void kxTablePanel::LoadTable(const OraMetaDict::Table& table)
     for (size_t i = keep; i < pages.size(); ++i)
         AddPage(pages[i].first, pages[i].second);
     m_notebook->SetSelection(0);
+}
+
+void kxTablePanel::LoadKindPages(const OraMetaDict::Table& table)
+{
+    kxConnection* session = CurrentSession();
+    if (!session)
+        return;
+    const bool iot = table.m_nTableType == 2;
+    OraMetaDict::Loader loader(*session, session->m_dictionary);
+    if (!table.m_strClusterName.empty()) {
+        if (!m_clusterPage)
+            m_clusterPage = new kxTableClusterPanel(m_notebook, -1, this);
+        try {
+            loader.LoadClusters(table.m_strClusterOwner.utf8_str(),
+                                table.m_strClusterName.utf8_str(), false);
+            const OraMetaDict::Cluster& cluster = session->m_dictionary.LookupCluster(
+                table.m_strClusterOwner.utf8_str(), table.m_strClusterName.utf8_str());
+            m_clusterPage->AssignCluster(table, cluster);
+        } catch (const OraMetaDict::XNotFound&) {
+            LogInternal(wxString::Format(_("Cluster %s.%s is not in the dictionary."),
+                                         table.m_strClusterOwner, table.m_strClusterName));
+        }
+    }
+    if (m_objectTable) {
+        if (m_objectPage)
+            m_objectPage->LoadSource(m_info.owner, m_info.name, table.m_strObjectIdType,
+                                     table.m_strTableTypeOwner, table.m_strTableType);
+        else
+            m_objectPage = new kxTableObjectPanel(
+                iot, m_info.owner, m_info.name, table.m_strObjectIdType, table.m_strTableTypeOwner,
+                table.m_strTableType, m_notebook, -1, wxDefaultPosition, wxSize(524, 414));
+        SetObjectTableColumnsReadOnly();
+    }
+    if (m_organization == 3) {
+        // Read again on every load: after Compile the page shows the table
+        // the catalog has now, and its marks start from there.
+        if (!m_externalPage)
+            m_externalPage = new kxExternalPanel(m_info, m_notebook, ID_STORAGE, wxDefaultPosition,
+                                                 wxSize(615, 395));
+        else
+            m_externalPage->LoadSource(m_info);
+        m_externalPage->SetParallel(table.m_strDegree);
+    }
+    if (iot) {
+        if (!m_iotPage)
+            m_iotPage = new kxIndexOrganizePanel(m_notebook, ID_STORAGE, this);
+        m_iotPage->AssignStorage(const_cast<OraMetaDict::StorageExt&>(table.m_IOTOverflow));
+        m_iotPage->m_pctThreshold->ChangeValue(wxString::Format("%i", table.m_nIOTPctThreshold));
+        m_iotPage->m_overflowColumn->Clear();
+        for (int row = 0; row < m_columnGrid->GetNumberRows(); ++row)
+            m_iotPage->m_overflowColumn->Append(m_columnGrid->GetCellValue(row, COL_NAME));
+        if (table.m_nIOTIncludeColumn > 0 &&
+            table.m_nIOTIncludeColumn <= static_cast<int>(m_iotPage->m_overflowColumn->GetCount()))
+            m_iotPage->m_overflowColumn->SetSelection(table.m_nIOTIncludeColumn - 1);
+        try {
+            const wxString pk = GetPrimaryKeyConstraint();
+            if (!pk.empty()) {
+                loader.LoadIndexes(m_info.owner.utf8_str(), pk.utf8_str(), false);
+                OraMetaDict::Index& index =
+                    session->m_dictionary.LookupIndex(m_info.owner.utf8_str(), pk.utf8_str());
+                if (!table.m_bPartitioned)
+                    m_storagePage->AssignIndex(index);
+                m_iotPage->m_indexName->ChangeValue(pk);
+                vzgrid::EzGrid* keys = m_iotPage->m_keyGrid;
+                if (keys->GetNumberRows() > 0)
+                    keys->DeleteRows(0, keys->GetNumberRows());
+                for (const auto& column : index.m_mapColumns) {
+                    keys->AppendRows(1);
+                    keys->SetCellValue(keys->GetNumberRows() - 1, 0, column.second);
+                    keys->SetReadOnly(keys->GetNumberRows() - 1, 0);
+                }
+            }
+        } catch (const OraMetaDict::XNotFound&) {
+            // The key stays as it was shown.
+        } catch (const kxConnection::exception& e) {
+            LogError(wxString::Format("%s %s", TimeOfDay(), wxString(e)));
+        }
+    }
+    if (table.m_bPartitioned) {
+        if (m_partitionPage) {
+            const int at = m_notebook->FindPage(m_partitionPage);
+            if (at != wxNOT_FOUND)
+                m_notebook->RemovePage(at);
+            m_partitionPage->Destroy();
+        }
+        m_partitionPage = new kxPartitionPanel(m_columnGrid, m_notebook, -1, m_info, 1);
+        m_partitionPage->Assign(const_cast<OraMetaDict::Table&>(table));
+    }
 }
 
 void kxTablePanel::FillColumns(const OraMetaDict::Table& table)
@@ -599,6 +821,9 @@ void kxTablePanel::DeleteRecord(wxCommandEvent&)
         return;
     if (m_columnGrid->IsCellEditControlEnabled())
         m_columnGrid->HideCellEditControl();
+    // A new clustered table's key columns come with the cluster.
+    if (m_info.status == 1 && IsLoadedName(row))
+        return;
     if (!IsLoadedName(row)) {
         RemoveRow(row);
     } else {
@@ -752,6 +977,8 @@ void kxTablePanel::OnPageChanged(wxBookCtrlEvent& event)
     }
     if (shown == m_dataPanel && m_reloadData)
         LoadDataPage();
+    if (shown == m_iotPage && m_info.status == 1)
+        m_iotPage->RefreshOverflowColumns();
 }
 
 void kxTablePanel::LoadDataPage()
@@ -835,16 +1062,44 @@ TableStatementInput kxTablePanel::StatementInput() const
     }
     in.comment = m_comment->GetValue();
     in.commentChanged = m_comment->IsModified();
+    if (m_objectPage && m_info.status == 1)
+        in.objectSql = m_objectPage->GetSQL(m_temporary);
+    if (m_iotPage) {
+        if (m_info.status == 1)
+            in.iotSql = m_iotPage->GetSQL(m_objectTable && m_objectPage
+                                              ? m_objectPage->GetSQLIndexOrganize()
+                                              : wxString());
+        else
+            in.iotModify = m_iotPage->GetModifySQL();
+    }
+    if (m_clusterPage && m_info.status == 1)
+        in.clusterSql = m_clusterPage->GetSQL();
+    if (m_partitionPage && m_info.status == 1)
+        in.partitionSql = m_partitionPage->GetSQL();
+    if (m_externalPage && m_organization == 3) {
+        if (m_info.status == 1) {
+            in.externalSql = m_externalPage->GetSQL();
+        } else {
+            if (m_externalPage->m_definitionChanged)
+                in.externalAlter = m_externalPage->GetSQL();
+            const kxConnection* session = CurrentSession();
+            const wxString q = session && session->GetUser() == m_info.owner
+                                   ? SqlName(in.table)
+                                   : SqlQualifiedName(m_info.owner, in.table);
+            in.rejectLimitAlter = m_externalPage->GetAlterLimitSQL(q);
+        }
+    }
     return in;
 }
 
 wxString kxTablePanel::InputProblem() const
 {
-    if (m_objectTable || m_organization != 0 || m_partitionType != 0)
-        if (m_info.status == 1)
-            return _("Creating object, index-organized, clustered, external and partitioned "
-                     "tables is not available in this editor yet.");
     wxString problem;
+    if (m_externalPage && m_organization == 3) {
+        problem = m_externalPage->InputProblem();
+        if (!problem.empty())
+            return problem;
+    }
     if (!m_storagePage->CheckValues(problem))
         return problem;
     for (const auto& entry : m_lobStorage)

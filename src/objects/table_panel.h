@@ -11,7 +11,12 @@
 #include "objects/table_statements.h"
 
 class MyListCtrl;
+class kxExternalPanel;
+class kxIndexOrganizePanel;
+class kxPartitionPanel;
 class kxSqlGridPanel;
+class kxTableClusterPanel;
+class kxTableObjectPanel;
 class kxStorageDlg;
 class kxStoragePanel;
 class wxBitmapComboBox;
@@ -68,6 +73,12 @@ class kxTablePanel : public kxObjectPanel {
     void SetOrganize(const wxString& owner, const wxString& name);
     wxString GetPrimaryKeyConstraint();
     void SetColumnsReadOnly(int row);
+    void SetObjectTableColumnsReadOnly();
+    // Fills the column grid with the attributes of an object type.
+    void FillTypeColumns(const wxString& owner, const wxString& type);
+    // Column rows as the Cluster page adds and removes them.
+    int AppendColumnRow();
+    void RemoveColumnRow(int row) { RemoveRow(row); }
 
     // Column commands (tools 6015 to 6018).
     void InsertRecord(wxCommandEvent& event);
@@ -97,6 +108,11 @@ class kxTablePanel : public kxObjectPanel {
     MyListCtrl* m_dependencyList = nullptr;
     kxSqlGridPanel* m_dataPanel = nullptr;
     kxStoragePanel* m_storagePage = nullptr;
+    kxTableClusterPanel* m_clusterPage = nullptr;
+    kxIndexOrganizePanel* m_iotPage = nullptr;
+    kxPartitionPanel* m_partitionPage = nullptr;
+    kxExternalPanel* m_externalPage = nullptr;
+    kxTableObjectPanel* m_objectPage = nullptr;
     // One entry per loaded column: INI_DATA or the text last entered.
     std::vector<TableColumnRow> m_columnEdits;
     bool m_reloadData = false;
@@ -128,6 +144,8 @@ class kxTablePanel : public kxObjectPanel {
     void OnFilter(wxCommandEvent& event);
     void OnComment(wxCommandEvent& event);
     void OnStorageEvent(wxCommandEvent& event);
+    void OnObjectTableChanged(wxCommandEvent& event);
+    void LoadKindPages(const OraMetaDict::Table& table);
 
     // A key per grid row that stays with its column while rows come and go;
     // LOB dialogs are kept by it.

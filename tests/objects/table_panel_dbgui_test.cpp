@@ -28,6 +28,7 @@
 #include "objects/storage_panel.h"
 #include "objects/table_panel.h"
 #include "support/modal_answers.h"
+#include "table_test_support.h"
 #include "worksheet/data_grid.h"
 #include "worksheet/sql_grid_panel.h"
 #include "widgets/my_list_ctrl.h"
@@ -38,37 +39,9 @@ using vz::test::Pump;
 
 namespace {
 
-kxObjectInfo Info(const wxString& owner, const wxString& name, int status)
-{
-    kxObjectInfo info;
-    info.owner = owner;
-    info.name = name;
-    info.type = OT_TABLE;
-    info.status = status;
-    return info;
-}
-
-void Execute(kxConnection& session, const wxString& sql)
-{
-    std::vector<kxWValue> none;
-    session.execute(sql, none);
-}
-
-// The rows of a query, cells joined by "|", rows by ";".
-wxString Rows(kxConnection& session, const wxString& sql)
-{
-    kxValueList none;
-    kxQuery query(&session, sql, none);
-    const int columns = query.columns();
-    wxString text;
-    while (!query.eof()) {
-        if (!text.empty())
-            text += ";";
-        for (int c = 0; c < columns; ++c)
-            text += (c ? "|" : "") + wxString(query.readValue());
-    }
-    return text;
-}
+using tabletest::Execute;
+using tabletest::Info;
+using tabletest::Rows;
 
 // What a user's typing into a cell leaves: the text and the change event.
 void Edit(kxTablePanel* panel, int row, int col, const wxString& text)
