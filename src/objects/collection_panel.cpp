@@ -5,6 +5,7 @@
 #include <wx/checkbox.h>
 #include <wx/gbsizer.h>
 #include <wx/radiobox.h>
+#include <wx/rawbmp.h>
 #include <wx/sizer.h>
 #include <wx/spinctrl.h>
 #include <wx/stattext.h>
@@ -87,7 +88,9 @@ void kxCollectionPanel::init()
     m_schema->SetMinSize(wxSize(150, -1));
     grid->Add(m_schema, wxGBPosition(1, 1), wxDefaultSpan, wxEXPAND);
     label("Data type:", 1, 2);
-    m_type = new wxBitmapComboBox(m_details, ID_TYPE, wxString(), wxDefaultPosition, wxSize(250, -1), 0, nullptr,
+    // Wide enough for the longest type name, which the list measures its
+    // entries by.
+    m_type = new wxBitmapComboBox(m_details, ID_TYPE, wxString(), wxDefaultPosition, wxSize(330, -1), 0, nullptr,
                                   wxCB_READONLY);
     grid->Add(m_type, wxGBPosition(1, 3), wxDefaultSpan, wxEXPAND);
     label("Length:", 2, 0);
@@ -136,8 +139,22 @@ void kxCollectionPanel::PopuldateSchemaObject(const wxString& owner)
 void kxCollectionPanel::FillScalarTypes()
 {
     m_type->Clear();
+    // A blank picture keeps the names where the object types' names stand.
+    wxBitmap blank(16, 16, 32);
+    blank.UseAlpha();
+    {
+        wxAlphaPixelData pixels(blank);
+        wxAlphaPixelData::Iterator p(pixels);
+        for (int y = 0; y < 16; ++y) {
+            wxAlphaPixelData::Iterator row = p;
+            for (int x = 0; x < 16; ++x, ++p)
+                p.Red() = p.Green() = p.Blue() = p.Alpha() = 0;
+            p = row;
+            p.OffsetY(pixels, 1);
+        }
+    }
     for (int i = 0; i < kScalarTypeCount; ++i)
-        m_type->Append(kScalarTypes[i].name);
+        m_type->Append(kScalarTypes[i].name, blank);
 }
 
 void kxCollectionPanel::ShowKind(bool varray)

@@ -150,9 +150,10 @@ wxWindow* kxMatViewPanel::CreateRefreshPanel()
     m_never = new wxRadioButton(box, ID_NEVER, wxGetTranslation("Never"));
     m_date = new wxDatePickerCtrl(box, ID_DATE, wxDefaultDateTime, wxDefaultPosition, wxDefaultSize,
                                   wxDP_DROPDOWN | wxDP_SHOWCENTURY | wxDP_ALLOWNONE);
-    m_time = new TimePickerCtrl(box, wxID_ANY, wxString(), wxDefaultPosition, wxSize(100, -1), 0,
+    // Wide enough for the time beside its spin buttons.
+    m_time = new TimePickerCtrl(box, wxID_ANY, wxString(), wxDefaultPosition, wxSize(190, -1), 0,
                                 wxDateTime::Now());
-    m_time->SetMaxSize(wxSize(150, -1));
+    m_time->SetMinSize(wxSize(190, -1));
     m_nextLabel = new wxStaticText(box, wxID_ANY, wxGetTranslation("next"));
     m_next = new wxTextCtrl(box, wxID_ANY, wxString(), wxDefaultPosition, wxSize(250, -1), wxTE_MULTILINE);
     m_next->SetMinSize(wxSize(250, -1));
