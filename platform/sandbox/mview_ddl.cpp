@@ -230,6 +230,31 @@ bool ComplexQuery(const Toks& t, int b, int e)
     return false;
 }
 
+// The clauses CREATE and ALTER share: REFRESH ..., NEVER REFRESH, USING ...
+// ROLLBACK SEGMENT, ENABLE | DISABLE QUERY REWRITE. False when c.k is at
+// none of them; `bad` when a USING clause is not understood.
+bool RefreshOrRewrite(Cursor& c, Json& d, bool& bad)
+{
+    const std::string u = c.U(c.k);
+    if (u == "REFRESH") {
+        ++c.k;
+        RefreshClause(c, d);
+    } else if (u == "NEVER" && c.U(c.k + 1) == "REFRESH") {
+        d.Str("method", "NEVER");
+        d.Str("mode", "NEVER");
+        c.k += 2;
+    } else if (u == "USING") {
+        ++c.k;
+        bad = !RollbackSegments(c, d);
+    } else if ((u == "ENABLE" || u == "DISABLE") && c.U(c.k + 1) == "QUERY" && c.U(c.k + 2) == "REWRITE") {
+        d.Raw("rewrite", u == "ENABLE" ? "true" : "false");
+        c.k += 3;
+    } else {
+        return false;
+    }
+    return true;
+}
+
 bool CreateMView(Cursor& c, SessionState& session, Translation& tr, int pos)
 {
     std::string owner, name;
@@ -237,6 +262,7 @@ bool CreateMView(Cursor& c, SessionState& session, Translation& tr, int pos)
     c.k = w.Qualified(c.k, owner, name);
     Json d;
     Toks props;
+    bool bad = false;
     while (!c.End() && c.U(c.k) != "AS") {
         const std::string u = c.U(c.k);
         if (u == "BUILD" && (c.U(c.k + 1) == "IMMEDIATE" || c.U(c.k + 1) == "DEFERRED")) {
@@ -252,26 +278,14 @@ bool CreateMView(Cursor& c, SessionState& session, Translation& tr, int pos)
                    c.U(c.k) != "ENABLE" && c.U(c.k) != "DISABLE" && c.U(c.k) != "AS" && c.U(c.k) != "BUILD" &&
                    c.U(c.k) != "USING")
                 c.k = c.Step(c.k);
-        } else if (u == "REFRESH") {
-            ++c.k;
-            RefreshClause(c, d);
-        } else if (u == "NEVER" && c.U(c.k + 1) == "REFRESH") {
-            d.Str("method", "NEVER");
-            d.Str("mode", "NEVER");
-            c.k += 2;
-        } else if (u == "USING") {
-            ++c.k;
-            if (!RollbackSegments(c, d))
-                return false;
         } else if (u == "FOR" && c.U(c.k + 1) == "UPDATE") {
             d.Raw("updatable", "true");
             c.k += 2;
-        } else if ((u == "ENABLE" || u == "DISABLE") && c.U(c.k + 1) == "QUERY" && c.U(c.k + 2) == "REWRITE") {
-            d.Raw("rewrite", u == "ENABLE" ? "true" : "false");
-            c.k += 3;
-        } else {
+        } else if (!RefreshOrRewrite(c, d, bad)) {
             TakeProperty(c, props);
         }
+        if (bad)
+            return false;
     }
     if (c.End() || c.k + 1 >= c.s.size())
         return false;
@@ -299,22 +313,12 @@ bool AlterMView(Cursor& c, Translation& tr, int pos)
     c.k = w.Qualified(c.k, owner, name);
     Json d;
     Toks props;
+    bool bad = false;
     while (!c.End()) {
         const std::string u = c.U(c.k);
-        if (u == "REFRESH") {
-            ++c.k;
-            RefreshClause(c, d);
-        } else if (u == "NEVER" && c.U(c.k + 1) == "REFRESH") {
-            d.Str("method", "NEVER");
-            d.Str("mode", "NEVER");
-            c.k += 2;
-        } else if (u == "USING") {
-            ++c.k;
-            if (!RollbackSegments(c, d))
+        if (RefreshOrRewrite(c, d, bad)) {
+            if (bad)
                 return false;
-        } else if ((u == "ENABLE" || u == "DISABLE") && c.U(c.k + 1) == "QUERY" && c.U(c.k + 2) == "REWRITE") {
-            d.Raw("rewrite", u == "ENABLE" ? "true" : "false");
-            c.k += 3;
         } else if (u == "COMPILE") {
             ++c.k;
         } else if (u == "CONSIDER" && c.U(c.k + 1) == "FRESH") {

@@ -127,6 +127,21 @@ LANGUAGE sql STABLE AS $fn$
    WHERE NOT "SYS".ora_mview_has_log(m.rel) ORDER BY c.relname LIMIT 1
 $fn$;
 
+-- REFRESH FAST as a view is made or altered: every master needs a log, and
+-- the query must be simple.
+CREATE OR REPLACE FUNCTION "SYS".ora_mview_check_fast(masters oid[], complex boolean) RETURNS void
+LANGUAGE plpgsql AS $fn$
+DECLARE
+  missing text := "SYS".ora_mview_master_without_log(masters);
+BEGIN
+  IF missing IS NOT NULL THEN
+    PERFORM "SYS".ora_error(23413, format('table %s does not have a materialized view log', missing));
+  END IF;
+  IF complex THEN
+    PERFORM "SYS".ora_error(12015, 'cannot create a fast refresh materialized view from a complex query');
+  END IF;
+END $fn$;
+
 CREATE OR REPLACE FUNCTION "SYS".ora_mview_oid(p_owner text, p_name text) RETURNS oid
 LANGUAGE sql STABLE AS $fn$
   SELECT c.oid FROM pg_class c JOIN pg_namespace n ON n.oid = c.relnamespace
@@ -234,7 +249,6 @@ DECLARE
   own text := coalesce(p_owner, p_schema);
   masters oid[];
   rel oid;
-  missing text;
   start_at timestamp(0);
 BEGIN
   IF EXISTS (SELECT FROM "SYS".sandbox_mviews v WHERE v.owner = own AND v.mview_name = p_name)
@@ -244,13 +258,7 @@ BEGIN
   END IF;
   masters := "SYS".ora_mview_masters(own, p_server_query);
   IF d->>'method' = 'FAST' THEN
-    missing := "SYS".ora_mview_master_without_log(masters);
-    IF missing IS NOT NULL THEN
-      PERFORM "SYS".ora_error(23413, format('table %s does not have a materialized view log', missing));
-    END IF;
-    IF (d->>'complex')::boolean THEN
-      PERFORM "SYS".ora_error(12015, 'cannot create a fast refresh materialized view from a complex query');
-    END IF;
+    PERFORM "SYS".ora_mview_check_fast(masters, coalesce((d->>'complex')::boolean, false));
   END IF;
   IF d->>'start_with' IS NOT NULL THEN
     EXECUTE format('SELECT (%s)::timestamp(0)', d->>'start_with') INTO start_at;
@@ -297,20 +305,13 @@ DECLARE
   own text := coalesce(p_owner, p_schema);
   m "SYS".sandbox_mviews;
   start_at timestamp(0);
-  missing text;
 BEGIN
   SELECT * INTO m FROM "SYS".sandbox_mviews v WHERE v.owner = own AND v.mview_name = p_name;
   IF NOT FOUND THEN
     PERFORM "SYS".ora_error(12003, format('materialized view "%s"."%s" does not exist', own, p_name));
   END IF;
   IF d->>'method' = 'FAST' THEN
-    missing := "SYS".ora_mview_master_without_log(m.masters);
-    IF missing IS NOT NULL THEN
-      PERFORM "SYS".ora_error(23413, format('table %s does not have a materialized view log', missing));
-    END IF;
-    IF m.complex THEN
-      PERFORM "SYS".ora_error(12015, 'cannot create a fast refresh materialized view from a complex query');
-    END IF;
+    PERFORM "SYS".ora_mview_check_fast(m.masters, m.complex);
   END IF;
   IF d ? 'start_with' THEN
     EXECUTE format('SELECT (%s)::timestamp(0)', d->>'start_with') INTO start_at;
