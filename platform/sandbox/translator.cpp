@@ -25,6 +25,7 @@
 #include "sandbox/account_ddl.h"
 #include "sandbox/system_session.h"
 #include "sandbox/db_link_names.h"
+#include "sandbox/mview_ddl.h"
 #include "sandbox/schema_objects.h"
 #include "sandbox/sql_tokens.h"
 #include "sandbox/text_case.h"
@@ -82,7 +83,7 @@ const std::unordered_set<std::string>& Packages()
 {
     static const std::unordered_set<std::string> p = {"DBMS_OUTPUT", "DBMS_PIPE", "DBMS_ALERT", "DBMS_UTILITY", "DBMS_LOCK",
                                             "DBMS_RANDOM", "DBMS_ASSERT", "DBMS_METADATA", "UTL_FILE", "PLVSTR",
-                                            "PLVDATE", "PLVCHR", "PLUNIT"};
+                                            "PLVDATE", "PLVCHR", "PLUNIT", "DBMS_MVIEW", "DBMS_SNAPSHOT"};
     return p;
 }
 
@@ -570,11 +571,36 @@ private:
         static const std::unordered_set<std::string> types = {
             "VARCHAR2", "VARCHAR", "NVARCHAR2", "CHAR", "NCHAR", "NUMBER", "DECIMAL", "NUMERIC", "FLOAT", "RAW", "LONG",
             "TIMESTAMP", "INTEGER", "INT", "SMALLINT", "DATE", "CLOB", "NCLOB", "BLOB", "BINARY_DOUBLE",
-            "BINARY_FLOAT"};
+            "BINARY_FLOAT", "INTERVAL"};
         if (!types.count(u))
             return -1;
         int n = NextSig(t, i);
         auto args_end = [&](int at) { return at < e && t[at].k == K::LParen ? Match(t, at) : -1; };
+        // INTERVAL DAY [(p)] TO SECOND [(s)], INTERVAL YEAR [(p)] TO MONTH; a
+        // literal (INTERVAL '1' DAY) is no type.
+        if (u == "INTERVAL") {
+            const bool day = Is(t, n, "DAY");
+            if (!day && !Is(t, n, "YEAR"))
+                return -1;
+            int k = args_end(NextSig(t, n)) >= 0 ? args_end(NextSig(t, n)) : n;
+            const int to = NextSig(t, k);
+            const int unit = NextSig(t, to);
+            if (!Is(t, to, "TO") || !Is(t, unit, day ? "SECOND" : "MONTH"))
+                return -1;
+            int last = unit;
+            std::string fraction;
+            const int close = day ? args_end(NextSig(t, unit)) : -1;
+            if (close >= 0) {
+                for (int j = NextSig(t, unit) + 1; j < close; ++j)
+                    if (t[j].k == K::Number)
+                        fraction = std::to_string(std::min(6, std::atoi(t[j].text.c_str())));
+                last = close;
+            }
+            Put(day ? "interval day to second" + (fraction.empty() ? std::string() : "(" + fraction + ")")
+                    : std::string("interval year to month"),
+                t[i].pos);
+            return last;
+        }
         // An identity column: the server numbers only integer columns.
         if (u == "NUMBER" || u == "INTEGER" || u == "INT" || u == "NUMERIC" || u == "DECIMAL") {
             int last = args_end(n) >= 0 ? args_end(n) : i;
@@ -2277,8 +2303,9 @@ Translation Translate(const std::string& sql, SessionState& session)
         if (PartitionExtendedNames(t))
             s = SigIndexes(t);
     }
-    if (SchemaObjectStatement(t, s, tr) || IndexConstraintStatement(t, s, session, tr) ||
-        SystemSessionStatement(t, s, tr) || TableKindAlter(t, s, tr))
+    if (MViewStatement(t, s, session, tr) || SchemaObjectStatement(t, s, tr) ||
+        IndexConstraintStatement(t, s, session, tr) || SystemSessionStatement(t, s, tr) ||
+        TableKindAlter(t, s, tr))
         return tr;
     if (first == "RENAME" && s.size() == 4 && Is(t, s[2], "TO")) {
         tr.type = StatementType::Alter;

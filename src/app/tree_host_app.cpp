@@ -20,6 +20,7 @@
 #include "objects/object_dialogs.h"
 #include "objects/object_panel.h"
 #include "objects/open_object.h"
+#include "objects/snapshot_editors.h"
 #include "objects/trigger_panel.h"
 #include "objects/view_panel.h"
 
@@ -142,4 +143,5 @@ void InstallTreeHost()
     RegisterAccountEditors();
     RegisterTriggerEditor();
     RegisterViewEditor();
+    RegisterSnapshotEditors();
 }

@@ -26,6 +26,7 @@
 #include "objects/create_object_dialog.h"
 #include "objects/extract.h"
 #include "objects/frame_access.h"
+#include "objects/matview_panel.h"
 #include "objects/new_objects_dialog.h"
 #include "objects/object_panel.h"
 #include "objects/open_object.h"
@@ -192,8 +193,10 @@ TEST_F(ObjectsTest, TabsAreKeptPerOwnerAndNameWithSpecAndBodyTogether)
     for (ObjectType type : {OT_NONE, OT_UNIQUE_INDEX, OT_DIRECTORY, OT_QUEUE})
         OpenObjectOnTab(Info("A", "X", type));
     EXPECT_TRUE(answers.messages.empty());
-    // A kind whose editor is not built yet says so.
+    // A kind whose editor is missing says so.
+    RegisterObjectEditor("kxMatViewPanel", CLASSINFO(kxMatViewPanel), ObjectEditorMaker());
     OpenObjectOnTab(Info("SCOTT", "EMP_MV", OT_MVIEW));
+    RegisterMatViewEditor();
     ASSERT_EQ(answers.messages.size(), 1u);
     EXPECT_EQ(answers.messages[0], "The materialized view editor is not available yet.");
     EXPECT_EQ(Pages(), 3u);

@@ -66,7 +66,10 @@ RETURN CASE
     WHEN t = 'timestamptz'::regtype THEN 'TIMESTAMP(' || CASE WHEN m < 0 THEN 6 ELSE m END || ') WITH TIME ZONE'
     WHEN t = 'float8'::regtype THEN 'BINARY_DOUBLE'
     WHEN t = 'float4'::regtype THEN 'BINARY_FLOAT'
-    WHEN t = 'interval'::regtype THEN 'INTERVAL DAY(2) TO SECOND(6)'
+    -- the typmod's field range 6 is YEAR TO MONTH; its low half the fraction digits
+    WHEN t = 'interval'::regtype AND m >= 0 AND ((m >> 16) & 32767) = 6 THEN 'INTERVAL YEAR(2) TO MONTH'
+    WHEN t = 'interval'::regtype THEN
+      'INTERVAL DAY(2) TO SECOND(' || CASE WHEN m < 0 OR (m & 65535) = 65535 THEN 6 ELSE m & 65535 END || ')'
     WHEN t = 'bool'::regtype THEN 'BOOLEAN'
     ELSE "SYS".ora_type_name_by_typname(t, m) END;
 CREATE OR REPLACE FUNCTION "SYS".ora_type_length(t oid, m int) RETURNS numeric
@@ -106,6 +109,7 @@ LANGUAGE sql IMMUTABLE
 RETURN CASE
     WHEN t = 'numeric'::regtype AND m >= 4 THEN ((m - 4) >> 16) & 65535
     WHEN t = '"SYS"."FLOAT"'::regtype THEN 126
+    WHEN t = 'interval'::regtype THEN 2
     ELSE NULL END;
 CREATE OR REPLACE FUNCTION "SYS".ora_type_scale(t oid, m int) RETURNS numeric
 LANGUAGE sql IMMUTABLE
@@ -114,6 +118,8 @@ RETURN CASE
       CASE WHEN ((m - 4) & 2047) > 1023 THEN ((m - 4) & 2047) - 2048 ELSE (m - 4) & 2047 END
     WHEN t IN ('int2'::regtype, 'int4'::regtype, 'int8'::regtype, '"SYS"."INTEGER"'::regtype) THEN 0
     WHEN t = 'timestamp'::regtype OR t = 'timestamptz'::regtype THEN CASE WHEN m < 0 THEN 6 ELSE m END
+    WHEN t = 'interval'::regtype THEN
+      CASE WHEN m >= 0 AND ((m >> 16) & 32767) = 6 THEN 0 WHEN m < 0 OR (m & 65535) = 65535 THEN 6 ELSE m & 65535 END
     ELSE NULL END;
 -- Column facts for the client's describe: the Oracle type of a table column.
 CREATE OR REPLACE FUNCTION "SYS".ora_column_type(rel oid, col int,
