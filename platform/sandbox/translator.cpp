@@ -11,6 +11,7 @@
 
 #include "sandbox/ddl_storage.h"
 #include "sandbox/drop_column.h"
+#include "sandbox/explain_statement.h"
 #include "sandbox/hierarchical_query.h"
 #include "sandbox/index_constraint_ddl.h"
 #include "sandbox/insert_all.h"
@@ -76,7 +77,7 @@ const std::unordered_set<std::string>& Functions()
 const std::unordered_set<std::string>& Packages()
 {
     static const std::unordered_set<std::string> p = {"DBMS_OUTPUT", "DBMS_PIPE", "DBMS_ALERT", "DBMS_UTILITY", "DBMS_LOCK",
-                                            "DBMS_RANDOM", "DBMS_ASSERT", "DBMS_METADATA", "UTL_FILE", "PLVSTR",
+                                            "DBMS_RANDOM", "DBMS_ASSERT", "DBMS_METADATA", "DBMS_XPLAN", "DBMS_SYSTEM", "DBMS_MONITOR", "DBMS_SESSION", "UTL_FILE", "PLVSTR",
                                             "PLVDATE", "PLVCHR", "PLUNIT"};
     return p;
 }
@@ -2235,6 +2236,8 @@ Translation Translate(const std::string& sql, SessionState& session)
         tr.anchors = {{0, 0}};
         return tr;
     }
+    if (first == "ALTER" && SqlTraceStatement(t, tr))
+        return tr;
     if (Special(t, s, tr, session) || TransactionStatement(t, s, tr))
         return tr;
     if (first == "ALTER") {
@@ -2249,6 +2252,8 @@ Translation Translate(const std::string& sql, SessionState& session)
         t.erase(t.begin() + s.back());
         s = SigIndexes(t);
     }
+    if (first == "EXPLAIN" && ExplainPlanStatement(t, sql, session, tr))
+        return tr;
     if (SchemaObjectStatement(t, s, tr) || IndexConstraintStatement(t, s, session, tr))
         return tr;
     if (first == "RENAME" && s.size() == 4 && Is(t, s[2], "TO")) {
@@ -2301,6 +2306,8 @@ Translation Translate(const std::string& sql, SessionState& session)
         t = AddLengthSemantics(t, session.user);
     }
     t = DbLinkReferences(t, session.user, tr.before);
+    if (first == "SELECT" || first == "WITH")
+        t = TableFunctionCalls(t);
     CheckCastLiterals(t);
     if (first == "MERGE")
         t = RewriteMerge(t);

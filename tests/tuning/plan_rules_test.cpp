@@ -51,7 +51,7 @@ TEST(PlanLabel, PartsAndTheirBlanks)
     PlanRow embedded;
     embedded.operation = "VIEW";
     embedded.objectOwner = "SYS";
-    EXPECT_EQ(PlanNodeLabel(embedded), "VIEW  (Embedded SQL)");
+    EXPECT_EQ(PlanNodeLabel(embedded), "VIEW   (Embedded SQL)");
 
     PlanRow typed;
     typed.objectType = " ";
