@@ -205,37 +205,40 @@ wxWindow* kxTkprof::CreateOptionsPanel(wxWindow* parent)
     m_waits = new wxCheckBox(box, wxID_ANY, T("Record summary for any wait events [waits=yes|no]"));
     required->Add(m_waits, 0, wxALL, 2);
     m_explain = new wxCheckBox(box, ID_EXPLAIN, T("Connect to ORACLE and issue EXPLAIN PLAN"));
-    required->Add(m_explain, 0, wxALL, 2);
+    auto* explainRow = new wxBoxSizer(wxHORIZONTAL);
+    explainRow->Add(m_explain, 0, wxALIGN_CENTER_VERTICAL);
     m_currentUser = new wxButton(box, ID_CURRENT_USER, T("Current User/PW"));
     m_currentUser->Disable();
-    required->Add(m_currentUser, 0, wxALL, 2);
-    auto* login = new wxFlexGridSizer(2, 3, 3);
+    explainRow->Add(m_currentUser, 0, wxLEFT | wxALIGN_CENTER_VERTICAL, 6);
+    required->Add(explainRow, 0, wxALL, 2);
+    // Login on the left, the plan table on the right, to fit the dialog.
+    auto* login = new wxFlexGridSizer(4, 3, 3);
     login->Add(new wxStaticText(box, wxID_ANY, T("User Name:")), 0, wxALIGN_CENTER_VERTICAL);
     m_user = new wxTextCtrl(box, wxID_ANY, wxEmptyString, wxDefaultPosition, wxSize(150, -1));
     login->Add(m_user);
+    login->Add(new wxStaticText(box, wxID_ANY, T("Schema:")), 0, wxALIGN_CENTER_VERTICAL | wxLEFT, 6);
+    m_schema = new wxTextCtrl(box, wxID_ANY, wxEmptyString, wxDefaultPosition, wxSize(110, -1));
+    login->Add(m_schema);
     login->Add(new wxStaticText(box, wxID_ANY, T("Password:")), 0, wxALIGN_CENTER_VERTICAL);
     m_password = new wxTextCtrl(box, wxID_ANY, wxEmptyString, wxDefaultPosition, wxSize(150, -1), wxTE_PASSWORD);
     login->Add(m_password);
+    login->Add(new wxStaticText(box, wxID_ANY, T("Table:")), 0, wxALIGN_CENTER_VERTICAL | wxLEFT, 6);
+    m_table = new wxTextCtrl(box, wxID_ANY, "PLAN_TABLE", wxDefaultPosition, wxSize(110, -1));
+    login->Add(m_table);
     login->Add(new wxStaticText(box, wxID_ANY, T("Database:")), 0, wxALIGN_CENTER_VERTICAL);
     m_database = new wxComboBox(box, wxID_ANY, wxEmptyString, wxDefaultPosition, wxSize(150, -1));
     login->Add(m_database);
-    required->Add(login, 0, wxALL, 2);
     m_useTable = new wxCheckBox(box, ID_USE_TABLE, T("Use this table for Explain Plan"));
-    required->Add(m_useTable, 0, wxALL, 2);
-    auto* tableRow = new wxFlexGridSizer(2, 3, 3);
-    tableRow->Add(new wxStaticText(box, wxID_ANY, T("Schema:")), 0, wxALIGN_CENTER_VERTICAL);
-    m_schema = new wxTextCtrl(box, wxID_ANY, wxEmptyString, wxDefaultPosition, wxSize(150, -1));
-    tableRow->Add(m_schema);
-    tableRow->Add(new wxStaticText(box, wxID_ANY, T("Table:")), 0, wxALIGN_CENTER_VERTICAL);
-    m_table = new wxTextCtrl(box, wxID_ANY, "PLAN_TABLE", wxDefaultPosition, wxSize(150, -1));
-    tableRow->Add(m_table);
-    required->Add(tableRow, 0, wxALL, 2);
+    login->AddSpacer(0);
+    login->Add(m_useTable, 0, wxALIGN_CENTER_VERTICAL);
+    required->Add(login, 0, wxALL, 2);
     for (wxWindow* w : std::initializer_list<wxWindow*>{m_user, m_password, m_database, m_useTable, m_schema, m_table})
         w->Disable();
-    sizer->Add(required, 1, wxEXPAND | wxALL, 4);
+    sizer->Add(required, 0, wxEXPAND | wxALL, 4);
 
     auto* sortBox = new wxStaticBoxSizer(wxVERTICAL, page, T("Set of zero or more sort options [sort=]"));
-    m_sorts = new wxCheckListBox(sortBox->GetStaticBox(), wxID_ANY);
+    m_sorts = new wxCheckListBox(sortBox->GetStaticBox(), wxID_ANY, wxDefaultPosition, wxDefaultSize, 0, nullptr,
+                                 wxLB_HSCROLL);
     m_sorts->SetToolTip(T("Not choosing any sort options will result in the file being sorted by execution order "
                           "of the SQL statement"));
     sortBox->Add(m_sorts, 1, wxEXPAND | wxALL, 2);
