@@ -73,8 +73,9 @@ bool ExplainPlanStatement(const Toks& t, const std::string& sql, SessionState& s
         return true;
     }
     const Tok& first = t[s[k + 1]];
-    const Tok& last = t[s.back()];
-    const std::string statement = sql.substr(first.pos, last.pos + last.text.size() - first.pos);
+    // To the end of the text: a token's text is not always what was written
+    // (a bind keeps its name without the colon); Translate drops a ";".
+    const std::string statement = sql.substr(first.pos);
     const std::string verb = Upper(first.text);
     if (first.k != K::Ident ||
         !(verb == "SELECT" || verb == "WITH" || verb == "INSERT" || verb == "UPDATE" || verb == "DELETE" ||

@@ -291,9 +291,7 @@ CREATE OR REPLACE FUNCTION dbms_monitor.session_trace_enable(session_id numeric 
     plan_stat text DEFAULT NULL) RETURNS void
 LANGUAGE plpgsql AS $$
 BEGIN
-  IF session_id IS NOT NULL AND session_id <> pg_backend_pid() AND NOT pg_has_role(session_user, 'DBA', 'MEMBER') THEN
-    PERFORM "SYS".ora_raise(1031, 'insufficient privileges');
-  END IF;
+  -- Another session than the caller's own needs a DBA (trace$allowed).
   PERFORM "SYS".trace$start(coalesce(session_id::int, pg_backend_pid()));
 END $$;
 
@@ -301,9 +299,6 @@ CREATE OR REPLACE FUNCTION dbms_monitor.session_trace_disable(session_id numeric
     serial_num numeric DEFAULT NULL) RETURNS void
 LANGUAGE plpgsql AS $$
 BEGIN
-  IF session_id IS NOT NULL AND session_id <> pg_backend_pid() AND NOT pg_has_role(session_user, 'DBA', 'MEMBER') THEN
-    PERFORM "SYS".ora_raise(1031, 'insufficient privileges');
-  END IF;
   PERFORM "SYS".trace$stop(coalesce(session_id::int, pg_backend_pid()));
 END $$;
 GRANT EXECUTE ON ALL FUNCTIONS IN SCHEMA dbms_monitor, dbms_session TO PUBLIC;
