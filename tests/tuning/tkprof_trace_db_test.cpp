@@ -168,4 +168,23 @@ TEST_F(TraceTest, DbaTracesAnotherSession)
     wxRemoveFile(trace);
 }
 
+// The server that runs the database is found by its SMON background
+// process, whatever the platform names its programs.
+TEST(ServerInformation, SmonMatchesOnEveryPlatform)
+{
+    auto s = dbtest::Connect("SCOTT", dbtest::Login().scottPassword);
+    wxString sql = kServerMachineQuery;
+    ASSERT_TRUE(sql.Replace("v$session",
+                            "(select 'unixhost' machine, 'oracle@unixhost (SMON)' program, 'BACKGROUND' type from dual "
+                            "union all select 'winhost', 'ORACLE.EXE (SMON)', 'BACKGROUND' from dual "
+                            "union all select 'pmonhost', 'oracle@pmonhost (PMON)', 'BACKGROUND' from dual "
+                            "union all select 'client', 'sqlplus@client (TNS V1-V3)', 'USER' from dual) v") == 1);
+    sql += " order by 1";
+    kxQuery query(s.get(), sql);
+    wxString machines;
+    while (!query.eof())
+        machines += wxString(query.readValue()) + ";";
+    EXPECT_EQ(machines, "unixhost;winhost;");
+}
+
 }  // namespace
