@@ -5,6 +5,7 @@
 #include "plsql/search_object.h"
 #include "tuning/dba_tools.h"
 #include "objects/table_panel.h"
+#include "tuning/tuning_tools.h"
 #include "worksheet/registration.h"
 #include "worksheet/sql_grid_panel.h"
 
@@ -20,6 +21,7 @@ const bool g_profiler = (RegisterProfilerTab(), true);
 const bool g_editors = (RegisterTableEditor(), true);
 // The PL/SQL debugger's commands and seams.
 const bool g_debugger = (RegisterDebuggerCommands(), true);
+const bool g_tuning = (RegisterTuningTools(), true);
 }  // namespace
 
 wxIMPLEMENT_APP(testapp);

@@ -11,6 +11,7 @@
 
 #include "sandbox/ddl_storage.h"
 #include "sandbox/drop_column.h"
+#include "sandbox/explain_statement.h"
 #include "sandbox/hierarchical_query.h"
 #include "sandbox/ddl_table_kinds.h"
 #include "sandbox/index_constraint_ddl.h"
@@ -82,7 +83,7 @@ const std::unordered_set<std::string>& Functions()
 const std::unordered_set<std::string>& Packages()
 {
     static const std::unordered_set<std::string> p = {"DBMS_OUTPUT", "DBMS_PIPE", "DBMS_ALERT", "DBMS_UTILITY", "DBMS_LOCK",
-                                            "DBMS_RANDOM", "DBMS_ASSERT", "DBMS_METADATA", "UTL_FILE", "PLVSTR",
+                                            "DBMS_RANDOM", "DBMS_ASSERT", "DBMS_METADATA", "DBMS_XPLAN", "DBMS_SYSTEM", "DBMS_MONITOR", "DBMS_SESSION", "UTL_FILE", "PLVSTR",
                                             "PLVDATE", "PLVCHR", "PLUNIT", "DBMS_MVIEW", "DBMS_SNAPSHOT"};
     return p;
 }
@@ -2285,6 +2286,8 @@ Translation Translate(const std::string& sql, SessionState& session)
         tr.anchors = {{0, 0}};
         return tr;
     }
+    if (first == "ALTER" && SqlTraceStatement(t, tr))
+        return tr;
     if (Special(t, s, tr, session) || TransactionStatement(t, s, tr))
         return tr;
     if (first == "ALTER") {
@@ -2299,6 +2302,8 @@ Translation Translate(const std::string& sql, SessionState& session)
         t.erase(t.begin() + s.back());
         s = SigIndexes(t);
     }
+    if (first == "EXPLAIN" && ExplainPlanStatement(t, sql, session, tr))
+        return tr;
     if (first == "SELECT" || first == "WITH" || first == "INSERT" || first == "UPDATE" || first == "DELETE") {
         if (PartitionExtendedNames(t))
             s = SigIndexes(t);
@@ -2357,6 +2362,8 @@ Translation Translate(const std::string& sql, SessionState& session)
         t = AddLengthSemantics(t, session.user);
     }
     t = DbLinkReferences(t, session.user, tr.before);
+    if (first == "SELECT" || first == "WITH")
+        t = TableFunctionCalls(t);
     CheckCastLiterals(t);
     if (first == "MERGE")
         t = RewriteMerge(t);

@@ -85,6 +85,8 @@ public:
 
     const wxString& GetDisplayName() const { return m_displayName; }
     const wxString& GetUser() const { return m_user; }
+    // For handing the login on to a program that must log in as the user (tkprof's explain).
+    const wxString& GetPassword() const { return m_password; }
     const wxString& GetConnectId() const { return m_connectId; }
     const wxString& GetConnectString() const { return m_connectString; }
     unsigned int GetMode() const { return m_mode; }

@@ -321,7 +321,10 @@ LANGUAGE sql STABLE SECURITY DEFINER SET search_path = pg_catalog AS $$
        false, 'size of in-memory sort work area'),
       (19, 'optimizer_mode', 2, 'ALL_ROWS', true, 'optimizer mode'),
       (20, 'undo_management', 2, 'AUTO', true, 'instance runs in SMU mode if TRUE, else in RBU mode'),
-      (21, 'undo_tablespace', 2, 'UNDOTBS1', false, 'use/switch undo tablespace')
+      (21, 'undo_tablespace', 2, 'UNDOTBS1', false, 'use/switch undo tablespace'),
+      (22, 'user_dump_dest', 2, "SYS".trace$dump_dest(), false, 'User process dump directory'),
+      (23, 'sql_trace', 1, CASE WHEN EXISTS (SELECT 1 FROM "SYS".trace$sessions t WHERE t.sid = pg_backend_pid())
+                                THEN 'TRUE' ELSE 'FALSE' END, true, 'enable SQL trace')
     ) AS v(num, name, type, value, isdefault, description)
 $$;
 
@@ -414,7 +417,11 @@ GRANT SELECT ON "SYS"."V$PROCESS", "SYS"."V$SESSION_WAIT", "SYS"."V$SESSION_EVEN
 RESET ROLE;
 SET ROLE "SYS";
 -- The views run these as their reader: DBAs only.
-REVOKE ALL ON FUNCTION "SYS".ora_parameters(), "SYS".ora_instance(), "SYS".tablespace_used() FROM PUBLIC;
+REVOKE ALL ON FUNCTION "SYS".ora_instance(), "SYS".tablespace_used() FROM PUBLIC;
+-- V$PARAMETER stays readable to all, as the trace tools of every user read
+-- USER_DUMP_DEST and SQL_TRACE there; it holds no secret.
+GRANT EXECUTE ON FUNCTION "SYS".ora_parameters() TO PUBLIC;
+GRANT SELECT ON "SYS"."V$PARAMETER" TO PUBLIC;
 GRANT EXECUTE ON FUNCTION "SYS".server_processes(), "SYS".sql_statements(), "SYS".session_locks(),
   "SYS".session_progress(), "SYS".ora_parameters(), "SYS".ora_instance(), "SYS".tablespace_used() TO "DBA";
 RESET ROLE;

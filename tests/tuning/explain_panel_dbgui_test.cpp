@@ -1,0 +1,211 @@
+// The Explain Plan tab on a sandbox session: a join explained from a
+// statement that still carries its script terminator shows the statement, a
+// join and two table accesses with costs in the tree and the DBMS_XPLAN text;
+// the plan table is created on request; ids and history; refused names;
+// saved plans browsed and deleted.
+#include <gtest/gtest.h>
+
+#include <wx/checkbox.h>
+#include <wx/combobox.h>
+#include <wx/notebook.h>
+#include <wx/textctrl.h>
+#include <wx/utils.h>
+
+#include <cstdlib>
+#include <memory>
+
+#include "../worksheet/sheet_frame.h"
+#include "connection_sandbox.h"
+#include "db/query.h"
+#include "diff/diff_text_ctrl.h"
+#include "objects/frame_access.h"
+#include "support/modal_answers.h"
+#include "support/temp_dir.h"
+#include "tuning/explain_panel.h"
+#include "tuning/plan_tree.h"
+#include "worksheet/data_grid.h"
+
+using vz::test::Pump;
+
+namespace {
+
+const char kJoin[] = "select e.ename, d.dname from emp e, dept d where e.deptno = d.deptno and e.sal > 1000";
+
+std::vector<wxTreeItemId> Children(kxPlanTree& tree, const wxTreeItemId& parent)
+{
+    std::vector<wxTreeItemId> items;
+    wxTreeItemIdValue cookie;
+    for (wxTreeItemId i = tree.GetFirstChild(parent, cookie); i.IsOk(); i = tree.GetNextChild(parent, cookie))
+        items.push_back(i);
+    return items;
+}
+
+class ExplainTabTest : public testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        dbtest::RecreateUser("VZ_EXPLAIN_TAB", "pw");
+        auto session = dbtest::Connect("VZ_EXPLAIN_TAB", "pw");
+        for (const char* sql : {"CREATE TABLE dept (deptno number(2) primary key, dname varchar2(14))",
+                                "CREATE TABLE emp (empno number(4) primary key, ename varchar2(10), "
+                                "sal number(7,2), deptno number(2) references dept)",
+                                "INSERT INTO dept VALUES (10, 'ACCOUNTING')", "INSERT INTO dept VALUES (20, 'RESEARCH')",
+                                "INSERT INTO emp VALUES (1, 'KING', 5000, 10)",
+                                "INSERT INTO emp VALUES (2, 'SMITH', 800, 20)", "COMMIT"}) {
+            std::vector<kxWValue> none;
+            session->execute(sql, none);
+        }
+    }
+
+    void SetUp() override
+    {
+        frame = std::make_unique<wstest::SheetFrame>(config, dbtest::Connect("VZ_EXPLAIN_TAB", "pw").release());
+        SetObjectsFrame(frame->frame);
+        tab = new kxExplainPanel(frame->tab, -1, COMMOM::kxObjectInfo());
+        frame->tab->AddNewEditor(tab);
+        Pump(50);
+    }
+    void TearDown() override
+    {
+        frame.reset();
+        SetObjectsFrame(nullptr);
+    }
+
+    vz::test::TempDir config;
+    std::unique_ptr<wstest::SheetFrame> frame;
+    kxExplainPanel* tab = nullptr;
+};
+
+TEST_F(ExplainTabTest, JoinExplainedIntoANewPlanTable)
+{
+    EXPECT_EQ(tab->GetOwnerField()->GetValue(), "VZ_EXPLAIN_TAB");
+    EXPECT_EQ(tab->GetTableField()->GetValue(), "PLAN_TABLE");
+    vz::test::ModalAnswers answers;
+    answers.answers.push_back(wxID_YES);
+    tab->GetCommentField()->SetValue("first try");
+    tab->SetSQL(wxString(kJoin) + ";\n/\n");
+    ASSERT_EQ(answers.messages.size(), 1u);
+    EXPECT_EQ(answers.messages[0], "Plan table does not exist. Create It ?");
+
+    const wxString id = tab->GetStatementIdField()->GetValue();
+    EXPECT_EQ(id.length(), 10u);
+    EXPECT_TRUE(id.IsNumber());
+
+    kxPlanTree& tree = *tab->GetPlanTree();
+    const wxTreeItemId root = tree.GetRootItem();
+    ASSERT_TRUE(root.IsOk());
+    EXPECT_TRUE(tree.GetItemText(root).StartsWith("SELECT STATEMENT")) << tree.GetItemText(root);
+    EXPECT_NE(tree.GetItemText(root).Find("[ALL_ROWS] Cost: "), wxNOT_FOUND) << tree.GetItemText(root);
+    const auto top = Children(tree, root);
+    ASSERT_EQ(top.size(), 1u);
+    const wxString join = tree.GetItemText(top[0]);
+    EXPECT_TRUE(join.StartsWith("HASH JOIN") || join.StartsWith("NESTED LOOPS") || join.StartsWith("MERGE JOIN"))
+        << join;
+    int accesses = 0;
+    std::vector<wxTreeItemId> pending{top[0]};
+    while (!pending.empty()) {
+        const wxTreeItemId item = pending.back();
+        pending.pop_back();
+        for (const wxTreeItemId& child : Children(tree, item)) {
+            pending.push_back(child);
+            const wxString label = tree.GetItemText(child);
+            if (label.StartsWith("TABLE TABLE ACCESS")) {
+                ++accesses;
+                EXPECT_NE(label.Find("VZ_EXPLAIN_TAB."), wxNOT_FOUND) << label;
+                EXPECT_NE(label.Find("Cost: "), wxNOT_FOUND) << label;
+                EXPECT_NE(tree.GetItemText(child, 4), "0");
+            }
+        }
+    }
+    EXPECT_EQ(accesses, 2);
+
+    const wxString xplan = tab->GetXPlanText()->GetText();
+    EXPECT_NE(xplan.Find("|   0 | SELECT STATEMENT"), wxNOT_FOUND) << xplan;
+    EXPECT_NE(xplan.Find("TABLE ACCESS FULL"), wxNOT_FOUND) << xplan;
+    EXPECT_EQ(tab->ReadINIHistory(id), wxString(kJoin) + ";\n/\n");
+
+    // The comment went to the statement row as a bound value.
+    kxValueList values{kxWValue(id)};
+    kxQuery remarks(CurrentSession(), "SELECT remarks FROM plan_table WHERE statement_id = :id<char[31]> AND id = 0",
+                    values);
+    ASSERT_FALSE(remarks.eof());
+    EXPECT_EQ(wxString(remarks.readValue()), "first try");
+
+    // A picture for the reviewer when asked for one.
+    if (const char* shots = std::getenv("VZ_SHOT_DIR")) {
+        tab->GetPlanTree()->GetView()->SetFocus();
+        Pump(500);
+        wxExecute(wxString("import -window root ") + shots + "/explain_plan_tree.png", wxEXEC_SYNC);
+    }
+
+    // BASIC drops the figures.
+    tab->GetFormatBox()->SetValue("Basic");
+    wxCommandEvent pick(wxEVT_COMBOBOX, kxExplainPanel::ID_FORMAT);
+    tab->GetEventHandler()->ProcessEvent(pick);
+    EXPECT_EQ(tab->GetXPlanText()->GetText().Find("Bytes"), wxNOT_FOUND);
+}
+
+TEST_F(ExplainTabTest, ExistingIdWithoutOverwriteExplainsNothing)
+{
+    vz::test::ModalAnswers answers;
+    answers.answers.push_back(wxID_YES);
+    tab->GetStatementIdField()->SetValue("a/b's");
+    tab->SetSQL("select * from dept");
+    ASSERT_TRUE(tab->IsStatementExists("a/b's"));
+    EXPECT_EQ(tab->ReadINIHistory("a/b's"), "select * from dept");
+
+    tab->GetOverwriteBox()->SetValue(false);
+    tab->SetSQL("select * from emp");
+    EXPECT_EQ(tab->ReadINIHistory("a/b's"), "select * from dept");
+
+    tab->GetOverwriteBox()->SetValue(true);
+    tab->SetSQL("select * from emp");
+    EXPECT_EQ(tab->ReadINIHistory("a/b's"), "select * from emp");
+    EXPECT_NE(tab->GetXPlanText()->GetText().Find("| EMP "), wxNOT_FOUND) << tab->GetXPlanText()->GetText();
+}
+
+TEST_F(ExplainTabTest, NamesThatAreNotPlainNeverReachTheServer)
+{
+    vz::test::ModalAnswers answers;
+    tab->GetTableField()->SetValue("PLAN_TABLE; DROP TABLE EMP");
+    tab->SetSQL("select * from emp");
+    EXPECT_TRUE(answers.messages.empty());
+    EXPECT_FALSE(tab->GetPlanTree()->GetRootItem().IsOk());
+    tab->GetTableField()->SetValue("PLAN_TABLE");
+}
+
+TEST_F(ExplainTabTest, SavedPlansBrowsedAndDeleted)
+{
+    vz::test::ModalAnswers answers;
+    answers.answers.push_back(wxID_YES);
+    tab->GetStatementIdField()->SetValue("ONE");
+    tab->SetSQL("select * from dept");
+    tab->GetStatementIdField()->SetValue("TWO");
+    tab->SetSQL("select * from emp");
+
+    wxCommandEvent refresh(wxEVT_BUTTON, kxExplainPanel::ID_REFRESH);
+    tab->GetEventHandler()->ProcessEvent(refresh);
+    kxDataGrid* grid = tab->GetGrid();
+    ASSERT_GE(grid->GetNumberRows(), 2);
+    EXPECT_EQ(grid->GetNumberCols(), 5);
+
+    int row = -1;
+    for (int r = 0; r < grid->GetNumberRows(); ++r)
+        if (grid->GetCellValue(r, 0) == "ONE")
+            row = r;
+    ASSERT_GE(row, 0);
+    grid->SetGridCursor(row == 0 ? 1 : 0, 0);
+    grid->SetGridCursor(row, 0);
+    EXPECT_EQ(tab->GetSqlViewer()->GetText(), "select * from dept");
+    EXPECT_NE(tab->GetXPlanText()->GetText().Find("DEPT"), wxNOT_FOUND);
+
+    answers.answers.push_back(wxID_YES);
+    wxCommandEvent remove(wxEVT_BUTTON, kxExplainPanel::ID_DELETE);
+    tab->GetEventHandler()->ProcessEvent(remove);
+    EXPECT_EQ(answers.messages.back(), "Delete execution plan for ONE ?");
+    EXPECT_FALSE(tab->IsStatementExists("ONE"));
+    EXPECT_EQ(tab->ReadINIHistory("ONE"), "");
+    EXPECT_TRUE(tab->IsStatementExists("TWO"));
+}
+
+}  // namespace
