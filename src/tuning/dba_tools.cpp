@@ -11,6 +11,7 @@
 #include "app/tab_ctrl.h"
 #include "app/tool_tabs.h"
 #include "db/connection.h"
+#include "db/run_program.h"
 #include "tuning/external_launch.h"
 #include "tuning/job_manager.h"
 #include "tuning/storage_monitor.h"

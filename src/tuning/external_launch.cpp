@@ -31,10 +31,13 @@ wxString TerminalProgram()
 wxString CommandLineText(const std::vector<wxString>& argv)
 {
     wxString line;
-    for (const wxString& a : argv) {
-        if (!line.empty())
-            line += ' ';
-        line += a.find_first_of(" \t\"'") == wxString::npos && !a.empty() ? a : "\"" + a + "\"";
+    for (const wxString& arg : argv) {
+        wxString shown = arg;
+        if (arg.empty() || arg.find_first_of(" \t'\"\\$`;&|<>*?()!#~") != wxString::npos) {
+            shown.Replace("'", "'\\''");
+            shown = "'" + shown + "'";
+        }
+        line += (line.empty() ? "" : " ") + shown;
     }
     return line;
 }

@@ -23,7 +23,9 @@ SqlPlusLaunch BuildSqlPlusLaunch(const wxString& terminal, const wxString& launc
 // The desktop's terminal emulator: x-terminal-emulator when the PATH has it,
 // else xterm.
 wxString TerminalProgram();
-// The argument list as one line for messages (the password is never in it).
+// An argument list as one line a shell would read back into the same list
+// (arguments with blanks or quotes in single quotes); for messages and the
+// clipboard, so the password is never in the list.
 wxString CommandLineText(const std::vector<wxString>& argv);
 
 // The web page of Help command 6102 (documentation), 6103 (home page) or
@@ -34,4 +36,4 @@ bool IsWebAddress(const wxString& address);
 
 // Starts the program asynchronously with `extraEnv` added to the current
 // environment; false when it could not be started.
-bool StartProgram(const std::vector<wxString>& argv, const std::map<wxString, wxString>& extraEnv = {});
+bool StartProgram(const std::vector<wxString>& argv, const std::map<wxString, wxString>& extraEnv);

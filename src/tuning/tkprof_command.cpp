@@ -129,16 +129,3 @@ std::vector<wxString> TkprofCommand(const wxString& program, const wxString& tra
     return argv;
 }
 
-wxString CommandLineText(const std::vector<wxString>& argv)
-{
-    wxString line;
-    for (const wxString& arg : argv) {
-        wxString shown = arg;
-        if (arg.empty() || HasAny(arg, " \t'\"\\$`;&|<>*?()!#~")) {
-            shown.Replace("'", "'\\''");
-            shown = "'" + shown + "'";
-        }
-        line += (line.empty() ? "" : " ") + shown;
-    }
-    return line;
-}

@@ -5,6 +5,8 @@
 // argument, never add another.
 #include <wx/string.h>
 
+#include "tuning/external_launch.h"
+
 #include <vector>
 
 // One tkprof sort key and what it sorts by.
@@ -51,6 +53,3 @@ wxString TkprofOutputPath(const wxString& traceFile, const TkprofSettings& s);
 // program, trace file, output file, [insert=...], [record=...], options.
 std::vector<wxString> TkprofCommand(const wxString& program, const wxString& traceFile, const TkprofSettings& s);
 
-// An argument list as one line a shell would read back into the same list
-// (arguments with blanks or quotes in single quotes).
-wxString CommandLineText(const std::vector<wxString>& argv);

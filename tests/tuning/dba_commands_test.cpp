@@ -24,7 +24,7 @@ TEST(SqlPlusLaunch, PasswordTravelsInTheEnvironmentOnly)
     SqlPlusLaunch chosen = BuildSqlPlusLaunch("xterm", "/home/u/my launcher.sh", "/opt/b", "U", "p", "//h:1521/S");
     EXPECT_EQ(chosen.argv.size(), 5u);
     EXPECT_EQ(chosen.argv[2], "/home/u/my launcher.sh");
-    EXPECT_EQ(CommandLineText(chosen.argv), "xterm -e \"/home/u/my launcher.sh\" U //h:1521/S");
+    EXPECT_EQ(CommandLineText(chosen.argv), "xterm -e '/home/u/my launcher.sh' U //h:1521/S");
 }
 
 TEST(WebCommands, OnlyWebAddressesReachTheBrowser)
