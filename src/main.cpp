@@ -1,6 +1,7 @@
 // The program's entry point; the command line has no options.
 #include "app/application.h"
 #include "plsql/search_object.h"
+#include "plsql/workbench_registration.h"
 #include "objects/table_panel.h"
 #include "worksheet/registration.h"
 #include "worksheet/sql_grid_panel.h"
@@ -12,6 +13,7 @@ const bool g_worksheets = (RegisterWorksheet(), RegisterResultGrid(), true);
 const bool g_searchTabs = (RegisterSearchTabs(), true);
 // The object editors, likewise.
 const bool g_editors = (RegisterTableEditor(), true);
+const bool g_plsql = (RegisterPlsqlWorkbench(), true);
 }  // namespace
 
 wxIMPLEMENT_APP(testapp);
