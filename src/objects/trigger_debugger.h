@@ -5,13 +5,7 @@
 
 #include <vector>
 
-struct breakpoint_info {
-    wxString name;
-    wxString owner;
-    int line = 0;    // 1-based within the body
-    int status = 0;  // 0 removed, 1 and 2 set, 4 disabled
-    int nameSpace = 3;
-};
+#include "objects/debug_records.h"
 
 class kxTriggerDebugger {
   public:
@@ -21,6 +15,6 @@ class kxTriggerDebugger {
     virtual void ClearBreakpoint(const breakpoint_info& info) = 0;
 };
 
-// The running debugger, or null.
-kxTriggerDebugger* Debuger();
-void SetDebuger(kxTriggerDebugger* debugger);
+// The installed debugger seam, or null.
+kxTriggerDebugger* TriggerDebugger();
+void SetTriggerDebugger(kxTriggerDebugger* debugger);

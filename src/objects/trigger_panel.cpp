@@ -51,12 +51,12 @@ wxBitmap TriggerBitmap()
 
 }  // namespace
 
-kxTriggerDebugger* Debuger()
+kxTriggerDebugger* TriggerDebugger()
 {
     return g_debugger;
 }
 
-void SetDebuger(kxTriggerDebugger* debugger)
+void SetTriggerDebugger(kxTriggerDebugger* debugger)
 {
     g_debugger = debugger;
 }
@@ -473,7 +473,7 @@ void kxTriggerPanel::UpdatePos()
 
 void kxTriggerPanel::InitBreakpoints()
 {
-    kxTriggerDebugger* debugger = Debuger();
+    kxTriggerDebugger* debugger = TriggerDebugger();
     if (!debugger)
         return;
     for (const breakpoint_info& b : debugger->Breakpoints())
@@ -483,7 +483,7 @@ void kxTriggerPanel::InitBreakpoints()
 
 void kxTriggerPanel::ToggleBreakpoint()
 {
-    kxTriggerDebugger* debugger = Debuger();
+    kxTriggerDebugger* debugger = TriggerDebugger();
     if (!debugger)
         return;
     const int line = m_body->GetCurrentLine();
