@@ -42,6 +42,7 @@ wxBEGIN_EVENT_TABLE(kxPLSQLeditor, kxObjectPanel)
     EVT_MENU_RANGE(5051, 5059, kxPLSQLeditor::OnOpenRecentObject)
     EVT_NOTEBOOK_PAGE_CHANGED(kxPLSQLSource::ID_SOURCE, kxPLSQLeditor::OnEditorTabChanged)
     EVT_COMBOBOX(kxPLSQLeditor::ID_WARNINGS, kxPLSQLeditor::OnWarningChanged)
+    EVT_KX_BREAKPOINT(wxID_ANY, kxPLSQLeditor::OnBreakpointEvent)
 wxEND_EVENT_TABLE()
 
 namespace {
@@ -492,7 +493,12 @@ kxPLSQLeditor::kxPLSQLeditor(wxWindow* parent, int id, kxObjectInfo info, const 
 
 void kxPLSQLeditor::init()
 {
-    m_splitter = new wxSplitterWindow(this, wxID_ANY, wxDefaultPosition, wxSize(100, 100), wxSP_3D | wxNO_BORDER);
+    // Start at the size the tab will have: laid out narrower than its two
+    // tabs, the page notebook makes GTK complain.
+    wxSize initial(100, 100);
+    if (GetParent())
+        initial.IncTo(GetParent()->GetClientSize());
+    m_splitter = new wxSplitterWindow(this, wxID_ANY, wxDefaultPosition, initial, wxSP_3D | wxNO_BORDER);
     m_splitter->SetMinimumPaneSize(0);
     m_source = new kxPLSQLSource(this, m_splitter, kxPLSQLSource::ID_SOURCE);
     m_explorer = new CodeExplorer(m_source, m_splitter, ID_EXPLORER, wxDefaultPosition, wxSize(100, 100),
@@ -709,6 +715,41 @@ void kxPLSQLeditor::OnEditorTabChanged(wxBookCtrlEvent& event)
 {
     if (event.GetEventObject() == m_source)
         RefreshPage(event.GetSelection());
+    event.Skip();
+}
+
+void kxPLSQLeditor::ToggleBreakpoint(breakpoint_info& info)
+{
+    if (info.name != m_info.name || info.owner != m_info.owner)
+        return;
+    TextCtrl* editor = m_info.type == OT_PACKAGE ? m_source->GetEditor(1) : GetEditor();
+    if (!editor || info.line < 1)
+        return;
+    const int line = info.line - 1;
+    switch (info.status) {
+    case 0:
+        if (editor->HasBreakpoint(line))
+            editor->ToggleBreakpoint(line);
+        if (editor->HasBreakpointDisable(line))
+            editor->ToggleBreakpoint(line, true);
+        break;
+    case 1:
+    case 2:
+        editor->ToggleBreakpoint(line, true);
+        editor->ToggleBreakpoint(line);
+        break;
+    case 4:
+        editor->ToggleBreakpoint(line, false);
+        break;
+    default:
+        break;
+    }
+}
+
+void kxPLSQLeditor::OnBreakpointEvent(kxBreakpointEvent& event)
+{
+    breakpoint_info info = event.GetBreakpointInfo();
+    ToggleBreakpoint(info);
     event.Skip();
 }
 

@@ -8,6 +8,7 @@
 #include <functional>
 
 #include "db/tokens.h"
+#include "objects/debug_records.h"
 #include "objects/object_panel.h"
 
 class CodeExplorer;
@@ -90,6 +91,9 @@ public:
     void RefreshPage(int page);
     // A compile with debug information (tool 6006).
     bool CompileDebug();
+    // The debugger reports a breakpoint change: the marks of this unit's
+    // lines follow it (status 0 cleared, 1 and 2 set, 4 disabled).
+    void ToggleBreakpoint(breakpoint_info& info);
 
     kxPLSQLSource* GetSource() const { return m_source; }
     CodeExplorer* GetExplorer() const { return m_explorer; }
@@ -109,6 +113,7 @@ private:
     void OnWarningChanged(wxCommandEvent& event);
     void OnKeyDown(wxKeyEvent& event);
     void OnEditorUpdate(wxEvent& event);
+    void OnBreakpointEvent(kxBreakpointEvent& event);
 
     wxSplitterWindow* m_splitter = nullptr;
     CodeExplorer* m_explorer = nullptr;

@@ -309,3 +309,33 @@ TEST_F(PlsqlEditorTest, InvalidObjectsCompileInDependencyOrder)
     for (long i = 0; i < list->GetItemCount(); ++i)
         EXPECT_FALSE(list->GetItemText(i, 0).StartsWith("VZ_INV_")) << list->GetItemText(i, 0);
 }
+
+TEST_F(PlsqlEditorTest, BreakpointMarksFollowTheDebugger)
+{
+    Execute(*Session(), "CREATE OR REPLACE PROCEDURE VZ_WARN_P(p NUMBER) IS\nBEGIN\n  NULL;\nEND;");
+    kxPLSQLeditor* editor = Open(Unit(OT_PROCEDURE, "VZ_WARN_P", 0));
+    TextCtrl* text = editor->GetEditor();
+    auto report = [&](const char* name, int status) {
+        kxBreakpointEvent event(kxEVT_BREAKPOINT, -1);
+        breakpoint_info info;
+        info.name = name;
+        info.owner = "SCOTT";
+        info.line = 3;
+        info.status = status;
+        info.name_space = 1;
+        event.SetBreakpointInfo(info);
+        editor->GetEventHandler()->ProcessEvent(event);
+    };
+    report("VZ_WARN_P", 1);
+    EXPECT_TRUE(text->HasBreakpoint(2));
+    report("VZ_WARN_P", 0);
+    EXPECT_FALSE(text->HasBreakpoint(2));
+    report("VZ_WARN_P", 4);
+    EXPECT_TRUE(text->HasBreakpointDisable(2));
+    EXPECT_FALSE(text->HasBreakpoint(2));
+    report("VZ_WARN_P", 0);
+    EXPECT_FALSE(text->HasBreakpointDisable(2));
+    // Another unit's breakpoint leaves these lines alone.
+    report("VZ_OTHER", 1);
+    EXPECT_FALSE(text->HasBreakpoint(2));
+}
