@@ -485,7 +485,6 @@ kxPLSQLeditor::kxPLSQLeditor(wxWindow* parent, int id, kxObjectInfo info, const 
     if (!ParsedKind(m_info.type)) {
         for (int tool : {ID_SYNC, ID_SHOW_EXPLORER, ID_COMPILE_DEBUG, ID_RUN})
             m_toolBar->EnableTool(tool, false);
-        m_splitter->Unsplit(m_explorer);
     }
     Bind(wxEVT_CHAR_HOOK, &kxPLSQLeditor::OnKeyDown, this);
     Bind(wxEVT_STC_UPDATEUI, &kxPLSQLeditor::OnEditorUpdate, this);
@@ -503,9 +502,10 @@ void kxPLSQLeditor::init()
     m_source = new kxPLSQLSource(this, m_splitter, kxPLSQLSource::ID_SOURCE);
     m_explorer = new CodeExplorer(m_source, m_splitter, ID_EXPLORER, wxDefaultPosition, wxSize(100, 100),
                                   wxTR_HAS_BUTTONS | wxTR_DEFAULT_STYLE);
-    m_splitter->SplitVertically(m_explorer, m_source, kExplorerWidth);
+    // The explorer splits in after its first parse.
+    m_splitter->Initialize(m_source);
+    m_explorer->Hide();
     m_sizer->Add(m_splitter, 1, wxEXPAND | wxALL, 1);
-    m_splitter->Unsplit(m_explorer);
     CreateStatusBar();
 }
 
@@ -666,12 +666,21 @@ bool kxPLSQLeditor::IsParseInProgress() const
     return !m_toolBar->GetToolEnabled(ID_SYNC);
 }
 
+void kxPLSQLeditor::SplitExplorerIn()
+{
+    if (m_splitter->IsSplit())
+        return;
+    // A pane not yet laid out at full size keeps both sides positive.
+    const int width = m_splitter->GetClientSize().x;
+    const int sash = width >= 3 * kExplorerWidth ? kExplorerWidth : std::max(1, width / 3);
+    m_explorer->Show();
+    m_splitter->SplitVertically(m_explorer, m_source, sash);
+}
+
 void kxPLSQLeditor::ShowExplorer(bool parsed)
 {
-    if (parsed && !m_splitter->IsSplit() && m_toolBar->GetToolState(ID_SHOW_EXPLORER)) {
-        m_explorer->Show();
-        m_splitter->SplitVertically(m_explorer, m_source, kExplorerWidth);
-    }
+    if (parsed && m_toolBar->GetToolState(ID_SHOW_EXPLORER))
+        SplitExplorerIn();
     m_toolBar->EnableTool(ID_SYNC, true);
 }
 
@@ -688,10 +697,7 @@ void kxPLSQLeditor::Run(wxCommandEvent&)
 void kxPLSQLeditor::ShowExplorer1(wxCommandEvent& event)
 {
     if (event.IsChecked()) {
-        if (!m_splitter->IsSplit()) {
-            m_explorer->Show();
-            m_splitter->SplitVertically(m_explorer, m_source, kExplorerWidth);
-        }
+        SplitExplorerIn();
     } else if (m_splitter->IsSplit()) {
         m_splitter->Unsplit(m_explorer);
     }

@@ -102,6 +102,7 @@ public:
 
 private:
     bool CompileWith(bool debug);
+    void SplitExplorerIn();
     bool ParsesOutline() const;
     void CompiledDebug(wxCommandEvent& event);
     void Run(wxCommandEvent& event);

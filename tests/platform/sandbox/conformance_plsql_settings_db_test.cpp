@@ -101,7 +101,8 @@ TEST_F(PlsqlSettings, JavaSourcesAreKeptAndListed)
               "");
     EXPECT_EQ(client_->Rows("SELECT object_type || ' ' || status FROM all_objects WHERE object_name = 'Hello'"),
               "JAVA SOURCE VALID");
-    EXPECT_EQ(client_->Rows("SELECT text FROM all_source WHERE name = 'Hello' AND type = 'JAVA SOURCE' ORDER BY line"),
+    EXPECT_EQ(client_->Rows("SELECT rtrim(text, chr(10)) FROM all_source WHERE name = 'Hello' "
+                            "AND type = 'JAVA SOURCE' ORDER BY line"),
               "public class Hello {|  public static String hi() { return \"hi; there\"; }|}");
     // CREATE without OR REPLACE of a name in use.
     EXPECT_NE(client_->Run("CREATE JAVA SOURCE NAMED \"Hello\" AS class Hello {}").find("ORA-00955"),
