@@ -119,6 +119,11 @@ protected:
         frame = std::make_unique<wstest::SheetFrame>(config, dbtest::ConnectScott().release());
         SetObjectsFrame(frame->frame);
         OraMetaDict::Loader::SetListingSession(Session());
+        DropUnits();
+    }
+    // SCOTT's schema is shared with the other database tests: nothing stays.
+    void DropUnits()
+    {
         for (const char* sql : {"DROP PACKAGE VZ_ACC_PKG", "DROP PROCEDURE VZ_WARN_P", "DROP JAVA SOURCE \"VzHello\"",
                                 "DROP PROCEDURE VZ_INV_P", "DROP PROCEDURE VZ_INV_Q", "DROP FUNCTION VZ_INV_F",
                                 "DROP TABLE VZ_INV_T PURGE"})
@@ -126,6 +131,7 @@ protected:
     }
     void TearDown() override
     {
+        DropUnits();
         OraMetaDict::Loader::SetListingSession(nullptr);
         SetObjectsFrame(nullptr);
         frame->tab->GetConnection()->Disconnect();
