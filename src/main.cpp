@@ -4,6 +4,7 @@
 #include "plsql/debug_commands.h"
 #include "plsql/search_object.h"
 #include "tuning/dba_tools.h"
+#include "plsql/workbench_registration.h"
 #include "objects/table_panel.h"
 #include "tuning/tuning_tools.h"
 #include "worksheet/registration.h"
@@ -22,6 +23,7 @@ const bool g_editors = (RegisterTableEditor(), true);
 // The PL/SQL debugger's commands and seams.
 const bool g_debugger = (RegisterDebuggerCommands(), true);
 const bool g_tuning = (RegisterTuningTools(), true);
+const bool g_plsql = (RegisterPlsqlWorkbench(), true);
 }  // namespace
 
 wxIMPLEMENT_APP(testapp);

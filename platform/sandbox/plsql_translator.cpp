@@ -6,6 +6,7 @@
 
 #include "sandbox/plsql_body.h"
 #include "sandbox/plsql_names.h"
+#include "sandbox/plsql_settings.h"
 #include "sandbox/text_case.h"
 
 namespace sandbox::plsql {
@@ -157,9 +158,11 @@ void AddArguments(std::string& json, const RoutineInfo& r, const std::string& pa
         row(static_cast<int>(k) + 1, r.params[k].name, r.params[k].oracle, r.params[k].mode, r.params[k].defaulted);
 }
 
-const char* kSettings =
-    "{\"plsql_debug\":false,\"plsql_optimize_level\":2,\"plsql_code_type\":\"INTERPRETED\","
-    "\"plsql_warnings\":\"DISABLE:ALL\",\"nls_length_semantics\":\"BYTE\"}";
+std::string Settings(const SessionState& session)
+{
+    return "{\"plsql_debug\":false,\"plsql_optimize_level\":2,\"plsql_code_type\":\"INTERPRETED\","
+           "\"plsql_warnings\":" + Json(session.plsql_warnings) + ",\"nls_length_semantics\":\"BYTE\"}";
+}
 
 // Getter and setter of each package variable, over the session's package
 // state (which no rollback takes back).
@@ -252,7 +255,8 @@ std::string SourceText(const std::string& sql, int from)
 }
 
 std::string CompileCall(const UnitHeader& h, const std::string& source, const std::vector<std::string>& ddl,
-                        const std::vector<SyntaxError>& errors, const std::string& arguments)
+                        const std::vector<SyntaxError>& errors, const std::string& arguments,
+                        const SessionState& session)
 {
     std::string errs = "[";
     for (const auto& e : errors)
@@ -263,7 +267,7 @@ std::string CompileCall(const UnitHeader& h, const std::string& source, const st
     return "SELECT \"SYS\".\"PLSQL$COMPILE\"(" + SqlLiteral(h.owner) + ", " + SqlLiteral(h.name) + ", " +
            SqlLiteral(h.type) + ", " + SqlLiteral(source) + ", " +
            ArrayLiteral(errors.empty() ? ddl : std::vector<std::string>{}) + ", " + SqlLiteral(errs) + "::jsonb, " +
-           SqlLiteral(arguments) + "::jsonb, " + SqlLiteral(kSettings) + "::jsonb, " +
+           SqlLiteral(arguments) + "::jsonb, " + SqlLiteral(Settings(session)) + "::jsonb, " +
            (h.replace ? "true" : "false") + ")";
 }
 
@@ -538,7 +542,7 @@ bool CreateUnit(const Toks& t, const std::vector<int>& s, const std::string& sql
     }
     args += "]";
     tr.type = StatementType::Create;
-    tr.text = CompileCall(h, source, ddl, bt.errors, args);
+    tr.text = CompileCall(h, source, ddl, bt.errors, args, session);
     tr.compiles = true;
     tr.anchors = {{0, 0}};
     return true;
@@ -575,12 +579,31 @@ bool UnitCommand(const Toks& t, const std::vector<int>& s, SessionState& session
     } else if (U(k) == "COMPILE") {
         bool debug = U(k + 1) == "DEBUG";
         std::string what = type;
-        for (size_t q = k + 1; q < s.size(); ++q)
+        // Without REUSE SETTINGS the unit takes the session's warnings,
+        // unless the statement names its own.
+        std::string warnings = session.plsql_warnings;
+        bool reuse = false;
+        for (size_t q = k + 1; q < s.size(); ++q) {
             if (U(q) == "BODY")
                 what = type + " BODY";
+            if (U(q) == "SPECIFICATION")
+                what = "SPECIFICATION";
+            if (U(q) == "REUSE" && U(q + 1) == "SETTINGS")
+                reuse = true;
+            if (U(q) == "PLSQL_WARNINGS" && q + 2 < s.size() && t[s[q + 1]].text == "=" &&
+                t[s[q + 2]].k == K::String) {
+                if (!NormalizeWarnings(NameOf(t[s[q + 2]]), warnings)) {
+                    tr.type = StatementType::Alter;
+                    tr.text = "SELECT \"SYS\".plsql$fail(2248, 'invalid option for ALTER SESSION')";
+                    tr.anchors = {{0, 0}};
+                    return true;
+                }
+                reuse = false;
+            }
+        }
         tr.type = StatementType::Alter;
         tr.text = "SELECT \"SYS\".\"PLSQL$RECOMPILE\"(" + lit(owner) + ", " + lit(name) + ", " + lit(what) + ", " +
-                  (debug ? "true" : "false") + ")";
+                  (debug ? "true" : "false") + ", " + (reuse ? std::string("NULL") : lit(warnings)) + ")";
         tr.compiles = true;
     } else if (type == "TRIGGER" && (U(k) == "ENABLE" || U(k) == "DISABLE")) {
         tr.type = StatementType::Alter;
@@ -681,6 +704,8 @@ bool TranslatePlsql(const Toks& t, const std::string& sql, SessionState& session
     std::string first = Upper(t[s[0]].text);
     if (first == "BEGIN" || first == "DECLARE")
         return Block(t, s, sql, session, tr);
+    if (JavaSourceStatement(t, sql, session, tr))
+        return true;
     if (first == "CREATE" && s.size() > 2)
         return CreateUnit(t, s, sql, session, tr);
     if (first == "ALTER" || first == "DROP")

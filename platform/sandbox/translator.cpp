@@ -21,6 +21,7 @@
 #include "sandbox/natural_join.h"
 #include "sandbox/grouping_order.h"
 #include "sandbox/pivot.h"
+#include "sandbox/plsql_settings.h"
 #include "sandbox/plsql_translator.h"
 #include "sandbox/query_outline.h"
 #include "sandbox/account_ddl.h"
@@ -1637,6 +1638,10 @@ bool Special(const Toks& t, const std::vector<int>& s, Translation& tr, SessionS
         }
         if (param == "NLS_TIMESTAMP_FORMAT")
             session.nls_timestamp_format = value;
+        if (param == "PLSQL_WARNINGS" && !plsql::NormalizeWarnings(value, session.plsql_warnings)) {
+            Fixed(tr, "SELECT \"SYS\".plsql$fail(2248, 'invalid option for ALTER SESSION')");
+            return true;
+        }
         if (param == "CURRENT_SCHEMA") {
             Fixed(tr, "SELECT set_config('search_path', " +
                           SqlLiteral("\"" + value + "\", \"PUBLIC\", \"SYS\", oracle, pg_catalog, public") +

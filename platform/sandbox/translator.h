@@ -32,6 +32,9 @@ struct SessionState {
     std::string user;  // current Oracle user name, as the catalog shows it
     std::string nls_date_format = "DD-MON-RR";
     std::string nls_timestamp_format = "DD-MON-RR HH.MI.SSXFF AM";
+    // ALTER SESSION SET PLSQL_WARNINGS, as ALL_PLSQL_OBJECT_SETTINGS shows it;
+    // units compiled in the session keep it.
+    std::string plsql_warnings = "DISABLE:ALL";
     // The columns of a table or view as the server names it ("EMP",
     // "SCOTT"."EMP"), in order and without the row identity; empty when there
     // is no such table. The client installs it; NATURAL JOIN needs it.

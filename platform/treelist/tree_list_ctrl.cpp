@@ -1,5 +1,8 @@
 #include "treelist/tree_list_ctrl.h"
 
+#include <wx/dataobj.h>
+#include <wx/dnd.h>
+
 #include <wx/sizer.h>
 #include <wx/treectrl.h>
 
@@ -75,6 +78,25 @@ bool kxTreeListCtrl::Create(wxWindow* parent, wxWindowID id, const wxPoint& pos,
     m_view->Bind(wxEVT_DATAVIEW_ITEM_COLLAPSED,
                  [this](wxDataViewEvent& e) { Forward(e, wxEVT_TREE_ITEM_COLLAPSED); });
     return true;
+}
+
+void kxTreeListCtrl::EnableDragSource()
+{
+    m_view->EnableDragSource(wxDF_UNICODETEXT);
+    m_view->Bind(wxEVT_DATAVIEW_ITEM_BEGIN_DRAG, [this](wxDataViewEvent& e) {
+        wxTreeEvent tree(wxEVT_TREE_BEGIN_DRAG, GetId());
+        tree.SetEventObject(this);
+        tree.SetItem(IdOf(kxTreeListModel::NodeOf(e.GetItem())));
+        tree.Veto();
+        m_dragText.clear();
+        ProcessWindowEvent(tree);
+        if (!tree.IsAllowed() || m_dragText.empty()) {
+            e.Veto();
+            return;
+        }
+        e.SetDataObject(new wxTextDataObject(m_dragText));
+        e.SetDragFlags(wxDrag_AllowMove);
+    });
 }
 
 void kxTreeListCtrl::Forward(wxDataViewEvent& event, wxEventType type)

@@ -95,6 +95,12 @@ public:
     bool IsExpanded(const wxTreeItemId& item) const;
     void EnsureVisible(const wxTreeItemId& item);
 
+    // Dragging items out as text: once enabled, a drag sends the tree's
+    // begin-drag event (vetoed unless the handler allows it); the handler
+    // names the text with SetDragText.
+    void EnableDragSource();
+    void SetDragText(const wxString& text) { m_dragText = text; }
+
     // The view inside, for what the tree itself does not offer.
     wxDataViewCtrl* GetView() const { return m_view; }
 
@@ -121,6 +127,7 @@ private:
     std::vector<Column> m_columns;
     wxImageList* m_images = nullptr;
     std::unique_ptr<wxImageList> m_ownedImages;
+    wxString m_dragText;
 
     wxDECLARE_DYNAMIC_CLASS(kxTreeListCtrl);
 };

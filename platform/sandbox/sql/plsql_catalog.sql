@@ -637,26 +637,35 @@ BEGIN
 END $$;
 
 -- One part of a stored unit compiled again from what its CREATE handed
--- over; p_debug NULL keeps the unit's setting.
-CREATE OR REPLACE FUNCTION "SYS".plsql$recompile_part(p_owner text, p_name text, p_type text, p_debug boolean)
+-- over; p_debug NULL keeps the unit's debug setting, p_warnings NULL its
+-- PLSQL_WARNINGS (REUSE SETTINGS).
+CREATE OR REPLACE FUNCTION "SYS".plsql$recompile_part(p_owner text, p_name text, p_type text, p_debug boolean,
+    p_warnings text)
 RETURNS integer
 LANGUAGE plpgsql AS $$
 DECLARE
   u record;
+  s jsonb;
 BEGIN
   SELECT * INTO u FROM "SYS".plsql$unit(p_owner, p_name, p_type);
   IF NOT FOUND THEN
     RETURN NULL;
   END IF;
-  RETURN "SYS"."PLSQL$COMPILE"(p_owner, p_name, p_type, u.source, u.ddl, u.syntax_errors, u.arguments,
-                               CASE WHEN p_debug IS NULL THEN u.settings
-                                    ELSE u.settings || pg_catalog.jsonb_build_object('plsql_debug', p_debug) END, true);
+  s := u.settings;
+  IF p_debug IS NOT NULL THEN
+    s := s || pg_catalog.jsonb_build_object('plsql_debug', p_debug);
+  END IF;
+  IF p_warnings IS NOT NULL THEN
+    s := s || pg_catalog.jsonb_build_object('plsql_warnings', p_warnings);
+  END IF;
+  RETURN "SYS"."PLSQL$COMPILE"(p_owner, p_name, p_type, u.source, u.ddl, u.syntax_errors, u.arguments, s, true);
 END $$;
 
--- ALTER ... COMPILE [DEBUG] [SPECIFICATION | BODY]: PACKAGE and TYPE
--- compile specification and body, SPECIFICATION the one, BODY or PACKAGE
--- BODY the other.
-CREATE OR REPLACE FUNCTION "SYS"."PLSQL$RECOMPILE"(p_owner text, p_name text, p_type text, p_debug boolean)
+-- ALTER ... COMPILE [DEBUG] [SPECIFICATION | BODY] [PLSQL_WARNINGS = ...]:
+-- PACKAGE and TYPE compile specification and body (a missing body is no
+-- error), SPECIFICATION the one, BODY or PACKAGE BODY the other.
+CREATE OR REPLACE FUNCTION "SYS"."PLSQL$RECOMPILE"(p_owner text, p_name text, p_type text, p_debug boolean,
+    p_warnings text)
 RETURNS integer
 LANGUAGE plpgsql AS $$
 DECLARE
@@ -669,14 +678,25 @@ BEGIN
       WHEN 'PACKAGE' THEN ARRAY['PACKAGE', 'PACKAGE BODY'] WHEN 'TYPE' THEN ARRAY['TYPE', 'TYPE BODY']
       WHEN 'SPECIFICATION' THEN ARRAY['PACKAGE', 'TYPE'] WHEN 'BODY' THEN ARRAY['PACKAGE BODY', 'TYPE BODY']
       ELSE ARRAY[v_type] END LOOP
-    part := "SYS".plsql$recompile_part(p_owner, p_name, t, p_debug);
-    n := coalesce(n, 0) + part;
+    part := "SYS".plsql$recompile_part(p_owner, p_name, t, p_debug, p_warnings);
+    IF part IS NOT NULL THEN
+      n := coalesce(n, 0) + part;
+    END IF;
   END LOOP;
   IF n IS NULL THEN
     PERFORM "SYS".plsql$fail(4043, pg_catalog.format('object %s does not exist', p_name));
   END IF;
   RETURN n;
 END $$;
+
+-- The same, keeping the unit's warnings.
+CREATE OR REPLACE FUNCTION "SYS".plsql$recompile_part(p_owner text, p_name text, p_type text, p_debug boolean)
+RETURNS integer
+LANGUAGE sql AS $$ SELECT "SYS".plsql$recompile_part(p_owner, p_name, p_type, p_debug, NULL) $$;
+
+CREATE OR REPLACE FUNCTION "SYS"."PLSQL$RECOMPILE"(p_owner text, p_name text, p_type text, p_debug boolean)
+RETURNS integer
+LANGUAGE sql AS $$ SELECT "SYS"."PLSQL$RECOMPILE"(p_owner, p_name, p_type, p_debug, NULL) $$;
 
 -- The INVALID parts of a unit, in the order they compile (specification
 -- first). Cheap enough to ask before every use.
@@ -873,7 +893,8 @@ BEGIN
 END $$;
 
 GRANT EXECUTE ON FUNCTION "SYS"."PLSQL$COMPILE"(text, text, text, text, text[], jsonb, jsonb, jsonb, boolean),
-  "SYS"."PLSQL$RECOMPILE"(text, text, text, boolean), "SYS"."PLSQL$VALIDATE"(text, text),
+  "SYS"."PLSQL$RECOMPILE"(text, text, text, boolean), "SYS"."PLSQL$RECOMPILE"(text, text, text, boolean, text),
+  "SYS"."PLSQL$VALIDATE"(text, text),
   "SYS"."PLSQL$VALIDATE_KEPT"(text, text), "SYS"."PLSQL$CHECK_BLOCK"(text, text, text),
   "SYS"."PLSQL$DROP"(text, text, text), "SYS"."PLSQL$ENABLE_TRIGGER"(text, text, boolean) TO PUBLIC;
 

@@ -91,9 +91,20 @@ TEST(PlsqlTranslator, UnitStatementsBecomeServerCalls)
         const char* sql;
         const char* text;
     } cases[] = {
-        {"ALTER PROCEDURE p COMPILE", "SELECT \"SYS\".\"PLSQL$RECOMPILE\"('SCOTT', 'P', 'PROCEDURE', false)"},
+        // Without REUSE SETTINGS a compile takes the session's warnings.
+        {"ALTER PROCEDURE p COMPILE",
+         "SELECT \"SYS\".\"PLSQL$RECOMPILE\"('SCOTT', 'P', 'PROCEDURE', false, 'DISABLE:ALL')"},
         {"ALTER PACKAGE hr.pkg COMPILE DEBUG BODY",
-         "SELECT \"SYS\".\"PLSQL$RECOMPILE\"('HR', 'PKG', 'PACKAGE BODY', true)"},
+         "SELECT \"SYS\".\"PLSQL$RECOMPILE\"('HR', 'PKG', 'PACKAGE BODY', true, 'DISABLE:ALL')"},
+        {"ALTER PACKAGE pkg COMPILE SPECIFICATION REUSE SETTINGS",
+         "SELECT \"SYS\".\"PLSQL$RECOMPILE\"('SCOTT', 'PKG', 'SPECIFICATION', false, NULL)"},
+        {"ALTER FUNCTION f COMPILE DEBUG PLSQL_WARNINGS= 'ENABLE:SEVERE'",
+         "SELECT \"SYS\".\"PLSQL$RECOMPILE\"('SCOTT', 'F', 'FUNCTION', true, "
+         "'DISABLE:INFORMATIONAL,DISABLE:PERFORMANCE,ENABLE:SEVERE')"},
+        {"DROP JAVA SOURCE \"Hello\"", "SELECT \"SYS\".\"PLSQL$DROP\"('SCOTT', 'Hello', 'JAVA SOURCE')"},
+        {"ALTER JAVA SOURCE hr.\"Hello\" COMPILE", "SELECT \"SYS\".\"JAVA$COMPILE\"('HR', 'Hello')"},
+        {"CREATE OR REPLACE AND COMPILE JAVA SOURCE NAMED \"Hello\" AS\nclass Hello {}",
+         "SELECT \"SYS\".\"JAVA$CREATE\"('SCOTT', 'Hello', 'class Hello {}', true)"},
         {"DROP PACKAGE BODY pkg", "SELECT \"SYS\".\"PLSQL$DROP\"('SCOTT', 'PKG', 'PACKAGE BODY')"},
         {"DROP FUNCTION \"MixedFn\"", "SELECT \"SYS\".\"PLSQL$DROP\"('SCOTT', 'MixedFn', 'FUNCTION')"},
         {"ALTER TRIGGER trg DISABLE", "SELECT \"SYS\".\"PLSQL$ENABLE_TRIGGER\"('SCOTT', 'TRG', false)"},

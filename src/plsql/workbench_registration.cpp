@@ -1,0 +1,13 @@
+#include "plsql/workbench_registration.h"
+
+#include "app/tool_tabs.h"
+#include "plsql/describe_tree.h"
+#include "plsql/invalid_objects.h"
+#include "plsql/plsql_editor.h"
+
+void RegisterPlsqlWorkbench()
+{
+    RegisterPlsqlEditor();
+    RegisterFrameCommand(6021, [](wxWindow* frame) { DescribeObjectAtCursor(frame); });
+    RegisterToolTab(6092, [](wxWindow* notebook) -> kxPanelBase* { return new kxInvalidObjects(notebook, -1); });
+}
