@@ -54,3 +54,26 @@ bool HasFrameCommand(int commandId)
     const auto found = Commands().find(commandId);
     return found != Commands().end() && found->second;
 }
+
+namespace {
+
+ProgramRunner& Runner()
+{
+    static ProgramRunner runner;
+    return runner;
+}
+
+}  // namespace
+
+void RegisterProgramRunner(ProgramRunner runner)
+{
+    Runner() = std::move(runner);
+}
+
+bool RunStoredProgram(const COMMOM::kxObjectInfo& object)
+{
+    if (!Runner())
+        return false;
+    Runner()(object);
+    return true;
+}

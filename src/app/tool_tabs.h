@@ -22,3 +22,12 @@ void RegisterFrameCommand(int commandId, FrameCommand handler);
 // False when no handler is registered (the command then does nothing).
 bool RunFrameCommand(int commandId, wxWindow* frame);
 bool HasFrameCommand(int commandId);
+
+// The run window of a stored program, opened by the schema tree's Execute
+// and by the stored-code editor; false when no run window is registered.
+namespace COMMOM {
+struct kxObjectInfo;
+}
+using ProgramRunner = std::function<void(const COMMOM::kxObjectInfo& object)>;
+void RegisterProgramRunner(ProgramRunner runner);
+bool RunStoredProgram(const COMMOM::kxObjectInfo& object);
