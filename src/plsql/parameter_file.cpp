@@ -2,6 +2,7 @@
 
 #include <wx/ffile.h>
 #include <wx/filename.h>
+#include <wx/log.h>
 #include <wx/translation.h>
 
 #include <tinyxml.h>
@@ -50,6 +51,7 @@ std::string ParameterSetXml(const ParameterSet& set)
 bool WriteParameterSet(const wxString& path, const ParameterSet& set, wxString& error)
 {
     const wxString folder = wxFileName(path).GetPath();
+    wxLogNull quiet;  // the caller reports the failure
     if (!folder.empty() && !wxFileName::DirExists(folder) &&
         !wxFileName::Mkdir(folder, wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL)) {
         error = wxString::Format(_("Cannot create the folder %s"), folder);

@@ -2,6 +2,7 @@
 
 #include <wx/ffile.h>
 #include <wx/filename.h>
+#include <wx/log.h>
 #include <wx/translation.h>
 
 #include <tinyxml.h>
@@ -124,6 +125,7 @@ bool CreateSnippetFile(const wxString& path, wxString& error)
     if (wxFileName::FileExists(path))
         return true;
     const wxString folder = wxFileName(path).GetPath();
+    wxLogNull quiet;  // a folder that cannot be made fails the write below
     if (!folder.empty() && !wxFileName::DirExists(folder))
         wxFileName::Mkdir(folder, wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
     return editor::WriteFileAtomically(path, BuiltinSnippetCatalogXml(), error);
