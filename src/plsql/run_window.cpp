@@ -472,8 +472,14 @@ void kxPLSQLrun::InitValue()
     {
         kxValueList values{kxWValue(m_object.owner), kxWValue(m_object.name),
                            kxWValue(ObjectIdTypeText(m_object.type))};
-        kxQuery query(session, ObjectIdStatement(session->UseDbaViews()), values);
-        m_objectId = query.eof() ? -1 : query.readValue().toInt();
+        // As text: numbers beyond an int must not wrap.
+        wxString sql = ObjectIdStatement(session->UseDbaViews());
+        sql.Replace("SELECT OBJECT_ID", "SELECT TO_CHAR(OBJECT_ID)");
+        kxQuery query(session, sql, values);
+        long long id = -1;
+        if (query.eof() || !wxString(query.readValue()).ToLongLong(&id))
+            id = -1;
+        m_objectId = id;
     }
     if (m_objectId < 0) {
         Log(Message::Error, wxString::Format(_("%s %s.%s not found"), Now(), m_object.owner,
@@ -481,10 +487,10 @@ void kxPLSQLrun::InitValue()
         return;
     }
     {
-        kxValueList values{kxWValue(m_objectId)};
+        kxValueList values{kxWValue(static_cast<double>(m_objectId))};
         kxQuery query(session,
                       "select object_name,overload,decode(sum(decode(position,0,1,0)),0,0,1) "
-                      "entry_type\nfrom all_arguments where object_id = :ID<int,in> group by "
+                      "entry_type\nfrom all_arguments where object_id = :ID<double,in> group by "
                       "object_name,overload\norder by object_name,overload",
                       values);
         while (!query.eof()) {
@@ -496,13 +502,13 @@ void kxPLSQLrun::InitValue()
         }
     }
     {
-        kxValueList values{kxWValue(m_objectId)};
+        kxValueList values{kxWValue(static_cast<double>(m_objectId))};
         kxQuery query(
             session,
             "SELECT object_name,argument_name,position,sequence,data_level,\n"
             "overload,in_out,data_length,data_precision,data_scale,\n"
             "type_owner,type_name,type_subname,data_type\n"
-            "FROM ALL_ARGUMENTS WHERE object_id = :ID<int,in>\nORDER BY OBJECT_NAME,SEQUENCE",
+            "FROM ALL_ARGUMENTS WHERE object_id = :ID<double,in>\nORDER BY OBJECT_NAME,SEQUENCE",
             values);
         while (!query.eof()) {
             RunArgument a;

@@ -149,7 +149,7 @@ private:
     TextCtrl* m_previewEditor = nullptr;
     wxPanel* m_resultPanel = nullptr;
     wxPropertyGrid* m_resultGrid = nullptr;
-    int m_objectId = -1;
+    long long m_objectId = -1;
     wxString m_callText;
     wxString m_dbmsOutput;
     wxString m_bindOutput;
