@@ -412,7 +412,7 @@ wxWindow* kxPLSQLrun::CreateCodePreviewPanel()
 
 void kxPLSQLrun::CreateResultPanel()
 {
-    m_resultPanel = new wxPanel(m_notebook, wxID_ANY);
+    m_resultPanel = new wxPanel(m_notebook, wxID_ANY, wxDefaultPosition, wxSize(400, 300));
     auto* sizer = new wxBoxSizer(wxVERTICAL);
     auto* label = new wxStaticText(m_resultPanel, wxID_STATIC, _("Execution Completed"));
     label->SetFont(wxFont(wxFontInfo(10).Bold()));
@@ -444,7 +444,8 @@ void kxPLSQLrun::init()
     m_entrySizer->Add(m_entryCombo, 1, wxALIGN_CENTER_VERTICAL | wxALL, 5);
     m_mainSizer->Add(m_entrySizer, 0, wxGROW);
 
-    m_notebook = new wxNotebook(this, ID_NOTEBOOK);
+    // Sized from the start: GTK complains about a notebook laid out at 0 x 0.
+    m_notebook = new wxNotebook(this, ID_NOTEBOOK, wxDefaultPosition, wxSize(500, 350));
     m_notebook->AddPage(CreateParameterPanel(), _("Parameters"));
     m_notebook->AddPage(CreateProfilingPanel(), _("Profiling"));
     m_notebook->AddPage(CreateCodePreviewPanel(), _("Code Preview"));
@@ -741,11 +742,15 @@ void kxPLSQLrun::RunNormal()
             m_resultGrid->Append(new wxStringProperty(out.name, out.name, text));
         }
         if (!dbms) {
+            // Shown before it becomes a page: GTK lays out no hidden page.
+            m_resultPanel->Show();
             if (m_notebook->GetPageCount() == 3)
                 m_notebook->AddPage(m_resultPanel, _("Results"), true);
             else
                 m_notebook->SetSelection(3);
-            m_resultPanel->Show();
+            // Only now does the grid have the width the splitter is set in.
+            m_resultPanel->Layout();
+            m_resultGrid->SetSplitterPosition(180);
         }
         if (m_profileCheck->GetValue()) {
             kxValueList values{kxWValue(m_commentText->GetValue())};

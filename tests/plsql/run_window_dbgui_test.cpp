@@ -8,6 +8,8 @@
 
 #include <wx/aui/aui.h>
 
+#include <cstdlib>
+#include <functional>
 #include <memory>
 
 #include "../worksheet/sheet_frame.h"
@@ -131,6 +133,10 @@ TEST_F(RunWindowTest, RunsWithBoundValuesAndShowsOutValuesAndTheCursor)
     EXPECT_EQ(run->GetNotebook()->GetPageCount(), 4u);
     EXPECT_EQ(Victims(), 3) << "the typed text ran as code";
 
+    if (const char* shots = std::getenv("VZ_SCREENSHOTS")) {
+        Pump(300);
+        vz::test::SaveScreenshot(frame->frame, wxString(shots) + "/run_window.png");
+    }
     run->ShowCursor("P_ROWS");
     Pump(50);
     wxAuiPaneInfo& pane = frame->frame->GetAuiManager().GetPane("CursorPanel");
@@ -141,6 +147,10 @@ TEST_F(RunWindowTest, RunsWithBoundValuesAndShowsOutValuesAndTheCursor)
     EXPECT_EQ(viewer->GetGrid()->GetNumberRows(), 3);
     EXPECT_EQ(viewer->GetGrid()->GetCellValue(1, 1), "row 2");
     EXPECT_EQ(viewer->GetStatusBar()->GetStatusText(), "Total Rows: 3");
+    if (const char* shots = std::getenv("VZ_SCREENSHOTS")) {
+        Pump(300);
+        vz::test::SaveScreenshot(viewer, wxString(shots) + "/cursor_viewer.png");
+    }
     // Next on the last row moves nowhere and disables Next and Last.
     viewer->LastRecord();
     viewer->NextRecord();
@@ -263,6 +273,10 @@ TEST_F(RunWindowTest, SnippetPaneShowsTheCatalogAndPastesAtTheCaret)
     sheet->GetEditor()->GotoPos(11);
     panel->PasteToEditor();
     EXPECT_EQ(sheet->GetEditor()->GetText(), "select /*+ USE_NL( table1 table2 ...) */ * from emp");
+    if (const char* shots = std::getenv("VZ_SCREENSHOTS")) {
+        Pump(300);
+        vz::test::SaveScreenshot(frame->frame, wxString(shots) + "/snippet_pane.png");
+    }
 
     ToggleSnippetPane(frame->frame);
     EXPECT_FALSE(frame->frame->GetAuiManager().GetPane("Code Snippet").IsShown());
