@@ -26,7 +26,6 @@
 #include "grid/ez_grid.h"
 #include "objects/frame_access.h"
 #include "objects/open_object.h"
-#include "objects/trigger_debugger.h"
 #include "plsql/cursor_viewer.h"
 #include "plsql/parameter_file.h"
 #include "plsql/snippet_panel.h"
@@ -55,6 +54,12 @@ DebugRunStarter& Starter()
 {
     static DebugRunStarter starter;
     return starter;
+}
+
+std::function<bool()>& DebuggerActive()
+{
+    static std::function<bool()> query;
+    return query;
 }
 
 RunProfilerHooks& Profiler()
@@ -249,6 +254,11 @@ void ReleaseBinds(std::vector<t_ListOut>& binds)
 void SetDebugRunStarter(DebugRunStarter starter)
 {
     Starter() = std::move(starter);
+}
+
+void SetDebuggerActiveQuery(std::function<bool()> query)
+{
+    DebuggerActive() = std::move(query);
 }
 
 void SetRunProfilerHooks(RunProfilerHooks hooks)
@@ -933,7 +943,7 @@ void kxPLSQLrun::OnTabChanged(wxBookCtrlEvent& event)
 
 void kxPLSQLrun::OnOutputUpdateUI(wxUpdateUIEvent& event)
 {
-    if (Debuger()) {
+    if (DebuggerActive() && DebuggerActive()()) {
         event.Check(true);
         event.Enable(false);
     } else {

@@ -31,6 +31,9 @@ class EzGrid;
 // run is logged as not available.
 using DebugRunStarter = std::function<void(const wxString& block)>;
 void SetDebugRunStarter(DebugRunStarter starter);
+// Whether a debugger runs now: while it does, OUT values go to DBMS_OUTPUT.
+// Until the debugger installs it, none runs.
+void SetDebuggerActiveQuery(std::function<bool()> query);
 
 // What the profiler offers a profiled run: the set-up check of its tables
 // (false: do not run) and opening its browser on a run number.

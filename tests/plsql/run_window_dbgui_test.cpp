@@ -229,6 +229,15 @@ TEST_F(RunWindowTest, CancelOnTheCompileQuestionStartsNoDebugRun)
     ASSERT_EQ(started.size(), 1u);
     EXPECT_NE(started[0].Find("ReturnValue := TWICE(3);"), wxNOT_FOUND) << started[0];
     EXPECT_NE(started[0].Find("dbms_output.put_line"), wxNOT_FOUND);
+
+    // While a debugger runs, OUT values go to DBMS_OUTPUT and the box is fixed.
+    SetDebuggerActiveQuery([] { return true; });
+    run->GetOutputCheck()->UpdateWindowUI();
+    EXPECT_TRUE(run->GetOutputCheck()->GetValue());
+    EXPECT_FALSE(run->GetOutputCheck()->IsEnabled());
+    SetDebuggerActiveQuery(nullptr);
+    run->GetOutputCheck()->UpdateWindowUI();
+    EXPECT_TRUE(run->GetOutputCheck()->IsEnabled());
 }
 
 TEST_F(RunWindowTest, SnippetPaneShowsTheCatalogAndPastesAtTheCaret)
