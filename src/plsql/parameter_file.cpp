@@ -1,14 +1,13 @@
 #include "plsql/parameter_file.h"
 
-#include <wx/ffile.h>
 #include <wx/filename.h>
 #include <wx/log.h>
 #include <wx/translation.h>
 
 #include <tinyxml.h>
 
-#include "app/xml_nesting.h"
 #include "editor/file_text.h"
+#include "plsql/xml_file.h"
 
 namespace {
 
@@ -63,23 +62,9 @@ bool WriteParameterSet(const wxString& path, const ParameterSet& set, wxString& 
 bool ReadParameterSet(const wxString& path, ParameterValues& values)
 {
     values.clear();
-    wxFFile file;
-    if (!wxFileName::FileExists(path) || !file.Open(path, "rb"))
-        return false;
     std::string bytes;
-    {
-        const wxFileOffset length = file.Length();
-        if (length < 0)
-            return false;
-        bytes.resize(static_cast<size_t>(length));
-        if (length > 0 && file.Read(&bytes[0], bytes.size()) != bytes.size())
-            return false;
-    }
-    if (XmlNestingDepth(bytes, kDeepest) > kDeepest)
-        return false;
     TiXmlDocument doc;
-    doc.Parse(bytes.c_str(), nullptr, TIXML_ENCODING_UTF8);
-    if (doc.Error())
+    if (!ReadXmlFileBytes(path, bytes) || !ParseXmlText(bytes, kDeepest, doc))
         return false;
     const TiXmlElement* root = doc.FirstChildElement();
     const TiXmlElement* object = root ? root->FirstChildElement("OBJECT") : nullptr;

@@ -1,14 +1,13 @@
 #include "plsql/snippet_catalog.h"
 
-#include <wx/ffile.h>
 #include <wx/filename.h>
 #include <wx/log.h>
 #include <wx/translation.h>
 
 #include <tinyxml.h>
 
-#include "app/xml_nesting.h"
 #include "editor/file_text.h"
+#include "plsql/xml_file.h"
 
 namespace {
 
@@ -54,18 +53,6 @@ TiXmlElement* WriteNode(const SnippetNode& node)
     return element;
 }
 
-bool ReadBytes(const wxString& path, std::string& bytes)
-{
-    wxFFile file;
-    if (!wxFileName::FileExists(path) || !file.Open(path, "rb"))
-        return false;
-    const wxFileOffset length = file.Length();
-    if (length < 0)
-        return false;
-    bytes.resize(static_cast<size_t>(length));
-    return length == 0 || file.Read(&bytes[0], bytes.size()) == bytes.size();
-}
-
 void Count(const SnippetNode& node, SnippetCounts& counts)
 {
     if (node.kind == SnippetNode::GROUP)
@@ -83,11 +70,8 @@ void Count(const SnippetNode& node, SnippetCounts& counts)
 bool ParseSnippetCatalog(const std::string& bytes, std::vector<SnippetNode>& groups)
 {
     groups.clear();
-    if (XmlNestingDepth(bytes, kDeepest) > kDeepest)
-        return false;
     TiXmlDocument doc;
-    doc.Parse(bytes.c_str(), nullptr, TIXML_ENCODING_UTF8);
-    if (doc.Error())
+    if (!ParseXmlText(bytes, kDeepest, doc))
         return false;
     const TiXmlElement* root = doc.RootElement();
     if (!root)
@@ -134,7 +118,7 @@ bool CreateSnippetFile(const wxString& path, wxString& error)
 bool LoadSnippetFile(const wxString& path, std::vector<SnippetNode>& groups)
 {
     std::string bytes;
-    if (!ReadBytes(path, bytes))
+    if (!ReadXmlFileBytes(path, bytes))
         return false;
     return ParseSnippetCatalog(bytes, groups);
 }
