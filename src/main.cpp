@@ -2,6 +2,7 @@
 #include "app/application.h"
 #include "plsql/profiler_browser.h"
 #include "plsql/debug_commands.h"
+#include "plsql/run_window.h"
 #include "plsql/search_object.h"
 #include "tuning/dba_tools.h"
 #include "plsql/workbench_registration.h"
@@ -18,6 +19,7 @@ const bool g_searchTabs = (RegisterSearchTabs(), true);
 // The DBA tools and the frame's launchers.
 const bool g_dbaTools = (RegisterDbaTools(), true);
 const bool g_profiler = (RegisterProfilerTab(), true);
+const bool g_runWindow = (RegisterRunWindow(), true);
 // The object editors, likewise.
 const bool g_editors = (RegisterTableEditor(), true);
 // The PL/SQL debugger's commands and seams.

@@ -63,6 +63,12 @@ DebuggerStateProvider& StateProvider()
     return provider;
 }
 
+ProgramRunner& Runner()
+{
+    static ProgramRunner runner;
+    return runner;
+}
+
 }  // namespace
 
 void SetDebuggerStateProvider(DebuggerStateProvider provider)
@@ -74,4 +80,17 @@ void FillDebuggerState(FrameState& state)
 {
     if (StateProvider())
         StateProvider()(state);
+}
+
+void RegisterProgramRunner(ProgramRunner runner)
+{
+    Runner() = std::move(runner);
+}
+
+bool RunStoredProgram(const COMMOM::kxObjectInfo& object)
+{
+    if (!Runner())
+        return false;
+    Runner()(object);
+    return true;
 }

@@ -30,3 +30,12 @@ using DebuggerStateProvider = std::function<void(FrameState& state)>;
 void SetDebuggerStateProvider(DebuggerStateProvider provider);
 // Leaves the state as it is while no provider is installed.
 void FillDebuggerState(FrameState& state);
+
+// The run window of a stored program, opened by the schema tree's Execute
+// and by the stored-code editor; false when no run window is registered.
+namespace COMMOM {
+struct kxObjectInfo;
+}
+using ProgramRunner = std::function<void(const COMMOM::kxObjectInfo& object)>;
+void RegisterProgramRunner(ProgramRunner runner);
+bool RunStoredProgram(const COMMOM::kxObjectInfo& object);

@@ -8,6 +8,7 @@
 #include "app/message_manager.h"
 #include "app/sql_sheet.h"
 #include "app/tab_ctrl.h"
+#include "app/tool_tabs.h"
 #include "browser/tree_host.h"
 #include "db/connection.h"
 #include "editor/text_ctrl.h"
@@ -86,10 +87,15 @@ public:
     {
         kxExtract(Connection()).ExtractDDL(info, kxExtract::EXT_WORKSHEET);
     }
-    // The describe window and the run window are not in this build yet:
-    // the user is told so in the session's log instead of nothing happening.
+    // The describe window is not in this build yet: the user is told so in
+    // the session's log instead of nothing happening; the same for Execute
+    // while no run window is registered.
     void Describe(const COMMOM::kxObjectInfo& info) override { Unavailable(_("Describe"), info); }
-    void RunProgram(const COMMOM::kxObjectInfo& info) override { Unavailable(_("Execute"), info); }
+    void RunProgram(const COMMOM::kxObjectInfo& info) override
+    {
+        if (!RunStoredProgram(info))
+            Unavailable(_("Execute"), info);
+    }
     void Analyze(const COMMOM::kxObjectInfo& info) override
     {
         kxAnalyzeDlg dlg(DialogParent(), wxID_ANY, wxString(), info);

@@ -393,19 +393,20 @@ void kxConnection::execute(std::vector<t_ListOut>& outs)
         const wxString name = wxS(":o_") + out.name;
         bool ok = true;
         switch (out.type) {
-        case 0:
-        case 4:
-        case 9:
-        case 17: {
+        // Character types, and the types whose value only text can carry
+        // (LONG, RAW, ROWID, NCHAR, LOBs, TIME, intervals, UROWID).
+        case 0: case 3: case 4: case 6: case 8: case 9: case 17: case 18: case 19: case 21:
+        case 22: case 29: case 30: case 33: case 34: case 35: {
             const int n = out.size < 1 ? 1999 : out.size;
             out.value.text = new wchar_t[n + 1];
             out.value.text[0] = L'\0';
             ok = OCI_BindString(stmt, name.wc_str(), out.value.text, n);
             break;
         }
-        case 1:
-            ok = out.scale < 1 ? OCI_BindInt(stmt, name.wc_str(), &out.value.i)
-                               : OCI_BindDouble(stmt, name.wc_str(), &out.value.d);
+        // NUMBER, FLOAT, NUMERIC and DECIMAL: a declared scale says nothing
+        // about the value (a NUMBER result has none), so never an int.
+        case 1: case 2: case 37: case 38:
+            ok = OCI_BindDouble(stmt, name.wc_str(), &out.value.d);
             break;
         case 5:
             out.value.date = OCI_DateCreate(nullptr);

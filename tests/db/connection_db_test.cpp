@@ -223,7 +223,7 @@ TEST(ConnectionDbTest, ExecuteParseAndDirectBinds)
 TEST(ConnectionDbTest, OutParametersOfABlock)
 {
     auto c = dbtest::ConnectScott();
-    c->parse("begin :o_N := 42; :o_D := 2.5; :o_S := 'hello'; :o_T := sysdate; "
+    c->parse("begin :o_N := 3000000000; :o_D := 2.5; :o_S := 'hello'; :o_T := sysdate; "
              ":o_B := 7; end;");
     std::vector<t_ListOut> outs(6);
     outs[0].name = "N"; outs[0].mode = "OUT"; outs[0].type = 1; outs[0].scale = 0;
@@ -233,7 +233,9 @@ TEST(ConnectionDbTest, OutParametersOfABlock)
     outs[4].name = "IGNORED"; outs[4].mode = "IN"; outs[4].type = 1;
     outs[5].name = "B"; outs[5].mode = "OUT"; outs[5].type = 15;
     c->execute(outs);
-    EXPECT_EQ(outs[0].value.i, 42);
+    // A NUMBER comes back as a number whatever its declared scale, beyond
+    // an int too.
+    EXPECT_DOUBLE_EQ(outs[0].value.d, 3000000000.0);
     EXPECT_DOUBLE_EQ(outs[1].value.d, 2.5);
     ASSERT_NE(outs[2].value.text, nullptr);
     EXPECT_STREQ(outs[2].value.text, L"hello");
