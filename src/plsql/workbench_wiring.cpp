@@ -1,0 +1,75 @@
+#include "plsql/workbench_wiring.h"
+
+#include "app/main_frame.h"
+#include "app/tab_ctrl.h"
+#include "app/tool_tabs.h"
+#include "editor/text_ctrl.h"
+#include "objects/frame_access.h"
+#include "objects/session_log.h"
+#include "plsql/debug_access.h"
+#include "plsql/debug_commands.h"
+#include "plsql/debug_session.h"
+#include "plsql/debugger_engine.h"
+#include "plsql/plsql_editor.h"
+#include "plsql/profiler_browser.h"
+#include "plsql/run_window.h"
+
+namespace {
+
+// The breakpoint toggle of a stored-code editor page: a package's marks
+// live on its body page, as the debugger reports them there.
+bool ToggleEditorBreakpoint(wxWindow* page)
+{
+    auto* editor = wxDynamicCast(page, kxPLSQLeditor);
+    if (!editor)
+        return false;
+    kxDebuger* engine = Debuger();
+    const COMMOM::kxObjectInfo unit = editor->GetObjectInfo();
+    const bool package = unit.type == COMMOM::OT_PACKAGE;
+    TextCtrl* text = package && editor->GetSource() ? editor->GetSource()->GetEditor(1) : editor->GetEditor();
+    if (!engine || !text)
+        return true;
+    const int line = text->GetCurrentLine();
+    const int nameSpace = unit.type == COMMOM::OT_PROCEDURE || unit.type == COMMOM::OT_FUNCTION ? 1 : 2;
+    try {
+        if (text->HasBreakpoint(line) || text->HasBreakpointDisable(line)) {
+            breakpoint_info bp;
+            bp.name = unit.name;
+            bp.owner = unit.owner;
+            bp.line = line + 1;
+            engine->ClearBreakpoint(bp);
+        } else {
+            engine->SetBreakpoint(nameSpace, unit.name, unit.owner, line + 1);
+        }
+    } catch (const kxConnection::exception& e) {
+        LogSessionError(e);
+    }
+    return true;
+}
+
+void OpenProfilerRun(int runId)
+{
+    mainFrame* frame = ObjectsFrame();
+    TabCtrl* tab = frame ? frame->currentTab() : nullptr;
+    if (!tab)
+        return;
+    if (auto* profiler = dynamic_cast<kxProfiler*>(MakeToolTab(6096, tab))) {
+        tab->AddNewEditor(profiler);
+        profiler->InitRunId(runId);
+    }
+}
+
+}  // namespace
+
+void WireWorkbench()
+{
+    SetRunWindowOpener([](const COMMOM::kxObjectInfo& unit) { OpenRunWindow(unit); });
+    SetDebugRunStarter([](const wxString& block) {
+        mainFrame* frame = ObjectsFrame();
+        if (frame && StartDebugging(frame))
+            OpenDebugManager(frame, block);
+    });
+    SetDebuggerActiveQuery([] { return Debuger() != nullptr; });
+    SetRunProfilerHooks({[] { return kxProfiler::CheckSetupProfiler(); }, OpenProfilerRun});
+    AddPageBreakpointToggle(ToggleEditorBreakpoint);
+}
