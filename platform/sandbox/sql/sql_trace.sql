@@ -24,7 +24,7 @@ CREATE OR REPLACE FUNCTION "SYS".trace$dump_dest() RETURNS text
 LANGUAGE sql STABLE SECURITY DEFINER SET search_path = pg_catalog AS $$
   SELECT regexp_replace(current_setting('data_directory'), '/[^/]+/?$', '')
 $$;
--- USER_DUMP_DEST in V$PARAMETER shows it to everyone.
+-- USER_DUMP_DEST in V$PARAMETER shows it.
 GRANT EXECUTE ON FUNCTION "SYS".trace$dump_dest() TO PUBLIC;
 
 -- Writes the trace file of one session: the name is made here from the
@@ -305,25 +305,6 @@ GRANT EXECUTE ON ALL FUNCTIONS IN SCHEMA dbms_monitor, dbms_session TO PUBLIC;
 -- Reached only through the functions above.
 REVOKE ALL ON FUNCTION "SYS".trace$counters(oid) FROM PUBLIC;
 
--- V$PARAMETER with the trace settings, unless the personality has it already.
-DO $$
-BEGIN
-  IF to_regclass('"SYS"."V$PARAMETER"') IS NULL THEN
-    EXECUTE $v$
-      CREATE VIEW "SYS"."V$PARAMETER" AS
-        SELECT n::numeric AS "NUM", name::varchar(80) AS "NAME", type::numeric AS "TYPE",
-               value::varchar(4000) AS "VALUE", value::varchar(4000) AS "DISPLAY_VALUE",
-               'TRUE'::varchar(9) AS "ISDEFAULT"
-          FROM (VALUES (1, 'user_dump_dest', 2, "SYS".trace$dump_dest()),
-                       (2, 'timed_statistics', 1, 'TRUE'),
-                       (3, 'max_dump_file_size', 2, 'UNLIMITED'),
-                       (4, 'sql_trace', 1, CASE WHEN EXISTS (SELECT 1 FROM "SYS".trace$sessions
-                                                             WHERE sid = pg_backend_pid())
-                                                THEN 'TRUE' ELSE 'FALSE' END),
-                       (5, 'db_name', 2, upper(current_database()))) AS p(n, name, type, value)
-    $v$;
-    GRANT SELECT ON "SYS"."V$PARAMETER" TO PUBLIC;
-  END IF;
-END $$;
+-- V$PARAMETER shows USER_DUMP_DEST and SQL_TRACE (dba_monitors.sql).
 
 RESET ROLE;
