@@ -90,6 +90,21 @@ std::vector<std::string> SourceColumns(const Toks& t, int before, const ColumnLo
     return columns;
 }
 
+// After the rewritten source: the alias the user gave it (the last token
+// used), else a name of our own, as the server wants one. Returns the last
+// token of t the rewrite replaced.
+int CloseWithAlias(const Toks& t, int close, const char* own_name, Toks& out)
+{
+    int alias = NextSig(t, close);
+    if (alias < static_cast<int>(t.size()) && IsNameTok(t[alias]) && !EndsFromItem(t, alias)) {
+        out.push_back(Space());
+        out.push_back(t[alias]);
+        return alias;
+    }
+    out.push_back(Raw(std::string(" \"") + own_name + "\" "));
+    return close;
+}
+
 struct Aggregate {
     std::string function;  // as written
     int args_b, args_e;    // the argument tokens
@@ -197,15 +212,7 @@ bool RewriteOne(const Toks& t, int p, const ColumnLookup& lookup, int& source_b,
             out.push_back(Raw((k ? ", " : "") + QuotedName(groups[k])));
     }
     out.push_back(Raw(")"));
-    end = close;
-    int alias = NextSig(t, close);
-    if (alias < n && IsNameTok(t[alias]) && !EndsFromItem(t, alias)) {
-        out.push_back(Space());
-        out.push_back(t[alias]);
-        end = alias;
-    } else {
-        out.push_back(Raw(" \"PIVOT$\" "));
-    }
+    end = CloseWithAlias(t, close, "PIVOT$", out);
     return true;
 }
 
@@ -285,15 +292,7 @@ bool RewriteUnpivotOne(const Toks& t, int p, const ColumnLookup& lookup, int& so
     if (!include_nulls)
         out.push_back(Raw(" WHERE \"UNPIVOT$V\"." + value_name + " IS NOT NULL"));
     out.push_back(Raw(")"));
-    end = close;
-    int alias = NextSig(t, close);
-    if (alias < n && IsNameTok(t[alias]) && !EndsFromItem(t, alias)) {
-        out.push_back(Space());
-        out.push_back(t[alias]);
-        end = alias;
-    } else {
-        out.push_back(Raw(" \"UNPIVOT$\" "));
-    }
+    end = CloseWithAlias(t, close, "UNPIVOT$", out);
     return true;
 }
 
