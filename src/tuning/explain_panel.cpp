@@ -1,5 +1,7 @@
 #include "tuning/explain_panel.h"
 
+#include <algorithm>
+
 #include <wx/aui/auibook.h>
 #include <wx/bmpbuttn.h>
 #include <wx/button.h>
@@ -161,6 +163,17 @@ void kxExplainPanel::init()
     m_output->AddPage(xplanPage, T("XPlan"));
 
     m_mainSplitter->SplitHorizontally(m_input, m_output, 350);
+    // In a short window (the output pane open below) 350 pixels would leave
+    // the plan two rows: the first real size keeps half of it for the plan.
+    m_mainSplitter->Bind(wxEVT_SIZE, [this](wxSizeEvent& event) {
+        event.Skip();
+        const int height = event.GetSize().GetHeight();
+        if (height > 200 && !m_sashPlaced) {
+            m_sashPlaced = true;
+            if (height - 350 < height / 2)
+                m_mainSplitter->SetSashPosition(std::max(height / 2, 200));
+        }
+    });
     top->Add(m_mainSplitter, 1, wxEXPAND | wxALL, 5);
     SetSizer(top);
 

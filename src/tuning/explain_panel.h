@@ -98,6 +98,8 @@ private:
     void SplitBrowse(wxSplitMode mode);
 
     wxSplitterWindow* m_mainSplitter = nullptr;
+
+    bool m_sashPlaced = false;
     wxNotebook* m_input = nullptr;
     TextCtrl* m_sqlEditor = nullptr;
     wxTextCtrl* m_stmtId = nullptr;
