@@ -318,8 +318,9 @@ private:
                 return m2;
             }
         }
-        if (int r = EmitType(t, i, e, u); r >= 0)
-            return r;
+        if (!ColumnNamedLikeAType(t, i, u))
+            if (int r = EmitType(t, i, e, u); r >= 0)
+                return r;
         if (call) {
             // x = ANY (1, 2): the server compares with a list only as an array.
             if ((uv == "ANY" || uv == "SOME" || uv == "ALL") && call && p >= 0 && t[p].k == K::Op &&
@@ -564,6 +565,27 @@ private:
                    (n < static_cast<int>(t.size()) && t[n].k == K::Number);
         if (u == "OFFSET")
             return n < static_cast<int>(t.size()) && (t[n].k == K::Number || t[n].k == K::Bind);
+        return false;
+    }
+
+    // TIMESTAMP is also a column name (USER_OBJECTS.TIMESTAMP): where a list
+    // item, a condition or an ORDER BY key starts it names a column; a type
+    // follows a name (a column or variable being declared), AS, OF or RETURN.
+    static bool ColumnNamedLikeAType(const Toks& t, int i, std::string_view u)
+    {
+        const int p = PrevSig(t, i), n = NextSig(t, i);
+        if (u != "TIMESTAMP" || p < 0)
+            return false;
+        if (n < static_cast<int>(t.size()) && t[n].k == K::String)
+            return false;  // TIMESTAMP '...' is a literal
+        const Tok& before = t[p];
+        if (before.k == K::Comma || before.k == K::LParen || before.k == K::Op)
+            return true;
+        static const char* const starts[] = {"SELECT", "DISTINCT", "UNIQUE", "WHERE", "AND", "OR", "BY",
+                                             "ON", "SET", "WHEN", "THEN", "ELSE", "NOT", "HAVING", "PRIOR"};
+        for (const char* w : starts)
+            if (Is(t, p, w))
+                return true;
         return false;
     }
 

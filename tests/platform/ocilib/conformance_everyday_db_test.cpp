@@ -171,6 +171,9 @@ TEST(ConformanceEveryday, AnalyticAndGroupFunctions)
          "FORD;KING;SCOTT"},
         {"SELECT ename, COUNT(*) OVER (ORDER BY sal RANGE 100 PRECEDING) FROM emp WHERE deptno = 30 ORDER BY sal, ename",
          "JAMES|1;MARTIN|2;WARD|2;TURNER|1;ALLEN|2;BLAKE|1"},
+        // TIMESTAMP names USER_OBJECTS' column where a select item or condition starts
+        {"SELECT COUNT(*) FROM (SELECT timestamp FROM user_objects WHERE object_name = 'EMP' AND timestamp IS NOT NULL)",
+         "1"},
         // an alias right after END or NULL
         {"SELECT CASE WHEN sal > 2000 THEN 'HIGH' ELSE 'LOW' END c, NULL n, COUNT(*) FROM emp "
          "GROUP BY CASE WHEN sal > 2000 THEN 'HIGH' ELSE 'LOW' END ORDER BY c",
