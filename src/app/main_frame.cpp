@@ -1,5 +1,7 @@
 #include "app/main_frame.h"
 
+#include "objects/object_panel.h"
+
 #include <wx/combobox.h>
 #include <wx/display.h>
 #include <wx/fdrepdlg.h>
@@ -418,6 +420,8 @@ TextCtrl* mainFrame::currentEditor() const
 {
     if (auto* tool = dynamic_cast<kxPanelBase*>(Panel()))
         return tool->GetEditor();
+    if (auto* editor = dynamic_cast<kxObjectPanel*>(Panel()))
+        return editor->GetEditor();
     return nullptr;
 }
 

@@ -56,7 +56,8 @@ class kxObjectPanel : public wxPanel {
     COMMOM::kxObjectInfo GetObjectInfo() const { return m_info; }
     // Marks the object changed by the user.
     void ValueChanged();
-    TextCtrl* GetEditor() { return nullptr; }
+    // The text editor the frame's Edit and Search commands work on, if any.
+    virtual TextCtrl* GetEditor() { return nullptr; }
     // The catalog's OBJECT_ID of the object; -1 (logged) when not found.
     int GetObjectId();
 

@@ -20,6 +20,7 @@
 #include "app/tab_ctrl.h"
 #include "editor/goto_dialog.h"
 #include "editor/text_ctrl.h"
+#include "objects/object_panel.h"
 #include "support/gui_helpers.h"
 #include "support/temp_dir.h"
 
@@ -41,6 +42,21 @@ public:
 
 private:
     TextCtrl* m_editor;
+};
+
+// An object editor page with a text page, as the view and trigger editors have.
+class ObjectEditorPage : public kxObjectPanel {
+public:
+    ObjectEditorPage(wxWindow* parent, mainFrame* frame)
+        : kxObjectPanel(parent, -1, COMMOM::kxObjectInfo(), "panel")
+    {
+        m_text = new TextCtrl(this, frame);
+        GetSizer()->Add(m_text, 1, wxEXPAND);
+    }
+    TextCtrl* GetEditor() override { return m_text; }
+
+private:
+    TextCtrl* m_text;
 };
 
 // Answers a file dialog with a path and notes what it was opened with.
@@ -293,6 +309,19 @@ TEST_F(EditorCommandsTest, EditGoToAndBookmarkCommandsActOnTheCurrentEditor)
     EXPECT_EQ(editor->GetLine(0), "ONE\n");
     Command(ID_SELECT_ALL);
     EXPECT_EQ(editor->GetSelectedText(), editor->GetText());
+}
+
+TEST_F(EditorCommandsTest, EditCommandsReachAnObjectEditorsText)
+{
+    AddEditorPage();
+    auto* page = new ObjectEditorPage(tabs, frame);
+    tabs->AddObjectPage(page, COMMOM::kxObjectInfo());
+    vz::test::Pump(20);
+    ASSERT_EQ(frame->currentEditor(), page->GetEditor());
+    page->GetEditor()->SetText("select 1 from dual");
+    page->GetEditor()->SelectAll();
+    EXPECT_TRUE(Command(ID_UPPER));
+    EXPECT_EQ(page->GetEditor()->GetText(), "SELECT 1 FROM DUAL");
 }
 
 TEST_F(EditorCommandsTest, EveryCommandIsHarmlessWithoutAnEditor)
