@@ -16,7 +16,7 @@ void LogLine(Message::MessageType kind, const wxString& text)
         return;
     kxConnection* session = CurrentSession();
     msgManager->AppendMsg(kind, wxString::Format("%s %s", wxDateTime::Now().FormatISOTime(), MaskPasswords(text)),
-                          session ? session->GetDisplayName() : wxString("General"));
+                          session ? session->GetDisplayName() : GeneralLogName());
 }
 
 }  // namespace

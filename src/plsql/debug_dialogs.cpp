@@ -1,5 +1,7 @@
 #include "plsql/debug_dialogs.h"
 
+#include "objects/session_log.h"
+
 #include <wx/button.h>
 #include <wx/checkbox.h>
 #include <wx/combobox.h>
@@ -402,10 +404,6 @@ void kxEvaluateDlg::OnModify(wxCommandEvent&)
     if (!engine)
         return;
     const int ret = engine->SetValue(AssignmentStatement(m_variable->GetValue(), m_newValue->GetValue()));
-    if (ret != 0 && msgManager) {
-        kxConnection* s = CurrentSession();
-        msgManager->AppendMsg(Message::Error,
-                              wxString::Format("%s %s", wxDateTime::Now().FormatISOTime(), ErrorToString(ret)),
-                              s ? s->GetDisplayName() : GeneralLogName());
-    }
+    if (ret != 0)
+        LogSessionError(ErrorToString(ret));
 }

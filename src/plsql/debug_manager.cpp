@@ -1,5 +1,7 @@
 #include "plsql/debug_manager.h"
 
+#include "objects/session_log.h"
+
 #include <wx/artprov.h>
 #include <wx/aui/auibook.h>
 #include <wx/datetime.h>
@@ -44,17 +46,9 @@ const char* const kSampleScript =
 // must not hold the window for ever.
 constexpr int kMaxSteps = 10000;
 
-wxString Now()
-{
-    return wxDateTime::Now().FormatISOTime();
-}
-
 void LogError(const wxString& message)
 {
-    kxConnection* s = CurrentSession();
-    if (msgManager)
-        msgManager->AppendMsg(Message::Error, wxString::Format("%s %s", Now(), message),
-                              s ? s->GetDisplayName() : GeneralLogName());
+    LogSessionError(message);
 }
 
 wxString SqlFor(const char* sql, kxConnection* session)
