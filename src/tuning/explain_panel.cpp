@@ -72,7 +72,7 @@ void kxExplainPanel::init()
     if (GetParent())
         SetSize(GetParent()->GetClientSize());
     auto* top = new wxBoxSizer(wxVERTICAL);
-    m_mainSplitter = new wxSplitterWindow(this, wxID_ANY, wxDefaultPosition, wxDefaultSize,
+    m_mainSplitter = new wxSplitterWindow(this, wxID_ANY, wxDefaultPosition, GetClientSize(),
                                           wxSP_3D | wxSP_LIVE_UPDATE);
     m_mainSplitter->SetMinimumPaneSize(100);
 
@@ -164,15 +164,16 @@ void kxExplainPanel::init()
 
     m_mainSplitter->SplitHorizontally(m_input, m_output, 350);
     // In a short window (the output pane open below) 350 pixels would leave
-    // the plan two rows: the first real size keeps half of it for the plan.
+    // the plan two rows: until the user moves the sash, half the height
+    // stays for the plan.
+    m_placedSash = 350;
     m_mainSplitter->Bind(wxEVT_SIZE, [this](wxSizeEvent& event) {
         event.Skip();
         const int height = event.GetSize().GetHeight();
-        if (height > 200 && !m_sashPlaced) {
-            m_sashPlaced = true;
-            if (height - 350 < height / 2)
-                m_mainSplitter->SetSashPosition(std::max(height / 2, 200));
-        }
+        if (height <= 200 || m_mainSplitter->GetSashPosition() != m_placedSash)
+            return;
+        m_placedSash = height - 350 < height / 2 ? std::max(height / 2, 200) : 350;
+        m_mainSplitter->SetSashPosition(m_placedSash);
     });
     top->Add(m_mainSplitter, 1, wxEXPAND | wxALL, 5);
     SetSizer(top);

@@ -99,7 +99,7 @@ private:
 
     wxSplitterWindow* m_mainSplitter = nullptr;
 
-    bool m_sashPlaced = false;
+    int m_placedSash = 350;  // the sash where this panel last put it
     wxNotebook* m_input = nullptr;
     TextCtrl* m_sqlEditor = nullptr;
     wxTextCtrl* m_stmtId = nullptr;
