@@ -248,6 +248,11 @@ CREATE OR REPLACE VIEW "SYS"."ORA_SERVER_CODE$" AS
 -- units with their own status.
 CREATE OR REPLACE VIEW "SYS"."ORA_CODE_OBJECTS$" AS SELECT * FROM "SYS"."ORA_SERVER_CODE$";
 
+-- Materialized views are tables to the server; catalog_mviews.sql replaces
+-- this view with one that lists each as the object Oracle also shows.
+CREATE OR REPLACE VIEW "SYS"."ORA_MVIEW_OBJECTS$" AS
+  SELECT * FROM "SYS"."ORA_KIND_OBJECTS$" WHERE false;
+
 CREATE OR REPLACE VIEW "SYS"."OBJECTS$" AS
   SELECT r.owner::varchar(128) AS "OWNER", r.name::varchar(128) AS "OBJECT_NAME",
          NULL::varchar(128) AS "SUBOBJECT_NAME", r.oid::bigint::numeric AS "OBJECT_ID",
@@ -268,7 +273,9 @@ CREATE OR REPLACE VIEW "SYS"."OBJECTS$" AS
          y.owner, true
     FROM "SYS".sandbox_synonyms y WHERE y.owner = 'PUBLIC'
   UNION ALL
-  SELECT * FROM "SYS"."ORA_KIND_OBJECTS$";
+  SELECT * FROM "SYS"."ORA_KIND_OBJECTS$"
+  UNION ALL
+  SELECT * FROM "SYS"."ORA_MVIEW_OBJECTS$";
 
 CREATE OR REPLACE VIEW "SYS"."TABLES$" AS
   -- An index-organized, external or partitioned table has no segment of its

@@ -67,6 +67,21 @@ BEGIN
   END LOOP;
 END $fn$;
 
+-- Oracle lists a materialized view twice in ALL_OBJECTS: as the table that
+-- holds its rows (the server's own relation) and as the view itself.
+CREATE OR REPLACE VIEW "SYS"."ORA_MVIEW_OBJECTS$" AS
+  SELECT m.owner::varchar(128) AS "OWNER", m.mview_name::varchar(128) AS "OBJECT_NAME",
+         NULL::varchar(128) AS "SUBOBJECT_NAME", 0::numeric AS "OBJECT_ID", NULL::numeric AS "DATA_OBJECT_ID",
+         'MATERIALIZED VIEW'::varchar(23) AS "OBJECT_TYPE", m.created::oracle.date AS "CREATED",
+         m.created::oracle.date AS "LAST_DDL_TIME",
+         to_char(m.created, 'YYYY-MM-DD:HH24:MI:SS')::varchar(19) AS "TIMESTAMP", 'VALID'::varchar(7) AS "STATUS",
+         'N'::varchar(1) AS "TEMPORARY", 'N'::varchar(1) AS "GENERATED", 'N'::varchar(1) AS "SECONDARY",
+         19::numeric AS "NAMESPACE", NULL::varchar(30) AS "EDITION_NAME", m.owner::text AS "OWNER$",
+         m.owner = current_user OR "SYS".is_dba()
+           OR coalesce(has_table_privilege(to_regclass(format('%I.%I', m.owner, m.mview_name)), 'SELECT'), false)
+           AS "VISIBLE$"
+    FROM "SYS".sandbox_mviews m;
+
 -- Runs `statement` with the owner's schema first on the search path, as the
 -- view's query was written from there.
 CREATE OR REPLACE FUNCTION "SYS".ora_mview_run_as_owner(p_owner text, statement text) RETURNS void

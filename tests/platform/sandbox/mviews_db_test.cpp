@@ -49,6 +49,13 @@ TEST_F(SandboxMViews, BuildRefreshAndTheDictionary)
     EXPECT_EQ(s->Rows("SELECT table_name FROM user_tables WHERE table_name IN ('BIG_ORDERS', 'LATER') ORDER BY 1"),
               "BIG_ORDERS;LATER");
     EXPECT_EQ(Code("DELETE FROM big_orders"), 1732);
+    // Oracle lists both the container table and the view in the object views.
+    EXPECT_EQ(s->Rows("SELECT object_type, status FROM user_objects WHERE object_name = 'BIG_ORDERS' "
+                      "ORDER BY 1"),
+              "MATERIALIZED VIEW|VALID;TABLE|VALID");
+    EXPECT_EQ(s->Rows("SELECT count(*) FROM all_objects WHERE owner = 'VZ_MVIEWS' "
+                      "AND object_type = 'MATERIALIZED VIEW'"),
+              "2");
 
     // An inserted master row shows after a refresh, not before.
     s->Rows("INSERT INTO orders VALUES (3, 30, 9)");
