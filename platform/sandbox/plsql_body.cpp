@@ -2839,6 +2839,10 @@ int BodyTranslator::ObjectTypeBody(int at, const PackageSpec& spec)
         std::string qualified = kind == "CONSTRUCTOR" ? self : MemberName(ctx_.owner, ctx_.unit, name);
         RoutineInfo ri;
         i = Routine(routine, qualified, &ri);
+        // SQL calls a member function as column.method(): by its own name.
+        if (kind == "MEMBER" && ri.function)
+            ddl.push_back("SELECT \"SYS\".plsql$method_route(" + Quote(ctx_.owner) + ", " + Quote(ctx_.unit) + ", " +
+                          Quote(name) + ")");
         self_type_.clear();
         self_mode_.clear();
     }

@@ -120,6 +120,31 @@ TEST_F(PlsqlSpecs, FunctionsWithOutParametersStandWhereverAnExpressionMay)
     EXPECT_EQ(refused.rfind("ORA-06572: Function NEXT_OF has out arguments", 0), 0u) << refused;
 }
 
+// SQL reaches an object column's attributes and member functions through
+// the table's alias: alias.column.attribute, alias.column.method(args).
+TEST_F(PlsqlSpecs, SqlCallsMethodsOfObjectColumnsThroughTheAlias)
+{
+    ASSERT_EQ(client_->Run("CREATE OR REPLACE TYPE plot_t AS OBJECT (len NUMBER, wid NUMBER,\n"
+                           "  MEMBER FUNCTION area RETURN NUMBER, MEMBER FUNCTION scaled(f NUMBER) RETURN NUMBER)"),
+              "");
+    ASSERT_EQ(client_->Run("CREATE OR REPLACE TYPE BODY plot_t AS\n"
+                           "  MEMBER FUNCTION area RETURN NUMBER IS BEGIN RETURN len * wid; END;\n"
+                           "  MEMBER FUNCTION scaled(f NUMBER) RETURN NUMBER IS BEGIN RETURN len * wid * f * f; END;\n"
+                           "END;"),
+              "");
+    ASSERT_EQ(client_->Run("CREATE TABLE plots (id NUMBER, shape plot_t)"), "");
+    ASSERT_EQ(client_->Run("INSERT INTO plots VALUES (1, plot_t(2, 3))"), "");
+    ASSERT_EQ(client_->Run("INSERT INTO plots VALUES (2, plot_t(4, 5))"), "");
+    EXPECT_EQ(client_->Rows("SELECT p.shape.len FROM plots p ORDER BY p.id"), "2|4");
+    EXPECT_EQ(client_->Rows("SELECT p.shape.area() FROM plots p ORDER BY p.id"), "6|20");
+    EXPECT_EQ(client_->Rows("SELECT p.id FROM plots p WHERE p.shape.scaled(2) > 30"), "2");
+    // Whole objects compare equal attribute by attribute.
+    EXPECT_EQ(client_->Rows("SELECT p.id FROM plots p, plots q WHERE p.shape = q.shape ORDER BY 1"), "1|2");
+    // Without the alias the column is no qualifier.
+    EXPECT_EQ(client_->Rows("SELECT shape.len FROM plots").rfind("ORA-00904: ", 0), 0u);
+    EXPECT_EQ(client_->Run("DROP TABLE plots PURGE"), "");
+}
+
 // The kept specification follows its unit: replaced, broken, dropped.
 TEST(PlsqlSpecRows, FollowTheirUnit)
 {
