@@ -2822,10 +2822,15 @@ int BodyTranslator::ObjectTypeBody(int at, const PackageSpec& spec)
     spec_ = &spec;
     std::string self = QuotedName(ctx_.owner) + "." + QuotedName(ctx_.unit);
     int i = at;
+    std::string order_kind, order_method;  // MAP or ORDER, and its function
     while (i < n && !W(i, "END")) {
+        std::string ordering;
         while (W(i, "MAP") || W(i, "ORDER") || W(i, "OVERRIDING") || W(i, "FINAL") || W(i, "NOT") ||
-               W(i, "INSTANTIABLE"))
+               W(i, "INSTANTIABLE")) {
+            if (W(i, "MAP") || W(i, "ORDER"))
+                ordering = Upper(t_[i].text);
             i = Next(i);
+        }
         if (!(W(i, "MEMBER") || W(i, "STATIC") || W(i, "CONSTRUCTOR")))
             Fail(i, "\n\n   member static constructor map order end");
         std::string kind = Upper(t_[i].text);
@@ -2839,6 +2844,10 @@ int BodyTranslator::ObjectTypeBody(int at, const PackageSpec& spec)
         std::string qualified = kind == "CONSTRUCTOR" ? self : MemberName(ctx_.owner, ctx_.unit, name);
         RoutineInfo ri;
         i = Routine(routine, qualified, &ri);
+        if (!ordering.empty() && kind == "MEMBER" && ri.function) {
+            order_kind = ordering;
+            order_method = name;
+        }
         // SQL calls a member function as column.method(): by its own name.
         if (kind == "MEMBER" && ri.function)
             ddl.push_back("SELECT \"SYS\".plsql$method_route(" + Quote(ctx_.owner) + ", " + Quote(ctx_.unit) + ", " +
@@ -2846,6 +2855,11 @@ int BodyTranslator::ObjectTypeBody(int at, const PackageSpec& spec)
         self_type_.clear();
         self_mode_.clear();
     }
+    // Comparisons, ORDER BY, DISTINCT and GROUP BY of its values follow the
+    // MAP or ORDER function; without one only equality is defined.
+    ddl.push_back("SELECT \"SYS\".plsql$object_order(" + Quote(ctx_.owner) + ", " + Quote(ctx_.unit) + ", " +
+                  (order_method.empty() ? "NULL" : Quote(order_method)) + ", " +
+                  (order_kind.empty() ? "NULL" : Quote(order_kind)) + ")");
     return i;
 }
 

@@ -140,9 +140,58 @@ TEST_F(PlsqlSpecs, SqlCallsMethodsOfObjectColumnsThroughTheAlias)
     EXPECT_EQ(client_->Rows("SELECT p.id FROM plots p WHERE p.shape.scaled(2) > 30"), "2");
     // Whole objects compare equal attribute by attribute.
     EXPECT_EQ(client_->Rows("SELECT p.id FROM plots p, plots q WHERE p.shape = q.shape ORDER BY 1"), "1|2");
+    // Without MAP or ORDER function objects only compare for equality.
+    EXPECT_EQ(client_->Rows("SELECT p.id FROM plots p ORDER BY p.shape").rfind(
+                  "ORA-22950: cannot ORDER objects without MAP or ORDER method", 0),
+              0u);
     // Without the alias the column is no qualifier.
     EXPECT_EQ(client_->Rows("SELECT shape.len FROM plots").rfind("ORA-00904: ", 0), 0u);
     EXPECT_EQ(client_->Run("DROP TABLE plots PURGE"), "");
+}
+
+// A MAP function orders objects by the values it maps them to; an ORDER
+// function compares two objects itself. Comparisons, ORDER BY, DISTINCT and
+// GROUP BY all follow it.
+TEST_F(PlsqlSpecs, MapAndOrderFunctionsDecideHowObjectsCompare)
+{
+    ASSERT_EQ(client_->Run("CREATE OR REPLACE TYPE cash_t AS OBJECT (amount NUMBER, cur VARCHAR2(3),\n"
+                           "  MAP MEMBER FUNCTION in_cents RETURN NUMBER)"),
+              "");
+    ASSERT_EQ(client_->Run("CREATE OR REPLACE TYPE BODY cash_t AS\n"
+                           "  MAP MEMBER FUNCTION in_cents RETURN NUMBER IS\n"
+                           "  BEGIN RETURN amount * CASE cur WHEN 'EUR' THEN 110 ELSE 100 END; END;\n"
+                           "END;"),
+              "");
+    ASSERT_EQ(client_->Run("CREATE TABLE wallets (id NUMBER, m cash_t)"), "");
+    for (const char* row : {"1, cash_t(10, 'USD')", "2, cash_t(5, 'EUR')", "3, cash_t(10, 'EUR')", "4, cash_t(11, 'USD')"})
+        ASSERT_EQ(client_->Run(std::string("INSERT INTO wallets VALUES (") + row + ")"), "") << row;
+    EXPECT_EQ(client_->Rows("SELECT w.id FROM wallets w ORDER BY w.m, w.id"), "2|1|3|4");
+    EXPECT_EQ(client_->Rows("SELECT w.id FROM wallets w ORDER BY w.m DESC, w.id"), "3|4|1|2");
+    EXPECT_EQ(client_->Rows("SELECT w.id FROM wallets w, wallets v WHERE v.id = 1 AND w.m > v.m ORDER BY w.id"), "3|4");
+    EXPECT_EQ(client_->Rows("SELECT w.id FROM wallets w, wallets v WHERE v.id = 3 AND w.m = v.m ORDER BY w.id"), "3|4");
+    EXPECT_EQ(client_->Rows("SELECT COUNT(DISTINCT w.m) FROM wallets w"), "3");
+    EXPECT_EQ(client_->Rows("SELECT COUNT(*) FROM wallets w GROUP BY w.m ORDER BY 1"), "1|1|2");
+
+    ASSERT_EQ(client_->Run("CREATE OR REPLACE TYPE version_t AS OBJECT (major NUMBER, minor NUMBER,\n"
+                           "  ORDER MEMBER FUNCTION compare(other version_t) RETURN INTEGER)"),
+              "");
+    ASSERT_EQ(client_->Run("CREATE OR REPLACE TYPE BODY version_t AS\n"
+                           "  ORDER MEMBER FUNCTION compare(other version_t) RETURN INTEGER IS\n"
+                           "  BEGIN\n"
+                           "    IF major <> other.major THEN RETURN major - other.major; END IF;\n"
+                           "    RETURN minor - other.minor;\n"
+                           "  END;\n"
+                           "END;"),
+              "");
+    ASSERT_EQ(client_->Run("CREATE TABLE releases (name VARCHAR2(10), v version_t)"), "");
+    for (const char* row : {"'b', version_t(1, 10)", "'a', version_t(2, 0)", "'c', version_t(1, 2)"})
+        ASSERT_EQ(client_->Run(std::string("INSERT INTO releases VALUES (") + row + ")"), "") << row;
+    EXPECT_EQ(client_->Rows("SELECT r.name FROM releases r ORDER BY r.v"), "c|b|a");
+    EXPECT_EQ(client_->Rows("SELECT r.name FROM releases r, releases s WHERE s.name = 'b' AND r.v < s.v"), "c");
+    EXPECT_EQ(client_->Run("DROP TABLE wallets PURGE"), "");
+    EXPECT_EQ(client_->Run("DROP TABLE releases PURGE"), "");
+    // The type goes, and its ordering with it.
+    EXPECT_EQ(client_->Run("DROP TYPE cash_t"), "");
 }
 
 // The kept specification follows its unit: replaced, broken, dropped.
