@@ -12,7 +12,15 @@ namespace {
 using plsqltest::BlockCase;
 
 constexpr char kUser[] = "VZ_PLSQL_SPECS";
-class PlsqlSpecs : public plsqltest::SampleTableSuite<kUser> {};
+class PlsqlSpecs : public plsqltest::SampleTableSuite<kUser> {
+protected:
+    // Runs each statement; every one must succeed.
+    static void RunAll(std::initializer_list<std::string> statements)
+    {
+        for (const std::string& sql : statements)
+            ASSERT_EQ(client_->Run(sql), "") << sql;
+    }
+};
 
 TEST_F(PlsqlSpecs, AnotherSessionCallsWhatThisOneCompiled)
 {
@@ -124,17 +132,14 @@ TEST_F(PlsqlSpecs, FunctionsWithOutParametersStandWhereverAnExpressionMay)
 // the table's alias: alias.column.attribute, alias.column.method(args).
 TEST_F(PlsqlSpecs, SqlCallsMethodsOfObjectColumnsThroughTheAlias)
 {
-    ASSERT_EQ(client_->Run("CREATE OR REPLACE TYPE plot_t AS OBJECT (len NUMBER, wid NUMBER,\n"
-                           "  MEMBER FUNCTION area RETURN NUMBER, MEMBER FUNCTION scaled(f NUMBER) RETURN NUMBER)"),
-              "");
-    ASSERT_EQ(client_->Run("CREATE OR REPLACE TYPE BODY plot_t AS\n"
-                           "  MEMBER FUNCTION area RETURN NUMBER IS BEGIN RETURN len * wid; END;\n"
-                           "  MEMBER FUNCTION scaled(f NUMBER) RETURN NUMBER IS BEGIN RETURN len * wid * f * f; END;\n"
-                           "END;"),
-              "");
-    ASSERT_EQ(client_->Run("CREATE TABLE plots (id NUMBER, shape plot_t)"), "");
-    ASSERT_EQ(client_->Run("INSERT INTO plots VALUES (1, plot_t(2, 3))"), "");
-    ASSERT_EQ(client_->Run("INSERT INTO plots VALUES (2, plot_t(4, 5))"), "");
+    RunAll({"CREATE OR REPLACE TYPE plot_t AS OBJECT (len NUMBER, wid NUMBER,\n"
+            "  MEMBER FUNCTION area RETURN NUMBER, MEMBER FUNCTION scaled(f NUMBER) RETURN NUMBER)",
+            "CREATE OR REPLACE TYPE BODY plot_t AS\n"
+            "  MEMBER FUNCTION area RETURN NUMBER IS BEGIN RETURN len * wid; END;\n"
+            "  MEMBER FUNCTION scaled(f NUMBER) RETURN NUMBER IS BEGIN RETURN len * wid * f * f; END;\n"
+            "END;",
+            "CREATE TABLE plots (id NUMBER, shape plot_t)", "INSERT INTO plots VALUES (1, plot_t(2, 3))",
+            "INSERT INTO plots VALUES (2, plot_t(4, 5))"});
     EXPECT_EQ(client_->Rows("SELECT p.shape.len FROM plots p ORDER BY p.id"), "2|4");
     EXPECT_EQ(client_->Rows("SELECT p.shape.area() FROM plots p ORDER BY p.id"), "6|20");
     EXPECT_EQ(client_->Rows("SELECT p.id FROM plots p WHERE p.shape.scaled(2) > 30"), "2");
@@ -154,17 +159,15 @@ TEST_F(PlsqlSpecs, SqlCallsMethodsOfObjectColumnsThroughTheAlias)
 // GROUP BY all follow it.
 TEST_F(PlsqlSpecs, MapAndOrderFunctionsDecideHowObjectsCompare)
 {
-    ASSERT_EQ(client_->Run("CREATE OR REPLACE TYPE cash_t AS OBJECT (amount NUMBER, cur VARCHAR2(3),\n"
-                           "  MAP MEMBER FUNCTION in_cents RETURN NUMBER)"),
-              "");
-    ASSERT_EQ(client_->Run("CREATE OR REPLACE TYPE BODY cash_t AS\n"
-                           "  MAP MEMBER FUNCTION in_cents RETURN NUMBER IS\n"
-                           "  BEGIN RETURN amount * CASE cur WHEN 'EUR' THEN 110 ELSE 100 END; END;\n"
-                           "END;"),
-              "");
-    ASSERT_EQ(client_->Run("CREATE TABLE wallets (id NUMBER, m cash_t)"), "");
-    for (const char* row : {"1, cash_t(10, 'USD')", "2, cash_t(5, 'EUR')", "3, cash_t(10, 'EUR')", "4, cash_t(11, 'USD')"})
-        ASSERT_EQ(client_->Run(std::string("INSERT INTO wallets VALUES (") + row + ")"), "") << row;
+    RunAll({"CREATE OR REPLACE TYPE cash_t AS OBJECT (amount NUMBER, cur VARCHAR2(3),\n"
+            "  MAP MEMBER FUNCTION in_cents RETURN NUMBER)",
+            "CREATE OR REPLACE TYPE BODY cash_t AS\n"
+            "  MAP MEMBER FUNCTION in_cents RETURN NUMBER IS\n"
+            "  BEGIN RETURN amount * CASE cur WHEN 'EUR' THEN 110 ELSE 100 END; END;\n"
+            "END;",
+            "CREATE TABLE wallets (id NUMBER, m cash_t)", "INSERT INTO wallets VALUES (1, cash_t(10, 'USD'))",
+            "INSERT INTO wallets VALUES (2, cash_t(5, 'EUR'))", "INSERT INTO wallets VALUES (3, cash_t(10, 'EUR'))",
+            "INSERT INTO wallets VALUES (4, cash_t(11, 'USD'))"});
     EXPECT_EQ(client_->Rows("SELECT w.id FROM wallets w ORDER BY w.m, w.id"), "2|1|3|4");
     EXPECT_EQ(client_->Rows("SELECT w.id FROM wallets w ORDER BY w.m DESC, w.id"), "3|4|1|2");
     EXPECT_EQ(client_->Rows("SELECT w.id FROM wallets w, wallets v WHERE v.id = 1 AND w.m > v.m ORDER BY w.id"), "3|4");
@@ -172,20 +175,17 @@ TEST_F(PlsqlSpecs, MapAndOrderFunctionsDecideHowObjectsCompare)
     EXPECT_EQ(client_->Rows("SELECT COUNT(DISTINCT w.m) FROM wallets w"), "3");
     EXPECT_EQ(client_->Rows("SELECT COUNT(*) FROM wallets w GROUP BY w.m ORDER BY 1"), "1|1|2");
 
-    ASSERT_EQ(client_->Run("CREATE OR REPLACE TYPE version_t AS OBJECT (major NUMBER, minor NUMBER,\n"
-                           "  ORDER MEMBER FUNCTION compare(other version_t) RETURN INTEGER)"),
-              "");
-    ASSERT_EQ(client_->Run("CREATE OR REPLACE TYPE BODY version_t AS\n"
-                           "  ORDER MEMBER FUNCTION compare(other version_t) RETURN INTEGER IS\n"
-                           "  BEGIN\n"
-                           "    IF major <> other.major THEN RETURN major - other.major; END IF;\n"
-                           "    RETURN minor - other.minor;\n"
-                           "  END;\n"
-                           "END;"),
-              "");
-    ASSERT_EQ(client_->Run("CREATE TABLE releases (name VARCHAR2(10), v version_t)"), "");
-    for (const char* row : {"'b', version_t(1, 10)", "'a', version_t(2, 0)", "'c', version_t(1, 2)"})
-        ASSERT_EQ(client_->Run(std::string("INSERT INTO releases VALUES (") + row + ")"), "") << row;
+    RunAll({"CREATE OR REPLACE TYPE version_t AS OBJECT (major NUMBER, minor NUMBER,\n"
+            "  ORDER MEMBER FUNCTION compare(other version_t) RETURN INTEGER)",
+            "CREATE OR REPLACE TYPE BODY version_t AS\n"
+            "  ORDER MEMBER FUNCTION compare(other version_t) RETURN INTEGER IS\n"
+            "  BEGIN\n"
+            "    IF major <> other.major THEN RETURN major - other.major; END IF;\n"
+            "    RETURN minor - other.minor;\n"
+            "  END;\n"
+            "END;",
+            "CREATE TABLE releases (name VARCHAR2(10), v version_t)", "INSERT INTO releases VALUES ('b', version_t(1, 10))",
+            "INSERT INTO releases VALUES ('a', version_t(2, 0))", "INSERT INTO releases VALUES ('c', version_t(1, 2))"});
     EXPECT_EQ(client_->Rows("SELECT r.name FROM releases r ORDER BY r.v"), "c|b|a");
     EXPECT_EQ(client_->Rows("SELECT r.name FROM releases r, releases s WHERE s.name = 'b' AND r.v < s.v"), "c");
     EXPECT_EQ(client_->Run("DROP TABLE wallets PURGE"), "");
