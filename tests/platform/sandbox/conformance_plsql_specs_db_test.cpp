@@ -146,7 +146,7 @@ TEST_F(PlsqlSpecs, SqlCallsMethodsOfObjectColumnsThroughTheAlias)
     // Whole objects compare equal attribute by attribute.
     EXPECT_EQ(client_->Rows("SELECT p.id FROM plots p, plots q WHERE p.shape = q.shape ORDER BY 1"), "1|2");
     // Without MAP or ORDER function objects only compare for equality.
-    EXPECT_EQ(client_->Rows("SELECT p.id FROM plots p ORDER BY p.shape").rfind(
+    EXPECT_EQ(client_->Rows("SELECT p.id FROM plots p, plots q WHERE p.shape < q.shape").rfind(
                   "ORA-22950: cannot ORDER objects without MAP or ORDER method", 0),
               0u);
     // Without the alias the column is no qualifier.
