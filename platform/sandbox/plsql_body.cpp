@@ -376,9 +376,22 @@ Toks BodyTranslator::Prepare(int b, int e, bool sql)
         }
         std::string u = NameOf(k);
         int n = NextSig(t_, i);
-        if (!sql && hoisting_ && i != hoist_skip_) {
+        if ((sql || hoisting_) && i != hoist_skip_) {
             int close = -1;
             if (const std::vector<Param>* params = OutCallAt(i, e, close)) {
+                if (sql) {
+                    // SQL cannot hand OUT values back: the statement does not compile.
+                    int name = i;
+                    while (NextSig(t_, name) < close && t_[NextSig(t_, name)].k == K::Dot)
+                        name = NextSig(t_, NextSig(t_, name));
+                    SyntaxError refused;
+                    refused.line = LineOf(i);
+                    refused.column = ColumnOf(i);
+                    refused.number = 6572;
+                    refused.text = "PL/SQL: ORA-06572: Function " + NameOf(t_[name]) + " has out arguments";
+                    errors.push_back(refused);
+                    throw Abort{};
+                }
                 x.push_back(Raw(HoistOutCall(i, close, *params), k.pos));
                 i = close;
                 continue;

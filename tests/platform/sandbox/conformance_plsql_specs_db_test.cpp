@@ -126,6 +126,10 @@ TEST_F(PlsqlSpecs, FunctionsWithOutParametersStandWhereverAnExpressionMay)
     // SQL cannot take OUT values.
     std::string refused = client_->Rows("SELECT next_of(n, v) FROM t");
     EXPECT_EQ(refused.rfind("ORA-06572: Function NEXT_OF has out arguments", 0), 0u) << refused;
+    // Nor does SQL inside PL/SQL: the block does not compile.
+    refused = client_->Run("DECLARE x NUMBER; BEGIN\n  SELECT next_of(n, v) INTO x FROM t WHERE n = 1;\nEND;");
+    EXPECT_EQ(refused.rfind("ORA-06550: line 2, column 10:\nPL/SQL: ORA-06572: Function NEXT_OF has out arguments", 0), 0u)
+        << refused;
 }
 
 // SQL reaches an object column's attributes and member functions through
