@@ -22,6 +22,7 @@
 #include "sandbox/grouping_order.h"
 #include "sandbox/pivot.h"
 #include "sandbox/plsql_settings.h"
+#include "sandbox/plsql_spec_registry.h"
 #include "sandbox/plsql_translator.h"
 #include "sandbox/query_outline.h"
 #include "sandbox/account_ddl.h"
@@ -247,6 +248,18 @@ private:
         return integer_across(PrevSig(t, i), false) || integer_across(NextSig(t, i), true);
     }
 
+    // Whether the name at `i` (before a dot) is a FROM item's name or alias:
+    // the statement has it elsewhere, not as a qualifier.
+    static bool NamesFromItem(const Toks& t, int i)
+    {
+        const std::string name = NameOf(t[i]);
+        for (int q = 0; q < static_cast<int>(t.size()); ++q)
+            if (q != i && (t[q].k == K::Ident || t[q].k == K::QIdent) && NameOf(t[q]) == name &&
+                !(NextSig(t, q) < static_cast<int>(t.size()) && t[NextSig(t, q)].k == K::Dot))
+                return true;
+        return false;
+    }
+
     int EmitIdent(const Toks& t, int i, int e)
     {
         const Tok& k = t[i];
@@ -289,16 +302,27 @@ private:
             int m2 = NextSig(t, d2);
             // package.function without parentheses, when no FROM item has the
             // package's name.
-            if (m < e && t[m].k == K::Ident && !(d2 < e && (t[d2].k == K::LParen || t[d2].k == K::Dot)) &&
-                plsql::IsPackageFunction(Upper(user_), NameOf(k), NameOf(t[m]))) {
-                bool item = false;
-                for (int q = 0; q < static_cast<int>(t.size()) && !item; ++q)
-                    item = q != i && (t[q].k == K::Ident || t[q].k == K::QIdent) && NameOf(t[q]) == NameOf(k) &&
-                           !(NextSig(t, q) < static_cast<int>(t.size()) && t[NextSig(t, q)].k == K::Dot);
-                if (!item) {
+            if (m < e && t[m].k == K::Ident && !(d2 < e && (t[d2].k == K::LParen || t[d2].k == K::Dot))) {
+                // Only then is the package asked for: alias.column is the usual case.
+                if (!NamesFromItem(t, i) && plsql::IsPackageFunction(Upper(user_), NameOf(k), NameOf(t[m]))) {
                     Put(QuotedName(NameOf(k) + "." + NameOf(t[m])) + "()", k.pos);
                     return m;
                 }
+            }
+            // alias.column.attribute and alias.column.method(args) of an object
+            // column: Oracle wants the table's alias there. A method is the
+            // routine of its name whose first parameter takes the type.
+            if (m < e && IsNameTok(t[m]) && d2 < e && t[d2].k == K::Dot && m2 < e && IsNameTok(t[m2]) &&
+                NamesFromItem(t, i)) {
+                std::string value = "(" + QuotedName(NameOf(k)) + "." + QuotedName(NameOf(t[m])) + ")";
+                int open = NextSig(t, m2);
+                if (open < e && t[open].k == K::LParen) {
+                    Put(QuotedName(NameOf(t[m2])) + "(" + value + (HasSig(t, open + 1, Match(t, open)) ? ", " : ""),
+                        k.pos);
+                    return open;
+                }
+                Put(value + "." + QuotedName(NameOf(t[m2])), k.pos);
+                return m2;
             }
             // package.function(...): package members are routines named "PKG.F".
             if (uv != "SYS" && uv != "PUBLIC" && u != user_ && m < e && t[m].k == K::Ident && d2 < e &&
@@ -2282,6 +2306,7 @@ long TranslatedStatements()
 Translation Translate(const std::string& sql, SessionState& session)
 {
     ++g_translated;
+    plsql::SpecSession specs(session);
     Translation tr;
     tr.text.reserve(sql.size() + sql.size() / 2 + 16);
     Toks t = Tokenize(sql);

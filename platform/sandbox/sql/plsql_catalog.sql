@@ -387,6 +387,7 @@ CREATE OR REPLACE FUNCTION "SYS".plsql$drop_type(p_type oid) RETURNS void
 LANGUAGE plpgsql AS $$
 BEGIN
   IF EXISTS (SELECT FROM pg_catalog.pg_type WHERE oid = p_type) THEN
+    PERFORM "SYS".plsql$drop_object_order(p_type);
     EXECUTE pg_catalog.format('DROP TYPE %s', p_type::regtype);
   END IF;
 EXCEPTION WHEN dependent_objects_still_exist THEN
