@@ -60,6 +60,10 @@ wxString EntryCondition(wxComboBox* combo, int index)
 kxDbaSession::kxDbaSession(wxWindow* parent, int id, COMMOM::kxObjectInfo info, const wxString& name)
     : kxObjectPanel(parent, id, std::move(info), name), m_timer(this, ID_TIMER)
 {
+    // Laid out at the page's size from the start: GTK measures the tool
+    // bars' controls in whatever room they get first.
+    if (parent)
+        SetSize(parent->GetClientSize());
     InitINIFile();
     init();
     PopulateFilterCombo();
@@ -99,7 +103,9 @@ void kxDbaSession::init()
     m_splitter->SetMinimumPaneSize(50);
     CreateTabSessionTopPanel();
     CreateDetail();
-    m_splitter->SplitVertically(m_topPanel, m_detail, 450);
+    // 450 pixels, or what the top tool bar needs in this desktop's font: a
+    // squeezed tool bar cuts its last controls.
+    m_splitter->SplitVertically(m_topPanel, m_detail, std::max(450, m_topPanel->GetBestSize().x + 12));
     m_notebook->AddPage(m_splitter, T("Sessions"), true);
     m_sizer->Add(m_notebook, 1, wxEXPAND | wxALL, 5);
     Layout();
@@ -126,6 +132,7 @@ void kxDbaSession::InitToolBar()
     m_interval->SetMinSize(wxSize(std::max(60, m_interval->GetBestSize().x), -1));
     m_toolBar->AddControl(m_interval);
     m_autoRefresh = new wxCheckBox(m_toolBar, ID_AUTO_REFRESH, T("Auto refresh"));
+    m_autoRefresh->SetMinSize(m_autoRefresh->GetBestSize());
     m_toolBar->AddControl(m_autoRefresh);
     m_toolBar->Realize();
 }
@@ -134,7 +141,7 @@ void kxDbaSession::CreateTabSessionTopPanel()
 {
     m_topPanel = new wxPanel(m_splitter, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxSUNKEN_BORDER | wxTAB_TRAVERSAL);
     auto* sizer = new wxBoxSizer(wxVERTICAL);
-    auto* bar = new wxMenuToolBar(m_topPanel, wxID_ANY, wxDefaultPosition, wxDefaultSize,
+    auto* bar = m_topBar = new wxMenuToolBar(m_topPanel, wxID_ANY, wxDefaultPosition, wxDefaultSize,
                                   wxTB_HORIZONTAL | wxTB_FLAT | wxNO_BORDER);
     bar->SetToolBitmapSize(wxSize(20, 20));
     bar->AddTool(ID_FLIP, T("flip"), FrameBitmap("gridexpand", 20), T("Flip from layout"));
@@ -152,11 +159,15 @@ void kxDbaSession::CreateTabSessionTopPanel()
     m_group->SetMinSize(wxSize(std::max(m_group->GetBestSize().x, GetTextExtent("Machine").x + 50), -1));
     bar->AddControl(m_group);
     bar->AddTool(ID_COLUMNS, T("visible"), FrameBitmap("column", 20), T("Visible Columns"));
-    m_exclude = new wxCheckBox(bar, ID_EXCLUDE, T("Execule SYSTEM OS User"));
-    m_exclude->SetValue(true);
-    bar->AddControl(m_exclude);
     bar->Realize();
-    sizer->Add(bar, 0, wxEXPAND);
+    // The check box ends the tool bar's row beside it: inside a GTK tool bar
+    // it is measured into a sliver and warns.
+    auto* row = new wxBoxSizer(wxHORIZONTAL);
+    row->Add(bar, 0, wxALIGN_CENTER_VERTICAL);
+    m_exclude = new wxCheckBox(m_topPanel, ID_EXCLUDE, T("Execule SYSTEM OS User"));
+    m_exclude->SetValue(true);
+    row->Add(m_exclude, 0, wxALIGN_CENTER_VERTICAL | wxLEFT, 4);
+    sizer->Add(row, 0, wxEXPAND);
     m_tree = new MyTreeListCtrl(m_topPanel, ID_TREE, wxDefaultPosition, wxSize(100, 100),
                                 wxTR_HAS_BUTTONS | wxTR_NO_LINES | wxTR_FULL_ROW_HIGHLIGHT | wxTR_SINGLE);
     sizer->Add(m_tree, 1, wxEXPAND | wxALL, 5);

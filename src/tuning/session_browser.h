@@ -18,6 +18,7 @@ class wxNotebook;
 class wxPanel;
 class wxSpinCtrl;
 class wxSplitterWindow;
+class wxToolBar;
 class wxTreeEvent;
 class wxWindow;
 
@@ -94,6 +95,7 @@ private:
     wxNotebook* m_notebook = nullptr;
     wxSplitterWindow* m_splitter = nullptr;
     wxPanel* m_topPanel = nullptr;
+    wxToolBar* m_topBar = nullptr;
     kxDbaSesDetail* m_detail = nullptr;
     wxComboBox* m_group = nullptr;
     wxCheckBox* m_exclude = nullptr;

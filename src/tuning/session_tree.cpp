@@ -2,6 +2,8 @@
 
 #include <wx/wxcrt.h>
 
+#include <algorithm>
+
 #include "db/connection.h"
 #include "db/query.h"
 #include "objects/frame_access.h"
@@ -68,8 +70,14 @@ void MyTreeListCtrl::RecreateTree()
             RemoveColumn(column);
     }
     const std::vector<ColInfo>& columns = ColInfos();
-    for (int pos : TreeColumns(m_group))
-        AddColumn(columns[pos].name, columns[pos].width, wxALIGN_LEFT, -1, true, false);
+    const std::vector<int> shown = TreeColumns(m_group);
+    for (size_t i = 0; i < shown.size(); ++i) {
+        const ColInfo& column = columns[shown[i]];
+        // Never narrower than the header in this desktop's font (and the
+        // tree column's expander): a cut header names nothing.
+        const int least = GetTextExtent(column.name).x + (i == 0 ? 48 : 20);
+        AddColumn(column.name, std::max(column.width, least), wxALIGN_LEFT, -1, true, false);
+    }
     AddRoot("Root");
 }
 

@@ -17,6 +17,7 @@
 #include <memory>
 
 #include "../worksheet/sheet_frame.h"
+#include "app/message_manager.h"
 #include "app/tool_tabs.h"
 #include "connection_sandbox.h"
 #include "db/query.h"
@@ -109,6 +110,12 @@ protected:
         wxCommandEvent choose(wxEVT_COMBOBOX, kxDbaSession::ID_GROUP);
         browser->GroupCombo()->GetEventHandler()->ProcessEvent(choose);
     }
+    // The Output pane's lines of the current session.
+    wxString Log() const
+    {
+        auto* log = dynamic_cast<SimpleListLog*>(msgManager->FindLog(CurrentSession()->GetDisplayName()));
+        return log ? wxJoin(log->GetLines(), '\n') : wxString();
+    }
     void Tool(kxDbaSession* browser, int id)
     {
         wxCommandEvent click(wxEVT_TOOL, id);
@@ -184,7 +191,10 @@ TEST_F(SessionBrowser, ListsTwoLoginsUnderTheirUserAndKillsOne)
     ASSERT_TRUE(tree->GetSidSerial(sid, serial));
     EXPECT_EQ(wxString::Format("%d", sid), firstSid);
     EXPECT_EQ(tree->GetWhereSid(), "SID = '" + firstSid + "'");
-    browser->Splitter()->SetSashPosition(browser->Splitter()->GetSize().x * 3 / 5);
+    // Side by side at first; Flip puts the detail below the sessions.
+    EXPECT_EQ(browser->Splitter()->GetSplitMode(), wxSPLIT_VERTICAL);
+    Tool(browser, kxDbaSession::ID_FLIP);
+    EXPECT_EQ(browser->Splitter()->GetSplitMode(), wxSPLIT_HORIZONTAL);
     Pump(200);
     if (const char* dir = std::getenv("VZ_BINARY_DIR"))
         vz::test::SaveScreenshot(frame->frame, wxString(dir) + "/session_browser.png");
@@ -206,6 +216,7 @@ TEST_F(SessionBrowser, ListsTwoLoginsUnderTheirUserAndKillsOne)
         EXPECT_EQ(title, "Confirm Kill Selected session ?");
         EXPECT_FALSE(postShown);
     }
+    EXPECT_EQ(Log().ToStdString(), "");
     const wxString next = ErrorOf(*first, "select count(*) from dual");
     EXPECT_TRUE(next.StartsWith("ORA-00028") || next.StartsWith("ORA-03113")) << next;
     EXPECT_EQ(Scalar(*second, "select count(*) from dual"), "1");
@@ -265,6 +276,7 @@ TEST_F(SessionBrowser, TraceUsesTheChosenDumpSizeAndKeepsTheSettings)
     for (int i = 0; i < 20; ++i)
         Scalar(*traced, wxString::Format("select %d from dual", 7000 + i));
     Tool(browser, kxDbaSession::ID_TRACE_STOP);
+    EXPECT_EQ(Log().ToStdString(), "");
 
     const wxString dest = Scalar(*CurrentSession(), "select value from v$parameter where name = 'user_dump_dest'");
     wxFFile file(dest + "/orcl_ora_" + sid + ".trc");

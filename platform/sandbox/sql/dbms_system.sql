@@ -58,6 +58,9 @@ BEGIN
   ON CONFLICT (sid, name) DO UPDATE SET serial = excluded.serial, value = excluded.value;
 END $$;
 REVOKE ALL ON FUNCTION "SYS".session$set_param(numeric, numeric, text, text) FROM PUBLIC;
+-- The package's functions run as their caller, a DBA (both check it).
+GRANT EXECUTE ON FUNCTION "SYS".session$target(numeric, numeric),
+  "SYS".session$set_param(numeric, numeric, text, text) TO "DBA";
 
 -- Oracle accepts these two for its trace; any other name is an error here
 -- rather than a setting silently kept for nothing.
