@@ -436,13 +436,18 @@ void VisibleColumnsDlg::OnListToggled(wxCommandEvent&)
     m_changed = true;
 }
 
+void VisibleColumnsDlg::ApplyChecks()
+{
+    if (!m_changed)
+        return;
+    std::vector<ColInfo>& columns = ColInfos();
+    for (size_t i = 0; i < columns.size() && i < m_list->GetCount(); ++i)
+        columns[i].visible = m_list->IsChecked(static_cast<unsigned>(i));
+}
+
 void VisibleColumnsDlg::OnOk(wxCommandEvent&)
 {
-    if (m_changed) {
-        std::vector<ColInfo>& columns = ColInfos();
-        for (size_t i = 0; i < columns.size() && i < m_list->GetCount(); ++i)
-            columns[i].visible = m_list->IsChecked(static_cast<unsigned>(i));
-    }
+    ApplyChecks();
     EndModal(wxID_OK);
 }
 

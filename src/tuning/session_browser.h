@@ -111,6 +111,9 @@ public:
     bool IsChanged() const { return m_changed; }
     wxCheckListBox* List() const { return m_list; }
 
+    // After a change, every column's visibility becomes its tick.
+    void ApplyChecks();
+
     void OnListToggled(wxCommandEvent& event);
     void OnOk(wxCommandEvent& event);
 
