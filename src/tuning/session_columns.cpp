@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "app/options.h"
+#include "tuning/session_filters.h"
 
 const char* const SESSION_GUI_INI = "WIDGET_GUI.INI";
 
@@ -62,11 +63,6 @@ const std::vector<ColInfo>& BuiltInColumns()
         {"PQ_STATUS", "PQ_STATUS", 48, false, 100},
     };
     return columns;
-}
-
-std::unique_ptr<wxFileConfig> OpenLayout(const wxString& file)
-{
-    return std::make_unique<wxFileConfig>(wxString(), wxString(), file, wxString(), wxCONFIG_USE_LOCAL_FILE);
 }
 
 }  // namespace
@@ -152,12 +148,12 @@ wxString SessionGuiFile()
 
 bool HasSessionLayout(const wxString& file)
 {
-    return OpenLayout(file)->Exists(wxString(kGroup) + "Session.MACHINE.Caption");
+    return OpenBrowserSettings(file)->Exists(wxString(kGroup) + "Session.MACHINE.Caption");
 }
 
 int LoadSessionLayout(const wxString& file)
 {
-    auto config = OpenLayout(file);
+    auto config = OpenBrowserSettings(file);
     if (!config->Exists(wxString(kGroup) + "Session.MACHINE.Caption"))
         return -1;
     for (ColInfo& column : ColInfos()) {
@@ -171,7 +167,7 @@ int LoadSessionLayout(const wxString& file)
 
 void SaveSessionLayout(const wxString& file, int splitMode)
 {
-    auto config = OpenLayout(file);
+    auto config = OpenBrowserSettings(file);
     for (const ColInfo& column : ColInfos()) {
         const wxString key = wxString(kGroup) + "Session." + column.name;
         config->Write(key + ".Caption", column.caption);

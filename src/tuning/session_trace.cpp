@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "db/connection.h"
+#include "tuning/session_filters.h"
 
 const char* const kStartTraceBlock =
     "DECLARE\n"
@@ -37,11 +38,6 @@ namespace {
 
 const char* const kGroup = "/SessionTrace/";
 
-std::unique_ptr<wxFileConfig> Open(const wxString& file)
-{
-    return std::make_unique<wxFileConfig>(wxString(), wxString(), file, wxString(), wxCONFIG_USE_LOCAL_FILE);
-}
-
 // Binds each value by its plain colon name on the session's default
 // statement; the values must outlive the execution.
 void BindInt(kxConnection& session, const wchar_t* name, int* value)
@@ -54,7 +50,7 @@ void BindInt(kxConnection& session, const wchar_t* name, int* value)
 
 StoredTraceSettings ReadTraceSettings(const wxString& file)
 {
-    auto config = Open(file);
+    auto config = OpenBrowserSettings(file);
     StoredTraceSettings stored;
     wxString text;
     if (config->Read(wxString(kGroup) + "Dumpfile", &text))
@@ -74,7 +70,7 @@ StoredTraceSettings ReadTraceSettings(const wxString& file)
 
 void WriteTraceSettings(const wxString& file, const TraceSettings& settings)
 {
-    auto config = Open(file);
+    auto config = OpenBrowserSettings(file);
     config->Write(wxString(kGroup) + "Dumpfile",
                   settings.unlimitedDump ? wxString("UNLIMITED") : wxString::Format("%d", settings.dumpBlocks));
     config->Write(wxString(kGroup) + "TimeStatistics", settings.timedStatistics);

@@ -26,6 +26,7 @@
 #include "support/temp_dir.h"
 #include "tuning/session_browser.h"
 #include "tuning/session_columns.h"
+#include "tuning/session_detail.h"
 #include "tuning/session_filters.h"
 #include "tuning/session_trace_dialogs.h"
 #include "tuning/session_tree.h"
@@ -191,6 +192,8 @@ TEST_F(SessionBrowser, ListsTwoLoginsUnderTheirUserAndKillsOne)
     ASSERT_TRUE(tree->GetSidSerial(sid, serial));
     EXPECT_EQ(wxString::Format("%d", sid), firstSid);
     EXPECT_EQ(tree->GetWhereSid(), "SID = '" + firstSid + "'");
+    // The detail below shows the selected session.
+    EXPECT_EQ(browser->Detail()->SelectedSession().sid, firstSid);
     // Side by side at first; Flip puts the detail below the sessions.
     EXPECT_EQ(browser->Splitter()->GetSplitMode(), wxSPLIT_VERTICAL);
     Tool(browser, kxDbaSession::ID_FLIP);
@@ -224,6 +227,16 @@ TEST_F(SessionBrowser, ListsTwoLoginsUnderTheirUserAndKillsOne)
     // The tree shows it gone once refreshed.
     Tool(browser, kxDbaSession::ID_REFRESH);
     EXPECT_EQ(Children(tree, tree->GetGroupItem(kUser)).size(), 1u);
+
+    // Auto refresh re-arms its one-shot timer until it is cleared.
+    browser->AutoRefreshCheck()->SetValue(true);
+    wxCommandEvent tick(wxEVT_CHECKBOX, kxDbaSession::ID_AUTO_REFRESH);
+    browser->AutoRefreshCheck()->GetEventHandler()->ProcessEvent(tick);
+    EXPECT_TRUE(browser->Timer().IsRunning());
+    EXPECT_EQ(browser->Timer().GetInterval(), 120000);
+    browser->AutoRefreshCheck()->SetValue(false);
+    browser->AutoRefreshCheck()->GetEventHandler()->ProcessEvent(tick);
+    EXPECT_FALSE(browser->Timer().IsRunning());
 
     // Closing the tab keeps the layout for the next browser.
     frame->tab->DeletePage(frame->tab->GetSelection());
