@@ -11,7 +11,10 @@
 #include <wx/spinctrl.h>
 #include <wx/stattext.h>
 
+#include <cstdlib>
+
 #include "app/options.h"
+#include "support/gui_helpers.h"
 #include "support/temp_dir.h"
 #include "tuning/session_browser.h"
 #include "tuning/session_columns.h"
@@ -73,6 +76,13 @@ TEST(SessionTraceDialog, LastUsedValuesAreReadAndWrittenOnlyInThatMode)
     Choose(&dialog, dialog.m_timedOs, wxEVT_CHECKBOX);
     EXPECT_FALSE(dialog.m_interval->IsEnabled());
     EXPECT_EQ(dialog.GetSettings().osInterval, 0);
+
+    if (const char* dir = std::getenv("VZ_BINARY_DIR")) {
+        dialog.Show();
+        vz::test::Pump(100);
+        vz::test::SaveScreenshot(&dialog, wxString(dir) + "/session_trace_dialog.png");
+        dialog.Hide();
+    }
 
     // In the server's mode OK keeps the file as it is; in the last-used mode
     // it writes all five keys.
