@@ -122,8 +122,10 @@ GRANT EXECUTE ON FUNCTION dbms_system.set_bool_param_in_session(numeric, numeric
 CREATE OR REPLACE FUNCTION "SYS".trace$limit(p_sid int, p_lines text[]) RETURNS text[]
 LANGUAGE plpgsql STABLE SECURITY DEFINER SET search_path = pg_catalog AS $$
 DECLARE
+  -- A later session on the same process id does not inherit the limit.
   blocks numeric := (SELECT p.value::numeric FROM "SYS".session$params p
-                      WHERE p.sid = p_sid AND p.name = 'max_dump_file_size');
+                      WHERE p.sid = p_sid AND p.name = 'max_dump_file_size'
+                        AND p.serial = "SYS".session$serial(p_sid));
   budget numeric;
   used numeric := 0;
   kept text[] := '{}';
