@@ -161,6 +161,13 @@ TEST_F(SessionBrowser, ListsTwoLoginsUnderTheirUserAndKillsOne)
     EXPECT_EQ(browser->FilterCombo()->GetValue(), "<None>");
     EXPECT_TRUE(browser->ExcludeCheck()->GetValue());
 
+    // Without grouping every session is a top-level item, led by its user.
+    Group(browser, "<None>");
+    EXPECT_EQ(tree->GetColumnText(0), "USERNAME");
+    EXPECT_EQ(tree->GetColumnText(1), "PROGRAM");
+    EXPECT_EQ(Children(tree, tree->GetRootItem()).size(), tree->GetRows().size());
+    EXPECT_FALSE(tree->GetGroupItem(kUser).IsOk() && tree->HasChildren(tree->GetGroupItem(kUser)));
+
     Group(browser, "User");
     EXPECT_EQ(tree->GetColumnText(0), "USERNAME");
     const wxTreeItemId node = tree->GetGroupItem(kUser);
