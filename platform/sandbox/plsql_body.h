@@ -105,6 +105,12 @@ public:
     // declarations): the server's type; its body from the token after IS/AS.
     int ObjectTypeSpecification(int open, PackageSpec& spec, std::string& attributes);
     int ObjectTypeBody(int at, const PackageSpec& spec);
+    // A compound trigger from the token after COMPOUND TRIGGER to its END:
+    // its declarations become state that each triggering statement starts
+    // afresh (ddl), its timing-point sections the body of one trigger
+    // function returned here; `sections` lists those written ("BS", "BR",
+    // "AR", "AS", "IR").
+    std::string CompoundTriggerBody(int at, std::vector<std::string>& sections);
 
     std::vector<std::string> ddl;  // types and routines, in creation order
     std::vector<SyntaxError> errors;
@@ -132,6 +138,7 @@ private:
         std::map<std::string, std::string> collections;  // var -> element type
         std::set<std::string> cursors;
         std::set<std::string> tracked;  // cursors with %FOUND/%ROWCOUNT/%ISOPEN variables
+        std::set<std::string> locking;  // cursors FOR UPDATE: a COMMIT or ROLLBACK ends their fetching
         std::map<std::string, std::string> types;  // type name -> server type
         std::map<std::string, std::string> elements;  // collection type -> element type
         std::map<std::string, std::string> assoc_types;  // index-by table type -> key type
@@ -183,6 +190,20 @@ private:
 
     // Translated expression text of [b, e); `sql` when it is part of SQL.
     std::string Expr(int b, int e, bool sql = false);
+    // A bare name at token i of [b, e) that PL/SQL resolves to a call of a
+    // function without arguments.
+    bool BareFunctionCall(int i, int b, int e) const;
+    bool no_bare_calls_ = false;  // translating assignment targets
+    bool compound_ = false;       // a compound trigger's state: reset for every statement
+    bool section_end_ = false;    // the block ends as a timing-point section (END AFTER EACH ROW;)
+    int TimingPoint(int i, std::string& code) const;  // past the timing point at i, or -1
+    // A cursor's query [b, e) (or a package cursor's declaration) locks the
+    // rows it reads: FOR UPDATE.
+    bool LocksRows(int b, int e) const;
+    static bool LocksRows(const std::string& declaration);
+    // An INTO target: a package variable (or a compound trigger's) is
+    // fetched into a local copy that `after` stores back.
+    std::string StateTarget(int b, int e, std::string& after);
     std::string Target(int b, int e);
     std::string Sql(int b, int e);
     tok::Toks Prepare(int b, int e, bool sql);
