@@ -25,7 +25,10 @@ const std::set<std::string>& NotCallWords()
         "MONTH", "YEAR", "HOUR", "MINUTE", "SECOND", "DATE", "TIMESTAMP", "INTERVAL", "AT", "TIME", "ZONE", "LOCAL",
         "EMPTY", "SET", "NAN", "INFINITE", "A", "TYPE", "ONLY", "DEFAULT", "CURSOR", "SELECT", "FROM", "WHERE",
         "LOOP", "REVERSE", "USING", "INTO", "BULK", "COLLECT", "LIMIT", "RETURNING", "RETURN", "SAVE",
-        "EXCEPTIONS", "INDICES", "VALUES",
+        "EXCEPTIONS", "INDICES", "VALUES", "BOTH", "LEADING", "TRAILING", "WITH", "FIRST", "LAST", "NULLS", "OVER",
+        "PARTITION", "ORDER", "BY", "KEEP", "ROWS", "RANGE", "UNBOUNDED", "PRECEDING", "FOLLOWING", "CURRENT", "ROW",
+        "JSON", "FORMAT", "ON", "ERROR", "OVERFLOW", "TRUNCATE", "WITHOUT", "COUNT", "CHARACTER", "CHAR_CS",
+        "NCHAR_CS", "NOCOPY",
         // functions the server knows without parentheses
         "SYSDATE", "SYSTIMESTAMP", "CURRENT_DATE", "CURRENT_TIMESTAMP", "LOCALTIMESTAMP", "USER", "UID",
         "SESSIONTIMEZONE", "DBTIMEZONE", "ROWNUM", "LEVEL", "ROWID", "SQLCODE", "SQLERRM", "SQL",

@@ -324,7 +324,7 @@ int TriggerHeader(const Toks& t, int i, const UnitHeader& h, SessionState& sessi
     }
     table = QuotedName(towner) + "." + QuotedName(tname);
     i = next(i);
-    while (i < n && !Is(t, i, "DECLARE") && !Is(t, i, "BEGIN") && !(timing == "FOR" && Is(t, i, "COMPOUND"))) {
+    while (i < n && !Is(t, i, "DECLARE") && !Is(t, i, "BEGIN") && !Is(t, i, "COMPOUND")) {
         if (Is(t, i, "FOR") && Is(t, next(i), "EACH") && Is(t, next(next(i)), "ROW")) {
             row = true;
             i = next(next(next(i)));
@@ -497,7 +497,10 @@ bool CreateUnit(const Toks& t, const std::vector<int>& s, const std::string& sql
             int body = TriggerHeader(t, h.after_name, h, session, clauses, row, table, when, aliases, disabled);
             if (body < 0)
                 bt.Fail(h.after_name, "\n\n   before after instead");
+            // FOR events ON table COMPOUND TRIGGER: the sections say when.
             bool compound = Is(t, body, "COMPOUND");
+            if (compound != Is(t, h.after_name, "FOR"))
+                bt.Fail(body, compound ? "\n\n   begin declare" : "\n\n   compound");
             if (compound && !Is(t, NextSig(t, body), "TRIGGER"))
                 bt.Fail(NextSig(t, body), "\n\n   trigger");
             ctx.trigger = true;

@@ -267,6 +267,42 @@ TEST_F(PlsqlUnits, CompoundTriggersShareStateAcrossTheirTimingPoints)
     EXPECT_EQ(client_->Run("DROP TABLE pay_log PURGE"), "");
 }
 
+// On a view a compound trigger has its INSTEAD OF EACH ROW section; its
+// declarations may hold subprograms that use the shared state.
+TEST_F(PlsqlUnits, CompoundTriggersOnViewsHaveInsteadOfRowSections)
+{
+    ASSERT_EQ(client_->Run("CREATE TABLE names (id NUMBER, name VARCHAR2(20))"), "");
+    ASSERT_EQ(client_->Run("CREATE VIEW names_v AS SELECT id, name FROM names"), "");
+    ASSERT_EQ(client_->Run("CREATE OR REPLACE TRIGGER names_v_io\n"
+                           "FOR INSERT ON names_v\n"
+                           "COMPOUND TRIGGER\n"
+                           "  g_n NUMBER := 0;\n"
+                           "  PROCEDURE note(p VARCHAR2) IS\n"
+                           "  BEGIN\n"
+                           "    g_n := g_n + 1;\n"
+                           "    DBMS_OUTPUT.PUT_LINE(g_n || ' ' || p);\n"
+                           "  END;\n"
+                           "  INSTEAD OF EACH ROW IS\n"
+                           "  BEGIN\n"
+                           "    INSERT INTO names VALUES (:NEW.id, UPPER(:NEW.name));\n"
+                           "    note(:NEW.name);\n"
+                           "  END INSTEAD OF EACH ROW;\n"
+                           "END;"),
+              "");
+    client_->Output();
+    EXPECT_EQ(client_->Run("INSERT INTO names_v SELECT id, owner FROM acct ORDER BY id"), "");
+    EXPECT_EQ(client_->Output(), "1 ann|2 bob");
+    EXPECT_EQ(client_->Run("INSERT INTO names_v VALUES (9, 'cy')"), "");
+    EXPECT_EQ(client_->Output(), "1 cy");
+    EXPECT_EQ(client_->Rows("SELECT name FROM names ORDER BY id"), "ANN|BOB|CY");
+    EXPECT_EQ(client_->Rows("SELECT trigger_type || ' ' || base_object_type || ' ' || before_statement || before_row || "
+                            "after_row || after_statement || instead_of_row FROM user_triggers "
+                            "WHERE trigger_name = 'NAMES_V_IO'"),
+              "COMPOUND VIEW NONONONOYES");
+    EXPECT_EQ(client_->Run("DROP VIEW names_v"), "");
+    EXPECT_EQ(client_->Run("DROP TABLE names PURGE"), "");
+}
+
 TEST_F(PlsqlUnits, ErrorsCarryTheStackOfUnitsAndLines)
 {
     ASSERT_EQ(client_->Run("CREATE OR REPLACE PROCEDURE check_bal(p_id NUMBER) IS\n"
