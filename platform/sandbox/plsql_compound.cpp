@@ -109,7 +109,7 @@ std::string BodyTranslator::CompoundTriggerBody(int at, std::vector<std::string>
     init.Put("#variable_conflict use_column ");
     init.Put("BEGIN ");
     int i = at;
-    while (i < n && TimingPoint(i, code) < 0 && !W(i, "END")) {
+    while (i < n && !W(i, "BEFORE") && !W(i, "AFTER") && !W(i, "INSTEAD") && !W(i, "END")) {
         if (W(i, "PROCEDURE") || W(i, "FUNCTION")) {
             std::string name = NameOf(t_[Next(i)]);
             RoutineInfo ri;
@@ -144,6 +144,8 @@ std::string BodyTranslator::CompoundTriggerBody(int at, std::vector<std::string>
         {"IR", "\"tg_when\" = 'INSTEAD OF'"}};
     while (i < n && !W(i, "END")) {
         int is = TimingPoint(i, code);
+        if (is < 0 && (W(i, "BEFORE") || W(i, "AFTER")))
+            Fail(Next(i), "\n\n   each statement");
         if (is < 0)
             Fail(i, "\n\n   after before end instead");
         for (const std::string& seen : sections)
