@@ -1376,8 +1376,12 @@ int BodyTranslator::Statement(int i, Out& o)
     if (W(i, "COMMIT") || W(i, "ROLLBACK")) {
         int semi = SkipTo(i, K::Semi);
         commits = true;
-        // Open cursors stay open across it, as Oracle's do.
-        o.Put("PERFORM \"SYS\".plsql$hold_cursors(); " + Upper(t_[i].text) + ";");
+        // Open cursors stay open across it, as Oracle's do; those of
+        // loops over rows FOR UPDATE end their fetching.
+        std::string ended;
+        for (const std::string& flag : locking_loops_)
+            ended += " " + flag + " := true;";
+        o.Put("PERFORM \"SYS\".plsql$hold_cursors(); " + Upper(t_[i].text) + ";" + ended);
         return Next(semi);
     }
     if (W(i, "SAVEPOINT")) {
@@ -1574,6 +1578,7 @@ int BodyTranslator::ForStatement(int i, Out& o)
             }
         }
         std::string v = QuotedName(NameOf(t_[var]));
+        std::string locked = LockingLoop(from, range_end);
         if (dots >= 0) {
             std::string lo = Expr(from, dots);
             std::string hi = t_[dots + 1].k == K::Dot ? Expr(dots + 2, range_end)
@@ -1603,9 +1608,15 @@ int BodyTranslator::ForStatement(int i, Out& o)
             scopes_.pop_back();
             return i;
         }
+        if (!locked.empty()) {
+            head = locked + " := false; " + head + "IF " + locked + " THEN " + kFetchOutOfSequence + " END IF; ";
+            locking_loops_.push_back(locked);
+        }
         o.Put(head);
         next_list_is_loop_ = true;
         i = Statements(body, o);
+        if (!locked.empty())
+            locking_loops_.pop_back();
         scopes_.pop_back();
         goto end_loop;
     }

@@ -204,6 +204,10 @@ private:
     // An INTO target: a package variable (or a compound trigger's) is
     // fetched into a local copy that `after` stores back.
     std::string StateTarget(int b, int e, std::string& after);
+    // A cursor FOR loop over rows FOR UPDATE ([from, e) after IN): the
+    // flag a COMMIT or ROLLBACK in its body sets, declared here; else "".
+    std::string LockingLoop(int from, int e);
+    std::vector<std::string> locking_loops_;
     std::string Target(int b, int e);
     std::string Sql(int b, int e);
     tok::Toks Prepare(int b, int e, bool sql);

@@ -21,6 +21,27 @@ bool BodyTranslator::LocksRows(int b, int e) const
     return false;
 }
 
+std::string BodyTranslator::LockingLoop(int from, int e)
+{
+    bool locking = false;
+    if (from < e && t_[from].k == K::LParen) {
+        locking = LocksRows(Next(from), Match(t_, from));
+    } else if (from < e && (t_[from].k == K::Ident || t_[from].k == K::QIdent)) {
+        std::string name = NameOf(t_[from]);
+        for (auto it = scopes_.rbegin(); it != scopes_.rend() && !locking; ++it)
+            locking = it->locking.count(name) > 0;
+        const std::string* package_cursor = locking ? nullptr : PackageCursor(name);
+        locking = locking || (package_cursor && LocksRows(*package_cursor));
+    }
+    if (!locking)
+        return "";
+    std::string flag = QuotedName("LOCKED$" + std::to_string(locking_loops_.size() + 1) + "$" +
+                                  std::to_string(LineOf(from)));
+    if (scopes_.back().extras.find(" " + flag + " ") == std::string::npos)
+        scopes_.back().extras += " " + flag + " boolean := false;";
+    return flag;
+}
+
 bool BodyTranslator::LocksRows(const std::string& declaration)
 {
     // " [(params)] FOR query": the query's own FOR UPDATE, outside literals.

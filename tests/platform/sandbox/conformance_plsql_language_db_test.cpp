@@ -261,6 +261,10 @@ TEST_F(PlsqlLanguage, OpenCursorsSurviveCommitAndRollback)
          "open|-1002 ORA-01002: fetch out of sequence|closed"},
         {"BEGIN DBMS_OUTPUT.PUT_LINE(jobs.next_locked); DBMS_OUTPUT.PUT_LINE(jobs.next_locked); END;", "1|2"},
     });
+    EXPECT_EQ(client_->Run("BEGIN\n  FOR r IN (SELECT id FROM todo ORDER BY id FOR UPDATE) LOOP\n"
+                           "    DBMS_OUTPUT.PUT_LINE(r.id);\n    COMMIT;\n  END LOOP;\nEND;"),
+              "ORA-01002: fetch out of sequence\nORA-06512: at line 2");
+    EXPECT_EQ(client_->Output(), "1");
     EXPECT_EQ(client_->Run("COMMIT"), "");
     EXPECT_EQ(client_->Run("DECLARE\n  v NUMBER;\nBEGIN\n  v := jobs.next_locked;\nEND;"),
               "ORA-01002: fetch out of sequence\nORA-06512: at \"VZ_PLSQL_LANGUAGE.JOBS\", line 13\n"
