@@ -310,6 +310,17 @@ public:
                     names.push_back(PQgetvalue(cols.get(), i, 0));
             return names;
         };
+        state_.unit_spec = [this](const std::string& owner, const std::string& name) -> std::optional<std::string> {
+            std::vector<BindValue> p(2);
+            p[0].null = p[1].null = false;
+            p[0].text = owner;
+            p[1].text = name;
+            Result spec;
+            DbError err;
+            if (!Internal(sandbox::kUnitSpecQuery, &p, spec, err) || PQntuples(spec.get()) != 1)
+                return std::nullopt;
+            return std::string(PQgetvalue(spec.get(), 0, 0));
+        };
     }
     ~PqSession() override
     {
@@ -1072,8 +1083,12 @@ bool PqSession::Execute(Prepared& prepared, const std::vector<BindValue>& in_val
     // Stored functions the statement calls are compiled again first when
     // INVALID, as Oracle does.
     const std::string called = CalledUnits(tr, p.oracle_sql);
-    if (!called.empty())
-        steps.push_back({"SELECT \"SYS\".\"PLSQL$VALIDATE_SQL\"(" + called + ")"});
+    if (!called.empty()) {
+        // SQL itself also refuses functions with OUT parameters.
+        using T = sandbox::StatementType;
+        bool sql = tr.type == T::Select || tr.type == T::Insert || tr.type == T::Update || tr.type == T::Delete;
+        steps.push_back({"SELECT \"SYS\".\"PLSQL$VALIDATE_SQL\"(" + called + (sql ? ", true" : "") + ")"});
+    }
     std::string name;
     size_t stmt_index = steps.size();
     size_t prefix = 0;

@@ -3,8 +3,15 @@
  * translator the client layer runs on every statement. */
 #include "postgres.h"
 
+#include "access/xact.h"
+/* The server's inline helpers leave parameters unused. */
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wunused-parameter"
+#include "executor/spi.h"
+#pragma GCC diagnostic pop
 #include "fmgr.h"
 #include "miscadmin.h"
+#include "utils/resowner.h"
 #include "utils/array.h"
 #include "utils/builtins.h"
 #include "catalog/pg_type.h"
@@ -66,4 +73,65 @@ ora_translate_script(PG_FUNCTION_ARGS)
 	}
 	free(statements);
 	PG_RETURN_ARRAYTYPE_P(construct_array(items, n, TEXTOID, -1, false, TYPALIGN_INT));
+}
+
+/* The translator asks for unit specifications while it translates; a
+ * failure here must not unwind through its C++ frames, so it is caught in a
+ * subtransaction and handed back as text. */
+int
+vz_server_unit_spec(const char *owner, const char *name, char **spec)
+{
+	MemoryContext oldcontext = CurrentMemoryContext;
+	ResourceOwner oldowner = CurrentResourceOwner;
+	volatile int rc = 0;
+
+	*spec = NULL;
+	BeginInternalSubTransaction(NULL);
+	MemoryContextSwitchTo(oldcontext);
+	PG_TRY();
+	{
+		Oid			types[2] = {TEXTOID, TEXTOID};
+		Datum		values[2];
+
+		values[0] = CStringGetTextDatum(owner);
+		values[1] = CStringGetTextDatum(name);
+		if (SPI_connect() != SPI_OK_CONNECT)
+			elog(ERROR, "SPI_connect failed");
+		if (SPI_execute_with_args("SELECT \"SYS\".plsql$spec($1, $2)", 2, types, values, NULL, false, 1) != SPI_OK_SELECT)
+			elog(ERROR, "specification look-up failed");
+		if (SPI_processed == 1)
+		{
+			bool		isnull;
+			Datum		d = SPI_getbinval(SPI_tuptable->vals[0], SPI_tuptable->tupdesc, 1, &isnull);
+
+			if (!isnull)
+			{
+				char	   *s = TextDatumGetCString(d);
+
+				*spec = strdup(s);
+				pfree(s);
+			}
+		}
+		SPI_finish();
+		ReleaseCurrentSubTransaction();
+		MemoryContextSwitchTo(oldcontext);
+		CurrentResourceOwner = oldowner;
+	}
+	PG_CATCH();
+	{
+		ErrorData  *edata;
+
+		MemoryContextSwitchTo(oldcontext);
+		edata = CopyErrorData();
+		FlushErrorState();
+		RollbackAndReleaseCurrentSubTransaction();
+		MemoryContextSwitchTo(oldcontext);
+		CurrentResourceOwner = oldowner;
+		free(*spec);
+		*spec = strdup(edata->message ? edata->message : "look-up failed");
+		FreeErrorData(edata);
+		rc = -1;
+	}
+	PG_END_TRY();
+	return rc;
 }

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 #include <new>
+#include <optional>
+#include <stdexcept>
 
 #include "sandbox/translator.h"
 
@@ -23,6 +25,17 @@ sandbox::Translation TranslateFor(const char* oracle_sql, const char* user)
 {
     sandbox::SessionState state;
     state.user = user ? user : "";
+    state.unit_spec = [](const std::string& owner, const std::string& name) -> std::optional<std::string> {
+        char* spec = nullptr;
+        int rc = vz_server_unit_spec(owner.c_str(), name.c_str(), &spec);
+        std::string text = spec ? spec : "";
+        std::free(spec);
+        // A failed look-up fails the statement: translating it without the
+        // unit would give it another meaning.
+        if (rc != 0)
+            throw std::runtime_error("specification of " + owner + "." + name + ": " + text);
+        return text;
+    };
     std::string sql = oracle_sql;
     // Dynamic SQL is written without the statement terminator, but a
     // trailing one is forgiven as the client layer forgives it.

@@ -16,6 +16,12 @@ char *vz_translate_statement(const char *oracle_sql, const char *user, char **fa
  * with *failure as above. */
 int vz_translate_script(const char *oracle_sql, const char *user, char ***statements, char **failure);
 
+/* Provided by the server module for the translator: the specification the
+ * server keeps for the stored unit owner.name, malloc'd in *spec (NULL when
+ * there is none). 0 on success; -1 when the look-up failed, with *spec a
+ * malloc'd description. */
+int vz_server_unit_spec(const char *owner, const char *name, char **spec);
+
 #ifdef __cplusplus
 }
 #endif

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 #include <functional>
-#include <mutex>
 
 #include "sandbox/plsql_names.h"
+#include "sandbox/plsql_spec_registry.h"
 #include "sandbox/text_case.h"
 
 namespace sandbox::plsql {
@@ -378,6 +378,14 @@ Toks BodyTranslator::Prepare(int b, int e, bool sql)
         }
         std::string u = NameOf(k);
         int n = NextSig(t_, i);
+        if (!sql && hoisting_ && i != hoist_skip_) {
+            int close = -1;
+            if (const std::vector<Param>* params = OutCallAt(i, e, close)) {
+                x.push_back(Raw(HoistOutCall(i, close, *params), k.pos));
+                i = close;
+                continue;
+            }
+        }
         bool pct = n < e && t_[n].k == K::Op && t_[n].text == "%";
         if (pct && NextSig(t_, n) < e) {
             int a = NextSig(t_, n);
@@ -818,6 +826,16 @@ std::string BodyTranslator::RaiseFor(int at, int& last)
 // ---------------------------------------------------------------- declarations
 
 int BodyTranslator::Declarations(int i, Out& o, bool package_level)
+{
+    // Initial values have no statement to run calls before.
+    bool saved = hoisting_;
+    hoisting_ = false;
+    i = DeclarationList(i, o, package_level);
+    hoisting_ = saved;
+    return i;
+}
+
+int BodyTranslator::DeclarationList(int i, Out& o, bool package_level)
 {
     int n = static_cast<int>(t_.size());
     while (i < n && !W(i, "BEGIN") && !W(i, "END")) {
@@ -1279,8 +1297,26 @@ void BodyTranslator::ResolveRollbacks(const std::vector<std::pair<std::string, s
 
 int BodyTranslator::Statement(int i, Out& o)
 {
-    int n = static_cast<int>(t_.size());
     o.To(LineOf(i));
+    std::string outer = std::move(hoisted_);
+    hoisted_.clear();
+    std::map<int, std::string> outer_at = std::move(hoisted_at_);
+    hoisted_at_.clear();
+    bool saved = hoisting_;
+    hoisting_ = true;
+    size_t at = o.s.size();
+    i = StatementText(i, o);
+    hoisting_ = saved;
+    // Calls of functions with OUT parameters run first, on the statement's line.
+    o.s.insert(at, hoisted_);
+    hoisted_ = std::move(outer);
+    hoisted_at_ = std::move(outer_at);
+    return i;
+}
+
+int BodyTranslator::StatementText(int i, Out& o)
+{
+    int n = static_cast<int>(t_.size());
     std::string savepoint_before = std::move(block_savepoint_);
     block_savepoint_.clear();
     // <<label>>
@@ -1476,16 +1512,28 @@ int BodyTranslator::IfStatement(int i, Out& o)
     // CASE inside has one).
     o.Put("IF (" + Expr(Next(i), then) + ") THEN ");
     i = Statements(Next(then), o);
+    int nested = 0;
     while (W(i, "ELSIF")) {
         o.To(LineOf(i));
         then = ThenOf(Next(i));
-        o.Put("ELSIF (" + Expr(Next(i), then) + ") THEN ");
+        size_t before = hoisted_.size();
+        std::string condition = Expr(Next(i), then);
+        if (hoisted_.size() > before) {
+            // Its calls run only when the test is reached: ELSE IF.
+            o.Put("ELSE " + hoisted_.substr(before) + "IF (" + condition + ") THEN ");
+            hoisted_.resize(before);
+            ++nested;
+        } else {
+            o.Put("ELSIF (" + condition + ") THEN ");
+        }
         i = Statements(Next(then), o);
     }
     i = ElseEnd(i, o, "IF");
     if (i >= static_cast<int>(t_.size()) || t_[i].k != K::Semi)
         Fail(i, "\n\n   ;");
     o.Put("END IF;");
+    for (; nested > 0; --nested)
+        o.Put(" END IF;");
     return Next(i);
 }
 
@@ -1539,7 +1587,15 @@ int BodyTranslator::ForStatement(int i, Out& o)
         body = Next(i);
     } else if (W(i, "WHILE")) {
         int loop = find_loop(Next(i));
-        head = "WHILE (" + Expr(Next(i), loop) + ") LOOP ";
+        size_t before = hoisted_.size();
+        std::string condition = Expr(Next(i), loop);
+        if (hoisted_.size() > before) {
+            // Its calls run before every test.
+            head = "LOOP " + hoisted_.substr(before) + "EXIT WHEN NOT coalesce((" + condition + "), false); ";
+            hoisted_.resize(before);
+        } else {
+            head = "WHILE (" + condition + ") LOOP ";
+        }
         body = Next(loop);
     } else {
         int var = Next(i);
@@ -2022,27 +2078,6 @@ int BodyTranslator::RaiseStatement(int i, Out& o)
     return Next(semi);
 }
 
-namespace {
-
-std::map<std::string, std::vector<Param>>& OutFunctions()
-{
-    static std::map<std::string, std::vector<Param>> known;
-    return known;
-}
-std::mutex& OutFunctionsLock()
-{
-    static std::mutex m;
-    return m;
-}
-
-}  // namespace
-
-void RememberOutFunction(const std::string& key, const std::vector<Param>& params)
-{
-    std::lock_guard<std::mutex> lock(OutFunctionsLock());
-    OutFunctions()[key] = params;
-}
-
 bool HasOutParams(const RoutineInfo& r)
 {
     if (!r.function)
@@ -2070,20 +2105,100 @@ const std::vector<Param>* BodyTranslator::OutParamsOf(const std::vector<std::str
         for (const PackageSpec* ps : {static_cast<const PackageSpec*>(&own_), spec_})
             if (ps && ps->out_functions.count(parts.back()))
                 return &ps->out_functions.at(parts.back());
-    std::vector<std::string> keys;
-    std::string joined;
-    for (const std::string& p : parts)
-        joined += (joined.empty() ? "" : ".") + p;
-    if (parts.size() < 3)
-        keys.push_back(Upper(session_.user) + "." + joined);
-    keys.push_back(joined);
-    std::lock_guard<std::mutex> lock(OutFunctionsLock());
-    for (const std::string& k : keys) {
-        auto f = OutFunctions().find(k);
-        if (f != OutFunctions().end())
-            return &f->second;
+    // A stored function: owner.f, or a member of a package.
+    std::vector<std::pair<std::string, std::string>> units;
+    const std::string user = Upper(session_.user);
+    if (parts.size() == 1)
+        units = {{user, parts[0]}};
+    else if (parts.size() == 2)
+        units = {{user, parts[0]}, {parts[0], parts[1]}};
+    else if (parts.size() == 3)
+        units = {{parts[0], parts[1]}};
+    for (const auto& [owner, unit] : units) {
+        const PackageSpec* spec = SpecOf(owner, unit);
+        if (spec && spec->out_functions.count(parts.back()))
+            return &spec->out_functions.at(parts.back());
     }
     return nullptr;
+}
+
+// What the arguments in the parentheses `open`..`close` that go to OUT and
+// IN OUT parameters name, by parameter position ("" for the others).
+std::vector<std::string> BodyTranslator::OutTargets(const std::vector<Param>& params, int open, int close)
+{
+    std::vector<std::string> outs(params.size());
+    auto args = SplitCommas(t_, open + 1, close);
+    for (size_t a = 0; a < args.size(); ++a) {
+        std::vector<int> as = SigIndexes(t_, args[a].first, args[a].second);
+        size_t pos = a;
+        int from = args[a].first;
+        if (as.size() > 2 && t_[as[1]].k == K::Op && t_[as[1]].text == "=>") {
+            std::string name = NameOf(t_[as[0]]);
+            for (pos = 0; pos < params.size() && params[pos].name != name; ++pos) {
+            }
+            from = as[2];
+        }
+        if (pos < params.size() && params[pos].mode != "IN")
+            outs[pos] = Target(from, args[a].second);
+    }
+    return outs;
+}
+
+// A call of a function with OUT parameters at token `at` (name, pkg.name
+// or owner.pkg.name, then its arguments) that ends before `end`: its
+// parameters, with `close` its closing parenthesis; else null.
+const std::vector<Param>* BodyTranslator::OutCallAt(int at, int end, int& close) const
+{
+    std::vector<std::string> parts;
+    int k = at;
+    while (k < end && (t_[k].k == K::Ident || t_[k].k == K::QIdent) && parts.size() < 3) {
+        parts.push_back(NameOf(t_[k]));
+        int d = NextSig(t_, k);
+        if (d < end && t_[d].k == K::Dot) {
+            k = NextSig(t_, d);
+            continue;
+        }
+        k = d;
+        break;
+    }
+    if (parts.empty() || k >= end || t_[k].k != K::LParen)
+        return nullptr;
+    // A variable's method, a collection's element, a built-in package: no such call.
+    if (FindVar(parts[0]) || (parts.size() > 1 && (IsBuiltinPackage(parts[0]) || IsSysFunctionPackage(parts[0]))))
+        return nullptr;
+    close = Match(t_, k);
+    if (close >= end)
+        return nullptr;
+    return OutParamsOf(parts);
+}
+
+// Oracle calls such a function wherever an expression may stand; the server
+// hands its OUT values back as a row, which an expression cannot take
+// apart. So the call runs just before the statement that holds it, into a
+// record of its own, and the expression reads the record's result.
+std::string BodyTranslator::HoistOutCall(int at, int close, const std::vector<Param>& params)
+{
+    // An expression translated twice still runs the call once.
+    auto done = hoisted_at_.find(at);
+    if (done != hoisted_at_.end())
+        return "(" + done->second + ".\"RETURN$\")";
+    std::string rec = QuotedName("OUT$" + std::to_string(++hoist_counter_));
+    hoisted_at_[at] = rec;
+    scopes_.back().extras += " " + rec + " record;";
+    int saved = hoist_skip_;
+    hoist_skip_ = at;
+    std::string call = Expr(at, close + 1);  // calls in its arguments run first
+    hoist_skip_ = saved;
+    int open = at;
+    while (t_[open].k != K::LParen)
+        open = NextSig(t_, open);
+    std::vector<std::string> outs = OutTargets(params, open, close);
+    std::string text = "SELECT * INTO " + rec + " FROM " + call + ";";
+    for (size_t p = 0; p < params.size(); ++p)
+        if (!outs[p].empty())
+            text += " " + outs[p] + " := " + rec + "." + QuotedName(params[p].name) + ";";
+    hoisted_ += text + " ";
+    return "(" + rec + ".\"RETURN$\")";
 }
 
 // The server's function returns its OUT parameters and then "RETURN$" as
@@ -2107,26 +2222,16 @@ bool BodyTranslator::OutFunctionCall(int i, int assign, int semi, Out& o)
     const std::vector<Param>* params = OutParamsOf(parts);
     if (!params)
         return false;
-    std::vector<std::string> outs(params->size());
-    auto args = SplitCommas(t_, rs[k] + 1, rs.back());
-    for (size_t a = 0; a < args.size(); ++a) {
-        std::vector<int> as = SigIndexes(t_, args[a].first, args[a].second);
-        size_t pos = a;
-        int from = args[a].first;
-        if (as.size() > 2 && t_[as[1]].k == K::Op && t_[as[1]].text == "=>") {
-            std::string name = NameOf(t_[as[0]]);
-            for (pos = 0; pos < params->size() && (*params)[pos].name != name; ++pos) {
-            }
-            from = as[2];
-        }
-        if (pos < params->size() && (*params)[pos].mode != "IN")
-            outs[pos] = Target(from, args[a].second);
-    }
+    std::vector<std::string> outs = OutTargets(*params, rs[k], rs.back());
     std::string targets;
     for (const std::string& t : outs)
         if (!t.empty())
             targets += t + ", ";
-    o.Put("SELECT * INTO " + targets + Target(i, assign) + " FROM " + Expr(Next(assign), semi) + ";");
+    int saved = hoist_skip_;
+    hoist_skip_ = rs[0];
+    std::string call = Expr(Next(assign), semi);
+    hoist_skip_ = saved;
+    o.Put("SELECT * INTO " + targets + Target(i, assign) + " FROM " + call + ";");
     return true;
 }
 
@@ -2617,7 +2722,6 @@ int BodyTranslator::PackageSpecification(int at, PackageSpec& spec)
                 }
                 if (HasOutParams(ri)) {
                     own_.out_functions[ri.name] = ri.params;
-                    RememberOutFunction(ctx_.owner + "." + ctx_.package + "." + ri.name, ri.params);
                 }
             }
             i = Next(SkipTo(i, K::Semi));

@@ -57,13 +57,12 @@ struct PackageSpec {
     std::set<std::string> functions;  // functions and procedures it declares
 };
 
-// Parameters of functions with OUT parameters that this process compiled,
-// by "OWNER.F" or "OWNER.PKG.F": a call hands their values back beside the
+// A function with OUT parameters: a call hands their values back beside the
 // result.
-void RememberOutFunction(const std::string& key, const std::vector<Param>& params);
 bool HasOutParams(const RoutineInfo& r);
 
-// The specification of a package this process translated; false when none.
+// The specification of a stored package, object type or function with OUT
+// parameters, as the server keeps it; false when none.
 bool FindSpec(const std::string& owner, const std::string& package, PackageSpec& spec);
 
 // Where a body is translated.
@@ -171,11 +170,13 @@ private:
 
     // Declarations up to BEGIN (or END for packages); returns that token.
     int Declarations(int i, Out& o, bool package_level);
+    int DeclarationList(int i, Out& o, bool package_level);
     int Declaration(int i, Out& o, bool package_level);
     // BEGIN stmts [EXCEPTION ...] END [name];: returns the token after ";".
     int BlockRest(int i, Out& o, const std::string& trailer);
     int Statements(int i, Out& o);
     int Statement(int i, Out& o);
+    int StatementText(int i, Out& o);
     int Handlers(int i, Out& o);
     int ThenOf(int from);
     int ElseEnd(int i, Out& o, const char* word);
@@ -241,6 +242,16 @@ private:
     const std::vector<Param>* OutParamsOf(const std::vector<std::string>& parts) const;
     // target := f(args) of a function with OUT parameters; false otherwise.
     bool OutFunctionCall(int i, int assign, int semi, Out& o);
+    std::vector<std::string> OutTargets(const std::vector<Param>& params, int open, int close);
+    const std::vector<Param>* OutCallAt(int at, int end, int& close) const;
+    std::string HoistOutCall(int at, int close, const std::vector<Param>& params);
+    // Such calls inside other expressions, run before the statement that
+    // holds them (allowed while translating a statement).
+    std::string hoisted_;
+    std::map<int, std::string> hoisted_at_;  // call token -> its record
+    bool hoisting_ = false;
+    int hoist_skip_ = -1;  // the call being hoisted, translated as a plain call
+    int hoist_counter_ = 0;
     // Element or method assignments to collections; false when not one.
     bool CollectionAssign(int i, int assign, int semi, Out& o);
     std::string NewMark();

@@ -2,12 +2,12 @@
 
 #include <functional>
 #include <map>
-#include <mutex>
 
 #include "sandbox/plsql_body.h"
 #include "sandbox/plsql_compound.h"
 #include "sandbox/plsql_names.h"
 #include "sandbox/plsql_settings.h"
+#include "sandbox/plsql_spec_registry.h"
 #include "sandbox/text_case.h"
 
 namespace sandbox::plsql {
@@ -48,35 +48,20 @@ std::string ArrayLiteral(const std::vector<std::string>& items)
     return out + "]::text[]";
 }
 
-// Specifications translated in this process, for their bodies: a body names
-// the specification's variables and types without qualifying them.
-std::map<std::string, PackageSpec>& Specs()
-{
-    static std::map<std::string, PackageSpec> specs;
-    return specs;
-}
-std::mutex& SpecsLock()
-{
-    static std::mutex m;
-    return m;
-}
-
 }  // namespace
 
 bool IsPackageFunction(const std::string& owner, const std::string& package, const std::string& member)
 {
-    std::lock_guard<std::mutex> lock(SpecsLock());
-    auto it = Specs().find(owner + "." + package);
-    return it != Specs().end() && it->second.functions.count(member) && !it->second.variables.count(member);
+    const PackageSpec* spec = SpecOf(owner, package);
+    return spec && spec->functions.count(member) && !spec->variables.count(member);
 }
 
 bool FindSpec(const std::string& owner, const std::string& package, PackageSpec& spec)
 {
-    std::lock_guard<std::mutex> lock(SpecsLock());
-    auto it = Specs().find(owner + "." + package);
-    if (it == Specs().end())
+    const PackageSpec* found = SpecOf(owner, package);
+    if (!found)
         return false;
-    spec = it->second;
+    spec = *found;
     return true;
 }
 
@@ -405,9 +390,15 @@ bool CreateUnit(const Toks& t, const std::vector<int>& s, const std::string& sql
             RoutineInfo ri;
             bt.Routine(h.kw, QuotedName(h.owner) + "." + QuotedName(h.name), &ri);
             AddArguments(args, ri, "", 1, "");
-            if (HasOutParams(ri))
-                RememberOutFunction(h.owner + "." + h.name, ri.params);
             ddl = bt.ddl;
+            if (HasOutParams(ri)) {
+                // Callers elsewhere hand its OUT values back beside the result.
+                PackageSpec spec;
+                spec.functions.insert(h.name);
+                spec.out_functions[h.name] = ri.params;
+                RememberSpec(h.owner, h.name, spec);
+                ddl.push_back(StoreSpecStatement(h.owner, h.name, h.type, spec));
+            }
             // Other schemas call it as owner.name(...).
             ddl.push_back("SELECT \"SYS\".plsql$schema_route(" + SqlLiteral(h.owner) + ", " + SqlLiteral(h.name) + ")");
         } else if (h.type == "PACKAGE") {
@@ -423,10 +414,8 @@ bool CreateUnit(const Toks& t, const std::vector<int>& s, const std::string& sql
             ddl = spec_bt.ddl;
             StateRoutines(h.owner, h.name, spec.variables, ddl);
             ddl.push_back(InitRoutine(h.owner, h.name));
-            {
-                std::lock_guard<std::mutex> lock(SpecsLock());
-                Specs()[h.owner + "." + h.name] = spec;
-            }
+            RememberSpec(h.owner, h.name, spec);
+            ddl.push_back(StoreSpecStatement(h.owner, h.name, h.type, spec));
             // Declared subprograms, for ALL_ARGUMENTS; overloads are numbered.
             std::vector<RoutineInfo> declared;
             for (int k = after_is(h.after_name); k < static_cast<int>(t.size()); k = NextSig(t, k)) {
@@ -452,12 +441,7 @@ bool CreateUnit(const Toks& t, const std::vector<int>& s, const std::string& sql
             ctx.package = h.name;
             BodyTranslator body_bt(t, sql, session, ctx);
             PackageSpec spec;
-            {
-                std::lock_guard<std::mutex> lock(SpecsLock());
-                auto it = Specs().find(h.owner + "." + h.name);
-                if (it != Specs().end())
-                    spec = it->second;
-            }
+            FindSpec(h.owner, h.name, spec);
             std::vector<RoutineInfo> members;
             try {
                 body_bt.PackageBody(after_is(h.after_name), spec, members);
@@ -478,16 +462,11 @@ bool CreateUnit(const Toks& t, const std::vector<int>& s, const std::string& sql
             std::string qualified = QuotedName(h.owner) + "." + QuotedName(h.name);
             ddl.push_back("CREATE TYPE " + qualified + " AS (" + attributes + ")");
             ddl.push_back("SELECT \"SYS\".create_type_constructor(" + SqlLiteral(h.owner) + ", " + SqlLiteral(h.name) + ")");
-            std::lock_guard<std::mutex> lock(SpecsLock());
-            Specs()[h.owner + "." + h.name] = spec;
+            RememberSpec(h.owner, h.name, spec);
+            ddl.push_back(StoreSpecStatement(h.owner, h.name, h.type, spec));
         } else if (h.type == "TYPE BODY") {
             PackageSpec spec;
-            {
-                std::lock_guard<std::mutex> lock(SpecsLock());
-                auto it = Specs().find(h.owner + "." + h.name);
-                if (it != Specs().end())
-                    spec = it->second;
-            }
+            FindSpec(h.owner, h.name, spec);
             bt.ObjectTypeBody(after_is(h.after_name), spec);
             ddl = bt.ddl;
         } else if (h.type == "TRIGGER") {

@@ -23,6 +23,7 @@
 #include "sandbox/pivot.h"
 #include "sandbox/plsql_bare_calls.h"
 #include "sandbox/plsql_settings.h"
+#include "sandbox/plsql_spec_registry.h"
 #include "sandbox/plsql_translator.h"
 #include "sandbox/query_outline.h"
 #include "sandbox/account_ddl.h"
@@ -290,13 +291,13 @@ private:
             int m2 = NextSig(t, d2);
             // package.function without parentheses, when no FROM item has the
             // package's name.
-            if (m < e && t[m].k == K::Ident && !(d2 < e && (t[d2].k == K::LParen || t[d2].k == K::Dot)) &&
-                plsql::IsPackageFunction(Upper(user_), NameOf(k), NameOf(t[m]))) {
+            if (m < e && t[m].k == K::Ident && !(d2 < e && (t[d2].k == K::LParen || t[d2].k == K::Dot))) {
                 bool item = false;
                 for (int q = 0; q < static_cast<int>(t.size()) && !item; ++q)
                     item = q != i && (t[q].k == K::Ident || t[q].k == K::QIdent) && NameOf(t[q]) == NameOf(k) &&
                            !(NextSig(t, q) < static_cast<int>(t.size()) && t[NextSig(t, q)].k == K::Dot);
-                if (!item) {
+                // Only then is the package asked for: alias.column is the usual case.
+                if (!item && plsql::IsPackageFunction(Upper(user_), NameOf(k), NameOf(t[m]))) {
                     Put(QuotedName(NameOf(k) + "." + NameOf(t[m])) + "()", k.pos);
                     return m;
                 }
@@ -2297,6 +2298,7 @@ long TranslatedStatements()
 Translation Translate(const std::string& sql, SessionState& session)
 {
     ++g_translated;
+    plsql::SpecSession specs(session);
     Translation tr;
     tr.text.reserve(sql.size() + sql.size() / 2 + 16);
     Toks t = Tokenize(sql);

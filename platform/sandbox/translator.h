@@ -3,6 +3,7 @@
 // through Translate first, and every server error comes back through
 // MapServerError, so callers only ever see Oracle SQL and Oracle errors.
 #include <functional>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -39,6 +40,11 @@ struct SessionState {
     // "SCOTT"."EMP"), in order and without the row identity; empty when there
     // is no such table. The client installs it; NATURAL JOIN needs it.
     std::function<std::vector<std::string>(const std::string& server_name)> table_columns;
+    // The specification the server keeps for the stored unit owner.name
+    // (kUnitSpecQuery): "" when there is none, nullopt when it could not be
+    // asked. The client installs it; without it, the translator knows only
+    // the units its own process compiled.
+    std::function<std::optional<std::string>(const std::string& owner, const std::string& name)> unit_spec;
 };
 
 // Statements that steer the transaction: the client runs them itself, outside
@@ -57,6 +63,10 @@ enum class TransactionControl {
 inline constexpr const char* kTableColumnsQuery =
     "SELECT attname FROM pg_catalog.pg_attribute WHERE attrelid = pg_catalog.to_regclass($1) "
     "AND attnum > 0 AND NOT attisdropped AND attname <> 'ROWID' ORDER BY attnum";
+
+// What a client runs (two parameters: owner and name) to answer
+// SessionState::unit_spec; its one value is NULL when there is no such unit.
+inline constexpr const char* kUnitSpecQuery = "SELECT \"SYS\".plsql$spec($1, $2)";
 
 struct Translation {
     std::string text;                // for the server; placeholders are $1..$n

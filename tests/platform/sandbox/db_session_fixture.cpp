@@ -32,6 +32,15 @@ Session::Session(const std::string& user, const std::string& password)
         PQclear(r);
         return names;
     };
+    state_.unit_spec = [this](const std::string& owner, const std::string& name) -> std::optional<std::string> {
+        const char* values[] = {owner.c_str(), name.c_str()};
+        PGresult* r = PQexecParams(conn_, sandbox::kUnitSpecQuery, 2, nullptr, values, nullptr, nullptr, 0);
+        std::optional<std::string> spec;
+        if (PQresultStatus(r) == PGRES_TUPLES_OK && PQntuples(r) == 1)
+            spec = PQgetvalue(r, 0, 0);
+        PQclear(r);
+        return spec;
+    };
 }
 
 Session::~Session()

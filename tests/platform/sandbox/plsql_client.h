@@ -15,6 +15,9 @@ class Client {
 public:
     // A fresh user of the test's own, logged in, with DBMS_OUTPUT enabled.
     explicit Client(const std::string& user);
+    // Another login of a user that exists (password "pw").
+    enum Existing { kExisting };
+    Client(const std::string& user, Existing);
     ~Client();
     bool ok() const { return con_ != nullptr; }
     OCI_Connection* con() const { return con_; }
@@ -27,6 +30,7 @@ public:
     std::string Output();
 
 private:
+    void Login(const std::string& user);
     OCI_Connection* con_ = nullptr;
 };
 

@@ -17,8 +17,14 @@ Client::Client(const std::string& user)
 {
     std::string why = sandbox::test::RecreateUser(user, "pw");
     EXPECT_EQ(why, "");
-    if (!why.empty())
-        return;
+    if (why.empty())
+        Login(user);
+}
+
+Client::Client(const std::string& user, Existing) { Login(user); }
+
+void Client::Login(const std::string& user)
+{
     OCI_Initialize(nullptr, L"", OCI_ENV_THREADED | OCI_ENV_CONTEXT);
     con_ = OCI_ConnectionCreate(ocilib::Widen(sandbox::test::ConnectString()).c_str(), ocilib::Widen(user).c_str(),
                                 L"pw", OCI_SESSION_DEFAULT);

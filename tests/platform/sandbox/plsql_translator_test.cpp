@@ -5,6 +5,7 @@
 
 #include <sstream>
 
+#include "sandbox/plsql_spec_registry.h"
 #include "sandbox/plsql_stack.h"
 #include "sandbox/translator.h"
 
@@ -166,6 +167,61 @@ TEST(PlsqlTranslator, ServerStacksBecomeOracleStacks)
               "\nORA-04088: error during execution of trigger 'SCOTT.EMP_AUDIT'"
               "\nORA-06512: at line 2");
     EXPECT_EQ(sandbox::plsql::ErrorStack("PL/pgSQL function to_number(text) line 3 at RAISE", "SCOTT"), "");
+}
+
+TEST(PlsqlSpecRegistry, KeptTextGivesBackEverySpecification)
+{
+    sandbox::plsql::PackageSpec spec;
+    spec.variables = {{"G", "numeric"}};
+    spec.types = {{"PAIR", "\"S\".\"P.PAIR\""}};
+    spec.elements = {{"NAMES", "text"}};
+    spec.assoc_keys = {{"BY_NAME", "text"}};
+    spec.collection_vars = {{"L", "text"}};
+    spec.assoc_vars = {{"L", "text"}};
+    spec.cursors = {{"C", "(p numeric) FOR SELECT 1\n\tFROM x WHERE y = 'a\\b'"}};
+    spec.out_functions["F"] = {{"A", "IN", "NUMBER", "numeric", false}, {"B", "IN/OUT", "VARCHAR2", "text", true}};
+    spec.attributes = {"LEN", "WID"};
+    spec.methods = {{"AREA", "MEMBER"}};
+    spec.exception_codes = {{"E", -20001}};
+    spec.exceptions = {"E", "F"};
+    spec.functions = {"F", "G2"};
+    sandbox::plsql::PackageSpec back;
+    ASSERT_TRUE(sandbox::plsql::ParseSpec(sandbox::plsql::SerializeSpec(spec), back));
+    EXPECT_EQ(sandbox::plsql::SerializeSpec(back), sandbox::plsql::SerializeSpec(spec));
+    EXPECT_EQ(back.cursors, spec.cursors);
+    ASSERT_EQ(back.out_functions["F"].size(), 2u);
+    EXPECT_EQ(back.out_functions["F"][1].mode, "IN/OUT");
+    EXPECT_TRUE(back.out_functions["F"][1].defaulted);
+    EXPECT_EQ(back.attributes, spec.attributes);
+    EXPECT_FALSE(sandbox::plsql::ParseSpec("not a spec", back));
+}
+
+// What the server keeps wins over what this process compiled itself: another
+// session may have replaced the unit since.
+TEST(PlsqlSpecRegistry, TheSessionsServerIsAskedFirst)
+{
+    sandbox::SessionState st;
+    st.user = "SCOTT";
+    std::map<std::string, std::string> server;
+    std::map<std::string, int> asked;
+    st.unit_spec = [&](const std::string& owner, const std::string& name) -> std::optional<std::string> {
+        ++asked[owner + "." + name];
+        auto it = server.find(owner + "." + name);
+        return it == server.end() ? std::string() : it->second;
+    };
+    // Compiled here with an OUT parameter; the server says it has none now.
+    sandbox::Translate("CREATE OR REPLACE FUNCTION reg_f(a OUT NUMBER) RETURN NUMBER IS BEGIN a := 1; RETURN 2; END;",
+                       st);
+    auto tr = sandbox::Translate("DECLARE x NUMBER; y NUMBER; BEGIN x := reg_f(y); END;", st);
+    EXPECT_EQ(tr.setup.back().find("SELECT * INTO"), std::string::npos) << tr.setup.back();
+    // And the other way round, asked once per unit and statement.
+    sandbox::plsql::PackageSpec spec;
+    spec.out_functions["REG_G"] = {{"A", "OUT", "NUMBER", "numeric", false}};
+    server["SCOTT.REG_G"] = sandbox::plsql::SerializeSpec(spec);
+    asked.clear();
+    tr = sandbox::Translate("DECLARE x NUMBER; y NUMBER; BEGIN x := reg_g(y); x := reg_g(y); END;", st);
+    EXPECT_NE(tr.setup.back().find("SELECT * INTO"), std::string::npos) << tr.setup.back();
+    EXPECT_EQ(asked["SCOTT.REG_G"], 1);
 }
 
 }  // namespace

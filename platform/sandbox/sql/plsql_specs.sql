@@ -1,0 +1,96 @@
+-- What the translator needs of a unit's specification (parameters with
+-- their modes and types, function results, record and collection types,
+-- cursors, variables, object attributes and methods), kept in the server
+-- beside the unit's source. Any process that translates a caller reads it
+-- here: another login, the server's own translator (EXECUTE IMMEDIATE,
+-- jobs), a program started later.
+--
+-- The compile writes it with the unit's DDL (so ALTER ... COMPILE writes it
+-- again); it goes with the unit when the unit is dropped, and when a new
+-- form of the unit no longer writes one (a form with syntax errors).
+SET client_min_messages = warning;
+SET search_path = pg_catalog, public;
+SET ROLE "SYS";
+
+CREATE TABLE IF NOT EXISTS "SYS".plsql_specs (
+  owner text NOT NULL, name text NOT NULL, type text NOT NULL,
+  spec text NOT NULL,
+  PRIMARY KEY (owner, name, type)
+);
+
+CREATE OR REPLACE FUNCTION "SYS".plsql$spec_put(p_owner text, p_name text, p_type text, p_spec text) RETURNS void
+LANGUAGE plpgsql SECURITY DEFINER SET search_path = pg_catalog AS $$
+BEGIN
+  PERFORM "SYS".plsql$check_right(p_owner);
+  INSERT INTO "SYS".plsql_specs AS s (owner, name, type, spec) VALUES (p_owner, p_name, p_type, p_spec)
+    ON CONFLICT (owner, name, type) DO UPDATE SET spec = excluded.spec;
+END $$;
+
+-- The specification of owner.name (a package, an object type or a
+-- function), for a login that owns it or may run something of it.
+CREATE OR REPLACE FUNCTION "SYS".plsql$spec(p_owner text, p_name text) RETURNS text
+LANGUAGE sql STABLE SECURITY DEFINER SET search_path = pg_catalog AS $$
+  SELECT s.spec FROM "SYS".plsql_specs s
+   WHERE s.owner = p_owner AND s.name = p_name
+     AND (p_owner = session_user::text
+          OR (SELECT rolsuper FROM pg_roles WHERE rolname = session_user)
+          OR s.type = 'TYPE'
+          OR EXISTS (SELECT FROM "SYS".plsql_units u, unnest(u.routines) r
+                      WHERE (u.owner, u.name) = (s.owner, s.name)
+                        AND has_function_privilege(session_user, r, 'EXECUTE')))
+   ORDER BY s.type LIMIT 1
+$$;
+
+-- The row follows its unit: gone with it, and gone when the unit's new
+-- form writes none.
+CREATE OR REPLACE FUNCTION "SYS".plsql$spec_follow() RETURNS trigger
+LANGUAGE plpgsql SECURITY DEFINER SET search_path = pg_catalog AS $$
+BEGIN
+  IF TG_OP = 'DELETE' THEN
+    DELETE FROM "SYS".plsql_specs WHERE (owner, name, type) = (OLD.owner, OLD.name, OLD.type);
+  ELSIF NOT EXISTS (SELECT FROM unnest(NEW.ddl) d WHERE starts_with(d, 'SELECT "SYS".plsql$spec_put(')) THEN
+    DELETE FROM "SYS".plsql_specs WHERE (owner, name, type) = (NEW.owner, NEW.name, NEW.type);
+  END IF;
+  RETURN NULL;
+END $$;
+
+CREATE OR REPLACE TRIGGER plsql_specs_follow AFTER INSERT OR UPDATE OF ddl OR DELETE ON "SYS".plsql_units
+  FOR EACH ROW EXECUTE FUNCTION "SYS".plsql$spec_follow();
+
+-- SQL cannot take a function's OUT values: a query or DML statement that
+-- calls such a function (written f, pkg.f, owner.f or owner.pkg.f) fails as
+-- Oracle refuses it.
+CREATE OR REPLACE FUNCTION "SYS".plsql$refuse_out_calls(p_names text[], p_schema text) RETURNS void
+LANGUAGE plpgsql STABLE SECURITY DEFINER SET search_path = pg_catalog AS $$
+DECLARE
+  written text;
+  p text[];
+  n int;
+BEGIN
+  FOREACH written IN ARRAY coalesce(p_names, '{}') LOOP
+    p := parse_ident(written, false);
+    n := cardinality(p);
+    IF EXISTS (SELECT FROM "SYS".plsql_specs s,
+                 (VALUES (p_schema, p[1], 1), (p_schema, p[1], 2), (p[1], p[2], 2), (p[1], p[2], 3)) AS c(owner, unit, parts)
+                WHERE c.parts = n AND (s.owner, s.name) = (c.owner, c.unit)
+                  AND strpos(s.spec, E'\nO\t' || p[n] || E'\n') > 0) THEN
+      PERFORM "SYS".plsql$fail(6572, format('Function %s has out arguments', p[n]));
+    END IF;
+  END LOOP;
+END $$;
+
+-- The compile-on-use check of the units a statement calls, and for a
+-- query or DML statement the refusal above.
+CREATE OR REPLACE FUNCTION "SYS"."PLSQL$VALIDATE_SQL"(p_names text[], p_sql boolean) RETURNS void
+LANGUAGE plpgsql AS $$
+BEGIN
+  PERFORM "SYS"."PLSQL$VALIDATE_SQL"(p_names);
+  IF p_sql THEN
+    PERFORM "SYS".plsql$refuse_out_calls(p_names, pg_catalog.current_schema());
+  END IF;
+END $$;
+
+GRANT EXECUTE ON FUNCTION "SYS".plsql$spec_put(text, text, text, text), "SYS".plsql$spec(text, text),
+  "SYS".plsql$refuse_out_calls(text[], text), "SYS"."PLSQL$VALIDATE_SQL"(text[], boolean) TO PUBLIC;
+
+RESET ROLE;
