@@ -365,6 +365,8 @@ TEST_F(PlsqlLanguage, FunctionsWithoutArgumentsAreCalledByTheirName)
          "END LOOP; END;",
          "one"},
     });
+    // From SQL a package's function needs no parentheses either.
+    EXPECT_EQ(client_->Rows("SELECT cfg.rate * 2 FROM dual"), "6");
     // A name that is nothing at all is still PLS-00201, where it stands.
     EXPECT_EQ(client_->Run("DECLARE\n  x NUMBER;\nBEGIN\n  x := nowhere_fn + 1;\nEND;"),
               "ORA-06550: line 4, column 8:\nPLS-00201: identifier 'NOWHERE_FN' must be declared\n"
