@@ -2745,6 +2745,16 @@ int BodyTranslator::PackageSpecification(int at, PackageSpec& spec)
     return i;
 }
 
+std::string BodyTranslator::KnowMember(int k)
+{
+    std::string name = NameOf(t_[Next(k)]);
+    own_.functions.insert(name);
+    scopes_.back().routines[name] = MemberName(ctx_.owner, ctx_.package, name);
+    if (W(k, "FUNCTION"))
+        scopes_.back().functions.insert(name);
+    return name;
+}
+
 int BodyTranslator::PackageBody(int at, const PackageSpec& spec, std::vector<RoutineInfo>& members)
 {
     int n = static_cast<int>(t_.size());
@@ -2753,11 +2763,7 @@ int BodyTranslator::PackageBody(int at, const PackageSpec& spec, std::vector<Rou
     std::map<std::string, int> seen;
     for (int k = at; k < n; k = Next(k)) {
         if ((W(k, "PROCEDURE") || W(k, "FUNCTION")) && Next(k) < n) {
-            std::string name = NameOf(t_[Next(k)]);
-            own_.functions.insert(name);
-            scopes_.back().routines[name] = MemberName(ctx_.owner, ctx_.package, name);
-            if (W(k, "FUNCTION"))
-                scopes_.back().functions.insert(name);
+            std::string name = KnowMember(k);
             if (++seen[name] == 1) {
                 BodyTranslator probe(t_, sql_, session_, ctx_);
                 RoutineInfo ri;

@@ -198,6 +198,9 @@ private:
     bool compound_ = false;       // a compound trigger's state: reset for every statement
     bool section_end_ = false;    // the block ends as a timing-point section (END AFTER EACH ROW;)
     int TimingPoint(int i, std::string& code) const;  // past the timing point at i, or -1
+    // The routine declared at k (PROCEDURE or FUNCTION) is a member that the
+    // others call before its body comes: its name.
+    std::string KnowMember(int k);
     // A cursor's query [b, e) (or a package cursor's declaration) locks the
     // rows it reads: FOR UPDATE.
     bool LocksRows(int b, int e) const;

@@ -92,18 +92,13 @@ std::string BodyTranslator::CompoundTriggerBody(int at, std::vector<std::string>
     compound_ = true;
     std::string code;
     // Subprograms of the declarations call one another.
-    for (int k = at; k < n && TimingPoint(k, code) < 0; k = Next(k)) {
+    for (int k = at; k < n && !W(k, "BEFORE") && !W(k, "AFTER") && !W(k, "INSTEAD"); k = Next(k)) {
         if (t_[k].k == K::LParen) {
             k = Match(t_, k);
             continue;
         }
-        if ((W(k, "PROCEDURE") || W(k, "FUNCTION")) && Next(k) < n) {
-            std::string name = NameOf(t_[Next(k)]);
-            own_.functions.insert(name);
-            scopes_.back().routines[name] = MemberName(ctx_.owner, ctx_.package, name);
-            if (W(k, "FUNCTION"))
-                scopes_.back().functions.insert(name);
-        }
+        if ((W(k, "PROCEDURE") || W(k, "FUNCTION")) && Next(k) < n)
+            KnowMember(k);
     }
     Out init;
     init.Put("#variable_conflict use_column ");
