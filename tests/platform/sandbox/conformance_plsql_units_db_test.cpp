@@ -250,6 +250,17 @@ TEST_F(PlsqlUnits, CompoundTriggersShareStateAcrossTheirTimingPoints)
     EXPECT_EQ(client_->Run("UPDATE pay SET sal = 5 WHERE id = 1"), "");
     EXPECT_EQ(client_->Rows("SELECT what || n || ids FROM pay_log WHERE seq = 6"), "upd11;");
 
+    // Compiled again on request, and after its table changed on its next
+    // firing, state and all.
+    auto status = [] { return client_->Rows("SELECT status FROM user_objects WHERE object_name = 'PAY_AUDIT'"); };
+    EXPECT_EQ(client_->Run("ALTER TRIGGER pay_audit COMPILE"), "");
+    EXPECT_EQ(status(), "VALID");
+    ASSERT_EQ(client_->Run("ALTER TABLE pay ADD (note VARCHAR2(5))"), "");
+    EXPECT_EQ(status(), "INVALID");
+    EXPECT_EQ(client_->Run("UPDATE pay SET sal = 6 WHERE id IN (1, 2)"), "");
+    EXPECT_EQ(status(), "VALID");
+    EXPECT_EQ(client_->Rows("SELECT what || n FROM pay_log WHERE seq = 7"), "upd2");
+
     // Errors of a section are the unit's, at its lines.
     ASSERT_EQ(client_->Run("CREATE OR REPLACE TRIGGER pay_bad\nFOR UPDATE ON pay\nCOMPOUND TRIGGER\n"
                            "  n NUMBER;\n  AFTER STATEMENT IS\n  BEGIN\n    SELECT nope INTO n FROM pay;\n"
