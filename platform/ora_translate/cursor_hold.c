@@ -43,6 +43,11 @@ ora_hold_cursors(PG_FUNCTION_ARGS)
 	uint64		k;
 
 	(void) fcinfo;
+	/* Where the server refuses to end the transaction (a procedure called
+	 * inside the client's transaction block), the COMMIT fails and the call
+	 * is made again: nothing may be held from the failed attempt. */
+	if (!SPI_inside_nonatomic_context())
+		PG_RETURN_VOID();
 	if (SPI_connect() != SPI_OK_CONNECT)
 		elog(ERROR, "SPI_connect failed");
 	if (SPI_execute("SELECT name FROM pg_catalog.pg_cursors", true, 0) != SPI_OK_SELECT)

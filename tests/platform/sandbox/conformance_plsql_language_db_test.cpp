@@ -233,6 +233,7 @@ TEST_F(PlsqlLanguage, OpenCursorsSurviveCommitAndRollback)
                            "  END;\n"
                            "END;"),
               "");
+    ASSERT_EQ(client_->Run("CREATE OR REPLACE PROCEDURE save_all IS BEGIN COMMIT; END;"), "");
     Expect({
         // A local cursor across COMMIT in its loop, and across ROLLBACK.
         {"DECLARE\n  CURSOR c IS SELECT id FROM todo ORDER BY id;\n  v NUMBER;\nBEGIN\n  OPEN c;\n  LOOP\n"
@@ -248,10 +249,13 @@ TEST_F(PlsqlLanguage, OpenCursorsSurviveCommitAndRollback)
         {"BEGIN FOR r IN (SELECT id FROM todo ORDER BY id) LOOP UPDATE todo SET done = 'Z' WHERE id = r.id; COMMIT; "
          "DBMS_OUTPUT.PUT_LINE(r.id); END LOOP; END;",
          "1|2|3"},
-        // A package cursor across a COMMIT inside a call and the client's own.
-        {"BEGIN DBMS_OUTPUT.PUT_LINE(jobs.next_id); COMMIT; DBMS_OUTPUT.PUT_LINE(jobs.next_id); END;", "11|22"},
+        // A package cursor across a COMMIT in a unit the block calls, the
+        // client's own, and one in the block.
+        {"DECLARE a NUMBER; BEGIN a := jobs.next_id; save_all; DBMS_OUTPUT.PUT_LINE(a || ' ' || jobs.next_id); END;",
+         "11 22"},
         {"COMMIT", ""},
-        {"BEGIN DBMS_OUTPUT.PUT_LINE(jobs.next_id); DBMS_OUTPUT.PUT_LINE(NVL(TO_CHAR(jobs.next_id), 'end')); END;",
+        {"BEGIN DBMS_OUTPUT.PUT_LINE(jobs.next_id); COMMIT; DBMS_OUTPUT.PUT_LINE(NVL(TO_CHAR(jobs.next_id), 'end')); "
+         "END;",
          "33|end"},
         // FOR UPDATE: still open, but fetching after COMMIT is out of sequence.
         {"DECLARE CURSOR c IS SELECT id FROM todo FOR UPDATE; v NUMBER; BEGIN OPEN c; FETCH c INTO v; COMMIT;\n"
