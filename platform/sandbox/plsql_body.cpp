@@ -1567,6 +1567,15 @@ int BodyTranslator::CaseStatement(int i, Out& o)
     return Next(i);
 }
 
+// A loop's scope has no declarations of its own: what its statements need
+// declared goes to the block around it.
+void BodyTranslator::PopLoopScope()
+{
+    std::string extras = std::move(scopes_.back().extras);
+    scopes_.pop_back();
+    scopes_.back().extras += extras;
+}
+
 int BodyTranslator::ForStatement(int i, Out& o)
 {
     int n = static_cast<int>(t_.size());
@@ -1661,7 +1670,7 @@ int BodyTranslator::ForStatement(int i, Out& o)
             o.Put(head);
             i = Statement(body, o);
             o.Put(" END LOOP;");
-            scopes_.pop_back();
+            PopLoopScope();
             return i;
         }
         if (!locked.empty()) {
@@ -1673,7 +1682,7 @@ int BodyTranslator::ForStatement(int i, Out& o)
         i = Statements(body, o);
         if (!locked.empty())
             locking_loops_.pop_back();
-        scopes_.pop_back();
+        PopLoopScope();
         goto end_loop;
     }
     o.Put(head);

@@ -183,6 +183,7 @@ private:
     int IfStatement(int i, Out& o);
     int CaseStatement(int i, Out& o);
     int ForStatement(int i, Out& o);
+    void PopLoopScope();
     int SqlStatement(int i, Out& o);
     int ExecuteImmediate(int i, Out& o);
     int OpenFetchClose(int i, Out& o);

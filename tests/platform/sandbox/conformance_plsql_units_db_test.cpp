@@ -206,7 +206,7 @@ TEST_F(PlsqlUnits, CompoundTriggersShareStateAcrossTheirTimingPoints)
                           "  AFTER STATEMENT IS\n"                                 // 25
                           "  BEGIN\n"                                              // 26
                           "    FOR i IN 1 .. g_ids.COUNT LOOP\n"                   // 27
-                          "      g_list := g_list || g_ids(i) || ';';\n"          // 28
+                          "      g_list := g_list || g_ids(i) || ';'; SELECT g_list INTO g_list FROM dual;\n"
                           "    END LOOP;\n"                                        // 29
                           "    INSERT INTO pay_log SELECT (SELECT COUNT(*) FROM pay_log) + 1, g_what, g_rows, g_list, SUM(sal)\n"
                           "      FROM pay;\n"                                      // 31
