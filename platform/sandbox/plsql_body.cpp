@@ -27,6 +27,8 @@ const char* kAfterExpression =
     "\n\n   * & = - + ; < / > at in is mod remainder not rem\n"
     "   <an exponent (**)> <> or != or ~= >= <= <> and or like like2\n"
     "   like4 likec between || multiset member submultiset";
+const char* kFetchOutOfSequence =
+    "RAISE EXCEPTION USING ERRCODE = 'P0001', MESSAGE = 'ORA-01002: fetch out of sequence';";
 const char* kStatementStart =
     "\n\n   ( begin case declare exit for goto if loop mod null pragma\n"
     "   raise return select update while with <an identifier>\n"
@@ -415,7 +417,11 @@ Toks BodyTranslator::Prepare(int b, int e, bool sql)
             if (known && PackageCursor(u)) {
                 std::string state = MemberName(ctx_.owner, ctx_.package, u + (attr == "ROWCOUNT" ? "$COUNT" : "$FOUND")) + "()";
                 std::string portal = Quote(ctx_.owner + "." + ctx_.package + "." + u);
-                x.push_back(Raw(attr == "ISOPEN"     ? "EXISTS (SELECT 1 FROM pg_catalog.pg_cursors WHERE name = " + portal + ")"
+                // One FOR UPDATE stays open after its transaction, unusable, until CLOSE.
+                std::string open = LocksRows(*PackageCursor(u))
+                                       ? "(" + MemberName(ctx_.owner, ctx_.package, u + "$COUNT") + "() IS NOT NULL)"
+                                       : "EXISTS (SELECT 1 FROM pg_catalog.pg_cursors WHERE name = " + portal + ")";
+                x.push_back(Raw(attr == "ISOPEN"     ? open
                                 : attr == "NOTFOUND" ? "(NOT " + state + ")"
                                                      : state,
                                 k.pos));
@@ -727,6 +733,8 @@ Toks BodyTranslator::Prepare(int b, int e, bool sql)
             }
         }
         x.push_back(k);
+        if (!sql && BareFunctionCall(i, b, e))
+            x.push_back(Raw("()"));
     next_token:;
     }
     return x;
@@ -754,7 +762,11 @@ std::string BodyTranslator::Target(int b, int e)
             return r;
         }
     }
-    return Expr(b, e);
+    bool saved = no_bare_calls_;
+    no_bare_calls_ = true;
+    std::string target = Expr(b, e);
+    no_bare_calls_ = saved;
+    return target;
 }
 
 std::string BodyTranslator::Sql(int b, int e)
@@ -938,6 +950,8 @@ int BodyTranslator::Declaration(int i, Out& o, bool package_level)
         std::string query = Sql(j, semi);
         sc.cursors.insert(name);
         sc.tracked.insert(name);
+        if (LocksRows(j, semi))
+            sc.locking.insert(name);
         sc.vars[name] = "refcursor";
         std::string q = QuotedName(name);
         sc.extras += " " + QuotedName(name + "$FOUND") + " boolean; " + QuotedName(name + "$COUNT") + " integer := 0; " +
@@ -1111,6 +1125,8 @@ int BodyTranslator::Declaration(int i, Out& o, bool package_level)
                   ")::" + type + ");");
         else if (!elem.empty())
             o.Put("PERFORM " + MemberName(ctx_.owner, ctx_.package, name + "$SET") + "(" + empty + "::" + type + ");");
+        else if (compound_)
+            o.Put("PERFORM " + MemberName(ctx_.owner, ctx_.package, name + "$SET") + "(NULL::" + type + ");");
         return Next(semi);
     }
     sc.vars[name] = type;
@@ -1136,6 +1152,8 @@ int BodyTranslator::Declaration(int i, Out& o, bool package_level)
 
 int BodyTranslator::BlockRest(int i, Out& o, const std::string& trailer)
 {
+    bool section_end = section_end_;
+    section_end_ = false;
     o.To(LineOf(i));
     i = Expect(i, "BEGIN", kStatementStart);
     o.Put("BEGIN " + prologue_);
@@ -1157,9 +1175,14 @@ int BodyTranslator::BlockRest(int i, Out& o, const std::string& trailer)
         Fail(i, kStatementStart);
     o.Put(trailer + "END");
     i = Next(i);
-    if (i < static_cast<int>(t_.size()) && (t_[i].k == K::Ident || t_[i].k == K::QIdent) && !W(i, "IF") &&
-        !W(i, "LOOP"))
+    std::string section;
+    if (section_end) {
+        int after = TimingPoint(i, section);
+        i = after < 0 ? i : after;
+    } else if (i < static_cast<int>(t_.size()) && (t_[i].k == K::Ident || t_[i].k == K::QIdent) && !W(i, "IF") &&
+               !W(i, "LOOP")) {
         i = Next(i);  // END name
+    }
     if (i < static_cast<int>(t_.size()) && t_[i].k != K::Semi)
         Fail(i, "\n\n   ;");
     o.Put(";");
@@ -1402,7 +1425,12 @@ int BodyTranslator::StatementText(int i, Out& o)
     if (W(i, "COMMIT") || W(i, "ROLLBACK")) {
         int semi = SkipTo(i, K::Semi);
         commits = true;
-        o.Put(Upper(t_[i].text) + ";");
+        // Open cursors stay open across it, as Oracle's do; those of
+        // loops over rows FOR UPDATE end their fetching.
+        std::string ended;
+        for (const std::string& flag : locking_loops_)
+            ended += " " + flag + " := true;";
+        o.Put("PERFORM \"SYS\".plsql$hold_cursors(); " + Upper(t_[i].text) + ";" + ended);
         return Next(semi);
     }
     if (W(i, "SAVEPOINT")) {
@@ -1552,6 +1580,15 @@ int BodyTranslator::CaseStatement(int i, Out& o)
     return Next(i);
 }
 
+// A loop's scope has no declarations of its own: what its statements need
+// declared goes to the block around it.
+void BodyTranslator::PopLoopScope()
+{
+    std::string extras = std::move(scopes_.back().extras);
+    scopes_.pop_back();
+    scopes_.back().extras += extras;
+}
+
 int BodyTranslator::ForStatement(int i, Out& o)
 {
     int n = static_cast<int>(t_.size());
@@ -1619,6 +1656,7 @@ int BodyTranslator::ForStatement(int i, Out& o)
             }
         }
         std::string v = QuotedName(NameOf(t_[var]));
+        std::string locked = LockingLoop(from, range_end);
         if (dots >= 0) {
             std::string lo = Expr(from, dots);
             std::string hi = t_[dots + 1].k == K::Dot ? Expr(dots + 2, range_end)
@@ -1645,13 +1683,19 @@ int BodyTranslator::ForStatement(int i, Out& o)
             o.Put(head);
             i = Statement(body, o);
             o.Put(" END LOOP;");
-            scopes_.pop_back();
+            PopLoopScope();
             return i;
+        }
+        if (!locked.empty()) {
+            head = locked + " := false; " + head + "IF " + locked + " THEN " + kFetchOutOfSequence + " END IF; ";
+            locking_loops_.push_back(locked);
         }
         o.Put(head);
         next_list_is_loop_ = true;
         i = Statements(body, o);
-        scopes_.pop_back();
+        if (!locked.empty())
+            locking_loops_.pop_back();
+        PopLoopScope();
         goto end_loop;
     }
     o.Put(head);
@@ -1712,7 +1756,7 @@ int BodyTranslator::SqlStatement(int i, Out& o)
     std::string keys_after;  // BULK COLLECT into index-by tables numbers their rows
     if (into >= 0)
         for (auto [b, e] : SplitCommas(t_, Next(into), into_end)) {
-            targets.push_back(Target(b, e));
+            targets.push_back(bulk ? Target(b, e) : StateTarget(b, e, keys_after));
             std::vector<int> ts = SigIndexes(t_, b, e);
             if (bulk && ts.size() == 1 && !AssocKeyOf(NameOf(t_[ts[0]])).empty() && !IsPackageVar(NameOf(t_[ts[0]]))) {
                 std::string v = QuotedName(NameOf(t_[ts[0]]));
@@ -1886,19 +1930,29 @@ int BodyTranslator::OpenFetchClose(int i, Out& o)
         std::string set_found = "PERFORM " + MemberName(ctx_.owner, ctx_.package, cname + "$FOUND$SET");
         std::string count = MemberName(ctx_.owner, ctx_.package, cname + "$COUNT");
         std::string set_count = MemberName(ctx_.owner, ctx_.package, cname + "$COUNT$SET");
+        // A cursor FOR UPDATE is closed by the end of its transaction; it
+        // counts as open until CLOSE, and fetching from it fails.
+        const std::string* decl = PackageCursor(cname);
+        bool locking = LocksRows(*decl);
+        std::string exists = "EXISTS (SELECT FROM pg_catalog.pg_cursors WHERE name = " +
+                             Quote(ctx_.owner + "." + ctx_.package + "." + cname) + ")";
         if (W(i, "OPEN")) {
             int j = Next(c);
             o.Put(portal + "OPEN " + cur + (j < semi ? Expr(j, semi) : "") + "; PERFORM " + set_count + "(0); " +
-                  set_found + "(NULL);");
+                  set_found + "(NULL); PERFORM \"SYS\".plsql$keep_cursor(" + cur + "::text);");
         } else if (W(i, "CLOSE")) {
-            o.Put(portal + "CLOSE " + cur + ";");
+            o.Put(portal + (locking ? "IF " + exists + " THEN CLOSE " + cur + "; END IF;" : "CLOSE " + cur + ";") +
+                  " PERFORM " + set_count + "(NULL);");
         } else {
             int j = Expect(Next(c), "INTO", "\n\n   into bulk");
-            std::string targets;
+            std::string targets, stored;
             for (auto [tb, tend] : SplitCommas(t_, j, semi))
-                targets += (targets.empty() ? "" : ", ") + Target(tb, tend);
-            o.Put(portal + "FETCH " + cur + " INTO " + targets + "; IF FOUND THEN " + set_found + "(true); PERFORM " +
-                  set_count + "((" + count + "() + 1)::integer); ELSE " + set_found + "(false); END IF;");
+                targets += (targets.empty() ? "" : ", ") + StateTarget(tb, tend, stored);
+            if (locking)
+                o.Put("IF " + count + "() IS NOT NULL AND NOT " + exists + " THEN " + kFetchOutOfSequence + " END IF; ");
+            o.Put(portal + "FETCH " + cur + " INTO " + targets + "; IF FOUND THEN" + stored + " " + set_found +
+                  "(true); PERFORM " + set_count + "((" + count + "() + 1)::integer); ELSE " + set_found +
+                  "(false); END IF;");
         }
         return Next(semi);
     }
@@ -1942,10 +1996,19 @@ int BodyTranslator::OpenFetchClose(int i, Out& o)
         o.Put(text + ";");
         return Next(semi);
     }
+    bool locking = false;
+    for (auto it = scopes_.rbegin(); it != scopes_.rend() && t_[c].k != K::Bind; ++it)
+        locking = locking || it->locking.count(cname) > 0;
+    std::string gone = locking ? isopen + " AND NOT EXISTS (SELECT FROM pg_catalog.pg_cursors WHERE name = " + cur + "::text)" : "";
     if (W(i, "CLOSE")) {
-        o.Put("CLOSE " + cur + ";" + (tracked ? " " + isopen + " := false;" : ""));
+        if (locking)
+            o.Put("IF NOT (" + gone + ") THEN CLOSE " + cur + "; END IF; " + isopen + " := false;");
+        else
+            o.Put("CLOSE " + cur + ";" + (tracked ? " " + isopen + " := false;" : ""));
         return Next(semi);
     }
+    if (locking)
+        o.Put("IF " + gone + " THEN " + kFetchOutOfSequence + " END IF; ");
     // FETCH c [BULK COLLECT] INTO targets [LIMIT n]
     int j = Next(c);
     bool bulk = false;
@@ -1962,7 +2025,7 @@ int BodyTranslator::OpenFetchClose(int i, Out& o)
     std::vector<std::string> targets;
     std::string keys_after;
     for (auto [tb, tend] : SplitCommas(t_, j, te)) {
-        targets.push_back(Target(tb, tend));
+        targets.push_back(bulk ? Target(tb, tend) : StateTarget(tb, tend, keys_after));
         std::vector<int> ts = SigIndexes(t_, tb, tend);
         if (bulk && ts.size() == 1 && !AssocKeyOf(NameOf(t_[ts[0]])).empty() && !IsPackageVar(NameOf(t_[ts[0]]))) {
             std::string v = QuotedName(NameOf(t_[ts[0]]));
@@ -2004,6 +2067,8 @@ int BodyTranslator::OpenFetchClose(int i, Out& o)
         text = "FETCH " + cur + " INTO " + joined + ";";
         if (tracked)
             text += " " + found + " := FOUND; IF FOUND THEN " + count + " := " + count + " + 1; END IF;";
+        if (!keys_after.empty())
+            text += " IF FOUND THEN" + keys_after + " END IF;";
     }
     o.Put(text);
     return Next(semi);
@@ -2702,6 +2767,16 @@ int BodyTranslator::PackageSpecification(int at, PackageSpec& spec)
     return i;
 }
 
+std::string BodyTranslator::KnowMember(int k)
+{
+    std::string name = NameOf(t_[Next(k)]);
+    own_.functions.insert(name);
+    scopes_.back().routines[name] = MemberName(ctx_.owner, ctx_.package, name);
+    if (W(k, "FUNCTION"))
+        scopes_.back().functions.insert(name);
+    return name;
+}
+
 int BodyTranslator::PackageBody(int at, const PackageSpec& spec, std::vector<RoutineInfo>& members)
 {
     int n = static_cast<int>(t_.size());
@@ -2710,11 +2785,7 @@ int BodyTranslator::PackageBody(int at, const PackageSpec& spec, std::vector<Rou
     std::map<std::string, int> seen;
     for (int k = at; k < n; k = Next(k)) {
         if ((W(k, "PROCEDURE") || W(k, "FUNCTION")) && Next(k) < n) {
-            std::string name = NameOf(t_[Next(k)]);
-            own_.functions.insert(name);
-            scopes_.back().routines[name] = MemberName(ctx_.owner, ctx_.package, name);
-            if (W(k, "FUNCTION"))
-                scopes_.back().functions.insert(name);
+            std::string name = KnowMember(k);
             if (++seen[name] == 1) {
                 BodyTranslator probe(t_, sql_, session_, ctx_);
                 RoutineInfo ri;

@@ -104,6 +104,12 @@ public:
     // declarations): the server's type; its body from the token after IS/AS.
     int ObjectTypeSpecification(int open, PackageSpec& spec, std::string& attributes);
     int ObjectTypeBody(int at, const PackageSpec& spec);
+    // A compound trigger from the token after COMPOUND TRIGGER to its END:
+    // its declarations become state that each triggering statement starts
+    // afresh (ddl), its timing-point sections the body of one trigger
+    // function returned here; `sections` lists those written ("BS", "BR",
+    // "AR", "AS", "IR").
+    std::string CompoundTriggerBody(int at, std::vector<std::string>& sections);
 
     std::vector<std::string> ddl;  // types and routines, in creation order
     std::vector<SyntaxError> errors;
@@ -131,6 +137,7 @@ private:
         std::map<std::string, std::string> collections;  // var -> element type
         std::set<std::string> cursors;
         std::set<std::string> tracked;  // cursors with %FOUND/%ROWCOUNT/%ISOPEN variables
+        std::set<std::string> locking;  // cursors FOR UPDATE: a COMMIT or ROLLBACK ends their fetching
         std::map<std::string, std::string> types;  // type name -> server type
         std::map<std::string, std::string> elements;  // collection type -> element type
         std::map<std::string, std::string> assoc_types;  // index-by table type -> key type
@@ -176,6 +183,7 @@ private:
     int IfStatement(int i, Out& o);
     int CaseStatement(int i, Out& o);
     int ForStatement(int i, Out& o);
+    void PopLoopScope();
     int SqlStatement(int i, Out& o);
     int ExecuteImmediate(int i, Out& o);
     int OpenFetchClose(int i, Out& o);
@@ -184,6 +192,27 @@ private:
 
     // Translated expression text of [b, e); `sql` when it is part of SQL.
     std::string Expr(int b, int e, bool sql = false);
+    // A bare name at token i of [b, e) that PL/SQL resolves to a call of a
+    // function without arguments.
+    bool BareFunctionCall(int i, int b, int e) const;
+    bool no_bare_calls_ = false;  // translating assignment targets
+    bool compound_ = false;       // a compound trigger's state: reset for every statement
+    bool section_end_ = false;    // the block ends as a timing-point section (END AFTER EACH ROW;)
+    int TimingPoint(int i, std::string& code) const;  // past the timing point at i, or -1
+    // The routine declared at k (PROCEDURE or FUNCTION) is a member that the
+    // others call before its body comes: its name.
+    std::string KnowMember(int k);
+    // A cursor's query [b, e) (or a package cursor's declaration) locks the
+    // rows it reads: FOR UPDATE.
+    bool LocksRows(int b, int e) const;
+    static bool LocksRows(const std::string& declaration);
+    // An INTO target: a package variable (or a compound trigger's) is
+    // fetched into a local copy that `after` stores back.
+    std::string StateTarget(int b, int e, std::string& after);
+    // A cursor FOR loop over rows FOR UPDATE ([from, e) after IN): the
+    // flag a COMMIT or ROLLBACK in its body sets, declared here; else "".
+    std::string LockingLoop(int from, int e);
+    std::vector<std::string> locking_loops_;
     std::string Target(int b, int e);
     std::string Sql(int b, int e);
     tok::Toks Prepare(int b, int e, bool sql);

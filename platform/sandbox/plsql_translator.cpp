@@ -4,6 +4,7 @@
 #include <map>
 
 #include "sandbox/plsql_body.h"
+#include "sandbox/plsql_compound.h"
 #include "sandbox/plsql_names.h"
 #include "sandbox/plsql_settings.h"
 #include "sandbox/plsql_spec_registry.h"
@@ -271,6 +272,9 @@ int TriggerHeader(const Toks& t, int i, const UnitHeader& h, SessionState& sessi
     } else if (Is(t, i, "INSTEAD") && Is(t, next(i), "OF")) {
         timing = "INSTEAD OF";
         i = next(next(i));
+    } else if (Is(t, i, "FOR")) {
+        timing = "FOR";  // a compound trigger: its sections say when
+        i = next(i);
     }
     while (i < n && (Is(t, i, "INSERT") || Is(t, i, "UPDATE") || Is(t, i, "DELETE") || Is(t, i, "OR"))) {
         if (Is(t, i, "OR")) {
@@ -305,7 +309,7 @@ int TriggerHeader(const Toks& t, int i, const UnitHeader& h, SessionState& sessi
     }
     table = QuotedName(towner) + "." + QuotedName(tname);
     i = next(i);
-    while (i < n && !Is(t, i, "DECLARE") && !Is(t, i, "BEGIN")) {
+    while (i < n && !Is(t, i, "DECLARE") && !Is(t, i, "BEGIN") && !Is(t, i, "COMPOUND")) {
         if (Is(t, i, "FOR") && Is(t, next(i), "EACH") && Is(t, next(next(i)), "ROW")) {
             row = true;
             i = next(next(next(i)));
@@ -351,6 +355,10 @@ int TriggerHeader(const Toks& t, int i, const UnitHeader& h, SessionState& sessi
         i = next(i);  // FOLLOWS, ...
     }
     (void)session;
+    if (timing == "FOR") {
+        clauses = events + " ON " + table;
+        return i;
+    }
     clauses = timing + " " + events + " ON " + table + (row || timing == "INSTEAD OF" ? " FOR EACH ROW" : " FOR EACH STATEMENT");
     if (timing == "INSTEAD OF")
         row = true;
@@ -468,24 +476,40 @@ bool CreateUnit(const Toks& t, const std::vector<int>& s, const std::string& sql
             int body = TriggerHeader(t, h.after_name, h, session, clauses, row, table, when, aliases, disabled);
             if (body < 0)
                 bt.Fail(h.after_name, "\n\n   before after instead");
+            // FOR events ON table COMPOUND TRIGGER: the sections say when.
+            bool compound = Is(t, body, "COMPOUND");
+            if (compound != Is(t, h.after_name, "FOR"))
+                bt.Fail(body, compound ? "\n\n   begin declare" : "\n\n   compound");
+            if (compound && !Is(t, NextSig(t, body), "TRIGGER"))
+                bt.Fail(NextSig(t, body), "\n\n   trigger");
             ctx.trigger = true;
             ctx.row_trigger = row;
             ctx.trigger_when = when;
             ctx.row_aliases = aliases;
+            if (compound)
+                ctx.package = CompoundStateName(h.name);
             BodyTranslator trg(t, sql, session, ctx);
             std::string fn = MemberName(h.owner, h.name, "").substr(0, 0) + QuotedName(h.owner) + "." +
                              QuotedName(h.name + "$TRG");
             std::string text;
+            std::vector<std::string> sections;
             try {
-                text = trg.TriggerBody(body);
+                text = compound ? trg.CompoundTriggerBody(NextSig(t, NextSig(t, body)), sections) : trg.TriggerBody(body);
             } catch (const Abort&) {
                 bt.errors = trg.errors;
                 throw;
             }
             ddl = trg.ddl;
+            if (compound) {
+                StateRoutines(h.owner, ctx.package, trg.Declared().variables, ddl);
+                ddl.push_back(InitRoutine(h.owner, ctx.package));
+            }
             ddl.push_back(RoutineDdl("FUNCTION", fn, "", "trigger", text));
-            ddl.push_back("CREATE OR REPLACE TRIGGER " + QuotedName(h.name) + " " + clauses + " EXECUTE FUNCTION " +
-                          fn + "()");
+            if (compound)
+                CompoundTriggers(h.name, clauses, fn, sections, ddl);
+            else
+                ddl.push_back("CREATE OR REPLACE TRIGGER " + QuotedName(h.name) + " " + clauses +
+                              " EXECUTE FUNCTION " + fn + "()");
             if (!trg.updating_columns.empty()) {
                 // UPDATING('col'): before each UPDATE the marks are cleared,
                 // then a trigger per column that fires only when the SET list
@@ -513,6 +537,8 @@ bool CreateUnit(const Toks& t, const std::vector<int>& s, const std::string& sql
                 // the table's users depend on.
                 ddl.push_back("SELECT pg_catalog.set_config('vz_plsql.trigger_switch', 'on', true)");
                 ddl.push_back("ALTER TABLE " + table + " DISABLE TRIGGER " + QuotedName(h.name));
+                for (const std::string& part : CompoundParts(h.name, sections))
+                    ddl.push_back("ALTER TABLE " + table + " DISABLE TRIGGER " + QuotedName(part));
                 ddl.push_back("SELECT pg_catalog.set_config('vz_plsql.trigger_switch', '', true)");
             }
         }

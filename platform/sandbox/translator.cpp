@@ -21,6 +21,7 @@
 #include "sandbox/natural_join.h"
 #include "sandbox/grouping_order.h"
 #include "sandbox/pivot.h"
+#include "sandbox/plsql_bare_calls.h"
 #include "sandbox/plsql_settings.h"
 #include "sandbox/plsql_spec_registry.h"
 #include "sandbox/plsql_translator.h"
@@ -2095,6 +2096,13 @@ bool AnonymousBlock(const Toks& t, Translation& tr)
                 !Packages().count(Upper(t[ss[q]].text)) && !Is(t, ss[q], "SYS") &&
                 (q + 3 >= ss.size() || t[ss[q + 3]].k != K::LParen) && (q == 0 || t[ss[q - 1]].k != K::Dot))
                 return false;
+        // A bare name is a function called without arguments: so is it too.
+        for (size_t q = 0; !query && q < ss.size(); ++q)
+            if ((t[ss[q]].k == K::Ident || t[ss[q]].k == K::QIdent) && (q == 0 || t[ss[q - 1]].k != K::Dot) &&
+                (q + 1 >= ss.size() || (t[ss[q + 1]].k != K::LParen && t[ss[q + 1]].k != K::Dot &&
+                                        t[ss[q + 1]].k != K::String && t[ss[q + 1]].text != "=>")) &&
+                !(t[ss[q]].k == K::Ident && plsql::NotCalls(Upper(t[ss[q]].text))))
+                return false;
         ++step_no;
         std::string alias = "s" + std::to_string(step_no);
         Translation part;
@@ -2154,7 +2162,14 @@ bool AnonymousBlock(const Toks& t, Translation& tr)
             head = Upper(t[ss[2]].text);
         if (!Packages().count(head))
             return false;
-        std::string call = render(b, e);
+        std::string call;
+        if (head == "DBMS_OUTPUT" && ss.size() > 3 && (Is(t, ss[2], "PUT_LINE") || Is(t, ss[2], "PUT")) &&
+            t[ss[3]].k == K::LParen)
+            // Numbers and dates are written as PL/SQL converts them to text.
+            call = "dbms_output." + Lower(t[ss[2]].text) + "(\"SYS\".\"PLSQL$TEXT\"(" +
+                   render(ss[3] + 1, Match(t, ss[3])) + "))";
+        else
+            call = render(b, e);
         from.push_back("(SELECT " + call + " AS v) " + alias);
     }
     tr.text.clear();

@@ -4,7 +4,7 @@
 -- personality's || treats null as empty text, hence the CASE.)
 CREATE OR REPLACE VIEW "SYS"."TRIGGERS$" AS
   SELECT r.owner::varchar(128) AS "OWNER", g.tgname::varchar(128) AS "TRIGGER_NAME",
-         (CASE WHEN g.tgtype & 64 <> 0 THEN 'INSTEAD OF'
+         (CASE WHEN k.compound THEN 'COMPOUND' WHEN g.tgtype & 64 <> 0 THEN 'INSTEAD OF'
                ELSE CASE WHEN g.tgtype & 2 <> 0 THEN 'BEFORE' ELSE 'AFTER' END
                     || CASE WHEN g.tgtype & 1 <> 0 THEN ' EACH ROW' ELSE ' STATEMENT' END END)::varchar(16)
            AS "TRIGGER_TYPE",
@@ -24,17 +24,27 @@ CREATE OR REPLACE VIEW "SYS"."TRIGGERS$" AS
           || ' ' || e.events || ' ON ' || r.name || E'\n'
           || CASE WHEN g.tgtype & 1 <> 0 THEN E'FOR EACH ROW\n' ELSE '' END END)::varchar(4000) AS "DESCRIPTION",
          'PL/SQL     '::varchar(11) AS "ACTION_TYPE", coalesce(o.body, f.prosrc)::text AS "TRIGGER_BODY",
-         'NO'::varchar(7) AS "CROSSEDITION", 'NO'::varchar(3) AS "BEFORE_STATEMENT",
-         'NO'::varchar(3) AS "BEFORE_ROW", 'NO'::varchar(3) AS "AFTER_ROW", 'NO'::varchar(3) AS "AFTER_STATEMENT",
-         'NO'::varchar(3) AS "INSTEAD_OF_ROW", 'YES'::varchar(3) AS "FIRE_ONCE",
+         'NO'::varchar(7) AS "CROSSEDITION",
+         -- A compound trigger's timing-point sections, as written.
+         (CASE WHEN k.compound AND o.body ~* '\mBEFORE\s+STATEMENT\s+IS\M' THEN 'YES' ELSE 'NO' END)::varchar(3)
+           AS "BEFORE_STATEMENT",
+         (CASE WHEN k.compound AND o.body ~* '\mBEFORE\s+EACH\s+ROW\s+IS\M' THEN 'YES' ELSE 'NO' END)::varchar(3)
+           AS "BEFORE_ROW",
+         (CASE WHEN k.compound AND o.body ~* '\mAFTER\s+EACH\s+ROW\s+IS\M' THEN 'YES' ELSE 'NO' END)::varchar(3)
+           AS "AFTER_ROW",
+         (CASE WHEN k.compound AND o.body ~* '\mAFTER\s+STATEMENT\s+IS\M' THEN 'YES' ELSE 'NO' END)::varchar(3)
+           AS "AFTER_STATEMENT",
+         (CASE WHEN k.compound AND o.body ~* '\mINSTEAD\s+OF\s+EACH\s+ROW\s+IS\M' THEN 'YES' ELSE 'NO' END)::varchar(3)
+           AS "INSTEAD_OF_ROW", 'YES'::varchar(3) AS "FIRE_ONCE",
          'NO'::varchar(3) AS "APPLY_SERVER_ONLY",
          r.owner AS "OWNER$", r.visible AS "VISIBLE$"
     FROM pg_trigger g JOIN "SYS"."ORA_RELATIONS$" r ON r.oid = g.tgrelid
     JOIN pg_proc f ON f.oid = g.tgfoid
-    LEFT JOIN LATERAL (SELECT substring(u.source FROM '(?is)^(.*?)\m(?:DECLARE|BEGIN)\M') AS head,
-                              substring(u.source FROM '(?is)^.*?\m((?:DECLARE|BEGIN)\M.*)$') AS body
+    LEFT JOIN LATERAL (SELECT substring(u.source FROM '(?is)^(.*?)\m(?:COMPOUND\s+TRIGGER|DECLARE|BEGIN)\M') AS head,
+                              substring(u.source FROM '(?is)^.*?\m((?:COMPOUND\s+TRIGGER|DECLARE|BEGIN)\M.*)$') AS body
                          FROM "SYS".plsql_units u
                         WHERE u.owner = r.owner AND u.name = g.tgname AND u.type = 'TRIGGER') o ON true
+    CROSS JOIN LATERAL (SELECT coalesce(o.body ~* '^COMPOUND\M', false) AS compound) k
     CROSS JOIN LATERAL (SELECT concat_ws(' OR ', CASE WHEN g.tgtype & 4 <> 0 THEN 'INSERT' END,
                                          CASE WHEN g.tgtype & 16 <> 0 THEN 'UPDATE' END,
                                          CASE WHEN g.tgtype & 8 <> 0 THEN 'DELETE' END) AS events) e

@@ -49,6 +49,9 @@ BEGIN
       owner := NULL; unit := NULL; kind := 'anonymous block';
     ELSIF proname LIKE '%$TRG' THEN
       owner := nspname; unit := left(proname, -4); kind := 'trigger';
+    ELSIF strpos(proname, '$CMP.') > 0 THEN
+      -- a subprogram of a compound trigger's declarations
+      owner := nspname; unit := left(proname, strpos(proname, '$CMP.') - 1); kind := 'trigger';
     ELSIF strpos(proname, '.') > 0 THEN
       owner := nspname; unit := split_part(proname, '.', 1); kind := 'package body';
     ELSE

@@ -56,3 +56,25 @@ END $$;
 ALTER FUNCTION "SYS".plsql$state_get(text) OWNER TO "SYS";
 ALTER FUNCTION "SYS".plsql$state_set(text, text) OWNER TO "SYS";
 GRANT EXECUTE ON FUNCTION "SYS".plsql$state_get(text), "SYS".plsql$state_set(text, text) TO PUBLIC;
+
+-- Open cursors outlive COMMIT and ROLLBACK as Oracle's do (cursor_hold.c):
+-- translated PL/SQL holds them before it ends a transaction and marks
+-- package cursors when it opens them. Without the module cursors close with
+-- the transaction, as the server's do.
+DO $$
+DECLARE
+  lib text := current_setting('sandbox.translate_lib');
+BEGIN
+  IF lib <> '' THEN
+    EXECUTE format('CREATE OR REPLACE FUNCTION "SYS".plsql$hold_cursors() RETURNS void '
+                   'LANGUAGE c VOLATILE AS %L, %L', lib, 'ora_hold_cursors');
+    EXECUTE format('CREATE OR REPLACE FUNCTION "SYS".plsql$keep_cursor(text) RETURNS void '
+                   'LANGUAGE c VOLATILE AS %L, %L', lib, 'ora_keep_cursor');
+  ELSE
+    CREATE OR REPLACE FUNCTION "SYS".plsql$hold_cursors() RETURNS void LANGUAGE sql VOLATILE AS $f$ SELECT NULL::void $f$;
+    CREATE OR REPLACE FUNCTION "SYS".plsql$keep_cursor(text) RETURNS void LANGUAGE sql VOLATILE AS $f$ SELECT NULL::void $f$;
+  END IF;
+END $$;
+ALTER FUNCTION "SYS".plsql$hold_cursors() OWNER TO "SYS";
+ALTER FUNCTION "SYS".plsql$keep_cursor(text) OWNER TO "SYS";
+GRANT EXECUTE ON FUNCTION "SYS".plsql$hold_cursors(), "SYS".plsql$keep_cursor(text) TO PUBLIC;

@@ -205,6 +205,77 @@ TEST_F(PlsqlLanguage, PackageCursorsStayOpenAcrossCalls)
     EXPECT_EQ(client_->Run("ROLLBACK"), "");
 }
 
+// An open cursor survives COMMIT and ROLLBACK and goes on from where it
+// was, with its attributes; one that locks its rows (FOR UPDATE) stays open
+// but fetching from it fails with ORA-01002.
+TEST_F(PlsqlLanguage, OpenCursorsSurviveCommitAndRollback)
+{
+    ASSERT_EQ(client_->Run("CREATE TABLE todo (id NUMBER, done VARCHAR2(1))"), "");
+    ASSERT_EQ(client_->Run("INSERT INTO todo SELECT n, 'N' FROM t"), "");
+    ASSERT_EQ(client_->Run("COMMIT"), "");
+    ASSERT_EQ(client_->Run("CREATE OR REPLACE PACKAGE jobs IS\n"
+                           "  CURSOR pending IS SELECT id FROM todo ORDER BY id;\n"
+                           "  CURSOR locked IS SELECT id FROM todo ORDER BY id FOR UPDATE;\n"
+                           "  FUNCTION next_id RETURN NUMBER;\n"
+                           "  FUNCTION next_locked RETURN NUMBER;\n"
+                           "END;"),
+              "");
+    ASSERT_EQ(client_->Run("CREATE OR REPLACE PACKAGE BODY jobs IS\n"
+                           "  FUNCTION next_id RETURN NUMBER IS\n    v NUMBER;\n  BEGIN\n"
+                           "    IF NOT pending%ISOPEN THEN OPEN pending; END IF;\n"
+                           "    FETCH pending INTO v;\n"
+                           "    RETURN CASE WHEN pending%FOUND THEN v * 10 + pending%ROWCOUNT END;\n"
+                           "  END;\n"
+                           "  FUNCTION next_locked RETURN NUMBER IS\n    v NUMBER;\n  BEGIN\n"
+                           "    IF NOT locked%ISOPEN THEN OPEN locked; END IF;\n"
+                           "    FETCH locked INTO v;\n"
+                           "    RETURN v;\n"
+                           "  END;\n"
+                           "END;"),
+              "");
+    ASSERT_EQ(client_->Run("CREATE OR REPLACE PROCEDURE save_all IS BEGIN COMMIT; END;"), "");
+    Expect({
+        // A local cursor across COMMIT in its loop, and across ROLLBACK.
+        {"DECLARE\n  CURSOR c IS SELECT id FROM todo ORDER BY id;\n  v NUMBER;\nBEGIN\n  OPEN c;\n  LOOP\n"
+         "    FETCH c INTO v;\n    EXIT WHEN c%NOTFOUND;\n    UPDATE todo SET done = 'Y' WHERE id = v;\n    COMMIT;\n"
+         "    DBMS_OUTPUT.PUT_LINE(v || ':' || c%ROWCOUNT || ':' || CASE WHEN c%ISOPEN THEN 'open' END);\n"
+         "  END LOOP;\n  DBMS_OUTPUT.PUT_LINE('rows ' || c%ROWCOUNT);\n  CLOSE c;\nEND;",
+         "1:1:open|2:2:open|3:3:open|rows 3"},
+        {"DECLARE CURSOR c IS SELECT id FROM todo ORDER BY id; v NUMBER; BEGIN OPEN c; FETCH c INTO v; "
+         "UPDATE todo SET done = 'N'; ROLLBACK; FETCH c INTO v; DBMS_OUTPUT.PUT_LINE(v || ' ' || c%ROWCOUNT); "
+         "CLOSE c; END;",
+         "2 2"},
+        // A cursor FOR loop that commits as it goes.
+        {"BEGIN FOR r IN (SELECT id FROM todo ORDER BY id) LOOP UPDATE todo SET done = 'Z' WHERE id = r.id; COMMIT; "
+         "DBMS_OUTPUT.PUT_LINE(r.id); END LOOP; END;",
+         "1|2|3"},
+        // A package cursor across a COMMIT in a unit the block calls, the
+        // client's own, and one in the block.
+        {"DECLARE a NUMBER; BEGIN a := jobs.next_id; save_all; DBMS_OUTPUT.PUT_LINE(a || ' ' || jobs.next_id); END;",
+         "11 22"},
+        {"COMMIT", ""},
+        {"BEGIN DBMS_OUTPUT.PUT_LINE(jobs.next_id); COMMIT; DBMS_OUTPUT.PUT_LINE(NVL(TO_CHAR(jobs.next_id), 'end')); "
+         "END;",
+         "33|end"},
+        // FOR UPDATE: still open, but fetching after COMMIT is out of sequence.
+        {"DECLARE CURSOR c IS SELECT id FROM todo FOR UPDATE; v NUMBER; BEGIN OPEN c; FETCH c INTO v; COMMIT;\n"
+         "  IF c%ISOPEN THEN DBMS_OUTPUT.PUT_LINE('open'); END IF;\n"
+         "  BEGIN FETCH c INTO v; EXCEPTION WHEN OTHERS THEN DBMS_OUTPUT.PUT_LINE(SQLCODE || ' ' || SQLERRM); END;\n"
+         "  CLOSE c; IF NOT c%ISOPEN THEN DBMS_OUTPUT.PUT_LINE('closed'); END IF;\nEND;",
+         "open|-1002 ORA-01002: fetch out of sequence|closed"},
+        {"BEGIN DBMS_OUTPUT.PUT_LINE(jobs.next_locked); DBMS_OUTPUT.PUT_LINE(jobs.next_locked); END;", "1|2"},
+    });
+    EXPECT_EQ(client_->Run("BEGIN\n  FOR r IN (SELECT id FROM todo ORDER BY id FOR UPDATE) LOOP\n"
+                           "    DBMS_OUTPUT.PUT_LINE(r.id);\n    COMMIT;\n  END LOOP;\nEND;"),
+              "ORA-01002: fetch out of sequence\nORA-06512: at line 2");
+    EXPECT_EQ(client_->Output(), "1");
+    EXPECT_EQ(client_->Run("COMMIT"), "");
+    EXPECT_EQ(client_->Run("DECLARE\n  v NUMBER;\nBEGIN\n  v := jobs.next_locked;\nEND;"),
+              "ORA-01002: fetch out of sequence\nORA-06512: at \"VZ_PLSQL_LANGUAGE.JOBS\", line 13\n"
+              "ORA-06512: at line 4");
+    EXPECT_EQ(client_->Rows("SELECT done FROM todo ORDER BY id"), "Z|Z|Z");
+}
+
 TEST_F(PlsqlLanguage, FunctionsHandBackOutParameters)
 {
     ASSERT_EQ(client_->Run("CREATE OR REPLACE FUNCTION split_name(p_full VARCHAR2, p_last OUT VARCHAR2) RETURN VARCHAR2 IS\n"
@@ -256,6 +327,54 @@ TEST_F(PlsqlLanguage, NamedNotationReachesParametersAfterDefaultedOnes)
     std::string error = client_->Run("BEGIN greet('Hi'); END;");
     EXPECT_NE(error.find("PLS-00306: wrong number or types of arguments in call to 'GREET'"), std::string::npos)
         << error;
+}
+
+// A name that nothing in scope declares is a call of a function without
+// arguments; declared names (variables, parameters, cursors, local
+// routines) and, inside SQL, columns come first.
+TEST_F(PlsqlLanguage, FunctionsWithoutArgumentsAreCalledByTheirName)
+{
+    for (const char* unit : {
+             "CREATE OR REPLACE FUNCTION next_id RETURN NUMBER IS BEGIN RETURN 42; END;",
+             "CREATE OR REPLACE FUNCTION is_ready RETURN BOOLEAN IS BEGIN RETURN TRUE; END;",
+             "CREATE OR REPLACE FUNCTION twice(p NUMBER) RETURN NUMBER IS BEGIN RETURN 2 * p; END;",
+             "CREATE OR REPLACE FUNCTION s RETURN VARCHAR2 IS BEGIN RETURN 'function s'; END;",
+             "CREATE OR REPLACE FUNCTION step(p NUMBER := 5) RETURN NUMBER IS BEGIN RETURN p; END;",
+             "CREATE OR REPLACE FUNCTION plus_one(next_id NUMBER) RETURN NUMBER IS BEGIN RETURN next_id + 1; END;",
+             "CREATE OR REPLACE PACKAGE cfg IS FUNCTION rate RETURN NUMBER; FUNCTION label RETURN VARCHAR2; END;",
+             "CREATE OR REPLACE PACKAGE BODY cfg IS\n"
+             "  FUNCTION rate RETURN NUMBER IS BEGIN RETURN 3; END;\n"
+             "  FUNCTION label RETURN VARCHAR2 IS BEGIN RETURN 'rate ' || rate || '/' || cfg.rate || '/' || next_id; END;\n"
+             "END;",
+         })
+        ASSERT_EQ(client_->Run(unit), "") << unit;
+    Expect({
+        {"DECLARE x NUMBER; BEGIN x := next_id; DBMS_OUTPUT.PUT_LINE(x); END;", "42"},
+        {"BEGIN IF is_ready THEN DBMS_OUTPUT.PUT_LINE('ready'); END IF; END;", "ready"},
+        {"DECLARE n NUMBER := 0; BEGIN WHILE NOT is_ready OR n < 2 LOOP n := n + 1; END LOOP; "
+         "DBMS_OUTPUT.PUT_LINE(n); END;",
+         "2"},
+        {"BEGIN DBMS_OUTPUT.PUT_LINE(twice(next_id)); DBMS_OUTPUT.PUT_LINE(twice(p => step)); END;", "84|10"},
+        {"BEGIN DBMS_OUTPUT.PUT_LINE(cfg.label || ' ' || cfg.rate * next_id); END;", "rate 3/3/42 126"},
+        {"DECLARE v NUMBER; BEGIN FOR i IN 1 .. cfg.rate LOOP v := i; END LOOP; DBMS_OUTPUT.PUT_LINE(v); END;", "3"},
+        // Local scope first: a variable, a parameter, a local function.
+        {"DECLARE next_id NUMBER := 7; BEGIN DBMS_OUTPUT.PUT_LINE(next_id); END;", "7"},
+        {"BEGIN DBMS_OUTPUT.PUT_LINE(plus_one(1)); END;", "2"},
+        {"DECLARE FUNCTION next_id RETURN NUMBER IS BEGIN RETURN 5; END; BEGIN DBMS_OUTPUT.PUT_LINE(next_id); END;",
+         "5"},
+        // In SQL the column wins; in PL/SQL the function is called.
+        {"DECLARE v VARCHAR2(20); BEGIN SELECT s INTO v FROM t WHERE n = 1; DBMS_OUTPUT.PUT_LINE(v || ', ' || s); END;",
+         "one, function s"},
+        {"DECLARE CURSOR c IS SELECT s FROM t ORDER BY n; BEGIN FOR r IN c LOOP DBMS_OUTPUT.PUT_LINE(r.s); EXIT; "
+         "END LOOP; END;",
+         "one"},
+    });
+    // From SQL a package's function needs no parentheses either.
+    EXPECT_EQ(client_->Rows("SELECT cfg.rate * 2 FROM dual"), "6");
+    // A name that is nothing at all is still PLS-00201, where it stands.
+    EXPECT_EQ(client_->Run("DECLARE\n  x NUMBER;\nBEGIN\n  x := nowhere_fn + 1;\nEND;"),
+              "ORA-06550: line 4, column 8:\nPLS-00201: identifier 'NOWHERE_FN' must be declared\n"
+              "ORA-06550: line 4, column 3:\nPL/SQL: Statement ignored");
 }
 
 TEST_F(PlsqlLanguage, OtherSchemasCallUnitsTheyMayExecute)

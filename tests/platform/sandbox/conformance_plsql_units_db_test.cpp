@@ -171,6 +171,149 @@ TEST_F(PlsqlUnits, TriggerErrorsNameTheTrigger)
     EXPECT_EQ(client_->Run("DROP TRIGGER acct_guard"), "");
 }
 
+// A compound trigger's declarations are shared by its timing points and
+// start afresh with each triggering statement; the row sections collect
+// and the statement's AFTER section reads the table the statement changed.
+TEST_F(PlsqlUnits, CompoundTriggersShareStateAcrossTheirTimingPoints)
+{
+    ASSERT_EQ(client_->Run("CREATE TABLE pay (id NUMBER, sal NUMBER)"), "");
+    ASSERT_EQ(client_->Run("CREATE TABLE pay_log (seq NUMBER, what VARCHAR2(10), n NUMBER, ids VARCHAR2(100), total NUMBER)"),
+              "");
+    const char* trigger = "CREATE OR REPLACE TRIGGER pay_audit\n"                  // 1
+                          "FOR INSERT OR UPDATE OR DELETE ON pay\n"                // 2
+                          "COMPOUND TRIGGER\n"                                     // 3
+                          "  TYPE id_list IS TABLE OF NUMBER INDEX BY PLS_INTEGER;\n"
+                          "  g_ids id_list;\n"                                     // 5
+                          "  g_rows NUMBER := 0;\n"                                // 6
+                          "  g_what VARCHAR2(10);\n"                               // 7
+                          "  g_list VARCHAR2(100);\n"                              // 8
+                          "  BEFORE STATEMENT IS\n"                                // 9
+                          "  BEGIN\n"                                              // 10
+                          "    g_what := CASE WHEN INSERTING THEN 'ins' WHEN UPDATING THEN 'upd' ELSE 'del' END;\n"
+                          "  END BEFORE STATEMENT;\n"                              // 12
+                          "  BEFORE EACH ROW IS\n"                                 // 13
+                          "  BEGIN\n"                                              // 14
+                          "    IF INSERTING THEN :NEW.sal := NVL(:NEW.sal, 100); END IF;\n"
+                          "    IF :NEW.sal < 0 THEN\n"                             // 16
+                          "      RAISE_APPLICATION_ERROR(-20001, 'negative pay for ' || :NEW.id);\n"
+                          "    END IF;\n"                                          // 18
+                          "  END BEFORE EACH ROW;\n"                               // 19
+                          "  AFTER EACH ROW IS\n"                                  // 20
+                          "  BEGIN\n"                                              // 21
+                          "    g_rows := g_rows + 1;\n"                            // 22
+                          "    g_ids(g_rows) := NVL(:NEW.id, :OLD.id);\n"          // 23
+                          "  END AFTER EACH ROW;\n"                                // 24
+                          "  AFTER STATEMENT IS\n"                                 // 25
+                          "  BEGIN\n"                                              // 26
+                          "    FOR i IN 1 .. g_ids.COUNT LOOP\n"                   // 27
+                          "      g_list := g_list || g_ids(i) || ';'; SELECT g_list INTO g_list FROM dual;\n"
+                          "    END LOOP;\n"                                        // 29
+                          "    INSERT INTO pay_log SELECT (SELECT COUNT(*) FROM pay_log) + 1, g_what, g_rows, g_list, SUM(sal)\n"
+                          "      FROM pay;\n"                                      // 31
+                          "  END AFTER STATEMENT;\n"                               // 32
+                          "END pay_audit;";
+    ASSERT_EQ(client_->Run(trigger), "");
+    EXPECT_EQ(client_->Rows("SELECT line || ',' || position || ' ' || text FROM user_errors WHERE name = 'PAY_AUDIT'"), "");
+    for (const char* sql : {"INSERT INTO pay (id) SELECT id FROM acct ORDER BY id", "INSERT INTO pay VALUES (3, 40)",
+                            "UPDATE pay SET sal = sal * 2 WHERE id < 3", "UPDATE pay SET sal = 0 WHERE id > 10",
+                            "DELETE FROM pay WHERE id = 3"})
+        EXPECT_EQ(client_->Run(sql), "") << sql;
+    EXPECT_EQ(client_->Rows("SELECT seq || ':' || what || ':' || n || ':' || ids || ':' || total FROM pay_log ORDER BY seq"),
+              "1:ins:2:1;2;:200|2:ins:1:3;:240|3:upd:2:1;2;:440|4:upd:0::440|5:del:1:3;:400");
+    // An error in a section names the trigger and the section's own line;
+    // the statement's rows and the section's work are undone.
+    EXPECT_EQ(client_->Run("UPDATE pay SET sal = -1 WHERE id = 2"),
+              "ORA-20001: negative pay for 2\n"
+              "ORA-06512: at \"VZ_PLSQL_UNITS.PAY_AUDIT\", line 17\n"
+              "ORA-04088: error during execution of trigger 'VZ_PLSQL_UNITS.PAY_AUDIT'");
+    EXPECT_EQ(client_->Rows("SELECT COUNT(*) || ' ' || SUM(sal) FROM pay"), "2 400");
+
+    // The dictionary: one trigger of type COMPOUND with its timing points,
+    // its source as written, one object.
+    EXPECT_EQ(client_->Rows("SELECT trigger_type || '|' || triggering_event || '|' || table_name || '|' || "
+                            "before_statement || before_row || after_row || after_statement || instead_of_row || '|' || "
+                            "status FROM user_triggers WHERE trigger_name = 'PAY_AUDIT'"),
+              "COMPOUND|INSERT OR UPDATE OR DELETE|PAY|YESYESYESYESNO|ENABLED");
+    EXPECT_EQ(client_->Rows("SELECT COUNT(*) FROM user_triggers WHERE table_name = 'PAY'"), "1");
+    EXPECT_EQ(client_->Rows("SELECT SUBSTR(trigger_body, 1, 16) FROM user_triggers WHERE trigger_name = 'PAY_AUDIT'"),
+              "COMPOUND TRIGGER");
+    EXPECT_EQ(client_->Rows("SELECT object_type || ' ' || status FROM user_objects WHERE object_name = 'PAY_AUDIT'"),
+              "TRIGGER VALID");
+    EXPECT_EQ(client_->Rows("SELECT RTRIM(text, CHR(10)) FROM user_source WHERE name = 'PAY_AUDIT' AND line IN (1, 20) "
+                            "ORDER BY line"),
+              "TRIGGER pay_audit|  AFTER EACH ROW IS");
+
+    // Disabled and enabled as one trigger.
+    EXPECT_EQ(client_->Run("ALTER TRIGGER pay_audit DISABLE"), "");
+    EXPECT_EQ(client_->Run("UPDATE pay SET sal = -5 WHERE id = 1"), "");
+    EXPECT_EQ(client_->Run("ALTER TRIGGER pay_audit ENABLE"), "");
+    EXPECT_EQ(client_->Run("UPDATE pay SET sal = 5 WHERE id = 1"), "");
+    EXPECT_EQ(client_->Rows("SELECT what || n || ids FROM pay_log WHERE seq = 6"), "upd11;");
+
+    // Compiled again on request, and after its table changed on its next
+    // firing, state and all.
+    auto status = [] { return client_->Rows("SELECT status FROM user_objects WHERE object_name = 'PAY_AUDIT'"); };
+    EXPECT_EQ(client_->Run("ALTER TRIGGER pay_audit COMPILE"), "");
+    EXPECT_EQ(status(), "VALID");
+    ASSERT_EQ(client_->Run("ALTER TABLE pay ADD (note VARCHAR2(5))"), "");
+    EXPECT_EQ(status(), "INVALID");
+    EXPECT_EQ(client_->Run("UPDATE pay SET sal = 6 WHERE id IN (1, 2)"), "");
+    EXPECT_EQ(status(), "VALID");
+    EXPECT_EQ(client_->Rows("SELECT what || n FROM pay_log WHERE seq = 7"), "upd2");
+
+    // Errors of a section are the unit's, at its lines.
+    ASSERT_EQ(client_->Run("CREATE OR REPLACE TRIGGER pay_bad\nFOR UPDATE ON pay\nCOMPOUND TRIGGER\n"
+                           "  n NUMBER;\n  AFTER STATEMENT IS\n  BEGIN\n    SELECT nope INTO n FROM pay;\n"
+                           "  END AFTER STATEMENT;\nEND;"),
+              "");
+    EXPECT_EQ(client_->Rows("SELECT line || ',' || position || ' ' || text FROM user_errors WHERE name = 'PAY_BAD' "
+                            "ORDER BY \"SEQUENCE\""),
+              "7,5 PL/SQL: SQL Statement ignored|7,12 PL/SQL: ORA-00904: \"NOPE\": invalid identifier");
+    EXPECT_EQ(client_->Rows("SELECT status FROM user_objects WHERE object_name = 'PAY_BAD'"), "INVALID");
+    EXPECT_EQ(client_->Run("DROP TRIGGER pay_bad"), "");
+    EXPECT_EQ(client_->Run("DROP TRIGGER pay_audit"), "");
+    EXPECT_EQ(client_->Rows("SELECT COUNT(*) FROM user_objects WHERE object_name LIKE 'PAY_%' AND object_type = 'TRIGGER'"),
+              "0");
+    EXPECT_EQ(client_->Run("DROP TABLE pay PURGE"), "");
+    EXPECT_EQ(client_->Run("DROP TABLE pay_log PURGE"), "");
+}
+
+// On a view a compound trigger has its INSTEAD OF EACH ROW section; its
+// declarations may hold subprograms that use the shared state.
+TEST_F(PlsqlUnits, CompoundTriggersOnViewsHaveInsteadOfRowSections)
+{
+    ASSERT_EQ(client_->Run("CREATE TABLE names (id NUMBER, name VARCHAR2(20))"), "");
+    ASSERT_EQ(client_->Run("CREATE VIEW names_v AS SELECT id, name FROM names"), "");
+    ASSERT_EQ(client_->Run("CREATE OR REPLACE TRIGGER names_v_io\n"
+                           "FOR INSERT ON names_v\n"
+                           "COMPOUND TRIGGER\n"
+                           "  g_n NUMBER := 0;\n"
+                           "  PROCEDURE note(p VARCHAR2) IS\n"
+                           "  BEGIN\n"
+                           "    g_n := g_n + 1;\n"
+                           "    DBMS_OUTPUT.PUT_LINE(g_n || ' ' || p);\n"
+                           "  END;\n"
+                           "  INSTEAD OF EACH ROW IS\n"
+                           "  BEGIN\n"
+                           "    INSERT INTO names VALUES (:NEW.id, UPPER(:NEW.name));\n"
+                           "    note(:NEW.name);\n"
+                           "  END INSTEAD OF EACH ROW;\n"
+                           "END;"),
+              "");
+    client_->Output();
+    EXPECT_EQ(client_->Run("INSERT INTO names_v SELECT id, owner FROM acct ORDER BY id"), "");
+    EXPECT_EQ(client_->Output(), "1 ann|2 bob");
+    EXPECT_EQ(client_->Run("INSERT INTO names_v VALUES (9, 'cy')"), "");
+    EXPECT_EQ(client_->Output(), "1 cy");
+    EXPECT_EQ(client_->Rows("SELECT name FROM names ORDER BY id"), "ANN|BOB|CY");
+    EXPECT_EQ(client_->Rows("SELECT trigger_type || ' ' || base_object_type || ' ' || before_statement || before_row || "
+                            "after_row || after_statement || instead_of_row FROM user_triggers "
+                            "WHERE trigger_name = 'NAMES_V_IO'"),
+              "COMPOUND VIEW NONONONOYES");
+    EXPECT_EQ(client_->Run("DROP VIEW names_v"), "");
+    EXPECT_EQ(client_->Run("DROP TABLE names PURGE"), "");
+}
+
 TEST_F(PlsqlUnits, ErrorsCarryTheStackOfUnitsAndLines)
 {
     ASSERT_EQ(client_->Run("CREATE OR REPLACE PROCEDURE check_bal(p_id NUMBER) IS\n"
