@@ -4,6 +4,7 @@
 #include <map>
 #include <mutex>
 
+#include "sandbox/plsql_autonomous.h"
 #include "sandbox/plsql_body.h"
 #include "sandbox/plsql_names.h"
 #include "sandbox/plsql_settings.h"
@@ -504,6 +505,12 @@ bool CreateUnit(const Toks& t, const std::vector<int>& s, const std::string& sql
                 throw;
             }
             ddl = trg.ddl;
+            if (trg.autonomous_trigger) {
+                std::string inner = AutonomousBodyName(fn);
+                std::string params = row ? "INOUT \"new\" " + table + ", INOUT \"old\" " + table + ", " : "";
+                ddl.push_back(RoutineDdl("PROCEDURE", inner, params + "\"tg_op\" text, \"tg_name\" name", "", text));
+                text = AutonomousTriggerBody(inner, table, row, trg.LineOf(tok::PrevSig(t, static_cast<int>(t.size()))));
+            }
             ddl.push_back(RoutineDdl("FUNCTION", fn, "", "trigger", text));
             ddl.push_back("CREATE OR REPLACE TRIGGER " + QuotedName(h.name) + " " + clauses + " EXECUTE FUNCTION " +
                           fn + "()");
