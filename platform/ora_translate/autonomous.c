@@ -65,12 +65,23 @@ PGDLLEXPORT void ora_autonomous_main(Datum arg);
 #define AUTONOMOUS_QUEUE_SIZE (64 * 1024)
 /* How often the caller looks whether the worker waits for it. */
 #define AUTONOMOUS_POLL_MS 100
+/* Autonomous units calling autonomous units: how deep they may go. */
+#define AUTONOMOUS_MAX_DEPTH 8
+
+/* In a worker: the sessions waiting for this one (see AutonomousShared). */
+static int	waiting_count = 0;
+static int32 waiting_pids[AUTONOMOUS_MAX_DEPTH];
 
 typedef struct AutonomousShared
 {
 	Oid			database;
 	Oid			role;
 	pg_atomic_uint32 deadlock;	/* set by the caller before it cancels the worker */
+	/* The caller and the sessions it runs for (when it is itself an
+	 * autonomous transaction's worker), innermost first: all of them wait
+	 * for this worker, so its waiting for any of them is a deadlock. */
+	int			nwaiting;
+	int32		waiting[AUTONOMOUS_MAX_DEPTH];
 	Size		call_offset;
 	Size		guc_offset;
 	Size		state_offset;
@@ -335,6 +346,8 @@ ora_autonomous_main(Datum arg)
 	/* The segment stays mapped through the unit's commits. */
 	dsm_pin_mapping(seg);
 
+	waiting_count = shared->nwaiting;
+	memcpy(waiting_pids, shared->waiting, sizeof waiting_pids);
 	BackgroundWorkerInitializeConnectionByOid(shared->database, shared->role, 0);
 	if (superuser())
 		ereport(FATAL, (errcode(ERRCODE_INSUFFICIENT_PRIVILEGE),
@@ -408,7 +421,8 @@ ora_autonomous_main(Datum arg)
  * The caller
  * --------------------------------------------------------------------- */
 
-/* True when the worker `pid` waits for a lock this session holds. */
+/* True when the worker `pid` waits for a lock this session holds, or one
+ * of the sessions that wait for this one. */
 static bool
 blocked_by_me(pid_t pid)
 {
@@ -421,7 +435,13 @@ blocked_by_me(pid_t pid)
 
 	deconstruct_array(pids, INT4OID, sizeof(int32), true, TYPALIGN_INT, &items, &nulls, &n);
 	for (i = 0; i < n && !mine; i++)
+	{
+		int			k;
+
 		mine = !nulls[i] && DatumGetInt32(items[i]) == MyProcPid;
+		for (k = 0; k < waiting_count && !mine && !nulls[i]; k++)
+			mine = DatumGetInt32(items[i]) == waiting_pids[k];
+	}
 	return mine;
 }
 
@@ -518,6 +538,10 @@ ora_autonomous_call(PG_FUNCTION_ARGS)
 	if (pg_strncasecmp(call, "CALL ", 5) != 0)
 		ereport(ERROR, (errcode(ERRCODE_INVALID_PARAMETER_VALUE),
 						errmsg("ORA-06550: an autonomous transaction runs one CALL")));
+	if (waiting_count + 1 >= AUTONOMOUS_MAX_DEPTH)
+		ereport(ERROR, (errcode(ERRCODE_PROGRAM_LIMIT_EXCEEDED),
+						errmsg("ORA-00018: maximum number of sessions exceeded"),
+						errdetail("Autonomous transactions nest at most %d deep.", AUTONOMOUS_MAX_DEPTH - 1)));
 	if (superuser_arg(role))
 		ereport(ERROR, (errcode(ERRCODE_INSUFFICIENT_PRIVILEGE),
 						errmsg("ORA-01031: insufficient privileges"),
@@ -533,6 +557,9 @@ ora_autonomous_call(PG_FUNCTION_ARGS)
 	shared = (AutonomousShared *) base;
 	shared->database = MyDatabaseId;
 	shared->role = role;
+	shared->nwaiting = 1 + waiting_count;
+	shared->waiting[0] = MyProcPid;
+	memcpy(shared->waiting + 1, waiting_pids, sizeof(int32) * waiting_count);
 	pg_atomic_init_u32(&shared->deadlock, 0);
 	shared->call_offset = MAXALIGN(sizeof(AutonomousShared));
 	shared->guc_offset = shared->call_offset + MAXALIGN(strlen(call) + 1);

@@ -134,6 +134,12 @@ TEST_F(PlsqlAutonomous, UpdatingARowTheCallerLockedIsADeadlock)
                            "  COMMIT;\n"
                            "END;"),
               "");
+    ASSERT_EQ(client_->Run("CREATE OR REPLACE PROCEDURE bump_via(p_id NUMBER) IS\n"
+                           "  PRAGMA AUTONOMOUS_TRANSACTION;\n"
+                           "BEGIN\n"
+                           "  bump(p_id);\n"
+                           "END;"),
+              "");
     EXPECT_EQ(client_->Run("UPDATE acct SET bal = 0 WHERE id = 1"), "");
     auto start = std::chrono::steady_clock::now();
     EXPECT_EQ(client_->Run("BEGIN\n  bump(1);\nEND;"),
@@ -141,11 +147,19 @@ TEST_F(PlsqlAutonomous, UpdatingARowTheCallerLockedIsADeadlock)
               "ORA-06512: at \"VZ_PLSQL_AUTONOMOUS.BUMP\", line 4\n"
               "ORA-06512: at line 2");
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
+    // Also through an autonomous unit that calls another.
+    start = std::chrono::steady_clock::now();
+    EXPECT_EQ(client_->Run("BEGIN\n  bump_via(1);\nEND;"),
+              "ORA-00060: deadlock detected while waiting for resource\n"
+              "ORA-06512: at \"VZ_PLSQL_AUTONOMOUS.BUMP\", line 4\n"
+              "ORA-06512: at \"VZ_PLSQL_AUTONOMOUS.BUMP_VIA\", line 4\n"
+              "ORA-06512: at line 2");
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
     // The caller's transaction goes on; a row it does not hold is free.
     EXPECT_EQ(client_->Rows("SELECT bal FROM acct WHERE id = 1"), "0");
-    EXPECT_EQ(client_->Run("BEGIN bump(2); END;"), "");
+    EXPECT_EQ(client_->Run("BEGIN bump(2); bump_via(2); END;"), "");
     EXPECT_EQ(client_->Run("ROLLBACK"), "");
-    EXPECT_EQ(client_->Rows("SELECT bal FROM acct ORDER BY id"), "100|51");
+    EXPECT_EQ(client_->Rows("SELECT bal FROM acct ORDER BY id"), "100|52");
     EXPECT_EQ(client_->Run("UPDATE acct SET bal = 50 WHERE id = 2"), "");
     EXPECT_EQ(client_->Run("COMMIT"), "");
 }
