@@ -74,6 +74,27 @@ TEST_F(PlsqlAutonomous, LoggingRowSurvivesTheCallersRollback)
     EXPECT_EQ(client_->Run("COMMIT"), "");
 }
 
+TEST_F(PlsqlAutonomous, LocalSubprogramsOfAUnitMayBeAutonomous)
+{
+    ASSERT_EQ(client_->Run("CREATE OR REPLACE PROCEDURE withdraw(p_amount NUMBER) IS\n"
+                           "  v_left NUMBER;\n"
+                           "  PROCEDURE note(p_text VARCHAR2) IS\n"
+                           "    PRAGMA AUTONOMOUS_TRANSACTION;\n"
+                           "  BEGIN\n"
+                           "    INSERT INTO app_log VALUES (p_text || ' ' || v_left);\n"
+                           "    COMMIT;\n"
+                           "  END;\n"
+                           "BEGIN\n"
+                           "  UPDATE acct SET bal = bal - p_amount WHERE id = 1 RETURNING bal INTO v_left;\n"
+                           "  note('withdraw ' || p_amount);\n"
+                           "END;"),
+              "");
+    EXPECT_EQ(client_->Run("BEGIN withdraw(30); END;"), "");
+    EXPECT_EQ(client_->Run("ROLLBACK"), "");
+    EXPECT_EQ(client_->Rows("SELECT msg FROM app_log"), "withdraw 30 70");
+    EXPECT_EQ(client_->Rows("SELECT bal FROM acct WHERE id = 1"), "100");
+}
+
 TEST_F(PlsqlAutonomous, AFunctionThatCommitsRunsInAQuery)
 {
     EXPECT_EQ(client_->Rows("SELECT log_fn('from a query') FROM dual"), "1");
