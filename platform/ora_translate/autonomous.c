@@ -56,6 +56,10 @@
 #include "utils/snapmgr.h"
 #include "utils/timestamp.h"
 
+/* Whether the client is still there (libpq/libpq.h, whose back-end
+ * headers want GSSAPI's). */
+extern bool pq_check_connection(void);
+
 /* Package state of this session (session_state.c). */
 extern void vz_state_each(void (*fn) (const char *key, const char *value, void *arg), void *arg);
 extern void vz_state_put(const char *key, const char *value);
@@ -453,6 +457,7 @@ wait_for_answer(shm_mq_handle *mqh, BackgroundWorkerHandle *handle, AutonomousSh
 {
 	TimestampTz started = GetCurrentTimestamp();
 	bool		cancelled = false;
+	int			polls = 0;
 
 	PG_TRY();
 	{
@@ -477,6 +482,11 @@ wait_for_answer(shm_mq_handle *mqh, BackgroundWorkerHandle *handle, AutonomousSh
 				kill(pid, SIGINT);
 				cancelled = true;
 			}
+			/* A client that went away ends its session here, as the
+			 * server would notice on its next read. */
+			if (MyProcPort != NULL && ++polls % 10 == 0 && !pq_check_connection())
+				ereport(FATAL, (errcode(ERRCODE_CONNECTION_FAILURE),
+								errmsg("connection to client lost")));
 			(void) WaitLatch(MyLatch, WL_LATCH_SET | WL_TIMEOUT | WL_EXIT_ON_PM_DEATH, AUTONOMOUS_POLL_MS,
 							 PG_WAIT_EXTENSION);
 			ResetLatch(MyLatch);
@@ -489,6 +499,13 @@ wait_for_answer(shm_mq_handle *mqh, BackgroundWorkerHandle *handle, AutonomousSh
 		PG_RE_THROW();
 	}
 	PG_END_TRY();
+}
+
+static void
+end_worker(dsm_segment *seg, Datum handle)
+{
+	(void) seg;
+	TerminateBackgroundWorker((BackgroundWorkerHandle *) DatumGetPointer(handle));
 }
 
 static const char *
@@ -588,6 +605,9 @@ ora_autonomous_call(PG_FUNCTION_ARGS)
 						errmsg("ORA-00018: maximum number of sessions exceeded"),
 						errhint("An autonomous transaction needs a free background worker (max_worker_processes).")));
 	shm_mq_set_handle(mqh, handle);
+	/* However the caller ends (error, cancel, lost client), the worker goes
+	 * with the segment. */
+	on_dsm_detach(seg, end_worker, PointerGetDatum(handle));
 
 	wait_for_answer(mqh, handle, shared, &len, &data);
 

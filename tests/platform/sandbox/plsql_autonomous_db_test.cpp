@@ -318,17 +318,28 @@ TEST_F(PlsqlAutonomous, TheCallersTimeoutEndsTheWorker)
     EXPECT_EQ(error.substr(0, 10), "ORA-01013:") << error;
     sbtest::Session s(kUser, "pw");
     ASSERT_TRUE(s.ok());
-    // The worker went with the caller's statement.
-    std::string left = "1";
-    for (int i = 0; i < 50 && left != "0"; ++i) {
-        PGresult* res = PQexec(s.conn(), "SELECT count(*) FROM pg_stat_activity "
-                                         "WHERE backend_type = 'vantrel autonomous transaction'");
-        left = PQresultStatus(res) == PGRES_TUPLES_OK ? PQgetvalue(res, 0, 0) : "?";
-        PQclear(res);
-        if (left != "0")
-            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    auto workers_left = [&s] {
+        std::string left = "1";
+        for (int i = 0; i < 50 && left != "0"; ++i) {
+            PGresult* res = PQexec(s.conn(), "SELECT count(*) FROM pg_stat_activity "
+                                             "WHERE backend_type = 'vantrel autonomous transaction'");
+            left = PQresultStatus(res) == PGRES_TUPLES_OK ? PQgetvalue(res, 0, 0) : "?";
+            PQclear(res);
+            if (left != "0")
+                std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        }
+        return left;
+    };
+    // The worker went with the caller's statement...
+    EXPECT_EQ(workers_left(), "0");
+    // ...and goes with a caller whose client is gone.
+    {
+        sbtest::Session gone(kUser, "pw");
+        ASSERT_TRUE(gone.ok());
+        ASSERT_EQ(PQsendQuery(gone.conn(), "CALL \"VZ_PLSQL_AUTONOMOUS\".\"SLOW\"()"), 1);
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
     }
-    EXPECT_EQ(left, "0");
+    EXPECT_EQ(workers_left(), "0");
 }
 
 }  // namespace
