@@ -70,6 +70,20 @@ std::string AutonomousCallerBody(const std::string& body_name, const std::vector
     return body + "END";
 }
 
+std::string AutonomousFunctionBody(const std::string& body)
+{
+    // The body becomes an inner block: its RETURN leaves the procedure, the
+    // end of the block goes on to the error. The directive stays first.
+    const std::string directive = "#variable_conflict use_column ";
+    std::string inner = body.compare(0, directive.size(), directive) == 0 ? body.substr(directive.size()) : body;
+    std::string head = inner.size() == body.size() ? "" : directive;
+    size_t last = inner.find_last_not_of(" \t\r\n");
+    bool closed = last != std::string::npos && inner[last] == ';';
+    return head + "BEGIN " + inner + (closed ? " " : "; ") +
+           "RAISE EXCEPTION USING ERRCODE = 'P0001', MESSAGE = 'ORA-06503: PL/SQL: Function returned without value'; "
+           "END";
+}
+
 std::string AutonomousTriggerBody(const std::string& body_name, const std::string& table, bool row, int line)
 {
     std::string call = SqlLiteral("CALL " + body_name + "(");

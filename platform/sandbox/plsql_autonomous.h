@@ -31,6 +31,10 @@ bool IsScalarForAutonomous(const std::string& oracle);
 std::string AutonomousCallerBody(const std::string& body_name, const std::vector<AutonomousArg>& args,
                                  bool returns_result, bool result_param, int line);
 
+// A function's PL/pgSQL body made the body of its procedure: running off
+// its end raises ORA-06503, as the function would.
+std::string AutonomousFunctionBody(const std::string& body);
+
 // The trigger function that runs an autonomous trigger's body `body_name`
 // (parameters "new" and "old" of the row type `table` for a row trigger,
 // then "tg_op" and "tg_name"): a BEFORE trigger gets the row the body left.

@@ -2622,7 +2622,7 @@ void BodyTranslator::AutonomousRoutine(int at, const std::string& qualified, con
     std::string inner_params = params;
     if (ri.function && !out_result)
         inner_params += std::string(inner_params.empty() ? "" : ", ") + "INOUT \"RETURN$\" " + returns;
-    ddl.push_back(RoutineDdl("PROCEDURE", inner, inner_params, "", body));
+    ddl.push_back(RoutineDdl("PROCEDURE", inner, inner_params, "", ri.function ? AutonomousFunctionBody(body) : body));
     ddl.push_back(RoutineDdl(ri.function ? "FUNCTION" : "PROCEDURE", qualified, params, out_result ? "" : returns,
                              AutonomousCallerBody(inner, args, ri.function, out_result, end_line)));
 }

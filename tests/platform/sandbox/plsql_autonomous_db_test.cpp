@@ -119,6 +119,20 @@ TEST_F(PlsqlAutonomous, SeesOnlyCommittedData)
     EXPECT_EQ(client_->Run("DECLARE n NUMBER; BEGIN n := acct_count(); DBMS_OUTPUT.PUT_LINE(n); END;"), "");
     EXPECT_EQ(client_->Output(), "2");
     EXPECT_EQ(client_->Run("ROLLBACK"), "");
+    // Running off its end is the function's error, as without the pragma.
+    ASSERT_EQ(client_->Run("CREATE OR REPLACE FUNCTION no_result(p NUMBER) RETURN NUMBER IS\n"
+                           "  PRAGMA AUTONOMOUS_TRANSACTION;\n"
+                           "BEGIN\n"
+                           "  IF p > 0 THEN\n"
+                           "    RETURN p;\n"
+                           "  END IF;\n"
+                           "END;"),
+              "");
+    EXPECT_EQ(client_->Rows("SELECT no_result(4) FROM dual"), "4");
+    EXPECT_EQ(client_->Run("DECLARE n NUMBER;\nBEGIN\n  n := no_result(0);\nEND;"),
+              "ORA-06503: PL/SQL: Function returned without value\n"
+              "ORA-06512: at \"VZ_PLSQL_AUTONOMOUS.NO_RESULT\", line 7\n"
+              "ORA-06512: at line 3");
 }
 
 TEST_F(PlsqlAutonomous, UncommittedWorkRaisesOra06519AndIsRolledBack)
