@@ -14,10 +14,14 @@
  *
  * The worker's session sees only committed data, so the unit does not see
  * the caller's uncommitted rows. When it waits for a lock the caller holds,
- * neither side can go on and the server's deadlock detector does not know:
- * the caller notices (the worker is blocked by the caller's own process
- * after deadlock_timeout), cancels the worker's statement and the unit
- * ends with a deadlock error (ORA-00060). */
+ * neither side can go on, and the server's deadlock detector cannot see the
+ * caller's wait on the queue: the caller notices that the worker is blocked
+ * by it and then waits for an advisory lock the worker holds, which closes
+ * the cycle for the detector; the worker's statement fails with a deadlock
+ * error (ORA-00060) its unit may handle. Where the lock belongs to a session
+ * further out (autonomous units calling autonomous units), the caller
+ * cancels the worker's statement after deadlock_timeout and reports the
+ * same error. */
 #ifndef _GNU_SOURCE
 #define _GNU_SOURCE /* dladdr */
 #endif
@@ -86,6 +90,8 @@ typedef struct AutonomousShared
 	 * for this worker, so its waiting for any of them is a deadlock. */
 	int			nwaiting;
 	int32		waiting[AUTONOMOUS_MAX_DEPTH];
+	/* The worker holds this advisory lock while it runs the unit. */
+	int64		lock_key;
 	Size		call_offset;
 	Size		guc_offset;
 	Size		state_offset;
@@ -191,9 +197,10 @@ read_state(Reader *r)
  * The worker
  * --------------------------------------------------------------------- */
 
-/* The DBMS_OUTPUT lines the unit wrote, read in a transaction of their own. */
+/* The DBMS_OUTPUT lines the unit wrote, read in a transaction of their own
+ * that first lets go of the lock a caller may wait on. */
 static void
-write_output_lines(StringInfo buf)
+write_output_lines(StringInfo buf, int64 lock_key)
 {
 	MemoryContext caller = CurrentMemoryContext;
 	StringInfoData lines;
@@ -203,6 +210,8 @@ write_output_lines(StringInfo buf)
 	SetCurrentStatementStartTimestamp();
 	StartTransactionCommand();
 	PushActiveSnapshot(GetTransactionSnapshot());
+	/* The unit is done: a caller waiting for it may go on. */
+	(void) DirectFunctionCall1(pg_advisory_unlock_int8, Int64GetDatum(lock_key));
 	PG_TRY();
 	{
 		if (SPI_connect() == SPI_OK_CONNECT &&
@@ -369,6 +378,7 @@ ora_autonomous_main(Datum arg)
 
 		StartTransactionCommand();
 		RestoreGUCState(base + shared->guc_offset);
+		(void) DirectFunctionCall1(pg_advisory_lock_int8, Int64GetDatum(shared->lock_key));
 		CommitTransactionCommand();
 		r.p = base + shared->state_offset;
 		r.end = r.p + shared->state_len;
@@ -414,7 +424,7 @@ ora_autonomous_main(Datum arg)
 	PG_END_TRY();
 	MemoryContextSwitchTo(worker_context);
 	appendBinaryStringInfo(&answer, outs.data, outs.len);
-	write_output_lines(&answer);
+	write_output_lines(&answer, shared->lock_key);
 	MemoryContextSwitchTo(worker_context);
 	write_state(&answer);
 	(void) shm_mq_send(mqh, answer.len, answer.data, false, true);
@@ -425,28 +435,55 @@ ora_autonomous_main(Datum arg)
  * The caller
  * --------------------------------------------------------------------- */
 
-/* True when the worker `pid` waits for a lock this session holds, or one
- * of the sessions that wait for this one. */
-static bool
-blocked_by_me(pid_t pid)
+/* Whom the worker `pid` waits for: this session (BLOCKED_BY_ME), one of
+ * the sessions that wait for this one (BLOCKED_BY_WAITER), or neither. */
+typedef enum Blocker
+{
+	BLOCKED_BY_NONE,
+	BLOCKED_BY_ME,
+	BLOCKED_BY_WAITER
+} Blocker;
+
+static Blocker
+blocked_by(pid_t pid)
 {
 	ArrayType  *pids = DatumGetArrayTypeP(DirectFunctionCall1(pg_blocking_pids, Int32GetDatum(pid)));
 	Datum	   *items;
 	bool	   *nulls;
 	int			n;
 	int			i;
-	bool		mine = false;
+	Blocker		who = BLOCKED_BY_NONE;
 
 	deconstruct_array(pids, INT4OID, sizeof(int32), true, TYPALIGN_INT, &items, &nulls, &n);
-	for (i = 0; i < n && !mine; i++)
+	for (i = 0; i < n; i++)
 	{
 		int			k;
 
-		mine = !nulls[i] && DatumGetInt32(items[i]) == MyProcPid;
-		for (k = 0; k < waiting_count && !mine && !nulls[i]; k++)
-			mine = DatumGetInt32(items[i]) == waiting_pids[k];
+		if (nulls[i])
+			continue;
+		if (DatumGetInt32(items[i]) == MyProcPid)
+			return BLOCKED_BY_ME;
+		for (k = 0; k < waiting_count; k++)
+			if (DatumGetInt32(items[i]) == waiting_pids[k])
+				who = BLOCKED_BY_WAITER;
 	}
-	return mine;
+	return who;
+}
+
+/* Waits for the worker as for a lock: with the worker waiting for one of
+ * ours, the server's deadlock detector sees the cycle and, the worker
+ * having waited longer, ends the worker's wait with a deadlock error that
+ * the unit may handle as Oracle's ORA-00060. This session's own detector
+ * waits longer still, so it is the worker's statement that fails. */
+static void
+wait_as_lock(AutonomousShared *shared)
+{
+	int			nest = NewGUCNestLevel();
+
+	(void) set_config_option("deadlock_timeout", "60s", PGC_SUSET, PGC_S_SESSION, GUC_ACTION_SAVE, true, 0, false);
+	(void) DirectFunctionCall1(pg_advisory_lock_int8, Int64GetDatum(shared->lock_key));
+	(void) DirectFunctionCall1(pg_advisory_unlock_int8, Int64GetDatum(shared->lock_key));
+	AtEOXact_GUC(true, nest);
 }
 
 /* Waits for the worker's answer; the caller's cancel and timeouts stay
@@ -474,13 +511,25 @@ wait_for_answer(shm_mq_handle *mqh, BackgroundWorkerHandle *handle, AutonomousSh
 						 errmsg("ORA-00603: ORACLE server session terminated by fatal error"),
 						 errdetail("The session of the autonomous transaction ended without an answer; "
 								   "its role must be allowed to log in (see the server log).")));
-			if (!cancelled &&
-				TimestampDifferenceExceeds(started, GetCurrentTimestamp(), DeadlockTimeout) &&
-				GetBackgroundWorkerPid(handle, &pid) == BGWH_STARTED && blocked_by_me(pid))
+			if (!cancelled && GetBackgroundWorkerPid(handle, &pid) == BGWH_STARTED)
 			{
-				pg_atomic_write_u32(&shared->deadlock, 1);
-				kill(pid, SIGINT);
-				cancelled = true;
+				Blocker		who = blocked_by(pid);
+
+				if (who == BLOCKED_BY_ME)
+				{
+					/* Back once the worker let go of its lock: its unit ended. */
+					wait_as_lock(shared);
+					cancelled = true;
+				}
+				else if (who == BLOCKED_BY_WAITER &&
+						 TimestampDifferenceExceeds(started, GetCurrentTimestamp(), DeadlockTimeout))
+				{
+					/* A session that waits for this one holds the lock: the
+					 * detector cannot see through this wait, so say it here. */
+					pg_atomic_write_u32(&shared->deadlock, 1);
+					kill(pid, SIGINT);
+					cancelled = true;
+				}
 			}
 			/* A client that went away ends its session here, as the
 			 * server would notice on its next read. */
@@ -574,6 +623,7 @@ ora_autonomous_call(PG_FUNCTION_ARGS)
 	shared = (AutonomousShared *) base;
 	shared->database = MyDatabaseId;
 	shared->role = role;
+	shared->lock_key = ((int64) 0x565A4154 << 32) | (uint32) MyProcPid;
 	shared->nwaiting = 1 + waiting_count;
 	shared->waiting[0] = MyProcPid;
 	memcpy(shared->waiting + 1, waiting_pids, sizeof(int32) * waiting_count);

@@ -175,6 +175,16 @@ TEST_F(PlsqlAutonomous, UpdatingARowTheCallerLockedIsADeadlock)
                            "  bump(p_id);\n"
                            "END;"),
               "");
+    ASSERT_EQ(client_->Run("CREATE OR REPLACE PROCEDURE try_bump(p_id NUMBER) IS\n"
+                           "  PRAGMA AUTONOMOUS_TRANSACTION;\n"
+                           "BEGIN\n"
+                           "  UPDATE acct SET bal = bal + 1 WHERE id = p_id;\n"
+                           "  COMMIT;\n"
+                           "EXCEPTION WHEN OTHERS THEN\n"
+                           "  DBMS_OUTPUT.PUT_LINE('caught ' || SQLCODE);\n"
+                           "  ROLLBACK;\n"
+                           "END;"),
+              "");
     EXPECT_EQ(client_->Run("UPDATE acct SET bal = 0 WHERE id = 1"), "");
     auto start = std::chrono::steady_clock::now();
     EXPECT_EQ(client_->Run("BEGIN\n  bump(1);\nEND;"),
@@ -190,6 +200,10 @@ TEST_F(PlsqlAutonomous, UpdatingARowTheCallerLockedIsADeadlock)
               "ORA-06512: at \"VZ_PLSQL_AUTONOMOUS.BUMP_VIA\", line 4\n"
               "ORA-06512: at line 2");
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
+    // The autonomous unit may handle the deadlock itself.
+    client_->Output();
+    EXPECT_EQ(client_->Run("BEGIN try_bump(1); END;"), "");
+    EXPECT_EQ(client_->Output(), "caught -60");
     // The caller's transaction goes on; a row it does not hold is free.
     EXPECT_EQ(client_->Rows("SELECT bal FROM acct WHERE id = 1"), "0");
     EXPECT_EQ(client_->Run("BEGIN bump(2); bump_via(2); END;"), "");
