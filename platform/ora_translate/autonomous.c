@@ -474,13 +474,15 @@ blocked_by(pid_t pid)
  * ours, the server's deadlock detector sees the cycle and, the worker
  * having waited longer, ends the worker's wait with a deadlock error that
  * the unit may handle as Oracle's ORA-00060. This session's own detector
- * waits longer still, so it is the worker's statement that fails. */
+ * waits longer still, so it is the worker's statement that fails; and no
+ * lock timeout of the caller's cuts the wait short. */
 static void
 wait_as_lock(AutonomousShared *shared)
 {
 	int			nest = NewGUCNestLevel();
 
 	(void) set_config_option("deadlock_timeout", "60s", PGC_SUSET, PGC_S_SESSION, GUC_ACTION_SAVE, true, 0, false);
+	(void) set_config_option("lock_timeout", "0", PGC_SUSET, PGC_S_SESSION, GUC_ACTION_SAVE, true, 0, false);
 	(void) DirectFunctionCall1(pg_advisory_lock_int8, Int64GetDatum(shared->lock_key));
 	(void) DirectFunctionCall1(pg_advisory_unlock_int8, Int64GetDatum(shared->lock_key));
 	AtEOXact_GUC(true, nest);
