@@ -307,6 +307,20 @@ TEST_F(PlsqlAutonomous, TriggersAuditWhatTheCallerRollsBack)
     EXPECT_EQ(client_->Run("DROP TRIGGER acct_audit"), "");
     EXPECT_EQ(client_->Run("DROP TRIGGER acct_floor"), "");
     EXPECT_EQ(client_->Rows("SELECT COUNT(*) FROM app_log"), "2");
+    // A statement trigger too.
+    ASSERT_EQ(client_->Run("CREATE OR REPLACE TRIGGER acct_touched AFTER UPDATE ON acct\n"
+                           "DECLARE\n"
+                           "  PRAGMA AUTONOMOUS_TRANSACTION;\n"
+                           "BEGIN\n"
+                           "  INSERT INTO app_log VALUES ('updated');\n"
+                           "  COMMIT;\n"
+                           "END;"),
+              "");
+    EXPECT_EQ(client_->Run("UPDATE acct SET bal = bal + 1"), "");
+    EXPECT_EQ(client_->Run("ROLLBACK"), "");
+    EXPECT_EQ(client_->Run("DROP TRIGGER acct_touched"), "");
+    EXPECT_EQ(client_->Rows("SELECT COUNT(*) FROM app_log WHERE msg = 'updated'"), "1");
+    EXPECT_EQ(client_->Rows("SELECT bal FROM acct ORDER BY id"), "100|50");
 }
 
 TEST_F(PlsqlAutonomous, WhatCannotPassIsRefusedAtCompileTime)
