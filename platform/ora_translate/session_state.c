@@ -89,3 +89,34 @@ ora_state_set(PG_FUNCTION_ARGS)
 	e->value = value;
 	PG_RETURN_VOID();
 }
+
+/* The whole state, for an autonomous transaction's session: it starts with
+ * the caller's and hands back what it left. */
+void		vz_state_each(void (*fn) (const char *key, const char *value, void *arg), void *arg);
+void		vz_state_put(const char *key, const char *value);
+
+void
+vz_state_each(void (*fn) (const char *key, const char *value, void *arg), void *arg)
+{
+	HASH_SEQ_STATUS seq;
+	StateEntry *e;
+
+	hash_seq_init(&seq, state_table());
+	while ((e = hash_seq_search(&seq)) != NULL)
+		fn(e->key, e->value, arg);
+}
+
+void
+vz_state_put(const char *key, const char *value)
+{
+	StateEntry *e;
+	bool		found;
+	char	   *copy = value ? MemoryContextStrdup(TopMemoryContext, value) : NULL;
+
+	if (strlen(key) >= STATE_KEY_SIZE)
+		return;
+	e = hash_search(state_table(), key, HASH_ENTER, &found);
+	if (found && e->value != NULL)
+		pfree(e->value);
+	e->value = copy;
+}

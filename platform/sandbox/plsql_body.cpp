@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <functional>
 
+#include "sandbox/plsql_autonomous.h"
 #include "sandbox/plsql_names.h"
 #include "sandbox/plsql_spec_registry.h"
 #include "sandbox/text_case.h"
@@ -132,6 +133,17 @@ void BodyTranslator::Fail(int at, const std::string& expecting)
     e.column = ColumnOf(at);
     e.text = "PLS-00103: Encountered the symbol \"" + Symbol(t_, at) + "\" when expecting one of the following:" +
              expecting;
+    errors.push_back(e);
+    throw Abort{};
+}
+
+void BodyTranslator::Restriction(int at, const std::string& what)
+{
+    SyntaxError e;
+    e.line = LineOf(at);
+    e.column = ColumnOf(at);
+    e.number = 999;
+    e.text = "PLS-00999: implementation restriction (may be temporary) " + what;
     errors.push_back(e);
     throw Abort{};
 }
@@ -890,6 +902,13 @@ int BodyTranslator::Declaration(int i, Out& o, bool package_level)
         Fail(n, "\n\n   ;");
     if (W(i, "PRAGMA")) {
         int what = Next(i);
+        if (W(what, "AUTONOMOUS_TRANSACTION") && !package_level) {
+            // A block's temporary procedures live in this session only: a
+            // session of its own cannot call them.
+            if (ctx_.anonymous)
+                Restriction(what, "PRAGMA AUTONOMOUS_TRANSACTION in an anonymous block");
+            autonomous_ = true;
+        }
         if (W(what, "EXCEPTION_INIT")) {
             int open = Next(what);
             int close = Match(t_, open);
@@ -2531,6 +2550,17 @@ std::string BodyTranslator::AnonymousBody(int at)
 std::string BodyTranslator::TriggerBody(int at)
 {
     trigger_return_ = ctx_.row_trigger ? "CASE WHEN \"tg_op\" = 'DELETE' THEN \"old\" ELSE \"new\" END" : "NULL";
+    // An autonomous trigger's body is a procedure (its rows in/out): RETURN
+    // hands back nothing there. The pragma stands among the trigger's own
+    // declarations, before any local routine.
+    if (W(at, "DECLARE"))
+        for (int k = Next(at); k < static_cast<int>(t_.size()) && !W(k, "BEGIN") && !W(k, "PROCEDURE") &&
+                               !W(k, "FUNCTION");
+             k = Next(k))
+            if (W(k, "PRAGMA") && W(Next(k), "AUTONOMOUS_TRANSACTION"))
+                autonomous_trigger = true;
+    if (autonomous_trigger)
+        trigger_return_.clear();
     Out o;
     o.Put("#variable_conflict use_column ");
     o.To(LineOf(at));
@@ -2667,6 +2697,8 @@ int BodyTranslator::Routine(int at, const std::string& qualified, RoutineInfo* i
     if (i >= n)
         Fail(n, "\n\n   is as");
     bool saved_fn = in_function_, saved_out = out_function_, saved_ctor = constructor_;
+    bool saved_autonomous = autonomous_, saved_commits = commits;
+    autonomous_ = false;
     constructor_ = constructor;
     // A local routine is a server routine of its own: the savepoint blocks of
     // the statements around its declaration are not its own.
@@ -2685,15 +2717,23 @@ int BodyTranslator::Routine(int at, const std::string& qualified, RoutineInfo* i
     if (W(j, "EXTERNAL") || W(j, "LANGUAGE"))
         Fail(j, kStatementStart);
     j = Declarations(j, o, false);
+    bool autonomous = autonomous_;
+    // An autonomous function's body is a procedure: its RETURN fills "RETURN$".
+    if (autonomous && function)
+        out_function_ = true;
     // OUT parameters of a function start empty, as Oracle's do.
     prologue_ = out_nulls;
     j = BlockRest(j, o, "");
     marks_[mark] = scopes_.back().extras;
     in_function_ = saved_fn;
     constructor_ = saved_ctor;
+    autonomous_ = saved_autonomous;
+    // Its COMMIT ends its own transaction, not the caller's.
+    if (autonomous)
+        commits = saved_commits;
     frames_ = std::move(saved_frames);
     open_regions_ = saved_regions;
-    bool out_result = out_function_;
+    bool out_result = out_function_ && !(autonomous && !HasOutParams(ri));
     out_function_ = saved_out;
     // Variables of enclosing blocks the routine names become parameters of
     // the same names (in/out for procedures), so its body reads them as is.
@@ -2722,8 +2762,52 @@ int BodyTranslator::Routine(int at, const std::string& qualified, RoutineInfo* i
         params += ", OUT \"RETURN$\" " + returns;
         returns.clear();
     }
+    if (autonomous) {
+        // j follows the routine's last ";": the caller's call stands on that line.
+        AutonomousRoutine(at, qualified, ri, params, returns, out_result, Finish(o.s), LineOf(PrevSig(t_, j)));
+        return j;
+    }
     ddl.push_back(RoutineDdl(function ? "FUNCTION" : "PROCEDURE", qualified, params, returns, Finish(o.s)));
     return j;
+}
+
+void BodyTranslator::AutonomousRoutine(int at, const std::string& qualified, const RoutineInfo& ri,
+                                       const std::string& params, const std::string& returns, bool out_result,
+                                       const std::string& body, int end_line)
+{
+    if (!self_type_.empty())
+        Restriction(at, "PRAGMA AUTONOMOUS_TRANSACTION in a method of an object type");
+    std::vector<AutonomousArg> args;
+    for (const Param& p : ri.params) {
+        if (!IsScalarForAutonomous(p.oracle))
+            Restriction(at, "parameter " + p.name + " of an autonomous transaction: only scalar types pass");
+        AutonomousArg a;
+        a.name = p.name;
+        a.type = p.server;
+        a.in = p.mode != "OUT";
+        a.out = p.mode != "IN";
+        args.push_back(a);
+    }
+    for (const std::string& name : ri.captured) {
+        AutonomousArg a;
+        a.name = name;
+        for (auto sc = scopes_.rbegin(); sc != scopes_.rend() && a.type.empty(); ++sc) {
+            auto v = sc->vars.find(name);
+            if (v != sc->vars.end())
+                a.type = v->second;
+        }
+        a.out = !ri.function;
+        args.push_back(a);
+    }
+    if (ri.function && !IsScalarForAutonomous(ri.return_oracle))
+        Restriction(at, "result of an autonomous function: only scalar types pass");
+    std::string inner = AutonomousBodyName(qualified);
+    std::string inner_params = params;
+    if (ri.function && !out_result)
+        inner_params += std::string(inner_params.empty() ? "" : ", ") + "INOUT \"RETURN$\" " + returns;
+    ddl.push_back(RoutineDdl("PROCEDURE", inner, inner_params, "", ri.function ? AutonomousFunctionBody(body) : body));
+    ddl.push_back(RoutineDdl(ri.function ? "FUNCTION" : "PROCEDURE", qualified, params, out_result ? "" : returns,
+                             AutonomousCallerBody(inner, args, ri.function, out_result, end_line)));
 }
 
 int BodyTranslator::PackageSpecification(int at, PackageSpec& spec)

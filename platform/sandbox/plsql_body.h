@@ -115,12 +115,15 @@ public:
     std::vector<SyntaxError> errors;
     std::vector<std::string> binds;  // distinct binds of a block, upper case
     bool commits = false;
+    bool autonomous_trigger = false;  // TriggerBody: the body is an autonomous procedure
     std::set<std::string> updating_columns;  // columns a trigger asks UPDATING('col') about
 
     const PackageSpec& Declared() const { return own_; }
     int LineOf(int token) const;
     int ColumnOf(int token) const;
     [[noreturn]] void Fail(int at, const std::string& expecting);
+    // PLS-00999 at `at`: what the sandbox cannot do (yet).
+    [[noreturn]] void Restriction(int at, const std::string& what);
     int Next(int i) const { return tok::NextSig(t_, i); }
     bool W(int i, const char* word) const { return tok::Is(t_, i, word); }
     int Expect(int i, const char* word, const std::string& expecting);
@@ -273,6 +276,11 @@ private:
     int handler_depth_ = 0;
     bool in_function_ = false;
     bool out_function_ = false;  // a function with OUT parameters: its result is the OUT "RETURN$"
+    bool autonomous_ = false;    // the routine being translated declared PRAGMA AUTONOMOUS_TRANSACTION
+    // Emits an autonomous routine: its body as a procedure of its own, and
+    // `qualified` as the routine that runs that procedure in a session of its own.
+    void AutonomousRoutine(int at, const std::string& qualified, const RoutineInfo& ri, const std::string& params,
+                           const std::string& returns, bool out_result, const std::string& body, int end_line);
     std::string prologue_;       // statements the next block starts with
     std::string self_type_;      // a method's object type: the routine takes SELF first
     std::string self_mode_;      // "MEMBER", "STATIC" or "CONSTRUCTOR"

@@ -41,6 +41,7 @@ std::string ErrorStack(const std::string& context, const std::string& user)
     std::istringstream in(context);
     std::string line;
     const std::string lead = "PL/pgSQL function ";
+    std::string previous;  // schema.name of the frame before
     while (std::getline(in, line)) {
         if (line.compare(0, lead.size(), lead) != 0)
             continue;
@@ -56,6 +57,14 @@ std::string ErrorStack(const std::string& context, const std::string& user)
         if (at == std::string::npos)
             continue;
         int number = std::atoi(line.c_str() + at + 7);
+        // An autonomous routine's body ("P$AT", run in a session of its own)
+        // already named the unit: the routine that called it is the same frame.
+        bool autonomous_caller = previous == schema + "." + name + "$AT";
+        previous = schema + "." + name;
+        if (autonomous_caller)
+            continue;
+        if (name.size() > 3 && name.compare(name.size() - 3, 3, "$AT") == 0)
+            name.resize(name.size() - 3);
         if (schema == "SYS" || schema == "oracle" || schema == "pg_catalog" || schema == "public" ||
             schema == "dbms_output" || name.empty())
             continue;

@@ -3,6 +3,7 @@
 #include <functional>
 #include <map>
 
+#include "sandbox/plsql_autonomous.h"
 #include "sandbox/plsql_body.h"
 #include "sandbox/plsql_compound.h"
 #include "sandbox/plsql_names.h"
@@ -503,6 +504,12 @@ bool CreateUnit(const Toks& t, const std::vector<int>& s, const std::string& sql
             if (compound) {
                 StateRoutines(h.owner, ctx.package, trg.Declared().variables, ddl);
                 ddl.push_back(InitRoutine(h.owner, ctx.package));
+            }
+            if (trg.autonomous_trigger) {
+                std::string inner = AutonomousBodyName(fn);
+                std::string params = row ? "INOUT \"new\" " + table + ", INOUT \"old\" " + table + ", " : "";
+                ddl.push_back(RoutineDdl("PROCEDURE", inner, params + "\"tg_op\" text, \"tg_name\" name", "", text));
+                text = AutonomousTriggerBody(inner, table, row, trg.LineOf(tok::PrevSig(t, static_cast<int>(t.size()))));
             }
             ddl.push_back(RoutineDdl("FUNCTION", fn, "", "trigger", text));
             if (compound)

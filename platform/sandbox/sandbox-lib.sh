@@ -148,6 +148,9 @@ port = $port
 unix_socket_directories = '$sock'
 unix_socket_permissions = 0700
 max_connections = 150
+# Background workers: the job queue, parallel queries, and one session per
+# running autonomous transaction.
+max_worker_processes = 24
 shared_buffers = 32MB
 lc_messages = 'C'
 password_encryption = scram-sha-256

@@ -78,3 +78,24 @@ END $$;
 ALTER FUNCTION "SYS".plsql$hold_cursors() OWNER TO "SYS";
 ALTER FUNCTION "SYS".plsql$keep_cursor(text) OWNER TO "SYS";
 GRANT EXECUTE ON FUNCTION "SYS".plsql$hold_cursors(), "SYS".plsql$keep_cursor(text) TO PUBLIC;
+
+-- "SYS"."PLSQL$AUTONOMOUS"(call): runs the CALL of an autonomous unit's body
+-- in a session of its own (the module's background worker, logged in as the
+-- caller's current role) and hands back its OUT values as texts.
+DO $$
+DECLARE
+  lib text := current_setting('sandbox.translate_lib');
+BEGIN
+  IF lib <> '' THEN
+    EXECUTE format('CREATE OR REPLACE FUNCTION "SYS"."PLSQL$AUTONOMOUS"(text) RETURNS text[] '
+                   'LANGUAGE c STRICT VOLATILE AS %L, %L', lib, 'ora_autonomous_call');
+  ELSE
+    CREATE OR REPLACE FUNCTION "SYS"."PLSQL$AUTONOMOUS"(text) RETURNS text[] LANGUAGE plpgsql AS $f$
+    BEGIN
+      RAISE EXCEPTION 'ORA-20000: autonomous transactions need the server module, which is not installed'
+        USING ERRCODE = 'P0001';
+    END $f$;
+  END IF;
+END $$;
+ALTER FUNCTION "SYS"."PLSQL$AUTONOMOUS"(text) OWNER TO "SYS";
+GRANT EXECUTE ON FUNCTION "SYS"."PLSQL$AUTONOMOUS"(text) TO PUBLIC;

@@ -167,6 +167,14 @@ TEST(PlsqlTranslator, ServerStacksBecomeOracleStacks)
               "\nORA-04088: error during execution of trigger 'SCOTT.EMP_AUDIT'"
               "\nORA-06512: at line 2");
     EXPECT_EQ(sandbox::plsql::ErrorStack("PL/pgSQL function to_number(text) line 3 at RAISE", "SCOTT"), "");
+    // An autonomous unit: its body's frame (from its own session) names the
+    // unit; the routine that handed the call over adds no line of its own.
+    EXPECT_EQ(sandbox::plsql::ErrorStack("PL/pgSQL function \"SCOTT\".\"LOG_MSG$AT\"(text) line 4 at SQL statement\n"
+                                         "SQL statement \"CALL \"SCOTT\".\"LOG_MSG$AT\"('x'::text)\"\n"
+                                         "PL/pgSQL function \"SCOTT\".\"LOG_MSG\"(text) line 6 at assignment\n"
+                                         "PL/pgSQL function \"SCOTT\".\"LOG_MSG\"(text) line 9 at CALL",
+                                         "SCOTT"),
+              "\nORA-06512: at \"SCOTT.LOG_MSG\", line 4\nORA-06512: at \"SCOTT.LOG_MSG\", line 9");
 }
 
 TEST(PlsqlSpecRegistry, KeptTextGivesBackEverySpecification)
