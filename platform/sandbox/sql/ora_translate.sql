@@ -56,3 +56,21 @@ END $$;
 ALTER FUNCTION "SYS".plsql$state_get(text) OWNER TO "SYS";
 ALTER FUNCTION "SYS".plsql$state_set(text, text) OWNER TO "SYS";
 GRANT EXECUTE ON FUNCTION "SYS".plsql$state_get(text), "SYS".plsql$state_set(text, text) TO PUBLIC;
+
+-- Planning a statement as the role that ran it (V$SQL_PLAN, sql_plan.sql);
+-- without the module no plan can be made safely, so there is none.
+DO $$
+DECLARE
+  lib text := current_setting('sandbox.translate_lib');
+BEGIN
+  IF lib <> '' THEN
+    EXECUTE format('CREATE OR REPLACE FUNCTION "SYS".ora_plan_as(oid, text, text) RETURNS text '
+                   'LANGUAGE c STRICT VOLATILE AS %L, %L', lib, 'ora_plan_as');
+  ELSE
+    CREATE OR REPLACE FUNCTION "SYS".ora_plan_as(oid, text, text) RETURNS text LANGUAGE sql AS $f$
+      SELECT NULL::text
+    $f$;
+  END IF;
+END $$;
+ALTER FUNCTION "SYS".ora_plan_as(oid, text, text) OWNER TO "SYS";
+REVOKE ALL ON FUNCTION "SYS".ora_plan_as(oid, text, text) FROM PUBLIC;

@@ -1,0 +1,147 @@
+// V$SQL_PLAN as Oracle documents it: one set of plan rows per child cursor
+// of V$SQL, named by the cursor's ADDRESS, HASH_VALUE, SQL_ID and
+// CHILD_NUMBER, holding the rows EXPLAIN PLAN gives for the statement
+// (statement row 0 without parent, Oracle's operations and options), with
+// the plan hash value DBMS_XPLAN prints; statements without a plan have no
+// rows; only DBAs read it. The plan is made with the rights of the user who
+// ran the statement, never with the reader's or the server's own.
+#include <gtest/gtest.h>
+
+#include "db_session.h"
+#include "sandbox/test_access.h"
+
+namespace {
+
+const char kUser[] = "VZ_SQLPLAN";
+
+const char kPlanTable[] =
+    "CREATE TABLE plan_table (statement_id varchar2(30), \"TIMESTAMP\" date, remarks varchar2(80), "
+    "operation varchar2(30), options varchar2(30), object_node varchar2(128), object_owner varchar2(30), "
+    "object_name varchar2(30), object_instance numeric, object_type varchar2(30), optimizer varchar2(255), "
+    "search_columns number, id numeric, parent_id numeric, position numeric, cost numeric, "
+    "cardinality numeric, bytes numeric, other_tag varchar2(255), partition_start varchar2(255), "
+    "partition_stop varchar2(255), partition_id numeric, other long, distribution varchar2(30))";
+
+class SqlPlan : public testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        sbtest::FreshUser(kUser);
+        sbtest::Session s(kUser, std::string("pw_") + kUser);
+        ASSERT_TRUE(s.ok()) << s.login_error().message;
+        for (const char* sql : {kPlanTable, "CREATE TABLE probe (n number primary key, s varchar2(10))",
+                                "INSERT INTO probe SELECT level, 'S' || level FROM dual CONNECT BY level <= 50",
+                                "COMMIT"}) {
+            const sbtest::Result r = s.Run(sql);
+            ASSERT_EQ(r.error.code, 0) << sql << ": " << r.error.message;
+        }
+    }
+
+    void SetUp() override
+    {
+        ASSERT_TRUE(user.ok()) << user.login_error().message;
+        ASSERT_TRUE(dba.ok()) << dba.login_error().message;
+    }
+
+    // The hash value of the statement the user's session ran last, as the
+    // session monitor finds it.
+    std::string LastHash()
+    {
+        const std::string sid = user.Rows("SELECT sys_context('USERENV', 'SESSIONID') FROM dual");
+        user.Rows("SELECT s FROM probe WHERE s = 'none'");
+        return dba.Rows("SELECT prev_hash_value FROM v$session WHERE sid = :sid", {{"sid", sid}});
+    }
+
+    sbtest::Session user{kUser, std::string("pw_") + kUser};
+    sbtest::Session dba{"SYSTEM", sandbox::test::SystemPassword()};
+};
+
+TEST_F(SqlPlan, ChildCursorsPlanIsWhatExplainPlanGives)
+{
+    const std::string hash = LastHash();
+    ASSERT_NE(hash, "");
+    ASSERT_NE(hash, "0");
+    // Named as the cursor in V$SQL is.
+    const std::string cursor =
+        dba.Rows("SELECT address || '|' || sql_id || '|' || child_number FROM v$sql WHERE hash_value = :h "
+                 "AND parsing_schema_name = 'VZ_SQLPLAN'",
+                 {{"h", hash}});
+    ASSERT_NE(cursor, "");
+    EXPECT_EQ(dba.Rows("SELECT DISTINCT address || '|' || sql_id || '|' || child_number FROM v$sql_plan "
+                       "WHERE hash_value = :h",
+                       {{"h", hash}}),
+              cursor);
+
+    const std::string plan = dba.Rows(
+        "SELECT id, nvl(parent_id, -1), depth, position, operation, nvl(options, '-'), nvl(object_owner, '-'), "
+        "nvl(object_name, '-'), nvl(object_type, '-'), nvl(optimizer, '-') FROM v$sql_plan "
+        "WHERE hash_value = :h AND child_number = 0 ORDER BY id",
+        {{"h", hash}});
+    // The statement row carries the cost as its position; the table has
+    // never been analysed, so only the shape is fixed.
+    const std::string cost =
+        dba.Rows("SELECT cost FROM v$sql_plan WHERE hash_value = :h AND id = 0", {{"h", hash}});
+    EXPECT_EQ(plan, "0|-1|0|" + cost + "|SELECT STATEMENT|-|-|-|-|ALL_ROWS;" +
+                        "1|0|1|1|TABLE ACCESS|FULL|VZ_SQLPLAN|PROBE|TABLE|-");
+
+    // The same rows as EXPLAIN PLAN writes for the statement.
+    user.Rows("EXPLAIN PLAN SET STATEMENT_ID = 'p1' FOR SELECT s FROM probe WHERE s = 'none'");
+    const char kShape[] = "SELECT id, nvl(parent_id, -1), operation, nvl(options, '-'), nvl(object_name, '-') FROM ";
+    EXPECT_EQ(dba.Rows(std::string(kShape) + "v$sql_plan WHERE hash_value = :h ORDER BY id", {{"h", hash}}),
+              user.Rows(std::string(kShape) + "plan_table WHERE statement_id = 'p1' ORDER BY id"));
+    // DBMS_XPLAN prints the plan's hash value.
+    EXPECT_EQ("Plan hash value: " +
+                  dba.Rows("SELECT DISTINCT plan_hash_value FROM v$sql_plan WHERE hash_value = :h", {{"h", hash}}),
+              user.Rows("SELECT plan_table_output FROM TABLE(dbms_xplan.display('PLAN_TABLE', 'p1', 'BASIC')) "
+                        "WHERE plan_table_output LIKE 'Plan hash value%'"));
+}
+
+TEST_F(SqlPlan, DmlHasItsStatementRowAndDdlHasNoPlan)
+{
+    const std::string sid = user.Rows("SELECT sys_context('USERENV', 'SESSIONID') FROM dual");
+    const auto last = [&] {
+        return dba.Rows("SELECT prev_hash_value FROM v$session WHERE sid = :sid", {{"sid", sid}});
+    };
+    user.Rows("UPDATE probe SET s = 'T' WHERE n > 100");
+    const std::string update = last();
+    EXPECT_EQ(dba.Rows("SELECT operation || ' ' || nvl(object_name, '-') FROM v$sql_plan "
+                       "WHERE hash_value = :h AND id < 2 ORDER BY id",
+                       {{"h", update}}),
+              "UPDATE STATEMENT -;UPDATE PROBE");
+    user.Rows("INSERT INTO probe VALUES (1000, 'x')");
+    EXPECT_EQ(dba.Rows("SELECT operation || ' ' || nvl(object_name, '-') FROM v$sql_plan "
+                       "WHERE hash_value = :h ORDER BY id",
+                       {{"h", last()}}),
+              "INSERT STATEMENT -;LOAD TABLE CONVENTIONAL PROBE");
+    user.Rows("ROLLBACK");
+
+    user.Rows("CREATE TABLE probe_ddl (n number)");
+    const std::string ddl = last();
+    EXPECT_EQ(dba.Rows("SELECT count(*) FROM v$sql WHERE hash_value = :h", {{"h", ddl}}), "1");
+    EXPECT_EQ(dba.Rows("SELECT count(*) FROM v$sql_plan WHERE hash_value = :h", {{"h", ddl}}), "0");
+}
+
+TEST_F(SqlPlan, PlannedWithTheRightsOfTheUserWhoRanIt)
+{
+    // A function the planner folds into a constant refuses to run for a
+    // superuser: the plan exists only when it is made as its user.
+    sbtest::Exec(user,
+                 "CREATE FUNCTION \"VZ_GUARD\"() RETURNS int LANGUAGE plpgsql IMMUTABLE AS $$ BEGIN "
+                 "IF (SELECT rolsuper FROM pg_catalog.pg_roles WHERE rolname = current_user) THEN "
+                 "RAISE EXCEPTION 'planned as %', current_user; END IF; RETURN 1; END $$");
+    const std::string sid = user.Rows("SELECT sys_context('USERENV', 'SESSIONID') FROM dual");
+    sbtest::Exec(user, "SELECT \"VZ_GUARD\"() FROM \"PROBE\" WHERE \"S\" = 'none'");
+    const std::string hash = dba.Rows("SELECT prev_hash_value FROM v$session WHERE sid = :sid", {{"sid", sid}});
+    EXPECT_EQ(dba.Rows("SELECT operation || ' ' || nvl(object_name, '-') FROM v$sql_plan WHERE hash_value = :h "
+                       "ORDER BY id",
+                       {{"h", hash}}),
+              "SELECT STATEMENT -;TABLE ACCESS PROBE");
+
+    // Only DBAs read the cursor cache.
+    sbtest::Session scott;
+    ASSERT_TRUE(scott.ok());
+    const sbtest::Result refused = scott.Run("SELECT count(*) FROM v$sql_plan");
+    EXPECT_EQ(refused.error.code, 942) << refused.error.message;
+}
+
+}  // namespace
