@@ -125,13 +125,23 @@ LANGUAGE sql STABLE SECURITY DEFINER SET search_path = pg_catalog, public AS $$
            s.shared_blks_read, s.shared_blks_dirtied, s.shared_blks_written
       FROM public.pg_stat_statements(true) s
      WHERE s.dbid = (SELECT oid FROM pg_database WHERE datname = current_database()) AND s.toplevel
-       AND s.queryid IS NOT NULL)
-  SELECT d.* FROM done d
+       AND s.queryid IS NOT NULL
+       -- Dropping a user ends its cursors.
+       AND EXISTS (SELECT FROM pg_roles r WHERE r.oid = s.userid))
+  -- A query the client layer reads through a cursor of its own is the
+  -- statement the user ran without the cursor's declaration.
+  SELECT d.userid, d.queryid,
+         regexp_replace(d.query, '^DECLARE vz_c[0-9]+ NO SCROLL CURSOR (WITH HOLD )?FOR ', ''), d.calls, d.plans,
+         d.total_exec_time, d.rows, d.shared_blks_hit, d.shared_blks_read, d.shared_blks_dirtied,
+         d.shared_blks_written
+    FROM done d
    WHERE d.query !~* '(password|identified|ora_account|set_password|create_user)'
   UNION ALL
   -- A statement still running its first execution is in the cache already,
   -- with no completed execution yet.
-  SELECT DISTINCT ON (a.query_id) a.usesysid, a.query_id, a.query, 0::bigint, 0::bigint, 0::float8, 0::bigint,
+  SELECT DISTINCT ON (a.query_id) a.usesysid, a.query_id,
+         regexp_replace(a.query, '^DECLARE vz_c[0-9]+ NO SCROLL CURSOR (WITH HOLD )?FOR ', ''), 0::bigint, 0::bigint,
+         0::float8, 0::bigint,
          0::bigint, 0::bigint, 0::bigint, 0::bigint
     FROM pg_stat_activity a
    WHERE a.datname = current_database() AND a.backend_type = 'client backend' AND a.state = 'active'

@@ -74,3 +74,17 @@ BEGIN
 END $$;
 ALTER FUNCTION "SYS".ora_plan_as(oid, text, text) OWNER TO "SYS";
 REVOKE ALL ON FUNCTION "SYS".ora_plan_as(oid, text, text) FROM PUBLIC;
+
+-- Every session loads the module, so that V$SESSION names the statement a
+-- user ran rather than the client layer's bookkeeping around it
+-- (session_statement.c).
+DO $$
+DECLARE
+  lib text := current_setting('sandbox.translate_lib');
+BEGIN
+  IF lib <> '' THEN
+    EXECUTE format('ALTER DATABASE %I SET session_preload_libraries = %L', current_database(), lib);
+  ELSE
+    EXECUTE format('ALTER DATABASE %I RESET session_preload_libraries', current_database());
+  END IF;
+END $$;

@@ -6,7 +6,7 @@ RESET ROLE;
 SET ROLE "SYS";
 
 -- An odd number of digits reads as if a 0 led them.
-CREATE OR REPLACE FUNCTION "SYS".hextoraw(c text) RETURNS "SYS"."RAW"
+CREATE OR REPLACE FUNCTION "SYS"."HEXTORAW"(c text) RETURNS "SYS"."RAW"
 LANGUAGE plpgsql IMMUTABLE STRICT SET search_path = pg_catalog AS $$
 BEGIN
   IF c !~ '^[0-9A-Fa-f]*$' THEN
@@ -15,26 +15,26 @@ BEGIN
   RETURN decode(CASE WHEN length(c) % 2 = 1 THEN '0' || c ELSE c END, 'hex');
 END $$;
 
-CREATE OR REPLACE FUNCTION "SYS".rawtohex(r bytea) RETURNS varchar
+CREATE OR REPLACE FUNCTION "SYS"."RAWTOHEX"(r bytea) RETURNS varchar
 LANGUAGE sql IMMUTABLE STRICT SET search_path = pg_catalog AS $$
   SELECT upper(encode(r, 'hex'))::varchar
 $$;
 
 CREATE OR REPLACE FUNCTION "SYS".raw$char_eq(c text, r bytea) RETURNS boolean
 LANGUAGE sql IMMUTABLE STRICT SET search_path = pg_catalog AS $$
-  SELECT "SYS".hextoraw(c)::bytea = r
+  SELECT "SYS"."HEXTORAW"(c)::bytea = r
 $$;
 CREATE OR REPLACE FUNCTION "SYS".raw$eq_char(r bytea, c text) RETURNS boolean
 LANGUAGE sql IMMUTABLE STRICT SET search_path = pg_catalog AS $$
-  SELECT r = "SYS".hextoraw(c)::bytea
+  SELECT r = "SYS"."HEXTORAW"(c)::bytea
 $$;
 CREATE OR REPLACE FUNCTION "SYS".raw$char_ne(c text, r bytea) RETURNS boolean
 LANGUAGE sql IMMUTABLE STRICT SET search_path = pg_catalog AS $$
-  SELECT "SYS".hextoraw(c)::bytea <> r
+  SELECT "SYS"."HEXTORAW"(c)::bytea <> r
 $$;
 CREATE OR REPLACE FUNCTION "SYS".raw$ne_char(r bytea, c text) RETURNS boolean
 LANGUAGE sql IMMUTABLE STRICT SET search_path = pg_catalog AS $$
-  SELECT r <> "SYS".hextoraw(c)::bytea
+  SELECT r <> "SYS"."HEXTORAW"(c)::bytea
 $$;
 
 DO $$
@@ -51,6 +51,6 @@ BEGIN
   END IF;
 END $$;
 
-GRANT EXECUTE ON FUNCTION "SYS".hextoraw(text), "SYS".rawtohex(bytea), "SYS".raw$char_eq(text, bytea),
+GRANT EXECUTE ON FUNCTION "SYS"."HEXTORAW"(text), "SYS"."RAWTOHEX"(bytea), "SYS".raw$char_eq(text, bytea),
   "SYS".raw$eq_char(bytea, text), "SYS".raw$char_ne(text, bytea), "SYS".raw$ne_char(bytea, text) TO PUBLIC;
 RESET ROLE;

@@ -117,7 +117,8 @@ TEST_F(SqlPlan, DmlHasItsStatementRowAndDdlHasNoPlan)
 
     user.Rows("CREATE TABLE probe_ddl (n number)");
     const std::string ddl = last();
-    EXPECT_EQ(dba.Rows("SELECT count(*) FROM v$sql WHERE hash_value = :h", {{"h", ddl}}), "1");
+    EXPECT_EQ(dba.Rows("SELECT count(*) FROM v$sql WHERE hash_value = :h AND parsing_schema_name = 'VZ_SQLPLAN'", {{"h", ddl}}),
+              "1");
     EXPECT_EQ(dba.Rows("SELECT count(*) FROM v$sql_plan WHERE hash_value = :h", {{"h", ddl}}), "0");
 }
 
@@ -130,7 +131,9 @@ TEST_F(SqlPlan, PlannedWithTheRightsOfTheUserWhoRanIt)
                  "IF (SELECT rolsuper FROM pg_catalog.pg_roles WHERE rolname = current_user) THEN "
                  "RAISE EXCEPTION 'planned as %', current_user; END IF; RETURN 1; END $$");
     const std::string sid = user.Rows("SELECT sys_context('USERENV', 'SESSIONID') FROM dual");
-    sbtest::Exec(user, "SELECT \"VZ_GUARD\"() FROM \"PROBE\" WHERE \"S\" = 'none'");
+    PGresult* ran = PQexec(user.conn(), "SELECT \"VZ_GUARD\"() FROM \"PROBE\" WHERE \"S\" = 'none'");
+    EXPECT_EQ(PQresultStatus(ran), PGRES_TUPLES_OK) << PQerrorMessage(user.conn());
+    PQclear(ran);
     const std::string hash = dba.Rows("SELECT prev_hash_value FROM v$session WHERE sid = :sid", {{"sid", sid}});
     EXPECT_EQ(dba.Rows("SELECT operation || ' ' || nvl(object_name, '-') FROM v$sql_plan WHERE hash_value = :h "
                        "ORDER BY id",
