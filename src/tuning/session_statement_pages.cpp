@@ -154,8 +154,8 @@ void StatementNotebook::CreateStatementPanel()
     sizer->Add(m_editor, 1, wxEXPAND);
     panel->SetSizer(sizer);
     AddPage(panel, wxGetTranslation("Statement"));
-    tools->Bind(wxEVT_TOOL, &StatementNotebook::OnCopy, this, ID_COPY);
-    tools->Bind(wxEVT_TOOL, &StatementNotebook::OnSend, this, ID_SEND);
+    Bind(wxEVT_TOOL, &StatementNotebook::OnCopy, this, ID_COPY);
+    Bind(wxEVT_TOOL, &StatementNotebook::OnSend, this, ID_SEND);
 }
 
 void StatementNotebook::SetWhereSid(const SessionKey& session)
@@ -246,9 +246,9 @@ void OpenCursorSplitter::CreateControl()
     m_information = new InformationPanel(m_lower, wxID_ANY, m_connection);
     m_lower->AddPage(m_information, wxGetTranslation("Information"));
 
-    tools->Bind(wxEVT_TOOL, &OpenCursorSplitter::OnFlip, this, ID_FLIP);
-    tools->Bind(wxEVT_TOOL, &OpenCursorSplitter::OnShowFull, this, ID_SHOW);
-    tools->Bind(wxEVT_TOOL, &OpenCursorSplitter::OnSend, this, ID_SEND);
+    Bind(wxEVT_TOOL, &OpenCursorSplitter::OnFlip, this, ID_FLIP);
+    Bind(wxEVT_TOOL, &OpenCursorSplitter::OnShowFull, this, ID_SHOW);
+    Bind(wxEVT_TOOL, &OpenCursorSplitter::OnSend, this, ID_SEND);
     m_grid->Bind(vzgrid::wxEVT_GRID_SELECT_CELL, &OpenCursorSplitter::SelectCell, this, ID_GRID);
 }
 

@@ -6,15 +6,18 @@
 // "Open Cursor" lists the statement with its plan.
 #include <gtest/gtest.h>
 
+#include <wx/fileconf.h>
 #include <wx/frame.h>
 #include <wx/listctrl.h>
 #include <wx/propgrid/propgrid.h>
 #include <wx/sizer.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
 
 #include "../worksheet/sheet_frame.h"
+#include "app/sql_sheet.h"
 #include "connection_sandbox.h"
 #include "db/query.h"
 #include "editor/text_ctrl.h"
@@ -233,7 +236,40 @@ TEST_F(SessionDetailTest, OpenCursorListsTheStatementWithItsPlan)
     EXPECT_EQ(cursors->Information()->Properties()->GetPropertyByName("HASH_VALUE")->GetValueAsString(),
               cursors->Grid()->GetCellValue(0, OpenCursorSplitter::COL_HASH));
     cursors->Grid()->SetGridCursor(0, 0);
-    EXPECT_TRUE(cursors->GetFullText().Contains("\"PROBE\""));
+    const wxString full = cursors->GetFullText();
+    EXPECT_TRUE(full.Contains("\"PROBE\""));
+
+    // Flip turns the split; Send opens a worksheet holding the whole text.
+    const wxSplitMode before = cursors->GetSplitMode();
+    wxCommandEvent flip(wxEVT_TOOL, OpenCursorSplitter::ID_FLIP);
+    cursors->ProcessWindowEvent(flip);
+    EXPECT_NE(cursors->GetSplitMode(), before);
+    EXPECT_TRUE(cursors->IsSplit());
+    wxCommandEvent send(wxEVT_TOOL, OpenCursorSplitter::ID_SEND);
+    cursors->ProcessWindowEvent(send);
+    Pump(50);
+    SqlSheet* sheet = SqlSheetOf(frame->frame->Panel());
+    ASSERT_NE(sheet, nullptr);
+    EXPECT_EQ(sheet->GetSheetEditor()->GetText(), full);
+}
+
+TEST_F(SessionDetailTest, ListLayoutsAreKeptInTheSessionManagersGroup)
+{
+    detail->SetSelectedSession(key);
+    Turn(kPageIO);
+    ASSERT_GT(detail->PageList(kPageIO)->GetColumnCount(), 1);
+    host->Destroy();
+    host = nullptr;
+    Pump(50);
+    std::unique_ptr<wxFileConfig> config(GetGuiConfig());
+    config->SetPath("/SessionManager");
+    wxString entry;
+    long cookie = 0;
+    std::vector<wxString> keys;
+    for (bool more = config->GetFirstEntry(entry, cookie); more; more = config->GetNextEntry(entry, cookie))
+        keys.push_back(entry);
+    EXPECT_TRUE(std::any_of(keys.begin(), keys.end(), [](const wxString& k) { return k.StartsWith("IO"); }))
+        << keys.size();
 }
 
 }  // namespace
