@@ -51,14 +51,21 @@ reads_user_relation(PlannedStmt *plan)
 	return false;
 }
 
-/* Called for the outermost statement as it starts and as it runs. */
+/*
+ * Called for the outermost statement as it starts and as it runs. Functions
+ * the planner evaluates run their statements before the outermost one
+ * starts, at the same depth: the outermost one, coming last, sets the id.
+ */
 static void
 note_plan(PlannedStmt *plan)
 {
 	if (reads_user_relation(plan))
 	{
 		if (plan->queryId != UINT64CONST(0))
+		{
 			user_statement = plan->queryId;
+			pgstat_report_query_id(user_statement, true);
+		}
 	}
 	else if (user_statement != UINT64CONST(0))
 		pgstat_report_query_id(user_statement, true);

@@ -282,7 +282,9 @@ sandbox_remove_orphans() {
 # server on every start.
 sandbox_install() {
   local sock=$1 port=$2 scott=$3 system=$4 stamp=${5:-} have
-  if [[ -n $stamp && -f $stamp && $(cat "$stamp") == "$SANDBOX_PERSONALITY_VERSION" ]]; then
+  # The stamp names the server module too: every session loads it by its
+  # path, so a module that moved must be registered anew.
+  if [[ -n $stamp && -f $stamp && $(cat "$stamp") == "$SANDBOX_PERSONALITY_VERSION $SANDBOX_TRANSLATE_LIB" ]]; then
     return 0
   fi
   if ! sandbox_psql "$sock" "$port" postgres -tAc \
@@ -303,5 +305,5 @@ sandbox_install() {
     sandbox_psql "$sock" "$port" "$SANDBOX_DB" -v translate_lib="$SANDBOX_TRANSLATE_LIB" \
       -f "$SANDBOX_SQL_DIR/ora_translate.sql" >/dev/null || sandbox_die "installing the server-side translator failed"
   fi
-  [[ -z $stamp ]] || echo "$SANDBOX_PERSONALITY_VERSION" >"$stamp"
+  [[ -z $stamp ]] || echo "$SANDBOX_PERSONALITY_VERSION $SANDBOX_TRANSLATE_LIB" >"$stamp"
 }

@@ -5,9 +5,14 @@
 // the plan hash value DBMS_XPLAN prints; statements without a plan have no
 // rows; only DBAs read it. The plan is made with the rights of the user who
 // ran the statement, never with the reader's or the server's own.
+// V$SESSION names the statement a session ran through the client layer,
+// not the layer's bookkeeping around it.
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "db_session.h"
+#include "plsql_client.h"
 #include "sandbox/test_access.h"
 
 namespace {
@@ -145,6 +150,35 @@ TEST_F(SqlPlan, PlannedWithTheRightsOfTheUserWhoRanIt)
     ASSERT_TRUE(scott.ok());
     const sbtest::Result refused = scott.Run("SELECT count(*) FROM v$sql_plan");
     EXPECT_EQ(refused.error.code, 942) << refused.error.message;
+}
+
+TEST_F(SqlPlan, SessionNamesWhatItsUserRanThroughTheClientLayer)
+{
+    std::unique_ptr<plsqltest::Client> client(plsqltest::ClientWithSampleTable("VZ_SQLPLAN_CLIENT"));
+    ASSERT_TRUE(client->ok());
+    const std::string sid = client->Rows("SELECT sys_context('USERENV', 'SESSIONID') FROM dual");
+    const auto last = [&] {
+        return dba.Rows("SELECT sql_text FROM v$sqlarea WHERE hash_value = "
+                        "(SELECT prev_hash_value FROM v$session WHERE sid = :sid)",
+                        {{"sid", sid}});
+    };
+    // A query read through the layer's cursor, with its questions about
+    // column types.
+    EXPECT_EQ(client->Rows("SELECT s FROM t WHERE v > 15 ORDER BY n"), "two|three");
+    std::string text = last();
+    EXPECT_NE(text.find("\"T\""), std::string::npos) << text;
+    EXPECT_EQ(text.find("DECLARE"), std::string::npos) << text;
+    EXPECT_EQ(dba.Rows("SELECT operation || ' ' || nvl(options, '-') || ' ' || nvl(object_name, '-') FROM v$sql_plan "
+                       "WHERE hash_value = (SELECT prev_hash_value FROM v$session WHERE sid = :sid) AND id > 0 "
+                       "ORDER BY id",
+                       {{"sid", sid}}),
+              "SORT ORDER BY -;TABLE ACCESS FULL T");
+    // A change inside the layer's savepoints, then its commit.
+    EXPECT_EQ(client->Run("UPDATE t SET v = v + 1 WHERE n = 1"), "");
+    text = last();
+    EXPECT_EQ(text.rfind("update", 0) == 0 || text.rfind("UPDATE", 0) == 0, true) << text;
+    EXPECT_EQ(client->Run("COMMIT"), "");
+    EXPECT_EQ(last(), text);
 }
 
 }  // namespace
