@@ -11,10 +11,12 @@
 #include <wx/listctrl.h>
 #include <wx/propgrid/propgrid.h>
 #include <wx/sizer.h>
+#include <wx/utils.h>
 
 #include <algorithm>
 #include <cstdlib>
 #include <memory>
+#include <thread>
 
 #include "../worksheet/sheet_frame.h"
 #include "app/sql_sheet.h"
@@ -251,6 +253,40 @@ TEST_F(SessionDetailTest, OpenCursorListsTheStatementWithItsPlan)
     SqlSheet* sheet = SqlSheetOf(frame->frame->Panel());
     ASSERT_NE(sheet, nullptr);
     EXPECT_EQ(sheet->GetSheetEditor()->GetText(), full);
+}
+
+TEST_F(SessionDetailTest, LockedByNamesTheSessionThatBlocksIt)
+{
+    auto blocker = dbtest::Connect("VZ_DETAIL", "pw");
+    const wxString blockerSid = One(*blocker, "select sys_context('USERENV', 'SESSIONID') from dual");
+    Exec(*blocker, "update probe set s = s where n = 2");
+    std::thread waiter([this] {
+        try {
+            Exec(*user, "update probe set s = s where n = 2");
+        } catch (const kxConnection::exception&) {
+        }
+    });
+    // The user's session waits for the blocker's row.
+    kxConnection* dba = CurrentSession();
+    bool waiting = false;
+    for (int i = 0; i < 50 && !waiting; ++i) {
+        kxValueList values{kxWValue(key.sid)};
+        kxQuery query(dba, "select count(*) from v$lock where sid = :sid<char[40]> and lmode = 0", values);
+        waiting = !query.eof() && query.readValue().toInt() > 0;
+        if (!waiting)
+            wxMilliSleep(100);
+    }
+    EXPECT_TRUE(waiting);
+    detail->SetSelectedSession(key);
+    Turn(kPageLockedBy);
+    MyListCtrl* lockedBy = detail->PageList(kPageLockedBy);
+    const long rows = lockedBy->GetItemCount();
+    const wxString first = rows > 0 ? lockedBy->GetItemText(0, Column(*lockedBy, "SID")) : wxString();
+    Exec(*blocker, "rollback");
+    waiter.join();
+    Exec(*user, "rollback");
+    EXPECT_EQ(rows, 1);
+    EXPECT_EQ(first, blockerSid);
 }
 
 TEST_F(SessionDetailTest, ListLayoutsAreKeptInTheSessionManagersGroup)

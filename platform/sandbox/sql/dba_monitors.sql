@@ -48,6 +48,9 @@ CREATE OR REPLACE FUNCTION "SYS".server_processes()
   RETURNS TABLE (pid int, backend_type text, usename name, application_name text, client_addr inet,
                  backend_start timestamptz, datname name)
 LANGUAGE sql STABLE SECURITY DEFINER SET search_path = pg_catalog AS $$
+  -- The server keeps one picture of the sessions per transaction: take a
+  -- new one, as a monitor in a long transaction must see sessions come and go.
+  SELECT pg_stat_clear_snapshot();
   SELECT a.pid, a.backend_type, a.usename, a.application_name, a.client_addr, a.backend_start, a.datname
     FROM pg_stat_activity a
    WHERE a.backend_type <> 'client backend' OR a.datname = current_database()
@@ -120,6 +123,9 @@ CREATE OR REPLACE FUNCTION "SYS".sql_statements()
   RETURNS TABLE (userid oid, queryid bigint, query text, calls bigint, plans bigint, total_time double precision,
                  rows bigint, blks_hit bigint, blks_read bigint, blks_dirtied bigint, blks_written bigint)
 LANGUAGE sql STABLE SECURITY DEFINER SET search_path = pg_catalog, public AS $$
+  -- The server keeps one picture of the sessions per transaction: take a
+  -- new one, as a monitor in a long transaction must see sessions come and go.
+  SELECT pg_stat_clear_snapshot();
   WITH done AS (
     SELECT s.userid, s.queryid, s.query, s.calls, s.plans, s.total_exec_time, s.rows, s.shared_blks_hit,
            s.shared_blks_read, s.shared_blks_dirtied, s.shared_blks_written
@@ -213,6 +219,9 @@ CREATE OR REPLACE FUNCTION "SYS".session_locks()
                  transactionid xid, mode text, granted boolean, waitstart timestamptz, xact_start timestamptz,
                  blocks boolean)
 LANGUAGE sql STABLE SECURITY DEFINER SET search_path = pg_catalog AS $$
+  -- The server keeps one picture of the sessions per transaction: take a
+  -- new one, as a monitor in a long transaction must see sessions come and go.
+  SELECT pg_stat_clear_snapshot();
   SELECT l.pid, l.locktype, l.relation, n.nspname, c.relname, c.relkind, l.transactionid, l.mode, l.granted,
          l.waitstart, a.xact_start,
          l.granted AND EXISTS (SELECT FROM pg_locks w
@@ -265,6 +274,9 @@ CREATE OR REPLACE FUNCTION "SYS".session_progress()
   RETURNS TABLE (pid int, opname text, relid oid, sofar bigint, totalwork bigint, units text,
                  query_start timestamptz, query_id bigint)
 LANGUAGE sql STABLE SECURITY DEFINER SET search_path = pg_catalog AS $$
+  -- The server keeps one picture of the sessions per transaction: take a
+  -- new one, as a monitor in a long transaction must see sessions come and go.
+  SELECT pg_stat_clear_snapshot();
   SELECT p.pid, o.opname, p.relid, o.sofar, o.totalwork, o.units, a.query_start, a.query_id
     FROM (SELECT pid, relid, 'Index Build' AS opname, blocks_done AS sofar, blocks_total AS totalwork,
                  'Blocks' AS units FROM pg_stat_progress_create_index

@@ -6,7 +6,8 @@
 // rows; only DBAs read it. The plan is made with the rights of the user who
 // ran the statement, never with the reader's or the server's own.
 // V$SESSION names the statement a session ran through the client layer,
-// not the layer's bookkeeping around it.
+// not the layer's bookkeeping around it, and a monitor inside a long
+// transaction sees sessions come and go.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -172,6 +173,22 @@ TEST_F(SqlPlan, SessionNamesWhatItsUserRanThroughTheClientLayer)
     EXPECT_EQ(text.rfind("update", 0) == 0 || text.rfind("UPDATE", 0) == 0, true) << text;
     EXPECT_EQ(client->Run("COMMIT"), "");
     EXPECT_EQ(last(), text);
+}
+
+TEST_F(SqlPlan, MonitorInATransactionSeesSessionsComeAndGo)
+{
+    sbtest::Exec(dba, "BEGIN");
+    const std::string count = "SELECT count(*) FROM v$session WHERE username = 'VZ_SQLPLAN'";
+    const std::string before = dba.Rows(count);
+    {
+        sbtest::Session another(kUser, std::string("pw_") + kUser);
+        ASSERT_TRUE(another.ok());
+        EXPECT_EQ(std::stoi(dba.Rows(count)), std::stoi(before) + 1);
+        EXPECT_NE(dba.Rows("SELECT count(*) FROM v$process p, v$session s WHERE p.addr = s.paddr "
+                           "AND s.username = 'VZ_SQLPLAN'"),
+                  before);
+    }
+    sbtest::Exec(dba, "COMMIT");
 }
 
 }  // namespace
