@@ -29,20 +29,26 @@ LANGUAGE sql STABLE SECURITY DEFINER SET search_path = pg_catalog AS $$
                   '"$user", public')
 $$;
 
--- The plan rows of one statement of the cache, as its role plans it.
-CREATE OR REPLACE FUNCTION "SYS".sql_plan$rows(p_userid oid, p_query text)
+-- The plan rows of one statement of the cache, as its role plans it. The
+-- statement is named, not given: only what a user ran is ever planned, and
+-- never as a superuser, whose statements would be parsed anew as the
+-- server's owner (a name that now means another object, a function that
+-- was replaced since).
+CREATE OR REPLACE FUNCTION "SYS".sql_plan$rows(p_userid oid, p_queryid bigint)
   RETURNS TABLE (id int, parent_id int, depth int, "position" numeric, operation text, options text,
                  object_owner text, object_name text, object_type text, optimizer text, cost numeric,
                  cardinality numeric, bytes numeric, access_predicates text, filter_predicates text,
                  projection text, plan_hash numeric)
 LANGUAGE plpgsql VOLATILE SECURITY DEFINER SET search_path = pg_catalog AS $$
 DECLARE
+  p_query text := (SELECT s.query FROM "SYS".sql_statements() s
+                    WHERE s.userid = p_userid AND s.queryid = p_queryid LIMIT 1);
   body text := regexp_replace(p_query, '^(\s|/\*([^*]|\*+[^*/])*\*+/|--[^\n]*)*', '');
   server_plan text;
   plan jsonb;
 BEGIN
   IF body !~* '^(select|with|insert|update|delete|merge|values)\M'
-     OR NOT EXISTS (SELECT FROM pg_roles r WHERE r.oid = p_userid) THEN
+     OR NOT EXISTS (SELECT FROM pg_roles r WHERE r.oid = p_userid AND NOT r.rolsuper) THEN
     RETURN;
   END IF;
   BEGIN
@@ -90,10 +96,10 @@ CREATE OR REPLACE VIEW "SYS"."V$SQL_PLAN" AS
          p.access_predicates::varchar(4000) AS "ACCESS_PREDICATES",
          p.filter_predicates::varchar(4000) AS "FILTER_PREDICATES", p.projection::varchar(4000) AS "PROJECTION",
          NULL::numeric AS "TIME", NULL::varchar(30) AS "QBLOCK_NAME", NULL::varchar(4000) AS "REMARKS"
-    FROM "SYS".sql_plan$statements() s CROSS JOIN LATERAL "SYS".sql_plan$rows(s.userid, s.query) p;
+    FROM "SYS".sql_plan$statements() s CROSS JOIN LATERAL "SYS".sql_plan$rows(s.userid, s.queryid) p;
 
-REVOKE ALL ON FUNCTION "SYS".sql_plan$statements(), "SYS".sql_plan$search_path(oid), "SYS".sql_plan$rows(oid, text)
+REVOKE ALL ON FUNCTION "SYS".sql_plan$statements(), "SYS".sql_plan$search_path(oid), "SYS".sql_plan$rows(oid, bigint)
   FROM PUBLIC;
-GRANT EXECUTE ON FUNCTION "SYS".sql_plan$statements(), "SYS".sql_plan$rows(oid, text) TO "DBA";
+GRANT EXECUTE ON FUNCTION "SYS".sql_plan$statements(), "SYS".sql_plan$rows(oid, bigint) TO "DBA";
 GRANT SELECT ON "SYS"."V$SQL_PLAN" TO "DBA";
 RESET ROLE;

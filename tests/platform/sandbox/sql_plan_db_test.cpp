@@ -139,6 +139,16 @@ TEST_F(SqlPlan, PlannedWithTheRightsOfTheUserWhoRanIt)
                        {{"h", hash}}),
               "SELECT STATEMENT -;TABLE ACCESS PROBE");
 
+    // A superuser's statements are not planned again: their names would be
+    // resolved anew with the server owner's rights.
+    const std::string sys = dba.Rows(
+        "SELECT min(hash_value || ',' || child_number) FROM v$sql WHERE parsing_schema_name = 'SYS' "
+        "AND upper(sql_text) LIKE 'SELECT%'");
+    ASSERT_NE(sys.find(','), std::string::npos) << sys;
+    EXPECT_EQ(dba.Rows("SELECT count(*) FROM v$sql_plan WHERE hash_value = :h AND child_number = :c",
+                       {{"h", sys.substr(0, sys.find(','))}, {"c", sys.substr(sys.find(',') + 1)}}),
+              "0");
+
     // Only DBAs read the cursor cache.
     sbtest::Session scott;
     ASSERT_TRUE(scott.ok());
