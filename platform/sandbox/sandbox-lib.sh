@@ -32,7 +32,7 @@ SANDBOX_SQL_FILES=(personality catalog_objects index_constraint_state storage_ob
   plsql_catalog plsql_specs object_methods object_order dbms_utility ora_translate plsql_runtime plsql_language dbms_metadata catalog_accounts scott
   catalog_storage catalog_triggers plsql_settings external_tables catalog_mviews explain_plan sql_trace
   dba_monitors dbms_job dbms_profiler
-  dbms_system)
+  dbms_system raw_hex sql_plan)
 
 # SANDBOX_SQL_ARGS: psql's -f options for those files.
 sandbox_sql_args() {
@@ -286,7 +286,9 @@ sandbox_remove_orphans() {
 # server on every start.
 sandbox_install() {
   local sock=$1 port=$2 scott=$3 system=$4 stamp=${5:-} have
-  if [[ -n $stamp && -f $stamp && $(cat "$stamp") == "$SANDBOX_PERSONALITY_VERSION" ]]; then
+  # The stamp names the server module too: every session loads it by its
+  # path, so a module that moved must be registered anew.
+  if [[ -n $stamp && -f $stamp && $(cat "$stamp") == "$SANDBOX_PERSONALITY_VERSION $SANDBOX_TRANSLATE_LIB" ]]; then
     return 0
   fi
   if ! sandbox_psql "$sock" "$port" postgres -tAc \
@@ -307,5 +309,5 @@ sandbox_install() {
     sandbox_psql "$sock" "$port" "$SANDBOX_DB" -v translate_lib="$SANDBOX_TRANSLATE_LIB" \
       -f "$SANDBOX_SQL_DIR/ora_translate.sql" >/dev/null || sandbox_die "installing the server-side translator failed"
   fi
-  [[ -z $stamp ]] || echo "$SANDBOX_PERSONALITY_VERSION" >"$stamp"
+  [[ -z $stamp ]] || echo "$SANDBOX_PERSONALITY_VERSION $SANDBOX_TRANSLATE_LIB" >"$stamp"
 }

@@ -19,41 +19,49 @@ namespace {
 // The WIDGET_GUI.INI group the session monitor keeps its layouts in.
 const char kWidgetGuiSection[] = "SessionManager";
 
+MyListCtrl* NewLayoutList(wxWindow* parent, const char* name)
+{
+    auto* list = new MyListCtrl(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxLC_REPORT, name, true);
+    list->m_iniGroup = kWidgetGuiSection;
+    return list;
+}
+
 }  // namespace
 
 kxDbaSesDetail::kxDbaSesDetail(wxWindow* parent, kxConnection* connection, int /*id*/, long style)
     : wxAuiNotebook(parent, ID_NOTEBOOK, wxDefaultPosition, wxDefaultSize, style), m_connection(connection)
 {
-    const auto newList = [this](wxWindow* owner, const char* name) {
-        auto* list = new MyListCtrl(owner, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxLC_REPORT, name, true);
-        list->m_iniGroup = kWidgetGuiSection;
-        return list;
+    // Caption and list name of each page, in order; the other pages are
+    // windows of their own.
+    static const struct {
+        const char* caption;
+        const char* list;
+    } kPages[kPageCount] = {
+        {"Session", "SessionFull"}, {"Process", "Process"},      {"IO", "IO"},
+        {"Waits", nullptr},         {"Current Statement", nullptr}, {"Open Cursor", nullptr},
+        {"Locks", "Locks"},         {"Locked By", "LockedBy"},   {"Access", "Access"},
+        {"Long Ops", "LongOps"},    {"Statistics", "Statistics"},
     };
     m_constructing = true;
-    m_session_list = newList(this, "SessionFull");
-    AddPage(m_session_list, wxGetTranslation("Session"));
-    m_process = newList(this, "Process");
-    AddPage(m_process, wxGetTranslation("Process"));
-    m_io = newList(this, "IO");
-    AddPage(m_io, wxGetTranslation("IO"));
-    CreateWaitPanel();
-    AddPage(m_waitSplitter, wxGetTranslation("Waits"));
-    m_statement = new StatementNotebook(this, ID_STATEMENT,
-                                        wxAUI_NB_BOTTOM | wxAUI_NB_TAB_SPLIT | wxAUI_NB_TAB_MOVE | wxAUI_NB_SCROLL_BUTTONS,
-                                        connection);
-    AddPage(m_statement, wxGetTranslation("Current Statement"));
-    m_openCursor = new OpenCursorSplitter(this, wxID_ANY, connection);
-    AddPage(m_openCursor, wxGetTranslation("Open Cursor"));
-    m_locks = newList(this, "Locks");
-    AddPage(m_locks, wxGetTranslation("Locks"));
-    m_lockedBy = newList(this, "LockedBy");
-    AddPage(m_lockedBy, wxGetTranslation("Locked By"));
-    m_access = newList(this, "Access");
-    AddPage(m_access, wxGetTranslation("Access"));
-    m_longOps = newList(this, "LongOps");
-    AddPage(m_longOps, wxGetTranslation("Long Ops"));
-    m_statistics = newList(this, "Statistics");
-    AddPage(m_statistics, wxGetTranslation("Statistics"));
+    for (int page = 0; page < kPageCount; ++page) {
+        wxWindow* window = nullptr;
+        if (kPages[page].list) {
+            m_lists[page] = NewLayoutList(this, kPages[page].list);
+            window = m_lists[page];
+        } else if (page == kPageWaits) {
+            CreateWaitPanel();
+            window = m_waitSplitter;
+        } else if (page == kPageStatement) {
+            m_statement = new StatementNotebook(
+                this, ID_STATEMENT, wxAUI_NB_BOTTOM | wxAUI_NB_TAB_SPLIT | wxAUI_NB_TAB_MOVE | wxAUI_NB_SCROLL_BUTTONS,
+                connection);
+            window = m_statement;
+        } else {
+            m_openCursor = new OpenCursorSplitter(this, wxID_ANY, connection);
+            window = m_openCursor;
+        }
+        AddPage(window, wxGetTranslation(kPages[page].caption));
+    }
     m_constructing = false;
     // Only this notebook's own page changes: the statement and cursor
     // notebooks inside have ids of their own.
@@ -69,8 +77,7 @@ void kxDbaSesDetail::CreateWaitPanel()
         auto* panel = new wxPanel(m_waitSplitter, wxID_ANY);
         auto* sizer = new wxBoxSizer(wxVERTICAL);
         sizer->Add(new wxStaticText(panel, wxID_ANY, label), 0, wxALL, 2);
-        list = new MyListCtrl(panel, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxLC_REPORT, name, true);
-        list->m_iniGroup = kWidgetGuiSection;
+        list = NewLayoutList(panel, name);
         sizer->Add(list, 1, wxEXPAND);
         panel->SetSizer(sizer);
         return panel;
@@ -82,26 +89,7 @@ void kxDbaSesDetail::CreateWaitPanel()
 
 MyListCtrl* kxDbaSesDetail::PageList(int page) const
 {
-    switch (page) {
-    case kPageSession:
-        return m_session_list;
-    case kPageProcess:
-        return m_process;
-    case kPageIO:
-        return m_io;
-    case kPageLocks:
-        return m_locks;
-    case kPageLockedBy:
-        return m_lockedBy;
-    case kPageAccess:
-        return m_access;
-    case kPageLongOps:
-        return m_longOps;
-    case kPageStatistics:
-        return m_statistics;
-    default:
-        return nullptr;
-    }
+    return page >= 0 && page < kPageCount ? m_lists[page] : nullptr;
 }
 
 void kxDbaSesDetail::SetSelectedSession(const SessionKey& session)

@@ -53,17 +53,11 @@ private:
     bool m_constructing = true;
     kxConnection* m_connection;
     SessionKey m_session;
-    MyListCtrl* m_session_list = nullptr;
-    MyListCtrl* m_process = nullptr;
-    MyListCtrl* m_io = nullptr;
+    // The list of each page that is one (null for the others).
+    MyListCtrl* m_lists[kPageCount] = {};
     wxSplitterWindow* m_waitSplitter = nullptr;
     MyListCtrl* m_waitCurrent = nullptr;
     MyListCtrl* m_waitTotal = nullptr;
     StatementNotebook* m_statement = nullptr;
     OpenCursorSplitter* m_openCursor = nullptr;
-    MyListCtrl* m_locks = nullptr;
-    MyListCtrl* m_lockedBy = nullptr;
-    MyListCtrl* m_access = nullptr;
-    MyListCtrl* m_longOps = nullptr;
-    MyListCtrl* m_statistics = nullptr;
 };

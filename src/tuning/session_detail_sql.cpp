@@ -1,5 +1,7 @@
 #include "tuning/session_detail_sql.h"
 
+#include <wx/translation.h>
+
 namespace {
 
 const char kLocksHead[] =
@@ -147,9 +149,13 @@ long FigureValue(const wxString& text)
     return trimmed.Trim(true).Trim(false).ToLong(&value) ? value : 0;
 }
 
+wxString IntToStr(long value)
+{
+    return wxString::Format(wxGetTranslation("%ld"), value);
+}
+
 CursorRatio MakeCursorRatio(long value, long executions, long rowsProcessed)
 {
-    const auto text = [](long v) { return wxString::Format("%ld", v); };
-    return {text(value), executions != 0 ? text(value / executions) : wxString("0"),
-            rowsProcessed != 0 ? text(value / rowsProcessed) : wxString("0")};
+    return {IntToStr(value), executions != 0 ? IntToStr(value / executions) : wxString("0"),
+            rowsProcessed != 0 ? IntToStr(value / rowsProcessed) : wxString("0")};
 }

@@ -60,6 +60,10 @@ BoundSql CursorFiguresQuery(const SessionKey& key, const wxString& address, cons
 // The session's open cursors: text, SID, address, hash, user, schema.
 BoundSql OpenCursorsQuery(const SessionKey& key);
 
+// The decimal text of a whole number (the format passes the translation
+// lookup). Long, so that a server's figures past 2^31 keep their value.
+wxString IntToStr(long value);
+
 // One row of the ratio list: total, per execution and per row processed,
 // in whole numbers; "0" where the divisor is 0.
 struct CursorRatio {

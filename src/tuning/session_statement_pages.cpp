@@ -9,6 +9,7 @@
 #include <wx/translation.h>
 
 #include <algorithm>
+#include <initializer_list>
 
 #include "app/art.h"
 #include "app/main_frame.h"
@@ -45,6 +46,28 @@ wxString ReadStatementText(kxConnection* session, const wxString& hash)
     while (!query.eof())
         text += wxString(query.readValue());
     return text;
+}
+
+struct PageTool {
+    int id;
+    const char *label, *bitmap, *help;
+};
+
+// A flat tool bar of 20-pixel tools, a separator between each two, on top
+// of `sizer`.
+void AddPageTools(wxWindow* parent, wxSizer* sizer, std::initializer_list<PageTool> tools)
+{
+    auto* bar = new wxMenuToolBar(parent, wxID_ANY);
+    bar->SetToolBitmapSize(wxSize(20, 20));
+    bool first = true;
+    for (const PageTool& tool : tools) {
+        if (!first)
+            bar->AddSeparator();
+        first = false;
+        bar->AddTool(tool.id, wxGetTranslation(tool.label), FrameBitmap(tool.bitmap, 20), wxGetTranslation(tool.help));
+    }
+    bar->Realize();
+    sizer->Add(bar, 0, wxEXPAND | wxALL, 1);
 }
 
 kxPlanTree* NewPlanTree(wxWindow* parent, kxConnection* connection)
@@ -140,13 +163,8 @@ void StatementNotebook::CreateStatementPanel()
 {
     auto* panel = new wxPanel(this, wxID_ANY);
     auto* sizer = new wxBoxSizer(wxVERTICAL);
-    auto* tools = new wxMenuToolBar(panel, wxID_ANY);
-    tools->SetToolBitmapSize(wxSize(20, 20));
-    tools->AddTool(ID_COPY, wxGetTranslation("copy"), FrameBitmap("copy", 20), wxGetTranslation("Copy to clipboard"));
-    tools->AddSeparator();
-    tools->AddTool(ID_SEND, wxGetTranslation("send"), FrameBitmap("sqleditor", 20), wxGetTranslation("Send to Editor"));
-    tools->Realize();
-    sizer->Add(tools, 0, wxEXPAND | wxALL, 1);
+    AddPageTools(panel, sizer,
+                 {{ID_COPY, "copy", "copy", "Copy to clipboard"}, {ID_SEND, "send", "sqleditor", "Send to Editor"}});
     m_editor = new TextCtrl(panel, ObjectsFrame(), wxBORDER_SUNKEN, wxID_ANY, false);
     for (int margin = 0; margin < 3; ++margin)
         m_editor->SetMarginWidth(margin, 0);
@@ -154,8 +172,8 @@ void StatementNotebook::CreateStatementPanel()
     sizer->Add(m_editor, 1, wxEXPAND);
     panel->SetSizer(sizer);
     AddPage(panel, wxGetTranslation("Statement"));
-    tools->Bind(wxEVT_TOOL, &StatementNotebook::OnCopy, this, ID_COPY);
-    tools->Bind(wxEVT_TOOL, &StatementNotebook::OnSend, this, ID_SEND);
+    Bind(wxEVT_TOOL, &StatementNotebook::OnCopy, this, ID_COPY);
+    Bind(wxEVT_TOOL, &StatementNotebook::OnSend, this, ID_SEND);
 }
 
 void StatementNotebook::SetWhereSid(const SessionKey& session)
@@ -207,15 +225,10 @@ void OpenCursorSplitter::CreateControl()
 {
     m_upper = new wxPanel(this, wxID_ANY);
     auto* sizer = new wxBoxSizer(wxVERTICAL);
-    auto* tools = new wxMenuToolBar(m_upper, wxID_ANY);
-    tools->SetToolBitmapSize(wxSize(20, 20));
-    tools->AddTool(ID_FLIP, wxGetTranslation("flip"), FrameBitmap("flip", 20), wxGetTranslation("Flip from layout"));
-    tools->AddSeparator();
-    tools->AddTool(ID_SHOW, wxGetTranslation("show"), FrameBitmap("open", 20), wxGetTranslation("Show Full SQL"));
-    tools->AddSeparator();
-    tools->AddTool(ID_SEND, wxGetTranslation("send"), FrameBitmap("sqleditor", 20), wxGetTranslation("Send to Editor"));
-    tools->Realize();
-    sizer->Add(tools, 0, wxEXPAND | wxALL, 1);
+    AddPageTools(m_upper, sizer,
+                 {{ID_FLIP, "flip", "flip", "Flip from layout"},
+                  {ID_SHOW, "show", "open", "Show Full SQL"},
+                  {ID_SEND, "send", "sqleditor", "Send to Editor"}});
 
     m_grid = new wxGrid(m_upper, ID_GRID);
     m_grid->CreateGrid(0, COL_COUNT, wxGrid::wxGridSelectRows);
@@ -246,9 +259,9 @@ void OpenCursorSplitter::CreateControl()
     m_information = new InformationPanel(m_lower, wxID_ANY, m_connection);
     m_lower->AddPage(m_information, wxGetTranslation("Information"));
 
-    tools->Bind(wxEVT_TOOL, &OpenCursorSplitter::OnFlip, this, ID_FLIP);
-    tools->Bind(wxEVT_TOOL, &OpenCursorSplitter::OnShowFull, this, ID_SHOW);
-    tools->Bind(wxEVT_TOOL, &OpenCursorSplitter::OnSend, this, ID_SEND);
+    Bind(wxEVT_TOOL, &OpenCursorSplitter::OnFlip, this, ID_FLIP);
+    Bind(wxEVT_TOOL, &OpenCursorSplitter::OnShowFull, this, ID_SHOW);
+    Bind(wxEVT_TOOL, &OpenCursorSplitter::OnSend, this, ID_SEND);
     m_grid->Bind(vzgrid::wxEVT_GRID_SELECT_CELL, &OpenCursorSplitter::SelectCell, this, ID_GRID);
 }
 

@@ -702,6 +702,9 @@ CREATE OR REPLACE FUNCTION "SYS".session_activity()
                  client_addr inet, client_port int, backend_start timestamptz, state_change timestamptz,
                  state text, wait_event_type text, wait_event text, command text, query_hash text)
 LANGUAGE sql STABLE SECURITY DEFINER SET search_path = pg_catalog AS $$
+  -- The server keeps one picture of the sessions per transaction: take a
+  -- new one, as a monitor in a long transaction must see sessions come and go.
+  SELECT pg_stat_clear_snapshot();
   SELECT a.pid, a.usesysid, a.usename, a.datname, a.application_name, a.client_addr, a.client_port,
          a.backend_start, a.state_change, a.state, a.wait_event_type, a.wait_event,
          upper(split_part(ltrim(a.query), ' ', 1)), CASE WHEN a.query <> '' THEN left(md5(a.query), 13) END
@@ -716,6 +719,9 @@ GRANT EXECUTE ON FUNCTION "SYS".session_activity() TO "DBA";
 CREATE OR REPLACE FUNCTION "SYS".session_queries()
   RETURNS TABLE (pid int, query_id bigint, query_start timestamptz, xact_start timestamptz)
 LANGUAGE sql STABLE SECURITY DEFINER SET search_path = pg_catalog AS $$
+  -- The server keeps one picture of the sessions per transaction: take a
+  -- new one, as a monitor in a long transaction must see sessions come and go.
+  SELECT pg_stat_clear_snapshot();
   SELECT a.pid, a.query_id, a.query_start, a.xact_start
     FROM pg_stat_activity a WHERE a.backend_type = 'client backend' AND a.datname = current_database()
 $$;

@@ -48,6 +48,9 @@ CREATE OR REPLACE FUNCTION "SYS".server_processes()
   RETURNS TABLE (pid int, backend_type text, usename name, application_name text, client_addr inet,
                  backend_start timestamptz, datname name)
 LANGUAGE sql STABLE SECURITY DEFINER SET search_path = pg_catalog AS $$
+  -- The server keeps one picture of the sessions per transaction: take a
+  -- new one, as a monitor in a long transaction must see sessions come and go.
+  SELECT pg_stat_clear_snapshot();
   SELECT a.pid, a.backend_type, a.usename, a.application_name, a.client_addr, a.backend_start, a.datname
     FROM pg_stat_activity a
    WHERE a.backend_type <> 'client backend' OR a.datname = current_database()
@@ -120,18 +123,31 @@ CREATE OR REPLACE FUNCTION "SYS".sql_statements()
   RETURNS TABLE (userid oid, queryid bigint, query text, calls bigint, plans bigint, total_time double precision,
                  rows bigint, blks_hit bigint, blks_read bigint, blks_dirtied bigint, blks_written bigint)
 LANGUAGE sql STABLE SECURITY DEFINER SET search_path = pg_catalog, public AS $$
+  -- The server keeps one picture of the sessions per transaction: take a
+  -- new one, as a monitor in a long transaction must see sessions come and go.
+  SELECT pg_stat_clear_snapshot();
   WITH done AS (
     SELECT s.userid, s.queryid, s.query, s.calls, s.plans, s.total_exec_time, s.rows, s.shared_blks_hit,
            s.shared_blks_read, s.shared_blks_dirtied, s.shared_blks_written
       FROM public.pg_stat_statements(true) s
      WHERE s.dbid = (SELECT oid FROM pg_database WHERE datname = current_database()) AND s.toplevel
-       AND s.queryid IS NOT NULL)
-  SELECT d.* FROM done d
+       AND s.queryid IS NOT NULL
+       -- Dropping a user ends its cursors.
+       AND EXISTS (SELECT FROM pg_roles r WHERE r.oid = s.userid))
+  -- A query the client layer reads through a cursor of its own is the
+  -- statement the user ran without the cursor's declaration.
+  SELECT d.userid, d.queryid,
+         regexp_replace(d.query, '^DECLARE vz_c[0-9]+ NO SCROLL CURSOR (WITH HOLD )?FOR ', ''), d.calls, d.plans,
+         d.total_exec_time, d.rows, d.shared_blks_hit, d.shared_blks_read, d.shared_blks_dirtied,
+         d.shared_blks_written
+    FROM done d
    WHERE d.query !~* '(password|identified|ora_account|set_password|create_user)'
   UNION ALL
   -- A statement still running its first execution is in the cache already,
   -- with no completed execution yet.
-  SELECT DISTINCT ON (a.query_id) a.usesysid, a.query_id, a.query, 0::bigint, 0::bigint, 0::float8, 0::bigint,
+  SELECT DISTINCT ON (a.query_id) a.usesysid, a.query_id,
+         regexp_replace(a.query, '^DECLARE vz_c[0-9]+ NO SCROLL CURSOR (WITH HOLD )?FOR ', ''), 0::bigint, 0::bigint,
+         0::float8, 0::bigint,
          0::bigint, 0::bigint, 0::bigint, 0::bigint
     FROM pg_stat_activity a
    WHERE a.datname = current_database() AND a.backend_type = 'client backend' AND a.state = 'active'
@@ -203,6 +219,9 @@ CREATE OR REPLACE FUNCTION "SYS".session_locks()
                  transactionid xid, mode text, granted boolean, waitstart timestamptz, xact_start timestamptz,
                  blocks boolean)
 LANGUAGE sql STABLE SECURITY DEFINER SET search_path = pg_catalog AS $$
+  -- The server keeps one picture of the sessions per transaction: take a
+  -- new one, as a monitor in a long transaction must see sessions come and go.
+  SELECT pg_stat_clear_snapshot();
   SELECT l.pid, l.locktype, l.relation, n.nspname, c.relname, c.relkind, l.transactionid, l.mode, l.granted,
          l.waitstart, a.xact_start,
          l.granted AND EXISTS (SELECT FROM pg_locks w
@@ -255,6 +274,9 @@ CREATE OR REPLACE FUNCTION "SYS".session_progress()
   RETURNS TABLE (pid int, opname text, relid oid, sofar bigint, totalwork bigint, units text,
                  query_start timestamptz, query_id bigint)
 LANGUAGE sql STABLE SECURITY DEFINER SET search_path = pg_catalog AS $$
+  -- The server keeps one picture of the sessions per transaction: take a
+  -- new one, as a monitor in a long transaction must see sessions come and go.
+  SELECT pg_stat_clear_snapshot();
   SELECT p.pid, o.opname, p.relid, o.sofar, o.totalwork, o.units, a.query_start, a.query_id
     FROM (SELECT pid, relid, 'Index Build' AS opname, blocks_done AS sofar, blocks_total AS totalwork,
                  'Blocks' AS units FROM pg_stat_progress_create_index

@@ -238,13 +238,27 @@ BEGIN
   RETURN acc;
 END $$;
 
+-- The rows of a plan as EXPLAIN (FORMAT JSON, VERBOSE) gives it, the
+-- statement row (id 0) first.
+CREATE OR REPLACE FUNCTION "SYS".plan$rows_of(plan json) RETURNS jsonb
+LANGUAGE plpgsql STABLE AS $$
+DECLARE
+  top jsonb := (plan::jsonb)->0->'Plan';
+  kind text := 'SELECT';
+BEGIN
+  IF top->>'Node Type' = 'ModifyTable' THEN
+    kind := pg_catalog.upper(top->>'Operation');
+  END IF;
+  RETURN pg_catalog.jsonb_build_array("SYS".plan$row(0, NULL, 0, top, kind || ' STATEMENT', NULL, NULL, NULL, NULL, NULL,
+                                         NULL) || pg_catalog.jsonb_build_object('optimizer', 'ALL_ROWS'))
+         || "SYS".plan$walk(top, 0, 1, '', '[]'::jsonb);
+END $$;
+
 -- The rows of a statement's plan, the statement row (id 0) first.
 CREATE OR REPLACE FUNCTION "SYS".plan$rows(p_sql text, p_params int) RETURNS jsonb
 LANGUAGE plpgsql AS $$
 DECLARE
   plan json;
-  top jsonb;
-  kind text := 'SELECT';
   saved text;
   name text := 'ora$explain$' || pg_catalog.pg_backend_pid();
 BEGIN
@@ -267,13 +281,7 @@ BEGIN
   ELSE
     EXECUTE 'EXPLAIN (FORMAT JSON, VERBOSE) ' || p_sql INTO plan;
   END IF;
-  top := (plan::jsonb)->0->'Plan';
-  IF top->>'Node Type' = 'ModifyTable' THEN
-    kind := pg_catalog.upper(top->>'Operation');
-  END IF;
-  RETURN pg_catalog.jsonb_build_array("SYS".plan$row(0, NULL, 0, top, kind || ' STATEMENT', NULL, NULL, NULL, NULL, NULL,
-                                         NULL) || pg_catalog.jsonb_build_object('optimizer', 'ALL_ROWS'))
-         || "SYS".plan$walk(top, 0, 1, '', '[]'::jsonb);
+  RETURN "SYS".plan$rows_of(plan);
 END $$;
 
 -- EXPLAIN PLAN: the plan rows go into the columns of Oracle's plan table that

@@ -99,3 +99,35 @@ BEGIN
 END $$;
 ALTER FUNCTION "SYS"."PLSQL$AUTONOMOUS"(text) OWNER TO "SYS";
 GRANT EXECUTE ON FUNCTION "SYS"."PLSQL$AUTONOMOUS"(text) TO PUBLIC;
+
+-- Planning a statement as the role that ran it (V$SQL_PLAN, sql_plan.sql);
+-- without the module no plan can be made safely, so there is none.
+DO $$
+DECLARE
+  lib text := current_setting('sandbox.translate_lib');
+BEGIN
+  IF lib <> '' THEN
+    EXECUTE format('CREATE OR REPLACE FUNCTION "SYS".ora_plan_as(oid, text, text) RETURNS text '
+                   'LANGUAGE c STRICT VOLATILE AS %L, %L', lib, 'ora_plan_as');
+  ELSE
+    CREATE OR REPLACE FUNCTION "SYS".ora_plan_as(oid, text, text) RETURNS text LANGUAGE sql AS $f$
+      SELECT NULL::text
+    $f$;
+  END IF;
+END $$;
+ALTER FUNCTION "SYS".ora_plan_as(oid, text, text) OWNER TO "SYS";
+REVOKE ALL ON FUNCTION "SYS".ora_plan_as(oid, text, text) FROM PUBLIC;
+
+-- Every session loads the module, so that V$SESSION names the statement a
+-- user ran rather than the client layer's bookkeeping around it
+-- (session_statement.c).
+DO $$
+DECLARE
+  lib text := current_setting('sandbox.translate_lib');
+BEGIN
+  IF lib <> '' THEN
+    EXECUTE format('ALTER DATABASE %I SET session_preload_libraries = %L', current_database(), lib);
+  ELSE
+    EXECUTE format('ALTER DATABASE %I RESET session_preload_libraries', current_database());
+  END IF;
+END $$;

@@ -1,0 +1,162 @@
+/*
+ * The statement a session runs, or ran last, as the monitors see it
+ * (pg_stat_activity.query_id, read by V$SESSION): the client layer wraps
+ * the user's statements in bookkeeping of its own (savepoints around each
+ * statement, cursors it fetches from and closes, transaction starts and
+ * ends, and its questions to the server's own catalog about the types of
+ * columns). Those report the query id of the user's statement they serve,
+ * so that V$SESSION names the statement the user ran, as Oracle's does.
+ * The module is loaded into every session (session_preload_libraries).
+ */
+#include "postgres.h"
+
+#include "catalog/pg_namespace_d.h"
+#include "executor/executor.h"
+#include "fmgr.h"
+#include "nodes/parsenodes.h"
+#include "tcop/utility.h"
+#include "utils/backend_status.h"
+#include "utils/lsyscache.h"
+
+void		_PG_init(void);
+
+static ExecutorStart_hook_type prev_executor_start = NULL;
+static ExecutorRun_hook_type prev_executor_run = NULL;
+static ExecutorFinish_hook_type prev_executor_finish = NULL;
+static ProcessUtility_hook_type prev_process_utility = NULL;
+
+/* Depth of statements inside statements: only the outermost is the user's. */
+static int	nesting = 0;
+static uint64 user_statement = 0;
+
+static bool
+is_bookkeeping(Node *stmt)
+{
+	return IsA(stmt, TransactionStmt) || IsA(stmt, FetchStmt) || IsA(stmt, ClosePortalStmt);
+}
+
+/* A user's statement reads something outside the server's own catalog. */
+static bool
+reads_user_relation(PlannedStmt *plan)
+{
+	ListCell   *lc;
+
+	foreach(lc, plan->rtable)
+	{
+		RangeTblEntry *rte = lfirst_node(RangeTblEntry, lc);
+
+		if (rte->rtekind == RTE_RELATION && get_rel_namespace(rte->relid) != PG_CATALOG_NAMESPACE)
+			return true;
+	}
+	return false;
+}
+
+/*
+ * Called for the outermost statement as it starts and as it runs. Functions
+ * the planner evaluates run their statements before the outermost one
+ * starts, at the same depth: the outermost one, coming last, sets the id.
+ */
+static void
+note_plan(PlannedStmt *plan)
+{
+	if (reads_user_relation(plan))
+	{
+		if (plan->queryId != UINT64CONST(0))
+		{
+			user_statement = plan->queryId;
+			pgstat_report_query_id(user_statement, true);
+		}
+	}
+	else if (user_statement != UINT64CONST(0))
+		pgstat_report_query_id(user_statement, true);
+}
+
+static void
+executor_start(QueryDesc *query, int eflags)
+{
+	if (nesting == 0)
+		note_plan(query->plannedstmt);
+	if (prev_executor_start)
+		prev_executor_start(query, eflags);
+	else
+		standard_ExecutorStart(query, eflags);
+}
+
+static void
+executor_run(QueryDesc *query, ScanDirection direction, uint64 count, bool execute_once)
+{
+	/* The extended protocol reports a statement's id anew when it runs. */
+	if (nesting == 0)
+		note_plan(query->plannedstmt);
+	nesting++;
+	PG_TRY();
+	{
+		if (prev_executor_run)
+			prev_executor_run(query, direction, count, execute_once);
+		else
+			standard_ExecutorRun(query, direction, count, execute_once);
+	}
+	PG_FINALLY();
+	{
+		nesting--;
+	}
+	PG_END_TRY();
+}
+
+static void
+executor_finish(QueryDesc *query)
+{
+	nesting++;
+	PG_TRY();
+	{
+		if (prev_executor_finish)
+			prev_executor_finish(query);
+		else
+			standard_ExecutorFinish(query);
+	}
+	PG_FINALLY();
+	{
+		nesting--;
+	}
+	PG_END_TRY();
+}
+
+static void
+process_utility(PlannedStmt *pstmt, const char *query_string, bool read_only_tree, ProcessUtilityContext context,
+				ParamListInfo params, QueryEnvironment *query_env, DestReceiver *dest, QueryCompletion *qc)
+{
+	volatile bool bookkeeping = nesting == 0 && is_bookkeeping(pstmt->utilityStmt);
+
+	if (nesting == 0 && !bookkeeping && pstmt->queryId != UINT64CONST(0))
+		user_statement = pstmt->queryId;
+	if (bookkeeping && user_statement != UINT64CONST(0))
+		pgstat_report_query_id(user_statement, true);
+	nesting++;
+	PG_TRY();
+	{
+		if (prev_process_utility)
+			prev_process_utility(pstmt, query_string, read_only_tree, context, params, query_env, dest, qc);
+		else
+			standard_ProcessUtility(pstmt, query_string, read_only_tree, context, params, query_env, dest, qc);
+	}
+	PG_FINALLY();
+	{
+		nesting--;
+	}
+	PG_END_TRY();
+	if (bookkeeping && user_statement != UINT64CONST(0))
+		pgstat_report_query_id(user_statement, true);
+}
+
+void
+_PG_init(void)
+{
+	prev_executor_start = ExecutorStart_hook;
+	ExecutorStart_hook = executor_start;
+	prev_executor_run = ExecutorRun_hook;
+	ExecutorRun_hook = executor_run;
+	prev_executor_finish = ExecutorFinish_hook;
+	ExecutorFinish_hook = executor_finish;
+	prev_process_utility = ProcessUtility_hook;
+	ProcessUtility_hook = process_utility;
+}
