@@ -686,6 +686,12 @@ bool Block(const Toks& t, const std::vector<int>& s, const std::string& sql, Ses
     // exception handlers, with ORA-06550 at the block's lines.
     tr.setup.push_back("SELECT \"SYS\".\"PLSQL$CHECK_BLOCK\"(" + SqlLiteral(RoutineDdl("PROCEDURE", name, params, "", body)) +
                        ", " + SqlLiteral(name + "(" + types + ")") + ", " + SqlLiteral(sql) + ")");
+    if (session.plsql_debug) {
+        // The block's procedure exists now: a debugger attached to the session
+        // gets the start of the run here and stops the procedure at its entry.
+        tr.setup.push_back("SELECT \"SYS\".\"DBMS_DEBUG$HOOK\"(to_regprocedure(" +
+                           SqlLiteral(name + "(" + types + ")") + ")::oid, " + SqlLiteral(sql) + ")");
+    }
     tr.text = "CALL " + name + "(" + args + ")";
     tr.binds = bt.binds;
     tr.into = bt.binds;
