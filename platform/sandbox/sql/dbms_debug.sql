@@ -110,14 +110,14 @@ BEGIN
   END LOOP;
 END $$;
 
--- Targets: one row per INITIALIZE.
-CREATE TABLE IF NOT EXISTS "SYS".dbms_debug$targets (
-  debug_id text PRIMARY KEY,
-  pid int NOT NULL,
-  backend_start timestamptz NOT NULL,
-  login text NOT NULL
-);
-REVOKE ALL ON "SYS".dbms_debug$targets FROM PUBLIC;
+-- A target's debug id names its server process and the time that process
+-- started (so a later process with the same number is not taken for it);
+-- it needs no table, whose row the target's open transaction would hide.
+DROP TABLE IF EXISTS "SYS".dbms_debug$targets;
+CREATE OR REPLACE FUNCTION "SYS".dbms_debug$id(pid int, started timestamptz) RETURNS text
+LANGUAGE sql IMMUTABLE AS $$
+  SELECT upper(lpad(to_hex(pid), 8, '0') || lpad(to_hex((extract(epoch FROM started) * 1000000)::bigint), 16, '0'))
+$$;
 
 -- The target's side of the start: a global breakpoint of the debug session
 -- stops the target's process here. The source is the block's text, which
@@ -146,22 +146,13 @@ RESET ROLE;
 
 -- ------------------------------------------------------------ target side
 
+-- A debug id of the caller's choosing is not kept: the id is always the
+-- session's own.
 CREATE OR REPLACE FUNCTION "SYS"."DBMS_DEBUG.INITIALIZE"("DEBUG_SESSION_ID" varchar DEFAULT NULL,
                                                          "DIAGNOSTICS" integer DEFAULT 0) RETURNS varchar
-LANGUAGE plpgsql SECURITY DEFINER SET search_path = pg_catalog AS $$
-DECLARE
-  id text := "DEBUG_SESSION_ID";
-BEGIN
-  DELETE FROM "SYS".dbms_debug$targets t
-   WHERE t.pid = pg_backend_pid()
-      OR NOT EXISTS (SELECT FROM pg_stat_activity a WHERE a.pid = t.pid AND a.backend_start = t.backend_start);
-  IF id IS NULL OR id = '' THEN
-    id := upper(lpad(to_hex(pg_backend_pid()), 8, '0') || substr(md5(random()::text || clock_timestamp()::text), 1, 8));
-  END IF;
-  INSERT INTO "SYS".dbms_debug$targets
-  SELECT id, pg_backend_pid(), a.backend_start, session_user FROM pg_stat_activity a WHERE a.pid = pg_backend_pid();
-  RETURN id;
-END $$;
+LANGUAGE sql SECURITY DEFINER SET search_path = pg_catalog AS $$
+  SELECT "SYS".dbms_debug$id(a.pid, a.backend_start) FROM pg_stat_activity a WHERE a.pid = pg_backend_pid()
+$$;
 
 CREATE OR REPLACE PROCEDURE "SYS"."DBMS_DEBUG.DEBUG_ON"("NO_CLIENT_SIDE_PLSQL_ENGINE" boolean DEFAULT true,
                                                          "IMMEDIATE" boolean DEFAULT false)
@@ -215,13 +206,13 @@ BEGIN
   BEGIN
     SELECT x INTO r FROM vz_loopback.dblink_get_result('vz_dbms_debug') AS t(x text);
     answer := 'ok:' || coalesce(r, '');
-  EXCEPTION WHEN OTHERS THEN
+  EXCEPTION WHEN OTHERS OR query_canceled THEN
     answer := 'error:' || SQLERRM;
   END;
   -- The end of the answer; the connection takes the next call.
   BEGIN
     PERFORM * FROM vz_loopback.dblink_get_result('vz_dbms_debug', false) AS t(x text);
-  EXCEPTION WHEN OTHERS THEN
+  EXCEPTION WHEN OTHERS OR query_canceled THEN
     NULL;
   END;
   PERFORM vz_debug.put('pending', NULL);
@@ -276,6 +267,19 @@ LANGUAGE sql AS $$
              member)::"SYS"."DBMS_DEBUG.PROGRAM_INFO"
 $$;
 
+-- A global breakpoint of the target's process (line NULL: the routine's
+-- entry); one that is there already stays.
+CREATE OR REPLACE FUNCTION vz_debug.set_global(func text, line text) RETURNS void
+LANGUAGE plpgsql SET search_path = pg_catalog AS $$
+BEGIN
+  PERFORM vz_debug.px(format('SELECT pldbg_set_global_breakpoint(%s, %s, %s, %s)::text', vz_debug.handle(), func,
+                             coalesce(line, 'NULL'), vz_debug.get('target')));
+EXCEPTION WHEN OTHERS THEN
+  IF SQLERRM NOT LIKE '%already waiting for that breakpoint%' THEN
+    RAISE;
+  END IF;
+END $$;
+
 -- Puts the breakpoints the user asked for onto the stopped target and takes
 -- off those deleted or disabled since.
 CREATE OR REPLACE FUNCTION vz_debug.apply_breakpoints() RETURNS void
@@ -292,9 +296,12 @@ BEGIN
     IF want AND NOT coalesce((b->>'applied')::boolean, false) THEN
       -- Global breakpoints of the target's process; pldebugger cannot take
       -- one back, so a stop at a deleted or disabled one is passed over.
+      -- A breakpoint on a routine's first statement is not seen when the
+      -- routine is entered without stepping: the routine's entry stops too,
+      -- and is passed over unless it is the breakpoint's line.
       FOR o IN SELECT jsonb_array_elements_text(b->'oids') LOOP
-        PERFORM vz_debug.px(format('SELECT pldbg_set_global_breakpoint(%s, %s, %s, %s)::text',
-                                   vz_debug.handle(), o, b->>'line', vz_debug.get('target')));
+        PERFORM vz_debug.set_global(o, b->>'line');
+        PERFORM vz_debug.set_global(o, NULL);
       END LOOP;
       bps := jsonb_set(bps, ARRAY[k, 'applied'], to_jsonb(want));
     END IF;
@@ -305,10 +312,10 @@ END $$;
 
 CREATE OR REPLACE FUNCTION vz_debug.target_active() RETURNS boolean
 LANGUAGE sql SET search_path = pg_catalog AS $$
-  -- Between the start (the hook's statement) and the block's call the
-  -- target is idle for a moment: that is no end.
-  SELECT coalesce((SELECT a.state = 'active' OR a.query LIKE '%DBMS_DEBUG$HOOK%'
-                     FROM pg_stat_activity a WHERE a.pid = vz_debug.get('target')::int), false)
+  -- The activity the session read last is kept to the end of its
+  -- transaction: read it anew.
+  SELECT pg_stat_clear_snapshot();
+  SELECT coalesce((SELECT a.state = 'active' FROM pg_stat_activity a WHERE a.pid = vz_debug.get('target')::int), false)
 $$;
 
 CREATE OR REPLACE FUNCTION vz_debug.at_breakpoint(o text, n text, l int) RETURNS boolean
@@ -340,7 +347,9 @@ BEGIN
     END IF;
     answer := vz_debug.poll();
     IF answer IS NULL THEN
-      IF kind = 'run' AND NOT vz_debug.target_active() THEN
+      -- Only once the block runs: before, the target is idle between the
+      -- start and the block's call.
+      IF kind = 'run' AND vz_debug.get('inrun') = 'y' AND NOT vz_debug.target_active() THEN
         -- The run ended while the target went on: the call stays pending
         -- and answers at the target's next statement.
         PERFORM vz_debug.put('pending', 'stale');
@@ -370,6 +379,9 @@ BEGIN
     -- Stopped: where?
     SELECT * INTO top FROM vz_debug.frames() f ORDER BY f.level LIMIT 1;
     SELECT count(*) INTO depth FROM vz_debug.frames() f WHERE f.kind IN ('anonymous', 'unit');
+    IF depth > 0 THEN
+      PERFORM vz_debug.put('inrun', 'y');
+    END IF;
     steps := steps + 1;
     IF steps > 10000 THEN
       RETURN 'timeout';
@@ -380,6 +392,7 @@ BEGIN
         NULL;
       END IF;
       PERFORM vz_debug.put('stopped', 'start');
+      PERFORM vz_debug.put('inrun', NULL);
       PERFORM vz_debug.put('source', (SELECT x FROM vz_loopback.dblink('vz_dbms_debug',
         format('SELECT value FROM pldbg_get_variables(%s) WHERE name = ''src''', vz_debug.handle())) AS t(x text)));
       PERFORM vz_debug.put('block', (SELECT x FROM vz_loopback.dblink('vz_dbms_debug',
@@ -399,7 +412,8 @@ BEGIN
       END IF;
       CONTINUE;
     END IF;
-    -- A frame of the user's.
+    -- A frame of the user's: the block runs.
+    PERFORM vz_debug.put('inrun', 'y');
     IF cmd IN ('step_over', 'step_into') AND top.level = from_level AND top.line = from_line AND depth = from_depth
        AND EXISTS (SELECT 1) THEN
       -- Another statement of the same line: a step goes by lines.
@@ -467,9 +481,10 @@ DECLARE
   t record;
   h int;
 BEGIN
-  SELECT d.* INTO t FROM "SYS".dbms_debug$targets d JOIN pg_stat_activity a
-    ON a.pid = d.pid AND a.backend_start = d.backend_start
-   WHERE d.debug_id = "DEBUG_SESSION_ID";
+  SELECT a.pid, a.usename::text AS login INTO t FROM pg_stat_activity a
+   WHERE a.backend_type = 'client backend' AND "DEBUG_SESSION_ID" ~* '^[0-9a-f]{24}$'
+     AND a.pid = ('x' || lpad(substr("DEBUG_SESSION_ID", 1, 8), 16, '0'))::bit(64)::bigint
+     AND "SYS".dbms_debug$id(a.pid, a.backend_start) = upper("DEBUG_SESSION_ID");
   IF NOT FOUND THEN
     PERFORM "SYS".ora_raise(20000, 'no debug target with this id');
   END IF;
@@ -588,9 +603,8 @@ BEGIN
     -- a breakpoint on the procedure's entry stops it (pldebugger looks for
     -- breakpoints when a routine is entered).
     anon := vz_debug.get('block')::oid;
-    IF cmd IN ('step_over', 'step_into') AND anon IS NOT NULL THEN
-      PERFORM vz_debug.px(format('SELECT pldbg_set_global_breakpoint(%s, %s, NULL, %s)::text', vz_debug.handle(),
-                                 anon, vz_debug.get('target')));
+    IF anon IS NOT NULL THEN
+      PERFORM vz_debug.set_global(anon::text, NULL);
     END IF;
     PERFORM vz_debug.put('stopped', NULL);
     PERFORM vz_debug.send(format('SELECT pldbg_continue(%s)::text', vz_debug.handle()), 'run');
@@ -712,8 +726,8 @@ BEGIN
     "RETURN$" := 29;
     RETURN;
   END IF;
-  u := vz_debug.unit_routines("PROGRAM");
-  IF u.routines IS NULL OR cardinality(u.routines) = 0 THEN
+  SELECT * INTO u FROM vz_debug.unit_routines("PROGRAM");
+  IF NOT FOUND OR u.routines IS NULL OR cardinality(u.routines) = 0 THEN
     "RETURN$" := 16;  -- error_bad_handle
     RETURN;
   END IF;
@@ -733,7 +747,10 @@ BEGIN
   ELSIF vz_debug.get('pending') = 'target' THEN
     -- The proxy only waits for the target to start: set it now, then wait on.
     PERFORM vz_loopback.dblink_cancel_query('vz_dbms_debug');
-    PERFORM vz_debug.poll();
+    FOR n IN 1 .. 500 LOOP
+      EXIT WHEN vz_debug.poll() IS NOT NULL;
+      PERFORM pg_sleep(0.01);
+    END LOOP;
     PERFORM vz_debug.apply_breakpoints();
     PERFORM vz_debug.send(format('SELECT pldbg_wait_for_target(%s)::text', vz_debug.handle()), 'target');
   END IF;
@@ -840,6 +857,29 @@ BEGIN
   END IF;
   "SCALAR_VALUE" := val;
   "RETURN$" := 0;
+END $$;
+
+-- Package variables live in the session's memory, where pldebugger does not
+-- see them: not available.
+CREATE OR REPLACE FUNCTION "SYS"."DBMS_DEBUG.GET_VALUE"("VARIABLE_NAME" varchar,
+                                                        "HANDLE" "SYS"."DBMS_DEBUG.PROGRAM_INFO",
+                                                        INOUT "SCALAR_VALUE" varchar,
+                                                        "FORMAT" varchar DEFAULT NULL, OUT "RETURN$" integer)
+LANGUAGE plpgsql AS $$
+BEGIN
+  "SCALAR_VALUE" := NULL;
+  "RETURN$" := 17;  -- error_unimplemented
+END $$;
+
+-- Collections are not readable through pldebugger: no indexes.
+CREATE OR REPLACE FUNCTION "SYS"."DBMS_DEBUG.GET_INDEXES"("VARNAME" varchar, "FRAME#" integer,
+                                                          "HANDLE" "SYS"."DBMS_DEBUG.PROGRAM_INFO",
+                                                          INOUT "ENTRIES" "SYS"."DBMS_DEBUG.INDEX_TABLE",
+                                                          OUT "RETURN$" integer)
+LANGUAGE plpgsql AS $$
+BEGIN
+  "ENTRIES" := ROW('{}', '{}')::"SYS"."DBMS_DEBUG.INDEX_TABLE";
+  "RETURN$" := 17;
 END $$;
 
 CREATE OR REPLACE FUNCTION "SYS"."DBMS_DEBUG.SET_VALUE"("FRAME#" integer, "ASSIGNMENT_STATEMENT" varchar)
