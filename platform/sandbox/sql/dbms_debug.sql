@@ -39,29 +39,32 @@ SET search_path = pg_catalog, public;
 CREATE SCHEMA IF NOT EXISTS vz_debug;
 REVOKE ALL ON SCHEMA vz_debug FROM PUBLIC;
 
--- pldebugger's own functions would let any login attach to any waiting
--- target; only the members below may call them.
-DO $$
+-- Runs `stmt` (a format with one %s) for each routine.
+CREATE OR REPLACE FUNCTION vz_debug.each_routine(stmt text, routines regprocedure[]) RETURNS void
+LANGUAGE plpgsql SET search_path = pg_catalog AS $$
 DECLARE
   f regprocedure;
 BEGIN
-  FOR f IN SELECT p.oid::regprocedure FROM pg_proc p JOIN pg_depend d ON d.objid = p.oid AND d.deptype = 'e'
-            JOIN pg_extension e ON e.oid = d.refobjid AND e.extname = 'pldbgapi' LOOP
-    EXECUTE format('REVOKE ALL ON FUNCTION %s FROM PUBLIC', f);
+  FOREACH f IN ARRAY coalesce(routines, '{}') LOOP
+    EXECUTE format(stmt, f);
   END LOOP;
 END $$;
 
+CREATE OR REPLACE FUNCTION vz_debug.package_routines() RETURNS regprocedure[]
+LANGUAGE sql SET search_path = pg_catalog AS $$
+  SELECT array_agg(p.oid::regprocedure) FROM pg_proc p
+   WHERE p.pronamespace = '"SYS"'::regnamespace AND p.proname LIKE 'DBMS_DEBUG.%'
+$$;
+
+-- pldebugger's own functions would let any login attach to any waiting
+-- target; only the members below may call them.
+SELECT vz_debug.each_routine('REVOKE ALL ON FUNCTION %s FROM PUBLIC',
+  ARRAY(SELECT p.oid::regprocedure FROM pg_proc p JOIN pg_depend d ON d.objid = p.oid AND d.deptype = 'e'
+          JOIN pg_extension e ON e.oid = d.refobjid AND e.extname = 'pldbgapi'));
+
 -- The package is made anew: routines whose parameters changed would stay
 -- beside the new ones as overloads.
-DO $$
-DECLARE
-  f regprocedure;
-BEGIN
-  FOR f IN SELECT p.oid::regprocedure FROM pg_proc p
-            WHERE p.pronamespace = '"SYS"'::regnamespace AND p.proname LIKE 'DBMS_DEBUG.%' LOOP
-    EXECUTE format('DROP ROUTINE %s', f);
-  END LOOP;
-END $$;
+SELECT vz_debug.each_routine('DROP ROUTINE %s', vz_debug.package_routines());
 
 SET ROLE "SYS";
 
@@ -409,10 +412,8 @@ BEGIN
       END IF;
       PERFORM vz_debug.put('stopped', 'start');
       PERFORM vz_debug.put('inrun', NULL);
-      PERFORM vz_debug.put('source', (SELECT x FROM vz_loopback.dblink('vz_dbms_debug',
-        format('SELECT value FROM pldbg_get_variables(%s) WHERE name = ''src''', vz_debug.handle())) AS t(x text)));
-      PERFORM vz_debug.put('block', (SELECT x FROM vz_loopback.dblink('vz_dbms_debug',
-        format('SELECT value FROM pldbg_get_variables(%s) WHERE name = ''block''', vz_debug.handle())) AS t(x text)));
+      PERFORM vz_debug.put('source', vz_debug.variable('src')->>'value');
+      PERFORM vz_debug.put('block', vz_debug.variable('block')->>'value');
       PERFORM vz_debug.apply_breakpoints();
       RETURN 'start';
     END IF;
@@ -488,6 +489,20 @@ BEGIN
   RETURN r;
 END $$;
 
+-- What SYNCHRONIZE and CONTINUE answer for the state `advance` reached.
+CREATE OR REPLACE FUNCTION vz_debug.report(state text, reason int, OUT run_info "SYS"."DBMS_DEBUG.RUNTIME_INFO",
+                                           OUT ret integer)
+LANGUAGE plpgsql SET search_path = pg_catalog AS $$
+BEGIN
+  CASE state
+    WHEN 'detached' THEN run_info := vz_debug.runtime(0); ret := 29;  -- error_communication
+    WHEN 'timeout', 'idle' THEN run_info := vz_debug.runtime(17); ret := 31;  -- error_timeout
+    ELSE
+      run_info := vz_debug.runtime(CASE state WHEN 'start' THEN 2 WHEN 'end' THEN 25 ELSE reason END);
+      ret := 0;
+  END CASE;
+END $$;
+
 -- ------------------------------------------------- the debug session's calls
 
 CREATE OR REPLACE PROCEDURE "SYS"."DBMS_DEBUG.ATTACH_SESSION"("DEBUG_SESSION_ID" varchar,
@@ -549,24 +564,18 @@ CREATE OR REPLACE FUNCTION "SYS"."DBMS_DEBUG.SYNCHRONIZE"(INOUT "RUN_INFO" "SYS"
 LANGUAGE plpgsql SECURITY DEFINER SET search_path = pg_catalog AS $$
 DECLARE
   state text;
+  r record;
 BEGIN
   IF NOT vz_debug.attached() THEN
-    "RUN_INFO" := vz_debug.runtime(0);
-    "RETURN$" := 29;  -- error_communication
-    RETURN;
-  END IF;
-  IF vz_debug.get('stopped') IS NOT NULL THEN
+    state := 'detached';
+  ELSIF vz_debug.get('stopped') IS NOT NULL THEN
     state := CASE vz_debug.get('stopped') WHEN 'start' THEN 'start' ELSE 'stop' END;
   ELSE
     state := vz_debug.advance(NULL, NULL, NULL, NULL);
   END IF;
-  IF state = 'timeout' OR state = 'idle' THEN
-    "RUN_INFO" := vz_debug.runtime(17);
-    "RETURN$" := 31;
-    RETURN;
-  END IF;
-  "RUN_INFO" := vz_debug.runtime(CASE state WHEN 'start' THEN 2 WHEN 'end' THEN 25 ELSE 3 END);
-  "RETURN$" := 0;
+  r := vz_debug.report(state, 3);
+  "RUN_INFO" := r.run_info;
+  "RETURN$" := r.ret;
 END $$;
 
 CREATE OR REPLACE FUNCTION "SYS"."DBMS_DEBUG.CONTINUE"(INOUT "RUN_INFO" "SYS"."DBMS_DEBUG.RUNTIME_INFO",
@@ -585,22 +594,14 @@ DECLARE
   anon oid;
   n int;
   l int;
+  r record;
 BEGIN
-  IF NOT vz_debug.attached() THEN
-    "RUN_INFO" := vz_debug.runtime(0);
-    "RETURN$" := 29;
-    RETURN;
-  END IF;
-  IF stopped IS NULL THEN
+  IF NOT vz_debug.attached() OR stopped IS NULL THEN
     -- Not stopped: a wait that timed out earlier goes on.
-    state := vz_debug.advance(NULL, NULL, NULL, NULL);
-    IF state IN ('timeout', 'idle') THEN
-      "RUN_INFO" := vz_debug.runtime(17);
-      "RETURN$" := 31;
-      RETURN;
-    END IF;
-    "RUN_INFO" := vz_debug.runtime(CASE state WHEN 'start' THEN 2 WHEN 'end' THEN 25 ELSE 3 END);
-    "RETURN$" := 0;
+    state := CASE WHEN vz_debug.attached() THEN vz_debug.advance(NULL, NULL, NULL, NULL) ELSE 'detached' END;
+    r := vz_debug.report(state, 3);
+    "RUN_INFO" := r.run_info;
+    "RETURN$" := r.ret;
     RETURN;
   END IF;
   PERFORM vz_debug.apply_breakpoints();
@@ -647,13 +648,9 @@ BEGIN
       END IF;
     END IF;
   END IF;
-  IF state = 'timeout' THEN
-    "RUN_INFO" := vz_debug.runtime(17);
-    "RETURN$" := 31;
-    RETURN;
-  END IF;
-  "RUN_INFO" := vz_debug.runtime(CASE state WHEN 'start' THEN 2 WHEN 'end' THEN 25 WHEN 'idle' THEN 25 ELSE reason END);
-  "RETURN$" := 0;
+  r := vz_debug.report(CASE WHEN state = 'idle' THEN 'end' ELSE state END, reason);
+  "RUN_INFO" := r.run_info;
+  "RETURN$" := r.ret;
 END $$;
 
 CREATE OR REPLACE FUNCTION "SYS"."DBMS_DEBUG.TARGET_PROGRAM_RUNNING"() RETURNS boolean
@@ -956,14 +953,22 @@ DECLARE
 BEGIN
   IF 'vz_dbms_debug' = ANY (coalesce(vz_loopback.dblink_get_connections(), '{}')) THEN
     BEGIN
-      IF pending IS NOT NULL THEN
-        -- A wait in the proxy ends with the cancel; the connection then closes.
-        PERFORM vz_loopback.dblink_cancel_query('vz_dbms_debug');
-      ELSIF vz_debug.get('stopped') IS NOT NULL THEN
+      IF pending IS NULL AND vz_debug.get('stopped') IS NOT NULL THEN
         -- The target goes on without the debugger.
-        PERFORM vz_debug.px(format('SELECT count(*)::text FROM pldbg_abort_target(%s)', vz_debug.handle()));
+        PERFORM vz_debug.send(format('SELECT pldbg_continue(%s)::text', vz_debug.handle()), 'run');
+        PERFORM pg_sleep(0.05);
+        pending := 'run';
       END IF;
-    EXCEPTION WHEN OTHERS THEN
+      IF pending IS NOT NULL THEN
+        -- The proxy's wait ends with the cancel; closing the connection
+        -- then ends the proxy and its breakpoints.
+        PERFORM vz_loopback.dblink_cancel_query('vz_dbms_debug');
+        FOR n IN 1 .. 500 LOOP
+          EXIT WHEN vz_debug.poll() IS NOT NULL;
+          PERFORM pg_sleep(0.01);
+        END LOOP;
+      END IF;
+    EXCEPTION WHEN OTHERS OR query_canceled THEN
       NULL;
     END;
     PERFORM vz_loopback.dblink_disconnect('vz_dbms_debug');
@@ -996,19 +1001,10 @@ BEGIN
     "ERRM" := 'ORA-06550: the target did not answer';
     RETURN;
   END IF;
-  got := (SELECT x FROM vz_loopback.dblink('vz_dbms_debug',
-    format('SELECT value FROM pldbg_get_variables(%s) WHERE name = ''src''', vz_debug.handle())) AS t(x text));
+  got := vz_debug.variable('src')->>'value';
   "RESULTS" := ARRAY[split_part(got, E'\n', 1),
                     CASE WHEN split_part(got, E'\n', 1) = '0' THEN nullif(substr(got, position(E'\n' IN got) + 1), '') END];
   "ERRM" := NULL;
 END $$;
 
-DO $$
-DECLARE
-  f regprocedure;
-BEGIN
-  FOR f IN SELECT p.oid::regprocedure FROM pg_proc p
-            WHERE p.pronamespace = '"SYS"'::regnamespace AND p.proname LIKE 'DBMS_DEBUG.%' LOOP
-    EXECUTE format('GRANT EXECUTE ON ROUTINE %s TO PUBLIC', f);
-  END LOOP;
-END $$;
+SELECT vz_debug.each_routine('GRANT EXECUTE ON ROUTINE %s TO PUBLIC', vz_debug.package_routines());

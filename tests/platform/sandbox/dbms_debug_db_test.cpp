@@ -284,6 +284,19 @@ TEST_F(DbmsDebug, AttachIsRefusedToAnotherLoginAndWaitsEndWithTheTimeout)
               "idle");
 }
 
+TEST_F(DbmsDebug, DetachWhileStoppedLetsTheTargetRunToItsEnd)
+{
+    Start("BEGIN runner.go(2); END;");
+    EXPECT_EQ(Sync(), "0 2");
+    EXPECT_EQ(Continue(kAnyCall), "0 9 . 1 0");
+    ASSERT_EQ(debug_.Run("BEGIN SYS.DBMS_DEBUG.DETACH_SESSION; END;"), "");
+    ASSERT_EQ(run_.wait_for(std::chrono::seconds(20)), std::future_status::ready);
+    EXPECT_EQ(run_.get(), "v=106");
+    // Nothing of the debugger waits on: the target runs on undisturbed.
+    EXPECT_EQ(target_.Run("BEGIN runner.go(3); END;"), "");
+    EXPECT_EQ(target_.Output(), "v=108");
+}
+
 // The debugger reads the target's DBMS_OUTPUT lines through EXECUTE while the
 // target waits at the start of a block, a line longer than 100 characters
 // whole.
