@@ -339,6 +339,16 @@ std::string BodyTranslator::TypeOf(int b, int e)
 
 // ---------------------------------------------------------------- expressions
 
+namespace {
+
+// An index-by table's key type as a quoted server name.
+std::string QuotedServerType(const std::string& key)
+{
+    return key == "integer" ? "\"int4\"" : "\"" + key + "\"";
+}
+
+}  // namespace
+
 Toks BodyTranslator::Prepare(int b, int e, bool sql)
 {
     Toks x;
@@ -598,13 +608,17 @@ Toks BodyTranslator::Prepare(int b, int e, bool sql)
             bool field = after < e && t_[after].k == K::Dot;
             const std::string &ref = cref, &key = ckey;
             if (!key.empty())
-                x.push_back(Raw((field ? "((" : "(") + ref + ").\"v\"[\"SYS\".plsql$aa_at((" + ref + ").\"k\", (", k.pos));
+                // Quoted: SQL around it goes through the translator, which
+                // would take the names for Oracle's.
+                x.push_back(Raw((field ? "((" : "(") + ref + ").\"v\"[\"SYS\".\"plsql$aa_at\"((" + ref + ").\"k\", (",
+                                k.pos));
             else
                 x.push_back(Raw((field ? "(" : "") + ref + "[", k.pos));
             Toks inner = Prepare(cn + 1, close, sql);
             x.insert(x.end(), inner.begin(), inner.end());
             if (!key.empty())
-                x.push_back(Raw(")::" + key + ")]" + (field ? ")" : "")));
+                x.push_back(Raw(")::" + (sql ? "\"pg_catalog\"." + QuotedServerType(key) : key) + ")]" +
+                                (field ? ")" : "")));
             else
                 x.push_back(Raw(field ? "])" : "]"));
             i = close;

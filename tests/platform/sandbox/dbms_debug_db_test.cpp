@@ -201,6 +201,12 @@ TEST_F(DbmsDebug, StopsAtStartStepsIntoAnotherPackageReadsAndChangesValuesAndEnd
     EXPECT_EQ(Sync(), "0 2");  // reason_interpreter_starting
     // The block's one line, then the procedure's first statement.
     EXPECT_EQ(Continue(kAnyCall), "0 9 . 1 0");
+    // An anonymous block's lines come from SHOW_SOURCE.
+    EXPECT_EQ(debug_.Print("DECLARE src dbms_debug.vc2_table; v VARCHAR2(90); BEGIN "
+                           "SYS.dbms_debug.show_source(1, 1, src); "
+                           "IF src.COUNT() > 0 THEN SELECT src(1) INTO v FROM sys.DUAL; END IF; "
+                           "DBMS_OUTPUT.PUT_LINE(v); END;"),
+              "BEGIN runner.go(1); END;");
     EXPECT_EQ(Continue(kAnyCall), "0 6 " + kOwner + ".RUNNER 5 0");  // reason_enter
     EXPECT_EQ(Value("n"), "0 1");
     EXPECT_EQ(Continue(kNextLine), "0 9 " + kOwner + ".RUNNER 6 0");
