@@ -762,6 +762,17 @@ std::string BodyTranslator::Target(int b, int e)
             return r;
         }
     }
+    // record.field.field as a target stays a path (the server assigns to
+    // nested fields); in expressions it is read with parentheses.
+    bool path = s.size() >= 5 && (t_[s[0]].k == K::Ident || t_[s[0]].k == K::QIdent) && FindVar(NameOf(t_[s[0]]));
+    for (size_t k = 0; path && k < s.size(); ++k)
+        path = k % 2 ? t_[s[k]].k == K::Dot : (t_[s[k]].k == K::Ident || t_[s[k]].k == K::QIdent);
+    if (path && s.size() % 2 == 1) {
+        std::string r;
+        for (size_t k = 0; k < s.size(); ++k)
+            r += k % 2 ? "." : QuotedName(NameOf(t_[s[k]]));
+        return r;
+    }
     return Expr(b, e);
 }
 
