@@ -353,6 +353,16 @@ std::string BodyTranslator::TypeOf(int b, int e)
 
 // ---------------------------------------------------------------- expressions
 
+namespace {
+
+// An index-by table's key type as a quoted server name.
+std::string QuotedServerType(const std::string& key)
+{
+    return key == "integer" ? "\"int4\"" : "\"" + key + "\"";
+}
+
+}  // namespace
+
 Toks BodyTranslator::Prepare(int b, int e, bool sql)
 {
     Toks x;
@@ -408,6 +418,21 @@ Toks BodyTranslator::Prepare(int b, int e, bool sql)
                 }
                 x.push_back(Raw(HoistOutCall(i, close, *params), k.pos));
                 i = close;
+                continue;
+            }
+        }
+        if (n < e && t_[n].k == K::Dot && FindVar(u) != nullptr) {
+            // record.field.field: the server reads two names as a
+            // variable's field but three as a table's column, so the inner
+            // field is put in parentheses.
+            int f1 = NextSig(t_, n);
+            int d2 = f1 < e ? NextSig(t_, f1) : e;
+            if (f1 < e && (t_[f1].k == K::Ident || t_[f1].k == K::QIdent) && d2 < e && t_[d2].k == K::Dot) {
+                x.push_back(Raw("(", k.pos));
+                for (int q = i; q <= f1; ++q)
+                    x.push_back(t_[q]);
+                x.push_back(Raw(")"));
+                i = f1;
                 continue;
             }
         }
@@ -622,13 +647,17 @@ Toks BodyTranslator::Prepare(int b, int e, bool sql)
             bool field = after < e && t_[after].k == K::Dot;
             const std::string &ref = cref, &key = ckey;
             if (!key.empty())
-                x.push_back(Raw((field ? "((" : "(") + ref + ").v[\"SYS\".plsql$aa_at((" + ref + ").k, (", k.pos));
+                // Quoted: SQL around it goes through the translator, which
+                // would take the names for Oracle's.
+                x.push_back(Raw((field ? "((" : "(") + ref + ").\"v\"[\"SYS\".\"plsql$aa_at\"((" + ref + ").\"k\", (",
+                                k.pos));
             else
                 x.push_back(Raw((field ? "(" : "") + ref + "[", k.pos));
             Toks inner = Prepare(cn + 1, close, sql);
             x.insert(x.end(), inner.begin(), inner.end());
             if (!key.empty())
-                x.push_back(Raw(")::" + key + ")]" + (field ? ")" : "")));
+                x.push_back(Raw(")::" + (sql ? "\"pg_catalog\"." + QuotedServerType(key) : key) + ")]" +
+                                (field ? ")" : "")));
             else
                 x.push_back(Raw(field ? "])" : "]"));
             i = close;
@@ -659,7 +688,7 @@ Toks BodyTranslator::Prepare(int b, int e, bool sql)
                            {"FIRST", "(" + v + ").k[1]"},
                            {"LAST", "(" + v + ").k[cardinality((" + v + ").k)]"}};
                 std::string found;
-                if (methods.count(meth) && !margs)
+                if (methods.count(meth) && (!margs || arg == "()"))
                     found = methods[meth];
                 else if (meth == "EXISTS" && margs)
                     found = "coalesce(" + arg + "::" + key + " = ANY((" + v + ").k), false)";
@@ -673,9 +702,9 @@ Toks BodyTranslator::Prepare(int b, int e, bool sql)
                 }
             }
             if (!celem.empty()) {
-                if (methods.count(meth) && !margs) {
+                if (methods.count(meth) && (!margs || arg == "()")) {
                     x.push_back(Raw(methods[meth], k.pos));
-                    i = m;
+                    i = margs ? last : m;
                     continue;
                 }
                 if (meth == "EXISTS" && margs) {
@@ -773,6 +802,17 @@ std::string BodyTranslator::Target(int b, int e)
                 r += t_[s[k]].k == K::Dot ? "." : QuotedName(NameOf(t_[s[k]]));
             return r;
         }
+    }
+    // record.field.field as a target stays a path (the server assigns to
+    // nested fields); in expressions it is read with parentheses.
+    bool path = s.size() >= 5 && (t_[s[0]].k == K::Ident || t_[s[0]].k == K::QIdent) && FindVar(NameOf(t_[s[0]]));
+    for (size_t k = 0; path && k < s.size(); ++k)
+        path = k % 2 ? t_[s[k]].k == K::Dot : (t_[s[k]].k == K::Ident || t_[s[k]].k == K::QIdent);
+    if (path && s.size() % 2 == 1) {
+        std::string r;
+        for (size_t k = 0; k < s.size(); ++k)
+            r += k % 2 ? "." : QuotedName(NameOf(t_[s[k]]));
+        return r;
     }
     bool saved = no_bare_calls_;
     no_bare_calls_ = true;
@@ -2264,15 +2304,20 @@ bool BodyTranslator::OutFunctionCall(int i, int assign, int semi, Out& o)
     if (!params)
         return false;
     std::vector<std::string> outs = OutTargets(*params, rs[k], rs.back());
-    std::string targets;
-    for (const std::string& t : outs)
-        if (!t.empty())
-            targets += t + ", ";
     int saved = hoist_skip_;
     hoist_skip_ = rs[0];
     std::string call = Expr(Next(assign), semi);
     hoist_skip_ = saved;
-    o.Put("SELECT * INTO " + targets + Target(i, assign) + " FROM " + call + ";");
+    // The row goes into a record first: the server takes no record variable
+    // (an OUT parameter of a record type) in an INTO list of several items.
+    std::string& extras = scopes_.back().extras;
+    if (extras.find(" \"OUT$\" record;") == std::string::npos)
+        extras += " \"OUT$\" record;";
+    std::string text = "SELECT * INTO \"OUT$\" FROM " + call + ";";
+    for (size_t p = 0; p < outs.size(); ++p)
+        if (!outs[p].empty())
+            text += " " + outs[p] + " := \"OUT$\"." + QuotedName((*params)[p].name) + ";";
+    o.Put(text + " " + Target(i, assign) + " := \"OUT$\".\"RETURN$\";");
     return true;
 }
 

@@ -1,5 +1,9 @@
 #include "sandbox/plsql_spec_registry.h"
 
+#include <functional>
+
+#include "sandbox/builtin_specs.h"
+
 #include <map>
 #include <mutex>
 #include <optional>
@@ -179,7 +183,9 @@ void RememberSpec(const std::string& owner, const std::string& name, const Packa
     Compiled()[key] = spec;
 }
 
-const PackageSpec* SpecOf(const std::string& owner, const std::string& name)
+namespace {
+
+const PackageSpec* SpecOfUnit(const std::string& owner, const std::string& name)
 {
     std::string key = owner + "." + name;
     if (current.session && current.session->unit_spec) {
@@ -215,6 +221,31 @@ const PackageSpec* SpecOf(const std::string& owner, const std::string& name)
     auto& slot = current.seen[key];
     slot = std::move(local);
     return slot ? &*slot : nullptr;
+}
+
+}  // namespace
+
+const PackageSpec* SpecOf(const std::string& owner, const std::string& name)
+{
+    const PackageSpec* found = SpecOfUnit(owner, name);
+    // The personality's hand-written packages have no stored specification.
+    if (!found && IsBuiltinSpecPackage(name))
+        found = BuiltinSpec(name);
+    return found;
+}
+
+void WithoutSpecSession(const std::function<void()>& fn)
+{
+    // A moved map keeps its nodes, so answers handed out before stay valid.
+    Current saved = std::move(current);
+    current = Current{};
+    try {
+        fn();
+    } catch (...) {
+        current = std::move(saved);
+        throw;
+    }
+    current = std::move(saved);
 }
 
 SpecSession::SpecSession(SessionState& session) : previous_(current.session)

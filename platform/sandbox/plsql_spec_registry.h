@@ -5,6 +5,7 @@
 // kept in the server beside the unit: the compile stores it, and any
 // translator reads it through the session it translates for. A process
 // with no such session (translator tests) knows the units it compiled.
+#include <functional>
 #include <string>
 
 #include "sandbox/plsql_body.h"
@@ -30,6 +31,10 @@ void RememberSpec(const std::string& owner, const std::string& name, const Packa
 // The specification of owner.name, or null. Valid until the translation
 // that asked ends.
 const PackageSpec* SpecOf(const std::string& owner, const std::string& name);
+
+// Runs `fn` outside any translation's look-ups (a translation of its own
+// inside another), and restores them.
+void WithoutSpecSession(const std::function<void()>& fn);
 
 // While one lives, look-ups go to `session`'s server (SessionState::unit_spec)
 // and each unit is asked for once. Nested ones (a statement inside a

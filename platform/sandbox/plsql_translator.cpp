@@ -3,6 +3,7 @@
 #include <functional>
 #include <map>
 
+#include "sandbox/builtin_specs.h"
 #include "sandbox/plsql_autonomous.h"
 #include "sandbox/plsql_body.h"
 #include "sandbox/plsql_compound.h"
@@ -698,6 +699,12 @@ bool Block(const Toks& t, const std::vector<int>& s, const std::string& sql, Ses
     // exception handlers, with ORA-06550 at the block's lines.
     tr.setup.push_back("SELECT \"SYS\".\"PLSQL$CHECK_BLOCK\"(" + SqlLiteral(RoutineDdl("PROCEDURE", name, params, "", body)) +
                        ", " + SqlLiteral(name + "(" + types + ")") + ", " + SqlLiteral(sql) + ")");
+    if (session.plsql_debug) {
+        // The block's procedure exists now: a debugger attached to the session
+        // gets the start of the run here and stops the procedure at its entry.
+        tr.setup.push_back("SELECT \"SYS\".\"DBMS_DEBUG$HOOK\"(to_regprocedure(" +
+                           SqlLiteral(name + "(" + types + ")") + ")::oid, " + SqlLiteral(sql) + ")");
+    }
     tr.text = "CALL " + name + "(" + args + ")";
     tr.binds = bt.binds;
     tr.into = bt.binds;
@@ -714,8 +721,14 @@ bool TranslatePlsql(const Toks& t, const std::string& sql, SessionState& session
     if (s.empty() || t[s[0]].k != K::Ident)
         return false;
     std::string first = Upper(t[s[0]].text);
-    if (first == "BEGIN" || first == "DECLARE")
+    if (first == "BEGIN" || first == "DECLARE") {
+        std::string plain = sql;
+        if (NormalizeBuiltinNames(plain)) {
+            Toks pt = Tokenize(plain);
+            return Block(pt, SigIndexes(pt), plain, session, tr);
+        }
         return Block(t, s, sql, session, tr);
+    }
     if (JavaSourceStatement(t, sql, session, tr))
         return true;
     if (first == "CREATE" && s.size() > 2)

@@ -32,7 +32,7 @@ SANDBOX_SQL_FILES=(personality catalog_objects index_constraint_state storage_ob
   plsql_catalog plsql_specs object_methods object_order dbms_utility ora_translate plsql_runtime plsql_language dbms_metadata catalog_accounts scott
   catalog_storage catalog_triggers plsql_settings external_tables catalog_mviews explain_plan sql_trace
   dba_monitors dbms_job dbms_profiler
-  dbms_system raw_hex sql_plan)
+  dbms_system raw_hex sql_plan dbms_debug)
 
 # SANDBOX_SQL_ARGS: psql's -f options for those files.
 sandbox_sql_args() {
