@@ -126,7 +126,7 @@ protected:
     {
         for (const char* sql : {"DROP PACKAGE VZ_ACC_PKG", "DROP PROCEDURE VZ_WARN_P", "DROP JAVA SOURCE \"VzHello\"",
                                 "DROP PROCEDURE VZ_INV_P", "DROP PROCEDURE VZ_INV_Q", "DROP FUNCTION VZ_INV_F",
-                                "DROP TABLE VZ_INV_T PURGE"})
+                                "DROP FUNCTION VZ_INV_G"})
             ExecuteQuietly(*Session(), sql);
     }
     void TearDown() override
@@ -284,15 +284,16 @@ TEST_F(PlsqlEditorTest, JavaSourceIsCreated)
 
 TEST_F(PlsqlEditorTest, InvalidObjectsCompileInDependencyOrder)
 {
-    Execute(*Session(), "CREATE TABLE VZ_INV_T (n NUMBER)");
-    Execute(*Session(), "CREATE OR REPLACE FUNCTION VZ_INV_F RETURN NUMBER IS c NUMBER; "
-                        "BEGIN SELECT count(*) INTO c FROM VZ_INV_T; RETURN c; END;");
+    // No table: other tests count SCOTT's tables while this one runs.
+    Execute(*Session(), "CREATE OR REPLACE FUNCTION VZ_INV_G RETURN NUMBER IS BEGIN RETURN 1; END;");
+    Execute(*Session(), "CREATE OR REPLACE FUNCTION VZ_INV_F RETURN NUMBER IS "
+                        "BEGIN RETURN VZ_INV_G(); END;");
     Execute(*Session(), "CREATE OR REPLACE PROCEDURE VZ_INV_P IS x NUMBER; BEGIN x := VZ_INV_F(); END;");
-    Execute(*Session(), "CREATE OR REPLACE PROCEDURE VZ_INV_Q IS BEGIN DELETE FROM VZ_INV_T; END;");
+    Execute(*Session(), "CREATE OR REPLACE PROCEDURE VZ_INV_Q IS x NUMBER; BEGIN x := VZ_INV_G(); END;");
     const wxString statuses = "SELECT object_name || ' ' || status FROM all_objects WHERE object_name LIKE "
-                              "'VZ_INV_%' AND object_type <> 'TABLE' ORDER BY object_name";
+                              "'VZ_INV_%' AND object_name <> 'VZ_INV_G' ORDER BY object_name";
     ASSERT_EQ(Rows(*Session(), statuses), "VZ_INV_F VALID|VZ_INV_P VALID|VZ_INV_Q VALID");
-    Execute(*Session(), "ALTER TABLE VZ_INV_T ADD (m NUMBER)");
+    Execute(*Session(), "CREATE OR REPLACE FUNCTION VZ_INV_G(p NUMBER := 0) RETURN NUMBER IS BEGIN RETURN p; END;");
     ASSERT_EQ(Rows(*Session(), statuses), "VZ_INV_F INVALID|VZ_INV_P INVALID|VZ_INV_Q INVALID");
 
     auto* tab = new kxInvalidObjects(frame->tab, -1);
