@@ -44,7 +44,8 @@ kxDebugee::~kxDebugee()
 
 void kxDebugee::PostError(const wxString& format, const wxString& message, int position, int line, int column)
 {
-    if (!notify)
+    wxEvtHandler* to = notify;
+    if (!to)
         return;
     kxStatementEvent event(kxEVT_STATEMENT, static_cast<int>(GetId()));
     event.SetStatementStatus(STATEMENT_ERROR);
@@ -55,7 +56,7 @@ void kxDebugee::PostError(const wxString& format, const wxString& message, int p
     event.SetErrorPos(column);
     if (session)
         event.SetDbAlias(session->GetDisplayName());
-    notify->AddPendingEvent(event);
+    to->AddPendingEvent(event);
 }
 
 void kxDebugee::SetSQL(const wxString& block)

@@ -28,6 +28,8 @@ public:
     bool IsSQLExists();
 
     kxConnection* Session() const { return session; }
+    // Reports of the thread go nowhere from now on (the receiver is going).
+    void ForgetNotify() { notify = nullptr; }
 
 protected:
     ExitCode Entry() override;
@@ -40,7 +42,7 @@ private:
     kxConnection* session = nullptr;
     wxString pending_sql;
     bool stop = false;
-    wxEvtHandler* notify = nullptr;
+    std::atomic<wxEvtHandler*> notify{nullptr};
     wxMutex lock;
     wxCondition* wake = nullptr;
     // Set when a block is handed over, cleared when it has run.

@@ -21,6 +21,7 @@
 #include <thread>
 
 #include "app/options.h"
+#include "db/connection.h"
 #include "db/statement_event.h"
 #include "editor/text_ctrl.h"
 #include "db/tokens.h"
@@ -64,9 +65,20 @@ TEST(DebugCallThread, TheWindowStaysResponsiveWhileTheTargetIsWaitedFor)
     Pump(30);
     // A frozen window would show one pause as long as the wait; a loaded
     // machine may delay single ticks a little.
+    // A second call reached through the events handled meanwhile is refused
+    // as a busy session, not mixed into the first.
+    bool refused = false;
+    wxTheApp->CallAfter([&] {
+        try {
+            calls.Run([] {});
+        } catch (const kxConnection::exception& e) {
+            refused = e.GetCode() == -999;
+        }
+    });
     calls.Run([] { std::this_thread::sleep_for(std::chrono::milliseconds(900)); });
     EXPECT_GT(meter.ticks, 10);
     EXPECT_LT(meter.longest, 300.0);
+    EXPECT_TRUE(refused);
     // Failures come back to the caller.
     EXPECT_THROW(calls.Run([] { throw std::runtime_error("gone"); }), std::runtime_error);
     int n = 0;
