@@ -125,6 +125,11 @@ bool StartDebugging(mainFrame* frame)
     wxString id;
     auto* target = new kxDebugee(current, id, frame);
     if (!target->IsReady()) {
+        // A thread made but never run waits to be started: it is run into
+        // its stop request, so that its end can be joined.
+        target->SetAbort();
+        target->Run();
+        target->Delete();
         delete target;
         return false;
     }
