@@ -2066,11 +2066,16 @@ bool BodyTranslator::OutFunctionCall(int i, int assign, int semi, Out& o)
         if (pos < params->size() && (*params)[pos].mode != "IN")
             outs[pos] = Target(from, args[a].second);
     }
-    std::string targets;
-    for (const std::string& t : outs)
-        if (!t.empty())
-            targets += t + ", ";
-    o.Put("SELECT * INTO " + targets + Target(i, assign) + " FROM " + Expr(Next(assign), semi) + ";");
+    // The row goes into a record first: the server takes no record variable
+    // (an OUT parameter of a record type) in an INTO list of several items.
+    std::string& extras = scopes_.back().extras;
+    if (extras.find(" \"OUT$\" record;") == std::string::npos)
+        extras += " \"OUT$\" record;";
+    std::string text = "SELECT * INTO \"OUT$\" FROM " + Expr(Next(assign), semi) + ";";
+    for (size_t p = 0; p < outs.size(); ++p)
+        if (!outs[p].empty())
+            text += " " + outs[p] + " := \"OUT$\"." + QuotedName((*params)[p].name) + ";";
+    o.Put(text + " " + Target(i, assign) + " := \"OUT$\".\"RETURN$\";");
     return true;
 }
 

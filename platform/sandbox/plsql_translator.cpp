@@ -1,9 +1,12 @@
 #include "sandbox/plsql_translator.h"
 
+#include "sandbox/builtin_specs.h"
+
 #include <functional>
 #include <map>
 #include <mutex>
 
+#include "sandbox/builtin_specs.h"
 #include "sandbox/plsql_body.h"
 #include "sandbox/plsql_names.h"
 #include "sandbox/plsql_settings.h"
@@ -64,15 +67,22 @@ std::mutex& SpecsLock()
 
 bool IsPackageFunction(const std::string& owner, const std::string& package, const std::string& member)
 {
+    EnsureBuiltinSpec(package);
     std::lock_guard<std::mutex> lock(SpecsLock());
     auto it = Specs().find(owner + "." + package);
+    if (it == Specs().end() && IsBuiltinSpecPackage(package))
+        it = Specs().find("SYS." + package);
     return it != Specs().end() && it->second.functions.count(member) && !it->second.variables.count(member);
 }
 
 bool FindSpec(const std::string& owner, const std::string& package, PackageSpec& spec)
 {
+    EnsureBuiltinSpec(package);
     std::lock_guard<std::mutex> lock(SpecsLock());
     auto it = Specs().find(owner + "." + package);
+    // The personality's packages are everyone's, as a public synonym makes them.
+    if (it == Specs().end() && IsBuiltinSpecPackage(package))
+        it = Specs().find("SYS." + package);
     if (it == Specs().end())
         return false;
     spec = it->second;
@@ -686,6 +696,12 @@ bool Block(const Toks& t, const std::vector<int>& s, const std::string& sql, Ses
     // exception handlers, with ORA-06550 at the block's lines.
     tr.setup.push_back("SELECT \"SYS\".\"PLSQL$CHECK_BLOCK\"(" + SqlLiteral(RoutineDdl("PROCEDURE", name, params, "", body)) +
                        ", " + SqlLiteral(name + "(" + types + ")") + ", " + SqlLiteral(sql) + ")");
+    if (session.plsql_debug) {
+        // The block's procedure exists now: a debugger attached to the session
+        // gets the start of the run here and stops the procedure at its entry.
+        tr.setup.push_back("SELECT \"SYS\".\"DBMS_DEBUG$HOOK\"(to_regprocedure(" +
+                           SqlLiteral(name + "(" + types + ")") + ")::oid, " + SqlLiteral(sql) + ")");
+    }
     tr.text = "CALL " + name + "(" + args + ")";
     tr.binds = bt.binds;
     tr.into = bt.binds;
@@ -702,8 +718,14 @@ bool TranslatePlsql(const Toks& t, const std::string& sql, SessionState& session
     if (s.empty() || t[s[0]].k != K::Ident)
         return false;
     std::string first = Upper(t[s[0]].text);
-    if (first == "BEGIN" || first == "DECLARE")
+    if (first == "BEGIN" || first == "DECLARE") {
+        std::string plain = sql;
+        if (NormalizeBuiltinNames(plain)) {
+            Toks pt = Tokenize(plain);
+            return Block(pt, SigIndexes(pt), plain, session, tr);
+        }
         return Block(t, s, sql, session, tr);
+    }
     if (JavaSourceStatement(t, sql, session, tr))
         return true;
     if (first == "CREATE" && s.size() > 2)

@@ -1664,6 +1664,8 @@ bool Special(const Toks& t, const std::vector<int>& s, Translation& tr, SessionS
             Fixed(tr, "SELECT \"SYS\".plsql$fail(2248, 'invalid option for ALTER SESSION')");
             return true;
         }
+        if (param == "PLSQL_DEBUG")
+            session.plsql_debug = value == "TRUE";
         if (param == "CURRENT_SCHEMA") {
             Fixed(tr, "SELECT set_config('search_path', " +
                           SqlLiteral("\"" + value + "\", \"PUBLIC\", \"SYS\", oracle, pg_catalog, public") +
@@ -2292,7 +2294,7 @@ Translation Translate(const std::string& sql, SessionState& session)
     tr.type = TypeOf(first_word);
     std::string dynamic;
     int dynamic_pos = 0;
-    if (first == "BEGIN" && SingleExecuteImmediate(t, dynamic, dynamic_pos)) {
+    if (first == "BEGIN" && !session.plsql_debug && SingleExecuteImmediate(t, dynamic, dynamic_pos)) {
         // The block only runs one statement: run that statement itself.
         Translation inner = Translate(dynamic, session);
         for (auto& anchor : inner.anchors)
@@ -2300,7 +2302,7 @@ Translation Translate(const std::string& sql, SessionState& session)
         inner.type = StatementType::Begin;
         return inner;
     }
-    if (first == "BEGIN" && (OpenForBlock(t, sql, session, tr) || AnonymousBlock(t, tr)))
+    if (first == "BEGIN" && (OpenForBlock(t, sql, session, tr) || (!session.plsql_debug && AnonymousBlock(t, tr))))
         return tr;
     // Only blocks and CREATE / ALTER / DROP can name a PL/SQL unit.
     bool maybe_plsql = first == "BEGIN" || first == "DECLARE" || first == "CREATE" || first == "ALTER" ||

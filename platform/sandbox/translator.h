@@ -35,6 +35,9 @@ struct SessionState {
     // ALTER SESSION SET PLSQL_WARNINGS, as ALL_PLSQL_OBJECT_SETTINGS shows it;
     // units compiled in the session keep it.
     std::string plsql_warnings = "DISABLE:ALL";
+    // ALTER SESSION SET PLSQL_DEBUG: anonymous blocks then stop for a
+    // debugger attached through DBMS_DEBUG before they run.
+    bool plsql_debug = false;
     // The columns of a table or view as the server names it ("EMP",
     // "SCOTT"."EMP"), in order and without the row identity; empty when there
     // is no such table. The client installs it; NATURAL JOIN needs it.

@@ -1,0 +1,266 @@
+// DBMS_DEBUG as Oracle documents it, driven from two sessions of one login
+// through the client layer: the target runs a package procedure, the debug
+// session attaches, stops it at the start, steps, reads and changes values,
+// hits breakpoints and sees the end of the run.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <future>
+#include <string>
+#include <thread>
+
+#include "ocilib/text.h"
+#include "plsql_client.h"
+#include "sandbox/test_access.h"
+
+namespace {
+
+using plsqltest::Client;
+using plsqltest::LastError;
+
+const char* const kUser = "VZ_DBMS_DEBUG";
+
+// Line numbers are those of the package body as written here.
+const char* const kUnits[] = {
+    "CREATE OR REPLACE PACKAGE calc AS\n"
+    "  FUNCTION twice(n NUMBER) RETURN NUMBER;\n"
+    "END;",
+    "CREATE OR REPLACE PACKAGE BODY calc AS\n"
+    "  FUNCTION twice(n NUMBER) RETURN NUMBER IS\n"
+    "    r NUMBER;\n"
+    "  BEGIN\n"
+    "    r := n * 2;\n"  // 5
+    "    RETURN r;\n"
+    "  END;\n"
+    "END;",
+    "CREATE OR REPLACE PACKAGE runner AS\n"
+    "  PROCEDURE go(n NUMBER);\n"
+    "END;",
+    "CREATE OR REPLACE PACKAGE BODY runner AS\n"
+    "  PROCEDURE go(n NUMBER) IS\n"
+    "    v NUMBER := n;\n"
+    "  BEGIN\n"
+    "    v := v + 1;\n"                        // 5
+    "    v := calc.twice(v);\n"                // 6
+    "    v := v + 100;\n"                      // 7
+    "    DBMS_OUTPUT.PUT_LINE('v=' || v);\n"   // 8
+    "  END;\n"
+    "END;",
+};
+
+// A session of the test's login that is not the fixture's.
+struct Session {
+    OCI_Connection* con = nullptr;
+    Session()
+    {
+        con = OCI_ConnectionCreate(ocilib::Widen(sandbox::test::ConnectString()).c_str(),
+                                   ocilib::Widen(kUser).c_str(), L"pw", OCI_SESSION_DEFAULT);
+        EXPECT_NE(con, nullptr) << LastError();
+        if (con)
+            EXPECT_TRUE(OCI_ServerEnableOutput(con, 100000, 1, 4000)) << LastError();
+    }
+    ~Session()
+    {
+        if (con)
+            OCI_ConnectionFree(con);
+    }
+    std::string Run(const std::string& sql) const
+    {
+        OCI_Statement* st = OCI_StatementCreate(con);
+        bool ok = OCI_ExecuteStmt(st, ocilib::Widen(sql).c_str());
+        std::string error = ok ? "" : LastError();
+        OCI_StatementFree(st);
+        return error;
+    }
+    std::string Output() const
+    {
+        std::string out;
+        while (const wchar_t* line = OCI_ServerGetOutput(con))
+            out += (out.empty() ? "" : "|") + ocilib::Narrow(line);
+        return out;
+    }
+    // Runs a block that prints one line and returns that line.
+    std::string Print(const std::string& block) const
+    {
+        Output();
+        std::string error = Run(block);
+        return error.empty() ? Output() : error;
+    }
+};
+
+class DbmsDebug : public testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        owner_ = new Client(kUser);
+        ASSERT_TRUE(owner_->ok());
+        for (const char* unit : kUnits)
+            ASSERT_EQ(owner_->Run(unit), "") << unit;
+    }
+    static void TearDownTestSuite()
+    {
+        delete owner_;
+        owner_ = nullptr;
+    }
+
+    void SetUp() override
+    {
+        ASSERT_EQ(target_.Run("ALTER SESSION SET PLSQL_DEBUG = TRUE"), "");
+        id_ = target_.Print(
+            "DECLARE id VARCHAR2(200); BEGIN id := SYS.DBMS_DEBUG.INITIALIZE; SYS.DBMS_DEBUG.DEBUG_ON; "
+            "DBMS_OUTPUT.PUT_LINE(id); END;");
+        ASSERT_FALSE(id_.empty());
+        ASSERT_EQ(debug_.Run("DECLARE t BINARY_INTEGER; BEGIN SYS.DBMS_DEBUG.ATTACH_SESSION('" + id_ +
+                             "'); t := SYS.DBMS_DEBUG.SET_TIMEOUT(20); END;"),
+                  "");
+    }
+    void TearDown() override
+    {
+        EXPECT_EQ(debug_.Run("BEGIN SYS.DBMS_DEBUG.DETACH_SESSION; END;"), "");
+        if (run_.valid())
+            EXPECT_EQ(run_.wait_for(std::chrono::seconds(20)), std::future_status::ready);
+    }
+
+    // The target runs the block in a thread of its own; its output comes
+    // back with the future.
+    void Start(const std::string& block)
+    {
+        run_ = std::async(std::launch::async, [this, block] {
+            std::string error = target_.Run(block);
+            return error.empty() ? target_.Output() : error;
+        });
+    }
+
+    // "ret reason owner.name line breakpoint" after SYNCHRONIZE or CONTINUE.
+    std::string Sync()
+    {
+        return debug_.Print(
+            "DECLARE r SYS.DBMS_DEBUG.RUNTIME_INFO; ret BINARY_INTEGER; BEGIN "
+            "ret := SYS.DBMS_DEBUG.SYNCHRONIZE(r, 0); "
+            "DBMS_OUTPUT.PUT_LINE(ret || ' ' || r.reason); END;");
+    }
+    std::string Continue(int flags)
+    {
+        return debug_.Print(
+            "DECLARE r SYS.DBMS_DEBUG.RUNTIME_INFO; ret BINARY_INTEGER; p SYS.DBMS_DEBUG.PROGRAM_INFO; BEGIN "
+            "ret := SYS.DBMS_DEBUG.CONTINUE(r, " +
+            std::to_string(flags) +
+            ", 0); p := r.program; "
+            "DBMS_OUTPUT.PUT_LINE(ret || ' ' || r.reason || ' ' || p.owner || '.' || p.name || ' ' || r.line# "
+            "|| ' ' || r.breakpoint); END;");
+    }
+    std::string Value(const std::string& name)
+    {
+        return debug_.Print("DECLARE v VARCHAR2(4000); ret BINARY_INTEGER; BEGIN ret := SYS.DBMS_DEBUG.GET_VALUE('" +
+                            name + "', 0, v, NULL); DBMS_OUTPUT.PUT_LINE(ret || ' ' || v); END;");
+    }
+    // SET_BREAKPOINT on a line of a package body; the breakpoint's number.
+    std::string Breakpoint(const std::string& package, int line)
+    {
+        return debug_.Print(
+            "DECLARE p SYS.DBMS_DEBUG.PROGRAM_INFO; b BINARY_INTEGER; ret BINARY_INTEGER; BEGIN "
+            "p.namespace := SYS.DBMS_DEBUG.namespace_pkg_body; p.name := '" +
+            package + "'; p.owner := '" + kUser + "'; ret := SYS.DBMS_DEBUG.SET_BREAKPOINT(p, " +
+            std::to_string(line) + ", b, 0, 1); DBMS_OUTPUT.PUT_LINE(ret || ' ' || b); END;");
+    }
+
+    static inline Client* owner_ = nullptr;
+    Session target_, debug_;
+    std::string id_;
+    std::future<std::string> run_;
+};
+
+// Oracle's constants.
+enum { kNextLine = 32, kAnyCall = 12, kAnyReturn = 512 };
+const std::string kOwner = kUser;
+
+TEST_F(DbmsDebug, StopsAtStartStepsIntoAnotherPackageReadsAndChangesValuesAndEnds)
+{
+    Start("BEGIN runner.go(1); END;");
+    EXPECT_EQ(Sync(), "0 2");  // reason_interpreter_starting
+    // The block's one line, then the procedure's first statement.
+    EXPECT_EQ(Continue(kAnyCall), "0 9 . 1 0");
+    EXPECT_EQ(Continue(kAnyCall), "0 6 " + kOwner + ".RUNNER 5 0");  // reason_enter
+    EXPECT_EQ(Value("n"), "0 1");
+    EXPECT_EQ(Continue(kNextLine), "0 9 " + kOwner + ".RUNNER 6 0");
+    EXPECT_EQ(Value("v"), "0 2");
+    EXPECT_EQ(Continue(kAnyCall), "0 6 " + kOwner + ".CALC 5 0");
+    // The stack: the block, RUNNER, CALC (the current frame last).
+    EXPECT_EQ(debug_.Print("DECLARE s SYS.DBMS_DEBUG.BACKTRACE_TABLE; p SYS.DBMS_DEBUG.PROGRAM_INFO; BEGIN "
+                           "SYS.DBMS_DEBUG.PRINT_BACKTRACE(s); "
+                           "FOR i IN 1 .. s.COUNT LOOP p := s(i); "
+                           "DBMS_OUTPUT.PUT_LINE(i || ' ' || p.name || ' ' || p.line# || ' ' || p.libunittype); "
+                           "END LOOP; END;"),
+              "1  1 0|2 RUNNER 6 11|3 CALC 5 11");
+    // Other frames and unknown names are not available, never a wrong value.
+    EXPECT_EQ(debug_.Print("DECLARE v VARCHAR2(100); ret BINARY_INTEGER; BEGIN "
+                           "ret := SYS.DBMS_DEBUG.GET_VALUE('v', 1, v, NULL); DBMS_OUTPUT.PUT_LINE(ret); END;"),
+              "17");
+    EXPECT_EQ(Value("nothing_here"), "3 ");
+    // Step out (emulated): back in RUNNER once the call's line is done.
+    EXPECT_EQ(Continue(kAnyReturn), "0 9 " + kOwner + ".RUNNER 7 0");
+    EXPECT_EQ(Value("v"), "0 4");
+    EXPECT_EQ(debug_.Print("DECLARE ret BINARY_INTEGER; BEGIN ret := SYS.DBMS_DEBUG.SET_VALUE(0, 'v := 40;'); "
+                           "DBMS_OUTPUT.PUT_LINE(ret); END;"),
+              "0");
+    // Only literals are deposited: an expression is malformed.
+    EXPECT_EQ(debug_.Print("DECLARE ret BINARY_INTEGER; BEGIN ret := SYS.DBMS_DEBUG.SET_VALUE(0, 'v := v * 2;'); "
+                           "DBMS_OUTPUT.PUT_LINE(ret); END;"),
+              "7");
+    EXPECT_EQ(Continue(0), "0 25 . 0 0");  // reason_knl_exit
+    ASSERT_EQ(run_.wait_for(std::chrono::seconds(20)), std::future_status::ready);
+    EXPECT_EQ(run_.get(), "v=140");
+}
+
+TEST_F(DbmsDebug, DeletedBreakpointIsPassedAndTheOthersStillHit)
+{
+    EXPECT_EQ(Breakpoint("RUNNER", 5), "0 1");
+    EXPECT_EQ(Breakpoint("RUNNER", 6), "0 2");
+    EXPECT_EQ(Breakpoint("CALC", 6), "0 3");
+    EXPECT_EQ(Breakpoint("RUNNER", 400), "12 ");  // error_illegal_line
+    EXPECT_EQ(Breakpoint("NO_SUCH", 3), "16 ");   // error_bad_handle
+    EXPECT_EQ(debug_.Print("DECLARE ret BINARY_INTEGER; BEGIN ret := SYS.DBMS_DEBUG.DELETE_BREAKPOINT(2); "
+                           "DBMS_OUTPUT.PUT_LINE(ret); ret := SYS.DBMS_DEBUG.DELETE_BREAKPOINT(2); "
+                           "DBMS_OUTPUT.PUT_LINE(ret); END;"),
+              "0|13");  // error_no_such_breakpt the second time
+    // The table keeps its indexes: 1 and 3.
+    EXPECT_EQ(debug_.Print("DECLARE b SYS.DBMS_DEBUG.BREAKPOINT_TABLE; i BINARY_INTEGER; info SYS.DBMS_DEBUG.BREAKPOINT_INFO; "
+                           "BEGIN SYS.DBMS_DEBUG.SHOW_BREAKPOINTS(b); i := b.FIRST; "
+                           "WHILE i IS NOT NULL LOOP info := b(i); "
+                           "DBMS_OUTPUT.PUT_LINE(i || ' ' || info.name || ' ' || info.line# || ' ' || info.status); "
+                           "i := b.NEXT(i); END LOOP; END;"),
+              "1 RUNNER 5 1|3 CALC 6 1");
+    Start("BEGIN runner.go(10); END;");
+    EXPECT_EQ(Sync(), "0 2");
+    EXPECT_EQ(Continue(0), "0 3 " + kOwner + ".RUNNER 5 1");  // reason_breakpoint
+    EXPECT_EQ(Continue(0), "0 3 " + kOwner + ".CALC 6 3");
+    EXPECT_EQ(Value("r"), "0 22");
+    EXPECT_EQ(Continue(0), "0 25 . 0 0");
+    ASSERT_EQ(run_.wait_for(std::chrono::seconds(20)), std::future_status::ready);
+    EXPECT_EQ(run_.get(), "v=122");
+}
+
+TEST_F(DbmsDebug, AttachIsRefusedToAnotherLoginAndWaitsEndWithTheTimeout)
+{
+    std::string other = "VZ_DBMS_DEBUG_OTHER";
+    ASSERT_EQ(sandbox::test::RecreateUser(other, "pw"), "");
+    OCI_Connection* con = OCI_ConnectionCreate(ocilib::Widen(sandbox::test::ConnectString()).c_str(),
+                                               ocilib::Widen(other).c_str(), L"pw", OCI_SESSION_DEFAULT);
+    ASSERT_NE(con, nullptr) << LastError();
+    OCI_Statement* st = OCI_StatementCreate(con);
+    EXPECT_FALSE(OCI_ExecuteStmt(st, ocilib::Widen("BEGIN SYS.DBMS_DEBUG.ATTACH_SESSION('" + id_ + "'); END;").c_str()));
+    EXPECT_NE(LastError().find("ORA-01031"), std::string::npos) << LastError();
+    OCI_StatementFree(st);
+    OCI_ConnectionFree(con);
+    // No program runs: SYNCHRONIZE gives up after the timeout with
+    // error_timeout, and the session is free again.
+    ASSERT_EQ(debug_.Run("DECLARE t BINARY_INTEGER; BEGIN t := SYS.DBMS_DEBUG.SET_TIMEOUT(1); END;"), "");
+    auto begun = std::chrono::steady_clock::now();
+    EXPECT_EQ(Sync(), "31 17");
+    EXPECT_LT(std::chrono::steady_clock::now() - begun, std::chrono::seconds(5));
+    EXPECT_EQ(debug_.Print("DECLARE b BOOLEAN; BEGIN b := SYS.DBMS_DEBUG.TARGET_PROGRAM_RUNNING; "
+                           "DBMS_OUTPUT.PUT_LINE(CASE WHEN b THEN 'running' ELSE 'idle' END); END;"),
+              "idle");
+}
+
+}  // namespace
