@@ -376,6 +376,21 @@ Toks BodyTranslator::Prepare(int b, int e, bool sql)
         }
         std::string u = NameOf(k);
         int n = NextSig(t_, i);
+        if (n < e && t_[n].k == K::Dot && FindVar(u) != nullptr) {
+            // record.field.field: the server reads two names as a
+            // variable's field but three as a table's column, so the inner
+            // field is put in parentheses.
+            int f1 = NextSig(t_, n);
+            int d2 = f1 < e ? NextSig(t_, f1) : e;
+            if (f1 < e && (t_[f1].k == K::Ident || t_[f1].k == K::QIdent) && d2 < e && t_[d2].k == K::Dot) {
+                x.push_back(Raw("(", k.pos));
+                for (int q = i; q <= f1; ++q)
+                    x.push_back(t_[q]);
+                x.push_back(Raw(")"));
+                i = f1;
+                continue;
+            }
+        }
         bool pct = n < e && t_[n].k == K::Op && t_[n].text == "%";
         if (pct && NextSig(t_, n) < e) {
             int a = NextSig(t_, n);
@@ -583,7 +598,7 @@ Toks BodyTranslator::Prepare(int b, int e, bool sql)
             bool field = after < e && t_[after].k == K::Dot;
             const std::string &ref = cref, &key = ckey;
             if (!key.empty())
-                x.push_back(Raw((field ? "((" : "(") + ref + ").v[\"SYS\".plsql$aa_at((" + ref + ").k, (", k.pos));
+                x.push_back(Raw((field ? "((" : "(") + ref + ").\"v\"[\"SYS\".plsql$aa_at((" + ref + ").\"k\", (", k.pos));
             else
                 x.push_back(Raw((field ? "(" : "") + ref + "[", k.pos));
             Toks inner = Prepare(cn + 1, close, sql);
@@ -620,7 +635,7 @@ Toks BodyTranslator::Prepare(int b, int e, bool sql)
                            {"FIRST", "(" + v + ").k[1]"},
                            {"LAST", "(" + v + ").k[cardinality((" + v + ").k)]"}};
                 std::string found;
-                if (methods.count(meth) && !margs)
+                if (methods.count(meth) && (!margs || arg == "()"))
                     found = methods[meth];
                 else if (meth == "EXISTS" && margs)
                     found = "coalesce(" + arg + "::" + key + " = ANY((" + v + ").k), false)";
@@ -634,9 +649,9 @@ Toks BodyTranslator::Prepare(int b, int e, bool sql)
                 }
             }
             if (!celem.empty()) {
-                if (methods.count(meth) && !margs) {
+                if (methods.count(meth) && (!margs || arg == "()")) {
                     x.push_back(Raw(methods[meth], k.pos));
-                    i = m;
+                    i = margs ? last : m;
                     continue;
                 }
                 if (meth == "EXISTS" && margs) {

@@ -51,6 +51,18 @@ BEGIN
   END LOOP;
 END $$;
 
+-- The package is made anew: routines whose parameters changed would stay
+-- beside the new ones as overloads.
+DO $$
+DECLARE
+  f regprocedure;
+BEGIN
+  FOR f IN SELECT p.oid::regprocedure FROM pg_proc p
+            WHERE p.pronamespace = '"SYS"'::regnamespace AND p.proname LIKE 'DBMS_DEBUG.%' LOOP
+    EXECUTE format('DROP ROUTINE %s', f);
+  END LOOP;
+END $$;
+
 SET ROLE "SYS";
 
 -- Record and table types, as the translator names a package's types.
@@ -72,9 +84,13 @@ CREATE TYPE "SYS"."DBMS_DEBUG.INDEX_TABLE" AS (k integer[], v integer[]);
 CREATE TYPE "SYS"."DBMS_DEBUG.BACKTRACE_TABLE" AS (k integer[], v "SYS"."DBMS_DEBUG.PROGRAM_INFO"[]);
 CREATE TYPE "SYS"."DBMS_DEBUG.BREAKPOINT_TABLE" AS (k integer[], v "SYS"."DBMS_DEBUG.BREAKPOINT_INFO"[]);
 CREATE TYPE "SYS"."DBMS_DEBUG.VC2_TABLE" AS (k integer[], v varchar(90)[]);
+DROP DOMAIN IF EXISTS "SYS"."DBMS_DEBUG.VC2COLL";
+-- SYS.DBMS_DEBUG_VC2COLL, a table of VARCHAR2(1000) (blocks name it as the
+-- package's type).
+CREATE DOMAIN "SYS"."DBMS_DEBUG.VC2COLL" AS varchar(1000)[];
 GRANT USAGE ON TYPE "SYS"."DBMS_DEBUG.PROGRAM_INFO", "SYS"."DBMS_DEBUG.RUNTIME_INFO",
   "SYS"."DBMS_DEBUG.BREAKPOINT_INFO", "SYS"."DBMS_DEBUG.INDEX_TABLE", "SYS"."DBMS_DEBUG.BACKTRACE_TABLE",
-  "SYS"."DBMS_DEBUG.BREAKPOINT_TABLE", "SYS"."DBMS_DEBUG.VC2_TABLE" TO PUBLIC;
+  "SYS"."DBMS_DEBUG.BREAKPOINT_TABLE", "SYS"."DBMS_DEBUG.VC2_TABLE", "SYS"."DBMS_DEBUG.VC2COLL" TO PUBLIC;
 
 -- The package's constants (Oracle's values).
 DO $$
@@ -149,7 +165,7 @@ RESET ROLE;
 -- A debug id of the caller's choosing is not kept: the id is always the
 -- session's own.
 CREATE OR REPLACE FUNCTION "SYS"."DBMS_DEBUG.INITIALIZE"("DEBUG_SESSION_ID" varchar DEFAULT NULL,
-                                                         "DIAGNOSTICS" integer DEFAULT 0) RETURNS varchar
+                                                         "DIAGNOSTICS" numeric DEFAULT 0) RETURNS varchar
 LANGUAGE sql SECURITY DEFINER SET search_path = pg_catalog AS $$
   SELECT "SYS".dbms_debug$id(a.pid, a.backend_start) FROM pg_stat_activity a WHERE a.pid = pg_backend_pid()
 $$;
@@ -475,7 +491,7 @@ END $$;
 -- ------------------------------------------------- the debug session's calls
 
 CREATE OR REPLACE PROCEDURE "SYS"."DBMS_DEBUG.ATTACH_SESSION"("DEBUG_SESSION_ID" varchar,
-                                                               "DIAGNOSTICS" integer DEFAULT 0)
+                                                               "DIAGNOSTICS" numeric DEFAULT 0)
 LANGUAGE plpgsql SECURITY DEFINER SET search_path = pg_catalog AS $$
 DECLARE
   t record;
@@ -513,10 +529,10 @@ BEGIN
   PERFORM vz_debug.send(format('SELECT pldbg_wait_for_target(%s)::text', h), 'target');
 END $$;
 
-CREATE OR REPLACE FUNCTION "SYS"."DBMS_DEBUG.SET_TIMEOUT"("TIMEOUT" integer) RETURNS integer
+CREATE OR REPLACE FUNCTION "SYS"."DBMS_DEBUG.SET_TIMEOUT"("TIMEOUT" numeric) RETURNS integer
 LANGUAGE plpgsql SECURITY DEFINER SET search_path = pg_catalog AS $$
 BEGIN
-  PERFORM vz_debug.put('timeout', greatest(coalesce("TIMEOUT", 3600), 0)::text);
+  PERFORM vz_debug.put('timeout', greatest(coalesce("TIMEOUT", 3600), 0)::int::text);
   RETURN "TIMEOUT";
 END $$;
 
@@ -527,7 +543,7 @@ LANGUAGE sql AS $$
 $$;
 
 CREATE OR REPLACE FUNCTION "SYS"."DBMS_DEBUG.SYNCHRONIZE"(INOUT "RUN_INFO" "SYS"."DBMS_DEBUG.RUNTIME_INFO",
-                                                          "INFO_REQUESTED" integer DEFAULT NULL,
+                                                          "INFO_REQUESTED" numeric DEFAULT NULL,
                                                           OUT "RETURN$" integer)
 LANGUAGE plpgsql SECURITY DEFINER SET search_path = pg_catalog AS $$
 DECLARE
@@ -553,12 +569,12 @@ BEGIN
 END $$;
 
 CREATE OR REPLACE FUNCTION "SYS"."DBMS_DEBUG.CONTINUE"(INOUT "RUN_INFO" "SYS"."DBMS_DEBUG.RUNTIME_INFO",
-                                                       "BREAKFLAGS" integer, "INFO_REQUESTED" integer DEFAULT NULL,
+                                                       "BREAKFLAGS" numeric, "INFO_REQUESTED" numeric DEFAULT NULL,
                                                        OUT "RETURN$" integer)
 LANGUAGE plpgsql SECURITY DEFINER SET search_path = pg_catalog AS $$
 DECLARE
   stopped text := vz_debug.get('stopped');
-  flags int := coalesce("BREAKFLAGS", 0);
+  flags int := coalesce("BREAKFLAGS", 0)::int;
   cmd text;
   top record;
   depth int;
@@ -651,7 +667,7 @@ BEGIN
   "MINOR" := 4;
 END $$;
 
-CREATE OR REPLACE FUNCTION "SYS"."DBMS_DEBUG.GET_RUNTIME_INFO"("INFO_REQUESTED" integer,
+CREATE OR REPLACE FUNCTION "SYS"."DBMS_DEBUG.GET_RUNTIME_INFO"("INFO_REQUESTED" numeric,
                                                                INOUT "RUN_INFO" "SYS"."DBMS_DEBUG.RUNTIME_INFO",
                                                                OUT "RETURN$" integer)
 LANGUAGE plpgsql SECURITY DEFINER SET search_path = pg_catalog AS $$
@@ -684,17 +700,18 @@ BEGIN
   "BACKTRACE" := ROW(ks, vs)::"SYS"."DBMS_DEBUG.BACKTRACE_TABLE";
 END $$;
 
-CREATE OR REPLACE PROCEDURE "SYS"."DBMS_DEBUG.SHOW_SOURCE"("FIRST_LINE" integer, "LAST_LINE" integer,
+CREATE OR REPLACE PROCEDURE "SYS"."DBMS_DEBUG.SHOW_SOURCE"("FIRST_LINE" numeric, "LAST_LINE" numeric,
                                                            OUT "SOURCE" "SYS"."DBMS_DEBUG.VC2_TABLE")
 LANGUAGE plpgsql SECURITY DEFINER SET search_path = pg_catalog AS $$
 DECLARE
   lines text[] := string_to_array(vz_debug.get('source'), E'\n');
+  first int := greatest("FIRST_LINE"::int, 1);
   ks integer[] := '{}';
   vs varchar(90)[] := '{}';
   l int;
 BEGIN
-  FOR l IN greatest("FIRST_LINE", 1) .. least("LAST_LINE", coalesce(array_length(lines, 1), 0)) LOOP
-    ks := ks || (l - greatest("FIRST_LINE", 1) + 1);
+  FOR l IN first .. least("LAST_LINE"::int, coalesce(array_length(lines, 1), 0)) LOOP
+    ks := ks || (l - first + 1);
     vs := vs || left(lines[l], 90)::varchar(90);
   END LOOP;
   "SOURCE" := ROW(ks, vs)::"SYS"."DBMS_DEBUG.VC2_TABLE";
@@ -714,9 +731,9 @@ LANGUAGE sql SET search_path = pg_catalog AS $$
 $$;
 
 CREATE OR REPLACE FUNCTION "SYS"."DBMS_DEBUG.SET_BREAKPOINT"("PROGRAM" "SYS"."DBMS_DEBUG.PROGRAM_INFO",
-                                                             "LINE#" integer, INOUT "BREAKPOINT#" integer,
-                                                             "FUZZY" integer DEFAULT 0,
-                                                             "ITERATIONS" integer DEFAULT 0, OUT "RETURN$" integer)
+                                                             "LINE#" numeric, INOUT "BREAKPOINT#" integer,
+                                                             "FUZZY" numeric DEFAULT 0,
+                                                             "ITERATIONS" numeric DEFAULT 0, OUT "RETURN$" integer)
 LANGUAGE plpgsql SECURITY DEFINER SET search_path = pg_catalog AS $$
 DECLARE
   u record;
@@ -739,7 +756,7 @@ BEGIN
   PERFORM vz_debug.put('next_bp', (n + 1)::text);
   PERFORM vz_debug.put('bps', jsonb_set(coalesce(vz_debug.get('bps')::jsonb, '{}'), ARRAY[n::text],
     jsonb_build_object('owner', coalesce("PROGRAM"."OWNER", session_user), 'name', "PROGRAM"."NAME",
-                       'line', "LINE#", 'status', 1, 'applied', false, 'oids', to_jsonb(u.routines),
+                       'line', "LINE#"::int, 'status', 1, 'applied', false, 'oids', to_jsonb(u.routines),
                        'libunittype', CASE u.unit_type WHEN 'PROCEDURE' THEN 7 WHEN 'FUNCTION' THEN 8
                                       WHEN 'TRIGGER' THEN 12 ELSE 11 END))::text);
   IF vz_debug.get('stopped') IS NOT NULL THEN
@@ -776,12 +793,12 @@ BEGIN
   RETURN 0;
 END $$;
 
-CREATE OR REPLACE FUNCTION "SYS"."DBMS_DEBUG.DELETE_BREAKPOINT"("BREAKPOINT" integer) RETURNS integer
-LANGUAGE sql SECURITY DEFINER SET search_path = pg_catalog AS $$ SELECT vz_debug.set_status("BREAKPOINT", 0) $$;
-CREATE OR REPLACE FUNCTION "SYS"."DBMS_DEBUG.DISABLE_BREAKPOINT"("BREAKPOINT" integer) RETURNS integer
-LANGUAGE sql SECURITY DEFINER SET search_path = pg_catalog AS $$ SELECT vz_debug.set_status("BREAKPOINT", 4) $$;
-CREATE OR REPLACE FUNCTION "SYS"."DBMS_DEBUG.ENABLE_BREAKPOINT"("BREAKPOINT" integer) RETURNS integer
-LANGUAGE sql SECURITY DEFINER SET search_path = pg_catalog AS $$ SELECT vz_debug.set_status("BREAKPOINT", 1) $$;
+CREATE OR REPLACE FUNCTION "SYS"."DBMS_DEBUG.DELETE_BREAKPOINT"("BREAKPOINT" numeric) RETURNS integer
+LANGUAGE sql SECURITY DEFINER SET search_path = pg_catalog AS $$ SELECT vz_debug.set_status("BREAKPOINT"::int, 0) $$;
+CREATE OR REPLACE FUNCTION "SYS"."DBMS_DEBUG.DISABLE_BREAKPOINT"("BREAKPOINT" numeric) RETURNS integer
+LANGUAGE sql SECURITY DEFINER SET search_path = pg_catalog AS $$ SELECT vz_debug.set_status("BREAKPOINT"::int, 4) $$;
+CREATE OR REPLACE FUNCTION "SYS"."DBMS_DEBUG.ENABLE_BREAKPOINT"("BREAKPOINT" numeric) RETURNS integer
+LANGUAGE sql SECURITY DEFINER SET search_path = pg_catalog AS $$ SELECT vz_debug.set_status("BREAKPOINT"::int, 1) $$;
 
 CREATE OR REPLACE PROCEDURE "SYS"."DBMS_DEBUG.SHOW_BREAKPOINTS"(OUT "LISTING" "SYS"."DBMS_DEBUG.BREAKPOINT_TABLE")
 LANGUAGE plpgsql SECURITY DEFINER SET search_path = pg_catalog AS $$
@@ -809,7 +826,7 @@ LANGUAGE sql SET search_path = pg_catalog AS $$
     vz_debug.handle(), n))::jsonb
 $$;
 
-CREATE OR REPLACE FUNCTION "SYS"."DBMS_DEBUG.GET_VALUE"("VARIABLE_NAME" varchar, "FRAME#" integer,
+CREATE OR REPLACE FUNCTION "SYS"."DBMS_DEBUG.GET_VALUE"("VARIABLE_NAME" varchar, "FRAME#" numeric,
                                                         INOUT "SCALAR_VALUE" varchar,
                                                         "FORMAT" varchar DEFAULT NULL, OUT "RETURN$" integer)
 LANGUAGE plpgsql SECURITY DEFINER SET search_path = pg_catalog AS $$
@@ -872,7 +889,7 @@ BEGIN
 END $$;
 
 -- Collections are not readable through pldebugger: no indexes.
-CREATE OR REPLACE FUNCTION "SYS"."DBMS_DEBUG.GET_INDEXES"("VARNAME" varchar, "FRAME#" integer,
+CREATE OR REPLACE FUNCTION "SYS"."DBMS_DEBUG.GET_INDEXES"("VARNAME" varchar, "FRAME#" numeric,
                                                           "HANDLE" "SYS"."DBMS_DEBUG.PROGRAM_INFO",
                                                           INOUT "ENTRIES" "SYS"."DBMS_DEBUG.INDEX_TABLE",
                                                           OUT "RETURN$" integer)
@@ -882,7 +899,7 @@ BEGIN
   "RETURN$" := 17;
 END $$;
 
-CREATE OR REPLACE FUNCTION "SYS"."DBMS_DEBUG.SET_VALUE"("FRAME#" integer, "ASSIGNMENT_STATEMENT" varchar)
+CREATE OR REPLACE FUNCTION "SYS"."DBMS_DEBUG.SET_VALUE"("FRAME#" numeric, "ASSIGNMENT_STATEMENT" varchar)
 RETURNS integer
 LANGUAGE plpgsql SECURITY DEFINER SET search_path = pg_catalog AS $$
 DECLARE
@@ -960,8 +977,8 @@ END $$;
 -- EXECUTE as the debugger uses it: DBMS_OUTPUT's next line from the target,
 -- read while the target waits at the start of a run (the start's frame
 -- takes the value). Other code is not run in the target.
-CREATE OR REPLACE PROCEDURE "SYS"."DBMS_DEBUG.EXECUTE"("WHAT" varchar, "FRAME#" integer, "BIND_RESULTS" integer,
-                                                       INOUT "RESULTS" varchar[], INOUT "ERRM" varchar)
+CREATE OR REPLACE PROCEDURE "SYS"."DBMS_DEBUG.EXECUTE"("WHAT" varchar, "FRAME#" numeric, "BIND_RESULTS" numeric,
+                                                       INOUT "RESULTS" "SYS"."DBMS_DEBUG.VC2COLL", INOUT "ERRM" varchar)
 LANGUAGE plpgsql SECURITY DEFINER SET search_path = pg_catalog AS $$
 DECLARE
   got text;

@@ -8,6 +8,7 @@
 #include <future>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "ocilib/text.h"
 #include "plsql_client.h"
@@ -72,6 +73,22 @@ struct Session {
         OCI_StatementFree(st);
         return error;
     }
+    // Runs a block with an integer and a string bound by name, as a client
+    // binds its values.
+    std::string RunBound(const std::string& sql, const wchar_t* int_name, int value, const wchar_t* text_name,
+                         const std::string& text) const
+    {
+        OCI_Statement* st = OCI_StatementCreate(con);
+        std::wstring wide = ocilib::Widen(text);
+        std::vector<wchar_t> buffer(wide.begin(), wide.end());
+        buffer.resize(wide.size() + 64, L'\0');
+        bool ok = OCI_Prepare(st, ocilib::Widen(sql).c_str()) && (!int_name || OCI_BindInt(st, int_name, &value)) &&
+                  (!text_name || OCI_BindString(st, text_name, buffer.data(), static_cast<unsigned>(buffer.size() - 1))) &&
+                  OCI_Execute(st);
+        std::string error = ok ? "" : LastError();
+        OCI_StatementFree(st);
+        return error;
+    }
     std::string Output() const
     {
         std::string out;
@@ -110,8 +127,9 @@ protected:
             "DECLARE id VARCHAR2(200); BEGIN id := SYS.DBMS_DEBUG.INITIALIZE; SYS.DBMS_DEBUG.DEBUG_ON; "
             "DBMS_OUTPUT.PUT_LINE(id); END;");
         ASSERT_FALSE(id_.empty());
-        ASSERT_EQ(debug_.Run("DECLARE t BINARY_INTEGER; BEGIN SYS.DBMS_DEBUG.ATTACH_SESSION('" + id_ +
-                             "'); t := SYS.DBMS_DEBUG.SET_TIMEOUT(20); END;"),
+        ASSERT_EQ(debug_.RunBound("DECLARE timeout BINARY_INTEGER; BEGIN SYS.DBMS_DEBUG.ATTACH_SESSION(:sess); "
+                                  "timeout := SYS.DBMS_DEBUG.SET_TIMEOUT(:timeout); END;",
+                                  L":timeout", 20, L":sess", id_),
                   "");
     }
     void TearDown() override
@@ -141,13 +159,14 @@ protected:
     }
     std::string Continue(int flags)
     {
-        return debug_.Print(
-            "DECLARE r SYS.DBMS_DEBUG.RUNTIME_INFO; ret BINARY_INTEGER; p SYS.DBMS_DEBUG.PROGRAM_INFO; BEGIN "
-            "ret := SYS.DBMS_DEBUG.CONTINUE(r, " +
-            std::to_string(flags) +
-            ", 0); p := r.program; "
-            "DBMS_OUTPUT.PUT_LINE(ret || ' ' || r.reason || ' ' || p.owner || '.' || p.name || ' ' || r.line# "
-            "|| ' ' || r.breakpoint); END;");
+        debug_.Output();
+        std::string error = debug_.RunBound(
+            "DECLARE r SYS.DBMS_DEBUG.RUNTIME_INFO; ret BINARY_INTEGER; BEGIN "
+            "ret := SYS.DBMS_DEBUG.CONTINUE(r, :break, 0); "
+            "DBMS_OUTPUT.PUT_LINE(ret || ' ' || r.reason || ' ' || r.program.owner || '.' || r.program.name || ' ' || "
+            "r.line# || ' ' || r.breakpoint); END;",
+            L":break", flags, nullptr, "");
+        return error.empty() ? debug_.Output() : error;
     }
     std::string Value(const std::string& name)
     {
