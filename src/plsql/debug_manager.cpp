@@ -420,6 +420,9 @@ void kxDebugPanel::Run()
     }
     text = m_script->GetText();
     text.Trim(true);
+    // A run that has just ended may still be coming back from the server.
+    if (!engine->IsTargetRunning())
+        target->WaitIdle(1000);
     if (target->IsSQLExists() || engine->IsTargetRunning())
         return;
     if (m_script->GetModify() && !DebugScriptPath().empty()) {

@@ -3,6 +3,7 @@
 #include <wx/datetime.h>
 #include <wx/log.h>
 #include <wx/translation.h>
+#include <wx/utils.h>
 
 #include "db/connection.h"
 #include "db/statement_event.h"
@@ -77,6 +78,13 @@ void kxDebugee::SetAbort()
 bool kxDebugee::IsSQLExists()
 {
     return busy;
+}
+
+bool kxDebugee::WaitIdle(int ms)
+{
+    for (int waited = 0; busy && waited < ms; waited += 5)
+        wxMilliSleep(5);
+    return !busy;
 }
 
 wxThread::ExitCode kxDebugee::Entry()

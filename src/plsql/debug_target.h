@@ -26,6 +26,9 @@ public:
     void SetAbort();
     // Whether a block is waiting or running; answers at once.
     bool IsSQLExists();
+    // Waits in short sleeps, at most `ms` milliseconds, for a block that has
+    // ended in the debugger to come back from the server; true when idle.
+    bool WaitIdle(int ms);
 
     kxConnection* Session() const { return session; }
     // Reports of the thread go nowhere from now on (the receiver is going).

@@ -301,8 +301,13 @@ void kxDebuger::PollServerOutput()
     } catch (const kxConnection::exception& e) {
         OutputError(wxString::Format(wxGetTranslation("%s ERROR : %s"), Now(), wxString(e)), CurrentLogName());
     }
-    if (started)
+    if (started) {
         RunToEnd(0);
+        // The next run may be started at once: the target's execute call
+        // returns a moment after the end.
+        if (Debugee())
+            Debugee()->WaitIdle(1000);
+    }
 }
 
 void kxDebuger::RunToEnd(int flags)
