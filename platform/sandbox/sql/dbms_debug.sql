@@ -497,6 +497,7 @@ DECLARE
   t record;
   h int;
 BEGIN
+  PERFORM pg_stat_clear_snapshot();
   SELECT a.pid, a.usename::text AS login INTO t FROM pg_stat_activity a
    WHERE a.backend_type = 'client backend' AND "DEBUG_SESSION_ID" ~* '^[0-9a-f]{24}$'
      AND a.pid = ('x' || lpad(substr("DEBUG_SESSION_ID", 1, 8), 16, '0'))::bit(64)::bigint
@@ -997,7 +998,8 @@ BEGIN
   END IF;
   got := (SELECT x FROM vz_loopback.dblink('vz_dbms_debug',
     format('SELECT value FROM pldbg_get_variables(%s) WHERE name = ''src''', vz_debug.handle())) AS t(x text));
-  "RESULTS" := ARRAY[split_part(got, E'\n', 1), substr(got, position(E'\n' IN got) + 1)];
+  "RESULTS" := ARRAY[split_part(got, E'\n', 1),
+                    CASE WHEN split_part(got, E'\n', 1) = '0' THEN nullif(substr(got, position(E'\n' IN got) + 1), '') END];
   "ERRM" := NULL;
 END $$;
 

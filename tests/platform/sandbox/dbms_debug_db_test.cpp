@@ -52,13 +52,14 @@ const char* const kUnits[] = {
 // A session of the test's login that is not the fixture's.
 struct Session {
     OCI_Connection* con = nullptr;
-    Session()
+    explicit Session(bool fetch_output = true)
     {
         con = OCI_ConnectionCreate(ocilib::Widen(sandbox::test::ConnectString()).c_str(),
                                    ocilib::Widen(kUser).c_str(), L"pw", OCI_SESSION_DEFAULT);
         EXPECT_NE(con, nullptr) << LastError();
-        if (con)
+        if (con && fetch_output) {
             EXPECT_TRUE(OCI_ServerEnableOutput(con, 100000, 1, 4000)) << LastError();
+        }
     }
     ~Session()
     {
@@ -135,8 +136,9 @@ protected:
     void TearDown() override
     {
         EXPECT_EQ(debug_.Run("BEGIN SYS.DBMS_DEBUG.DETACH_SESSION; END;"), "");
-        if (run_.valid())
+        if (run_.valid()) {
             EXPECT_EQ(run_.wait_for(std::chrono::seconds(20)), std::future_status::ready);
+        }
     }
 
     // The target runs the block in a thread of its own; its output comes
@@ -280,6 +282,46 @@ TEST_F(DbmsDebug, AttachIsRefusedToAnotherLoginAndWaitsEndWithTheTimeout)
     EXPECT_EQ(debug_.Print("DECLARE b BOOLEAN; BEGIN b := SYS.DBMS_DEBUG.TARGET_PROGRAM_RUNNING; "
                            "DBMS_OUTPUT.PUT_LINE(CASE WHEN b THEN 'running' ELSE 'idle' END); END;"),
               "idle");
+}
+
+// The debugger reads the target's DBMS_OUTPUT lines through EXECUTE while the
+// target waits at the start of a block, a line longer than 100 characters
+// whole.
+TEST_F(DbmsDebug, ExecuteReadsTheTargetsOutputAtTheStartOfARun)
+{
+    Session quiet(false);
+    ASSERT_EQ(debug_.Run("BEGIN SYS.DBMS_DEBUG.DETACH_SESSION; END;"), "");
+    ASSERT_EQ(quiet.Run("ALTER SESSION SET PLSQL_DEBUG = TRUE"), "");
+    ASSERT_EQ(quiet.Run("BEGIN DBMS_OUTPUT.ENABLE(100000); END;"), "");
+    ASSERT_EQ(quiet.Run("BEGIN SYS.DBMS_DEBUG.DEBUG_ON; END;"), "");
+    OCI_Statement* st = OCI_StatementCreate(quiet.con);
+    ASSERT_TRUE(OCI_ExecuteStmt(st, L"SELECT dbms_debug.initialize FROM dual")) << LastError();
+    OCI_Resultset* rs = OCI_GetResultset(st);
+    ASSERT_TRUE(rs && OCI_FetchNext(rs));
+    std::string id = ocilib::Narrow(OCI_GetString(rs, 1));
+    OCI_StatementFree(st);
+    ASSERT_EQ(debug_.RunBound("BEGIN SYS.DBMS_DEBUG.ATTACH_SESSION(:sess); END;", nullptr, 0, L":sess", id), "");
+    auto run = [&](const std::string& block) {
+        return std::async(std::launch::async, [&quiet, block] { return quiet.Run(block); });
+    };
+    auto first = run("BEGIN DBMS_OUTPUT.PUT_LINE('hello'); DBMS_OUTPUT.PUT_LINE(RPAD('x', 300, 'x')); END;");
+    EXPECT_EQ(Sync(), "0 2");
+    EXPECT_EQ(Continue(0), "0 25 . 0 0");
+    EXPECT_EQ(first.get(), "");
+    auto marker = run("BEGIN DBMS_OUTPUT.PUT_LINE('.. PL/SQL ..'); END;");
+    EXPECT_EQ(Sync(), "0 2");
+    const std::string poll =
+        "DECLARE coll sys.dbms_debug_vc2coll; errm VARCHAR2(32767); ret INTEGER; line VARCHAR2(32767); BEGIN "
+        "SYS.DBMS_DEBUG.EXECUTE('DECLARE pp SYS.dbms_debug_vc2coll := SYS.dbms_debug_vc2coll(); "
+        "line VARCHAR2(32767); ret INTEGER; BEGIN SYS.DBMS_OUTPUT.GET_LINE(line,ret); pp.EXTEND(2); "
+        "pp(1):=ret; pp(2):=line; :1 := pp; END;', -1, 1, coll, errm); "
+        "ret := coll(coll.first); line := coll(coll.next(coll.first)); "
+        "DBMS_OUTPUT.PUT_LINE(ret || ':' || LENGTH(line) || ':' || SUBSTR(line, 1, 5)); END;";
+    EXPECT_EQ(debug_.Print(poll), "0:5:hello");
+    EXPECT_EQ(debug_.Print(poll), "0:300:xxxxx");
+    EXPECT_EQ(debug_.Print(poll), "1::");
+    EXPECT_EQ(Continue(0), "0 25 . 0 0");
+    EXPECT_EQ(marker.get(), "");
 }
 
 }  // namespace
