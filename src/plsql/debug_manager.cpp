@@ -520,6 +520,11 @@ void kxDebugPanel::EndOfRun(int result, runtime_info& info)
     RemoveAllRunMarks();
     m_notebook->SetSelection(0);
     kxConnection* session = engine->Session();
+    // A target that has ended comes back from the server a moment later;
+    // synchronising with one that is only finishing would wait for a stop
+    // that never comes, up to the whole timeout.
+    if (Debugee())
+        Debugee()->WaitIdle(1000);
     if (session->GetVersion() > 11 && Debugee() && Debugee()->IsSQLExists()) {
         try {
             if (engine->Sync() >= 0)

@@ -32,6 +32,7 @@
 #include "plsql/debugger_engine.h"
 #include "plsql/debugger_pane.h"
 #include "support/modal_answers.h"
+#include "stall_meter.h"
 #include "user_frame.h"
 
 using vz::test::Pump;
@@ -75,32 +76,13 @@ const char* const kMainBody =
     "  END run;\n"                                                       // 17
     "END dbg_main;";
 
-using Clock = std::chrono::steady_clock;
-
-// The longest pause between two ticks of a 5 ms timer: how long the window
-// handled no event.
-class StallMeter : public wxTimer {
-public:
-    StallMeter() { Start(5); }
-    void Notify() override
-    {
-        const auto now = Clock::now();
-        if (ticks > 0)
-            longest = std::max(longest, std::chrono::duration<double, std::milli>(now - m_last).count());
-        m_last = now;
-        ++ticks;
-    }
-    double longest = 0;
-    int ticks = 0;
-
-private:
-    Clock::time_point m_last;
-};
-
 class DebuggerTest : public UserFrameTest {
 protected:
     void OpenWithPackages(const char* user)
     {
+        // A wait that went wrong ends the test in seconds, not minutes.
+        if (Options::GetIntOption("Debug.Timeout") <= 0)
+            Options::AddOption("Debug.Timeout", "20");
         Open(user);
         for (const char* sql : {kCalcSpec, kCalcBody, kMainSpec, kMainBody})
             Run(sql);
@@ -120,6 +102,15 @@ protected:
         wxCommandEvent event(wxEVT_MENU, id);
         frame->frame->GetEventHandler()->ProcessEvent(event);
         Pump(20);
+    }
+
+    // A session of its own with the packages, debugging switched on and the
+    // Debug Manager opened with the script; null when debugging did not start.
+    kxDebugPanel* StartManager(const char* user, const wxString& script = "BEGIN\n  dbg_main.run(5);\nEND;\n")
+    {
+        OpenWithPackages(user);
+        kxDebugPanel* manager = OpenManager(script);
+        return Debuger() ? manager : nullptr;
     }
 
     // Switches debugging on and opens the Debug Manager with the script.
@@ -229,11 +220,9 @@ protected:
 
 TEST_F(DebuggerTest, StepsThroughAPackageProcedureAndChangesAVariable)
 {
-    OpenWithPackages("VZ_DEBUG_STEPS");
     vz::test::ModalAnswers answers;
-    kxDebugPanel* manager = OpenManager("BEGIN\n  dbg_main.run(5);\nEND;\n");
+    kxDebugPanel* manager = StartManager("VZ_DEBUG_STEPS");
     ASSERT_NE(manager, nullptr);
-    ASSERT_NE(Debuger(), nullptr) << (answers.errors.empty() ? "" : answers.errors[0]);
 
     // Run stops at the first line of the procedure.
     manager->Run();
@@ -291,11 +280,9 @@ TEST_F(DebuggerTest, StepsThroughAPackageProcedureAndChangesAVariable)
 
 TEST_F(DebuggerTest, TheOutputOfARunShowsAtItsEndWithLongLinesWhole)
 {
-    OpenWithPackages("VZ_DEBUG_OUTPUT");
     vz::test::ModalAnswers answers;
-    kxDebugPanel* manager = OpenManager("BEGIN\n  dbg_main.run(5);\nEND;\n");
+    kxDebugPanel* manager = StartManager("VZ_DEBUG_OUTPUT");
     ASSERT_NE(manager, nullptr);
-    ASSERT_NE(Debuger(), nullptr);
     manager->Run();
     ExpectStop(manager, "DBG_MAIN", 6);
     manager->Continue(kxDebugPanel::ID_CONTINUE);
@@ -310,11 +297,9 @@ TEST_F(DebuggerTest, TheOutputOfARunShowsAtItsEndWithLongLinesWhole)
 
 TEST_F(DebuggerTest, OfThreeBreakpointsTheTwoLeftHitAtTheirLines)
 {
-    OpenWithPackages("VZ_DEBUG_BREAKS");
     vz::test::ModalAnswers answers;
-    kxDebugPanel* manager = OpenManager("BEGIN\n  dbg_main.run(5);\nEND;\n");
+    kxDebugPanel* manager = StartManager("VZ_DEBUG_BREAKS");
     ASSERT_NE(manager, nullptr);
-    ASSERT_NE(Debuger(), nullptr);
     manager->Run();
     ExpectStop(manager, "DBG_MAIN", 6);
     for (int line : {7, 9, 14})
@@ -343,21 +328,21 @@ TEST_F(DebuggerTest, OfThreeBreakpointsTheTwoLeftHitAtTheirLines)
 
 TEST_F(DebuggerTest, TheWindowHandlesEventsWhileTheTargetIsWaitedFor)
 {
-    OpenWithPackages("VZ_DEBUG_WAITS");
     vz::test::ModalAnswers answers;
     // The target sleeps before it reaches the procedure and again before the
     // breakpoint: the window must not freeze in either wait.
-    kxDebugPanel* manager = OpenManager("BEGIN\n  DBMS_LOCK.SLEEP(1);\n  dbg_main.run(5, 1);\nEND;\n");
+    kxDebugPanel* manager =
+        StartManager("VZ_DEBUG_WAITS", "BEGIN\n  DBMS_LOCK.SLEEP(2);\n  dbg_main.run(5, 1);\nEND;\n");
     ASSERT_NE(manager, nullptr);
-    ASSERT_NE(Debuger(), nullptr);
     {
         StallMeter meter;
         Pump(30);
         manager->Run();
-        // Opening the unit's tab takes a moment of its own; a frozen window
-        // would pause for the whole second of the wait.
+        // Opening the unit's tab and reading its stack take moments of their
+        // own on a loaded machine; a frozen window would pause for the whole
+        // two seconds of the wait.
         EXPECT_GT(meter.ticks, 20);
-        EXPECT_LT(meter.longest, 500.0);
+        EXPECT_LT(meter.longest, 1000.0);
     }
     ExpectStop(manager, "DBG_MAIN", 6);
     ToggleAt(manager, 14);
@@ -378,6 +363,22 @@ TEST_F(DebuggerTest, TheWindowHandlesEventsWhileTheTargetIsWaitedFor)
     manager->Continue(kxDebugPanel::ID_CONTINUE);
     EXPECT_TRUE(manager->GetToolBar()->GetToolEnabled(kxDebugPanel::ID_RUN));
     EXPECT_TRUE(answers.errors.empty()) << answers.errors[0];
+}
+
+TEST_F(DebuggerTest, AWaitForTheTargetEndsAtTheTimeoutSetting)
+{
+    // The target sleeps longer than the setting allows a wait to last: the
+    // run command gives up after the timeout instead of holding the window.
+    Options::AddOption("Debug.Timeout", "1");
+    vz::test::ModalAnswers answers;
+    kxDebugPanel* manager =
+        StartManager("VZ_DEBUG_TIMEOUT", "BEGIN\n  DBMS_LOCK.SLEEP(4);\n  dbg_main.run(5);\nEND;\n");
+    ASSERT_NE(manager, nullptr);
+    const auto start = std::chrono::steady_clock::now();
+    manager->Run();
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    EXPECT_LT(seconds, 3.0);
+    EXPECT_EQ(manager->GetActiveSourcePanel(), nullptr);
 }
 
 }  // namespace

@@ -29,6 +29,7 @@
 #include "plsql/debug_manager.h"
 #include "plsql/debug_wait.h"
 #include "plsql/debugger_pane.h"
+#include "stall_meter.h"
 #include "support/gui_helpers.h"
 #include "support/temp_dir.h"
 
@@ -36,27 +37,6 @@ using vz::test::Pump;
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-class StallMeter : public wxTimer {
-public:
-    StallMeter() { Start(5); }
-    void Notify() override
-    {
-        const auto now = Clock::now();
-        if (m_ticked)
-            longest = std::max(longest, std::chrono::duration<double, std::milli>(now - m_last).count());
-        m_last = now;
-        m_ticked = true;
-        ++ticks;
-    }
-    double longest = 0;
-    int ticks = 0;
-
-private:
-    Clock::time_point m_last;
-    bool m_ticked = false;
-};
 
 TEST(DebugCallThread, TheWindowStaysResponsiveWhileTheTargetIsWaitedFor)
 {
