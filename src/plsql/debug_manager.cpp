@@ -255,9 +255,11 @@ kxDebugPanel::~kxDebugPanel()
 {
     if (auto* book = wxDynamicCast(GetParent(), wxAuiNotebook))
         book->Unbind(wxEVT_AUINOTEBOOK_PAGE_CLOSE, &kxDebugPanel::OnSessionPageClose, this);
-    wxWindow* top = wxGetTopLevelParent(this);
-    if (Debuger() && !(top && top->IsBeingDeleted()))
-        StopDebugging(dynamic_cast<mainFrame*>(top));
+    // Closed by the user, the session was ended before (OnSessionPageClose);
+    // a tab that goes with its notebook or the main window ends it here,
+    // without handling events in the middle of a destruction.
+    if (Debuger())
+        StopDebugging(dynamic_cast<mainFrame*>(wxGetTopLevelParent(this)), true);
 }
 
 void kxDebugPanel::OnSessionPageClose(wxAuiNotebookEvent& event)
@@ -270,7 +272,10 @@ void kxDebugPanel::OnSessionPageClose(wxAuiNotebookEvent& event)
         wxMessageBox(wxGetTranslation("Debug Manager cannot be closed, Scipt is still executing."),
                      wxGetTranslation("Information"));
         event.Veto();
+        return;
     }
+    if (Debuger())
+        StopDebugging(dynamic_cast<mainFrame*>(wxGetTopLevelParent(this)));
 }
 
 void kxDebugPanel::init()
@@ -415,6 +420,9 @@ void kxDebugPanel::Run()
     }
     text = m_script->GetText();
     text.Trim(true);
+    // A run that has just ended may still be coming back from the server.
+    if (!engine->IsTargetRunning())
+        target->WaitIdle(1000);
     if (target->IsSQLExists() || engine->IsTargetRunning())
         return;
     if (m_script->GetModify() && !DebugScriptPath().empty()) {
@@ -480,7 +488,10 @@ void kxDebugPanel::Continue(int tool)
         }
         for (int n = 0; n < kMaxSteps; ++n) {
             result = engine->ContinueToCursor(flags, info, target);
-            if (result != 0 || info.reason != 2)
+            if (result != 0)
+                break;
+            PassOverFalseCondition(engine, info);
+            if (info.reason != 2)
                 break;
         }
     } else {
@@ -509,6 +520,11 @@ void kxDebugPanel::EndOfRun(int result, runtime_info& info)
     RemoveAllRunMarks();
     m_notebook->SetSelection(0);
     kxConnection* session = engine->Session();
+    // A target that has ended comes back from the server a moment later;
+    // synchronising with one that is only finishing would wait for a stop
+    // that never comes, up to the whole timeout.
+    if (Debugee())
+        Debugee()->WaitIdle(1000);
     if (session->GetVersion() > 11 && Debugee() && Debugee()->IsSQLExists()) {
         try {
             if (engine->Sync() >= 0)

@@ -125,6 +125,11 @@ bool StartDebugging(mainFrame* frame)
     wxString id;
     auto* target = new kxDebugee(current, id, frame);
     if (!target->IsReady()) {
+        // A thread made but never run waits to be started: it is run into
+        // its stop request, so that its end can be joined.
+        target->SetAbort();
+        target->Run();
+        target->Delete();
         delete target;
         return false;
     }
@@ -149,17 +154,21 @@ bool StartDebugging(mainFrame* frame)
     return true;
 }
 
-void StopDebugging(mainFrame*)
+void StopDebugging(mainFrame*, bool quiet)
 {
     kxDebugee* target = Debugee();
     kxDebuger* engine = Debuger();
     if (!target)
         return;
+    // From here on no report of the target goes to a window that may be
+    // on its way out.
+    if (quiet)
+        target->ForgetNotify();
     try {
         // A run still standing in the debugger is let go to its end first.
-        if (engine && target->IsSQLExists())
+        if (!quiet && engine && target->IsSQLExists())
             engine->RunToEnd(0);
-        if (engine && !target->IsSQLExists()) {
+        if (!quiet && engine && !target->IsSQLExists()) {
             target->SetSQL(SQLDebugOff);
             if (engine->Sync() >= 0)
                 engine->RunToEnd(0);
@@ -167,16 +176,19 @@ void StopDebugging(mainFrame*)
     } catch (const kxConnection::exception& e) {
         wxLogError("%s", wxString(e));
     }
-    // A target that would not end must not hold the thread's join.
-    if (target->IsSQLExists() && target->Session())
-        target->Session()->cancelAll();
     std::vector<breakpoint_info> marks = engine ? engine->Breakpoints() : std::vector<breakpoint_info>();
     SetDebuggerObjects(nullptr, nullptr);
     g_stopped = false;
+    // Detaching lets a target held in the debugger go on; one that would not
+    // end must not hold the thread's join.
     delete engine;
+    if (target->IsSQLExists() && target->Session())
+        target->Session()->cancelAll();
     target->SetAbort();
     target->Delete();
     delete target;
+    if (quiet)
+        return;
     for (breakpoint_info bp : marks) {
         bp.status = 0;
         kxBreakpointEvent event(kxEVT_BREAKPOINT, -1);

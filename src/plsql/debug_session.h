@@ -10,8 +10,11 @@ class kxDebuggerPanel;
 bool StartDebugging(mainFrame* frame);
 
 // Lets a running target run to its end (bounded), detaches the engine, stops
-// the thread and removes the breakpoint marks.
-void StopDebugging(mainFrame* frame);
+// the thread and removes the breakpoint marks. `quiet` when the windows are
+// going (a tab or the main window in its destructor): then no event is
+// handled meanwhile and no window is touched; a run still going is
+// cancelled instead of continued.
+void StopDebugging(mainFrame* frame, bool quiet = false);
 
 // Whether the debugged target stands at a stop in a stored unit (the
 // stepping commands apply); the Debug Manager keeps it.

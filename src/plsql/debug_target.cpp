@@ -3,6 +3,7 @@
 #include <wx/datetime.h>
 #include <wx/log.h>
 #include <wx/translation.h>
+#include <wx/utils.h>
 
 #include "db/connection.h"
 #include "db/statement_event.h"
@@ -44,7 +45,8 @@ kxDebugee::~kxDebugee()
 
 void kxDebugee::PostError(const wxString& format, const wxString& message, int position, int line, int column)
 {
-    if (!notify)
+    wxEvtHandler* to = notify;
+    if (!to)
         return;
     kxStatementEvent event(kxEVT_STATEMENT, static_cast<int>(GetId()));
     event.SetStatementStatus(STATEMENT_ERROR);
@@ -55,7 +57,7 @@ void kxDebugee::PostError(const wxString& format, const wxString& message, int p
     event.SetErrorPos(column);
     if (session)
         event.SetDbAlias(session->GetDisplayName());
-    notify->AddPendingEvent(event);
+    to->AddPendingEvent(event);
 }
 
 void kxDebugee::SetSQL(const wxString& block)
@@ -76,6 +78,13 @@ void kxDebugee::SetAbort()
 bool kxDebugee::IsSQLExists()
 {
     return busy;
+}
+
+bool kxDebugee::WaitIdle(int ms)
+{
+    for (int waited = 0; busy && waited < ms; waited += 5)
+        wxMilliSleep(5);
+    return !busy;
 }
 
 wxThread::ExitCode kxDebugee::Entry()

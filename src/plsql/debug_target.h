@@ -26,8 +26,13 @@ public:
     void SetAbort();
     // Whether a block is waiting or running; answers at once.
     bool IsSQLExists();
+    // Waits in short sleeps, at most `ms` milliseconds, for a block that has
+    // ended in the debugger to come back from the server; true when idle.
+    bool WaitIdle(int ms);
 
     kxConnection* Session() const { return session; }
+    // Reports of the thread go nowhere from now on (the receiver is going).
+    void ForgetNotify() { notify = nullptr; }
 
 protected:
     ExitCode Entry() override;
@@ -40,7 +45,7 @@ private:
     kxConnection* session = nullptr;
     wxString pending_sql;
     bool stop = false;
-    wxEvtHandler* notify = nullptr;
+    std::atomic<wxEvtHandler*> notify{nullptr};
     wxMutex lock;
     wxCondition* wake = nullptr;
     // Set when a block is handed over, cleared when it has run.

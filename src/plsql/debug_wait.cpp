@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "app/options.h"
+#include "db/connection.h"
 
 DebugCallThread::DebugCallThread() : m_thread([this] { Loop(); }) {}
 
@@ -50,6 +51,10 @@ void DebugCallThread::Run(const std::function<void()>& work)
 {
     {
         std::lock_guard<std::mutex> lock(m_lock);
+        // A command reached through the event loop of a wait in progress
+        // finds the session busy, as any other would.
+        if (!m_done)
+            throw BusyException(wxEmptyString);
         m_work = work;
         m_done = false;
         m_failure = nullptr;

@@ -18,7 +18,8 @@ public:
     DebugCallThread& operator=(const DebugCallThread&) = delete;
 
     // Exceptions of `work` are raised again on the calling thread. Without a
-    // running event loop (or off the GUI thread) the caller simply waits.
+    // running event loop (or off the GUI thread) the caller simply waits. A
+    // call while another is in flight raises the session-busy error.
     void Run(const std::function<void()>& work);
     // Whether a call is in flight.
     bool Busy();

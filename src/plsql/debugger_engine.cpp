@@ -26,8 +26,11 @@
 namespace {
 
 // Bounds the loops that run a target to its end: a target that never
-// reports the end must not hold the window for ever.
-constexpr int kMaxEndContinues = 1000;
+// reports the end (a breakpoint in an endless loop) must not hold the
+// window for ever.
+constexpr int kMaxEndContinues = 200;
+// Bounds the steps of Run to Cursor towards a line that is never reached.
+constexpr int kMaxCursorSteps = 10000;
 
 wxString Now()
 {
@@ -164,8 +167,10 @@ int kxDebuger::ContinueExecution(int flags, runtime_info& info)
 
 int kxDebuger::ContinueToCursor(int flags, runtime_info& info, program_info& target)
 {
-    for (;;) {
+    for (int n = 0;; ++n) {
         const int result = ContinueExecution(flags, info);
+        if (n + 1 >= kMaxCursorSteps)
+            return result;
         if (result != 0)
             return result;
         if (info.reason == 25 || info.reason == 3)
@@ -178,7 +183,13 @@ int kxDebuger::ContinueToCursor(int flags, runtime_info& info, program_info& tar
 void kxDebuger::ShowRuntimeResult(int result, runtime_info& info, int trigger_offset)
 {
     if (info.reason == 17 || result == 31) {
-        info.reason = Sync();
+        try {
+            info.reason = Sync();
+        } catch (const kxConnection::exception& e) {
+            OutputError(wxString::Format(wxGetTranslation("%s Target session: %s"), Now(), wxString(e)),
+                        CurrentLogName());
+            return;
+        }
         result = 0;
         if (info.reason < 0)
             return;
@@ -290,16 +301,19 @@ void kxDebuger::PollServerOutput()
     } catch (const kxConnection::exception& e) {
         OutputError(wxString::Format(wxGetTranslation("%s ERROR : %s"), Now(), wxString(e)), CurrentLogName());
     }
-    if (started)
+    if (started) {
         RunToEnd(0);
+        // The next run may be started at once: the target's execute call
+        // returns a moment after the end.
+        if (Debugee())
+            Debugee()->WaitIdle(1000);
+    }
 }
 
 void kxDebuger::RunToEnd(int flags)
 {
     runtime_info info;
-    for (int n = 0; n < kMaxEndContinues; ++n)
-        if (ContinueExecution(flags, info) != 0 || info.reason == 25)
-            return;
+    ContinueUntilEnd([&](runtime_info& at) { return ContinueExecution(flags, at); }, info, kMaxEndContinues);
 }
 
 void kxDebuger::RemovePreviousRunMarks()

@@ -126,3 +126,14 @@ int TriggerHeaderOffset(const std::vector<wxString>& lines)
     }
     return offset;
 }
+
+int ContinueUntilEnd(const std::function<int(runtime_info&)>& step, runtime_info& info, int maxSteps)
+{
+    int result = 0;
+    for (int n = 0; n < maxSteps; ++n) {
+        result = step(info);
+        if (result != 0 || info.reason == 25)
+            break;
+    }
+    return result;
+}

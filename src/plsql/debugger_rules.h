@@ -4,6 +4,7 @@
 // and hover-tip look-ups.
 #include <wx/string.h>
 
+#include <functional>
 #include <vector>
 
 #include "objects/debug_records.h"
@@ -47,3 +48,9 @@ TipScope FindTipScope(const Additions::Token* root, const wxString& word, const 
 // The header lines of a trigger's source before its PL/SQL block: the lines
 // before the first one holding BEGIN or DECLARE as a whole word.
 int TriggerHeaderOffset(const std::vector<wxString>& lines);
+
+// Continues a target until its run ends (reason 25) or a continue fails,
+// at most maxSteps times: a target that keeps stopping (a breakpoint in a
+// loop) must not hold the window for ever. Gives the last continue's result;
+// `info` holds the last stop.
+int ContinueUntilEnd(const std::function<int(runtime_info&)>& step, runtime_info& info, int maxSteps);

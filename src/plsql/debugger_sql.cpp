@@ -175,8 +175,7 @@ const wchar_t* const SQLAnonymous =
     L"\tlast_line:=:numL;\n"
     L"\tSYS.dbms_debug.show_source(first_line, last_line, source_lines);\n"
     L"\tIF source_lines.COUNT() > 0 THEN\n"
-    L"\tSELECT source_lines(1) INTO :ret \n"
-    L"    FROM sys.DUAL;\n"
+    L"\t:ret := source_lines(1);\n"
     L"\tEND IF;\n"
     L"EXCEPTION\n"
     L"WHEN no_data_found THEN\n"
@@ -242,8 +241,11 @@ const wchar_t* const SQLEvaluate =
     L"  SELECT ret INTO :ret FROM sys.DUAL;\n"
     L"END;\n";
 
-// DBMS_OUTPUT keeps lines of up to 32767 bytes; smaller buffers made GET_LINE
-// fail on a long line and reading stopped there.
+// DBMS_OUTPUT keeps lines of up to 32767 bytes, while an element of
+// DBMS_DEBUG_VC2COLL holds 1000 bytes and a value selected in SQL 4000: the
+// line travels in pieces of 250 characters (at most 1000 bytes each) and
+// reaches the binds by plain assignment. A smaller buffer made GET_LINE fail
+// on a long line and reading stopped there.
 const wchar_t* const SQLDebugOutputPoll =
     L"DECLARE\n"
     L"   coll sys.dbms_debug_vc2coll;\n"
@@ -256,30 +258,39 @@ const wchar_t* const SQLDebugOutputPoll =
     L"                         '  pp SYS.dbms_debug_vc2coll := SYS.dbms_debug_vc2coll(); '||\n"
     L"                         '  line VARCHAR2(32767); '||\n"
     L"                         '  ret INTEGER; '||\n"
+    L"                         '  k PLS_INTEGER := 1; '||\n"
     L"                         'BEGIN '||\n"
     L"                         '  SYS.DBMS_OUTPUT.GET_LINE(line,ret); '||\n"
-    L"                         '  pp.EXTEND(2); '||\n"
+    L"                         '  pp.EXTEND; '||\n"
     L"                         '  pp(1):=ret; '||\n"
-    L"                         '  pp(2):=line; '||\n"
+    L"                         '  WHILE k <= NVL(LENGTH(line),0) LOOP '||\n"
+    L"                         '    pp.EXTEND; '||\n"
+    L"                         '    pp(pp.LAST):=SUBSTR(line,k,250); '||\n"
+    L"                         '    k:=k+250; '||\n"
+    L"                         '  END LOOP; '||\n"
     L"                         '  :1 := pp; '||\n"
     L"                         'END;',\n"
     L"                         -1,\n"
     L"                         1,\n"
     L"                         coll,\n"
     L"                         errm);\n"
-    L"  i:=coll.first;\n"
+    L"  ret:=1;\n"
+    L"  line:=NULL;\n"
+    L"  IF coll IS NOT NULL THEN\n"
+    L"    i:=coll.FIRST;\n"
+    L"  END IF;\n"
     L"  IF i IS NOT NULL THEN\n"
     L"    ret:=coll(i);\n"
     L"    IF ret = 0 THEN\n"
-    L"      i:=coll.next(i);\n"
-    L"      line:=coll(i);\n"
-    L"    ELSE\n"
-    L"      line:='';\n"
+    L"      i:=coll.NEXT(i);\n"
+    L"      WHILE i IS NOT NULL LOOP\n"
+    L"        line:=line||coll(i);\n"
+    L"        i:=coll.NEXT(i);\n"
+    L"      END LOOP;\n"
     L"    END IF;\n"
-    L"  ELSE\n"
-    L"    ret:=1;\n"
     L"  END IF;\n"
-    L"  SELECT ret,line INTO :ret,:line FROM sys.DUAL;\n"
+    L"  :ret:=ret;\n"
+    L"  :line:=line;\n"
     L"END;";
 
 const wchar_t* const SQLDetachSession =

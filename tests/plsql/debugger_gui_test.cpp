@@ -21,6 +21,7 @@
 #include <thread>
 
 #include "app/options.h"
+#include "db/connection.h"
 #include "db/statement_event.h"
 #include "editor/text_ctrl.h"
 #include "db/tokens.h"
@@ -28,6 +29,7 @@
 #include "plsql/debug_manager.h"
 #include "plsql/debug_wait.h"
 #include "plsql/debugger_pane.h"
+#include "stall_meter.h"
 #include "support/gui_helpers.h"
 #include "support/temp_dir.h"
 
@@ -35,27 +37,6 @@ using vz::test::Pump;
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-class StallMeter : public wxTimer {
-public:
-    StallMeter() { Start(5); }
-    void Notify() override
-    {
-        const auto now = Clock::now();
-        if (m_ticked)
-            longest = std::max(longest, std::chrono::duration<double, std::milli>(now - m_last).count());
-        m_last = now;
-        m_ticked = true;
-        ++ticks;
-    }
-    double longest = 0;
-    int ticks = 0;
-
-private:
-    Clock::time_point m_last;
-    bool m_ticked = false;
-};
 
 TEST(DebugCallThread, TheWindowStaysResponsiveWhileTheTargetIsWaitedFor)
 {
@@ -64,9 +45,20 @@ TEST(DebugCallThread, TheWindowStaysResponsiveWhileTheTargetIsWaitedFor)
     Pump(30);
     // A frozen window would show one pause as long as the wait; a loaded
     // machine may delay single ticks a little.
+    // A second call reached through the events handled meanwhile is refused
+    // as a busy session, not mixed into the first.
+    bool refused = false;
+    wxTheApp->CallAfter([&] {
+        try {
+            calls.Run([] {});
+        } catch (const kxConnection::exception& e) {
+            refused = e.GetCode() == -999;
+        }
+    });
     calls.Run([] { std::this_thread::sleep_for(std::chrono::milliseconds(900)); });
     EXPECT_GT(meter.ticks, 10);
     EXPECT_LT(meter.longest, 300.0);
+    EXPECT_TRUE(refused);
     // Failures come back to the caller.
     EXPECT_THROW(calls.Run([] { throw std::runtime_error("gone"); }), std::runtime_error);
     int n = 0;

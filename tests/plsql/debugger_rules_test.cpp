@@ -119,6 +119,26 @@ TEST(DebuggerRules, TriggerHeaderEndsAtAWholeBeginOrDeclare)
     EXPECT_EQ(TriggerHeaderOffset(oneLine), 0);
 }
 
+TEST(DebuggerRules, TheEndOfARunIsWaitedForAFewStepsOnly)
+{
+    // A target that keeps stopping (a breakpoint in an endless loop) is given
+    // up on after the bound; a failing continue or the end stops at once.
+    int calls = 0;
+    runtime_info info;
+    auto stops = [&](runtime_info& at) { ++calls; at.reason = 3; return 0; };
+    EXPECT_EQ(ContinueUntilEnd(stops, info, 50), 0);
+    EXPECT_EQ(calls, 50);
+    calls = 0;
+    auto ends = [&](runtime_info& at) { at.reason = ++calls == 3 ? 25 : 2; return 0; };
+    EXPECT_EQ(ContinueUntilEnd(ends, info, 50), 0);
+    EXPECT_EQ(calls, 3);
+    EXPECT_EQ(info.reason, 25);
+    calls = 0;
+    auto fails = [&](runtime_info&) { ++calls; return -1; };
+    EXPECT_EQ(ContinueUntilEnd(fails, info, 50), -1);
+    EXPECT_EQ(calls, 1);
+}
+
 TEST(DebuggerRules, NewValueIsAssignedAsTyped)
 {
     EXPECT_EQ(AssignmentStatement("v_name", "O'Brien"), "v_name := 'O''Brien';");

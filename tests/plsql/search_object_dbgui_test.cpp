@@ -19,6 +19,7 @@
 #include "objects/frame_access.h"
 #include "objects/object_list.h"
 #include "plsql/search_object.h"
+#include "stall_meter.h"
 #include "support/temp_dir.h"
 
 using vz::test::Pump;
@@ -26,26 +27,6 @@ using vz::test::Pump;
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-// The longest pause between the ticks of a 5 ms timer: how long input would
-// have waited.
-class StallMeter : public wxTimer {
-public:
-    StallMeter() { Start(5); }
-    void Notify() override
-    {
-        const auto now = Clock::now();
-        if (m_ticked)
-            longest = std::max(longest, std::chrono::duration<double, std::milli>(now - m_last).count());
-        m_last = now;
-        m_ticked = true;
-    }
-    double longest = 0;
-
-private:
-    Clock::time_point m_last;
-    bool m_ticked = false;
-};
 
 // A statement of blocks x 200 rows shaped as the search's: name, owner,
 // type, created, modified, status; OBJ_i was created i minutes before the

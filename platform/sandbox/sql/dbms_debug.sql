@@ -1002,8 +1002,20 @@ BEGIN
     RETURN;
   END IF;
   got := vz_debug.variable('src')->>'value';
-  "RESULTS" := ARRAY[split_part(got, E'\n', 1),
-                    CASE WHEN split_part(got, E'\n', 1) = '0' THEN nullif(substr(got, position(E'\n' IN got) + 1), '') END];
+  -- A block that hands the line back in pieces (SUBSTR(line, k, 250) in a
+  -- loop) gets it so, a line of up to 32767 bytes included; otherwise the
+  -- whole line is the second element, as GET_LINE gave it (an element holds
+  -- 1000 bytes, so a longer line fails there as it would on the server).
+  IF "WHAT" ~* 'SUBSTR\s*\(\s*line\s*,\s*k\s*,\s*250\s*\)' THEN
+    "RESULTS" := ARRAY[split_part(got, E'\n', 1)] ||
+      CASE WHEN split_part(got, E'\n', 1) = '0' THEN
+        coalesce((SELECT array_agg(substr(l, i, 250) ORDER BY i)
+                    FROM (SELECT substr(got, position(E'\n' IN got) + 1) AS l) s,
+                         generate_series(1, length(l), 250) AS i), '{}') END;
+  ELSE
+    "RESULTS" := ARRAY[split_part(got, E'\n', 1),
+                      CASE WHEN split_part(got, E'\n', 1) = '0' THEN nullif(substr(got, position(E'\n' IN got) + 1), '') END];
+  END IF;
   "ERRM" := NULL;
 END $$;
 

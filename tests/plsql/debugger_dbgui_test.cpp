@@ -1,0 +1,384 @@
+// The debugger on the sandbox, driven as a user drives it through the
+// Debug Manager: a package procedure stops at its first line and at a
+// breakpoint, steps into a function of another package with both on the
+// stack, and a variable changed with Evaluate/Modify is what the rest of the
+// run sees; the output (long lines whole) shows at the end; of three
+// breakpoints one is deleted and the other two still hit;
+// the window goes on handling events while the target is waited for; and
+// closing the window ends the debugging session.
+#include <gtest/gtest.h>
+
+#include <wx/aui/auibook.h>
+#include <wx/listctrl.h>
+#include <wx/statusbr.h>
+#include <wx/textctrl.h>
+#include <wx/timer.h>
+#include <wx/treectrl.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+
+#include "app/command_table.h"
+#include "app/message_manager.h"
+#include "app/options.h"
+#include "editor/text_ctrl.h"
+#include "plsql/debug_access.h"
+#include "plsql/debug_commands.h"
+#include "plsql/debug_dialogs.h"
+#include "plsql/debug_manager.h"
+#include "plsql/debug_session.h"
+#include "plsql/debug_target.h"
+#include "plsql/debugger_engine.h"
+#include "plsql/debugger_pane.h"
+#include "support/modal_answers.h"
+#include "stall_meter.h"
+#include "user_frame.h"
+
+using vz::test::Pump;
+
+namespace {
+
+const char* const kCalcSpec =
+    "CREATE OR REPLACE PACKAGE dbg_calc IS\n"
+    "  FUNCTION twice(n IN NUMBER) RETURN NUMBER;\n"
+    "END dbg_calc;";
+const char* const kCalcBody =
+    "CREATE OR REPLACE PACKAGE BODY dbg_calc IS\n"      // 1
+    "  FUNCTION twice(n IN NUMBER) RETURN NUMBER IS\n"  // 2
+    "    r NUMBER;\n"                                   // 3
+    "  BEGIN\n"                                         // 4
+    "    r := n * 2;\n"                                 // 5
+    "    RETURN r;\n"                                   // 6
+    "  END twice;\n"                                    // 7
+    "END dbg_calc;";
+const char* const kMainSpec =
+    "CREATE OR REPLACE PACKAGE dbg_main IS\n"
+    "  PROCEDURE run(p_start IN NUMBER, p_nap IN NUMBER DEFAULT 0);\n"
+    "END dbg_main;";
+const char* const kMainBody =
+    "CREATE OR REPLACE PACKAGE BODY dbg_main IS\n"                       // 1
+    "  PROCEDURE run(p_start IN NUMBER, p_nap IN NUMBER DEFAULT 0) IS\n"  // 2
+    "    v_total NUMBER := 0;\n"                                         // 3
+    "    v_step  NUMBER := 1;\n"                                         // 4
+    "  BEGIN\n"                                                          // 5
+    "    v_total := p_start;\n"                                          // 6
+    "    v_total := v_total + v_step;\n"                                 // 7
+    "    v_total := v_total + v_step;\n"                                 // 8
+    "    v_total := v_total + v_step;\n"                                 // 9
+    "    v_total := v_total + v_step;\n"                                 // 10
+    "    DBMS_OUTPUT.PUT_LINE(RPAD('L', 5000, 'x'));\n"                  // 11
+    "    DBMS_OUTPUT.PUT_LINE('middle ' || RPAD('m', 150, 'm'));\n"      // 12
+    "    IF p_nap > 0 THEN DBMS_LOCK.SLEEP(p_nap); END IF;\n"            // 13
+    "    v_total := v_total + v_step;\n"                                 // 14
+    "    v_total := dbg_calc.twice(v_total);\n"                          // 15
+    "    DBMS_OUTPUT.PUT_LINE('total=' || v_total);\n"                   // 16
+    "  END run;\n"                                                       // 17
+    "END dbg_main;";
+
+class DebuggerTest : public UserFrameTest {
+protected:
+    void OpenWithPackages(const char* user)
+    {
+        // A wait that went wrong ends the test in seconds, not minutes.
+        if (Options::GetIntOption("Debug.Timeout") <= 0)
+            Options::AddOption("Debug.Timeout", "20");
+        Open(user);
+        for (const char* sql : {kCalcSpec, kCalcBody, kMainSpec, kMainBody})
+            Run(sql);
+        RegisterDebuggerCommands();
+    }
+    void TearDown() override
+    {
+        UserFrameTest::TearDown();
+        // Closing the window ends the debugging session with it.
+        EXPECT_EQ(Debuger(), nullptr);
+        EXPECT_EQ(Debugee(), nullptr);
+        Options::AddOption("Debug.Timeout", "");
+    }
+
+    void Command(int id)
+    {
+        wxCommandEvent event(wxEVT_MENU, id);
+        frame->frame->GetEventHandler()->ProcessEvent(event);
+        Pump(20);
+    }
+
+    // A session of its own with the packages, debugging switched on and the
+    // Debug Manager opened with the script; null when debugging did not start.
+    kxDebugPanel* StartManager(const char* user, const wxString& script = "BEGIN\n  dbg_main.run(5);\nEND;\n")
+    {
+        OpenWithPackages(user);
+        kxDebugPanel* manager = OpenManager(script);
+        return Debuger() ? manager : nullptr;
+    }
+
+    // Switches debugging on and opens the Debug Manager with the script.
+    kxDebugPanel* OpenManager(const wxString& script)
+    {
+        Command(ID_DEBUGGER);
+        kxDebugPanel* manager = nullptr;
+        for (size_t i = 0; i < frame->tab->GetPageCount(); ++i)
+            if (auto* panel = wxDynamicCast(frame->tab->GetPage(i), kxDebugPanel))
+                manager = panel;
+        if (manager)
+            manager->GetScriptEditor()->SetText(script);
+        Pump(50);
+        if (!Debuger())
+            for (const wxString& line : SessionLog())
+                ADD_FAILURE() << line;
+        return manager;
+    }
+
+    static int RunLine(TextCtrl* editor) { return editor->MarkerNext(0, 1 << TextCtrl::MARKER_SQL_RUN); }
+
+    // The stopped unit's tab and its marked line (1-based), checked against
+    // what the debugger pane shows.
+    static void ExpectStop(kxDebugPanel* manager, const char* unit, int line)
+    {
+        kxSourcePanel* source = manager->GetActiveSourcePanel();
+        ASSERT_NE(source, nullptr) << "no source tab for " << unit;
+        EXPECT_EQ(source->GetInfo().name, unit);
+        EXPECT_EQ(RunLine(source->GetEditor()) + 1, line) << unit;
+        ASSERT_NE(DebuggerPane(), nullptr);
+        EXPECT_EQ(DebuggerPane()->GetStatusBar()->GetStatusText(1), wxString(unit) + "(Body)");
+    }
+
+    // Puts the caret on a word of an editor line (0-based).
+    static void CaretOn(TextCtrl* editor, int line, const char* word)
+    {
+        const int at = editor->GetLineText(line).Find(word);
+        ASSERT_NE(at, wxNOT_FOUND);
+        editor->GotoPos(editor->PositionFromLine(line) + at + 1);
+    }
+
+    static void ToggleAt(kxDebugPanel* manager, int line)
+    {
+        manager->GetActiveSourcePanel()->GetEditor()->GotoLine(line - 1);
+        manager->ToggleBreakpoint();
+    }
+
+    // Evaluate/Modify on the word at the caret: what it reads first, then,
+    // when `value` is given, what it reads after the change.
+    wxString Evaluate(vz::test::ModalAnswers& answers, const wxString& value = wxString())
+    {
+        wxString seen;
+        answers.other = [&](wxDialog* dialog) {
+            auto* evaluate = dynamic_cast<kxEvaluateDlg*>(dialog);
+            if (!evaluate)
+                return static_cast<int>(wxID_NONE);
+            seen = evaluate->GetResultField()->GetValue();
+            if (!value.empty()) {
+                evaluate->GetNewValueField()->SetValue(value);
+                wxCommandEvent modify(wxEVT_BUTTON, 6001);
+                evaluate->OnModify(modify);
+                evaluate->GetVariableValue();
+                seen += " -> " + evaluate->GetResultField()->GetValue();
+            }
+            return static_cast<int>(wxID_CANCEL);
+        };
+        Command(ID_EVALUATE);
+        answers.other = nullptr;
+        return seen;
+    }
+
+    // The target thread's execute returns a moment after the run's end.
+    static bool WaitTargetIdle()
+    {
+        wxStopWatch watch;
+        while (Debugee() && Debugee()->IsSQLExists() && watch.Time() < 3000)
+            Pump(20);
+        return Debugee() && !Debugee()->IsSQLExists();
+    }
+
+    wxArrayString SessionLog()
+    {
+        auto* log = msgManager ? dynamic_cast<SimpleListLog*>(msgManager->FindLog(Session()->GetDisplayName()))
+                               : nullptr;
+        return log ? log->GetLines() : wxArrayString();
+    }
+
+    wxArrayString OutputLines()
+    {
+        auto* log = Debuger() && msgManager ? dynamic_cast<SimpleListLog*>(
+                                                  msgManager->FindLog(Debuger()->Session()->GetDisplayName()))
+                                            : nullptr;
+        return log ? log->GetLines() : wxArrayString();
+    }
+
+    std::vector<wxString> StackLines()
+    {
+        std::vector<wxString> lines;
+        wxTreeCtrl* tree = DebuggerPane()->GetStackTree();
+        wxTreeItemIdValue cookie;
+        for (wxTreeItemId item = tree->GetFirstChild(tree->GetRootItem(), cookie); item.IsOk();
+             item = tree->GetNextChild(tree->GetRootItem(), cookie))
+            lines.push_back(tree->GetItemText(item));
+        return lines;
+    }
+};
+
+TEST_F(DebuggerTest, StepsThroughAPackageProcedureAndChangesAVariable)
+{
+    vz::test::ModalAnswers answers;
+    kxDebugPanel* manager = StartManager("VZ_DEBUG_STEPS");
+    ASSERT_NE(manager, nullptr);
+
+    // Run stops at the first line of the procedure.
+    manager->Run();
+    ExpectStop(manager, "DBG_MAIN", 6);
+    EXPECT_TRUE(manager->GetToolBar()->GetToolEnabled(kxDebugPanel::ID_CONTINUE));
+    EXPECT_FALSE(manager->GetToolBar()->GetToolEnabled(kxDebugPanel::ID_RUN));
+
+    // A breakpoint at line 15 is hit.
+    ToggleAt(manager, 15);
+    TextCtrl* mainEditor = manager->GetActiveSourcePanel()->GetEditor();
+    EXPECT_TRUE(mainEditor->HasBreakpoint(14));
+    ASSERT_EQ(Debuger()->Breakpoints().size(), 1u);
+    EXPECT_EQ(Debuger()->Breakpoints()[0].line, 15);
+    manager->Continue(kxDebugPanel::ID_CONTINUE);
+    ExpectStop(manager, "DBG_MAIN", 15);
+    EXPECT_EQ(DebuggerPane()->GetStatusBar()->GetStatusText(2), "Hit a breakpoint");
+    EXPECT_EQ(DebuggerPane()->GetBreakpointList()->GetItemCount(), 1);
+
+    // Evaluate reads the variable; Modify changes it for the rest of the run.
+    CaretOn(mainEditor, 14, "v_total");
+    EXPECT_EQ(Evaluate(answers, "20"), "10 -> 20");
+
+    if (const char* shots = std::getenv("VZ_SCREENSHOT_DIR")) {
+        DebugWindowState(true);
+        watch_info watch;
+        watch.name = "v_total";
+        watch.program = "DBG_MAIN";
+        watch.owner = "VZ_DEBUG_STEPS";
+        watch.scope = 1;
+        watch.data_type = "Number";
+        Debuger()->watches.push_back(watch);
+        DebuggerPane()->RefreshUserWatch();
+        Pump(300);
+        vz::test::SaveScreenshot(frame->frame, wxString(shots) + "/debug_manager.png");
+        Debuger()->watches.clear();
+    }
+
+    // Step Into enters the function of the other package; the stack shows
+    // both units, the newest frame on top.
+    manager->Continue(kxDebugPanel::ID_STEP_INTO);
+    ExpectStop(manager, "DBG_CALC", 5);
+    const std::vector<wxString> stack = StackLines();
+    ASSERT_GE(stack.size(), 2u);
+    EXPECT_EQ(stack[0], "--> [Line:5]     r := n * 2;");
+    EXPECT_EQ(stack[1], "[Line:15]     v_total := dbg_calc.twice(v_total);");
+    CaretOn(manager->GetActiveSourcePanel()->GetEditor(), 4, "n *");
+    EXPECT_EQ(Evaluate(answers), "20");
+
+    // The run goes on to its end.
+    manager->Continue(kxDebugPanel::ID_CONTINUE);
+    EXPECT_TRUE(manager->GetToolBar()->GetToolEnabled(kxDebugPanel::ID_RUN));
+    EXPECT_EQ(manager->GetNotebook()->GetSelection(), 0);
+    EXPECT_TRUE(answers.errors.empty()) << answers.errors[0];
+}
+
+TEST_F(DebuggerTest, TheOutputOfARunShowsAtItsEndWithLongLinesWhole)
+{
+    vz::test::ModalAnswers answers;
+    kxDebugPanel* manager = StartManager("VZ_DEBUG_OUTPUT");
+    ASSERT_NE(manager, nullptr);
+    manager->Run();
+    ExpectStop(manager, "DBG_MAIN", 6);
+    manager->Continue(kxDebugPanel::ID_CONTINUE);
+    EXPECT_TRUE(manager->GetToolBar()->GetToolEnabled(kxDebugPanel::ID_RUN));
+    const wxArrayString output = OutputLines();
+    EXPECT_NE(output.Index("L" + wxString('x', 4999)), wxNOT_FOUND);
+    EXPECT_NE(output.Index("middle m" + wxString('m', 149)), wxNOT_FOUND);
+    EXPECT_NE(output.Index("total=20"), wxNOT_FOUND);
+    EXPECT_TRUE(answers.errors.empty()) << answers.errors[0];
+    EXPECT_TRUE(WaitTargetIdle());
+}
+
+TEST_F(DebuggerTest, OfThreeBreakpointsTheTwoLeftHitAtTheirLines)
+{
+    vz::test::ModalAnswers answers;
+    kxDebugPanel* manager = StartManager("VZ_DEBUG_BREAKS");
+    ASSERT_NE(manager, nullptr);
+    manager->Run();
+    ExpectStop(manager, "DBG_MAIN", 6);
+    for (int line : {7, 9, 14})
+        ToggleAt(manager, line);
+    ASSERT_EQ(Debuger()->Breakpoints().size(), 3u);
+    // The middle one goes: the server's table now has a hole.
+    ToggleAt(manager, 9);
+    ASSERT_EQ(Debuger()->Breakpoints().size(), 2u);
+    EXPECT_FALSE(manager->GetActiveSourcePanel()->GetEditor()->HasBreakpoint(8));
+
+    manager->Continue(kxDebugPanel::ID_CONTINUE);
+    ExpectStop(manager, "DBG_MAIN", 7);
+    manager->Continue(kxDebugPanel::ID_CONTINUE);
+    ExpectStop(manager, "DBG_MAIN", 14);
+    EXPECT_EQ(DebuggerPane()->GetStatusBar()->GetStatusText(2), "Hit a breakpoint");
+    EXPECT_EQ(DebuggerPane()->GetBreakpointList()->GetItemCount(), 2);
+    // The end of the run reads the server's table again, hole and all.
+    manager->Continue(kxDebugPanel::ID_CONTINUE);
+    EXPECT_TRUE(manager->GetToolBar()->GetToolEnabled(kxDebugPanel::ID_RUN));
+    ASSERT_EQ(Debuger()->Breakpoints().size(), 2u);
+    EXPECT_EQ(Debuger()->Breakpoints()[0].line, 7);
+    EXPECT_EQ(Debuger()->Breakpoints()[1].line, 14);
+    EXPECT_NE(Debuger()->Breakpoints()[0].number, Debuger()->Breakpoints()[1].number);
+    EXPECT_TRUE(answers.errors.empty()) << answers.errors[0];
+}
+
+TEST_F(DebuggerTest, TheWindowHandlesEventsWhileTheTargetIsWaitedFor)
+{
+    vz::test::ModalAnswers answers;
+    // The target sleeps before it reaches the procedure and again before the
+    // breakpoint: the window must not freeze in either wait.
+    kxDebugPanel* manager =
+        StartManager("VZ_DEBUG_WAITS", "BEGIN\n  DBMS_LOCK.SLEEP(2);\n  dbg_main.run(5, 1);\nEND;\n");
+    ASSERT_NE(manager, nullptr);
+    {
+        StallMeter meter;
+        Pump(30);
+        manager->Run();
+        // Opening the unit's tab and reading its stack take moments of their
+        // own on a loaded machine; a frozen window would pause for the whole
+        // two seconds of the wait.
+        EXPECT_GT(meter.ticks, 20);
+        EXPECT_LT(meter.longest, 1000.0);
+    }
+    ExpectStop(manager, "DBG_MAIN", 6);
+    ToggleAt(manager, 14);
+    {
+        // Stopped: nothing waits.
+        StallMeter meter;
+        Pump(300);
+        EXPECT_LT(meter.longest, 300.0);
+    }
+    {
+        StallMeter meter;
+        Pump(30);
+        manager->Continue(kxDebugPanel::ID_CONTINUE);
+        EXPECT_GT(meter.ticks, 20);
+        EXPECT_LT(meter.longest, 300.0);
+    }
+    ExpectStop(manager, "DBG_MAIN", 14);
+    manager->Continue(kxDebugPanel::ID_CONTINUE);
+    EXPECT_TRUE(manager->GetToolBar()->GetToolEnabled(kxDebugPanel::ID_RUN));
+    EXPECT_TRUE(answers.errors.empty()) << answers.errors[0];
+}
+
+TEST_F(DebuggerTest, AWaitForTheTargetEndsAtTheTimeoutSetting)
+{
+    // The target sleeps longer than the setting allows a wait to last: the
+    // run command gives up after the timeout instead of holding the window.
+    Options::AddOption("Debug.Timeout", "1");
+    vz::test::ModalAnswers answers;
+    kxDebugPanel* manager =
+        StartManager("VZ_DEBUG_TIMEOUT", "BEGIN\n  DBMS_LOCK.SLEEP(4);\n  dbg_main.run(5);\nEND;\n");
+    ASSERT_NE(manager, nullptr);
+    const auto start = std::chrono::steady_clock::now();
+    manager->Run();
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    EXPECT_LT(seconds, 3.0);
+    EXPECT_EQ(manager->GetActiveSourcePanel(), nullptr);
+}
+
+}  // namespace
