@@ -87,10 +87,13 @@ public:
     {
         kxExtract(Connection()).ExtractDDL(info, kxExtract::EXT_WORKSHEET);
     }
-    // The describe window is not in this build yet: the user is told so in
-    // the session's log instead of nothing happening; the same for Execute
-    // while no run window is registered.
-    void Describe(const COMMOM::kxObjectInfo& info) override { Unavailable(_("Describe"), info); }
+    // Without the describe pane or a run window in the program the user is
+    // told so in the session's log instead of nothing happening.
+    void Describe(const COMMOM::kxObjectInfo& info) override
+    {
+        if (!DescribeSchemaObject(info.owner, info.name))
+            Unavailable(_("Describe"), info);
+    }
     void RunProgram(const COMMOM::kxObjectInfo& info) override
     {
         if (!RunStoredProgram(info))

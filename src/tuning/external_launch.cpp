@@ -68,9 +68,26 @@ bool IsWebAddress(const wxString& address)
     return false;
 }
 
+namespace {
+
+// The toolkit reports a program that cannot run as started, so it is looked
+// for first: a path as given, a bare name on PATH.
+bool CanRun(const wxString& program)
+{
+    if (program.empty())
+        return false;
+    if (program.Find('/') != wxNOT_FOUND)
+        return wxFileName::IsFileExecutable(program);
+    wxPathList dirs;
+    dirs.AddEnvList("PATH");
+    return !dirs.FindAbsoluteValidPath(program).empty();
+}
+
+}  // namespace
+
 bool StartProgram(const std::vector<wxString>& argv, const std::map<wxString, wxString>& extraEnv)
 {
-    if (argv.empty())
+    if (argv.empty() || !CanRun(argv[0]))
         return false;
     wxExecuteEnv env;
     wxGetEnvMap(&env.env);
@@ -81,4 +98,24 @@ bool StartProgram(const std::vector<wxString>& argv, const std::map<wxString, wx
         args.push_back(a.wc_str());
     args.push_back(nullptr);
     return wxExecute(args.data(), wxEXEC_ASYNC, nullptr, &env) != 0;
+}
+
+namespace {
+
+ProgramStarter& Starter()
+{
+    static ProgramStarter starter;
+    return starter;
+}
+
+}  // namespace
+
+void SetProgramStarter(ProgramStarter starter)
+{
+    Starter() = std::move(starter);
+}
+
+bool StartOutsideProgram(const std::vector<wxString>& argv, const std::map<wxString, wxString>& extraEnv)
+{
+    return Starter() ? Starter()(argv, extraEnv) : StartProgram(argv, extraEnv);
 }
