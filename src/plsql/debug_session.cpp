@@ -125,6 +125,12 @@ bool StartDebugging(mainFrame* frame)
     wxString id;
     auto* target = new kxDebugee(current, id, frame);
     if (!target->IsReady()) {
+        // Its thread exists, waiting to be run: it is run to its end (it
+        // stops at once) and joined before the object goes; deleting it
+        // unrun would wait for ever.
+        target->SetAbort();
+        if (target->Run() == wxTHREAD_NO_ERROR)
+            target->Wait();
         delete target;
         return false;
     }
