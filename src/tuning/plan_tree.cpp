@@ -195,7 +195,7 @@ void kxPlanTree::Refresh(const wxString& statementId, const wxString& owner, con
         return;
     wxWindowUpdateLocker freeze(this);
     Clear();
-    kxConnection* session = CurrentSession();
+    kxConnection* session = m_session ? m_session : CurrentSession();
     if (!session)
         return;
     try {

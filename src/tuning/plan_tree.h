@@ -8,6 +8,8 @@
 
 #include "treelist/tree_list_ctrl.h"
 
+class kxConnection;
+
 // The plan row id of a node (the root carries none).
 class kxPlanItemData : public wxTreeItemData {
 public:
@@ -60,7 +62,12 @@ public:
     // Source of Refresh: false the plan table, true v$sql_plan.
     bool m_useSqlPlan = false;
 
+    // The session Refresh reads; null (the default) is the session current
+    // at the moment.
+    void SetSession(kxConnection* session) { m_session = session; }
+
 private:
+    kxConnection* m_session = nullptr;
     void Clear();
 
     std::map<int, wxTreeItemId> m_items;

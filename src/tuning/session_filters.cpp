@@ -8,14 +8,10 @@
 
 const char* const SESSION_INI_FILE = "SESSION_FILTER.INI";
 
-namespace {
-
-std::unique_ptr<wxFileConfig> Open(const wxString& file)
+std::unique_ptr<wxFileConfig> OpenBrowserSettings(const wxString& file)
 {
     return std::make_unique<wxFileConfig>(wxString(), wxString(), file, wxString(), wxCONFIG_USE_LOCAL_FILE);
 }
-
-}  // namespace
 
 wxString SessionFilterFile()
 {
@@ -24,7 +20,7 @@ wxString SessionFilterFile()
 
 std::vector<SessionFilter> ReadSessionFilters(const wxString& file)
 {
-    auto config = Open(file);
+    auto config = OpenBrowserSettings(file);
     const long count = config->ReadLong("/Settings/FilterCount", 0);
     std::vector<SessionFilter> filters;
     for (long i = 1; i <= count; ++i) {
@@ -36,7 +32,7 @@ std::vector<SessionFilter> ReadSessionFilters(const wxString& file)
 
 void WriteSessionFilters(const wxString& file, const std::vector<SessionFilter>& filters)
 {
-    auto config = Open(file);
+    auto config = OpenBrowserSettings(file);
     const long old = config->ReadLong("/Settings/FilterCount", 0);
     for (long i = 1; i <= old; ++i)
         config->DeleteGroup(wxString::Format("/Filter%ld", i));
@@ -69,7 +65,7 @@ const std::vector<SessionFilter>& DefaultSessionFilters()
 bool SeedSessionFilters(const wxString& file)
 {
     {
-        auto config = Open(file);
+        auto config = OpenBrowserSettings(file);
         if (config->Exists("/Settings/FilterCount"))
             return false;
     }

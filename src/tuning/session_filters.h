@@ -3,7 +3,10 @@
 // s) kept in SESSION_FILTER.INI in the configuration folder, in list order.
 #include <wx/string.h>
 
+#include <memory>
 #include <vector>
+
+class wxFileConfig;
 
 extern const char* const SESSION_INI_FILE;
 
@@ -14,6 +17,9 @@ struct SessionFilter {
 
 // The file in the configuration folder (option "ConfigPath").
 wxString SessionFilterFile();
+// A settings file of the session browser (this one, WIDGET_GUI.INI) opened
+// as a local file; written back when the result is destroyed.
+std::unique_ptr<wxFileConfig> OpenBrowserSettings(const wxString& file);
 
 // The filters of the file, in order; none when it is missing.
 std::vector<SessionFilter> ReadSessionFilters(const wxString& file);

@@ -1,6 +1,8 @@
 // The outline token tree built from spec and body texts, and the parser
 // thread's report.
 #include <gtest/gtest.h>
+
+#include <wx/app.h>
 #include <wx/event.h>
 #include <wx/utils.h>
 
@@ -216,7 +218,10 @@ TEST(ParserThread, JobParsesOffThreadAndWaitsWhenDestroyedFirst)
     ASSERT_TRUE(job.Start());
     for (int i = 0; i < 500 && receiver.ids.empty(); ++i) {
         wxMilliSleep(10);
-        receiver.ProcessPendingEvents();
+        // The application's list holds only handlers with events waiting: an
+        // empty handler's ProcessPendingEvents asserts with its lock still
+        // held, and the thread's report then never arrives.
+        wxTheApp->ProcessPendingEvents();
     }
     ASSERT_EQ(receiver.ids, std::vector<int>{job.Id()});
     EXPECT_EQ(receiver.statuses, std::vector<int>{STATEMENT_ERROR});

@@ -214,7 +214,8 @@ CREATE OR REPLACE FUNCTION "SYS".trace$save(p_sid int, p_lines text[]) RETURNS t
 LANGUAGE plpgsql SECURITY DEFINER SET search_path = pg_catalog AS $$
 BEGIN
   PERFORM "SYS".trace$allowed(p_sid);
-  RETURN "SYS".trace$write(p_sid, p_lines);
+  -- The session's MAX_DUMP_FILE_SIZE (dbms_system.sql) bounds the file.
+  RETURN "SYS".trace$write(p_sid, "SYS".trace$limit(p_sid, p_lines));
 END $$;
 
 -- Stops a trace and writes its file. The row source plans are the server's

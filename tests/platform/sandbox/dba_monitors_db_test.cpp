@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <thread>
 
@@ -116,6 +118,55 @@ TEST(DbaKillSession, EndsTheOtherSessionWhoseNextCallFails)
     EXPECT_TRUE(next.rfind("ORA-00028", 0) == 0 || next.rfind("ORA-03113", 0) == 0) << next;
     EXPECT_NE(victim.Run("SELECT COUNT(*) FROM dual"), "");
     EXPECT_EQ(SidSerial(dba, "VZ_KILL_VICTIM"), "");
+}
+
+// DBMS_SYSTEM on another session: only a DBA, only a session that is
+// connected with that serial number, only what the sandbox can honour.
+TEST(DbaSystemPackage, ActsOnlyOnAConnectedSessionForADba)
+{
+    Client target("VZ_SYSTEM_TARGET");
+    ASSERT_TRUE(target.ok());
+    DbaSession dba;
+    const std::string pair = SidSerial(dba, "VZ_SYSTEM_TARGET");
+    ASSERT_NE(pair.find(','), std::string::npos) << pair;
+    const std::string sid = pair.substr(0, pair.find(','));
+    const std::string serial = pair.substr(pair.find(',') + 1);
+    const std::string wrongSerial = std::to_string((std::stol(serial) + 1) % 65536);
+    const struct {
+        std::string block;
+        const char* error;  // the start of the error, "" for success
+    } cases[] = {
+        {"begin sys.dbms_system.set_ev(" + sid + ", " + wrongSerial + ", 10046, 8, ''); end;", "ORA-00030"},
+        {"begin sys.dbms_system.set_ev(" + sid + ", " + serial + ", 10053, 1, ''); end;", "ORA-02194"},
+        {"begin sys.dbms_system.set_int_param_in_session(" + sid + ", " + serial + ", 'sort_area_size', 1); end;",
+         "ORA-02248"},
+        {"begin sys.dbms_system.set_int_param_in_session(" + sid + ", " + serial + ", 'max_dump_file_size', 1); end;",
+         ""},
+        {"begin sys.dbms_system.set_bool_param_in_session(" + sid + ", " + serial + ", 'timed_statistics', false); "
+         "end;",
+         ""},
+        {"begin sys.dbms_system.set_ev(" + sid + ", " + serial + ", 10046, 12, ''); end;", ""},
+    };
+    for (const auto& c : cases) {
+        const std::string error = dba.Run(c.block);
+        EXPECT_EQ(error.substr(0, std::string(c.error).size()), c.error) << c.block << ": " << error;
+        if (!*c.error) {
+            EXPECT_EQ(error, "") << c.block;
+        }
+    }
+    // Not a DBA: refused, whoever the target is.
+    EXPECT_NE(target.Run("begin sys.dbms_system.set_ev(" + sid + ", " + serial + ", 10046, 0, ''); end;"), "");
+
+    // Level 0 stops the trace; one block of 512 bytes holds the header only,
+    // then Oracle's notice.
+    ASSERT_EQ(target.Rows("SELECT COUNT(*) FROM dual"), "1");
+    ASSERT_EQ(dba.Run("begin sys.dbms_system.set_ev(" + sid + ", " + serial + ", 10046, 0, ''); end;"), "");
+    const std::string dest = dba.Rows("SELECT value FROM v$parameter WHERE name = 'user_dump_dest'");
+    std::ifstream file(dest + "/orcl_ora_" + sid + ".trc", std::ios::binary);
+    ASSERT_TRUE(file.good()) << dest;
+    const std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    EXPECT_LE(text.size(), 512u + 50u);
+    EXPECT_EQ(text.substr(text.size() - 47), "*** DUMP FILE SIZE IS LIMITED TO 512 BYTES ***\n");
 }
 
 TEST(DbaJobs, QueueRunsDueJobsAsTheirOwnerAndKeepsTheirState)
