@@ -3,6 +3,8 @@
 #include <wx/aui/framemanager.h>
 #include <wx/translation.h>
 
+#include <vector>
+
 #include "app/main_frame.h"
 #include "db/connection.h"
 #include "db/query.h"
@@ -16,6 +18,10 @@
 const char* const kObjectWordChars = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789._";
 
 namespace {
+
+// The styled text control's messages for its word characters as bytes.
+constexpr int kSetWordChars = 2077;
+constexpr int kGetWordChars = 2646;
 
 // The first column of the first row, or empty without a row.
 wxString First(kxConnection& session, const wxString& sql, const wxString& a, const wxString& b = wxString())
@@ -82,11 +88,14 @@ wxString ObjectWordAtCursor(TextCtrl* editor)
         return wxString();
     // An empty set would leave the editor with no word characters at all
     // (double-click and word moves would stop working): the editor's own set
-    // goes back instead.
-    const wxString own = editor->GetWordChars();
+    // goes back instead, as the bytes it is kept in (its characters above
+    // 127 are no text of their own).
+    const int length = static_cast<int>(editor->SendMsg(kGetWordChars, 0, 0));
+    std::vector<char> own(static_cast<size_t>(length) + 1, '\0');
+    editor->SendMsg(kGetWordChars, 0, reinterpret_cast<wxIntPtr>(own.data()));
     editor->SetWordChars(kObjectWordChars);
     const wxString word = editor->GetTextUnderCursor();
-    editor->SetWordChars(own);
+    editor->SendMsg(kSetWordChars, 0, reinterpret_cast<wxIntPtr>(own.data()));
     return word.Upper();
 }
 

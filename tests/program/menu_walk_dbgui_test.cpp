@@ -64,6 +64,7 @@
 #include "tuning/explain_panel.h"
 #include "tuning/external_launch.h"
 #include "tuning/job_manager.h"
+#include "tuning/session_browser.h"
 #include "tuning/storage_monitor.h"
 #include "tuning/tuning_tools.h"
 #include "widgets/auto_combo_box.h"
@@ -693,8 +694,7 @@ TEST_F(MenuWalk, EveryCommandOfEveryMenuDoesItsWork)
     FocusSheet();
     ASSERT_TRUE(Enabled(ID_DBA_SESSION));
     Choose(ID_DBA_SESSION);
-    if (HasToolTab(ID_DBA_SESSION) || HasFrameCommand(ID_DBA_SESSION))
-        EXPECT_TRUE(NewPage()) << "the session browser";
+    EXPECT_NE(Selected<kxDbaSession>(), nullptr);
 
     // ---- Tool ----
     FocusSheet();
