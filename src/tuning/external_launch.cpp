@@ -1,5 +1,7 @@
 #include "tuning/external_launch.h"
 
+#include "db/run_program.h"
+
 #include <wx/filename.h>
 #include <wx/utils.h>
 
@@ -68,26 +70,9 @@ bool IsWebAddress(const wxString& address)
     return false;
 }
 
-namespace {
-
-// The toolkit reports a program that cannot run as started, so it is looked
-// for first: a path as given, a bare name on PATH.
-bool CanRun(const wxString& program)
-{
-    if (program.empty())
-        return false;
-    if (program.Find('/') != wxNOT_FOUND)
-        return wxFileName::IsFileExecutable(program);
-    wxPathList dirs;
-    dirs.AddEnvList("PATH");
-    return !dirs.FindAbsoluteValidPath(program).empty();
-}
-
-}  // namespace
-
 bool StartProgram(const std::vector<wxString>& argv, const std::map<wxString, wxString>& extraEnv)
 {
-    if (argv.empty() || !CanRun(argv[0]))
+    if (argv.empty() || !CanRunProgram(argv[0]))
         return false;
     wxExecuteEnv env;
     wxGetEnvMap(&env.env);
