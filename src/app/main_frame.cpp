@@ -20,6 +20,7 @@
 #include "app/art.h"
 #include "app/command_table.h"
 #include "app/db_host_install.h"
+#include "app/dba_host_install.h"
 #include "app/loader_host_install.h"
 #include "app/help_pages.h"
 #include "app/message_manager.h"
@@ -181,6 +182,7 @@ mainFrame::mainFrame(wxWindow* parent, wxWindowID id, const wxString& title, con
 {
     InstallDbHost();
     InstallLoaderHost();
+    InstallDbaHost();
     // Start-up maximises the frame; without a window manager (a bare X
     // server) that request is ignored, so a frame given no size starts by
     // covering the usable display area.

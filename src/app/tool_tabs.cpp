@@ -94,3 +94,26 @@ bool RunStoredProgram(const COMMOM::kxObjectInfo& object)
     Runner()(object);
     return true;
 }
+
+namespace {
+
+ObjectDescriber& Describer()
+{
+    static ObjectDescriber describer;
+    return describer;
+}
+
+}  // namespace
+
+void RegisterObjectDescriber(ObjectDescriber describer)
+{
+    Describer() = std::move(describer);
+}
+
+bool DescribeSchemaObject(const wxString& owner, const wxString& name)
+{
+    if (!Describer())
+        return false;
+    Describer()(owner, name);
+    return true;
+}

@@ -2,6 +2,8 @@
 // Tool tabs and frame commands that live in libraries above the frame (the
 // PL/SQL workbench, the tuning and DBA tools) plug in here, by the frame
 // command that opens them; the frame knows none of their classes.
+#include <wx/string.h>
+
 #include <functional>
 
 class kxPanelBase;
@@ -39,3 +41,9 @@ struct kxObjectInfo;
 using ProgramRunner = std::function<void(const COMMOM::kxObjectInfo& object)>;
 void RegisterProgramRunner(ProgramRunner runner);
 bool RunStoredProgram(const COMMOM::kxObjectInfo& object);
+
+// The Describe pane of the current session, for the schema tree's Describe;
+// false when none is registered.
+using ObjectDescriber = std::function<void(const wxString& owner, const wxString& name)>;
+void RegisterObjectDescriber(ObjectDescriber describer);
+bool DescribeSchemaObject(const wxString& owner, const wxString& name);

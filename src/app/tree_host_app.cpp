@@ -15,6 +15,7 @@
 #include "objects/analyze_dialog.h"
 #include "objects/account_editors.h"
 #include "objects/extract.h"
+#include "objects/frame_access.h"
 #include "objects/grant_dialog.h"
 #include "objects/index_panel.h"
 #include "objects/new_objects_dialog.h"
@@ -34,28 +35,28 @@ public:
         if (msgManager)
             msgManager->AppendMsg(kind == 0 ? Message::Error : Message::Information, text, logName);
     }
-    kxConnection* CurrentSession() override { return Connection(); }
+    kxConnection* CurrentSession() override { return ::CurrentSession(); }
     void SwitchConnection(const wxString& displayName) override
     {
-        if (mainFrame* frame = MainFrame())
+        if (mainFrame* frame = ObjectsFrame())
             frame->SwitchConnection(displayName);
     }
     wxMenu* ObjectMenu() override
     {
-        mainFrame* frame = MainFrame();
+        mainFrame* frame = ObjectsFrame();
         return frame ? frame->CreateObjectMenu(true) : nullptr;
     }
-    wxWindow* DialogParent() override { return MainFrame(); }
+    wxWindow* DialogParent() override { return ObjectsFrame(); }
 
     void OpenObject(const COMMOM::kxObjectInfo& info) override
     {
         wxString owner = info.owner, name = info.name;
         if (info.type == COMMOM::OT_LIBRARY) {
-            LibraryDlg dlg(owner, name, MainFrame(), -1, _("Open Liabrary"), wxDefaultPosition, wxSize(430, 155),
+            LibraryDlg dlg(owner, name, ObjectsFrame(), -1, _("Open Liabrary"), wxDefaultPosition, wxSize(430, 155),
                            wxDEFAULT_DIALOG_STYLE);
             dlg.ShowModal();
         } else if (info.type == COMMOM::OT_QUEUE) {
-            QueuesDlg dlg(owner, name, MainFrame(), -1, _("Open Queue"), wxDefaultPosition, wxSize(468, 248),
+            QueuesDlg dlg(owner, name, ObjectsFrame(), -1, _("Open Queue"), wxDefaultPosition, wxSize(468, 248),
                           wxDEFAULT_DIALOG_STYLE);
             dlg.ShowModal();
         } else if (info.type != COMMOM::OT_NONE && info.type != COMMOM::OT_DIRECTORY) {
@@ -65,7 +66,7 @@ public:
     bool OpenDirectory(const COMMOM::kxObjectInfo& info, wxString& path) override
     {
         wxString name = info.name;
-        DirectoryDlg dlg(name, path, MainFrame(), -1, _("Open Directory"), wxDefaultPosition, wxSize(430, 114),
+        DirectoryDlg dlg(name, path, ObjectsFrame(), -1, _("Open Directory"), wxDefaultPosition, wxSize(430, 114),
                          wxDEFAULT_DIALOG_STYLE);
         if (dlg.ShowModal() != wxID_OK)
             return false;
@@ -79,18 +80,21 @@ public:
     }
     void NewItems() override
     {
-        kxNewObjectsDlg dlg(MainFrame(), wxID_ANY, _("New Items"), wxDefaultPosition, wxSize(450, 300),
+        kxNewObjectsDlg dlg(ObjectsFrame(), wxID_ANY, _("New Items"), wxDefaultPosition, wxSize(450, 300),
                             wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER);
         dlg.ShowModal();
     }
     void ExtractDdl(const COMMOM::kxObjectInfo& info) override
     {
-        kxExtract(Connection()).ExtractDDL(info, kxExtract::EXT_WORKSHEET);
+        kxExtract(::CurrentSession()).ExtractDDL(info, kxExtract::EXT_WORKSHEET);
     }
-    // The describe window is not in this build yet: the user is told so in
-    // the session's log instead of nothing happening; the same for Execute
-    // while no run window is registered.
-    void Describe(const COMMOM::kxObjectInfo& info) override { Unavailable(_("Describe"), info); }
+    // Without the describe pane or a run window in the program the user is
+    // told so in the session's log instead of nothing happening.
+    void Describe(const COMMOM::kxObjectInfo& info) override
+    {
+        if (!DescribeSchemaObject(info.owner, info.name))
+            Unavailable(_("Describe"), info);
+    }
     void RunProgram(const COMMOM::kxObjectInfo& info) override
     {
         if (!RunStoredProgram(info))
@@ -109,7 +113,7 @@ public:
     }
     void BrowseData(const wxString& sql, bool editable) override
     {
-        mainFrame* frame = MainFrame();
+        mainFrame* frame = ObjectsFrame();
         TabCtrl* tab = frame ? frame->currentTab() : nullptr;
         if (!tab)
             return;
@@ -127,7 +131,7 @@ public:
 private:
     void Unavailable(const wxString& command, const COMMOM::kxObjectInfo& info)
     {
-        kxConnection* session = Connection();
+        kxConnection* session = ::CurrentSession();
         const wxString what = info.name.empty() ? wxString() : " (" + info.owner + "." + info.name + ")";
         AppendMsg(1,
                   wxString::Format(_("%s %s%s: this command's editors and dialogs are not part "

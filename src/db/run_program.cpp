@@ -37,9 +37,11 @@ void ReadLines(wxInputStream* stream, wxArrayString& lines)
     }
 }
 
+}  // namespace
+
 // The toolkit starts a program that then fails to run as if it had run, so
 // the program is looked for first: a path as given, a bare name on PATH.
-bool CanRun(const wxString& program)
+bool CanRunProgram(const wxString& program)
 {
     if (program.empty())
         return false;
@@ -54,8 +56,6 @@ bool CanRun(const wxString& program)
     return false;
 }
 
-}  // namespace
-
 bool StartProgram(const std::vector<wxString>& argv)
 {
     return StartProgramProcess(argv) > 0;
@@ -63,7 +63,7 @@ bool StartProgram(const std::vector<wxString>& argv)
 
 long StartProgramProcess(const std::vector<wxString>& argv)
 {
-    if (argv.empty() || !CanRun(argv[0]))
+    if (argv.empty() || !CanRunProgram(argv[0]))
         return 0;
     ArgList args(argv);
     wxLogNull quiet;
@@ -75,7 +75,7 @@ long RunProgram(const std::vector<wxString>& argv, wxArrayString& output, wxArra
 {
     output.clear();
     errors.clear();
-    if (argv.empty() || !CanRun(argv[0]))
+    if (argv.empty() || !CanRunProgram(argv[0]))
         return -1;
     ArgList args(argv);
     wxProcess process;

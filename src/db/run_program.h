@@ -5,6 +5,8 @@
 
 #include <vector>
 
+// A path to an executable file, or a bare name found on PATH.
+bool CanRunProgram(const wxString& program);
 // Starts the program without waiting; false when it could not be started.
 bool StartProgram(const std::vector<wxString>& argv);
 // The same, giving the new process's id; 0 when it could not be started.

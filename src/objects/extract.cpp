@@ -214,6 +214,8 @@ wxString kxExtract::GetObjectGrantSQL(const kxObjectInfo& info)
 
 bool kxExtract::ExtractDDL(const kxObjectInfo& info, ExtMethod method)
 {
+    if (!m_connection)
+        return false;
     m_method = method;
     if (!m_ownSettings)
         m_settings = ExtractSettings::FromPreferences();

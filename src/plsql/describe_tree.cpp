@@ -1,18 +1,14 @@
 #include "plsql/describe_tree.h"
 
-#include <wx/aui/framemanager.h>
 #include <wx/datetime.h>
 #include <wx/log.h>
 #include <wx/utils.h>
 
 #include "app/art.h"
-#include "app/main_frame.h"
 #include "app/message_manager.h"
 #include "db/connection.h"
-#include "editor/text_ctrl.h"
 #include "metadict/dictionary.h"
 #include "metadict/loader.h"
-#include "plsql/plsql_editor.h"
 
 wxIMPLEMENT_DYNAMIC_CLASS(kxDescribe, kxTreeListCtrl);
 
@@ -127,62 +123,4 @@ void kxDescribe::OnBeginDrag(wxTreeEvent& event)
 void kxDescribe::OnEndDrag(wxTreeEvent& event)
 {
     event.Skip();
-}
-
-namespace {
-
-kxDescribe* DescribePaneOf(mainFrame* frame, kxConnection* session)
-{
-    wxAuiManager& manager = frame->GetAuiManager();
-    const wxString paneName = "Describe " + session->GetDisplayName();
-    wxAuiPaneInfo& pane = manager.GetPane(paneName);
-    if (pane.IsOk() && pane.window) {
-        pane.Show();
-        return dynamic_cast<kxDescribe*>(pane.window);
-    }
-    auto* tree = new kxDescribe(session, frame, wxID_ANY, wxDefaultPosition, wxSize(420, 320),
-                                wxTR_HAS_BUTTONS | wxTR_HIDE_ROOT | wxTR_MULTIPLE | wxTR_ROW_LINES, "describe");
-    manager.AddPane(tree, wxAuiPaneInfo()
-                              .Name(paneName)
-                              .Caption(wxGetTranslation("Describe") + " - " + session->GetDisplayName())
-                              .Float()
-                              .FloatingSize(440, 360)
-                              .Show());
-    return tree;
-}
-
-}  // namespace
-
-void DescribeObjectAtCursor(wxWindow* window)
-{
-    auto* frame = dynamic_cast<mainFrame*>(window);
-    if (!frame)
-        return;
-    kxConnection* session = frame->CurrentConnection();
-    TextCtrl* editor = frame->currentEditor();
-    if (!editor)
-        if (auto* code = dynamic_cast<kxPLSQLeditor*>(frame->Panel()))
-            editor = code->GetEditor();
-    if (!session || !editor)
-        return;
-    wxString word = editor->GetSelectedText();
-    if (word.empty())
-        word = editor->GetTextUnderCursor();
-    word.Trim(true).Trim(false);
-    if (word.empty())
-        return;
-    wxString owner = session->GetUser().Upper(), name = word;
-    if (word.Contains(".")) {
-        owner = word.BeforeFirst('.');
-        name = word.AfterFirst('.');
-    }
-    // Typed names fold to upper case unless quoted, as the server reads them.
-    auto fold = [](wxString s) {
-        if (s.length() > 1 && s.StartsWith("\"") && s.EndsWith("\""))
-            return s.Mid(1, s.length() - 2);
-        return s.Upper();
-    };
-    kxDescribe* tree = DescribePaneOf(frame, session);
-    tree->AppendObject(fold(owner), fold(name));
-    frame->DoUpdate();
 }

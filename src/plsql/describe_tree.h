@@ -46,7 +46,3 @@ private:
 
     wxDECLARE_DYNAMIC_CLASS(kxDescribe);
 };
-
-// The frame's "Describe Object at Cursor": the word under the caret of the
-// current editor ([owner.]name) in the current session's Describe pane.
-void DescribeObjectAtCursor(wxWindow* frame);

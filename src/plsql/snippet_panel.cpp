@@ -422,13 +422,24 @@ void ToggleSnippetPane(wxWindow* window)
     if (!manager.GetPane(kPane).IsOk()) {
         auto* panel = new kxCodeSnippetPanel(frame);
         wxAuiPaneInfo info;
-        info.Name(kPane).Caption(_("Code Snippet")).Right().BestSize(250, 400).CloseButton(true);
         wxString layout;
         if (wxConfigBase* config = frame->GetAppSettings()) {
             config->SetPath("/General");
-            if (config->Read("SnippetLayout", &layout) && !layout.empty())
-                manager.LoadPaneInfo(layout, info);
+            config->Read("SnippetLayout", &layout);
         }
+        if (!layout.empty())
+            manager.LoadPaneInfo(layout, info);
+        else
+            info.Name(kPane)
+                .Caption(_("Code Snippet"))
+                .Float()
+                .FloatingPosition(150, 100)
+                .FloatingSize(260, 420)
+                .Layer(1)
+                .Position(1)
+                .CloseButton(true)
+                .PinButton(true)
+                .MaximizeButton(false);
         info.Name(kPane).Show();
         manager.AddPane(panel, info);
     } else {

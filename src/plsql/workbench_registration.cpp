@@ -1,8 +1,10 @@
 #include "plsql/workbench_registration.h"
 
+#include "app/main_frame.h"
 #include "app/tool_tabs.h"
-#include "plsql/describe_tree.h"
+#include "objects/frame_access.h"
 #include "plsql/invalid_objects.h"
+#include "plsql/object_at_cursor.h"
 #include "plsql/plsql_editor.h"
 #include "plsql/workbench_wiring.h"
 
@@ -10,6 +12,13 @@ void RegisterPlsqlWorkbench()
 {
     RegisterPlsqlEditor();
     WireWorkbench();
-    RegisterFrameCommand(6021, [](wxWindow* frame) { DescribeObjectAtCursor(frame); });
-    RegisterToolTab(6092, [](wxWindow* notebook) -> kxPanelBase* { return new kxInvalidObjects(notebook, -1); });
+    RegisterFrameCommand(6020, OpenObjectAtCursor);
+    RegisterFrameCommand(6021, DescribeObjectAtCursor);
+    RegisterObjectDescriber([](const wxString& owner, const wxString& name) {
+        if (mainFrame* frame = ObjectsFrame())
+            DescribeObj(frame, owner, name);
+    });
+    RegisterToolTab(6092, [](wxWindow* notebook) -> kxPanelBase* {
+        return new kxInvalidObjects(notebook, -1, wxDefaultPosition, wxSize(543, 391), wxTAB_TRAVERSAL);
+    });
 }

@@ -4,14 +4,10 @@
 #include <wx/log.h>
 #include <wx/translation.h>
 
-#include "app/main_frame.h"
-#include "objects/frame_access.h"
-#include "app/options.h"
-#include "app/preferences.h"
-#include "app/tab_ctrl.h"
 #include "app/tool_tabs.h"
 #include "db/connection.h"
-#include "db/run_program.h"
+#include "objects/frame_access.h"
+#include "tuning/dba_host.h"
 #include "tuning/external_launch.h"
 #include "tuning/job_manager.h"
 #include "tuning/storage_monitor.h"
@@ -21,14 +17,13 @@ namespace {
 // The product web site, unless the option names another.
 const char* const kDefaultWebSite = "https://vantrel.org";
 
-void OpenStorageMonitor(wxWindow* frame)
+void OpenStorageMonitor(wxWindow*)
 {
-    auto* main = dynamic_cast<mainFrame*>(frame);
-    TabCtrl* tab = main ? main->currentTab() : nullptr;
-    if (!tab)
+    wxWindow* notebook = DbaHost().SessionNotebook();
+    if (!notebook)
         return;
     COMMOM::kxObjectInfo info;
-    tab->AddObjectPage(new kxDbaStorage(tab, wxID_ANY, info, "StorageManager"), info);
+    DbaHost().AddSessionPage(new kxDbaStorage(notebook, wxID_ANY, info, wxGetTranslation("StorageManager")), info);
 }
 
 void LaunchSqlPlus(wxWindow*)
@@ -36,29 +31,29 @@ void LaunchSqlPlus(wxWindow*)
     kxConnection* con = CurrentSession();
     if (!con)
         return;
-    const wxString preference = OptManager ? OptManager->GetValueString(kxOptions::SQLPLUS_PATH) : wxString();
-    const wxString binPath = Options::GetOption("BinPath");
+    kxDbaHost& host = DbaHost();
+    const wxString binPath = host.Option("BinPath");
     const wxString connect = con->GetConnectId().empty() ? con->GetConnectString() : con->GetConnectId();
     SqlPlusLaunch launch =
-        BuildSqlPlusLaunch(TerminalProgram(), preference, binPath, con->GetUser(), con->m_password, connect);
+        BuildSqlPlusLaunch(TerminalProgram(), host.SqlPlusLauncher(), binPath, con->GetUser(), con->m_password, connect);
     // The client reaches the program's own sandbox instance the same way.
-    launch.extraEnv["VZ_SANDBOX_ROOT"] = Options::GetOption("ConfigPath");
+    launch.extraEnv["VZ_SANDBOX_ROOT"] = host.Option("ConfigPath");
     if (wxFileName::DirExists(binPath + "/sandbox"))
         launch.extraEnv["VZ_SANDBOX_DIR"] = binPath + "/sandbox";
-    if (!StartProgram(launch.argv, launch.extraEnv))
+    if (!StartOutsideProgram(launch.argv, launch.extraEnv))
         wxLogError(wxGetTranslation("Execution of '%s' failed."), CommandLineText(launch.argv));
 }
 
 void GotoWeb(int commandId)
 {
-    wxString base = Options::GetOption("Prefs.WebSite");
+    wxString base = DbaHost().Option("Prefs.WebSite");
     if (base.empty())
         base = kDefaultWebSite;
     const wxString address = WebPageAddress(commandId, base);
     if (!IsWebAddress(address))
         return;
     const std::vector<wxString> argv{"xdg-open", address};
-    if (!StartProgram(argv))
+    if (!StartOutsideProgram(argv))
         wxLogError(wxGetTranslation("Execution of '%s' failed."), CommandLineText(argv));
 }
 

@@ -1,5 +1,7 @@
 #include "tuning/external_launch.h"
 
+#include "db/run_program.h"
+
 #include <wx/filename.h>
 #include <wx/utils.h>
 
@@ -70,7 +72,7 @@ bool IsWebAddress(const wxString& address)
 
 bool StartProgram(const std::vector<wxString>& argv, const std::map<wxString, wxString>& extraEnv)
 {
-    if (argv.empty())
+    if (argv.empty() || !CanRunProgram(argv[0]))
         return false;
     wxExecuteEnv env;
     wxGetEnvMap(&env.env);
@@ -81,4 +83,24 @@ bool StartProgram(const std::vector<wxString>& argv, const std::map<wxString, wx
         args.push_back(a.wc_str());
     args.push_back(nullptr);
     return wxExecute(args.data(), wxEXEC_ASYNC, nullptr, &env) != 0;
+}
+
+namespace {
+
+ProgramStarter& Starter()
+{
+    static ProgramStarter starter;
+    return starter;
+}
+
+}  // namespace
+
+void SetProgramStarter(ProgramStarter starter)
+{
+    Starter() = std::move(starter);
+}
+
+bool StartOutsideProgram(const std::vector<wxString>& argv, const std::map<wxString, wxString>& extraEnv)
+{
+    return Starter() ? Starter()(argv, extraEnv) : StartProgram(argv, extraEnv);
 }

@@ -4,6 +4,7 @@
 // shell line, and a password travels only in the child's environment.
 #include <wx/string.h>
 
+#include <functional>
 #include <map>
 #include <vector>
 
@@ -37,3 +38,11 @@ bool IsWebAddress(const wxString& address);
 // Starts the program asynchronously with `extraEnv` added to the current
 // environment; false when it could not be started.
 bool StartProgram(const std::vector<wxString>& argv, const std::map<wxString, wxString>& extraEnv);
+
+// What starts the frame's outside programs (terminal, browser): the real
+// start above unless another starter is set (a window test records the
+// argument lists instead). An empty starter restores the real one.
+using ProgramStarter =
+    std::function<bool(const std::vector<wxString>& argv, const std::map<wxString, wxString>& extraEnv)>;
+void SetProgramStarter(ProgramStarter starter);
+bool StartOutsideProgram(const std::vector<wxString>& argv, const std::map<wxString, wxString>& extraEnv = {});

@@ -27,6 +27,13 @@ TEST(SqlPlusLaunch, PasswordTravelsInTheEnvironmentOnly)
     EXPECT_EQ(CommandLineText(chosen.argv), "xterm -e '/home/u/my launcher.sh' U //h:1521/S");
 }
 
+TEST(SqlPlusLaunch, AProgramThatIsNotThereIsNotReportedAsStarted)
+{
+    EXPECT_FALSE(StartProgram({"/nonexistent/vz-terminal", "-e", "x"}, {}));
+    EXPECT_FALSE(StartProgram({"vz-no-such-terminal-anywhere"}, {}));
+    EXPECT_FALSE(StartProgram({}, {}));
+}
+
 TEST(WebCommands, OnlyWebAddressesReachTheBrowser)
 {
     EXPECT_EQ(WebPageAddress(6102, "https://example.org/"), "https://example.org/oracledoc.htm");
