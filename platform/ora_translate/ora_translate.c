@@ -20,6 +20,17 @@
 
 PG_MODULE_MAGIC;
 
+/* The bridge allocates with malloc: the text is copied before it is freed. */
+static void
+translate_failed(char *failure)
+{
+	char	   *message = pstrdup(failure ? failure : "out of memory");
+
+	free(failure);
+	ereport(ERROR, (errcode(ERRCODE_INTERNAL_ERROR),
+					errmsg("ORA-00600: internal error code, arguments: [ORA$TRANSLATE], [%s]", message)));
+}
+
 PG_FUNCTION_INFO_V1(ora_translate);
 
 Datum
@@ -31,14 +42,7 @@ ora_translate(PG_FUNCTION_ARGS)
 	text	   *result;
 
 	if (out == NULL)
-	{
-		/* The bridge allocates with malloc: copy before freeing. */
-		char	   *message = pstrdup(failure ? failure : "out of memory");
-
-		free(failure);
-		ereport(ERROR, (errcode(ERRCODE_INTERNAL_ERROR),
-						errmsg("ORA-00600: internal error code, arguments: [ORA$TRANSLATE], [%s]", message)));
-	}
+		translate_failed(failure);
 	result = cstring_to_text(out);
 	free(out);
 	PG_RETURN_TEXT_P(result);
@@ -58,13 +62,7 @@ ora_translate_script(PG_FUNCTION_ARGS)
 	int			i;
 
 	if (n < 0)
-	{
-		char	   *message = pstrdup(failure ? failure : "out of memory");
-
-		free(failure);
-		ereport(ERROR, (errcode(ERRCODE_INTERNAL_ERROR),
-						errmsg("ORA-00600: internal error code, arguments: [ORA$TRANSLATE], [%s]", message)));
-	}
+		translate_failed(failure);
 	items = palloc(sizeof(Datum) * (n > 0 ? n : 1));
 	for (i = 0; i < n; i++)
 	{
@@ -153,13 +151,7 @@ ora_translate_block(PG_FUNCTION_ARGS)
 	int			i;
 
 	if (n < 0)
-	{
-		char	   *message = pstrdup(failure ? failure : "out of memory");
-
-		free(failure);
-		ereport(ERROR, (errcode(ERRCODE_INTERNAL_ERROR),
-						errmsg("ORA-00600: internal error code, arguments: [ORA$TRANSLATE], [%s]", message)));
-	}
+		translate_failed(failure);
 	items = palloc(sizeof(Datum) * (n + 1));
 	items[0] = PointerGetDatum(cstring_to_text(psprintf("%d", binds)));
 	for (i = 0; i < n; i++)
