@@ -20,6 +20,17 @@
 
 PG_MODULE_MAGIC;
 
+/* The bridge allocates with malloc: the text is copied before it is freed. */
+static void
+translate_failed(char *failure)
+{
+	char	   *message = pstrdup(failure ? failure : "out of memory");
+
+	free(failure);
+	ereport(ERROR, (errcode(ERRCODE_INTERNAL_ERROR),
+					errmsg("ORA-00600: internal error code, arguments: [ORA$TRANSLATE], [%s]", message)));
+}
+
 PG_FUNCTION_INFO_V1(ora_translate);
 
 Datum
@@ -31,14 +42,7 @@ ora_translate(PG_FUNCTION_ARGS)
 	text	   *result;
 
 	if (out == NULL)
-	{
-		/* The bridge allocates with malloc: copy before freeing. */
-		char	   *message = pstrdup(failure ? failure : "out of memory");
-
-		free(failure);
-		ereport(ERROR, (errcode(ERRCODE_INTERNAL_ERROR),
-						errmsg("ORA-00600: internal error code, arguments: [ORA$TRANSLATE], [%s]", message)));
-	}
+		translate_failed(failure);
 	result = cstring_to_text(out);
 	free(out);
 	PG_RETURN_TEXT_P(result);
@@ -58,13 +62,7 @@ ora_translate_script(PG_FUNCTION_ARGS)
 	int			i;
 
 	if (n < 0)
-	{
-		char	   *message = pstrdup(failure ? failure : "out of memory");
-
-		free(failure);
-		ereport(ERROR, (errcode(ERRCODE_INTERNAL_ERROR),
-						errmsg("ORA-00600: internal error code, arguments: [ORA$TRANSLATE], [%s]", message)));
-	}
+		translate_failed(failure);
 	items = palloc(sizeof(Datum) * (n > 0 ? n : 1));
 	for (i = 0; i < n; i++)
 	{
@@ -134,4 +132,33 @@ vz_server_unit_spec(const char *owner, const char *name, char **spec)
 	}
 	PG_END_TRY();
 	return rc;
+}
+
+PG_FUNCTION_INFO_V1(ora_translate_block);
+
+/* A block PL/SQL runs dynamically, as its temporary procedure: the number of
+ * its placeholders first (-1 when it does not compile), then its setup and
+ * last its CALL. */
+Datum
+ora_translate_block(PG_FUNCTION_ARGS)
+{
+	char	   *sql = text_to_cstring(PG_GETARG_TEXT_PP(0));
+	char	   *failure = NULL;
+	char	  **statements = NULL;
+	int			binds = 0;
+	int			n = vz_translate_block(sql, GetUserNameFromId(GetUserId(), false), &statements, &binds, &failure);
+	Datum	   *items;
+	int			i;
+
+	if (n < 0)
+		translate_failed(failure);
+	items = palloc(sizeof(Datum) * (n + 1));
+	items[0] = PointerGetDatum(cstring_to_text(psprintf("%d", binds)));
+	for (i = 0; i < n; i++)
+	{
+		items[i + 1] = PointerGetDatum(cstring_to_text(statements[i]));
+		free(statements[i]);
+	}
+	free(statements);
+	PG_RETURN_ARRAYTYPE_P(construct_array(items, n + 1, TEXTOID, -1, false, TYPALIGN_INT));
 }

@@ -9,6 +9,9 @@
 #include <optional>
 #include <stdexcept>
 
+#include "sandbox/plsql_spec_registry.h"
+#include "sandbox/plsql_translator.h"
+#include "sandbox/sql_tokens.h"
 #include "sandbox/translator.h"
 
 namespace {
@@ -21,7 +24,7 @@ char* Copy(const std::string& s)
     return out;
 }
 
-sandbox::Translation TranslateFor(const char* oracle_sql, const char* user)
+sandbox::SessionState StateFor(const char* user)
 {
     sandbox::SessionState state;
     state.user = user ? user : "";
@@ -36,12 +39,41 @@ sandbox::Translation TranslateFor(const char* oracle_sql, const char* user)
             throw std::runtime_error("specification of " + owner + "." + name + ": " + text);
         return text;
     };
+    return state;
+}
+
+std::string Trimmed(const char* oracle_sql)
+{
     std::string sql = oracle_sql;
     // Dynamic SQL is written without the statement terminator, but a
     // trailing one is forgiven as the client layer forgives it.
     while (!sql.empty() && (sql.back() == ' ' || sql.back() == '\n' || sql.back() == '\t' || sql.back() == '\r'))
         sql.pop_back();
-    return sandbox::Translate(sql, state);
+    return sql;
+}
+
+sandbox::Translation TranslateFor(const char* oracle_sql, const char* user)
+{
+    sandbox::SessionState state = StateFor(user);
+    return sandbox::Translate(Trimmed(oracle_sql), state);
+}
+
+// The statements as a malloc'd array of malloc'd texts; throws when out of memory.
+char** CopyAll(const std::vector<std::string>& all)
+{
+    char** out = static_cast<char**>(std::calloc(all.size() + 1, sizeof(char*)));
+    if (!out)
+        throw std::bad_alloc();
+    for (size_t i = 0; i < all.size(); ++i) {
+        out[i] = Copy(all[i]);
+        if (!out[i]) {
+            for (size_t k = 0; k < i; ++k)
+                std::free(out[k]);
+            std::free(out);
+            throw std::bad_alloc();
+        }
+    }
+    return out;
 }
 
 }  // namespace
@@ -71,19 +103,37 @@ extern "C" int vz_translate_script(const char* oracle_sql, const char* user, cha
         all.insert(all.end(), t.setup.begin(), t.setup.end());
         if (!t.local_only)
             all.push_back(t.text);
-        char** out = static_cast<char**>(std::calloc(all.size() + 1, sizeof(char*)));
-        if (!out)
-            throw std::bad_alloc();
-        for (size_t i = 0; i < all.size(); ++i) {
-            out[i] = Copy(all[i]);
-            if (!out[i]) {
-                for (size_t k = 0; k < i; ++k)
-                    std::free(out[k]);
-                std::free(out);
-                throw std::bad_alloc();
-            }
-        }
-        *statements = out;
+        *statements = CopyAll(all);
+        return static_cast<int>(all.size());
+    } catch (const std::exception& e) {
+        *failure = Copy(e.what());
+    } catch (...) {
+        *failure = Copy("unknown failure");
+    }
+    return -1;
+}
+
+extern "C" int vz_translate_block(const char* oracle_sql, const char* user, char*** statements, int* binds,
+                                  char** failure)
+{
+    *failure = nullptr;
+    *statements = nullptr;
+    *binds = 0;
+    try {
+        sandbox::SessionState state = StateFor(user);
+        std::string sql = Trimmed(oracle_sql);
+        sandbox::plsql::SpecSession specs(state);
+        sandbox::Translation t;
+        // Not Translate: its shortcuts for simple blocks bind every use of a
+        // name apart, where a dynamic block binds each name once.
+        if (!sandbox::plsql::TranslatePlsql(sandbox::tok::Tokenize(sql), sql, state, t))
+            throw std::runtime_error("not a PL/SQL block");
+        std::vector<std::string> all = t.before;
+        all.insert(all.end(), t.setup.begin(), t.setup.end());
+        all.push_back(t.text);
+        *statements = CopyAll(all);
+        // A block that does not compile is one statement raising its error.
+        *binds = t.setup.empty() ? -1 : static_cast<int>(t.binds.size());
         return static_cast<int>(all.size());
     } catch (const std::exception& e) {
         *failure = Copy(e.what());

@@ -16,6 +16,16 @@ char *vz_translate_statement(const char *oracle_sql, const char *user, char **fa
  * with *failure as above. */
 int vz_translate_script(const char *oracle_sql, const char *user, char ***statements, char **failure);
 
+/* A PL/SQL block that PL/SQL runs dynamically (EXECUTE IMMEDIATE with a
+ * block): always as its temporary procedure, whose parameters are the
+ * block's distinct placeholders in order of first appearance. The count of
+ * statements (the procedure's setup, then its CALL as the last), with
+ * *statements as for vz_translate_script and *binds the number of
+ * placeholders (-1 when the block does not compile: the one statement
+ * raises its error); "$TYPEk$" in them stands for the k-th one's server type.
+ * -1 on failure, with *failure as above. */
+int vz_translate_block(const char *oracle_sql, const char *user, char ***statements, int *binds, char **failure);
+
 /* Provided by the server module for the translator: the specification the
  * server keeps for the stored unit owner.name, malloc'd in *spec (NULL when
  * there is none). 0 on success; -1 when the look-up failed, with *spec a

@@ -6,6 +6,7 @@
 #include "sandbox/plsql_autonomous.h"
 #include "sandbox/plsql_names.h"
 #include "sandbox/plsql_spec_registry.h"
+#include "sandbox/plsql_translator.h"
 #include "sandbox/text_case.h"
 
 namespace sandbox::plsql {
@@ -1890,6 +1891,8 @@ int BodyTranslator::SqlStatement(int i, Out& o)
     return Next(semi);
 }
 
+std::string OneLineLiteral(const std::string& text);
+
 int BodyTranslator::ExecuteImmediate(int i, Out& o)
 {
     int n = static_cast<int>(t_.size());
@@ -1915,16 +1918,31 @@ int BodyTranslator::ExecuteImmediate(int i, Out& o)
         if (k >= 0)
             stmt_end = std::min(stmt_end, k);
     std::vector<int> ss = SigIndexes(t_, b, stmt_end);
-    std::string dyn;
-    if (ss.size() == 1 && t_[ss[0]].k == K::String) {
-        // A literal statement is translated here, once.
+    bool literal = ss.size() == 1 && t_[ss[0]].k == K::String;
+    std::string literal_text;
+    if (literal) {
         const std::string& lit = t_[ss[0]].text;
-        std::string stmt;
         for (size_t k = 1; k + 1 < lit.size(); ++k) {
-            stmt += lit[k];
+            literal_text += lit[k];
             if (lit[k] == '\'' && lit[k + 1] == '\'')
                 ++k;
         }
+    }
+    // A PL/SQL block cannot have INTO or RETURNING: with neither, a statement
+    // that may be a block is told apart when it runs.
+    if (into < 0 && ret < 0) {
+        bool block = false;
+        if (literal)
+            block = IsDynamicBlock(literal_text);
+        if (!literal || block) {
+            o.Put(DynamicBlock(literal ? OneLineLiteral(literal_text) : Expr(b, stmt_end), !literal, using_, semi));
+            return Next(semi);
+        }
+    }
+    std::string dyn;
+    if (literal) {
+        // A literal statement is translated here, once.
+        const std::string& stmt = literal_text;
         Translation tr = Translate(stmt, session_);
         if (!tr.setup.empty() || tr.local_only)
             dyn = "\"SYS\".\"PLSQL$SQL\"(" + Quote(stmt) + ")";
@@ -1968,6 +1986,89 @@ int BodyTranslator::ExecuteImmediate(int i, Out& o)
     }
     o.Put(text + ";" + SqlRowcount());
     return Next(semi);
+}
+
+// A string literal on one line, so what follows it keeps the user's line.
+std::string OneLineLiteral(const std::string& text)
+{
+    std::string out = "E'";
+    for (char c : text) {
+        if (c == '\n')
+            out += "\\n";
+        else if (c == '\r')
+            out += "\\r";
+        else if (c == '\\')
+            out += "\\\\";
+        else if (c == '\'')
+            out += "''";
+        else
+            out += c;
+    }
+    return out + "'";
+}
+
+bool IsDynamicBlock(const std::string& sql)
+{
+    Toks t = Tokenize(sql);
+    std::vector<int> s = SigIndexes(t);
+    return !s.empty() && (Is(t, s[0], "BEGIN") || Is(t, s[0], "DECLARE") || (t[s[0]].k == K::Op && t[s[0]].text == "<<"));
+}
+
+// EXECUTE IMMEDIATE of a PL/SQL block: it runs as its temporary procedure,
+// made when it runs, whose parameters are the block's distinct placeholders
+// in order of first appearance, bound by position to USING. The procedure
+// hands every placeholder back; OUT and IN OUT arguments take theirs. Each
+// argument is evaluated once, and its type is the parameter's. When the
+// statement is only known at run time (`maybe_sql`), one that is not a block
+// runs as dynamic SQL does.
+std::string BodyTranslator::DynamicBlock(const std::string& statement, bool maybe_sql, int using_, int semi)
+{
+    std::vector<std::pair<int, int>> args;
+    if (using_ >= 0)
+        args = SplitCommas(t_, Next(using_), semi);
+    std::string values, types, binds, targets, sql_args;
+    bool skipped = false;
+    for (size_t k = 0; k < args.size(); ++k) {
+        auto [ab, ae] = args[k];
+        int a = NextSig(t_, ab - 1);
+        bool out = false;
+        for (; W(a, "IN") || W(a, "OUT"); a = Next(a))
+            out = out || W(a, "OUT");
+        std::string field = "\"EI$ARGS\".\"A" + std::to_string(k + 1) + "\"";
+        std::string sep = k ? ", " : "";
+        values += sep + Expr(a, ae) + " AS \"A" + std::to_string(k + 1) + "\"";
+        types += sep + "\"SYS\".\"PLSQL$BIND_TYPE\"(pg_catalog.pg_typeof(" + field + "))";
+        binds += sep + field;
+        sql_args += sep + Expr(a, ae);
+        if (out) {
+            targets += sep + Target(a, ae);
+        } else {
+            targets += sep + "\"EI$SKIP\"";
+            skipped = true;
+        }
+    }
+    std::string run;
+    if (!args.empty())
+        run += "SELECT " + values + " INTO \"EI$ARGS\"; ";
+    run += "EXECUTE \"SYS\".\"PLSQL$BLOCK\"(\"EI$STMT\", ARRAY[" + types + "]::text[])";
+    if (!targets.empty())
+        run += " INTO " + targets;
+    if (!args.empty())
+        run += " USING " + binds;
+    run += ";";
+    std::string decl = "DECLARE \"EI$STMT\" text := " + statement + ";";
+    if (!args.empty())
+        decl += " \"EI$ARGS\" record;";
+    if (skipped)
+        decl += " \"EI$SKIP\" text;";
+    std::string text = decl + " BEGIN ";
+    if (maybe_sql) {
+        text += "IF \"SYS\".\"PLSQL$IS_BLOCK\"(\"EI$STMT\") THEN " + run + " ELSE EXECUTE \"SYS\".\"PLSQL$SQL\"(\"EI$STMT\")" +
+                (sql_args.empty() ? "" : " USING " + sql_args) + ";" + SqlRowcount() + " END IF;";
+    } else {
+        text += run;
+    }
+    return text + " END;";
 }
 
 int BodyTranslator::OpenFetchClose(int i, Out& o)

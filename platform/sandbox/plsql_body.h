@@ -189,6 +189,7 @@ private:
     void PopLoopScope();
     int SqlStatement(int i, Out& o);
     int ExecuteImmediate(int i, Out& o);
+    std::string DynamicBlock(const std::string& statement, bool maybe_sql, int using_, int semi);
     int OpenFetchClose(int i, Out& o);
     int RaiseStatement(int i, Out& o);
     int AssignOrCall(int i, Out& o);

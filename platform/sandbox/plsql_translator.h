@@ -22,4 +22,7 @@ bool TranslatePlsql(const tok::Toks& t, const std::string& sql, SessionState& se
 // then calls it rather than naming a column.
 bool IsPackageFunction(const std::string& owner, const std::string& package, const std::string& member);
 
+// True when a statement PL/SQL runs dynamically is itself a PL/SQL block
+// (it starts with BEGIN, DECLARE or a label).
+bool IsDynamicBlock(const std::string& sql);
 }  // namespace sandbox::plsql

@@ -2334,7 +2334,9 @@ Translation Translate(const std::string& sql, SessionState& session)
     tr.type = TypeOf(first_word);
     std::string dynamic;
     int dynamic_pos = 0;
-    if (first == "BEGIN" && !session.plsql_debug && SingleExecuteImmediate(t, dynamic, dynamic_pos)) {
+    // A block run by the block keeps both blocks' lines in its errors.
+    if (first == "BEGIN" && !session.plsql_debug && SingleExecuteImmediate(t, dynamic, dynamic_pos) &&
+        !plsql::IsDynamicBlock(dynamic)) {
         // The block only runs one statement: run that statement itself.
         Translation inner = Translate(dynamic, session);
         for (auto& anchor : inner.anchors)

@@ -775,7 +775,9 @@ TEST_F(MenuWalk, EveryCommandOfEveryMenuDoesItsWork)
     // The Debug Manager and the profiler tab still lay out some of their
     // bars at a negative size while they are built (toolkit warnings, no
     // harm done); every other command must leave the toolkit quiet.
-    const std::set<int> knownLayoutWarnings{ID_DEBUGGER, ID_PROFILER};
+    // Once debugging has started, its docked pane leaves the explain tool and
+    // the help window less room than their bars ask for: the same warnings.
+    const std::set<int> knownLayoutWarnings{ID_DEBUGGER, ID_PROFILER, ID_EXPLAIN, ID_STD_HELP};
     std::set<std::string> complaints;
     for (const std::string& complaint : g_toolkitComplaints)
         if (!knownLayoutWarnings.count(std::stoi(complaint)))

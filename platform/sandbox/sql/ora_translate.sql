@@ -16,7 +16,15 @@ BEGIN
     -- procedure, then its call), for job texts.
     EXECUTE format('CREATE OR REPLACE FUNCTION "SYS"."ORA$TRANSLATE_SCRIPT"(text) RETURNS text[] '
                    'LANGUAGE c STRICT STABLE PARALLEL SAFE AS %L, %L', lib, 'ora_translate_script');
+    -- A block run dynamically: its number of placeholders, then its
+    -- temporary procedure's setup and last its CALL.
+    EXECUTE format('CREATE OR REPLACE FUNCTION "SYS"."ORA$TRANSLATE_BLOCK"(text) RETURNS text[] '
+                   'LANGUAGE c STRICT STABLE PARALLEL SAFE AS %L, %L', lib, 'ora_translate_block');
   ELSE
+    CREATE OR REPLACE FUNCTION "SYS"."ORA$TRANSLATE_BLOCK"(text) RETURNS text[] LANGUAGE plpgsql AS $f$
+    BEGIN
+      RAISE EXCEPTION 'ORA-20000: the server-side translator is not installed in this server' USING ERRCODE = 'P0001';
+    END $f$;
     CREATE OR REPLACE FUNCTION "SYS"."ORA$TRANSLATE"(text) RETURNS text LANGUAGE plpgsql AS $f$
     BEGIN
       RAISE EXCEPTION 'ORA-20000: the server-side translator is not installed in this server' USING ERRCODE = 'P0001';
@@ -31,6 +39,63 @@ ALTER FUNCTION "SYS"."ORA$TRANSLATE"(text) OWNER TO "SYS";
 GRANT EXECUTE ON FUNCTION "SYS"."ORA$TRANSLATE"(text) TO PUBLIC;
 ALTER FUNCTION "SYS"."ORA$TRANSLATE_SCRIPT"(text) OWNER TO "SYS";
 GRANT EXECUTE ON FUNCTION "SYS"."ORA$TRANSLATE_SCRIPT"(text) TO PUBLIC;
+ALTER FUNCTION "SYS"."ORA$TRANSLATE_BLOCK"(text) OWNER TO "SYS";
+GRANT EXECUTE ON FUNCTION "SYS"."ORA$TRANSLATE_BLOCK"(text) TO PUBLIC;
+
+-- Whether a dynamic statement is a PL/SQL block (its first word, after
+-- comments, is BEGIN or DECLARE, or it starts with a label).
+CREATE OR REPLACE FUNCTION "SYS"."PLSQL$IS_BLOCK"(statement text) RETURNS boolean
+LANGUAGE sql IMMUTABLE SET search_path = pg_catalog AS $$
+  SELECT statement ~* '^(\s|--[^\n]*(\n|$)|/\*([^*]|\*+[^*/])*\*+/)*(<<|(BEGIN|DECLARE)([^A-Za-z0-9_$#]|$))'
+$$;
+
+-- The server type a block's parameter takes for a bound value: numbers
+-- are NUMBER, a literal without a type is text.
+CREATE OR REPLACE FUNCTION "SYS"."PLSQL$BIND_TYPE"(t regtype) RETURNS text
+LANGUAGE sql IMMUTABLE SET search_path = pg_catalog AS $$
+  SELECT CASE WHEN t IN ('smallint'::regtype, 'integer'::regtype, 'bigint'::regtype) THEN 'numeric'
+              WHEN t = 'unknown'::regtype THEN 'text'
+              ELSE format_type(t, NULL) END
+$$;
+
+-- EXECUTE IMMEDIATE of a PL/SQL block with the types of its USING
+-- arguments: makes the block's temporary procedure and answers the CALL
+-- that runs it (the caller binds the arguments by position and takes the
+-- placeholders' values back from the CALL's row). A block with more
+-- placeholders than arguments, or fewer, fails as Oracle's does.
+CREATE OR REPLACE FUNCTION "SYS"."PLSQL$BLOCK"(statement text, types text[]) RETURNS text
+LANGUAGE plpgsql VOLATILE AS $$
+DECLARE
+  script text[] := "SYS"."ORA$TRANSLATE_BLOCK"(statement);
+  binds integer := script[1]::integer;
+  n integer := pg_catalog.cardinality(script);
+  given integer := coalesce(pg_catalog.cardinality(types), 0);
+  stmt text;
+  k integer;
+BEGIN
+  IF binds < 0 THEN
+    -- The block does not compile: its one statement raises why.
+    EXECUTE script[n];
+  ELSIF given > binds THEN
+    RAISE EXCEPTION 'ORA-01006: bind variable does not exist' USING ERRCODE = 'P0001';
+  ELSIF given < binds THEN
+    RAISE EXCEPTION 'ORA-01008: not all variables bound' USING ERRCODE = 'P0001';
+  END IF;
+  FOR i IN 2 .. n LOOP
+    stmt := script[i];
+    FOR k IN 1 .. given LOOP
+      stmt := pg_catalog.replace(stmt, '$TYPE' || k || '$', types[k]);
+    END LOOP;
+    IF i = n THEN
+      RETURN stmt;
+    END IF;
+    EXECUTE stmt;
+  END LOOP;
+  RETURN NULL;
+END $$;
+ALTER FUNCTION "SYS"."PLSQL$BLOCK"(text, text[]) OWNER TO "SYS";
+GRANT EXECUTE ON FUNCTION "SYS"."PLSQL$IS_BLOCK"(text), "SYS"."PLSQL$BIND_TYPE"(regtype),
+  "SYS"."PLSQL$BLOCK"(text, text[]) TO PUBLIC;
 
 -- Package state of translated PL/SQL lives in the session's memory through
 -- the same module, so a rollback leaves it as Oracle's does; without the

@@ -201,6 +201,72 @@ TEST_F(PlsqlBlocks, BindsAreInAndOutValuesOfTheBlock)
     OCI_StatementFree(st);
 }
 
+TEST_F(PlsqlBlocks, DynamicBlocksBindByPositionAndHandOutValuesBack)
+{
+    ASSERT_EQ(client_->Run("CREATE OR REPLACE PROCEDURE calc_stats(w NUMBER, x NUMBER, y NUMBER, z NUMBER) IS "
+                           "BEGIN DBMS_OUTPUT.PUT_LINE(w + x + y + z); END;"),
+              "");
+    ASSERT_EQ(client_->Run("CREATE OR REPLACE PROCEDURE next_of(a IN NUMBER, b OUT NUMBER, c IN OUT VARCHAR2) IS "
+                           "BEGIN b := a + 1; c := c || '!'; END;"),
+              "");
+    ASSERT_EQ(client_->Run("CREATE OR REPLACE PROCEDURE run_dynamic(stmt VARCHAR2, r OUT NUMBER) IS "
+                           "BEGIN EXECUTE IMMEDIATE stmt USING OUT r; END;"),
+              "");
+    Expect({
+        {"DECLARE v NUMBER; BEGIN EXECUTE IMMEDIATE 'BEGIN :x := 42; END;' USING OUT v; DBMS_OUTPUT.PUT_LINE(v); END;",
+         "42"},
+        // One argument per distinct placeholder name (the reference's calc_stats example).
+        {"DECLARE a NUMBER := 4; b NUMBER := 7; plsql_block VARCHAR2(100); BEGIN\n"
+         "  plsql_block := 'BEGIN calc_stats(:x, :x, :y, :x); END;';\n"
+         "  EXECUTE IMMEDIATE plsql_block USING a, b;\nEND;",
+         "19"},
+        {"DECLARE v NUMBER := 5; BEGIN EXECUTE IMMEDIATE 'BEGIN :x := :x * 2; END;' USING IN OUT v; "
+         "DBMS_OUTPUT.PUT_LINE(v); END;",
+         "10"},
+        {"DECLARE b NUMBER; c VARCHAR2(10) := 'hi'; BEGIN EXECUTE IMMEDIATE 'BEGIN next_of(:a, :b, :c); END;' "
+         "USING 41, OUT b, IN OUT c; DBMS_OUTPUT.PUT_LINE(b || ' ' || c); END;",
+         "42 hi!"},
+        // IN arguments keep their values whatever the block does with its own.
+        {"DECLARE a NUMBER := 1; b NUMBER; BEGIN EXECUTE IMMEDIATE 'DECLARE n NUMBER := :a; BEGIN :r := n * 9; END;' "
+         "USING a, OUT b; DBMS_OUTPUT.PUT_LINE(a || ' ' || b); END;",
+         "1 9"},
+        {"DECLARE v NUMBER; BEGIN run_dynamic('BEGIN SELECT SUM(v) INTO :s FROM t; END;', v); "
+         "DBMS_OUTPUT.PUT_LINE(v); END;",
+         "60"},
+        // A statement held in a variable that is not a block is still SQL.
+        {"DECLARE s VARCHAR2(100) := 'UPDATE t SET v = v WHERE n > :1'; BEGIN EXECUTE IMMEDIATE s USING 1; "
+         "DBMS_OUTPUT.PUT_LINE(SQL%ROWCOUNT); ROLLBACK; END;",
+         "2"},
+        // Errors of the block reach the caller's handlers with Oracle's codes.
+        {"BEGIN EXECUTE IMMEDIATE 'BEGIN RAISE_APPLICATION_ERROR(-20001, ''boom''); END;'; EXCEPTION WHEN OTHERS "
+         "THEN DBMS_OUTPUT.PUT_LINE(SQLCODE || ' ' || SQLERRM); END;",
+         "-20001 ORA-20001: boom"},
+    });
+    struct Case {
+        const char* block;
+        const char* error;
+    } cases[] = {
+        {"BEGIN\n  EXECUTE IMMEDIATE 'BEGIN\n RAISE_APPLICATION_ERROR(-20001, ''boom''); END;';\nEND;",
+         "ORA-20001: boom\nORA-06512: at line 2\nORA-06512: at line 2"},
+        {"DECLARE v NUMBER; BEGIN EXECUTE IMMEDIATE 'BEGIN :a := :b; END;' USING OUT v; END;",
+         "ORA-01008: not all variables bound\nORA-06512: at line 1"},
+        {"DECLARE v NUMBER; BEGIN EXECUTE IMMEDIATE 'BEGIN :a := 1; END;' USING OUT v, 2; END;",
+         "ORA-01006: bind variable does not exist\nORA-06512: at line 1"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(client_->Run(c.block), c.error) << c.block;
+}
+
+TEST_F(PlsqlBlocks, AJobsDeclareBlockRunsThroughTheServersTranslator)
+{
+    ASSERT_EQ(client_->Run("CREATE TABLE job_out (x NUMBER)"), "");
+    EXPECT_EQ(client_->Run("DECLARE j NUMBER; BEGIN DBMS_JOB.SUBMIT(j, 'DECLARE n NUMBER := 6; BEGIN "
+                           "INSERT INTO job_out VALUES (n * 7); END;', SYSDATE + 1, NULL); DBMS_JOB.RUN(j); END;"),
+              "");
+    EXPECT_EQ(client_->Rows("SELECT x FROM job_out"), "42");
+    EXPECT_EQ(client_->Run("DROP TABLE job_out"), "");
+}
+
 }  // namespace
 
 namespace {
