@@ -281,9 +281,11 @@ TEST(DbaViews, SessionStatementLocksAndParametersAreTheServersOwn)
     EXPECT_NE(joined.find("LOCKED_T"), std::string::npos) << text;
     EXPECT_EQ(dba.Rows("SELECT COUNT(*) FROM v$sqlarea WHERE hash_value = " + hash), "1");
     EXPECT_EQ(dba.Rows("SELECT COUNT(*) FROM v$open_cursor WHERE sid = " + wsid), "1");
-    // The session filter "LOCK AND LOCK BY USER" finds both.
+    // The session filter "LOCK AND LOCK BY USER" finds both (other tests'
+    // sessions may hold locks of their own meanwhile).
     EXPECT_EQ(dba.Rows("SELECT COUNT(*) FROM v$session s WHERE exists ( select null from v$lock l\n"
-                       "where  l.sid=s.sid and (l.request!=0 or l.block=1))"),
+                       "where  l.sid=s.sid and (l.request!=0 or l.block=1)) "
+                       "AND s.username IN ('VZ_LOCK_HOLDER', 'VZ_LOCK_WAITER')"),
               "2");
     ASSERT_EQ(holder.Run("ROLLBACK"), "");
     blocked.join();
