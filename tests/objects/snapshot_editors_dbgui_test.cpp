@@ -68,10 +68,16 @@ class SnapshotEditorsTest : public testing::Test {
   protected:
     void SetUp() override
     {
-        frame = std::make_unique<wstest::SheetFrame>(config, dbtest::ConnectScott().release());
+        // A schema of its own: other tests read SCOTT's tables meanwhile.
+        dbtest::RecreateUser("VZ_SNAP", "pw_snap");
+        frame = std::make_unique<wstest::SheetFrame>(config, dbtest::Connect("VZ_SNAP", "pw_snap").release());
         SetObjectsFrame(frame->frame);
         OraMetaDict::Loader::SetListingSession(Session());
-        DropObjects();
+        Execute(*Session(), "CREATE TABLE EMP (EMPNO NUMBER(4) PRIMARY KEY, ENAME VARCHAR2(10), SAL NUMBER(7,2))");
+        Execute(*Session(), "INSERT INTO EMP VALUES (7839, 'KING', 5000)");
+        Execute(*Session(), "INSERT INTO EMP VALUES (7902, 'FORD', 3000)");
+        Execute(*Session(), "INSERT INTO EMP VALUES (7369, 'SMITH', 800)");
+        Execute(*Session(), "COMMIT");
     }
     void TearDown() override
     {
@@ -97,7 +103,7 @@ class SnapshotEditorsTest : public testing::Test {
     kxObjectInfo Info(const char* name, ObjectType type, int status)
     {
         kxObjectInfo info;
-        info.owner = "SCOTT";
+        info.owner = "VZ_SNAP";
         info.name = name;
         info.type = type;
         info.status = status;
@@ -133,7 +139,7 @@ TEST_F(SnapshotEditorsTest, MaterializedViewMadeInTheEditorShowsANewEmpRowAfterT
     wxCommandEvent click(wxEVT_BUTTON, kxMatViewPanel::ID_REFRESH_NOW);
     click.SetEventObject(panel->m_refreshNow);
     wxTEST_DIALOG(panel->m_refreshNow->GetEventHandler()->ProcessEvent(click), ExpectRefreshDialog(1, &title));
-    EXPECT_EQ(title, "Refresh SCOTT.EMP_MV");
+    EXPECT_EQ(title, "Refresh VZ_SNAP.EMP_MV");
     EXPECT_EQ(Scalar(*Session(), "SELECT ENAME FROM EMP_MV WHERE EMPNO = 9001"), "SNAP");
     EXPECT_EQ(Scalar(*Session(), "SELECT COUNT(*) FROM EMP_MV"), wxString::Format("%ld", wxAtol(before) + 1));
     EXPECT_FALSE(panel->m_lastRefresh->GetValue().empty()) << "the panel reloads after the dialog";
@@ -244,7 +250,7 @@ TEST_F(SnapshotEditorsTest, InsteadOfTriggerOnAViewRunsInPlaceOfTheInsert)
     Execute(*Session(), "CREATE TABLE SNAP_LOG (EMPNO NUMBER, NOTE VARCHAR2(30))");
     Execute(*Session(), "CREATE VIEW SNAP_EMP_V AS SELECT EMPNO, ENAME FROM EMP");
     kxObjectInfo info = Info("SNAP_EMP_V_II", OT_TRIGGER, 1);
-    info.parent.owner = "SCOTT";
+    info.parent.owner = "VZ_SNAP";
     info.parent.name = "SNAP_EMP_V";
     info.parent.type = OT_VIEW;
     auto* panel = new kxTriggerPanel(frame->tab, -1, info, "panel");
