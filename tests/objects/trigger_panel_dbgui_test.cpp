@@ -221,4 +221,56 @@ TEST_F(TriggerPanelTest, CompoundTriggerIsShownAndSavedAsWritten)
     EXPECT_EQ(Scalar(*Session(), "SELECT N FROM TRG_LOG"), "20");
 }
 
+// On a view a compound trigger keeps its timing (a view's simple triggers are
+// INSTEAD OF); switching the tab to another trigger of the view and back
+// shows each with its own timing choices.
+TEST_F(TriggerPanelTest, CompoundTriggerOnAViewAndSwitchingToAnother)
+{
+    Execute(*Session(), "CREATE VIEW TRG_EMP_V AS SELECT EMPNO, SAL FROM TRG_EMP");
+    Execute(*Session(), "CREATE TRIGGER TRG_V_CMP\n"
+                        "FOR INSERT ON TRG_EMP_V\n"
+                        "COMPOUND TRIGGER\n"
+                        "  INSTEAD OF EACH ROW IS\n"
+                        "  BEGIN\n"
+                        "    INSERT INTO TRG_EMP (EMPNO, SAL) VALUES (:NEW.EMPNO, :NEW.SAL * 2);\n"
+                        "  END INSTEAD OF EACH ROW;\n"
+                        "END TRG_V_CMP;");
+    Execute(*Session(), "CREATE TRIGGER TRG_V_IO INSTEAD OF DELETE ON TRG_EMP_V FOR EACH ROW\nBEGIN\n  NULL;\nEND;");
+    kxObjectInfo info;
+    info.owner = kOwner;
+    info.name = "TRG_V_CMP";
+    info.type = OT_TRIGGER;
+    auto* panel = new kxTriggerPanel(frame->tab, -1, info, "panel");
+    auto timings = [panel] {
+        wxString shown;
+        for (unsigned item = 0; item < 4; ++item)
+            shown << (panel->m_timing->IsItemEnabled(item) ? "+" : "-");
+        return shown << panel->m_timing->GetSelection();
+    };
+    EXPECT_EQ(panel->GetObjectInfo().parent.type, OT_VIEW);
+    EXPECT_EQ(timings(), "---+3");
+    EXPECT_FALSE(panel->m_fireFor->IsEnabled());
+    const wxString body = panel->m_body->GetText();
+    ASSERT_TRUE(body.StartsWith("COMPOUND TRIGGER\n")) << body;
+
+    panel->m_body->SetText(body);
+    ASSERT_TRUE(panel->Compile());
+    Execute(*Session(), "INSERT INTO TRG_EMP_V (EMPNO, SAL) VALUES (7, 50)");
+    EXPECT_EQ(Scalar(*Session(), "SELECT SAL FROM TRG_EMP WHERE EMPNO = 7"), "100");
+
+    auto choose = [panel](const char* name) {
+        panel->m_trigger->SetSelection(panel->m_trigger->FindString(name, true));
+        wxCommandEvent chosen(wxEVT_COMBOBOX, kxTriggerPanel::ID_TRIGGER);
+        chosen.SetEventObject(panel->m_trigger);
+        panel->m_trigger->GetEventHandler()->ProcessEvent(chosen);
+    };
+    choose("TRG_V_IO");
+    EXPECT_EQ(panel->GetObjectInfo().name, "TRG_V_IO");
+    EXPECT_FALSE(panel->IsCompound());
+    EXPECT_EQ(timings(), "--+-2");
+    choose("TRG_V_CMP");
+    EXPECT_TRUE(panel->IsCompound());
+    EXPECT_EQ(timings(), "---+3");
+}
+
 }  // namespace
