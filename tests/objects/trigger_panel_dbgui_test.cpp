@@ -219,6 +219,17 @@ TEST_F(TriggerPanelTest, CompoundTriggerIsShownAndSavedAsWritten)
     Execute(*Session(), "DELETE FROM TRG_LOG");
     Execute(*Session(), "UPDATE TRG_EMP SET SAL = SAL + 1");
     EXPECT_EQ(Scalar(*Session(), "SELECT N FROM TRG_LOG"), "20");
+
+    // Saved while disabled, it stays disabled.
+    Execute(*Session(), "ALTER TRIGGER TRG_EMP_CMP DISABLE");
+    kxTriggerPanel* disabled = Open("TRG_EMP_CMP", 0);
+    disabled->m_body->SetText(bodyBefore);
+    ASSERT_TRUE(disabled->Compile());
+    EXPECT_EQ(Scalar(*Session(), catalog), "COMPOUND|INSERT OR UPDATE|TRG_EMP|NONOYESYES|DISABLED");
+    EXPECT_EQ(Scalar(*Session(), body), bodyBefore);
+    Execute(*Session(), "DELETE FROM TRG_LOG");
+    Execute(*Session(), "UPDATE TRG_EMP SET SAL = SAL + 1");
+    EXPECT_EQ(Scalar(*Session(), "SELECT COUNT(*) FROM TRG_LOG"), "0");
 }
 
 // On a view a compound trigger keeps its timing (a view's simple triggers are
@@ -236,11 +247,8 @@ TEST_F(TriggerPanelTest, CompoundTriggerOnAViewAndSwitchingToAnother)
                         "  END INSTEAD OF EACH ROW;\n"
                         "END TRG_V_CMP;");
     Execute(*Session(), "CREATE TRIGGER TRG_V_IO INSTEAD OF DELETE ON TRG_EMP_V FOR EACH ROW\nBEGIN\n  NULL;\nEND;");
-    kxObjectInfo info;
-    info.owner = kOwner;
-    info.name = "TRG_V_CMP";
-    info.type = OT_TRIGGER;
-    auto* panel = new kxTriggerPanel(frame->tab, -1, info, "panel");
+    // The catalog names the parent: a view.
+    kxTriggerPanel* panel = Open("TRG_V_CMP", 0);
     auto timings = [panel] {
         wxString shown;
         for (unsigned item = 0; item < 4; ++item)
