@@ -182,9 +182,20 @@ bool LineClient::Line(const std::string& line)
         return false;
     if (!open_ && OwnCommand(line))
         return !exited_;
+    if (open_ && Trim(line) == ".") {
+        KeepUnrun();
+        return true;
+    }
     open_ = true;
     ++open_lines_;
-    wxString text = wxString::FromUTF8(line.c_str());
+    // The statement keeps its line breaks, as SQL*Plus sends it: joined
+    // without them, "a = 1" and "AND b = 2" would run together.
+    std::string with_break = line;
+    if (!with_break.empty() && with_break.back() == '\r')
+        with_break.pop_back();
+    with_break += '\n';
+    pending_ += with_break;
+    wxString text = wxString::FromUTF8(with_break.c_str());
     try {
         parser_.PutLine(text, static_cast<int>(text.length()));
     } catch (const std::exception& e) {
@@ -200,10 +211,21 @@ void LineClient::EndOfInput()
         Restart(parser_);
 }
 
+void LineClient::KeepUnrun()
+{
+    std::string sql = pending_;
+    while (!sql.empty() && std::isspace(static_cast<unsigned char>(sql.back())))
+        sql.pop_back();
+    if (!sql.empty())
+        last_sql_ = sql;
+    Restart(parser_);
+}
+
 bool LineClient::OwnCommand(const std::string& raw)
 {
     std::string line = Trim(raw);
-    if (line.empty())
+    // A lone "." ends an open statement unrun; with none open it does nothing.
+    if (line.empty() || line == ".")
         return true;
     if (line == "/") {
         if (last_sql_.empty())
@@ -313,6 +335,10 @@ void LineClient::RunScript(const std::string& given)
     std::string line;
     while (!exited_ && std::getline(in, line))
         Line(line);
+    // A statement the script leaves open stays in the buffer unrun, and the
+    // next line typed starts afresh.
+    if (open_ && !exited_)
+        KeepUnrun();
     script_dirs_.pop_back();
     --depth_;
 }
@@ -321,6 +347,7 @@ void LineClient::Restart(CommandParser& parser)
 {
     open_ = false;
     open_lines_ = 0;
+    pending_.clear();
     parser.Start(parser.GetBaseLine() + parser.GetLineCount(), 0);
 }
 

@@ -61,6 +61,8 @@ private:
     void AddBind(CommandParser& parser, const wxString& name, EBindVariableTypes type,
                  unsigned long size) override;
     void Restart(CommandParser& parser);
+    // Ends the open statement without running it; "/" runs it later.
+    void KeepUnrun();
 
     std::ostream& out_;
     Ask ask_;
@@ -70,6 +72,7 @@ private:
     std::string user_;
     bool open_ = false;          // lines of an unfinished statement were fed
     int open_lines_ = 0;
+    std::string pending_;        // the open statement's lines as fed
     bool server_output_ = false;
     bool exited_ = false;
     int exit_code_ = 0;

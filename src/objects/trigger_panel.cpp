@@ -149,9 +149,11 @@ wxPanel* kxTriggerPanel::CreateDetailPanel()
 {
     auto* page = new wxPanel(m_notebook);
     auto* bag = new wxGridBagSizer(5, 5);
+    // Compound shows a loaded compound trigger as the catalog types it; its
+    // body holds the timing points, so it is never chosen for another.
     const wxString timings[] = {wxGetTranslation("&Before"), wxGetTranslation("&After"),
-                                wxGetTranslation("&Instead of")};
-    m_timing = new wxRadioBox(page, wxID_ANY, wxGetTranslation("Timing"), wxDefaultPosition, wxDefaultSize, 3,
+                                wxGetTranslation("&Instead of"), wxGetTranslation("&Compound")};
+    m_timing = new wxRadioBox(page, wxID_ANY, wxGetTranslation("Timing"), wxDefaultPosition, wxDefaultSize, 4,
                               timings, 1, wxRA_SPECIFY_COLS);
     bag->Add(m_timing, wxGBPosition(0, 0), wxDefaultSpan, wxEXPAND | wxALL, 5);
 
@@ -291,7 +293,8 @@ void kxTriggerPanel::LoadSource()
         m_update->SetValue(t.m_strTriggeringEvent.Contains("UPDATE"));
         m_delete->SetValue(t.m_strTriggeringEvent.Contains("DELETE"));
         const wxString type = t.m_strTriggerType;
-        m_timing->SetSelection(type.StartsWith("AFTER") ? 1 : type == "INSTEAD OF" ? 2 : 0);
+        m_compound = TimingOfType(type) == 3;
+        m_timing->SetSelection(TimingOfType(type));
         m_fireFor->SetSelection(type.EndsWith("ROW") ? 0 : 1);
         m_parentSchema->Clear();
         m_parentSchema->Append(m_info.parent.owner);
@@ -321,7 +324,8 @@ void kxTriggerPanel::LoadSource()
             m_columnPage->Show();
             m_notebook->AddPage(m_columnPage, wxGetTranslation("Columns"));
         }
-        if (m_fireFor->GetSelection() == 0) {
+        // A compound trigger's condition, when it has one, stays in view.
+        if (m_fireFor->GetSelection() == 0 || (IsCompound() && !m_when->GetText().empty())) {
             m_whenPage->Show();
             m_notebook->AddPage(m_whenPage, wxGetTranslation("When"));
         }
@@ -376,6 +380,13 @@ void kxTriggerPanel::EnabledControlItems()
     for (wxCheckBox* box : m_systemEvents)
         box->Disable();
     m_parentAs->Disable();
+    // The tab may have shown another trigger of the table before.
+    for (unsigned i = 0; i < 3; ++i)
+        m_timing->Enable(i, !IsCompound());
+    m_timing->Enable(3, IsCompound());
+    m_fireFor->Enable(!IsCompound());
+    if (IsCompound())
+        return;
     switch (m_info.parent.type) {
     case COMMOM::OT_TABLE:
         m_timing->Enable(2, false);
@@ -419,7 +430,7 @@ TriggerDefinition kxTriggerPanel::Definition() const
     t.oldAs = m_oldAs->GetValue();
     t.eachRow = m_fireFor->GetSelection() == 0;
     t.disabled = m_disabled;
-    t.when = t.eachRow ? m_when->GetText() : wxString();
+    t.when = t.eachRow || t.timing == 3 ? m_when->GetText() : wxString();
     t.body = m_body->GetText();
     return t;
 }

@@ -57,6 +57,8 @@ class kxTriggerPanel : public kxObjectPanel {
     // The statement's parts as the controls hold them.
     TriggerDefinition Definition() const;
     bool IsDisabledInCatalog() const { return m_disabled; }
+    // A compound trigger: loaded with timing Compound, which stays fixed.
+    bool IsCompound() const { return m_compound; }
 
     // Controls, for the frame's hooks and the tests.
     wxNotebook* m_notebook = nullptr;
@@ -106,6 +108,7 @@ class kxTriggerPanel : public kxObjectPanel {
 
     wxArrayString m_columnNames;
     bool m_disabled = false;
+    bool m_compound = false;
     bool m_loading = false;
 
     wxDECLARE_DYNAMIC_CLASS(kxTriggerPanel);

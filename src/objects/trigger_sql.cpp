@@ -105,12 +105,22 @@ wxArrayString UpdatedColumns(const wxString& description, const wxString& owner,
     return columns;
 }
 
+int TimingOfType(const wxString& triggerType)
+{
+    const wxString type = triggerType.Upper();
+    if (type == "COMPOUND")
+        return 3;
+    if (type == "INSTEAD OF")
+        return 2;
+    return type.StartsWith("AFTER") ? 1 : 0;
+}
+
 wxString TriggerStatement(const TriggerDefinition& t)
 {
     wxString sql = t.isNew ? "CREATE TRIGGER " : "CREATE OR REPLACE TRIGGER ";
     sql << t.name << "\n";
-    static const char* const timings[] = {"BEFORE\n", "AFTER\n", "INSTEAD OF\n"};
-    sql << timings[t.timing >= 0 && t.timing <= 2 ? t.timing : 0];
+    static const char* const timings[] = {"BEFORE\n", "AFTER\n", "INSTEAD OF\n", "FOR\n"};
+    sql << timings[t.timing >= 0 && t.timing <= 3 ? t.timing : 0];
     wxString events;
     if (t.onInsert)
         events << "INSERT ";
@@ -130,7 +140,8 @@ wxString TriggerStatement(const TriggerDefinition& t)
     sql << wxString::Format("\nON %s.%s\n", t.tableOwner, t.tableName);
     sql << wxString::Format("REFERENCING OLD AS %s NEW AS %s\n", t.oldAs.empty() ? wxString("OLD") : t.oldAs,
                             t.newAs.empty() ? wxString("NEW") : t.newAs);
-    if (t.eachRow && t.timing != 2)
+    // A compound trigger's sections say which of them run for each row.
+    if (t.eachRow && t.timing != 2 && t.timing != 3)
         sql << "FOR EACH ROW\n";
     if (t.disabled)
         sql << "DISABLE\n";

@@ -7,7 +7,7 @@
 struct TriggerDefinition {
     wxString name;          // as the statement names it (owner-qualified or bare)
     bool isNew = false;     // CREATE rather than CREATE OR REPLACE
-    int timing = 0;         // 0 BEFORE, 1 AFTER, 2 INSTEAD OF
+    int timing = 0;         // 0 BEFORE, 1 AFTER, 2 INSTEAD OF, 3 compound
     bool onInsert = false;
     bool onUpdate = false;
     bool onDelete = false;
@@ -22,7 +22,13 @@ struct TriggerDefinition {
     wxString body;
 };
 
+// Timing 3 writes a compound trigger: FOR and its events, no row level,
+// and a body that holds the timing points (COMPOUND TRIGGER ... END).
 wxString TriggerStatement(const TriggerDefinition& trigger);
+
+// Timing of ALL_TRIGGERS.TRIGGER_TYPE ("BEFORE EACH ROW", "COMPOUND", ...)
+// as the statement's timing number.
+int TimingOfType(const wxString& triggerType);
 
 // The WHEN condition as written after WHEN: in parentheses unless the whole
 // text is already one parenthesised group; empty when there is none.

@@ -97,34 +97,74 @@ bool IsWordChar(wxUniChar c)
     return wxIsalnum(c) || c == '_' || c == '$' || c == '#';
 }
 
-bool HasWord(const wxString& text, const wxString& word)
-{
-    size_t from = 0;
-    for (;;) {
-        const size_t at = text.find(word, from);
-        if (at == wxString::npos)
-            return false;
-        const size_t end = at + word.length();
-        const bool before = at == 0 || !IsWordChar(text[at - 1]);
-        const bool after = end >= text.length() || !IsWordChar(text[end]);
-        if (before && after)
-            return true;
-        from = at + 1;
-    }
-}
-
 }  // namespace
 
 int TriggerHeaderOffset(const std::vector<wxString>& lines)
 {
-    int offset = 0;
-    for (const wxString& line : lines) {
-        const wxString up = line.Upper();
-        if (HasWord(up, "BEGIN") || HasWord(up, "DECLARE"))
-            return offset;
-        ++offset;
+    // Words of the header, with comments and quoted text (a WHEN condition
+    // may compare with 'BEGIN') passed over; a comment or literal may run on
+    // over several lines.
+    enum { Code, LineComment, BlockComment, Quoted, QuotedName } state = Code;
+    bool afterCompound = false;
+    int compoundLine = 0;
+    for (size_t n = 0; n < lines.size(); ++n) {
+        const wxString& line = lines[n];
+        if (state == LineComment)
+            state = Code;
+        size_t i = 0;
+        while (i < line.length()) {
+            const wxUniChar c = line[i];
+            const wxUniChar next = i + 1 < line.length() ? line[i + 1] : wxUniChar(0);
+            if (state == BlockComment) {
+                if (c == '*' && next == '/') {
+                    state = Code;
+                    ++i;
+                }
+                ++i;
+                continue;
+            }
+            if (state == Quoted || state == QuotedName) {
+                if (c == (state == Quoted ? '\'' : '"'))
+                    state = Code;
+                ++i;
+                continue;
+            }
+            if (state == LineComment)
+                break;
+            if (c == '-' && next == '-') {
+                state = LineComment;
+                break;
+            }
+            if (c == '/' && next == '*') {
+                state = BlockComment;
+                i += 2;
+                continue;
+            }
+            if (c == '\'' || c == '"') {
+                state = c == '\'' ? Quoted : QuotedName;
+                ++i;
+                continue;
+            }
+            if (!IsWordChar(c)) {
+                ++i;
+                continue;
+            }
+            const size_t from = i;
+            while (i < line.length() && IsWordChar(line[i]))
+                ++i;
+            const wxString word = line.Mid(from, i - from).Upper();
+            // A simple trigger's block starts at DECLARE or BEGIN; a compound
+            // trigger's body at COMPOUND TRIGGER, before its declarations.
+            if (afterCompound && word == "TRIGGER")
+                return compoundLine;
+            afterCompound = word == "COMPOUND";
+            if (afterCompound)
+                compoundLine = static_cast<int>(n);
+            else if (word == "BEGIN" || word == "DECLARE")
+                return static_cast<int>(n);
+        }
     }
-    return offset;
+    return static_cast<int>(lines.size());
 }
 
 int ContinueUntilEnd(const std::function<int(runtime_info&)>& step, runtime_info& info, int maxSteps)

@@ -45,8 +45,9 @@ wxString IndexedValueText(const std::vector<wxString>& elements);
 enum class TipScope { None, Package, Local };
 TipScope FindTipScope(const Additions::Token* root, const wxString& word, const wxString& stoppedUnit);
 
-// The header lines of a trigger's source before its PL/SQL block: the lines
-// before the first one holding BEGIN or DECLARE as a whole word.
+// The header lines of a trigger's source before its body: the lines before
+// the one holding the first BEGIN or DECLARE, or COMPOUND TRIGGER, as whole
+// words outside comments and quoted text.
 int TriggerHeaderOffset(const std::vector<wxString>& lines);
 
 // Continues a target until its run ends (reason 25) or a continue fails,

@@ -1,5 +1,6 @@
 // The trigger editor on a sandbox session: a trigger created through it
-// fires, and a disabled trigger keeps its state and its names when saved.
+// fires, a disabled trigger keeps its state and its names when saved, and a
+// compound trigger is shown and saved as it was written.
 #include <gtest/gtest.h>
 
 #include <wx/bmpcbox.h>
@@ -35,42 +36,35 @@ wxString Scalar(kxConnection& session, const wxString& sql)
     return q.eof() ? wxString() : wxString(q.readValue());
 }
 
+const char* const kOwner = "VZ_TRG";
+
 class TriggerPanelTest : public testing::Test {
   protected:
     void SetUp() override
     {
-        frame = std::make_unique<wstest::SheetFrame>(config, dbtest::ConnectScott().release());
+        // A schema of its own: other tests count and read SCOTT's objects.
+        dbtest::RecreateUser(kOwner, "pw_trg");
+        frame = std::make_unique<wstest::SheetFrame>(config, dbtest::Connect(kOwner, "pw_trg").release());
         SetObjectsFrame(frame->frame);
         OraMetaDict::Loader::SetListingSession(Session());
-        DropTable();
         Execute(*Session(), "CREATE TABLE TRG_EMP (EMPNO NUMBER(4), SAL NUMBER(7,2), COMM NUMBER(7,2))");
     }
     void TearDown() override
     {
-        DropTable();
         OraMetaDict::Loader::SetListingSession(nullptr);
         SetObjectsFrame(nullptr);
         frame->tab->GetConnection()->Disconnect();
         frame.reset();
     }
-    void DropTable()
-    {
-        for (const char* sql : {"DROP TRIGGER TRG_EMP_BI", "DROP TRIGGER TRG_EMP_BU", "DROP TABLE TRG_EMP PURGE"}) {
-            try {
-                Execute(*Session(), sql);
-            } catch (const wxString&) {
-            }
-        }
-    }
     kxConnection* Session() const { return frame->tab->GetConnection(); }
     kxTriggerPanel* Open(const char* name, int status)
     {
         kxObjectInfo info;
-        info.owner = "SCOTT";
+        info.owner = kOwner;
         info.name = name;
         info.type = OT_TRIGGER;
         info.status = status;
-        info.parent.owner = "SCOTT";
+        info.parent.owner = kOwner;
         info.parent.name = "TRG_EMP";
         info.parent.type = OT_TABLE;
         return new kxTriggerPanel(frame->tab, -1, info, "panel");
@@ -140,13 +134,151 @@ TEST_F(TriggerPanelTest, LoadedUpdateColumnsAndCorrelationNamesGoBackIntoTheStat
     panel->m_body->SetText("BEGIN\n  :n.comm := :o.comm;\nEND;");
     ASSERT_EQ(panel->GetSQLs().size(), 1u);
     const wxString sql = panel->GetSQLs()[0];
-    EXPECT_TRUE(sql.Contains("DELETE OR UPDATE OF SAL,COMM\nON SCOTT.TRG_EMP\nREFERENCING OLD AS O NEW AS N\n"))
+    EXPECT_TRUE(sql.Contains("DELETE OR UPDATE OF SAL,COMM\nON VZ_TRG.TRG_EMP\nREFERENCING OLD AS O NEW AS N\n"))
         << sql;
     EXPECT_FALSE(sql.Contains("DISABLE"));
     ASSERT_TRUE(panel->Compile());
     Execute(*Session(), "INSERT INTO TRG_EMP (EMPNO, SAL, COMM) VALUES (5, 1, 3)");
     Execute(*Session(), "UPDATE TRG_EMP SET COMM = 9 WHERE EMPNO = 5");
     EXPECT_EQ(CommOf(5), "3");
+}
+
+// A compound trigger: its timing as the catalog types it, its body from
+// COMPOUND TRIGGER on; nothing is sent while it is unchanged, the statement
+// rebuilt from the tab recreates it as it was, and an edited body is saved.
+TEST_F(TriggerPanelTest, CompoundTriggerIsShownAndSavedAsWritten)
+{
+    Execute(*Session(), "CREATE TABLE TRG_LOG (N NUMBER)");
+    Execute(*Session(), "CREATE OR REPLACE TRIGGER TRG_EMP_CMP\n"
+                        "FOR INSERT OR UPDATE OF SAL ON TRG_EMP\n"
+                        "COMPOUND TRIGGER\n"
+                        "  g_rows NUMBER := 0;\n"
+                        "  AFTER EACH ROW IS\n"
+                        "  BEGIN\n"
+                        "    g_rows := g_rows + 1;\n"
+                        "  END AFTER EACH ROW;\n"
+                        "  AFTER STATEMENT IS\n"
+                        "  BEGIN\n"
+                        "    INSERT INTO TRG_LOG VALUES (g_rows);\n"
+                        "  END AFTER STATEMENT;\n"
+                        "END TRG_EMP_CMP;");
+    const wxString catalog = "SELECT TRIGGER_TYPE || '|' || TRIGGERING_EVENT || '|' || TABLE_NAME || '|' || "
+                             "BEFORE_STATEMENT || BEFORE_ROW || AFTER_ROW || AFTER_STATEMENT || '|' || STATUS "
+                             "FROM USER_TRIGGERS WHERE TRIGGER_NAME = 'TRG_EMP_CMP'";
+    const wxString body = "SELECT TRIGGER_BODY FROM USER_TRIGGERS WHERE TRIGGER_NAME = 'TRG_EMP_CMP'";
+    const wxString rowBefore = Scalar(*Session(), catalog);
+    const wxString bodyBefore = Scalar(*Session(), body);
+    ASSERT_EQ(rowBefore, "COMPOUND|INSERT OR UPDATE|TRG_EMP|NONOYESYES|ENABLED");
+    ASSERT_TRUE(bodyBefore.StartsWith("COMPOUND TRIGGER\n")) << bodyBefore;
+
+    kxTriggerPanel* panel = Open("TRG_EMP_CMP", 0);
+    EXPECT_TRUE(panel->IsCompound());
+    EXPECT_EQ(panel->m_timing->GetSelection(), 3);
+    EXPECT_EQ(wxStripMenuCodes(panel->m_timing->GetString(3)), "Compound");
+    for (unsigned item = 0; item < 3; ++item)
+        EXPECT_FALSE(panel->m_timing->IsItemEnabled(item)) << item;
+    EXPECT_TRUE(panel->m_timing->IsItemEnabled(3));
+    EXPECT_FALSE(panel->m_fireFor->IsEnabled());
+    EXPECT_EQ(panel->m_fireFor->GetSelection(), 1);
+    EXPECT_TRUE(panel->m_insert->IsChecked());
+    EXPECT_TRUE(panel->m_update->IsChecked());
+    EXPECT_FALSE(panel->m_delete->IsChecked());
+    ASSERT_EQ(panel->m_columns->GetNumberRows(), 1);
+    EXPECT_EQ(panel->m_columns->GetCellValue(0, 0), "SAL");
+    EXPECT_EQ(panel->m_body->GetText(), bodyBefore);
+    EXPECT_EQ(panel->m_notebook->FindPage(panel->m_whenPage), wxNOT_FOUND);
+
+    // Unchanged: nothing to send, the trigger stays as it is.
+    EXPECT_TRUE(panel->GetSQLs().empty());
+    ASSERT_TRUE(panel->Compile());
+    EXPECT_EQ(Scalar(*Session(), catalog), rowBefore);
+
+    // Touched but not changed: the statement recreates the same trigger.
+    panel->m_body->SetText(bodyBefore);
+    ASSERT_EQ(panel->GetSQLs().size(), 1u);
+    EXPECT_EQ(panel->GetSQLs()[0], "CREATE OR REPLACE TRIGGER TRG_EMP_CMP\nFOR\nINSERT OR UPDATE OF SAL\n"
+                                   "ON VZ_TRG.TRG_EMP\nREFERENCING OLD AS OLD NEW AS NEW\n" + bodyBefore);
+    ASSERT_TRUE(panel->Compile());
+    EXPECT_EQ(Scalar(*Session(), catalog), rowBefore);
+    EXPECT_EQ(Scalar(*Session(), body), bodyBefore);
+    EXPECT_EQ(Scalar(*Session(), "SELECT COUNT(*) FROM USER_ERRORS WHERE NAME = 'TRG_EMP_CMP'"), "0");
+    EXPECT_TRUE(panel->IsCompound());
+    EXPECT_EQ(panel->m_timing->GetSelection(), 3);
+    Execute(*Session(), "INSERT INTO TRG_EMP (EMPNO, SAL) SELECT 1, 10 FROM DUAL UNION ALL SELECT 2, 20 FROM DUAL");
+    Execute(*Session(), "UPDATE TRG_EMP SET COMM = 1");
+    EXPECT_EQ(Scalar(*Session(), "SELECT COUNT(*) || ':' || MAX(N) FROM TRG_LOG"), "1:2")
+        << "an UPDATE of COMM alone does not fire it";
+
+    // An edited body is saved and runs.
+    wxString edited = bodyBefore;
+    ASSERT_EQ(edited.Replace("g_rows + 1", "g_rows + 10"), 1u);
+    panel->m_body->SetText(edited);
+    ASSERT_TRUE(panel->Compile());
+    EXPECT_EQ(Scalar(*Session(), body), edited);
+    EXPECT_EQ(Scalar(*Session(), catalog), rowBefore);
+    Execute(*Session(), "DELETE FROM TRG_LOG");
+    Execute(*Session(), "UPDATE TRG_EMP SET SAL = SAL + 1");
+    EXPECT_EQ(Scalar(*Session(), "SELECT N FROM TRG_LOG"), "20");
+
+    // Saved while disabled, it stays disabled.
+    Execute(*Session(), "ALTER TRIGGER TRG_EMP_CMP DISABLE");
+    kxTriggerPanel* disabled = Open("TRG_EMP_CMP", 0);
+    disabled->m_body->SetText(bodyBefore);
+    ASSERT_TRUE(disabled->Compile());
+    EXPECT_EQ(Scalar(*Session(), catalog), "COMPOUND|INSERT OR UPDATE|TRG_EMP|NONOYESYES|DISABLED");
+    EXPECT_EQ(Scalar(*Session(), body), bodyBefore);
+    Execute(*Session(), "DELETE FROM TRG_LOG");
+    Execute(*Session(), "UPDATE TRG_EMP SET SAL = SAL + 1");
+    EXPECT_EQ(Scalar(*Session(), "SELECT COUNT(*) FROM TRG_LOG"), "0");
+}
+
+// On a view a compound trigger keeps its timing (a view's simple triggers are
+// INSTEAD OF); switching the tab to another trigger of the view and back
+// shows each with its own timing choices.
+TEST_F(TriggerPanelTest, CompoundTriggerOnAViewAndSwitchingToAnother)
+{
+    Execute(*Session(), "CREATE VIEW TRG_EMP_V AS SELECT EMPNO, SAL FROM TRG_EMP");
+    Execute(*Session(), "CREATE TRIGGER TRG_V_CMP\n"
+                        "FOR INSERT ON TRG_EMP_V\n"
+                        "COMPOUND TRIGGER\n"
+                        "  INSTEAD OF EACH ROW IS\n"
+                        "  BEGIN\n"
+                        "    INSERT INTO TRG_EMP (EMPNO, SAL) VALUES (:NEW.EMPNO, :NEW.SAL * 2);\n"
+                        "  END INSTEAD OF EACH ROW;\n"
+                        "END TRG_V_CMP;");
+    Execute(*Session(), "CREATE TRIGGER TRG_V_IO INSTEAD OF DELETE ON TRG_EMP_V FOR EACH ROW\nBEGIN\n  NULL;\nEND;");
+    // The catalog names the parent: a view.
+    kxTriggerPanel* panel = Open("TRG_V_CMP", 0);
+    auto timings = [panel] {
+        wxString shown;
+        for (unsigned item = 0; item < 4; ++item)
+            shown << (panel->m_timing->IsItemEnabled(item) ? "+" : "-");
+        return shown << panel->m_timing->GetSelection();
+    };
+    EXPECT_EQ(panel->GetObjectInfo().parent.type, OT_VIEW);
+    EXPECT_EQ(timings(), "---+3");
+    EXPECT_FALSE(panel->m_fireFor->IsEnabled());
+    const wxString body = panel->m_body->GetText();
+    ASSERT_TRUE(body.StartsWith("COMPOUND TRIGGER\n")) << body;
+
+    panel->m_body->SetText(body);
+    ASSERT_TRUE(panel->Compile());
+    Execute(*Session(), "INSERT INTO TRG_EMP_V (EMPNO, SAL) VALUES (7, 50)");
+    EXPECT_EQ(Scalar(*Session(), "SELECT SAL FROM TRG_EMP WHERE EMPNO = 7"), "100");
+
+    auto choose = [panel](const char* name) {
+        panel->m_trigger->SetSelection(panel->m_trigger->FindString(name, true));
+        wxCommandEvent chosen(wxEVT_COMBOBOX, kxTriggerPanel::ID_TRIGGER);
+        chosen.SetEventObject(panel->m_trigger);
+        panel->m_trigger->GetEventHandler()->ProcessEvent(chosen);
+    };
+    choose("TRG_V_IO");
+    EXPECT_EQ(panel->GetObjectInfo().name, "TRG_V_IO");
+    EXPECT_FALSE(panel->IsCompound());
+    EXPECT_EQ(timings(), "--+-2");
+    choose("TRG_V_CMP");
+    EXPECT_TRUE(panel->IsCompound());
+    EXPECT_EQ(timings(), "---+3");
 }
 
 }  // namespace

@@ -53,6 +53,29 @@ TEST(TriggerStatement, InsteadOfWritesNoRowLevelAndNewIsCreate)
     EXPECT_EQ(TriggerStatement(t).Find("FOR EACH ROW"), wxNOT_FOUND);
 }
 
+TEST(TriggerStatement, CompoundWritesForItsEventsAndNoRowLevel)
+{
+    TriggerDefinition t = RowTrigger();
+    t.timing = 3;
+    t.onUpdate = true;
+    t.updateColumns.Add("SAL");
+    t.disabled = true;
+    t.body = "COMPOUND TRIGGER\n  AFTER STATEMENT IS\n  BEGIN\n    NULL;\n  END AFTER STATEMENT;\nEND EMP_BI;";
+    EXPECT_EQ(TriggerStatement(t), "CREATE OR REPLACE TRIGGER EMP_BI\nFOR\nINSERT OR UPDATE OF SAL\nON SCOTT.EMP\n"
+                                   "REFERENCING OLD AS OLD NEW AS NEW\nDISABLE\n" + t.body);
+}
+
+TEST(TimingOfType, CatalogTriggerTypes)
+{
+    struct {
+        const char* type;
+        int timing;
+    } cases[] = {{"BEFORE EACH ROW", 0}, {"BEFORE STATEMENT", 0}, {"AFTER EACH ROW", 1},
+                 {"AFTER STATEMENT", 1}, {"INSTEAD OF", 2},       {"COMPOUND", 3}};
+    for (const auto& c : cases)
+        EXPECT_EQ(TimingOfType(c.type), c.timing) << c.type;
+}
+
 TEST(WhenClause, ParenthesesAddedUnlessTheWholeTextIsOneGroup)
 {
     struct {

@@ -35,37 +35,35 @@ wxString Scalar(kxConnection& session, const wxString& sql)
     return q.eof() ? wxString() : wxString(q.readValue());
 }
 
+const char* const kOwner = "VZ_VIEW";
+
 class ViewPanelTest : public testing::Test {
   protected:
     void SetUp() override
     {
-        frame = std::make_unique<wstest::SheetFrame>(config, dbtest::ConnectScott().release());
+        // A schema of its own: other tests count and read SCOTT's objects.
+        dbtest::RecreateUser(kOwner, "pw_view");
+        frame = std::make_unique<wstest::SheetFrame>(config, dbtest::Connect(kOwner, "pw_view").release());
         SetObjectsFrame(frame->frame);
         OraMetaDict::Loader::SetListingSession(Session());
-        DropViews();
+        Execute(*Session(), "CREATE TABLE EMP (EMPNO NUMBER(4) PRIMARY KEY, ENAME VARCHAR2(10), DEPTNO NUMBER(2))");
+        Execute(*Session(), "INSERT INTO EMP VALUES (7782, 'CLARK', 10)");
+        Execute(*Session(), "INSERT INTO EMP VALUES (7839, 'KING', 10)");
+        Execute(*Session(), "INSERT INTO EMP VALUES (7369, 'SMITH', 20)");
+        Execute(*Session(), "COMMIT");
     }
     void TearDown() override
     {
-        DropViews();
         OraMetaDict::Loader::SetListingSession(nullptr);
         SetObjectsFrame(nullptr);
         frame->tab->GetConnection()->Disconnect();
         frame.reset();
     }
-    void DropViews()
-    {
-        for (const char* sql : {"DROP VIEW VW_WITHDRAWN", "DROP VIEW VW_NEW", "DROP VIEW VW_RESTRICTED"}) {
-            try {
-                Execute(*Session(), sql);
-            } catch (const wxString&) {
-            }
-        }
-    }
     kxConnection* Session() const { return frame->tab->GetConnection(); }
     kxViewPanel* Open(const char* name, int status)
     {
         kxObjectInfo info;
-        info.owner = "SCOTT";
+        info.owner = kOwner;
         info.name = name;
         info.type = OT_VIEW;
         info.status = status;

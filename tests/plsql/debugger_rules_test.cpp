@@ -117,6 +117,25 @@ TEST(DebuggerRules, TriggerHeaderEndsAtAWholeBeginOrDeclare)
     EXPECT_EQ(TriggerHeaderOffset(declared), 1);
     const std::vector<wxString> oneLine{"TRIGGER t BEFORE INSERT ON emp BEGIN NULL; END;\n"};
     EXPECT_EQ(TriggerHeaderOffset(oneLine), 0);
+    // Quoted text and comments in the header are not the block.
+    const std::vector<wxString> quoted{"TRIGGER t BEFORE UPDATE ON emp FOR EACH ROW\n", "-- begin here\n",
+                                       "WHEN (new.phase = 'BEGIN' /* declare\n", "*/)\n", "BEGIN\n", "END;\n"};
+    EXPECT_EQ(TriggerHeaderOffset(quoted), 4);
+}
+
+TEST(DebuggerRules, CompoundTriggerBodyStartsAtCompoundTrigger)
+{
+    // The body is what the catalog's TRIGGER_BODY holds: from COMPOUND
+    // TRIGGER on, its declarations and timing points included.
+    const std::vector<wxString> compound{"TRIGGER pay_audit\n", "FOR INSERT OR UPDATE ON pay\n",
+                                         "COMPOUND TRIGGER\n", "  g_rows NUMBER := 0;\n",
+                                         "  BEFORE STATEMENT IS\n", "  BEGIN\n", "    g_rows := 0;\n",
+                                         "  END BEFORE STATEMENT;\n", "END pay_audit;\n"};
+    EXPECT_EQ(TriggerHeaderOffset(compound), 2);
+    const std::vector<wxString> split{"TRIGGER t FOR DELETE ON emp COMPOUND\n", "TRIGGER\n",
+                                      "  PROCEDURE p IS BEGIN NULL; END;\n", "  AFTER STATEMENT IS BEGIN p; END AFTER STATEMENT;\n",
+                                      "END;\n"};
+    EXPECT_EQ(TriggerHeaderOffset(split), 0);
 }
 
 TEST(DebuggerRules, TheEndOfARunIsWaitedForAFewStepsOnly)

@@ -51,10 +51,10 @@ TEST(DescribeWidthsTest, FollowThePaneWidth)
 
 TEST(DescribeTreeTest, TablesViewsDragTextAndOwnDictionary)
 {
-    std::unique_ptr<kxConnection> mine = dbtest::ConnectScott();
-    std::unique_ptr<kxConnection> other = dbtest::ConnectScott();
-    ExecuteQuietly(*mine, "DROP VIEW VZ_DESC_V");
-    ExecuteQuietly(*mine, "DROP TABLE VZ_DESC_T PURGE");
+    // A schema of its own: other tests count and read SCOTT's tables and views.
+    dbtest::RecreateUser("VZ_DESC", "pw_desc");
+    std::unique_ptr<kxConnection> mine = dbtest::Connect("VZ_DESC", "pw_desc");
+    std::unique_ptr<kxConnection> other = dbtest::Connect("VZ_DESC", "pw_desc");
     ExecuteQuietly(*mine, "CREATE TABLE VZ_DESC_T (ID NUMBER(6,2) NOT NULL, NAME VARCHAR2(20))");
     ExecuteQuietly(*mine, "CREATE VIEW VZ_DESC_V AS SELECT NAME FROM VZ_DESC_T");
 
@@ -64,10 +64,10 @@ TEST(DescribeTreeTest, TablesViewsDragTextAndOwnDictionary)
     frame->Show();
     Pump(50);
 
-    ASSERT_TRUE(tree->AppendObject("SCOTT", "VZ_DESC_T"));
-    ASSERT_TRUE(tree->AppendObject("SCOTT", "VZ_DESC_V"));
-    EXPECT_FALSE(tree->AppendObject("SCOTT", "VZ_NO_SUCH_THING"));
-    EXPECT_EQ(Children(tree, tree->GetRoot(), 0), (std::vector<wxString>{"SCOTT.VZ_DESC_T", "SCOTT.VZ_DESC_V"}));
+    ASSERT_TRUE(tree->AppendObject("VZ_DESC", "VZ_DESC_T"));
+    ASSERT_TRUE(tree->AppendObject("VZ_DESC", "VZ_DESC_V"));
+    EXPECT_FALSE(tree->AppendObject("VZ_DESC", "VZ_NO_SUCH_THING"));
+    EXPECT_EQ(Children(tree, tree->GetRoot(), 0), (std::vector<wxString>{"VZ_DESC.VZ_DESC_T", "VZ_DESC.VZ_DESC_V"}));
     wxTreeItemIdValue cookie;
     const wxTreeItemId table = tree->GetFirstChild(tree->GetRoot(), cookie);
     const wxTreeItemId view = tree->GetNextChild(tree->GetRoot(), cookie);
@@ -79,8 +79,8 @@ TEST(DescribeTreeTest, TablesViewsDragTextAndOwnDictionary)
     EXPECT_EQ(Children(tree, view, 0), (std::vector<wxString>{"NAME"}));
 
     // Both the dictionary entries went to the tree's session.
-    EXPECT_NO_THROW(mine->m_dictionary.LookupTable("SCOTT", "VZ_DESC_T"));
-    EXPECT_THROW(other->m_dictionary.LookupTable("SCOTT", "VZ_DESC_T"), OraMetaDict::XNotFound);
+    EXPECT_NO_THROW(mine->m_dictionary.LookupTable("VZ_DESC", "VZ_DESC_T"));
+    EXPECT_THROW(other->m_dictionary.LookupTable("VZ_DESC", "VZ_DESC_T"), OraMetaDict::XNotFound);
 
     tree->UnselectAll();
     tree->SelectItem(table);
@@ -89,10 +89,8 @@ TEST(DescribeTreeTest, TablesViewsDragTextAndOwnDictionary)
     const wxTreeItemId name = tree->GetNextChild(table, c2);
     tree->SelectItem(id);
     tree->SelectItem(name);
-    EXPECT_EQ(tree->SelectedText(), "SCOTT.VZ_DESC_T,ID,NAME");
+    EXPECT_EQ(tree->SelectedText(), "VZ_DESC.VZ_DESC_T,ID,NAME");
 
     frame->Destroy();
     Pump(20);
-    ExecuteQuietly(*mine, "DROP VIEW VZ_DESC_V");
-    ExecuteQuietly(*mine, "DROP TABLE VZ_DESC_T PURGE");
 }

@@ -44,9 +44,13 @@ TEST(ObjectAtCursor, TheWordTakesOwnerAndPointAndLeavesTheEditorsWordsAlone)
 TEST(ObjectAtCursor, NamesLeadToTheirOwnersSynonymsAndPackages)
 {
     std::unique_ptr<kxConnection> system = dbtest::Connect("SYSTEM", dbtest::Login().systemPassword);
-    std::unique_ptr<kxConnection> scott = dbtest::ConnectScott();
-    Quietly(*scott, "CREATE OR REPLACE PACKAGE VZ_CUR_PKG AS PROCEDURE P; END;");
-    Quietly(*system, "CREATE OR REPLACE PUBLIC SYNONYM VZ_CUR_SYN FOR SCOTT.DEPT");
+    // A schema of its own: other tests count and read SCOTT's objects.
+    dbtest::RecreateUser("VZ_CUR", "pw_cur");
+    std::unique_ptr<kxConnection> mine = dbtest::Connect("VZ_CUR", "pw_cur");
+    Quietly(*mine, "CREATE TABLE EMP (EMPNO NUMBER(4))");
+    Quietly(*mine, "CREATE TABLE DEPT (DEPTNO NUMBER(2))");
+    Quietly(*mine, "CREATE OR REPLACE PACKAGE VZ_CUR_PKG AS PROCEDURE P; END;");
+    Quietly(*system, "CREATE OR REPLACE PUBLIC SYNONYM VZ_CUR_SYN FOR VZ_CUR.DEPT");
 
     const struct {
         const char* word;
@@ -54,16 +58,16 @@ TEST(ObjectAtCursor, NamesLeadToTheirOwnersSynonymsAndPackages)
         const char* name;
         const char* missing;
     } opens[] = {
-        {"SCOTT.EMP", "SCOTT", "EMP", ""},
-        {"EMP", "SCOTT", "EMP", ""},
+        {"VZ_CUR.EMP", "VZ_CUR", "EMP", ""},
+        {"EMP", "VZ_CUR", "EMP", ""},
         {"VZ_CUR_SYN", "PUBLIC", "VZ_CUR_SYN", ""},
-        {"VZ_CUR_PKG.P", "SCOTT", "VZ_CUR_PKG", ""},
-        {"SCOTT.VZ_CUR_PKG.P", "SCOTT", "VZ_CUR_PKG", ""},
+        {"VZ_CUR_PKG.P", "VZ_CUR", "VZ_CUR_PKG", ""},
+        {"VZ_CUR.VZ_CUR_PKG.P", "VZ_CUR", "VZ_CUR_PKG", ""},
         {"VZ_NOWHERE", "", "VZ_NOWHERE", "Cound not find VZ_NOWHERE"},
-        {"VZ_NOUSER.THING", "", "VZ_NOUSER", "Cound not find SCOTT.VZ_NOUSER"},
+        {"VZ_NOUSER.THING", "", "VZ_NOUSER", "Cound not find VZ_CUR.VZ_NOUSER"},
     };
     for (const auto& c : opens) {
-        const ObjectLookup found = FindObjectToOpen(*scott, c.word);
+        const ObjectLookup found = FindObjectToOpen(*mine, c.word);
         EXPECT_EQ(found.owner, c.owner) << c.word;
         EXPECT_EQ(found.name, c.name) << c.word;
         EXPECT_EQ(found.missing, c.missing) << c.word;
@@ -74,20 +78,19 @@ TEST(ObjectAtCursor, NamesLeadToTheirOwnersSynonymsAndPackages)
         const char* owner;
         const char* name;
     } describes[] = {
-        {"EMP", "SCOTT", "EMP"},
-        {"SCOTT.EMP", "SCOTT", "EMP"},
+        {"EMP", "VZ_CUR", "EMP"},
+        {"VZ_CUR.EMP", "VZ_CUR", "EMP"},
         // A public synonym describes what it stands for.
-        {"VZ_CUR_SYN", "SCOTT", "DEPT"},
+        {"VZ_CUR_SYN", "VZ_CUR", "DEPT"},
         {"VZ_NOWHERE", "", "VZ_NOWHERE"},
     };
     for (const auto& c : describes) {
-        const ObjectLookup found = FindObjectToDescribe(*scott, c.word);
+        const ObjectLookup found = FindObjectToDescribe(*mine, c.word);
         EXPECT_EQ(found.owner, c.owner) << c.word;
         EXPECT_EQ(found.name, c.name) << c.word;
     }
 
     Quietly(*system, "DROP PUBLIC SYNONYM VZ_CUR_SYN");
-    Quietly(*scott, "DROP PACKAGE VZ_CUR_PKG");
 }
 
 }  // namespace

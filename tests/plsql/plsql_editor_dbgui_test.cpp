@@ -44,14 +44,6 @@ void Execute(kxConnection& session, const wxString& sql)
     session.execute(sql, none);
 }
 
-void ExecuteQuietly(kxConnection& session, const wxString& sql)
-{
-    try {
-        Execute(session, sql);
-    } catch (const kxConnection::exception&) {
-    }
-}
-
 wxString Rows(kxConnection& session, const wxString& sql)
 {
     kxQuery q(&session, sql);
@@ -61,11 +53,13 @@ wxString Rows(kxConnection& session, const wxString& sql)
     return out;
 }
 
+const char* const kOwner = "VZ_PLSQL_ED";
+
 kxObjectInfo Unit(ObjectType type, const wxString& name, int status)
 {
     kxObjectInfo info;
     info.type = type;
-    info.owner = "SCOTT";
+    info.owner = kOwner;
     info.name = name;
     info.status = status;
     return info;
@@ -116,22 +110,14 @@ class PlsqlEditorTest : public testing::Test {
 protected:
     void SetUp() override
     {
-        frame = std::make_unique<wstest::SheetFrame>(config, dbtest::ConnectScott().release());
+        // A schema of its own: other tests count and read SCOTT's objects.
+        dbtest::RecreateUser(kOwner, "pw_ed");
+        frame = std::make_unique<wstest::SheetFrame>(config, dbtest::Connect(kOwner, "pw_ed").release());
         SetObjectsFrame(frame->frame);
         OraMetaDict::Loader::SetListingSession(Session());
-        DropUnits();
-    }
-    // SCOTT's schema is shared with the other database tests: nothing stays.
-    void DropUnits()
-    {
-        for (const char* sql : {"DROP PACKAGE VZ_ACC_PKG", "DROP PROCEDURE VZ_WARN_P", "DROP JAVA SOURCE \"VzHello\"",
-                                "DROP PROCEDURE VZ_INV_P", "DROP PROCEDURE VZ_INV_Q", "DROP FUNCTION VZ_INV_F",
-                                "DROP FUNCTION VZ_INV_G"})
-            ExecuteQuietly(*Session(), sql);
     }
     void TearDown() override
     {
-        DropUnits();
         OraMetaDict::Loader::SetListingSession(nullptr);
         SetObjectsFrame(nullptr);
         frame->tab->GetConnection()->Disconnect();
@@ -284,7 +270,6 @@ TEST_F(PlsqlEditorTest, JavaSourceIsCreated)
 
 TEST_F(PlsqlEditorTest, InvalidObjectsCompileInDependencyOrder)
 {
-    // No table: other tests count SCOTT's tables while this one runs.
     Execute(*Session(), "CREATE OR REPLACE FUNCTION VZ_INV_G RETURN NUMBER IS BEGIN RETURN 1; END;");
     Execute(*Session(), "CREATE OR REPLACE FUNCTION VZ_INV_F RETURN NUMBER IS "
                         "BEGIN RETURN VZ_INV_G(); END;");
@@ -326,7 +311,7 @@ TEST_F(PlsqlEditorTest, BreakpointMarksFollowTheDebugger)
         kxBreakpointEvent event(kxEVT_BREAKPOINT, -1);
         breakpoint_info info;
         info.name = name;
-        info.owner = "SCOTT";
+        info.owner = kOwner;
         info.line = 3;
         info.status = status;
         info.name_space = 1;

@@ -1,0 +1,135 @@
+// The line-mode client running scripts: a statement keeps the line breaks
+// it was written with, "/" and "." end statements and blocks as in SQL*Plus,
+// and a statement a script leaves open does not swallow what follows.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+
+#include <unistd.h>
+
+#include "sandbox/test_access.h"
+#include "sqlplus/line_client.h"
+
+namespace {
+
+const char* const kUser = "VZ_SQLPLUS";
+const char* const kPassword = "pw_sqlplus";
+
+class ScriptLines : public testing::Test {
+  protected:
+    static void SetUpTestSuite()
+    {
+        // A schema of its own: other tests read SCOTT's tables meanwhile.
+        ASSERT_EQ(sandbox::test::RecreateUser(kUser, kPassword), "");
+    }
+    void SetUp() override
+    {
+        client_ = std::make_unique<sqlplus::LineClient>(out_, [](const std::string&, std::string&, bool) {
+            return false;
+        });
+        ASSERT_TRUE(client_->Connect(kUser, kPassword, sandbox::test::ConnectString())) << out_.str();
+        dir_ = testing::TempDir() + "vz_sqlplus_scripts_" + std::to_string(::getpid());
+        std::string make = "mkdir -p '" + dir_ + "'";
+        ASSERT_EQ(std::system(make.c_str()), 0);
+    }
+    void TearDown() override
+    {
+        client_->Disconnect(false);
+        std::string remove = "rm -rf '" + dir_ + "'";
+        std::system(remove.c_str());
+    }
+    // Writes a script and runs it with @; gives what the client printed.
+    std::string RunScript(const std::string& name, const std::string& text)
+    {
+        std::ofstream(dir_ + "/" + name) << text;
+        out_.str("");
+        client_->Line("@" + dir_ + "/" + name);
+        return out_.str();
+    }
+    std::string Type(const std::string& line)
+    {
+        out_.str("");
+        client_->Line(line);
+        return out_.str();
+    }
+
+    std::ostringstream out_;
+    std::unique_ptr<sqlplus::LineClient> client_;
+    std::string dir_;
+};
+
+TEST_F(ScriptLines, StatementsKeepTheirLineBreaks)
+{
+    ASSERT_EQ(Type("CREATE TABLE pay (id NUMBER, grade NUMBER, note VARCHAR2(20));").find("Table created."), 1u)
+        << out_.str();
+    Type("INSERT INTO pay VALUES (1, 2, 'one');");
+    Type("INSERT INTO pay VALUES (2, 2, 'two');");
+    // Written across lines, each line's end is a blank between its words;
+    // a comment to the end of a line ends there.
+    const std::string out = RunScript("lines.sql",
+                                      "SELECT note\n"
+                                      "FROM pay\n"
+                                      "WHERE id = 1\n"
+                                      "AND grade = 2 -- only the first\n"
+                                      "ORDER BY id;\n");
+    EXPECT_NE(out.find("\none\n"), std::string::npos) << out;
+    EXPECT_EQ(out.find("ORA-"), std::string::npos) << out;
+
+    // Typed at the prompt, the same.
+    Type("UPDATE pay SET note = 'typed'");
+    Type("WHERE id = 2");
+    EXPECT_NE(Type("AND grade = 2;").find("1 row updated."), std::string::npos) << out_.str();
+
+    // An error points at the statement's own line.
+    const std::string bad = RunScript("bad.sql", "SELECT note\nFROM pay\nWHERE nosuch = 1;\n");
+    EXPECT_NE(bad.find("ERROR at line 3:\nORA-00904"), std::string::npos) << bad;
+}
+
+TEST_F(ScriptLines, SlashDotAndBlocksEndAsInSqlPlus)
+{
+    const std::string out = RunScript("blocks.sql",
+                                      "SET SERVEROUTPUT ON\n"
+                                      "CREATE OR REPLACE PROCEDURE greet (who VARCHAR2) IS\n"
+                                      "BEGIN\n"
+                                      "  DBMS_OUTPUT.PUT_LINE('hello ' ||\n"
+                                      "                       who);\n"
+                                      "END;\n"
+                                      "/\n"
+                                      "SHOW ERRORS\n"
+                                      "BEGIN\n"
+                                      "  greet('block');\n"
+                                      "END;\n"
+                                      "/\n"
+                                      "SELECT 'by slash' AS how\n"
+                                      "FROM dual\n"
+                                      "/\n"
+                                      "SELECT 'kept' AS how\n"
+                                      "FROM dual\n"
+                                      ".\n"
+                                      "/\n"
+                                      "SELECT 'open at the end' AS how\n"
+                                      "FROM dual\n");
+    EXPECT_NE(out.find("Procedure created."), std::string::npos) << out;
+    EXPECT_NE(out.find("No errors."), std::string::npos) << out;
+    EXPECT_NE(out.find("hello block\n\nPL/SQL procedure successfully completed."), std::string::npos) << out;
+    EXPECT_NE(out.find("\nby slash\n"), std::string::npos) << out;
+    // "." ends the statement unrun; the "/" after it runs it once.
+    const size_t kept = out.find("kept\n");
+    EXPECT_NE(kept, std::string::npos) << out;
+    EXPECT_EQ(out.find("kept\n", kept + 1), std::string::npos) << out;
+    // The statement left open at the end of the script is not run, and the
+    // next line typed is a statement of its own; "/" runs the one kept.
+    EXPECT_EQ(out.find("open at the end\n"), std::string::npos) << out;
+    EXPECT_EQ(client_->Prompt(), "SQL> ");
+    EXPECT_NE(Type("SELECT 'next' AS how FROM dual;").find("next\n"), std::string::npos) << out_.str();
+    EXPECT_NE(Type("/").find("next\n"), std::string::npos) << out_.str();
+    const std::string reopened = RunScript("open.sql", "SELECT 'open at the end' AS how\nFROM dual\n");
+    EXPECT_EQ(reopened.find("open at the end\n"), std::string::npos) << reopened;
+    EXPECT_NE(Type("/").find("open at the end\n"), std::string::npos) << out_.str();
+}
+
+}  // namespace
