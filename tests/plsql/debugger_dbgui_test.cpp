@@ -323,6 +323,20 @@ TEST_F(DebuggerTest, OfThreeBreakpointsTheTwoLeftHitAtTheirLines)
     EXPECT_EQ(Debuger()->Breakpoints()[0].line, 7);
     EXPECT_EQ(Debuger()->Breakpoints()[1].line, 14);
     EXPECT_NE(Debuger()->Breakpoints()[0].number, Debuger()->Breakpoints()[1].number);
+
+    // A second run in the same debugging session stops at the start again,
+    // hits the breakpoints left and ends with its output.
+    manager->Run();
+    ExpectStop(manager, "DBG_MAIN", 6);
+    manager->Continue(kxDebugPanel::ID_CONTINUE);
+    ExpectStop(manager, "DBG_MAIN", 7);
+    EXPECT_EQ(DebuggerPane()->GetStatusBar()->GetStatusText(2), "Hit a breakpoint");
+    manager->Continue(kxDebugPanel::ID_CONTINUE);
+    ExpectStop(manager, "DBG_MAIN", 14);
+    manager->Continue(kxDebugPanel::ID_CONTINUE);
+    EXPECT_TRUE(manager->GetToolBar()->GetToolEnabled(kxDebugPanel::ID_RUN));
+    const wxArrayString output = OutputLines();
+    EXPECT_EQ(std::count(output.begin(), output.end(), "total=20"), 2);
     EXPECT_TRUE(answers.errors.empty()) << answers.errors[0];
 }
 
