@@ -3,7 +3,8 @@
 // breakpoint, steps into a function of another package with both on the
 // stack, and a variable changed with Evaluate/Modify is what the rest of the
 // run sees; the output (long lines whole) shows at the end; of three
-// breakpoints one is deleted and the other two still hit;
+// breakpoints one is deleted and the other two still hit, in a second run of
+// the same debugging session too;
 // the window goes on handling events while the target is waited for; and
 // closing the window ends the debugging session.
 #include <gtest/gtest.h>
