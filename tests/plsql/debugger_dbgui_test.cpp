@@ -3,7 +3,8 @@
 // breakpoint, steps into a function of another package with both on the
 // stack, and a variable changed with Evaluate/Modify is what the rest of the
 // run sees; the output (long lines whole) shows at the end; of three
-// breakpoints one is deleted and the other two still hit;
+// breakpoints one is deleted and the other two still hit, in a second run of
+// the same debugging session too;
 // the window goes on handling events while the target is waited for; and
 // closing the window ends the debugging session.
 #include <gtest/gtest.h>
@@ -323,6 +324,20 @@ TEST_F(DebuggerTest, OfThreeBreakpointsTheTwoLeftHitAtTheirLines)
     EXPECT_EQ(Debuger()->Breakpoints()[0].line, 7);
     EXPECT_EQ(Debuger()->Breakpoints()[1].line, 14);
     EXPECT_NE(Debuger()->Breakpoints()[0].number, Debuger()->Breakpoints()[1].number);
+
+    // A second run in the same debugging session stops at the start again,
+    // hits the breakpoints left and ends with its output.
+    manager->Run();
+    ExpectStop(manager, "DBG_MAIN", 6);
+    manager->Continue(kxDebugPanel::ID_CONTINUE);
+    ExpectStop(manager, "DBG_MAIN", 7);
+    EXPECT_EQ(DebuggerPane()->GetStatusBar()->GetStatusText(2), "Hit a breakpoint");
+    manager->Continue(kxDebugPanel::ID_CONTINUE);
+    ExpectStop(manager, "DBG_MAIN", 14);
+    manager->Continue(kxDebugPanel::ID_CONTINUE);
+    EXPECT_TRUE(manager->GetToolBar()->GetToolEnabled(kxDebugPanel::ID_RUN));
+    const wxArrayString output = OutputLines();
+    EXPECT_EQ(std::count(output.begin(), output.end(), "total=20"), 2);
     EXPECT_TRUE(answers.errors.empty()) << answers.errors[0];
 }
 

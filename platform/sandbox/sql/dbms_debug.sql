@@ -529,8 +529,12 @@ BEGIN
   IF 'vz_dbms_debug' = ANY (coalesce(vz_loopback.dblink_get_connections(), '{}')) THEN
     CALL "SYS"."DBMS_DEBUG.DETACH_SESSION"();
   END IF;
+  -- pldebugger's proxy waits for the target in select(), which any signal
+  -- ends with an error: the session's statistics timer (armed while table
+  -- counts wait to be sent) would break a wait within a second of a call.
+  -- The proxy counts nothing, so the timer is never armed.
   PERFORM vz_loopback.dblink_connect('vz_dbms_debug',
-    format('host=%s port=%s dbname=%s user=%s application_name=vz_dbms_debug',
+    format('host=%s port=%s dbname=%s user=%s application_name=vz_dbms_debug options=-ctrack_counts=off',
            split_part(current_setting('unix_socket_directories'), ',', 1), current_setting('port'),
            current_database(), current_user));
   h := vz_debug.px('SELECT pldbg_create_listener()::text')::int;
@@ -616,7 +620,18 @@ BEGIN
   ELSE
     cmd := 'continue';
   END IF;
-  IF stopped = 'start' THEN
+  IF cmd = 'abort' THEN
+    -- pldbg_abort_target leaves the proxy without a call that waits for the
+    -- target's next stop, so the next run would go unseen. A cancel of the
+    -- target's statement, then a continue, ends the run as any end does:
+    -- the continue stays pending and answers at the next run's start.
+    PERFORM vz_debug.px(format('SELECT pg_cancel_backend(%s)::text', vz_debug.get('target')));
+    PERFORM vz_debug.put('stopped', NULL);
+    PERFORM vz_debug.put('inrun', 'y');
+    PERFORM vz_debug.send(format('SELECT pldbg_continue(%s)::text', vz_debug.handle()), 'run');
+    state := vz_debug.advance('continue', NULL, NULL, NULL);
+    reason := 25;
+  ELSIF stopped = 'start' THEN
     -- Out of the start: a step stops at the block's first statement, where
     -- a breakpoint on the procedure's entry stops it (pldebugger looks for
     -- breakpoints when a routine is entered).
@@ -633,12 +648,8 @@ BEGIN
     SELECT * INTO top FROM vz_debug.frames() f WHERE f.kind IN ('anonymous', 'unit') ORDER BY f.level LIMIT 1;
     SELECT count(*) INTO depth FROM vz_debug.frames() f WHERE f.kind IN ('anonymous', 'unit');
     PERFORM vz_debug.put('stopped', NULL);
-    IF cmd = 'abort' THEN
-      PERFORM vz_debug.send(format('SELECT pldbg_abort_target(%s)::text', vz_debug.handle()), 'run');
-    ELSE
-      PERFORM vz_debug.send(format('SELECT pldbg_%s(%s)::text', CASE cmd WHEN 'out' THEN 'step_over' ELSE cmd END,
-                                   vz_debug.handle()), 'run');
-    END IF;
+    PERFORM vz_debug.send(format('SELECT pldbg_%s(%s)::text', CASE cmd WHEN 'out' THEN 'step_over' ELSE cmd END,
+                                 vz_debug.handle()), 'run');
     state := vz_debug.advance(cmd, top.level, top.line, depth);
     reason := CASE WHEN cmd = 'continue' THEN 3 ELSE 9 END;
     IF state = 'stop' AND cmd = 'step_into' THEN

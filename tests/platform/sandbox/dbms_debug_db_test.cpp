@@ -192,7 +192,7 @@ protected:
 };
 
 // Oracle's constants.
-enum { kNextLine = 32, kAnyCall = 12, kAnyReturn = 512 };
+enum { kNextLine = 32, kAnyCall = 12, kAnyReturn = 512, kAbort = 8192 };
 const std::string kOwner = kUser;
 
 TEST_F(DbmsDebug, StopsAtStartStepsIntoAnotherPackageReadsAndChangesValuesAndEnds)
@@ -265,6 +265,48 @@ TEST_F(DbmsDebug, DeletedBreakpointIsPassedAndTheOthersStillHit)
     EXPECT_EQ(Continue(0), "0 25 . 0 0");
     ASSERT_EQ(run_.wait_for(std::chrono::seconds(20)), std::future_status::ready);
     EXPECT_EQ(run_.get(), "v=122");
+}
+
+// After the end of a run (reason 25) the target runs its next call and the
+// debug session synchronizes again: each run under one attach stops at its
+// start and at the breakpoints, also after a run that was aborted or that
+// an exception ended.
+TEST_F(DbmsDebug, EveryRunUnderOneAttachStopsAtItsStartAndItsBreakpoints)
+{
+    EXPECT_EQ(Breakpoint("RUNNER", 7), "0 1");
+    EXPECT_EQ(Breakpoint("CALC", 5), "0 2");
+    auto run = [this](int n, const std::string& output) {
+        SCOPED_TRACE("runner.go(" + std::to_string(n) + ")");
+        Start("BEGIN runner.go(" + std::to_string(n) + "); END;");
+        EXPECT_EQ(Sync(), "0 2");
+        EXPECT_EQ(Continue(0), "0 3 " + kOwner + ".CALC 5 2");
+        EXPECT_EQ(Value("n"), "0 " + std::to_string((n + 1)));
+        EXPECT_EQ(Continue(0), "0 3 " + kOwner + ".RUNNER 7 1");
+        EXPECT_EQ(Continue(0), "0 25 . 0 0");
+        ASSERT_EQ(run_.wait_for(std::chrono::seconds(20)), std::future_status::ready);
+        EXPECT_EQ(run_.get(), output);
+    };
+    run(1, "v=104");
+    // A run aborted at a breakpoint ends with an error in the target.
+    Start("BEGIN runner.go(3); END;");
+    EXPECT_EQ(Sync(), "0 2");
+    EXPECT_EQ(Continue(0), "0 3 " + kOwner + ".CALC 5 2");
+    EXPECT_EQ(Continue(kAbort), "0 25 . 0 0");
+    ASSERT_EQ(run_.wait_for(std::chrono::seconds(20)), std::future_status::ready);
+    const std::string aborted = run_.get();
+    EXPECT_EQ(aborted.rfind("ORA-", 0), 0u) << aborted;
+    EXPECT_EQ(aborted.find("v="), std::string::npos) << aborted;
+    run(4, "v=110");
+    // A run that an exception ends.
+    Start("BEGIN runner.go(5); RAISE_APPLICATION_ERROR(-20001, 'after the call'); END;");
+    EXPECT_EQ(Sync(), "0 2");
+    EXPECT_EQ(Continue(0), "0 3 " + kOwner + ".CALC 5 2");
+    EXPECT_EQ(Continue(0), "0 3 " + kOwner + ".RUNNER 7 1");
+    EXPECT_EQ(Continue(0), "0 25 . 0 0");
+    ASSERT_EQ(run_.wait_for(std::chrono::seconds(20)), std::future_status::ready);
+    EXPECT_EQ(run_.get().rfind("ORA-20001: after the call", 0), 0u);
+    EXPECT_EQ(target_.Output(), "v=112");
+    run(6, "v=114");
 }
 
 TEST_F(DbmsDebug, AttachIsRefusedToAnotherLoginAndWaitsEndWithTheTimeout)
