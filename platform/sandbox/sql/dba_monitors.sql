@@ -101,7 +101,8 @@ CREATE OR REPLACE VIEW "SYS"."V$PROCESS" AS
   SELECT lpad(to_hex(p.pid), 16, '0')::varchar(16) AS "ADDR", p.pid::numeric AS "PID",
          p.pid::varchar(24) AS "SPID", 'postgres'::varchar(15) AS "USERNAME", 1::numeric AS "SERIAL#",
          NULL::varchar(30) AS "TERMINAL",
-         CASE WHEN p.backend_type = 'client backend' THEN 'postgres (' || coalesce(p.application_name, '') || ')'
+         CASE WHEN p.backend_type = 'client backend'
+              THEN 'postgres (' || coalesce("SYS".client_program(p.application_name), '') || ')'
               ELSE 'postgres (' || p.backend_type || ')' END::varchar(48) AS "PROGRAM",
          NULL::varchar(255) AS "TRACEID", NULL::varchar(513) AS "TRACEFILE",
          CASE WHEN p.backend_type <> 'client backend' THEN '1' END::varchar(1) AS "BACKGROUND",

@@ -9,6 +9,8 @@
 #include <string>
 #include <thread>
 
+#include <unistd.h>
+
 #include "ocilib/text.h"
 #include "plsql_client.h"
 #include "sandbox/test_access.h"
@@ -353,6 +355,9 @@ TEST(DbaViews, SessionStatementLocksAndParametersAreTheServersOwn)
                              "v$sqlarea", "v$session_longops"})
         EXPECT_EQ(dba.Rows(std::string("SELECT COUNT(*) * 0 FROM ") + view), "0") << view;
     EXPECT_EQ(dba.Rows("SELECT COUNT(*) FROM v$process p, v$session s WHERE p.addr = s.paddr AND s.sid = " + sid), "1");
+    // The client's operating system process, as the client tells it.
+    EXPECT_EQ(dba.Rows("SELECT process || ' ' || program || ' ' || module FROM v$session WHERE sid = " + sid),
+              std::to_string(::getpid()) + " vantrel vantrel");
     EXPECT_EQ(dba.Rows("SELECT NVL(TO_CHAR(physical_reads), 'unknown') FROM v$sess_io WHERE sid = " + sid), "unknown");
     EXPECT_EQ(dba.Rows("SELECT value FROM v$sesstat a, v$statname b WHERE a.statistic# = b.statistic# "
                        "AND b.name = 'logons current' AND a.sid = " + sid),
