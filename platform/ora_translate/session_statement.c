@@ -28,6 +28,7 @@
 #include "tcop/utility.h"
 #include "utils/backend_status.h"
 #include "utils/lsyscache.h"
+#include "utils/portal.h"
 
 #include "post_transaction.h"
 
@@ -205,6 +206,24 @@ post_parse_analyze(ParseState *pstate, Query *query, JumbleState *jstate)
 		uint64		id = hash_bytes_extended((const unsigned char *) text, len, UINT64CONST(0x565a));
 
 		query->queryId = id != UINT64CONST(0) ? id : UINT64CONST(1);
+	}
+	else if (query->queryId != UINT64CONST(0) && query->utilityStmt &&
+			 (IsA(query->utilityStmt, FetchStmt) || IsA(query->utilityStmt, ClosePortalStmt)))
+	{
+		/*
+		 * Fetching from and closing the cursor of a statement are filed under
+		 * that statement's text too (apart from its executions), not under
+		 * the cursor's name, which is new for every execution.
+		 */
+		bool		fetch = IsA(query->utilityStmt, FetchStmt);
+		const char *name = fetch ? ((FetchStmt *) query->utilityStmt)->portalname
+			: ((ClosePortalStmt *) query->utilityStmt)->portalname;
+		Portal		portal = name ? GetPortalByName(name) : NULL;
+
+		if (PortalIsValid(portal) && portal->sourceText &&
+			(text = oracle_text(portal->sourceText, 0, 0, &len)) != NULL)
+			query->queryId = hash_combine64(hash_bytes_extended((const unsigned char *) text, len, UINT64CONST(0x565a)),
+											fetch ? UINT64CONST(1) : UINT64CONST(2));
 	}
 	if (prev_post_parse_analyze)
 		prev_post_parse_analyze(pstate, query, jstate);

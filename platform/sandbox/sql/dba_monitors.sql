@@ -174,7 +174,11 @@ LANGUAGE sql STABLE SECURITY DEFINER SET search_path = pg_catalog, public AS $$
      WHERE s.dbid = (SELECT oid FROM pg_database WHERE datname = current_database()) AND s.toplevel
        AND s.queryid IS NOT NULL
        -- Dropping a user ends its cursors.
-       AND EXISTS (SELECT FROM pg_roles r WHERE r.oid = s.userid))
+       AND EXISTS (SELECT FROM pg_roles r WHERE r.oid = s.userid)
+       -- The client layer's own steps around a user's statement (its
+       -- transaction start, savepoints, the cursor it fetches from) are
+       -- no statements of the user.
+       AND s.query !~ '^(FETCH FORWARD [0-9]+ FROM vz_c[0-9]+|CLOSE vz_c[0-9]+|(RELEASE |ROLLBACK TO )?SAVEPOINT vz_[a-z]+|BEGIN)$')
   -- A query the client layer reads through a cursor of its own is the
   -- statement the user ran without the cursor's declaration.
   SELECT d.userid, d.queryid,
