@@ -410,6 +410,11 @@ TEST(DbaSqlTexts, CursorsAreTheTextsTheUserSent)
                   c.executions_and_command)
             << c.text;
 
+    // The client layer's steps around them are none of the user's.
+    EXPECT_EQ(dba.Rows("SELECT COUNT(*) FROM v$sql WHERE parsing_schema_name = 'VZ_SQL_TEXTS' AND (sql_text LIKE "
+                       "'FETCH %' OR sql_text LIKE 'CLOSE %' OR sql_text LIKE '%SAVEPOINT%' OR sql_text = 'BEGIN')"),
+              "0");
+
     // The session's last statement is the query's cursor, found by its names.
     const std::string names = dba.Rows("SELECT prev_sql_id || ' ' || prev_hash_value || ' ' || prev_sql_addr "
                                        "FROM v$session WHERE username = 'VZ_SQL_TEXTS'");
