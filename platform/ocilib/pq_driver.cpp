@@ -19,6 +19,7 @@
 
 #include "ocilib/driver.h"
 #include "ocilib/ocilib.h"
+#include "ocilib/oracle_text_note.h"
 #include "sandbox/endpoint.h"
 #include "sandbox/instance.h"
 #include "sandbox/plsql_stack.h"
@@ -360,10 +361,10 @@ public:
         const bool guard = InTransaction();
         if (guard)
             Result(PQexec(conn_, "SAVEPOINT vz_parse"));
-        Result r(PQprepare(conn_, "", p.tr.text.c_str(), 0, nullptr));
+        Result r(PQprepare(conn_, "", ocilib::WithOracleText(p.tr.text, p.oracle_sql).c_str(), 0, nullptr));
         const bool ok = PQresultStatus(r.get()) == PGRES_COMMAND_OK;
         if (!ok)
-            err = ErrorOf(r.get(), &p.tr, 0);
+            err = StatementError(r.get(), p.tr, 0);
         if (guard) {
             if (!ok)
                 Result(PQexec(conn_, "ROLLBACK TO SAVEPOINT vz_parse"));
@@ -612,6 +613,25 @@ public:
             return WithStack(res, FromSandbox(sandbox::MapResultError(res, &shifted)));
         }
         return WithStack(res, FromSandbox(sandbox::MapResultError(res, tr)));
+    }
+
+    // The error of the user's statement sent with its Oracle text after it:
+    // an error at the end of the input is at the end of the statement.
+    DbError StatementError(const PGresult* res, const sandbox::Translation& tr, size_t prefix)
+    {
+        DbError e = ErrorOf(res, &tr, prefix);
+        const char* pos = res ? PQresultErrorField(res, PG_DIAG_STATEMENT_POSITION) : nullptr;
+        // The server counts characters.
+        size_t end = prefix;
+        for (char c : tr.text)
+            end += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+        if (pos && static_cast<size_t>(std::atoi(pos)) > end) {
+            sandbox::Translation shifted = tr;
+            for (auto& a : shifted.anchors)
+                a.first += static_cast<int>(prefix);
+            e.offset = shifted.OriginalOffset(static_cast<int>(end));
+        }
+        return e;
     }
 
     // Errors inside PL/SQL units carry Oracle's ORA-06512 lines.
@@ -1057,12 +1077,13 @@ bool PqSession::Execute(Prepared& prepared, const std::vector<BindValue>& in_val
             }
         }
         std::vector<const char*> v = ParamTexts(&values);
-        Result r(PQexecParams(conn_, tr.text.c_str(), static_cast<int>(v.size()), nullptr,
-                              v.empty() ? nullptr : v.data(), nullptr, nullptr, 0));
+        Result r(PQexecParams(conn_, ocilib::WithOracleText(tr.text, p.oracle_sql).c_str(),
+                              static_cast<int>(v.size()), nullptr, v.empty() ? nullptr : v.data(), nullptr, nullptr,
+                              0));
         dirty_ = false;
         ExecStatusType st = PQresultStatus(r.get());
         if (st != PGRES_COMMAND_OK && st != PGRES_TUPLES_OK) {
-            err = ErrorOf(r.get(), &tr, 0);
+            err = StatementError(r.get(), tr, 0);
             return false;
         }
         if (tr.error_in_result && st == PGRES_TUPLES_OK && PQntuples(r.get()) > 0 && !PQgetisnull(r.get(), 0, 0)) {
@@ -1097,7 +1118,7 @@ bool PqSession::Execute(Prepared& prepared, const std::vector<BindValue>& in_val
         std::string declare = "DECLARE " + name + " NO SCROLL CURSOR " +
                               (ForUpdate(tr.text) ? "" : "WITH HOLD ") + "FOR ";
         prefix = declare.size();
-        steps.push_back({declare + tr.text, &values});
+        steps.push_back({declare + ocilib::WithOracleText(tr.text, p.oracle_sql), &values});
         if (cursor) {
             steps.push_back({"FETCH FORWARD " + std::to_string(fetch_size) + " FROM " + name});
         } else {
@@ -1107,16 +1128,16 @@ bool PqSession::Execute(Prepared& prepared, const std::vector<BindValue>& in_val
             steps.push_back({"SELECT '" + name + "'::refcursor"});
         }
     } else {
-        steps.push_back({tr.text, &values});
+        steps.push_back({ocilib::WithOracleText(tr.text, p.oracle_sql), &values});
     }
     steps.push_back({"RELEASE SAVEPOINT vz_stmt"});
 
     std::vector<Result> res;
     size_t failed = 0;
     if (!Pipeline(steps, res, failed, &tr, err)) {
-        if (failed == stmt_index && prefix) {
+        if (failed == stmt_index && res[failed]) {
             // Positions of the wrapped statement count from its start.
-            err = ErrorOf(res[failed].get(), &tr, prefix);
+            err = StatementError(res[failed].get(), tr, prefix);
         }
         Recover();
         return false;
@@ -1189,7 +1210,7 @@ bool PqSession::RunBlock(PqPrepared& p, const std::vector<BindValue>& values, Ex
     std::vector<std::string> setup;
     for (const auto& s : tr.setup)
         setup.push_back(typed(s));
-    const std::string call = typed(tr.text);
+    const std::string call = ocilib::WithOracleText(typed(tr.text), p.oracle_sql);
     Result result;
     auto outside = [&]() {
         // COMMIT and ROLLBACK inside a procedure need a call outside any

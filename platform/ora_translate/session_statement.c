@@ -7,16 +7,30 @@
  * columns). Those report the query id of the user's statement they serve,
  * so that V$SESSION names the statement the user ran, as Oracle's does.
  * The module is loaded into every session (session_preload_libraries).
+ *
+ * The client layer sends the Oracle text a statement was translated from
+ * in a comment on a line of its own after it: "vz:" and the text with every
+ * "%", "*" and "/" written as "%25", "%2A" and "%2F", so nothing in it can
+ * end the comment or open another.
+ * Such a statement is filed under a query id made from that text, as
+ * Oracle names a cursor by its text: two Oracle texts that translate alike
+ * stay two cursors, and one text keeps its id whatever cursor or temporary
+ * procedure name the translation carries.
  */
 #include "postgres.h"
 
 #include "catalog/pg_namespace_d.h"
+#include "common/hashfn.h"
 #include "executor/executor.h"
 #include "fmgr.h"
 #include "nodes/parsenodes.h"
+#include "parser/analyze.h"
 #include "tcop/utility.h"
 #include "utils/backend_status.h"
 #include "utils/lsyscache.h"
+#include "utils/portal.h"
+
+#include "post_transaction.h"
 
 void		_PG_init(void);
 
@@ -24,6 +38,7 @@ static ExecutorStart_hook_type prev_executor_start = NULL;
 static ExecutorRun_hook_type prev_executor_run = NULL;
 static ExecutorFinish_hook_type prev_executor_finish = NULL;
 static ProcessUtility_hook_type prev_process_utility = NULL;
+static post_parse_analyze_hook_type prev_post_parse_analyze = NULL;
 
 /* Depth of statements inside statements: only the outermost is the user's. */
 static int	nesting = 0;
@@ -75,7 +90,11 @@ static void
 executor_start(QueryDesc *query, int eflags)
 {
 	if (nesting == 0)
+	{
+		/* A statement prepared before is not parsed again. */
+		post_transaction_check();
 		note_plan(query->plannedstmt);
+	}
 	if (prev_executor_start)
 		prev_executor_start(query, eflags);
 	else
@@ -148,6 +167,68 @@ process_utility(PlannedStmt *pstmt, const char *query_string, bool read_only_tre
 		pgstat_report_query_id(user_statement, true);
 }
 
+/*
+ * The Oracle text of the statement at `location` (length `len`, 0 for the
+ * rest of the string): the escaped text of the comment that ends it, or NULL.
+ * The escaped text holds no "*", so the last comment opener is the client's.
+ */
+static const char *
+oracle_text(const char *source, int location, int len, int *text_len)
+{
+	const char *start = source + (location > 0 ? location : 0);
+	const char *end = len > 0 ? start + len : start + strlen(start);
+	const char *open;
+
+	while (end > start && (end[-1] == ' ' || end[-1] == '\n' || end[-1] == '\t' || end[-1] == '\r' ||
+						   end[-1] == ';'))
+		end--;
+	if (end - start < 8 || end[-1] != '/' || end[-2] != '*')
+		return NULL;
+	for (open = end - 3; open > start; open--)
+		if (*open == '*')
+			break;
+	if (open - start < 2 || open[-1] != '/' || open[-2] != '\n' || end - open < 6 || strncmp(open, "*vz:", 4) != 0)
+		return NULL;
+	*text_len = (int) (end - 2 - (open + 4));
+	return open + 4;
+}
+
+static void
+post_parse_analyze(ParseState *pstate, Query *query, JumbleState *jstate)
+{
+	int			len;
+	const char *text;
+
+	post_transaction_check();
+	if (query->queryId != UINT64CONST(0) && pstate->p_sourcetext &&
+		(text = oracle_text(pstate->p_sourcetext, query->stmt_location, query->stmt_len, &len)) != NULL)
+	{
+		uint64		id = hash_bytes_extended((const unsigned char *) text, len, UINT64CONST(0x565a));
+
+		query->queryId = id != UINT64CONST(0) ? id : UINT64CONST(1);
+	}
+	else if (query->queryId != UINT64CONST(0) && query->utilityStmt &&
+			 (IsA(query->utilityStmt, FetchStmt) || IsA(query->utilityStmt, ClosePortalStmt)))
+	{
+		/*
+		 * Fetching from and closing the cursor of a statement are filed under
+		 * that statement's text too (apart from its executions), not under
+		 * the cursor's name, which is new for every execution.
+		 */
+		bool		fetch = IsA(query->utilityStmt, FetchStmt);
+		const char *name = fetch ? ((FetchStmt *) query->utilityStmt)->portalname
+			: ((ClosePortalStmt *) query->utilityStmt)->portalname;
+		Portal		portal = name ? GetPortalByName(name) : NULL;
+
+		if (PortalIsValid(portal) && portal->sourceText &&
+			(text = oracle_text(portal->sourceText, 0, 0, &len)) != NULL)
+			query->queryId = hash_combine64(hash_bytes_extended((const unsigned char *) text, len, UINT64CONST(0x565a)),
+											fetch ? UINT64CONST(1) : UINT64CONST(2));
+	}
+	if (prev_post_parse_analyze)
+		prev_post_parse_analyze(pstate, query, jstate);
+}
+
 void
 _PG_init(void)
 {
@@ -159,4 +240,7 @@ _PG_init(void)
 	ExecutorFinish_hook = executor_finish;
 	prev_process_utility = ProcessUtility_hook;
 	ProcessUtility_hook = process_utility;
+	prev_post_parse_analyze = post_parse_analyze_hook;
+	post_parse_analyze_hook = post_parse_analyze;
+	post_transaction_init();
 }

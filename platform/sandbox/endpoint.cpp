@@ -123,10 +123,13 @@ OracleError LoginError(PGconn* conn)
 PGconn* Open(const std::string& host, const std::string& port, const std::string& db,
              const std::string& login, const std::string& password)
 {
+    // The server shows the program with its process id as V$SESSION's
+    // PROGRAM and PROCESS.
+    const std::string program = "vantrel [" + std::to_string(::getpid()) + "]";
     const char* keys[] = {"host",     "port",            "dbname",           "user",
                           "password", "connect_timeout", "application_name", nullptr};
-    const char* values[] = {host.c_str(),     port.c_str(), db.c_str(), login.c_str(),
-                            password.c_str(), "10",         "vantrel",  nullptr};
+    const char* values[] = {host.c_str(),     port.c_str(), db.c_str(),      login.c_str(),
+                            password.c_str(), "10",         program.c_str(), nullptr};
     return PQconnectdbParams(keys, values, 0);
 }
 

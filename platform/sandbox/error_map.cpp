@@ -223,7 +223,7 @@ OracleError MapServerError(const ServerDiagnostics& d, const Translation* t)
         return make(1422, "exact fetch returns more than requested number of rows");
     if (s == "08003")
         return OracleError::Make(3114, "not connected to ORACLE");
-    if (s.rfind("08", 0) == 0 || s == "57P01" || s == "57P02" || s == "57P03" ||
+    if (s.rfind("08", 0) == 0 || s == "57P01" || s == "57P02" || s == "57P03" || s == "57P05" ||
         (s.empty() && (m.find("server closed the connection") != std::string::npos ||
                        m.find("no connection to the server") != std::string::npos ||
                        m.find("terminating connection") != std::string::npos)))

@@ -41,20 +41,27 @@ bool SystemSessionStatement(const Toks& t, const std::vector<int>& s, Translatio
     }
     const std::string spec = LiteralText(t[s[k]]);
     ++k;
-    // Oracle accepts an instance number after a second comma and ignores
-    // IMMEDIATE / POST_TRANSACTION / NOREPLAY for the ending itself here:
-    // the server ends the process at once either way.
+    // Oracle accepts an instance number after a second comma. KILL ends the
+    // session at once here, IMMEDIATE or not; DISCONNECT ... POST_TRANSACTION
+    // lets a transaction in progress end first (IMMEDIATE then has no effect).
     bool options_ok = true;
-    for (; k < s.size(); ++k)
-        if (!Is(t, s[k], "IMMEDIATE") && !Is(t, s[k], "POST_TRANSACTION") && !Is(t, s[k], "NOREPLAY"))
+    bool post_transaction = false;
+    for (; k < s.size(); ++k) {
+        if (Is(t, s[k], "POST_TRANSACTION"))
+            post_transaction = !kill;
+        else if (!Is(t, s[k], "IMMEDIATE") && !Is(t, s[k], "NOREPLAY"))
             options_ok = false;
+    }
     if (!kill && s.size() == 5)
         options_ok = false;  // DISCONNECT needs POST_TRANSACTION or IMMEDIATE
     if (!options_ok) {
         tr.text = "SELECT \"SYS\".ora_error(2065, 'illegal option for ALTER SYSTEM')";
         return true;
     }
-    tr.text = "SELECT \"SYS\".ora_end_session(" + SqlLiteral(spec) + ", " + (kill ? "true" : "false") + ")";
+    if (post_transaction)
+        tr.text = "SELECT \"SYS\".ora_end_session_after_transaction(" + SqlLiteral(spec) + ")";
+    else
+        tr.text = "SELECT \"SYS\".ora_end_session(" + SqlLiteral(spec) + ", " + (kill ? "true" : "false") + ")";
     return true;
 }
 

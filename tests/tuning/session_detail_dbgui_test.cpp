@@ -155,9 +155,8 @@ TEST_F(SessionDetailTest, CurrentStatementShowsTextPlanAndFigures)
     detail->SetSelectedSession(key);
     Turn(kPageStatement);
     StatementNotebook* statement = detail->Statement();
-    const wxString text = statement->Editor()->GetText();
-    EXPECT_TRUE(text.Contains("\"PROBE\"")) << text;
-    EXPECT_TRUE(text.Upper().StartsWith("SELECT")) << text;
+    // As its user wrote it.
+    EXPECT_EQ(statement->Editor()->GetText(), "select s from probe where s = 'none'");
     EXPECT_TRUE(statement->Editor()->GetReadOnly());
 
     const std::vector<wxString> plan = Labels(*statement->Plan());
@@ -229,8 +228,7 @@ TEST_F(SessionDetailTest, OpenCursorListsTheStatementWithItsPlan)
     Turn(kPageOpenCursor);
     OpenCursorSplitter* cursors = detail->OpenCursors();
     ASSERT_GE(cursors->Grid()->GetNumberRows(), 1);
-    EXPECT_TRUE(cursors->Grid()->GetCellValue(0, OpenCursorSplitter::COL_TEXT).Contains("PROBE"))
-        << cursors->Grid()->GetCellValue(0, OpenCursorSplitter::COL_TEXT);
+    EXPECT_EQ(cursors->Grid()->GetCellValue(0, OpenCursorSplitter::COL_TEXT), "select s from probe where s = 'none'");
     EXPECT_EQ(cursors->Grid()->GetCellValue(0, OpenCursorSplitter::COL_SID), key.sid);
     EXPECT_TRUE(AnyContains(Labels(*cursors->Plan()), "TABLE ACCESS FULL"));
     // The figures of the cursor found by its address and hash value.
@@ -239,7 +237,7 @@ TEST_F(SessionDetailTest, OpenCursorListsTheStatementWithItsPlan)
               cursors->Grid()->GetCellValue(0, OpenCursorSplitter::COL_HASH));
     cursors->Grid()->SetGridCursor(0, 0);
     const wxString full = cursors->GetFullText();
-    EXPECT_TRUE(full.Contains("\"PROBE\""));
+    EXPECT_EQ(full, "select s from probe where s = 'none'");
 
     // Flip turns the split; Send opens a worksheet holding the whole text.
     const wxSplitMode before = cursors->GetSplitMode();

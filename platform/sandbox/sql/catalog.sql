@@ -736,6 +736,18 @@ CREATE OR REPLACE FUNCTION "SYS".sql_id(q bigint) RETURNS varchar LANGUAGE sql I
   SELECT left(md5(q::text), 13)::varchar(13) $$;
 GRANT EXECUTE ON FUNCTION "SYS".sql_address(bigint), "SYS".sql_hash_value(bigint), "SYS".sql_id(bigint) TO PUBLIC;
 
+-- Our client layer names its program with its process id after it
+-- ("vantrel [4711]"): V$SESSION's PROGRAM and PROCESS, as Oracle's clients
+-- tell theirs. Other clients: their application name, and the client's
+-- port over TCP (no process is known over the Unix socket).
+CREATE OR REPLACE FUNCTION "SYS".client_program(application_name text) RETURNS text LANGUAGE sql IMMUTABLE AS $$
+  SELECT regexp_replace(application_name, ' \[[0-9]{1,10}\]$', '') $$;
+CREATE OR REPLACE FUNCTION "SYS".client_process(application_name text, client_port int) RETURNS text
+LANGUAGE sql IMMUTABLE AS $$
+  SELECT coalesce(substring(application_name FROM ' \[([0-9]{1,10})\]$'),
+                  CASE WHEN client_port > 0 THEN client_port::text END) $$;
+GRANT EXECUTE ON FUNCTION "SYS".client_program(text), "SYS".client_process(text, int) TO PUBLIC;
+
 -- Sessions in Oracle's column order (the session monitor numbers them).
 CREATE OR REPLACE VIEW "SYS"."V$SESSION" AS
   SELECT lpad(to_hex(a.pid), 16, '0')::varchar(16) AS "SADDR", a.pid::numeric AS "SID",
@@ -751,9 +763,9 @@ CREATE OR REPLACE VIEW "SYS"."V$SESSION" AS
          CASE WHEN a.state = 'active' THEN 'ACTIVE' ELSE 'INACTIVE' END::varchar(8) AS "STATUS",
          'DEDICATED'::varchar(9) AS "SERVER", a.usesysid::bigint::numeric AS "SCHEMA#",
          a.usename::varchar(30) AS "SCHEMANAME", 'sandbox'::varchar(30) AS "OSUSER",
-         coalesce(a.client_port, 0)::varchar(24) AS "PROCESS",
+         "SYS".client_process(a.application_name, a.client_port)::varchar(24) AS "PROCESS",
          coalesce(host(a.client_addr), 'localhost')::varchar(64) AS "MACHINE", NULL::varchar(30) AS "TERMINAL",
-         a.application_name::varchar(48) AS "PROGRAM", 'USER'::varchar(10) AS "TYPE",
+         "SYS".client_program(a.application_name)::varchar(48) AS "PROGRAM", 'USER'::varchar(10) AS "TYPE",
          CASE WHEN a.state = 'active' THEN "SYS".sql_address(q.query_id) END::varchar(16) AS "SQL_ADDRESS",
          CASE WHEN a.state = 'active' THEN coalesce("SYS".sql_hash_value(q.query_id), 0) ELSE 0 END::numeric
            AS "SQL_HASH_VALUE",
@@ -764,7 +776,7 @@ CREATE OR REPLACE VIEW "SYS"."V$SESSION" AS
            AS "PREV_HASH_VALUE",
          CASE WHEN a.state <> 'active' THEN "SYS".sql_id(q.query_id) END::varchar(13) AS "PREV_SQL_ID",
          CASE WHEN a.state <> 'active' AND q.query_id IS NOT NULL THEN 0 END::numeric AS "PREV_CHILD_NUMBER",
-         a.application_name::varchar(48) AS "MODULE", NULL::numeric AS "MODULE_HASH",
+         "SYS".client_program(a.application_name)::varchar(48) AS "MODULE", NULL::numeric AS "MODULE_HASH",
          NULL::varchar(32) AS "ACTION", NULL::numeric AS "ACTION_HASH", NULL::varchar(64) AS "CLIENT_INFO",
          0::numeric AS "FIXED_TABLE_SEQUENCE", -1::numeric AS "ROW_WAIT_OBJ#", 0::numeric AS "ROW_WAIT_FILE#",
          0::numeric AS "ROW_WAIT_BLOCK#", 0::numeric AS "ROW_WAIT_ROW#",

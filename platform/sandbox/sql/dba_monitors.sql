@@ -12,7 +12,7 @@ SET ROLE "SYS";
 -- next call. The caller needs ALTER SYSTEM (a DBA), the serial number must
 -- match the session's (a reused process id is another session), and a
 -- session cannot end itself.
-CREATE OR REPLACE FUNCTION "SYS".ora_end_session(spec text, kill boolean) RETURNS void
+CREATE OR REPLACE FUNCTION "SYS".ora_session_to_end(spec text) RETURNS int
 LANGUAGE plpgsql VOLATILE SECURITY DEFINER SET search_path = pg_catalog AS $$
 DECLARE
   parts text[] := regexp_match(spec, '^\s*(\d+)\s*,\s*(\d+)\s*(?:,\s*@?\d+\s*)?$');
@@ -34,13 +34,53 @@ BEGIN
   IF target = pg_backend_pid() THEN
     PERFORM "SYS".ora_error(27, 'cannot kill current session');
   END IF;
+  RETURN target;
+END $$;
+REVOKE ALL ON FUNCTION "SYS".ora_session_to_end(text) FROM PUBLIC;
+
+CREATE OR REPLACE FUNCTION "SYS".ora_terminate_session(target int) RETURNS void
+LANGUAGE plpgsql VOLATILE SECURITY DEFINER SET search_path = pg_catalog AS $$
+BEGIN
   -- Waits until the process is gone, so that V$SESSION no longer lists it.
   IF NOT pg_terminate_backend(target, 5000) THEN
     PERFORM "SYS".ora_error(31, 'session marked for kill');
   END IF;
 END $$;
+REVOKE ALL ON FUNCTION "SYS".ora_terminate_session(int) FROM PUBLIC;
+
+CREATE OR REPLACE FUNCTION "SYS".ora_end_session(spec text, kill boolean) RETURNS void
+LANGUAGE plpgsql VOLATILE SECURITY DEFINER SET search_path = pg_catalog AS $$
+BEGIN
+  PERFORM "SYS".ora_terminate_session("SYS".ora_session_to_end(spec));
+END $$;
 REVOKE ALL ON FUNCTION "SYS".ora_end_session(text, boolean) FROM PUBLIC;
 GRANT EXECUTE ON FUNCTION "SYS".ora_end_session(text, boolean) TO PUBLIC;
+
+-- Whether the client session `target` is in a transaction now.
+CREATE OR REPLACE FUNCTION "SYS".ora_session_in_transaction(target int) RETURNS boolean
+LANGUAGE sql VOLATILE SECURITY DEFINER SET search_path = pg_catalog AS $$
+  SELECT pg_stat_clear_snapshot();
+  SELECT EXISTS (SELECT FROM pg_stat_activity a WHERE a.pid = target AND a.xact_start IS NOT NULL)
+$$;
+REVOKE ALL ON FUNCTION "SYS".ora_session_in_transaction(int) FROM PUBLIC;
+
+-- DISCONNECT SESSION ... POST_TRANSACTION: a session in a transaction ends
+-- when the transaction ends (the server module's part); one without ends
+-- at once, as with IMMEDIATE.
+CREATE OR REPLACE FUNCTION "SYS".ora_end_session_after_transaction(spec text) RETURNS void
+LANGUAGE plpgsql VOLATILE SECURITY DEFINER SET search_path = pg_catalog AS $$
+DECLARE
+  target int := "SYS".ora_session_to_end(spec);
+BEGIN
+  IF "SYS".ora_session_in_transaction(target) AND "SYS".ora_disconnect_after_transaction(target)
+     -- Its transaction may have ended before it was asked.
+     AND "SYS".ora_session_in_transaction(target) THEN
+    RETURN;
+  END IF;
+  PERFORM "SYS".ora_terminate_session(target);
+END $$;
+REVOKE ALL ON FUNCTION "SYS".ora_end_session_after_transaction(text) FROM PUBLIC;
+GRANT EXECUTE ON FUNCTION "SYS".ora_end_session_after_transaction(text) TO PUBLIC;
 
 -- Server processes: every backend of the instance, the client sessions of
 -- this database with the address V$SESSION.PADDR names.
@@ -61,7 +101,8 @@ CREATE OR REPLACE VIEW "SYS"."V$PROCESS" AS
   SELECT lpad(to_hex(p.pid), 16, '0')::varchar(16) AS "ADDR", p.pid::numeric AS "PID",
          p.pid::varchar(24) AS "SPID", 'postgres'::varchar(15) AS "USERNAME", 1::numeric AS "SERIAL#",
          NULL::varchar(30) AS "TERMINAL",
-         CASE WHEN p.backend_type = 'client backend' THEN 'postgres (' || coalesce(p.application_name, '') || ')'
+         CASE WHEN p.backend_type = 'client backend'
+              THEN 'postgres (' || coalesce("SYS".client_program(p.application_name), '') || ')'
               ELSE 'postgres (' || p.backend_type || ')' END::varchar(48) AS "PROGRAM",
          NULL::varchar(255) AS "TRACEID", NULL::varchar(513) AS "TRACEFILE",
          CASE WHEN p.backend_type <> 'client backend' THEN '1' END::varchar(1) AS "BACKGROUND",
@@ -133,7 +174,11 @@ LANGUAGE sql STABLE SECURITY DEFINER SET search_path = pg_catalog, public AS $$
      WHERE s.dbid = (SELECT oid FROM pg_database WHERE datname = current_database()) AND s.toplevel
        AND s.queryid IS NOT NULL
        -- Dropping a user ends its cursors.
-       AND EXISTS (SELECT FROM pg_roles r WHERE r.oid = s.userid))
+       AND EXISTS (SELECT FROM pg_roles r WHERE r.oid = s.userid)
+       -- The client layer's own steps around a user's statement (its
+       -- transaction start, savepoints, the cursor it fetches from) are
+       -- no statements of the user.
+       AND s.query !~ '^(FETCH FORWARD [0-9]+ FROM vz_c[0-9]+|CLOSE vz_c[0-9]+|(RELEASE |ROLLBACK TO )?SAVEPOINT vz_[a-z]+|BEGIN)$')
   -- A query the client layer reads through a cursor of its own is the
   -- statement the user ran without the cursor's declaration.
   SELECT d.userid, d.queryid,
@@ -156,14 +201,22 @@ LANGUAGE sql STABLE SECURITY DEFINER SET search_path = pg_catalog, public AS $$
 $$;
 REVOKE ALL ON FUNCTION "SYS".sql_statements() FROM PUBLIC;
 
+-- The Oracle text the client layer sends after the server's text of a
+-- statement (session_statement.c); the server's text of other clients'
+-- statements, and of a running one whose text the server cut short.
+CREATE OR REPLACE FUNCTION "SYS".sql_oracle_text(query text) RETURNS text LANGUAGE sql IMMUTABLE AS $$
+  SELECT coalesce(replace(replace(replace((regexp_match(query, '\n/\*vz:([^*/]*)\*/\s*$'))[1], '%2A', '*'), '%2F', '/'),
+                          '%25', '%'),
+                  regexp_replace(query, '\n/\*vz:[^*/]*$', '')) $$;
+
 CREATE OR REPLACE FUNCTION "SYS".sql_command_type(query text) RETURNS numeric LANGUAGE sql IMMUTABLE AS $$
-  SELECT CASE upper(substring(ltrim(query) FROM '^[A-Za-z]+'))
+  SELECT CASE upper(substring(regexp_replace(query, '^(\s|/\*([^*]|\*+[^*/])*\*+/|--[^\n]*)*', '') FROM '^[A-Za-z]+'))
     WHEN 'SELECT' THEN 3 WHEN 'WITH' THEN 3 WHEN 'INSERT' THEN 2 WHEN 'UPDATE' THEN 6 WHEN 'DELETE' THEN 7
     WHEN 'CALL' THEN 47 WHEN 'DO' THEN 47 WHEN 'CREATE' THEN 1 WHEN 'ALTER' THEN 15 WHEN 'DROP' THEN 12
-    WHEN 'MERGE' THEN 189 ELSE 0 END::numeric $$;
+    WHEN 'MERGE' THEN 189 WHEN 'BEGIN' THEN 47 WHEN 'DECLARE' THEN 47 ELSE 0 END::numeric $$;
 
 CREATE OR REPLACE VIEW "SYS"."V$SQL" AS
-  SELECT left(s.query, 1000)::varchar(1000) AS "SQL_TEXT", s.query::text AS "SQL_FULLTEXT",
+  SELECT left(s.oracle_text, 1000)::varchar(1000) AS "SQL_TEXT", s.oracle_text AS "SQL_FULLTEXT",
          "SYS".sql_id(s.queryid) AS "SQL_ID", NULL::numeric AS "SHARABLE_MEM", NULL::numeric AS "PERSISTENT_MEM",
          NULL::numeric AS "RUNTIME_MEM", NULL::numeric AS "SORTS", 1::numeric AS "LOADED_VERSIONS",
          NULL::numeric AS "OPEN_VERSIONS", NULL::numeric AS "USERS_OPENING", NULL::numeric AS "FETCHES",
@@ -171,7 +224,7 @@ CREATE OR REPLACE VIEW "SYS"."V$SQL" AS
          NULL::varchar(19) AS "FIRST_LOAD_TIME", 0::numeric AS "INVALIDATIONS",
          s.plans::numeric AS "PARSE_CALLS", s.blks_read::numeric AS "DISK_READS",
          (s.blks_hit + s.blks_read)::numeric AS "BUFFER_GETS", s.rows::numeric AS "ROWS_PROCESSED",
-         "SYS".sql_command_type(s.query) AS "COMMAND_TYPE", 'ALL_ROWS'::varchar(10) AS "OPTIMIZER_MODE",
+         "SYS".sql_command_type(s.oracle_text) AS "COMMAND_TYPE", 'ALL_ROWS'::varchar(10) AS "OPTIMIZER_MODE",
          NULL::numeric AS "OPTIMIZER_COST", s.userid::bigint::numeric AS "PARSING_USER_ID",
          s.userid::bigint::numeric AS "PARSING_SCHEMA_ID", r.rolname::varchar(30) AS "PARSING_SCHEMA_NAME",
          0::numeric AS "KEPT_VERSIONS", "SYS".sql_address(s.queryid) AS "ADDRESS",
@@ -183,7 +236,8 @@ CREATE OR REPLACE VIEW "SYS"."V$SQL" AS
          'N'::varchar(1) AS "IS_OBSOLETE", NULL::varchar(19) AS "LAST_LOAD_TIME", NULL::numeric AS "OUTLINE_SID",
          NULL::numeric AS "CPU_TIME", round(s.total_time * 1000)::numeric AS "ELAPSED_TIME",
          upper(current_database())::varchar(64) AS "SERVICE"
-    FROM "SYS".sql_statements() s LEFT JOIN pg_roles r ON r.oid = s.userid;
+    FROM (SELECT t.*, "SYS".sql_oracle_text(t.query) AS oracle_text FROM "SYS".sql_statements() t) s
+    LEFT JOIN pg_roles r ON r.oid = s.userid;
 
 CREATE OR REPLACE VIEW "SYS"."V$SQLAREA" AS
   SELECT min(v."SQL_TEXT")::varchar(1000) AS "SQL_TEXT", min(v."SQL_FULLTEXT") AS "SQL_FULLTEXT", v."SQL_ID",

@@ -183,6 +183,25 @@ END $$;
 ALTER FUNCTION "SYS".ora_plan_as(oid, text, text) OWNER TO "SYS";
 REVOKE ALL ON FUNCTION "SYS".ora_plan_as(oid, text, text) FROM PUBLIC;
 
+-- ALTER SYSTEM DISCONNECT SESSION ... POST_TRANSACTION asks the session to
+-- end after its transaction (post_transaction.c); without the module it
+-- cannot be asked (false) and ends at once.
+DO $$
+DECLARE
+  lib text := current_setting('sandbox.translate_lib');
+BEGIN
+  IF lib <> '' THEN
+    EXECUTE format('CREATE OR REPLACE FUNCTION "SYS".ora_disconnect_after_transaction(int) RETURNS boolean '
+                   'LANGUAGE c STRICT VOLATILE AS %L, %L', lib, 'ora_disconnect_after_transaction');
+  ELSE
+    CREATE OR REPLACE FUNCTION "SYS".ora_disconnect_after_transaction(int) RETURNS boolean LANGUAGE sql AS $f$
+      SELECT false
+    $f$;
+  END IF;
+END $$;
+ALTER FUNCTION "SYS".ora_disconnect_after_transaction(int) OWNER TO "SYS";
+REVOKE ALL ON FUNCTION "SYS".ora_disconnect_after_transaction(int) FROM PUBLIC;
+
 -- Every session loads the module, so that V$SESSION names the statement a
 -- user ran rather than the client layer's bookkeeping around it
 -- (session_statement.c).

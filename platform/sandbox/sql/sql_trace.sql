@@ -139,7 +139,9 @@ BEGIN
   -- and the FETCHes from that cursor (its fetches).
   FOR q IN
     WITH d AS (
-      SELECT c.queryid, c.query, c.calls - coalesce(b.calls, 0) AS calls,
+      -- Without the Oracle text our client layer sends after the statement.
+      SELECT c.queryid, regexp_replace(c.query, '\n/\*vz:[^*/]*\*/\s*$', '') AS query,
+             c.calls - coalesce(b.calls, 0) AS calls,
              ((c.total_exec_time - coalesce(b.total_exec_time, 0)) * 1000)::bigint AS us,
              c.rows - coalesce(b.rows, 0) AS rows,
              c.shared_blks_hit - coalesce(b.shared_blks_hit, 0) AS hit,

@@ -9,6 +9,8 @@
 #include <string>
 #include <thread>
 
+#include <unistd.h>
+
 #include "ocilib/text.h"
 #include "plsql_client.h"
 #include "sandbox/test_access.h"
@@ -118,6 +120,53 @@ TEST(DbaKillSession, EndsTheOtherSessionWhoseNextCallFails)
     EXPECT_TRUE(next.rfind("ORA-00028", 0) == 0 || next.rfind("ORA-03113", 0) == 0) << next;
     EXPECT_NE(victim.Run("SELECT COUNT(*) FROM dual"), "");
     EXPECT_EQ(SidSerial(dba, "VZ_KILL_VICTIM"), "");
+}
+
+// DISCONNECT SESSION ... POST_TRANSACTION lets the transaction in progress
+// end, commit or rollback, and then ends the session; a session without a
+// transaction, and IMMEDIATE, end at once (the transaction is lost).
+TEST(DbaKillSession, DisconnectPostTransactionEndsTheSessionWhenItsTransactionEnds)
+{
+    DbaSession dba;
+    auto ended = [&](const std::string& user) { return WaitFor([&] { return SidSerial(dba, user); }, "", 5).empty(); };
+    auto failed = [](const std::string& error) {
+        return error.rfind("ORA-00028", 0) == 0 || error.rfind("ORA-03113", 0) == 0;
+    };
+    const struct {
+        const char* user;
+        bool in_transaction;
+        const char* options;
+        const char* end;  // how the transaction ends, nullptr when the session ends at once
+        const char* rows;  // the rows of kept afterwards
+    } cases[] = {
+        {"VZ_DISCONNECT_COMMIT", true, "POST_TRANSACTION", "COMMIT", "2"},
+        {"VZ_DISCONNECT_ROLLBACK", true, "POST_TRANSACTION", "ROLLBACK", "0"},
+        {"VZ_DISCONNECT_IDLE", false, "POST_TRANSACTION", nullptr, "0"},
+        {"VZ_DISCONNECT_NOW", true, "IMMEDIATE", nullptr, "0"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.user);
+        Client victim(c.user);
+        ASSERT_TRUE(victim.ok());
+        ASSERT_EQ(victim.Run("CREATE TABLE kept (n NUMBER)"), "");
+        ASSERT_EQ(victim.Run("GRANT SELECT ON kept TO PUBLIC"), "");
+        if (c.in_transaction)
+            ASSERT_EQ(victim.Run("INSERT INTO kept VALUES (1)"), "");
+        const std::string target = SidSerial(dba, c.user);
+        ASSERT_NE(target.find(','), std::string::npos) << target;
+        EXPECT_EQ(dba.Run("ALTER SYSTEM DISCONNECT SESSION '" + target + "' " + c.options), "");
+        if (c.end) {
+            // The transaction goes on until the session ends it.
+            std::this_thread::sleep_for(std::chrono::milliseconds(200));
+            EXPECT_EQ(victim.Run("INSERT INTO kept VALUES (2)"), "");
+            EXPECT_EQ(SidSerial(dba, c.user), target);
+            EXPECT_EQ(victim.Run(c.end), "");
+        }
+        EXPECT_TRUE(ended(c.user));
+        const std::string next = victim.Run("SELECT COUNT(*) FROM dual");
+        EXPECT_TRUE(failed(next)) << next;
+        EXPECT_EQ(dba.Rows(std::string("SELECT COUNT(*) FROM ") + c.user + ".kept"), c.rows);
+    }
 }
 
 // DBMS_SYSTEM on another session: only a DBA, only a session that is
@@ -278,7 +327,8 @@ TEST(DbaViews, SessionStatementLocksAndParametersAreTheServersOwn)
     for (char c : text)
         if (c != ';')
             joined += c;
-    EXPECT_NE(joined.find("LOCKED_T"), std::string::npos) << text;
+    // As the waiter wrote it.
+    EXPECT_EQ(joined, "UPDATE vz_lock_holder.locked_t SET n = 3") << text;
     EXPECT_EQ(dba.Rows("SELECT COUNT(*) FROM v$sqlarea WHERE hash_value = " + hash), "1");
     EXPECT_EQ(dba.Rows("SELECT COUNT(*) FROM v$open_cursor WHERE sid = " + wsid), "1");
     // The session filter "LOCK AND LOCK BY USER" finds both (other tests'
@@ -305,12 +355,112 @@ TEST(DbaViews, SessionStatementLocksAndParametersAreTheServersOwn)
                              "v$sqlarea", "v$session_longops"})
         EXPECT_EQ(dba.Rows(std::string("SELECT COUNT(*) * 0 FROM ") + view), "0") << view;
     EXPECT_EQ(dba.Rows("SELECT COUNT(*) FROM v$process p, v$session s WHERE p.addr = s.paddr AND s.sid = " + sid), "1");
+    // The client's operating system process, as the client tells it.
+    EXPECT_EQ(dba.Rows("SELECT process || ' ' || program || ' ' || module FROM v$session WHERE sid = " + sid),
+              std::to_string(::getpid()) + " vantrel vantrel");
     EXPECT_EQ(dba.Rows("SELECT NVL(TO_CHAR(physical_reads), 'unknown') FROM v$sess_io WHERE sid = " + sid), "unknown");
     EXPECT_EQ(dba.Rows("SELECT value FROM v$sesstat a, v$statname b WHERE a.statistic# = b.statistic# "
                        "AND b.name = 'logons current' AND a.sid = " + sid),
               "1");
     // Users without the DBA role see none of it.
     EXPECT_EQ(holder.Rows("SELECT COUNT(*) FROM v$sql").rfind("ORA-00942", 0), 0u);
+}
+
+// A text as a literal of Oracle SQL.
+std::string Quoted(const std::string& text)
+{
+    std::string out = "'";
+    for (char c : text)
+        out += c == '\'' ? std::string("''") : std::string(1, c);
+    return out + "'";
+}
+
+// The cursor cache shows each statement as the user wrote it, named by that
+// text as Oracle names cursors: texts differing in case or literals are
+// cursors of their own, one text run again is one cursor; no text names a
+// password; V$SESSION, V$SQLTEXT_WITH_NEWLINES and V$SQL_PLAN find the
+// cursor through its SQL_ID, HASH_VALUE and ADDRESS.
+TEST(DbaSqlTexts, CursorsAreTheTextsTheUserSent)
+{
+    Client user("VZ_SQL_TEXTS");
+    ASSERT_TRUE(user.ok());
+    DbaSession dba;
+    // Comment ends, percent escapes and quotes in the text.
+    const std::string create = "CREATE TABLE texts_t (n NUMBER, s VARCHAR2(40))";
+    const std::string insert = "insert into texts_t values (1, 'a*/b /* c %2A %25')";
+    const std::string query = "SELECT n FROM texts_t WHERE s = 'a*/b /* c %2A %25' /* the row */";
+    const std::string lower = "select n from texts_t where s = 'none'";
+    const std::string block = "BEGIN\n  UPDATE texts_t SET n = n + 1;\nEND;";
+    ASSERT_EQ(user.Run(create), "");
+    ASSERT_EQ(user.Run(insert), "");
+    ASSERT_EQ(user.Rows(query), "1");
+    ASSERT_EQ(user.Run(block), "");
+    ASSERT_EQ(user.Rows(query), "2");
+    ASSERT_EQ(user.Rows(lower), "");
+    const struct {
+        std::string text;
+        const char* executions_and_command;
+    } cursors[] = {
+        {create, "1 1"}, {insert, "1 2"}, {query, "2 3"}, {lower, "1 3"}, {block, "1 47"},
+    };
+    for (const auto& c : cursors)
+        EXPECT_EQ(dba.Rows("SELECT executions || ' ' || command_type FROM v$sql WHERE parsing_schema_name = "
+                           "'VZ_SQL_TEXTS' AND sql_fulltext = " + Quoted(c.text) + " AND sql_text = " +
+                           Quoted(c.text)),
+                  c.executions_and_command)
+            << c.text;
+
+    // The client layer's steps around them are none of the user's.
+    EXPECT_EQ(dba.Rows("SELECT COUNT(*) FROM v$sql WHERE parsing_schema_name = 'VZ_SQL_TEXTS' AND (sql_text LIKE "
+                       "'FETCH %' OR sql_text LIKE 'CLOSE %' OR sql_text LIKE '%SAVEPOINT%' OR sql_text = 'BEGIN')"),
+              "0");
+
+    // The session's last statement is the query's cursor, found by its names.
+    const std::string names = dba.Rows("SELECT prev_sql_id || ' ' || prev_hash_value || ' ' || prev_sql_addr "
+                                       "FROM v$session WHERE username = 'VZ_SQL_TEXTS'");
+    EXPECT_EQ(dba.Rows("SELECT sql_id || ' ' || hash_value || ' ' || address FROM v$sql WHERE sql_fulltext = " +
+                       Quoted(lower)),
+              names);
+    const std::string id = names.substr(0, names.find(' '));
+    EXPECT_EQ(dba.Rows("SELECT CASE WHEN COUNT(*) > 0 THEN 'planned' END FROM v$sql_plan WHERE sql_id = '" + id + "'"),
+              "planned");
+
+    // A long text: the first 1000 characters, and pieces of 64 in order.
+    std::string longer = "SELECT n";
+    for (int k = 0; longer.size() < 1500; ++k)
+        longer += "\n     , n + " + std::to_string(k) + " AS c" + std::to_string(k);
+    longer += "\n  FROM texts_t";
+    ASSERT_EQ(user.Rows(longer), "2");
+    const std::string hash = dba.Rows("SELECT hash_value FROM v$sql WHERE sql_fulltext = " + Quoted(longer));
+    ASSERT_FALSE(hash.empty());
+    EXPECT_EQ(dba.Rows("SELECT sql_text FROM v$sql WHERE hash_value = " + hash), longer.substr(0, 1000));
+    const std::string pieces = dba.Rows("SELECT piece || '=' || sql_text FROM v$sqltext_with_newlines "
+                                        "WHERE hash_value = " + hash + " ORDER BY piece");
+    std::string want;
+    for (size_t at = 0, piece = 0; at < longer.size(); at += 64, ++piece)
+        want += (piece ? ";" : "") + std::to_string(piece) + "=" + longer.substr(at, 64);
+    EXPECT_EQ(pieces, want);
+
+    // Errors point into the text the user wrote.
+    const struct {
+        std::string sql;
+        unsigned offset;
+    } errors[] = {
+        {"SELECT nosuch FROM texts_t", 7},
+        {"SELECT n FROM texts_t WHERE", 27},
+    };
+    for (const auto& e : errors) {
+        OCI_Statement* st = OCI_StatementCreate(user.con());
+        EXPECT_FALSE(OCI_ExecuteStmt(st, ocilib::Widen(e.sql).c_str())) << e.sql;
+        EXPECT_EQ(OCI_GetSqlErrorPos(st), e.offset) << e.sql;
+        OCI_StatementFree(st);
+    }
+
+    // A statement naming a password never shows, nor does its password.
+    ASSERT_EQ(user.Run("ALTER USER vz_sql_texts IDENTIFIED BY Secret_pw9 REPLACE pw"), "");
+    EXPECT_EQ(dba.Rows("SELECT COUNT(*) FROM v$sql WHERE upper(sql_fulltext) LIKE '%SECRET_PW9%' "
+                       "OR upper(sql_fulltext) LIKE '%IDENTIFIED%'"),
+              "0");
 }
 
 TEST(DbaStorage, TablespacesGrowWithTheirSegments)

@@ -169,9 +169,9 @@ TEST_F(SqlPlan, SessionNamesWhatItsUserRanThroughTheClientLayer)
     // A query read through the layer's cursor, with its questions about
     // column types.
     EXPECT_EQ(client->Rows("SELECT s FROM t WHERE v > 15 ORDER BY n"), "two|three");
+    // The text the user wrote.
     std::string text = last();
-    EXPECT_NE(text.find("\"T\""), std::string::npos) << text;
-    EXPECT_EQ(text.find("DECLARE"), std::string::npos) << text;
+    EXPECT_EQ(text, "SELECT s FROM t WHERE v > 15 ORDER BY n");
     EXPECT_EQ(dba.Rows("SELECT operation || ' ' || nvl(options, '-') || ' ' || nvl(object_name, '-') FROM v$sql_plan "
                        "WHERE hash_value = (SELECT prev_hash_value FROM v$session WHERE sid = :sid) AND id > 0 "
                        "ORDER BY id",
@@ -180,7 +180,7 @@ TEST_F(SqlPlan, SessionNamesWhatItsUserRanThroughTheClientLayer)
     // A change inside the layer's savepoints, then its commit.
     EXPECT_EQ(client->Run("UPDATE t SET v = v + 1 WHERE n = 1"), "");
     text = last();
-    EXPECT_EQ(text.rfind("update", 0) == 0 || text.rfind("UPDATE", 0) == 0, true) << text;
+    EXPECT_EQ(text, "UPDATE t SET v = v + 1 WHERE n = 1");
     EXPECT_EQ(client->Run("COMMIT"), "");
     EXPECT_EQ(last(), text);
 }
