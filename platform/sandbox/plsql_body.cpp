@@ -775,7 +775,7 @@ Toks BodyTranslator::Prepare(int b, int e, bool sql)
             }
         }
         x.push_back(k);
-        if (!sql && BareFunctionCall(i, b, e))
+        if (sql ? BareSqlFunctionCall(i, b, e) : BareFunctionCall(i, b, e))
             x.push_back(Raw("()"));
     next_token:;
     }
@@ -2794,6 +2794,15 @@ int BodyTranslator::Routine(int at, const std::string& qualified, RoutineInfo* i
                 std::string key = elem.empty() ? "" : TypeAssocKey(NameOf(t_[typetoks[0]]));
                 if (!key.empty())
                     scopes_.back().assocs[p.name] = key;
+            } else if (typetoks.size() == 3 && t_[typetoks[1]].k == K::Dot) {
+                // pkg.type: a collection type another package declares.
+                PackageSpec other;
+                std::string tn = NameOf(t_[typetoks[2]]);
+                if (FindSpec(ctx_.owner, NameOf(t_[typetoks[0]]), other) && other.elements.count(tn)) {
+                    scopes_.back().collections[p.name] = other.elements.at(tn);
+                    if (other.assoc_keys.count(tn))
+                        scopes_.back().assocs[p.name] = other.assoc_keys.at(tn);
+                }
             }
             std::string mode = p.mode == "IN" ? "" : p.mode == "OUT" ? "OUT " : "INOUT ";
             // Functions hand back only their result: their OUT parameters stay in/out.

@@ -199,6 +199,8 @@ private:
     // A bare name at token i of [b, e) that PL/SQL resolves to a call of a
     // function without arguments.
     bool BareFunctionCall(int i, int b, int e) const;
+    // Such a name inside SQL, where a column of that name comes first.
+    bool BareSqlFunctionCall(int i, int b, int e) const;
     bool no_bare_calls_ = false;  // translating assignment targets
     bool compound_ = false;       // a compound trigger's state: reset for every statement
     bool section_end_ = false;    // the block ends as a timing-point section (END AFTER EACH ROW;)
