@@ -519,6 +519,10 @@ Toks BodyTranslator::Prepare(int b, int e, bool sql)
         bool call = n < e && t_[n].k == K::LParen;
         // Local routines and collections.
         bool local_var = FindVar(u) != nullptr;
+        if (int last = i; MethodCall(i, e, sql, x, last)) {
+            i = last;
+            continue;
+        }
         if (!local_var && !self_type_.empty() && self_mode_ != "STATIC" && spec_ && !call &&
             std::find(spec_->attributes.begin(), spec_->attributes.end(), u) != spec_->attributes.end()) {
             // A method names its object's attributes bare.
@@ -2622,7 +2626,9 @@ int BodyTranslator::AssignOrCall(int i, Out& o)
         }
         o.Put("PERFORM " + call + ";");
     } else {
-        if (bare && call.find("()") == std::string::npos)
+        // obj.proc without arguments is already a call with the object.
+        size_t end = call.find_last_not_of(" \t\r\n");
+        if (bare && call.find("()") == std::string::npos && (end == std::string::npos || call[end] != ')'))
             call += "()";
         bool own = spec_ && (own_.functions.count(head) || spec_->functions.count(head));
         if (local || own) {

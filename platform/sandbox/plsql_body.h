@@ -201,6 +201,12 @@ private:
     bool BareFunctionCall(int i, int b, int e) const;
     // Such a name inside SQL, where a column of that name comes first.
     bool BareSqlFunctionCall(int i, int b, int e) const;
+    // A method called bare inside a type body, or on a function's result
+    // (f(x).m()), at token i of [.., e): its call put into x, `last` its
+    // last token; false when it is neither.
+    bool MethodCall(int i, int e, bool sql, tok::Toks& x, int& last);
+    bool UserFunction(const std::string& name) const;
+    bool UnitFunction(const std::string& unit, const std::string& name) const;
     bool no_bare_calls_ = false;  // translating assignment targets
     bool compound_ = false;       // a compound trigger's state: reset for every statement
     bool section_end_ = false;    // the block ends as a timing-point section (END AFTER EACH ROW;)
