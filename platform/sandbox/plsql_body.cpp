@@ -1885,6 +1885,8 @@ int BodyTranslator::SqlStatement(int i, Out& o)
                 text = "SELECT coalesce(array_agg(q::" + elem + "), '{}') FROM (" + stmt + ") q INTO " + joined + ";";
             else
                 text = "SELECT " + aggs + " FROM (" + stmt + ") q(" + cols + ") INTO " + joined + ";";
+        } else if (W(i, "SELECT") && ObjectInto(i, into, Next(into), into_end)) {
+            text = "SELECT (\"Q$\".\"C$\").* FROM (" + stmt + ") \"Q$\"(\"C$\") INTO STRICT " + joined;
         } else {
             text = stmt + (W(i, "SELECT") || W(i, "WITH") ? " INTO STRICT " : " INTO ") + joined;
         }

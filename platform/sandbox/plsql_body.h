@@ -201,6 +201,8 @@ private:
     bool BareFunctionCall(int i, int b, int e) const;
     // Such a name inside SQL, where a column of that name comes first.
     bool BareSqlFunctionCall(int i, int b, int e) const;
+    // SELECT one object INTO a variable of its type ([tb, te) the target).
+    bool ObjectInto(int select, int into, int tb, int te) const;
     // A method called bare inside a type body, or on a function's result
     // (f(x).m()), at token i of [.., e): its call put into x, `last` its
     // last token; false when it is neither.

@@ -46,6 +46,15 @@ bool BodyTranslator::MethodCall(int i, int e, bool sql, Toks& x, int& last)
     const std::string name = NameOf(k);
     if (FindVar(name))
         return false;
+    // NEW type(args): the constructor, as without NEW.
+    if (k.k == K::Ident && name == "NEW") {
+        int type = NextSig(t_, i);
+        int open = type < e ? NextSig(t_, type) : e;
+        if (type < e && (t_[type].k == K::Ident || t_[type].k == K::QIdent) && open < e && t_[open].k == K::LParen) {
+            last = i;
+            return true;
+        }
+    }
     int n = NextSig(t_, i);
     bool call = n < e && t_[n].k == K::LParen;
     int close = call ? Match(t_, n) : i;

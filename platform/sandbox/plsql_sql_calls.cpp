@@ -7,6 +7,7 @@
 // of that name (nor does the statement name one itself, as an alias).
 #include <set>
 #include <string>
+#include <vector>
 
 #include "sandbox/plsql_body.h"
 #include "sandbox/plsql_spec_registry.h"
@@ -137,6 +138,32 @@ bool BodyTranslator::BareSqlFunctionCall(int i, int b, int e) const
                 return false;
     }
     return true;
+}
+
+// SELECT obj INTO v where v is of an object type: the server would spread
+// the one object over v's attributes, as if the query listed them; Oracle
+// assigns the object. [select, into) holds the query's select list.
+bool BodyTranslator::ObjectInto(int select, int into, int tb, int te) const
+{
+    std::vector<int> ts = SigIndexes(t_, tb, te);
+    if (ts.size() != 1 || (t_[ts[0]].k != K::Ident && t_[ts[0]].k != K::QIdent) || !session_.table_columns)
+        return false;
+    const Scope* sc = FindVar(NameOf(t_[ts[0]]));
+    if (!sc)
+        return false;
+    const std::string& type = sc->vars.at(NameOf(t_[ts[0]]));
+    if (type.empty() || type[0] != '"' || type.find('%') != std::string::npos)
+        return false;
+    int from = NextSig(t_, select);
+    if (Is(t_, from, "DISTINCT") || Is(t_, from, "UNIQUE") || Is(t_, from, "ALL"))
+        from = NextSig(t_, from);
+    auto items = SplitCommas(t_, from, into);
+    if (items.size() != 1)
+        return false;
+    std::vector<int> is = SigIndexes(t_, items[0].first, items[0].second);
+    if (is.empty() || (t_[is.back()].k == K::Op && t_[is.back()].text == "*"))
+        return false;
+    return !session_.table_columns(type).empty();
 }
 
 }  // namespace sandbox::plsql
