@@ -60,7 +60,16 @@ bool BodyTranslator::MethodCall(int i, int e, bool sql, Toks& x, int& last)
     int close = call ? Match(t_, n) : i;
     if (call && close >= e)
         return false;
-    bool args = call && HasSig(t_, n + 1, close);
+    // The arguments in (open, close) after what x holds of the call, and ")".
+    auto Arguments = [&](int open, int close, bool after_first) {
+        if (HasSig(t_, open + 1, close)) {
+            if (after_first)
+                x.push_back(Raw(", "));
+            Toks inner = Prepare(open + 1, close, sql);
+            x.insert(x.end(), inner.begin(), inner.end());
+        }
+        x.push_back(Raw(")"));
+    };
 
     // f(args).m(args), pkg.f(args).m(args), type.s(args).m(args): a member
     // function of the object the call hands back.
@@ -93,12 +102,7 @@ bool BodyTranslator::MethodCall(int i, int e, bool sql, Toks& x, int& last)
         Toks object = Prepare(i, close + 1, sql);
         x.insert(x.end(), object.begin(), object.end());
         x.push_back(Raw(")"));
-        if (HasSig(t_, mopen + 1, mclose)) {
-            x.push_back(Raw(", "));
-            Toks inner = Prepare(mopen + 1, mclose, sql);
-            x.insert(x.end(), inner.begin(), inner.end());
-        }
-        x.push_back(Raw(")"));
+        Arguments(mopen, mclose, true);
         last = mclose;
         return true;
     }
@@ -114,13 +118,10 @@ bool BodyTranslator::MethodCall(int i, int e, bool sql, Toks& x, int& last)
     if (member && self_mode_ == "STATIC")
         return false;
     x.push_back(Raw(MemberName(ctx_.owner, ctx_.unit, name) + "(" + (member ? "\"SELF\"" : ""), k.pos));
-    if (args) {
-        if (member)
-            x.push_back(Raw(", "));
-        Toks inner = Prepare(n + 1, close, sql);
-        x.insert(x.end(), inner.begin(), inner.end());
-    }
-    x.push_back(Raw(")"));
+    if (call)
+        Arguments(n, close, member);
+    else
+        x.push_back(Raw(")"));
     last = close;
     return true;
 }
