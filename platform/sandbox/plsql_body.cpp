@@ -706,7 +706,7 @@ Toks BodyTranslator::Prepare(int b, int e, bool sql)
                     continue;
                 }
             }
-            if (!celem.empty()) {
+            if (!celem.empty() || (local_var && !sql && SchemaCollection(u))) {
                 if (methods.count(meth) && (!margs || arg == "()")) {
                     x.push_back(Raw(methods[meth], k.pos));
                     i = margs ? last : m;

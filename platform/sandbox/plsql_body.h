@@ -203,6 +203,9 @@ private:
     bool BareSqlFunctionCall(int i, int b, int e) const;
     // SELECT one object INTO a variable of its type ([tb, te) the target).
     bool ObjectInto(int select, int into, int tb, int te) const;
+    // A variable of a collection type of the schema (a nested table or
+    // VARRAY made by CREATE TYPE), whose element type is not known here.
+    bool SchemaCollection(const std::string& var) const;
     // A method called bare inside a type body, or on a function's result
     // (f(x).m()), at token i of [.., e): its call put into x, `last` its
     // last token; false when it is neither.

@@ -166,4 +166,17 @@ bool BodyTranslator::ObjectInto(int select, int into, int tb, int te) const
     return !session_.table_columns(type).empty();
 }
 
+bool BodyTranslator::SchemaCollection(const std::string& var) const
+{
+    const Scope* sc = FindVar(var);
+    if (!sc || !session_.table_columns)
+        return false;
+    const std::string& type = sc->vars.at(var);
+    // A named type of the user's ("T" or "O"."T"): an object type has
+    // attributes, a collection type none.
+    if (type.empty() || type[0] != '"' || type.find('%') != std::string::npos)
+        return false;
+    return session_.table_columns(type).empty();
+}
+
 }  // namespace sandbox::plsql

@@ -57,6 +57,7 @@ TEST_F(PlsqlNames, CollectionElementsAndRecordFieldsAreValuesInSql)
 {
     ASSERT_EQ(client_->Run("CREATE OR REPLACE PACKAGE keys IS TYPE list IS TABLE OF NUMBER INDEX BY PLS_INTEGER; END;"),
               "");
+    ASSERT_EQ(client_->Run("CREATE OR REPLACE TYPE numl AS TABLE OF NUMBER"), "");
     ASSERT_EQ(client_->Run("CREATE OR REPLACE PROCEDURE names_of(p keys.list) IS x VARCHAR2(10); BEGIN\n"
                            "  FOR i IN 1 .. p.COUNT LOOP\n"
                            "    SELECT s INTO x FROM t WHERE n = p(i);\n"
@@ -96,6 +97,14 @@ TEST_F(PlsqlNames, CollectionElementsAndRecordFieldsAreValuesInSql)
          "bkv|three"},
         // A parameter of another package's index-by type.
         {"DECLARE l keys.list; BEGIN l(1) := 2; l(2) := 1; names_of(l); END;", "two|one"},
+        // A collection type of the schema has its methods too.
+        {"DECLARE ns numl := numl(3, 1, 2); x VARCHAR2(10); k PLS_INTEGER; BEGIN\n"
+         "  k := ns.LAST;\n"
+         "  SELECT s INTO x FROM t WHERE n = ns(k);\n"
+         "  DBMS_OUTPUT.PUT_LINE(ns.COUNT || ' ' || ns.FIRST || ' ' || ns.NEXT(1) || ' ' || x);\n"
+         "  IF ns.EXISTS(3) AND NOT ns.EXISTS(4) THEN DBMS_OUTPUT.PUT_LINE('3 of 3'); END IF;\n"
+         "END;",
+         "3 1 2 two|3 of 3"},
     });
 }
 
