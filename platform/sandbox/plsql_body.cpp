@@ -519,6 +519,10 @@ Toks BodyTranslator::Prepare(int b, int e, bool sql)
         bool call = n < e && t_[n].k == K::LParen;
         // Local routines and collections.
         bool local_var = FindVar(u) != nullptr;
+        if (int last = i; MethodCall(i, e, sql, x, last)) {
+            i = last;
+            continue;
+        }
         if (!local_var && !self_type_.empty() && self_mode_ != "STATIC" && spec_ && !call &&
             std::find(spec_->attributes.begin(), spec_->attributes.end(), u) != spec_->attributes.end()) {
             // A method names its object's attributes bare.
@@ -702,7 +706,7 @@ Toks BodyTranslator::Prepare(int b, int e, bool sql)
                     continue;
                 }
             }
-            if (!celem.empty()) {
+            if (!celem.empty() || (local_var && !sql && SchemaCollection(u))) {
                 if (methods.count(meth) && (!margs || arg == "()")) {
                     x.push_back(Raw(methods[meth], k.pos));
                     i = margs ? last : m;
@@ -775,7 +779,7 @@ Toks BodyTranslator::Prepare(int b, int e, bool sql)
             }
         }
         x.push_back(k);
-        if (!sql && BareFunctionCall(i, b, e))
+        if (sql ? BareSqlFunctionCall(i, b, e) : BareFunctionCall(i, b, e))
             x.push_back(Raw("()"));
     next_token:;
     }
@@ -1881,6 +1885,8 @@ int BodyTranslator::SqlStatement(int i, Out& o)
                 text = "SELECT coalesce(array_agg(q::" + elem + "), '{}') FROM (" + stmt + ") q INTO " + joined + ";";
             else
                 text = "SELECT " + aggs + " FROM (" + stmt + ") q(" + cols + ") INTO " + joined + ";";
+        } else if (W(i, "SELECT") && ObjectInto(i, into, Next(into), into_end)) {
+            text = "SELECT (\"Q$\".\"C$\").* FROM (" + stmt + ") \"Q$\"(\"C$\") INTO STRICT " + joined;
         } else {
             text = stmt + (W(i, "SELECT") || W(i, "WITH") ? " INTO STRICT " : " INTO ") + joined;
         }
@@ -2622,7 +2628,9 @@ int BodyTranslator::AssignOrCall(int i, Out& o)
         }
         o.Put("PERFORM " + call + ";");
     } else {
-        if (bare && call.find("()") == std::string::npos)
+        // obj.proc without arguments is already a call with the object.
+        size_t end = call.find_last_not_of(" \t\r\n");
+        if (bare && call.find("()") == std::string::npos && (end == std::string::npos || call[end] != ')'))
             call += "()";
         bool own = spec_ && (own_.functions.count(head) || spec_->functions.count(head));
         if (local || own) {
@@ -2794,6 +2802,15 @@ int BodyTranslator::Routine(int at, const std::string& qualified, RoutineInfo* i
                 std::string key = elem.empty() ? "" : TypeAssocKey(NameOf(t_[typetoks[0]]));
                 if (!key.empty())
                     scopes_.back().assocs[p.name] = key;
+            } else if (typetoks.size() == 3 && t_[typetoks[1]].k == K::Dot) {
+                // pkg.type: a collection type another package declares.
+                PackageSpec other;
+                std::string tn = NameOf(t_[typetoks[2]]);
+                if (FindSpec(ctx_.owner, NameOf(t_[typetoks[0]]), other) && other.elements.count(tn)) {
+                    scopes_.back().collections[p.name] = other.elements.at(tn);
+                    if (other.assoc_keys.count(tn))
+                        scopes_.back().assocs[p.name] = other.assoc_keys.at(tn);
+                }
             }
             std::string mode = p.mode == "IN" ? "" : p.mode == "OUT" ? "OUT " : "INOUT ";
             // Functions hand back only their result: their OUT parameters stay in/out.

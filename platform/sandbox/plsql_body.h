@@ -199,6 +199,19 @@ private:
     // A bare name at token i of [b, e) that PL/SQL resolves to a call of a
     // function without arguments.
     bool BareFunctionCall(int i, int b, int e) const;
+    // Such a name inside SQL, where a column of that name comes first.
+    bool BareSqlFunctionCall(int i, int b, int e) const;
+    // SELECT one object INTO a variable of its type ([tb, te) the target).
+    bool ObjectInto(int select, int into, int tb, int te) const;
+    // A variable of a collection type of the schema (a nested table or
+    // VARRAY made by CREATE TYPE), whose element type is not known here.
+    bool SchemaCollection(const std::string& var) const;
+    // A method called bare inside a type body, or on a function's result
+    // (f(x).m()), at token i of [.., e): its call put into x, `last` its
+    // last token; false when it is neither.
+    bool MethodCall(int i, int e, bool sql, tok::Toks& x, int& last);
+    bool UserFunction(const std::string& name) const;
+    bool UnitFunction(const std::string& unit, const std::string& name) const;
     bool no_bare_calls_ = false;  // translating assignment targets
     bool compound_ = false;       // a compound trigger's state: reset for every statement
     bool section_end_ = false;    // the block ends as a timing-point section (END AFTER EACH ROW;)

@@ -393,11 +393,13 @@ bool CreateUnit(const Toks& t, const std::vector<int>& s, const std::string& sql
             bt.Routine(h.kw, QuotedName(h.owner) + "." + QuotedName(h.name), &ri);
             AddArguments(args, ri, "", 1, "");
             ddl = bt.ddl;
-            if (HasOutParams(ri)) {
-                // Callers elsewhere hand its OUT values back beside the result.
+            if (ri.function) {
+                // SQL elsewhere calls it by its bare name; callers hand its
+                // OUT values back beside the result.
                 PackageSpec spec;
                 spec.functions.insert(h.name);
-                spec.out_functions[h.name] = ri.params;
+                if (HasOutParams(ri))
+                    spec.out_functions[h.name] = ri.params;
                 RememberSpec(h.owner, h.name, spec);
                 ddl.push_back(StoreSpecStatement(h.owner, h.name, h.type, spec));
             }

@@ -2105,6 +2105,10 @@ bool AnonymousBlock(const Toks& t, Translation& tr)
                                         t[ss[q + 1]].k != K::String && t[ss[q + 1]].text != "=>")) &&
                 !(t[ss[q]].k == K::Ident && plsql::NotCalls(Upper(t[ss[q]].text))))
                 return false;
+        // So is a method called on what a call hands back (f(x).m()).
+        for (size_t q = 0; !query && q + 1 < ss.size(); ++q)
+            if (t[ss[q]].k == K::RParen && t[ss[q + 1]].k == K::Dot)
+                return false;
         ++step_no;
         std::string alias = "s" + std::to_string(step_no);
         Translation part;

@@ -1,9 +1,9 @@
 -- How object values compare, order and group: by the type's MAP member
 -- function (the values it maps to), by its ORDER member function (negative,
 -- zero, positive for a before, equal to, after b), and without either only
--- for equality, attribute by attribute (<, >, <=, >= fail). ORDER BY,
--- DISTINCT, GROUP BY and comparisons of such values follow MAP and ORDER
--- through the type's default B-tree operator class. Its operators live in
+-- for equality, attribute by attribute (<, >, <=, >= and sorting fail).
+-- ORDER BY, DISTINCT, GROUP BY and comparisons of such values follow MAP and
+-- ORDER through the type's default B-tree operator class. Its operators live in
 -- "PUBLIC", which every search path lists, its routines in "SYS".
 SET client_min_messages = warning;
 SET search_path = pg_catalog, public;
@@ -81,9 +81,16 @@ BEGIN
     EXECUTE format('CREATE OPERATOR "PUBLIC".%s (LEFTARG = %s, RIGHTARG = %s, FUNCTION = "SYS".%I)',
                    op.sym, t, t, prefix || op.name);
   END LOOP;
-  -- Without MAP or ORDER the type gets no ordering of its own: ANALYZE
-  -- sorts sample values with it, and must not fail.
+  -- Without MAP or ORDER, sorting refuses (ORA-22950) but for ANALYZE,
+  -- which sorts sample values with the type's default ordering; without the
+  -- server module that tells the two apart, the type gets no ordering.
   IF p_kind IS NULL THEN
+    IF to_regprocedure('"SYS".plsql$unordered_cmp(record, record)') IS NOT NULL THEN
+      EXECUTE format('CREATE OPERATOR CLASS "SYS".%I DEFAULT FOR TYPE %s USING btree AS '
+                     'OPERATOR 1 "PUBLIC".<, OPERATOR 2 "PUBLIC".<=, OPERATOR 3 "PUBLIC".=, OPERATOR 4 "PUBLIC".>=, '
+                     'OPERATOR 5 "PUBLIC".>, FUNCTION 1 (%s, %s) "SYS".plsql$unordered_cmp(record, record)',
+                     prefix || 'OPS', t, t, t);
+    END IF;
     RETURN;
   END IF;
   EXECUTE format('CREATE OPERATOR CLASS "SYS".%I DEFAULT FOR TYPE %s USING btree AS '

@@ -50,6 +50,8 @@ BEGIN
       FROM pg_attribute a WHERE a.attrelid = t.typrelid AND a.attnum > 0 AND NOT a.attisdropped;
     EXECUTE format('CREATE FUNCTION %I.%I(%s) RETURNS %I.%I LANGUAGE sql IMMUTABLE AS %L',
                    schema, name, args, schema, name, format('SELECT ROW(%s)::%I.%I', vals, schema, name));
+    -- Until a body says MAP or ORDER, its values compare only for equality.
+    PERFORM "SYS".plsql$object_order(schema, name, NULL, NULL);
   ELSIF t.kind IN ('T', 'V') THEN
     EXECUTE format('CREATE FUNCTION %I.%I(VARIADIC %s[]) RETURNS %I.%I LANGUAGE sql IMMUTABLE AS %L',
                    schema, name, format_type(t.typelem, NULL), schema, name,
@@ -77,6 +79,10 @@ BEGIN
       PERFORM "SYS".ora_raise(4043, 'object ' || name || ' does not exist');
     END IF;
     RETURN;
+  END IF;
+  -- Its comparison operators are its own, not dependents.
+  IF kind = 'O' THEN
+    PERFORM "SYS".plsql$drop_object_order(format('%I.%I', schema, name)::regtype);
   END IF;
   IF NOT force AND EXISTS (
       SELECT 1 FROM pg_depend d JOIN pg_type t ON d.refobjid IN (t.oid, t.typarray)

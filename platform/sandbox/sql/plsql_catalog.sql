@@ -457,6 +457,8 @@ BEGIN
   -- it, and the body waits INVALID for its next compile.
   IF v_type = 'TYPE' AND old.types IS NOT NULL THEN
     PERFORM "SYS".plsql$drop_routines(b.routines) FROM "SYS".plsql$unit(p_owner, p_name, 'TYPE BODY') b;
+    -- Its constructor too, which takes its attributes.
+    PERFORM "SYS".plsql$drop_routines(old.routines);
     FOREACH typ IN ARRAY old.types LOOP
       PERFORM "SYS".plsql$drop_type(typ);
     END LOOP;

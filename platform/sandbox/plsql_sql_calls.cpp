@@ -1,0 +1,182 @@
+// A bare name inside the SQL of PL/SQL (`SELECT f INTO v FROM dual`,
+// `WHERE n = f`, `VALUES (f)`): Oracle takes a column of that name first,
+// then a function of the schema without arguments. The server knows only
+// columns there, so such a call gets its parentheses here: when the name is
+// a stored function of the unit's schema that takes no arguments, stands
+// where an expression does, and no table the statement names has a column
+// of that name (nor does the statement name one itself, as an alias).
+#include <set>
+#include <string>
+#include <vector>
+
+#include "sandbox/plsql_body.h"
+#include "sandbox/plsql_spec_registry.h"
+#include "sandbox/text_case.h"
+
+namespace sandbox::plsql {
+
+using namespace tok;
+
+namespace {
+
+// Words after which an expression starts.
+bool OpensExpression(const Toks& t, int p)
+{
+    static const std::set<std::string> words = {
+        "SELECT", "DISTINCT", "UNIQUE", "ALL",   "WHERE", "AND",    "OR",     "NOT",  "THEN",  "ELSE",
+        "WHEN",   "CASE",     "BY",     "HAVING", "ON",   "VALUES", "RETURNING", "RETURN", "IN", "BETWEEN",
+        "LIKE",   "PRIOR",    "WITH",   "ANY",    "SOME", "EXISTS"};
+    const Tok& k = t[p];
+    if (k.k == K::Op || k.k == K::LParen || k.k == K::Comma)
+        return true;
+    return k.k == K::Ident && words.count(Upper(k.text)) > 0;
+}
+
+// The clause a token at depth 0 of its parentheses belongs to: the nearest
+// clause word before it, or the token before the parenthesis it stands in.
+int ClauseOf(const Toks& t, int from, int stop)
+{
+    static const std::set<std::string> clauses = {"SELECT", "FROM", "WHERE", "GROUP", "HAVING", "ORDER", "SET",
+                                                  "VALUES", "INTO",  "UPDATE", "JOIN",  "ON",     "USING", "RETURNING",
+                                                  "CONNECT", "START", "TABLE"};
+    int depth = 0;
+    for (int p = PrevSig(t, from); p >= stop; p = PrevSig(t, p)) {
+        if (t[p].k == K::RParen) {
+            ++depth;
+        } else if (t[p].k == K::LParen) {
+            if (depth == 0)
+                return p;
+            --depth;
+        } else if (depth == 0 && t[p].k == K::Ident && clauses.count(Upper(t[p].text))) {
+            return p;
+        }
+    }
+    return -1;
+}
+
+// A stored function without parameters: a schema's function keeps the
+// specification of its own name alone.
+bool StandaloneFunction(const PackageSpec& s, const std::string& name)
+{
+    return s.functions.size() == 1 && s.functions.count(name) && s.variables.empty() && s.types.empty() &&
+           s.cursors.empty() && s.methods.empty() && s.attributes.empty() && s.out_functions.count(name) == 0;
+}
+
+}  // namespace
+
+bool BodyTranslator::BareSqlFunctionCall(int i, int b, int e) const
+{
+    if (!BareFunctionCall(i, b, e))
+        return false;
+    const std::string name = NameOf(t_[i]);
+    int n = NextSig(t_, i);
+    if (n < static_cast<int>(t_.size()) && t_[n].k == K::Dot)
+        return false;
+    int p = PrevSig(t_, i);
+    if (p < 0 || !OpensExpression(t_, p))
+        return false;
+    // The statement around it: from the last ";" before to the next one.
+    int sb = i, se = i;
+    while (sb > 0 && t_[sb - 1].k != K::Semi)
+        --sb;
+    while (se < static_cast<int>(t_.size()) && t_[se].k != K::Semi)
+        ++se;
+    // Out through the parentheses of calls and groupings to the clause.
+    bool in_values = false;
+    int clause = ClauseOf(t_, i, sb);
+    while (clause >= 0 && t_[clause].k == K::LParen) {
+        int q = PrevSig(t_, clause);
+        if (q >= sb && Is(t_, q, "VALUES")) {
+            in_values = true;
+            break;
+        }
+        // INSERT INTO t (a, b): a column list.
+        if (q >= sb && (t_[q].k == K::Ident || t_[q].k == K::QIdent) && Is(t_, PrevSig(t_, q), "INTO"))
+            return false;
+        clause = ClauseOf(t_, clause, sb);
+    }
+    if (clause >= 0 && (Is(t_, clause, "FROM") || Is(t_, clause, "INTO") || Is(t_, clause, "UPDATE") ||
+                        Is(t_, clause, "JOIN") || Is(t_, clause, "USING") || Is(t_, clause, "TABLE")))
+        return false;
+    if (clause >= 0 && Is(t_, clause, "SET") && (p == clause || t_[p].k == K::Comma))
+        return false;  // UPDATE ... SET col = ...: the column set
+    const PackageSpec* spec = SpecOf(ctx_.owner, name);
+    if (!spec || !StandaloneFunction(*spec, name))
+        return false;
+    // The statement names it itself (an alias of a column or a subquery's).
+    for (int k = sb; k < se; ++k) {
+        if (k == i || (t_[k].k != K::Ident && t_[k].k != K::QIdent) || NameOf(t_[k]) != name)
+            continue;
+        int q = PrevSig(t_, k);
+        if (q >= sb && (Is(t_, q, "AS") || t_[q].k == K::RParen || t_[q].k == K::String || t_[q].k == K::Number ||
+                        ((t_[q].k == K::Ident || t_[q].k == K::QIdent) && !OpensExpression(t_, q))))
+            return false;
+    }
+    // The values of INSERT see no table's columns.
+    if (in_values)
+        return true;
+    // A column of a table the statement names wins. Without a way to ask,
+    // the name stays a column, as it was.
+    if (!session_.table_columns)
+        return false;
+    std::set<std::string> asked;
+    for (int k = sb; k < se; ++k) {
+        if ((t_[k].k != K::Ident && t_[k].k != K::QIdent) || k == i)
+            continue;
+        int q = PrevSig(t_, k);
+        if (q >= sb && t_[q].k == K::Dot)
+            continue;
+        std::string table = QuotedName(NameOf(t_[k]));
+        int dot = NextSig(t_, k);
+        int member = dot < se ? NextSig(t_, dot) : se;
+        if (dot < se && t_[dot].k == K::Dot && member < se && (t_[member].k == K::Ident || t_[member].k == K::QIdent))
+            table += "." + QuotedName(NameOf(t_[member]));
+        if (!asked.insert(table).second)
+            continue;
+        for (const std::string& column : session_.table_columns(table))
+            if (column == name)
+                return false;
+    }
+    return true;
+}
+
+// SELECT obj INTO v where v is of an object type: the server would spread
+// the one object over v's attributes, as if the query listed them; Oracle
+// assigns the object. [select, into) holds the query's select list.
+bool BodyTranslator::ObjectInto(int select, int into, int tb, int te) const
+{
+    std::vector<int> ts = SigIndexes(t_, tb, te);
+    if (ts.size() != 1 || (t_[ts[0]].k != K::Ident && t_[ts[0]].k != K::QIdent) || !session_.table_columns)
+        return false;
+    const Scope* sc = FindVar(NameOf(t_[ts[0]]));
+    if (!sc)
+        return false;
+    const std::string& type = sc->vars.at(NameOf(t_[ts[0]]));
+    if (type.empty() || type[0] != '"' || type.find('%') != std::string::npos)
+        return false;
+    int from = NextSig(t_, select);
+    if (Is(t_, from, "DISTINCT") || Is(t_, from, "UNIQUE") || Is(t_, from, "ALL"))
+        from = NextSig(t_, from);
+    auto items = SplitCommas(t_, from, into);
+    if (items.size() != 1)
+        return false;
+    std::vector<int> is = SigIndexes(t_, items[0].first, items[0].second);
+    if (is.empty() || (t_[is.back()].k == K::Op && t_[is.back()].text == "*"))
+        return false;
+    return !session_.table_columns(type).empty();
+}
+
+bool BodyTranslator::SchemaCollection(const std::string& var) const
+{
+    const Scope* sc = FindVar(var);
+    if (!sc || !session_.table_columns)
+        return false;
+    const std::string& type = sc->vars.at(var);
+    // A named type of the user's ("T" or "O"."T"): an object type has
+    // attributes, a collection type none.
+    if (type.empty() || type[0] != '"' || type.find('%') != std::string::npos)
+        return false;
+    return session_.table_columns(type).empty();
+}
+
+}  // namespace sandbox::plsql
