@@ -1,0 +1,150 @@
+-- A block that may commit is called outside the client's transaction block
+-- from the start: a procedure called inside one fails at its COMMIT, and a
+-- block run a second time after that would repeat what no rollback undoes
+-- (DBMS_OUTPUT lines, package variables, sequences, autonomous work).
+SET client_min_messages = warning;
+RESET ROLE;
+
+-- Whether the statement running now is inside a transaction block the
+-- client opened; without the module, a transaction that started before
+-- this statement is taken for one.
+DO $$
+DECLARE
+  lib text := coalesce(current_setting('sandbox.translate_lib', true), '');
+BEGIN
+  IF lib <> '' THEN
+    EXECUTE format('CREATE OR REPLACE FUNCTION "SYS".plsql$in_transaction_block() RETURNS boolean '
+                   'LANGUAGE c VOLATILE AS %L, %L', lib, 'ora_in_transaction_block');
+  ELSE
+    CREATE OR REPLACE FUNCTION "SYS".plsql$in_transaction_block() RETURNS boolean LANGUAGE sql VOLATILE AS $f$
+      SELECT pg_catalog.transaction_timestamp() <> pg_catalog.statement_timestamp()
+    $f$;
+  END IF;
+END $$;
+ALTER FUNCTION "SYS".plsql$in_transaction_block() OWNER TO "SYS";
+GRANT EXECUTE ON FUNCTION "SYS".plsql$in_transaction_block() TO PUBLIC;
+
+-- The routines a translated routine calls, and whether it commits or rolls
+-- back itself (translated COMMIT and ROLLBACK first hold the open cursors,
+-- so a call of plsql$hold_cursors is the mark). Kept per session under the
+-- routine's row version, so a routine made again is looked at again.
+CREATE OR REPLACE FUNCTION "SYS".plsql$calls_of(p_fn oid, OUT commits boolean, OUT callees oid[])
+LANGUAGE plpgsql VOLATILE SET search_path = pg_catalog AS $$
+DECLARE
+  key text;
+  kept text;
+  hold oid := '"SYS".plsql$hold_cursors()'::regprocedure;
+BEGIN
+  SELECT 'SYS$CALLS.' || p.oid || '.' || p.xmin INTO key
+    FROM pg_proc p JOIN pg_language l ON l.oid = p.prolang
+   WHERE p.oid = p_fn AND l.lanname = 'plpgsql' AND p.prorettype <> 'trigger'::regtype;
+  commits := false;
+  callees := '{}';
+  IF key IS NULL THEN
+    RETURN;
+  END IF;
+  kept := "SYS".plsql$state_get(key);
+  IF kept IS NOT NULL THEN
+    commits := split_part(kept, ':', 1)::boolean;
+    callees := split_part(kept, ':', 2)::oid[];
+    RETURN;
+  END IF;
+  BEGIN
+    SELECT coalesce(bool_or(d.oid = hold), false),
+           coalesce(array_agg(DISTINCT d.oid) FILTER (WHERE d.oid <> hold AND d.schema NOT IN ('SYS', 'pg_catalog')), '{}')
+      INTO commits, callees
+      FROM plpgsql_show_dependency_tb(p_fn::regprocedure) d
+     WHERE d.type IN ('FUNCTION', 'PROCEDURE');
+  EXCEPTION WHEN OTHERS THEN
+    -- A routine that does not check calls nothing this can see; when it
+    -- runs it fails on its own.
+    commits := false;
+    callees := '{}';
+  END;
+  PERFORM "SYS".plsql$state_set(key, commits::text || ':' || callees::text);
+END $$;
+ALTER FUNCTION "SYS".plsql$calls_of(oid) OWNER TO "SYS";
+GRANT EXECUTE ON FUNCTION "SYS".plsql$calls_of(oid) TO PUBLIC;
+
+-- The routines of stored units that a routine calls by the names it was
+-- written with (blocks and units resolve them as they run, after
+-- PLSQL$VALIDATE_CALL(ARRAY[name parts])), found as that call finds them
+-- from p_schema: the schema's own unit, OWNER.UNIT, then synonyms.
+CREATE OR REPLACE FUNCTION "SYS".plsql$named_callees(p_fn oid, p_schema text) RETURNS oid[]
+LANGUAGE sql STABLE SECURITY DEFINER SET search_path = pg_catalog AS $$
+  WITH lists AS (
+    SELECT k.n, k.m[1] AS list
+      FROM pg_proc p,
+           regexp_matches(p.prosrc, '"SYS"\."PLSQL\$VALIDATE_CALL"\(ARRAY\[((''([^'']|'''')*''(, *)?)+)\]\)', 'g')
+             WITH ORDINALITY AS k(m, n)
+     WHERE p.oid = p_fn),
+  calls AS (
+    SELECT l.n, array_agg(replace(e.x[1], '''''', '''') ORDER BY e.o) AS parts
+      FROM lists l, regexp_matches(l.list, '''((?:[^'']|'''')*)''', 'g') WITH ORDINALITY AS e(x, o)
+     GROUP BY l.n),
+  cand AS (
+    SELECT c.n, 1 AS rank, p_schema AS owner, c.parts[1] AS name, c.parts FROM calls c
+    UNION ALL SELECT c.n, 2, c.parts[1], c.parts[2], c.parts FROM calls c WHERE cardinality(c.parts) > 1
+    UNION ALL SELECT c.n, 3, y.table_owner::text, y.table_name::text, c.parts
+                FROM calls c JOIN "SYS".sandbox_synonyms y ON y.owner = p_schema AND y.synonym_name = c.parts[1]
+    UNION ALL SELECT c.n, 4, y.table_owner::text, y.table_name::text, c.parts
+                FROM calls c JOIN "SYS".sandbox_synonyms y ON y.owner = 'PUBLIC' AND y.synonym_name = c.parts[1]),
+  unit AS (
+    SELECT DISTINCT ON (c.n) c.n, c.owner, c.name, c.parts
+      FROM cand c WHERE EXISTS (SELECT FROM "SYS".plsql_units u WHERE u.owner = c.owner AND u.name = c.name)
+     ORDER BY c.n, c.rank)
+  SELECT coalesce(array_agg(DISTINCT r.oid), '{}')
+    FROM unit, "SYS".plsql_units u, pg_proc r
+   WHERE u.owner = unit.owner AND u.name = unit.name AND r.oid = ANY (u.routines)
+     AND (r.proname = u.name OR r.proname = u.name || '.' || unit.parts[cardinality(unit.parts)])
+$$;
+ALTER FUNCTION "SYS".plsql$named_callees(oid, text) OWNER TO "SYS";
+GRANT EXECUTE ON FUNCTION "SYS".plsql$named_callees(oid, text) TO PUBLIC;
+
+-- Whether running a routine may reach a COMMIT or ROLLBACK: its own or one
+-- of a routine it calls, however deep. An autonomous unit hands its body to
+-- a session of its own by name, so its COMMIT is not followed here, as it
+-- ends no transaction of the caller's.
+CREATE OR REPLACE FUNCTION "SYS".plsql$may_commit(p_fn oid, p_schema text) RETURNS boolean
+LANGUAGE plpgsql VOLATILE SET search_path = pg_catalog AS $$
+DECLARE
+  seen oid[] := ARRAY[p_fn];
+  todo oid[] := ARRAY[p_fn];
+  f oid;
+  c record;
+  next oid[];
+BEGIN
+  WHILE cardinality(todo) > 0 LOOP
+    f := todo[1];
+    todo := todo[2:];
+    c := "SYS".plsql$calls_of(f);
+    IF c.commits THEN
+      RETURN true;
+    END IF;
+    next := ARRAY(SELECT DISTINCT x FROM unnest(c.callees || "SYS".plsql$named_callees(f, p_schema)) x
+                   WHERE x <> ALL (seen));
+    todo := todo || next;
+    seen := seen || next;
+  END LOOP;
+  RETURN false;
+END $$;
+ALTER FUNCTION "SYS".plsql$may_commit(oid, text) OWNER TO "SYS";
+GRANT EXECUTE ON FUNCTION "SYS".plsql$may_commit(oid, text) TO PUBLIC;
+
+-- Called by PLSQL$CHECK_BLOCK once the block compiled: a block the client
+-- runs inside its transaction block that may commit fails here, before it
+-- ran anything, with the server's SQLSTATE for a COMMIT refused there; the
+-- client then calls it outside (after committing its work, as the block's
+-- COMMIT would). A block run by another routine (EXECUTE IMMEDIATE) is
+-- left to run: the call it is in decides.
+CREATE OR REPLACE FUNCTION "SYS".plsql$call_outside_if_commits(p_block regprocedure, p_nested boolean)
+RETURNS void
+LANGUAGE plpgsql VOLATILE AS $$
+BEGIN
+  IF NOT p_nested AND "SYS".plsql$in_transaction_block()
+     AND "SYS".plsql$may_commit(p_block, pg_catalog.current_schema()) THEN
+    RAISE EXCEPTION 'the block commits: it is called outside the transaction block' USING ERRCODE = '2D000';
+  END IF;
+END $$;
+ALTER FUNCTION "SYS".plsql$call_outside_if_commits(regprocedure, boolean) OWNER TO "SYS";
+GRANT EXECUTE ON FUNCTION "SYS".plsql$call_outside_if_commits(regprocedure, boolean) TO PUBLIC;
