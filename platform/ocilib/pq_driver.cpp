@@ -1238,9 +1238,12 @@ bool PqSession::RunBlock(PqPrepared& p, const std::vector<BindValue>& values, Ex
             const char* state = failed < res.size() && res[failed] ? PQresultErrorField(res[failed].get(), PG_DIAG_SQLSTATE)
                                                                    : nullptr;
             Recover();
-            // A unit the block calls commits: run the block again outside
-            // the transaction block (its failed attempt left nothing behind).
-            if (!(state && std::string(state) == "2D000"))
+            // The block's check found that a unit it calls may commit, before
+            // anything ran: call it outside the transaction block. A COMMIT
+            // refused later, half-way through the block, is an error: running
+            // the block again would repeat what no rollback takes back
+            // (output, package variables, sequences, autonomous work).
+            if (!(state && std::string(state) == "2D000" && failed + 1 == call_index))
                 return false;
             err = DbError{};
             if (!outside())

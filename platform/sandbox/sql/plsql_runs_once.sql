@@ -29,15 +29,16 @@ GRANT EXECUTE ON FUNCTION "SYS".plsql$in_transaction_block() TO PUBLIC;
 -- so a call of plsql$hold_cursors is the mark). Kept per session under the
 -- routine's row version, so a routine made again is looked at again.
 CREATE OR REPLACE FUNCTION "SYS".plsql$calls_of(p_fn oid, OUT commits boolean, OUT callees oid[])
-LANGUAGE plpgsql VOLATILE SET search_path = pg_catalog AS $$
+LANGUAGE plpgsql VOLATILE AS $$
 DECLARE
   key text;
   kept text;
   hold oid := '"SYS".plsql$hold_cursors()'::regprocedure;
 BEGIN
-  SELECT 'SYS$CALLS.' || p.oid || '.' || p.xmin INTO key
-    FROM pg_proc p JOIN pg_language l ON l.oid = p.prolang
-   WHERE p.oid = p_fn AND l.lanname = 'plpgsql' AND p.prorettype <> 'trigger'::regtype;
+  -- Unqualified names in the routine resolve along the caller's path.
+  SELECT 'SYS$CALLS.' || p.oid || '.' || p.xmin || '.' || pg_catalog.current_setting('search_path') INTO key
+    FROM pg_catalog.pg_proc p JOIN pg_catalog.pg_language l ON l.oid = p.prolang
+   WHERE p.oid = p_fn AND l.lanname = 'plpgsql' AND p.prorettype <> 'pg_catalog.trigger'::pg_catalog.regtype;
   commits := false;
   callees := '{}';
   IF key IS NULL THEN
@@ -45,15 +46,15 @@ BEGIN
   END IF;
   kept := "SYS".plsql$state_get(key);
   IF kept IS NOT NULL THEN
-    commits := split_part(kept, ':', 1)::boolean;
-    callees := split_part(kept, ':', 2)::oid[];
+    commits := pg_catalog.split_part(kept, ':', 1)::boolean;
+    callees := pg_catalog.split_part(kept, ':', 2)::oid[];
     RETURN;
   END IF;
   BEGIN
-    SELECT coalesce(bool_or(d.oid = hold), false),
-           coalesce(array_agg(DISTINCT d.oid) FILTER (WHERE d.oid <> hold AND d.schema NOT IN ('SYS', 'pg_catalog')), '{}')
+    SELECT coalesce(pg_catalog.bool_or(d.oid = hold), false),
+           coalesce(pg_catalog.array_agg(DISTINCT d.oid) FILTER (WHERE d.oid <> hold AND d.schema NOT IN ('SYS', 'pg_catalog')), '{}')
       INTO commits, callees
-      FROM plpgsql_show_dependency_tb(p_fn::regprocedure) d
+      FROM pg_catalog.plpgsql_show_dependency_tb(p_fn::pg_catalog.regprocedure) d
      WHERE d.type IN ('FUNCTION', 'PROCEDURE');
   EXCEPTION WHEN OTHERS THEN
     -- A routine that does not check calls nothing this can see; when it
@@ -66,18 +67,21 @@ END $$;
 ALTER FUNCTION "SYS".plsql$calls_of(oid) OWNER TO "SYS";
 GRANT EXECUTE ON FUNCTION "SYS".plsql$calls_of(oid) TO PUBLIC;
 
--- The routines of stored units that a routine calls by the names it was
--- written with (blocks and units resolve them as they run, after
--- PLSQL$VALIDATE_CALL(ARRAY[name parts])), found as that call finds them
--- from p_schema: the schema's own unit, OWNER.UNIT, then synonyms.
+-- The routines a routine calls that the server's dependency check does not
+-- list: procedures named in a CALL (qualified as the translation writes
+-- them; not the text an autonomous unit hands to its session), and units called by the names they were written with (resolved
+-- when they run, after PLSQL$VALIDATE_CALL(ARRAY[name parts])), found as
+-- that call finds them from p_schema: the schema's own unit, OWNER.UNIT,
+-- then synonyms.
 CREATE OR REPLACE FUNCTION "SYS".plsql$named_callees(p_fn oid, p_schema text) RETURNS oid[]
 LANGUAGE sql STABLE SECURITY DEFINER SET search_path = pg_catalog AS $$
-  WITH lists AS (
+  WITH src AS (
+    SELECT p.prosrc FROM pg_proc p WHERE p.oid = p_fn),
+  lists AS (
     SELECT k.n, k.m[1] AS list
-      FROM pg_proc p,
-           regexp_matches(p.prosrc, '"SYS"\."PLSQL\$VALIDATE_CALL"\(ARRAY\[((''([^'']|'''')*''(, *)?)+)\]\)', 'g')
-             WITH ORDINALITY AS k(m, n)
-     WHERE p.oid = p_fn),
+      FROM src, regexp_matches(src.prosrc,
+                               '"SYS"\."PLSQL\$VALIDATE_CALL"\(ARRAY\[((''([^'']|'''')*''(, *)?)+)\]\)', 'g')
+             WITH ORDINALITY AS k(m, n)),
   calls AS (
     SELECT l.n, array_agg(replace(e.x[1], '''''', '''') ORDER BY e.o) AS parts
       FROM lists l, regexp_matches(l.list, '''((?:[^'']|'''')*)''', 'g') WITH ORDINALITY AS e(x, o)
@@ -92,11 +96,25 @@ LANGUAGE sql STABLE SECURITY DEFINER SET search_path = pg_catalog AS $$
   unit AS (
     SELECT DISTINCT ON (c.n) c.n, c.owner, c.name, c.parts
       FROM cand c WHERE EXISTS (SELECT FROM "SYS".plsql_units u WHERE u.owner = c.owner AND u.name = c.name)
-     ORDER BY c.n, c.rank)
-  SELECT coalesce(array_agg(DISTINCT r.oid), '{}')
-    FROM unit, "SYS".plsql_units u, pg_proc r
-   WHERE u.owner = unit.owner AND u.name = unit.name AND r.oid = ANY (u.routines)
-     AND (r.proname = u.name OR r.proname = u.name || '.' || unit.parts[cardinality(unit.parts)])
+     ORDER BY c.n, c.rank),
+  by_name AS (
+    SELECT r.oid
+      FROM unit, "SYS".plsql_units u, pg_proc r
+     WHERE u.owner = unit.owner AND u.name = unit.name AND r.oid = ANY (u.routines)
+       AND (r.proname = u.name OR r.proname = u.name || '.' || unit.parts[cardinality(unit.parts)])),
+  called AS (
+    SELECT CASE WHEN c.m[1] IS NULL THEN p_schema WHEN c.m[2] = 'pg_temp' THEN 'pg_temp'
+                ELSE replace(c.m[3], '""', '"') END AS schema,
+           replace(c.m[4], '""', '"') AS name
+      FROM src, regexp_matches(src.prosrc, '(?:^|[^''])CALL +((pg_temp|"((?:[^"]|"")+)")\.)?"((?:[^"]|"")+)" *\(', 'g') AS c(m)),
+  by_call AS (
+    SELECT r.oid
+      FROM called k JOIN pg_namespace n
+        ON n.oid = CASE WHEN k.schema = 'pg_temp' THEN pg_my_temp_schema() ELSE
+                     (SELECT x.oid FROM pg_namespace x WHERE x.nspname = k.schema) END
+      JOIN pg_proc r ON r.pronamespace = n.oid AND r.proname = k.name)
+  SELECT coalesce(array_agg(DISTINCT x.oid), '{}')
+    FROM (SELECT oid FROM by_name UNION SELECT oid FROM by_call) x
 $$;
 ALTER FUNCTION "SYS".plsql$named_callees(oid, text) OWNER TO "SYS";
 GRANT EXECUTE ON FUNCTION "SYS".plsql$named_callees(oid, text) TO PUBLIC;
@@ -106,7 +124,7 @@ GRANT EXECUTE ON FUNCTION "SYS".plsql$named_callees(oid, text) TO PUBLIC;
 -- a session of its own by name, so its COMMIT is not followed here, as it
 -- ends no transaction of the caller's.
 CREATE OR REPLACE FUNCTION "SYS".plsql$may_commit(p_fn oid, p_schema text) RETURNS boolean
-LANGUAGE plpgsql VOLATILE SET search_path = pg_catalog AS $$
+LANGUAGE plpgsql VOLATILE AS $$
 DECLARE
   seen oid[] := ARRAY[p_fn];
   todo oid[] := ARRAY[p_fn];

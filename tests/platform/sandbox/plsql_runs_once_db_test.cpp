@@ -25,6 +25,9 @@ protected:
                  "CREATE OR REPLACE PACKAGE BODY tally IS\n  PROCEDURE bump_and_save IS BEGIN\n"
                  "    n := n + 1;\n    outer_save(n);\n  END;\nEND;",
                  "CREATE OR REPLACE PROCEDURE quiet(p_n NUMBER) IS BEGIN\n  INSERT INTO done VALUES (p_n);\nEND;",
+                 "CREATE OR REPLACE PROCEDURE nested_save(p_n NUMBER) IS\n"
+                 "  PROCEDURE inner_save(p_v NUMBER) IS BEGIN INSERT INTO done VALUES (p_v); COMMIT; END;\n"
+                 "BEGIN\n  inner_save(p_n);\nEND;",
              })
             ASSERT_EQ(client_->Run(ddl), "") << ddl;
     }
@@ -50,12 +53,15 @@ TEST_F(RunsOnce, BlocksCallingACommittingUnitRunOnce)
         const char* output;
         const char* rows;
     };
-    // Directly, through another procedure, through a package member; the
-    // output and the package counter change once.
+    // Directly, through another procedure, a local procedure of a unit or
+    // of the block, a package member; the output, the package counter and
+    // the sequence change once.
     const Case cases[] = {
         {"BEGIN DBMS_OUTPUT.PUT_LINE('before'); save_work(1); DBMS_OUTPUT.PUT_LINE('after'); END;", "before|after",
          "1"},
         {"BEGIN DBMS_OUTPUT.PUT_LINE('x'); outer_save(2); END;", "x", "2"},
+        {"BEGIN DBMS_OUTPUT.PUT_LINE('n'); nested_save(3); END;", "n", "3"},
+        {"DECLARE PROCEDURE l IS BEGIN save_work(4); END; BEGIN DBMS_OUTPUT.PUT_LINE('l'); l; END;", "l", "4"},
         {"BEGIN tally.bump_and_save; tally.bump_and_save; DBMS_OUTPUT.PUT_LINE(tally.n); END;", "2", "1|2"},
         {"DECLARE v NUMBER; BEGIN SELECT ticket.NEXTVAL INTO v FROM dual; DBMS_OUTPUT.PUT_LINE(v); save_work(v); END;",
          "1", "1"},
