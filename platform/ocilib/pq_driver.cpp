@@ -1209,6 +1209,19 @@ bool PqSession::RunBlock(PqPrepared& p, const std::vector<BindValue>& values, Ex
                 return false;
             }
         }
+        // What the block does after its last COMMIT stays uncommitted, for
+        // the caller to commit or roll back.
+        const std::string temp = "CALL pg_temp.\"";
+        if (call.compare(0, temp.size(), temp) == 0) {
+            std::string block = call.substr(temp.size(), call.find('"', temp.size()) - temp.size());
+            const char* arg = block.c_str();
+            Result k(PQexecParams(conn_, "SELECT \"SYS\".plsql$keep_transaction_after($1)", 1, nullptr, &arg,
+                                  nullptr, nullptr, 0));
+            if (PQresultStatus(k.get()) != PGRES_TUPLES_OK) {
+                err = ErrorOf(k.get(), nullptr, 0);
+                return false;
+            }
+        }
         std::vector<const char*> v = ParamTexts(&values);
         result.reset(PQexecParams(conn_, call.c_str(), static_cast<int>(v.size()), nullptr,
                                   v.empty() ? nullptr : v.data(), nullptr, nullptr, 0));
@@ -1217,6 +1230,7 @@ bool PqSession::RunBlock(PqPrepared& p, const std::vector<BindValue>& values, Ex
             err = ErrorOf(result.get(), &tr, 0);
             return false;
         }
+        dirty_ = InTransaction();
         return true;
     };
     if (tr.block_commits) {

@@ -21,6 +21,25 @@ BEGIN
     $f$;
   END IF;
 END $$;
+-- The next top-level CALL of the named temporary procedure (a block called
+-- outside the client's transaction block) leaves the work it did after its
+-- last COMMIT uncommitted, as Oracle does; without the module it is
+-- committed with the call.
+DO $$
+DECLARE
+  lib text := coalesce(current_setting('sandbox.translate_lib', true), '');
+BEGIN
+  IF lib <> '' THEN
+    EXECUTE format('CREATE OR REPLACE FUNCTION "SYS".plsql$keep_transaction_after(text) RETURNS void '
+                   'LANGUAGE c STRICT VOLATILE AS %L, %L', lib, 'ora_keep_transaction_after');
+  ELSE
+    CREATE OR REPLACE FUNCTION "SYS".plsql$keep_transaction_after(text) RETURNS void LANGUAGE sql VOLATILE AS $f$
+      SELECT NULL::void
+    $f$;
+  END IF;
+END $$;
+ALTER FUNCTION "SYS".plsql$keep_transaction_after(text) OWNER TO "SYS";
+GRANT EXECUTE ON FUNCTION "SYS".plsql$keep_transaction_after(text) TO PUBLIC;
 ALTER FUNCTION "SYS".plsql$in_transaction_block() OWNER TO "SYS";
 GRANT EXECUTE ON FUNCTION "SYS".plsql$in_transaction_block() TO PUBLIC;
 

@@ -80,10 +80,18 @@ TEST_F(RunsOnce, BlocksCallingACommittingUnitRunOnce)
 
 TEST_F(RunsOnce, TheUnitsCommitEndsTheCallersWorkToo)
 {
+    // ... and no more: what the block does after it is the caller's to
+    // commit or roll back.
     ASSERT_EQ(client_->Run("INSERT INTO done VALUES (10)"), "");
-    EXPECT_EQ(client_->Run("BEGIN save_work(11); END;"), "");
+    EXPECT_EQ(client_->Run("BEGIN save_work(11); INSERT INTO done VALUES (12); END;"), "");
     EXPECT_EQ(client_->Run("ROLLBACK"), "");
     EXPECT_EQ(client_->Rows("SELECT n FROM done ORDER BY n"), "10|11");
+    EXPECT_EQ(client_->Run("BEGIN save_work(13); INSERT INTO done VALUES (14); END;"), "");
+    EXPECT_EQ(client_->Run("COMMIT"), "");
+    EXPECT_EQ(client_->Rows("SELECT n FROM done ORDER BY n"), "10|11|13|14");
+    EXPECT_EQ(client_->Run("BEGIN INSERT INTO done VALUES (15); COMMIT; INSERT INTO done VALUES (16); END;"), "");
+    EXPECT_EQ(client_->Run("ROLLBACK"), "");
+    EXPECT_EQ(client_->Rows("SELECT n FROM done WHERE n > 14"), "15");
 }
 
 TEST_F(RunsOnce, BlocksThatDoNotCommitLeaveTheTransactionOpen)
