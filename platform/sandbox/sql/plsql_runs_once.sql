@@ -43,62 +43,25 @@ GRANT EXECUTE ON FUNCTION "SYS".plsql$keep_transaction_after(text) TO PUBLIC;
 ALTER FUNCTION "SYS".plsql$in_transaction_block() OWNER TO "SYS";
 GRANT EXECUTE ON FUNCTION "SYS".plsql$in_transaction_block() TO PUBLIC;
 
--- The routines a translated routine calls, and whether it commits or rolls
--- back itself (translated COMMIT and ROLLBACK first hold the open cursors,
--- so a call of plsql$hold_cursors is the mark). Kept per session under the
--- routine's row version, so a routine made again is looked at again.
-CREATE OR REPLACE FUNCTION "SYS".plsql$calls_of(p_fn oid, OUT commits boolean, OUT callees oid[])
-LANGUAGE plpgsql VOLATILE AS $$
-DECLARE
-  key text;
-  kept text;
-  hold oid := '"SYS".plsql$hold_cursors()'::regprocedure;
-BEGIN
-  -- Unqualified names in the routine resolve along the caller's path.
-  SELECT 'SYS$CALLS.' || p.oid || '.' || p.xmin || '.' || pg_catalog.current_setting('search_path') INTO key
-    FROM pg_catalog.pg_proc p JOIN pg_catalog.pg_language l ON l.oid = p.prolang
-   WHERE p.oid = p_fn AND l.lanname = 'plpgsql' AND p.prorettype <> 'pg_catalog.trigger'::pg_catalog.regtype;
-  commits := false;
-  callees := '{}';
-  IF key IS NULL THEN
-    RETURN;
-  END IF;
-  kept := "SYS".plsql$state_get(key);
-  IF kept IS NOT NULL THEN
-    commits := pg_catalog.split_part(kept, ':', 1)::boolean;
-    callees := pg_catalog.split_part(kept, ':', 2)::oid[];
-    RETURN;
-  END IF;
-  BEGIN
-    SELECT coalesce(pg_catalog.bool_or(d.oid = hold), false),
-           coalesce(pg_catalog.array_agg(DISTINCT d.oid) FILTER (WHERE d.oid <> hold AND d.schema NOT IN ('SYS', 'pg_catalog')), '{}')
-      INTO commits, callees
-      FROM pg_catalog.plpgsql_show_dependency_tb(p_fn::pg_catalog.regprocedure) d
-     WHERE d.type IN ('FUNCTION', 'PROCEDURE');
-  EXCEPTION WHEN OTHERS THEN
-    -- A routine that does not check calls nothing this can see; when it
-    -- runs it fails on its own.
-    commits := false;
-    callees := '{}';
-  END;
-  PERFORM "SYS".plsql$state_set(key, commits::text || ':' || callees::text);
-END $$;
-ALTER FUNCTION "SYS".plsql$calls_of(oid) OWNER TO "SYS";
-GRANT EXECUTE ON FUNCTION "SYS".plsql$calls_of(oid) TO PUBLIC;
-
--- The routines a routine calls that the server's dependency check does not
--- list: procedures named in a CALL (qualified as the translation writes
--- them; not the text an autonomous unit hands to its session), and units called by the names they were written with (resolved
--- when they run, after PLSQL$VALIDATE_CALL(ARRAY[name parts])), found as
--- that call finds them from p_schema: the schema's own unit, OWNER.UNIT,
--- then synonyms.
-CREATE OR REPLACE FUNCTION "SYS".plsql$named_callees(p_fn oid, p_schema text) RETURNS oid[]
+-- What a translated routine calls, read from its text: whether it commits
+-- or rolls back itself (translated COMMIT and ROLLBACK first hold the open
+-- cursors), and the routines it names: quoted names followed by their
+-- arguments (calls and CALLs, qualified or found in p_schema or pg_temp;
+-- string literals left out, such as the CALL an autonomous unit hands to
+-- its own session), and the units named to PLSQL$VALIDATE_CALL(ARRAY[name
+-- parts]), found as that call finds them when it runs: the schema's own
+-- unit, OWNER.UNIT, then synonyms. Reading the text runs nothing of the
+-- routine, so no debugger breakpoint set in it can stop here.
+CREATE OR REPLACE FUNCTION "SYS".plsql$calls_of(p_fn oid, p_schema text, OUT commits boolean, OUT callees oid[])
 LANGUAGE sql STABLE SECURITY DEFINER SET search_path = pg_catalog AS $$
   WITH src AS (
-    SELECT p.prosrc FROM pg_proc p WHERE p.oid = p_fn),
+    SELECT p.prosrc AS text,
+           regexp_replace(p.prosrc, '''([^'']|'''')*''', '''''', 'g') AS code
+      FROM pg_proc p JOIN pg_language l ON l.oid = p.prolang
+     WHERE p.oid = p_fn AND l.lanname = 'plpgsql'),
   lists AS (
     SELECT k.n, k.m[1] AS list
-      FROM src, regexp_matches(src.prosrc,
+      FROM src, regexp_matches(src.text,
                                '"SYS"\."PLSQL\$VALIDATE_CALL"\(ARRAY\[((''([^'']|'''')*''(, *)?)+)\]\)', 'g')
              WITH ORDINALITY AS k(m, n)),
   calls AS (
@@ -116,34 +79,37 @@ LANGUAGE sql STABLE SECURITY DEFINER SET search_path = pg_catalog AS $$
     SELECT DISTINCT ON (c.n) c.n, c.owner, c.name, c.parts
       FROM cand c WHERE EXISTS (SELECT FROM "SYS".plsql_units u WHERE u.owner = c.owner AND u.name = c.name)
      ORDER BY c.n, c.rank),
-  by_name AS (
+  by_unit AS (
     SELECT r.oid
       FROM unit, "SYS".plsql_units u, pg_proc r
      WHERE u.owner = unit.owner AND u.name = unit.name AND r.oid = ANY (u.routines)
        AND (r.proname = u.name OR r.proname = u.name || '.' || unit.parts[cardinality(unit.parts)])),
-  called AS (
-    SELECT CASE WHEN c.m[1] IS NULL THEN p_schema WHEN c.m[2] = 'pg_temp' THEN 'pg_temp'
-                ELSE replace(c.m[3], '""', '"') END AS schema,
+  named AS (
+    SELECT CASE WHEN c.m[2] = 'pg_temp' THEN 'pg_temp' ELSE replace(c.m[3], '""', '"') END AS schema,
            replace(c.m[4], '""', '"') AS name
-      FROM src, regexp_matches(src.prosrc, '(?:^|[^''])CALL +((pg_temp|"((?:[^"]|"")+)")\.)?"((?:[^"]|"")+)" *\(', 'g') AS c(m)),
-  by_call AS (
+      FROM src, regexp_matches(src.code, '(?:^|[^A-Za-z0-9_$".])((pg_temp|"((?:[^"]|"")+)")\.)?"((?:[^"]|"")+)" *\(', 'g')
+             AS c(m)),
+  by_name AS (
     SELECT r.oid
-      FROM called k JOIN pg_namespace n
-        ON n.oid = CASE WHEN k.schema = 'pg_temp' THEN pg_my_temp_schema() ELSE
-                     (SELECT x.oid FROM pg_namespace x WHERE x.nspname = k.schema) END
-      JOIN pg_proc r ON r.pronamespace = n.oid AND r.proname = k.name)
-  SELECT coalesce(array_agg(DISTINCT x.oid), '{}')
-    FROM (SELECT oid FROM by_name UNION SELECT oid FROM by_call) x
+      FROM named k
+      JOIN pg_namespace n ON n.oid = CASE WHEN k.schema = 'pg_temp' THEN pg_my_temp_schema() END
+                          OR n.nspname = k.schema
+                          OR (k.schema IS NULL AND (n.nspname = p_schema OR n.oid = pg_my_temp_schema()))
+      JOIN pg_proc r ON r.pronamespace = n.oid AND r.proname = k.name
+     WHERE n.nspname <> 'SYS')
+  SELECT coalesce((SELECT src.code ~ '"SYS"\.plsql\$hold_cursors\(\); *(COMMIT|ROLLBACK) *;' FROM src), false),
+         (SELECT coalesce(array_agg(DISTINCT x.oid), '{}')
+            FROM (SELECT oid FROM by_unit UNION SELECT oid FROM by_name) x)
 $$;
-ALTER FUNCTION "SYS".plsql$named_callees(oid, text) OWNER TO "SYS";
-GRANT EXECUTE ON FUNCTION "SYS".plsql$named_callees(oid, text) TO PUBLIC;
+ALTER FUNCTION "SYS".plsql$calls_of(oid, text) OWNER TO "SYS";
+GRANT EXECUTE ON FUNCTION "SYS".plsql$calls_of(oid, text) TO PUBLIC;
 
 -- Whether running a routine may reach a COMMIT or ROLLBACK: its own or one
 -- of a routine it calls, however deep. An autonomous unit hands its body to
 -- a session of its own by name, so its COMMIT is not followed here, as it
 -- ends no transaction of the caller's.
 CREATE OR REPLACE FUNCTION "SYS".plsql$may_commit(p_fn oid, p_schema text) RETURNS boolean
-LANGUAGE plpgsql VOLATILE AS $$
+LANGUAGE plpgsql STABLE AS $$
 DECLARE
   seen oid[] := ARRAY[p_fn];
   todo oid[] := ARRAY[p_fn];
@@ -151,15 +117,14 @@ DECLARE
   c record;
   next oid[];
 BEGIN
-  WHILE cardinality(todo) > 0 LOOP
+  WHILE pg_catalog.cardinality(todo) > 0 LOOP
     f := todo[1];
     todo := todo[2:];
-    c := "SYS".plsql$calls_of(f);
+    c := "SYS".plsql$calls_of(f, p_schema);
     IF c.commits THEN
       RETURN true;
     END IF;
-    next := ARRAY(SELECT DISTINCT x FROM unnest(c.callees || "SYS".plsql$named_callees(f, p_schema)) x
-                   WHERE x <> ALL (seen));
+    next := ARRAY(SELECT DISTINCT x FROM pg_catalog.unnest(c.callees) x WHERE x <> ALL (seen));
     todo := todo || next;
     seen := seen || next;
   END LOOP;
