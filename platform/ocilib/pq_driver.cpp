@@ -1230,6 +1230,19 @@ bool PqSession::RunBlock(PqPrepared& p, const std::vector<BindValue>& values, Ex
                 return false;
             }
         }
+        // What the block does after its last COMMIT stays uncommitted, for
+        // the caller to commit or roll back.
+        const std::string temp = "CALL pg_temp.\"";
+        if (call.compare(0, temp.size(), temp) == 0) {
+            std::string block = call.substr(temp.size(), call.find('"', temp.size()) - temp.size());
+            const char* arg = block.c_str();
+            Result k(PQexecParams(conn_, "SELECT \"SYS\".plsql$keep_transaction_after($1)", 1, nullptr, &arg,
+                                  nullptr, nullptr, 0));
+            if (PQresultStatus(k.get()) != PGRES_TUPLES_OK) {
+                err = ErrorOf(k.get(), nullptr, 0);
+                return false;
+            }
+        }
         std::vector<const char*> v = ParamTexts(&values);
         result.reset(PQexecParams(conn_, call.c_str(), static_cast<int>(v.size()), nullptr,
                                   v.empty() ? nullptr : v.data(), nullptr, nullptr, 0));
@@ -1238,6 +1251,7 @@ bool PqSession::RunBlock(PqPrepared& p, const std::vector<BindValue>& values, Ex
             err = ErrorOf(result.get(), &tr, 0);
             return false;
         }
+        dirty_ = InTransaction();
         return true;
     };
     if (tr.block_commits) {
@@ -1259,9 +1273,12 @@ bool PqSession::RunBlock(PqPrepared& p, const std::vector<BindValue>& values, Ex
             const char* state = failed < res.size() && res[failed] ? PQresultErrorField(res[failed].get(), PG_DIAG_SQLSTATE)
                                                                    : nullptr;
             Recover();
-            // A unit the block calls commits: run the block again outside
-            // the transaction block (its failed attempt left nothing behind).
-            if (!(state && std::string(state) == "2D000"))
+            // The block's check found that a unit it calls may commit, before
+            // anything ran: call it outside the transaction block. A COMMIT
+            // refused later, half-way through the block, is an error: running
+            // the block again would repeat what no rollback takes back
+            // (output, package variables, sequences, autonomous work).
+            if (!(state && std::string(state) == "2D000" && failed + 1 == call_index))
                 return false;
             err = DbError{};
             if (!outside())

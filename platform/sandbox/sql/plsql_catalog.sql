@@ -807,6 +807,7 @@ DECLARE
   used record;
   at record;
   msg text;
+  ctx text;
 BEGIN
   -- Made without the server's own check, which stops at the first error
   -- and knows nothing of Oracle's messages.
@@ -840,6 +841,8 @@ BEGIN
     END LOOP;
   END IF;
   IF pg_catalog.jsonb_array_length(errors) = 0 THEN
+    GET DIAGNOSTICS ctx = PG_CONTEXT;
+    PERFORM "SYS".plsql$call_outside_if_commits(p_block::regprocedure, pg_catalog.strpos(ctx, E'\n') > 0);
     RETURN;
   END IF;
   SELECT pg_catalog.string_agg(pg_catalog.format('ORA-06550: line %s, column %s:%s%s', e.v->>'line', e.v->>'position',

@@ -38,6 +38,10 @@ DECLARE
   last_col int;
   rid int;
   duration text;
+  names name[];
+  modes text[];
+  k int;
+  switch text;
 BEGIN
   FOR cmd IN SELECT objid FROM pg_event_trigger_ddl_commands()
               WHERE command_tag = 'ALTER TABLE' AND object_type = 'table' LOOP
@@ -56,7 +60,22 @@ BEGIN
                          cmd.objid::regclass);
         END IF;
         EXECUTE format('ALTER TABLE %s ADD COLUMN "ROWID" "SYS"."ROWID"', cmd.objid::regclass);
+        -- Moving the values changes no row: the table's own triggers stay
+        -- out of it (they would fire as for an UPDATE of every row), and
+        -- switching them is no change their units depend on.
+        switch := coalesce(current_setting('vz_plsql.trigger_switch', true), '');
+        PERFORM set_config('vz_plsql.trigger_switch', 'on', true);
+        SELECT coalesce(array_agg(tgname), '{}'), coalesce(array_agg(tgenabled::text), '{}') INTO names, modes
+          FROM pg_trigger WHERE tgrelid = cmd.objid AND NOT tgisinternal AND tgenabled <> 'D';
+        FOR k IN 1 .. cardinality(names) LOOP
+          EXECUTE format('ALTER TABLE %s DISABLE TRIGGER %I', cmd.objid::regclass, names[k]);
+        END LOOP;
         EXECUTE format('UPDATE %s SET "ROWID" = "ROWID$OLD"', cmd.objid::regclass);
+        FOR k IN 1 .. cardinality(names) LOOP
+          EXECUTE format('ALTER TABLE %s ENABLE %s TRIGGER %I', cmd.objid::regclass,
+                         CASE modes[k] WHEN 'A' THEN 'ALWAYS' WHEN 'R' THEN 'REPLICA' ELSE '' END, names[k]);
+        END LOOP;
+        PERFORM set_config('vz_plsql.trigger_switch', switch, true);
         EXECUTE format('ALTER TABLE %s DROP COLUMN "ROWID$OLD"', cmd.objid::regclass);
         EXECUTE format('ALTER TABLE %s ADD UNIQUE ("ROWID")', cmd.objid::regclass);
         IF duration IS NOT NULL THEN

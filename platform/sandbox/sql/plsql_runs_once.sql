@@ -1,0 +1,152 @@
+-- A block that may commit is called outside the client's transaction block
+-- from the start: a procedure called inside one fails at its COMMIT, and a
+-- block run a second time after that would repeat what no rollback undoes
+-- (DBMS_OUTPUT lines, package variables, sequences, autonomous work).
+SET client_min_messages = warning;
+RESET ROLE;
+
+-- Whether the statement running now is inside a transaction block the
+-- client opened; without the module, a transaction that started before
+-- this statement is taken for one.
+DO $$
+DECLARE
+  lib text := coalesce(current_setting('sandbox.translate_lib', true), '');
+BEGIN
+  IF lib <> '' THEN
+    EXECUTE format('CREATE OR REPLACE FUNCTION "SYS".plsql$in_transaction_block() RETURNS boolean '
+                   'LANGUAGE c VOLATILE AS %L, %L', lib, 'ora_in_transaction_block');
+  ELSE
+    CREATE OR REPLACE FUNCTION "SYS".plsql$in_transaction_block() RETURNS boolean LANGUAGE sql VOLATILE AS $f$
+      SELECT pg_catalog.transaction_timestamp() <> pg_catalog.statement_timestamp()
+    $f$;
+  END IF;
+END $$;
+-- The next top-level CALL of the named temporary procedure (a block called
+-- outside the client's transaction block) leaves the work it did after its
+-- last COMMIT uncommitted, as Oracle does; without the module it is
+-- committed with the call.
+DO $$
+DECLARE
+  lib text := coalesce(current_setting('sandbox.translate_lib', true), '');
+BEGIN
+  IF lib <> '' THEN
+    EXECUTE format('CREATE OR REPLACE FUNCTION "SYS".plsql$keep_transaction_after(text) RETURNS void '
+                   'LANGUAGE c STRICT VOLATILE AS %L, %L', lib, 'ora_keep_transaction_after');
+  ELSE
+    CREATE OR REPLACE FUNCTION "SYS".plsql$keep_transaction_after(text) RETURNS void LANGUAGE sql VOLATILE AS $f$
+      SELECT NULL::void
+    $f$;
+  END IF;
+END $$;
+ALTER FUNCTION "SYS".plsql$keep_transaction_after(text) OWNER TO "SYS";
+GRANT EXECUTE ON FUNCTION "SYS".plsql$keep_transaction_after(text) TO PUBLIC;
+ALTER FUNCTION "SYS".plsql$in_transaction_block() OWNER TO "SYS";
+GRANT EXECUTE ON FUNCTION "SYS".plsql$in_transaction_block() TO PUBLIC;
+
+-- What a translated routine calls, read from its text: whether it commits
+-- or rolls back itself (translated COMMIT and ROLLBACK first hold the open
+-- cursors), and the routines it names: quoted names followed by their
+-- arguments (calls and CALLs, qualified or found in p_schema or pg_temp;
+-- string literals left out, such as the CALL an autonomous unit hands to
+-- its own session), and the units named to PLSQL$VALIDATE_CALL(ARRAY[name
+-- parts]), found as that call finds them when it runs: the schema's own
+-- unit, OWNER.UNIT, then synonyms. Reading the text runs nothing of the
+-- routine, so no debugger breakpoint set in it can stop here.
+CREATE OR REPLACE FUNCTION "SYS".plsql$calls_of(p_fn oid, p_schema text, OUT commits boolean, OUT callees oid[])
+LANGUAGE sql STABLE SECURITY DEFINER SET search_path = pg_catalog AS $$
+  WITH src AS (
+    SELECT p.prosrc AS text,
+           regexp_replace(p.prosrc, '''([^'']|'''')*''', '''''', 'g') AS code
+      FROM pg_proc p JOIN pg_language l ON l.oid = p.prolang
+     WHERE p.oid = p_fn AND l.lanname = 'plpgsql'),
+  lists AS (
+    SELECT k.n, k.m[1] AS list
+      FROM src, regexp_matches(src.text,
+                               '"SYS"\."PLSQL\$VALIDATE_CALL"\(ARRAY\[((''([^'']|'''')*''(, *)?)+)\]\)', 'g')
+             WITH ORDINALITY AS k(m, n)),
+  calls AS (
+    SELECT l.n, array_agg(replace(e.x[1], '''''', '''') ORDER BY e.o) AS parts
+      FROM lists l, regexp_matches(l.list, '''((?:[^'']|'''')*)''', 'g') WITH ORDINALITY AS e(x, o)
+     GROUP BY l.n),
+  cand AS (
+    SELECT c.n, 1 AS rank, p_schema AS owner, c.parts[1] AS name, c.parts FROM calls c
+    UNION ALL SELECT c.n, 2, c.parts[1], c.parts[2], c.parts FROM calls c WHERE cardinality(c.parts) > 1
+    UNION ALL SELECT c.n, 3, y.table_owner::text, y.table_name::text, c.parts
+                FROM calls c JOIN "SYS".sandbox_synonyms y ON y.owner = p_schema AND y.synonym_name = c.parts[1]
+    UNION ALL SELECT c.n, 4, y.table_owner::text, y.table_name::text, c.parts
+                FROM calls c JOIN "SYS".sandbox_synonyms y ON y.owner = 'PUBLIC' AND y.synonym_name = c.parts[1]),
+  unit AS (
+    SELECT DISTINCT ON (c.n) c.n, c.owner, c.name, c.parts
+      FROM cand c WHERE EXISTS (SELECT FROM "SYS".plsql_units u WHERE u.owner = c.owner AND u.name = c.name)
+     ORDER BY c.n, c.rank),
+  by_unit AS (
+    SELECT r.oid
+      FROM unit, "SYS".plsql_units u, pg_proc r
+     WHERE u.owner = unit.owner AND u.name = unit.name AND r.oid = ANY (u.routines)
+       AND (r.proname = u.name OR r.proname = u.name || '.' || unit.parts[cardinality(unit.parts)])),
+  named AS (
+    SELECT CASE WHEN c.m[2] = 'pg_temp' THEN 'pg_temp' ELSE replace(c.m[3], '""', '"') END AS schema,
+           replace(c.m[4], '""', '"') AS name
+      FROM src, regexp_matches(src.code, '(?:^|[^A-Za-z0-9_$".])((pg_temp|"((?:[^"]|"")+)")\.)?"((?:[^"]|"")+)" *\(', 'g')
+             AS c(m)),
+  by_name AS (
+    SELECT r.oid
+      FROM named k
+      JOIN pg_namespace n ON n.oid = CASE WHEN k.schema = 'pg_temp' THEN pg_my_temp_schema() END
+                          OR n.nspname = k.schema
+                          OR (k.schema IS NULL AND (n.nspname = p_schema OR n.oid = pg_my_temp_schema()))
+      JOIN pg_proc r ON r.pronamespace = n.oid AND r.proname = k.name
+     WHERE n.nspname <> 'SYS')
+  SELECT coalesce((SELECT src.code ~ '"SYS"\.plsql\$hold_cursors\(\); *(COMMIT|ROLLBACK) *;' FROM src), false),
+         (SELECT coalesce(array_agg(DISTINCT x.oid), '{}')
+            FROM (SELECT oid FROM by_unit UNION SELECT oid FROM by_name) x)
+$$;
+ALTER FUNCTION "SYS".plsql$calls_of(oid, text) OWNER TO "SYS";
+GRANT EXECUTE ON FUNCTION "SYS".plsql$calls_of(oid, text) TO PUBLIC;
+
+-- Whether running a routine may reach a COMMIT or ROLLBACK: its own or one
+-- of a routine it calls, however deep. An autonomous unit hands its body to
+-- a session of its own by name, so its COMMIT is not followed here, as it
+-- ends no transaction of the caller's.
+CREATE OR REPLACE FUNCTION "SYS".plsql$may_commit(p_fn oid, p_schema text) RETURNS boolean
+LANGUAGE plpgsql STABLE AS $$
+DECLARE
+  seen oid[] := ARRAY[p_fn];
+  todo oid[] := ARRAY[p_fn];
+  f oid;
+  c record;
+  next oid[];
+BEGIN
+  WHILE pg_catalog.cardinality(todo) > 0 LOOP
+    f := todo[1];
+    todo := todo[2:];
+    c := "SYS".plsql$calls_of(f, p_schema);
+    IF c.commits THEN
+      RETURN true;
+    END IF;
+    next := ARRAY(SELECT DISTINCT x FROM pg_catalog.unnest(c.callees) x WHERE x <> ALL (seen));
+    todo := todo || next;
+    seen := seen || next;
+  END LOOP;
+  RETURN false;
+END $$;
+ALTER FUNCTION "SYS".plsql$may_commit(oid, text) OWNER TO "SYS";
+GRANT EXECUTE ON FUNCTION "SYS".plsql$may_commit(oid, text) TO PUBLIC;
+
+-- Called by PLSQL$CHECK_BLOCK once the block compiled: a block the client
+-- runs inside its transaction block that may commit fails here, before it
+-- ran anything, with the server's SQLSTATE for a COMMIT refused there; the
+-- client then calls it outside (after committing its work, as the block's
+-- COMMIT would). A block run by another routine (EXECUTE IMMEDIATE) is
+-- left to run: the call it is in decides.
+CREATE OR REPLACE FUNCTION "SYS".plsql$call_outside_if_commits(p_block regprocedure, p_nested boolean)
+RETURNS void
+LANGUAGE plpgsql VOLATILE AS $$
+BEGIN
+  IF NOT p_nested AND "SYS".plsql$in_transaction_block()
+     AND "SYS".plsql$may_commit(p_block, pg_catalog.current_schema()) THEN
+    RAISE EXCEPTION 'the block commits: it is called outside the transaction block' USING ERRCODE = '2D000';
+  END IF;
+END $$;
+ALTER FUNCTION "SYS".plsql$call_outside_if_commits(regprocedure, boolean) OWNER TO "SYS";
+GRANT EXECUTE ON FUNCTION "SYS".plsql$call_outside_if_commits(regprocedure, boolean) TO PUBLIC;
