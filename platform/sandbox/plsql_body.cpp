@@ -1296,8 +1296,9 @@ int BodyTranslator::Handlers(int i, Out& o, int handled)
             }
             int last;
             std::string c = Condition(j, last);
-            match += (match.empty() ? "" : " OR ") + c;
             if (handled) {
+                ExceptionRef e = ResolveException(j, last);
+                match += (match.empty() ? "" : ",") + (e.code ? std::to_string(e.code) : e.state);
                 // The handlers run outside the guard that caught the error.
                 std::string saved = "\"E$" + std::to_string(handled) + "\"[1]";
                 state_expr_ = saved.c_str();
@@ -1326,7 +1327,7 @@ int BodyTranslator::Handlers(int i, Out& o, int handled)
     if (first)
         Fail(i, "\n\n   pragma when");
     if (handled) {
-        marks_[handled_.back().match] = others ? "true" : "(" + match + ")";
+        marks_[handled_.back().match] = others ? "*" : match;
         o.Put(" END IF;" + HandledEnd(handled));
         handled_.pop_back();
         return i;

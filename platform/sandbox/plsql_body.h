@@ -324,7 +324,7 @@ private:
     // leaves to that block's handlers with EXIT, else re-raises it as it was.
     struct Handled {
         int id = 0;
-        std::string match;      // mark: the condition under which the block handles the error
+        std::string match;      // mark: the errors its handlers take ("-1476,U1A2B", "*" for OTHERS)
         bool handling = false;  // its handlers are being translated: errors go further out
     };
     std::vector<Handled> handled_;  // in the routine being translated, outermost first

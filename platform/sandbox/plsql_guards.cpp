@@ -94,23 +94,21 @@ bool BodyTranslator::Guarded(int i) const
 
 std::string BodyTranslator::GuardCatch() const
 {
-    std::string which;
+    // Kept short: every guarded statement carries it, and the server
+    // prepares each of its expressions when the unit is compiled.
+    std::string blocks;
     int target = 0;
     for (auto h = handled_.rbegin(); h != handled_.rend(); ++h) {
         if (h->handling)
             continue;
         if (!target)
             target = h->id;
-        which += " WHEN " + h->match + " THEN " + std::to_string(h->id);
+        blocks += (blocks.empty() ? "" : ";") + std::to_string(h->id) + ":" + h->match;
     }
-    // A unit called here that commits fails (the guard is a subtransaction):
-    // no handler may take that for an error of the user's.
-    return " EXCEPTION WHEN OTHERS THEN \"SQLCODE$\" := \"SYS\".\"PLSQL$SQLCODE\"(sqlstate, sqlerrm); "
-           "\"W$\" := CASE WHEN sqlstate = '2D000' THEN 0" + which + " ELSE 0 END; IF \"W$\" = 0 THEN RAISE; END IF; "
-           "GET STACKED DIAGNOSTICS \"X$D\" = PG_EXCEPTION_DETAIL, \"X$S\" = SCHEMA_NAME, \"X$T\" = TABLE_NAME, "
-           "\"X$C\" = COLUMN_NAME, \"X$N\" = CONSTRAINT_NAME, \"X$X\" = PG_EXCEPTION_CONTEXT; "
-           "\"E$\" := ARRAY[sqlstate, sqlerrm, \"X$D\", \"X$S\", \"X$T\", \"X$C\", \"X$N\"]; "
-           "PERFORM \"SYS\".plsql$remember_error(sqlerrm, \"X$X\"); EXIT " + Label(target) + "; END;";
+    return " EXCEPTION WHEN OTHERS THEN GET STACKED DIAGNOSTICS \"X$S\" = RETURNED_SQLSTATE, \"X$M\" = MESSAGE_TEXT, "
+           "\"X$D\" = PG_EXCEPTION_DETAIL, \"X$SC\" = SCHEMA_NAME, \"X$T\" = TABLE_NAME, \"X$C\" = COLUMN_NAME, "
+           "\"X$N\" = CONSTRAINT_NAME, \"X$X\" = PG_EXCEPTION_CONTEXT; \"W$\" := \"SYS\".plsql$handler_of(\"X$S\", "
+           "\"X$M\", '" + blocks + "'); IF \"W$\" = 0 THEN RAISE; END IF; EXIT " + Label(target) + "; END;";
 }
 
 bool BodyTranslator::GuardsCondition(const std::string& condition) const
@@ -130,8 +128,8 @@ int BodyTranslator::OpenHandled(Out& o)
 {
     // What the guards share lives in the outermost such block of the routine.
     if (handled_.empty())
-        scopes_.back().extras += " \"W$\" integer := 0; \"E$\" text[]; \"X$D\" text; \"X$S\" text; \"X$T\" text; "
-                                 "\"X$C\" text; \"X$N\" text; \"X$X\" text; \"C$\" boolean;";
+        scopes_.back().extras += " \"W$\" integer := 0; \"X$S\" text; \"X$M\" text; \"X$D\" text; \"X$SC\" text; "
+                                 "\"X$T\" text; \"X$C\" text; \"X$N\" text; \"X$X\" text; \"C$\" boolean;";
     Handled h;
     h.id = ++handled_counter_;
     h.match = NewMark();
@@ -144,7 +142,9 @@ int BodyTranslator::OpenHandled(Out& o)
 std::string BodyTranslator::HandledDispatch(int id) const
 {
     std::string e = Saved(id);
-    return " END; IF \"W$\" = " + std::to_string(id) + " THEN \"W$\" := 0; " + e + " := \"E$\"; \"SQLCODE$\" := "
+    return " END; IF \"W$\" = " + std::to_string(id) + " THEN \"W$\" := 0; " + e +
+           " := ARRAY[\"X$S\", \"X$M\", \"X$D\", \"X$SC\", \"X$T\", \"X$C\", \"X$N\"]; "
+           "PERFORM \"SYS\".plsql$remember_error(\"X$M\", \"X$X\"); \"SQLCODE$\" := "
            "\"SYS\".\"PLSQL$SQLCODE\"(" + e + "[1], " + e + "[2]); \"SQLERRM$\" := \"SYS\".\"PLSQL$SQLERRM\"(" + e +
            "[1], " + e + "[2]);";
 }
