@@ -245,7 +245,44 @@ TEST_F(HandledBlocks, HandlersSeeTheErrorAndWhereItCameFrom)
          "  DBMS_OUTPUT.PUT_LINE('value ' || SQLCODE);\n"
          "END;",
          "-1 .25|value -6502"},
+        // A condition that calls a failing function is handled too.
+        {"DECLARE\n"
+         "  FUNCTION ratio(x NUMBER) RETURN NUMBER IS BEGIN RETURN 10 / x; END;\n"
+         "BEGIN\n"
+         "  IF ratio(5) > 1 THEN DBMS_OUTPUT.PUT_LINE('five'); END IF;\n"
+         "  IF ratio(5) > 3 THEN NULL; ELSIF ratio(0) > 1 THEN DBMS_OUTPUT.PUT_LINE('not reached'); END IF;\n"
+         "EXCEPTION WHEN ZERO_DIVIDE THEN\n"
+         "  DBMS_OUTPUT.PUT_LINE('zero in a condition');\n"
+         "END;",
+         "five|zero in a condition"},
     });
+}
+
+TEST_F(HandledBlocks, ASavepointBlockInsideABlockWithHandlersHandlesItsOwnErrors)
+{
+    // The inner handler rolls back to the savepoint and the loop goes on;
+    // the outer handler only sees what the inner one lets through.
+    plsqltest::ExpectBlocks(*client_, {
+        {"BEGIN\n"
+         "  INSERT INTO h VALUES (100, 'before');\n"
+         "  FOR i IN 1..3 LOOP\n"
+         "    SAVEPOINT one_row;\n"
+         "    BEGIN\n"
+         "      INSERT INTO h VALUES (i, 'row');\n"
+         "      IF i = 2 THEN INSERT INTO h VALUES (i, 'dup'); END IF;\n"
+         "    EXCEPTION WHEN DUP_VAL_ON_INDEX THEN\n"
+         "      ROLLBACK TO one_row;\n"
+         "      DBMS_OUTPUT.PUT_LINE('skipped ' || i);\n"
+         "    END;\n"
+         "  END LOOP;\n"
+         "  INSERT INTO h VALUES (100, 'again');\n"
+         "EXCEPTION WHEN OTHERS THEN\n"
+         "  DBMS_OUTPUT.PUT_LINE('outer ' || SQLCODE);\n"
+         "END;",
+         "skipped 2|outer -1"},
+    });
+    EXPECT_EQ(Rows(), "1:row|3:row|100:before");
+    EXPECT_EQ(client_->Run("ROLLBACK"), "");
 }
 
 }  // namespace
