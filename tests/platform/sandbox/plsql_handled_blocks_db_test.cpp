@@ -177,6 +177,9 @@ TEST_F(HandledBlocks, AnUnhandledErrorUndoesOnlyTheClientsCall)
                            "    RAISE;\n"
                            "END;"),
               "");
+    // What the translation adds is no finding of the user's.
+    EXPECT_EQ(client_->Rows("SELECT COUNT(*) FROM user_errors"), "0");
+    EXPECT_EQ(client_->Rows("SELECT status FROM user_objects WHERE object_name = 'ADD_TWICE'"), "VALID");
     error = client_->Run("BEGIN add_twice(3); END;");
     EXPECT_EQ(error.substr(0, 10), "ORA-00001:") << error;
     EXPECT_NE(error.find("ORA-06512: at \"VZ_PLSQL_HANDLED.ADD_TWICE\", line 8\nORA-06512: at line 1"),
