@@ -131,6 +131,17 @@ int main(int argc, char** argv)
     PQfinish(pg);
     std::printf("1,000,000 iterations: translated %.3f s, direct PL/pgSQL %.3f s, ratio %.2f (target >= 0.8)\n",
                 translated, direct, translated > 0 ? direct / translated : 0.0);
+
+    // 3. The same loop in a block with a handler: each of its statements
+    // then runs in a guard of its own (a subtransaction).
+    std::string handled = block;
+    handled.replace(handled.rfind("END;"), 4, "EXCEPTION WHEN OTHERS THEN NULL;\nEND;");
+    t0 = std::chrono::steady_clock::now();
+    if (!Run(con, handled))
+        return 1;
+    double guarded = Since(t0);
+    std::printf("the same loop in a block with a handler: %.3f s, ratio to direct PL/pgSQL %.2f\n", guarded,
+                guarded > 0 ? direct / guarded : 0.0);
     OCI_ConnectionFree(con);
     OCI_Cleanup();
     return 0;

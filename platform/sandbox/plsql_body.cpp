@@ -884,7 +884,7 @@ BodyTranslator::ExceptionRef BodyTranslator::ResolveException(int at, int& last)
 std::string BodyTranslator::Condition(int at, int& last)
 {
     ExceptionRef e = ResolveException(at, last);
-    return e.code ? "\"SQLCODE$\" = " + std::to_string(e.code) : "sqlstate = '" + e.state + "'";
+    return e.code ? "\"SQLCODE$\" = " + std::to_string(e.code) : std::string(state_expr_) + " = '" + e.state + "'";
 }
 
 std::string BodyTranslator::RaiseFor(int at, int& last)
@@ -1224,19 +1224,34 @@ int BodyTranslator::BlockRest(int i, Out& o, const std::string& trailer)
     prologue_.clear();
     std::string savepoint = std::move(pending_block_savepoint_);
     pending_block_savepoint_.clear();
+    // Right after a SAVEPOINT the block stays one subtransaction, which its
+    // handlers' ROLLBACK TO that savepoint relies on.
+    bool has_handlers = HandlersOf(PrevSig(t_, i)) >= 0;
+    int handled = savepoint.empty() && has_handlers ? OpenHandled(o) : 0;
+    // That subtransaction's handlers come first for the errors of its body.
+    GuardState outer_guards;
+    if (has_handlers && !handled)
+        outer_guards = LeaveGuards();
     i = Statements(i, o);
+    if (has_handlers && !handled)
+        RestoreGuards(std::move(outer_guards));
     if (W(i, "EXCEPTION")) {
         // The block's own subtransaction began at the savepoint: a handler
         // finds the work since then undone.
         if (!savepoint.empty())
             absorbed_savepoints_.push_back(savepoint);
-        i = Handlers(i, o);
+        i = Handlers(i, o, handled);
         if (!savepoint.empty())
             absorbed_savepoints_.pop_back();
     }
     o.To(LineOf(i));
     if (!W(i, "END"))
         Fail(i, kStatementStart);
+    if (handled && handled_.size() && handled_.back().id == handled) {
+        // The handler section was not there after all.
+        o.Put(" END; ");
+        handled_.pop_back();
+    }
     o.Put(trailer + "END");
     i = Next(i);
     std::string section;
@@ -1253,18 +1268,25 @@ int BodyTranslator::BlockRest(int i, Out& o, const std::string& trailer)
     return Next(i);
 }
 
-int BodyTranslator::Handlers(int i, Out& o)
+int BodyTranslator::Handlers(int i, Out& o, int handled)
 {
     o.To(LineOf(i));
-    o.Put("EXCEPTION WHEN OTHERS THEN \"SQLCODE$\" := \"SYS\".\"PLSQL$SQLCODE\"(sqlstate, sqlerrm); "
-          "\"SQLERRM$\" := \"SYS\".\"PLSQL$SQLERRM\"(sqlstate, sqlerrm);");
-    // A ROLLBACK TO on its way to its savepoint's block passes handlers by.
-    if (open_regions_ > 0)
-        o.Put(" IF sqlstate LIKE 'S%' THEN RAISE; END IF;");
-    scopes_.back().extras += " \"SQLCODE$\" integer; \"SQLERRM$\" text;";
+    if (handled) {
+        o.Put(HandledDispatch(handled));
+        handled_.back().handling = true;
+    } else {
+        o.Put("EXCEPTION WHEN OTHERS THEN \"SQLCODE$\" := \"SYS\".\"PLSQL$SQLCODE\"(sqlstate, sqlerrm); "
+              "\"SQLERRM$\" := \"SYS\".\"PLSQL$SQLERRM\"(sqlstate, sqlerrm);");
+        // A ROLLBACK TO on its way to its savepoint's block passes handlers by.
+        if (open_regions_ > 0)
+            o.Put(" IF sqlstate LIKE 'S%' THEN RAISE; END IF;");
+        scopes_.back().extras += " \"SQLCODE$\" integer; \"SQLERRM$\" text;";
+    }
     i = Next(i);
     bool first = true, others = false;
+    std::string match;
     ++handler_depth_;
+    handling_ids_.push_back(handled);
     while (W(i, "WHEN")) {
         o.To(LineOf(i));
         int j = Next(i);
@@ -1278,6 +1300,15 @@ int BodyTranslator::Handlers(int i, Out& o)
             }
             int last;
             std::string c = Condition(j, last);
+            if (handled) {
+                ExceptionRef e = ResolveException(j, last);
+                match += (match.empty() ? "" : ",") + (e.code ? std::to_string(e.code) : e.state);
+                // The handlers run outside the guard that caught the error.
+                std::string saved = "\"E$" + std::to_string(handled) + "\"[1]";
+                state_expr_ = saved.c_str();
+                c = Condition(j, last);
+                state_expr_ = "sqlstate";
+            }
             cond += (cond.empty() ? "" : " OR ") + c;
             j = Next(last);
             if (!W(j, "OR"))
@@ -1295,9 +1326,16 @@ int BodyTranslator::Handlers(int i, Out& o)
             break;
     }
     --handler_depth_;
+    handling_ids_.pop_back();
     o.To(LineOf(i));
     if (first)
         Fail(i, "\n\n   pragma when");
+    if (handled) {
+        marks_[handled_.back().match] = others ? "*" : match;
+        o.Put(" END IF;" + HandledEnd(handled));
+        handled_.pop_back();
+        return i;
+    }
     o.Put(others ? " END IF; " : " ELSE RAISE; END IF; ");
     return i;
 }
@@ -1382,10 +1420,15 @@ int BodyTranslator::Statement(int i, Out& o)
     bool saved = hoisting_;
     hoisting_ = true;
     size_t at = o.s.size();
+    bool guarded = Guarded(i);
     i = StatementText(i, o);
     hoisting_ = saved;
     // Calls of functions with OUT parameters run first, on the statement's line.
     o.s.insert(at, hoisted_);
+    if (guarded) {
+        o.s.insert(at, "BEGIN ");
+        o.Put(GuardCatch());
+    }
     hoisted_ = std::move(outer);
     hoisted_at_ = std::move(outer_at);
     return i;
@@ -1438,7 +1481,7 @@ int BodyTranslator::StatementText(int i, Out& o)
             j = Next(j);
         }
         if (W(j, "WHEN"))
-            text += " WHEN " + Expr(Next(j), semi);
+            text = TestOf(Expr(Next(j), semi), text + " WHEN (", ")");
         o.Put(text + ";");
         return Next(semi);
     }
@@ -1587,7 +1630,7 @@ int BodyTranslator::IfStatement(int i, Out& o)
     int then = ThenOf(Next(i));
     // The server's IF reads up to the first THEN outside parentheses (a
     // CASE inside has one).
-    o.Put("IF (" + Expr(Next(i), then) + ") THEN ");
+    o.Put(TestOf(Expr(Next(i), then), "IF (", ") THEN "));
     i = Statements(Next(then), o);
     int nested = 0;
     while (W(i, "ELSIF")) {
@@ -1595,9 +1638,9 @@ int BodyTranslator::IfStatement(int i, Out& o)
         then = ThenOf(Next(i));
         size_t before = hoisted_.size();
         std::string condition = Expr(Next(i), then);
-        if (hoisted_.size() > before) {
+        if (hoisted_.size() > before || GuardsCondition(condition)) {
             // Its calls run only when the test is reached: ELSE IF.
-            o.Put("ELSE " + hoisted_.substr(before) + "IF (" + condition + ") THEN ");
+            o.Put("ELSE " + hoisted_.substr(before) + TestOf(condition, "IF (", ") THEN "));
             hoisted_.resize(before);
             ++nested;
         } else {
@@ -1675,9 +1718,9 @@ int BodyTranslator::ForStatement(int i, Out& o)
         int loop = find_loop(Next(i));
         size_t before = hoisted_.size();
         std::string condition = Expr(Next(i), loop);
-        if (hoisted_.size() > before) {
+        if (hoisted_.size() > before || GuardsCondition(condition)) {
             // Its calls run before every test.
-            head = "LOOP " + hoisted_.substr(before) + "EXIT WHEN NOT coalesce((" + condition + "), false); ";
+            head = "LOOP " + hoisted_.substr(before) + TestOf(condition, "EXIT WHEN NOT coalesce((", "), false); ");
             hoisted_.resize(before);
         } else {
             head = "WHILE (" + condition + ") LOOP ";
@@ -2258,7 +2301,7 @@ int BodyTranslator::RaiseStatement(int i, Out& o)
     }
     int j = Next(i);
     if (j == semi) {
-        o.Put("RAISE;");
+        o.Put(!handling_ids_.empty() && handling_ids_.back() ? Reraise() : "RAISE;");
         return Next(semi);
     }
     int last;
@@ -2869,6 +2912,7 @@ int BodyTranslator::Routine(int at, const std::string& qualified, RoutineInfo* i
     frames_.clear();
     int saved_regions = open_regions_;
     open_regions_ = 0;
+    GuardState saved_guards = LeaveGuards();
     in_function_ = function;
     out_function_ = HasOutParams(ri);
     Out o;
@@ -2896,6 +2940,7 @@ int BodyTranslator::Routine(int at, const std::string& qualified, RoutineInfo* i
         commits = saved_commits;
     frames_ = std::move(saved_frames);
     open_regions_ = saved_regions;
+    RestoreGuards(std::move(saved_guards));
     bool out_result = out_function_ && !(autonomous && !HasOutParams(ri));
     out_function_ = saved_out;
     // Variables of enclosing blocks the routine names become parameters of

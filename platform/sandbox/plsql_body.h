@@ -180,7 +180,7 @@ private:
     int Statements(int i, Out& o);
     int Statement(int i, Out& o);
     int StatementText(int i, Out& o);
-    int Handlers(int i, Out& o);
+    int Handlers(int i, Out& o, int handled = 0);
     int ThenOf(int from);
     int ElseEnd(int i, Out& o, const char* word);
     int IfStatement(int i, Out& o);
@@ -327,6 +327,51 @@ private:
     // already: its block started right at the savepoint.
     std::vector<std::string> absorbed_savepoints_;
     void ResolveRollbacks(const std::vector<std::pair<std::string, std::string>>& marks, bool tail);
+
+    // Blocks with handlers (plsql_guards.cpp). The server would run such a
+    // block as one subtransaction: a handled error would undo all of the
+    // block's work, and COMMIT or ROLLBACK could not run inside it. Instead
+    // the block's statements run in a labelled block, each simple statement
+    // in a guard of its own (a subtransaction: Oracle's statement-level
+    // rollback); a guard that catches an error some enclosing block handles
+    // leaves to that block's handlers with EXIT, else re-raises it as it was.
+    struct Handled {
+        int id = 0;
+        std::string match;      // mark: the errors its handlers take ("-1476,U1A2B", "*" for OTHERS)
+        bool handling = false;  // its handlers are being translated: errors go further out
+    };
+    std::vector<Handled> handled_;  // in the routine being translated, outermost first
+    std::vector<int> handling_ids_;  // handlers being translated: their block (0: a subtransaction block)
+    int handled_counter_ = 0;
+    const char* state_expr_ = "sqlstate";  // what Condition compares user exceptions' states with
+    // The EXCEPTION that starts the handlers of the block whose BEGIN is at
+    // `begin`, or -1.
+    int HandlersOf(int begin) const;
+    // The statement at i runs in a guard: a simple statement inside a block
+    // with handlers.
+    bool Guarded(int i) const;
+    bool InHandledBody() const;
+    std::string GuardCatch() const;
+    // A condition that calls something may fail: inside a block with
+    // handlers it is tested in a guard of its own. TestOf gives
+    // before + condition + after, or the guard and the same on its result.
+    bool GuardsCondition(const std::string& condition) const;
+    std::string TestOf(const std::string& condition, const std::string& before, const std::string& after) const;
+    // Opens the labelled body of a block with handlers; returns its id.
+    int OpenHandled(Out& o);
+    // Where the handlers of block `id` start and end, run when a guard left
+    // its body with an error it handles.
+    std::string HandledDispatch(int id) const;
+    std::string HandledEnd(int id) const;
+    // Bare RAISE in a handler: the error being handled, as it was caught.
+    std::string Reraise() const;
+    // Saves and clears what belongs to the routine being translated.
+    struct GuardState {
+        std::vector<Handled> handled;
+        std::vector<int> handling;
+    };
+    GuardState LeaveGuards();
+    void RestoreGuards(GuardState&& s);
 };
 
 }  // namespace sandbox::plsql
