@@ -765,7 +765,9 @@ Toks BodyTranslator::Prepare(int b, int e, bool sql)
                 bool own = u == ctx_.package;
                 int after2 = NextSig(t_, after);
                 bool three = after < e && t_[after].k == K::Dot && after2 < e;
-                if (!three && (!sql || mcall || own)) {
+                // sequence.NEXTVAL in an expression is the sequence's, as in SQL.
+                bool sequence = !mcall && (Upper(t_[m].text) == "NEXTVAL" || Upper(t_[m].text) == "CURRVAL");
+                if (!three && !sequence && (!sql || mcall || own)) {
                     std::string member = NameOf(t_[m]);
                     std::string q = own ? MemberName(ctx_.owner, u, member) : QuotedName(u + "." + member);
                     x.push_back(Raw(q + (mcall ? "" : "()"), k.pos));
@@ -1182,7 +1184,7 @@ int BodyTranslator::Declaration(int i, Out& o, bool package_level)
         // Package state lives in the session: the initialiser sets it.
         if (init >= 0)
             o.Put("PERFORM " + MemberName(ctx_.owner, ctx_.package, name + "$SET") + "((" + Expr(init, semi) +
-                  ")::" + type + ");");
+                  ")::" + BaseTypeOf(type) + ");");
         else if (!elem.empty())
             o.Put("PERFORM " + MemberName(ctx_.owner, ctx_.package, name + "$SET") + "(" + empty + "::" + type + ");");
         else if (compound_)
@@ -1252,12 +1254,14 @@ int BodyTranslator::BlockRest(int i, Out& o, const std::string& trailer)
 int BodyTranslator::Handlers(int i, Out& o)
 {
     o.To(LineOf(i));
-    o.Put("EXCEPTION WHEN OTHERS THEN \"SQLCODE$\" := \"SYS\".\"PLSQL$SQLCODE\"(sqlstate, sqlerrm); "
-          "\"SQLERRM$\" := \"SYS\".\"PLSQL$SQLERRM\"(sqlstate, sqlerrm);");
+    // Where the error happened tells VALUE_ERROR from SQL's errors.
+    o.Put("EXCEPTION WHEN OTHERS THEN GET STACKED DIAGNOSTICS \"ERRCTX$\" = PG_EXCEPTION_CONTEXT; "
+          "\"SQLCODE$\" := \"SYS\".\"PLSQL$SQLCODE\"(sqlstate, sqlerrm, \"ERRCTX$\"); "
+          "\"SQLERRM$\" := \"SYS\".\"PLSQL$SQLERRM\"(sqlstate, sqlerrm, \"ERRCTX$\");");
     // A ROLLBACK TO on its way to its savepoint's block passes handlers by.
     if (open_regions_ > 0)
         o.Put(" IF sqlstate LIKE 'S%' THEN RAISE; END IF;");
-    scopes_.back().extras += " \"SQLCODE$\" integer; \"SQLERRM$\" text;";
+    scopes_.back().extras += " \"SQLCODE$\" integer; \"SQLERRM$\" text; \"ERRCTX$\" text;";
     i = Next(i);
     bool first = true, others = false;
     ++handler_depth_;
@@ -2544,10 +2548,20 @@ int BodyTranslator::AssignOrCall(int i, Out& o)
     if (assign >= 0) {
         // Package state is set through its setter.
         std::vector<int> ts = SigIndexes(t_, i, assign);
+        // The value is converted to the variable's type first, as an
+        // assignment converts it (the server looks the setter up by the
+        // argument's type: a NUMBER expression finds no PLS_INTEGER setter).
+        auto converted = [&](const PackageSpec* ps, const std::string& var) {
+            std::string value = Expr(Next(assign), semi);
+            if (!ps || !ps->variables.count(var))
+                return value;
+            return "(" + value + ")::" + BaseTypeOf(ps->variables.at(var));
+        };
         if (ts.size() == 1 && t_[ts[0]].k == K::Ident && !FindVar(NameOf(t_[ts[0]])) && spec_ &&
             (spec_->variables.count(NameOf(t_[ts[0]])) || own_.variables.count(NameOf(t_[ts[0]])))) {
-            o.Put("PERFORM " + MemberName(ctx_.owner, ctx_.package, NameOf(t_[ts[0]]) + "$SET") + "(" +
-                  Expr(Next(assign), semi) + ");");
+            std::string var = NameOf(t_[ts[0]]);
+            o.Put("PERFORM " + MemberName(ctx_.owner, ctx_.package, var + "$SET") + "(" +
+                  converted(own_.variables.count(var) ? &own_ : spec_, var) + ");");
             return Next(semi);
         }
         if (ts.size() == 3 && t_[ts[1]].k == K::Dot && t_[ts[0]].k == K::Ident && !FindVar(NameOf(t_[ts[0]])) &&
@@ -2555,7 +2569,11 @@ int BodyTranslator::AssignOrCall(int i, Out& o)
             std::string pkg = NameOf(t_[ts[0]]);
             std::string setter = pkg == ctx_.package ? MemberName(ctx_.owner, pkg, NameOf(t_[ts[2]]) + "$SET")
                                                      : QuotedName(pkg + "." + NameOf(t_[ts[2]]) + "$SET");
-            o.Put("PERFORM " + setter + "(" + Expr(Next(assign), semi) + ");");
+            PackageSpec other;
+            const PackageSpec* ps = pkg == ctx_.package ? (own_.variables.count(NameOf(t_[ts[2]])) ? &own_ : spec_)
+                                    : FindSpec(ctx_.owner, pkg, other) ? &other
+                                                                       : nullptr;
+            o.Put("PERFORM " + setter + "(" + converted(ps, NameOf(t_[ts[2]])) + ");");
             return Next(semi);
         }
         if (Next(assign) >= semi)
@@ -2804,8 +2822,16 @@ int BodyTranslator::Routine(int at, const std::string& qualified, RoutineInfo* i
             // without one be passed by name.
             if (dflt < 0 && defaults_seen && p.mode != "OUT")
                 dflt_text = " DEFAULT \"SYS\".plsql$missing_argument(" + Quote(ri.name) + ")::" + BaseTypeOf(p.server);
+            // Nor may a procedure's OUT parameter follow a defaulted one: it
+            // is in/out there, with a default no call uses (Oracle wants an
+            // argument for it), and starts empty.
+            bool out_after_default = !function && p.mode == "OUT" && defaults_seen;
+            if (out_after_default) {
+                mode = "INOUT ";
+                dflt_text = " DEFAULT NULL::" + BaseTypeOf(p.server);
+            }
             defaults_seen = defaults_seen || dflt >= 0;
-            if (function && p.mode == "OUT")
+            if ((function && p.mode == "OUT") || out_after_default)
                 out_nulls += QuotedName(p.name) + " := NULL; ";
             params += std::string(params.empty() ? "" : ", ") + mode + QuotedName(p.name) + " " + p.server + dflt_text;
             scopes_.back().vars[p.name] = p.server;
@@ -2867,7 +2893,7 @@ int BodyTranslator::Routine(int at, const std::string& qualified, RoutineInfo* i
     // An autonomous function's body is a procedure: its RETURN fills "RETURN$".
     if (autonomous && function)
         out_function_ = true;
-    // OUT parameters of a function start empty, as Oracle's do.
+    // OUT parameters made in/out start empty, as Oracle's do.
     prologue_ = out_nulls;
     j = BlockRest(j, o, "");
     marks_[mark] = scopes_.back().extras;
