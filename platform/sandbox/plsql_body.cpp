@@ -653,14 +653,15 @@ Toks BodyTranslator::Prepare(int b, int e, bool sql)
                 x.push_back(Raw((field ? "((" : "(") + ref + ").\"v\"[\"SYS\".\"plsql$aa_at\"((" + ref + ").\"k\", (",
                                 k.pos));
             else
-                x.push_back(Raw((field ? "(" : "") + ref + "[", k.pos));
+                // Checked: past the end is ORA-06533, not NULL (nor, assigned, a longer array).
+                x.push_back(Raw((field ? "(" : "") + ref + "[\"SYS\".\"plsql$at\"(" + ref + ", (", k.pos));
             Toks inner = Prepare(cn + 1, close, sql);
             x.insert(x.end(), inner.begin(), inner.end());
             if (!key.empty())
                 x.push_back(Raw(")::" + (sql ? "\"pg_catalog\"." + QuotedServerType(key) : key) + ")]" +
                                 (field ? ")" : "")));
             else
-                x.push_back(Raw(field ? "])" : "]"));
+                x.push_back(Raw(field ? "))])" : "))]"));
             i = close;
             continue;
         }
@@ -1910,12 +1911,17 @@ int BodyTranslator::ExecuteImmediate(int i, Out& o)
             k = Match(t_, k);
             continue;
         }
+        if ((W(k, "RETURNING") || W(k, "RETURN")) && ret < 0) {
+            ret = k;
+            // RETURNING INTO: that INTO is not the statement's own.
+            if (W(Next(k), "INTO"))
+                k = Next(k);
+            continue;
+        }
         if (W(k, "INTO") && into < 0)
             into = k;
         if (W(k, "USING") && using_ < 0)
             using_ = k;
-        if ((W(k, "RETURNING") || W(k, "RETURN")) && ret < 0)
-            ret = k;
     }
     int stmt_end = semi;
     for (int k : {into, using_, ret})
@@ -2462,7 +2468,7 @@ bool BodyTranslator::CollectionAssign(int i, int assign, int semi, Out& o)
             path += t_[k].k == K::Dot ? "." : QuotedName(NameOf(t_[k]));
         std::string value = Expr(Next(assign), semi);
         if (key.empty()) {
-            text = v + "[" + index + "]" + path + " := " + value + ";";
+            text = v + "[\"SYS\".\"plsql$at\"(" + v + ", (" + index + "))]" + path + " := " + value + ";";
         } else {
             std::string k = "(" + index + ")::" + key;
             std::string put = "SELECT * INTO " + v + ".k, " + v + ".v FROM \"SYS\".plsql$aa_put((" + v + ").k, (" +

@@ -1,5 +1,6 @@
--- Oracle's numbers and texts for errors of conversion and size, which PL/SQL
--- reports by where they happen: in a procedural statement (an assignment, a
+-- Oracle's numbers and texts for errors of values: subscripts of
+-- collections, and conversion and size, which PL/SQL reports by where they
+-- happen: in a procedural statement (an assignment, a
 -- condition, RETURN) a value that does not fit or convert is ORA-06502
 -- (VALUE_ERROR); inside a SQL statement it keeps the SQL error (ORA-01722,
 -- ORA-01438). A handler hands over what it caught with its context.
@@ -95,6 +96,29 @@ BEGIN
   RETURN "SYS"."PLSQL$SQLERRM"(state, message);
 END $$;
 
+-- The subscript of an element of a nested table or VARRAY, checked as
+-- Oracle checks it (the server would read NULL past the end and extend the
+-- array on assignment). Inlined where the collection is a variable.
+CREATE OR REPLACE FUNCTION "SYS".plsql$subscript_error(is_null boolean, i numeric) RETURNS integer
+LANGUAGE plpgsql STABLE SET search_path = pg_catalog AS $$
+BEGIN
+  IF is_null THEN
+    RAISE EXCEPTION 'ORA-06531: Reference to uninitialized collection' USING ERRCODE = 'P0001';
+  ELSIF i IS NULL THEN
+    RAISE EXCEPTION 'ORA-06502: PL/SQL: numeric or value error: NULL index table key value' USING ERRCODE = 'P0001';
+  ELSIF round(i) < 1 OR round(i) > 2147483647 THEN
+    RAISE EXCEPTION 'ORA-06532: Subscript outside of limit' USING ERRCODE = 'P0001';
+  END IF;
+  RAISE EXCEPTION 'ORA-06533: Subscript beyond count' USING ERRCODE = 'P0001';
+END $$;
+
+CREATE OR REPLACE FUNCTION "SYS"."plsql$at"(arr anyarray, i numeric) RETURNS integer
+LANGUAGE sql STABLE AS $$
+  SELECT CASE WHEN round(i) BETWEEN 1 AND cardinality(arr) THEN round(i)::integer
+              ELSE "SYS".plsql$subscript_error(arr IS NULL, i) END
+$$;
+
+GRANT EXECUTE ON FUNCTION "SYS".plsql$subscript_error(boolean, numeric), "SYS"."plsql$at"(anyarray, numeric) TO PUBLIC;
 GRANT EXECUTE ON FUNCTION "SYS".plsql$procedural_error(text), "SYS".plsql$value_error(text, text, text),
   "SYS"."PLSQL$SQLCODE"(text, text, text), "SYS"."PLSQL$SQLERRM"(text, text, text) TO PUBLIC;
 RESET ROLE;

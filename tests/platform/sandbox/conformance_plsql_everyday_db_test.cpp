@@ -189,4 +189,42 @@ TEST_F(PlsqlEveryday, OutParametersMayFollowDefaultedOnes)
     EXPECT_EQ(client_->Run("ROLLBACK"), "");
 }
 
+// An element past the end of a nested table or VARRAY is an error, read or
+// assigned, never NULL or a silently longer collection.
+TEST_F(PlsqlEveryday, SubscriptsOfCollectionsAreChecked)
+{
+    Expect({
+        {"DECLARE TYPE t IS TABLE OF NUMBER; v t := t(1, 2); BEGIN DBMS_OUTPUT.PUT_LINE(v(3)); "
+         "EXCEPTION WHEN SUBSCRIPT_BEYOND_COUNT THEN DBMS_OUTPUT.PUT_LINE(SQLCODE || ' ' || SQLERRM); END;",
+         "-6533 ORA-06533: Subscript beyond count"},
+        {"DECLARE TYPE t IS TABLE OF NUMBER; v t := t(); BEGIN v(1) := 5; "
+         "EXCEPTION WHEN SUBSCRIPT_BEYOND_COUNT THEN DBMS_OUTPUT.PUT_LINE('beyond ' || v.COUNT); END;",
+         "beyond 0"},
+        {"DECLARE TYPE a IS VARRAY(3) OF VARCHAR2(5); v a := a('x', 'y'); BEGIN DBMS_OUTPUT.PUT_LINE(v(0)); "
+         "EXCEPTION WHEN SUBSCRIPT_OUTSIDE_LIMIT THEN DBMS_OUTPUT.PUT_LINE(SQLERRM); END;",
+         "ORA-06532: Subscript outside of limit"},
+        // Within bounds nothing changes; a subscript rounds as Oracle's does.
+        {"DECLARE TYPE t IS TABLE OF NUMBER; v t := t(10, 20); BEGIN v.EXTEND; v(v.LAST) := 30; v(1.6) := 25; "
+         "DBMS_OUTPUT.PUT_LINE(v(1) || ' ' || v(2) || ' ' || v(3) || ' ' || v.COUNT); END;",
+         "10 25 30 3"},
+    });
+    EXPECT_EQ(client_->Run("DECLARE\n  TYPE t IS TABLE OF NUMBER;\n  v t := t(1);\nBEGIN\n  v(2) := v(1);\nEND;"),
+              "ORA-06533: Subscript beyond count\nORA-06512: at line 5");
+}
+
+// Dynamic SQL of every day: RETURNING INTO after USING, OPEN FOR a string.
+TEST_F(PlsqlEveryday, DynamicSqlHandsBackReturnedValues)
+{
+    Expect({
+        {"DECLARE v_id NUMBER; v_sal NUMBER; BEGIN EXECUTE IMMEDIATE 'UPDATE emp SET sal = sal + 1 WHERE ename = :n "
+         "RETURNING empno, sal INTO :id, :s' USING 'KING' RETURNING INTO v_id, v_sal; "
+         "DBMS_OUTPUT.PUT_LINE(v_id || ' ' || v_sal); ROLLBACK; END;",
+         "7839 5001"},
+        {"DECLARE c SYS_REFCURSOR; v emp.ename%TYPE; BEGIN OPEN c FOR 'SELECT ename FROM emp WHERE deptno = :d "
+         "ORDER BY ename' USING 20; LOOP FETCH c INTO v; EXIT WHEN c%NOTFOUND; DBMS_OUTPUT.PUT_LINE(c%ROWCOUNT || v); "
+         "END LOOP; CLOSE c; END;",
+         "1JONES|2SMITH"},
+    });
+}
+
 }  // namespace
