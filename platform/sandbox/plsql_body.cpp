@@ -62,6 +62,33 @@ std::string BaseTypeOf(const std::string& type)
     return type.substr(0, type.rfind('('));
 }
 
+// A record field's type as CREATE TYPE takes it: "T"."C"%TYPE is looked up
+// when the type is made (only declarations of routines understand %TYPE).
+std::string RecordFieldType(const std::string& type)
+{
+    const std::string pct = "%TYPE";
+    if (type.size() <= pct.size() || type.compare(type.size() - pct.size(), pct.size(), pct) != 0)
+        return type;
+    std::string path = type.substr(0, type.size() - pct.size());
+    size_t dot = path.rfind("\".\"");
+    if (dot == std::string::npos || path.front() != '"' || path.back() != '"')
+        return type;
+    std::string table = path.substr(0, dot + 1), column = path.substr(dot + 3, path.size() - dot - 4);
+    return "' || (SELECT pg_catalog.format_type(a.atttypid, a.atttypmod) FROM pg_catalog.pg_attribute a "
+           "WHERE a.attrelid = " + SqlLiteral(table) + "::regclass AND a.attname = " + SqlLiteral(column) +
+           " AND NOT a.attisdropped) || '";
+}
+
+// CREATE TYPE for a record type; field types looked up by RecordFieldType
+// make it a statement built when it runs.
+std::string RecordTypeDdl(const std::string& qualified, const std::string& fields)
+{
+    std::string ddl = "CREATE TYPE " + qualified + " AS (" + fields + ")";
+    if (fields.find("' || (SELECT pg_catalog.format_type") == std::string::npos)
+        return ddl;
+    return "DO $rec$ BEGIN EXECUTE '" + ddl + "'; END $rec$";
+}
+
 // Newlines past `allowed` become blanks, outside literals and names.
 std::string FitLines(const std::string& text, int allowed)
 {
@@ -220,6 +247,48 @@ std::string BodyTranslator::Innermost(const std::string& name, Names Scope::*inf
 std::string BodyTranslator::ElementOf(const std::string& var) const
 {
     return Innermost(var, &Scope::collections, &Scope::vars, &PackageSpec::collection_vars, true);
+}
+
+std::string BodyTranslator::LimitOf(const std::string& var) const
+{
+    for (auto it = scopes_.rbegin(); it != scopes_.rend(); ++it) {
+        if (it->vars.count(var))
+            return it->limits.count(var) ? it->limits.at(var) : "";
+    }
+    return "";
+}
+
+const std::vector<std::string>* BodyTranslator::CursorDefaults(const std::string& name) const
+{
+    for (auto it = scopes_.rbegin(); it != scopes_.rend(); ++it) {
+        if (it->cursor_defaults.count(name))
+            return &it->cursor_defaults.at(name);
+        if (it->vars.count(name))
+            break;
+    }
+    return nullptr;
+}
+
+std::string BodyTranslator::CursorArgs(const std::string& name, int b, int e)
+{
+    const std::vector<std::string>* defaults = CursorDefaults(name);
+    if (!defaults)
+        return b < e ? Expr(b, e) : "";
+    std::vector<std::pair<int, int>> args;
+    if (b < e && t_[b].k == K::LParen && HasSig(t_, b + 1, Match(t_, b)))
+        args = SplitCommas(t_, b + 1, Match(t_, b));
+    std::string out;
+    for (size_t a = 0; a < defaults->size(); ++a) {
+        if (a < args.size()) {
+            for (int k = args[a].first; k < args[a].second; ++k)
+                if (t_[k].k == K::Op && t_[k].text == "=>")
+                    return b < e ? Expr(b, e) : "";  // named: as written
+            out += (a ? ", " : "") + Expr(args[a].first, args[a].second);
+        } else {
+            out += (a ? ", " : "") + ((*defaults)[a].empty() ? "NULL" : (*defaults)[a]);
+        }
+    }
+    return "(" + out + ")";
 }
 
 std::string BodyTranslator::AssocKeyOf(const std::string& var) const
@@ -682,7 +751,7 @@ Toks BodyTranslator::Prepare(int b, int e, bool sql)
                 {"COUNT", "coalesce(cardinality(" + v + "), 0)"},
                 {"FIRST", "(CASE WHEN coalesce(cardinality(" + v + "), 0) > 0 THEN 1 END)"},
                 {"LAST", "(CASE WHEN coalesce(cardinality(" + v + "), 0) > 0 THEN cardinality(" + v + ") END)"},
-                {"LIMIT", "NULL::integer"}};
+                {"LIMIT", LimitOf(u).empty() ? "NULL::integer" : LimitOf(u)}};
             const std::string& key = ckey;
             if (!key.empty()) {
                 // Index-by tables: keys in order beside their values.
@@ -976,6 +1045,8 @@ int BodyTranslator::Declaration(int i, Out& o, bool package_level)
         std::string name = NameOf(t_[name_tok]);
         int j = Next(name_tok);
         std::string params;
+        std::vector<std::string> defaults;
+        bool defaulted = false;
         if (j < n && t_[j].k == K::LParen) {
             int close = Match(t_, j);
             for (auto [pb, pe] : SplitCommas(t_, j + 1, close)) {
@@ -989,10 +1060,17 @@ int BodyTranslator::Declaration(int i, Out& o, bool package_level)
                         te = ps[q];
                         break;
                     }
-                params += std::string(params.empty() ? "" : ", ") + QuotedName(NameOf(t_[ps[0]])) + " " + TypeOf(tb, te);
+                std::string type = TypeOf(tb, te);
+                // The server's cursors take no defaults: OPEN supplies them.
+                bool has_default = te < pe && Next(te) < pe;
+                defaults.push_back(has_default ? "(" + Expr(Next(te), pe) + ")::" + BaseTypeOf(type) : "");
+                defaulted = defaulted || has_default;
+                params += std::string(params.empty() ? "" : ", ") + QuotedName(NameOf(t_[ps[0]])) + " " + type;
             }
             j = Next(close);
         }
+        if (defaulted && !package_level)
+            sc.cursor_defaults[name] = defaults;
         if (W(j, "RETURN"))
             while (j < semi && !W(j, "IS"))
                 j = Next(j);
@@ -1036,7 +1114,8 @@ int BodyTranslator::Declaration(int i, Out& o, bool package_level)
         } else if (W(is, "RECORD")) {
             int open = Next(is);
             int close = Match(t_, open);
-            std::string fields;
+            std::string fields, initial;
+            bool defaulted = false;
             for (auto [fb, fe] : SplitCommas(t_, open + 1, close)) {
                 std::vector<int> fs = SigIndexes(t_, fb, fe);
                 int te = fe;
@@ -1046,8 +1125,19 @@ int BodyTranslator::Declaration(int i, Out& o, bool package_level)
                         te = fs[q];
                         break;
                     }
+                std::string type = TypeOf(fs.size() > 1 ? fs[1] : fe, te);
                 fields += std::string(fields.empty() ? "" : ", ") + QuotedName(NameOf(t_[fs[0]])) + " " +
-                          TypeOf(fs.size() > 1 ? fs[1] : fe, te);
+                          RecordFieldType(type);
+                // field type [NOT NULL] := value: the record's variables start with it.
+                std::string value = "NULL";
+                for (size_t q = 1; q + 1 < fs.size(); ++q)
+                    if (Is(t_, fs[q], "DEFAULT") || (t_[fs[q]].k == K::Op && t_[fs[q]].text == ":=")) {
+                        value = "(" + Expr(fs[q + 1], fe) + ")" +
+                                (RecordFieldType(type) == type ? "::" + BaseTypeOf(type) : "");
+                        defaulted = true;
+                        break;
+                    }
+                initial += std::string(initial.empty() ? "" : ", ") + value;
             }
             std::string base = ctx_.unit.empty() ? "ANON" : ctx_.unit;
             std::string qualified = ctx_.schema + "." + QuotedName(base + "." + name);
@@ -1055,8 +1145,10 @@ int BodyTranslator::Declaration(int i, Out& o, bool package_level)
                 ddl.push_back("DROP TYPE IF EXISTS " + qualified + " CASCADE");
             else
                 ddl.push_back("DROP TYPE IF EXISTS " + qualified + " CASCADE");
-            ddl.push_back("CREATE TYPE " + qualified + " AS (" + fields + ")");
+            ddl.push_back(RecordTypeDdl(qualified, fields));
             sc.types[name] = qualified;
+            if (defaulted)
+                sc.record_defaults[name] = "ROW(" + initial + ")::" + qualified;
             if (package_level)
                 own_.types[name] = qualified;
         } else if (W(is, "TABLE") || W(is, "VARRAY") || W(is, "VARYING")) {
@@ -1098,6 +1190,12 @@ int BodyTranslator::Declaration(int i, Out& o, bool package_level)
             }
             sc.types[name] = type;
             sc.elements[name] = elem;
+            // VARRAY(n) / VARYING ARRAY(n): the size limit.
+            for (int k = is; k < of; k = Next(k))
+                if (t_[k].k == K::LParen && Next(k) < of && t_[Next(k)].k == K::Number) {
+                    sc.limits[name] = t_[Next(k)].text;
+                    break;
+                }
             if (package_level) {
                 own_.types[name] = type;
                 own_.elements[name] = elem;
@@ -1164,6 +1262,11 @@ int BodyTranslator::Declaration(int i, Out& o, bool package_level)
             elem = el->second;
     }
     std::string key = elem.empty() ? "" : TypeAssocKey(type_name);
+    for (auto it = scopes_.rbegin(); it != scopes_.rend() && !elem.empty(); ++it)
+        if (it->limits.count(type_name)) {
+            sc.limits[name] = it->limits.at(type_name);
+            break;
+        }
     if (elem.empty() && ts.size() == 3 && t_[ts[1]].k == K::Dot) {
         // pkg.type: a collection type another package declares.
         PackageSpec other;
@@ -1203,10 +1306,18 @@ int BodyTranslator::Declaration(int i, Out& o, bool package_level)
         sc.extras += " " + QuotedName(name + "$FOUND") + " boolean; " + QuotedName(name + "$COUNT") +
                      " integer := 0; " + QuotedName(name + "$ISOPEN") + " boolean := false;";
     std::string text = QuotedName(name) + (constant ? " CONSTANT " : " ") + type + (not_null ? " NOT NULL" : "");
+    std::string record_default;
+    for (auto it = scopes_.rbegin(); it != scopes_.rend() && !type_name.empty(); ++it)
+        if (it->record_defaults.count(type_name)) {
+            record_default = it->record_defaults.at(type_name);
+            break;
+        }
     if (init >= 0)
         text += " := " + Expr(init, semi);
     else if (!elem.empty())
         text += " := " + empty;
+    else if (!record_default.empty())
+        text += " := " + record_default;
     o.Put(text + ";");
     return Next(semi);
 }
@@ -1739,6 +1850,9 @@ int BodyTranslator::ForStatement(int i, Out& o)
         } else {
             // FOR r IN cursor[(args)] LOOP
             head = "FOR " + v + " IN " + Expr(from, range_end) + " LOOP ";
+            if (CursorDefaults(NameOf(t_[from])))
+                head = "FOR " + v + " IN " + QuotedName(NameOf(t_[from])) +
+                       CursorArgs(NameOf(t_[from]), Next(from), range_end) + " LOOP ";
             if (t_[from].k == K::Ident && PackageCursor(NameOf(t_[from])))
                 head = UsePackageCursor(NameOf(t_[from])) + head;
             scopes_.push_back(Scope{});
@@ -2159,7 +2273,7 @@ int BodyTranslator::OpenFetchClose(int i, Out& o)
                 }
             }
         } else {
-            text = "OPEN " + cur + (j < semi ? Expr(j, semi) : "");
+            text = "OPEN " + cur + CursorArgs(cname, j, semi);
         }
         if (tracked)
             text += "; " + isopen + " := true; " + count + " := 0; " + found + " := NULL";
@@ -2605,6 +2719,10 @@ int BodyTranslator::AssignOrCall(int i, Out& o)
         int open = Next(m);
         std::string arg = open < semi && t_[open].k == K::LParen ? Expr(open + 1, Match(t_, open)) : "";
         std::string v = QuotedName(head);
+        if (meth == "EXTEND" && !LimitOf(head).empty())
+            o.Put("IF coalesce(cardinality(" + v + "), 0) + " + (arg.empty() ? "1" : "(" + arg + ")") + " > " +
+                  LimitOf(head) + " THEN RAISE EXCEPTION 'ORA-06532: Subscript outside of limit' USING ERRCODE = "
+                  "'P0001'; END IF; ");
         if (meth == "EXTEND")
             o.Put(v + " := " + v + " || array_fill(NULL::" + elem + ", ARRAY[" + (arg.empty() ? "1" : arg) +
                   "]::integer[]);");

@@ -203,6 +203,11 @@ TEST_F(PlsqlEveryday, SubscriptsOfCollectionsAreChecked)
         {"DECLARE TYPE a IS VARRAY(3) OF VARCHAR2(5); v a := a('x', 'y'); BEGIN DBMS_OUTPUT.PUT_LINE(v(0)); "
          "EXCEPTION WHEN SUBSCRIPT_OUTSIDE_LIMIT THEN DBMS_OUTPUT.PUT_LINE(SQLERRM); END;",
          "ORA-06532: Subscript outside of limit"},
+        // A VARRAY knows its limit and grows no further.
+        {"DECLARE TYPE a IS VARRAY(3) OF NUMBER; v a := a(1, 2); BEGIN DBMS_OUTPUT.PUT_LINE(v.LIMIT || ' ' || v.COUNT); "
+         "v.EXTEND; v.EXTEND; EXCEPTION WHEN SUBSCRIPT_OUTSIDE_LIMIT THEN DBMS_OUTPUT.PUT_LINE(v.COUNT || ' ' || SQLERRM); "
+         "END;",
+         "3 2|3 ORA-06532: Subscript outside of limit"},
         // Within bounds nothing changes; a subscript rounds as Oracle's does.
         {"DECLARE TYPE t IS TABLE OF NUMBER; v t := t(10, 20); BEGIN v.EXTEND; v(v.LAST) := 30; v(1.6) := 25; "
          "DBMS_OUTPUT.PUT_LINE(v(1) || ' ' || v(2) || ' ' || v(3) || ' ' || v.COUNT); END;",
@@ -224,6 +229,25 @@ TEST_F(PlsqlEveryday, DynamicSqlHandsBackReturnedValues)
          "ORDER BY ename' USING 20; LOOP FETCH c INTO v; EXIT WHEN c%NOTFOUND; DBMS_OUTPUT.PUT_LINE(c%ROWCOUNT || v); "
          "END LOOP; CLOSE c; END;",
          "1JONES|2SMITH"},
+    });
+}
+
+// Declarations of every day: records whose fields take a column's type and
+// a default, cursors whose parameters have defaults.
+TEST_F(PlsqlEveryday, RecordsAndCursorsTakeTypesAndDefaults)
+{
+    Expect({
+        {"DECLARE TYPE emp_rec IS RECORD (id emp.empno%TYPE, name emp.ename%TYPE := 'none', pay NUMBER(8,2) := 0); "
+         "r emp_rec; BEGIN DBMS_OUTPUT.PUT_LINE(NVL(TO_CHAR(r.id), '-') || ' ' || r.name || ' ' || r.pay); "
+         "SELECT empno, ename, sal INTO r FROM emp WHERE empno = 7839; "
+         "DBMS_OUTPUT.PUT_LINE(r.id || ' ' || r.name || ' ' || r.pay); END;",
+         "- none 0|7839 KING 5000"},
+        {"DECLARE CURSOR c(p_dept NUMBER, p_min NUMBER DEFAULT 1000) IS SELECT ename FROM emp "
+         "WHERE deptno = p_dept AND sal > p_min ORDER BY sal DESC; v emp.ename%TYPE; BEGIN\n"
+         "  OPEN c(20); FETCH c INTO v; DBMS_OUTPUT.PUT_LINE(v || ' ' || c%ROWCOUNT); CLOSE c;\n"
+         "  FOR r IN c(20, 500) LOOP DBMS_OUTPUT.PUT_LINE(r.ename); END LOOP;\n"
+         "  FOR r IN c(10) LOOP DBMS_OUTPUT.PUT_LINE(r.ename); END LOOP;\nEND;",
+         "JONES 1|JONES|SMITH|KING"},
     });
 }
 
