@@ -1944,7 +1944,9 @@ int BodyTranslator::SqlStatement(int i, Out& o)
             }
         }
     std::string text;
-    if (into < 0) {
+    if (into < 0 && W(i, "INSERT") && RecordValues(i, semi, text)) {
+        // INSERT INTO t VALUES record: done.
+    } else if (into < 0) {
         text = Sql(i, semi);
     } else {
         // The statement without its INTO part.
@@ -2008,6 +2010,42 @@ int BodyTranslator::SqlStatement(int i, Out& o)
     }
     o.Put(text + ";" + SqlRowcount() + keys_after);
     return Next(semi);
+}
+
+// INSERT INTO t VALUES r, with r a record of t's row type: the record's
+// fields are the row's columns in order.
+bool BodyTranslator::RecordValues(int i, int semi, std::string& text)
+{
+    int r = PrevSig(t_, semi);
+    int values = PrevSig(t_, r);
+    if (values <= i || !W(values, "VALUES") || (t_[r].k != K::Ident && t_[r].k != K::QIdent) || !FindVar(NameOf(t_[r])))
+        return false;
+    Toks x = Prepare(i, values, true);
+    std::string raw;
+    for (const Tok& k : x)
+        raw += k.text;
+    const std::string stand_in = "(NULL)";
+    std::string translated = Translate(raw + " VALUES " + stand_in, session_).text;
+    size_t at = translated.rfind(stand_in);
+    if (at == std::string::npos)
+        return false;
+    // Its fields by the table's column names (a %ROWTYPE record also holds
+    // the row identity, which a new row does not take over).
+    std::string table;
+    for (int k : SigIndexes(t_, Next(Next(i)), values))
+        table += t_[k].k == K::Dot ? "." : QuotedName(NameOf(t_[k]));
+    std::vector<std::string> columns = session_.table_columns ? session_.table_columns(table) : std::vector<std::string>{};
+    if (columns.empty())
+        return false;
+    std::string fields;
+    for (const std::string& c : columns)
+        fields += (fields.empty() ? "(" : ", ") + std::string("(") + QuotedName(NameOf(t_[r])) + ")." + QuotedName(c);
+    translated.replace(at, stand_in.size(), fields + ")");
+    int allowed = 0;
+    for (int k = i; k < semi; ++k)
+        allowed += static_cast<int>(std::count(t_[k].text.begin(), t_[k].text.end(), '\n'));
+    text = FitLines(translated, allowed);
+    return true;
 }
 
 std::string OneLineLiteral(const std::string& text);

@@ -244,6 +244,9 @@ private:
     // The arguments of an OPEN or FOR of local cursor `name`, written from
     // `b` to `e`, with the defaults of the parameters left out.
     std::string CursorArgs(const std::string& name, int b, int e);
+    // INSERT ... VALUES record from `i` to `semi`: its server text; false
+    // for other statements.
+    bool RecordValues(int i, int semi, std::string& text);
     // The parameter defaults of local cursor `name`; null when it has none.
     const std::vector<std::string>* CursorDefaults(const std::string& name) const;
     // The collection's value: the variable, or its package getter's call.

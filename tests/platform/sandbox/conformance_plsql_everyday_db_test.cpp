@@ -242,6 +242,11 @@ TEST_F(PlsqlEveryday, RecordsAndCursorsTakeTypesAndDefaults)
          "SELECT empno, ename, sal INTO r FROM emp WHERE empno = 7839; "
          "DBMS_OUTPUT.PUT_LINE(r.id || ' ' || r.name || ' ' || r.pay); END;",
          "- none 0|7839 KING 5000"},
+        // A %ROWTYPE record inserted whole gets a row identity of its own.
+        {"DECLARE r emp%ROWTYPE; BEGIN SELECT * INTO r FROM emp WHERE empno = 7839; r.empno := 9001; "
+         "r.ename := 'CLONE'; INSERT INTO emp VALUES r; DBMS_OUTPUT.PUT_LINE(SQL%ROWCOUNT); "
+         "SELECT * INTO r FROM emp WHERE empno = 9001; DBMS_OUTPUT.PUT_LINE(r.ename || ' ' || r.sal); ROLLBACK; END;",
+         "1|CLONE 5000"},
         {"DECLARE CURSOR c(p_dept NUMBER, p_min NUMBER DEFAULT 1000) IS SELECT ename FROM emp "
          "WHERE deptno = p_dept AND sal > p_min ORDER BY sal DESC; v emp.ename%TYPE; BEGIN\n"
          "  OPEN c(20); FETCH c INTO v; DBMS_OUTPUT.PUT_LINE(v || ' ' || c%ROWCOUNT); CLOSE c;\n"
