@@ -533,6 +533,7 @@ OracleError MapResultError(const PGresult* res, const Translation* t)
     d.table = field(PG_DIAG_TABLE_NAME);
     d.column = field(PG_DIAG_COLUMN_NAME);
     d.constraint = field(PG_DIAG_CONSTRAINT_NAME);
+    d.context = field(PG_DIAG_CONTEXT);
     std::string pos = field(PG_DIAG_STATEMENT_POSITION);
     d.position = pos.empty() ? 0 : std::atoi(pos.c_str());
     if (d.sqlstate.empty() && d.message.empty())

@@ -1,6 +1,7 @@
 #include <cctype>
 #include <cstdlib>
 
+#include "sandbox/plsql_value_errors.h"
 #include "sandbox/statement_names.h"
 #include "sandbox/text_case.h"
 #include "sandbox/translator.h"
@@ -49,6 +50,11 @@ OracleError MapServerError(const ServerDiagnostics& d, const Translation* t)
     // Errors the personality raises itself already speak Oracle.
     if (m.size() > 10 && m.compare(0, 4, "ORA-") == 0 && std::isdigit(static_cast<unsigned char>(m[4]))) {
         OracleError e{std::atoi(m.c_str() + 4), m, offset};
+        return e;
+    }
+    // A value that does not convert or fit in a PL/SQL statement.
+    if (OracleError e; plsql::ProceduralValueError(d, e)) {
+        e.offset = offset;
         return e;
     }
     // Statements of the wrong shape, which Oracle numbers apart.

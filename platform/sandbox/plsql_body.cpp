@@ -62,6 +62,33 @@ std::string BaseTypeOf(const std::string& type)
     return type.substr(0, type.rfind('('));
 }
 
+// A record field's type as CREATE TYPE takes it: "T"."C"%TYPE is looked up
+// when the type is made (only declarations of routines understand %TYPE).
+std::string RecordFieldType(const std::string& type)
+{
+    const std::string pct = "%TYPE";
+    if (type.size() <= pct.size() || type.compare(type.size() - pct.size(), pct.size(), pct) != 0)
+        return type;
+    std::string path = type.substr(0, type.size() - pct.size());
+    size_t dot = path.rfind("\".\"");
+    if (dot == std::string::npos || path.front() != '"' || path.back() != '"')
+        return type;
+    std::string table = path.substr(0, dot + 1), column = path.substr(dot + 3, path.size() - dot - 4);
+    return "' || (SELECT pg_catalog.format_type(a.atttypid, a.atttypmod) FROM pg_catalog.pg_attribute a "
+           "WHERE a.attrelid = " + SqlLiteral(table) + "::regclass AND a.attname = " + SqlLiteral(column) +
+           " AND NOT a.attisdropped) || '";
+}
+
+// CREATE TYPE for a record type; field types looked up by RecordFieldType
+// make it a statement built when it runs.
+std::string RecordTypeDdl(const std::string& qualified, const std::string& fields)
+{
+    std::string ddl = "CREATE TYPE " + qualified + " AS (" + fields + ")";
+    if (fields.find("' || (SELECT pg_catalog.format_type") == std::string::npos)
+        return ddl;
+    return "DO $rec$ BEGIN EXECUTE '" + ddl + "'; END $rec$";
+}
+
 // Newlines past `allowed` become blanks, outside literals and names.
 std::string FitLines(const std::string& text, int allowed)
 {
@@ -220,6 +247,48 @@ std::string BodyTranslator::Innermost(const std::string& name, Names Scope::*inf
 std::string BodyTranslator::ElementOf(const std::string& var) const
 {
     return Innermost(var, &Scope::collections, &Scope::vars, &PackageSpec::collection_vars, true);
+}
+
+std::string BodyTranslator::LimitOf(const std::string& var) const
+{
+    for (auto it = scopes_.rbegin(); it != scopes_.rend(); ++it) {
+        if (it->vars.count(var))
+            return it->limits.count(var) ? it->limits.at(var) : "";
+    }
+    return "";
+}
+
+const std::vector<std::string>* BodyTranslator::CursorDefaults(const std::string& name) const
+{
+    for (auto it = scopes_.rbegin(); it != scopes_.rend(); ++it) {
+        if (it->cursor_defaults.count(name))
+            return &it->cursor_defaults.at(name);
+        if (it->vars.count(name))
+            break;
+    }
+    return nullptr;
+}
+
+std::string BodyTranslator::CursorArgs(const std::string& name, int b, int e)
+{
+    const std::vector<std::string>* defaults = CursorDefaults(name);
+    if (!defaults)
+        return b < e ? Expr(b, e) : "";
+    std::vector<std::pair<int, int>> args;
+    if (b < e && t_[b].k == K::LParen && HasSig(t_, b + 1, Match(t_, b)))
+        args = SplitCommas(t_, b + 1, Match(t_, b));
+    std::string out;
+    for (size_t a = 0; a < defaults->size(); ++a) {
+        if (a < args.size()) {
+            for (int k = args[a].first; k < args[a].second; ++k)
+                if (t_[k].k == K::Op && t_[k].text == "=>")
+                    return b < e ? Expr(b, e) : "";  // named: as written
+            out += (a ? ", " : "") + Expr(args[a].first, args[a].second);
+        } else {
+            out += (a ? ", " : "") + ((*defaults)[a].empty() ? "NULL" : (*defaults)[a]);
+        }
+    }
+    return "(" + out + ")";
 }
 
 std::string BodyTranslator::AssocKeyOf(const std::string& var) const
@@ -657,14 +726,15 @@ Toks BodyTranslator::Prepare(int b, int e, bool sql)
                 x.push_back(Raw((field ? "((" : "(") + ref + ").\"v\"[\"SYS\".\"plsql$aa_at\"((" + ref + ").\"k\", (",
                                 k.pos));
             else
-                x.push_back(Raw((field ? "(" : "") + ref + "[", k.pos));
+                // Checked: past the end is ORA-06533, not NULL (nor, assigned, a longer array).
+                x.push_back(Raw((field ? "(" : "") + ref + "[\"SYS\".\"plsql$at\"(" + ref + ", (", k.pos));
             Toks inner = Prepare(cn + 1, close, sql);
             x.insert(x.end(), inner.begin(), inner.end());
             if (!key.empty())
                 x.push_back(Raw(")::" + (sql ? "\"pg_catalog\"." + QuotedServerType(key) : key) + ")]" +
                                 (field ? ")" : "")));
             else
-                x.push_back(Raw(field ? "])" : "]"));
+                x.push_back(Raw(field ? "))])" : "))]"));
             i = close;
             continue;
         }
@@ -685,7 +755,7 @@ Toks BodyTranslator::Prepare(int b, int e, bool sql)
                 {"COUNT", "coalesce(cardinality(" + v + "), 0)"},
                 {"FIRST", "(CASE WHEN coalesce(cardinality(" + v + "), 0) > 0 THEN 1 END)"},
                 {"LAST", "(CASE WHEN coalesce(cardinality(" + v + "), 0) > 0 THEN cardinality(" + v + ") END)"},
-                {"LIMIT", "NULL::integer"}};
+                {"LIMIT", LimitOf(u).empty() ? "NULL::integer" : LimitOf(u)}};
             const std::string& key = ckey;
             if (!key.empty()) {
                 // Index-by tables: keys in order beside their values.
@@ -769,7 +839,9 @@ Toks BodyTranslator::Prepare(int b, int e, bool sql)
                 bool own = u == ctx_.package;
                 int after2 = NextSig(t_, after);
                 bool three = after < e && t_[after].k == K::Dot && after2 < e;
-                if (!three && (!sql || mcall || own)) {
+                // sequence.NEXTVAL in an expression is the sequence's, as in SQL.
+                bool sequence = !mcall && (Upper(t_[m].text) == "NEXTVAL" || Upper(t_[m].text) == "CURRVAL");
+                if (!three && !sequence && (!sql || mcall || own)) {
                     std::string member = NameOf(t_[m]);
                     std::string q = own ? MemberName(ctx_.owner, u, member) : QuotedName(u + "." + member);
                     x.push_back(Raw(q + (mcall ? "" : "()"), k.pos));
@@ -977,6 +1049,8 @@ int BodyTranslator::Declaration(int i, Out& o, bool package_level)
         std::string name = NameOf(t_[name_tok]);
         int j = Next(name_tok);
         std::string params;
+        std::vector<std::string> defaults;
+        bool defaulted = false;
         if (j < n && t_[j].k == K::LParen) {
             int close = Match(t_, j);
             for (auto [pb, pe] : SplitCommas(t_, j + 1, close)) {
@@ -990,10 +1064,17 @@ int BodyTranslator::Declaration(int i, Out& o, bool package_level)
                         te = ps[q];
                         break;
                     }
-                params += std::string(params.empty() ? "" : ", ") + QuotedName(NameOf(t_[ps[0]])) + " " + TypeOf(tb, te);
+                std::string type = TypeOf(tb, te);
+                // The server's cursors take no defaults: OPEN supplies them.
+                bool has_default = te < pe && Next(te) < pe;
+                defaults.push_back(has_default ? "(" + Expr(Next(te), pe) + ")::" + BaseTypeOf(type) : "");
+                defaulted = defaulted || has_default;
+                params += std::string(params.empty() ? "" : ", ") + QuotedName(NameOf(t_[ps[0]])) + " " + type;
             }
             j = Next(close);
         }
+        if (defaulted && !package_level)
+            sc.cursor_defaults[name] = defaults;
         if (W(j, "RETURN"))
             while (j < semi && !W(j, "IS"))
                 j = Next(j);
@@ -1037,7 +1118,8 @@ int BodyTranslator::Declaration(int i, Out& o, bool package_level)
         } else if (W(is, "RECORD")) {
             int open = Next(is);
             int close = Match(t_, open);
-            std::string fields;
+            std::string fields, initial;
+            bool defaulted = false;
             for (auto [fb, fe] : SplitCommas(t_, open + 1, close)) {
                 std::vector<int> fs = SigIndexes(t_, fb, fe);
                 int te = fe;
@@ -1047,8 +1129,19 @@ int BodyTranslator::Declaration(int i, Out& o, bool package_level)
                         te = fs[q];
                         break;
                     }
+                std::string type = TypeOf(fs.size() > 1 ? fs[1] : fe, te);
                 fields += std::string(fields.empty() ? "" : ", ") + QuotedName(NameOf(t_[fs[0]])) + " " +
-                          TypeOf(fs.size() > 1 ? fs[1] : fe, te);
+                          RecordFieldType(type);
+                // field type [NOT NULL] := value: the record's variables start with it.
+                std::string value = "NULL";
+                for (size_t q = 1; q + 1 < fs.size(); ++q)
+                    if (Is(t_, fs[q], "DEFAULT") || (t_[fs[q]].k == K::Op && t_[fs[q]].text == ":=")) {
+                        value = "(" + Expr(fs[q + 1], fe) + ")" +
+                                (RecordFieldType(type) == type ? "::" + BaseTypeOf(type) : "");
+                        defaulted = true;
+                        break;
+                    }
+                initial += std::string(initial.empty() ? "" : ", ") + value;
             }
             std::string base = ctx_.unit.empty() ? "ANON" : ctx_.unit;
             std::string qualified = ctx_.schema + "." + QuotedName(base + "." + name);
@@ -1056,8 +1149,10 @@ int BodyTranslator::Declaration(int i, Out& o, bool package_level)
                 ddl.push_back("DROP TYPE IF EXISTS " + qualified + " CASCADE");
             else
                 ddl.push_back("DROP TYPE IF EXISTS " + qualified + " CASCADE");
-            ddl.push_back("CREATE TYPE " + qualified + " AS (" + fields + ")");
+            ddl.push_back(RecordTypeDdl(qualified, fields));
             sc.types[name] = qualified;
+            if (defaulted)
+                sc.record_defaults[name] = "ROW(" + initial + ")::" + qualified;
             if (package_level)
                 own_.types[name] = qualified;
         } else if (W(is, "TABLE") || W(is, "VARRAY") || W(is, "VARYING")) {
@@ -1099,6 +1194,12 @@ int BodyTranslator::Declaration(int i, Out& o, bool package_level)
             }
             sc.types[name] = type;
             sc.elements[name] = elem;
+            // VARRAY(n) / VARYING ARRAY(n): the size limit.
+            for (int k = is; k < of; k = Next(k))
+                if (t_[k].k == K::LParen && Next(k) < of && t_[Next(k)].k == K::Number) {
+                    sc.limits[name] = t_[Next(k)].text;
+                    break;
+                }
             if (package_level) {
                 own_.types[name] = type;
                 own_.elements[name] = elem;
@@ -1165,6 +1266,11 @@ int BodyTranslator::Declaration(int i, Out& o, bool package_level)
             elem = el->second;
     }
     std::string key = elem.empty() ? "" : TypeAssocKey(type_name);
+    for (auto it = scopes_.rbegin(); it != scopes_.rend() && !elem.empty(); ++it)
+        if (it->limits.count(type_name)) {
+            sc.limits[name] = it->limits.at(type_name);
+            break;
+        }
     if (elem.empty() && ts.size() == 3 && t_[ts[1]].k == K::Dot) {
         // pkg.type: a collection type another package declares.
         PackageSpec other;
@@ -1186,7 +1292,7 @@ int BodyTranslator::Declaration(int i, Out& o, bool package_level)
         // Package state lives in the session: the initialiser sets it.
         if (init >= 0)
             o.Put("PERFORM " + MemberName(ctx_.owner, ctx_.package, name + "$SET") + "((" + Expr(init, semi) +
-                  ")::" + type + ");");
+                  ")::" + BaseTypeOf(type) + ");");
         else if (!elem.empty())
             o.Put("PERFORM " + MemberName(ctx_.owner, ctx_.package, name + "$SET") + "(" + empty + "::" + type + ");");
         else if (compound_)
@@ -1204,10 +1310,18 @@ int BodyTranslator::Declaration(int i, Out& o, bool package_level)
         sc.extras += " " + QuotedName(name + "$FOUND") + " boolean; " + QuotedName(name + "$COUNT") +
                      " integer := 0; " + QuotedName(name + "$ISOPEN") + " boolean := false;";
     std::string text = QuotedName(name) + (constant ? " CONSTANT " : " ") + type + (not_null ? " NOT NULL" : "");
+    std::string record_default;
+    for (auto it = scopes_.rbegin(); it != scopes_.rend() && !type_name.empty(); ++it)
+        if (it->record_defaults.count(type_name)) {
+            record_default = it->record_defaults.at(type_name);
+            break;
+        }
     if (init >= 0)
         text += " := " + Expr(init, semi);
     else if (!elem.empty())
         text += " := " + empty;
+    else if (!record_default.empty())
+        text += " := " + record_default;
     o.Put(text + ";");
     return Next(semi);
 }
@@ -1275,12 +1389,14 @@ int BodyTranslator::Handlers(int i, Out& o, int handled)
         o.Put(HandledDispatch(handled));
         handled_.back().handling = true;
     } else {
-        o.Put("EXCEPTION WHEN OTHERS THEN \"SQLCODE$\" := \"SYS\".\"PLSQL$SQLCODE\"(sqlstate, sqlerrm); "
-              "\"SQLERRM$\" := \"SYS\".\"PLSQL$SQLERRM\"(sqlstate, sqlerrm);");
+        // Where the error happened tells VALUE_ERROR from SQL's errors.
+        o.Put("EXCEPTION WHEN OTHERS THEN GET STACKED DIAGNOSTICS \"ERRCTX$\" = PG_EXCEPTION_CONTEXT; "
+              "\"SQLCODE$\" := \"SYS\".\"PLSQL$SQLCODE\"(sqlstate, sqlerrm, \"ERRCTX$\"); "
+              "\"SQLERRM$\" := \"SYS\".\"PLSQL$SQLERRM\"(sqlstate, sqlerrm, \"ERRCTX$\");");
         // A ROLLBACK TO on its way to its savepoint's block passes handlers by.
         if (open_regions_ > 0)
             o.Put(" IF sqlstate LIKE 'S%' THEN RAISE; END IF;");
-        scopes_.back().extras += " \"SQLCODE$\" integer; \"SQLERRM$\" text;";
+        scopes_.back().extras += " \"SQLCODE$\" integer; \"SQLERRM$\" text; \"ERRCTX$\" text;";
     }
     i = Next(i);
     bool first = true, others = false;
@@ -1781,6 +1897,9 @@ int BodyTranslator::ForStatement(int i, Out& o)
         } else {
             // FOR r IN cursor[(args)] LOOP
             head = "FOR " + v + " IN " + Expr(from, range_end) + " LOOP ";
+            if (CursorDefaults(NameOf(t_[from])))
+                head = "FOR " + v + " IN " + QuotedName(NameOf(t_[from])) +
+                       CursorArgs(NameOf(t_[from]), Next(from), range_end) + " LOOP ";
             if (t_[from].k == K::Ident && PackageCursor(NameOf(t_[from])))
                 head = UsePackageCursor(NameOf(t_[from])) + head;
             scopes_.push_back(Scope{});
@@ -1872,7 +1991,9 @@ int BodyTranslator::SqlStatement(int i, Out& o)
             }
         }
     std::string text;
-    if (into < 0) {
+    if (into < 0 && W(i, "INSERT") && RecordValues(i, semi, text)) {
+        // INSERT INTO t VALUES record: done.
+    } else if (into < 0) {
         text = Sql(i, semi);
     } else {
         // The statement without its INTO part.
@@ -1940,6 +2061,42 @@ int BodyTranslator::SqlStatement(int i, Out& o)
     return Next(semi);
 }
 
+// INSERT INTO t VALUES r, with r a record of t's row type: the record's
+// fields are the row's columns in order.
+bool BodyTranslator::RecordValues(int i, int semi, std::string& text)
+{
+    int r = PrevSig(t_, semi);
+    int values = PrevSig(t_, r);
+    if (values <= i || !W(values, "VALUES") || (t_[r].k != K::Ident && t_[r].k != K::QIdent) || !FindVar(NameOf(t_[r])))
+        return false;
+    Toks x = Prepare(i, values, true);
+    std::string raw;
+    for (const Tok& k : x)
+        raw += k.text;
+    const std::string stand_in = "(NULL)";
+    std::string translated = Translate(raw + " VALUES " + stand_in, session_).text;
+    size_t at = translated.rfind(stand_in);
+    if (at == std::string::npos)
+        return false;
+    // Its fields by the table's column names (a %ROWTYPE record also holds
+    // the row identity, which a new row does not take over).
+    std::string table;
+    for (int k : SigIndexes(t_, Next(Next(i)), values))
+        table += t_[k].k == K::Dot ? "." : QuotedName(NameOf(t_[k]));
+    std::vector<std::string> columns = session_.table_columns ? session_.table_columns(table) : std::vector<std::string>{};
+    if (columns.empty())
+        return false;
+    std::string fields;
+    for (const std::string& c : columns)
+        fields += (fields.empty() ? "(" : ", ") + std::string("(") + QuotedName(NameOf(t_[r])) + ")." + QuotedName(c);
+    translated.replace(at, stand_in.size(), fields + ")");
+    int allowed = 0;
+    for (int k = i; k < semi; ++k)
+        allowed += static_cast<int>(std::count(t_[k].text.begin(), t_[k].text.end(), '\n'));
+    text = FitLines(translated, allowed);
+    return true;
+}
+
 std::string OneLineLiteral(const std::string& text);
 
 int BodyTranslator::ExecuteImmediate(int i, Out& o)
@@ -1955,12 +2112,17 @@ int BodyTranslator::ExecuteImmediate(int i, Out& o)
             k = Match(t_, k);
             continue;
         }
+        if ((W(k, "RETURNING") || W(k, "RETURN")) && ret < 0) {
+            ret = k;
+            // RETURNING INTO: that INTO is not the statement's own.
+            if (W(Next(k), "INTO"))
+                k = Next(k);
+            continue;
+        }
         if (W(k, "INTO") && into < 0)
             into = k;
         if (W(k, "USING") && using_ < 0)
             using_ = k;
-        if ((W(k, "RETURNING") || W(k, "RETURN")) && ret < 0)
-            ret = k;
     }
     int stmt_end = semi;
     for (int k : {into, using_, ret})
@@ -2198,7 +2360,7 @@ int BodyTranslator::OpenFetchClose(int i, Out& o)
                 }
             }
         } else {
-            text = "OPEN " + cur + (j < semi ? Expr(j, semi) : "");
+            text = "OPEN " + cur + CursorArgs(cname, j, semi);
         }
         if (tracked)
             text += "; " + isopen + " := true; " + count + " := 0; " + found + " := NULL";
@@ -2507,7 +2669,7 @@ bool BodyTranslator::CollectionAssign(int i, int assign, int semi, Out& o)
             path += t_[k].k == K::Dot ? "." : QuotedName(NameOf(t_[k]));
         std::string value = Expr(Next(assign), semi);
         if (key.empty()) {
-            text = v + "[" + index + "]" + path + " := " + value + ";";
+            text = v + "[\"SYS\".\"plsql$at\"(" + v + ", (" + index + "))]" + path + " := " + value + ";";
         } else {
             std::string k = "(" + index + ")::" + key;
             std::string put = "SELECT * INTO " + v + ".k, " + v + ".v FROM \"SYS\".plsql$aa_put((" + v + ").k, (" +
@@ -2593,10 +2755,20 @@ int BodyTranslator::AssignOrCall(int i, Out& o)
     if (assign >= 0) {
         // Package state is set through its setter.
         std::vector<int> ts = SigIndexes(t_, i, assign);
+        // The value is converted to the variable's type first, as an
+        // assignment converts it (the server looks the setter up by the
+        // argument's type: a NUMBER expression finds no PLS_INTEGER setter).
+        auto converted = [&](const PackageSpec* ps, const std::string& var) {
+            std::string value = Expr(Next(assign), semi);
+            if (!ps || !ps->variables.count(var))
+                return value;
+            return "(" + value + ")::" + BaseTypeOf(ps->variables.at(var));
+        };
         if (ts.size() == 1 && t_[ts[0]].k == K::Ident && !FindVar(NameOf(t_[ts[0]])) && spec_ &&
             (spec_->variables.count(NameOf(t_[ts[0]])) || own_.variables.count(NameOf(t_[ts[0]])))) {
-            o.Put("PERFORM " + MemberName(ctx_.owner, ctx_.package, NameOf(t_[ts[0]]) + "$SET") + "(" +
-                  Expr(Next(assign), semi) + ");");
+            std::string var = NameOf(t_[ts[0]]);
+            o.Put("PERFORM " + MemberName(ctx_.owner, ctx_.package, var + "$SET") + "(" +
+                  converted(own_.variables.count(var) ? &own_ : spec_, var) + ");");
             return Next(semi);
         }
         if (ts.size() == 3 && t_[ts[1]].k == K::Dot && t_[ts[0]].k == K::Ident && !FindVar(NameOf(t_[ts[0]])) &&
@@ -2604,7 +2776,11 @@ int BodyTranslator::AssignOrCall(int i, Out& o)
             std::string pkg = NameOf(t_[ts[0]]);
             std::string setter = pkg == ctx_.package ? MemberName(ctx_.owner, pkg, NameOf(t_[ts[2]]) + "$SET")
                                                      : QuotedName(pkg + "." + NameOf(t_[ts[2]]) + "$SET");
-            o.Put("PERFORM " + setter + "(" + Expr(Next(assign), semi) + ");");
+            PackageSpec other;
+            const PackageSpec* ps = pkg == ctx_.package ? (own_.variables.count(NameOf(t_[ts[2]])) ? &own_ : spec_)
+                                    : FindSpec(ctx_.owner, pkg, other) ? &other
+                                                                       : nullptr;
+            o.Put("PERFORM " + setter + "(" + converted(ps, NameOf(t_[ts[2]])) + ");");
             return Next(semi);
         }
         if (Next(assign) >= semi)
@@ -2630,6 +2806,10 @@ int BodyTranslator::AssignOrCall(int i, Out& o)
         int open = Next(m);
         std::string arg = open < semi && t_[open].k == K::LParen ? Expr(open + 1, Match(t_, open)) : "";
         std::string v = QuotedName(head);
+        if (meth == "EXTEND" && !LimitOf(head).empty())
+            o.Put("IF coalesce(cardinality(" + v + "), 0) + " + (arg.empty() ? "1" : "(" + arg + ")") + " > " +
+                  LimitOf(head) + " THEN RAISE EXCEPTION 'ORA-06532: Subscript outside of limit' USING ERRCODE = "
+                  "'P0001'; END IF; ");
         if (meth == "EXTEND")
             o.Put(v + " := " + v + " || array_fill(NULL::" + elem + ", ARRAY[" + (arg.empty() ? "1" : arg) +
                   "]::integer[]);");
@@ -2864,8 +3044,16 @@ int BodyTranslator::Routine(int at, const std::string& qualified, RoutineInfo* i
             // without one be passed by name.
             if (dflt < 0 && defaults_seen && p.mode != "OUT")
                 dflt_text = " DEFAULT \"SYS\".plsql$missing_argument(" + Quote(ri.name) + ")::" + BaseTypeOf(p.server);
+            // Nor may a procedure's OUT parameter follow a defaulted one: it
+            // is in/out there, with a default no call uses (Oracle wants an
+            // argument for it), and starts empty.
+            bool out_after_default = !function && p.mode == "OUT" && defaults_seen;
+            if (out_after_default) {
+                mode = "INOUT ";
+                dflt_text = " DEFAULT NULL::" + BaseTypeOf(p.server);
+            }
             defaults_seen = defaults_seen || dflt >= 0;
-            if (function && p.mode == "OUT")
+            if ((function && p.mode == "OUT") || out_after_default)
                 out_nulls += QuotedName(p.name) + " := NULL; ";
             params += std::string(params.empty() ? "" : ", ") + mode + QuotedName(p.name) + " " + p.server + dflt_text;
             scopes_.back().vars[p.name] = p.server;
@@ -2928,7 +3116,7 @@ int BodyTranslator::Routine(int at, const std::string& qualified, RoutineInfo* i
     // An autonomous function's body is a procedure: its RETURN fills "RETURN$".
     if (autonomous && function)
         out_function_ = true;
-    // OUT parameters of a function start empty, as Oracle's do.
+    // OUT parameters made in/out start empty, as Oracle's do.
     prologue_ = out_nulls;
     j = BlockRest(j, o, "");
     marks_[mark] = scopes_.back().extras;

@@ -145,6 +145,10 @@ private:
         std::map<std::string, std::string> elements;  // collection type -> element type
         std::map<std::string, std::string> assoc_types;  // index-by table type -> key type
         std::map<std::string, std::string> assocs;       // index-by table variable -> key type
+        std::map<std::string, std::string> limits;       // VARRAY type or variable -> its size limit
+        std::map<std::string, std::string> record_defaults;  // record type -> initial value of its fields' defaults
+        // Cursors with defaulted parameters: each parameter's default ("" for none).
+        std::map<std::string, std::vector<std::string>> cursor_defaults;
         std::map<std::string, ExceptionRef> exceptions;
         std::map<std::string, std::string> routines;    // local routine -> qualified name
         std::set<std::string> functions;                // local routines that are functions
@@ -248,6 +252,16 @@ private:
                           Names PackageSpec::*package, bool package_var) const;
     // Key type of an index-by table variable ("" for other variables).
     std::string AssocKeyOf(const std::string& var) const;
+    // Size limit of a VARRAY variable ("" for other variables).
+    std::string LimitOf(const std::string& var) const;
+    // The arguments of an OPEN or FOR of local cursor `name`, written from
+    // `b` to `e`, with the defaults of the parameters left out.
+    std::string CursorArgs(const std::string& name, int b, int e);
+    // INSERT ... VALUES record from `i` to `semi`: its server text; false
+    // for other statements.
+    bool RecordValues(int i, int semi, std::string& text);
+    // The parameter defaults of local cursor `name`; null when it has none.
+    const std::vector<std::string>* CursorDefaults(const std::string& name) const;
     // The collection's value: the variable, or its package getter's call.
     std::string CollectionRef(const std::string& var) const;
     bool IsPackageVar(const std::string& var) const;

@@ -108,7 +108,7 @@ std::string BodyTranslator::GuardCatch() const
     return " EXCEPTION WHEN OTHERS THEN GET STACKED DIAGNOSTICS \"X$S\" = RETURNED_SQLSTATE, \"X$M\" = MESSAGE_TEXT, "
            "\"X$D\" = PG_EXCEPTION_DETAIL, \"X$SC\" = SCHEMA_NAME, \"X$T\" = TABLE_NAME, \"X$C\" = COLUMN_NAME, "
            "\"X$N\" = CONSTRAINT_NAME, \"X$X\" = PG_EXCEPTION_CONTEXT; \"W$\" := \"SYS\".plsql$handler_of(\"X$S\", "
-           "\"X$M\", '" + blocks + "'); IF \"W$\" = 0 THEN RAISE; END IF; EXIT " + Label(target) + "; END;";
+           "\"X$M\", \"X$X\", '" + blocks + "'); IF \"W$\" = 0 THEN RAISE; END IF; EXIT " + Label(target) + "; END;";
 }
 
 bool BodyTranslator::GuardsCondition(const std::string& condition) const
@@ -145,8 +145,8 @@ std::string BodyTranslator::HandledDispatch(int id) const
     return " END; IF \"W$\" = " + std::to_string(id) + " THEN \"W$\" := 0; " + e +
            " := ARRAY[\"X$S\", \"X$M\", \"X$D\", \"X$SC\", \"X$T\", \"X$C\", \"X$N\"]; "
            "PERFORM \"SYS\".plsql$remember_error(\"X$M\", \"X$X\"); \"SQLCODE$\" := "
-           "\"SYS\".\"PLSQL$SQLCODE\"(" + e + "[1], " + e + "[2]); \"SQLERRM$\" := \"SYS\".\"PLSQL$SQLERRM\"(" + e +
-           "[1], " + e + "[2]);";
+           "\"SYS\".\"PLSQL$SQLCODE\"(" + e + "[1], " + e + "[2], \"X$X\"); \"SQLERRM$\" := \"SYS\".\"PLSQL$SQLERRM\"(" +
+           e + "[1], " + e + "[2], \"X$X\");";
 }
 
 std::string BodyTranslator::HandledEnd(int id) const

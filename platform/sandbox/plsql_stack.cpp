@@ -35,28 +35,51 @@ std::string ReadName(const std::string& s, size_t& i)
 
 }  // namespace
 
+bool ReadFrame(const std::string& line, const std::string& user, ContextFrame& f)
+{
+    const std::string lead = "PL/pgSQL function ";
+    if (line.compare(0, lead.size(), lead) != 0)
+        return false;
+    size_t i = lead.size();
+    std::vector<std::string> parts{ReadName(line, i)};
+    while (i < line.size() && line[i] == '.') {
+        ++i;
+        parts.push_back(ReadName(line, i));
+    }
+    size_t at = line.find(") line ", i);
+    if (at == std::string::npos)
+        return false;
+    f.schema = parts.size() > 1 ? parts[0] : user;
+    f.name = parts.back();
+    f.line = std::atoi(line.c_str() + at + 7);
+    size_t what = line.find(" at ", at + 7);
+    f.statement = what == std::string::npos ? "" : line.substr(what + 4);
+    // The personality's own functions: its schemas, lower case names, the
+    // PL/SQL helpers; the client's anonymous blocks are the user's.
+    const std::string& schema = f.schema;
+    const std::string& name = f.name;
+    bool helper = schema == "SYS" || schema == "oracle" || schema == "pg_catalog" || schema == "public" ||
+                  schema == "dbms_output" || name.empty() || name.compare(0, 6, "PLSQL$") == 0;
+    for (char c : name)
+        helper = helper || (c >= 'a' && c <= 'z');
+    f.anonymous = schema.compare(0, 7, "pg_temp") == 0 && name.compare(0, 5, "ANON$") == 0;
+    f.personality = helper && !f.anonymous;
+    return true;
+}
+
 std::string ErrorStack(const std::string& context, const std::string& user)
 {
     std::string out;
     std::istringstream in(context);
     std::string line;
-    const std::string lead = "PL/pgSQL function ";
     std::string previous;  // schema.name of the frame before
     while (std::getline(in, line)) {
-        if (line.compare(0, lead.size(), lead) != 0)
+        ContextFrame f;
+        if (!ReadFrame(line, user, f))
             continue;
-        size_t i = lead.size();
-        std::vector<std::string> parts{ReadName(line, i)};
-        while (i < line.size() && line[i] == '.') {
-            ++i;
-            parts.push_back(ReadName(line, i));
-        }
-        std::string schema = parts.size() > 1 ? parts[0] : user;
-        std::string name = parts.back();
-        size_t at = line.find(") line ", i);
-        if (at == std::string::npos)
-            continue;
-        int number = std::atoi(line.c_str() + at + 7);
+        const std::string& schema = f.schema;
+        std::string name = f.name;
+        int number = f.line;
         // An autonomous routine's body ("P$AT", run in a session of its own)
         // already named the unit: the routine that called it is the same frame.
         bool autonomous_caller = previous == schema + "." + name + "$AT";
@@ -65,17 +88,10 @@ std::string ErrorStack(const std::string& context, const std::string& user)
             continue;
         if (name.size() > 3 && name.compare(name.size() - 3, 3, "$AT") == 0)
             name.resize(name.size() - 3);
-        if (schema == "SYS" || schema == "oracle" || schema == "pg_catalog" || schema == "public" ||
-            schema == "dbms_output" || name.empty())
+        if (f.personality)
             continue;
-        // The personality's own functions: lower case, or the PL/SQL helpers.
-        bool helper = name.compare(0, 6, "PLSQL$") == 0;
-        for (char c : name)
-            helper = helper || (c >= 'a' && c <= 'z');
         bool temp = schema.compare(0, 7, "pg_temp") == 0;
-        if (helper && !(temp && name.compare(0, 5, "ANON$") == 0))
-            continue;
-        if (temp && name.compare(0, 5, "ANON$") == 0) {
+        if (f.anonymous) {
             out += "\nORA-06512: at line " + std::to_string(number);
             continue;
         }

@@ -11,4 +11,15 @@ namespace sandbox::plsql {
 // without a schema.
 std::string ErrorStack(const std::string& context, const std::string& user);
 
+// One "PL/pgSQL function ... line N at STATEMENT" line of a server context.
+struct ContextFrame {
+    std::string schema, name;
+    int line = 0;
+    std::string statement;     // "assignment", "SQL statement", "IF", ...
+    bool anonymous = false;    // a block the client runs
+    bool personality = false;  // a routine of the personality, not of a unit
+};
+// False when `line` is not such a line; `user` owns names printed bare.
+bool ReadFrame(const std::string& line, const std::string& user, ContextFrame& f);
+
 }  // namespace sandbox::plsql

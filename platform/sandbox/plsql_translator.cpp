@@ -163,9 +163,11 @@ void StateRoutines(const std::string& owner, const std::string& package, const s
         ddl.push_back(RoutineDdl("FUNCTION", MemberName(owner, package, name), "", type,
                                  "BEGIN PERFORM " + init + "(); RETURN \"SYS\".plsql$state_get(" + key + ")::" +
                                      type + "; END"));
+        // The assignment to a variable of the declared type checks its
+        // length, precision and scale, which a parameter's type does not.
         ddl.push_back(RoutineDdl("FUNCTION", MemberName(owner, package, name + "$SET"), "v " + type, "void",
-                                 "BEGIN PERFORM " + init + "(); PERFORM \"SYS\".plsql$state_set(" + key +
-                                     ", v::text); END"));
+                                 "DECLARE x " + type + "; BEGIN x := v; PERFORM " + init +
+                                     "(); PERFORM \"SYS\".plsql$state_set(" + key + ", x::text); END"));
     }
 }
 

@@ -2098,6 +2098,10 @@ bool AnonymousBlock(const Toks& t, Translation& tr)
                 !Packages().count(Upper(t[ss[q]].text)) && !Is(t, ss[q], "SYS") &&
                 (q + 3 >= ss.size() || t[ss[q + 3]].k != K::LParen) && (q == 0 || t[ss[q - 1]].k != K::Dot))
                 return false;
+        // SQLERRM(n) and SQLCODE are PL/SQL's alone.
+        for (int q : ss)
+            if (Is(t, q, "SQLERRM") || Is(t, q, "SQLCODE"))
+                return false;
         // A bare name is a function called without arguments: so is it too.
         for (size_t q = 0; !query && q < ss.size(); ++q)
             if ((t[ss[q]].k == K::Ident || t[ss[q]].k == K::QIdent) && (q == 0 || t[ss[q - 1]].k != K::Dot) &&

@@ -142,6 +142,7 @@ struct ServerDiagnostics {
     std::string detail;
     std::string schema, table, column, constraint;
     int position = 0;  // 1-based character position in the translated text, 0 when none
+    std::string context;  // where inside server routines it happened
 };
 OracleError MapServerError(const ServerDiagnostics& d, const Translation* t);
 

@@ -1,0 +1,60 @@
+#include "sandbox/plsql_value_errors.h"
+
+#include <sstream>
+
+#include "sandbox/plsql_stack.h"
+
+namespace sandbox::plsql {
+
+namespace {
+
+// The statement kind of the innermost frame of the user's PL/SQL; routines
+// of the personality (a built-in called in an assignment) are passed by.
+std::string InnermostStatement(const std::string& context)
+{
+    std::istringstream in(context);
+    std::string line;
+    while (std::getline(in, line)) {
+        ContextFrame f;
+        if (ReadFrame(line, "", f) && !f.personality)
+            return f.statement;
+    }
+    return "";
+}
+
+bool Procedural(const std::string& statement)
+{
+    return statement == "assignment" || statement == "IF" || statement == "RETURN" || statement == "WHILE" ||
+           statement == "CASE" || statement == "EXIT" || statement == "FOR with integer loop variable";
+}
+
+}  // namespace
+
+bool ProceduralValueError(const ServerDiagnostics& d, OracleError& e)
+{
+    const std::string& s = d.sqlstate;
+    const std::string& m = d.message;
+    if (d.context.empty() || (s != "22P02" && s != "22001" && s != "22003" && s != "22004"))
+        return false;
+    if (!Procedural(InnermostStatement(d.context)))
+        return false;
+    const std::string value_error = "PL/SQL: numeric or value error";
+    auto starts = [&](const char* text) { return m.compare(0, std::string(text).size(), text) == 0; };
+    if (s == "22P02" && (starts("invalid input syntax for type numeric") ||
+                         starts("invalid input syntax for type integer") ||
+                         starts("invalid input syntax for type bigint") ||
+                         starts("invalid input syntax for type smallint") ||
+                         starts("invalid input syntax for type double precision")))
+        e = OracleError::Make(6502, value_error + ": character to number conversion error");
+    else if (s == "22001")
+        e = OracleError::Make(6502, value_error + ": character string buffer too small");
+    else if (s == "22003" && starts("numeric field overflow"))
+        e = OracleError::Make(6502, value_error + ": number precision too large");
+    else if (s == "22004")
+        e = OracleError::Make(6502, value_error);
+    else
+        return false;
+    return true;
+}
+
+}  // namespace sandbox::plsql

@@ -1,0 +1,124 @@
+-- Oracle's numbers and texts for errors of values: subscripts of
+-- collections, and conversion and size, which PL/SQL reports by where they
+-- happen: in a procedural statement (an assignment, a
+-- condition, RETURN) a value that does not fit or convert is ORA-06502
+-- (VALUE_ERROR); inside a SQL statement it keeps the SQL error (ORA-01722,
+-- ORA-01438). A handler hands over what it caught with its context.
+SET ROLE "SYS";
+
+-- Whether the innermost frame of translated PL/SQL in a server context was
+-- at a procedural statement. The personality's own routines (lower case
+-- names, the PLSQL$ helpers, SYS's and the extensions' schemas) are passed
+-- by: a built-in called in an assignment fails the assignment.
+CREATE OR REPLACE FUNCTION "SYS".plsql$procedural_error(p_context text) RETURNS boolean
+LANGUAGE plpgsql IMMUTABLE SET search_path = pg_catalog AS $$
+DECLARE
+  line text;
+  m text[];
+  schema text;
+  name text;
+BEGIN
+  FOREACH line IN ARRAY string_to_array(coalesce(p_context, ''), E'\n') LOOP
+    m := regexp_match(line, '^PL/pgSQL function (?:("(?:[^"]|"")*"|[^."(]+)\.)?("(?:[^"]|"")*"|[^"(]+)\(.*\) line [0-9]+ at (.*)$');
+    CONTINUE WHEN m IS NULL;
+    schema := replace(trim(both '"' from coalesce(m[1], '')), '""', '"');
+    name := replace(trim(both '"' from m[2]), '""', '"');
+    CONTINUE WHEN schema IN ('SYS', 'oracle', 'pg_catalog', 'public', 'dbms_output', 'dbms_utility', 'utl_file')
+                  OR ((name ~ '[a-z]' OR name LIKE 'PLSQL$%') AND NOT (schema LIKE 'pg_temp%' AND name LIKE 'ANON$%'));
+    RETURN m[3] IN ('assignment', 'IF', 'RETURN', 'WHILE', 'CASE', 'EXIT', 'FOR with integer loop variable');
+  END LOOP;
+  RETURN false;
+END $$;
+
+-- The Oracle text of a conversion or size error, NULL for other errors.
+CREATE OR REPLACE FUNCTION "SYS".plsql$value_error(state text, message text, context text) RETURNS text
+LANGUAGE plpgsql IMMUTABLE SET search_path = pg_catalog AS $$
+BEGIN
+  IF message ~ '^ORA-[0-9]{5}' OR state NOT IN ('22P02', '22001', '22003', '22004') THEN
+    RETURN NULL;
+  END IF;
+  IF "SYS".plsql$procedural_error(context) THEN
+    RETURN CASE
+      WHEN state = '22P02' AND message ~ '^invalid input syntax for type (numeric|integer|bigint|smallint|double precision|real)'
+        THEN 'ORA-06502: PL/SQL: numeric or value error: character to number conversion error'
+      WHEN state = '22001' THEN 'ORA-06502: PL/SQL: numeric or value error: character string buffer too small'
+      WHEN state = '22003' AND message LIKE 'numeric field overflow%'
+        THEN 'ORA-06502: PL/SQL: numeric or value error: number precision too large'
+      WHEN state = '22004' THEN 'ORA-06502: PL/SQL: numeric or value error'
+    END;
+  END IF;
+  RETURN CASE
+    WHEN state = '22003' AND message LIKE 'numeric field overflow%'
+      THEN 'ORA-01438: value larger than specified precision allowed for this column'
+  END;
+END $$;
+
+-- SQLCODE and SQLERRM of a handler, from what it caught and where.
+CREATE OR REPLACE FUNCTION "SYS"."PLSQL$SQLCODE"(state text, message text, context text) RETURNS integer
+LANGUAGE plpgsql IMMUTABLE SET search_path = pg_catalog AS $$
+DECLARE
+  v text := "SYS".plsql$value_error(state, message, context);
+BEGIN
+  IF v IS NOT NULL THEN
+    RETURN -(substr(v, 5, 5)::int);
+  END IF;
+  IF state = '23503' AND message LIKE 'update or delete on %' THEN
+    RETURN -2292;
+  END IF;
+  RETURN "SYS"."PLSQL$SQLCODE"(state, message);
+END $$;
+
+CREATE OR REPLACE FUNCTION "SYS"."PLSQL$SQLERRM"(state text, message text, context text) RETURNS text
+LANGUAGE plpgsql IMMUTABLE SET search_path = pg_catalog AS $$
+DECLARE
+  v text := "SYS".plsql$value_error(state, message, context);
+  m text[];
+BEGIN
+  IF v IS NOT NULL THEN
+    RETURN v;
+  END IF;
+  IF state = '23503' THEN
+    m := regexp_match(message, 'constraint "([^"]*)"');
+    RETURN 'ORA-0' || CASE WHEN message LIKE 'update or delete on %' THEN '2292' ELSE '2291' END
+        || ': integrity constraint (' || current_user || '.' || coalesce(m[1], '') || ') violated - '
+        || CASE WHEN message LIKE 'update or delete on %' THEN 'child record found' ELSE 'parent key not found' END;
+  END IF;
+  IF state = '23502' THEN
+    m := regexp_match(message, 'column "([^"]*)" of relation "([^"]*)"');
+    IF m IS NOT NULL THEN
+      RETURN 'ORA-01400: cannot insert NULL into ("' || current_user || '"."' || m[2] || '"."' || m[1] || '")';
+    END IF;
+  END IF;
+  IF state = '23514' THEN
+    m := regexp_match(message, 'constraint "([^"]*)"');
+    RETURN 'ORA-02290: check constraint (' || current_user || '.' || coalesce(m[1], '') || ') violated';
+  END IF;
+  RETURN "SYS"."PLSQL$SQLERRM"(state, message);
+END $$;
+
+-- The subscript of an element of a nested table or VARRAY, checked as
+-- Oracle checks it (the server would read NULL past the end and extend the
+-- array on assignment). Inlined where the collection is a variable.
+CREATE OR REPLACE FUNCTION "SYS".plsql$subscript_error(is_null boolean, i numeric) RETURNS integer
+LANGUAGE plpgsql STABLE SET search_path = pg_catalog AS $$
+BEGIN
+  IF is_null THEN
+    RAISE EXCEPTION 'ORA-06531: Reference to uninitialized collection' USING ERRCODE = 'P0001';
+  ELSIF i IS NULL THEN
+    RAISE EXCEPTION 'ORA-06502: PL/SQL: numeric or value error: NULL index table key value' USING ERRCODE = 'P0001';
+  ELSIF round(i) < 1 OR round(i) > 2147483647 THEN
+    RAISE EXCEPTION 'ORA-06532: Subscript outside of limit' USING ERRCODE = 'P0001';
+  END IF;
+  RAISE EXCEPTION 'ORA-06533: Subscript beyond count' USING ERRCODE = 'P0001';
+END $$;
+
+CREATE OR REPLACE FUNCTION "SYS"."plsql$at"(arr anyarray, i numeric) RETURNS integer
+LANGUAGE sql STABLE AS $$
+  SELECT CASE WHEN round(i) BETWEEN 1 AND cardinality(arr) THEN round(i)::integer
+              ELSE "SYS".plsql$subscript_error(arr IS NULL, i) END
+$$;
+
+GRANT EXECUTE ON FUNCTION "SYS".plsql$subscript_error(boolean, numeric), "SYS"."plsql$at"(anyarray, numeric) TO PUBLIC;
+GRANT EXECUTE ON FUNCTION "SYS".plsql$procedural_error(text), "SYS".plsql$value_error(text, text, text),
+  "SYS"."PLSQL$SQLCODE"(text, text, text), "SYS"."PLSQL$SQLERRM"(text, text, text) TO PUBLIC;
+RESET ROLE;
