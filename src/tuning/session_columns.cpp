@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "app/options.h"
+#include "tuning/dba_host.h"
 #include "tuning/session_filters.h"
 
 const char* const SESSION_GUI_INI = "WIDGET_GUI.INI";
@@ -143,7 +143,7 @@ std::vector<int> TreeColumns(int group)
 
 wxString SessionGuiFile()
 {
-    return Options::GetOption("ConfigPath") + "/" + SESSION_GUI_INI;
+    return DbaHost().Option("ConfigPath") + "/" + SESSION_GUI_INI;
 }
 
 bool HasSessionLayout(const wxString& file)
