@@ -2,8 +2,8 @@
 // every menu is chosen as a user chooses it (its menu updated first, then
 // the item clicked), and what it opened, showed, ran or changed is checked.
 // Modal dialogs are answered, outside programs are recorded instead of
-// started, and toolkit criticals and warnings fail the walk (the window
-// tests' entry point fails them, naming the command).
+// started, and toolkit criticals and warnings fail the walk, naming the
+// command that caused them.
 #include <gtest/gtest.h>
 
 #include <wx/aui/auibook.h>
@@ -305,6 +305,7 @@ protected:
 
     bool PaneShown(const wxString& name) { return frame->GetAuiManager().GetPane(name).IsShown(); }
 
+    vz::test::FailOnToolkitComplaints failOnComplaints;
     vz::test::TempDir dir;
     std::unique_ptr<vz::test::ModalAnswers> answers;
     mainFrame* frame = nullptr;

@@ -1,7 +1,7 @@
 // Test entry point for window tests: a toolkit application object exists,
 // its event loop is driven by the tests (see gui_helpers.h), and toolkit
-// assertions, criticals and warnings become test failures instead of modal
-// boxes and lines on the terminal.
+// assertions become test failures instead of modal boxes, and so do its
+// criticals and warnings in tests that ask for it (see toolkit_log.h).
 #include <gtest/gtest.h>
 #include <wx/app.h>
 #include <wx/log.h>

@@ -10,6 +10,7 @@ namespace vz::test {
 namespace {
 
 std::string g_context;
+int g_failing = 0;
 
 GLogWriterOutput FailOnComplaint(GLogLevelFlags level, const GLogField* fields, gsize count, gpointer)
 {
@@ -19,7 +20,7 @@ GLogWriterOutput FailOnComplaint(GLogLevelFlags level, const GLogField* fields, 
             if (!std::strcmp(fields[i].key, "GLIB_DOMAIN") || !std::strcmp(fields[i].key, "MESSAGE"))
                 text += std::string(text.empty() ? "" : " ") + static_cast<const char*>(fields[i].value);
         // Outside a test (start-up, clean-up) there is nothing to fail.
-        if (testing::UnitTest::GetInstance()->current_test_info())
+        if (g_failing > 0 && testing::UnitTest::GetInstance()->current_test_info())
             ADD_FAILURE() << "toolkit complaint" << (g_context.empty() ? "" : " during " + g_context) << ": "
                           << text;
     }
@@ -31,6 +32,17 @@ GLogWriterOutput FailOnComplaint(GLogLevelFlags level, const GLogField* fields, 
 void CatchToolkitComplaints()
 {
     g_log_set_writer_func(FailOnComplaint, nullptr, nullptr);
+}
+
+FailOnToolkitComplaints::FailOnToolkitComplaints()
+{
+    ++g_failing;
+}
+
+FailOnToolkitComplaints::~FailOnToolkitComplaints()
+{
+    --g_failing;
+    g_context.clear();
 }
 
 void SetToolkitContext(const std::string& context)
