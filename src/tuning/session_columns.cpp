@@ -22,7 +22,7 @@ const std::vector<ColInfo>& BuiltInColumns()
         {"OSUSER", "OsUser", 3, false, 100},
         {"TERMINAL", "Terminal", 4, true, 100},
         {"STATUS", "Status", 5, true, 60},
-        {"SID", "Sid", 6, true, 30},
+        {"SID", "Sid", 6, true, 60},
         {"SERIAL#", "Serial#", 7, true, 50},
         {"SADDR", "SADDR", 8, false, 100},
         {"AUDSID", "AUDSID", 9, false, 100},
