@@ -3,6 +3,7 @@
 #include "app/main_frame.h"
 #include "app/options.h"
 #include "app/preferences.h"
+#include "app/settings_access.h"
 #include "app/tab_ctrl.h"
 #include "objects/frame_access.h"
 #include "tuning/dba_host.h"
@@ -11,6 +12,8 @@ namespace {
 
 class AppDbaHost : public kxDbaHost {
 public:
+    wxWindow* MainWindow() override { return ObjectsFrame(); }
+
     wxWindow* SessionNotebook() override { return Notebook(); }
 
     void AddSessionPage(wxWindow* page, const COMMOM::kxObjectInfo& info) override
@@ -19,11 +22,48 @@ public:
             tab->AddObjectPage(page, info);
     }
 
-    wxString Option(const wxString& key) override { return Options::GetOption(key); }
-
-    wxString SqlPlusLauncher() override
+    wxWindow* SelectedPage() override
     {
-        return OptManager ? OptManager->GetValueString(kxOptions::SQLPLUS_PATH) : wxString();
+        mainFrame* frame = ObjectsFrame();
+        return frame ? frame->Panel() : nullptr;
+    }
+
+    TextCtrl* SelectedEditor() override
+    {
+        mainFrame* frame = ObjectsFrame();
+        return frame ? frame->currentEditor() : nullptr;
+    }
+
+    // The two folders have their defaults before start-up has set them.
+    wxString Option(const wxString& key) override
+    {
+        if (key == "ConfigPath")
+            return ConfigPath();
+        if (key == "BinPath")
+            return BinPath();
+        return Options::GetOption(key);
+    }
+
+    void SaveOption(const wxString& key, const wxString& value) override
+    {
+        Options::ChangeOption(key, value, Options::GetOption("File.Prefs") + ".cfg");
+    }
+
+    wxString Program(kxDbaProgram program) override
+    {
+        if (!OptManager)
+            return wxString();
+        switch (program) {
+        case kxDbaProgram::SqlPlus:
+            return OptManager->GetValueString(kxOptions::SQLPLUS_PATH);
+        case kxDbaProgram::Tkprof:
+            return OptManager->GetValueString(kxOptions::TKPROF_PATH);
+        case kxDbaProgram::FtpClient:
+            return OptManager->GetValueString(kxOptions::FTP_CLIENT);
+        case kxDbaProgram::TextEditor:
+            return OptManager->GetValueString(kxOptions::TEXT_EDITOR);
+        }
+        return wxString();
     }
 
 private:

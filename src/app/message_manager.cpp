@@ -46,12 +46,28 @@ MessageLog::MessageLog(wxNotebook* notebook)
 {
 }
 
+namespace {
+
+// A session's log is named after its connect text, which may be a whole
+// descriptor: GTK never lets a notebook be narrower than its tabs, so a
+// tab that long would squeeze the pane's contents below their size. The
+// middle goes; the user and the session's number stay readable.
+wxString TabLabel(const wxString& name)
+{
+    const size_t kept = 20;
+    if (name.length() <= 2 * kept + 1)
+        return name;
+    return name.Left(kept) + wxString::FromUTF8("\u2026") + name.Right(kept);
+}
+
+}  // namespace
+
 void MessageLog::CreateLog(const wxString& name)
 {
     // The page keeps this size until the pane is shown; a tab laid out at
     // the toolkit's tiny default size gives its scroll bars negative room.
     SetSize(m_notebook->GetClientSize());
-    m_notebook->AddPage(this, name, false);
+    m_notebook->AddPage(this, TabLabel(name), false);
     m_pageIndex = static_cast<int>(m_notebook->GetPageCount()) - 1;
 }
 
@@ -110,14 +126,12 @@ void SimpleListLog::AddLog(Message::MessageType kind, const wxString& text, bool
     m_tree->EnsureVisible(last);
 }
 
-void SimpleListLog::RemoveTab(const wxString& name)
+void SimpleListLog::RemoveTab(const wxString&)
 {
-    for (size_t i = 0; i < m_notebook->GetPageCount(); ++i) {
-        if (m_notebook->GetPageText(i) == name) {
-            m_notebook->DeletePage(i);
-            return;
-        }
-    }
+    // Found by its window: the tab shows a shortened name.
+    const int page = m_notebook->FindPage(this);
+    if (page != wxNOT_FOUND)
+        m_notebook->DeletePage(page);
 }
 
 void SimpleListLog::Clear()

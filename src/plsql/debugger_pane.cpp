@@ -54,10 +54,15 @@ void kxDebuggerPanel::Init()
     m_stackPanel->SetSizer(stackSizer);
 
     m_notebook = new wxNotebook(m_splitter, wxID_ANY);
-    m_watches = new wxListCtrl(m_notebook, ID_WATCHES, wxDefaultPosition, wxDefaultSize, wxLC_REPORT);
+    // GTK takes a notebook page's size at creation for the least it may
+    // have: at a list's default size (400x170) the notebook would ask for
+    // more height than the docked pane gives it, and be squeezed below its
+    // tabs. The sizers give the pages their real size.
+    const wxSize pageSize = FromDIP(wxSize(120, 60));
+    m_watches = new wxListCtrl(m_notebook, ID_WATCHES, wxDefaultPosition, pageSize, wxLC_REPORT);
     m_watches->AppendColumn(wxGetTranslation("Expression"), wxLIST_FORMAT_LEFT, 120);
     m_watches->AppendColumn(wxGetTranslation("Value"), wxLIST_FORMAT_LEFT, 200);
-    m_breakpoints = new wxListCtrl(m_notebook, ID_BREAKPOINTS, wxDefaultPosition, wxDefaultSize, wxLC_REPORT);
+    m_breakpoints = new wxListCtrl(m_notebook, ID_BREAKPOINTS, wxDefaultPosition, pageSize, wxLC_REPORT);
     m_breakpoints->AppendColumn(wxGetTranslation("Line#"), wxLIST_FORMAT_RIGHT, 60);
     m_breakpoints->AppendColumn(wxGetTranslation("Condition"), wxLIST_FORMAT_LEFT, 160);
     m_breakpoints->AppendColumn(wxGetTranslation("Status"), wxLIST_FORMAT_LEFT, 70);

@@ -420,7 +420,10 @@ wxWindow* kxProfiler::CreateSummaryPanel()
     m_gauge->m_fraction = 0;
     box->Add(m_gauge, 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
     sizer->Add(box, 0, wxEXPAND | wxALL, 5);
-    m_summaryGrid = new wxGrid(panel, wxID_ANY);
+    // GTK allocates a notebook page's children at their own size before the
+    // page's sizer runs: at its default size the grid's scroll bars would
+    // get less than no room.
+    m_summaryGrid = new wxGrid(panel, wxID_ANY, wxDefaultPosition, wxSize(320, 200));
     m_summaryGrid->CreateGrid(0, 2, vzgrid::wxGridSelectionView::wxGridSelectRows);
     m_summaryGrid->SetDefaultColSize(150);
     m_summaryGrid->SetDefaultRowSize(18);

@@ -7,6 +7,8 @@ wxString kxDbaHost::Option(const wxString&)
     return wxString();
 }
 
+void kxDbaHost::SaveOption(const wxString&, const wxString&) {}
+
 namespace {
 
 kxDbaHost g_defaults;

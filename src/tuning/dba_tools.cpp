@@ -35,7 +35,7 @@ void LaunchSqlPlus(wxWindow*)
     const wxString binPath = host.Option("BinPath");
     const wxString connect = con->GetConnectId().empty() ? con->GetConnectString() : con->GetConnectId();
     SqlPlusLaunch launch =
-        BuildSqlPlusLaunch(TerminalProgram(), host.SqlPlusLauncher(), binPath, con->GetUser(), con->m_password, connect);
+        BuildSqlPlusLaunch(TerminalProgram(), host.Program(kxDbaProgram::SqlPlus), binPath, con->GetUser(), con->m_password, connect);
     // The client reaches the program's own sandbox instance the same way.
     launch.extraEnv["VZ_SANDBOX_ROOT"] = host.Option("ConfigPath");
     if (wxFileName::DirExists(binPath + "/sandbox"))

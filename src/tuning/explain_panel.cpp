@@ -12,9 +12,6 @@
 #include <wx/translation.h>
 
 #include "app/art.h"
-#include "app/main_frame.h"
-#include "app/options.h"
-#include "app/settings_access.h"
 #include "app/tool_tabs.h"
 #include "db/connection.h"
 #include "db/query.h"
@@ -23,6 +20,7 @@
 #include "grid/grid.h"
 #include "objects/frame_access.h"
 #include "objects/session_log.h"
+#include "tuning/dba_host.h"
 #include "tuning/plan_tree.h"
 #include "widgets/menu_tool_bar.h"
 #include "worksheet/data_grid.h"
@@ -212,7 +210,7 @@ bool kxExplainPanel::PlanTableName(wxString& owner, wxString& table) const
 
 PlanHistory kxExplainPanel::History() const
 {
-    wxString folder = ConfigPath();
+    wxString folder = DbaHost().Option("ConfigPath");
     if (!folder.empty() && !folder.EndsWith("/"))
         folder += "/";
     return PlanHistory{folder + "PLAN_HISTORY.INI"};
@@ -489,8 +487,8 @@ void kxExplainPanel::OnFlip(wxCommandEvent&)
 
 void kxExplainPanel::OnSave(wxCommandEvent&)
 {
-    wxFileDialog dialog(this, T("Save File As"), Options::GetOption("Prefs.WorkingDirectory"), wxEmptyString,
-                        Options::GetOption("FileFilter"), wxFD_SAVE | wxFD_OVERWRITE_PROMPT | wxFD_CHANGE_DIR);
+    wxFileDialog dialog(this, T("Save File As"), DbaHost().Option("Prefs.WorkingDirectory"), wxEmptyString,
+                        DbaHost().Option("FileFilter"), wxFD_SAVE | wxFD_OVERWRITE_PROMPT | wxFD_CHANGE_DIR);
     if (dialog.ShowModal() == wxID_OK)
         m_xplan->SaveFile(dialog.GetPath());
 }
@@ -520,11 +518,8 @@ namespace {
 // text, a stored-code editor's selection only.
 wxString StatementOfSelectedPage()
 {
-    mainFrame* frame = ObjectsFrame();
-    if (!frame)
-        return wxString();
-    wxWindow* page = frame->Panel();
-    TextCtrl* editor = frame->currentEditor();
+    wxWindow* page = DbaHost().SelectedPage();
+    TextCtrl* editor = DbaHost().SelectedEditor();
     if (!page || !editor)
         return wxString();
     if (wxDynamicCast(page, kxSqlWindow)) {

@@ -5,7 +5,6 @@
 #include <wx/translation.h>
 
 #include "app/art.h"
-#include "app/main_frame.h"
 #include "objects/frame_access.h"
 #include "db/connection.h"
 #include "db/query.h"

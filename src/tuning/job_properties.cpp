@@ -15,9 +15,7 @@
 #include <wx/translation.h>
 #include <wx/valtext.h>
 
-#include "app/main_frame.h"
 #include "objects/frame_access.h"
-#include "app/preferences.h"
 #include "db/connection.h"
 #include "db/date_text.h"
 #include "db/query.h"
@@ -29,12 +27,12 @@ namespace {
 // The user's date and time display text.
 wxString DisplayDateTime(const wxDateTime& moment)
 {
-    return OptManager ? OptManager->PasteDateTime(moment) : FormatDateText(moment, DisplayDateTextFormat());
+    return FormatDateText(moment, DisplayDateTextFormat());
 }
 
 wxDateTime ParseDateTime(const wxString& text)
 {
-    return OptManager ? OptManager->PasteFormat(text) : ParseDateText(text, DisplayDateTextFormat());
+    return ParseDateText(text, DisplayDateTextFormat());
 }
 
 // Display text keeps the time to the minute and may write it with AM/PM;

@@ -16,12 +16,11 @@
 #include <algorithm>
 
 #include "app/art.h"
-#include "app/main_frame.h"
-#include "app/tab_ctrl.h"
 #include "app/tool_tabs.h"
 #include "db/connection.h"
 #include "objects/frame_access.h"
 #include "objects/session_log.h"
+#include "tuning/dba_host.h"
 #include "tuning/filter_dialog.h"
 #include "tuning/session_columns.h"
 #include "tuning/session_detail.h"
@@ -42,7 +41,7 @@ wxString T(const char* text)
 
 wxWindow* DialogParent(wxWindow* fallback)
 {
-    wxWindow* frame = ObjectsFrame();
+    wxWindow* frame = DbaHost().MainWindow();
     return frame ? frame : fallback;
 }
 
@@ -453,12 +452,11 @@ void VisibleColumnsDlg::OnOk(wxCommandEvent&)
 
 void RegisterSessionBrowser()
 {
-    RegisterFrameCommand(6090, [](wxWindow* frame) {
-        auto* main = dynamic_cast<mainFrame*>(frame);
-        TabCtrl* tab = main ? main->currentTab() : nullptr;
-        if (!tab)
+    RegisterFrameCommand(6090, [](wxWindow*) {
+        wxWindow* notebook = DbaHost().SessionNotebook();
+        if (!notebook)
             return;
         COMMOM::kxObjectInfo info;
-        tab->AddObjectPage(new kxDbaSession(tab, wxID_ANY, info, "SessionManager"), info);
+        DbaHost().AddSessionPage(new kxDbaSession(notebook, wxID_ANY, info, "SessionManager"), info);
     });
 }

@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "app/options.h"
+#include "tuning/dba_host.h"
 #include "tuning/session_filters.h"
 
 const char* const SESSION_GUI_INI = "WIDGET_GUI.INI";
@@ -22,7 +22,7 @@ const std::vector<ColInfo>& BuiltInColumns()
         {"OSUSER", "OsUser", 3, false, 100},
         {"TERMINAL", "Terminal", 4, true, 100},
         {"STATUS", "Status", 5, true, 60},
-        {"SID", "Sid", 6, true, 30},
+        {"SID", "Sid", 6, true, 60},
         {"SERIAL#", "Serial#", 7, true, 50},
         {"SADDR", "SADDR", 8, false, 100},
         {"AUDSID", "AUDSID", 9, false, 100},
@@ -143,7 +143,7 @@ std::vector<int> TreeColumns(int group)
 
 wxString SessionGuiFile()
 {
-    return Options::GetOption("ConfigPath") + "/" + SESSION_GUI_INI;
+    return DbaHost().Option("ConfigPath") + "/" + SESSION_GUI_INI;
 }
 
 bool HasSessionLayout(const wxString& file)

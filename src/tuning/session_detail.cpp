@@ -26,6 +26,25 @@ MyListCtrl* NewLayoutList(wxWindow* parent, const char* name)
     return list;
 }
 
+// A column still at the width of its header (new, no stored width) is
+// widened to the values of its first rows, so the detail reads whole beside
+// the tree; one the user or a stored layout sized stays as it is.
+void WidenToValues(MyListCtrl* list)
+{
+    const int widest = list->FromDIP(320);
+    for (int col = 0; col < list->GetColumnCount(); ++col) {
+        wxListItem item;
+        item.SetMask(wxLIST_MASK_TEXT);
+        list->GetColumn(col, item);
+        if (list->GetColumnWidth(col) != list->GetTextExtent(item.GetText()).x + 15)
+            continue;
+        int width = list->GetColumnWidth(col);
+        for (long row = 0; row < list->GetItemCount() && row < 50; ++row)
+            width = std::max(width, list->GetTextExtent(list->OnGetItemText(row, col)).x + 15);
+        list->SetColumnWidth(col, std::min(width, widest));
+    }
+}
+
 }  // namespace
 
 kxDbaSesDetail::kxDbaSesDetail(wxWindow* parent, kxConnection* connection, int /*id*/, long style)
@@ -110,6 +129,7 @@ void kxDbaSesDetail::RefreshList(MyListCtrl* list, const BoundSql& sql)
     try {
         kxQuery query(con, sql.sql, sql.values);
         list->SetQuery(query);
+        WidenToValues(list);
     } catch (const kxConnection::exception& e) {
         LogSessionError(e);
     }

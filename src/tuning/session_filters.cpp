@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "app/options.h"
+#include "tuning/dba_host.h"
 
 const char* const SESSION_INI_FILE = "SESSION_FILTER.INI";
 
@@ -15,7 +15,7 @@ std::unique_ptr<wxFileConfig> OpenBrowserSettings(const wxString& file)
 
 wxString SessionFilterFile()
 {
-    return Options::GetOption("ConfigPath") + "/" + SESSION_INI_FILE;
+    return DbaHost().Option("ConfigPath") + "/" + SESSION_INI_FILE;
 }
 
 std::vector<SessionFilter> ReadSessionFilters(const wxString& file)

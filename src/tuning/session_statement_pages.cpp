@@ -12,7 +12,6 @@
 #include <initializer_list>
 
 #include "app/art.h"
-#include "app/main_frame.h"
 #include "db/connection.h"
 #include "db/query.h"
 #include "editor/text_ctrl.h"
@@ -20,6 +19,7 @@
 #include "objects/frame_access.h"
 #include "objects/session_log.h"
 #include "objects/worksheet_text.h"
+#include "tuning/dba_host.h"
 #include "tuning/plan_tree.h"
 #include "tuning/session_detail_sql.h"
 #include "widgets/menu_tool_bar.h"
@@ -335,7 +335,7 @@ void OpenCursorSplitter::OnShowFull(wxCommandEvent&)
     const int row = m_grid->GetGridCursorRow();
     const wxString title = wxString::Format(wxGetTranslation("%s (Row# %d)"), m_grid->GetColLabelValue(COL_TEXT),
                                             row + 1);
-    wxWindow* parent = ObjectsFrame() ? static_cast<wxWindow*>(ObjectsFrame()) : this;
+    wxWindow* parent = DbaHost().MainWindow() ? DbaHost().MainWindow() : this;
     kxCellDataDialog dialog(parent, title, GetFullText(), false);
     dialog.ShowModal();
 }

@@ -10,7 +10,6 @@
 #include <memory>
 
 #include "app/art.h"
-#include "app/main_frame.h"
 #include "objects/frame_access.h"
 #include "db/connection.h"
 #include "db/query.h"

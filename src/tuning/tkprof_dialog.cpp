@@ -15,15 +15,13 @@
 #include <wx/utils.h>
 
 #include "app/art.h"
-#include "app/options.h"
-#include "app/preferences.h"
-#include "app/settings_access.h"
 #include "app/tool_tabs.h"
 #include "db/connection.h"
 #include "db/query.h"
 #include "db/run_program.h"
 #include "objects/frame_access.h"
 #include "objects/session_log.h"
+#include "tuning/dba_host.h"
 #include "widgets/menu_tool_bar.h"
 
 
@@ -52,9 +50,9 @@ void Inform(wxWindow* parent, const char* text)
     wxMessageBox(T(text), T("Information"), wxOK | wxICON_INFORMATION, parent);
 }
 
-wxString Preference(kxOptions::CONFIGKEY key)
+wxString Preference(kxDbaProgram program)
 {
-    return OptManager ? OptManager->GetValueString(key) : wxString();
+    return DbaHost().Program(program);
 }
 
 // argv as the toolkit wants it: wide texts ending in a null pointer.
@@ -276,7 +274,7 @@ void kxTkprof::PopuldateServerInfo()
 
 wxString kxTkprof::IniPath() const
 {
-    wxString folder = ConfigPath();
+    wxString folder = DbaHost().Option("ConfigPath");
     if (!folder.empty() && !folder.EndsWith("/"))
         folder += "/";
     return folder + "TRACE.INI";
@@ -397,7 +395,7 @@ void kxTkprof::OnCurrentUser(wxCommandEvent&)
 
 void kxTkprof::OpenLocalFile(wxCommandEvent&)
 {
-    const wxString folder = Options::GetOption("Prefs.TraceDirectory");
+    const wxString folder = DbaHost().Option("Prefs.TraceDirectory");
     wxFileDialog dialog(this, T("Open File(s)"), folder, wxEmptyString,
                         T("Trace files (*.trc)|*.trc|All files (*.*)|*.*"),
                         wxFD_OPEN | wxFD_MULTIPLE | wxFD_CHANGE_DIR);
@@ -408,8 +406,7 @@ void kxTkprof::OpenLocalFile(wxCommandEvent&)
     for (const wxString& path : paths)
         m_files->Append(path);
     if (dialog.GetDirectory() != folder)
-        Options::ChangeOption("Prefs.TraceDirectory", dialog.GetDirectory(),
-                              Options::GetOption("File.Prefs") + ".cfg");
+        DbaHost().SaveOption("Prefs.TraceDirectory", dialog.GetDirectory());
 }
 
 void kxTkprof::FillOpenPulldown(wxCommandEvent& event)
@@ -423,7 +420,7 @@ void kxTkprof::FillOpenPulldown(wxCommandEvent& event)
 
 void kxTkprof::OpenFtp(wxCommandEvent&)
 {
-    const wxString program = Preference(kxOptions::FTP_CLIENT);
+    const wxString program = Preference(kxDbaProgram::FtpClient);
     if (program.empty()) {
         Inform(this, "In order to using Ftp Client, the exe must setup.\nGoto Menu View->Options, Choose Ftp Client");
         return;
@@ -462,7 +459,7 @@ std::vector<std::vector<wxString>> kxTkprof::Commands(bool run)
         wxMessageBox(problem, T("Information"), wxOK | wxICON_INFORMATION, this);
         return {};
     }
-    wxString program = Preference(kxOptions::TKPROF_PATH);
+    wxString program = Preference(kxDbaProgram::Tkprof);
     if (program.empty()) {
         if (run) {
             Inform(this, "In order to using TKProf, the exe must setup.\nGoto Menu View->Options, Choose Oracle "
@@ -471,7 +468,7 @@ std::vector<std::vector<wxString>> kxTkprof::Commands(bool run)
         }
         program = "tkprof";
     }
-    if (m_viewOutput->GetValue() && Preference(kxOptions::TEXT_EDITOR).empty()) {
+    if (m_viewOutput->GetValue() && Preference(kxDbaProgram::TextEditor).empty()) {
         Inform(this, "In order to view TKProf output, the Text Editor must setup.\nGoto Menu View->Options, Choose "
                      "Text Editor");
         return {};
@@ -506,7 +503,7 @@ void kxTkprof::OnOperation(wxCommandEvent& event)
             password = m_password->GetValue();
             password.Trim(true);
         }
-        const wxString viewer = Preference(kxOptions::TEXT_EDITOR);
+        const wxString viewer = Preference(kxDbaProgram::TextEditor);
         wxBusyCursor busy;
         for (const auto& argv : commands) {
             if (RunTkprof(argv, password) != 0)

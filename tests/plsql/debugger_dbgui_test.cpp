@@ -33,6 +33,7 @@
 #include "plsql/debugger_engine.h"
 #include "plsql/debugger_pane.h"
 #include "support/modal_answers.h"
+#include "support/toolkit_log.h"
 #include "stall_meter.h"
 #include "user_frame.h"
 
@@ -79,6 +80,10 @@ const char* const kMainBody =
 
 class DebuggerTest : public UserFrameTest {
 protected:
+    // The debugging window, its docked pane and the wait loop must leave
+    // the toolkit quiet.
+    vz::test::FailOnToolkitComplaints failOnComplaints;
+
     void OpenWithPackages(const char* user)
     {
         // A wait that went wrong ends the test in seconds, not minutes.

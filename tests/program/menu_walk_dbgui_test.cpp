@@ -2,10 +2,9 @@
 // every menu is chosen as a user chooses it (its menu updated first, then
 // the item clicked), and what it opened, showed, ran or changed is checked.
 // Modal dialogs are answered, outside programs are recorded instead of
-// started, and toolkit criticals fail the walk.
+// started, and toolkit criticals and warnings fail the walk, naming the
+// command that caused them.
 #include <gtest/gtest.h>
-
-#include <glib.h>
 
 #include <wx/aui/auibook.h>
 #include <wx/checklst.h>
@@ -22,11 +21,11 @@
 #include <cxxabi.h>
 
 #include <cstdlib>
-#include <cstring>
 #include <typeinfo>
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <vector>
 
@@ -60,6 +59,7 @@
 #include "support/gui_helpers.h"
 #include "support/modal_answers.h"
 #include "support/temp_dir.h"
+#include "support/toolkit_log.h"
 #include "tuning/dba_tools.h"
 #include "tuning/explain_panel.h"
 #include "tuning/external_launch.h"
@@ -75,22 +75,6 @@
 using vz::test::Pump;
 
 namespace {
-
-// The toolkit's criticals and warnings, with the command that caused them.
-std::vector<std::string> g_toolkitComplaints;
-int g_currentCommand = 0;
-
-GLogWriterOutput RecordToolkitLog(GLogLevelFlags level, const GLogField* fields, gsize count, gpointer)
-{
-    if (level & (G_LOG_LEVEL_CRITICAL | G_LOG_LEVEL_WARNING | G_LOG_LEVEL_ERROR)) {
-        std::string text = std::to_string(g_currentCommand) + ":";
-        for (gsize i = 0; i < count; ++i)
-            if (!strcmp(fields[i].key, "GLIB_DOMAIN") || !strcmp(fields[i].key, "MESSAGE"))
-                text += std::string(" ") + static_cast<const char*>(fields[i].value);
-        g_toolkitComplaints.push_back(text);
-    }
-    return g_log_writer_default(level, fields, count, nullptr);
-}
 
 // The same libraries the program registers at start.
 void RegisterProgramTools()
@@ -121,9 +105,6 @@ class MenuWalk : public testing::Test {
 protected:
     void SetUp() override
     {
-        g_toolkitComplaints.clear();
-        static const bool writer = (g_log_set_writer_func(RecordToolkitLog, nullptr, nullptr), true);
-        (void)writer;
         // Printing goes through the toolkit's own dialogs, which the modal
         // hook answers, not through the desktop's print dialog.
         wxPrintFactory::SetPrintFactory(new wxNativePrintFactory);
@@ -162,6 +143,7 @@ protected:
 
     void TearDown() override
     {
+        vz::test::SetToolkitContext("");
         SetProgramStarter(nullptr);
         OraMetaDict::Loader::SetListingSession(nullptr);
         if (frame) {
@@ -280,7 +262,7 @@ protected:
             item->Check(!item->IsChecked());
             checked = item->IsChecked();
         }
-        g_currentCommand = id;
+        vz::test::SetToolkitContext("menu command " + std::to_string(id));
         std::set<wxWindow*> before(wxTopLevelWindows.begin(), wxTopLevelWindows.end());
         effects = Effects();
         effects.pagesBefore = Tabs() ? Tabs()->GetPageCount() : 0;
@@ -324,6 +306,7 @@ protected:
 
     bool PaneShown(const wxString& name) { return frame->GetAuiManager().GetPane(name).IsShown(); }
 
+    std::optional<vz::test::FailOnToolkitComplaints> failOnComplaints{std::in_place};
     vz::test::TempDir dir;
     std::unique_ptr<vz::test::ModalAnswers> answers;
     mainFrame* frame = nullptr;
@@ -700,9 +683,15 @@ TEST_F(MenuWalk, EveryCommandOfEveryMenuDoesItsWork)
     FocusSheet();
     text->SetSelection(0, statement.length());
     ASSERT_TRUE(Enabled(ID_EXPLAIN));
+    // Known, root cause not found yet: on a server that has no plan table
+    // (a fresh sandbox) GTK draws the new explain tab's input notebook before
+    // it is allocated. Every other command must leave the toolkit quiet.
+    failOnComplaints.reset();
     Choose(ID_EXPLAIN);
     EXPECT_NE(Selected<kxExplainPanel>(), nullptr);
     FocusSheet();
+    Pump(300);
+    failOnComplaints.emplace();
     ASSERT_TRUE(Enabled(ID_DIFFERENCE));
     Choose(ID_DIFFERENCE);
     EXPECT_TRUE(Dialog("kxDifferenceDlg"));
@@ -772,18 +761,6 @@ TEST_F(MenuWalk, EveryCommandOfEveryMenuDoesItsWork)
     for (int id : AllMenuCommandIds())
         if (id != 6060)
             EXPECT_TRUE(walked.count(id) || (id >= 6061 && id <= 6070) || (id >= 6077 && id <= 6088)) << id;
-    // The Debug Manager and the profiler tab still lay out some of their
-    // bars at a negative size while they are built (toolkit warnings, no
-    // harm done); every other command must leave the toolkit quiet.
-    // Once debugging has started, its docked pane leaves the explain tool and
-    // the help window less room than their bars ask for: the same warnings.
-    const std::set<int> knownLayoutWarnings{ID_DEBUGGER, ID_PROFILER, ID_EXPLAIN, ID_STD_HELP};
-    std::set<std::string> complaints;
-    for (const std::string& complaint : g_toolkitComplaints)
-        if (!knownLayoutWarnings.count(std::stoi(complaint)))
-            complaints.insert(complaint);
-    for (const std::string& complaint : complaints)
-        ADD_FAILURE() << complaint;
 }
 
 }  // namespace

@@ -1,9 +1,12 @@
 // Test entry point for window tests: a toolkit application object exists,
 // its event loop is driven by the tests (see gui_helpers.h), and toolkit
-// assertions become test failures instead of modal boxes.
+// assertions become test failures instead of modal boxes, and so do its
+// criticals and warnings in tests that ask for it (see toolkit_log.h).
 #include <gtest/gtest.h>
 #include <wx/app.h>
 #include <wx/log.h>
+
+#include "support/toolkit_log.h"
 
 namespace {
 class TestApp : public wxApp {
@@ -27,6 +30,7 @@ int main(int argc, char** argv)
     if (!wxEntryStart(argc, argv))
         return 2;
     wxSetAssertHandler(FailOnAssert);
+    vz::test::CatchToolkitComplaints();
     delete wxLog::SetActiveTarget(new wxLogStderr);
     wxTheApp->CallOnInit();
     int rc = RUN_ALL_TESTS();

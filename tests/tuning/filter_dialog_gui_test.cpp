@@ -6,6 +6,7 @@
 #include <wx/msgdlg.h>
 #include <wx/testing.h>
 
+#include "app/dba_host_install.h"
 #include "app/options.h"
 #include "editor/text_ctrl.h"
 #include "support/temp_dir.h"
@@ -17,6 +18,7 @@ namespace {
 TEST(SessionFilterDialog, EditsReachTheFileOnlyThroughTheList)
 {
     vz::test::TempDir config;
+    InstallDbaHost();
     Options::AddOption("ConfigPath", wxString::FromUTF8(config.path()));
     ASSERT_TRUE(SeedSessionFilters(SessionFilterFile()));
     auto* dialog = new FilterDlg(nullptr, wxID_ANY, "Session Browser Filter");

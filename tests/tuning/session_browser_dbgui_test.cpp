@@ -30,6 +30,7 @@
 #include "tuning/session_filters.h"
 #include "tuning/session_trace_dialogs.h"
 #include "tuning/session_tree.h"
+#include "widgets/my_list_ctrl.h"
 
 using vz::test::Pump;
 
@@ -178,6 +179,9 @@ TEST_F(SessionBrowser, ListsTwoLoginsUnderTheirUserAndKillsOne)
     ASSERT_GT(sidColumn, 0);
     std::vector<wxString> sids{tree->GetItemText(sessions[0], sidColumn), tree->GetItemText(sessions[1], sidColumn)};
     std::sort(sids.begin(), sids.end());
+    // Read whole at the default width, with room to spare for a longer one.
+    for (const wxString& value : sids)
+        EXPECT_GT(tree->GetColumnWidth(sidColumn), tree->GetTextExtent(value + "0").x + 8) << value;
     std::vector<wxString> want{firstSid, secondSid};
     std::sort(want.begin(), want.end());
     EXPECT_EQ(sids, want);
@@ -201,6 +205,16 @@ TEST_F(SessionBrowser, ListsTwoLoginsUnderTheirUserAndKillsOne)
     EXPECT_EQ(tree->GetWhereSid(), "SID = '" + firstSid + "'");
     // The detail below shows the selected session.
     EXPECT_EQ(browser->Detail()->SelectedSession().sid, firstSid);
+    // Its first page shows the session's values whole, not cut to the width
+    // of their headers.
+    MyListCtrl* page = browser->Detail()->PageList(0);
+    ASSERT_NE(page, nullptr);
+    ASSERT_GT(page->GetItemCount(), 0);
+    for (int col = 0; col < page->GetColumnCount(); ++col) {
+        const wxString value = page->OnGetItemText(0, col);
+        if (page->GetTextExtent(value).x < 300)
+            EXPECT_GE(page->GetColumnWidth(col), page->GetTextExtent(value).x + 10) << col << " " << value;
+    }
     // Side by side at first; Flip puts the detail below the sessions.
     EXPECT_EQ(browser->Splitter()->GetSplitMode(), wxSPLIT_VERTICAL);
     Tool(browser, kxDbaSession::ID_FLIP);

@@ -13,6 +13,7 @@
 
 #include <cstdlib>
 
+#include "app/dba_host_install.h"
 #include "app/options.h"
 #include "support/gui_helpers.h"
 #include "support/temp_dir.h"
@@ -33,6 +34,7 @@ void Choose(wxDialog* dialog, wxWindow* control, wxEventType type)
 TEST(SessionTraceDialog, LastUsedValuesAreReadAndWrittenOnlyInThatMode)
 {
     vz::test::TempDir config;
+    InstallDbaHost();
     Options::AddOption("ConfigPath", wxString::FromUTF8(config.path()));
     TraceDlg dialog(nullptr, wxID_ANY, "Start Trace: (SID=42,SERIAL#=7)");
     EXPECT_TRUE(dialog.m_showDefault->GetValue());

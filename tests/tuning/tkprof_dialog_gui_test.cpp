@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <fstream>
 
+#include "app/dba_host_install.h"
 #include "app/options.h"
 #include "support/default_settings.h"
 #include "support/gui_helpers.h"
@@ -26,6 +27,7 @@ protected:
     void SetUp() override
     {
         vz::test::LoadDefaultSettings();
+        InstallDbaHost();
         Options::AddOption("ConfigPath", wxString::FromUTF8(config.path()));
         dialog = new kxTkprof(nullptr, -1, "Tkprof Shell", wxDefaultPosition, wxSize(671, 510),
                               wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX);
