@@ -151,6 +151,9 @@ int BodyTranslator::ColumnOf(int token) const
 {
     int pos = token < static_cast<int>(t_.size()) ? t_[token].pos : static_cast<int>(sql_.size());
     auto it = std::upper_bound(line_starts_.begin(), line_starts_.end(), pos);
+    // Line 1 of the unit starts where the unit does, not where its line does.
+    if (it - line_starts_.begin() == base_line_)
+        return pos - std::max(*(it - 1), ctx_.base_offset) + 1;
     return pos - *(it - 1) + 1;
 }
 

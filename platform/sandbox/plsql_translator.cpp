@@ -246,7 +246,7 @@ std::string SourceText(const std::string& sql, int from)
 
 std::string CompileCall(const UnitHeader& h, const std::string& source, const std::vector<std::string>& ddl,
                         const std::vector<SyntaxError>& errors, const std::string& arguments,
-                        const SessionState& session)
+                        const SessionState& session, const std::string& placement)
 {
     std::string errs = "[";
     for (const auto& e : errors)
@@ -257,7 +257,8 @@ std::string CompileCall(const UnitHeader& h, const std::string& source, const st
     return "SELECT \"SYS\".\"PLSQL$COMPILE\"(" + SqlLiteral(h.owner) + ", " + SqlLiteral(h.name) + ", " +
            SqlLiteral(h.type) + ", " + SqlLiteral(source) + ", " +
            ArrayLiteral(errors.empty() ? ddl : std::vector<std::string>{}) + ", " + SqlLiteral(errs) + "::jsonb, " +
-           SqlLiteral(arguments) + "::jsonb, " + SqlLiteral(Settings(session)) + "::jsonb, " +
+           SqlLiteral(arguments) + "::jsonb, " + SqlLiteral(Settings(session)) + "::jsonb" +
+           (placement.empty() ? "" : " || " + SqlLiteral(placement) + "::jsonb") + ", " +
            (h.replace ? "true" : "false") + ")";
 }
 
@@ -384,6 +385,7 @@ bool CreateUnit(const Toks& t, const std::vector<int>& s, const std::string& sql
     BodyTranslator bt(t, sql, session, ctx);
     std::string args = "[";
     std::vector<std::string> ddl;
+    std::string placement;  // where a trigger's block starts in its source
     auto after_is = [&](int k) {
         while (k < static_cast<int>(t.size()) && !Is(t, k, "IS") && !Is(t, k, "AS"))
             k = NextSig(t, k);
@@ -494,6 +496,13 @@ bool CreateUnit(const Toks& t, const std::vector<int>& s, const std::string& sql
             ctx.row_aliases = aliases;
             if (compound)
                 ctx.package = CompoundStateName(h.name);
+            // Oracle counts a trigger's lines from its block (DECLARE, BEGIN
+            // or COMPOUND TRIGGER), not from the header before it: errors,
+            // stacks and the debugger all speak of those lines. The catalog
+            // maps its findings onto the source from where the block stands.
+            ctx.base_offset = t[body].pos;
+            placement = "{\"body_line\":" + std::to_string(bt.LineOf(body)) +
+                        ",\"body_column\":" + std::to_string(bt.ColumnOf(body)) + "}";
             BodyTranslator trg(t, sql, session, ctx);
             std::string fn = MemberName(h.owner, h.name, "").substr(0, 0) + QuotedName(h.owner) + "." +
                              QuotedName(h.name + "$TRG");
@@ -559,7 +568,7 @@ bool CreateUnit(const Toks& t, const std::vector<int>& s, const std::string& sql
     }
     args += "]";
     tr.type = StatementType::Create;
-    tr.text = CompileCall(h, source, ddl, bt.errors, args, session);
+    tr.text = CompileCall(h, source, ddl, bt.errors, args, session, placement);
     tr.compiles = true;
     tr.anchors = {{0, 0}};
     return true;

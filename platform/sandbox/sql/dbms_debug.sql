@@ -732,6 +732,7 @@ CREATE OR REPLACE FUNCTION vz_debug.unit_routines(p "SYS"."DBMS_DEBUG.PROGRAM_IN
 LANGUAGE sql SET search_path = pg_catalog AS $$
   SELECT u.routines, u.type,
          (SELECT max(s.line) FROM "SYS".plsql_source s WHERE (s.owner, s.name, s.type) = (u.owner, u.name, u.type))
+           - coalesce((u.settings->>'body_line')::int, 1) + 1  -- a trigger's lines start at its block
     FROM "SYS".plsql_units u
    WHERE u.owner = coalesce(p."OWNER", session_user) AND u.name = p."NAME"
      AND u.type = ANY (CASE p."NAMESPACE" WHEN 2 THEN ARRAY['PACKAGE BODY', 'TYPE BODY'] WHEN 3 THEN ARRAY['TRIGGER']

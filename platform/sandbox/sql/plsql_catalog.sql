@@ -240,6 +240,21 @@ BEGIN
   RETURN QUERY SELECT p_line, coalesce(nullif(length(p_lines[p_line]) - length(ltrim(p_lines[p_line], E' \t')), length(p_lines[p_line])), 0) + 1;
 END $$;
 
+-- The lines of a unit as its errors count them: a trigger's from the line
+-- and column where its block starts (its settings say where).
+CREATE OR REPLACE FUNCTION "SYS".plsql$unit_lines(p_source text, p_settings jsonb) RETURNS text[]
+LANGUAGE plpgsql IMMUTABLE SET search_path = pg_catalog AS $$
+DECLARE
+  lines text[] := string_to_array(p_source, E'\n');
+  first int := coalesce((p_settings->>'body_line')::int, 1);
+BEGIN
+  IF first > 1 OR coalesce((p_settings->>'body_column')::int, 1) > 1 THEN
+    lines := lines[first:];
+    lines[1] := substr(lines[1], coalesce((p_settings->>'body_column')::int, 1));
+  END IF;
+  RETURN lines;
+END $$;
+
 -- Where a name first stands in the unit as a whole word: (1, 1) when it
 -- is nowhere.
 CREATE OR REPLACE FUNCTION "SYS".plsql$locate_name(p_lines text[], p_word text, OUT line int, OUT pos int)
@@ -412,7 +427,8 @@ DECLARE
   warn boolean := coalesce(p_settings->>'plsql_warnings', '') ~* '(^|[ ,''])ENABLE:(ALL|INFORMATIONAL)';
   warnings jsonb := '[]';
   deps jsonb := '[]';
-  lines text[] := pg_catalog.string_to_array(p_source, E'\n');
+  -- A trigger's lines count from its block, which need not start the source.
+  lines text[] := "SYS".plsql$unit_lines(p_source, p_settings);
   -- Units being compiled by the calls around this one: a unit that uses
   -- one of them (directly or in a cycle) does not compile it again.
   compiling text := coalesce(pg_catalog.current_setting('vz_plsql.compiling', true), '');

@@ -164,7 +164,7 @@ TEST_F(PlsqlUnits, TriggerErrorsNameTheTrigger)
               "");
     EXPECT_EQ(client_->Run("UPDATE acct SET bal = -1 WHERE id = 1"),
               "ORA-20100: negative balance for ann\n"
-              "ORA-06512: at \"VZ_PLSQL_UNITS.ACCT_GUARD\", line 4\n"
+              "ORA-06512: at \"VZ_PLSQL_UNITS.ACCT_GUARD\", line 2\n"
               "ORA-04088: error during execution of trigger 'VZ_PLSQL_UNITS.ACCT_GUARD'");
     EXPECT_EQ(client_->Run("UPDATE acct SET bal = 1 WHERE id = 1"), "");
     EXPECT_EQ(client_->Run("ROLLBACK"), "");
@@ -224,7 +224,7 @@ TEST_F(PlsqlUnits, CompoundTriggersShareStateAcrossTheirTimingPoints)
     // the statement's rows and the section's work are undone.
     EXPECT_EQ(client_->Run("UPDATE pay SET sal = -1 WHERE id = 2"),
               "ORA-20001: negative pay for 2\n"
-              "ORA-06512: at \"VZ_PLSQL_UNITS.PAY_AUDIT\", line 17\n"
+              "ORA-06512: at \"VZ_PLSQL_UNITS.PAY_AUDIT\", line 15\n"
               "ORA-04088: error during execution of trigger 'VZ_PLSQL_UNITS.PAY_AUDIT'");
     EXPECT_EQ(client_->Rows("SELECT COUNT(*) || ' ' || SUM(sal) FROM pay"), "2 400");
 
@@ -268,7 +268,7 @@ TEST_F(PlsqlUnits, CompoundTriggersShareStateAcrossTheirTimingPoints)
               "");
     EXPECT_EQ(client_->Rows("SELECT line || ',' || position || ' ' || text FROM user_errors WHERE name = 'PAY_BAD' "
                             "ORDER BY \"SEQUENCE\""),
-              "7,5 PL/SQL: SQL Statement ignored|7,12 PL/SQL: ORA-00904: \"NOPE\": invalid identifier");
+              "5,5 PL/SQL: SQL Statement ignored|5,12 PL/SQL: ORA-00904: \"NOPE\": invalid identifier");
     EXPECT_EQ(client_->Rows("SELECT status FROM user_objects WHERE object_name = 'PAY_BAD'"), "INVALID");
     EXPECT_EQ(client_->Run("DROP TRIGGER pay_bad"), "");
     EXPECT_EQ(client_->Run("DROP TRIGGER pay_audit"), "");
@@ -646,6 +646,88 @@ TEST_F(PlsqlUnits, AnInvalidTriggerIsCompiledAgainBeforeItFires)
     EXPECT_EQ(client_->Rows("SELECT v FROM tally ORDER BY id"), "10|30");
     EXPECT_EQ(client_->Run("DROP TABLE src PURGE"), "");
     EXPECT_EQ(client_->Run("DROP TABLE tally PURGE"), "");
+}
+
+// Oracle counts a trigger's lines from its PL/SQL block: the DECLARE (or
+// BEGIN) line is line 1, whatever the header above it holds. Compile
+// errors and the ORA-06512 stack use those
+// lines, while USER_SOURCE keeps the whole text from TRIGGER on.
+TEST_F(PlsqlUnits, TriggerLinesCountFromTheTriggersBlock)
+{
+    const char* floor = "CREATE OR REPLACE TRIGGER acct_floor\n"             // source 1
+                        "BEFORE UPDATE OF bal ON acct\n"                     // 2
+                        "REFERENCING NEW AS n OLD AS o\n"                    // 3
+                        "FOR EACH ROW\n"                                     // 4
+                        "DECLARE\n"                                          // block 1
+                        "  too_low EXCEPTION;\n"                             // 2
+                        "  floor_bal CONSTANT NUMBER := 0;\n"                // 3
+                        "BEGIN\n"                                            // 4
+                        "  IF :n.bal = -5 THEN\n"                            // 5
+                        "    BEGIN\n"                                        // 6
+                        "      RAISE too_low;\n"                             // 7
+                        "    EXCEPTION WHEN too_low THEN\n"                  // 8
+                        "      DBMS_OUTPUT.PUT_LINE('handled');\n"
+                        "    END;\n"                                         // 10
+                        "    :n.bal := floor_bal;\n"                         // 11
+                        "  ELSIF :n.bal < floor_bal THEN\n"                  // 12
+                        "    RAISE_APPLICATION_ERROR(-20102, 'below the floor');\n"  // 13
+                        "  END IF;\n"                                        // 14
+                        "END;";
+    ASSERT_EQ(client_->Run(floor), "");
+    EXPECT_EQ(client_->Rows("SELECT COUNT(*) FROM user_errors WHERE name = 'ACCT_FLOOR'"), "0");
+    EXPECT_EQ(client_->Rows("SELECT text FROM user_source WHERE name = 'ACCT_FLOOR' AND line IN (1, 5)"),
+              "TRIGGER acct_floor\n|DECLARE\n");
+    client_->Output();
+    EXPECT_EQ(client_->Run("UPDATE acct SET bal = -5 WHERE id = 2"), "");
+    EXPECT_EQ(client_->Output(), "handled");
+    EXPECT_EQ(client_->Rows("SELECT bal FROM acct WHERE id = 2"), "0");
+    EXPECT_EQ(client_->Run("UPDATE acct SET bal = -1 WHERE id = 1"),
+              "ORA-20102: below the floor\n"
+              "ORA-06512: at \"VZ_PLSQL_UNITS.ACCT_FLOOR\", line 13\n"
+              "ORA-04088: error during execution of trigger 'VZ_PLSQL_UNITS.ACCT_FLOOR'");
+    EXPECT_EQ(client_->Run("ROLLBACK"), "");
+    EXPECT_EQ(client_->Run("DROP TRIGGER acct_floor"), "");
+
+    // Compile errors, from the parser and from the checks after it, at
+    // the block's lines and columns; a block that starts on the header's
+    // last line counts its columns from DECLARE.
+    struct Case {
+        const char* sql;
+        const char* errors;  // line,position text; ...
+    } cases[] = {
+        {"CREATE OR REPLACE TRIGGER acct_bad\n"
+         "AFTER INSERT ON acct\n"
+         "FOR EACH ROW\n"
+         "DECLARE\n"
+         "  n NUMBER;\n"
+         "BEGIN\n"
+         "  n := ;\n"
+         "END;",
+         "4,8 PLS-00103: Encountered the symbol \";\""},
+        {"CREATE OR REPLACE TRIGGER acct_bad\n"
+         "AFTER INSERT ON acct\n"
+         "FOR EACH ROW\n"
+         "DECLARE\n"
+         "  n NUMBER;\n"
+         "BEGIN\n"
+         "  SELECT nosuch INTO n FROM acct WHERE id = :NEW.id;\n"
+         "END;",
+         "4,3 PL/SQL: SQL Statement ignored|4,10 PL/SQL: ORA-00904: \"NOSUCH\": invalid identifier"},
+        {"CREATE OR REPLACE TRIGGER acct_bad\n"
+         "AFTER INSERT ON acct FOR EACH ROW DECLARE n NUMBER := ; BEGIN\n"
+         "  NULL;\n"
+         "END;",
+         "1,21 PLS-00103: Encountered the symbol \";\""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.sql);
+        ASSERT_EQ(client_->Run(c.sql), "");
+        EXPECT_EQ(client_->Rows("SELECT line || ',' || position || ' ' || "
+                                "CASE WHEN text LIKE 'PLS-00103%' THEN SUBSTR(text, 1, 37) "
+                                "ELSE text END FROM user_errors WHERE name = 'ACCT_BAD' ORDER BY line, position"),
+                  c.errors);
+    }
+    EXPECT_EQ(client_->Run("DROP TRIGGER acct_bad"), "");
 }
 
 }  // namespace

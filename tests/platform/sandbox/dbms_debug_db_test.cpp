@@ -385,4 +385,40 @@ TEST_F(DbmsDebug, ExecuteReadsTheTargetsOutputAtTheStartOfARun)
     EXPECT_EQ(marker.get(), "");
 }
 
+// A trigger's lines count from its block (DECLARE is line 1), as Oracle's
+// do: a breakpoint at block line 5 stops there and is reported so, and a
+// line past the block's end is refused.
+TEST_F(DbmsDebug, TriggerBreakpointsCountFromTheTriggersBlock)
+{
+    ASSERT_EQ(owner_->Run("CREATE TABLE hits (v NUMBER)"), "");
+    ASSERT_EQ(owner_->Run("CREATE OR REPLACE TRIGGER hit_double\n"  // source 1
+                          "BEFORE INSERT ON hits\n"                  // 2
+                          "FOR EACH ROW\n"                           // 3
+                          "DECLARE\n"                                // block 1
+                          "  n NUMBER := 0;\n"                       // 2
+                          "BEGIN\n"                                  // 3
+                          "  n := :NEW.v + 1;\n"                     // 4
+                          "  :NEW.v := n * 2;\n"                     // 5
+                          "END;"),
+              "");
+    auto breakpoint = [this](int line) {
+        return debug_.Print(
+            "DECLARE p SYS.DBMS_DEBUG.PROGRAM_INFO; b BINARY_INTEGER; ret BINARY_INTEGER; BEGIN "
+            "p.namespace := SYS.DBMS_DEBUG.namespace_trigger; p.name := 'HIT_DOUBLE'; p.owner := '" + kOwner +
+            "'; ret := SYS.DBMS_DEBUG.SET_BREAKPOINT(p, " + std::to_string(line) +
+            ", b, 0, 1); DBMS_OUTPUT.PUT_LINE(ret || ' ' || b); END;");
+    };
+    EXPECT_EQ(breakpoint(8), "12 ");  // error_illegal_line: the block has 6 lines
+    EXPECT_EQ(breakpoint(5), "0 1");
+    Start("BEGIN INSERT INTO hits VALUES (4); COMMIT; END;");
+    EXPECT_EQ(Sync(), "0 2");
+    EXPECT_EQ(Continue(0), "0 3 " + kOwner + ".HIT_DOUBLE 5 1");  // reason_breakpoint
+    EXPECT_EQ(Value("n"), "0 5");
+    EXPECT_EQ(Continue(0), "0 25 . 0 0");
+    ASSERT_EQ(run_.wait_for(std::chrono::seconds(20)), std::future_status::ready);
+    EXPECT_EQ(run_.get(), "");
+    EXPECT_EQ(owner_->Rows("SELECT v FROM hits"), "10");
+    EXPECT_EQ(owner_->Run("DROP TABLE hits PURGE"), "");
+}
+
 }  // namespace

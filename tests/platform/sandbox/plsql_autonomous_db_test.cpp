@@ -302,7 +302,7 @@ TEST_F(PlsqlAutonomous, TriggersAuditWhatTheCallerRollsBack)
               "");
     EXPECT_EQ(client_->Run("INSERT INTO acct VALUES (8, 10)"),
               "ORA-06519: active autonomous transaction detected and rolled back\n"
-              "ORA-06512: at \"VZ_PLSQL_AUTONOMOUS.ACCT_AUDIT\", line 6\n"
+              "ORA-06512: at \"VZ_PLSQL_AUTONOMOUS.ACCT_AUDIT\", line 5\n"
               "ORA-04088: error during execution of trigger 'VZ_PLSQL_AUTONOMOUS.ACCT_AUDIT'");
     EXPECT_EQ(client_->Run("DROP TRIGGER acct_audit"), "");
     EXPECT_EQ(client_->Run("DROP TRIGGER acct_floor"), "");
@@ -333,7 +333,7 @@ TEST_F(PlsqlAutonomous, WhatCannotPassIsRefusedAtCompileTime)
               "");
     EXPECT_EQ(client_->Rows("SELECT status FROM user_objects WHERE object_name = 'TAKES_ROW'"), "INVALID");
     EXPECT_EQ(client_->Rows("SELECT line || ',' || position || ' ' || text FROM user_errors WHERE name = 'TAKES_ROW'"),
-              "1,19 PLS-00999: implementation restriction (may be temporary) parameter P_ROW of an autonomous "
+              "1,1 PLS-00999: implementation restriction (may be temporary) parameter P_ROW of an autonomous "
               "transaction: only scalar types pass");
     EXPECT_EQ(client_->Run("DECLARE\n  PRAGMA AUTONOMOUS_TRANSACTION;\nBEGIN\n  NULL;\nEND;"),
               "ORA-06550: line 2, column 10:\n"

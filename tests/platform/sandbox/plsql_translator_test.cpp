@@ -86,6 +86,7 @@ TEST(PlsqlTranslator, SyntaxErrorsAreStoredWithTheUnit)
     EXPECT_NE(tr.text.find(", false)"), std::string::npos);         // CREATE without OR REPLACE
 }
 
+// A compound trigger's lines count from its COMPOUND TRIGGER line.
 TEST(PlsqlTranslator, CompoundTriggerSyntaxErrorsStandWhereTheyAre)
 {
     struct Case {
@@ -93,13 +94,13 @@ TEST(PlsqlTranslator, CompoundTriggerSyntaxErrorsStandWhereTheyAre)
         const char* where;  // "line":L,"position":P,... "symbol"
     } cases[] = {
         {"CREATE TRIGGER c FOR INSERT ON t\nCOMPOUND TRIGGER\n  AFTER ROW IS BEGIN NULL; END AFTER ROW;\nEND;",
-         "\"line\":3,\"position\":9,\"text\":\"PLS-00103: Encountered the symbol \\\"ROW\\\""},
+         "\"line\":2,\"position\":9,\"text\":\"PLS-00103: Encountered the symbol \\\"ROW\\\""},
         {"CREATE TRIGGER c FOR INSERT ON t\nCOMPOUND TRIGGER\n  AFTER STATEMENT\n  BEGIN NULL; END AFTER STATEMENT;\nEND;",
-         "\"line\":4,\"position\":3,\"text\":\"PLS-00103: Encountered the symbol \\\"BEGIN\\\""},
+         "\"line\":3,\"position\":3,\"text\":\"PLS-00103: Encountered the symbol \\\"BEGIN\\\""},
         {"CREATE TRIGGER c AFTER INSERT ON t\nCOMPOUND TRIGGER\n  AFTER STATEMENT IS BEGIN NULL; END AFTER STATEMENT;\nEND;",
          "\"line\":2,\"position\":1,\"text\":\"PLS-00103: Encountered the symbol \\\"COMPOUND\\\""},
         {"CREATE TRIGGER c FOR INSERT ON t\nCOMPOUND TRIGGER\n  n NUMBER;\nEND;",
-         "\"line\":4,\"position\":1,\"text\":\"PLS-00103: Encountered the symbol \\\"END\\\""},
+         "\"line\":3,\"position\":1,\"text\":\"PLS-00103: Encountered the symbol \\\"END\\\""},
     };
     for (const Case& c : cases) {
         auto tr = Tr(c.sql);
