@@ -1,9 +1,9 @@
 #include "sandbox/plsql_autonomous.h"
 
-#include <cctype>
 #include <set>
 
 #include "sandbox/sql_tokens.h"
+#include "sandbox/text_case.h"
 
 namespace sandbox::plsql {
 
@@ -19,9 +19,7 @@ std::string AutonomousBodyName(const std::string& qualified)
 
 bool IsScalarForAutonomous(const std::string& oracle)
 {
-    std::string u;
-    for (char c : oracle)
-        u += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    const std::string u = Upper(oracle);
     // A column's or variable's %TYPE is a scalar; %ROWTYPE is a record.
     if (u.size() > 5 && u.compare(u.size() - 5, 5, "%TYPE") == 0)
         return true;

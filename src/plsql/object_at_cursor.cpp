@@ -23,16 +23,6 @@ namespace {
 constexpr int kSetWordChars = 2077;
 constexpr int kGetWordChars = 2646;
 
-// The first column of the first row, or empty without a row.
-wxString First(kxConnection& session, const wxString& sql, const wxString& a, const wxString& b = wxString())
-{
-    kxValueList binds{kxWValue(a)};
-    if (!b.empty())
-        binds.push_back(kxWValue(b));
-    kxQuery q(&session, sql, binds);
-    return q.eof() ? wxString() : wxString(q.readValue());
-}
-
 bool IsUser(kxConnection& session, const wxString& name)
 {
     kxValueList binds{kxWValue(name)};

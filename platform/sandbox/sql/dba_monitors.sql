@@ -209,6 +209,10 @@ CREATE OR REPLACE FUNCTION "SYS".sql_oracle_text(query text) RETURNS text LANGUA
                           '%25', '%'),
                   regexp_replace(query, '\n/\*vz:[^*/]*$', '')) $$;
 
+-- The server's text alone, without the Oracle text the client layer adds.
+CREATE OR REPLACE FUNCTION "SYS".sql_server_text(query text) RETURNS text LANGUAGE sql IMMUTABLE AS $$
+  SELECT regexp_replace(query, '\n/\*vz:[^*/]*\*/\s*$', '') $$;
+
 CREATE OR REPLACE FUNCTION "SYS".sql_command_type(query text) RETURNS numeric LANGUAGE sql IMMUTABLE AS $$
   SELECT CASE upper(substring(regexp_replace(query, '^(\s|/\*([^*]|\*+[^*/])*\*+/|--[^\n]*)*', '') FROM '^[A-Za-z]+'))
     WHEN 'SELECT' THEN 3 WHEN 'WITH' THEN 3 WHEN 'INSERT' THEN 2 WHEN 'UPDATE' THEN 6 WHEN 'DELETE' THEN 7

@@ -140,7 +140,7 @@ BEGIN
   FOR q IN
     WITH d AS (
       -- Without the Oracle text our client layer sends after the statement.
-      SELECT c.queryid, regexp_replace(c.query, '\n/\*vz:[^*/]*\*/\s*$', '') AS query,
+      SELECT c.queryid, "SYS".sql_server_text(c.query) AS query,
              c.calls - coalesce(b.calls, 0) AS calls,
              ((c.total_exec_time - coalesce(b.total_exec_time, 0)) * 1000)::bigint AS us,
              c.rows - coalesce(b.rows, 0) AS rows,
@@ -277,9 +277,9 @@ CREATE OR REPLACE FUNCTION dbms_system.set_sql_trace_in_session(sid numeric, ser
 RETURNS void
 LANGUAGE plpgsql AS $$
 BEGIN
-  IF NOT pg_has_role(session_user, 'DBA', 'MEMBER') THEN
-    PERFORM "SYS".ora_raise(1031, 'insufficient privileges');
-  END IF;
+  -- A DBA, and the session with that serial number (not a later one that
+  -- took over the number).
+  PERFORM "SYS".session$target(sid, serial);
   IF sql_trace THEN
     PERFORM "SYS".trace$start(sid::int);
   ELSE

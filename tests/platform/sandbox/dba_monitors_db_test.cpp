@@ -186,6 +186,8 @@ TEST(DbaSystemPackage, ActsOnlyOnAConnectedSessionForADba)
         const char* error;  // the start of the error, "" for success
     } cases[] = {
         {"begin sys.dbms_system.set_ev(" + sid + ", " + wrongSerial + ", 10046, 8, ''); end;", "ORA-00030"},
+        {"begin sys.dbms_system.set_bool_param_in_session(" + sid + ", " + wrongSerial + ", 'sql_trace', true); end;",
+         "ORA-00030"},
         {"begin sys.dbms_system.set_ev(" + sid + ", " + serial + ", 10053, 1, ''); end;", "ORA-02194"},
         {"begin sys.dbms_system.set_int_param_in_session(" + sid + ", " + serial + ", 'sort_area_size', 1); end;",
          "ORA-02248"},
