@@ -3,7 +3,8 @@
 // CHAR), non-padded as soon as one side is VARCHAR2; NUMBER results kept to
 // 20 base-100 digits (38-40 significant digits, 1/3 has 40); a SELECT, FETCH
 // or EXECUTE IMMEDIATE INTO a variable too small for the value is
-// ORA-06502 with its reason, which VALUE_ERROR catches.
+// ORA-06502 with its reason, which VALUE_ERROR catches; strings become
+// DATEs in the default date format.
 #include <gtest/gtest.h>
 
 #include "plsql_client.h"
@@ -118,6 +119,31 @@ TEST_F(ValueSemantics, NumbersKeepTwentyBaseHundredDigits)
     // The value the client fetches has a NUMBER's digits too.
     EXPECT_EQ(client_->Rows("SELECT 10 + 1/3 FROM dual"), "10.33333333333333333333333333333333333333");
     EXPECT_EQ(client_->Rows("SELECT (1/3) * (1/3) FROM dual"), "0.1111111111111111111111111111111111111111");
+}
+
+TEST_F(ValueSemantics, StringsBecomeDatesInTheDefaultDateFormat)
+{
+    // NLS_DATE_FORMAT DD-MON-RR reads the day first wherever a string
+    // becomes a DATE without a model.
+    plsqltest::ExpectBlocks(*client_, {
+        {"DECLARE\n"
+         "  d DATE := '05-FEB-20';\n"
+         "  s VARCHAR2(20) := '06-MAR-21';\n"
+         "  PROCEDURE p(x DATE) IS BEGIN DBMS_OUTPUT.PUT_LINE('p ' || TO_CHAR(x, 'YYYY-MM-DD')); END;\n"
+         "BEGIN\n"
+         "  DBMS_OUTPUT.PUT_LINE('init ' || TO_CHAR(d, 'YYYY-MM-DD'));\n"
+         "  d := s;\n"
+         "  DBMS_OUTPUT.PUT_LINE('var ' || TO_CHAR(d, 'YYYY-MM-DD'));\n"
+         "  p('07-APR-22');\n"
+         "  SELECT '08-MAY-23' INTO d FROM dual;\n"
+         "  DBMS_OUTPUT.PUT_LINE('into ' || TO_CHAR(d, 'YYYY-MM-DD'));\n"
+         "END;",
+         "init 2020-02-05|var 2021-03-06|p 2022-04-07|into 2023-05-08"},
+    });
+    ASSERT_EQ(client_->Run("CREATE TABLE dd (d DATE)"), "");
+    ASSERT_EQ(client_->Run("INSERT INTO dd VALUES ('09-JUN-24')"), "");
+    EXPECT_EQ(client_->Rows("SELECT TO_CHAR(d, 'YYYY-MM-DD') FROM dd"), "2024-06-09");
+    ASSERT_EQ(client_->Run("DROP TABLE dd PURGE"), "");
 }
 
 TEST_F(ValueSemantics, IntoAVariableTooSmallIsValueError)
