@@ -297,7 +297,11 @@ public:
     {
         cancel_.reset(PQgetCancel(conn_), PQfreeCancel);
         PQsetNoticeProcessor(conn_, [](void*, const char*) {}, nullptr);
-        Result r(PQexec(conn_, "SET DateStyle TO ISO, YMD; SET IntervalStyle TO postgres; "
+        // Strings that become DATEs without a model (`d := '05-FEB-20'`, a
+        // DATE column or parameter given a string) are read day first, as
+        // NLS_DATE_FORMAT's DD-MON-RR reads them; year first would make that
+        // 2005-02-20. The server writes ISO either way.
+        Result r(PQexec(conn_, "SET DateStyle TO ISO, DMY; SET IntervalStyle TO postgres; "
                                "SET extra_float_digits TO 3; SET client_encoding TO 'UTF8'"));
         state_.table_columns = [this](const std::string& name) {
             std::vector<BindValue> p(1);

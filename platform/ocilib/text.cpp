@@ -1,5 +1,6 @@
 #include "ocilib/text.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cwchar>
@@ -85,9 +86,64 @@ std::string Narrow(std::wstring_view w)
 
 std::string Narrow(const wchar_t* w) { return w ? Narrow(std::wstring_view(w, std::wcslen(w))) : std::string(); }
 
+namespace {
+
+// A NUMBER holds at most 20 base-100 digits, counted from its first
+// non-zero pair with the pairs aligned on the decimal point: a longer
+// decimal (the server's numeric keeps every digit of 10 + 1/3) is rounded
+// half away from zero to that many, as Oracle stores it.
+std::string RoundToNumberDigits(const std::string& s)
+{
+    const bool negative = !s.empty() && s[0] == '-';
+    const size_t start = negative || (!s.empty() && s[0] == '+') ? 1 : 0;
+    const size_t dot = s.find('.', start);
+    std::string whole = s.substr(start, dot == std::string::npos ? std::string::npos : dot - start);
+    std::string fraction = dot == std::string::npos ? "" : s.substr(dot + 1);
+    if (whole.find_first_not_of("0123456789") != std::string::npos ||
+        fraction.find_first_not_of("0123456789") != std::string::npos)
+        return s;
+    if (whole.size() % 2)
+        whole.insert(0, "0");
+    if (fraction.size() % 2)
+        fraction += '0';
+    std::string digits = whole + fraction;
+    size_t point = whole.size();
+    const size_t first = digits.find_first_not_of('0');
+    if (first == std::string::npos)
+        return s;
+    const size_t keep = first - first % 2 + 40;
+    if (digits.size() <= keep)
+        return s;
+    const bool up = digits[keep] >= '5';
+    digits.resize(keep);
+    if (up) {
+        size_t k = keep;
+        while (k > 0 && digits[k - 1] == '9')
+            digits[--k] = '0';
+        if (k == 0) {
+            digits.insert(0, "1");
+            ++point;
+        } else {
+            ++digits[k - 1];
+        }
+    }
+    if (digits.size() < point)
+        digits.append(point - digits.size(), '0');
+    whole = digits.substr(0, point);
+    fraction = digits.substr(point);
+    whole.erase(0, std::min(whole.find_first_not_of('0'), whole.size()));
+    std::string out = negative ? "-" : "";
+    out += whole.empty() ? "0" : whole;
+    if (!fraction.empty())
+        out += "." + fraction;
+    return out;
+}
+
+}  // namespace
+
 std::string NumberText(std::string_view d)
 {
-    std::string s(d);
+    std::string s = RoundToNumberDigits(std::string(d));
     if (s.find_first_of("eE") != std::string::npos || s.find('.') == std::string::npos)
         return s;
     while (!s.empty() && s.back() == '0')

@@ -12,7 +12,8 @@ std::string Narrow(std::wstring_view wide);
 void AppendUtf8(std::string& out, unsigned long code);
 std::string Narrow(const wchar_t* wide);  // null gives ""
 
-// "1234.500" -> "1234.5", "-0.50" -> "-0.5", "3.00" -> "3", "1e+20" stays.
+// "1234.500" -> "1234.5", "-0.50" -> "-0.5", "3.00" -> "3", "1e+20" stays;
+// beyond a NUMBER's 20 base-100 digits rounded to them.
 std::string NumberText(std::string_view decimal);
 
 // A double as the shortest text that reads back as the same double ("19.99",

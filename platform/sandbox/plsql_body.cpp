@@ -53,13 +53,17 @@ std::string Symbol(const Toks& t, int i)
 // The SQL text of a PL/pgSQL literal.
 std::string Quote(const std::string& s) { return SqlLiteral(s); }
 
+// A type as a cast names it: the server reads a bare `char` as char(1),
+// which would cut a CHAR parameter's or default's value to one character.
+std::string CastType(const std::string& type) { return type == "char" ? "bpchar" : type; }
+
 // A type without its length or precision, as polymorphic helpers and
 // defaults take it.
 std::string BaseTypeOf(const std::string& type)
 {
     if (type.empty() || type.back() != ')' || type.find('"') != std::string::npos)
-        return type;
-    return type.substr(0, type.rfind('('));
+        return CastType(type);
+    return CastType(type.substr(0, type.rfind('(')));
 }
 
 // A record field's type as CREATE TYPE takes it: "T"."C"%TYPE is looked up
@@ -686,7 +690,7 @@ Toks BodyTranslator::Prepare(int b, int e, bool sql)
                             x.push_back(Raw("("));
                         x.insert(x.end(), arg.begin(), arg.end());
                         if (cast)
-                            x.push_back(Raw(")::" + types->second[a]));
+                            x.push_back(Raw(")::" + CastType(types->second[a])));
                     }
                     x.push_back(Raw((args.empty() && !passed.empty() ? passed.substr(2) : passed) + ")"));
                     i = close;

@@ -10,11 +10,16 @@ namespace {
 
 // The statement kind of the innermost frame of the user's PL/SQL; routines
 // of the personality (a built-in called in an assignment) are passed by.
-std::string InnermostStatement(const std::string& context)
+// `in_query` tells whether the error arose while a SQL statement ran (the
+// server names that statement before the frame) rather than afterwards.
+std::string InnermostStatement(const std::string& context, bool& in_query)
 {
     std::istringstream in(context);
     std::string line;
+    in_query = false;
     while (std::getline(in, line)) {
+        if (line.compare(0, 15, "SQL statement \"") == 0)
+            in_query = true;
         ContextFrame f;
         if (ReadFrame(line, "", f) && !f.personality)
             return f.statement;
@@ -28,6 +33,14 @@ bool Procedural(const std::string& statement)
            statement == "CASE" || statement == "EXIT" || statement == "FOR with integer loop variable";
 }
 
+// SELECT INTO, FETCH INTO and EXECUTE IMMEDIATE INTO hand their row to the
+// variables after the query has run: a value too long or too large for a
+// variable fails that assignment, which PL/SQL reports as ORA-06502.
+bool IntoVariables(const std::string& statement)
+{
+    return statement == "SQL statement" || statement == "FETCH" || statement == "EXECUTE";
+}
+
 }  // namespace
 
 bool ProceduralValueError(const ServerDiagnostics& d, OracleError& e)
@@ -36,7 +49,9 @@ bool ProceduralValueError(const ServerDiagnostics& d, OracleError& e)
     const std::string& m = d.message;
     if (d.context.empty() || (s != "22P02" && s != "22001" && s != "22003" && s != "22004"))
         return false;
-    if (!Procedural(InnermostStatement(d.context)))
+    bool in_query = false;
+    const std::string statement = InnermostStatement(d.context, in_query);
+    if (!Procedural(statement) && !(IntoVariables(statement) && !in_query && (s == "22001" || s == "22003")))
         return false;
     const std::string value_error = "PL/SQL: numeric or value error";
     auto starts = [&](const char* text) { return m.compare(0, std::string(text).size(), text) == 0; };

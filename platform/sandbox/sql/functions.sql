@@ -369,16 +369,18 @@ LANGUAGE sql STABLE PARALLEL SAFE RETURN "SYS".last_day(d::timestamp);
 -- Whole months when both days are the same day of the month or both the
 -- last days of their months; otherwise the rest counts in 31-day months,
 -- time of day included.
+-- The sum is rounded to a NUMBER's digits as Oracle's result is.
 CREATE OR REPLACE FUNCTION "SYS".months_between(a timestamp, b timestamp) RETURNS numeric
 LANGUAGE sql IMMUTABLE PARALLEL SAFE
-RETURN (extract(year FROM a) - extract(year FROM b)) * 12 + extract(month FROM a) - extract(month FROM b)
+RETURN "SYS".ora_number_digits(
+       (extract(year FROM a) - extract(year FROM b)) * 12 + extract(month FROM a) - extract(month FROM b)
      + CASE WHEN extract(day FROM a) = extract(day FROM b)
               OR (date_trunc('day', a) = date_trunc('month', a) + interval '1 month - 1 day'
                   AND date_trunc('day', b) = date_trunc('month', b) + interval '1 month - 1 day')
             THEN 0
             ELSE "SYS".ora_div(extract(day FROM a) - extract(day FROM b)
                                + "SYS".ora_div(extract(epoch FROM (a - date_trunc('day', a)) - (b - date_trunc('day', b))),
-                                               86400::numeric), 31::numeric) END;
+                                               86400::numeric), 31::numeric) END);
 CREATE OR REPLACE FUNCTION "SYS".months_between(a timestamptz, b timestamptz) RETURNS numeric
 LANGUAGE sql STABLE PARALLEL SAFE RETURN "SYS".months_between(a::timestamp, b::timestamp);
 
@@ -473,6 +475,10 @@ DECLARE
 BEGIN
   IF s IS NULL THEN
     RETURN NULL;
+  END IF;
+  -- Sums and products of quotients carry more digits than a NUMBER keeps.
+  IF length(s) > 41 THEN
+    s := trim_scale("SYS".ora_number_digits(n))::text;
   END IF;
   s := regexp_replace(s, '^(-?)0\.', '\1.');
   IF length(s) <= 64 THEN

@@ -6,11 +6,13 @@
 -- ORA-01438). A handler hands over what it caught with its context.
 SET ROLE "SYS";
 
--- Whether the innermost frame of translated PL/SQL in a server context was
--- at a procedural statement. The personality's own routines (lower case
--- names, the PLSQL$ helpers, SYS's and the extensions' schemas) are passed
--- by: a built-in called in an assignment fails the assignment.
-CREATE OR REPLACE FUNCTION "SYS".plsql$procedural_error(p_context text) RETURNS boolean
+-- The kind of statement of the innermost frame of translated PL/SQL in a
+-- server context, and whether the error arose while a query of it ran (the
+-- server names that query before the frame) rather than afterwards. The
+-- personality's own routines (lower case names, the PLSQL$ helpers, SYS's
+-- and the extensions' schemas) are passed by: a built-in called in an
+-- assignment fails the assignment.
+CREATE OR REPLACE FUNCTION "SYS".plsql$innermost_statement(p_context text, OUT statement text, OUT in_query boolean)
 LANGUAGE plpgsql IMMUTABLE SET search_path = pg_catalog AS $$
 DECLARE
   line text;
@@ -18,17 +20,33 @@ DECLARE
   schema text;
   name text;
 BEGIN
+  in_query := false;
   FOREACH line IN ARRAY string_to_array(coalesce(p_context, ''), E'\n') LOOP
+    in_query := in_query OR line LIKE 'SQL statement "%';
     m := regexp_match(line, '^PL/pgSQL function (?:("(?:[^"]|"")*"|[^."(]+)\.)?("(?:[^"]|"")*"|[^"(]+)\(.*\) line [0-9]+ at (.*)$');
     CONTINUE WHEN m IS NULL;
     schema := replace(trim(both '"' from coalesce(m[1], '')), '""', '"');
     name := replace(trim(both '"' from m[2]), '""', '"');
     CONTINUE WHEN schema IN ('SYS', 'oracle', 'pg_catalog', 'public', 'dbms_output', 'dbms_utility', 'utl_file')
                   OR ((name ~ '[a-z]' OR name LIKE 'PLSQL$%') AND NOT (schema LIKE 'pg_temp%' AND name LIKE 'ANON$%'));
-    RETURN m[3] IN ('assignment', 'IF', 'RETURN', 'WHILE', 'CASE', 'EXIT', 'FOR with integer loop variable');
+    statement := m[3];
+    RETURN;
   END LOOP;
-  RETURN false;
 END $$;
+
+-- Whether that frame was at a procedural statement.
+CREATE OR REPLACE FUNCTION "SYS".plsql$procedural_error(p_context text) RETURNS boolean
+LANGUAGE sql IMMUTABLE SET search_path = pg_catalog
+RETURN coalesce((SELECT statement IN ('assignment', 'IF', 'RETURN', 'WHILE', 'CASE', 'EXIT', 'FOR with integer loop variable')
+                   FROM "SYS".plsql$innermost_statement(p_context)), false);
+
+-- Whether a value too long or too large failed the hand-over of a SELECT
+-- INTO, FETCH INTO or EXECUTE IMMEDIATE INTO row to the variables, after
+-- its query ran.
+CREATE OR REPLACE FUNCTION "SYS".plsql$into_error(p_context text) RETURNS boolean
+LANGUAGE sql IMMUTABLE SET search_path = pg_catalog
+RETURN coalesce((SELECT statement IN ('SQL statement', 'FETCH', 'EXECUTE') AND NOT in_query
+                   FROM "SYS".plsql$innermost_statement(p_context)), false);
 
 -- The Oracle text of a conversion or size error, NULL for other errors.
 CREATE OR REPLACE FUNCTION "SYS".plsql$value_error(state text, message text, context text) RETURNS text
@@ -37,7 +55,8 @@ BEGIN
   IF message ~ '^ORA-[0-9]{5}' OR state NOT IN ('22P02', '22001', '22003', '22004') THEN
     RETURN NULL;
   END IF;
-  IF "SYS".plsql$procedural_error(context) THEN
+  IF "SYS".plsql$procedural_error(context)
+     OR (state IN ('22001', '22003') AND "SYS".plsql$into_error(context)) THEN
     RETURN CASE
       WHEN state = '22P02' AND message ~ '^invalid input syntax for type (numeric|integer|bigint|smallint|double precision|real)'
         THEN 'ORA-06502: PL/SQL: numeric or value error: character to number conversion error'
@@ -119,6 +138,7 @@ LANGUAGE sql STABLE AS $$
 $$;
 
 GRANT EXECUTE ON FUNCTION "SYS".plsql$subscript_error(boolean, numeric), "SYS"."plsql$at"(anyarray, numeric) TO PUBLIC;
-GRANT EXECUTE ON FUNCTION "SYS".plsql$procedural_error(text), "SYS".plsql$value_error(text, text, text),
+GRANT EXECUTE ON FUNCTION "SYS".plsql$innermost_statement(text), "SYS".plsql$procedural_error(text),
+  "SYS".plsql$into_error(text), "SYS".plsql$value_error(text, text, text),
   "SYS"."PLSQL$SQLCODE"(text, text, text), "SYS"."PLSQL$SQLERRM"(text, text, text) TO PUBLIC;
 RESET ROLE;
