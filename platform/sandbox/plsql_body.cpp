@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <functional>
 
+#include "sandbox/builtin_specs.h"
 #include "sandbox/plsql_autonomous.h"
 #include "sandbox/plsql_names.h"
 #include "sandbox/plsql_spec_registry.h"
@@ -420,8 +421,9 @@ std::string BodyTranslator::TypeOf(int b, int e)
     if (s.size() == 3 && t_[s[1]].k == K::Dot) {
         PackageSpec other;
         std::string tn = NameOf(t_[s[2]]);
-        if (FindSpec(ctx_.owner, NameOf(t_[s[0]]), other) && other.elements.count(tn) && !other.assoc_keys.count(tn) &&
-            other.types.count(tn))
+        std::string pkg = NameOf(t_[s[0]]);
+        if (!IsBuiltinSpecPackage(pkg) && FindSpec(ctx_.owner, pkg, other) &&
+            other.elements.count(tn) && !other.assoc_keys.count(tn) && other.types.count(tn))
             return other.types.at(tn);
         return QuotedName(NameOf(t_[s[0]]) + "." + tn);
     }
@@ -883,7 +885,7 @@ Toks BodyTranslator::Prepare(int b, int e, bool sql)
                 }
             }
         }
-        if (local_var && !no_bare_calls_ && !HolesOf(u).empty() && !(n < e && (t_[n].k == K::Dot || t_[n].k == K::LParen)) &&
+        if (local_var && !sql && !no_bare_calls_ && !HolesOf(u).empty() && !(n < e && (t_[n].k == K::Dot || t_[n].k == K::LParen)) &&
             !(call_statement_ && DirectArgument(i))) {
             // Handed on whole: only while it has no holes.
             x.push_back(Raw("\"SYS\".\"plsql$dense\"(" + QuotedName(u) + ", " + HolesOf(u) + ")", k.pos));

@@ -103,6 +103,12 @@ std::string BodyTranslator::CollectionChange(const std::string& head, const std:
             if (HasSig(t_, ab, ae))
                 args.push_back(Expr(ab, ae));
     std::string null_check = "IF " + v + " IS NULL THEN PERFORM " + kNullCollection + "; END IF; ";
+    if (meth == "EXTEND" && args.empty()) {
+        // One element: appended in place, so a loop of EXTENDs stays linear.
+        return "IF " + v + " IS NULL" + (limit.empty() ? "" : " OR cardinality(" + v + ") >= " + limit) +
+               " THEN PERFORM \"SYS\".plsql$extend_count(cardinality(" + v + "), 1, " +
+               (limit.empty() ? "NULL" : limit) + "); END IF; " + v + " := array_append(" + v + ", NULL::" + elem + ");";
+    }
     if (meth == "EXTEND" && args.size() <= 2) {
         // EXTEND(n, i) appends n copies of element i.
         std::string count = "\"SYS\".plsql$extend_count(cardinality(" + v + "), " +
