@@ -677,7 +677,12 @@ Toks BodyTranslator::Prepare(int b, int e, bool sql)
                 auto cap = it->captures.find(u);
                 if (cap != it->captures.end())
                     for (const auto& c : cap->second)
-                        passed += ", " + QuotedName(c) + " => " + QuotedName(c);
+                        // A function reads them; a procedure's call checks
+                        // a nested table with holes before it runs.
+                        passed += ", " + QuotedName(c) + " => " +
+                                  (fn && !HolesOf(c).empty() ? "\"SYS\".\"plsql$dense\"(" + QuotedName(c) + ", " +
+                                                                   HolesOf(c) + ")"
+                                                             : QuotedName(c));
                 if (!call && !passed.empty()) {
                     x.push_back(Raw(r->second + "(" + passed.substr(2) + ")", k.pos));
                     goto next_token;
@@ -886,7 +891,7 @@ Toks BodyTranslator::Prepare(int b, int e, bool sql)
             }
         }
         if (local_var && !sql && !no_bare_calls_ && !HolesOf(u).empty() && !(n < e && (t_[n].k == K::Dot || t_[n].k == K::LParen)) &&
-            !(call_statement_ && DirectArgument(i))) {
+            !(call_statement_ && DirectArgument(i)) && !(n < e && W(n, "IS"))) {
             // Handed on whole: only while it has no holes.
             x.push_back(Raw("\"SYS\".\"plsql$dense\"(" + QuotedName(u) + ", " + HolesOf(u) + ")", k.pos));
             continue;
@@ -2933,10 +2938,18 @@ int BodyTranslator::AssignOrCall(int i, Out& o)
         pkg = NameOf(t_[Next(d)]);
     // A nested table with holes passed to a procedure (maybe to an OUT
     // parameter) is checked before the call.
+    std::vector<std::string> handed;
     for (int k = i; k < semi; k = Next(k))
-        if ((t_[k].k == K::Ident || t_[k].k == K::QIdent) && DirectArgument(k) && !HolesOf(NameOf(t_[k])).empty())
-            o.Put("PERFORM \"SYS\".\"plsql$dense\"(" + QuotedName(NameOf(t_[k])) + ", " + HolesOf(NameOf(t_[k])) +
-                  "); ");
+        if ((t_[k].k == K::Ident || t_[k].k == K::QIdent) && DirectArgument(k))
+            handed.push_back(NameOf(t_[k]));
+    for (auto it = scopes_.rbegin(); it != scopes_.rend(); ++it)
+        if (it->captures.count(head)) {
+            handed.insert(handed.end(), it->captures.at(head).begin(), it->captures.at(head).end());
+            break;
+        }
+    for (const std::string& name : handed)
+        if (!HolesOf(name).empty())
+            o.Put("PERFORM \"SYS\".\"plsql$dense\"(" + QuotedName(name) + ", " + HolesOf(name) + "); ");
     call_statement_ = true;
     std::string call = Expr(i, semi);
     call_statement_ = false;

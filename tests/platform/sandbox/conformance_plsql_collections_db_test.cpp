@@ -98,8 +98,9 @@ TEST_F(PlsqlCollections, DeleteLeavesHolesInNestedTables)
          "|| ' ' || CASE WHEN v.EXISTS(2) THEN 'y' ELSE 'n' END || CASE WHEN v.EXISTS(3) THEN 'y' ELSE 'n' END);\n"
          "  i := v.FIRST; WHILE i IS NOT NULL LOOP DBMS_OUTPUT.PUT_LINE(i || '=' || v(i)); i := v.NEXT(i); END LOOP;\n"
          "  v.DELETE(1); DBMS_OUTPUT.PUT_LINE(v.FIRST || ' ' || v.LAST || ' ' || v.COUNT);\n"
+         "  IF v IS NOT NULL THEN DBMS_OUTPUT.PUT_LINE('not null'); END IF;\n"
          "END;",
-         "2 1 3 3 1 ny|1=10|3=30|3 3 1"},
+         "2 1 3 3 1 ny|1=10|3=30|3 3 1|not null"},
         {"DECLARE TYPE t IS TABLE OF NUMBER; v t := t(10, 20, 30); x NUMBER; BEGIN v.DELETE(2); x := v(2); "
          "EXCEPTION WHEN NO_DATA_FOUND THEN DBMS_OUTPUT.PUT_LINE(SQLERRM); END;",
          "ORA-01403: no data found"},
@@ -134,6 +135,15 @@ TEST_F(PlsqlCollections, DeleteLeavesHolesInNestedTables)
          "THEN DBMS_OUTPUT.PUT_LINE(SQLERRM); END;",
          "ORA-06533: Subscript beyond count"},
     });
+    // Holes cannot travel with a nested table handed on whole: refused, never
+    // passed on as elements that exist.
+    std::string refused = client_->Run("DECLARE TYPE t IS TABLE OF NUMBER; v t := t(1, 2); n NUMBER; "
+                                       "FUNCTION cnt(x t) RETURN NUMBER IS BEGIN RETURN x.COUNT; END; "
+                                       "BEGIN v.DELETE(1); n := cnt(v); END;");
+    EXPECT_NE(refused.find("PLS-00999"), std::string::npos) << refused;
+    refused = client_->Run("DECLARE TYPE t IS TABLE OF NUMBER; v t := t(1, 2); "
+                           "PROCEDURE show IS BEGIN DBMS_OUTPUT.PUT_LINE(v.COUNT); END; BEGIN v.DELETE(1); show; END;");
+    EXPECT_NE(refused.find("PLS-00999"), std::string::npos) << refused;
     // A VARRAY has no holes: DELETE takes no index there.
     ASSERT_EQ(client_->Run("CREATE OR REPLACE PROCEDURE varray_delete IS\n"
                            "  TYPE a IS VARRAY(3) OF NUMBER;\n"
