@@ -128,7 +128,6 @@ int main(int argc, char** argv)
     if (PQresultStatus(r) != PGRES_COMMAND_OK)
         std::printf("direct loop failed: %s\n", PQresultErrorMessage(r));
     PQclear(r);
-    PQfinish(pg);
     std::printf("1,000,000 iterations: translated %.3f s, direct PL/pgSQL %.3f s, ratio %.2f (target >= 0.8)\n",
                 translated, direct, translated > 0 ? direct / translated : 0.0);
 
@@ -153,20 +152,15 @@ int main(int argc, char** argv)
     if (!Run(con, collection))
         return 1;
     double filled = Since(t0);
-    PGconn* pg2 = sandbox::Connect(login.db, login.user, login.password, sandbox::LoginMode::Normal, pg_state, err);
-    if (!pg2) {
-        std::printf("cannot log in through libpq: %s\n", err.message.c_str());
-        return 1;
-    }
     t0 = std::chrono::steady_clock::now();
-    r = PQexec(pg2, "DO $$ DECLARE v numeric[] := '{}'; s numeric := 0; BEGIN FOR i IN 1..100000 LOOP "
+    r = PQexec(pg, "DO $$ DECLARE v numeric[] := '{}'; s numeric := 0; BEGIN FOR i IN 1..100000 LOOP "
                     "v := array_append(v, NULL::numeric); v[cardinality(v)] := i; END LOOP; "
                     "FOR i IN 1..cardinality(v) LOOP s := s + v[i]; END LOOP; END $$");
     double filled_direct = Since(t0);
     if (PQresultStatus(r) != PGRES_COMMAND_OK)
         std::printf("direct collection loop failed: %s\n", PQresultErrorMessage(r));
     PQclear(r);
-    PQfinish(pg2);
+    PQfinish(pg);
     std::printf("a nested table of 100,000 elements filled by EXTEND and read back: translated %.3f s, direct "
                 "PL/pgSQL %.3f s, ratio %.2f\n",
                 filled, filled_direct, filled > 0 ? filled_direct / filled : 0.0);

@@ -2818,13 +2818,9 @@ bool BodyTranslator::CollectionAssign(int i, int assign, int semi, Out& o)
             return false;
         int m = ts[2];
         std::string meth = Upper(t_[m].text);
-        int open = Next(m);
-        std::vector<std::string> args;
-        if (open < semi && t_[open].k == K::LParen)
-            for (auto [ab, ae] : SplitCommas(t_, open + 1, Match(t_, open)))
-                if (HasSig(t_, ab, ae))
-                    args.push_back(Expr(ab, ae));
-        if (key.empty() && (meth == "EXTEND" || meth == "TRIM" || meth == "DELETE")) {
+        bool changes = key.empty() && (meth == "EXTEND" || meth == "TRIM" || meth == "DELETE");
+        std::vector<std::string> args = changes ? std::vector<std::string>{} : MethodArgs(m, semi);
+        if (changes) {
             text = CollectionChange(u, v, m, semi);
         } else if (meth == "DELETE" && args.empty()) {
             text = v + " := ROW('{}', '{}');";

@@ -305,6 +305,8 @@ private:
     // EXTEND, TRIM and DELETE of a local nested table or VARRAY `head` (v the
     // collection's value) from the method token `m`.
     std::string CollectionChange(const std::string& head, const std::string& v, int m, int semi);
+    // The translated arguments of the method at token m.
+    std::vector<std::string> MethodArgs(int m, int semi);
     // Methods read in an expression (COUNT, FIRST, LAST, EXISTS, NEXT,
     // PRIOR, LIMIT) of a nested table or VARRAY: "" when `meth` is none.
     std::string CollectionMethod(const std::string& var, const std::string& v, const std::string& meth,

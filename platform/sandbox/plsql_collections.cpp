@@ -90,29 +90,35 @@ std::string BodyTranslator::CollectionMethod(const std::string& var, const std::
     return "";
 }
 
-std::string BodyTranslator::CollectionChange(const std::string& head, const std::string& v, int m, int semi)
+std::vector<std::string> BodyTranslator::MethodArgs(int m, int semi)
 {
-    std::string meth = Upper(t_[m].text);
-    std::string elem = ElementOf(head);
-    std::string limit = LimitOf(head);
-    std::string h = HolesOf(head);
     int open = Next(m);
     std::vector<std::string> args;
     if (open < semi && t_[open].k == K::LParen)
         for (auto [ab, ae] : SplitCommas(t_, open + 1, Match(t_, open)))
             if (HasSig(t_, ab, ae))
                 args.push_back(Expr(ab, ae));
+    return args;
+}
+
+std::string BodyTranslator::CollectionChange(const std::string& head, const std::string& v, int m, int semi)
+{
+    std::string meth = Upper(t_[m].text);
+    std::string elem = ElementOf(head);
+    std::string limit = LimitOf(head);
+    std::string h = HolesOf(head);
+    std::vector<std::string> args = MethodArgs(m, semi);
     std::string null_check = "IF " + v + " IS NULL THEN PERFORM " + kNullCollection + "; END IF; ";
     if (meth == "EXTEND" && args.empty()) {
         // One element: appended in place, so a loop of EXTENDs stays linear.
         return "IF " + v + " IS NULL" + (limit.empty() ? "" : " OR cardinality(" + v + ") >= " + limit) +
-               " THEN PERFORM \"SYS\".plsql$extend_count(cardinality(" + v + "), 1, " +
-               (limit.empty() ? "NULL" : limit) + "); END IF; " + v + " := array_append(" + v + ", NULL::" + elem + ");";
+               " THEN PERFORM \"SYS\".plsql$resize(cardinality(" + v + "), 1, " +
+               (limit.empty() ? "NULL" : limit) + ", true); END IF; " + v + " := array_append(" + v + ", NULL::" + elem + ");";
     }
     if (meth == "EXTEND" && args.size() <= 2) {
         // EXTEND(n, i) appends n copies of element i.
-        std::string count = "\"SYS\".plsql$extend_count(cardinality(" + v + "), " +
-                            (args.empty() ? "1" : "(" + args[0] + ")") + ", " + (limit.empty() ? "NULL" : limit) + ")";
+        std::string count = "\"SYS\".plsql$resize(cardinality(" + v + "), " + (args.empty() ? "1" : "(" + args[0] + ")") +
+                            ", " + (limit.empty() ? "NULL" : limit) + ", true)";
         std::string fill = "NULL::" + elem;
         if (args.size() == 2)
             fill = v + "[\"SYS\".\"" + std::string(h.empty() ? "plsql$at" : "plsql$at_nt") + "\"(" + v + ", (" +
@@ -120,8 +126,8 @@ std::string BodyTranslator::CollectionChange(const std::string& head, const std:
         return v + " := " + v + " || array_fill(" + fill + ", ARRAY[" + count + "]);";
     }
     if (meth == "TRIM" && args.size() <= 1) {
-        std::string text = null_check + v + " := " + v + "[1:\"SYS\".plsql$trim_count(cardinality(" + v + "), " +
-                           (args.empty() ? "1" : "(" + args[0] + ")") + ")];";
+        std::string text = null_check + v + " := " + v + "[1:\"SYS\".plsql$resize(cardinality(" + v + "), " +
+                           (args.empty() ? "1" : "(" + args[0] + ")") + ", NULL, false)];";
         if (!h.empty())
             text += " " + h + " := \"SYS\".plsql$nt_trimmed(" + h + ", cardinality(" + v + "));";
         return text;

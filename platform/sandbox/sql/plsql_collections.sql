@@ -82,32 +82,21 @@ LANGUAGE sql STABLE AS $$
   SELECT nullif(ARRAY(SELECT h FROM unnest(holes) h WHERE h <= size), '{}')
 $$;
 
--- TRIM(n) of a collection of `size` elements.
-CREATE OR REPLACE FUNCTION "SYS".plsql$trim_count(size integer, n numeric) RETURNS integer
-LANGUAGE plpgsql STABLE SET search_path = pg_catalog AS $$
+-- EXTEND(n) (grow; a VARRAY's limit given) and TRIM(n) of a collection of
+-- `size` elements, checked: the number of elements to add, or the size left.
+CREATE OR REPLACE FUNCTION "SYS".plsql$resize(size integer, n numeric, size_limit integer, grow boolean)
+RETURNS integer LANGUAGE plpgsql STABLE SET search_path = pg_catalog AS $$
 BEGIN
   IF size IS NULL THEN
     RAISE EXCEPTION 'ORA-06531: Reference to uninitialized collection' USING ERRCODE = 'P0001';
   ELSIF n IS NULL OR n < 0 THEN
     RAISE EXCEPTION 'ORA-06502: PL/SQL: numeric or value error' USING ERRCODE = 'P0001';
-  ELSIF n > size THEN
+  ELSIF grow AND size_limit IS NOT NULL AND size + n > size_limit THEN
+    RAISE EXCEPTION 'ORA-06532: Subscript outside of limit' USING ERRCODE = 'P0001';
+  ELSIF NOT grow AND n > size THEN
     RAISE EXCEPTION 'ORA-06533: Subscript beyond count' USING ERRCODE = 'P0001';
   END IF;
-  RETURN size - n::integer;
-END $$;
-
--- The number of elements EXTEND adds (a VARRAY's limit given), checked.
-CREATE OR REPLACE FUNCTION "SYS".plsql$extend_count(size integer, n numeric, size_limit integer) RETURNS integer
-LANGUAGE plpgsql STABLE SET search_path = pg_catalog AS $$
-BEGIN
-  IF size IS NULL THEN
-    RAISE EXCEPTION 'ORA-06531: Reference to uninitialized collection' USING ERRCODE = 'P0001';
-  ELSIF n IS NULL OR n < 0 THEN
-    RAISE EXCEPTION 'ORA-06502: PL/SQL: numeric or value error' USING ERRCODE = 'P0001';
-  ELSIF size_limit IS NOT NULL AND size + n > size_limit THEN
-    RAISE EXCEPTION 'ORA-06532: Subscript outside of limit' USING ERRCODE = 'P0001';
-  END IF;
-  RETURN n::integer;
+  RETURN CASE WHEN grow THEN n::integer ELSE size - n::integer END;
 END $$;
 
 -- FORALL ... SAVE EXCEPTIONS: the error it ends with when iterations failed.
@@ -130,6 +119,6 @@ GRANT EXECUTE ON FUNCTION "SYS"."plsql$null_collection"(), "SYS"."plsql$not_null
   "SYS"."plsql$at_nt"(anyarray, numeric, integer[]), "SYS".plsql$sparse_whole(),
   "SYS"."plsql$dense"(anyarray, integer[]), "SYS".plsql$nt_neighbour(integer, integer[], numeric, boolean),
   "SYS".plsql$nt_delete(integer, integer[], numeric, numeric), "SYS".plsql$nt_trimmed(integer[], integer),
-  "SYS".plsql$trim_count(integer, numeric), "SYS".plsql$extend_count(integer, numeric, integer),
+  "SYS".plsql$resize(integer, numeric, integer, boolean),
   "SYS".plsql$bulk_errors(integer[]), "SYS".plsql$bulk_rowcount(integer[], integer[], numeric) TO PUBLIC;
 RESET ROLE;
