@@ -86,6 +86,25 @@ TEST_F(PlsqlCollections, PackageCollectionsAndOutParametersStartNull)
     });
 }
 
+// A nested table column keeps NULL and empty apart, in SQL and in PL/SQL.
+TEST_F(PlsqlCollections, NestedTableColumnsKeepNullAndEmptyApart)
+{
+    ASSERT_EQ(client_->Run("CREATE OR REPLACE TYPE num_list AS TABLE OF NUMBER"), "");
+    ASSERT_EQ(client_->Run("CREATE TABLE nt_tab (id NUMBER, vals num_list) NESTED TABLE vals STORE AS nt_vals"), "");
+    ASSERT_EQ(client_->Run("INSERT INTO nt_tab VALUES (1, NULL)"), "");
+    ASSERT_EQ(client_->Run("INSERT INTO nt_tab VALUES (2, num_list())"), "");
+    EXPECT_EQ(client_->Rows("SELECT id || ':' || CASE WHEN vals IS NULL THEN 'null' ELSE 'empty' END FROM nt_tab "
+                            "ORDER BY id"),
+              "1:null|2:empty");
+    Expect({
+        {"DECLARE v num_list; BEGIN SELECT vals INTO v FROM nt_tab WHERE id = 1; "
+         "IF v IS NULL THEN DBMS_OUTPUT.PUT_LINE('null'); END IF; "
+         "SELECT vals INTO v FROM nt_tab WHERE id = 2; DBMS_OUTPUT.PUT_LINE(v.COUNT); END;",
+         "null|0"},
+    });
+    EXPECT_EQ(client_->Run("ROLLBACK"), "");
+}
+
 // DELETE(n) and DELETE(m, n) leave holes that keep their places: COUNT drops,
 // FIRST/LAST/NEXT/PRIOR pass them by, EXISTS is false, reading one is
 // NO_DATA_FOUND and assigning brings it back.
