@@ -128,7 +128,6 @@ int main(int argc, char** argv)
     if (PQresultStatus(r) != PGRES_COMMAND_OK)
         std::printf("direct loop failed: %s\n", PQresultErrorMessage(r));
     PQclear(r);
-    PQfinish(pg);
     std::printf("1,000,000 iterations: translated %.3f s, direct PL/pgSQL %.3f s, ratio %.2f (target >= 0.8)\n",
                 translated, direct, translated > 0 ? direct / translated : 0.0);
 
@@ -142,6 +141,29 @@ int main(int argc, char** argv)
     double guarded = Since(t0);
     std::printf("the same loop in a block with a handler: %.3f s, ratio to direct PL/pgSQL %.2f\n", guarded,
                 guarded > 0 ? direct / guarded : 0.0);
+
+    // 4. An everyday collection loop: a nested table filled by EXTEND and
+    // read back element by element.
+    const char* collection =
+        "DECLARE\n  TYPE num_t IS TABLE OF NUMBER;\n  v num_t := num_t();\n  s NUMBER := 0;\nBEGIN\n"
+        "  FOR i IN 1..100000 LOOP\n    v.EXTEND;\n    v(v.LAST) := i;\n  END LOOP;\n"
+        "  FOR i IN 1..v.COUNT LOOP\n    s := s + v(i);\n  END LOOP;\nEND;";
+    t0 = std::chrono::steady_clock::now();
+    if (!Run(con, collection))
+        return 1;
+    double filled = Since(t0);
+    t0 = std::chrono::steady_clock::now();
+    r = PQexec(pg, "DO $$ DECLARE v numeric[] := '{}'; s numeric := 0; BEGIN FOR i IN 1..100000 LOOP "
+                    "v := array_append(v, NULL::numeric); v[cardinality(v)] := i; END LOOP; "
+                    "FOR i IN 1..cardinality(v) LOOP s := s + v[i]; END LOOP; END $$");
+    double filled_direct = Since(t0);
+    if (PQresultStatus(r) != PGRES_COMMAND_OK)
+        std::printf("direct collection loop failed: %s\n", PQresultErrorMessage(r));
+    PQclear(r);
+    PQfinish(pg);
+    std::printf("a nested table of 100,000 elements filled by EXTEND and read back: translated %.3f s, direct "
+                "PL/pgSQL %.3f s, ratio %.2f\n",
+                filled, filled_direct, filled > 0 ? filled_direct / filled : 0.0);
     OCI_ConnectionFree(con);
     OCI_Cleanup();
     return 0;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <functional>
 
+#include "sandbox/builtin_specs.h"
 #include "sandbox/plsql_autonomous.h"
 #include "sandbox/plsql_names.h"
 #include "sandbox/plsql_spec_registry.h"
@@ -262,6 +263,10 @@ std::string BodyTranslator::LimitOf(const std::string& var) const
         if (it->vars.count(var))
             return it->limits.count(var) ? it->limits.at(var) : "";
     }
+    if (IsPackageVar(var))
+        for (const PackageSpec* ps : {static_cast<const PackageSpec*>(&own_), spec_})
+            if (ps && ps->limits.count(var))
+                return ps->limits.at(var);
     return "";
 }
 
@@ -416,9 +421,16 @@ std::string BodyTranslator::TypeOf(int b, int e)
                 return ty->second;
         }
     }
-    // pkg.type of another package
-    if (s.size() == 3 && t_[s[1]].k == K::Dot)
-        return QuotedName(NameOf(t_[s[0]]) + "." + NameOf(t_[s[2]]));
+    // pkg.type of another package (its nested tables and VARRAYs are arrays)
+    if (s.size() == 3 && t_[s[1]].k == K::Dot) {
+        PackageSpec other;
+        std::string tn = NameOf(t_[s[2]]);
+        std::string pkg = NameOf(t_[s[0]]);
+        if (!IsBuiltinSpecPackage(pkg) && FindSpec(ctx_.owner, pkg, other) &&
+            other.elements.count(tn) && !other.assoc_keys.count(tn) && other.types.count(tn))
+            return other.types.at(tn);
+        return QuotedName(NameOf(t_[s[0]]) + "." + tn);
+    }
     Toks part = Slice(t_, b, e);
     std::string out = TranslateExpression(part);
     // A bare VARCHAR2 (parameters and results) has no length.
@@ -518,6 +530,12 @@ Toks BodyTranslator::Prepare(int b, int e, bool sql)
             int a = NextSig(t_, n);
             std::string attr = Upper(t_[a].text);
             bool known = attr == "ROWCOUNT" || attr == "FOUND" || attr == "NOTFOUND" || attr == "ISOPEN";
+            if (k.k == K::Ident && u == "SQL" && (attr == "BULK_ROWCOUNT" || attr == "BULK_EXCEPTIONS")) {
+                int last = a;
+                x.push_back(Raw(BulkAttribute(attr, a, e, last), k.pos));
+                i = last;
+                continue;
+            }
             if (known && k.k == K::Ident && u == "SQL") {
                 static const std::map<std::string, std::string> sqlattr = {
                     {"ROWCOUNT", "\"SQL$ROWCOUNT\""},
@@ -663,7 +681,12 @@ Toks BodyTranslator::Prepare(int b, int e, bool sql)
                 auto cap = it->captures.find(u);
                 if (cap != it->captures.end())
                     for (const auto& c : cap->second)
-                        passed += ", " + QuotedName(c) + " => " + QuotedName(c);
+                        // A function reads them; a procedure's call checks
+                        // a nested table with holes before it runs.
+                        passed += ", " + QuotedName(c) + " => " +
+                                  (fn && !HolesOf(c).empty() ? "\"SYS\".\"plsql$dense\"(" + QuotedName(c) + ", " +
+                                                                   HolesOf(c) + ")"
+                                                             : QuotedName(c));
                 if (!call && !passed.empty()) {
                     x.push_back(Raw(r->second + "(" + passed.substr(2) + ")", k.pos));
                     goto next_token;
@@ -732,14 +755,22 @@ Toks BodyTranslator::Prepare(int b, int e, bool sql)
                 // would take the names for Oracle's.
                 x.push_back(Raw((field ? "((" : "(") + ref + ").\"v\"[\"SYS\".\"plsql$aa_at\"((" + ref + ").\"k\", (",
                                 k.pos));
+            else if (!HolesOf(u).empty() && local_var && !no_bare_calls_)
+                // A deleted element is NO_DATA_FOUND.
+                x.push_back(Raw((field ? "(" : "") + ElementSource(ref) + "[\"SYS\".\"plsql$at_nt\"(" + ref + ", (",
+                                k.pos));
             else
                 // Checked: past the end is ORA-06533, not NULL (nor, assigned, a longer array).
-                x.push_back(Raw((field ? "(" : "") + ref + "[\"SYS\".\"plsql$at\"(" + ref + ", (", k.pos));
+                x.push_back(Raw((field ? "(" : "") + (no_bare_calls_ ? ref : ElementSource(ref)) +
+                                    "[\"SYS\".\"plsql$at\"(" + ref + ", (",
+                                k.pos));
             Toks inner = Prepare(cn + 1, close, sql);
             x.insert(x.end(), inner.begin(), inner.end());
             if (!key.empty())
                 x.push_back(Raw(")::" + (sql ? "\"pg_catalog\"." + QuotedServerType(key) : key) + ")]" +
                                 (field ? ")" : "")));
+            else if (!HolesOf(u).empty() && local_var && !no_bare_calls_)
+                x.push_back(Raw("), " + HolesOf(u) + ")]" + (field ? ")" : "")));
             else
                 x.push_back(Raw(field ? "))])" : "))]"));
             i = close;
@@ -784,6 +815,12 @@ Toks BodyTranslator::Prepare(int b, int e, bool sql)
                 }
             }
             if (!celem.empty() || (local_var && !sql && SchemaCollection(u))) {
+                std::string found = CollectionMethod(local_var || IsPackageVar(u) ? u : "", v, meth, arg, margs);
+                if (!found.empty()) {
+                    x.push_back(Raw(found, k.pos));
+                    i = margs ? last : m;
+                    continue;
+                }
                 if (methods.count(meth) && (!margs || arg == "()")) {
                     x.push_back(Raw(methods[meth], k.pos));
                     i = margs ? last : m;
@@ -856,6 +893,12 @@ Toks BodyTranslator::Prepare(int b, int e, bool sql)
                     continue;
                 }
             }
+        }
+        if (local_var && !sql && !no_bare_calls_ && !HolesOf(u).empty() && !(n < e && (t_[n].k == K::Dot || t_[n].k == K::LParen)) &&
+            !(call_statement_ && DirectArgument(i)) && !(n < e && W(n, "IS"))) {
+            // Handed on whole: only while it has no holes.
+            x.push_back(Raw("\"SYS\".\"plsql$dense\"(" + QuotedName(u) + ", " + HolesOf(u) + ")", k.pos));
+            continue;
         }
         x.push_back(k);
         if (sql ? BareSqlFunctionCall(i, b, e) : BareFunctionCall(i, b, e))
@@ -1210,6 +1253,8 @@ int BodyTranslator::Declaration(int i, Out& o, bool package_level)
             if (package_level) {
                 own_.types[name] = type;
                 own_.elements[name] = elem;
+                if (sc.limits.count(name))
+                    own_.limits[name] = sc.limits.at(name);
             }
         } else if (W(is, "REF")) {
             sc.types[name] = "refcursor";
@@ -1278,6 +1323,8 @@ int BodyTranslator::Declaration(int i, Out& o, bool package_level)
             sc.limits[name] = it->limits.at(type_name);
             break;
         }
+    if (!elem.empty() && !sc.limits.count(name) && spec_ && spec_->limits.count(type_name))
+        sc.limits[name] = spec_->limits.at(type_name);
     if (elem.empty() && ts.size() == 3 && t_[ts[1]].k == K::Dot) {
         // pkg.type: a collection type another package declares.
         PackageSpec other;
@@ -1287,15 +1334,22 @@ int BodyTranslator::Declaration(int i, Out& o, bool package_level)
                 elem = other.elements.at(tn);
             if (other.assoc_keys.count(tn))
                 key = other.assoc_keys.at(tn);
+            if (other.limits.count(tn))
+                sc.limits[name] = other.limits.at(tn);
         }
     }
-    std::string empty = key.empty() ? "'{}'" : "ROW('{}', '{}')";
+    // A nested table or VARRAY starts atomically NULL; an index-by table empty.
+    std::string empty = key.empty() ? "NULL" : "ROW('{}', '{}')";
+    // A local nested table keeps the indexes DELETE(n) leaves behind.
+    bool sparse = !package_level && !elem.empty() && key.empty() && !sc.limits.count(name);
     if (package_level) {
         own_.variables[name] = type;
         if (!elem.empty())
             own_.collection_vars[name] = elem;
         if (!key.empty())
             own_.assoc_vars[name] = key;
+        if (sc.limits.count(name))
+            own_.limits[name] = sc.limits.at(name);
         // Package state lives in the session: the initialiser sets it.
         if (init >= 0)
             o.Put("PERFORM " + MemberName(ctx_.owner, ctx_.package, name + "$SET") + "((" + Expr(init, semi) +
@@ -1325,10 +1379,14 @@ int BodyTranslator::Declaration(int i, Out& o, bool package_level)
         }
     if (init >= 0)
         text += " := " + Expr(init, semi);
-    else if (!elem.empty())
+    else if (!key.empty())
         text += " := " + empty;
     else if (!record_default.empty())
         text += " := " + record_default;
+    if (sparse) {
+        text += "; " + QuotedName(name + "$DEL") + " integer[]";
+        sc.sparse.insert(name);
+    }
     o.Put(text + ";");
     return Next(semi);
 }
@@ -1886,8 +1944,13 @@ int BodyTranslator::ForStatement(int i, Out& o)
             }
         }
         std::string v = QuotedName(NameOf(t_[var]));
-        std::string locked = LockingLoop(from, range_end);
-        if (dots >= 0) {
+        std::string locked = forall ? "" : LockingLoop(from, range_end);
+        std::string source = forall ? ForallSource(var, from, range_end) : "";
+        if (!source.empty()) {
+            head = source;
+            scopes_.push_back(Scope{});
+            scopes_.back().vars[NameOf(t_[var])] = "integer";
+        } else if (dots >= 0) {
             std::string lo = Expr(from, dots);
             std::string hi = t_[dots + 1].k == K::Dot ? Expr(dots + 2, range_end)
                                                       : t_[dots + 1].text.substr(1) + Expr(dots + 2, range_end);
@@ -1913,9 +1976,18 @@ int BodyTranslator::ForStatement(int i, Out& o)
             scopes_.back().vars[NameOf(t_[var])] = "";
         }
         if (forall) {
-            o.Put(head);
+            // SAVE EXCEPTIONS: each iteration fails alone; the handlers of
+            // the block see ORA-24381 once the loop is done.
+            bool save = range_end < body && W(range_end, "SAVE");
+            o.Put(ForallStep(ForallPart::kStart, v, save) + head + ForallStep(ForallPart::kBeforeStatement, v, save));
+            GuardState guards;
+            if (save)
+                guards = LeaveGuards();
             i = Statement(body, o);
-            o.Put(" END LOOP;");
+            if (save)
+                RestoreGuards(std::move(guards));
+            o.Put(ForallStep(ForallPart::kAfterStatement, v, save) + (source.empty() ? " END LOOP;" : " END LOOP; END;"));
+            o.Put(ForallStep(ForallPart::kEnd, v, save));
             PopLoopScope();
             return i;
         }
@@ -1991,6 +2063,8 @@ int BodyTranslator::SqlStatement(int i, Out& o)
         for (auto [b, e] : SplitCommas(t_, Next(into), into_end)) {
             targets.push_back(bulk ? Target(b, e) : StateTarget(b, e, keys_after));
             std::vector<int> ts = SigIndexes(t_, b, e);
+            if (ts.size() == 1 && !HolesOf(NameOf(t_[ts[0]])).empty())
+                keys_after += " " + HolesOf(NameOf(t_[ts[0]])) + " := NULL;";
             if (bulk && ts.size() == 1 && !AssocKeyOf(NameOf(t_[ts[0]])).empty() && !IsPackageVar(NameOf(t_[ts[0]]))) {
                 std::string v = QuotedName(NameOf(t_[ts[0]]));
                 targets.back() = v + ".v";
@@ -2000,6 +2074,8 @@ int BodyTranslator::SqlStatement(int i, Out& o)
     std::string text;
     if (into < 0 && W(i, "INSERT") && RecordValues(i, semi, text)) {
         // INSERT INTO t VALUES record: done.
+    } else if (into < 0 && W(i, "UPDATE") && RecordRow(i, semi, text)) {
+        // UPDATE t SET ROW = record: done.
     } else if (into < 0) {
         text = Sql(i, semi);
     } else {
@@ -2097,6 +2173,52 @@ bool BodyTranslator::RecordValues(int i, int semi, std::string& text)
     for (const std::string& c : columns)
         fields += (fields.empty() ? "(" : ", ") + std::string("(") + QuotedName(NameOf(t_[r])) + ")." + QuotedName(c);
     translated.replace(at, stand_in.size(), fields + ")");
+    int allowed = 0;
+    for (int k = i; k < semi; ++k)
+        allowed += static_cast<int>(std::count(t_[k].text.begin(), t_[k].text.end(), '\n'));
+    text = FitLines(translated, allowed);
+    return true;
+}
+
+// UPDATE t SET ROW = r [WHERE ...], with r a record of t's row type: every
+// column takes the record's field of its name.
+bool BodyTranslator::RecordRow(int i, int semi, std::string& text)
+{
+    int set = -1;
+    for (int k = Next(i); k < semi; k = Next(k)) {
+        if (t_[k].k == K::LParen)
+            k = Match(t_, k);
+        else if (W(k, "SET")) {
+            set = k;
+            break;
+        }
+    }
+    int row = set >= 0 ? Next(set) : semi, eq = Next(row), r = Next(eq);
+    if (set < 0 || !W(row, "ROW") || eq >= semi || t_[eq].k != K::Op || t_[eq].text != "=" || r >= semi ||
+        (t_[r].k != K::Ident && t_[r].k != K::QIdent) || !FindVar(NameOf(t_[r])))
+        return false;
+    std::vector<int> ts = SigIndexes(t_, Next(i), set);
+    std::string table = ts.empty() ? "" : QuotedName(NameOf(t_[ts[0]]));
+    if (ts.size() >= 3 && t_[ts[1]].k == K::Dot)
+        table += "." + QuotedName(NameOf(t_[ts[2]]));
+    std::vector<std::string> columns = session_.table_columns ? session_.table_columns(table) : std::vector<std::string>{};
+    if (columns.empty())
+        return false;
+    const std::string stand_in = "\"ROW$\" = NULL";
+    std::string raw;
+    for (const Tok& k : Prepare(i, row, true))
+        raw += k.text;
+    raw += " " + stand_in + " ";
+    for (const Tok& k : Prepare(Next(r), semi, true))
+        raw += k.text;
+    std::string translated = Translate(raw, session_).text;
+    size_t at = translated.find(stand_in);
+    if (at == std::string::npos)
+        return false;
+    std::string sets;
+    for (const std::string& c : columns)
+        sets += (sets.empty() ? "" : ", ") + QuotedName(c) + " = (" + QuotedName(NameOf(t_[r])) + ")." + QuotedName(c);
+    translated.replace(at, stand_in.size(), sets);
     int allowed = 0;
     for (int k = i; k < semi; ++k)
         allowed += static_cast<int>(std::count(t_[k].text.begin(), t_[k].text.end(), '\n'));
@@ -2405,6 +2527,8 @@ int BodyTranslator::OpenFetchClose(int i, Out& o)
     for (auto [tb, tend] : SplitCommas(t_, j, te)) {
         targets.push_back(bulk ? Target(tb, tend) : StateTarget(tb, tend, keys_after));
         std::vector<int> ts = SigIndexes(t_, tb, tend);
+        if (ts.size() == 1 && !HolesOf(NameOf(t_[ts[0]])).empty())
+            keys_after += " " + HolesOf(NameOf(t_[ts[0]])) + " := NULL;";
         if (bulk && ts.size() == 1 && !AssocKeyOf(NameOf(t_[ts[0]])).empty() && !IsPackageVar(NameOf(t_[ts[0]]))) {
             std::string v = QuotedName(NameOf(t_[ts[0]]));
             targets.back() = v + ".v";
@@ -2653,7 +2777,8 @@ bool BodyTranslator::CollectionAssign(int i, int assign, int semi, Out& o)
         return false;
     std::string key = AssocKeyOf(u);
     bool package = IsPackageVar(u);
-    if (!package && key.empty())
+    std::string holes = package ? "" : HolesOf(u);
+    if (!package && key.empty() && (holes.empty() || assign < 0))
         return false;
     std::string v = QuotedName(u), pre, post;
     if (package) {
@@ -2677,6 +2802,10 @@ bool BodyTranslator::CollectionAssign(int i, int assign, int semi, Out& o)
         std::string value = Expr(Next(assign), semi);
         if (key.empty()) {
             text = v + "[\"SYS\".\"plsql$at\"(" + v + ", (" + index + "))]" + path + " := " + value + ";";
+            if (!holes.empty())
+                // Assigned, a deleted element exists again.
+                text += " IF " + holes + " IS NOT NULL THEN " + holes + " := nullif(array_remove(" + holes +
+                        ", \"SYS\".\"plsql$at\"(" + v + ", (" + index + "))), '{}'); END IF;";
         } else {
             std::string k = "(" + index + ")::" + key;
             std::string put = "SELECT * INTO " + v + ".k, " + v + ".v FROM \"SYS\".plsql$aa_put((" + v + ").k, (" +
@@ -2693,24 +2822,16 @@ bool BodyTranslator::CollectionAssign(int i, int assign, int semi, Out& o)
             return false;
         int m = ts[2];
         std::string meth = Upper(t_[m].text);
-        int open = Next(m);
-        std::vector<std::string> args;
-        if (open < semi && t_[open].k == K::LParen)
-            for (auto [ab, ae] : SplitCommas(t_, open + 1, Match(t_, open)))
-                if (HasSig(t_, ab, ae))
-                    args.push_back(Expr(ab, ae));
-        if (meth == "DELETE" && args.empty()) {
-            text = v + " := " + (key.empty() ? "'{}'" : "ROW('{}', '{}')") + ";";
+        bool changes = key.empty() && (meth == "EXTEND" || meth == "TRIM" || meth == "DELETE");
+        std::vector<std::string> args = changes ? std::vector<std::string>{} : MethodArgs(m, semi);
+        if (changes) {
+            text = CollectionChange(u, v, m, semi);
+        } else if (meth == "DELETE" && args.empty()) {
+            text = v + " := ROW('{}', '{}');";
         } else if (meth == "DELETE" && !key.empty() && args.size() <= 2) {
             std::string lo = "(" + args[0] + ")::" + key, hi = "(" + args.back() + ")::" + key;
             text = "SELECT * INTO " + v + ".k, " + v + ".v FROM \"SYS\".plsql$aa_delete((" + v + ").k, (" + v +
                    ").v, " + lo + ", " + hi + ");";
-        } else if (key.empty() && meth == "EXTEND") {
-            text = v + " := " + v + " || array_fill(NULL::" + elem + ", ARRAY[" + (args.empty() ? "1" : args[0]) +
-                   "]::integer[]);";
-        } else if (key.empty() && meth == "TRIM") {
-            text = v + " := " + v + "[1:coalesce(cardinality(" + v + "), 0) - (" + (args.empty() ? "1" : args[0]) +
-                   ")];";
         } else {
             Fail(m, key.empty() ? "\n\n   extend delete trim" : "\n\n   delete");
         }
@@ -2799,7 +2920,8 @@ int BodyTranslator::AssignOrCall(int i, Out& o)
                        "   <a number> <a single-quoted SQL string> pipe\n"
                        "   <an alternatively-quoted string literal with character set specification>\n"
                        "   <an alternatively-quoted SQL string>");
-        o.Put(Target(i, assign) + " := " + Expr(Next(assign), semi) + ";");
+        std::string sparse = SparseAssign(i, assign, semi);
+        o.Put(sparse.empty() ? Target(i, assign) + " := " + Expr(Next(assign), semi) + ";" : sparse);
         return Next(semi);
     }
     // A call: built-in packages are server functions, units are procedures.
@@ -2808,30 +2930,29 @@ int BodyTranslator::AssignOrCall(int i, Out& o)
     std::string elem = ElementOf(head);
     if (!elem.empty() && d < semi && t_[d].k == K::Dot) {
         // Collection methods that change the collection.
-        int m = Next(d);
-        std::string meth = Upper(t_[m].text);
-        int open = Next(m);
-        std::string arg = open < semi && t_[open].k == K::LParen ? Expr(open + 1, Match(t_, open)) : "";
-        std::string v = QuotedName(head);
-        if (meth == "EXTEND" && !LimitOf(head).empty())
-            o.Put("IF coalesce(cardinality(" + v + "), 0) + " + (arg.empty() ? "1" : "(" + arg + ")") + " > " +
-                  LimitOf(head) + " THEN RAISE EXCEPTION 'ORA-06532: Subscript outside of limit' USING ERRCODE = "
-                  "'P0001'; END IF; ");
-        if (meth == "EXTEND")
-            o.Put(v + " := " + v + " || array_fill(NULL::" + elem + ", ARRAY[" + (arg.empty() ? "1" : arg) +
-                  "]::integer[]);");
-        else if (meth == "DELETE" && arg.empty())
-            o.Put(v + " := '{}';");
-        else if (meth == "TRIM")
-            o.Put(v + " := " + v + "[1:coalesce(cardinality(" + v + "), 0) - (" + (arg.empty() ? "1" : arg) + ")];");
-        else
-            Fail(m, "\n\n   extend delete trim");
+        o.Put(CollectionChange(head, QuotedName(head), Next(d), semi));
         return Next(semi);
     }
     std::string pkg = head;
     if (head == "SYS" && d < semi && t_[d].k == K::Dot)
         pkg = NameOf(t_[Next(d)]);
+    // A nested table with holes passed to a procedure (maybe to an OUT
+    // parameter) is checked before the call.
+    std::vector<std::string> handed;
+    for (int k = i; k < semi; k = Next(k))
+        if ((t_[k].k == K::Ident || t_[k].k == K::QIdent) && DirectArgument(k))
+            handed.push_back(NameOf(t_[k]));
+    for (auto it = scopes_.rbegin(); it != scopes_.rend(); ++it)
+        if (it->captures.count(head)) {
+            handed.insert(handed.end(), it->captures.at(head).begin(), it->captures.at(head).end());
+            break;
+        }
+    for (const std::string& name : handed)
+        if (!HolesOf(name).empty())
+            o.Put("PERFORM \"SYS\".\"plsql$dense\"(" + QuotedName(name) + ", " + HolesOf(name) + "); ");
+    call_statement_ = true;
     std::string call = Expr(i, semi);
+    call_statement_ = false;
     bool local = false;
     for (auto it = scopes_.rbegin(); it != scopes_.rend(); ++it)
         if (it->routines.count(head))
@@ -3245,6 +3366,7 @@ int BodyTranslator::PackageSpecification(int at, PackageSpec& spec)
     spec.collection_vars.insert(own_.collection_vars.begin(), own_.collection_vars.end());
     spec.assoc_vars.insert(own_.assoc_vars.begin(), own_.assoc_vars.end());
     spec.cursors.insert(own_.cursors.begin(), own_.cursors.end());
+    spec.limits.insert(own_.limits.begin(), own_.limits.end());
     spec.out_functions.insert(own_.out_functions.begin(), own_.out_functions.end());
     spec.exceptions.insert(own_.exceptions.begin(), own_.exceptions.end());
     spec.exception_codes.insert(own_.exception_codes.begin(), own_.exception_codes.end());

@@ -55,6 +55,7 @@ struct PackageSpec {
     std::map<std::string, int> exception_codes;    // exceptions with EXCEPTION_INIT
     std::set<std::string> exceptions;
     std::set<std::string> functions;  // functions and procedures it declares
+    std::map<std::string, std::string> limits;  // VARRAY type or variable -> its size limit
 };
 
 // A function with OUT parameters: a call hands their values back beside the
@@ -146,6 +147,9 @@ private:
         std::map<std::string, std::string> assoc_types;  // index-by table type -> key type
         std::map<std::string, std::string> assocs;       // index-by table variable -> key type
         std::map<std::string, std::string> limits;       // VARRAY type or variable -> its size limit
+        // Nested table variables that keep the indexes DELETE(n) left
+        // behind in a companion "v$DEL" (integer[], NULL when none).
+        std::set<std::string> sparse;
         std::map<std::string, std::string> record_defaults;  // record type -> initial value of its fields' defaults
         // Cursors with defaulted parameters: each parameter's default ("" for none).
         std::map<std::string, std::vector<std::string>> cursor_defaults;
@@ -289,6 +293,45 @@ private:
     int hoist_counter_ = 0;
     // Element or method assignments to collections; false when not one.
     bool CollectionAssign(int i, int assign, int semi, Out& o);
+    // Nested tables and VARRAYs (plsql_collections.cpp).
+    // The array an element is read from: the server reads no subscript of a
+    // NULL array, so a NULL collection is refused here (ORA-06531).
+    static std::string ElementSource(const std::string& ref);
+    // The name at token i stands alone as an argument of a call.
+    bool DirectArgument(int i) const;
+    bool call_statement_ = false;  // translating a procedure call
+    // A local nested table that keeps its deleted indexes: their array's name, else "".
+    std::string HolesOf(const std::string& var) const;
+    // EXTEND, TRIM and DELETE of a local nested table or VARRAY `head` (v the
+    // collection's value) from the method token `m`.
+    std::string CollectionChange(const std::string& head, const std::string& v, int m, int semi);
+    // The translated arguments of the method at token m.
+    std::vector<std::string> MethodArgs(int m, int semi);
+    // Methods read in an expression (COUNT, FIRST, LAST, EXISTS, NEXT,
+    // PRIOR, LIMIT) of a nested table or VARRAY: "" when `meth` is none.
+    std::string CollectionMethod(const std::string& var, const std::string& v, const std::string& meth,
+                                 const std::string& arg, bool margs);
+    // `target := value` from `i` to `semi` when the target is a nested table
+    // that keeps its deleted indexes: the assignment with what it does to
+    // them (reset, or copied from another such table); "" otherwise.
+    std::string SparseAssign(int i, int assign, int semi);
+    // FORALL i IN INDICES OF / VALUES OF from `from`: the loop's head (its
+    // end is " END LOOP; END;"), "" for a range.
+    std::string ForallSource(int var, int from, int range_end);
+    // What a FORALL runs around its statement for SQL%ROWCOUNT,
+    // SQL%BULK_ROWCOUNT and SAVE EXCEPTIONS: before the loop, before the
+    // statement, after it (index: the loop's variable) and after the loop.
+    enum class ForallPart { kStart, kBeforeStatement, kAfterStatement, kEnd };
+    std::string ForallStep(ForallPart part, const std::string& index, bool save_exceptions);
+    // UPDATE t SET ROW = record from `i` to `semi`: its server text; false
+    // for other statements.
+    bool RecordRow(int i, int semi, std::string& text);
+    // SQL%BULK_ROWCOUNT(i), SQL%BULK_EXCEPTIONS.COUNT and
+    // SQL%BULK_EXCEPTIONS(j).ERROR_INDEX | ERROR_CODE from the attribute's
+    // token `a`; `last` its last token.
+    std::string BulkAttribute(const std::string& attr, int a, int e, int& last);
+    // Declares a variable of the routine once, where the current scope sees it.
+    void DeclareOnce(const std::string& name, const std::string& type);
     std::string NewMark();
     std::string Finish(const std::string& body);
     std::string SqlRowcount() const { return " GET DIAGNOSTICS \"SQL$ROWCOUNT\" = ROW_COUNT;"; }

@@ -78,8 +78,9 @@ bool BodyTranslator::Guarded(int i) const
     int n = static_cast<int>(t_.size());
     if (t_[i].k == K::Op && t_[i].text == "<")
         return false;  // a label
-    for (const char* w : {"DECLARE", "BEGIN", "IF", "CASE", "LOOP", "WHILE", "FOR", "COMMIT", "ROLLBACK", "SAVEPOINT",
-                          "GOTO", "EXIT", "CONTINUE"})
+    // FORALL's statement is guarded for each index: earlier iterations' work stays.
+    for (const char* w : {"DECLARE", "BEGIN", "IF", "CASE", "LOOP", "WHILE", "FOR", "FORALL", "COMMIT", "ROLLBACK",
+                          "SAVEPOINT", "GOTO", "EXIT", "CONTINUE"})
         if (W(i, w))
             return false;
     int next = Next(i);

@@ -100,6 +100,7 @@ std::string SerializeSpec(const PackageSpec& spec)
     Pairs(out, "C", spec.collection_vars);
     Pairs(out, "A", spec.assoc_vars);
     Pairs(out, "R", spec.cursors);
+    Pairs(out, "L", spec.limits);
     for (const auto& [fn, params] : spec.out_functions) {
         Line(out, {"O", fn});
         for (const Param& p : params)
@@ -146,6 +147,8 @@ bool ParseSpec(const std::string& text, PackageSpec& spec)
             pair(spec.assoc_vars);
         else if (tag == "R")
             pair(spec.cursors);
+        else if (tag == "L")
+            pair(spec.limits);
         else if (tag == "M")
             pair(spec.methods);
         else if (tag == "O" && f.size() == 2)

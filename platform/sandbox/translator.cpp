@@ -1791,6 +1791,20 @@ Toks DropStorageClauses(const Toks& t)
             i = nx;
             continue;
         }
+        // NESTED TABLE c STORE AS name [RETURN [AS] LOCATOR | VALUE]: the
+        // column's array holds the elements; there is no storage table.
+        if (u == "NESTED" && Is(t, nx, "TABLE") && Is(t, NextSig(t, NextSig(t, nx)), "STORE")) {
+            int as = NextSig(t, NextSig(t, NextSig(t, nx)));
+            int end = Is(t, as, "AS") ? NextSig(t, as) : as;
+            int ret = NextSig(t, end);
+            if (Is(t, ret, "RETURN")) {
+                int how = Is(t, NextSig(t, ret), "AS") ? NextSig(t, NextSig(t, ret)) : NextSig(t, ret);
+                if (Is(t, how, "LOCATOR") || Is(t, how, "VALUE"))
+                    end = how;
+            }
+            i = end;
+            continue;
+        }
         if ((u == "PCTFREE" || u == "PCTUSED" || u == "INITRANS" || u == "MAXTRANS") && nx < n &&
             t[nx].k == K::Number) {
             i = nx;

@@ -1,0 +1,288 @@
+// Nested tables and VARRAYs as PL/SQL has them. Their elements are a server
+// array; a declared one is atomically NULL (the array is NULL) until a
+// constructor or another collection is assigned, and every method but
+// EXISTS refuses it with ORA-06531. A local nested table also keeps the
+// indexes DELETE(n) took out in "v$DEL" (integer[], NULL while there are
+// none): the array keeps its length, which is Oracle's internal size, so
+// EXTEND appends after the holes and TRIM counts them, as Oracle's do.
+#include "sandbox/plsql_body.h"
+#include "sandbox/text_case.h"
+
+namespace sandbox::plsql {
+
+using namespace tok;
+
+namespace {
+
+const char* kNullCollection = "\"SYS\".\"plsql$null_collection\"()";
+
+// The number of elements of `v`, with ORA-06531 for a NULL collection. The
+// error costs nothing while the collection has a value.
+std::string SizeOf(const std::string& v)
+{
+    return "coalesce(cardinality(" + v + "), " + kNullCollection + ")";
+}
+
+}  // namespace
+
+std::string BodyTranslator::ElementSource(const std::string& ref)
+{
+    return "(coalesce(" + ref + ", \"SYS\".\"plsql$not_null\"(" + ref + ")))";
+}
+
+bool BodyTranslator::DirectArgument(int i) const
+{
+    int p = PrevSig(t_, i), n = Next(i);
+    return p >= 0 && n < static_cast<int>(t_.size()) && (t_[p].k == K::LParen || t_[p].k == K::Comma) &&
+           (t_[n].k == K::RParen || t_[n].k == K::Comma);
+}
+
+std::string BodyTranslator::HolesOf(const std::string& var) const
+{
+    for (auto it = scopes_.rbegin(); it != scopes_.rend(); ++it)
+        if (it->vars.count(var))
+            return it->sparse.count(var) ? QuotedName(var + "$DEL") : "";
+    return "";
+}
+
+std::string BodyTranslator::CollectionMethod(const std::string& var, const std::string& v, const std::string& meth,
+                                             const std::string& arg, bool margs)
+{
+    std::string h = var.empty() ? "" : HolesOf(var);
+    std::string size = SizeOf(v);
+    bool bare = !margs || arg == "()";
+    if (meth == "COUNT" && bare)
+        return h.empty() ? size : "(" + size + " - coalesce(cardinality(" + h + "), 0))";
+    if ((meth == "FIRST" || meth == "LAST") && bare) {
+        std::string dense = meth == "FIRST" ? "(CASE WHEN " + size + " > 0 THEN 1 END)"
+                                            : "(CASE WHEN " + size + " > 0 THEN cardinality(" + v + ") END)";
+        if (h.empty())
+            return dense;
+        return "(CASE WHEN " + h + " IS NULL THEN " + dense + " ELSE \"SYS\".plsql$nt_neighbour(cardinality(" + v +
+               "), " + h + ", " + (meth == "FIRST" ? "0" : "cardinality(" + v + ") + 1") + ", " +
+               (meth == "FIRST" ? "true" : "false") + ") END)";
+    }
+    if (meth == "LIMIT" && bare) {
+        std::string limit = var.empty() ? "" : LimitOf(var);
+        return "(CASE WHEN " + v + " IS NULL THEN " + kNullCollection + " ELSE " +
+               (limit.empty() ? "NULL::integer" : limit) + " END)";
+    }
+    if (!margs || arg == "()")
+        return "";
+    if (meth == "EXISTS") {
+        // Never an error: a NULL collection has no elements.
+        std::string in = "(" + arg + " BETWEEN 1 AND coalesce(cardinality(" + v + "), 0))";
+        if (h.empty())
+            return in;
+        return "(" + in + " AND NOT coalesce(round(" + arg + ")::integer = ANY(" + h + "), false))";
+    }
+    if (meth == "NEXT" || meth == "PRIOR") {
+        std::string dense = meth == "NEXT"
+                                ? "(CASE WHEN greatest(" + arg + " + 1, 1) <= " + size + " THEN greatest(" + arg +
+                                      " + 1, 1) END)"
+                                : "(CASE WHEN least(" + arg + " - 1, " + size + ") >= 1 THEN least(" + arg + " - 1, " +
+                                      size + ") END)";
+        if (h.empty())
+            return dense;
+        return "(CASE WHEN " + h + " IS NULL THEN " + dense + " ELSE \"SYS\".plsql$nt_neighbour(cardinality(" + v +
+               "), " + h + ", " + arg + ", " + (meth == "NEXT" ? "true" : "false") + ") END)";
+    }
+    return "";
+}
+
+std::vector<std::string> BodyTranslator::MethodArgs(int m, int semi)
+{
+    int open = Next(m);
+    std::vector<std::string> args;
+    if (open < semi && t_[open].k == K::LParen)
+        for (auto [ab, ae] : SplitCommas(t_, open + 1, Match(t_, open)))
+            if (HasSig(t_, ab, ae))
+                args.push_back(Expr(ab, ae));
+    return args;
+}
+
+std::string BodyTranslator::CollectionChange(const std::string& head, const std::string& v, int m, int semi)
+{
+    std::string meth = Upper(t_[m].text);
+    std::string elem = ElementOf(head);
+    std::string limit = LimitOf(head);
+    std::string h = HolesOf(head);
+    std::vector<std::string> args = MethodArgs(m, semi);
+    std::string null_check = "IF " + v + " IS NULL THEN PERFORM " + kNullCollection + "; END IF; ";
+    if (meth == "EXTEND" && args.empty()) {
+        // One element: appended in place, so a loop of EXTENDs stays linear.
+        return "IF " + v + " IS NULL" + (limit.empty() ? "" : " OR cardinality(" + v + ") >= " + limit) +
+               " THEN PERFORM \"SYS\".plsql$resize(cardinality(" + v + "), 1, " +
+               (limit.empty() ? "NULL" : limit) + ", true); END IF; " + v + " := array_append(" + v + ", NULL::" + elem + ");";
+    }
+    if (meth == "EXTEND" && args.size() <= 2) {
+        // EXTEND(n, i) appends n copies of element i.
+        std::string count = "\"SYS\".plsql$resize(cardinality(" + v + "), " + (args.empty() ? "1" : "(" + args[0] + ")") +
+                            ", " + (limit.empty() ? "NULL" : limit) + ", true)";
+        std::string fill = "NULL::" + elem;
+        if (args.size() == 2)
+            fill = v + "[\"SYS\".\"" + std::string(h.empty() ? "plsql$at" : "plsql$at_nt") + "\"(" + v + ", (" +
+                   args[1] + ")" + (h.empty() ? "" : ", " + h) + ")]";
+        return v + " := " + v + " || array_fill(" + fill + ", ARRAY[" + count + "]);";
+    }
+    if (meth == "TRIM" && args.size() <= 1) {
+        std::string text = null_check + v + " := " + v + "[1:\"SYS\".plsql$resize(cardinality(" + v + "), " +
+                           (args.empty() ? "1" : "(" + args[0] + ")") + ", NULL, false)];";
+        if (!h.empty())
+            text += " " + h + " := \"SYS\".plsql$nt_trimmed(" + h + ", cardinality(" + v + "));";
+        return text;
+    }
+    if (meth == "DELETE" && args.empty())
+        return null_check + v + " := '{}';" + (h.empty() ? "" : " " + h + " := NULL;");
+    if (meth == "DELETE" && args.size() <= 2) {
+        if (!limit.empty()) {
+            // A VARRAY loses elements only at its end.
+            SyntaxError e;
+            e.line = LineOf(m);
+            e.column = ColumnOf(m);
+            e.number = 306;
+            e.text = "PLS-00306: wrong number or types of arguments in call to 'DELETE'";
+            errors.push_back(e);
+            throw Abort{};
+        }
+        if (h.empty())
+            Restriction(m, "DELETE(n) of a nested table that is not a local variable");
+        return null_check + h + " := \"SYS\".plsql$nt_delete(cardinality(" + v + "), " + h + ", (" + args[0] +
+               "), (" + args.back() + "));";
+    }
+    Fail(m, "\n\n   extend delete trim");
+}
+
+std::string BodyTranslator::SparseAssign(int i, int assign, int semi)
+{
+    std::vector<int> ts = SigIndexes(t_, i, assign);
+    if (ts.size() != 1 || (t_[ts[0]].k != K::Ident && t_[ts[0]].k != K::QIdent))
+        return "";
+    std::string h = HolesOf(NameOf(t_[ts[0]]));
+    if (h.empty())
+        return "";
+    std::string target = QuotedName(NameOf(t_[ts[0]]));
+    std::vector<int> vs = SigIndexes(t_, Next(assign), semi);
+    if (vs.size() == 1 && (t_[vs[0]].k == K::Ident || t_[vs[0]].k == K::QIdent) &&
+        !HolesOf(NameOf(t_[vs[0]])).empty())
+        // One such table to another: its holes go along.
+        return target + " := " + QuotedName(NameOf(t_[vs[0]])) + "; " + h + " := " + HolesOf(NameOf(t_[vs[0]])) + ";";
+    return target + " := " + Expr(Next(assign), semi) + "; " + h + " := NULL;";
+}
+
+void BodyTranslator::DeclareOnce(const std::string& name, const std::string& type)
+{
+    for (const Scope& s : scopes_)
+        if (s.extras.find(" " + name + " ") != std::string::npos)
+            return;
+    scopes_.back().extras += " " + name + " " + type + ";";
+}
+
+std::string BodyTranslator::ForallSource(int var, int from, int range_end)
+{
+    bool indices = W(from, "INDICES");
+    if (!indices && !W(from, "VALUES"))
+        return "";
+    int of = Expect(Next(from), "OF", "\n\n   of");
+    int c = of;
+    if (c >= range_end || (t_[c].k != K::Ident && t_[c].k != K::QIdent))
+        Fail(c, "\n\n   <an identifier>");
+    std::string name = NameOf(t_[c]);
+    if (ElementOf(name).empty())
+        Fail(c, "\n\n   <a collection>");
+    int between = Next(c);
+    std::string lo, hi;
+    if (indices && between < range_end && W(between, "BETWEEN")) {
+        int and_ = Next(between);
+        while (and_ < range_end && !W(and_, "AND"))
+            and_ = t_[and_].k == K::LParen ? Next(Match(t_, and_)) : Next(and_);
+        if (and_ >= range_end)
+            Fail(and_, "\n\n   and");
+        lo = Expr(Next(between), and_);
+        hi = Expr(Next(and_), range_end);
+    } else if (between < range_end) {
+        Fail(between, indices ? "\n\n   between" : "\n\n   insert update delete merge execute");
+    }
+    std::string ref = CollectionRef(name), key = AssocKeyOf(name), h = HolesOf(name);
+    std::string existing = "generate_series(1, coalesce(cardinality(" + ref + "), 0)) g" +
+                           (h.empty() ? "" : " WHERE NOT coalesce(g = ANY(" + h + "), false)");
+    std::string list;
+    if (indices)
+        list = !key.empty() ? "(" + ref + ").k" : "ARRAY(SELECT g FROM " + existing + ")";
+    else
+        list = !key.empty() ? "(" + ref + ").v" : "ARRAY(SELECT (" + ref + ")[g] FROM " + existing + " ORDER BY g)";
+    if (!lo.empty())
+        list = "ARRAY(SELECT b FROM unnest(" + list + ") b WHERE b BETWEEN " + lo + " AND " + hi + ")";
+    std::string v = QuotedName(NameOf(t_[var]));
+    return "DECLARE " + v + " integer; BEGIN FOREACH " + v + " IN ARRAY coalesce((" + list +
+           ")::integer[], '{}') LOOP ";
+}
+
+std::string BodyTranslator::ForallStep(ForallPart part, const std::string& index, bool save_exceptions)
+{
+    const std::string keys = "\"SQL$BULK_K\"", counts = "\"SQL$BULK_N\"", rows = "\"FORALL$ROWS\"";
+    const std::string failed = "\"SQL$BULK_EI\"", codes = "\"SQL$BULK_EC\"", n = "\"FORALL$N\"";
+    const std::string raise = "PERFORM \"SYS\".plsql$bulk_errors(" + failed + ");";
+    switch (part) {
+    case ForallPart::kStart:
+        DeclareOnce(keys, "integer[] := '{}'");
+        DeclareOnce(counts, "integer[] := '{}'");
+        DeclareOnce(rows, "integer");
+        DeclareOnce(failed, "integer[] := '{}'");
+        DeclareOnce(codes, "integer[] := '{}'");
+        DeclareOnce(n, "integer");
+        if (!save_exceptions)
+            return keys + " := '{}'; " + counts + " := '{}'; " + rows + " := 0; ";
+        // ORA-24381 is raised by a second pass that starts on the FORALL's
+        // own line, so the error stack names that line.
+        return keys + " := '{}'; " + counts + " := '{}'; " + rows + " := 0; " + failed + " := '{}'; " + codes +
+               " := '{}'; " + n + " := 0; FOR \"FORALL$PASS\" IN 1..2 LOOP IF \"FORALL$PASS\" = 2 THEN " +
+               (InHandledBody() ? "BEGIN " + raise + GuardCatch() : raise) + " EXIT; END IF; ";
+    case ForallPart::kBeforeStatement:
+        return save_exceptions ? n + " := " + n + " + 1; BEGIN " : "";
+    case ForallPart::kAfterStatement:
+        // A failed iteration of SAVE EXCEPTIONS is undone alone and noted
+        // with its iteration's number and Oracle's (positive) code.
+        return (save_exceptions ? " EXCEPTION WHEN OTHERS THEN " + failed + " := array_append(" + failed + ", " + n +
+                                      "); " + codes + " := array_append(" + codes +
+                                      ", -\"SYS\".\"PLSQL$SQLCODE\"(SQLSTATE, SQLERRM)); \"SQL$ROWCOUNT\" := 0; END;"
+                                : "") +
+               " " + keys + " := array_append(" + keys + ", " + index + "); " + counts + " := array_append(" + counts +
+               ", \"SQL$ROWCOUNT\"); " + rows + " := " + rows + " + \"SQL$ROWCOUNT\";";
+    case ForallPart::kEnd:
+        return " \"SQL$ROWCOUNT\" := " + rows + ";" + (save_exceptions ? " END LOOP;" : "");
+    }
+    return "";
+}
+
+std::string BodyTranslator::BulkAttribute(const std::string& attr, int a, int e, int& last)
+{
+    int open = Next(a);
+    if (attr == "BULK_ROWCOUNT") {
+        if (open >= e || t_[open].k != K::LParen)
+            Fail(open, "\n\n   (");
+        DeclareOnce("\"SQL$BULK_K\"", "integer[] := '{}'");
+        DeclareOnce("\"SQL$BULK_N\"", "integer[] := '{}'");
+        last = Match(t_, open);
+        return "\"SYS\".plsql$bulk_rowcount(\"SQL$BULK_K\", \"SQL$BULK_N\", (" + Expr(open + 1, last) + "))";
+    }
+    DeclareOnce("\"SQL$BULK_EI\"", "integer[] := '{}'");
+    DeclareOnce("\"SQL$BULK_EC\"", "integer[] := '{}'");
+    if (open < e && t_[open].k == K::Dot && W(Next(open), "COUNT")) {
+        last = Next(open);
+        return "coalesce(cardinality(\"SQL$BULK_EI\"), 0)";
+    }
+    if (open < e && t_[open].k == K::LParen) {
+        int close = Match(t_, open);
+        int dot = Next(close), field = Next(dot);
+        if (dot < e && t_[dot].k == K::Dot && (W(field, "ERROR_INDEX") || W(field, "ERROR_CODE"))) {
+            std::string arr = W(field, "ERROR_INDEX") ? "\"SQL$BULK_EI\"" : "\"SQL$BULK_EC\"";
+            last = field;
+            return arr + "[\"SYS\".\"plsql$at\"(" + arr + ", (" + Expr(open + 1, close) + "))]";
+        }
+        Fail(field, "\n\n   error_index error_code");
+    }
+    Fail(open, "\n\n   . (");
+}
+
+}  // namespace sandbox::plsql
