@@ -116,6 +116,7 @@ bool BodyTranslator::PureStatement(int i) const
         case K::Number:
         case K::String:
         case K::Comma:
+        case K::Semi:
         case K::LParen:
         case K::RParen:
         case K::Dot:
