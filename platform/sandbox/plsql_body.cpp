@@ -1543,12 +1543,13 @@ int BodyTranslator::Statement(int i, Out& o)
     bool guarded = Guarded(i);
     int start = i;
     i = StatementText(i, o);
-    guarded = guarded || GuardsDeclarations(start, i, o.s.substr(at));
+    bool declarations = !guarded && GuardsDeclarations(start, i, o.s.substr(at));
     hoisting_ = saved;
     // Calls of functions with OUT parameters run first, on the statement's line.
     o.s.insert(at, hoisted_);
-    if (guarded) {
-        o.s.insert(at, "BEGIN ");
+    if (guarded || declarations) {
+        // A labelled block keeps its label inside its guard.
+        o.s.insert(declarations ? GuardStart(o.s, at) : at, "BEGIN ");
         o.Put(GuardCatch());
     }
     hoisted_ = std::move(outer);

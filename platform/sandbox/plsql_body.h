@@ -413,6 +413,8 @@ private:
     // FOR r IN (query) LOOP with the query opened and fetched in guards.
     std::string GuardedQueryLoop(const std::string& record, const std::string& query, Out& o, std::string& close);
     std::string TakeLoopLabel(Out& o);
+    // Where the guard of a statement put at `at` opens: before its label.
+    static size_t GuardStart(const std::string& s, size_t at);
 };
 
 }  // namespace sandbox::plsql

@@ -49,18 +49,29 @@ bool NameChar(char c)
     return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '$' || c == '"';
 }
 
-// `<<"NAME">> ` just put before the statement being translated: a label
-// must stand right before its loop, after what the guards put first.
-std::string TakeLabel(std::string& s)
+// Where a label `<<"NAME">> ` that ends s[0, upto) (before blank space)
+// starts, or npos.
+size_t LabelStart(const std::string& s, size_t upto)
 {
-    size_t end = s.find_last_not_of(" \n");
+    size_t end = upto ? s.find_last_not_of(" \n", upto - 1) : std::string::npos;
     if (end == std::string::npos || end < 5 || s.compare(end - 1, 2, ">>") != 0)
-        return "";
+        return std::string::npos;
     size_t start = s.rfind("<<\"", end);
     if (start == std::string::npos || s.find_first_of("\n;", start) < end)
+        return std::string::npos;
+    return start;
+}
+
+// The label just put before the statement being translated, taken out: a
+// label must stand right before its loop, after what the guards put first.
+std::string TakeLabel(std::string& s)
+{
+    size_t start = LabelStart(s, s.size());
+    if (start == std::string::npos)
         return "";
-    std::string label = s.substr(start, end + 1 - start);
-    s.erase(start, end + 1 - start);
+    size_t end = s.find(">>", start) + 2;
+    std::string label = s.substr(start, end - start);
+    s.erase(start, end - start);
     return label + " ";
 }
 
@@ -190,7 +201,7 @@ int BodyTranslator::GuardedRun(int i, Out& o)
         return i;
     int n = static_cast<int>(t_.size());
     o.To(LineOf(i));
-    o.Put("BEGIN ");
+    o.Put("BEGIN " + TakeLabel(o.s));
     in_run_ = true;
     while (i < n && PureStatement(i))
         i = Statement(i, o);
@@ -299,6 +310,12 @@ std::string BodyTranslator::GuardedQueryLoop(const std::string& record, const st
     return "DECLARE " + cur + " CURSOR FOR " + query + "; " + record + " record; BEGIN " + cur + " := NULL; BEGIN OPEN " + cur + ";" +
            GuardCatch() + " " + TakeLabel(o.s) + "LOOP BEGIN FETCH " + cur + " INTO " + record + ";" + GuardCatch() +
            " EXIT WHEN NOT FOUND; ";
+}
+
+size_t BodyTranslator::GuardStart(const std::string& s, size_t at)
+{
+    size_t label = LabelStart(s, at);
+    return label == std::string::npos ? at : label;
 }
 
 std::string BodyTranslator::TakeLoopLabel(Out& o)

@@ -266,6 +266,30 @@ TEST_F(HandlerReach, StatementsThatOnlyComputeShareAGuard)
          "EXCEPTION WHEN ZERO_DIVIDE THEN DBMS_OUTPUT.PUT_LINE(x || ' ' || y);\n"
          "END;",
          "15 10"},
+        // Labels keep naming their own block and loop.
+        {"DECLARE\n"
+         "  x NUMBER := 0;\n"
+         "BEGIN\n"
+         "  <<inner>>\n"
+         "  DECLARE\n"
+         "    y NUMBER := 5;\n"
+         "  BEGIN\n"
+         "    y := y + 1;\n"
+         "    x := y;\n"
+         "  END inner;\n"
+         "  x := x + 1;\n"
+         "  <<outer>>\n"
+         "  FOR i IN 1 .. 3 LOOP\n"
+         "    FOR j IN 1 .. 3 LOOP\n"
+         "      CONTINUE outer WHEN j = 2;\n"
+         "      x := x + 10;\n"
+         "    END LOOP;\n"
+         "  END LOOP outer;\n"
+         "  x := x + 100;\n"
+         "  DBMS_OUTPUT.PUT_LINE(x);\n"
+         "EXCEPTION WHEN OTHERS THEN DBMS_OUTPUT.PUT_LINE('wrong ' || SQLERRM);\n"
+         "END;",
+         "137"},
         // Package state is session state, not a local variable: it stays too.
         {"DECLARE\n"
          "  x NUMBER := 0;\n"
