@@ -165,9 +165,10 @@ bool BodyTranslator::PureStatement(int i) const
                     return false;
                 loop_vars.insert(NameOf(t_[next]));
                 k = next;
-            } else if ((up == "EXIT" || up == "CONTINUE") && next < end &&
+            } else if ((up == "EXIT" || up == "CONTINUE" || (up == "LOOP" && prev >= 0 && W(prev, "END"))) &&
+                       next < end &&
                        (t_[next].k == K::Ident || t_[next].k == K::QIdent) && !W(next, "WHEN")) {
-                k = next;  // the loop's label
+                k = next;  // a loop's label
             }
             continue;
         }
