@@ -178,6 +178,18 @@ TEST_F(HandlerReach, LoopBoundsQueriesAndConditions)
          "EXCEPTION WHEN OTHERS THEN DBMS_OUTPUT.PUT_LINE('wrong ' || SQLERRM);\n"
          "END;",
          "1:1:1|2:1:1"},
+        // A loop over rows that commits as it goes.
+        {"BEGIN\n"
+         "  FOR r IN (SELECT n FROM t ORDER BY n) LOOP\n"
+         "    UPDATE t SET v = v + 1 WHERE n = r.n;\n"
+         "    COMMIT;\n"
+         "    DBMS_OUTPUT.PUT_LINE(r.n);\n"
+         "  END LOOP;\n"
+         "  UPDATE t SET v = v - 1;\n"
+         "  COMMIT;\n"
+         "EXCEPTION WHEN OTHERS THEN DBMS_OUTPUT.PUT_LINE('wrong ' || SQLERRM);\n"
+         "END;",
+         "1|2|3"},
         // Two loops over rows with one record name, with and without handlers.
         {"BEGIN\n"
          "  FOR r IN (SELECT n FROM t WHERE n = 1) LOOP DBMS_OUTPUT.PUT_LINE(r.n); END LOOP;\n"
