@@ -393,6 +393,8 @@ private:
     // statement made loops in such blocks several times slower.
     bool in_run_ = false;
     int guard_counter_ = 0;
+    // +1 where token k opens a compound statement or block, -1 at its END.
+    int Nesting(int k) const;
     int StatementEnd(int i) const;
     bool PureStatement(int i) const;
     bool LocalRoutine(const std::string& name) const;

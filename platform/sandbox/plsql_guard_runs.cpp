@@ -77,6 +77,16 @@ std::string TakeLabel(std::string& s)
 
 }  // namespace
 
+int BodyTranslator::Nesting(int k) const
+{
+    int prev = tok::PrevSig(t_, k);
+    if (prev >= 0 && W(prev, "END"))
+        return 0;  // END IF, END LOOP, END CASE
+    if (W(k, "BEGIN") || W(k, "IF") || W(k, "LOOP") || W(k, "CASE"))
+        return 1;
+    return W(k, "END") ? -1 : 0;
+}
+
 // The ; that ends the statement starting at i (compound statements whole).
 int BodyTranslator::StatementEnd(int i) const
 {
@@ -89,13 +99,8 @@ int BodyTranslator::StatementEnd(int i) const
                 return n;
             continue;
         }
-        int prev = tok::PrevSig(t_, k);
-        bool after_end = prev >= 0 && W(prev, "END");
-        if (!after_end && (W(k, "BEGIN") || W(k, "IF") || W(k, "LOOP") || W(k, "CASE")))
-            ++depth;
-        else if (W(k, "END"))
-            --depth;
-        else if (t_[k].k == K::Semi && depth <= 0)
+        depth += Nesting(k);
+        if (t_[k].k == K::Semi && depth <= 0)
             return k;
     }
     return n;
@@ -251,7 +256,6 @@ int BodyTranslator::GuardedCase(int i, int when, Out& o)
             continue;
         }
         int prev = tok::PrevSig(t_, k);
-        bool after_end = prev >= 0 && W(prev, "END");
         if (depth == 0) {
             int before = prev >= 0 ? tok::PrevSig(t_, prev) : -1;
             bool exit_when = prev >= 0 && (W(prev, "EXIT") || W(prev, "CONTINUE") ||
@@ -265,10 +269,7 @@ int BodyTranslator::GuardedCase(int i, int when, Out& o)
             if (W(k, "END"))
                 break;
         }
-        if (!after_end && (W(k, "BEGIN") || W(k, "IF") || W(k, "LOOP") || W(k, "CASE")))
-            ++depth;
-        else if (W(k, "END"))
-            --depth;
+        depth += Nesting(k);
     }
     // The tests run once, in order, on the CASE's line: the server's own
     // CASE raises CASE_NOT_FOUND there when no branch is taken.
