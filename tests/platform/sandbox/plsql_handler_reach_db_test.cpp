@@ -129,6 +129,18 @@ TEST_F(HandlerReach, CaseSelectorsTestsAndCaseNotFound)
 TEST_F(HandlerReach, LoopBoundsQueriesAndConditions)
 {
     Expect({
+        // A loop over rows that commits as it goes.
+        {"BEGIN\n"
+         "  FOR r IN (SELECT n FROM t ORDER BY n) LOOP\n"
+         "    UPDATE t SET v = v + 1 WHERE n = r.n;\n"
+         "    COMMIT;\n"
+         "    DBMS_OUTPUT.PUT_LINE(r.n);\n"
+         "  END LOOP;\n"
+         "  UPDATE t SET v = v - 1;\n"
+         "  COMMIT;\n"
+         "EXCEPTION WHEN OTHERS THEN DBMS_OUTPUT.PUT_LINE('wrong ' || SQLERRM);\n"
+         "END;",
+         "1|2|3"},
         // FOR bounds, labelled loops still named by EXIT.
         {"DECLARE\n"
          "  v NUMBER := 0;\n"
@@ -178,18 +190,6 @@ TEST_F(HandlerReach, LoopBoundsQueriesAndConditions)
          "EXCEPTION WHEN OTHERS THEN DBMS_OUTPUT.PUT_LINE('wrong ' || SQLERRM);\n"
          "END;",
          "1:1:1|2:1:1"},
-        // A loop over rows that commits as it goes.
-        {"BEGIN\n"
-         "  FOR r IN (SELECT n FROM t ORDER BY n) LOOP\n"
-         "    UPDATE t SET v = v + 1 WHERE n = r.n;\n"
-         "    COMMIT;\n"
-         "    DBMS_OUTPUT.PUT_LINE(r.n);\n"
-         "  END LOOP;\n"
-         "  UPDATE t SET v = v - 1;\n"
-         "  COMMIT;\n"
-         "EXCEPTION WHEN OTHERS THEN DBMS_OUTPUT.PUT_LINE('wrong ' || SQLERRM);\n"
-         "END;",
-         "1|2|3"},
         // Two loops over rows with one record name, with and without handlers.
         {"BEGIN\n"
          "  FOR r IN (SELECT n FROM t WHERE n = 1) LOOP DBMS_OUTPUT.PUT_LINE(r.n); END LOOP;\n"
@@ -247,6 +247,26 @@ TEST_F(HandlerReach, LoopBoundsQueriesAndConditions)
          "END;",
          "2|1|exit -1476"},
     });
+}
+
+TEST_F(HandlerReach, AFunctionLeavingItsCursorLoopEarlyRunsAgain)
+{
+    ASSERT_EQ(client_->Run("CREATE OR REPLACE FUNCTION first_above(p NUMBER) RETURN NUMBER IS\n"
+                           "  CURSOR c IS SELECT n, v FROM t ORDER BY n;\n"
+                           "BEGIN\n"
+                           "  FOR r IN c LOOP\n"
+                           "    IF r.v > p THEN\n"
+                           "      RETURN r.n;\n"
+                           "    END IF;\n"
+                           "  END LOOP;\n"
+                           "  RETURN NULL;\n"
+                           "EXCEPTION WHEN OTHERS THEN\n"
+                           "  RETURN -1;\n"
+                           "END;"),
+              "");
+    Expect({{"BEGIN DBMS_OUTPUT.PUT_LINE(first_above(5) || ' ' || first_above(15) || ' ' || first_above(25)); END;",
+             "1 2 3"}});
+    EXPECT_EQ(client_->Rows("SELECT first_above(n * 10) FROM t ORDER BY n"), "2|3|<null>");
 }
 
 TEST_F(HandlerReach, StatementsThatOnlyComputeShareAGuard)
