@@ -292,9 +292,15 @@ int BodyTranslator::GuardedCase(int i, int when, Out& o)
 
 std::string BodyTranslator::GuardedBounds(std::string& lo, std::string& hi)
 {
-    if (!InHandledBody() || in_run_ || (!MayFail(lo) && !MayFail(hi)))
+    // A bound other than a number may also be NULL: VALUE_ERROR.
+    auto number = [](const std::string& s) {
+        return s.find_first_not_of("0123456789. ") == std::string::npos && s.find_first_of("0123456789") != std::string::npos;
+    };
+    if (!InHandledBody() || in_run_ || (!MayFail(lo) && !MayFail(hi) && number(lo) && number(hi)))
         return "";
-    std::string guard = "BEGIN \"FL$\" := " + lo + "; \"FH$\" := " + hi + ";" + GuardCatch() + " ";
+    std::string guard = "BEGIN \"FL$\" := " + lo + "; \"FH$\" := " + hi +
+                        "; IF \"FL$\" IS NULL OR \"FH$\" IS NULL THEN RAISE EXCEPTION USING ERRCODE = 'P0001', "
+                        "MESSAGE = 'ORA-06502: PL/SQL: numeric or value error'; END IF;" + GuardCatch() + " ";
     lo = "\"FL$\"";
     hi = "\"FH$\"";
     return guard;

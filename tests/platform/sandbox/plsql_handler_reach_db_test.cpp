@@ -164,6 +164,23 @@ TEST_F(HandlerReach, LoopBoundsQueriesAndConditions)
          "EXCEPTION WHEN OTHERS THEN DBMS_OUTPUT.PUT_LINE('wrong ' || SQLERRM);\n"
          "END;",
          "3|2"},
+        // A NULL bound is VALUE_ERROR, in a loop doing SQL and in one only computing.
+        {"DECLARE\n"
+         "  n NUMBER;\n"
+         "  x NUMBER := 0;\n"
+         "BEGIN\n"
+         "  BEGIN\n"
+         "    FOR i IN 1 .. n LOOP\n"
+         "      DBMS_OUTPUT.PUT_LINE(i);\n"
+         "    END LOOP;\n"
+         "  EXCEPTION WHEN VALUE_ERROR THEN DBMS_OUTPUT.PUT_LINE('null bound ' || SQLCODE);\n"
+         "  END;\n"
+         "  FOR i IN n .. 3 LOOP\n"
+         "    x := x + i;\n"
+         "  END LOOP;\n"
+         "EXCEPTION WHEN VALUE_ERROR THEN DBMS_OUTPUT.PUT_LINE('computed ' || SQLCODE);\n"
+         "END;",
+         "null bound -6502|computed -6502"},
         // A query loop whose fetch fails; the work before it stays.
         {"BEGIN\n"
          "  UPDATE t SET v = v + 100 WHERE n = 1;\n"
@@ -398,6 +415,15 @@ TEST_F(HandlerReach, UnhandledErrorsNameTheirOwnLine)
          "EXCEPTION WHEN NO_DATA_FOUND THEN NULL;\n"
          "END;",
          "ORA-01476: divisor is equal to zero\nORA-06512: at line 2"},
+        {"DECLARE\n"
+         "  n NUMBER;\n"
+         "BEGIN\n"
+         "  FOR i IN 1 .. n LOOP\n"
+         "    DBMS_OUTPUT.PUT_LINE(i);\n"
+         "  END LOOP;\n"
+         "EXCEPTION WHEN NO_DATA_FOUND THEN NULL;\n"
+         "END;",
+         "ORA-06502: PL/SQL: numeric or value error\nORA-06512: at line 4"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(client_->Run(c.block), c.error) << c.block;
