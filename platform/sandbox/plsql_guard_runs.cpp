@@ -10,7 +10,10 @@
 // no routine of the user's and change no package state shares one guard:
 // an error in any of them still reaches the handler its line and SQLCODE
 // belong to, as the guard re-raises or saves the error as it was raised.
+#include <cctype>
 #include <set>
+#include <string>
+#include <vector>
 
 #include "sandbox/plsql_body.h"
 #include "sandbox/text_case.h"
