@@ -1556,7 +1556,8 @@ int BodyTranslator::Statements(int i, Out& o)
                 }
             }
         }
-        i = Statement(i, o);
+        int after = GuardedRun(i, o);
+        i = after != i ? after : Statement(i, o);
     }
     if (!mark.empty()) {
         std::string open;
@@ -1602,12 +1603,15 @@ int BodyTranslator::Statement(int i, Out& o)
     hoisting_ = true;
     size_t at = o.s.size();
     bool guarded = Guarded(i);
+    int start = i;
     i = StatementText(i, o);
+    bool declarations = !guarded && GuardsDeclarations(start, i, o.s.substr(at));
     hoisting_ = saved;
     // Calls of functions with OUT parameters run first, on the statement's line.
     o.s.insert(at, hoisted_);
-    if (guarded) {
-        o.s.insert(at, "BEGIN ");
+    if (guarded || declarations) {
+        // A labelled block keeps its label inside its guard.
+        o.s.insert(declarations ? GuardStart(o.s, at) : at, "BEGIN ");
         o.Put(GuardCatch());
     }
     hoisted_ = std::move(outer);
@@ -1850,13 +1854,17 @@ int BodyTranslator::CaseStatement(int i, Out& o)
             --depth;
         when = Next(when);
     }
-    o.Put("CASE " + (when > j ? Expr(j, when) : std::string()) + " ");
-    i = when;
-    while (W(i, "WHEN")) {
-        o.To(LineOf(i));
-        int then = ThenOf(Next(i));
-        o.Put("WHEN (" + Expr(Next(i), then) + ") THEN ");
-        i = Statements(Next(then), o);
+    if (InHandledBody() && !in_run_) {
+        i = GuardedCase(i, when, o);
+    } else {
+        o.Put("CASE " + (when > j ? Expr(j, when) : std::string()) + " ");
+        i = when;
+        while (W(i, "WHEN")) {
+            o.To(LineOf(i));
+            int then = ThenOf(Next(i));
+            o.Put("WHEN (" + Expr(Next(i), then) + ") THEN ");
+            i = Statements(Next(then), o);
+        }
     }
     i = ElseEnd(i, o, "CASE");
     std::string label;
@@ -1874,13 +1882,28 @@ void BodyTranslator::PopLoopScope()
 {
     std::string extras = std::move(scopes_.back().extras);
     scopes_.pop_back();
-    scopes_.back().extras += extras;
+    // Two loops over rows named alike need their record declared once.
+    std::string& to = scopes_.back().extras;
+    size_t start = 0;
+    bool quoted = false;
+    for (size_t k = 0; k < extras.size(); ++k) {
+        if (extras[k] == '\'')
+            quoted = !quoted;
+        if (extras[k] != ';' || quoted)
+            continue;
+        std::string entry = extras.substr(start, k + 1 - start);
+        if (to.find(entry) == std::string::npos)
+            to += entry;
+        start = k + 1;
+    }
+    to += extras.substr(start);
 }
 
 int BodyTranslator::ForStatement(int i, Out& o)
 {
     int n = static_cast<int>(t_.size());
     std::string head;
+    std::string after_loop;
     bool forall = W(i, "FORALL");
     auto find_loop = [&](int from) {
         int k = from;
@@ -1954,14 +1977,22 @@ int BodyTranslator::ForStatement(int i, Out& o)
             std::string lo = Expr(from, dots);
             std::string hi = t_[dots + 1].k == K::Dot ? Expr(dots + 2, range_end)
                                                       : t_[dots + 1].text.substr(1) + Expr(dots + 2, range_end);
-            head = "FOR " + v + " IN " + (reverse ? "REVERSE " + hi + ".." + lo : lo + ".." + hi) + " LOOP ";
+            std::string bounds = GuardedBounds(lo, hi);
+            if (!bounds.empty())
+                bounds += TakeLoopLabel(o);
+            head = bounds + "FOR " + v + " IN " + (reverse ? "REVERSE " + hi + ".." + lo : lo + ".." + hi) + " LOOP ";
             scopes_.push_back(Scope{});
             scopes_.back().vars[NameOf(t_[var])] = "integer";
         } else if (t_[from].k == K::LParen) {
             // FOR r IN (query) LOOP
             int close = Match(t_, from);
-            head = "FOR " + v + " IN " + Sql(Next(from), close) + " LOOP ";
-            scopes_.back().extras += " " + v + " record;";
+            std::string query = Sql(Next(from), close);
+            head = "FOR " + v + " IN " + query + " LOOP ";
+            if (scopes_.back().extras.find(" " + v + " record;") == std::string::npos)
+                scopes_.back().extras += " " + v + " record;";
+            // Errors of its opening and fetching belong to the handlers.
+            if (InHandledBody() && !in_run_ && locked.empty() && !forall)
+                head = GuardedQueryLoop(v, query, o, after_loop);
             scopes_.push_back(Scope{});
             scopes_.back().vars[NameOf(t_[var])] = "";
         } else {
@@ -2017,7 +2048,7 @@ end_loop:
     }
     if (i >= n || t_[i].k != K::Semi)
         Fail(i, "\n\n   ;");
-    o.Put("END LOOP" + label + ";");
+    o.Put("END LOOP" + label + ";" + after_loop);
     return Next(i);
 }
 

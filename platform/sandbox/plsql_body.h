@@ -429,6 +429,37 @@ private:
     };
     GuardState LeaveGuards();
     void RestoreGuards(GuardState&& s);
+
+    // Runs of statements that neither touch the database nor call a
+    // user's routine (plsql_guard_runs.cpp) share one guard: there is no
+    // statement-level rollback to keep apart, and a subtransaction per
+    // statement made loops in such blocks several times slower.
+    bool in_run_ = false;
+    int guard_counter_ = 0;
+    // +1 where token k opens a compound statement or block, -1 at its END.
+    int Nesting(int k) const;
+    int StatementEnd(int i) const;
+    bool PureStatement(int i) const;
+    bool LocalRoutine(const std::string& name) const;
+    // The run of such statements starting at i in one guard; returns i
+    // when none starts there.
+    int GuardedRun(int i, Out& o);
+    // A test that can fail (arithmetic, a call, a conversion): inside a
+    // block with handlers it needs a guard.
+    static bool MayFail(const std::string& translated);
+    // A block whose declarations give initial values: their errors belong
+    // to the enclosing blocks' handlers, so the block runs in a guard.
+    bool GuardsDeclarations(int i, int end, const std::string& text) const;
+    // CASE in a block with handlers: the selector and the WHEN tests run in
+    // a guard that picks the branch (and raises CASE_NOT_FOUND there).
+    int GuardedCase(int i, int when, Out& o);
+    // FOR bounds that may fail are computed in a guard first.
+    std::string GuardedBounds(std::string& lo, std::string& hi);
+    // FOR r IN (query) LOOP with the query opened and fetched in guards.
+    std::string GuardedQueryLoop(const std::string& record, const std::string& query, Out& o, std::string& close);
+    std::string TakeLoopLabel(Out& o);
+    // Where the guard of a statement put at `at` opens: before its label.
+    static size_t GuardStart(const std::string& s, size_t at);
 };
 
 }  // namespace sandbox::plsql

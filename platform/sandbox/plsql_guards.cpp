@@ -73,7 +73,7 @@ bool BodyTranslator::InHandledBody() const
 
 bool BodyTranslator::Guarded(int i) const
 {
-    if (!InHandledBody())
+    if (!InHandledBody() || in_run_)
         return false;
     int n = static_cast<int>(t_.size());
     if (t_[i].k == K::Op && t_[i].text == "<")
@@ -114,7 +114,7 @@ std::string BodyTranslator::GuardCatch() const
 
 bool BodyTranslator::GuardsCondition(const std::string& condition) const
 {
-    return InHandledBody() && condition.find('(') != std::string::npos;
+    return InHandledBody() && !in_run_ && MayFail(condition);
 }
 
 std::string BodyTranslator::TestOf(const std::string& condition, const std::string& before,
@@ -130,7 +130,8 @@ int BodyTranslator::OpenHandled(Out& o)
     // What the guards share lives in the outermost such block of the routine.
     if (handled_.empty())
         scopes_.back().extras += " \"W$\" integer := 0; \"X$S\" text; \"X$M\" text; \"X$D\" text; \"X$SC\" text; "
-                                 "\"X$T\" text; \"X$C\" text; \"X$N\" text; \"X$X\" text; \"C$\" boolean;";
+                                 "\"X$T\" text; \"X$C\" text; \"X$N\" text; \"X$X\" text; \"C$\" boolean; \"CB$\" integer; "
+                                 "\"FL$\" numeric; \"FH$\" numeric;";
     Handled h;
     h.id = ++handled_counter_;
     h.match = NewMark();
