@@ -73,8 +73,11 @@ bool BodyTranslator::InHandledBody() const
 
 bool BodyTranslator::Guarded(int i) const
 {
-    if (!InHandledBody())
-        return false;
+    return InHandledBody() && Guardable(i);
+}
+
+bool BodyTranslator::Guardable(int i) const
+{
     int n = static_cast<int>(t_.size());
     if (t_[i].k == K::Op && t_[i].text == "<")
         return false;  // a label
@@ -108,7 +111,8 @@ std::string BodyTranslator::GuardCatch() const
     return " EXCEPTION WHEN OTHERS THEN GET STACKED DIAGNOSTICS \"X$S\" = RETURNED_SQLSTATE, \"X$M\" = MESSAGE_TEXT, "
            "\"X$D\" = PG_EXCEPTION_DETAIL, \"X$SC\" = SCHEMA_NAME, \"X$T\" = TABLE_NAME, \"X$C\" = COLUMN_NAME, "
            "\"X$N\" = CONSTRAINT_NAME, \"X$X\" = PG_EXCEPTION_CONTEXT; \"W$\" := \"SYS\".plsql$handler_of(\"X$S\", "
-           "\"X$M\", \"X$X\", '" + blocks + "'); IF \"W$\" = 0 THEN RAISE; END IF; EXIT " + Label(target) + "; END;";
+           "\"X$M\", \"X$X\", '" + blocks + "'); IF \"W$\" = 0 THEN " + NotHandledHere() + " END IF; EXIT " +
+           Label(target) + "; END;";
 }
 
 bool BodyTranslator::GuardsCondition(const std::string& condition) const
