@@ -366,6 +366,9 @@ private:
     bool Guarded(int i) const;
     bool InHandledBody() const;
     std::string GuardCatch() const;
+    // The enclosing blocks whose handlers wait, innermost first, as
+    // plsql$handler_of reads them; `target` is the innermost one's id.
+    std::string HandledBlocks(int& target) const;
     // A condition that calls something may fail: inside a block with
     // handlers it is tested in a guard of its own. TestOf gives
     // before + condition + after, or the guard and the same on its result.

@@ -26,6 +26,8 @@
 
 namespace sandbox::plsql {
 
+using tok::SqlLiteral;
+
 namespace {
 
 // The last quoted name of a routine's qualified name or of a call's target.
@@ -47,17 +49,6 @@ std::string TargetName(const std::string& name)
         return name.substr(k, end - k + 1);
     }
     return "";
-}
-
-std::string Literal(const std::string& s)
-{
-    std::string out = "'";
-    for (char c : s) {
-        out += c;
-        if (c == '\'')
-            out += '\'';
-    }
-    return out + "'";
 }
 
 // Where a caught error is held: "X$..." in a block with handlers (declared
@@ -223,7 +214,7 @@ bool BodyTranslator::DoesWork(int from, int to) const
 
 std::string BodyTranslator::ArmedDeclarations(const std::string& qualified) const
 {
-    std::string mine = Literal(TargetName(qualified) + "|");
+    std::string mine = SqlLiteral(TargetName(qualified) + "|");
     return "\"G$\" text := CASE WHEN starts_with(current_setting('vz.plsql_arm', true), " + mine +
            ") THEN substr(current_setting('vz.plsql_arm', true), " +
            std::to_string(TargetName(qualified).size() + 2) +
@@ -246,14 +237,12 @@ std::string BodyTranslator::NotHandledHere() const
 
 std::string BodyTranslator::ArmCall() const
 {
-    std::string target = TargetName(unit_call_);
-    if (target.empty())
+    std::string unit = TargetName(unit_call_);
+    if (unit.empty())
         return "";
-    std::string blocks;
-    for (auto h = handled_.rbegin(); h != handled_.rend(); ++h)
-        if (!h->handling)
-            blocks += (blocks.empty() ? "" : ";") + std::to_string(h->id) + ":" + h->match;
-    std::string arm = Literal(target + "|" + blocks);
+    int innermost = 0;
+    std::string blocks = HandledBlocks(innermost);
+    std::string arm = SqlLiteral(unit + "|" + blocks);
     if (CallerHandles())
         arm += blocks.empty() ? " || \"G$\"" : " || coalesce(';' || \"G$\", '')";
     return "PERFORM set_config('vz.plsql_arm', " + arm + ", false); ";
@@ -271,22 +260,11 @@ std::string BodyTranslator::AfterCall() const
         return "";
     std::string test = " IF set_config('vz.plsql_arm', '', false) = '' AND "
                        "current_setting('vz.plsql_pending', true) > '' THEN ";
-    bool own = false;
-    for (const Handled& h : handled_)
-        if (!h.handling)
-            own = true;
-    if (!own) // only handlers further up take it: it goes on to them as it is
+    int target = 0;
+    std::string blocks = HandledBlocks(target);
+    if (!target) // only handlers further up take it: it goes on to them as it is
         return test + "RETURN" + std::string(in_function_ && !out_function_ ? " NULL" : "") +
                "; END IF;";
-    std::string blocks;
-    int target = 0;
-    for (auto h = handled_.rbegin(); h != handled_.rend(); ++h) {
-        if (h->handling)
-            continue;
-        if (!target)
-            target = h->id;
-        blocks += (blocks.empty() ? "" : ";") + std::to_string(h->id) + ":" + h->match;
-    }
     std::string not_taken =
         CallerHandles()
             ? Pend('X')

@@ -95,12 +95,10 @@ bool BodyTranslator::Guardable(int i) const
     return true;
 }
 
-std::string BodyTranslator::GuardCatch() const
+std::string BodyTranslator::HandledBlocks(int& target) const
 {
-    // Kept short: every guarded statement carries it, and the server
-    // prepares each of its expressions when the unit is compiled.
     std::string blocks;
-    int target = 0;
+    target = 0;
     for (auto h = handled_.rbegin(); h != handled_.rend(); ++h) {
         if (h->handling)
             continue;
@@ -108,6 +106,15 @@ std::string BodyTranslator::GuardCatch() const
             target = h->id;
         blocks += (blocks.empty() ? "" : ";") + std::to_string(h->id) + ":" + h->match;
     }
+    return blocks;
+}
+
+std::string BodyTranslator::GuardCatch() const
+{
+    // Kept short: every guarded statement carries it, and the server
+    // prepares each of its expressions when the unit is compiled.
+    int target = 0;
+    std::string blocks = HandledBlocks(target);
     return " EXCEPTION WHEN OTHERS THEN GET STACKED DIAGNOSTICS \"X$S\" = RETURNED_SQLSTATE, \"X$M\" = MESSAGE_TEXT, "
            "\"X$D\" = PG_EXCEPTION_DETAIL, \"X$SC\" = SCHEMA_NAME, \"X$T\" = TABLE_NAME, \"X$C\" = COLUMN_NAME, "
            "\"X$N\" = CONSTRAINT_NAME, \"X$X\" = PG_EXCEPTION_CONTEXT; \"W$\" := \"SYS\".plsql$handler_of(\"X$S\", "
