@@ -1603,6 +1603,8 @@ int BodyTranslator::Statement(int i, Out& o)
     hoisting_ = true;
     size_t at = o.s.size();
     bool guarded = Guarded(i);
+    bool twin = !guarded && !in_run_ && CallerHandles() && Guardable(i);
+    unit_call_.clear();
     int start = i;
     i = StatementText(i, o);
     bool declarations = !guarded && GuardsDeclarations(start, i, o.s.substr(at));
@@ -1611,9 +1613,12 @@ int BodyTranslator::Statement(int i, Out& o)
     o.s.insert(at, hoisted_);
     if (guarded || declarations) {
         // A labelled block keeps its label inside its guard.
-        o.s.insert(declarations ? GuardStart(o.s, at) : at, "BEGIN ");
-        o.Put(GuardCatch());
+        o.s.insert(declarations ? GuardStart(o.s, at) : at, "BEGIN " + (guarded ? ArmCall() : std::string()));
+        o.Put((guarded ? AfterCall() : std::string()) + GuardCatch());
+    } else if (twin) {
+        ArmedTwin(o, at);
     }
+    unit_call_.clear();
     hoisted_ = std::move(outer);
     hoisted_at_ = std::move(outer_at);
     return i;
@@ -3015,6 +3020,13 @@ int BodyTranslator::AssignOrCall(int i, Out& o)
         if (bare && call.find("()") == std::string::npos && (end == std::string::npos || call[end] != ')'))
             call += "()";
         bool own = spec_ && (own_.functions.count(head) || spec_->functions.count(head));
+        // A call whose arguments call nothing can be armed: no other unit
+        // runs between the arm and the call.
+        int parens = 0;
+        for (int c : cs)
+            parens += t_[c].k == K::LParen;
+        if (parens <= 1)
+            unit_call_ = call.substr(0, call.find('('));
         if (local || own) {
             o.Put("CALL " + call + ";");
         } else {
@@ -3262,11 +3274,14 @@ int BodyTranslator::Routine(int at, const std::string& qualified, RoutineInfo* i
     GuardState saved_guards = LeaveGuards();
     in_function_ = function;
     out_function_ = HasOutParams(ri);
+    bool saved_armed = caller_handles_;
+    caller_handles_ = !constructor && DoesWork(i, RoutineEnd(i));
     Out o;
     o.Put("#variable_conflict use_column ");
     o.To(LineOf(i));
     std::string mark = NewMark();
-    o.Put("DECLARE \"SQL$ROWCOUNT\" integer := 0; " + mark + " ");
+    o.Put("DECLARE " + (caller_handles_ ? ArmedDeclarations(qualified) : std::string()) +
+          "\"SQL$ROWCOUNT\" integer := 0; " + mark + " ");
     int j = Next(i);
     if (W(j, "EXTERNAL") || W(j, "LANGUAGE"))
         Fail(j, kStatementStart);
@@ -3279,6 +3294,7 @@ int BodyTranslator::Routine(int at, const std::string& qualified, RoutineInfo* i
     prologue_ = out_nulls;
     j = BlockRest(j, o, "");
     marks_[mark] = scopes_.back().extras;
+    caller_handles_ = saved_armed;
     in_function_ = saved_fn;
     constructor_ = saved_ctor;
     autonomous_ = saved_autonomous;

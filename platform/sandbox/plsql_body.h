@@ -409,6 +409,9 @@ private:
     bool Guarded(int i) const;
     bool InHandledBody() const;
     std::string GuardCatch() const;
+    // The enclosing blocks whose handlers wait, innermost first, as
+    // plsql$handler_of reads them; `target` is the innermost one's id.
+    std::string HandledBlocks(int& target) const;
     // A condition that calls something may fail: inside a block with
     // handlers it is tested in a guard of its own. TestOf gives
     // before + condition + after, or the guard and the same on its result.
@@ -460,6 +463,35 @@ private:
     std::string TakeLoopLabel(Out& o);
     // Where the guard of a statement put at `at` opens: before its label.
     static size_t GuardStart(const std::string& s, size_t at);
+    // A simple statement that a guard can hold.
+    bool Guardable(int i) const;
+
+    // Errors leaving a called unit (plsql_call_errors.cpp). A guarded call
+    // arms the unit it calls with the handlers that wait for its errors;
+    // the unit then runs each statement in a guard of its own and hands an
+    // error those handlers take back as a pending error instead of raising
+    // it, so the work of its earlier statements stays, as in Oracle. Unarmed,
+    // the unit runs as it always did.
+    bool caller_handles_ = false;  // the routine being translated can be armed
+    std::string unit_call_;        // the statement just translated calls this unit (its quoted name)
+    bool CallerHandles() const { return caller_handles_ && !autonomous_; }
+    // The tokens from..to hold work that a caller's handler must keep.
+    bool DoesWork(int from, int to) const;
+    // The END of the routine whose IS or AS is at `is` (or the end of the text).
+    int RoutineEnd(int is) const;
+    // Declarations a routine named `qualified` starts with.
+    std::string ArmedDeclarations(const std::string& qualified) const;
+    // What a guard runs before and after a call of unit_call_.
+    std::string ArmCall() const;
+    std::string AfterCall() const;
+    // The catch of a statement outside the routine's own handled blocks.
+    std::string ArmedCatch() const;
+    // What hands a caught error to the caller ('X': "X$..." hold it, 'Y': "Y$...").
+    std::string Pend(char held) const;
+    // A guard's catch for an error no block of the routine handles.
+    std::string NotHandledHere() const;
+    // The guarded copy of a statement for an armed run, before its plain form.
+    void ArmedTwin(Out& o, size_t at) const;
 };
 
 }  // namespace sandbox::plsql

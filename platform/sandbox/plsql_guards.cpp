@@ -73,8 +73,11 @@ bool BodyTranslator::InHandledBody() const
 
 bool BodyTranslator::Guarded(int i) const
 {
-    if (!InHandledBody() || in_run_)
-        return false;
+    return InHandledBody() && !in_run_ && Guardable(i);
+}
+
+bool BodyTranslator::Guardable(int i) const
+{
     int n = static_cast<int>(t_.size());
     if (t_[i].k == K::Op && t_[i].text == "<")
         return false;  // a label
@@ -93,12 +96,10 @@ bool BodyTranslator::Guarded(int i) const
     return true;
 }
 
-std::string BodyTranslator::GuardCatch() const
+std::string BodyTranslator::HandledBlocks(int& target) const
 {
-    // Kept short: every guarded statement carries it, and the server
-    // prepares each of its expressions when the unit is compiled.
     std::string blocks;
-    int target = 0;
+    target = 0;
     for (auto h = handled_.rbegin(); h != handled_.rend(); ++h) {
         if (h->handling)
             continue;
@@ -106,10 +107,20 @@ std::string BodyTranslator::GuardCatch() const
             target = h->id;
         blocks += (blocks.empty() ? "" : ";") + std::to_string(h->id) + ":" + h->match;
     }
+    return blocks;
+}
+
+std::string BodyTranslator::GuardCatch() const
+{
+    // Kept short: every guarded statement carries it, and the server
+    // prepares each of its expressions when the unit is compiled.
+    int target = 0;
+    std::string blocks = HandledBlocks(target);
     return " EXCEPTION WHEN OTHERS THEN GET STACKED DIAGNOSTICS \"X$S\" = RETURNED_SQLSTATE, \"X$M\" = MESSAGE_TEXT, "
            "\"X$D\" = PG_EXCEPTION_DETAIL, \"X$SC\" = SCHEMA_NAME, \"X$T\" = TABLE_NAME, \"X$C\" = COLUMN_NAME, "
            "\"X$N\" = CONSTRAINT_NAME, \"X$X\" = PG_EXCEPTION_CONTEXT; \"W$\" := \"SYS\".plsql$handler_of(\"X$S\", "
-           "\"X$M\", \"X$X\", '" + blocks + "'); IF \"W$\" = 0 THEN RAISE; END IF; EXIT " + Label(target) + "; END;";
+           "\"X$M\", \"X$X\", '" + blocks + "'); IF \"W$\" = 0 THEN " + NotHandledHere() + " END IF; EXIT " +
+           Label(target) + "; END;";
 }
 
 bool BodyTranslator::GuardsCondition(const std::string& condition) const
