@@ -274,23 +274,29 @@ const std::vector<std::string>* BodyTranslator::CursorDefaults(const std::string
 
 std::string BodyTranslator::CursorArgs(const std::string& name, int b, int e)
 {
-    const std::vector<std::string>* defaults = CursorDefaults(name);
-    if (!defaults)
+    if (b >= e || t_[b].k != K::LParen)
         return b < e ? Expr(b, e) : "";
     std::vector<std::pair<int, int>> args;
-    if (b < e && t_[b].k == K::LParen && HasSig(t_, b + 1, Match(t_, b)))
+    if (HasSig(t_, b + 1, Match(t_, b)))
         args = SplitCommas(t_, b + 1, Match(t_, b));
-    std::string out;
-    for (size_t a = 0; a < defaults->size(); ++a) {
-        if (a < args.size()) {
-            for (int k = args[a].first; k < args[a].second; ++k)
-                if (t_[k].k == K::Op && t_[k].text == "=>")
-                    return b < e ? Expr(b, e) : "";  // named: as written
-            out += (a ? ", " : "") + Expr(args[a].first, args[a].second);
+    // Named arguments (p => v) are the server's p := v.
+    std::vector<std::string> given;
+    bool named = false;
+    for (auto [ab, ae] : args) {
+        int first = NextSig(t_, ab - 1), arrow = NextSig(t_, first);
+        if (arrow < ae && t_[arrow].k == K::Op && t_[arrow].text == "=>") {
+            given.push_back(QuotedName(NameOf(t_[first])) + " := " + Expr(Next(arrow), ae));
+            named = true;
         } else {
-            out += (a ? ", " : "") + ((*defaults)[a].empty() ? "NULL" : (*defaults)[a]);
+            given.push_back(Expr(ab, ae));
         }
     }
+    const std::vector<std::string>* defaults = CursorDefaults(name);
+    std::string out;
+    size_t count = defaults && !named ? std::max(defaults->size(), given.size()) : given.size();
+    for (size_t a = 0; a < count; ++a)
+        out += (a ? ", " : "") +
+               (a < given.size() ? given[a] : (*defaults)[a].empty() ? std::string("NULL") : (*defaults)[a]);
     return "(" + out + ")";
 }
 
@@ -716,6 +722,9 @@ Toks BodyTranslator::Prepare(int b, int e, bool sql)
             }
         }
         ccall = cn < e && t_[cn].k == K::LParen;
+        // c(args) of an explicit cursor is the cursor opened with arguments.
+        if (local_var && FindVar(u)->cursors.count(u))
+            ccall = false;
         if ((local_var || package_collection) && ccall) {
             // v(i): an element of a collection.
             int close = Match(t_, cn);
@@ -1900,7 +1909,8 @@ int BodyTranslator::ForStatement(int i, Out& o)
         } else {
             // FOR r IN cursor[(args)] LOOP
             head = "FOR " + v + " IN " + Expr(from, range_end) + " LOOP ";
-            if (CursorDefaults(NameOf(t_[from])))
+            const Scope* declared = t_[from].k == K::Ident ? FindVar(NameOf(t_[from])) : nullptr;
+            if (CursorDefaults(NameOf(t_[from])) || (declared && declared->cursors.count(NameOf(t_[from]))))
                 head = "FOR " + v + " IN " + QuotedName(NameOf(t_[from])) +
                        CursorArgs(NameOf(t_[from]), Next(from), range_end) + " LOOP ";
             if (t_[from].k == K::Ident && PackageCursor(NameOf(t_[from])))

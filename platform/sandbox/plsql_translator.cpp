@@ -695,6 +695,20 @@ bool Block(const Toks& t, const std::vector<int>& s, const std::string& sql, Ses
                   ")";
         return true;
     }
+    // A dynamic block binds USING by position to its placeholders in the
+    // order they are first written, not the order they were translated in
+    // (an assignment's value is read before its target).
+    std::vector<std::string> written;
+    for (const Tok& k : t) {
+        std::string name = Upper(k.text);
+        if (k.k == K::Bind && std::find(written.begin(), written.end(), name) == written.end() &&
+            std::find(bt.binds.begin(), bt.binds.end(), name) != bt.binds.end())
+            written.push_back(name);
+    }
+    for (const std::string& name : bt.binds)
+        if (std::find(written.begin(), written.end(), name) == written.end())
+            written.push_back(name);
+    bt.binds = written;
     std::string params, args;
     for (size_t k = 0; k < bt.binds.size(); ++k) {
         std::string type = "$TYPE" + std::to_string(k + 1) + "$";

@@ -1,0 +1,79 @@
+// Everyday programs over a small DEPT/EMP schema: packages with state,
+// triggers, functions called from SQL, cursors and dynamic SQL, with the
+// answers Oracle's PL/SQL language reference documents for them.
+#include <gtest/gtest.h>
+
+#include "plsql_client.h"
+
+namespace {
+
+using plsqltest::BlockCase;
+
+class PlsqlPrograms : public testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        client_ = new plsqltest::Client("VZ_PLSQL_PROGRAMS");
+        ASSERT_TRUE(client_->ok());
+        for (const char* sql : {
+                 "CREATE TABLE dept (deptno NUMBER(2) PRIMARY KEY, dname VARCHAR2(14), loc VARCHAR2(13))",
+                 "CREATE TABLE emp (empno NUMBER(4) PRIMARY KEY, ename VARCHAR2(10), job VARCHAR2(9), "
+                 "sal NUMBER(7,2), comm NUMBER(7,2), deptno NUMBER(2) REFERENCES dept)",
+                 "INSERT INTO dept VALUES (10, 'ACCOUNTING', 'NEW YORK')",
+                 "INSERT INTO dept VALUES (20, 'RESEARCH', 'DALLAS')",
+                 "INSERT INTO dept VALUES (30, 'SALES', 'CHICAGO')",
+                 "INSERT INTO emp VALUES (7369, 'SMITH', 'CLERK', 800, NULL, 20)",
+                 "INSERT INTO emp VALUES (7499, 'ALLEN', 'SALESMAN', 1600, 300, 30)",
+                 "INSERT INTO emp VALUES (7566, 'JONES', 'MANAGER', 2975, NULL, 20)",
+                 "INSERT INTO emp VALUES (7839, 'KING', 'PRESIDENT', 5000, NULL, 10)",
+                 "COMMIT",
+             })
+            ASSERT_EQ(client_->Run(sql), "") << sql;
+    }
+    static void TearDownTestSuite()
+    {
+        delete client_;
+        client_ = nullptr;
+    }
+    static void Expect(const std::vector<BlockCase>& cases) { plsqltest::ExpectBlocks(*client_, cases); }
+    static plsqltest::Client* client_;
+};
+plsqltest::Client* PlsqlPrograms::client_ = nullptr;
+
+// Explicit cursors with parameters, also in cursor FOR loops and over rows
+// locked FOR UPDATE OF a column that WHERE CURRENT OF then changes.
+TEST_F(PlsqlPrograms, CursorsWithParametersAndCurrentOf)
+{
+    Expect({
+        {"DECLARE CURSOR c(p_dept NUMBER) IS SELECT ename FROM emp WHERE deptno = p_dept ORDER BY ename; BEGIN "
+         "FOR r IN c(20) LOOP DBMS_OUTPUT.PUT_LINE(r.ename); END LOOP; "
+         "FOR r IN c(p_dept => 10) LOOP DBMS_OUTPUT.PUT_LINE(r.ename); END LOOP; END;",
+         "JONES|SMITH|KING"},
+        {"DECLARE CURSOR c(p_dept NUMBER) IS SELECT empno, sal FROM emp WHERE deptno = p_dept FOR UPDATE OF sal; "
+         "n NUMBER := 0; BEGIN FOR r IN c(20) LOOP UPDATE emp SET sal = r.sal + 1 WHERE CURRENT OF c; "
+         "n := n + SQL%ROWCOUNT; END LOOP; DBMS_OUTPUT.PUT_LINE('updated ' || n); "
+         "SELECT SUM(sal) INTO n FROM emp WHERE deptno = 20; DBMS_OUTPUT.PUT_LINE(n); ROLLBACK; END;",
+         "updated 2|3777"},
+        {"DECLARE CURSOR c IS SELECT empno FROM emp WHERE deptno = 20 ORDER BY empno FOR UPDATE; r c%ROWTYPE; "
+         "BEGIN OPEN c; LOOP FETCH c INTO r; EXIT WHEN c%NOTFOUND; DELETE FROM emp WHERE CURRENT OF c; END LOOP; "
+         "DBMS_OUTPUT.PUT_LINE(c%ROWCOUNT || ' ' || SQL%ROWCOUNT); CLOSE c; ROLLBACK; END;",
+         "2 1"},
+    });
+}
+
+// A dynamic PL/SQL block binds USING by position to its placeholders in the
+// order they are first written, whatever the block does with them.
+TEST_F(PlsqlPrograms, DynamicBlocksBindPlaceholdersInWrittenOrder)
+{
+    Expect({
+        {"DECLARE v VARCHAR2(10); BEGIN EXECUTE IMMEDIATE 'BEGIN :x := :y * 2; END;' USING OUT v, IN 21; "
+         "DBMS_OUTPUT.PUT_LINE(v); EXECUTE IMMEDIATE 'BEGIN :a := :b || :a; END;' USING IN OUT v, 'n'; "
+         "DBMS_OUTPUT.PUT_LINE(v); END;",
+         "42|n42"},
+        {"DECLARE v NUMBER; BEGIN EXECUTE IMMEDIATE 'BEGIN SELECT sal INTO :s FROM emp WHERE empno = :e; END;' "
+         "USING OUT v, 7839; DBMS_OUTPUT.PUT_LINE(v); END;",
+         "5000"},
+    });
+}
+
+}  // namespace
