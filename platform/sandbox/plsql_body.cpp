@@ -418,9 +418,18 @@ std::string BodyTranslator::TypeOf(int b, int e)
                 return ty->second;
         }
     }
-    // pkg.type of another package
-    if (s.size() == 3 && t_[s[1]].k == K::Dot)
+    // pkg.type of another package: a nested table or VARRAY is an array
+    // there, with no server type of that name.
+    if (s.size() == 3 && t_[s[1]].k == K::Dot) {
+        PackageSpec other;
+        if (NameOf(t_[s[0]]) != ctx_.package && FindSpec(ctx_.owner, NameOf(t_[s[0]]), other)) {
+            auto ty = other.types.find(NameOf(t_[s[2]]));
+            if (ty != other.types.end() && ty->second.size() > 2 &&
+                ty->second.compare(ty->second.size() - 2, 2, "[]") == 0)
+                return ty->second;
+        }
         return QuotedName(NameOf(t_[s[0]]) + "." + NameOf(t_[s[2]]));
+    }
     Toks part = Slice(t_, b, e);
     std::string out = TranslateExpression(part);
     // A bare VARCHAR2 (parameters and results) has no length.
@@ -648,6 +657,28 @@ Toks BodyTranslator::Prepare(int b, int e, bool sql)
                 } else {
                     x.push_back(Raw("ARRAY[", k.pos));
                     Toks inner = Prepare(n + 1, close, sql);
+                    x.insert(x.end(), inner.begin(), inner.end());
+                    x.push_back(Raw("]::" + elem + "[]"));
+                }
+                i = close;
+                continue;
+            }
+        }
+        if (!local_var && k.k == K::Ident && n < e && t_[n].k == K::Dot) {
+            // pkg.type(a, b): the constructor of another package's nested
+            // table or VARRAY type.
+            int m = NextSig(t_, n), open = m < e ? NextSig(t_, m) : e;
+            PackageSpec other;
+            if (m < e && t_[m].k == K::Ident && open < e && t_[open].k == K::LParen && u != ctx_.package &&
+                FindSpec(ctx_.owner, u, other) && other.elements.count(NameOf(t_[m])) &&
+                !other.assoc_keys.count(NameOf(t_[m]))) {
+                const std::string& elem = other.elements.at(NameOf(t_[m]));
+                int close = Match(t_, open);
+                if (!HasSig(t_, open + 1, close)) {
+                    x.push_back(Raw("'{}'::" + elem + "[]", k.pos));
+                } else {
+                    x.push_back(Raw("ARRAY[", k.pos));
+                    Toks inner = Prepare(open + 1, close, sql);
                     x.insert(x.end(), inner.begin(), inner.end());
                     x.push_back(Raw("]::" + elem + "[]"));
                 }
@@ -1182,6 +1213,15 @@ int BodyTranslator::Declaration(int i, Out& o, bool package_level)
             const std::string rowtype = "%ROWTYPE";
             if (elem.size() > rowtype.size() && elem.compare(elem.size() - rowtype.size(), rowtype.size(), rowtype) == 0)
                 elem.resize(elem.size() - rowtype.size());
+            if (std::string looked = RecordFieldType(elem); looked != elem) {
+                // TABLE OF t.c%TYPE: the server takes no array of a %TYPE,
+                // so the elements get a domain of the column's type.
+                std::string domain = ctx_.schema + "." +
+                                     QuotedName((ctx_.unit.empty() ? "ANON" : ctx_.unit) + "." + name + "$ELEM");
+                ddl.push_back("DROP DOMAIN IF EXISTS " + domain + " CASCADE");
+                ddl.push_back("DO $rec$ BEGIN EXECUTE 'CREATE DOMAIN " + domain + " AS " + looked + "'; END $rec$");
+                elem = domain;
+            }
             std::string type = elem + "[]", key;
             int index_by = te;
             while (index_by < semi && !Is(t_, index_by, "INDEX"))
@@ -1919,9 +1959,14 @@ int BodyTranslator::ForStatement(int i, Out& o)
             scopes_.back().vars[NameOf(t_[var])] = "";
         }
         if (forall) {
-            o.Put(head);
+            // SQL%ROWCOUNT after FORALL counts the rows of every iteration.
+            std::string rows = QuotedName("FORALL$ROWS");
+            std::string& extras = scopes_[scopes_.size() - 2].extras;  // the block around the loop
+            if (extras.find(" " + rows + " ") == std::string::npos)
+                extras += " " + rows + " integer;";
+            o.Put(rows + " := 0; " + head);
             i = Statement(body, o);
-            o.Put(" END LOOP;");
+            o.Put(" " + rows + " := " + rows + " + \"SQL$ROWCOUNT\"; END LOOP; \"SQL$ROWCOUNT\" := " + rows + ";");
             PopLoopScope();
             return i;
         }
@@ -2004,6 +2049,7 @@ int BodyTranslator::SqlStatement(int i, Out& o)
             }
         }
     std::string text;
+    bool counted = false;  // SQL%ROWCOUNT set by the statement itself
     if (into < 0 && W(i, "INSERT") && RecordValues(i, semi, text)) {
         // INSERT INTO t VALUES record: done.
     } else if (into < 0) {
@@ -2055,13 +2101,25 @@ int BodyTranslator::SqlStatement(int i, Out& o)
             }
             std::vector<int> ts = SigIndexes(t_, Next(into), into_end);
             std::string elem = ts.empty() ? "" : ElementOf(NameOf(t_[ts[0]]));
-            bool composite = targets.size() == 1 && !elem.empty() &&
+            const std::string domain = "$ELEM\"";
+            bool scalar_domain = elem.size() > domain.size() &&
+                                 elem.compare(elem.size() - domain.size(), domain.size(), domain) == 0;
+            bool composite = targets.size() == 1 && !elem.empty() && !scalar_domain &&
                              (elem.find("%ROWTYPE") != std::string::npos || elem.find('.') != std::string::npos ||
                               elem.find("\"") == 0);
+            // DML ... RETURNING stands in WITH, never in FROM; SQL%ROWCOUNT
+            // counts the rows, not the one row of the aggregates.
+            bool dml = !W(i, "SELECT") && !W(i, "WITH");
+            std::string rows = dml ? "WITH q AS (" + stmt + ") " : "";
+            std::string from = dml ? " FROM q" : " FROM (" + stmt + ") q";
             if (composite)
-                text = "SELECT coalesce(array_agg(q::" + elem + "), '{}') FROM (" + stmt + ") q INTO " + joined + ";";
+                text = rows + "SELECT coalesce(array_agg(q::" + elem + "), '{}'), count(*)" + from;
+            else if (dml)
+                text = "WITH q(" + cols + ") AS (" + stmt + ") SELECT " + aggs + ", count(*) FROM q";
             else
-                text = "SELECT " + aggs + " FROM (" + stmt + ") q(" + cols + ") INTO " + joined + ";";
+                text = "SELECT " + aggs + ", count(*)" + from + "(" + cols + ")";
+            text += " INTO " + joined + ", \"SQL$ROWCOUNT\";";
+            counted = true;
         } else if (W(i, "SELECT") && ObjectInto(i, into, Next(into), into_end)) {
             text = "SELECT (\"Q$\".\"C$\").* FROM (" + stmt + ") \"Q$\"(\"C$\") INTO STRICT " + joined;
         } else {
@@ -2070,7 +2128,7 @@ int BodyTranslator::SqlStatement(int i, Out& o)
         if (!text.empty() && text.back() == ';')
             text.pop_back();
     }
-    o.Put(text + ";" + SqlRowcount() + keys_after);
+    o.Put(text + ";" + (counted ? "" : SqlRowcount()) + keys_after);
     return Next(semi);
 }
 

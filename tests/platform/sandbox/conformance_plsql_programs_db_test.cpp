@@ -76,4 +76,57 @@ TEST_F(PlsqlPrograms, DynamicBlocksBindPlaceholdersInWrittenOrder)
     });
 }
 
+// Collections of a column's type filled by RETURNING BULK COLLECT and
+// used by FORALL; SQL%ROWCOUNT counts the rows of the whole statement.
+TEST_F(PlsqlPrograms, BulkBindsOfColumnTypes)
+{
+    Expect({
+        {"DECLARE TYPE t_ids IS TABLE OF emp.empno%TYPE; ids t_ids; BEGIN "
+         "UPDATE emp SET sal = sal + 1 WHERE deptno = 20 RETURNING empno BULK COLLECT INTO ids; "
+         "DBMS_OUTPUT.PUT_LINE(ids.COUNT || ' ' || SQL%ROWCOUNT); "
+         "FORALL i IN 1 .. ids.COUNT UPDATE emp SET sal = sal - 1 WHERE empno = ids(i); "
+         "DBMS_OUTPUT.PUT_LINE(SQL%ROWCOUNT); ROLLBACK; END;",
+         "2 2|2"},
+        {"DECLARE TYPE t_names IS TABLE OF emp.ename%TYPE INDEX BY PLS_INTEGER; n t_names; BEGIN "
+         "SELECT ename BULK COLLECT INTO n FROM emp WHERE deptno IN (20, 30) ORDER BY ename; "
+         "DBMS_OUTPUT.PUT_LINE(SQL%ROWCOUNT || ' ' || n(1) || ' ' || n(n.LAST)); END;",
+         "3 ALLEN SMITH"},
+        {"DECLARE TYPE t_sal IS TABLE OF emp.sal%TYPE; s t_sal; BEGIN "
+         "DELETE FROM emp WHERE deptno = 20 RETURNING sal BULK COLLECT INTO s; "
+         "DBMS_OUTPUT.PUT_LINE(s.COUNT || ' ' || (s(1) + s(2))); ROLLBACK; END;",
+         "2 3775"},
+    });
+}
+
+// A package's collection types serve the units that use the package.
+TEST_F(PlsqlPrograms, PackageCollectionTypesServeOtherUnits)
+{
+    ASSERT_EQ(client_->Run("CREATE OR REPLACE PACKAGE ids_pkg AS\n"
+                           "  TYPE id_tab IS TABLE OF emp.empno%TYPE;\n"
+                           "  TYPE amounts IS VARRAY(5) OF NUMBER;\n"
+                           "  FUNCTION ids_of(p NUMBER) RETURN id_tab;\n"
+                           "END;"),
+              "");
+    ASSERT_EQ(client_->Run("CREATE OR REPLACE PACKAGE BODY ids_pkg AS\n"
+                           "  FUNCTION ids_of(p NUMBER) RETURN id_tab IS\n"
+                           "    r id_tab;\n"
+                           "  BEGIN\n"
+                           "    SELECT empno BULK COLLECT INTO r FROM emp WHERE deptno = p ORDER BY empno;\n"
+                           "    RETURN r;\n"
+                           "  END;\n"
+                           "END;"),
+              "");
+    ASSERT_EQ(client_->Run("CREATE OR REPLACE PROCEDURE show_ids(p NUMBER) IS\n"
+                           "  l ids_pkg.id_tab;\n"
+                           "  a ids_pkg.amounts := ids_pkg.amounts(1, 2);\n"
+                           "BEGIN\n"
+                           "  l := ids_pkg.ids_of(p);\n"
+                           "  FOR i IN 1 .. l.COUNT LOOP DBMS_OUTPUT.PUT_LINE(l(i)); END LOOP;\n"
+                           "  DBMS_OUTPUT.PUT_LINE(a.COUNT || ' ' || a(2));\n"
+                           "END;"),
+              "");
+    EXPECT_EQ(client_->Rows("SELECT COUNT(*) FROM user_errors WHERE name IN ('IDS_PKG', 'SHOW_IDS')"), "0");
+    Expect({{"BEGIN show_ids(20); END;", "7369|7566|2 2"}});
+}
+
 }  // namespace
