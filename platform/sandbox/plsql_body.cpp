@@ -3178,6 +3178,7 @@ int BodyTranslator::Routine(int at, const std::string& qualified, RoutineInfo* i
     o.Put("#variable_conflict use_column ");
     o.To(LineOf(i));
     std::string mark = NewMark();
+    size_t block_at = o.s.size();
     o.Put("DECLARE \"SQL$ROWCOUNT\" integer := 0; " + mark + " ");
     int j = Next(i);
     if (W(j, "EXTERNAL") || W(j, "LANGUAGE"))
@@ -3191,6 +3192,16 @@ int BodyTranslator::Routine(int at, const std::string& qualified, RoutineInfo* i
     prologue_ = out_nulls;
     j = BlockRest(j, o, "");
     marks_[mark] = scopes_.back().extras;
+    // NO_DATA_FOUND leaving a function that SQL called is a NULL result.
+    // Only stored functions and package members are called from SQL: not
+    // local ones, methods or autonomous ones (their body is a procedure).
+    std::string unit_name = qualified.substr(qualified.rfind(".\"") + 1);
+    if (function && !out_function_ && !autonomous && !constructor && self_type_.empty() &&
+        unit_name.find('$') == std::string::npos) {
+        o.s.insert(block_at, "BEGIN ");
+        o.Put(" EXCEPTION WHEN SQLSTATE 'P0002' THEN IF \"SYS\".plsql$called_from_sql() THEN RETURN NULL; END IF; "
+              "RAISE; END;");
+    }
     in_function_ = saved_fn;
     constructor_ = saved_ctor;
     autonomous_ = saved_autonomous;

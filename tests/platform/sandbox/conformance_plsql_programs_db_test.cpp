@@ -129,4 +129,30 @@ TEST_F(PlsqlPrograms, PackageCollectionTypesServeOtherUnits)
     Expect({{"BEGIN show_ids(20); END;", "7369|7566|2 2"}});
 }
 
+// NO_DATA_FOUND that leaves a function called from SQL makes the call
+// NULL; called from a procedural statement it is the error, at its line.
+TEST_F(PlsqlPrograms, NoDataFoundInAFunctionCalledFromSqlIsNull)
+{
+    ASSERT_EQ(client_->Run("CREATE OR REPLACE FUNCTION dname_of(p NUMBER) RETURN VARCHAR2 IS\n"
+                           "  v dept.dname%TYPE;\n"
+                           "BEGIN\n"
+                           "  SELECT dname INTO v FROM dept WHERE deptno = p;\n"
+                           "  RETURN v;\n"
+                           "END;"),
+              "");
+    EXPECT_EQ(client_->Rows("SELECT NVL(dname_of(99), 'none') || ' ' || dname_of(10) FROM dual"), "none ACCOUNTING");
+    EXPECT_EQ(client_->Rows("SELECT COUNT(*) FROM dept WHERE dname_of(deptno + 5) IS NULL"), "3");
+    Expect({
+        {"DECLARE v VARCHAR2(20); BEGIN SELECT NVL(dname_of(99), 'none') INTO v FROM dual; DBMS_OUTPUT.PUT_LINE(v); "
+         "EXECUTE IMMEDIATE 'SELECT NVL(dname_of(98), ''none2'') FROM dual' INTO v; DBMS_OUTPUT.PUT_LINE(v); "
+         "FOR r IN (SELECT NVL(dname_of(97), 'none3') d FROM dual) LOOP DBMS_OUTPUT.PUT_LINE(r.d); END LOOP; END;",
+         "none|none2|none3"},
+        {"DECLARE v VARCHAR2(20); BEGIN v := dname_of(99); DBMS_OUTPUT.PUT_LINE('no'); "
+         "EXCEPTION WHEN NO_DATA_FOUND THEN DBMS_OUTPUT.PUT_LINE('ndf'); END;",
+         "ndf"},
+    });
+    EXPECT_EQ(client_->Run("DECLARE\n  v VARCHAR2(20);\nBEGIN\n  v := dname_of(99);\nEND;"),
+              "ORA-01403: no data found\nORA-06512: at \"VZ_PLSQL_PROGRAMS.DNAME_OF\", line 4\nORA-06512: at line 4");
+}
+
 }  // namespace
