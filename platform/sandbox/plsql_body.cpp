@@ -2128,7 +2128,7 @@ int BodyTranslator::SqlStatement(int i, Out& o)
         if (!text.empty() && text.back() == ';')
             text.pop_back();
     }
-    o.Put(text + ";" + (counted ? "" : SqlRowcount()) + keys_after);
+    o.Put(MutatingCheck(i, semi) + text + ";" + (counted ? "" : SqlRowcount()) + keys_after);
     return Next(semi);
 }
 
@@ -2993,6 +2993,34 @@ std::string BodyTranslator::AnonymousBody(int at)
         Fail(i, "\n\n   end-of-file");
     marks_[mark] = scopes_.back().extras;
     return Finish(o.s);
+}
+
+// A row trigger's statement that names the trigger's own table: while an
+// UPDATE or DELETE of the table runs, Oracle lets no row trigger see it. A
+// single-row INSERT lets it; an autonomous trigger is a session of its own.
+std::string BodyTranslator::MutatingCheck(int b, int e) const
+{
+    if (ctx_.mutating_table.empty() || autonomous_trigger)
+        return "";
+    bool named = false;
+    for (int k = b; k < e && !named; k = Next(k)) {
+        if ((t_[k].k != K::Ident && t_[k].k != K::QIdent) || NameOf(t_[k]) != ctx_.mutating_table)
+            continue;
+        int p = PrevSig(t_, k);
+        if (p >= b && t_[p].k == K::Dot) {
+            int q = PrevSig(t_, p);
+            if (q < b || NameOf(t_[q]) != ctx_.mutating_owner)
+                continue;
+            p = PrevSig(t_, q);
+        }
+        named = p >= b && (W(p, "FROM") || W(p, "JOIN") || W(p, "INTO") || W(p, "UPDATE") || t_[p].k == K::Comma);
+    }
+    if (!named)
+        return "";
+    return "IF \"tg_op\" <> 'INSERT' THEN RAISE EXCEPTION USING ERRCODE = 'P0001', MESSAGE = " +
+           Quote("ORA-04091: table " + ctx_.mutating_owner + "." + ctx_.mutating_table +
+                 " is mutating, trigger/function may not see it") +
+           "; END IF; ";
 }
 
 std::string BodyTranslator::TriggerBody(int at)

@@ -494,6 +494,11 @@ bool CreateUnit(const Toks& t, const std::vector<int>& s, const std::string& sql
             ctx.row_trigger = row;
             ctx.trigger_when = when;
             ctx.row_aliases = aliases;
+            if (row && !compound && clauses.rfind("INSTEAD OF", 0) != 0) {
+                size_t dot = table.find("\".\"");
+                ctx.mutating_owner = table.substr(1, dot - 1);
+                ctx.mutating_table = table.substr(dot + 3, table.size() - dot - 4);
+            }
             if (compound)
                 ctx.package = CompoundStateName(h.name);
             // Oracle counts a trigger's lines from its block (DECLARE, BEGIN

@@ -155,4 +155,52 @@ TEST_F(PlsqlPrograms, NoDataFoundInAFunctionCalledFromSqlIsNull)
               "ORA-01403: no data found\nORA-06512: at \"VZ_PLSQL_PROGRAMS.DNAME_OF\", line 4\nORA-06512: at line 4");
 }
 
+// A row trigger may not read or change its own table while an UPDATE or
+// DELETE of it runs (ORA-04091, which a handler may take); a single-row
+// INSERT lets it, and so does an autonomous trigger.
+TEST_F(PlsqlPrograms, RowTriggersSeeTheirTableMutating)
+{
+    ASSERT_EQ(client_->Run("CREATE TABLE items (id NUMBER PRIMARY KEY, qty NUMBER)"), "");
+    ASSERT_EQ(client_->Run("INSERT INTO items VALUES (1, 10)"), "");
+    ASSERT_EQ(client_->Run("CREATE OR REPLACE TRIGGER items_count AFTER INSERT OR UPDATE OR DELETE ON items "
+                           "FOR EACH ROW\n"
+                           "DECLARE\n"
+                           "  n NUMBER;\n"
+                           "BEGIN\n"
+                           "  SELECT COUNT(*) INTO n FROM items;\n"
+                           "  DBMS_OUTPUT.PUT_LINE('count ' || n);\n"
+                           "END;"),
+              "");
+    client_->Output();
+    EXPECT_EQ(client_->Run("INSERT INTO items VALUES (2, 20)"), "");
+    EXPECT_EQ(client_->Output(), "count 2");
+    EXPECT_EQ(client_->Run("UPDATE items SET qty = qty + 1 WHERE id = 1"),
+              "ORA-04091: table VZ_PLSQL_PROGRAMS.ITEMS is mutating, trigger/function may not see it\n"
+              "ORA-06512: at \"VZ_PLSQL_PROGRAMS.ITEMS_COUNT\", line 4\n"
+              "ORA-04088: error during execution of trigger 'VZ_PLSQL_PROGRAMS.ITEMS_COUNT'");
+    EXPECT_EQ(client_->Rows("SELECT qty FROM items WHERE id = 1"), "10");
+    ASSERT_EQ(client_->Run("CREATE OR REPLACE TRIGGER items_count AFTER DELETE ON items FOR EACH ROW\n"
+                           "BEGIN\n"
+                           "  UPDATE items SET qty = 0;\n"
+                           "EXCEPTION WHEN OTHERS THEN DBMS_OUTPUT.PUT_LINE(SQLCODE);\n"
+                           "END;"),
+              "");
+    client_->Output();
+    EXPECT_EQ(client_->Run("DELETE FROM items WHERE id = 2"), "");
+    EXPECT_EQ(client_->Output(), "-4091");
+    ASSERT_EQ(client_->Run("CREATE OR REPLACE TRIGGER items_count AFTER UPDATE ON items FOR EACH ROW\n"
+                           "DECLARE\n"
+                           "  PRAGMA AUTONOMOUS_TRANSACTION;\n"
+                           "  n NUMBER;\n"
+                           "BEGIN\n"
+                           "  SELECT COUNT(*) INTO n FROM items;\n"
+                           "  DBMS_OUTPUT.PUT_LINE('autonomous ' || n);\n"
+                           "END;"),
+              "");
+    EXPECT_EQ(client_->Run("UPDATE items SET qty = 5"), "");
+    EXPECT_EQ(client_->Output(), "autonomous 1");
+    EXPECT_EQ(client_->Run("ROLLBACK"), "");
+    EXPECT_EQ(client_->Run("DROP TABLE items"), "");
+}
+
 }  // namespace
