@@ -2128,7 +2128,12 @@ int BodyTranslator::SqlStatement(int i, Out& o)
         if (!text.empty() && text.back() == ';')
             text.pop_back();
     }
-    o.Put(MutatingCheck(i, semi) + text + ";" + (counted ? "" : SqlRowcount()) + keys_after);
+    // A function that a query called may not change data (ORA-14551).
+    std::string dml_check = in_function_ && !autonomous_ && (W(i, "INSERT") || W(i, "UPDATE") || W(i, "DELETE") ||
+                                                             W(i, "MERGE"))
+                                ? "PERFORM \"SYS\".plsql$dml_in_query_check(); "
+                                : "";
+    o.Put(dml_check + MutatingCheck(i, semi) + text + ";" + (counted ? "" : SqlRowcount()) + keys_after);
     return Next(semi);
 }
 

@@ -203,4 +203,36 @@ TEST_F(PlsqlPrograms, RowTriggersSeeTheirTableMutating)
     EXPECT_EQ(client_->Run("DROP TABLE items"), "");
 }
 
+// A function that changes data may be called from PL/SQL and from DML, not
+// from a query (ORA-14551).
+TEST_F(PlsqlPrograms, FunctionsThatChangeDataAreNotForQueries)
+{
+    ASSERT_EQ(client_->Run("CREATE TABLE calls_log (msg VARCHAR2(100))"), "");
+    ASSERT_EQ(client_->Run("CREATE OR REPLACE FUNCTION log_call(p VARCHAR2) RETURN NUMBER IS\n"
+                           "  n NUMBER;\n"
+                           "BEGIN\n"
+                           "  INSERT INTO calls_log VALUES (p);\n"
+                           "  SELECT COUNT(*) INTO n FROM calls_log;\n"
+                           "  RETURN n;\n"
+                           "END;"),
+              "");
+    EXPECT_EQ(client_->Rows("SELECT log_call('q') FROM dual"),
+              "ORA-14551: cannot perform a DML operation inside a query\n"
+              "ORA-06512: at \"VZ_PLSQL_PROGRAMS.LOG_CALL\", line 4");
+    Expect({
+        {"DECLARE n NUMBER; BEGIN n := log_call('a'); DBMS_OUTPUT.PUT_LINE(n); "
+         "IF log_call('b') = 2 THEN DBMS_OUTPUT.PUT_LINE('two'); END IF; END;",
+         "1|two"},
+        {"DECLARE n NUMBER; BEGIN SELECT log_call('c') INTO n FROM dual; "
+         "EXCEPTION WHEN OTHERS THEN DBMS_OUTPUT.PUT_LINE(SQLCODE); END;",
+         "-14551"},
+    });
+    EXPECT_EQ(client_->Run("BEGIN FOR r IN (SELECT log_call('d') n FROM dual) LOOP NULL; END LOOP; END;"),
+              "ORA-14551: cannot perform a DML operation inside a query\n"
+              "ORA-06512: at \"VZ_PLSQL_PROGRAMS.LOG_CALL\", line 4\nORA-06512: at line 1");
+    EXPECT_EQ(client_->Run("INSERT INTO emp (empno, ename, sal) VALUES (9000, 'X', log_call('e'))"), "");
+    EXPECT_EQ(client_->Rows("SELECT sal FROM emp WHERE empno = 9000"), "3");
+    EXPECT_EQ(client_->Run("ROLLBACK"), "");
+}
+
 }  // namespace
