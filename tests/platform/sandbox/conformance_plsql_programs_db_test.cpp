@@ -235,4 +235,33 @@ TEST_F(PlsqlPrograms, FunctionsThatChangeDataAreNotForQueries)
     EXPECT_EQ(client_->Run("ROLLBACK"), "");
 }
 
+// Package state lasts the session; a serially reusable package's lasts one
+// call of the client's.
+TEST_F(PlsqlPrograms, SeriallyReusablePackagesStartAfreshEachCall)
+{
+    ASSERT_EQ(client_->Run("CREATE OR REPLACE PACKAGE sr_pkg AS\n"
+                           "  PRAGMA SERIALLY_REUSABLE;\n"
+                           "  n NUMBER := 0;\n"
+                           "  m NUMBER;\n"
+                           "  PROCEDURE bump;\n"
+                           "END;"),
+              "");
+    ASSERT_EQ(client_->Run("CREATE OR REPLACE PACKAGE BODY sr_pkg AS\n"
+                           "  PRAGMA SERIALLY_REUSABLE;\n"
+                           "  calls NUMBER := 10;\n"
+                           "  PROCEDURE bump IS\n"
+                           "  BEGIN\n"
+                           "    n := n + 1; m := NVL(m, 0) + 5; calls := calls + 1;\n"
+                           "    DBMS_OUTPUT.PUT_LINE(n || ' ' || m || ' ' || calls);\n"
+                           "  END;\n"
+                           "END;"),
+              "");
+    Expect({
+        {"BEGIN sr_pkg.bump; sr_pkg.bump; END;", "1 5 11|2 10 12"},
+        {"BEGIN sr_pkg.bump; END;", "1 5 11"},
+        {"BEGIN sr_pkg.n := 7; END;", ""},
+        {"BEGIN DBMS_OUTPUT.PUT_LINE(sr_pkg.n); END;", "0"},
+    });
+}
+
 }  // namespace
