@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <functional>
 
+#include "sandbox/builtin_specs.h"
 #include "sandbox/plsql_autonomous.h"
 #include "sandbox/plsql_names.h"
 #include "sandbox/plsql_spec_registry.h"
@@ -422,7 +423,9 @@ std::string BodyTranslator::TypeOf(int b, int e)
     // there, with no server type of that name.
     if (s.size() == 3 && t_[s[1]].k == K::Dot) {
         PackageSpec other;
-        if (NameOf(t_[s[0]]) != ctx_.package && FindSpec(ctx_.owner, NameOf(t_[s[0]]), other)) {
+        // The built-in packages' types are server types of their own.
+        if (NameOf(t_[s[0]]) != ctx_.package && !IsBuiltinSpecPackage(NameOf(t_[s[0]])) &&
+            FindSpec(ctx_.owner, NameOf(t_[s[0]]), other)) {
             auto ty = other.types.find(NameOf(t_[s[2]]));
             if (ty != other.types.end() && ty->second.size() > 2 &&
                 ty->second.compare(ty->second.size() - 2, 2, "[]") == 0)
@@ -640,39 +643,31 @@ Toks BodyTranslator::Prepare(int b, int e, bool sql)
         std::string cref, ckey, celem;
         int cn = n;
         bool ccall = false;
-        if (!local_var && call) {
-            // A collection type's constructor: names('a', 'b').
+        if (!local_var) {
+            // A collection type's constructor: names('a', 'b'), or
+            // pkg.names('a', 'b') of another package's nested table or VARRAY.
             std::string elem;
-            for (auto it = scopes_.rbegin(); it != scopes_.rend() && elem.empty(); ++it) {
-                auto el = it->elements.find(u);
-                if (el != it->elements.end())
-                    elem = el->second;
-            }
-            if (elem.empty() && spec_ && spec_->elements.count(u))
-                elem = spec_->elements.at(u);
-            if (!elem.empty() && TypeAssocKey(u).empty()) {
-                int close = Match(t_, n);
-                if (!HasSig(t_, n + 1, close)) {
-                    x.push_back(Raw("'{}'::" + elem + "[]", k.pos));
-                } else {
-                    x.push_back(Raw("ARRAY[", k.pos));
-                    Toks inner = Prepare(n + 1, close, sql);
-                    x.insert(x.end(), inner.begin(), inner.end());
-                    x.push_back(Raw("]::" + elem + "[]"));
+            int open = n;
+            if (call) {
+                for (auto it = scopes_.rbegin(); it != scopes_.rend() && elem.empty(); ++it) {
+                    auto el = it->elements.find(u);
+                    if (el != it->elements.end())
+                        elem = el->second;
                 }
-                i = close;
-                continue;
+                if (elem.empty() && spec_ && spec_->elements.count(u))
+                    elem = spec_->elements.at(u);
+                if (!TypeAssocKey(u).empty())
+                    elem.clear();
+            } else if (k.k == K::Ident && n < e && t_[n].k == K::Dot) {
+                int m = NextSig(t_, n);
+                open = m < e ? NextSig(t_, m) : e;
+                PackageSpec other;
+                if (m < e && t_[m].k == K::Ident && open < e && t_[open].k == K::LParen && u != ctx_.package &&
+                    !IsBuiltinSpecPackage(u) && FindSpec(ctx_.owner, u, other) && other.elements.count(NameOf(t_[m])) &&
+                    !other.assoc_keys.count(NameOf(t_[m])))
+                    elem = other.elements.at(NameOf(t_[m]));
             }
-        }
-        if (!local_var && k.k == K::Ident && n < e && t_[n].k == K::Dot) {
-            // pkg.type(a, b): the constructor of another package's nested
-            // table or VARRAY type.
-            int m = NextSig(t_, n), open = m < e ? NextSig(t_, m) : e;
-            PackageSpec other;
-            if (m < e && t_[m].k == K::Ident && open < e && t_[open].k == K::LParen && u != ctx_.package &&
-                FindSpec(ctx_.owner, u, other) && other.elements.count(NameOf(t_[m])) &&
-                !other.assoc_keys.count(NameOf(t_[m]))) {
-                const std::string& elem = other.elements.at(NameOf(t_[m]));
+            if (!elem.empty()) {
                 int close = Match(t_, open);
                 if (!HasSig(t_, open + 1, close)) {
                     x.push_back(Raw("'{}'::" + elem + "[]", k.pos));
