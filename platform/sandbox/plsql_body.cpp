@@ -283,23 +283,29 @@ const std::vector<std::string>* BodyTranslator::CursorDefaults(const std::string
 
 std::string BodyTranslator::CursorArgs(const std::string& name, int b, int e)
 {
-    const std::vector<std::string>* defaults = CursorDefaults(name);
-    if (!defaults)
+    if (b >= e || t_[b].k != K::LParen)
         return b < e ? Expr(b, e) : "";
     std::vector<std::pair<int, int>> args;
-    if (b < e && t_[b].k == K::LParen && HasSig(t_, b + 1, Match(t_, b)))
+    if (HasSig(t_, b + 1, Match(t_, b)))
         args = SplitCommas(t_, b + 1, Match(t_, b));
-    std::string out;
-    for (size_t a = 0; a < defaults->size(); ++a) {
-        if (a < args.size()) {
-            for (int k = args[a].first; k < args[a].second; ++k)
-                if (t_[k].k == K::Op && t_[k].text == "=>")
-                    return b < e ? Expr(b, e) : "";  // named: as written
-            out += (a ? ", " : "") + Expr(args[a].first, args[a].second);
+    // Named arguments (p => v) are the server's p := v.
+    std::vector<std::string> given;
+    bool named = false;
+    for (auto [ab, ae] : args) {
+        int first = NextSig(t_, ab - 1), arrow = NextSig(t_, first);
+        if (arrow < ae && t_[arrow].k == K::Op && t_[arrow].text == "=>") {
+            given.push_back(QuotedName(NameOf(t_[first])) + " := " + Expr(Next(arrow), ae));
+            named = true;
         } else {
-            out += (a ? ", " : "") + ((*defaults)[a].empty() ? "NULL" : (*defaults)[a]);
+            given.push_back(Expr(ab, ae));
         }
     }
+    const std::vector<std::string>* defaults = CursorDefaults(name);
+    std::string out;
+    size_t count = defaults && !named ? std::max(defaults->size(), given.size()) : given.size();
+    for (size_t a = 0; a < count; ++a)
+        out += (a ? ", " : "") +
+               (a < given.size() ? given[a] : (*defaults)[a].empty() ? std::string("NULL") : (*defaults)[a]);
     return "(" + out + ")";
 }
 
@@ -426,7 +432,9 @@ std::string BodyTranslator::TypeOf(int b, int e)
         PackageSpec other;
         std::string tn = NameOf(t_[s[2]]);
         std::string pkg = NameOf(t_[s[0]]);
-        if (!IsBuiltinSpecPackage(pkg) && FindSpec(ctx_.owner, pkg, other) &&
+        // The built-in packages' types are server types of their own; the
+        // unit's own package is read from the text being compiled.
+        if (pkg != ctx_.package && !IsBuiltinSpecPackage(pkg) && FindSpec(ctx_.owner, pkg, other) &&
             other.elements.count(tn) && !other.assoc_keys.count(tn) && other.types.count(tn))
             return other.types.at(tn);
         return QuotedName(NameOf(t_[s[0]]) + "." + tn);
@@ -647,23 +655,37 @@ Toks BodyTranslator::Prepare(int b, int e, bool sql)
         std::string cref, ckey, celem;
         int cn = n;
         bool ccall = false;
-        if (!local_var && call) {
-            // A collection type's constructor: names('a', 'b').
+        if (!local_var) {
+            // A collection type's constructor: names('a', 'b'), or
+            // pkg.names('a', 'b') of another package's nested table or VARRAY.
             std::string elem;
-            for (auto it = scopes_.rbegin(); it != scopes_.rend() && elem.empty(); ++it) {
-                auto el = it->elements.find(u);
-                if (el != it->elements.end())
-                    elem = el->second;
+            int open = n;
+            if (call) {
+                for (auto it = scopes_.rbegin(); it != scopes_.rend() && elem.empty(); ++it) {
+                    auto el = it->elements.find(u);
+                    if (el != it->elements.end())
+                        elem = el->second;
+                }
+                if (elem.empty() && spec_ && spec_->elements.count(u))
+                    elem = spec_->elements.at(u);
+                if (!TypeAssocKey(u).empty())
+                    elem.clear();
+            } else if (k.k == K::Ident && n < e && t_[n].k == K::Dot) {
+                int m = NextSig(t_, n);
+                open = m < e ? NextSig(t_, m) : e;
+                PackageSpec other;
+                if (m < e && t_[m].k == K::Ident && open < e && t_[open].k == K::LParen && u != ctx_.package &&
+                    !IsBuiltinSpecPackage(u) && FindSpec(ctx_.owner, u, other) && other.elements.count(NameOf(t_[m])) &&
+                    !other.assoc_keys.count(NameOf(t_[m])))
+                    elem = other.elements.at(NameOf(t_[m]));
             }
-            if (elem.empty() && spec_ && spec_->elements.count(u))
-                elem = spec_->elements.at(u);
-            if (!elem.empty() && TypeAssocKey(u).empty()) {
-                int close = Match(t_, n);
-                if (!HasSig(t_, n + 1, close)) {
+            if (!elem.empty()) {
+                int close = Match(t_, open);
+                if (!HasSig(t_, open + 1, close)) {
                     x.push_back(Raw("'{}'::" + elem + "[]", k.pos));
                 } else {
                     x.push_back(Raw("ARRAY[", k.pos));
-                    Toks inner = Prepare(n + 1, close, sql);
+                    Toks inner = Prepare(open + 1, close, sql);
                     x.insert(x.end(), inner.begin(), inner.end());
                     x.push_back(Raw("]::" + elem + "[]"));
                 }
@@ -743,6 +765,9 @@ Toks BodyTranslator::Prepare(int b, int e, bool sql)
             }
         }
         ccall = cn < e && t_[cn].k == K::LParen;
+        // c(args) of an explicit cursor is the cursor opened with arguments.
+        if (local_var && FindVar(u)->cursors.count(u))
+            ccall = false;
         if ((local_var || package_collection) && ccall) {
             // v(i): an element of a collection.
             int close = Match(t_, cn);
@@ -1220,6 +1245,15 @@ int BodyTranslator::Declaration(int i, Out& o, bool package_level)
             const std::string rowtype = "%ROWTYPE";
             if (elem.size() > rowtype.size() && elem.compare(elem.size() - rowtype.size(), rowtype.size(), rowtype) == 0)
                 elem.resize(elem.size() - rowtype.size());
+            if (std::string looked = RecordFieldType(elem); looked != elem) {
+                // TABLE OF t.c%TYPE: the server takes no array of a %TYPE,
+                // so the elements get a domain of the column's type.
+                std::string domain = ctx_.schema + "." +
+                                     QuotedName((ctx_.unit.empty() ? "ANON" : ctx_.unit) + "." + name + "$ELEM");
+                ddl.push_back("DROP DOMAIN IF EXISTS " + domain + " CASCADE");
+                ddl.push_back("DO $rec$ BEGIN EXECUTE 'CREATE DOMAIN " + domain + " AS " + looked + "'; END $rec$");
+                elem = domain;
+            }
             std::string type = elem + "[]", key;
             int index_by = te;
             while (index_by < semi && !Is(t_, index_by, "INDEX"))
@@ -2003,7 +2037,8 @@ int BodyTranslator::ForStatement(int i, Out& o)
         } else {
             // FOR r IN cursor[(args)] LOOP
             head = "FOR " + v + " IN " + Expr(from, range_end) + " LOOP ";
-            if (CursorDefaults(NameOf(t_[from])))
+            const Scope* declared = t_[from].k == K::Ident ? FindVar(NameOf(t_[from])) : nullptr;
+            if (CursorDefaults(NameOf(t_[from])) || (declared && declared->cursors.count(NameOf(t_[from]))))
                 head = "FOR " + v + " IN " + QuotedName(NameOf(t_[from])) +
                        CursorArgs(NameOf(t_[from]), Next(from), range_end) + " LOOP ";
             if (t_[from].k == K::Ident && PackageCursor(NameOf(t_[from])))
@@ -2108,6 +2143,7 @@ int BodyTranslator::SqlStatement(int i, Out& o)
             }
         }
     std::string text;
+    bool counted = false;  // SQL%ROWCOUNT set by the statement itself
     if (into < 0 && W(i, "INSERT") && RecordValues(i, semi, text)) {
         // INSERT INTO t VALUES record: done.
     } else if (into < 0 && W(i, "UPDATE") && RecordRow(i, semi, text)) {
@@ -2161,13 +2197,25 @@ int BodyTranslator::SqlStatement(int i, Out& o)
             }
             std::vector<int> ts = SigIndexes(t_, Next(into), into_end);
             std::string elem = ts.empty() ? "" : ElementOf(NameOf(t_[ts[0]]));
-            bool composite = targets.size() == 1 && !elem.empty() &&
+            const std::string domain = "$ELEM\"";
+            bool scalar_domain = elem.size() > domain.size() &&
+                                 elem.compare(elem.size() - domain.size(), domain.size(), domain) == 0;
+            bool composite = targets.size() == 1 && !elem.empty() && !scalar_domain &&
                              (elem.find("%ROWTYPE") != std::string::npos || elem.find('.') != std::string::npos ||
                               elem.find("\"") == 0);
+            // DML ... RETURNING stands in WITH, never in FROM; SQL%ROWCOUNT
+            // counts the rows, not the one row of the aggregates.
+            bool dml = !W(i, "SELECT") && !W(i, "WITH");
+            std::string rows = dml ? "WITH q AS (" + stmt + ") " : "";
+            std::string from = dml ? " FROM q" : " FROM (" + stmt + ") q";
             if (composite)
-                text = "SELECT coalesce(array_agg(q::" + elem + "), '{}') FROM (" + stmt + ") q INTO " + joined + ";";
+                text = rows + "SELECT coalesce(array_agg(q::" + elem + "), '{}'), count(*)" + from;
+            else if (dml)
+                text = "WITH q(" + cols + ") AS (" + stmt + ") SELECT " + aggs + ", count(*) FROM q";
             else
-                text = "SELECT " + aggs + " FROM (" + stmt + ") q(" + cols + ") INTO " + joined + ";";
+                text = "SELECT " + aggs + ", count(*)" + from + "(" + cols + ")";
+            text += " INTO " + joined + ", \"SQL$ROWCOUNT\";";
+            counted = true;
         } else if (W(i, "SELECT") && ObjectInto(i, into, Next(into), into_end)) {
             text = "SELECT (\"Q$\".\"C$\").* FROM (" + stmt + ") \"Q$\"(\"C$\") INTO STRICT " + joined;
         } else {
@@ -2176,7 +2224,12 @@ int BodyTranslator::SqlStatement(int i, Out& o)
         if (!text.empty() && text.back() == ';')
             text.pop_back();
     }
-    o.Put(text + ";" + SqlRowcount() + keys_after);
+    // A function that a query called may not change data (ORA-14551).
+    std::string dml_check = in_function_ && !autonomous_ && (W(i, "INSERT") || W(i, "UPDATE") || W(i, "DELETE") ||
+                                                             W(i, "MERGE"))
+                                ? "PERFORM \"SYS\".plsql$dml_in_query_check(); "
+                                : "";
+    o.Put(dml_check + MutatingCheck(i, semi) + text + ";" + (counted ? "" : SqlRowcount()) + keys_after);
     return Next(semi);
 }
 
@@ -3095,6 +3148,34 @@ std::string BodyTranslator::AnonymousBody(int at)
     return Finish(o.s);
 }
 
+// A row trigger's statement that names the trigger's own table: while an
+// UPDATE or DELETE of the table runs, Oracle lets no row trigger see it. A
+// single-row INSERT lets it; an autonomous trigger is a session of its own.
+std::string BodyTranslator::MutatingCheck(int b, int e) const
+{
+    if (ctx_.mutating_table.empty() || autonomous_trigger)
+        return "";
+    bool named = false;
+    for (int k = b; k < e && !named; k = Next(k)) {
+        if ((t_[k].k != K::Ident && t_[k].k != K::QIdent) || NameOf(t_[k]) != ctx_.mutating_table)
+            continue;
+        int p = PrevSig(t_, k);
+        if (p >= b && t_[p].k == K::Dot) {
+            int q = PrevSig(t_, p);
+            if (q < b || NameOf(t_[q]) != ctx_.mutating_owner)
+                continue;
+            p = PrevSig(t_, q);
+        }
+        named = p >= b && (W(p, "FROM") || W(p, "JOIN") || W(p, "INTO") || W(p, "UPDATE") || t_[p].k == K::Comma);
+    }
+    if (!named)
+        return "";
+    return "IF \"tg_op\" <> 'INSERT' THEN RAISE EXCEPTION USING ERRCODE = 'P0001', MESSAGE = " +
+           Quote("ORA-04091: table " + ctx_.mutating_owner + "." + ctx_.mutating_table +
+                 " is mutating, trigger/function may not see it") +
+           "; END IF; ";
+}
+
 std::string BodyTranslator::TriggerBody(int at)
 {
     trigger_return_ = ctx_.row_trigger ? "CASE WHEN \"tg_op\" = 'DELETE' THEN \"old\" ELSE \"new\" END" : "NULL";
@@ -3280,6 +3361,7 @@ int BodyTranslator::Routine(int at, const std::string& qualified, RoutineInfo* i
     o.Put("#variable_conflict use_column ");
     o.To(LineOf(i));
     std::string mark = NewMark();
+    size_t block_at = o.s.size();
     o.Put("DECLARE " + (caller_handles_ ? ArmedDeclarations(qualified) : std::string()) +
           "\"SQL$ROWCOUNT\" integer := 0; " + mark + " ");
     int j = Next(i);
@@ -3294,6 +3376,16 @@ int BodyTranslator::Routine(int at, const std::string& qualified, RoutineInfo* i
     prologue_ = out_nulls;
     j = BlockRest(j, o, "");
     marks_[mark] = scopes_.back().extras;
+    // NO_DATA_FOUND leaving a function that SQL called is a NULL result.
+    // Only stored functions and package members are called from SQL: not
+    // local ones, methods or autonomous ones (their body is a procedure).
+    std::string unit_name = qualified.substr(qualified.rfind(".\"") + 1);
+    if (function && !out_function_ && !autonomous && !constructor && self_type_.empty() &&
+        unit_name.find('$') == std::string::npos) {
+        o.s.insert(block_at, "BEGIN ");
+        o.Put(" EXCEPTION WHEN SQLSTATE 'P0002' THEN IF \"SYS\".plsql$called_from_sql() THEN RETURN NULL; END IF; "
+              "RAISE; END;");
+    }
     caller_handles_ = saved_armed;
     in_function_ = saved_fn;
     constructor_ = saved_ctor;

@@ -77,6 +77,9 @@ struct UnitContext {
     bool row_trigger = false;
     std::string trigger_when;  // a row trigger's WHEN condition, as the server reads it
     std::map<std::string, std::string> row_aliases;  // REFERENCING: alias -> NEW or OLD
+    // A row trigger's table (owner, name), which its SQL statements may not
+    // read or change while an UPDATE or DELETE of it runs (ORA-04091).
+    std::string mutating_owner, mutating_table;
     int base_offset = 0;  // offset in the text of the start of unit line 1
 };
 
@@ -334,6 +337,7 @@ private:
     void DeclareOnce(const std::string& name, const std::string& type);
     std::string NewMark();
     std::string Finish(const std::string& body);
+    std::string MutatingCheck(int b, int e) const;
     std::string SqlRowcount() const { return " GET DIAGNOSTICS \"SQL$ROWCOUNT\" = ROW_COUNT;"; }
 
     const tok::Toks& t_;

@@ -174,14 +174,23 @@ void StateRoutines(const std::string& owner, const std::string& package, const s
 // The package's lazy initialiser: once per session, the body's initialiser
 // when there is a body, else the specification's. The body comes later than
 // the specification and may never come, so it is reached dynamically: the
-// compile checks the specification without it.
-std::string InitRoutine(const std::string& owner, const std::string& package)
+// compile checks the specification without it. A serially reusable
+// package starts afresh with every call of the client's (its server
+// statement): its variables are emptied first.
+std::string InitRoutine(const std::string& owner, const std::string& package,
+                        const std::map<std::string, std::string>* serially_reusable = nullptr)
 {
     std::string key = SqlLiteral(StateKey(owner, package, ""));
     std::string body_init = MemberName(owner, package, "$BODY$INIT");
+    std::string mark = serially_reusable ? "statement_timestamp()::text" : "'y'";
+    std::string reset;
+    if (serially_reusable)
+        for (const auto& var : *serially_reusable)
+            reset += " PERFORM \"SYS\".plsql$state_set(" + SqlLiteral(StateKey(owner, package, var.first)) + ", NULL);";
     return RoutineDdl("FUNCTION", MemberName(owner, package, "$INIT"), "", "void",
-                      "BEGIN IF \"SYS\".plsql$state_get(" + key + ") = 'y' THEN RETURN; END IF; PERFORM \"SYS\".plsql$state_set(" +
-                          key + ", 'y'); IF to_regprocedure(" + SqlLiteral(body_init + "()") +
+                      "BEGIN IF \"SYS\".plsql$state_get(" + key + ") = " + mark +
+                          " THEN RETURN; END IF; PERFORM \"SYS\".plsql$state_set(" + key + ", " + mark + ");" + reset +
+                          " IF to_regprocedure(" + SqlLiteral(body_init + "()") +
                           ") IS NOT NULL THEN EXECUTE 'SELECT ' || to_regprocedure(" + SqlLiteral(body_init + "()") +
                           ")::text; ELSE PERFORM " +
                           MemberName(owner, package, "$SPEC$INIT") + "(); END IF; END");
@@ -421,7 +430,10 @@ bool CreateUnit(const Toks& t, const std::vector<int>& s, const std::string& sql
             }
             ddl = spec_bt.ddl;
             StateRoutines(h.owner, h.name, spec.variables, ddl);
-            ddl.push_back(InitRoutine(h.owner, h.name));
+            bool serially_reusable = false;
+            for (int k = after_is(h.after_name); k < static_cast<int>(t.size()); k = NextSig(t, k))
+                serially_reusable = serially_reusable || (Is(t, k, "PRAGMA") && Is(t, NextSig(t, k), "SERIALLY_REUSABLE"));
+            ddl.push_back(InitRoutine(h.owner, h.name, serially_reusable ? &spec.variables : nullptr));
             RememberSpec(h.owner, h.name, spec);
             ddl.push_back(StoreSpecStatement(h.owner, h.name, h.type, spec));
             // Declared subprograms, for ALL_ARGUMENTS; overloads are numbered.
@@ -494,6 +506,11 @@ bool CreateUnit(const Toks& t, const std::vector<int>& s, const std::string& sql
             ctx.row_trigger = row;
             ctx.trigger_when = when;
             ctx.row_aliases = aliases;
+            if (row && !compound && clauses.rfind("INSTEAD OF", 0) != 0) {
+                size_t dot = table.find("\".\"");
+                ctx.mutating_owner = table.substr(1, dot - 1);
+                ctx.mutating_table = table.substr(dot + 3, table.size() - dot - 4);
+            }
             if (compound)
                 ctx.package = CompoundStateName(h.name);
             // Oracle counts a trigger's lines from its block (DECLARE, BEGIN
@@ -695,6 +712,20 @@ bool Block(const Toks& t, const std::vector<int>& s, const std::string& sql, Ses
                   ")";
         return true;
     }
+    // A dynamic block binds USING by position to its placeholders in the
+    // order they are first written, not the order they were translated in
+    // (an assignment's value is read before its target).
+    std::vector<std::string> written;
+    for (const Tok& k : t) {
+        std::string name = Upper(k.text);
+        if (k.k == K::Bind && std::find(written.begin(), written.end(), name) == written.end() &&
+            std::find(bt.binds.begin(), bt.binds.end(), name) != bt.binds.end())
+            written.push_back(name);
+    }
+    for (const std::string& name : bt.binds)
+        if (std::find(written.begin(), written.end(), name) == written.end())
+            written.push_back(name);
+    bt.binds = written;
     std::string params, args;
     for (size_t k = 0; k < bt.binds.size(); ++k) {
         std::string type = "$TYPE" + std::to_string(k + 1) + "$";
