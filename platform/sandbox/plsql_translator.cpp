@@ -1,5 +1,6 @@
 #include "sandbox/plsql_translator.h"
 
+#include <algorithm>
 #include <functional>
 #include <map>
 
@@ -7,6 +8,7 @@
 #include "sandbox/plsql_autonomous.h"
 #include "sandbox/plsql_body.h"
 #include "sandbox/plsql_compound.h"
+#include "sandbox/plsql_labels.h"
 #include "sandbox/plsql_names.h"
 #include "sandbox/plsql_settings.h"
 #include "sandbox/plsql_spec_registry.h"
@@ -682,7 +684,8 @@ bool Block(const Toks& t, const std::vector<int>& s, const std::string& sql, Ses
     ctx.anonymous = true;
     ctx.base_offset = 0;
     BodyTranslator bt(t, sql, session, ctx);
-    tr.type = Is(t, s[0], "DECLARE") ? StatementType::Declare : StatementType::Begin;
+    int start = BlockAfterLabels(t, s[0]);
+    tr.type = Is(t, start, "DECLARE") ? StatementType::Declare : StatementType::Begin;
     tr.anchors = {{0, 0}};
     std::string body;
     try {
@@ -695,6 +698,18 @@ bool Block(const Toks& t, const std::vector<int>& s, const std::string& sql, Ses
                   ")";
         return true;
     }
+    // Dynamic SQL binds by position, in the order the placeholders first
+    // stand in the text; the translation meets an assignment's value before
+    // its target.
+    std::vector<std::string> in_text;
+    for (const auto& k : t)
+        if (k.k == K::Bind && std::find(bt.binds.begin(), bt.binds.end(), Upper(k.text)) != bt.binds.end() &&
+            std::find(in_text.begin(), in_text.end(), Upper(k.text)) == in_text.end())
+            in_text.push_back(Upper(k.text));
+    for (const auto& b : bt.binds)
+        if (std::find(in_text.begin(), in_text.end(), b) == in_text.end())
+            in_text.push_back(b);
+    bt.binds = in_text;
     std::string params, args;
     for (size_t k = 0; k < bt.binds.size(); ++k) {
         std::string type = "$TYPE" + std::to_string(k + 1) + "$";
@@ -731,10 +746,9 @@ bool Block(const Toks& t, const std::vector<int>& s, const std::string& sql, Ses
 bool TranslatePlsql(const Toks& t, const std::string& sql, SessionState& session, Translation& tr)
 {
     auto s = SigIndexes(t);
-    if (s.empty() || t[s[0]].k != K::Ident)
+    if (s.empty())
         return false;
-    std::string first = Upper(t[s[0]].text);
-    if (first == "BEGIN" || first == "DECLARE") {
+    if (BlockAfterLabels(t, s[0]) >= 0) {
         std::string plain = sql;
         if (NormalizeBuiltinNames(plain)) {
             Toks pt = Tokenize(plain);
@@ -742,6 +756,9 @@ bool TranslatePlsql(const Toks& t, const std::string& sql, SessionState& session
         }
         return Block(t, s, sql, session, tr);
     }
+    if (t[s[0]].k != K::Ident)
+        return false;
+    std::string first = Upper(t[s[0]].text);
     if (JavaSourceStatement(t, sql, session, tr))
         return true;
     if (first == "CREATE" && s.size() > 2)
