@@ -8,6 +8,7 @@
 // in $VZ_SANDBOX_STATE/sandbox.conf when that file exists.
 #include <libpq-fe.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <string>
@@ -106,14 +107,12 @@ int main(int argc, char** argv)
     Run(con, "DROP PACKAGE vz_bench_pkg");
 
     // 2. A loop of 1,000,000 iterations, translated and written directly.
+    // Each side runs once to warm up (the block is compiled and checked on
+    // its first run, as Oracle parses it once), then the best of a few runs
+    // counts, so that the figure does not follow the machine's load.
     const char* block =
         "DECLARE\n  x NUMBER := 0;\nBEGIN\n  FOR i IN 1..1000000 LOOP\n    x := x + MOD(i, 7) * 2;\n"
         "    IF x > 1000 THEN\n      x := x - 1000;\n    END IF;\n  END LOOP;\nEND;";
-    t0 = std::chrono::steady_clock::now();
-    if (!Run(con, block))
-        return 1;
-    double translated = Since(t0);
-
     sandbox::SessionState pg_state;
     sandbox::OracleError err;
     PGconn* pg = sandbox::Connect(login.db, login.user, login.password, sandbox::LoginMode::Normal, pg_state, err);
@@ -121,25 +120,53 @@ int main(int argc, char** argv)
         std::printf("cannot log in through libpq: %s\n", err.message.c_str());
         return 1;
     }
-    t0 = std::chrono::steady_clock::now();
-    PGresult* r = PQexec(pg, "DO $$ DECLARE x numeric := 0; BEGIN FOR i IN 1..1000000 LOOP "
-                             "x := x + mod(i, 7) * 2; IF x > 1000 THEN x := x - 1000; END IF; END LOOP; END $$");
-    double direct = Since(t0);
-    if (PQresultStatus(r) != PGRES_COMMAND_OK)
-        std::printf("direct loop failed: %s\n", PQresultErrorMessage(r));
-    PQclear(r);
-    std::printf("1,000,000 iterations: translated %.3f s, direct PL/pgSQL %.3f s, ratio %.2f (target >= 0.8)\n",
-                translated, direct, translated > 0 ? direct / translated : 0.0);
+    auto direct_run = [&] {
+        PGresult* r = PQexec(pg, "DO $$ DECLARE x numeric := 0; BEGIN FOR i IN 1..1000000 LOOP "
+                                 "x := x + mod(i, 7) * 2; IF x > 1000 THEN x := x - 1000; END IF; END LOOP; END $$");
+        bool ok = PQresultStatus(r) == PGRES_COMMAND_OK;
+        if (!ok)
+            std::printf("direct loop failed: %s\n", PQresultErrorMessage(r));
+        PQclear(r);
+        return ok;
+    };
+    constexpr int kRuns = 5;
+    double translated_first = 0, direct_first = 0, translated = 1e9, direct = 1e9;
+    for (int k = 0; k <= kRuns; ++k) {
+        t0 = std::chrono::steady_clock::now();
+        if (!Run(con, block))
+            return 1;
+        double tt = Since(t0);
+        t0 = std::chrono::steady_clock::now();
+        if (!direct_run())
+            return 1;
+        double dt = Since(t0);
+        if (k == 0) {
+            translated_first = tt;
+            direct_first = dt;
+        } else {
+            translated = std::min(translated, tt);
+            direct = std::min(direct, dt);
+        }
+    }
+    std::printf("1,000,000 iterations, first run: translated %.3f s (compiled and checked), direct PL/pgSQL %.3f s\n",
+                translated_first, direct_first);
+    std::printf("1,000,000 iterations, best of %d: translated %.3f s, direct PL/pgSQL %.3f s, ratio %.2f "
+                "(target >= 0.8)\n",
+                kRuns, translated, direct, translated > 0 ? direct / translated : 0.0);
 
     // 3. The same loop in a block with a handler: each of its statements
     // then runs in a guard of its own (a subtransaction).
     std::string handled = block;
     handled.replace(handled.rfind("END;"), 4, "EXCEPTION WHEN OTHERS THEN NULL;\nEND;");
-    t0 = std::chrono::steady_clock::now();
-    if (!Run(con, handled))
-        return 1;
-    double guarded = Since(t0);
-    std::printf("the same loop in a block with a handler: %.3f s, ratio to direct PL/pgSQL %.2f\n", guarded,
+    double guarded = 1e9;
+    for (int k = 0; k < 3; ++k) {
+        t0 = std::chrono::steady_clock::now();
+        if (!Run(con, handled))
+            return 1;
+        if (k > 0)
+            guarded = std::min(guarded, Since(t0));
+    }
+    std::printf("the same loop in a block with a handler (best of 2): %.3f s, ratio to direct PL/pgSQL %.2f\n", guarded,
                 guarded > 0 ? direct / guarded : 0.0);
 
     // 4. An everyday collection loop: a nested table filled by EXTEND and
@@ -153,7 +180,7 @@ int main(int argc, char** argv)
         return 1;
     double filled = Since(t0);
     t0 = std::chrono::steady_clock::now();
-    r = PQexec(pg, "DO $$ DECLARE v numeric[] := '{}'; s numeric := 0; BEGIN FOR i IN 1..100000 LOOP "
+    PGresult* r = PQexec(pg, "DO $$ DECLARE v numeric[] := '{}'; s numeric := 0; BEGIN FOR i IN 1..100000 LOOP "
                     "v := array_append(v, NULL::numeric); v[cardinality(v)] := i; END LOOP; "
                     "FOR i IN 1..cardinality(v) LOOP s := s + v[i]; END LOOP; END $$");
     double filled_direct = Since(t0);

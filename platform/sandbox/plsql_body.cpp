@@ -5,6 +5,7 @@
 
 #include "sandbox/builtin_specs.h"
 #include "sandbox/plsql_autonomous.h"
+#include "sandbox/plsql_labels.h"
 #include "sandbox/plsql_names.h"
 #include "sandbox/plsql_spec_registry.h"
 #include "sandbox/plsql_translator.h"
@@ -224,6 +225,14 @@ std::string BodyTranslator::Finish(const std::string& body)
         out += body[i];
     }
     return out;
+}
+
+std::string BodyTranslator::BlockLabel(const std::string& name) const
+{
+    for (auto it = scopes_.rbegin(); it != scopes_.rend(); ++it)
+        if (auto found = it->labels.find(name); found != it->labels.end())
+            return found->second;
+    return "";
 }
 
 const BodyTranslator::Scope* BodyTranslator::FindVar(const std::string& name) const
@@ -876,6 +885,15 @@ Toks BodyTranslator::Prepare(int b, int e, bool sql)
             bool is_fn = spec_->functions.count(u) || own_.functions.count(u);
             if (is_var || is_fn) {
                 x.push_back(Raw(MemberName(ctx_.owner, ctx_.package, u) + (!call ? "()" : ""), k.pos));
+                continue;
+            }
+        }
+        if (!local_var && n < e && t_[n].k == K::Dot && (k.k == K::Ident || k.k == K::QIdent) && !BlockLabel(u).empty()) {
+            // label.name: a variable of that enclosing block
+            int m = NextSig(t_, n);
+            if (m < e && (t_[m].k == K::Ident || t_[m].k == K::QIdent)) {
+                x.push_back(Raw(QuotedName(BlockLabel(u)) + "." + QuotedName(NameOf(t_[m])), k.pos));
+                i = m;
                 continue;
             }
         }
@@ -1672,10 +1690,17 @@ int BodyTranslator::StatementText(int i, Out& o)
         // statements only GOTO names them.
         if (W(after, "LOOP") || W(after, "WHILE") || W(after, "FOR") || W(after, "BEGIN") || W(after, "DECLARE"))
             o.Put("<<" + QuotedName(NameOf(t_[name])) + ">> ");
+        if (W(after, "BEGIN") || W(after, "DECLARE") || (t_[after].k == K::Op && t_[after].text == "<"))
+            pending_labels_.push_back(NameOf(t_[name]));
+        else
+            pending_labels_.clear();
         return after;
     }
     if (W(i, "DECLARE") || W(i, "BEGIN")) {
         scopes_.push_back(Scope{});
+        for (const std::string& label : pending_labels_)
+            scopes_.back().labels[label] = pending_labels_.back();
+        pending_labels_.clear();
         std::string mark = NewMark();
         o.Put("DECLARE " + mark + " ");
         if (W(i, "DECLARE"))
@@ -2440,7 +2465,7 @@ bool IsDynamicBlock(const std::string& sql)
 {
     Toks t = Tokenize(sql);
     std::vector<int> s = SigIndexes(t);
-    return !s.empty() && (Is(t, s[0], "BEGIN") || Is(t, s[0], "DECLARE") || (t[s[0]].k == K::Op && t[s[0]].text == "<<"));
+    return !s.empty() && BlockAfterLabels(t, s[0]) >= 0;
 }
 
 // EXECUTE IMMEDIATE of a PL/SQL block: it runs as its temporary procedure,
@@ -2989,7 +3014,7 @@ int BodyTranslator::AssignOrCall(int i, Out& o)
             return Next(semi);
         }
         if (ts.size() == 3 && t_[ts[1]].k == K::Dot && t_[ts[0]].k == K::Ident && !FindVar(NameOf(t_[ts[0]])) &&
-            NameOf(t_[ts[0]]) != "SQL" && !ctx_.trigger) {
+            NameOf(t_[ts[0]]) != "SQL" && !ctx_.trigger && BlockLabel(NameOf(t_[ts[0]])).empty()) {
             std::string pkg = NameOf(t_[ts[0]]);
             std::string setter = pkg == ctx_.package ? MemberName(ctx_.owner, pkg, NameOf(t_[ts[2]]) + "$SET")
                                                      : QuotedName(pkg + "." + NameOf(t_[ts[2]]) + "$SET");
@@ -3137,8 +3162,16 @@ std::string BodyTranslator::AnonymousBody(int at)
     o.s += ' ';
     scopes_.back().top = true;
     std::string mark = NewMark();
-    o.Put("DECLARE \"SQL$ROWCOUNT\" integer := 0; " + mark + " ");
+    // The block's labels name its variables (outer.x) and end it (END outer).
     int i = at;
+    std::vector<std::string> labels;
+    for (int start = BlockAfterLabels(t_, at); i < start; i = Next(Next(Next(Next(Next(i))))))
+        labels.push_back(NameOf(t_[Next(Next(i))]));
+    for (const std::string& label : labels)
+        scopes_.back().labels[label] = labels.back();
+    if (!labels.empty())
+        o.Put("<<" + QuotedName(labels.back()) + ">> ");
+    o.Put("DECLARE \"SQL$ROWCOUNT\" integer := 0; " + mark + " ");
     if (W(i, "DECLARE"))
         i = Declarations(Next(i), o, false);
     i = BlockRest(i, o, "");

@@ -168,6 +168,9 @@ private:
         std::map<std::string, std::vector<std::string>> captures;
         std::string extras;                              // declarations the emitter adds
         bool top = false;
+        // The block's labels (label.name names its variables) -> the one the
+        // server knows it by, which takes a single label.
+        std::map<std::string, std::string> labels;
     };
     struct Out {
         std::string s;
@@ -384,6 +387,8 @@ private:
     int open_regions_ = 0;
     std::string block_savepoint_;          // SAVEPOINT right before the next statement
     std::string pending_block_savepoint_;  // ... when that statement is a block
+    std::vector<std::string> pending_labels_;  // labels before the block about to open
+    std::string BlockLabel(const std::string& name) const;  // "" when no block has that label
     // Savepoints whose work the handler being translated finds undone
     // already: its block started right at the savepoint.
     std::vector<std::string> absorbed_savepoints_;

@@ -1,5 +1,6 @@
 #include "sandbox/plsql_translator.h"
 
+#include <algorithm>
 #include <functional>
 #include <map>
 
@@ -7,6 +8,7 @@
 #include "sandbox/plsql_autonomous.h"
 #include "sandbox/plsql_body.h"
 #include "sandbox/plsql_compound.h"
+#include "sandbox/plsql_labels.h"
 #include "sandbox/plsql_names.h"
 #include "sandbox/plsql_settings.h"
 #include "sandbox/plsql_spec_registry.h"
@@ -699,7 +701,8 @@ bool Block(const Toks& t, const std::vector<int>& s, const std::string& sql, Ses
     ctx.anonymous = true;
     ctx.base_offset = 0;
     BodyTranslator bt(t, sql, session, ctx);
-    tr.type = Is(t, s[0], "DECLARE") ? StatementType::Declare : StatementType::Begin;
+    int start = BlockAfterLabels(t, s[0]);
+    tr.type = Is(t, start, "DECLARE") ? StatementType::Declare : StatementType::Begin;
     tr.anchors = {{0, 0}};
     std::string body;
     try {
@@ -762,10 +765,9 @@ bool Block(const Toks& t, const std::vector<int>& s, const std::string& sql, Ses
 bool TranslatePlsql(const Toks& t, const std::string& sql, SessionState& session, Translation& tr)
 {
     auto s = SigIndexes(t);
-    if (s.empty() || t[s[0]].k != K::Ident)
+    if (s.empty())
         return false;
-    std::string first = Upper(t[s[0]].text);
-    if (first == "BEGIN" || first == "DECLARE") {
+    if (BlockAfterLabels(t, s[0]) >= 0) {
         std::string plain = sql;
         if (NormalizeBuiltinNames(plain)) {
             Toks pt = Tokenize(plain);
@@ -773,6 +775,9 @@ bool TranslatePlsql(const Toks& t, const std::string& sql, SessionState& session
         }
         return Block(t, s, sql, session, tr);
     }
+    if (t[s[0]].k != K::Ident)
+        return false;
+    std::string first = Upper(t[s[0]].text);
     if (JavaSourceStatement(t, sql, session, tr))
         return true;
     if (first == "CREATE" && s.size() > 2)

@@ -22,6 +22,7 @@
 #include "sandbox/grouping_order.h"
 #include "sandbox/pivot.h"
 #include "sandbox/plsql_bare_calls.h"
+#include "sandbox/plsql_labels.h"
 #include "sandbox/plsql_settings.h"
 #include "sandbox/plsql_spec_registry.h"
 #include "sandbox/plsql_translator.h"
@@ -2127,6 +2128,19 @@ bool AnonymousBlock(const Toks& t, Translation& tr)
         for (size_t q = 0; !query && q + 1 < ss.size(); ++q)
             if (t[ss[q]].k == K::RParen && t[ss[q + 1]].k == K::Dot)
                 return false;
+        // A stored function's error ends its stack with the block's line
+        // (ORA-06512: at line N), which only the block's procedure has.
+        for (size_t q = 0; !query && q + 1 < ss.size(); ++q) {
+            std::string w = t[ss[q]].k == K::Ident ? Upper(t[ss[q]].text) : "";
+            if (IsNameTok(t[ss[q]]) && t[ss[q + 1]].k == K::LParen && (q == 0 || t[ss[q - 1]].k != K::Dot) &&
+                !Functions().count(w) && !Keywords().count(w) && w != "NVL" && w != "DECODE")
+                return false;
+        }
+        for (size_t q = 0; !query && q + 3 < ss.size(); ++q)
+            if (IsNameTok(t[ss[q]]) && t[ss[q + 1]].k == K::Dot && t[ss[q + 3]].k == K::LParen &&
+                (q == 0 || t[ss[q - 1]].k != K::Dot) && !Packages().count(Upper(t[ss[q]].text)) &&
+                !Is(t, ss[q], "SYS"))
+                return false;
         ++step_no;
         std::string alias = "s" + std::to_string(step_no);
         Translation part;
@@ -2350,7 +2364,10 @@ Translation Translate(const std::string& sql, SessionState& session)
     tr.text.reserve(sql.size() + sql.size() / 2 + 16);
     Toks t = Tokenize(sql);
     auto s = SigIndexes(t);
-    const std::string first_word = s.empty() || t[s[0]].k != K::Ident ? "" : Upper(t[s[0]].text);
+    std::string first_word = s.empty() || t[s[0]].k != K::Ident ? "" : Upper(t[s[0]].text);
+    // A labelled block is a block: `<<outer>> DECLARE ...`.
+    if (int block = s.empty() || !first_word.empty() ? -1 : plsql::BlockAfterLabels(t, s[0]); block >= 0)
+        first_word = Upper(t[block].text);
     // Compared with a dozen words below: a view compares lengths first, inline.
     const std::string_view first = first_word;
     tr.type = TypeOf(first_word);

@@ -121,7 +121,9 @@ std::string StatementFeedback(const std::string& sql, unsigned long rows, bool w
         return Rows(rows, "merged");
     if (verb == "SELECT" || verb == "WITH")
         return QueryFeedback(rows);
-    if (verb == "BEGIN" || verb == "DECLARE" || verb == "CALL" || verb == "EXEC" || verb == "EXECUTE")
+    // A block may stand behind its label: <<outer>> DECLARE ...
+    if (verb == "BEGIN" || verb == "DECLARE" || verb == "CALL" || verb == "EXEC" || verb == "EXECUTE" ||
+        verb.compare(0, 2, "<<") == 0)
         return verb == "CALL" ? "Call completed." : "PL/SQL procedure successfully completed.";
     if (verb == "COMMIT")
         return "Commit complete.";

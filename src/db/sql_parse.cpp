@@ -389,7 +389,8 @@ bool IsPlSqlUnit(const wxString& statement)
     if (!tk.HasMoreTokens())
         return false;
     const wxString first = tk.GetNextToken().Upper();
-    if (first == wxS("DECLARE") || first == wxS("BEGIN"))
+    // A block may stand behind its label (<<outer>> DECLARE ...).
+    if (first == wxS("DECLARE") || first == wxS("BEGIN") || first.StartsWith(wxS("<<")))
         return true;
     for (int k = 0; k < 6 && tk.HasMoreTokens(); ++k)
     {

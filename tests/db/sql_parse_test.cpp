@@ -185,4 +185,15 @@ TEST(ScriptSplitting, MakesOneRecordPerStatement)
     EXPECT_EQ(script.Mid(records[1]->start, 6), wxS("update"));
 }
 
+// A labelled block is one statement up to its slash, like an unlabelled one.
+TEST(ScriptSplitting, KeepsALabelledBlockWhole)
+{
+    wxString script = wxS("<<outer>> declare\n  x number := 1;\nbegin\n  null;\nend outer;\n/\nselect 1 from dual;\n");
+    kxSqlParse parse(script, 0);
+    const auto& records = parse.GetStatements();
+    ASSERT_EQ(records.size(), 2u);
+    EXPECT_EQ(records[0]->text, wxS("<<outer>> declare\n  x number := 1;\nbegin\n  null;\nend outer;\n"));
+    EXPECT_EQ(records[1]->text, wxS("select 1 from dual"));
+}
+
 }  // namespace

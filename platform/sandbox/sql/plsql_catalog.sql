@@ -824,7 +824,15 @@ DECLARE
   at record;
   msg text;
   ctx text;
+  note text;
 BEGIN
+  -- Checked before in this session, and nothing changed since (plsql_block_cache.sql).
+  IF "SYS".plsql$block_checked(p_ddl, p_block) THEN
+    GET DIAGNOSTICS ctx = PG_CONTEXT;
+    PERFORM "SYS".plsql$call_outside_if_commits(p_block::regprocedure, pg_catalog.strpos(ctx, E'\n') > 0);
+    RETURN;
+  END IF;
+  note := "SYS".plsql$block_note(p_ddl);
   -- Made without the server's own check, which stops at the first error
   -- and knows nothing of Oracle's messages.
   PERFORM pg_catalog.set_config('check_function_bodies', 'off', true);
@@ -859,6 +867,7 @@ BEGIN
   IF pg_catalog.jsonb_array_length(errors) = 0 THEN
     GET DIAGNOSTICS ctx = PG_CONTEXT;
     PERFORM "SYS".plsql$call_outside_if_commits(p_block::regprocedure, pg_catalog.strpos(ctx, E'\n') > 0);
+    PERFORM "SYS".plsql$remember_block_checked(p_ddl, p_block, note);
     RETURN;
   END IF;
   SELECT pg_catalog.string_agg(pg_catalog.format('ORA-06550: line %s, column %s:%s%s', e.v->>'line', e.v->>'position',

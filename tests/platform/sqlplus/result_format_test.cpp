@@ -27,6 +27,7 @@ TEST(SqlPlusFormat, FeedbackNamesWhatTheStatementDid)
         {"ALTER SYSTEM KILL SESSION '1,2'", 0, false, "System altered."},
         {"begin null; end;", 0, false, "PL/SQL procedure successfully completed."},
         {"declare n number; begin null; end;", 0, false, "PL/SQL procedure successfully completed."},
+        {"<<outer>> declare n number; begin null; end outer;", 0, false, "PL/SQL procedure successfully completed."},
         {"commit", 0, false, "Commit complete."},
         {"grant select on t to u", 0, false, "Grant succeeded."},
         {"truncate table t", 0, false, "Table truncated."},
