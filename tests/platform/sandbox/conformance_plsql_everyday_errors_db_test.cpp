@@ -130,12 +130,12 @@ TEST_F(PlsqlEverydayErrors, RuntimeErrorsCarryTheUnitsLines)
              "    RAISE_APPLICATION_ERROR(-20001, 'too big: ' || p);\n"
              "  END IF;\n"
              "END;",
-             "CREATE OR REPLACE PACKAGE pay AS\n"
+             "CREATE OR REPLACE PACKAGE salary_desk AS\n"
              "  e_custom EXCEPTION;\n"
              "  PROCEDURE run(p NUMBER);\n"
              "  PROCEDURE fail;\n"
-             "END pay;",
-             "CREATE OR REPLACE PACKAGE BODY pay AS\n"
+             "END salary_desk;",
+             "CREATE OR REPLACE PACKAGE BODY salary_desk AS\n"
              "  PROCEDURE run(p NUMBER) IS\n"
              "  BEGIN\n"
              "    check_sal(p);\n"
@@ -144,7 +144,7 @@ TEST_F(PlsqlEverydayErrors, RuntimeErrorsCarryTheUnitsLines)
              "  BEGIN\n"
              "    RAISE e_custom;\n"
              "  END;\n"
-             "END pay;",
+             "END salary_desk;",
              "CREATE OR REPLACE PACKAGE broken_init AS\n"
              "  g NUMBER;\n"
              "  FUNCTION get RETURN NUMBER;\n"
@@ -158,14 +158,14 @@ TEST_F(PlsqlEverydayErrors, RuntimeErrorsCarryTheUnitsLines)
          })
         ASSERT_EQ(client_->Run(ddl), "") << ddl;
     const StackCase cases[] = {
-        {"BEGIN\n  pay.run(5000);\nEND;",
+        {"BEGIN\n  salary_desk.run(5000);\nEND;",
          "ORA-20001: too big: 5000\n"
          "ORA-06512: at \"VZ_PLSQL_DAILY_ERRS.CHECK_SAL\", line 4\n"
-         "ORA-06512: at \"VZ_PLSQL_DAILY_ERRS.PAY\", line 4\n"
+         "ORA-06512: at \"VZ_PLSQL_DAILY_ERRS.SALARY_DESK\", line 4\n"
          "ORA-06512: at line 2"},
-        {"BEGIN\n  pay.fail;\nEND;",
+        {"BEGIN\n  salary_desk.fail;\nEND;",
          "ORA-06510: PL/SQL: unhandled user-defined exception\n"
-         "ORA-06512: at \"VZ_PLSQL_DAILY_ERRS.PAY\", line 8\n"
+         "ORA-06512: at \"VZ_PLSQL_DAILY_ERRS.SALARY_DESK\", line 8\n"
          "ORA-06512: at line 2"},
         {"DECLARE\n  e EXCEPTION;\nBEGIN\n  RAISE e;\nEND;",
          "ORA-06510: PL/SQL: unhandled user-defined exception\nORA-06512: at line 4"},
@@ -186,10 +186,10 @@ TEST_F(PlsqlEverydayErrors, RuntimeErrorsCarryTheUnitsLines)
     EXPECT_EQ(fell.substr(0, fell.find('\n')), "ORA-06503: PL/SQL: Function returned without value");
     EXPECT_NE(fell.find("\nORA-06512: at line 4"), std::string::npos) << fell;
     // The backtrace a handler reads names the failing lines down to it.
-    plsqltest::ExpectBlocks(*client_, {{"BEGIN\n  pay.run(5000);\nEXCEPTION WHEN OTHERS THEN\n"
+    plsqltest::ExpectBlocks(*client_, {{"BEGIN\n  salary_desk.run(5000);\nEXCEPTION WHEN OTHERS THEN\n"
                                         "  DBMS_OUTPUT.PUT_LINE(DBMS_UTILITY.FORMAT_ERROR_BACKTRACE);\nEND;",
                                         "ORA-06512: at \"VZ_PLSQL_DAILY_ERRS.CHECK_SAL\", line 4\n"
-                                        "ORA-06512: at \"VZ_PLSQL_DAILY_ERRS.PAY\", line 4\n"
+                                        "ORA-06512: at \"VZ_PLSQL_DAILY_ERRS.SALARY_DESK\", line 4\n"
                                         "ORA-06512: at line 2\n"},
                                        {"DECLARE v NUMBER; BEGIN v := no_return; EXCEPTION WHEN OTHERS THEN "
                                         "DBMS_OUTPUT.PUT_LINE(SQLCODE || ' ' || SQLERRM); END;",
