@@ -240,6 +240,8 @@ OracleError MapServerError(const ServerDiagnostics& d, const Translation* t)
         return make(2091, "transaction rolled back");
     if (s == "20000")
         return make(6592, "CASE not found while executing CASE statement");
+    if (s == "2F005")
+        return make(6503, "PL/SQL: Function returned without value");
     if (t && (t->type == StatementType::Begin || t->type == StatementType::Declare))
         return make(6550, "line 1, column " + std::to_string(offset + 1) + ":\nPLS-00103: " + m);
     return make(20000, m.empty() ? "unknown server error" : m);

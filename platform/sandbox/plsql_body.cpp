@@ -1,5 +1,7 @@
 #include "sandbox/plsql_body.h"
 
+#include <cstdio>
+
 #include <algorithm>
 #include <functional>
 
@@ -181,6 +183,25 @@ void BodyTranslator::Restriction(int at, const std::string& what)
     e.column = ColumnOf(at);
     e.number = 999;
     e.text = "PLS-00999: implementation restriction (may be temporary) " + what;
+    errors.push_back(e);
+    throw Abort{};
+}
+
+void BodyTranslator::Semantic(int stmt, int at, int number, const std::string& text)
+{
+    SyntaxError ignored;
+    ignored.line = LineOf(stmt);
+    ignored.column = ColumnOf(stmt);
+    ignored.number = 0;
+    ignored.text = "PL/SQL: Statement ignored";
+    errors.push_back(ignored);
+    SyntaxError e;
+    e.line = LineOf(at);
+    e.column = ColumnOf(at);
+    e.number = number;
+    char code[16];
+    std::snprintf(code, sizeof code, "PLS-%05d: ", number);
+    e.text = code + text;
     errors.push_back(e);
     throw Abort{};
 }
@@ -1740,6 +1761,8 @@ int BodyTranslator::StatementText(int i, Out& o)
             o.Put("RETURN " + trigger_return_ + ";");
         else if (constructor_)
             o.Put("RETURN \"SELF\";");
+        else if (!in_function_ && Next(i) < semi)
+            Semantic(i, i, 372, "In a procedure, RETURN statement cannot contain an expression");
         else if (out_function_ && Next(i) < semi)
             o.Put("\"RETURN$\" := " + Expr(Next(i), semi) + "; RETURN;");
         else if (Next(i) < semi)
@@ -3006,6 +3029,11 @@ int BodyTranslator::AssignOrCall(int i, Out& o)
                 return value;
             return "(" + value + ")::" + BaseTypeOf(ps->variables.at(var));
         };
+        if (ts.size() == 1 && (t_[ts[0]].k == K::Ident || t_[ts[0]].k == K::QIdent)) {
+            const Scope* declared = FindVar(NameOf(t_[ts[0]]));
+            if (declared && declared->in_params.count(NameOf(t_[ts[0]])))
+                Semantic(i, ts[0], 363, "expression '" + NameOf(t_[ts[0]]) + "' cannot be used as an assignment target");
+        }
         if (ts.size() == 1 && t_[ts[0]].k == K::Ident && !FindVar(NameOf(t_[ts[0]])) && spec_ &&
             (spec_->variables.count(NameOf(t_[ts[0]])) || own_.variables.count(NameOf(t_[ts[0]])))) {
             std::string var = NameOf(t_[ts[0]]);
@@ -3342,6 +3370,8 @@ int BodyTranslator::Routine(int at, const std::string& qualified, RoutineInfo* i
                 out_nulls += QuotedName(p.name) + " := NULL; ";
             params += std::string(params.empty() ? "" : ", ") + mode + QuotedName(p.name) + " " + p.server + dflt_text;
             scopes_.back().vars[p.name] = p.server;
+            if (p.mode == "IN")
+                scopes_.back().in_params.insert(p.name);
             ri.params.push_back(p);
         }
         i = Next(close);

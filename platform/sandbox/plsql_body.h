@@ -128,6 +128,9 @@ public:
     [[noreturn]] void Fail(int at, const std::string& expecting);
     // PLS-00999 at `at`: what the sandbox cannot do (yet).
     [[noreturn]] void Restriction(int at, const std::string& what);
+    // An error the statement at `stmt` cannot compile with, Oracle's
+    // "PL/SQL: Statement ignored" row first.
+    [[noreturn]] void Semantic(int stmt, int at, int number, const std::string& text);
     int Next(int i) const { return tok::NextSig(t_, i); }
     bool W(int i, const char* word) const { return tok::Is(t_, i, word); }
     int Expect(int i, const char* word, const std::string& expecting);
@@ -145,6 +148,7 @@ private:
         std::set<std::string> cursors;
         std::set<std::string> tracked;  // cursors with %FOUND/%ROWCOUNT/%ISOPEN variables
         std::set<std::string> locking;  // cursors FOR UPDATE: a COMMIT or ROLLBACK ends their fetching
+        std::set<std::string> in_params;  // parameters no statement may assign to
         std::map<std::string, std::string> types;  // type name -> server type
         std::map<std::string, std::string> elements;  // collection type -> element type
         std::map<std::string, std::string> assoc_types;  // index-by table type -> key type

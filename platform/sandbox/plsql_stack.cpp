@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <sstream>
+#include <string>
 #include <vector>
 
 namespace sandbox::plsql {
@@ -73,6 +74,10 @@ std::string ErrorStack(const std::string& context, const std::string& user)
     std::istringstream in(context);
     std::string line;
     std::string previous;  // schema.name of the frame before
+    // A package being instantiated: its state is set up lazily by the first
+    // member or variable the caller reaches, which Oracle does before the
+    // call, so the package's frames above its initialisation are left out.
+    std::string instantiating;
     while (std::getline(in, line)) {
         ContextFrame f;
         if (!ReadFrame(line, user, f))
@@ -103,10 +108,21 @@ std::string ErrorStack(const std::string& context, const std::string& user)
         std::string unit = trigger ? name.substr(0, name.size() - 4) : name.substr(0, name.find('.'));
         if (!trigger)
             unit = unit.substr(0, unit.find('$'));
-        bool state = name.find("$INIT") != std::string::npos ||
-                     (name.size() > 4 && name.compare(name.size() - 4, 4, "$SET") == 0);
+        auto ends = [&name](const char* tail) {
+            size_t n = std::char_traits<char>::length(tail);
+            return name.size() > n && name.compare(name.size() - n, n, tail) == 0;
+        };
+        // The initialisation of declarations and the body's initialisation
+        // section stand at the unit's own lines.
+        bool init = ends("$BODY$INIT") || ends("$SPEC$INIT");
+        bool state = !init && (name.find("$INIT") != std::string::npos || ends("$SET"));
+        if (!instantiating.empty() && instantiating == schema + "." + unit)
+            continue;
+        instantiating.clear();
         if (unit.empty() || state)
             continue;
+        if (init)
+            instantiating = schema + "." + unit;
         out += "\nORA-06512: at \"" + schema + "." + unit + "\", line " + std::to_string(number);
         if (trigger)
             out += "\nORA-04088: error during execution of trigger '" + schema + "." + unit + "'";

@@ -482,8 +482,9 @@ void PlSqlAnalyser::PutToken(const Token& t)
         break;
     }
 
-    if (m_previous.kind == tokColon && t.kind != tokEquals && t.kind != tokEndOfLine &&
-        t.kind != tokEndOfInput)
+    // A stored unit takes no binds: a trigger's :NEW and :OLD name its rows.
+    if ((m_type == kSql || m_type == kBlock) && m_previous.kind == tokColon && t.kind != tokEquals &&
+        t.kind != tokEndOfLine && t.kind != tokEndOfInput)
         m_binds.push_back(t);
     m_previous = t;
 }

@@ -221,6 +221,24 @@ TEST(PlSqlAnalyser, BindTokensFollowAColonButNotAssignment)
     for (const Token& t : a.GetBindTokens())
         names.push_back(text.Mid(t.column, t.length));
     EXPECT_EQ(names, (std::vector<wxString>{wxS("x"), wxS("id")}));
+
+    // A trigger's :NEW and :OLD are its rows, not binds; a block's are binds.
+    const char* units[][2] = {
+        {"create or replace trigger t before insert on emp for each row\nbegin :new.sal := :old.sal; end;\n", ""},
+        {"create procedure p is begin :x := 1; end;\n", ""},
+        {"begin :x := :y; end;\n", "x,y"},
+    };
+    for (const auto& u : units)
+    {
+        PlSqlAnalyser b;
+        PlsSqlParser unitLexer(&b, PlSqlAnalyser::getTokenMap());
+        const wxString unit = wxString::FromUTF8(u[0]);
+        unitLexer.PutLine(0, unit, static_cast<int>(unit.length()));
+        wxString found;
+        for (const Token& t : b.GetBindTokens())
+            found += (found.empty() ? wxS("") : wxS(",")) + unit.Mid(t.column, t.length);
+        EXPECT_EQ(found, wxString::FromUTF8(u[1])) << u[0];
+    }
 }
 
 TEST(PlSqlAnalyser, FindMatchTellsFullPartialAndNone)

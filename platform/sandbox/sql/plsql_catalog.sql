@@ -331,6 +331,15 @@ BEGIN
   IF word IS NOT NULL AND word = lower(word) AND word <> upper(word) THEN
     word := upper(word);   -- the server folds unquoted names to lower case; Oracle shows them upper
   END IF;
+  -- A trigger's :NEW or :OLD without such a column is a bad bind variable,
+  -- found before the statement is analysed: no "Statement ignored" row.
+  IF p_message ~* '^record "(new|old)" has no field "[^"]+"' THEN
+    parts := regexp_match(p_message, '^record "([^"]+)" has no field "([^"]+)"', 'i');
+    RETURN jsonb_build_array(jsonb_build_object('line', at_word.line,
+      'position', at_word.pos - CASE WHEN substr(p_lines[at_word.line], at_word.pos - 1, 1) = ':' THEN 1 ELSE 0 END,
+      'text', format('PLS-00049: bad bind variable ''%s.%s''', upper(parts[1]), upper(parts[2])),
+      'attribute', 'ERROR', 'message_number', 49));
+  END IF;
   first := CASE
     WHEN p_sqlstate = '42P01' THEN
       jsonb_build_object('text', 'PL/SQL: ORA-00942: table or view does not exist', 'number', 0)

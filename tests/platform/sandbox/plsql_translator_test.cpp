@@ -176,6 +176,19 @@ TEST(PlsqlTranslator, ServerStacksBecomeOracleStacks)
                                          "PL/pgSQL function \"SCOTT\".\"LOG_MSG\"(text) line 9 at CALL",
                                          "SCOTT"),
               "\nORA-06512: at \"SCOTT.LOG_MSG\", line 4\nORA-06512: at \"SCOTT.LOG_MSG\", line 9");
+    // A package whose initialisation fails: its body's line, then the
+    // caller's; the member and variable that set it up lazily are not
+    // frames of Oracle's, which instantiates the package before the call.
+    EXPECT_EQ(sandbox::plsql::ErrorStack("PL/pgSQL function \"SCOTT\".\"INITFAIL.$BODY$INIT\"() line 4 at PERFORM\n"
+                                         "SQL statement \"SELECT \"SCOTT\".\"INITFAIL.$BODY$INIT\"()\"\n"
+                                         "PL/pgSQL function \"SCOTT\".\"INITFAIL.$INIT\"() line 1 at EXECUTE\n"
+                                         "PL/pgSQL function \"SCOTT\".\"INITFAIL.G\"() line 1 at PERFORM\n"
+                                         "PL/pgSQL function \"SCOTT\".\"INITFAIL.GET\"() line 2 at RETURN\n"
+                                         "PL/pgSQL function \"SCOTT\".\"USES_IT\"() line 5 at assignment\n"
+                                         "PL/pgSQL function pg_temp_3.\"ANON$0a1b\"() line 2 at CALL",
+                                         "SCOTT"),
+              "\nORA-06512: at \"SCOTT.INITFAIL\", line 4\nORA-06512: at \"SCOTT.USES_IT\", line 5"
+              "\nORA-06512: at line 2");
 }
 
 TEST(PlsqlSpecRegistry, KeptTextGivesBackEverySpecification)

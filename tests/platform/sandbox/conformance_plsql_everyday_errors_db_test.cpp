@@ -1,0 +1,199 @@
+// The mistakes people make daily in units, and what Oracle reports for
+// them: USER_ERRORS rows at the user's line and column, and runtime error
+// stacks with ORA-06512 at the user's lines. Texts and numbers are Oracle's
+// documented messages; where the column Oracle gives is not documented, the
+// case says so.
+#include <gtest/gtest.h>
+
+#include "plsql_client.h"
+
+namespace {
+
+class PlsqlEverydayErrors : public testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        client_ = new plsqltest::Client("VZ_PLSQL_DAILY_ERRS");
+        ASSERT_TRUE(client_->ok());
+        for (const char* sql : {
+                 "CREATE TABLE emp (empno NUMBER(4) PRIMARY KEY, ename VARCHAR2(10), sal NUMBER(7,2))",
+                 "INSERT INTO emp VALUES (7369, 'SMITH', 800)",
+                 "COMMIT",
+             })
+            ASSERT_EQ(client_->Run(sql), "") << sql;
+    }
+    static void TearDownTestSuite()
+    {
+        delete client_;
+        client_ = nullptr;
+    }
+    // "line/position text" of the unit's errors in SEQUENCE order, "|"-joined.
+    static std::string Errors(const char* name)
+    {
+        return client_->Rows(std::string("SELECT line || '/' || position || ' ' || text FROM user_errors "
+                                         "WHERE name = '") +
+                             name + "' ORDER BY sequence");
+    }
+    static plsqltest::Client* client_;
+};
+plsqltest::Client* PlsqlEverydayErrors::client_ = nullptr;
+
+struct CompileCase {
+    const char* name;
+    const char* ddl;
+    const char* errors;  // Errors(name)
+};
+
+TEST_F(PlsqlEverydayErrors, CompileErrorsStandAtTheUsersLineAndColumn)
+{
+    const CompileCase cases[] = {
+        {"P_TYPO",
+         "CREATE OR REPLACE PROCEDURE p_typo(p_id NUMBER) IS\n"
+         "  v_sal NUMBER;\n"
+         "BEGIN\n"
+         "  SELECT sal INTO v_sal FROM emp WHERE empno = p_id;\n"
+         "  v_sal := v_sall * 2;\n"
+         "END;",
+         "5/3 PL/SQL: Statement ignored|5/12 PLS-00201: identifier 'V_SALL' must be declared"},
+        {"P_COLUMN",
+         "CREATE OR REPLACE PROCEDURE p_column(p_id NUMBER) IS\n"
+         "  v NUMBER;\n"
+         "BEGIN\n"
+         "  SELECT salary INTO v\n"
+         "    FROM emp WHERE empno = p_id;\n"
+         "END;",
+         "4/3 PL/SQL: SQL Statement ignored|4/10 PL/SQL: ORA-00904: \"SALARY\": invalid identifier"},
+        {"P_TABLE",
+         "CREATE OR REPLACE PROCEDURE p_table IS\n"
+         "  n NUMBER;\n"
+         "BEGIN\n"
+         "  SELECT COUNT(*) INTO n FROM employeez;\n"
+         "END;",
+         "4/3 PL/SQL: SQL Statement ignored|4/31 PL/SQL: ORA-00942: table or view does not exist"},
+        // A missing END IF: the END of the unit is taken for it and Oracle
+        // wants IF after it.
+        {"P_ENDIF",
+         "CREATE OR REPLACE PROCEDURE p_endif(n NUMBER) IS\n"
+         "BEGIN\n"
+         "  IF n > 1 THEN\n"
+         "    NULL;\n"
+         "END;",
+         "5/4 PLS-00103: Encountered the symbol \";\" when expecting one of the following:\n\n   if"},
+        // Both rows at the statement's first column; Oracle's order of the
+        // two rows at one place is not documented.
+        {"P_IN_PARAM",
+         "CREATE OR REPLACE PROCEDURE p_in_param(p NUMBER, q IN OUT NUMBER) IS\n"
+         "BEGIN\n"
+         "  q := 1;\n"
+         "  p := 2;\n"
+         "END;",
+         "4/3 PL/SQL: Statement ignored|4/3 PLS-00363: expression 'P' cannot be used as an assignment target"},
+        {"P_RETURNS",
+         "CREATE OR REPLACE PROCEDURE p_returns IS\n"
+         "BEGIN\n"
+         "  RETURN 1;\n"
+         "END;",
+         "3/3 PL/SQL: Statement ignored|3/3 PLS-00372: In a procedure, RETURN statement cannot contain an expression"},
+        // A trigger's lines count from its block; a column :NEW lacks is a
+        // bad bind variable at its colon, with no "Statement ignored".
+        {"EMP_BAD_TRG",
+         "CREATE OR REPLACE TRIGGER emp_bad_trg BEFORE INSERT ON emp FOR EACH ROW\n"
+         "BEGIN\n"
+         "  :NEW.salary := 0;\n"
+         "  IF :OLD.nosuch > 1 THEN NULL; END IF;\n"
+         "END;",
+         "2/3 PLS-00049: bad bind variable 'NEW.SALARY'|3/6 PLS-00049: bad bind variable 'OLD.NOSUCH'"},
+        // A function without a RETURN statement compiles (it fails when run).
+        {"F_NO_RETURN", "CREATE OR REPLACE FUNCTION f_no_return RETURN NUMBER IS\nBEGIN\n  NULL;\nEND;", ""},
+    };
+    for (const CompileCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_EQ(client_->Run(c.ddl), "");
+        EXPECT_EQ(Errors(c.name), c.errors);
+        EXPECT_EQ(client_->Rows(std::string("SELECT status FROM user_objects WHERE object_name = '") + c.name + "'"),
+                  *c.errors ? "INVALID" : "VALID");
+    }
+    EXPECT_EQ(client_->Run("DROP TRIGGER emp_bad_trg"), "");
+}
+
+struct StackCase {
+    const char* sql;
+    const char* error;  // the whole error text the caller gets
+};
+
+TEST_F(PlsqlEverydayErrors, RuntimeErrorsCarryTheUnitsLines)
+{
+    for (const char* ddl : {
+             "CREATE OR REPLACE PROCEDURE check_sal(p NUMBER) IS\n"
+             "BEGIN\n"
+             "  IF p > 1000 THEN\n"
+             "    RAISE_APPLICATION_ERROR(-20001, 'too big: ' || p);\n"
+             "  END IF;\n"
+             "END;",
+             "CREATE OR REPLACE PACKAGE salary_desk AS\n"
+             "  e_custom EXCEPTION;\n"
+             "  PROCEDURE run(p NUMBER);\n"
+             "  PROCEDURE fail;\n"
+             "END salary_desk;",
+             "CREATE OR REPLACE PACKAGE BODY salary_desk AS\n"
+             "  PROCEDURE run(p NUMBER) IS\n"
+             "  BEGIN\n"
+             "    check_sal(p);\n"
+             "  END run;\n"
+             "  PROCEDURE fail IS\n"
+             "  BEGIN\n"
+             "    RAISE e_custom;\n"
+             "  END;\n"
+             "END salary_desk;",
+             "CREATE OR REPLACE PACKAGE broken_init AS\n"
+             "  g NUMBER;\n"
+             "  FUNCTION get RETURN NUMBER;\n"
+             "END;",
+             "CREATE OR REPLACE PACKAGE BODY broken_init AS\n"
+             "  FUNCTION get RETURN NUMBER IS BEGIN RETURN g; END;\n"
+             "BEGIN\n"
+             "  g := 1 / 0;\n"
+             "END;",
+             "CREATE OR REPLACE FUNCTION no_return RETURN NUMBER IS\nBEGIN\n  NULL;\nEND;",
+         })
+        ASSERT_EQ(client_->Run(ddl), "") << ddl;
+    const StackCase cases[] = {
+        {"BEGIN\n  salary_desk.run(5000);\nEND;",
+         "ORA-20001: too big: 5000\n"
+         "ORA-06512: at \"VZ_PLSQL_DAILY_ERRS.CHECK_SAL\", line 4\n"
+         "ORA-06512: at \"VZ_PLSQL_DAILY_ERRS.SALARY_DESK\", line 4\n"
+         "ORA-06512: at line 2"},
+        {"BEGIN\n  salary_desk.fail;\nEND;",
+         "ORA-06510: PL/SQL: unhandled user-defined exception\n"
+         "ORA-06512: at \"VZ_PLSQL_DAILY_ERRS.SALARY_DESK\", line 8\n"
+         "ORA-06512: at line 2"},
+        {"DECLARE\n  e EXCEPTION;\nBEGIN\n  RAISE e;\nEND;",
+         "ORA-06510: PL/SQL: unhandled user-defined exception\nORA-06512: at line 4"},
+        // The package is instantiated before the call reaches it: its
+        // initialisation's line, then the caller's.
+        {"BEGIN\n  DBMS_OUTPUT.PUT_LINE(broken_init.get);\nEND;",
+         "ORA-01476: divisor is equal to zero\n"
+         "ORA-06512: at \"VZ_PLSQL_DAILY_ERRS.BROKEN_INIT\", line 4\n"
+         "ORA-06512: at line 2"},
+    };
+    for (const StackCase& c : cases) {
+        SCOPED_TRACE(c.sql);
+        EXPECT_EQ(client_->Run(c.sql), c.error);
+    }
+    // Falling off a function's end. Oracle adds the function's own line
+    // (its END) between these two, which the server does not tell.
+    std::string fell = client_->Run("DECLARE\n  v NUMBER;\nBEGIN\n  v := no_return;\nEND;");
+    EXPECT_EQ(fell.substr(0, fell.find('\n')), "ORA-06503: PL/SQL: Function returned without value");
+    EXPECT_NE(fell.find("\nORA-06512: at line 4"), std::string::npos) << fell;
+    // The backtrace a handler reads names the failing lines down to it.
+    plsqltest::ExpectBlocks(*client_, {{"BEGIN\n  salary_desk.run(5000);\nEXCEPTION WHEN OTHERS THEN\n"
+                                        "  DBMS_OUTPUT.PUT_LINE(DBMS_UTILITY.FORMAT_ERROR_BACKTRACE);\nEND;",
+                                        "ORA-06512: at \"VZ_PLSQL_DAILY_ERRS.CHECK_SAL\", line 4\n"
+                                        "ORA-06512: at \"VZ_PLSQL_DAILY_ERRS.SALARY_DESK\", line 4\n"
+                                        "ORA-06512: at line 2\n"},
+                                       {"DECLARE v NUMBER; BEGIN v := no_return; EXCEPTION WHEN OTHERS THEN "
+                                        "DBMS_OUTPUT.PUT_LINE(SQLCODE || ' ' || SQLERRM); END;",
+                                        "-6503 ORA-06503: PL/SQL: Function returned without value"}});
+}
+
+}  // namespace
