@@ -117,6 +117,7 @@ class SnapshotEditorsTest : public testing::Test {
 TEST_F(SnapshotEditorsTest, MaterializedViewMadeInTheEditorShowsANewEmpRowAfterTheRefreshDialog)
 {
     auto* panel = new kxMatViewPanel(frame->tab, -1, Info("EMP_MV", OT_MVIEW, 1), "panel");
+    frame->tab->AddObjectPage(panel, panel->GetObjectInfo());
     EXPECT_EQ(panel->m_notebook->GetPageCount(), 3u);
     panel->m_query->SetText("select empno, ename from emp");
     panel->m_populate->SetSelection(0);
@@ -162,6 +163,7 @@ TEST_F(SnapshotEditorsTest, ScheduledViewShowsItsStartAndNext)
                         "START WITH to_date('05-03-2031 05:40 PM','DD-MM-YYYY HH12:MI PM') NEXT sysdate + 1 "
                         "AS SELECT empno, sal FROM emp");
     auto* panel = new kxMatViewPanel(frame->tab, -1, Info("EMP_MV", OT_MVIEW, 0), "panel");
+    frame->tab->AddObjectPage(panel, panel->GetObjectInfo());
     EXPECT_TRUE(panel->m_automatic->GetValue());
     EXPECT_FALSE(panel->m_automatic->IsEnabled());
     EXPECT_TRUE(panel->m_next->IsShown());
@@ -181,6 +183,7 @@ TEST_F(SnapshotEditorsTest, LogEditorCreatesThenOnlyAdds)
 {
     Execute(*Session(), "CREATE TABLE SNAP_ORDERS (ID NUMBER PRIMARY KEY, AMOUNT NUMBER, CUSTOMER_ID NUMBER)");
     auto* panel = new kxMvLogPanel(frame->tab, -1, Info("SNAP_LOG", OT_MVIEW_LOG, 1), "panel");
+    frame->tab->AddObjectPage(panel, panel->GetObjectInfo());
     const int table = panel->m_table->FindString("SNAP_ORDERS");
     ASSERT_NE(table, wxNOT_FOUND);
     panel->m_table->SetSelection(table);
@@ -221,6 +224,7 @@ TEST_F(SnapshotEditorsTest, LogEditorCreatesThenOnlyAdds)
 TEST_F(SnapshotEditorsTest, CollectionTypesRoundTripThroughTheEditor)
 {
     auto* created = new kxCollectionPanel(frame->tab, -1, Info("SNAP_AMOUNTS", OT_COLLECTION, 1), "panel");
+    frame->tab->AddObjectPage(created, created->GetObjectInfo());
     created->m_kind->SetSelection(1);
     created->m_arraySize->SetValue(5);
     created->m_type->SetSelection(created->m_type->FindString("NUMBER"));
@@ -230,6 +234,7 @@ TEST_F(SnapshotEditorsTest, CollectionTypesRoundTripThroughTheEditor)
     Execute(*Session(), "CREATE TYPE SNAP_STAMPS AS TABLE OF TIMESTAMP(3) WITH TIME ZONE");
 
     auto* amounts = new kxCollectionPanel(frame->tab, -1, Info("SNAP_AMOUNTS", OT_COLLECTION, 0), "panel");
+    frame->tab->AddObjectPage(amounts, amounts->GetObjectInfo());
     EXPECT_EQ(amounts->m_kind->GetSelection(), 1);
     EXPECT_EQ(amounts->m_arraySize->GetValue(), 5);
     EXPECT_EQ(amounts->m_type->GetValue(), "NUMBER");
@@ -239,6 +244,7 @@ TEST_F(SnapshotEditorsTest, CollectionTypesRoundTripThroughTheEditor)
     EXPECT_EQ(amounts->GetSQLs()[0], "CREATE OR REPLACE TYPE SNAP_AMOUNTS\nAS VARYING ARRAY (5) OF NUMBER(10,2)");
 
     auto* stamps = new kxCollectionPanel(frame->tab, -1, Info("SNAP_STAMPS", OT_COLLECTION, 0), "panel");
+    frame->tab->AddObjectPage(stamps, stamps->GetObjectInfo());
     stamps->ValueChanged();
     ASSERT_EQ(stamps->GetSQLs().size(), 1u);
     EXPECT_EQ(stamps->GetSQLs()[0], "CREATE OR REPLACE TYPE SNAP_STAMPS\nAS TABLE OF TIMESTAMP(3) WITH TIME ZONE");
@@ -254,6 +260,7 @@ TEST_F(SnapshotEditorsTest, InsteadOfTriggerOnAViewRunsInPlaceOfTheInsert)
     info.parent.name = "SNAP_EMP_V";
     info.parent.type = OT_VIEW;
     auto* panel = new kxTriggerPanel(frame->tab, -1, info, "panel");
+    frame->tab->AddObjectPage(panel, panel->GetObjectInfo());
     EXPECT_EQ(panel->m_timing->GetSelection(), 2);
     panel->m_insert->SetValue(true);
     panel->m_body->SetText("BEGIN\n  INSERT INTO SNAP_LOG VALUES (:new.empno, 'via ' || :new.ename);\nEND;");

@@ -67,7 +67,10 @@ class TriggerPanelTest : public testing::Test {
         info.parent.owner = kOwner;
         info.parent.name = "TRG_EMP";
         info.parent.type = OT_TABLE;
-        return new kxTriggerPanel(frame->tab, -1, info, "panel");
+        // Shown as the program shows it: a page of the session's tab.
+        auto* panel = new kxTriggerPanel(frame->tab, -1, info, "panel");
+        frame->tab->AddObjectPage(panel, info);
+        return panel;
     }
     wxString CommOf(int empno)
     {
