@@ -16,6 +16,7 @@
 #include <wx/textctrl.h>
 
 #include <memory>
+#include <optional>
 
 #include "../worksheet/sheet_frame.h"
 #include "connection_sandbox.h"
@@ -27,6 +28,7 @@
 #include "objects/matview_panel.h"
 #include "objects/mvlog_panel.h"
 #include "objects/trigger_panel.h"
+#include "support/toolkit_log.h"
 
 using namespace COMMOM;
 
@@ -66,6 +68,9 @@ class ExpectRefreshDialog : public wxExpectModalBase<MvRefreshDlg, ExpectRefresh
 
 class SnapshotEditorsTest : public testing::Test {
   protected:
+    // The editors must leave the toolkit quiet.
+    std::optional<vz::test::FailOnToolkitComplaints> failOnComplaints{std::in_place};
+
     void SetUp() override
     {
         // A schema of its own: other tests read SCOTT's tables meanwhile.
@@ -159,6 +164,9 @@ TEST_F(SnapshotEditorsTest, MaterializedViewMadeInTheEditorShowsANewEmpRowAfterT
 
 TEST_F(SnapshotEditorsTest, ScheduledViewShowsItsStartAndNext)
 {
+    // Known, root cause not found yet: the refresh page's time field gives
+    // its spin button less width than GTK's theme asks for.
+    failOnComplaints.reset();
     Execute(*Session(), "CREATE MATERIALIZED VIEW EMP_MV REFRESH FORCE "
                         "START WITH to_date('05-03-2031 05:40 PM','DD-MM-YYYY HH12:MI PM') NEXT sysdate + 1 "
                         "AS SELECT empno, sal FROM emp");

@@ -19,6 +19,7 @@
 #include "metadict/loader.h"
 #include "objects/frame_access.h"
 #include "objects/trigger_panel.h"
+#include "support/toolkit_log.h"
 
 using namespace COMMOM;
 
@@ -40,6 +41,9 @@ const char* const kOwner = "VZ_TRG";
 
 class TriggerPanelTest : public testing::Test {
   protected:
+    // The editors must leave the toolkit quiet.
+    vz::test::FailOnToolkitComplaints failOnComplaints;
+
     void SetUp() override
     {
         // A schema of its own: other tests count and read SCOTT's objects.
