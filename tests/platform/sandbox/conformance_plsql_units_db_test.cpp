@@ -675,7 +675,7 @@ TEST_F(PlsqlUnits, TriggerLinesCountFromTheTriggersBlock)
                         "END;";
     ASSERT_EQ(client_->Run(floor), "");
     EXPECT_EQ(client_->Rows("SELECT COUNT(*) FROM user_errors WHERE name = 'ACCT_FLOOR'"), "0");
-    EXPECT_EQ(client_->Rows("SELECT text FROM user_source WHERE name = 'ACCT_FLOOR' AND line IN (1, 5)"),
+    EXPECT_EQ(client_->Rows("SELECT text FROM user_source WHERE name = 'ACCT_FLOOR' AND line IN (1, 5) ORDER BY line"),
               "TRIGGER acct_floor\n|DECLARE\n");
     client_->Output();
     EXPECT_EQ(client_->Run("UPDATE acct SET bal = -5 WHERE id = 2"), "");
