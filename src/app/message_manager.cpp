@@ -225,6 +225,13 @@ MessageLog* MessageManager::FindLog(const wxString& logName) const
 void MessageManager::AppendMsg(Message::MessageType kind, const wxString& text,
                                const wxString& logName)
 {
+    // Shown before a new log's tab goes in: showing the pane lays the frame
+    // out and paints it at once, before GTK has placed a tab added since.
+    // A pane already shown stays as it is.
+    if (ShowOutputOn(kind) && !IsShown()) {
+        if (auto* frame = dynamic_cast<mainFrame*>(GetParent()))
+            frame->ShowOutputWindow(true);
+    }
     MessageLog* log = FindLog(logName);
     if (!log) {
         log = new SimpleListLog(this, logName);
@@ -235,11 +242,6 @@ void MessageManager::AppendMsg(Message::MessageType kind, const wxString& text,
     if (page != wxNOT_FOUND && page != GetSelection())
         SetSelection(page);
     log->AddLog(kind, text, true);
-
-    if (ShowOutputOn(kind)) {
-        if (auto* frame = dynamic_cast<mainFrame*>(GetParent()))
-            frame->ShowOutputWindow(true);
-    }
 }
 
 void MessageManager::RemoveLog(const wxString& logName)

@@ -183,7 +183,7 @@ void kxClusterPanel::CreateDetailPanel()
     }
     column->Add(m_columns, 1, wxEXPAND | wxALL, 5);
     page->SetSizer(column);
-    m_notebook->AddPage(page, "Details");
+    m_notebook->AddPage(AtBestSize(page), "Details");
 }
 
 void kxClusterPanel::CreateStoragePanel()
@@ -202,8 +202,7 @@ void kxClusterPanel::CreateStoragePanel()
     m_cache = new wxCheckBox(box, ID_CACHE, wxGetTranslation("Cache"));
     advance->Add(m_cache, 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
     m_storage->GetSizer()->Add(advance, 0, wxEXPAND | wxALL, 5);
-    m_storage->wxWindow::Layout();
-    m_notebook->AddPage(m_storage, "Storage");
+    m_notebook->AddPage(AtBestSize(m_storage), "Storage");
 }
 
 void kxClusterPanel::InitCreateNew()

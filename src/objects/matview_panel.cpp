@@ -98,9 +98,9 @@ void kxMatViewPanel::init()
     m_sizer->Add(header, 0, wxEXPAND | wxALL, 2);
 
     m_notebook = new wxNotebook(this, wxID_ANY);
-    m_notebook->AddPage(CreateTextPanel(), wxGetTranslation("Details"));
-    m_notebook->AddPage(CreateRefreshPanel(), wxGetTranslation("Refresh"));
-    m_notebook->AddPage(CreateStoragePanel(), wxGetTranslation("Storage"));
+    m_notebook->AddPage(AtBestSize(CreateTextPanel()), wxGetTranslation("Details"));
+    m_notebook->AddPage(AtBestSize(CreateRefreshPanel()), wxGetTranslation("Refresh"));
+    m_notebook->AddPage(AtBestSize(CreateStoragePanel()), wxGetTranslation("Storage"));
     m_sizer->Add(m_notebook, 1, wxEXPAND | wxALL, 5);
     CreateStatusBar();
 }

@@ -179,9 +179,29 @@ void kxObjectPanel::InitToolBar()
     m_toolBar->Realize();
 }
 
+namespace {
+
+// Repaints a changed field with the rest of the window. The toolkit's own
+// status bar paints at once, and with it every page and tab the panel has
+// just made, before the toolkit has given them their place.
+class PanelStatusBar : public wxStatusBar {
+public:
+    using wxStatusBar::wxStatusBar;
+
+protected:
+    void DoUpdateStatusText(int field) override
+    {
+        wxRect rect;
+        if (GetFieldRect(field, rect))
+            RefreshRect(rect);
+    }
+};
+
+}  // namespace
+
 void kxObjectPanel::CreateStatusBar()
 {
-    m_statusBar = new wxStatusBar(this, wxID_ANY, wxSTB_SIZEGRIP | wxNO_BORDER, "statusBar");
+    m_statusBar = new PanelStatusBar(this, wxID_ANY, wxSTB_SIZEGRIP | wxNO_BORDER, "statusBar");
     m_statusBar->SetFieldsCount(7, kStatusWidths);
     m_sizer->Add(m_statusBar, 0, wxEXPAND, 0);
     if (m_info.status == 1) {

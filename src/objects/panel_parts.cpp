@@ -31,3 +31,9 @@ void ShowName(wxBitmapComboBox* box, const wxString& name, const char* icon, boo
         box->Disable();
 }
 
+wxWindow* AtBestSize(wxWindow* page)
+{
+    page->SetSize(page->GetBestSize());
+    page->Layout();
+    return page;
+}

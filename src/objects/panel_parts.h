@@ -7,6 +7,7 @@
 
 class kxObjectPanel;
 class wxBitmapComboBox;
+class wxWindow;
 
 // Adds "label" and a read-only name box (at least 240 wide) above the
 // panel's pages; returns the box.
@@ -15,3 +16,8 @@ wxBitmapComboBox* AddNameRow(kxObjectPanel* panel, const wxString& label, int la
 // object, whose name is fixed.
 void ShowName(wxBitmapComboBox* box, const wxString& name, const char* icon, bool disable);
 
+// Lays a notebook page out at its own best size and returns it, for
+// AddPage. GTK first places a page's controls where its sizer last put
+// them: laid out at the toolkit's tiny default size, a framed box would get
+// less room than its own frame.
+wxWindow* AtBestSize(wxWindow* page);

@@ -26,6 +26,7 @@
 #include "objects/frame_access.h"
 #include "objects/iot_page.h"
 #include "objects/open_object.h"
+#include "objects/panel_parts.h"
 #include "objects/partition_page.h"
 #include "objects/storage_panel.h"
 #include "objects/table_cluster_page.h"
@@ -274,7 +275,7 @@ void kxTablePanel::CreateStoragePanel()
 void kxTablePanel::AddPage(wxWindow* page, const wxString& title)
 {
     page->Show();
-    m_notebook->AddPage(page, title, false);
+    m_notebook->AddPage(AtBestSize(page), title, false);
 }
 
 void kxTablePanel::FillHeader(const wxString& icon)

@@ -2,6 +2,7 @@
 
 #include <wx/button.h>
 #include <wx/filedlg.h>
+#include <wx/filename.h>
 #include <wx/log.h>
 #include <wx/menu.h>
 #include <wx/sizer.h>
@@ -9,6 +10,7 @@
 #include <wx/textctrl.h>
 
 #include <cstdlib>
+#include <optional>
 
 #include "app/command_table.h"
 #include "app/default_texts.h"
@@ -23,6 +25,7 @@
 #include "objects/object_panel.h"
 #include "support/gui_helpers.h"
 #include "support/temp_dir.h"
+#include "support/toolkit_log.h"
 
 namespace {
 
@@ -73,6 +76,12 @@ protected:
         *m_seen = dialog->GetMessage() + "|" + dialog->GetDirectory() + "|" +
                   dialog->GetFilename();
         dialog->SetPath(m_path);
+        // The chooser finishes what the path set off while it lives, as it
+        // does while a user looks at it: never shown, it would leave that
+        // work to run on its destroyed views. A folder that does not exist
+        // is what no user can choose: the chooser would go elsewhere.
+        if (wxFileName(m_path).DirExists())
+            vz::test::Pump(100);
         return m_answer;
     }
 
@@ -84,6 +93,9 @@ private:
 
 class EditorCommandsTest : public testing::Test {
 protected:
+    // The editor commands must leave the toolkit quiet.
+    std::optional<vz::test::FailOnToolkitComplaints> failOnComplaints{std::in_place};
+
     void SetUp() override
     {
         Options::Initialize();
@@ -162,7 +174,12 @@ TEST_F(EditorCommandsTest, SaveAsAdoptsTheNewPathOnlyAfterTheFileIsWritten)
     const wxString bad = dir.file("missing") + "/bad.sql";
     {
         wxLogNull quiet;
+        // A chooser handed a folder no user could pick leaves work behind
+        // for its views after it is gone.
+        failOnComplaints.reset();
         wxTEST_DIALOG(Command(ID_SAVE_AS), ExpectFile(bad, &seen));
+        vz::test::Pump(100);
+        failOnComplaints.emplace();
     }
     EXPECT_FALSE(wxFileExists(bad));
     EXPECT_EQ(tabs->GetPageText(0), "SQL Editor: Untitled1.sql");

@@ -31,6 +31,7 @@
 #include "objects/synonym_panel.h"
 #include "objects/user_panel.h"
 #include "widgets/multi_button.h"
+#include "support/toolkit_log.h"
 
 using namespace COMMOM;
 
@@ -90,6 +91,9 @@ int RunModal(wxDialog& dialog, std::function<void()> step)
 
 class AccountEditorsTest : public testing::Test {
   protected:
+    // The editors must leave the toolkit quiet.
+    vz::test::FailOnToolkitComplaints failOnComplaints;
+
     void Start(std::unique_ptr<kxConnection> session)
     {
         frame = std::make_unique<wstest::SheetFrame>(config, session.release());

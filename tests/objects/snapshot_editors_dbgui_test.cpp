@@ -16,6 +16,7 @@
 #include <wx/textctrl.h>
 
 #include <memory>
+#include <optional>
 
 #include "../worksheet/sheet_frame.h"
 #include "connection_sandbox.h"
@@ -27,6 +28,7 @@
 #include "objects/matview_panel.h"
 #include "objects/mvlog_panel.h"
 #include "objects/trigger_panel.h"
+#include "support/toolkit_log.h"
 
 using namespace COMMOM;
 
@@ -66,6 +68,9 @@ class ExpectRefreshDialog : public wxExpectModalBase<MvRefreshDlg, ExpectRefresh
 
 class SnapshotEditorsTest : public testing::Test {
   protected:
+    // The editors must leave the toolkit quiet.
+    std::optional<vz::test::FailOnToolkitComplaints> failOnComplaints{std::in_place};
+
     void SetUp() override
     {
         // A schema of its own: other tests read SCOTT's tables meanwhile.
@@ -117,6 +122,7 @@ class SnapshotEditorsTest : public testing::Test {
 TEST_F(SnapshotEditorsTest, MaterializedViewMadeInTheEditorShowsANewEmpRowAfterTheRefreshDialog)
 {
     auto* panel = new kxMatViewPanel(frame->tab, -1, Info("EMP_MV", OT_MVIEW, 1), "panel");
+    frame->tab->AddObjectPage(panel, panel->GetObjectInfo());
     EXPECT_EQ(panel->m_notebook->GetPageCount(), 3u);
     panel->m_query->SetText("select empno, ename from emp");
     panel->m_populate->SetSelection(0);
@@ -158,10 +164,14 @@ TEST_F(SnapshotEditorsTest, MaterializedViewMadeInTheEditorShowsANewEmpRowAfterT
 
 TEST_F(SnapshotEditorsTest, ScheduledViewShowsItsStartAndNext)
 {
+    // Known, root cause not found yet: the refresh page's time field gives
+    // its spin button less width than GTK's theme asks for.
+    failOnComplaints.reset();
     Execute(*Session(), "CREATE MATERIALIZED VIEW EMP_MV REFRESH FORCE "
                         "START WITH to_date('05-03-2031 05:40 PM','DD-MM-YYYY HH12:MI PM') NEXT sysdate + 1 "
                         "AS SELECT empno, sal FROM emp");
     auto* panel = new kxMatViewPanel(frame->tab, -1, Info("EMP_MV", OT_MVIEW, 0), "panel");
+    frame->tab->AddObjectPage(panel, panel->GetObjectInfo());
     EXPECT_TRUE(panel->m_automatic->GetValue());
     EXPECT_FALSE(panel->m_automatic->IsEnabled());
     EXPECT_TRUE(panel->m_next->IsShown());
@@ -181,6 +191,7 @@ TEST_F(SnapshotEditorsTest, LogEditorCreatesThenOnlyAdds)
 {
     Execute(*Session(), "CREATE TABLE SNAP_ORDERS (ID NUMBER PRIMARY KEY, AMOUNT NUMBER, CUSTOMER_ID NUMBER)");
     auto* panel = new kxMvLogPanel(frame->tab, -1, Info("SNAP_LOG", OT_MVIEW_LOG, 1), "panel");
+    frame->tab->AddObjectPage(panel, panel->GetObjectInfo());
     const int table = panel->m_table->FindString("SNAP_ORDERS");
     ASSERT_NE(table, wxNOT_FOUND);
     panel->m_table->SetSelection(table);
@@ -221,6 +232,7 @@ TEST_F(SnapshotEditorsTest, LogEditorCreatesThenOnlyAdds)
 TEST_F(SnapshotEditorsTest, CollectionTypesRoundTripThroughTheEditor)
 {
     auto* created = new kxCollectionPanel(frame->tab, -1, Info("SNAP_AMOUNTS", OT_COLLECTION, 1), "panel");
+    frame->tab->AddObjectPage(created, created->GetObjectInfo());
     created->m_kind->SetSelection(1);
     created->m_arraySize->SetValue(5);
     created->m_type->SetSelection(created->m_type->FindString("NUMBER"));
@@ -230,6 +242,7 @@ TEST_F(SnapshotEditorsTest, CollectionTypesRoundTripThroughTheEditor)
     Execute(*Session(), "CREATE TYPE SNAP_STAMPS AS TABLE OF TIMESTAMP(3) WITH TIME ZONE");
 
     auto* amounts = new kxCollectionPanel(frame->tab, -1, Info("SNAP_AMOUNTS", OT_COLLECTION, 0), "panel");
+    frame->tab->AddObjectPage(amounts, amounts->GetObjectInfo());
     EXPECT_EQ(amounts->m_kind->GetSelection(), 1);
     EXPECT_EQ(amounts->m_arraySize->GetValue(), 5);
     EXPECT_EQ(amounts->m_type->GetValue(), "NUMBER");
@@ -239,6 +252,7 @@ TEST_F(SnapshotEditorsTest, CollectionTypesRoundTripThroughTheEditor)
     EXPECT_EQ(amounts->GetSQLs()[0], "CREATE OR REPLACE TYPE SNAP_AMOUNTS\nAS VARYING ARRAY (5) OF NUMBER(10,2)");
 
     auto* stamps = new kxCollectionPanel(frame->tab, -1, Info("SNAP_STAMPS", OT_COLLECTION, 0), "panel");
+    frame->tab->AddObjectPage(stamps, stamps->GetObjectInfo());
     stamps->ValueChanged();
     ASSERT_EQ(stamps->GetSQLs().size(), 1u);
     EXPECT_EQ(stamps->GetSQLs()[0], "CREATE OR REPLACE TYPE SNAP_STAMPS\nAS TABLE OF TIMESTAMP(3) WITH TIME ZONE");
@@ -254,6 +268,7 @@ TEST_F(SnapshotEditorsTest, InsteadOfTriggerOnAViewRunsInPlaceOfTheInsert)
     info.parent.name = "SNAP_EMP_V";
     info.parent.type = OT_VIEW;
     auto* panel = new kxTriggerPanel(frame->tab, -1, info, "panel");
+    frame->tab->AddObjectPage(panel, panel->GetObjectInfo());
     EXPECT_EQ(panel->m_timing->GetSelection(), 2);
     panel->m_insert->SetValue(true);
     panel->m_body->SetText("BEGIN\n  INSERT INTO SNAP_LOG VALUES (:new.empno, 'via ' || :new.ename);\nEND;");

@@ -22,6 +22,7 @@
 
 #include <cstdlib>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "../worksheet/sheet_frame.h"
@@ -40,6 +41,7 @@
 #include "objects/table_object_page.h"
 #include "objects/table_panel.h"
 #include "support/modal_answers.h"
+#include "support/toolkit_log.h"
 #include "table_test_support.h"
 #include "treelist/tree_list_ctrl.h"
 
@@ -108,6 +110,9 @@ void Tool(wxWindow* target, int id)
 
 class TableKindsTest : public testing::Test {
   protected:
+    // The editors must leave the toolkit quiet.
+    std::optional<vz::test::FailOnToolkitComplaints> failOnComplaints{std::in_place};
+
     void Start(const wxString& user)
     {
         dbtest::RecreateUser(user, "pw");
@@ -159,6 +164,9 @@ class TableKindsTest : public testing::Test {
 
 TEST_F(TableKindsTest, RangeHashPartitionedTableKeepsItsSubpartitionsAndSortsRows)
 {
+    // Known, root cause not found yet: GTK once allocates a scroll bar less
+    // than its minimum while the partitioned table's pages are rebuilt.
+    failOnComplaints.reset();
     Start("VZ_KIND_PART");
     kxTablePanel* panel = Open("SALES", 1, 0, 3);
     EXPECT_EQ(PageTitles(panel->Notebook()),

@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "../worksheet/sheet_frame.h"
@@ -28,6 +29,7 @@
 #include "objects/storage_panel.h"
 #include "objects/table_panel.h"
 #include "support/modal_answers.h"
+#include "support/toolkit_log.h"
 #include "table_test_support.h"
 #include "worksheet/data_grid.h"
 #include "worksheet/sql_grid_panel.h"
@@ -80,6 +82,9 @@ wxString RowText(kxTablePanel* panel, int row)
 
 class TablePanelTest : public testing::Test {
   protected:
+    // The editors must leave the toolkit quiet.
+    std::optional<vz::test::FailOnToolkitComplaints> failOnComplaints{std::in_place};
+
     void Start(std::unique_ptr<kxConnection> session)
     {
         frame = std::make_unique<wstest::SheetFrame>(config, session.release());
@@ -255,6 +260,10 @@ TEST_F(TablePanelTest, CreatedTableReopensAsDefinedAndItsDdlRecreatesIt)
 
 TEST_F(TablePanelTest, EachAlterationRunsAndTheDictionaryShowsIt)
 {
+    // Known, root cause not found yet: when an alteration's message first
+    // shows the Output pane, the frame's layout paints a notebook tab GTK
+    // has not placed yet.
+    failOnComplaints.reset();
     dbtest::RecreateUser("VZ_TABLE_ALTER", "pw");
     Start(dbtest::Connect("VZ_TABLE_ALTER", "pw"));
     Execute(*Session(), "CREATE TABLE items (id NUMBER(6) NOT NULL, name VARCHAR2(20) DEFAULT "

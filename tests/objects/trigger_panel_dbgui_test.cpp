@@ -19,6 +19,7 @@
 #include "metadict/loader.h"
 #include "objects/frame_access.h"
 #include "objects/trigger_panel.h"
+#include "support/toolkit_log.h"
 
 using namespace COMMOM;
 
@@ -40,6 +41,9 @@ const char* const kOwner = "VZ_TRG";
 
 class TriggerPanelTest : public testing::Test {
   protected:
+    // The editors must leave the toolkit quiet.
+    vz::test::FailOnToolkitComplaints failOnComplaints;
+
     void SetUp() override
     {
         // A schema of its own: other tests count and read SCOTT's objects.
@@ -67,7 +71,10 @@ class TriggerPanelTest : public testing::Test {
         info.parent.owner = kOwner;
         info.parent.name = "TRG_EMP";
         info.parent.type = OT_TABLE;
-        return new kxTriggerPanel(frame->tab, -1, info, "panel");
+        // Shown as the program shows it: a page of the session's tab.
+        auto* panel = new kxTriggerPanel(frame->tab, -1, info, "panel");
+        frame->tab->AddObjectPage(panel, info);
+        return panel;
     }
     wxString CommOf(int empno)
     {

@@ -195,20 +195,43 @@ LANGUAGE sql AS $$ SELECT nullif("SYS".plsql$state_get('dbms_debug.' || k), '') 
 CREATE OR REPLACE FUNCTION vz_debug.put(k text, v text) RETURNS void
 LANGUAGE sql AS $$ SELECT "SYS".plsql$state_set('dbms_debug.' || k, coalesce(v, '')) $$;
 
+-- Runs on the proxy connection: a proxy call with the signals that the
+-- server sends to any backend held back (pldebugger's proxy takes any
+-- interruption of its reading the target for a broken connection). Without
+-- the module the call runs as it is.
+DO $$
+DECLARE
+  lib text := coalesce(current_setting('sandbox.translate_lib', true), '');
+BEGIN
+  IF lib <> '' THEN
+    EXECUTE format('CREATE OR REPLACE FUNCTION vz_debug.quiet(q text) RETURNS text '
+                   'LANGUAGE c STRICT VOLATILE AS %L, %L', lib, 'ora_quiet_call');
+  ELSE
+    CREATE OR REPLACE FUNCTION vz_debug.quiet(q text) RETURNS text LANGUAGE plpgsql VOLATILE AS $f$
+    DECLARE
+      r text;
+    BEGIN
+      EXECUTE q INTO r;
+      RETURN r;
+    END $f$;
+  END IF;
+END $$;
+REVOKE ALL ON FUNCTION vz_debug.quiet(text) FROM PUBLIC;
+
 -- A proxy call that answers at once: its one value as text.
 CREATE OR REPLACE FUNCTION vz_debug.px(q text) RETURNS text
 LANGUAGE plpgsql SET search_path = pg_catalog AS $$
 DECLARE
   r text;
 BEGIN
-  SELECT x INTO r FROM vz_loopback.dblink('vz_dbms_debug', q) AS t(x text);
+  SELECT x INTO r FROM vz_loopback.dblink('vz_dbms_debug', format('SELECT vz_debug.quiet(%L)', q)) AS t(x text);
   RETURN r;
 END $$;
 
 CREATE OR REPLACE FUNCTION vz_debug.send(q text, kind text) RETURNS void
 LANGUAGE plpgsql SET search_path = pg_catalog AS $$
 BEGIN
-  PERFORM vz_loopback.dblink_send_query('vz_dbms_debug', q);
+  PERFORM vz_loopback.dblink_send_query('vz_dbms_debug', format('SELECT vz_debug.quiet(%L)', q));
   PERFORM vz_debug.put('pending', kind);
 END $$;
 
@@ -529,10 +552,9 @@ BEGIN
   IF 'vz_dbms_debug' = ANY (coalesce(vz_loopback.dblink_get_connections(), '{}')) THEN
     CALL "SYS"."DBMS_DEBUG.DETACH_SESSION"();
   END IF;
-  -- pldebugger's proxy waits for the target in select(), which any signal
-  -- ends with an error: the session's statistics timer (armed while table
-  -- counts wait to be sent) would break a wait within a second of a call.
-  -- The proxy counts nothing, so the timer is never armed.
+  -- The proxy counts nothing: the session's statistics timer (armed while
+  -- table counts wait to be sent) is never armed, which matters where the
+  -- module that holds back signals around proxy calls is missing.
   PERFORM vz_loopback.dblink_connect('vz_dbms_debug',
     format('host=%s port=%s dbname=%s user=%s application_name=vz_dbms_debug options=-ctrack_counts=off',
            split_part(current_setting('unix_socket_directories'), ',', 1), current_setting('port'),

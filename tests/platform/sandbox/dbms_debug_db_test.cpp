@@ -3,15 +3,22 @@
 // session attaches, stops it at the start, steps, reads and changes values,
 // hits breakpoints and sees the end of the run.
 #include <gtest/gtest.h>
+#include <libpq-fe.h>
+#include <signal.h>
 
+#include <atomic>
 #include <chrono>
+#include <cstdlib>
+#include <cstdio>
 #include <future>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "ocilib/text.h"
 #include "plsql_client.h"
+#include "sandbox/endpoint.h"
 #include "sandbox/test_access.h"
 
 namespace {
@@ -185,6 +192,27 @@ protected:
             std::to_string(line) + ", b, 0, 1); DBMS_OUTPUT.PUT_LINE(ret || ' ' || b); END;");
     }
 
+    // The server processes of the debug sessions' proxies, as a DBA sees
+    // them.
+    static std::set<pid_t> ProxyProcesses()
+    {
+        std::set<pid_t> pids;
+        sandbox::SessionState state;
+        sandbox::OracleError err;
+        PGconn* conn = sandbox::Connect(sandbox::test::ConnectString(), "SYSTEM", sandbox::test::SystemPassword(),
+                                        sandbox::LoginMode::Normal, state, err);
+        EXPECT_NE(conn, nullptr) << err.message;
+        if (!conn)
+            return pids;
+        PGresult* r = PQexec(conn, "SELECT pid FROM pg_catalog.pg_stat_activity WHERE application_name = 'vz_dbms_debug'");
+        EXPECT_EQ(PQresultStatus(r), PGRES_TUPLES_OK) << PQerrorMessage(conn);
+        for (int i = 0; i < PQntuples(r); ++i)
+            pids.insert(static_cast<pid_t>(std::atoi(PQgetvalue(r, i, 0))));
+        PQclear(r);
+        PQfinish(conn);
+        return pids;
+    }
+
     static inline Client* owner_ = nullptr;
     Session target_, debug_;
     std::string id_;
@@ -343,6 +371,59 @@ TEST_F(DbmsDebug, DetachWhileStoppedLetsTheTargetRunToItsEnd)
     // Nothing of the debugger waits on: the target runs on undisturbed.
     EXPECT_EQ(target_.Run("BEGIN runner.go(3); END;"), "");
     EXPECT_EQ(target_.Output(), "v=108");
+}
+
+// While the target runs on to its next stop, the debug session's proxy
+// waits for it. Other sessions' DDL makes the server signal backends that
+// lag behind its cache invalidations, and timers and configuration reloads
+// signal backends too: the wait outlasts them all and still sees the
+// breakpoint, then the end of the run.
+TEST_F(DbmsDebug, AWaitForTheNextStopOutlastsOtherSessionsDdlAndTheServersSignals)
+{
+    Session ddl(false);
+    // The proxies that exist without this session attached are others'.
+    ASSERT_EQ(debug_.Run("BEGIN SYS.DBMS_DEBUG.DETACH_SESSION; END;"), "");
+    const std::set<pid_t> others = ProxyProcesses();
+    ASSERT_EQ(debug_.RunBound("BEGIN SYS.DBMS_DEBUG.ATTACH_SESSION(:sess); END;", nullptr, 0, L":sess", id_), "");
+    std::vector<pid_t> proxy;
+    for (pid_t pid : ProxyProcesses())
+        if (!others.count(pid))
+            proxy.push_back(pid);
+    ASSERT_EQ(proxy.size(), 1u) << "this debug session's proxy";
+    EXPECT_EQ(Breakpoint("CALC", 5), "0 1");
+    Start("BEGIN DBMS_LOCK.SLEEP(4); runner.go(1); END;");
+    EXPECT_EQ(Sync(), "0 2");
+    std::atomic<bool> waiting{true};
+    auto churn = std::async(std::launch::async, [&] {
+        int rounds = 0;
+        for (; waiting; ++rounds) {
+            EXPECT_EQ(ddl.Run("CREATE TABLE churn (n NUMBER PRIMARY KEY, s VARCHAR2(10))"), "");
+            EXPECT_EQ(ddl.Run("DROP TABLE churn PURGE"), "");
+        }
+        return rounds;
+    });
+    // Signals as the server sends them: a catch-up or other notice
+    // (SIGUSR1), a timer (SIGALRM), a configuration reload (SIGHUP).
+    // Sending them needs the right to signal the server's processes.
+    auto noise = std::async(std::launch::async, [&] {
+        int sent = 0;
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        for (int round = 0; waiting && round < 20; ++round) {
+            for (int sig : {SIGUSR1, SIGALRM, SIGHUP})
+                sent += kill(proxy[0], sig) == 0;
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        }
+        return sent;
+    });
+    EXPECT_EQ(Continue(0), "0 3 " + kOwner + ".CALC 5 1");
+    waiting = false;
+    EXPECT_GT(churn.get(), 10) << "DDL ran while the debug session waited";
+    if (noise.get() == 0)
+        std::printf("no right to signal the server's processes: only other sessions' DDL was checked\n");
+    EXPECT_EQ(Value("n"), "0 2");
+    EXPECT_EQ(Continue(0), "0 25 . 0 0");
+    ASSERT_EQ(run_.wait_for(std::chrono::seconds(20)), std::future_status::ready);
+    EXPECT_EQ(run_.get(), "v=104");
 }
 
 // The debugger reads the target's DBMS_OUTPUT lines through EXECUTE while the
