@@ -646,6 +646,10 @@ public:
         // reports it alone.
         if (context && *context && e.code != 4098)
             e.message += sandbox::plsql::ErrorStack(context, PQuser(conn_) ? PQuser(conn_) : "");
+        // The errors it was raised over stand below its own lines.
+        const char* detail = res ? PQresultErrorField(res, PG_DIAG_MESSAGE_DETAIL) : nullptr;
+        if (detail && e.code >= 20000 && e.code <= 20999)
+            e.message += sandbox::plsql::KeptErrors(e.message, detail);
         return e;
     }
 

@@ -1678,6 +1678,7 @@ int BodyTranslator::Statement(int i, Out& o)
     bool guarded = Guarded(i);
     bool twin = !guarded && !in_run_ && CallerHandles() && Guardable(i);
     unit_call_.clear();
+    call_vars_.clear();
     int start = i;
     i = StatementText(i, o);
     bool declarations = !guarded && GuardsDeclarations(start, i, o.s.substr(at));
@@ -1686,12 +1687,14 @@ int BodyTranslator::Statement(int i, Out& o)
     o.s.insert(at, hoisted_);
     if (guarded || declarations) {
         // A labelled block keeps its label inside its guard.
-        o.s.insert(declarations ? GuardStart(o.s, at) : at, "BEGIN " + (guarded ? ArmCall() : std::string()));
+        o.s.insert(declarations ? GuardStart(o.s, at) : at,
+                   guarded ? SaveCallVariables() + "BEGIN " + ArmCall() : std::string("BEGIN "));
         o.Put((guarded ? AfterCall() : std::string()) + GuardCatch());
     } else if (twin) {
         ArmedTwin(o, at);
     }
     unit_call_.clear();
+    call_vars_.clear();
     hoisted_ = std::move(outer);
     hoisted_at_ = std::move(outer_at);
     return i;
@@ -2725,8 +2728,15 @@ int BodyTranslator::RaiseStatement(int i, Out& o)
         if (args.size() < 2)
             Fail(close, "\n\n   ,");
         std::string num = Expr(args[0].first, args[0].second), msg = Expr(args[1].first, args[1].second);
+        // keep_errors: in a handler, the handled error's stack stays below
+        // the new error (its detail carries it to the client and to
+        // FORMAT_ERROR_STACK).
+        std::string kept;
+        if (args.size() > 2 && !handling_ids_.empty() && handling_ids_.back())
+            kept = ", DETAIL = \"SYS\".plsql$kept_errors(" + Expr(args[2].first, args[2].second) +
+                   ", \"SQLERRM$\", \"E$" + std::to_string(handling_ids_.back()) + "\"[3])";
         o.Put("RAISE EXCEPTION USING ERRCODE = 'P0001', MESSAGE = \"SYS\".\"PLSQL$APPLICATION_ERROR\"(" + num + ", " +
-              msg + ");");
+              msg + ")" + kept + ";");
         return Next(semi);
     }
     int j = Next(i);
@@ -3131,8 +3141,14 @@ int BodyTranslator::AssignOrCall(int i, Out& o)
         int parens = 0;
         for (int c : cs)
             parens += t_[c].k == K::LParen;
-        if (parens <= 1)
+        if (parens <= 1) {
             unit_call_ = call.substr(0, call.find('('));
+            for (int c : cs)
+                if (t_[c].k == K::LParen) {
+                    NoteCallVariables(c, Match(t_, c));
+                    break;
+                }
+        }
         if (local || own) {
             o.Put("CALL " + call + ";");
         } else {

@@ -487,6 +487,12 @@ private:
     // the unit runs as it always did.
     bool caller_handles_ = false;  // the routine being translated can be armed
     std::string unit_call_;        // the statement just translated calls this unit (its quoted name)
+    // The caller's variables that statement hands to the unit, with their
+    // server types: a failed call must leave them as they were.
+    std::vector<std::pair<std::string, std::string>> call_vars_;
+    void NoteCallVariables(int open, int close);
+    // "DECLARE <copies of call_vars_> " before the guard's BEGIN, or "".
+    std::string SaveCallVariables() const;
     bool CallerHandles() const { return caller_handles_ && !autonomous_; }
     // The tokens from..to hold work that a caller's handler must keep.
     bool DoesWork(int from, int to) const;

@@ -235,6 +235,47 @@ std::string BodyTranslator::NotHandledHere() const
            Pend('X');
 }
 
+void BodyTranslator::NoteCallVariables(int open, int close)
+{
+    // Oracle copies OUT and IN OUT parameters back only when the unit
+    // completes; the server's CALL assigns them even when the unit returns
+    // with a pending error. Every variable handed over gets back its value
+    // when the call fails (an IN argument keeps it anyway).
+    for (auto [b, e] : tok::SplitCommas(t_, open + 1, close)) {
+        std::vector<int> a = tok::SigIndexes(t_, b, e);
+        if (a.size() >= 3 && t_[a[1]].k == tok::K::Op && t_[a[1]].text == "=>")
+            a.erase(a.begin(), a.begin() + 2);
+        // A variable, or a field of one (the whole record is copied).
+        if (a.empty() || (t_[a[0]].k != tok::K::Ident && t_[a[0]].k != tok::K::QIdent) ||
+            (a.size() > 1 && t_[a[1]].k != tok::K::Dot))
+            continue;
+        std::string name = NameOf(t_[a[0]]);
+        bool seen = false;
+        for (const auto& v : call_vars_)
+            seen = seen || v.first == tok::QuotedName(name);
+        if (seen)
+            continue;
+        for (auto it = scopes_.rbegin(); it != scopes_.rend(); ++it) {
+            auto v = it->vars.find(name);
+            if (v == it->vars.end())
+                continue;
+            if (!v->second.empty() && !it->in_params.count(name))
+                call_vars_.emplace_back(tok::QuotedName(name), v->second);
+            break;
+        }
+    }
+}
+
+std::string BodyTranslator::SaveCallVariables() const
+{
+    if (TargetName(unit_call_).empty() || call_vars_.empty())
+        return "";
+    std::string d = "DECLARE ";
+    for (size_t k = 0; k < call_vars_.size(); ++k)
+        d += "\"K$" + std::to_string(k + 1) + "\" " + call_vars_[k].second + " := " + call_vars_[k].first + "; ";
+    return d;
+}
+
 std::string BodyTranslator::ArmCall() const
 {
     std::string unit = TargetName(unit_call_);
@@ -265,11 +306,14 @@ std::string BodyTranslator::AfterCall() const
     if (!target) // only handlers further up take it: it goes on to them as it is
         return test + "RETURN" + std::string(in_function_ && !out_function_ ? " NULL" : "") +
                "; END IF;";
+    std::string restore;
+    for (size_t k = 0; k < call_vars_.size(); ++k)
+        restore += call_vars_[k].first + " := \"K$" + std::to_string(k + 1) + "\"; ";
     std::string not_taken =
         CallerHandles()
             ? Pend('X')
             : "RAISE EXCEPTION USING ERRCODE = \"X$S\", MESSAGE = \"X$M\", DETAIL = \"X$D\";";
-    return test +
+    return test + restore +
            "SELECT p[1], p[2], p[3], p[4], p[5], p[6], p[7], p[8] INTO \"X$S\", \"X$M\", \"X$D\", "
            "\"X$SC\", "
            "\"X$T\", \"X$C\", \"X$N\", \"X$X\" FROM \"SYS\".plsql$take_pending() p; \"W$\" := "
@@ -295,7 +339,8 @@ void BodyTranslator::ArmedTwin(Out& o, size_t at) const
     // The compile's check reads the plain form; the same findings twice
     // would be listed twice.
     o.s.replace(at, std::string::npos,
-                "IF \"G$\" IS NOT NULL THEN BEGIN PERFORM plpgsql_check_pragma('disable:check'); " +
+                "IF \"G$\" IS NOT NULL THEN " + SaveCallVariables() +
+                    "BEGIN PERFORM plpgsql_check_pragma('disable:check'); " +
                     ArmCall() + flat + AfterCall() + ArmedCatch() + " ELSE " + text + " END IF;");
 }
 

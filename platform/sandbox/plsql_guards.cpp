@@ -157,7 +157,7 @@ std::string BodyTranslator::HandledDispatch(int id) const
     std::string e = Saved(id);
     return " END; IF \"W$\" = " + std::to_string(id) + " THEN \"W$\" := 0; " + e +
            " := ARRAY[\"X$S\", \"X$M\", \"X$D\", \"X$SC\", \"X$T\", \"X$C\", \"X$N\"]; "
-           "PERFORM \"SYS\".plsql$remember_error(\"X$M\", \"X$X\"); \"SQLCODE$\" := "
+           "PERFORM \"SYS\".plsql$remember_error(\"X$M\", \"X$X\", \"X$D\"); \"SQLCODE$\" := "
            "\"SYS\".\"PLSQL$SQLCODE\"(" + e + "[1], " + e + "[2], \"X$X\"); \"SQLERRM$\" := \"SYS\".\"PLSQL$SQLERRM\"(" +
            e + "[1], " + e + "[2], \"X$X\");";
 }

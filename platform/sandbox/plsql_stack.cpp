@@ -1,5 +1,6 @@
 #include "sandbox/plsql_stack.h"
 
+#include <cctype>
 #include <cstdlib>
 #include <sstream>
 #include <string>
@@ -128,6 +129,18 @@ std::string ErrorStack(const std::string& context, const std::string& user)
             out += "\nORA-04088: error during execution of trigger '" + schema + "." + unit + "'";
     }
     return out;
+}
+
+std::string KeptErrors(const std::string& message, const std::string& detail)
+{
+    // Only RAISE_APPLICATION_ERROR's errors (ORA-20000 .. ORA-20999) keep any.
+    bool application = message.size() > 10 && message.compare(0, 6, "ORA-20") == 0 &&
+                       std::isdigit(static_cast<unsigned char>(message[6])) &&
+                       std::isdigit(static_cast<unsigned char>(message[7])) &&
+                       std::isdigit(static_cast<unsigned char>(message[8])) && message[9] == ':';
+    if (!application || detail.compare(0, 4, "ORA-") != 0)
+        return "";
+    return "\n" + detail;
 }
 
 }  // namespace sandbox::plsql

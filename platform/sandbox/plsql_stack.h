@@ -11,6 +11,10 @@ namespace sandbox::plsql {
 // without a schema.
 std::string ErrorStack(const std::string& context, const std::string& user);
 
+// "\nORA-..." lines an application error raised with keep_errors carries
+// in its detail (the errors it was raised over), or "".
+std::string KeptErrors(const std::string& message, const std::string& detail);
+
 // One "PL/pgSQL function ... line N at STATEMENT" line of a server context.
 struct ContextFrame {
     std::string schema, name;

@@ -90,6 +90,21 @@ BEGIN
   PERFORM set_config('vz_plsql.error_backtrace', "SYS".plsql$format_backtrace(p_context, outer_frames), false);
 END $$;
 
+-- The same for an error that may have kept earlier ones (keep_errors):
+-- FORMAT_ERROR_STACK lists them below it.
+CREATE OR REPLACE FUNCTION "SYS".plsql$remember_error(p_message text, p_context text, p_detail text) RETURNS void
+LANGUAGE plpgsql SET search_path = pg_catalog AS $$
+DECLARE
+  here text;
+BEGIN
+  -- Not through the other one: its frame count would see this one too.
+  GET DIAGNOSTICS here = PG_CONTEXT;
+  PERFORM set_config('vz_plsql.error_stack', coalesce(p_message, '') || chr(10) ||
+                     coalesce("SYS".plsql$kept_of(p_message, p_detail) || chr(10), ''), false);
+  PERFORM set_config('vz_plsql.error_backtrace', "SYS".plsql$format_backtrace(p_context,
+                     (SELECT count(*) FROM "SYS".plsql$frames(here))::int - 2), false);
+END $$;
+
 CREATE OR REPLACE FUNCTION dbms_utility.format_error_backtrace() RETURNS text
 LANGUAGE sql STABLE AS $$ SELECT nullif(current_setting('vz_plsql.error_backtrace', true), '') $$;
 
@@ -116,8 +131,9 @@ END $$;
 ALTER FUNCTION "SYS".plsql$frames(text) OWNER TO "SYS";
 ALTER FUNCTION "SYS".plsql$format_backtrace(text, int) OWNER TO "SYS";
 ALTER FUNCTION "SYS".plsql$remember_error(text, text) OWNER TO "SYS";
+ALTER FUNCTION "SYS".plsql$remember_error(text, text, text) OWNER TO "SYS";
 ALTER FUNCTION dbms_utility.format_error_backtrace() OWNER TO "SYS";
 ALTER FUNCTION dbms_utility.format_error_stack() OWNER TO "SYS";
 GRANT EXECUTE ON FUNCTION dbms_utility.format_error_backtrace(), dbms_utility.format_error_stack(),
-  dbms_utility.format_call_stack(), "SYS".plsql$format_backtrace(text, int), "SYS".plsql$remember_error(text, text)
-  TO PUBLIC;
+  dbms_utility.format_call_stack(), "SYS".plsql$format_backtrace(text, int), "SYS".plsql$remember_error(text, text),
+  "SYS".plsql$remember_error(text, text, text) TO PUBLIC;

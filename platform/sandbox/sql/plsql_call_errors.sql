@@ -4,6 +4,14 @@
 -- column, constraint, context) and returns; the caller's guard takes it.
 SET ROLE "SYS";
 
+-- What an error kept of earlier errors: the detail of an application error
+-- raised with keep_errors, or NULL.
+CREATE OR REPLACE FUNCTION "SYS".plsql$kept_of(message text, detail text) RETURNS text
+LANGUAGE sql IMMUTABLE SET search_path = pg_catalog AS $$
+  SELECT CASE WHEN message ~ '^ORA-20[0-9]{3}: ' AND detail LIKE 'ORA-%' THEN detail END
+$$;
+GRANT EXECUTE ON FUNCTION "SYS".plsql$kept_of(text, text) TO PUBLIC;
+
 CREATE OR REPLACE FUNCTION "SYS".plsql$take_pending() RETURNS text[]
 LANGUAGE plpgsql VOLATILE SET search_path = pg_catalog AS $$
 DECLARE
@@ -13,5 +21,18 @@ BEGIN
   RETURN nullif(pending, '')::text[];
 END $$;
 GRANT EXECUTE ON FUNCTION "SYS".plsql$take_pending() TO PUBLIC;
+
+-- RAISE_APPLICATION_ERROR(n, message, TRUE) in a handler: the stack the new
+-- error keeps below its own lines (the handled error, its ORA-06512 lines
+-- and what that error kept in turn); '' when it keeps nothing (a RAISE
+-- option may not be NULL). The text travels as the error's detail.
+CREATE OR REPLACE FUNCTION "SYS".plsql$kept_errors(keep boolean, handled text, handled_detail text) RETURNS text
+LANGUAGE sql STABLE SET search_path = pg_catalog AS $$
+  SELECT CASE WHEN keep THEN rtrim(coalesce(handled, '') || chr(10) ||
+                                   coalesce(current_setting('vz_plsql.error_backtrace', true), '') ||
+                                   coalesce("SYS".plsql$kept_of(handled, handled_detail), ''), chr(10))
+              ELSE '' END
+$$;
+GRANT EXECUTE ON FUNCTION "SYS".plsql$kept_errors(boolean, text, text) TO PUBLIC;
 
 RESET ROLE;

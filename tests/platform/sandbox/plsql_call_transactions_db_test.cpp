@@ -50,6 +50,37 @@ class CallTransactions : public testing::Test {
                  "  INSERT INTO w VALUES (p_n + 300);\n"
                  "  RAISE;\n"
                  "END;",
+                 // Assigns its OUT and IN OUT parameters, then fails.
+                 "CREATE OR REPLACE PROCEDURE sets_then_fails(p_out OUT NUMBER, p_io IN OUT NUMBER) IS\n"
+                 "BEGIN\n"
+                 "  p_out := 5;\n"
+                 "  p_io := 6;\n"
+                 "  INSERT INTO w VALUES (9);\n"
+                 "  RAISE NO_DATA_FOUND;\n"
+                 "END;",
+                 "CREATE OR REPLACE PROCEDURE computes_then_fails(p_out OUT NUMBER, p_io IN OUT NUMBER) IS\n"
+                 "BEGIN\n"
+                 "  p_out := 5;\n"
+                 "  p_io := p_io + 10;\n"
+                 "  RAISE NO_DATA_FOUND;\n"
+                 "END;",
+                 "CREATE OR REPLACE PROCEDURE hands_on(p_out OUT NUMBER, p_io IN OUT NUMBER) IS\n"
+                 "BEGIN\n"
+                 "  INSERT INTO w VALUES (13);\n"
+                 "  sets_then_fails(p_out, p_io);\n"
+                 "END;",
+                 "CREATE OR REPLACE FUNCTION out_then_fails(p_out OUT NUMBER) RETURN NUMBER IS\n"
+                 "BEGIN\n"
+                 "  p_out := 5;\n"
+                 "  RAISE NO_DATA_FOUND;\n"
+                 "END;",
+                 // Wraps the error of the unit it calls.
+                 "CREATE OR REPLACE PROCEDURE wraps(p_keep BOOLEAN) IS\n"
+                 "BEGIN\n"
+                 "  fails_second(1);\n"
+                 "EXCEPTION WHEN ZERO_DIVIDE THEN\n"
+                 "  RAISE_APPLICATION_ERROR(-20002, 'wrapped', p_keep);\n"
+                 "END;",
                  "CREATE OR REPLACE PACKAGE store IS\n"
                  "  PROCEDURE put(p_n NUMBER);\n"
                  "END;",
@@ -190,6 +221,103 @@ TEST_F(CallTransactions, AnErrorNoHandlerTakesUndoesTheWholeCall)
                       ".MIDDLE\", line 4\nORA-06512: at line 2");
         EXPECT_EQ(Rows(), "");
     }
+}
+
+TEST_F(CallTransactions, AFailedCallLeavesTheCallersVariablesAsTheyWere)
+{
+    // OUT and IN OUT parameters are copied back only when the unit completes.
+    struct Case {
+        const char* block;
+        const char* output;
+        const char* rows;
+    };
+    const Case cases[] = {
+        // A unit that does work (the caller's handler keeps it).
+        {"DECLARE\n  v NUMBER := 1;\n  u NUMBER := 2;\nBEGIN\n  sets_then_fails(v, u);\n"
+         "EXCEPTION WHEN NO_DATA_FOUND THEN\n  DBMS_OUTPUT.PUT_LINE(v || ' ' || u);\nEND;",
+         "1 2", "9"},
+        // Named notation.
+        {"DECLARE\n  v NUMBER := 1;\n  u NUMBER := 2;\nBEGIN\n  sets_then_fails(p_io => u, p_out => v);\n"
+         "EXCEPTION WHEN OTHERS THEN\n  DBMS_OUTPUT.PUT_LINE(v || ' ' || u);\nEND;",
+         "1 2", "9"},
+        // Through a unit that hands its own parameters on.
+        {"DECLARE\n  v NUMBER := 1;\n  u NUMBER := 2;\nBEGIN\n  hands_on(v, u);\n"
+         "EXCEPTION WHEN NO_DATA_FOUND THEN\n  DBMS_OUTPUT.PUT_LINE(v || ' ' || u);\nEND;",
+         "1 2", "9|13"},
+        // Inside a unit: its own handler sees its variables unchanged.
+        {"DECLARE\n  PROCEDURE inner_block IS\n    v NUMBER := 1;\n    u NUMBER := 2;\n  BEGIN\n"
+         "    INSERT INTO w VALUES (14);\n    BEGIN\n      sets_then_fails(v, u);\n"
+         "    EXCEPTION WHEN NO_DATA_FOUND THEN\n      DBMS_OUTPUT.PUT_LINE(v || ' ' || u);\n    END;\n"
+         "  END;\nBEGIN\n  inner_block;\nEXCEPTION WHEN OTHERS THEN\n  DBMS_OUTPUT.PUT_LINE('outer');\nEND;",
+         "1 2", "9|14"},
+        // A record's fields.
+        {"DECLARE\n  TYPE pair IS RECORD (a NUMBER, b NUMBER);\n  r pair;\nBEGIN\n  r.a := 1;\n  r.b := 2;\n"
+         "  sets_then_fails(r.a, p_io => r.b);\nEXCEPTION WHEN NO_DATA_FOUND THEN\n"
+         "  DBMS_OUTPUT.PUT_LINE(r.a || ' ' || r.b);\nEND;",
+         "1 2", "9"},
+        // A unit that only computes.
+        {"DECLARE\n  v NUMBER := 1;\n  u NUMBER := 2;\nBEGIN\n  computes_then_fails(v, u);\n"
+         "EXCEPTION WHEN NO_DATA_FOUND THEN\n  DBMS_OUTPUT.PUT_LINE(v || ' ' || u);\nEND;",
+         "1 2", ""},
+        // A function with an OUT parameter: neither it nor the result is assigned.
+        {"DECLARE\n  v NUMBER := 1;\n  r NUMBER := 0;\nBEGIN\n  r := out_then_fails(v);\n"
+         "EXCEPTION WHEN NO_DATA_FOUND THEN\n  DBMS_OUTPUT.PUT_LINE(v || ' ' || r);\nEND;",
+         "1 0", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.block);
+        EXPECT_EQ(client_->Run(c.block), "");
+        EXPECT_EQ(client_->Output(), c.output);
+        EXPECT_EQ(Rows(), c.rows);
+        EXPECT_EQ(client_->Run("ROLLBACK"), "");
+    }
+}
+
+TEST_F(CallTransactions, RaiseApplicationErrorKeepsTheStackOnlyWhenAsked)
+{
+    // keep_errors TRUE puts the new error on top of the handled one (with
+    // its ORA-06512 lines); FALSE, the default, replaces the stack.
+    const std::string unit = std::string("\"") + kUser;
+    struct Case {
+        const char* block;
+        std::string error;
+    };
+    const Case cases[] = {
+        {"BEGIN\n  RAISE NO_DATA_FOUND;\nEXCEPTION WHEN OTHERS THEN\n"
+         "  RAISE_APPLICATION_ERROR(-20001, 'wrapped', TRUE);\nEND;",
+         "ORA-20001: wrapped\nORA-06512: at line 4\nORA-01403: no data found\nORA-06512: at line 2"},
+        {"BEGIN\n  RAISE NO_DATA_FOUND;\nEXCEPTION WHEN OTHERS THEN\n"
+         "  RAISE_APPLICATION_ERROR(-20001, 'wrapped', FALSE);\nEND;",
+         "ORA-20001: wrapped\nORA-06512: at line 4"},
+        {"BEGIN\n  RAISE NO_DATA_FOUND;\nEXCEPTION WHEN OTHERS THEN\n"
+         "  RAISE_APPLICATION_ERROR(-20001, 'wrapped');\nEND;",
+         "ORA-20001: wrapped\nORA-06512: at line 4"},
+        {"BEGIN\n  wraps(TRUE);\nEND;",
+         "ORA-20002: wrapped\nORA-06512: at " + unit + ".WRAPS\", line 5\nORA-06512: at line 2\n"
+         "ORA-01476: divisor is equal to zero\nORA-06512: at " + unit + ".FAILS_SECOND\", line 4\n"
+         "ORA-06512: at " + unit + ".WRAPS\", line 3"},
+        {"BEGIN\n  wraps(FALSE);\nEND;",
+         "ORA-20002: wrapped\nORA-06512: at " + unit + ".WRAPS\", line 5\nORA-06512: at line 2"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.block);
+        EXPECT_EQ(client_->Run(c.block), c.error);
+    }
+    // A handler further out: SQLERRM is the new error alone,
+    // FORMAT_ERROR_STACK lists the kept one below it.
+    for (bool keep : {true, false}) {
+        EXPECT_EQ(client_->Run(std::string("BEGIN\n  BEGIN\n    RAISE NO_DATA_FOUND;\n  EXCEPTION WHEN OTHERS THEN\n"
+                                           "    RAISE_APPLICATION_ERROR(-20001, 'wrapped', ") +
+                               (keep ? "TRUE" : "FALSE") +
+                               ");\n  END;\nEXCEPTION WHEN OTHERS THEN\n  DBMS_OUTPUT.PUT_LINE(SQLERRM);\n"
+                               "  DBMS_OUTPUT.PUT_LINE(DBMS_UTILITY.FORMAT_ERROR_STACK);\nEND;"),
+                  "");
+        std::string out = client_->Output();
+        SCOPED_TRACE(out);
+        EXPECT_EQ(out.rfind("ORA-20001: wrapped|ORA-20001: wrapped", 0), 0u);  // lines joined by |
+        EXPECT_EQ(out.find("ORA-01403: no data found") != std::string::npos, keep);
+    }
+    EXPECT_EQ(client_->Run("ROLLBACK"), "");
 }
 
 } // namespace
