@@ -61,6 +61,16 @@ std::string Quote(const std::string& s) { return SqlLiteral(s); }
 // which would cut a CHAR parameter's or default's value to one character.
 std::string CastType(const std::string& type) { return type == "char" ? "bpchar" : type; }
 
+// A value given to a DATE: text is read in NLS_DATE_FORMAT with RR years
+// (the server's date input would read '15-MAR-65' as 2065); other types are
+// cast as before.
+std::string ToTyped(const std::string& value, const std::string& type)
+{
+    if (type == "oracle.date")
+        return "\"SYS\".ora_as_date(" + value + ")";
+    return "(" + value + ")::" + type;
+}
+
 // A type without its length or precision, as polymorphic helpers and
 // defaults take it.
 std::string BaseTypeOf(const std::string& type)
@@ -761,11 +771,12 @@ Toks BodyTranslator::Prepare(int b, int e, bool sql)
                             x.push_back(Raw(", "));
                         bool cast = !named && types != it->params.end() && a < types->second.size() &&
                                     !types->second[a].empty();
+                        bool as_date = cast && types->second[a] == "oracle.date";
                         if (cast)
-                            x.push_back(Raw("("));
+                            x.push_back(Raw(as_date ? "\"SYS\".ora_as_date(" : "("));
                         x.insert(x.end(), arg.begin(), arg.end());
                         if (cast)
-                            x.push_back(Raw(")::" + CastType(types->second[a])));
+                            x.push_back(Raw(as_date ? ")" : ")::" + CastType(types->second[a])));
                     }
                     x.push_back(Raw((args.empty() && !passed.empty() ? passed.substr(2) : passed) + ")"));
                     i = close;
@@ -1425,8 +1436,8 @@ int BodyTranslator::Declaration(int i, Out& o, bool package_level)
             own_.limits[name] = sc.limits.at(name);
         // Package state lives in the session: the initialiser sets it.
         if (init >= 0)
-            o.Put("PERFORM " + MemberName(ctx_.owner, ctx_.package, name + "$SET") + "((" + Expr(init, semi) +
-                  ")::" + BaseTypeOf(type) + ");");
+            o.Put("PERFORM " + MemberName(ctx_.owner, ctx_.package, name + "$SET") + "(" +
+                  ToTyped(Expr(init, semi), BaseTypeOf(type)) + ");");
         else if (!elem.empty())
             o.Put("PERFORM " + MemberName(ctx_.owner, ctx_.package, name + "$SET") + "(" + empty + "::" + type + ");");
         else if (compound_)
@@ -1451,7 +1462,7 @@ int BodyTranslator::Declaration(int i, Out& o, bool package_level)
             break;
         }
     if (init >= 0)
-        text += " := " + Expr(init, semi);
+        text += " := " + (BaseTypeOf(type) == "oracle.date" ? ToTyped(Expr(init, semi), "oracle.date") : Expr(init, semi));
     else if (!key.empty())
         text += " := " + empty;
     else if (!record_default.empty())
@@ -3037,7 +3048,7 @@ int BodyTranslator::AssignOrCall(int i, Out& o)
             std::string value = Expr(Next(assign), semi);
             if (!ps || !ps->variables.count(var))
                 return value;
-            return "(" + value + ")::" + BaseTypeOf(ps->variables.at(var));
+            return ToTyped(value, BaseTypeOf(ps->variables.at(var)));
         };
         if (ts.size() == 1 && (t_[ts[0]].k == K::Ident || t_[ts[0]].k == K::QIdent)) {
             const Scope* declared = FindVar(NameOf(t_[ts[0]]));
@@ -3073,7 +3084,13 @@ int BodyTranslator::AssignOrCall(int i, Out& o)
                        "   <an alternatively-quoted string literal with character set specification>\n"
                        "   <an alternatively-quoted SQL string>");
         std::string sparse = SparseAssign(i, assign, semi);
-        o.Put(sparse.empty() ? Target(i, assign) + " := " + Expr(Next(assign), semi) + ";" : sparse);
+        std::string value = Expr(Next(assign), semi);
+        if (ts.size() == 1 && (t_[ts[0]].k == K::Ident || t_[ts[0]].k == K::QIdent)) {
+            const Scope* declared = FindVar(NameOf(t_[ts[0]]));
+            if (declared && BaseTypeOf(declared->vars.at(NameOf(t_[ts[0]]))) == "oracle.date")
+                value = ToTyped(value, "oracle.date");
+        }
+        o.Put(sparse.empty() ? Target(i, assign) + " := " + value + ";" : sparse);
         return Next(semi);
     }
     // A call: built-in packages are server functions, units are procedures.

@@ -146,6 +146,62 @@ TEST_F(ValueSemantics, StringsBecomeDatesInTheDefaultDateFormat)
     ASSERT_EQ(client_->Run("DROP TABLE dd PURGE"), "");
 }
 
+TEST_F(ValueSemantics, TwoDigitYearsOfStringsBecomingDatesAreRR)
+{
+    // RR in 2000-2049: 00-49 are this century, 50-99 the previous one (the
+    // server's own date input would make 50-69 20xx).
+    ASSERT_EQ(client_->Run("CREATE OR REPLACE PACKAGE rr_pkg IS g DATE := '15-MAR-65'; END;"), "");
+    plsqltest::ExpectBlocks(*client_, {
+        {"DECLARE\n"
+         "  d DATE := '15-MAR-65';\n"
+         "  c CONSTANT DATE := '31-DEC-49';\n"
+         "  s VARCHAR2(20) := '01-JAN-50';\n"
+         "  PROCEDURE p(x DATE) IS BEGIN DBMS_OUTPUT.PUT_LINE('p ' || TO_CHAR(x, 'YYYY-MM-DD')); END;\n"
+         "  PROCEDURE o(what VARCHAR2, x DATE) IS BEGIN DBMS_OUTPUT.PUT_LINE(what || ' ' || TO_CHAR(x, 'YYYY-MM-DD')); END;\n"
+         "BEGIN\n"
+         "  o('init', d);\n"
+         "  o('constant', c);\n"
+         "  d := s;\n"
+         "  o('var', d);\n"
+         "  d := '02-FEB-69';\n"
+         "  o('literal', d);\n"
+         "  d := '03-MAR-1969';\n"
+         "  o('four digits', d);\n"
+         "  p('04-APR-70');\n"
+         "  p('05-MAY-05');\n"
+         "  o('package', rr_pkg.g);\n"
+         "  rr_pkg.g := '06-JUN-51';\n"
+         "  o('package set', rr_pkg.g);\n"
+         "  d := NULL;\n"
+         "  o('null', NVL(d, DATE '2000-01-01'));\n"
+         "  d := DATE '2001-02-03' + 1;\n"
+         "  o('date', d);\n"
+         "END;",
+         "init 1965-03-15|constant 2049-12-31|var 1950-01-01|literal 1969-02-02|four digits 1969-03-03|"
+         "p 1970-04-04|p 2005-05-05|package 1965-03-15|package set 1951-06-06|null 2000-01-01|date 2001-02-04"},
+    });
+    ASSERT_EQ(client_->Run("DROP PACKAGE rr_pkg"), "");
+}
+
+TEST_F(ValueSemantics, SessionDateFormatDecidesWhatAStringMeans)
+{
+    ASSERT_EQ(client_->Run("ALTER SESSION SET NLS_DATE_FORMAT = 'YYYY-MM-DD'"), "");
+    plsqltest::ExpectBlocks(*client_, {
+        {"DECLARE\n"
+         "  d DATE := '1965-03-15';\n"
+         "BEGIN\n"
+         "  DBMS_OUTPUT.PUT_LINE(TO_CHAR(d, 'DD.MM.YYYY'));\n"
+         "  d := '2049-12-31';\n"
+         "  DBMS_OUTPUT.PUT_LINE(TO_CHAR(d, 'DD.MM.YYYY'));\n"
+         "END;",
+         "15.03.1965|31.12.2049"},
+    });
+    // A string in another format is refused, not guessed: MM takes MAR,
+    // then 65 is no day of the month.
+    EXPECT_EQ(client_->Run("DECLARE d DATE; BEGIN d := '15-MAR-65'; END;").substr(0, 9), "ORA-01847");
+    ASSERT_EQ(client_->Run("ALTER SESSION SET NLS_DATE_FORMAT = 'DD-MON-RR'"), "");
+}
+
 TEST_F(ValueSemantics, IntoAVariableTooSmallIsValueError)
 {
     const std::string too_small = "ORA-06502: PL/SQL: numeric or value error: character string buffer too small";
