@@ -1423,6 +1423,8 @@ int BodyTranslator::Declaration(int i, Out& o, bool package_level)
             own_.assoc_vars[name] = key;
         if (sc.limits.count(name))
             own_.limits[name] = sc.limits.at(name);
+        if (constant)
+            own_.constants.insert(name);
         // Package state lives in the session: the initialiser sets it.
         if (init >= 0)
             o.Put("PERFORM " + MemberName(ctx_.owner, ctx_.package, name + "$SET") + "((" + Expr(init, semi) +
@@ -3037,6 +3039,8 @@ int BodyTranslator::AssignOrCall(int i, Out& o)
         if (ts.size() == 1 && t_[ts[0]].k == K::Ident && !FindVar(NameOf(t_[ts[0]])) && spec_ &&
             (spec_->variables.count(NameOf(t_[ts[0]])) || own_.variables.count(NameOf(t_[ts[0]])))) {
             std::string var = NameOf(t_[ts[0]]);
+            if (own_.constants.count(var) || spec_->constants.count(var))
+                Semantic(i, ts[0], 363, "expression '" + var + "' cannot be used as an assignment target");
             o.Put("PERFORM " + MemberName(ctx_.owner, ctx_.package, var + "$SET") + "(" +
                   converted(own_.variables.count(var) ? &own_ : spec_, var) + ");");
             return Next(semi);
@@ -3050,6 +3054,9 @@ int BodyTranslator::AssignOrCall(int i, Out& o)
             const PackageSpec* ps = pkg == ctx_.package ? (own_.variables.count(NameOf(t_[ts[2]])) ? &own_ : spec_)
                                     : FindSpec(ctx_.owner, pkg, other) ? &other
                                                                        : nullptr;
+            if (ps && ps->constants.count(NameOf(t_[ts[2]])))
+                Semantic(i, ts[0], 363, "expression '" + pkg + "." + NameOf(t_[ts[2]]) +
+                                            "' cannot be used as an assignment target");
             o.Put("PERFORM " + setter + "(" + converted(ps, NameOf(t_[ts[2]])) + ");");
             return Next(semi);
         }
