@@ -67,7 +67,7 @@ BEGIN
   END IF;
   FOREACH ref IN ARRAY coalesce(p_refs, '{}') LOOP
     -- Where the referenced trigger fires: its own name or its last copy.
-    SELECT max(g.tgname COLLATE "C") INTO place FROM pg_catalog.pg_trigger g
+    SELECT max(g.tgname::text COLLATE "C") INTO place FROM pg_catalog.pg_trigger g
      WHERE g.tgrelid = p_table AND NOT g.tgisinternal
        AND (g.tgname = ref OR pg_catalog.right(g.tgname, pg_catalog.length(ref) + 9) = '$FOLLOWS$' || ref);
     IF place IS NULL THEN
@@ -89,12 +89,17 @@ BEGIN
     EXECUTE pg_catalog.regexp_replace(def, '^CREATE TRIGGER \S+ ', pg_catalog.format('CREATE TRIGGER %I ', copy));
     EXECUTE pg_catalog.regexp_replace(pg_catalog.replace(def, ' EXECUTE FUNCTION ', ' WHEN (false) EXECUTE FUNCTION '),
                                       '^CREATE TRIGGER ', 'CREATE OR REPLACE TRIGGER ');
-    IF own.tgenabled = 'D' THEN
-      PERFORM pg_catalog.set_config('vz_plsql.trigger_switch', 'on', true);
+  ELSE
+    copy := NULL;
+  END IF;
+  -- Made again, its triggers keep the state it had.
+  IF own.tgenabled = 'D' THEN
+    PERFORM pg_catalog.set_config('vz_plsql.trigger_switch', 'on', true);
+    EXECUTE pg_catalog.format('ALTER TABLE %s DISABLE TRIGGER %I', p_table, p_name);
+    IF copy IS NOT NULL THEN
       EXECUTE pg_catalog.format('ALTER TABLE %s DISABLE TRIGGER %I', p_table, copy);
-      EXECUTE pg_catalog.format('ALTER TABLE %s DISABLE TRIGGER %I', p_table, p_name);
-      PERFORM pg_catalog.set_config('vz_plsql.trigger_switch', '', true);
     END IF;
+    PERFORM pg_catalog.set_config('vz_plsql.trigger_switch', '', true);
   END IF;
   -- Those that follow it: where it fires may have moved.
   IF p_depth < 16 THEN
