@@ -3579,6 +3579,7 @@ int BodyTranslator::PackageSpecification(int at, PackageSpec& spec)
     spec.out_functions.insert(own_.out_functions.begin(), own_.out_functions.end());
     spec.exceptions.insert(own_.exceptions.begin(), own_.exceptions.end());
     spec.exception_codes.insert(own_.exception_codes.begin(), own_.exception_codes.end());
+    spec.constants.insert(own_.constants.begin(), own_.constants.end());
     // Initialiser of the specification's state, which the body's calls first.
     std::string body = "BEGIN " + o.s + " END";
     ddl.push_back(RoutineDdl("FUNCTION", MemberName(ctx_.owner, ctx_.package, "$SPEC$INIT"), "", "void", body));

@@ -10,8 +10,8 @@ SET ROLE "SYS";
 
 -- A name as written: "Quoted" stays as it is, a plain one is upper case.
 CREATE OR REPLACE FUNCTION "SYS".plsql$trigger_ref_name(p_ref text) RETURNS text
-LANGUAGE sql IMMUTABLE AS $$
-  SELECT CASE WHEN p_ref LIKE '"%"' THEN pg_catalog.substr(p_ref, 2, pg_catalog.length(p_ref) - 2)
+LANGUAGE sql IMMUTABLE SET search_path = pg_catalog AS $$
+  SELECT CASE WHEN p_ref LIKE '"%"' THEN pg_catalog.btrim(p_ref, '"')
               ELSE pg_catalog.upper(p_ref) END
 $$;
 
@@ -35,11 +35,27 @@ CREATE OR REPLACE VIEW "SYS"."TRIGGER_ORDERING$" AS
 
 SELECT "SYS".ora_publish_views('TRIGGER_ORDERING', 'TRIGGER_OWNER');
 
+-- The triggers of p_table that follow p_name, with all they follow (the
+-- server's triggers are public in pg_trigger; their orderings no secret).
+CREATE OR REPLACE FUNCTION "SYS".plsql$trigger_followers(p_table regclass, p_name text)
+  RETURNS TABLE (name text, refs text[])
+LANGUAGE sql STABLE SECURITY DEFINER SET search_path = pg_catalog AS $$
+  SELECT o."TRIGGER_NAME"::text,
+         (SELECT pg_catalog.array_agg(x."REFERENCED_TRIGGER_NAME"::text)
+            FROM "SYS"."TRIGGER_ORDERING$" x
+           WHERE x."TRIGGER_OWNER" = o."TRIGGER_OWNER" AND x."TRIGGER_NAME" = o."TRIGGER_NAME"
+             AND x."ORDERING_TYPE" = 'FOLLOWS')
+    FROM "SYS"."TRIGGER_ORDERING$" o
+    JOIN pg_catalog.pg_trigger g ON g.tgrelid = p_table AND g.tgname = o."TRIGGER_NAME"
+   WHERE o."REFERENCED_TRIGGER_NAME" = p_name AND o."ORDERING_TYPE" = 'FOLLOWS'
+$$;
+GRANT EXECUTE ON FUNCTION "SYS".plsql$trigger_followers(regclass, text) TO PUBLIC;
+
 -- After trigger p_name of p_table is made (again): its FOLLOWS p_refs set
 -- where it fires; then the triggers that follow it find their places anew.
 CREATE OR REPLACE FUNCTION "SYS".plsql$trigger_follows(p_table regclass, p_name text, p_refs text[],
                                                        p_depth int DEFAULT 0) RETURNS void
-LANGUAGE plpgsql AS $$
+LANGUAGE plpgsql SET search_path = pg_catalog AS $$
 DECLARE
   tail text := '$FOLLOWS$' || p_name;
   own record;
@@ -103,14 +119,7 @@ BEGIN
   END IF;
   -- Those that follow it: where it fires may have moved.
   IF p_depth < 16 THEN
-    FOR later IN SELECT o."TRIGGER_NAME" AS name,
-                        (SELECT pg_catalog.array_agg(x."REFERENCED_TRIGGER_NAME"::text)
-                           FROM "SYS"."TRIGGER_ORDERING$" x
-                          WHERE x."TRIGGER_OWNER" = o."TRIGGER_OWNER" AND x."TRIGGER_NAME" = o."TRIGGER_NAME"
-                            AND x."ORDERING_TYPE" = 'FOLLOWS') AS refs
-                   FROM "SYS"."TRIGGER_ORDERING$" o
-                   JOIN pg_catalog.pg_trigger g ON g.tgrelid = p_table AND g.tgname = o."TRIGGER_NAME"
-                  WHERE o."REFERENCED_TRIGGER_NAME" = p_name AND o."ORDERING_TYPE" = 'FOLLOWS' LOOP
+    FOR later IN SELECT f.name, f.refs FROM "SYS".plsql$trigger_followers(p_table, p_name) f LOOP
       PERFORM "SYS".plsql$trigger_follows(p_table, later.name, later.refs, p_depth + 1);
     END LOOP;
   END IF;

@@ -98,10 +98,11 @@ TEST_F(PlsqlTriggerOrder, AnotherPackagesConstantIsNoAssignmentTarget)
               "4/3 PL/SQL: Statement ignored|"
               "4/3 PLS-00363: expression 'LIMITS.MAX_ITEMS' cannot be used as an assignment target");
     EXPECT_EQ(c.Rows("SELECT status FROM user_objects WHERE object_name = 'RAISE_LIMIT'"), "INVALID");
-    std::string err = c.Run("BEGIN limits.max_items := 20; END;");
-    EXPECT_NE(err.find("PLS-00363: expression 'LIMITS.MAX_ITEMS' cannot be used as an assignment target"),
-              std::string::npos)
-        << err;
+    // A block is refused at the assignment, and the constant keeps its value.
+    EXPECT_EQ(c.Run("BEGIN limits.max_items := 20; END;").rfind("ORA-06550: line 1, column 7:", 0), 0u);
+    c.Output();
+    EXPECT_EQ(c.Run("BEGIN DBMS_OUTPUT.PUT_LINE(limits.max_items); END;"), "");
+    EXPECT_EQ(c.Output(), "10");
     // The package's variable stays assignable, its constant readable.
     EXPECT_EQ(c.Run("BEGIN limits.current_items := limits.max_items + 1; END;"), "");
 }
