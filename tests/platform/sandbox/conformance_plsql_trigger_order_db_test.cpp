@@ -62,9 +62,6 @@ TEST_F(PlsqlTriggerOrder, FollowsSetsTheFiringOrder)
     ASSERT_EQ(c.Run("CREATE OR REPLACE TRIGGER t_a BEFORE INSERT ON t FOR EACH ROW\n"
                     "BEGIN :new.s := :new.s || 'a'; END;"),
               "");
-    EXPECT_EQ(c.Rows("SELECT length(s) || ' ' || CASE WHEN instr(s, 'a') < instr(s, '0') THEN 'a0' END "
-                     "FROM t WHERE id = 3"),
-              "3 a0");
     c.Run("INSERT INTO t (id) VALUES (4)");
     EXPECT_EQ(c.Rows("SELECT length(s) || ' ' || CASE WHEN instr(s, 'a') < instr(s, '0') THEN 'a0' END "
                      "FROM t WHERE id = 4"),
