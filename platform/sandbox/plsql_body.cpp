@@ -1434,6 +1434,8 @@ int BodyTranslator::Declaration(int i, Out& o, bool package_level)
             own_.assoc_vars[name] = key;
         if (sc.limits.count(name))
             own_.limits[name] = sc.limits.at(name);
+        if (constant)
+            own_.constants.insert(name);
         // Package state lives in the session: the initialiser sets it.
         if (init >= 0)
             o.Put("PERFORM " + MemberName(ctx_.owner, ctx_.package, name + "$SET") + "(" +
@@ -3058,6 +3060,8 @@ int BodyTranslator::AssignOrCall(int i, Out& o)
         if (ts.size() == 1 && t_[ts[0]].k == K::Ident && !FindVar(NameOf(t_[ts[0]])) && spec_ &&
             (spec_->variables.count(NameOf(t_[ts[0]])) || own_.variables.count(NameOf(t_[ts[0]])))) {
             std::string var = NameOf(t_[ts[0]]);
+            if (own_.constants.count(var) || spec_->constants.count(var))
+                Semantic(i, ts[0], 363, "expression '" + var + "' cannot be used as an assignment target");
             o.Put("PERFORM " + MemberName(ctx_.owner, ctx_.package, var + "$SET") + "(" +
                   converted(own_.variables.count(var) ? &own_ : spec_, var) + ");");
             return Next(semi);
@@ -3071,6 +3075,9 @@ int BodyTranslator::AssignOrCall(int i, Out& o)
             const PackageSpec* ps = pkg == ctx_.package ? (own_.variables.count(NameOf(t_[ts[2]])) ? &own_ : spec_)
                                     : FindSpec(ctx_.owner, pkg, other) ? &other
                                                                        : nullptr;
+            if (ps && ps->constants.count(NameOf(t_[ts[2]])))
+                Semantic(i, ts[0], 363, "expression '" + pkg + "." + NameOf(t_[ts[2]]) +
+                                            "' cannot be used as an assignment target");
             o.Put("PERFORM " + setter + "(" + converted(ps, NameOf(t_[ts[2]])) + ");");
             return Next(semi);
         }
@@ -3605,6 +3612,7 @@ int BodyTranslator::PackageSpecification(int at, PackageSpec& spec)
     spec.out_functions.insert(own_.out_functions.begin(), own_.out_functions.end());
     spec.exceptions.insert(own_.exceptions.begin(), own_.exceptions.end());
     spec.exception_codes.insert(own_.exception_codes.begin(), own_.exception_codes.end());
+    spec.constants.insert(own_.constants.begin(), own_.constants.end());
     // Initialiser of the specification's state, which the body's calls first.
     std::string body = "BEGIN " + o.s + " END";
     ddl.push_back(RoutineDdl("FUNCTION", MemberName(ctx_.owner, ctx_.package, "$SPEC$INIT"), "", "void", body));

@@ -56,6 +56,7 @@ struct PackageSpec {
     std::set<std::string> exceptions;
     std::set<std::string> functions;  // functions and procedures it declares
     std::map<std::string, std::string> limits;  // VARRAY type or variable -> its size limit
+    std::set<std::string> constants;  // variables declared CONSTANT
 };
 
 // A function with OUT parameters: a call hands their values back beside the

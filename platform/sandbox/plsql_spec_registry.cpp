@@ -115,6 +115,8 @@ std::string SerializeSpec(const PackageSpec& spec)
         Line(out, {"Y", e});
     for (const std::string& f : spec.functions)
         Line(out, {"F", f});
+    for (const std::string& c : spec.constants)
+        Line(out, {"N", c});
     return out;
 }
 
@@ -163,6 +165,8 @@ bool ParseSpec(const std::string& text, PackageSpec& spec)
             spec.exceptions.insert(f[1]);
         else if (tag == "F" && f.size() == 2)
             spec.functions.insert(f[1]);
+        else if (tag == "N" && f.size() == 2)
+            spec.constants.insert(f[1]);
         else
             return false;
     }

@@ -277,7 +277,7 @@ std::string CompileCall(const UnitHeader& h, const std::string& source, const st
 // body starts.
 int TriggerHeader(const Toks& t, int i, const UnitHeader& h, SessionState& session, std::string& clauses,
                   bool& row, std::string& table, std::string& when, std::map<std::string, std::string>& aliases,
-                  bool& disabled)
+                  bool& disabled, std::vector<std::string>& follows)
 {
     int n = static_cast<int>(t.size());
     std::string timing, events;
@@ -362,6 +362,18 @@ int TriggerHeader(const Toks& t, int i, const UnitHeader& h, SessionState& sessi
                     aliases[NameOf(t[a])] = which;
                 i = next(a);
             }
+            continue;
+        }
+        if (Is(t, i, "FOLLOWS")) {
+            // FOLLOWS [owner.]t1, [owner.]t2: the triggers it fires after.
+            do {
+                i = next(i);
+                if (i < n && next(i) < n && t[next(i)].k == K::Dot)
+                    i = next(next(i));
+                if (i < n && (t[i].k == K::Ident || t[i].k == K::QIdent))
+                    follows.push_back(NameOf(t[i]));
+                i = next(i);
+            } while (i < n && t[i].k == K::Comma);
             continue;
         }
         if (Is(t, i, "DISABLE"))
@@ -495,7 +507,8 @@ bool CreateUnit(const Toks& t, const std::vector<int>& s, const std::string& sql
             std::string clauses, table, when;
             bool row = false, disabled = false;
             std::map<std::string, std::string> aliases;
-            int body = TriggerHeader(t, h.after_name, h, session, clauses, row, table, when, aliases, disabled);
+            std::vector<std::string> follows;
+            int body = TriggerHeader(t, h.after_name, h, session, clauses, row, table, when, aliases, disabled, follows);
             if (body < 0)
                 bt.Fail(h.after_name, "\n\n   before after instead");
             // FOR events ON table COMPOUND TRIGGER: the sections say when.
@@ -580,6 +593,15 @@ bool CreateUnit(const Toks& t, const std::vector<int>& s, const std::string& sql
                 for (const std::string& part : CompoundParts(h.name, sections))
                     ddl.push_back("ALTER TABLE " + table + " DISABLE TRIGGER " + QuotedName(part));
                 ddl.push_back("SELECT pg_catalog.set_config('vz_plsql.trigger_switch', '', true)");
+            }
+            // The server fires triggers in the order of their names; an
+            // earlier form's FOLLOWS may have left a copy to remove.
+            if (!compound) {
+                std::string refs;
+                for (const std::string& f : follows)
+                    refs += (refs.empty() ? "" : ", ") + SqlLiteral(f);
+                ddl.push_back("SELECT \"SYS\".plsql$trigger_follows(" + SqlLiteral(table) + "::regclass, " +
+                              SqlLiteral(h.name) + ", ARRAY[" + refs + "]::text[])");
             }
         }
     } catch (const Abort&) {

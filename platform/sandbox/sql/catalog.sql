@@ -221,6 +221,7 @@ CREATE OR REPLACE VIEW "SYS"."ORA_KIND_OBJECTS$" AS
            -- a PL/SQL trigger is listed as the unit it is, with its status
            -- (and the helpers of its UPDATING('col') are not objects)
            WHERE NOT g.tgisinternal AND f.proname <> g.tgname || '$TRG' AND g.tgname NOT LIKE '$UPD$%'
+             AND g.tgname NOT LIKE '%$FOLLOWS$%'  -- a follower's place (trigger_ordering.sql)
              -- a global temporary table's own upkeep is no trigger of the user's
              AND g.tgfoid <> '"SYS".ora_gtt_cleanup()'::regprocedure) o;
 

@@ -175,7 +175,7 @@ BEGIN
     EXECUTE format('ALTER INDEX %s RENAME TO %I', r.indexrelid::regclass, newname);
   END LOOP;
   FOR r IN SELECT g.oid, g.tgname FROM pg_trigger g WHERE g.tgrelid = rel AND NOT g.tgisinternal
-              AND g.tgname NOT LIKE '$UPD$%' LOOP
+              AND g.tgname NOT LIKE '$UPD$%' AND g.tgname NOT LIKE '%$FOLLOWS$%' LOOP
     newname := "SYS".ora_bin_name();
     INSERT INTO "SYS".sandbox_recyclebin (obj, kind, owner, object_name, original_name, base_obj)
       VALUES (r.oid, 'TRIGGER', own, newname, r.tgname, rel);

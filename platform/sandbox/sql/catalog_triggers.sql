@@ -48,5 +48,5 @@ CREATE OR REPLACE VIEW "SYS"."TRIGGERS$" AS
     CROSS JOIN LATERAL (SELECT concat_ws(' OR ', CASE WHEN g.tgtype & 4 <> 0 THEN 'INSERT' END,
                                          CASE WHEN g.tgtype & 16 <> 0 THEN 'UPDATE' END,
                                          CASE WHEN g.tgtype & 8 <> 0 THEN 'DELETE' END) AS events) e
-   WHERE NOT g.tgisinternal AND g.tgname NOT LIKE '$UPD$%'
+   WHERE NOT g.tgisinternal AND g.tgname NOT LIKE '$UPD$%' AND g.tgname NOT LIKE '%$FOLLOWS$%'
      AND g.tgfoid <> '"SYS".ora_gtt_cleanup()'::regprocedure;

@@ -260,6 +260,10 @@ END $$;
 CREATE OR REPLACE FUNCTION "SYS"."PLSQL$TRIGGER_READY"(p_owner text, p_name text) RETURNS void
 LANGUAGE plpgsql AS $$
 BEGIN
+  -- A follower's copy fires for the trigger named after its last "$FOLLOWS$".
+  IF p_name LIKE '%$FOLLOWS$%' THEN
+    p_name := pg_catalog.regexp_replace(p_name, '^.*\$FOLLOWS\$', '');
+  END IF;
   IF 'TRIGGER' <> ALL ("SYS".plsql$invalid_parts(p_owner, p_name)) THEN
     RETURN;
   END IF;
