@@ -298,6 +298,18 @@ sandbox_install() {
       "SELECT 1 FROM pg_database WHERE datname = '$SANDBOX_DB'" | grep -q 1; then
     sandbox_psql "$sock" "$port" postgres -c "CREATE DATABASE $SANDBOX_DB" >/dev/null
   fi
+  # A module registered by a build that has since gone makes every new
+  # session of the database fail to start, this script's own too: let go of
+  # it from outside; the install below registers the current one.
+  local loaded
+  loaded=$(sandbox_psql "$sock" "$port" postgres -tAc \
+    "SELECT substring(c FROM '^session_preload_libraries=(.*)$')
+       FROM pg_db_role_setting s JOIN pg_database d ON d.oid = s.setdatabase, unnest(s.setconfig) c
+      WHERE d.datname = '$SANDBOX_DB' AND s.setrole = 0 AND c LIKE 'session_preload_libraries=%'" 2>/dev/null || true)
+  loaded=${loaded//\"/}
+  if [[ -n $loaded && ! -f $loaded ]]; then
+    sandbox_psql "$sock" "$port" postgres -c "ALTER DATABASE $SANDBOX_DB RESET session_preload_libraries" >/dev/null
+  fi
   have=$(sandbox_psql "$sock" "$port" "$SANDBOX_DB" -tAc \
     "SELECT description FROM pg_description d JOIN pg_namespace n ON n.oid = d.objoid
       WHERE n.nspname = 'SYS' AND d.classoid = 'pg_namespace'::regclass" 2>/dev/null || true)

@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cstdlib>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -236,6 +237,23 @@ TEST_F(SandboxPrivateRecovery, ColdStartKeepsPasswordsOffCommandLines)
     EXPECT_EQ(cold_start_error_, "");
     for (const auto& args : leaked_)
         ADD_FAILURE() << "a password on a command line: " << args;
+    EXPECT_EQ(Login(), 0);
+}
+
+// A build that moved or went away leaves its server module's path with the
+// database, and every new session there failed to start, the start script's
+// own too: the next start lets go of it and registers the current module.
+TEST_F(SandboxPrivateRecovery, AModuleThatWentAwayIsRegisteredAnewOnStart)
+{
+    ASSERT_EQ(Login(), 0);
+    auto conf = sandbox::ReadConf(root() + "/sandbox/sandbox.conf");
+    std::string cmd = std::string(::geteuid() == 0 ? "runuser -u postgres -- " : "") +
+                      "/usr/lib/postgresql/15/bin/psql -X -q -h '" + conf["socket"] + "' -p " + conf["port"] +
+                      " -U postgres -d postgres -c \"ALTER DATABASE " + conf["database"] +
+                      " SET session_preload_libraries = '/no-such-build/vz_ora_translate.so'\"";
+    ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
+    std::filesystem::remove(root() + "/sandbox/personality.version");
+    sandbox::ShutdownPrivateInstances();
     EXPECT_EQ(Login(), 0);
 }
 
