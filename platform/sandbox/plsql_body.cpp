@@ -186,34 +186,33 @@ void BodyTranslator::Fail(int at, const std::string& expecting)
     throw Abort{};
 }
 
-void BodyTranslator::Restriction(int at, const std::string& what)
+void BodyTranslator::Note(int at, int number, const std::string& text)
 {
-    SyntaxError e;
-    e.line = LineOf(at);
-    e.column = ColumnOf(at);
-    e.number = 999;
-    e.text = "PLS-00999: implementation restriction (may be temporary) " + what;
-    errors.push_back(e);
-    throw Abort{};
-}
-
-void BodyTranslator::Semantic(int stmt, int at, int number, const std::string& text)
-{
-    SyntaxError ignored;
-    ignored.line = LineOf(stmt);
-    ignored.column = ColumnOf(stmt);
-    ignored.number = 0;
-    ignored.text = "PL/SQL: Statement ignored";
-    errors.push_back(ignored);
     SyntaxError e;
     e.line = LineOf(at);
     e.column = ColumnOf(at);
     e.number = number;
+    e.text = text;
+    errors.push_back(e);
+}
+
+void BodyTranslator::Refuse(int at, int number, const std::string& text)
+{
+    Note(at, number, text);
+    throw Abort{};
+}
+
+void BodyTranslator::Restriction(int at, const std::string& what)
+{
+    Refuse(at, 999, "PLS-00999: implementation restriction (may be temporary) " + what);
+}
+
+void BodyTranslator::Semantic(int stmt, int at, int number, const std::string& text)
+{
+    Note(stmt, 0, "PL/SQL: Statement ignored");
     char code[16];
     std::snprintf(code, sizeof code, "PLS-%05d: ", number);
-    e.text = code + text;
-    errors.push_back(e);
-    throw Abort{};
+    Refuse(at, number, code + text);
 }
 
 int BodyTranslator::Expect(int i, const char* word, const std::string& expecting)
@@ -545,13 +544,7 @@ Toks BodyTranslator::Prepare(int b, int e, bool sql)
                     int name = i;
                     while (NextSig(t_, name) < close && t_[NextSig(t_, name)].k == K::Dot)
                         name = NextSig(t_, NextSig(t_, name));
-                    SyntaxError refused;
-                    refused.line = LineOf(i);
-                    refused.column = ColumnOf(i);
-                    refused.number = 6572;
-                    refused.text = "PL/SQL: ORA-06572: Function " + NameOf(t_[name]) + " has out arguments";
-                    errors.push_back(refused);
-                    throw Abort{};
+                    Refuse(i, 6572, "PL/SQL: ORA-06572: Function " + NameOf(t_[name]) + " has out arguments");
                 }
                 x.push_back(Raw(HoistOutCall(i, close, *params), k.pos));
                 i = close;

@@ -127,6 +127,9 @@ public:
     int LineOf(int token) const;
     int ColumnOf(int token) const;
     [[noreturn]] void Fail(int at, const std::string& expecting);
+    // A compile error at token `at`; Refuse also stops the compile there.
+    void Note(int at, int number, const std::string& text);
+    [[noreturn]] void Refuse(int at, int number, const std::string& text);
     // PLS-00999 at `at`: what the sandbox cannot do (yet).
     [[noreturn]] void Restriction(int at, const std::string& what);
     // An error the statement at `stmt` cannot compile with, Oracle's

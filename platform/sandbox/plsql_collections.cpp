@@ -137,13 +137,7 @@ std::string BodyTranslator::CollectionChange(const std::string& head, const std:
     if (meth == "DELETE" && args.size() <= 2) {
         if (!limit.empty()) {
             // A VARRAY loses elements only at its end.
-            SyntaxError e;
-            e.line = LineOf(m);
-            e.column = ColumnOf(m);
-            e.number = 306;
-            e.text = "PLS-00306: wrong number or types of arguments in call to 'DELETE'";
-            errors.push_back(e);
-            throw Abort{};
+            Refuse(m, 306, "PLS-00306: wrong number or types of arguments in call to 'DELETE'");
         }
         if (h.empty())
             Restriction(m, "DELETE(n) of a nested table that is not a local variable");
