@@ -190,6 +190,10 @@ private:
             if (!typed && !typed_literal && (compares(before) || compares(NextSig(t, i)) || InList(t, before)) &&
                 LooksLikeDate(k.text))
                 typed = true;
+            if (DateColumnDefault(t, i)) {
+                Put("\"SYS\".ora_as_date(" + k.text + ")", k.pos);
+                return i;
+            }
             Put((k.text == "''" ? "NULL" : k.text) + (typed ? "::text " : ""), k.pos);
             return i;
         }
@@ -216,6 +220,15 @@ private:
             Put(k.text, k.pos);
             return i;
         }
+    }
+
+    // `d DATE DEFAULT '01-JAN-65'`: the server would read the string once,
+    // with its own date input; Oracle reads it at each insert, as the
+    // session's date format reads it.
+    static bool DateColumnDefault(const Toks& t, int i)
+    {
+        int before = PrevSig(t, i);
+        return t[i].text != "''" && Is(t, before, "DEFAULT") && Is(t, PrevSig(t, before), "DATE");
     }
 
     // Whether the token after `before` is an item of an IN (...) list.
@@ -1681,11 +1694,14 @@ bool Special(const Toks& t, const std::vector<int>& s, Translation& tr, SessionS
         tr.type = StatementType::Alter;
         if (param == "NLS_DATE_FORMAT") {
             session.nls_date_format = value;
-            Fixed(tr, "SELECT set_config('orafce.nls_date_format', " + SqlLiteral(value) + ", false)");
+            Fixed(tr, "SELECT \"SYS\".ora_set_date_format(" + SqlLiteral(value) + ")");
             return true;
         }
-        if (param == "NLS_TIMESTAMP_FORMAT")
+        if (param == "NLS_TIMESTAMP_FORMAT") {
             session.nls_timestamp_format = value;
+            Fixed(tr, "SELECT set_config('sandbox.nls_timestamp_format', " + SqlLiteral(value) + ", false)");
+            return true;
+        }
         if (param == "PLSQL_WARNINGS" && !plsql::NormalizeWarnings(value, session.plsql_warnings)) {
             Fixed(tr, "SELECT \"SYS\".plsql$fail(2248, 'invalid option for ALTER SESSION')");
             return true;

@@ -1,0 +1,335 @@
+/*
+ * String literals that become DATEs are read as Oracle reads them: in the
+ * session's NLS_DATE_FORMAT, with RR's two-digit years.
+ *
+ * The server turns a quoted literal into a date while it analyses the
+ * statement, with its own date input (which reads '15-MAR-65' as 2065 and
+ * knows nothing of NLS_DATE_FORMAT), and a DATE is a domain over timestamp,
+ * to which no cast of ours applies. So once a statement is analysed, every
+ * literal the server read for a DATE on its own account (a DATE column of
+ * INSERT ... VALUES or UPDATE ... SET, a DATE parameter, a comparison with a
+ * DATE) is read again, from the statement's text, by "SYS".ora_as_date when
+ * the statement runs, so a later ALTER SESSION SET NLS_DATE_FORMAT counts as
+ * well, and so is CAST('...' AS DATE). A typed literal (DATE '1965-03-15',
+ * always in the ISO form) keeps the server's reading.
+ *
+ * The other way, a TIMESTAMP written as text without a model takes
+ * NLS_TIMESTAMP_FORMAT where the server's types would give it the DATE's.
+ */
+#include "postgres.h"
+
+#include "catalog/namespace.h"
+#include "catalog/pg_collation.h"
+#include "catalog/pg_type.h"
+#include "nodes/makefuncs.h"
+#include "nodes/nodeFuncs.h"
+#include "nodes/parsenodes.h"
+#include "parser/analyze.h"
+#include "parser/parse_func.h"
+#include "utils/builtins.h"
+#include "utils/datetime.h"
+#include "utils/lsyscache.h"
+#include "utils/syscache.h"
+#include "utils/timestamp.h"
+
+#include "date_literals.h"
+
+static post_parse_analyze_hook_type prev_post_parse_analyze = NULL;
+
+typedef struct DateLiterals
+{
+	const char *source;
+	Oid			date_type;		/* oracle.date */
+	Oid			as_date;		/* "SYS".ora_as_date(text), when found */
+} DateLiterals;
+
+static Oid
+oracle_date_type(void)
+{
+	static Oid	cached = InvalidOid;
+
+	if (!OidIsValid(cached))
+	{
+		Oid			nsp = get_namespace_oid("oracle", true);
+
+		if (OidIsValid(nsp))
+			cached = GetSysCacheOid2(TYPENAMENSP, Anum_pg_type_oid, CStringGetDatum("date"),
+									 ObjectIdGetDatum(nsp));
+	}
+	return cached;
+}
+
+/*
+ * The text of the plain quoted literal at `location` ('it''s' gives it's),
+ * or NULL when something else stands there (a type name, E'...', U&'...',
+ * a literal continued on the next line).
+ */
+static char *
+literal_at(const char *source, int location)
+{
+	const char *p;
+	StringInfoData out;
+
+	if (source == NULL || location < 0 || (int) strlen(source) <= location)
+		return NULL;
+	/* CAST('15-MAR-65' AS DATE) is placed at CAST. */
+	if (pg_strncasecmp(source + location, "CAST", 4) == 0)
+	{
+		p = source + location + 4;
+		while (*p == ' ' || *p == '\t' || *p == '\r' || *p == '\n')
+			p++;
+		if (*p++ != '(')
+			return NULL;
+		while (*p == ' ' || *p == '\t' || *p == '\r' || *p == '\n')
+			p++;
+		location = (int) (p - source);
+	}
+	if (source[location] != '\'')
+		return NULL;
+	initStringInfo(&out);
+	for (p = source + location + 1;; p++)
+	{
+		if (*p == '\0')
+			return NULL;
+		if (*p == '\'')
+		{
+			if (p[1] == '\'')
+			{
+				appendStringInfoChar(&out, '\'');
+				p++;
+				continue;
+			}
+			break;
+		}
+		appendStringInfoChar(&out, *p);
+	}
+	/* 'a' <newline> 'b' is one literal to the server. */
+	for (p++; *p == ' ' || *p == '\t' || *p == '\r' || *p == '\n'; p++)
+		if (*p == '\n')
+		{
+			const char *q = p + 1;
+
+			while (*q == ' ' || *q == '\t' || *q == '\r' || *q == '\n')
+				q++;
+			if (*q == '\'')
+				return NULL;
+			break;
+		}
+	return out.data;
+}
+
+/*
+ * Whether `text` is what the server read into `c`: the location must have
+ * led to the literal the constant came from.
+ */
+static bool
+same_reading(const char *text, Const *c)
+{
+	MemoryContext mcx = CurrentMemoryContext;
+	volatile bool same = false;
+
+	PG_TRY();
+	{
+		Datum		d = DirectFunctionCall3(timestamp_in, CStringGetDatum(text),
+										   ObjectIdGetDatum(InvalidOid), Int32GetDatum(-1));
+
+		same = DatumGetTimestamp(d) == DatumGetTimestamp(c->constvalue);
+	}
+	PG_CATCH();
+	{
+		MemoryContextSwitchTo(mcx);
+		FlushErrorState();
+	}
+	PG_END_TRY();
+	return same;
+}
+
+/*
+ * `node` as Oracle reads it when it is a literal the server read as a
+ * timestamp; otherwise `node` itself.
+ */
+static Node *
+reread(Node *node, DateLiterals *cx)
+{
+	Const	   *c;
+	char	   *text;
+	FuncExpr   *call;
+	Const	   *arg;
+
+	if (node == NULL || !IsA(node, Const))
+		return node;
+	c = (Const *) node;
+	if (c->consttype != TIMESTAMPOID || c->constisnull || c->location < 0)
+		return node;
+	text = literal_at(cx->source, c->location);
+	if (text == NULL || !same_reading(text, c))
+		return node;
+	if (!OidIsValid(cx->as_date))
+	{
+		Oid			argtype = TEXTOID;
+
+		cx->as_date = LookupFuncName(list_make2(makeString("SYS"), makeString("ora_as_date")), 1, &argtype, true);
+		if (!OidIsValid(cx->as_date))
+			return node;
+	}
+	arg = makeConst(TEXTOID, -1, DEFAULT_COLLATION_OID, -1, PointerGetDatum(cstring_to_text(text)), false, false);
+	arg->location = c->location;
+	call = makeFuncExpr(cx->as_date, cx->date_type, list_make1(arg), InvalidOid, DEFAULT_COLLATION_OID,
+						COERCE_EXPLICIT_CALL);
+	call->location = c->location;
+	return (Node *) makeRelabelType((Expr *) call, TIMESTAMPOID, c->consttypmod, InvalidOid, COERCE_IMPLICIT_CAST);
+}
+
+/* Whether `node` is a DATE seen through the server's relabelling to timestamp. */
+static bool
+is_date(Node *node, DateLiterals *cx)
+{
+	while (node && IsA(node, RelabelType))
+	{
+		if (((RelabelType *) node)->resulttype == cx->date_type)
+			return true;
+		node = (Node *) ((RelabelType *) node)->arg;
+	}
+	return node && exprType(node) == cx->date_type;
+}
+
+static Oid
+sys_function(const char *name, int nargs, Oid a, Oid b)
+{
+	Oid			types[2] = {a, b};
+
+	return LookupFuncName(list_make2(makeString("SYS"), makeString(pstrdup(name))), nargs, types, true);
+}
+
+/*
+ * Whether `node` is an Oracle TIMESTAMP: a timestamp with fractions of a
+ * second. A DATE is a timestamp(0), and one that went through a polymorphic
+ * function (NVL, LAG) has no modifier left.
+ */
+static bool
+is_timestamp(Node *node)
+{
+	return node && exprType(node) == TIMESTAMPOID && exprTypmod(node) > 0;
+}
+
+/*
+ * TO_CHAR(t), t || '...' and t stored into text: the function of `args`
+ * (`fn`) in place of the one that writes a DATE, for a TIMESTAMP.
+ */
+static void
+timestamp_text(List *args, Oid *fn)
+{
+	int			n = list_length(args);
+	Oid			to;
+
+	if (n == 1 && is_timestamp(linitial(args)))
+	{
+		if (*fn == sys_function("to_char", 1, TIMESTAMPOID, InvalidOid) &&
+			OidIsValid(to = sys_function("ora_timestamp_text", 1, TIMESTAMPOID, InvalidOid)))
+			*fn = to;
+	}
+	else if (n == 2 && (is_timestamp(linitial(args)) || is_timestamp(lsecond(args))))
+	{
+		Oid			a = exprType(linitial(args)),
+					b = exprType(lsecond(args));
+
+		if ((a == TEXTOID || b == TEXTOID) && *fn == sys_function("ora_concat", 2, a, b) &&
+			OidIsValid(to = sys_function("ora_timestamp_concat", 2, a, b)))
+			*fn = to;
+	}
+}
+
+static bool
+walk(Node *node, DateLiterals *cx)
+{
+	if (node == NULL)
+		return false;
+	if (IsA(node, Query))
+		return query_tree_walker((Query *) node, walk, cx, 0);
+	if (IsA(node, CoerceToDomain))
+	{
+		CoerceToDomain *d = (CoerceToDomain *) node;
+
+		/*
+		 * A DATE the column, parameter or variable decides, or a CAST. A
+		 * typed literal (DATE '1965-03-15') is placed at its type's name.
+		 */
+		if (d->resulttype == cx->date_type)
+		{
+			if (d->arg && IsA(d->arg, FuncExpr) && ((FuncExpr *) d->arg)->funcformat == COERCE_IMPLICIT_CAST &&
+				list_length(((FuncExpr *) d->arg)->args) == 2)
+			{
+				/* the length coercion to timestamp(0) */
+				ListCell   *first = list_head(((FuncExpr *) d->arg)->args);
+
+				lfirst(first) = reread((Node *) lfirst(first), cx);
+			}
+			else
+				d->arg = (Expr *) reread((Node *) d->arg, cx);
+		}
+	}
+	else if (IsA(node, FuncExpr))
+		timestamp_text(((FuncExpr *) node)->args, &((FuncExpr *) node)->funcid);
+	else if (IsA(node, OpExpr) && list_length(((OpExpr *) node)->args) == 2)
+	{
+		/* d > '...': the server typed the literal after the DATE. */
+		OpExpr	   *op = (OpExpr *) node;
+		ListCell   *l = list_nth_cell(op->args, 0),
+				   *r = list_nth_cell(op->args, 1);
+
+		if (is_date((Node *) lfirst(l), cx))
+			lfirst(r) = reread((Node *) lfirst(r), cx);
+		else if (is_date((Node *) lfirst(r), cx))
+			lfirst(l) = reread((Node *) lfirst(l), cx);
+		timestamp_text(op->args, &op->opfuncid);
+	}
+	else if (IsA(node, ScalarArrayOpExpr) && list_length(((ScalarArrayOpExpr *) node)->args) == 2)
+	{
+		/* d IN ('...', '...') */
+		ScalarArrayOpExpr *op = (ScalarArrayOpExpr *) node;
+		Node	   *items = (Node *) lsecond(op->args);
+
+		if (is_date((Node *) linitial(op->args), cx) && items && IsA(items, ArrayExpr))
+		{
+			ListCell   *e;
+
+			foreach(e, ((ArrayExpr *) items)->elements)
+				lfirst(e) = reread((Node *) lfirst(e), cx);
+		}
+	}
+	return expression_tree_walker(node, walk, cx);
+}
+
+static void
+post_parse_analyze(ParseState *pstate, Query *query, JumbleState *jstate)
+{
+	DateLiterals cx;
+
+	cx.source = pstate ? pstate->p_sourcetext : NULL;
+	cx.date_type = cx.source ? oracle_date_type() : InvalidOid;
+	cx.as_date = InvalidOid;
+	if (OidIsValid(cx.date_type))
+	{
+		Node	   *u = query->utilityStmt;
+
+		if (query->commandType != CMD_UTILITY)
+			walk((Node *) query, &cx);
+		else if (IsA(u, CallStmt))
+			walk((Node *) ((CallStmt *) u)->funcexpr, &cx);
+		else if (IsA(u, ExplainStmt))
+			walk(((ExplainStmt *) u)->query, &cx);
+		else if (IsA(u, CreateTableAsStmt))
+			walk(((CreateTableAsStmt *) u)->query, &cx);
+		else if (IsA(u, DeclareCursorStmt))
+			walk(((DeclareCursorStmt *) u)->query, &cx);
+	}
+	if (prev_post_parse_analyze)
+		prev_post_parse_analyze(pstate, query, jstate);
+}
+
+void
+date_literals_init(void)
+{
+	prev_post_parse_analyze = post_parse_analyze_hook;
+	post_parse_analyze_hook = post_parse_analyze;
+}
