@@ -27,6 +27,8 @@
 #include "parser/analyze.h"
 #include "parser/parse_func.h"
 #include "utils/builtins.h"
+#include "utils/date.h"
+#include "utils/fmgroids.h"
 #include "utils/datetime.h"
 #include "utils/lsyscache.h"
 #include "utils/syscache.h"
@@ -41,6 +43,8 @@ typedef struct DateLiterals
 	const char *source;
 	Oid			date_type;		/* oracle.date */
 	Oid			as_date;		/* "SYS".ora_as_date(text), when found */
+	Oid			sys_schema;		/* "SYS" and oracle, when asked */
+	Oid			oracle_schema;
 } DateLiterals;
 
 static Oid
@@ -118,6 +122,15 @@ literal_at(const char *source, int location)
 	return out.data;
 }
 
+/* Whether `node` is a constant of one of the server's date types. */
+static bool
+is_datetime(Node *node)
+{
+	Oid			type = node && IsA(node, Const) ? ((Const *) node)->consttype : InvalidOid;
+
+	return type == TIMESTAMPOID || type == DATEOID || type == TIMESTAMPTZOID;
+}
+
 /*
  * Whether `text` is what the server read into `c`: the location must have
  * led to the literal the constant came from.
@@ -130,10 +143,17 @@ same_reading(const char *text, Const *c)
 
 	PG_TRY();
 	{
-		Datum		d = DirectFunctionCall3(timestamp_in, CStringGetDatum(text),
-										   ObjectIdGetDatum(InvalidOid), Int32GetDatum(-1));
-
-		same = DatumGetTimestamp(d) == DatumGetTimestamp(c->constvalue);
+		if (c->consttype == DATEOID)
+			same = DatumGetDateADT(DirectFunctionCall1(date_in, CStringGetDatum(text))) ==
+				DatumGetDateADT(c->constvalue);
+		else if (c->consttype == TIMESTAMPTZOID)
+			same = DatumGetTimestampTz(DirectFunctionCall3(timestamptz_in, CStringGetDatum(text),
+														   ObjectIdGetDatum(InvalidOid), Int32GetDatum(-1))) ==
+				DatumGetTimestampTz(c->constvalue);
+		else
+			same = DatumGetTimestamp(DirectFunctionCall3(timestamp_in, CStringGetDatum(text),
+														 ObjectIdGetDatum(InvalidOid), Int32GetDatum(-1))) ==
+				DatumGetTimestamp(c->constvalue);
 	}
 	PG_CATCH();
 	{
@@ -159,7 +179,7 @@ reread(Node *node, DateLiterals *cx)
 	if (node == NULL || !IsA(node, Const))
 		return node;
 	c = (Const *) node;
-	if (c->consttype != TIMESTAMPOID || c->constisnull || c->location < 0)
+	if (!is_datetime(node) || c->constisnull || c->location < 0)
 		return node;
 	text = literal_at(cx->source, c->location);
 	if (text == NULL || !same_reading(text, c))
@@ -177,7 +197,15 @@ reread(Node *node, DateLiterals *cx)
 	call = makeFuncExpr(cx->as_date, cx->date_type, list_make1(arg), InvalidOid, DEFAULT_COLLATION_OID,
 						COERCE_EXPLICIT_CALL);
 	call->location = c->location;
-	return (Node *) makeRelabelType((Expr *) call, TIMESTAMPOID, c->consttypmod, InvalidOid, COERCE_IMPLICIT_CAST);
+	node = (Node *) makeRelabelType((Expr *) call, TIMESTAMPOID, c->consttypmod, InvalidOid, COERCE_IMPLICIT_CAST);
+	/*
+	 * Oracle's date functions, given an untyped literal, take the server's
+	 * date (orafce's, without a time) or timestamptz (ours, for SYSTIMESTAMP).
+	 */
+	if (c->consttype != TIMESTAMPOID)
+		node = (Node *) makeFuncExpr(c->consttype == DATEOID ? F_DATE_TIMESTAMP : F_TIMESTAMPTZ_TIMESTAMP,
+									 c->consttype, list_make1(node), InvalidOid, InvalidOid, COERCE_IMPLICIT_CAST);
+	return node;
 }
 
 /* Whether `node` is a DATE seen through the server's relabelling to timestamp. */
@@ -191,6 +219,20 @@ is_date(Node *node, DateLiterals *cx)
 		node = (Node *) ((RelabelType *) node)->arg;
 	}
 	return node && exprType(node) == cx->date_type;
+}
+
+/* Whether `fn` is one of the personality's functions (schema SYS or oracle). */
+static bool
+is_personality(Oid fn, DateLiterals *cx)
+{
+	Oid			nsp = get_func_namespace(fn);
+
+	if (!OidIsValid(cx->sys_schema))
+	{
+		cx->sys_schema = get_namespace_oid("SYS", true);
+		cx->oracle_schema = get_namespace_oid("oracle", true);
+	}
+	return OidIsValid(nsp) && (nsp == cx->sys_schema || nsp == cx->oracle_schema);
 }
 
 static Oid
@@ -269,7 +311,23 @@ walk(Node *node, DateLiterals *cx)
 		}
 	}
 	else if (IsA(node, FuncExpr))
-		timestamp_text(((FuncExpr *) node)->args, &((FuncExpr *) node)->funcid);
+	{
+		FuncExpr   *f = (FuncExpr *) node;
+
+		/*
+		 * ADD_MONTHS('15-MAR-65', 1): Oracle's date functions take DATEs,
+		 * which the personality declares as timestamps.
+		 */
+		ListCell   *a;
+		bool		literal = false;
+
+		foreach(a, f->args)
+			literal = literal || is_datetime((Node *) lfirst(a));
+		if (literal && f->funcformat == COERCE_EXPLICIT_CALL && is_personality(f->funcid, cx))
+			foreach(a, f->args)
+				lfirst(a) = reread((Node *) lfirst(a), cx);
+		timestamp_text(f->args, &f->funcid);
+	}
 	else if (IsA(node, OpExpr) && list_length(((OpExpr *) node)->args) == 2)
 	{
 		/* d > '...': the server typed the literal after the DATE. */
@@ -282,6 +340,35 @@ walk(Node *node, DateLiterals *cx)
 		else if (is_date((Node *) lfirst(r), cx))
 			lfirst(l) = reread((Node *) lfirst(l), cx);
 		timestamp_text(op->args, &op->opfuncid);
+	}
+	else if (IsA(node, CoalesceExpr) || IsA(node, MinMaxExpr))
+	{
+		/* NVL(d, '...'): the literal takes the DATE's type */
+		List	   *args = IsA(node, CoalesceExpr) ? ((CoalesceExpr *) node)->args : ((MinMaxExpr *) node)->args;
+		ListCell   *a;
+		bool		date = false;
+
+		foreach(a, args)
+			date = date || is_date((Node *) lfirst(a), cx);
+		if (date)
+			foreach(a, args)
+				lfirst(a) = reread((Node *) lfirst(a), cx);
+	}
+	else if (IsA(node, CaseExpr))
+	{
+		/* DECODE(x, 1, d, '...'), CASE ... THEN d ELSE '...' END */
+		CaseExpr   *c = (CaseExpr *) node;
+		ListCell   *w;
+		bool		date = is_date((Node *) c->defresult, cx);
+
+		foreach(w, c->args)
+			date = date || is_date((Node *) ((CaseWhen *) lfirst(w))->result, cx);
+		if (date)
+		{
+			c->defresult = (Expr *) reread((Node *) c->defresult, cx);
+			foreach(w, c->args)
+				((CaseWhen *) lfirst(w))->result = (Expr *) reread((Node *) ((CaseWhen *) lfirst(w))->result, cx);
+		}
 	}
 	else if (IsA(node, ScalarArrayOpExpr) && list_length(((ScalarArrayOpExpr *) node)->args) == 2)
 	{
@@ -308,6 +395,8 @@ post_parse_analyze(ParseState *pstate, Query *query, JumbleState *jstate)
 	cx.source = pstate ? pstate->p_sourcetext : NULL;
 	cx.date_type = cx.source ? oracle_date_type() : InvalidOid;
 	cx.as_date = InvalidOid;
+	cx.sys_schema = InvalidOid;
+	cx.oracle_schema = InvalidOid;
 	if (OidIsValid(cx.date_type))
 	{
 		Node	   *u = query->utilityStmt;

@@ -1,10 +1,11 @@
 // Strings that become DATEs without a model are read in the session's
 // NLS_DATE_FORMAT (default DD-MON-RR) in every place Oracle converts them:
 // INSERT VALUES, UPDATE SET, SELECT and FETCH INTO, a stored unit's DATE
-// parameter and its default, a column default, CAST, comparisons, a VARCHAR2
-// value stored into a DATE column. RR years: in 2000-2049, 00-49 are this
-// century and 50-99 the previous one; a four-digit year stands as written;
-// YYYY given two digits is that year of the first century.
+// parameter and its default, a column default, CAST, the date functions,
+// NVL and DECODE, comparisons, a VARCHAR2 value stored into a DATE column,
+// EXECUTE IMMEDIATE. RR years: in 2000-2049, 00-49 are this century and
+// 50-99 the previous one; a four-digit year stands as written; YYYY given
+// two digits is that year of the first century.
 #include <string>
 #include <vector>
 
@@ -72,6 +73,9 @@ protected:
             add("select", day(4));
         add("function", client_->Rows("SELECT day_of(" + q + ") FROM dual"));
         add("cast", client_->Rows("SELECT TO_CHAR(CAST(" + q + " AS DATE), 'YYYY-MM-DD') FROM dual"));
+        add("add_months", client_->Rows("SELECT TO_CHAR(ADD_MONTHS(" + q + ", 0), 'YYYY-MM-DD') FROM dual"));
+        add("nvl", client_->Rows("SELECT TO_CHAR(NVL(CAST(NULL AS DATE), " + q + "), 'YYYY-MM-DD') FROM dual"));
+        add("decode", client_->Rows("SELECT TO_CHAR(DECODE(1, 2, SYSDATE, " + q + "), 'YYYY-MM-DD') FROM dual"));
         if (run("BEGIN keep_day(5, " + q + "); END;"))
             add("procedure", day(5));
         if (run("DECLARE\n"
@@ -97,8 +101,8 @@ protected:
     static std::string Expected(const std::string& day)
     {
         std::string out;
-        for (const char* name : {"values", "set", "varchar2", "char", "select", "function", "cast", "procedure", "into",
-                                 "fetch", "dynamic"})
+        for (const char* name : {"values", "set", "varchar2", "char", "select", "function", "cast", "add_months",
+                                 "nvl", "decode", "procedure", "into", "fetch", "dynamic"})
             out += (out.empty() ? "" : "|") + std::string(name) + " " + day;
         return out + "|compare 1|in 1";
     }
