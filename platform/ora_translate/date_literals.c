@@ -63,6 +63,38 @@ oracle_date_type(void)
 	return cached;
 }
 
+static const char *
+skip_blanks(const char *p)
+{
+	while (*p == ' ' || *p == '\t' || *p == '\r' || *p == '\n')
+		p++;
+	return p;
+}
+
+/*
+ * Whether the literal at `location` has its type written before it
+ * (DATE '1965-03-15', TIMESTAMP '...' as the translator writes them): Oracle
+ * reads those in their fixed ISO form, not in the session's format.
+ */
+static bool
+typed_literal(const char *source, int location)
+{
+	static const char *const types[] = {"date", "timestamp", "timestamptz", "zone"};
+	int			end = location,
+				start;
+	int			i;
+
+	while (end > 0 && (source[end - 1] == ' ' || source[end - 1] == '\t' || source[end - 1] == '\r' ||
+					   source[end - 1] == '\n'))
+		end--;
+	for (start = end; start > 0 && (isalnum((unsigned char) source[start - 1]) || source[start - 1] == '_'); start--)
+		;
+	for (i = 0; i < (int) lengthof(types); i++)
+		if (end - start == (int) strlen(types[i]) && pg_strncasecmp(source + start, types[i], end - start) == 0)
+			return true;
+	return false;
+}
+
 /*
  * The text of the plain quoted literal at `location` ('it''s' gives it's),
  * or NULL when something else stands there (a type name, E'...', U&'...',
@@ -79,16 +111,12 @@ literal_at(const char *source, int location)
 	/* CAST('15-MAR-65' AS DATE) is placed at CAST. */
 	if (pg_strncasecmp(source + location, "CAST", 4) == 0)
 	{
-		p = source + location + 4;
-		while (*p == ' ' || *p == '\t' || *p == '\r' || *p == '\n')
-			p++;
+		p = skip_blanks(source + location + 4);
 		if (*p++ != '(')
 			return NULL;
-		while (*p == ' ' || *p == '\t' || *p == '\r' || *p == '\n')
-			p++;
-		location = (int) (p - source);
+		location = (int) (skip_blanks(p) - source);
 	}
-	if (source[location] != '\'')
+	if (source[location] != '\'' || typed_literal(source, location))
 		return NULL;
 	initStringInfo(&out);
 	for (p = source + location + 1;; p++)
@@ -110,16 +138,42 @@ literal_at(const char *source, int location)
 	/* 'a' <newline> 'b' is one literal to the server. */
 	for (p++; *p == ' ' || *p == '\t' || *p == '\r' || *p == '\n'; p++)
 		if (*p == '\n')
-		{
-			const char *q = p + 1;
-
-			while (*q == ' ' || *q == '\t' || *q == '\r' || *q == '\n')
-				q++;
-			if (*q == '\'')
-				return NULL;
-			break;
-		}
+			return *skip_blanks(p) == '\'' ? NULL : out.data;
 	return out.data;
+}
+
+/*
+ * Whether `text` is an ISO date ('2020-01-05', perhaps with a time): the
+ * server's reading stands, as "SYS".ora_as_date would take it too.
+ */
+static bool
+iso_date(const char *text)
+{
+	const char *p = text;
+	int			n;
+
+	while (*p == ' ')
+		p++;
+	for (n = 0; isdigit((unsigned char) *p); n++)
+		p++;
+	if (n != 4 || *p++ != '-')
+		return false;
+	for (n = 0; isdigit((unsigned char) *p); n++)
+		p++;
+	if (n < 1 || n > 2 || *p++ != '-')
+		return false;
+	for (n = 0; isdigit((unsigned char) *p); n++)
+		p++;
+	if (n < 1 || n > 2)
+		return false;
+	if (*p == ' ' || *p == 'T')
+	{
+		for (p++; isdigit((unsigned char) *p) || *p == ':' || *p == '.'; p++)
+			;
+	}
+	while (*p == ' ')
+		p++;
+	return *p == '\0';
 }
 
 /* Whether `node` is a constant of one of the server's date types. */
@@ -182,7 +236,7 @@ reread(Node *node, DateLiterals *cx)
 	if (!is_datetime(node) || c->constisnull || c->location < 0)
 		return node;
 	text = literal_at(cx->source, c->location);
-	if (text == NULL || !same_reading(text, c))
+	if (text == NULL || iso_date(text) || !same_reading(text, c))
 		return node;
 	if (!OidIsValid(cx->as_date))
 	{
@@ -419,6 +473,16 @@ post_parse_analyze(ParseState *pstate, Query *query, JumbleState *jstate)
 void
 date_literals_init(void)
 {
+	static bool hooked = false;
+
+	/*
+	 * Once: a session that loads the module again from another place (a
+	 * moved installation) may reach this copy's function by its name, and a
+	 * second hook here would call itself.
+	 */
+	if (hooked)
+		return;
+	hooked = true;
 	prev_post_parse_analyze = post_parse_analyze_hook;
 	post_parse_analyze_hook = post_parse_analyze;
 }
