@@ -173,6 +173,45 @@ TEST_F(DateStrings, DefaultsAreReadWhenTheyAreTaken)
     ASSERT_EQ(client_->Run("DROP FUNCTION day_or"), "");
 }
 
+TEST_F(DateStrings, TriggersRecordsAndPackagesReadTheFormatToo)
+{
+    for (const char* sql : {
+             "CREATE TABLE tr (id NUMBER, d DATE, s VARCHAR2(20))",
+             "CREATE OR REPLACE TRIGGER tr_bi BEFORE INSERT ON tr FOR EACH ROW\n"
+             "BEGIN\n"
+             "  IF :NEW.s IS NOT NULL THEN :NEW.d := :NEW.s; ELSE :NEW.d := '15-MAR-65'; END IF;\n"
+             "END;",
+             "CREATE OR REPLACE PACKAGE dp IS\n"
+             "  FUNCTION f(x DATE DEFAULT '01-JAN-51') RETURN VARCHAR2;\n"
+             "END;",
+             "CREATE OR REPLACE PACKAGE BODY dp IS\n"
+             "  FUNCTION f(x DATE DEFAULT '01-JAN-51') RETURN VARCHAR2 IS BEGIN RETURN TO_CHAR(x, 'YYYY-MM-DD'); END;\n"
+             "END;",
+             "INSERT INTO tr (id) VALUES (1)",
+             "INSERT INTO tr (id, s) VALUES (2, '16-MAR-66')",
+         })
+        ASSERT_EQ(client_->Run(sql), "") << sql;
+    EXPECT_EQ(client_->Rows("SELECT TO_CHAR(d, 'YYYY-MM-DD') FROM tr ORDER BY id"), "1965-03-15|1966-03-16");
+    plsqltest::ExpectBlocks(*client_, {
+        {"DECLARE\n"
+         "  r tr%ROWTYPE;\n"
+         "  TYPE t IS RECORD (d DATE);\n"
+         "  q t;\n"
+         "BEGIN\n"
+         "  r.d := '18-MAR-68';\n"
+         "  q.d := '19-MAR-69';\n"
+         "  DBMS_OUTPUT.PUT_LINE(TO_CHAR(r.d, 'YYYY-MM-DD') || ' ' || TO_CHAR(q.d, 'YYYY-MM-DD'));\n"
+         "  SELECT s INTO r.d FROM tr WHERE id = 2;\n"
+         "  DBMS_OUTPUT.PUT_LINE(TO_CHAR(r.d, 'YYYY-MM-DD'));\n"
+         "  DBMS_OUTPUT.PUT_LINE(dp.f || ' ' || dp.f('02-FEB-52'));\n"
+         "END;",
+         "1968-03-18 1969-03-19|1966-03-16|1951-01-01 1952-02-02"},
+    });
+    EXPECT_EQ(client_->Rows("SELECT dp.f('03-MAR-53') FROM dual"), "1953-03-03");
+    ASSERT_EQ(client_->Run("DROP TABLE tr PURGE"), "");
+    ASSERT_EQ(client_->Run("DROP PACKAGE dp"), "");
+}
+
 TEST_F(DateStrings, TimestampsBecomeTextInTheTimestampFormat)
 {
     // Default NLS_TIMESTAMP_FORMAT DD-MON-RR HH.MI.SSXFF AM; a DATE keeps
