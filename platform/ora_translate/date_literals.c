@@ -11,7 +11,8 @@
  * DATE) is read again, from the statement's text, by "SYS".ora_as_date when
  * the statement runs, so a later ALTER SESSION SET NLS_DATE_FORMAT counts as
  * well, and so is CAST('...' AS DATE). A typed literal (DATE '1965-03-15',
- * always in the ISO form) keeps the server's reading.
+ * always in the ISO form) keeps the server's reading. A DATE column's
+ * default string is read likewise, at each insert.
  *
  * The other way, a TIMESTAMP written as text without a model takes
  * NLS_TIMESTAMP_FORMAT where the server's types would give it the DATE's.
@@ -26,6 +27,8 @@
 #include "nodes/parsenodes.h"
 #include "parser/analyze.h"
 #include "parser/parse_func.h"
+#include "parser/parse_type.h"
+#include "tcop/utility.h"
 #include "utils/builtins.h"
 #include "utils/date.h"
 #include "utils/fmgroids.h"
@@ -37,6 +40,7 @@
 #include "date_literals.h"
 
 static post_parse_analyze_hook_type prev_post_parse_analyze = NULL;
+static ProcessUtility_hook_type prev_process_utility = NULL;
 
 typedef struct DateLiterals
 {
@@ -470,6 +474,114 @@ post_parse_analyze(ParseState *pstate, Query *query, JumbleState *jstate)
 		prev_post_parse_analyze(pstate, query, jstate);
 }
 
+/* Whether `tn` names the DATE type. */
+static bool
+names_date(TypeName *tn, Oid date_type)
+{
+	Type		t = tn ? LookupTypeName(NULL, tn, NULL, true) : NULL;
+	bool		date;
+
+	if (t == NULL)
+		return false;
+	date = typeTypeId(t) == date_type;
+	ReleaseSysCache(t);
+	return date;
+}
+
+/* A DATE's default written as a string, read when a row takes it. */
+static Node *
+default_read(Node *expr)
+{
+	A_Const    *c = (A_Const *) expr;
+
+	if (expr == NULL || !IsA(expr, A_Const) || c->isnull || !IsA(&c->val, String) ||
+		iso_date(strVal(&c->val)))
+		return expr;
+	return (Node *) makeFuncCall(list_make2(makeString("SYS"), makeString("ora_as_date")), list_make1(expr),
+								 COERCE_EXPLICIT_CALL, c->location);
+}
+
+/* The defaults among a column definition's constraints. */
+static void
+column_defaults(ColumnDef *col, Oid date_type)
+{
+	ListCell   *l;
+
+	if (!names_date(col->typeName, date_type))
+		return;
+	foreach(l, col->constraints)
+	{
+		Constraint *con = (Constraint *) lfirst(l);
+
+		if (IsA(con, Constraint) && con->contype == CONSTR_DEFAULT)
+			con->raw_expr = default_read(con->raw_expr);
+	}
+}
+
+/*
+ * CREATE TABLE t (d DATE DEFAULT '15-MAR-65'), ALTER TABLE ... ADD or SET
+ * DEFAULT: the server would read the string once, with its own date input;
+ * Oracle reads it at each insert, in the session's date format.
+ */
+static void
+process_utility(PlannedStmt *pstmt, const char *queryString, bool readOnlyTree, ProcessUtilityContext context,
+				ParamListInfo params, QueryEnvironment *queryEnv, DestReceiver *dest, QueryCompletion *qc)
+{
+	Node	   *u = pstmt->utilityStmt;
+	Oid			date_type = (IsA(u, CreateStmt) || IsA(u, AlterTableStmt)) ? oracle_date_type() : InvalidOid;
+
+	if (OidIsValid(date_type))
+	{
+		ListCell   *l;
+
+		if (readOnlyTree)
+		{
+			pstmt = copyObject(pstmt);
+			u = pstmt->utilityStmt;
+			readOnlyTree = false;
+		}
+		if (IsA(u, CreateStmt))
+		{
+			foreach(l, ((CreateStmt *) u)->tableElts)
+				if (IsA(lfirst(l), ColumnDef))
+					column_defaults((ColumnDef *) lfirst(l), date_type);
+		}
+		else
+		{
+			AlterTableStmt *alter = (AlterTableStmt *) u;
+			Oid			rel = RangeVarGetRelid(alter->relation, NoLock, true);
+
+			foreach(l, alter->cmds)
+			{
+				AlterTableCmd *cmd = (AlterTableCmd *) lfirst(l);
+				ListCell   *m;
+				bool		date;
+
+				if (cmd->subtype == AT_AddColumn && cmd->def && IsA(cmd->def, ColumnDef))
+					column_defaults((ColumnDef *) cmd->def, date_type);
+				if (cmd->subtype != AT_ColumnDefault || cmd->name == NULL)
+					continue;
+				/* the column's type, or the one the same statement gives it */
+				date = OidIsValid(rel) && get_atttype(rel, get_attnum(rel, cmd->name)) == date_type;
+				foreach(m, alter->cmds)
+				{
+					AlterTableCmd *other = (AlterTableCmd *) lfirst(m);
+
+					if (other->subtype == AT_AlterColumnType && other->name && strcmp(other->name, cmd->name) == 0 &&
+						other->def && IsA(other->def, ColumnDef))
+						date = names_date(((ColumnDef *) other->def)->typeName, date_type);
+				}
+				if (date)
+					cmd->def = default_read(cmd->def);
+			}
+		}
+	}
+	if (prev_process_utility)
+		prev_process_utility(pstmt, queryString, readOnlyTree, context, params, queryEnv, dest, qc);
+	else
+		standard_ProcessUtility(pstmt, queryString, readOnlyTree, context, params, queryEnv, dest, qc);
+}
+
 void
 date_literals_init(void)
 {
@@ -485,4 +597,6 @@ date_literals_init(void)
 	hooked = true;
 	prev_post_parse_analyze = post_parse_analyze_hook;
 	post_parse_analyze_hook = post_parse_analyze;
+	prev_process_utility = ProcessUtility_hook;
+	ProcessUtility_hook = process_utility;
 }

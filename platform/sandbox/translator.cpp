@@ -190,10 +190,6 @@ private:
             if (!typed && !typed_literal && (compares(before) || compares(NextSig(t, i)) || InList(t, before)) &&
                 LooksLikeDate(k.text))
                 typed = true;
-            if (DateColumnDefault(t, i)) {
-                Put("\"SYS\".ora_as_date(" + k.text + ")", k.pos);
-                return i;
-            }
             Put((k.text == "''" ? "NULL" : k.text) + (typed ? "::text " : ""), k.pos);
             return i;
         }
@@ -220,15 +216,6 @@ private:
             Put(k.text, k.pos);
             return i;
         }
-    }
-
-    // `d DATE DEFAULT '01-JAN-65'`: the server would read the string once,
-    // with its own date input; Oracle reads it at each insert, as the
-    // session's date format reads it.
-    static bool DateColumnDefault(const Toks& t, int i)
-    {
-        int before = PrevSig(t, i);
-        return t[i].text != "''" && Is(t, before, "DEFAULT") && Is(t, PrevSig(t, before), "DATE");
     }
 
     // Whether the token after `before` is an item of an IN (...) list.

@@ -165,10 +165,18 @@ TEST_F(DateStrings, DefaultsAreReadWhenTheyAreTaken)
               "");
     ASSERT_EQ(client_->Run("INSERT INTO dd (id) VALUES (1)"), "");
     EXPECT_EQ(client_->Rows("SELECT TO_CHAR(d, 'YYYY-MM-DD') FROM dd"), "1965-03-15");
+    ASSERT_EQ(client_->Run("ALTER TABLE dd ADD (e DATE DEFAULT '02-FEB-51')"), "");
+    ASSERT_EQ(client_->Run("ALTER TABLE dd MODIFY (d DEFAULT '01-JAN-50')"), "");
+    ASSERT_EQ(client_->Run("INSERT INTO dd (id) VALUES (2)"), "");
+    EXPECT_EQ(client_->Rows("SELECT TO_CHAR(d, 'YYYY-MM-DD') || ' ' || TO_CHAR(e, 'YYYY-MM-DD') FROM dd WHERE id = 2"),
+              "1950-01-01 1951-02-02");
+    ASSERT_EQ(client_->Run("ALTER TABLE dd MODIFY (d DATE DEFAULT '03-MAR-53')"), "");
+    ASSERT_EQ(client_->Run("INSERT INTO dd (id) VALUES (3)"), "");
+    EXPECT_EQ(client_->Rows("SELECT TO_CHAR(d, 'YYYY-MM-DD') FROM dd WHERE id = 3"), "1953-03-03");
     EXPECT_EQ(client_->Rows("SELECT day_or() FROM dual"), "1950-01-01");
     // The dictionary shows the default as written.
-    EXPECT_EQ(client_->Rows("SELECT data_default FROM user_tab_columns WHERE table_name = 'DD' AND column_name = 'D'"),
-              "'15-MAR-65'");
+    EXPECT_EQ(client_->Rows("SELECT data_default FROM user_tab_columns WHERE table_name = 'DD' AND column_name = 'E'"),
+              "'02-FEB-51'");
     ASSERT_EQ(client_->Run("DROP TABLE dd PURGE"), "");
     ASSERT_EQ(client_->Run("DROP FUNCTION day_or"), "");
 }
