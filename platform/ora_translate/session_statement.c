@@ -30,6 +30,7 @@
 #include "utils/lsyscache.h"
 #include "utils/portal.h"
 
+#include "date_literals.h"
 #include "post_transaction.h"
 
 void		_PG_init(void);
@@ -243,4 +244,5 @@ _PG_init(void)
 	prev_post_parse_analyze = post_parse_analyze_hook;
 	post_parse_analyze_hook = post_parse_analyze;
 	post_transaction_init();
+	date_literals_init();
 }

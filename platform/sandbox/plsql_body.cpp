@@ -3386,6 +3386,11 @@ int BodyTranslator::Routine(int at, const std::string& qualified, RoutineInfo* i
             if (function && !mode.empty())
                 mode = "INOUT ";
             std::string dflt_text = dflt >= 0 ? " DEFAULT " + Expr(dflt, pe) : "";
+            // A DATE's default written as a string is read when the call
+            // takes it, in the session's date format.
+            if (dflt >= 0 && p.server == "oracle.date" && SigIndexes(t_, dflt, pe).size() == 1 &&
+                t_[dflt].k == K::String)
+                dflt_text = " DEFAULT " + ToTyped(Expr(dflt, pe), p.server);
             // The server wants defaults last; Oracle lets later parameters
             // without one be passed by name.
             if (dflt < 0 && defaults_seen && p.mode != "OUT")

@@ -1681,11 +1681,14 @@ bool Special(const Toks& t, const std::vector<int>& s, Translation& tr, SessionS
         tr.type = StatementType::Alter;
         if (param == "NLS_DATE_FORMAT") {
             session.nls_date_format = value;
-            Fixed(tr, "SELECT set_config('orafce.nls_date_format', " + SqlLiteral(value) + ", false)");
+            Fixed(tr, "SELECT \"SYS\".ora_set_date_format(" + SqlLiteral(value) + ")");
             return true;
         }
-        if (param == "NLS_TIMESTAMP_FORMAT")
+        if (param == "NLS_TIMESTAMP_FORMAT") {
             session.nls_timestamp_format = value;
+            Fixed(tr, "SELECT set_config('sandbox.nls_timestamp_format', " + SqlLiteral(value) + ", false)");
+            return true;
+        }
         if (param == "PLSQL_WARNINGS" && !plsql::NormalizeWarnings(value, session.plsql_warnings)) {
             Fixed(tr, "SELECT \"SYS\".plsql$fail(2248, 'invalid option for ALTER SESSION')");
             return true;

@@ -134,11 +134,12 @@ LANGUAGE sql STABLE SET search_path = pg_catalog AS $$
 $$;
 
 -- A server expression (column default, check condition) as Oracle would
--- show it: without the casts the server adds.
+-- show it: without the casts the server adds, nor the reading in the date
+-- format that a DATE column's default string is wrapped in.
 CREATE OR REPLACE FUNCTION "SYS".ora_expr(e text) RETURNS text
 LANGUAGE sql IMMUTABLE AS $$
   SELECT replace(replace(replace(replace(
-    regexp_replace(regexp_replace(e,
+    regexp_replace(regexp_replace(regexp_replace(e, '(?:"SYS"\.)?ora_as_date\((''(?:[^'']|'''')*'')(?:::text)?\)', '\1', 'g'),
       '::(character varying|text|numeric|integer|bigint|smallint|oracle\.date|bpchar|character|regclass|'
       'timestamp(\([0-9]\))? without time zone|double precision|"SYS"\."[A-Z ]+")(\([0-9, ]+\))?', '', 'g'),
       '\(([0-9.]+|"[^"]+")\)', '\1', 'g'),

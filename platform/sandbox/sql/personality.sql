@@ -202,6 +202,10 @@ BEGIN
   END;
   PERFORM "SYS".ora_date_check(str, fmt, false);
   y := extract(year FROM t)::int;
+  -- The server reads year 00 as 1 BC; RR makes a century of it.
+  IF y = -1 AND fmt ~* 'RR' THEN
+    y := 0;
+  END IF;
   IF y < 100 AND fmt ~* 'RR' THEN
     IF cur % 100 < 50 THEN
       y := CASE WHEN y < 50 THEN cur / 100 * 100 + y ELSE cur / 100 * 100 - 100 + y END;
