@@ -181,7 +181,7 @@ std::string BodyTranslator::CursorLoopHead(const std::string& record, int from, 
     PackageCursorRef pc;
     bool package_cursor = PackageCursorAt(from, range_end, pc);
     bool declared = !package_cursor && DeclaredCursor(name);
-    std::string cur, args, before;
+    std::string cur, args, before, fetched, closed;
     if (package_cursor) {
         cur = pc.var;
         int j = Next(pc.last);
@@ -193,20 +193,29 @@ std::string BodyTranslator::CursorLoopHead(const std::string& record, int from, 
         // A local cursor's portal is named afresh for each opening, so one
         // left open by a block that an error ended cannot stand in the way;
         // one this block opened still raises ORA-06511.
-        if (declared)
-            before = "IF NOT " + QuotedName(name + "$ISOPEN") + " THEN " + cur + " := NULL; END IF; ";
+        if (declared) {
+            std::string isopen = QuotedName(name + "$ISOPEN"), count = QuotedName(name + "$COUNT");
+            before = "IF NOT " + isopen + " THEN " + cur + " := NULL; END IF; " + count + " := 0; ";
+            // Inside the loop the cursor is open and counts its rows.
+            fetched = count + " := " + count + " + 1; " + isopen + " := true; " + QuotedName(name + "$FOUND") +
+                      " := true; ";
+            closed = " " + isopen + " := false;";
+        }
     } else {
         return "FOR " + record + " IN " + Expr(from, range_end) + " LOOP ";
     }
-    if (!InHandledBody() || in_run_ || locked)
-        return before + TakeLoopLabel(o) + "FOR " + record + " IN " + cur + args + " LOOP ";
+    if (!InHandledBody() || in_run_ || locked) {
+        after_loop = closed;
+        return before + TakeLoopLabel(o) + "FOR " + record + " IN " + cur + args + " LOOP " + fetched;
+    }
     // Inside a block with handlers: the opening and every fetch in a guard,
     // so their errors reach the handlers; the loop's cursor is closed when
     // a fetch fails, as Oracle closes it whichever way the loop is left.
-    after_loop = " CLOSE " + cur + "; END;";
+    after_loop = " CLOSE " + cur + ";" + closed + " END;";
     return "DECLARE " + record + " record; BEGIN " + before + "BEGIN OPEN " + cur + args + ";" + GuardCatch() + " " +
            TakeLoopLabel(o) + "LOOP BEGIN BEGIN FETCH " + cur + " INTO " + record +
-           "; EXCEPTION WHEN OTHERS THEN CLOSE " + cur + "; RAISE; END;" + GuardCatch() + " EXIT WHEN NOT FOUND; ";
+           "; EXCEPTION WHEN OTHERS THEN CLOSE " + cur + ";" + closed + " RAISE; END;" + GuardCatch() +
+           " EXIT WHEN NOT FOUND; " + fetched;
 }
 
 }  // namespace sandbox::plsql
