@@ -209,13 +209,19 @@ std::string BodyTranslator::CursorLoopHead(const std::string& record, int from, 
         return before + TakeLoopLabel(o) + "FOR " + record + " IN " + cur + args + " LOOP " + fetched;
     }
     // Inside a block with handlers: the opening and every fetch in a guard,
-    // so their errors reach the handlers; the loop's cursor is closed when
-    // a fetch fails, as Oracle closes it whichever way the loop is left.
+    // so their errors reach the handlers. Oracle closes the loop's cursor
+    // whichever way the loop is left: a local cursor counts as closed while
+    // it fetches (a failed fetch leaves it so, and its next opening takes a
+    // portal of its own); a package's, whose portal keeps its name, is closed
+    // when a fetch fails.
+    std::string fetch = "FETCH " + cur + " INTO " + record + ";";
+    if (declared)
+        fetch = closed.substr(1) + " " + fetch;
+    else
+        fetch = "BEGIN " + fetch + " EXCEPTION WHEN OTHERS THEN CLOSE " + cur + "; RAISE; END;";
     after_loop = " CLOSE " + cur + ";" + closed + " END;";
     return "DECLARE " + record + " record; BEGIN " + before + "BEGIN OPEN " + cur + args + ";" + GuardCatch() + " " +
-           TakeLoopLabel(o) + "LOOP BEGIN BEGIN FETCH " + cur + " INTO " + record +
-           "; EXCEPTION WHEN OTHERS THEN CLOSE " + cur + ";" + closed + " RAISE; END;" + GuardCatch() +
-           " EXIT WHEN NOT FOUND; " + fetched;
+           TakeLoopLabel(o) + "LOOP BEGIN " + fetch + GuardCatch() + " EXIT WHEN NOT FOUND; " + fetched;
 }
 
 }  // namespace sandbox::plsql
