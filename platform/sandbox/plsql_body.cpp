@@ -324,10 +324,13 @@ const std::vector<std::string>* BodyTranslator::CursorDefaults(const std::string
 
 std::string BodyTranslator::CursorArgs(const std::string& name, int b, int e)
 {
-    if (b >= e || t_[b].k != K::LParen)
-        return b < e ? Expr(b, e) : "";
+    // Without parentheses every parameter takes its default.
+    if (b >= e && !CursorDefaults(name))
+        return "";
+    if (b < e && t_[b].k != K::LParen)
+        return Expr(b, e);
     std::vector<std::pair<int, int>> args;
-    if (HasSig(t_, b + 1, Match(t_, b)))
+    if (b < e && HasSig(t_, b + 1, Match(t_, b)))
         args = SplitCommas(t_, b + 1, Match(t_, b));
     // Named arguments (p => v) are the server's p := v.
     std::vector<std::string> given;

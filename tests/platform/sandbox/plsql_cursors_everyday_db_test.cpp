@@ -138,6 +138,18 @@ TEST_F(EverydayCursors, LocalCursorsCloseWithTheirBlock)
          "  END LOOP;\n"
          "END;",
          "ORA-20001: row 1|ORA-20001: row 2"},
+        // Parameters left out, parentheses too: every one takes its default.
+        {"DECLARE\n"
+         "  CURSOR c(lo NUMBER := 2, hi NUMBER DEFAULT 3) IS SELECT n FROM t WHERE n BETWEEN lo AND hi ORDER BY n;\n"
+         "  x NUMBER;\n"
+         "BEGIN\n"
+         "  FOR r IN c LOOP DBMS_OUTPUT.PUT_LINE(r.n); END LOOP;\n"
+         "  OPEN c;\n"
+         "  FETCH c INTO x;\n"
+         "  CLOSE c;\n"
+         "  DBMS_OUTPUT.PUT_LINE('opened ' || x);\n"
+         "END;",
+         "2|3|opened 2"},
         // Opened twice in one run, closed or fetched when not open.
         {"DECLARE\n"
          "  CURSOR c IS SELECT n FROM t;\n"
@@ -292,6 +304,8 @@ TEST_F(EverydayCursors, ExponentOperator)
          "8|-4|.5|13|27|100 4|kilo"},
     });
     EXPECT_EQ(client_->Rows("SELECT 2 ** 3 FROM dual"), "ORA-00936: missing expression");
+    std::string compiled = client_->Run("DECLARE x NUMBER; BEGIN SELECT 2 ** 3 INTO x FROM dual; END;");
+    EXPECT_NE(compiled.find("PL/SQL: ORA-00936: missing expression"), std::string::npos) << compiled;
 }
 
 }  // namespace
