@@ -2581,8 +2581,14 @@ int BodyTranslator::OpenFetchClose(int i, Out& o)
     for (auto it = scopes_.rbegin(); it != scopes_.rend() && t_[c].k != K::Bind; ++it)
         tracked = tracked || it->tracked.count(cname) > 0;
     if (PackageCursorRef pc; t_[c].k != K::Bind && PackageCursorAt(c, semi, pc) && !W(Next(pc.last), "FOR")) {
-        PackageCursorStatement(i, semi, pc, o);
-        return Next(semi);
+        if (!W(i, "FETCH") || !W(Next(pc.last), "BULK")) {
+            PackageCursorStatement(i, semi, pc, o);
+            return Next(semi);
+        }
+        // BULK COLLECT: fetched as a local cursor is, from the package's portal.
+        o.Put(UsePackageCursor(pc));
+        cur = pc.var;
+        c = pc.last;
     }
     if (W(i, "OPEN")) {
         int j = Next(c);

@@ -229,6 +229,18 @@ TEST_F(EverydayCursors, AnotherPackagesCursor)
          "EXCEPTION WHEN INVALID_CURSOR THEN DBMS_OUTPUT.PUT_LINE(SQLERRM);\n"
          "END;",
          "ORA-01001: invalid cursor"},
+        {"DECLARE\n"
+         "  TYPE nums IS TABLE OF NUMBER;\n"
+         "  TYPE strs IS TABLE OF VARCHAR2(10);\n"
+         "  a nums;\n"
+         "  b strs;\n"
+         "BEGIN\n"
+         "  OPEN rows_pkg.c(1);\n"
+         "  FETCH rows_pkg.c BULK COLLECT INTO a, b LIMIT 2;\n"
+         "  CLOSE rows_pkg.c;\n"
+         "  DBMS_OUTPUT.PUT_LINE(a.COUNT || ' ' || b(2));\n"
+         "END;",
+         "2 two"},
         // Cursor FOR loops over it, with and without arguments.
         {"BEGIN\n"
          "  FOR r IN rows_pkg.c(3) LOOP DBMS_OUTPUT.PUT_LINE(r.s); END LOOP;\n"
