@@ -23,6 +23,7 @@
 #include "sandbox/endpoint.h"
 #include "sandbox/instance.h"
 #include "sandbox/plsql_stack.h"
+#include "sandbox/plsql_sql_calls.h"
 #include "sandbox/unit_calls.h"
 #include "sandbox/text_case.h"
 #include "sandbox/translator.h"
@@ -1148,6 +1149,14 @@ bool PqSession::Execute(Prepared& prepared, const std::vector<BindValue>& in_val
             err = StatementError(res[failed].get(), tr, prefix);
         }
         Recover();
+        // No column of that name: Oracle then calls a function of the user's
+        // that takes no arguments (`SELECT f FROM dual`).
+        if (std::string bare; err.code == 904 && sandbox::plsql::BareFunctionOfError(err.message, state_, bare)) {
+            state_.bare_calls.insert(bare);
+            bool ok = Execute(prepared, in_values, fetch_size, out, err);
+            state_.bare_calls.erase(bare);
+            return ok;
+        }
         return false;
     }
     if (cursor) {

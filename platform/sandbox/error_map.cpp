@@ -98,6 +98,9 @@ OracleError MapServerError(const ServerDiagnostics& d, const Translation* t)
                              "invalid identifier");
     }
     if (s == "42883") {
+        // Oracle's SQL has no exponent operator: `2 ** 3` is not an expression.
+        if (m.find("operator does not exist") != std::string::npos && m.find(" ** ") != std::string::npos)
+            return make(936, "missing expression");
         if (m.find("operator") != std::string::npos)
             return make(932, "inconsistent datatypes");
         std::string name = m.substr(0, m.find('('));

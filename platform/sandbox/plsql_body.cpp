@@ -35,6 +35,8 @@ const char* kAfterExpression =
     "   like4 likec between || multiset member submultiset";
 const char* kFetchOutOfSequence =
     "RAISE EXCEPTION USING ERRCODE = 'P0001', MESSAGE = 'ORA-01002: fetch out of sequence';";
+// FETCH or CLOSE of an explicit cursor that is not open.
+const char* kInvalidCursor = "RAISE EXCEPTION USING ERRCODE = 'P0001', MESSAGE = 'ORA-01001: invalid cursor';";
 const char* kStatementStart =
     "\n\n   ( begin case declare exit for goto if loop mod null pragma\n"
     "   raise return select update while with <an identifier>\n"
@@ -322,10 +324,13 @@ const std::vector<std::string>* BodyTranslator::CursorDefaults(const std::string
 
 std::string BodyTranslator::CursorArgs(const std::string& name, int b, int e)
 {
-    if (b >= e || t_[b].k != K::LParen)
-        return b < e ? Expr(b, e) : "";
+    // Without parentheses every parameter takes its default.
+    if (b >= e && !CursorDefaults(name))
+        return "";
+    if (b < e && t_[b].k != K::LParen)
+        return Expr(b, e);
     std::vector<std::pair<int, int>> args;
-    if (HasSig(t_, b + 1, Match(t_, b)))
+    if (b < e && HasSig(t_, b + 1, Match(t_, b)))
         args = SplitCommas(t_, b + 1, Match(t_, b));
     // Named arguments (p => v) are the server's p := v.
     std::vector<std::string> given;
@@ -503,8 +508,15 @@ Toks BodyTranslator::Prepare(int b, int e, bool sql)
 {
     Toks x;
     x.reserve(e - b);
+    bool exponent = !sql && HasExponent(b, e);
     for (int i = b; i < e; ++i) {
         const Tok& k = t_[i];
+        if (exponent) {
+            if (int last = PowerCall(b, i, e, x); last >= 0) {
+                i = last;
+                continue;
+            }
+        }
         if (k.k == K::Comment) {
             // Comments go; their line breaks stay, so the lines still match.
             std::string blank(std::count(k.text.begin(), k.text.end(), '\n'), '\n');
@@ -566,6 +578,18 @@ Toks BodyTranslator::Prepare(int b, int e, bool sql)
                 continue;
             }
         }
+        if (int m = NextSig(t_, n), p = NextSig(t_, m); k.k == K::Ident && n < e && t_[n].k == K::Dot && p < e &&
+                                                          t_[p].k == K::Op && t_[p].text == "%") {
+            // pkg.c%ISOPEN ...: another package's cursor.
+            std::string attr = NextSig(t_, p) < e ? Upper(t_[NextSig(t_, p)].text) : "";
+            PackageCursorRef pc;
+            if ((attr == "ROWCOUNT" || attr == "FOUND" || attr == "NOTFOUND" || attr == "ISOPEN") &&
+                PackageCursorAt(i, p, pc)) {
+                x.push_back(Raw(PackageCursorAttribute(pc, attr), k.pos));
+                i = NextSig(t_, p);
+                continue;
+            }
+        }
         bool pct = n < e && t_[n].k == K::Op && t_[n].text == "%";
         if (pct && NextSig(t_, n) < e) {
             int a = NextSig(t_, n);
@@ -587,17 +611,8 @@ Toks BodyTranslator::Prepare(int b, int e, bool sql)
                 i = a;
                 continue;
             }
-            if (known && PackageCursor(u)) {
-                std::string state = MemberName(ctx_.owner, ctx_.package, u + (attr == "ROWCOUNT" ? "$COUNT" : "$FOUND")) + "()";
-                std::string portal = Quote(ctx_.owner + "." + ctx_.package + "." + u);
-                // One FOR UPDATE stays open after its transaction, unusable, until CLOSE.
-                std::string open = LocksRows(*PackageCursor(u))
-                                       ? "(" + MemberName(ctx_.owner, ctx_.package, u + "$COUNT") + "() IS NOT NULL)"
-                                       : "EXISTS (SELECT 1 FROM pg_catalog.pg_cursors WHERE name = " + portal + ")";
-                x.push_back(Raw(attr == "ISOPEN"     ? open
-                                : attr == "NOTFOUND" ? "(NOT " + state + ")"
-                                                     : state,
-                                k.pos));
+            if (PackageCursorRef pc; known && PackageCursorAt(i, n, pc)) {
+                x.push_back(Raw(PackageCursorAttribute(pc, attr), k.pos));
                 i = a;
                 continue;
             }
@@ -2093,13 +2108,7 @@ int BodyTranslator::ForStatement(int i, Out& o)
             scopes_.back().vars[NameOf(t_[var])] = "";
         } else {
             // FOR r IN cursor[(args)] LOOP
-            head = "FOR " + v + " IN " + Expr(from, range_end) + " LOOP ";
-            const Scope* declared = t_[from].k == K::Ident ? FindVar(NameOf(t_[from])) : nullptr;
-            if (CursorDefaults(NameOf(t_[from])) || (declared && declared->cursors.count(NameOf(t_[from]))))
-                head = "FOR " + v + " IN " + QuotedName(NameOf(t_[from])) +
-                       CursorArgs(NameOf(t_[from]), Next(from), range_end) + " LOOP ";
-            if (t_[from].k == K::Ident && PackageCursor(NameOf(t_[from])))
-                head = UsePackageCursor(NameOf(t_[from])) + head;
+            head = CursorLoopHead(v, from, range_end, !locked.empty(), o, after_loop);
             scopes_.push_back(Scope{});
             scopes_.back().vars[NameOf(t_[var])] = "";
         }
@@ -2571,36 +2580,15 @@ int BodyTranslator::OpenFetchClose(int i, Out& o)
     bool tracked = false;
     for (auto it = scopes_.rbegin(); it != scopes_.rend() && t_[c].k != K::Bind; ++it)
         tracked = tracked || it->tracked.count(cname) > 0;
-    if (t_[c].k != K::Bind && PackageCursor(cname) && !W(Next(c), "FOR")) {
-        std::string portal = UsePackageCursor(cname);
-        std::string set_found = "PERFORM " + MemberName(ctx_.owner, ctx_.package, cname + "$FOUND$SET");
-        std::string count = MemberName(ctx_.owner, ctx_.package, cname + "$COUNT");
-        std::string set_count = MemberName(ctx_.owner, ctx_.package, cname + "$COUNT$SET");
-        // A cursor FOR UPDATE is closed by the end of its transaction; it
-        // counts as open until CLOSE, and fetching from it fails.
-        const std::string* decl = PackageCursor(cname);
-        bool locking = LocksRows(*decl);
-        std::string exists = "EXISTS (SELECT FROM pg_catalog.pg_cursors WHERE name = " +
-                             Quote(ctx_.owner + "." + ctx_.package + "." + cname) + ")";
-        if (W(i, "OPEN")) {
-            int j = Next(c);
-            o.Put(portal + "OPEN " + cur + (j < semi ? Expr(j, semi) : "") + "; PERFORM " + set_count + "(0); " +
-                  set_found + "(NULL); PERFORM \"SYS\".plsql$keep_cursor(" + cur + "::text);");
-        } else if (W(i, "CLOSE")) {
-            o.Put(portal + (locking ? "IF " + exists + " THEN CLOSE " + cur + "; END IF;" : "CLOSE " + cur + ";") +
-                  " PERFORM " + set_count + "(NULL);");
-        } else {
-            int j = Expect(Next(c), "INTO", "\n\n   into bulk");
-            std::string targets, stored;
-            for (auto [tb, tend] : SplitCommas(t_, j, semi))
-                targets += (targets.empty() ? "" : ", ") + StateTarget(tb, tend, stored);
-            if (locking)
-                o.Put("IF " + count + "() IS NOT NULL AND NOT " + exists + " THEN " + kFetchOutOfSequence + " END IF; ");
-            o.Put(portal + "FETCH " + cur + " INTO " + targets + "; IF FOUND THEN" + stored + " " + set_found +
-                  "(true); PERFORM " + set_count + "((" + count + "() + 1)::integer); ELSE " + set_found +
-                  "(false); END IF;");
+    if (PackageCursorRef pc; t_[c].k != K::Bind && PackageCursorAt(c, semi, pc) && !W(Next(pc.last), "FOR")) {
+        if (!W(i, "FETCH") || !W(Next(pc.last), "BULK")) {
+            PackageCursorStatement(i, semi, pc, o);
+            return Next(semi);
         }
-        return Next(semi);
+        // BULK COLLECT: fetched as a local cursor is, from the package's portal.
+        o.Put(UsePackageCursor(pc));
+        cur = pc.var;
+        c = pc.last;
     }
     if (W(i, "OPEN")) {
         int j = Next(c);
@@ -2636,6 +2624,9 @@ int BodyTranslator::OpenFetchClose(int i, Out& o)
             }
         } else {
             text = "OPEN " + cur + CursorArgs(cname, j, semi);
+            // Named afresh for each opening: see CursorLoopHead.
+            if (t_[c].k != K::Bind && DeclaredCursor(cname))
+                text = "IF NOT " + isopen + " THEN " + cur + " := NULL; END IF; " + text;
         }
         if (tracked)
             text += "; " + isopen + " := true; " + count + " := 0; " + found + " := NULL";
@@ -2646,6 +2637,8 @@ int BodyTranslator::OpenFetchClose(int i, Out& o)
     for (auto it = scopes_.rbegin(); it != scopes_.rend() && t_[c].k != K::Bind; ++it)
         locking = locking || it->locking.count(cname) > 0;
     std::string gone = locking ? isopen + " AND NOT EXISTS (SELECT FROM pg_catalog.pg_cursors WHERE name = " + cur + "::text)" : "";
+    if (t_[c].k != K::Bind && DeclaredCursor(cname))
+        o.Put("IF NOT " + isopen + " THEN " + kInvalidCursor + " END IF; ");
     if (W(i, "CLOSE")) {
         if (locking)
             o.Put("IF NOT (" + gone + ") THEN CLOSE " + cur + "; END IF; " + isopen + " := false;");

@@ -288,6 +288,26 @@ private:
     // Declares the package cursor in the current block; returns the
     // statement that names its session-wide portal before a use.
     std::string UsePackageCursor(const std::string& name);
+    // A package cursor named at token `at` (plsql_cursors.cpp): c of the
+    // package being translated, or pkg.c of another package of the schema
+    // whose specification declares it with its query. `last` is its last
+    // token, `var` the variable that holds its portal here.
+    struct PackageCursorRef {
+        std::string owner, package, name, decl, var;
+        int last = -1;
+    };
+    bool PackageCursorAt(int at, int e, PackageCursorRef& ref) const;
+    std::string UsePackageCursor(const PackageCursorRef& ref);
+    // c%ISOPEN, %FOUND, %NOTFOUND, %ROWCOUNT of a package cursor.
+    std::string PackageCursorAttribute(const PackageCursorRef& ref, const std::string& attr) const;
+    // OPEN, FETCH or CLOSE (at i, up to `semi`) of a package cursor.
+    void PackageCursorStatement(int i, int semi, const PackageCursorRef& ref, Out& o);
+    // The head of FOR record IN cursor[(args)] LOOP ([from, range_end) the
+    // cursor and its arguments); `after_loop` gets what follows END LOOP.
+    std::string CursorLoopHead(const std::string& record, int from, int range_end, bool locked, Out& o,
+                               std::string& after_loop);
+    // A local explicit cursor (not a REF CURSOR variable) named `name`.
+    bool DeclaredCursor(const std::string& name) const;
     // Element type and key type of a named collection type ("" when unknown).
     std::string TypeElement(const std::string& type) const;
     std::string TypeAssocKey(const std::string& type) const;
@@ -314,6 +334,12 @@ private:
     // The name at token i stands alone as an argument of a call.
     bool DirectArgument(int i) const;
     bool call_statement_ = false;  // translating a procedure call
+    // a ** b in PL/SQL (plsql_exponent.cpp): when the primary at i is the
+    // base of one, its POWER call goes into x and the last token it took is
+    // returned; -1 otherwise.
+    bool HasExponent(int b, int e) const;
+    int PrimaryEnd(int i, int e) const;
+    int PowerCall(int b, int i, int e, tok::Toks& x);
     // A local nested table that keeps its deleted indexes: their array's name, else "".
     std::string HolesOf(const std::string& var) const;
     // EXTEND, TRIM and DELETE of a local nested table or VARRAY `head` (v the

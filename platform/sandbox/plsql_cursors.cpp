@@ -3,6 +3,7 @@
 #include <cctype>
 
 #include "sandbox/plsql_body.h"
+#include "sandbox/plsql_names.h"
 
 namespace sandbox::plsql {
 
@@ -68,6 +69,159 @@ bool BodyTranslator::LocksRows(const std::string& declaration)
             return true;
     }
     return false;
+}
+
+}  // namespace sandbox::plsql
+
+// ------------------------------------------------- cursors of packages, cursor loops
+
+namespace sandbox::plsql {
+
+namespace {
+
+const char* kOutOfSequence =
+    "RAISE EXCEPTION USING ERRCODE = 'P0001', MESSAGE = 'ORA-01002: fetch out of sequence';";
+
+std::string Quote(const std::string& s) { return SqlLiteral(s); }
+
+}  // namespace
+
+bool BodyTranslator::DeclaredCursor(const std::string& name) const
+{
+    const Scope* s = FindVar(name);
+    return s && s->cursors.count(name) && !s->locking.count(name);
+}
+
+bool BodyTranslator::PackageCursorAt(int at, int e, PackageCursorRef& ref) const
+{
+    if (at >= e || t_[at].k != K::Ident)
+        return false;
+    std::string first = NameOf(t_[at]);
+    int dot = Next(at), member = dot < e ? Next(dot) : e;
+    bool qualified = dot < e && t_[dot].k == K::Dot && member < e &&
+                     (t_[member].k == K::Ident || t_[member].k == K::QIdent);
+    if (!qualified || first == ctx_.package) {
+        std::string name = qualified ? NameOf(t_[member]) : first;
+        const std::string* decl = PackageCursor(name);
+        if (!decl)
+            return false;
+        ref = {ctx_.owner, ctx_.package, name, *decl, QuotedName(name), qualified ? member : at};
+        return true;
+    }
+    if (FindVar(first) || IsBuiltinPackage(first) || !BlockLabel(first).empty())
+        return false;
+    PackageSpec other;
+    std::string name = NameOf(t_[member]);
+    if (!FindSpec(ctx_.owner, first, other))
+        return false;
+    auto c = other.cursors.find(name);
+    if (c == other.cursors.end() || c->second.empty())
+        return false;
+    ref = {ctx_.owner, first, name, c->second, QuotedName(first + "." + name), member};
+    return true;
+}
+
+std::string BodyTranslator::UsePackageCursor(const PackageCursorRef& ref)
+{
+    std::string& extras = scopes_.back().extras;
+    if (extras.find(" " + ref.var + " CURSOR") == std::string::npos)
+        extras += " " + ref.var + " CURSOR" + ref.decl + ";";
+    // The portal keeps the package's name, so it stays open across calls.
+    return ref.var + " := " + Quote(ref.owner + "." + ref.package + "." + ref.name) + "; ";
+}
+
+std::string BodyTranslator::PackageCursorAttribute(const PackageCursorRef& ref, const std::string& attr) const
+{
+    std::string state =
+        MemberName(ref.owner, ref.package, ref.name + (attr == "ROWCOUNT" ? "$COUNT" : "$FOUND")) + "()";
+    std::string portal = Quote(ref.owner + "." + ref.package + "." + ref.name);
+    // One FOR UPDATE stays open after its transaction, unusable, until CLOSE.
+    std::string open = LocksRows(ref.decl)
+                           ? "(" + MemberName(ref.owner, ref.package, ref.name + "$COUNT") + "() IS NOT NULL)"
+                           : "EXISTS (SELECT 1 FROM pg_catalog.pg_cursors WHERE name = " + portal + ")";
+    return attr == "ISOPEN" ? open : attr == "NOTFOUND" ? "(NOT " + state + ")" : state;
+}
+
+void BodyTranslator::PackageCursorStatement(int i, int semi, const PackageCursorRef& ref, Out& o)
+{
+    std::string portal = UsePackageCursor(ref);
+    const std::string& cur = ref.var;
+    std::string set_found = "PERFORM " + MemberName(ref.owner, ref.package, ref.name + "$FOUND$SET");
+    std::string count = MemberName(ref.owner, ref.package, ref.name + "$COUNT");
+    std::string set_count = MemberName(ref.owner, ref.package, ref.name + "$COUNT$SET");
+    // A cursor FOR UPDATE is closed by the end of its transaction; it
+    // counts as open until CLOSE, and fetching from it fails.
+    bool locking = LocksRows(ref.decl);
+    std::string exists = "EXISTS (SELECT FROM pg_catalog.pg_cursors WHERE name = " +
+                         Quote(ref.owner + "." + ref.package + "." + ref.name) + ")";
+    if (W(i, "OPEN")) {
+        int j = Next(ref.last);
+        o.Put(portal + "OPEN " + cur + (j < semi ? Expr(j, semi) : "") + "; PERFORM " + set_count + "(0); " +
+              set_found + "(NULL); PERFORM \"SYS\".plsql$keep_cursor(" + cur + "::text);");
+    } else if (W(i, "CLOSE")) {
+        o.Put(portal + (locking ? "IF " + exists + " THEN CLOSE " + cur + "; END IF;" : "CLOSE " + cur + ";") +
+              " PERFORM " + set_count + "(NULL);");
+    } else {
+        int j = Expect(Next(ref.last), "INTO", "\n\n   into bulk");
+        std::string targets, stored;
+        for (auto [tb, tend] : SplitCommas(t_, j, semi))
+            targets += (targets.empty() ? "" : ", ") + StateTarget(tb, tend, stored);
+        if (locking)
+            o.Put("IF " + count + "() IS NOT NULL AND NOT " + exists + " THEN " + kOutOfSequence + " END IF; ");
+        o.Put(portal + "FETCH " + cur + " INTO " + targets + "; IF FOUND THEN" + stored + " " + set_found +
+              "(true); PERFORM " + set_count + "((" + count + "() + 1)::integer); ELSE " + set_found +
+              "(false); END IF;");
+    }
+}
+
+std::string BodyTranslator::CursorLoopHead(const std::string& record, int from, int range_end, bool locked, Out& o,
+                                           std::string& after_loop)
+{
+    std::string name = t_[from].k == K::Ident || t_[from].k == K::QIdent ? NameOf(t_[from]) : "";
+    PackageCursorRef pc;
+    bool package_cursor = PackageCursorAt(from, range_end, pc);
+    bool declared = !package_cursor && DeclaredCursor(name);
+    std::string cur, args, before, fetched, closed;
+    if (package_cursor) {
+        cur = pc.var;
+        int j = Next(pc.last);
+        args = j < range_end ? Expr(j, range_end) : "";
+        before = UsePackageCursor(pc);
+    } else if (declared || CursorDefaults(name)) {
+        cur = QuotedName(name);
+        args = CursorArgs(name, Next(from), range_end);
+        // A local cursor's portal is named afresh for each opening, so one
+        // left open by a block that an error ended cannot stand in the way;
+        // one this block opened still raises ORA-06511.
+        if (declared) {
+            std::string isopen = QuotedName(name + "$ISOPEN"), count = QuotedName(name + "$COUNT");
+            before = "IF NOT " + isopen + " THEN " + cur + " := NULL; END IF; " + count + " := 0; ";
+            // Inside the loop the cursor is open and counts its rows.
+            fetched = count + " := " + count + " + 1; " + isopen + " := true; " + QuotedName(name + "$FOUND") +
+                      " := true; ";
+            closed = " " + isopen + " := false;";
+        }
+    } else {
+        return "FOR " + record + " IN " + Expr(from, range_end) + " LOOP ";
+    }
+    if (!InHandledBody() || in_run_ || locked) {
+        after_loop = closed;
+        return before + TakeLoopLabel(o) + "FOR " + record + " IN " + cur + args + " LOOP " + fetched;
+    }
+    // Inside a block with handlers: the opening and every fetch in a guard,
+    // so their errors reach the handlers. Oracle closes the loop's cursor
+    // whichever way the loop is left: a local cursor counts as closed while
+    // it fetches (a failed fetch leaves it so, and its next opening takes a
+    // portal of its own); a package's, whose portal keeps its name, is closed
+    // when a fetch fails.
+    std::string fetch = "FETCH " + cur + " INTO " + record + ";";
+    if (declared)
+        fetch = closed.substr(1) + " " + fetch;
+    else
+        fetch = "BEGIN " + fetch + " EXCEPTION WHEN OTHERS THEN CLOSE " + cur + "; RAISE; END;";
+    after_loop = " CLOSE " + cur + ";" + closed + " END;";
+    return "DECLARE " + record + " record; BEGIN " + before + "BEGIN OPEN " + cur + args + ";" + GuardCatch() + " " +
+           TakeLoopLabel(o) + "LOOP BEGIN " + fetch + GuardCatch() + " EXIT WHEN NOT FOUND; " + fetched;
 }
 
 }  // namespace sandbox::plsql

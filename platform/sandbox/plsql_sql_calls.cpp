@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "sandbox/plsql_sql_calls.h"
+
 #include "sandbox/plsql_body.h"
 #include "sandbox/plsql_spec_registry.h"
 #include "sandbox/text_case.h"
@@ -177,6 +179,36 @@ bool BodyTranslator::SchemaCollection(const std::string& var) const
     if (type.empty() || type[0] != '"' || type.find('%') != std::string::npos)
         return false;
     return session_.table_columns(type).empty();
+}
+
+void CallBareNames(Toks& t, const std::set<std::string>& names)
+{
+    for (int i = 0; i < static_cast<int>(t.size()); ++i) {
+        if ((t[i].k != K::Ident && t[i].k != K::QIdent) || !names.count(NameOf(t[i])))
+            continue;
+        int p = PrevSig(t, i), n = NextSig(t, i);
+        if (p < 0 || t[p].k == K::Dot || !OpensExpression(t, p))
+            continue;
+        if (n < static_cast<int>(t.size()) && (t[n].k == K::LParen || t[n].k == K::Dot))
+            continue;
+        t.insert(t.begin() + i + 1, {Tok{K::LParen, "(", t[i].pos}, Tok{K::RParen, ")", t[i].pos}});
+        i += 2;
+    }
+}
+
+bool BareFunctionOfError(const std::string& message, SessionState& session, std::string& name)
+{
+    // ORA-00904: "NAME": invalid identifier
+    const std::string head = "ORA-00904: \"";
+    size_t end = message.rfind("\": invalid identifier");
+    if (message.compare(0, head.size(), head) != 0 || end == std::string::npos || end <= head.size())
+        return false;
+    name = message.substr(head.size(), end - head.size());
+    if (name.find_first_of(".\"") != std::string::npos || session.bare_calls.count(name) || session.user.empty())
+        return false;
+    SpecSession specs(session);
+    const PackageSpec* spec = SpecOf(Upper(session.user), name);
+    return spec && StandaloneFunction(*spec, name);
 }
 
 }  // namespace sandbox::plsql

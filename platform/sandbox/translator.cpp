@@ -25,6 +25,7 @@
 #include "sandbox/plsql_labels.h"
 #include "sandbox/plsql_settings.h"
 #include "sandbox/plsql_spec_registry.h"
+#include "sandbox/plsql_sql_calls.h"
 #include "sandbox/plsql_translator.h"
 #include "sandbox/query_outline.h"
 #include "sandbox/account_ddl.h"
@@ -2477,6 +2478,8 @@ Translation Translate(const std::string& sql, SessionState& session)
     t = DbLinkReferences(t, session.user, tr.before);
     if (first == "SELECT" || first == "WITH")
         t = TableFunctionCalls(t);
+    if (!session.bare_calls.empty())
+        plsql::CallBareNames(t, session.bare_calls);
     CheckCastLiterals(t);
     if (first == "MERGE")
         t = RewriteMerge(t);

@@ -4,6 +4,7 @@
 // MapServerError, so callers only ever see Oracle SQL and Oracle errors.
 #include <functional>
 #include <optional>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -48,6 +49,9 @@ struct SessionState {
     // asked. The client installs it; without it, the translator knows only
     // the units its own process compiled.
     std::function<std::optional<std::string>(const std::string& owner, const std::string& name)> unit_spec;
+    // Names the statement being translated calls where they stand alone:
+    // functions of the user's that the server found no column for.
+    std::set<std::string> bare_calls;
 };
 
 // Statements that steer the transaction: the client runs them itself, outside

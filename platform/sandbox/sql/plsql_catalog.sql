@@ -345,6 +345,9 @@ BEGIN
       jsonb_build_object('text', 'PL/SQL: ORA-00942: table or view does not exist', 'number', 0)
     WHEN p_sqlstate = '42703' AND in_sql THEN
       jsonb_build_object('text', format('PL/SQL: ORA-00904: "%s": invalid identifier', word), 'number', 0)
+    -- Oracle's SQL has no exponent operator (PL/SQL's ** never reaches the server).
+    WHEN p_sqlstate = '42883' AND p_message ~ '^operator does not exist: .* \*\* ' THEN
+      jsonb_build_object('text', 'PL/SQL: ORA-00936: missing expression', 'number', 0)
     WHEN p_sqlstate = '42883' AND component THEN
       jsonb_build_object('text', format('PLS-00302: component ''%s'' must be declared', word), 'number', 302)
     WHEN p_sqlstate IN ('42703', '42704', '42883') THEN
