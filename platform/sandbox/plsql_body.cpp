@@ -9,6 +9,7 @@
 #include "sandbox/plsql_autonomous.h"
 #include "sandbox/plsql_labels.h"
 #include "sandbox/plsql_names.h"
+#include "sandbox/plsql_package_state.h"
 #include "sandbox/plsql_spec_registry.h"
 #include "sandbox/plsql_translator.h"
 #include "sandbox/text_case.h"
@@ -944,6 +945,14 @@ Toks BodyTranslator::Prepare(int b, int e, bool sql)
                 i = m;
                 continue;
             }
+            if (!sql && IsBuiltinPackage(u) && m < e && t_[m].k == K::Ident &&
+                (NextSig(t_, m) >= e || (t_[NextSig(t_, m)].k != K::LParen && t_[NextSig(t_, m)].k != K::Dot))) {
+                // A built-in package's constant (DBMS_SESSION.REINITIALIZE)
+                // or function named without arguments.
+                x.push_back(Raw(Lower(u) + "." + Lower(NameOf(t_[m])) + "()", k.pos));
+                i = m;
+                continue;
+            }
             if (m < e && (t_[m].k == K::Ident || t_[m].k == K::QIdent) && !IsBuiltinPackage(u) &&
                 u != Upper(session_.user) && u != "SYS" && u != "PUBLIC") {
                 int after = NextSig(t_, m);
@@ -1201,6 +1210,7 @@ int BodyTranslator::Declaration(int i, Out& o, bool package_level)
             // is named after the package, %FOUND and %ROWCOUNT are package state.
             own_.variables[name + "$FOUND"] = "boolean";
             own_.variables[name + "$COUNT"] = "integer";
+            package_state = true;
             if (j >= semi) {
                 own_.cursors.emplace(name, "");
                 return Next(semi);
@@ -1429,6 +1439,7 @@ int BodyTranslator::Declaration(int i, Out& o, bool package_level)
             own_.limits[name] = sc.limits.at(name);
         if (constant)
             own_.constants.insert(name);
+        package_state = package_state || !constant || !CompileTimeConstant(t_, init, semi);
         // Package state lives in the session: the initialiser sets it.
         if (init >= 0)
             o.Put("PERFORM " + MemberName(ctx_.owner, ctx_.package, name + "$SET") + "(" +
@@ -3468,8 +3479,11 @@ int BodyTranslator::Routine(int at, const std::string& qualified, RoutineInfo* i
     // An autonomous function's body is a procedure: its RETURN fills "RETURN$".
     if (autonomous && function)
         out_function_ = true;
-    // OUT parameters made in/out start empty, as Oracle's do.
-    prologue_ = out_nulls;
+    // OUT parameters made in/out start empty, as Oracle's do. A package's
+    // member enters its package first: that instantiates it.
+    bool member = !ctx_.package.empty() && !ctx_.trigger && self_type_.empty() &&
+                  qualified == MemberName(ctx_.owner, ctx_.package, ri.name);
+    prologue_ = (member ? "PERFORM " + MemberName(ctx_.owner, ctx_.package, "$INIT") + "(); " : std::string()) + out_nulls;
     j = BlockRest(j, o, "");
     marks_[mark] = scopes_.back().extras;
     // NO_DATA_FOUND leaving a function that SQL called is a NULL result.
@@ -3685,6 +3699,8 @@ int BodyTranslator::PackageBody(int at, const PackageSpec& spec, std::vector<Rou
             i = Next(i);
         i = Next(i);
     }
+    if (package_state)
+        init.s.insert(init.s.find("BEGIN ") + 6, BodyStateStatement(ctx_.owner, ctx_.package));
     ddl.push_back(RoutineDdl("FUNCTION", MemberName(ctx_.owner, ctx_.package, "$BODY$INIT"), "", "void", Finish(init.s)));
     return i;
 }
