@@ -257,6 +257,34 @@ ora_package_ready(PG_FUNCTION_ARGS)
 	PG_RETURN_BOOL(false);
 }
 
+PG_FUNCTION_INFO_V1(ora_package_current);
+
+/* plsql$package_current(key, owner, package): whether the session's
+ * instantiation of the package is current, so a member may run without
+ * entering it (which a debugger would step through). */
+Datum
+ora_package_current(PG_FUNCTION_ARGS)
+{
+	char	   *owner;
+	char	   *package;
+	const char *mark;
+	StringInfoData form;
+
+	if (PG_ARGISNULL(0) || PG_ARGISNULL(1) || PG_ARGISNULL(2))
+		PG_RETURN_BOOL(false);
+	apply_pending_reset();
+	mark = vz_state_find(text_to_cstring(PG_GETARG_TEXT_PP(0)));
+	if (mark == NULL)
+		PG_RETURN_BOOL(false);
+	owner = text_to_cstring(PG_GETARG_TEXT_PP(1));
+	package = text_to_cstring(PG_GETARG_TEXT_PP(2));
+	initStringInfo(&form);
+	package_form(owner, package, &form);
+	if (mark[0] == 'R')
+		appendStringInfo(&form, "@" INT64_FORMAT, (int64) GetCurrentStatementStartTimestamp());
+	PG_RETURN_BOOL(same_form(mark, form.data));
+}
+
 PG_FUNCTION_INFO_V1(ora_package_stateful);
 
 /* A package body with state: the instantiation that runs it has state. */

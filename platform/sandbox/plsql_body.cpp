@@ -3479,11 +3479,14 @@ int BodyTranslator::Routine(int at, const std::string& qualified, RoutineInfo* i
     // An autonomous function's body is a procedure: its RETURN fills "RETURN$".
     if (autonomous && function)
         out_function_ = true;
-    // OUT parameters made in/out start empty, as Oracle's do. A package's
-    // member enters its package first: that instantiates it.
-    bool member = !ctx_.package.empty() && !ctx_.trigger && self_type_.empty() &&
-                  qualified == MemberName(ctx_.owner, ctx_.package, ri.name);
-    prologue_ = (member ? "PERFORM " + MemberName(ctx_.owner, ctx_.package, "$INIT") + "(); " : std::string()) + out_nulls;
+    // OUT parameters made in/out start empty, as Oracle's do.
+    prologue_ = out_nulls;
+    // A package's member enters its package before anything of its own
+    // (which instantiates it): first of its declarations, so a debugger
+    // stops at its first statement as before.
+    if (!ctx_.package.empty() && !ctx_.trigger && self_type_.empty() &&
+        qualified == MemberName(ctx_.owner, ctx_.package, ri.name))
+        scopes_.back().extras = MemberEntryDeclaration(ctx_.owner, ctx_.package) + scopes_.back().extras;
     j = BlockRest(j, o, "");
     marks_[mark] = scopes_.back().extras;
     // NO_DATA_FOUND leaving a function that SQL called is a NULL result.
@@ -3682,6 +3685,7 @@ int BodyTranslator::PackageBody(int at, const PackageSpec& spec, std::vector<Rou
         }
         i = Declaration(i, init, true);
     }
+    int i_init = i;
     if (W(i, "BEGIN")) {
         // The initialisation section runs once per session, from $INIT.
         init.To(LineOf(i));
@@ -3701,6 +3705,12 @@ int BodyTranslator::PackageBody(int at, const PackageSpec& spec, std::vector<Rou
     }
     if (package_state)
         init.s.insert(init.s.find("BEGIN ") + 6, BodyStateStatement(ctx_.owner, ctx_.package));
+    // Without variables, cursors, constants or an initialisation section
+    // there is nothing to enter.
+    if (!package_state && !W(i_init, "BEGIN") && spec.variables.empty() && own_.variables.empty())
+        for (std::string& d : ddl)
+            for (size_t at; (at = d.find(MemberEntryDeclaration(ctx_.owner, ctx_.package))) != std::string::npos;)
+                d.erase(at, MemberEntryDeclaration(ctx_.owner, ctx_.package).size());
     ddl.push_back(RoutineDdl("FUNCTION", MemberName(ctx_.owner, ctx_.package, "$BODY$INIT"), "", "void", Finish(init.s)));
     return i;
 }

@@ -60,6 +60,13 @@ std::string InstantiationBody(const std::string& owner, const std::string& packa
            body_init + ")::text; ELSE PERFORM " + MemberName(owner, package, "$SPEC$INIT") + "(); END IF; END";
 }
 
+std::string MemberEntryDeclaration(const std::string& owner, const std::string& package)
+{
+    return " \"PACKAGE$ENTERED\" text := CASE WHEN \"SYS\".plsql$package_current(" +
+           SqlLiteral(StateKey(owner, package, "")) + ", " + SqlLiteral(owner) + ", " + SqlLiteral(package) +
+           ") THEN '' ELSE " + MemberName(owner, package, "$INIT") + "()::text END;";
+}
+
 std::string BodyStateStatement(const std::string& owner, const std::string& package)
 {
     return "PERFORM \"SYS\".plsql$package_stateful(" + SqlLiteral(StateKey(owner, package, "")) + "); ";

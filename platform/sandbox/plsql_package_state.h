@@ -28,6 +28,11 @@ enum class Instantiation {
 std::string InstantiationBody(const std::string& owner, const std::string& package, Instantiation kind,
                               const std::string& reset);
 
+// The declaration a package member starts with: it enters the package
+// (instantiating it, or failing with ORA-04068) unless the session's
+// instantiation is current, which costs no PL/SQL call.
+std::string MemberEntryDeclaration(const std::string& owner, const std::string& package);
+
 // The statement a package body's initialiser starts with when the body
 // holds state of its own.
 std::string BodyStateStatement(const std::string& owner, const std::string& package);

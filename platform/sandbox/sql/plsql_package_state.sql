@@ -13,6 +13,8 @@ BEGIN
   IF lib <> '' THEN
     EXECUTE format('CREATE OR REPLACE FUNCTION "SYS".plsql$package_ready(text, text, text, text) RETURNS boolean '
                    'LANGUAGE c VOLATILE AS %L, %L', lib, 'ora_package_ready');
+    EXECUTE format('CREATE OR REPLACE FUNCTION "SYS".plsql$package_current(text, text, text) RETURNS boolean '
+                   'LANGUAGE c VOLATILE AS %L, %L', lib, 'ora_package_current');
     EXECUTE format('CREATE OR REPLACE FUNCTION "SYS".plsql$package_stateful(text) RETURNS void '
                    'LANGUAGE c VOLATILE AS %L, %L', lib, 'ora_package_stateful');
     EXECUTE format('CREATE OR REPLACE FUNCTION "SYS".plsql$package_forget(text, text) RETURNS void '
@@ -31,6 +33,8 @@ BEGIN
       PERFORM "SYS".plsql$state_set($1, mark);
       RETURN false;
     END $f$;
+    CREATE OR REPLACE FUNCTION "SYS".plsql$package_current(text, text, text) RETURNS boolean
+    LANGUAGE sql VOLATILE AS $f$ SELECT "SYS".plsql$state_get($1) = 'y' $f$;
     CREATE OR REPLACE FUNCTION "SYS".plsql$package_stateful(text) RETURNS void
     LANGUAGE sql VOLATILE AS $f$ SELECT NULL::void $f$;
     CREATE OR REPLACE FUNCTION "SYS".plsql$package_forget(text, text) RETURNS void
@@ -40,10 +44,12 @@ BEGIN
   END IF;
 END $$;
 ALTER FUNCTION "SYS".plsql$package_ready(text, text, text, text) OWNER TO "SYS";
+ALTER FUNCTION "SYS".plsql$package_current(text, text, text) OWNER TO "SYS";
 ALTER FUNCTION "SYS".plsql$package_stateful(text) OWNER TO "SYS";
 ALTER FUNCTION "SYS".plsql$package_forget(text, text) OWNER TO "SYS";
 ALTER FUNCTION "SYS".plsql$package_reset() OWNER TO "SYS";
 GRANT EXECUTE ON FUNCTION "SYS".plsql$package_ready(text, text, text, text), "SYS".plsql$package_stateful(text),
+  "SYS".plsql$package_current(text, text, text),
   "SYS".plsql$package_forget(text, text), "SYS".plsql$package_reset() TO PUBLIC;
 
 -- DBMS_SESSION.RESET_PACKAGE and MODIFY_PACKAGE_STATE: every package of the

@@ -57,6 +57,12 @@ protected:
                  "CREATE OR REPLACE PACKAGE greeter IS\n  PROCEDURE hello;\nEND;",
                  "CREATE OR REPLACE PACKAGE BODY greeter IS\n"
                  "  PROCEDURE hello IS BEGIN DBMS_OUTPUT.PUT_LINE('hello'); END;\nEND;",
+                 // No state, but an initialisation section: the first call
+                 // of any member runs it.
+                 "CREATE OR REPLACE PACKAGE banner IS\n  PROCEDURE show;\nEND;",
+                 "CREATE OR REPLACE PACKAGE BODY banner IS\n"
+                 "  PROCEDURE show IS BEGIN DBMS_OUTPUT.PUT_LINE('banner'); END;\n"
+                 "BEGIN\n  DBMS_OUTPUT.PUT_LINE('banner starts');\nEND;",
                  "CREATE OR REPLACE PACKAGE limits IS\n  top CONSTANT NUMBER := 10 * 4 + 2;\n"
                  "  tag CONSTANT VARCHAR2(10) := 'v' || '1';\n  FUNCTION f RETURN VARCHAR2;\nEND;",
                  "CREATE OR REPLACE PACKAGE BODY limits IS\n"
@@ -159,9 +165,10 @@ TEST_F(PackageState, AllPackagesOfTheSessionStartAgainAndAHandlerSeesTheError)
 
 TEST_F(PackageState, PackagesWithoutStateRunTheNewFormWithoutError)
 {
-    ASSERT_EQ(a_->Run("BEGIN greeter.hello; DBMS_OUTPUT.PUT_LINE(limits.f); each_call.bump; each_call.bump; END;"),
+    ASSERT_EQ(a_->Run("BEGIN greeter.hello; DBMS_OUTPUT.PUT_LINE(limits.f); each_call.bump; each_call.bump; "
+                      "banner.show; banner.show; END;"),
               "");
-    ASSERT_EQ(a_->Output(), "hello|v1:42|each 1|each 2");
+    ASSERT_EQ(a_->Output(), "hello|v1:42|each 1|each 2|banner starts|banner|banner");
     for (const char* ddl : {
              "CREATE OR REPLACE PACKAGE BODY greeter IS\n"
              "  PROCEDURE hello IS BEGIN DBMS_OUTPUT.PUT_LINE('hello again'); END;\nEND;",
@@ -169,10 +176,11 @@ TEST_F(PackageState, PackagesWithoutStateRunTheNewFormWithoutError)
              "  tag CONSTANT VARCHAR2(10) := 'v2';\n  FUNCTION f RETURN VARCHAR2;\nEND;",
              "ALTER PACKAGE limits COMPILE BODY",
              "ALTER PACKAGE each_call COMPILE",
+             "ALTER PACKAGE banner COMPILE BODY",
          })
         ASSERT_EQ(b_->Run(ddl), "") << ddl;
-    EXPECT_EQ(a_->Run("BEGIN greeter.hello; DBMS_OUTPUT.PUT_LINE(limits.f); each_call.bump; END;"), "");
-    EXPECT_EQ(a_->Output(), "hello again|v2:7|each 1");
+    EXPECT_EQ(a_->Run("BEGIN greeter.hello; DBMS_OUTPUT.PUT_LINE(limits.f); each_call.bump; banner.show; END;"), "");
+    EXPECT_EQ(a_->Output(), "hello again|v2:7|each 1|banner starts|banner");
     // A constant of SYSDATE is state.
     ASSERT_EQ(a_->Run("BEGIN DBMS_OUTPUT.PUT_LINE(stamped.f); END;"), "");
     ASSERT_EQ(b_->Run("ALTER PACKAGE stamped COMPILE BODY"), "");
