@@ -18,7 +18,6 @@
 #include "access/htup_details.h"
 #include "access/xact.h"
 #include "catalog/namespace.h"
-#include "executor/spi.h"
 #include "fmgr.h"
 #include "lib/stringinfo.h"
 #include "mb/pg_wchar.h"
@@ -33,6 +32,8 @@ extern const char *vz_state_find(const char *key);
 extern void vz_state_put(const char *key, const char *value);
 extern void vz_state_each(void (*fn) (const char *key, const char *value, void *arg), void *arg);
 extern void vz_state_remove(const char *key);
+/* The session's open cursors (cursor_hold.c). */
+extern List *vz_open_cursor_names(void);
 
 /* A mark (the package's own key) holds how the package was instantiated,
  * the form it was instantiated from and its name:
@@ -128,42 +129,29 @@ collect(const char *key, const char *value, void *arg)
 static void
 close_package_cursors(List *packages)
 {
-	uint64		k;
-	List	   *names = NIL;
 	ListCell   *lc;
 
 	if (packages == NIL)
 		return;
-	if (SPI_connect() != SPI_OK_CONNECT)
-		elog(ERROR, "SPI_connect failed");
-	if (SPI_execute("SELECT name FROM pg_catalog.pg_cursors", true, 0) != SPI_OK_SELECT)
-		elog(ERROR, "cannot list open cursors");
-	for (k = 0; k < SPI_processed; k++)
+	foreach(lc, vz_open_cursor_names())
 	{
-		char	   *name = SPI_getvalue(SPI_tuptable->vals[k], SPI_tuptable->tupdesc, 1);
+		const char *name = (const char *) lfirst(lc);
 		ListCell   *p;
 
-		if (name == NULL)
-			continue;
 		foreach(p, packages)
 		{
 			const char *prefix = (const char *) lfirst(p);
+			size_t		n = strlen(prefix);
+			Portal		portal;
 
-			if (strncmp(name, prefix, strlen(prefix)) == 0 && strchr(name + strlen(prefix), '.') == NULL)
-			{
-				names = lappend(names, name);
-				break;
-			}
+			if (strncmp(name, prefix, n) != 0 || strchr(name + n, '.') != NULL)
+				continue;
+			portal = GetPortalByName(name);
+			if (PortalIsValid(portal) && portal->status != PORTAL_ACTIVE && !portal->portalPinned)
+				PortalDrop(portal, false);
+			break;
 		}
 	}
-	foreach(lc, names)
-	{
-		Portal		portal = GetPortalByName((const char *) lfirst(lc));
-
-		if (PortalIsValid(portal) && portal->status != PORTAL_ACTIVE && !portal->portalPinned)
-			SPI_cursor_close(portal);
-	}
-	SPI_finish();
 }
 
 /* Every package of the session starts afresh at its next use. */

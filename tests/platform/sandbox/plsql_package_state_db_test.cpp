@@ -47,6 +47,11 @@ protected:
                  "CREATE OR REPLACE PACKAGE hidden IS\n  PROCEDURE bump;\nEND;",
                  "CREATE OR REPLACE PACKAGE BODY hidden IS\n  n NUMBER := 0;\n"
                  "  PROCEDURE bump IS BEGIN n := n + 1; DBMS_OUTPUT.PUT_LINE('hidden ' || n); END;\nEND;",
+                 // An autonomous member runs in a session of its own, with
+                 // this session's state.
+                 "CREATE OR REPLACE PACKAGE journal IS\n  n NUMBER := 0;\n  PROCEDURE note;\nEND;",
+                 "CREATE OR REPLACE PACKAGE BODY journal IS\n  PROCEDURE note IS PRAGMA AUTONOMOUS_TRANSACTION;\n"
+                 "  BEGIN n := n + 1; DBMS_OUTPUT.PUT_LINE('note ' || n); COMMIT; END;\nEND;",
                  "CREATE OR REPLACE PACKAGE other IS\n  g NUMBER := 100;\nEND;",
                  "CREATE OR REPLACE PACKAGE reader IS\n  CURSOR c IS SELECT n FROM items ORDER BY n;\n"
                  "  PROCEDURE next_row;\nEND;",
@@ -147,6 +152,11 @@ TEST_F(PackageState, AnotherSessionsCompileDiscardsTheStateAtTheNextCall)
     EXPECT_EQ(a_->Run("BEGIN hidden.bump; END;"), Discarded("package body", "HIDDEN", "\nORA-06512: at line 1"));
     EXPECT_EQ(a_->Run("BEGIN hidden.bump; END;"), "");
     EXPECT_EQ(a_->Output(), "hidden 1|hidden 1");
+    ASSERT_EQ(a_->Run("BEGIN journal.note; journal.note; END;"), "");
+    ASSERT_EQ(b_->Run("ALTER PACKAGE journal COMPILE BODY"), "");
+    EXPECT_EQ(a_->Run("BEGIN journal.note; END;"), Discarded("package body", "JOURNAL", "\nORA-06512: at line 1"));
+    EXPECT_EQ(a_->Run("BEGIN journal.note; END;"), "");
+    EXPECT_EQ(a_->Output(), "note 1|note 2|note 1");
 }
 
 TEST_F(PackageState, AllPackagesOfTheSessionStartAgainAndAHandlerSeesTheError)
