@@ -67,6 +67,7 @@ extern bool pq_check_connection(void);
 /* Package state of this session (session_state.c). */
 extern void vz_state_each(void (*fn) (const char *key, const char *value, void *arg), void *arg);
 extern void vz_state_put(const char *key, const char *value);
+extern void vz_state_clear(void);
 
 PGDLLEXPORT void ora_autonomous_main(Datum arg);
 
@@ -695,6 +696,8 @@ ora_autonomous_call(PG_FUNCTION_ARGS)
 		}
 		SPI_finish();
 	}
+	/* The worker started with all of it: what it discarded is gone here too. */
+	vz_state_clear();
 	read_state(&r);
 	dsm_detach(seg);
 

@@ -33,21 +33,16 @@ holdable(Portal portal)
 	return stmt != NULL && stmt->rowMarks == NIL;
 }
 
-PG_FUNCTION_INFO_V1(ora_hold_cursors);
+/* The names of the session's open cursors, in the caller's memory. */
+List	   *vz_open_cursor_names(void);
 
-Datum
-ora_hold_cursors(PG_FUNCTION_ARGS)
+List *
+vz_open_cursor_names(void)
 {
-	List	   *pinned = NIL;
-	ListCell   *lc;
+	MemoryContext caller = CurrentMemoryContext;
+	List	   *names = NIL;
 	uint64		k;
 
-	(void) fcinfo;
-	/* Where the server refuses to end the transaction (a procedure called
-	 * inside the client's transaction block), the COMMIT fails and the call
-	 * is made again: nothing may be held from the failed attempt. */
-	if (!SPI_inside_nonatomic_context())
-		PG_RETURN_VOID();
 	if (SPI_connect() != SPI_OK_CONNECT)
 		elog(ERROR, "SPI_connect failed");
 	if (SPI_execute("SELECT name FROM pg_catalog.pg_cursors", true, 0) != SPI_OK_SELECT)
@@ -55,7 +50,36 @@ ora_hold_cursors(PG_FUNCTION_ARGS)
 	for (k = 0; k < SPI_processed; k++)
 	{
 		char	   *name = SPI_getvalue(SPI_tuptable->vals[k], SPI_tuptable->tupdesc, 1);
-		Portal		portal = name ? GetPortalByName(name) : NULL;
+
+		if (name != NULL)
+		{
+			MemoryContext spi = MemoryContextSwitchTo(caller);
+
+			names = lappend(names, pstrdup(name));
+			MemoryContextSwitchTo(spi);
+		}
+	}
+	SPI_finish();
+	return names;
+}
+
+PG_FUNCTION_INFO_V1(ora_hold_cursors);
+
+Datum
+ora_hold_cursors(PG_FUNCTION_ARGS)
+{
+	List	   *pinned = NIL;
+	ListCell   *lc;
+
+	(void) fcinfo;
+	/* Where the server refuses to end the transaction (a procedure called
+	 * inside the client's transaction block), the COMMIT fails and the call
+	 * is made again: nothing may be held from the failed attempt. */
+	if (!SPI_inside_nonatomic_context())
+		PG_RETURN_VOID();
+	foreach(lc, vz_open_cursor_names())
+	{
+		Portal		portal = GetPortalByName((const char *) lfirst(lc));
 
 		if (holdable(portal))
 		{
@@ -66,7 +90,6 @@ ora_hold_cursors(PG_FUNCTION_ARGS)
 			PinPortal(portal);
 		}
 	}
-	SPI_finish();
 	if (pinned == NIL)
 		PG_RETURN_VOID();
 	HoldPinnedPortals();

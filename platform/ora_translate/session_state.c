@@ -94,6 +94,9 @@ ora_state_set(PG_FUNCTION_ARGS)
  * the caller's and hands back what it left. */
 void		vz_state_each(void (*fn) (const char *key, const char *value, void *arg), void *arg);
 void		vz_state_put(const char *key, const char *value);
+const char *vz_state_find(const char *key);
+void		vz_state_remove(const char *key);
+void		vz_state_clear(void);
 
 void
 vz_state_each(void (*fn) (const char *key, const char *value, void *arg), void *arg)
@@ -119,4 +122,53 @@ vz_state_put(const char *key, const char *value)
 	if (found && e->value != NULL)
 		pfree(e->value);
 	e->value = copy;
+}
+
+/* The value of a key (NULL: none), for the package instantiations
+ * (package_instances.c). */
+const char *
+vz_state_find(const char *key)
+{
+	char		k[STATE_KEY_SIZE];
+	StateEntry *e;
+
+	if (strlen(key) >= STATE_KEY_SIZE)
+		return NULL;
+	memset(k, 0, STATE_KEY_SIZE);
+	strcpy(k, key);
+	e = hash_search(state_table(), k, HASH_FIND, NULL);
+	return e ? e->value : NULL;
+}
+
+void
+vz_state_remove(const char *key)
+{
+	char		k[STATE_KEY_SIZE];
+	StateEntry *e;
+
+	if (strlen(key) >= STATE_KEY_SIZE)
+		return;
+	memset(k, 0, STATE_KEY_SIZE);
+	strcpy(k, key);
+	e = hash_search(state_table(), k, HASH_FIND, NULL);
+	if (e == NULL)
+		return;
+	if (e->value != NULL)
+		pfree(e->value);
+	hash_search(state_table(), k, HASH_REMOVE, NULL);
+}
+
+void
+vz_state_clear(void)
+{
+	HASH_SEQ_STATUS seq;
+	StateEntry *e;
+
+	hash_seq_init(&seq, state_table());
+	while ((e = hash_seq_search(&seq)) != NULL)
+	{
+		if (e->value != NULL)
+			pfree(e->value);
+		hash_search(state_table(), e->key, HASH_REMOVE, NULL);
+	}
 }

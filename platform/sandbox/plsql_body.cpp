@@ -9,6 +9,7 @@
 #include "sandbox/plsql_autonomous.h"
 #include "sandbox/plsql_labels.h"
 #include "sandbox/plsql_names.h"
+#include "sandbox/plsql_package_state.h"
 #include "sandbox/plsql_spec_registry.h"
 #include "sandbox/plsql_translator.h"
 #include "sandbox/text_case.h"
@@ -959,6 +960,14 @@ Toks BodyTranslator::Prepare(int b, int e, bool sql)
                 i = m;
                 continue;
             }
+            if (!sql && IsBuiltinPackage(u) && m < e && t_[m].k == K::Ident &&
+                (NextSig(t_, m) >= e || (t_[NextSig(t_, m)].k != K::LParen && t_[NextSig(t_, m)].k != K::Dot))) {
+                // A built-in package's constant (DBMS_SESSION.REINITIALIZE)
+                // or function named without arguments.
+                x.push_back(Raw(Lower(u) + "." + Lower(NameOf(t_[m])) + "()", k.pos));
+                i = m;
+                continue;
+            }
             if (m < e && (t_[m].k == K::Ident || t_[m].k == K::QIdent) && !IsBuiltinPackage(u) &&
                 u != Upper(session_.user) && u != "SYS" && u != "PUBLIC") {
                 int after = NextSig(t_, m);
@@ -1216,6 +1225,7 @@ int BodyTranslator::Declaration(int i, Out& o, bool package_level)
             // is named after the package, %FOUND and %ROWCOUNT are package state.
             own_.variables[name + "$FOUND"] = "boolean";
             own_.variables[name + "$COUNT"] = "integer";
+            package_state = true;
             if (j >= semi) {
                 own_.cursors.emplace(name, "");
                 return Next(semi);
@@ -1444,6 +1454,7 @@ int BodyTranslator::Declaration(int i, Out& o, bool package_level)
             own_.limits[name] = sc.limits.at(name);
         if (constant)
             own_.constants.insert(name);
+        package_state = package_state || !constant || !CompileTimeConstant(t_, init, semi);
         // Package state lives in the session: the initialiser sets it.
         if (init >= 0)
             o.Put("PERFORM " + MemberName(ctx_.owner, ctx_.package, name + "$SET") + "(" +
@@ -3468,6 +3479,12 @@ int BodyTranslator::Routine(int at, const std::string& qualified, RoutineInfo* i
         out_function_ = true;
     // OUT parameters made in/out start empty, as Oracle's do.
     prologue_ = out_nulls;
+    // A package's member enters its package before anything of its own
+    // (which instantiates it): first of its declarations, so a debugger
+    // stops at its first statement as before.
+    if (!ctx_.package.empty() && !ctx_.trigger && self_type_.empty() &&
+        qualified == MemberName(ctx_.owner, ctx_.package, ri.name))
+        scopes_.back().extras = MemberEntryDeclaration(ctx_.owner, ctx_.package) + scopes_.back().extras;
     j = BlockRest(j, o, "");
     marks_[mark] = scopes_.back().extras;
     // NO_DATA_FOUND leaving a function that SQL called is a NULL result.
@@ -3666,6 +3683,7 @@ int BodyTranslator::PackageBody(int at, const PackageSpec& spec, std::vector<Rou
         }
         i = Declaration(i, init, true);
     }
+    int i_init = i;
     if (W(i, "BEGIN")) {
         // The initialisation section runs once per session, from $INIT.
         init.To(LineOf(i));
@@ -3683,6 +3701,14 @@ int BodyTranslator::PackageBody(int at, const PackageSpec& spec, std::vector<Rou
             i = Next(i);
         i = Next(i);
     }
+    if (package_state)
+        init.s.insert(init.s.find("BEGIN ") + 6, BodyStateStatement(ctx_.owner, ctx_.package));
+    // Without variables, cursors, constants or an initialisation section
+    // there is nothing to enter.
+    if (!package_state && !W(i_init, "BEGIN") && spec.variables.empty() && own_.variables.empty())
+        for (std::string& d : ddl)
+            for (size_t at; (at = d.find(MemberEntryDeclaration(ctx_.owner, ctx_.package))) != std::string::npos;)
+                d.erase(at, MemberEntryDeclaration(ctx_.owner, ctx_.package).size());
     ddl.push_back(RoutineDdl("FUNCTION", MemberName(ctx_.owner, ctx_.package, "$BODY$INIT"), "", "void", Finish(init.s)));
     return i;
 }

@@ -122,6 +122,9 @@ public:
     bool commits = false;
     bool autonomous_trigger = false;  // TriggerBody: the body is an autonomous procedure
     std::set<std::string> updating_columns;  // columns a trigger asks UPDATING('col') about
+    // A package's declarations hold state: a variable, a cursor or a
+    // constant whose value is not known when it compiles.
+    bool package_state = false;
 
     const PackageSpec& Declared() const { return own_; }
     int LineOf(int token) const;

@@ -120,6 +120,12 @@ std::string ErrorStack(const std::string& context, const std::string& user)
         if (!instantiating.empty() && instantiating == schema + "." + unit)
             continue;
         instantiating.clear();
+        // The package's entry ("PKG.$INIT"): what fails there (its state
+        // discarded) fails the call into the package, before it runs.
+        if (ends(".$INIT")) {
+            instantiating = schema + "." + unit;
+            continue;
+        }
         if (unit.empty() || state)
             continue;
         if (init)

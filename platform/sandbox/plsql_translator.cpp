@@ -10,6 +10,7 @@
 #include "sandbox/plsql_compound.h"
 #include "sandbox/plsql_labels.h"
 #include "sandbox/plsql_names.h"
+#include "sandbox/plsql_package_state.h"
 #include "sandbox/plsql_settings.h"
 #include "sandbox/plsql_spec_registry.h"
 #include "sandbox/text_case.h"
@@ -173,29 +174,18 @@ void StateRoutines(const std::string& owner, const std::string& package, const s
     }
 }
 
-// The package's lazy initialiser: once per session, the body's initialiser
-// when there is a body, else the specification's. The body comes later than
-// the specification and may never come, so it is reached dynamically: the
-// compile checks the specification without it. A serially reusable
-// package starts afresh with every call of the client's (its server
-// statement): its variables are emptied first.
-std::string InitRoutine(const std::string& owner, const std::string& package,
+// The package's lazy initialiser (plsql_package_state.h). A serially
+// reusable package starts afresh with every call of the client's (its
+// server statement): its variables are emptied first.
+std::string InitRoutine(const std::string& owner, const std::string& package, Instantiation kind,
                         const std::map<std::string, std::string>* serially_reusable = nullptr)
 {
-    std::string key = SqlLiteral(StateKey(owner, package, ""));
-    std::string body_init = MemberName(owner, package, "$BODY$INIT");
-    std::string mark = serially_reusable ? "statement_timestamp()::text" : "'y'";
     std::string reset;
     if (serially_reusable)
         for (const auto& var : *serially_reusable)
             reset += " PERFORM \"SYS\".plsql$state_set(" + SqlLiteral(StateKey(owner, package, var.first)) + ", NULL);";
     return RoutineDdl("FUNCTION", MemberName(owner, package, "$INIT"), "", "void",
-                      "BEGIN IF \"SYS\".plsql$state_get(" + key + ") = " + mark +
-                          " THEN RETURN; END IF; PERFORM \"SYS\".plsql$state_set(" + key + ", " + mark + ");" + reset +
-                          " IF to_regprocedure(" + SqlLiteral(body_init + "()") +
-                          ") IS NOT NULL THEN EXECUTE 'SELECT ' || to_regprocedure(" + SqlLiteral(body_init + "()") +
-                          ")::text; ELSE PERFORM " +
-                          MemberName(owner, package, "$SPEC$INIT") + "(); END IF; END");
+                      InstantiationBody(owner, package, kind, reset));
 }
 
 struct UnitHeader {
@@ -447,7 +437,10 @@ bool CreateUnit(const Toks& t, const std::vector<int>& s, const std::string& sql
             bool serially_reusable = false;
             for (int k = after_is(h.after_name); k < static_cast<int>(t.size()); k = NextSig(t, k))
                 serially_reusable = serially_reusable || (Is(t, k, "PRAGMA") && Is(t, NextSig(t, k), "SERIALLY_REUSABLE"));
-            ddl.push_back(InitRoutine(h.owner, h.name, serially_reusable ? &spec.variables : nullptr));
+            Instantiation kind = serially_reusable        ? Instantiation::SeriallyReusable
+                                 : spec_bt.package_state ? Instantiation::Stateful
+                                                         : Instantiation::Stateless;
+            ddl.push_back(InitRoutine(h.owner, h.name, kind, serially_reusable ? &spec.variables : nullptr));
             RememberSpec(h.owner, h.name, spec);
             ddl.push_back(StoreSpecStatement(h.owner, h.name, h.type, spec));
             // Declared subprograms, for ALL_ARGUMENTS; overloads are numbered.
@@ -549,7 +542,7 @@ bool CreateUnit(const Toks& t, const std::vector<int>& s, const std::string& sql
             ddl = trg.ddl;
             if (compound) {
                 StateRoutines(h.owner, ctx.package, trg.Declared().variables, ddl);
-                ddl.push_back(InitRoutine(h.owner, ctx.package));
+                ddl.push_back(InitRoutine(h.owner, ctx.package, Instantiation::PerStatement));
             }
             if (trg.autonomous_trigger) {
                 std::string inner = AutonomousBodyName(fn);

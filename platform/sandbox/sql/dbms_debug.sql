@@ -290,6 +290,10 @@ BEGIN
         owner := u.owner; name := u.name; utype := u.type;
         SELECT CASE WHEN position('.' IN p.proname) > 0 THEN split_part(p.proname, '.', 2) END
           INTO member FROM pg_proc p WHERE p.oid = func;
+        -- A package's entry, which each member runs first, is none of the user's.
+        IF member = '$INIT' THEN
+          kind := 'internal';
+        END IF;
       ELSE
         kind := 'internal';
       END IF;

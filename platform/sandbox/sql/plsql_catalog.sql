@@ -474,6 +474,14 @@ BEGIN
     PERFORM "SYS".plsql$fail(955, 'name is already used by an existing object');
   END IF;
 
+  -- The session that compiles a package lets go of its own state of it
+  -- quietly; other sessions, and this one after an implicit compile on use,
+  -- meet ORA-04068 at their next use (plsql_package_state.sql).
+  IF v_type IN ('PACKAGE', 'PACKAGE BODY')
+     AND coalesce(pg_catalog.current_setting('vz_plsql.revalidating', true), '') = '' THEN
+    PERFORM "SYS".plsql$package_forget(p_owner, p_name);
+  END IF;
+
   -- What the schema holds now: a routine or type the DDL makes or replaces
   -- shows as new or with a changed row version.
   SELECT coalesce(pg_catalog.jsonb_object_agg(p.oid::text, p.xmin::text || p.ctid::text), '{}') INTO before
@@ -747,6 +755,7 @@ DECLARE
   parts text[] := "SYS".plsql$invalid_parts(p_owner, p_name);
   t text;
   n integer := 0;
+  revalidating text := coalesce(pg_catalog.current_setting('vz_plsql.revalidating', true), '');
 BEGIN
   IF pg_catalog.cardinality(parts) = 0 THEN
     RETURN 0;
@@ -754,9 +763,11 @@ BEGIN
   IF NOT "SYS".plsql$may_create(p_owner) THEN
     RETURN (SELECT pg_catalog.count(*) FROM "SYS"."ALL_ERRORS" e WHERE e."OWNER" = p_owner AND e."NAME" = p_name);
   END IF;
+  PERFORM pg_catalog.set_config('vz_plsql.revalidating', 'y', true);
   FOREACH t IN ARRAY parts LOOP
     n := n + coalesce("SYS".plsql$recompile_part(p_owner, p_name, t, NULL), 0);
   END LOOP;
+  PERFORM pg_catalog.set_config('vz_plsql.revalidating', revalidating, true);
   RETURN n;
 END $$;
 

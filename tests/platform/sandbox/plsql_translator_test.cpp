@@ -189,6 +189,15 @@ TEST(PlsqlTranslator, ServerStacksBecomeOracleStacks)
                                          "SCOTT"),
               "\nORA-06512: at \"SCOTT.INITFAIL\", line 4\nORA-06512: at \"SCOTT.USES_IT\", line 5"
               "\nORA-06512: at line 2");
+    // A package entered after its state was discarded: the call into it
+    // fails at the caller's line, not in the member.
+    EXPECT_EQ(sandbox::plsql::ErrorStack("PL/pgSQL function \"SCOTT\".\"P.$INIT\"() line 1 at IF\n"
+                                         "PL/pgSQL function \"SCOTT\".\"P.SHOW\"() line 2 during statement block "
+                                         "local variable initialization\n"
+                                         "PL/pgSQL function \"SCOTT\".\"RUNNER\"() line 4 at CALL\n"
+                                         "PL/pgSQL function pg_temp_3.\"ANON$0a1b\"() line 1 at CALL",
+                                         "SCOTT"),
+              "\nORA-06512: at \"SCOTT.RUNNER\", line 4\nORA-06512: at line 1");
 }
 
 TEST(PlsqlSpecRegistry, KeptTextGivesBackEverySpecification)
