@@ -197,6 +197,8 @@ private:
             if (skip_.count(i))
                 return i;
             t_.binds.push_back(k.text);
+            if (StandsCompared(t, i))
+                t_.compared_binds.push_back(static_cast<int>(t_.binds.size()));
             Put("$" + std::to_string(t_.binds.size()) + (BesideIntegerArithmetic(t, i) ? "::numeric" : ""), k.pos);
             return i;
         case K::Op:
@@ -231,6 +233,26 @@ private:
                 return Is(t, PrevSig(t, j), "IN");
         }
         return false;
+    }
+
+    // The bind at i is a whole side of a comparison (or an item of an IN
+    // list): a string bound there is a VARCHAR2, which compares with a CHAR
+    // column non-padded, where the server would read it as the column's type.
+    static bool StandsCompared(const Toks& t, int i)
+    {
+        static const std::set<std::string> cmp = {"=", "<>", "!=", "^=", "<", "<=", ">", ">="};
+        static const std::set<std::string> joins = {"+", "-", "*", "/", "||", "**"};
+        const int p = PrevSig(t, i), n = NextSig(t, i);
+        const bool p_cmp = p >= 0 && t[p].k == K::Op && cmp.count(t[p].text);
+        const bool n_cmp = n < static_cast<int>(t.size()) && t[n].k == K::Op && cmp.count(t[n].text);
+        const bool p_join = p >= 0 && ((t[p].k == K::Op && joins.count(t[p].text)) || t[p].k == K::Dot);
+        const bool n_join = n < static_cast<int>(t.size()) &&
+                            ((t[n].k == K::Op && joins.count(t[n].text)) || t[n].k == K::Dot ||
+                             t[n].k == K::LParen);
+        if (n_join || p_join)
+            return false;
+        return p_cmp || n_cmp ||
+               (InList(t, p) && n < static_cast<int>(t.size()) && (t[n].k == K::Comma || t[n].k == K::RParen));
     }
 
     // :x + 1: the server would type the bind after the integer and refuse
@@ -2262,6 +2284,7 @@ bool OpenForBlock(const Toks& t, const std::string& sql, SessionState& session, 
         return false;
     tr.text = q.text;
     tr.binds = q.binds;
+    tr.compared_binds = q.compared_binds;
     tr.into = {t[s[2]].text};
     tr.returns_rows = true;
     tr.opens_cursor = true;
