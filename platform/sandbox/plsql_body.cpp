@@ -1384,6 +1384,8 @@ int BodyTranslator::Declaration(int i, Out& o, bool package_level)
                 "   char time timestamp interval date binary national character\n   nchar");
     std::string type = TypeOf(j, te);
     not_null = not_null || type == "int4";  // SIMPLE_INTEGER is NOT NULL
+    if (not_null && init < 0)
+        Refuse(i, 218, "PLS-00218: a variable declared NOT NULL must have an initialization assignment");
     std::vector<int> ts = SigIndexes(t_, j, te);
     std::string type_name = ts.size() == 1 ? NameOf(t_[ts[0]]) : "";
     std::string elem;

@@ -235,6 +235,36 @@ private:
         return false;
     }
 
+    // Whether the "=" at `eq` assigns a column of UPDATE ... SET rather than
+    // compares: SET comes before it at its depth, and no condition word.
+    static bool AssignedBySet(const Toks& t, int eq)
+    {
+        static const char* const conditions[] = {"WHERE", "AND", "OR", "NOT", "ON", "WHEN", "THEN", "ELSE",
+                                                 "HAVING", "SELECT", "CASE", "BY", "START", "CONNECT"};
+        int depth = 0;
+        for (int j = eq - 1; j >= 0; --j) {
+            if (t[j].k == K::RParen) {
+                ++depth;
+            } else if (t[j].k == K::LParen) {
+                if (depth-- == 0)
+                    return false;
+            } else if (depth == 0 && t[j].k == K::Raw) {
+                // a rewrite's own words (MERGE's "THEN UPDATE SET ")
+                std::string raw = Upper(t[j].text);
+                raw.erase(raw.find_last_not_of(" \t\n") + 1);
+                if (raw == "SET" || (raw.size() > 3 && raw.compare(raw.size() - 4, 4, " SET") == 0))
+                    return true;
+            } else if (depth == 0 && t[j].k == K::Ident) {
+                if (Is(t, j, "SET"))
+                    return true;
+                for (const char* w : conditions)
+                    if (Is(t, j, w))
+                        return false;
+            }
+        }
+        return false;
+    }
+
     // The bind at i is a whole side of a comparison (or an item of an IN
     // list): a string bound there is a VARCHAR2, which compares with a CHAR
     // column non-padded, where the server would read it as the column's type.
@@ -249,7 +279,7 @@ private:
         const bool n_join = n < static_cast<int>(t.size()) &&
                             ((t[n].k == K::Op && joins.count(t[n].text)) || t[n].k == K::Dot ||
                              t[n].k == K::LParen);
-        if (n_join || p_join)
+        if (n_join || p_join || (p_cmp && t[p].text == "=" && AssignedBySet(t, p)))
             return false;
         return p_cmp || n_cmp ||
                (InList(t, p) && n < static_cast<int>(t.size()) && (t[n].k == K::Comma || t[n].k == K::RParen));

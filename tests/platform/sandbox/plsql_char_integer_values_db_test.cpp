@@ -172,6 +172,10 @@ TEST_F(CharIntegerValues, SimpleIntegerWrapsAround)
         {"DECLARE\n  a SIMPLE_INTEGER := 65536;\n  n NUMBER;\nBEGIN\n  n := a * a;\n  DBMS_OUTPUT.PUT_LINE(n);\nEND;",
          "0"},
     });
+    // It is NOT NULL: a declaration needs a value.
+    EXPECT_EQ(Failure("DECLARE\n  n SIMPLE_INTEGER;\nBEGIN\n  NULL;\nEND;"),
+              "ORA-06550: line 2, column 3:\n"
+              "PLS-00218: a variable declared NOT NULL must have an initialization assignment");
 }
 
 // The first column of every row of a query with one string bind :v.
