@@ -12,6 +12,7 @@
 // Only operations whose operands are plain: a variable of the block (not a
 // package's, a field or a call) or a literal, or an operation of this kind
 // bound tighter. Anything else keeps Oracle's NUMBER arithmetic.
+#include <algorithm>
 #include <cstdlib>
 
 #include "sandbox/plsql_body.h"
@@ -120,29 +121,89 @@ BodyTranslator::IntegerPlan BodyTranslator::PlanIntegerArithmetic(int b, int e) 
     std::vector<Group> ending(n), starting(n);
     std::map<int, std::string> opens;  // by position in s: outermost first
     std::vector<int> closes(n, 0);
-    // Products first, then sums and differences, which may take a planned
-    // product as an operand; each pass left to right, so a planned
-    // operation on the left is the left operand of the next of its level.
-    for (int level = 2; level >= 1; --level) {
-        for (int j = 1; j + 1 < n; ++j) {
-            const std::string& text = t_[s[j]].text;
-            if (t_[s[j]].k != K::Op || (level == 2 ? text != "*" : text != "+" && text != "-"))
-                continue;
-            Group l = ending[j - 1].first >= 0 ? ending[j - 1] : Group{j - 1, j - 1, operand(j - 1)};
-            Group r = level == 1 && starting[j + 1].first >= 0 ? starting[j + 1] : Group{j + 1, j + 1, operand(j + 1)};
-            if (l.kind == Kind::None || r.kind == Kind::None ||
-                !LeftOpen(t_, l.first > 0 ? s[l.first - 1] : b - 1, b, level) ||
-                !RightClosed(t_, r.last + 1 < n ? s[r.last + 1] : e, e, level))
-                continue;
-            const Group g{l.first, r.last, Combined(l.kind, r.kind)};
-            const bool wrap = g.kind == Kind::Simple;
-            opens[g.first] = (wrap ? "\"SYS\".plsql$wrap(" : "(") + opens[g.first];
-            closes[g.last] += 1;
-            plan.op[s[j]] = (wrap ? "::bigint" : "") + std::string(" OPERATOR(pg_catalog.") + text + ") ";
-            ending[g.last] = g;
-            starting[g.first] = g;
+
+    // Parentheses: each one's partner, and how deep each position stands
+    // (a parenthesis itself at the depth outside it).
+    std::vector<int> partner(n, -1), depth(n, 0);
+    std::vector<std::pair<int, int>> pairs;  // (depth, open)
+    {
+        std::vector<int> open;
+        for (int j = 0; j < n; ++j) {
+            const K k = t_[s[j]].k;
+            if (k == K::RParen && !open.empty()) {
+                partner[j] = open.back();
+                partner[open.back()] = j;
+                open.pop_back();
+            }
+            depth[j] = static_cast<int>(open.size());
+            if (k == K::LParen) {
+                pairs.push_back({depth[j], j});
+                open.push_back(j);
+            }
         }
     }
+    // A parenthesised operation planned whole is an operand too; a call's
+    // or a list's parentheses are not.
+    auto parenthesised = [&](int open) {
+        const int close = open >= 0 ? partner[open] : -1;
+        if (close < 0 || starting[open + 1].first != open + 1 || starting[open + 1].last != close - 1)
+            return Group{};
+        if (open > 0 && (t_[s[open - 1]].k == K::Ident || t_[s[open - 1]].k == K::QIdent)) {
+            static const char* const words[] = {"RETURN", "THEN", "ELSE", "WHEN", "AND", "OR", "NOT", "IF", "ELSIF", "WHILE"};
+            bool word = false;
+            for (const char* w : words)
+                word = word || Is(t_, s[open - 1], w);
+            if (!word)
+                return Group{};
+        }
+        return Group{open, close, starting[open + 1].kind};
+    };
+    auto left_of = [&](int j) {
+        if (ending[j - 1].first >= 0)
+            return ending[j - 1];
+        if (t_[s[j - 1]].k == K::RParen)
+            return parenthesised(partner[j - 1]);
+        return Group{j - 1, j - 1, operand(j - 1)};
+    };
+    auto right_of = [&](int j, int level) {
+        if (t_[s[j + 1]].k == K::LParen)
+            return parenthesised(j + 1);
+        if (level == 1 && starting[j + 1].first >= 0)
+            return starting[j + 1];
+        return Group{j + 1, j + 1, operand(j + 1)};
+    };
+    // The operations at depth d between positions lo and hi: products
+    // first, then sums and differences, which may take a planned product as
+    // an operand; each pass left to right, so a planned operation on the
+    // left is the left operand of the next of its level.
+    auto plan_range = [&](int lo, int hi, int d) {
+        for (int level = 2; level >= 1; --level) {
+            for (int j = std::max(lo, 1); j < hi && j + 1 < n; ++j) {
+                const std::string& text = t_[s[j]].text;
+                if (depth[j] != d || t_[s[j]].k != K::Op || (level == 2 ? text != "*" : text != "+" && text != "-"))
+                    continue;
+                const Group l = left_of(j);
+                const Group r = right_of(j, level);
+                if (l.kind == Kind::None || r.kind == Kind::None ||
+                    !LeftOpen(t_, l.first > 0 ? s[l.first - 1] : b - 1, b, level) ||
+                    !RightClosed(t_, r.last + 1 < n ? s[r.last + 1] : e, e, level))
+                    continue;
+                const Group g{l.first, r.last, Combined(l.kind, r.kind)};
+                const bool wrap = g.kind == Kind::Simple;
+                opens[g.first] = (wrap ? "\"SYS\".plsql$wrap(" : "(") + opens[g.first];
+                closes[g.last] += 1;
+                plan.op[s[j]] = (wrap ? "::bigint" : "") + std::string(" OPERATOR(pg_catalog.") + text + ") ";
+                ending[g.last] = g;
+                starting[g.first] = g;
+            }
+        }
+    };
+    // Innermost parentheses first, so that the outside sees their plan.
+    std::sort(pairs.rbegin(), pairs.rend());
+    for (const auto& [d, open] : pairs)
+        if (partner[open] >= 0)
+            plan_range(open + 1, partner[open], d + 1);
+    plan_range(0, n, 0);
     for (const auto& [j, text] : opens)
         plan.before[s[j]] = text;
     for (int j = 0; j < n; ++j)

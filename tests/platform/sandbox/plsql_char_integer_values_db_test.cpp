@@ -35,6 +35,17 @@ protected:
     }
     // The error of a block that must fail, "" when it succeeds.
     static std::string Failure(const std::string& block) { return client_->Run(block); }
+    struct Refusal {
+        const char* block;
+        const char* error;  // the first line of its error
+    };
+    static void ExpectRefused(const std::vector<Refusal>& cases)
+    {
+        for (const auto& c : cases) {
+            const std::string error = Failure(c.block);
+            EXPECT_EQ(error.substr(0, error.find('\n')), c.error) << c.block;
+        }
+    }
     static inline Client* client_ = nullptr;
 };
 
@@ -78,19 +89,12 @@ TEST_F(CharIntegerValues, CharIntoVarchar2KeepsItsBlanks)
 TEST_F(CharIntegerValues, ValuesTooLongOnlyByBlanksAreRefused)
 {
     const std::string too_small = "ORA-06502: PL/SQL: numeric or value error: character string buffer too small";
-    struct Case {
-        const char* block;
-        const char* error;  // the first line of the error
-    } cases[] = {
+    ExpectRefused({
         {"DECLARE v VARCHAR2(3 CHAR); BEGIN v := 'abc  '; END;", too_small.c_str()},
         {"DECLARE c CHAR(3 CHAR); BEGIN c := 'abc  '; END;", too_small.c_str()},
         {"DECLARE c CHAR(5) := 'ab'; v VARCHAR2(3); BEGIN v := c; END;", too_small.c_str()},
         {"DECLARE v VARCHAR2(3); BEGIN SELECT c INTO v FROM ct WHERE id = 1; END;", too_small.c_str()},
-    };
-    for (const auto& c : cases) {
-        std::string error = Failure(c.block);
-        EXPECT_EQ(error.substr(0, error.find('\n')), c.error) << c.block;
-    }
+    });
     // Columns (how the message names the column is another matter).
     for (const char* sql : {"INSERT INTO ct (id, c3) VALUES (3, 'abc  ')", "INSERT INTO ct (id, v3) VALUES (3, 'abc  ')",
                             "UPDATE ct SET v3 = c WHERE id = 1", "UPDATE ct SET c3 = 'ab   ' WHERE id = 1"})
@@ -119,19 +123,14 @@ TEST_F(CharIntegerValues, PlsIntegerArithmeticOverflows)
                                          "  n := p1 + p2;\n"
                                          "END;");
     EXPECT_EQ(overflow, "ORA-01426: numeric overflow\nORA-06512: at line 6");
-    struct Case {
-        const char* block;
-        const char* error;
-    } cases[] = {
+    ExpectRefused({
         {"DECLARE b BINARY_INTEGER := 65536; n NUMBER; BEGIN n := b * b; END;", "ORA-01426: numeric overflow"},
         {"DECLARE p PLS_INTEGER := -2147483647; n NUMBER; BEGIN n := p - 2; END;", "ORA-01426: numeric overflow"},
         {"DECLARE p PLS_INTEGER; BEGIN p := 2147483648; END;", "ORA-01426: numeric overflow"},
         {"DECLARE p PLS_INTEGER := 2147483647; BEGIN p := p + 1; END;", "ORA-01426: numeric overflow"},
-    };
-    for (const auto& c : cases) {
-        std::string error = Failure(c.block);
-        EXPECT_EQ(error.substr(0, error.find('\n')), c.error) << c.block;
-    }
+        {"DECLARE b PLS_INTEGER := 65536; n NUMBER; BEGIN n := (b + 0) * b; END;", "ORA-01426: numeric overflow"},
+        {"DECLARE n NUMBER; BEGIN n := 2147483647 + 1; END;", "ORA-01426: numeric overflow"},
+    });
     plsqltest::ExpectBlocks(*client_, {
         // With an INTEGER (a NUMBER subtype) operand the sum is a NUMBER.
         {"DECLARE\n  p1 PLS_INTEGER := 2147483647;\n  p2 INTEGER := 1;\n  n NUMBER;\nBEGIN\n"
@@ -147,8 +146,10 @@ TEST_F(CharIntegerValues, PlsIntegerArithmeticOverflows)
          "  n := a * b + a - b * 2;\n  DBMS_OUTPUT.PUT_LINE(n);\n"
          "  DBMS_OUTPUT.PUT_LINE(1 + a * b || ' ' || (a - b - 1) || ' ' || a * b / 2 || ' ' || (10 - a + b));\n"
          "  n := a - b * a;\n  DBMS_OUTPUT.PUT_LINE(n || ' ' || (a * 2.5 + b) || ' ' || -a * b);\n"
-         "  FOR i IN 1 .. 3 LOOP n := n + i * a; END LOOP;\n  DBMS_OUTPUT.PUT_LINE(n);\nEND;",
-         "22|22 3 10.5 6|-14 20.5 -21|28"},
+         "  FOR i IN 1 .. 3 LOOP n := n + i * a; END LOOP;\n  DBMS_OUTPUT.PUT_LINE(n);\n"
+         "  n := (a + b) * (a - b) - (b * 2);\n"
+         "  DBMS_OUTPUT.PUT_LINE(n || ' ' || ABS(a - b) * 2 || ' ' || ((a)) * b || ' ' || (a + 2.5) * 2);\nEND;",
+         "22|22 3 10.5 6|-14 20.5 -21|28|34 8 21 19"},
     });
 }
 
