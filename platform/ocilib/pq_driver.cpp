@@ -154,6 +154,18 @@ bool SplitStructured(std::string_view s, bool array, std::vector<std::pair<bool,
     return true;
 }
 
+// The parameter types libpq takes: a string bound as a whole side of a
+// comparison is text (VARCHAR2, so a CHAR column compares with it
+// non-padded); the server infers the others from where they stand.
+std::vector<Oid> ParamTypes(const sandbox::Translation& tr, const std::vector<BindValue>& params)
+{
+    std::vector<Oid> out(params.size(), 0);
+    for (int k : tr.compared_binds)
+        if (k >= 1 && k <= static_cast<int>(params.size()) && params[k - 1].type == OCI_CDT_TEXT)
+            out[k - 1] = 25;  // text
+    return out;
+}
+
 // The parameter texts libpq takes, null for a SQL null; they point into `params`.
 std::vector<const char*> ParamTexts(const std::vector<BindValue>* params)
 {
@@ -263,6 +275,7 @@ private:
 struct Step {
     std::string sql;
     const std::vector<BindValue>* params = nullptr;
+    const std::vector<Oid>* types = nullptr;  // of params; null lets the server infer them all
 };
 
 struct TypeRow {
@@ -863,8 +876,8 @@ bool PqSession::Pipeline(const std::vector<Step>& steps, std::vector<Result>& re
     for (const Step& step : steps) {
         std::vector<const char*> values = ParamTexts(step.params);
         int n = static_cast<int>(values.size());
-        if (!PQsendQueryParams(conn_, step.sql.c_str(), n, nullptr, n ? values.data() : nullptr, nullptr,
-                               nullptr, 0)) {
+        if (!PQsendQueryParams(conn_, step.sql.c_str(), n, n && step.types ? step.types->data() : nullptr,
+                               n ? values.data() : nullptr, nullptr, nullptr, 0)) {
             break;
         }
     }
@@ -1122,12 +1135,13 @@ bool PqSession::Execute(Prepared& prepared, const std::vector<BindValue>& in_val
     std::string name;
     size_t stmt_index = steps.size();
     size_t prefix = 0;
+    const std::vector<Oid> types = ParamTypes(tr, values);
     if (cursor || tr.opens_cursor) {
         name = NewCursorName();
         std::string declare = "DECLARE " + name + " NO SCROLL CURSOR " +
                               (ForUpdate(tr.text) ? "" : "WITH HOLD ") + "FOR ";
         prefix = declare.size();
-        steps.push_back({declare + ocilib::WithOracleText(tr.text, p.oracle_sql), &values});
+        steps.push_back({declare + ocilib::WithOracleText(tr.text, p.oracle_sql), &values, &types});
         if (cursor) {
             steps.push_back({"FETCH FORWARD " + std::to_string(fetch_size) + " FROM " + name});
         } else {
@@ -1137,7 +1151,7 @@ bool PqSession::Execute(Prepared& prepared, const std::vector<BindValue>& in_val
             steps.push_back({"SELECT '" + name + "'::refcursor"});
         }
     } else {
-        steps.push_back({ocilib::WithOracleText(tr.text, p.oracle_sql), &values});
+        steps.push_back({ocilib::WithOracleText(tr.text, p.oracle_sql), &values, &types});
     }
     steps.push_back({"RELEASE SAVEPOINT vz_stmt"});
 

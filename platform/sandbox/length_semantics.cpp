@@ -50,8 +50,11 @@ std::string Check(const std::string& col, const Semantics& s, const std::string&
         return "CONSTRAINT " + QuotedName("SYS$C$" + col) + " CHECK (" + name + " IS NULL OR " + name +
                " IS NOT NULL)";
     std::string n = std::to_string(s.length);
-    return "CONSTRAINT " + QuotedName("SYS$B$" + col) + " CHECK (octet_length(" + name + "::text) <= " + n +
-           " OR \"SYS\".ora_value_too_large(" + name + "::text, " + n + ", " +
+    // text(x) leaves out the blanks that pad a CHAR to n characters (a cast
+    // to text keeps them, as Oracle's CHAR to VARCHAR2 does).
+    const std::string value = "pg_catalog.text(" + name + ")";
+    return "CONSTRAINT " + QuotedName("SYS$B$" + col) + " CHECK (octet_length(" + value + ") <= " + n +
+           " OR \"SYS\".ora_value_too_large(" + value + ", " + n + ", " +
            SqlLiteral(qualified_table + "." + QuotedName(col)) + "))";
 }
 

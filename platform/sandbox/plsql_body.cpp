@@ -444,7 +444,8 @@ std::string BodyTranslator::TypeOf(int b, int e)
     static const std::map<std::string, std::string> plsql = {
         {"PLS_INTEGER", "integer"},     {"BINARY_INTEGER", "integer"}, {"NATURAL", "integer"},
         {"NATURALN", "integer"},        {"POSITIVE", "integer"},       {"POSITIVEN", "integer"},
-        {"SIGNTYPE", "integer"},        {"SIMPLE_INTEGER", "integer"}, {"BOOLEAN", "boolean"},
+        // SIMPLE_INTEGER's other spelling tells its arithmetic apart (it wraps).
+        {"SIGNTYPE", "integer"},        {"SIMPLE_INTEGER", "int4"},    {"BOOLEAN", "boolean"},
         {"SYS_REFCURSOR", "refcursor"}, {"STRING", "varchar"},         {"LONG", "text"},
         {"BINARY_DOUBLE", "float8"},    {"BINARY_FLOAT", "float4"},    {"REAL", "float8"},
         {"DOUBLE", "float8"},           {"ROWID", "varchar(18)"},      {"UROWID", "varchar(4000)"},
@@ -510,6 +511,9 @@ Toks BodyTranslator::Prepare(int b, int e, bool sql)
     Toks x;
     x.reserve(e - b);
     bool exponent = !sql && HasExponent(b, e);
+    // A power is a NUMBER whatever its operands, so such an expression keeps
+    // NUMBER arithmetic throughout.
+    const IntegerPlan integers = (sql || exponent) ? IntegerPlan{} : PlanIntegerArithmetic(b, e);
     for (int i = b; i < e; ++i) {
         const Tok& k = t_[i];
         if (exponent) {
@@ -518,6 +522,8 @@ Toks BodyTranslator::Prepare(int b, int e, bool sql)
                 continue;
             }
         }
+        if (integers.Emit(i, k, x))
+            continue;
         if (k.k == K::Comment) {
             // Comments go; their line breaks stay, so the lines still match.
             std::string blank(std::count(k.text.begin(), k.text.end(), '\n'), '\n');
@@ -1404,6 +1410,9 @@ int BodyTranslator::Declaration(int i, Out& o, bool package_level)
         Fail(j, "\n\n   constant exception <an identifier>\n   <a double-quoted delimited-identifier> table long double ref\n"
                 "   char time timestamp interval date binary national character\n   nchar");
     std::string type = TypeOf(j, te);
+    not_null = not_null || type == "int4";  // SIMPLE_INTEGER is NOT NULL
+    if (not_null && init < 0)
+        Refuse(i, 218, "PLS-00218: a variable declared NOT NULL must have an initialization assignment");
     std::vector<int> ts = SigIndexes(t_, j, te);
     std::string type_name = ts.size() == 1 ? NameOf(t_[ts[0]]) : "";
     std::string elem;

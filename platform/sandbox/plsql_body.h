@@ -258,6 +258,16 @@ private:
     std::string Target(int b, int e);
     std::string Sql(int b, int e);
     tok::Toks Prepare(int b, int e, bool sql);
+    // PL/SQL's integer arithmetic in a procedural expression: sums,
+    // differences and products of PLS_INTEGER values (variables, integer
+    // literals) overflow at 2^31, SIMPLE_INTEGER ones wrap, where the
+    // server's operators would widen them (plsql_integers.cpp).
+    struct IntegerPlan {
+        std::map<int, std::string> before, op, after;  // by token index
+        // Writes token i (an operand or operator of the plan) to x.
+        bool Emit(int i, const tok::Tok& k, tok::Toks& x) const;
+    };
+    IntegerPlan PlanIntegerArithmetic(int b, int e) const;
     std::string TypeOf(int b, int e);
     ExceptionRef ResolveException(int at, int& last);
     std::string Condition(int name_tok, int& last);

@@ -198,6 +198,8 @@ private:
             if (skip_.count(i))
                 return i;
             t_.binds.push_back(k.text);
+            if (StandsCompared(t, i))
+                t_.compared_binds.push_back(static_cast<int>(t_.binds.size()));
             Put("$" + std::to_string(t_.binds.size()) + (BesideIntegerArithmetic(t, i) ? "::numeric" : ""), k.pos);
             return i;
         case K::Op:
@@ -232,6 +234,56 @@ private:
                 return Is(t, PrevSig(t, j), "IN");
         }
         return false;
+    }
+
+    // Whether the "=" at `eq` assigns a column of UPDATE ... SET rather than
+    // compares: SET comes before it at its depth, and no condition word.
+    static bool AssignedBySet(const Toks& t, int eq)
+    {
+        static const char* const conditions[] = {"WHERE", "AND", "OR", "NOT", "ON", "WHEN", "THEN", "ELSE",
+                                                 "HAVING", "SELECT", "CASE", "BY", "START", "CONNECT"};
+        int depth = 0;
+        for (int j = eq - 1; j >= 0; --j) {
+            if (t[j].k == K::RParen) {
+                ++depth;
+            } else if (t[j].k == K::LParen) {
+                if (depth-- == 0)
+                    return false;
+            } else if (depth == 0 && t[j].k == K::Raw) {
+                // a rewrite's own words (MERGE's "THEN UPDATE SET ")
+                std::string raw = Upper(t[j].text);
+                raw.erase(raw.find_last_not_of(" \t\n") + 1);
+                if (raw == "SET" || (raw.size() > 3 && raw.compare(raw.size() - 4, 4, " SET") == 0))
+                    return true;
+            } else if (depth == 0 && t[j].k == K::Ident) {
+                if (Is(t, j, "SET"))
+                    return true;
+                for (const char* w : conditions)
+                    if (Is(t, j, w))
+                        return false;
+            }
+        }
+        return false;
+    }
+
+    // The bind at i is a whole side of a comparison (or an item of an IN
+    // list): a string bound there is a VARCHAR2, which compares with a CHAR
+    // column non-padded, where the server would read it as the column's type.
+    static bool StandsCompared(const Toks& t, int i)
+    {
+        static const std::set<std::string> cmp = {"=", "<>", "!=", "^=", "<", "<=", ">", ">="};
+        static const std::set<std::string> joins = {"+", "-", "*", "/", "||", "**"};
+        const int p = PrevSig(t, i), n = NextSig(t, i);
+        const bool p_cmp = p >= 0 && t[p].k == K::Op && cmp.count(t[p].text);
+        const bool n_cmp = n < static_cast<int>(t.size()) && t[n].k == K::Op && cmp.count(t[n].text);
+        const bool p_join = p >= 0 && ((t[p].k == K::Op && joins.count(t[p].text)) || t[p].k == K::Dot);
+        const bool n_join = n < static_cast<int>(t.size()) &&
+                            ((t[n].k == K::Op && joins.count(t[n].text)) || t[n].k == K::Dot ||
+                             t[n].k == K::LParen);
+        if (n_join || p_join || (p_cmp && t[p].text == "=" && AssignedBySet(t, p)))
+            return false;
+        return p_cmp || n_cmp ||
+               (InList(t, p) && n < static_cast<int>(t.size()) && (t[n].k == K::Comma || t[n].k == K::RParen));
     }
 
     // :x + 1: the server would type the bind after the integer and refuse
@@ -2266,6 +2318,7 @@ bool OpenForBlock(const Toks& t, const std::string& sql, SessionState& session, 
         return false;
     tr.text = q.text;
     tr.binds = q.binds;
+    tr.compared_binds = q.compared_binds;
     tr.into = {t[s[2]].text};
     tr.returns_rows = true;
     tr.opens_cursor = true;

@@ -81,6 +81,9 @@ struct Translation {
                                      // as written); a name used twice appears twice
     std::vector<std::string> into;   // names of out placeholders (RETURNING ... INTO, out values of
                                      // a block), filled from the columns of the one result row
+    // The k of each $k that is a whole side of a comparison: a string bound
+    // there is sent as text (VARCHAR2), not typed after the other side.
+    std::vector<int> compared_binds;
     StatementType type = StatementType::Unknown;
     bool returns_rows = false;  // the server answers with rows to fetch (a query, or `into` values)
     bool local_only = false;    // nothing to send: the statement only changed SessionState

@@ -202,6 +202,31 @@ END $$;
 ALTER FUNCTION "SYS".ora_disconnect_after_transaction(int) OWNER TO "SYS";
 REVOKE ALL ON FUNCTION "SYS".ora_disconnect_after_transaction(int) FROM PUBLIC;
 
+-- The length coercions of VARCHAR2(n) and CHAR(n) that refuse a value too
+-- long only by its trailing blanks (char_fit.c; char_values.sql makes them
+-- the server's); without the module they are the server's own, which cut.
+DO $$
+DECLARE
+  lib text := current_setting('sandbox.translate_lib');
+BEGIN
+  IF lib <> '' THEN
+    EXECUTE format('CREATE OR REPLACE FUNCTION "SYS".ora_varchar_fit(varchar, integer, boolean) RETURNS varchar '
+                   'LANGUAGE c STRICT IMMUTABLE PARALLEL SAFE SUPPORT pg_catalog.varchar_support AS %L, %L',
+                   lib, 'ora_varchar_fit');
+    EXECUTE format('CREATE OR REPLACE FUNCTION "SYS".ora_bpchar_fit(bpchar, integer, boolean) RETURNS bpchar '
+                   'LANGUAGE c STRICT IMMUTABLE PARALLEL SAFE AS %L, %L', lib, 'ora_bpchar_fit');
+  ELSE
+    CREATE OR REPLACE FUNCTION "SYS".ora_varchar_fit(varchar, integer, boolean) RETURNS varchar
+      LANGUAGE internal STRICT IMMUTABLE PARALLEL SAFE SUPPORT pg_catalog.varchar_support AS 'varchar';
+    CREATE OR REPLACE FUNCTION "SYS".ora_bpchar_fit(bpchar, integer, boolean) RETURNS bpchar
+      LANGUAGE internal STRICT IMMUTABLE PARALLEL SAFE AS 'bpchar';
+  END IF;
+END $$;
+ALTER FUNCTION "SYS".ora_varchar_fit(varchar, integer, boolean) OWNER TO "SYS";
+ALTER FUNCTION "SYS".ora_bpchar_fit(bpchar, integer, boolean) OWNER TO "SYS";
+GRANT EXECUTE ON FUNCTION "SYS".ora_varchar_fit(varchar, integer, boolean),
+  "SYS".ora_bpchar_fit(bpchar, integer, boolean) TO PUBLIC;
+
 -- Every session loads the module, so that V$SESSION names the statement a
 -- user ran rather than the client layer's bookkeeping around it
 -- (session_statement.c).

@@ -55,6 +55,10 @@ BEGIN
   IF message ~ '^ORA-[0-9]{5}' OR state NOT IN ('22P02', '22001', '22003', '22004') THEN
     RETURN NULL;
   END IF;
+  -- PLS_INTEGER arithmetic or a value out of its range (plsql$wrap below).
+  IF state = '22003' AND message ~ '^(smallint|integer|bigint) out of range' THEN
+    RETURN 'ORA-01426: numeric overflow';
+  END IF;
   IF "SYS".plsql$procedural_error(context)
      OR (state IN ('22001', '22003') AND "SYS".plsql$into_error(context)) THEN
     RETURN CASE
@@ -137,6 +141,13 @@ LANGUAGE sql STABLE AS $$
               ELSE "SYS".plsql$subscript_error(arr IS NULL, i) END
 $$;
 
+-- SIMPLE_INTEGER arithmetic: the 64-bit result of two 32-bit operands,
+-- wrapped around into 32 bits as two's complement arithmetic does.
+CREATE OR REPLACE FUNCTION "SYS".plsql$wrap(v bigint) RETURNS integer
+LANGUAGE sql IMMUTABLE PARALLEL SAFE
+RETURN (((v + 2147483648) & 4294967295) - 2147483648)::integer;
+
+GRANT EXECUTE ON FUNCTION "SYS".plsql$wrap(bigint) TO PUBLIC;
 GRANT EXECUTE ON FUNCTION "SYS".plsql$subscript_error(boolean, numeric), "SYS"."plsql$at"(anyarray, numeric) TO PUBLIC;
 GRANT EXECUTE ON FUNCTION "SYS".plsql$innermost_statement(text), "SYS".plsql$procedural_error(text),
   "SYS".plsql$into_error(text), "SYS".plsql$value_error(text, text, text),

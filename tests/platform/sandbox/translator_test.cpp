@@ -41,6 +41,28 @@ TEST(SandboxTranslatorContract, PlaceholdersOutValuesAndKinds)
     }
 }
 
+TEST(SandboxTranslatorContract, BindsThatAreAWholeSideOfAComparison)
+{
+    // A string bound there is a VARCHAR2; a SET assignment, an operand of
+    // arithmetic or a function's argument is typed by where it stands.
+    struct Case {
+        const char* sql;
+        std::vector<int> compared;
+    } cases[] = {
+        {"SELECT 1 FROM t WHERE a = :a AND :b < b AND c IN (:c, :d) AND e = :e + 1 AND f = g(:f)", {1, 2, 3, 4}},
+        {"UPDATE t SET a = :a, b = :b WHERE c = :c", {3}},
+        {"UPDATE t SET a = CASE WHEN b = :b THEN 1 END, c = (SELECT d FROM u WHERE e = :e)", {1, 2}},
+        {"INSERT INTO t (a, b) VALUES (:a, :b)", {}},
+        {"MERGE INTO t USING s ON (t.a = :a) WHEN MATCHED THEN UPDATE SET t.b = :b", {1}},
+        {"SELECT 1 FROM t WHERE a || :a = 'x' AND b <> :b", {2}},
+    };
+    for (const auto& c : cases) {
+        sandbox::SessionState st;
+        const auto tr = sandbox::Translate(c.sql, st);
+        EXPECT_EQ(tr.compared_binds, c.compared) << c.sql << " -> " << tr.text;
+    }
+}
+
 TEST(SandboxTranslatorContract, SessionStatementsUpdateTheState)
 {
     sandbox::SessionState st;

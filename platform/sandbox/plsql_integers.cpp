@@ -1,0 +1,234 @@
+// PL/SQL does the arithmetic of PLS_INTEGER values in 32 bits: a sum,
+// difference or product of two of them (variables, or integer literals,
+// which PL/SQL takes for PLS_INTEGER) beyond -2^31..2^31-1 is ORA-01426,
+// also when the result goes into a NUMBER. When every operand is a
+// SIMPLE_INTEGER (or a literal beside one) the result wraps around instead.
+// The server's operators would widen both to 64 bits (integer literals of
+// SQL are NUMBERs), so the translator writes these operations itself: the
+// server's own 32-bit operator, or a wrap of the 64-bit result, each in
+// parentheses of its own so that the named operator's lower precedence
+// changes nothing.
+//
+// Only operations whose operands are plain: a variable of the block (not a
+// package's, a field or a call) or a literal, or an operation of this kind
+// bound tighter. Anything else keeps Oracle's NUMBER arithmetic.
+#include <algorithm>
+#include <cstdlib>
+
+#include "sandbox/plsql_body.h"
+
+namespace sandbox::plsql {
+
+using namespace tok;
+
+namespace {
+
+enum class Kind { None, Pls, Simple, Literal };
+
+// The kind of an operation on two operands of these kinds.
+Kind Combined(Kind a, Kind b)
+{
+    if (a == Kind::Pls || b == Kind::Pls)
+        return Kind::Pls;
+    if (a == Kind::Simple || b == Kind::Simple)
+        return Kind::Simple;
+    return Kind::Pls;  // two literals
+}
+
+bool OpIs(const Toks& t, int i, const char* op)
+{
+    return i >= 0 && i < static_cast<int>(t.size()) && t[i].k == K::Op && t[i].text == op;
+}
+
+bool Comparison(const Tok& k)
+{
+    static const char* const ops[] = {":=", "=>", "=", "<>", "!=", "^=", "~=", "<", ">", "<=", ">="};
+    if (k.k != K::Op)
+        return false;
+    for (const char* op : ops)
+        if (k.text == op)
+            return true;
+    return false;
+}
+
+// Whether what stands before an operand starting at `first` lets the
+// operation at `level` (1: + -, 2: *) take it as its left operand.
+bool LeftOpen(const Toks& t, int before, int b, int level)
+{
+    if (before < b)
+        return true;
+    const Tok& k = t[before];
+    if (k.k == K::LParen || k.k == K::Comma || k.k == K::Ident || Comparison(k))
+        return true;
+    return level == 2 && (OpIs(t, before, "+") || OpIs(t, before, "-") || OpIs(t, before, "||"));
+}
+
+// Whether what follows a right operand ending at `last` lets the operation
+// at `level` end there.
+bool RightClosed(const Toks& t, int after, int e, int level)
+{
+    if (after >= e)
+        return true;
+    const Tok& k = t[after];
+    if (k.k == K::RParen || k.k == K::Comma || k.k == K::Semi || k.k == K::Ident || Comparison(k))
+        return true;
+    if (OpIs(t, after, "+") || OpIs(t, after, "-") || OpIs(t, after, "||"))
+        return true;
+    return level == 2 && (OpIs(t, after, "*") || OpIs(t, after, "/"));
+}
+
+}  // namespace
+
+BodyTranslator::IntegerPlan BodyTranslator::PlanIntegerArithmetic(int b, int e) const
+{
+    IntegerPlan plan;
+    const std::vector<int> s = SigIndexes(t_, b, e);
+    const int n = static_cast<int>(s.size());
+    bool any = false;
+    for (int j = 1; j + 1 < n && !any; ++j)
+        any = OpIs(t_, s[j], "+") || OpIs(t_, s[j], "-") || OpIs(t_, s[j], "*");
+    if (!any)
+        return plan;
+
+    auto operand = [&](int j) {
+        const Tok& k = t_[s[j]];
+        const int next = j + 1 < n ? s[j + 1] : e;
+        if (k.k == K::Number) {
+            if (k.text.find_first_not_of("0123456789") != std::string::npos || k.text.size() > 10)
+                return Kind::None;
+            return std::strtoll(k.text.c_str(), nullptr, 10) <= 2147483647LL ? Kind::Literal : Kind::None;
+        }
+        if (k.k != K::Ident && k.k != K::QIdent)
+            return Kind::None;
+        if (j > 0 && t_[s[j - 1]].k == K::Dot)
+            return Kind::None;
+        if (next < e && (t_[next].k == K::Dot || t_[next].k == K::LParen || OpIs(t_, next, "%")))
+            return Kind::None;
+        const std::string name = NameOf(k);
+        const Scope* sc = FindVar(name);
+        if (!sc)
+            return Kind::None;
+        const std::string& type = sc->vars.at(name);
+        return type == "integer" ? Kind::Pls : type == "int4" ? Kind::Simple : Kind::None;
+    };
+
+    // Operations planned so far, by their position in s: the one whose
+    // operands span [first, last], found by either end.
+    struct Group {
+        int first = -1, last = -1;
+        Kind kind = Kind::None;
+    };
+    std::vector<Group> ending(n), starting(n);
+    std::map<int, std::string> opens;  // by position in s: outermost first
+    std::vector<int> closes(n, 0);
+
+    // Parentheses: each one's partner, and how deep each position stands
+    // (a parenthesis itself at the depth outside it).
+    std::vector<int> partner(n, -1), depth(n, 0);
+    std::vector<std::pair<int, int>> pairs;  // (depth, open)
+    {
+        std::vector<int> open;
+        for (int j = 0; j < n; ++j) {
+            const K k = t_[s[j]].k;
+            if (k == K::RParen && !open.empty()) {
+                partner[j] = open.back();
+                partner[open.back()] = j;
+                open.pop_back();
+            }
+            depth[j] = static_cast<int>(open.size());
+            if (k == K::LParen) {
+                pairs.push_back({depth[j], j});
+                open.push_back(j);
+            }
+        }
+    }
+    // A parenthesised operation planned whole is an operand too; a call's
+    // or a list's parentheses are not.
+    auto parenthesised = [&](int open) {
+        const int close = open >= 0 ? partner[open] : -1;
+        if (close < 0 || starting[open + 1].first != open + 1 || starting[open + 1].last != close - 1)
+            return Group{};
+        if (open > 0 && (t_[s[open - 1]].k == K::Ident || t_[s[open - 1]].k == K::QIdent)) {
+            static const char* const words[] = {"RETURN", "THEN", "ELSE", "WHEN", "AND", "OR", "NOT", "IF", "ELSIF", "WHILE"};
+            bool word = false;
+            for (const char* w : words)
+                word = word || Is(t_, s[open - 1], w);
+            if (!word)
+                return Group{};
+        }
+        return Group{open, close, starting[open + 1].kind};
+    };
+    auto left_of = [&](int j) {
+        if (ending[j - 1].first >= 0)
+            return ending[j - 1];
+        if (t_[s[j - 1]].k == K::RParen)
+            return parenthesised(partner[j - 1]);
+        return Group{j - 1, j - 1, operand(j - 1)};
+    };
+    auto right_of = [&](int j, int level) {
+        if (t_[s[j + 1]].k == K::LParen)
+            return parenthesised(j + 1);
+        if (level == 1 && starting[j + 1].first >= 0)
+            return starting[j + 1];
+        return Group{j + 1, j + 1, operand(j + 1)};
+    };
+    // The operations at depth d between positions lo and hi: products
+    // first, then sums and differences, which may take a planned product as
+    // an operand; each pass left to right, so a planned operation on the
+    // left is the left operand of the next of its level.
+    auto plan_range = [&](int lo, int hi, int d) {
+        for (int level = 2; level >= 1; --level) {
+            for (int j = std::max(lo, 1); j < hi && j + 1 < n; ++j) {
+                const std::string& text = t_[s[j]].text;
+                if (depth[j] != d || t_[s[j]].k != K::Op || (level == 2 ? text != "*" : text != "+" && text != "-"))
+                    continue;
+                const Group l = left_of(j);
+                const Group r = right_of(j, level);
+                if (l.kind == Kind::None || r.kind == Kind::None ||
+                    !LeftOpen(t_, l.first > 0 ? s[l.first - 1] : b - 1, b, level) ||
+                    !RightClosed(t_, r.last + 1 < n ? s[r.last + 1] : e, e, level))
+                    continue;
+                const Group g{l.first, r.last, Combined(l.kind, r.kind)};
+                const bool wrap = g.kind == Kind::Simple;
+                opens[g.first] = (wrap ? "\"SYS\".plsql$wrap(" : "(") + opens[g.first];
+                closes[g.last] += 1;
+                plan.op[s[j]] = (wrap ? "::bigint" : "") + std::string(" OPERATOR(pg_catalog.") + text + ") ";
+                ending[g.last] = g;
+                starting[g.first] = g;
+            }
+        }
+    };
+    // Innermost parentheses first, so that the outside sees their plan.
+    std::sort(pairs.rbegin(), pairs.rend());
+    for (const auto& [d, open] : pairs)
+        if (partner[open] >= 0)
+            plan_range(open + 1, partner[open], d + 1);
+    plan_range(0, n, 0);
+    for (const auto& [j, text] : opens)
+        plan.before[s[j]] = text;
+    for (int j = 0; j < n; ++j)
+        if (closes[j])
+            plan.after[s[j]] = std::string(closes[j], ')');
+    return plan;
+}
+
+bool BodyTranslator::IntegerPlan::Emit(int i, const Tok& k, Toks& x) const
+{
+    auto o = op.find(i);
+    if (o != op.end()) {
+        x.push_back(Raw(o->second, k.pos));
+        return true;
+    }
+    auto open = before.find(i);
+    auto close = after.find(i);
+    if (open == before.end() && close == after.end())
+        return false;
+    if (open != before.end())
+        x.push_back(Raw(open->second, k.pos));
+    x.push_back(k);
+    if (close != after.end())
+        x.push_back(Raw(close->second));
+    return true;
+}
+
+}  // namespace sandbox::plsql
