@@ -42,6 +42,8 @@ const char* kStatementStart =
     "   continue close current delete fetch lock insert open rollback\n"
     "   savepoint set sql execute commit forall merge pipe purge";
 
+}  // namespace
+
 std::string Symbol(const Toks& t, int i)
 {
     if (i >= static_cast<int>(t.size()))
@@ -53,6 +55,8 @@ std::string Symbol(const Toks& t, int i)
         return ":" + k.text;
     return k.text;
 }
+
+namespace {
 
 // The SQL text of a PL/pgSQL literal.
 std::string Quote(const std::string& s) { return SqlLiteral(s); }
@@ -209,6 +213,9 @@ void BodyTranslator::Restriction(int at, const std::string& what)
 
 void BodyTranslator::Semantic(int stmt, int at, int number, const std::string& text)
 {
+    // Oracle analyses only what parsed.
+    if (SyntaxFailed())
+        throw Abort{};
     Note(stmt, 0, "PL/SQL: Statement ignored");
     char code[16];
     std::snprintf(code, sizeof code, "PLS-%05d: ", number);
@@ -501,6 +508,9 @@ std::string QuotedServerType(const std::string& key)
 
 Toks BodyTranslator::Prepare(int b, int e, bool sql)
 {
+    // In SQL a column of the name comes first.
+    if (!sql)
+        CheckDuplicateUse(b, e);
     Toks x;
     x.reserve(e - b);
     for (int i = b; i < e; ++i) {
@@ -1415,6 +1425,14 @@ int BodyTranslator::Declaration(int i, Out& o, bool package_level)
                 sc.limits[name] = other.limits.at(tn);
         }
     }
+    // A name declared twice is usable nowhere (PLS-00371 where it is used);
+    // a unit that never uses it compiles, with its first declaration.
+    if (!sc.declared.insert(name).second) {
+        sc.duplicates.insert(name);
+        return Next(semi);
+    }
+    if (init >= 0)
+        CheckValueType(i, init, semi, type, true);
     // A nested table or VARRAY starts atomically NULL; an index-by table empty.
     std::string empty = key.empty() ? "NULL" : "ROW('{}', '{}')";
     // A local nested table keeps the indexes DELETE(n) leaves behind.
@@ -1686,7 +1704,10 @@ int BodyTranslator::Statement(int i, Out& o)
     unit_call_.clear();
     call_vars_.clear();
     int start = i;
+    int outer_statement = statement_at_;
+    statement_at_ = start;
     i = StatementText(i, o);
+    statement_at_ = outer_statement;
     bool declarations = !guarded && GuardsDeclarations(start, i, o.s.substr(at));
     hoisting_ = saved;
     // Calls of functions with OUT parameters run first, on the statement's line.
@@ -1909,6 +1930,7 @@ int BodyTranslator::ElseEnd(int i, Out& o, const char* word)
 int BodyTranslator::IfStatement(int i, Out& o)
 {
     int then = ThenOf(Next(i));
+    CheckCondition(i, Next(i), then);
     // The server's IF reads up to the first THEN outside parentheses (a
     // CASE inside has one).
     o.Put(TestOf(Expr(Next(i), then), "IF (", ") THEN "));
@@ -1917,6 +1939,7 @@ int BodyTranslator::IfStatement(int i, Out& o)
     while (W(i, "ELSIF")) {
         o.To(LineOf(i));
         then = ThenOf(Next(i));
+        CheckCondition(i, Next(i), then);
         size_t before = hoisted_.size();
         std::string condition = Expr(Next(i), then);
         if (hoisted_.size() > before || GuardsCondition(condition)) {
@@ -1930,6 +1953,10 @@ int BodyTranslator::IfStatement(int i, Out& o)
         i = Statements(Next(then), o);
     }
     i = ElseEnd(i, o, "IF");
+    if (i < static_cast<int>(t_.size()) && t_[i].k != K::Semi && !W(i, "END")) {
+        MissingSemicolon(i, PrevSig(t_, i), false);
+        return i;
+    }
     if (i >= static_cast<int>(t_.size()) || t_[i].k != K::Semi)
         Fail(i, "\n\n   ;");
     o.Put("END IF;");
@@ -2016,6 +2043,7 @@ int BodyTranslator::ForStatement(int i, Out& o)
         body = Next(i);
     } else if (W(i, "WHILE")) {
         int loop = find_loop(Next(i));
+        CheckCondition(i, Next(i), loop);
         size_t before = hoisted_.size();
         std::string condition = Expr(Next(i), loop);
         if (hoisted_.size() > before || GuardsCondition(condition)) {
@@ -2996,6 +3024,10 @@ bool BodyTranslator::CollectionAssign(int i, int assign, int semi, Out& o)
 int BodyTranslator::AssignOrCall(int i, Out& o)
 {
     int n = static_cast<int>(t_.size());
+    if (W(i, "NULL") && Next(i) < n) {
+        MissingSemicolon(Next(i), i, false);
+        return Next(i);
+    }
     int semi = SkipTo(i, K::Semi);
     int assign = -1;
     for (int k = i; k < semi; k = Next(k)) {
@@ -3026,8 +3058,18 @@ int BodyTranslator::AssignOrCall(int i, Out& o)
                     !(W(k, "NULL") && !on_new_line);
         int nk = Next(k);
         bool next_assign = nk < semi && t_[nk].k == K::Op && t_[nk].text == ":=";
-        if ((word && (on_new_line || W(k, "END"))) || (on_new_line && next_assign && k > assign && assign >= 0))
-            Fail(k, kAfterExpression);
+        // A name on a new line right after a call or a name, where the
+        // statement's target or call stands, starts the next statement.
+        int pk = PrevSig(t_, k);
+        bool after_call = on_new_line && (assign < 0 || k < assign) && case_depth == 0 &&
+                          (t_[k].k == K::Ident || t_[k].k == K::QIdent || t_[k].k == K::Bind) &&
+                          (t_[pk].k == K::RParen || t_[pk].k == K::Ident || t_[pk].k == K::QIdent);
+        if ((word && (on_new_line || W(k, "END"))) || (on_new_line && next_assign && k > assign && assign >= 0) ||
+            after_call) {
+            // Oracle puts the ";" there and goes on with the next statement.
+            MissingSemicolon(k, pk, assign < 0 || k < assign);
+            return k;
+        }
     }
     if (semi >= n)
         Fail(n, assign >= 0 ? kAfterExpression : "\n\n   := . ( @ % ;");
@@ -3046,9 +3088,16 @@ int BodyTranslator::AssignOrCall(int i, Out& o)
             return ToTyped(value, BaseTypeOf(ps->variables.at(var)));
         };
         if (ts.size() == 1 && (t_[ts[0]].k == K::Ident || t_[ts[0]].k == K::QIdent)) {
-            const Scope* declared = FindVar(NameOf(t_[ts[0]]));
-            if (declared && declared->in_params.count(NameOf(t_[ts[0]])))
-                Semantic(i, ts[0], 363, "expression '" + NameOf(t_[ts[0]]) + "' cannot be used as an assignment target");
+            std::string var = NameOf(t_[ts[0]]);
+            const Scope* declared = FindVar(var);
+            if (declared && declared->in_params.count(var))
+                Semantic(i, ts[0], 363, "expression '" + var + "' cannot be used as an assignment target");
+            CheckDuplicateUse(ts[0], ts[0] + 1);
+            const PackageSpec* ps = declared ? nullptr : own_.variables.count(var) ? &own_ : spec_;
+            if (declared)
+                CheckValueType(i, Next(assign), semi, declared->vars.at(var), false);
+            else if (ps && ps->variables.count(var))
+                CheckValueType(i, Next(assign), semi, ps->variables.at(var), false);
         }
         if (ts.size() == 1 && t_[ts[0]].k == K::Ident && !FindVar(NameOf(t_[ts[0]])) && spec_ &&
             (spec_->variables.count(NameOf(t_[ts[0]])) || own_.variables.count(NameOf(t_[ts[0]])))) {
@@ -3578,17 +3627,15 @@ int BodyTranslator::PackageSpecification(int at, PackageSpec& spec)
     while (i < n && !W(i, "END")) {
         if (W(i, "PROCEDURE") || W(i, "FUNCTION")) {
             spec.functions.insert(NameOf(t_[Next(i)]));
-            if (W(i, "FUNCTION")) {
-                BodyTranslator probe(t_, sql_, session_, ctx_);
-                RoutineInfo ri;
-                try {
-                    probe.Routine(i, "probe", &ri);
-                } catch (const Abort&) {
-                }
-                if (HasOutParams(ri)) {
-                    own_.out_functions[ri.name] = ri.params;
-                }
+            BodyTranslator probe(t_, sql_, session_, ctx_);
+            RoutineInfo ri;
+            try {
+                probe.Routine(i, "probe", &ri);
+                spec.members.push_back({ri.name, HeaderOf(ri), LineOf(Next(i)), ColumnOf(Next(i))});
+            } catch (const Abort&) {
             }
+            if (HasOutParams(ri))
+                own_.out_functions[ri.name] = ri.params;
             i = Next(SkipTo(i, K::Semi));
             continue;
         }
