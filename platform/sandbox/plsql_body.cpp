@@ -1213,6 +1213,8 @@ int BodyTranslator::Declaration(int i, Out& o, bool package_level)
             own_.variables[name + "$COUNT"] = "integer";
             if (j >= semi) {
                 own_.cursors.emplace(name, "");
+                // Declared only: the body must define it.
+                own_.members.push_back({name, "CURSOR", LineOf(name_tok), ColumnOf(name_tok)});
                 return Next(semi);
             }
             j = Expect(j, "IS", "\n\n   is");
@@ -3653,6 +3655,7 @@ int BodyTranslator::PackageSpecification(int at, PackageSpec& spec)
     spec.exceptions.insert(own_.exceptions.begin(), own_.exceptions.end());
     spec.exception_codes.insert(own_.exception_codes.begin(), own_.exception_codes.end());
     spec.constants.insert(own_.constants.begin(), own_.constants.end());
+    spec.members.insert(spec.members.end(), own_.members.begin(), own_.members.end());
     // Initialiser of the specification's state, which the body's calls first.
     std::string body = "BEGIN " + o.s + " END";
     ddl.push_back(RoutineDdl("FUNCTION", MemberName(ctx_.owner, ctx_.package, "$SPEC$INIT"), "", "void", body));

@@ -69,6 +69,11 @@ void BodyTranslator::CheckMembersDefined(const PackageSpec& spec, const std::vec
     for (const RoutineInfo& r : defined)
         headers.insert(r.name + ":" + HeaderOf(r));
     for (const PackageSpec::Member& m : spec.members) {
+        if (m.header == "CURSOR") {
+            auto cursor = own_.cursors.find(m.name);
+            if (cursor != own_.cursors.end() && !cursor->second.empty())
+                continue;
+        }
         auto it = headers.find(m.name + ":" + m.header);
         if (it != headers.end()) {
             headers.erase(it);
@@ -112,8 +117,9 @@ BodyTranslator::ValueKind BodyTranslator::KindOfExpr(int b, int e) const
     if (s.empty() || W(s[0], "CASE"))
         return ValueKind::kUnknown;
     // At the top level a comparison or a logical word makes a condition, and
-    // || a string.
+    // || a string; what parentheses or CASE ... END hold is their own.
     bool condition = false, concatenation = false;
+    int cases = 0;
     for (size_t k = 0; k < s.size(); ++k) {
         if (t_[s[k]].k == K::LParen) {
             int close = Match(t_, s[k]);
@@ -121,6 +127,12 @@ BodyTranslator::ValueKind BodyTranslator::KindOfExpr(int b, int e) const
                 ++k;
             continue;
         }
+        if (W(s[k], "CASE") || (W(s[k], "END") && cases > 0)) {
+            cases += W(s[k], "CASE") ? 1 : -1;
+            continue;
+        }
+        if (cases > 0)
+            continue;
         condition = condition || Comparison(t_[s[k]]) || LogicWord(t_, s[k]);
         concatenation = concatenation || (t_[s[k]].k == K::Op && t_[s[k]].text == "||");
     }
@@ -233,8 +245,10 @@ void BodyTranslator::CheckDuplicateUse(int b, int e)
     for (int i = b; i < e; ++i) {
         if (t_[i].k != K::Ident && t_[i].k != K::QIdent)
             continue;
-        int p = PrevSig(t_, i);
-        if (p >= 0 && t_[p].k == K::Dot)
+        // A field, an attribute, or a parameter named in a call.
+        int p = PrevSig(t_, i), nx = NextSig(t_, i);
+        if ((p >= 0 && (t_[p].k == K::Dot || (t_[p].k == K::Op && t_[p].text == "%"))) ||
+            (nx < static_cast<int>(t_.size()) && t_[nx].k == K::Op && t_[nx].text == "=>"))
             continue;
         std::string name = NameOf(t_[i]);
         for (auto it = scopes_.rbegin(); it != scopes_.rend(); ++it) {

@@ -156,6 +156,20 @@ TEST_F(PlsqlCompileChecks, BodyMustDefineWhatItsSpecificationDeclares)
               "");
     EXPECT_EQ(Errors("ACCT", "PACKAGE BODY"), "");
     EXPECT_EQ(Status("ACCT", "PACKAGE BODY"), "VALID");
+
+    // A cursor the specification declares without its query.
+    ASSERT_EQ(client_->Run("CREATE OR REPLACE PACKAGE curs AS\n"
+                           "  CURSOR names RETURN user_objects%ROWTYPE;\n"
+                           "  CURSOR given IS SELECT * FROM user_objects;\n"
+                           "END;"),
+              "");
+    ASSERT_EQ(client_->Run("CREATE OR REPLACE PACKAGE BODY curs AS\nEND;"), "");
+    EXPECT_EQ(Errors("CURS", "PACKAGE BODY"), std::string("2/10 PLS-00323: subprogram or cursor 'NAMES") + tail);
+    ASSERT_EQ(client_->Run("CREATE OR REPLACE PACKAGE BODY curs AS\n"
+                           "  CURSOR names RETURN user_objects%ROWTYPE IS SELECT * FROM user_objects;\n"
+                           "END;"),
+              "");
+    EXPECT_EQ(Status("CURS", "PACKAGE BODY"), "VALID");
 }
 
 // Oracle does not analyse a body without its specification; no name of
@@ -239,6 +253,7 @@ TEST_F(PlsqlCompileChecks, ExpressionOfWrongType)
                      "  b BOOLEAN := n > 1;\n"
                      "BEGIN\n"
                      "  v := n;\n"
+                     "  v := 'a' || CASE WHEN n = 1 THEN 'b' END;\n"
                      "  n := LENGTH(v);\n"
                      "  d := d + 1;\n"
                      "  n := d - SYSDATE;\n"
@@ -280,6 +295,15 @@ TEST_F(PlsqlCompileChecks, NameDeclaredTwice)
                      "  x DATE;\n"
                      "BEGIN\n"
                      "  NULL;\n"
+                     "END;",
+                     ""},
+                    // A parameter named in a call is no use of the variable.
+                    {"D_NAMED",
+                     "CREATE OR REPLACE PROCEDURE d_named IS\n"
+                     "  msg VARCHAR2(10);\n"
+                     "  msg VARCHAR2(20);\n"
+                     "BEGIN\n"
+                     "  log_it(msg => 'x');\n"
                      "END;",
                      ""},
                     // An inner block's own declaration hides the outer pair.
