@@ -19,16 +19,6 @@ using namespace tok;
 
 namespace {
 
-// Words that start a statement or end a list of them: met inside a simple
-// statement they mean its ";" is missing.
-const std::set<std::string>& StatementWords()
-{
-    static const std::set<std::string> w = {"BEGIN", "DECLARE", "IF", "ELSIF", "LOOP", "WHILE", "EXCEPTION",
-                                            "RAISE", "RETURN", "EXIT", "CONTINUE", "FOR", "OPEN", "FETCH",
-                                            "CLOSE", "COMMIT", "ROLLBACK", "NULL"};
-    return w;
-}
-
 const char* kAfterExpression =
     "\n\n   * & = - + ; < / > at in is mod remainder not rem\n"
     "   <an exponent (**)> <> or != or ~= >= <= <> and or like like2\n"
@@ -1782,6 +1772,11 @@ int BodyTranslator::StatementText(int i, Out& o)
             text += " " + QuotedName(NameOf(t_[j]));
             j = Next(j);
         }
+        int run_on = W(j, "WHEN") ? RunsOn(i, semi, j, false) : -1;
+        if (run_on >= 0) {
+            MissingSemicolon(run_on, PrevSig(t_, run_on), false);
+            return run_on;
+        }
         if (W(j, "WHEN"))
             text = TestOf(Expr(Next(j), semi), text + " WHEN (", ")");
         o.Put(text + ";");
@@ -1789,6 +1784,11 @@ int BodyTranslator::StatementText(int i, Out& o)
     }
     if (W(i, "RETURN")) {
         int semi = SkipTo(i, K::Semi);
+        int run_on = Next(i) < semi ? RunsOn(i, semi, i, false) : -1;
+        if (run_on >= 0) {
+            MissingSemicolon(run_on, PrevSig(t_, run_on), false);
+            return run_on;
+        }
         if (ctx_.trigger)
             o.Put("RETURN " + trigger_return_ + ";");
         else if (constructor_)
@@ -3042,36 +3042,12 @@ int BodyTranslator::AssignOrCall(int i, Out& o)
             break;
         }
     }
-    // A statement word inside means the ";" before it is missing.
-    int case_depth = 0;
-    for (int k = Next(i); k < semi; k = Next(k)) {
-        if (t_[k].k == K::LParen) {
-            k = Match(t_, k);
-            continue;
-        }
-        if (W(k, "CASE"))
-            ++case_depth;
-        if (W(k, "END") && case_depth > 0) {
-            --case_depth;
-            continue;
-        }
-        bool on_new_line = LineOf(k) > LineOf(PrevSig(t_, k));
-        bool word = t_[k].k == K::Ident && (StatementWords().count(Upper(t_[k].text)) || W(k, "END")) &&
-                    !(W(k, "NULL") && !on_new_line);
-        int nk = Next(k);
-        bool next_assign = nk < semi && t_[nk].k == K::Op && t_[nk].text == ":=";
-        // A name on a new line right after a call or a name, where the
-        // statement's target or call stands, starts the next statement.
-        int pk = PrevSig(t_, k);
-        bool after_call = on_new_line && (assign < 0 || k < assign) && case_depth == 0 &&
-                          (t_[k].k == K::Ident || t_[k].k == K::QIdent || t_[k].k == K::Bind) &&
-                          (t_[pk].k == K::RParen || t_[pk].k == K::Ident || t_[pk].k == K::QIdent);
-        if ((word && (on_new_line || W(k, "END"))) || (on_new_line && next_assign && k > assign && assign >= 0) ||
-            after_call) {
-            // Oracle puts the ";" there and goes on with the next statement.
-            MissingSemicolon(k, pk, assign < 0 || k < assign);
-            return k;
-        }
+    // A statement word inside means the ";" before it is missing: Oracle
+    // puts it there and goes on with the next statement.
+    int run_on = RunsOn(i, semi, assign, true);
+    if (run_on >= 0) {
+        MissingSemicolon(run_on, PrevSig(t_, run_on), assign < 0 || run_on < assign);
+        return run_on;
     }
     if (semi >= n)
         Fail(n, assign >= 0 ? kAfterExpression : "\n\n   := . ( @ % ;");

@@ -555,6 +555,11 @@ private:
     // A ";" missing before token `at`: Oracle substitutes it and goes on
     // parsing, so more errors can follow. `last` is the token before.
     void MissingSemicolon(int at, int last, bool call);
+    // The token where the simple statement at i (its ";" at semi) runs into
+    // the next one, else -1. `value` is where its expression starts (after
+    // := or RETURN; -1 for none); with `call_part` what comes before is a
+    // call or target, where a name cannot follow a name or a ")".
+    int RunsOn(int i, int semi, int value, bool call_part) const;
     // Names declared twice in one declarative part are usable nowhere:
     // PLS-00371 where a statement uses one.
     void CheckDuplicateUse(int b, int e);

@@ -37,6 +37,16 @@ bool LogicWord(const Toks& t, int i)
     return t[i].k == K::Ident && words.count(Upper(t[i].text));
 }
 
+// Words that start a statement or end a list of them: met inside a simple
+// statement they mean its ";" is missing.
+const std::set<std::string>& StatementWords()
+{
+    static const std::set<std::string> w = {"BEGIN", "DECLARE", "IF", "ELSIF", "LOOP", "WHILE", "EXCEPTION",
+                                            "RAISE", "RETURN", "EXIT", "CONTINUE", "FOR", "OPEN", "FETCH",
+                                            "CLOSE", "COMMIT", "ROLLBACK", "NULL"};
+    return w;
+}
+
 bool Comparison(const Tok& k)
 {
     static const std::set<std::string> ops = {"=", "<", ">", "<=", ">=", "<>", "!=", "~=", "^="};
@@ -238,6 +248,39 @@ void BodyTranslator::MissingSemicolon(int at, int last, bool call)
     std::string symbol = Symbol(t_, at);
     Note(at, 103, "PLS-00103: Encountered the symbol \"" + symbol + "\" when expecting one of the following:" +
                       expecting + "\nThe symbol \";\" was substituted for \"" + symbol + "\" to continue.");
+}
+
+int BodyTranslator::RunsOn(int i, int semi, int value, bool call_part) const
+{
+    int case_depth = 0;
+    for (int k = Next(i); k < semi; k = Next(k)) {
+        if (t_[k].k == K::LParen) {
+            k = Match(t_, k);
+            continue;
+        }
+        if (W(k, "CASE"))
+            ++case_depth;
+        if (W(k, "END") && case_depth > 0) {
+            --case_depth;
+            continue;
+        }
+        int pk = PrevSig(t_, k);
+        bool on_new_line = LineOf(k) > LineOf(pk);
+        // NULL goes on a condition (IS [NOT] NULL) or starts a statement.
+        bool word = t_[k].k == K::Ident && (StatementWords().count(Upper(t_[k].text)) || W(k, "END")) &&
+                    !(W(k, "NULL") && (!on_new_line || W(pk, "IS") || W(pk, "NOT")));
+        int nk = Next(k);
+        bool next_assign = nk < semi && t_[nk].k == K::Op && t_[nk].text == ":=";
+        // A name on a new line right after a call or a name, where the
+        // statement's target or call stands, starts the next statement.
+        bool after_call = call_part && on_new_line && (value < 0 || k < value) && case_depth == 0 &&
+                          (t_[k].k == K::Ident || t_[k].k == K::QIdent || t_[k].k == K::Bind) &&
+                          (t_[pk].k == K::RParen || t_[pk].k == K::Ident || t_[pk].k == K::QIdent);
+        if ((word && (on_new_line || W(k, "END"))) || (on_new_line && next_assign && value >= 0 && k > value) ||
+            after_call)
+            return k;
+    }
+    return -1;
 }
 
 void BodyTranslator::CheckDuplicateUse(int b, int e)

@@ -356,6 +356,23 @@ TEST_F(PlsqlCompileChecks, MissingSemicolonsAreSubstitutedAndParsingGoesOn)
                   "   := . ( % ;\nThe symbol \";\" was substituted for \"X\" to continue.|"
                   "9/1 PLS-00103: Encountered the symbol \"END\"" +
                   after_number + "The symbol \";\" was substituted for \"END\" to continue.");
+    // EXIT WHEN and RETURN run into the next line likewise; IS NULL on a
+    // line of its own goes on the condition.
+    ASSERT_EQ(client_->Run("CREATE OR REPLACE FUNCTION s_exit(x NUMBER) RETURN NUMBER IS\n"
+                           "  done BOOLEAN;\n"
+                           "BEGIN\n"
+                           "  LOOP\n"
+                           "    EXIT WHEN x > 1\n"
+                           "    done := x IS\n"
+                           "      NULL;\n"
+                           "  END LOOP;\n"
+                           "  RETURN x\n"
+                           "END;"),
+              "");
+    EXPECT_EQ(Errors("S_EXIT"), "6/5 PLS-00103: Encountered the symbol \"DONE\"" + after_number +
+                                    "The symbol \";\" was substituted for \"DONE\" to continue.|"
+                                    "10/1 PLS-00103: Encountered the symbol \"END\"" +
+                                    after_name + "The symbol \";\" was substituted for \"END\" to continue.");
     ASSERT_EQ(client_->Run("CREATE OR REPLACE PROCEDURE s_null IS\n"
                            "BEGIN\n"
                            "  NULL\n"
