@@ -1789,6 +1789,8 @@ int BodyTranslator::StatementText(int i, Out& o)
             MissingSemicolon(run_on, PrevSig(t_, run_on), false);
             return run_on;
         }
+        if (in_function_ && !ctx_.trigger && !constructor_ && Next(i) < semi)
+            CheckValueType(i, Next(i), semi, return_type_, false);
         if (ctx_.trigger)
             o.Put("RETURN " + trigger_return_ + ";");
         else if (constructor_)
@@ -3477,6 +3479,8 @@ int BodyTranslator::Routine(int at, const std::string& qualified, RoutineInfo* i
     open_regions_ = 0;
     GuardState saved_guards = LeaveGuards();
     in_function_ = function;
+    std::string saved_return = std::move(return_type_);
+    return_type_ = function ? returns : "";
     out_function_ = HasOutParams(ri);
     bool saved_armed = caller_handles_;
     caller_handles_ = !constructor && DoesWork(i, RoutineEnd(i));
@@ -3511,6 +3515,7 @@ int BodyTranslator::Routine(int at, const std::string& qualified, RoutineInfo* i
     }
     caller_handles_ = saved_armed;
     in_function_ = saved_fn;
+    return_type_ = std::move(saved_return);
     constructor_ = saved_ctor;
     autonomous_ = saved_autonomous;
     // Its COMMIT ends its own transaction, not the caller's.

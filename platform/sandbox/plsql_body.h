@@ -563,7 +563,8 @@ private:
     // Names declared twice in one declarative part are usable nowhere:
     // PLS-00371 where a statement uses one.
     void CheckDuplicateUse(int b, int e);
-    int statement_at_ = -1;  // the statement being translated
+    int statement_at_ = -1;    // the statement being translated
+    std::string return_type_;  // the server type the function being translated returns
 };
 
 }  // namespace sandbox::plsql

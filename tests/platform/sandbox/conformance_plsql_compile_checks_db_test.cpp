@@ -244,6 +244,18 @@ TEST_F(PlsqlCompileChecks, ExpressionOfWrongType)
                      "  END IF;\n"
                      "END;",
                      "3/3 PL/SQL: Statement ignored|3/6 PLS-00382: expression is of wrong type"},
+                    {"T_RETURN",
+                     "CREATE OR REPLACE FUNCTION t_return RETURN NUMBER IS\n"
+                     "BEGIN\n"
+                     "  RETURN SYSDATE;\n"
+                     "END;",
+                     "3/3 PL/SQL: Statement ignored|3/10 PLS-00382: expression is of wrong type"},
+                    {"T_RETURN_TEXT",
+                     "CREATE OR REPLACE FUNCTION t_return_text RETURN VARCHAR2 IS\n"
+                     "BEGIN\n"
+                     "  RETURN SYSDATE;\n"
+                     "END;",
+                     ""},
                     // What PL/SQL converts implicitly compiles.
                     {"T_FINE",
                      "CREATE OR REPLACE PROCEDURE t_fine IS\n"
