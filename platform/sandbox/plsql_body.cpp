@@ -20,16 +20,6 @@ using namespace tok;
 
 namespace {
 
-// Words that start a statement or end a list of them: met inside a simple
-// statement they mean its ";" is missing.
-const std::set<std::string>& StatementWords()
-{
-    static const std::set<std::string> w = {"BEGIN", "DECLARE", "IF", "ELSIF", "LOOP", "WHILE", "EXCEPTION",
-                                            "RAISE", "RETURN", "EXIT", "CONTINUE", "FOR", "OPEN", "FETCH",
-                                            "CLOSE", "COMMIT", "ROLLBACK", "NULL"};
-    return w;
-}
-
 const char* kAfterExpression =
     "\n\n   * & = - + ; < / > at in is mod remainder not rem\n"
     "   <an exponent (**)> <> or != or ~= >= <= <> and or like like2\n"
@@ -45,6 +35,8 @@ const char* kStatementStart =
     "   continue close current delete fetch lock insert open rollback\n"
     "   savepoint set sql execute commit forall merge pipe purge";
 
+}  // namespace
+
 std::string Symbol(const Toks& t, int i)
 {
     if (i >= static_cast<int>(t.size()))
@@ -56,6 +48,8 @@ std::string Symbol(const Toks& t, int i)
         return ":" + k.text;
     return k.text;
 }
+
+namespace {
 
 // The SQL text of a PL/pgSQL literal.
 std::string Quote(const std::string& s) { return SqlLiteral(s); }
@@ -212,6 +206,9 @@ void BodyTranslator::Restriction(int at, const std::string& what)
 
 void BodyTranslator::Semantic(int stmt, int at, int number, const std::string& text)
 {
+    // Oracle analyses only what parsed.
+    if (SyntaxFailed())
+        throw Abort{};
     Note(stmt, 0, "PL/SQL: Statement ignored");
     char code[16];
     std::snprintf(code, sizeof code, "PLS-%05d: ", number);
@@ -508,6 +505,9 @@ std::string QuotedServerType(const std::string& key)
 
 Toks BodyTranslator::Prepare(int b, int e, bool sql)
 {
+    // In SQL a column of the name comes first.
+    if (!sql)
+        CheckDuplicateUse(b, e);
     Toks x;
     x.reserve(e - b);
     bool exponent = !sql && HasExponent(b, e);
@@ -1234,6 +1234,8 @@ int BodyTranslator::Declaration(int i, Out& o, bool package_level)
             package_state = true;
             if (j >= semi) {
                 own_.cursors.emplace(name, "");
+                // Declared only: the body must define it.
+                own_.members.push_back({name, "CURSOR", LineOf(name_tok), ColumnOf(name_tok)});
                 return Next(semi);
             }
             j = Expect(j, "IS", "\n\n   is");
@@ -1449,6 +1451,14 @@ int BodyTranslator::Declaration(int i, Out& o, bool package_level)
                 sc.limits[name] = other.limits.at(tn);
         }
     }
+    // A name declared twice is usable nowhere (PLS-00371 where it is used);
+    // a unit that never uses it compiles, with its first declaration.
+    if (!sc.declared.insert(name).second) {
+        sc.duplicates.insert(name);
+        return Next(semi);
+    }
+    if (init >= 0)
+        CheckValueType(i, init, semi, type, true);
     // A nested table or VARRAY starts atomically NULL; an index-by table empty.
     std::string empty = key.empty() ? "NULL" : "ROW('{}', '{}')";
     // A local nested table keeps the indexes DELETE(n) leaves behind.
@@ -1721,7 +1731,10 @@ int BodyTranslator::Statement(int i, Out& o)
     unit_call_.clear();
     call_vars_.clear();
     int start = i;
+    int outer_statement = statement_at_;
+    statement_at_ = start;
     i = StatementText(i, o);
+    statement_at_ = outer_statement;
     bool declarations = !guarded && GuardsDeclarations(start, i, o.s.substr(at));
     hoisting_ = saved;
     // Calls of functions with OUT parameters run first, on the statement's line.
@@ -1794,6 +1807,11 @@ int BodyTranslator::StatementText(int i, Out& o)
             text += " " + QuotedName(NameOf(t_[j]));
             j = Next(j);
         }
+        int run_on = W(j, "WHEN") ? RunsOn(i, semi, j, false) : -1;
+        if (run_on >= 0) {
+            MissingSemicolon(run_on, PrevSig(t_, run_on), false);
+            return run_on;
+        }
         if (W(j, "WHEN"))
             text = TestOf(Expr(Next(j), semi), text + " WHEN (", ")");
         o.Put(text + ";");
@@ -1801,6 +1819,13 @@ int BodyTranslator::StatementText(int i, Out& o)
     }
     if (W(i, "RETURN")) {
         int semi = SkipTo(i, K::Semi);
+        int run_on = Next(i) < semi ? RunsOn(i, semi, i, false) : -1;
+        if (run_on >= 0) {
+            MissingSemicolon(run_on, PrevSig(t_, run_on), false);
+            return run_on;
+        }
+        if (in_function_ && !ctx_.trigger && !constructor_ && Next(i) < semi)
+            CheckValueType(i, Next(i), semi, return_type_, false);
         if (ctx_.trigger)
             o.Put("RETURN " + trigger_return_ + ";");
         else if (constructor_)
@@ -1944,6 +1969,7 @@ int BodyTranslator::ElseEnd(int i, Out& o, const char* word)
 int BodyTranslator::IfStatement(int i, Out& o)
 {
     int then = ThenOf(Next(i));
+    CheckCondition(i, Next(i), then);
     // The server's IF reads up to the first THEN outside parentheses (a
     // CASE inside has one).
     o.Put(TestOf(Expr(Next(i), then), "IF (", ") THEN "));
@@ -1952,6 +1978,7 @@ int BodyTranslator::IfStatement(int i, Out& o)
     while (W(i, "ELSIF")) {
         o.To(LineOf(i));
         then = ThenOf(Next(i));
+        CheckCondition(i, Next(i), then);
         size_t before = hoisted_.size();
         std::string condition = Expr(Next(i), then);
         if (hoisted_.size() > before || GuardsCondition(condition)) {
@@ -1965,6 +1992,10 @@ int BodyTranslator::IfStatement(int i, Out& o)
         i = Statements(Next(then), o);
     }
     i = ElseEnd(i, o, "IF");
+    if (i < static_cast<int>(t_.size()) && t_[i].k != K::Semi && !W(i, "END")) {
+        MissingSemicolon(i, PrevSig(t_, i), false);
+        return i;
+    }
     if (i >= static_cast<int>(t_.size()) || t_[i].k != K::Semi)
         Fail(i, "\n\n   ;");
     o.Put("END IF;");
@@ -2051,6 +2082,7 @@ int BodyTranslator::ForStatement(int i, Out& o)
         body = Next(i);
     } else if (W(i, "WHILE")) {
         int loop = find_loop(Next(i));
+        CheckCondition(i, Next(i), loop);
         size_t before = hoisted_.size();
         std::string condition = Expr(Next(i), loop);
         if (hoisted_.size() > before || GuardsCondition(condition)) {
@@ -3009,6 +3041,10 @@ bool BodyTranslator::CollectionAssign(int i, int assign, int semi, Out& o)
 int BodyTranslator::AssignOrCall(int i, Out& o)
 {
     int n = static_cast<int>(t_.size());
+    if (W(i, "NULL") && Next(i) < n) {
+        MissingSemicolon(Next(i), i, false);
+        return Next(i);
+    }
     int semi = SkipTo(i, K::Semi);
     int assign = -1;
     for (int k = i; k < semi; k = Next(k)) {
@@ -3021,26 +3057,12 @@ int BodyTranslator::AssignOrCall(int i, Out& o)
             break;
         }
     }
-    // A statement word inside means the ";" before it is missing.
-    int case_depth = 0;
-    for (int k = Next(i); k < semi; k = Next(k)) {
-        if (t_[k].k == K::LParen) {
-            k = Match(t_, k);
-            continue;
-        }
-        if (W(k, "CASE"))
-            ++case_depth;
-        if (W(k, "END") && case_depth > 0) {
-            --case_depth;
-            continue;
-        }
-        bool on_new_line = LineOf(k) > LineOf(PrevSig(t_, k));
-        bool word = t_[k].k == K::Ident && (StatementWords().count(Upper(t_[k].text)) || W(k, "END")) &&
-                    !(W(k, "NULL") && !on_new_line);
-        int nk = Next(k);
-        bool next_assign = nk < semi && t_[nk].k == K::Op && t_[nk].text == ":=";
-        if ((word && (on_new_line || W(k, "END"))) || (on_new_line && next_assign && k > assign && assign >= 0))
-            Fail(k, kAfterExpression);
+    // A statement word inside means the ";" before it is missing: Oracle
+    // puts it there and goes on with the next statement.
+    int run_on = RunsOn(i, semi, assign, true);
+    if (run_on >= 0) {
+        MissingSemicolon(run_on, PrevSig(t_, run_on), assign < 0 || run_on < assign);
+        return run_on;
     }
     if (semi >= n)
         Fail(n, assign >= 0 ? kAfterExpression : "\n\n   := . ( @ % ;");
@@ -3059,9 +3081,16 @@ int BodyTranslator::AssignOrCall(int i, Out& o)
             return ToTyped(value, BaseTypeOf(ps->variables.at(var)));
         };
         if (ts.size() == 1 && (t_[ts[0]].k == K::Ident || t_[ts[0]].k == K::QIdent)) {
-            const Scope* declared = FindVar(NameOf(t_[ts[0]]));
-            if (declared && declared->in_params.count(NameOf(t_[ts[0]])))
-                Semantic(i, ts[0], 363, "expression '" + NameOf(t_[ts[0]]) + "' cannot be used as an assignment target");
+            std::string var = NameOf(t_[ts[0]]);
+            const Scope* declared = FindVar(var);
+            if (declared && declared->in_params.count(var))
+                Semantic(i, ts[0], 363, "expression '" + var + "' cannot be used as an assignment target");
+            CheckDuplicateUse(ts[0], ts[0] + 1);
+            const PackageSpec* ps = declared ? nullptr : own_.variables.count(var) ? &own_ : spec_;
+            if (declared)
+                CheckValueType(i, Next(assign), semi, declared->vars.at(var), false);
+            else if (ps && ps->variables.count(var))
+                CheckValueType(i, Next(assign), semi, ps->variables.at(var), false);
         }
         if (ts.size() == 1 && t_[ts[0]].k == K::Ident && !FindVar(NameOf(t_[ts[0]])) && spec_ &&
             (spec_->variables.count(NameOf(t_[ts[0]])) || own_.variables.count(NameOf(t_[ts[0]])))) {
@@ -3468,6 +3497,8 @@ int BodyTranslator::Routine(int at, const std::string& qualified, RoutineInfo* i
     open_regions_ = 0;
     GuardState saved_guards = LeaveGuards();
     in_function_ = function;
+    std::string saved_return = std::move(return_type_);
+    return_type_ = function ? returns : "";
     out_function_ = HasOutParams(ri);
     bool saved_armed = caller_handles_;
     caller_handles_ = !constructor && DoesWork(i, RoutineEnd(i));
@@ -3508,6 +3539,7 @@ int BodyTranslator::Routine(int at, const std::string& qualified, RoutineInfo* i
     }
     caller_handles_ = saved_armed;
     in_function_ = saved_fn;
+    return_type_ = std::move(saved_return);
     constructor_ = saved_ctor;
     autonomous_ = saved_autonomous;
     // Its COMMIT ends its own transaction, not the caller's.
@@ -3602,17 +3634,15 @@ int BodyTranslator::PackageSpecification(int at, PackageSpec& spec)
     while (i < n && !W(i, "END")) {
         if (W(i, "PROCEDURE") || W(i, "FUNCTION")) {
             spec.functions.insert(NameOf(t_[Next(i)]));
-            if (W(i, "FUNCTION")) {
-                BodyTranslator probe(t_, sql_, session_, ctx_);
-                RoutineInfo ri;
-                try {
-                    probe.Routine(i, "probe", &ri);
-                } catch (const Abort&) {
-                }
-                if (HasOutParams(ri)) {
-                    own_.out_functions[ri.name] = ri.params;
-                }
+            BodyTranslator probe(t_, sql_, session_, ctx_);
+            RoutineInfo ri;
+            try {
+                probe.Routine(i, "probe", &ri);
+                spec.members.push_back({ri.name, HeaderOf(ri), LineOf(Next(i)), ColumnOf(Next(i))});
+            } catch (const Abort&) {
             }
+            if (HasOutParams(ri))
+                own_.out_functions[ri.name] = ri.params;
             i = Next(SkipTo(i, K::Semi));
             continue;
         }
@@ -3630,6 +3660,7 @@ int BodyTranslator::PackageSpecification(int at, PackageSpec& spec)
     spec.exceptions.insert(own_.exceptions.begin(), own_.exceptions.end());
     spec.exception_codes.insert(own_.exception_codes.begin(), own_.exception_codes.end());
     spec.constants.insert(own_.constants.begin(), own_.constants.end());
+    spec.members.insert(spec.members.end(), own_.members.begin(), own_.members.end());
     // Initialiser of the specification's state, which the body's calls first.
     std::string body = "BEGIN " + o.s + " END";
     ddl.push_back(RoutineDdl("FUNCTION", MemberName(ctx_.owner, ctx_.package, "$SPEC$INIT"), "", "void", body));

@@ -57,11 +57,23 @@ struct PackageSpec {
     std::set<std::string> functions;  // functions and procedures it declares
     std::map<std::string, std::string> limits;  // VARRAY type or variable -> its size limit
     std::set<std::string> constants;  // variables declared CONSTANT
+    // The subprograms a package specification declares, each with where
+    // its name stands there: its body must define every one of them.
+    struct Member {
+        std::string name;
+        std::string header;  // HeaderOf: what a definition must repeat
+        int line = 0, column = 0;
+    };
+    std::vector<Member> members;
 };
 
 // A function with OUT parameters: a call hands their values back beside the
 // result.
 bool HasOutParams(const RoutineInfo& r);
+
+// A subprogram's heading as a definition must repeat it: kind, parameters
+// (name, mode, type) and result, without blanks, case or NOCOPY.
+std::string HeaderOf(const RoutineInfo& r);
 
 // The specification of a stored package, object type or function with OUT
 // parameters, as the server keeps it; false when none.
@@ -87,6 +99,9 @@ struct UnitContext {
 // CREATE OR REPLACE kind qualified(params) [RETURNS returns] with a PL/pgSQL body.
 std::string RoutineDdl(const std::string& kind, const std::string& qualified, const std::string& params,
                        const std::string& returns, const std::string& body);
+
+// How PLS-00103 names the token at i ("end-of-file" past the end).
+std::string Symbol(const tok::Toks& t, int i);
 
 // Thrown at the first syntax error; the translation of the unit stops there.
 struct Abort {};
@@ -164,6 +179,8 @@ private:
         // Nested table variables that keep the indexes DELETE(n) left
         // behind in a companion "v$DEL" (integer[], NULL when none).
         std::set<std::string> sparse;
+        std::set<std::string> declared;    // variables its declarations name
+        std::set<std::string> duplicates;  // ... more than once
         std::map<std::string, std::string> record_defaults;  // record type -> initial value of its fields' defaults
         // Cursors with defaulted parameters: each parameter's default ("" for none).
         std::map<std::string, std::vector<std::string>> cursor_defaults;
@@ -554,6 +571,39 @@ private:
     std::string NotHandledHere() const;
     // The guarded copy of a statement for an armed run, before its plain form.
     void ArmedTwin(Out& o, size_t at) const;
+
+    // Checks beyond the grammar (plsql_compile_checks.cpp).
+public:
+    // PLS-00323 for each subprogram `spec` declares that `defined` (the
+    // body's subprograms) lacks or defines with another heading.
+    void CheckMembersDefined(const PackageSpec& spec, const std::vector<RoutineInfo>& defined);
+    // Whether a syntax error was found: analysis stops reporting then.
+    bool SyntaxFailed() const;
+
+private:
+    // What kind of value a server type holds, or an expression gives
+    // where its text alone tells (kUnknown otherwise).
+    enum class ValueKind { kUnknown, kNumber, kDate, kText, kBoolean };
+    static ValueKind KindOfType(const std::string& server_type);
+    ValueKind KindOfExpr(int b, int e) const;
+    // PLS-00382 when the value [b, e) cannot become one of server type
+    // `target`: in the statement at `stmt`, or (`item`) the declaration.
+    void CheckValueType(int stmt, int b, int e, const std::string& target, bool item);
+    // PLS-00382 when the condition [b, e) is no BOOLEAN.
+    void CheckCondition(int stmt, int b, int e);
+    // A ";" missing before token `at`: Oracle substitutes it and goes on
+    // parsing, so more errors can follow. `last` is the token before.
+    void MissingSemicolon(int at, int last, bool call);
+    // The token where the simple statement at i (its ";" at semi) runs into
+    // the next one, else -1. `value` is where its expression starts (after
+    // := or RETURN; -1 for none); with `call_part` what comes before is a
+    // call or target, where a name cannot follow a name or a ")".
+    int RunsOn(int i, int semi, int value, bool call_part) const;
+    // Names declared twice in one declarative part are usable nowhere:
+    // PLS-00371 where a statement uses one.
+    void CheckDuplicateUse(int b, int e);
+    int statement_at_ = -1;    // the statement being translated
+    std::string return_type_;  // the server type the function being translated returns
 };
 
 }  // namespace sandbox::plsql

@@ -117,6 +117,8 @@ std::string SerializeSpec(const PackageSpec& spec)
         Line(out, {"F", f});
     for (const std::string& c : spec.constants)
         Line(out, {"N", c});
+    for (const PackageSpec::Member& m : spec.members)
+        Line(out, {"H", m.name, m.header, std::to_string(m.line), std::to_string(m.column)});
     return out;
 }
 
@@ -167,6 +169,8 @@ bool ParseSpec(const std::string& text, PackageSpec& spec)
             spec.functions.insert(f[1]);
         else if (tag == "N" && f.size() == 2)
             spec.constants.insert(f[1]);
+        else if (tag == "H" && f.size() == 5)
+            spec.members.push_back({f[1], f[2], std::atoi(f[3].c_str()), std::atoi(f[4].c_str())});
         else
             return false;
     }

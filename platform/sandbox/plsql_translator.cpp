@@ -432,6 +432,9 @@ bool CreateUnit(const Toks& t, const std::vector<int>& s, const std::string& sql
                 bt.errors = spec_bt.errors;
                 throw;
             }
+            bt.errors = spec_bt.errors;
+            if (!bt.errors.empty())
+                throw Abort{};
             ddl = spec_bt.ddl;
             StateRoutines(h.owner, h.name, spec.variables, ddl);
             bool serially_reusable = false;
@@ -476,6 +479,10 @@ bool CreateUnit(const Toks& t, const std::vector<int>& s, const std::string& sql
                 bt.errors = body_bt.errors;
                 throw;
             }
+            body_bt.CheckMembersDefined(spec, members);
+            bt.errors = body_bt.errors;
+            if (!bt.errors.empty())
+                throw Abort{};
             ddl = body_bt.ddl;
             StateRoutines(h.owner, h.name, body_bt.Declared().variables, ddl);
         } else if (h.type == "TYPE") {
@@ -539,6 +546,9 @@ bool CreateUnit(const Toks& t, const std::vector<int>& s, const std::string& sql
                 bt.errors = trg.errors;
                 throw;
             }
+            bt.errors = trg.errors;
+            if (!bt.errors.empty())
+                throw Abort{};
             ddl = trg.ddl;
             if (compound) {
                 StateRoutines(h.owner, ctx.package, trg.Declared().variables, ddl);
@@ -723,11 +733,21 @@ bool Block(const Toks& t, const std::vector<int>& s, const std::string& sql, Ses
     try {
         body = bt.AnonymousBody(s[0]);
     } catch (const Abort&) {
-        const SyntaxError& e = bt.errors.front();
-        tr.text = "SELECT \"SYS\".ora_raise(6550, " +
-                  SqlLiteral("line " + std::to_string(e.line) + ", column " + std::to_string(e.column) + ":\n" +
-                             e.text) +
-                  ")";
+    }
+    if (!bt.errors.empty()) {
+        // Each error as ORA-06550 at its place; an error comes before the
+        // row that says its statement was ignored.
+        std::vector<SyntaxError> errors = bt.errors;
+        for (size_t k = 0; k + 1 < errors.size(); ++k)
+            if (errors[k].number == 0 && errors[k + 1].number != 0) {
+                std::swap(errors[k], errors[k + 1]);
+                ++k;
+            }
+        std::string text;
+        for (const SyntaxError& e : errors)
+            text += (text.empty() ? "" : "\nORA-06550: ") + std::string("line ") + std::to_string(e.line) +
+                    ", column " + std::to_string(e.column) + ":\n" + e.text;
+        tr.text = "SELECT \"SYS\".ora_raise(6550, " + SqlLiteral(text) + ")";
         return true;
     }
     // A dynamic block binds USING by position to its placeholders in the

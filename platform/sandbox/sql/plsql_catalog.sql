@@ -310,6 +310,7 @@ DECLARE
   at_word record;
   at_stmt record;
   first jsonb;
+  wrong jsonb;
 BEGIN
   -- Server names come qualified: SCOTT.EMP, SCOTT.PKG.MEMBER.
   parts := string_to_array(word, '.');
@@ -339,6 +340,13 @@ BEGIN
       'position', at_word.pos - CASE WHEN substr(p_lines[at_word.line], at_word.pos - 1, 1) = ':' THEN 1 ELSE 0 END,
       'text', format('PLS-00049: bad bind variable ''%s.%s''', upper(parts[1]), upper(parts[2])),
       'attribute', 'ERROR', 'message_number', 49));
+  END IF;
+  -- A subprogram that is there, called with other arguments.
+  wrong := CASE WHEN p_sqlstate = '42883' THEN "SYS".plsql$wrong_arguments(p_lines, greatest(p_line, 1), p_message) END;
+  IF wrong IS NOT NULL THEN
+    RETURN jsonb_build_array(wrong, jsonb_build_object('line', at_stmt.line, 'position', at_stmt.pos,
+      'text', CASE WHEN in_sql THEN 'PL/SQL: SQL Statement ignored' ELSE 'PL/SQL: Statement ignored' END,
+      'attribute', 'ERROR', 'message_number', 0));
   END IF;
   first := CASE
     WHEN p_sqlstate = '42P01' THEN
@@ -498,6 +506,11 @@ BEGIN
     FOREACH typ IN ARRAY old.types LOOP
       PERFORM "SYS".plsql$drop_type(typ);
     END LOOP;
+  END IF;
+
+  -- A body is analysed only on a valid specification.
+  IF v_type = 'PACKAGE BODY' AND pg_catalog.jsonb_array_length(errors) = 0 THEN
+    errors := "SYS".plsql$body_spec_errors(p_owner, p_name, lines);
   END IF;
 
   IF pg_catalog.jsonb_array_length(errors) = 0 THEN

@@ -60,6 +60,11 @@ E'PROCEDURE low IS\nBEGIN\n  RAISE NO_DATA_FOUND;\nEND;',
 ARRAY[E'CREATE OR REPLACE PROCEDURE "VZ_PLSQL_STACK"."LOW"() LANGUAGE plpgsql AS $b$\nBEGIN\n  RAISE EXCEPTION USING MESSAGE = ''ORA-01403: no data found'';\nEND $b$'],
 '[]', '[]', '{}', true))"),
                   "0");
+        // A body compiles only on its specification.
+        ASSERT_EQ(Value(conn_->conn(), R"(SELECT "SYS"."PLSQL$COMPILE"('VZ_PLSQL_STACK', 'TOOLS', 'PACKAGE',
+E'PACKAGE tools IS\n  FUNCTION stack RETURN VARCHAR2;\n  FUNCTION trace RETURN VARCHAR2;\nEND;',
+ARRAY[]::text[], '[]', '[]', '{}', true))"),
+                  "0");
         ASSERT_EQ(Value(conn_->conn(), R"(SELECT "SYS"."PLSQL$COMPILE"('VZ_PLSQL_STACK', 'TOOLS', 'PACKAGE BODY',
 E'PACKAGE BODY tools IS\n  FUNCTION stack RETURN VARCHAR2 IS\n  BEGIN\n    RETURN dbms_utility.format_call_stack;\n  END;\n  FUNCTION trace RETURN VARCHAR2 IS\n  BEGIN\n    low;\n  EXCEPTION WHEN OTHERS THEN\n    RETURN dbms_utility.format_error_stack || dbms_utility.format_error_backtrace;\n  END;\nEND;',
 ARRAY[E'CREATE OR REPLACE FUNCTION "VZ_PLSQL_STACK"."TOOLS.STACK"() RETURNS text LANGUAGE plpgsql AS $b$\n\nBEGIN\n    RETURN dbms_utility.format_call_stack();\nEND $b$',

@@ -1,0 +1,307 @@
+// What Oracle's compiler refuses although the grammar allows it, found
+// while a unit is translated: a value of the wrong type (PLS-00382), a name
+// declared twice and then used (PLS-00371), a package body that does not
+// define what its specification declares (PLS-00323); and the one syntax
+// error Oracle repairs to go on parsing, a missing ";".
+#include <algorithm>
+#include <cctype>
+#include <set>
+
+#include "sandbox/plsql_body.h"
+#include "sandbox/text_case.h"
+
+namespace sandbox::plsql {
+
+using namespace tok;
+
+namespace {
+
+std::string Squeezed(const std::string& s)
+{
+    std::string out;
+    for (char c : s)
+        if (!std::isspace(static_cast<unsigned char>(c)))
+            out += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return out;
+}
+
+bool StartsWith(const std::string& s, const char* prefix)
+{
+    return s.rfind(prefix, 0) == 0;
+}
+
+// Words that join operands into a condition.
+bool LogicWord(const Toks& t, int i)
+{
+    static const std::set<std::string> words = {"AND", "OR", "NOT", "IS", "LIKE", "BETWEEN", "IN"};
+    return t[i].k == K::Ident && words.count(Upper(t[i].text));
+}
+
+// Words that start a statement or end a list of them: met inside a simple
+// statement they mean its ";" is missing.
+const std::set<std::string>& StatementWords()
+{
+    static const std::set<std::string> w = {"BEGIN", "DECLARE", "IF", "ELSIF", "LOOP", "WHILE", "EXCEPTION",
+                                            "RAISE", "RETURN", "EXIT", "CONTINUE", "FOR", "OPEN", "FETCH",
+                                            "CLOSE", "COMMIT", "ROLLBACK", "NULL"};
+    return w;
+}
+
+bool Comparison(const Tok& k)
+{
+    static const std::set<std::string> ops = {"=", "<", ">", "<=", ">=", "<>", "!=", "~=", "^="};
+    return k.k == K::Op && ops.count(k.text);
+}
+
+}  // namespace
+
+std::string HeaderOf(const RoutineInfo& r)
+{
+    std::string h = r.function ? "FUNCTION(" : "PROCEDURE(";
+    for (const Param& p : r.params)
+        h += Squeezed(p.name) + " " + p.mode + " " + Squeezed(p.oracle) + ",";
+    h += ")";
+    if (r.function)
+        h += "RETURN " + Squeezed(r.return_oracle);
+    return h;
+}
+
+bool BodyTranslator::SyntaxFailed() const
+{
+    return std::any_of(errors.begin(), errors.end(), [](const SyntaxError& e) { return e.number == 103; });
+}
+
+void BodyTranslator::CheckMembersDefined(const PackageSpec& spec, const std::vector<RoutineInfo>& defined)
+{
+    if (SyntaxFailed())
+        return;
+    std::multiset<std::string> headers;
+    for (const RoutineInfo& r : defined)
+        headers.insert(r.name + ":" + HeaderOf(r));
+    for (const PackageSpec::Member& m : spec.members) {
+        if (m.header == "CURSOR") {
+            auto cursor = own_.cursors.find(m.name);
+            if (cursor != own_.cursors.end() && !cursor->second.empty())
+                continue;
+        }
+        auto it = headers.find(m.name + ":" + m.header);
+        if (it != headers.end()) {
+            headers.erase(it);
+            continue;
+        }
+        // Reported against the body, at the declaration in the specification.
+        SyntaxError e;
+        e.line = m.line;
+        e.column = m.column;
+        e.number = 323;
+        e.text = "PLS-00323: subprogram or cursor '" + m.name +
+                 "' is declared in a package specification and must be defined in the package body";
+        errors.push_back(e);
+    }
+}
+
+BodyTranslator::ValueKind BodyTranslator::KindOfType(const std::string& server_type)
+{
+    std::string t = Lower(server_type);
+    t = t.substr(0, t.find('('));
+    static const std::set<std::string> numbers = {"numeric", "integer", "int", "int4", "int8", "bigint",
+                                                  "smallint", "float8", "float4", "real", "decimal",
+                                                  "double precision"};
+    if (numbers.count(t))
+        return ValueKind::kNumber;
+    if (t == "oracle.date" || t == "date" || StartsWith(t, "timestamp"))
+        return ValueKind::kDate;
+    if (t == "boolean")
+        return ValueKind::kBoolean;
+    if (t == "varchar" || t == "text" || t == "bpchar" || t == "char" || StartsWith(t, "character") ||
+        t == "oracle.varchar2")
+        return ValueKind::kText;
+    return ValueKind::kUnknown;
+}
+
+BodyTranslator::ValueKind BodyTranslator::KindOfExpr(int b, int e) const
+{
+    std::vector<int> s = SigIndexes(t_, b, e);
+    while (s.size() >= 2 && t_[s.front()].k == K::LParen && Match(t_, s.front()) == s.back())
+        s = SigIndexes(t_, s.front() + 1, s.back());
+    if (s.empty() || W(s[0], "CASE"))
+        return ValueKind::kUnknown;
+    // At the top level a comparison or a logical word makes a condition, and
+    // || a string; what parentheses or CASE ... END hold is their own.
+    bool condition = false, concatenation = false;
+    int cases = 0;
+    for (size_t k = 0; k < s.size(); ++k) {
+        if (t_[s[k]].k == K::LParen) {
+            int close = Match(t_, s[k]);
+            while (k + 1 < s.size() && s[k + 1] <= close)
+                ++k;
+            continue;
+        }
+        if (W(s[k], "CASE") || (W(s[k], "END") && cases > 0)) {
+            cases += W(s[k], "CASE") ? 1 : -1;
+            continue;
+        }
+        if (cases > 0)
+            continue;
+        condition = condition || Comparison(t_[s[k]]) || LogicWord(t_, s[k]);
+        concatenation = concatenation || (t_[s[k]].k == K::Op && t_[s[k]].text == "||");
+    }
+    if (condition)
+        return ValueKind::kBoolean;
+    if (concatenation)
+        return ValueKind::kText;
+    const Tok& first = t_[s[0]];
+    if (s.size() == 1) {
+        if (first.k == K::Number)
+            return ValueKind::kNumber;
+        if (first.k == K::String)
+            return ValueKind::kText;
+        if (first.k != K::Ident && first.k != K::QIdent)
+            return ValueKind::kUnknown;
+        std::string name = NameOf(first);
+        if (const Scope* sc = FindVar(name))
+            return KindOfType(sc->vars.at(name));
+        for (const PackageSpec* ps : {static_cast<const PackageSpec*>(&own_), spec_})
+            if (ps && ps->variables.count(name))
+                return KindOfType(ps->variables.at(name));
+        if (first.k == K::QIdent)
+            return ValueKind::kUnknown;
+        if (name == "TRUE" || name == "FALSE")
+            return ValueKind::kBoolean;
+        if (name == "SYSDATE" || name == "SYSTIMESTAMP" || name == "CURRENT_DATE" || name == "CURRENT_TIMESTAMP" ||
+            name == "LOCALTIMESTAMP")
+            return ValueKind::kDate;
+        return ValueKind::kUnknown;
+    }
+    // A built-in function of one result type, not hidden by a routine of the
+    // same name.
+    if (first.k != K::Ident || s.size() < 3 || t_[s[1]].k != K::LParen || Match(t_, s[1]) != s.back())
+        return ValueKind::kUnknown;
+    std::string name = NameOf(first);
+    if (FindVar(name) || UserFunction(name) || LocalRoutine(name))
+        return ValueKind::kUnknown;
+    static const std::set<std::string> dates = {"TO_DATE", "ADD_MONTHS", "LAST_DAY", "NEXT_DAY", "TO_TIMESTAMP"};
+    static const std::set<std::string> texts = {"TO_CHAR", "UPPER", "LOWER", "INITCAP", "SUBSTR", "LPAD",
+                                                "RPAD", "REPLACE", "CHR"};
+    static const std::set<std::string> numbers = {"TO_NUMBER", "LENGTH", "INSTR", "MONTHS_BETWEEN"};
+    if (dates.count(name))
+        return ValueKind::kDate;
+    if (texts.count(name))
+        return ValueKind::kText;
+    if (numbers.count(name))
+        return ValueKind::kNumber;
+    return ValueKind::kUnknown;
+}
+
+void BodyTranslator::CheckValueType(int stmt, int b, int e, const std::string& target, bool item)
+{
+    ValueKind to = KindOfType(target);
+    ValueKind from = KindOfExpr(b, e);
+    if (to == ValueKind::kUnknown || from == ValueKind::kUnknown || from == to)
+        return;
+    // PL/SQL converts text to and from numbers and dates, and numbers and
+    // dates to text; nothing else.
+    if (from == ValueKind::kText && to != ValueKind::kBoolean)
+        return;
+    if (to == ValueKind::kText && from != ValueKind::kBoolean)
+        return;
+    int at = b;
+    while (at < e && t_[at].k != K::Ident && t_[at].k != K::QIdent && t_[at].k != K::Number &&
+           t_[at].k != K::String && t_[at].k != K::LParen && t_[at].k != K::Op && t_[at].k != K::Bind)
+        ++at;
+    if (item) {
+        if (SyntaxFailed())
+            throw Abort{};
+        Note(stmt, 0, "PL/SQL: Item ignored");
+        Refuse(at, 382, "PLS-00382: expression is of wrong type");
+    }
+    Semantic(stmt, at, 382, "expression is of wrong type");
+}
+
+void BodyTranslator::CheckCondition(int stmt, int b, int e)
+{
+    ValueKind kind = KindOfExpr(b, e);
+    if (kind == ValueKind::kUnknown || kind == ValueKind::kBoolean)
+        return;
+    int at = b;
+    while (at < e && (t_[at].k == K::Space || t_[at].k == K::Comment))
+        ++at;
+    Semantic(stmt, at, 382, "expression is of wrong type");
+}
+
+void BodyTranslator::MissingSemicolon(int at, int last, bool call)
+{
+    // What could have followed the last token: Oracle lists it.
+    std::string expecting;
+    const Tok& l = t_[last];
+    bool name = l.k == K::Ident || l.k == K::QIdent;
+    if ((W(last, "NULL") && statement_at_ == last) || (W(last, "IF") && W(PrevSig(t_, last), "END")))
+        expecting = "\n\n   ;";
+    else if (call)
+        expecting = name ? "\n\n   := . ( @ % ;" : "\n\n   := . ( % ;";
+    else
+        expecting = std::string(name ? "\n\n   . ( * @ % & = - + ; < / > at in is mod remainder not rem\n"
+                                     : l.k == K::RParen ? "\n\n   . ( * % & = - + ; < / > at in is mod remainder not rem\n"
+                                                        : "\n\n   * & = - + ; < / > at in is mod remainder not rem\n") +
+                    "   <an exponent (**)> <> or != or ~= >= <= <> and or like like2\n"
+                    "   like4 likec between || multiset member submultiset";
+    std::string symbol = Symbol(t_, at);
+    Note(at, 103, "PLS-00103: Encountered the symbol \"" + symbol + "\" when expecting one of the following:" +
+                      expecting + "\nThe symbol \";\" was substituted for \"" + symbol + "\" to continue.");
+}
+
+int BodyTranslator::RunsOn(int i, int semi, int value, bool call_part) const
+{
+    int case_depth = 0;
+    for (int k = Next(i); k < semi; k = Next(k)) {
+        if (t_[k].k == K::LParen) {
+            k = Match(t_, k);
+            continue;
+        }
+        if (W(k, "CASE"))
+            ++case_depth;
+        if (W(k, "END") && case_depth > 0) {
+            --case_depth;
+            continue;
+        }
+        int pk = PrevSig(t_, k);
+        bool on_new_line = LineOf(k) > LineOf(pk);
+        // NULL goes on a condition (IS [NOT] NULL) or starts a statement.
+        bool word = t_[k].k == K::Ident && (StatementWords().count(Upper(t_[k].text)) || W(k, "END")) &&
+                    !(W(k, "NULL") && (!on_new_line || W(pk, "IS") || W(pk, "NOT")));
+        int nk = Next(k);
+        bool next_assign = nk < semi && t_[nk].k == K::Op && t_[nk].text == ":=";
+        // A name on a new line right after a call or a name, where the
+        // statement's target or call stands, starts the next statement.
+        bool after_call = call_part && on_new_line && (value < 0 || k < value) && case_depth == 0 &&
+                          (t_[k].k == K::Ident || t_[k].k == K::QIdent || t_[k].k == K::Bind) &&
+                          (t_[pk].k == K::RParen || t_[pk].k == K::Ident || t_[pk].k == K::QIdent);
+        if ((word && (on_new_line || W(k, "END"))) || (on_new_line && next_assign && value >= 0 && k > value) ||
+            after_call)
+            return k;
+    }
+    return -1;
+}
+
+void BodyTranslator::CheckDuplicateUse(int b, int e)
+{
+    for (int i = b; i < e; ++i) {
+        if (t_[i].k != K::Ident && t_[i].k != K::QIdent)
+            continue;
+        // A field, an attribute, or a parameter named in a call.
+        int p = PrevSig(t_, i), nx = NextSig(t_, i);
+        if ((p >= 0 && (t_[p].k == K::Dot || (t_[p].k == K::Op && t_[p].text == "%"))) ||
+            (nx < static_cast<int>(t_.size()) && t_[nx].k == K::Op && t_[nx].text == "=>"))
+            continue;
+        std::string name = NameOf(t_[i]);
+        for (auto it = scopes_.rbegin(); it != scopes_.rend(); ++it) {
+            if (it->duplicates.count(name))
+                Semantic(statement_at_ >= 0 ? statement_at_ : i, i, 371,
+                         "at most one declaration for '" + name + "' is permitted");
+            if (it->vars.count(name))
+                break;
+        }
+    }
+}
+
+}  // namespace sandbox::plsql

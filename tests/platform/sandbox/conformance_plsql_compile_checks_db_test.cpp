@@ -1,0 +1,404 @@
+// What Oracle's compiler refuses beyond the grammar, and how it goes on
+// after a missing ";": USER_ERRORS rows (LINE/POSITION TEXT in SEQUENCE
+// order) as Oracle documents them. Where Oracle's column or the order of
+// two rows at one place is not documented, the case says what is assumed.
+#include <gtest/gtest.h>
+
+#include "plsql_client.h"
+
+namespace {
+
+class PlsqlCompileChecks : public testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        client_ = new plsqltest::Client("VZ_PLSQL_COMPILE_CHECKS");
+        ASSERT_TRUE(client_->ok());
+        for (const char* sql : {
+                 "CREATE OR REPLACE FUNCTION add_one(a NUMBER) RETURN NUMBER IS BEGIN RETURN a + 1; END;",
+                 "CREATE OR REPLACE PROCEDURE log_it(msg VARCHAR2, lvl NUMBER DEFAULT 1) IS BEGIN NULL; END;",
+                 "CREATE OR REPLACE PACKAGE tools AS\n  PROCEDURE run(n NUMBER);\nEND;",
+                 "CREATE OR REPLACE PACKAGE BODY tools AS\n  PROCEDURE run(n NUMBER) IS BEGIN NULL; END;\nEND;",
+             })
+            ASSERT_EQ(client_->Run(sql), "") << sql;
+    }
+    static void TearDownTestSuite()
+    {
+        delete client_;
+        client_ = nullptr;
+    }
+    static std::string Errors(const std::string& name, const std::string& type = "")
+    {
+        return client_->Rows("SELECT line || '/' || position || ' ' || text FROM user_errors WHERE name = '" + name +
+                             "'" + (type.empty() ? "" : " AND type = '" + type + "'") + " ORDER BY sequence");
+    }
+    static std::string Status(const std::string& name, const std::string& type)
+    {
+        return client_->Rows("SELECT status FROM user_objects WHERE object_name = '" + name + "' AND object_type = '" +
+                             type + "'");
+    }
+    static plsqltest::Client* client_;
+};
+plsqltest::Client* PlsqlCompileChecks::client_ = nullptr;
+
+struct UnitCase {
+    const char* name;
+    const char* ddl;
+    const char* errors;  // Errors(name); "" for a unit that compiles
+};
+
+void ExpectUnits(plsqltest::Client& client, const std::vector<UnitCase>& cases,
+                 std::string (*errors)(const std::string&, const std::string&))
+{
+    for (const UnitCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_EQ(client.Run(c.ddl), "");
+        EXPECT_EQ(errors(c.name, ""), c.errors);
+        EXPECT_EQ(client.Rows(std::string("SELECT status FROM user_objects WHERE object_name = '") + c.name + "'"),
+                  *c.errors ? "INVALID" : "VALID");
+    }
+}
+
+// PLS-00306 stands at the called name (a qualified call at its first part),
+// with "Statement ignored" at the statement; both at one place for a call
+// statement (their order there is assumed).
+TEST_F(PlsqlCompileChecks, WrongArgumentsToASubprogramThatExists)
+{
+    ExpectUnits(*client_,
+                {
+                    {"W_COUNT",
+                     "CREATE OR REPLACE PROCEDURE w_count IS\n"
+                     "  n NUMBER;\n"
+                     "BEGIN\n"
+                     "  n := add_one(1, 2);\n"
+                     "  log_it;\n"
+                     "  tools.run(1, 2);\n"
+                     "END;",
+                     "4/3 PL/SQL: Statement ignored|4/8 PLS-00306: wrong number or types of arguments in call to "
+                     "'ADD_ONE'|5/3 PLS-00306: wrong number or types of arguments in call to 'LOG_IT'|5/3 PL/SQL: "
+                     "Statement ignored|6/3 PLS-00306: wrong number or types of arguments in call to 'RUN'|6/3 "
+                     "PL/SQL: Statement ignored"},
+                    // A DATE becomes no NUMBER; a name no parameter has.
+                    {"W_TYPES",
+                     "CREATE OR REPLACE PROCEDURE w_types IS\n"
+                     "BEGIN\n"
+                     "  tools.run(SYSDATE);\n"
+                     "  log_it(msg => 'x', level => 2);\n"
+                     "END;",
+                     "3/3 PLS-00306: wrong number or types of arguments in call to 'RUN'|3/3 PL/SQL: Statement "
+                     "ignored|4/3 PLS-00306: wrong number or types of arguments in call to 'LOG_IT'|4/3 PL/SQL: "
+                     "Statement ignored"},
+                    // Calls Oracle converts the arguments of, and an undeclared name.
+                    {"W_FINE",
+                     "CREATE OR REPLACE PROCEDURE w_fine IS\n"
+                     "  n NUMBER;\n"
+                     "BEGIN\n"
+                     "  n := add_one('41');\n"
+                     "  log_it(TO_CHAR(42));\n"
+                     "  log_it(lvl => 2, msg => 'x');\n"
+                     "END;",
+                     ""},
+                    {"W_UNKNOWN",
+                     "CREATE OR REPLACE PROCEDURE w_unknown IS\n"
+                     "BEGIN\n"
+                     "  log_them(1);\n"
+                     "END;",
+                     "3/3 PLS-00201: identifier 'LOG_THEM' must be declared|3/3 PL/SQL: Statement ignored"},
+                },
+                &Errors);
+    // A block: the same errors, raised as ORA-06550 before it runs.
+    EXPECT_EQ(client_->Run("BEGIN\n  log_it('a', 1, 2);\nEND;"),
+              "ORA-06550: line 2, column 3:\nPLS-00306: wrong number or types of arguments in call to 'LOG_IT'\n"
+              "ORA-06550: line 2, column 3:\nPL/SQL: Statement ignored");
+}
+
+// PLS-00323 is listed with the body's errors at the line and column of the
+// member's name in the specification.
+TEST_F(PlsqlCompileChecks, BodyMustDefineWhatItsSpecificationDeclares)
+{
+    ASSERT_EQ(client_->Run("CREATE OR REPLACE PACKAGE acct AS\n"
+                           "  PROCEDURE open_it(p_id NUMBER, p_name IN VARCHAR2);\n"
+                           "  FUNCTION balance(p_id NUMBER) RETURN NUMBER;\n"
+                           "  PROCEDURE close_it(p_id NUMBER);\n"
+                           "  PROCEDURE fix(p_id NUMBER);\n"
+                           "  PROCEDURE fix(p_id VARCHAR2);\n"
+                           "  FUNCTION rate RETURN NUMBER;\n"
+                           "END acct;"),
+              "");
+    // open_it: the same heading in other case and spacing, IN left out;
+    // balance missing; close_it with another parameter type (a private
+    // overload then); one fix of two; rate with another result type.
+    ASSERT_EQ(client_->Run("CREATE OR REPLACE PACKAGE BODY acct AS\n"
+                           "  procedure OPEN_IT(P_ID  number, p_name varchar2) IS BEGIN NULL; END;\n"
+                           "  PROCEDURE close_it(p_id VARCHAR2) IS BEGIN NULL; END;\n"
+                           "  PROCEDURE fix(p_id NUMBER) IS BEGIN NULL; END;\n"
+                           "  FUNCTION rate RETURN VARCHAR2 IS BEGIN RETURN 'x'; END;\n"
+                           "END acct;"),
+              "");
+    const char* tail = "' is declared in a package specification and must be defined in the package body";
+    EXPECT_EQ(Errors("ACCT", "PACKAGE BODY"),
+              std::string("3/12 PLS-00323: subprogram or cursor 'BALANCE") + tail +
+                  "|4/13 PLS-00323: subprogram or cursor 'CLOSE_IT" + tail +
+                  "|6/13 PLS-00323: subprogram or cursor 'FIX" + tail + "|7/12 PLS-00323: subprogram or cursor 'RATE" +
+                  tail);
+    EXPECT_EQ(Status("ACCT", "PACKAGE BODY"), "INVALID");
+    EXPECT_EQ(Status("ACCT", "PACKAGE"), "VALID");
+
+    ASSERT_EQ(client_->Run("CREATE OR REPLACE PACKAGE BODY acct AS\n"
+                           "  PROCEDURE open_it(p_id NUMBER, p_name IN VARCHAR2) IS BEGIN NULL; END;\n"
+                           "  FUNCTION balance(p_id NUMBER) RETURN NUMBER IS BEGIN RETURN 0; END;\n"
+                           "  PROCEDURE close_it(p_id NUMBER) IS BEGIN NULL; END;\n"
+                           "  PROCEDURE fix(p_id NUMBER) IS BEGIN NULL; END;\n"
+                           "  PROCEDURE fix(p_id VARCHAR2) IS BEGIN NULL; END;\n"
+                           "  FUNCTION rate RETURN NUMBER IS BEGIN RETURN 1; END;\n"
+                           "  PROCEDURE helper IS BEGIN NULL; END;\n"
+                           "END acct;"),
+              "");
+    EXPECT_EQ(Errors("ACCT", "PACKAGE BODY"), "");
+    EXPECT_EQ(Status("ACCT", "PACKAGE BODY"), "VALID");
+
+    // A cursor the specification declares without its query.
+    ASSERT_EQ(client_->Run("CREATE OR REPLACE PACKAGE curs AS\n"
+                           "  CURSOR names RETURN user_objects%ROWTYPE;\n"
+                           "  CURSOR given IS SELECT * FROM user_objects;\n"
+                           "END;"),
+              "");
+    ASSERT_EQ(client_->Run("CREATE OR REPLACE PACKAGE BODY curs AS\nEND;"), "");
+    EXPECT_EQ(Errors("CURS", "PACKAGE BODY"), std::string("2/10 PLS-00323: subprogram or cursor 'NAMES") + tail);
+    ASSERT_EQ(client_->Run("CREATE OR REPLACE PACKAGE BODY curs AS\n"
+                           "  CURSOR names RETURN user_objects%ROWTYPE IS SELECT * FROM user_objects;\n"
+                           "END;"),
+              "");
+    EXPECT_EQ(Status("CURS", "PACKAGE BODY"), "VALID");
+}
+
+// Oracle does not analyse a body without its specification; no name of
+// the sandbox's own shows.
+TEST_F(PlsqlCompileChecks, BodyWithoutItsSpecification)
+{
+    ASSERT_EQ(client_->Run("CREATE OR REPLACE PACKAGE BODY lonely AS\n"
+                           "  PROCEDURE p IS BEGIN NULL; END;\n"
+                           "END;"),
+              "");
+    EXPECT_EQ(Errors("LONELY"), "0/0 PL/SQL: Compilation unit analysis terminated|"
+                                "1/14 PLS-00201: identifier 'LONELY' must be declared|"
+                                "1/14 PLS-00304: cannot compile body of 'LONELY' without its specification");
+    EXPECT_EQ(Status("LONELY", "PACKAGE BODY"), "INVALID");
+    // Given its specification, the body compiles.
+    ASSERT_EQ(client_->Run("CREATE OR REPLACE PACKAGE lonely AS\n  PROCEDURE p;\nEND;"), "");
+    ASSERT_EQ(client_->Run("ALTER PACKAGE lonely COMPILE BODY"), "");
+    EXPECT_EQ(Errors("LONELY"), "");
+    EXPECT_EQ(client_->Run("BEGIN lonely.p; END;"), "");
+
+    // A specification with errors: the body is not analysed either.
+    ASSERT_EQ(client_->Run("CREATE OR REPLACE PACKAGE broken AS\n  g nosuchtype;\n  PROCEDURE p;\nEND;"), "");
+    ASSERT_EQ(Status("BROKEN", "PACKAGE"), "INVALID");
+    ASSERT_EQ(client_->Run("CREATE OR REPLACE PACKAGE BODY broken AS\n"
+                           "  PROCEDURE p IS BEGIN NULL; END;\n"
+                           "END;"),
+              "");
+    EXPECT_EQ(Errors("BROKEN", "PACKAGE BODY"),
+              "0/0 PL/SQL: Compilation unit analysis terminated|1/14 PLS-00905: object VZ_PLSQL_COMPILE_CHECKS.BROKEN "
+              "is invalid");
+}
+
+// PLS-00382 at the expression; "Statement ignored" at the statement, or
+// "Item ignored" at a declaration.
+TEST_F(PlsqlCompileChecks, ExpressionOfWrongType)
+{
+    ExpectUnits(*client_,
+                {
+                    {"T_ASSIGN",
+                     "CREATE OR REPLACE PROCEDURE t_assign IS\n"
+                     "  n NUMBER;\n"
+                     "BEGIN\n"
+                     "  n := SYSDATE;\n"
+                     "END;",
+                     "4/3 PL/SQL: Statement ignored|4/8 PLS-00382: expression is of wrong type"},
+                    {"T_DECL",
+                     "CREATE OR REPLACE PROCEDURE t_decl IS\n"
+                     "  d DATE := 5;\n"
+                     "BEGIN\n"
+                     "  NULL;\n"
+                     "END;",
+                     "2/3 PL/SQL: Item ignored|2/13 PLS-00382: expression is of wrong type"},
+                    {"T_BOOL",
+                     "CREATE OR REPLACE PROCEDURE t_bool IS\n"
+                     "  ok BOOLEAN;\n"
+                     "BEGIN\n"
+                     "  ok := 1;\n"
+                     "END;",
+                     "4/3 PL/SQL: Statement ignored|4/9 PLS-00382: expression is of wrong type"},
+                    {"T_TEXT",
+                     "CREATE OR REPLACE PROCEDURE t_text IS\n"
+                     "  v VARCHAR2(10);\n"
+                     "BEGIN\n"
+                     "  v := 1 > 0;\n"
+                     "END;",
+                     "4/3 PL/SQL: Statement ignored|4/8 PLS-00382: expression is of wrong type"},
+                    {"T_COND",
+                     "CREATE OR REPLACE PROCEDURE t_cond(n NUMBER) IS\n"
+                     "BEGIN\n"
+                     "  IF n THEN\n"
+                     "    NULL;\n"
+                     "  END IF;\n"
+                     "END;",
+                     "3/3 PL/SQL: Statement ignored|3/6 PLS-00382: expression is of wrong type"},
+                    {"T_RETURN",
+                     "CREATE OR REPLACE FUNCTION t_return RETURN NUMBER IS\n"
+                     "BEGIN\n"
+                     "  RETURN SYSDATE;\n"
+                     "END;",
+                     "3/3 PL/SQL: Statement ignored|3/10 PLS-00382: expression is of wrong type"},
+                    {"T_RETURN_TEXT",
+                     "CREATE OR REPLACE FUNCTION t_return_text RETURN VARCHAR2 IS\n"
+                     "BEGIN\n"
+                     "  RETURN SYSDATE;\n"
+                     "END;",
+                     ""},
+                    // What PL/SQL converts implicitly compiles.
+                    {"T_FINE",
+                     "CREATE OR REPLACE PROCEDURE t_fine IS\n"
+                     "  n NUMBER := '12';\n"
+                     "  d DATE := TO_DATE('2020-01-02', 'YYYY-MM-DD');\n"
+                     "  v VARCHAR2(30) := SYSDATE;\n"
+                     "  b BOOLEAN := n > 1;\n"
+                     "BEGIN\n"
+                     "  v := n;\n"
+                     "  v := 'a' || CASE WHEN n = 1 THEN 'b' END;\n"
+                     "  n := LENGTH(v);\n"
+                     "  d := d + 1;\n"
+                     "  n := d - SYSDATE;\n"
+                     "  IF b AND n IS NOT NULL THEN NULL; END IF;\n"
+                     "  WHILE b LOOP b := FALSE; END LOOP;\n"
+                     "END;",
+                     ""},
+                },
+                &Errors);
+    EXPECT_EQ(client_->Run("DECLARE\n  n NUMBER;\nBEGIN\n  n := SYSDATE;\nEND;"),
+              "ORA-06550: line 4, column 8:\nPLS-00382: expression is of wrong type\n"
+              "ORA-06550: line 4, column 3:\nPL/SQL: Statement ignored");
+}
+
+// PLS-00371 stands where the name is used; a duplicate nobody uses compiles.
+TEST_F(PlsqlCompileChecks, NameDeclaredTwice)
+{
+    ExpectUnits(*client_,
+                {
+                    {"D_USED",
+                     "CREATE OR REPLACE PROCEDURE d_used IS\n"
+                     "  x NUMBER;\n"
+                     "  x VARCHAR2(10);\n"
+                     "BEGIN\n"
+                     "  x := 1;\n"
+                     "END;",
+                     "5/3 PL/SQL: Statement ignored|5/3 PLS-00371: at most one declaration for 'X' is permitted"},
+                    {"D_READ",
+                     "CREATE OR REPLACE FUNCTION d_read RETURN NUMBER IS\n"
+                     "  y NUMBER := 1;\n"
+                     "  y NUMBER := 2;\n"
+                     "BEGIN\n"
+                     "  RETURN y + 1;\n"
+                     "END;",
+                     "5/3 PL/SQL: Statement ignored|5/10 PLS-00371: at most one declaration for 'Y' is permitted"},
+                    {"D_UNUSED",
+                     "CREATE OR REPLACE PROCEDURE d_unused IS\n"
+                     "  x NUMBER;\n"
+                     "  x DATE;\n"
+                     "BEGIN\n"
+                     "  NULL;\n"
+                     "END;",
+                     ""},
+                    // A parameter named in a call is no use of the variable.
+                    {"D_NAMED",
+                     "CREATE OR REPLACE PROCEDURE d_named IS\n"
+                     "  msg VARCHAR2(10);\n"
+                     "  msg VARCHAR2(20);\n"
+                     "BEGIN\n"
+                     "  log_it(msg => 'x');\n"
+                     "END;",
+                     ""},
+                    // An inner block's own declaration hides the outer pair.
+                    {"D_INNER",
+                     "CREATE OR REPLACE PROCEDURE d_inner IS\n"
+                     "  x NUMBER;\n"
+                     "  x NUMBER;\n"
+                     "BEGIN\n"
+                     "  DECLARE\n"
+                     "    x NUMBER := 1;\n"
+                     "  BEGIN\n"
+                     "    x := x + 1;\n"
+                     "  END;\n"
+                     "END;",
+                     ""},
+                },
+                &Errors);
+}
+
+// After a missing ";" Oracle reports PLS-00103 at the next token, puts the
+// ";" there and parses on: an error in a later statement is reported too.
+// Whether Oracle's text ends with a line break is not documented; it is
+// taken to end with "to continue.".
+TEST_F(PlsqlCompileChecks, MissingSemicolonsAreSubstitutedAndParsingGoesOn)
+{
+    const std::string after_name =
+        " when expecting one of the following:\n\n"
+        "   . ( * @ % & = - + ; < / > at in is mod remainder not rem\n"
+        "   <an exponent (**)> <> or != or ~= >= <= <> and or like like2\n"
+        "   like4 likec between || multiset member submultiset\n";
+    const std::string after_number =
+        " when expecting one of the following:\n\n"
+        "   * & = - + ; < / > at in is mod remainder not rem\n"
+        "   <an exponent (**)> <> or != or ~= >= <= <> and or like like2\n"
+        "   like4 likec between || multiset member submultiset\n";
+    ASSERT_EQ(client_->Run("CREATE OR REPLACE PROCEDURE s_many IS\n"
+                           "  x NUMBER;\n"
+                           "  y NUMBER;\n"
+                           "BEGIN\n"
+                           "  x := y\n"
+                           "  y := 2;\n"
+                           "  log_it('a')\n"
+                           "  x := 3\n"
+                           "END;"),
+              "");
+    EXPECT_EQ(Errors("S_MANY"),
+              "6/3 PLS-00103: Encountered the symbol \"Y\"" + after_name +
+                  "The symbol \";\" was substituted for \"Y\" to continue.|"
+                  "8/3 PLS-00103: Encountered the symbol \"X\" when expecting one of the following:\n\n"
+                  "   := . ( % ;\nThe symbol \";\" was substituted for \"X\" to continue.|"
+                  "9/1 PLS-00103: Encountered the symbol \"END\"" +
+                  after_number + "The symbol \";\" was substituted for \"END\" to continue.");
+    // EXIT WHEN and RETURN run into the next line likewise; IS NULL on a
+    // line of its own goes on the condition.
+    ASSERT_EQ(client_->Run("CREATE OR REPLACE FUNCTION s_exit(x NUMBER) RETURN NUMBER IS\n"
+                           "  done BOOLEAN;\n"
+                           "BEGIN\n"
+                           "  LOOP\n"
+                           "    EXIT WHEN x > 1\n"
+                           "    done := x IS\n"
+                           "      NULL;\n"
+                           "  END LOOP;\n"
+                           "  RETURN x\n"
+                           "END;"),
+              "");
+    EXPECT_EQ(Errors("S_EXIT"), "6/5 PLS-00103: Encountered the symbol \"DONE\"" + after_number +
+                                    "The symbol \";\" was substituted for \"DONE\" to continue.|"
+                                    "10/1 PLS-00103: Encountered the symbol \"END\"" +
+                                    after_name + "The symbol \";\" was substituted for \"END\" to continue.");
+    ASSERT_EQ(client_->Run("CREATE OR REPLACE PROCEDURE s_null IS\n"
+                           "BEGIN\n"
+                           "  NULL\n"
+                           "  log_it('b');\n"
+                           "END;"),
+              "");
+    EXPECT_EQ(Errors("S_NULL"), "4/3 PLS-00103: Encountered the symbol \"LOG_IT\" when expecting one of the "
+                                "following:\n\n   ;\nThe symbol \";\" was substituted for \"LOG_IT\" to continue.");
+    // A block lists every error in its ORA-06550 stack.
+    EXPECT_EQ(client_->Run("BEGIN\n  NULL\n  log_it('c')\nEND;"),
+              "ORA-06550: line 3, column 3:\nPLS-00103: Encountered the symbol \"LOG_IT\" when expecting one of the "
+              "following:\n\n   ;\nThe symbol \";\" was substituted for \"LOG_IT\" to continue.\n"
+              "ORA-06550: line 4, column 1:\nPLS-00103: Encountered the symbol \"END\" when expecting one of the "
+              "following:\n\n   := . ( % ;\nThe symbol \";\" was substituted for \"END\" to continue.");
+}
+
+}  // namespace
