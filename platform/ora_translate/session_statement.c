@@ -31,6 +31,7 @@
 #include "utils/portal.h"
 
 #include "post_transaction.h"
+#include "transaction_block.h"
 
 void		_PG_init(void);
 
@@ -232,6 +233,7 @@ post_parse_analyze(ParseState *pstate, Query *query, JumbleState *jstate)
 void
 _PG_init(void)
 {
+	transaction_block_init();
 	prev_executor_start = ExecutorStart_hook;
 	ExecutorStart_hook = executor_start;
 	prev_executor_run = ExecutorRun_hook;

@@ -515,6 +515,13 @@ private:
     std::string NotHandledHere() const;
     // The guarded copy of a statement for an armed run, before its plain form.
     void ArmedTwin(Out& o, size_t at) const;
+
+    // Calls of units that may commit (plsql_commit_calls.cpp): `guarded`, a
+    // guarded call of unit_call_, preceded by its unguarded form `flat`
+    // (the plain call on one line) for when the unit may commit.
+    std::string UnlessCommits(const std::string& flat, const std::string& guarded) const;
+    // The same for the guarded call put at `at`, whose plain form was `plain`.
+    void CommitOutsideGuard(Out& o, size_t at, const std::string& plain) const;
 };
 
 }  // namespace sandbox::plsql

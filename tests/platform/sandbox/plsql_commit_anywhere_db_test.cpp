@@ -1,0 +1,141 @@
+// COMMIT and ROLLBACK inside called units, as Oracle's PL/SQL language
+// reference documents them: a unit may end the transaction wherever it is
+// called from (a block with exception handlers, dynamic SQL, a job). Its
+// COMMIT makes the caller's earlier work permanent too, its ROLLBACK undoes
+// it too, and a COMMIT the unit does not reach leaves that work to the
+// caller. An error the caller handles keeps the work done before it.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
+
+#include "plsql_client.h"
+
+namespace {
+
+using plsqltest::Client;
+
+class CommitAnywhere : public testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        client_ = new Client("VZ_PLSQL_COMMIT_ANYWHERE");
+        ASSERT_TRUE(client_->ok());
+        for (const char* ddl : {
+                 "CREATE TABLE tx (n NUMBER)",
+                 "CREATE OR REPLACE PROCEDURE commits_row(p_n NUMBER) IS\nBEGIN\n"
+                 "  INSERT INTO tx VALUES (p_n);\n  COMMIT;\nEND;",
+                 "CREATE OR REPLACE PROCEDURE rolls_back IS\nBEGIN\n  ROLLBACK;\nEND;",
+                 "CREATE OR REPLACE PROCEDURE maybe_commits(p_n NUMBER, p_do NUMBER) IS\nBEGIN\n"
+                 "  INSERT INTO tx VALUES (p_n);\n  IF p_do = 1 THEN\n    COMMIT;\n  END IF;\nEND;",
+                 "CREATE OR REPLACE PROCEDURE commits_then_fails(p_n NUMBER) IS\nBEGIN\n"
+                 "  INSERT INTO tx VALUES (p_n);\n  COMMIT;\n  INSERT INTO tx VALUES (p_n + 1);\n"
+                 "  RAISE_APPLICATION_ERROR(-20001, 'late');\nEND;",
+                 // Handles everything, around its call of a committing unit.
+                 "CREATE OR REPLACE PROCEDURE guarded_caller(p_n NUMBER) IS\nBEGIN\n"
+                 "  INSERT INTO tx VALUES (p_n);\n  commits_row(p_n + 1);\n  INSERT INTO tx VALUES (p_n + 2);\n"
+                 "EXCEPTION WHEN OTHERS THEN\n  NULL;\nEND;",
+                 // No handler of its own: its caller's handlers wait for its errors.
+                 "CREATE OR REPLACE PROCEDURE relay(p_n NUMBER) IS\nBEGIN\n"
+                 "  INSERT INTO tx VALUES (p_n);\n  commits_row(p_n + 1);\nEND;",
+                 "CREATE OR REPLACE PROCEDURE relay_fail(p_n NUMBER) IS\nBEGIN\n"
+                 "  commits_then_fails(p_n);\n  INSERT INTO tx VALUES (p_n + 10);\nEND;",
+                 "CREATE OR REPLACE PROCEDURE runs_dynamic(p_n NUMBER) IS\nBEGIN\n"
+                 "  EXECUTE IMMEDIATE 'BEGIN commits_row(:n); END;' USING p_n;\nEND;",
+             })
+            ASSERT_EQ(client_->Run(ddl), "") << ddl;
+    }
+    static void TearDownTestSuite()
+    {
+        delete client_;
+        client_ = nullptr;
+    }
+
+    struct Case {
+        const char* block;
+        const char* end;  // the caller's COMMIT or ROLLBACK after the block
+        const char* rows;
+        const char* output;
+    };
+    // Each block runs after the caller inserted 1 without committing.
+    static void Expect(const std::vector<Case>& cases)
+    {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.block);
+            ASSERT_EQ(client_->Run("DELETE FROM tx"), "");
+            ASSERT_EQ(client_->Run("COMMIT"), "");
+            client_->Output();
+            ASSERT_EQ(client_->Run("INSERT INTO tx VALUES (1)"), "");
+            EXPECT_EQ(client_->Run(c.block), "");
+            EXPECT_EQ(client_->Output(), c.output);
+            EXPECT_EQ(client_->Run(c.end), "");
+            EXPECT_EQ(client_->Rows("SELECT n FROM tx ORDER BY n"), c.rows);
+        }
+    }
+    static Client* client_;
+};
+Client* CommitAnywhere::client_ = nullptr;
+
+TEST_F(CommitAnywhere, OnlyACommitReachedEndsTheCallersWork)
+{
+    Expect({
+        {"BEGIN commits_row(2); END;", "ROLLBACK", "1|2", ""},
+        {"BEGIN maybe_commits(2, 0); END;", "ROLLBACK", "", ""},
+        {"BEGIN maybe_commits(2, 1); END;", "ROLLBACK", "1|2", ""},
+        {"BEGIN IF 1 = 0 THEN commits_row(2); END IF; INSERT INTO tx VALUES (3); END;", "ROLLBACK", "", ""},
+        {"BEGIN IF 1 = 0 THEN commits_row(2); END IF; INSERT INTO tx VALUES (3); END;", "COMMIT", "1|3", ""},
+        // A unit's ROLLBACK undoes the caller's uncommitted work too.
+        {"BEGIN rolls_back; END;", "COMMIT", "", ""},
+        {"BEGIN commits_row(2); INSERT INTO tx VALUES (3); rolls_back; INSERT INTO tx VALUES (4); END;", "COMMIT",
+         "1|2|4", ""},
+        {"BEGIN commits_row(2); INSERT INTO tx VALUES (3); END;", "ROLLBACK", "1|2", ""},
+    });
+}
+
+TEST_F(CommitAnywhere, UnitsCommitInsideBlocksWithHandlers)
+{
+    Expect({
+        {"BEGIN commits_row(2); EXCEPTION WHEN OTHERS THEN DBMS_OUTPUT.PUT_LINE('caught'); END;", "ROLLBACK", "1|2",
+         ""},
+        {"BEGIN maybe_commits(2, 0); EXCEPTION WHEN OTHERS THEN NULL; END;", "ROLLBACK", "", ""},
+        // The unit's work after its COMMIT stays when the caller handles its error.
+        {"BEGIN commits_then_fails(2); EXCEPTION WHEN OTHERS THEN DBMS_OUTPUT.PUT_LINE(SQLERRM); END;", "ROLLBACK",
+         "1|2", "ORA-20001: late"},
+        {"BEGIN commits_then_fails(2); EXCEPTION WHEN OTHERS THEN DBMS_OUTPUT.PUT_LINE(SQLCODE); END;", "COMMIT",
+         "1|2|3", "-20001"},
+        {"BEGIN commits_then_fails(2); EXCEPTION WHEN OTHERS THEN INSERT INTO tx VALUES (9); COMMIT; END;",
+         "ROLLBACK", "1|2|3|9", ""},
+        // A later error of the block's own still reaches its handler.
+        {"BEGIN commits_row(2); INSERT INTO tx VALUES (1 / 0);\n"
+         "EXCEPTION WHEN ZERO_DIVIDE THEN DBMS_OUTPUT.PUT_LINE('zero'); END;",
+         "ROLLBACK", "1|2", "zero"},
+        {"BEGIN BEGIN commits_row(2); EXCEPTION WHEN NO_DATA_FOUND THEN NULL; END; INSERT INTO tx VALUES (3);\n"
+         "EXCEPTION WHEN OTHERS THEN NULL; END;",
+         "ROLLBACK", "1|2", ""},
+        // A stored unit with a handler around its call.
+        {"BEGIN guarded_caller(2); END;", "ROLLBACK", "1|2|3", ""},
+        {"BEGIN guarded_caller(2); END;", "COMMIT", "1|2|3|4", ""},
+        // A unit without handlers, called where a handler waits for its errors.
+        {"BEGIN relay(2); EXCEPTION WHEN OTHERS THEN NULL; END;", "ROLLBACK", "1|2|3", ""},
+        {"BEGIN relay_fail(2); EXCEPTION WHEN OTHERS THEN DBMS_OUTPUT.PUT_LINE(SQLCODE); END;", "COMMIT", "1|2|3",
+         "-20001"},
+    });
+}
+
+TEST_F(CommitAnywhere, DynamicBlocksCommitAsStaticCallsDo)
+{
+    Expect({
+        {"BEGIN EXECUTE IMMEDIATE 'BEGIN commits_row(2); END;'; END;", "ROLLBACK", "1|2", ""},
+        {"BEGIN EXECUTE IMMEDIATE 'BEGIN commits_row(:n); END;' USING 2; INSERT INTO tx VALUES (3); END;",
+         "ROLLBACK", "1|2", ""},
+        {"BEGIN runs_dynamic(2); END;", "ROLLBACK", "1|2", ""},
+        {"BEGIN EXECUTE IMMEDIATE 'BEGIN rolls_back; END;'; END;", "COMMIT", "", ""},
+        // A dynamic block that does not commit leaves the caller's work open.
+        {"BEGIN EXECUTE IMMEDIATE 'BEGIN INSERT INTO tx VALUES (2); END;'; END;", "ROLLBACK", "", ""},
+        {"DECLARE v NUMBER := 2; BEGIN EXECUTE IMMEDIATE 'BEGIN :a := :a * 2; commits_row(:a); END;' "
+         "USING IN OUT v; DBMS_OUTPUT.PUT_LINE(v); END;",
+         "ROLLBACK", "1|4", "4"},
+    });
+}
+
+}  // namespace
