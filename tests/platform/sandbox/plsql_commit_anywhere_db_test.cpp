@@ -6,14 +6,12 @@
 // caller. An error the caller handles keeps the work done before it.
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <thread>
-
 #include "plsql_client.h"
 
 namespace {
 
 using plsqltest::Client;
+using plsqltest::WaitFor;
 
 class CommitAnywhere : public testing::Test {
 protected:
@@ -136,6 +134,31 @@ TEST_F(CommitAnywhere, DynamicBlocksCommitAsStaticCallsDo)
          "USING IN OUT v; DBMS_OUTPUT.PUT_LINE(v); END;",
          "ROLLBACK", "1|4", "4"},
     });
+}
+
+TEST_F(CommitAnywhere, JobsCommitAndRollBackAsTheirOwner)
+{
+    for (const char* ddl : {"CREATE TABLE jtx (n NUMBER)", "CREATE TABLE ran_as (who VARCHAR2(30))",
+                            "CREATE OR REPLACE PROCEDURE job_step(p_n NUMBER) IS\nBEGIN\n"
+                            "  INSERT INTO jtx VALUES (p_n);\n  COMMIT;\nEND;"})
+        ASSERT_EQ(client_->Run(ddl), "") << ddl;
+    // Fails after its COMMIT: the committed row stays, the failure counts.
+    ASSERT_EQ(client_->Run("DECLARE j NUMBER; BEGIN DBMS_JOB.SUBMIT(j, "
+                           "'job_step(1); RAISE_APPLICATION_ERROR(-20001, ''late'');', SYSDATE, 'SYSDATE + 1'); END;"),
+              "");
+    ASSERT_EQ(client_->Run("COMMIT"), "");
+    EXPECT_EQ(WaitFor([] { return client_->Rows("SELECT failures FROM user_jobs"); }, "1", 15), "1");
+    EXPECT_EQ(client_->Rows("SELECT n FROM jtx"), "1");
+    // Its ROLLBACK undoes only what followed its COMMIT, and what follows
+    // the ROLLBACK still runs as the job's owner.
+    ASSERT_EQ(client_->Run("DECLARE j NUMBER; BEGIN FOR r IN (SELECT job FROM user_jobs) LOOP DBMS_JOB.REMOVE(r.job); "
+                           "END LOOP; DBMS_JOB.SUBMIT(j, 'job_step(2); INSERT INTO jtx VALUES (3); ROLLBACK; "
+                           "INSERT INTO ran_as VALUES (USER);', SYSDATE, NULL); END;"),
+              "");
+    ASSERT_EQ(client_->Run("COMMIT"), "");
+    EXPECT_EQ(WaitFor([] { return client_->Rows("SELECT COUNT(*) FROM user_jobs"); }, "0", 15), "0");
+    EXPECT_EQ(client_->Rows("SELECT n FROM jtx ORDER BY n"), "1|2");
+    EXPECT_EQ(client_->Rows("SELECT who FROM ran_as"), "VZ_PLSQL_COMMIT_ANYWHERE");
 }
 
 }  // namespace
