@@ -24,6 +24,7 @@
 #include "nodes/parsenodes.h"
 #include "tcop/utility.h"
 #include "utils/builtins.h"
+#include "utils/snapmgr.h"
 #pragma GCC diagnostic pop
 
 #include "transaction_block.h"
@@ -59,6 +60,23 @@ called_temp_procedure(Node *stmt)
 	if (list_length(names) != 2 || strcmp(strVal(linitial(names)), "pg_temp") != 0)
 		return NULL;
 	return strVal(lsecond(names));
+}
+
+/* Whether a cursor ends with this transaction. */
+static bool
+cursor_open(void)
+{
+	bool		open;
+
+	PushActiveSnapshot(GetTransactionSnapshot());
+	if (SPI_connect() != SPI_OK_CONNECT)
+		elog(ERROR, "SPI_connect failed");
+	if (SPI_execute("SELECT FROM pg_catalog.pg_cursors WHERE NOT is_holdable", true, 1) != SPI_OK_SELECT)
+		elog(ERROR, "cannot list open cursors");
+	open = SPI_processed > 0;
+	SPI_finish();
+	PopActiveSnapshot();
+	return open;
 }
 
 static void
@@ -108,8 +126,10 @@ process_utility(PlannedStmt *pstmt, const char *query_string, bool read_only_tre
 		standard_ProcessUtility(pstmt, query_string, read_only_tree, context, params, query_env, dest, qc);
 	/* Reached only when the call succeeded: a failed one ends its
 	 * transaction as any failed statement does. A transaction that wrote
-	 * nothing since the block's last COMMIT has nothing to keep. */
-	if (keep && !IsTransactionBlock() && TransactionIdIsValid(GetTopTransactionIdIfAny()))
+	 * nothing since the block's last COMMIT and holds no cursor it opened
+	 * (for a REF CURSOR it hands back) has nothing to keep. */
+	if (keep && !IsTransactionBlock() &&
+		(TransactionIdIsValid(GetTopTransactionIdIfAny()) || cursor_open()))
 		BeginTransactionBlock();
 }
 

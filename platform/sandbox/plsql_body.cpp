@@ -1815,6 +1815,12 @@ int BodyTranslator::StatementText(int i, Out& o)
     }
     if (W(i, "COMMIT") || W(i, "ROLLBACK")) {
         int semi = SkipTo(i, K::Semi);
+        // Only an autonomous trigger ends a transaction (its own).
+        if (ctx_.trigger && !autonomous_trigger && !autonomous_) {
+            o.Put("RAISE EXCEPTION USING ERRCODE = 'P0001', MESSAGE = 'ORA-04092: cannot " + Upper(t_[i].text) +
+                  " in a trigger';");
+            return Next(semi);
+        }
         commits = true;
         // Open cursors stay open across it, as Oracle's do; those of
         // loops over rows FOR UPDATE end their fetching.

@@ -161,4 +161,50 @@ TEST_F(CommitAnywhere, JobsCommitAndRollBackAsTheirOwner)
     EXPECT_EQ(client_->Rows("SELECT who FROM ran_as"), "VZ_PLSQL_COMMIT_ANYWHERE");
 }
 
+TEST_F(CommitAnywhere, BindsOfABlockThatCommitsComeBack)
+{
+    ASSERT_EQ(client_->Run("DELETE FROM tx"), "");
+    ASSERT_EQ(client_->Run("INSERT INTO tx VALUES (1)"), "");
+    OCI_Statement* st = OCI_StatementCreate(client_->con());
+    OCI_Statement* cur = OCI_StatementCreate(client_->con());
+    ASSERT_TRUE(OCI_Prepare(st, L"BEGIN commits_row(:n); :x := :n * 10; OPEN :c FOR SELECT n FROM tx ORDER BY n; END;"));
+    int n = 2, x = 0;
+    ASSERT_TRUE(OCI_BindInt(st, L":n", &n)) << plsqltest::LastError();
+    ASSERT_TRUE(OCI_BindInt(st, L":x", &x)) << plsqltest::LastError();
+    ASSERT_TRUE(OCI_BindStatement(st, L":c", cur)) << plsqltest::LastError();
+    ASSERT_TRUE(OCI_Execute(st)) << plsqltest::LastError();
+    EXPECT_EQ(x, 20);
+    OCI_Resultset* rs = OCI_GetResultset(cur);
+    ASSERT_NE(rs, nullptr) << plsqltest::LastError();
+    std::vector<int> rows;
+    while (OCI_FetchNext(rs))
+        rows.push_back(OCI_GetInt(rs, 1));
+    EXPECT_EQ(rows, (std::vector<int>{1, 2}));
+    OCI_StatementFree(cur);
+    OCI_StatementFree(st);
+    EXPECT_EQ(client_->Run("ROLLBACK"), "");
+    EXPECT_EQ(client_->Rows("SELECT n FROM tx ORDER BY n"), "1|2");
+}
+
+TEST_F(CommitAnywhere, TriggersCannotEndTheTransaction)
+{
+    for (const char* ddl : {"CREATE TABLE trg_t (n NUMBER)",
+                            "CREATE OR REPLACE TRIGGER trg_t_commits AFTER INSERT ON trg_t\nBEGIN\n  COMMIT;\nEND;",
+                            "CREATE OR REPLACE TRIGGER trg_t_rolls_back BEFORE DELETE ON trg_t FOR EACH ROW\n"
+                            "BEGIN\n  NULL;\n  ROLLBACK;\nEND;"})
+        ASSERT_EQ(client_->Run(ddl), "") << ddl;
+    EXPECT_EQ(client_->Run("INSERT INTO trg_t VALUES (1)"),
+              "ORA-04092: cannot COMMIT in a trigger\n"
+              "ORA-06512: at \"VZ_PLSQL_COMMIT_ANYWHERE.TRG_T_COMMITS\", line 2\n"
+              "ORA-04088: error during execution of trigger 'VZ_PLSQL_COMMIT_ANYWHERE.TRG_T_COMMITS'");
+    ASSERT_EQ(client_->Run("ALTER TRIGGER trg_t_commits DISABLE"), "");
+    ASSERT_EQ(client_->Run("INSERT INTO trg_t VALUES (2)"), "");
+    EXPECT_EQ(client_->Run("DELETE FROM trg_t"),
+              "ORA-04092: cannot ROLLBACK in a trigger\n"
+              "ORA-06512: at \"VZ_PLSQL_COMMIT_ANYWHERE.TRG_T_ROLLS_BACK\", line 3\n"
+              "ORA-04088: error during execution of trigger 'VZ_PLSQL_COMMIT_ANYWHERE.TRG_T_ROLLS_BACK'");
+    EXPECT_EQ(client_->Rows("SELECT n FROM trg_t"), "2");
+    ASSERT_EQ(client_->Run("ROLLBACK"), "");
+}
+
 }  // namespace
