@@ -175,21 +175,13 @@ GRANT EXECUTE ON FUNCTION "SYS".plsql$call_outside_if_commits(regprocedure, bool
 -- Whether a call of the unit named (the quoted, qualified name a guarded
 -- call gives its routine) may reach a COMMIT or ROLLBACK: such a call runs
 -- outside its guard, as the server commits in no subtransaction. Any
--- routine of that name counts. Remembered in the session until a
--- definition changes.
-CREATE OR REPLACE FUNCTION "SYS".plsql$may_commit_unit(p_name text) RETURNS boolean
-LANGUAGE plpgsql VOLATILE AS $$
+-- routine of that name counts.
+CREATE OR REPLACE FUNCTION "SYS".plsql$may_commit_unit_now(p_name text) RETURNS boolean
+LANGUAGE plpgsql STABLE AS $$
 DECLARE
-  key text := 'vz_commits.u' || pg_catalog.md5(p_name);
-  gen text := "SYS".plsql$ddl_generation_now()::text;
-  seen text := pg_catalog.current_setting(key, true);
-  parts text[];
+  parts text[] := pg_catalog.parse_ident(p_name);
   found boolean;
 BEGIN
-  IF seen IS NOT NULL AND pg_catalog.split_part(seen, ':', 1) = gen THEN
-    RETURN pg_catalog.split_part(seen, ':', 2) = 't';
-  END IF;
-  parts := pg_catalog.parse_ident(p_name);
   SELECT coalesce(bool_or("SYS".plsql$may_commit(p.oid, n.nspname)), false) INTO found
     FROM pg_catalog.pg_proc p JOIN pg_catalog.pg_namespace n ON n.oid = p.pronamespace
    WHERE p.proname = parts[pg_catalog.cardinality(parts)]
@@ -197,8 +189,25 @@ BEGIN
                                                        OR n.oid = pg_catalog.pg_my_temp_schema()
               WHEN parts[1] = 'pg_temp' THEN n.oid = pg_catalog.pg_my_temp_schema()
               ELSE n.nspname = parts[1] END;
-  PERFORM pg_catalog.set_config(key, gen || ':' || CASE WHEN found THEN 't' ELSE 'f' END, false);
   RETURN found;
+END $$;
+ALTER FUNCTION "SYS".plsql$may_commit_unit_now(text) OWNER TO "SYS";
+GRANT EXECUTE ON FUNCTION "SYS".plsql$may_commit_unit_now(text) TO PUBLIC;
+
+-- The same, remembered in the session until a routine changes (the module
+-- keeps the answers; without it every call reads them anew).
+DO $$
+DECLARE
+  lib text := coalesce(current_setting('sandbox.translate_lib', true), '');
+BEGIN
+  IF lib <> '' THEN
+    EXECUTE format('CREATE OR REPLACE FUNCTION "SYS".plsql$may_commit_unit(p_name text) RETURNS boolean '
+                   'LANGUAGE c STRICT VOLATILE AS %L, %L', lib, 'ora_may_commit_unit');
+  ELSE
+    CREATE OR REPLACE FUNCTION "SYS".plsql$may_commit_unit(p_name text) RETURNS boolean LANGUAGE sql STABLE AS $f$
+      SELECT "SYS".plsql$may_commit_unit_now(p_name)
+    $f$;
+  END IF;
 END $$;
 ALTER FUNCTION "SYS".plsql$may_commit_unit(text) OWNER TO "SYS";
 GRANT EXECUTE ON FUNCTION "SYS".plsql$may_commit_unit(text) TO PUBLIC;
