@@ -136,8 +136,15 @@ process_utility(PlannedStmt *pstmt, const char *query_string, bool read_only_tre
 void
 transaction_block_init(void)
 {
-	/* Next to the server's own: the hooks loaded before see the CALL as
-	 * any other. */
+	static bool installed = false;
+
+	/* A second copy of the module loaded into the session (from another
+	 * path, after the build moved) calls the first one's: the hook stands
+	 * once. Next to the server's own, the hooks loaded before see the CALL
+	 * as any other. */
+	if (installed)
+		return;
+	installed = true;
 	prev_process_utility = ProcessUtility_hook;
 	ProcessUtility_hook = process_utility;
 }
