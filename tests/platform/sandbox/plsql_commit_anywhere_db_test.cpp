@@ -205,6 +205,13 @@ TEST_F(CommitAnywhere, TriggersCannotEndTheTransaction)
               "ORA-04088: error during execution of trigger 'VZ_PLSQL_COMMIT_ANYWHERE.TRG_T_ROLLS_BACK'");
     EXPECT_EQ(client_->Rows("SELECT n FROM trg_t"), "2");
     ASSERT_EQ(client_->Run("ROLLBACK"), "");
+    // Nor can a function a query calls.
+    ASSERT_EQ(client_->Run("CREATE OR REPLACE FUNCTION commits_in_query(p_n NUMBER) RETURN NUMBER IS\nBEGIN\n"
+                           "  COMMIT;\n  RETURN p_n;\nEND;"),
+              "");
+    EXPECT_EQ(client_->Rows("SELECT commits_in_query(3) FROM dual"),
+              "ORA-14552: cannot perform a DDL, commit or rollback inside a query or DML\n"
+              "ORA-06512: at \"VZ_PLSQL_COMMIT_ANYWHERE.COMMITS_IN_QUERY\", line 3");
 }
 
 }  // namespace
