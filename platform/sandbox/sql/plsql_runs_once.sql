@@ -39,13 +39,8 @@ BEGIN
       SELECT NULL::void
     $f$;
   END IF;
-END $$;
--- The block named so (the client names a block that may commit before it
--- makes and checks it); '' for none.
-DO $$
-DECLARE
-  lib text := coalesce(current_setting('sandbox.translate_lib', true), '');
-BEGIN
+  -- The block named so (the client names a block that may commit before it
+  -- makes and checks it); '' for none.
   IF lib <> '' THEN
     EXECUTE format('CREATE OR REPLACE FUNCTION "SYS".plsql$block_named() RETURNS text '
                    'LANGUAGE c VOLATILE AS %L, %L', lib, 'ora_block_named');
@@ -194,24 +189,6 @@ END $$;
 ALTER FUNCTION "SYS".plsql$may_commit_unit_now(text) OWNER TO "SYS";
 GRANT EXECUTE ON FUNCTION "SYS".plsql$may_commit_unit_now(text) TO PUBLIC;
 
--- The same, remembered in the session until a routine changes (the module
--- keeps the answers; without it every call reads them anew).
-DO $$
-DECLARE
-  lib text := coalesce(current_setting('sandbox.translate_lib', true), '');
-BEGIN
-  IF lib <> '' THEN
-    EXECUTE format('CREATE OR REPLACE FUNCTION "SYS".plsql$may_commit_unit(p_name text) RETURNS boolean '
-                   'LANGUAGE c STRICT VOLATILE AS %L, %L', lib, 'ora_may_commit_unit');
-  ELSE
-    CREATE OR REPLACE FUNCTION "SYS".plsql$may_commit_unit(p_name text) RETURNS boolean LANGUAGE sql STABLE AS $f$
-      SELECT "SYS".plsql$may_commit_unit_now(p_name)
-    $f$;
-  END IF;
-END $$;
-ALTER FUNCTION "SYS".plsql$may_commit_unit(text) OWNER TO "SYS";
-GRANT EXECUTE ON FUNCTION "SYS".plsql$may_commit_unit(text) TO PUBLIC;
-
 -- A CALL known only at run time (a dynamic block, a job's WHAT), with its
 -- $1, $2 ... given as texts of the types named: it may commit where its
 -- caller may, as a static CALL would (PL/pgSQL's EXECUTE runs it so that
@@ -227,7 +204,14 @@ BEGIN
                    'LANGUAGE c AS %L, %L', lib, 'ora_nonatomic_call');
     EXECUTE format('CREATE OR REPLACE PROCEDURE "SYS".plsql$call_block(statement text, INOUT vals text[], types text[]) '
                    'LANGUAGE c AS %L, %L', lib, 'ora_nonatomic_call');
+    -- Whether a unit may commit, remembered in the session until a routine
+    -- changes (without the module every call reads it anew).
+    EXECUTE format('CREATE OR REPLACE FUNCTION "SYS".plsql$may_commit_unit(p_name text) RETURNS boolean '
+                   'LANGUAGE c STRICT VOLATILE AS %L, %L', lib, 'ora_may_commit_unit');
   ELSE
+    CREATE OR REPLACE FUNCTION "SYS".plsql$may_commit_unit(p_name text) RETURNS boolean LANGUAGE sql STABLE AS $f2$
+      SELECT "SYS".plsql$may_commit_unit_now(p_name)
+    $f2$;
     CREATE OR REPLACE PROCEDURE "SYS".plsql$call(statement text, INOUT vals text[], types text[])
     LANGUAGE plpgsql AS $f$
     DECLARE
@@ -254,6 +238,8 @@ BEGIN
     LANGUAGE plpgsql AS $f$ BEGIN CALL "SYS".plsql$call(statement, vals, types); END $f$;
   END IF;
 END $$;
+ALTER FUNCTION "SYS".plsql$may_commit_unit(text) OWNER TO "SYS";
+GRANT EXECUTE ON FUNCTION "SYS".plsql$may_commit_unit(text) TO PUBLIC;
 ALTER PROCEDURE "SYS".plsql$call(text, text[], text[]) OWNER TO "SYS";
 ALTER PROCEDURE "SYS".plsql$call_block(text, text[], text[]) OWNER TO "SYS";
 GRANT EXECUTE ON PROCEDURE "SYS".plsql$call(text, text[], text[]), "SYS".plsql$call_block(text, text[], text[])
