@@ -1,9 +1,10 @@
 /* The job queue of the sandbox: a background worker of the server that
  * runs due DBMS_JOB jobs. Each second it asks SYS.job_queue_due() which
  * jobs are due, claims one at a time (SYS.job_queue_claim, committed, so
- * DBA_JOBS_RUNNING shows it) and runs it (SYS.job_queue_run, in its own
- * transaction, as the job's owner). What a job does is the personality's
- * SQL (dbms_job.sql); this process only keeps time and transactions. */
+ * DBA_JOBS_RUNNING shows it) and runs it (SYS.job_queue_run, a procedure
+ * called as a top-level CALL, so the job may commit, as the job's owner).
+ * What a job does is the personality's SQL (dbms_job.sql); this process only
+ * keeps time and transactions. */
 #ifndef _GNU_SOURCE
 #define _GNU_SOURCE /* dladdr */
 #endif
@@ -22,8 +23,12 @@
 #include "storage/ipc.h"
 #include "storage/latch.h"
 #include "storage/proc.h"
+#include "tcop/pquery.h"
+#include "tcop/tcopprot.h"
 #include "tcop/utility.h"
 #include "utils/builtins.h"
+#include "utils/memutils.h"
+#include "utils/portal.h"
 #include "utils/snapmgr.h"
 
 PG_MODULE_MAGIC;
@@ -33,6 +38,20 @@ PGDLLEXPORT void vz_job_queue_main(Datum arg);
 
 #define VZ_JOB_DATABASE "orcl"
 #define VZ_MAX_BATCH 64
+
+/* After an error: logs it and rolls its transaction back. */
+static void
+log_failure(MemoryContext caller)
+{
+	ErrorData  *edata;
+
+	MemoryContextSwitchTo(caller);
+	edata = CopyErrorData();
+	FlushErrorState();
+	AbortCurrentTransaction();
+	ereport(LOG, (errmsg("job queue: %s", edata->message)));
+	FreeErrorData(edata);
+}
 
 /* Runs one statement in a transaction of its own; false when it failed (the
  * failure is logged and the transaction rolled back). With `ids`, the first
@@ -73,17 +92,57 @@ run_in_transaction(const char *sql, int64 *ids, int *count)
 	}
 	PG_CATCH();
 	{
-		ErrorData  *edata;
-
-		MemoryContextSwitchTo(caller);
-		edata = CopyErrorData();
-		FlushErrorState();
-		AbortCurrentTransaction();
-		ereport(LOG, (errmsg("job queue: %s", edata->message)));
-		FreeErrorData(edata);
+		log_failure(caller);
 		ok = false;
 	}
 	PG_END_TRY();
+	pgstat_report_activity(STATE_IDLE, NULL);
+	return ok;
+}
+
+/* Runs one CALL as a client's top-level CALL runs, so the procedure may
+ * commit; false when it failed (logged, its transaction rolled back). */
+static bool
+run_procedure(const char *call)
+{
+	MemoryContext caller = CurrentMemoryContext;
+	/* What the portal runs outlives the transactions the call ends. */
+	MemoryContext run = AllocSetContextCreate(TopMemoryContext, "job queue call", ALLOCSET_DEFAULT_SIZES);
+	volatile bool ok = true;
+
+	SetCurrentStatementStartTimestamp();
+	StartTransactionCommand();
+	pgstat_report_activity(STATE_RUNNING, call);
+	PG_TRY();
+	{
+		List	   *parsed;
+		List	   *plans;
+		Portal		portal;
+		QueryCompletion qc;
+		DestReceiver *dest = None_Receiver;
+
+		MemoryContextSwitchTo(run);
+		parsed = pg_parse_query(call);
+		if (list_length(parsed) != 1)
+			elog(ERROR, "job queue: one CALL expected");
+		plans = pg_plan_queries(pg_analyze_and_rewrite_fixedparams(linitial_node(RawStmt, parsed), call, NULL, 0, NULL),
+								call, CURSOR_OPT_PARALLEL_OK, NULL);
+		portal = CreatePortal("", true, true);
+		portal->visible = false;
+		PortalDefineQuery(portal, NULL, call, CMDTAG_CALL, plans, NULL);
+		PortalStart(portal, NULL, 0, InvalidSnapshot);
+		(void) PortalRun(portal, FETCH_ALL, true, true, dest, dest, &qc);
+		PortalDrop(portal, false);
+		MemoryContextSwitchTo(caller);
+		CommitTransactionCommand();
+	}
+	PG_CATCH();
+	{
+		log_failure(caller);
+		ok = false;
+	}
+	PG_END_TRY();
+	MemoryContextDelete(run);
 	pgstat_report_activity(STATE_IDLE, NULL);
 	return ok;
 }
@@ -124,13 +183,18 @@ vz_job_queue_main(Datum arg)
 			char		sql[128];
 			int64		claimed[1];
 			int			got = 0;
+			bool		ran;
 
 			snprintf(sql, sizeof sql, "SELECT j FROM \"SYS\".job_queue_claim(" INT64_FORMAT ") AS j WHERE j IS NOT NULL",
 					 due[i]);
 			if (!run_in_transaction(sql, claimed, &got) || got == 0)
 				continue;
-			snprintf(sql, sizeof sql, "SELECT \"SYS\".job_queue_run(" INT64_FORMAT ")", due[i]);
-			if (!run_in_transaction(sql, NULL, NULL))
+			snprintf(sql, sizeof sql, "CALL \"SYS\".job_queue_run(" INT64_FORMAT ")", due[i]);
+			ran = run_procedure(sql);
+			/* The run takes the owner's role and search path for the
+			 * session (its COMMIT would end them for the transaction). */
+			(void) run_in_transaction("RESET ROLE; RESET search_path", NULL, NULL);
+			if (!ran)
 			{
 				/* The run's own transaction failed beyond its handler:
 				 * release the claim so the job is tried again. */

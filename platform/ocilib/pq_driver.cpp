@@ -1243,26 +1243,24 @@ bool PqSession::RunBlock(PqPrepared& p, const std::vector<BindValue>& values, Ex
         setup.push_back(typed(s));
     const std::string call = ocilib::WithOracleText(typed(tr.text), p.oracle_sql);
     Result result;
-    auto outside = [&]() {
-        // COMMIT and ROLLBACK inside a procedure need a call outside any
-        // transaction block; Oracle's COMMIT there ends the caller's work too.
-        if (InTransaction()) {
-            Result c(PQexec(conn_, "COMMIT"));
-            if (PQresultStatus(c.get()) != PGRES_COMMAND_OK) {
-                err = ErrorOf(c.get(), nullptr, 0);
-                return false;
-            }
-        }
-        dirty_ = false;
-        for (const auto& s : setup) {
-            Result r(PQexec(conn_, s.c_str()));
+    auto may_commit = [&]() {
+        // A block that may commit runs in the caller's transaction: its
+        // COMMIT ends the caller's earlier work too, as Oracle's does, and
+        // a COMMIT it does not reach leaves that work uncommitted. A failed
+        // setup statement takes back only its own work.
+        const bool inside = InTransaction();
+        auto exec = [&](const std::string& sql) {
+            Result r(PQexec(conn_, sql.c_str()));
             if (PQresultStatus(r.get()) != PGRES_COMMAND_OK && PQresultStatus(r.get()) != PGRES_TUPLES_OK) {
                 err = ErrorOf(r.get(), &tr, 0);
+                Recover();
                 return false;
             }
-        }
-        // What the block does after its last COMMIT stays uncommitted, for
-        // the caller to commit or roll back.
+            return true;
+        };
+        // Named first, its check lets it run, and its CALL may commit
+        // inside the transaction block; what it does after its last COMMIT
+        // stays uncommitted, for the caller to commit or roll back.
         const std::string temp = "CALL pg_temp.\"";
         if (call.compare(0, temp.size(), temp) == 0) {
             std::string block = call.substr(temp.size(), call.find('"', temp.size()) - temp.size());
@@ -1271,22 +1269,34 @@ bool PqSession::RunBlock(PqPrepared& p, const std::vector<BindValue>& values, Ex
                                   nullptr, nullptr, 0));
             if (PQresultStatus(k.get()) != PGRES_TUPLES_OK) {
                 err = ErrorOf(k.get(), nullptr, 0);
+                Recover();
                 return false;
             }
         }
+        if (inside && !exec("SAVEPOINT vz_stmt"))
+            return false;
+        for (const auto& s : setup)
+            if (!exec(s))
+                return false;
+        if (inside && !exec("RELEASE SAVEPOINT vz_stmt"))
+            return false;
         std::vector<const char*> v = ParamTexts(&values);
         result.reset(PQexecParams(conn_, call.c_str(), static_cast<int>(v.size()), nullptr,
                                   v.empty() ? nullptr : v.data(), nullptr, nullptr, 0));
         ExecStatusType st = PQresultStatus(result.get());
         if (st != PGRES_COMMAND_OK && st != PGRES_TUPLES_OK) {
+            // Failed before its first COMMIT, the whole transaction is lost:
+            // the server cannot keep a savepoint under a call that commits.
             err = ErrorOf(result.get(), &tr, 0);
+            Recover();
+            dirty_ = InTransaction();
             return false;
         }
         dirty_ = InTransaction();
         return true;
     };
     if (tr.block_commits) {
-        if (!outside())
+        if (!may_commit())
             return false;
     } else {
         dirty_ = true;
@@ -1305,14 +1315,14 @@ bool PqSession::RunBlock(PqPrepared& p, const std::vector<BindValue>& values, Ex
                                                                    : nullptr;
             Recover();
             // The block's check found that a unit it calls may commit, before
-            // anything ran: call it outside the transaction block. A COMMIT
+            // anything ran: call it so that it may. A COMMIT
             // refused later, half-way through the block, is an error: running
             // the block again would repeat what no rollback takes back
             // (output, package variables, sequences, autonomous work).
             if (!(state && std::string(state) == "2D000" && failed + 1 == call_index))
                 return false;
             err = DbError{};
-            if (!outside())
+            if (!may_commit())
                 return false;
         } else {
             result = std::move(res[call_index]);

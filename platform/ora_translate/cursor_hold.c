@@ -4,7 +4,8 @@
  * hold the cursors open then (their remaining rows are kept as of the
  * cursor's own snapshot, which is Oracle's read consistency), and marks
  * package cursors when it opens them, so a commit of the client's keeps them
- * too. Cursors that lock rows (FOR UPDATE) are left to close: fetching from
+ * too (and lets the COMMIT end the client's transaction block where a block
+ * that may commit runs inside one: transaction_block.c). Cursors that lock rows (FOR UPDATE) are left to close: fetching from
  * one after the transaction ended is Oracle's "fetch out of sequence". */
 #include "postgres.h"
 
@@ -19,6 +20,8 @@
 #include "utils/memutils.h"
 #include "utils/portal.h"
 #pragma GCC diagnostic pop
+
+#include "transaction_block.h"
 
 /* An open cursor of this transaction that holding can keep. */
 static bool
@@ -91,7 +94,10 @@ ora_hold_cursors(PG_FUNCTION_ARGS)
 		}
 	}
 	if (pinned == NIL)
+	{
+		transaction_block_end_here();
 		PG_RETURN_VOID();
+	}
 	HoldPinnedPortals();
 	/* Held now, they are ordinary cursors again: CLOSE may drop them, and an
 	 * error later in the session leaves them open. */
@@ -103,6 +109,7 @@ ora_hold_cursors(PG_FUNCTION_ARGS)
 		portal->autoHeld = false;
 	}
 	list_free(pinned);
+	transaction_block_end_here();
 	PG_RETURN_VOID();
 }
 

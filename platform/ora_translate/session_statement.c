@@ -32,6 +32,7 @@
 
 #include "date_literals.h"
 #include "post_transaction.h"
+#include "transaction_block.h"
 
 void		_PG_init(void);
 
@@ -233,6 +234,7 @@ post_parse_analyze(ParseState *pstate, Query *query, JumbleState *jstate)
 void
 _PG_init(void)
 {
+	transaction_block_init();
 	prev_executor_start = ExecutorStart_hook;
 	ExecutorStart_hook = executor_start;
 	prev_executor_run = ExecutorRun_hook;

@@ -245,6 +245,10 @@ OracleError MapServerError(const ServerDiagnostics& d, const Translation* t)
         return make(6592, "CASE not found while executing CASE statement");
     if (s == "2F005")
         return make(6503, "PL/SQL: Function returned without value");
+    // A COMMIT or ROLLBACK the server refuses: in a function (a query's), or
+    // where a savepoint's subtransaction stands.
+    if (s == "2D000")
+        return make(14552, "cannot perform a DDL, commit or rollback inside a query or DML");
     if (t && (t->type == StatementType::Begin || t->type == StatementType::Declare))
         return make(6550, "line 1, column " + std::to_string(offset + 1) + ":\nPLS-00103: " + m);
     return make(20000, m.empty() ? "unknown server error" : m);

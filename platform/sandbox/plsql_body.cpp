@@ -1739,11 +1739,14 @@ int BodyTranslator::Statement(int i, Out& o)
     hoisting_ = saved;
     // Calls of functions with OUT parameters run first, on the statement's line.
     o.s.insert(at, hoisted_);
+    std::string plain = guarded ? o.s.substr(at) : std::string();
     if (guarded || declarations) {
         // A labelled block keeps its label inside its guard.
         o.s.insert(declarations ? GuardStart(o.s, at) : at,
                    guarded ? SaveCallVariables() + "BEGIN " + ArmCall() : std::string("BEGIN "));
         o.Put((guarded ? AfterCall() : std::string()) + GuardCatch());
+        if (guarded)
+            CommitOutsideGuard(o, at, plain);
     } else if (twin) {
         ArmedTwin(o, at);
     }
@@ -1872,6 +1875,12 @@ int BodyTranslator::StatementText(int i, Out& o)
     }
     if (W(i, "COMMIT") || W(i, "ROLLBACK")) {
         int semi = SkipTo(i, K::Semi);
+        // Only an autonomous trigger ends a transaction (its own).
+        if (ctx_.trigger && !autonomous_trigger && !autonomous_) {
+            o.Put("RAISE EXCEPTION USING ERRCODE = 'P0001', MESSAGE = 'ORA-04092: cannot " + Upper(t_[i].text) +
+                  " in a trigger';");
+            return Next(semi);
+        }
         commits = true;
         // Open cursors stay open across it, as Oracle's do; those of
         // loops over rows FOR UPDATE end their fetching.
@@ -2573,7 +2582,7 @@ std::string BodyTranslator::DynamicBlock(const std::string& statement, bool mayb
     std::vector<std::pair<int, int>> args;
     if (using_ >= 0)
         args = SplitCommas(t_, Next(using_), semi);
-    std::string values, types, binds, targets, sql_args;
+    std::string values, types, targets, sql_args;
     bool skipped = false;
     for (size_t k = 0; k < args.size(); ++k) {
         auto [ab, ae] = args[k];
@@ -2585,7 +2594,6 @@ std::string BodyTranslator::DynamicBlock(const std::string& statement, bool mayb
         std::string sep = k ? ", " : "";
         values += sep + Expr(a, ae) + " AS \"A" + std::to_string(k + 1) + "\"";
         types += sep + "\"SYS\".\"PLSQL$BIND_TYPE\"(pg_catalog.pg_typeof(" + field + "))";
-        binds += sep + field;
         sql_args += sep + Expr(a, ae);
         if (out) {
             targets += sep + Target(a, ae);
@@ -2594,16 +2602,27 @@ std::string BodyTranslator::DynamicBlock(const std::string& statement, bool mayb
             skipped = true;
         }
     }
+    // Called as a static CALL is (not by EXECUTE), the block may commit
+    // where its caller may; the values travel as texts. A block written in
+    // the unit counts as one that may commit (plsql$call_block), so the
+    // unit is called where it may.
     std::string run;
-    if (!args.empty())
-        run += "SELECT " + values + " INTO \"EI$ARGS\"; ";
-    run += "EXECUTE \"SYS\".\"PLSQL$BLOCK\"(\"EI$STMT\", ARRAY[" + types + "]::text[])";
-    if (!targets.empty())
-        run += " INTO " + targets;
-    if (!args.empty())
-        run += " USING " + binds;
-    run += ";";
-    std::string decl = "DECLARE \"EI$STMT\" text := " + statement + ";";
+    if (!args.empty()) {
+        std::string texts;
+        for (size_t k = 0; k < args.size(); ++k)
+            texts += (k ? ", " : "") + std::string("\"EI$ARGS\".\"A") + std::to_string(k + 1) + "\"::text";
+        run += "SELECT " + values + " INTO \"EI$ARGS\"; \"EI$T\" := ARRAY[" + types + "]::text[]; \"EI$V\" := ARRAY[" +
+               texts + "]::text[]; ";
+    }
+    run += std::string("CALL \"SYS\".") + (maybe_sql ? "plsql$call" : "plsql$call_block") +
+           "(\"SYS\".\"PLSQL$BLOCK\"(\"EI$STMT\", \"EI$T\"), \"EI$V\", \"EI$T\");";
+    if (!targets.empty()) {
+        std::string fields;
+        for (size_t k = 0; k < args.size(); ++k)
+            fields += (k ? ", " : "") + std::string("\"EI$V\"[") + std::to_string(k + 1) + "]";
+        run += " SELECT " + fields + " INTO " + targets + ";";
+    }
+    std::string decl = "DECLARE \"EI$STMT\" text := " + statement + "; \"EI$T\" text[]; \"EI$V\" text[];";
     if (!args.empty())
         decl += " \"EI$ARGS\" record;";
     if (skipped)

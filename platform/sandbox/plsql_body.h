@@ -604,6 +604,12 @@ private:
     void CheckDuplicateUse(int b, int e);
     int statement_at_ = -1;    // the statement being translated
     std::string return_type_;  // the server type the function being translated returns
+    // Calls of units that may commit (plsql_commit_calls.cpp): `guarded`, a
+    // guarded call of unit_call_, preceded by its unguarded form `flat`
+    // (the plain call on one line) for when the unit may commit.
+    std::string UnlessCommits(const std::string& flat, const std::string& guarded) const;
+    // The same for the guarded call put at `at`, whose plain form was `plain`.
+    void CommitOutsideGuard(Out& o, size_t at, const std::string& plain) const;
 };
 
 }  // namespace sandbox::plsql

@@ -23,6 +23,7 @@
 // stands, with its own stack.
 #include "sandbox/plsql_body.h"
 #include "sandbox/plsql_names.h"
+#include "sandbox/plsql_one_line.h"
 
 namespace sandbox::plsql {
 
@@ -67,67 +68,6 @@ std::string Diagnostics(char p)
            "M\" = MESSAGE_TEXT, " + v + "D\" = PG_EXCEPTION_DETAIL, " + v + "SC\" = SCHEMA_NAME, " +
            v + "T\" = TABLE_NAME, " + v + "C\" = COLUMN_NAME, " + v + "N\" = CONSTRAINT_NAME, " +
            v + "X\" = PG_EXCEPTION_CONTEXT;";
-}
-
-// The text on one line, or false when a newline stands inside a literal, a
-// quoted name or a comment (joining lines there would change the statement).
-bool OnOneLine(const std::string& text, std::string& flat)
-{
-    flat.clear();
-    size_t n = text.size();
-    for (size_t k = 0; k < n; ++k) {
-        char c = text[k];
-        if (c == '\'' || c == '"') {
-            size_t e = k + 1;
-            while (e < n) {
-                if (text[e] == c) {
-                    if (e + 1 < n && text[e + 1] == c) {
-                        e += 2;
-                        continue;
-                    }
-                    break;
-                }
-                if (c == '\'' && text[e] == '\\' && k > 0 &&
-                    (text[k - 1] == 'E' || text[k - 1] == 'e')) {
-                    e += 2;
-                    continue;
-                }
-                ++e;
-            }
-            if (e >= n)
-                return false;
-            std::string quoted = text.substr(k, e - k + 1);
-            if (quoted.find('\n') != std::string::npos)
-                return false;
-            flat += quoted;
-            k = e;
-        } else if (c == '$') {
-            // A dollar-quoted string: its tag up to the next '$'.
-            size_t e = k + 1;
-            while (e < n && (std::isalnum(static_cast<unsigned char>(text[e])) || text[e] == '_'))
-                ++e;
-            if (e < n && text[e] == '$' &&
-                (k == 0 || !std::isalnum(static_cast<unsigned char>(text[k - 1])))) {
-                std::string tag = text.substr(k, e - k + 1);
-                size_t close = text.find(tag, e + 1);
-                if (close == std::string::npos)
-                    return false;
-                std::string quoted = text.substr(k, close + tag.size() - k);
-                if (quoted.find('\n') != std::string::npos)
-                    return false;
-                flat += quoted;
-                k = close + tag.size() - 1;
-            } else {
-                flat += c;
-            }
-        } else if ((c == '-' && k + 1 < n && text[k + 1] == '-') ||
-                   (c == '/' && k + 1 < n && text[k + 1] == '*')) {
-            return false;
-        } else {
-            flat += c == '\n' || c == '\r' ? ' ' : c;
-        }
-    }
-    return true;
 }
 
 } // namespace
@@ -339,9 +279,11 @@ void BodyTranslator::ArmedTwin(Out& o, size_t at) const
     // The compile's check reads the plain form; the same findings twice
     // would be listed twice.
     o.s.replace(at, std::string::npos,
-                "IF \"G$\" IS NOT NULL THEN " + SaveCallVariables() +
-                    "BEGIN PERFORM plpgsql_check_pragma('disable:check'); " +
-                    ArmCall() + flat + AfterCall() + ArmedCatch() + " ELSE " + text + " END IF;");
+                "IF \"G$\" IS NOT NULL THEN " +
+                    UnlessCommits(flat, SaveCallVariables() +
+                                            "BEGIN PERFORM plpgsql_check_pragma('disable:check'); " +
+                                            ArmCall() + flat + AfterCall() + ArmedCatch()) +
+                    " ELSE " + text + " END IF;");
 }
 
 } // namespace sandbox::plsql

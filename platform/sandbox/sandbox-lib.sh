@@ -323,7 +323,8 @@ sandbox_install() {
   else
     # The module may have moved with the build or the installation.
     sandbox_psql "$sock" "$port" "$SANDBOX_DB" -v translate_lib="$SANDBOX_TRANSLATE_LIB" \
-      -f "$SANDBOX_SQL_DIR/ora_translate.sql" >/dev/null || sandbox_die "installing the server-side translator failed"
+      -f "$SANDBOX_SQL_DIR/ora_translate.sql" -f "$SANDBOX_SQL_DIR/plsql_runs_once.sql" >/dev/null ||
+      sandbox_die "installing the server-side translator failed"
   fi
   [[ -z $stamp ]] || echo "$SANDBOX_PERSONALITY_VERSION $SANDBOX_TRANSLATE_LIB" >"$stamp"
 }

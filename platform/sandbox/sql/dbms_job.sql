@@ -297,30 +297,55 @@ $$;
 -- Runs a claimed job as its owner. A failure undoes the job's work, counts
 -- against the job (broken after 16 in a row, as Oracle does) and retries it
 -- after 1, 2, 4 ... minutes, never later than its interval would.
-CREATE OR REPLACE FUNCTION "SYS".job_queue_run(p_job bigint) RETURNS void
-LANGUAGE plpgsql VOLATILE SET search_path = pg_catalog AS $$
+-- The job queue's run of a job: a procedure the worker calls as a
+-- top-level CALL, with nothing around the job's block that would keep it
+-- from committing (no subtransaction, no SET clause), so a WHAT that
+-- commits or rolls back ends the run's transaction as Oracle's does. The
+-- owner's role and search path are the session's for the run, as a COMMIT
+-- would end SET LOCAL; the worker resets them after every run and, when the
+-- run failed, counts the failure (job_queue_failed).
+DO $$
+BEGIN
+  -- Earlier a function.
+  IF EXISTS (SELECT FROM pg_catalog.pg_proc WHERE oid = to_regprocedure('"SYS".job_queue_run(bigint)') AND prokind = 'f')
+  THEN
+    DROP FUNCTION "SYS".job_queue_run(bigint);
+  END IF;
+END $$;
+CREATE OR REPLACE PROCEDURE "SYS".job_queue_run(p_job bigint)
+LANGUAGE plpgsql AS $$
 DECLARE
   j "SYS".sandbox_jobs;
-  clock timestamptz := clock_timestamp();
+  clock timestamptz := pg_catalog.clock_timestamp();
   nxt timestamp(0);
-  retry timestamp(0);
 BEGIN
-  SELECT * INTO j FROM "SYS".sandbox_jobs WHERE job = p_job AND this_pid = pg_backend_pid();
+  SELECT * INTO j FROM "SYS".sandbox_jobs WHERE job = p_job AND this_pid = pg_catalog.pg_backend_pid();
   IF NOT FOUND THEN
     RETURN;
   END IF;
-  BEGIN
-    EXECUTE format('SET LOCAL ROLE %I', j.priv_user);
-    PERFORM set_config('search_path', format('%I, "PUBLIC", "SYS", oracle, pg_catalog, public', j.schema_user), true);
-    nxt := "SYS".job_interval_date(j."interval");
-    PERFORM "SYS".job_execute(j.what);
-    RESET ROLE;
-    PERFORM set_config('search_path', 'pg_catalog', true);
-    PERFORM "SYS".job_ran(j.job, j.this_date, nxt, extract(epoch FROM clock_timestamp() - clock)::numeric);
-  EXCEPTION WHEN OTHERS THEN
-    RAISE LOG 'ORA-12012: error on auto execute of job %: %', j.job, SQLERRM;
-    PERFORM "SYS".job_queue_failed(p_job);
-  END;
+  PERFORM pg_catalog.set_config('role', j.priv_user, false);
+  PERFORM pg_catalog.set_config('search_path', pg_catalog.format('%I, "PUBLIC", "SYS", oracle, pg_catalog, public',
+                                                                 j.schema_user), false);
+  -- Committed, they stay when the job's own ROLLBACK ends its transaction.
+  COMMIT;
+  nxt := "SYS".job_interval_date(j."interval");
+  CALL "SYS".job_execute_call(j.what);
+  PERFORM pg_catalog.set_config('role', 'none', false);
+  PERFORM pg_catalog.set_config('search_path', 'pg_catalog', false);
+  PERFORM "SYS".job_ran(j.job, j.this_date, nxt,
+                        extract(epoch FROM pg_catalog.clock_timestamp() - clock)::numeric);
+END $$;
+
+-- A job's WHAT, run so that it may commit where its caller may.
+CREATE OR REPLACE PROCEDURE "SYS".job_execute_call(what text)
+LANGUAGE plpgsql AS $$
+DECLARE
+  stmt text;
+  vals text[];
+BEGIN
+  FOREACH stmt IN ARRAY "SYS"."ORA$TRANSLATE_SCRIPT"('BEGIN' || chr(10) || what || chr(10) || 'END;') LOOP
+    CALL "SYS".plsql$call(stmt, vals, NULL);
+  END LOOP;
 END $$;
 
 CREATE OR REPLACE FUNCTION "SYS".job_queue_failed(p_job bigint) RETURNS void
@@ -350,8 +375,10 @@ BEGIN
    WHERE job = p_job;
 END $$;
 
-REVOKE ALL ON FUNCTION "SYS".job_queue_due(), "SYS".job_queue_claim(bigint), "SYS".job_queue_run(bigint),
-  "SYS".job_queue_failed(bigint) FROM PUBLIC;
+REVOKE ALL ON FUNCTION "SYS".job_queue_due(), "SYS".job_queue_claim(bigint), "SYS".job_queue_failed(bigint)
+  FROM PUBLIC;
+REVOKE ALL ON PROCEDURE "SYS".job_queue_run(bigint) FROM PUBLIC;
+GRANT EXECUTE ON PROCEDURE "SYS".job_execute_call(text) TO PUBLIC;
 RESET ROLE;
 
 -- SYS.DIUTIL: PL/SQL's BOOLEAN to and from numbers, as callers binding

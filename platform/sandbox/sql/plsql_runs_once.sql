@@ -1,7 +1,8 @@
--- A block that may commit is called outside the client's transaction block
--- from the start: a procedure called inside one fails at its COMMIT, and a
--- block run a second time after that would repeat what no rollback undoes
--- (DBMS_OUTPUT lines, package variables, sequences, autonomous work).
+-- A block that may commit is called so that it may from the start: a
+-- procedure the server calls inside a transaction block fails at its
+-- COMMIT, and a block run a second time after that would repeat what no
+-- rollback undoes (DBMS_OUTPUT lines, package variables, sequences,
+-- autonomous work).
 SET client_min_messages = warning;
 RESET ROLE;
 
@@ -21,10 +22,11 @@ BEGIN
     $f$;
   END IF;
 END $$;
--- The next top-level CALL of the named temporary procedure (a block called
--- outside the client's transaction block) leaves the work it did after its
--- last COMMIT uncommitted, as Oracle does; without the module it is
--- committed with the call.
+-- The next top-level CALL of the named temporary procedure (a block that
+-- may commit) may commit inside the client's transaction block, and leaves
+-- the work it did after its last COMMIT uncommitted, as Oracle does;
+-- without the module the block runs outside a transaction block (the
+-- client commits its work first) and that work is committed with the call.
 DO $$
 DECLARE
   lib text := coalesce(current_setting('sandbox.translate_lib', true), '');
@@ -37,7 +39,19 @@ BEGIN
       SELECT NULL::void
     $f$;
   END IF;
+  -- The block named so (the client names a block that may commit before it
+  -- makes and checks it); '' for none.
+  IF lib <> '' THEN
+    EXECUTE format('CREATE OR REPLACE FUNCTION "SYS".plsql$block_named() RETURNS text '
+                   'LANGUAGE c VOLATILE AS %L, %L', lib, 'ora_block_named');
+  ELSE
+    CREATE OR REPLACE FUNCTION "SYS".plsql$block_named() RETURNS text LANGUAGE sql VOLATILE AS $f$
+      SELECT ''::text
+    $f$;
+  END IF;
 END $$;
+ALTER FUNCTION "SYS".plsql$block_named() OWNER TO "SYS";
+GRANT EXECUTE ON FUNCTION "SYS".plsql$block_named() TO PUBLIC;
 ALTER FUNCTION "SYS".plsql$keep_transaction_after(text) OWNER TO "SYS";
 GRANT EXECUTE ON FUNCTION "SYS".plsql$keep_transaction_after(text) TO PUBLIC;
 ALTER FUNCTION "SYS".plsql$in_transaction_block() OWNER TO "SYS";
@@ -45,7 +59,7 @@ GRANT EXECUTE ON FUNCTION "SYS".plsql$in_transaction_block() TO PUBLIC;
 
 -- What a translated routine calls, read from its text: whether it commits
 -- or rolls back itself (translated COMMIT and ROLLBACK first hold the open
--- cursors), and the routines it names: quoted names followed by their
+-- cursors; a dynamic block written in it may), and the routines it names: quoted names followed by their
 -- arguments (calls and CALLs, qualified or found in p_schema or pg_temp;
 -- string literals left out, such as the CALL an autonomous unit hands to
 -- its own session), and the units named to PLSQL$VALIDATE_CALL(ARRAY[name
@@ -97,7 +111,8 @@ LANGUAGE sql STABLE SECURITY DEFINER SET search_path = pg_catalog AS $$
                           OR (k.schema IS NULL AND (n.nspname = p_schema OR n.oid = pg_my_temp_schema()))
       JOIN pg_proc r ON r.pronamespace = n.oid AND r.proname = k.name
      WHERE n.nspname <> 'SYS')
-  SELECT coalesce((SELECT src.code ~ '"SYS"\.plsql\$hold_cursors\(\); *(COMMIT|ROLLBACK) *;' FROM src), false),
+  SELECT coalesce((SELECT src.code ~ '"SYS"\.plsql\$hold_cursors\(\); *(COMMIT|ROLLBACK) *;|"SYS"\.plsql\$call_block\('
+                     FROM src), false),
          (SELECT coalesce(array_agg(DISTINCT x.oid), '{}')
             FROM (SELECT oid FROM by_unit UNION SELECT oid FROM by_name) x)
 $$;
@@ -135,18 +150,97 @@ GRANT EXECUTE ON FUNCTION "SYS".plsql$may_commit(oid, text) TO PUBLIC;
 
 -- Called by PLSQL$CHECK_BLOCK once the block compiled: a block the client
 -- runs inside its transaction block that may commit fails here, before it
--- ran anything, with the server's SQLSTATE for a COMMIT refused there; the
--- client then calls it outside (after committing its work, as the block's
--- COMMIT would). A block run by another routine (EXECUTE IMMEDIATE) is
--- left to run: the call it is in decides.
+-- ran anything, with the server's SQLSTATE for a COMMIT refused there,
+-- unless the client named it to run so that it may; the client then names
+-- it and runs it again. A block run by another routine (EXECUTE IMMEDIATE)
+-- is left to run: the call it is in decides.
 CREATE OR REPLACE FUNCTION "SYS".plsql$call_outside_if_commits(p_block regprocedure, p_nested boolean)
 RETURNS void
 LANGUAGE plpgsql VOLATILE AS $$
 BEGIN
   IF NOT p_nested AND "SYS".plsql$in_transaction_block()
+     AND (SELECT p.proname FROM pg_catalog.pg_proc p WHERE p.oid = p_block) IS DISTINCT FROM "SYS".plsql$block_named()
      AND "SYS".plsql$may_commit(p_block, pg_catalog.current_schema()) THEN
-    RAISE EXCEPTION 'the block commits: it is called outside the transaction block' USING ERRCODE = '2D000';
+    RAISE EXCEPTION 'the block may commit: it is called so that it may' USING ERRCODE = '2D000';
   END IF;
 END $$;
 ALTER FUNCTION "SYS".plsql$call_outside_if_commits(regprocedure, boolean) OWNER TO "SYS";
 GRANT EXECUTE ON FUNCTION "SYS".plsql$call_outside_if_commits(regprocedure, boolean) TO PUBLIC;
+
+-- Whether a call of the unit named (the quoted, qualified name a guarded
+-- call gives its routine) may reach a COMMIT or ROLLBACK: such a call runs
+-- outside its guard, as the server commits in no subtransaction. Any
+-- routine of that name counts.
+CREATE OR REPLACE FUNCTION "SYS".plsql$may_commit_unit_now(p_name text) RETURNS boolean
+LANGUAGE plpgsql STABLE AS $$
+DECLARE
+  parts text[] := pg_catalog.parse_ident(p_name);
+  found boolean;
+BEGIN
+  SELECT coalesce(bool_or("SYS".plsql$may_commit(p.oid, n.nspname)), false) INTO found
+    FROM pg_catalog.pg_proc p JOIN pg_catalog.pg_namespace n ON n.oid = p.pronamespace
+   WHERE p.proname = parts[pg_catalog.cardinality(parts)]
+     AND CASE WHEN pg_catalog.cardinality(parts) = 1 THEN n.nspname = ANY (pg_catalog.current_schemas(false))
+                                                       OR n.oid = pg_catalog.pg_my_temp_schema()
+              WHEN parts[1] = 'pg_temp' THEN n.oid = pg_catalog.pg_my_temp_schema()
+              ELSE n.nspname = parts[1] END;
+  RETURN found;
+END $$;
+ALTER FUNCTION "SYS".plsql$may_commit_unit_now(text) OWNER TO "SYS";
+GRANT EXECUTE ON FUNCTION "SYS".plsql$may_commit_unit_now(text) TO PUBLIC;
+
+-- A CALL known only at run time (a dynamic block, a job's WHAT), with its
+-- $1, $2 ... given as texts of the types named: it may commit where its
+-- caller may, as a static CALL would (PL/pgSQL's EXECUTE runs it so that
+-- it cannot). The output row's texts come back in `vals`. Without the
+-- module the values stand in the statement as literals, and it runs as
+-- EXECUTE runs it.
+DO $$
+DECLARE
+  lib text := coalesce(current_setting('sandbox.translate_lib', true), '');
+BEGIN
+  IF lib <> '' THEN
+    EXECUTE format('CREATE OR REPLACE PROCEDURE "SYS".plsql$call(statement text, INOUT vals text[], types text[]) '
+                   'LANGUAGE c AS %L, %L', lib, 'ora_nonatomic_call');
+    EXECUTE format('CREATE OR REPLACE PROCEDURE "SYS".plsql$call_block(statement text, INOUT vals text[], types text[]) '
+                   'LANGUAGE c AS %L, %L', lib, 'ora_nonatomic_call');
+    -- Whether a unit may commit, remembered in the session until a routine
+    -- changes (without the module every call reads it anew).
+    EXECUTE format('CREATE OR REPLACE FUNCTION "SYS".plsql$may_commit_unit(p_name text) RETURNS boolean '
+                   'LANGUAGE c STRICT VOLATILE AS %L, %L', lib, 'ora_may_commit_unit');
+  ELSE
+    CREATE OR REPLACE FUNCTION "SYS".plsql$may_commit_unit(p_name text) RETURNS boolean LANGUAGE sql STABLE AS $f2$
+      SELECT "SYS".plsql$may_commit_unit_now(p_name)
+    $f2$;
+    CREATE OR REPLACE PROCEDURE "SYS".plsql$call(statement text, INOUT vals text[], types text[])
+    LANGUAGE plpgsql AS $f$
+    DECLARE
+      stmt text := statement;
+      r record;
+    BEGIN
+      FOR k IN REVERSE coalesce(pg_catalog.cardinality(types), 0) .. 1 LOOP
+        stmt := pg_catalog.replace(stmt, '$' || k, pg_catalog.quote_nullable(vals[k]) || '::' || types[k]);
+      END LOOP;
+      IF coalesce(pg_catalog.cardinality(types), 0) = 0 THEN
+        EXECUTE stmt;
+      ELSE
+        EXECUTE stmt INTO r;
+        vals := ARRAY(SELECT e.value FROM pg_catalog.json_each_text(pg_catalog.row_to_json(r)) e);
+      END IF;
+    END $f$;
+  END IF;
+END $$;
+-- The same for a block written as such in a unit: the unit may commit.
+DO $$
+BEGIN
+  IF to_regprocedure('"SYS".plsql$call_block(text, text[], text[])') IS NULL THEN
+    CREATE PROCEDURE "SYS".plsql$call_block(statement text, INOUT vals text[], types text[])
+    LANGUAGE plpgsql AS $f$ BEGIN CALL "SYS".plsql$call(statement, vals, types); END $f$;
+  END IF;
+END $$;
+ALTER FUNCTION "SYS".plsql$may_commit_unit(text) OWNER TO "SYS";
+GRANT EXECUTE ON FUNCTION "SYS".plsql$may_commit_unit(text) TO PUBLIC;
+ALTER PROCEDURE "SYS".plsql$call(text, text[], text[]) OWNER TO "SYS";
+ALTER PROCEDURE "SYS".plsql$call_block(text, text[], text[]) OWNER TO "SYS";
+GRANT EXECUTE ON PROCEDURE "SYS".plsql$call(text, text[], text[]), "SYS".plsql$call_block(text, text[], text[])
+  TO PUBLIC;

@@ -19,6 +19,7 @@ namespace {
 
 using plsqltest::Client;
 using plsqltest::LastError;
+using plsqltest::WaitFor;
 
 // A SYSTEM session through the client layer.
 class DbaSession {
@@ -69,20 +70,6 @@ public:
 private:
     OCI_Connection* con_ = nullptr;
 };
-
-// Polls `rows` until it gives `want`, for at most `seconds`.
-template <class F>
-std::string WaitFor(F rows, const std::string& want, int seconds)
-{
-    std::string got;
-    for (int i = 0; i < seconds * 5; ++i) {
-        got = rows();
-        if (got == want)
-            break;
-        std::this_thread::sleep_for(std::chrono::milliseconds(200));
-    }
-    return got;
-}
 
 std::string SidSerial(DbaSession& dba, const std::string& user)
 {

@@ -2,7 +2,9 @@
 // PL/SQL through the real client layer (the OCI_* calls the program makes)
 // against the test instance: units, blocks, output and errors as a caller
 // of the library sees them.
+#include <chrono>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -46,6 +48,20 @@ void ExpectBlocks(Client& client, const std::vector<BlockCase>& cases);
 // A client of a fresh user with the table t (n, s, v) holding
 // (1, 'one', 10), (2, 'two', 20), (3, 'three', 30).
 Client* ClientWithSampleTable(const std::string& user);
+
+// Polls `rows` until it gives `want`, for at most `seconds`; its last answer.
+template <class F>
+std::string WaitFor(F rows, const std::string& want, int seconds)
+{
+    std::string got;
+    for (int i = 0; i < seconds * 5; ++i) {
+        got = rows();
+        if (got == want)
+            break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    }
+    return got;
+}
 
 // A suite whose tests share one such client of the user `User`.
 template <const char* User>
