@@ -12,6 +12,7 @@
 #include "sandbox/ddl_storage.h"
 #include "sandbox/drop_column.h"
 #include "sandbox/explain_statement.h"
+#include "sandbox/table_collections.h"
 #include "sandbox/hierarchical_query.h"
 #include "sandbox/ddl_table_kinds.h"
 #include "sandbox/index_constraint_ddl.h"
@@ -2474,6 +2475,9 @@ Translation Translate(const std::string& sql, SessionState& session)
     t = DbLinkReferences(t, session.user, tr.before);
     if (first == "SELECT" || first == "WITH")
         t = TableFunctionCalls(t);
+    if (first == "SELECT" || first == "WITH" || first == "INSERT" || first == "UPDATE" || first == "DELETE" ||
+        first == "MERGE" || first == "CREATE")
+        t = TableCollections(t);
     CheckCastLiterals(t);
     if (first == "MERGE")
         t = RewriteMerge(t);
