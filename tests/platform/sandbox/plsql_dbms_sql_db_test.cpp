@@ -58,25 +58,25 @@ TEST_F(PlsqlDbmsSql, QueriesBindDefineAndFetch)
 TEST_F(PlsqlDbmsSql, DmlAndBlocksHandValuesBack)
 {
     Expect({
-        {"DECLARE c INTEGER := DBMS_SQL.OPEN_CURSOR; rows INTEGER; BEGIN\n"
+        {"DECLARE c INTEGER := DBMS_SQL.OPEN_CURSOR; done INTEGER; BEGIN\n"
          "  DBMS_SQL.PARSE(c, 'UPDATE t SET v = v + :d WHERE n <= :k', DBMS_SQL.NATIVE);\n"
          "  DBMS_SQL.BIND_VARIABLE(c, 'd', 1); DBMS_SQL.BIND_VARIABLE(c, 'k', 2);\n"
-         "  rows := DBMS_SQL.EXECUTE(c); DBMS_OUTPUT.PUT_LINE(rows);\n"
+         "  done := DBMS_SQL.EXECUTE(c); DBMS_OUTPUT.PUT_LINE(done);\n"
          "  DBMS_SQL.BIND_VARIABLE(c, 'k', 3);\n"
-         "  rows := DBMS_SQL.EXECUTE(c); DBMS_OUTPUT.PUT_LINE(rows);\n"
+         "  done := DBMS_SQL.EXECUTE(c); DBMS_OUTPUT.PUT_LINE(done);\n"
          "  DBMS_SQL.CLOSE_CURSOR(c); END;",
          "2|3"},
-        {"DECLARE c INTEGER := DBMS_SQL.OPEN_CURSOR; rows INTEGER; nv NUMBER; BEGIN\n"
+        {"DECLARE c INTEGER := DBMS_SQL.OPEN_CURSOR; done INTEGER; nv NUMBER; BEGIN\n"
          "  DBMS_SQL.PARSE(c, 'UPDATE t SET v = v * 2 WHERE n = :k RETURNING v INTO :nv', DBMS_SQL.NATIVE);\n"
          "  DBMS_SQL.BIND_VARIABLE(c, 'k', 3); DBMS_SQL.BIND_VARIABLE(c, 'nv', nv);\n"
-         "  rows := DBMS_SQL.EXECUTE(c); DBMS_SQL.VARIABLE_VALUE(c, 'nv', nv);\n"
-         "  DBMS_OUTPUT.PUT_LINE(rows || ' ' || nv); DBMS_SQL.CLOSE_CURSOR(c); END;",
+         "  done := DBMS_SQL.EXECUTE(c); DBMS_SQL.VARIABLE_VALUE(c, 'nv', nv);\n"
+         "  DBMS_OUTPUT.PUT_LINE(done || ' ' || nv); DBMS_SQL.CLOSE_CURSOR(c); END;",
          "1 62"},
-        {"DECLARE c INTEGER := DBMS_SQL.OPEN_CURSOR; rows INTEGER; r NUMBER; s VARCHAR2(10); BEGIN\n"
+        {"DECLARE c INTEGER := DBMS_SQL.OPEN_CURSOR; done INTEGER; r NUMBER; s VARCHAR2(10); BEGIN\n"
          "  DBMS_SQL.PARSE(c, 'BEGIN :r := :a * 2; :s := UPPER(:t) || :a; END;', DBMS_SQL.NATIVE);\n"
          "  DBMS_SQL.BIND_VARIABLE(c, ':a', 21); DBMS_SQL.BIND_VARIABLE(c, ':t', 'abc');\n"
          "  DBMS_SQL.BIND_VARIABLE(c, ':r', r); DBMS_SQL.BIND_VARIABLE(c, ':s', s, 10);\n"
-         "  rows := DBMS_SQL.EXECUTE(c);\n"
+         "  done := DBMS_SQL.EXECUTE(c);\n"
          "  DBMS_SQL.VARIABLE_VALUE(c, ':r', r); DBMS_SQL.VARIABLE_VALUE(c, 's', s);\n"
          "  DBMS_OUTPUT.PUT_LINE(r || ' ' || s); DBMS_SQL.CLOSE_CURSOR(c); END;",
          "42 ABC21"},
