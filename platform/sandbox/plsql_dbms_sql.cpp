@@ -1,5 +1,5 @@
 // Calls of DBMS_SQL's procedures that write into the caller's variable
-// (COLUMN_VALUE, VARIABLE_VALUE): the server takes a variable for an OUT
+// (COLUMN_VALUE, VARIABLE_VALUE, DESCRIBE_COLUMNS): the server takes a variable for an OUT
 // parameter only when the overload picked has the variable's own type, and
 // it picks by exact types first. So every other argument is given the
 // parameter's type, and the variable alone tells the overloads apart.
@@ -18,10 +18,13 @@ std::string BodyTranslator::DbmsSqlCall(int member, int semi)
     const char* const* types = nullptr;
     static const char* const column_value[] = {"numeric", "numeric", nullptr};
     static const char* const variable_value[] = {"numeric", "text", nullptr};
+    static const char* const describe_columns[] = {"numeric", nullptr, nullptr};
     if (name == "COLUMN_VALUE")
         types = column_value;
     else if (name == "VARIABLE_VALUE")
         types = variable_value;
+    else if (name == "DESCRIBE_COLUMNS")
+        types = describe_columns;
     int open = Next(member);
     if (!types || open >= semi || t_[open].k != K::LParen)
         return "";

@@ -574,6 +574,90 @@ BEGIN
   END LOOP;
 END $do$;
 
+-- DESCRIBE_COLUMNS: the columns of a parsed query, as Oracle's type codes
+-- (1 VARCHAR2, 2 NUMBER, 12 DATE, 96 CHAR, 112 CLOB, 180 TIMESTAMP, ...)
+-- with their lengths, precision and scale. The server does not say from a
+-- query whether a column may be NULL: COL_NULL_OK is TRUE.
+DO $do$
+BEGIN
+  IF to_regtype('"SYS"."DBMS_SQL.DESC_REC"') IS NULL THEN
+    CREATE TYPE "SYS"."DBMS_SQL.DESC_REC" AS ("COL_TYPE" integer, "COL_MAX_LEN" integer, "COL_NAME" varchar(32),
+      "COL_NAME_LEN" integer, "COL_SCHEMA_NAME" varchar(32), "COL_SCHEMA_NAME_LEN" integer, "COL_PRECISION" integer,
+      "COL_SCALE" integer, "COL_CHARSETID" integer, "COL_CHARSETFORM" integer, "COL_NULL_OK" boolean);
+    CREATE TYPE "SYS"."DBMS_SQL.DESC_TAB" AS (k integer[], v "SYS"."DBMS_SQL.DESC_REC"[]);
+  END IF;
+END $do$;
+GRANT USAGE ON TYPE "SYS"."DBMS_SQL.DESC_REC", "SYS"."DBMS_SQL.DESC_TAB" TO PUBLIC;
+
+CREATE OR REPLACE FUNCTION "SYS".dbms_sql$describe(c numeric) RETURNS "SYS"."DBMS_SQL.DESC_TAB"
+LANGUAGE plpgsql VOLATILE SET search_path = pg_catalog AS $$
+DECLARE
+  state jsonb := "SYS".dbms_sql$get(c);
+  col jsonb;
+  t oid;
+  m integer;
+  base text;
+  code integer;
+  len integer;
+  prec integer;
+  scale integer;
+  k integer[] := '{}';
+  v "SYS"."DBMS_SQL.DESC_REC"[] := '{}';
+BEGIN
+  IF state ->> 'kind' IS DISTINCT FROM 'QUERY' THEN
+    RAISE EXCEPTION 'ORA-00900: invalid SQL statement' USING ERRCODE = 'P0001';
+  END IF;
+  FOR col IN SELECT x FROM jsonb_array_elements(coalesce(state -> 'cols', '[]')) AS e(x) LOOP
+    t := (col ->> 'type')::oid;
+    m := (col ->> 'typmod')::integer;
+    base := format_type(t, NULL);
+    prec := 0;
+    scale := 0;
+    len := 0;
+    IF base = 'oracle.date' OR base = 'date' THEN
+      code := 12; len := 7;
+    ELSIF base LIKE 'timestamp%' THEN
+      code := 180; len := 11; scale := CASE WHEN m >= 0 THEN m ELSE 6 END;
+    ELSIF "SYS".dbms_sql$family(t) = 'NUMBER' THEN
+      code := 2; len := 22;
+      IF base IN ('integer', 'bigint', 'smallint') THEN
+        prec := 38;
+      ELSIF m >= 4 THEN
+        prec := ((m - 4) >> 16) & 65535; scale := (m - 4) & 65535;
+      END IF;
+    ELSIF base = 'character' THEN
+      code := 96; len := greatest(m - 4, 1);
+    ELSIF base = 'text' THEN
+      code := 112; len := 4000;
+    ELSIF base = 'bytea' THEN
+      code := 113; len := 4000;
+    ELSE
+      code := 1; len := CASE WHEN m >= 4 THEN m - 4 ELSE 4000 END;
+    END IF;
+    v := v || ROW(code, len, col ->> 'name', length(col ->> 'name'), '', 0, prec, scale,
+                  CASE WHEN code IN (1, 96, 112) THEN 873 ELSE 0 END, CASE WHEN code IN (1, 96, 112) THEN 1 ELSE 0 END,
+                  true)::"SYS"."DBMS_SQL.DESC_REC";
+  END LOOP;
+  k := (SELECT coalesce(array_agg(i ORDER BY i), '{}') FROM generate_subscripts(v, 1) AS g(i));
+  RETURN ROW(k, v)::"SYS"."DBMS_SQL.DESC_TAB";
+END $$;
+
+DO $do$
+DECLARE
+  t text;
+BEGIN
+  FOREACH t IN ARRAY ARRAY['numeric', '"SYS"."INTEGER"', 'integer', 'bigint'] LOOP
+    EXECUTE format($f$
+      CREATE OR REPLACE PROCEDURE "SYS"."DBMS_SQL.DESCRIBE_COLUMNS"(c numeric, INOUT col_cnt %s,
+                                                                    INOUT desc_t "SYS"."DBMS_SQL.DESC_TAB")
+      LANGUAGE plpgsql AS $p$
+      BEGIN
+        desc_t := "SYS".dbms_sql$describe(c);
+        col_cnt := coalesce(pg_catalog.cardinality(desc_t.k), 0);
+      END $p$$f$, t);
+  END LOOP;
+END $do$;
+
 CREATE OR REPLACE FUNCTION "SYS"."DBMS_SQL.LAST_ROW_COUNT"() RETURNS integer
 LANGUAGE sql VOLATILE SET search_path = pg_catalog AS $$
   SELECT coalesce("SYS".plsql$state_get('DBMS_SQL$ROW_COUNT')::integer, 0)

@@ -97,6 +97,59 @@ TEST_F(PlsqlDbmsSql, DdlRunsAtParse)
     EXPECT_EQ(client_->Run("DROP TABLE dsql_made"), "");
 }
 
+// DESCRIBE_COLUMNS after PARSE: names, Oracle's type codes and sizes;
+// TO_REFCURSOR hands an executed query to a REF CURSOR.
+TEST_F(PlsqlDbmsSql, DescribeColumnsAndRefCursors)
+{
+    ASSERT_EQ(client_->Run("CREATE TABLE dsql_desc (id NUMBER(4), name VARCHAR2(10), amount NUMBER(7,2), "
+                           "born DATE, flag CHAR(3))"),
+              "");
+    Expect({
+        {"DECLARE c INTEGER := DBMS_SQL.OPEN_CURSOR; n INTEGER; d DBMS_SQL.DESC_TAB; BEGIN\n"
+         "  DBMS_SQL.PARSE(c, 'SELECT id, name, amount, born, flag FROM dsql_desc', DBMS_SQL.NATIVE);\n"
+         "  DBMS_SQL.DESCRIBE_COLUMNS(c, n, d);\n"
+         "  DBMS_OUTPUT.PUT_LINE(n);\n"
+         "  FOR i IN 1 .. n LOOP\n"
+         "    DBMS_OUTPUT.PUT_LINE(d(i).col_name || ' ' || d(i).col_type || ' ' || d(i).col_max_len || ' ' ||\n"
+         "                         d(i).col_precision || ' ' || d(i).col_scale);\n"
+         "  END LOOP;\n"
+         "  DBMS_SQL.CLOSE_CURSOR(c); END;",
+         "5|ID 2 22 4 0|NAME 1 10 0 0|AMOUNT 2 22 7 2|BORN 12 7 0 0|FLAG 96 3 0 0"},
+        {"DECLARE c NUMBER := DBMS_SQL.OPEN_CURSOR; r NUMBER; rc SYS_REFCURSOR; s VARCHAR2(20); BEGIN\n"
+         "  DBMS_SQL.PARSE(c, 'SELECT s FROM t WHERE n > :k ORDER BY n', DBMS_SQL.NATIVE);\n"
+         "  DBMS_SQL.BIND_VARIABLE(c, 'k', 1);\n"
+         "  r := DBMS_SQL.EXECUTE(c);\n"
+         "  rc := DBMS_SQL.TO_REFCURSOR(c);\n"
+         "  LOOP FETCH rc INTO s; EXIT WHEN rc%NOTFOUND; DBMS_OUTPUT.PUT_LINE(s); END LOOP;\n"
+         "  CLOSE rc; END;",
+         "two|three"},
+    });
+    EXPECT_EQ(client_->Run("DROP TABLE dsql_desc"), "");
+}
+
+// A stored function that counts through DBMS_SQL (its cursor a
+// PLS_INTEGER), called from SQL; its error reaches the caller.
+TEST_F(PlsqlDbmsSql, StoredUnitsUseDbmsSql)
+{
+    ASSERT_EQ(client_->Run("CREATE OR REPLACE FUNCTION dsql_count(p_table VARCHAR2, p_min NUMBER) RETURN NUMBER IS\n"
+                           "  c PLS_INTEGER := DBMS_SQL.OPEN_CURSOR;\n"
+                           "  cnt NUMBER;\n"
+                           "  ignore PLS_INTEGER;\n"
+                           "BEGIN\n"
+                           "  DBMS_SQL.PARSE(c, 'SELECT COUNT(*) FROM ' || p_table || ' WHERE v >= :m', DBMS_SQL.NATIVE);\n"
+                           "  DBMS_SQL.BIND_VARIABLE(c, 'm', p_min);\n"
+                           "  DBMS_SQL.DEFINE_COLUMN(c, 1, cnt);\n"
+                           "  ignore := DBMS_SQL.EXECUTE_AND_FETCH(c);\n"
+                           "  DBMS_SQL.COLUMN_VALUE(c, 1, cnt);\n"
+                           "  DBMS_SQL.CLOSE_CURSOR(c);\n"
+                           "  RETURN cnt;\n"
+                           "END;"),
+              "");
+    EXPECT_EQ(client_->Rows("SELECT dsql_count('T', 20) FROM dual"), "2");
+    EXPECT_EQ(client_->Rows("SELECT dsql_count('NO_SUCH', 20) FROM dual").substr(0, 41),
+              "ORA-00942: table or view does not exist\nO");
+}
+
 // The errors of a wrong call, as SQLCODE and SQLERRM see them.
 TEST_F(PlsqlDbmsSql, WrongCallsRaiseOraclesErrors)
 {
