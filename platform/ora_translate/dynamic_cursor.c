@@ -5,6 +5,7 @@
  * hands them here, where they become the statement's typed parameters.
  *
  *   ora_sql_check(query)                    parse only: the result columns
+ *   ora_sql_error_position()                where the last check failed
  *   ora_sql_open(portal, query, types, vals) a query opened as a cursor
  *   ora_sql_fetch(portal)                   its next row as texts, or NULL
  *   ora_sql_exec(sql, types, vals)          anything else: rows processed,
@@ -138,6 +139,10 @@ variable_params(ParseState *pstate, void *arg)
 	setup_parse_variable_parameters(pstate, types, &count);
 }
 
+/* Where in its text the last statement checked failed (1-based; 0: it did
+ * not fail, or the server named no place). */
+static int	last_error_position = 0;
+
 PG_FUNCTION_INFO_V1(ora_sql_check);
 
 /* Parsed and planned as Oracle parses at PARSE, with the placeholders' types
@@ -148,14 +153,29 @@ ora_sql_check(PG_FUNCTION_ARGS)
 	char	   *query = text_to_cstring(PG_GETARG_TEXT_PP(0));
 	MemoryContext caller = CurrentMemoryContext;
 	Oid		   *types = NULL;
-	SPIPlanPtr	plan;
+	SPIPlanPtr	plan = NULL;
 	List	   *sources;
 	TupleDesc	desc = NULL;
 	text	   *answer;
 
+	last_error_position = 0;
 	if (SPI_connect() != SPI_OK_CONNECT)
 		ereport(ERROR, (errmsg("could not connect to the server's statement interface")));
-	plan = SPI_prepare_params(query, variable_params, &types, 0);
+	PG_TRY();
+	{
+		plan = SPI_prepare_params(query, variable_params, &types, 0);
+	}
+	PG_CATCH();
+	{
+		MemoryContext error_context = MemoryContextSwitchTo(caller);
+		ErrorData  *edata = CopyErrorData();
+
+		MemoryContextSwitchTo(error_context);
+		last_error_position = edata->internalpos > 0 ? edata->internalpos : edata->cursorpos;
+		FreeErrorData(edata);
+		PG_RE_THROW();
+	}
+	PG_END_TRY();
 	if (plan == NULL)
 		ereport(ERROR, (errmsg("could not parse the statement: %s", SPI_result_code_string(SPI_result))));
 	sources = SPI_plan_get_plan_sources(plan);
@@ -169,6 +189,15 @@ ora_sql_check(PG_FUNCTION_ARGS)
 	}
 	SPI_finish();
 	PG_RETURN_TEXT_P(answer);
+}
+
+PG_FUNCTION_INFO_V1(ora_sql_error_position);
+
+Datum
+ora_sql_error_position(PG_FUNCTION_ARGS)
+{
+	(void) fcinfo;
+	PG_RETURN_INT32(last_error_position);
 }
 
 PG_FUNCTION_INFO_V1(ora_sql_open);

@@ -19,6 +19,8 @@ BEGIN
                    'LANGUAGE c STRICT VOLATILE AS %L, %L', lib, 'ora_sql_check');
     EXECUTE format('CREATE OR REPLACE FUNCTION "SYS".dbms_sql$open(text, text, oid[], text[]) RETURNS text '
                    'LANGUAGE c VOLATILE AS %L, %L', lib, 'ora_sql_open');
+    EXECUTE format('CREATE OR REPLACE FUNCTION "SYS".dbms_sql$error_position() RETURNS integer '
+                   'LANGUAGE c VOLATILE AS %L, %L', lib, 'ora_sql_error_position');
     EXECUTE format('CREATE OR REPLACE FUNCTION "SYS".dbms_sql$fetch(text) RETURNS text[] '
                    'LANGUAGE c STRICT VOLATILE AS %L, %L', lib, 'ora_sql_fetch');
     EXECUTE format('CREATE OR REPLACE FUNCTION "SYS".dbms_sql$exec(text, oid[], text[]) RETURNS text[] '
@@ -28,6 +30,7 @@ BEGIN
     BEGIN
       RAISE EXCEPTION 'ORA-20000: DBMS_SQL needs the server module, which is not installed' USING ERRCODE = 'P0001';
     END $f$;
+    CREATE OR REPLACE FUNCTION "SYS".dbms_sql$error_position() RETURNS integer LANGUAGE sql AS $f$ SELECT 0 $f$;
     CREATE OR REPLACE FUNCTION "SYS".dbms_sql$open(text, text, oid[], text[]) RETURNS text LANGUAGE sql AS $f$
       SELECT "SYS".dbms_sql$check('')
     $f$;
@@ -41,6 +44,7 @@ BEGIN
 END $$;
 ALTER FUNCTION "SYS".dbms_sql$check(text) OWNER TO "SYS";
 ALTER FUNCTION "SYS".dbms_sql$open(text, text, oid[], text[]) OWNER TO "SYS";
+ALTER FUNCTION "SYS".dbms_sql$error_position() OWNER TO "SYS";
 ALTER FUNCTION "SYS".dbms_sql$fetch(text) OWNER TO "SYS";
 ALTER FUNCTION "SYS".dbms_sql$exec(text, oid[], text[]) OWNER TO "SYS";
 GRANT EXECUTE ON FUNCTION "SYS".dbms_sql$check(text), "SYS".dbms_sql$open(text, text, oid[], text[]),
@@ -218,6 +222,28 @@ BEGIN
   END IF;
 END $$;
 
+-- Where in the Oracle text the server's error at `pos` of its translation
+-- stands, counted from 0 as LAST_ERROR_POSITION counts: the word there
+-- found in the Oracle text, else the same offset.
+CREATE OR REPLACE FUNCTION "SYS".dbms_sql$oracle_position(oracle text, server text, pos integer) RETURNS integer
+LANGUAGE plpgsql IMMUTABLE SET search_path = pg_catalog AS $$
+DECLARE
+  word text;
+  at integer;
+BEGIN
+  IF pos IS NULL OR pos < 1 THEN
+    RETURN 0;
+  END IF;
+  word := substring(substr(server, pos) FROM '^"?([A-Za-z0-9_$#]+)');
+  at := CASE WHEN word IS NULL THEN 0
+             ELSE regexp_instr(oracle, '(?<![A-Za-z0-9_$#])' || regexp_replace(word, '([$#])', '\\\1', 'g')
+                               || '(?![A-Za-z0-9_$#])', 1, 1, 0, 'i') END;
+  IF at = 0 THEN
+    RETURN least(pos - 1, length(oracle));
+  END IF;
+  RETURN at - 1;
+END $$;
+
 -- PARSE: a DDL statement runs now, as Oracle's does; any other is checked
 -- (ORA-00942, ORA-00904, syntax) and its placeholders are noted. Parsing
 -- again forgets the binds, defines and rows of the statement before.
@@ -249,13 +275,19 @@ BEGIN
   ELSIF kind <> 'BLOCK' THEN
     translated := "SYS"."ORA$TRANSLATE"(regexp_replace(statement, ';\s*$', ''));
     state := state || jsonb_build_object('text', translated);
-    IF kind = 'QUERY' THEN
+    IF kind = 'QUERY' OR statement ~* '^\s*(INSERT|UPDATE|DELETE|MERGE)\M' THEN
       BEGIN
         cols := "SYS".dbms_sql$check(translated);
-        state := state || jsonb_build_object('cols', cols::jsonb);
+        IF kind = 'QUERY' THEN
+          state := state || jsonb_build_object('cols', cols::jsonb);
+        END IF;
       EXCEPTION WHEN SQLSTATE '42P18' OR SQLSTATE '42804' OR SQLSTATE '42725' THEN
         -- A placeholder whose type only its bind tells: described at EXECUTE.
         NULL;
+      WHEN OTHERS THEN
+        PERFORM "SYS".plsql$state_set('DBMS_SQL$ERROR_POSITION',
+          "SYS".dbms_sql$oracle_position(statement, translated, "SYS".dbms_sql$error_position())::text);
+        RAISE;
       END;
     END IF;
   END IF;
@@ -378,6 +410,8 @@ BEGIN
     state := state || jsonb_build_object(
       'cols', "SYS".dbms_sql$open("SYS".dbms_sql$portal(c), state ->> 'text', b.types, b.vals)::jsonb,
       'open', true, 'done', false, 'fetched', 0, 'row', NULL);
+    -- Open across the client's COMMIT, as Oracle's cursors stay.
+    PERFORM "SYS".plsql$keep_cursor("SYS".dbms_sql$portal(c));
     PERFORM "SYS".dbms_sql$put(c, state);
     RETURN 0;
   ELSIF kind = 'DML' THEN

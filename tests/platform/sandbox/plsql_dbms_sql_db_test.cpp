@@ -150,6 +150,46 @@ TEST_F(PlsqlDbmsSql, StoredUnitsUseDbmsSql)
               "ORA-00942: table or view does not exist\nO");
 }
 
+// LAST_ERROR_POSITION: where in the statement PARSE failed, counted from 0;
+// 0 after a statement that parsed.
+TEST_F(PlsqlDbmsSql, LastErrorPositionPointsAtTheFault)
+{
+    Expect({
+        {"DECLARE c INTEGER := DBMS_SQL.OPEN_CURSOR;\n"
+         "  PROCEDURE try(s VARCHAR2) IS BEGIN DBMS_SQL.PARSE(c, s, DBMS_SQL.NATIVE);\n"
+         "    DBMS_OUTPUT.PUT_LINE('ok ' || DBMS_SQL.LAST_ERROR_POSITION);\n"
+         "  EXCEPTION WHEN OTHERS THEN DBMS_OUTPUT.PUT_LINE(SQLCODE || ' at ' || DBMS_SQL.LAST_ERROR_POSITION); END;\n"
+         "BEGIN\n"
+         "  try('SELECT s, no_such_column FROM t');\n"
+         "  try('SELECT * FROM no_such_table');\n"
+         "  try('UPDATE t SET no_such = 1');\n"
+         "  try('SELECT s FROM t');\n"
+         "  DBMS_SQL.CLOSE_CURSOR(c); END;",
+         "-904 at 10|-942 at 14|-904 at 13|ok 0"},
+    });
+}
+
+// A cursor stays open across the client's COMMIT, as Oracle's do.
+TEST_F(PlsqlDbmsSql, CursorsOutliveCommit)
+{
+    ASSERT_EQ(client_->Run("CREATE TABLE dsql_hold (c NUMBER)"), "");
+    Expect({
+        {"DECLARE c NUMBER := DBMS_SQL.OPEN_CURSOR; s VARCHAR2(10); r NUMBER; BEGIN\n"
+         "  DBMS_SQL.PARSE(c, 'SELECT s FROM t ORDER BY n', DBMS_SQL.NATIVE); DBMS_SQL.DEFINE_COLUMN(c, 1, s, 10);\n"
+         "  r := DBMS_SQL.EXECUTE(c); r := DBMS_SQL.FETCH_ROWS(c); DBMS_SQL.COLUMN_VALUE(c, 1, s);\n"
+         "  DBMS_OUTPUT.PUT_LINE(s); INSERT INTO dsql_hold VALUES (c); END;",
+         "one"},
+    });
+    ASSERT_EQ(client_->Run("COMMIT"), "");
+    Expect({
+        {"DECLARE c NUMBER; s VARCHAR2(10); BEGIN SELECT c INTO c FROM dsql_hold;\n"
+         "  WHILE DBMS_SQL.FETCH_ROWS(c) > 0 LOOP DBMS_SQL.COLUMN_VALUE(c, 1, s); DBMS_OUTPUT.PUT_LINE(s); END LOOP;\n"
+         "  DBMS_SQL.CLOSE_CURSOR(c); END;",
+         "two|three"},
+    });
+    EXPECT_EQ(client_->Run("DROP TABLE dsql_hold"), "");
+}
+
 // The errors of a wrong call, as SQLCODE and SQLERRM see them.
 TEST_F(PlsqlDbmsSql, WrongCallsRaiseOraclesErrors)
 {
