@@ -256,6 +256,7 @@ DECLARE
   cols text;
   ph record;
   stmt text;
+  script text[];
 BEGIN
   PERFORM "SYS".dbms_sql$close_portal(c);
   PERFORM "SYS".plsql$state_set('DBMS_SQL$ERROR_POSITION', '0');
@@ -272,7 +273,14 @@ BEGIN
     FOREACH stmt IN ARRAY "SYS"."ORA$TRANSLATE_SCRIPT"(statement) LOOP
       EXECUTE stmt;
     END LOOP;
-  ELSIF kind <> 'BLOCK' THEN
+  ELSIF kind = 'BLOCK' THEN
+    -- A block that does not compile fails here, as Oracle compiles it at
+    -- PARSE; its temporary procedure is made at EXECUTE, with the binds' types.
+    script := "SYS"."ORA$TRANSLATE_BLOCK"(statement);
+    IF script[1]::integer < 0 THEN
+      EXECUTE script[pg_catalog.cardinality(script)];
+    END IF;
+  ELSE
     translated := "SYS"."ORA$TRANSLATE"(regexp_replace(statement, ';\s*$', ''));
     state := state || jsonb_build_object('text', translated);
     IF kind = 'QUERY' OR statement ~* '^\s*(INSERT|UPDATE|DELETE|MERGE)\M' THEN

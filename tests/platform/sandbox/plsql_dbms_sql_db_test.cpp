@@ -80,6 +80,11 @@ TEST_F(PlsqlDbmsSql, DmlAndBlocksHandValuesBack)
          "  DBMS_SQL.VARIABLE_VALUE(c, ':r', r); DBMS_SQL.VARIABLE_VALUE(c, 's', s);\n"
          "  DBMS_OUTPUT.PUT_LINE(r || ' ' || s); DBMS_SQL.CLOSE_CURSOR(c); END;",
          "42 ABC21"},
+        // A block that does not compile fails at PARSE.
+        {"DECLARE c INTEGER := DBMS_SQL.OPEN_CURSOR; BEGIN\n"
+         "  DBMS_SQL.PARSE(c, 'BEGIN :x := ; END;', DBMS_SQL.NATIVE); DBMS_OUTPUT.PUT_LINE('parsed');\n"
+         "EXCEPTION WHEN OTHERS THEN DBMS_OUTPUT.PUT_LINE(SQLCODE); DBMS_SQL.CLOSE_CURSOR(c); END;",
+         "-6550"},
     });
     EXPECT_EQ(client_->Run("ROLLBACK"), "");
 }
