@@ -75,10 +75,21 @@ binds_of(ArrayType *types, ArrayType *vals)
 	return b;
 }
 
-static text *
-describe(TupleDesc desc)
+static void
+connect_spi(void)
 {
+	if (SPI_connect() != SPI_OK_CONNECT)
+		ereport(ERROR, (errmsg("could not connect to the server's statement interface")));
+}
+
+/* The columns as JSON text, made in the caller's memory (SPI's goes with
+ * SPI_finish). */
+static text *
+describe(TupleDesc desc, MemoryContext caller)
+{
+	MemoryContext spi = MemoryContextSwitchTo(caller);
 	StringInfoData out;
+	text	   *answer;
 
 	initStringInfo(&out);
 	appendStringInfoChar(&out, '[');
@@ -93,7 +104,9 @@ describe(TupleDesc desc)
 		appendStringInfo(&out, ",\"type\":%u,\"typmod\":%d}", att->atttypid, att->atttypmod);
 	}
 	appendStringInfoChar(&out, ']');
-	return cstring_to_text(out.data);
+	answer = cstring_to_text(out.data);
+	MemoryContextSwitchTo(spi);
+	return answer;
 }
 
 /* The row's columns as texts (their output forms), in the caller's memory. */
@@ -159,8 +172,7 @@ ora_sql_check(PG_FUNCTION_ARGS)
 	text	   *answer;
 
 	last_error_position = 0;
-	if (SPI_connect() != SPI_OK_CONNECT)
-		ereport(ERROR, (errmsg("could not connect to the server's statement interface")));
+	connect_spi();
 	PG_TRY();
 	{
 		plan = SPI_prepare_params(query, variable_params, &types, 0);
@@ -181,12 +193,7 @@ ora_sql_check(PG_FUNCTION_ARGS)
 	sources = SPI_plan_get_plan_sources(plan);
 	if (sources != NIL)
 		desc = ((CachedPlanSource *) llast(sources))->resultDesc;
-	{
-		MemoryContext spi = MemoryContextSwitchTo(caller);
-
-		answer = describe(desc);
-		MemoryContextSwitchTo(spi);
-	}
+	answer = describe(desc, caller);
 	SPI_finish();
 	PG_RETURN_TEXT_P(answer);
 }
@@ -215,15 +222,9 @@ ora_sql_open(PG_FUNCTION_ARGS)
 
 	if (PortalIsValid(old))
 		PortalDrop(old, false);
-	if (SPI_connect() != SPI_OK_CONNECT)
-		ereport(ERROR, (errmsg("could not connect to the server's statement interface")));
+	connect_spi();
 	portal = SPI_cursor_open_with_args(name, query, b.n, b.types, b.values, b.nulls, false, 0);
-	{
-		MemoryContext spi = MemoryContextSwitchTo(caller);
-
-		answer = describe(portal->tupDesc);
-		MemoryContextSwitchTo(spi);
-	}
+	answer = describe(portal->tupDesc, caller);
 	SPI_finish();
 	PG_RETURN_TEXT_P(answer);
 }
@@ -238,8 +239,7 @@ ora_sql_fetch(PG_FUNCTION_ARGS)
 	Portal		portal;
 	Datum		row = (Datum) 0;
 
-	if (SPI_connect() != SPI_OK_CONNECT)
-		ereport(ERROR, (errmsg("could not connect to the server's statement interface")));
+	connect_spi();
 	portal = SPI_cursor_find(name);
 	if (portal == NULL)
 		ereport(ERROR, (errcode(ERRCODE_INVALID_CURSOR_STATE), errmsg("ORA-01002: fetch out of sequence")));
@@ -263,8 +263,7 @@ ora_sql_exec(PG_FUNCTION_ARGS)
 	Datum		answer;
 	char		count[32];
 
-	if (SPI_connect() != SPI_OK_CONNECT)
-		ereport(ERROR, (errmsg("could not connect to the server's statement interface")));
+	connect_spi();
 	if (SPI_execute_with_args(sql, b.n, b.types, b.values, b.nulls, false, 0) < 0)
 		ereport(ERROR, (errmsg("the statement failed: %s", SPI_result_code_string(SPI_result))));
 	snprintf(count, sizeof(count), UINT64_FORMAT, SPI_processed);

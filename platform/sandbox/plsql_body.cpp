@@ -1779,7 +1779,9 @@ int BodyTranslator::StatementText(int i, Out& o)
             o.Put("RETURN \"SELF\";");
         else if (!in_function_ && Next(i) < semi)
             Semantic(i, i, 372, "In a procedure, RETURN statement cannot contain an expression");
-        else if (pipelined_ && Next(i) >= semi)
+        else if (pipelined_ && Next(i) < semi)
+            Semantic(i, i, 633, "RETURN statement in a pipelined function cannot contain an expression");
+        else if (pipelined_)
             o.Put("RETURN \"PIPE$\";");
         else if (out_function_ && Next(i) < semi)
             o.Put("\"RETURN$\" := " + Expr(Next(i), semi) + "; RETURN;");
@@ -1789,7 +1791,9 @@ int BodyTranslator::StatementText(int i, Out& o)
             o.Put("RETURN;");
         return Next(semi);
     }
-    if (W(i, "PIPE") && W(Next(i), "ROW") && pipelined_) {
+    if (W(i, "PIPE") && W(Next(i), "ROW") && !pipelined_)
+        Semantic(i, i, 629, "PIPE statement cannot be used in non-pipelined functions");
+    if (W(i, "PIPE") && W(Next(i), "ROW")) {
         // The rows are gathered and handed back whole by RETURN.
         int semi = SkipTo(i, K::Semi);
         int open = Next(Next(i));

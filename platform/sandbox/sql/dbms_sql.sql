@@ -137,16 +137,23 @@ LANGUAGE sql IMMUTABLE SET search_path = pg_catalog AS $$
           '^(?:\s|--[^\n]*(?:\n|$)|/\*(?:[^*]|\*+[^*/])*\*+/)*(\(|[A-Za-z]+)')) AS w) s
 $$;
 
--- The state of an open cursor; a number that is not one is ORA-29471, and
--- as Oracle does, DBMS_SQL then refuses the session every further call.
+-- A number that is not an open cursor is ORA-29471, and as Oracle does,
+-- DBMS_SQL then refuses the session every further call.
+CREATE OR REPLACE FUNCTION "SYS".dbms_sql$deny_if_denied() RETURNS void
+LANGUAGE plpgsql VOLATILE SET search_path = pg_catalog AS $$
+BEGIN
+  IF "SYS".plsql$state_get('DBMS_SQL$DENIED') IS NOT NULL THEN
+    RAISE EXCEPTION 'ORA-29471: DBMS_SQL access denied' USING ERRCODE = 'P0001';
+  END IF;
+END $$;
+
+-- The state of an open cursor.
 CREATE OR REPLACE FUNCTION "SYS".dbms_sql$get(c numeric) RETURNS jsonb
 LANGUAGE plpgsql VOLATILE SET search_path = pg_catalog AS $$
 DECLARE
   s text;
 BEGIN
-  IF "SYS".plsql$state_get('DBMS_SQL$DENIED') IS NOT NULL THEN
-    RAISE EXCEPTION 'ORA-29471: DBMS_SQL access denied' USING ERRCODE = 'P0001';
-  END IF;
+  PERFORM "SYS".dbms_sql$deny_if_denied();
   s := CASE WHEN c IS NULL THEN NULL ELSE "SYS".plsql$state_get(pg_catalog.concat('DBMS_SQL$', c)) END;
   IF s IS NULL THEN
     PERFORM "SYS".plsql$state_set('DBMS_SQL$DENIED', 'Y');
@@ -189,9 +196,7 @@ LANGUAGE plpgsql VOLATILE SET search_path = pg_catalog AS $$
 DECLARE
   c integer;
 BEGIN
-  IF "SYS".plsql$state_get('DBMS_SQL$DENIED') IS NOT NULL THEN
-    RAISE EXCEPTION 'ORA-29471: DBMS_SQL access denied' USING ERRCODE = 'P0001';
-  END IF;
+  PERFORM "SYS".dbms_sql$deny_if_denied();
   IF security_level IS NOT NULL AND security_level NOT IN (0, 1, 2) THEN
     RAISE EXCEPTION 'ORA-29474: DBMS_SQL.OPEN_CURSOR failed. security_level of % is outside the valid range of 0 to 2',
       security_level USING ERRCODE = 'P0001';

@@ -98,6 +98,17 @@ TEST_F(PlsqlPipelined, TableOfVariablesInPlsql)
     });
 }
 
+// PIPE ROW belongs to pipelined functions, whose RETURN has no value.
+TEST_F(PlsqlPipelined, PipeRowOnlyInPipelinedFunctions)
+{
+    client_->Run("CREATE OR REPLACE FUNCTION pl_not_piped RETURN pl_nums IS\nBEGIN\n  PIPE ROW(1);\n  RETURN NULL;\nEND;");
+    client_->Run("CREATE OR REPLACE FUNCTION pl_valued RETURN pl_nums PIPELINED IS\nBEGIN\n  RETURN pl_nums(1);\nEND;");
+    EXPECT_EQ(client_->Rows("SELECT name || ' ' || line || ' ' || text FROM user_errors "
+                            "WHERE name IN ('PL_NOT_PIPED', 'PL_VALUED') AND text LIKE 'PLS-%' ORDER BY name"),
+              "PL_NOT_PIPED 3 PLS-00629: PIPE statement cannot be used in non-pipelined functions|"
+              "PL_VALUED 3 PLS-00633: RETURN statement in a pipelined function cannot contain an expression");
+}
+
 TEST_F(PlsqlPipelined, AllProceduresShowsPipelined)
 {
     EXPECT_EQ(client_->Rows("SELECT object_name || '.' || procedure_name || '=' || pipelined FROM user_procedures "
