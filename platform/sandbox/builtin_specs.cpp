@@ -132,6 +132,8 @@ const char* const kDbmsSqlSpec = R"(CREATE OR REPLACE PACKAGE SYS.DBMS_SQL AS
     col_precision BINARY_INTEGER, col_scale BINARY_INTEGER, col_charsetid BINARY_INTEGER,
     col_charsetform BINARY_INTEGER, col_null_ok BOOLEAN);
   TYPE desc_tab IS TABLE OF desc_rec INDEX BY BINARY_INTEGER;
+  TYPE varchar2s IS TABLE OF VARCHAR2(256) INDEX BY BINARY_INTEGER;
+  TYPE varchar2a IS TABLE OF VARCHAR2(32767) INDEX BY BINARY_INTEGER;
 END;)";
 
 const char* SpecText(const std::string& package)

@@ -307,18 +307,35 @@ BEGIN
   PERFORM "SYS".dbms_sql$put(c, state);
 END $$;
 
--- PARSE with a statement in pieces (VARCHAR2S / VARCHAR2A: lb .. ub, with a
--- line feed after each when lfflg).
-CREATE OR REPLACE PROCEDURE "SYS"."DBMS_SQL.PARSE"(c numeric, statement text[], lb numeric, ub numeric,
-                                                   lfflg boolean, language_flag numeric)
-LANGUAGE plpgsql AS $$
-DECLARE
-  whole text := '';
+-- PARSE with a statement in pieces (VARCHAR2S / VARCHAR2A: the elements
+-- lb .. ub, with a line feed after each when lfflg).
+DO $do$
 BEGIN
-  FOR i IN lb .. ub LOOP
-    whole := whole || coalesce(statement[i], '') || CASE WHEN lfflg THEN chr(10) ELSE '' END;
-  END LOOP;
-  CALL "SYS"."DBMS_SQL.PARSE"(c, whole, language_flag);
+  IF to_regtype('"SYS"."DBMS_SQL.VARCHAR2S"') IS NULL THEN
+    CREATE TYPE "SYS"."DBMS_SQL.VARCHAR2S" AS (k integer[], v varchar(256)[]);
+    CREATE TYPE "SYS"."DBMS_SQL.VARCHAR2A" AS (k integer[], v varchar(32767)[]);
+  END IF;
+END $do$;
+GRANT USAGE ON TYPE "SYS"."DBMS_SQL.VARCHAR2S", "SYS"."DBMS_SQL.VARCHAR2A" TO PUBLIC;
+
+CREATE OR REPLACE FUNCTION "SYS".dbms_sql$joined(k integer[], v text[], lb numeric, ub numeric, lfflg boolean)
+RETURNS text LANGUAGE sql IMMUTABLE SET search_path = pg_catalog AS $$
+  SELECT coalesce(string_agg(coalesce(v[i], '') || CASE WHEN lfflg THEN chr(10) ELSE '' END, '' ORDER BY k[i]), '')
+    FROM generate_subscripts(k, 1) AS g(i)
+   WHERE k[i] BETWEEN lb AND ub
+$$;
+
+CREATE OR REPLACE PROCEDURE "SYS"."DBMS_SQL.PARSE"(c numeric, statement "SYS"."DBMS_SQL.VARCHAR2S", lb numeric,
+                                                   ub numeric, lfflg boolean, language_flag numeric)
+LANGUAGE plpgsql AS $$
+BEGIN
+  CALL "SYS"."DBMS_SQL.PARSE"(c, "SYS".dbms_sql$joined(statement.k, statement.v::text[], lb, ub, lfflg), language_flag);
+END $$;
+CREATE OR REPLACE PROCEDURE "SYS"."DBMS_SQL.PARSE"(c numeric, statement "SYS"."DBMS_SQL.VARCHAR2A", lb numeric,
+                                                   ub numeric, lfflg boolean, language_flag numeric)
+LANGUAGE plpgsql AS $$
+BEGIN
+  CALL "SYS"."DBMS_SQL.PARSE"(c, "SYS".dbms_sql$joined(statement.k, statement.v::text[], lb, ub, lfflg), language_flag);
 END $$;
 
 -- BIND_VARIABLE: by name, with or without the colon; a name the statement

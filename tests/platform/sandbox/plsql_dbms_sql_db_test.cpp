@@ -49,6 +49,13 @@ TEST_F(PlsqlDbmsSql, QueriesBindDefineAndFetch)
          "  IF DBMS_SQL.EXECUTE_AND_FETCH(c, TRUE) = 1 THEN DBMS_SQL.COLUMN_VALUE(c, 1, s); END IF;\n"
          "  DBMS_OUTPUT.PUT_LINE(s); DBMS_SQL.CLOSE_CURSOR(c); END;",
          ".25"},
+        // A statement in pieces (VARCHAR2S), joined with line feeds.
+        {"DECLARE c INTEGER := DBMS_SQL.OPEN_CURSOR; s DBMS_SQL.VARCHAR2S; n NUMBER; r INTEGER; BEGIN\n"
+         "  s(1) := 'SELECT COUNT(*)'; s(2) := 'FROM t'; s(3) := 'WHERE n > 1'; s(4) := 'AND n > 2';\n"
+         "  DBMS_SQL.PARSE(c, s, 1, 3, TRUE, DBMS_SQL.NATIVE);\n"
+         "  DBMS_SQL.DEFINE_COLUMN(c, 1, n); r := DBMS_SQL.EXECUTE_AND_FETCH(c); DBMS_SQL.COLUMN_VALUE(c, 1, n);\n"
+         "  DBMS_OUTPUT.PUT_LINE(n); DBMS_SQL.CLOSE_CURSOR(c); END;",
+         "2"},
     });
 }
 
