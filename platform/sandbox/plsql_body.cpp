@@ -1782,7 +1782,7 @@ int BodyTranslator::StatementText(int i, Out& o)
         else if (pipelined_ && Next(i) < semi)
             Semantic(i, i, 633, "RETURN statement in a pipelined function cannot contain an expression");
         else if (pipelined_)
-            o.Put("RETURN \"PIPE$\";");
+            o.Put("RETURN " + PipedRows() + ";");
         else if (out_function_ && Next(i) < semi)
             o.Put("\"RETURN$\" := " + Expr(Next(i), semi) + "; RETURN;");
         else if (Next(i) < semi)
@@ -1794,12 +1794,14 @@ int BodyTranslator::StatementText(int i, Out& o)
     if (W(i, "PIPE") && W(Next(i), "ROW") && !pipelined_)
         Semantic(i, i, 629, "PIPE statement cannot be used in non-pipelined functions");
     if (W(i, "PIPE") && W(Next(i), "ROW")) {
-        // The rows are gathered and handed back whole by RETURN.
+        // The rows are gathered and handed back whole by RETURN; as texts,
+        // since a collection type is a domain, which the server copies
+        // whole on every append.
         int semi = SkipTo(i, K::Semi);
         int open = Next(Next(i));
         if (open >= semi || t_[open].k != K::LParen || Match(t_, open) >= semi)
             Fail(open, "\n\n   (");
-        o.Put("\"PIPE$\" := pg_catalog.array_append(\"PIPE$\", " + Expr(Next(open), Match(t_, open)) + ");");
+        o.Put("\"PIPE$\" := pg_catalog.array_append(\"PIPE$\", (" + Expr(Next(open), Match(t_, open)) + ")::text);");
         return Next(semi);
     }
     if (W(i, "RAISE") || W(i, "RAISE_APPLICATION_ERROR"))
@@ -3466,7 +3468,9 @@ int BodyTranslator::Routine(int at, const std::string& qualified, RoutineInfo* i
     if (i >= n)
         Fail(n, "\n\n   is as");
     bool saved_fn = in_function_, saved_out = out_function_, saved_ctor = constructor_, saved_pipe = pipelined_;
+    std::string saved_pipe_type = pipe_type_;
     pipelined_ = pipelined;
+    pipe_type_ = returns;
     bool saved_autonomous = autonomous_, saved_commits = commits;
     autonomous_ = false;
     constructor_ = constructor;
@@ -3502,8 +3506,8 @@ int BodyTranslator::Routine(int at, const std::string& qualified, RoutineInfo* i
     marks_[mark] = scopes_.back().extras;
     if (pipelined) {
         // Falling off its end is a RETURN, as a pipelined function's is.
-        o.s.insert(block_at, "DECLARE \"PIPE$\" " + returns + " := '{}'; BEGIN ");
-        o.Put(" RETURN \"PIPE$\"; END;");
+        o.s.insert(block_at, "DECLARE \"PIPE$\" text[] := '{}'; BEGIN ");
+        o.Put(" RETURN " + PipedRows() + "; END;");
     }
     // NO_DATA_FOUND leaving a function that SQL called is a NULL result.
     // Only stored functions and package members are called from SQL: not
@@ -3519,6 +3523,7 @@ int BodyTranslator::Routine(int at, const std::string& qualified, RoutineInfo* i
     in_function_ = saved_fn;
     constructor_ = saved_ctor;
     pipelined_ = saved_pipe;
+    pipe_type_ = saved_pipe_type;
     autonomous_ = saved_autonomous;
     // Its COMMIT ends its own transaction, not the caller's.
     if (autonomous)

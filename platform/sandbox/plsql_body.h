@@ -365,6 +365,9 @@ private:
     bool in_function_ = false;
     bool out_function_ = false;  // a function with OUT parameters: its result is the OUT "RETURN$"
     bool pipelined_ = false;     // a PIPELINED function: PIPE ROW gathers its result in "PIPE$"
+    std::string pipe_type_;      // its collection type
+    // The rows PIPE ROW gathered, as the function's collection.
+    std::string PipedRows() const { return "\"PIPE$\"::text::" + pipe_type_; }
     bool autonomous_ = false;    // the routine being translated declared PRAGMA AUTONOMOUS_TRANSACTION
     // Emits an autonomous routine: its body as a procedure of its own, and
     // `qualified` as the routine that runs that procedure in a session of its own.

@@ -34,6 +34,12 @@ protected:
                  "    PIPE ROW(pl_row(r.n, UPPER(r.s)));\n"
                  "  END LOOP;\n"
                  "END;",
+                 "CREATE OR REPLACE FUNCTION pl_odd RETURN pl_rows PIPELINED IS\n"
+                 "BEGIN\n"
+                 "  PIPE ROW(pl_row(1, 'a, \"b\" (c)'));\n"
+                 "  PIPE ROW(pl_row(NULL, NULL));\n"
+                 "  PIPE ROW(NULL);\n"
+                 "END;",
                  "CREATE OR REPLACE FUNCTION pl_list RETURN pl_nums IS\n"
                  "BEGIN\n"
                  "  RETURN pl_nums(7, 8, 9);\n"
@@ -71,6 +77,8 @@ TEST_F(PlsqlPipelined, SelectFromTableOfAFunction)
         // Elements of an object type give their attributes as columns.
         {"SELECT id || ':' || name FROM TABLE(pl_people()) ORDER BY id", "1:ONE|2:TWO"},
         {"SELECT p.name FROM TABLE(pl_people()) p WHERE p.id = 2", "TWO"},
+        // Values that need quoting, NULL attributes and a NULL object.
+        {"SELECT NVL(TO_CHAR(id), '-') || '/' || NVL(name, '-') FROM TABLE(pl_odd())", "1/a, \"b\" (c)|-/-|-/-"},
         // A join with a table, and a non-pipelined function's collection.
         {"SELECT t.s FROM t, TABLE(pl_gen(3)) g WHERE g.column_value = t.v ORDER BY t.n", "one|two|three"},
         {"SELECT column_value FROM TABLE(pl_list()) ORDER BY 1 DESC", "9|8|7"},
