@@ -325,18 +325,21 @@ RETURNS text LANGUAGE sql IMMUTABLE SET search_path = pg_catalog AS $$
    WHERE k[i] BETWEEN lb AND ub
 $$;
 
-CREATE OR REPLACE PROCEDURE "SYS"."DBMS_SQL.PARSE"(c numeric, statement "SYS"."DBMS_SQL.VARCHAR2S", lb numeric,
-                                                   ub numeric, lfflg boolean, language_flag numeric)
-LANGUAGE plpgsql AS $$
+DO $do$
+DECLARE
+  t text;
 BEGIN
-  CALL "SYS"."DBMS_SQL.PARSE"(c, "SYS".dbms_sql$joined(statement.k, statement.v::text[], lb, ub, lfflg), language_flag);
-END $$;
-CREATE OR REPLACE PROCEDURE "SYS"."DBMS_SQL.PARSE"(c numeric, statement "SYS"."DBMS_SQL.VARCHAR2A", lb numeric,
-                                                   ub numeric, lfflg boolean, language_flag numeric)
-LANGUAGE plpgsql AS $$
-BEGIN
-  CALL "SYS"."DBMS_SQL.PARSE"(c, "SYS".dbms_sql$joined(statement.k, statement.v::text[], lb, ub, lfflg), language_flag);
-END $$;
+  FOREACH t IN ARRAY ARRAY['"SYS"."DBMS_SQL.VARCHAR2S"', '"SYS"."DBMS_SQL.VARCHAR2A"'] LOOP
+    EXECUTE format($f$
+      CREATE OR REPLACE PROCEDURE "SYS"."DBMS_SQL.PARSE"(c numeric, statement %s, lb numeric, ub numeric,
+                                                         lfflg boolean, language_flag numeric)
+      LANGUAGE plpgsql AS $p$
+      BEGIN
+        CALL "SYS"."DBMS_SQL.PARSE"(c, "SYS".dbms_sql$joined(statement.k, statement.v::text[], lb, ub, lfflg),
+                                    language_flag);
+      END $p$$f$, t);
+  END LOOP;
+END $do$;
 
 -- BIND_VARIABLE: by name, with or without the colon; a name the statement
 -- does not have is ORA-01006.
