@@ -125,6 +125,22 @@ const char* const kDbmsDebugSpec = R"(CREATE OR REPLACE PACKAGE SYS.DBMS_DEBUG A
                     results IN OUT vc2coll, errm IN OUT VARCHAR2);
 END;)";
 
+// Only the types: its routines are the personality's own ("SYS"."DBMS_SQL.X").
+const char* const kDbmsSqlSpec = R"(CREATE OR REPLACE PACKAGE SYS.DBMS_SQL AS
+  TYPE desc_rec IS RECORD (col_type BINARY_INTEGER, col_max_len BINARY_INTEGER, col_name VARCHAR2(32),
+    col_name_len BINARY_INTEGER, col_schema_name VARCHAR2(32), col_schema_name_len BINARY_INTEGER,
+    col_precision BINARY_INTEGER, col_scale BINARY_INTEGER, col_charsetid BINARY_INTEGER,
+    col_charsetform BINARY_INTEGER, col_null_ok BOOLEAN);
+  TYPE desc_tab IS TABLE OF desc_rec INDEX BY BINARY_INTEGER;
+  TYPE varchar2s IS TABLE OF VARCHAR2(256) INDEX BY BINARY_INTEGER;
+  TYPE varchar2a IS TABLE OF VARCHAR2(32767) INDEX BY BINARY_INTEGER;
+END;)";
+
+const char* SpecText(const std::string& package)
+{
+    return package == "DBMS_DEBUG" ? kDbmsDebugSpec : package == "DBMS_SQL" ? kDbmsSqlSpec : nullptr;
+}
+
 std::mutex& SeedLock()
 {
     static std::mutex m;
@@ -135,7 +151,7 @@ std::mutex& SeedLock()
 
 bool IsBuiltinSpecPackage(const std::string& package)
 {
-    return package == "DBMS_DEBUG";
+    return SpecText(package) != nullptr;
 }
 
 const PackageSpec* BuiltinSpec(const std::string& package)
@@ -157,7 +173,7 @@ const PackageSpec* BuiltinSpec(const std::string& package)
         WithoutSpecSession([&] {
             SessionState sys;
             sys.user = "SYS";
-            Translate(kDbmsDebugSpec, sys);
+            Translate(SpecText(package), sys);
             if (const PackageSpec* p = SpecOf("SYS", package))
                 spec = *p;
         });

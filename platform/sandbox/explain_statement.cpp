@@ -1,4 +1,5 @@
 #include "sandbox/explain_statement.h"
+#include "sandbox/table_collections.h"
 
 #include "sandbox/text_case.h"
 
@@ -130,7 +131,8 @@ Toks TableFunctionCalls(const Toks& t)
         const int open = NextSig(out, i);
         const int before = PrevSig(out, i);
         if (open >= static_cast<int>(out.size()) || out[open].k != K::LParen || before < 0 ||
-            !(Is(out, before, "FROM") || Is(out, before, "JOIN") || out[before].k == K::Comma))
+            !(Is(out, before, "FROM") || Is(out, before, "JOIN") || out[before].k == K::Comma) ||
+            !ReadsBuiltinTableFunction(out, i))
             continue;
         const int close = Match(out, open);
         // Only a call: a name (perhaps qualified) and its own parentheses.

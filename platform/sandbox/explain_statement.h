@@ -25,8 +25,10 @@ bool SqlTraceStatement(const tok::Toks& t, Translation& tr);
 
 namespace sandbox {
 
-// FROM TABLE(f(...)): Oracle's table of a function's rows is the function
-// itself in the server's FROM (DBMS_XPLAN.DISPLAY and other table functions).
+// FROM TABLE(pkg.f(...)) of a built-in package: Oracle's table of a
+// function's rows is the function itself in the server's FROM
+// (DBMS_XPLAN.DISPLAY and other table functions); collections are
+// TableCollections' (table_collections.h).
 tok::Toks TableFunctionCalls(const tok::Toks& t);
 
 }  // namespace sandbox

@@ -959,6 +959,13 @@ Toks BodyTranslator::Prepare(int b, int e, bool sql)
                 i = member;
                 continue;
             }
+            // DBMS_SQL.NATIVE and the like: constants, functions without arguments.
+            if (pkg < e && Upper(t_[pkg].text) == "DBMS_SQL" && dot < e && t_[dot].k == K::Dot && member < e &&
+                t_[member].k == K::Ident) {
+                x.push_back(Raw("\"SYS\".\"DBMS_SQL." + Upper(t_[member].text) + "\"()", k.pos));
+                i = member;
+                continue;
+            }
             if (u == Upper(session_.user) && m < e && t_[m].k == K::Ident && NextSig(t_, m) < e &&
                 t_[NextSig(t_, m)].k == K::LParen) {
                 // user.routine(...)
@@ -1835,12 +1842,29 @@ int BodyTranslator::StatementText(int i, Out& o)
             o.Put("RETURN \"SELF\";");
         else if (!in_function_ && Next(i) < semi)
             Semantic(i, i, 372, "In a procedure, RETURN statement cannot contain an expression");
+        else if (pipelined_ && Next(i) < semi)
+            Semantic(i, i, 633, "RETURN statement in a pipelined function cannot contain an expression");
+        else if (pipelined_)
+            o.Put("RETURN " + PipedRows() + ";");
         else if (out_function_ && Next(i) < semi)
             o.Put("\"RETURN$\" := " + Expr(Next(i), semi) + "; RETURN;");
         else if (Next(i) < semi)
             o.Put("RETURN " + Expr(Next(i), semi) + ";");
         else
             o.Put("RETURN;");
+        return Next(semi);
+    }
+    if (W(i, "PIPE") && W(Next(i), "ROW") && !pipelined_)
+        Semantic(i, i, 629, "PIPE statement cannot be used in non-pipelined functions");
+    if (W(i, "PIPE") && W(Next(i), "ROW")) {
+        // The rows are gathered and handed back whole by RETURN; as texts,
+        // since a collection type is a domain, which the server copies
+        // whole on every append.
+        int semi = SkipTo(i, K::Semi);
+        int open = Next(Next(i));
+        if (open >= semi || t_[open].k != K::LParen || Match(t_, open) >= semi)
+            Fail(open, "\n\n   (");
+        o.Put("\"PIPE$\" := pg_catalog.array_append(\"PIPE$\", (" + Expr(Next(open), Match(t_, open)) + ")::text);");
         return Next(semi);
     }
     if (W(i, "RAISE") || W(i, "RAISE_APPLICATION_ERROR"))
@@ -3194,6 +3218,8 @@ int BodyTranslator::AssignOrCall(int i, Out& o)
         if (bare && member < semi && t_[member].k == K::Ident && Next(member) >= semi)
             // pkg.member; without arguments
             call = "\"SYS\"." + QuotedName(pkg + "." + NameOf(t_[member])) + "()";
+        else if (std::string typed = pkg == "DBMS_SQL" ? DbmsSqlCall(member, semi) : ""; !typed.empty())
+            call = typed;
         // Members with OUT parameters are procedures: CALL hands them back.
         o.Put((IsSysProcedurePackage(pkg) ? "CALL " : "PERFORM ") + call + ";");
     } else if (IsBuiltinPackage(pkg)) {
@@ -3496,15 +3522,21 @@ int BodyTranslator::Routine(int at, const std::string& qualified, RoutineInfo* i
         returns = TypeOf(i, te);
         i = te;
     }
-    while (i < n && !W(i, "IS") && !W(i, "AS") && t_[i].k != K::Semi)
+    bool pipelined = false;
+    while (i < n && !W(i, "IS") && !W(i, "AS") && t_[i].k != K::Semi) {
+        pipelined = pipelined || (function && W(i, "PIPELINED"));
         i = Next(i);
+    }
     if (i < n && t_[i].k == K::Semi) {  // a declaration only
         scopes_.pop_back();
         return Next(i);
     }
     if (i >= n)
         Fail(n, "\n\n   is as");
-    bool saved_fn = in_function_, saved_out = out_function_, saved_ctor = constructor_;
+    bool saved_fn = in_function_, saved_out = out_function_, saved_ctor = constructor_, saved_pipe = pipelined_;
+    std::string saved_pipe_type = pipe_type_;
+    pipelined_ = pipelined;
+    pipe_type_ = returns;
     bool saved_autonomous = autonomous_, saved_commits = commits;
     autonomous_ = false;
     constructor_ = constructor;
@@ -3546,6 +3578,11 @@ int BodyTranslator::Routine(int at, const std::string& qualified, RoutineInfo* i
         scopes_.back().extras = MemberEntryDeclaration(ctx_.owner, ctx_.package) + scopes_.back().extras;
     j = BlockRest(j, o, "");
     marks_[mark] = scopes_.back().extras;
+    if (pipelined) {
+        // Falling off its end is a RETURN, as a pipelined function's is.
+        o.s.insert(block_at, "DECLARE \"PIPE$\" text[] := '{}'; BEGIN ");
+        o.Put(" RETURN " + PipedRows() + "; END;");
+    }
     // NO_DATA_FOUND leaving a function that SQL called is a NULL result.
     // Only stored functions and package members are called from SQL: not
     // local ones, methods or autonomous ones (their body is a procedure).
@@ -3560,6 +3597,8 @@ int BodyTranslator::Routine(int at, const std::string& qualified, RoutineInfo* i
     in_function_ = saved_fn;
     return_type_ = std::move(saved_return);
     constructor_ = saved_ctor;
+    pipelined_ = saved_pipe;
+    pipe_type_ = saved_pipe_type;
     autonomous_ = saved_autonomous;
     // Its COMMIT ends its own transaction, not the caller's.
     if (autonomous)

@@ -253,6 +253,8 @@ private:
     // last token; false when it is neither.
     bool MethodCall(int i, int e, bool sql, tok::Toks& x, int& last);
     bool UserFunction(const std::string& name) const;
+    // A DBMS_SQL call that writes into a variable, with its other arguments typed; "" for others.
+    std::string DbmsSqlCall(int member, int semi);
     bool UnitFunction(const std::string& unit, const std::string& name) const;
     bool no_bare_calls_ = false;  // translating assignment targets
     bool compound_ = false;       // a compound trigger's state: reset for every statement
@@ -418,6 +420,10 @@ private:
     int handler_depth_ = 0;
     bool in_function_ = false;
     bool out_function_ = false;  // a function with OUT parameters: its result is the OUT "RETURN$"
+    bool pipelined_ = false;     // a PIPELINED function: PIPE ROW gathers its result in "PIPE$"
+    std::string pipe_type_;      // its collection type
+    // The rows PIPE ROW gathered, as the function's collection.
+    std::string PipedRows() const { return "\"PIPE$\"::text::" + pipe_type_; }
     bool autonomous_ = false;    // the routine being translated declared PRAGMA AUTONOMOUS_TRANSACTION
     // Emits an autonomous routine: its body as a procedure of its own, and
     // `qualified` as the routine that runs that procedure in a session of its own.

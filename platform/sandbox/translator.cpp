@@ -12,6 +12,7 @@
 #include "sandbox/ddl_storage.h"
 #include "sandbox/drop_column.h"
 #include "sandbox/explain_statement.h"
+#include "sandbox/table_collections.h"
 #include "sandbox/hierarchical_query.h"
 #include "sandbox/ddl_table_kinds.h"
 #include "sandbox/index_constraint_ddl.h"
@@ -2533,6 +2534,9 @@ Translation Translate(const std::string& sql, SessionState& session)
         t = TableFunctionCalls(t);
     if (!session.bare_calls.empty())
         plsql::CallBareNames(t, session.bare_calls);
+    if (first == "SELECT" || first == "WITH" || first == "INSERT" || first == "UPDATE" || first == "DELETE" ||
+        first == "MERGE" || first == "CREATE")
+        t = TableCollections(t);
     CheckCastLiterals(t);
     if (first == "MERGE")
         t = RewriteMerge(t);

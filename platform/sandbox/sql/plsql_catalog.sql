@@ -1119,6 +1119,14 @@ CREATE OR REPLACE VIEW "SYS"."ARGUMENTS$" AS
     FROM "SYS"."PLSQL_UNITS$" u
     JOIN "SYS".plsql_arguments a ON (a.owner, a.name, a.type) = (u.owner, u.name, u.type);
 
+-- Whether a unit's text declares function `member` PIPELINED (between its
+-- name and the IS, AS or ";" that ends its heading).
+CREATE OR REPLACE FUNCTION "SYS".plsql$pipelined(source text, member text) RETURNS boolean
+LANGUAGE sql IMMUTABLE SET search_path = pg_catalog AS $$
+  SELECT source ~* ('\mFUNCTION\s+("?[A-Za-z0-9_$#]+"?\s*\.\s*)?"?' || regexp_replace(member, '([^A-Za-z0-9_])', '\\\1', 'g')
+                    || '"?(\s|\()[^;]*?\mPIPELINED\M')
+$$;
+
 -- One row per subprogram as the arguments list them, and for a package or
 -- type one for the unit itself.
 CREATE OR REPLACE VIEW "SYS"."PROCEDURES$" AS
@@ -1126,7 +1134,10 @@ CREATE OR REPLACE VIEW "SYS"."PROCEDURES$" AS
          CASE WHEN u.type IN ('PACKAGE', 'TYPE') THEN p.object_name END::varchar(128) AS "PROCEDURE_NAME",
          u.object_id::numeric AS "OBJECT_ID", CASE WHEN u.type IN ('PACKAGE', 'TYPE') THEN p.subprogram_id ELSE 1 END::numeric AS "SUBPROGRAM_ID",
          p.overload::varchar(40) AS "OVERLOAD", u.type::varchar(13) AS "OBJECT_TYPE",
-         'NO'::varchar(3) AS "AGGREGATE", 'NO'::varchar(3) AS "PIPELINED",
+         'NO'::varchar(3) AS "AGGREGATE",
+         CASE WHEN u.type IN ('FUNCTION', 'PACKAGE') AND
+                   "SYS".plsql$pipelined(u.source, CASE WHEN u.type = 'PACKAGE' THEN p.object_name ELSE u.name END)
+              THEN 'YES' ELSE 'NO' END::varchar(3) AS "PIPELINED",
          NULL::varchar(128) AS "IMPLTYPEOWNER", NULL::varchar(128) AS "IMPLTYPENAME",
          'NO'::varchar(3) AS "PARALLEL", 'NO'::varchar(3) AS "INTERFACE", 'NO'::varchar(3) AS "DETERMINISTIC",
          'DEFINER'::varchar(12) AS "AUTHID",
