@@ -209,7 +209,8 @@ bool BodyTranslator::DoesWork(int from, int to) const
         if (!assigns)
             return true;
     }
-    return false;
+    // Functions called in expressions may be units that do work.
+    return CallsAnotherUnit(from, to);
 }
 
 std::string BodyTranslator::ArmedDeclarations(const std::string& qualified) const
@@ -278,7 +279,12 @@ std::string BodyTranslator::SaveCallVariables() const
 
 std::string BodyTranslator::ArmCall() const
 {
-    std::string unit = TargetName(unit_call_);
+    return ArmFor(unit_call_);
+}
+
+std::string BodyTranslator::ArmFor(const std::string& call) const
+{
+    std::string unit = TargetName(call);
     if (unit.empty())
         return "";
     int innermost = 0;
@@ -297,7 +303,12 @@ std::string BodyTranslator::Pend(char held) const
 
 std::string BodyTranslator::AfterCall() const
 {
-    if (TargetName(unit_call_).empty())
+    return AfterFor(unit_call_, true);
+}
+
+std::string BodyTranslator::AfterFor(const std::string& call, bool restore_vars) const
+{
+    if (TargetName(call).empty())
         return "";
     std::string test = " IF set_config('vz.plsql_arm', '', false) = '' AND "
                        "current_setting('vz.plsql_pending', true) > '' THEN ";
@@ -307,7 +318,7 @@ std::string BodyTranslator::AfterCall() const
         return test + "RETURN" + std::string(in_function_ && !out_function_ ? " NULL" : "") +
                "; END IF;";
     std::string restore;
-    for (size_t k = 0; k < call_vars_.size(); ++k)
+    for (size_t k = 0; restore_vars && k < call_vars_.size(); ++k)
         restore += call_vars_[k].first + " := \"K$" + std::to_string(k + 1) + "\"; ";
     std::string not_taken =
         CallerHandles()
@@ -332,16 +343,25 @@ std::string BodyTranslator::ArmedCatch() const
 
 void BodyTranslator::ArmedTwin(Out& o, size_t at) const
 {
-    std::string text = o.s.substr(at);
+    // Functions the statement calls run armed before it (their parts
+    // between \x03 and \x04), then the statement's own call is armed.
+    std::string text = WithArms(o.s.substr(at), false);
+    std::string armed = WithArms(o.s.substr(at), true);
+    if (size_t mark = text.find(kCallMark); mark != std::string::npos)
+        text.erase(mark, 1);
+    if (size_t mark = armed.find(kCallMark); mark != std::string::npos)
+        armed.replace(mark, 1, ArmCall());
     std::string flat;
-    if (!OnOneLine(text, flat))
+    if (!OnOneLine(armed, flat)) {
+        o.s.replace(at, std::string::npos, text);
         return;
+    }
     // The compile's check reads the plain form; the same findings twice
     // would be listed twice.
     o.s.replace(at, std::string::npos,
                 "IF \"G$\" IS NOT NULL THEN " + SaveCallVariables() +
-                    "BEGIN PERFORM plpgsql_check_pragma('disable:check'); " +
-                    ArmCall() + flat + AfterCall() + ArmedCatch() + " ELSE " + text + " END IF;");
+                    "BEGIN PERFORM plpgsql_check_pragma('disable:check'); " + flat + AfterCall() + ArmedCatch() +
+                    " ELSE " + text + " END IF;");
 }
 
 } // namespace sandbox::plsql
