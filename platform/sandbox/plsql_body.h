@@ -538,12 +538,9 @@ private:
     // else "" and `condition` holds the condition.
     std::string ArmedTest(int b, int e, const std::string& before, const std::string& after, std::string& condition);
     // Text with its arming parts (between \x03 and \x04) kept (armed) or
-    // dropped.
-    static std::string WithArms(const std::string& text, bool armed);
-    // Whether the routine from..to (its parameters on) calls in an
-    // expression a function that may be another unit's: not one of its own
-    // variables, cursors or types, nor a built-in.
-    bool CallsAnotherUnit(int from, int to) const;
+    // dropped, the hoisted calls then back where they stood.
+    std::string WithArms(const std::string& text, bool armed) const;
+    std::map<int, std::pair<std::string, std::string>> hoisted_calls_;  // number -> its record, the call
     // The catch of a statement outside the routine's own handled blocks.
     std::string ArmedCatch() const;
     // What hands a caught error to the caller ('X': "X$..." hold it, 'Y': "Y$...").

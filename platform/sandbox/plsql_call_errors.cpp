@@ -209,8 +209,7 @@ bool BodyTranslator::DoesWork(int from, int to) const
         if (!assigns)
             return true;
     }
-    // Functions called in expressions may be units that do work.
-    return CallsAnotherUnit(from, to);
+    return false;
 }
 
 std::string BodyTranslator::ArmedDeclarations(const std::string& qualified) const

@@ -12,7 +12,6 @@
 // evaluates them. A call that runs only on some paths (after AND or OR, in
 // a CASE, DECODE, COALESCE or NVL2) stays where it is, unarmed: running it
 // first could do work Oracle would not do.
-#include <algorithm>
 #include <set>
 #include <string>
 
@@ -124,14 +123,17 @@ std::string BodyTranslator::HoistArmedCall(int at, int close)
     auto done = armed_at_.find(at);
     if (done != armed_at_.end())
         return "(" + done->second + ".f1)";
-    std::string rec = QuotedName("H$" + std::to_string(++hoist_counter_));
+    int number = ++hoist_counter_;
+    std::string rec = QuotedName("H$" + std::to_string(number));
     armed_at_[at] = rec;
     scopes_.back().extras += " " + rec + " record;";
     int saved = arm_skip_;
     arm_skip_ = at;
     std::string call = Expr(at, close + 1);
     arm_skip_ = saved;
-    hoisted_ += ArmedHoist(call, rec + " := ROW(" + call + ");") + " ";
+    // Unarmed, the call stays where it stands.
+    hoisted_ += kArmOpen + ArmedHoist(call, rec + " := ROW(" + call + ");") + " " + kArmClose;
+    hoisted_calls_[number] = {"(" + rec + ".f1)", "(" + call + ")"};
     return "(" + rec + ".f1)";
 }
 
@@ -176,63 +178,27 @@ void BodyTranslator::KeepForCall(Out& o, size_t at)
     o.Put(" PERFORM set_config('vz_plsql.kept', " + previous + ", false);");
 }
 
-std::string BodyTranslator::WithArms(const std::string& text, bool armed)
+std::string BodyTranslator::WithArms(const std::string& text, bool armed) const
 {
     std::string out;
     out.reserve(text.size());
-    bool in = false;
+    int depth = 0;  // arming parts nest: a whole hoisted call holds its arm
     for (char c : text) {
         if (c == kArmOpen || c == kArmClose) {
-            in = c == kArmOpen;
+            depth += c == kArmOpen ? 1 : -1;
             continue;
         }
-        if (!in || armed)
+        if (depth == 0 || armed)
             out += c;
     }
+    if (armed)
+        return out;
+    // Outer calls first: their text holds the inner ones' records.
+    for (auto h = hoisted_calls_.rbegin(); h != hoisted_calls_.rend(); ++h)
+        for (size_t at = out.find(h->second.first); at != std::string::npos;
+             at = out.find(h->second.first, at + h->second.second.size()))
+            out.replace(at, h->second.first.size(), h->second.second);
     return out;
-}
-
-bool BodyTranslator::CallsAnotherUnit(int from, int to) const
-{
-    int n = std::min(to, static_cast<int>(t_.size()));
-    // Names the routine declares: each declaration starts with its name.
-    std::set<std::string> declared;
-    for (int k = from; k < n; k = Next(k)) {
-        int prev = tok::PrevSig(t_, k);
-        if (IsName(t_[k]) && prev >= 0 &&
-            (t_[prev].k == K::Semi || W(prev, "IS") || W(prev, "AS") || W(prev, "DECLARE") || W(prev, "CURSOR") ||
-             W(prev, "TYPE") || W(prev, "SUBTYPE")))
-            declared.insert(NameOf(t_[k]));
-    }
-    for (int k = from; k < n; k = Next(k)) {
-        int open = Next(k);
-        if (!IsName(t_[k]) || open >= n || t_[open].k != K::LParen)
-            continue;
-        int prev = tok::PrevSig(t_, k);
-        if (prev >= 0 && t_[prev].k == K::Dot) {
-            // pkg.f(: the chain's head decides.
-            int head = tok::PrevSig(t_, prev);
-            while (head >= 0 && tok::PrevSig(t_, head) >= 0 && t_[tok::PrevSig(t_, head)].k == K::Dot)
-                head = tok::PrevSig(t_, tok::PrevSig(t_, head));
-            if (head < 0 || !IsName(t_[head]))
-                continue;
-            std::string name = NameOf(t_[head]);
-            if (declared.count(name) || FindVar(name) || IsBuiltinPackage(name) || IsSysFunctionPackage(name) ||
-                name == "SYS")
-                continue;
-            return true;
-        }
-        std::string name = NameOf(t_[k]);
-        std::string up = Upper(t_[k].text);
-        if (declared.count(name) || FindVar(name) ||
-            (t_[k].k == K::Ident && (IsSqlFunction(up) || StandardWord(up) || NotCalls(up))))
-            continue;
-        // A table's column list: INSERT INTO t (a, b).
-        if (prev >= 0 && W(prev, "INTO"))
-            continue;
-        return true;
-    }
-    return false;
 }
 
 }  // namespace sandbox::plsql

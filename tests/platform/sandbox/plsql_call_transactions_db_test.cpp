@@ -168,16 +168,29 @@ class CallTransactions : public testing::Test {
         client_->Output();
     }
     std::string Rows() { return client_->Rows("SELECT n FROM w ORDER BY n"); }
-    static inline Client* client_ = nullptr;
-};
-
-TEST_F(CallTransactions, AHandledErrorKeepsTheCalledUnitsEarlierWork)
-{
+    // Each block runs on an empty table and is rolled back after.
     struct Case {
         const char* block;
         const char* output;
         const char* rows;
     };
+    template <size_t N> void ExpectCases(const Case (&cases)[N])
+    {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.block);
+            ASSERT_EQ(client_->Run("DELETE FROM w"), "");
+            ASSERT_EQ(client_->Run("COMMIT"), "");
+            EXPECT_EQ(client_->Run(c.block), "");
+            EXPECT_EQ(client_->Output(), c.output);
+            EXPECT_EQ(Rows(), c.rows);
+            EXPECT_EQ(client_->Run("ROLLBACK"), "");
+        }
+    }
+    static inline Client* client_ = nullptr;
+};
+
+TEST_F(CallTransactions, AHandledErrorKeepsTheCalledUnitsEarlierWork)
+{
     const Case cases[] = {
         // The unit's first INSERT stays; its failing one is undone.
         {"BEGIN\n"
@@ -241,15 +254,7 @@ TEST_F(CallTransactions, AHandledErrorKeepsTheCalledUnitsEarlierWork)
          "END;",
          "dup", "8"},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.block);
-        ASSERT_EQ(client_->Run("DELETE FROM w"), "");
-        ASSERT_EQ(client_->Run("COMMIT"), "");
-        EXPECT_EQ(client_->Run(c.block), "");
-        EXPECT_EQ(client_->Output(), c.output);
-        EXPECT_EQ(Rows(), c.rows);
-        EXPECT_EQ(client_->Run("ROLLBACK"), "");
-    }
+    ExpectCases(cases);
 }
 
 TEST_F(CallTransactions, AHandledErrorKeepsTheCalledFunctionsEarlierWork)
@@ -257,11 +262,6 @@ TEST_F(CallTransactions, AHandledErrorKeepsTheCalledFunctionsEarlierWork)
     // The same rule for functions called in expressions: the function's
     // work before the failing statement stays, and nothing of the statement
     // after the failing call runs (neither the assignment nor later calls).
-    struct Case {
-        const char* block;
-        const char* output;
-        const char* rows;
-    };
     const Case cases[] = {
         {"DECLARE\n  x NUMBER := 5;\nBEGIN\n  x := ins_then_fails(1);\n"
          "EXCEPTION WHEN ZERO_DIVIDE THEN\n  DBMS_OUTPUT.PUT_LINE('caught ' || x);\nEND;",
@@ -318,15 +318,7 @@ TEST_F(CallTransactions, AHandledErrorKeepsTheCalledFunctionsEarlierWork)
          "EXCEPTION WHEN NO_DATA_FOUND THEN\n  DBMS_OUTPUT.PUT_LINE(v || ' ' || u || ' ' || r);\nEND;",
          "1 2 0", "9"},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.block);
-        ASSERT_EQ(client_->Run("DELETE FROM w"), "");
-        ASSERT_EQ(client_->Run("COMMIT"), "");
-        EXPECT_EQ(client_->Run(c.block), "");
-        EXPECT_EQ(client_->Output(), c.output);
-        EXPECT_EQ(Rows(), c.rows);
-        EXPECT_EQ(client_->Run("ROLLBACK"), "");
-    }
+    ExpectCases(cases);
 }
 
 TEST_F(CallTransactions, AFunctionsErrorNoHandlerTakesUndoesTheWholeCall)
@@ -381,11 +373,6 @@ TEST_F(CallTransactions, AnErrorNoHandlerTakesUndoesTheWholeCall)
 TEST_F(CallTransactions, AFailedCallLeavesTheCallersVariablesAsTheyWere)
 {
     // OUT and IN OUT parameters are copied back only when the unit completes.
-    struct Case {
-        const char* block;
-        const char* output;
-        const char* rows;
-    };
     const Case cases[] = {
         // A unit that does work (the caller's handler keeps it).
         {"DECLARE\n  v NUMBER := 1;\n  u NUMBER := 2;\nBEGIN\n  sets_then_fails(v, u);\n"
@@ -419,13 +406,7 @@ TEST_F(CallTransactions, AFailedCallLeavesTheCallersVariablesAsTheyWere)
          "EXCEPTION WHEN NO_DATA_FOUND THEN\n  DBMS_OUTPUT.PUT_LINE(v || ' ' || r);\nEND;",
          "1 0", ""},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.block);
-        EXPECT_EQ(client_->Run(c.block), "");
-        EXPECT_EQ(client_->Output(), c.output);
-        EXPECT_EQ(Rows(), c.rows);
-        EXPECT_EQ(client_->Run("ROLLBACK"), "");
-    }
+    ExpectCases(cases);
 }
 
 TEST_F(CallTransactions, RaiseApplicationErrorKeepsTheStackOnlyWhenAsked)
