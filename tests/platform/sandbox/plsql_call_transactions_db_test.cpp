@@ -149,6 +149,12 @@ class CallTransactions : public testing::Test {
                  "  INSERT INTO w VALUES (9);\n"
                  "  RAISE NO_DATA_FOUND;\n"
                  "END;",
+                 "CREATE OR REPLACE FUNCTION out_inserts(p_out OUT NUMBER) RETURN NUMBER IS\n"
+                 "BEGIN\n"
+                 "  INSERT INTO w VALUES (33);\n"
+                 "  p_out := 3;\n"
+                 "  RETURN 4;\n"
+                 "END;",
                  "CREATE OR REPLACE PROCEDURE raises_kept(p_keep BOOLEAN) IS\n"
                  "BEGIN\n"
                  "  RAISE_APPLICATION_ERROR(-20009, 'from unit', p_keep);\n"
@@ -317,6 +323,20 @@ TEST_F(CallTransactions, AHandledErrorKeepsTheCalledFunctionsEarlierWork)
          "  r := 10 + sets_out_fails(v, u);\n"
          "EXCEPTION WHEN NO_DATA_FOUND THEN\n  DBMS_OUTPUT.PUT_LINE(v || ' ' || u || ' ' || r);\nEND;",
          "1 2 0", "9"},
+    };
+    ExpectCases(cases);
+}
+
+TEST_F(CallTransactions, AFunctionWithOutParametersChangesDataWhenPlsqlCallsIt)
+{
+    // Only a function a query calls may not change data (ORA-14551).
+    const Case cases[] = {
+        {"DECLARE\n  v NUMBER;\n  r NUMBER;\nBEGIN\n  r := out_inserts(v);\n"
+         "  DBMS_OUTPUT.PUT_LINE(v || ' ' || r);\nEND;",
+         "3 4", "33"},
+        {"DECLARE\n  v NUMBER;\n  r NUMBER;\nBEGIN\n  r := 1 + out_inserts(v);\n"
+         "  DBMS_OUTPUT.PUT_LINE(v || ' ' || r);\nEXCEPTION WHEN OTHERS THEN\n  NULL;\nEND;",
+         "3 5", "33"},
     };
     ExpectCases(cases);
 }
