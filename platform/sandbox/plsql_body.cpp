@@ -570,6 +570,14 @@ Toks BodyTranslator::Prepare(int b, int e, bool sql)
                 continue;
             }
         }
+        if (arm_calls_ && !sql && i != arm_skip_ && i != hoist_skip_) {
+            int close = -1;
+            if (ArmableCallAt(i, b, e, close)) {
+                x.push_back(Raw(HoistArmedCall(i, close), k.pos));
+                i = close;
+                continue;
+            }
+        }
         if (n < e && t_[n].k == K::Dot && FindVar(u) != nullptr) {
             // record.field.field: the server reads two names as a
             // variable's field but three as a table's column, so the inner
@@ -1738,24 +1746,44 @@ int BodyTranslator::Statement(int i, Out& o)
     unit_call_.clear();
     call_vars_.clear();
     int start = i;
+    bool saved_arm = arm_calls_;
+    int saved_from = arm_from_, saved_left = arm_left_;
+    std::map<int, std::string> outer_armed = std::move(armed_at_);
+    armed_at_.clear();
+    arm_calls_ = guarded || twin;
+    arm_from_ = i;
+    arm_left_ = 0;
     int outer_statement = statement_at_;
     statement_at_ = start;
     i = StatementText(i, o);
     statement_at_ = outer_statement;
+    arm_calls_ = saved_arm;
+    arm_from_ = saved_from;
+    arm_left_ = saved_left;
+    armed_at_ = std::move(outer_armed);
     bool declarations = !guarded && GuardsDeclarations(start, i, o.s.substr(at));
     hoisting_ = saved;
-    // Calls of functions with OUT parameters run first, on the statement's line.
-    o.s.insert(at, hoisted_);
+    // Calls of functions with OUT parameters run first, on the statement's
+    // line, and so do other functions' calls a guard arms.
+    // The statement's own call is armed after them (kCallMark).
+    o.s.insert(at, hoisted_ + kCallMark);
+    KeepForCall(o, at + hoisted_.size());
+    if (!twin && o.s.find_first_of("\x03\x04", at) != std::string::npos)
+        o.s.replace(at, std::string::npos, WithArms(o.s.substr(at), guarded));
+    // The form for a unit that may commit keeps the mark: its arm goes there.
     std::string plain = guarded ? o.s.substr(at) : std::string();
     if (guarded || declarations) {
+        o.s.replace(o.s.find(kCallMark, at), 1, guarded ? ArmCall() : std::string());
         // A labelled block keeps its label inside its guard.
         o.s.insert(declarations ? GuardStart(o.s, at) : at,
-                   guarded ? SaveCallVariables() + "BEGIN " + ArmCall() : std::string("BEGIN "));
+                   guarded ? SaveCallVariables() + "BEGIN " : std::string("BEGIN "));
         o.Put((guarded ? AfterCall() : std::string()) + GuardCatch());
         if (guarded)
             CommitOutsideGuard(o, at, plain);
     } else if (twin) {
         ArmedTwin(o, at);
+    } else {
+        o.s.erase(o.s.find(kCallMark, at), 1);
     }
     unit_call_.clear();
     call_vars_.clear();
@@ -2005,19 +2033,19 @@ int BodyTranslator::IfStatement(int i, Out& o)
     CheckCondition(i, Next(i), then);
     // The server's IF reads up to the first THEN outside parentheses (a
     // CASE inside has one).
-    o.Put(TestOf(Expr(Next(i), then), "IF (", ") THEN "));
+    std::string condition;
+    std::string test = ArmedTest(Next(i), then, "IF (", ") THEN ", condition);
+    o.Put(test.empty() ? "IF (" + condition + ") THEN " : test);
     i = Statements(Next(then), o);
     int nested = 0;
     while (W(i, "ELSIF")) {
         o.To(LineOf(i));
         then = ThenOf(Next(i));
         CheckCondition(i, Next(i), then);
-        size_t before = hoisted_.size();
-        std::string condition = Expr(Next(i), then);
-        if (hoisted_.size() > before || GuardsCondition(condition)) {
+        test = ArmedTest(Next(i), then, "IF (", ") THEN ", condition);
+        if (!test.empty()) {
             // Its calls run only when the test is reached: ELSE IF.
-            o.Put("ELSE " + hoisted_.substr(before) + TestOf(condition, "IF (", ") THEN "));
-            hoisted_.resize(before);
+            o.Put("ELSE " + test);
             ++nested;
         } else {
             o.Put("ELSIF (" + condition + ") THEN ");
@@ -2829,6 +2857,9 @@ int BodyTranslator::RaiseStatement(int i, Out& o)
         if (args.size() > 2 && !handling_ids_.empty() && handling_ids_.back())
             kept = ", DETAIL = \"SYS\".plsql$kept_errors(" + Expr(args[2].first, args[2].second) +
                    ", \"SQLERRM$\", \"E$" + std::to_string(handling_ids_.back()) + "\"[3])";
+        else if (args.size() > 2)
+            // Outside a handler of its own: what the handler calling it keeps.
+            kept = ", DETAIL = \"SYS\".plsql$kept_by_caller(" + Expr(args[2].first, args[2].second) + ")";
         o.Put("RAISE EXCEPTION USING ERRCODE = 'P0001', MESSAGE = \"SYS\".\"PLSQL$APPLICATION_ERROR\"(" + num + ", " +
               msg + ")" + kept + ";");
         return Next(semi);
@@ -2958,7 +2989,10 @@ std::string BodyTranslator::HoistOutCall(int at, int close, const std::vector<Pa
     while (t_[open].k != K::LParen)
         open = NextSig(t_, open);
     std::vector<std::string> outs = OutTargets(params, open, close);
-    std::string text = "SELECT * INTO " + rec + " FROM " + call + ";";
+    // An assignment, not a query: the function may change data.
+    std::string text = rec + " := " + call + ";";
+    if (arm_calls_)
+        text = ArmedHoist(call, text);
     for (size_t p = 0; p < params.size(); ++p)
         if (!outs[p].empty())
             text += " " + outs[p] + " := " + rec + "." + QuotedName(params[p].name) + ";";
@@ -2997,7 +3031,9 @@ bool BodyTranslator::OutFunctionCall(int i, int assign, int semi, Out& o)
     std::string& extras = scopes_.back().extras;
     if (extras.find(" \"OUT$\" record;") == std::string::npos)
         extras += " \"OUT$\" record;";
-    std::string text = "SELECT * INTO \"OUT$\" FROM " + call + ";";
+    std::string text = "\"OUT$\" := " + call + ";";
+    if (arm_calls_)
+        text = ArmedHoist(call, text);
     for (size_t p = 0; p < outs.size(); ++p)
         if (!outs[p].empty())
             text += " " + outs[p] + " := \"OUT$\"." + QuotedName((*params)[p].name) + ";";
@@ -3205,7 +3241,10 @@ int BodyTranslator::AssignOrCall(int i, Out& o)
         if (!HolesOf(name).empty())
             o.Put("PERFORM \"SYS\".\"plsql$dense\"(" + QuotedName(name) + ", " + HolesOf(name) + "); ");
     call_statement_ = true;
+    int saved_skip = arm_skip_;
+    arm_skip_ = i;  // the procedure itself is armed below
     std::string call = Expr(i, semi);
+    arm_skip_ = saved_skip;
     call_statement_ = false;
     bool local = false;
     for (auto it = scopes_.rbegin(); it != scopes_.rend(); ++it)
@@ -3245,7 +3284,8 @@ int BodyTranslator::AssignOrCall(int i, Out& o)
         int parens = 0;
         for (int c : cs)
             parens += t_[c].k == K::LParen;
-        if (parens <= 1) {
+        // Functions in its arguments that a guard arms have run before it.
+        if (parens <= 1 || (arm_calls_ && arm_left_ == 0)) {
             unit_call_ = call.substr(0, call.find('('));
             for (int c : cs)
                 if (t_[c].k == K::LParen) {

@@ -569,6 +569,40 @@ private:
     // What a guard runs before and after a call of unit_call_.
     std::string ArmCall() const;
     std::string AfterCall() const;
+    // The same for a call of `unit` (its translated name); `restore` puts
+    // back the variables call_vars_ saved.
+    std::string ArmFor(const std::string& unit) const;
+    std::string AfterFor(const std::string& unit, bool restore) const;
+
+    // Functions of other units called in the expressions of a guarded
+    // statement (plsql_function_arms.cpp): each runs just before the
+    // statement, into a record of its own, armed as a call statement is, so
+    // an error it hands back reaches the handlers before anything after it
+    // runs. Calls that only run on some paths (after AND, OR, in a CASE ...)
+    // stay where they are, unarmed.
+    static constexpr char kCallMark = '\x05';  // where a statement's own call of a unit starts
+    bool arm_calls_ = false;      // hoist and arm such calls while translating
+    int arm_from_ = -1;           // the token the armed statement starts at
+    int arm_skip_ = -1;           // the call being hoisted, translated in place
+    int arm_left_ = 0;            // such calls left in place in this statement
+    std::map<int, std::string> armed_at_;  // call token -> its record
+    // Whether token `at` (a name chain `b` or later starts) calls another
+    // unit's function that can be hoisted; `close` its last token.
+    bool ArmableCallAt(int at, int b, int e, int& close);
+    std::string HoistArmedCall(int at, int close);
+    // A call of a unit in a handler, from `at`: the handled error is kept
+    // for RAISE_APPLICATION_ERROR(n, text, TRUE) in the unit while it runs.
+    void KeepForCall(Out& o, size_t at);
+    // `run` (what runs the function `call`) with its arming parts.
+    std::string ArmedHoist(const std::string& call, const std::string& run) const;
+    // The test of the condition from b to e, put between `before` and
+    // `after`, when it needs more than that (calls that run first, a guard);
+    // else "" and `condition` holds the condition.
+    std::string ArmedTest(int b, int e, const std::string& before, const std::string& after, std::string& condition);
+    // Text with its arming parts (between \x03 and \x04) kept (armed) or
+    // dropped, the hoisted calls then back where they stood.
+    std::string WithArms(const std::string& text, bool armed) const;
+    std::map<int, std::pair<std::string, std::string>> hoisted_calls_;  // number -> its record, the call
     // The catch of a statement outside the routine's own handled blocks.
     std::string ArmedCatch() const;
     // What hands a caught error to the caller ('X': "X$..." hold it, 'Y': "Y$...").

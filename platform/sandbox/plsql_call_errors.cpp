@@ -218,7 +218,12 @@ std::string BodyTranslator::SaveCallVariables() const
 
 std::string BodyTranslator::ArmCall() const
 {
-    std::string unit = TargetName(unit_call_);
+    return ArmFor(unit_call_);
+}
+
+std::string BodyTranslator::ArmFor(const std::string& call) const
+{
+    std::string unit = TargetName(call);
     if (unit.empty())
         return "";
     int innermost = 0;
@@ -237,7 +242,12 @@ std::string BodyTranslator::Pend(char held) const
 
 std::string BodyTranslator::AfterCall() const
 {
-    if (TargetName(unit_call_).empty())
+    return AfterFor(unit_call_, true);
+}
+
+std::string BodyTranslator::AfterFor(const std::string& call, bool restore_vars) const
+{
+    if (TargetName(call).empty())
         return "";
     std::string test = " IF set_config('vz.plsql_arm', '', false) = '' AND "
                        "current_setting('vz.plsql_pending', true) > '' THEN ";
@@ -247,7 +257,7 @@ std::string BodyTranslator::AfterCall() const
         return test + "RETURN" + std::string(in_function_ && !out_function_ ? " NULL" : "") +
                "; END IF;";
     std::string restore;
-    for (size_t k = 0; k < call_vars_.size(); ++k)
+    for (size_t k = 0; restore_vars && k < call_vars_.size(); ++k)
         restore += call_vars_[k].first + " := \"K$" + std::to_string(k + 1) + "\"; ";
     std::string not_taken =
         CallerHandles()
@@ -272,17 +282,27 @@ std::string BodyTranslator::ArmedCatch() const
 
 void BodyTranslator::ArmedTwin(Out& o, size_t at) const
 {
-    std::string text = o.s.substr(at);
-    std::string flat;
-    if (!OnOneLine(text, flat))
+    // Functions the statement calls run armed before it (their parts
+    // between \x03 and \x04), then the statement's own call is armed.
+    std::string text = WithArms(o.s.substr(at), false);
+    std::string armed = WithArms(o.s.substr(at), true);
+    if (size_t mark = text.find(kCallMark); mark != std::string::npos)
+        text.erase(mark, 1);
+    std::string flat, marked;
+    if (!OnOneLine(armed, marked)) {
+        o.s.replace(at, std::string::npos, text);
         return;
+    }
+    flat = marked;
+    if (size_t mark = flat.find(kCallMark); mark != std::string::npos)
+        flat.replace(mark, 1, ArmCall());
     // The compile's check reads the plain form; the same findings twice
     // would be listed twice.
     o.s.replace(at, std::string::npos,
                 "IF \"G$\" IS NOT NULL THEN " +
-                    UnlessCommits(flat, SaveCallVariables() +
-                                            "BEGIN PERFORM plpgsql_check_pragma('disable:check'); " +
-                                            ArmCall() + flat + AfterCall() + ArmedCatch()) +
+                    UnlessCommits(marked, SaveCallVariables() +
+                                              "BEGIN PERFORM plpgsql_check_pragma('disable:check'); " + flat +
+                                              AfterCall() + ArmedCatch()) +
                     " ELSE " + text + " END IF;");
 }
 

@@ -24,8 +24,15 @@ std::string BodyTranslator::UnlessCommits(const std::string& flat, const std::st
         return guarded;
     // The compile's check reads the guarded form; the same findings twice
     // would be listed twice.
+    // The unit's arm goes where its call starts, after the functions the
+    // statement calls first; without a mark, before the whole call.
+    std::string call = flat;
+    if (size_t mark = call.find(kCallMark); mark != std::string::npos)
+        call.replace(mark, 1, arm);
+    else
+        call.insert(0, arm);
     return "IF \"SYS\".plsql$may_commit_unit(" + tok::SqlLiteral(unit_call_) + ") THEN " + SaveCallVariables() +
-           "BEGIN PERFORM plpgsql_check_pragma('disable:check'); " + arm + flat + AfterCall() + " END; ELSE " +
+           "BEGIN PERFORM plpgsql_check_pragma('disable:check'); " + call + AfterCall() + " END; ELSE " +
            guarded + " END IF;";
 }
 

@@ -2361,6 +2361,8 @@ std::string ViewQueryText(const Toks& t, const std::string& sql)
 
 }  // namespace
 
+bool IsSqlFunction(const std::string& upper_name) { return Functions().count(upper_name) > 0; }
+
 std::string TranslateExpression(const Toks& tokens)
 {
     Translation tr;

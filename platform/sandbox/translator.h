@@ -127,6 +127,9 @@ struct Tok;
 // reads it: names, operators, functions and types of Oracle.
 std::string TranslateExpression(const std::vector<tok::Tok>& tokens);
 
+// An Oracle SQL function the translator knows by this (upper-case) name.
+bool IsSqlFunction(const std::string& upper_name);
+
 // Translates one Oracle statement (no trailing ";" for SQL; a PL/SQL block keeps
 // its "END;"). Text the translator does not understand goes through unchanged,
 // so the server's own error surfaces.

@@ -35,4 +35,28 @@ LANGUAGE sql STABLE SET search_path = pg_catalog AS $$
 $$;
 GRANT EXECUTE ON FUNCTION "SYS".plsql$kept_errors(boolean, text, text) TO PUBLIC;
 
+-- A handler that calls a unit hands it what its error keeps, so that
+-- RAISE_APPLICATION_ERROR(n, message, TRUE) in the unit (outside a handler
+-- of its own) keeps it too. The mark names the statement the client runs:
+-- a value left behind by a call that failed is not read by a later one
+-- (a guard that takes the failure undoes the setting anyway). Returns the
+-- value before, which the caller puts back when the unit returns.
+CREATE OR REPLACE FUNCTION "SYS".plsql$keep_for_call(kept text) RETURNS text
+LANGUAGE plpgsql VOLATILE SET search_path = pg_catalog AS $$
+DECLARE
+  previous text := coalesce(current_setting('vz_plsql.kept', true), '');
+BEGIN
+  PERFORM set_config('vz_plsql.kept', statement_timestamp()::text || chr(1) || coalesce(kept, ''), false);
+  RETURN previous;
+END $$;
+GRANT EXECUTE ON FUNCTION "SYS".plsql$keep_for_call(text) TO PUBLIC;
+
+CREATE OR REPLACE FUNCTION "SYS".plsql$kept_by_caller(keep boolean) RETURNS text
+LANGUAGE sql STABLE SET search_path = pg_catalog AS $$
+  SELECT CASE WHEN keep AND split_part(coalesce(current_setting('vz_plsql.kept', true), ''), chr(1), 1) =
+                            statement_timestamp()::text
+              THEN split_part(current_setting('vz_plsql.kept', true), chr(1), 2) ELSE '' END
+$$;
+GRANT EXECUTE ON FUNCTION "SYS".plsql$kept_by_caller(boolean) TO PUBLIC;
+
 RESET ROLE;

@@ -83,6 +83,7 @@ class CallTransactions : public testing::Test {
                  "END;",
                  "CREATE OR REPLACE PACKAGE store IS\n"
                  "  PROCEDURE put(p_n NUMBER);\n"
+                 "  FUNCTION take(p_n NUMBER) RETURN NUMBER;\n"
                  "END;",
                  "CREATE OR REPLACE PACKAGE BODY store IS\n"
                  "  PROCEDURE put(p_n NUMBER) IS\n"
@@ -90,6 +91,73 @@ class CallTransactions : public testing::Test {
                  "    INSERT INTO w VALUES (p_n);\n"
                  "    RAISE_APPLICATION_ERROR(-20001, 'refused ' || p_n);\n"
                  "  END;\n"
+                 "  FUNCTION take(p_n NUMBER) RETURN NUMBER IS\n"
+                 "  BEGIN\n"
+                 "    INSERT INTO w VALUES (p_n);\n"
+                 "    RETURN p_n / 0;\n"
+                 "  END;\n"
+                 "END;",
+                 // Functions that do work, then fail.
+                 "CREATE OR REPLACE FUNCTION ins_then_fails(p_n NUMBER) RETURN NUMBER IS\n"
+                 "BEGIN\n"
+                 "  INSERT INTO w VALUES (p_n);\n"
+                 "  INSERT INTO w VALUES (p_n / 0);\n"
+                 "  RETURN 1;\n"
+                 "END;",
+                 "CREATE OR REPLACE FUNCTION test_fails(p_n NUMBER) RETURN BOOLEAN IS\n"
+                 "BEGIN\n"
+                 "  INSERT INTO w VALUES (p_n);\n"
+                 "  RAISE_APPLICATION_ERROR(-20003, 'no test');\n"
+                 "END;",
+                 "CREATE OR REPLACE FUNCTION no_args RETURN NUMBER IS\n"
+                 "BEGIN\n"
+                 "  INSERT INTO w VALUES (8);\n"
+                 "  RETURN 1 / 0;\n"
+                 "END;",
+                 "CREATE OR REPLACE FUNCTION ok_fn(p_n NUMBER) RETURN NUMBER IS\n"
+                 "BEGIN\n"
+                 "  INSERT INTO w VALUES (p_n);\n"
+                 "  RETURN p_n + 1;\n"
+                 "END;",
+                 "CREATE OR REPLACE FUNCTION returns_call(p_n NUMBER) RETURN NUMBER IS\n"
+                 "BEGIN\n"
+                 "  INSERT INTO w VALUES (p_n + 100);\n"
+                 "  RETURN ins_then_fails(p_n);\n"
+                 "END;",
+                 // f calls p calls g, each after work of its own.
+                 "CREATE OR REPLACE FUNCTION g_fails(p_n NUMBER) RETURN NUMBER IS\n"
+                 "BEGIN\n"
+                 "  INSERT INTO w VALUES (p_n + 2);\n"
+                 "  RAISE_APPLICATION_ERROR(-20005, 'g failed');\n"
+                 "END;",
+                 "CREATE OR REPLACE PROCEDURE p_calls_g(p_n NUMBER) IS\n"
+                 "  v NUMBER;\n"
+                 "BEGIN\n"
+                 "  INSERT INTO w VALUES (p_n + 1);\n"
+                 "  v := g_fails(p_n);\n"
+                 "END;",
+                 "CREATE OR REPLACE FUNCTION f_calls_p(p_n NUMBER) RETURN NUMBER IS\n"
+                 "BEGIN\n"
+                 "  INSERT INTO w VALUES (p_n);\n"
+                 "  p_calls_g(p_n);\n"
+                 "  RETURN 0;\n"
+                 "END;",
+                 "CREATE OR REPLACE FUNCTION sets_out_fails(p_out OUT NUMBER, p_io IN OUT NUMBER) RETURN NUMBER IS\n"
+                 "BEGIN\n"
+                 "  p_out := 5;\n"
+                 "  p_io := 6;\n"
+                 "  INSERT INTO w VALUES (9);\n"
+                 "  RAISE NO_DATA_FOUND;\n"
+                 "END;",
+                 "CREATE OR REPLACE FUNCTION out_inserts(p_out OUT NUMBER) RETURN NUMBER IS\n"
+                 "BEGIN\n"
+                 "  INSERT INTO w VALUES (33);\n"
+                 "  p_out := 3;\n"
+                 "  RETURN 4;\n"
+                 "END;",
+                 "CREATE OR REPLACE PROCEDURE raises_kept(p_keep BOOLEAN) IS\n"
+                 "BEGIN\n"
+                 "  RAISE_APPLICATION_ERROR(-20009, 'from unit', p_keep);\n"
                  "END;",
              })
             ASSERT_EQ(client_->Run(ddl), "") << ddl;
@@ -106,16 +174,29 @@ class CallTransactions : public testing::Test {
         client_->Output();
     }
     std::string Rows() { return client_->Rows("SELECT n FROM w ORDER BY n"); }
-    static inline Client* client_ = nullptr;
-};
-
-TEST_F(CallTransactions, AHandledErrorKeepsTheCalledUnitsEarlierWork)
-{
+    // Each block runs on an empty table and is rolled back after.
     struct Case {
         const char* block;
         const char* output;
         const char* rows;
     };
+    template <size_t N> void ExpectCases(const Case (&cases)[N])
+    {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.block);
+            ASSERT_EQ(client_->Run("DELETE FROM w"), "");
+            ASSERT_EQ(client_->Run("COMMIT"), "");
+            EXPECT_EQ(client_->Run(c.block), "");
+            EXPECT_EQ(client_->Output(), c.output);
+            EXPECT_EQ(Rows(), c.rows);
+            EXPECT_EQ(client_->Run("ROLLBACK"), "");
+        }
+    }
+    static inline Client* client_ = nullptr;
+};
+
+TEST_F(CallTransactions, AHandledErrorKeepsTheCalledUnitsEarlierWork)
+{
     const Case cases[] = {
         // The unit's first INSERT stays; its failing one is undone.
         {"BEGIN\n"
@@ -179,15 +260,101 @@ TEST_F(CallTransactions, AHandledErrorKeepsTheCalledUnitsEarlierWork)
          "END;",
          "dup", "8"},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.block);
-        ASSERT_EQ(client_->Run("DELETE FROM w"), "");
-        ASSERT_EQ(client_->Run("COMMIT"), "");
-        EXPECT_EQ(client_->Run(c.block), "");
-        EXPECT_EQ(client_->Output(), c.output);
-        EXPECT_EQ(Rows(), c.rows);
-        EXPECT_EQ(client_->Run("ROLLBACK"), "");
-    }
+    ExpectCases(cases);
+}
+
+TEST_F(CallTransactions, AHandledErrorKeepsTheCalledFunctionsEarlierWork)
+{
+    // The same rule for functions called in expressions: the function's
+    // work before the failing statement stays, and nothing of the statement
+    // after the failing call runs (neither the assignment nor later calls).
+    const Case cases[] = {
+        {"DECLARE\n  x NUMBER := 5;\nBEGIN\n  x := ins_then_fails(1);\n"
+         "EXCEPTION WHEN ZERO_DIVIDE THEN\n  DBMS_OUTPUT.PUT_LINE('caught ' || x);\nEND;",
+         "caught 5", "1"},
+        {"BEGIN\n  IF test_fails(2) THEN\n    DBMS_OUTPUT.PUT_LINE('then');\n  END IF;\n"
+         "EXCEPTION WHEN OTHERS THEN\n  DBMS_OUTPUT.PUT_LINE(SQLERRM);\nEND;",
+         "ORA-20003: no test", "2"},
+        {"DECLARE\n  x NUMBER;\nBEGIN\n  IF 1 = 2 THEN\n    NULL;\n  ELSIF test_fails(21) THEN\n"
+         "    DBMS_OUTPUT.PUT_LINE('then');\n  END IF;\nEXCEPTION WHEN OTHERS THEN\n"
+         "  DBMS_OUTPUT.PUT_LINE(SQLCODE);\nEND;",
+         "-20003", "21"},
+        // RETURN f(...) in a function: both functions' work stays.
+        {"DECLARE\n  x NUMBER;\nBEGIN\n  x := returns_call(3);\n"
+         "EXCEPTION WHEN ZERO_DIVIDE THEN\n  DBMS_OUTPUT.PUT_LINE('caught');\nEND;",
+         "caught", "3|103"},
+        // p(f(...)): f fails, p does not run.
+        {"BEGIN\n  middle(ins_then_fails(4));\n"
+         "EXCEPTION WHEN ZERO_DIVIDE THEN\n  DBMS_OUTPUT.PUT_LINE('caught');\nEND;",
+         "caught", "4"},
+        // p(f(...)): f's work stays when p fails.
+        {"BEGIN\n  fails_second(ok_fn(41));\n"
+         "EXCEPTION WHEN ZERO_DIVIDE THEN\n  DBMS_OUTPUT.PUT_LINE('caught');\nEND;",
+         "caught", "41|42"},
+        // A call whose argument failed does not run.
+        {"DECLARE\n  x NUMBER;\nBEGIN\n  x := ok_fn(ins_then_fails(52)) + 1;\n"
+         "  DBMS_OUTPUT.PUT_LINE('not reached');\nEXCEPTION WHEN ZERO_DIVIDE THEN\n"
+         "  DBMS_OUTPUT.PUT_LINE('caught ' || NVL(TO_CHAR(x), 'null'));\nEND;",
+         "caught null", "52"},
+        {"BEGIN\n  DBMS_OUTPUT.PUT_LINE('value ' || ins_then_fails(7));\n"
+         "EXCEPTION WHEN ZERO_DIVIDE THEN\n  DBMS_OUTPUT.PUT_LINE('caught');\nEND;",
+         "caught", "7"},
+        // Without parentheses; a package's function.
+        {"DECLARE\n  x NUMBER;\nBEGIN\n  x := no_args;\nEXCEPTION WHEN ZERO_DIVIDE THEN\n"
+         "  DBMS_OUTPUT.PUT_LINE('caught');\nEND;",
+         "caught", "8"},
+        {"DECLARE\n  x NUMBER;\nBEGIN\n  INSERT INTO w VALUES (90);\n  x := store.take(9);\n"
+         "EXCEPTION WHEN ZERO_DIVIDE THEN\n  DBMS_OUTPUT.PUT_LINE('caught');\nEND;",
+         "caught", "9|90"},
+        // f calls p calls g: every level's work stays.
+        {"DECLARE\n  x NUMBER := 7;\nBEGIN\n  x := f_calls_p(10);\n"
+         "EXCEPTION WHEN OTHERS THEN\n  DBMS_OUTPUT.PUT_LINE(SQLERRM || ' ' || x);\nEND;",
+         "ORA-20005: g failed 7", "10|11|12"},
+        // A handler inside a unit takes a function's error.
+        {"DECLARE\n  PROCEDURE local_block IS\n    x NUMBER;\n  BEGIN\n    INSERT INTO w VALUES (14);\n"
+         "    x := ins_then_fails(15);\n  EXCEPTION WHEN ZERO_DIVIDE THEN\n"
+         "    DBMS_OUTPUT.PUT_LINE('inner');\n  END;\nBEGIN\n  local_block;\nEND;",
+         "inner", "14|15"},
+        // OUT and IN OUT parameters of a function keep their values, as does the target.
+        {"DECLARE\n  v NUMBER := 1;\n  u NUMBER := 2;\n  r NUMBER := 0;\nBEGIN\n  r := sets_out_fails(v, u);\n"
+         "EXCEPTION WHEN NO_DATA_FOUND THEN\n  DBMS_OUTPUT.PUT_LINE(v || ' ' || u || ' ' || r);\nEND;",
+         "1 2 0", "9"},
+        {"DECLARE\n  v NUMBER := 1;\n  u NUMBER := 2;\n  r NUMBER := 0;\nBEGIN\n"
+         "  r := 10 + sets_out_fails(v, u);\n"
+         "EXCEPTION WHEN NO_DATA_FOUND THEN\n  DBMS_OUTPUT.PUT_LINE(v || ' ' || u || ' ' || r);\nEND;",
+         "1 2 0", "9"},
+    };
+    ExpectCases(cases);
+}
+
+TEST_F(CallTransactions, AFunctionWithOutParametersChangesDataWhenPlsqlCallsIt)
+{
+    // Only a function a query calls may not change data (ORA-14551).
+    const Case cases[] = {
+        {"DECLARE\n  v NUMBER;\n  r NUMBER;\nBEGIN\n  r := out_inserts(v);\n"
+         "  DBMS_OUTPUT.PUT_LINE(v || ' ' || r);\nEND;",
+         "3 4", "33"},
+        {"DECLARE\n  v NUMBER;\n  r NUMBER;\nBEGIN\n  r := 1 + out_inserts(v);\n"
+         "  DBMS_OUTPUT.PUT_LINE(v || ' ' || r);\nEXCEPTION WHEN OTHERS THEN\n  NULL;\nEND;",
+         "3 5", "33"},
+    };
+    ExpectCases(cases);
+}
+
+TEST_F(CallTransactions, AFunctionsErrorNoHandlerTakesUndoesTheWholeCall)
+{
+    const std::string unit = std::string("\"") + kUser;
+    EXPECT_EQ(client_->Run("DECLARE\n  x NUMBER;\nBEGIN\n  x := returns_call(1);\n"
+                           "EXCEPTION WHEN NO_DATA_FOUND THEN\n  NULL;\nEND;"),
+              "ORA-01476: divisor is equal to zero\nORA-06512: at " + unit + ".INS_THEN_FAILS\", line 4\n"
+              "ORA-06512: at " + unit + ".RETURNS_CALL\", line 4\nORA-06512: at line 4");
+    EXPECT_EQ(Rows(), "");
+    // The handler's backtrace runs from the function's failing line.
+    EXPECT_EQ(client_->Run("DECLARE\n  x NUMBER;\nBEGIN\n  x := ins_then_fails(1);\nEXCEPTION WHEN OTHERS THEN\n"
+                           "  DBMS_OUTPUT.PUT_LINE(RTRIM(DBMS_UTILITY.FORMAT_ERROR_BACKTRACE, CHR(10)));\nEND;"),
+              "");
+    EXPECT_EQ(client_->Output(), "ORA-06512: at " + unit + ".INS_THEN_FAILS\", line 4\nORA-06512: at line 4");
+    EXPECT_EQ(client_->Run("ROLLBACK"), "");
 }
 
 TEST_F(CallTransactions, TheHandlerSeesTheUnitsOwnLines)
@@ -226,11 +393,6 @@ TEST_F(CallTransactions, AnErrorNoHandlerTakesUndoesTheWholeCall)
 TEST_F(CallTransactions, AFailedCallLeavesTheCallersVariablesAsTheyWere)
 {
     // OUT and IN OUT parameters are copied back only when the unit completes.
-    struct Case {
-        const char* block;
-        const char* output;
-        const char* rows;
-    };
     const Case cases[] = {
         // A unit that does work (the caller's handler keeps it).
         {"DECLARE\n  v NUMBER := 1;\n  u NUMBER := 2;\nBEGIN\n  sets_then_fails(v, u);\n"
@@ -264,13 +426,7 @@ TEST_F(CallTransactions, AFailedCallLeavesTheCallersVariablesAsTheyWere)
          "EXCEPTION WHEN NO_DATA_FOUND THEN\n  DBMS_OUTPUT.PUT_LINE(v || ' ' || r);\nEND;",
          "1 0", ""},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.block);
-        EXPECT_EQ(client_->Run(c.block), "");
-        EXPECT_EQ(client_->Output(), c.output);
-        EXPECT_EQ(Rows(), c.rows);
-        EXPECT_EQ(client_->Run("ROLLBACK"), "");
-    }
+    ExpectCases(cases);
 }
 
 TEST_F(CallTransactions, RaiseApplicationErrorKeepsTheStackOnlyWhenAsked)
@@ -298,6 +454,18 @@ TEST_F(CallTransactions, RaiseApplicationErrorKeepsTheStackOnlyWhenAsked)
          "ORA-06512: at " + unit + ".WRAPS\", line 3"},
         {"BEGIN\n  wraps(FALSE);\nEND;",
          "ORA-20002: wrapped\nORA-06512: at " + unit + ".WRAPS\", line 5\nORA-06512: at line 2"},
+        // In a unit the handler calls: the handled error is still on the stack.
+        {"BEGIN\n  RAISE NO_DATA_FOUND;\nEXCEPTION WHEN OTHERS THEN\n  raises_kept(TRUE);\nEND;",
+         "ORA-20009: from unit\nORA-06512: at " + unit + ".RAISES_KEPT\", line 3\nORA-06512: at line 4\n"
+         "ORA-01403: no data found\nORA-06512: at line 2"},
+        {"BEGIN\n  RAISE NO_DATA_FOUND;\nEXCEPTION WHEN OTHERS THEN\n  raises_kept(FALSE);\nEND;",
+         "ORA-20009: from unit\nORA-06512: at " + unit + ".RAISES_KEPT\", line 3\nORA-06512: at line 4"},
+        // Outside a handler there is nothing to keep.
+        {"BEGIN\n  raises_kept(TRUE);\nEND;",
+         "ORA-20009: from unit\nORA-06512: at " + unit + ".RAISES_KEPT\", line 3\nORA-06512: at line 2"},
+        {"BEGIN\n  BEGIN\n    RAISE NO_DATA_FOUND;\n  EXCEPTION WHEN OTHERS THEN\n    NULL;\n  END;\n"
+         "  raises_kept(TRUE);\nEND;",
+         "ORA-20009: from unit\nORA-06512: at " + unit + ".RAISES_KEPT\", line 3\nORA-06512: at line 7"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.block);

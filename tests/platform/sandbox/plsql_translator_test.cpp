@@ -244,14 +244,14 @@ TEST(PlsqlSpecRegistry, TheSessionsServerIsAskedFirst)
     sandbox::Translate("CREATE OR REPLACE FUNCTION reg_f(a OUT NUMBER) RETURN NUMBER IS BEGIN a := 1; RETURN 2; END;",
                        st);
     auto tr = sandbox::Translate("DECLARE x NUMBER; y NUMBER; BEGIN x := reg_f(y); END;", st);
-    EXPECT_EQ(tr.setup.back().find("SELECT * INTO"), std::string::npos) << tr.setup.back();
+    EXPECT_EQ(tr.setup.back().find("\"OUT$\" :="), std::string::npos) << tr.setup.back();
     // And the other way round, asked once per unit and statement.
     sandbox::plsql::PackageSpec spec;
     spec.out_functions["REG_G"] = {{"A", "OUT", "NUMBER", "numeric", false}};
     server["SCOTT.REG_G"] = sandbox::plsql::SerializeSpec(spec);
     asked.clear();
     tr = sandbox::Translate("DECLARE x NUMBER; y NUMBER; BEGIN x := reg_g(y); x := reg_g(y); END;", st);
-    EXPECT_NE(tr.setup.back().find("SELECT * INTO"), std::string::npos) << tr.setup.back();
+    EXPECT_NE(tr.setup.back().find("\"OUT$\" :="), std::string::npos) << tr.setup.back();
     EXPECT_EQ(asked["SCOTT.REG_G"], 1);
 }
 
