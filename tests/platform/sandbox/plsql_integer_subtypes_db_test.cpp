@@ -9,24 +9,11 @@
 
 namespace {
 
-using plsqltest::Client;
-
 constexpr char kUser[] = "VZ_INT_SUBTYPES";
 
-class IntegerSubtypes : public testing::Test {
+class IntegerSubtypes : public plsqltest::SampleTableSuite<kUser> {
 protected:
-    static void SetUpTestSuite()
-    {
-        client_ = new Client(kUser);
-        ASSERT_TRUE(client_->ok());
-    }
-    static void TearDownTestSuite()
-    {
-        delete client_;
-        client_ = nullptr;
-    }
     static std::string FirstLine(const std::string& text) { return text.substr(0, text.find('\n')); }
-    static inline Client* client_ = nullptr;
 };
 
 // Each subtype takes each value by assignment; "VE" where VALUE_ERROR is
@@ -70,7 +57,7 @@ TEST_F(IntegerSubtypes, AssignmentKeepsTheRange)
                                   "  END LOOP;\n"
                                   "  DBMS_OUTPUT.PUT_LINE(line);\n"
                                   "END;";
-        plsqltest::ExpectBlocks(*client_, {{block.c_str(), c.output}});
+        Expect({{block.c_str(), c.output}});
     }
 }
 
@@ -90,7 +77,7 @@ TEST_F(IntegerSubtypes, DeclarationSelectIntoAndArithmetic)
                                            "assignment"),
                   std::string::npos)
             << block;
-    plsqltest::ExpectBlocks(*client_, {
+    Expect({
         {"DECLARE n NATURAL := 0; p POSITIVEN := 3; s SIGNTYPE := -1; BEGIN\n"
          "  SELECT 5 INTO n FROM dual;\n"
          "  n := n * 2 + p;\n"
@@ -119,7 +106,7 @@ TEST_F(IntegerSubtypes, ParametersTakeOnlyValuesInRange)
                            "  RETURN s * 10;\n"
                            "END;"),
               "");
-    plsqltest::ExpectBlocks(*client_, {
+    Expect({
         {"BEGIN show_pos(1); show_pos(NULL, 5); show_pos(2147483647); DBMS_OUTPUT.PUT_LINE(sign_of(-1)); END;",
          "1 0|null 5|2147483647 0|-10"},
         {"DECLARE\n"
