@@ -11,6 +11,7 @@
 #include "sandbox/plsql_names.h"
 #include "sandbox/plsql_package_state.h"
 #include "sandbox/plsql_spec_registry.h"
+#include "sandbox/plsql_subtypes.h"
 #include "sandbox/plsql_translator.h"
 #include "sandbox/text_case.h"
 
@@ -1428,6 +1429,12 @@ int BodyTranslator::Declaration(int i, Out& o, bool package_level)
                 "   char time timestamp interval date binary national character\n   nchar");
     std::string type = TypeOf(j, te);
     not_null = not_null || type == "int4";  // SIMPLE_INTEGER is NOT NULL
+    // A local variable of an integer subtype with a range holds its value
+    // in that range's domain; NATURALN and POSITIVEN are NOT NULL.
+    const std::vector<int> tw = SigIndexes(t_, j, te);
+    const std::string range =
+        tw.size() == 1 && t_[tw[0]].k == K::Ident ? IntegerSubtypeDomain(t_[tw[0]].text) : "";
+    not_null = not_null || (!range.empty() && (Is(t_, tw[0], "NATURALN") || Is(t_, tw[0], "POSITIVEN")));
     if (not_null && init < 0)
         Refuse(i, 218, "PLS-00218: a variable declared NOT NULL must have an initialization assignment");
     std::vector<int> ts = SigIndexes(t_, j, te);
@@ -1509,7 +1516,8 @@ int BodyTranslator::Declaration(int i, Out& o, bool package_level)
     if (Upper(type) == "REFCURSOR")
         sc.extras += " " + QuotedName(name + "$FOUND") + " boolean; " + QuotedName(name + "$COUNT") +
                      " integer := 0; " + QuotedName(name + "$ISOPEN") + " boolean := false;";
-    std::string text = QuotedName(name) + (constant ? " CONSTANT " : " ") + type + (not_null ? " NOT NULL" : "");
+    std::string text = QuotedName(name) + (constant ? " CONSTANT " : " ") + (range.empty() ? type : range) +
+                       (not_null ? " NOT NULL" : "");
     std::string record_default;
     for (auto it = scopes_.rbegin(); it != scopes_.rend() && !type_name.empty(); ++it)
         if (it->record_defaults.count(type_name)) {
@@ -3535,6 +3543,12 @@ int BodyTranslator::Routine(int at, const std::string& qualified, RoutineInfo* i
                 out_nulls += QuotedName(p.name) + " := NULL; ";
             params += std::string(params.empty() ? "" : ", ") + mode + QuotedName(p.name) + " " + p.server + dflt_text;
             scopes_.back().vars[p.name] = p.server;
+            // A value passed in for a subtype with a range must lie in it.
+            if (const std::string range = typetoks.size() == 1 && t_[typetoks[0]].k == K::Ident
+                                              ? IntegerSubtypeDomain(t_[typetoks[0]].text)
+                                              : "";
+                !range.empty() && p.mode != "OUT")
+                scopes_.back().extras += " " + QuotedName(p.name + "$RANGE") + " " + range + " := " + QuotedName(p.name) + ";";
             if (p.mode == "IN")
                 scopes_.back().in_params.insert(p.name);
             ri.params.push_back(p);

@@ -3,6 +3,7 @@
 #include <sstream>
 
 #include "sandbox/plsql_stack.h"
+#include "sandbox/plsql_subtypes.h"
 
 namespace sandbox::plsql {
 
@@ -47,6 +48,10 @@ bool ProceduralValueError(const ServerDiagnostics& d, OracleError& e)
 {
     const std::string& s = d.sqlstate;
     const std::string& m = d.message;
+    if (s == "23514" && SubtypeRangeError(m)) {
+        e = OracleError::Make(6502, "PL/SQL: numeric or value error");
+        return true;
+    }
     if (d.context.empty() || (s != "22P02" && s != "22001" && s != "22003" && s != "22004"))
         return false;
     bool in_query = false;

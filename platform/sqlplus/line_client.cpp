@@ -71,6 +71,37 @@ std::string LastError()
     return err ? ocilib::Narrow(OCI_ErrorGetString(err)) : std::string("unknown error");
 }
 
+// EXECUTE's block as SQL*Plus sends it: all on one line, so an error in the
+// call is reported "at line 1". The script parser hands it over as
+// "begin\n<call>;\nend;"; line ends outside literals become blanks.
+std::string OneLineCall(const std::string& block)
+{
+    const std::string head = "begin\n", tail = "\nend;";
+    if (block.size() < head.size() + tail.size() || block.compare(0, head.size(), head) != 0 ||
+        block.compare(block.size() - tail.size(), tail.size(), tail) != 0)
+        return block;
+    std::string call;
+    bool quoted = false;
+    for (char c : block.substr(head.size(), block.size() - head.size() - tail.size())) {
+        if (c == '\'')
+            quoted = !quoted;
+        call += !quoted && (c == '\n' || c == '\r') ? ' ' : c;
+    }
+    call = Trim(call);
+    if (!call.empty() && call.back() == ';')
+        call = Trim(call.substr(0, call.size() - 1)) + ";";
+    return "BEGIN " + call + " END;";
+}
+
+// Whether a statement's first word is EXECUTE, abbreviated to four letters
+// at least.
+bool ExecuteCommand(const std::string& statement)
+{
+    const std::vector<std::string> w = Words(statement.substr(0, 40));
+    const std::string first = w.empty() ? std::string() : Upper(w[0]);
+    return first.size() >= 4 && std::string("EXECUTE").compare(0, first.size(), first) == 0;
+}
+
 bool IsQuery(const std::string& sql)
 {
     std::string first = Upper(Words(sql).empty() ? std::string() : Words(sql)[0]);
@@ -354,12 +385,14 @@ void LineClient::Restart(CommandParser& parser)
 void LineClient::DoExecuteSql(CommandParser& parser, const wxString& sql, const std::vector<wxString>& bindNames,
                               int)
 {
+    const bool execute = ExecuteCommand(pending_);
     Restart(parser);
     if (!bindNames.empty()) {
         out_ << "SP2-0552: Bind variable \"" << bindNames[0].utf8_str().data() << "\" not declared.\n";
         return;
     }
-    Execute(std::string(sql.utf8_str().data()));
+    const std::string text(sql.utf8_str().data());
+    Execute(execute ? OneLineCall(text) : text);
 }
 
 void LineClient::DoMessage(CommandParser& parser, const wxString& text)

@@ -52,6 +52,11 @@ RETURN coalesce((SELECT statement IN ('SQL statement', 'FETCH', 'EXECUTE') AND N
 CREATE OR REPLACE FUNCTION "SYS".plsql$value_error(state text, message text, context text) RETURNS text
 LANGUAGE plpgsql IMMUTABLE SET search_path = pg_catalog AS $$
 BEGIN
+  -- A value outside an integer subtype's range (the domains below), in a
+  -- statement or handed to a parameter alike.
+  IF state = '23514' AND message LIKE 'value for domain % violates check constraint "plsql$range"' THEN
+    RETURN 'ORA-06502: PL/SQL: numeric or value error';
+  END IF;
   IF message ~ '^ORA-[0-9]{5}' OR state NOT IN ('22P02', '22001', '22003', '22004') THEN
     RETURN NULL;
   END IF;
@@ -146,6 +151,23 @@ $$;
 CREATE OR REPLACE FUNCTION "SYS".plsql$wrap(v bigint) RETURNS integer
 LANGUAGE sql IMMUTABLE PARALLEL SAFE
 RETURN (((v + 2147483648) & 4294967295) - 2147483648)::integer;
+
+-- PL/SQL's integer subtypes with a range: variables and parameters of them
+-- hold their values in these, so a value outside fails where it is put.
+-- NATURALN and POSITIVEN are NOT NULL too.
+DO $$
+DECLARE
+  d text[];
+BEGIN
+  FOREACH d SLICE 1 IN ARRAY ARRAY[['NATURAL', 'VALUE >= 0'], ['NATURALN', 'VALUE IS NOT NULL AND VALUE >= 0'],
+                                   ['POSITIVE', 'VALUE >= 1'], ['POSITIVEN', 'VALUE IS NOT NULL AND VALUE >= 1'],
+                                   ['SIGNTYPE', 'VALUE BETWEEN -1 AND 1']] LOOP
+    IF to_regtype(format('"SYS".%I', 'PLSQL$' || d[1])) IS NULL THEN
+      EXECUTE format('CREATE DOMAIN "SYS".%I AS integer CONSTRAINT "plsql$range" CHECK (%s)', 'PLSQL$' || d[1], d[2]);
+      EXECUTE format('GRANT USAGE ON DOMAIN "SYS".%I TO PUBLIC', 'PLSQL$' || d[1]);
+    END IF;
+  END LOOP;
+END $$;
 
 GRANT EXECUTE ON FUNCTION "SYS".plsql$wrap(bigint) TO PUBLIC;
 GRANT EXECUTE ON FUNCTION "SYS".plsql$subscript_error(boolean, numeric), "SYS"."plsql$at"(anyarray, numeric) TO PUBLIC;

@@ -132,4 +132,26 @@ TEST_F(ScriptLines, SlashDotAndBlocksEndAsInSqlPlus)
     EXPECT_NE(Type("/").find("open at the end\n"), std::string::npos) << out_.str();
 }
 
+// EXECUTE sends its call as one line, "BEGIN call; END;": an error in the
+// call is reported at line 1 of the block, however the call was written.
+TEST_F(ScriptLines, ExecuteReportsItsCallAtLineOne)
+{
+    const std::string created = RunScript("boom.sql",
+                                          "CREATE OR REPLACE PROCEDURE boom(n NUMBER) IS\n"
+                                          "BEGIN\n"
+                                          "  RAISE_APPLICATION_ERROR(-20001, 'boom ' || n);\n"
+                                          "END;\n"
+                                          "/\n");
+    ASSERT_NE(created.find("Procedure created."), std::string::npos) << created;
+    for (const char* line : {"EXEC boom(1)", "exec boom(1);", "EXECUTE boom(1)  ;  ", "execu boom(1)"}) {
+        const std::string out = Type(line);
+        EXPECT_NE(out.find("ORA-20001: boom 1"), std::string::npos) << line << "\n" << out;
+        EXPECT_NE(out.find("ORA-06512: at \"VZ_SQLPLUS.BOOM\", line 3"), std::string::npos) << line << "\n" << out;
+        EXPECT_NE(out.find("ORA-06512: at line 1\n"), std::string::npos) << line << "\n" << out;
+    }
+    // A literal keeps what it holds.
+    const std::string out = Type("EXEC DBMS_OUTPUT.PUT_LINE('a;b')");
+    EXPECT_NE(out.find("PL/SQL procedure successfully completed."), std::string::npos) << out;
+}
+
 }  // namespace
