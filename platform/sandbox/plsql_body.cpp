@@ -929,6 +929,10 @@ Toks BodyTranslator::Prepare(int b, int e, bool sql)
         if (!local_var && k.k == K::Ident && !ctx_.package.empty() && spec_) {
             // Members of the package being translated, unqualified.
             bool is_var = spec_->variables.count(u) || own_.variables.count(u);
+            if (is_var && sql && ColumnHidesPackageVar(i)) {
+                x.push_back(k);
+                continue;
+            }
             bool is_fn = spec_->functions.count(u) || own_.functions.count(u);
             if (is_var || is_fn) {
                 x.push_back(Raw(MemberName(ctx_.owner, ctx_.package, u) + (!call ? "()" : ""), k.pos));
