@@ -994,7 +994,10 @@ Toks BodyTranslator::Prepare(int b, int e, bool sql)
                 bool three = after < e && t_[after].k == K::Dot && after2 < e;
                 // sequence.NEXTVAL in an expression is the sequence's, as in SQL.
                 bool sequence = !mcall && (Upper(t_[m].text) == "NEXTVAL" || Upper(t_[m].text) == "CURRVAL");
-                if (!three && !sequence && (!sql || mcall || own)) {
+                // In SQL pkg.variable of another package is that variable
+                // too, unless a table of that name comes first.
+                bool other_var = sql && !mcall && !own && !three && PackageVariableInSql(u, NameOf(t_[m]));
+                if (!three && !sequence && (!sql || mcall || own || other_var)) {
                     std::string member = NameOf(t_[m]);
                     std::string q = own ? MemberName(ctx_.owner, u, member) : QuotedName(u + "." + member);
                     x.push_back(Raw(q + (mcall ? "" : "()"), k.pos));

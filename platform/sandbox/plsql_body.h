@@ -249,6 +249,8 @@ private:
     // The package variable named at token i, inside SQL, is hidden by a
     // column of that name: Oracle resolves a column first.
     bool ColumnHidesPackageVar(int i) const;
+    // pkg.name inside SQL names a variable of another package of the schema.
+    bool PackageVariableInSql(const std::string& package, const std::string& name) const;
     // SELECT one object INTO a variable of its type ([tb, te) the target).
     bool ObjectInto(int select, int into, int tb, int te) const;
     // A variable of a collection type of the schema (a nested table or

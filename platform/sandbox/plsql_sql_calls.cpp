@@ -164,11 +164,22 @@ bool BodyTranslator::ColumnHidesPackageVar(int i) const
         int q = PrevSig(t_, clause);
         if (q >= sb && Is(t_, q, "VALUES"))
             return false;
+        // INSERT INTO t (a, b): a column list.
+        if (q >= sb && (t_[q].k == K::Ident || t_[q].k == K::QIdent) && Is(t_, PrevSig(t_, q), "INTO"))
+            return true;
         clause = ClauseOf(t_, clause, sb);
     }
     if (clause >= 0 && (Is(t_, clause, "INTO") || Is(t_, clause, "VALUES")))
         return false;
     return NamedTableHas(i, sb, se);
+}
+
+bool BodyTranslator::PackageVariableInSql(const std::string& package, const std::string& name) const
+{
+    const PackageSpec* spec = SpecOf(ctx_.owner, package);
+    if (!spec || !spec->variables.count(name))
+        return false;
+    return !session_.table_columns || session_.table_columns(QuotedName(package)).empty();
 }
 
 // SELECT obj INTO v where v is of an object type: the server would spread

@@ -53,6 +53,7 @@ protected:
                                "  PROCEDURE insert_values IS BEGIN INSERT INTO nt (n, v) VALUES (n, v); END;\n"
                                "END;"),
                   "");
+        ASSERT_EQ(client_->Rows("SELECT line || ':' || text FROM user_errors ORDER BY sequence"), "");
     }
     static void TearDownTestSuite()
     {
