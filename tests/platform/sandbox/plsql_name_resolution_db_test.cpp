@@ -94,6 +94,19 @@ TEST_F(SqlNameResolution, DmlUsesTheColumns)
     ASSERT_EQ(client_->Run("ROLLBACK"), "");
 }
 
+TEST_F(SqlNameResolution, ABodyCompiledAgainOnUseStillReadsTheColumn)
+{
+    // A new other_pk leaves pk's body INVALID; its next call compiles it again.
+    ASSERT_EQ(client_->Run("CREATE OR REPLACE PACKAGE other_pk AS n NUMBER := 500; m NUMBER; END;"), "");
+    EXPECT_EQ(client_->Rows("SELECT status FROM user_objects WHERE object_name = 'PK' AND object_type = 'PACKAGE BODY'"),
+              "INVALID");
+    // The session had pk's state: the first call says it was discarded.
+    EXPECT_EQ(client_->Run("BEGIN DBMS_OUTPUT.PUT_LINE(pk.total); END;").substr(0, 9), "ORA-04068");
+    client_->Output();
+    plsqltest::ExpectBlocks(*client_, {{"BEGIN DBMS_OUTPUT.PUT_LINE(pk.total || ' ' || pk.total_of('OTHER')); END;",
+                                        "6 1500"}});
+}
+
 TEST_F(SqlNameResolution, DropRemovesTheUnitWholly)
 {
     ASSERT_EQ(client_->Run("CREATE FUNCTION df RETURN NUMBER IS BEGIN RETURN 5; END;"), "");
