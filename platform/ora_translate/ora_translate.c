@@ -76,8 +76,8 @@ ora_translate_script(PG_FUNCTION_ARGS)
 /* The translator asks for unit specifications while it translates; a
  * failure here must not unwind through its C++ frames, so it is caught in a
  * subtransaction and handed back as text. */
-int
-vz_server_unit_spec(const char *owner, const char *name, char **spec)
+static int
+server_lookup(const char *query, const char *first, const char *second, char **spec)
 {
 	MemoryContext oldcontext = CurrentMemoryContext;
 	ResourceOwner oldowner = CurrentResourceOwner;
@@ -91,12 +91,12 @@ vz_server_unit_spec(const char *owner, const char *name, char **spec)
 		Oid			types[2] = {TEXTOID, TEXTOID};
 		Datum		values[2];
 
-		values[0] = CStringGetTextDatum(owner);
-		values[1] = CStringGetTextDatum(name);
+		values[0] = CStringGetTextDatum(first);
+		values[1] = CStringGetTextDatum(second ? second : "");
 		if (SPI_connect() != SPI_OK_CONNECT)
 			elog(ERROR, "SPI_connect failed");
-		if (SPI_execute_with_args("SELECT \"SYS\".plsql$spec($1, $2)", 2, types, values, NULL, false, 1) != SPI_OK_SELECT)
-			elog(ERROR, "specification look-up failed");
+		if (SPI_execute_with_args(query, second ? 2 : 1, types, values, NULL, false, 1) != SPI_OK_SELECT)
+			elog(ERROR, "look-up failed");
 		if (SPI_processed == 1)
 		{
 			bool		isnull;
@@ -132,6 +132,20 @@ vz_server_unit_spec(const char *owner, const char *name, char **spec)
 	}
 	PG_END_TRY();
 	return rc;
+}
+
+int
+vz_server_unit_spec(const char *owner, const char *name, char **spec)
+{
+	return server_lookup("SELECT \"SYS\".plsql$spec($1, $2)", owner, name, spec);
+}
+
+int
+vz_server_table_columns(const char *name, char **columns)
+{
+	return server_lookup("SELECT pg_catalog.string_agg(attname::text, E'\\n' ORDER BY attnum) FROM pg_catalog.pg_attribute "
+						 "WHERE attrelid = pg_catalog.to_regclass($1) AND attnum > 0 AND NOT attisdropped "
+						 "AND attname <> 'ROWID'", name, NULL, columns);
 }
 
 PG_FUNCTION_INFO_V1(ora_translate_block);

@@ -4,10 +4,10 @@
 #include <cstring>
 #include <exception>
 #include <string>
-#include <vector>
 #include <new>
 #include <optional>
 #include <stdexcept>
+#include <vector>
 
 #include "sandbox/plsql_spec_registry.h"
 #include "sandbox/plsql_translator.h"
@@ -38,6 +38,23 @@ sandbox::SessionState StateFor(const char* user)
         if (rc != 0)
             throw std::runtime_error("specification of " + owner + "." + name + ": " + text);
         return text;
+    };
+    // Unit bodies compiled here resolve names in their SQL as the client does.
+    state.table_columns = [](const std::string& name) {
+        char* columns = nullptr;
+        std::vector<std::string> names;
+        if (vz_server_table_columns(name.c_str(), &columns) == 0 && columns) {
+            std::string all = columns;
+            for (size_t at = 0; at <= all.size();) {
+                size_t end = all.find('\n', at);
+                if (end == std::string::npos)
+                    end = all.size();
+                names.push_back(all.substr(at, end - at));
+                at = end + 1;
+            }
+        }
+        std::free(columns);
+        return names;
     };
     return state;
 }

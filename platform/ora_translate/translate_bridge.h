@@ -32,6 +32,10 @@ int vz_translate_block(const char *oracle_sql, const char *user, char ***stateme
  * malloc'd description. */
 int vz_server_unit_spec(const char *owner, const char *name, char **spec);
 
+/* Likewise the columns of a table or view as the server names it, one a
+ * line in *columns (NULL when there is no such table). */
+int vz_server_table_columns(const char *name, char **columns);
+
 #ifdef __cplusplus
 }
 #endif

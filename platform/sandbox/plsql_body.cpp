@@ -938,6 +938,10 @@ Toks BodyTranslator::Prepare(int b, int e, bool sql)
         if (!local_var && k.k == K::Ident && !ctx_.package.empty() && spec_) {
             // Members of the package being translated, unqualified.
             bool is_var = spec_->variables.count(u) || own_.variables.count(u);
+            if (is_var && sql && ColumnHidesPackageVar(i)) {
+                x.push_back(k);
+                continue;
+            }
             bool is_fn = spec_->functions.count(u) || own_.functions.count(u);
             if (is_var || is_fn) {
                 x.push_back(Raw(MemberName(ctx_.owner, ctx_.package, u) + (!call ? "()" : ""), k.pos));
@@ -999,7 +1003,10 @@ Toks BodyTranslator::Prepare(int b, int e, bool sql)
                 bool three = after < e && t_[after].k == K::Dot && after2 < e;
                 // sequence.NEXTVAL in an expression is the sequence's, as in SQL.
                 bool sequence = !mcall && (Upper(t_[m].text) == "NEXTVAL" || Upper(t_[m].text) == "CURRVAL");
-                if (!three && !sequence && (!sql || mcall || own)) {
+                // In SQL pkg.variable of another package is that variable
+                // too, unless a table of that name comes first.
+                bool other_var = sql && !mcall && !own && !three && PackageVariableInSql(u, NameOf(t_[m]));
+                if (!three && !sequence && (!sql || mcall || own || other_var)) {
                     std::string member = NameOf(t_[m]);
                     std::string q = own ? MemberName(ctx_.owner, u, member) : QuotedName(u + "." + member);
                     x.push_back(Raw(q + (mcall ? "" : "()"), k.pos));

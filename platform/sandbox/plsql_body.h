@@ -243,6 +243,14 @@ private:
     bool BareFunctionCall(int i, int b, int e) const;
     // Such a name inside SQL, where a column of that name comes first.
     bool BareSqlFunctionCall(int i, int b, int e) const;
+    // A table named in the statement [sb, se) around token i has a column
+    // of i's name.
+    bool NamedTableHas(int i, int sb, int se) const;
+    // The package variable named at token i, inside SQL, is hidden by a
+    // column of that name: Oracle resolves a column first.
+    bool ColumnHidesPackageVar(int i) const;
+    // pkg.name inside SQL names a variable of another package of the schema.
+    bool PackageVariableInSql(const std::string& package, const std::string& name) const;
     // SELECT one object INTO a variable of its type ([tb, te) the target).
     bool ObjectInto(int select, int into, int tb, int te) const;
     // A variable of a collection type of the schema (a nested table or

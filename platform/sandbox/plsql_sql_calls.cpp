@@ -119,8 +119,12 @@ bool BodyTranslator::BareSqlFunctionCall(int i, int b, int e) const
         return true;
     // A column of a table the statement names wins. Without a way to ask,
     // the name stays a column, as it was.
-    if (!session_.table_columns)
-        return false;
+    return session_.table_columns && !NamedTableHas(i, sb, se);
+}
+
+bool BodyTranslator::NamedTableHas(int i, int sb, int se) const
+{
+    const std::string name = NameOf(t_[i]);
     std::set<std::string> asked;
     for (int k = sb; k < se; ++k) {
         if ((t_[k].k != K::Ident && t_[k].k != K::QIdent) || k == i)
@@ -137,9 +141,45 @@ bool BodyTranslator::BareSqlFunctionCall(int i, int b, int e) const
             continue;
         for (const std::string& column : session_.table_columns(table))
             if (column == name)
-                return false;
+                return true;
     }
-    return true;
+    return false;
+}
+
+bool BodyTranslator::ColumnHidesPackageVar(int i) const
+{
+    if (!session_.table_columns)
+        return false;
+    int p = PrevSig(t_, i), n = NextSig(t_, i);
+    if ((p >= 0 && t_[p].k == K::Dot) || (n < static_cast<int>(t_.size()) && (t_[n].k == K::Dot || t_[n].k == K::LParen)))
+        return false;
+    int sb = i, se = i;
+    while (sb > 0 && t_[sb - 1].k != K::Semi)
+        --sb;
+    while (se < static_cast<int>(t_.size()) && t_[se].k != K::Semi)
+        ++se;
+    // The values of INSERT and the targets of INTO see no table's columns.
+    int clause = ClauseOf(t_, i, sb);
+    while (clause >= 0 && t_[clause].k == K::LParen) {
+        int q = PrevSig(t_, clause);
+        if (q >= sb && Is(t_, q, "VALUES"))
+            return false;
+        // INSERT INTO t (a, b): a column list.
+        if (q >= sb && (t_[q].k == K::Ident || t_[q].k == K::QIdent) && Is(t_, PrevSig(t_, q), "INTO"))
+            return true;
+        clause = ClauseOf(t_, clause, sb);
+    }
+    if (clause >= 0 && (Is(t_, clause, "INTO") || Is(t_, clause, "VALUES")))
+        return false;
+    return NamedTableHas(i, sb, se);
+}
+
+bool BodyTranslator::PackageVariableInSql(const std::string& package, const std::string& name) const
+{
+    const PackageSpec* spec = SpecOf(ctx_.owner, package);
+    if (!spec || !spec->variables.count(name))
+        return false;
+    return !session_.table_columns || session_.table_columns(QuotedName(package)).empty();
 }
 
 // SELECT obj INTO v where v is of an object type: the server would spread

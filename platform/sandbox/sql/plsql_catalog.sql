@@ -404,14 +404,48 @@ BEGIN
   END LOOP;
 END $$;
 
+-- The units a routine belongs to become INVALID (it is about to go), with
+-- their users; only for schemas the caller may change.
+CREATE OR REPLACE FUNCTION "SYS".plsql$invalidate_routine(p_routine oid) RETURNS void
+LANGUAGE plpgsql SECURITY DEFINER SET search_path = pg_catalog AS $$
+DECLARE
+  u record;
+BEGIN
+  FOR u IN SELECT owner, name, type FROM "SYS".plsql_units WHERE p_routine = ANY (routines) LOOP
+    PERFORM "SYS".plsql$check_right(u.owner);
+    UPDATE "SYS".plsql_units SET status = 'INVALID' WHERE (owner, name, type) = (u.owner, u.name, u.type);
+    PERFORM "SYS".plsql$invalidate(jsonb_build_array(jsonb_build_object('owner', u.owner, 'name', u.name, 'type', u.type)));
+  END LOOP;
+END $$;
+GRANT EXECUTE ON FUNCTION "SYS".plsql$invalidate_routine(oid) TO PUBLIC;
+
 -- Drops routines of a unit with the triggers that call them.
 CREATE OR REPLACE FUNCTION "SYS".plsql$drop_routines(p_routines oid[], p_keep oid[] DEFAULT '{}') RETURNS void
 LANGUAGE plpgsql AS $$
 DECLARE
   f record;
+  dep record;
 BEGIN
   FOR f IN SELECT p.oid FROM pg_catalog.pg_proc p WHERE p.oid = ANY (p_routines) AND p.oid <> ALL (p_keep) LOOP
     PERFORM "SYS".plsql$drop_triggers(ARRAY[f.oid]);
+    -- Routines of other units whose defaults call it go first: those units
+    -- are INVALID now and compile again when next used, as in Oracle,
+    -- where dropping a function never fails for its users.
+    FOR dep IN SELECT DISTINCT d.objid, n.nspname::text AS nspname, p.proname::text AS proname
+                 FROM pg_catalog.pg_depend d
+                 JOIN pg_catalog.pg_proc p ON p.oid = d.objid
+                 JOIN pg_catalog.pg_namespace n ON n.oid = p.pronamespace
+                WHERE d.classid = 'pg_catalog.pg_proc'::regclass AND d.refclassid = 'pg_catalog.pg_proc'::regclass
+                  AND d.refobjid = f.oid AND d.deptype = 'n' AND d.objid <> ALL (p_routines) LOOP
+      IF dep.nspname = 'PUBLIC' AND pg_catalog.strpos(dep.proname, '.') > 0 THEN
+        PERFORM "SYS".plsql$schema_unroute(pg_catalog.split_part(dep.proname, '.', 1),
+                                           pg_catalog.regexp_replace(dep.proname, '^[^.]*[.]', ''));
+      ELSE
+        PERFORM "SYS".plsql$invalidate_routine(dep.objid);
+        PERFORM "SYS".plsql$drop_triggers(ARRAY[dep.objid]);
+        EXECUTE pg_catalog.format('DROP ROUTINE %s', dep.objid::regprocedure);
+      END IF;
+    END LOOP;
     EXECUTE pg_catalog.format('DROP ROUTINE %s', f.oid::regprocedure);
   END LOOP;
 END $$;
@@ -928,6 +962,9 @@ BEGIN
     SELECT * INTO u FROM "SYS".plsql$unit(p_owner, p_name, t);
     CONTINUE WHEN NOT FOUND;
     found_one := true;
+    IF t IN ('PROCEDURE', 'FUNCTION') THEN
+      PERFORM "SYS".plsql$schema_unroute(p_owner, p_name);
+    END IF;
     PERFORM "SYS".plsql$drop_routines(u.routines);
     FOREACH typ IN ARRAY u.types LOOP
       PERFORM "SYS".plsql$drop_type(typ);

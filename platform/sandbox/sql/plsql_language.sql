@@ -170,6 +170,24 @@ BEGIN
 END $$;
 GRANT EXECUTE ON FUNCTION "SYS".plsql$schema_route(text, text) TO PUBLIC;
 
+-- The wrappers of a dropped unit go with it: one left behind would still
+-- answer owner.name(...) and keep the defaults it copied depending on the
+-- functions they call.
+CREATE OR REPLACE FUNCTION "SYS".plsql$schema_unroute(p_owner text, p_name text) RETURNS void
+LANGUAGE plpgsql SECURITY DEFINER SET search_path = pg_catalog AS $$
+DECLARE
+  f record;
+BEGIN
+  IF NOT "SYS".plsql$may_create(p_owner) THEN
+    RAISE EXCEPTION 'ORA-01031: insufficient privileges' USING ERRCODE = '42501';
+  END IF;
+  FOR f IN SELECT p.oid FROM pg_proc p JOIN pg_namespace n ON n.oid = p.pronamespace
+            WHERE n.nspname = 'PUBLIC' AND p.proname = p_owner || '.' || p_name LOOP
+    EXECUTE format('DROP ROUTINE %s', f.oid::regprocedure);
+  END LOOP;
+END $$;
+GRANT EXECUTE ON FUNCTION "SYS".plsql$schema_unroute(text, text) TO PUBLIC;
+
 -- GRANT | REVOKE EXECUTE ON a unit: on every routine that stands for it
 -- (members, package state, local routines), with the owner's rights.
 CREATE OR REPLACE FUNCTION "SYS".plsql$grant_execute(p_owner text, p_name text, p_grantee text, p_grant boolean)
