@@ -142,13 +142,8 @@ DECLARE
   target text := format('%I.%I', p_owner, p_name);
   wrapper text := format('%I.%I', 'PUBLIC', p_owner || '.' || p_name);
 BEGIN
-  IF NOT "SYS".plsql$may_create(p_owner) THEN
-    RAISE EXCEPTION 'ORA-01031: insufficient privileges' USING ERRCODE = '42501';
-  END IF;
-  FOR f IN SELECT p.oid FROM pg_proc p JOIN pg_namespace n ON n.oid = p.pronamespace
-            WHERE n.nspname = 'PUBLIC' AND p.proname = p_owner || '.' || p_name LOOP
-    EXECUTE format('DROP ROUTINE %s', f.oid::regprocedure);
-  END LOOP;
+  -- Checks the caller's right on the schema, and the old wrappers go first.
+  PERFORM "SYS".plsql$schema_unroute(p_owner, p_name);
   FOR f IN SELECT p.oid, p.prokind, p.pronargs, p.proretset, p.proargnames,
                   coalesce(p.proargmodes::text[] && ARRAY['o', 'b', 't'], false) AS has_out,
                   pg_get_function_arguments(p.oid) AS params, pg_get_function_result(p.oid) AS result
