@@ -209,6 +209,15 @@ TEST_F(CharIntegerValues, StringBindComparesNonPaddedWithChar)
         {"SELECT id FROM ct WHERE c = :v ORDER BY id", L"ab   ", "1"},
         {"SELECT id FROM ct WHERE :v = c ORDER BY id", L"abcde", "2"},
         {"SELECT id FROM ct WHERE c IN (:v) ORDER BY id", L"ab", ""},
+        // Among several IN list items each bind is a VARCHAR2 still, and a
+        // string literal a CHAR (blank-padded).
+        {"SELECT id FROM ct WHERE c IN (:v, :v) ORDER BY id", L"ab", ""},
+        {"SELECT id FROM ct WHERE c IN (:v, :v) ORDER BY id", L"ab   ", "1"},
+        {"SELECT id FROM ct WHERE c IN (:v, 'zz') ORDER BY id", L"ab", ""},
+        {"SELECT id FROM ct WHERE c IN ('zz', :v, 'abcde') ORDER BY id", L"ab", "2"},
+        {"SELECT id FROM ct WHERE c IN (:v, 'ab') ORDER BY id", L"x", "1"},
+        {"SELECT id FROM ct WHERE c NOT IN (:v, 'zz') ORDER BY id", L"ab", "1|2"},
+        {"SELECT id FROM ct WHERE id IN (SELECT id FROM ct WHERE c IN (:v, 'q')) ORDER BY id", L"ab", ""},
         {"SELECT id FROM ct WHERE c > :v ORDER BY id", L"ab", "1|2"},     // the longer is greater
         {"SELECT id FROM ct WHERE c = RPAD(:v, 5) ORDER BY id", L"ab", "1"},
         {"SELECT id FROM ct WHERE id = :v ORDER BY id", L"2", "2"},      // a number column reads a number
@@ -216,6 +225,23 @@ TEST_F(CharIntegerValues, StringBindComparesNonPaddedWithChar)
     };
     for (const auto& c : cases)
         EXPECT_EQ(RowsWithStringBind(client_->con(), c.sql, c.value), c.ids) << c.sql;
+    // So is a VARCHAR2 variable among the items, and a VARCHAR2 column.
+    plsqltest::ExpectBlocks(*client_, {
+        {"DECLARE\n"
+         "  s VARCHAR2(8) := 'ab';\n"
+         "  n NUMBER;\n"
+         "BEGIN\n"
+         "  SELECT COUNT(*) INTO n FROM ct WHERE c IN (s, 'zz');\n"
+         "  DBMS_OUTPUT.PUT_LINE(n);\n"
+         "  SELECT COUNT(*) INTO n FROM ct WHERE c IN (s || '   ', 'zz');\n"
+         "  DBMS_OUTPUT.PUT_LINE(n);\n"
+         "  SELECT COUNT(*) INTO n FROM ct WHERE c NOT IN ('q', s);\n"
+         "  DBMS_OUTPUT.PUT_LINE(n);\n"
+         "  SELECT COUNT(*) INTO n FROM ct x WHERE c IN (x.v, 'zz', 'ab');\n"
+         "  DBMS_OUTPUT.PUT_LINE(n);\n"
+         "END;",
+         "0|1|2|1"},
+    });
 }
 
 }  // namespace
