@@ -633,8 +633,7 @@ Toks BodyTranslator::Prepare(int b, int e, bool sql)
                 continue;
             }
             if (known) {
-                std::string c = QuotedName(u + "$" + (attr == "NOTFOUND" ? "FOUND" : attr == "ROWCOUNT" ? "COUNT" : attr));
-                x.push_back(Raw(attr == "NOTFOUND" ? "(NOT " + c + ")" : c, k.pos));
+                x.push_back(Raw(LocalCursorAttribute(u, attr), k.pos));
                 i = a;
                 continue;
             }

@@ -348,6 +348,9 @@ private:
                                std::string& after_loop);
     // A local explicit cursor (not a REF CURSOR variable) named `name`.
     bool DeclaredCursor(const std::string& name) const;
+    // c%FOUND, c%NOTFOUND, c%ROWCOUNT or c%ISOPEN of a cursor or cursor
+    // variable of the unit's own blocks.
+    std::string LocalCursorAttribute(const std::string& name, const std::string& attr) const;
     // Element type and key type of a named collection type ("" when unknown).
     std::string TypeElement(const std::string& type) const;
     std::string TypeAssocKey(const std::string& type) const;

@@ -92,6 +92,20 @@ bool BodyTranslator::DeclaredCursor(const std::string& name) const
     return s && s->cursors.count(name) && !s->locking.count(name);
 }
 
+std::string BodyTranslator::LocalCursorAttribute(const std::string& name, const std::string& attr) const
+{
+    std::string c = QuotedName(name + "$" + (attr == "NOTFOUND" ? "FOUND" : attr == "ROWCOUNT" ? "COUNT" : attr));
+    std::string value = attr == "NOTFOUND" ? "(NOT " + c + ")" : c;
+    // An explicit cursor that is not open (a cursor FOR loop closes its
+    // own) answers only %ISOPEN. A cursor variable may have been opened by
+    // another unit, which this one's state does not see.
+    const Scope* s = FindVar(name);
+    if (attr == "ISOPEN" || !s || !s->cursors.count(name))
+        return value;
+    return "(CASE WHEN " + QuotedName(name + "$ISOPEN") + " THEN " + value + " ELSE \"SYS\".plsql$invalid_cursor(" +
+           value + ") END)";
+}
+
 bool BodyTranslator::PackageCursorAt(int at, int e, PackageCursorRef& ref) const
 {
     if (at >= e || t_[at].k != K::Ident)
