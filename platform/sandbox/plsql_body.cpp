@@ -1303,8 +1303,13 @@ int BodyTranslator::Declaration(int i, Out& o, bool package_level)
                         break;
                     }
                 std::string type = TypeOf(fs.size() > 1 ? fs[1] : fe, te);
+                // A field of an integer subtype with a range keeps its values in it.
+                const std::string range = fs.size() > 1 && SigIndexes(t_, fs[1], te).size() == 1 &&
+                                                  t_[fs[1]].k == K::Ident
+                                              ? IntegerSubtypeDomain(t_[fs[1]].text)
+                                              : "";
                 fields += std::string(fields.empty() ? "" : ", ") + QuotedName(NameOf(t_[fs[0]])) + " " +
-                          RecordFieldType(type);
+                          (range.empty() ? RecordFieldType(type) : range);
                 // field type [NOT NULL] := value: the record's variables start with it.
                 std::string value = "NULL";
                 for (size_t q = 1; q + 1 < fs.size(); ++q)
@@ -1493,6 +1498,8 @@ int BodyTranslator::Declaration(int i, Out& o, bool package_level)
     bool sparse = !package_level && !elem.empty() && key.empty() && !sc.limits.count(name);
     if (package_level) {
         own_.variables[name] = type;
+        if (!range.empty())
+            own_.ranges[name] = range + (not_null ? " NOT NULL" : "");
         if (!elem.empty())
             own_.collection_vars[name] = elem;
         if (!key.empty())
@@ -3224,6 +3231,8 @@ int BodyTranslator::AssignOrCall(int i, Out& o)
             const Scope* declared = FindVar(NameOf(t_[ts[0]]));
             if (declared && BaseTypeOf(declared->vars.at(NameOf(t_[ts[0]]))) == "oracle.date")
                 value = ToTyped(value, "oracle.date");
+            if (declared && declared->ranges.count(NameOf(t_[ts[0]])))
+                value = "(" + value + ")::" + declared->ranges.at(NameOf(t_[ts[0]]));
         }
         o.Put(sparse.empty() ? Target(i, assign) + " := " + value + ";" : sparse);
         return Next(semi);
@@ -3553,8 +3562,12 @@ int BodyTranslator::Routine(int at, const std::string& qualified, RoutineInfo* i
             if (const std::string range = typetoks.size() == 1 && t_[typetoks[0]].k == K::Ident
                                               ? IntegerSubtypeDomain(t_[typetoks[0]].text)
                                               : "";
-                !range.empty() && p.mode != "OUT")
-                scopes_.back().extras += " " + QuotedName(p.name + "$RANGE") + " " + range + " := " + QuotedName(p.name) + ";";
+                !range.empty()) {
+                if (p.mode != "OUT")
+                    scopes_.back().extras += " " + QuotedName(p.name + "$RANGE") + " " + range + " := " + QuotedName(p.name) + ";";
+                if (p.mode != "IN")
+                    scopes_.back().ranges[p.name] = range;
+            }
             if (p.mode == "IN")
                 scopes_.back().in_params.insert(p.name);
             ri.params.push_back(p);
@@ -3778,6 +3791,7 @@ int BodyTranslator::PackageSpecification(int at, PackageSpec& spec)
     spec.exceptions.insert(own_.exceptions.begin(), own_.exceptions.end());
     spec.exception_codes.insert(own_.exception_codes.begin(), own_.exception_codes.end());
     spec.constants.insert(own_.constants.begin(), own_.constants.end());
+    spec.ranges.insert(own_.ranges.begin(), own_.ranges.end());
     spec.members.insert(spec.members.end(), own_.members.begin(), own_.members.end());
     // Initialiser of the specification's state, which the body's calls first.
     std::string body = "BEGIN " + o.s + " END";

@@ -57,6 +57,10 @@ struct PackageSpec {
     std::set<std::string> functions;  // functions and procedures it declares
     std::map<std::string, std::string> limits;  // VARRAY type or variable -> its size limit
     std::set<std::string> constants;  // variables declared CONSTANT
+    // Variables of an integer subtype with a range -> the declaration that
+    // keeps their values in it (its domain, NOT NULL for NATURALN and
+    // POSITIVEN); the setters of this translation use it, nothing keeps it.
+    std::map<std::string, std::string> ranges;
     // The subprograms a package specification declares, each with where
     // its name stands there: its body must define every one of them.
     struct Member {
@@ -171,6 +175,9 @@ private:
         std::set<std::string> tracked;  // cursors with %FOUND/%ROWCOUNT/%ISOPEN variables
         std::set<std::string> locking;  // cursors FOR UPDATE: a COMMIT or ROLLBACK ends their fetching
         std::set<std::string> in_params;  // parameters no statement may assign to
+        // OUT and IN OUT parameters of an integer subtype with a range -> its
+        // domain, into which every value assigned to them is put.
+        std::map<std::string, std::string> ranges;
         std::map<std::string, std::string> types;  // type name -> server type
         std::map<std::string, std::string> elements;  // collection type -> element type
         std::map<std::string, std::string> assoc_types;  // index-by table type -> key type
