@@ -515,7 +515,12 @@ Toks BodyTranslator::Prepare(int b, int e, bool sql)
     // A power is a NUMBER whatever its operands, so such an expression keeps
     // NUMBER arithmetic throughout.
     const IntegerPlan integers = (sql || exponent) ? IntegerPlan{} : PlanIntegerArithmetic(b, e);
+    // An operation's closing parenthesis follows its last operand, however
+    // many tokens that operand's translation took.
+    auto close = integers.after.begin();
     for (int i = b; i < e; ++i) {
+        for (; close != integers.after.end() && close->first < i; ++close)
+            x.push_back(Raw(close->second));
         const Tok& k = t_[i];
         if (exponent) {
             if (int last = PowerCall(b, i, e, x); last >= 0) {
@@ -1025,6 +1030,8 @@ Toks BodyTranslator::Prepare(int b, int e, bool sql)
             x.push_back(Raw("()"));
     next_token:;
     }
+    for (; close != integers.after.end(); ++close)
+        x.push_back(Raw(close->second));
     return x;
 }
 
@@ -1172,6 +1179,8 @@ int BodyTranslator::DeclarationList(int i, Out& o, bool package_level)
             scopes_[scope].captures[local] = ri.captured;
             if (HasOutParams(ri))
                 scopes_[scope].out_functions[local] = ri.params;
+            if (ri.function)
+                scopes_[scope].returns[local] = ri.return_oracle;
             continue;
         }
         i = Declaration(i, o, package_level);
@@ -1292,6 +1301,7 @@ int BodyTranslator::Declaration(int i, Out& o, bool package_level)
             int open = Next(is);
             int close = Match(t_, open);
             std::string fields, initial;
+            std::map<std::string, std::string> field_types;
             bool defaulted = false;
             for (auto [fb, fe] : SplitCommas(t_, open + 1, close)) {
                 std::vector<int> fs = SigIndexes(t_, fb, fe);
@@ -1310,6 +1320,7 @@ int BodyTranslator::Declaration(int i, Out& o, bool package_level)
                                               : "";
                 fields += std::string(fields.empty() ? "" : ", ") + QuotedName(NameOf(t_[fs[0]])) + " " +
                           (range.empty() ? RecordFieldType(type) : range);
+                field_types[NameOf(t_[fs[0]])] = type;
                 // field type [NOT NULL] := value: the record's variables start with it.
                 std::string value = "NULL";
                 for (size_t q = 1; q + 1 < fs.size(); ++q)
@@ -1329,6 +1340,7 @@ int BodyTranslator::Declaration(int i, Out& o, bool package_level)
                 ddl.push_back("DROP TYPE IF EXISTS " + qualified + " CASCADE");
             ddl.push_back(RecordTypeDdl(qualified, fields));
             sc.types[name] = qualified;
+            sc.fields[qualified] = field_types;
             if (defaulted)
                 sc.record_defaults[name] = "ROW(" + initial + ")::" + qualified;
             if (package_level)

@@ -194,6 +194,9 @@ private:
         std::map<std::string, ExceptionRef> exceptions;
         std::map<std::string, std::string> routines;    // local routine -> qualified name
         std::set<std::string> functions;                // local routines that are functions
+        std::map<std::string, std::string> returns;     // local function -> its result's Oracle type
+        // Record types declared here (by their server name) -> field -> server type.
+        std::map<std::string, std::map<std::string, std::string>> fields;
         std::map<std::string, std::vector<Param>> out_functions;  // local functions with OUT parameters
         // Parameter types of routines called here, for Oracle's implicit
         // conversion of arguments (absent for overloaded names).
@@ -298,7 +301,9 @@ private:
     // server's operators would widen them (plsql_integers.cpp).
     struct IntegerPlan {
         std::map<int, std::string> before, op, after;  // by token index
-        // Writes token i (an operand or operator of the plan) to x.
+        // Writes the operator at token i, or the parentheses an operand
+        // starting at i opens, to x; whether token i is done with. The
+        // closing ones (`after`) follow the operand ending at their index.
         bool Emit(int i, const tok::Tok& k, tok::Toks& x) const;
     };
     IntegerPlan PlanIntegerArithmetic(int b, int e) const;

@@ -153,6 +153,67 @@ TEST_F(CharIntegerValues, PlsIntegerArithmeticOverflows)
     });
 }
 
+// A PLS_INTEGER value is one wherever it is kept or comes from: a package
+// variable (named bare in its own package or qualified), a record field,
+// the result of a function declared RETURN PLS_INTEGER.
+TEST_F(CharIntegerValues, PlsIntegerOperandsOfEveryKindOverflow)
+{
+    ASSERT_EQ(client_->Run("CREATE OR REPLACE PACKAGE ipk IS\n"
+                           "  big PLS_INTEGER := 2147483647;\n"
+                           "  num NUMBER := 2147483647;\n"
+                           "  si SIMPLE_INTEGER := 2147483647;\n"
+                           "  FUNCTION top RETURN PLS_INTEGER;\n"
+                           "  FUNCTION twice(p PLS_INTEGER) RETURN PLS_INTEGER;\n"
+                           "  FUNCTION inside RETURN NUMBER;\n"
+                           "END;"),
+              "");
+    ASSERT_EQ(client_->Run("CREATE OR REPLACE PACKAGE BODY ipk IS\n"
+                           "  FUNCTION top RETURN PLS_INTEGER IS BEGIN RETURN big; END;\n"
+                           "  FUNCTION twice(p PLS_INTEGER) RETURN PLS_INTEGER IS BEGIN RETURN p; END;\n"
+                           "  FUNCTION inside RETURN NUMBER IS BEGIN RETURN big + 1; END;\n"
+                           "END;"),
+              "");
+    struct Case {
+        const char* expression;
+        const char* result;  // of n := expression
+    } cases[] = {
+        {"ipk.big + 1", "-1426"},
+        {"1 + ipk.big", "-1426"},
+        {"ipk.big * 2 - 1", "-1426"},
+        {"r.p + 1", "-1426"},
+        {"r.p * r.p", "-1426"},
+        {"ipk.top + 1", "-1426"},
+        {"ipk.top() + ipk.big", "-1426"},
+        {"ipk.twice(7) + ipk.twice(2147483647)", "-1426"},
+        {"local_top + 1", "-1426"},
+        {"local_top() * 2", "-1426"},
+        {"ipk.inside", "-1426"},  // bare in its own package
+        {"ipk.big - 1", "2147483646"},
+        {"ipk.num + 1", "2147483648"},     // a NUMBER stays one
+        {"r.q + 1", "2147483648"},
+        {"ipk.big + 1.5", "2147483648.5"},  // so does a sum with a NUMBER literal
+        {"ipk.si + 1", "-2147483648"},     // SIMPLE_INTEGER wraps
+    };
+    for (const Case& c : cases) {
+        const std::string block = std::string("DECLARE\n"
+                                              "  TYPE pair IS RECORD (p PLS_INTEGER, q NUMBER);\n"
+                                              "  r pair;\n"
+                                              "  n NUMBER;\n"
+                                              "  FUNCTION local_top RETURN PLS_INTEGER IS BEGIN RETURN 2147483647; END;\n"
+                                              "BEGIN\n"
+                                              "  r.p := 2147483647; r.q := 2147483647;\n"
+                                              "  n := ") +
+                                  c.expression +
+                                  ";\n"
+                                  "  DBMS_OUTPUT.PUT_LINE(n);\n"
+                                  "EXCEPTION WHEN OTHERS THEN DBMS_OUTPUT.PUT_LINE(SQLCODE);\n"
+                                  "END;";
+        EXPECT_EQ(client_->Run(block), "") << block;
+        EXPECT_EQ(client_->Output(), c.result) << c.expression;
+    }
+    EXPECT_EQ(client_->Run("DROP PACKAGE ipk"), "");
+}
+
 TEST_F(CharIntegerValues, SimpleIntegerWrapsAround)
 {
     // The PL/SQL Language Reference's example of SIMPLE_INTEGER overflow.
