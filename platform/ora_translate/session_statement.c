@@ -32,6 +32,7 @@
 
 #include "char_in_list.h"
 #include "date_literals.h"
+#include "timestamp_text.h"
 #include "post_transaction.h"
 #include "transaction_block.h"
 
@@ -249,4 +250,5 @@ _PG_init(void)
 	post_transaction_init();
 	date_literals_init();
 	char_in_list_init();
+	timestamp_text_init();
 }
