@@ -163,12 +163,20 @@ static void
 post_parse_analyze(ParseState *pstate, Query *query, JumbleState *jstate)
 {
 	Node	   *u = query->utilityStmt;
+	const char *text = pstate && pstate->p_sourcetext ? pstate->p_sourcetext : "";
+
+	while (*text == ' ' || *text == '\t' || *text == '\r' || *text == '\n')
+		text++;
 
 	/*
-	 * Queries and cursors only: a table that CREATE TABLE AS makes keeps the
-	 * server's precision, which goes no further than 6.
+	 * Queries and cursors only: a table that CREATE TABLE AS makes, or one
+	 * made so from a view's columns, keeps the server's precision, which
+	 * goes no further than 6. (A view's query is analysed as a query of its
+	 * own, under the CREATE VIEW text.)
 	 */
-	if (query->commandType == CMD_SELECT && u == NULL)
+	if (pg_strncasecmp(text, "create", 6) == 0)
+		;
+	else if (query->commandType == CMD_SELECT && u == NULL)
 		walk((Node *) query, NULL);
 	else if (u && IsA(u, DeclareCursorStmt) && ((DeclareCursorStmt *) u)->query &&
 			 IsA(((DeclareCursorStmt *) u)->query, Query))
