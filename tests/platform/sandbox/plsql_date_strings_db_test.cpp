@@ -327,7 +327,13 @@ TEST_F(DateStrings, TimestampValuesBecomeTextInTheirOwnFormat)
     EXPECT_EQ(client_->Rows("SELECT TO_CHAR(t3) || ' ' || TO_CHAR(z) FROM tx"), "1965-03-15 14:30:05.250 1965-03-15 14:30:05 +00:00");
     ASSERT_EQ(client_->Run("ALTER SESSION SET NLS_TIMESTAMP_FORMAT = 'DD-MON-RR HH.MI.SSXFF AM'"), "");
     ASSERT_EQ(client_->Run("ALTER SESSION SET NLS_TIMESTAMP_TZ_FORMAT = 'DD-MON-RR HH.MI.SSXFF AM TZR'"), "");
-    ASSERT_EQ(client_->Run("DROP TABLE tx PURGE"), "");
+    // A table made from a view of TO_TIMESTAMP takes rows (the server keeps
+    // six digits at most).
+    for (const char* sql : {"CREATE VIEW txv AS SELECT TO_TIMESTAMP('2001-02-03', 'YYYY-MM-DD') x FROM dual",
+                            "CREATE TABLE txc AS SELECT x FROM txv",
+                            "INSERT INTO txc VALUES (TIMESTAMP '2002-01-01 00:00:00.5')", "DROP TABLE txc PURGE",
+                            "DROP VIEW txv", "DROP TABLE tx PURGE"})
+        EXPECT_EQ(client_->Run(sql), "") << sql;
 }
 
 }  // namespace
