@@ -11,6 +11,13 @@ RETURN "SYS".to_char(t, regexp_replace(coalesce(nullif(current_setting('sandbox.
                                        'FF(?![1-9])', 'FF' || least(greatest(digits, 1), 9), 'gi'));
 GRANT EXECUTE ON FUNCTION "SYS".ora_timestamp_text(timestamp, integer) TO PUBLIC;
 
+-- TO_TIMESTAMP(char) without a model reads NLS_TIMESTAMP_FORMAT.
+CREATE OR REPLACE FUNCTION "SYS".to_timestamp(str text) RETURNS timestamp
+LANGUAGE sql STABLE
+RETURN "SYS".to_timestamp(str, coalesce(nullif(current_setting('sandbox.nls_timestamp_format', true), ''),
+                                        'DD-MON-RR HH.MI.SSXFF AM'));
+GRANT EXECUTE ON FUNCTION "SYS".to_timestamp(text) TO PUBLIC;
+
 -- TIMESTAMP WITH TIME ZONE (SYSTIMESTAMP, such columns and variables) the
 -- same way in NLS_TIMESTAMP_TZ_FORMAT (default DD-MON-RR HH.MI.SSXFF AM TZR):
 -- TO_CHAR without a model, ||, a VARCHAR2 given one. The server keeps no
