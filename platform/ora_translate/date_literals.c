@@ -307,8 +307,8 @@ sys_function(const char *name, int nargs, Oid a, Oid b)
  * one that writes a DATE, for a TIMESTAMP (a timestamp with fractions of a
  * second, timestamp_digits; a DATE is a timestamp(0), and one that went
  * through a polymorphic function such as NVL or LAG has no modifier left).
- * TO_CHAR is given the digits its type keeps; an operator takes no third
- * argument, so || writes six.
+ * Both are given the digits its type keeps; || concatenates the text
+ * TO_CHAR(t) gives instead, as an operator takes no third argument.
  */
 static void
 timestamp_text(List **args, Oid *fn)
@@ -332,10 +332,21 @@ timestamp_text(List **args, Oid *fn)
 	{
 		Oid			a = exprType(linitial(*args)),
 					b = exprType(lsecond(*args));
+		Oid			text_of;
+		ListCell   *l;
 
 		if ((a == TEXTOID || b == TEXTOID) && *fn == sys_function("ora_concat", 2, a, b) &&
-			OidIsValid(to = sys_function("ora_timestamp_concat", 2, a, b)))
+			OidIsValid(to = sys_function("ora_concat", 2, TEXTOID, TEXTOID)) &&
+			OidIsValid(text_of = sys_function("ora_timestamp_text", 2, TIMESTAMPOID, INT4OID)))
+		{
+			foreach(l, *args)
+				if ((digits = timestamp_digits(lfirst(l))) > 0)
+					lfirst(l) = makeFuncExpr(text_of, TEXTOID,
+											 list_make2(lfirst(l), makeConst(INT4OID, -1, InvalidOid, sizeof(int32),
+																			 Int32GetDatum(digits), false, true)),
+											 DEFAULT_COLLATION_OID, InvalidOid, COERCE_EXPLICIT_CALL);
 			*fn = to;
+		}
 	}
 }
 

@@ -285,6 +285,8 @@ TEST_F(DateStrings, TimestampValuesBecomeTextInTheirOwnFormat)
         // Without a model it reads NLS_TIMESTAMP_FORMAT.
         {"SELECT TO_TIMESTAMP('10-SEP-02 02.10.10.123 PM') FROM dual", "10-SEP-02 02.10.10.123000000 PM"},
         {"SELECT TO_CHAR(t3) FROM tx", "15-MAR-65 02.30.05.250 PM"},
+        {"SELECT t3 || '!' FROM tx", "15-MAR-65 02.30.05.250 PM!"},
+        {std::string("SELECT '>' || ") + doc + " FROM dual", ">10-SEP-02 02.10.10.123000000 PM"},
         {"SELECT CAST(t AS VARCHAR2(40)) FROM tx", "15-MAR-65 02.30.05.250000 PM"},
         {"SELECT CAST(d AS VARCHAR2(40)) FROM tx", "15-MAR-65"},
         {"SELECT TO_CHAR(z) FROM tx", "15-MAR-65 02.30.05.250000 PM +00:00"},
