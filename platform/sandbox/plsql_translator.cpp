@@ -167,12 +167,14 @@ void StateRoutines(const std::string& owner, const std::string& package, const s
                                  "BEGIN PERFORM " + init + "(); RETURN \"SYS\".plsql$state_get(" + key + ")::" +
                                      type + "; END"));
         // The assignment to a variable of the declared type checks its
-        // length, precision and scale, which a parameter's type does not;
-        // and an integer subtype's range.
+        // length, precision and scale, which a parameter's type does not,
+        // and an integer subtype's range (a NOT NULL one takes the value
+        // where it is declared).
         auto range = ranges.find(name);
+        const std::string x = range == ranges.end() ? type : range->second;
+        const bool not_null = x.find(" NOT NULL") != std::string::npos;
         ddl.push_back(RoutineDdl("FUNCTION", MemberName(owner, package, name + "$SET"), "v " + type, "void",
-                                 "DECLARE x " + (range != ranges.end() ? range->second : type) +
-                                     " := v; BEGIN PERFORM " + init +
+                                 "DECLARE x " + x + (not_null ? " := v; BEGIN" : "; BEGIN x := v;") + " PERFORM " + init +
                                      "(); PERFORM \"SYS\".plsql$state_set(" + key + ", x::text); END"));
     }
 }
