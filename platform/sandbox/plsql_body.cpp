@@ -3243,8 +3243,13 @@ int BodyTranslator::AssignOrCall(int i, Out& o)
             const Scope* declared = FindVar(NameOf(t_[ts[0]]));
             if (declared && BaseTypeOf(declared->vars.at(NameOf(t_[ts[0]]))) == "oracle.date")
                 value = ToTyped(value, "oracle.date");
-            if (declared && declared->ranges.count(NameOf(t_[ts[0]])))
-                value = "(" + value + ")::" + declared->ranges.at(NameOf(t_[ts[0]]));
+            if (declared && declared->ranges.count(NameOf(t_[ts[0]]))) {
+                std::string range = declared->ranges.at(NameOf(t_[ts[0]]));
+                const size_t not_null = range.find(" NOT NULL");
+                value = "(" + value + ")::" + range.substr(0, not_null);
+                if (not_null != std::string::npos)
+                    value = "\"SYS\".plsql$subtype_not_null(" + value + ")";
+            }
         }
         o.Put(sparse.empty() ? Target(i, assign) + " := " + value + ";" : sparse);
         return Next(semi);
@@ -3578,7 +3583,8 @@ int BodyTranslator::Routine(int at, const std::string& qualified, RoutineInfo* i
                 if (p.mode != "OUT")
                     scopes_.back().extras += " " + QuotedName(p.name + "$RANGE") + " " + range + " := " + QuotedName(p.name) + ";";
                 if (p.mode != "IN")
-                    scopes_.back().ranges[p.name] = range;
+                    scopes_.back().ranges[p.name] =
+                        range + (Is(t_, typetoks[0], "NATURALN") || Is(t_, typetoks[0], "POSITIVEN") ? " NOT NULL" : "");
             }
             if (p.mode == "IN")
                 scopes_.back().in_params.insert(p.name);

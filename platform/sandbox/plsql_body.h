@@ -176,7 +176,8 @@ private:
         std::set<std::string> locking;  // cursors FOR UPDATE: a COMMIT or ROLLBACK ends their fetching
         std::set<std::string> in_params;  // parameters no statement may assign to
         // OUT and IN OUT parameters of an integer subtype with a range -> its
-        // domain, into which every value assigned to them is put.
+        // domain (" NOT NULL" after it for NATURALN and POSITIVEN), into
+        // which every value assigned to them is put.
         std::map<std::string, std::string> ranges;
         std::map<std::string, std::string> types;  // type name -> server type
         std::map<std::string, std::string> elements;  // collection type -> element type

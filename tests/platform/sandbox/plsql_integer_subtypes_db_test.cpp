@@ -181,6 +181,7 @@ TEST_F(IntegerSubtypes, PackageVariablesOutParametersAndFieldsKeepTheRange)
          "  x PLS_INTEGER := 9;\n"
          "  y PLS_INTEGER := 5;\n"
          "  PROCEDURE sign_out(v PLS_INTEGER, s OUT SIGNTYPE) IS BEGIN s := v; END;\n"
+         "  PROCEDURE pos_out(v PLS_INTEGER, p OUT POSITIVEN) IS BEGIN p := v; END;\n"
          "  PROCEDURE out_of(v PLS_INTEGER) IS\n"
          "  BEGIN\n"
          "    out_nat(v, x);\n"
@@ -193,12 +194,14 @@ TEST_F(IntegerSubtypes, PackageVariablesOutParametersAndFieldsKeepTheRange)
          "  DBMS_OUTPUT.PUT_LINE(y);\n"
          "  BEGIN add_pos(-6, y); EXCEPTION WHEN VALUE_ERROR THEN DBMS_OUTPUT.PUT_LINE('VE add_pos'); END;\n"
          "  DBMS_OUTPUT.PUT_LINE(y);\n"
+         "  pos_out(4, x);\n"
+         "  BEGIN pos_out(NULL, x); EXCEPTION WHEN VALUE_ERROR THEN DBMS_OUTPUT.PUT_LINE('VE pos_out ' || x); END;\n"
          "  sign_out(-1, x);\n"
          "  DBMS_OUTPUT.PUT_LINE(x);\n"
          "  sign_out(-2, x);\n"
          "EXCEPTION WHEN VALUE_ERROR THEN DBMS_OUTPUT.PUT_LINE('VE sign_out ' || x);\n"
          "END;",
-         "VE out_nat -1|3|6|VE add_pos|6|-1|VE sign_out -1"},
+         "VE out_nat -1|3|6|VE add_pos|6|VE pos_out 4|-1|VE sign_out -1"},
         {"DECLARE\n"
          "  TYPE pair IS RECORD (k NATURAL, s SIGNTYPE, p POSITIVE := 1);\n"
          "  r pair;\n"
