@@ -242,6 +242,33 @@ TEST_F(EverydayCursors, AttributesOfACursorThatIsNotOpen)
                            "  DBMS_OUTPUT.PUT_LINE(c%ROWCOUNT);\n"
                            "END;"),
               "ORA-01001: invalid cursor\nORA-06512: at line 5");
+    // A package's cursor the same, used from another unit.
+    ASSERT_EQ(client_->Run("CREATE OR REPLACE PACKAGE cur_pkg IS\n  CURSOR c IS SELECT n FROM t ORDER BY n;\nEND;"), "");
+    Expect({
+        {"DECLARE\n"
+         "  k NUMBER;\n"
+         "BEGIN\n"
+         "  FOR r IN cur_pkg.c LOOP\n"
+         "    DBMS_OUTPUT.PUT_LINE(cur_pkg.c%ROWCOUNT || CASE WHEN cur_pkg.c%FOUND THEN ' found' END);\n"
+         "  END LOOP;\n"
+         "  DBMS_OUTPUT.PUT_LINE(CASE WHEN cur_pkg.c%ISOPEN THEN 'open' ELSE 'closed' END);\n"
+         "  k := cur_pkg.c%ROWCOUNT;\n"
+         "EXCEPTION WHEN INVALID_CURSOR THEN DBMS_OUTPUT.PUT_LINE(SQLCODE);\n"
+         "END;",
+         "1 found|2 found|3 found|closed|-1001"},
+        {"DECLARE\n"
+         "  k NUMBER;\n"
+         "BEGIN\n"
+         "  OPEN cur_pkg.c;\n"
+         "  FETCH cur_pkg.c INTO k;\n"
+         "  DBMS_OUTPUT.PUT_LINE(cur_pkg.c%ROWCOUNT);\n"
+         "  CLOSE cur_pkg.c;\n"
+         "  IF cur_pkg.c%NOTFOUND THEN NULL; END IF;\n"
+         "EXCEPTION WHEN INVALID_CURSOR THEN DBMS_OUTPUT.PUT_LINE(SQLCODE);\n"
+         "END;",
+         "1|-1001"},
+    });
+    EXPECT_EQ(client_->Run("DROP PACKAGE cur_pkg"), "");
 }
 
 TEST_F(EverydayCursors, AnotherPackagesCursor)
