@@ -38,6 +38,7 @@
 #include "utils/timestamp.h"
 
 #include "date_literals.h"
+#include "timestamp_text.h"
 
 static post_parse_analyze_hook_type prev_post_parse_analyze = NULL;
 static ProcessUtility_hook_type prev_process_utility = NULL;
@@ -302,40 +303,50 @@ sys_function(const char *name, int nargs, Oid a, Oid b)
 }
 
 /*
- * Whether `node` is an Oracle TIMESTAMP: a timestamp with fractions of a
- * second. A DATE is a timestamp(0), and one that went through a polymorphic
- * function (NVL, LAG) has no modifier left.
- */
-static bool
-is_timestamp(Node *node)
-{
-	return node && exprType(node) == TIMESTAMPOID && exprTypmod(node) > 0;
-}
-
-/*
- * TO_CHAR(t), t || '...' and t stored into text: the function of `args`
- * (`fn`) in place of the one that writes a DATE, for a TIMESTAMP.
+ * TO_CHAR(t), DBMS_OUTPUT.PUT_LINE(t) and t || '...': the function of `*args` (`fn`) in place of the
+ * one that writes a DATE, for a TIMESTAMP (a timestamp with fractions of a
+ * second, timestamp_digits; a DATE is a timestamp(0), and one that went
+ * through a polymorphic function such as NVL or LAG has no modifier left).
+ * Both are given the digits its type keeps; || concatenates the text
+ * TO_CHAR(t) gives instead, as an operator takes no third argument.
  */
 static void
-timestamp_text(List *args, Oid *fn)
+timestamp_text(List **args, Oid *fn)
 {
-	int			n = list_length(args);
+	int			n = list_length(*args);
+	int			digits;
 	Oid			to;
 
-	if (n == 1 && is_timestamp(linitial(args)))
+	if (n == 1 && (digits = timestamp_digits(linitial(*args))) > 0)
 	{
-		if (*fn == sys_function("to_char", 1, TIMESTAMPOID, InvalidOid) &&
-			OidIsValid(to = sys_function("ora_timestamp_text", 1, TIMESTAMPOID, InvalidOid)))
+		if ((*fn == sys_function("to_char", 1, TIMESTAMPOID, InvalidOid) ||
+			 *fn == sys_function("PLSQL$TEXT", 1, TIMESTAMPOID, InvalidOid)) &&
+			OidIsValid(to = sys_function("ora_timestamp_text", 2, TIMESTAMPOID, INT4OID)))
+		{
 			*fn = to;
+			*args = lappend(*args, makeConst(INT4OID, -1, InvalidOid, sizeof(int32), Int32GetDatum(digits), false,
+											 true));
+		}
 	}
-	else if (n == 2 && (is_timestamp(linitial(args)) || is_timestamp(lsecond(args))))
+	else if (n == 2 && (timestamp_digits(linitial(*args)) > 0 || timestamp_digits(lsecond(*args)) > 0))
 	{
-		Oid			a = exprType(linitial(args)),
-					b = exprType(lsecond(args));
+		Oid			a = exprType(linitial(*args)),
+					b = exprType(lsecond(*args));
+		Oid			text_of;
+		ListCell   *l;
 
 		if ((a == TEXTOID || b == TEXTOID) && *fn == sys_function("ora_concat", 2, a, b) &&
-			OidIsValid(to = sys_function("ora_timestamp_concat", 2, a, b)))
+			OidIsValid(to = sys_function("ora_concat", 2, TEXTOID, TEXTOID)) &&
+			OidIsValid(text_of = sys_function("ora_timestamp_text", 2, TIMESTAMPOID, INT4OID)))
+		{
+			foreach(l, *args)
+				if ((digits = timestamp_digits(lfirst(l))) > 0)
+					lfirst(l) = makeFuncExpr(text_of, TEXTOID,
+											 list_make2(lfirst(l), makeConst(INT4OID, -1, InvalidOid, sizeof(int32),
+																			 Int32GetDatum(digits), false, true)),
+											 DEFAULT_COLLATION_OID, InvalidOid, COERCE_EXPLICIT_CALL);
 			*fn = to;
+		}
 	}
 }
 
@@ -384,7 +395,7 @@ walk(Node *node, DateLiterals *cx)
 		if (literal && f->funcformat == COERCE_EXPLICIT_CALL && is_personality(f->funcid, cx))
 			foreach(a, f->args)
 				lfirst(a) = reread((Node *) lfirst(a), cx);
-		timestamp_text(f->args, &f->funcid);
+		timestamp_text(&f->args, &f->funcid);
 	}
 	else if (IsA(node, OpExpr) && list_length(((OpExpr *) node)->args) == 2)
 	{
@@ -397,7 +408,7 @@ walk(Node *node, DateLiterals *cx)
 			lfirst(r) = reread((Node *) lfirst(r), cx);
 		else if (is_date((Node *) lfirst(r), cx))
 			lfirst(l) = reread((Node *) lfirst(l), cx);
-		timestamp_text(op->args, &op->opfuncid);
+		timestamp_text(&op->args, &op->opfuncid);
 	}
 	else if (IsA(node, CoalesceExpr) || IsA(node, MinMaxExpr))
 	{

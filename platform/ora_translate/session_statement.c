@@ -30,7 +30,9 @@
 #include "utils/lsyscache.h"
 #include "utils/portal.h"
 
+#include "char_in_list.h"
 #include "date_literals.h"
+#include "timestamp_text.h"
 #include "post_transaction.h"
 #include "transaction_block.h"
 
@@ -247,4 +249,6 @@ _PG_init(void)
 	post_parse_analyze_hook = post_parse_analyze;
 	post_transaction_init();
 	date_literals_init();
+	char_in_list_init();
+	timestamp_text_init();
 }

@@ -515,7 +515,12 @@ Toks BodyTranslator::Prepare(int b, int e, bool sql)
     // A power is a NUMBER whatever its operands, so such an expression keeps
     // NUMBER arithmetic throughout.
     const IntegerPlan integers = (sql || exponent) ? IntegerPlan{} : PlanIntegerArithmetic(b, e);
+    // An operation's closing parenthesis follows its last operand, however
+    // many tokens that operand's translation took.
+    auto close = integers.after.begin();
     for (int i = b; i < e; ++i) {
+        for (; close != integers.after.end() && close->first < i; ++close)
+            x.push_back(Raw(close->second));
         const Tok& k = t_[i];
         if (exponent) {
             if (int last = PowerCall(b, i, e, x); last >= 0) {
@@ -633,8 +638,7 @@ Toks BodyTranslator::Prepare(int b, int e, bool sql)
                 continue;
             }
             if (known) {
-                std::string c = QuotedName(u + "$" + (attr == "NOTFOUND" ? "FOUND" : attr == "ROWCOUNT" ? "COUNT" : attr));
-                x.push_back(Raw(attr == "NOTFOUND" ? "(NOT " + c + ")" : c, k.pos));
+                x.push_back(Raw(LocalCursorAttribute(u, attr), k.pos));
                 i = a;
                 continue;
             }
@@ -1026,6 +1030,8 @@ Toks BodyTranslator::Prepare(int b, int e, bool sql)
             x.push_back(Raw("()"));
     next_token:;
     }
+    for (; close != integers.after.end(); ++close)
+        x.push_back(Raw(close->second));
     return x;
 }
 
@@ -1173,6 +1179,8 @@ int BodyTranslator::DeclarationList(int i, Out& o, bool package_level)
             scopes_[scope].captures[local] = ri.captured;
             if (HasOutParams(ri))
                 scopes_[scope].out_functions[local] = ri.params;
+            if (ri.function)
+                scopes_[scope].returns[local] = ri.return_oracle;
             continue;
         }
         i = Declaration(i, o, package_level);
@@ -1293,6 +1301,7 @@ int BodyTranslator::Declaration(int i, Out& o, bool package_level)
             int open = Next(is);
             int close = Match(t_, open);
             std::string fields, initial;
+            std::map<std::string, std::string> field_types;
             bool defaulted = false;
             for (auto [fb, fe] : SplitCommas(t_, open + 1, close)) {
                 std::vector<int> fs = SigIndexes(t_, fb, fe);
@@ -1304,8 +1313,14 @@ int BodyTranslator::Declaration(int i, Out& o, bool package_level)
                         break;
                     }
                 std::string type = TypeOf(fs.size() > 1 ? fs[1] : fe, te);
+                // A field of an integer subtype with a range keeps its values in it.
+                const std::string range = fs.size() > 1 && SigIndexes(t_, fs[1], te).size() == 1 &&
+                                                  t_[fs[1]].k == K::Ident
+                                              ? IntegerSubtypeDomain(t_[fs[1]].text)
+                                              : "";
                 fields += std::string(fields.empty() ? "" : ", ") + QuotedName(NameOf(t_[fs[0]])) + " " +
-                          RecordFieldType(type);
+                          (range.empty() ? RecordFieldType(type) : range);
+                field_types[NameOf(t_[fs[0]])] = type;
                 // field type [NOT NULL] := value: the record's variables start with it.
                 std::string value = "NULL";
                 for (size_t q = 1; q + 1 < fs.size(); ++q)
@@ -1325,6 +1340,7 @@ int BodyTranslator::Declaration(int i, Out& o, bool package_level)
                 ddl.push_back("DROP TYPE IF EXISTS " + qualified + " CASCADE");
             ddl.push_back(RecordTypeDdl(qualified, fields));
             sc.types[name] = qualified;
+            sc.fields[qualified] = field_types;
             if (defaulted)
                 sc.record_defaults[name] = "ROW(" + initial + ")::" + qualified;
             if (package_level)
@@ -1494,6 +1510,8 @@ int BodyTranslator::Declaration(int i, Out& o, bool package_level)
     bool sparse = !package_level && !elem.empty() && key.empty() && !sc.limits.count(name);
     if (package_level) {
         own_.variables[name] = type;
+        if (!range.empty())
+            own_.ranges[name] = range + (not_null ? " NOT NULL" : "");
         if (!elem.empty())
             own_.collection_vars[name] = elem;
         if (!key.empty())
@@ -3225,6 +3243,13 @@ int BodyTranslator::AssignOrCall(int i, Out& o)
             const Scope* declared = FindVar(NameOf(t_[ts[0]]));
             if (declared && BaseTypeOf(declared->vars.at(NameOf(t_[ts[0]]))) == "oracle.date")
                 value = ToTyped(value, "oracle.date");
+            if (declared && declared->ranges.count(NameOf(t_[ts[0]]))) {
+                std::string range = declared->ranges.at(NameOf(t_[ts[0]]));
+                const size_t not_null = range.find(" NOT NULL");
+                value = "(" + value + ")::" + range.substr(0, not_null);
+                if (not_null != std::string::npos)
+                    value = "\"SYS\".plsql$subtype_not_null(" + value + ")";
+            }
         }
         o.Put(sparse.empty() ? Target(i, assign) + " := " + value + ";" : sparse);
         return Next(semi);
@@ -3554,8 +3579,13 @@ int BodyTranslator::Routine(int at, const std::string& qualified, RoutineInfo* i
             if (const std::string range = typetoks.size() == 1 && t_[typetoks[0]].k == K::Ident
                                               ? IntegerSubtypeDomain(t_[typetoks[0]].text)
                                               : "";
-                !range.empty() && p.mode != "OUT")
-                scopes_.back().extras += " " + QuotedName(p.name + "$RANGE") + " " + range + " := " + QuotedName(p.name) + ";";
+                !range.empty()) {
+                if (p.mode != "OUT")
+                    scopes_.back().extras += " " + QuotedName(p.name + "$RANGE") + " " + range + " := " + QuotedName(p.name) + ";";
+                if (p.mode != "IN")
+                    scopes_.back().ranges[p.name] =
+                        range + (Is(t_, typetoks[0], "NATURALN") || Is(t_, typetoks[0], "POSITIVEN") ? " NOT NULL" : "");
+            }
             if (p.mode == "IN")
                 scopes_.back().in_params.insert(p.name);
             ri.params.push_back(p);
@@ -3779,6 +3809,7 @@ int BodyTranslator::PackageSpecification(int at, PackageSpec& spec)
     spec.exceptions.insert(own_.exceptions.begin(), own_.exceptions.end());
     spec.exception_codes.insert(own_.exception_codes.begin(), own_.exception_codes.end());
     spec.constants.insert(own_.constants.begin(), own_.constants.end());
+    spec.ranges.insert(own_.ranges.begin(), own_.ranges.end());
     spec.members.insert(spec.members.end(), own_.members.begin(), own_.members.end());
     // Initialiser of the specification's state, which the body's calls first.
     std::string body = "BEGIN " + o.s + " END";

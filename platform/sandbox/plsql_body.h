@@ -57,6 +57,10 @@ struct PackageSpec {
     std::set<std::string> functions;  // functions and procedures it declares
     std::map<std::string, std::string> limits;  // VARRAY type or variable -> its size limit
     std::set<std::string> constants;  // variables declared CONSTANT
+    // Variables of an integer subtype with a range -> the declaration that
+    // keeps their values in it (its domain, NOT NULL for NATURALN and
+    // POSITIVEN); the setters of this translation use it, nothing keeps it.
+    std::map<std::string, std::string> ranges;
     // The subprograms a package specification declares, each with where
     // its name stands there: its body must define every one of them.
     struct Member {
@@ -171,6 +175,10 @@ private:
         std::set<std::string> tracked;  // cursors with %FOUND/%ROWCOUNT/%ISOPEN variables
         std::set<std::string> locking;  // cursors FOR UPDATE: a COMMIT or ROLLBACK ends their fetching
         std::set<std::string> in_params;  // parameters no statement may assign to
+        // OUT and IN OUT parameters of an integer subtype with a range -> its
+        // domain (" NOT NULL" after it for NATURALN and POSITIVEN), into
+        // which every value assigned to them is put.
+        std::map<std::string, std::string> ranges;
         std::map<std::string, std::string> types;  // type name -> server type
         std::map<std::string, std::string> elements;  // collection type -> element type
         std::map<std::string, std::string> assoc_types;  // index-by table type -> key type
@@ -187,6 +195,9 @@ private:
         std::map<std::string, ExceptionRef> exceptions;
         std::map<std::string, std::string> routines;    // local routine -> qualified name
         std::set<std::string> functions;                // local routines that are functions
+        std::map<std::string, std::string> returns;     // local function -> its result's Oracle type
+        // Record types declared here (by their server name) -> field -> server type.
+        std::map<std::string, std::map<std::string, std::string>> fields;
         std::map<std::string, std::vector<Param>> out_functions;  // local functions with OUT parameters
         // Parameter types of routines called here, for Oracle's implicit
         // conversion of arguments (absent for overloaded names).
@@ -291,7 +302,9 @@ private:
     // server's operators would widen them (plsql_integers.cpp).
     struct IntegerPlan {
         std::map<int, std::string> before, op, after;  // by token index
-        // Writes token i (an operand or operator of the plan) to x.
+        // Writes the operator at token i, or the parentheses an operand
+        // starting at i opens, to x; whether token i is done with. The
+        // closing ones (`after`) follow the operand ending at their index.
         bool Emit(int i, const tok::Tok& k, tok::Toks& x) const;
     };
     IntegerPlan PlanIntegerArithmetic(int b, int e) const;
@@ -348,6 +361,9 @@ private:
                                std::string& after_loop);
     // A local explicit cursor (not a REF CURSOR variable) named `name`.
     bool DeclaredCursor(const std::string& name) const;
+    // c%FOUND, c%NOTFOUND, c%ROWCOUNT or c%ISOPEN of a cursor or cursor
+    // variable of the unit's own blocks.
+    std::string LocalCursorAttribute(const std::string& name, const std::string& attr) const;
     // Element type and key type of a named collection type ("" when unknown).
     std::string TypeElement(const std::string& type) const;
     std::string TypeAssocKey(const std::string& type) const;

@@ -92,6 +92,20 @@ bool BodyTranslator::DeclaredCursor(const std::string& name) const
     return s && s->cursors.count(name) && !s->locking.count(name);
 }
 
+std::string BodyTranslator::LocalCursorAttribute(const std::string& name, const std::string& attr) const
+{
+    std::string c = QuotedName(name + "$" + (attr == "NOTFOUND" ? "FOUND" : attr == "ROWCOUNT" ? "COUNT" : attr));
+    std::string value = attr == "NOTFOUND" ? "(NOT " + c + ")" : c;
+    // An explicit cursor that is not open (a cursor FOR loop closes its
+    // own) answers only %ISOPEN. A cursor variable may have been opened by
+    // another unit, which this one's state does not see.
+    const Scope* s = FindVar(name);
+    if (attr == "ISOPEN" || !s || !s->cursors.count(name))
+        return value;
+    return "(CASE WHEN " + QuotedName(name + "$ISOPEN") + " THEN " + value + " ELSE \"SYS\".plsql$invalid_cursor(" +
+           value + ") END)";
+}
+
 bool BodyTranslator::PackageCursorAt(int at, int e, PackageCursorRef& ref) const
 {
     if (at >= e || t_[at].k != K::Ident)
@@ -139,7 +153,13 @@ std::string BodyTranslator::PackageCursorAttribute(const PackageCursorRef& ref, 
     std::string open = LocksRows(ref.decl)
                            ? "(" + MemberName(ref.owner, ref.package, ref.name + "$COUNT") + "() IS NOT NULL)"
                            : "EXISTS (SELECT 1 FROM pg_catalog.pg_cursors WHERE name = " + portal + ")";
-    return attr == "ISOPEN" ? open : attr == "NOTFOUND" ? "(NOT " + state + ")" : state;
+    if (attr == "ISOPEN")
+        return open;
+    // Not open (never opened, closed, or after its cursor FOR loop): only
+    // %ISOPEN answers. The count is the package's mark of an open cursor.
+    std::string value = attr == "NOTFOUND" ? "(NOT " + state + ")" : state;
+    return "(CASE WHEN " + MemberName(ref.owner, ref.package, ref.name + "$COUNT") + "() IS NOT NULL THEN " + value +
+           " ELSE \"SYS\".plsql$invalid_cursor(" + value + ") END)";
 }
 
 void BodyTranslator::PackageCursorStatement(int i, int semi, const PackageCursorRef& ref, Out& o)
@@ -187,6 +207,12 @@ std::string BodyTranslator::CursorLoopHead(const std::string& record, int from, 
         int j = Next(pc.last);
         args = j < range_end ? Expr(j, range_end) : "";
         before = UsePackageCursor(pc);
+        // Its state counts the rows; the loop's body sees each one fetched.
+        std::string count = MemberName(pc.owner, pc.package, pc.name + "$COUNT");
+        std::string set_count = "PERFORM " + MemberName(pc.owner, pc.package, pc.name + "$COUNT$SET");
+        before += set_count + "(0); PERFORM " + MemberName(pc.owner, pc.package, pc.name + "$FOUND$SET") + "(true); ";
+        fetched = set_count + "((" + count + "() + 1)::integer); ";
+        closed = " " + set_count + "(NULL);";
     } else if (declared || CursorDefaults(name)) {
         cur = QuotedName(name);
         args = CursorArgs(name, Next(from), range_end);
@@ -218,7 +244,7 @@ std::string BodyTranslator::CursorLoopHead(const std::string& record, int from, 
     if (declared)
         fetch = closed.substr(1) + " " + fetch;
     else
-        fetch = "BEGIN " + fetch + " EXCEPTION WHEN OTHERS THEN CLOSE " + cur + "; RAISE; END;";
+        fetch = "BEGIN " + fetch + " EXCEPTION WHEN OTHERS THEN CLOSE " + cur + ";" + closed + " RAISE; END;";
     after_loop = " CLOSE " + cur + ";" + closed + " END;";
     return "DECLARE " + record + " record; BEGIN " + before + "BEGIN OPEN " + cur + args + ";" + GuardCatch() + " " +
            TakeLoopLabel(o) + "LOOP BEGIN " + fetch + GuardCatch() + " EXIT WHEN NOT FOUND; " + fetched;

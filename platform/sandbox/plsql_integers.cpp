@@ -9,13 +9,17 @@
 // parentheses of its own so that the named operator's lower precedence
 // changes nothing.
 //
-// Only operations whose operands are plain: a variable of the block (not a
-// package's, a field or a call) or a literal, or an operation of this kind
-// bound tighter. Anything else keeps Oracle's NUMBER arithmetic.
+// Only operations whose operands are plain: a variable of the block or of a
+// package, a field of a record type of the unit, a call of a function whose
+// result type the translator knows (a local one, a package's) or a literal,
+// or an operation of this kind bound tighter. Anything else (a standalone
+// function, whose type only the catalog knows) keeps Oracle's NUMBER
+// arithmetic.
 #include <algorithm>
 #include <cstdlib>
 
 #include "sandbox/plsql_body.h"
+#include "sandbox/text_case.h"
 
 namespace sandbox::plsql {
 
@@ -24,6 +28,46 @@ using namespace tok;
 namespace {
 
 enum class Kind { None, Pls, Simple, Literal };
+
+// The kind of a value of the Oracle type `oracle` (PLS_INTEGER, one of its
+// subtypes, SIMPLE_INTEGER), None for any other.
+Kind OfOracleType(const std::string& oracle)
+{
+    const std::string u = Upper(oracle);
+    if (u == "SIMPLE_INTEGER")
+        return Kind::Simple;
+    for (const char* name : {"PLS_INTEGER", "BINARY_INTEGER", "NATURAL", "NATURALN", "POSITIVE", "POSITIVEN", "SIGNTYPE"})
+        if (u == name)
+            return Kind::Pls;
+    return Kind::None;
+}
+
+// The same of a server type.
+Kind OfServerType(const std::string& type)
+{
+    return type == "integer" ? Kind::Pls : type == "int4" ? Kind::Simple : Kind::None;
+}
+
+// The result kind of the package function `name` that `spec` declares:
+// the one all its overloads agree on.
+Kind PackageFunctionKind(const PackageSpec& spec, const std::string& name)
+{
+    Kind kind = Kind::None;
+    bool found = false;
+    for (const PackageSpec::Member& m : spec.members) {
+        if (m.name != name)
+            continue;
+        const size_t r = m.header.rfind(")RETURN ");
+        const Kind k = m.header.compare(0, 9, "FUNCTION(") == 0 && r != std::string::npos
+                           ? OfOracleType(m.header.substr(r + 8))
+                           : Kind::None;
+        if (found && k != kind)
+            return Kind::None;
+        kind = k;
+        found = true;
+    }
+    return kind;
+}
 
 // The kind of an operation on two operands of these kinds.
 Kind Combined(Kind a, Kind b)
@@ -90,6 +134,56 @@ BodyTranslator::IntegerPlan BodyTranslator::PlanIntegerArithmetic(int b, int e) 
     if (!any)
         return plan;
 
+    // The kind of a name standing alone (`a`, first == last) or qualified
+    // (`a.b`, first + 2 == last), called when `call`.
+    auto name_kind = [&](int first, int last, bool call) {
+        const std::string a = NameOf(t_[s[first]]);
+        const Scope* sc = FindVar(a);
+        if (first == last) {
+            for (auto it = scopes_.rbegin(); it != scopes_.rend(); ++it) {
+                if (it->vars.count(a))
+                    return call ? Kind::None : OfServerType(it->vars.at(a));
+                if (it->returns.count(a))
+                    return OfOracleType(it->returns.at(a));
+            }
+            if (ctx_.package.empty())
+                return Kind::None;
+            for (const PackageSpec* ps : {&own_, spec_}) {
+                if (ps && ps->variables.count(a))
+                    return call ? Kind::None : OfServerType(ps->variables.at(a));
+            }
+            return spec_ ? PackageFunctionKind(*spec_, a) : Kind::None;
+        }
+        const std::string b = NameOf(t_[s[last]]);
+        if (sc) {
+            // a record's field
+            const std::string& type = sc->vars.at(a);
+            for (auto it = scopes_.rbegin(); it != scopes_.rend() && !call; ++it) {
+                auto f = it->fields.find(type);
+                if (f != it->fields.end())
+                    return f->second.count(b) ? OfServerType(f->second.at(b)) : Kind::None;
+            }
+            return Kind::None;
+        }
+        PackageSpec other;
+        const PackageSpec* ps = a == ctx_.package && spec_ ? spec_ : FindSpec(ctx_.owner, a, other) ? &other : nullptr;
+        if (!ps)
+            return Kind::None;
+        if (ps->variables.count(b))
+            return call ? Kind::None : OfServerType(ps->variables.at(b));
+        return PackageFunctionKind(*ps, b);
+    };
+    auto is_name = [&](int j) { return j >= 0 && j < n && (t_[s[j]].k == K::Ident || t_[s[j]].k == K::QIdent); };
+    auto is_dot = [&](int j) { return j >= 0 && j < n && t_[s[j]].k == K::Dot; };
+    // Where the name that ends at `last` starts: `a` or `a.b`; -1 for a
+    // longer name.
+    auto name_start = [&](int last) {
+        if (!is_name(last))
+            return -1;
+        const int first = is_dot(last - 1) && is_name(last - 2) ? last - 2 : last;
+        return is_dot(first - 1) ? -1 : first;
+    };
+
     auto operand = [&](int j) {
         const Tok& k = t_[s[j]];
         const int next = j + 1 < n ? s[j + 1] : e;
@@ -104,12 +198,7 @@ BodyTranslator::IntegerPlan BodyTranslator::PlanIntegerArithmetic(int b, int e) 
             return Kind::None;
         if (next < e && (t_[next].k == K::Dot || t_[next].k == K::LParen || OpIs(t_, next, "%")))
             return Kind::None;
-        const std::string name = NameOf(k);
-        const Scope* sc = FindVar(name);
-        if (!sc)
-            return Kind::None;
-        const std::string& type = sc->vars.at(name);
-        return type == "integer" ? Kind::Pls : type == "int4" ? Kind::Simple : Kind::None;
+        return name_kind(j, j, false);
     };
 
     // Operations planned so far, by their position in s: the one whose
@@ -158,11 +247,23 @@ BodyTranslator::IntegerPlan BodyTranslator::PlanIntegerArithmetic(int b, int e) 
         }
         return Group{open, close, starting[open + 1].kind};
     };
+    // A call `f(...)` or `p.f(...)` whose arguments end at `close`.
+    auto call_ending = [&](int close) {
+        const int open = partner[close];
+        const int first = open > 0 ? name_start(open - 1) : -1;
+        if (first < 0)
+            return Group{};
+        return Group{first, close, name_kind(first, open - 1, true)};
+    };
     auto left_of = [&](int j) {
         if (ending[j - 1].first >= 0)
             return ending[j - 1];
-        if (t_[s[j - 1]].k == K::RParen)
-            return parenthesised(partner[j - 1]);
+        if (t_[s[j - 1]].k == K::RParen) {
+            const Group g = partner[j - 1] >= 0 ? parenthesised(partner[j - 1]) : Group{};
+            return g.first >= 0 || partner[j - 1] < 0 ? g : call_ending(j - 1);
+        }
+        if (const int first = name_start(j - 1); first >= 0 && first < j - 1)
+            return Group{first, j - 1, name_kind(first, j - 1, false)};
         return Group{j - 1, j - 1, operand(j - 1)};
     };
     auto right_of = [&](int j, int level) {
@@ -170,6 +271,13 @@ BodyTranslator::IntegerPlan BodyTranslator::PlanIntegerArithmetic(int b, int e) 
             return parenthesised(j + 1);
         if (level == 1 && starting[j + 1].first >= 0)
             return starting[j + 1];
+        if (is_name(j + 1) && !is_dot(j)) {
+            const int last = is_dot(j + 2) && is_name(j + 3) ? j + 3 : j + 1;
+            if (last + 1 < n && t_[s[last + 1]].k == K::LParen && partner[last + 1] >= 0)
+                return call_ending(partner[last + 1]);
+            if (last > j + 1 && !is_dot(last + 1) && !(last + 1 < n && OpIs(t_, s[last + 1], "%")))
+                return Group{j + 1, last, name_kind(j + 1, last, false)};
+        }
         return Group{j + 1, j + 1, operand(j + 1)};
     };
     // The operations at depth d between positions lo and hi: products
@@ -219,16 +327,11 @@ bool BodyTranslator::IntegerPlan::Emit(int i, const Tok& k, Toks& x) const
         x.push_back(Raw(o->second, k.pos));
         return true;
     }
+    // An operand's own translation follows its opening parenthesis.
     auto open = before.find(i);
-    auto close = after.find(i);
-    if (open == before.end() && close == after.end())
-        return false;
     if (open != before.end())
         x.push_back(Raw(open->second, k.pos));
-    x.push_back(k);
-    if (close != after.end())
-        x.push_back(Raw(close->second));
-    return true;
+    return false;
 }
 
 }  // namespace sandbox::plsql

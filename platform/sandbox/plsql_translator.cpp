@@ -158,7 +158,7 @@ std::string Settings(const SessionState& session)
 // Getter and setter of each package variable, over the session's package
 // state (which no rollback takes back).
 void StateRoutines(const std::string& owner, const std::string& package, const std::map<std::string, std::string>& vars,
-                   std::vector<std::string>& ddl)
+                   const std::map<std::string, std::string>& ranges, std::vector<std::string>& ddl)
 {
     std::string init = MemberName(owner, package, "$INIT");
     for (const auto& [name, type] : vars) {
@@ -167,9 +167,14 @@ void StateRoutines(const std::string& owner, const std::string& package, const s
                                  "BEGIN PERFORM " + init + "(); RETURN \"SYS\".plsql$state_get(" + key + ")::" +
                                      type + "; END"));
         // The assignment to a variable of the declared type checks its
-        // length, precision and scale, which a parameter's type does not.
+        // length, precision and scale, which a parameter's type does not,
+        // and an integer subtype's range (a NOT NULL one takes the value
+        // where it is declared).
+        auto range = ranges.find(name);
+        const std::string x = range == ranges.end() ? type : range->second;
+        const bool not_null = x.find(" NOT NULL") != std::string::npos;
         ddl.push_back(RoutineDdl("FUNCTION", MemberName(owner, package, name + "$SET"), "v " + type, "void",
-                                 "DECLARE x " + type + "; BEGIN x := v; PERFORM " + init +
+                                 "DECLARE x " + x + (not_null ? " := v; BEGIN" : "; BEGIN x := v;") + " PERFORM " + init +
                                      "(); PERFORM \"SYS\".plsql$state_set(" + key + ", x::text); END"));
     }
 }
@@ -436,7 +441,7 @@ bool CreateUnit(const Toks& t, const std::vector<int>& s, const std::string& sql
             if (!bt.errors.empty())
                 throw Abort{};
             ddl = spec_bt.ddl;
-            StateRoutines(h.owner, h.name, spec.variables, ddl);
+            StateRoutines(h.owner, h.name, spec.variables, spec.ranges, ddl);
             bool serially_reusable = false;
             for (int k = after_is(h.after_name); k < static_cast<int>(t.size()); k = NextSig(t, k))
                 serially_reusable = serially_reusable || (Is(t, k, "PRAGMA") && Is(t, NextSig(t, k), "SERIALLY_REUSABLE"));
@@ -484,7 +489,7 @@ bool CreateUnit(const Toks& t, const std::vector<int>& s, const std::string& sql
             if (!bt.errors.empty())
                 throw Abort{};
             ddl = body_bt.ddl;
-            StateRoutines(h.owner, h.name, body_bt.Declared().variables, ddl);
+            StateRoutines(h.owner, h.name, body_bt.Declared().variables, body_bt.Declared().ranges, ddl);
         } else if (h.type == "TYPE") {
             int obj = after_is(h.after_name);
             if (!Is(t, obj, "OBJECT") || NextSig(t, obj) >= static_cast<int>(t.size()) ||
@@ -551,7 +556,7 @@ bool CreateUnit(const Toks& t, const std::vector<int>& s, const std::string& sql
                 throw Abort{};
             ddl = trg.ddl;
             if (compound) {
-                StateRoutines(h.owner, ctx.package, trg.Declared().variables, ddl);
+                StateRoutines(h.owner, ctx.package, trg.Declared().variables, trg.Declared().ranges, ddl);
                 ddl.push_back(InitRoutine(h.owner, ctx.package, Instantiation::PerStatement));
             }
             if (trg.autonomous_trigger) {

@@ -1743,6 +1743,10 @@ bool Special(const Toks& t, const std::vector<int>& s, Translation& tr, SessionS
             Fixed(tr, "SELECT set_config('sandbox.nls_timestamp_format', " + SqlLiteral(value) + ", false)");
             return true;
         }
+        if (param == "NLS_TIMESTAMP_TZ_FORMAT") {
+            Fixed(tr, "SELECT set_config('sandbox.nls_timestamp_tz_format', " + SqlLiteral(value) + ", false)");
+            return true;
+        }
         if (param == "PLSQL_WARNINGS" && !plsql::NormalizeWarnings(value, session.plsql_warnings)) {
             Fixed(tr, "SELECT \"SYS\".plsql$fail(2248, 'invalid option for ALTER SESSION')");
             return true;

@@ -227,6 +227,23 @@ ALTER FUNCTION "SYS".ora_bpchar_fit(bpchar, integer, boolean) OWNER TO "SYS";
 GRANT EXECUTE ON FUNCTION "SYS".ora_varchar_fit(varchar, integer, boolean),
   "SYS".ora_bpchar_fit(bpchar, integer, boolean) TO PUBLIC;
 
+-- The cast of a timestamp to VARCHAR2, which writes a TIMESTAMP in its own
+-- format, not the DATE's (timestamp_text.c; plsql_timestamp_text.sql makes
+-- it the server's); without the module every one is written as a DATE.
+DO $$
+DECLARE
+  lib text := current_setting('sandbox.translate_lib');
+BEGIN
+  IF lib <> '' THEN
+    EXECUTE format('CREATE OR REPLACE FUNCTION "SYS".ora_timestamp_cast(timestamp) RETURNS varchar '
+                   'LANGUAGE c STRICT STABLE PARALLEL SAFE AS %L, %L', lib, 'ora_timestamp_cast');
+  ELSE
+    CREATE OR REPLACE FUNCTION "SYS".ora_timestamp_cast(t timestamp) RETURNS varchar
+      LANGUAGE sql STABLE PARALLEL SAFE RETURN "SYS".to_char(t);
+  END IF;
+END $$;
+GRANT EXECUTE ON FUNCTION "SYS".ora_timestamp_cast(timestamp) TO PUBLIC;
+
 -- Every session loads the module, so that V$SESSION names the statement a
 -- user ran rather than the client layer's bookkeeping around it
 -- (session_statement.c).

@@ -153,6 +153,67 @@ TEST_F(CharIntegerValues, PlsIntegerArithmeticOverflows)
     });
 }
 
+// A PLS_INTEGER value is one wherever it is kept or comes from: a package
+// variable (named bare in its own package or qualified), a record field,
+// the result of a function declared RETURN PLS_INTEGER.
+TEST_F(CharIntegerValues, PlsIntegerOperandsOfEveryKindOverflow)
+{
+    ASSERT_EQ(client_->Run("CREATE OR REPLACE PACKAGE ipk IS\n"
+                           "  big PLS_INTEGER := 2147483647;\n"
+                           "  num NUMBER := 2147483647;\n"
+                           "  si SIMPLE_INTEGER := 2147483647;\n"
+                           "  FUNCTION top RETURN PLS_INTEGER;\n"
+                           "  FUNCTION twice(p PLS_INTEGER) RETURN PLS_INTEGER;\n"
+                           "  FUNCTION inside RETURN NUMBER;\n"
+                           "END;"),
+              "");
+    ASSERT_EQ(client_->Run("CREATE OR REPLACE PACKAGE BODY ipk IS\n"
+                           "  FUNCTION top RETURN PLS_INTEGER IS BEGIN RETURN big; END;\n"
+                           "  FUNCTION twice(p PLS_INTEGER) RETURN PLS_INTEGER IS BEGIN RETURN p; END;\n"
+                           "  FUNCTION inside RETURN NUMBER IS BEGIN RETURN big + 1; END;\n"
+                           "END;"),
+              "");
+    struct Case {
+        const char* expression;
+        const char* result;  // of n := expression
+    } cases[] = {
+        {"ipk.big + 1", "-1426"},
+        {"1 + ipk.big", "-1426"},
+        {"ipk.big * 2 - 1", "-1426"},
+        {"r.p + 1", "-1426"},
+        {"r.p * r.p", "-1426"},
+        {"ipk.top + 1", "-1426"},
+        {"ipk.top() + ipk.big", "-1426"},
+        {"ipk.twice(7) + ipk.twice(2147483647)", "-1426"},
+        {"local_top + 1", "-1426"},
+        {"local_top() * 2", "-1426"},
+        {"ipk.inside", "-1426"},  // bare in its own package
+        {"ipk.big - 1", "2147483646"},
+        {"ipk.num + 1", "2147483648"},     // a NUMBER stays one
+        {"r.q + 1", "2147483648"},
+        {"ipk.big + 1.5", "2147483648.5"},  // so does a sum with a NUMBER literal
+        {"ipk.si + 1", "-2147483648"},     // SIMPLE_INTEGER wraps
+    };
+    for (const Case& c : cases) {
+        const std::string block = std::string("DECLARE\n"
+                                              "  TYPE pair IS RECORD (p PLS_INTEGER, q NUMBER);\n"
+                                              "  r pair;\n"
+                                              "  n NUMBER;\n"
+                                              "  FUNCTION local_top RETURN PLS_INTEGER IS BEGIN RETURN 2147483647; END;\n"
+                                              "BEGIN\n"
+                                              "  r.p := 2147483647; r.q := 2147483647;\n"
+                                              "  n := ") +
+                                  c.expression +
+                                  ";\n"
+                                  "  DBMS_OUTPUT.PUT_LINE(n);\n"
+                                  "EXCEPTION WHEN OTHERS THEN DBMS_OUTPUT.PUT_LINE(SQLCODE);\n"
+                                  "END;";
+        EXPECT_EQ(client_->Run(block), "") << block;
+        EXPECT_EQ(client_->Output(), c.result) << c.expression;
+    }
+    EXPECT_EQ(client_->Run("DROP PACKAGE ipk"), "");
+}
+
 TEST_F(CharIntegerValues, SimpleIntegerWrapsAround)
 {
     // The PL/SQL Language Reference's example of SIMPLE_INTEGER overflow.
@@ -209,6 +270,15 @@ TEST_F(CharIntegerValues, StringBindComparesNonPaddedWithChar)
         {"SELECT id FROM ct WHERE c = :v ORDER BY id", L"ab   ", "1"},
         {"SELECT id FROM ct WHERE :v = c ORDER BY id", L"abcde", "2"},
         {"SELECT id FROM ct WHERE c IN (:v) ORDER BY id", L"ab", ""},
+        // Among several IN list items each bind is a VARCHAR2 still, and a
+        // string literal a CHAR (blank-padded).
+        {"SELECT id FROM ct WHERE c IN (:v, :v) ORDER BY id", L"ab", ""},
+        {"SELECT id FROM ct WHERE c IN (:v, :v) ORDER BY id", L"ab   ", "1"},
+        {"SELECT id FROM ct WHERE c IN (:v, 'zz') ORDER BY id", L"ab", ""},
+        {"SELECT id FROM ct WHERE c IN ('zz', :v, 'abcde') ORDER BY id", L"ab", "2"},
+        {"SELECT id FROM ct WHERE c IN (:v, 'ab') ORDER BY id", L"x", "1"},
+        {"SELECT id FROM ct WHERE c NOT IN (:v, 'zz') ORDER BY id", L"ab", "1|2"},
+        {"SELECT id FROM ct WHERE id IN (SELECT id FROM ct WHERE c IN (:v, 'q')) ORDER BY id", L"ab", ""},
         {"SELECT id FROM ct WHERE c > :v ORDER BY id", L"ab", "1|2"},     // the longer is greater
         {"SELECT id FROM ct WHERE c = RPAD(:v, 5) ORDER BY id", L"ab", "1"},
         {"SELECT id FROM ct WHERE id = :v ORDER BY id", L"2", "2"},      // a number column reads a number
@@ -216,6 +286,23 @@ TEST_F(CharIntegerValues, StringBindComparesNonPaddedWithChar)
     };
     for (const auto& c : cases)
         EXPECT_EQ(RowsWithStringBind(client_->con(), c.sql, c.value), c.ids) << c.sql;
+    // So is a VARCHAR2 variable among the items, and a VARCHAR2 column.
+    plsqltest::ExpectBlocks(*client_, {
+        {"DECLARE\n"
+         "  s VARCHAR2(8) := 'ab';\n"
+         "  n NUMBER;\n"
+         "BEGIN\n"
+         "  SELECT COUNT(*) INTO n FROM ct WHERE c IN (s, 'zz');\n"
+         "  DBMS_OUTPUT.PUT_LINE(n);\n"
+         "  SELECT COUNT(*) INTO n FROM ct WHERE c IN (s || '   ', 'zz');\n"
+         "  DBMS_OUTPUT.PUT_LINE(n);\n"
+         "  SELECT COUNT(*) INTO n FROM ct WHERE c NOT IN ('q', s);\n"
+         "  DBMS_OUTPUT.PUT_LINE(n);\n"
+         "  SELECT COUNT(*) INTO n FROM ct x WHERE c IN (x.v, 'zz', 'ab');\n"
+         "  DBMS_OUTPUT.PUT_LINE(n);\n"
+         "END;",
+         "0|1|2|1"},
+    });
 }
 
 }  // namespace

@@ -187,6 +187,90 @@ TEST_F(EverydayCursors, LocalCursorsCloseWithTheirBlock)
         EXPECT_EQ(client_->Run(std::string("DROP PROCEDURE ") + p), "");
 }
 
+// Only %ISOPEN answers for an explicit cursor that is not open: %FOUND,
+// %NOTFOUND and %ROWCOUNT raise INVALID_CURSOR (ORA-01001), also after a
+// cursor FOR loop, which closes its cursor however it ends.
+TEST_F(EverydayCursors, AttributesOfACursorThatIsNotOpen)
+{
+    struct State {
+        const char* name;
+        const char* statements;  // leave c not open
+    } states[] = {
+        {"never opened", "NULL;"},
+        {"closed", "OPEN c; FETCH c INTO x; CLOSE c;"},
+        {"after its FOR loop", "FOR r IN c LOOP x := r.n; END LOOP;"},
+        {"after EXIT from its FOR loop", "FOR r IN c LOOP EXIT WHEN r.n = 2; END LOOP;"},
+    };
+    for (const State& st : states)
+        for (const char* use : {"IF c%FOUND THEN NULL; END IF;", "IF c%NOTFOUND THEN NULL; END IF;",
+                                "x := c%ROWCOUNT;"}) {
+            const std::string block = std::string("DECLARE\n"
+                                                  "  CURSOR c IS SELECT n FROM t ORDER BY n;\n"
+                                                  "  x NUMBER;\n"
+                                                  "BEGIN\n  ") +
+                                      st.statements +
+                                      "\n"
+                                      "  DBMS_OUTPUT.PUT_LINE(CASE WHEN c%ISOPEN THEN 'open' ELSE 'closed' END);\n  " +
+                                      use +
+                                      "\n"
+                                      "  DBMS_OUTPUT.PUT_LINE('answered');\n"
+                                      "EXCEPTION WHEN INVALID_CURSOR THEN DBMS_OUTPUT.PUT_LINE(SQLCODE);\n"
+                                      "END;";
+            EXPECT_EQ(client_->Run(block), "") << block;
+            EXPECT_EQ(client_->Output(), "closed|-1001") << st.name << ": " << use;
+        }
+    Expect({
+        // Inside the loop the count goes on; an open cursor not yet fetched
+        // has %FOUND NULL and %ROWCOUNT 0.
+        {"DECLARE\n"
+         "  CURSOR c IS SELECT n FROM t ORDER BY n;\n"
+         "  k NUMBER;\n"
+         "BEGIN\n"
+         "  FOR r IN c LOOP k := c%ROWCOUNT; END LOOP;\n"
+         "  DBMS_OUTPUT.PUT_LINE(k);\n"
+         "  OPEN c;\n"
+         "  DBMS_OUTPUT.PUT_LINE(c%ROWCOUNT || CASE WHEN c%FOUND IS NULL THEN ' null' END);\n"
+         "  CLOSE c;\n"
+         "END;",
+         "3|0 null"},
+    });
+    // Unhandled, in a block without handlers of its own.
+    EXPECT_EQ(client_->Run("DECLARE\n"
+                           "  CURSOR c IS SELECT n FROM t;\n"
+                           "BEGIN\n"
+                           "  FOR r IN c LOOP NULL; END LOOP;\n"
+                           "  DBMS_OUTPUT.PUT_LINE(c%ROWCOUNT);\n"
+                           "END;"),
+              "ORA-01001: invalid cursor\nORA-06512: at line 5");
+    // A package's cursor the same, used from another unit.
+    ASSERT_EQ(client_->Run("CREATE OR REPLACE PACKAGE cur_pkg IS\n  CURSOR c IS SELECT n FROM t ORDER BY n;\nEND;"), "");
+    Expect({
+        {"DECLARE\n"
+         "  k NUMBER;\n"
+         "BEGIN\n"
+         "  FOR r IN cur_pkg.c LOOP\n"
+         "    DBMS_OUTPUT.PUT_LINE(cur_pkg.c%ROWCOUNT || CASE WHEN cur_pkg.c%FOUND THEN ' found' END);\n"
+         "  END LOOP;\n"
+         "  DBMS_OUTPUT.PUT_LINE(CASE WHEN cur_pkg.c%ISOPEN THEN 'open' ELSE 'closed' END);\n"
+         "  k := cur_pkg.c%ROWCOUNT;\n"
+         "EXCEPTION WHEN INVALID_CURSOR THEN DBMS_OUTPUT.PUT_LINE(SQLCODE);\n"
+         "END;",
+         "1 found|2 found|3 found|closed|-1001"},
+        {"DECLARE\n"
+         "  k NUMBER;\n"
+         "BEGIN\n"
+         "  OPEN cur_pkg.c;\n"
+         "  FETCH cur_pkg.c INTO k;\n"
+         "  DBMS_OUTPUT.PUT_LINE(cur_pkg.c%ROWCOUNT);\n"
+         "  CLOSE cur_pkg.c;\n"
+         "  IF cur_pkg.c%NOTFOUND THEN NULL; END IF;\n"
+         "EXCEPTION WHEN INVALID_CURSOR THEN DBMS_OUTPUT.PUT_LINE(SQLCODE);\n"
+         "END;",
+         "1|-1001"},
+    });
+    EXPECT_EQ(client_->Run("DROP PACKAGE cur_pkg"), "");
+}
+
 TEST_F(EverydayCursors, AnotherPackagesCursor)
 {
     ASSERT_EQ(client_->Run("CREATE OR REPLACE PACKAGE rows_pkg IS\n"

@@ -260,4 +260,84 @@ TEST_F(DateStrings, TimestampsBecomeTextInTheTimestampFormat)
     ASSERT_EQ(client_->Run("DROP TABLE tt PURGE"), "");
 }
 
+// TO_TIMESTAMP returns a TIMESTAMP(9): the SQL Language Reference shows
+// TO_TIMESTAMP('10-Sep-02 14:10:10.123000', 'DD-Mon-RR HH24:MI:SS.FF') as
+// 10-SEP-02 02.10.10.123000000 PM. A TIMESTAMP becomes text in
+// NLS_TIMESTAMP_FORMAT with as many FF digits as its precision wherever
+// Oracle converts it implicitly: a query's column, TO_CHAR without a model,
+// a VARCHAR2 variable it is assigned, SELECTed or FETCHed into, CAST, and
+// DBMS_OUTPUT; a TIMESTAMP WITH TIME ZONE likewise in
+// NLS_TIMESTAMP_TZ_FORMAT (default DD-MON-RR HH.MI.SSXFF AM TZR).
+TEST_F(DateStrings, TimestampValuesBecomeTextInTheirOwnFormat)
+{
+    ASSERT_EQ(client_->Run("CREATE TABLE tx (t TIMESTAMP, t3 TIMESTAMP(3), z TIMESTAMP WITH TIME ZONE, d DATE)"), "");
+    ASSERT_EQ(client_->Run("INSERT INTO tx VALUES (TIMESTAMP '1965-03-15 14:30:05.25', TIMESTAMP '1965-03-15 14:30:05.25', "
+                           "TIMESTAMP '1965-03-15 14:30:05.25 +00:00', DATE '1965-03-15')"),
+              "");
+    const char* const doc = "TO_TIMESTAMP('10-Sep-02 14:10:10.123000', 'DD-Mon-RR HH24:MI:SS.FF')";
+    struct Case {
+        std::string sql;
+        const char* text;
+    } cases[] = {
+        {std::string("SELECT ") + doc + " FROM dual", "10-SEP-02 02.10.10.123000000 PM"},
+        {std::string("SELECT TO_CHAR(") + doc + ") FROM dual", "10-SEP-02 02.10.10.123000000 PM"},
+        {std::string("SELECT x FROM (SELECT ") + doc + " x FROM dual)", "10-SEP-02 02.10.10.123000000 PM"},
+        // Without a model it reads NLS_TIMESTAMP_FORMAT.
+        {"SELECT TO_TIMESTAMP('10-SEP-02 02.10.10.123 PM') FROM dual", "10-SEP-02 02.10.10.123000000 PM"},
+        {"SELECT TO_CHAR(t3) FROM tx", "15-MAR-65 02.30.05.250 PM"},
+        {"SELECT t3 || '!' FROM tx", "15-MAR-65 02.30.05.250 PM!"},
+        {std::string("SELECT '>' || ") + doc + " FROM dual", ">10-SEP-02 02.10.10.123000000 PM"},
+        {"SELECT CAST(t AS VARCHAR2(40)) FROM tx", "15-MAR-65 02.30.05.250000 PM"},
+        {"SELECT CAST(d AS VARCHAR2(40)) FROM tx", "15-MAR-65"},
+        {"SELECT TO_CHAR(z) FROM tx", "15-MAR-65 02.30.05.250000 PM +00:00"},
+        {"SELECT z || '!' FROM tx", "15-MAR-65 02.30.05.250000 PM +00:00!"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(client_->Rows(c.sql), c.text) << c.sql;
+    const std::string now = client_->Rows("SELECT TO_CHAR(SYSTIMESTAMP) FROM dual");
+    EXPECT_TRUE(testing::internal::RE::FullMatch(
+        now, testing::internal::RE("[0-9][0-9]-[A-Z][A-Z][A-Z]-[0-9][0-9] [0-9][0-9][.][0-9][0-9][.][0-9][0-9][.]"
+                                   "[0-9][0-9][0-9][0-9][0-9][0-9] [AP]M [+-][0-9][0-9]:[0-9][0-9]")))
+        << now;
+    plsqltest::ExpectBlocks(*client_, {
+        {"DECLARE\n"
+         "  v VARCHAR2(60);\n"
+         "  w VARCHAR2(60);\n"
+         "  x TIMESTAMP := TIMESTAMP '2001-02-03 04:05:06.5';\n"
+         "  CURSOR c IS SELECT t, d FROM tx;\n"
+         "BEGIN\n"
+         "  SELECT t INTO v FROM tx;\n"
+         "  DBMS_OUTPUT.PUT_LINE(v);\n"
+         "  SELECT d, t3 INTO v, w FROM tx;\n"
+         "  DBMS_OUTPUT.PUT_LINE(v || ' / ' || w);\n"
+         "  OPEN c;\n"
+         "  FETCH c INTO v, w;\n"
+         "  CLOSE c;\n"
+         "  DBMS_OUTPUT.PUT_LINE(v || ' / ' || w);\n"
+         "  v := TO_TIMESTAMP('2001-02-03 04:05:06.5', 'YYYY-MM-DD HH24:MI:SS.FF');\n"
+         "  DBMS_OUTPUT.PUT_LINE(v);\n"
+         "  SELECT TO_TIMESTAMP('2001-02-03 04:05:06.5', 'YYYY-MM-DD HH24:MI:SS.FF') INTO v FROM dual;\n"
+         "  DBMS_OUTPUT.PUT_LINE(v);\n"
+         "  DBMS_OUTPUT.PUT_LINE(x);\n"
+         "  SELECT z INTO v FROM tx;\n"
+         "  DBMS_OUTPUT.PUT_LINE(v);\n"
+         "END;",
+         "15-MAR-65 02.30.05.250000 PM|15-MAR-65 / 15-MAR-65 02.30.05.250 PM|"
+         "15-MAR-65 02.30.05.250000 PM / 15-MAR-65|03-FEB-01 04.05.06.500000000 AM|"
+         "03-FEB-01 04.05.06.500000000 AM|03-FEB-01 04.05.06.500000 AM|15-MAR-65 02.30.05.250000 PM +00:00"},
+    });
+    ASSERT_EQ(client_->Run("ALTER SESSION SET NLS_TIMESTAMP_FORMAT = 'YYYY-MM-DD HH24:MI:SS.FF'"), "");
+    ASSERT_EQ(client_->Run("ALTER SESSION SET NLS_TIMESTAMP_TZ_FORMAT = 'YYYY-MM-DD HH24:MI:SS TZH:TZM'"), "");
+    EXPECT_EQ(client_->Rows("SELECT TO_CHAR(t3) || ' ' || TO_CHAR(z) FROM tx"), "1965-03-15 14:30:05.250 1965-03-15 14:30:05 +00:00");
+    ASSERT_EQ(client_->Run("ALTER SESSION SET NLS_TIMESTAMP_FORMAT = 'DD-MON-RR HH.MI.SSXFF AM'"), "");
+    ASSERT_EQ(client_->Run("ALTER SESSION SET NLS_TIMESTAMP_TZ_FORMAT = 'DD-MON-RR HH.MI.SSXFF AM TZR'"), "");
+    // A table made from a view of TO_TIMESTAMP takes rows (the server keeps
+    // six digits at most).
+    for (const char* sql : {"CREATE VIEW txv AS SELECT TO_TIMESTAMP('2001-02-03', 'YYYY-MM-DD') x FROM dual",
+                            "CREATE TABLE txc AS SELECT x FROM txv",
+                            "INSERT INTO txc VALUES (TIMESTAMP '2002-01-01 00:00:00.5')", "DROP TABLE txc PURGE",
+                            "DROP VIEW txv", "DROP TABLE tx PURGE"})
+        EXPECT_EQ(client_->Run(sql), "") << sql;
+}
+
 }  // namespace

@@ -124,4 +124,100 @@ TEST_F(IntegerSubtypes, ParametersTakeOnlyValuesInRange)
     });
 }
 
+// The range holds wherever a value of the subtype is kept: package
+// variables (the specification's and the body's own), OUT and IN OUT
+// parameters and record fields. A failed assignment leaves the old value.
+TEST_F(IntegerSubtypes, PackageVariablesOutParametersAndFieldsKeepTheRange)
+{
+    ASSERT_EQ(client_->Run("CREATE OR REPLACE PACKAGE sub_pkg IS\n"
+                           "  n NATURAL := 0;\n"
+                           "  pn POSITIVEN := 1;\n"
+                           "  s SIGNTYPE;\n"
+                           "  PROCEDURE set_both(v PLS_INTEGER);\n"
+                           "  FUNCTION hidden_value RETURN PLS_INTEGER;\n"
+                           "END;"),
+              "");
+    ASSERT_EQ(client_->Run("CREATE OR REPLACE PACKAGE BODY sub_pkg IS\n"
+                           "  hidden POSITIVE := 1;\n"
+                           "  PROCEDURE set_both(v PLS_INTEGER) IS BEGIN n := v; hidden := v; END;\n"
+                           "  FUNCTION hidden_value RETURN PLS_INTEGER IS BEGIN RETURN hidden; END;\n"
+                           "END;"),
+              "");
+    ASSERT_EQ(client_->Run("CREATE OR REPLACE PROCEDURE out_nat(v PLS_INTEGER, o OUT NATURAL) IS\n"
+                           "BEGIN\n"
+                           "  o := v;\n"
+                           "END;"),
+              "");
+    ASSERT_EQ(client_->Run("CREATE OR REPLACE PROCEDURE add_pos(v PLS_INTEGER, io IN OUT POSITIVE) IS\n"
+                           "BEGIN\n"
+                           "  io := io + v;\n"
+                           "END;"),
+              "");
+    struct Case {
+        const char* statement;
+        const char* output;  // what `shown` prints after it, "VE" on VALUE_ERROR
+    } cases[] = {
+        {"sub_pkg.n := 5;", "5 1 null 1"},
+        {"sub_pkg.n := -1;", "VE 5 1 null 1"},
+        {"sub_pkg.pn := 0;", "VE 5 1 null 1"},
+        {"sub_pkg.pn := NULL;", "VE 5 1 null 1"},
+        {"sub_pkg.s := -1;", "5 1 -1 1"},
+        {"sub_pkg.s := 2;", "VE 5 1 -1 1"},
+        {"sub_pkg.set_both(3);", "3 1 -1 3"},
+        {"sub_pkg.set_both(-1);", "VE 3 1 -1 3"},
+        {"sub_pkg.set_both(0);", "VE 0 1 -1 3"},  // n takes 0, hidden (POSITIVE) does not
+        {"sub_pkg.n := 7; sub_pkg.set_both(2147483647);", "2147483647 1 -1 2147483647"},
+    };
+    for (const Case& c : cases) {
+        const std::string block = std::string("BEGIN\n  BEGIN\n    ") + c.statement +
+                                  "\n  EXCEPTION WHEN VALUE_ERROR THEN DBMS_OUTPUT.PUT('VE ');\n  END;\n"
+                                  "  DBMS_OUTPUT.PUT_LINE(sub_pkg.n || ' ' || sub_pkg.pn || ' ' || "
+                                  "NVL(TO_CHAR(sub_pkg.s), 'null') || ' ' || sub_pkg.hidden_value);\n"
+                                  "END;";
+        Expect({{block.c_str(), c.output}});
+    }
+    Expect({
+        {"DECLARE\n"
+         "  x PLS_INTEGER := 9;\n"
+         "  y PLS_INTEGER := 5;\n"
+         "  PROCEDURE sign_out(v PLS_INTEGER, s OUT SIGNTYPE) IS BEGIN s := v; END;\n"
+         "  PROCEDURE pos_out(v PLS_INTEGER, p OUT POSITIVEN) IS BEGIN p := v; END;\n"
+         "  PROCEDURE out_of(v PLS_INTEGER) IS\n"
+         "  BEGIN\n"
+         "    out_nat(v, x);\n"
+         "  EXCEPTION WHEN VALUE_ERROR THEN DBMS_OUTPUT.PUT_LINE('VE out_nat ' || v);\n"
+         "  END;\n"
+         "BEGIN\n"
+         "  out_of(3); out_of(-1);\n"
+         "  DBMS_OUTPUT.PUT_LINE(x);\n"
+         "  add_pos(1, y);\n"
+         "  DBMS_OUTPUT.PUT_LINE(y);\n"
+         "  BEGIN add_pos(-6, y); EXCEPTION WHEN VALUE_ERROR THEN DBMS_OUTPUT.PUT_LINE('VE add_pos'); END;\n"
+         "  DBMS_OUTPUT.PUT_LINE(y);\n"
+         "  pos_out(4, x);\n"
+         "  BEGIN pos_out(NULL, x); EXCEPTION WHEN VALUE_ERROR THEN DBMS_OUTPUT.PUT_LINE('VE pos_out ' || x); END;\n"
+         "  sign_out(-1, x);\n"
+         "  DBMS_OUTPUT.PUT_LINE(x);\n"
+         "  sign_out(-2, x);\n"
+         "EXCEPTION WHEN VALUE_ERROR THEN DBMS_OUTPUT.PUT_LINE('VE sign_out ' || x);\n"
+         "END;",
+         "VE out_nat -1|3|6|VE add_pos|6|VE pos_out 4|-1|VE sign_out -1"},
+        {"DECLARE\n"
+         "  TYPE pair IS RECORD (k NATURAL, s SIGNTYPE, p POSITIVE := 1);\n"
+         "  r pair;\n"
+         "  PROCEDURE failed(what VARCHAR2) IS BEGIN DBMS_OUTPUT.PUT_LINE('VE ' || what); END;\n"
+         "BEGIN\n"
+         "  r.k := 4; r.s := -1;\n"
+         "  BEGIN r.k := -1; EXCEPTION WHEN VALUE_ERROR THEN failed('k'); END;\n"
+         "  BEGIN r.s := 2; EXCEPTION WHEN VALUE_ERROR THEN failed('s'); END;\n"
+         "  BEGIN r.p := 0; EXCEPTION WHEN VALUE_ERROR THEN failed('p'); END;\n"
+         "  BEGIN SELECT -5 INTO r.k FROM dual; EXCEPTION WHEN VALUE_ERROR THEN failed('into'); END;\n"
+         "  DBMS_OUTPUT.PUT_LINE(r.k || ' ' || r.s || ' ' || r.p);\n"
+         "END;",
+         "VE k|VE s|VE p|VE into|4 -1 1"},
+    });
+    for (const char* drop : {"DROP PACKAGE sub_pkg", "DROP PROCEDURE out_nat", "DROP PROCEDURE add_pos"})
+        EXPECT_EQ(client_->Run(drop), "") << drop;
+}
+
 }  // namespace
