@@ -517,6 +517,12 @@ Toks BodyTranslator::Prepare(int b, int e, bool sql)
     const IntegerPlan integers = (sql || exponent) ? IntegerPlan{} : PlanIntegerArithmetic(b, e);
     for (int i = b; i < e; ++i) {
         const Tok& k = t_[i];
+        if (arm_calls_ && !sql && i != arm_skip_ && i != hoist_skip_) {
+            if (int last = ConditionalConstruct(i, b, e, x); last >= 0) {
+                i = last;
+                continue;
+            }
+        }
         if (exponent) {
             if (int last = PowerCall(b, i, e, x); last >= 0) {
                 i = last;
@@ -1865,8 +1871,11 @@ int BodyTranslator::StatementText(int i, Out& o)
             MissingSemicolon(run_on, PrevSig(t_, run_on), false);
             return run_on;
         }
-        if (W(j, "WHEN"))
-            text = TestOf(Expr(Next(j), semi), text + " WHEN (", ")");
+        if (W(j, "WHEN")) {
+            std::string condition;
+            std::string test = ArmedTest(Next(j), semi, text + " WHEN (", ")", condition);
+            text = test.empty() ? text + " WHEN (" + condition + ")" : test;
+        }
         o.Put(text + ";");
         return Next(semi);
     }
@@ -2159,15 +2168,10 @@ int BodyTranslator::ForStatement(int i, Out& o)
     } else if (W(i, "WHILE")) {
         int loop = find_loop(Next(i));
         CheckCondition(i, Next(i), loop);
-        size_t before = hoisted_.size();
-        std::string condition = Expr(Next(i), loop);
-        if (hoisted_.size() > before || GuardsCondition(condition)) {
-            // Its calls run before every test.
-            head = "LOOP " + hoisted_.substr(before) + TestOf(condition, "EXIT WHEN NOT coalesce((", "), false); ");
-            hoisted_.resize(before);
-        } else {
-            head = "WHILE (" + condition + ") LOOP ";
-        }
+        // Its calls run before every test.
+        std::string condition;
+        std::string test = ArmedTest(Next(i), loop, "EXIT WHEN NOT coalesce((", "), false); ", condition);
+        head = test.empty() ? "WHILE (" + condition + ") LOOP " : "LOOP " + test;
         body = Next(loop);
     } else {
         int var = Next(i);

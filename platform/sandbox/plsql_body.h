@@ -589,6 +589,8 @@ private:
     // runs. Calls that only run on some paths (after AND, OR, in a CASE ...)
     // stay where they are, unarmed.
     static constexpr char kCallMark = '\x05';  // where a statement's own call of a unit starts
+    static constexpr char kArmOpen = '\x03';   // arming parts: kept armed, dropped unarmed
+    static constexpr char kArmClose = '\x04';
     bool arm_calls_ = false;      // hoist and arm such calls while translating
     int arm_from_ = -1;           // the token the armed statement starts at
     int arm_skip_ = -1;           // the call being hoisted, translated in place
@@ -597,7 +599,30 @@ private:
     // Whether token `at` (a name chain `b` or later starts) calls another
     // unit's function that can be hoisted; `close` its last token.
     bool ArmableCallAt(int at, int b, int e, int& close);
+    enum class CallKind { kNone, kReadFurther, kCall };
+    CallKind UnitFunctionAt(int at, int b, int e, int& close);
     std::string HoistArmedCall(int at, int close);
+    // Calls that run only on some paths (plsql_conditional_arms.cpp): the
+    // construct that chooses the path (an AND / OR chain, CASE, DECODE,
+    // COALESCE, NVL2) runs before the statement as IFs in Oracle's order of
+    // evaluation, each call armed where it runs.
+    // Whether token `at` runs only on some paths of the expression from `from`.
+    bool OnConditionalPath(int from, int at) const;
+    // Whether [b, e) calls another unit's function that could be armed;
+    // `conditional`: only such a call on some paths of the expression from b.
+    bool HasUnitFunction(int b, int e, bool conditional);
+    // Such a construct starting at token i of [b, e): its value's text goes
+    // into x and its last token is returned; -1 when there is none.
+    int ConditionalConstruct(int i, int b, int e, tok::Toks& x);
+    // The translation of [b, e) with the hoists it makes moved to `hoists`.
+    std::string ArmedPart(int b, int e, std::string& hoists);
+    // [b, e) translated with its calls in place.
+    std::string PlainPart(int b, int e);
+    std::string BooleanChain(int s, int end, const std::vector<std::pair<int, bool>>& ops, int& number);
+    std::string ChosenValue(int i, int last, const std::string& plain, int& number);
+    // The tests of a CASE statement whose selector or conditions call such
+    // functions: "CB$" gets the branch taken (0: ELSE); "" when none does.
+    std::string ArmedCaseTests(int selector, int when, const std::vector<int>& branches, bool has_else);
     // A call of a unit in a handler, from `at`: the handled error is kept
     // for RAISE_APPLICATION_ERROR(n, text, TRUE) in the unit while it runs.
     void KeepForCall(Out& o, size_t at);

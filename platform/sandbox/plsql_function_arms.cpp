@@ -10,8 +10,9 @@
 //
 // The calls in its arguments run before it, left to right, as Oracle
 // evaluates them. A call that runs only on some paths (after AND or OR, in
-// a CASE, DECODE, COALESCE or NVL2) stays where it is, unarmed: running it
-// first could do work Oracle would not do.
+// a CASE, DECODE, COALESCE or NVL2) is not run first: running it there could
+// do work Oracle would not do. The construct that chooses its path runs
+// before the statement instead (plsql_conditional_arms.cpp).
 #include <set>
 #include <string>
 
@@ -26,9 +27,6 @@ using tok::K;
 using tok::QuotedName;
 
 namespace {
-
-constexpr char kArmOpen = '\x03';
-constexpr char kArmClose = '\x04';
 
 // Functions of PL/SQL's STANDARD package the SQL translator's list lacks,
 // and words that stand before a parenthesis without calling anything.
@@ -46,14 +44,6 @@ bool StandardWord(const std::string& up)
     return words.count(up) > 0;
 }
 
-bool ShortCircuit(const tok::Tok& t)
-{
-    if (t.k != K::Ident)
-        return false;
-    std::string up = Upper(t.text);
-    return up == "AND" || up == "OR" || up == "CASE" || up == "DECODE" || up == "COALESCE" || up == "NVL2";
-}
-
 bool IsName(const tok::Tok& t)
 {
     return t.k == K::Ident || t.k == K::QIdent;
@@ -63,11 +53,29 @@ bool IsName(const tok::Tok& t)
 
 bool BodyTranslator::ArmableCallAt(int at, int b, int e, int& close)
 {
-    if (!IsName(t_[at]))
+    switch (UnitFunctionAt(at, b, e, close)) {
+    case CallKind::kNone:
         return false;
+    case CallKind::kReadFurther:
+        ++arm_left_;
+        return false;
+    case CallKind::kCall:
+        break;
+    }
+    if (OnConditionalPath(arm_from_, at)) {
+        ++arm_left_;
+        return false;
+    }
+    return true;
+}
+
+BodyTranslator::CallKind BodyTranslator::UnitFunctionAt(int at, int b, int e, int& close)
+{
+    if (!IsName(t_[at]))
+        return CallKind::kNone;
     int p = tok::PrevSig(t_, at);
     if (p >= b && t_[p].k == K::Dot)
-        return false;
+        return CallKind::kNone;
     // The name chain: f, pkg.f or owner.pkg.f.
     std::vector<std::string> parts{NameOf(t_[at])};
     int last = at;
@@ -85,36 +93,29 @@ bool BodyTranslator::ArmableCallAt(int at, int b, int e, int& close)
     else if (parts.size() == 1 && BareFunctionCall(at, b, e))
         close = at;
     else
-        return false;
+        return CallKind::kNone;
     if (close >= e)
-        return false;
+        return CallKind::kNone;
     // A field or an element of its result: left as it is.
     int after = tok::NextSig(t_, close);
-    if (after < e && (t_[after].k == K::Dot || t_[after].k == K::LParen)) {
-        ++arm_left_;
-        return false;
-    }
+    if (after < e && (t_[after].k == K::Dot || t_[after].k == K::LParen))
+        return CallKind::kReadFurther;
     const std::string& head = parts[0];
     if (FindVar(head) || PackageCursor(head) || !ElementOf(head).empty() || !BlockLabel(head).empty())
-        return false;
+        return CallKind::kNone;
     for (const Scope& sc : scopes_)
         if (sc.cursors.count(head) || sc.types.count(head) || sc.exceptions.count(head) || sc.elements.count(head))
-            return false;
+            return CallKind::kNone;
     for (const PackageSpec* ps : {static_cast<const PackageSpec*>(&own_), spec_})
         if (ps && (ps->variables.count(head) || ps->types.count(head) || ps->elements.count(head) ||
                    ps->cursors.count(head)))
-            return false;
+            return CallKind::kNone;
     std::string up = Upper(t_[at].text);
     if (parts.size() > 1 && (IsBuiltinPackage(head) || IsSysFunctionPackage(head) || head == "SYS"))
-        return false;
+        return CallKind::kNone;
     if (parts.size() == 1 && t_[at].k == K::Ident && (IsSqlFunction(up) || StandardWord(up) || NotCalls(up)))
-        return false;
-    for (int q = arm_from_; q >= 0 && q < at; q = Next(q))
-        if (ShortCircuit(t_[q])) {
-            ++arm_left_;
-            return false;
-        }
-    return true;
+        return CallKind::kNone;
+    return CallKind::kCall;
 }
 
 std::string BodyTranslator::HoistArmedCall(int at, int close)
