@@ -632,6 +632,10 @@ private:
     // `after`, when it needs more than that (calls that run first, a guard);
     // else "" and `condition` holds the condition.
     std::string ArmedTest(int b, int e, const std::string& before, const std::string& after, std::string& condition);
+    // That test in an armed unit outside its own handled blocks: armed when
+    // the unit is, plain otherwise.
+    std::string ArmedTwinTest(const std::string& calls, const std::string& condition, const std::string& before,
+                              const std::string& after);
     // Text with its arming parts (between \x03 and \x04) kept (armed) or
     // dropped, the hoisted calls then back where they stood.
     std::string WithArms(const std::string& text, bool armed) const;

@@ -19,6 +19,7 @@
 #include "sandbox/plsql_bare_calls.h"
 #include "sandbox/plsql_body.h"
 #include "sandbox/plsql_names.h"
+#include "sandbox/plsql_one_line.h"
 #include "sandbox/text_case.h"
 
 namespace sandbox::plsql {
@@ -151,7 +152,10 @@ std::string BodyTranslator::ArmedTest(int b, int e, const std::string& before, c
     bool saved = arm_calls_;
     int saved_from = arm_from_;
     bool guards = InHandledBody() && !in_run_;
-    arm_calls_ = guards;
+    // An armed unit's test outside its own handled blocks: its calls are
+    // armed for the caller's handlers, as its statements are.
+    bool twin = !guards && !in_run_ && CallerHandles();
+    arm_calls_ = guards || twin;
     arm_from_ = b;
     condition = Expr(b, e);
     arm_calls_ = saved;
@@ -160,11 +164,28 @@ std::string BodyTranslator::ArmedTest(int b, int e, const std::string& before, c
     hoisted_.resize(first);
     if (calls.empty())
         return GuardsCondition(condition) ? TestOf(condition, before, after) : "";
+    if (twin)
+        return ArmedTwinTest(calls, condition, before, after);
     if (!guards)
         return WithArms(calls, false) + before + condition + after;
     // The calls share the test's guard: their errors reach the handlers.
     return "BEGIN " + WithArms(calls, true) + "\"C$\" := (" + condition + ");" + GuardCatch() + " " + before +
            "\"C$\"" + after;
+}
+
+std::string BodyTranslator::ArmedTwinTest(const std::string& calls, const std::string& condition,
+                                          const std::string& before, const std::string& after)
+{
+    std::string plain_calls = WithArms(calls, false), plain = WithArms(condition, false);
+    std::string armed_calls, armed;
+    if (!OnOneLine(WithArms(calls, true), armed_calls) || !OnOneLine(condition, armed))
+        return plain_calls + before + plain + after;
+    std::string value = QuotedName("H$" + std::to_string(++hoist_counter_));
+    scopes_.back().extras += " " + value + " boolean;";
+    // As in ArmedTwin, the compile's check reads the plain form only.
+    return "IF \"G$\" IS NOT NULL THEN BEGIN PERFORM plpgsql_check_pragma('disable:check'); " + armed_calls +
+           value + " := (" + armed + ");" + ArmedCatch() + " ELSE " + plain_calls + value + " := (" + plain +
+           "); END IF; " + before + value + after;
 }
 
 void BodyTranslator::KeepForCall(Out& o, size_t at)

@@ -178,6 +178,17 @@ class CallTransactions : public testing::Test {
                  "            ELSE ins_then_fails(p_n + 1) END;\n"
                  "  INSERT INTO w VALUES (p_n + 2);\n"
                  "END;",
+                 "CREATE OR REPLACE PROCEDURE tests_in_unit(p_n NUMBER) IS\n"
+                 "  i NUMBER := p_n;\n"
+                 "BEGIN\n"
+                 "  INSERT INTO w VALUES (-p_n);\n"
+                 "  IF p_n < 0 OR ok_test(p_n) THEN\n"
+                 "    i := i + 1;\n"
+                 "  END IF;\n"
+                 "  WHILE below(i, p_n + 3) LOOP\n"
+                 "    i := i + 1;\n"
+                 "  END LOOP;\n"
+                 "END;",
                  "CREATE OR REPLACE PROCEDURE raises_kept(p_keep BOOLEAN) IS\n"
                  "BEGIN\n"
                  "  RAISE_APPLICATION_ERROR(-20009, 'from unit', p_keep);\n"
@@ -400,6 +411,8 @@ TEST_F(CallTransactions, AFunctionCalledOnSomePathsKeepsItsWorkWhereItRan)
         {"BEGIN\n  chooses(-60);\n  chooses(60);\nEXCEPTION WHEN ZERO_DIVIDE THEN\n"
          "  DBMS_OUTPUT.PUT_LINE('caught');\nEND;",
          "caught", "-60|-58|60|61"},
+        // Called where no handler waits: the plain form.
+        {"BEGIN\n  chooses(-90);\nEND;", "", "-90|-88"},
     };
     ExpectCases(cases);
 }
@@ -428,6 +441,9 @@ TEST_F(CallTransactions, AFunctionInALoopOrCaseConditionKeepsItsWorkEachTimeItRa
          "      i := ins_then_fails(46);\n  END CASE;\nEXCEPTION WHEN ZERO_DIVIDE THEN\n"
          "  DBMS_OUTPUT.PUT_LINE('caught');\nEND;",
          "second|caught", "40|42|45|46"},
+        // The tests of a unit the caller's handler arms.
+        {"BEGIN\n  tests_in_unit(70);\nEXCEPTION WHEN OTHERS THEN\n  DBMS_OUTPUT.PUT_LINE(SQLERRM);\nEND;",
+         "ORA-20004: limit 73", "-70|70|71|72|73"},
     };
     ExpectCases(cases);
 }
