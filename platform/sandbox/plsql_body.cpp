@@ -1793,11 +1793,18 @@ int BodyTranslator::Statement(int i, Out& o)
         o.s.replace(at, std::string::npos, WithArms(o.s.substr(at), guarded));
     // The form for a unit that may commit keeps the mark: its arm goes there.
     std::string plain = guarded ? o.s.substr(at) : std::string();
-    if (guarded || declarations) {
+    if (guarded && !hoisted_.empty()) {
+        // What ran first keeps its work when the statement itself then
+        // fails, as in Oracle: it has a guard of its own.
+        o.s.replace(o.s.find(kCallMark, at), 1, GuardCatch() + " " + SaveCallVariables() + "BEGIN " + ArmCall());
+        o.s.insert(at, "BEGIN ");
+    } else if (guarded || declarations) {
         o.s.replace(o.s.find(kCallMark, at), 1, guarded ? ArmCall() : std::string());
         // A labelled block keeps its label inside its guard.
         o.s.insert(declarations ? GuardStart(o.s, at) : at,
                    guarded ? SaveCallVariables() + "BEGIN " : std::string("BEGIN "));
+    }
+    if (guarded || declarations) {
         o.Put((guarded ? AfterCall() : std::string()) + GuardCatch());
         if (guarded)
             CommitOutsideGuard(o, at, plain);

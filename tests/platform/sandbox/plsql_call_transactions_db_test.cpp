@@ -349,6 +349,13 @@ TEST_F(CallTransactions, AHandledErrorKeepsTheCalledFunctionsEarlierWork)
          "    x := ins_then_fails(15);\n  EXCEPTION WHEN ZERO_DIVIDE THEN\n"
          "    DBMS_OUTPUT.PUT_LINE('inner');\n  END;\nBEGIN\n  local_block;\nEND;",
          "inner", "14|15"},
+        // The statement fails after the functions completed: their work stays.
+        {"DECLARE\n  x NUMBER := 5;\nBEGIN\n  x := ok_fn(16) / 0;\n"
+         "EXCEPTION WHEN ZERO_DIVIDE THEN\n  DBMS_OUTPUT.PUT_LINE('caught ' || x);\nEND;",
+         "caught 5", "16"},
+        {"DECLARE\n  x NUMBER := 5;\nBEGIN\n  x := CASE WHEN ok_test(17) THEN ok_fn(18) END / 0;\n"
+         "EXCEPTION WHEN ZERO_DIVIDE THEN\n  DBMS_OUTPUT.PUT_LINE('caught ' || x);\nEND;",
+         "caught 5", "17|18"},
         // OUT and IN OUT parameters of a function keep their values, as does the target.
         {"DECLARE\n  v NUMBER := 1;\n  u NUMBER := 2;\n  r NUMBER := 0;\nBEGIN\n  r := sets_out_fails(v, u);\n"
          "EXCEPTION WHEN NO_DATA_FOUND THEN\n  DBMS_OUTPUT.PUT_LINE(v || ' ' || u || ' ' || r);\nEND;",
