@@ -2108,8 +2108,11 @@ int BodyTranslator::CaseStatement(int i, Out& o)
             --depth;
         when = Next(when);
     }
-    if (InHandledBody() && !in_run_) {
-        i = GuardedCase(i, when, o);
+    int guarded = InHandledBody() && !in_run_ ? GuardedCase(i, when, o, false)
+                  : !in_run_ && CallerHandles()   ? GuardedCase(i, when, o, true)
+                                                  : -1;
+    if (guarded >= 0) {
+        i = guarded;
     } else {
         o.Put("CASE " + (when > j ? Expr(j, when) : std::string()) + " ");
         i = when;

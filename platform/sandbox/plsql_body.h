@@ -542,7 +542,7 @@ private:
     bool GuardsDeclarations(int i, int end, const std::string& text) const;
     // CASE in a block with handlers: the selector and the WHEN tests run in
     // a guard that picks the branch (and raises CASE_NOT_FOUND there).
-    int GuardedCase(int i, int when, Out& o);
+    int GuardedCase(int i, int when, Out& o, bool twin);
     // FOR bounds that may fail are computed in a guard first.
     std::string GuardedBounds(std::string& lo, std::string& hi);
     // FOR r IN (query) LOOP with the query opened and fetched in guards.
@@ -621,8 +621,10 @@ private:
     std::string BooleanChain(int s, int end, const std::vector<std::pair<int, bool>>& ops, int& number);
     std::string ChosenValue(int i, int last, const std::string& plain, int& number);
     // The tests of a CASE statement whose selector or conditions call such
-    // functions: "CB$" gets the branch taken (0: ELSE); "" when none does.
-    std::string ArmedCaseTests(int selector, int when, const std::vector<int>& branches, bool has_else);
+    // functions, with their arming parts: `chosen` gets the branch taken
+    // (0: ELSE); "" when none calls one.
+    std::string ArmedCaseTests(int selector, int when, const std::vector<int>& branches, bool has_else,
+                               const std::string& chosen);
     // A call of a unit in a handler, from `at`: the handled error is kept
     // for RAISE_APPLICATION_ERROR(n, text, TRUE) in the unit while it runs.
     void KeepForCall(Out& o, size_t at);

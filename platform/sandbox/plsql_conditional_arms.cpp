@@ -111,6 +111,16 @@ int CaseEnd(const tok::Toks& t, int i, int e)
     return e;
 }
 
+// A line break inside a literal or a quoted name in [b, e]: the text
+// cannot go onto one line.
+bool BreakInQuotes(const tok::Toks& t, int b, int e)
+{
+    for (int q = b; q >= 0 && q <= e && q < static_cast<int>(t.size()); ++q)
+        if ((t[q].k == K::String || t[q].k == K::QIdent) && t[q].text.find('\n') != std::string::npos)
+            return true;
+    return false;
+}
+
 // The construct goes before the statement on the statement's line.
 std::string Flat(std::string s)
 {
@@ -237,14 +247,11 @@ int BodyTranslator::ConditionalConstruct(int i, int b, int e, tok::Toks& x)
     }
     if (last < i)
         return -1;
-    // A line break inside a literal or a quoted name would change it on one line.
+    if (BreakInQuotes(t_, i, last))
+        return -1;
     int lines = 0;
-    for (int q = i; q <= last; ++q) {
-        int breaks = static_cast<int>(std::count(t_[q].text.begin(), t_[q].text.end(), '\n'));
-        if (breaks && (t_[q].k == K::String || t_[q].k == K::QIdent))
-            return -1;
-        lines += breaks;
-    }
+    for (int q = i; q <= last; ++q)
+        lines += static_cast<int>(std::count(t_[q].text.begin(), t_[q].text.end(), '\n'));
     // An expression translated twice still runs the construct once.
     std::string ref;
     if (auto done = armed_at_.find(-2 - i); done != armed_at_.end()) {
@@ -431,12 +438,13 @@ std::string BodyTranslator::ChosenValue(int i, int last, const std::string& plai
     return text + closing;
 }
 
-std::string BodyTranslator::ArmedCaseTests(int selector, int when, const std::vector<int>& branches, bool has_else)
+std::string BodyTranslator::ArmedCaseTests(int selector, int when, const std::vector<int>& branches, bool has_else,
+                                           const std::string& chosen)
 {
     bool calls = selector < when && HasUnitFunction(selector, when, false);
     for (size_t b = 0; b < branches.size() && !calls; ++b)
         calls = HasUnitFunction(Next(branches[b]), ThenOf(Next(branches[b])), false);
-    if (!calls)
+    if (!calls || branches.empty() || BreakInQuotes(t_, selector, ThenOf(Next(branches.back()))))
         return "";
     // The tests run in order, each one's calls only when it is reached.
     bool saved = arm_calls_;
@@ -454,14 +462,14 @@ std::string BodyTranslator::ArmedCaseTests(int selector, int when, const std::ve
         std::string test = ArmedPart(Next(branches[b]), ThenOf(Next(branches[b])), h);
         if (!value.empty())
             test = "(" + value + ".f1) = (" + test + ")";
-        text += h + "IF (" + test + ") THEN \"CB$\" := " + std::to_string(b + 1) + "; ELSE ";
+        text += h + "IF (" + test + ") THEN " + chosen + " := " + std::to_string(b + 1) + "; ELSE ";
     }
     // No branch and no ELSE: the server's own CASE raises CASE_NOT_FOUND.
-    text += has_else ? "\"CB$\" := 0; " : "CASE WHEN false THEN NULL; END CASE; ";
+    text += has_else ? chosen + " := 0; " : "CASE WHEN false THEN NULL; END CASE; ";
     for (size_t b = 0; b < branches.size(); ++b)
         text += "END IF; ";
     arm_calls_ = saved;
-    return WithArms(Flat(text), true);
+    return Flat(text);
 }
 
 }  // namespace sandbox::plsql

@@ -184,7 +184,12 @@ class CallTransactions : public testing::Test {
                  "  INSERT INTO w VALUES (-p_n);\n"
                  "  IF p_n < 0 OR ok_test(p_n) THEN\n"
                  "    i := i + 1;\n"
-                 "  END IF;\n"
+                 "  END IF;\n"                 "  CASE\n"
+                 "    WHEN p_n < 0 THEN\n"
+                 "      NULL;\n"
+                 "    WHEN ok_test(p_n + 100) THEN\n"
+                 "      i := i + 0;\n"
+                 "  END CASE;\n"
                  "  WHILE below(i, p_n + 3) LOOP\n"
                  "    i := i + 1;\n"
                  "  END LOOP;\n"
@@ -450,7 +455,7 @@ TEST_F(CallTransactions, AFunctionInALoopOrCaseConditionKeepsItsWorkEachTimeItRa
          "second|caught", "40|42|45|46"},
         // The tests of a unit the caller's handler arms.
         {"BEGIN\n  tests_in_unit(70);\nEXCEPTION WHEN OTHERS THEN\n  DBMS_OUTPUT.PUT_LINE(SQLERRM);\nEND;",
-         "ORA-20004: limit 73", "-70|70|71|72|73"},
+         "ORA-20004: limit 73", "-70|70|71|72|73|170"},
     };
     ExpectCases(cases);
 }
