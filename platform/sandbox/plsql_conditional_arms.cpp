@@ -65,6 +65,11 @@ int ChainEnd(const tok::Toks& t, int s, int e, std::vector<std::pair<int, bool>>
         }
         if (t[k].k == K::RParen || t[k].k == K::Comma || t[k].k == K::Semi)
             break;
+        if (t[k].k == K::Op && (t[k].text == "=>" || t[k].text == ":=")) {
+            // A parameter's name or an assignment's target: the expression starts after it.
+            ops.clear();
+            return k;
+        }
         if (t[k].k != K::Ident)
             continue;
         std::string up = Upper(t[k].text);
@@ -226,7 +231,8 @@ int BodyTranslator::ConditionalConstruct(int i, int b, int e, tok::Toks& x)
     bool chain = false;
     std::vector<std::pair<int, bool>> ops;
     int p = tok::PrevSig(t_, i);
-    if (p < b || t_[p].k == K::LParen || t_[p].k == K::Comma) {
+    if (p < b || t_[p].k == K::LParen || t_[p].k == K::Comma ||
+        (t_[p].k == K::Op && (t_[p].text == "=>" || t_[p].text == ":="))) {
         int end = ChainEnd(t_, i, e, ops);
         if (!ops.empty() && HasUnitFunction(ops[0].first + 1, end, false)) {
             last = tok::PrevSig(t_, end);

@@ -396,6 +396,9 @@ TEST_F(CallTransactions, AFunctionCalledOnSomePathsKeepsItsWorkWhereItRan)
          "  middle(CASE WHEN ok_test(7) AND 1 = 2 THEN 0 ELSE ins_then_fails(8) END);\n"
          "EXCEPTION WHEN ZERO_DIVIDE THEN\n  DBMS_OUTPUT.PUT_LINE('caught');\nEND;",
          "short|caught", "7|8"},
+        {"BEGIN\n  wraps(p_keep => 1 = 2 OR ok_test(9));\n"
+         "EXCEPTION WHEN OTHERS THEN\n  DBMS_OUTPUT.PUT_LINE(SQLCODE);\nEND;",
+         "-20002", "1|9"},
         {"DECLARE\n  x NUMBER := 1;\nBEGIN\n"
          "  x := CASE WHEN x IS NULL THEN ok_fn(10)\n"
          "            WHEN ok_test(11) THEN ins_then_fails(12)\n"
