@@ -215,11 +215,15 @@ std::string BodyTranslator::WithArms(const std::string& text, bool armed) const
     }
     if (armed)
         return out;
-    // Outer calls first: their text holds the inner ones' records.
-    for (auto h = hoisted_calls_.rbegin(); h != hoisted_calls_.rend(); ++h)
-        for (size_t at = out.find(h->second.first); at != std::string::npos;
-             at = out.find(h->second.first, at + h->second.second.size()))
-            out.replace(at, h->second.first.size(), h->second.second);
+    // An outer call's text holds the inner ones' records: again until none is left.
+    for (bool replaced = true; replaced;) {
+        replaced = false;
+        for (const auto& [number, h] : hoisted_calls_)
+            for (size_t at = out.find(h.first); at != std::string::npos; at = out.find(h.first, at + h.second.size())) {
+                out.replace(at, h.first.size(), h.second);
+                replaced = true;
+            }
+    }
     return out;
 }
 

@@ -178,6 +178,12 @@ class CallTransactions : public testing::Test {
                  "            ELSE ins_then_fails(p_n + 1) END;\n"
                  "  INSERT INTO w VALUES (p_n + 2);\n"
                  "END;",
+                 "CREATE OR REPLACE PROCEDURE nests(p_n NUMBER) IS\n"
+                 "  x NUMBER;\n"
+                 "BEGIN\n"
+                 "  INSERT INTO w VALUES (p_n);\n"
+                 "  x := ok_fn(ok_fn(p_n + 1));\n"
+                 "END;",
                  "CREATE OR REPLACE PROCEDURE tests_in_unit(p_n NUMBER) IS\n"
                  "  i NUMBER := p_n;\n"
                  "BEGIN\n"
@@ -428,6 +434,7 @@ TEST_F(CallTransactions, AFunctionCalledOnSomePathsKeepsItsWorkWhereItRan)
          "caught", "-60|-58|60|61"},
         // Called where no handler waits: the plain form.
         {"BEGIN\n  chooses(-90);\nEND;", "", "-90|-88"},
+        {"BEGIN\n  nests(80);\nEND;", "", "80|81|82"},
     };
     ExpectCases(cases);
 }
