@@ -168,9 +168,9 @@ std::string BodyTranslator::ArmedTest(int b, int e, const std::string& before, c
         return ArmedTwinTest(calls, condition, before, after);
     if (!guards)
         return WithArms(calls, false) + before + condition + after;
-    // The calls share the test's guard: their errors reach the handlers.
-    return "BEGIN " + WithArms(calls, true) + "\"C$\" := (" + condition + ");" + GuardCatch() + " " + before +
-           "\"C$\"" + after;
+    // The calls have a guard of their own: their errors reach the handlers,
+    // and their work stays when the test then fails.
+    return "BEGIN " + WithArms(calls, true) + GuardCatch() + " " + TestOf(condition, before, after);
 }
 
 std::string BodyTranslator::ArmedTwinTest(const std::string& calls, const std::string& condition,

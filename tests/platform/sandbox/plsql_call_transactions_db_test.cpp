@@ -367,6 +367,9 @@ TEST_F(CallTransactions, AHandledErrorKeepsTheCalledFunctionsEarlierWork)
         {"DECLARE\n  x NUMBER := 5;\nBEGIN\n  x := CASE WHEN ok_test(17) THEN ok_fn(18) END / 0;\n"
          "EXCEPTION WHEN ZERO_DIVIDE THEN\n  DBMS_OUTPUT.PUT_LINE('caught ' || x);\nEND;",
          "caught 5", "17|18"},
+        {"BEGIN\n  IF ok_fn(19) / 0 > 1 THEN\n    NULL;\n  END IF;\n"
+         "EXCEPTION WHEN ZERO_DIVIDE THEN\n  DBMS_OUTPUT.PUT_LINE('caught');\nEND;",
+         "caught", "19"},
         // OUT and IN OUT parameters of a function keep their values, as does the target.
         {"DECLARE\n  v NUMBER := 1;\n  u NUMBER := 2;\n  r NUMBER := 0;\nBEGIN\n  r := sets_out_fails(v, u);\n"
          "EXCEPTION WHEN NO_DATA_FOUND THEN\n  DBMS_OUTPUT.PUT_LINE(v || ' ' || u || ' ' || r);\nEND;",
