@@ -255,6 +255,13 @@ int BodyTranslator::ConditionalConstruct(int i, int b, int e, tok::Toks& x)
         return -1;
     if (BreakInQuotes(t_, i, last))
         return -1;
+    // A function with OUT parameters runs before the statement as it did:
+    // its record is read wherever the construct stands.
+    for (int q = i; q <= last; q = Next(q)) {
+        int close = -1;
+        if (OutCallAt(q, last + 1, close))
+            return -1;
+    }
     int lines = 0;
     for (int q = i; q <= last; ++q)
         lines += static_cast<int>(std::count(t_[q].text.begin(), t_[q].text.end(), '\n'));

@@ -429,6 +429,11 @@ TEST_F(CallTransactions, AFunctionCalledOnSomePathsKeepsItsWorkWhereItRan)
          "    DBMS_OUTPUT.PUT_LINE(x);\n  END LOOP;\n"
          "EXCEPTION WHEN OTHERS THEN\n  DBMS_OUTPUT.PUT_LINE(SQLERRM);\nEND;",
          "41|7|2.5", "40"},
+        // A function with OUT parameters on one path.
+        {"DECLARE\n  x NUMBER;\n  o NUMBER;\nBEGIN\n"
+         "  x := CASE WHEN 1 = 1 THEN out_inserts(o) ELSE ok_fn(34) END;\n  DBMS_OUTPUT.PUT_LINE(x || ' ' || o);\n"
+         "EXCEPTION WHEN OTHERS THEN\n  DBMS_OUTPUT.PUT_LINE(SQLERRM);\nEND;",
+         "4 3", "33"},
         // In a unit the caller's handler arms: the unit's earlier work stays.
         {"BEGIN\n  chooses(50);\nEXCEPTION WHEN ZERO_DIVIDE THEN\n  DBMS_OUTPUT.PUT_LINE('caught');\nEND;",
          "caught", "50|51"},
