@@ -522,6 +522,12 @@ Toks BodyTranslator::Prepare(int b, int e, bool sql)
         for (; close != integers.after.end() && close->first < i; ++close)
             x.push_back(Raw(close->second));
         const Tok& k = t_[i];
+        if (arm_calls_ && !sql && i != arm_skip_ && i != hoist_skip_) {
+            if (int last = ConditionalConstruct(i, b, e, x); last >= 0) {
+                i = last;
+                continue;
+            }
+        }
         if (exponent) {
             if (int last = PowerCall(b, i, e, x); last >= 0) {
                 i = last;
@@ -1805,11 +1811,18 @@ int BodyTranslator::Statement(int i, Out& o)
         o.s.replace(at, std::string::npos, WithArms(o.s.substr(at), guarded));
     // The form for a unit that may commit keeps the mark: its arm goes there.
     std::string plain = guarded ? o.s.substr(at) : std::string();
-    if (guarded || declarations) {
+    if (guarded && !hoisted_.empty()) {
+        // What ran first keeps its work when the statement itself then
+        // fails, as in Oracle: it has a guard of its own.
+        o.s.replace(o.s.find(kCallMark, at), 1, GuardCatch() + " " + SaveCallVariables() + "BEGIN " + ArmCall());
+        o.s.insert(at, "BEGIN ");
+    } else if (guarded || declarations) {
         o.s.replace(o.s.find(kCallMark, at), 1, guarded ? ArmCall() : std::string());
         // A labelled block keeps its label inside its guard.
         o.s.insert(declarations ? GuardStart(o.s, at) : at,
                    guarded ? SaveCallVariables() + "BEGIN " : std::string("BEGIN "));
+    }
+    if (guarded || declarations) {
         o.Put((guarded ? AfterCall() : std::string()) + GuardCatch());
         if (guarded)
             CommitOutsideGuard(o, at, plain);
@@ -1883,8 +1896,11 @@ int BodyTranslator::StatementText(int i, Out& o)
             MissingSemicolon(run_on, PrevSig(t_, run_on), false);
             return run_on;
         }
-        if (W(j, "WHEN"))
-            text = TestOf(Expr(Next(j), semi), text + " WHEN (", ")");
+        if (W(j, "WHEN")) {
+            std::string condition;
+            std::string test = ArmedTest(Next(j), semi, text + " WHEN (", ")", condition);
+            text = test.empty() ? text + " WHEN (" + condition + ")" : test;
+        }
         o.Put(text + ";");
         return Next(semi);
     }
@@ -2110,8 +2126,11 @@ int BodyTranslator::CaseStatement(int i, Out& o)
             --depth;
         when = Next(when);
     }
-    if (InHandledBody() && !in_run_) {
-        i = GuardedCase(i, when, o);
+    int guarded = InHandledBody() && !in_run_ ? GuardedCase(i, when, o, false)
+                  : !in_run_ && CallerHandles()   ? GuardedCase(i, when, o, true)
+                                                  : -1;
+    if (guarded >= 0) {
+        i = guarded;
     } else {
         o.Put("CASE " + (when > j ? Expr(j, when) : std::string()) + " ");
         i = when;
@@ -2177,15 +2196,10 @@ int BodyTranslator::ForStatement(int i, Out& o)
     } else if (W(i, "WHILE")) {
         int loop = find_loop(Next(i));
         CheckCondition(i, Next(i), loop);
-        size_t before = hoisted_.size();
-        std::string condition = Expr(Next(i), loop);
-        if (hoisted_.size() > before || GuardsCondition(condition)) {
-            // Its calls run before every test.
-            head = "LOOP " + hoisted_.substr(before) + TestOf(condition, "EXIT WHEN NOT coalesce((", "), false); ");
-            hoisted_.resize(before);
-        } else {
-            head = "WHILE (" + condition + ") LOOP ";
-        }
+        // Its calls run before every test.
+        std::string condition;
+        std::string test = ArmedTest(Next(i), loop, "EXIT WHEN NOT coalesce((", "), false); ", condition);
+        head = test.empty() ? "WHILE (" + condition + ") LOOP " : "LOOP " + test;
         body = Next(loop);
     } else {
         int var = Next(i);

@@ -558,7 +558,7 @@ private:
     bool GuardsDeclarations(int i, int end, const std::string& text) const;
     // CASE in a block with handlers: the selector and the WHEN tests run in
     // a guard that picks the branch (and raises CASE_NOT_FOUND there).
-    int GuardedCase(int i, int when, Out& o);
+    int GuardedCase(int i, int when, Out& o, bool twin);
     // FOR bounds that may fail are computed in a guard first.
     std::string GuardedBounds(std::string& lo, std::string& hi);
     // FOR r IN (query) LOOP with the query opened and fetched in guards.
@@ -605,6 +605,8 @@ private:
     // runs. Calls that only run on some paths (after AND, OR, in a CASE ...)
     // stay where they are, unarmed.
     static constexpr char kCallMark = '\x05';  // where a statement's own call of a unit starts
+    static constexpr char kArmOpen = '\x03';   // arming parts: kept armed, dropped unarmed
+    static constexpr char kArmClose = '\x04';
     bool arm_calls_ = false;      // hoist and arm such calls while translating
     int arm_from_ = -1;           // the token the armed statement starts at
     int arm_skip_ = -1;           // the call being hoisted, translated in place
@@ -613,7 +615,32 @@ private:
     // Whether token `at` (a name chain `b` or later starts) calls another
     // unit's function that can be hoisted; `close` its last token.
     bool ArmableCallAt(int at, int b, int e, int& close);
+    enum class CallKind { kNone, kReadFurther, kCall };
+    CallKind UnitFunctionAt(int at, int b, int e, int& close);
     std::string HoistArmedCall(int at, int close);
+    // Calls that run only on some paths (plsql_conditional_arms.cpp): the
+    // construct that chooses the path (an AND / OR chain, CASE, DECODE,
+    // COALESCE, NVL2) runs before the statement as IFs in Oracle's order of
+    // evaluation, each call armed where it runs.
+    // Whether token `at` runs only on some paths of the expression from `from`.
+    bool OnConditionalPath(int from, int at) const;
+    // Whether [b, e) calls another unit's function that could be armed;
+    // `conditional`: only such a call on some paths of the expression from b.
+    bool HasUnitFunction(int b, int e, bool conditional);
+    // Such a construct starting at token i of [b, e): its value's text goes
+    // into x and its last token is returned; -1 when there is none.
+    int ConditionalConstruct(int i, int b, int e, tok::Toks& x);
+    // The translation of [b, e) with the hoists it makes moved to `hoists`.
+    std::string ArmedPart(int b, int e, std::string& hoists);
+    // [b, e) translated with its calls in place.
+    std::string PlainPart(int b, int e);
+    std::string BooleanChain(int s, int end, const std::vector<std::pair<int, bool>>& ops, int& number);
+    std::string ChosenValue(int i, int last, const std::string& plain, int& number);
+    // The tests of a CASE statement whose selector or conditions call such
+    // functions, with their arming parts: `chosen` gets the branch taken
+    // (0: ELSE); "" when none calls one.
+    std::string ArmedCaseTests(int selector, int when, const std::vector<int>& branches, bool has_else,
+                               const std::string& chosen);
     // A call of a unit in a handler, from `at`: the handled error is kept
     // for RAISE_APPLICATION_ERROR(n, text, TRUE) in the unit while it runs.
     void KeepForCall(Out& o, size_t at);
@@ -623,6 +650,10 @@ private:
     // `after`, when it needs more than that (calls that run first, a guard);
     // else "" and `condition` holds the condition.
     std::string ArmedTest(int b, int e, const std::string& before, const std::string& after, std::string& condition);
+    // That test in an armed unit outside its own handled blocks: armed when
+    // the unit is, plain otherwise.
+    std::string ArmedTwinTest(const std::string& calls, const std::string& condition, const std::string& before,
+                              const std::string& after);
     // Text with its arming parts (between \x03 and \x04) kept (armed) or
     // dropped, the hoisted calls then back where they stood.
     std::string WithArms(const std::string& text, bool armed) const;

@@ -10,14 +10,16 @@
 //
 // The calls in its arguments run before it, left to right, as Oracle
 // evaluates them. A call that runs only on some paths (after AND or OR, in
-// a CASE, DECODE, COALESCE or NVL2) stays where it is, unarmed: running it
-// first could do work Oracle would not do.
+// a CASE, DECODE, COALESCE or NVL2) is not run first: running it there could
+// do work Oracle would not do. The construct that chooses its path runs
+// before the statement instead (plsql_conditional_arms.cpp).
 #include <set>
 #include <string>
 
 #include "sandbox/plsql_bare_calls.h"
 #include "sandbox/plsql_body.h"
 #include "sandbox/plsql_names.h"
+#include "sandbox/plsql_one_line.h"
 #include "sandbox/text_case.h"
 
 namespace sandbox::plsql {
@@ -26,9 +28,6 @@ using tok::K;
 using tok::QuotedName;
 
 namespace {
-
-constexpr char kArmOpen = '\x03';
-constexpr char kArmClose = '\x04';
 
 // Functions of PL/SQL's STANDARD package the SQL translator's list lacks,
 // and words that stand before a parenthesis without calling anything.
@@ -46,14 +45,6 @@ bool StandardWord(const std::string& up)
     return words.count(up) > 0;
 }
 
-bool ShortCircuit(const tok::Tok& t)
-{
-    if (t.k != K::Ident)
-        return false;
-    std::string up = Upper(t.text);
-    return up == "AND" || up == "OR" || up == "CASE" || up == "DECODE" || up == "COALESCE" || up == "NVL2";
-}
-
 bool IsName(const tok::Tok& t)
 {
     return t.k == K::Ident || t.k == K::QIdent;
@@ -63,11 +54,29 @@ bool IsName(const tok::Tok& t)
 
 bool BodyTranslator::ArmableCallAt(int at, int b, int e, int& close)
 {
-    if (!IsName(t_[at]))
+    switch (UnitFunctionAt(at, b, e, close)) {
+    case CallKind::kNone:
         return false;
+    case CallKind::kReadFurther:
+        ++arm_left_;
+        return false;
+    case CallKind::kCall:
+        break;
+    }
+    if (OnConditionalPath(arm_from_, at)) {
+        ++arm_left_;
+        return false;
+    }
+    return true;
+}
+
+BodyTranslator::CallKind BodyTranslator::UnitFunctionAt(int at, int b, int e, int& close)
+{
+    if (!IsName(t_[at]))
+        return CallKind::kNone;
     int p = tok::PrevSig(t_, at);
     if (p >= b && t_[p].k == K::Dot)
-        return false;
+        return CallKind::kNone;
     // The name chain: f, pkg.f or owner.pkg.f.
     std::vector<std::string> parts{NameOf(t_[at])};
     int last = at;
@@ -85,36 +94,29 @@ bool BodyTranslator::ArmableCallAt(int at, int b, int e, int& close)
     else if (parts.size() == 1 && BareFunctionCall(at, b, e))
         close = at;
     else
-        return false;
+        return CallKind::kNone;
     if (close >= e)
-        return false;
+        return CallKind::kNone;
     // A field or an element of its result: left as it is.
     int after = tok::NextSig(t_, close);
-    if (after < e && (t_[after].k == K::Dot || t_[after].k == K::LParen)) {
-        ++arm_left_;
-        return false;
-    }
+    if (after < e && (t_[after].k == K::Dot || t_[after].k == K::LParen))
+        return CallKind::kReadFurther;
     const std::string& head = parts[0];
     if (FindVar(head) || PackageCursor(head) || !ElementOf(head).empty() || !BlockLabel(head).empty())
-        return false;
+        return CallKind::kNone;
     for (const Scope& sc : scopes_)
         if (sc.cursors.count(head) || sc.types.count(head) || sc.exceptions.count(head) || sc.elements.count(head))
-            return false;
+            return CallKind::kNone;
     for (const PackageSpec* ps : {static_cast<const PackageSpec*>(&own_), spec_})
         if (ps && (ps->variables.count(head) || ps->types.count(head) || ps->elements.count(head) ||
                    ps->cursors.count(head)))
-            return false;
+            return CallKind::kNone;
     std::string up = Upper(t_[at].text);
     if (parts.size() > 1 && (IsBuiltinPackage(head) || IsSysFunctionPackage(head) || head == "SYS"))
-        return false;
+        return CallKind::kNone;
     if (parts.size() == 1 && t_[at].k == K::Ident && (IsSqlFunction(up) || StandardWord(up) || NotCalls(up)))
-        return false;
-    for (int q = arm_from_; q >= 0 && q < at; q = Next(q))
-        if (ShortCircuit(t_[q])) {
-            ++arm_left_;
-            return false;
-        }
-    return true;
+        return CallKind::kNone;
+    return CallKind::kCall;
 }
 
 std::string BodyTranslator::HoistArmedCall(int at, int close)
@@ -150,7 +152,10 @@ std::string BodyTranslator::ArmedTest(int b, int e, const std::string& before, c
     bool saved = arm_calls_;
     int saved_from = arm_from_;
     bool guards = InHandledBody() && !in_run_;
-    arm_calls_ = guards;
+    // An armed unit's test outside its own handled blocks: its calls are
+    // armed for the caller's handlers, as its statements are.
+    bool twin = !guards && !in_run_ && CallerHandles();
+    arm_calls_ = guards || twin;
     arm_from_ = b;
     condition = Expr(b, e);
     arm_calls_ = saved;
@@ -159,11 +164,28 @@ std::string BodyTranslator::ArmedTest(int b, int e, const std::string& before, c
     hoisted_.resize(first);
     if (calls.empty())
         return GuardsCondition(condition) ? TestOf(condition, before, after) : "";
+    if (twin)
+        return ArmedTwinTest(calls, condition, before, after);
     if (!guards)
         return WithArms(calls, false) + before + condition + after;
-    // The calls share the test's guard: their errors reach the handlers.
-    return "BEGIN " + WithArms(calls, true) + "\"C$\" := (" + condition + ");" + GuardCatch() + " " + before +
-           "\"C$\"" + after;
+    // The calls have a guard of their own: their errors reach the handlers,
+    // and their work stays when the test then fails.
+    return "BEGIN " + WithArms(calls, true) + GuardCatch() + " " + TestOf(condition, before, after);
+}
+
+std::string BodyTranslator::ArmedTwinTest(const std::string& calls, const std::string& condition,
+                                          const std::string& before, const std::string& after)
+{
+    std::string plain_calls = WithArms(calls, false), plain = WithArms(condition, false);
+    std::string armed_calls, armed;
+    if (!OnOneLine(WithArms(calls, true), armed_calls) || !OnOneLine(condition, armed))
+        return plain_calls + before + plain + after;
+    std::string value = QuotedName("H$" + std::to_string(++hoist_counter_));
+    scopes_.back().extras += " " + value + " boolean;";
+    // As in ArmedTwin, the compile's check reads the plain form only.
+    return "IF \"G$\" IS NOT NULL THEN BEGIN PERFORM plpgsql_check_pragma('disable:check'); " + armed_calls +
+           value + " := (" + armed + ");" + ArmedCatch() + " ELSE " + plain_calls + value + " := (" + plain +
+           "); END IF; " + before + value + after;
 }
 
 void BodyTranslator::KeepForCall(Out& o, size_t at)
@@ -193,11 +215,15 @@ std::string BodyTranslator::WithArms(const std::string& text, bool armed) const
     }
     if (armed)
         return out;
-    // Outer calls first: their text holds the inner ones' records.
-    for (auto h = hoisted_calls_.rbegin(); h != hoisted_calls_.rend(); ++h)
-        for (size_t at = out.find(h->second.first); at != std::string::npos;
-             at = out.find(h->second.first, at + h->second.second.size()))
-            out.replace(at, h->second.first.size(), h->second.second);
+    // An outer call's text holds the inner ones' records: again until none is left.
+    for (bool replaced = true; replaced;) {
+        replaced = false;
+        for (const auto& [number, h] : hoisted_calls_)
+            for (size_t at = out.find(h.first); at != std::string::npos; at = out.find(h.first, at + h.second.size())) {
+                out.replace(at, h.first.size(), h.second);
+                replaced = true;
+            }
+    }
     return out;
 }
 

@@ -245,10 +245,9 @@ bool BodyTranslator::GuardsDeclarations(int i, int end, const std::string& text)
     return text.find(":=") < begin;
 }
 
-int BodyTranslator::GuardedCase(int i, int when, Out& o)
+int BodyTranslator::GuardedCase(int i, int when, Out& o, bool twin)
 {
     int n = static_cast<int>(t_.size());
-    std::string selector = when > Next(i) ? Expr(Next(i), when) : "";
     // The WHEN of each branch, and the ELSE, at this CASE's own depth.
     std::vector<int> branches;
     bool has_else = false;
@@ -276,14 +275,31 @@ int BodyTranslator::GuardedCase(int i, int when, Out& o)
     }
     // The tests run once, in order, on the CASE's line: the server's own
     // CASE raises CASE_NOT_FOUND there when no branch is taken.
-    std::string test = "BEGIN CASE " + selector + " ";
-    for (size_t b = 0; b < branches.size(); ++b) {
-        int then = ThenOf(Next(branches[b]));
-        test += "WHEN (" + Expr(Next(branches[b]), then) + ") THEN \"CB$\" := " + std::to_string(b + 1) + "; ";
+    std::string chosen = twin ? "\"H$" + std::to_string(++hoist_counter_) + "\"" : "\"CB$\"";
+    std::string tests = ArmedCaseTests(Next(i), when, branches, has_else, chosen);
+    if (twin) {
+        // An armed unit outside its own handled blocks: the tests armed when
+        // the unit is, with their calls in place otherwise.
+        if (tests.empty())
+            return -1;
+        scopes_.back().extras += " " + chosen + " integer;";
+        o.Put("IF \"G$\" IS NOT NULL THEN BEGIN PERFORM plpgsql_check_pragma('disable:check'); " +
+              WithArms(tests, true) + ArmedCatch() + " ELSE " + WithArms(tests, false) + " END IF; CASE " + chosen +
+              " ");
+    } else {
+        std::string test = WithArms(tests, true);
+        if (test.empty()) {
+            test = "CASE " + (when > Next(i) ? Expr(Next(i), when) : "") + " ";
+            for (size_t b = 0; b < branches.size(); ++b) {
+                int then = ThenOf(Next(branches[b]));
+                test += "WHEN (" + Expr(Next(branches[b]), then) + ") THEN \"CB$\" := " + std::to_string(b + 1) + "; ";
+            }
+            if (has_else)
+                test += "ELSE \"CB$\" := 0; ";
+            test += "END CASE;";
+        }
+        o.Put("BEGIN " + test + GuardCatch() + " CASE \"CB$\" ");
     }
-    if (has_else)
-        test += "ELSE \"CB$\" := 0; ";
-    o.Put(test + "END CASE;" + GuardCatch() + " CASE \"CB$\" ");
     i = when;
     for (size_t b = 0; b < branches.size() && W(i, "WHEN"); ++b) {
         o.To(LineOf(i));

@@ -155,6 +155,51 @@ class CallTransactions : public testing::Test {
                  "  p_out := 3;\n"
                  "  RETURN 4;\n"
                  "END;",
+                 "CREATE OR REPLACE FUNCTION ok_test(p_n NUMBER) RETURN BOOLEAN IS\n"
+                 "BEGIN\n"
+                 "  INSERT INTO w VALUES (p_n);\n"
+                 "  RETURN TRUE;\n"
+                 "END;",
+                 // TRUE below the limit; fails when it reaches it.
+                 "CREATE OR REPLACE FUNCTION below(p_n NUMBER, p_limit NUMBER) RETURN BOOLEAN IS\n"
+                 "BEGIN\n"
+                 "  INSERT INTO w VALUES (p_n);\n"
+                 "  IF p_n >= p_limit THEN\n"
+                 "    RAISE_APPLICATION_ERROR(-20004, 'limit ' || p_n);\n"
+                 "  END IF;\n"
+                 "  RETURN TRUE;\n"
+                 "END;",
+                 // Work of its own, then a choice whose call fails on one path.
+                 "CREATE OR REPLACE PROCEDURE chooses(p_n NUMBER) IS\n"
+                 "  x NUMBER;\n"
+                 "BEGIN\n"
+                 "  INSERT INTO w VALUES (p_n);\n"
+                 "  x := CASE WHEN p_n < 0 THEN 0\n"
+                 "            ELSE ins_then_fails(p_n + 1) END;\n"
+                 "  INSERT INTO w VALUES (p_n + 2);\n"
+                 "END;",
+                 "CREATE OR REPLACE PROCEDURE nests(p_n NUMBER) IS\n"
+                 "  x NUMBER;\n"
+                 "BEGIN\n"
+                 "  INSERT INTO w VALUES (p_n);\n"
+                 "  x := ok_fn(ok_fn(p_n + 1));\n"
+                 "END;",
+                 "CREATE OR REPLACE PROCEDURE tests_in_unit(p_n NUMBER) IS\n"
+                 "  i NUMBER := p_n;\n"
+                 "BEGIN\n"
+                 "  INSERT INTO w VALUES (-p_n);\n"
+                 "  IF p_n < 0 OR ok_test(p_n) THEN\n"
+                 "    i := i + 1;\n"
+                 "  END IF;\n"                 "  CASE\n"
+                 "    WHEN p_n < 0 THEN\n"
+                 "      NULL;\n"
+                 "    WHEN ok_test(p_n + 100) THEN\n"
+                 "      i := i + 0;\n"
+                 "  END CASE;\n"
+                 "  WHILE below(i, p_n + 3) LOOP\n"
+                 "    i := i + 1;\n"
+                 "  END LOOP;\n"
+                 "END;",
                  "CREATE OR REPLACE PROCEDURE raises_kept(p_keep BOOLEAN) IS\n"
                  "BEGIN\n"
                  "  RAISE_APPLICATION_ERROR(-20009, 'from unit', p_keep);\n"
@@ -315,6 +360,16 @@ TEST_F(CallTransactions, AHandledErrorKeepsTheCalledFunctionsEarlierWork)
          "    x := ins_then_fails(15);\n  EXCEPTION WHEN ZERO_DIVIDE THEN\n"
          "    DBMS_OUTPUT.PUT_LINE('inner');\n  END;\nBEGIN\n  local_block;\nEND;",
          "inner", "14|15"},
+        // The statement fails after the functions completed: their work stays.
+        {"DECLARE\n  x NUMBER := 5;\nBEGIN\n  x := ok_fn(16) / 0;\n"
+         "EXCEPTION WHEN ZERO_DIVIDE THEN\n  DBMS_OUTPUT.PUT_LINE('caught ' || x);\nEND;",
+         "caught 5", "16"},
+        {"DECLARE\n  x NUMBER := 5;\nBEGIN\n  x := CASE WHEN ok_test(17) THEN ok_fn(18) END / 0;\n"
+         "EXCEPTION WHEN ZERO_DIVIDE THEN\n  DBMS_OUTPUT.PUT_LINE('caught ' || x);\nEND;",
+         "caught 5", "17|18"},
+        {"BEGIN\n  IF ok_fn(19) / 0 > 1 THEN\n    NULL;\n  END IF;\n"
+         "EXCEPTION WHEN ZERO_DIVIDE THEN\n  DBMS_OUTPUT.PUT_LINE('caught');\nEND;",
+         "caught", "19"},
         // OUT and IN OUT parameters of a function keep their values, as does the target.
         {"DECLARE\n  v NUMBER := 1;\n  u NUMBER := 2;\n  r NUMBER := 0;\nBEGIN\n  r := sets_out_fails(v, u);\n"
          "EXCEPTION WHEN NO_DATA_FOUND THEN\n  DBMS_OUTPUT.PUT_LINE(v || ' ' || u || ' ' || r);\nEND;",
@@ -323,6 +378,102 @@ TEST_F(CallTransactions, AHandledErrorKeepsTheCalledFunctionsEarlierWork)
          "  r := 10 + sets_out_fails(v, u);\n"
          "EXCEPTION WHEN NO_DATA_FOUND THEN\n  DBMS_OUTPUT.PUT_LINE(v || ' ' || u || ' ' || r);\nEND;",
          "1 2 0", "9"},
+    };
+    ExpectCases(cases);
+}
+
+TEST_F(CallTransactions, AFunctionCalledOnSomePathsKeepsItsWorkWhereItRan)
+{
+    // PL/SQL evaluates AND and OR left to right and stops once the result is
+    // known (NULL AND x still needs x); a CASE evaluates its WHEN tests in
+    // order and only the chosen result; COALESCE stops at the first value
+    // that is not NULL. A function that runs keeps its work when the error
+    // is handled; a function not reached inserts nothing.
+    const Case cases[] = {
+        {"DECLARE\n  v NUMBER;\nBEGIN\n  IF 1 = 2 AND test_fails(1) THEN\n    NULL;\n  END IF;\n"
+         "  IF 1 = 1 OR test_fails(2) THEN\n    NULL;\n  END IF;\n"
+         "  IF v > 0 AND test_fails(3) THEN\n    NULL;\n  END IF;\n"
+         "EXCEPTION WHEN OTHERS THEN\n  DBMS_OUTPUT.PUT_LINE(SQLERRM);\nEND;",
+         "ORA-20003: no test", "3"},
+        {"DECLARE\n  b BOOLEAN;\n  x NUMBER := 3;\nBEGIN\n"
+         "  b := x BETWEEN 1 AND 2 OR (x > 2 AND NOT ok_test(4)) OR test_fails(5);\n"
+         "  DBMS_OUTPUT.PUT_LINE('not reached');\n"
+         "EXCEPTION WHEN OTHERS THEN\n  DBMS_OUTPUT.PUT_LINE(SQLCODE);\nEND;",
+         "-20003", "4|5"},
+        // A call in a condition's later part inside a procedure's argument.
+        {"BEGIN\n  DBMS_OUTPUT.PUT_LINE(CASE WHEN 1 = 1 OR test_fails(6) THEN 'short' END);\n"
+         "  middle(CASE WHEN ok_test(7) AND 1 = 2 THEN 0 ELSE ins_then_fails(8) END);\n"
+         "EXCEPTION WHEN ZERO_DIVIDE THEN\n  DBMS_OUTPUT.PUT_LINE('caught');\nEND;",
+         "short|caught", "7|8"},
+        {"BEGIN\n  wraps(p_keep => 1 = 2 OR ok_test(9));\n"
+         "EXCEPTION WHEN OTHERS THEN\n  DBMS_OUTPUT.PUT_LINE(SQLCODE);\nEND;",
+         "-20002", "1|9"},
+        {"DECLARE\n  x NUMBER := 1;\nBEGIN\n"
+         "  x := CASE WHEN x IS NULL THEN ok_fn(10)\n"
+         "            WHEN ok_test(11) THEN ins_then_fails(12)\n"
+         "            ELSE ok_fn(13) END;\n"
+         "EXCEPTION WHEN ZERO_DIVIDE THEN\n  DBMS_OUTPUT.PUT_LINE('caught ' || x);\nEND;",
+         "caught 1", "11|12"},
+        {"DECLARE\n  x NUMBER;\nBEGIN\n"
+         "  x := CASE ok_fn(20) WHEN 0 THEN ok_fn(21) WHEN 21 THEN ins_then_fails(22) END;\n"
+         "EXCEPTION WHEN ZERO_DIVIDE THEN\n  DBMS_OUTPUT.PUT_LINE('caught');\nEND;",
+         "caught", "20|22"},
+        {"DECLARE\n  v NUMBER;\n  x NUMBER;\nBEGIN\n"
+         "  x := COALESCE(v, ok_fn(30), ins_then_fails(31));\n  DBMS_OUTPUT.PUT_LINE(x);\n"
+         "  x := 2 * COALESCE(v, ins_then_fails(32), ok_fn(33));\n"
+         "EXCEPTION WHEN ZERO_DIVIDE THEN\n  DBMS_OUTPUT.PUT_LINE('caught ' || x);\nEND;",
+         "31|caught 31", "30|32"},
+        // Every path gives a value of its own type; the statement reads each.
+        {"DECLARE\n  x NUMBER;\nBEGIN\n  FOR k IN 1 .. 3 LOOP\n"
+         "    x := CASE k WHEN 1 THEN ok_fn(40) WHEN 2 THEN 7 ELSE 2.5 END;\n"
+         "    DBMS_OUTPUT.PUT_LINE(x);\n  END LOOP;\n"
+         "EXCEPTION WHEN OTHERS THEN\n  DBMS_OUTPUT.PUT_LINE(SQLERRM);\nEND;",
+         "41|7|2.5", "40"},
+        // A function with OUT parameters on one path.
+        {"DECLARE\n  x NUMBER;\n  o NUMBER;\nBEGIN\n"
+         "  x := CASE WHEN 1 = 1 THEN out_inserts(o) ELSE ok_fn(34) END;\n  DBMS_OUTPUT.PUT_LINE(x || ' ' || o);\n"
+         "EXCEPTION WHEN OTHERS THEN\n  DBMS_OUTPUT.PUT_LINE(SQLERRM);\nEND;",
+         "4 3", "33"},
+        // In a unit the caller's handler arms: the unit's earlier work stays.
+        {"BEGIN\n  chooses(50);\nEXCEPTION WHEN ZERO_DIVIDE THEN\n  DBMS_OUTPUT.PUT_LINE('caught');\nEND;",
+         "caught", "50|51"},
+        {"BEGIN\n  chooses(-60);\n  chooses(60);\nEXCEPTION WHEN ZERO_DIVIDE THEN\n"
+         "  DBMS_OUTPUT.PUT_LINE('caught');\nEND;",
+         "caught", "-60|-58|60|61"},
+        // Called where no handler waits: the plain form.
+        {"BEGIN\n  chooses(-90);\nEND;", "", "-90|-88"},
+        {"BEGIN\n  nests(80);\nEND;", "", "80|81|82"},
+    };
+    ExpectCases(cases);
+}
+
+TEST_F(CallTransactions, AFunctionInALoopOrCaseConditionKeepsItsWorkEachTimeItRan)
+{
+    // The condition of WHILE and of EXIT WHEN is evaluated on each iteration,
+    // a CASE statement's tests in order until one holds.
+    const Case cases[] = {
+        {"DECLARE\n  i NUMBER := 1;\nBEGIN\n  WHILE below(i, 3) LOOP\n    i := i + 1;\n  END LOOP;\n"
+         "EXCEPTION WHEN OTHERS THEN\n  DBMS_OUTPUT.PUT_LINE(SQLERRM || ' ' || i);\nEND;",
+         "ORA-20004: limit 3 3", "1|2|3"},
+        {"DECLARE\n  i NUMBER := 10;\nBEGIN\n  WHILE i < 20 AND below(i, 12) LOOP\n    i := i + 1;\n"
+         "  END LOOP;\nEXCEPTION WHEN OTHERS THEN\n  DBMS_OUTPUT.PUT_LINE(SQLCODE || ' ' || i);\nEND;",
+         "-20004 12", "10|11|12"},
+        {"DECLARE\n  i NUMBER := 20;\nBEGIN\n  LOOP\n    EXIT WHEN NOT below(i, 22);\n    i := i + 1;\n"
+         "  END LOOP;\nEXCEPTION WHEN OTHERS THEN\n  DBMS_OUTPUT.PUT_LINE(SQLCODE || ' ' || i);\nEND;",
+         "-20004 22", "20|21|22"},
+        {"DECLARE\n  i NUMBER := 30;\nBEGIN\n  CASE\n    WHEN i = 1 THEN\n      DBMS_OUTPUT.PUT_LINE('one');\n"
+         "    WHEN test_fails(31) THEN\n      DBMS_OUTPUT.PUT_LINE('then');\n    WHEN test_fails(32) THEN\n"
+         "      NULL;\n  END CASE;\nEXCEPTION WHEN OTHERS THEN\n  DBMS_OUTPUT.PUT_LINE(SQLERRM);\nEND;",
+         "ORA-20003: no test", "31"},
+        {"DECLARE\n  i NUMBER := 40;\nBEGIN\n  CASE ok_fn(i)\n    WHEN 40 THEN\n      NULL;\n"
+         "    WHEN ok_fn(42) - 2 THEN\n      DBMS_OUTPUT.PUT_LINE('second');\n"
+         "    WHEN ins_then_fails(44) THEN\n      NULL;\n  END CASE;\n  CASE\n    WHEN ok_test(45) THEN\n"
+         "      i := ins_then_fails(46);\n  END CASE;\nEXCEPTION WHEN ZERO_DIVIDE THEN\n"
+         "  DBMS_OUTPUT.PUT_LINE('caught');\nEND;",
+         "second|caught", "40|42|45|46"},
+        // The tests of a unit the caller's handler arms.
+        {"BEGIN\n  tests_in_unit(70);\nEXCEPTION WHEN OTHERS THEN\n  DBMS_OUTPUT.PUT_LINE(SQLERRM);\nEND;",
+         "ORA-20004: limit 73", "-70|70|71|72|73|170"},
     };
     ExpectCases(cases);
 }
