@@ -1586,6 +1586,7 @@ int BodyTranslator::BlockRest(int i, Out& o, const std::string& trailer)
         handled_.pop_back();
     }
     o.Put(trailer + "END");
+    int end = i;
     i = Next(i);
     std::string section;
     if (section_end) {
@@ -1595,6 +1596,8 @@ int BodyTranslator::BlockRest(int i, Out& o, const std::string& trailer)
                !W(i, "LOOP")) {
         i = Next(i);  // END name
     }
+    if (i >= static_cast<int>(t_.size()) && !ctx_.anonymous && !section_end)
+        MissingFinalSemicolon(end);
     if (i < static_cast<int>(t_.size()) && t_[i].k != K::Semi)
         Fail(i, "\n\n   ;");
     o.Put(";");
@@ -3855,6 +3858,7 @@ int BodyTranslator::PackageBody(int at, const PackageSpec& spec, std::vector<Rou
         init.Put(" END");
     } else {
         init.Put(" END");
+        MissingFinalSemicolon(i);
         i = Next(i);
         if (i < n && t_[i].k != K::Semi)
             i = Next(i);

@@ -642,6 +642,13 @@ private:
     // A ";" missing before token `at`: Oracle substitutes it and goes on
     // parsing, so more errors can follow. `last` is the token before.
     void MissingSemicolon(int at, int last, bool call);
+
+public:
+    // The unit's text ends right after its END (or END name) at `end`:
+    // Oracle substitutes the ";" at the end of the file.
+    void MissingFinalSemicolon(int end);
+
+private:
     // The token where the simple statement at i (its ";" at semi) runs into
     // the next one, else -1. `value` is where its expression starts (after
     // := or RETURN; -1 for none); with `call_part` what comes before is a

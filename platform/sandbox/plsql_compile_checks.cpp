@@ -250,6 +250,31 @@ void BodyTranslator::MissingSemicolon(int at, int last, bool call)
                       expecting + "\nThe symbol \";\" was substituted for \"" + symbol + "\" to continue.");
 }
 
+void BodyTranslator::MissingFinalSemicolon(int end)
+{
+    int n = static_cast<int>(t_.size());
+    if (end >= n || !W(end, "END"))
+        return;
+    int last = end, k = Next(end);
+    bool named = k < n && (t_[k].k == K::Ident || t_[k].k == K::QIdent);
+    if (named) {
+        last = k;
+        k = Next(k);
+    }
+    if (k < n)
+        return;
+    // Reported just past the last word, where the file ends.
+    SyntaxError e;
+    e.line = LineOf(last);
+    e.column = ColumnOf(last) + static_cast<int>(t_[last].text.size());
+    e.text = std::string("PLS-00103: Encountered the symbol \"end-of-file\" when expecting one of the following:") +
+             (named ? "\n\n   ;"
+                    : "\n\n   ; <an identifier> <a double-quoted delimited-identifier>\n"
+                      "   current delete exists prior <a single-quoted SQL string>") +
+             "\nThe symbol \";\" was substituted for \"end-of-file\" to continue.";
+    errors.push_back(e);
+}
+
 int BodyTranslator::RunsOn(int i, int semi, int value, bool call_part) const
 {
     int case_depth = 0;

@@ -427,7 +427,7 @@ bool CreateUnit(const Toks& t, const std::vector<int>& s, const std::string& sql
             BodyTranslator spec_bt(t, sql, session, ctx);
             PackageSpec spec;
             try {
-                spec_bt.PackageSpecification(after_is(h.after_name), spec);
+                spec_bt.MissingFinalSemicolon(spec_bt.PackageSpecification(after_is(h.after_name), spec));
             } catch (const Abort&) {
                 bt.errors = spec_bt.errors;
                 throw;
@@ -501,7 +501,7 @@ bool CreateUnit(const Toks& t, const std::vector<int>& s, const std::string& sql
         } else if (h.type == "TYPE BODY") {
             PackageSpec spec;
             FindSpec(h.owner, h.name, spec);
-            bt.ObjectTypeBody(after_is(h.after_name), spec);
+            bt.MissingFinalSemicolon(bt.ObjectTypeBody(after_is(h.after_name), spec));
             ddl = bt.ddl;
         } else if (h.type == "TRIGGER") {
             std::string clauses, table, when;
