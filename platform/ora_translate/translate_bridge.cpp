@@ -110,6 +110,20 @@ extern "C" char* vz_translate_statement(const char* oracle_sql, const char* user
     return nullptr;
 }
 
+extern "C" char* vz_translate_unit(const char* create_sql, const char* owner, char** failure)
+{
+    *failure = nullptr;
+    try {
+        sandbox::SessionState state = StateFor(owner);
+        return Copy(sandbox::plsql::RecompileUnit(create_sql, state));
+    } catch (const std::exception& e) {
+        *failure = Copy(e.what());
+    } catch (...) {
+        *failure = Copy("unknown failure");
+    }
+    return nullptr;
+}
+
 extern "C" int vz_translate_script(const char* oracle_sql, const char* user, char*** statements, char** failure)
 {
     *failure = nullptr;

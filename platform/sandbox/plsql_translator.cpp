@@ -245,16 +245,21 @@ std::string SourceText(const std::string& sql, int from)
     return src;
 }
 
-std::string CompileCall(const UnitHeader& h, const std::string& source, const std::vector<std::string>& ddl,
-                        const std::vector<SyntaxError>& errors, const std::string& arguments,
-                        const SessionState& session, const std::string& placement)
+std::string ErrorsJson(const std::vector<SyntaxError>& errors)
 {
     std::string errs = "[";
     for (const auto& e : errors)
         errs += std::string(errs.size() > 1 ? "," : "") + "{\"line\":" + std::to_string(e.line) + ",\"position\":" +
                 std::to_string(e.column) + ",\"text\":" + Json(e.text) + ",\"attribute\":\"ERROR\",\"message_number\":" +
                 std::to_string(e.number) + "}";
-    errs += "]";
+    return errs + "]";
+}
+
+std::string CompileCall(const UnitHeader& h, const std::string& source, const std::vector<std::string>& ddl,
+                        const std::vector<SyntaxError>& errors, const std::string& arguments,
+                        const SessionState& session, const std::string& placement)
+{
+    std::string errs = ErrorsJson(errors);
     return "SELECT \"SYS\".\"PLSQL$COMPILE\"(" + SqlLiteral(h.owner) + ", " + SqlLiteral(h.name) + ", " +
            SqlLiteral(h.type) + ", " + SqlLiteral(source) + ", " +
            ArrayLiteral(errors.empty() ? ddl : std::vector<std::string>{}) + ", " + SqlLiteral(errs) + "::jsonb, " +
@@ -383,10 +388,20 @@ int TriggerHeader(const Toks& t, int i, const UnitHeader& h, SessionState& sessi
     return i;
 }
 
-bool CreateUnit(const Toks& t, const std::vector<int>& s, const std::string& sql, SessionState& session,
-                Translation& tr)
-{
+// What the translation of a unit's CREATE hands to the server's compile.
+struct UnitParts {
     UnitHeader h;
+    std::string source;
+    std::string placement;  // where a trigger's block starts in its source
+    std::string args;       // ALL_ARGUMENTS rows, as JSON
+    std::vector<std::string> ddl;
+    std::vector<SyntaxError> errors;
+};
+
+bool TranslateUnit(const Toks& t, const std::vector<int>& s, const std::string& sql, SessionState& session,
+                   UnitParts& parts)
+{
+    UnitHeader& h = parts.h;
     if (!ParseCreate(t, s, session, h))
         return false;
     UnitContext ctx;
@@ -394,11 +409,12 @@ bool CreateUnit(const Toks& t, const std::vector<int>& s, const std::string& sql
     ctx.unit = h.name;
     ctx.schema = QuotedName(h.owner);
     ctx.base_offset = t[h.kw].pos;
-    std::string source = SourceText(sql, t[h.kw].pos);
+    parts.source = SourceText(sql, t[h.kw].pos);
     BodyTranslator bt(t, sql, session, ctx);
-    std::string args = "[";
-    std::vector<std::string> ddl;
-    std::string placement;  // where a trigger's block starts in its source
+    std::string& args = parts.args;
+    args = "[";
+    std::vector<std::string>& ddl = parts.ddl;
+    std::string& placement = parts.placement;
     auto after_is = [&](int k) {
         while (k < static_cast<int>(t.size()) && !Is(t, k, "IS") && !Is(t, k, "AS"))
             k = NextSig(t, k);
@@ -611,8 +627,18 @@ bool CreateUnit(const Toks& t, const std::vector<int>& s, const std::string& sql
         ddl.clear();
     }
     args += "]";
+    parts.errors = bt.errors;
+    return true;
+}
+
+bool CreateUnit(const Toks& t, const std::vector<int>& s, const std::string& sql, SessionState& session,
+                Translation& tr)
+{
+    UnitParts u;
+    if (!TranslateUnit(t, s, sql, session, u))
+        return false;
     tr.type = StatementType::Create;
-    tr.text = CompileCall(h, source, ddl, bt.errors, args, session, placement);
+    tr.text = CompileCall(u.h, u.source, u.ddl, u.errors, u.args, session, u.placement);
     tr.compiles = true;
     tr.anchors = {{0, 0}};
     return true;
@@ -796,6 +822,21 @@ bool Block(const Toks& t, const std::vector<int>& s, const std::string& sql, Ses
 }
 
 }  // namespace
+
+std::string RecompileUnit(const std::string& sql, SessionState& session)
+{
+    SpecSession specs(session);
+    Toks t = Tokenize(sql);
+    auto s = SigIndexes(t);
+    UnitParts u;
+    if (s.size() < 3 || !Is(t, s[0], "CREATE") || !TranslateUnit(t, s, sql, session, u))
+        return "";
+    std::string ddl = "[";
+    if (u.errors.empty())
+        for (const std::string& d : u.ddl)
+            ddl += (ddl.size() > 1 ? "," : "") + Json(d);
+    return "{\"ddl\":" + ddl + "],\"errors\":" + ErrorsJson(u.errors) + ",\"arguments\":" + u.args + "}";
+}
 
 bool TranslatePlsql(const Toks& t, const std::string& sql, SessionState& session, Translation& tr)
 {

@@ -722,9 +722,11 @@ BEGIN
   RETURN '[]';
 END $$;
 
--- One part of a stored unit compiled again from what its CREATE handed
--- over; p_debug NULL keeps the unit's debug setting, p_warnings NULL its
--- PLSQL_WARNINGS (REUSE SETTINGS).
+-- One part of a stored unit compiled again from its kept source,
+-- translated anew, so that what the translator finds is found against what
+-- the unit uses now (what its CREATE handed over when the translator is
+-- not in the server); p_debug NULL keeps the unit's debug setting,
+-- p_warnings NULL its PLSQL_WARNINGS (REUSE SETTINGS).
 CREATE OR REPLACE FUNCTION "SYS".plsql$recompile_part(p_owner text, p_name text, p_type text, p_debug boolean,
     p_warnings text)
 RETURNS integer
@@ -732,10 +734,17 @@ LANGUAGE plpgsql AS $$
 DECLARE
   u record;
   s jsonb;
+  fresh jsonb;
 BEGIN
   SELECT * INTO u FROM "SYS".plsql$unit(p_owner, p_name, p_type);
   IF NOT FOUND THEN
     RETURN NULL;
+  END IF;
+  fresh := "SYS"."ORA$TRANSLATE_UNIT"('CREATE OR REPLACE ' || u.source, p_owner)::jsonb;
+  IF fresh IS NOT NULL THEN
+    u.ddl := ARRAY(SELECT pg_catalog.jsonb_array_elements_text(fresh->'ddl'));
+    u.syntax_errors := fresh->'errors';
+    u.arguments := fresh->'arguments';
   END IF;
   s := u.settings;
   IF p_debug IS NOT NULL THEN
@@ -791,6 +800,19 @@ LANGUAGE sql STABLE SECURITY DEFINER SET search_path = pg_catalog AS $$
   SELECT coalesce(array_agg(u.type ORDER BY u.type), '{}') FROM "SYS".plsql_units u
    WHERE u.owner = p_owner AND u.name = p_name AND u.status = 'INVALID'
 $$;
+
+-- INVALID units of a schema whose last compile stopped in the translator
+-- (the server has no routine of theirs, so a check of a caller cannot name
+-- them) and whose name the text uses as a word: a block compiles them again
+-- before it is checked, as Oracle does on use.
+CREATE OR REPLACE FUNCTION "SYS".plsql$unbuilt_units(p_owner text, p_text text) RETURNS text[]
+LANGUAGE sql STABLE SECURITY DEFINER SET search_path = pg_catalog AS $$
+  SELECT coalesce(array_agg(DISTINCT u.name), '{}') FROM "SYS".plsql_units u
+   WHERE u.owner = p_owner AND u.status = 'INVALID' AND cardinality(u.routines) = 0
+     AND u.type IN ('PROCEDURE', 'FUNCTION', 'PACKAGE')
+     AND u.name IN (SELECT regexp_split_to_table(upper(p_text), '[^A-Z0-9_$#]+'))
+$$;
+GRANT EXECUTE ON FUNCTION "SYS".plsql$unbuilt_units(text, text) TO PUBLIC;
 
 -- Checks an INVALID unit again before it is used, as Oracle recompiles a
 -- unit on its next call; a VALID one costs an index lookup. Returns the
@@ -895,6 +917,8 @@ DECLARE
   msg text;
   ctx text;
   note text;
+  unit text;
+  still_invalid text[] := '{}';
 BEGIN
   -- Checked before in this session, and nothing changed since (plsql_block_cache.sql).
   IF "SYS".plsql$block_checked(p_ddl, p_block) THEN
@@ -902,6 +926,11 @@ BEGIN
     PERFORM "SYS".plsql$call_outside_if_commits(p_block::regprocedure, pg_catalog.strpos(ctx, E'\n') > 0);
     RETURN;
   END IF;
+  FOREACH unit IN ARRAY "SYS".plsql$unbuilt_units(current_user, p_source) LOOP
+    IF pg_catalog.cardinality("SYS"."PLSQL$VALIDATE_KEPT"(current_user, unit)) > 0 THEN
+      still_invalid := still_invalid || unit;
+    END IF;
+  END LOOP;
   note := "SYS".plsql$block_note(p_ddl);
   -- Made without the server's own check, which stops at the first error
   -- and knows nothing of Oracle's messages.
@@ -919,6 +948,16 @@ BEGIN
               ORDER BY lineno LOOP
     errors := errors || "SYS".plsql$map_check(lines, chk.lineno, chk.statement, chk.sqlstate, chk.message);
   END LOOP;
+  -- A unit that still has errors is known, but invalid.
+  IF pg_catalog.cardinality(still_invalid) > 0 THEN
+    SELECT pg_catalog.jsonb_agg(CASE WHEN pg_catalog.split_part(x.e->>'text', '''', 2) = ANY (still_invalid)
+                                       AND x.e->>'text' LIKE 'PLS-00201:%'
+                                     THEN pg_catalog.jsonb_set(x.e, '{text}', pg_catalog.to_jsonb(pg_catalog.format(
+                                            'PLS-00905: object %s.%s is invalid', current_user,
+                                            pg_catalog.split_part(x.e->>'text', '''', 2)))) ELSE x.e END
+                                ORDER BY x.n)
+      INTO errors FROM pg_catalog.jsonb_array_elements(errors) WITH ORDINALITY AS x(e, n);
+  END IF;
   IF pg_catalog.jsonb_array_length(errors) = 0 THEN
     FOR used IN SELECT DISTINCT x->>'referenced_owner' AS owner, x->>'referenced_name' AS name
                   FROM plpgsql_show_dependency_tb(p_block::regprocedure) d,
