@@ -401,4 +401,73 @@ TEST_F(PlsqlCompileChecks, MissingSemicolonsAreSubstitutedAndParsingGoesOn)
               "following:\n\n   := . ( % ;\nThe symbol \";\" was substituted for \"END\" to continue.");
 }
 
+// A unit whose text stops right after its END: Oracle reports the end of
+// the file where it expected ";", substitutes it and stores the unit
+// INVALID. The list after a bare END is Oracle's documented text; after
+// END name it is assumed to be ";" alone (not confirmed).
+TEST_F(PlsqlCompileChecks, UnitEndingWithoutItsSemicolon)
+{
+    const std::string after_end =
+        "PLS-00103: Encountered the symbol \"end-of-file\" when expecting one of the following:\n\n"
+        "   ; <an identifier> <a double-quoted delimited-identifier>\n"
+        "   current delete exists prior <a single-quoted SQL string>\n"
+        "The symbol \";\" was substituted for \"end-of-file\" to continue.";
+    const std::string after_name =
+        "PLS-00103: Encountered the symbol \"end-of-file\" when expecting one of the following:\n\n   ;\n"
+        "The symbol \";\" was substituted for \"end-of-file\" to continue.";
+    ExpectUnits(*client_,
+                {
+                    {"F_ONE_LINE", "CREATE OR REPLACE PROCEDURE f_one_line IS BEGIN NULL; END", ("1/40 " + after_end).c_str()},
+                    {"F_NAMED", "CREATE OR REPLACE FUNCTION f_named RETURN NUMBER IS\nBEGIN\n  RETURN 1;\nEND f_named\n",
+                     ("4/12 " + after_name).c_str()},
+                    {"F_SPEC", "CREATE OR REPLACE PACKAGE f_spec AS\n  PROCEDURE p;\nEND", ("3/4 " + after_end).c_str()},
+                    {"F_FINE", "CREATE OR REPLACE PROCEDURE f_fine IS BEGIN NULL; END f_fine;", ""},
+                },
+                &Errors);
+}
+
+// ALTER ... COMPILE and the compile on next use read the unit's source
+// again: what the translator found goes when what the unit uses changed,
+// and stays while it did not.
+TEST_F(PlsqlCompileChecks, CompilingAgainFindsTheErrorsAnew)
+{
+    ASSERT_EQ(client_->Run("CREATE OR REPLACE PACKAGE limits AS\n  top CONSTANT NUMBER := 1;\nEND;"), "");
+    ASSERT_EQ(client_->Run("CREATE OR REPLACE PROCEDURE raise_top IS\nBEGIN\n  limits.top := 2;\nEND;"), "");
+    const char* constant = "3/3 PL/SQL: Statement ignored|3/3 PLS-00363: expression 'LIMITS.TOP' cannot be used as "
+                           "an assignment target";
+    EXPECT_EQ(Errors("RAISE_TOP"), constant);
+    ASSERT_EQ(client_->Run("ALTER PROCEDURE raise_top COMPILE"), "");
+    EXPECT_EQ(Errors("RAISE_TOP"), constant);
+    EXPECT_EQ(Status("RAISE_TOP", "PROCEDURE"), "INVALID");
+    // Called while it still has errors: known, but invalid.
+    EXPECT_EQ(client_->Run("BEGIN\n  raise_top;\nEND;"),
+              "ORA-06550: line 2, column 3:\nPLS-00905: object VZ_PLSQL_COMPILE_CHECKS.RAISE_TOP is invalid\n"
+              "ORA-06550: line 2, column 3:\nPL/SQL: Statement ignored");
+
+    ASSERT_EQ(client_->Run("CREATE OR REPLACE PACKAGE limits AS\n  top NUMBER := 1;\nEND;"), "");
+    ASSERT_EQ(client_->Run("ALTER PROCEDURE raise_top COMPILE"), "");
+    EXPECT_EQ(Errors("RAISE_TOP"), "");
+    EXPECT_EQ(Status("RAISE_TOP", "PROCEDURE"), "VALID");
+
+    // The same on next use: the block compiles the unit, then runs it.
+    ASSERT_EQ(client_->Run("CREATE OR REPLACE PACKAGE limits AS\n  top CONSTANT NUMBER := 1;\nEND;"), "");
+    ASSERT_EQ(client_->Run("ALTER PROCEDURE raise_top COMPILE"), "");
+    EXPECT_EQ(Errors("RAISE_TOP"), constant);
+    ASSERT_EQ(client_->Run("CREATE OR REPLACE PACKAGE limits AS\n  top NUMBER := 1;\nEND;"), "");
+    EXPECT_EQ(client_->Run("BEGIN\n  raise_top;\n  IF limits.top <> 2 THEN raise_application_error(-20001, 'x'); END IF;\nEND;"),
+              "");
+    EXPECT_EQ(Status("RAISE_TOP", "PROCEDURE"), "VALID");
+    EXPECT_EQ(Errors("RAISE_TOP"), "");
+
+    // A body that lacked a member its specification no longer declares.
+    ASSERT_EQ(client_->Run("CREATE OR REPLACE PACKAGE shrink AS\n  PROCEDURE a;\n  PROCEDURE b;\nEND;"), "");
+    ASSERT_EQ(client_->Run("CREATE OR REPLACE PACKAGE BODY shrink AS\n  PROCEDURE a IS BEGIN NULL; END;\nEND;"), "");
+    EXPECT_EQ(Status("SHRINK", "PACKAGE BODY"), "INVALID");
+    ASSERT_EQ(client_->Run("CREATE OR REPLACE PACKAGE shrink AS\n  PROCEDURE a;\nEND;"), "");
+    ASSERT_EQ(client_->Run("ALTER PACKAGE shrink COMPILE BODY"), "");
+    EXPECT_EQ(Errors("SHRINK", "PACKAGE BODY"), "");
+    EXPECT_EQ(Status("SHRINK", "PACKAGE BODY"), "VALID");
+    EXPECT_EQ(client_->Run("BEGIN shrink.a; END;"), "");
+}
+
 }  // namespace
