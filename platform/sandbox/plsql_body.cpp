@@ -213,7 +213,10 @@ void BodyTranslator::Semantic(int stmt, int at, int number, const std::string& t
     Note(stmt, 0, "PL/SQL: Statement ignored");
     char code[16];
     std::snprintf(code, sizeof code, "PLS-%05d: ", number);
-    Refuse(at, number, code + text);
+    Note(at, number, code + text);
+    Ignored ignored;
+    ignored.statement = stmt;
+    throw ignored;
 }
 
 int BodyTranslator::Expect(int i, const char* word, const std::string& expecting)
@@ -1713,8 +1716,26 @@ int BodyTranslator::Statements(int i, Out& o)
                 }
             }
         }
-        int after = GuardedRun(i, o);
-        i = after != i ? after : Statement(i, o);
+        // What an ignored statement left half done is dropped: the unit
+        // does not compile, and Oracle analyses the statements after it.
+        size_t scopes = scopes_.size(), list_frames = frames_.size(), handled = handled_.size(),
+               handling = handling_ids_.size();
+        int depth = handler_depth_;
+        bool run = in_run_, arm = arm_calls_, no_bare = no_bare_calls_;
+        try {
+            int after = GuardedRun(i, o);
+            i = after != i ? after : Statement(i, o);
+        } catch (const Ignored& ignored) {
+            scopes_.erase(scopes_.begin() + static_cast<long>(scopes), scopes_.end());
+            frames_.erase(frames_.begin() + static_cast<long>(list_frames), frames_.end());
+            handled_.erase(handled_.begin() + static_cast<long>(handled), handled_.end());
+            handling_ids_.erase(handling_ids_.begin() + static_cast<long>(handling), handling_ids_.end());
+            handler_depth_ = depth;
+            in_run_ = run;
+            arm_calls_ = arm;
+            no_bare_calls_ = no_bare;
+            i = Next(StatementEnd(std::max(ignored.statement, i)));
+        }
     }
     if (!mark.empty()) {
         std::string open;

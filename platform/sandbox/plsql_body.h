@@ -100,11 +100,20 @@ struct UnitContext {
 std::string RoutineDdl(const std::string& kind, const std::string& qualified, const std::string& params,
                        const std::string& returns, const std::string& body);
 
+// Oracle analyses only a unit that parsed: once a syntax error is among
+// `errors`, the errors analysis found go.
+void KeepSyntaxErrorsOnly(std::vector<SyntaxError>& errors);
+
 // How PLS-00103 names the token at i ("end-of-file" past the end).
 std::string Symbol(const tok::Toks& t, int i);
 
 // Thrown at the first syntax error; the translation of the unit stops there.
 struct Abort {};
+// Thrown at an error that makes Oracle ignore the statement at `statement`:
+// the statement list around it goes on with the next one.
+struct Ignored : Abort {
+    int statement = -1;
+};
 
 class BodyTranslator {
 public:
@@ -634,6 +643,9 @@ private:
     enum class ValueKind { kUnknown, kNumber, kDate, kText, kBoolean };
     static ValueKind KindOfType(const std::string& server_type);
     ValueKind KindOfExpr(int b, int e) const;
+    // A call of a stored function or package member (significant tokens
+    // `s`): what its declared result gives, when every overload agrees.
+    ValueKind KindOfCall(const std::vector<int>& s) const;
     // PLS-00382 when the value [b, e) cannot become one of server type
     // `target`: in the statement at `stmt`, or (`item`) the declaration.
     void CheckValueType(int stmt, int b, int e, const std::string& target, bool item);

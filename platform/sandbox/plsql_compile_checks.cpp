@@ -5,9 +5,11 @@
 // error Oracle repairs to go on parsing, a missing ";".
 #include <algorithm>
 #include <cctype>
+#include <map>
 #include <set>
 
 #include "sandbox/plsql_body.h"
+#include "sandbox/plsql_spec_registry.h"
 #include "sandbox/text_case.h"
 
 namespace sandbox::plsql {
@@ -64,6 +66,14 @@ std::string HeaderOf(const RoutineInfo& r)
     if (r.function)
         h += "RETURN " + Squeezed(r.return_oracle);
     return h;
+}
+
+void KeepSyntaxErrorsOnly(std::vector<SyntaxError>& errors)
+{
+    auto syntax = [](const SyntaxError& e) { return e.number == 103; };
+    if (std::any_of(errors.begin(), errors.end(), syntax))
+        errors.erase(std::remove_if(errors.begin(), errors.end(), [&](const SyntaxError& e) { return !syntax(e); }),
+                     errors.end());
 }
 
 bool BodyTranslator::SyntaxFailed() const
@@ -171,8 +181,10 @@ BodyTranslator::ValueKind BodyTranslator::KindOfExpr(int b, int e) const
         if (name == "SYSDATE" || name == "SYSTIMESTAMP" || name == "CURRENT_DATE" || name == "CURRENT_TIMESTAMP" ||
             name == "LOCALTIMESTAMP")
             return ValueKind::kDate;
-        return ValueKind::kUnknown;
+        return KindOfCall(s);
     }
+    if (ValueKind called = KindOfCall(s); called != ValueKind::kUnknown)
+        return called;
     // A built-in function of one result type, not hidden by a routine of the
     // same name.
     if (first.k != K::Ident || s.size() < 3 || t_[s[1]].k != K::LParen || Match(t_, s[1]) != s.back())
@@ -191,6 +203,61 @@ BodyTranslator::ValueKind BodyTranslator::KindOfExpr(int b, int e) const
     if (numbers.count(name))
         return ValueKind::kNumber;
     return ValueKind::kUnknown;
+}
+
+BodyTranslator::ValueKind BodyTranslator::KindOfCall(const std::vector<int>& s) const
+{
+    auto name_at = [&](size_t k) { return k < s.size() && (t_[s[k]].k == K::Ident || t_[s[k]].k == K::QIdent); };
+    if (!name_at(0))
+        return ValueKind::kUnknown;
+    std::string package, function;
+    size_t k = 1;
+    if (s.size() >= 3 && t_[s[1]].k == K::Dot && name_at(2)) {
+        package = NameOf(t_[s[0]]);
+        function = NameOf(t_[s[2]]);
+        k = 3;
+    } else {
+        function = NameOf(t_[s[0]]);
+    }
+    if (k < s.size() && (t_[s[k]].k != K::LParen || Match(t_, s[k]) != s.back()))
+        return ValueKind::kUnknown;
+    // A variable, a record or a routine of the unit's own comes first.
+    if (FindVar(package.empty() ? function : package) || (package.empty() && LocalRoutine(function)))
+        return ValueKind::kUnknown;
+    const PackageSpec* spec = nullptr;
+    if (!ctx_.package.empty() && (package.empty() || package == ctx_.package))
+        spec = spec_;  // a package body's own members (private ones are not known here)
+    else if (package.empty())
+        spec = SpecOf(ctx_.owner, function);
+    else
+        spec = SpecOf(ctx_.owner, package);
+    if (!spec)
+        return ValueKind::kUnknown;
+    ValueKind kind = ValueKind::kUnknown;
+    for (const PackageSpec::Member& m : spec->members) {
+        if (m.name != function)
+            continue;
+        size_t r = m.header.rfind(")RETURN ");
+        if (!StartsWith(m.header, "FUNCTION(") || r == std::string::npos)
+            return ValueKind::kUnknown;
+        std::string type = m.header.substr(r + 8);
+        type = type.substr(0, type.find('('));
+        static const std::map<std::string, ValueKind> kinds = {
+            {"NUMBER", ValueKind::kNumber},       {"INTEGER", ValueKind::kNumber},
+            {"PLS_INTEGER", ValueKind::kNumber},  {"BINARY_INTEGER", ValueKind::kNumber},
+            {"NATURAL", ValueKind::kNumber},      {"POSITIVE", ValueKind::kNumber},
+            {"FLOAT", ValueKind::kNumber},        {"BINARY_DOUBLE", ValueKind::kNumber},
+            {"DATE", ValueKind::kDate},           {"TIMESTAMP", ValueKind::kDate},
+            {"VARCHAR2", ValueKind::kText},       {"VARCHAR", ValueKind::kText},
+            {"CHAR", ValueKind::kText},           {"STRING", ValueKind::kText},
+            {"CLOB", ValueKind::kText},           {"BOOLEAN", ValueKind::kBoolean}};
+        auto it = kinds.find(type);
+        ValueKind this_one = it == kinds.end() ? ValueKind::kUnknown : it->second;
+        if (this_one == ValueKind::kUnknown || (kind != ValueKind::kUnknown && kind != this_one))
+            return ValueKind::kUnknown;
+        kind = this_one;
+    }
+    return kind;
 }
 
 void BodyTranslator::CheckValueType(int stmt, int b, int e, const std::string& target, bool item)

@@ -431,6 +431,8 @@ bool TranslateUnit(const Toks& t, const std::vector<int>& s, const std::string& 
                 // OUT values back beside the result.
                 PackageSpec spec;
                 spec.functions.insert(h.name);
+                // Its heading tells callers' compile checks what it returns.
+                spec.members.push_back({h.name, HeaderOf(ri), 0, 0});
                 if (HasOutParams(ri))
                     spec.out_functions[h.name] = ri.params;
                 RememberSpec(h.owner, h.name, spec);
@@ -628,6 +630,7 @@ bool TranslateUnit(const Toks& t, const std::vector<int>& s, const std::string& 
     }
     args += "]";
     parts.errors = bt.errors;
+    KeepSyntaxErrorsOnly(parts.errors);
     return true;
 }
 
@@ -760,6 +763,7 @@ bool Block(const Toks& t, const std::vector<int>& s, const std::string& sql, Ses
         body = bt.AnonymousBody(s[0]);
     } catch (const Abort&) {
     }
+    KeepSyntaxErrorsOnly(bt.errors);
     if (!bt.errors.empty()) {
         // Each error as ORA-06550 at its place; an error comes before the
         // row that says its statement was ignored.
