@@ -470,4 +470,78 @@ TEST_F(PlsqlCompileChecks, CompilingAgainFindsTheErrorsAnew)
     EXPECT_EQ(client_->Run("BEGIN shrink.a; END;"), "");
 }
 
+// A function's declared result tells the value's type (a stored function
+// or a package member, with or without parentheses); every statement of
+// the wrong type is listed, as Oracle ignores each and analyses the rest.
+// DATE and NUMBER do not convert into each other, nor BOOLEAN into
+// anything; VARCHAR2 does both ways.
+TEST_F(PlsqlCompileChecks, ResultTypesOfCalledFunctions)
+{
+    for (const char* sql : {
+             "CREATE OR REPLACE FUNCTION r_today RETURN DATE IS BEGIN RETURN SYSDATE; END;",
+             "CREATE OR REPLACE FUNCTION r_twice(n NUMBER) RETURN NUMBER IS BEGIN RETURN 2 * n; END;",
+             "CREATE OR REPLACE PACKAGE r_calc AS\n"
+             "  FUNCTION due(n NUMBER) RETURN DATE;\n"
+             "  FUNCTION name_of(n NUMBER) RETURN VARCHAR2;\n"
+             "  FUNCTION ok RETURN BOOLEAN;\n"
+             "  FUNCTION either(n NUMBER) RETURN NUMBER;\n"
+             "  FUNCTION either(d DATE) RETURN DATE;\n"
+             "END;",
+         })
+        ASSERT_EQ(client_->Run(sql), "") << sql;
+    const char* wrong = "PLS-00382: expression is of wrong type";
+    auto row = [&](int line, int column) {
+        return std::to_string(line) + "/3 PL/SQL: Statement ignored|" + std::to_string(line) + "/" +
+               std::to_string(column) + " " + wrong;
+    };
+    std::string expected = row(7, 8) + "|" + row(8, 8) + "|" + row(9, 8) + "|" + row(10, 8) + "|" + row(13, 8) +
+                           "|" + row(14, 8);
+    ExpectUnits(*client_,
+                {
+                    {"R_CALLS",
+                     "CREATE OR REPLACE PROCEDURE r_calls IS\n"
+                     "  n NUMBER;\n"
+                     "  d DATE;\n"
+                     "  v VARCHAR2(30);\n"
+                     "  b BOOLEAN;\n"
+                     "BEGIN\n"
+                     "  n := r_today;\n"
+                     "  n := r_today();\n"
+                     "  d := r_twice(2);\n"
+                     "  n := r_calc.due(1);\n"
+                     "  v := r_calc.due(1);\n"
+                     "  n := r_calc.name_of(1);\n"
+                     "  n := r_calc.ok;\n"
+                     "  b := r_twice(1);\n"
+                     "END;",
+                     expected.c_str()},
+                    // Overloads of other result types, and conversions PL/SQL makes.
+                    {"R_FINE",
+                     "CREATE OR REPLACE PROCEDURE r_fine IS\n"
+                     "  n NUMBER;\n"
+                     "  v VARCHAR2(30);\n"
+                     "  d DATE;\n"
+                     "BEGIN\n"
+                     "  n := r_calc.either(1);\n"
+                     "  v := r_today;\n"
+                     "  d := r_calc.name_of(1);\n"
+                     "  IF r_calc.ok THEN n := r_twice(2); END IF;\n"
+                     "END;",
+                     ""},
+                },
+                &Errors);
+    // With a syntax error as well, only the syntax error is reported:
+    // Oracle does not analyse a unit that did not parse.
+    ASSERT_EQ(client_->Run("CREATE OR REPLACE PROCEDURE r_both IS\n"
+                           "  n NUMBER;\n"
+                           "BEGIN\n"
+                           "  n := r_today;\n"
+                           "  NULL\n"
+                           "  n := 1;\n"
+                           "END;"),
+              "");
+    EXPECT_EQ(Errors("R_BOTH"), "6/3 PLS-00103: Encountered the symbol \"N\" when expecting one of the following:\n\n"
+                                "   ;\nThe symbol \";\" was substituted for \"N\" to continue.");
+}
+
 }  // namespace
