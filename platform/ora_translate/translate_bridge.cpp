@@ -110,12 +110,12 @@ extern "C" char* vz_translate_statement(const char* oracle_sql, const char* user
     return nullptr;
 }
 
-extern "C" char* vz_translate_unit(const char* create_sql, const char* owner, char** failure)
+extern "C" char* vz_translate_unit(const char* create_sql, const char* owner, const char* name, char** failure)
 {
     *failure = nullptr;
     try {
         sandbox::SessionState state = StateFor(owner);
-        return Copy(sandbox::plsql::RecompileUnit(create_sql, state));
+        return Copy(sandbox::plsql::RecompileUnit(create_sql, state, name ? name : ""));
     } catch (const std::exception& e) {
         *failure = Copy(e.what());
     } catch (...) {

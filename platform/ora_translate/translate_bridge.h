@@ -27,10 +27,11 @@ int vz_translate_script(const char *oracle_sql, const char *user, char ***statem
 int vz_translate_block(const char *oracle_sql, const char *user, char ***statements, int *binds, char **failure);
 
 /* A stored unit compiled again from `create_sql` (CREATE OR REPLACE and its
- * kept source), translated for its owner: malloc'd JSON {"ddl", "errors",
- * "arguments"} as the server's compile takes them, "" when the text is no
- * unit; NULL on failure, with *failure as above. */
-char *vz_translate_unit(const char *create_sql, const char *owner, char **failure);
+ * kept source), translated for its owner under the name the catalog has
+ * for it: malloc'd JSON {"ddl", "errors", "arguments"} as the server's
+ * compile takes them, "" when the text is no unit; NULL on failure, with
+ * *failure as above. */
+char *vz_translate_unit(const char *create_sql, const char *owner, const char *name, char **failure);
 
 /* Provided by the server module for the translator: the specification the
  * server keeps for the stored unit owner.name, malloc'd in *spec (NULL when

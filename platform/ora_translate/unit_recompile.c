@@ -1,4 +1,4 @@
-/* "SYS"."ORA$TRANSLATE_UNIT"(create_sql, owner): ALTER ... COMPILE and the
+/* "SYS"."ORA$TRANSLATE_UNIT"(create_sql, owner, name): ALTER ... COMPILE and the
  * compile on next use translate a stored unit's kept source again, so that
  * what the translator finds (syntax errors, wrong types, members a body
  * lacks) is found anew against what the unit uses now. */
@@ -16,8 +16,9 @@ ora_translate_unit(PG_FUNCTION_ARGS)
 {
 	char	   *sql = text_to_cstring(PG_GETARG_TEXT_PP(0));
 	char	   *owner = text_to_cstring(PG_GETARG_TEXT_PP(1));
+	char	   *name = text_to_cstring(PG_GETARG_TEXT_PP(2));
 	char	   *failure = NULL;
-	char	   *out = vz_translate_unit(sql, owner, &failure);
+	char	   *out = vz_translate_unit(sql, owner, name, &failure);
 	text	   *result;
 
 	if (out == NULL)

@@ -399,11 +399,13 @@ struct UnitParts {
 };
 
 bool TranslateUnit(const Toks& t, const std::vector<int>& s, const std::string& sql, SessionState& session,
-                   UnitParts& parts)
+                   UnitParts& parts, const std::string& name = "")
 {
     UnitHeader& h = parts.h;
     if (!ParseCreate(t, s, session, h))
         return false;
+    if (!name.empty())
+        h.name = name;
     UnitContext ctx;
     ctx.owner = h.owner;
     ctx.unit = h.name;
@@ -827,13 +829,13 @@ bool Block(const Toks& t, const std::vector<int>& s, const std::string& sql, Ses
 
 }  // namespace
 
-std::string RecompileUnit(const std::string& sql, SessionState& session)
+std::string RecompileUnit(const std::string& sql, SessionState& session, const std::string& name)
 {
     SpecSession specs(session);
     Toks t = Tokenize(sql);
     auto s = SigIndexes(t);
     UnitParts u;
-    if (s.size() < 3 || !Is(t, s[0], "CREATE") || !TranslateUnit(t, s, sql, session, u))
+    if (s.size() < 3 || !Is(t, s[0], "CREATE") || !TranslateUnit(t, s, sql, session, u, name))
         return "";
     std::string ddl = "[";
     if (u.errors.empty())

@@ -722,11 +722,12 @@ BEGIN
   RETURN '[]';
 END $$;
 
--- One part of a stored unit compiled again from its kept source,
--- translated anew, so that what the translator finds is found against what
--- the unit uses now (what its CREATE handed over when the translator is
--- not in the server); p_debug NULL keeps the unit's debug setting,
--- p_warnings NULL its PLSQL_WARNINGS (REUSE SETTINGS).
+-- One part of a stored unit compiled again: its kept source is translated
+-- anew (when the translator is in the server), so that what the translator
+-- finds (a member a body lacks, an assignment to what became a CONSTANT)
+-- comes and goes with what the unit uses; else from what its CREATE handed
+-- over. p_debug NULL keeps the unit's debug setting, p_warnings NULL its
+-- PLSQL_WARNINGS (REUSE SETTINGS).
 CREATE OR REPLACE FUNCTION "SYS".plsql$recompile_part(p_owner text, p_name text, p_type text, p_debug boolean,
     p_warnings text)
 RETURNS integer
@@ -740,8 +741,11 @@ BEGIN
   IF NOT FOUND THEN
     RETURN NULL;
   END IF;
-  fresh := "SYS"."ORA$TRANSLATE_UNIT"('CREATE OR REPLACE ' || u.source, p_owner)::jsonb;
-  IF fresh IS NOT NULL THEN
+  fresh := "SYS"."ORA$TRANSLATE_UNIT"('CREATE OR REPLACE ' || u.source, p_owner, p_name)::jsonb;
+  -- A unit the translator finds no fault in, now as then, keeps its
+  -- server code: the server's own check below looks at it again.
+  IF fresh IS NOT NULL AND (pg_catalog.jsonb_array_length(u.syntax_errors) > 0
+                            OR pg_catalog.jsonb_array_length(fresh->'errors') > 0) THEN
     u.ddl := ARRAY(SELECT pg_catalog.jsonb_array_elements_text(fresh->'ddl'));
     u.syntax_errors := fresh->'errors';
     u.arguments := fresh->'arguments';

@@ -468,6 +468,13 @@ TEST_F(PlsqlCompileChecks, CompilingAgainFindsTheErrorsAnew)
     EXPECT_EQ(Errors("SHRINK", "PACKAGE BODY"), "");
     EXPECT_EQ(Status("SHRINK", "PACKAGE BODY"), "VALID");
     EXPECT_EQ(client_->Run("BEGIN shrink.a; END;"), "");
+    // ... and one it lacks once the specification declares it.
+    ASSERT_EQ(client_->Run("CREATE OR REPLACE PACKAGE shrink AS\n  PROCEDURE a;\n  PROCEDURE c;\nEND;"), "");
+    ASSERT_EQ(client_->Run("ALTER PACKAGE shrink COMPILE BODY"), "");
+    EXPECT_EQ(Errors("SHRINK", "PACKAGE BODY"),
+              "3/13 PLS-00323: subprogram or cursor 'C' is declared in a package specification and must be defined "
+              "in the package body");
+    EXPECT_EQ(Status("SHRINK", "PACKAGE BODY"), "INVALID");
 }
 
 // A function's declared result tells the value's type (a stored function
@@ -486,6 +493,13 @@ TEST_F(PlsqlCompileChecks, ResultTypesOfCalledFunctions)
              "  FUNCTION ok RETURN BOOLEAN;\n"
              "  FUNCTION either(n NUMBER) RETURN NUMBER;\n"
              "  FUNCTION either(d DATE) RETURN DATE;\n"
+             "END;",
+             "CREATE OR REPLACE PACKAGE BODY r_calc AS\n"
+             "  FUNCTION due(n NUMBER) RETURN DATE IS BEGIN RETURN SYSDATE + n; END;\n"
+             "  FUNCTION name_of(n NUMBER) RETURN VARCHAR2 IS BEGIN RETURN TO_CHAR(n); END;\n"
+             "  FUNCTION ok RETURN BOOLEAN IS BEGIN RETURN TRUE; END;\n"
+             "  FUNCTION either(n NUMBER) RETURN NUMBER IS BEGIN RETURN n; END;\n"
+             "  FUNCTION either(d DATE) RETURN DATE IS BEGIN RETURN d; END;\n"
              "END;",
          })
         ASSERT_EQ(client_->Run(sql), "") << sql;
