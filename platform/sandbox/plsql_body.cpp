@@ -181,7 +181,9 @@ void BodyTranslator::Fail(int at, const std::string& expecting)
     e.text = "PLS-00103: Encountered the symbol \"" + Symbol(t_, at) + "\" when expecting one of the following:" +
              expecting;
     errors.push_back(e);
-    throw Abort{};
+    SyntaxAbort abort;
+    abort.at = at;
+    throw abort;
 }
 
 void BodyTranslator::Note(int at, int number, const std::string& text)
@@ -1720,21 +1722,32 @@ int BodyTranslator::Statements(int i, Out& o)
         // does not compile, and Oracle analyses the statements after it.
         size_t scopes = scopes_.size(), list_frames = frames_.size(), handled = handled_.size(),
                handling = handling_ids_.size();
-        int depth = handler_depth_;
-        bool run = in_run_, arm = arm_calls_, no_bare = no_bare_calls_;
-        try {
-            int after = GuardedRun(i, o);
-            i = after != i ? after : Statement(i, o);
-        } catch (const Ignored& ignored) {
+        int depth = handler_depth_, statement = statement_at_;
+        bool run = in_run_, arm = arm_calls_, no_bare = no_bare_calls_, hoisting = hoisting_;
+        auto restore = [&] {
             scopes_.erase(scopes_.begin() + static_cast<long>(scopes), scopes_.end());
             frames_.erase(frames_.begin() + static_cast<long>(list_frames), frames_.end());
             handled_.erase(handled_.begin() + static_cast<long>(handled), handled_.end());
             handling_ids_.erase(handling_ids_.begin() + static_cast<long>(handling), handling_ids_.end());
             handler_depth_ = depth;
+            statement_at_ = statement;
             in_run_ = run;
             arm_calls_ = arm;
             no_bare_calls_ = no_bare;
+            hoisting_ = hoisting;
+        };
+        try {
+            int after = GuardedRun(i, o);
+            i = after != i ? after : Statement(i, o);
+        } catch (const Ignored& ignored) {
+            restore();
             i = Next(StatementEnd(std::max(ignored.statement, i)));
+        } catch (const SyntaxAbort& failed) {
+            int resume = ResumeAfter(i, failed.at);
+            if (resume < 0)
+                throw;
+            restore();
+            i = resume;
         }
     }
     if (!mark.empty()) {

@@ -109,6 +109,11 @@ std::string Symbol(const tok::Toks& t, int i);
 
 // Thrown at the first syntax error; the translation of the unit stops there.
 struct Abort {};
+// Thrown at a syntax error at token `at`: the statement list around it goes
+// on after the statement when that is a simple one, as Oracle's parser does.
+struct SyntaxAbort : Abort {
+    int at = -1;
+};
 // Thrown at an error that makes Oracle ignore the statement at `statement`:
 // the statement list around it goes on with the next one.
 struct Ignored : Abort {
@@ -654,6 +659,11 @@ private:
     // A ";" missing before token `at`: Oracle substitutes it and goes on
     // parsing, so more errors can follow. `last` is the token before.
     void MissingSemicolon(int at, int last, bool call);
+
+    // Where parsing goes on after a syntax error at `at` in the statement
+    // starting at i: after its ";" when it is a simple statement that the
+    // error lies in, else -1 (the parse stops there).
+    int ResumeAfter(int i, int at) const;
 
 public:
     // The unit's text ends right after its END (or END name) at `end`:

@@ -317,6 +317,35 @@ void BodyTranslator::MissingSemicolon(int at, int last, bool call)
                       expecting + "\nThe symbol \";\" was substituted for \"" + symbol + "\" to continue.");
 }
 
+int BodyTranslator::ResumeAfter(int i, int at) const
+{
+    int n = static_cast<int>(t_.size());
+    // A run of statements translated together: the one the error is in.
+    while (i < n && at > i && StatementEnd(i) < at)
+        i = Next(StatementEnd(i));
+    static const std::set<std::string> compound = {"IF", "LOOP", "WHILE", "FOR", "FORALL", "CASE", "BEGIN", "DECLARE"};
+    if (i >= n || at < i || t_[i].k != K::Ident || compound.count(Upper(t_[i].text)))
+        return -1;
+    int semi = SkipTo(i, K::Semi);
+    if (semi >= n || at > semi)
+        return -1;
+    // Words that open or close a block or a branch mean the statement ran
+    // into its neighbours: where it ends is not known. CASE ... END inside
+    // an expression is the statement's own.
+    static const std::set<std::string> structure = {"BEGIN", "DECLARE", "IF",   "LOOP",  "ELSIF",    "ELSE",
+                                                    "WHEN",  "THEN",    "END",  "WHILE", "EXCEPTION"};
+    int cases = 0;
+    for (int k = Next(i); k < semi; k = Next(k)) {
+        if (W(k, "CASE"))
+            ++cases;
+        else if (cases > 0 && W(k, "END"))
+            --cases;
+        else if (cases == 0 && t_[k].k == K::Ident && structure.count(Upper(t_[k].text)))
+            return -1;
+    }
+    return Next(semi);
+}
+
 void BodyTranslator::MissingFinalSemicolon(int end)
 {
     int n = static_cast<int>(t_.size());

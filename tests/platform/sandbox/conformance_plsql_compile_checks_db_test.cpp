@@ -2,6 +2,8 @@
 // after a missing ";": USER_ERRORS rows (LINE/POSITION TEXT in SEQUENCE
 // order) as Oracle documents them. Where Oracle's column or the order of
 // two rows at one place is not documented, the case says what is assumed.
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 #include "plsql_client.h"
@@ -556,6 +558,39 @@ TEST_F(PlsqlCompileChecks, ResultTypesOfCalledFunctions)
               "");
     EXPECT_EQ(Errors("R_BOTH"), "6/3 PLS-00103: Encountered the symbol \"N\" when expecting one of the following:\n\n"
                                 "   ;\nThe symbol \";\" was substituted for \"N\" to continue.");
+}
+
+// A bad token inside a simple statement: Oracle reports it and parses on
+// from the next statement, so an independent error further on is listed
+// at its own place too, in any statement list. An error in the frame of
+// an IF, LOOP or block still stops the parse (Oracle's recovery there is
+// not known well enough to copy).
+TEST_F(PlsqlCompileChecks, ParsingGoesOnAfterABadStatement)
+{
+    const std::string no_value =
+        "PLS-00103: Encountered the symbol \";\" when expecting one of the following:\n\n"
+        "   ( - + case mod new not null <an identifier>\n";
+    ASSERT_EQ(client_->Run("CREATE OR REPLACE PROCEDURE b_two IS\n"
+                           "  n NUMBER;\n"
+                           "BEGIN\n"
+                           "  n := ;\n"
+                           "  n := 1;\n"
+                           "  IF n > 0 THEN\n"
+                           "    n := ;\n"
+                           "  END IF;\n"
+                           "  n := SYSDATE;\n"
+                           "END;"),
+              "");
+    std::string rows = Errors("B_TWO");
+    // Two rows, one per bad statement; nothing from analysis (the SYSDATE).
+    ASSERT_EQ(std::count(rows.begin(), rows.end(), '|'), 1) << rows;
+    EXPECT_EQ(rows.substr(0, 4 + no_value.size()), "4/8 " + no_value) << rows;
+    EXPECT_NE(rows.find("|7/10 " + no_value), std::string::npos) << rows;
+    EXPECT_EQ(Status("B_TWO", "PROCEDURE"), "INVALID");
+    // A block lists both in its ORA-06550 stack.
+    std::string block = client_->Run("DECLARE\n  n NUMBER;\nBEGIN\n  n := ;\n  n := ;\nEND;");
+    EXPECT_EQ(block.rfind("ORA-06550: line 4, column 8:\n" + no_value, 0), 0u) << block;
+    EXPECT_NE(block.find("\nORA-06550: line 5, column 8:\n" + no_value), std::string::npos) << block;
 }
 
 }  // namespace
