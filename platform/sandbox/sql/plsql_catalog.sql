@@ -306,6 +306,7 @@ DECLARE
   word text := coalesce(substring(p_message FROM '"([^"]+)"'), substring(p_message FROM '^(?:function|procedure) ([^ (]+)\('));
   parts text[];
   component boolean := false;
+  unknown_package text;
   in_sql boolean := p_statement IS NOT NULL AND p_statement ~* '(SQL statement|SELECT|OPEN|FOR over|RETURN QUERY|EXECUTE|FETCH|cursor)';
   at_word record;
   at_stmt record;
@@ -317,11 +318,24 @@ BEGIN
   IF array_length(parts, 1) = 3 OR (array_length(parts, 1) = 2 AND p_sqlstate = '42883'
                                      AND NOT EXISTS (SELECT FROM pg_namespace WHERE nspname = parts[1])) THEN
     component := true;
+    -- pkg.member of a package nobody has: Oracle names both parts, at the first.
+    IF p_sqlstate = '42883' AND NOT EXISTS (
+         SELECT FROM pg_proc p WHERE starts_with(p.proname, parts[array_length(parts, 1) - 1] || '.')) THEN
+      unknown_package := parts[array_length(parts, 1) - 1];
+      component := false;
+    END IF;
+  ELSIF array_length(parts, 1) = 2 AND p_sqlstate = '42883' AND parts[1] = lower(parts[1])
+        AND parts[1] <> upper(parts[1]) THEN
+    -- A member a built-in package (a schema of the server's, in lower case) lacks.
+    component := true;
   END IF;
   IF array_length(parts, 1) > 1 THEN
     word := parts[array_length(parts, 1)];
   END IF;
-  SELECT * INTO at_word FROM "SYS".plsql$locate(p_lines, greatest(p_line, 1), word);
+  IF unknown_package IS NOT NULL THEN
+    word := unknown_package || '.' || word;
+  END IF;
+  SELECT * INTO at_word FROM "SYS".plsql$locate(p_lines, greatest(p_line, 1), coalesce(unknown_package, word));
   IF coalesce(p_line, 0) < 1 AND word IS NOT NULL THEN
     -- No line given (the server's parser): the name's own.
     SELECT * INTO at_word FROM "SYS".plsql$locate_name(p_lines, word);

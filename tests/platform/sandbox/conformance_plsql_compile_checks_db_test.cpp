@@ -593,4 +593,35 @@ TEST_F(PlsqlCompileChecks, ParsingGoesOnAfterABadStatement)
     EXPECT_NE(block.find("\nORA-06550: line 5, column 8:\n" + no_value), std::string::npos) << block;
 }
 
+// Unknown names at Oracle's places: a name in an assignment at the name; a
+// member of a package nobody has as 'PKG.MEMBER' at the package's name; a
+// member a package lacks (the user's or a built-in one) as a component at
+// the member; an unknown table as SQL's ORA-00942 at the table. Where two
+// rows share a place their order is assumed.
+TEST_F(PlsqlCompileChecks, UnknownNamesAtOraclesPlaces)
+{
+    ASSERT_EQ(client_->Run("CREATE OR REPLACE PACKAGE u_pk AS\n  PROCEDURE a;\nEND;"), "");
+    ExpectUnits(*client_,
+                {
+                    {"U_NAMES",
+                     "CREATE OR REPLACE PROCEDURE u_names IS\n"
+                     "  n NUMBER;\n"
+                     "BEGIN\n"
+                     "  n := zz;\n"
+                     "  pkgx.foo;\n"
+                     "  SELECT 1 INTO n FROM nosuch;\n"
+                     "  dbms_output.nosuch(1);\n"
+                     "  n := pkgx.bar(1);\n"
+                     "  u_pk.b;\n"
+                     "END;",
+                     "4/3 PL/SQL: Statement ignored|4/8 PLS-00201: identifier 'ZZ' must be declared|"
+                     "5/3 PLS-00201: identifier 'PKGX.FOO' must be declared|5/3 PL/SQL: Statement ignored|"
+                     "6/3 PL/SQL: SQL Statement ignored|6/24 PL/SQL: ORA-00942: table or view does not exist|"
+                     "7/3 PL/SQL: Statement ignored|7/15 PLS-00302: component 'NOSUCH' must be declared|"
+                     "8/3 PL/SQL: Statement ignored|8/8 PLS-00201: identifier 'PKGX.BAR' must be declared|"
+                     "9/3 PL/SQL: Statement ignored|9/8 PLS-00302: component 'B' must be declared"},
+                },
+                &Errors);
+}
+
 }  // namespace
