@@ -1175,6 +1175,11 @@ int BodyTranslator::DeclarationList(int i, Out& o, bool package_level)
             for (const auto& p : ri.params)
                 types.push_back(p.server);
             scopes_[scope].params[local] = types;
+            if (ri.function) {
+                auto known = scopes_[scope].returns.find(local);
+                scopes_[scope].returns[local] =
+                    known == scopes_[scope].returns.end() || known->second == ri.return_oracle ? ri.return_oracle : "";
+            }
             scopes_[scope].captures[local] = ri.captured;
             if (HasOutParams(ri))
                 scopes_[scope].out_functions[local] = ri.params;

@@ -201,6 +201,8 @@ private:
         std::map<std::string, ExceptionRef> exceptions;
         std::map<std::string, std::string> routines;    // local routine -> qualified name
         std::set<std::string> functions;                // local routines that are functions
+        // Local functions' declared results (Oracle's type; "" when overloads differ).
+        std::map<std::string, std::string> returns;
         std::map<std::string, std::vector<Param>> out_functions;  // local functions with OUT parameters
         // Parameter types of routines called here, for Oracle's implicit
         // conversion of arguments (absent for overloaded names).
@@ -651,6 +653,8 @@ private:
     // A call of a stored function or package member (significant tokens
     // `s`): what its declared result gives, when every overload agrees.
     ValueKind KindOfCall(const std::vector<int>& s) const;
+    // What a value of an Oracle type name (blanks out, upper case) is.
+    static ValueKind KindOfOracleType(const std::string& squeezed);
     // PLS-00382 when the value [b, e) cannot become one of server type
     // `target`: in the statement at `stmt`, or (`item`) the declaration.
     void CheckValueType(int stmt, int b, int e, const std::string& target, bool item);

@@ -205,6 +205,21 @@ BodyTranslator::ValueKind BodyTranslator::KindOfExpr(int b, int e) const
     return ValueKind::kUnknown;
 }
 
+BodyTranslator::ValueKind BodyTranslator::KindOfOracleType(const std::string& squeezed)
+{
+    static const std::map<std::string, ValueKind> kinds = {
+        {"NUMBER", ValueKind::kNumber},      {"INTEGER", ValueKind::kNumber},
+        {"PLS_INTEGER", ValueKind::kNumber}, {"BINARY_INTEGER", ValueKind::kNumber},
+        {"NATURAL", ValueKind::kNumber},     {"POSITIVE", ValueKind::kNumber},
+        {"FLOAT", ValueKind::kNumber},       {"BINARY_DOUBLE", ValueKind::kNumber},
+        {"DATE", ValueKind::kDate},          {"TIMESTAMP", ValueKind::kDate},
+        {"VARCHAR2", ValueKind::kText},      {"VARCHAR", ValueKind::kText},
+        {"CHAR", ValueKind::kText},          {"STRING", ValueKind::kText},
+        {"CLOB", ValueKind::kText},          {"BOOLEAN", ValueKind::kBoolean}};
+    auto it = kinds.find(squeezed.substr(0, squeezed.find('(')));
+    return it == kinds.end() ? ValueKind::kUnknown : it->second;
+}
+
 BodyTranslator::ValueKind BodyTranslator::KindOfCall(const std::vector<int>& s) const
 {
     auto name_at = [&](size_t k) { return k < s.size() && (t_[s[k]].k == K::Ident || t_[s[k]].k == K::QIdent); };
@@ -221,9 +236,17 @@ BodyTranslator::ValueKind BodyTranslator::KindOfCall(const std::vector<int>& s) 
     }
     if (k < s.size() && (t_[s[k]].k != K::LParen || Match(t_, s[k]) != s.back()))
         return ValueKind::kUnknown;
-    // A variable, a record or a routine of the unit's own comes first.
-    if (FindVar(package.empty() ? function : package) || (package.empty() && LocalRoutine(function)))
+    // A variable or a record comes first, then a routine of the unit's own.
+    if (FindVar(package.empty() ? function : package))
         return ValueKind::kUnknown;
+    if (package.empty() && LocalRoutine(function)) {
+        for (auto it = scopes_.rbegin(); it != scopes_.rend(); ++it)
+            if (it->routines.count(function)) {
+                auto r = it->returns.find(function);
+                return r == it->returns.end() ? ValueKind::kUnknown : KindOfOracleType(Squeezed(r->second));
+            }
+        return ValueKind::kUnknown;
+    }
     const PackageSpec* spec = nullptr;
     if (!ctx_.package.empty() && (package.empty() || package == ctx_.package))
         spec = spec_;  // a package body's own members (private ones are not known here)
@@ -240,19 +263,7 @@ BodyTranslator::ValueKind BodyTranslator::KindOfCall(const std::vector<int>& s) 
         size_t r = m.header.rfind(")RETURN ");
         if (!StartsWith(m.header, "FUNCTION(") || r == std::string::npos)
             return ValueKind::kUnknown;
-        std::string type = m.header.substr(r + 8);
-        type = type.substr(0, type.find('('));
-        static const std::map<std::string, ValueKind> kinds = {
-            {"NUMBER", ValueKind::kNumber},       {"INTEGER", ValueKind::kNumber},
-            {"PLS_INTEGER", ValueKind::kNumber},  {"BINARY_INTEGER", ValueKind::kNumber},
-            {"NATURAL", ValueKind::kNumber},      {"POSITIVE", ValueKind::kNumber},
-            {"FLOAT", ValueKind::kNumber},        {"BINARY_DOUBLE", ValueKind::kNumber},
-            {"DATE", ValueKind::kDate},           {"TIMESTAMP", ValueKind::kDate},
-            {"VARCHAR2", ValueKind::kText},       {"VARCHAR", ValueKind::kText},
-            {"CHAR", ValueKind::kText},           {"STRING", ValueKind::kText},
-            {"CLOB", ValueKind::kText},           {"BOOLEAN", ValueKind::kBoolean}};
-        auto it = kinds.find(type);
-        ValueKind this_one = it == kinds.end() ? ValueKind::kUnknown : it->second;
+        ValueKind this_one = KindOfOracleType(m.header.substr(r + 8));
         if (this_one == ValueKind::kUnknown || (kind != ValueKind::kUnknown && kind != this_one))
             return ValueKind::kUnknown;
         kind = this_one;

@@ -531,6 +531,17 @@ TEST_F(PlsqlCompileChecks, ResultTypesOfCalledFunctions)
                      "  b := r_twice(1);\n"
                      "END;",
                      expected.c_str()},
+                    // The unit's own functions.
+                    {"R_LOCAL",
+                     "CREATE OR REPLACE PROCEDURE r_local IS\n"
+                     "  n NUMBER;\n"
+                     "  FUNCTION born RETURN DATE IS BEGIN RETURN SYSDATE; END;\n"
+                     "  FUNCTION age(d DATE) RETURN NUMBER IS BEGIN RETURN 1; END;\n"
+                     "BEGIN\n"
+                     "  n := born;\n"
+                     "  n := age(born);\n"
+                     "END;",
+                     "6/3 PL/SQL: Statement ignored|6/8 PLS-00382: expression is of wrong type"},
                     // Overloads of other result types, and conversions PL/SQL makes.
                     {"R_FINE",
                      "CREATE OR REPLACE PROCEDURE r_fine IS\n"
