@@ -56,6 +56,14 @@ sandbox::SessionState StateFor(const char* user)
         std::free(columns);
         return names;
     };
+    state.column_type = [](const std::string& name, const std::string& column) {
+        char* type = nullptr;
+        std::string out;
+        if (vz_server_column_type(name.c_str(), column.c_str(), &type) == 0 && type)
+            out = type;
+        std::free(type);
+        return out;
+    };
     return state;
 }
 

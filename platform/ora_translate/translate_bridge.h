@@ -43,6 +43,9 @@ int vz_server_unit_spec(const char *owner, const char *name, char **spec);
  * line in *columns (NULL when there is no such table). */
 int vz_server_table_columns(const char *name, char **columns);
 
+/* Likewise the server type of one column of it (NULL when there is none). */
+int vz_server_column_type(const char *name, const char *column, char **type);
+
 #ifdef __cplusplus
 }
 #endif

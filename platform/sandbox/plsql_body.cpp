@@ -3228,6 +3228,13 @@ int BodyTranslator::AssignOrCall(int i, Out& o)
             else if (ps && ps->variables.count(var))
                 CheckValueType(i, Next(assign), semi, ps->variables.at(var), false);
         }
+        if (ts.size() == 3 && t_[ts[1]].k == K::Dot && (t_[ts[0]].k == K::Ident || t_[ts[0]].k == K::QIdent) &&
+            (t_[ts[2]].k == K::Ident || t_[ts[2]].k == K::QIdent))
+            if (const Scope* record = FindVar(NameOf(t_[ts[0]]))) {
+                std::string field = FieldType(record->vars.at(NameOf(t_[ts[0]])), NameOf(t_[ts[2]]));
+                if (!field.empty())
+                    CheckValueType(i, Next(assign), semi, field, false);
+            }
         if (ts.size() == 1 && t_[ts[0]].k == K::Ident && !FindVar(NameOf(t_[ts[0]])) && spec_ &&
             (spec_->variables.count(NameOf(t_[ts[0]])) || own_.variables.count(NameOf(t_[ts[0]])))) {
             std::string var = NameOf(t_[ts[0]]);

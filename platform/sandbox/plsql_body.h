@@ -655,6 +655,15 @@ private:
     ValueKind KindOfCall(const std::vector<int>& s) const;
     // What a value of an Oracle type name (blanks out, upper case) is.
     static ValueKind KindOfOracleType(const std::string& squeezed);
+    // A declared server type with a table column's %TYPE put as the
+    // column's type, when the server tells it.
+    std::string ResolvedType(const std::string& type) const;
+    // The type of field `field` of a variable of server type `record` when
+    // that is a table's %ROWTYPE; "" otherwise.
+    std::string FieldType(const std::string& record, const std::string& field) const;
+    // The server's answers to those, asked once per column.
+    std::string ColumnType(const std::string& table, const std::string& column) const;
+    mutable std::map<std::pair<std::string, std::string>, std::string> column_types_;
     // PLS-00382 when the value [b, e) cannot become one of server type
     // `target`: in the statement at `stmt`, or (`item`) the declaration.
     void CheckValueType(int stmt, int b, int e, const std::string& target, bool item);

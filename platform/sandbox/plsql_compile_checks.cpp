@@ -170,10 +170,10 @@ BodyTranslator::ValueKind BodyTranslator::KindOfExpr(int b, int e) const
             return ValueKind::kUnknown;
         std::string name = NameOf(first);
         if (const Scope* sc = FindVar(name))
-            return KindOfType(sc->vars.at(name));
+            return KindOfType(ResolvedType(sc->vars.at(name)));
         for (const PackageSpec* ps : {static_cast<const PackageSpec*>(&own_), spec_})
             if (ps && ps->variables.count(name))
-                return KindOfType(ps->variables.at(name));
+                return KindOfType(ResolvedType(ps->variables.at(name)));
         if (first.k == K::QIdent)
             return ValueKind::kUnknown;
         if (name == "TRUE" || name == "FALSE")
@@ -185,6 +185,11 @@ BodyTranslator::ValueKind BodyTranslator::KindOfExpr(int b, int e) const
     }
     if (ValueKind called = KindOfCall(s); called != ValueKind::kUnknown)
         return called;
+    // A field of a record of a table's %ROWTYPE.
+    if (s.size() == 3 && t_[s[1]].k == K::Dot && (first.k == K::Ident || first.k == K::QIdent) &&
+        (t_[s[2]].k == K::Ident || t_[s[2]].k == K::QIdent))
+        if (const Scope* sc = FindVar(NameOf(first)))
+            return KindOfType(FieldType(sc->vars.at(NameOf(first)), NameOf(t_[s[2]])));
     // A built-in function of one result type, not hidden by a routine of the
     // same name.
     if (first.k != K::Ident || s.size() < 3 || t_[s[1]].k != K::LParen || Match(t_, s[1]) != s.back())
@@ -203,6 +208,51 @@ BodyTranslator::ValueKind BodyTranslator::KindOfExpr(int b, int e) const
     if (numbers.count(name))
         return ValueKind::kNumber;
     return ValueKind::kUnknown;
+}
+
+namespace {
+
+// "A"."B" -> B: the last name of a quoted path, and the path before it.
+bool SplitLast(const std::string& path, std::string& before, std::string& last)
+{
+    size_t dot = path.rfind("\".\"");
+    if (dot == std::string::npos || path.size() < dot + 4 || path.back() != '"')
+        return false;
+    before = path.substr(0, dot + 1);
+    last = path.substr(dot + 3, path.size() - dot - 4);
+    return last.find('"') == std::string::npos;
+}
+
+}  // namespace
+
+std::string BodyTranslator::ResolvedType(const std::string& type) const
+{
+    const std::string pct = "%TYPE";
+    std::string table, column;
+    if (!session_.column_type || type.size() <= pct.size() ||
+        type.compare(type.size() - pct.size(), pct.size(), pct) != 0 ||
+        !SplitLast(type.substr(0, type.size() - pct.size()), table, column))
+        return type;
+    std::string resolved = ColumnType(table, column);
+    return resolved.empty() ? type : resolved;
+}
+
+std::string BodyTranslator::ColumnType(const std::string& table, const std::string& column) const
+{
+    auto key = std::make_pair(table, column);
+    auto it = column_types_.find(key);
+    if (it == column_types_.end())
+        it = column_types_.emplace(key, session_.column_type(table, column)).first;
+    return it->second;
+}
+
+std::string BodyTranslator::FieldType(const std::string& record, const std::string& field) const
+{
+    const std::string pct = "%ROWTYPE";
+    if (!session_.column_type || record.size() <= pct.size() ||
+        record.compare(record.size() - pct.size(), pct.size(), pct) != 0 || record.front() != '"')
+        return "";
+    return ColumnType(record.substr(0, record.size() - pct.size()), field);
 }
 
 BodyTranslator::ValueKind BodyTranslator::KindOfOracleType(const std::string& squeezed)
@@ -273,7 +323,7 @@ BodyTranslator::ValueKind BodyTranslator::KindOfCall(const std::vector<int>& s) 
 
 void BodyTranslator::CheckValueType(int stmt, int b, int e, const std::string& target, bool item)
 {
-    ValueKind to = KindOfType(target);
+    ValueKind to = KindOfType(ResolvedType(target));
     ValueKind from = KindOfExpr(b, e);
     if (to == ValueKind::kUnknown || from == ValueKind::kUnknown || from == to)
         return;

@@ -635,4 +635,54 @@ TEST_F(PlsqlCompileChecks, UnknownNamesAtOraclesPlaces)
                 &Errors);
 }
 
+// A table column's %TYPE and the fields of a table's %ROWTYPE have the
+// column's type (EMP's HIREDATE is a DATE, SAL a NUMBER, ENAME a VARCHAR2).
+TEST_F(PlsqlCompileChecks, ColumnTypesOfDeclarations)
+{
+    ASSERT_EQ(client_->Run("CREATE TABLE c_emp (ename VARCHAR2(10), sal NUMBER(7,2), hiredate DATE)"), "");
+    const char* wrong = "PLS-00382: expression is of wrong type";
+    auto row = [&](int line, int column) {
+        return std::to_string(line) + "/3 PL/SQL: Statement ignored|" + std::to_string(line) + "/" +
+               std::to_string(column) + " " + wrong;
+    };
+    std::string expected = row(7, 8) + "|" + row(8, 8) + "|" + row(9, 8) + "|" + row(10, 8) + "|" + row(11, 12);
+    ExpectUnits(*client_,
+                {
+                    {"C_WRONG",
+                     "CREATE OR REPLACE PROCEDURE c_wrong IS\n"
+                     "  n NUMBER;\n"
+                     "  x c_emp.hiredate%TYPE;\n"
+                     "  r c_emp%ROWTYPE;\n"
+                     "  b BOOLEAN;\n"
+                     "BEGIN\n"
+                     "  n := x;\n"
+                     "  n := r.hiredate;\n"
+                     "  x := n;\n"
+                     "  b := r.ename;\n"
+                     "  r.sal := SYSDATE;\n"
+                     "END;",
+                     expected.c_str()},
+                    {"C_ITEM",
+                     "CREATE OR REPLACE PROCEDURE c_item IS\n"
+                     "  d c_emp.hiredate%TYPE := 5;\n"
+                     "BEGIN\n"
+                     "  NULL;\n"
+                     "END;",
+                     "2/3 PL/SQL: Item ignored|2/28 PLS-00382: expression is of wrong type"},
+                    {"C_FINE",
+                     "CREATE OR REPLACE PROCEDURE c_fine IS\n"
+                     "  v c_emp.ename%TYPE := 'x';\n"
+                     "  n c_emp.sal%TYPE := v;\n"
+                     "  r c_emp%ROWTYPE;\n"
+                     "BEGIN\n"
+                     "  r.hiredate := SYSDATE;\n"
+                     "  r.sal := n + 1;\n"
+                     "  r.ename := r.hiredate;\n"
+                     "  v := r.sal;\n"
+                     "END;",
+                     ""},
+                },
+                &Errors);
+}
+
 }  // namespace
