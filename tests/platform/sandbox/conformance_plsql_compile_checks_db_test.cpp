@@ -461,6 +461,18 @@ TEST_F(PlsqlCompileChecks, CompilingAgainFindsTheErrorsAnew)
     EXPECT_EQ(Status("RAISE_TOP", "PROCEDURE"), "VALID");
     EXPECT_EQ(Errors("RAISE_TOP"), "");
 
+    // A unit whose table's column changed type compiles on its next call.
+    ASSERT_EQ(client_->Run("CREATE TABLE g_tab (c DATE)"), "");
+    ASSERT_EQ(client_->Run("CREATE OR REPLACE PROCEDURE g_use IS\n  x g_tab.c%TYPE;\n  n NUMBER;\nBEGIN\n"
+                           "  n := x;\nEND;"),
+              "");
+    EXPECT_EQ(Errors("G_USE"), "5/3 PL/SQL: Statement ignored|5/8 PLS-00382: expression is of wrong type");
+    ASSERT_EQ(client_->Run("ALTER TABLE g_tab DROP COLUMN c"), "");
+    ASSERT_EQ(client_->Run("ALTER TABLE g_tab ADD c NUMBER"), "");
+    EXPECT_EQ(client_->Run("BEGIN\n  g_use;\nEND;"), "");
+    EXPECT_EQ(Status("G_USE", "PROCEDURE"), "VALID");
+    EXPECT_EQ(Errors("G_USE"), "");
+
     // A body that lacked a member its specification no longer declares.
     ASSERT_EQ(client_->Run("CREATE OR REPLACE PACKAGE shrink AS\n  PROCEDURE a;\n  PROCEDURE b;\nEND;"), "");
     ASSERT_EQ(client_->Run("CREATE OR REPLACE PACKAGE BODY shrink AS\n  PROCEDURE a IS BEGIN NULL; END;\nEND;"), "");
