@@ -297,6 +297,9 @@ BodyTranslator::ValueKind BodyTranslator::KindOfCall(const std::vector<int>& s) 
             }
         return ValueKind::kUnknown;
     }
+    // Inside a type body a method of the type comes before a stored function.
+    if (package.empty() && spec_ && spec_->methods.count(function))
+        return ValueKind::kUnknown;
     const PackageSpec* spec = nullptr;
     if (!ctx_.package.empty() && (package.empty() || package == ctx_.package))
         spec = spec_;  // a package body's own members (private ones are not known here)
