@@ -284,7 +284,8 @@ BodyTranslator::ValueKind BodyTranslator::KindOfCall(const std::vector<int>& s) 
     } else {
         function = NameOf(t_[s[0]]);
     }
-    if (k < s.size() && (t_[s[k]].k != K::LParen || Match(t_, s[k]) != s.back()))
+    if ((k < s.size() && (t_[s[k]].k != K::LParen || Match(t_, s[k]) != s.back())) ||
+        (t_[s[0]].k == K::Ident && function == "NULL"))
         return ValueKind::kUnknown;
     // A variable or a record comes first, then a routine of the unit's own.
     if (FindVar(package.empty() ? function : package))
