@@ -329,6 +329,17 @@ public:
                     names.push_back(PQgetvalue(cols.get(), i, 0));
             return names;
         };
+        state_.column_type = [this](const std::string& name, const std::string& column) {
+            std::vector<BindValue> p(2);
+            p[0].null = p[1].null = false;
+            p[0].text = name;
+            p[1].text = column;
+            Result type;
+            DbError err;
+            if (!Internal(sandbox::kColumnTypeQuery, &p, type, err) || PQntuples(type.get()) != 1)
+                return std::string();
+            return std::string(PQgetvalue(type.get(), 0, 0));
+        };
         state_.unit_spec = [this](const std::string& owner, const std::string& name) -> std::optional<std::string> {
             std::vector<BindValue> p(2);
             p[0].null = p[1].null = false;

@@ -148,6 +148,15 @@ vz_server_table_columns(const char *name, char **columns)
 						 "AND attname <> 'ROWID'", name, NULL, columns);
 }
 
+int
+vz_server_column_type(const char *name, const char *column, char **type)
+{
+	return server_lookup("SELECT pg_catalog.format_type(CASE WHEN t.typtype = 'd' THEN t.typbasetype ELSE a.atttypid END, NULL) "
+						 "FROM pg_catalog.pg_attribute a JOIN pg_catalog.pg_type t ON t.oid = a.atttypid "
+						 "WHERE a.attrelid = pg_catalog.to_regclass($1) AND a.attname = $2 AND a.attnum > 0 "
+						 "AND NOT a.attisdropped", name, column, type);
+}
+
 PG_FUNCTION_INFO_V1(ora_translate_block);
 
 /* A block PL/SQL runs dynamically, as its temporary procedure: the number of

@@ -56,6 +56,14 @@ sandbox::SessionState StateFor(const char* user)
         std::free(columns);
         return names;
     };
+    state.column_type = [](const std::string& name, const std::string& column) {
+        char* type = nullptr;
+        std::string out;
+        if (vz_server_column_type(name.c_str(), column.c_str(), &type) == 0 && type)
+            out = type;
+        std::free(type);
+        return out;
+    };
     return state;
 }
 
@@ -102,6 +110,20 @@ extern "C" char* vz_translate_statement(const char* oracle_sql, const char* user
     *failure = nullptr;
     try {
         return Copy(TranslateFor(oracle_sql, user).text);
+    } catch (const std::exception& e) {
+        *failure = Copy(e.what());
+    } catch (...) {
+        *failure = Copy("unknown failure");
+    }
+    return nullptr;
+}
+
+extern "C" char* vz_translate_unit(const char* create_sql, const char* owner, const char* name, char** failure)
+{
+    *failure = nullptr;
+    try {
+        sandbox::SessionState state = StateFor(owner);
+        return Copy(sandbox::plsql::RecompileUnit(create_sql, state, name ? name : ""));
     } catch (const std::exception& e) {
         *failure = Copy(e.what());
     } catch (...) {

@@ -26,6 +26,13 @@ int vz_translate_script(const char *oracle_sql, const char *user, char ***statem
  * -1 on failure, with *failure as above. */
 int vz_translate_block(const char *oracle_sql, const char *user, char ***statements, int *binds, char **failure);
 
+/* A stored unit compiled again from `create_sql` (CREATE OR REPLACE and its
+ * kept source), translated for its owner under the name the catalog has
+ * for it: malloc'd JSON {"ddl", "errors", "arguments"} as the server's
+ * compile takes them, "" when the text is no unit; NULL on failure, with
+ * *failure as above. */
+char *vz_translate_unit(const char *create_sql, const char *owner, const char *name, char **failure);
+
 /* Provided by the server module for the translator: the specification the
  * server keeps for the stored unit owner.name, malloc'd in *spec (NULL when
  * there is none). 0 on success; -1 when the look-up failed, with *spec a
@@ -35,6 +42,9 @@ int vz_server_unit_spec(const char *owner, const char *name, char **spec);
 /* Likewise the columns of a table or view as the server names it, one a
  * line in *columns (NULL when there is no such table). */
 int vz_server_table_columns(const char *name, char **columns);
+
+/* Likewise the server type of one column of it (NULL when there is none). */
+int vz_server_column_type(const char *name, const char *column, char **type);
 
 #ifdef __cplusplus
 }

@@ -181,7 +181,9 @@ void BodyTranslator::Fail(int at, const std::string& expecting)
     e.text = "PLS-00103: Encountered the symbol \"" + Symbol(t_, at) + "\" when expecting one of the following:" +
              expecting;
     errors.push_back(e);
-    throw Abort{};
+    SyntaxAbort abort;
+    abort.at = at;
+    throw abort;
 }
 
 void BodyTranslator::Note(int at, int number, const std::string& text)
@@ -213,7 +215,10 @@ void BodyTranslator::Semantic(int stmt, int at, int number, const std::string& t
     Note(stmt, 0, "PL/SQL: Statement ignored");
     char code[16];
     std::snprintf(code, sizeof code, "PLS-%05d: ", number);
-    Refuse(at, number, code + text);
+    Note(at, number, code + text);
+    Ignored ignored;
+    ignored.statement = stmt;
+    throw ignored;
 }
 
 int BodyTranslator::Expect(int i, const char* word, const std::string& expecting)
@@ -1182,11 +1187,14 @@ int BodyTranslator::DeclarationList(int i, Out& o, bool package_level)
             for (const auto& p : ri.params)
                 types.push_back(p.server);
             scopes_[scope].params[local] = types;
+            if (ri.function) {
+                auto known = scopes_[scope].returns.find(local);
+                scopes_[scope].returns[local] =
+                    known == scopes_[scope].returns.end() || known->second == ri.return_oracle ? ri.return_oracle : "";
+            }
             scopes_[scope].captures[local] = ri.captured;
             if (HasOutParams(ri))
                 scopes_[scope].out_functions[local] = ri.params;
-            if (ri.function)
-                scopes_[scope].returns[local] = ri.return_oracle;
             continue;
         }
         i = Declaration(i, o, package_level);
@@ -1610,6 +1618,7 @@ int BodyTranslator::BlockRest(int i, Out& o, const std::string& trailer)
         handled_.pop_back();
     }
     o.Put(trailer + "END");
+    int end = i;
     i = Next(i);
     std::string section;
     if (section_end) {
@@ -1619,6 +1628,8 @@ int BodyTranslator::BlockRest(int i, Out& o, const std::string& trailer)
                !W(i, "LOOP")) {
         i = Next(i);  // END name
     }
+    if (i >= static_cast<int>(t_.size()) && !ctx_.anonymous && !section_end)
+        MissingFinalSemicolon(end);
     if (i < static_cast<int>(t_.size()) && t_[i].k != K::Semi)
         Fail(i, "\n\n   ;");
     o.Put(";");
@@ -1734,8 +1745,37 @@ int BodyTranslator::Statements(int i, Out& o)
                 }
             }
         }
-        int after = GuardedRun(i, o);
-        i = after != i ? after : Statement(i, o);
+        // What an ignored statement left half done is dropped: the unit
+        // does not compile, and Oracle analyses the statements after it.
+        size_t scopes = scopes_.size(), list_frames = frames_.size(), handled = handled_.size(),
+               handling = handling_ids_.size();
+        int depth = handler_depth_, statement = statement_at_;
+        bool run = in_run_, arm = arm_calls_, no_bare = no_bare_calls_, hoisting = hoisting_;
+        auto restore = [&] {
+            scopes_.erase(scopes_.begin() + static_cast<long>(scopes), scopes_.end());
+            frames_.erase(frames_.begin() + static_cast<long>(list_frames), frames_.end());
+            handled_.erase(handled_.begin() + static_cast<long>(handled), handled_.end());
+            handling_ids_.erase(handling_ids_.begin() + static_cast<long>(handling), handling_ids_.end());
+            handler_depth_ = depth;
+            statement_at_ = statement;
+            in_run_ = run;
+            arm_calls_ = arm;
+            no_bare_calls_ = no_bare;
+            hoisting_ = hoisting;
+        };
+        try {
+            int after = GuardedRun(i, o);
+            i = after != i ? after : Statement(i, o);
+        } catch (const Ignored& ignored) {
+            restore();
+            i = Next(StatementEnd(std::max(ignored.statement, i)));
+        } catch (const SyntaxAbort& failed) {
+            int resume = ResumeAfter(i, failed.at);
+            if (resume < 0)
+                throw;
+            restore();
+            i = resume;
+        }
     }
     if (!mark.empty()) {
         std::string open;
@@ -3218,6 +3258,13 @@ int BodyTranslator::AssignOrCall(int i, Out& o)
             else if (ps && ps->variables.count(var))
                 CheckValueType(i, Next(assign), semi, ps->variables.at(var), false);
         }
+        if (ts.size() == 3 && t_[ts[1]].k == K::Dot && (t_[ts[0]].k == K::Ident || t_[ts[0]].k == K::QIdent) &&
+            (t_[ts[2]].k == K::Ident || t_[ts[2]].k == K::QIdent))
+            if (const Scope* record = FindVar(NameOf(t_[ts[0]]))) {
+                std::string field = FieldType(record->vars.at(NameOf(t_[ts[0]])), NameOf(t_[ts[2]]));
+                if (!field.empty())
+                    CheckValueType(i, Next(assign), semi, field, false);
+            }
         if (ts.size() == 1 && t_[ts[0]].k == K::Ident && !FindVar(NameOf(t_[ts[0]])) && spec_ &&
             (spec_->variables.count(NameOf(t_[ts[0]])) || own_.variables.count(NameOf(t_[ts[0]])))) {
             std::string var = NameOf(t_[ts[0]]);
@@ -3900,6 +3947,7 @@ int BodyTranslator::PackageBody(int at, const PackageSpec& spec, std::vector<Rou
         init.Put(" END");
     } else {
         init.Put(" END");
+        MissingFinalSemicolon(i);
         i = Next(i);
         if (i < n && t_[i].k != K::Semi)
             i = Next(i);

@@ -104,11 +104,25 @@ struct UnitContext {
 std::string RoutineDdl(const std::string& kind, const std::string& qualified, const std::string& params,
                        const std::string& returns, const std::string& body);
 
+// Oracle analyses only a unit that parsed: once a syntax error is among
+// `errors`, the errors analysis found go.
+void KeepSyntaxErrorsOnly(std::vector<SyntaxError>& errors);
+
 // How PLS-00103 names the token at i ("end-of-file" past the end).
 std::string Symbol(const tok::Toks& t, int i);
 
 // Thrown at the first syntax error; the translation of the unit stops there.
 struct Abort {};
+// Thrown at a syntax error at token `at`: the statement list around it goes
+// on after the statement when that is a simple one, as Oracle's parser does.
+struct SyntaxAbort : Abort {
+    int at = -1;
+};
+// Thrown at an error that makes Oracle ignore the statement at `statement`:
+// the statement list around it goes on with the next one.
+struct Ignored : Abort {
+    int statement = -1;
+};
 
 class BodyTranslator {
 public:
@@ -195,7 +209,8 @@ private:
         std::map<std::string, ExceptionRef> exceptions;
         std::map<std::string, std::string> routines;    // local routine -> qualified name
         std::set<std::string> functions;                // local routines that are functions
-        std::map<std::string, std::string> returns;     // local function -> its result's Oracle type
+        // Local functions' declared results (Oracle's type; "" when overloads differ).
+        std::map<std::string, std::string> returns;
         // Record types declared here (by their server name) -> field -> server type.
         std::map<std::string, std::map<std::string, std::string>> fields;
         std::map<std::string, std::vector<Param>> out_functions;  // local functions with OUT parameters
@@ -681,6 +696,20 @@ private:
     enum class ValueKind { kUnknown, kNumber, kDate, kText, kBoolean };
     static ValueKind KindOfType(const std::string& server_type);
     ValueKind KindOfExpr(int b, int e) const;
+    // A call of a stored function or package member (significant tokens
+    // `s`): what its declared result gives, when every overload agrees.
+    ValueKind KindOfCall(const std::vector<int>& s) const;
+    // What a value of an Oracle type name (blanks out, upper case) is.
+    static ValueKind KindOfOracleType(const std::string& squeezed);
+    // A declared server type with a table column's %TYPE put as the
+    // column's type, when the server tells it.
+    std::string ResolvedType(const std::string& type) const;
+    // The type of field `field` of a variable of server type `record` when
+    // that is a table's %ROWTYPE; "" otherwise.
+    std::string FieldType(const std::string& record, const std::string& field) const;
+    // The server's answers to those, asked once per column.
+    std::string ColumnType(const std::string& table, const std::string& column) const;
+    mutable std::map<std::pair<std::string, std::string>, std::string> column_types_;
     // PLS-00382 when the value [b, e) cannot become one of server type
     // `target`: in the statement at `stmt`, or (`item`) the declaration.
     void CheckValueType(int stmt, int b, int e, const std::string& target, bool item);
@@ -689,6 +718,18 @@ private:
     // A ";" missing before token `at`: Oracle substitutes it and goes on
     // parsing, so more errors can follow. `last` is the token before.
     void MissingSemicolon(int at, int last, bool call);
+
+    // Where parsing goes on after a syntax error at `at` in the statement
+    // starting at i: after its ";" when it is a simple statement that the
+    // error lies in, else -1 (the parse stops there).
+    int ResumeAfter(int i, int at) const;
+
+public:
+    // The unit's text ends right after its END (or END name) at `end`:
+    // Oracle substitutes the ";" at the end of the file.
+    void MissingFinalSemicolon(int end);
+
+private:
     // The token where the simple statement at i (its ";" at semi) runs into
     // the next one, else -1. `value` is where its expression starts (after
     // := or RETURN; -1 for none); with `call_part` what comes before is a

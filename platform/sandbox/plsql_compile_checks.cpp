@@ -5,9 +5,11 @@
 // error Oracle repairs to go on parsing, a missing ";".
 #include <algorithm>
 #include <cctype>
+#include <map>
 #include <set>
 
 #include "sandbox/plsql_body.h"
+#include "sandbox/plsql_spec_registry.h"
 #include "sandbox/text_case.h"
 
 namespace sandbox::plsql {
@@ -64,6 +66,14 @@ std::string HeaderOf(const RoutineInfo& r)
     if (r.function)
         h += "RETURN " + Squeezed(r.return_oracle);
     return h;
+}
+
+void KeepSyntaxErrorsOnly(std::vector<SyntaxError>& errors)
+{
+    auto syntax = [](const SyntaxError& e) { return e.number == 103; };
+    if (std::any_of(errors.begin(), errors.end(), syntax))
+        errors.erase(std::remove_if(errors.begin(), errors.end(), [&](const SyntaxError& e) { return !syntax(e); }),
+                     errors.end());
 }
 
 bool BodyTranslator::SyntaxFailed() const
@@ -160,10 +170,10 @@ BodyTranslator::ValueKind BodyTranslator::KindOfExpr(int b, int e) const
             return ValueKind::kUnknown;
         std::string name = NameOf(first);
         if (const Scope* sc = FindVar(name))
-            return KindOfType(sc->vars.at(name));
+            return KindOfType(ResolvedType(sc->vars.at(name)));
         for (const PackageSpec* ps : {static_cast<const PackageSpec*>(&own_), spec_})
             if (ps && ps->variables.count(name))
-                return KindOfType(ps->variables.at(name));
+                return KindOfType(ResolvedType(ps->variables.at(name)));
         if (first.k == K::QIdent)
             return ValueKind::kUnknown;
         if (name == "TRUE" || name == "FALSE")
@@ -171,8 +181,15 @@ BodyTranslator::ValueKind BodyTranslator::KindOfExpr(int b, int e) const
         if (name == "SYSDATE" || name == "SYSTIMESTAMP" || name == "CURRENT_DATE" || name == "CURRENT_TIMESTAMP" ||
             name == "LOCALTIMESTAMP")
             return ValueKind::kDate;
-        return ValueKind::kUnknown;
+        return KindOfCall(s);
     }
+    if (ValueKind called = KindOfCall(s); called != ValueKind::kUnknown)
+        return called;
+    // A field of a record of a table's %ROWTYPE.
+    if (s.size() == 3 && t_[s[1]].k == K::Dot && (first.k == K::Ident || first.k == K::QIdent) &&
+        (t_[s[2]].k == K::Ident || t_[s[2]].k == K::QIdent))
+        if (const Scope* sc = FindVar(NameOf(first)))
+            return KindOfType(FieldType(sc->vars.at(NameOf(first)), NameOf(t_[s[2]])));
     // A built-in function of one result type, not hidden by a routine of the
     // same name.
     if (first.k != K::Ident || s.size() < 3 || t_[s[1]].k != K::LParen || Match(t_, s[1]) != s.back())
@@ -193,9 +210,124 @@ BodyTranslator::ValueKind BodyTranslator::KindOfExpr(int b, int e) const
     return ValueKind::kUnknown;
 }
 
+namespace {
+
+// "A"."B" -> B: the last name of a quoted path, and the path before it.
+bool SplitLast(const std::string& path, std::string& before, std::string& last)
+{
+    size_t dot = path.rfind("\".\"");
+    if (dot == std::string::npos || path.size() < dot + 4 || path.back() != '"')
+        return false;
+    before = path.substr(0, dot + 1);
+    last = path.substr(dot + 3, path.size() - dot - 4);
+    return last.find('"') == std::string::npos;
+}
+
+}  // namespace
+
+std::string BodyTranslator::ResolvedType(const std::string& type) const
+{
+    const std::string pct = "%TYPE";
+    std::string table, column;
+    if (!session_.column_type || type.size() <= pct.size() ||
+        type.compare(type.size() - pct.size(), pct.size(), pct) != 0 ||
+        !SplitLast(type.substr(0, type.size() - pct.size()), table, column))
+        return type;
+    std::string resolved = ColumnType(table, column);
+    return resolved.empty() ? type : resolved;
+}
+
+std::string BodyTranslator::ColumnType(const std::string& table, const std::string& column) const
+{
+    auto key = std::make_pair(table, column);
+    auto it = column_types_.find(key);
+    if (it == column_types_.end())
+        it = column_types_.emplace(key, session_.column_type(table, column)).first;
+    return it->second;
+}
+
+std::string BodyTranslator::FieldType(const std::string& record, const std::string& field) const
+{
+    const std::string pct = "%ROWTYPE";
+    if (!session_.column_type || record.size() <= pct.size() ||
+        record.compare(record.size() - pct.size(), pct.size(), pct) != 0 || record.front() != '"')
+        return "";
+    return ColumnType(record.substr(0, record.size() - pct.size()), field);
+}
+
+BodyTranslator::ValueKind BodyTranslator::KindOfOracleType(const std::string& squeezed)
+{
+    static const std::map<std::string, ValueKind> kinds = {
+        {"NUMBER", ValueKind::kNumber},      {"INTEGER", ValueKind::kNumber},
+        {"PLS_INTEGER", ValueKind::kNumber}, {"BINARY_INTEGER", ValueKind::kNumber},
+        {"NATURAL", ValueKind::kNumber},     {"POSITIVE", ValueKind::kNumber},
+        {"FLOAT", ValueKind::kNumber},       {"BINARY_DOUBLE", ValueKind::kNumber},
+        {"DATE", ValueKind::kDate},          {"TIMESTAMP", ValueKind::kDate},
+        {"VARCHAR2", ValueKind::kText},      {"VARCHAR", ValueKind::kText},
+        {"CHAR", ValueKind::kText},          {"STRING", ValueKind::kText},
+        {"CLOB", ValueKind::kText},          {"BOOLEAN", ValueKind::kBoolean}};
+    auto it = kinds.find(squeezed.substr(0, squeezed.find('(')));
+    return it == kinds.end() ? ValueKind::kUnknown : it->second;
+}
+
+BodyTranslator::ValueKind BodyTranslator::KindOfCall(const std::vector<int>& s) const
+{
+    auto name_at = [&](size_t k) { return k < s.size() && (t_[s[k]].k == K::Ident || t_[s[k]].k == K::QIdent); };
+    if (!name_at(0))
+        return ValueKind::kUnknown;
+    std::string package, function;
+    size_t k = 1;
+    if (s.size() >= 3 && t_[s[1]].k == K::Dot && name_at(2)) {
+        package = NameOf(t_[s[0]]);
+        function = NameOf(t_[s[2]]);
+        k = 3;
+    } else {
+        function = NameOf(t_[s[0]]);
+    }
+    if ((k < s.size() && (t_[s[k]].k != K::LParen || Match(t_, s[k]) != s.back())) ||
+        (t_[s[0]].k == K::Ident && function == "NULL"))
+        return ValueKind::kUnknown;
+    // A variable or a record comes first, then a routine of the unit's own.
+    if (FindVar(package.empty() ? function : package))
+        return ValueKind::kUnknown;
+    if (package.empty() && LocalRoutine(function)) {
+        for (auto it = scopes_.rbegin(); it != scopes_.rend(); ++it)
+            if (it->routines.count(function)) {
+                auto r = it->returns.find(function);
+                return r == it->returns.end() ? ValueKind::kUnknown : KindOfOracleType(Squeezed(r->second));
+            }
+        return ValueKind::kUnknown;
+    }
+    // Inside a type body a method of the type comes before a stored function.
+    if (package.empty() && spec_ && spec_->methods.count(function))
+        return ValueKind::kUnknown;
+    const PackageSpec* spec = nullptr;
+    if (!ctx_.package.empty() && (package.empty() || package == ctx_.package))
+        spec = spec_;  // a package body's own members (private ones are not known here)
+    else if (package.empty())
+        spec = SpecOf(ctx_.owner, function);
+    else
+        spec = SpecOf(ctx_.owner, package);
+    if (!spec)
+        return ValueKind::kUnknown;
+    ValueKind kind = ValueKind::kUnknown;
+    for (const PackageSpec::Member& m : spec->members) {
+        if (m.name != function)
+            continue;
+        size_t r = m.header.rfind(")RETURN ");
+        if (!StartsWith(m.header, "FUNCTION(") || r == std::string::npos)
+            return ValueKind::kUnknown;
+        ValueKind this_one = KindOfOracleType(m.header.substr(r + 8));
+        if (this_one == ValueKind::kUnknown || (kind != ValueKind::kUnknown && kind != this_one))
+            return ValueKind::kUnknown;
+        kind = this_one;
+    }
+    return kind;
+}
+
 void BodyTranslator::CheckValueType(int stmt, int b, int e, const std::string& target, bool item)
 {
-    ValueKind to = KindOfType(target);
+    ValueKind to = KindOfType(ResolvedType(target));
     ValueKind from = KindOfExpr(b, e);
     if (to == ValueKind::kUnknown || from == ValueKind::kUnknown || from == to)
         return;
@@ -248,6 +380,60 @@ void BodyTranslator::MissingSemicolon(int at, int last, bool call)
     std::string symbol = Symbol(t_, at);
     Note(at, 103, "PLS-00103: Encountered the symbol \"" + symbol + "\" when expecting one of the following:" +
                       expecting + "\nThe symbol \";\" was substituted for \"" + symbol + "\" to continue.");
+}
+
+int BodyTranslator::ResumeAfter(int i, int at) const
+{
+    int n = static_cast<int>(t_.size());
+    // A run of statements translated together: the one the error is in.
+    while (i < n && at > i && StatementEnd(i) < at)
+        i = Next(StatementEnd(i));
+    static const std::set<std::string> compound = {"IF", "LOOP", "WHILE", "FOR", "FORALL", "CASE", "BEGIN", "DECLARE"};
+    if (i >= n || at < i || t_[i].k != K::Ident || compound.count(Upper(t_[i].text)))
+        return -1;
+    int semi = SkipTo(i, K::Semi);
+    if (semi >= n || at > semi)
+        return -1;
+    // Words that open or close a block or a branch mean the statement ran
+    // into its neighbours: where it ends is not known. CASE ... END inside
+    // an expression is the statement's own.
+    static const std::set<std::string> structure = {"BEGIN", "DECLARE", "IF",   "LOOP",  "ELSIF",    "ELSE",
+                                                    "WHEN",  "THEN",    "END",  "WHILE", "EXCEPTION"};
+    int cases = 0;
+    for (int k = Next(i); k < semi; k = Next(k)) {
+        if (W(k, "CASE"))
+            ++cases;
+        else if (cases > 0 && W(k, "END"))
+            --cases;
+        else if (cases == 0 && t_[k].k == K::Ident && structure.count(Upper(t_[k].text)))
+            return -1;
+    }
+    return Next(semi);
+}
+
+void BodyTranslator::MissingFinalSemicolon(int end)
+{
+    int n = static_cast<int>(t_.size());
+    if (end >= n || !W(end, "END"))
+        return;
+    int last = end, k = Next(end);
+    bool named = k < n && (t_[k].k == K::Ident || t_[k].k == K::QIdent);
+    if (named) {
+        last = k;
+        k = Next(k);
+    }
+    if (k < n)
+        return;
+    // Reported just past the last word, where the file ends.
+    SyntaxError e;
+    e.line = LineOf(last);
+    e.column = ColumnOf(last) + static_cast<int>(t_[last].text.size());
+    e.text = std::string("PLS-00103: Encountered the symbol \"end-of-file\" when expecting one of the following:") +
+             (named ? "\n\n   ;"
+                    : "\n\n   ; <an identifier> <a double-quoted delimited-identifier>\n"
+                      "   current delete exists prior <a single-quoted SQL string>") +
+             "\nThe symbol \";\" was substituted for \"end-of-file\" to continue.";
+    errors.push_back(e);
 }
 
 int BodyTranslator::RunsOn(int i, int semi, int value, bool call_part) const

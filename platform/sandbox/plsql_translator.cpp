@@ -250,16 +250,21 @@ std::string SourceText(const std::string& sql, int from)
     return src;
 }
 
-std::string CompileCall(const UnitHeader& h, const std::string& source, const std::vector<std::string>& ddl,
-                        const std::vector<SyntaxError>& errors, const std::string& arguments,
-                        const SessionState& session, const std::string& placement)
+std::string ErrorsJson(const std::vector<SyntaxError>& errors)
 {
     std::string errs = "[";
     for (const auto& e : errors)
         errs += std::string(errs.size() > 1 ? "," : "") + "{\"line\":" + std::to_string(e.line) + ",\"position\":" +
                 std::to_string(e.column) + ",\"text\":" + Json(e.text) + ",\"attribute\":\"ERROR\",\"message_number\":" +
                 std::to_string(e.number) + "}";
-    errs += "]";
+    return errs + "]";
+}
+
+std::string CompileCall(const UnitHeader& h, const std::string& source, const std::vector<std::string>& ddl,
+                        const std::vector<SyntaxError>& errors, const std::string& arguments,
+                        const SessionState& session, const std::string& placement)
+{
+    std::string errs = ErrorsJson(errors);
     return "SELECT \"SYS\".\"PLSQL$COMPILE\"(" + SqlLiteral(h.owner) + ", " + SqlLiteral(h.name) + ", " +
            SqlLiteral(h.type) + ", " + SqlLiteral(source) + ", " +
            ArrayLiteral(errors.empty() ? ddl : std::vector<std::string>{}) + ", " + SqlLiteral(errs) + "::jsonb, " +
@@ -388,22 +393,35 @@ int TriggerHeader(const Toks& t, int i, const UnitHeader& h, SessionState& sessi
     return i;
 }
 
-bool CreateUnit(const Toks& t, const std::vector<int>& s, const std::string& sql, SessionState& session,
-                Translation& tr)
-{
+// What the translation of a unit's CREATE hands to the server's compile.
+struct UnitParts {
     UnitHeader h;
+    std::string source;
+    std::string placement;  // where a trigger's block starts in its source
+    std::string args;       // ALL_ARGUMENTS rows, as JSON
+    std::vector<std::string> ddl;
+    std::vector<SyntaxError> errors;
+};
+
+bool TranslateUnit(const Toks& t, const std::vector<int>& s, const std::string& sql, SessionState& session,
+                   UnitParts& parts, const std::string& name = "")
+{
+    UnitHeader& h = parts.h;
     if (!ParseCreate(t, s, session, h))
         return false;
+    if (!name.empty())
+        h.name = name;
     UnitContext ctx;
     ctx.owner = h.owner;
     ctx.unit = h.name;
     ctx.schema = QuotedName(h.owner);
     ctx.base_offset = t[h.kw].pos;
-    std::string source = SourceText(sql, t[h.kw].pos);
+    parts.source = SourceText(sql, t[h.kw].pos);
     BodyTranslator bt(t, sql, session, ctx);
-    std::string args = "[";
-    std::vector<std::string> ddl;
-    std::string placement;  // where a trigger's block starts in its source
+    std::string& args = parts.args;
+    args = "[";
+    std::vector<std::string>& ddl = parts.ddl;
+    std::string& placement = parts.placement;
     auto after_is = [&](int k) {
         while (k < static_cast<int>(t.size()) && !Is(t, k, "IS") && !Is(t, k, "AS"))
             k = NextSig(t, k);
@@ -420,6 +438,8 @@ bool CreateUnit(const Toks& t, const std::vector<int>& s, const std::string& sql
                 // OUT values back beside the result.
                 PackageSpec spec;
                 spec.functions.insert(h.name);
+                // Its heading tells callers' compile checks what it returns.
+                spec.members.push_back({h.name, HeaderOf(ri), 0, 0});
                 if (HasOutParams(ri))
                     spec.out_functions[h.name] = ri.params;
                 RememberSpec(h.owner, h.name, spec);
@@ -432,7 +452,7 @@ bool CreateUnit(const Toks& t, const std::vector<int>& s, const std::string& sql
             BodyTranslator spec_bt(t, sql, session, ctx);
             PackageSpec spec;
             try {
-                spec_bt.PackageSpecification(after_is(h.after_name), spec);
+                spec_bt.MissingFinalSemicolon(spec_bt.PackageSpecification(after_is(h.after_name), spec));
             } catch (const Abort&) {
                 bt.errors = spec_bt.errors;
                 throw;
@@ -506,7 +526,7 @@ bool CreateUnit(const Toks& t, const std::vector<int>& s, const std::string& sql
         } else if (h.type == "TYPE BODY") {
             PackageSpec spec;
             FindSpec(h.owner, h.name, spec);
-            bt.ObjectTypeBody(after_is(h.after_name), spec);
+            bt.MissingFinalSemicolon(bt.ObjectTypeBody(after_is(h.after_name), spec));
             ddl = bt.ddl;
         } else if (h.type == "TRIGGER") {
             std::string clauses, table, when;
@@ -616,8 +636,19 @@ bool CreateUnit(const Toks& t, const std::vector<int>& s, const std::string& sql
         ddl.clear();
     }
     args += "]";
+    parts.errors = bt.errors;
+    KeepSyntaxErrorsOnly(parts.errors);
+    return true;
+}
+
+bool CreateUnit(const Toks& t, const std::vector<int>& s, const std::string& sql, SessionState& session,
+                Translation& tr)
+{
+    UnitParts u;
+    if (!TranslateUnit(t, s, sql, session, u))
+        return false;
     tr.type = StatementType::Create;
-    tr.text = CompileCall(h, source, ddl, bt.errors, args, session, placement);
+    tr.text = CompileCall(u.h, u.source, u.ddl, u.errors, u.args, session, u.placement);
     tr.compiles = true;
     tr.anchors = {{0, 0}};
     return true;
@@ -739,6 +770,7 @@ bool Block(const Toks& t, const std::vector<int>& s, const std::string& sql, Ses
         body = bt.AnonymousBody(s[0]);
     } catch (const Abort&) {
     }
+    KeepSyntaxErrorsOnly(bt.errors);
     if (!bt.errors.empty()) {
         // Each error as ORA-06550 at its place; an error comes before the
         // row that says its statement was ignored.
@@ -801,6 +833,21 @@ bool Block(const Toks& t, const std::vector<int>& s, const std::string& sql, Ses
 }
 
 }  // namespace
+
+std::string RecompileUnit(const std::string& sql, SessionState& session, const std::string& name)
+{
+    SpecSession specs(session);
+    Toks t = Tokenize(sql);
+    auto s = SigIndexes(t);
+    UnitParts u;
+    if (s.size() < 3 || !Is(t, s[0], "CREATE") || !TranslateUnit(t, s, sql, session, u, name))
+        return "";
+    std::string ddl = "[";
+    if (u.errors.empty())
+        for (const std::string& d : u.ddl)
+            ddl += (ddl.size() > 1 ? "," : "") + Json(d);
+    return "{\"ddl\":" + ddl + "],\"errors\":" + ErrorsJson(u.errors) + ",\"arguments\":" + u.args + "}";
+}
 
 bool TranslatePlsql(const Toks& t, const std::string& sql, SessionState& session, Translation& tr)
 {

@@ -17,6 +17,14 @@ namespace sandbox::plsql {
 // ALTER TRIGGER ENABLE|DISABLE. Fills `tr`.
 bool TranslatePlsql(const tok::Toks& t, const std::string& sql, SessionState& session, Translation& tr);
 
+// A stored unit compiled again from its own text (`CREATE OR REPLACE ` and
+// the source the catalog keeps, translated for its owner), as its CREATE
+// compiles it, under the name the catalog has for it (a trigger in the
+// recycle bin keeps its source): what the server's compile takes, as JSON
+// {"ddl": [...], "errors": [...], "arguments": [...]}; "" when the text is
+// no unit.
+std::string RecompileUnit(const std::string& sql, SessionState& session, const std::string& name);
+
 // True when the specification of owner.package, translated by this process,
 // declares a function `member`: in SQL, package.member without parentheses
 // then calls it rather than naming a column.

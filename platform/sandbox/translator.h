@@ -44,6 +44,11 @@ struct SessionState {
     // "SCOTT"."EMP"), in order and without the row identity; empty when there
     // is no such table. The client installs it; NATURAL JOIN needs it.
     std::function<std::vector<std::string>(const std::string& server_name)> table_columns;
+    // The server type of a column of such a table or view (a domain's base
+    // type, "timestamp(0) without time zone"); "" when there is none. The
+    // client installs it; PL/SQL's compile checks know t.c%TYPE and the
+    // fields of t%ROWTYPE by it.
+    std::function<std::string(const std::string& server_name, const std::string& column)> column_type;
     // The specification the server keeps for the stored unit owner.name
     // (kUnitSpecQuery): "" when there is none, nullopt when it could not be
     // asked. The client installs it; without it, the translator knows only
@@ -70,6 +75,13 @@ enum class TransactionControl {
 inline constexpr const char* kTableColumnsQuery =
     "SELECT attname FROM pg_catalog.pg_attribute WHERE attrelid = pg_catalog.to_regclass($1) "
     "AND attnum > 0 AND NOT attisdropped AND attname <> 'ROWID' ORDER BY attnum";
+
+// What a client runs (two parameters: the server name and the column) to
+// answer SessionState::column_type; no row when there is no such column.
+inline constexpr const char* kColumnTypeQuery =
+    "SELECT pg_catalog.format_type(CASE WHEN t.typtype = 'd' THEN t.typbasetype ELSE a.atttypid END, NULL) "
+    "FROM pg_catalog.pg_attribute a JOIN pg_catalog.pg_type t ON t.oid = a.atttypid "
+    "WHERE a.attrelid = pg_catalog.to_regclass($1) AND a.attname = $2 AND a.attnum > 0 AND NOT a.attisdropped";
 
 // What a client runs (two parameters: owner and name) to answer
 // SessionState::unit_spec; its one value is NULL when there is no such unit.

@@ -20,7 +20,16 @@ BEGIN
     -- temporary procedure's setup and last its CALL.
     EXECUTE format('CREATE OR REPLACE FUNCTION "SYS"."ORA$TRANSLATE_BLOCK"(text) RETURNS text[] '
                    'LANGUAGE c STRICT STABLE PARALLEL SAFE AS %L, %L', lib, 'ora_translate_block');
+    -- A stored unit's kept source translated again for ALTER ... COMPILE
+    -- (create text, owner, the unit's name): jsonb text with its ddl, errors
+    -- and arguments.
+    EXECUTE format('CREATE OR REPLACE FUNCTION "SYS"."ORA$TRANSLATE_UNIT"(text, text, text) RETURNS text '
+                   'LANGUAGE c STRICT VOLATILE AS %L, %L', lib, 'ora_translate_unit');
   ELSE
+    -- Without the translator a unit compiles again from what its CREATE handed over.
+    CREATE OR REPLACE FUNCTION "SYS"."ORA$TRANSLATE_UNIT"(text, text, text) RETURNS text LANGUAGE sql AS $f$
+      SELECT NULL::text
+    $f$;
     CREATE OR REPLACE FUNCTION "SYS"."ORA$TRANSLATE_BLOCK"(text) RETURNS text[] LANGUAGE plpgsql AS $f$
     BEGIN
       RAISE EXCEPTION 'ORA-20000: the server-side translator is not installed in this server' USING ERRCODE = 'P0001';
@@ -39,6 +48,8 @@ ALTER FUNCTION "SYS"."ORA$TRANSLATE"(text) OWNER TO "SYS";
 GRANT EXECUTE ON FUNCTION "SYS"."ORA$TRANSLATE"(text) TO PUBLIC;
 ALTER FUNCTION "SYS"."ORA$TRANSLATE_SCRIPT"(text) OWNER TO "SYS";
 GRANT EXECUTE ON FUNCTION "SYS"."ORA$TRANSLATE_SCRIPT"(text) TO PUBLIC;
+ALTER FUNCTION "SYS"."ORA$TRANSLATE_UNIT"(text, text, text) OWNER TO "SYS";
+GRANT EXECUTE ON FUNCTION "SYS"."ORA$TRANSLATE_UNIT"(text, text, text) TO PUBLIC;
 ALTER FUNCTION "SYS"."ORA$TRANSLATE_BLOCK"(text) OWNER TO "SYS";
 GRANT EXECUTE ON FUNCTION "SYS"."ORA$TRANSLATE_BLOCK"(text) TO PUBLIC;
 

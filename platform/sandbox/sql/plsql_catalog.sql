@@ -306,6 +306,7 @@ DECLARE
   word text := coalesce(substring(p_message FROM '"([^"]+)"'), substring(p_message FROM '^(?:function|procedure) ([^ (]+)\('));
   parts text[];
   component boolean := false;
+  unknown_package text;
   in_sql boolean := p_statement IS NOT NULL AND p_statement ~* '(SQL statement|SELECT|OPEN|FOR over|RETURN QUERY|EXECUTE|FETCH|cursor)';
   at_word record;
   at_stmt record;
@@ -317,11 +318,24 @@ BEGIN
   IF array_length(parts, 1) = 3 OR (array_length(parts, 1) = 2 AND p_sqlstate = '42883'
                                      AND NOT EXISTS (SELECT FROM pg_namespace WHERE nspname = parts[1])) THEN
     component := true;
+    -- pkg.member of a package nobody has: Oracle names both parts, at the first.
+    IF p_sqlstate = '42883' AND NOT EXISTS (
+         SELECT FROM pg_proc p WHERE starts_with(p.proname, parts[array_length(parts, 1) - 1] || '.')) THEN
+      unknown_package := parts[array_length(parts, 1) - 1];
+      component := false;
+    END IF;
+  ELSIF array_length(parts, 1) = 2 AND p_sqlstate = '42883' AND parts[1] = lower(parts[1])
+        AND parts[1] <> upper(parts[1]) THEN
+    -- A member a built-in package (a schema of the server's, in lower case) lacks.
+    component := true;
   END IF;
   IF array_length(parts, 1) > 1 THEN
     word := parts[array_length(parts, 1)];
   END IF;
-  SELECT * INTO at_word FROM "SYS".plsql$locate(p_lines, greatest(p_line, 1), word);
+  IF unknown_package IS NOT NULL THEN
+    word := unknown_package || '.' || word;
+  END IF;
+  SELECT * INTO at_word FROM "SYS".plsql$locate(p_lines, greatest(p_line, 1), coalesce(unknown_package, word));
   IF coalesce(p_line, 0) < 1 AND word IS NOT NULL THEN
     -- No line given (the server's parser): the name's own.
     SELECT * INTO at_word FROM "SYS".plsql$locate_name(p_lines, word);
@@ -722,8 +736,11 @@ BEGIN
   RETURN '[]';
 END $$;
 
--- One part of a stored unit compiled again from what its CREATE handed
--- over; p_debug NULL keeps the unit's debug setting, p_warnings NULL its
+-- One part of a stored unit compiled again: its kept source is translated
+-- anew (when the translator is in the server), so that what the translator
+-- finds (a member a body lacks, an assignment to what became a CONSTANT)
+-- comes and goes with what the unit uses; else from what its CREATE handed
+-- over. p_debug NULL keeps the unit's debug setting, p_warnings NULL its
 -- PLSQL_WARNINGS (REUSE SETTINGS).
 CREATE OR REPLACE FUNCTION "SYS".plsql$recompile_part(p_owner text, p_name text, p_type text, p_debug boolean,
     p_warnings text)
@@ -732,10 +749,20 @@ LANGUAGE plpgsql AS $$
 DECLARE
   u record;
   s jsonb;
+  fresh jsonb;
 BEGIN
   SELECT * INTO u FROM "SYS".plsql$unit(p_owner, p_name, p_type);
   IF NOT FOUND THEN
     RETURN NULL;
+  END IF;
+  fresh := "SYS"."ORA$TRANSLATE_UNIT"('CREATE OR REPLACE ' || u.source, p_owner, p_name)::jsonb;
+  -- A unit the translator finds no fault in, now as then, keeps its
+  -- server code: the server's own check below looks at it again.
+  IF fresh IS NOT NULL AND (pg_catalog.jsonb_array_length(u.syntax_errors) > 0
+                            OR pg_catalog.jsonb_array_length(fresh->'errors') > 0) THEN
+    u.ddl := ARRAY(SELECT pg_catalog.jsonb_array_elements_text(fresh->'ddl'));
+    u.syntax_errors := fresh->'errors';
+    u.arguments := fresh->'arguments';
   END IF;
   s := u.settings;
   IF p_debug IS NOT NULL THEN
@@ -791,6 +818,19 @@ LANGUAGE sql STABLE SECURITY DEFINER SET search_path = pg_catalog AS $$
   SELECT coalesce(array_agg(u.type ORDER BY u.type), '{}') FROM "SYS".plsql_units u
    WHERE u.owner = p_owner AND u.name = p_name AND u.status = 'INVALID'
 $$;
+
+-- INVALID units of a schema whose last compile stopped in the translator
+-- (the server has no routine of theirs, so a check of a caller cannot name
+-- them) and whose name the text uses as a word: a block compiles them again
+-- before it is checked, as Oracle does on use.
+CREATE OR REPLACE FUNCTION "SYS".plsql$unbuilt_units(p_owner text, p_text text) RETURNS text[]
+LANGUAGE sql STABLE SECURITY DEFINER SET search_path = pg_catalog AS $$
+  SELECT coalesce(array_agg(DISTINCT u.name), '{}') FROM "SYS".plsql_units u
+   WHERE u.owner = p_owner AND u.status = 'INVALID' AND cardinality(u.routines) = 0
+     AND u.type IN ('PROCEDURE', 'FUNCTION', 'PACKAGE')
+     AND u.name IN (SELECT regexp_split_to_table(upper(p_text), '[^A-Z0-9_$#]+'))
+$$;
+GRANT EXECUTE ON FUNCTION "SYS".plsql$unbuilt_units(text, text) TO PUBLIC;
 
 -- Checks an INVALID unit again before it is used, as Oracle recompiles a
 -- unit on its next call; a VALID one costs an index lookup. Returns the
@@ -895,6 +935,8 @@ DECLARE
   msg text;
   ctx text;
   note text;
+  unit text;
+  still_invalid text[] := '{}';
 BEGIN
   -- Checked before in this session, and nothing changed since (plsql_block_cache.sql).
   IF "SYS".plsql$block_checked(p_ddl, p_block) THEN
@@ -902,6 +944,11 @@ BEGIN
     PERFORM "SYS".plsql$call_outside_if_commits(p_block::regprocedure, pg_catalog.strpos(ctx, E'\n') > 0);
     RETURN;
   END IF;
+  FOREACH unit IN ARRAY "SYS".plsql$unbuilt_units(current_user, p_source) LOOP
+    IF pg_catalog.cardinality("SYS"."PLSQL$VALIDATE_KEPT"(current_user, unit)) > 0 THEN
+      still_invalid := still_invalid || unit;
+    END IF;
+  END LOOP;
   note := "SYS".plsql$block_note(p_ddl);
   -- Made without the server's own check, which stops at the first error
   -- and knows nothing of Oracle's messages.
@@ -919,6 +966,16 @@ BEGIN
               ORDER BY lineno LOOP
     errors := errors || "SYS".plsql$map_check(lines, chk.lineno, chk.statement, chk.sqlstate, chk.message);
   END LOOP;
+  -- A unit that still has errors is known, but invalid.
+  IF pg_catalog.cardinality(still_invalid) > 0 THEN
+    SELECT pg_catalog.jsonb_agg(CASE WHEN pg_catalog.split_part(x.e->>'text', '''', 2) = ANY (still_invalid)
+                                       AND x.e->>'text' LIKE 'PLS-00201:%'
+                                     THEN pg_catalog.jsonb_set(x.e, '{text}', pg_catalog.to_jsonb(pg_catalog.format(
+                                            'PLS-00905: object %s.%s is invalid', current_user,
+                                            pg_catalog.split_part(x.e->>'text', '''', 2)))) ELSE x.e END
+                                ORDER BY x.n)
+      INTO errors FROM pg_catalog.jsonb_array_elements(errors) WITH ORDINALITY AS x(e, n);
+  END IF;
   IF pg_catalog.jsonb_array_length(errors) = 0 THEN
     FOR used IN SELECT DISTINCT x->>'referenced_owner' AS owner, x->>'referenced_name' AS name
                   FROM plpgsql_show_dependency_tb(p_block::regprocedure) d,

@@ -2,6 +2,8 @@
 // after a missing ";": USER_ERRORS rows (LINE/POSITION TEXT in SEQUENCE
 // order) as Oracle documents them. Where Oracle's column or the order of
 // two rows at one place is not documented, the case says what is assumed.
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 #include "plsql_client.h"
@@ -399,6 +401,300 @@ TEST_F(PlsqlCompileChecks, MissingSemicolonsAreSubstitutedAndParsingGoesOn)
               "following:\n\n   ;\nThe symbol \";\" was substituted for \"LOG_IT\" to continue.\n"
               "ORA-06550: line 4, column 1:\nPLS-00103: Encountered the symbol \"END\" when expecting one of the "
               "following:\n\n   := . ( % ;\nThe symbol \";\" was substituted for \"END\" to continue.");
+}
+
+// A unit whose text stops right after its END: Oracle reports the end of
+// the file where it expected ";", substitutes it and stores the unit
+// INVALID. The list after a bare END is Oracle's documented text; after
+// END name it is assumed to be ";" alone (not confirmed).
+TEST_F(PlsqlCompileChecks, UnitEndingWithoutItsSemicolon)
+{
+    const std::string after_end =
+        "PLS-00103: Encountered the symbol \"end-of-file\" when expecting one of the following:\n\n"
+        "   ; <an identifier> <a double-quoted delimited-identifier>\n"
+        "   current delete exists prior <a single-quoted SQL string>\n"
+        "The symbol \";\" was substituted for \"end-of-file\" to continue.";
+    const std::string after_name =
+        "PLS-00103: Encountered the symbol \"end-of-file\" when expecting one of the following:\n\n   ;\n"
+        "The symbol \";\" was substituted for \"end-of-file\" to continue.";
+    ExpectUnits(*client_,
+                {
+                    {"F_ONE_LINE", "CREATE OR REPLACE PROCEDURE f_one_line IS BEGIN NULL; END", ("1/40 " + after_end).c_str()},
+                    {"F_NAMED", "CREATE OR REPLACE FUNCTION f_named RETURN NUMBER IS\nBEGIN\n  RETURN 1;\nEND f_named\n",
+                     ("4/12 " + after_name).c_str()},
+                    {"F_SPEC", "CREATE OR REPLACE PACKAGE f_spec AS\n  PROCEDURE p;\nEND", ("3/4 " + after_end).c_str()},
+                    {"F_FINE", "CREATE OR REPLACE PROCEDURE f_fine IS BEGIN NULL; END f_fine;", ""},
+                },
+                &Errors);
+}
+
+// ALTER ... COMPILE and the compile on next use read the unit's source
+// again: what the translator found goes when what the unit uses changed,
+// and stays while it did not.
+TEST_F(PlsqlCompileChecks, CompilingAgainFindsTheErrorsAnew)
+{
+    ASSERT_EQ(client_->Run("CREATE OR REPLACE PACKAGE limits AS\n  top CONSTANT NUMBER := 1;\nEND;"), "");
+    ASSERT_EQ(client_->Run("CREATE OR REPLACE PROCEDURE raise_top IS\nBEGIN\n  limits.top := 2;\nEND;"), "");
+    const char* constant = "3/3 PL/SQL: Statement ignored|3/3 PLS-00363: expression 'LIMITS.TOP' cannot be used as "
+                           "an assignment target";
+    EXPECT_EQ(Errors("RAISE_TOP"), constant);
+    ASSERT_EQ(client_->Run("ALTER PROCEDURE raise_top COMPILE"), "");
+    EXPECT_EQ(Errors("RAISE_TOP"), constant);
+    EXPECT_EQ(Status("RAISE_TOP", "PROCEDURE"), "INVALID");
+    // Called while it still has errors: known, but invalid.
+    EXPECT_EQ(client_->Run("BEGIN\n  raise_top;\nEND;"),
+              "ORA-06550: line 2, column 3:\nPLS-00905: object VZ_PLSQL_COMPILE_CHECKS.RAISE_TOP is invalid\n"
+              "ORA-06550: line 2, column 3:\nPL/SQL: Statement ignored");
+
+    ASSERT_EQ(client_->Run("CREATE OR REPLACE PACKAGE limits AS\n  top NUMBER := 1;\nEND;"), "");
+    ASSERT_EQ(client_->Run("ALTER PROCEDURE raise_top COMPILE"), "");
+    EXPECT_EQ(Errors("RAISE_TOP"), "");
+    EXPECT_EQ(Status("RAISE_TOP", "PROCEDURE"), "VALID");
+
+    // The same on next use: the block compiles the unit, then runs it.
+    ASSERT_EQ(client_->Run("CREATE OR REPLACE PACKAGE limits AS\n  top CONSTANT NUMBER := 1;\nEND;"), "");
+    ASSERT_EQ(client_->Run("ALTER PROCEDURE raise_top COMPILE"), "");
+    EXPECT_EQ(Errors("RAISE_TOP"), constant);
+    ASSERT_EQ(client_->Run("CREATE OR REPLACE PACKAGE limits AS\n  top NUMBER := 1;\nEND;"), "");
+    EXPECT_EQ(client_->Run("BEGIN\n  raise_top;\n  IF limits.top <> 2 THEN raise_application_error(-20001, 'x'); END IF;\nEND;"),
+              "");
+    EXPECT_EQ(Status("RAISE_TOP", "PROCEDURE"), "VALID");
+    EXPECT_EQ(Errors("RAISE_TOP"), "");
+
+    // A unit whose table's column changed type compiles on its next call.
+    ASSERT_EQ(client_->Run("CREATE TABLE g_tab (c DATE)"), "");
+    ASSERT_EQ(client_->Run("CREATE OR REPLACE PROCEDURE g_use IS\n  x g_tab.c%TYPE;\n  n NUMBER;\nBEGIN\n"
+                           "  n := x;\nEND;"),
+              "");
+    EXPECT_EQ(Errors("G_USE"), "5/3 PL/SQL: Statement ignored|5/8 PLS-00382: expression is of wrong type");
+    ASSERT_EQ(client_->Run("ALTER TABLE g_tab DROP COLUMN c"), "");
+    ASSERT_EQ(client_->Run("ALTER TABLE g_tab ADD c NUMBER"), "");
+    EXPECT_EQ(client_->Run("BEGIN\n  g_use;\nEND;"), "");
+    EXPECT_EQ(Status("G_USE", "PROCEDURE"), "VALID");
+    EXPECT_EQ(Errors("G_USE"), "");
+
+    // A body that lacked a member its specification no longer declares.
+    ASSERT_EQ(client_->Run("CREATE OR REPLACE PACKAGE shrink AS\n  PROCEDURE a;\n  PROCEDURE b;\nEND;"), "");
+    ASSERT_EQ(client_->Run("CREATE OR REPLACE PACKAGE BODY shrink AS\n  PROCEDURE a IS BEGIN NULL; END;\nEND;"), "");
+    EXPECT_EQ(Status("SHRINK", "PACKAGE BODY"), "INVALID");
+    ASSERT_EQ(client_->Run("CREATE OR REPLACE PACKAGE shrink AS\n  PROCEDURE a;\nEND;"), "");
+    ASSERT_EQ(client_->Run("ALTER PACKAGE shrink COMPILE BODY"), "");
+    EXPECT_EQ(Errors("SHRINK", "PACKAGE BODY"), "");
+    EXPECT_EQ(Status("SHRINK", "PACKAGE BODY"), "VALID");
+    EXPECT_EQ(client_->Run("BEGIN shrink.a; END;"), "");
+    // ... and one it lacks once the specification declares it.
+    ASSERT_EQ(client_->Run("CREATE OR REPLACE PACKAGE shrink AS\n  PROCEDURE a;\n  PROCEDURE c;\nEND;"), "");
+    ASSERT_EQ(client_->Run("ALTER PACKAGE shrink COMPILE BODY"), "");
+    EXPECT_EQ(Errors("SHRINK", "PACKAGE BODY"),
+              "3/13 PLS-00323: subprogram or cursor 'C' is declared in a package specification and must be defined "
+              "in the package body");
+    EXPECT_EQ(Status("SHRINK", "PACKAGE BODY"), "INVALID");
+}
+
+// A function's declared result tells the value's type (a stored function
+// or a package member, with or without parentheses); every statement of
+// the wrong type is listed, as Oracle ignores each and analyses the rest.
+// DATE and NUMBER do not convert into each other, nor BOOLEAN into
+// anything; VARCHAR2 does both ways.
+TEST_F(PlsqlCompileChecks, ResultTypesOfCalledFunctions)
+{
+    for (const char* sql : {
+             "CREATE OR REPLACE FUNCTION r_today RETURN DATE IS BEGIN RETURN SYSDATE; END;",
+             "CREATE OR REPLACE FUNCTION r_twice(n NUMBER) RETURN NUMBER IS BEGIN RETURN 2 * n; END;",
+             "CREATE OR REPLACE PACKAGE r_calc AS\n"
+             "  FUNCTION due(n NUMBER) RETURN DATE;\n"
+             "  FUNCTION name_of(n NUMBER) RETURN VARCHAR2;\n"
+             "  FUNCTION ok RETURN BOOLEAN;\n"
+             "  FUNCTION either(n NUMBER) RETURN NUMBER;\n"
+             "  FUNCTION either(d DATE) RETURN DATE;\n"
+             "END;",
+             "CREATE OR REPLACE PACKAGE BODY r_calc AS\n"
+             "  FUNCTION due(n NUMBER) RETURN DATE IS BEGIN RETURN SYSDATE + n; END;\n"
+             "  FUNCTION name_of(n NUMBER) RETURN VARCHAR2 IS BEGIN RETURN TO_CHAR(n); END;\n"
+             "  FUNCTION ok RETURN BOOLEAN IS BEGIN RETURN TRUE; END;\n"
+             "  FUNCTION either(n NUMBER) RETURN NUMBER IS BEGIN RETURN n; END;\n"
+             "  FUNCTION either(d DATE) RETURN DATE IS BEGIN RETURN d; END;\n"
+             "END;",
+         })
+        ASSERT_EQ(client_->Run(sql), "") << sql;
+    const char* wrong = "PLS-00382: expression is of wrong type";
+    auto row = [&](int line, int column) {
+        return std::to_string(line) + "/3 PL/SQL: Statement ignored|" + std::to_string(line) + "/" +
+               std::to_string(column) + " " + wrong;
+    };
+    std::string expected = row(7, 8) + "|" + row(8, 8) + "|" + row(9, 8) + "|" + row(10, 8) + "|" + row(13, 8) +
+                           "|" + row(14, 8);
+    ExpectUnits(*client_,
+                {
+                    {"R_CALLS",
+                     "CREATE OR REPLACE PROCEDURE r_calls IS\n"
+                     "  n NUMBER;\n"
+                     "  d DATE;\n"
+                     "  v VARCHAR2(30);\n"
+                     "  b BOOLEAN;\n"
+                     "BEGIN\n"
+                     "  n := r_today;\n"
+                     "  n := r_today();\n"
+                     "  d := r_twice(2);\n"
+                     "  n := r_calc.due(1);\n"
+                     "  v := r_calc.due(1);\n"
+                     "  n := r_calc.name_of(1);\n"
+                     "  n := r_calc.ok;\n"
+                     "  b := r_twice(1);\n"
+                     "END;",
+                     expected.c_str()},
+                    // The unit's own functions.
+                    {"R_LOCAL",
+                     "CREATE OR REPLACE PROCEDURE r_local IS\n"
+                     "  n NUMBER;\n"
+                     "  FUNCTION born RETURN DATE IS BEGIN RETURN SYSDATE; END;\n"
+                     "  FUNCTION age(d DATE) RETURN NUMBER IS BEGIN RETURN 1; END;\n"
+                     "BEGIN\n"
+                     "  n := born;\n"
+                     "  n := age(born);\n"
+                     "END;",
+                     "6/3 PL/SQL: Statement ignored|6/8 PLS-00382: expression is of wrong type"},
+                    // Overloads of other result types, and conversions PL/SQL makes.
+                    {"R_FINE",
+                     "CREATE OR REPLACE PROCEDURE r_fine IS\n"
+                     "  n NUMBER;\n"
+                     "  v VARCHAR2(30);\n"
+                     "  d DATE;\n"
+                     "BEGIN\n"
+                     "  n := r_calc.either(1);\n"
+                     "  v := r_today;\n"
+                     "  d := r_calc.name_of(1);\n"
+                     "  IF r_calc.ok THEN n := r_twice(2); END IF;\n"
+                     "END;",
+                     ""},
+                },
+                &Errors);
+    // With a syntax error as well, only the syntax error is reported:
+    // Oracle does not analyse a unit that did not parse.
+    ASSERT_EQ(client_->Run("CREATE OR REPLACE PROCEDURE r_both IS\n"
+                           "  n NUMBER;\n"
+                           "BEGIN\n"
+                           "  n := r_today;\n"
+                           "  NULL\n"
+                           "  n := 1;\n"
+                           "END;"),
+              "");
+    EXPECT_EQ(Errors("R_BOTH"), "6/3 PLS-00103: Encountered the symbol \"N\" when expecting one of the following:\n\n"
+                                "   ;\nThe symbol \";\" was substituted for \"N\" to continue.");
+}
+
+// A bad token inside a simple statement: Oracle reports it and parses on
+// from the next statement, so an independent error further on is listed
+// at its own place too, in any statement list. An error in the frame of
+// an IF, LOOP or block still stops the parse (Oracle's recovery there is
+// not known well enough to copy).
+TEST_F(PlsqlCompileChecks, ParsingGoesOnAfterABadStatement)
+{
+    const std::string no_value =
+        "PLS-00103: Encountered the symbol \";\" when expecting one of the following:\n\n"
+        "   ( - + case mod new not null <an identifier>\n";
+    ASSERT_EQ(client_->Run("CREATE OR REPLACE PROCEDURE b_two IS\n"
+                           "  n NUMBER;\n"
+                           "BEGIN\n"
+                           "  n := ;\n"
+                           "  n := 1;\n"
+                           "  IF n > 0 THEN\n"
+                           "    n := ;\n"
+                           "  END IF;\n"
+                           "  n := SYSDATE;\n"
+                           "END;"),
+              "");
+    std::string rows = Errors("B_TWO");
+    // Two rows, one per bad statement; nothing from analysis (the SYSDATE).
+    ASSERT_EQ(std::count(rows.begin(), rows.end(), '|'), 1) << rows;
+    EXPECT_EQ(rows.substr(0, 4 + no_value.size()), "4/8 " + no_value) << rows;
+    EXPECT_NE(rows.find("|7/10 " + no_value), std::string::npos) << rows;
+    EXPECT_EQ(Status("B_TWO", "PROCEDURE"), "INVALID");
+    // A block lists both in its ORA-06550 stack.
+    std::string block = client_->Run("DECLARE\n  n NUMBER;\nBEGIN\n  n := ;\n  n := ;\nEND;");
+    EXPECT_EQ(block.rfind("ORA-06550: line 4, column 8:\n" + no_value, 0), 0u) << block;
+    EXPECT_NE(block.find("\nORA-06550: line 5, column 8:\n" + no_value), std::string::npos) << block;
+}
+
+// Unknown names at Oracle's places: a name in an assignment at the name; a
+// member of a package nobody has as 'PKG.MEMBER' at the package's name; a
+// member a package lacks (the user's or a built-in one) as a component at
+// the member; an unknown table as SQL's ORA-00942 at the table. Where two
+// rows share a place their order is assumed.
+TEST_F(PlsqlCompileChecks, UnknownNamesAtOraclesPlaces)
+{
+    ASSERT_EQ(client_->Run("CREATE OR REPLACE PACKAGE u_pk AS\n  PROCEDURE a;\nEND;"), "");
+    ExpectUnits(*client_,
+                {
+                    {"U_NAMES",
+                     "CREATE OR REPLACE PROCEDURE u_names IS\n"
+                     "  n NUMBER;\n"
+                     "BEGIN\n"
+                     "  n := zz;\n"
+                     "  pkgx.foo;\n"
+                     "  SELECT 1 INTO n FROM nosuch;\n"
+                     "  dbms_output.nosuch(1);\n"
+                     "  n := pkgx.bar(1);\n"
+                     "  u_pk.b;\n"
+                     "END;",
+                     "4/3 PL/SQL: Statement ignored|4/8 PLS-00201: identifier 'ZZ' must be declared|"
+                     "5/3 PLS-00201: identifier 'PKGX.FOO' must be declared|5/3 PL/SQL: Statement ignored|"
+                     "6/3 PL/SQL: SQL Statement ignored|6/24 PL/SQL: ORA-00942: table or view does not exist|"
+                     "7/3 PL/SQL: Statement ignored|7/15 PLS-00302: component 'NOSUCH' must be declared|"
+                     "8/3 PL/SQL: Statement ignored|8/8 PLS-00201: identifier 'PKGX.BAR' must be declared|"
+                     "9/3 PL/SQL: Statement ignored|9/8 PLS-00302: component 'B' must be declared"},
+                },
+                &Errors);
+}
+
+// A table column's %TYPE and the fields of a table's %ROWTYPE have the
+// column's type (EMP's HIREDATE is a DATE, SAL a NUMBER, ENAME a VARCHAR2).
+TEST_F(PlsqlCompileChecks, ColumnTypesOfDeclarations)
+{
+    ASSERT_EQ(client_->Run("CREATE TABLE c_emp (ename VARCHAR2(10), sal NUMBER(7,2), hiredate DATE)"), "");
+    const char* wrong = "PLS-00382: expression is of wrong type";
+    auto row = [&](int line, int column) {
+        return std::to_string(line) + "/3 PL/SQL: Statement ignored|" + std::to_string(line) + "/" +
+               std::to_string(column) + " " + wrong;
+    };
+    std::string expected = row(7, 8) + "|" + row(8, 8) + "|" + row(9, 8) + "|" + row(10, 8) + "|" + row(11, 12);
+    ExpectUnits(*client_,
+                {
+                    {"C_WRONG",
+                     "CREATE OR REPLACE PROCEDURE c_wrong IS\n"
+                     "  n NUMBER;\n"
+                     "  x c_emp.hiredate%TYPE;\n"
+                     "  r c_emp%ROWTYPE;\n"
+                     "  b BOOLEAN;\n"
+                     "BEGIN\n"
+                     "  n := x;\n"
+                     "  n := r.hiredate;\n"
+                     "  x := n;\n"
+                     "  b := r.ename;\n"
+                     "  r.sal := SYSDATE;\n"
+                     "END;",
+                     expected.c_str()},
+                    {"C_ITEM",
+                     "CREATE OR REPLACE PROCEDURE c_item IS\n"
+                     "  d c_emp.hiredate%TYPE := 5;\n"
+                     "BEGIN\n"
+                     "  NULL;\n"
+                     "END;",
+                     "2/3 PL/SQL: Item ignored|2/28 PLS-00382: expression is of wrong type"},
+                    {"C_FINE",
+                     "CREATE OR REPLACE PROCEDURE c_fine IS\n"
+                     "  v c_emp.ename%TYPE := 'x';\n"
+                     "  n c_emp.sal%TYPE := v;\n"
+                     "  r c_emp%ROWTYPE;\n"
+                     "BEGIN\n"
+                     "  r.hiredate := SYSDATE;\n"
+                     "  r.sal := n + 1;\n"
+                     "  r.ename := r.hiredate;\n"
+                     "  v := r.sal;\n"
+                     "END;",
+                     ""},
+                },
+                &Errors);
 }
 
 }  // namespace
