@@ -69,6 +69,15 @@ std::string ToTyped(const std::string& value, const std::string& type)
     return "(" + value + ")::" + type;
 }
 
+// A signature takes no %ROWTYPE: a table's row type is the type of its name.
+std::string RowTypeOfTable(std::string type)
+{
+    const std::string rowtype = "%ROWTYPE";
+    if (type.size() > rowtype.size() && type.compare(type.size() - rowtype.size(), rowtype.size(), rowtype) == 0)
+        type.resize(type.size() - rowtype.size());
+    return type;
+}
+
 // A type without its length or precision, as polymorphic helpers and
 // defaults take it.
 std::string BaseTypeOf(const std::string& type)
@@ -544,6 +553,14 @@ Toks BodyTranslator::Prepare(int b, int e, bool sql)
                 binds.push_back(name);
             x.push_back(Raw(BindParam(name), k.pos));
             continue;
+        }
+        if (k.k == K::LParen && i > b) {
+            // Arguments of a stored unit's call take its parameters' types.
+            int last = i;
+            if (ConvertedArguments(i, b, e, sql, x, last)) {
+                i = last;
+                continue;
+            }
         }
         if (k.k != K::Ident && k.k != K::QIdent) {
             x.push_back(k);
@@ -3504,7 +3521,7 @@ int BodyTranslator::Routine(int at, const std::string& qualified, RoutineInfo* i
             std::vector<int> typetoks = SigIndexes(t_, tb, te);
             for (int q : typetoks)
                 p.oracle += t_[q].k == K::Dot ? "." : (t_[q].k == K::Op ? t_[q].text : NameOf(t_[q]));
-            p.server = TypeOf(tb, te);
+            p.server = RowTypeOfTable(TypeOf(tb, te));
             p.defaulted = dflt >= 0;
             if (typetoks.size() == 1) {
                 std::string elem = TypeElement(NameOf(t_[typetoks[0]]));
@@ -3579,8 +3596,8 @@ int BodyTranslator::Routine(int at, const std::string& qualified, RoutineInfo* i
             te = Next(te);
         std::vector<int> rt = SigIndexes(t_, i, te);
         for (int q : rt)
-            ri.return_oracle += t_[q].k == K::Dot ? "." : NameOf(t_[q]);
-        returns = TypeOf(i, te);
+            ri.return_oracle += t_[q].k == K::Dot ? "." : (t_[q].k == K::Op ? t_[q].text : NameOf(t_[q]));
+        returns = RowTypeOfTable(TypeOf(i, te));
         i = te;
     }
     bool pipelined = false;
@@ -3758,6 +3775,7 @@ int BodyTranslator::PackageSpecification(int at, PackageSpec& spec)
             try {
                 probe.Routine(i, "probe", &ri);
                 spec.members.push_back({ri.name, HeaderOf(ri), LineOf(Next(i)), ColumnOf(Next(i))});
+                spec.signatures[ri.name].push_back(ri.params);
             } catch (const Abort&) {
             }
             if (HasOutParams(ri))

@@ -410,16 +410,17 @@ bool CreateUnit(const Toks& t, const std::vector<int>& s, const std::string& sql
             bt.Routine(h.kw, QuotedName(h.owner) + "." + QuotedName(h.name), &ri);
             AddArguments(args, ri, "", 1, "");
             ddl = bt.ddl;
-            if (ri.function) {
-                // SQL elsewhere calls it by its bare name; callers hand its
-                // OUT values back beside the result.
-                PackageSpec spec;
+            // SQL elsewhere calls a function by its bare name; callers hand
+            // its OUT values back beside the result, and convert arguments
+            // to the parameters' types.
+            PackageSpec spec;
+            if (ri.function)
                 spec.functions.insert(h.name);
-                if (HasOutParams(ri))
-                    spec.out_functions[h.name] = ri.params;
-                RememberSpec(h.owner, h.name, spec);
-                ddl.push_back(StoreSpecStatement(h.owner, h.name, h.type, spec));
-            }
+            if (ri.function && HasOutParams(ri))
+                spec.out_functions[h.name] = ri.params;
+            spec.signatures[h.name].push_back(ri.params);
+            RememberSpec(h.owner, h.name, spec);
+            ddl.push_back(StoreSpecStatement(h.owner, h.name, h.type, spec));
             // Other schemas call it as owner.name(...).
             ddl.push_back("SELECT \"SYS\".plsql$schema_route(" + SqlLiteral(h.owner) + ", " + SqlLiteral(h.name) + ")");
         } else if (h.type == "PACKAGE") {

@@ -1,0 +1,217 @@
+// Arguments of calls to stored units, converted as PL/SQL converts them.
+//
+// The server picks a routine by the exact types of its arguments: a NUMBER
+// given to a VARCHAR2 parameter, or a NUMBER expression given to a
+// PLS_INTEGER one, finds no routine at all. Oracle converts such arguments
+// implicitly, so each argument of a call whose parameters the stored
+// specification names is wrapped in the helper of its parameter's type
+// (sql/plsql_arg_conversions.sql). A helper hands anything that does not
+// convert on unchanged, and the server then refuses the call as Oracle does
+// (PLS-00306 at the call's name).
+//
+// Overloads: an argument is converted only where every overload the call
+// can mean takes the same type there, so a conversion never steers the
+// server to an overload Oracle would not pick; elsewhere the server's own
+// choice by exact types stands (or the call fails).
+#include <algorithm>
+#include <set>
+
+#include "sandbox/builtin_specs.h"
+#include "sandbox/plsql_body.h"
+#include "sandbox/plsql_names.h"
+#include "sandbox/plsql_spec_registry.h"
+#include "sandbox/text_case.h"
+
+namespace sandbox::plsql {
+
+using namespace tok;
+
+namespace {
+
+// Words and built-ins that stand before "(" but never name a stored unit
+// (a built-in wins over a user's function of the same name).
+bool NeverUnit(const std::string& u)
+{
+    static const std::set<std::string> words = {
+        "IN",       "VALUES",  "EXISTS",  "ANY",     "ALL",     "SOME",     "NOT",     "AND",       "OR",
+        "THEN",     "ELSE",    "WHEN",    "RETURN",  "INTO",    "FROM",     "WHERE",   "SELECT",    "ON",
+        "OVER",     "CAST",    "TABLE",   "CURSOR",  "USING",   "PRIOR",    "COUNT",   "SUM",       "MIN",
+        "MAX",      "AVG",     "DECODE",  "NVL",     "NVL2",    "COALESCE", "TO_CHAR", "TO_DATE",   "TO_NUMBER",
+        "SUBSTR",   "INSTR",   "LENGTH",  "UPPER",   "LOWER",   "TRIM",     "LTRIM",   "RTRIM",     "ROUND",
+        "TRUNC",    "REPLACE", "LPAD",    "RPAD",    "ABS",     "MOD",      "GREATEST", "LEAST",    "NULLIF",
+        "IF",       "WHILE",   "ELSIF",   "CASE",    "BETWEEN", "LIKE",     "RAISE_APPLICATION_ERROR"};
+    return words.count(u) > 0;
+}
+
+// A type without its length or precision: "varchar(20)" -> "varchar".
+std::string Bare(const std::string& type)
+{
+    if (type.empty() || type.back() != ')' || type.front() == '"')
+        return type;
+    return type.substr(0, type.rfind('('));
+}
+
+struct CallArg {
+    int b = 0, e = 0;    // the whole argument
+    int value = 0;       // where its value starts
+    std::string name;    // the parameter it names (named notation), or ""
+};
+
+// The parameter an argument goes to in `params`, or -1.
+int ParamIndex(const std::vector<Param>& params, const CallArg& a, size_t position)
+{
+    if (a.name.empty())
+        return position < params.size() ? static_cast<int>(position) : -1;
+    for (size_t p = 0; p < params.size(); ++p)
+        if (params[p].name == a.name)
+            return static_cast<int>(p);
+    return -1;
+}
+
+// Whether a call with these arguments can mean this overload: every
+// argument reaches a parameter, and every parameter left out has a default.
+bool Fits(const std::vector<Param>& params, const std::vector<CallArg>& args)
+{
+    std::vector<bool> given(params.size(), false);
+    for (size_t k = 0; k < args.size(); ++k) {
+        int p = ParamIndex(params, args[k], k);
+        if (p < 0 || given[p])
+            return false;
+        given[p] = true;
+    }
+    for (size_t p = 0; p < params.size(); ++p)
+        if (!given[p] && !params[p].defaulted)
+            return false;
+    return true;
+}
+
+}  // namespace
+
+std::string ArgumentConversion(const std::string& server_type)
+{
+    const std::string t = Bare(server_type);
+    if (t == "varchar" || t == "text" || t == "char" || t == "bpchar")
+        return "\"SYS\".plsql$arg_text";
+    if (t == "numeric" || t == "\"SYS\".\"INTEGER\"" || t == "\"SYS\".\"FLOAT\"")
+        return "\"SYS\".plsql$arg_number";
+    if (t == "integer")
+        return "\"SYS\".plsql$arg_pls_integer";
+    if (t == "oracle.date")
+        return "\"SYS\".plsql$arg_date";
+    return "";
+}
+
+const std::vector<std::vector<Param>>* BodyTranslator::StoredSignatures(int open, int b) const
+{
+    // The name before the parenthesis: up to three parts.
+    std::vector<std::string> parts;
+    int q = PrevSig(t_, open);
+    while (q >= b && (t_[q].k == K::Ident || t_[q].k == K::QIdent) && parts.size() < 3) {
+        parts.insert(parts.begin(), NameOf(t_[q]));
+        int dot = PrevSig(t_, q);
+        if (dot < b || t_[dot].k != K::Dot) {
+            q = dot;
+            break;
+        }
+        q = PrevSig(t_, dot);
+    }
+    if (parts.empty() || (q >= b && (t_[q].k == K::Dot || (t_[q].k == K::Op && t_[q].text == "%"))))
+        return nullptr;
+    const std::string& first = parts[0];
+    if (FindVar(first) || !BlockLabel(first).empty() || IsBuiltinPackage(first) || IsSysFunctionPackage(first) ||
+        IsBuiltinSpecPackage(first) || (parts.size() == 1 && (LocalRoutine(first) || NeverUnit(first))) ||
+        first == "SYS" || (ctx_.trigger && (first == "NEW" || first == "OLD")))
+        return nullptr;
+    const std::string& member = parts.back();
+    auto in = [&](const PackageSpec* spec) -> const std::vector<std::vector<Param>>* {
+        if (!spec)
+            return nullptr;
+        auto it = spec->signatures.find(member);
+        return it == spec->signatures.end() ? nullptr : &it->second;
+    };
+    const std::string owner = ctx_.owner.empty() ? Upper(session_.user) : ctx_.owner;
+    if (parts.size() == 1)
+        return in(SpecOf(owner, first));
+    if (parts.size() == 2) {
+        if (first == ctx_.package)
+            return in(spec_);
+        if (const auto* found = in(SpecOf(owner, first)))
+            return found;
+        return in(SpecOf(first, member));
+    }
+    return in(SpecOf(first, parts[1]));
+}
+
+bool BodyTranslator::ConvertedArguments(int open, int b, int e, bool sql, Toks& x, int& last)
+{
+    const std::vector<std::vector<Param>>* overloads = StoredSignatures(open, b);
+    if (!overloads)
+        return false;
+    int close = Match(t_, open);
+    if (close >= e)
+        return false;
+    std::vector<CallArg> args;
+    if (HasSig(t_, open + 1, close))
+        for (auto [ab, ae] : SplitCommas(t_, open + 1, close)) {
+            CallArg a{ab, ae, ab, ""};
+            std::vector<int> s = SigIndexes(t_, ab, ae);
+            if (s.size() > 2 && (t_[s[0]].k == K::Ident || t_[s[0]].k == K::QIdent) && t_[s[1]].k == K::Op &&
+                t_[s[1]].text == "=>") {
+                a.name = NameOf(t_[s[0]]);
+                a.value = s[1] + 1;
+            }
+            args.push_back(a);
+        }
+    std::vector<const std::vector<Param>*> fitting;
+    for (const auto& params : *overloads)
+        if (Fits(params, args))
+            fitting.push_back(&params);
+    if (fitting.empty())
+        return false;
+    // Each argument's conversion: the one every fitting overload agrees on.
+    std::vector<std::string> helper(args.size());
+    bool any = false;
+    for (size_t k = 0; k < args.size(); ++k) {
+        std::string type;
+        bool same = true;
+        for (size_t f = 0; f < fitting.size() && same; ++f) {
+            const Param& p = (*fitting[f])[ParamIndex(*fitting[f], args[k], k)];
+            std::string t = p.mode == "IN" ? Bare(p.server) : "";
+            same = t != "" && (f == 0 || t == type);
+            type = t;
+        }
+        if (same)
+            helper[k] = ArgumentConversion(type);
+        any = any || !helper[k].empty();
+    }
+    if (!any)
+        return false;
+    x.push_back(Raw("(", t_[open].pos));
+    for (size_t k = 0; k < args.size(); ++k) {
+        if (k)
+            x.push_back(Raw(","));
+        for (int q = args[k].b; q < args[k].value; ++q) {
+            // The parameter's name as the server knows it, and the blanks
+            // and line breaks around it.
+            if (t_[q].k == K::Ident || t_[q].k == K::QIdent)
+                x.push_back(Raw(QuotedName(NameOf(t_[q])), t_[q].pos));
+            else if (t_[q].k == K::Comment)
+                x.push_back(Raw(std::string(std::count(t_[q].text.begin(), t_[q].text.end(), '\n'), '\n') + " "));
+            else
+                x.push_back(t_[q]);
+        }
+        Toks value = Prepare(args[k].value, args[k].e, sql);
+        if (helper[k].empty()) {
+            x.insert(x.end(), value.begin(), value.end());
+            continue;
+        }
+        x.push_back(Raw(helper[k] + "("));
+        x.insert(x.end(), value.begin(), value.end());
+        x.push_back(Raw(")"));
+    }
+    x.push_back(Raw(")", t_[close].pos));
+    last = close;
+    return true;
+}
+
+}  // namespace sandbox::plsql
