@@ -16,6 +16,8 @@
 #include <algorithm>
 #include <set>
 
+#include "sandbox/plsql_arg_conversions.h"
+
 #include "sandbox/builtin_specs.h"
 #include "sandbox/plsql_body.h"
 #include "sandbox/plsql_names.h"
@@ -39,7 +41,9 @@ bool NeverUnit(const std::string& u)
         "MAX",      "AVG",     "DECODE",  "NVL",     "NVL2",    "COALESCE", "TO_CHAR", "TO_DATE",   "TO_NUMBER",
         "SUBSTR",   "INSTR",   "LENGTH",  "UPPER",   "LOWER",   "TRIM",     "LTRIM",   "RTRIM",     "ROUND",
         "TRUNC",    "REPLACE", "LPAD",    "RPAD",    "ABS",     "MOD",      "GREATEST", "LEAST",    "NULLIF",
-        "IF",       "WHILE",   "ELSIF",   "CASE",    "BETWEEN", "LIKE",     "RAISE_APPLICATION_ERROR"};
+        "IF",       "WHILE",   "ELSIF",   "CASE",    "BETWEEN", "LIKE",     "RAISE_APPLICATION_ERROR",
+        "VARCHAR2", "VARCHAR", "NVARCHAR2", "CHAR",  "NCHAR",   "NUMBER",   "RAW",     "FLOAT",     "TIMESTAMP",
+        "INTERVAL", "DECIMAL", "EXTRACT", "SUBSTRB", "TO_TIMESTAMP", "LISTAGG", "ROW_NUMBER", "RANK",   "DENSE_RANK"};
     return words.count(u) > 0;
 }
 
@@ -50,12 +54,6 @@ std::string Bare(const std::string& type)
         return type;
     return type.substr(0, type.rfind('('));
 }
-
-struct CallArg {
-    int b = 0, e = 0;    // the whole argument
-    int value = 0;       // where its value starts
-    std::string name;    // the parameter it names (named notation), or ""
-};
 
 // The parameter an argument goes to in `params`, or -1.
 int ParamIndex(const std::vector<Param>& params, const CallArg& a, size_t position)
@@ -101,26 +99,55 @@ std::string ArgumentConversion(const std::string& server_type)
     return "";
 }
 
-const std::vector<std::vector<Param>>* BodyTranslator::StoredSignatures(int open, int b) const
+std::vector<CallArg> CallArguments(const Toks& t, int open, int close)
 {
-    // The name before the parenthesis: up to three parts.
-    std::vector<std::string> parts;
-    int q = PrevSig(t_, open);
-    while (q >= b && (t_[q].k == K::Ident || t_[q].k == K::QIdent) && parts.size() < 3) {
-        parts.insert(parts.begin(), NameOf(t_[q]));
-        int dot = PrevSig(t_, q);
-        if (dot < b || t_[dot].k != K::Dot) {
-            q = dot;
-            break;
+    std::vector<CallArg> args;
+    if (!HasSig(t, open + 1, close))
+        return args;
+    for (auto [ab, ae] : SplitCommas(t, open + 1, close)) {
+        CallArg a{ab, ae, ab, ""};
+        std::vector<int> s = SigIndexes(t, ab, ae);
+        if (s.size() > 2 && (t[s[0]].k == K::Ident || t[s[0]].k == K::QIdent) && t[s[1]].k == K::Op &&
+            t[s[1]].text == "=>") {
+            a.name = NameOf(t[s[0]]);
+            a.value = s[1] + 1;
         }
-        q = PrevSig(t_, dot);
+        args.push_back(a);
     }
-    if (parts.empty() || (q >= b && (t_[q].k == K::Dot || (t_[q].k == K::Op && t_[q].text == "%"))))
-        return nullptr;
-    const std::string& first = parts[0];
-    if (FindVar(first) || !BlockLabel(first).empty() || IsBuiltinPackage(first) || IsSysFunctionPackage(first) ||
-        IsBuiltinSpecPackage(first) || (parts.size() == 1 && (LocalRoutine(first) || NeverUnit(first))) ||
-        first == "SYS" || (ctx_.trigger && (first == "NEW" || first == "OLD")))
+    return args;
+}
+
+std::vector<std::string> ArgumentHelpers(const std::vector<std::vector<Param>>& overloads,
+                                         const std::vector<CallArg>& args)
+{
+    std::vector<const std::vector<Param>*> fitting;
+    for (const auto& params : overloads)
+        if (Fits(params, args))
+            fitting.push_back(&params);
+    if (fitting.empty())
+        return {};
+    // Each argument's conversion: the one every fitting overload agrees on.
+    std::vector<std::string> helper(args.size());
+    bool any = false;
+    for (size_t k = 0; k < args.size(); ++k) {
+        std::string type;
+        bool same = true;
+        for (size_t f = 0; f < fitting.size() && same; ++f) {
+            const Param& p = (*fitting[f])[ParamIndex(*fitting[f], args[k], k)];
+            std::string t = p.mode == "IN" ? Bare(p.server) : "";
+            same = !t.empty() && (f == 0 || t == type);
+            type = t;
+        }
+        if (same)
+            helper[k] = ArgumentConversion(type);
+        any = any || !helper[k].empty();
+    }
+    return any ? helper : std::vector<std::string>{};
+}
+
+const std::vector<std::vector<Param>>* StoredSignatures(const std::string& owner, const std::vector<std::string>& parts)
+{
+    if (parts.empty() || parts.size() > 3)
         return nullptr;
     const std::string& member = parts.back();
     auto in = [&](const PackageSpec* spec) -> const std::vector<std::vector<Param>>* {
@@ -129,17 +156,63 @@ const std::vector<std::vector<Param>>* BodyTranslator::StoredSignatures(int open
         auto it = spec->signatures.find(member);
         return it == spec->signatures.end() ? nullptr : &it->second;
     };
-    const std::string owner = ctx_.owner.empty() ? Upper(session_.user) : ctx_.owner;
     if (parts.size() == 1)
-        return in(SpecOf(owner, first));
+        return in(SpecOf(owner, parts[0]));
     if (parts.size() == 2) {
-        if (first == ctx_.package)
-            return in(spec_);
-        if (const auto* found = in(SpecOf(owner, first)))
+        if (const auto* found = in(SpecOf(owner, parts[0])))
             return found;
-        return in(SpecOf(first, member));
+        return in(SpecOf(parts[0], member));
     }
-    return in(SpecOf(first, parts[1]));
+    return in(SpecOf(parts[0], parts[1]));
+}
+
+std::vector<std::string> CalledName(const Toks& t, int open, int b)
+{
+    std::vector<std::string> parts;
+    int q = PrevSig(t, open);
+    while (q >= b && (t[q].k == K::Ident || t[q].k == K::QIdent) && parts.size() < 3) {
+        parts.insert(parts.begin(), NameOf(t[q]));
+        int dot = PrevSig(t, q);
+        if (dot < b || t[dot].k != K::Dot) {
+            q = dot;
+            break;
+        }
+        q = PrevSig(t, dot);
+    }
+    // a.b.c.d(, x%attr(, a table's column list: not a unit's call.
+    if (q >= b && (t[q].k == K::Dot || (t[q].k == K::Op && t[q].text == "%") || Is(t, q, "INTO") ||
+                   Is(t, q, "TABLE") || Is(t, q, "FROM") || Is(t, q, "JOIN") || Is(t, q, "UPDATE")))
+        return {};
+    if (parts.empty() || IsBuiltinPackage(parts[0]) || IsSysFunctionPackage(parts[0]) ||
+        IsBuiltinSpecPackage(parts[0]) || parts[0] == "SYS" || parts[0] == "PUBLIC" ||
+        (parts.size() == 1 && NeverUnit(parts[0])))
+        return {};
+    return parts;
+}
+
+bool ConvertedAlready(const Toks& t, const CallArg& a)
+{
+    std::vector<int> s = SigIndexes(t, a.value, a.e);
+    return s.size() > 3 && t[s[0]].k == K::QIdent && t[s[0]].text == "\"SYS\"" && t[s[1]].k == K::Dot &&
+           t[s[2]].text.compare(0, 10, "plsql$arg_") == 0;
+}
+
+const std::vector<std::vector<Param>>* BodyTranslator::StoredSignatures(int open, int b) const
+{
+    std::vector<std::string> parts = CalledName(t_, open, b);
+    if (parts.empty())
+        return nullptr;
+    const std::string& first = parts[0];
+    if (FindVar(first) || !BlockLabel(first).empty() || (parts.size() == 1 && LocalRoutine(first)) ||
+        (ctx_.trigger && (first == "NEW" || first == "OLD")))
+        return nullptr;
+    if (parts.size() == 2 && first == ctx_.package) {
+        if (!spec_)
+            return nullptr;
+        auto it = spec_->signatures.find(parts[1]);
+        return it == spec_->signatures.end() ? nullptr : &it->second;
+    }
+    return plsql::StoredSignatures(ctx_.owner.empty() ? Upper(session_.user) : ctx_.owner, parts);
 }
 
 bool BodyTranslator::ConvertedArguments(int open, int b, int e, bool sql, Toks& x, int& last)
@@ -150,41 +223,9 @@ bool BodyTranslator::ConvertedArguments(int open, int b, int e, bool sql, Toks& 
     int close = Match(t_, open);
     if (close >= e)
         return false;
-    std::vector<CallArg> args;
-    if (HasSig(t_, open + 1, close))
-        for (auto [ab, ae] : SplitCommas(t_, open + 1, close)) {
-            CallArg a{ab, ae, ab, ""};
-            std::vector<int> s = SigIndexes(t_, ab, ae);
-            if (s.size() > 2 && (t_[s[0]].k == K::Ident || t_[s[0]].k == K::QIdent) && t_[s[1]].k == K::Op &&
-                t_[s[1]].text == "=>") {
-                a.name = NameOf(t_[s[0]]);
-                a.value = s[1] + 1;
-            }
-            args.push_back(a);
-        }
-    std::vector<const std::vector<Param>*> fitting;
-    for (const auto& params : *overloads)
-        if (Fits(params, args))
-            fitting.push_back(&params);
-    if (fitting.empty())
-        return false;
-    // Each argument's conversion: the one every fitting overload agrees on.
-    std::vector<std::string> helper(args.size());
-    bool any = false;
-    for (size_t k = 0; k < args.size(); ++k) {
-        std::string type;
-        bool same = true;
-        for (size_t f = 0; f < fitting.size() && same; ++f) {
-            const Param& p = (*fitting[f])[ParamIndex(*fitting[f], args[k], k)];
-            std::string t = p.mode == "IN" ? Bare(p.server) : "";
-            same = t != "" && (f == 0 || t == type);
-            type = t;
-        }
-        if (same)
-            helper[k] = ArgumentConversion(type);
-        any = any || !helper[k].empty();
-    }
-    if (!any)
+    std::vector<CallArg> args = CallArguments(t_, open, close);
+    std::vector<std::string> helper = ArgumentHelpers(*overloads, args);
+    if (helper.empty())
         return false;
     x.push_back(Raw("(", t_[open].pos));
     for (size_t k = 0; k < args.size(); ++k) {
@@ -212,6 +253,24 @@ bool BodyTranslator::ConvertedArguments(int open, int b, int e, bool sql, Toks& 
     x.push_back(Raw(")", t_[close].pos));
     last = close;
     return true;
+}
+
+bool SqlCallConversions(const Toks& t, int open, int close, const std::string& user, std::vector<CallArg>& args,
+                        std::vector<std::string>& helpers)
+{
+    std::vector<std::string> parts = CalledName(t, open, 0);
+    const std::vector<std::vector<Param>>* overloads = parts.empty() ? nullptr : StoredSignatures(user, parts);
+    if (!overloads)
+        return false;
+    args = CallArguments(t, open, close);
+    helpers = ArgumentHelpers(*overloads, args);
+    for (size_t k = 0; k < helpers.size(); ++k)
+        if (ConvertedAlready(t, args[k]))
+            helpers[k].clear();
+    for (const std::string& h : helpers)
+        if (!h.empty())
+            return true;
+    return false;
 }
 
 }  // namespace sandbox::plsql
