@@ -215,6 +215,39 @@ const std::vector<std::vector<Param>>* BodyTranslator::StoredSignatures(int open
     return plsql::StoredSignatures(ctx_.owner.empty() ? Upper(session_.user) : ctx_.owner, parts);
 }
 
+int BodyTranslator::FieldOfCallResult(int i, int b, int e) const
+{
+    if (t_[i].k != K::Ident && t_[i].k != K::QIdent)
+        return -1;
+    int p = PrevSig(t_, i);
+    if (p >= b && t_[p].k == K::Dot)
+        return -1;
+    int open = NextSig(t_, i);
+    for (int parts = 1; open < e && t_[open].k == K::Dot && parts < 3; ++parts) {
+        int m = NextSig(t_, open);
+        if (m >= e || (t_[m].k != K::Ident && t_[m].k != K::QIdent))
+            return -1;
+        open = NextSig(t_, m);
+    }
+    if (open >= e || t_[open].k != K::LParen)
+        return -1;
+    int close = Match(t_, open);
+    int dot = NextSig(t_, close);
+    int field = dot < e ? NextSig(t_, dot) : e;
+    if (close >= e || dot >= e || t_[dot].k != K::Dot || field >= e ||
+        (t_[field].k != K::Ident && t_[field].k != K::QIdent))
+        return -1;
+    // Its field, not a method of an object or collection it returns.
+    int after = NextSig(t_, field);
+    if (after < e && t_[after].k == K::LParen)
+        return -1;
+    static const std::set<std::string> methods = {"COUNT", "FIRST", "LAST", "LIMIT", "EXISTS", "NEXT", "PRIOR"};
+    if (t_[field].k == K::Ident && methods.count(Upper(t_[field].text)))
+        return -1;
+    bool local = open == NextSig(t_, i) && LocalRoutine(NameOf(t_[i]));
+    return local || StoredSignatures(open, b) ? close : -1;
+}
+
 bool BodyTranslator::ConvertedArguments(int open, int b, int e, bool sql, Toks& x, int& last)
 {
     const std::vector<std::vector<Param>>* overloads = StoredSignatures(open, b);

@@ -524,8 +524,16 @@ Toks BodyTranslator::Prepare(int b, int e, bool sql)
     // A power is a NUMBER whatever its operands, so such an expression keeps
     // NUMBER arithmetic throughout.
     const IntegerPlan integers = (sql || exponent) ? IntegerPlan{} : PlanIntegerArithmetic(b, e);
+    // f(x).field: the calls whose result is in parentheses, by their ")".
+    std::vector<int> field_calls;
     for (int i = b; i < e; ++i) {
+        for (; !field_calls.empty() && i > field_calls.back(); field_calls.pop_back())
+            x.push_back(Raw(")"));
         const Tok& k = t_[i];
+        if (int close = sql ? -1 : FieldOfCallResult(i, b, e); close >= 0) {
+            x.push_back(Raw("(", k.pos));
+            field_calls.push_back(close);
+        }
         if (exponent) {
             if (int last = PowerCall(b, i, e, x); last >= 0) {
                 i = last;
@@ -810,14 +818,15 @@ Toks BodyTranslator::Prepare(int b, int e, bool sql)
                             named = named || (q.k == K::Op && q.text == "=>");
                         if (a)
                             x.push_back(Raw(", "));
+                        // A %TYPE names no type a cast takes: the server converts.
                         bool cast = !named && types != it->params.end() && a < types->second.size() &&
-                                    !types->second[a].empty();
-                        bool as_date = cast && types->second[a] == "oracle.date";
+                                    !types->second[a].empty() && types->second[a].find('%') == std::string::npos;
+                        std::string helper = cast ? ArgumentConversion(types->second[a]) : "";
                         if (cast)
-                            x.push_back(Raw(as_date ? "\"SYS\".ora_as_date(" : "("));
+                            x.push_back(Raw(helper.empty() ? "(" : helper + "("));
                         x.insert(x.end(), arg.begin(), arg.end());
                         if (cast)
-                            x.push_back(Raw(as_date ? ")" : ")::" + CastType(types->second[a])));
+                            x.push_back(Raw(helper.empty() ? ")::" + CastType(types->second[a]) : ")"));
                     }
                     x.push_back(Raw((args.empty() && !passed.empty() ? passed.substr(2) : passed) + ")"));
                     i = close;
@@ -1043,6 +1052,8 @@ Toks BodyTranslator::Prepare(int b, int e, bool sql)
             x.push_back(Raw("()"));
     next_token:;
     }
+    for (; !field_calls.empty(); field_calls.pop_back())
+        x.push_back(Raw(")"));
     return x;
 }
 

@@ -365,6 +365,10 @@ private:
     // The call's parenthesised arguments at `open`, each converted to its
     // parameter's type as PL/SQL converts it; false when nothing converts.
     bool ConvertedArguments(int open, int b, int e, bool sql, tok::Toks& x, int& last);
+    // At the name of a call of a unit's function followed by .field: the
+    // call's ")" (the server reads a field of a call's result only in
+    // parentheses); else -1.
+    int FieldOfCallResult(int i, int b, int e) const;
     const std::vector<Param>* OutParamsOf(const std::vector<std::string>& parts) const;
     // target := f(args) of a function with OUT parameters; false otherwise.
     bool OutFunctionCall(int i, int assign, int semi, Out& o);
