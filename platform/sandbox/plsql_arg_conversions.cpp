@@ -260,7 +260,9 @@ bool BodyTranslator::ConvertedArguments(int open, int b, int e, bool sql, Toks& 
     std::vector<std::string> helper = ArgumentHelpers(*overloads, args);
     if (helper.empty())
         return false;
-    x.push_back(Raw("(", t_[open].pos));
+    // The parentheses stay tokens of their kind: the emitter reads
+    // owner.pkg.member( by them.
+    x.push_back(t_[open]);
     for (size_t k = 0; k < args.size(); ++k) {
         if (k)
             x.push_back(Raw(","));
@@ -283,7 +285,7 @@ bool BodyTranslator::ConvertedArguments(int open, int b, int e, bool sql, Toks& 
         x.insert(x.end(), value.begin(), value.end());
         x.push_back(Raw(")"));
     }
-    x.push_back(Raw(")", t_[close].pos));
+    x.push_back(t_[close]);
     last = close;
     return true;
 }

@@ -94,6 +94,30 @@ TEST_F(PlsqlArgConversions, ArgumentsTakeTheParametersTypes)
     EXPECT_EQ(client_->Output(), "v=3.25|n=64");
 }
 
+TEST_F(PlsqlArgConversions, AnotherSchemasUnitsConvertToo)
+{
+    plsqltest::Client owner("VZ_PLSQL_ARG_OWNER");
+    ASSERT_TRUE(owner.ok());
+    for (const char* unit : {
+             "CREATE OR REPLACE PROCEDURE oshow(p VARCHAR2) IS BEGIN DBMS_OUTPUT.PUT_LINE('o=' || p); END;",
+             "CREATE OR REPLACE PACKAGE opk IS PROCEDURE put(n NUMBER); FUNCTION f(s VARCHAR2) RETURN VARCHAR2; END;",
+             "CREATE OR REPLACE PACKAGE BODY opk IS\n"
+             "  PROCEDURE put(n NUMBER) IS BEGIN DBMS_OUTPUT.PUT_LINE('put ' || (n + 1)); END;\n"
+             "  FUNCTION f(s VARCHAR2) RETURN VARCHAR2 IS BEGIN RETURN '<' || s || '>'; END;\n"
+             "END;",
+             "GRANT EXECUTE ON oshow TO vz_plsql_arg_conv",
+             "GRANT EXECUTE ON opk TO vz_plsql_arg_conv"})
+        ASSERT_EQ(owner.Run(unit), "") << unit;
+    Expect({{"DECLARE n NUMBER := 5; s VARCHAR2(5) := '6';\n"
+             "BEGIN\n"
+             "  vz_plsql_arg_owner.oshow(n);\n"
+             "  vz_plsql_arg_owner.opk.put(s);\n"
+             "  DBMS_OUTPUT.PUT_LINE(vz_plsql_arg_owner.opk.f(n));\n"
+             "END;",
+             "o=5|put 7|<5>"}});
+    EXPECT_EQ(client_->Rows("SELECT vz_plsql_arg_owner.opk.f(9) FROM dual"), "<9>");
+}
+
 TEST_F(PlsqlArgConversions, SqlCallsConvertArgumentsToo)
 {
     EXPECT_EQ(client_->Rows("SELECT bracket(12) || bracket(0.5) FROM dual"), "[12][.5]");
