@@ -117,8 +117,10 @@ std::vector<CallArg> CallArguments(const Toks& t, int open, int close)
     return args;
 }
 
-std::vector<std::string> ArgumentHelpers(const std::vector<std::vector<Param>>& overloads,
-                                         const std::vector<CallArg>& args)
+// The parameter each argument goes to, where every overload the call can
+// mean agrees on its mode and type (null elsewhere); empty when none fits.
+std::vector<const Param*> AgreedParams(const std::vector<std::vector<Param>>& overloads,
+                                       const std::vector<CallArg>& args)
 {
     std::vector<const std::vector<Param>*> fitting;
     for (const auto& params : overloads)
@@ -126,20 +128,26 @@ std::vector<std::string> ArgumentHelpers(const std::vector<std::vector<Param>>& 
             fitting.push_back(&params);
     if (fitting.empty())
         return {};
-    // Each argument's conversion: the one every fitting overload agrees on.
-    std::vector<std::string> helper(args.size());
-    bool any = false;
+    std::vector<const Param*> agreed(args.size());
     for (size_t k = 0; k < args.size(); ++k) {
-        std::string type;
+        const Param* first = &(*fitting[0])[ParamIndex(*fitting[0], args[k], k)];
         bool same = true;
-        for (size_t f = 0; f < fitting.size() && same; ++f) {
+        for (size_t f = 1; f < fitting.size() && same; ++f) {
             const Param& p = (*fitting[f])[ParamIndex(*fitting[f], args[k], k)];
-            std::string t = p.mode == "IN" ? Bare(p.server) : "";
-            same = !t.empty() && (f == 0 || t == type);
-            type = t;
+            same = p.mode == first->mode && Bare(p.server) == Bare(first->server);
         }
-        if (same)
-            helper[k] = ArgumentConversion(type);
+        agreed[k] = same ? first : nullptr;
+    }
+    return agreed;
+}
+
+std::vector<std::string> ArgumentHelpers(const std::vector<const Param*>& agreed)
+{
+    std::vector<std::string> helper(agreed.size());
+    bool any = false;
+    for (size_t k = 0; k < agreed.size(); ++k) {
+        if (agreed[k] && agreed[k]->mode == "IN")
+            helper[k] = ArgumentConversion(agreed[k]->server);
         any = any || !helper[k].empty();
     }
     return any ? helper : std::vector<std::string>{};
@@ -257,9 +265,42 @@ bool BodyTranslator::ConvertedArguments(int open, int b, int e, bool sql, Toks& 
     if (close >= e)
         return false;
     std::vector<CallArg> args = CallArguments(t_, open, close);
-    std::vector<std::string> helper = ArgumentHelpers(*overloads, args);
-    if (helper.empty())
+    std::vector<const Param*> agreed = AgreedParams(*overloads, args);
+    std::vector<std::string> helper = ArgumentHelpers(agreed);
+    // The statement's own procedure call: a variable given to an OUT or IN
+    // OUT parameter of another type gets the value through a variable of
+    // the parameter's type, converted back after the call (and in, for IN
+    // OUT), as PL/SQL converts it; the server's call wants the exact type.
+    std::vector<std::string> through(args.size());
+    int name_start = PrevSig(t_, open);
+    while (PrevSig(t_, name_start) >= b && t_[PrevSig(t_, name_start)].k == K::Dot)
+        name_start = PrevSig(t_, PrevSig(t_, name_start));
+    for (size_t k = 0; call_statement_ && name_start == b && k < args.size(); ++k) {
+        if (!agreed.empty() && agreed[k] && agreed[k]->mode != "IN") {
+            std::vector<int> v = SigIndexes(t_, args[k].value, args[k].e);
+            const Scope* scope = v.size() == 1 && (t_[v[0]].k == K::Ident || t_[v[0]].k == K::QIdent)
+                                     ? FindVar(NameOf(t_[v[0]]))
+                                     : nullptr;
+            if (!scope)
+                continue;
+            const std::string var = NameOf(t_[v[0]]);
+            const std::string back = ArgumentConversion(scope->vars.at(var));
+            const std::string in = ArgumentConversion(agreed[k]->server);
+            if (back.empty() || in.empty() || back == in)
+                continue;
+            through[k] = "\"O$" + std::to_string(++out_counter_) + "\"";
+            DeclareOnce(through[k], Bare(agreed[k]->server));
+            if (agreed[k]->mode == "IN/OUT")
+                out_before_ += through[k] + " := " + in + "(" + QuotedName(var) + "); ";
+            out_after_ += " " + QuotedName(var) + " := " + back + "(" + through[k] + ");";
+        }
+    }
+    bool any_through = false;
+    for (const std::string& v : through)
+        any_through = any_through || !v.empty();
+    if (helper.empty() && !any_through)
         return false;
+    helper.resize(args.size());
     // The parentheses stay tokens of their kind: the emitter reads
     // owner.pkg.member( by them.
     x.push_back(t_[open]);
@@ -275,6 +316,10 @@ bool BodyTranslator::ConvertedArguments(int open, int b, int e, bool sql, Toks& 
                 x.push_back(Raw(std::string(std::count(t_[q].text.begin(), t_[q].text.end(), '\n'), '\n') + " "));
             else
                 x.push_back(t_[q]);
+        }
+        if (!through[k].empty()) {
+            x.push_back(Raw(" " + through[k]));
+            continue;
         }
         Toks value = Prepare(args[k].value, args[k].e, sql);
         if (helper[k].empty()) {
@@ -298,7 +343,7 @@ bool SqlCallConversions(const Toks& t, int open, int close, const std::string& u
     if (!overloads)
         return false;
     args = CallArguments(t, open, close);
-    helpers = ArgumentHelpers(*overloads, args);
+    helpers = ArgumentHelpers(AgreedParams(*overloads, args));
     for (size_t k = 0; k < helpers.size(); ++k)
         if (ConvertedAlready(t, args[k]))
             helpers[k].clear();

@@ -3286,7 +3286,12 @@ int BodyTranslator::AssignOrCall(int i, Out& o)
     call_statement_ = true;
     int saved_skip = arm_skip_;
     arm_skip_ = i;  // the procedure itself is armed below
+    out_before_.clear();
+    out_after_.clear();
     std::string call = Expr(i, semi);
+    const std::string before = std::move(out_before_), after = std::move(out_after_);
+    out_before_.clear();
+    out_after_.clear();
     arm_skip_ = saved_skip;
     call_statement_ = false;
     bool local = false;
@@ -3337,7 +3342,7 @@ int BodyTranslator::AssignOrCall(int i, Out& o)
                 }
         }
         if (local || own) {
-            o.Put("CALL " + call + ";");
+            o.Put(before + "CALL " + call + ";" + after);
         } else {
             // Units compiled here are procedures; a function the server has
             // (made there directly) is performed instead.
@@ -3364,9 +3369,9 @@ int BodyTranslator::AssignOrCall(int i, Out& o)
             }
             // The function branch is the rare one and its PERFORM of a
             // procedure would fail the compile's check; it is left unchecked.
-            o.Put("IF \"SYS\".\"PLSQL$IS_FUNCTION\"(" + Quote(name) +
+            o.Put(before + "IF \"SYS\".\"PLSQL$IS_FUNCTION\"(" + Quote(name) +
                   ") THEN BEGIN PERFORM plpgsql_check_pragma('disable:check'); PERFORM " + call +
-                  "; END; ELSE CALL " + call + "; END IF;");
+                  "; END; ELSE CALL " + call + "; END IF;" + after);
         }
     }
     return Next(semi);

@@ -369,6 +369,10 @@ private:
     // call's ")" (the server reads a field of a call's result only in
     // parentheses); else -1.
     int FieldOfCallResult(int i, int b, int e) const;
+    // What the statement's call sets up before it and converts back after it
+    // (OUT and IN OUT arguments of another type).
+    std::string out_before_, out_after_;
+    int out_counter_ = 0;
     const std::vector<Param>* OutParamsOf(const std::vector<std::string>& parts) const;
     // target := f(args) of a function with OUT parameters; false otherwise.
     bool OutFunctionCall(int i, int assign, int semi, Out& o);

@@ -94,6 +94,34 @@ TEST_F(PlsqlArgConversions, ArgumentsTakeTheParametersTypes)
     EXPECT_EQ(client_->Output(), "v=3.25|n=64");
 }
 
+TEST_F(PlsqlArgConversions, OutValuesConvertBackIntoTheVariables)
+{
+    ASSERT_EQ(client_->Run("CREATE OR REPLACE PROCEDURE halves(a IN NUMBER, h OUT NUMBER, tag IN OUT VARCHAR2,\n"
+                           "  d IN OUT DATE) IS\n"
+                           "BEGIN\n  h := a / 2;\n  tag := tag || '0';\n  d := d + 1;\nEND;"),
+              "");
+    Expect({
+        // NUMBER OUT into VARCHAR2, VARCHAR2 IN OUT from and into NUMBER,
+        // DATE IN OUT from and into VARCHAR2 (NLS_DATE_FORMAT).
+        {"DECLARE s VARCHAR2(20); n NUMBER := 7; d VARCHAR2(20) := '05-MAR-24'; i PLS_INTEGER;\n"
+         "BEGIN\n"
+         "  halves(3, s, n, d);\n"
+         "  DBMS_OUTPUT.PUT_LINE(s || ' ' || n || ' ' || d);\n"
+         "  halves(a => '5', h => i, tag => s, d => d);\n"
+         "  DBMS_OUTPUT.PUT_LINE(i || ' ' || s || ' ' || d);\n"
+         "END;",
+         "1.5 70 06-MAR-24|3 1.50 07-MAR-24"},
+        // A value that does not fit the variable is VALUE_ERROR, after the
+        // call; the variable keeps its value.
+        {"DECLARE s VARCHAR2(2) := 'ab'; n NUMBER := 1; d DATE := SYSDATE;\n"
+         "BEGIN\n"
+         "  halves(1, n, s, d);\n"
+         "EXCEPTION WHEN VALUE_ERROR THEN DBMS_OUTPUT.PUT_LINE('value error, s=' || s);\n"
+         "END;",
+         "value error, s=ab"},
+    });
+}
+
 TEST_F(PlsqlArgConversions, AnotherSchemasUnitsConvertToo)
 {
     plsqltest::Client owner("VZ_PLSQL_ARG_OWNER");
