@@ -88,14 +88,16 @@ bool Fits(const std::vector<Param>& params, const std::vector<CallArg>& args)
 std::string ArgumentConversion(const std::string& server_type)
 {
     const std::string t = Bare(server_type);
-    if (t == "varchar" || t == "text" || t == "char" || t == "bpchar")
-        return "\"SYS\".plsql$arg_text";
+    // (A column's %TYPE comes as the server names the column's type.)
+    if (t == "varchar" || t == "text" || t == "char" || t == "bpchar" || t == "character varying" ||
+        t == "character")
+        return "\"SYS\".\"plsql$arg_text\"";
     if (t == "numeric" || t == "\"SYS\".\"INTEGER\"" || t == "\"SYS\".\"FLOAT\"")
-        return "\"SYS\".plsql$arg_number";
+        return "\"SYS\".\"plsql$arg_number\"";
     if (t == "integer")
-        return "\"SYS\".plsql$arg_pls_integer";
+        return "\"SYS\".\"plsql$arg_pls_integer\"";
     if (t == "oracle.date")
-        return "\"SYS\".plsql$arg_date";
+        return "\"SYS\".\"plsql$arg_date\"";
     return "";
 }
 
@@ -202,7 +204,7 @@ bool ConvertedAlready(const Toks& t, const CallArg& a)
 {
     std::vector<int> s = SigIndexes(t, a.value, a.e);
     return s.size() > 3 && t[s[0]].k == K::QIdent && t[s[0]].text == "\"SYS\"" && t[s[1]].k == K::Dot &&
-           t[s[2]].text.compare(0, 10, "plsql$arg_") == 0;
+           IsNameTok(t[s[2]]) && NameOf(t[s[2]]).compare(0, 10, "plsql$arg_") == 0;
 }
 
 const std::vector<std::vector<Param>>* BodyTranslator::StoredSignatures(int open, int b) const

@@ -229,6 +229,8 @@ TEST_F(PlsqlArgConversions, RowtypeAndColumnTypesInSignatures)
              "END;",
              "two:20|three one 30 22|one"}});
     EXPECT_EQ(client_->Rows("SELECT name_of(2) FROM dual"), "two");
+    // A t.c%TYPE parameter converts to the column's type.
+    Expect({{"DECLARE s VARCHAR2(5) := ' 3'; BEGIN DBMS_OUTPUT.PUT_LINE(name_of(s)); END;", "three"}});
 }
 
 }  // namespace
