@@ -141,7 +141,9 @@ void AddArguments(std::string& json, const RoutineInfo& r, const std::string& pa
                 ",\"sequence\":" + std::to_string(++sequence) + ",\"data_level\":0,\"argument_name\":" +
                 JsonOrNull(name) + ",\"data_type\":" + JsonOrNull(data_type) + ",\"in_out\":" + Json(in_out) +
                 ",\"defaulted\":" + Json(defaulted ? "Y" : "N") + ",\"pls_type\":" + JsonOrNull(pls_type) +
-                ",\"type_name\":null}";
+                ",\"type_name\":null" +
+                // The server looks up what t.c%TYPE and t%ROWTYPE stand for.
+                (oracle.find('%') != std::string::npos ? ",\"type_ref\":" + Json(oracle) : std::string()) + "}";
     };
     if (r.function)
         row(0, "", r.return_oracle, "OUT", false);
