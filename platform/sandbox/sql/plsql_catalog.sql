@@ -406,7 +406,8 @@ BEGIN
       'attribute', 'ERROR', 'message_number', 49));
   END IF;
   -- A subprogram that is there, called with other arguments.
-  wrong := CASE WHEN p_sqlstate = '42883' THEN "SYS".plsql$wrong_arguments(p_lines, greatest(p_line, 1), p_message) END;
+  wrong := CASE WHEN p_sqlstate IN ('42883', '42725')
+                THEN "SYS".plsql$wrong_arguments(p_lines, greatest(p_line, 1), p_message) END;
   IF wrong IS NOT NULL THEN
     RETURN jsonb_build_array(wrong, jsonb_build_object('line', at_stmt.line, 'position', at_stmt.pos,
       'text', CASE WHEN in_sql THEN 'PL/SQL: SQL Statement ignored' ELSE 'PL/SQL: Statement ignored' END,

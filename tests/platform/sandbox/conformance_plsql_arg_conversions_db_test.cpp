@@ -197,6 +197,25 @@ TEST_F(PlsqlArgConversions, WrongArgumentsStayWrong)
     EXPECT_NE(error.find("PLS-00306"), std::string::npos) << error;
 }
 
+TEST_F(PlsqlArgConversions, CallsThatMatchSeveralOverloadsAreRefused)
+{
+    ASSERT_EQ(client_->Run("CREATE OR REPLACE PACKAGE amb IS\n"
+                           "  FUNCTION g(a NUMBER) RETURN NUMBER;\n"
+                           "  FUNCTION g(a NUMBER, b NUMBER DEFAULT 0) RETURN NUMBER;\n"
+                           "END;"),
+              "");
+    ASSERT_EQ(client_->Run("CREATE OR REPLACE PACKAGE BODY amb IS\n"
+                           "  FUNCTION g(a NUMBER) RETURN NUMBER IS BEGIN RETURN 1; END;\n"
+                           "  FUNCTION g(a NUMBER, b NUMBER DEFAULT 0) RETURN NUMBER IS BEGIN RETURN 2; END;\n"
+                           "END;"),
+              "");
+    EXPECT_EQ(client_->Run("DECLARE n NUMBER; BEGIN n := amb.g('1'); END;").substr(0, 85),
+              "ORA-06550: line 1, column 30:\nPLS-00307: too many declarations of 'G' match this call");
+    EXPECT_EQ(client_->Rows("SELECT amb.g(1) FROM dual"),
+              "ORA-06553: PLS-307: too many declarations of 'G' match this call");
+    Expect({{"BEGIN DBMS_OUTPUT.PUT_LINE(amb.g('1', '2')); END;", "2"}});
+}
+
 TEST_F(PlsqlArgConversions, RowtypeAndColumnTypesInSignatures)
 {
     ASSERT_EQ(client_->Run("CREATE OR REPLACE FUNCTION row_of(p_n t.n%TYPE) RETURN t%ROWTYPE IS r t%ROWTYPE;\n"
