@@ -119,15 +119,22 @@ std::vector<CallArg> CallArguments(const Toks& t, int open, int close)
     return args;
 }
 
-// The parameter each argument goes to, where every overload the call can
-// mean agrees on its mode and type (null elsewhere); empty when none fits.
-std::vector<const Param*> AgreedParams(const std::vector<std::vector<Param>>& overloads,
-                                       const std::vector<CallArg>& args)
+using Overloads = std::vector<const std::vector<Param>*>;
+
+// The overloads a call with these arguments can mean.
+Overloads Fitting(const std::vector<std::vector<Param>>& overloads, const std::vector<CallArg>& args)
 {
-    std::vector<const std::vector<Param>*> fitting;
+    Overloads fitting;
     for (const auto& params : overloads)
         if (Fits(params, args))
             fitting.push_back(&params);
+    return fitting;
+}
+
+// The parameter each argument goes to, where every overload the call can
+// mean agrees on its mode and type (null elsewhere); empty when none fits.
+std::vector<const Param*> AgreedParams(const Overloads& fitting, const std::vector<CallArg>& args)
+{
     if (fitting.empty())
         return {};
     std::vector<const Param*> agreed(args.size());
@@ -225,6 +232,42 @@ const std::vector<std::vector<Param>>* BodyTranslator::StoredSignatures(int open
     return plsql::StoredSignatures(ctx_.owner.empty() ? Upper(session_.user) : ctx_.owner, parts);
 }
 
+// Overloads that differ where the arguments' types show in their text
+// (literals, variables, a few built-ins): Oracle converts an argument
+// implicitly to the overload that alone can take it (a DATE where one
+// overload takes a VARCHAR2 and another a NUMBER). That overload, when
+// exactly one can take the arguments; null when the call is not judged so.
+const std::vector<Param>* BodyTranslator::OnlyTaker(const std::vector<const std::vector<Param>*>& fitting,
+                                                    const std::vector<CallArg>& args,
+                                                    const std::vector<const Param*>& agreed) const
+{
+    if (fitting.size() < 2 || agreed.size() != args.size())
+        return nullptr;
+    auto converts = [](ValueKind from, ValueKind to) {
+        return from == to || (from == ValueKind::kText && (to == ValueKind::kNumber || to == ValueKind::kDate)) ||
+               (to == ValueKind::kText && (from == ValueKind::kNumber || from == ValueKind::kDate));
+    };
+    const std::vector<Param>* taker = nullptr;
+    int takers = 0;
+    for (const std::vector<Param>* f : fitting) {
+        bool takes = true;
+        for (size_t k = 0; k < args.size(); ++k) {
+            if (agreed[k])
+                continue;
+            ValueKind a = KindOfExpr(args[k].value, args[k].e);
+            ValueKind p = KindOfType((*f)[ParamIndex(*f, args[k], k)].server);
+            if (a == ValueKind::kUnknown || p == ValueKind::kUnknown)
+                return nullptr;
+            takes = takes && converts(a, p);
+        }
+        if (takes) {
+            taker = f;
+            ++takers;
+        }
+    }
+    return takers == 1 ? taker : nullptr;
+}
+
 int BodyTranslator::FieldOfCallResult(int i, int b, int e) const
 {
     if (t_[i].k != K::Ident && t_[i].k != K::QIdent)
@@ -267,7 +310,10 @@ bool BodyTranslator::ConvertedArguments(int open, int b, int e, bool sql, Toks& 
     if (close >= e)
         return false;
     std::vector<CallArg> args = CallArguments(t_, open, close);
-    std::vector<const Param*> agreed = AgreedParams(*overloads, args);
+    Overloads fitting = Fitting(*overloads, args);
+    std::vector<const Param*> agreed = AgreedParams(fitting, args);
+    if (const std::vector<Param>* only = OnlyTaker(fitting, args, agreed))
+        agreed = AgreedParams({only}, args);
     std::vector<std::string> helper = ArgumentHelpers(agreed);
     // The statement's own procedure call: a variable given to an OUT or IN
     // OUT parameter of another type gets the value through a variable of
@@ -345,7 +391,7 @@ bool SqlCallConversions(const Toks& t, int open, int close, const std::string& u
     if (!overloads)
         return false;
     args = CallArguments(t, open, close);
-    helpers = ArgumentHelpers(AgreedParams(*overloads, args));
+    helpers = ArgumentHelpers(AgreedParams(Fitting(*overloads, args), args));
     for (size_t k = 0; k < helpers.size(); ++k)
         if (ConvertedAlready(t, args[k]))
             helpers[k].clear();

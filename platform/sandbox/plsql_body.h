@@ -13,6 +13,7 @@
 namespace sandbox::plsql {
 
 struct Predefined;
+struct CallArg;  // plsql_arg_conversions.h
 
 struct SyntaxError {
     int line = 1, column = 1;  // in the unit, as ALL_ERRORS counts
@@ -369,6 +370,9 @@ private:
     // call's ")" (the server reads a field of a call's result only in
     // parentheses); else -1.
     int FieldOfCallResult(int i, int b, int e) const;
+    const std::vector<Param>* OnlyTaker(const std::vector<const std::vector<Param>*>& fitting,
+                                        const std::vector<CallArg>& args,
+                                        const std::vector<const Param*>& agreed) const;
     // What the statement's call sets up before it and converts back after it
     // (OUT and IN OUT arguments of another type).
     std::string out_before_, out_after_;

@@ -197,6 +197,28 @@ TEST_F(PlsqlArgConversions, WrongArgumentsStayWrong)
     EXPECT_NE(error.find("PLS-00306"), std::string::npos) << error;
 }
 
+TEST_F(PlsqlArgConversions, OverloadsArePickedByWhatConvertsImplicitly)
+{
+    ASSERT_EQ(client_->Run("CREATE OR REPLACE PACKAGE pick IS\n"
+                           "  PROCEDURE r(a NUMBER);\n  PROCEDURE r(a VARCHAR2);\n"
+                           "  PROCEDURE s(a VARCHAR2);\n  PROCEDURE s(a DATE);\n"
+                           "END;"),
+              "");
+    ASSERT_EQ(client_->Run("CREATE OR REPLACE PACKAGE BODY pick IS\n"
+                           "  PROCEDURE r(a NUMBER) IS BEGIN DBMS_OUTPUT.PUT_LINE('r number ' || a); END;\n"
+                           "  PROCEDURE r(a VARCHAR2) IS BEGIN DBMS_OUTPUT.PUT_LINE('r varchar2 ' || a); END;\n"
+                           "  PROCEDURE s(a VARCHAR2) IS BEGIN DBMS_OUTPUT.PUT_LINE('s varchar2 ' || a); END;\n"
+                           "  PROCEDURE s(a DATE) IS BEGIN DBMS_OUTPUT.PUT_LINE('s date ' || TO_CHAR(a, 'YYYY')); END;\n"
+                           "END;"),
+              "");
+    // The same family wins; else the one overload the value converts to
+    // (a DATE converts to VARCHAR2, not to NUMBER; a NUMBER to VARCHAR2,
+    // not to DATE).
+    Expect({{"DECLARE d DATE := DATE '2024-03-05'; n NUMBER := 1.5; i PLS_INTEGER := 2; c CHAR(2) := 'ab';\n"
+             "BEGIN pick.r(n); pick.r(i); pick.r(c); pick.r(d); pick.s(n); pick.s(d); pick.s('x'); END;",
+             "r number 1.5|r number 2|r varchar2 ab|r varchar2 05-MAR-24|s varchar2 1.5|s date 2024|s varchar2 x"}});
+}
+
 TEST_F(PlsqlArgConversions, CallsThatMatchSeveralOverloadsAreRefused)
 {
     ASSERT_EQ(client_->Run("CREATE OR REPLACE PACKAGE amb IS\n"
