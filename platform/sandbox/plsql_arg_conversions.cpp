@@ -9,10 +9,11 @@
 // convert on unchanged, and the server then refuses the call as Oracle does
 // (PLS-00306 at the call's name).
 //
-// Overloads: an argument is converted only where every overload the call
-// can mean takes the same type there, so a conversion never steers the
-// server to an overload Oracle would not pick; elsewhere the server's own
-// choice by exact types stands (or the call fails).
+// Overloads: an argument is converted where every overload the call can
+// mean takes the same type there, or where the arguments' types show in
+// their text and only one overload can take them, so a conversion never
+// steers the server to an overload Oracle would not pick; elsewhere the
+// server's own choice by exact types stands (or the call fails).
 #include <algorithm>
 #include <set>
 
@@ -94,7 +95,7 @@ std::string ArgumentConversion(const std::string& server_type)
         return "\"SYS\".\"plsql$arg_text\"";
     if (t == "numeric" || t == "\"SYS\".\"INTEGER\"" || t == "\"SYS\".\"FLOAT\"")
         return "\"SYS\".\"plsql$arg_number\"";
-    if (t == "integer")
+    if (t == "integer" || t == "int4")  // PLS_INTEGER and its subtypes, SIMPLE_INTEGER
         return "\"SYS\".\"plsql$arg_pls_integer\"";
     if (t == "oracle.date")
         return "\"SYS\".\"plsql$arg_date\"";
@@ -118,6 +119,8 @@ std::vector<CallArg> CallArguments(const Toks& t, int open, int close)
     }
     return args;
 }
+
+namespace {
 
 using Overloads = std::vector<const std::vector<Param>*>;
 
@@ -162,6 +165,8 @@ std::vector<std::string> ArgumentHelpers(const std::vector<const Param*>& agreed
     return any ? helper : std::vector<std::string>{};
 }
 
+}  // namespace
+
 const std::vector<std::vector<Param>>* StoredSignatures(const std::string& owner, const std::vector<std::string>& parts)
 {
     if (parts.empty() || parts.size() > 3)
@@ -183,6 +188,9 @@ const std::vector<std::vector<Param>>* StoredSignatures(const std::string& owner
     return in(SpecOf(parts[0], parts[1]));
 }
 
+namespace {
+
+// The name of the unit whose call opens at `open` (its parts), or none.
 std::vector<std::string> CalledName(const Toks& t, int open, int b)
 {
     std::vector<std::string> parts;
@@ -207,12 +215,16 @@ std::vector<std::string> CalledName(const Toks& t, int open, int b)
     return parts;
 }
 
+// An argument a PL/SQL statement's translation converted already (SQL
+// inside PL/SQL is translated again as SQL).
 bool ConvertedAlready(const Toks& t, const CallArg& a)
 {
     std::vector<int> s = SigIndexes(t, a.value, a.e);
     return s.size() > 3 && t[s[0]].k == K::QIdent && t[s[0]].text == "\"SYS\"" && t[s[1]].k == K::Dot &&
            IsNameTok(t[s[2]]) && NameOf(t[s[2]]).compare(0, 10, "plsql$arg_") == 0;
 }
+
+}  // namespace
 
 const std::vector<std::vector<Param>>* BodyTranslator::StoredSignatures(int open, int b) const
 {
