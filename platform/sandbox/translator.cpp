@@ -631,6 +631,9 @@ private:
         auto nu = [&](const char* w) { return Is(t, n, w); };
         if (u == "KEY")
             return pu("PRIMARY") || pu("FOREIGN");
+        // CALL p(args): the statement's word, not a name.
+        if (u == "CALL")
+            return p < 0;
         if (u == "FIRST" || u == "LAST")
             return pu("NULLS") || pu("FETCH");
         // GENERATED ALWAYS | BY DEFAULT AS IDENTITY

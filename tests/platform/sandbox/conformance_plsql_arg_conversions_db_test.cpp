@@ -80,6 +80,10 @@ TEST_F(PlsqlArgConversions, ArgumentsTakeTheParametersTypes)
         {"BEGIN fmt.put(5); fmt.put('5'); fmt.two('3'); fmt.two('3', 4); END;",
          "number 5|string 5|one 3|two 34"},
     });
+    // CALL from the client.
+    EXPECT_EQ(client_->Run("CALL show_v(12.5)"), "");
+    EXPECT_EQ(client_->Run("CALL fmt.put(n => '6')"), "");
+    EXPECT_EQ(client_->Output(), "v=12.5|number 6");
     // A stored unit calling another, and an anonymous block with binds.
     Expect({{"BEGIN relay('12'); END;", "n=12"}});
     OCI_Statement* st = OCI_StatementCreate(client_->con());
