@@ -141,7 +141,8 @@ $$;
 -- A unit's argument rows as ALL_ARGUMENTS shows them: an argument declared
 -- t.c%TYPE (its "type_ref") has the column's type; one declared t%ROWTYPE
 -- is a PL/SQL RECORD followed by its fields, the table's columns, one level
--- deeper. Sequences count the rows of each subprogram again.
+-- deeper. Sequences count the rows of each subprogram again (the rows come
+-- in the order of the text).
 CREATE OR REPLACE FUNCTION "SYS".plsql$argument_rows(p_owner text, p_arguments jsonb) RETURNS jsonb
 LANGUAGE plpgsql STABLE SET search_path = pg_catalog AS $$
 DECLARE
@@ -158,7 +159,11 @@ DECLARE
   here text;
   dt text;
 BEGIN
-  FOR a IN SELECT v FROM jsonb_array_elements(coalesce(p_arguments, '[]')) AS x(v) LOOP
+  -- Rows kept before (a recompile hands them back) are as they were shown.
+  IF NOT jsonb_path_exists(coalesce(p_arguments, '[]'), '$[*].type_ref') THEN
+    RETURN coalesce(p_arguments, '[]');
+  END IF;
+  FOR a IN SELECT v FROM jsonb_array_elements(p_arguments) AS x(v) LOOP
     here := concat_ws('|', a->>'object_name', a->>'package_name', a->>'subprogram_id', a->>'overload');
     IF here IS DISTINCT FROM unit THEN
       unit := here;

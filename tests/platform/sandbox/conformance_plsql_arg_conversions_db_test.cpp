@@ -278,11 +278,14 @@ TEST_F(PlsqlArgConversions, RowtypeAndColumnTypesInSignatures)
     // RECORD whose fields (the table's columns) follow one level deeper.
     // (Recent releases may list the fields differently; the listing at
     // DATA_LEVEL 1 is the one of the reference's description of DATA_LEVEL.)
-    EXPECT_EQ(client_->Rows("SELECT object_name || ':' || position || ':' || data_level || ':' || "
-                            "NVL(argument_name, '-') || ':' || data_type FROM user_arguments "
-                            "WHERE object_name IN ('ROW_OF', 'NAME_OF') ORDER BY object_name, sequence"),
-              "NAME_OF:0:0:-:VARCHAR2|NAME_OF:1:0:P_N:NUMBER|ROW_OF:0:0:-:PL/SQL RECORD|ROW_OF:1:1:N:NUMBER|"
-              "ROW_OF:2:1:S:VARCHAR2|ROW_OF:3:1:V:NUMBER|ROW_OF:1:0:P_N:NUMBER");
+    const std::string arguments = "SELECT object_name || ':' || position || ':' || data_level || ':' || "
+                                  "NVL(argument_name, '-') || ':' || data_type FROM user_arguments "
+                                  "WHERE object_name IN ('ROW_OF', 'NAME_OF') ORDER BY object_name, sequence";
+    const std::string rows = "NAME_OF:0:0:-:VARCHAR2|NAME_OF:1:0:P_N:NUMBER|ROW_OF:0:0:-:PL/SQL RECORD|"
+                             "ROW_OF:1:1:N:NUMBER|ROW_OF:2:1:S:VARCHAR2|ROW_OF:3:1:V:NUMBER|ROW_OF:1:0:P_N:NUMBER";
+    EXPECT_EQ(client_->Rows(arguments), rows);
+    ASSERT_EQ(client_->Run("ALTER FUNCTION row_of COMPILE"), "");
+    EXPECT_EQ(client_->Rows(arguments), rows);
     // A t.c%TYPE parameter converts to the column's type.
     Expect({{"DECLARE s VARCHAR2(5) := ' 3'; BEGIN DBMS_OUTPUT.PUT_LINE(name_of(s)); END;", "three"}});
 }
