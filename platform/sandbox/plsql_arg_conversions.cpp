@@ -24,6 +24,7 @@
 #include "sandbox/plsql_names.h"
 #include "sandbox/plsql_spec_registry.h"
 #include "sandbox/text_case.h"
+#include "sandbox/translator.h"
 
 namespace sandbox::plsql {
 
@@ -210,7 +211,7 @@ std::vector<std::string> CalledName(const Toks& t, int open, int b)
         return {};
     if (parts.empty() || IsBuiltinPackage(parts[0]) || IsSysFunctionPackage(parts[0]) ||
         IsBuiltinSpecPackage(parts[0]) || parts[0] == "SYS" || parts[0] == "PUBLIC" ||
-        (parts.size() == 1 && NeverUnit(parts[0])))
+        (parts.size() == 1 && (NeverUnit(parts[0]) || (t[PrevSig(t, open)].k == K::Ident && IsSqlFunction(parts[0])))))
         return {};
     return parts;
 }
