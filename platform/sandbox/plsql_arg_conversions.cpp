@@ -32,20 +32,17 @@ using namespace tok;
 
 namespace {
 
-// Words and built-ins that stand before "(" but never name a stored unit
-// (a built-in wins over a user's function of the same name).
+// Words that stand before "(" but never name a stored unit (built-in
+// functions, which win over a user's function of the same name, are
+// IsSqlFunction's).
 bool NeverUnit(const std::string& u)
 {
     static const std::set<std::string> words = {
-        "IN",       "VALUES",  "EXISTS",  "ANY",     "ALL",     "SOME",     "NOT",     "AND",       "OR",
-        "THEN",     "ELSE",    "WHEN",    "RETURN",  "INTO",    "FROM",     "WHERE",   "SELECT",    "ON",
-        "OVER",     "CAST",    "TABLE",   "CURSOR",  "USING",   "PRIOR",    "COUNT",   "SUM",       "MIN",
-        "MAX",      "AVG",     "DECODE",  "NVL",     "NVL2",    "COALESCE", "TO_CHAR", "TO_DATE",   "TO_NUMBER",
-        "SUBSTR",   "INSTR",   "LENGTH",  "UPPER",   "LOWER",   "TRIM",     "LTRIM",   "RTRIM",     "ROUND",
-        "TRUNC",    "REPLACE", "LPAD",    "RPAD",    "ABS",     "MOD",      "GREATEST", "LEAST",    "NULLIF",
-        "IF",       "WHILE",   "ELSIF",   "CASE",    "BETWEEN", "LIKE",     "RAISE_APPLICATION_ERROR",
-        "VARCHAR2", "VARCHAR", "NVARCHAR2", "CHAR",  "NCHAR",   "NUMBER",   "RAW",     "FLOAT",     "TIMESTAMP",
-        "INTERVAL", "DECIMAL", "EXTRACT", "SUBSTRB", "TO_TIMESTAMP", "LISTAGG", "ROW_NUMBER", "RANK",   "DENSE_RANK"};
+        "IN",     "VALUES", "EXISTS", "ANY",    "ALL",    "SOME",      "NOT",     "AND",      "OR",
+        "THEN",   "ELSE",   "WHEN",   "RETURN", "INTO",   "FROM",      "WHERE",   "SELECT",   "ON",
+        "OVER",   "AS",     "SET",    "BY",     "TABLE",  "CURSOR",    "USING",   "PRIOR",    "IF",
+        "WHILE",  "ELSIF",  "CASE",   "BETWEEN", "LIKE",  "VARCHAR2",  "VARCHAR", "NVARCHAR2", "CHAR",
+        "NCHAR",  "NUMBER", "RAW",    "FLOAT",  "TIMESTAMP", "INTERVAL", "DECIMAL", "RAISE_APPLICATION_ERROR"};
     return words.count(u) > 0;
 }
 
