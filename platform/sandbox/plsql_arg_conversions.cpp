@@ -3,11 +3,11 @@
 // The server picks a routine by the exact types of its arguments: a NUMBER
 // given to a VARCHAR2 parameter, or a NUMBER expression given to a
 // PLS_INTEGER one, finds no routine at all. Oracle converts such arguments
-// implicitly, so each argument of a call whose parameters the stored
-// specification names is wrapped in the helper of its parameter's type
-// (sql/plsql_arg_conversions.sql). A helper hands anything that does not
-// convert on unchanged, and the server then refuses the call as Oracle does
-// (PLS-00306 at the call's name).
+// implicitly, so each argument of a call whose parameters the server keeps
+// with the unit (PackageSpec::signatures) is wrapped in the helper of its
+// parameter's type (sql/plsql_arg_conversions.sql). A helper hands anything
+// that does not convert on unchanged, and the server then refuses the call
+// as Oracle does (PLS-00306 at the call's name).
 //
 // Overloads: an argument is converted where every overload the call can
 // mean takes the same type there, or where the arguments' types show in
