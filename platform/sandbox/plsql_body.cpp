@@ -9,6 +9,7 @@
 #include "sandbox/plsql_autonomous.h"
 #include "sandbox/plsql_labels.h"
 #include "sandbox/plsql_names.h"
+#include "sandbox/plsql_one_line.h"
 #include "sandbox/plsql_package_state.h"
 #include "sandbox/plsql_spec_registry.h"
 #include "sandbox/plsql_subtypes.h"
@@ -3369,8 +3370,13 @@ int BodyTranslator::AssignOrCall(int i, Out& o)
             }
             // The function branch is the rare one and its PERFORM of a
             // procedure would fail the compile's check; it is left unchecked.
+            // Its copy of a call written over several lines stands on one,
+            // so the lines after the statement stay the user's.
+            std::string flat;
+            if (!OnOneLine(call, flat))
+                flat = call;
             o.Put(before + "IF \"SYS\".\"PLSQL$IS_FUNCTION\"(" + Quote(name) +
-                  ") THEN BEGIN PERFORM plpgsql_check_pragma('disable:check'); PERFORM " + call +
+                  ") THEN BEGIN PERFORM plpgsql_check_pragma('disable:check'); PERFORM " + flat +
                   "; END; ELSE CALL " + call + "; END IF;" + after);
         }
     }

@@ -170,6 +170,14 @@ TEST_F(PlsqlArgConversions, ValuesThatDoNotConvertFailTheCall)
     EXPECT_EQ(client_->Run("BEGIN relay('x1'); END;"),
               "ORA-06502: PL/SQL: numeric or value error: character to number conversion error\n"
               "ORA-06512: at \"VZ_PLSQL_ARG_CONV.RELAY\", line 4\nORA-06512: at line 1");
+    // A call written over several lines keeps the lines after it the user's.
+    ASSERT_EQ(client_->Run("CREATE OR REPLACE PROCEDURE relay2(s VARCHAR2) IS\nBEGIN\n  show_v(\n    p => s -- text\n"
+                           "  );\n  show_n(s);\nEND;"),
+              "");
+    EXPECT_EQ(client_->Run("BEGIN relay2('x2'); END;"),
+              "ORA-06502: PL/SQL: numeric or value error: character to number conversion error\n"
+              "ORA-06512: at \"VZ_PLSQL_ARG_CONV.RELAY2\", line 6\nORA-06512: at line 1");
+    client_->Output();
     Expect({{"BEGIN show_n('x'); EXCEPTION WHEN VALUE_ERROR THEN DBMS_OUTPUT.PUT_LINE('caught ' || SQLCODE); END;",
              "caught -6502"},
             {"BEGIN show_d('not a date'); EXCEPTION WHEN OTHERS THEN DBMS_OUTPUT.PUT_LINE('caught'); END;",
