@@ -222,6 +222,31 @@ bool ConvertedAlready(const Toks& t, const CallArg& a)
            IsNameTok(t[s[2]]) && NameOf(t[s[2]]).compare(0, 10, "plsql$arg_") == 0;
 }
 
+// An argument the server takes as the helper would give it: a literal or a
+// variable (`var_type`, "" when not one) of the parameter's own kind. Left
+// as written, so a unit compiled again from its translation still finds a
+// called unit whose parameter's type changed.
+bool TakenAsWritten(const Toks& t, const CallArg& a, const std::string& helper, const std::string& var_type)
+{
+    std::vector<int> s = SigIndexes(t, a.value, a.e);
+    if (s.size() != 1)
+        return false;
+    const Tok& v = t[s[0]];
+    const std::string kind = helper.substr(helper.find("plsql$arg_") + 10);
+    if (v.k == K::Ident && Upper(v.text) == "NULL")
+        return true;
+    if (v.k == K::String)
+        return kind == "text\"";
+    if (v.k == K::Number)
+        // A number literal is the server's numeric (or integer), which a
+        // NUMBER takes as it is, and a PLS_INTEGER an integer that fits.
+        return kind == "number\"" || (kind == "pls_integer\"" && v.text.size() <= 9 &&
+                                        v.text.find_first_not_of("0123456789") == std::string::npos);
+    const std::string type = Bare(var_type);
+    return (kind == "text\"" && (type == "varchar" || type == "text")) || (kind == "number\"" && type == "numeric") ||
+           (kind == "pls_integer\"" && type == "integer") || (kind == "date\"" && type == "oracle.date");
+}
+
 }  // namespace
 
 const std::vector<std::vector<Param>>* BodyTranslator::StoredSignatures(int open, int b) const
@@ -353,12 +378,21 @@ bool BodyTranslator::ConvertedArguments(int open, int b, int e, bool sql, Toks& 
             out_after_ += " " + QuotedName(var) + " := " + back + "(" + through[k] + ");";
         }
     }
-    bool any_through = false;
-    for (const std::string& v : through)
-        any_through = any_through || !v.empty();
-    if (helper.empty() && !any_through)
-        return false;
     helper.resize(args.size());
+    bool any = false;
+    for (size_t k = 0; k < args.size(); ++k) {
+        if (!helper[k].empty()) {
+            std::vector<int> v = SigIndexes(t_, args[k].value, args[k].e);
+            const Scope* scope = v.size() == 1 && (t_[v[0]].k == K::Ident || t_[v[0]].k == K::QIdent)
+                                     ? FindVar(NameOf(t_[v[0]]))
+                                     : nullptr;
+            if (TakenAsWritten(t_, args[k], helper[k], scope ? scope->vars.at(NameOf(t_[v[0]])) : ""))
+                helper[k].clear();
+        }
+        any = any || !helper[k].empty() || !through[k].empty();
+    }
+    if (!any)
+        return false;
     // The parentheses stay tokens of their kind: the emitter reads
     // owner.pkg.member( by them.
     x.push_back(t_[open]);
@@ -403,7 +437,7 @@ bool SqlCallConversions(const Toks& t, int open, int close, const std::string& u
     args = CallArguments(t, open, close);
     helpers = ArgumentHelpers(AgreedParams(Fitting(*overloads, args), args));
     for (size_t k = 0; k < helpers.size(); ++k)
-        if (ConvertedAlready(t, args[k]))
+        if (!helpers[k].empty() && (ConvertedAlready(t, args[k]) || TakenAsWritten(t, args[k], helpers[k], "")))
             helpers[k].clear();
     for (const std::string& h : helpers)
         if (!h.empty())

@@ -126,6 +126,25 @@ TEST_F(PlsqlArgConversions, OutValuesConvertBackIntoTheVariables)
     });
 }
 
+// A caller is compiled again on its next call after a unit it calls
+// changed. (The sandbox compiles it again from its first translation: an
+// argument converted for the old parameter's type keeps that conversion,
+// and the caller stays INVALID until it is created again. Arguments that
+// needed no conversion are left as written, so such calls still run.)
+TEST_F(PlsqlArgConversions, CallersOfAUnitWhoseParameterChangedTypeStillRun)
+{
+    ASSERT_EQ(client_->Run("CREATE OR REPLACE PROCEDURE retyped(p VARCHAR2) IS BEGIN DBMS_OUTPUT.PUT_LINE('v ' || p); "
+                           "END;"),
+              "");
+    ASSERT_EQ(client_->Run("CREATE OR REPLACE PROCEDURE retyped_caller IS\nBEGIN\n  retyped('5');\n  retyped(NULL);\nEND;"),
+              "");
+    Expect({{"BEGIN retyped_caller; END;", "v 5|v "}});
+    ASSERT_EQ(client_->Run("CREATE OR REPLACE PROCEDURE retyped(p NUMBER) IS BEGIN DBMS_OUTPUT.PUT_LINE('n ' || p); "
+                           "END;"),
+              "");
+    Expect({{"BEGIN retyped_caller; END;", "n 5|n "}});
+}
+
 TEST_F(PlsqlArgConversions, AnotherSchemasUnitsConvertToo)
 {
     plsqltest::Client owner("VZ_PLSQL_ARG_OWNER");
