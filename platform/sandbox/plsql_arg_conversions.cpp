@@ -97,6 +97,10 @@ std::string ArgumentConversion(const std::string& server_type)
         return "\"SYS\".\"plsql$arg_pls_integer\"";
     if (t == "oracle.date")
         return "\"SYS\".\"plsql$arg_date\"";
+    if (t == "float8")
+        return "\"SYS\".\"plsql$arg_binary_double\"";
+    if (t == "float4")
+        return "\"SYS\".\"plsql$arg_binary_float\"";
     return "";
 }
 

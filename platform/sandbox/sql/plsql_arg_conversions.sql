@@ -100,13 +100,43 @@ LANGUAGE sql IMMUTABLE PARALLEL SAFE AS $$ SELECT "SYS".ora_as_date(d) $$;
 CREATE OR REPLACE FUNCTION "SYS".plsql$arg_date(v anyelement) RETURNS anyelement
 LANGUAGE sql IMMUTABLE PARALLEL SAFE AS $$ SELECT v $$;
 
+-- BINARY_DOUBLE and BINARY_FLOAT: numbers as they are, strings read as
+-- numbers are.
+CREATE OR REPLACE FUNCTION "SYS".plsql$arg_binary_double(s text) RETURNS float8
+LANGUAGE sql IMMUTABLE PARALLEL SAFE AS $$ SELECT "SYS".plsql$arg_number(s)::float8 $$;
+CREATE OR REPLACE FUNCTION "SYS".plsql$arg_binary_double(n float8) RETURNS float8
+LANGUAGE sql IMMUTABLE PARALLEL SAFE AS $$ SELECT n $$;
+CREATE OR REPLACE FUNCTION "SYS".plsql$arg_binary_double(n numeric) RETURNS float8
+LANGUAGE sql IMMUTABLE PARALLEL SAFE AS $$ SELECT n::float8 $$;
+CREATE OR REPLACE FUNCTION "SYS".plsql$arg_binary_double(n int4) RETURNS float8
+LANGUAGE sql IMMUTABLE PARALLEL SAFE AS $$ SELECT n::float8 $$;
+CREATE OR REPLACE FUNCTION "SYS".plsql$arg_binary_double(n int8) RETURNS float8
+LANGUAGE sql IMMUTABLE PARALLEL SAFE AS $$ SELECT n::float8 $$;
+CREATE OR REPLACE FUNCTION "SYS".plsql$arg_binary_double(v anyelement) RETURNS anyelement
+LANGUAGE sql IMMUTABLE PARALLEL SAFE AS $$ SELECT v $$;
+CREATE OR REPLACE FUNCTION "SYS".plsql$arg_binary_float(s text) RETURNS float4
+LANGUAGE sql IMMUTABLE PARALLEL SAFE AS $$ SELECT "SYS".plsql$arg_number(s)::float4 $$;
+CREATE OR REPLACE FUNCTION "SYS".plsql$arg_binary_float(n float4) RETURNS float4
+LANGUAGE sql IMMUTABLE PARALLEL SAFE AS $$ SELECT n $$;
+CREATE OR REPLACE FUNCTION "SYS".plsql$arg_binary_float(n float8) RETURNS float4
+LANGUAGE sql IMMUTABLE PARALLEL SAFE AS $$ SELECT n::float4 $$;
+CREATE OR REPLACE FUNCTION "SYS".plsql$arg_binary_float(n numeric) RETURNS float4
+LANGUAGE sql IMMUTABLE PARALLEL SAFE AS $$ SELECT n::float4 $$;
+CREATE OR REPLACE FUNCTION "SYS".plsql$arg_binary_float(n int4) RETURNS float4
+LANGUAGE sql IMMUTABLE PARALLEL SAFE AS $$ SELECT n::float4 $$;
+CREATE OR REPLACE FUNCTION "SYS".plsql$arg_binary_float(n int8) RETURNS float4
+LANGUAGE sql IMMUTABLE PARALLEL SAFE AS $$ SELECT n::float4 $$;
+CREATE OR REPLACE FUNCTION "SYS".plsql$arg_binary_float(v anyelement) RETURNS anyelement
+LANGUAGE sql IMMUTABLE PARALLEL SAFE AS $$ SELECT v $$;
+
 DO $$
 DECLARE
   f regprocedure;
 BEGIN
   FOR f IN SELECT p.oid FROM pg_proc p
             WHERE p.pronamespace = '"SYS"'::regnamespace
-              AND p.proname IN ('plsql$arg_number', 'plsql$arg_pls_integer', 'plsql$arg_text', 'plsql$arg_date') LOOP
+              AND p.proname IN ('plsql$arg_number', 'plsql$arg_pls_integer', 'plsql$arg_text', 'plsql$arg_date',
+                                'plsql$arg_binary_double', 'plsql$arg_binary_float') LOOP
     EXECUTE format('GRANT EXECUTE ON FUNCTION %s TO PUBLIC', f);
   END LOOP;
 END $$;

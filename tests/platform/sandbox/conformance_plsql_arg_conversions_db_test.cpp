@@ -25,6 +25,8 @@ protected:
                  "CREATE OR REPLACE PROCEDURE show_nat(p NATURAL) IS BEGIN DBMS_OUTPUT.PUT_LINE('nat=' || p); END;",
                  "CREATE OR REPLACE PROCEDURE show_d(p DATE) IS\n"
                  "BEGIN\n  DBMS_OUTPUT.PUT_LINE('d=' || TO_CHAR(p, 'YYYY-MM-DD'));\nEND;",
+                 "CREATE OR REPLACE PROCEDURE show_bd(p BINARY_DOUBLE) IS\n"
+                 "BEGIN\n  IF p = 2.5 THEN DBMS_OUTPUT.PUT_LINE('bd=2.5'); END IF;\nEND;",
                  "CREATE OR REPLACE FUNCTION bracket(p VARCHAR2) RETURN VARCHAR2 IS BEGIN RETURN '[' || p || ']'; END;",
                  "CREATE OR REPLACE FUNCTION twice(p NUMBER) RETURN NUMBER IS BEGIN RETURN p * 2; END;",
                  // The string reaches show_n on line 4.
@@ -62,6 +64,9 @@ TEST_F(PlsqlArgConversions, ArgumentsTakeTheParametersTypes)
         // NUMBER to PLS_INTEGER and its subtypes: rounded.
         {"DECLARE n NUMBER := 12.5; m NUMBER := -2.5; BEGIN show_i(n); show_i(m); show_i('7.5'); show_nat(3.4); END;",
          "i=13|i=-3|i=8|nat=3"},
+        // To BINARY_DOUBLE.
+        {"DECLARE s VARCHAR2(5) := '2.5'; n NUMBER := 2.5; BEGIN show_bd(s); show_bd(n); show_bd(2.5); END;",
+         "bd=2.5|bd=2.5|bd=2.5"},
         // Character values to DATE: NLS_DATE_FORMAT, RR years.
         {"DECLARE s VARCHAR2(20) := '05-MAR-24'; BEGIN show_d(s); show_d('01-JAN-99'); END;",
          "d=2024-03-05|d=1999-01-01"},
