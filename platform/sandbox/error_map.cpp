@@ -108,6 +108,13 @@ OracleError MapServerError(const ServerDiagnostics& d, const Translation* t)
         name = sp == std::string::npos ? name : name.substr(sp + 1);
         return make(904, "\"" + Upper(name) + "\": invalid identifier");
     }
+    if (s == "42725" && m.find(") is not unique") != std::string::npos) {
+        // Overloads of a unit that the call's arguments match alike.
+        std::string name = m.substr(0, m.find('('));
+        name = name.substr(name.rfind(' ') + 1);
+        name = name.substr(name.rfind('.') + 1);
+        return make(6553, "PLS-307: too many declarations of '" + Upper(name) + "' match this call");
+    }
     if (s == "42601") {
         if (m.find("at end of input") != std::string::npos)
             return make(921, "unexpected end of SQL command");

@@ -9,6 +9,7 @@
 #include "sandbox/plsql_autonomous.h"
 #include "sandbox/plsql_labels.h"
 #include "sandbox/plsql_names.h"
+#include "sandbox/plsql_one_line.h"
 #include "sandbox/plsql_package_state.h"
 #include "sandbox/plsql_spec_registry.h"
 #include "sandbox/plsql_subtypes.h"
@@ -67,6 +68,15 @@ std::string ToTyped(const std::string& value, const std::string& type)
     if (type == "oracle.date")
         return "\"SYS\".ora_as_date(" + value + ")";
     return "(" + value + ")::" + type;
+}
+
+// A signature takes no %ROWTYPE: a table's row type is the type of its name.
+std::string RowTypeOfTable(std::string type)
+{
+    const std::string rowtype = "%ROWTYPE";
+    if (type.size() > rowtype.size() && type.compare(type.size() - rowtype.size(), rowtype.size(), rowtype) == 0)
+        type.resize(type.size() - rowtype.size());
+    return type;
 }
 
 // A type without its length or precision, as polymorphic helpers and
@@ -523,10 +533,18 @@ Toks BodyTranslator::Prepare(int b, int e, bool sql)
     // An operation's closing parenthesis follows its last operand, however
     // many tokens that operand's translation took.
     auto close = integers.after.begin();
+    // f(x).field: the calls whose result is in parentheses, by their ")".
+    std::vector<int> field_calls;
     for (int i = b; i < e; ++i) {
+        for (; !field_calls.empty() && i > field_calls.back(); field_calls.pop_back())
+            x.push_back(Raw(")"));
         for (; close != integers.after.end() && close->first < i; ++close)
             x.push_back(Raw(close->second));
         const Tok& k = t_[i];
+        if (int field_close = sql ? -1 : FieldOfCallResult(i, b, e); field_close >= 0) {
+            x.push_back(Raw("(", k.pos));
+            field_calls.push_back(field_close);
+        }
         if (arm_calls_ && !sql && i != arm_skip_ && i != hoist_skip_) {
             if (int last = ConditionalConstruct(i, b, e, x); last >= 0) {
                 i = last;
@@ -560,6 +578,14 @@ Toks BodyTranslator::Prepare(int b, int e, bool sql)
                 binds.push_back(name);
             x.push_back(Raw(BindParam(name), k.pos));
             continue;
+        }
+        if (k.k == K::LParen && i > b) {
+            // Arguments of a stored unit's call take its parameters' types.
+            int last = i;
+            if (ConvertedArguments(i, b, e, sql, x, last)) {
+                i = last;
+                continue;
+            }
         }
         if (k.k != K::Ident && k.k != K::QIdent) {
             x.push_back(k);
@@ -808,14 +834,15 @@ Toks BodyTranslator::Prepare(int b, int e, bool sql)
                             named = named || (q.k == K::Op && q.text == "=>");
                         if (a)
                             x.push_back(Raw(", "));
+                        // A %TYPE names no type a cast takes: the server converts.
                         bool cast = !named && types != it->params.end() && a < types->second.size() &&
-                                    !types->second[a].empty();
-                        bool as_date = cast && types->second[a] == "oracle.date";
+                                    !types->second[a].empty() && types->second[a].find('%') == std::string::npos;
+                        std::string helper = cast ? ArgumentConversion(types->second[a]) : "";
                         if (cast)
-                            x.push_back(Raw(as_date ? "\"SYS\".ora_as_date(" : "("));
+                            x.push_back(Raw(helper.empty() ? "(" : helper + "("));
                         x.insert(x.end(), arg.begin(), arg.end());
                         if (cast)
-                            x.push_back(Raw(as_date ? ")" : ")::" + CastType(types->second[a])));
+                            x.push_back(Raw(helper.empty() ? ")::" + CastType(types->second[a]) : ")"));
                     }
                     x.push_back(Raw((args.empty() && !passed.empty() ? passed.substr(2) : passed) + ")"));
                     i = close;
@@ -1041,6 +1068,8 @@ Toks BodyTranslator::Prepare(int b, int e, bool sql)
             x.push_back(Raw("()"));
     next_token:;
     }
+    for (; !field_calls.empty(); field_calls.pop_back())
+        x.push_back(Raw(")"));
     for (; close != integers.after.end(); ++close)
         x.push_back(Raw(close->second));
     return x;
@@ -3344,7 +3373,12 @@ int BodyTranslator::AssignOrCall(int i, Out& o)
     call_statement_ = true;
     int saved_skip = arm_skip_;
     arm_skip_ = i;  // the procedure itself is armed below
+    out_before_.clear();
+    out_after_.clear();
     std::string call = Expr(i, semi);
+    const std::string before = std::move(out_before_), after = std::move(out_after_);
+    out_before_.clear();
+    out_after_.clear();
     arm_skip_ = saved_skip;
     call_statement_ = false;
     bool local = false;
@@ -3395,7 +3429,7 @@ int BodyTranslator::AssignOrCall(int i, Out& o)
                 }
         }
         if (local || own) {
-            o.Put("CALL " + call + ";");
+            o.Put(before + "CALL " + call + ";" + after);
         } else {
             // Units compiled here are procedures; a function the server has
             // (made there directly) is performed instead.
@@ -3422,9 +3456,14 @@ int BodyTranslator::AssignOrCall(int i, Out& o)
             }
             // The function branch is the rare one and its PERFORM of a
             // procedure would fail the compile's check; it is left unchecked.
-            o.Put("IF \"SYS\".\"PLSQL$IS_FUNCTION\"(" + Quote(name) +
-                  ") THEN BEGIN PERFORM plpgsql_check_pragma('disable:check'); PERFORM " + call +
-                  "; END; ELSE CALL " + call + "; END IF;");
+            // Its copy of a call written over several lines stands on one,
+            // so the lines after the statement stay the user's.
+            std::string flat;
+            if (!OnOneLine(call, flat))
+                flat = call;
+            o.Put(before + "IF \"SYS\".\"PLSQL$IS_FUNCTION\"(" + Quote(name) +
+                  ") THEN BEGIN PERFORM plpgsql_check_pragma('disable:check'); PERFORM " + flat +
+                  "; END; ELSE CALL " + call + "; END IF;" + after);
         }
     }
     return Next(semi);
@@ -3590,7 +3629,7 @@ int BodyTranslator::Routine(int at, const std::string& qualified, RoutineInfo* i
             std::vector<int> typetoks = SigIndexes(t_, tb, te);
             for (int q : typetoks)
                 p.oracle += t_[q].k == K::Dot ? "." : (t_[q].k == K::Op ? t_[q].text : NameOf(t_[q]));
-            p.server = TypeOf(tb, te);
+            p.server = RowTypeOfTable(TypeOf(tb, te));
             p.defaulted = dflt >= 0;
             if (typetoks.size() == 1) {
                 std::string elem = TypeElement(NameOf(t_[typetoks[0]]));
@@ -3670,8 +3709,8 @@ int BodyTranslator::Routine(int at, const std::string& qualified, RoutineInfo* i
             te = Next(te);
         std::vector<int> rt = SigIndexes(t_, i, te);
         for (int q : rt)
-            ri.return_oracle += t_[q].k == K::Dot ? "." : NameOf(t_[q]);
-        returns = TypeOf(i, te);
+            ri.return_oracle += t_[q].k == K::Dot ? "." : (t_[q].k == K::Op ? t_[q].text : NameOf(t_[q]));
+        returns = RowTypeOfTable(TypeOf(i, te));
         i = te;
     }
     bool pipelined = false;
@@ -3849,6 +3888,7 @@ int BodyTranslator::PackageSpecification(int at, PackageSpec& spec)
             try {
                 probe.Routine(i, "probe", &ri);
                 spec.members.push_back({ri.name, HeaderOf(ri), LineOf(Next(i)), ColumnOf(Next(i))});
+                spec.signatures[ri.name].push_back(ri.params);
             } catch (const Abort&) {
             }
             if (HasOutParams(ri))

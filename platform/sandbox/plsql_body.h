@@ -13,6 +13,7 @@
 namespace sandbox::plsql {
 
 struct Predefined;
+struct CallArg;  // plsql_arg_conversions.h
 
 struct SyntaxError {
     int line = 1, column = 1;  // in the unit, as ALL_ERRORS counts
@@ -69,7 +70,14 @@ struct PackageSpec {
         int line = 0, column = 0;
     };
     std::vector<Member> members;
+    // Every declared routine's parameters, one list per overload: calls
+    // convert their arguments to the parameters' types.
+    std::map<std::string, std::vector<std::vector<Param>>> signatures;
 };
+
+// The server function that converts an argument to a parameter of this
+// server type as PL/SQL converts it implicitly ("" when none does).
+std::string ArgumentConversion(const std::string& server_type);
 
 // A function with OUT parameters: a call hands their values back beside the
 // result.
@@ -383,6 +391,23 @@ private:
     std::string TypeElement(const std::string& type) const;
     std::string TypeAssocKey(const std::string& type) const;
     // The parameters of the function a call names when it has OUT ones.
+    // The overloads' parameters of the stored unit or package member whose
+    // call opens at `open` (its name in [b, open)), or null when unknown.
+    const std::vector<std::vector<Param>>* StoredSignatures(int open, int b) const;
+    // The call's parenthesised arguments at `open`, each converted to its
+    // parameter's type as PL/SQL converts it; false when nothing converts.
+    bool ConvertedArguments(int open, int b, int e, bool sql, tok::Toks& x, int& last);
+    // At the name of a call of a unit's function followed by .field: the
+    // call's ")" (the server reads a field of a call's result only in
+    // parentheses); else -1.
+    int FieldOfCallResult(int i, int b, int e) const;
+    const std::vector<Param>* OnlyTaker(const std::vector<const std::vector<Param>*>& fitting,
+                                        const std::vector<CallArg>& args,
+                                        const std::vector<const Param*>& agreed) const;
+    // What the statement's call sets up before it and converts back after it
+    // (OUT and IN OUT arguments of another type).
+    std::string out_before_, out_after_;
+    int out_counter_ = 0;
     const std::vector<Param>* OutParamsOf(const std::vector<std::string>& parts) const;
     // target := f(args) of a function with OUT parameters; false otherwise.
     bool OutFunctionCall(int i, int assign, int semi, Out& o);

@@ -119,6 +119,12 @@ std::string SerializeSpec(const PackageSpec& spec)
         Line(out, {"N", c});
     for (const PackageSpec::Member& m : spec.members)
         Line(out, {"H", m.name, m.header, std::to_string(m.line), std::to_string(m.column)});
+    for (const auto& [fn, overloads] : spec.signatures)
+        for (const auto& params : overloads) {
+            Line(out, {"G", fn});
+            for (const Param& p : params)
+                Line(out, {"Q", fn, p.name, p.mode, p.oracle, p.server, p.defaulted ? "1" : "0"});
+        }
     return out;
 }
 
@@ -169,6 +175,10 @@ bool ParseSpec(const std::string& text, PackageSpec& spec)
             spec.functions.insert(f[1]);
         else if (tag == "N" && f.size() == 2)
             spec.constants.insert(f[1]);
+        else if (tag == "G" && f.size() == 2)
+            spec.signatures[f[1]].emplace_back();
+        else if (tag == "Q" && f.size() == 7 && !spec.signatures[f[1]].empty())
+            spec.signatures[f[1]].back().push_back(Param{f[2], f[3], f[4], f[5], f[6] == "1"});
         else if (tag == "H" && f.size() == 5)
             spec.members.push_back({f[1], f[2], std::atoi(f[3].c_str()), std::atoi(f[4].c_str())});
         else

@@ -141,7 +141,9 @@ void AddArguments(std::string& json, const RoutineInfo& r, const std::string& pa
                 ",\"sequence\":" + std::to_string(++sequence) + ",\"data_level\":0,\"argument_name\":" +
                 JsonOrNull(name) + ",\"data_type\":" + JsonOrNull(data_type) + ",\"in_out\":" + Json(in_out) +
                 ",\"defaulted\":" + Json(defaulted ? "Y" : "N") + ",\"pls_type\":" + JsonOrNull(pls_type) +
-                ",\"type_name\":null}";
+                ",\"type_name\":null" +
+                // The server looks up what t.c%TYPE and t%ROWTYPE stand for.
+                (oracle.find('%') != std::string::npos ? ",\"type_ref\":" + Json(oracle) : std::string()) + "}";
     };
     if (r.function)
         row(0, "", r.return_oracle, "OUT", false);
@@ -433,18 +435,20 @@ bool TranslateUnit(const Toks& t, const std::vector<int>& s, const std::string& 
             bt.Routine(h.kw, QuotedName(h.owner) + "." + QuotedName(h.name), &ri);
             AddArguments(args, ri, "", 1, "");
             ddl = bt.ddl;
+            // SQL elsewhere calls a function by its bare name; callers hand
+            // its OUT values back beside the result, and convert arguments
+            // to the parameters' types.
+            PackageSpec spec;
             if (ri.function) {
-                // SQL elsewhere calls it by its bare name; callers hand its
-                // OUT values back beside the result.
-                PackageSpec spec;
                 spec.functions.insert(h.name);
                 // Its heading tells callers' compile checks what it returns.
                 spec.members.push_back({h.name, HeaderOf(ri), 0, 0});
-                if (HasOutParams(ri))
-                    spec.out_functions[h.name] = ri.params;
-                RememberSpec(h.owner, h.name, spec);
-                ddl.push_back(StoreSpecStatement(h.owner, h.name, h.type, spec));
             }
+            if (ri.function && HasOutParams(ri))
+                spec.out_functions[h.name] = ri.params;
+            spec.signatures[h.name].push_back(ri.params);
+            RememberSpec(h.owner, h.name, spec);
+            ddl.push_back(StoreSpecStatement(h.owner, h.name, h.type, spec));
             // Other schemas call it as owner.name(...).
             ddl.push_back("SELECT \"SYS\".plsql$schema_route(" + SqlLiteral(h.owner) + ", " + SqlLiteral(h.name) + ")");
         } else if (h.type == "PACKAGE") {

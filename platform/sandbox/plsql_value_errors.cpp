@@ -28,10 +28,13 @@ std::string InnermostStatement(const std::string& context, bool& in_query)
     return "";
 }
 
+// A call statement's (CALL, PERFORM) own failure is its arguments'
+// conversion: what the called unit raises comes with its own frame.
 bool Procedural(const std::string& statement)
 {
     return statement == "assignment" || statement == "IF" || statement == "RETURN" || statement == "WHILE" ||
-           statement == "CASE" || statement == "EXIT" || statement == "FOR with integer loop variable";
+           statement == "CASE" || statement == "EXIT" || statement == "FOR with integer loop variable" ||
+           statement == "CALL" || statement == "PERFORM";
 }
 
 // SELECT INTO, FETCH INTO and EXECUTE IMMEDIATE INTO hand their row to the

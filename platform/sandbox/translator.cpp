@@ -22,6 +22,7 @@
 #include "sandbox/natural_join.h"
 #include "sandbox/grouping_order.h"
 #include "sandbox/pivot.h"
+#include "sandbox/plsql_arg_conversions.h"
 #include "sandbox/plsql_bare_calls.h"
 #include "sandbox/plsql_labels.h"
 #include "sandbox/plsql_settings.h"
@@ -216,10 +217,38 @@ private:
         case K::Number:
             Put(numeric_literals_.count(i) ? "CAST(" + k.text + " AS numeric)" : k.text, k.pos);
             return i;
+        case K::LParen:
+            if (int close = Match(t, i); !user_.empty() && close < e && CallsUnits()) {
+                // A stored unit's call: its arguments take the parameters' types.
+                std::vector<plsql::CallArg> args;
+                std::vector<std::string> helpers;
+                if (plsql::SqlCallConversions(t, i, close, user_, args, helpers)) {
+                    Put("(", k.pos);
+                    for (size_t a = 0; a < args.size(); ++a) {
+                        Put(a ? "," : "", -1);
+                        EmitRange(t, args[a].b, args[a].value);
+                        Put(helpers[a].empty() ? "" : helpers[a] + "(", -1);
+                        EmitRange(t, args[a].value, args[a].e);
+                        Put(helpers[a].empty() ? "" : ")", -1);
+                    }
+                    Put(")", t[close].pos);
+                    return close;
+                }
+            }
+            Put(k.text, k.pos);
+            return i;
         default:
             Put(k.text, k.pos);
             return i;
         }
+    }
+
+    // Statements whose calls of stored units convert their arguments.
+    bool CallsUnits() const
+    {
+        return t_.type == StatementType::Select || t_.type == StatementType::Insert ||
+               t_.type == StatementType::Update || t_.type == StatementType::Delete ||
+               t_.type == StatementType::Call;
     }
 
     // Whether the token after `before` is an item of an IN (...) list.
@@ -602,6 +631,9 @@ private:
         auto nu = [&](const char* w) { return Is(t, n, w); };
         if (u == "KEY")
             return pu("PRIMARY") || pu("FOREIGN");
+        // CALL p(args): the statement's word, not a name.
+        if (u == "CALL")
+            return p < 0;
         if (u == "FIRST" || u == "LAST")
             return pu("NULLS") || pu("FETCH");
         // GENERATED ALWAYS | BY DEFAULT AS IDENTITY

@@ -138,6 +138,75 @@ LANGUAGE sql SET search_path = pg_catalog AS $$
     FROM hit h WHERE (u.owner, u.name, u.type) = (h.owner, h.name, h.type) AND u.status = 'VALID'
 $$;
 
+-- A unit's argument rows as ALL_ARGUMENTS shows them: an argument declared
+-- t.c%TYPE (its "type_ref") has the column's type; one declared t%ROWTYPE
+-- is a PL/SQL RECORD followed by its fields, the table's columns, one level
+-- deeper. Sequences count the rows of each subprogram again (the rows come
+-- in the order of the text).
+CREATE OR REPLACE FUNCTION "SYS".plsql$argument_rows(p_owner text, p_arguments jsonb) RETURNS jsonb
+LANGUAGE plpgsql STABLE SET search_path = pg_catalog AS $$
+DECLARE
+  a jsonb;
+  result jsonb := '[]';
+  ref text;
+  parts text[];
+  kind text;
+  rel oid;
+  col record;
+  seq int := 0;
+  field int;
+  unit text;
+  here text;
+  dt text;
+BEGIN
+  -- Rows kept before (a recompile hands them back) are as they were shown.
+  IF NOT jsonb_path_exists(coalesce(p_arguments, '[]'), '$[*].type_ref') THEN
+    RETURN coalesce(p_arguments, '[]');
+  END IF;
+  FOR a IN SELECT v FROM jsonb_array_elements(p_arguments) AS x(v) LOOP
+    here := concat_ws('|', a->>'object_name', a->>'package_name', a->>'subprogram_id', a->>'overload');
+    IF here IS DISTINCT FROM unit THEN
+      unit := here;
+      seq := 0;
+    END IF;
+    ref := a->>'type_ref';
+    a := a - 'type_ref';
+    parts := string_to_array(split_part(ref, '%', 1), '.');
+    kind := split_part(ref, '%', 2);
+    rel := NULL;
+    IF kind = 'TYPE' AND cardinality(parts) IN (2, 3) OR kind = 'ROWTYPE' AND cardinality(parts) IN (1, 2) THEN
+      SELECT c.oid INTO rel FROM pg_class c JOIN pg_namespace n ON n.oid = c.relnamespace
+       WHERE n.nspname = CASE WHEN cardinality(parts) = CASE kind WHEN 'TYPE' THEN 3 ELSE 2 END
+                              THEN parts[1] ELSE p_owner END
+         AND c.relname = parts[cardinality(parts) - CASE kind WHEN 'TYPE' THEN 1 ELSE 0 END];
+    END IF;
+    IF rel IS NOT NULL AND kind = 'TYPE' THEN
+      SELECT t.data_type INTO dt FROM pg_attribute x, "SYS".ora_column_type(rel, x.attnum) t
+       WHERE x.attrelid = rel AND x.attname = parts[cardinality(parts)] AND NOT x.attisdropped;
+      IF dt IS NOT NULL THEN
+        a := a || jsonb_build_object('data_type', dt, 'pls_type', dt);
+      END IF;
+    END IF;
+    seq := seq + 1;
+    result := result || jsonb_build_array(a || jsonb_build_object('sequence', seq));
+    IF rel IS NOT NULL AND kind = 'ROWTYPE' THEN
+      field := 0;
+      FOR col IN SELECT x.attname, t.data_type FROM pg_attribute x, "SYS".ora_column_type(rel, x.attnum) t
+                  WHERE x.attrelid = rel AND x.attnum > 0 AND NOT x.attisdropped AND NOT t.is_rowid
+                  ORDER BY x.attnum LOOP
+        field := field + 1;
+        seq := seq + 1;
+        result := result || jsonb_build_array(jsonb_build_object(
+          'object_name', a->'object_name', 'package_name', a->'package_name', 'subprogram_id', a->'subprogram_id',
+          'overload', a->'overload', 'position', field, 'sequence', seq,
+          'data_level', coalesce((a->>'data_level')::int, 0) + 1, 'argument_name', col.attname,
+          'data_type', col.data_type, 'in_out', a->'in_out', 'defaulted', 'N', 'pls_type', col.data_type));
+      END LOOP;
+    END IF;
+  END LOOP;
+  RETURN result;
+END $$;
+
 -- Keeps a compiled unit: its rows, status, errors, arguments and
 -- dependencies. Units that used an earlier form of it become INVALID.
 CREATE OR REPLACE FUNCTION "SYS".plsql$store(p_owner text, p_name text, p_type text, p_source text,
@@ -188,7 +257,7 @@ BEGIN
     SELECT p_owner, p_name, p_type, a.object_name, a.package_name, a.subprogram_id, a.overload, a.position,
            a.sequence, coalesce(a.data_level, 0), a.argument_name, a.data_type, coalesce(a.in_out, 'IN'),
            coalesce(a.defaulted, 'N'), a.pls_type, a.type_name
-      FROM jsonb_to_recordset(coalesce(p_arguments, '[]')) AS a(object_name text, package_name text,
+      FROM jsonb_to_recordset("SYS".plsql$argument_rows(p_owner, p_arguments)) AS a(object_name text, package_name text,
            subprogram_id int, overload text, position int, sequence int, data_level int, argument_name text,
            data_type text, in_out text, defaulted text, pls_type text, type_name text);
   DELETE FROM "SYS".plsql_dependencies WHERE (owner, name, type) = (p_owner, p_name, p_type);
@@ -356,7 +425,8 @@ BEGIN
       'attribute', 'ERROR', 'message_number', 49));
   END IF;
   -- A subprogram that is there, called with other arguments.
-  wrong := CASE WHEN p_sqlstate = '42883' THEN "SYS".plsql$wrong_arguments(p_lines, greatest(p_line, 1), p_message) END;
+  wrong := CASE WHEN p_sqlstate IN ('42883', '42725')
+                THEN "SYS".plsql$wrong_arguments(p_lines, greatest(p_line, 1), p_message) END;
   IF wrong IS NOT NULL THEN
     RETURN jsonb_build_array(wrong, jsonb_build_object('line', at_stmt.line, 'position', at_stmt.pos,
       'text', CASE WHEN in_sql THEN 'PL/SQL: SQL Statement ignored' ELSE 'PL/SQL: Statement ignored' END,

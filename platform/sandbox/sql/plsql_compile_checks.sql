@@ -45,13 +45,15 @@ GRANT EXECUTE ON FUNCTION "SYS".plsql$body_spec_errors(text, text, text[]) TO PU
 -- The server found no routine for a call (SQLSTATE 42883, "function
 -- name(types) does not exist"): when one of that name is there, the call's
 -- arguments are wrong, PLS-00306 at the call's name (a qualified name from
--- its first part). NULL when no routine has the name.
+-- its first part). NULL when no routine has the name. Several overloads
+-- that match (42725, "... is not unique") are PLS-00307.
 CREATE OR REPLACE FUNCTION "SYS".plsql$wrong_arguments(p_lines text[], p_line int, p_message text) RETURNS jsonb
 LANGUAGE plpgsql STABLE SET search_path = pg_catalog AS $$
 DECLARE
   -- The server writes the name as it looked it up, parts joined by "."
   -- unquoted: F, OWNER.F, PKG.MEMBER (a member's own name holds the dot).
-  written text := substring(p_message FROM '^(?:function|procedure) (.*)\([^()]*\) does not exist');
+  written text := substring(p_message FROM '^(?:function|procedure) (.*)\([^()]*\) (?:does not exist|is not unique)');
+  several boolean := p_message ~ '\) is not unique$';
   shown text;
   at record;
   line text;
@@ -75,6 +77,10 @@ BEGIN
         AND substr(line, 1, at.pos - 2) ~ '[A-Za-z0-9_$#"]$' LOOP
     at.pos := at.pos - 1 - length(substring(substr(line, 1, at.pos - 2) FROM '("[^"]*"|[A-Za-z0-9_$#]+)$'));
   END LOOP;
+  IF several THEN
+    RETURN jsonb_build_object('line', at.line, 'position', at.pos, 'attribute', 'ERROR', 'message_number', 307,
+                              'text', format('PLS-00307: too many declarations of ''%s'' match this call', shown));
+  END IF;
   RETURN jsonb_build_object('line', at.line, 'position', at.pos, 'attribute', 'ERROR', 'message_number', 306,
                             'text', format('PLS-00306: wrong number or types of arguments in call to ''%s''', shown));
 END $$;

@@ -18,10 +18,38 @@ CREATE TABLE IF NOT EXISTS "SYS".plsql_specs (
   PRIMARY KEY (owner, name, type)
 );
 
+-- A parameter declared t.c%TYPE is kept with the column's type (its "Q"
+-- line's server type), which callers convert their arguments to; the
+-- translator of the unit only wrote the reference.
+CREATE OR REPLACE FUNCTION "SYS".plsql$spec_column_types(p_owner text, p_spec text) RETURNS text
+LANGUAGE plpgsql STABLE SET search_path = pg_catalog AS $$
+DECLARE
+  lines text[] := string_to_array(p_spec, E'\n');
+  f text[];
+  m text[];
+  typ text;
+BEGIN
+  FOR i IN 1 .. coalesce(array_length(lines, 1), 0) LOOP
+    CONTINUE WHEN NOT starts_with(lines[i], E'Q\t');
+    f := string_to_array(lines[i], E'\t');
+    CONTINUE WHEN array_length(f, 1) <> 7;
+    m := regexp_match(f[6], '^(?:"([^"]+)"\.)?"([^"]+)"\."([^"]+)"%TYPE$');
+    CONTINUE WHEN m IS NULL;
+    SELECT format_type(a.atttypid, a.atttypmod) INTO typ
+      FROM pg_attribute a JOIN pg_class c ON c.oid = a.attrelid JOIN pg_namespace n ON n.oid = c.relnamespace
+     WHERE n.nspname = coalesce(m[1], p_owner) AND c.relname = m[2] AND a.attname = m[3] AND NOT a.attisdropped;
+    CONTINUE WHEN typ IS NULL;
+    f[6] := typ;
+    lines[i] := array_to_string(f, E'\t');
+  END LOOP;
+  RETURN array_to_string(lines, E'\n');
+END $$;
+
 CREATE OR REPLACE FUNCTION "SYS".plsql$spec_put(p_owner text, p_name text, p_type text, p_spec text) RETURNS void
 LANGUAGE plpgsql SECURITY DEFINER SET search_path = pg_catalog AS $$
 BEGIN
   PERFORM "SYS".plsql$check_right(p_owner);
+  p_spec := "SYS".plsql$spec_column_types(p_owner, p_spec);
   INSERT INTO "SYS".plsql_specs AS s (owner, name, type, spec) VALUES (p_owner, p_name, p_type, p_spec)
     ON CONFLICT (owner, name, type) DO UPDATE SET spec = excluded.spec;
 END $$;

@@ -34,10 +34,13 @@ BEGIN
   END LOOP;
 END $$;
 
--- Whether that frame was at a procedural statement.
+-- Whether that frame was at a procedural statement. A call statement's
+-- (CALL, PERFORM) own failure is the conversion of its arguments: what the
+-- called unit raises comes with a frame of its own.
 CREATE OR REPLACE FUNCTION "SYS".plsql$procedural_error(p_context text) RETURNS boolean
 LANGUAGE sql IMMUTABLE SET search_path = pg_catalog
-RETURN coalesce((SELECT statement IN ('assignment', 'IF', 'RETURN', 'WHILE', 'CASE', 'EXIT', 'FOR with integer loop variable')
+RETURN coalesce((SELECT statement IN ('assignment', 'IF', 'RETURN', 'WHILE', 'CASE', 'EXIT', 'FOR with integer loop variable',
+                                      'CALL', 'PERFORM')
                    FROM "SYS".plsql$innermost_statement(p_context)), false);
 
 -- Whether a value too long or too large failed the hand-over of a SELECT
