@@ -4,9 +4,11 @@
 
 #include <algorithm>
 #include <functional>
+#include <optional>
 
 #include "sandbox/builtin_specs.h"
 #include "sandbox/plsql_autonomous.h"
+#include "sandbox/plsql_function_commits.h"
 #include "sandbox/plsql_labels.h"
 #include "sandbox/plsql_names.h"
 #include "sandbox/plsql_package_state.h"
@@ -1889,6 +1891,8 @@ int BodyTranslator::StatementText(int i, Out& o)
             Semantic(i, i, 633, "RETURN statement in a pipelined function cannot contain an expression");
         else if (pipelined_)
             o.Put("RETURN " + PipedRows() + ";");
+        else if (twin_returns_ && Next(i) < semi)
+            o.Put("\"RET$\" := " + Expr(Next(i), semi) + "; \"RETURN$\" := \"RET$\"; RETURN;");
         else if (out_function_ && Next(i) < semi)
             o.Put("\"RETURN$\" := " + Expr(Next(i), semi) + "; RETURN;");
         else if (Next(i) < semi)
@@ -3220,12 +3224,20 @@ int BodyTranslator::AssignOrCall(int i, Out& o)
                        "   <an alternatively-quoted string literal with character set specification>\n"
                        "   <an alternatively-quoted SQL string>");
         std::string sparse = SparseAssign(i, assign, semi);
+        bool twin_call = sparse.empty() && CommitTwinCall(i, assign, semi);
+        int saved_hoist = hoist_skip_;
+        if (twin_call)
+            hoist_skip_ = NextSig(t_, assign);
         std::string value = Expr(Next(assign), semi);
+        hoist_skip_ = saved_hoist;
+        std::string call = value;
         if (ts.size() == 1 && (t_[ts[0]].k == K::Ident || t_[ts[0]].k == K::QIdent)) {
             const Scope* declared = FindVar(NameOf(t_[ts[0]]));
             if (declared && BaseTypeOf(declared->vars.at(NameOf(t_[ts[0]]))) == "oracle.date")
                 value = ToTyped(value, "oracle.date");
         }
+        if (twin_call && ThroughCommitTwin(call, Target(i, assign), value, assign, semi, o))
+            return Next(semi);
         o.Put(sparse.empty() ? Target(i, assign) + " := " + value + ";" : sparse);
         return Next(semi);
     }
@@ -3450,6 +3462,15 @@ int BodyTranslator::Routine(int at, const std::string& qualified, RoutineInfo* i
 {
     int n = static_cast<int>(t_.size());
     bool function = W(at, "FUNCTION");
+    // A function's procedure form is translated afresh from the state
+    // before it; the routines it declares are not.
+    bool making_twin = commit_twin_;
+    commit_twin_ = false;
+    bool saved_twin_returns = twin_returns_;
+    twin_returns_ = false;
+    std::optional<BodyTranslator> twin_maker;
+    if (!making_twin && WantsCommitTwin(qualified, function))
+        twin_maker.emplace(*this);
     int name_tok = Next(at);
     int i = Next(name_tok);
     if (i < n && t_[i].k == K::Dot) {  // schema.name
@@ -3629,6 +3650,13 @@ int BodyTranslator::Routine(int at, const std::string& qualified, RoutineInfo* i
     // An autonomous function's body is a procedure: its RETURN fills "RETURN$".
     if (autonomous && function)
         out_function_ = true;
+    // The procedure form hands its result back in "RETURN$", converted to
+    // the function's type first.
+    if (making_twin) {
+        out_function_ = true;
+        twin_returns_ = true;
+        scopes_.back().extras += " \"RET$\" " + returns + ";";
+    }
     // OUT parameters made in/out start empty, as Oracle's do.
     prologue_ = out_nulls;
     // A package's member enters its package before anything of its own
@@ -3655,6 +3683,7 @@ int BodyTranslator::Routine(int at, const std::string& qualified, RoutineInfo* i
               "RAISE; END;");
     }
     caller_handles_ = saved_armed;
+    twin_returns_ = saved_twin_returns;
     in_function_ = saved_fn;
     return_type_ = std::move(saved_return);
     constructor_ = saved_ctor;
@@ -3667,7 +3696,7 @@ int BodyTranslator::Routine(int at, const std::string& qualified, RoutineInfo* i
     frames_ = std::move(saved_frames);
     open_regions_ = saved_regions;
     RestoreGuards(std::move(saved_guards));
-    bool out_result = out_function_ && !(autonomous && !HasOutParams(ri));
+    bool out_result = out_function_ && !(autonomous && !HasOutParams(ri)) && !making_twin;
     out_function_ = saved_out;
     // Variables of enclosing blocks the routine names become parameters of
     // the same names (in/out for procedures), so its body reads them as is.
@@ -3701,7 +3730,15 @@ int BodyTranslator::Routine(int at, const std::string& qualified, RoutineInfo* i
         AutonomousRoutine(at, qualified, ri, params, returns, out_result, Finish(o.s), LineOf(PrevSig(t_, j)));
         return j;
     }
+    if (making_twin) {
+        ddl.push_back(RoutineDdl("PROCEDURE", CommitTwinName(qualified),
+                                 params + (params.empty() ? "" : ", ") + "INOUT \"RETURN$\" anyelement", "",
+                                 CommitTwinBody(Finish(o.s))));
+        return j;
+    }
     ddl.push_back(RoutineDdl(function ? "FUNCTION" : "PROCEDURE", qualified, params, returns, Finish(o.s)));
+    if (twin_maker && !pipelined && !constructor && !HasOutParams(ri) && DoesWork(i, RoutineEnd(i)))
+        AddCommitTwin(*twin_maker, at, qualified);
     return j;
 }
 

@@ -658,6 +658,26 @@ private:
     std::string UnlessCommits(const std::string& flat, const std::string& guarded) const;
     // The same for the guarded call put at `at`, whose plain form was `plain`.
     void CommitOutsideGuard(Out& o, size_t at, const std::string& plain) const;
+    // Functions that may commit when PL/SQL calls them
+    // (plsql_function_commits.cpp): a stored function that does work gets a
+    // procedure form beside it, which `x := f(args);` calls when it may
+    // commit (the server commits in no function).
+    bool commit_twin_ = false;   // the next Routine makes the procedure form
+    bool twin_returns_ = false;  // RETURN fills "RET$", then "RETURN$"
+    // Whether the function `qualified` being translated gets a procedure form.
+    bool WantsCommitTwin(const std::string& qualified, bool function) const;
+    // Adds the procedure form of the function at `at`, translated by `maker`
+    // (a copy of this translator as it was before the function).
+    void AddCommitTwin(BodyTranslator& maker, int at, const std::string& qualified);
+    // Whether `x := f(args);` (the target at i, := at assign) may call a
+    // stored function through its procedure form: its value is translated
+    // unhoisted then, and ThroughCommitTwin puts it.
+    bool CommitTwinCall(int i, int assign, int semi) const;
+    // Puts `target := value` (`call` the translated call) as the procedure
+    // form's CALL when that may commit, else as is; false for a call of
+    // another shape.
+    bool ThroughCommitTwin(const std::string& call, const std::string& target, const std::string& value, int assign,
+                           int semi, Out& o);
 };
 
 }  // namespace sandbox::plsql

@@ -1,0 +1,136 @@
+// Stored functions that commit or roll back when PL/SQL calls them: the
+// procedure form beside the function, and the assignments that call it.
+//
+//   x := f(a);   ->   IF "SYS".plsql$may_commit_unit('"S"."F$$C"') THEN
+//                       CALL "S"."F$$C"(a, "RETURN$" => x);
+//                     ELSE x := "S"."F"(a); END IF;
+//
+// The form takes the arms meant for the function (it is translated under the
+// function's name), so to a guarded statement the assignment is a call of
+// the unit F, which runs outside its guard when F may commit
+// (plsql_commit_calls.cpp).
+#include "sandbox/plsql_function_commits.h"
+
+#include "sandbox/plsql_autonomous.h"
+#include "sandbox/plsql_body.h"
+#include "sandbox/sql_tokens.h"
+
+namespace sandbox::plsql {
+
+using tok::K;
+
+std::string CommitTwinName(const std::string& qualified)
+{
+    if (!qualified.empty() && qualified.back() == '"')
+        return qualified.substr(0, qualified.size() - 1) + "$$C\"";
+    return qualified + "$$C";
+}
+
+std::string CommitTwinBody(const std::string& body)
+{
+    return AutonomousFunctionBody(body);
+}
+
+bool BodyTranslator::WantsCommitTwin(const std::string& qualified, bool function) const
+{
+    // Stored functions and package functions: not local ones (their own
+    // names hold a "$"), methods or trigger sections, which PL/SQL calls
+    // through other paths.
+    if (!function || !self_type_.empty() || ctx_.trigger)
+        return false;
+    size_t dot = qualified.rfind(".\"");
+    std::string unit = dot == std::string::npos ? qualified : qualified.substr(dot + 1);
+    return unit.find('$') == std::string::npos;
+}
+
+void BodyTranslator::AddCommitTwin(BodyTranslator& maker, int at, const std::string& qualified)
+{
+    maker.commit_twin_ = true;
+    maker.ddl.clear();
+    try {
+        maker.Routine(at, qualified, nullptr);
+    } catch (const std::exception&) {
+        // The function translated; its second reading cannot fail otherwise.
+        return;
+    }
+    if (!maker.ddl.empty())
+        ddl.push_back(maker.ddl.back());
+}
+
+bool BodyTranslator::CommitTwinCall(int i, int assign, int semi) const
+{
+    if (ctx_.trigger)
+        return false;
+    // The target: a scalar variable or parameter the CALL can hand back to.
+    std::vector<int> ts = tok::SigIndexes(t_, i, assign);
+    if (ts.size() != 1 || (t_[ts[0]].k != K::Ident && t_[ts[0]].k != K::QIdent))
+        return false;
+    std::string var = NameOf(t_[ts[0]]);
+    const Scope* declared = FindVar(var);
+    if (!declared || declared->in_params.count(var) || !ElementOf(var).empty())
+        return false;
+    const std::string& type = declared->vars.at(var);
+    if (type.empty() || type == "record" || type == "refcursor")
+        return false;
+    // The value: f, pkg.f or owner.pkg.f, with or without arguments.
+    std::vector<int> rs = tok::SigIndexes(t_, Next(assign), semi);
+    size_t k = 0;
+    std::vector<std::string> parts;
+    while (k < rs.size() && (t_[rs[k]].k == K::Ident || t_[rs[k]].k == K::QIdent)) {
+        parts.push_back(NameOf(t_[rs[k]]));
+        if (k + 1 < rs.size() && t_[rs[k + 1]].k == K::Dot && parts.size() < 3) {
+            k += 2;
+        } else {
+            ++k;
+            break;
+        }
+    }
+    if (parts.empty() || FindVar(parts[0]) || LocalRoutine(parts[0]))
+        return false;
+    return k == rs.size() || (t_[rs[k]].k == K::LParen && tok::Match(t_, rs[k]) == rs.back());
+}
+
+bool BodyTranslator::ThroughCommitTwin(const std::string& call, const std::string& target, const std::string& value,
+                                       int assign, int semi, Out& o)
+{
+    // The translated call: "F"(args) or "OWNER"."F"(args), the parenthesis
+    // closing at its end.
+    size_t open = call.find('(');
+    if (call.empty() || call[0] != '"' || open == std::string::npos || call.back() != ')' ||
+        call.compare(0, 6, "\"SYS\".") == 0)
+        return false;
+    std::string name = call.substr(0, open);
+    while (!name.empty() && name.back() == ' ')
+        name.pop_back();
+    if (name.size() < 3 || name.back() != '"')
+        return false;
+    int depth = 0;
+    bool quoted = false, literal = false;
+    for (size_t c = open; c < call.size(); ++c) {
+        char ch = call[c];
+        if (ch == '"' && !literal)
+            quoted = !quoted;
+        else if (ch == '\'' && !quoted)
+            literal = !literal;
+        else if (!quoted && !literal && (ch == '(' || ch == ')'))
+            depth += ch == '(' ? 1 : -1;
+        if (depth == 0 && c + 1 < call.size())
+            return false;
+    }
+    std::string args = call.substr(open + 1, call.size() - open - 2);
+    bool no_args = args.find_first_not_of(" \t\r\n") == std::string::npos;
+    // A call whose arguments call nothing is armed for the statement, as a
+    // procedure's is: no other unit runs between the arm and the call.
+    int parens = 0;
+    for (int c : tok::SigIndexes(t_, Next(assign), semi))
+        parens += t_[c].k == K::LParen;
+    if (parens <= 1 || (arm_calls_ && arm_left_ == 0))
+        unit_call_ = name;
+    std::string twin = CommitTwinName(name);
+    o.Put("IF \"SYS\".plsql$may_commit_unit(" + tok::SqlLiteral(twin) + ") THEN CALL " + twin + "(" +
+          (no_args ? std::string() : args + ", ") + "\"RETURN$\" => " + target + "); ELSE " + target + " := " + value +
+          "; END IF;");
+    return true;
+}
+
+}  // namespace sandbox::plsql
