@@ -3682,6 +3682,7 @@ int BodyTranslator::Routine(int at, const std::string& qualified, RoutineInfo* i
         o.Put(" EXCEPTION WHEN SQLSTATE 'P0002' THEN IF \"SYS\".plsql$called_from_sql() THEN RETURN NULL; END IF; "
               "RAISE; END;");
     }
+    std::string twin_catch = making_twin && caller_handles_ ? ArmedCatch() : std::string();
     caller_handles_ = saved_armed;
     twin_returns_ = saved_twin_returns;
     in_function_ = saved_fn;
@@ -3733,7 +3734,7 @@ int BodyTranslator::Routine(int at, const std::string& qualified, RoutineInfo* i
     if (making_twin) {
         ddl.push_back(RoutineDdl("PROCEDURE", CommitTwinName(qualified),
                                  params + (params.empty() ? "" : ", ") + "INOUT \"RETURN$\" anyelement", "",
-                                 CommitTwinBody(Finish(o.s))));
+                                 CommitTwinBody(Finish(o.s), twin_catch)));
         return j;
     }
     ddl.push_back(RoutineDdl(function ? "FUNCTION" : "PROCEDURE", qualified, params, returns, Finish(o.s)));

@@ -26,9 +26,25 @@ std::string CommitTwinName(const std::string& qualified)
     return qualified + "$$C";
 }
 
-std::string CommitTwinBody(const std::string& body)
+std::string CommitTwinBody(const std::string& body, const std::string& armed_catch)
 {
-    return AutonomousFunctionBody(body);
+    // Running off the end raises ORA-06503 at the END, in the body's own
+    // block: armed, the caller's handlers take it as a pending error, since
+    // the procedure form runs outside the caller's guard.
+    size_t end = body.rfind("END");
+    size_t after = end == std::string::npos ? end : body.find_first_not_of(" \t\r\n", end + 3);
+    if (after != std::string::npos && body[after] == '"')
+        after = body.find_first_not_of(" \t\r\n", body.find('"', after + 1) + 1);
+    if (after != std::string::npos && body[after] == ';')
+        after = body.find_first_not_of(" \t\r\n", after + 1);
+    if (end == std::string::npos || after != std::string::npos)
+        return AutonomousFunctionBody(body);
+    const std::string raise =
+        "RAISE EXCEPTION USING ERRCODE = 'P0001', MESSAGE = 'ORA-06503: PL/SQL: Function returned without value';";
+    std::string fall_off = raise;
+    if (!armed_catch.empty())
+        fall_off = "IF \"G$\" IS NOT NULL THEN BEGIN " + raise + armed_catch + " END IF; " + raise;
+    return body.substr(0, end) + " " + fall_off + " " + body.substr(end);
 }
 
 bool BodyTranslator::WantsCommitTwin(const std::string& qualified, bool function) const

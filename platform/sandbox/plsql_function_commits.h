@@ -16,8 +16,10 @@ namespace sandbox::plsql {
 std::string CommitTwinName(const std::string& qualified);
 
 // The function's PL/pgSQL body (its RETURN filling "RETURN$") made the
-// procedure form's: running off its end raises ORA-06503. The compile's
-// check leaves it alone (it reports the function's findings already).
-std::string CommitTwinBody(const std::string& body);
+// procedure form's: running off its end raises ORA-06503, through
+// `armed_catch` (the body's catch for an armed call; "" when it takes no
+// arms). The compile's check leaves the form alone (it reports the
+// function's findings already).
+std::string CommitTwinBody(const std::string& body, const std::string& armed_catch);
 
 }  // namespace sandbox::plsql
