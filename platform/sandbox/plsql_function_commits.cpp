@@ -13,6 +13,7 @@
 
 #include "sandbox/plsql_autonomous.h"
 #include "sandbox/plsql_body.h"
+#include "sandbox/plsql_names.h"
 #include "sandbox/sql_tokens.h"
 
 namespace sandbox::plsql {
@@ -101,7 +102,8 @@ bool BodyTranslator::CommitTwinCall(int i, int assign, int semi) const
             break;
         }
     }
-    if (parts.empty() || FindVar(parts[0]) || LocalRoutine(parts[0]))
+    if (parts.empty() || FindVar(parts[0]) || LocalRoutine(parts[0]) || IsBuiltinPackage(parts[0]) ||
+        IsSysFunctionPackage(parts[0]) || parts[0] == "SYS")
         return false;
     return k == rs.size() || (t_[rs[k]].k == K::LParen && tok::Match(t_, rs[k]) == rs.back());
 }
@@ -140,12 +142,20 @@ bool BodyTranslator::ThroughCommitTwin(const std::string& call, const std::strin
     int parens = 0;
     for (int c : tok::SigIndexes(t_, Next(assign), semi))
         parens += t_[c].k == K::LParen;
-    if (parens <= 1 || (arm_calls_ && arm_left_ == 0))
+    // An error the caller handles leaves the target as it was.
+    if (parens <= 1 || (arm_calls_ && arm_left_ == 0)) {
         unit_call_ = name;
+        std::string var = NameOf(t_[PrevSig(t_, assign)]);
+        if (const Scope* declared = FindVar(var))
+            call_vars_.emplace_back(target, declared->vars.at(var));
+    }
     std::string twin = CommitTwinName(name);
-    o.Put("IF \"SYS\".plsql$may_commit_unit(" + tok::SqlLiteral(twin) + ") THEN CALL " + twin + "(" +
-          (no_args ? std::string() : args + ", ") + "\"RETURN$\" => " + target + "); ELSE " + target + " := " + value +
-          "; END IF;");
+    // The compile's check reads the function's call: the procedure form may
+    // not exist (nothing to commit) and would be reported missing.
+    o.Put("IF \"SYS\".plsql$may_commit_unit(" + tok::SqlLiteral(twin) +
+          ") THEN BEGIN PERFORM plpgsql_check_pragma('disable:check'); CALL " + twin + "(" +
+          (no_args ? std::string() : args + ", ") + "\"RETURN$\" => " + target + "); END; ELSE " + target +
+          " := " + value + "; END IF;");
     return true;
 }
 
