@@ -1761,6 +1761,7 @@ int BodyTranslator::Statement(int i, Out& o)
     bool guarded = Guarded(i);
     bool twin = !guarded && !in_run_ && CallerHandles() && Guardable(i);
     unit_call_.clear();
+    commit_test_.clear();
     call_vars_.clear();
     int start = i;
     bool saved_arm = arm_calls_;
@@ -1803,6 +1804,7 @@ int BodyTranslator::Statement(int i, Out& o)
         o.s.erase(o.s.find(kCallMark, at), 1);
     }
     unit_call_.clear();
+    commit_test_.clear();
     call_vars_.clear();
     hoisted_ = std::move(outer);
     hoisted_at_ = std::move(outer_at);
@@ -2699,6 +2701,13 @@ std::string BodyTranslator::DynamicBlock(const std::string& statement, bool mayb
     if (skipped)
         decl += " \"EI$SKIP\" text;";
     std::string text = decl + " BEGIN ";
+    // A block written here without USING values runs outside its guard when
+    // it may commit, as a unit's call does; what it may do is known once it
+    // is made (with values, its parameters' types are only known then).
+    if (!maybe_sql && args.empty()) {
+        unit_call_ = "\"SYS\".\"PLSQL$DYNAMIC_BLOCK\"";
+        commit_test_ = "\"SYS\".plsql$block_may_commit(" + statement + ")";
+    }
     if (maybe_sql) {
         text += "IF \"SYS\".\"PLSQL$IS_BLOCK\"(\"EI$STMT\") THEN " + run + " ELSE EXECUTE \"SYS\".\"PLSQL$SQL\"(\"EI$STMT\")" +
                 (sql_args.empty() ? "" : " USING " + sql_args) + ";" + SqlRowcount() + " END IF;";

@@ -561,6 +561,9 @@ private:
     // the unit runs as it always did.
     bool caller_handles_ = false;  // the routine being translated can be armed
     std::string unit_call_;        // the statement just translated calls this unit (its quoted name)
+    // The call's own test of whether it may commit, when not its unit's (a
+    // dynamic block's, made when it runs).
+    std::string commit_test_;
     // The caller's variables that statement hands to the unit, with their
     // server types: a failed call must leave them as they were.
     std::vector<std::pair<std::string, std::string>> call_vars_;

@@ -196,7 +196,10 @@ DECLARE
   parts text[] := pg_catalog.parse_ident(p_name);
   found boolean;
 BEGIN
-  SELECT coalesce(bool_or("SYS".plsql$may_commit(p.oid, n.nspname)), false) INTO found
+  -- A block's temporary procedure names the units of the current schema.
+  SELECT coalesce(bool_or("SYS".plsql$may_commit(p.oid, CASE WHEN n.oid = pg_catalog.pg_my_temp_schema()
+                                                             THEN pg_catalog.current_schema() ELSE n.nspname END)),
+                  false) INTO found
     FROM pg_catalog.pg_proc p JOIN pg_catalog.pg_namespace n ON n.oid = p.pronamespace
    WHERE p.proname = parts[pg_catalog.cardinality(parts)]
      AND CASE WHEN pg_catalog.cardinality(parts) = 1 THEN n.nspname = ANY (pg_catalog.current_schemas(false))

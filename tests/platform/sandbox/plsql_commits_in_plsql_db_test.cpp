@@ -1,7 +1,8 @@
-// A stored function that commits or rolls back, called from PL/SQL. Oracle
-// refuses transaction control only in a function a SQL statement calls
-// (ORA-14552); assigned in PL/SQL, its COMMIT ends the caller's transaction
-// as a procedure's does. Another session tells what became permanent.
+// COMMIT and ROLLBACK reached from PL/SQL where the server would refuse
+// them: in a stored function PL/SQL calls (Oracle refuses transaction
+// control only in a function a SQL statement calls, ORA-14552), and in a
+// dynamic block run inside a block with exception handlers. Another session
+// tells what became permanent.
 #include <gtest/gtest.h>
 
 #include "plsql_client.h"
@@ -10,9 +11,9 @@ namespace {
 
 using plsqltest::Client;
 
-constexpr char kUser[] = "VZ_PLSQL_FUNCTION_COMMITS";
+constexpr char kUser[] = "VZ_PLSQL_COMMITS_IN_PLSQL";
 
-class FunctionCommits : public testing::Test {
+class CommitsInPlsql : public testing::Test {
 protected:
     static void SetUpTestSuite()
     {
@@ -60,7 +61,8 @@ protected:
     struct Case {
         const char* block;
         const char* output;
-        const char* committed;  // what another session sees after the block
+        const char* seen;       // the rows the caller sees after the block
+        const char* committed;  // what another session sees then
         const char* kept;       // the rows after the caller's ROLLBACK
     };
     // Each block runs after the caller inserted 1 without committing.
@@ -74,6 +76,7 @@ protected:
             ASSERT_EQ(client_->Run("INSERT INTO ft VALUES (1)"), "");
             EXPECT_EQ(client_->Run(c.block), "");
             EXPECT_EQ(client_->Output(), c.output);
+            EXPECT_EQ(client_->Rows("SELECT n FROM ft ORDER BY n"), c.seen);
             EXPECT_EQ(other_->Rows("SELECT n FROM ft ORDER BY n"), c.committed);
             EXPECT_EQ(client_->Run("ROLLBACK"), "");
             EXPECT_EQ(client_->Rows("SELECT n FROM ft ORDER BY n"), c.kept);
@@ -82,51 +85,74 @@ protected:
     static Client* client_;
     static Client* other_;
 };
-Client* FunctionCommits::client_ = nullptr;
-Client* FunctionCommits::other_ = nullptr;
+Client* CommitsInPlsql::client_ = nullptr;
+Client* CommitsInPlsql::other_ = nullptr;
 
-TEST_F(FunctionCommits, AssignedInPlsqlTheFunctionEndsTheTransaction)
+TEST_F(CommitsInPlsql, AFunctionAssignedInPlsqlEndsTheTransaction)
 {
     Expect({
-        {"DECLARE x NUMBER; BEGIN x := commits_fn(2); DBMS_OUTPUT.PUT_LINE(x); END;", "20", "1|2", "1|2"},
+        {"DECLARE x NUMBER; BEGIN x := commits_fn(2); DBMS_OUTPUT.PUT_LINE(x); END;", "20", "1|2", "1|2", "1|2"},
         {"DECLARE s VARCHAR2(10); BEGIN INSERT INTO ft VALUES (2); s := rolls_back_fn; DBMS_OUTPUT.PUT_LINE(s); END;",
-         "undone", "", ""},
-        {"DECLARE x NUMBER; BEGIN x := fpk.f(2); DBMS_OUTPUT.PUT_LINE(x); END;", "3", "1|2", "1|2"},
-        {"DECLARE x NUMBER; BEGIN x := int_fn(2.7); DBMS_OUTPUT.PUT_LINE(x); END;", "3", "1", "1"},
+         "undone", "", "", ""},
+        {"DECLARE x NUMBER; BEGIN x := fpk.f(2); DBMS_OUTPUT.PUT_LINE(x); END;", "3", "1|2", "1|2", "1|2"},
+        {"DECLARE x NUMBER; BEGIN x := int_fn(2.7); DBMS_OUTPUT.PUT_LINE(x); END;", "3", "1", "1", "1"},
         // Work after the function's COMMIT stays the caller's to end.
-        {"DECLARE x NUMBER; BEGIN x := commits_fn(2); INSERT INTO ft VALUES (3); END;", "", "1|2", "1|2"},
-        {"DECLARE x NUMBER; BEGIN x := calls_proc_fn(2); END;", "", "1|2", "1|2"},
+        {"DECLARE x NUMBER; BEGIN x := commits_fn(2); INSERT INTO ft VALUES (3); END;", "", "1|2|3", "1|2", "1|2"},
+        {"DECLARE x NUMBER; BEGIN x := calls_proc_fn(2); END;", "", "1|2|3", "1|2", "1|2"},
         {"DECLARE x NUMBER; BEGIN x := maybe_fn(0); EXCEPTION WHEN OTHERS THEN DBMS_OUTPUT.PUT_LINE(SQLCODE); END;",
-         "-6503", "", ""},
+         "-6503", "1", "", ""},
         // A function that does not commit leaves everything open.
-        {"DECLARE x NUMBER; BEGIN x := no_commit_fn(2); DBMS_OUTPUT.PUT_LINE(x); END;", "2", "", ""},
+        {"DECLARE x NUMBER; BEGIN x := no_commit_fn(2); DBMS_OUTPUT.PUT_LINE(x); END;", "2", "1|2", "", ""},
     });
 }
 
-TEST_F(FunctionCommits, CallersHandlersStillTakeTheFunctionsErrors)
+TEST_F(CommitsInPlsql, CallersHandlersStillTakeACommittingFunctionsErrors)
 {
     Expect({
         {"DECLARE x NUMBER := 5; BEGIN x := late_fn(2);\n"
          "EXCEPTION WHEN OTHERS THEN DBMS_OUTPUT.PUT_LINE(SQLERRM || ' x=' || x); END;",
-         "ORA-20001: late x=5", "1|2", "1|2"},
+         "ORA-20001: late x=5", "1|2|3", "1|2", "1|2"},
         {"DECLARE x NUMBER; BEGIN x := commits_fn(2); DBMS_OUTPUT.PUT_LINE(x);\n"
          "EXCEPTION WHEN OTHERS THEN DBMS_OUTPUT.PUT_LINE('caught'); END;",
-         "20", "1|2", "1|2"},
-        {"BEGIN assigns(2); END;", "", "1|2", "1|2"},
+         "20", "1|2", "1|2", "1|2"},
+        {"BEGIN assigns(2); END;", "", "1|2|20", "1|2", "1|2"},
     });
 }
 
-TEST_F(FunctionCommits, CalledFromSqlTheCommitIsRefused)
+TEST_F(CommitsInPlsql, AFunctionCalledFromSqlCannotCommit)
 {
     ASSERT_EQ(client_->Run("ROLLBACK"), "");
     EXPECT_EQ(client_->Run("DECLARE x NUMBER; BEGIN SELECT int_fn(1) INTO x FROM dual; END;"),
               "ORA-14552: cannot perform a DDL, commit or rollback inside a query or DML\n"
-              "ORA-06512: at \"VZ_PLSQL_FUNCTION_COMMITS.INT_FN\", line 3\n"
+              "ORA-06512: at \"VZ_PLSQL_COMMITS_IN_PLSQL.INT_FN\", line 3\n"
               "ORA-06512: at line 1");
     // The procedure form beside the function is no object of the user's.
     EXPECT_EQ(client_->Rows("SELECT object_name FROM user_objects WHERE object_name LIKE 'COMMITS%' "
                             "ORDER BY object_name"),
               "COMMITS_FN|COMMITS_PROC");
+}
+
+TEST_F(CommitsInPlsql, DynamicBlocksCommitInsideBlocksWithHandlers)
+{
+    Expect({
+        {"BEGIN EXECUTE IMMEDIATE 'BEGIN commits_proc(2); END;';\n"
+         "EXCEPTION WHEN OTHERS THEN DBMS_OUTPUT.PUT_LINE(SQLERRM); END;",
+         "", "1|2", "1|2", "1|2"},
+        {"BEGIN EXECUTE IMMEDIATE 'BEGIN commits_proc(2); END;'; INSERT INTO ft VALUES (3);\n"
+         "EXCEPTION WHEN OTHERS THEN DBMS_OUTPUT.PUT_LINE(SQLERRM); END;",
+         "", "1|2|3", "1|2", "1|2"},
+        {"DECLARE x NUMBER; BEGIN EXECUTE IMMEDIATE 'DECLARE y NUMBER; BEGIN y := commits_fn(2); END;';\n"
+         "EXCEPTION WHEN OTHERS THEN DBMS_OUTPUT.PUT_LINE(SQLERRM); END;",
+         "", "1|2", "1|2", "1|2"},
+        // Blocks that do not commit still hand their errors to the handlers,
+        // with what they did before undone.
+        {"BEGIN EXECUTE IMMEDIATE 'BEGIN INSERT INTO ft VALUES (2); INSERT INTO ft VALUES (1 / 0); END;';\n"
+         "EXCEPTION WHEN ZERO_DIVIDE THEN DBMS_OUTPUT.PUT_LINE('zero'); END;",
+         "zero", "1", "", ""},
+        {"BEGIN EXECUTE IMMEDIATE 'BEGIN no_such_unit; END;';\n"
+         "EXCEPTION WHEN OTHERS THEN DBMS_OUTPUT.PUT_LINE(SQLCODE); END;",
+         "-6550", "1", "", ""},
+    });
 }
 
 }  // namespace
