@@ -3239,13 +3239,15 @@ int BodyTranslator::AssignOrCall(int i, Out& o)
             hoist_skip_ = NextSig(t_, assign);
         std::string value = Expr(Next(assign), semi);
         hoist_skip_ = saved_hoist;
-        std::string call = value;
+        std::string call = value, base;
         if (ts.size() == 1 && (t_[ts[0]].k == K::Ident || t_[ts[0]].k == K::QIdent)) {
             const Scope* declared = FindVar(NameOf(t_[ts[0]]));
-            if (declared && BaseTypeOf(declared->vars.at(NameOf(t_[ts[0]]))) == "oracle.date")
+            if (declared)
+                base = BaseTypeOf(declared->vars.at(NameOf(t_[ts[0]])));
+            if (base == "oracle.date")
                 value = ToTyped(value, "oracle.date");
         }
-        if (twin_call && ThroughCommitTwin(call, Target(i, assign), value, assign, semi, o))
+        if (twin_call && ThroughCommitTwin(call, Target(i, assign), value, base, assign, semi, o))
             return Next(semi);
         o.Put(sparse.empty() ? Target(i, assign) + " := " + value + ";" : sparse);
         return Next(semi);

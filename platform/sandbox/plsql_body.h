@@ -677,10 +677,12 @@ private:
     // unhoisted then, and ThroughCommitTwin puts it.
     bool CommitTwinCall(int i, int assign, int semi) const;
     // Puts `target := value` (`call` the translated call) as the procedure
-    // form's CALL when that may commit, else as is; false for a call of
+    // form's CALL when that may commit, else as is, through a variable of
+    // `type` (the target's type without its length); false for a call of
     // another shape.
-    bool ThroughCommitTwin(const std::string& call, const std::string& target, const std::string& value, int assign,
-                           int semi, Out& o);
+    bool ThroughCommitTwin(const std::string& call, const std::string& target, const std::string& value,
+                           const std::string& type, int assign, int semi, Out& o);
+    int commit_results_ = 0;  // variables that took a function's result so
 };
 
 }  // namespace sandbox::plsql

@@ -109,8 +109,10 @@ bool BodyTranslator::CommitTwinCall(int i, int assign, int semi) const
 }
 
 bool BodyTranslator::ThroughCommitTwin(const std::string& call, const std::string& target, const std::string& value,
-                                       int assign, int semi, Out& o)
+                                       const std::string& type, int assign, int semi, Out& o)
 {
+    if (type.empty())
+        return false;
     // The translated call: "F"(args) or "OWNER"."F"(args), the parenthesis
     // closing at its end.
     size_t open = call.find('(');
@@ -150,12 +152,22 @@ bool BodyTranslator::ThroughCommitTwin(const std::string& call, const std::strin
             call_vars_.emplace_back(target, declared->vars.at(var));
     }
     std::string twin = CommitTwinName(name);
+    // The result goes into a variable without the target's length first, so
+    // that storing it fails as the assignment would (VALUE_ERROR), in a
+    // guard of its own where the call ran outside the statement's.
+    std::string result = "\"FC$" + std::to_string(++commit_results_) + "\"";
+    scopes_.back().extras += " " + result + " " + type + ";";
+    std::string store = target + " := " + result + ";";
+    if (Guarded(statement_at_))
+        store = "BEGIN " + store + GuardCatch();
+    else if (CallerHandles() && !in_run_)
+        store = "IF \"G$\" IS NOT NULL THEN BEGIN " + store + ArmedCatch() + " ELSE " + store + " END IF;";
     // The compile's check reads the function's call: the procedure form may
     // not exist (nothing to commit) and would be reported missing.
     o.Put("IF \"SYS\".plsql$may_commit_unit(" + tok::SqlLiteral(twin) +
           ") THEN BEGIN PERFORM plpgsql_check_pragma('disable:check'); CALL " + twin + "(" +
-          (no_args ? std::string() : args + ", ") + "\"RETURN$\" => " + target + "); END; ELSE " + target +
-          " := " + value + "; END IF;");
+          (no_args ? std::string() : args + ", ") + "\"RETURN$\" => " + result + "); END; " + store + " ELSE " +
+          target + " := " + value + "; END IF;");
     return true;
 }
 

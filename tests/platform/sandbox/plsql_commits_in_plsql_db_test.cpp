@@ -116,6 +116,10 @@ TEST_F(CommitsInPlsql, CallersHandlersStillTakeACommittingFunctionsErrors)
          "EXCEPTION WHEN OTHERS THEN DBMS_OUTPUT.PUT_LINE('caught'); END;",
          "20", "1|2", "1|2", "1|2"},
         {"BEGIN assigns(2); END;", "", "1|2|20", "1|2", "1|2"},
+        // The result does not fit the target: the function's work is done.
+        {"DECLARE s VARCHAR2(2); BEGIN s := commits_fn(20);\n"
+         "EXCEPTION WHEN VALUE_ERROR THEN DBMS_OUTPUT.PUT_LINE('value_error ' || NVL(s, 'null')); END;",
+         "value_error null", "1|20", "1|20", "1|20"},
     });
 }
 
