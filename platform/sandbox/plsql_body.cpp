@@ -3247,6 +3247,9 @@ int BodyTranslator::AssignOrCall(int i, Out& o)
             if (base == "oracle.date")
                 value = ToTyped(value, "oracle.date");
         }
+        // A bind's parameter has no length to leave out.
+        if (ts.size() == 1 && t_[ts[0]].k == K::Bind)
+            base = Target(i, assign) + "%TYPE";
         if (twin_call && ThroughCommitTwin(call, Target(i, assign), value, base, assign, semi, o))
             return Next(semi);
         o.Put(sparse.empty() ? Target(i, assign) + " := " + value + ";" : sparse);

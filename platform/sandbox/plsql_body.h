@@ -676,6 +676,8 @@ private:
     // stored function through its procedure form: its value is translated
     // unhoisted then, and ThroughCommitTwin puts it.
     bool CommitTwinCall(int i, int assign, int semi) const;
+    // Whether the value after := (to semi) is a call of a unit's function.
+    bool FunctionCallValue(int assign, int semi) const;
     // Puts `target := value` (`call` the translated call) as the procedure
     // form's CALL when that may commit, else as is, through a variable of
     // `type` (the target's type without its length); false for a call of

@@ -78,8 +78,11 @@ bool BodyTranslator::CommitTwinCall(int i, int assign, int semi) const
 {
     if (ctx_.trigger)
         return false;
-    // The target: a scalar variable or parameter the CALL can hand back to.
+    // The target: a scalar variable or parameter the CALL can hand back to,
+    // or a bind of the block.
     std::vector<int> ts = tok::SigIndexes(t_, i, assign);
+    if (ts.size() == 1 && t_[ts[0]].k == K::Bind)
+        return FunctionCallValue(assign, semi);
     if (ts.size() != 1 || (t_[ts[0]].k != K::Ident && t_[ts[0]].k != K::QIdent))
         return false;
     std::string var = NameOf(t_[ts[0]]);
@@ -89,7 +92,12 @@ bool BodyTranslator::CommitTwinCall(int i, int assign, int semi) const
     const std::string& type = declared->vars.at(var);
     if (type.empty() || type == "record" || type == "refcursor")
         return false;
-    // The value: f, pkg.f or owner.pkg.f, with or without arguments.
+    return FunctionCallValue(assign, semi);
+}
+
+bool BodyTranslator::FunctionCallValue(int assign, int semi) const
+{
+    // f, pkg.f or owner.pkg.f, with or without arguments.
     std::vector<int> rs = tok::SigIndexes(t_, Next(assign), semi);
     size_t k = 0;
     std::vector<std::string> parts;
@@ -147,9 +155,9 @@ bool BodyTranslator::ThroughCommitTwin(const std::string& call, const std::strin
     // An error the caller handles leaves the target as it was.
     if (parens <= 1 || (arm_calls_ && arm_left_ == 0)) {
         unit_call_ = name;
-        std::string var = NameOf(t_[PrevSig(t_, assign)]);
-        if (const Scope* declared = FindVar(var))
-            call_vars_.emplace_back(target, declared->vars.at(var));
+        int at = PrevSig(t_, assign);
+        const Scope* declared = t_[at].k == K::Bind ? nullptr : FindVar(NameOf(t_[at]));
+        call_vars_.emplace_back(target, declared ? declared->vars.at(NameOf(t_[at])) : type);
     }
     std::string twin = CommitTwinName(name);
     // The result goes into a variable without the target's length first, so

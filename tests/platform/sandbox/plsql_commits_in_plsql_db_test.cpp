@@ -123,6 +123,23 @@ TEST_F(CommitsInPlsql, CallersHandlersStillTakeACommittingFunctionsErrors)
     });
 }
 
+TEST_F(CommitsInPlsql, AFunctionAssignedToABindCommits)
+{
+    // As a tool runs a function: its result goes to a bind of the block.
+    ASSERT_EQ(client_->Run("DELETE FROM ft"), "");
+    ASSERT_EQ(client_->Run("INSERT INTO ft VALUES (1)"), "");
+    OCI_Statement* st = OCI_StatementCreate(client_->con());
+    ASSERT_TRUE(OCI_Prepare(st, L"BEGIN :x := commits_fn(:n); END;"));
+    int n = 2, x = 0;
+    ASSERT_TRUE(OCI_BindInt(st, L":x", &x)) << plsqltest::LastError();
+    ASSERT_TRUE(OCI_BindInt(st, L":n", &n)) << plsqltest::LastError();
+    ASSERT_TRUE(OCI_Execute(st)) << plsqltest::LastError();
+    OCI_StatementFree(st);
+    EXPECT_EQ(x, 20);
+    EXPECT_EQ(other_->Rows("SELECT n FROM ft ORDER BY n"), "1|2");
+    EXPECT_EQ(client_->Run("ROLLBACK"), "");
+}
+
 TEST_F(CommitsInPlsql, AFunctionCalledFromSqlCannotCommit)
 {
     ASSERT_EQ(client_->Run("ROLLBACK"), "");
