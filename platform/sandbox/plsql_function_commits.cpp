@@ -2,7 +2,7 @@
 // procedure form beside the function, and the assignments that call it.
 //
 //   x := f(a);   ->   IF "SYS".plsql$may_commit_unit('"S"."F$$C"') THEN
-//                       CALL "S"."F$$C"(a, "RETURN$" => x);
+//                       CALL "S"."F$$C"(a, "RETURN$" => "FC$1"); x := "FC$1";
 //                     ELSE x := "S"."F"(a); END IF;
 //
 // The form takes the arms meant for the function (it is translated under the
