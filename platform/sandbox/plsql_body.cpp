@@ -2563,8 +2563,15 @@ int BodyTranslator::ExecuteImmediate(int i, Out& o)
         bool block = false;
         if (literal)
             block = IsDynamicBlock(literal_text);
+        // Text that starts with a literal block's beginning ('BEGIN ' ||
+        // name || '; END;') is a block whatever follows: its unit may commit.
+        bool begun = !literal && BlockPrefix(ss);
         if (!literal || block) {
-            o.Put(DynamicBlock(literal ? OneLineLiteral(literal_text) : Expr(b, stmt_end), !literal, using_, semi));
+            bool calls = false;
+            for (int k : ss)
+                calls = calls || t_[k].k == K::LParen;
+            o.Put(DynamicBlock(literal ? OneLineLiteral(literal_text) : Expr(b, stmt_end), !literal && !begun,
+                               using_, semi, !calls));
             return Next(semi);
         }
     }
@@ -2650,7 +2657,8 @@ bool IsDynamicBlock(const std::string& sql)
 // argument is evaluated once, and its type is the parameter's. When the
 // statement is only known at run time (`maybe_sql`), one that is not a block
 // runs as dynamic SQL does.
-std::string BodyTranslator::DynamicBlock(const std::string& statement, bool maybe_sql, int using_, int semi)
+std::string BodyTranslator::DynamicBlock(const std::string& statement, bool maybe_sql, int using_, int semi,
+                                        bool repeatable)
 {
     std::vector<std::pair<int, int>> args;
     if (using_ >= 0)
@@ -2703,8 +2711,9 @@ std::string BodyTranslator::DynamicBlock(const std::string& statement, bool mayb
     std::string text = decl + " BEGIN ";
     // A block written here without USING values runs outside its guard when
     // it may commit, as a unit's call does; what it may do is known once it
-    // is made (with values, its parameters' types are only known then).
-    if (!maybe_sql && args.empty()) {
+    // is made (with values, its parameters' types are only known then). Its
+    // text is worked out twice then: not when that calls anything.
+    if (!maybe_sql && args.empty() && repeatable) {
         unit_call_ = "\"SYS\".\"PLSQL$DYNAMIC_BLOCK\"";
         commit_test_ = "\"SYS\".plsql$block_may_commit(" + statement + ")";
     }

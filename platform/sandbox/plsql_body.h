@@ -231,7 +231,11 @@ private:
     void PopLoopScope();
     int SqlStatement(int i, Out& o);
     int ExecuteImmediate(int i, Out& o);
-    std::string DynamicBlock(const std::string& statement, bool maybe_sql, int using_, int semi);
+    std::string DynamicBlock(const std::string& statement, bool maybe_sql, int using_, int semi,
+                             bool repeatable);
+    // Whether the dynamic statement's text (its tokens `ss`) starts with a
+    // string literal that begins a PL/SQL block.
+    bool BlockPrefix(const std::vector<int>& ss) const;
     int OpenFetchClose(int i, Out& o);
     int RaiseStatement(int i, Out& o);
     int AssignOrCall(int i, Out& o);

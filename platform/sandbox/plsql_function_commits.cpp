@@ -13,6 +13,7 @@
 
 #include "sandbox/plsql_autonomous.h"
 #include "sandbox/plsql_body.h"
+#include "sandbox/plsql_labels.h"
 #include "sandbox/plsql_names.h"
 #include "sandbox/sql_tokens.h"
 
@@ -177,6 +178,19 @@ bool BodyTranslator::ThroughCommitTwin(const std::string& call, const std::strin
           (no_args ? std::string() : args + ", ") + "\"RETURN$\" => " + result + "); END; " + store + " ELSE " +
           target + " := " + value + "; END IF;");
     return true;
+}
+
+bool BodyTranslator::BlockPrefix(const std::vector<int>& ss) const
+{
+    if (ss.size() < 3 || t_[ss[0]].k != K::String || t_[ss[1]].k != K::Op || t_[ss[1]].text != "||")
+        return false;
+    // BEGIN or DECLARE as the literal's first word, after labels.
+    const std::string& lit = t_[ss[0]].text;
+    if (lit.size() < 2 || lit[0] != '\'')
+        return false;
+    tok::Toks words = tok::Tokenize(lit.substr(1, lit.size() - 2));
+    std::vector<int> ws = tok::SigIndexes(words);
+    return !ws.empty() && BlockAfterLabels(words, ws[0]) >= 0;
 }
 
 }  // namespace sandbox::plsql

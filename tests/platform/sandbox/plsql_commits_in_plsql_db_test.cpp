@@ -42,6 +42,9 @@ protected:
                  "  INSERT INTO ft VALUES (p_n);\n  RETURN p_n;\nEND;",
                  "CREATE OR REPLACE FUNCTION maybe_fn(p_n NUMBER) RETURN NUMBER IS\nBEGIN\n"
                  "  IF p_n > 0 THEN\n    COMMIT;\n    RETURN p_n;\n  END IF;\nEND;",
+                 // A block built from text that starts as a block.
+                 "CREATE OR REPLACE PROCEDURE dispatch(p_name VARCHAR2, p_n NUMBER) IS\nBEGIN\n"
+                 "  EXECUTE IMMEDIATE 'BEGIN ' || p_name || '(:1); END;' USING p_n;\nEND;",
                  // A stored caller that handles every error.
                  "CREATE OR REPLACE PROCEDURE assigns(p_n NUMBER) IS\n  x NUMBER;\nBEGIN\n"
                  "  x := commits_fn(p_n);\n  INSERT INTO ft VALUES (x);\nEXCEPTION WHEN OTHERS THEN\n  NULL;\nEND;",
@@ -156,6 +159,10 @@ TEST_F(CommitsInPlsql, AFunctionCalledFromSqlCannotCommit)
 TEST_F(CommitsInPlsql, DynamicBlocksCommitInsideBlocksWithHandlers)
 {
     Expect({
+        {"BEGIN dispatch('commits_proc', 2); END;", "", "1|2", "1|2", "1|2"},
+        {"DECLARE v VARCHAR2(20) := 'commits_proc(2)'; BEGIN EXECUTE IMMEDIATE 'BEGIN ' || v || '; END;';\n"
+         "EXCEPTION WHEN OTHERS THEN DBMS_OUTPUT.PUT_LINE(SQLERRM); END;",
+         "", "1|2", "1|2", "1|2"},
         {"BEGIN EXECUTE IMMEDIATE 'BEGIN commits_proc(2); END;';\n"
          "EXCEPTION WHEN OTHERS THEN DBMS_OUTPUT.PUT_LINE(SQLERRM); END;",
          "", "1|2", "1|2", "1|2"},
