@@ -1893,8 +1893,10 @@ int BodyTranslator::StatementText(int i, Out& o)
             Semantic(i, i, 633, "RETURN statement in a pipelined function cannot contain an expression");
         else if (pipelined_)
             o.Put("RETURN " + PipedRows() + ";");
-        else if (twin_returns_ && Next(i) < semi)
-            o.Put("\"RET$\" := " + Expr(Next(i), semi) + "; \"RETURN$\" := \"RET$\"; RETURN;");
+        else if (twin_returns_ && Next(i) < semi) {
+            if (!ReturnThroughCommitTwin(i, semi, BaseTypeOf(return_type_), o))
+                o.Put("\"RET$\" := " + Expr(Next(i), semi) + "; \"RETURN$\" := \"RET$\"; RETURN;");
+        }
         else if (out_function_ && Next(i) < semi)
             o.Put("\"RETURN$\" := " + Expr(Next(i), semi) + "; RETURN;");
         else if (Next(i) < semi)
@@ -3259,8 +3261,15 @@ int BodyTranslator::AssignOrCall(int i, Out& o)
         // A bind's parameter has no length to leave out.
         if (ts.size() == 1 && t_[ts[0]].k == K::Bind)
             base = Target(i, assign) + "%TYPE";
-        if (twin_call && ThroughCommitTwin(call, Target(i, assign), value, base, assign, semi, o))
-            return Next(semi);
+        if (twin_call) {
+            std::string own = ts.size() == 1 && t_[ts[0]].k == K::Bind ? base
+                                                                        : FindVar(NameOf(t_[ts[0]]))->vars.at(NameOf(t_[ts[0]]));
+            std::string text = ThroughCommitTwin(call, Target(i, assign), value, base, own, assign, semi);
+            if (!text.empty()) {
+                o.Put(text);
+                return Next(semi);
+            }
+        }
         o.Put(sparse.empty() ? Target(i, assign) + " := " + value + ";" : sparse);
         return Next(semi);
     }
@@ -3761,7 +3770,8 @@ int BodyTranslator::Routine(int at, const std::string& qualified, RoutineInfo* i
         return j;
     }
     ddl.push_back(RoutineDdl(function ? "FUNCTION" : "PROCEDURE", qualified, params, returns, Finish(o.s)));
-    if (twin_maker && !pipelined && !constructor && !HasOutParams(ri) && DoesWork(i, RoutineEnd(i)))
+    if (twin_maker && !pipelined && !constructor && !HasOutParams(ri) &&
+        (DoesWork(i, RoutineEnd(i)) || PassesOnFunctionResult(i, RoutineEnd(i))))
         AddCommitTwin(*twin_maker, at, qualified);
     return j;
 }

@@ -682,12 +682,18 @@ private:
     bool CommitTwinCall(int i, int assign, int semi) const;
     // Whether the value after := (to semi) is a call of a unit's function.
     bool FunctionCallValue(int assign, int semi) const;
-    // Puts `target := value` (`call` the translated call) as the procedure
+    // Whether [from, to) assigns or returns what a stored function gives
+    // (its procedure form then hands on a COMMIT of that function's).
+    bool PassesOnFunctionResult(int from, int to) const;
+    // `target := value` (`call` the translated call) as the procedure
     // form's CALL when that may commit, else as is, through a variable of
-    // `type` (the target's type without its length); false for a call of
-    // another shape.
-    bool ThroughCommitTwin(const std::string& call, const std::string& target, const std::string& value,
-                           const std::string& type, int assign, int semi, Out& o);
+    // `type` (the target's type without its length; `target_type` its own);
+    // "" for a call of another shape.
+    std::string ThroughCommitTwin(const std::string& call, const std::string& target, const std::string& value,
+                                  const std::string& type, const std::string& target_type, int assign, int semi);
+    // RETURN f(args); (RETURN at i) in a function's procedure form: through
+    // f's procedure form when that may commit; false when f is no such call.
+    bool ReturnThroughCommitTwin(int i, int semi, const std::string& type, Out& o);
     int commit_results_ = 0;  // variables that took a function's result so
 };
 

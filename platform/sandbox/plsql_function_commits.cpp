@@ -117,22 +117,23 @@ bool BodyTranslator::FunctionCallValue(int assign, int semi) const
     return k == rs.size() || (t_[rs[k]].k == K::LParen && tok::Match(t_, rs[k]) == rs.back());
 }
 
-bool BodyTranslator::ThroughCommitTwin(const std::string& call, const std::string& target, const std::string& value,
-                                       const std::string& type, int assign, int semi, Out& o)
+std::string BodyTranslator::ThroughCommitTwin(const std::string& call, const std::string& target,
+                                              const std::string& value, const std::string& type,
+                                              const std::string& target_type, int assign, int semi)
 {
     if (type.empty())
-        return false;
+        return "";
     // The translated call: "F"(args) or "OWNER"."F"(args), the parenthesis
     // closing at its end.
     size_t open = call.find('(');
     if (call.empty() || call[0] != '"' || open == std::string::npos || call.back() != ')' ||
         call.compare(0, 6, "\"SYS\".") == 0)
-        return false;
+        return "";
     std::string name = call.substr(0, open);
     while (!name.empty() && name.back() == ' ')
         name.pop_back();
     if (name.size() < 3 || name.back() != '"')
-        return false;
+        return "";
     int depth = 0;
     bool quoted = false, literal = false;
     for (size_t c = open; c < call.size(); ++c) {
@@ -144,7 +145,7 @@ bool BodyTranslator::ThroughCommitTwin(const std::string& call, const std::strin
         else if (!quoted && !literal && (ch == '(' || ch == ')'))
             depth += ch == '(' ? 1 : -1;
         if (depth == 0 && c + 1 < call.size())
-            return false;
+            return "";
     }
     std::string args = call.substr(open + 1, call.size() - open - 2);
     bool no_args = args.find_first_not_of(" \t\r\n") == std::string::npos;
@@ -156,9 +157,7 @@ bool BodyTranslator::ThroughCommitTwin(const std::string& call, const std::strin
     // An error the caller handles leaves the target as it was.
     if (parens <= 1 || (arm_calls_ && arm_left_ == 0)) {
         unit_call_ = name;
-        int at = PrevSig(t_, assign);
-        const Scope* declared = t_[at].k == K::Bind ? nullptr : FindVar(NameOf(t_[at]));
-        call_vars_.emplace_back(target, declared ? declared->vars.at(NameOf(t_[at])) : type);
+        call_vars_.emplace_back(target, target_type);
     }
     std::string twin = CommitTwinName(name);
     // The result goes into a variable without the target's length first, so
@@ -173,11 +172,42 @@ bool BodyTranslator::ThroughCommitTwin(const std::string& call, const std::strin
         store = "IF \"G$\" IS NOT NULL THEN BEGIN " + store + ArmedCatch() + " ELSE " + store + " END IF;";
     // The compile's check reads the function's call: the procedure form may
     // not exist (nothing to commit) and would be reported missing.
-    o.Put("IF \"SYS\".plsql$may_commit_unit(" + tok::SqlLiteral(twin) +
-          ") THEN BEGIN PERFORM plpgsql_check_pragma('disable:check'); CALL " + twin + "(" +
-          (no_args ? std::string() : args + ", ") + "\"RETURN$\" => " + result + "); END; " + store + " ELSE " +
-          target + " := " + value + "; END IF;");
+    return "IF \"SYS\".plsql$may_commit_unit(" + tok::SqlLiteral(twin) +
+           ") THEN BEGIN PERFORM plpgsql_check_pragma('disable:check'); CALL " + twin + "(" +
+           (no_args ? std::string() : args + ", ") + "\"RETURN$\" => " + result + "); END; " + store + " ELSE " +
+           target + " := " + value + "; END IF;";
+}
+
+bool BodyTranslator::ReturnThroughCommitTwin(int i, int semi, const std::string& type, Out& o)
+{
+    if (!FunctionCallValue(i, semi))
+        return false;
+    int saved = hoist_skip_;
+    hoist_skip_ = tok::NextSig(t_, i);
+    std::string call = Expr(Next(i), semi);
+    hoist_skip_ = saved;
+    std::string text = ThroughCommitTwin(call, "\"RET$\"", call, type, return_type_, i, semi);
+    o.Put((text.empty() ? "\"RET$\" := " + call + ";" : text) + " \"RETURN$\" := \"RET$\"; RETURN;");
     return true;
+}
+
+bool BodyTranslator::PassesOnFunctionResult(int from, int to) const
+{
+    int n = static_cast<int>(t_.size());
+    for (int k = from; k < to && k < n; k = Next(k)) {
+        if (!W(k, "RETURN") && !(t_[k].k == K::Op && t_[k].text == ":="))
+            continue;
+        std::vector<int> rs;
+        for (int q = Next(k); q < to && q < n && t_[q].k != K::Semi; q = Next(q))
+            rs.push_back(q);
+        // name(...) or pkg.name(...), a function of a stored unit.
+        if (rs.size() >= 3 && t_[rs[1]].k == K::LParen && UserFunction(NameOf(t_[rs[0]])))
+            return true;
+        if (rs.size() >= 5 && t_[rs[1]].k == K::Dot && t_[rs[3]].k == K::LParen &&
+            UnitFunction(NameOf(t_[rs[0]]), NameOf(t_[rs[2]])))
+            return true;
+    }
+    return false;
 }
 
 bool BodyTranslator::BlockPrefix(const std::vector<int>& ss) const

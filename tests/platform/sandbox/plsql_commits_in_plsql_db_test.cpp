@@ -42,6 +42,9 @@ protected:
                  "  INSERT INTO ft VALUES (p_n);\n  RETURN p_n;\nEND;",
                  "CREATE OR REPLACE FUNCTION maybe_fn(p_n NUMBER) RETURN NUMBER IS\nBEGIN\n"
                  "  IF p_n > 0 THEN\n    COMMIT;\n    RETURN p_n;\n  END IF;\nEND;",
+                 // Hands on another function's result.
+                 "CREATE OR REPLACE FUNCTION returns_fn(p_n NUMBER) RETURN NUMBER IS\nBEGIN\n"
+                 "  RETURN commits_fn(p_n);\nEXCEPTION WHEN OTHERS THEN\n  RETURN -1;\nEND;",
                  // A block built from text that starts as a block.
                  "CREATE OR REPLACE PROCEDURE dispatch(p_name VARCHAR2, p_n NUMBER) IS\nBEGIN\n"
                  "  EXECUTE IMMEDIATE 'BEGIN ' || p_name || '(:1); END;' USING p_n;\nEND;",
@@ -102,6 +105,7 @@ TEST_F(CommitsInPlsql, AFunctionAssignedInPlsqlEndsTheTransaction)
         // Work after the function's COMMIT stays the caller's to end.
         {"DECLARE x NUMBER; BEGIN x := commits_fn(2); INSERT INTO ft VALUES (3); END;", "", "1|2|3", "1|2", "1|2"},
         {"DECLARE x NUMBER; BEGIN x := calls_proc_fn(2); END;", "", "1|2|3", "1|2", "1|2"},
+        {"DECLARE x NUMBER; BEGIN x := returns_fn(2); DBMS_OUTPUT.PUT_LINE(x); END;", "20", "1|2", "1|2", "1|2"},
         {"DECLARE x NUMBER; BEGIN x := maybe_fn(0); EXCEPTION WHEN OTHERS THEN DBMS_OUTPUT.PUT_LINE(SQLCODE); END;",
          "-6503", "1", "", ""},
         // A function that does not commit leaves everything open.
