@@ -186,3 +186,16 @@ ora_block_named(PG_FUNCTION_ARGS)
 	(void) fcinfo;
 	PG_RETURN_TEXT_P(cstring_to_text(kept_block));
 }
+
+PG_FUNCTION_INFO_V1(ora_may_end_transaction);
+
+/* Whether a COMMIT or ROLLBACK of the procedure calling this would end the
+ * transaction: the server refuses one in a function, in a procedure called
+ * atomic and inside a subtransaction. A built-in that commits where Oracle's
+ * does (DBMS_JOB.RUN) asks first, and leaves the work uncommitted elsewhere. */
+Datum
+ora_may_end_transaction(PG_FUNCTION_ARGS)
+{
+	(void) fcinfo;
+	PG_RETURN_BOOL(SPI_inside_nonatomic_context() && !IsSubTransaction());
+}

@@ -4,9 +4,11 @@
 
 #include <algorithm>
 #include <functional>
+#include <optional>
 
 #include "sandbox/builtin_specs.h"
 #include "sandbox/plsql_autonomous.h"
+#include "sandbox/plsql_function_commits.h"
 #include "sandbox/plsql_labels.h"
 #include "sandbox/plsql_names.h"
 #include "sandbox/plsql_one_line.h"
@@ -1852,6 +1854,7 @@ int BodyTranslator::Statement(int i, Out& o)
     bool guarded = Guarded(i);
     bool twin = !guarded && !in_run_ && CallerHandles() && Guardable(i);
     unit_call_.clear();
+    commit_test_.clear();
     call_vars_.clear();
     int start = i;
     bool saved_arm = arm_calls_;
@@ -1901,6 +1904,7 @@ int BodyTranslator::Statement(int i, Out& o)
         o.s.erase(o.s.find(kCallMark, at), 1);
     }
     unit_call_.clear();
+    commit_test_.clear();
     call_vars_.clear();
     hoisted_ = std::move(outer);
     hoisted_at_ = std::move(outer_at);
@@ -1992,6 +1996,10 @@ int BodyTranslator::StatementText(int i, Out& o)
             Semantic(i, i, 633, "RETURN statement in a pipelined function cannot contain an expression");
         else if (pipelined_)
             o.Put("RETURN " + PipedRows() + ";");
+        else if (twin_returns_ && Next(i) < semi) {
+            if (!ReturnThroughCommitTwin(i, semi, BaseTypeOf(return_type_), o))
+                o.Put("\"RET$\" := " + Expr(Next(i), semi) + "; \"RETURN$\" := \"RET$\"; RETURN;");
+        }
         else if (out_function_ && Next(i) < semi)
             o.Put("\"RETURN$\" := " + Expr(Next(i), semi) + "; RETURN;");
         else if (Next(i) < semi)
@@ -2658,8 +2666,15 @@ int BodyTranslator::ExecuteImmediate(int i, Out& o)
         bool block = false;
         if (literal)
             block = IsDynamicBlock(literal_text);
+        // Text that starts with a literal block's beginning ('BEGIN ' ||
+        // name || '; END;') is a block whatever follows: its unit may commit.
+        bool begun = !literal && BlockPrefix(ss);
         if (!literal || block) {
-            o.Put(DynamicBlock(literal ? OneLineLiteral(literal_text) : Expr(b, stmt_end), !literal, using_, semi));
+            bool calls = false;
+            for (int k : ss)
+                calls = calls || t_[k].k == K::LParen;
+            o.Put(DynamicBlock(literal ? OneLineLiteral(literal_text) : Expr(b, stmt_end), !literal && !begun,
+                               using_, semi, !calls));
             return Next(semi);
         }
     }
@@ -2745,7 +2760,8 @@ bool IsDynamicBlock(const std::string& sql)
 // argument is evaluated once, and its type is the parameter's. When the
 // statement is only known at run time (`maybe_sql`), one that is not a block
 // runs as dynamic SQL does.
-std::string BodyTranslator::DynamicBlock(const std::string& statement, bool maybe_sql, int using_, int semi)
+std::string BodyTranslator::DynamicBlock(const std::string& statement, bool maybe_sql, int using_, int semi,
+                                        bool repeatable)
 {
     std::vector<std::pair<int, int>> args;
     if (using_ >= 0)
@@ -2796,6 +2812,14 @@ std::string BodyTranslator::DynamicBlock(const std::string& statement, bool mayb
     if (skipped)
         decl += " \"EI$SKIP\" text;";
     std::string text = decl + " BEGIN ";
+    // A block written here without USING values runs outside its guard when
+    // it may commit, as a unit's call does; what it may do is known once it
+    // is made (with values, its parameters' types are only known then). Its
+    // text is worked out twice then: not when that calls anything.
+    if (!maybe_sql && args.empty() && repeatable) {
+        unit_call_ = "\"SYS\".\"PLSQL$DYNAMIC_BLOCK\"";
+        commit_test_ = "\"SYS\".plsql$block_may_commit(" + statement + ")";
+    }
     if (maybe_sql) {
         text += "IF \"SYS\".\"PLSQL$IS_BLOCK\"(\"EI$STMT\") THEN " + run + " ELSE EXECUTE \"SYS\".\"PLSQL$SQL\"(\"EI$STMT\")" +
                 (sql_args.empty() ? "" : " USING " + sql_args) + ";" + SqlRowcount() + " END IF;";
@@ -3328,10 +3352,18 @@ int BodyTranslator::AssignOrCall(int i, Out& o)
                        "   <an alternatively-quoted string literal with character set specification>\n"
                        "   <an alternatively-quoted SQL string>");
         std::string sparse = SparseAssign(i, assign, semi);
+        bool twin_call = sparse.empty() && CommitTwinCall(i, assign, semi);
+        int saved_hoist = hoist_skip_;
+        if (twin_call)
+            hoist_skip_ = NextSig(t_, assign);
         std::string value = Expr(Next(assign), semi);
+        hoist_skip_ = saved_hoist;
+        std::string call = value, base;
         if (ts.size() == 1 && (t_[ts[0]].k == K::Ident || t_[ts[0]].k == K::QIdent)) {
             const Scope* declared = FindVar(NameOf(t_[ts[0]]));
-            if (declared && BaseTypeOf(declared->vars.at(NameOf(t_[ts[0]]))) == "oracle.date")
+            if (declared)
+                base = BaseTypeOf(declared->vars.at(NameOf(t_[ts[0]])));
+            if (base == "oracle.date")
                 value = ToTyped(value, "oracle.date");
             if (declared && declared->ranges.count(NameOf(t_[ts[0]]))) {
                 std::string range = declared->ranges.at(NameOf(t_[ts[0]]));
@@ -3339,6 +3371,18 @@ int BodyTranslator::AssignOrCall(int i, Out& o)
                 value = "(" + value + ")::" + range.substr(0, not_null);
                 if (not_null != std::string::npos)
                     value = "\"SYS\".plsql$subtype_not_null(" + value + ")";
+            }
+        }
+        // A bind's parameter has no length to leave out.
+        if (ts.size() == 1 && t_[ts[0]].k == K::Bind)
+            base = Target(i, assign) + "%TYPE";
+        if (twin_call) {
+            std::string own = ts.size() == 1 && t_[ts[0]].k == K::Bind ? base
+                                                                        : FindVar(NameOf(t_[ts[0]]))->vars.at(NameOf(t_[ts[0]]));
+            std::string text = ThroughCommitTwin(call, Target(i, assign), value, base, own, assign, semi);
+            if (!text.empty()) {
+                o.Put(text);
+                return Next(semi);
             }
         }
         o.Put(sparse.empty() ? Target(i, assign) + " := " + value + ";" : sparse);
@@ -3575,6 +3619,15 @@ int BodyTranslator::Routine(int at, const std::string& qualified, RoutineInfo* i
 {
     int n = static_cast<int>(t_.size());
     bool function = W(at, "FUNCTION");
+    // A function's procedure form is translated afresh from the state
+    // before it; the routines it declares are not.
+    bool making_twin = commit_twin_;
+    commit_twin_ = false;
+    bool saved_twin_returns = twin_returns_;
+    twin_returns_ = false;
+    std::optional<BodyTranslator> twin_maker;
+    if (!making_twin && WantsCommitTwin(qualified, function))
+        twin_maker.emplace(*this);
     int name_tok = Next(at);
     int i = Next(name_tok);
     if (i < n && t_[i].k == K::Dot) {  // schema.name
@@ -3759,6 +3812,13 @@ int BodyTranslator::Routine(int at, const std::string& qualified, RoutineInfo* i
     // An autonomous function's body is a procedure: its RETURN fills "RETURN$".
     if (autonomous && function)
         out_function_ = true;
+    // The procedure form hands its result back in "RETURN$", converted to
+    // the function's type first.
+    if (making_twin) {
+        out_function_ = true;
+        twin_returns_ = true;
+        scopes_.back().extras += " \"RET$\" " + returns + ";";
+    }
     // OUT parameters made in/out start empty, as Oracle's do.
     prologue_ = out_nulls;
     // A package's member enters its package before anything of its own
@@ -3784,7 +3844,9 @@ int BodyTranslator::Routine(int at, const std::string& qualified, RoutineInfo* i
         o.Put(" EXCEPTION WHEN SQLSTATE 'P0002' THEN IF \"SYS\".plsql$called_from_sql() THEN RETURN NULL; END IF; "
               "RAISE; END;");
     }
+    std::string twin_catch = making_twin && caller_handles_ ? ArmedCatch() : std::string();
     caller_handles_ = saved_armed;
+    twin_returns_ = saved_twin_returns;
     in_function_ = saved_fn;
     return_type_ = std::move(saved_return);
     constructor_ = saved_ctor;
@@ -3797,7 +3859,7 @@ int BodyTranslator::Routine(int at, const std::string& qualified, RoutineInfo* i
     frames_ = std::move(saved_frames);
     open_regions_ = saved_regions;
     RestoreGuards(std::move(saved_guards));
-    bool out_result = out_function_ && !(autonomous && !HasOutParams(ri));
+    bool out_result = out_function_ && !(autonomous && !HasOutParams(ri)) && !making_twin;
     out_function_ = saved_out;
     // Variables of enclosing blocks the routine names become parameters of
     // the same names (in/out for procedures), so its body reads them as is.
@@ -3831,7 +3893,16 @@ int BodyTranslator::Routine(int at, const std::string& qualified, RoutineInfo* i
         AutonomousRoutine(at, qualified, ri, params, returns, out_result, Finish(o.s), LineOf(PrevSig(t_, j)));
         return j;
     }
+    if (making_twin) {
+        ddl.push_back(RoutineDdl("PROCEDURE", CommitTwinName(qualified),
+                                 params + (params.empty() ? "" : ", ") + "INOUT \"RETURN$\" anyelement", "",
+                                 CommitTwinBody(Finish(o.s), twin_catch)));
+        return j;
+    }
     ddl.push_back(RoutineDdl(function ? "FUNCTION" : "PROCEDURE", qualified, params, returns, Finish(o.s)));
+    if (twin_maker && !pipelined && !constructor && !HasOutParams(ri) &&
+        (DoesWork(i, RoutineEnd(i)) || PassesOnFunctionResult(i, RoutineEnd(i))))
+        AddCommitTwin(*twin_maker, at, qualified);
     return j;
 }
 

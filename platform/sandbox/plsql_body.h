@@ -265,7 +265,11 @@ private:
     void PopLoopScope();
     int SqlStatement(int i, Out& o);
     int ExecuteImmediate(int i, Out& o);
-    std::string DynamicBlock(const std::string& statement, bool maybe_sql, int using_, int semi);
+    std::string DynamicBlock(const std::string& statement, bool maybe_sql, int using_, int semi,
+                             bool repeatable);
+    // Whether the dynamic statement's text (its tokens `ss`) starts with a
+    // string literal that begins a PL/SQL block.
+    bool BlockPrefix(const std::vector<int>& ss) const;
     int OpenFetchClose(int i, Out& o);
     int RaiseStatement(int i, Out& o);
     int AssignOrCall(int i, Out& o);
@@ -617,6 +621,9 @@ private:
     // the unit runs as it always did.
     bool caller_handles_ = false;  // the routine being translated can be armed
     std::string unit_call_;        // the statement just translated calls this unit (its quoted name)
+    // The call's own test of whether it may commit, when not its unit's (a
+    // dynamic block's, made when it runs).
+    std::string commit_test_;
     // The caller's variables that statement hands to the unit, with their
     // server types: a failed call must leave them as they were.
     std::vector<std::pair<std::string, std::string>> call_vars_;
@@ -771,6 +778,36 @@ private:
     std::string UnlessCommits(const std::string& flat, const std::string& guarded) const;
     // The same for the guarded call put at `at`, whose plain form was `plain`.
     void CommitOutsideGuard(Out& o, size_t at, const std::string& plain) const;
+    // Functions that may commit when PL/SQL calls them
+    // (plsql_function_commits.cpp): a stored function that does work gets a
+    // procedure form beside it, which `x := f(args);` calls when it may
+    // commit (the server commits in no function).
+    bool commit_twin_ = false;   // the next Routine makes the procedure form
+    bool twin_returns_ = false;  // RETURN fills "RET$", then "RETURN$"
+    // Whether the function `qualified` being translated gets a procedure form.
+    bool WantsCommitTwin(const std::string& qualified, bool function) const;
+    // Adds the procedure form of the function at `at`, translated by `maker`
+    // (a copy of this translator as it was before the function).
+    void AddCommitTwin(BodyTranslator& maker, int at, const std::string& qualified);
+    // Whether `x := f(args);` (the target at i, := at assign) may call a
+    // stored function through its procedure form: its value is translated
+    // unhoisted then, and ThroughCommitTwin puts it.
+    bool CommitTwinCall(int i, int assign, int semi) const;
+    // Whether the value after := (to semi) is a call of a unit's function.
+    bool FunctionCallValue(int assign, int semi) const;
+    // Whether [from, to) assigns or returns what a stored function gives
+    // (its procedure form then hands on a COMMIT of that function's).
+    bool PassesOnFunctionResult(int from, int to) const;
+    // `target := value` (`call` the translated call) as the procedure
+    // form's CALL when that may commit, else as is, through a variable of
+    // `type` (the target's type without its length; `target_type` its own);
+    // "" for a call of another shape.
+    std::string ThroughCommitTwin(const std::string& call, const std::string& target, const std::string& value,
+                                  const std::string& type, const std::string& target_type, int assign, int semi);
+    // RETURN f(args); (RETURN at i) in a function's procedure form: through
+    // f's procedure form when that may commit; false when f is no such call.
+    bool ReturnThroughCommitTwin(int i, int semi, const std::string& type, Out& o);
+    int commit_results_ = 0;  // variables that took a function's result so
 };
 
 }  // namespace sandbox::plsql

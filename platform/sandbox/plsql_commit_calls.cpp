@@ -31,7 +31,9 @@ std::string BodyTranslator::UnlessCommits(const std::string& flat, const std::st
         call.replace(mark, 1, arm);
     else
         call.insert(0, arm);
-    return "IF \"SYS\".plsql$may_commit_unit(" + tok::SqlLiteral(unit_call_) + ") THEN " + SaveCallVariables() +
+    std::string test =
+        commit_test_.empty() ? "\"SYS\".plsql$may_commit_unit(" + tok::SqlLiteral(unit_call_) + ")" : commit_test_;
+    return "IF " + test + " THEN " + SaveCallVariables() +
            "BEGIN PERFORM plpgsql_check_pragma('disable:check'); " + call + AfterCall() + " END; ELSE " +
            guarded + " END IF;";
 }

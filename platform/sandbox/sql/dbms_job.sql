@@ -69,17 +69,9 @@ BEGIN
   RETURN r;
 END $$;
 
--- Runs a job's WHAT as the caller: the statements the translator makes of
--- the block, in order.
-CREATE OR REPLACE FUNCTION "SYS".job_execute(what text) RETURNS void
-LANGUAGE plpgsql VOLATILE AS $$
-DECLARE
-  stmt text;
-BEGIN
-  FOREACH stmt IN ARRAY "SYS"."ORA$TRANSLATE_SCRIPT"('BEGIN' || chr(10) || what || chr(10) || 'END;') LOOP
-    EXECUTE stmt;
-  END LOOP;
-END $$;
+-- DBMS_JOB.RUN runs the WHAT as the queue does (job_execute_call), so that
+-- it may commit.
+DROP FUNCTION IF EXISTS "SYS".job_execute(text);
 
 -- The job of the caller, or ORA-23421: users act on their own jobs only.
 CREATE OR REPLACE FUNCTION "SYS".job_of_caller(p_job numeric) RETURNS "SYS".sandbox_jobs
@@ -223,7 +215,11 @@ END $$;
 
 -- Runs the job now in the caller's session, as Oracle does, even when it is
 -- broken; success clears the broken flag and the failures and sets the next
--- date from the interval.
+-- date from the interval, and commits, as Oracle's RUN does: the job's work
+-- and the caller's before it. A WHAT that commits or rolls back ends the
+-- transaction as it would in the queue. Where the server cannot end the
+-- caller's transaction (inside a block with handlers or a savepoint of the
+-- client's) the work stays uncommitted.
 CREATE OR REPLACE PROCEDURE "SYS"."DBMS_JOB.RUN"("JOB" numeric, "FORCE" boolean DEFAULT false)
 LANGUAGE plpgsql AS $$
 DECLARE
@@ -232,8 +228,12 @@ DECLARE
   clock timestamptz := clock_timestamp();
   nxt timestamp(0) := "SYS".job_interval_date(j."interval");
 BEGIN
-  PERFORM "SYS".job_execute(j.what);
+  CALL "SYS".job_execute_call(j.what);
   PERFORM "SYS".job_ran(j.job, started, nxt, extract(epoch FROM clock_timestamp() - clock)::numeric);
+  IF "SYS".plsql$may_end_transaction() THEN
+    PERFORM "SYS".plsql$hold_cursors();
+    COMMIT;
+  END IF;
 END $$;
 
 -- Bookkeeping after a successful run: a job without an interval is done.
@@ -258,7 +258,7 @@ END $$;
 REVOKE ALL ON FUNCTION "SYS".job_ran(int, timestamp, timestamp, numeric) FROM PUBLIC;
 GRANT EXECUTE ON FUNCTION "SYS".job_of_caller(numeric), "SYS".job_store(numeric, text, timestamp, text, boolean, numeric),
   "SYS".job_remove(numeric), "SYS".job_isubmit(numeric, text, timestamp, text),
-  "SYS".job_ran(int, timestamp, timestamp, numeric), "SYS".job_interval_date(text), "SYS".job_execute(text),
+  "SYS".job_ran(int, timestamp, timestamp, numeric), "SYS".job_interval_date(text),
   "SYS".job_check_interval(text) TO PUBLIC;
 GRANT EXECUTE ON PROCEDURE "SYS"."DBMS_JOB.SUBMIT"(numeric, text, timestamp, text, boolean, numeric, boolean),
   "SYS"."DBMS_JOB.ISUBMIT"(numeric, text, timestamp, text, boolean), "SYS"."DBMS_JOB.REMOVE"(numeric),

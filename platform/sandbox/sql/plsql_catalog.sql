@@ -690,6 +690,10 @@ BEGIN
                FROM pg_catalog.pg_proc p JOIN pg_catalog.pg_language l ON l.oid = p.prolang
               WHERE p.oid = ANY (routines) AND l.lanname = 'plpgsql' ORDER BY p.oid LOOP
       CONTINUE WHEN f.is_trigger AND f.relid IS NULL;
+      -- A function's procedure form (named F, "$", "$", C; made from the
+      -- same source, its result polymorphic) would report the function's
+      -- findings again.
+      CONTINUE WHEN (SELECT p.proname FROM pg_catalog.pg_proc p WHERE p.oid = f.oid) LIKE '%' || chr(36) || chr(36) || 'C';
       FOR chk IN SELECT * FROM plpgsql_check_function_tb(f.oid::regprocedure, relid => coalesce(f.relid, 0),
                                                          fatal_errors => false, other_warnings => false,
                                                          extra_warnings => warn)

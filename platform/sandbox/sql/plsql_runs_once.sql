@@ -50,6 +50,24 @@ BEGIN
     $f$;
   END IF;
 END $$;
+-- Whether a COMMIT of the procedure asking would end the transaction: it
+-- runs non-atomic (called so that it may commit) and in no subtransaction.
+-- Without the module, never.
+DO $$
+DECLARE
+  lib text := coalesce(current_setting('sandbox.translate_lib', true), '');
+BEGIN
+  IF lib <> '' THEN
+    EXECUTE format('CREATE OR REPLACE FUNCTION "SYS".plsql$may_end_transaction() RETURNS boolean '
+                   'LANGUAGE c VOLATILE AS %L, %L', lib, 'ora_may_end_transaction');
+  ELSE
+    CREATE OR REPLACE FUNCTION "SYS".plsql$may_end_transaction() RETURNS boolean LANGUAGE sql VOLATILE AS $f$
+      SELECT false
+    $f$;
+  END IF;
+END $$;
+ALTER FUNCTION "SYS".plsql$may_end_transaction() OWNER TO "SYS";
+GRANT EXECUTE ON FUNCTION "SYS".plsql$may_end_transaction() TO PUBLIC;
 ALTER FUNCTION "SYS".plsql$block_named() OWNER TO "SYS";
 GRANT EXECUTE ON FUNCTION "SYS".plsql$block_named() TO PUBLIC;
 ALTER FUNCTION "SYS".plsql$keep_transaction_after(text) OWNER TO "SYS";
@@ -59,7 +77,7 @@ GRANT EXECUTE ON FUNCTION "SYS".plsql$in_transaction_block() TO PUBLIC;
 
 -- What a translated routine calls, read from its text: whether it commits
 -- or rolls back itself (translated COMMIT and ROLLBACK first hold the open
--- cursors; a dynamic block written in it may), and the routines it names: quoted names followed by their
+-- cursors; a dynamic block written in it may, and so does DBMS_JOB.RUN), and the routines it names: quoted names followed by their
 -- arguments (calls and CALLs, qualified or found in p_schema or pg_temp;
 -- string literals left out, such as the CALL an autonomous unit hands to
 -- its own session), and the units named to PLSQL$VALIDATE_CALL(ARRAY[name
@@ -111,7 +129,8 @@ LANGUAGE sql STABLE SECURITY DEFINER SET search_path = pg_catalog AS $$
                           OR (k.schema IS NULL AND (n.nspname = p_schema OR n.oid = pg_my_temp_schema()))
       JOIN pg_proc r ON r.pronamespace = n.oid AND r.proname = k.name
      WHERE n.nspname <> 'SYS')
-  SELECT coalesce((SELECT src.code ~ '"SYS"\.plsql\$hold_cursors\(\); *(COMMIT|ROLLBACK) *;|"SYS"\.plsql\$call_block\('
+  SELECT coalesce((SELECT src.code ~ ('"SYS"\.plsql\$hold_cursors\(\); *(COMMIT|ROLLBACK) *;|"SYS"\.plsql\$call_block\('
+                                       '|"SYS"\."DBMS_JOB\.RUN"\(')
                      FROM src), false),
          (SELECT coalesce(array_agg(DISTINCT x.oid), '{}')
             FROM (SELECT oid FROM by_unit UNION SELECT oid FROM by_name) x)
@@ -177,7 +196,10 @@ DECLARE
   parts text[] := pg_catalog.parse_ident(p_name);
   found boolean;
 BEGIN
-  SELECT coalesce(bool_or("SYS".plsql$may_commit(p.oid, n.nspname)), false) INTO found
+  -- A block's temporary procedure names the units of the current schema.
+  SELECT coalesce(bool_or("SYS".plsql$may_commit(p.oid, CASE WHEN n.oid = pg_catalog.pg_my_temp_schema()
+                                                             THEN pg_catalog.current_schema() ELSE n.nspname END)),
+                  false) INTO found
     FROM pg_catalog.pg_proc p JOIN pg_catalog.pg_namespace n ON n.oid = p.pronamespace
    WHERE p.proname = parts[pg_catalog.cardinality(parts)]
      AND CASE WHEN pg_catalog.cardinality(parts) = 1 THEN n.nspname = ANY (pg_catalog.current_schemas(false))

@@ -161,6 +161,36 @@ TEST_F(CommitAnywhere, JobsCommitAndRollBackAsTheirOwner)
     EXPECT_EQ(client_->Rows("SELECT who FROM ran_as"), "VZ_PLSQL_COMMIT_ANYWHERE");
 }
 
+TEST_F(CommitAnywhere, DbmsJobRunCommitsTheJobAndTheCallersWork)
+{
+    ASSERT_EQ(client_->Run("CREATE TABLE jr (n NUMBER)"), "");
+    Client other("VZ_PLSQL_COMMIT_ANYWHERE", Client::kExisting);
+    ASSERT_TRUE(other.ok());
+    struct Case {
+        const char* what;
+        const char* committed;  // what another session sees after the run
+    };
+    for (const Case& c : {
+             Case{"INSERT INTO jr VALUES (2);", "1|2"},
+             // The job's own ROLLBACK undoes the caller's work before it too.
+             Case{"INSERT INTO jr VALUES (2); ROLLBACK; INSERT INTO jr VALUES (3);", "3"},
+         }) {
+        SCOPED_TRACE(c.what);
+        ASSERT_EQ(client_->Run("DELETE FROM jr"), "");
+        // Due tomorrow, run now by hand; without an interval it is done after.
+        ASSERT_EQ(client_->Run(std::string("DECLARE j NUMBER; BEGIN DBMS_JOB.SUBMIT(j, '") + c.what +
+                               "', SYSDATE + 1); END;"),
+                  "");
+        ASSERT_EQ(client_->Run("COMMIT"), "");
+        std::string job = client_->Rows("SELECT job FROM user_jobs WHERE what LIKE '%jr%'");
+        ASSERT_EQ(client_->Run("INSERT INTO jr VALUES (1)"), "");
+        EXPECT_EQ(client_->Run("BEGIN DBMS_JOB.RUN(" + job + "); END;"), "");
+        EXPECT_EQ(other.Rows("SELECT n FROM jr ORDER BY n"), c.committed);
+        EXPECT_EQ(other.Rows("SELECT COUNT(*) FROM user_jobs WHERE what LIKE '%jr%'"), "0");
+        EXPECT_EQ(client_->Run("ROLLBACK"), "");
+    }
+}
+
 TEST_F(CommitAnywhere, BindsOfABlockThatCommitsComeBack)
 {
     ASSERT_EQ(client_->Run("DELETE FROM tx"), "");
