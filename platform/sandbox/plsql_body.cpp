@@ -837,14 +837,19 @@ Toks BodyTranslator::Prepare(int b, int e, bool sql)
                         if (a)
                             x.push_back(Raw(", "));
                         // A %TYPE names no type a cast takes: the server converts.
-                        bool cast = !named && types != it->params.end() && a < types->second.size() &&
-                                    !types->second[a].empty() && types->second[a].find('%') == std::string::npos;
-                        std::string helper = cast ? ArgumentConversion(types->second[a]) : "";
+                        const Param* param = !named && types != it->params.end() && a < types->second.size()
+                                                 ? &types->second[a]
+                                                 : nullptr;
+                        bool cast = param && !param->server.empty() && param->server.find('%') == std::string::npos;
+                        // An OUT argument must stay a variable the call can
+                        // write: a cast to its own type is no conversion, a
+                        // helper's call would be.
+                        std::string helper = cast && param->mode == "IN" ? ArgumentConversion(param->server) : "";
                         if (cast)
                             x.push_back(Raw(helper.empty() ? "(" : helper + "("));
                         x.insert(x.end(), arg.begin(), arg.end());
                         if (cast)
-                            x.push_back(Raw(helper.empty() ? ")::" + CastType(types->second[a]) : ")"));
+                            x.push_back(Raw(helper.empty() ? ")::" + CastType(param->server) : ")"));
                     }
                     x.push_back(Raw((args.empty() && !passed.empty() ? passed.substr(2) : passed) + ")"));
                     i = close;
@@ -1214,10 +1219,7 @@ int BodyTranslator::DeclarationList(int i, Out& o, bool package_level)
             RoutineInfo ri;
             size_t scope = scopes_.size() - 1;
             i = Routine(i, qualified, &ri);
-            std::vector<std::string> types;
-            for (const auto& p : ri.params)
-                types.push_back(p.server);
-            scopes_[scope].params[local] = types;
+            scopes_[scope].params[local] = ri.params;
             if (ri.function) {
                 auto known = scopes_[scope].returns.find(local);
                 scopes_[scope].returns[local] =
@@ -4017,10 +4019,7 @@ int BodyTranslator::PackageBody(int at, const PackageSpec& spec, std::vector<Rou
                 }
                 if (HasOutParams(ri))
                     own_.out_functions[name] = ri.params;
-                std::vector<std::string> types;
-                for (const auto& p : ri.params)
-                    types.push_back(p.server);
-                scopes_.back().params[name] = types;
+                scopes_.back().params[name] = ri.params;
             } else {
                 scopes_.back().params.erase(name);
             }

@@ -224,7 +224,7 @@ private:
         std::map<std::string, std::vector<Param>> out_functions;  // local functions with OUT parameters
         // Parameter types of routines called here, for Oracle's implicit
         // conversion of arguments (absent for overloaded names).
-        std::map<std::string, std::vector<std::string>> params;
+        std::map<std::string, std::vector<Param>> params;
         // Enclosing variables a local routine reads and writes: passed along
         // as extra parameters of the same names.
         std::map<std::string, std::vector<std::string>> captures;
