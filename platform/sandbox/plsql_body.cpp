@@ -507,8 +507,10 @@ std::string QuotedServerType(const std::string& key)
 Toks BodyTranslator::Prepare(int b, int e, bool sql)
 {
     // In SQL a column of the name comes first.
-    if (!sql)
+    if (!sql) {
         CheckDuplicateUse(b, e);
+        CheckPackageMembers(b, e, false);
+    }
     Toks x;
     x.reserve(e - b);
     bool exponent = !sql && HasExponent(b, e);
@@ -1071,6 +1073,7 @@ std::string BodyTranslator::Target(int b, int e)
 
 std::string BodyTranslator::Sql(int b, int e)
 {
+    CheckPackageMembers(b, e, true);
     Toks x = Prepare(b, e, true);
     std::string text;
     for (const Tok& k : x)
@@ -3160,6 +3163,7 @@ int BodyTranslator::AssignOrCall(int i, Out& o)
     }
     if (semi >= n)
         Fail(n, assign >= 0 ? kAfterExpression : "\n\n   := . ( @ % ;");
+    CheckPackageMembers(i, assign >= 0 ? assign : semi, false);
     if (CollectionAssign(i, assign, semi, o) || (assign >= 0 && OutFunctionCall(i, assign, semi, o)))
         return Next(semi);
     if (assign >= 0) {

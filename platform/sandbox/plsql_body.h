@@ -650,6 +650,9 @@ private:
     // Names declared twice in one declarative part are usable nowhere:
     // PLS-00371 where a statement uses one.
     void CheckDuplicateUse(int b, int e);
+    // Outside a package only what its header declares is seen: PLS-00302
+    // (ORA-00904 in SQL) where [b, e) names another member of it.
+    void CheckPackageMembers(int b, int e, bool sql);
     int statement_at_ = -1;    // the statement being translated
     std::string return_type_;  // the server type the function being translated returns
     // Calls of units that may commit (plsql_commit_calls.cpp): `guarded`, a

@@ -2419,6 +2419,8 @@ long TranslatedStatements()
 Translation Translate(const std::string& sql, SessionState& session)
 {
     ++g_translated;
+    // A statement of the user's own, not one inside a unit or block.
+    const bool top_level = !plsql::InTranslation();
     plsql::SpecSession specs(session);
     Translation tr;
     tr.text.reserve(sql.size() + sql.size() / 2 + 16);
@@ -2474,6 +2476,17 @@ Translation Translate(const std::string& sql, SessionState& session)
     }
     if (first == "EXPLAIN" && ExplainPlanStatement(t, sql, session, tr))
         return tr;
+    if (top_level && !session.user.empty() &&
+        (first == "SELECT" || first == "WITH" || first == "INSERT" || first == "UPDATE" || first == "DELETE" ||
+         first == "MERGE")) {
+        // A package's private subprogram is no function SQL can call.
+        int at = 0;
+        std::string hidden = plsql::HiddenMemberCall(t, Upper(session.user), at);
+        if (!hidden.empty()) {
+            Fixed(tr, "SELECT \"SYS\".ora_raise(904, " + SqlLiteral(hidden + ": invalid identifier") + ")", at);
+            return tr;
+        }
+    }
     if (first == "SELECT" || first == "WITH" || first == "INSERT" || first == "UPDATE" || first == "DELETE") {
         if (PartitionExtendedNames(t))
             s = SigIndexes(t);

@@ -63,4 +63,75 @@ TEST_F(PlsqlEverydayRuntime, StatementsRunPerElementReadEveryElement)
     });
 }
 
+// What a package body declares of its own is seen only there: other units,
+// blocks and SQL get PLS-00302 (ORA-00904 in SQL), never the member's answer.
+TEST_F(PlsqlEverydayRuntime, PrivateMembersOfAPackageAreNotSeenOutsideIt)
+{
+    for (const char* ddl : {
+             "CREATE OR REPLACE PACKAGE pay_pkg AS\n"
+             "  TYPE name_list IS TABLE OF VARCHAR2(10);\n"
+             "  c_bonus CONSTANT NUMBER := 100;\n"
+             "  e_too_high EXCEPTION;\n"
+             "  CURSOR c_dept(p NUMBER) IS SELECT ename FROM emp WHERE deptno = p ORDER BY empno;\n"
+             "  FUNCTION yearly(p_empno NUMBER) RETURN NUMBER;\n"
+             "  PROCEDURE greet;\n"
+             "END pay_pkg;",
+             "CREATE OR REPLACE PACKAGE BODY pay_pkg AS\n"
+             "  g_calls NUMBER := 0;\n"
+             "  FUNCTION monthly(p_empno NUMBER) RETURN NUMBER IS\n"
+             "    v NUMBER;\n"
+             "  BEGIN\n"
+             "    SELECT sal INTO v FROM emp WHERE empno = p_empno;\n"
+             "    RETURN v;\n"
+             "  END;\n"
+             "  PROCEDURE log_call IS BEGIN g_calls := g_calls + 1; END;\n"
+             "  FUNCTION yearly(p_empno NUMBER) RETURN NUMBER IS\n"
+             "  BEGIN\n"
+             "    log_call;\n"
+             "    RETURN 12 * pay_pkg.monthly(p_empno) + c_bonus;\n"
+             "  END;\n"
+             "  PROCEDURE greet IS BEGIN pay_pkg.log_call; DBMS_OUTPUT.PUT_LINE('calls ' || g_calls); END;\n"
+             "END pay_pkg;",
+         })
+        ASSERT_EQ(client_->Run(ddl), "") << ddl;
+    // The header's members serve everyone, and the body calls its own.
+    Expect({{"DECLARE l pay_pkg.name_list := pay_pkg.name_list('a'); BEGIN\n"
+             "  DBMS_OUTPUT.PUT_LINE(pay_pkg.yearly(7839) || ' ' || l.COUNT);\n"
+             "  pay_pkg.greet;\n"
+             "  FOR r IN pay_pkg.c_dept(10) LOOP DBMS_OUTPUT.PUT_LINE(r.ename); END LOOP;\n"
+             "  RAISE pay_pkg.e_too_high;\n"
+             "EXCEPTION WHEN pay_pkg.e_too_high THEN DBMS_OUTPUT.PUT_LINE('too high');\nEND;",
+             "60100 1|calls 2|KING|too high"}});
+    EXPECT_EQ(client_->Rows("SELECT pay_pkg.yearly(empno) FROM emp WHERE deptno = 10"), "60100");
+    struct Case {
+        const char* sql;
+        const char* error;
+    };
+    const Case cases[] = {
+        {"DECLARE\n  n NUMBER;\nBEGIN\n  n := pay_pkg.monthly(7839);\nEND;",
+         "ORA-06550: line 4, column 16:\nPLS-00302: component 'MONTHLY' must be declared\n"
+         "ORA-06550: line 4, column 3:\nPL/SQL: Statement ignored"},
+        {"BEGIN\n  pay_pkg.log_call;\nEND;",
+         "ORA-06550: line 2, column 11:\nPLS-00302: component 'LOG_CALL' must be declared\n"
+         "ORA-06550: line 2, column 3:\nPL/SQL: Statement ignored"},
+        {"BEGIN\n  DBMS_OUTPUT.PUT_LINE(pay_pkg.g_calls);\nEND;",
+         "ORA-06550: line 2, column 32:\nPLS-00302: component 'G_CALLS' must be declared\n"
+         "ORA-06550: line 2, column 3:\nPL/SQL: Statement ignored"},
+        {"DECLARE\n  n NUMBER;\nBEGIN\n  SELECT pay_pkg.monthly(empno) INTO n FROM emp WHERE empno = 7839;\nEND;",
+         "ORA-06550: line 4, column 10:\nPL/SQL: ORA-00904: \"PAY_PKG\".\"MONTHLY\": invalid identifier\n"
+         "ORA-06550: line 4, column 3:\nPL/SQL: SQL Statement ignored"},
+        {"SELECT pay_pkg.monthly(empno) FROM emp", "ORA-00904: \"PAY_PKG\".\"MONTHLY\": invalid identifier"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.sql);
+        EXPECT_EQ(client_->Run(c.sql), c.error);
+    }
+    EXPECT_EQ(client_->Run("CREATE OR REPLACE PROCEDURE show_pay IS\nBEGIN\n"
+                           "  DBMS_OUTPUT.PUT_LINE(pay_pkg.monthly(7839));\nEND;"),
+              "");
+    EXPECT_EQ(client_->Rows("SELECT line || '/' || position || ' ' || text FROM user_errors "
+                            "WHERE name = 'SHOW_PAY' ORDER BY sequence"),
+              "3/3 PL/SQL: Statement ignored|3/32 PLS-00302: component 'MONTHLY' must be declared");
+}
+
 }  // namespace
