@@ -134,4 +134,36 @@ TEST_F(PlsqlEverydayRuntime, PrivateMembersOfAPackageAreNotSeenOutsideIt)
               "3/3 PL/SQL: Statement ignored|3/32 PLS-00302: component 'MONTHLY' must be declared");
 }
 
+// FORMAT_ERROR_STACK in a handler tells the error as Oracle words it, the
+// same text SQLERRM gives, then a line break; a user-defined exception is
+// the unhandled one there (ORA-06510) though SQLERRM says
+// "User-Defined Exception".
+TEST_F(PlsqlEverydayRuntime, ErrorStackOfAHandlerIsInOraclesWords)
+{
+    const char* stack_of = "EXCEPTION WHEN OTHERS THEN DBMS_OUTPUT.PUT_LINE('[' || DBMS_UTILITY.FORMAT_ERROR_STACK || ']'); END;";
+    struct Case {
+        const char* body;
+        const char* output;
+    };
+    const Case cases[] = {
+        {"DECLARE x NUMBER := 0; BEGIN x := 1 / x; ", "[ORA-01476: divisor is equal to zero\n]"},
+        {"DECLARE n NUMBER; BEGIN SELECT sal INTO n FROM emp WHERE empno = 1; ", "[ORA-01403: no data found\n]"},
+        {"DECLARE v VARCHAR2(2); BEGIN v := 'abc'; ",
+         "[ORA-06502: PL/SQL: numeric or value error: character string buffer too small\n]"},
+        {"BEGIN INSERT INTO dept VALUES (10, 'X', 'Y'); ",
+         "[ORA-00001: unique constraint (VZ_PLSQL_DAILY_RUN.SYS_C) violated\n]"},
+        {"DECLARE e EXCEPTION; BEGIN RAISE e; ", "[ORA-06510: PL/SQL: unhandled user-defined exception\n]"},
+        {"BEGIN RAISE_APPLICATION_ERROR(-20001, 'over budget'); ", "[ORA-20001: over budget\n]"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.body);
+        EXPECT_EQ(client_->Run(std::string(c.body) + stack_of), "");
+        std::string out = client_->Output();
+        // The server names a primary key constraint of its own.
+        if (size_t at = out.find("(VZ_PLSQL_DAILY_RUN."); at != std::string::npos)
+            out.replace(at + 20, out.find(')', at) - at - 20, "SYS_C");
+        EXPECT_EQ(out, c.output);
+    }
+}
+
 }  // namespace
