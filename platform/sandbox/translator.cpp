@@ -2443,6 +2443,8 @@ Translation Translate(const std::string& sql, SessionState& session)
         for (auto& anchor : inner.anchors)
             anchor.second += dynamic_pos;
         inner.type = StatementType::Begin;
+        inner.dynamic_statement_line =
+            1 + static_cast<int>(std::count(sql.begin(), sql.begin() + std::min<size_t>(dynamic_pos, sql.size()), '\n'));
         return inner;
     }
     if (first == "BEGIN" && (OpenForBlock(t, sql, session, tr) || (!session.plsql_debug && AnonymousBlock(t, tr))))

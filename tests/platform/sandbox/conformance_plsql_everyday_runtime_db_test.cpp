@@ -166,4 +166,16 @@ TEST_F(PlsqlEverydayRuntime, ErrorStackOfAHandlerIsInOraclesWords)
     }
 }
 
+// A block whose one statement is EXECUTE IMMEDIATE fails as any block does:
+// the dynamic statement's error, then the block's line that ran it.
+TEST_F(PlsqlEverydayRuntime, DynamicStatementErrorsNameTheBlocksLine)
+{
+    EXPECT_EQ(client_->Run("BEGIN\n  EXECUTE IMMEDIATE 'SELECT * FROM no_such_table';\nEND;"),
+              "ORA-00942: table or view does not exist\nORA-06512: at line 2");
+    EXPECT_EQ(client_->Run("BEGIN EXECUTE IMMEDIATE 'CREATE TABLE dept (x NUMBER)'; END;"),
+              "ORA-00955: name is already used by an existing object\nORA-06512: at line 1");
+    EXPECT_EQ(client_->Run("BEGIN\n  EXECUTE IMMEDIATE 'CREATE TABLE scratch (x NUMBER)';\nEND;"), "");
+    EXPECT_EQ(client_->Run("BEGIN EXECUTE IMMEDIATE 'DROP TABLE scratch'; END;"), "");
+}
+
 }  // namespace
