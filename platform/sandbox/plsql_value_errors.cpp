@@ -31,7 +31,8 @@ std::string InnermostStatement(const std::string& context, bool& in_query)
 bool Procedural(const std::string& statement)
 {
     return statement == "assignment" || statement == "IF" || statement == "RETURN" || statement == "WHILE" ||
-           statement == "CASE" || statement == "EXIT" || statement == "FOR with integer loop variable";
+           statement == "CASE" || statement == "EXIT" || statement == "FOR with integer loop variable" ||
+           statement == "statement block local variable initialization";
 }
 
 // SELECT INTO, FETCH INTO and EXECUTE IMMEDIATE INTO hand their row to the

@@ -23,7 +23,7 @@ BEGIN
   in_query := false;
   FOREACH line IN ARRAY string_to_array(coalesce(p_context, ''), E'\n') LOOP
     in_query := in_query OR line LIKE 'SQL statement "%';
-    m := regexp_match(line, '^PL/pgSQL function (?:("(?:[^"]|"")*"|[^."(]+)\.)?("(?:[^"]|"")*"|[^"(]+)\(.*\) line [0-9]+ at (.*)$');
+    m := regexp_match(line, '^PL/pgSQL function (?:("(?:[^"]|"")*"|[^."(]+)\.)?("(?:[^"]|"")*"|[^"(]+)\(.*\) line [0-9]+ (?:at|during) (.*)$');
     CONTINUE WHEN m IS NULL;
     schema := replace(trim(both '"' from coalesce(m[1], '')), '""', '"');
     name := replace(trim(both '"' from m[2]), '""', '"');
@@ -34,10 +34,12 @@ BEGIN
   END LOOP;
 END $$;
 
--- Whether that frame was at a procedural statement.
+-- Whether that frame was at a procedural statement (a declaration's
+-- initial value is assigned as a statement's is).
 CREATE OR REPLACE FUNCTION "SYS".plsql$procedural_error(p_context text) RETURNS boolean
 LANGUAGE sql IMMUTABLE SET search_path = pg_catalog
-RETURN coalesce((SELECT statement IN ('assignment', 'IF', 'RETURN', 'WHILE', 'CASE', 'EXIT', 'FOR with integer loop variable')
+RETURN coalesce((SELECT statement IN ('assignment', 'IF', 'RETURN', 'WHILE', 'CASE', 'EXIT', 'FOR with integer loop variable',
+                                     'statement block local variable initialization')
                    FROM "SYS".plsql$innermost_statement(p_context)), false);
 
 -- Whether a value too long or too large failed the hand-over of a SELECT

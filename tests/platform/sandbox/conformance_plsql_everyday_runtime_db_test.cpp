@@ -178,4 +178,27 @@ TEST_F(PlsqlEverydayRuntime, DynamicStatementErrorsNameTheBlocksLine)
     EXPECT_EQ(client_->Run("BEGIN EXECUTE IMMEDIATE 'DROP TABLE scratch'; END;"), "");
 }
 
+// A declaration's initial value that does not fit is VALUE_ERROR, raised
+// where the block starts: the enclosing block's handler sees it, never the
+// block's own.
+TEST_F(PlsqlEverydayRuntime, InitialValuesThatDoNotFitAreValueErrors)
+{
+    Expect({
+        {"BEGIN DECLARE v NUMBER(2) := 100; BEGIN NULL; EXCEPTION WHEN OTHERS THEN DBMS_OUTPUT.PUT_LINE('own'); END; "
+         "EXCEPTION WHEN VALUE_ERROR THEN DBMS_OUTPUT.PUT_LINE('outer ' || SQLERRM); END;",
+         "outer ORA-06502: PL/SQL: numeric or value error: number precision too large"},
+        {"BEGIN DECLARE s VARCHAR2(3) := 'abcd'; BEGIN NULL; END; EXCEPTION WHEN VALUE_ERROR THEN "
+         "DBMS_OUTPUT.PUT_LINE(SQLCODE || ' ' || SQLERRM); END;",
+         "-6502 ORA-06502: PL/SQL: numeric or value error: character string buffer too small"},
+        {"BEGIN DECLARE n NUMBER := 'abc'; BEGIN NULL; END; EXCEPTION WHEN VALUE_ERROR THEN "
+         "DBMS_OUTPUT.PUT_LINE(SQLERRM); END;",
+         "ORA-06502: PL/SQL: numeric or value error: character to number conversion error"},
+    });
+    ASSERT_EQ(client_->Run("CREATE OR REPLACE PROCEDURE set_grade IS\n  g NUMBER(1) := 12;\nBEGIN\n  NULL;\nEND;"), "");
+    EXPECT_EQ(client_->Run("BEGIN\n  set_grade;\nEND;"),
+              "ORA-06502: PL/SQL: numeric or value error: number precision too large\n"
+              "ORA-06512: at \"VZ_PLSQL_DAILY_RUN.SET_GRADE\", line 2\n"
+              "ORA-06512: at line 2");
+}
+
 }  // namespace
