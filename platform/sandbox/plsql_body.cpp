@@ -3287,6 +3287,9 @@ int BodyTranslator::AssignOrCall(int i, Out& o)
             t_[open].k == K::LParen) {
             // Numbers and dates are written as PL/SQL converts them to text.
             int close = Match(t_, open);
+            // A BOOLEAN has no text: PUT_LINE takes none.
+            if (KindOfExpr(open + 1, close) == ValueKind::kBoolean)
+                Semantic(i, i, 306, "wrong number or types of arguments in call to '" + Upper(t_[member].text) + "'");
             o.Put("PERFORM dbms_output." + Lower(t_[member].text) + "(\"SYS\".\"PLSQL$TEXT\"(" +
                   Expr(open + 1, close) + "));");
             return Next(semi);

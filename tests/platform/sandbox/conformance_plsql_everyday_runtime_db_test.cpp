@@ -201,4 +201,18 @@ TEST_F(PlsqlEverydayRuntime, InitialValuesThatDoNotFitAreValueErrors)
               "ORA-06512: at line 2");
 }
 
+// DBMS_OUTPUT.PUT_LINE takes text: numbers and dates are converted as
+// PL/SQL converts them, a BOOLEAN is refused when the block compiles.
+TEST_F(PlsqlEverydayRuntime, PutLineTakesTextAndWhatConvertsToIt)
+{
+    Expect({{"DECLARE d DATE := DATE '2024-02-28'; b BOOLEAN := TRUE; BEGIN DBMS_OUTPUT.PUT_LINE(1/4); "
+             "DBMS_OUTPUT.PUT_LINE(d + 1); "
+             "DBMS_OUTPUT.PUT_LINE(CASE WHEN b THEN 'TRUE' ELSE 'FALSE' END); DBMS_OUTPUT.PUT('a'); "
+             "DBMS_OUTPUT.PUT('b'); DBMS_OUTPUT.NEW_LINE; END;",
+             ".25|29-FEB-24|TRUE|ab"}});
+    EXPECT_EQ(client_->Run("DECLARE\n  b BOOLEAN := TRUE;\nBEGIN\n  DBMS_OUTPUT.PUT_LINE(b);\nEND;"),
+              "ORA-06550: line 4, column 3:\nPLS-00306: wrong number or types of arguments in call to 'PUT_LINE'\n"
+              "ORA-06550: line 4, column 3:\nPL/SQL: Statement ignored");
+}
+
 }  // namespace
