@@ -2329,7 +2329,10 @@ int BodyTranslator::SqlStatement(int i, Out& o)
     std::string keys_after;  // BULK COLLECT into index-by tables numbers their rows
     if (into >= 0)
         for (auto [b, e] : SplitCommas(t_, Next(into), into_end)) {
-            targets.push_back(bulk ? Target(b, e) : StateTarget(b, e, keys_after));
+            if (std::string element; !bulk && ElementInto(b, e, element, keys_after))
+                targets.push_back(element);
+            else
+                targets.push_back(bulk ? Target(b, e) : StateTarget(b, e, keys_after));
             std::vector<int> ts = SigIndexes(t_, b, e);
             if (ts.size() == 1 && !HolesOf(NameOf(t_[ts[0]])).empty())
                 keys_after += " " + HolesOf(NameOf(t_[ts[0]])) + " := NULL;";
@@ -3063,6 +3066,15 @@ bool BodyTranslator::OutFunctionCall(int i, int assign, int semi, Out& o)
 // collections (a package collection is changed in a copy and stored back).
 bool BodyTranslator::CollectionAssign(int i, int assign, int semi, Out& o)
 {
+    std::string text;
+    if (!CollectionAssignText(i, assign, semi, nullptr, text))
+        return false;
+    o.Put(text);
+    return true;
+}
+
+bool BodyTranslator::CollectionAssignText(int i, int assign, int semi, const std::string* value_text, std::string& out)
+{
     std::vector<int> ts = SigIndexes(t_, i, assign >= 0 ? assign : semi);
     if (ts.size() < 2 || (t_[ts[0]].k != K::Ident && t_[ts[0]].k != K::QIdent))
         return false;
@@ -3094,7 +3106,7 @@ bool BodyTranslator::CollectionAssign(int i, int assign, int semi, Out& o)
         std::string path;  // .field of a record element
         for (int k = Next(close); k < assign; k = Next(k))
             path += t_[k].k == K::Dot ? "." : QuotedName(NameOf(t_[k]));
-        std::string value = Expr(Next(assign), semi);
+        std::string value = value_text ? *value_text : Expr(Next(assign), semi);
         if (key.empty()) {
             text = v + "[\"SYS\".\"plsql$at\"(" + v + ", (" + index + "))]" + path + " := " + value + ";";
             if (!holes.empty())
@@ -3131,7 +3143,7 @@ bool BodyTranslator::CollectionAssign(int i, int assign, int semi, Out& o)
             Fail(m, key.empty() ? "\n\n   extend delete trim" : "\n\n   delete");
         }
     }
-    o.Put(pre + text + post);
+    out = pre + text + post;
     return true;
 }
 

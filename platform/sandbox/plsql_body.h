@@ -367,6 +367,13 @@ private:
     int hoist_counter_ = 0;
     // Element or method assignments to collections; false when not one.
     bool CollectionAssign(int i, int assign, int semi, Out& o);
+    // Its text, with `value_text` (when given) as the value assigned.
+    bool CollectionAssignText(int i, int assign, int semi, const std::string* value_text, std::string& out);
+    // SELECT ... INTO v(i): the server takes no element as an INTO target, so
+    // the row goes into a variable of the element's type (`target`) that
+    // `after` then stores as an assignment would (plsql_into_elements.cpp).
+    bool ElementInto(int b, int e, std::string& target, std::string& after);
+    int into_elements_ = 0;
     // Nested tables and VARRAYs (plsql_collections.cpp).
     // The array an element is read from: the server reads no subscript of a
     // NULL array, so a NULL collection is refused here (ORA-06531).

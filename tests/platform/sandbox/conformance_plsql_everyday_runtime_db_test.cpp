@@ -215,4 +215,56 @@ TEST_F(PlsqlEverydayRuntime, PutLineTakesTextAndWhatConvertsToIt)
               "ORA-06550: line 4, column 3:\nPL/SQL: Statement ignored");
 }
 
+// NO_DATA_FOUND leaving a function is an error wherever PL/SQL itself calls
+// the function, also in the argument of a procedure such as PUT_LINE; only
+// a SQL statement's call makes it NULL.
+TEST_F(PlsqlEverydayRuntime, NoDataFoundLeavesAFunctionPlsqlCalls)
+{
+    ASSERT_EQ(client_->Run("CREATE OR REPLACE FUNCTION ename_of(p NUMBER) RETURN VARCHAR2 IS\n"
+                           "  v emp.ename%TYPE;\nBEGIN\n  SELECT ename INTO v FROM emp WHERE empno = p;\n  RETURN v;\nEND;"),
+              "");
+    EXPECT_EQ(client_->Run("BEGIN\n  DBMS_OUTPUT.PUT_LINE(ename_of(1));\nEND;"),
+              "ORA-01403: no data found\nORA-06512: at \"VZ_PLSQL_DAILY_RUN.ENAME_OF\", line 4\nORA-06512: at line 2");
+    Expect({{"DECLARE v VARCHAR2(10); BEGIN SELECT NVL(ename_of(1), '-') INTO v FROM dual; DBMS_OUTPUT.PUT_LINE(v); "
+             "DBMS_OUTPUT.PUT_LINE(ename_of(7839)); DBMS_OUTPUT.PUT_LINE(ename_of(2)); "
+             "EXCEPTION WHEN NO_DATA_FOUND THEN DBMS_OUTPUT.PUT_LINE('ndf'); END;",
+             "-|KING|ndf"}});
+}
+
+// SELECT ... INTO an element of a collection, the usual cache of rows in an
+// index-by table: the element is made (or replaced) with the row's value;
+// no row leaves the collection as it was.
+TEST_F(PlsqlEverydayRuntime, RowsAreSelectedIntoCollectionElements)
+{
+    ASSERT_EQ(client_->Run("CREATE OR REPLACE PACKAGE name_cache AS\n"
+                           "  FUNCTION name_of(p_empno NUMBER) RETURN VARCHAR2;\n  FUNCTION hits RETURN NUMBER;\nEND;"),
+              "");
+    ASSERT_EQ(client_->Run("CREATE OR REPLACE PACKAGE BODY name_cache AS\n"
+                           "  TYPE name_tab IS TABLE OF emp.ename%TYPE INDEX BY PLS_INTEGER;\n"
+                           "  g_names name_tab;\n  g_hits NUMBER := 0;\n"
+                           "  FUNCTION name_of(p_empno NUMBER) RETURN VARCHAR2 IS\n  BEGIN\n"
+                           "    IF g_names.EXISTS(p_empno) THEN\n      g_hits := g_hits + 1;\n    ELSE\n"
+                           "      SELECT ename INTO g_names(p_empno) FROM emp WHERE empno = p_empno;\n    END IF;\n"
+                           "    RETURN g_names(p_empno);\n  END;\n"
+                           "  FUNCTION hits RETURN NUMBER IS BEGIN RETURN g_hits; END;\nEND;"),
+              "");
+    EXPECT_EQ(client_->Rows("SELECT COUNT(*) FROM user_errors WHERE name = 'NAME_CACHE'"), "0");
+    Expect({
+        {"BEGIN DBMS_OUTPUT.PUT_LINE(name_cache.name_of(7839) || name_cache.name_of(7900) || name_cache.name_of(7839) "
+         "|| ' ' || name_cache.hits); END;",
+         "KINGJAMESKING 1"},
+        {"DECLARE TYPE sal_tab IS TABLE OF NUMBER INDEX BY VARCHAR2(10); s sal_tab; TYPE name_list IS TABLE OF "
+         "VARCHAR2(14); n name_list := name_list('x', 'y'); BEGIN\n"
+         "  FOR r IN (SELECT ename FROM emp WHERE deptno = 30 AND sal > 1500) LOOP\n"
+         "    SELECT sal INTO s(r.ename) FROM emp WHERE ename = r.ename;\n  END LOOP;\n"
+         "  DBMS_OUTPUT.PUT_LINE(s.COUNT || ' ' || s.FIRST || '=' || s(s.FIRST));\n"
+         "  SELECT dname INTO n(2) FROM dept WHERE deptno = 30;\n"
+         "  UPDATE dept SET loc = loc WHERE deptno = 10 RETURNING loc INTO n(1);\n"
+         "  DBMS_OUTPUT.PUT_LINE(n(1) || ' ' || n(2) || ' ' || n.COUNT);\n"
+         "  SELECT dname INTO n(2) FROM dept WHERE deptno = 99;\n"
+         "EXCEPTION WHEN NO_DATA_FOUND THEN DBMS_OUTPUT.PUT_LINE('kept ' || n(2)); ROLLBACK;\nEND;",
+         "2 ALLEN=1600|NEW YORK SALES 2|kept SALES"},
+    });
+}
+
 }  // namespace
