@@ -946,7 +946,11 @@ Toks BodyTranslator::Prepare(int b, int e, bool sql)
             }
             bool is_fn = spec_->functions.count(u) || own_.functions.count(u);
             if (is_var || is_fn) {
-                x.push_back(Raw(MemberName(ctx_.owner, ctx_.package, u) + (!call ? "()" : ""), k.pos));
+                // A record's field is read from the value the getter returns.
+                bool field = is_var && !call && n < e && t_[n].k == K::Dot;
+                x.push_back(Raw((field ? "(" : "") + MemberName(ctx_.owner, ctx_.package, u) + (!call ? "()" : "") +
+                                    (field ? ")" : ""),
+                                k.pos));
                 continue;
             }
         }
@@ -1008,6 +1012,13 @@ Toks BodyTranslator::Prepare(int b, int e, bool sql)
                 // In SQL pkg.variable of another package is that variable
                 // too, unless a table of that name comes first.
                 bool other_var = sql && !mcall && !own && !three && PackageVariableInSql(u, NameOf(t_[m]));
+                if (three && !mcall && t_[after].k == K::Dot && PackageRecordField(u, NameOf(t_[m]), sql)) {
+                    std::string member = NameOf(t_[m]);
+                    std::string q = own ? MemberName(ctx_.owner, u, member) : QuotedName(u + "." + member);
+                    x.push_back(Raw("(" + q + "())", k.pos));
+                    i = m;
+                    continue;
+                }
                 if (!three && !sequence && (!sql || mcall || own || other_var)) {
                     std::string member = NameOf(t_[m]);
                     std::string q = own ? MemberName(ctx_.owner, u, member) : QuotedName(u + "." + member);
@@ -1514,6 +1525,14 @@ int BodyTranslator::Declaration(int i, Out& o, bool package_level)
             o.Put("PERFORM " + MemberName(ctx_.owner, ctx_.package, name + "$SET") + "(" + empty + "::" + type + ");");
         else if (compound_)
             o.Put("PERFORM " + MemberName(ctx_.owner, ctx_.package, name + "$SET") + "(NULL::" + type + ");");
+        else
+            // A record whose type gives its fields defaults starts with them.
+            for (auto it = scopes_.rbegin(); it != scopes_.rend() && !type_name.empty(); ++it)
+                if (it->record_defaults.count(type_name)) {
+                    o.Put("PERFORM " + MemberName(ctx_.owner, ctx_.package, name + "$SET") + "(" +
+                          it->record_defaults.at(type_name) + ");");
+                    break;
+                }
         return Next(semi);
     }
     sc.vars[name] = type;
@@ -2327,11 +2346,18 @@ int BodyTranslator::SqlStatement(int i, Out& o)
         into = -1;
     std::vector<std::string> targets;
     std::string keys_after;  // BULK COLLECT into index-by tables numbers their rows
+    std::string loads;       // package records read before the statement fills a field
     if (into >= 0)
         for (auto [b, e] : SplitCommas(t_, Next(into), into_end)) {
+            PackageRecordRef record;
             if (std::string element; !bulk && ElementInto(b, e, element, keys_after))
                 targets.push_back(element);
-            else
+            else if (!bulk && PackageRecordPath(b, e, record)) {
+                // Into the package record's copy, stored back afterwards.
+                targets.push_back(record.field);
+                loads += record.load + " ";
+                keys_after += " PERFORM " + record.setter + "(" + record.copy + ");";
+            } else
                 targets.push_back(bulk ? Target(b, e) : StateTarget(b, e, keys_after));
             std::vector<int> ts = SigIndexes(t_, b, e);
             if (ts.size() == 1 && !HolesOf(NameOf(t_[ts[0]])).empty())
@@ -2429,7 +2455,7 @@ int BodyTranslator::SqlStatement(int i, Out& o)
                                                              W(i, "MERGE"))
                                 ? "PERFORM \"SYS\".plsql$dml_in_query_check(); "
                                 : "";
-    o.Put(dml_check + MutatingCheck(i, semi) + text + ";" + (counted ? "" : SqlRowcount()) + keys_after);
+    o.Put(dml_check + MutatingCheck(i, semi) + loads + text + ";" + (counted ? "" : SqlRowcount()) + keys_after);
     return Next(semi);
 }
 
@@ -3202,6 +3228,8 @@ int BodyTranslator::AssignOrCall(int i, Out& o)
             else if (ps && ps->variables.count(var))
                 CheckValueType(i, Next(assign), semi, ps->variables.at(var), false);
         }
+        if (PackageRecordAssign(i, assign, semi, o))
+            return Next(semi);
         if (ts.size() == 1 && t_[ts[0]].k == K::Ident && !FindVar(NameOf(t_[ts[0]])) && spec_ &&
             (spec_->variables.count(NameOf(t_[ts[0]])) || own_.variables.count(NameOf(t_[ts[0]])))) {
             std::string var = NameOf(t_[ts[0]]);

@@ -373,6 +373,18 @@ private:
     // the row goes into a variable of the element's type (`target`) that
     // `after` then stores as an assignment would (plsql_into_elements.cpp).
     bool ElementInto(int b, int e, std::string& target, std::string& after);
+    // Fields of a package's record variable (plsql_package_records.cpp):
+    // whether package.var names such a variable here (in SQL unless a
+    // table of the package's name comes first), and var.field := value or
+    // package.var.field := value, which reads, changes and stores it back.
+    bool PackageRecordField(const std::string& package, const std::string& var, bool sql) const;
+    bool PackageRecordAssign(int i, int assign, int semi, Out& o);
+    // [b, e) names a field of such a variable: `load` fills the local copy
+    // whose field `field` is, `setter` stores the copy back.
+    struct PackageRecordRef {
+        std::string copy, load, field, setter;
+    };
+    bool PackageRecordPath(int b, int e, PackageRecordRef& ref);
     int into_elements_ = 0;
     // Nested tables and VARRAYs (plsql_collections.cpp).
     // The array an element is read from: the server reads no subscript of a

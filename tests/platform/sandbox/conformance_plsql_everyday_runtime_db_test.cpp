@@ -267,4 +267,40 @@ TEST_F(PlsqlEverydayRuntime, RowsAreSelectedIntoCollectionElements)
     });
 }
 
+// A package's record variable keeps its fields across calls: its body and
+// other blocks read and set them one by one or whole.
+TEST_F(PlsqlEverydayRuntime, PackageRecordsKeepTheirFields)
+{
+    for (const char* ddl : {
+             "CREATE OR REPLACE PACKAGE last_hire AS\n"
+             "  TYPE hire_rec IS RECORD (empno NUMBER(4), ename VARCHAR2(10));\n"
+             "  g_last hire_rec;\n"
+             "  PROCEDURE note(p_empno NUMBER);\n"
+             "  PROCEDURE show;\n"
+             "END;",
+             "CREATE OR REPLACE PACKAGE BODY last_hire AS\n"
+             "  TYPE count_rec IS RECORD (calls NUMBER := 0);\n"
+             "  g_stats count_rec;\n"
+             "  PROCEDURE note(p_empno NUMBER) IS\n  BEGIN\n"
+             "    g_last.empno := p_empno;\n"
+             "    SELECT ename INTO last_hire.g_last.ename FROM emp WHERE empno = p_empno;\n"
+             "    g_stats.calls := g_stats.calls + 1;\n"
+             "  END;\n"
+             "  PROCEDURE show IS\n  BEGIN\n"
+             "    DBMS_OUTPUT.PUT_LINE(g_last.empno || ' ' || last_hire.g_last.ename || ' ' || g_stats.calls);\n"
+             "  END;\n"
+             "END;",
+         })
+        ASSERT_EQ(client_->Run(ddl), "") << ddl;
+    EXPECT_EQ(client_->Rows("SELECT COUNT(*) FROM user_errors WHERE name = 'LAST_HIRE'"), "0");
+    Expect({
+        {"BEGIN last_hire.note(7839); last_hire.note(7900); last_hire.show; END;", "7900 JAMES 2"},
+        {"DECLARE r last_hire.hire_rec; BEGIN DBMS_OUTPUT.PUT_LINE(last_hire.g_last.ename); "
+         "last_hire.g_last.ename := 'SMITH'; last_hire.show; r := last_hire.g_last; r.empno := 1; "
+         "last_hire.g_last := r; last_hire.show; last_hire.g_last.ename := 'LONGER THAN TEN'; "
+         "EXCEPTION WHEN VALUE_ERROR THEN DBMS_OUTPUT.PUT_LINE(last_hire.g_last.ename); END;",
+         "JAMES|7900 SMITH 2|1 SMITH 2|SMITH"},
+    });
+}
+
 }  // namespace
