@@ -478,8 +478,9 @@ std::string BodyTranslator::TypeOf(int b, int e)
         std::string pkg = NameOf(t_[s[0]]);
         // The built-in packages' types are server types of their own; the
         // unit's own package is read from the text being compiled.
+        // A subtype is its base type; a record type the type the server made.
         if (pkg != ctx_.package && !IsBuiltinSpecPackage(pkg) && FindSpec(ctx_.owner, pkg, other) &&
-            other.elements.count(tn) && !other.assoc_keys.count(tn) && other.types.count(tn))
+            !other.assoc_keys.count(tn) && other.types.count(tn))
             return other.types.at(tn);
         return QuotedName(NameOf(t_[s[0]]) + "." + tn);
     }
@@ -1303,6 +1304,9 @@ int BodyTranslator::Declaration(int i, Out& o, bool package_level)
                 if (Is(t_, k, "NOT") || Is(t_, k, "RANGE"))
                     te = std::min(te, k);
             sc.types[name] = TypeOf(is, te);
+            // Other units name a package's subtype as pkg.subtype.
+            if (package_level)
+                own_.types[name] = sc.types[name];
         } else if (W(is, "RECORD")) {
             int open = Next(is);
             int close = Match(t_, open);

@@ -293,6 +293,13 @@ TEST_F(PlsqlEverydayRuntime, PackageRecordsKeepTheirFields)
          })
         ASSERT_EQ(client_->Run(ddl), "") << ddl;
     EXPECT_EQ(client_->Rows("SELECT COUNT(*) FROM user_errors WHERE name = 'LAST_HIRE'"), "0");
+    // A subtype the header declares serves other units too.
+    ASSERT_EQ(client_->Run("CREATE OR REPLACE PACKAGE pay_types AS\n  SUBTYPE money IS NUMBER(9,2);\n"
+                           "  SUBTYPE code IS VARCHAR2(3);\nEND;"),
+              "");
+    Expect({{"DECLARE m pay_types.money := 12.345; c pay_types.code; BEGIN DBMS_OUTPUT.PUT_LINE(m); c := 'ABCD'; "
+             "EXCEPTION WHEN VALUE_ERROR THEN DBMS_OUTPUT.PUT_LINE('too long'); END;",
+             "12.35|too long"}});
     Expect({
         {"BEGIN last_hire.note(7839); last_hire.note(7900); last_hire.show; END;", "7900 JAMES 2"},
         {"DECLARE r last_hire.hire_rec; BEGIN DBMS_OUTPUT.PUT_LINE(last_hire.g_last.ename); "
