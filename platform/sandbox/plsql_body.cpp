@@ -1113,8 +1113,14 @@ BodyTranslator::ExceptionRef BodyTranslator::ResolveException(int at, int& last)
     if (n < static_cast<int>(t_.size()) && t_[n].k == K::Dot) {
         int m = Next(n);
         last = m;
-        if (!(spec_ && name == ctx_.package))
+        if (!(spec_ && name == ctx_.package)) {
+            // Another package's exception tied to a number by EXCEPTION_INIT
+            // is that number's error, raised or handled.
+            PackageSpec other;
+            if (FindSpec(ctx_.owner, name, other) && other.exception_codes.count(NameOf(t_[m])))
+                return {other.exception_codes.at(NameOf(t_[m])), "", nullptr};
             return {0, ExceptionState(ctx_.owner + "." + name + "." + NameOf(t_[m])), nullptr};
+        }
         name = NameOf(t_[m]);
     }
     for (auto it = scopes_.rbegin(); it != scopes_.rend(); ++it) {

@@ -310,4 +310,28 @@ TEST_F(PlsqlEverydayRuntime, PackageRecordsKeepTheirFields)
     });
 }
 
+// An exception a package header declares and ties to a number is that
+// number's error: a handler naming it takes it however it was raised.
+TEST_F(PlsqlEverydayRuntime, PackageExceptionsWithNumbersAreCaughtByName)
+{
+    for (const char* ddl : {
+             "CREATE OR REPLACE PACKAGE account AS\n"
+             "  insufficient_funds EXCEPTION;\n"
+             "  PRAGMA EXCEPTION_INIT(insufficient_funds, -20100);\n"
+             "  PROCEDURE withdraw(p_amount NUMBER, p_how NUMBER);\n"
+             "END;",
+             "CREATE OR REPLACE PACKAGE BODY account AS\n"
+             "  PROCEDURE withdraw(p_amount NUMBER, p_how NUMBER) IS\n  BEGIN\n"
+             "    IF p_how = 1 THEN RAISE insufficient_funds; END IF;\n"
+             "    RAISE_APPLICATION_ERROR(-20100, 'only ' || p_amount);\n"
+             "  END;\n"
+             "END;",
+         })
+        ASSERT_EQ(client_->Run(ddl), "") << ddl;
+    Expect({{"BEGIN FOR i IN 1 .. 2 LOOP BEGIN account.withdraw(50, i); EXCEPTION WHEN account.insufficient_funds "
+             "THEN DBMS_OUTPUT.PUT_LINE(SQLCODE || ' ' || SQLERRM); END; END LOOP; "
+             "RAISE account.insufficient_funds; EXCEPTION WHEN OTHERS THEN DBMS_OUTPUT.PUT_LINE(SQLCODE); END;",
+             "-20100 ORA-20100: |-20100 ORA-20100: only 50|-20100"}});
+}
+
 }  // namespace
