@@ -2426,26 +2426,16 @@ int BodyTranslator::SqlStatement(int i, Out& o)
             joined += (k ? ", " : "") + targets[k];
         if (bulk) {
             // Collections filled from every row.
-            std::string cols, aggs;
-            for (size_t k = 0; k < targets.size(); ++k) {
-                cols += (k ? ", " : "") + std::string("c") + std::to_string(k + 1);
-                aggs += std::string(k ? ", " : "") + "coalesce(array_agg(c" + std::to_string(k + 1) + "), '{}')";
-            }
-            std::vector<int> ts = SigIndexes(t_, Next(into), into_end);
-            std::string elem = ts.empty() ? "" : ElementOf(NameOf(t_[ts[0]]));
-            const std::string domain = "$ELEM\"";
-            bool scalar_domain = elem.size() > domain.size() &&
-                                 elem.compare(elem.size() - domain.size(), domain.size(), domain) == 0;
-            bool composite = targets.size() == 1 && !elem.empty() && !scalar_domain &&
-                             (elem.find("%ROWTYPE") != std::string::npos || elem.find('.') != std::string::npos ||
-                              elem.find("\"") == 0);
+            std::string cols;
+            std::string aggs = BulkAggregates(Next(into), into_end, targets.size(), cols);
+            bool composite = cols.empty();
             // DML ... RETURNING stands in WITH, never in FROM; SQL%ROWCOUNT
             // counts the rows, not the one row of the aggregates.
             bool dml = !W(i, "SELECT") && !W(i, "WITH");
             std::string rows = dml ? "WITH q AS (" + stmt + ") " : "";
             std::string from = dml ? " FROM q" : " FROM (" + stmt + ") q";
             if (composite)
-                text = rows + "SELECT coalesce(array_agg(q::" + elem + "), '{}'), count(*)" + from;
+                text = rows + "SELECT " + aggs + ", count(*)" + from;
             else if (dml)
                 text = "WITH q(" + cols + ") AS (" + stmt + ") SELECT " + aggs + ", count(*) FROM q";
             else
@@ -2578,8 +2568,12 @@ int BodyTranslator::ExecuteImmediate(int i, Out& o)
         if (W(k, "USING") && using_ < 0)
             using_ = k;
     }
+    // SELECT's BULK COLLECT INTO.
+    int bulk = into >= 0 && W(PrevSig(t_, into), "COLLECT") && W(PrevSig(t_, PrevSig(t_, into)), "BULK")
+                   ? PrevSig(t_, PrevSig(t_, into))
+                   : -1;
     int stmt_end = semi;
-    for (int k : {into, using_, ret})
+    for (int k : {into, using_, ret, bulk})
         if (k >= 0)
             stmt_end = std::min(stmt_end, k);
     std::vector<int> ss = SigIndexes(t_, b, stmt_end);
@@ -2624,7 +2618,14 @@ int BodyTranslator::ExecuteImmediate(int i, Out& o)
                 e = std::min(e, k);
         return e;
     };
-    if (into >= 0) {
+    std::string keys_after;
+    if (bulk >= 0) {
+        // Every row, gathered into the collections by a query around it.
+        std::string targets = BulkTargets(Next(into), list(into), keys_after), cols;
+        std::string aggs = BulkAggregates(Next(into), list(into), SplitCommas(t_, Next(into), list(into)).size(), cols);
+        text = "EXECUTE " + Quote("SELECT " + aggs + ", count(*) FROM (") + " || " + dyn + " || " +
+               Quote(") q" + (cols.empty() ? "" : "(" + cols + ")")) + " INTO " + targets + ", \"SQL$ROWCOUNT\"";
+    } else if (into >= 0) {
         std::string targets;
         for (auto [tb, te] : SplitCommas(t_, Next(into), list(into)))
             targets += (targets.empty() ? "" : ", ") + Target(tb, te);
@@ -2649,7 +2650,7 @@ int BodyTranslator::ExecuteImmediate(int i, Out& o)
         }
         text += " USING " + args;
     }
-    o.Put(text + ";" + SqlRowcount());
+    o.Put(text + ";" + (bulk >= 0 ? keys_after : SqlRowcount()));
     return Next(semi);
 }
 

@@ -373,6 +373,13 @@ private:
     // the row goes into a variable of the element's type (`target`) that
     // `after` then stores as an assignment would (plsql_into_elements.cpp).
     bool ElementInto(int b, int e, std::string& target, std::string& after);
+    // BULK COLLECT INTO [b, e) of a query's rows q(c1, ...): the select list
+    // that gathers them (one array per target, `cols` their names; one
+    // array of records, `cols` empty, for a lone collection of records),
+    // and the targets as the server names them, index-by tables numbering
+    // their keys in `after` (plsql_bulk_targets.cpp).
+    std::string BulkAggregates(int b, int e, size_t targets, std::string& cols) const;
+    std::string BulkTargets(int b, int e, std::string& after);
     // Fields of a package's record variable (plsql_package_records.cpp):
     // whether package.var names such a variable here (in SQL unless a
     // table of the package's name comes first), and var.field := value or

@@ -334,4 +334,20 @@ TEST_F(PlsqlEverydayRuntime, PackageExceptionsWithNumbersAreCaughtByName)
              "-20100 ORA-20100: |-20100 ORA-20100: only 50|-20100"}});
 }
 
+// EXECUTE IMMEDIATE ... BULK COLLECT INTO fills the collections with every
+// row of the dynamic query, as the static form does.
+TEST_F(PlsqlEverydayRuntime, DynamicQueriesBulkCollectEveryRow)
+{
+    Expect({{"DECLARE TYPE emp_tab IS TABLE OF emp%ROWTYPE; emps emp_tab; TYPE id_tab IS TABLE OF NUMBER INDEX BY "
+             "PLS_INTEGER; ids id_tab; TYPE name_tab IS TABLE OF VARCHAR2(10); names name_tab; BEGIN\n"
+             "  EXECUTE IMMEDIATE 'SELECT * FROM emp WHERE deptno = :1 ORDER BY empno' BULK COLLECT INTO emps USING 30;\n"
+             "  DBMS_OUTPUT.PUT_LINE(emps.COUNT || ' ' || emps(1).ename || ' ' || SQL%ROWCOUNT);\n"
+             "  EXECUTE IMMEDIATE 'SELECT empno, ename FROM emp WHERE sal > 2000 ORDER BY empno' "
+             "BULK COLLECT INTO ids, names;\n"
+             "  DBMS_OUTPUT.PUT_LINE(ids.COUNT || ' ' || ids(ids.LAST) || ' ' || names(1));\n"
+             "  EXECUTE IMMEDIATE 'SELECT ename FROM emp WHERE 1 = 0' BULK COLLECT INTO names;\n"
+             "  DBMS_OUTPUT.PUT_LINE(names.COUNT);\nEND;",
+             "6 ALLEN 6|2 7839 BLAKE|0"}});
+}
+
 }  // namespace
