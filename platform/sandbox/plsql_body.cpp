@@ -1429,8 +1429,15 @@ int BodyTranslator::Declaration(int i, Out& o, bool package_level)
     std::string name = NameOf(t_[i]);
     int j = Next(i);
     if (W(j, "EXCEPTION")) {
-        std::string state = ExceptionState(ctx_.owner + "." + (ctx_.package.empty() ? "" : ctx_.package + ".") + name);
-        sc.exceptions[name] = {0, state, nullptr};
+        std::string qualified = ctx_.owner + "." + (ctx_.package.empty() ? "" : ctx_.package + ".") + name;
+        // An exception that hides one of an enclosing block is another
+        // exception: the outer block's handler for its name does not take it.
+        for (const Scope& outer : scopes_)
+            if (&outer != &sc && outer.exceptions.count(name)) {
+                qualified += "@" + std::to_string(t_[i].pos);
+                break;
+            }
+        sc.exceptions[name] = {0, ExceptionState(qualified), nullptr};
         if (package_level)
             own_.exceptions.insert(name);
         return Next(semi);

@@ -350,4 +350,22 @@ TEST_F(PlsqlEverydayRuntime, DynamicQueriesBulkCollectEveryRow)
              "6 ALLEN 6|2 7839 BLAKE|0"}});
 }
 
+// An exception declared in an inner block hides the outer one of the same
+// name and is another exception: the outer handler for that name does not
+// take it, OTHERS does.
+TEST_F(PlsqlEverydayRuntime, InnerExceptionsHideOuterOnes)
+{
+    Expect({
+        {"DECLARE e EXCEPTION; BEGIN DECLARE e EXCEPTION; BEGIN RAISE e; END; "
+         "EXCEPTION WHEN e THEN DBMS_OUTPUT.PUT_LINE('outer e'); WHEN OTHERS THEN DBMS_OUTPUT.PUT_LINE('others ' || SQLCODE); END;",
+         "others 1"},
+        {"DECLARE e EXCEPTION; PROCEDURE p IS BEGIN RAISE e; END; BEGIN DECLARE e EXCEPTION; BEGIN p; "
+         "EXCEPTION WHEN e THEN DBMS_OUTPUT.PUT_LINE('inner e'); END; EXCEPTION WHEN e THEN DBMS_OUTPUT.PUT_LINE('outer e'); END;",
+         "outer e"},
+        {"DECLARE e EXCEPTION; BEGIN DECLARE e EXCEPTION; BEGIN RAISE e; EXCEPTION WHEN e THEN "
+         "DBMS_OUTPUT.PUT_LINE('own e'); END; END;",
+         "own e"},
+    });
+}
+
 }  // namespace
