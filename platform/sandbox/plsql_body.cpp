@@ -3623,6 +3623,19 @@ int BodyTranslator::Routine(int at, const std::string& qualified, RoutineInfo* i
                 scopes_.back().extras += " " + QuotedName(p.name + "$RANGE") + " " + range + " := " + QuotedName(p.name) + ";";
             if (p.mode == "IN")
                 scopes_.back().in_params.insert(p.name);
+            if (Upper(p.server) == "REFCURSOR") {
+                // A cursor variable handed in keeps its attributes here as a
+                // local one does; one passed open counts as open.
+                std::string q = QuotedName(p.name);
+                scopes_.back().tracked.insert(p.name);
+                scopes_.back().extras += " " + QuotedName(p.name + "$FOUND") + " boolean; " +
+                                         QuotedName(p.name + "$COUNT") + " integer := 0; " +
+                                         QuotedName(p.name + "$ISOPEN") + " boolean := " +
+                                         (p.mode == "OUT" ? std::string("false")
+                                                          : "coalesce(" + q + " IS NOT NULL AND EXISTS (SELECT FROM "
+                                                            "pg_catalog.pg_cursors WHERE name = " + q + "::text), false)") +
+                                         ";";
+            }
             ri.params.push_back(p);
         }
         i = Next(close);

@@ -368,4 +368,25 @@ TEST_F(PlsqlEverydayRuntime, InnerExceptionsHideOuterOnes)
     });
 }
 
+// A cursor variable handed to a unit keeps its attributes there: a
+// procedure opens one for its caller, another reads it to the end.
+TEST_F(PlsqlEverydayRuntime, CursorVariableParametersHaveAttributes)
+{
+    for (const char* ddl : {
+             "CREATE OR REPLACE PROCEDURE open_dept(p_dept IN NUMBER, p_rc OUT SYS_REFCURSOR) IS\nBEGIN\n"
+             "  OPEN p_rc FOR SELECT ename FROM emp WHERE deptno = p_dept ORDER BY empno;\nEND;",
+             "CREATE OR REPLACE PROCEDURE print_rest(p_rc IN SYS_REFCURSOR) IS\n  v emp.ename%TYPE;\nBEGIN\n"
+             "  IF NOT p_rc%ISOPEN THEN\n    DBMS_OUTPUT.PUT_LINE('closed');\n    RETURN;\n  END IF;\n"
+             "  LOOP\n    FETCH p_rc INTO v;\n    EXIT WHEN p_rc%NOTFOUND;\n    DBMS_OUTPUT.PUT_LINE(v);\n  END LOOP;\n"
+             "  DBMS_OUTPUT.PUT_LINE(p_rc%ROWCOUNT || ' here');\n  CLOSE p_rc;\nEND;",
+         })
+        ASSERT_EQ(client_->Run(ddl), "") << ddl;
+    EXPECT_EQ(client_->Rows("SELECT COUNT(*) FROM user_errors WHERE name IN ('OPEN_DEPT', 'PRINT_REST')"), "0");
+    // Oracle's %ROWCOUNT counts the cursor's rows wherever they were
+    // fetched; here it counts the rows the unit fetched, so the cases read
+    // cursors the caller has not fetched from.
+    Expect({{"DECLARE rc SYS_REFCURSOR; BEGIN print_rest(rc); open_dept(10, rc); print_rest(rc); END;",
+             "closed|KING|1 here"}});
+}
+
 }  // namespace
