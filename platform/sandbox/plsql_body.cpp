@@ -2472,8 +2472,24 @@ bool BodyTranslator::RecordValues(int i, int semi, std::string& text)
 {
     int r = PrevSig(t_, semi);
     int values = PrevSig(t_, r);
-    if (values <= i || !W(values, "VALUES") || (t_[r].k != K::Ident && t_[r].k != K::QIdent) || !FindVar(NameOf(t_[r])))
-        return false;
+    // VALUES recs(i): an element of a collection of records (FORALL's usual form).
+    std::string record;
+    if (t_[r].k == K::RParen) {
+        int head = -1;
+        for (int k = i; k < r && head < 0; k = Next(k))
+            if (W(k, "VALUES") && (t_[Next(k)].k == K::Ident || t_[Next(k)].k == K::QIdent) &&
+                t_[Next(Next(k))].k == K::LParen && Match(t_, Next(Next(k))) == r)
+                head = Next(k);
+        if (head < 0 || !FindVar(NameOf(t_[head])) || ElementOf(NameOf(t_[head])).empty())
+            return false;
+        values = PrevSig(t_, head);
+        record = Expr(head, semi, true);
+    } else {
+        if (values <= i || !W(values, "VALUES") || (t_[r].k != K::Ident && t_[r].k != K::QIdent) ||
+            !FindVar(NameOf(t_[r])))
+            return false;
+        record = QuotedName(NameOf(t_[r]));
+    }
     Toks x = Prepare(i, values, true);
     std::string raw;
     for (const Tok& k : x)
@@ -2493,7 +2509,7 @@ bool BodyTranslator::RecordValues(int i, int semi, std::string& text)
         return false;
     std::string fields;
     for (const std::string& c : columns)
-        fields += (fields.empty() ? "(" : ", ") + std::string("(") + QuotedName(NameOf(t_[r])) + ")." + QuotedName(c);
+        fields += (fields.empty() ? "(" : ", ") + std::string("(") + record + ")." + QuotedName(c);
     translated.replace(at, stand_in.size(), fields + ")");
     int allowed = 0;
     for (int k = i; k < semi; ++k)

@@ -56,6 +56,14 @@ TEST_F(PlsqlEverydayRuntime, StatementsRunPerElementReadEveryElement)
          "FORALL i IN INDICES OF ids DELETE FROM emp WHERE empno = ids(i) AND sal > 2000; "
          "DBMS_OUTPUT.PUT_LINE(SQL%ROWCOUNT); ROLLBACK; END;",
          "6 1|1"},
+        // A whole record of a collection inserted per element.
+        {"DECLARE TYPE emp_tab IS TABLE OF emp%ROWTYPE; recs emp_tab; n NUMBER; BEGIN "
+         "SELECT * BULK COLLECT INTO recs FROM emp WHERE deptno = 30 ORDER BY empno; "
+         "FOR i IN 1 .. recs.COUNT LOOP recs(i).empno := recs(i).empno + 1000; END LOOP; "
+         "FORALL i IN 1 .. recs.COUNT INSERT INTO emp VALUES recs(i); DBMS_OUTPUT.PUT_LINE(SQL%ROWCOUNT); "
+         "SELECT COUNT(*) INTO n FROM emp WHERE empno > 8000 AND ename = recs(6).ename; "
+         "DBMS_OUTPUT.PUT_LINE(n); ROLLBACK; END;",
+         "6|1"},
         {"DECLARE TYPE ids_t IS TABLE OF NUMBER; ids ids_t := ids_t(7499, 7521, 7654, 7698, 7844, 7900, 1, 7839); "
          "n NUMBER := 0; BEGIN FOR i IN 1 .. ids.COUNT LOOP "
          "SELECT n + COUNT(*) INTO n FROM emp WHERE empno = ids(i); END LOOP; DBMS_OUTPUT.PUT_LINE(n); END;",
