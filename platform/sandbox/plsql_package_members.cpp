@@ -72,7 +72,9 @@ std::string HiddenMemberCall(const Toks& t, const std::string& owner, int& at)
         if (!MemberCallAt(t, 0, e, i, m))
             continue;
         std::string pkg = NameOf(t[i]), member = NameOf(t[m]);
-        if (pkg == "SYS" || pkg == "PUBLIC" || pkg == owner || !HiddenPackageMember(owner, pkg, member))
+        // Oracle's own packages are not asked for (each look-up is a query).
+        if (pkg == "SYS" || pkg == "PUBLIC" || pkg == owner || pkg.rfind("DBMS_", 0) == 0 ||
+            pkg.rfind("UTL_", 0) == 0 || !HiddenPackageMember(owner, pkg, member))
             continue;
         at = t[i].pos;
         return "\"" + pkg + "\".\"" + member + "\"";
