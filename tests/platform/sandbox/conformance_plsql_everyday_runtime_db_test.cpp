@@ -301,6 +301,19 @@ TEST_F(PlsqlEverydayRuntime, PackageRecordsKeepTheirFields)
          })
         ASSERT_EQ(client_->Run(ddl), "") << ddl;
     EXPECT_EQ(client_->Rows("SELECT COUNT(*) FROM user_errors WHERE name = 'LAST_HIRE'"), "0");
+    // A row of a table kept whole, in the header or the body.
+    ASSERT_EQ(client_->Run("CREATE OR REPLACE PACKAGE emp_state AS\n  g_emp emp%ROWTYPE;\n"
+                           "  PROCEDURE load(p_empno NUMBER);\n  FUNCTION dname RETURN VARCHAR2;\nEND;"),
+              "");
+    ASSERT_EQ(client_->Run("CREATE OR REPLACE PACKAGE BODY emp_state AS\n  g_dept dept%ROWTYPE;\n"
+                           "  PROCEDURE load(p_empno NUMBER) IS\n  BEGIN\n"
+                           "    SELECT * INTO g_emp FROM emp WHERE empno = p_empno;\n"
+                           "    SELECT * INTO g_dept FROM dept WHERE deptno = g_emp.deptno;\n  END;\n"
+                           "  FUNCTION dname RETURN VARCHAR2 IS BEGIN RETURN g_dept.dname; END;\nEND;"),
+              "");
+    Expect({{"BEGIN emp_state.load(7839); emp_state.g_emp.sal := emp_state.g_emp.sal + 1; "
+             "DBMS_OUTPUT.PUT_LINE(emp_state.g_emp.ename || ' ' || emp_state.g_emp.sal || ' ' || emp_state.dname); END;",
+             "KING 5001 ACCOUNTING"}});
     // A subtype the header declares serves other units too.
     ASSERT_EQ(client_->Run("CREATE OR REPLACE PACKAGE pay_types AS\n  SUBTYPE money IS NUMBER(9,2);\n"
                            "  SUBTYPE code IS VARCHAR2(3);\nEND;"),
