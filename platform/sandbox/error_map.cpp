@@ -37,7 +37,9 @@ OracleError MapServerError(const std::string& sqlstate, const std::string& serve
     return MapServerError(d, t);
 }
 
-OracleError MapServerError(const ServerDiagnostics& d, const Translation* t)
+namespace {
+
+OracleError MapDiagnostics(const ServerDiagnostics& d, const Translation* t)
 {
     int offset = 0;
     if (d.position > 0)
@@ -259,6 +261,20 @@ OracleError MapServerError(const ServerDiagnostics& d, const Translation* t)
     if (t && (t->type == StatementType::Begin || t->type == StatementType::Declare))
         return make(6550, "line 1, column " + std::to_string(offset + 1) + ":\nPLS-00103: " + m);
     return make(20000, m.empty() ? "unknown server error" : m);
+}
+
+}  // namespace
+
+OracleError MapServerError(const ServerDiagnostics& d, const Translation* t)
+{
+    OracleError e = MapDiagnostics(d, t);
+    // A block that only runs one dynamic statement ran that statement
+    // itself: its error leaves the block unhandled at the statement's line.
+    if (t && t->dynamic_statement_line > 0 && !e.message.empty()) {
+        e.message += "\nORA-06512: at line " + std::to_string(t->dynamic_statement_line);
+        e.offset = 0;
+    }
+    return e;
 }
 
 }  // namespace sandbox

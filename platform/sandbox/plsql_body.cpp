@@ -495,8 +495,9 @@ std::string BodyTranslator::TypeOf(int b, int e)
         std::string pkg = NameOf(t_[s[0]]);
         // The built-in packages' types are server types of their own; the
         // unit's own package is read from the text being compiled.
+        // A subtype is its base type; a record type the type the server made.
         if (pkg != ctx_.package && !IsBuiltinSpecPackage(pkg) && FindSpec(ctx_.owner, pkg, other) &&
-            other.elements.count(tn) && !other.assoc_keys.count(tn) && other.types.count(tn))
+            !other.assoc_keys.count(tn) && other.types.count(tn))
             return other.types.at(tn);
         return QuotedName(NameOf(t_[s[0]]) + "." + tn);
     }
@@ -524,8 +525,10 @@ std::string QuotedServerType(const std::string& key)
 Toks BodyTranslator::Prepare(int b, int e, bool sql)
 {
     // In SQL a column of the name comes first.
-    if (!sql)
+    if (!sql) {
         CheckDuplicateUse(b, e);
+        CheckPackageMembers(b, e, false);
+    }
     Toks x;
     x.reserve(e - b);
     bool exponent = !sql && HasExponent(b, e);
@@ -993,7 +996,11 @@ Toks BodyTranslator::Prepare(int b, int e, bool sql)
             }
             bool is_fn = spec_->functions.count(u) || own_.functions.count(u);
             if (is_var || is_fn) {
-                x.push_back(Raw(MemberName(ctx_.owner, ctx_.package, u) + (!call ? "()" : ""), k.pos));
+                // A record's field is read from the value the getter returns.
+                bool field = is_var && !call && n < e && t_[n].k == K::Dot;
+                x.push_back(Raw((field ? "(" : "") + MemberName(ctx_.owner, ctx_.package, u) + (!call ? "()" : "") +
+                                    (field ? ")" : ""),
+                                k.pos));
                 continue;
             }
         }
@@ -1055,6 +1062,13 @@ Toks BodyTranslator::Prepare(int b, int e, bool sql)
                 // In SQL pkg.variable of another package is that variable
                 // too, unless a table of that name comes first.
                 bool other_var = sql && !mcall && !own && !three && PackageVariableInSql(u, NameOf(t_[m]));
+                if (three && !mcall && t_[after].k == K::Dot && PackageRecordField(u, NameOf(t_[m]), sql)) {
+                    std::string member = NameOf(t_[m]);
+                    std::string q = own ? MemberName(ctx_.owner, u, member) : QuotedName(u + "." + member);
+                    x.push_back(Raw("(" + q + "())", k.pos));
+                    i = m;
+                    continue;
+                }
                 if (!three && !sequence && (!sql || mcall || own || other_var)) {
                     std::string member = NameOf(t_[m]);
                     std::string q = own ? MemberName(ctx_.owner, u, member) : QuotedName(u + "." + member);
@@ -1124,6 +1138,7 @@ std::string BodyTranslator::Target(int b, int e)
 
 std::string BodyTranslator::Sql(int b, int e)
 {
+    CheckPackageMembers(b, e, true);
     Toks x = Prepare(b, e, true);
     std::string text;
     for (const Tok& k : x)
@@ -1151,8 +1166,14 @@ BodyTranslator::ExceptionRef BodyTranslator::ResolveException(int at, int& last)
     if (n < static_cast<int>(t_.size()) && t_[n].k == K::Dot) {
         int m = Next(n);
         last = m;
-        if (!(spec_ && name == ctx_.package))
+        if (!(spec_ && name == ctx_.package)) {
+            // Another package's exception tied to a number by EXCEPTION_INIT
+            // is that number's error, raised or handled.
+            PackageSpec other;
+            if (FindSpec(ctx_.owner, name, other) && other.exception_codes.count(NameOf(t_[m])))
+                return {other.exception_codes.at(NameOf(t_[m])), "", nullptr};
             return {0, ExceptionState(ctx_.owner + "." + name + "." + NameOf(t_[m])), nullptr};
+        }
         name = NameOf(t_[m]);
     }
     for (auto it = scopes_.rbegin(); it != scopes_.rend(); ++it) {
@@ -1344,6 +1365,9 @@ int BodyTranslator::Declaration(int i, Out& o, bool package_level)
                 if (Is(t_, k, "NOT") || Is(t_, k, "RANGE"))
                     te = std::min(te, k);
             sc.types[name] = TypeOf(is, te);
+            // Other units name a package's subtype as pkg.subtype.
+            if (package_level)
+                own_.types[name] = sc.types[name];
         } else if (W(is, "RECORD")) {
             int open = Next(is);
             int close = Match(t_, open);
@@ -1468,8 +1492,15 @@ int BodyTranslator::Declaration(int i, Out& o, bool package_level)
     std::string name = NameOf(t_[i]);
     int j = Next(i);
     if (W(j, "EXCEPTION")) {
-        std::string state = ExceptionState(ctx_.owner + "." + (ctx_.package.empty() ? "" : ctx_.package + ".") + name);
-        sc.exceptions[name] = {0, state, nullptr};
+        std::string qualified = ctx_.owner + "." + (ctx_.package.empty() ? "" : ctx_.package + ".") + name;
+        // An exception that hides one of an enclosing block is another
+        // exception: the outer block's handler for its name does not take it.
+        for (const Scope& outer : scopes_)
+            if (&outer != &sc && outer.exceptions.count(name)) {
+                qualified += "@" + std::to_string(t_[i].pos);
+                break;
+            }
+        sc.exceptions[name] = {0, ExceptionState(qualified), nullptr};
         if (package_level)
             own_.exceptions.insert(name);
         return Next(semi);
@@ -1576,6 +1607,14 @@ int BodyTranslator::Declaration(int i, Out& o, bool package_level)
             o.Put("PERFORM " + MemberName(ctx_.owner, ctx_.package, name + "$SET") + "(" + empty + "::" + type + ");");
         else if (compound_)
             o.Put("PERFORM " + MemberName(ctx_.owner, ctx_.package, name + "$SET") + "(NULL::" + type + ");");
+        else
+            // A record whose type gives its fields defaults starts with them.
+            for (auto it = scopes_.rbegin(); it != scopes_.rend() && !type_name.empty(); ++it)
+                if (it->record_defaults.count(type_name)) {
+                    o.Put("PERFORM " + MemberName(ctx_.owner, ctx_.package, name + "$SET") + "(" +
+                          it->record_defaults.at(type_name) + ");");
+                    break;
+                }
         return Next(semi);
     }
     sc.vars[name] = type;
@@ -2435,9 +2474,19 @@ int BodyTranslator::SqlStatement(int i, Out& o)
         into = -1;
     std::vector<std::string> targets;
     std::string keys_after;  // BULK COLLECT into index-by tables numbers their rows
+    std::string loads;       // package records read before the statement fills a field
     if (into >= 0)
         for (auto [b, e] : SplitCommas(t_, Next(into), into_end)) {
-            targets.push_back(bulk ? Target(b, e) : StateTarget(b, e, keys_after));
+            PackageRecordRef record;
+            if (std::string element; !bulk && ElementInto(b, e, element, keys_after))
+                targets.push_back(element);
+            else if (!bulk && PackageRecordPath(b, e, record)) {
+                // Into the package record's copy, stored back afterwards.
+                targets.push_back(record.field);
+                loads += record.load + " ";
+                keys_after += " PERFORM " + record.setter + "(" + record.copy + ");";
+            } else
+                targets.push_back(bulk ? Target(b, e) : StateTarget(b, e, keys_after));
             std::vector<int> ts = SigIndexes(t_, b, e);
             if (ts.size() == 1 && !HolesOf(NameOf(t_[ts[0]])).empty())
                 keys_after += " " + HolesOf(NameOf(t_[ts[0]])) + " := NULL;";
@@ -2495,26 +2544,16 @@ int BodyTranslator::SqlStatement(int i, Out& o)
             joined += (k ? ", " : "") + targets[k];
         if (bulk) {
             // Collections filled from every row.
-            std::string cols, aggs;
-            for (size_t k = 0; k < targets.size(); ++k) {
-                cols += (k ? ", " : "") + std::string("c") + std::to_string(k + 1);
-                aggs += std::string(k ? ", " : "") + "coalesce(array_agg(c" + std::to_string(k + 1) + "), '{}')";
-            }
-            std::vector<int> ts = SigIndexes(t_, Next(into), into_end);
-            std::string elem = ts.empty() ? "" : ElementOf(NameOf(t_[ts[0]]));
-            const std::string domain = "$ELEM\"";
-            bool scalar_domain = elem.size() > domain.size() &&
-                                 elem.compare(elem.size() - domain.size(), domain.size(), domain) == 0;
-            bool composite = targets.size() == 1 && !elem.empty() && !scalar_domain &&
-                             (elem.find("%ROWTYPE") != std::string::npos || elem.find('.') != std::string::npos ||
-                              elem.find("\"") == 0);
+            std::string cols;
+            std::string aggs = BulkAggregates(Next(into), into_end, targets.size(), cols);
+            bool composite = cols.empty();
             // DML ... RETURNING stands in WITH, never in FROM; SQL%ROWCOUNT
             // counts the rows, not the one row of the aggregates.
             bool dml = !W(i, "SELECT") && !W(i, "WITH");
             std::string rows = dml ? "WITH q AS (" + stmt + ") " : "";
             std::string from = dml ? " FROM q" : " FROM (" + stmt + ") q";
             if (composite)
-                text = rows + "SELECT coalesce(array_agg(q::" + elem + "), '{}'), count(*)" + from;
+                text = rows + "SELECT " + aggs + ", count(*)" + from;
             else if (dml)
                 text = "WITH q(" + cols + ") AS (" + stmt + ") SELECT " + aggs + ", count(*) FROM q";
             else
@@ -2534,7 +2573,7 @@ int BodyTranslator::SqlStatement(int i, Out& o)
                                                              W(i, "MERGE"))
                                 ? "PERFORM \"SYS\".plsql$dml_in_query_check(); "
                                 : "";
-    o.Put(dml_check + MutatingCheck(i, semi) + text + ";" + (counted ? "" : SqlRowcount()) + keys_after);
+    o.Put(dml_check + MutatingCheck(i, semi) + loads + text + ";" + (counted ? "" : SqlRowcount()) + keys_after);
     return Next(semi);
 }
 
@@ -2544,8 +2583,24 @@ bool BodyTranslator::RecordValues(int i, int semi, std::string& text)
 {
     int r = PrevSig(t_, semi);
     int values = PrevSig(t_, r);
-    if (values <= i || !W(values, "VALUES") || (t_[r].k != K::Ident && t_[r].k != K::QIdent) || !FindVar(NameOf(t_[r])))
-        return false;
+    // VALUES recs(i): an element of a collection of records (FORALL's usual form).
+    std::string record;
+    if (t_[r].k == K::RParen) {
+        int head = -1;
+        for (int k = i; k < r && head < 0; k = Next(k))
+            if (W(k, "VALUES") && (t_[Next(k)].k == K::Ident || t_[Next(k)].k == K::QIdent) &&
+                t_[Next(Next(k))].k == K::LParen && Match(t_, Next(Next(k))) == r)
+                head = Next(k);
+        if (head < 0 || !FindVar(NameOf(t_[head])) || ElementOf(NameOf(t_[head])).empty())
+            return false;
+        values = PrevSig(t_, head);
+        record = Expr(head, semi, true);
+    } else {
+        if (values <= i || !W(values, "VALUES") || (t_[r].k != K::Ident && t_[r].k != K::QIdent) ||
+            !FindVar(NameOf(t_[r])))
+            return false;
+        record = QuotedName(NameOf(t_[r]));
+    }
     Toks x = Prepare(i, values, true);
     std::string raw;
     for (const Tok& k : x)
@@ -2565,7 +2620,7 @@ bool BodyTranslator::RecordValues(int i, int semi, std::string& text)
         return false;
     std::string fields;
     for (const std::string& c : columns)
-        fields += (fields.empty() ? "(" : ", ") + std::string("(") + QuotedName(NameOf(t_[r])) + ")." + QuotedName(c);
+        fields += (fields.empty() ? "(" : ", ") + std::string("(") + record + ")." + QuotedName(c);
     translated.replace(at, stand_in.size(), fields + ")");
     int allowed = 0;
     for (int k = i; k < semi; ++k)
@@ -2647,8 +2702,12 @@ int BodyTranslator::ExecuteImmediate(int i, Out& o)
         if (W(k, "USING") && using_ < 0)
             using_ = k;
     }
+    // SELECT's BULK COLLECT INTO.
+    int bulk = into >= 0 && W(PrevSig(t_, into), "COLLECT") && W(PrevSig(t_, PrevSig(t_, into)), "BULK")
+                   ? PrevSig(t_, PrevSig(t_, into))
+                   : -1;
     int stmt_end = semi;
-    for (int k : {into, using_, ret})
+    for (int k : {into, using_, ret, bulk})
         if (k >= 0)
             stmt_end = std::min(stmt_end, k);
     std::vector<int> ss = SigIndexes(t_, b, stmt_end);
@@ -2700,7 +2759,14 @@ int BodyTranslator::ExecuteImmediate(int i, Out& o)
                 e = std::min(e, k);
         return e;
     };
-    if (into >= 0) {
+    std::string keys_after;
+    if (bulk >= 0) {
+        // Every row, gathered into the collections by a query around it.
+        std::string targets = BulkTargets(Next(into), list(into), keys_after), cols;
+        std::string aggs = BulkAggregates(Next(into), list(into), SplitCommas(t_, Next(into), list(into)).size(), cols);
+        text = "EXECUTE " + Quote("SELECT " + aggs + ", count(*) FROM (") + " || " + dyn + " || " +
+               Quote(") q" + (cols.empty() ? "" : "(" + cols + ")")) + " INTO " + targets + ", \"SQL$ROWCOUNT\"";
+    } else if (into >= 0) {
         std::string targets;
         for (auto [tb, te] : SplitCommas(t_, Next(into), list(into)))
             targets += (targets.empty() ? "" : ", ") + Target(tb, te);
@@ -2725,7 +2791,7 @@ int BodyTranslator::ExecuteImmediate(int i, Out& o)
         }
         text += " USING " + args;
     }
-    o.Put(text + ";" + SqlRowcount());
+    o.Put(text + ";" + (bulk >= 0 ? keys_after : SqlRowcount()));
     return Next(semi);
 }
 
@@ -3187,6 +3253,15 @@ bool BodyTranslator::OutFunctionCall(int i, int assign, int semi, Out& o)
 // collections (a package collection is changed in a copy and stored back).
 bool BodyTranslator::CollectionAssign(int i, int assign, int semi, Out& o)
 {
+    std::string text;
+    if (!CollectionAssignText(i, assign, semi, nullptr, text))
+        return false;
+    o.Put(text);
+    return true;
+}
+
+bool BodyTranslator::CollectionAssignText(int i, int assign, int semi, const std::string* value_text, std::string& out)
+{
     std::vector<int> ts = SigIndexes(t_, i, assign >= 0 ? assign : semi);
     if (ts.size() < 2 || (t_[ts[0]].k != K::Ident && t_[ts[0]].k != K::QIdent))
         return false;
@@ -3218,7 +3293,7 @@ bool BodyTranslator::CollectionAssign(int i, int assign, int semi, Out& o)
         std::string path;  // .field of a record element
         for (int k = Next(close); k < assign; k = Next(k))
             path += t_[k].k == K::Dot ? "." : QuotedName(NameOf(t_[k]));
-        std::string value = Expr(Next(assign), semi);
+        std::string value = value_text ? *value_text : Expr(Next(assign), semi);
         if (key.empty()) {
             text = v + "[\"SYS\".\"plsql$at\"(" + v + ", (" + index + "))]" + path + " := " + value + ";";
             if (!holes.empty())
@@ -3255,7 +3330,7 @@ bool BodyTranslator::CollectionAssign(int i, int assign, int semi, Out& o)
             Fail(m, key.empty() ? "\n\n   extend delete trim" : "\n\n   delete");
         }
     }
-    o.Put(pre + text + post);
+    out = pre + text + post;
     return true;
 }
 
@@ -3287,6 +3362,7 @@ int BodyTranslator::AssignOrCall(int i, Out& o)
     }
     if (semi >= n)
         Fail(n, assign >= 0 ? kAfterExpression : "\n\n   := . ( @ % ;");
+    CheckPackageMembers(i, assign >= 0 ? assign : semi, false);
     if (CollectionAssign(i, assign, semi, o) || (assign >= 0 && OutFunctionCall(i, assign, semi, o)))
         return Next(semi);
     if (assign >= 0) {
@@ -3320,6 +3396,8 @@ int BodyTranslator::AssignOrCall(int i, Out& o)
                 if (!field.empty())
                     CheckValueType(i, Next(assign), semi, field, false);
             }
+        if (PackageRecordAssign(i, assign, semi, o))
+            return Next(semi);
         if (ts.size() == 1 && t_[ts[0]].k == K::Ident && !FindVar(NameOf(t_[ts[0]])) && spec_ &&
             (spec_->variables.count(NameOf(t_[ts[0]])) || own_.variables.count(NameOf(t_[ts[0]])))) {
             std::string var = NameOf(t_[ts[0]]);
@@ -3449,6 +3527,9 @@ int BodyTranslator::AssignOrCall(int i, Out& o)
             t_[open].k == K::LParen) {
             // Numbers and dates are written as PL/SQL converts them to text.
             int close = Match(t_, open);
+            // A BOOLEAN has no text: PUT_LINE takes none.
+            if (KindOfExpr(open + 1, close) == ValueKind::kBoolean)
+                Semantic(i, i, 306, "wrong number or types of arguments in call to '" + Upper(t_[member].text) + "'");
             o.Put("PERFORM dbms_output." + Lower(t_[member].text) + "(\"SYS\".\"PLSQL$TEXT\"(" +
                   Expr(open + 1, close) + "));");
             return Next(semi);
@@ -3743,6 +3824,19 @@ int BodyTranslator::Routine(int at, const std::string& qualified, RoutineInfo* i
             }
             if (p.mode == "IN")
                 scopes_.back().in_params.insert(p.name);
+            if (Upper(p.server) == "REFCURSOR") {
+                // A cursor variable handed in keeps its attributes here as a
+                // local one does; one passed open counts as open.
+                std::string q = QuotedName(p.name);
+                scopes_.back().tracked.insert(p.name);
+                scopes_.back().extras += " " + QuotedName(p.name + "$FOUND") + " boolean; " +
+                                         QuotedName(p.name + "$COUNT") + " integer := 0; " +
+                                         QuotedName(p.name + "$ISOPEN") + " boolean := " +
+                                         (p.mode == "OUT" ? std::string("false")
+                                                          : "coalesce(" + q + " IS NOT NULL AND EXISTS (SELECT FROM "
+                                                            "pg_catalog.pg_cursors WHERE name = " + q + "::text), false)") +
+                                         ";";
+            }
             ri.params.push_back(p);
         }
         i = Next(close);

@@ -427,6 +427,32 @@ private:
     int hoist_counter_ = 0;
     // Element or method assignments to collections; false when not one.
     bool CollectionAssign(int i, int assign, int semi, Out& o);
+    // Its text, with `value_text` (when given) as the value assigned.
+    bool CollectionAssignText(int i, int assign, int semi, const std::string* value_text, std::string& out);
+    // SELECT ... INTO v(i): the server takes no element as an INTO target, so
+    // the row goes into a variable of the element's type (`target`) that
+    // `after` then stores as an assignment would (plsql_into_elements.cpp).
+    bool ElementInto(int b, int e, std::string& target, std::string& after);
+    // BULK COLLECT INTO [b, e) of a query's rows q(c1, ...): the select list
+    // that gathers them (one array per target, `cols` their names; one
+    // array of records, `cols` empty, for a lone collection of records),
+    // and the targets as the server names them, index-by tables numbering
+    // their keys in `after` (plsql_bulk_targets.cpp).
+    std::string BulkAggregates(int b, int e, size_t targets, std::string& cols) const;
+    std::string BulkTargets(int b, int e, std::string& after);
+    // Fields of a package's record variable (plsql_package_records.cpp):
+    // whether package.var names such a variable here (in SQL unless a
+    // table of the package's name comes first), and var.field := value or
+    // package.var.field := value, which reads, changes and stores it back.
+    bool PackageRecordField(const std::string& package, const std::string& var, bool sql) const;
+    bool PackageRecordAssign(int i, int assign, int semi, Out& o);
+    // [b, e) names a field of such a variable: `load` fills the local copy
+    // whose field `field` is, `setter` stores the copy back.
+    struct PackageRecordRef {
+        std::string copy, load, field, setter;
+    };
+    bool PackageRecordPath(int b, int e, PackageRecordRef& ref);
+    int into_elements_ = 0;
     // Nested tables and VARRAYs (plsql_collections.cpp).
     // The array an element is read from: the server reads no subscript of a
     // NULL array, so a NULL collection is refused here (ORA-06531).
@@ -770,6 +796,9 @@ private:
     // Names declared twice in one declarative part are usable nowhere:
     // PLS-00371 where a statement uses one.
     void CheckDuplicateUse(int b, int e);
+    // Outside a package only what its header declares is seen: PLS-00302
+    // (ORA-00904 in SQL) where [b, e) names another member of it.
+    void CheckPackageMembers(int b, int e, bool sql);
     int statement_at_ = -1;    // the statement being translated
     std::string return_type_;  // the server type the function being translated returns
     // Calls of units that may commit (plsql_commit_calls.cpp): `guarded`, a

@@ -156,10 +156,13 @@ std::string BodyTranslator::HandledDispatch(int id) const
 {
     std::string e = Saved(id);
     return " END; IF \"W$\" = " + std::to_string(id) + " THEN \"W$\" := 0; " + e +
-           " := ARRAY[\"X$S\", \"X$M\", \"X$D\", \"X$SC\", \"X$T\", \"X$C\", \"X$N\"]; "
-           "PERFORM \"SYS\".plsql$remember_error(\"X$M\", \"X$X\", \"X$D\"); \"SQLCODE$\" := "
+           " := ARRAY[\"X$S\", \"X$M\", \"X$D\", \"X$SC\", \"X$T\", \"X$C\", \"X$N\"]; \"SQLCODE$\" := "
            "\"SYS\".\"PLSQL$SQLCODE\"(" + e + "[1], " + e + "[2], \"X$X\"); \"SQLERRM$\" := \"SYS\".\"PLSQL$SQLERRM\"(" +
-           e + "[1], " + e + "[2], \"X$X\");";
+           e + "[1], " + e + "[2], \"X$X\"); "
+           // FORMAT_ERROR_STACK tells the error as Oracle's text, as SQLERRM
+           // does; a user-defined exception there is the unhandled one.
+           "PERFORM \"SYS\".plsql$remember_error(CASE WHEN \"SQLCODE$\" = 1 THEN "
+           "'ORA-06510: PL/SQL: unhandled user-defined exception' ELSE \"SQLERRM$\" END, \"X$X\", \"X$D\");";
 }
 
 std::string BodyTranslator::HandledEnd(int id) const

@@ -255,6 +255,8 @@ const PackageSpec* SpecOf(const std::string& owner, const std::string& name)
     return found;
 }
 
+bool InTranslation() { return current.session != nullptr; }
+
 void WithoutSpecSession(const std::function<void()>& fn)
 {
     // A moved map keeps its nodes, so answers handed out before stay valid.

@@ -32,6 +32,10 @@ void RememberSpec(const std::string& owner, const std::string& name, const Packa
 // that asked ends.
 const PackageSpec* SpecOf(const std::string& owner, const std::string& name);
 
+// Whether a translation is under way in this thread (a statement being
+// translated is then part of a unit or block).
+bool InTranslation();
+
 // Runs `fn` outside any translation's look-ups (a translation of its own
 // inside another), and restores them.
 void WithoutSpecSession(const std::function<void()>& fn);

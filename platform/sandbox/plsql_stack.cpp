@@ -54,7 +54,11 @@ bool ReadFrame(const std::string& line, const std::string& user, ContextFrame& f
     f.schema = parts.size() > 1 ? parts[0] : user;
     f.name = parts.back();
     f.line = std::atoi(line.c_str() + at + 7);
+    // "line 5 at assignment"; "line 2 during statement block local variable
+    // initialization" for a declaration's initial value.
     size_t what = line.find(" at ", at + 7);
+    if (what == std::string::npos && (what = line.find(" during ", at + 7)) != std::string::npos)
+        what += 4;
     f.statement = what == std::string::npos ? "" : line.substr(what + 4);
     // The personality's own functions: its schemas, lower case names, the
     // PL/SQL helpers; the client's anonymous blocks are the user's.

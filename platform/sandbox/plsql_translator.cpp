@@ -165,9 +165,16 @@ void StateRoutines(const std::string& owner, const std::string& package, const s
     std::string init = MemberName(owner, package, "$INIT");
     for (const auto& [name, type] : vars) {
         std::string key = SqlLiteral(StateKey(owner, package, name));
-        ddl.push_back(RoutineDdl("FUNCTION", MemberName(owner, package, name), "", type,
+        // A routine's signature and a cast name a table's row type by the
+        // table's name (t%ROWTYPE stands in declarations only).
+        const std::string rowtype = "%ROWTYPE";
+        std::string row = type.size() > rowtype.size() &&
+                                  type.compare(type.size() - rowtype.size(), rowtype.size(), rowtype) == 0
+                              ? type.substr(0, type.size() - rowtype.size())
+                              : type;
+        ddl.push_back(RoutineDdl("FUNCTION", MemberName(owner, package, name), "", row,
                                  "BEGIN PERFORM " + init + "(); RETURN \"SYS\".plsql$state_get(" + key + ")::" +
-                                     type + "; END"));
+                                     row + "; END"));
         // The assignment to a variable of the declared type checks its
         // length, precision and scale, which a parameter's type does not,
         // and an integer subtype's range (a NOT NULL one takes the value
@@ -175,7 +182,7 @@ void StateRoutines(const std::string& owner, const std::string& package, const s
         auto range = ranges.find(name);
         const std::string x = range == ranges.end() ? type : range->second;
         const bool not_null = x.find(" NOT NULL") != std::string::npos;
-        ddl.push_back(RoutineDdl("FUNCTION", MemberName(owner, package, name + "$SET"), "v " + type, "void",
+        ddl.push_back(RoutineDdl("FUNCTION", MemberName(owner, package, name + "$SET"), "v " + row, "void",
                                  "DECLARE x " + x + (not_null ? " := v; BEGIN" : "; BEGIN x := v;") + " PERFORM " + init +
                                      "(); PERFORM \"SYS\".plsql$state_set(" + key + ", x::text); END"));
     }

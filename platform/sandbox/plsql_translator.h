@@ -30,6 +30,14 @@ std::string RecompileUnit(const std::string& sql, SessionState& session, const s
 // then calls it rather than naming a column.
 bool IsPackageFunction(const std::string& owner, const std::string& package, const std::string& member);
 
+// True when owner.package is a package whose header does not declare
+// `member`: only its own body sees such a member.
+bool HiddenPackageMember(const std::string& owner, const std::string& package, const std::string& member);
+// The first call of such a member in the SQL statement `t` of a user's
+// session, as Oracle names it in ORA-00904 ("PKG"."MEMBER"), with the
+// offset of its name in `at`; "" for none.
+std::string HiddenMemberCall(const tok::Toks& t, const std::string& owner, int& at);
+
 // True when a statement PL/SQL runs dynamically is itself a PL/SQL block
 // (it starts with BEGIN, DECLARE or a label).
 bool IsDynamicBlock(const std::string& sql);

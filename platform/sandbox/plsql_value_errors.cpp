@@ -34,7 +34,8 @@ bool Procedural(const std::string& statement)
 {
     return statement == "assignment" || statement == "IF" || statement == "RETURN" || statement == "WHILE" ||
            statement == "CASE" || statement == "EXIT" || statement == "FOR with integer loop variable" ||
-           statement == "CALL" || statement == "PERFORM";
+           statement == "CALL" || statement == "PERFORM" ||
+           statement == "statement block local variable initialization";
 }
 
 // SELECT INTO, FETCH INTO and EXECUTE IMMEDIATE INTO hand their row to the

@@ -2455,6 +2455,8 @@ long TranslatedStatements()
 Translation Translate(const std::string& sql, SessionState& session)
 {
     ++g_translated;
+    // A statement of the user's own, not one inside a unit or block.
+    const bool top_level = !plsql::InTranslation();
     plsql::SpecSession specs(session);
     Translation tr;
     tr.text.reserve(sql.size() + sql.size() / 2 + 16);
@@ -2477,6 +2479,8 @@ Translation Translate(const std::string& sql, SessionState& session)
         for (auto& anchor : inner.anchors)
             anchor.second += dynamic_pos;
         inner.type = StatementType::Begin;
+        inner.dynamic_statement_line =
+            1 + static_cast<int>(std::count(sql.begin(), sql.begin() + std::min<size_t>(dynamic_pos, sql.size()), '\n'));
         return inner;
     }
     if (first == "BEGIN" && (OpenForBlock(t, sql, session, tr) || (!session.plsql_debug && AnonymousBlock(t, tr))))
@@ -2510,6 +2514,17 @@ Translation Translate(const std::string& sql, SessionState& session)
     }
     if (first == "EXPLAIN" && ExplainPlanStatement(t, sql, session, tr))
         return tr;
+    if (top_level && !session.user.empty() &&
+        (first == "SELECT" || first == "WITH" || first == "INSERT" || first == "UPDATE" || first == "DELETE" ||
+         first == "MERGE")) {
+        // A package's private subprogram is no function SQL can call.
+        int at = 0;
+        std::string hidden = plsql::HiddenMemberCall(t, Upper(session.user), at);
+        if (!hidden.empty()) {
+            Fixed(tr, "SELECT \"SYS\".ora_raise(904, " + SqlLiteral(hidden + ": invalid identifier") + ")", at);
+            return tr;
+        }
+    }
     if (first == "SELECT" || first == "WITH" || first == "INSERT" || first == "UPDATE" || first == "DELETE") {
         if (PartitionExtendedNames(t))
             s = SigIndexes(t);

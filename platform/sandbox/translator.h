@@ -125,6 +125,9 @@ struct Translation {
     // answers is the unit's number of compile errors. Oracle keeps a unit
     // with errors and reports success with ORA-24344.
     bool compiles = false;
+    // BEGIN EXECUTE IMMEDIATE '...'; END; runs the statement itself: the
+    // block's line of EXECUTE, which an error of the statement names.
+    int dynamic_statement_line = 0;
 
     // (offset in text, offset in the original) pairs, ascending in the first;
     // an offset maps through the nearest pair at or before it.

@@ -6,9 +6,14 @@
 -- still the array's length, which EXTEND and TRIM count from as Oracle's do.
 SET ROLE "SYS";
 
+-- The functions that only raise take no arguments, so they are VOLATILE: the
+-- planner evaluates a STABLE call with constant arguments while it estimates
+-- a WHERE clause's selectivity, and the generic plan a statement gets after
+-- its fifth run would then raise the error of an arm never taken.
+
 -- A method other than EXISTS on an atomically NULL collection.
 CREATE OR REPLACE FUNCTION "SYS"."plsql$null_collection"() RETURNS integer
-LANGUAGE plpgsql STABLE SET search_path = pg_catalog AS $$
+LANGUAGE plpgsql VOLATILE SET search_path = pg_catalog AS $$
 BEGIN
   RAISE EXCEPTION 'ORA-06531: Reference to uninitialized collection' USING ERRCODE = 'P0001';
 END $$;
@@ -24,7 +29,7 @@ END $$;
 -- The subscript of an element read from a nested table with holes: a
 -- deleted one is NO_DATA_FOUND, as in an index-by table.
 CREATE OR REPLACE FUNCTION "SYS".plsql$deleted_element() RETURNS integer
-LANGUAGE plpgsql STABLE SET search_path = pg_catalog AS $$
+LANGUAGE plpgsql VOLATILE SET search_path = pg_catalog AS $$
 BEGIN
   RAISE EXCEPTION 'ORA-01403: no data found' USING ERRCODE = 'P0002';
 END $$;
@@ -41,7 +46,7 @@ $$;
 -- collection's type, SQL): the holes cannot go along, and closing them up
 -- would renumber the elements, so it is refused.
 CREATE OR REPLACE FUNCTION "SYS".plsql$sparse_whole() RETURNS integer
-LANGUAGE plpgsql STABLE SET search_path = pg_catalog AS $$
+LANGUAGE plpgsql VOLATILE SET search_path = pg_catalog AS $$
 BEGIN
   RAISE EXCEPTION 'PLS-00999: implementation restriction (may be temporary) a nested table with deleted elements used as a whole'
     USING ERRCODE = 'P0001';

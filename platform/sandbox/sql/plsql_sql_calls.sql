@@ -32,6 +32,11 @@ BEGIN
   IF caller IS NULL THEN
     RETURN "SYS".plsql$client_statement() !~* '/\*vz:\s*(<<[^>]*>>\s*)?(BEGIN|DECLARE)\M';
   END IF;
+  -- A PERFORM is a procedural statement (a call, DBMS_OUTPUT.PUT_LINE(f(x)))
+  -- that the server runs as a query.
+  IF caller LIKE 'SQL statement %' AND (string_to_array(ctx, E'\n'))[4] LIKE '% at PERFORM' THEN
+    RETURN false;
+  END IF;
   -- Queries of cursors and query loops are SQL too.
   RETURN caller LIKE 'SQL statement %' OR caller LIKE 'SQL function %'
       OR caller ~ ' at (FOR over SELECT rows|FOR over cursor|FOR over EXECUTE statement|OPEN|FETCH|RETURN QUERY)$';

@@ -23,7 +23,7 @@ BEGIN
   in_query := false;
   FOREACH line IN ARRAY string_to_array(coalesce(p_context, ''), E'\n') LOOP
     in_query := in_query OR line LIKE 'SQL statement "%';
-    m := regexp_match(line, '^PL/pgSQL function (?:("(?:[^"]|"")*"|[^."(]+)\.)?("(?:[^"]|"")*"|[^"(]+)\(.*\) line [0-9]+ at (.*)$');
+    m := regexp_match(line, '^PL/pgSQL function (?:("(?:[^"]|"")*"|[^."(]+)\.)?("(?:[^"]|"")*"|[^"(]+)\(.*\) line [0-9]+ (?:at|during) (.*)$');
     CONTINUE WHEN m IS NULL;
     schema := replace(trim(both '"' from coalesce(m[1], '')), '""', '"');
     name := replace(trim(both '"' from m[2]), '""', '"');
@@ -36,11 +36,12 @@ END $$;
 
 -- Whether that frame was at a procedural statement. A call statement's
 -- (CALL, PERFORM) own failure is the conversion of its arguments: what the
--- called unit raises comes with a frame of its own.
+-- called unit raises comes with a frame of its own. A declaration's
+-- initial value is assigned as a statement's is.
 CREATE OR REPLACE FUNCTION "SYS".plsql$procedural_error(p_context text) RETURNS boolean
 LANGUAGE sql IMMUTABLE SET search_path = pg_catalog
 RETURN coalesce((SELECT statement IN ('assignment', 'IF', 'RETURN', 'WHILE', 'CASE', 'EXIT', 'FOR with integer loop variable',
-                                      'CALL', 'PERFORM')
+                                      'CALL', 'PERFORM', 'statement block local variable initialization')
                    FROM "SYS".plsql$innermost_statement(p_context)), false);
 
 -- Whether a value too long or too large failed the hand-over of a SELECT
