@@ -1,7 +1,7 @@
 // Everyday slips in PL/SQL expressions that the server would only report
 // as a bare syntax error at the end of the text: a comparison written where
 // an assignment belongs (`n = 2;`), an operator left without its operand
-// (`n := 1 +;`), and SQL-only functions called outside SQL (DECODE, the
+// (`n := 1 +;`, `a AND THEN`), and SQL-only functions called outside SQL (DECODE, the
 // aggregates). Oracle's parser names the token it met, at its place.
 #include <set>
 
@@ -40,7 +40,7 @@ void BodyTranslator::CheckOperands(int b, int e)
     // Words that end an operand's place rather than fill it.
     static const std::set<std::string> enders = {"THEN", "LOOP", "AND", "OR", "ELSE", "END", "WHEN"};
     for (int k = b; k < e; k = Next(k)) {
-        if (!Binary(t_[k]))
+        if (!Binary(t_[k]) && !W(k, "AND") && !W(k, "OR"))
             continue;
         int p = PrevSig(t_, k);
         if (p < b || !(Name(t_[p]) || t_[p].k == K::Number || t_[p].k == K::String || t_[p].k == K::RParen ||
