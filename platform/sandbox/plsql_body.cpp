@@ -528,6 +528,8 @@ Toks BodyTranslator::Prepare(int b, int e, bool sql)
     if (!sql) {
         CheckDuplicateUse(b, e);
         CheckPackageMembers(b, e, false);
+        CheckOperands(b, e);
+        CheckSqlOnlyFunctions(statement_at_ >= 0 ? statement_at_ : b, b, e, false);
     }
     Toks x;
     x.reserve(e - b);
@@ -1580,8 +1582,10 @@ int BodyTranslator::Declaration(int i, Out& o, bool package_level)
         sc.duplicates.insert(name);
         return Next(semi);
     }
-    if (init >= 0)
+    if (init >= 0) {
+        CheckSqlOnlyFunctions(i, init, semi, true);
         CheckValueType(i, init, semi, type, true);
+    }
     // A nested table or VARRAY starts atomically NULL; an index-by table empty.
     std::string empty = key.empty() ? "NULL" : "ROW('{}', '{}')";
     // A local nested table keeps the indexes DELETE(n) leaves behind.
@@ -3363,6 +3367,8 @@ int BodyTranslator::AssignOrCall(int i, Out& o)
     if (semi >= n)
         Fail(n, assign >= 0 ? kAfterExpression : "\n\n   := . ( @ % ;");
     CheckPackageMembers(i, assign >= 0 ? assign : semi, false);
+    if (assign < 0)
+        CheckCallStatement(i, semi);
     if (CollectionAssign(i, assign, semi, o) || (assign >= 0 && OutFunctionCall(i, assign, semi, o)))
         return Next(semi);
     if (assign >= 0) {
@@ -3408,7 +3414,8 @@ int BodyTranslator::AssignOrCall(int i, Out& o)
             return Next(semi);
         }
         if (ts.size() == 3 && t_[ts[1]].k == K::Dot && t_[ts[0]].k == K::Ident && !FindVar(NameOf(t_[ts[0]])) &&
-            NameOf(t_[ts[0]]) != "SQL" && !ctx_.trigger && BlockLabel(NameOf(t_[ts[0]])).empty()) {
+            NameOf(t_[ts[0]]) != "SQL" && !(ctx_.trigger && TriggerRow(NameOf(t_[ts[0]]))) &&
+            BlockLabel(NameOf(t_[ts[0]])).empty()) {
             std::string pkg = NameOf(t_[ts[0]]);
             std::string setter = pkg == ctx_.package ? MemberName(ctx_.owner, pkg, NameOf(t_[ts[2]]) + "$SET")
                                                      : QuotedName(pkg + "." + NameOf(t_[ts[2]]) + "$SET");

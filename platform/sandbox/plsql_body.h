@@ -799,6 +799,22 @@ private:
     // Outside a package only what its header declares is seen: PLS-00302
     // (ORA-00904 in SQL) where [b, e) names another member of it.
     void CheckPackageMembers(int b, int e, bool sql);
+    // NEW, OLD or PARENT, or what REFERENCING renames them to: in a trigger
+    // a name of its row rather than of a package.
+    bool TriggerRow(const std::string& name) const
+    {
+        return name == "NEW" || name == "OLD" || name == "PARENT" || ctx_.row_aliases.count(name);
+    }
+    // An operator with nothing after it in the PL/SQL expression [b, e):
+    // PLS-00103 at what stands there instead.
+    void CheckOperands(int b, int e);
+    // A simple statement from i (its ";" at semi, no ":=") that is more than
+    // a call: PLS-00103 where the call should have ended.
+    void CheckCallStatement(int i, int semi);
+    // Functions Oracle allows inside SQL only (DECODE, aggregates) called in
+    // the PL/SQL expression [b, e): PLS-00204 in the statement at `stmt`,
+    // or (`item`) the declaration.
+    void CheckSqlOnlyFunctions(int stmt, int b, int e, bool item);
     int statement_at_ = -1;    // the statement being translated
     std::string return_type_;  // the server type the function being translated returns
     // Calls of units that may commit (plsql_commit_calls.cpp): `guarded`, a

@@ -715,6 +715,14 @@ BEGIN
         deps := deps || "SYS".plsql$dependency_of('RELATION', f.relid, p_owner, p_name, v_type);
       END IF;
     END LOOP;
+    -- Tables named only by a declaration's t.c%TYPE or t%ROWTYPE: the
+    -- server reads those once and keeps no trace of them.
+    FOR f IN SELECT DISTINCT "SYS".plsql$declared_relation(p_owner, m[1], m[2]) AS relid
+               FROM pg_catalog.unnest(coalesce(p_ddl, '{}')) d,
+                    pg_catalog.regexp_matches(d, '((?:"[^"]+"\.){0,2}"[^"]+")%(ROWTYPE|TYPE)\M', 'g') m LOOP
+      CONTINUE WHEN f.relid IS NULL;
+      deps := deps || "SYS".plsql$dependency_of('RELATION', f.relid, p_owner, p_name, v_type);
+    END LOOP;
   END IF;
   -- A unit it uses that is INVALID is compiled first, as Oracle does; when
   -- that one still has errors, this one cannot stand either.
@@ -774,6 +782,25 @@ BEGIN
        || pg_catalog.jsonb_build_array(pg_catalog.jsonb_build_array(p_owner, p_name, v_type)))::text, true);
   END IF;
   RETURN pg_catalog.jsonb_array_length(errors);
+END $$;
+
+-- The table a declaration's type names: "T"%ROWTYPE, "S"."T"%ROWTYPE,
+-- "T"."C"%TYPE or "S"."T"."C"%TYPE, a table without its schema in the
+-- unit's owner's. NULL for what is no table (a variable's %TYPE).
+CREATE OR REPLACE FUNCTION "SYS".plsql$declared_relation(p_owner text, p_path text, p_attr text) RETURNS oid
+LANGUAGE plpgsql STABLE SET search_path = pg_catalog AS $$
+DECLARE
+  parts text[] := regexp_split_to_array(p_path, '(?<=")\.(?=")');
+  n int := cardinality(parts) - CASE WHEN p_attr = 'TYPE' THEN 1 ELSE 0 END;
+BEGIN
+  IF n = 1 THEN
+    RETURN to_regclass(quote_ident(p_owner) || '.' || parts[1]);
+  ELSIF n = 2 THEN
+    RETURN to_regclass(parts[1] || '.' || parts[2]);
+  END IF;
+  RETURN NULL;
+EXCEPTION WHEN OTHERS THEN
+  RETURN NULL;
 END $$;
 
 -- One dependency row for what plpgsql_check lists: a relation, a routine

@@ -697,4 +697,145 @@ TEST_F(PlsqlCompileChecks, ColumnTypesOfDeclarations)
                 &Errors);
 }
 
+// Slips only the server would otherwise find: a statement that goes on
+// past its call or target (a comparison where ":=" belongs), and an
+// operator without its operand. Oracle names the token met, at its place,
+// and parses on from the next statement. After a missing operand Oracle's
+// list goes on past "<an identifier>" (bind variables, literals, ...); only
+// its head is taken as sure here. Whether Oracle adds a line saying it
+// substituted ":=" for "=" is not documented; none is expected.
+TEST_F(PlsqlCompileChecks, ExpressionSlipsAtTheirPlace)
+{
+    const std::string after_name = " when expecting one of the following:\n\n   := . ( @ % ;";
+    const std::string after_call = " when expecting one of the following:\n\n   := . ( % ;";
+    const std::string operand =
+        " when expecting one of the following:\n\n   ( - + case mod new not null <an identifier>";
+    const std::string unit = "4/5 PLS-00103: Encountered the symbol \"=\"" + after_name +
+                             "|5/11 PLS-00103: Encountered the symbol \";\"" + operand +
+                             "|6/15 PLS-00103: Encountered the symbol \"=\"" + after_call +
+                             "|7/5 PLS-00103: Encountered the symbol \"+\"" + after_name +
+                             "|8/16 PLS-00103: Encountered the symbol \")\"" + operand +
+                             "|9/16 PLS-00103: Encountered the symbol \"THEN\"" + operand;
+    const std::string returns = "3/13 PLS-00103: Encountered the symbol \";\"" + operand;
+    ExpectUnits(*client_,
+                {
+                    {"X_SLIPS",
+                     "CREATE OR REPLACE PROCEDURE x_slips IS\n"
+                     "  n NUMBER;\n"
+                     "BEGIN\n"
+                     "  n = 2;\n"
+                     "  n := 1 +;\n"
+                     "  log_it('a') = 1;\n"
+                     "  n + 1;\n"
+                     "  tools.run(n *);\n"
+                     "  IF n > 1 AND THEN\n"
+                     "    NULL;\n"
+                     "  END IF;\n"
+                     "END;",
+                     unit.c_str()},
+                    {"X_RETURN", "CREATE OR REPLACE FUNCTION x_return RETURN NUMBER IS\nBEGIN\n  RETURN 2 *;\nEND;",
+                     returns.c_str()},
+                    // Signs, count(*) in SQL and every comparison stay fine.
+                    {"X_FINE",
+                     "CREATE OR REPLACE PROCEDURE x_fine IS\n"
+                     "  n NUMBER := -1;\n"
+                     "BEGIN\n"
+                     "  n := 2 * -3 + add_one(a => +1) - -n;\n"
+                     "  IF n <> 1 AND n != 2 AND n >= -1 AND NOT n <= 0 AND n ** 2 > 0 THEN n := n / 2; END IF;\n"
+                     "  SELECT COUNT(*) INTO n FROM dual WHERE 1 = 1;\n"
+                     "  log_it('x' || n, -1);\n"
+                     "END;",
+                     ""},
+                },
+                &Errors);
+    EXPECT_EQ(client_->Run("DECLARE\n  n NUMBER;\nBEGIN\n  n = 2;\nEND;"),
+              "ORA-06550: line 4, column 5:\nPLS-00103: Encountered the symbol \"=\"" + after_name);
+}
+
+// A trigger counts rows into a package variable and reads it back: the
+// package's state is the session's, as from any other unit.
+TEST_F(PlsqlCompileChecks, TriggersSetAndReadPackageVariables)
+{
+    for (const char* sql : {
+             "CREATE TABLE t_rows (a NUMBER, seq NUMBER)",
+             "CREATE OR REPLACE PACKAGE t_count AS\n  n NUMBER := 0;\nEND;",
+             "CREATE OR REPLACE TRIGGER t_rows_bi BEFORE INSERT ON t_rows REFERENCING NEW AS nw FOR EACH ROW\n"
+             "BEGIN\n"
+             "  t_count.n := t_count.n + 1;\n"
+             "  :nw.seq := t_count.n;\n"
+             "END;",
+         })
+        ASSERT_EQ(client_->Run(sql), "") << sql;
+    EXPECT_EQ(Errors("T_ROWS_BI"), "");
+    EXPECT_EQ(Status("T_ROWS_BI", "TRIGGER"), "VALID");
+    ASSERT_EQ(client_->Run("INSERT INTO t_rows (a) VALUES (10)"), "");
+    ASSERT_EQ(client_->Run("INSERT INTO t_rows (a) SELECT 20 FROM dual UNION ALL SELECT 30 FROM dual"), "");
+    EXPECT_EQ(client_->Rows("SELECT a || ':' || seq FROM t_rows ORDER BY seq"), "10:1|20:2|30:3");
+    EXPECT_EQ(client_->Run("BEGIN\n  IF t_count.n <> 3 THEN raise_application_error(-20001, TO_CHAR(t_count.n)); END IF;\nEND;"),
+              "");
+}
+
+// DECODE and the aggregates are SQL's alone: in a PL/SQL expression Oracle
+// refuses them with PLS-00204 at the name (a declaration's item ignored,
+// else its statement). In SQL inside the unit, and a collection's COUNT,
+// they are fine. NVL2, documented as SQL-only as well, is left as it is:
+// Oracle's error for it is not documented.
+TEST_F(PlsqlCompileChecks, SqlOnlyFunctionsInPlsql)
+{
+    auto only = [](const char* name) {
+        return std::string("PLS-00204: function or pseudo-column '") + name +
+               "' may be used inside a SQL statement only";
+    };
+    std::string decode = "4/3 PL/SQL: Statement ignored|4/8 " + only("DECODE");
+    std::string count = "4/3 PL/SQL: Statement ignored|4/6 " + only("COUNT");
+    std::string item = "2/3 PL/SQL: Item ignored|2/15 " + only("MAX");
+    ExpectUnits(*client_,
+                {
+                    {"Q_DECODE",
+                     "CREATE OR REPLACE PROCEDURE q_decode(k NUMBER) IS\n  n NUMBER;\nBEGIN\n"
+                     "  n := DECODE(k, 1, 'one', 'other');\nEND;",
+                     decode.c_str()},
+                    {"Q_COUNT",
+                     "CREATE OR REPLACE PROCEDURE q_count IS\n  n NUMBER;\nBEGIN\n"
+                     "  IF COUNT(n) > 0 THEN NULL; END IF;\nEND;",
+                     count.c_str()},
+                    {"Q_ITEM", "CREATE OR REPLACE PROCEDURE q_item IS\n  n NUMBER := MAX(1, 2);\nBEGIN\n  NULL;\nEND;",
+                     item.c_str()},
+                    {"Q_FINE",
+                     "CREATE OR REPLACE PROCEDURE q_fine(k NUMBER) IS\n"
+                     "  TYPE list IS TABLE OF NUMBER;\n"
+                     "  l list := list(1, 2);\n"
+                     "  n NUMBER;\n"
+                     "BEGIN\n"
+                     "  SELECT DECODE(k, 1, 2, 3) + COUNT(*) + SUM(1) INTO n FROM dual;\n"
+                     "  n := l.COUNT;\n"
+                     "END;",
+                     ""},
+                },
+                &Errors);
+}
+
+// A table named only by a declaration's %TYPE or %ROWTYPE (or a
+// parameter's) is a dependency like one a statement reads: it is listed,
+// and changing its column makes the unit INVALID until its next use.
+TEST_F(PlsqlCompileChecks, DeclaredTypesAreDependencies)
+{
+    for (const char* sql : {
+             "CREATE TABLE d_tab (c NUMBER, d DATE)",
+             "CREATE OR REPLACE PROCEDURE d_col IS\n  x d_tab.c%TYPE;\nBEGIN\n  x := 1;\nEND;",
+             "CREATE OR REPLACE PROCEDURE d_row IS\n  r d_tab%ROWTYPE;\nBEGIN\n  r.c := 1;\nEND;",
+             "CREATE OR REPLACE PROCEDURE d_arg(x d_tab.c%TYPE) IS\nBEGIN\n  NULL;\nEND;",
+         })
+        ASSERT_EQ(client_->Run(sql), "") << sql;
+    EXPECT_EQ(client_->Rows("SELECT name || ' ' || referenced_name || ' ' || referenced_type FROM user_dependencies "
+                            "WHERE name LIKE 'D\\_%' ESCAPE '\\' AND referenced_name = 'D_TAB' ORDER BY name"),
+              "D_ARG D_TAB TABLE|D_COL D_TAB TABLE|D_ROW D_TAB TABLE");
+    ASSERT_EQ(client_->Run("ALTER TABLE d_tab MODIFY c VARCHAR2(10)"), "");
+    for (const char* name : {"D_COL", "D_ROW", "D_ARG"})
+        EXPECT_EQ(Status(name, "PROCEDURE"), "INVALID") << name;
+    EXPECT_EQ(client_->Run("BEGIN\n  d_col;\n  d_row;\n  d_arg('x');\nEND;"), "");
+    for (const char* name : {"D_COL", "D_ROW", "D_ARG"})
+        EXPECT_EQ(Status(name, "PROCEDURE"), "VALID") << name;
+}
+
 }  // namespace
