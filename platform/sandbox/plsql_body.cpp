@@ -1170,8 +1170,12 @@ int BodyTranslator::DeclarationList(int i, Out& o, bool package_level)
             // A local routine lives beside the unit, under a name of its own.
             int name_tok = Next(i);
             std::string local = NameOf(t_[name_tok]);
-            std::string base = ctx_.unit.empty() ? "ANON" : (ctx_.package.empty() ? ctx_.unit : ctx_.package + "." + ctx_.unit);
-            std::string qualified = ctx_.schema + "." + QuotedName(base + "$" + local);
+            // Overloads and a forward declaration share the section's name.
+            std::string qualified;
+            if (auto known = scopes_.back().routines.find(local); known != scopes_.back().routines.end())
+                qualified = known->second;
+            else
+                qualified = LocalRoutineName(local);
             scopes_.back().routines[local] = qualified;
             if (W(i, "FUNCTION"))
                 scopes_.back().functions.insert(local);
@@ -1192,6 +1196,19 @@ int BodyTranslator::DeclarationList(int i, Out& o, bool package_level)
         i = Declaration(i, o, package_level);
     }
     return i;
+}
+
+std::string BodyTranslator::LocalRoutineName(const std::string& local)
+{
+    std::string base = ctx_.unit.empty() ? (ctx_.block.empty() ? "ANON" : ctx_.block)
+                                         : (ctx_.package.empty() ? ctx_.unit : ctx_.package + "." + ctx_.unit);
+    // Nested blocks or routines of one unit may each declare a routine of
+    // this name; '~' stands in no unquoted name, so no local name meets it.
+    std::string name = base + "$" + local;
+    for (int k = 2; local_names_.count(name); ++k)
+        name = base + "$" + local + "~" + std::to_string(k);
+    local_names_.insert(name);
+    return ctx_.schema + "." + QuotedName(name);
 }
 
 int BodyTranslator::Declaration(int i, Out& o, bool package_level)
