@@ -44,6 +44,31 @@ LANGUAGE sql STABLE RETURN "SYS".ora_time_at_zone(ts, zone);
 CREATE OR REPLACE FUNCTION "SYS"."SYS_EXTRACT_UTC"(t timestamptz) RETURNS timestamp
 LANGUAGE sql STABLE RETURN timezone('UTC', t);
 
+-- The years to add to a year read under RR as two digits (0-99): within
+-- 50 years of this one, as TO_DATE reads them.
+CREATE OR REPLACE FUNCTION "SYS".ora_rr_years(y int, fmt text) RETURNS int
+LANGUAGE plpgsql STABLE SET search_path = pg_catalog AS $$
+DECLARE
+  cur int := extract(year FROM localtimestamp)::int;
+BEGIN
+  IF y IS NULL OR y < 0 OR y >= 100 OR fmt !~* 'RR' THEN
+    RETURN 0;
+  END IF;
+  IF cur % 100 < 50 THEN
+    RETURN cur / 100 * 100 - CASE WHEN y < 50 THEN 0 ELSE 100 END;
+  END IF;
+  RETURN cur / 100 * 100 + CASE WHEN y < 50 THEN 100 ELSE 0 END;
+END $$;
+
+-- TO_TIMESTAMP with an RR model: the server would read '24' as the year 24.
+CREATE OR REPLACE FUNCTION "SYS".to_timestamp(str text, fmt text) RETURNS timestamp
+LANGUAGE plpgsql STABLE SET search_path = pg_catalog AS $$
+DECLARE
+  t timestamp := to_timestamp(str, "SYS".pg_format(fmt))::timestamp;
+BEGIN
+  RETURN t + make_interval(years => "SYS".ora_rr_years(extract(year FROM t)::int, fmt));
+END $$;
+
 -- TO_TIMESTAMP_TZ(char [, model]): TZH:TZM read as an offset east of UTC,
 -- TZR as one as well (the server reads no region names here); a string
 -- without a zone stands at the session's. RR years as TO_DATE reads them.
@@ -51,30 +76,18 @@ CREATE OR REPLACE FUNCTION "SYS"."TO_TIMESTAMP_TZ"(str text, fmt text) RETURNS t
 LANGUAGE plpgsql STABLE SET search_path = pg_catalog AS $$
 DECLARE
   t timestamptz;
-  y int;
-  cur int := extract(year FROM localtimestamp)::int;
 BEGIN
   IF str IS NULL OR str = '' THEN
     RETURN NULL;
   END IF;
   fmt := regexp_replace(fmt, 'TZR', 'TZH:TZM', 'gi');
-  BEGIN
-    t := to_timestamp(str, "SYS".pg_format(fmt));
-  EXCEPTION WHEN invalid_datetime_format OR datetime_field_overflow OR invalid_parameter_value THEN
-    PERFORM "SYS".ora_raise(1861, 'literal does not match format string');
-  END;
-  y := extract(year FROM t)::int;
-  IF y < 100 AND y >= 0 AND fmt ~* 'RR' THEN
-    y := CASE WHEN cur % 100 < 50 THEN CASE WHEN y < 50 THEN cur / 100 * 100 ELSE cur / 100 * 100 - 100 END
-              ELSE CASE WHEN y < 50 THEN cur / 100 * 100 + 100 ELSE cur / 100 * 100 END END;
-    t := t + make_interval(years => y);
-  END IF;
-  RETURN t;
+  t := to_timestamp(str, "SYS".pg_format(fmt));
+  RETURN t + make_interval(years => "SYS".ora_rr_years(extract(year FROM t)::int, fmt));
 END $$;
 CREATE OR REPLACE FUNCTION "SYS"."TO_TIMESTAMP_TZ"(str text) RETURNS timestamptz
 LANGUAGE sql STABLE
 RETURN "SYS"."TO_TIMESTAMP_TZ"(str, coalesce(nullif(current_setting('sandbox.nls_timestamp_tz_format', true), ''),
                                               'DD-MON-RR HH.MI.SSXFF AM TZR'));
 
-GRANT EXECUTE ON FUNCTION "SYS".ora_time_at_zone(timestamp, text), "SYS"."FROM_TZ"(timestamp, text),
+GRANT EXECUTE ON FUNCTION "SYS".ora_rr_years(int, text), "SYS".ora_time_at_zone(timestamp, text), "SYS"."FROM_TZ"(timestamp, text),
   "SYS"."SYS_EXTRACT_UTC"(timestamptz), "SYS"."TO_TIMESTAMP_TZ"(text, text), "SYS"."TO_TIMESTAMP_TZ"(text) TO PUBLIC;
