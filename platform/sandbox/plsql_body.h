@@ -232,8 +232,12 @@ private:
     // Declarations up to BEGIN (or END for packages); returns that token.
     int Declarations(int i, Out& o, bool package_level);
     int DeclarationList(int i, Out& o, bool package_level);
-    // The server name of a local routine declared here (schema-qualified).
+    // The server names of a local routine or type declared here
+    // (schema-qualified), each one of its own.
     std::string LocalRoutineName(const std::string& local);
+    std::string LocalTypeName(const std::string& local, const std::string& tail);
+    std::string LocalName(const std::string& base, const std::string& sep, const std::string& local,
+                          const std::string& tail);
     int Declaration(int i, Out& o, bool package_level);
     // BEGIN stmts [EXCEPTION ...] END [name];: returns the token after ";".
     int BlockRest(int i, Out& o, const std::string& trailer);

@@ -2,7 +2,8 @@
 // it: another block's routine of the same name and parameter types, in the
 // same session or another, in a nested block of the same unit or inside
 // another local routine, is another routine with its own body, its own
-// result type and its own reach into enclosing variables.
+// result type and its own reach into enclosing variables. Local types
+// likewise.
 #include <string>
 
 #include <gtest/gtest.h>
@@ -104,6 +105,32 @@ TEST(LocalRoutineNames, StoredUnitsNestedSectionsAndRoutines)
         client, {{"DECLARE\n  PROCEDURE step IS BEGIN DBMS_OUTPUT.PUT_LINE('block step'); END;\n"
                   "BEGIN\n  step;\n  nested_names;\nEND;",
                   "block step|inner step|step 1|g 1|g two"}});
+}
+
+TEST(LocalRoutineNames, TypesOfOneNameInNestedSections)
+{
+    Client client(std::string(kUser) + "4");
+    ASSERT_TRUE(client.ok());
+    plsqltest::ExpectBlocks(client,
+                            {{"BEGIN\n"
+                              "  DECLARE TYPE r IS RECORD (a NUMBER, b NUMBER); v r;\n"
+                              "  BEGIN v.a := 1; v.b := 2; DBMS_OUTPUT.PUT_LINE(v.a + v.b); END;\n"
+                              "  DECLARE TYPE r IS RECORD (s VARCHAR2(10)); v r;\n"
+                              "  BEGIN v.s := 'x'; DBMS_OUTPUT.PUT_LINE(v.s); END;\n"
+                              "END;",
+                              "3|x"}});
+    ASSERT_EQ(client.Run("CREATE OR REPLACE PROCEDURE nested_types IS\n"
+                         "  TYPE t IS TABLE OF NUMBER INDEX BY PLS_INTEGER;\n"
+                         "  x t;\n"
+                         "BEGIN\n"
+                         "  x(1) := 5;\n"
+                         "  DECLARE\n"
+                         "    TYPE t IS TABLE OF VARCHAR2(10) INDEX BY VARCHAR2(10);\n"
+                         "    y t;\n"
+                         "  BEGIN\n    y('k') := 'v';\n    DBMS_OUTPUT.PUT_LINE(x(1) || y('k'));\n  END;\n"
+                         "END;"),
+              "");
+    plsqltest::ExpectBlocks(client, {{"BEGIN nested_types; END;", "5v"}});
 }
 
 }  // namespace
