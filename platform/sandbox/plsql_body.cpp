@@ -1234,8 +1234,12 @@ int BodyTranslator::DeclarationList(int i, Out& o, bool package_level)
             // A local routine lives beside the unit, under a name of its own.
             int name_tok = Next(i);
             std::string local = NameOf(t_[name_tok]);
-            std::string base = ctx_.unit.empty() ? "ANON" : (ctx_.package.empty() ? ctx_.unit : ctx_.package + "." + ctx_.unit);
-            std::string qualified = ctx_.schema + "." + QuotedName(base + "$" + local);
+            // Overloads and a forward declaration share the section's name.
+            std::string qualified;
+            if (auto known = scopes_.back().routines.find(local); known != scopes_.back().routines.end())
+                qualified = known->second;
+            else
+                qualified = LocalRoutineName(local);
             scopes_.back().routines[local] = qualified;
             if (W(i, "FUNCTION"))
                 scopes_.back().functions.insert(local);
@@ -1256,6 +1260,31 @@ int BodyTranslator::DeclarationList(int i, Out& o, bool package_level)
         i = Declaration(i, o, package_level);
     }
     return i;
+}
+
+std::string BodyTranslator::LocalName(const std::string& base, const std::string& sep, const std::string& local,
+                                      const std::string& tail)
+{
+    // Nested blocks or routines of one unit may each declare a routine or
+    // type of this name; '~' stands in no unquoted name, so no local name
+    // meets it.
+    std::string name = base + sep + local + tail;
+    for (int k = 2; local_names_.count(name); ++k)
+        name = base + sep + local + "~" + std::to_string(k) + tail;
+    local_names_.insert(name);
+    return ctx_.schema + "." + QuotedName(name);
+}
+
+std::string BodyTranslator::LocalRoutineName(const std::string& local)
+{
+    std::string base = ctx_.unit.empty() ? (ctx_.block.empty() ? "ANON" : ctx_.block)
+                                         : (ctx_.package.empty() ? ctx_.unit : ctx_.package + "." + ctx_.unit);
+    return LocalName(base, "$", local, "");
+}
+
+std::string BodyTranslator::LocalTypeName(const std::string& local, const std::string& tail)
+{
+    return LocalName(ctx_.unit.empty() ? (ctx_.block.empty() ? "ANON" : ctx_.block) : ctx_.unit, ".", local, tail);
 }
 
 int BodyTranslator::Declaration(int i, Out& o, bool package_level)
@@ -1405,8 +1434,7 @@ int BodyTranslator::Declaration(int i, Out& o, bool package_level)
                     }
                 initial += std::string(initial.empty() ? "" : ", ") + value;
             }
-            std::string base = ctx_.unit.empty() ? "ANON" : ctx_.unit;
-            std::string qualified = ctx_.schema + "." + QuotedName(base + "." + name);
+            std::string qualified = LocalTypeName(name, "");
             if (ctx_.anonymous)
                 ddl.push_back("DROP TYPE IF EXISTS " + qualified + " CASCADE");
             else
@@ -1436,8 +1464,7 @@ int BodyTranslator::Declaration(int i, Out& o, bool package_level)
             if (std::string looked = RecordFieldType(elem); looked != elem) {
                 // TABLE OF t.c%TYPE: the server takes no array of a %TYPE,
                 // so the elements get a domain of the column's type.
-                std::string domain = ctx_.schema + "." +
-                                     QuotedName((ctx_.unit.empty() ? "ANON" : ctx_.unit) + "." + name + "$ELEM");
+                std::string domain = LocalTypeName(name, "$ELEM");
                 ddl.push_back("DROP DOMAIN IF EXISTS " + domain + " CASCADE");
                 ddl.push_back("DO $rec$ BEGIN EXECUTE 'CREATE DOMAIN " + domain + " AS " + looked + "'; END $rec$");
                 elem = domain;
@@ -1456,8 +1483,7 @@ int BodyTranslator::Declaration(int i, Out& o, bool package_level)
                             first == "CHAR" || kt.find("char") != std::string::npos ||
                             kt.find("text") != std::string::npos;
                 key = text ? "text" : "integer";
-                std::string base = ctx_.unit.empty() ? "ANON" : ctx_.unit;
-                type = ctx_.schema + "." + QuotedName(base + "." + name);
+                type = LocalTypeName(name, "");
                 ddl.push_back("DROP TYPE IF EXISTS " + type + " CASCADE");
                 ddl.push_back("CREATE TYPE " + type + " AS (k " + key + "[], v " + elem + "[])");
                 sc.assoc_types[name] = key;

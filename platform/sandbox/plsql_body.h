@@ -98,6 +98,11 @@ struct UnitContext {
     std::string package;  // package name when translating a package
     std::string schema;   // how created routines are qualified: "pg_temp" or "\"SCOTT\""
     bool anonymous = false;
+    // A block's own procedure ("ANON$1a2b3c4d"): its local routines are
+    // named after it, so another block's routines of the same name and
+    // parameter types (with other bodies or other captured variables) are
+    // other routines.
+    std::string block;
     bool trigger = false;
     bool row_trigger = false;
     std::string trigger_when;  // a row trigger's WHEN condition, as the server reads it
@@ -250,6 +255,12 @@ private:
     // Declarations up to BEGIN (or END for packages); returns that token.
     int Declarations(int i, Out& o, bool package_level);
     int DeclarationList(int i, Out& o, bool package_level);
+    // The server names of a local routine or type declared here
+    // (schema-qualified), each one of its own.
+    std::string LocalRoutineName(const std::string& local);
+    std::string LocalTypeName(const std::string& local, const std::string& tail);
+    std::string LocalName(const std::string& base, const std::string& sep, const std::string& local,
+                          const std::string& tail);
     int Declaration(int i, Out& o, bool package_level);
     // BEGIN stmts [EXCEPTION ...] END [name];: returns the token after ";".
     int BlockRest(int i, Out& o, const std::string& trailer);
@@ -510,6 +521,9 @@ private:
     std::vector<int> line_starts_;
     int base_line_ = 1;
     std::vector<Scope> scopes_;
+    // Server names given to local routines so far: a routine of the same
+    // name in another declaration section gets a name of its own.
+    std::set<std::string> local_names_;
     std::map<std::string, std::string> marks_;  // mark -> scope extras
     int handler_depth_ = 0;
     bool in_function_ = false;

@@ -772,6 +772,8 @@ bool Block(const Toks& t, const std::vector<int>& s, const std::string& sql, Ses
     ctx.schema = "pg_temp";
     ctx.anonymous = true;
     ctx.base_offset = 0;
+    // One procedure per block text: executing it again replaces it in place.
+    ctx.block = "ANON$" + Hex(Fnv(sql));
     BodyTranslator bt(t, sql, session, ctx);
     int start = BlockAfterLabels(t, s[0]);
     tr.type = Is(t, start, "DECLARE") ? StatementType::Declare : StatementType::Begin;
@@ -818,8 +820,7 @@ bool Block(const Toks& t, const std::vector<int>& s, const std::string& sql, Ses
         params += (k ? ", INOUT " : "INOUT ") + BindParam(bt.binds[k]) + " " + type;
         args += (k ? ", $" : "$") + std::to_string(k + 1) + "::" + type;
     }
-    // One procedure per block text: executing it again replaces it in place.
-    std::string name = "pg_temp." + QuotedName("ANON$" + Hex(Fnv(sql)));
+    std::string name = "pg_temp." + QuotedName(ctx.block);
     std::string types;
     for (size_t k = 0; k < bt.binds.size(); ++k)
         types += (k ? ", $TYPE" : "$TYPE") + std::to_string(k + 1) + "$";

@@ -119,6 +119,26 @@ bool LooksLikeDate(const std::string& quoted)
     return parts >= 3 && digits >= 2 && std::isdigit(static_cast<unsigned char>(v[0]));
 }
 
+// Whether a TIMESTAMP literal ('1999-01-15 8:00:00 -8:00', '... US/Pacific')
+// names a zone after its time.
+bool LiteralHasZone(const std::string& quoted)
+{
+    if (quoted.size() < 2 || quoted[0] != '\'')
+        return false;
+    std::string v = quoted.substr(1, quoted.size() - 2);
+    size_t i = v.find_first_not_of(' ');
+    if (i == std::string::npos)
+        return false;
+    i = v.find(' ', i);  // the end of the date
+    if (i == std::string::npos)
+        return false;
+    i = v.find_first_not_of(' ', i);
+    if (i == std::string::npos)
+        return false;
+    i = v.find_first_not_of("0123456789:.", i);  // the end of the time
+    return i != std::string::npos && v.find_first_not_of(' ', i) != std::string::npos;
+}
+
 class Emitter {
 public:
     Emitter(Translation& t, const std::set<int>& into_binds) : t_(t), skip_(into_binds) {}
@@ -819,6 +839,10 @@ private:
             int last = close >= 0 ? close : i;
             int w = NextSig(t, last);
             std::string type = "timestamp";
+            // A literal that names a zone is a TIMESTAMP WITH TIME ZONE, and
+            // the moment it stands for is read at that zone, not the session's.
+            if (close < 0 && t[w].k == K::String && LiteralHasZone(t[w].text))
+                type = "timestamptz";
             if (Is(t, w, "WITH")) {
                 int a = NextSig(t, w), b2 = NextSig(t, a), c = NextSig(t, b2);
                 if (Is(t, a, "LOCAL") && Is(t, b2, "TIME") && Is(t, c, "ZONE")) {

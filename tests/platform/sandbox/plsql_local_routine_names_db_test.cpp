@@ -1,0 +1,136 @@
+// A local procedure or function belongs to the block or unit that declares
+// it: another block's routine of the same name and parameter types, in the
+// same session or another, in a nested block of the same unit or inside
+// another local routine, is another routine with its own body, its own
+// result type and its own reach into enclosing variables. Local types
+// likewise.
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "plsql_client.h"
+
+namespace {
+
+using plsqltest::BlockCase;
+using plsqltest::Client;
+
+constexpr char kUser[] = "VZ_LOCAL_NAMES";
+
+// A local procedure that writes a variable of its block, and one of the
+// same name and parameters that writes none.
+const char* const kWrites =
+    "DECLARE\n  n NUMBER := 1;\n  PROCEDURE bump(x NUMBER) IS BEGIN n := n + x; END;\n"
+    "BEGIN\n  bump(5);\n  DBMS_OUTPUT.PUT_LINE('writes ' || n);\nEND;";
+const char* const kReads =
+    "DECLARE\n  PROCEDURE bump(x NUMBER) IS BEGIN DBMS_OUTPUT.PUT_LINE('reads ' || x); END;\n"
+    "BEGIN\n  bump(7);\nEND;";
+
+TEST(LocalRoutineNames, BlocksOfOneSessionKeepTheirOwnRoutines)
+{
+    Client client(kUser);
+    ASSERT_TRUE(client.ok());
+    plsqltest::ExpectBlocks(
+        client, {
+                    {kWrites, "writes 6"},
+                    {kReads, "reads 7"},
+                    {kWrites, "writes 6"},
+                    // Same name and parameters, other bodies: each block runs its own.
+                    {"DECLARE\n  FUNCTION f(x NUMBER) RETURN NUMBER IS BEGIN RETURN x * 2; END;\n"
+                     "BEGIN\n  DBMS_OUTPUT.PUT_LINE(f(10));\nEND;",
+                     "20"},
+                    {"DECLARE\n  FUNCTION f(x NUMBER) RETURN NUMBER IS BEGIN RETURN x * 3; END;\n"
+                     "BEGIN\n  DBMS_OUTPUT.PUT_LINE(f(10));\nEND;",
+                     "30"},
+                    // Another result type.
+                    {"DECLARE\n  FUNCTION f(x NUMBER) RETURN VARCHAR2 IS BEGIN RETURN 'v' || x; END;\n"
+                     "BEGIN\n  DBMS_OUTPUT.PUT_LINE(f(10));\nEND;",
+                     "v10"},
+                    // Two nested blocks of one block.
+                    {"BEGIN\n"
+                     "  DECLARE FUNCTION f(x NUMBER) RETURN NUMBER IS BEGIN RETURN x + 1; END;\n"
+                     "  BEGIN DBMS_OUTPUT.PUT_LINE(f(10)); END;\n"
+                     "  DECLARE FUNCTION f(x NUMBER) RETURN NUMBER IS BEGIN RETURN x + 2; END;\n"
+                     "  BEGIN DBMS_OUTPUT.PUT_LINE(f(10)); END;\n"
+                     "END;",
+                     "11|12"},
+                    // A forward declaration and its body are one routine.
+                    {"DECLARE\n  PROCEDURE p(x NUMBER);\n"
+                     "  PROCEDURE q IS BEGIN p(2); END;\n"
+                     "  PROCEDURE p(x NUMBER) IS BEGIN DBMS_OUTPUT.PUT_LINE('p ' || x); END;\n"
+                     "BEGIN\n  q;\nEND;",
+                     "p 2"},
+                });
+    // An error inside the local routine is still reported at the block's lines.
+    EXPECT_EQ(client.Run("DECLARE\n  PROCEDURE p IS\n  BEGIN\n    RAISE_APPLICATION_ERROR(-20001, 'boom');\n"
+                         "  END;\nBEGIN\n  p;\nEND;"),
+              "ORA-20001: boom\nORA-06512: at line 4\nORA-06512: at line 7");
+}
+
+TEST(LocalRoutineNames, TwoSessionsRunningSuchBlocksInTurn)
+{
+    Client first(std::string(kUser) + "2");
+    ASSERT_TRUE(first.ok());
+    Client second(std::string(kUser) + "2", Client::kExisting);
+    ASSERT_TRUE(second.ok());
+    for (int round = 0; round < 2; ++round) {
+        ASSERT_EQ(first.Run(kWrites), "");
+        ASSERT_EQ(second.Run(kReads), "");
+        EXPECT_EQ(first.Output(), "writes 6");
+        EXPECT_EQ(second.Output(), "reads 7");
+    }
+}
+
+TEST(LocalRoutineNames, StoredUnitsNestedSectionsAndRoutines)
+{
+    Client client(std::string(kUser) + "3");
+    ASSERT_TRUE(client.ok());
+    ASSERT_EQ(client.Run("CREATE OR REPLACE PROCEDURE nested_names IS\n"
+                         "  total NUMBER := 0;\n"
+                         "  PROCEDURE outer_p IS\n"
+                         "    PROCEDURE step IS BEGIN DBMS_OUTPUT.PUT_LINE('inner step'); END;\n"
+                         "  BEGIN\n    step;\n  END;\n"
+                         "  PROCEDURE step IS BEGIN total := total + 1; DBMS_OUTPUT.PUT_LINE('step ' || total); END;\n"
+                         "BEGIN\n"
+                         "  outer_p;\n  step;\n"
+                         "  DECLARE FUNCTION g RETURN NUMBER IS BEGIN RETURN 1; END;\n"
+                         "  BEGIN DBMS_OUTPUT.PUT_LINE('g ' || g); END;\n"
+                         "  DECLARE FUNCTION g RETURN VARCHAR2 IS BEGIN RETURN 'two'; END;\n"
+                         "  BEGIN DBMS_OUTPUT.PUT_LINE('g ' || g); END;\n"
+                         "END;"),
+              "");
+    plsqltest::ExpectBlocks(client, {{"BEGIN nested_names; END;", "inner step|step 1|g 1|g two"}});
+    // A block calling the unit declares a routine of the unit's local name.
+    plsqltest::ExpectBlocks(
+        client, {{"DECLARE\n  PROCEDURE step IS BEGIN DBMS_OUTPUT.PUT_LINE('block step'); END;\n"
+                  "BEGIN\n  step;\n  nested_names;\nEND;",
+                  "block step|inner step|step 1|g 1|g two"}});
+}
+
+TEST(LocalRoutineNames, TypesOfOneNameInNestedSections)
+{
+    Client client(std::string(kUser) + "4");
+    ASSERT_TRUE(client.ok());
+    plsqltest::ExpectBlocks(client,
+                            {{"BEGIN\n"
+                              "  DECLARE TYPE r IS RECORD (a NUMBER, b NUMBER); v r;\n"
+                              "  BEGIN v.a := 1; v.b := 2; DBMS_OUTPUT.PUT_LINE(v.a + v.b); END;\n"
+                              "  DECLARE TYPE r IS RECORD (s VARCHAR2(10)); v r;\n"
+                              "  BEGIN v.s := 'x'; DBMS_OUTPUT.PUT_LINE(v.s); END;\n"
+                              "END;",
+                              "3|x"}});
+    ASSERT_EQ(client.Run("CREATE OR REPLACE PROCEDURE nested_types IS\n"
+                         "  TYPE t IS TABLE OF NUMBER INDEX BY PLS_INTEGER;\n"
+                         "  x t;\n"
+                         "BEGIN\n"
+                         "  x(1) := 5;\n"
+                         "  DECLARE\n"
+                         "    TYPE t IS TABLE OF VARCHAR2(10) INDEX BY VARCHAR2(10);\n"
+                         "    y t;\n"
+                         "  BEGIN\n    y('k') := 'v';\n    DBMS_OUTPUT.PUT_LINE(x(1) || y('k'));\n  END;\n"
+                         "END;"),
+              "");
+    plsqltest::ExpectBlocks(client, {{"BEGIN nested_types; END;", "5v"}});
+}
+
+}  // namespace
