@@ -2257,7 +2257,12 @@ int BodyTranslator::ForStatement(int i, Out& o)
             return i;
         }
         if (!locked.empty()) {
-            head = locked + " := false; " + head + "IF " + locked + " THEN " + kFetchOutOfSequence + " END IF; ";
+            // The failed fetch is an error of the loop's block: its handlers
+            // take it.
+            std::string refused = kFetchOutOfSequence;
+            if (InHandledBody() && !in_run_)
+                refused = "BEGIN " + refused + GuardCatch();
+            head = locked + " := false; " + head + "IF " + locked + " THEN " + refused + " END IF; ";
             locking_loops_.push_back(locked);
         }
         o.Put(head);

@@ -274,6 +274,29 @@ TEST_F(PlsqlLanguage, OpenCursorsSurviveCommitAndRollback)
               "ORA-01002: fetch out of sequence\nORA-06512: at \"VZ_PLSQL_LANGUAGE.JOBS\", line 13\n"
               "ORA-06512: at line 4");
     EXPECT_EQ(client_->Rows("SELECT done FROM todo ORDER BY id"), "Z|Z|Z");
+    // The loop's failed fetch is an error of the block around it: the
+    // handler that names it takes it (not one that does not), and the work
+    // committed before stays.
+    ASSERT_EQ(client_->Run("CREATE OR REPLACE PROCEDURE mark_all(p_done VARCHAR2) IS\n"
+                           "  CURSOR c IS SELECT id FROM todo ORDER BY id FOR UPDATE;\n"
+                           "BEGIN\n"
+                           "  FOR r IN c LOOP\n"
+                           "    UPDATE todo SET done = p_done WHERE id = r.id;\n"
+                           "    COMMIT;\n"
+                           "  END LOOP;\n"
+                           "EXCEPTION WHEN OTHERS THEN\n"
+                           "  DBMS_OUTPUT.PUT_LINE('proc ' || SQLCODE);\n"
+                           "END;"),
+              "");
+    Expect({
+        {"BEGIN mark_all('L'); END;", "proc -1002"},
+        {"BEGIN\n  BEGIN\n    FOR r IN (SELECT id FROM todo ORDER BY id FOR UPDATE) LOOP\n"
+         "      UPDATE todo SET done = 'M' WHERE id = r.id;\n      COMMIT;\n    END LOOP;\n"
+         "  EXCEPTION WHEN INVALID_CURSOR THEN DBMS_OUTPUT.PUT_LINE('inner');\n  END;\n"
+         "EXCEPTION WHEN OTHERS THEN DBMS_OUTPUT.PUT_LINE('outer ' || SQLERRM);\nEND;",
+         "outer ORA-01002: fetch out of sequence"},
+    });
+    EXPECT_EQ(client_->Rows("SELECT done FROM todo ORDER BY id"), "M|Z|Z");
 }
 
 TEST_F(PlsqlLanguage, FunctionsHandBackOutParameters)
