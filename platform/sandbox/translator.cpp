@@ -2538,6 +2538,9 @@ Translation Translate(const std::string& sql, SessionState& session)
         plsql::CallBareNames(t, session.bare_calls);
     if (first == "SELECT" || first == "WITH" || first == "INSERT" || first == "UPDATE" || first == "DELETE" ||
         first == "MERGE" || first == "CREATE")
+        plsql::CallTableFunctionNames(t, session);
+    if (first == "SELECT" || first == "WITH" || first == "INSERT" || first == "UPDATE" || first == "DELETE" ||
+        first == "MERGE" || first == "CREATE")
         t = TableCollections(t);
     CheckCastLiterals(t);
     if (first == "MERGE")
