@@ -3812,6 +3812,8 @@ int BodyTranslator::PackageBody(int at, const PackageSpec& spec, std::vector<Rou
             std::string name = KnowMember(k);
             if (++seen[name] == 1) {
                 BodyTranslator probe(t_, sql_, session_, ctx_);
+                // The package's own types name its parameters' types.
+                probe.spec_ = &spec;
                 RoutineInfo ri;
                 try {
                     probe.Routine(k, "probe", &ri);

@@ -115,6 +115,55 @@ TEST_F(PlsqlLanguage, PackagesKeepIndexByTablesAndTakeThemAsParameters)
     EXPECT_EQ(client_->Rows("SELECT cache.size_of + t.n FROM t WHERE t.n = 1"), "3");
 }
 
+// DELETE(n) and DELETE(m, n) of index-by tables that are package variables
+// and parameters, with FIRST/NEXT walking the keys left; one member hands
+// the package's collection to another whose parameter has the package's type.
+TEST_F(PlsqlLanguage, IndexByPackageVariablesAndParametersLoseKeys)
+{
+    ASSERT_EQ(client_->Run("CREATE OR REPLACE PACKAGE keyed IS\n"
+                           "  TYPE by_name IS TABLE OF VARCHAR2(20) INDEX BY VARCHAR2(10);\n"
+                           "  TYPE by_int IS TABLE OF NUMBER INDEX BY PLS_INTEGER;\n"
+                           "  names by_name;\n"
+                           "  nums by_int;\n"
+                           "  PROCEDURE fill(p IN OUT by_int);\n"
+                           "  PROCEDURE show(p by_int);\n"
+                           "  PROCEDURE state;\n"
+                           "END;"),
+              "");
+    ASSERT_EQ(client_->Run("CREATE OR REPLACE PACKAGE BODY keyed IS\n"
+                           "  PROCEDURE fill(p IN OUT by_int) IS\n"
+                           "  BEGIN\n"
+                           "    p(10) := 1; p(-5) := 2; p(7) := 3;\n"
+                           "    p.DELETE(7); p.DELETE(100, 200);\n"
+                           "  END;\n"
+                           "  PROCEDURE show(p by_int) IS\n"
+                           "    k PLS_INTEGER;\n"
+                           "  BEGIN\n"
+                           "    k := p.FIRST;\n"
+                           "    WHILE k IS NOT NULL LOOP DBMS_OUTPUT.PUT_LINE(k || '=' || p(k)); k := p.NEXT(k); END LOOP;\n"
+                           "    DBMS_OUTPUT.PUT_LINE(p.COUNT || ' ' || p.LAST || ' ' || p.PRIOR(10));\n"
+                           "  END;\n"
+                           "  PROCEDURE state IS\n"
+                           "    k VARCHAR2(10);\n"
+                           "  BEGIN\n"
+                           "    names('b') := 'B'; names('a') := 'A'; names('c') := 'C'; names.DELETE('b');\n"
+                           "    k := names.FIRST;\n"
+                           "    WHILE k IS NOT NULL LOOP DBMS_OUTPUT.PUT_LINE(k || names(k)); k := names.NEXT(k); END LOOP;\n"
+                           "    names.DELETE('a', 'b');\n"
+                           "    DBMS_OUTPUT.PUT_LINE(names.COUNT || names.FIRST);\n"
+                           "    nums(3) := 30; nums(1) := 10; nums(2) := 20; nums.DELETE(1, 2);\n"
+                           "    show(nums);\n"
+                           "  END;\n"
+                           "END;"),
+              "");
+    Expect({
+        {"DECLARE x keyed.by_int; BEGIN keyed.fill(x); keyed.show(x); END;", "-5=2|10=1|2 10 -5"},
+        {"BEGIN keyed.state; DBMS_OUTPUT.PUT_LINE(keyed.nums.COUNT || ' ' || keyed.nums(3) || ' ' || keyed.names.COUNT); "
+         "END;",
+         "aA|cC|1c|3=30|1 3 3|1 30 1"},
+    });
+}
+
 TEST_F(PlsqlLanguage, PackagesKeepNestedTablesOfTheirOwn)
 {
     ASSERT_EQ(client_->Run("CREATE OR REPLACE PACKAGE queue IS\n"
