@@ -1015,6 +1015,12 @@ Toks BodyTranslator::Prepare(int b, int e, bool sql)
                 }
             }
         }
+        if (local_var && sql && !no_bare_calls_ && !HolesOf(u).empty() && !(n < e && (t_[n].k == K::Dot || t_[n].k == K::LParen)) &&
+            !(p >= b && t_[p].k == K::Dot)) {
+            // SQL sees the elements left, in index order.
+            x.push_back(Raw("\"SYS\".\"plsql$compact\"(" + QuotedName(u) + ", " + HolesOf(u) + ")", k.pos));
+            continue;
+        }
         if (local_var && !sql && !no_bare_calls_ && !HolesOf(u).empty() && !(n < e && (t_[n].k == K::Dot || t_[n].k == K::LParen)) &&
             !(call_statement_ && DirectArgument(i)) && !(n < e && W(n, "IS"))) {
             // Handed on whole: only while it has no holes.
@@ -1480,6 +1486,8 @@ int BodyTranslator::Declaration(int i, Out& o, bool package_level)
                 sc.limits[name] = other.limits.at(tn);
         }
     }
+    if (elem.empty())
+        elem = SchemaCollectionType(ts, sc.limits, name);
     // A name declared twice is usable nowhere (PLS-00371 where it is used);
     // a unit that never uses it compiles, with its first declaration.
     if (!sc.declared.insert(name).second) {
@@ -3527,6 +3535,11 @@ int BodyTranslator::Routine(int at, const std::string& qualified, RoutineInfo* i
                     if (other.assoc_keys.count(tn))
                         scopes_.back().assocs[p.name] = other.assoc_keys.at(tn);
                 }
+            }
+            if (!scopes_.back().collections.count(p.name)) {
+                std::string elem = SchemaCollectionType(typetoks, scopes_.back().limits, p.name);
+                if (!elem.empty())
+                    scopes_.back().collections[p.name] = elem;
             }
             std::string mode = p.mode == "IN" ? "" : p.mode == "OUT" ? "OUT " : "INOUT ";
             // Functions hand back only their result: their OUT parameters stay in/out.

@@ -302,6 +302,11 @@ private:
     std::string ExceptionState(const std::string& qualified) const;
     const Scope* FindVar(const std::string& name) const;
     std::string ElementOf(const std::string& var) const;
+    // The element type of a schema's collection type named by the tokens
+    // ts (T or owner.T) of the declaration of `var`, whose limit (a VARRAY's)
+    // goes into `limits`; "" when they name none.
+    std::string SchemaCollectionType(const std::vector<int>& ts, std::map<std::string, std::string>& limits,
+                                     const std::string& var);
     using Names = std::map<std::string, std::string>;
     // What the innermost scope that has `name` in `info` says of it, unless
     // a scope nearer has it in `stop`; else the package's `package` entry

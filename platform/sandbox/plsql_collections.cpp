@@ -90,6 +90,24 @@ std::string BodyTranslator::CollectionMethod(const std::string& var, const std::
     return "";
 }
 
+std::string BodyTranslator::SchemaCollectionType(const std::vector<int>& ts, std::map<std::string, std::string>& limits,
+                                                 const std::string& var)
+{
+    bool qualified = ts.size() == 3 && t_[ts[1]].k == K::Dot;
+    if (ts.size() != 1 && !qualified)
+        return "";
+    for (int k : ts)
+        if (t_[k].k != K::Ident && t_[k].k != K::QIdent && t_[k].k != K::Dot)
+            return "";
+    std::string owner = qualified ? NameOf(t_[ts[0]]) : ctx_.owner, type = NameOf(t_[ts.back()]);
+    PackageSpec spec;
+    if (!FindSpec(owner, type, spec) || !spec.elements.count(type) || !spec.methods.empty())
+        return "";
+    if (spec.limits.count(type))
+        limits[var] = spec.limits.at(type);
+    return spec.elements.at(type);
+}
+
 std::vector<std::string> BodyTranslator::MethodArgs(int m, int semi)
 {
     int open = Next(m);

@@ -15,7 +15,7 @@ SANDBOX_PG_BIN="${SANDBOX_PG_BIN:-/usr/lib/postgresql/15/bin}"
 SANDBOX_DB=orcl
 # Bumped whenever the personality or the sample schema changes, so existing
 # clusters get them reinstalled on their next start.
-SANDBOX_PERSONALITY_VERSION=146
+SANDBOX_PERSONALITY_VERSION=155
 
 # The server libraries, in the one order that lets the PL/SQL debugger and
 # the compile checks share PL/pgSQL's hook.
@@ -36,7 +36,7 @@ SANDBOX_SQL_FILES=(personality catalog_objects index_constraint_state storage_ob
   object_unordered plsql_runs_once plsql_guards
   char_semantics plsql_collections plsql_call_errors plsql_sql_calls plsql_block_cache plsql_dates
   trigger_ordering plsql_package_state
-  plsql_compile_checks dbms_sql)
+  plsql_compile_checks dbms_sql plsql_sparse_collections)
 
 # SANDBOX_SQL_ARGS: psql's -f options for those files.
 sandbox_sql_args() {

@@ -9,6 +9,7 @@
 #include <string_view>
 #include <unordered_set>
 
+#include "sandbox/collection_type_specs.h"
 #include "sandbox/ddl_storage.h"
 #include "sandbox/drop_column.h"
 #include "sandbox/explain_statement.h"
@@ -2614,7 +2615,8 @@ Translation Translate(const std::string& sql, SessionState& session)
     em.Emit(t);
     if (type_ddl.create) {
         int prefix = 0;
-        tr.text = CreateTypeStatement(type_ddl, tr.text, prefix);
+        tr.text = CreateTypeStatement(type_ddl, tr.text, prefix,
+                                      CollectionTypeSpecStatement(type_ddl, tr.text, session.user));
         for (auto& anchor : tr.anchors)
             anchor.first += prefix;
     }

@@ -104,7 +104,8 @@ bool RewriteTypeDdl(Toks& t, TypeDdl& ddl)
     return true;
 }
 
-std::string CreateTypeStatement(const TypeDdl& ddl, const std::string& create, int& prefix_length)
+std::string CreateTypeStatement(const TypeDdl& ddl, const std::string& create, int& prefix_length,
+                                const std::string& after)
 {
     std::string prefix = "DO $vz_type$BEGIN ";
     if (ddl.replace)
@@ -112,7 +113,7 @@ std::string CreateTypeStatement(const TypeDdl& ddl, const std::string& create, i
                   ", false, false); ";
     prefix_length = static_cast<int>(prefix.size());
     return prefix + create + "; PERFORM \"SYS\".create_type_constructor(" + Lit(ddl.owner) + ", " +
-           SqlLiteral(ddl.name) + "); END$vz_type$";
+           SqlLiteral(ddl.name) + ");" + (after.empty() ? "" : " PERFORM " + after.substr(7) + ";") + " END$vz_type$";
 }
 
 }  // namespace sandbox::tok

@@ -23,7 +23,8 @@ bool RewriteTypeDdl(Toks& t, TypeDdl& ddl);
 // The server statement of CREATE [OR REPLACE] TYPE: drops the old type of
 // that name (which must have no dependents) when replacing, runs `create`
 // and makes the type's constructor, in one statement. `prefix_length` is
-// where `create` starts in the result.
-std::string CreateTypeStatement(const TypeDdl& ddl, const std::string& create, int& prefix_length);
+// where `create` starts in the result. `after` (a SELECT) runs last.
+std::string CreateTypeStatement(const TypeDdl& ddl, const std::string& create, int& prefix_length,
+                                const std::string& after = "");
 
 }  // namespace sandbox::tok

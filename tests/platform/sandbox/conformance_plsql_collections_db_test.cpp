@@ -86,6 +86,51 @@ TEST_F(PlsqlCollections, PackageCollectionsAndOutParametersStartNull)
     });
 }
 
+// Variables and parameters of a schema's collection types take the same
+// methods as those of a block's own types: EXTEND, TRIM, DELETE(n) with its
+// holes, a VARRAY's limit. SQL sees what is left of a nested table with
+// holes (TABLE(v)): the remaining elements, whose BULK COLLECT renumbers
+// them from 1.
+TEST_F(PlsqlCollections, SchemaCollectionTypesTakeMethodsAndHoles)
+{
+    ASSERT_EQ(client_->Run("CREATE OR REPLACE TYPE sc_nums AS TABLE OF NUMBER"), "");
+    ASSERT_EQ(client_->Run("CREATE OR REPLACE TYPE sc_three AS VARRAY(3) OF NUMBER"), "");
+    ASSERT_EQ(client_->Run("CREATE OR REPLACE PROCEDURE sc_grow(p IN OUT sc_nums, q IN OUT sc_three) IS\n"
+                           "BEGIN\n  p.EXTEND(2);\n  p(p.LAST) := 99;\n  q.EXTEND;\n  q(q.LAST) := 7;\nEND;"),
+              "");
+    Expect({
+        {"DECLARE v sc_nums := sc_nums(10, 20, 30, 40, 50); i PLS_INTEGER; BEGIN\n"
+         "  v.EXTEND; v(6) := 60; v.TRIM(2); v.DELETE(2); v.DELETE(3, 3);\n"
+         "  DBMS_OUTPUT.PUT_LINE(v.COUNT || ' ' || v.FIRST || ' ' || v.LAST || ' ' || v.NEXT(1) || ' ' || "
+         "CASE WHEN v.EXISTS(2) THEN 'y' ELSE 'n' END);\n"
+         "  i := v.FIRST; WHILE i IS NOT NULL LOOP DBMS_OUTPUT.PUT_LINE(i || '=' || v(i)); i := v.NEXT(i); END LOOP;\n"
+         "END;",
+         "2 1 4 4 n|1=10|4=40"},
+        {"DECLARE v sc_nums := sc_nums(10, 20, 30, 40); n NUMBER; s NUMBER; BEGIN\n"
+         "  v.DELETE(2);\n"
+         "  SELECT COUNT(*), SUM(column_value) INTO n, s FROM TABLE(v);\n"
+         "  DBMS_OUTPUT.PUT_LINE(n || ' ' || s);\n"
+         "  FOR r IN (SELECT column_value c FROM TABLE(v) ORDER BY 1 DESC) LOOP DBMS_OUTPUT.PUT_LINE(r.c); END LOOP;\n"
+         "  SELECT column_value BULK COLLECT INTO v FROM TABLE(v);\n"
+         "  DBMS_OUTPUT.PUT_LINE(v.COUNT || ' ' || v.LAST || ' ' || v(2));\n"
+         "END;",
+         "3 80|40|30|10|3 3 30"},
+        {"DECLARE v sc_nums := sc_nums(1, 2); w sc_three := sc_three(1, 2); BEGIN\n"
+         "  sc_grow(v, w);\n"
+         "  DBMS_OUTPUT.PUT_LINE(v.COUNT || ' ' || v(4) || ' ' || w.COUNT || ' ' || w(3) || ' ' || w.LIMIT);\n"
+         "  sc_grow(v, w);\n"
+         "EXCEPTION WHEN SUBSCRIPT_OUTSIDE_LIMIT THEN DBMS_OUTPUT.PUT_LINE(SQLERRM);\nEND;",
+         "4 99 3 7 3|ORA-06532: Subscript outside of limit"},
+    });
+    // A VARRAY of the schema has no holes either.
+    ASSERT_EQ(client_->Run("CREATE OR REPLACE PROCEDURE sc_varray_delete IS\n  v sc_three := sc_three(1, 2);\nBEGIN\n"
+                           "  v.DELETE(1);\nEND;"),
+              "");
+    EXPECT_EQ(client_->Rows("SELECT line || ' ' || text FROM user_errors WHERE name = 'SC_VARRAY_DELETE' "
+                            "AND text LIKE 'PLS-00306%'"),
+              "4 PLS-00306: wrong number or types of arguments in call to 'DELETE'");
+}
+
 // A nested table column keeps NULL and empty apart, in SQL and in PL/SQL.
 TEST_F(PlsqlCollections, NestedTableColumnsKeepNullAndEmptyApart)
 {
