@@ -1016,7 +1016,10 @@ Toks BodyTranslator::Prepare(int b, int e, bool sql)
             }
         }
         if (local_var && sql && !no_bare_calls_ && !HolesOf(u).empty() && !(n < e && (t_[n].k == K::Dot || t_[n].k == K::LParen)) &&
-            !(p >= b && t_[p].k == K::Dot)) {
+            !(p >= b && t_[p].k == K::Dot) &&
+            (session_.table_columns ? !NamedTableHas(i, SqlStatementBounds(i).first, SqlStatementBounds(i).second)
+                                    : p > b && t_[p].k == K::LParen && Is(t_, PrevSig(t_, p), "TABLE"))) {
+            // (A column of that name of a table the statement names wins.)
             // SQL sees the elements left, in index order.
             x.push_back(Raw("\"SYS\".\"plsql$compact\"(" + QuotedName(u) + ", " + HolesOf(u) + ")", k.pos));
             continue;

@@ -246,6 +246,8 @@ private:
     // A table named in the statement [sb, se) around token i has a column
     // of i's name.
     bool NamedTableHas(int i, int sb, int se) const;
+    // The SQL statement around token i: from after the ";" before it to the next one.
+    std::pair<int, int> SqlStatementBounds(int i) const;
     // The package variable named at token i, inside SQL, is hidden by a
     // column of that name: Oracle resolves a column first.
     bool ColumnHidesPackageVar(int i) const;

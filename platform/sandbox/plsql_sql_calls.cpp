@@ -109,12 +109,7 @@ bool BodyTranslator::BareSqlFunctionCall(int i, int b, int e) const
     int p = PrevSig(t_, i);
     if (p < 0 || !OpensExpression(t_, p))
         return false;
-    // The statement around it: from the last ";" before to the next one.
-    int sb = i, se = i;
-    while (sb > 0 && t_[sb - 1].k != K::Semi)
-        --sb;
-    while (se < static_cast<int>(t_.size()) && t_[se].k != K::Semi)
-        ++se;
+    auto [sb, se] = SqlStatementBounds(i);
     // TABLE(f): the collection a function without arguments returns, unless
     // f is a column of a table before it.
     if (TableOperand(t_, i)) {
@@ -160,6 +155,16 @@ bool BodyTranslator::BareSqlFunctionCall(int i, int b, int e) const
     return session_.table_columns && !NamedTableHas(i, sb, se);
 }
 
+std::pair<int, int> BodyTranslator::SqlStatementBounds(int i) const
+{
+    int sb = i, se = i;
+    while (sb > 0 && t_[sb - 1].k != K::Semi)
+        --sb;
+    while (se < static_cast<int>(t_.size()) && t_[se].k != K::Semi)
+        ++se;
+    return {sb, se};
+}
+
 bool BodyTranslator::NamedTableHas(int i, int sb, int se) const
 {
     return NamedTableHasColumn(t_, NameOf(t_[i]), i, sb, se, session_);
@@ -172,11 +177,7 @@ bool BodyTranslator::ColumnHidesPackageVar(int i) const
     int p = PrevSig(t_, i), n = NextSig(t_, i);
     if ((p >= 0 && t_[p].k == K::Dot) || (n < static_cast<int>(t_.size()) && (t_[n].k == K::Dot || t_[n].k == K::LParen)))
         return false;
-    int sb = i, se = i;
-    while (sb > 0 && t_[sb - 1].k != K::Semi)
-        --sb;
-    while (se < static_cast<int>(t_.size()) && t_[se].k != K::Semi)
-        ++se;
+    auto [sb, se] = SqlStatementBounds(i);
     // The values of INSERT and the targets of INTO see no table's columns.
     int clause = ClauseOf(t_, i, sb);
     while (clause >= 0 && t_[clause].k == K::LParen) {

@@ -612,6 +612,38 @@ TEST_F(PlsqlLanguage, ObjectTypesHaveMethodsAndConstructors)
     EXPECT_EQ(client_->Rows("SELECT COUNT(*) FROM user_objects WHERE object_name = 'RECT'"), "0");
 }
 
+// A NOT INSTANTIABLE type has no values: its constructor fails with
+// ORA-22826 in SQL and in PL/SQL (where Oracle already refuses the call at
+// compile time, PLS-00713). Subtypes (UNDER) are not built: the sandbox
+// refuses them at compile with an implementation restriction, never taking
+// one as a type of its own.
+TEST_F(PlsqlLanguage, NotInstantiableTypesMakeNoValues)
+{
+    ASSERT_EQ(client_->Run("CREATE OR REPLACE TYPE ni_shape AS OBJECT (name VARCHAR2(20), sides NUMBER) "
+                           "NOT FINAL NOT INSTANTIABLE"),
+              "");
+    ASSERT_EQ(client_->Run("CREATE OR REPLACE TYPE ni_named AS OBJECT (name VARCHAR2(20),\n"
+                           "  MEMBER FUNCTION label RETURN VARCHAR2) NOT INSTANTIABLE NOT FINAL;"),
+              "");
+    ASSERT_EQ(client_->Run("CREATE OR REPLACE TYPE ni_plain AS OBJECT (name VARCHAR2(20), sides NUMBER) NOT FINAL"),
+              "");
+    const char* const refused = "-22826 ORA-22826: cannot construct an instance of a non instantiable type";
+    Expect({
+        {"DECLARE s ni_shape; BEGIN s := ni_shape('x', 3); DBMS_OUTPUT.PUT_LINE('made');\n"
+         "EXCEPTION WHEN OTHERS THEN DBMS_OUTPUT.PUT_LINE(SQLCODE || ' ' || SQLERRM); END;",
+         refused},
+        {"DECLARE s ni_named; BEGIN s := ni_named('x'); DBMS_OUTPUT.PUT_LINE('made');\n"
+         "EXCEPTION WHEN OTHERS THEN DBMS_OUTPUT.PUT_LINE(SQLCODE || ' ' || SQLERRM); END;",
+         refused},
+        {"DECLARE s ni_plain := ni_plain('x', 4); BEGIN DBMS_OUTPUT.PUT_LINE(s.sides); END;", "4"},
+    });
+    std::string sql = client_->Run("SELECT ni_shape('y', 2) FROM dual");
+    EXPECT_EQ(sql.rfind("ORA-22826: cannot construct an instance of a non instantiable type", 0), 0u) << sql;
+    EXPECT_EQ(client_->Run("CREATE OR REPLACE TYPE ni_square UNDER ni_plain (side NUMBER)"), "");
+    EXPECT_EQ(client_->Rows("SELECT text FROM user_errors WHERE name = 'NI_SQUARE'"),
+              "PLS-00999: implementation restriction (may be temporary) object types UNDER another type");
+}
+
 TEST_F(PlsqlLanguage, GotoJumpsForwardToALabel)
 {
     Expect({
