@@ -716,7 +716,7 @@ Toks BodyTranslator::Prepare(int b, int e, bool sql)
             }
         }
         bool package_collection = false;
-        std::string cref, ckey, celem;
+        std::string cref, ckey, celem, choles;
         int cn = n;
         bool ccall = false;
         if (!local_var) {
@@ -815,6 +815,7 @@ Toks BodyTranslator::Prepare(int b, int e, bool sql)
         cref = CollectionRef(u);
         ckey = AssocKeyOf(u);
         celem = ElementOf(u);
+        choles = local_var || package_collection ? HolesOf(u) : "";
         cn = n;
         if (!local_var && !package_collection && n < e && t_[n].k == K::Dot && k.k == K::Ident) {
             int m = NextSig(t_, n);
@@ -823,6 +824,7 @@ Toks BodyTranslator::Prepare(int b, int e, bool sql)
                 other.collection_vars.count(NameOf(t_[m]))) {
                 std::string var = NameOf(t_[m]);
                 cref = "(" + QuotedName(u + "." + var) + "())";
+                choles = PackageVarHoles(u, var);
                 ckey = other.assoc_vars.count(var) ? other.assoc_vars.at(var) : "";
                 celem = other.collection_vars.at(var);
                 cn = NextSig(t_, m);
@@ -845,7 +847,7 @@ Toks BodyTranslator::Prepare(int b, int e, bool sql)
                 // would take the names for Oracle's.
                 x.push_back(Raw((field ? "((" : "(") + ref + ").\"v\"[\"SYS\".\"plsql$aa_at\"((" + ref + ").\"k\", (",
                                 k.pos));
-            else if (!HolesOf(u).empty() && local_var && !no_bare_calls_)
+            else if (!choles.empty() && !no_bare_calls_)
                 // A deleted element is NO_DATA_FOUND.
                 x.push_back(Raw((field ? "(" : "") + ElementSource(ref) + "[\"SYS\".\"plsql$at_nt\"(" + ref + ", (",
                                 k.pos));
@@ -859,8 +861,8 @@ Toks BodyTranslator::Prepare(int b, int e, bool sql)
             if (!key.empty())
                 x.push_back(Raw(")::" + (sql ? "\"pg_catalog\"." + QuotedServerType(key) : key) + ")]" +
                                 (field ? ")" : "")));
-            else if (!HolesOf(u).empty() && local_var && !no_bare_calls_)
-                x.push_back(Raw("), " + HolesOf(u) + ")]" + (field ? ")" : "")));
+            else if (!choles.empty() && !no_bare_calls_)
+                x.push_back(Raw("), " + choles + ")]" + (field ? ")" : "")));
             else
                 x.push_back(Raw(field ? "))])" : "))]"));
             i = close;
@@ -905,7 +907,7 @@ Toks BodyTranslator::Prepare(int b, int e, bool sql)
                 }
             }
             if (!celem.empty() || (local_var && !sql && SchemaCollection(u))) {
-                std::string found = CollectionMethod(local_var || IsPackageVar(u) ? u : "", v, meth, arg, margs);
+                std::string found = CollectionMethod(local_var || IsPackageVar(u) ? u : "", v, meth, arg, margs, choles);
                 if (!found.empty()) {
                     x.push_back(Raw(found, k.pos));
                     i = margs ? last : m;
@@ -943,6 +945,15 @@ Toks BodyTranslator::Prepare(int b, int e, bool sql)
                 continue;
             }
             bool is_fn = spec_->functions.count(u) || own_.functions.count(u);
+            if (is_var && !call && !no_bare_calls_ && !PackageHoles(u).empty() && !(n < e && t_[n].k == K::Dot) &&
+                !(n < e && W(n, "IS"))) {
+                // Handed on whole: SQL sees the elements left; PL/SQL takes
+                // it only while it has no holes.
+                x.push_back(Raw(std::string(sql ? "\"SYS\".\"plsql$compact\"(" : "\"SYS\".\"plsql$dense\"(") +
+                                    MemberName(ctx_.owner, ctx_.package, u) + "(), " + PackageHoles(u) + ")",
+                                k.pos));
+                continue;
+            }
             if (is_var || is_fn) {
                 x.push_back(Raw(MemberName(ctx_.owner, ctx_.package, u) + (!call ? "()" : ""), k.pos));
                 continue;
@@ -1009,7 +1020,14 @@ Toks BodyTranslator::Prepare(int b, int e, bool sql)
                 if (!three && !sequence && (!sql || mcall || own || other_var)) {
                     std::string member = NameOf(t_[m]);
                     std::string q = own ? MemberName(ctx_.owner, u, member) : QuotedName(u + "." + member);
-                    x.push_back(Raw(q + (mcall ? "" : "()"), k.pos));
+                    std::string holes = mcall || no_bare_calls_ || W(after, "IS") ? "" : PackageVarHoles(u, member);
+                    if (!holes.empty())
+                        // A nested table with holes handed on whole.
+                        x.push_back(Raw(std::string(sql ? "\"SYS\".\"plsql$compact\"(" : "\"SYS\".\"plsql$dense\"(") +
+                                            q + "(), " + holes + ")",
+                                        k.pos));
+                    else
+                        x.push_back(Raw(q + (mcall ? "" : "()"), k.pos));
                     i = m;
                     continue;
                 }
@@ -1507,6 +1525,9 @@ int BodyTranslator::Declaration(int i, Out& o, bool package_level)
         own_.variables[name] = type;
         if (!elem.empty())
             own_.collection_vars[name] = elem;
+        // A nested table's deleted indexes: a hidden variable beside it.
+        if (!elem.empty() && key.empty() && !sc.limits.count(name) && !constant)
+            own_.variables[name + "$DEL"] = "integer[]";
         if (!key.empty())
             own_.assoc_vars[name] = key;
         if (sc.limits.count(name))
@@ -2345,7 +2366,7 @@ int BodyTranslator::SqlStatement(int i, Out& o)
             targets.push_back(bulk ? Target(b, e) : StateTarget(b, e, keys_after));
             std::vector<int> ts = SigIndexes(t_, b, e);
             if (ts.size() == 1 && !HolesOf(NameOf(t_[ts[0]])).empty())
-                keys_after += " " + HolesOf(NameOf(t_[ts[0]])) + " := NULL;";
+                keys_after += " " + SetHoles(NameOf(t_[ts[0]]), "NULL");
             if (bulk && ts.size() == 1 && !AssocKeyOf(NameOf(t_[ts[0]])).empty() && !IsPackageVar(NameOf(t_[ts[0]]))) {
                 std::string v = QuotedName(NameOf(t_[ts[0]]));
                 targets.back() = v + ".v";
@@ -2821,7 +2842,7 @@ int BodyTranslator::OpenFetchClose(int i, Out& o)
         targets.push_back(bulk ? Target(tb, tend) : StateTarget(tb, tend, keys_after));
         std::vector<int> ts = SigIndexes(t_, tb, tend);
         if (ts.size() == 1 && !HolesOf(NameOf(t_[ts[0]])).empty())
-            keys_after += " " + HolesOf(NameOf(t_[ts[0]])) + " := NULL;";
+            keys_after += " " + SetHoles(NameOf(t_[ts[0]]), "NULL");
         if (bulk && ts.size() == 1 && !AssocKeyOf(NameOf(t_[ts[0]])).empty() && !IsPackageVar(NameOf(t_[ts[0]]))) {
             std::string v = QuotedName(NameOf(t_[ts[0]]));
             targets.back() = v + ".v";
@@ -3085,7 +3106,7 @@ bool BodyTranslator::CollectionAssign(int i, int assign, int semi, Out& o)
         return false;
     std::string key = AssocKeyOf(u);
     bool package = IsPackageVar(u);
-    std::string holes = package ? "" : HolesOf(u);
+    std::string holes = HolesOf(u);
     if (!package && key.empty() && (holes.empty() || assign < 0))
         return false;
     std::string v = QuotedName(u), pre, post;
@@ -3097,6 +3118,15 @@ bool BodyTranslator::CollectionAssign(int i, int assign, int semi, Out& o)
             extras += " " + v + " " + type + ";";
         pre = v + " := " + MemberName(ctx_.owner, ctx_.package, u) + "(); ";
         post = " PERFORM " + MemberName(ctx_.owner, ctx_.package, u + "$SET") + "(" + v + ");";
+        if (!holes.empty()) {
+            // Its holes are changed in a copy too.
+            std::string copy = QuotedName("PKG$" + u + "$DEL");
+            if (extras.find(" " + copy + " ") == std::string::npos)
+                extras += " " + copy + " integer[];";
+            pre += copy + " := " + holes + "; ";
+            post += " " + SetHoles(u, copy);
+            holes = copy;
+        }
     }
     std::string text;
     if (assign >= 0) {
@@ -3133,7 +3163,9 @@ bool BodyTranslator::CollectionAssign(int i, int assign, int semi, Out& o)
         bool changes = key.empty() && (meth == "EXTEND" || meth == "TRIM" || meth == "DELETE");
         std::vector<std::string> args = changes ? std::vector<std::string>{} : MethodArgs(m, semi);
         if (changes) {
+            holes_copy_ = package ? holes : "";
             text = CollectionChange(u, v, m, semi);
+            holes_copy_.clear();
         } else if (meth == "DELETE" && args.empty()) {
             text = v + " := ROW('{}', '{}');";
         } else if (meth == "DELETE" && !key.empty() && args.size() <= 2) {
@@ -3207,8 +3239,14 @@ int BodyTranslator::AssignOrCall(int i, Out& o)
             std::string var = NameOf(t_[ts[0]]);
             if (own_.constants.count(var) || spec_->constants.count(var))
                 Semantic(i, ts[0], 363, "expression '" + var + "' cannot be used as an assignment target");
-            o.Put("PERFORM " + MemberName(ctx_.owner, ctx_.package, var + "$SET") + "(" +
-                  converted(own_.variables.count(var) ? &own_ : spec_, var) + ");");
+            // A nested table with holes goes in with its holes; any other value has none.
+            std::string holes = PackageHoles(var).empty() ? "" : HolesOfValue(Next(assign), semi);
+            std::vector<int> vs = SigIndexes(t_, Next(assign), semi);
+            std::string value = !holes.empty() && holes != "NULL"
+                                    ? CollectionRef(NameOf(t_[vs[0]]))
+                                    : converted(own_.variables.count(var) ? &own_ : spec_, var);
+            o.Put("PERFORM " + MemberName(ctx_.owner, ctx_.package, var + "$SET") + "(" + value + ");" +
+                  (holes.empty() ? "" : " " + SetHoles(var, holes)));
             return Next(semi);
         }
         if (ts.size() == 3 && t_[ts[1]].k == K::Dot && t_[ts[0]].k == K::Ident && !FindVar(NameOf(t_[ts[0]])) &&
@@ -3223,7 +3261,11 @@ int BodyTranslator::AssignOrCall(int i, Out& o)
             if (ps && ps->constants.count(NameOf(t_[ts[2]])))
                 Semantic(i, ts[0], 363, "expression '" + pkg + "." + NameOf(t_[ts[2]]) +
                                             "' cannot be used as an assignment target");
-            o.Put("PERFORM " + setter + "(" + converted(ps, NameOf(t_[ts[2]])) + ");");
+            std::string hidden = NameOf(t_[ts[2]]) + "$DEL";
+            std::string holes = !ps || !ps->variables.count(hidden) ? ""
+                                : pkg == ctx_.package ? " PERFORM " + MemberName(ctx_.owner, pkg, hidden + "$SET") + "(NULL);"
+                                                      : " PERFORM " + QuotedName(pkg + "." + hidden + "$SET") + "(NULL);";
+            o.Put("PERFORM " + setter + "(" + converted(ps, NameOf(t_[ts[2]])) + ");" + holes);
             return Next(semi);
         }
         if (Next(assign) >= semi)
@@ -3269,7 +3311,7 @@ int BodyTranslator::AssignOrCall(int i, Out& o)
             break;
         }
     for (const std::string& name : handed)
-        if (!HolesOf(name).empty())
+        if (FindVar(name) && !HolesOf(name).empty())
             o.Put("PERFORM \"SYS\".\"plsql$dense\"(" + QuotedName(name) + ", " + HolesOf(name) + "); ");
     call_statement_ = true;
     int saved_skip = arm_skip_;

@@ -387,8 +387,21 @@ private:
     bool HasExponent(int b, int e) const;
     int PrimaryEnd(int i, int e) const;
     int PowerCall(int b, int i, int e, tok::Toks& x);
-    // A local nested table that keeps its deleted indexes: their array's name, else "".
+    // A nested table that keeps its deleted indexes: their array (a local
+    // variable's companion, a package variable's getter call), else "".
     std::string HolesOf(const std::string& var) const;
+    // A nested table variable of the package being translated keeps its
+    // deleted indexes in a hidden package variable VAR$DEL: its getter call.
+    std::string PackageHoles(const std::string& var) const;
+    // The same for pkg.var, named with its package (this one or another).
+    std::string PackageVarHoles(const std::string& pkg, const std::string& var) const;
+    // The statement that sets the holes of `var` (local or package) to `holes`.
+    std::string SetHoles(const std::string& var, const std::string& holes) const;
+    // The holes a value [b, e) brings along: those of a single sparse
+    // nested table named there, else "NULL".
+    std::string HolesOfValue(int b, int e) const;
+    // While a package collection is changed in a local copy: its holes' copy.
+    std::string holes_copy_;
     // EXTEND, TRIM and DELETE of a local nested table or VARRAY `head` (v the
     // collection's value) from the method token `m`.
     std::string CollectionChange(const std::string& head, const std::string& v, int m, int semi);
@@ -396,8 +409,9 @@ private:
     std::vector<std::string> MethodArgs(int m, int semi);
     // Methods read in an expression (COUNT, FIRST, LAST, EXISTS, NEXT,
     // PRIOR, LIMIT) of a nested table or VARRAY: "" when `meth` is none.
+    // `holes`: those of another package's collection (var's own otherwise).
     std::string CollectionMethod(const std::string& var, const std::string& v, const std::string& meth,
-                                 const std::string& arg, bool margs);
+                                 const std::string& arg, bool margs, const std::string& holes = "");
     // `target := value` from `i` to `semi` when the target is a nested table
     // that keeps its deleted indexes: the assignment with what it does to
     // them (reset, or copied from another such table); "" otherwise.

@@ -6,6 +6,7 @@
 // none): the array keeps its length, which is Oracle's internal size, so
 // EXTEND appends after the holes and TRIM counts them, as Oracle's do.
 #include "sandbox/plsql_body.h"
+#include "sandbox/plsql_names.h"
 #include "sandbox/text_case.h"
 
 namespace sandbox::plsql {
@@ -42,13 +43,55 @@ std::string BodyTranslator::HolesOf(const std::string& var) const
     for (auto it = scopes_.rbegin(); it != scopes_.rend(); ++it)
         if (it->vars.count(var))
             return it->sparse.count(var) ? QuotedName(var + "$DEL") : "";
-    return "";
+    return PackageHoles(var);
+}
+
+std::string BodyTranslator::PackageHoles(const std::string& var) const
+{
+    if (!IsPackageVar(var))
+        return "";
+    const std::string hidden = var + "$DEL";
+    if (!own_.variables.count(hidden) && !(spec_ && spec_->variables.count(hidden)))
+        return "";
+    return MemberName(ctx_.owner, ctx_.package, hidden) + "()";
+}
+
+std::string BodyTranslator::PackageVarHoles(const std::string& pkg, const std::string& var) const
+{
+    const std::string hidden = var + "$DEL";
+    if (pkg == ctx_.package)
+        return own_.variables.count(hidden) || (spec_ && spec_->variables.count(hidden))
+                   ? MemberName(ctx_.owner, pkg, hidden) + "()"
+                   : "";
+    PackageSpec other;
+    if (!FindSpec(ctx_.owner, pkg, other) || !other.variables.count(hidden))
+        return "";
+    return QuotedName(pkg + "." + hidden) + "()";
+}
+
+std::string BodyTranslator::SetHoles(const std::string& var, const std::string& holes) const
+{
+    if (!PackageHoles(var).empty())
+        return "PERFORM " + MemberName(ctx_.owner, ctx_.package, var + "$DEL$SET") + "((" + holes + ")::integer[]);";
+    std::string h = HolesOf(var);
+    return h.empty() ? "" : h + " := " + holes + ";";
+}
+
+std::string BodyTranslator::HolesOfValue(int b, int e) const
+{
+    std::vector<int> vs = SigIndexes(t_, b, e);
+    if (vs.size() == 1 && (t_[vs[0]].k == K::Ident || t_[vs[0]].k == K::QIdent)) {
+        std::string h = HolesOf(NameOf(t_[vs[0]]));
+        if (!h.empty())
+            return h;
+    }
+    return "NULL";
 }
 
 std::string BodyTranslator::CollectionMethod(const std::string& var, const std::string& v, const std::string& meth,
-                                             const std::string& arg, bool margs)
+                                             const std::string& arg, bool margs, const std::string& holes)
 {
-    std::string h = var.empty() ? "" : HolesOf(var);
+    std::string h = !holes.empty() || var.empty() ? holes : HolesOf(var);
     std::string size = SizeOf(v);
     bool bare = !margs || arg == "()";
     if (meth == "COUNT" && bare)
@@ -124,7 +167,7 @@ std::string BodyTranslator::CollectionChange(const std::string& head, const std:
     std::string meth = Upper(t_[m].text);
     std::string elem = ElementOf(head);
     std::string limit = LimitOf(head);
-    std::string h = HolesOf(head);
+    std::string h = holes_copy_.empty() ? HolesOf(head) : holes_copy_;
     std::vector<std::string> args = MethodArgs(m, semi);
     std::string null_check = "IF " + v + " IS NULL THEN PERFORM " + kNullCollection + "; END IF; ";
     if (meth == "EXTEND" && args.empty()) {
@@ -158,7 +201,7 @@ std::string BodyTranslator::CollectionChange(const std::string& head, const std:
             Refuse(m, 306, "PLS-00306: wrong number or types of arguments in call to 'DELETE'");
         }
         if (h.empty())
-            Restriction(m, "DELETE(n) of a nested table that is not a local variable");
+            Restriction(m, "DELETE(n) of a nested table that is not a local or package variable");
         return null_check + h + " := \"SYS\".plsql$nt_delete(cardinality(" + v + "), " + h + ", (" + args[0] +
                "), (" + args.back() + "));";
     }
@@ -171,14 +214,23 @@ std::string BodyTranslator::SparseAssign(int i, int assign, int semi)
     if (ts.size() != 1 || (t_[ts[0]].k != K::Ident && t_[ts[0]].k != K::QIdent))
         return "";
     std::string h = HolesOf(NameOf(t_[ts[0]]));
-    if (h.empty())
+    if (h.empty() || !PackageHoles(NameOf(t_[ts[0]])).empty())
         return "";
     std::string target = QuotedName(NameOf(t_[ts[0]]));
     std::vector<int> vs = SigIndexes(t_, Next(assign), semi);
     if (vs.size() == 1 && (t_[vs[0]].k == K::Ident || t_[vs[0]].k == K::QIdent) &&
         !HolesOf(NameOf(t_[vs[0]])).empty())
         // One such table to another: its holes go along.
-        return target + " := " + QuotedName(NameOf(t_[vs[0]])) + "; " + h + " := " + HolesOf(NameOf(t_[vs[0]])) + ";";
+        return target + " := " + CollectionRef(NameOf(t_[vs[0]])) + "; " + h + " := " + HolesOf(NameOf(t_[vs[0]])) + ";";
+    if (vs.size() == 3 && t_[vs[0]].k == K::Ident && t_[vs[1]].k == K::Dot && !FindVar(NameOf(t_[vs[0]]))) {
+        // Another package's: its value and holes through their getters.
+        std::string pkg = NameOf(t_[vs[0]]), var = NameOf(t_[vs[2]]);
+        std::string holes = PackageVarHoles(pkg, var);
+        if (!holes.empty())
+            return target + " := " +
+                   (pkg == ctx_.package ? MemberName(ctx_.owner, pkg, var) : QuotedName(pkg + "." + var)) + "(); " +
+                   h + " := " + holes + ";";
+    }
     return target + " := " + Expr(Next(assign), semi) + "; " + h + " := NULL;";
 }
 

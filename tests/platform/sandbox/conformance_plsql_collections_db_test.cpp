@@ -86,6 +86,52 @@ TEST_F(PlsqlCollections, PackageCollectionsAndOutParametersStartNull)
     });
 }
 
+// A package's nested tables take DELETE(n) too: the holes last with the
+// package's state, its members and other units see them (COUNT, NEXT, a
+// deleted element is NO_DATA_FOUND), SQL sees the elements left, a copy
+// keeps them and a new value has none.
+TEST_F(PlsqlCollections, PackageNestedTablesKeepTheirHoles)
+{
+    ASSERT_EQ(client_->Run("CREATE OR REPLACE PACKAGE holes_pkg AS\n"
+                           "  TYPE nt IS TABLE OF NUMBER;\n"
+                           "  g nt := nt(10, 20, 30, 40);\n"
+                           "  PROCEDURE drop_at(n PLS_INTEGER);\n"
+                           "  FUNCTION listing RETURN VARCHAR2;\n"
+                           "  FUNCTION total RETURN NUMBER;\n"
+                           "  PROCEDURE reset;\n"
+                           "END;"),
+              "");
+    ASSERT_EQ(client_->Run("CREATE OR REPLACE PACKAGE BODY holes_pkg AS\n"
+                           "  h nt := nt(1, 2, 3);\n"
+                           "  PROCEDURE drop_at(n PLS_INTEGER) IS BEGIN g.DELETE(n); h.DELETE(n, n + 1); END;\n"
+                           "  FUNCTION listing RETURN VARCHAR2 IS\n"
+                           "    r VARCHAR2(200);\n"
+                           "    i PLS_INTEGER;\n"
+                           "  BEGIN\n"
+                           "    i := g.FIRST;\n"
+                           "    WHILE i IS NOT NULL LOOP r := r || i || '=' || g(i) || ' '; i := g.NEXT(i); END LOOP;\n"
+                           "    RETURN r || g.COUNT || ' ' || g.LAST || ' ' || h.COUNT || "
+                           "CASE WHEN h.EXISTS(2) THEN 'y' ELSE 'n' END;\n"
+                           "  END;\n"
+                           "  FUNCTION total RETURN NUMBER IS s NUMBER;\n"
+                           "  BEGIN SELECT SUM(column_value) INTO s FROM TABLE(g); RETURN s; END;\n"
+                           "  PROCEDURE reset IS BEGIN g := nt(7, 8); END;\n"
+                           "END;"),
+              "");
+    Expect({
+        {"BEGIN DBMS_OUTPUT.PUT_LINE(holes_pkg.listing); holes_pkg.drop_at(2); END;", "1=10 2=20 3=30 4=40 4 4 3y"},
+        {"DECLARE v holes_pkg.nt; BEGIN\n"
+         "  DBMS_OUTPUT.PUT_LINE(holes_pkg.listing || ' ' || holes_pkg.total || ' ' || holes_pkg.g.COUNT || ' ' || "
+         "holes_pkg.g.NEXT(1));\n"
+         "  v := holes_pkg.g;\n"
+         "  DBMS_OUTPUT.PUT_LINE(v.COUNT || ' ' || v.NEXT(1));\n"
+         "  DBMS_OUTPUT.PUT_LINE(holes_pkg.g(2));\n"
+         "EXCEPTION WHEN NO_DATA_FOUND THEN DBMS_OUTPUT.PUT_LINE('no 2');\nEND;",
+         "1=10 3=30 4=40 3 4 1n 80 3 3|3 3|no 2"},
+        {"BEGIN holes_pkg.reset; DBMS_OUTPUT.PUT_LINE(holes_pkg.listing); END;", "1=7 2=8 2 2 1n"},
+    });
+}
+
 // Variables and parameters of a schema's collection types take the same
 // methods as those of a block's own types: EXTEND, TRIM, DELETE(n) with its
 // holes, a VARRAY's limit. SQL sees what is left of a nested table with
