@@ -2363,15 +2363,19 @@ int BodyTranslator::SqlStatement(int i, Out& o)
     std::string keys_after;  // BULK COLLECT into index-by tables numbers their rows
     if (into >= 0)
         for (auto [b, e] : SplitCommas(t_, Next(into), into_end)) {
-            targets.push_back(bulk ? Target(b, e) : StateTarget(b, e, keys_after));
             std::vector<int> ts = SigIndexes(t_, b, e);
+            bool package = ts.size() == 1 && t_[ts[0]].k == K::Ident && IsPackageVar(NameOf(t_[ts[0]]));
+            // A package's collection is filled in a copy that is stored back.
+            std::string store;
+            targets.push_back(bulk && !package ? Target(b, e) : StateTarget(b, e, bulk ? store : keys_after));
             if (ts.size() == 1 && !HolesOf(NameOf(t_[ts[0]])).empty())
                 keys_after += " " + SetHoles(NameOf(t_[ts[0]]), "NULL");
-            if (bulk && ts.size() == 1 && !AssocKeyOf(NameOf(t_[ts[0]])).empty() && !IsPackageVar(NameOf(t_[ts[0]]))) {
-                std::string v = QuotedName(NameOf(t_[ts[0]]));
+            if (bulk && ts.size() == 1 && !AssocKeyOf(NameOf(t_[ts[0]])).empty()) {
+                std::string v = package ? targets.back() : QuotedName(NameOf(t_[ts[0]]));
                 targets.back() = v + ".v";
                 keys_after += " " + v + ".k := \"SYS\".plsql$aa_keys(cardinality((" + v + ").v));";
             }
+            keys_after += store;
         }
     std::string text;
     bool counted = false;  // SQL%ROWCOUNT set by the statement itself

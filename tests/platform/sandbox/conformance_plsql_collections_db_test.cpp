@@ -99,6 +99,7 @@ TEST_F(PlsqlCollections, PackageNestedTablesKeepTheirHoles)
                            "  FUNCTION listing RETURN VARCHAR2;\n"
                            "  FUNCTION total RETURN NUMBER;\n"
                            "  PROCEDURE reset;\n"
+                           "  PROCEDURE refill;\n"
                            "END;"),
               "");
     ASSERT_EQ(client_->Run("CREATE OR REPLACE PACKAGE BODY holes_pkg AS\n"
@@ -116,6 +117,7 @@ TEST_F(PlsqlCollections, PackageNestedTablesKeepTheirHoles)
                            "  FUNCTION total RETURN NUMBER IS s NUMBER;\n"
                            "  BEGIN SELECT SUM(column_value) INTO s FROM TABLE(g); RETURN s; END;\n"
                            "  PROCEDURE reset IS BEGIN g := nt(7, 8); END;\n"
+                           "  PROCEDURE refill IS BEGIN SELECT n BULK COLLECT INTO g FROM t WHERE n < 3 ORDER BY n; END;\n"
                            "END;"),
               "");
     Expect({
@@ -129,6 +131,9 @@ TEST_F(PlsqlCollections, PackageNestedTablesKeepTheirHoles)
          "EXCEPTION WHEN NO_DATA_FOUND THEN DBMS_OUTPUT.PUT_LINE('no 2');\nEND;",
          "1=10 3=30 4=40 3 4 1n 80 3 3|3 3|no 2"},
         {"BEGIN holes_pkg.reset; DBMS_OUTPUT.PUT_LINE(holes_pkg.listing); END;", "1=7 2=8 2 2 1n"},
+        // BULK COLLECT gives it rows 1..n and no holes.
+        {"BEGIN holes_pkg.drop_at(1); holes_pkg.refill; DBMS_OUTPUT.PUT_LINE(holes_pkg.listing); END;",
+         "1=1 2=2 2 2 0n"},
     });
 }
 
