@@ -9,7 +9,6 @@
 #include <string_view>
 #include <unordered_set>
 
-#include "sandbox/collection_type_specs.h"
 #include "sandbox/ddl_storage.h"
 #include "sandbox/drop_column.h"
 #include "sandbox/explain_statement.h"
@@ -34,6 +33,7 @@
 #include "sandbox/system_session.h"
 #include "sandbox/db_link_names.h"
 #include "sandbox/mview_ddl.h"
+#include "sandbox/schema_collection_types.h"
 #include "sandbox/schema_objects.h"
 #include "sandbox/sql_tokens.h"
 #include "sandbox/text_case.h"

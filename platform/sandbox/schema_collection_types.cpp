@@ -1,4 +1,4 @@
-#include "sandbox/collection_type_specs.h"
+#include "sandbox/schema_collection_types.h"
 
 #include "sandbox/plsql_spec_registry.h"
 
