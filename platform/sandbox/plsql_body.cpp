@@ -1922,11 +1922,11 @@ int BodyTranslator::StatementText(int i, Out& o)
         else if (pipelined_)
             o.Put("RETURN " + PipedRows() + ";");
         else if (out_function_ && Next(i) < semi)
-            o.Put("\"RETURN$\" := " + Expr(Next(i), semi) + "; RETURN;");
+            o.Put("\"RETURN$\" := " + Expr(Next(i), semi) + "; " + holes_back_ + "RETURN;");
         else if (Next(i) < semi)
             o.Put("RETURN " + Expr(Next(i), semi) + ";");
         else
-            o.Put("RETURN;");
+            o.Put(holes_back_ + "RETURN;");
         return Next(semi);
     }
     if (W(i, "PIPE") && W(Next(i), "ROW") && !pipelined_)
@@ -3525,6 +3525,7 @@ int BodyTranslator::Routine(int at, const std::string& qualified, RoutineInfo* i
     scopes_.push_back(Scope{});
     scopes_.back().top = true;
     std::string params, out_nulls;
+    std::string holes_back, holes_declared;  // OUT nested tables' holes, checked as the routine ends
     bool defaults_seen = false;
     std::string self_type = self_type_, self_mode = self_mode_;
     if (!self_type.empty() && self_mode == "MEMBER") {
@@ -3590,6 +3591,8 @@ int BodyTranslator::Routine(int at, const std::string& qualified, RoutineInfo* i
                 if (!elem.empty())
                     scopes_.back().collections[p.name] = elem;
             }
+            if (p.mode != "IN")
+                holes_back += SparseOutParameter(p.name, typetoks, holes_declared);
             std::string mode = p.mode == "IN" ? "" : p.mode == "OUT" ? "OUT " : "INOUT ";
             // Functions hand back only their result: their OUT parameters stay in/out.
             if (function && !mode.empty())
@@ -3676,6 +3679,8 @@ int BodyTranslator::Routine(int at, const std::string& qualified, RoutineInfo* i
     open_regions_ = 0;
     GuardState saved_guards = LeaveGuards();
     in_function_ = function;
+    std::string saved_holes_back = std::move(holes_back_);
+    holes_back_ = holes_back;
     std::string saved_return = std::move(return_type_);
     return_type_ = function ? returns : "";
     out_function_ = HasOutParams(ri);
@@ -3706,6 +3711,12 @@ int BodyTranslator::Routine(int at, const std::string& qualified, RoutineInfo* i
         scopes_.back().extras = MemberEntryDeclaration(ctx_.owner, ctx_.package) + scopes_.back().extras;
     j = BlockRest(j, o, "");
     marks_[mark] = scopes_.back().extras;
+    if (!holes_back_.empty()) {
+        // An OUT nested table goes back whole only without holes.
+        o.s.insert(block_at, "DECLARE" + holes_declared + " BEGIN ");
+        o.Put(" " + holes_back_ + "END;");
+    }
+    holes_back_ = std::move(saved_holes_back);
     if (pipelined) {
         // Falling off its end is a RETURN, as a pipelined function's is.
         o.s.insert(block_at, "DECLARE \"PIPE$\" text[] := '{}'; BEGIN ");

@@ -402,6 +402,12 @@ private:
     std::string HolesOfValue(int b, int e) const;
     // While a package collection is changed in a local copy: its holes' copy.
     std::string holes_copy_;
+    // An OUT or IN OUT parameter `name` of a nested table type (its type
+    // the tokens ts) keeps the holes DELETE(n) makes beside it: the check
+    // that refuses them when the routine ends, else "" (their declaration
+    // goes into `declare`).
+    std::string SparseOutParameter(const std::string& name, const std::vector<int>& ts, std::string& declare);
+    std::string holes_back_;  // those checks of the routine being translated
     // EXTEND, TRIM and DELETE of a local nested table or VARRAY `head` (v the
     // collection's value) from the method token `m`.
     std::string CollectionChange(const std::string& head, const std::string& v, int m, int semi);

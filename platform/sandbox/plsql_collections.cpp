@@ -151,6 +151,31 @@ std::string BodyTranslator::SchemaCollectionType(const std::vector<int>& ts, std
     return spec.elements.at(type);
 }
 
+std::string BodyTranslator::SparseOutParameter(const std::string& name, const std::vector<int>& ts,
+                                               std::string& declare)
+{
+    Scope& sc = scopes_.back();
+    if (!sc.collections.count(name) || sc.assocs.count(name) || sc.limits.count(name) || ts.empty())
+        return "";
+    // A VARRAY keeps no holes.
+    const std::string type = NameOf(t_[ts.back()]);
+    if (ts.size() == 1) {
+        for (const Scope& s : scopes_)
+            if (s.limits.count(type))
+                return "";
+        for (const PackageSpec* ps : {static_cast<const PackageSpec*>(&own_), spec_})
+            if (ps && ps->limits.count(type))
+                return "";
+    } else {
+        PackageSpec other;
+        if (FindSpec(ctx_.owner, NameOf(t_[ts[0]]), other) && other.limits.count(type))
+            return "";
+    }
+    sc.sparse.insert(name);
+    declare += " " + QuotedName(name + "$DEL") + " integer[];";
+    return "IF " + QuotedName(name + "$DEL") + " IS NOT NULL THEN PERFORM \"SYS\".plsql$sparse_whole(); END IF; ";
+}
+
 std::vector<std::string> BodyTranslator::MethodArgs(int m, int semi)
 {
     int open = Next(m);

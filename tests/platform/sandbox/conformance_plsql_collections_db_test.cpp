@@ -173,6 +173,26 @@ TEST_F(PlsqlCollections, SchemaCollectionTypesTakeMethodsAndHoles)
          "EXCEPTION WHEN SUBSCRIPT_OUTSIDE_LIMIT THEN DBMS_OUTPUT.PUT_LINE(SQLERRM);\nEND;",
          "4 99 3 7 3|ORA-06532: Subscript outside of limit"},
     });
+    // An IN OUT or OUT parameter takes DELETE(n) and keeps its holes while
+    // the routine runs; one whose holes were filled or replaced goes back.
+    ASSERT_EQ(client_->Run("CREATE OR REPLACE PROCEDURE sc_drop_first(p IN OUT sc_nums, refill BOOLEAN) IS\nBEGIN\n"
+                           "  p.DELETE(1);\n  DBMS_OUTPUT.PUT_LINE(p.COUNT || ' ' || p.FIRST);\n"
+                           "  IF refill THEN p(1) := 100; END IF;\nEND;"),
+              "");
+    ASSERT_EQ(client_->Run("CREATE OR REPLACE PROCEDURE sc_fresh(p OUT sc_nums) IS\nBEGIN\n"
+                           "  p := sc_nums(1, 2, 3);\n  p.DELETE(2);\n"
+                           "  IF p.COUNT = 2 THEN p := sc_nums(9); RETURN; END IF;\nEND;"),
+              "");
+    Expect({
+        {"DECLARE v sc_nums := sc_nums(5, 6, 7); w sc_nums; BEGIN\n"
+         "  sc_drop_first(v, TRUE);\n  DBMS_OUTPUT.PUT_LINE(v.COUNT || ' ' || v(1));\n"
+         "  sc_fresh(w);\n  DBMS_OUTPUT.PUT_LINE(w.COUNT || ' ' || w(1));\nEND;",
+         "2 2|3 100|1 9"},
+    });
+    // Holes cannot go back to the caller: refused, never handed back as
+    // elements that exist.
+    std::string refused = client_->Run("DECLARE v sc_nums := sc_nums(5, 6); BEGIN sc_drop_first(v, FALSE); END;");
+    EXPECT_NE(refused.find("PLS-00999"), std::string::npos) << refused;
     // A VARRAY of the schema has no holes either.
     ASSERT_EQ(client_->Run("CREATE OR REPLACE PROCEDURE sc_varray_delete IS\n  v sc_three := sc_three(1, 2);\nBEGIN\n"
                            "  v.DELETE(1);\nEND;"),
