@@ -1,10 +1,12 @@
 // Nested tables and VARRAYs as PL/SQL has them. Their elements are a server
 // array; a declared one is atomically NULL (the array is NULL) until a
 // constructor or another collection is assigned, and every method but
-// EXISTS refuses it with ORA-06531. A local nested table also keeps the
-// indexes DELETE(n) took out in "v$DEL" (integer[], NULL while there are
-// none): the array keeps its length, which is Oracle's internal size, so
-// EXTEND appends after the holes and TRIM counts them, as Oracle's do.
+// EXISTS refuses it with ORA-06531. A nested table variable (local, or an
+// OUT parameter) also keeps the indexes DELETE(n) took out in "v$DEL"
+// (integer[], NULL while there are none), a package's in a hidden package
+// variable V$DEL: the array keeps its length, which is Oracle's internal
+// size, so EXTEND appends after the holes and TRIM counts them, as
+// Oracle's do.
 #include "sandbox/plsql_body.h"
 #include "sandbox/plsql_names.h"
 #include "sandbox/text_case.h"
@@ -48,12 +50,7 @@ std::string BodyTranslator::HolesOf(const std::string& var) const
 
 std::string BodyTranslator::PackageHoles(const std::string& var) const
 {
-    if (!IsPackageVar(var))
-        return "";
-    const std::string hidden = var + "$DEL";
-    if (!own_.variables.count(hidden) && !(spec_ && spec_->variables.count(hidden)))
-        return "";
-    return MemberName(ctx_.owner, ctx_.package, hidden) + "()";
+    return IsPackageVar(var) ? PackageVarHoles(ctx_.package, var) : "";
 }
 
 std::string BodyTranslator::PackageVarHoles(const std::string& pkg, const std::string& var) const
@@ -226,7 +223,7 @@ std::string BodyTranslator::CollectionChange(const std::string& head, const std:
             Refuse(m, 306, "PLS-00306: wrong number or types of arguments in call to 'DELETE'");
         }
         if (h.empty())
-            Restriction(m, "DELETE(n) of a nested table that is not a local or package variable");
+            Restriction(m, "DELETE(n) of a nested table that is a record field or an IN parameter");
         return null_check + h + " := \"SYS\".plsql$nt_delete(cardinality(" + v + "), " + h + ", (" + args[0] +
                "), (" + args.back() + "));";
     }
