@@ -190,6 +190,11 @@ std::string BodyTranslator::CollectionChange(const std::string& head, const std:
     std::string elem = ElementOf(head);
     std::string limit = LimitOf(head);
     std::string h = holes_copy_.empty() ? HolesOf(head) : holes_copy_;
+    // An IN parameter is read-only, its elements and size too.
+    if (const Scope* sc = FindVar(head); sc && sc->in_params.count(head)) {
+        int at = PrevSig(t_, PrevSig(t_, m));
+        Semantic(at, at, 363, "expression '" + head + "' cannot be used as an assignment target");
+    }
     std::vector<std::string> args = MethodArgs(m, semi);
     std::string null_check = "IF " + v + " IS NULL THEN PERFORM " + kNullCollection + "; END IF; ";
     if (meth == "EXTEND" && args.empty()) {

@@ -193,6 +193,10 @@ TEST_F(PlsqlCollections, SchemaCollectionTypesTakeMethodsAndHoles)
     // elements that exist.
     std::string refused = client_->Run("DECLARE v sc_nums := sc_nums(5, 6); BEGIN sc_drop_first(v, FALSE); END;");
     EXPECT_NE(refused.find("PLS-00999"), std::string::npos) << refused;
+    // An IN parameter is read-only: no method may change it.
+    ASSERT_EQ(client_->Run("CREATE OR REPLACE PROCEDURE sc_in(p sc_nums) IS\nBEGIN\n  p.EXTEND;\nEND;"), "");
+    EXPECT_EQ(client_->Rows("SELECT line || ' ' || text FROM user_errors WHERE name = 'SC_IN' AND text LIKE 'PLS-%'"),
+              "3 PLS-00363: expression 'P' cannot be used as an assignment target");
     // A VARRAY of the schema has no holes either.
     ASSERT_EQ(client_->Run("CREATE OR REPLACE PROCEDURE sc_varray_delete IS\n  v sc_three := sc_three(1, 2);\nBEGIN\n"
                            "  v.DELETE(1);\nEND;"),
