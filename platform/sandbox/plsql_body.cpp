@@ -779,6 +779,8 @@ Toks BodyTranslator::Prepare(int b, int e, bool sql)
                 }
                 x.push_back(Raw(r->second + (fn && !call ? "()" : ""), k.pos));
                 auto types = it->params.find(u);
+                auto hp = it->holes_params.find(u);
+                const std::vector<std::string>* hidden = hp == it->holes_params.end() ? nullptr : &hp->second;
                 if (call && (types != it->params.end() || !passed.empty())) {
                     // Arguments take the parameters' types, as Oracle converts them.
                     int close = Match(t_, n);
@@ -787,7 +789,16 @@ Toks BodyTranslator::Prepare(int b, int e, bool sql)
                         args.clear();
                     x.push_back(Raw("("));
                     for (size_t a = 0; a < args.size(); ++a) {
-                        Toks arg = Prepare(args[a].first, args[a].second, sql);
+                        Toks arg;
+                        std::string holes = HolesOfArgument(args[a].first, args[a].second, hidden, a);
+                        if (!holes.empty()) {
+                            // The table as it is, its holes beside it.
+                            std::vector<int> vs = SigIndexes(t_, args[a].first, args[a].second);
+                            arg.push_back(Raw(CollectionRef(NameOf(t_[vs[0]]))));
+                            passed += ", " + QuotedName((*hidden)[a]) + " => " + holes;
+                        } else {
+                            arg = Prepare(args[a].first, args[a].second, sql);
+                        }
                         bool named = false;
                         for (const Tok& q : arg)
                             named = named || (q.k == K::Op && q.text == "=>");
@@ -1192,7 +1203,11 @@ int BodyTranslator::DeclarationList(int i, Out& o, bool package_level)
                 scopes_.back().functions.insert(local);
             RoutineInfo ri;
             size_t scope = scopes_.size() - 1;
+            bool saved_local = local_routine_;
+            local_routine_ = true;
             i = Routine(i, qualified, &ri);
+            local_routine_ = saved_local;
+            scopes_[scope].holes_params[local] = ri.holes_params;
             std::vector<std::string> types;
             for (const auto& p : ri.params)
                 types.push_back(p.server);
@@ -3305,9 +3320,10 @@ int BodyTranslator::AssignOrCall(int i, Out& o)
         pkg = NameOf(t_[Next(d)]);
     // A nested table with holes passed to a procedure (maybe to an OUT
     // parameter) is checked before the call.
+    // (A local routine's IN nested table takes the holes along.)
     std::vector<std::string> handed;
     for (int k = i; k < semi; k = Next(k))
-        if ((t_[k].k == K::Ident || t_[k].k == K::QIdent) && DirectArgument(k))
+        if ((t_[k].k == K::Ident || t_[k].k == K::QIdent) && DirectArgument(k) && !TakesHolesAlong(k))
             handed.push_back(NameOf(t_[k]));
     for (auto it = scopes_.rbegin(); it != scopes_.rend(); ++it)
         if (it->captures.count(head)) {
@@ -3526,6 +3542,7 @@ int BodyTranslator::Routine(int at, const std::string& qualified, RoutineInfo* i
     scopes_.back().top = true;
     std::string params, out_nulls;
     std::string holes_back, holes_declared;  // OUT nested tables' holes, checked as the routine ends
+    std::string hidden_params;               // IN nested tables' holes, after all others
     bool defaults_seen = false;
     std::string self_type = self_type_, self_mode = self_mode_;
     if (!self_type.empty() && self_mode == "MEMBER") {
@@ -3593,6 +3610,14 @@ int BodyTranslator::Routine(int at, const std::string& qualified, RoutineInfo* i
             }
             if (p.mode != "IN")
                 holes_back += SparseOutParameter(p.name, typetoks, holes_declared);
+            // A local routine's IN nested table brings its holes along in
+            // a parameter of its own, which its callers know of.
+            bool holes_in = local_routine_ && p.mode == "IN" && NestedTableParameter(p.name, typetoks);
+            ri.holes_params.push_back(holes_in ? p.name + "$DEL" : "");
+            if (holes_in) {
+                scopes_.back().sparse.insert(p.name);
+                hidden_params += ", " + QuotedName(p.name + "$DEL") + " integer[] DEFAULT NULL";
+            }
             std::string mode = p.mode == "IN" ? "" : p.mode == "OUT" ? "OUT " : "INOUT ";
             // Functions hand back only their result: their OUT parameters stay in/out.
             if (function && !mode.empty())
@@ -3632,6 +3657,7 @@ int BodyTranslator::Routine(int at, const std::string& qualified, RoutineInfo* i
         }
         i = Next(close);
     }
+    params += params.empty() && !hidden_params.empty() ? hidden_params.substr(2) : hidden_params;
     std::string returns;
     bool constructor = self_mode == "CONSTRUCTOR";
     if (constructor) {

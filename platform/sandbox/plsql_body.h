@@ -34,6 +34,9 @@ struct RoutineInfo {
     std::vector<Param> params;
     std::string return_oracle;
     std::vector<std::string> captured;  // variables of enclosing blocks a local routine uses
+    // By position, the hidden parameter that brings an IN nested table's
+    // holes into a local routine ("" where there is none).
+    std::vector<std::string> holes_params;
 };
 
 // What a package specification declares, for its body.
@@ -194,6 +197,7 @@ private:
         // Enclosing variables a local routine reads and writes: passed along
         // as extra parameters of the same names.
         std::map<std::string, std::vector<std::string>> captures;
+        std::map<std::string, std::vector<std::string>> holes_params;  // RoutineInfo::holes_params
         std::string extras;                              // declarations the emitter adds
         bool top = false;
         // The block's labels (label.name names its variables) -> the one the
@@ -407,6 +411,15 @@ private:
     // that refuses them when the routine ends, else "" (their declaration
     // goes into `declare`).
     std::string SparseOutParameter(const std::string& name, const std::vector<int>& ts, std::string& declare);
+    // Parameter `name` (its type the tokens ts) is a nested table, not a VARRAY.
+    bool NestedTableParameter(const std::string& name, const std::vector<int>& ts) const;
+    bool local_routine_ = false;  // translating a routine declared inside a block
+    // The holes the argument [b, e) at position a hands to a local
+    // routine's hidden parameter (`hidden`, by position): those of a nested
+    // table named alone there that has them, else "".
+    std::string HolesOfArgument(int b, int e, const std::vector<std::string>* hidden, size_t a) const;
+    // The argument at token k goes to a local routine that takes its holes.
+    bool TakesHolesAlong(int k) const;
     std::string holes_back_;  // those checks of the routine being translated
     // EXTEND, TRIM and DELETE of a local nested table or VARRAY `head` (v the
     // collection's value) from the method token `m`.

@@ -148,26 +148,69 @@ std::string BodyTranslator::SchemaCollectionType(const std::vector<int>& ts, std
     return spec.elements.at(type);
 }
 
-std::string BodyTranslator::SparseOutParameter(const std::string& name, const std::vector<int>& ts,
-                                               std::string& declare)
+bool BodyTranslator::NestedTableParameter(const std::string& name, const std::vector<int>& ts) const
 {
-    Scope& sc = scopes_.back();
+    const Scope& sc = scopes_.back();
     if (!sc.collections.count(name) || sc.assocs.count(name) || sc.limits.count(name) || ts.empty())
-        return "";
+        return false;
     // A VARRAY keeps no holes.
     const std::string type = NameOf(t_[ts.back()]);
     if (ts.size() == 1) {
         for (const Scope& s : scopes_)
             if (s.limits.count(type))
-                return "";
+                return false;
         for (const PackageSpec* ps : {static_cast<const PackageSpec*>(&own_), spec_})
             if (ps && ps->limits.count(type))
-                return "";
-    } else {
-        PackageSpec other;
-        if (FindSpec(ctx_.owner, NameOf(t_[ts[0]]), other) && other.limits.count(type))
-            return "";
+                return false;
+        return true;
     }
+    PackageSpec other;
+    return !(FindSpec(ctx_.owner, NameOf(t_[ts[0]]), other) && other.limits.count(type));
+}
+
+std::string BodyTranslator::HolesOfArgument(int b, int e, const std::vector<std::string>* hidden, size_t a) const
+{
+    if (!hidden || a >= hidden->size() || (*hidden)[a].empty())
+        return "";
+    std::vector<int> vs = SigIndexes(t_, b, e);
+    if (vs.size() != 1 || (t_[vs[0]].k != K::Ident && t_[vs[0]].k != K::QIdent))
+        return "";
+    return HolesOf(NameOf(t_[vs[0]]));
+}
+
+bool BodyTranslator::TakesHolesAlong(int k) const
+{
+    // The call it stands in: the parenthesis before it, and its position.
+    size_t position = 0;
+    int depth = 0, open = -1;
+    for (int p = PrevSig(t_, k); p >= 0; p = PrevSig(t_, p)) {
+        if (t_[p].k == K::RParen)
+            ++depth;
+        else if (t_[p].k == K::LParen && depth-- == 0) {
+            open = p;
+            break;
+        } else if (t_[p].k == K::Comma && depth == 0)
+            ++position;
+    }
+    int name = open > 0 ? PrevSig(t_, open) : -1;
+    if (name < 0 || (t_[name].k != K::Ident && t_[name].k != K::QIdent))
+        return false;
+    for (auto it = scopes_.rbegin(); it != scopes_.rend(); ++it) {
+        auto hp = it->holes_params.find(NameOf(t_[name]));
+        if (hp != it->holes_params.end())
+            return !HolesOfArgument(k, Next(k), &hp->second, position).empty();
+        if (it->routines.count(NameOf(t_[name])))
+            return false;
+    }
+    return false;
+}
+
+std::string BodyTranslator::SparseOutParameter(const std::string& name, const std::vector<int>& ts,
+                                               std::string& declare)
+{
+    if (!NestedTableParameter(name, ts))
+        return "";
+    Scope& sc = scopes_.back();
     sc.sparse.insert(name);
     declare += " " + QuotedName(name + "$DEL") + " integer[];";
     return "IF " + QuotedName(name + "$DEL") + " IS NOT NULL THEN PERFORM \"SYS\".plsql$sparse_whole(); END IF; ";

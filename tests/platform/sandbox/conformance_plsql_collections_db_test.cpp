@@ -274,14 +274,21 @@ TEST_F(PlsqlCollections, DeleteLeavesHolesInNestedTables)
          "THEN DBMS_OUTPUT.PUT_LINE(SQLERRM); END;",
          "ORA-06533: Subscript beyond count"},
     });
-    // Holes cannot travel with a nested table handed on whole: refused, never
+    // A local routine's IN parameter takes the holes along, in a function
+    // call and in a procedure call.
+    Expect({
+        {"DECLARE TYPE t IS TABLE OF NUMBER; v t := t(1, 2, 3); n NUMBER;\n"
+         "  FUNCTION cnt(x t) RETURN NUMBER IS BEGIN RETURN x.COUNT; END;\n"
+         "  PROCEDURE show(x t) IS BEGIN DBMS_OUTPUT.PUT_LINE(x.FIRST || ' ' || x.NEXT(x.FIRST)); END;\n"
+         "BEGIN v.DELETE(1); n := cnt(v); DBMS_OUTPUT.PUT_LINE(n || ' ' || cnt(v) * 10); show(v); END;",
+         "2 20|2 3"},
+    });
+    // Where holes cannot travel with a nested table handed on whole (a
+    // variable a local routine reads from its block): refused, never
     // passed on as elements that exist.
-    std::string refused = client_->Run("DECLARE TYPE t IS TABLE OF NUMBER; v t := t(1, 2); n NUMBER; "
-                                       "FUNCTION cnt(x t) RETURN NUMBER IS BEGIN RETURN x.COUNT; END; "
-                                       "BEGIN v.DELETE(1); n := cnt(v); END;");
-    EXPECT_NE(refused.find("PLS-00999"), std::string::npos) << refused;
-    refused = client_->Run("DECLARE TYPE t IS TABLE OF NUMBER; v t := t(1, 2); "
-                           "PROCEDURE show IS BEGIN DBMS_OUTPUT.PUT_LINE(v.COUNT); END; BEGIN v.DELETE(1); show; END;");
+    std::string refused = client_->Run("DECLARE TYPE t IS TABLE OF NUMBER; v t := t(1, 2); "
+                                       "PROCEDURE show IS BEGIN DBMS_OUTPUT.PUT_LINE(v.COUNT); END; "
+                                       "BEGIN v.DELETE(1); show; END;");
     EXPECT_NE(refused.find("PLS-00999"), std::string::npos) << refused;
     // A VARRAY has no holes: DELETE takes no index there.
     ASSERT_EQ(client_->Run("CREATE OR REPLACE PROCEDURE varray_delete IS\n"
