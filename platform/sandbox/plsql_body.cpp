@@ -1059,6 +1059,12 @@ Toks BodyTranslator::Prepare(int b, int e, bool sql)
             x.push_back(Raw("\"SYS\".\"plsql$dense\"(" + QuotedName(u) + ", " + HolesOf(u) + ")", k.pos));
             continue;
         }
+        if (local_var && sql && k.k == K::Ident && p > b && t_[p].k == K::LParen && Is(t_, PrevSig(t_, p), "TABLE") &&
+            n < e && t_[n].k == K::RParen) {
+            // TABLE(v) of a variable: quoted, so no function of that name is taken for it.
+            x.push_back(Raw(QuotedName(u), k.pos));
+            continue;
+        }
         x.push_back(k);
         if (sql ? BareSqlFunctionCall(i, b, e) : BareFunctionCall(i, b, e))
             x.push_back(Raw("()"));

@@ -5,6 +5,7 @@
 // a stored function of the unit's schema that takes no arguments, stands
 // where an expression does, and no table the statement names has a column
 // of that name (nor does the statement name one itself, as an alias).
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -260,11 +261,14 @@ void CallTableFunctionNames(Toks& t, SessionState& session)
 {
     if (session.user.empty())
         return;
+    std::unique_ptr<SpecSession> specs;
     for (int i = 0; i < static_cast<int>(t.size()); ++i) {
-        if ((t[i].k != K::Ident && t[i].k != K::QIdent) || !TableOperand(t, i))
+        // (A quoted name is a PL/SQL variable the unit's SQL names there.)
+        if (t[i].k != K::Ident || !TableOperand(t, i))
             continue;
         const std::string name = NameOf(t[i]);
-        SpecSession specs(session);
+        if (!specs)
+            specs = std::make_unique<SpecSession>(session);
         const PackageSpec* spec = SpecOf(Upper(session.user), name);
         if (!spec || !StandaloneFunction(*spec, name) ||
             (session.table_columns && NamedTableHasColumn(t, name, i, 0, static_cast<int>(t.size()), session)))

@@ -130,6 +130,10 @@ TEST_F(PlsqlPipelined, TableOfAFunctionNamedWithoutParentheses)
         {"BEGIN\n  FOR r IN (SELECT name FROM TABLE(pl_people) ORDER BY id) LOOP DBMS_OUTPUT.PUT_LINE(r.name); "
          "END LOOP;\nEND;",
          "ONE|TWO"},
+        // A variable of that name is the variable.
+        {"DECLARE pl_list pl_nums := pl_nums(1, 2); n NUMBER;\n"
+         "BEGIN SELECT SUM(column_value) INTO n FROM TABLE(pl_list); DBMS_OUTPUT.PUT_LINE(n); END;",
+         "3"},
     });
 }
 
