@@ -764,7 +764,7 @@ Toks BodyTranslator::Prepare(int b, int e, bool sql)
             }
         }
         bool package_collection = false;
-        std::string cref, ckey, celem;
+        std::string cref, ckey, celem, choles;
         int cn = n;
         bool ccall = false;
         if (!local_var) {
@@ -827,6 +827,8 @@ Toks BodyTranslator::Prepare(int b, int e, bool sql)
                 }
                 x.push_back(Raw(r->second + (fn && !call ? "()" : ""), k.pos));
                 auto types = it->params.find(u);
+                auto hp = it->holes_params.find(u);
+                const std::vector<std::string>* hidden = hp == it->holes_params.end() ? nullptr : &hp->second;
                 if (call && (types != it->params.end() || !passed.empty())) {
                     // Arguments take the parameters' types, as Oracle converts them.
                     int close = Match(t_, n);
@@ -835,7 +837,16 @@ Toks BodyTranslator::Prepare(int b, int e, bool sql)
                         args.clear();
                     x.push_back(Raw("("));
                     for (size_t a = 0; a < args.size(); ++a) {
-                        Toks arg = Prepare(args[a].first, args[a].second, sql);
+                        Toks arg;
+                        std::string holes = HolesOfArgument(args[a].first, args[a].second, hidden, a);
+                        if (!holes.empty()) {
+                            // The table as it is, its holes beside it.
+                            std::vector<int> vs = SigIndexes(t_, args[a].first, args[a].second);
+                            arg.push_back(Raw(CollectionRef(NameOf(t_[vs[0]]))));
+                            passed += ", " + QuotedName((*hidden)[a]) + " => " + holes;
+                        } else {
+                            arg = Prepare(args[a].first, args[a].second, sql);
+                        }
                         bool named = false;
                         for (const Tok& q : arg)
                             named = named || (q.k == K::Op && q.text == "=>");
@@ -869,6 +880,7 @@ Toks BodyTranslator::Prepare(int b, int e, bool sql)
         cref = CollectionRef(u);
         ckey = AssocKeyOf(u);
         celem = ElementOf(u);
+        choles = local_var || package_collection ? HolesOf(u) : "";
         cn = n;
         if (!local_var && !package_collection && n < e && t_[n].k == K::Dot && k.k == K::Ident) {
             int m = NextSig(t_, n);
@@ -877,6 +889,7 @@ Toks BodyTranslator::Prepare(int b, int e, bool sql)
                 other.collection_vars.count(NameOf(t_[m]))) {
                 std::string var = NameOf(t_[m]);
                 cref = "(" + QuotedName(u + "." + var) + "())";
+                choles = PackageVarHoles(u, var);
                 ckey = other.assoc_vars.count(var) ? other.assoc_vars.at(var) : "";
                 celem = other.collection_vars.at(var);
                 cn = NextSig(t_, m);
@@ -899,7 +912,7 @@ Toks BodyTranslator::Prepare(int b, int e, bool sql)
                 // would take the names for Oracle's.
                 x.push_back(Raw((field ? "((" : "(") + ref + ").\"v\"[\"SYS\".\"plsql$aa_at\"((" + ref + ").\"k\", (",
                                 k.pos));
-            else if (!HolesOf(u).empty() && local_var && !no_bare_calls_)
+            else if (!choles.empty() && !no_bare_calls_)
                 // A deleted element is NO_DATA_FOUND.
                 x.push_back(Raw((field ? "(" : "") + ElementSource(ref) + "[\"SYS\".\"plsql$at_nt\"(" + ref + ", (",
                                 k.pos));
@@ -913,8 +926,8 @@ Toks BodyTranslator::Prepare(int b, int e, bool sql)
             if (!key.empty())
                 x.push_back(Raw(")::" + (sql ? "\"pg_catalog\"." + QuotedServerType(key) : key) + ")]" +
                                 (field ? ")" : "")));
-            else if (!HolesOf(u).empty() && local_var && !no_bare_calls_)
-                x.push_back(Raw("), " + HolesOf(u) + ")]" + (field ? ")" : "")));
+            else if (!choles.empty() && !no_bare_calls_)
+                x.push_back(Raw("), " + choles + ")]" + (field ? ")" : "")));
             else
                 x.push_back(Raw(field ? "))])" : "))]"));
             i = close;
@@ -959,7 +972,7 @@ Toks BodyTranslator::Prepare(int b, int e, bool sql)
                 }
             }
             if (!celem.empty() || (local_var && !sql && SchemaCollection(u))) {
-                std::string found = CollectionMethod(local_var || IsPackageVar(u) ? u : "", v, meth, arg, margs);
+                std::string found = CollectionMethod(local_var || IsPackageVar(u) ? u : "", v, meth, arg, margs, choles);
                 if (!found.empty()) {
                     x.push_back(Raw(found, k.pos));
                     i = margs ? last : m;
@@ -997,6 +1010,15 @@ Toks BodyTranslator::Prepare(int b, int e, bool sql)
                 continue;
             }
             bool is_fn = spec_->functions.count(u) || own_.functions.count(u);
+            if (is_var && !call && !no_bare_calls_ && !PackageHoles(u).empty() && !(n < e && t_[n].k == K::Dot) &&
+                !(n < e && W(n, "IS"))) {
+                // Handed on whole: SQL sees the elements left; PL/SQL takes
+                // it only while it has no holes.
+                x.push_back(Raw(std::string(sql ? "\"SYS\".\"plsql$compact\"(" : "\"SYS\".\"plsql$dense\"(") +
+                                    MemberName(ctx_.owner, ctx_.package, u) + "(), " + PackageHoles(u) + ")",
+                                k.pos));
+                continue;
+            }
             if (is_var || is_fn) {
                 // A record's field is read from the value the getter returns.
                 bool field = is_var && !call && n < e && t_[n].k == K::Dot;
@@ -1074,16 +1096,38 @@ Toks BodyTranslator::Prepare(int b, int e, bool sql)
                 if (!three && !sequence && (!sql || mcall || own || other_var)) {
                     std::string member = NameOf(t_[m]);
                     std::string q = own ? MemberName(ctx_.owner, u, member) : QuotedName(u + "." + member);
-                    x.push_back(Raw(q + (mcall ? "" : "()"), k.pos));
+                    std::string holes = mcall || no_bare_calls_ || W(after, "IS") ? "" : PackageVarHoles(u, member);
+                    if (!holes.empty())
+                        // A nested table with holes handed on whole.
+                        x.push_back(Raw(std::string(sql ? "\"SYS\".\"plsql$compact\"(" : "\"SYS\".\"plsql$dense\"(") +
+                                            q + "(), " + holes + ")",
+                                        k.pos));
+                    else
+                        x.push_back(Raw(q + (mcall ? "" : "()"), k.pos));
                     i = m;
                     continue;
                 }
             }
         }
+        if (local_var && sql && !no_bare_calls_ && !HolesOf(u).empty() && !(n < e && (t_[n].k == K::Dot || t_[n].k == K::LParen)) &&
+            !(p >= b && t_[p].k == K::Dot) &&
+            (session_.table_columns ? !NamedTableHas(i, SqlStatementBounds(i).first, SqlStatementBounds(i).second)
+                                    : p > b && t_[p].k == K::LParen && Is(t_, PrevSig(t_, p), "TABLE"))) {
+            // (A column of that name of a table the statement names wins.)
+            // SQL sees the elements left, in index order.
+            x.push_back(Raw("\"SYS\".\"plsql$compact\"(" + QuotedName(u) + ", " + HolesOf(u) + ")", k.pos));
+            continue;
+        }
         if (local_var && !sql && !no_bare_calls_ && !HolesOf(u).empty() && !(n < e && (t_[n].k == K::Dot || t_[n].k == K::LParen)) &&
             !(call_statement_ && DirectArgument(i)) && !(n < e && W(n, "IS"))) {
             // Handed on whole: only while it has no holes.
             x.push_back(Raw("\"SYS\".\"plsql$dense\"(" + QuotedName(u) + ", " + HolesOf(u) + ")", k.pos));
+            continue;
+        }
+        if (local_var && sql && k.k == K::Ident && p > b && t_[p].k == K::LParen && Is(t_, PrevSig(t_, p), "TABLE") &&
+            n < e && t_[n].k == K::RParen) {
+            // TABLE(v) of a variable: quoted, so no function of that name is taken for it.
+            x.push_back(Raw(QuotedName(u), k.pos));
             continue;
         }
         x.push_back(k);
@@ -1245,7 +1289,11 @@ int BodyTranslator::DeclarationList(int i, Out& o, bool package_level)
                 scopes_.back().functions.insert(local);
             RoutineInfo ri;
             size_t scope = scopes_.size() - 1;
+            bool saved_local = local_routine_;
+            local_routine_ = true;
             i = Routine(i, qualified, &ri);
+            local_routine_ = saved_local;
+            scopes_[scope].holes_params[local] = ri.holes_params;
             scopes_[scope].params[local] = ri.params;
             if (ri.function) {
                 auto known = scopes_[scope].returns.find(local);
@@ -1602,6 +1650,8 @@ int BodyTranslator::Declaration(int i, Out& o, bool package_level)
                 sc.limits[name] = other.limits.at(tn);
         }
     }
+    if (elem.empty())
+        elem = SchemaCollectionType(ts, sc.limits, name);
     // A name declared twice is usable nowhere (PLS-00371 where it is used);
     // a unit that never uses it compiles, with its first declaration.
     if (!sc.declared.insert(name).second) {
@@ -1622,6 +1672,9 @@ int BodyTranslator::Declaration(int i, Out& o, bool package_level)
             own_.ranges[name] = range + (not_null ? " NOT NULL" : "");
         if (!elem.empty())
             own_.collection_vars[name] = elem;
+        // A nested table's deleted indexes: a hidden variable beside it.
+        if (!elem.empty() && key.empty() && !sc.limits.count(name) && !constant)
+            own_.variables[name + "$DEL"] = "integer[]";
         if (!key.empty())
             own_.assoc_vars[name] = key;
         if (sc.limits.count(name))
@@ -2072,11 +2125,11 @@ int BodyTranslator::StatementText(int i, Out& o)
                 o.Put("\"RET$\" := " + Expr(Next(i), semi) + "; \"RETURN$\" := \"RET$\"; RETURN;");
         }
         else if (out_function_ && Next(i) < semi)
-            o.Put("\"RETURN$\" := " + Expr(Next(i), semi) + "; RETURN;");
+            o.Put("\"RETURN$\" := " + Expr(Next(i), semi) + "; " + holes_back_ + "RETURN;");
         else if (Next(i) < semi)
             o.Put("RETURN " + Expr(Next(i), semi) + ";");
         else
-            o.Put("RETURN;");
+            o.Put(holes_back_ + "RETURN;");
         return Next(semi);
     }
     if (W(i, "PIPE") && W(Next(i), "ROW") && !pipelined_)
@@ -2437,7 +2490,12 @@ int BodyTranslator::ForStatement(int i, Out& o)
             return i;
         }
         if (!locked.empty()) {
-            head = locked + " := false; " + head + "IF " + locked + " THEN " + kFetchOutOfSequence + " END IF; ";
+            // The failed fetch is an error of the loop's block: its handlers
+            // take it.
+            std::string refused = kFetchOutOfSequence;
+            if (InHandledBody() && !in_run_)
+                refused = "BEGIN " + refused + GuardCatch();
+            head = locked + " := false; " + head + "IF " + locked + " THEN " + refused + " END IF; ";
             locking_loops_.push_back(locked);
         }
         o.Put(head);
@@ -2507,6 +2565,10 @@ int BodyTranslator::SqlStatement(int i, Out& o)
     std::string loads;       // package records read before the statement fills a field
     if (into >= 0)
         for (auto [b, e] : SplitCommas(t_, Next(into), into_end)) {
+            std::vector<int> ts = SigIndexes(t_, b, e);
+            bool package = ts.size() == 1 && t_[ts[0]].k == K::Ident && IsPackageVar(NameOf(t_[ts[0]]));
+            // A package's collection is filled in a copy that is stored back.
+            std::string store;
             PackageRecordRef record;
             if (std::string element; !bulk && ElementInto(b, e, element, keys_after))
                 targets.push_back(element);
@@ -2516,15 +2578,15 @@ int BodyTranslator::SqlStatement(int i, Out& o)
                 loads += record.load + " ";
                 keys_after += " PERFORM " + record.setter + "(" + record.copy + ");";
             } else
-                targets.push_back(bulk ? Target(b, e) : StateTarget(b, e, keys_after));
-            std::vector<int> ts = SigIndexes(t_, b, e);
+                targets.push_back(bulk && !package ? Target(b, e) : StateTarget(b, e, bulk ? store : keys_after));
             if (ts.size() == 1 && !HolesOf(NameOf(t_[ts[0]])).empty())
-                keys_after += " " + HolesOf(NameOf(t_[ts[0]])) + " := NULL;";
-            if (bulk && ts.size() == 1 && !AssocKeyOf(NameOf(t_[ts[0]])).empty() && !IsPackageVar(NameOf(t_[ts[0]]))) {
-                std::string v = QuotedName(NameOf(t_[ts[0]]));
+                keys_after += " " + SetHoles(NameOf(t_[ts[0]]), "NULL");
+            if (bulk && ts.size() == 1 && !AssocKeyOf(NameOf(t_[ts[0]])).empty()) {
+                std::string v = package ? targets.back() : QuotedName(NameOf(t_[ts[0]]));
                 targets.back() = v + ".v";
                 keys_after += " " + v + ".k := \"SYS\".plsql$aa_keys(cardinality((" + v + ").v));";
             }
+            keys_after += store;
         }
     std::string text;
     bool counted = false;  // SQL%ROWCOUNT set by the statement itself
@@ -3028,7 +3090,7 @@ int BodyTranslator::OpenFetchClose(int i, Out& o)
         targets.push_back(bulk ? Target(tb, tend) : StateTarget(tb, tend, keys_after));
         std::vector<int> ts = SigIndexes(t_, tb, tend);
         if (ts.size() == 1 && !HolesOf(NameOf(t_[ts[0]])).empty())
-            keys_after += " " + HolesOf(NameOf(t_[ts[0]])) + " := NULL;";
+            keys_after += " " + SetHoles(NameOf(t_[ts[0]]), "NULL");
         if (bulk && ts.size() == 1 && !AssocKeyOf(NameOf(t_[ts[0]])).empty() && !IsPackageVar(NameOf(t_[ts[0]]))) {
             std::string v = QuotedName(NameOf(t_[ts[0]]));
             targets.back() = v + ".v";
@@ -3301,7 +3363,7 @@ bool BodyTranslator::CollectionAssignText(int i, int assign, int semi, const std
         return false;
     std::string key = AssocKeyOf(u);
     bool package = IsPackageVar(u);
-    std::string holes = package ? "" : HolesOf(u);
+    std::string holes = HolesOf(u);
     if (!package && key.empty() && (holes.empty() || assign < 0))
         return false;
     std::string v = QuotedName(u), pre, post;
@@ -3313,6 +3375,15 @@ bool BodyTranslator::CollectionAssignText(int i, int assign, int semi, const std
             extras += " " + v + " " + type + ";";
         pre = v + " := " + MemberName(ctx_.owner, ctx_.package, u) + "(); ";
         post = " PERFORM " + MemberName(ctx_.owner, ctx_.package, u + "$SET") + "(" + v + ");";
+        if (!holes.empty()) {
+            // Its holes are changed in a copy too.
+            std::string copy = QuotedName("PKG$" + u + "$DEL");
+            if (extras.find(" " + copy + " ") == std::string::npos)
+                extras += " " + copy + " integer[];";
+            pre += copy + " := " + holes + "; ";
+            post += " " + SetHoles(u, copy);
+            holes = copy;
+        }
     }
     std::string text;
     if (assign >= 0) {
@@ -3349,7 +3420,9 @@ bool BodyTranslator::CollectionAssignText(int i, int assign, int semi, const std
         bool changes = key.empty() && (meth == "EXTEND" || meth == "TRIM" || meth == "DELETE");
         std::vector<std::string> args = changes ? std::vector<std::string>{} : MethodArgs(m, semi);
         if (changes) {
+            holes_copy_ = package ? holes : "";
             text = CollectionChange(u, v, m, semi);
+            holes_copy_.clear();
         } else if (meth == "DELETE" && args.empty()) {
             text = v + " := ROW('{}', '{}');";
         } else if (meth == "DELETE" && !key.empty() && args.size() <= 2) {
@@ -3435,8 +3508,14 @@ int BodyTranslator::AssignOrCall(int i, Out& o)
             std::string var = NameOf(t_[ts[0]]);
             if (own_.constants.count(var) || spec_->constants.count(var))
                 Semantic(i, ts[0], 363, "expression '" + var + "' cannot be used as an assignment target");
-            o.Put("PERFORM " + MemberName(ctx_.owner, ctx_.package, var + "$SET") + "(" +
-                  converted(own_.variables.count(var) ? &own_ : spec_, var) + ");");
+            // A nested table with holes goes in with its holes; any other value has none.
+            std::string holes = PackageHoles(var).empty() ? "" : HolesOfValue(Next(assign), semi);
+            std::vector<int> vs = SigIndexes(t_, Next(assign), semi);
+            std::string value = !holes.empty() && holes != "NULL"
+                                    ? CollectionRef(NameOf(t_[vs[0]]))
+                                    : converted(own_.variables.count(var) ? &own_ : spec_, var);
+            o.Put("PERFORM " + MemberName(ctx_.owner, ctx_.package, var + "$SET") + "(" + value + ");" +
+                  (holes.empty() ? "" : " " + SetHoles(var, holes)));
             return Next(semi);
         }
         if (ts.size() == 3 && t_[ts[1]].k == K::Dot && t_[ts[0]].k == K::Ident && !FindVar(NameOf(t_[ts[0]])) &&
@@ -3452,7 +3531,11 @@ int BodyTranslator::AssignOrCall(int i, Out& o)
             if (ps && ps->constants.count(NameOf(t_[ts[2]])))
                 Semantic(i, ts[0], 363, "expression '" + pkg + "." + NameOf(t_[ts[2]]) +
                                             "' cannot be used as an assignment target");
-            o.Put("PERFORM " + setter + "(" + converted(ps, NameOf(t_[ts[2]])) + ");");
+            std::string hidden = NameOf(t_[ts[2]]) + "$DEL";
+            std::string holes = !ps || !ps->variables.count(hidden) ? ""
+                                : pkg == ctx_.package ? " PERFORM " + MemberName(ctx_.owner, pkg, hidden + "$SET") + "(NULL);"
+                                                      : " PERFORM " + QuotedName(pkg + "." + hidden + "$SET") + "(NULL);";
+            o.Put("PERFORM " + setter + "(" + converted(ps, NameOf(t_[ts[2]])) + ");" + holes);
             return Next(semi);
         }
         if (Next(assign) >= semi)
@@ -3515,9 +3598,10 @@ int BodyTranslator::AssignOrCall(int i, Out& o)
         pkg = NameOf(t_[Next(d)]);
     // A nested table with holes passed to a procedure (maybe to an OUT
     // parameter) is checked before the call.
+    // (A local routine's IN nested table takes the holes along.)
     std::vector<std::string> handed;
     for (int k = i; k < semi; k = Next(k))
-        if ((t_[k].k == K::Ident || t_[k].k == K::QIdent) && DirectArgument(k))
+        if ((t_[k].k == K::Ident || t_[k].k == K::QIdent) && DirectArgument(k) && !TakesHolesAlong(k))
             handed.push_back(NameOf(t_[k]));
     for (auto it = scopes_.rbegin(); it != scopes_.rend(); ++it)
         if (it->captures.count(head)) {
@@ -3525,7 +3609,7 @@ int BodyTranslator::AssignOrCall(int i, Out& o)
             break;
         }
     for (const std::string& name : handed)
-        if (!HolesOf(name).empty())
+        if (FindVar(name) && !HolesOf(name).empty())
             o.Put("PERFORM \"SYS\".\"plsql$dense\"(" + QuotedName(name) + ", " + HolesOf(name) + "); ");
     call_statement_ = true;
     int saved_skip = arm_skip_;
@@ -3757,6 +3841,8 @@ int BodyTranslator::Routine(int at, const std::string& qualified, RoutineInfo* i
     scopes_.push_back(Scope{});
     scopes_.back().top = true;
     std::string params, out_nulls;
+    std::string holes_back, holes_declared;  // OUT nested tables' holes, checked as the routine ends
+    std::string hidden_params;               // IN nested tables' holes, after all others
     bool defaults_seen = false;
     std::string self_type = self_type_, self_mode = self_mode_;
     if (!self_type.empty() && self_mode == "MEMBER") {
@@ -3817,6 +3903,21 @@ int BodyTranslator::Routine(int at, const std::string& qualified, RoutineInfo* i
                         scopes_.back().assocs[p.name] = other.assoc_keys.at(tn);
                 }
             }
+            if (!scopes_.back().collections.count(p.name)) {
+                std::string elem = SchemaCollectionType(typetoks, scopes_.back().limits, p.name);
+                if (!elem.empty())
+                    scopes_.back().collections[p.name] = elem;
+            }
+            if (p.mode != "IN")
+                holes_back += SparseOutParameter(p.name, typetoks, holes_declared);
+            // A local routine's IN nested table brings its holes along in
+            // a parameter of its own, which its callers know of.
+            bool holes_in = local_routine_ && p.mode == "IN" && NestedTableParameter(p.name, typetoks);
+            ri.holes_params.push_back(holes_in ? p.name + "$DEL" : "");
+            if (holes_in) {
+                scopes_.back().sparse.insert(p.name);
+                hidden_params += ", " + QuotedName(p.name + "$DEL") + " integer[] DEFAULT NULL";
+            }
             std::string mode = p.mode == "IN" ? "" : p.mode == "OUT" ? "OUT " : "INOUT ";
             // Functions hand back only their result: their OUT parameters stay in/out.
             if (function && !mode.empty())
@@ -3874,6 +3975,7 @@ int BodyTranslator::Routine(int at, const std::string& qualified, RoutineInfo* i
         }
         i = Next(close);
     }
+    params += params.empty() && !hidden_params.empty() ? hidden_params.substr(2) : hidden_params;
     std::string returns;
     bool constructor = self_mode == "CONSTRUCTOR";
     if (constructor) {
@@ -3921,6 +4023,8 @@ int BodyTranslator::Routine(int at, const std::string& qualified, RoutineInfo* i
     open_regions_ = 0;
     GuardState saved_guards = LeaveGuards();
     in_function_ = function;
+    std::string saved_holes_back = std::move(holes_back_);
+    holes_back_ = holes_back;
     std::string saved_return = std::move(return_type_);
     return_type_ = function ? returns : "";
     out_function_ = HasOutParams(ri);
@@ -3958,6 +4062,12 @@ int BodyTranslator::Routine(int at, const std::string& qualified, RoutineInfo* i
         scopes_.back().extras = MemberEntryDeclaration(ctx_.owner, ctx_.package) + scopes_.back().extras;
     j = BlockRest(j, o, "");
     marks_[mark] = scopes_.back().extras;
+    if (!holes_back_.empty()) {
+        // An OUT nested table goes back whole only without holes.
+        o.s.insert(block_at, "DECLARE" + holes_declared + " BEGIN ");
+        o.Put(" " + holes_back_ + "END;");
+    }
+    holes_back_ = std::move(saved_holes_back);
     if (pipelined) {
         // Falling off its end is a RETURN, as a pipelined function's is.
         o.s.insert(block_at, "DECLARE \"PIPE$\" text[] := '{}'; BEGIN ");
@@ -4139,6 +4249,8 @@ int BodyTranslator::PackageBody(int at, const PackageSpec& spec, std::vector<Rou
             std::string name = KnowMember(k);
             if (++seen[name] == 1) {
                 BodyTranslator probe(t_, sql_, session_, ctx_);
+                // The package's own types name its parameters' types.
+                probe.spec_ = &spec;
                 RoutineInfo ri;
                 try {
                     probe.Routine(k, "probe", &ri);

@@ -35,6 +35,9 @@ struct RoutineInfo {
     std::vector<Param> params;
     std::string return_oracle;
     std::vector<std::string> captured;  // variables of enclosing blocks a local routine uses
+    // By position, the hidden parameter that brings an IN nested table's
+    // holes into a local routine ("" where there is none).
+    std::vector<std::string> holes_params;
 };
 
 // What a package specification declares, for its body.
@@ -233,6 +236,7 @@ private:
         // Enclosing variables a local routine reads and writes: passed along
         // as extra parameters of the same names.
         std::map<std::string, std::vector<std::string>> captures;
+        std::map<std::string, std::vector<std::string>> holes_params;  // RoutineInfo::holes_params
         std::string extras;                              // declarations the emitter adds
         bool top = false;
         // The block's labels (label.name names its variables) -> the one the
@@ -295,6 +299,8 @@ private:
     // A table named in the statement [sb, se) around token i has a column
     // of i's name.
     bool NamedTableHas(int i, int sb, int se) const;
+    // The SQL statement around token i: from after the ";" before it to the next one.
+    std::pair<int, int> SqlStatementBounds(int i) const;
     // The package variable named at token i, inside SQL, is hidden by a
     // column of that name: Oracle resolves a column first.
     bool ColumnHidesPackageVar(int i) const;
@@ -353,6 +359,11 @@ private:
     std::string ExceptionState(const std::string& qualified) const;
     const Scope* FindVar(const std::string& name) const;
     std::string ElementOf(const std::string& var) const;
+    // The element type of a schema's collection type named by the tokens
+    // ts (T or owner.T) of the declaration of `var`, whose limit (a VARRAY's)
+    // goes into `limits`; "" when they name none.
+    std::string SchemaCollectionType(const std::vector<int>& ts, std::map<std::string, std::string>& limits,
+                                     const std::string& var);
     using Names = std::map<std::string, std::string>;
     // What the innermost scope that has `name` in `info` says of it, unless
     // a scope nearer has it in `stop`; else the package's `package` entry
@@ -477,8 +488,36 @@ private:
     bool HasExponent(int b, int e) const;
     int PrimaryEnd(int i, int e) const;
     int PowerCall(int b, int i, int e, tok::Toks& x);
-    // A local nested table that keeps its deleted indexes: their array's name, else "".
+    // A nested table that keeps its deleted indexes: their array (a local
+    // variable's companion, a package variable's getter call), else "".
     std::string HolesOf(const std::string& var) const;
+    // A nested table variable of the package being translated keeps its
+    // deleted indexes in a hidden package variable VAR$DEL: its getter call.
+    std::string PackageHoles(const std::string& var) const;
+    // The same for pkg.var, named with its package (this one or another).
+    std::string PackageVarHoles(const std::string& pkg, const std::string& var) const;
+    // The statement that sets the holes of `var` (local or package) to `holes`.
+    std::string SetHoles(const std::string& var, const std::string& holes) const;
+    // The holes a value [b, e) brings along: those of a single sparse
+    // nested table named there, else "NULL".
+    std::string HolesOfValue(int b, int e) const;
+    // While a package collection is changed in a local copy: its holes' copy.
+    std::string holes_copy_;
+    // An OUT or IN OUT parameter `name` of a nested table type (its type
+    // the tokens ts) keeps the holes DELETE(n) makes beside it: the check
+    // that refuses them when the routine ends, else "" (their declaration
+    // goes into `declare`).
+    std::string SparseOutParameter(const std::string& name, const std::vector<int>& ts, std::string& declare);
+    // Parameter `name` (its type the tokens ts) is a nested table, not a VARRAY.
+    bool NestedTableParameter(const std::string& name, const std::vector<int>& ts) const;
+    bool local_routine_ = false;  // translating a routine declared inside a block
+    // The holes the argument [b, e) at position a hands to a local
+    // routine's hidden parameter (`hidden`, by position): those of a nested
+    // table named alone there that has them, else "".
+    std::string HolesOfArgument(int b, int e, const std::vector<std::string>* hidden, size_t a) const;
+    // The argument at token k goes to a local routine that takes its holes.
+    bool TakesHolesAlong(int k) const;
+    std::string holes_back_;  // those checks of the routine being translated
     // EXTEND, TRIM and DELETE of a local nested table or VARRAY `head` (v the
     // collection's value) from the method token `m`.
     std::string CollectionChange(const std::string& head, const std::string& v, int m, int semi);
@@ -486,8 +525,9 @@ private:
     std::vector<std::string> MethodArgs(int m, int semi);
     // Methods read in an expression (COUNT, FIRST, LAST, EXISTS, NEXT,
     // PRIOR, LIMIT) of a nested table or VARRAY: "" when `meth` is none.
+    // `holes`: those of another package's collection (var's own otherwise).
     std::string CollectionMethod(const std::string& var, const std::string& v, const std::string& meth,
-                                 const std::string& arg, bool margs);
+                                 const std::string& arg, bool margs, const std::string& holes = "");
     // `target := value` from `i` to `semi` when the target is a nested table
     // that keeps its deleted indexes: the assignment with what it does to
     // them (reset, or copied from another such table); "" otherwise.

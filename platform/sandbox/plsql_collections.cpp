@@ -1,11 +1,14 @@
 // Nested tables and VARRAYs as PL/SQL has them. Their elements are a server
 // array; a declared one is atomically NULL (the array is NULL) until a
 // constructor or another collection is assigned, and every method but
-// EXISTS refuses it with ORA-06531. A local nested table also keeps the
-// indexes DELETE(n) took out in "v$DEL" (integer[], NULL while there are
-// none): the array keeps its length, which is Oracle's internal size, so
-// EXTEND appends after the holes and TRIM counts them, as Oracle's do.
+// EXISTS refuses it with ORA-06531. A nested table variable (local, or an
+// OUT parameter) also keeps the indexes DELETE(n) took out in "v$DEL"
+// (integer[], NULL while there are none), a package's in a hidden package
+// variable V$DEL: the array keeps its length, which is Oracle's internal
+// size, so EXTEND appends after the holes and TRIM counts them, as
+// Oracle's do.
 #include "sandbox/plsql_body.h"
+#include "sandbox/plsql_names.h"
 #include "sandbox/text_case.h"
 
 namespace sandbox::plsql {
@@ -42,13 +45,50 @@ std::string BodyTranslator::HolesOf(const std::string& var) const
     for (auto it = scopes_.rbegin(); it != scopes_.rend(); ++it)
         if (it->vars.count(var))
             return it->sparse.count(var) ? QuotedName(var + "$DEL") : "";
-    return "";
+    return PackageHoles(var);
+}
+
+std::string BodyTranslator::PackageHoles(const std::string& var) const
+{
+    return IsPackageVar(var) ? PackageVarHoles(ctx_.package, var) : "";
+}
+
+std::string BodyTranslator::PackageVarHoles(const std::string& pkg, const std::string& var) const
+{
+    const std::string hidden = var + "$DEL";
+    if (pkg == ctx_.package)
+        return own_.variables.count(hidden) || (spec_ && spec_->variables.count(hidden))
+                   ? MemberName(ctx_.owner, pkg, hidden) + "()"
+                   : "";
+    PackageSpec other;
+    if (!FindSpec(ctx_.owner, pkg, other) || !other.variables.count(hidden))
+        return "";
+    return QuotedName(pkg + "." + hidden) + "()";
+}
+
+std::string BodyTranslator::SetHoles(const std::string& var, const std::string& holes) const
+{
+    if (!PackageHoles(var).empty())
+        return "PERFORM " + MemberName(ctx_.owner, ctx_.package, var + "$DEL$SET") + "((" + holes + ")::integer[]);";
+    std::string h = HolesOf(var);
+    return h.empty() ? "" : h + " := " + holes + ";";
+}
+
+std::string BodyTranslator::HolesOfValue(int b, int e) const
+{
+    std::vector<int> vs = SigIndexes(t_, b, e);
+    if (vs.size() == 1 && (t_[vs[0]].k == K::Ident || t_[vs[0]].k == K::QIdent)) {
+        std::string h = HolesOf(NameOf(t_[vs[0]]));
+        if (!h.empty())
+            return h;
+    }
+    return "NULL";
 }
 
 std::string BodyTranslator::CollectionMethod(const std::string& var, const std::string& v, const std::string& meth,
-                                             const std::string& arg, bool margs)
+                                             const std::string& arg, bool margs, const std::string& holes)
 {
-    std::string h = var.empty() ? "" : HolesOf(var);
+    std::string h = !holes.empty() || var.empty() ? holes : HolesOf(var);
     std::string size = SizeOf(v);
     bool bare = !margs || arg == "()";
     if (meth == "COUNT" && bare)
@@ -90,6 +130,92 @@ std::string BodyTranslator::CollectionMethod(const std::string& var, const std::
     return "";
 }
 
+std::string BodyTranslator::SchemaCollectionType(const std::vector<int>& ts, std::map<std::string, std::string>& limits,
+                                                 const std::string& var)
+{
+    bool qualified = ts.size() == 3 && t_[ts[1]].k == K::Dot;
+    if (ts.size() != 1 && !qualified)
+        return "";
+    for (int k : ts)
+        if (t_[k].k != K::Ident && t_[k].k != K::QIdent && t_[k].k != K::Dot)
+            return "";
+    std::string owner = qualified ? NameOf(t_[ts[0]]) : ctx_.owner, type = NameOf(t_[ts.back()]);
+    PackageSpec spec;
+    if (!FindSpec(owner, type, spec) || !spec.elements.count(type) || !spec.methods.empty())
+        return "";
+    if (spec.limits.count(type))
+        limits[var] = spec.limits.at(type);
+    return spec.elements.at(type);
+}
+
+bool BodyTranslator::NestedTableParameter(const std::string& name, const std::vector<int>& ts) const
+{
+    const Scope& sc = scopes_.back();
+    if (!sc.collections.count(name) || sc.assocs.count(name) || sc.limits.count(name) || ts.empty())
+        return false;
+    // A VARRAY keeps no holes.
+    const std::string type = NameOf(t_[ts.back()]);
+    if (ts.size() == 1) {
+        for (const Scope& s : scopes_)
+            if (s.limits.count(type))
+                return false;
+        for (const PackageSpec* ps : {static_cast<const PackageSpec*>(&own_), spec_})
+            if (ps && ps->limits.count(type))
+                return false;
+        return true;
+    }
+    PackageSpec other;
+    return !(FindSpec(ctx_.owner, NameOf(t_[ts[0]]), other) && other.limits.count(type));
+}
+
+std::string BodyTranslator::HolesOfArgument(int b, int e, const std::vector<std::string>* hidden, size_t a) const
+{
+    if (!hidden || a >= hidden->size() || (*hidden)[a].empty())
+        return "";
+    std::vector<int> vs = SigIndexes(t_, b, e);
+    if (vs.size() != 1 || (t_[vs[0]].k != K::Ident && t_[vs[0]].k != K::QIdent))
+        return "";
+    return HolesOf(NameOf(t_[vs[0]]));
+}
+
+bool BodyTranslator::TakesHolesAlong(int k) const
+{
+    // The call it stands in: the parenthesis before it, and its position.
+    size_t position = 0;
+    int depth = 0, open = -1;
+    for (int p = PrevSig(t_, k); p >= 0; p = PrevSig(t_, p)) {
+        if (t_[p].k == K::RParen)
+            ++depth;
+        else if (t_[p].k == K::LParen && depth-- == 0) {
+            open = p;
+            break;
+        } else if (t_[p].k == K::Comma && depth == 0)
+            ++position;
+    }
+    int name = open > 0 ? PrevSig(t_, open) : -1;
+    if (name < 0 || (t_[name].k != K::Ident && t_[name].k != K::QIdent))
+        return false;
+    for (auto it = scopes_.rbegin(); it != scopes_.rend(); ++it) {
+        auto hp = it->holes_params.find(NameOf(t_[name]));
+        if (hp != it->holes_params.end())
+            return !HolesOfArgument(k, Next(k), &hp->second, position).empty();
+        if (it->routines.count(NameOf(t_[name])))
+            return false;
+    }
+    return false;
+}
+
+std::string BodyTranslator::SparseOutParameter(const std::string& name, const std::vector<int>& ts,
+                                               std::string& declare)
+{
+    if (!NestedTableParameter(name, ts))
+        return "";
+    Scope& sc = scopes_.back();
+    sc.sparse.insert(name);
+    declare += " " + QuotedName(name + "$DEL") + " integer[];";
+    return "IF " + QuotedName(name + "$DEL") + " IS NOT NULL THEN PERFORM \"SYS\".plsql$sparse_whole(); END IF; ";
+}
+
 std::vector<std::string> BodyTranslator::MethodArgs(int m, int semi)
 {
     int open = Next(m);
@@ -106,7 +232,12 @@ std::string BodyTranslator::CollectionChange(const std::string& head, const std:
     std::string meth = Upper(t_[m].text);
     std::string elem = ElementOf(head);
     std::string limit = LimitOf(head);
-    std::string h = HolesOf(head);
+    std::string h = holes_copy_.empty() ? HolesOf(head) : holes_copy_;
+    // An IN parameter is read-only, its elements and size too.
+    if (const Scope* sc = FindVar(head); sc && sc->in_params.count(head)) {
+        int at = PrevSig(t_, PrevSig(t_, m));
+        Semantic(at, at, 363, "expression '" + head + "' cannot be used as an assignment target");
+    }
     std::vector<std::string> args = MethodArgs(m, semi);
     std::string null_check = "IF " + v + " IS NULL THEN PERFORM " + kNullCollection + "; END IF; ";
     if (meth == "EXTEND" && args.empty()) {
@@ -140,7 +271,7 @@ std::string BodyTranslator::CollectionChange(const std::string& head, const std:
             Refuse(m, 306, "PLS-00306: wrong number or types of arguments in call to 'DELETE'");
         }
         if (h.empty())
-            Restriction(m, "DELETE(n) of a nested table that is not a local variable");
+            Restriction(m, "DELETE(n) of a nested table that is a record field or an IN parameter");
         return null_check + h + " := \"SYS\".plsql$nt_delete(cardinality(" + v + "), " + h + ", (" + args[0] +
                "), (" + args.back() + "));";
     }
@@ -153,14 +284,23 @@ std::string BodyTranslator::SparseAssign(int i, int assign, int semi)
     if (ts.size() != 1 || (t_[ts[0]].k != K::Ident && t_[ts[0]].k != K::QIdent))
         return "";
     std::string h = HolesOf(NameOf(t_[ts[0]]));
-    if (h.empty())
+    if (h.empty() || !PackageHoles(NameOf(t_[ts[0]])).empty())
         return "";
     std::string target = QuotedName(NameOf(t_[ts[0]]));
     std::vector<int> vs = SigIndexes(t_, Next(assign), semi);
     if (vs.size() == 1 && (t_[vs[0]].k == K::Ident || t_[vs[0]].k == K::QIdent) &&
         !HolesOf(NameOf(t_[vs[0]])).empty())
         // One such table to another: its holes go along.
-        return target + " := " + QuotedName(NameOf(t_[vs[0]])) + "; " + h + " := " + HolesOf(NameOf(t_[vs[0]])) + ";";
+        return target + " := " + CollectionRef(NameOf(t_[vs[0]])) + "; " + h + " := " + HolesOf(NameOf(t_[vs[0]])) + ";";
+    if (vs.size() == 3 && t_[vs[0]].k == K::Ident && t_[vs[1]].k == K::Dot && !FindVar(NameOf(t_[vs[0]]))) {
+        // Another package's: its value and holes through their getters.
+        std::string pkg = NameOf(t_[vs[0]]), var = NameOf(t_[vs[2]]);
+        std::string holes = PackageVarHoles(pkg, var);
+        if (!holes.empty())
+            return target + " := " +
+                   (pkg == ctx_.package ? MemberName(ctx_.owner, pkg, var) : QuotedName(pkg + "." + var)) + "(); " +
+                   h + " := " + holes + ";";
+    }
     return target + " := " + Expr(Next(assign), semi) + "; " + h + " := NULL;";
 }
 

@@ -5,6 +5,7 @@
 // a stored function of the unit's schema that takes no arguments, stands
 // where an expression does, and no table the statement names has a column
 // of that name (nor does the statement name one itself, as an alias).
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -64,6 +65,38 @@ bool StandaloneFunction(const PackageSpec& s, const std::string& name)
            s.cursors.empty() && s.methods.empty() && s.attributes.empty() && s.out_functions.count(name) == 0;
 }
 
+// `TABLE(name)`: the whole operand of a collection expression is one name.
+bool TableOperand(const Toks& t, int i)
+{
+    int p = PrevSig(t, i), n = NextSig(t, i);
+    return p > 0 && t[p].k == K::LParen && Is(t, PrevSig(t, p), "TABLE") && n < static_cast<int>(t.size()) &&
+           t[n].k == K::RParen;
+}
+
+// A table or view named in [sb, se) has a column `name`.
+bool NamedTableHasColumn(const Toks& t, const std::string& name, int i, int sb, int se, const SessionState& session)
+{
+    std::set<std::string> asked;
+    for (int k = sb; k < se; ++k) {
+        if ((t[k].k != K::Ident && t[k].k != K::QIdent) || k == i)
+            continue;
+        int q = PrevSig(t, k);
+        if (q >= sb && t[q].k == K::Dot)
+            continue;
+        std::string table = QuotedName(NameOf(t[k]));
+        int dot = NextSig(t, k);
+        int member = dot < se ? NextSig(t, dot) : se;
+        if (dot < se && t[dot].k == K::Dot && member < se && (t[member].k == K::Ident || t[member].k == K::QIdent))
+            table += "." + QuotedName(NameOf(t[member]));
+        if (!asked.insert(table).second)
+            continue;
+        for (const std::string& column : session.table_columns(table))
+            if (column == name)
+                return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 bool BodyTranslator::BareSqlFunctionCall(int i, int b, int e) const
@@ -77,12 +110,13 @@ bool BodyTranslator::BareSqlFunctionCall(int i, int b, int e) const
     int p = PrevSig(t_, i);
     if (p < 0 || !OpensExpression(t_, p))
         return false;
-    // The statement around it: from the last ";" before to the next one.
-    int sb = i, se = i;
-    while (sb > 0 && t_[sb - 1].k != K::Semi)
-        --sb;
-    while (se < static_cast<int>(t_.size()) && t_[se].k != K::Semi)
-        ++se;
+    auto [sb, se] = SqlStatementBounds(i);
+    // TABLE(f): the collection a function without arguments returns, unless
+    // f is a column of a table before it.
+    if (TableOperand(t_, i)) {
+        const PackageSpec* spec = SpecOf(ctx_.owner, name);
+        return spec && StandaloneFunction(*spec, name) && !(session_.table_columns && NamedTableHas(i, sb, se));
+    }
     // Out through the parentheses of calls and groupings to the clause.
     bool in_values = false;
     int clause = ClauseOf(t_, i, sb);
@@ -122,28 +156,19 @@ bool BodyTranslator::BareSqlFunctionCall(int i, int b, int e) const
     return session_.table_columns && !NamedTableHas(i, sb, se);
 }
 
+std::pair<int, int> BodyTranslator::SqlStatementBounds(int i) const
+{
+    int sb = i, se = i;
+    while (sb > 0 && t_[sb - 1].k != K::Semi)
+        --sb;
+    while (se < static_cast<int>(t_.size()) && t_[se].k != K::Semi)
+        ++se;
+    return {sb, se};
+}
+
 bool BodyTranslator::NamedTableHas(int i, int sb, int se) const
 {
-    const std::string name = NameOf(t_[i]);
-    std::set<std::string> asked;
-    for (int k = sb; k < se; ++k) {
-        if ((t_[k].k != K::Ident && t_[k].k != K::QIdent) || k == i)
-            continue;
-        int q = PrevSig(t_, k);
-        if (q >= sb && t_[q].k == K::Dot)
-            continue;
-        std::string table = QuotedName(NameOf(t_[k]));
-        int dot = NextSig(t_, k);
-        int member = dot < se ? NextSig(t_, dot) : se;
-        if (dot < se && t_[dot].k == K::Dot && member < se && (t_[member].k == K::Ident || t_[member].k == K::QIdent))
-            table += "." + QuotedName(NameOf(t_[member]));
-        if (!asked.insert(table).second)
-            continue;
-        for (const std::string& column : session_.table_columns(table))
-            if (column == name)
-                return true;
-    }
-    return false;
+    return NamedTableHasColumn(t_, NameOf(t_[i]), i, sb, se, session_);
 }
 
 bool BodyTranslator::ColumnHidesPackageVar(int i) const
@@ -153,11 +178,7 @@ bool BodyTranslator::ColumnHidesPackageVar(int i) const
     int p = PrevSig(t_, i), n = NextSig(t_, i);
     if ((p >= 0 && t_[p].k == K::Dot) || (n < static_cast<int>(t_.size()) && (t_[n].k == K::Dot || t_[n].k == K::LParen)))
         return false;
-    int sb = i, se = i;
-    while (sb > 0 && t_[sb - 1].k != K::Semi)
-        --sb;
-    while (se < static_cast<int>(t_.size()) && t_[se].k != K::Semi)
-        ++se;
+    auto [sb, se] = SqlStatementBounds(i);
     // The values of INSERT and the targets of INTO see no table's columns.
     int clause = ClauseOf(t_, i, sb);
     while (clause >= 0 && t_[clause].k == K::LParen) {
@@ -230,6 +251,27 @@ void CallBareNames(Toks& t, const std::set<std::string>& names)
         if (p < 0 || t[p].k == K::Dot || !OpensExpression(t, p))
             continue;
         if (n < static_cast<int>(t.size()) && (t[n].k == K::LParen || t[n].k == K::Dot))
+            continue;
+        t.insert(t.begin() + i + 1, {Tok{K::LParen, "(", t[i].pos}, Tok{K::RParen, ")", t[i].pos}});
+        i += 2;
+    }
+}
+
+void CallTableFunctionNames(Toks& t, SessionState& session)
+{
+    if (session.user.empty())
+        return;
+    std::unique_ptr<SpecSession> specs;
+    for (int i = 0; i < static_cast<int>(t.size()); ++i) {
+        // (A quoted name is a PL/SQL variable the unit's SQL names there.)
+        if (t[i].k != K::Ident || !TableOperand(t, i))
+            continue;
+        const std::string name = NameOf(t[i]);
+        if (!specs)
+            specs = std::make_unique<SpecSession>(session);
+        const PackageSpec* spec = SpecOf(Upper(session.user), name);
+        if (!spec || !StandaloneFunction(*spec, name) ||
+            (session.table_columns && NamedTableHasColumn(t, name, i, 0, static_cast<int>(t.size()), session)))
             continue;
         t.insert(t.begin() + i + 1, {Tok{K::LParen, "(", t[i].pos}, Tok{K::RParen, ")", t[i].pos}});
         i += 2;

@@ -15,6 +15,11 @@ namespace sandbox::plsql {
 // Calls each name of `names` that stands alone where an expression does.
 void CallBareNames(tok::Toks& t, const std::set<std::string>& names);
 
+// `TABLE(f)` of a stored function of the session user's schema that takes
+// no arguments calls it (a column of that name of a table the statement
+// names comes first).
+void CallTableFunctionNames(tok::Toks& t, SessionState& session);
+
 // The name an ORA-00904 error's text reports, when it is a stored function
 // of the session user's schema that the session has not called so yet.
 bool BareFunctionOfError(const std::string& message, SessionState& session, std::string& name);

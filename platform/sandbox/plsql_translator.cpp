@@ -14,6 +14,7 @@
 #include "sandbox/plsql_settings.h"
 #include "sandbox/plsql_spec_registry.h"
 #include "sandbox/text_case.h"
+#include "sandbox/type_ddl.h"
 
 namespace sandbox::plsql {
 
@@ -228,9 +229,11 @@ bool ParseCreate(const Toks& t, const std::vector<int>& s, const SessionState& s
         ++k;
     } else if (w == "TYPE") {
         // An object type with methods is a unit; other types are the SQL side's.
+        // So is a subtype, which the compile refuses.
         bool methods = false;
         for (size_t q = k; q < s.size() && !methods; ++q)
-            methods = Is(t, s[q], "MEMBER") || Is(t, s[q], "STATIC") || Is(t, s[q], "CONSTRUCTOR");
+            methods = Is(t, s[q], "MEMBER") || Is(t, s[q], "STATIC") || Is(t, s[q], "CONSTRUCTOR") ||
+                      (q <= k + 4 && Is(t, s[q], "UNDER"));
         if (!methods)
             return false;
         h.type = w;
@@ -522,16 +525,24 @@ bool TranslateUnit(const Toks& t, const std::vector<int>& s, const std::string& 
             ddl = body_bt.ddl;
             StateRoutines(h.owner, h.name, body_bt.Declared().variables, body_bt.Declared().ranges, ddl);
         } else if (h.type == "TYPE") {
+            // A subtype would need its values to stand in variables of the
+            // supertype and its methods to be picked by the value's own type.
+            for (int k = h.after_name; k < static_cast<int>(t.size()) && !Is(t, k, "IS") && !Is(t, k, "AS");
+                 k = NextSig(t, k))
+                if (Is(t, k, "UNDER"))
+                    bt.Restriction(k, "object types UNDER another type");
             int obj = after_is(h.after_name);
             if (!Is(t, obj, "OBJECT") || NextSig(t, obj) >= static_cast<int>(t.size()) ||
                 t[NextSig(t, obj)].k != K::LParen)
                 bt.Fail(obj, "\n\n   object");
             PackageSpec spec;
             std::string attributes;
-            bt.ObjectTypeSpecification(NextSig(t, obj), spec, attributes);
+            int modifiers = bt.ObjectTypeSpecification(NextSig(t, obj), spec, attributes);
             std::string qualified = QuotedName(h.owner) + "." + QuotedName(h.name);
             ddl.push_back("CREATE TYPE " + qualified + " AS (" + attributes + ")");
             ddl.push_back("SELECT \"SYS\".create_type_constructor(" + SqlLiteral(h.owner) + ", " + SqlLiteral(h.name) + ")");
+            if (NotInstantiable(t, modifiers))
+                ddl.push_back(NotInstantiableStatement(h.owner, h.name));
             RememberSpec(h.owner, h.name, spec);
             ddl.push_back(StoreSpecStatement(h.owner, h.name, h.type, spec));
         } else if (h.type == "TYPE BODY") {

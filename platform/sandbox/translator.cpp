@@ -34,6 +34,7 @@
 #include "sandbox/system_session.h"
 #include "sandbox/db_link_names.h"
 #include "sandbox/mview_ddl.h"
+#include "sandbox/schema_collection_types.h"
 #include "sandbox/schema_objects.h"
 #include "sandbox/sql_tokens.h"
 #include "sandbox/text_case.h"
@@ -2613,6 +2614,9 @@ Translation Translate(const std::string& sql, SessionState& session)
         plsql::CallBareNames(t, session.bare_calls);
     if (first == "SELECT" || first == "WITH" || first == "INSERT" || first == "UPDATE" || first == "DELETE" ||
         first == "MERGE" || first == "CREATE")
+        plsql::CallTableFunctionNames(t, session);
+    if (first == "SELECT" || first == "WITH" || first == "INSERT" || first == "UPDATE" || first == "DELETE" ||
+        first == "MERGE" || first == "CREATE")
         t = TableCollections(t);
     CheckCastLiterals(t);
     if (first == "MERGE")
@@ -2686,7 +2690,8 @@ Translation Translate(const std::string& sql, SessionState& session)
     em.Emit(t);
     if (type_ddl.create) {
         int prefix = 0;
-        tr.text = CreateTypeStatement(type_ddl, tr.text, prefix);
+        tr.text = CreateTypeStatement(type_ddl, tr.text, prefix,
+                                      CollectionTypeSpecStatement(type_ddl, tr.text, session.user));
         for (auto& anchor : tr.anchors)
             anchor.first += prefix;
     }

@@ -70,7 +70,8 @@ bool RewriteTypeDdl(Toks& t, TypeDdl& ddl)
         Add(out, name);
         out.push_back(Raw(" AS "));
         Add(out, Slice(t, open, close + 1));
-        // [NOT] FINAL, [NOT] INSTANTIABLE are the defaults a composite has.
+        // [NOT] FINAL changes nothing while no type can be UNDER another.
+        ddl.not_instantiable = NotInstantiable(t, close + 1);
     } else {
         std::string bound;
         if (U(k) == "TABLE" && U(k + 1) == "OF") {
@@ -104,7 +105,21 @@ bool RewriteTypeDdl(Toks& t, TypeDdl& ddl)
     return true;
 }
 
-std::string CreateTypeStatement(const TypeDdl& ddl, const std::string& create, int& prefix_length)
+bool NotInstantiable(const Toks& t, int from)
+{
+    for (int k = from; k < static_cast<int>(t.size()); k = NextSig(t, k))
+        if (Is(t, k, "NOT") && Is(t, NextSig(t, k), "INSTANTIABLE"))
+            return true;
+    return false;
+}
+
+std::string NotInstantiableStatement(const std::string& owner, const std::string& name)
+{
+    return "SELECT \"SYS\".plsql$not_instantiable(" + Lit(owner) + ", " + SqlLiteral(name) + ")";
+}
+
+std::string CreateTypeStatement(const TypeDdl& ddl, const std::string& create, int& prefix_length,
+                                const std::string& after)
 {
     std::string prefix = "DO $vz_type$BEGIN ";
     if (ddl.replace)
@@ -112,7 +127,9 @@ std::string CreateTypeStatement(const TypeDdl& ddl, const std::string& create, i
                   ", false, false); ";
     prefix_length = static_cast<int>(prefix.size());
     return prefix + create + "; PERFORM \"SYS\".create_type_constructor(" + Lit(ddl.owner) + ", " +
-           SqlLiteral(ddl.name) + "); END$vz_type$";
+           SqlLiteral(ddl.name) + ");" + (after.empty() ? "" : " PERFORM " + after.substr(7) + ";") +
+           (ddl.not_instantiable ? " PERFORM " + NotInstantiableStatement(ddl.owner, ddl.name).substr(7) + ";" : "") +
+           " END$vz_type$";
 }
 
 }  // namespace sandbox::tok

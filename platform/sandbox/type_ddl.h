@@ -9,6 +9,7 @@ namespace sandbox::tok {
 
 struct TypeDdl {
     bool create = false;
+    bool not_instantiable = false;  // NOT INSTANTIABLE: no constructor may make one
     bool replace = false;      // OR REPLACE: the old type goes first
     std::string owner, name;   // as the catalog keeps them; owner "" = current schema
     std::string drop_call;     // DROP TYPE: the whole server statement
@@ -23,7 +24,16 @@ bool RewriteTypeDdl(Toks& t, TypeDdl& ddl);
 // The server statement of CREATE [OR REPLACE] TYPE: drops the old type of
 // that name (which must have no dependents) when replacing, runs `create`
 // and makes the type's constructor, in one statement. `prefix_length` is
-// where `create` starts in the result.
-std::string CreateTypeStatement(const TypeDdl& ddl, const std::string& create, int& prefix_length);
+// where `create` starts in the result. `after` (a SELECT) runs last.
+std::string CreateTypeStatement(const TypeDdl& ddl, const std::string& create, int& prefix_length,
+                                const std::string& after = "");
+
+// The type modifiers from `from` on ([NOT] FINAL, [NOT] INSTANTIABLE) say
+// NOT INSTANTIABLE.
+bool NotInstantiable(const Toks& t, int from);
+
+// The statement that makes the constructor of owner.name (owner "": the
+// current schema) refuse, with Oracle's error, to make a value.
+std::string NotInstantiableStatement(const std::string& owner, const std::string& name);
 
 }  // namespace sandbox::tok

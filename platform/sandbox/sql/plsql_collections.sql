@@ -42,9 +42,10 @@ LANGUAGE sql STABLE AS $$
               ELSE "SYS".plsql$subscript_error(arr IS NULL, i) END
 $$;
 
--- A nested table with holes handed on whole (to a routine, another
--- collection's type, SQL): the holes cannot go along, and closing them up
--- would renumber the elements, so it is refused.
+-- A nested table with holes handed on whole to a routine (or back from
+-- one) or a record field: the holes cannot go along, and closing them up
+-- would renumber the elements, so it is refused. (SQL sees the elements
+-- left: plsql$compact.)
 CREATE OR REPLACE FUNCTION "SYS".plsql$sparse_whole() RETURNS integer
 LANGUAGE plpgsql VOLATILE SET search_path = pg_catalog AS $$
 BEGIN

@@ -62,10 +62,15 @@ LANGUAGE sql STABLE SECURITY DEFINER SET search_path = pg_catalog AS $$
    WHERE s.owner = p_owner AND s.name = p_name
      AND (p_owner = session_user::text
           OR (SELECT rolsuper FROM pg_roles WHERE rolname = session_user)
-          OR s.type = 'TYPE'
+          OR s.type IN ('TYPE', 'COLLECTION')
           OR EXISTS (SELECT FROM "SYS".plsql_units u, unnest(u.routines) r
                       WHERE (u.owner, u.name) = (s.owner, s.name)
                         AND has_function_privilege(session_user, r, 'EXECUTE')))
+     -- A collection type's row stays when the type is dropped: it counts
+     -- while a domain of that name is there.
+     AND (s.type <> 'COLLECTION'
+          OR EXISTS (SELECT FROM pg_type t JOIN pg_namespace n ON n.oid = t.typnamespace
+                      WHERE n.nspname = s.owner AND t.typname = s.name AND t.typtype = 'd'))
    ORDER BY s.type LIMIT 1
 $$;
 

@@ -86,6 +86,126 @@ TEST_F(PlsqlCollections, PackageCollectionsAndOutParametersStartNull)
     });
 }
 
+// A package's nested tables take DELETE(n) too: the holes last with the
+// package's state, its members and other units see them (COUNT, NEXT, a
+// deleted element is NO_DATA_FOUND), SQL sees the elements left, a copy
+// keeps them and a new value has none.
+TEST_F(PlsqlCollections, PackageNestedTablesKeepTheirHoles)
+{
+    ASSERT_EQ(client_->Run("CREATE OR REPLACE PACKAGE holes_pkg AS\n"
+                           "  TYPE nt IS TABLE OF NUMBER;\n"
+                           "  g nt := nt(10, 20, 30, 40);\n"
+                           "  PROCEDURE drop_at(n PLS_INTEGER);\n"
+                           "  FUNCTION listing RETURN VARCHAR2;\n"
+                           "  FUNCTION total RETURN NUMBER;\n"
+                           "  PROCEDURE reset;\n"
+                           "  PROCEDURE refill;\n"
+                           "END;"),
+              "");
+    ASSERT_EQ(client_->Run("CREATE OR REPLACE PACKAGE BODY holes_pkg AS\n"
+                           "  h nt := nt(1, 2, 3);\n"
+                           "  PROCEDURE drop_at(n PLS_INTEGER) IS BEGIN g.DELETE(n); h.DELETE(n, n + 1); END;\n"
+                           "  FUNCTION listing RETURN VARCHAR2 IS\n"
+                           "    r VARCHAR2(200);\n"
+                           "    i PLS_INTEGER;\n"
+                           "  BEGIN\n"
+                           "    i := g.FIRST;\n"
+                           "    WHILE i IS NOT NULL LOOP r := r || i || '=' || g(i) || ' '; i := g.NEXT(i); END LOOP;\n"
+                           "    RETURN r || g.COUNT || ' ' || g.LAST || ' ' || h.COUNT || "
+                           "CASE WHEN h.EXISTS(2) THEN 'y' ELSE 'n' END;\n"
+                           "  END;\n"
+                           "  FUNCTION total RETURN NUMBER IS s NUMBER;\n"
+                           "  BEGIN SELECT SUM(column_value) INTO s FROM TABLE(g); RETURN s; END;\n"
+                           "  PROCEDURE reset IS BEGIN g := nt(7, 8); END;\n"
+                           "  PROCEDURE refill IS BEGIN SELECT n BULK COLLECT INTO g FROM t WHERE n < 3 ORDER BY n; END;\n"
+                           "END;"),
+              "");
+    Expect({
+        {"BEGIN DBMS_OUTPUT.PUT_LINE(holes_pkg.listing); holes_pkg.drop_at(2); END;", "1=10 2=20 3=30 4=40 4 4 3y"},
+        {"DECLARE v holes_pkg.nt; BEGIN\n"
+         "  DBMS_OUTPUT.PUT_LINE(holes_pkg.listing || ' ' || holes_pkg.total || ' ' || holes_pkg.g.COUNT || ' ' || "
+         "holes_pkg.g.NEXT(1));\n"
+         "  v := holes_pkg.g;\n"
+         "  DBMS_OUTPUT.PUT_LINE(v.COUNT || ' ' || v.NEXT(1));\n"
+         "  DBMS_OUTPUT.PUT_LINE(holes_pkg.g(2));\n"
+         "EXCEPTION WHEN NO_DATA_FOUND THEN DBMS_OUTPUT.PUT_LINE('no 2');\nEND;",
+         "1=10 3=30 4=40 3 4 1n 80 3 3|3 3|no 2"},
+        {"BEGIN holes_pkg.reset; DBMS_OUTPUT.PUT_LINE(holes_pkg.listing); END;", "1=7 2=8 2 2 1n"},
+        // BULK COLLECT gives it rows 1..n and no holes.
+        {"BEGIN holes_pkg.drop_at(1); holes_pkg.refill; DBMS_OUTPUT.PUT_LINE(holes_pkg.listing); END;",
+         "1=1 2=2 2 2 0n"},
+    });
+}
+
+// Variables and parameters of a schema's collection types take the same
+// methods as those of a block's own types: EXTEND, TRIM, DELETE(n) with its
+// holes, a VARRAY's limit. SQL sees what is left of a nested table with
+// holes (TABLE(v)): the remaining elements, whose BULK COLLECT renumbers
+// them from 1.
+TEST_F(PlsqlCollections, SchemaCollectionTypesTakeMethodsAndHoles)
+{
+    ASSERT_EQ(client_->Run("CREATE OR REPLACE TYPE sc_nums AS TABLE OF NUMBER"), "");
+    ASSERT_EQ(client_->Run("CREATE OR REPLACE TYPE sc_three AS VARRAY(3) OF NUMBER"), "");
+    ASSERT_EQ(client_->Run("CREATE OR REPLACE PROCEDURE sc_grow(p IN OUT sc_nums, q IN OUT sc_three) IS\n"
+                           "BEGIN\n  p.EXTEND(2);\n  p(p.LAST) := 99;\n  q.EXTEND;\n  q(q.LAST) := 7;\nEND;"),
+              "");
+    Expect({
+        {"DECLARE v sc_nums := sc_nums(10, 20, 30, 40, 50); i PLS_INTEGER; BEGIN\n"
+         "  v.EXTEND; v(6) := 60; v.TRIM(2); v.DELETE(2); v.DELETE(3, 3);\n"
+         "  DBMS_OUTPUT.PUT_LINE(v.COUNT || ' ' || v.FIRST || ' ' || v.LAST || ' ' || v.NEXT(1) || ' ' || "
+         "CASE WHEN v.EXISTS(2) THEN 'y' ELSE 'n' END);\n"
+         "  i := v.FIRST; WHILE i IS NOT NULL LOOP DBMS_OUTPUT.PUT_LINE(i || '=' || v(i)); i := v.NEXT(i); END LOOP;\n"
+         "END;",
+         "2 1 4 4 n|1=10|4=40"},
+        {"DECLARE v sc_nums := sc_nums(10, 20, 30, 40); n NUMBER; s NUMBER; BEGIN\n"
+         "  v.DELETE(2);\n"
+         "  SELECT COUNT(*), SUM(column_value) INTO n, s FROM TABLE(v);\n"
+         "  DBMS_OUTPUT.PUT_LINE(n || ' ' || s);\n"
+         "  FOR r IN (SELECT column_value c FROM TABLE(v) ORDER BY 1 DESC) LOOP DBMS_OUTPUT.PUT_LINE(r.c); END LOOP;\n"
+         "  SELECT column_value BULK COLLECT INTO v FROM TABLE(v);\n"
+         "  DBMS_OUTPUT.PUT_LINE(v.COUNT || ' ' || v.LAST || ' ' || v(2));\n"
+         "END;",
+         "3 80|40|30|10|3 3 30"},
+        {"DECLARE v sc_nums := sc_nums(1, 2); w sc_three := sc_three(1, 2); BEGIN\n"
+         "  sc_grow(v, w);\n"
+         "  DBMS_OUTPUT.PUT_LINE(v.COUNT || ' ' || v(4) || ' ' || w.COUNT || ' ' || w(3) || ' ' || w.LIMIT);\n"
+         "  sc_grow(v, w);\n"
+         "EXCEPTION WHEN SUBSCRIPT_OUTSIDE_LIMIT THEN DBMS_OUTPUT.PUT_LINE(SQLERRM);\nEND;",
+         "4 99 3 7 3|ORA-06532: Subscript outside of limit"},
+    });
+    // An IN OUT or OUT parameter takes DELETE(n) and keeps its holes while
+    // the routine runs; one whose holes were filled or replaced goes back.
+    ASSERT_EQ(client_->Run("CREATE OR REPLACE PROCEDURE sc_drop_first(p IN OUT sc_nums, refill BOOLEAN) IS\nBEGIN\n"
+                           "  p.DELETE(1);\n  DBMS_OUTPUT.PUT_LINE(p.COUNT || ' ' || p.FIRST);\n"
+                           "  IF refill THEN p(1) := 100; END IF;\nEND;"),
+              "");
+    ASSERT_EQ(client_->Run("CREATE OR REPLACE PROCEDURE sc_fresh(p OUT sc_nums) IS\nBEGIN\n"
+                           "  p := sc_nums(1, 2, 3);\n  p.DELETE(2);\n"
+                           "  IF p.COUNT = 2 THEN p := sc_nums(9); RETURN; END IF;\nEND;"),
+              "");
+    Expect({
+        {"DECLARE v sc_nums := sc_nums(5, 6, 7); w sc_nums; BEGIN\n"
+         "  sc_drop_first(v, TRUE);\n  DBMS_OUTPUT.PUT_LINE(v.COUNT || ' ' || v(1));\n"
+         "  sc_fresh(w);\n  DBMS_OUTPUT.PUT_LINE(w.COUNT || ' ' || w(1));\nEND;",
+         "2 2|3 100|1 9"},
+    });
+    // Holes cannot go back to the caller: refused, never handed back as
+    // elements that exist.
+    std::string refused = client_->Run("DECLARE v sc_nums := sc_nums(5, 6); BEGIN sc_drop_first(v, FALSE); END;");
+    EXPECT_NE(refused.find("PLS-00999"), std::string::npos) << refused;
+    // An IN parameter is read-only: no method may change it.
+    ASSERT_EQ(client_->Run("CREATE OR REPLACE PROCEDURE sc_in(p sc_nums) IS\nBEGIN\n  p.EXTEND;\nEND;"), "");
+    EXPECT_EQ(client_->Rows("SELECT line || ' ' || text FROM user_errors WHERE name = 'SC_IN' AND text LIKE 'PLS-%'"),
+              "3 PLS-00363: expression 'P' cannot be used as an assignment target");
+    // A VARRAY of the schema has no holes either.
+    ASSERT_EQ(client_->Run("CREATE OR REPLACE PROCEDURE sc_varray_delete IS\n  v sc_three := sc_three(1, 2);\nBEGIN\n"
+                           "  v.DELETE(1);\nEND;"),
+              "");
+    EXPECT_EQ(client_->Rows("SELECT line || ' ' || text FROM user_errors WHERE name = 'SC_VARRAY_DELETE' "
+                            "AND text LIKE 'PLS-00306%'"),
+              "4 PLS-00306: wrong number or types of arguments in call to 'DELETE'");
+}
+
 // A nested table column keeps NULL and empty apart, in SQL and in PL/SQL.
 TEST_F(PlsqlCollections, NestedTableColumnsKeepNullAndEmptyApart)
 {
@@ -154,14 +274,21 @@ TEST_F(PlsqlCollections, DeleteLeavesHolesInNestedTables)
          "THEN DBMS_OUTPUT.PUT_LINE(SQLERRM); END;",
          "ORA-06533: Subscript beyond count"},
     });
-    // Holes cannot travel with a nested table handed on whole: refused, never
+    // A local routine's IN parameter takes the holes along, in a function
+    // call and in a procedure call.
+    Expect({
+        {"DECLARE TYPE t IS TABLE OF NUMBER; v t := t(1, 2, 3); n NUMBER;\n"
+         "  FUNCTION cnt(x t) RETURN NUMBER IS BEGIN RETURN x.COUNT; END;\n"
+         "  PROCEDURE show(x t) IS BEGIN DBMS_OUTPUT.PUT_LINE(x.FIRST || ' ' || x.NEXT(x.FIRST)); END;\n"
+         "BEGIN v.DELETE(1); n := cnt(v); DBMS_OUTPUT.PUT_LINE(n || ' ' || cnt(v) * 10); show(v); END;",
+         "2 20|2 3"},
+    });
+    // Where holes cannot travel with a nested table handed on whole (a
+    // variable a local routine reads from its block): refused, never
     // passed on as elements that exist.
-    std::string refused = client_->Run("DECLARE TYPE t IS TABLE OF NUMBER; v t := t(1, 2); n NUMBER; "
-                                       "FUNCTION cnt(x t) RETURN NUMBER IS BEGIN RETURN x.COUNT; END; "
-                                       "BEGIN v.DELETE(1); n := cnt(v); END;");
-    EXPECT_NE(refused.find("PLS-00999"), std::string::npos) << refused;
-    refused = client_->Run("DECLARE TYPE t IS TABLE OF NUMBER; v t := t(1, 2); "
-                           "PROCEDURE show IS BEGIN DBMS_OUTPUT.PUT_LINE(v.COUNT); END; BEGIN v.DELETE(1); show; END;");
+    std::string refused = client_->Run("DECLARE TYPE t IS TABLE OF NUMBER; v t := t(1, 2); "
+                                       "PROCEDURE show IS BEGIN DBMS_OUTPUT.PUT_LINE(v.COUNT); END; "
+                                       "BEGIN v.DELETE(1); show; END;");
     EXPECT_NE(refused.find("PLS-00999"), std::string::npos) << refused;
     // A VARRAY has no holes: DELETE takes no index there.
     ASSERT_EQ(client_->Run("CREATE OR REPLACE PROCEDURE varray_delete IS\n"

@@ -115,6 +115,55 @@ TEST_F(PlsqlLanguage, PackagesKeepIndexByTablesAndTakeThemAsParameters)
     EXPECT_EQ(client_->Rows("SELECT cache.size_of + t.n FROM t WHERE t.n = 1"), "3");
 }
 
+// DELETE(n) and DELETE(m, n) of index-by tables that are package variables
+// and parameters, with FIRST/NEXT walking the keys left; one member hands
+// the package's collection to another whose parameter has the package's type.
+TEST_F(PlsqlLanguage, IndexByPackageVariablesAndParametersLoseKeys)
+{
+    ASSERT_EQ(client_->Run("CREATE OR REPLACE PACKAGE keyed IS\n"
+                           "  TYPE by_name IS TABLE OF VARCHAR2(20) INDEX BY VARCHAR2(10);\n"
+                           "  TYPE by_int IS TABLE OF NUMBER INDEX BY PLS_INTEGER;\n"
+                           "  names by_name;\n"
+                           "  nums by_int;\n"
+                           "  PROCEDURE fill(p IN OUT by_int);\n"
+                           "  PROCEDURE show(p by_int);\n"
+                           "  PROCEDURE state;\n"
+                           "END;"),
+              "");
+    ASSERT_EQ(client_->Run("CREATE OR REPLACE PACKAGE BODY keyed IS\n"
+                           "  PROCEDURE fill(p IN OUT by_int) IS\n"
+                           "  BEGIN\n"
+                           "    p(10) := 1; p(-5) := 2; p(7) := 3;\n"
+                           "    p.DELETE(7); p.DELETE(100, 200);\n"
+                           "  END;\n"
+                           "  PROCEDURE show(p by_int) IS\n"
+                           "    k PLS_INTEGER;\n"
+                           "  BEGIN\n"
+                           "    k := p.FIRST;\n"
+                           "    WHILE k IS NOT NULL LOOP DBMS_OUTPUT.PUT_LINE(k || '=' || p(k)); k := p.NEXT(k); END LOOP;\n"
+                           "    DBMS_OUTPUT.PUT_LINE(p.COUNT || ' ' || p.LAST || ' ' || p.PRIOR(10));\n"
+                           "  END;\n"
+                           "  PROCEDURE state IS\n"
+                           "    k VARCHAR2(10);\n"
+                           "  BEGIN\n"
+                           "    names('b') := 'B'; names('a') := 'A'; names('c') := 'C'; names.DELETE('b');\n"
+                           "    k := names.FIRST;\n"
+                           "    WHILE k IS NOT NULL LOOP DBMS_OUTPUT.PUT_LINE(k || names(k)); k := names.NEXT(k); END LOOP;\n"
+                           "    names.DELETE('a', 'b');\n"
+                           "    DBMS_OUTPUT.PUT_LINE(names.COUNT || names.FIRST);\n"
+                           "    nums(3) := 30; nums(1) := 10; nums(2) := 20; nums.DELETE(1, 2);\n"
+                           "    show(nums);\n"
+                           "  END;\n"
+                           "END;"),
+              "");
+    Expect({
+        {"DECLARE x keyed.by_int; BEGIN keyed.fill(x); keyed.show(x); END;", "-5=2|10=1|2 10 -5"},
+        {"BEGIN keyed.state; DBMS_OUTPUT.PUT_LINE(keyed.nums.COUNT || ' ' || keyed.nums(3) || ' ' || keyed.names.COUNT); "
+         "END;",
+         "aA|cC|1c|3=30|1 3 3|1 30 1"},
+    });
+}
+
 TEST_F(PlsqlLanguage, PackagesKeepNestedTablesOfTheirOwn)
 {
     ASSERT_EQ(client_->Run("CREATE OR REPLACE PACKAGE queue IS\n"
@@ -274,6 +323,29 @@ TEST_F(PlsqlLanguage, OpenCursorsSurviveCommitAndRollback)
               "ORA-01002: fetch out of sequence\nORA-06512: at \"VZ_PLSQL_LANGUAGE.JOBS\", line 13\n"
               "ORA-06512: at line 4");
     EXPECT_EQ(client_->Rows("SELECT done FROM todo ORDER BY id"), "Z|Z|Z");
+    // The loop's failed fetch is an error of the block around it: the
+    // handler that names it takes it (not one that does not), and the work
+    // committed before stays.
+    ASSERT_EQ(client_->Run("CREATE OR REPLACE PROCEDURE mark_all(p_done VARCHAR2) IS\n"
+                           "  CURSOR c IS SELECT id FROM todo ORDER BY id FOR UPDATE;\n"
+                           "BEGIN\n"
+                           "  FOR r IN c LOOP\n"
+                           "    UPDATE todo SET done = p_done WHERE id = r.id;\n"
+                           "    COMMIT;\n"
+                           "  END LOOP;\n"
+                           "EXCEPTION WHEN OTHERS THEN\n"
+                           "  DBMS_OUTPUT.PUT_LINE('proc ' || SQLCODE);\n"
+                           "END;"),
+              "");
+    Expect({
+        {"BEGIN mark_all('L'); END;", "proc -1002"},
+        {"BEGIN\n  BEGIN\n    FOR r IN (SELECT id FROM todo ORDER BY id FOR UPDATE) LOOP\n"
+         "      UPDATE todo SET done = 'M' WHERE id = r.id;\n      COMMIT;\n    END LOOP;\n"
+         "  EXCEPTION WHEN INVALID_CURSOR THEN DBMS_OUTPUT.PUT_LINE('inner');\n  END;\n"
+         "EXCEPTION WHEN OTHERS THEN DBMS_OUTPUT.PUT_LINE('outer ' || SQLERRM);\nEND;",
+         "outer ORA-01002: fetch out of sequence"},
+    });
+    EXPECT_EQ(client_->Rows("SELECT done FROM todo ORDER BY id"), "M|Z|Z");
 }
 
 TEST_F(PlsqlLanguage, FunctionsHandBackOutParameters)
@@ -538,6 +610,38 @@ TEST_F(PlsqlLanguage, ObjectTypesHaveMethodsAndConstructors)
     EXPECT_EQ(client_->Rows("SELECT rect.square_area(3) FROM dual"), "9");
     EXPECT_EQ(client_->Run("DROP TYPE rect"), "");
     EXPECT_EQ(client_->Rows("SELECT COUNT(*) FROM user_objects WHERE object_name = 'RECT'"), "0");
+}
+
+// A NOT INSTANTIABLE type has no values: its constructor fails with
+// ORA-22826 in SQL and in PL/SQL (where Oracle already refuses the call at
+// compile time, PLS-00713). Subtypes (UNDER) are not built: the sandbox
+// refuses them at compile with an implementation restriction, never taking
+// one as a type of its own.
+TEST_F(PlsqlLanguage, NotInstantiableTypesMakeNoValues)
+{
+    ASSERT_EQ(client_->Run("CREATE OR REPLACE TYPE ni_shape AS OBJECT (name VARCHAR2(20), sides NUMBER) "
+                           "NOT FINAL NOT INSTANTIABLE"),
+              "");
+    ASSERT_EQ(client_->Run("CREATE OR REPLACE TYPE ni_named AS OBJECT (name VARCHAR2(20),\n"
+                           "  MEMBER FUNCTION label RETURN VARCHAR2) NOT INSTANTIABLE NOT FINAL;"),
+              "");
+    ASSERT_EQ(client_->Run("CREATE OR REPLACE TYPE ni_plain AS OBJECT (name VARCHAR2(20), sides NUMBER) NOT FINAL"),
+              "");
+    const char* const refused = "-22826 ORA-22826: cannot construct an instance of a non instantiable type";
+    Expect({
+        {"DECLARE s ni_shape; BEGIN s := ni_shape('x', 3); DBMS_OUTPUT.PUT_LINE('made');\n"
+         "EXCEPTION WHEN OTHERS THEN DBMS_OUTPUT.PUT_LINE(SQLCODE || ' ' || SQLERRM); END;",
+         refused},
+        {"DECLARE s ni_named; BEGIN s := ni_named('x'); DBMS_OUTPUT.PUT_LINE('made');\n"
+         "EXCEPTION WHEN OTHERS THEN DBMS_OUTPUT.PUT_LINE(SQLCODE || ' ' || SQLERRM); END;",
+         refused},
+        {"DECLARE s ni_plain := ni_plain('x', 4); BEGIN DBMS_OUTPUT.PUT_LINE(s.sides); END;", "4"},
+    });
+    std::string sql = client_->Run("SELECT ni_shape('y', 2) FROM dual");
+    EXPECT_EQ(sql.rfind("ORA-22826: cannot construct an instance of a non instantiable type", 0), 0u) << sql;
+    EXPECT_EQ(client_->Run("CREATE OR REPLACE TYPE ni_square UNDER ni_plain (side NUMBER)"), "");
+    EXPECT_EQ(client_->Rows("SELECT text FROM user_errors WHERE name = 'NI_SQUARE'"),
+              "PLS-00999: implementation restriction (may be temporary) object types UNDER another type");
 }
 
 TEST_F(PlsqlLanguage, GotoJumpsForwardToALabel)

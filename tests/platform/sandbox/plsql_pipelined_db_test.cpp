@@ -106,6 +106,37 @@ TEST_F(PlsqlPipelined, TableOfVariablesInPlsql)
     });
 }
 
+// A function without arguments named alone in TABLE() is called, in the
+// client's SQL, in a view and in the SQL of PL/SQL.
+TEST_F(PlsqlPipelined, TableOfAFunctionNamedWithoutParentheses)
+{
+    ASSERT_EQ(client_->Run("CREATE OR REPLACE VIEW pl_list_v AS SELECT column_value v FROM TABLE(pl_list)"), "");
+    ASSERT_EQ(client_->Run("CREATE OR REPLACE PROCEDURE pl_sum_list IS\n  n NUMBER;\nBEGIN\n"
+                           "  SELECT SUM(column_value) INTO n FROM TABLE(pl_list);\n"
+                           "  DBMS_OUTPUT.PUT_LINE(n);\nEND;"),
+              "");
+    const char* cases[][2] = {
+        {"SELECT column_value FROM TABLE(pl_list)", "7|8|9"},
+        {"SELECT COUNT(*) FROM TABLE(pl_people) p", "2"},
+        {"SELECT t.s FROM t, TABLE(pl_list) l WHERE l.column_value = t.n + 6 ORDER BY 1", "one|three|two"},
+        {"SELECT SUM(v) FROM pl_list_v", "24"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c[0]);
+        EXPECT_EQ(client_->Rows(c[0]), c[1]);
+    }
+    Expect({
+        {"BEGIN pl_sum_list; END;", "24"},
+        {"BEGIN\n  FOR r IN (SELECT name FROM TABLE(pl_people) ORDER BY id) LOOP DBMS_OUTPUT.PUT_LINE(r.name); "
+         "END LOOP;\nEND;",
+         "ONE|TWO"},
+        // A variable of that name is the variable.
+        {"DECLARE pl_list pl_nums := pl_nums(1, 2); n NUMBER;\n"
+         "BEGIN SELECT SUM(column_value) INTO n FROM TABLE(pl_list); DBMS_OUTPUT.PUT_LINE(n); END;",
+         "3"},
+    });
+}
+
 // PIPE ROW belongs to pipelined functions, whose RETURN has no value.
 TEST_F(PlsqlPipelined, PipeRowOnlyInPipelinedFunctions)
 {
