@@ -635,14 +635,17 @@ TEST_F(PlsqlCompileChecks, UnknownNamesAtOraclesPlaces)
                      "  SELECT 1 INTO n FROM nosuch;\n"
                      "  dbms_output.nosuch(1);\n"
                      "  n := pkgx.bar(1);\n"
-                     "  u_pk.b;\n"
                      "END;",
                      "4/3 PL/SQL: Statement ignored|4/8 PLS-00201: identifier 'ZZ' must be declared|"
                      "5/3 PLS-00201: identifier 'PKGX.FOO' must be declared|5/3 PL/SQL: Statement ignored|"
                      "6/3 PL/SQL: SQL Statement ignored|6/24 PL/SQL: ORA-00942: table or view does not exist|"
                      "7/3 PL/SQL: Statement ignored|7/15 PLS-00302: component 'NOSUCH' must be declared|"
-                     "8/3 PL/SQL: Statement ignored|8/8 PLS-00201: identifier 'PKGX.BAR' must be declared|"
-                     "9/3 PL/SQL: Statement ignored|9/8 PLS-00302: component 'B' must be declared"},
+                     "8/3 PL/SQL: Statement ignored|8/8 PLS-00201: identifier 'PKGX.BAR' must be declared"},
+                    // A member the package's header does not declare is
+                    // found by the translator, whose errors stand alone (the
+                    // server's check does not run beside them).
+                    {"U_MEMBER", "CREATE OR REPLACE PROCEDURE u_member IS\nBEGIN\n  u_pk.b;\nEND;",
+                     "3/3 PL/SQL: Statement ignored|3/8 PLS-00302: component 'B' must be declared"},
                 },
                 &Errors);
 }
