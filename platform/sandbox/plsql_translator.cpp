@@ -89,9 +89,34 @@ unsigned long Fnv(const std::string& s)
     return h;
 }
 
-// Oracle's names of argument types, as ALL_ARGUMENTS shows them.
-void ArgumentType(const std::string& oracle, std::string& data_type, std::string& pls_type)
+// An argument's type as ALL_ARGUMENTS shows it: DATA_TYPE, PLS_TYPE, and
+// for a declared type where it is declared (TYPE_OWNER, TYPE_NAME and, for
+// a package's type, TYPE_SUBNAME). `type_ref` names the column of a %TYPE,
+// which the server looks up.
+struct ArgumentKind {
+    std::string data_type, pls_type, type_owner, type_name, type_subname, type_ref;
+};
+
+// The kind of a type a package declares, "" when it declares no such type.
+std::string DeclaredTypeKind(const PackageSpec& spec, const std::string& name)
 {
+    auto it = spec.types.find(name);
+    if (it == spec.types.end())
+        return "";
+    if (spec.assoc_keys.count(name))
+        return "PL/SQL TABLE";
+    if (spec.elements.count(name))
+        return spec.limits.count(name) ? "VARRAY" : "TABLE";
+    if (it->second == "refcursor")
+        return "REF CURSOR";
+    // A record type is a composite type of the unit's own ("OWNER"."PKG.T").
+    return !it->second.empty() && it->second[0] == '"' ? "PL/SQL RECORD" : "";
+}
+
+ArgumentKind ArgumentType(const std::string& oracle, const std::string& owner, const std::string& unit,
+                          const PackageSpec* own)
+{
+    ArgumentKind a;
     std::string base = oracle.substr(0, oracle.find('('));
     static const std::map<std::string, std::pair<std::string, std::string>> known = {
         {"NUMBER", {"NUMBER", "NUMBER"}},
@@ -114,34 +139,77 @@ void ArgumentType(const std::string& oracle, std::string& data_type, std::string
         {"RAW", {"RAW", "RAW"}}};
     auto it = known.find(base);
     if (it != known.end()) {
-        data_type = it->second.first;
-        pls_type = it->second.second;
-        return;
+        a.data_type = it->second.first;
+        a.pls_type = it->second.second;
+        return a;
     }
-    if (oracle.find("%ROWTYPE") != std::string::npos) {
-        data_type = "PL/SQL RECORD";
-        pls_type = "";
-        return;
+    auto ends_with = [&](const std::string& tail) {
+        return base.size() > tail.size() && base.compare(base.size() - tail.size(), tail.size(), tail) == 0;
+    };
+    if (ends_with("%ROWTYPE")) {
+        a.data_type = "PL/SQL RECORD";
+        return a;
     }
-    data_type = oracle.find("%TYPE") != std::string::npos ? "" : "PL/SQL RECORD";
-    pls_type = "";
+    if (ends_with("%TYPE")) {
+        a.type_ref = base.substr(0, base.size() - 5);
+        return a;
+    }
+    // A declared type: [owner.][package.]name.
+    std::vector<std::string> parts;
+    for (size_t from = 0;;) {
+        size_t dot = base.find('.', from);
+        parts.push_back(base.substr(from, dot - from));
+        if (dot == std::string::npos)
+            break;
+        from = dot + 1;
+    }
+    const std::string& name = parts.back();
+    PackageSpec other;
+    auto in_package = [&](const std::string& pkg_owner, const std::string& pkg) {
+        const PackageSpec* spec = nullptr;
+        if (pkg_owner == owner && pkg == unit && own)
+            spec = own;
+        else if (FindSpec(pkg_owner, pkg, other))
+            spec = &other;
+        std::string kind = spec ? DeclaredTypeKind(*spec, name) : "";
+        if (kind.empty())
+            return false;
+        a.data_type = kind;
+        a.type_owner = pkg_owner;
+        a.type_name = pkg;
+        a.type_subname = name;
+        return true;
+    };
+    if (parts.size() == 1 && own && in_package(owner, unit))
+        return a;
+    if (parts.size() == 2 && in_package(owner, parts[0]))
+        return a;
+    if (parts.size() == 3 && in_package(parts[0], parts[1]))
+        return a;
+    if (parts.size() <= 2) {
+        // A type of the schema's (OBJECT, TABLE, VARRAY): the server knows which.
+        a.type_owner = parts.size() == 2 ? parts[0] : owner;
+        a.type_name = name;
+    }
+    return a;
 }
 
-void AddArguments(std::string& json, const RoutineInfo& r, const std::string& package, int subprogram,
-                  const std::string& overload)
+void AddArguments(std::string& json, const RoutineInfo& r, const std::string& owner, const std::string& package,
+                  int subprogram, const std::string& overload, const PackageSpec* own = nullptr)
 {
     int sequence = 0;
     auto row = [&](int position, const std::string& name, const std::string& oracle, const std::string& in_out,
                    bool defaulted) {
-        std::string data_type, pls_type;
-        ArgumentType(oracle, data_type, pls_type);
+        ArgumentKind a = ArgumentType(oracle, owner, package, own);
         json += std::string(json.size() > 1 ? "," : "") + "{\"object_name\":" + Json(r.name) +
                 ",\"package_name\":" + JsonOrNull(package) + ",\"subprogram_id\":" + std::to_string(subprogram) +
                 ",\"overload\":" + JsonOrNull(overload) + ",\"position\":" + std::to_string(position) +
                 ",\"sequence\":" + std::to_string(++sequence) + ",\"data_level\":0,\"argument_name\":" +
-                JsonOrNull(name) + ",\"data_type\":" + JsonOrNull(data_type) + ",\"in_out\":" + Json(in_out) +
-                ",\"defaulted\":" + Json(defaulted ? "Y" : "N") + ",\"pls_type\":" + JsonOrNull(pls_type) +
-                ",\"type_name\":null}";
+                JsonOrNull(name) + ",\"data_type\":" + JsonOrNull(a.data_type) + ",\"in_out\":" + Json(in_out) +
+                ",\"defaulted\":" + Json(defaulted ? "Y" : "N") + ",\"pls_type\":" + JsonOrNull(a.pls_type) +
+                ",\"type_owner\":" + JsonOrNull(a.type_owner) + ",\"type_name\":" + JsonOrNull(a.type_name) +
+                ",\"type_subname\":" + JsonOrNull(a.type_subname) + ",\"type_ref\":" + JsonOrNull(a.type_ref) +
+                "}";
     };
     if (r.function)
         row(0, "", r.return_oracle, "OUT", false);
@@ -408,7 +476,7 @@ bool CreateUnit(const Toks& t, const std::vector<int>& s, const std::string& sql
         if (h.type == "PROCEDURE" || h.type == "FUNCTION") {
             RoutineInfo ri;
             bt.Routine(h.kw, QuotedName(h.owner) + "." + QuotedName(h.name), &ri);
-            AddArguments(args, ri, "", 1, "");
+            AddArguments(args, ri, h.owner, "", 1, "");
             ddl = bt.ddl;
             if (ri.function) {
                 // SQL elsewhere calls it by its bare name; callers hand its
@@ -465,7 +533,7 @@ bool CreateUnit(const Toks& t, const std::vector<int>& s, const std::string& sql
             for (size_t k = 0; k < declared.size(); ++k) {
                 const auto& r = declared[k];
                 std::string overload = count[r.name] > 1 ? std::to_string(++seen[r.name]) : "";
-                AddArguments(args, r, h.name, static_cast<int>(k) + 1, overload);
+                AddArguments(args, r, h.owner, h.name, static_cast<int>(k) + 1, overload, &spec);
             }
         } else if (h.type == "PACKAGE BODY") {
             ctx.package = h.name;

@@ -67,6 +67,10 @@ CREATE TABLE IF NOT EXISTS "SYS".plsql_arguments (
   FOREIGN KEY (owner, name, type) REFERENCES "SYS".plsql_units ON DELETE CASCADE
 );
 CREATE INDEX IF NOT EXISTS plsql_arguments_unit ON "SYS".plsql_arguments (owner, name, type);
+-- Where a declared argument type is declared (a package's type: the
+-- package and the type's name in it).
+ALTER TABLE "SYS".plsql_arguments ADD COLUMN IF NOT EXISTS type_owner text,
+  ADD COLUMN IF NOT EXISTS type_subname text;
 
 -- What a unit uses. ref_oid is the server object (relation or type) when the
 -- referenced object is not a unit: the event trigger finds dependants by it.
@@ -184,13 +188,37 @@ BEGIN
       FROM (SELECT v, n, coalesce((v->>'line')::int, 1) AS line, coalesce((v->>'position')::int, 1) AS position
               FROM jsonb_array_elements(p_errors) WITH ORDINALITY AS x(v, n)) e;
   DELETE FROM "SYS".plsql_arguments WHERE (owner, name, type) = (p_owner, p_name, p_type);
-  INSERT INTO "SYS".plsql_arguments
+  INSERT INTO "SYS".plsql_arguments (owner, name, type, object_name, package_name, subprogram_id, overload,
+                                      position, sequence, data_level, argument_name, data_type, in_out, defaulted,
+                                      pls_type, type_name, type_owner, type_subname)
     SELECT p_owner, p_name, p_type, a.object_name, a.package_name, a.subprogram_id, a.overload, a.position,
-           a.sequence, coalesce(a.data_level, 0), a.argument_name, a.data_type, coalesce(a.in_out, 'IN'),
-           coalesce(a.defaulted, 'N'), a.pls_type, a.type_name
+           a.sequence, coalesce(a.data_level, 0), a.argument_name, coalesce(a.data_type, r.data_type, k.data_type),
+           coalesce(a.in_out, 'IN'), coalesce(a.defaulted, 'N'), coalesce(a.pls_type, r.data_type),
+           CASE WHEN k.data_type IS NOT NULL OR a.type_subname IS NOT NULL THEN a.type_name END,
+           CASE WHEN k.data_type IS NOT NULL OR a.type_subname IS NOT NULL THEN a.type_owner END, a.type_subname
       FROM jsonb_to_recordset(coalesce(p_arguments, '[]')) AS a(object_name text, package_name text,
            subprogram_id int, overload text, position int, sequence int, data_level int, argument_name text,
-           data_type text, in_out text, defaulted text, pls_type text, type_name text);
+           data_type text, in_out text, defaulted text, pls_type text, type_name text, type_owner text,
+           type_subname text, type_ref text)
+      -- t.c%TYPE and owner.t.c%TYPE: the column's type.
+      LEFT JOIN LATERAL (SELECT c."DATA_TYPE"::text AS data_type FROM "SYS"."ALL_TAB_COLUMNS" c
+                          WHERE a.type_ref IS NOT NULL
+                            AND (c."OWNER", c."TABLE_NAME", c."COLUMN_NAME") =
+                                (CASE WHEN a.type_ref ~ '^[^.]*\.[^.]*\.[^.]*$' THEN split_part(a.type_ref, '.', 1)
+                                      ELSE p_owner END,
+                                 split_part(a.type_ref, '.', CASE WHEN a.type_ref ~ '^[^.]*\.[^.]*\.[^.]*$' THEN 2 ELSE 1 END),
+                                 split_part(a.type_ref, '.', CASE WHEN a.type_ref ~ '^[^.]*\.[^.]*\.[^.]*$' THEN 3 ELSE 2 END))
+                          LIMIT 1) r ON true
+      -- A schema's object type or collection type.
+      LEFT JOIN LATERAL (SELECT CASE WHEN t."TYPECODE" = 'OBJECT' THEN 'OBJECT'
+                                     WHEN EXISTS (SELECT FROM "SYS"."COLL_TYPES$" c
+                                                   WHERE (c."OWNER", c."TYPE_NAME") = (t."OWNER", t."TYPE_NAME")
+                                                     AND c."COLL_TYPE" = 'VARYING ARRAY') THEN 'VARRAY'
+                                     ELSE 'TABLE' END AS data_type
+                           FROM "SYS"."TYPES$" t
+                          WHERE a.data_type IS NULL AND a.type_subname IS NULL AND a.type_name IS NOT NULL
+                            AND (t."OWNER", t."TYPE_NAME") = (a.type_owner, a.type_name)
+                          LIMIT 1) k ON true;
   DELETE FROM "SYS".plsql_dependencies WHERE (owner, name, type) = (p_owner, p_name, p_type);
   INSERT INTO "SYS".plsql_dependencies
     SELECT DISTINCT ON (d.referenced_owner, d.referenced_name, d.referenced_type)
@@ -1148,8 +1176,8 @@ CREATE OR REPLACE VIEW "SYS"."ARGUMENTS$" AS
          NULL::numeric AS "DATA_LENGTH", NULL::numeric AS "DATA_PRECISION", NULL::numeric AS "DATA_SCALE",
          CASE WHEN a.data_type IN ('NUMBER', 'FLOAT', 'BINARY_INTEGER', 'PLS_INTEGER') THEN 10 END::numeric AS "RADIX",
          CASE WHEN a.data_type IN ('VARCHAR2', 'CHAR', 'CLOB', 'LONG') THEN 'CHAR_CS' END::varchar(44) AS "CHARACTER_SET_NAME",
-         CASE WHEN a.type_name IS NOT NULL THEN u.owner END::varchar(128) AS "TYPE_OWNER",
-         a.type_name::varchar(128) AS "TYPE_NAME", NULL::varchar(128) AS "TYPE_SUBNAME",
+         CASE WHEN a.type_name IS NOT NULL THEN coalesce(a.type_owner, u.owner) END::varchar(128) AS "TYPE_OWNER",
+         a.type_name::varchar(128) AS "TYPE_NAME", a.type_subname::varchar(128) AS "TYPE_SUBNAME",
          NULL::varchar(128) AS "TYPE_LINK", a.pls_type::varchar(128) AS "PLS_TYPE",
          0::numeric AS "CHAR_LENGTH", CASE WHEN a.data_type IN ('VARCHAR2', 'CHAR') THEN 'B' ELSE '0' END::varchar(1) AS "CHAR_USED",
          u.owner AS "OWNER$", u.visible AS "VISIBLE$"
