@@ -213,6 +213,13 @@ void AddArguments(std::string& json, const RoutineInfo& r, const std::string& ow
     };
     if (r.function)
         row(0, "", r.return_oracle, "OUT", false);
+    if (!r.function && r.params.empty() && !package.empty()) {
+        // A package's procedure without arguments: a row of sequence 0 keeps
+        // it in ALL_PROCEDURES (ALL_ARGUMENTS leaves it out).
+        json += std::string(json.size() > 1 ? "," : "") + "{\"object_name\":" + Json(r.name) +
+                ",\"package_name\":" + Json(package) + ",\"subprogram_id\":" + std::to_string(subprogram) +
+                ",\"overload\":" + JsonOrNull(overload) + ",\"position\":1,\"sequence\":0}";
+    }
     for (size_t k = 0; k < r.params.size(); ++k)
         row(static_cast<int>(k) + 1, r.params[k].name, r.params[k].oracle, r.params[k].mode, r.params[k].defaulted);
 }

@@ -1182,19 +1182,35 @@ CREATE OR REPLACE VIEW "SYS"."ARGUMENTS$" AS
          0::numeric AS "CHAR_LENGTH", CASE WHEN a.data_type IN ('VARCHAR2', 'CHAR') THEN 'B' ELSE '0' END::varchar(1) AS "CHAR_USED",
          u.owner AS "OWNER$", u.visible AS "VISIBLE$"
     FROM "SYS"."PLSQL_UNITS$" u
-    JOIN "SYS".plsql_arguments a ON (a.owner, a.name, a.type) = (u.owner, u.name, u.type);
+    JOIN "SYS".plsql_arguments a ON (a.owner, a.name, a.type) = (u.owner, u.name, u.type)
+   WHERE a.sequence <> 0;
+
+-- Whether a unit's text declares function `member` with `word`
+-- (PIPELINED, DETERMINISTIC, PARALLEL_ENABLE, RESULT_CACHE) in its heading.
+CREATE OR REPLACE FUNCTION "SYS".plsql$declared(source text, member text, word text) RETURNS boolean
+LANGUAGE sql IMMUTABLE SET search_path = pg_catalog AS $$
+  SELECT source ~* ('\mFUNCTION\s+("?[A-Za-z0-9_$#]+"?\s*\.\s*)?"?' || regexp_replace(member, '([^A-Za-z0-9_])', '\\\1', 'g')
+                    || '"?(\s|\()[^;]*?\m' || word || '\M')
+$$;
 
 -- Whether a unit's text declares function `member` PIPELINED (between its
 -- name and the IS, AS or ";" that ends its heading).
 CREATE OR REPLACE FUNCTION "SYS".plsql$pipelined(source text, member text) RETURNS boolean
 LANGUAGE sql IMMUTABLE SET search_path = pg_catalog AS $$
-  SELECT source ~* ('\mFUNCTION\s+("?[A-Za-z0-9_$#]+"?\s*\.\s*)?"?' || regexp_replace(member, '([^A-Za-z0-9_])', '\\\1', 'g')
-                    || '"?(\s|\()[^;]*?\mPIPELINED\M')
+  SELECT "SYS".plsql$declared(source, member, 'PIPELINED')
+$$;
+
+-- Whether a unit runs with its caller's rights: AUTHID CURRENT_USER in the
+-- heading, before the IS or AS that begins its body.
+CREATE OR REPLACE FUNCTION "SYS".plsql$invoker_rights(source text) RETURNS boolean
+LANGUAGE sql IMMUTABLE SET search_path = pg_catalog AS $$
+  SELECT coalesce(substring(source FROM '(?i)^(.*?)\m(IS|AS)\M'), source) ~* '\mAUTHID\s+CURRENT_USER\M'
 $$;
 
 -- One row per subprogram as the arguments list them, and for a package or
 -- type one for the unit itself.
-CREATE OR REPLACE VIEW "SYS"."PROCEDURES$" AS
+DROP VIEW IF EXISTS "SYS"."PROCEDURES$" CASCADE;
+CREATE VIEW "SYS"."PROCEDURES$" AS
   SELECT u.owner::varchar(128) AS "OWNER", u.name::varchar(128) AS "OBJECT_NAME",
          CASE WHEN u.type IN ('PACKAGE', 'TYPE') THEN p.object_name END::varchar(128) AS "PROCEDURE_NAME",
          u.object_id::numeric AS "OBJECT_ID", CASE WHEN u.type IN ('PACKAGE', 'TYPE') THEN p.subprogram_id ELSE 1 END::numeric AS "SUBPROGRAM_ID",
@@ -1204,8 +1220,20 @@ CREATE OR REPLACE VIEW "SYS"."PROCEDURES$" AS
                    "SYS".plsql$pipelined(u.source, CASE WHEN u.type = 'PACKAGE' THEN p.object_name ELSE u.name END)
               THEN 'YES' ELSE 'NO' END::varchar(3) AS "PIPELINED",
          NULL::varchar(128) AS "IMPLTYPEOWNER", NULL::varchar(128) AS "IMPLTYPENAME",
-         'NO'::varchar(3) AS "PARALLEL", 'NO'::varchar(3) AS "INTERFACE", 'NO'::varchar(3) AS "DETERMINISTIC",
-         'DEFINER'::varchar(12) AS "AUTHID",
+         CASE WHEN u.type IN ('FUNCTION', 'PACKAGE') AND
+                   "SYS".plsql$declared(u.source, CASE WHEN u.type = 'PACKAGE' THEN p.object_name ELSE u.name END,
+                                        'PARALLEL_ENABLE')
+              THEN 'YES' ELSE 'NO' END::varchar(3) AS "PARALLEL",
+         'NO'::varchar(3) AS "INTERFACE",
+         CASE WHEN u.type IN ('FUNCTION', 'PACKAGE') AND
+                   "SYS".plsql$declared(u.source, CASE WHEN u.type = 'PACKAGE' THEN p.object_name ELSE u.name END,
+                                        'DETERMINISTIC')
+              THEN 'YES' ELSE 'NO' END::varchar(3) AS "DETERMINISTIC",
+         CASE WHEN "SYS".plsql$invoker_rights(u.source) THEN 'CURRENT_USER' ELSE 'DEFINER' END::varchar(12) AS "AUTHID",
+         CASE WHEN u.type IN ('FUNCTION', 'PACKAGE') AND
+                   "SYS".plsql$declared(u.source, CASE WHEN u.type = 'PACKAGE' THEN p.object_name ELSE u.name END,
+                                        'RESULT_CACHE')
+              THEN 'YES' ELSE 'NO' END::varchar(3) AS "RESULT_CACHE",
          u.owner AS "OWNER$", u.visible AS "VISIBLE$"
     FROM "SYS"."PLSQL_UNITS$" u
     JOIN (SELECT DISTINCT a.owner, a.name, a.type, a.object_name, a.subprogram_id, a.overload
@@ -1213,12 +1241,17 @@ CREATE OR REPLACE VIEW "SYS"."PROCEDURES$" AS
    WHERE u.type IN ('PROCEDURE', 'FUNCTION', 'PACKAGE', 'TYPE')
   UNION ALL
   SELECT u.owner, u.name, NULL, u.object_id, 0, NULL, u.type, 'NO', 'NO', NULL, NULL, 'NO', 'NO', 'NO',
-         'DEFINER', u.owner, u.visible
+         CASE WHEN "SYS".plsql$invoker_rights(u.source) THEN 'CURRENT_USER' ELSE 'DEFINER' END, 'NO', u.owner,
+         u.visible
     FROM "SYS"."PLSQL_UNITS$" u WHERE u.type IN ('PACKAGE', 'TYPE', 'TRIGGER')
   UNION ALL
   -- A standalone routine without arguments still has its row.
-  SELECT u.owner, u.name, NULL, u.object_id, 1, NULL, u.type, 'NO', 'NO', NULL, NULL, 'NO', 'NO', 'NO',
-         'DEFINER', u.owner, u.visible
+  SELECT u.owner, u.name, NULL, u.object_id, 1, NULL, u.type, 'NO', 'NO', NULL, NULL,
+         CASE WHEN u.type = 'FUNCTION' AND "SYS".plsql$declared(u.source, u.name, 'PARALLEL_ENABLE') THEN 'YES' ELSE 'NO' END,
+         'NO', CASE WHEN u.type = 'FUNCTION' AND "SYS".plsql$declared(u.source, u.name, 'DETERMINISTIC') THEN 'YES' ELSE 'NO' END,
+         CASE WHEN "SYS".plsql$invoker_rights(u.source) THEN 'CURRENT_USER' ELSE 'DEFINER' END,
+         CASE WHEN u.type = 'FUNCTION' AND "SYS".plsql$declared(u.source, u.name, 'RESULT_CACHE') THEN 'YES' ELSE 'NO' END,
+         u.owner, u.visible
     FROM "SYS"."PLSQL_UNITS$" u
    WHERE u.type IN ('PROCEDURE', 'FUNCTION')
      AND NOT EXISTS (SELECT FROM "SYS".plsql_arguments a WHERE (a.owner, a.name, a.type) = (u.owner, u.name, u.type));
