@@ -1,0 +1,117 @@
+// The catalog of stored units as the schema browser and the PL/SQL
+// workbench read it: ALL_ARGUMENTS and ALL_PROCEDURES describe each
+// subprogram as Oracle's dictionary does.
+#include <gtest/gtest.h>
+
+#include "plsql_client.h"
+
+namespace {
+
+class PlsqlCatalogViews : public testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        client_ = new plsqltest::Client("VZ_PLSQL_CATALOG_VIEWS");
+        ASSERT_TRUE(client_->ok());
+        for (const char* sql : {
+                 "CREATE TABLE acct (id NUMBER(6) PRIMARY KEY, owner_name VARCHAR2(30), opened DATE)",
+                 "CREATE TYPE id_list AS TABLE OF NUMBER",
+                 "CREATE TYPE name_arr AS VARRAY(5) OF VARCHAR2(20)",
+                 "CREATE TYPE point AS OBJECT (x NUMBER, y NUMBER)",
+             })
+            ASSERT_EQ(client_->Run(sql), "") << sql;
+    }
+    static void TearDownTestSuite()
+    {
+        delete client_;
+        client_ = nullptr;
+    }
+    static plsqltest::Client* client_;
+};
+plsqltest::Client* PlsqlCatalogViews::client_ = nullptr;
+
+// DATA_TYPE names the kind of a declared type (PL/SQL RECORD, PL/SQL TABLE
+// for an index-by table, TABLE, VARRAY, OBJECT, REF CURSOR) and TYPE_OWNER,
+// TYPE_NAME, TYPE_SUBNAME where it is declared (a package's type: the
+// package, then the type); a %TYPE argument has its column's type.
+// 'PL/SQL TABLE' for an index-by table is DBMS_DESCRIBE's name for it
+// (code 251); ALL_ARGUMENTS' documentation lists no values.
+TEST_F(PlsqlCatalogViews, ArgumentsNameTheKindAndPlaceOfTheirTypes)
+{
+    ASSERT_EQ(client_->Run("CREATE OR REPLACE PACKAGE accts IS\n"
+                           "  TYPE acct_rec IS RECORD (id NUMBER, owner_name VARCHAR2(30));\n"
+                           "  TYPE amount_tab IS TABLE OF NUMBER INDEX BY PLS_INTEGER;\n"
+                           "  TYPE name_tab IS TABLE OF VARCHAR2(30);\n"
+                           "  TYPE acct_cur IS REF CURSOR;\n"
+                           "  PROCEDURE load(r IN OUT acct_rec, amounts OUT amount_tab, names name_tab,\n"
+                           "                 c OUT acct_cur, strict BOOLEAN DEFAULT TRUE);\n"
+                           "  FUNCTION opened_on(p_id NUMBER) RETURN DATE;\n"
+                           "END;"),
+              "");
+    EXPECT_EQ(client_->Rows("SELECT NVL(argument_name, '-') || ' ' || position || ' ' || data_type || ' ' || "
+                            "in_out || ' ' || defaulted || ' ' || type_owner || '.' || type_name || '.' || "
+                            "type_subname FROM user_arguments WHERE package_name = 'ACCTS' "
+                            "ORDER BY subprogram_id, sequence"),
+              "R 1 PL/SQL RECORD IN/OUT N VZ_PLSQL_CATALOG_VIEWS.ACCTS.ACCT_REC|"
+              "AMOUNTS 2 PL/SQL TABLE OUT N VZ_PLSQL_CATALOG_VIEWS.ACCTS.AMOUNT_TAB|"
+              "NAMES 3 TABLE IN N VZ_PLSQL_CATALOG_VIEWS.ACCTS.NAME_TAB|"
+              "C 4 REF CURSOR OUT N VZ_PLSQL_CATALOG_VIEWS.ACCTS.ACCT_CUR|"
+              "STRICT 5 PL/SQL BOOLEAN IN Y ..|"
+              "- 0 DATE OUT N ..|"
+              "P_ID 1 NUMBER IN N ..");
+    ASSERT_EQ(client_->Run("CREATE OR REPLACE PROCEDURE open_acct(p_id acct.id%TYPE, p_name acct.owner_name%TYPE,\n"
+                           "  ids id_list, names name_arr, at point, r accts.acct_rec, c OUT SYS_REFCURSOR) IS\n"
+                           "BEGIN\n"
+                           "  NULL;\n"
+                           "END;"),
+              "");
+    EXPECT_EQ(client_->Rows("SELECT argument_name || ' ' || data_type || ' ' || type_owner || '.' || type_name || "
+                            "'.' || type_subname FROM user_arguments WHERE object_name = 'OPEN_ACCT' "
+                            "ORDER BY sequence"),
+              "P_ID NUMBER ..|P_NAME VARCHAR2 ..|"
+              "IDS TABLE VZ_PLSQL_CATALOG_VIEWS.ID_LIST.|"
+              "NAMES VARRAY VZ_PLSQL_CATALOG_VIEWS.NAME_ARR.|"
+              "AT OBJECT VZ_PLSQL_CATALOG_VIEWS.POINT.|"
+              "R PL/SQL RECORD VZ_PLSQL_CATALOG_VIEWS.ACCTS.ACCT_REC|"
+              "C REF CURSOR ..");
+}
+
+// DETERMINISTIC, PARALLEL_ENABLE and RESULT_CACHE of a function and AUTHID
+// of a unit show in ALL_PROCEDURES; a package's procedure without arguments
+// has its row too.
+TEST_F(PlsqlCatalogViews, ProceduresShowWhatTheirHeadingsDeclare)
+{
+    for (const char* sql : {
+             "CREATE OR REPLACE FUNCTION twice(n NUMBER) RETURN NUMBER DETERMINISTIC PARALLEL_ENABLE IS\n"
+             "BEGIN\n"
+             "  RETURN n * 2;\n"
+             "END;",
+             "CREATE OR REPLACE FUNCTION rate RETURN NUMBER RESULT_CACHE IS\n"
+             "BEGIN\n"
+             "  RETURN 3;\n"
+             "END;",
+             "CREATE OR REPLACE FUNCTION who RETURN VARCHAR2 AUTHID CURRENT_USER IS\n"
+             "BEGIN\n"
+             "  RETURN USER;\n"
+             "END;",
+             "CREATE OR REPLACE PACKAGE tools AUTHID CURRENT_USER AS\n"
+             "  FUNCTION half(n NUMBER) RETURN NUMBER DETERMINISTIC;\n"
+             "  PROCEDURE reset;\n"
+             "  FUNCTION rate RETURN NUMBER RESULT_CACHE;\n"
+             "END;",
+         })
+        ASSERT_EQ(client_->Run(sql), "") << sql;
+    EXPECT_EQ(client_->Rows("SELECT object_name || ' ' || NVL(procedure_name, '-') || ' ' || subprogram_id || ' ' || "
+                            "deterministic || ' ' || parallel || ' ' || result_cache || ' ' || authid "
+                            "FROM user_procedures WHERE object_name IN ('TWICE', 'RATE', 'WHO', 'TOOLS') "
+                            "ORDER BY object_name, subprogram_id"),
+              "RATE - 1 NO NO YES DEFINER|"
+              "TOOLS - 0 NO NO NO CURRENT_USER|"
+              "TOOLS HALF 1 YES NO NO CURRENT_USER|"
+              "TOOLS RESET 2 NO NO NO CURRENT_USER|"
+              "TOOLS RATE 3 NO NO YES CURRENT_USER|"
+              "TWICE - 1 YES YES NO DEFINER|"
+              "WHO - 1 NO NO NO CURRENT_USER");
+}
+
+}  // namespace
