@@ -339,6 +339,7 @@ DECLARE
   at_stmt record;
   first jsonb;
   wrong jsonb;
+  m int;
 BEGIN
   -- Server names come qualified: SCOTT.EMP, SCOTT.PKG.MEMBER.
   parts := string_to_array(word, '.');
@@ -364,10 +365,37 @@ BEGIN
   -- found before the statement is analysed: no "Statement ignored" row.
   IF p_message ~* '^record "(new|old)" has no field "[^"]+"' THEN
     parts := regexp_match(p_message, '^record "([^"]+)" has no field "([^"]+)"', 'i');
+    -- At the colon of that very :NEW.field, not of the first :NEW on the line.
+    FOR i IN greatest(p_line, 1) .. least(greatest(p_line, 1) + 40, coalesce(array_length(p_lines, 1), 0)) LOOP
+      m := regexp_instr(upper(p_lines[i]), ':\s*' || upper(parts[1]) || '\s*\.\s*"?'
+                        || regexp_replace(upper(parts[2]), '([^A-Z0-9_])', '\\\1', 'g') || '"?($|[^A-Z0-9_$#])');
+      IF m > 0 THEN
+        SELECT i AS line, m AS pos INTO at_word;
+        EXIT;
+      END IF;
+    END LOOP;
     RETURN jsonb_build_array(jsonb_build_object('line', at_word.line,
       'position', at_word.pos - CASE WHEN substr(p_lines[at_word.line], at_word.pos - 1, 1) = ':' THEN 1 ELSE 0 END,
       'text', format('PLS-00049: bad bind variable ''%s.%s''', upper(parts[1]), upper(parts[2])),
       'attribute', 'ERROR', 'message_number', 49));
+  END IF;
+  -- INSERT with more or fewer values than columns: Oracle's ORA-00947 /
+  -- ORA-00913 at the table's name, after "SQL Statement ignored".
+  IF p_sqlstate = '42601' AND p_message ~ '^INSERT has more (target columns than expressions|expressions than target columns)' THEN
+    FOR i IN at_stmt.line .. least(at_stmt.line + 40, coalesce(array_length(p_lines, 1), 0)) LOOP
+      m := regexp_instr(upper(p_lines[i]), '\mINTO\s+\S', 1, 1, 1) - 1;
+      IF m > 0 THEN
+        SELECT i AS line, m AS pos INTO at_word;
+        EXIT;
+      END IF;
+    END LOOP;
+    RETURN jsonb_build_array(
+      jsonb_build_object('line', at_stmt.line, 'position', at_stmt.pos, 'text', 'PL/SQL: SQL Statement ignored',
+                         'attribute', 'ERROR', 'message_number', 0),
+      jsonb_build_object('line', at_word.line, 'position', at_word.pos,
+                         'text', CASE WHEN p_message ~ '^INSERT has more target' THEN 'PL/SQL: ORA-00947: not enough values'
+                                      ELSE 'PL/SQL: ORA-00913: too many values' END,
+                         'attribute', 'ERROR', 'message_number', 0));
   END IF;
   -- A subprogram that is there, called with other arguments.
   wrong := CASE WHEN p_sqlstate = '42883' THEN "SYS".plsql$wrong_arguments(p_lines, greatest(p_line, 1), p_message) END;

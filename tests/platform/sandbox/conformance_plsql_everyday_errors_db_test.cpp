@@ -103,6 +103,25 @@ TEST_F(PlsqlEverydayErrors, CompileErrorsStandAtTheUsersLineAndColumn)
          "  IF :OLD.nosuch > 1 THEN NULL; END IF;\n"
          "END;",
          "2/3 PLS-00049: bad bind variable 'NEW.SALARY'|3/6 PLS-00049: bad bind variable 'OLD.NOSUCH'"},
+        // The bad one of two binds on a line: at its own colon.
+        {"EMP_BAD_TRG2",
+         "CREATE OR REPLACE TRIGGER emp_bad_trg2 BEFORE INSERT ON emp FOR EACH ROW\n"
+         "BEGIN\n"
+         "  :NEW.ename := UPPER(:NEW.enam);\n"
+         "END;",
+         "2/23 PLS-00049: bad bind variable 'NEW.ENAM'"},
+        // VALUES with fewer or more values than the columns named: the
+        // error at the table's name (where Oracle's SQL*Plus puts its "*"
+        // for ORA-00947 / ORA-00913; the column is assumed, not documented).
+        {"P_VALUES",
+         "CREATE OR REPLACE PROCEDURE p_values IS\n"
+         "BEGIN\n"
+         "  INSERT INTO emp (empno, ename) VALUES (1);\n"
+         "  INSERT INTO emp (empno)\n"
+         "    VALUES (2, 'X');\n"
+         "END;",
+         "3/3 PL/SQL: SQL Statement ignored|3/15 PL/SQL: ORA-00947: not enough values|"
+         "4/3 PL/SQL: SQL Statement ignored|4/15 PL/SQL: ORA-00913: too many values"},
         // A function without a RETURN statement compiles (it fails when run).
         {"F_NO_RETURN", "CREATE OR REPLACE FUNCTION f_no_return RETURN NUMBER IS\nBEGIN\n  NULL;\nEND;", ""},
     };
@@ -114,6 +133,7 @@ TEST_F(PlsqlEverydayErrors, CompileErrorsStandAtTheUsersLineAndColumn)
                   *c.errors ? "INVALID" : "VALID");
     }
     EXPECT_EQ(client_->Run("DROP TRIGGER emp_bad_trg"), "");
+    EXPECT_EQ(client_->Run("DROP TRIGGER emp_bad_trg2"), "");
 }
 
 struct StackCase {
