@@ -358,6 +358,29 @@ BEGIN
   ELSE
     SELECT * INTO at_stmt FROM "SYS".plsql$locate(p_lines, greatest(p_line, 1), NULL);
   END IF;
+  -- The check reports a cursor's query where the cursor is opened (OPEN c,
+  -- FOR r IN c); Oracle reports it in the declaration, at its query.
+  IF in_sql AND word IS NOT NULL AND p_line >= 1
+     AND strpos(upper(p_lines[at_word.line]), upper(word)) = 0 THEN
+    parts := regexp_match(p_lines[p_line], '\m(?:OPEN|IN)\s+([A-Za-z0-9_$#]+)\s*(?:\(|;|\mLOOP\M|\mFOR\M|$)', 'i');
+    IF parts IS NOT NULL THEN
+      FOR i IN 1 .. p_line LOOP
+        m := regexp_instr(p_lines[i], '\mCURSOR\s+' || regexp_replace(parts[1], '([^A-Za-z0-9_])', '\\\1', 'g')
+                          || '\M', 1, 1, 0, 'i');
+        CONTINUE WHEN m = 0;
+        -- The query: the first SELECT or WITH after the declaration's IS.
+        FOR j IN i .. least(i + 40, p_line) LOOP
+          m := regexp_instr(p_lines[j], '\m(SELECT|WITH)\M', CASE WHEN j = i THEN m ELSE 1 END, 1, 0, 'i');
+          IF m > 0 THEN
+            SELECT j AS line, m AS pos INTO at_stmt;
+            SELECT * INTO at_word FROM "SYS".plsql$locate(p_lines, j, word);
+            EXIT;
+          END IF;
+        END LOOP;
+        EXIT;
+      END LOOP;
+    END IF;
+  END IF;
   IF word IS NOT NULL AND word = lower(word) AND word <> upper(word) THEN
     word := upper(word);   -- the server folds unquoted names to lower case; Oracle shows them upper
   END IF;
@@ -378,6 +401,11 @@ BEGIN
       'position', at_word.pos - CASE WHEN substr(p_lines[at_word.line], at_word.pos - 1, 1) = ':' THEN 1 ELSE 0 END,
       'text', format('PLS-00049: bad bind variable ''%s.%s''', upper(parts[1]), upper(parts[2])),
       'attribute', 'ERROR', 'message_number', 49));
+  END IF;
+  -- Said of a cursor's query the check could not analyse (its table is
+  -- missing): that error is reported already.
+  IF p_sqlstate = '42601' AND p_message = 'query does not return data' THEN
+    RETURN '[]'::jsonb;
   END IF;
   -- INSERT with more or fewer values than columns: Oracle's ORA-00947 /
   -- ORA-00913 at the table's name, after "SQL Statement ignored".

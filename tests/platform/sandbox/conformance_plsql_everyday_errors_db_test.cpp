@@ -103,6 +103,23 @@ TEST_F(PlsqlEverydayErrors, CompileErrorsStandAtTheUsersLineAndColumn)
          "  IF :OLD.nosuch > 1 THEN NULL; END IF;\n"
          "END;",
          "2/3 PLS-00049: bad bind variable 'NEW.SALARY'|3/6 PLS-00049: bad bind variable 'OLD.NOSUCH'"},
+        // A cursor's query is analysed where it is declared, not where it
+        // is opened.
+        {"P_CURSOR",
+         "CREATE OR REPLACE PROCEDURE p_cursor IS\n"
+         "  CURSOR c IS SELECT salary FROM emp;\n"
+         "  CURSOR c2 IS\n"
+         "    SELECT empno\n"
+         "      FROM employeez;\n"
+         "BEGIN\n"
+         "  FOR r IN c LOOP\n"
+         "    NULL;\n"
+         "  END LOOP;\n"
+         "  OPEN c2;\n"
+         "  CLOSE c2;\n"
+         "END;",
+         "2/15 PL/SQL: SQL Statement ignored|2/22 PL/SQL: ORA-00904: \"SALARY\": invalid identifier|"
+         "4/5 PL/SQL: SQL Statement ignored|5/12 PL/SQL: ORA-00942: table or view does not exist"},
         // The bad one of two binds on a line: at its own colon.
         {"EMP_BAD_TRG2",
          "CREATE OR REPLACE TRIGGER emp_bad_trg2 BEFORE INSERT ON emp FOR EACH ROW\n"
