@@ -114,4 +114,45 @@ TEST_F(PlsqlCatalogViews, ProceduresShowWhatTheirHeadingsDeclare)
               "WHO - 1 NO NO NO CURRENT_USER");
 }
 
+// DBMS_UTILITY.COMPILE_SCHEMA compiles the schema's units again: what still
+// has errors stays INVALID with them, the rest becomes VALID; the name is
+// case-sensitive, and ORA-20000 / ORA-20001 are its documented errors.
+TEST_F(PlsqlCatalogViews, CompileSchemaCompilesTheUnitsAgain)
+{
+    for (const char* sql : {
+             "CREATE TABLE ledger (id NUMBER, amount NUMBER)",
+             "CREATE OR REPLACE PROCEDURE post_amount(p_id NUMBER) IS\n"
+             "  v NUMBER;\n"
+             "BEGIN\n"
+             "  SELECT amount INTO v FROM ledger WHERE id = p_id;\n"
+             "END;",
+             "CREATE OR REPLACE PACKAGE posting IS\n  PROCEDURE run;\nEND;",
+             "CREATE OR REPLACE PACKAGE BODY posting IS\n"
+             "  PROCEDURE run IS\n"
+             "  BEGIN\n"
+             "    post_amount(1);\n"
+             "  END;\n"
+             "END;",
+             "ALTER TABLE ledger DROP COLUMN amount",
+         })
+        ASSERT_EQ(client_->Run(sql), "") << sql;
+    const std::string status = "SELECT object_name || ' ' || object_type || ' ' || status FROM user_objects "
+                               "WHERE object_name IN ('POST_AMOUNT', 'POSTING') ORDER BY object_name, object_type";
+    ASSERT_EQ(client_->Run("BEGIN DBMS_UTILITY.COMPILE_SCHEMA(USER); END;"), "");
+    EXPECT_EQ(client_->Rows(status), "POSTING PACKAGE VALID|POSTING PACKAGE BODY INVALID|POST_AMOUNT PROCEDURE INVALID");
+    EXPECT_EQ(client_->Rows("SELECT name || ' ' || line || '/' || position || ' ' || text FROM user_errors "
+                            "WHERE name IN ('POST_AMOUNT', 'POSTING') ORDER BY name, sequence"),
+              "POSTING 4/5 PLS-00905: object VZ_PLSQL_CATALOG_VIEWS.POST_AMOUNT is invalid|"
+              "POSTING 4/5 PL/SQL: Statement ignored|"
+              "POST_AMOUNT 4/3 PL/SQL: SQL Statement ignored|"
+              "POST_AMOUNT 4/10 PL/SQL: ORA-00904: \"AMOUNT\": invalid identifier");
+    ASSERT_EQ(client_->Run("ALTER TABLE ledger ADD (amount NUMBER)"), "");
+    ASSERT_EQ(client_->Run("BEGIN DBMS_UTILITY.COMPILE_SCHEMA('VZ_PLSQL_CATALOG_VIEWS', compile_all => FALSE); END;"),
+              "");
+    EXPECT_EQ(client_->Rows(status), "POSTING PACKAGE VALID|POSTING PACKAGE BODY VALID|POST_AMOUNT PROCEDURE VALID");
+    EXPECT_EQ(client_->Run("BEGIN DBMS_UTILITY.COMPILE_SCHEMA('vz_plsql_catalog_views'); END;").substr(0, 9),
+              "ORA-20000");
+    EXPECT_EQ(client_->Run("BEGIN DBMS_UTILITY.COMPILE_SCHEMA('SYS'); END;").substr(0, 9), "ORA-20001");
+}
+
 }  // namespace
