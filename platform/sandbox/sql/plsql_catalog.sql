@@ -512,6 +512,8 @@ DECLARE
 BEGIN
   FOR f IN SELECT p.oid FROM pg_catalog.pg_proc p WHERE p.oid = ANY (p_routines) AND p.oid <> ALL (p_keep) LOOP
     PERFORM "SYS".plsql$drop_triggers(ARRAY[f.oid]);
+    -- Views that call it stay, INVALID, as Oracle keeps them.
+    PERFORM "SYS".ora_keep_views_of_routine(f.oid);
     -- Routines of other units whose defaults call it go first: those units
     -- are INVALID now and compile again when next used, as in Oracle,
     -- where dropping a function never fails for its users.

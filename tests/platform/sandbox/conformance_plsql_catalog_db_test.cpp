@@ -155,4 +155,36 @@ TEST_F(PlsqlCatalogViews, CompileSchemaCompilesTheUnitsAgain)
     EXPECT_EQ(client_->Run("BEGIN DBMS_UTILITY.COMPILE_SCHEMA('SYS'); END;").substr(0, 9), "ORA-20001");
 }
 
+// A view that calls a stored function outlives the function's DROP, as in
+// Oracle: INVALID, ORA-04063 on use, VALID again once the function is back.
+TEST_F(PlsqlCatalogViews, DroppingAFunctionLeavesItsViewsInvalid)
+{
+    for (const char* sql : {
+             "CREATE TABLE fees (id NUMBER, amount NUMBER)",
+             "INSERT INTO fees VALUES (1, 10)",
+             "COMMIT",
+             "CREATE OR REPLACE FUNCTION with_tax(n NUMBER) RETURN NUMBER IS\n"
+             "  rate NUMBER;\n"
+             "BEGIN\n"
+             "  SELECT 1.5 INTO rate FROM fees WHERE id = 1;\n"
+             "  RETURN n * rate;\n"
+             "END;",
+             "CREATE VIEW fees_v AS SELECT id, with_tax(amount) AS gross FROM fees",
+         })
+        ASSERT_EQ(client_->Run(sql), "") << sql;
+    EXPECT_EQ(client_->Run("DROP FUNCTION with_tax"), "");
+    EXPECT_EQ(client_->Rows("SELECT status FROM user_objects WHERE object_name = 'FEES_V'"), "INVALID");
+    EXPECT_EQ(client_->Rows("SELECT gross FROM fees_v"),
+              "ORA-04063: view \"VZ_PLSQL_CATALOG_VIEWS.FEES_V\" has errors");
+    ASSERT_EQ(client_->Run("CREATE OR REPLACE FUNCTION with_tax(n NUMBER) RETURN NUMBER IS\n"
+                           "  rate NUMBER;\n"
+                           "BEGIN\n"
+                           "  SELECT 2 INTO rate FROM fees WHERE id = 1;\n"
+                           "  RETURN n * rate;\n"
+                           "END;"),
+              "");
+    EXPECT_EQ(client_->Rows("SELECT gross FROM fees_v"), "20");
+    EXPECT_EQ(client_->Rows("SELECT status FROM user_objects WHERE object_name = 'FEES_V'"), "VALID");
+}
+
 }  // namespace
