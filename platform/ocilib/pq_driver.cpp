@@ -1029,14 +1029,15 @@ bool IsDdl(const sandbox::Translation& tr, const std::string& oracle_sql)
 
 // The names a query, DML statement or simple block calls as functions, for
 // PLSQL$VALIDATE_SQL; "" when there are none.
-std::string CalledUnits(const sandbox::Translation& tr, const std::string& oracle_sql)
+std::string CalledUnits(const sandbox::Translation& tr, const std::string& oracle_sql,
+                        const std::set<std::string>& bare_calls)
 {
     using T = sandbox::StatementType;
     // Blocks run as one SELECT (no setup) call stored functions too.
     if (tr.type != T::Select && tr.type != T::Insert && tr.type != T::Update && tr.type != T::Delete &&
         !((tr.type == T::Begin || tr.type == T::Declare) && tr.setup.empty()))
         return {};
-    return sandbox::CalledNamesArray(oracle_sql);
+    return sandbox::CalledNamesArray(oracle_sql, bare_calls);
 }
 
 bool ForUpdate(const std::string& sql)
@@ -1125,7 +1126,7 @@ bool PqSession::Execute(Prepared& prepared, const std::vector<BindValue>& in_val
     steps.push_back({"SAVEPOINT vz_stmt"});
     // Stored functions the statement calls are compiled again first when
     // INVALID, as Oracle does.
-    const std::string called = CalledUnits(tr, p.oracle_sql);
+    const std::string called = CalledUnits(tr, p.oracle_sql, state_.bare_calls);
     if (!called.empty()) {
         // SQL itself also refuses functions with OUT parameters.
         using T = sandbox::StatementType;

@@ -187,4 +187,61 @@ TEST_F(PlsqlCatalogViews, DroppingAFunctionLeavesItsViewsInvalid)
     EXPECT_EQ(client_->Rows("SELECT status FROM user_objects WHERE object_name = 'FEES_V'"), "VALID");
 }
 
+// Stored functions in the client's SQL. SQL has no BOOLEAN (ORA-06552 and
+// ORA-06553 with PLS-382, as Oracle before 23 reports it); NO_DATA_FOUND
+// in a function a query calls gives NULL; a query may not change data.
+TEST_F(PlsqlCatalogViews, FunctionsInSqlFollowSqlsRules)
+{
+    for (const char* sql : {
+             "CREATE TABLE items (id NUMBER, label VARCHAR2(10))",
+             "INSERT INTO items VALUES (1, 'one')",
+             "INSERT INTO items VALUES (2, 'two')",
+             "COMMIT",
+             "CREATE OR REPLACE FUNCTION is_even(n NUMBER) RETURN BOOLEAN IS\nBEGIN\n  RETURN MOD(n, 2) = 0;\nEND;",
+             "CREATE OR REPLACE FUNCTION yes RETURN BOOLEAN IS\nBEGIN\n  RETURN TRUE;\nEND;",
+             "CREATE OR REPLACE FUNCTION label_of(p_id NUMBER) RETURN VARCHAR2 IS\n"
+             "  v VARCHAR2(10);\n"
+             "BEGIN\n"
+             "  SELECT label INTO v FROM items WHERE id = p_id;\n"
+             "  RETURN v;\n"
+             "END;",
+             "CREATE OR REPLACE FUNCTION add_item(p_id NUMBER) RETURN NUMBER IS\n"
+             "BEGIN\n"
+             "  INSERT INTO items VALUES (p_id, 'new');\n"
+             "  RETURN p_id;\n"
+             "END;",
+             "CREATE OR REPLACE PACKAGE checks IS\n"
+             "  FUNCTION ok(n NUMBER) RETURN BOOLEAN;\n"
+             "  FUNCTION ok(s VARCHAR2) RETURN NUMBER;\n"
+             "  FUNCTION always RETURN BOOLEAN;\n"
+             "END;",
+             "CREATE OR REPLACE PACKAGE BODY checks IS\n"
+             "  FUNCTION ok(n NUMBER) RETURN BOOLEAN IS BEGIN RETURN TRUE; END;\n"
+             "  FUNCTION ok(s VARCHAR2) RETURN NUMBER IS BEGIN RETURN 1; END;\n"
+             "  FUNCTION always RETURN BOOLEAN IS BEGIN RETURN TRUE; END;\n"
+             "END;",
+         })
+        ASSERT_EQ(client_->Run(sql), "") << sql;
+    const char* const kNoBoolean = "ORA-06552: PL/SQL: Statement ignored\nORA-06553: PLS-382: expression is of wrong type";
+    const struct {
+        const char* sql;
+        const char* rows;
+    } cases[] = {
+        {"SELECT is_even(2) FROM dual", kNoBoolean},
+        {"SELECT id FROM items WHERE is_even(id)", kNoBoolean},
+        {"SELECT 1 FROM dual WHERE checks.always()", kNoBoolean},
+        // Without parentheses: a function once no column has the name.
+        {"SELECT yes FROM dual", kNoBoolean},
+        {"SELECT checks.ok('x') FROM dual", "1"},
+        {"SELECT id || ':' || NVL(label_of(id + 1), '-') FROM items ORDER BY label_of(id) DESC", "2:-|1:two"},
+        {"SELECT label_of(id) FROM items GROUP BY label_of(id) HAVING label_of(id) > 'o' ORDER BY 1", "one|two"},
+        {"SELECT add_item(3) FROM dual",
+         "ORA-14551: cannot perform a DML operation inside a query\nORA-06512: at \"VZ_PLSQL_CATALOG_VIEWS.ADD_ITEM\", "
+         "line 3"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(client_->Rows(c.sql), c.rows) << c.sql;
+    EXPECT_EQ(client_->Rows("SELECT COUNT(*) FROM items"), "2");
+}
+
 }  // namespace
