@@ -1119,7 +1119,7 @@ BodyTranslator::ExceptionRef BodyTranslator::ResolveException(int at, int& last)
     }
     if (const Predefined* p = FindPredefined(name))
         return {p->code, "", p};
-    return {0, ExceptionState(ctx_.owner + "." + name), nullptr};
+    return {0, ExceptionState(ctx_.owner + "." + name), nullptr, at == last};
 }
 
 // The condition under which a handler for the exception at `at` runs, in
@@ -2885,6 +2885,8 @@ int BodyTranslator::RaiseStatement(int i, Out& o)
         return Next(semi);
     }
     int last;
+    if (ResolveException(j, last).undeclared)
+        Semantic(i, j, 201, "identifier '" + NameOf(t_[j]) + "' must be declared");
     o.Put(RaiseFor(j, last));
     return Next(semi);
 }

@@ -163,6 +163,7 @@ private:
         int code = 0;       // Oracle's code (predefined or EXCEPTION_INIT), 0 for a user exception
         std::string state;  // a user exception's SQLSTATE
         const Predefined* predefined = nullptr;
+        bool undeclared = false;  // a bare name nothing in scope declares
     };
     struct Scope {
         std::map<std::string, std::string> vars;  // name -> server type ("" when unknown)

@@ -347,10 +347,25 @@ BEGIN
                                      AND NOT EXISTS (SELECT FROM pg_namespace WHERE nspname = parts[1])) THEN
     component := true;
   END IF;
-  IF array_length(parts, 1) > 1 THEN
+  -- A member of a built-in package (a server schema of lower-case name):
+  -- DBMS_OUTPUT.PUT_LIN is a component DBMS_OUTPUT lacks.
+  IF array_length(parts, 1) = 2 AND p_sqlstate = '42883' AND parts[1] = lower(parts[1])
+     AND EXISTS (SELECT FROM pg_namespace WHERE nspname = parts[1]) THEN
+    component := true;
+  END IF;
+  -- pkg.member of a package that is nowhere: the whole name is undeclared.
+  IF component AND array_length(parts, 1) = 2 AND parts[1] <> lower(parts[1])
+     AND NOT EXISTS (SELECT FROM pg_proc WHERE starts_with(proname, parts[1] || '.')) THEN
+    component := false;
+    word := upper(word);
+  END IF;
+  IF array_length(parts, 1) > 1 AND word <> upper(array_to_string(parts, '.')) THEN
     word := parts[array_length(parts, 1)];
   END IF;
-  SELECT * INTO at_word FROM "SYS".plsql$locate(p_lines, greatest(p_line, 1), word);
+  -- Oracle puts a component's error where the dotted name begins.
+  SELECT * INTO at_word FROM "SYS".plsql$locate(p_lines, greatest(p_line, 1),
+    CASE WHEN array_length(parts, 1) > 1 AND (component OR word = upper(array_to_string(parts, '.')))
+         THEN parts[array_length(parts, 1) - 1] ELSE word END);
   IF coalesce(p_line, 0) < 1 AND word IS NOT NULL THEN
     -- No line given (the server's parser): the name's own.
     SELECT * INTO at_word FROM "SYS".plsql$locate_name(p_lines, word);

@@ -120,6 +120,22 @@ TEST_F(PlsqlEverydayErrors, CompileErrorsStandAtTheUsersLineAndColumn)
          "END;",
          "2/15 PL/SQL: SQL Statement ignored|2/22 PL/SQL: ORA-00904: \"SALARY\": invalid identifier|"
          "4/5 PL/SQL: SQL Statement ignored|5/12 PL/SQL: ORA-00942: table or view does not exist"},
+        // An exception nothing declares; a member a package lacks and a
+        // package that is nowhere, at the dotted name's first part.
+        {"P_NAMES",
+         "CREATE OR REPLACE PROCEDURE p_names IS\n"
+         "BEGIN\n"
+         "  DBMS_OUTPUT.PUT_LIN('x');\n"
+         "  no_such_pkg.run(1);\n"
+         "END;",
+         "3/3 PLS-00302: component 'PUT_LIN' must be declared|3/3 PL/SQL: Statement ignored|"
+         "4/3 PLS-00201: identifier 'NO_SUCH_PKG.RUN' must be declared|4/3 PL/SQL: Statement ignored"},
+        {"P_RAISE",
+         "CREATE OR REPLACE PROCEDURE p_raise IS\n"
+         "BEGIN\n"
+         "  RAISE not_declared;\n"
+         "END;",
+         "3/3 PL/SQL: Statement ignored|3/9 PLS-00201: identifier 'NOT_DECLARED' must be declared"},
         // The bad one of two binds on a line: at its own colon.
         {"EMP_BAD_TRG2",
          "CREATE OR REPLACE TRIGGER emp_bad_trg2 BEFORE INSERT ON emp FOR EACH ROW\n"
