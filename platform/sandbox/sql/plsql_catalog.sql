@@ -340,6 +340,8 @@ DECLARE
   first jsonb;
   wrong jsonb;
   m int;
+  pat text;
+  whole boolean := false;  -- the dotted name as a whole is undeclared
 BEGIN
   -- Server names come qualified: SCOTT.EMP, SCOTT.PKG.MEMBER.
   parts := string_to_array(word, '.');
@@ -357,14 +359,15 @@ BEGIN
   IF component AND array_length(parts, 1) = 2 AND parts[1] <> lower(parts[1])
      AND NOT EXISTS (SELECT FROM pg_proc WHERE starts_with(proname, parts[1] || '.')) THEN
     component := false;
+    whole := true;
     word := upper(word);
   END IF;
-  IF array_length(parts, 1) > 1 AND word <> upper(array_to_string(parts, '.')) THEN
+  IF array_length(parts, 1) > 1 AND NOT whole THEN
     word := parts[array_length(parts, 1)];
   END IF;
   -- Oracle puts a component's error where the dotted name begins.
   SELECT * INTO at_word FROM "SYS".plsql$locate(p_lines, greatest(p_line, 1),
-    CASE WHEN array_length(parts, 1) > 1 AND (component OR word = upper(array_to_string(parts, '.')))
+    CASE WHEN array_length(parts, 1) > 1 AND (component OR whole)
          THEN parts[array_length(parts, 1) - 1] ELSE word END);
   IF coalesce(p_line, 0) < 1 AND word IS NOT NULL THEN
     -- No line given (the server's parser): the name's own.
@@ -439,6 +442,33 @@ BEGIN
                          'text', CASE WHEN p_message ~ '^INSERT has more target' THEN 'PL/SQL: ORA-00947: not enough values'
                                       ELSE 'PL/SQL: ORA-00913: too many values' END,
                          'attribute', 'ERROR', 'message_number', 0));
+  END IF;
+  -- x.y outside SQL where x is no record, package or table: a component x
+  -- lacks when x is declared (a collection, a scalar), else an undeclared
+  -- name; both where x stands.
+  IF p_sqlstate = '42P01' AND NOT in_sql AND p_message ~ '^missing FROM-clause entry for table "[^"]+"' THEN
+    pat := '(?:^|[^A-Za-z0-9_$#."])("?' || regexp_replace(word, '([^A-Za-z0-9_])', '\\\1', 'g')
+           || '"?)\s*\.\s*("?[A-Za-z0-9_$#]+"?)';
+    FOR i IN greatest(p_line, 1) .. least(greatest(p_line, 1) + 40, coalesce(array_length(p_lines, 1), 0)) LOOP
+      parts := regexp_match(p_lines[i], pat, 'i');
+      IF parts IS NOT NULL THEN
+        SELECT i AS line, regexp_instr(p_lines[i], pat, 1, 1, 0, 'i', 1) AS pos INTO at_word;
+        EXIT;
+      END IF;
+    END LOOP;
+    IF parts IS NOT NULL THEN
+      -- Declared: a line of the unit that begins with the name and a type.
+      m := CASE WHEN EXISTS (SELECT FROM unnest(p_lines) l
+                              WHERE l ~* ('^\s*' || regexp_replace(word, '([^A-Za-z0-9_])', '\\\1', 'g') || '\s+[A-Za-z"]'))
+                THEN 302 ELSE 201 END;
+      RETURN jsonb_build_array(
+        jsonb_build_object('line', at_word.line, 'position', at_word.pos,
+          'text', CASE WHEN m = 302 THEN format('PLS-00302: component ''%s'' must be declared', upper(trim(parts[2], '"')))
+                       ELSE format('PLS-00201: identifier ''%s.%s'' must be declared', upper(word), upper(trim(parts[2], '"'))) END,
+          'attribute', 'ERROR', 'message_number', m),
+        jsonb_build_object('line', at_stmt.line, 'position', at_stmt.pos, 'text', 'PL/SQL: Statement ignored',
+                           'attribute', 'ERROR', 'message_number', 0));
+    END IF;
   END IF;
   -- A subprogram that is there, called with other arguments.
   wrong := CASE WHEN p_sqlstate = '42883' THEN "SYS".plsql$wrong_arguments(p_lines, greatest(p_line, 1), p_message) END;

@@ -130,6 +130,19 @@ TEST_F(PlsqlEverydayErrors, CompileErrorsStandAtTheUsersLineAndColumn)
          "END;",
          "3/3 PLS-00302: component 'PUT_LIN' must be declared|3/3 PL/SQL: Statement ignored|"
          "4/3 PLS-00201: identifier 'NO_SUCH_PKG.RUN' must be declared|4/3 PL/SQL: Statement ignored"},
+        // x.y outside SQL: a component a declared collection lacks, and a
+        // dotted name nothing declares, at the name's first part.
+        {"P_DOTTED",
+         "CREATE OR REPLACE PROCEDURE p_dotted IS\n"
+         "  TYPE num_tab IS TABLE OF NUMBER;\n"
+         "  nums num_tab := num_tab(1, 2);\n"
+         "  n NUMBER;\n"
+         "BEGIN\n"
+         "  n := nums.cnt;\n"
+         "  n := nosuch.thing;\n"
+         "END;",
+         "6/3 PL/SQL: Statement ignored|6/8 PLS-00302: component 'CNT' must be declared|"
+         "7/3 PL/SQL: Statement ignored|7/8 PLS-00201: identifier 'NOSUCH.THING' must be declared"},
         {"P_RAISE",
          "CREATE OR REPLACE PROCEDURE p_raise IS\n"
          "BEGIN\n"
