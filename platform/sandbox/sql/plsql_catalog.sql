@@ -342,6 +342,7 @@ DECLARE
   m int;
   pat text;
   whole boolean := false;  -- the dotted name as a whole is undeclared
+  seen int := 0;
 BEGIN
   -- Server names come qualified: SCOTT.EMP, SCOTT.PKG.MEMBER.
   parts := string_to_array(word, '.');
@@ -424,6 +425,22 @@ BEGIN
   -- missing): that error is reported already.
   IF p_sqlstate = '42601' AND p_message = 'query does not return data' THEN
     RETURN '[]'::jsonb;
+  END IF;
+  -- Two parameters of one name: PLS-00410 at the second (the column Oracle
+  -- gives is assumed), with no "Statement ignored".
+  IF p_message ~ '^parameter name "[^"]+" used more than once' THEN
+    pat := '(^|[^A-Z0-9_$#])(' || regexp_replace(upper(word), '([^A-Z0-9_])', '\\\1', 'g') || ')($|[^A-Z0-9_$#])';
+    FOR i IN 1 .. coalesce(array_length(p_lines, 1), 0) LOOP
+      m := regexp_count(upper(p_lines[i]), pat);
+      IF seen + m >= 2 THEN
+        SELECT i AS line, regexp_instr(upper(p_lines[i]), pat, 1, 2 - seen, 0, '', 2) AS pos INTO at_word;
+        EXIT;
+      END IF;
+      seen := seen + m;
+    END LOOP;
+    RETURN jsonb_build_array(jsonb_build_object('line', at_word.line, 'position', at_word.pos,
+      'text', 'PLS-00410: duplicate fields in RECORD,TABLE or argument list are not permitted',
+      'attribute', 'ERROR', 'message_number', 410));
   END IF;
   -- INSERT with more or fewer values than columns: Oracle's ORA-00947 /
   -- ORA-00913 at the table's name, after "SQL Statement ignored".

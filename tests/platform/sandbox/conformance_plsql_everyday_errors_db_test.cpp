@@ -143,6 +143,15 @@ TEST_F(PlsqlEverydayErrors, CompileErrorsStandAtTheUsersLineAndColumn)
          "END;",
          "6/3 PL/SQL: Statement ignored|6/8 PLS-00302: component 'CNT' must be declared|"
          "7/3 PL/SQL: Statement ignored|7/8 PLS-00201: identifier 'NOSUCH.THING' must be declared"},
+        // Two parameters of one name (the column Oracle gives is assumed:
+        // the second one's).
+        {"P_TWICE",
+         "CREATE OR REPLACE PROCEDURE p_twice(p_id NUMBER,\n"
+         "                                    p_id VARCHAR2) IS\n"
+         "BEGIN\n"
+         "  NULL;\n"
+         "END;",
+         "2/37 PLS-00410: duplicate fields in RECORD,TABLE or argument list are not permitted"},
         {"P_RAISE",
          "CREATE OR REPLACE PROCEDURE p_raise IS\n"
          "BEGIN\n"
