@@ -110,7 +110,22 @@ std::string DeclaredTypeKind(const PackageSpec& spec, const std::string& name)
     if (it->second == "refcursor")
         return "REF CURSOR";
     // A record type is a composite type of the unit's own ("OWNER"."PKG.T").
-    return !it->second.empty() && it->second[0] == '"' ? "PL/SQL RECORD" : "";
+    if (!it->second.empty() && it->second[0] == '"')
+        return "PL/SQL RECORD";
+    // A subtype: its base type's name.
+    const std::string& base = it->second;
+    auto starts = [&](const char* p) { return base.rfind(p, 0) == 0; };
+    if (starts("numeric"))
+        return "NUMBER";
+    if (starts("character varying") || starts("varchar") || starts("text"))
+        return "VARCHAR2";
+    if (starts("boolean"))
+        return "PL/SQL BOOLEAN";
+    if (starts("timestamp(0)") || base.find("date") != std::string::npos)
+        return "DATE";
+    if (starts("integer"))
+        return "PL/SQL PLS INTEGER";
+    return "SUBTYPE";
 }
 
 ArgumentKind ArgumentType(const std::string& oracle, const std::string& owner, const std::string& unit,
@@ -174,7 +189,13 @@ ArgumentKind ArgumentType(const std::string& oracle, const std::string& owner, c
         std::string kind = spec ? DeclaredTypeKind(*spec, name) : "";
         if (kind.empty())
             return false;
+        if (kind == "SUBTYPE")
+            return true;  // a base type ALL_ARGUMENTS has no name for here
         a.data_type = kind;
+        a.pls_type = kind == "NUMBER" || kind == "VARCHAR2" || kind == "DATE" ? kind : "";
+        if (kind == "NUMBER" || kind == "VARCHAR2" || kind == "DATE" || kind == "PL/SQL BOOLEAN" ||
+            kind == "PL/SQL PLS INTEGER")
+            return true;  // a subtype shows as its base type
         a.type_owner = pkg_owner;
         a.type_name = pkg;
         a.type_subname = name;
@@ -537,10 +558,22 @@ bool CreateUnit(const Toks& t, const std::vector<int>& s, const std::string& sql
             std::map<std::string, int> count, seen;
             for (const auto& r : declared)
                 ++count[r.name];
+            std::set<std::string> subtypes;  // the specification's own
+            for (int k = after_is(h.after_name); k < static_cast<int>(t.size()); k = NextSig(t, k))
+                if (Is(t, k, "SUBTYPE") && NextSig(t, k) < static_cast<int>(t.size()))
+                    subtypes.insert(NameOf(t[NextSig(t, k)]));
             for (size_t k = 0; k < declared.size(); ++k) {
                 const auto& r = declared[k];
                 std::string overload = count[r.name] > 1 ? std::to_string(++seen[r.name]) : "";
                 AddArguments(args, r, h.owner, h.name, static_cast<int>(k) + 1, overload, &spec);
+                // The specification makes no routine: a type its parameters
+                // name must still be there (else PLS-00201).
+                for (const Param& param : r.params) {
+                    ArgumentKind a = ArgumentType(param.oracle, h.owner, h.name, &spec);
+                    if (a.data_type.empty() && a.type_subname.empty() && !a.type_name.empty() &&
+                        !subtypes.count(param.oracle))
+                        ddl.push_back("SELECT " + SqlLiteral(param.server) + "::regtype");
+                }
             }
         } else if (h.type == "PACKAGE BODY") {
             ctx.package = h.name;

@@ -426,6 +426,33 @@ BEGIN
   IF p_sqlstate = '42601' AND p_message = 'query does not return data' THEN
     RETURN '[]'::jsonb;
   END IF;
+  -- A type nothing declares, met while making the unit's objects: the
+  -- declaration holding it is ignored (a subprogram's heading: the
+  -- subprogram's declaration).
+  IF p_statement IS NULL AND p_sqlstate = '42704' AND p_message ~ '^type \S+ does not exist' THEN
+    word := regexp_replace(substring(p_message FROM '^type (\S+) does not exist'), '^.*\.|"', '', 'g');
+    SELECT * INTO at_word FROM "SYS".plsql$locate_name(p_lines, word);
+    SELECT * INTO at_stmt FROM "SYS".plsql$locate(p_lines, at_word.line, NULL);
+    -- In a stand-alone subprogram's heading (up to its IS or AS) Oracle
+    -- stops analysing the unit.
+    IF p_lines[1] ~* '^\s*(PROCEDURE|FUNCTION)\M' AND NOT EXISTS (
+         SELECT FROM generate_subscripts(p_lines, 1) i
+          WHERE i < at_word.line AND p_lines[i] ~* '\m(IS|AS)\M') THEN
+      RETURN jsonb_build_array(
+        jsonb_build_object('line', 0, 'position', 0, 'text', 'PL/SQL: Compilation unit analysis terminated',
+                           'attribute', 'ERROR', 'message_number', 0),
+        jsonb_build_object('line', at_word.line, 'position', at_word.pos,
+          'text', format('PLS-00201: identifier ''%s'' must be declared', upper(word)),
+          'attribute', 'ERROR', 'message_number', 201));
+    END IF;
+    RETURN jsonb_build_array(
+      jsonb_build_object('line', at_stmt.line, 'position', at_stmt.pos,
+        'text', CASE WHEN p_lines[at_word.line] ~* '^\s*(PROCEDURE|FUNCTION)\M' THEN 'PL/SQL: Declaration ignored'
+                     ELSE 'PL/SQL: Item ignored' END, 'attribute', 'ERROR', 'message_number', 0),
+      jsonb_build_object('line', at_word.line, 'position', at_word.pos,
+        'text', format('PLS-00201: identifier ''%s'' must be declared', upper(word)),
+        'attribute', 'ERROR', 'message_number', 201));
+  END IF;
   -- Two parameters of one name: PLS-00410 at the second (the column Oracle
   -- gives is assumed), with no "Statement ignored".
   IF p_message ~ '^parameter name "[^"]+" used more than once' THEN

@@ -152,6 +152,27 @@ TEST_F(PlsqlEverydayErrors, CompileErrorsStandAtTheUsersLineAndColumn)
          "  NULL;\n"
          "END;",
          "2/37 PLS-00410: duplicate fields in RECORD,TABLE or argument list are not permitted"},
+        // A type nothing declares: an ignored item or declaration, and in a
+        // stand-alone subprogram's heading the end of the analysis.
+        {"PKG_TYPES",
+         "CREATE OR REPLACE PACKAGE pkg_types IS\n"
+         "  SUBTYPE money IS NUMBER(10,2);\n"
+         "  total no_such_type;\n"
+         "  PROCEDURE pay(amount money, account acct_type);\n"
+         "END;",
+         "3/3 PL/SQL: Item ignored|3/9 PLS-00201: identifier 'NO_SUCH_TYPE' must be declared"},
+        {"PKG_TYPES2",
+         "CREATE OR REPLACE PACKAGE pkg_types2 IS\n"
+         "  SUBTYPE money IS NUMBER(10,2);\n"
+         "  PROCEDURE pay(amount money, account acct_type);\n"
+         "END;",
+         "3/3 PL/SQL: Declaration ignored|3/39 PLS-00201: identifier 'ACCT_TYPE' must be declared"},
+        {"P_PARAM_TYPE",
+         "CREATE OR REPLACE PROCEDURE p_param_type(p acct_type) IS\n"
+         "BEGIN\n"
+         "  NULL;\n"
+         "END;",
+         "0/0 PL/SQL: Compilation unit analysis terminated|1/26 PLS-00201: identifier 'ACCT_TYPE' must be declared"},
         {"P_RAISE",
          "CREATE OR REPLACE PROCEDURE p_raise IS\n"
          "BEGIN\n"
