@@ -802,6 +802,15 @@ BEGIN
         deps := deps || "SYS".plsql$dependency_of('RELATION', f.relid, p_owner, p_name, v_type);
       END IF;
     END LOOP;
+    -- Sequences are read through nextval, which the listing above does
+    -- not name: s.NEXTVAL / s.CURRVAL of the unit's schema.
+    FOR f IN SELECT DISTINCT c.oid
+               FROM pg_catalog.regexp_matches(p_source, '("[^"]+"|[A-Za-z][A-Za-z0-9_$#]*)\s*\.\s*(NEXTVAL|CURRVAL)\M', 'gi') m
+               JOIN pg_catalog.pg_class c ON c.relkind = 'S'
+                AND c.relname = CASE WHEN m[1] LIKE '"%' THEN pg_catalog.btrim(m[1], '"') ELSE pg_catalog.upper(m[1]) END
+               JOIN pg_catalog.pg_namespace n ON n.oid = c.relnamespace AND n.nspname = p_owner LOOP
+      deps := deps || "SYS".plsql$dependency_of('RELATION', f.oid, p_owner, p_name, v_type);
+    END LOOP;
   END IF;
   -- A unit it uses that is INVALID is compiled first, as Oracle does; when
   -- that one still has errors, this one cannot stand either.
@@ -1426,6 +1435,11 @@ CREATE OR REPLACE VIEW "SYS"."DEPENDENCIES$" AS
          u.owner AS "OWNER$", u.visible AS "VISIBLE$"
     FROM "SYS"."PLSQL_UNITS$" u
     JOIN "SYS".plsql_dependencies d ON (d.owner, d.name, d.type) = (u.owner, u.name, u.type)
+   -- A table or view the unit reaches only through a view it reads is the
+   -- view's, not the unit's (kept, for invalidation, but not shown).
+   WHERE d.referenced_type NOT IN ('TABLE', 'VIEW')
+      OR u.source ~* ('(^|[^A-Za-z0-9_$#])"?' || regexp_replace(d.referenced_name, '([^A-Za-z0-9_])', '\\\1', 'g')
+                      || '"?($|[^A-Za-z0-9_$#])')
   UNION ALL
   SELECT DISTINCT v.owner, v.name, v.object_type, r.owner, r.name, r.object_type, NULL, 'HARD', v.owner, v.visible
     FROM pg_depend dp JOIN pg_rewrite w ON dp.classid = 'pg_rewrite'::regclass AND dp.objid = w.oid

@@ -244,4 +244,30 @@ TEST_F(PlsqlCatalogViews, FunctionsInSqlFollowSqlsRules)
     EXPECT_EQ(client_->Rows("SELECT COUNT(*) FROM items"), "2");
 }
 
+// ALL_DEPENDENCIES lists what a unit names: a view (not the tables behind
+// it), a sequence it reads by NEXTVAL, the units it calls; dropping the
+// sequence leaves the unit INVALID.
+TEST_F(PlsqlCatalogViews, DependenciesAreWhatTheUnitNames)
+{
+    for (const char* sql : {
+             "CREATE TABLE orders (id NUMBER, total NUMBER)",
+             "CREATE VIEW big_orders AS SELECT id FROM orders WHERE total > 100",
+             "CREATE SEQUENCE order_seq",
+             "CREATE OR REPLACE PROCEDURE note_order IS\nBEGIN\n  NULL;\nEND;",
+             "CREATE OR REPLACE FUNCTION next_order RETURN NUMBER IS\n"
+             "  n NUMBER;\n"
+             "BEGIN\n"
+             "  SELECT COUNT(*) INTO n FROM big_orders;\n"
+             "  note_order;\n"
+             "  RETURN order_seq.NEXTVAL + n;\n"
+             "END;",
+         })
+        ASSERT_EQ(client_->Run(sql), "") << sql;
+    EXPECT_EQ(client_->Rows("SELECT referenced_name || ' ' || referenced_type FROM user_dependencies "
+                            "WHERE name = 'NEXT_ORDER' ORDER BY referenced_name"),
+              "BIG_ORDERS VIEW|NOTE_ORDER PROCEDURE|ORDER_SEQ SEQUENCE|STANDARD PACKAGE");
+    ASSERT_EQ(client_->Run("DROP SEQUENCE order_seq"), "");
+    EXPECT_EQ(client_->Rows("SELECT status FROM user_objects WHERE object_name = 'NEXT_ORDER'"), "INVALID");
+}
+
 }  // namespace
