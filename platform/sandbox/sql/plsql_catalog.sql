@@ -376,6 +376,10 @@ BEGIN
     SELECT at_word.line, "SYS".plsql$statement_start(p_lines[at_word.line], at_word.pos) AS pos INTO at_stmt;
   ELSE
     SELECT * INTO at_stmt FROM "SYS".plsql$locate(p_lines, greatest(p_line, 1), NULL);
+    -- Several statements on the name's line: the one that holds it.
+    IF at_word.line = at_stmt.line AND at_word.pos > at_stmt.pos THEN
+      at_stmt.pos := "SYS".plsql$statement_start(p_lines[at_word.line], at_word.pos);
+    END IF;
   END IF;
   -- The check reports a cursor's query where the cursor is opened (OPEN c,
   -- FOR r IN c); Oracle reports it in the declaration, at its query.

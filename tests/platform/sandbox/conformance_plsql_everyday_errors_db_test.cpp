@@ -173,6 +173,9 @@ TEST_F(PlsqlEverydayErrors, CompileErrorsStandAtTheUsersLineAndColumn)
          "  NULL;\n"
          "END;",
          "0/0 PL/SQL: Compilation unit analysis terminated|1/26 PLS-00201: identifier 'ACCT_TYPE' must be declared"},
+        // Statements side by side: "SQL Statement ignored" at the failing one.
+        {"P_ONE_LINE", "CREATE OR REPLACE PROCEDURE p_one_line IS n NUMBER; BEGIN n := 1; SELECT salary INTO n FROM emp; END;",
+         "1/49 PL/SQL: SQL Statement ignored|1/56 PL/SQL: ORA-00904: \"SALARY\": invalid identifier"},
         {"P_RAISE",
          "CREATE OR REPLACE PROCEDURE p_raise IS\n"
          "BEGIN\n"
