@@ -601,6 +601,18 @@ bool CreateUnit(const Toks& t, const std::vector<int>& s, const std::string& sql
             PackageSpec spec;
             std::string attributes;
             bt.ObjectTypeSpecification(NextSig(t, obj), spec, attributes);
+            // Its methods in ALL_PROCEDURES, numbered as declared (their
+            // arguments are not listed).
+            int subprogram = 0;
+            for (int k = NextSig(t, obj); k < static_cast<int>(t.size()); k = NextSig(t, k)) {
+                int routine = NextSig(t, k), name = NextSig(t, routine);
+                if ((Is(t, k, "MEMBER") || Is(t, k, "STATIC") || Is(t, k, "CONSTRUCTOR")) &&
+                    (Is(t, routine, "FUNCTION") || Is(t, routine, "PROCEDURE")) && name < static_cast<int>(t.size())) {
+                    RoutineInfo method;
+                    method.name = NameOf(t[name]);
+                    AddArguments(args, method, h.owner, h.name, ++subprogram, "");
+                }
+            }
             std::string qualified = QuotedName(h.owner) + "." + QuotedName(h.name);
             ddl.push_back("CREATE TYPE " + qualified + " AS (" + attributes + ")");
             ddl.push_back("SELECT \"SYS\".create_type_constructor(" + SqlLiteral(h.owner) + ", " + SqlLiteral(h.name) + ")");

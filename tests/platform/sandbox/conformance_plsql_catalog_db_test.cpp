@@ -112,6 +112,17 @@ TEST_F(PlsqlCatalogViews, ProceduresShowWhatTheirHeadingsDeclare)
               "TOOLS RATE 3 NO NO YES CURRENT_USER|"
               "TWICE - 1 YES YES NO DEFINER|"
               "WHO - 1 NO NO NO CURRENT_USER");
+    // An object type's methods, numbered as declared.
+    ASSERT_EQ(client_->Run("CREATE OR REPLACE TYPE shape AS OBJECT (\n"
+                           "  side NUMBER,\n"
+                           "  MEMBER FUNCTION area RETURN NUMBER,\n"
+                           "  MEMBER PROCEDURE grow(f NUMBER),\n"
+                           "  STATIC FUNCTION unit RETURN shape\n"
+                           ")"),
+              "");
+    EXPECT_EQ(client_->Rows("SELECT NVL(procedure_name, '-') || ' ' || subprogram_id || ' ' || object_type "
+                            "FROM user_procedures WHERE object_name = 'SHAPE' ORDER BY subprogram_id"),
+              "- 0 TYPE|AREA 1 TYPE|GROW 2 TYPE|UNIT 3 TYPE");
 }
 
 // DBMS_UTILITY.COMPILE_SCHEMA compiles the schema's units again: what still
