@@ -231,7 +231,9 @@ void CallBareNames(Toks& t, const std::set<std::string>& names)
             continue;
         if (n < static_cast<int>(t.size()) && (t[n].k == K::LParen || t[n].k == K::Dot))
             continue;
-        t.insert(t.begin() + i + 1, {Tok{K::LParen, "(", t[i].pos}, Tok{K::RParen, ")", t[i].pos}});
+        // The heading stays the name as written (SELECT f FROM dual: F).
+        t.insert(t.begin() + i + 1,
+                 {Tok{K::LParen, "(", t[i].pos, kNoHeading}, Tok{K::RParen, ")", t[i].pos, kNoHeading}});
         i += 2;
     }
 }

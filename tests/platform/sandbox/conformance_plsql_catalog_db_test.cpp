@@ -3,6 +3,7 @@
 // subprogram as Oracle's dictionary does.
 #include <gtest/gtest.h>
 
+#include "ocilib/text.h"
 #include "plsql_client.h"
 
 namespace {
@@ -279,6 +280,24 @@ TEST_F(PlsqlCatalogViews, DependenciesAreWhatTheUnitNames)
               "BIG_ORDERS VIEW|NOTE_ORDER PROCEDURE|ORDER_SEQ SEQUENCE|STANDARD PACKAGE");
     ASSERT_EQ(client_->Run("DROP SEQUENCE order_seq"), "");
     EXPECT_EQ(client_->Rows("SELECT status FROM user_objects WHERE object_name = 'NEXT_ORDER'"), "INVALID");
+}
+
+// A function of the user's named without parentheses in a query: its
+// column's heading is the name as written, as Oracle makes it.
+TEST_F(PlsqlCatalogViews, BareFunctionCallsKeepTheirHeadings)
+{
+    ASSERT_EQ(client_->Run("CREATE OR REPLACE FUNCTION seven RETURN NUMBER IS\nBEGIN\n  RETURN 7;\nEND;"), "");
+    OCI_Statement* st = OCI_StatementCreate(client_->con());
+    ASSERT_TRUE(OCI_ExecuteStmt(st, ocilib::Widen("SELECT seven, seven + 1, seven AS s FROM dual").c_str()))
+        << plsqltest::LastError();
+    OCI_Resultset* rs = OCI_GetResultset(st);
+    std::string headings;
+    for (unsigned i = 1; i <= OCI_GetColumnCount(rs); ++i)
+        headings += (i > 1 ? "|" : "") + ocilib::Narrow(OCI_ColumnGetName(OCI_GetColumn(rs, i)));
+    EXPECT_EQ(headings, "SEVEN|SEVEN+1|S");
+    ASSERT_TRUE(OCI_FetchNext(rs));
+    EXPECT_EQ(ocilib::Narrow(OCI_GetString(rs, 2)), "8");
+    OCI_StatementFree(st);
 }
 
 }  // namespace
