@@ -1885,6 +1885,8 @@ int BodyTranslator::StatementText(int i, Out& o)
             o.Put("RETURN \"SELF\";");
         else if (!in_function_ && Next(i) < semi)
             Semantic(i, i, 372, "In a procedure, RETURN statement cannot contain an expression");
+        else if (in_function_ && !pipelined_ && Next(i) >= semi)
+            Semantic(i, i, 503, "RETURN <value> statement required for this return from function");
         else if (pipelined_ && Next(i) < semi)
             Semantic(i, i, 633, "RETURN statement in a pipelined function cannot contain an expression");
         else if (pipelined_)
@@ -3330,6 +3332,8 @@ int BodyTranslator::AssignOrCall(int i, Out& o)
             }
             bool self = !ctx_.unit.empty() && !parts.empty() &&
                         (parts[0] == ctx_.unit || (parts.size() > 1 && parts[0] == ctx_.owner && parts[1] == ctx_.unit));
+            if (parts.size() == 1 && !self && StoredFunctionNamed(parts[0]))
+                Semantic(i, i, 221, "'" + parts[0] + "' is not a procedure or is undefined");
             if (!parts.empty() && !self) {
                 std::string list;
                 for (const std::string& part : parts)

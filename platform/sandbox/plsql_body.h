@@ -244,6 +244,9 @@ private:
     bool BareFunctionCall(int i, int b, int e) const;
     // Such a name inside SQL, where a column of that name comes first.
     bool BareSqlFunctionCall(int i, int b, int e) const;
+    // Whether `name` is a stored function of the unit's schema (a call
+    // statement cannot call it: PLS-00221).
+    bool StoredFunctionNamed(const std::string& name) const;
     // A table named in the statement [sb, se) around token i has a column
     // of i's name.
     bool NamedTableHas(int i, int sb, int se) const;

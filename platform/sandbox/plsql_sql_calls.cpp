@@ -66,6 +66,12 @@ bool StandaloneFunction(const PackageSpec& s, const std::string& name)
 
 }  // namespace
 
+bool BodyTranslator::StoredFunctionNamed(const std::string& name) const
+{
+    const PackageSpec* spec = SpecOf(ctx_.owner, name);
+    return spec && StandaloneFunction(*spec, name);
+}
+
 bool BodyTranslator::BareSqlFunctionCall(int i, int b, int e) const
 {
     if (!BareFunctionCall(i, b, e))

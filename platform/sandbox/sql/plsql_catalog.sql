@@ -473,6 +473,23 @@ BEGIN
       'text', 'PLS-00410: duplicate fields in RECORD,TABLE or argument list are not permitted',
       'attribute', 'ERROR', 'message_number', 410));
   END IF;
+  -- A SELECT whose rows go nowhere.
+  IF p_message ~ '^query has no destination for result data' THEN
+    RETURN jsonb_build_array(jsonb_build_object('line', at_stmt.line, 'position', at_stmt.pos,
+      'text', 'PLS-00428: an INTO clause is expected in this SELECT statement', 'attribute', 'ERROR',
+      'message_number', 428));
+  END IF;
+  -- A procedure called where a function's value is wanted.
+  IF p_sqlstate = '42809' AND p_message ~ '^[^(]+\(.*\) is a procedure$' THEN
+    word := regexp_replace(substring(p_message FROM '^([^(]+)\('), '^.*\.|"', '', 'g');
+    SELECT * INTO at_word FROM "SYS".plsql$locate(p_lines, greatest(p_line, 1), word);
+    RETURN jsonb_build_array(
+      jsonb_build_object('line', at_word.line, 'position', at_word.pos,
+        'text', format('PLS-00222: no function with name ''%s'' exists in this scope', upper(word)),
+        'attribute', 'ERROR', 'message_number', 222),
+      jsonb_build_object('line', at_stmt.line, 'position', at_stmt.pos, 'text', 'PL/SQL: Statement ignored',
+                         'attribute', 'ERROR', 'message_number', 0));
+  END IF;
   -- INSERT with more or fewer values than columns: Oracle's ORA-00947 /
   -- ORA-00913 at the table's name, after "SQL Statement ignored".
   IF p_sqlstate = '42601' AND p_message ~ '^INSERT has more (target columns than expressions|expressions than target columns)' THEN

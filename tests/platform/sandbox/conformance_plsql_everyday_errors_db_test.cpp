@@ -203,6 +203,23 @@ TEST_F(PlsqlEverydayErrors, CompileErrorsStandAtTheUsersLineAndColumn)
          "4/3 PL/SQL: SQL Statement ignored|4/15 PL/SQL: ORA-00913: too many values"},
         // A function without a RETURN statement compiles (it fails when run).
         {"F_NO_RETURN", "CREATE OR REPLACE FUNCTION f_no_return RETURN NUMBER IS\nBEGIN\n  NULL;\nEND;", ""},
+        {"P_HELPER", "CREATE OR REPLACE PROCEDURE p_helper IS\nBEGIN\n  NULL;\nEND;", ""},
+        // A function called as a statement, a procedure where a value is
+        // wanted, a SELECT without INTO, a bare RETURN in a function.
+        {"P_AS_STATEMENT", "CREATE OR REPLACE PROCEDURE p_as_statement IS\nBEGIN\n  f_no_return;\nEND;",
+         "3/3 PL/SQL: Statement ignored|3/3 PLS-00221: 'F_NO_RETURN' is not a procedure or is undefined"},
+        {"P_NO_INTO",
+         "CREATE OR REPLACE PROCEDURE p_no_into IS\n"
+         "  n NUMBER;\n"
+         "BEGIN\n"
+         "  SELECT COUNT(*) FROM emp;\n"
+         "  n := p_helper;\n"
+         "END;",
+         "4/3 PLS-00428: an INTO clause is expected in this SELECT statement|"
+         "5/3 PL/SQL: Statement ignored|5/8 PLS-00222: no function with name 'P_HELPER' exists in this scope"},
+        {"F_BARE_RETURN", "CREATE OR REPLACE FUNCTION f_bare_return RETURN NUMBER IS\nBEGIN\n  RETURN;\nEND;",
+         "3/3 PL/SQL: Statement ignored|3/3 PLS-00503: RETURN <value> statement required for this return from "
+         "function"},
     };
     for (const CompileCase& c : cases) {
         SCOPED_TRACE(c.name);
