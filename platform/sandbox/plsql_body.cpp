@@ -1486,6 +1486,7 @@ int BodyTranslator::Declaration(int i, Out& o, bool package_level)
         sc.duplicates.insert(name);
         return Next(semi);
     }
+    CheckColumnTypeReference(i, ts);
     if (init >= 0)
         CheckValueType(i, init, semi, type, true);
     // A nested table or VARRAY starts atomically NULL; an index-by table empty.

@@ -217,6 +217,15 @@ TEST_F(PlsqlEverydayErrors, CompileErrorsStandAtTheUsersLineAndColumn)
          "END;",
          "4/3 PLS-00428: an INTO clause is expected in this SELECT statement|"
          "5/3 PL/SQL: Statement ignored|5/8 PLS-00222: no function with name 'P_HELPER' exists in this scope"},
+        // A column the table lacks in a %TYPE declaration.
+        {"P_COLUMN_TYPE",
+         "CREATE OR REPLACE PROCEDURE p_column_type IS\n"
+         "  v_sal emp.sal%TYPE;\n"
+         "  v_bonus emp.bonus%TYPE;\n"
+         "BEGIN\n"
+         "  NULL;\n"
+         "END;",
+         "3/3 PL/SQL: Item ignored|3/11 PLS-00302: component 'BONUS' must be declared"},
         {"F_BARE_RETURN", "CREATE OR REPLACE FUNCTION f_bare_return RETURN NUMBER IS\nBEGIN\n  RETURN;\nEND;",
          "3/3 PL/SQL: Statement ignored|3/3 PLS-00503: RETURN <value> statement required for this return from "
          "function"},
