@@ -248,7 +248,8 @@ private:
     // statement cannot call it: PLS-00221).
     bool StoredFunctionNamed(const std::string& name) const;
     // A declaration of type table.column%TYPE (tokens `ts`) whose table has
-    // no such column: PLS-00302 after "Item ignored" (plsql_type_refs.cpp).
+    // no such column, or table%ROWTYPE of no table: PLS-00302 / PLS-00201
+    // after "Item ignored" (plsql_type_refs.cpp).
     void CheckColumnTypeReference(int stmt, const std::vector<int>& ts);
     // A table named in the statement [sb, se) around token i has a column
     // of i's name.

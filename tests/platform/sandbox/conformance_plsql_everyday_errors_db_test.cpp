@@ -226,6 +226,16 @@ TEST_F(PlsqlEverydayErrors, CompileErrorsStandAtTheUsersLineAndColumn)
          "  NULL;\n"
          "END;",
          "3/3 PL/SQL: Item ignored|3/11 PLS-00302: component 'BONUS' must be declared"},
+        {"P_ROW_TYPE",
+         "CREATE OR REPLACE PROCEDURE p_row_type IS\n"
+         "  CURSOR c IS SELECT empno FROM emp;\n"
+         "  r1 c%ROWTYPE;\n"
+         "  r2 emp%ROWTYPE;\n"
+         "  r3 employee%ROWTYPE;\n"
+         "BEGIN\n"
+         "  NULL;\n"
+         "END;",
+         "5/3 PL/SQL: Item ignored|5/6 PLS-00201: identifier 'EMPLOYEE' must be declared"},
         {"F_BARE_RETURN", "CREATE OR REPLACE FUNCTION f_bare_return RETURN NUMBER IS\nBEGIN\n  RETURN;\nEND;",
          "3/3 PL/SQL: Statement ignored|3/3 PLS-00503: RETURN <value> statement required for this return from "
          "function"},
