@@ -573,6 +573,18 @@ bool CreateUnit(const Toks& t, const std::vector<int>& s, const std::string& sql
                     if (a.data_type.empty() && a.type_subname.empty() && !a.type_name.empty() &&
                         !subtypes.count(param.oracle))
                         ddl.push_back("SELECT " + SqlLiteral(param.server) + "::regtype");
+                    // t.c%TYPE: the column must be there, as a routine's
+                    // parameter would need it.
+                    size_t dot = a.type_ref.find('.');
+                    if (dot != std::string::npos && a.type_ref.find('.', dot + 1) == std::string::npos) {
+                        std::string table = QuotedName(a.type_ref.substr(0, dot)), column = a.type_ref.substr(dot + 1);
+                        ddl.push_back("DO $c$ BEGIN IF pg_catalog.to_regclass(" + SqlLiteral(table) +
+                                      ") IS NOT NULL AND NOT EXISTS (SELECT FROM pg_catalog.pg_attribute WHERE attrelid = "
+                                      "pg_catalog.to_regclass(" + SqlLiteral(table) + ") AND attname = " +
+                                      SqlLiteral(column) + " AND NOT attisdropped) THEN RAISE EXCEPTION USING ERRCODE = "
+                                      "'42703', MESSAGE = " + SqlLiteral("column \"" + column + "\" of relation \"" +
+                                      a.type_ref.substr(0, dot) + "\" does not exist") + "; END IF; END $c$");
+                    }
                 }
             }
         } else if (h.type == "PACKAGE BODY") {

@@ -457,6 +457,30 @@ BEGIN
         'text', format('PLS-00201: identifier ''%s'' must be declared', upper(word)),
         'attribute', 'ERROR', 'message_number', 201));
   END IF;
+  -- A parameter typed t.c%TYPE of a column t lacks: PLS-00302 where the
+  -- dotted name begins, as for a type nothing declares.
+  IF p_statement IS NULL AND p_sqlstate = '42703' AND p_message ~ '^column "[^"]+" of relation "[^"]+" does not exist' THEN
+    parts := regexp_match(p_message, '^column "([^"]+)" of relation "([^"]+)"');
+    pat := '(?:^|[^A-Za-z0-9_$#."])("?' || regexp_replace(parts[2], '([^A-Za-z0-9_])', '\\\1', 'g')
+           || '"?)\s*\.\s*"?' || regexp_replace(parts[1], '([^A-Za-z0-9_])', '\\\1', 'g') || '"?\s*%\s*TYPE\M';
+    SELECT i AS line, regexp_instr(p_lines[i], pat, 1, 1, 0, 'i', 1) AS pos INTO at_word
+      FROM generate_subscripts(p_lines, 1) i WHERE p_lines[i] ~* pat ORDER BY i LIMIT 1;
+    IF at_word.line IS NOT NULL THEN
+      SELECT * INTO at_stmt FROM "SYS".plsql$locate(p_lines, at_word.line, NULL);
+      RETURN jsonb_build_array(
+        CASE WHEN p_lines[1] ~* '^\s*(PROCEDURE|FUNCTION)\M' AND NOT EXISTS (
+                    SELECT FROM generate_subscripts(p_lines, 1) i WHERE i < at_word.line AND p_lines[i] ~* '\m(IS|AS)\M')
+             THEN jsonb_build_object('line', 0, 'position', 0, 'text', 'PL/SQL: Compilation unit analysis terminated',
+                                     'attribute', 'ERROR', 'message_number', 0)
+             ELSE jsonb_build_object('line', at_stmt.line, 'position', at_stmt.pos,
+                    'text', CASE WHEN p_lines[at_word.line] ~* '^\s*(PROCEDURE|FUNCTION)\M'
+                                 THEN 'PL/SQL: Declaration ignored' ELSE 'PL/SQL: Item ignored' END,
+                    'attribute', 'ERROR', 'message_number', 0) END,
+        jsonb_build_object('line', at_word.line, 'position', at_word.pos,
+          'text', format('PLS-00302: component ''%s'' must be declared', parts[1]),
+          'attribute', 'ERROR', 'message_number', 302));
+    END IF;
+  END IF;
   -- Two parameters of one name: PLS-00410 at the second (the column Oracle
   -- gives is assumed), with no "Statement ignored".
   IF p_message ~ '^parameter name "[^"]+" used more than once' THEN

@@ -236,6 +236,14 @@ TEST_F(PlsqlEverydayErrors, CompileErrorsStandAtTheUsersLineAndColumn)
          "  NULL;\n"
          "END;",
          "5/3 PL/SQL: Item ignored|5/6 PLS-00201: identifier 'EMPLOYEE' must be declared"},
+        {"P_PARAM_COLUMN",
+         "CREATE OR REPLACE PROCEDURE p_param_column(p emp.bonus%TYPE) IS\nBEGIN\n  NULL;\nEND;",
+         "0/0 PL/SQL: Compilation unit analysis terminated|1/28 PLS-00302: component 'BONUS' must be declared"},
+        {"PKG_PARAM_COLUMN",
+         "CREATE OR REPLACE PACKAGE pkg_param_column IS\n"
+         "  PROCEDURE pay(p_sal emp.sal%TYPE, p_bonus emp.bonus%TYPE);\n"
+         "END;",
+         "2/3 PL/SQL: Declaration ignored|2/45 PLS-00302: component 'BONUS' must be declared"},
         {"F_BARE_RETURN", "CREATE OR REPLACE FUNCTION f_bare_return RETURN NUMBER IS\nBEGIN\n  RETURN;\nEND;",
          "3/3 PL/SQL: Statement ignored|3/3 PLS-00503: RETURN <value> statement required for this return from "
          "function"},
