@@ -1172,6 +1172,11 @@ bool PqSession::Execute(Prepared& prepared, const std::vector<BindValue>& in_val
             state_.bare_calls.erase(bare);
             return ok;
         }
+        // SQL cannot read a package variable; Oracle says so in its words.
+        if (std::string member;
+            err.code == 904 && sandbox::plsql::PackageVariableOfError(err.message, p.oracle_sql, state_, member))
+            err = DbError::Make(6553, "PLS-221: '" + member + "' is not a procedure or is undefined",
+                                err.offset);
         return false;
     }
     if (cursor) {

@@ -244,6 +244,33 @@ void CallBareNames(Toks& t, const std::set<std::string>& names)
     }
 }
 
+bool PackageVariableOfError(const std::string& message, const std::string& sql, SessionState& session,
+                            std::string& member)
+{
+    // ORA-00904: "PKG": invalid identifier, for pkg.variable
+    const std::string head = "ORA-00904: \"";
+    size_t end = message.rfind("\": invalid identifier");
+    if (message.compare(0, head.size(), head) != 0 || end == std::string::npos || end <= head.size() ||
+        session.user.empty())
+        return false;
+    const std::string name = message.substr(head.size(), end - head.size());
+    SpecSession specs(session);
+    const PackageSpec* spec = SpecOf(Upper(session.user), name);
+    if (!spec)
+        return false;
+    const Toks t = Tokenize(sql);
+    for (int i = 0; i < static_cast<int>(t.size()); ++i) {
+        int dot = NextSig(t, i), m = dot < static_cast<int>(t.size()) ? NextSig(t, dot) : dot;
+        if (!IsNameTok(t[i]) || NameOf(t[i]) != name || dot >= static_cast<int>(t.size()) || t[dot].k != K::Dot ||
+            m >= static_cast<int>(t.size()) || !IsNameTok(t[m]))
+            continue;
+        member = NameOf(t[m]);
+        if (spec->variables.count(member))
+            return true;
+    }
+    return false;
+}
+
 bool BareFunctionOfError(const std::string& message, SessionState& session, std::string& name)
 {
     // ORA-00904: "NAME": invalid identifier

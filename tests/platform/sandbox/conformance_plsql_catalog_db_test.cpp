@@ -226,6 +226,7 @@ TEST_F(PlsqlCatalogViews, FunctionsInSqlFollowSqlsRules)
              "  FUNCTION ok(n NUMBER) RETURN BOOLEAN;\n"
              "  FUNCTION ok(s VARCHAR2) RETURN NUMBER;\n"
              "  FUNCTION always RETURN BOOLEAN;\n"
+             "  limit_value NUMBER := 5;\n"
              "END;",
              "CREATE OR REPLACE PACKAGE BODY checks IS\n"
              "  FUNCTION ok(n NUMBER) RETURN BOOLEAN IS BEGIN RETURN TRUE; END;\n"
@@ -245,6 +246,8 @@ TEST_F(PlsqlCatalogViews, FunctionsInSqlFollowSqlsRules)
         // Without parentheses: a function once no column has the name.
         {"SELECT yes FROM dual", kNoBoolean},
         {"SELECT checks.ok('x') FROM dual", "1"},
+        // SQL cannot read a package's variable.
+        {"SELECT checks.limit_value FROM dual", "ORA-06553: PLS-221: 'LIMIT_VALUE' is not a procedure or is undefined"},
         {"SELECT id || ':' || NVL(label_of(id + 1), '-') FROM items ORDER BY label_of(id) DESC", "2:-|1:two"},
         {"SELECT label_of(id) FROM items GROUP BY label_of(id) HAVING label_of(id) > 'o' ORDER BY 1", "one|two"},
         {"SELECT add_item(3) FROM dual",
