@@ -478,9 +478,13 @@ std::string BodyTranslator::TypeOf(int b, int e)
         std::string pkg = NameOf(t_[s[0]]);
         // The built-in packages' types are server types of their own; the
         // unit's own package is read from the text being compiled.
-        if (pkg != ctx_.package && !IsBuiltinSpecPackage(pkg) && FindSpec(ctx_.owner, pkg, other) &&
-            other.elements.count(tn) && !other.assoc_keys.count(tn) && other.types.count(tn))
+        bool package = pkg == ctx_.package || IsBuiltinSpecPackage(pkg) || FindSpec(ctx_.owner, pkg, other);
+        if (pkg != ctx_.package && !IsBuiltinSpecPackage(pkg) && package && other.elements.count(tn) &&
+            !other.assoc_keys.count(tn) && other.types.count(tn))
             return other.types.at(tn);
+        // owner.type: a type of that schema's.
+        if (!package)
+            return QuotedName(pkg) + "." + QuotedName(tn);
         return QuotedName(NameOf(t_[s[0]]) + "." + tn);
     }
     Toks part = Slice(t_, b, e);

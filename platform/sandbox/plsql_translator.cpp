@@ -571,7 +571,7 @@ bool CreateUnit(const Toks& t, const std::vector<int>& s, const std::string& sql
                 for (const Param& param : r.params) {
                     ArgumentKind a = ArgumentType(param.oracle, h.owner, h.name, &spec);
                     if (a.data_type.empty() && a.type_subname.empty() && !a.type_name.empty() &&
-                        !subtypes.count(param.oracle))
+                        !subtypes.count(param.oracle) && param.oracle.find('.') == std::string::npos)
                         ddl.push_back("SELECT " + SqlLiteral(param.server) + "::regtype");
                     // t.c%TYPE: the column must be there, as a routine's
                     // parameter would need it.

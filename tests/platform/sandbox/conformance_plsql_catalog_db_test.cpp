@@ -75,6 +75,17 @@ TEST_F(PlsqlCatalogViews, ArgumentsNameTheKindAndPlaceOfTheirTypes)
               "AT OBJECT VZ_PLSQL_CATALOG_VIEWS.POINT.|"
               "R PL/SQL RECORD VZ_PLSQL_CATALOG_VIEWS.ACCTS.ACCT_REC|"
               "C REF CURSOR ..");
+    // A type named with its schema.
+    ASSERT_EQ(client_->Run("CREATE OR REPLACE FUNCTION id_count(ids vz_plsql_catalog_views.id_list) RETURN NUMBER IS\n"
+                           "BEGIN\n"
+                           "  RETURN ids.COUNT;\n"
+                           "END;"),
+              "");
+    EXPECT_EQ(client_->Rows("SELECT status FROM user_objects WHERE object_name = 'ID_COUNT'"), "VALID");
+    EXPECT_EQ(client_->Rows("SELECT id_count(id_list(1, 2, 3)) FROM dual"), "3");
+    EXPECT_EQ(client_->Rows("SELECT data_type || ' ' || type_owner || '.' || type_name FROM user_arguments "
+                            "WHERE object_name = 'ID_COUNT' AND position = 1"),
+              "TABLE VZ_PLSQL_CATALOG_VIEWS.ID_LIST");
 }
 
 // DETERMINISTIC, PARALLEL_ENABLE and RESULT_CACHE of a function and AUTHID
