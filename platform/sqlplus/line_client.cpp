@@ -668,9 +668,7 @@ void LineClient::ShowErrors(const std::string& what)
                 out_ << "Errors for " << kind << " " << name << ":\n\nLINE/COL ERROR\n"
                      << "-------- -----------------------------------------------------------------\n";
             any = true;
-            std::string where = ocilib::Narrow(OCI_GetString(rs, 1));
-            out_ << where << std::string(where.size() < 8 ? 9 - where.size() : 1, ' ')
-                 << ocilib::Narrow(OCI_GetString(rs, 2)) << "\n";
+            out_ << ErrorListing(ocilib::Narrow(OCI_GetString(rs, 1)), ocilib::Narrow(OCI_GetString(rs, 2)));
         }
     }
     if (st)

@@ -181,4 +181,29 @@ std::string StatementFeedback(const std::string& sql, unsigned long rows, bool w
     return text + " " + done + ".";
 }
 
+std::string ErrorListing(const std::string& where, const std::string& text)
+{
+    const size_t width = 65;
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    std::string line;
+    while (std::getline(in, line)) {
+        std::istringstream words(line);
+        std::string word, current;
+        while (words >> word) {
+            if (!current.empty() && Length(current) + 1 + Length(word) > width) {
+                lines.push_back(current);
+                current.clear();
+            }
+            current += (current.empty() ? "" : " ") + word;
+        }
+        if (!current.empty())
+            lines.push_back(current);
+    }
+    std::string out = where + std::string(where.size() < 8 ? 9 - where.size() : 1, ' ');
+    for (size_t k = 0; k < lines.size(); ++k)
+        out += (k ? std::string(9, ' ') : std::string()) + lines[k] + "\n";
+    return lines.empty() ? out + "\n" : out;
+}
+
 }  // namespace sqlplus

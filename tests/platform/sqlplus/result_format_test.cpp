@@ -46,6 +46,21 @@ TEST(SqlPlusFormat, FeedbackNamesWhatTheStatementDid)
     EXPECT_EQ(sqlplus::QueryFeedback(14), "14 rows selected.");
 }
 
+// SHOW ERRORS word-wraps an error's text at 65 places under its text.
+TEST(SqlPlusFormat, ErrorListingsWrapLikeShowErrors)
+{
+    EXPECT_EQ(sqlplus::ErrorListing("3/3", "PLS-00201: identifier 'V' must be declared"),
+              "3/3      PLS-00201: identifier 'V' must be declared\n");
+    EXPECT_EQ(sqlplus::ErrorListing("12/15", "PLS-00306: wrong number or types of arguments in call to 'P_BADCOL'"),
+              "12/15    PLS-00306: wrong number or types of arguments in call to\n"
+              "         'P_BADCOL'\n");
+    EXPECT_EQ(sqlplus::ErrorListing("5/4", "PLS-00103: Encountered the symbol \";\" when expecting one of the "
+                                           "following:\n\n   if"),
+              "5/4      PLS-00103: Encountered the symbol \";\" when expecting one of the\n"
+              "         following:\n"
+              "         if\n");
+}
+
 TEST(SqlPlusFormat, ColumnsAlignNumbersRightAndCutHeadings)
 {
     std::vector<sqlplus::Column> columns = {
