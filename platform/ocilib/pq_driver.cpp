@@ -1040,14 +1040,15 @@ bool IsDdl(const sandbox::Translation& tr, const std::string& oracle_sql)
 
 // The names a query, DML statement or simple block calls as functions, for
 // PLSQL$VALIDATE_SQL; "" when there are none.
-std::string CalledUnits(const sandbox::Translation& tr, const std::string& oracle_sql)
+std::string CalledUnits(const sandbox::Translation& tr, const std::string& oracle_sql,
+                        const std::set<std::string>& bare_calls)
 {
     using T = sandbox::StatementType;
     // Blocks run as one SELECT (no setup) call stored functions too.
     if (tr.type != T::Select && tr.type != T::Insert && tr.type != T::Update && tr.type != T::Delete &&
         !((tr.type == T::Begin || tr.type == T::Declare) && tr.setup.empty()))
         return {};
-    return sandbox::CalledNamesArray(oracle_sql);
+    return sandbox::CalledNamesArray(oracle_sql, bare_calls);
 }
 
 bool ForUpdate(const std::string& sql)
@@ -1136,7 +1137,7 @@ bool PqSession::Execute(Prepared& prepared, const std::vector<BindValue>& in_val
     steps.push_back({"SAVEPOINT vz_stmt"});
     // Stored functions the statement calls are compiled again first when
     // INVALID, as Oracle does.
-    const std::string called = CalledUnits(tr, p.oracle_sql);
+    const std::string called = CalledUnits(tr, p.oracle_sql, state_.bare_calls);
     if (!called.empty()) {
         // SQL itself also refuses functions with OUT parameters.
         using T = sandbox::StatementType;
@@ -1182,6 +1183,11 @@ bool PqSession::Execute(Prepared& prepared, const std::vector<BindValue>& in_val
             state_.bare_calls.erase(bare);
             return ok;
         }
+        // SQL cannot read a package variable; Oracle says so in its words.
+        if (std::string member;
+            err.code == 904 && sandbox::plsql::PackageVariableOfError(err.message, p.oracle_sql, state_, member))
+            err = DbError::Make(6553, "PLS-221: '" + member + "' is not a procedure or is undefined",
+                                err.offset);
         return false;
     }
     if (cursor) {

@@ -496,9 +496,13 @@ std::string BodyTranslator::TypeOf(int b, int e)
         // The built-in packages' types are server types of their own; the
         // unit's own package is read from the text being compiled.
         // A subtype is its base type; a record type the type the server made.
-        if (pkg != ctx_.package && !IsBuiltinSpecPackage(pkg) && FindSpec(ctx_.owner, pkg, other) &&
+        bool package = pkg == ctx_.package || IsBuiltinSpecPackage(pkg) || FindSpec(ctx_.owner, pkg, other);
+        if (pkg != ctx_.package && !IsBuiltinSpecPackage(pkg) && package &&
             !other.assoc_keys.count(tn) && other.types.count(tn))
             return other.types.at(tn);
+        // owner.type: a type of that schema's.
+        if (!package)
+            return QuotedName(pkg) + "." + QuotedName(tn);
         return QuotedName(NameOf(t_[s[0]]) + "." + tn);
     }
     Toks part = Slice(t_, b, e);
@@ -1239,7 +1243,7 @@ BodyTranslator::ExceptionRef BodyTranslator::ResolveException(int at, int& last)
     }
     if (const Predefined* p = FindPredefined(name))
         return {p->code, "", p};
-    return {0, ExceptionState(ctx_.owner + "." + name), nullptr};
+    return {0, ExceptionState(ctx_.owner + "." + name), nullptr, at == last};
 }
 
 // The condition under which a handler for the exception at `at` runs, in
@@ -1658,6 +1662,7 @@ int BodyTranslator::Declaration(int i, Out& o, bool package_level)
         sc.duplicates.insert(name);
         return Next(semi);
     }
+    CheckColumnTypeReference(i, ts);
     if (init >= 0) {
         CheckSqlOnlyFunctions(i, init, semi, true);
         CheckValueType(i, init, semi, type, true);
@@ -2116,6 +2121,8 @@ int BodyTranslator::StatementText(int i, Out& o)
             o.Put("RETURN \"SELF\";");
         else if (!in_function_ && Next(i) < semi)
             Semantic(i, i, 372, "In a procedure, RETURN statement cannot contain an expression");
+        else if (in_function_ && !pipelined_ && Next(i) >= semi)
+            Semantic(i, i, 503, "RETURN <value> statement required for this return from function");
         else if (pipelined_ && Next(i) < semi)
             Semantic(i, i, 633, "RETURN statement in a pipelined function cannot contain an expression");
         else if (pipelined_)
@@ -3170,6 +3177,8 @@ int BodyTranslator::RaiseStatement(int i, Out& o)
         return Next(semi);
     }
     int last;
+    if (ResolveException(j, last).undeclared)
+        Semantic(i, j, 201, "identifier '" + NameOf(t_[j]) + "' must be declared");
     o.Put(RaiseFor(j, last));
     return Next(semi);
 }
@@ -3692,6 +3701,8 @@ int BodyTranslator::AssignOrCall(int i, Out& o)
             }
             bool self = !ctx_.unit.empty() && !parts.empty() &&
                         (parts[0] == ctx_.unit || (parts.size() > 1 && parts[0] == ctx_.owner && parts[1] == ctx_.unit));
+            if (parts.size() == 1 && !self && StoredFunctionNamed(parts[0]))
+                Semantic(i, i, 221, "'" + parts[0] + "' is not a procedure or is undefined");
             if (!parts.empty() && !self) {
                 std::string list;
                 for (const std::string& part : parts)

@@ -197,6 +197,7 @@ private:
         int code = 0;       // Oracle's code (predefined or EXCEPTION_INIT), 0 for a user exception
         std::string state;  // a user exception's SQLSTATE
         const Predefined* predefined = nullptr;
+        bool undeclared = false;  // a bare name nothing in scope declares
     };
     struct Scope {
         std::map<std::string, std::string> vars;  // name -> server type ("" when unknown)
@@ -296,6 +297,13 @@ private:
     bool BareFunctionCall(int i, int b, int e) const;
     // Such a name inside SQL, where a column of that name comes first.
     bool BareSqlFunctionCall(int i, int b, int e) const;
+    // Whether `name` is a stored function of the unit's schema (a call
+    // statement cannot call it: PLS-00221).
+    bool StoredFunctionNamed(const std::string& name) const;
+    // A declaration of type table.column%TYPE (tokens `ts`) whose table has
+    // no such column, or table%ROWTYPE of no table: PLS-00302 / PLS-00201
+    // after "Item ignored" (plsql_type_refs.cpp).
+    void CheckColumnTypeReference(int stmt, const std::vector<int>& ts);
     // A table named in the statement [sb, se) around token i has a column
     // of i's name.
     bool NamedTableHas(int i, int sb, int se) const;

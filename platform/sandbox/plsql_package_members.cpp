@@ -111,7 +111,8 @@ void BodyTranslator::CheckPackageMembers(int b, int e, bool sql)
             Note(i, 0, "PL/SQL: ORA-00904: \"" + pkg + "\".\"" + member + "\": invalid identifier");
             Refuse(stmt, 0, "PL/SQL: SQL Statement ignored");
         }
-        Semantic(stmt, m, 302, "component '" + member + "' must be declared");
+        // Oracle puts a component's error where the dotted name begins.
+        Semantic(stmt, i, 302, "component '" + member + "' must be declared");
     }
 }
 

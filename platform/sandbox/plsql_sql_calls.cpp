@@ -99,6 +99,12 @@ bool NamedTableHasColumn(const Toks& t, const std::string& name, int i, int sb, 
 
 }  // namespace
 
+bool BodyTranslator::StoredFunctionNamed(const std::string& name) const
+{
+    const PackageSpec* spec = SpecOf(ctx_.owner, name);
+    return spec && StandaloneFunction(*spec, name);
+}
+
 bool BodyTranslator::BareSqlFunctionCall(int i, int b, int e) const
 {
     if (!BareFunctionCall(i, b, e))
@@ -252,7 +258,9 @@ void CallBareNames(Toks& t, const std::set<std::string>& names)
             continue;
         if (n < static_cast<int>(t.size()) && (t[n].k == K::LParen || t[n].k == K::Dot))
             continue;
-        t.insert(t.begin() + i + 1, {Tok{K::LParen, "(", t[i].pos}, Tok{K::RParen, ")", t[i].pos}});
+        // The heading stays the name as written (SELECT f FROM dual: F).
+        t.insert(t.begin() + i + 1,
+                 {Tok{K::LParen, "(", t[i].pos, kNoHeading}, Tok{K::RParen, ")", t[i].pos, kNoHeading}});
         i += 2;
     }
 }
@@ -276,6 +284,33 @@ void CallTableFunctionNames(Toks& t, SessionState& session)
         t.insert(t.begin() + i + 1, {Tok{K::LParen, "(", t[i].pos}, Tok{K::RParen, ")", t[i].pos}});
         i += 2;
     }
+}
+
+bool PackageVariableOfError(const std::string& message, const std::string& sql, SessionState& session,
+                            std::string& member)
+{
+    // ORA-00904: "PKG": invalid identifier, for pkg.variable
+    const std::string head = "ORA-00904: \"";
+    size_t end = message.rfind("\": invalid identifier");
+    if (message.compare(0, head.size(), head) != 0 || end == std::string::npos || end <= head.size() ||
+        session.user.empty())
+        return false;
+    const std::string name = message.substr(head.size(), end - head.size());
+    SpecSession specs(session);
+    const PackageSpec* spec = SpecOf(Upper(session.user), name);
+    if (!spec)
+        return false;
+    const Toks t = Tokenize(sql);
+    for (int i = 0; i < static_cast<int>(t.size()); ++i) {
+        int dot = NextSig(t, i), m = dot < static_cast<int>(t.size()) ? NextSig(t, dot) : dot;
+        if (!IsNameTok(t[i]) || NameOf(t[i]) != name || dot >= static_cast<int>(t.size()) || t[dot].k != K::Dot ||
+            m >= static_cast<int>(t.size()) || !IsNameTok(t[m]))
+            continue;
+        member = NameOf(t[m]);
+        if (spec->variables.count(member))
+            return true;
+    }
+    return false;
 }
 
 bool BareFunctionOfError(const std::string& message, SessionState& session, std::string& name)

@@ -24,4 +24,10 @@ void CallTableFunctionNames(tok::Toks& t, SessionState& session);
 // of the session user's schema that the session has not called so yet.
 bool BareFunctionOfError(const std::string& message, SessionState& session, std::string& name);
 
+// A package variable named in SQL (`SELECT pkg.v FROM dual`): the server's
+// ORA-00904 for the package's name, when the statement `sql` names a
+// variable of that package of the session user's; `member` is its name.
+bool PackageVariableOfError(const std::string& message, const std::string& sql, SessionState& session,
+                            std::string& member);
+
 }  // namespace sandbox::plsql

@@ -90,9 +90,49 @@ unsigned long Fnv(const std::string& s)
     return h;
 }
 
-// Oracle's names of argument types, as ALL_ARGUMENTS shows them.
-void ArgumentType(const std::string& oracle, std::string& data_type, std::string& pls_type)
+// An argument's type as ALL_ARGUMENTS shows it: DATA_TYPE, PLS_TYPE, and
+// for a declared type where it is declared (TYPE_OWNER, TYPE_NAME and, for
+// a package's type, TYPE_SUBNAME). `type_ref` names the column of a %TYPE,
+// which the server looks up.
+struct ArgumentKind {
+    std::string data_type, pls_type, type_owner, type_name, type_subname, type_ref;
+};
+
+// The kind of a type a package declares, "" when it declares no such type.
+std::string DeclaredTypeKind(const PackageSpec& spec, const std::string& name)
 {
+    auto it = spec.types.find(name);
+    if (it == spec.types.end())
+        return "";
+    if (spec.assoc_keys.count(name))
+        return "PL/SQL TABLE";
+    if (spec.elements.count(name))
+        return spec.limits.count(name) ? "VARRAY" : "TABLE";
+    if (it->second == "refcursor")
+        return "REF CURSOR";
+    // A record type is a composite type of the unit's own ("OWNER"."PKG.T").
+    if (!it->second.empty() && it->second[0] == '"')
+        return "PL/SQL RECORD";
+    // A subtype: its base type's name.
+    const std::string& base = it->second;
+    auto starts = [&](const char* p) { return base.rfind(p, 0) == 0; };
+    if (starts("numeric"))
+        return "NUMBER";
+    if (starts("character varying") || starts("varchar") || starts("text"))
+        return "VARCHAR2";
+    if (starts("boolean"))
+        return "PL/SQL BOOLEAN";
+    if (starts("timestamp(0)") || base.find("date") != std::string::npos)
+        return "DATE";
+    if (starts("integer"))
+        return "PL/SQL PLS INTEGER";
+    return "SUBTYPE";
+}
+
+ArgumentKind ArgumentType(const std::string& oracle, const std::string& owner, const std::string& unit,
+                          const PackageSpec* own)
+{
+    ArgumentKind a;
     std::string base = oracle.substr(0, oracle.find('('));
     static const std::map<std::string, std::pair<std::string, std::string>> known = {
         {"NUMBER", {"NUMBER", "NUMBER"}},
@@ -115,39 +155,94 @@ void ArgumentType(const std::string& oracle, std::string& data_type, std::string
         {"RAW", {"RAW", "RAW"}}};
     auto it = known.find(base);
     if (it != known.end()) {
-        data_type = it->second.first;
-        pls_type = it->second.second;
-        return;
+        a.data_type = it->second.first;
+        a.pls_type = it->second.second;
+        return a;
     }
-    if (oracle.find("%ROWTYPE") != std::string::npos) {
-        data_type = "PL/SQL RECORD";
-        pls_type = "";
-        return;
+    auto ends_with = [&](const std::string& tail) {
+        return base.size() > tail.size() && base.compare(base.size() - tail.size(), tail.size(), tail) == 0;
+    };
+    if (ends_with("%ROWTYPE")) {
+        a.data_type = "PL/SQL RECORD";
+        return a;
     }
-    data_type = oracle.find("%TYPE") != std::string::npos ? "" : "PL/SQL RECORD";
-    pls_type = "";
+    if (ends_with("%TYPE")) {
+        a.type_ref = base.substr(0, base.size() - 5);
+        return a;
+    }
+    // A declared type: [owner.][package.]name.
+    std::vector<std::string> parts;
+    for (size_t from = 0;;) {
+        size_t dot = base.find('.', from);
+        parts.push_back(base.substr(from, dot - from));
+        if (dot == std::string::npos)
+            break;
+        from = dot + 1;
+    }
+    const std::string& name = parts.back();
+    PackageSpec other;
+    auto in_package = [&](const std::string& pkg_owner, const std::string& pkg) {
+        const PackageSpec* spec = nullptr;
+        if (pkg_owner == owner && pkg == unit && own)
+            spec = own;
+        else if (FindSpec(pkg_owner, pkg, other))
+            spec = &other;
+        std::string kind = spec ? DeclaredTypeKind(*spec, name) : "";
+        if (kind.empty())
+            return false;
+        if (kind == "SUBTYPE")
+            return true;  // a base type ALL_ARGUMENTS has no name for here
+        a.data_type = kind;
+        a.pls_type = kind == "NUMBER" || kind == "VARCHAR2" || kind == "DATE" ? kind : "";
+        if (kind == "NUMBER" || kind == "VARCHAR2" || kind == "DATE" || kind == "PL/SQL BOOLEAN" ||
+            kind == "PL/SQL PLS INTEGER")
+            return true;  // a subtype shows as its base type
+        a.type_owner = pkg_owner;
+        a.type_name = pkg;
+        a.type_subname = name;
+        return true;
+    };
+    if (parts.size() == 1 && own && in_package(owner, unit))
+        return a;
+    if (parts.size() == 2 && in_package(owner, parts[0]))
+        return a;
+    if (parts.size() == 3 && in_package(parts[0], parts[1]))
+        return a;
+    if (parts.size() <= 2) {
+        // A type of the schema's (OBJECT, TABLE, VARRAY): the server knows which.
+        a.type_owner = parts.size() == 2 ? parts[0] : owner;
+        a.type_name = name;
+    }
+    return a;
 }
 
-void AddArguments(std::string& json, const RoutineInfo& r, const std::string& package, int subprogram,
-                  const std::string& overload)
+void AddArguments(std::string& json, const RoutineInfo& r, const std::string& owner, const std::string& package,
+                  int subprogram, const std::string& overload, const PackageSpec* own = nullptr)
 {
     int sequence = 0;
     auto row = [&](int position, const std::string& name, const std::string& oracle, const std::string& in_out,
                    bool defaulted) {
-        std::string data_type, pls_type;
-        ArgumentType(oracle, data_type, pls_type);
+        ArgumentKind a = ArgumentType(oracle, owner, package, own);
         json += std::string(json.size() > 1 ? "," : "") + "{\"object_name\":" + Json(r.name) +
                 ",\"package_name\":" + JsonOrNull(package) + ",\"subprogram_id\":" + std::to_string(subprogram) +
                 ",\"overload\":" + JsonOrNull(overload) + ",\"position\":" + std::to_string(position) +
                 ",\"sequence\":" + std::to_string(++sequence) + ",\"data_level\":0,\"argument_name\":" +
-                JsonOrNull(name) + ",\"data_type\":" + JsonOrNull(data_type) + ",\"in_out\":" + Json(in_out) +
-                ",\"defaulted\":" + Json(defaulted ? "Y" : "N") + ",\"pls_type\":" + JsonOrNull(pls_type) +
-                ",\"type_name\":null" +
+                JsonOrNull(name) + ",\"data_type\":" + JsonOrNull(a.data_type) + ",\"in_out\":" + Json(in_out) +
+                ",\"defaulted\":" + Json(defaulted ? "Y" : "N") + ",\"pls_type\":" + JsonOrNull(a.pls_type) +
+                ",\"type_owner\":" + JsonOrNull(a.type_owner) + ",\"type_name\":" + JsonOrNull(a.type_name) +
+                ",\"type_subname\":" + JsonOrNull(a.type_subname) +
                 // The server looks up what t.c%TYPE and t%ROWTYPE stand for.
                 (oracle.find('%') != std::string::npos ? ",\"type_ref\":" + Json(oracle) : std::string()) + "}";
     };
     if (r.function)
         row(0, "", r.return_oracle, "OUT", false);
+    if (!r.function && r.params.empty() && !package.empty()) {
+        // A package's procedure without arguments: a row of sequence 0 keeps
+        // it in ALL_PROCEDURES (ALL_ARGUMENTS leaves it out).
+        json += std::string(json.size() > 1 ? "," : "") + "{\"object_name\":" + Json(r.name) +
+                ",\"package_name\":" + Json(package) + ",\"subprogram_id\":" + std::to_string(subprogram) +
+                ",\"overload\":" + JsonOrNull(overload) + ",\"position\":1,\"sequence\":0}";
+    }
     for (size_t k = 0; k < r.params.size(); ++k)
         row(static_cast<int>(k) + 1, r.params[k].name, r.params[k].oracle, r.params[k].mode, r.params[k].defaulted);
 }
@@ -443,7 +538,7 @@ bool TranslateUnit(const Toks& t, const std::vector<int>& s, const std::string& 
         if (h.type == "PROCEDURE" || h.type == "FUNCTION") {
             RoutineInfo ri;
             bt.Routine(h.kw, QuotedName(h.owner) + "." + QuotedName(h.name), &ri);
-            AddArguments(args, ri, "", 1, "");
+            AddArguments(args, ri, h.owner, "", 1, "");
             ddl = bt.ddl;
             // SQL elsewhere calls a function by its bare name; callers hand
             // its OUT values back beside the result, and convert arguments
@@ -501,10 +596,34 @@ bool TranslateUnit(const Toks& t, const std::vector<int>& s, const std::string& 
             std::map<std::string, int> count, seen;
             for (const auto& r : declared)
                 ++count[r.name];
+            std::set<std::string> subtypes;  // the specification's own
+            for (int k = after_is(h.after_name); k < static_cast<int>(t.size()); k = NextSig(t, k))
+                if (Is(t, k, "SUBTYPE") && NextSig(t, k) < static_cast<int>(t.size()))
+                    subtypes.insert(NameOf(t[NextSig(t, k)]));
             for (size_t k = 0; k < declared.size(); ++k) {
                 const auto& r = declared[k];
                 std::string overload = count[r.name] > 1 ? std::to_string(++seen[r.name]) : "";
-                AddArguments(args, r, h.name, static_cast<int>(k) + 1, overload);
+                AddArguments(args, r, h.owner, h.name, static_cast<int>(k) + 1, overload, &spec);
+                // The specification makes no routine: a type its parameters
+                // name must still be there (else PLS-00201).
+                for (const Param& param : r.params) {
+                    ArgumentKind a = ArgumentType(param.oracle, h.owner, h.name, &spec);
+                    if (a.data_type.empty() && a.type_subname.empty() && !a.type_name.empty() &&
+                        !subtypes.count(param.oracle) && param.oracle.find('.') == std::string::npos)
+                        ddl.push_back("SELECT " + SqlLiteral(param.server) + "::regtype");
+                    // t.c%TYPE: the column must be there, as a routine's
+                    // parameter would need it.
+                    size_t dot = a.type_ref.find('.');
+                    if (dot != std::string::npos && a.type_ref.find('.', dot + 1) == std::string::npos) {
+                        std::string table = QuotedName(a.type_ref.substr(0, dot)), column = a.type_ref.substr(dot + 1);
+                        ddl.push_back("DO $c$ BEGIN IF pg_catalog.to_regclass(" + SqlLiteral(table) +
+                                      ") IS NOT NULL AND NOT EXISTS (SELECT FROM pg_catalog.pg_attribute WHERE attrelid = "
+                                      "pg_catalog.to_regclass(" + SqlLiteral(table) + ") AND attname = " +
+                                      SqlLiteral(column) + " AND NOT attisdropped) THEN RAISE EXCEPTION USING ERRCODE = "
+                                      "'42703', MESSAGE = " + SqlLiteral("column \"" + column + "\" of relation \"" +
+                                      a.type_ref.substr(0, dot) + "\" does not exist") + "; END IF; END $c$");
+                    }
+                }
             }
         } else if (h.type == "PACKAGE BODY") {
             ctx.package = h.name;
@@ -538,6 +657,18 @@ bool TranslateUnit(const Toks& t, const std::vector<int>& s, const std::string& 
             PackageSpec spec;
             std::string attributes;
             int modifiers = bt.ObjectTypeSpecification(NextSig(t, obj), spec, attributes);
+            // Its methods in ALL_PROCEDURES, numbered as declared (their
+            // arguments are not listed).
+            int subprogram = 0;
+            for (int k = NextSig(t, obj); k < static_cast<int>(t.size()); k = NextSig(t, k)) {
+                int routine = NextSig(t, k), name = NextSig(t, routine);
+                if ((Is(t, k, "MEMBER") || Is(t, k, "STATIC") || Is(t, k, "CONSTRUCTOR")) &&
+                    (Is(t, routine, "FUNCTION") || Is(t, routine, "PROCEDURE")) && name < static_cast<int>(t.size())) {
+                    RoutineInfo method;
+                    method.name = NameOf(t[name]);
+                    AddArguments(args, method, h.owner, h.name, ++subprogram, "");
+                }
+            }
             std::string qualified = QuotedName(h.owner) + "." + QuotedName(h.name);
             ddl.push_back("CREATE TYPE " + qualified + " AS (" + attributes + ")");
             ddl.push_back("SELECT \"SYS\".create_type_constructor(" + SqlLiteral(h.owner) + ", " + SqlLiteral(h.name) + ")");

@@ -241,7 +241,7 @@ std::string HeadingText(const Toks& t, int b, int e)
 {
     std::string h;
     for (int i = b; i < e; ++i) {
-        if (!Sig(t[i]))
+        if (!Sig(t[i]) || t[i].heading == kNoHeading)
             continue;
         if (!t[i].heading.empty())
             h += t[i].heading;

@@ -15,9 +15,11 @@ struct Tok {
     std::string text;
     int pos = -1;  // offset in the caller's text; -1 for text the translator added
     // What an unnamed select item shows as its heading when this token stands
-    // for something the caller wrote differently ("" = the text itself).
+    // for something the caller wrote differently ("" = the text itself;
+    // kNoHeading: nothing, for text the caller did not write).
     std::string heading = {};
 };
+inline const char* const kNoHeading = "\x1f";
 using Toks = std::vector<Tok>;
 
 Toks Tokenize(const std::string& s);

@@ -62,10 +62,13 @@ std::vector<std::vector<std::string>> CalledNames(const std::string& oracle_sql)
     return out;
 }
 
-std::string CalledNamesArray(const std::string& oracle_sql)
+std::string CalledNamesArray(const std::string& oracle_sql, const std::set<std::string>& bare)
 {
     std::string list;
-    for (const auto& parts : CalledNames(oracle_sql)) {
+    std::vector<std::vector<std::string>> called = CalledNames(oracle_sql);
+    for (const std::string& name : bare)
+        called.push_back({name});
+    for (const auto& parts : called) {
         std::string dotted;
         for (const std::string& part : parts)
             dotted += (dotted.empty() ? "" : ".") + tok::QuotedName(part);

@@ -113,8 +113,9 @@ std::string CreatedUnit(const std::string& sql)
 {
     std::vector<std::string> w = Words(sql.substr(0, 400));
     size_t k = 0;
-    if (k >= w.size() || Upper(w[k]) != "CREATE")
+    if (k >= w.size() || (Upper(w[k]) != "CREATE" && Upper(w[k]) != "ALTER"))
         return std::string();
+    const bool alter = Upper(w[k]) == "ALTER";
     ++k;
     if (k + 1 < w.size() && Upper(w[k]) == "OR" && Upper(w[k + 1]) == "REPLACE")
         k += 2;
@@ -135,6 +136,16 @@ std::string CreatedUnit(const std::string& sql)
     size_t dot = name.find('.');
     if (dot != std::string::npos)
         name = name.substr(dot + 1);
+    if (alter) {
+        // Only ALTER ... COMPILE compiles; ALTER p COMPILE [DEBUG] BODY the
+        // body, ALTER p COMPILE SPECIFICATION the package alone.
+        auto word = [&](size_t q) { return Upper(w[q].substr(0, w[q].find(';'))); };
+        if (k + 1 >= w.size() || word(k + 1) != "COMPILE")
+            return std::string();
+        for (size_t q = k + 2; q < w.size() && q < k + 4; ++q)
+            if (word(q) == "BODY" && kind.find(" BODY") == std::string::npos)
+                kind += " BODY";
+    }
     return kind + " " + DictName(name);
 }
 
@@ -657,9 +668,7 @@ void LineClient::ShowErrors(const std::string& what)
                 out_ << "Errors for " << kind << " " << name << ":\n\nLINE/COL ERROR\n"
                      << "-------- -----------------------------------------------------------------\n";
             any = true;
-            std::string where = ocilib::Narrow(OCI_GetString(rs, 1));
-            out_ << where << std::string(where.size() < 8 ? 9 - where.size() : 1, ' ')
-                 << ocilib::Narrow(OCI_GetString(rs, 2)) << "\n";
+            out_ << ErrorListing(ocilib::Narrow(OCI_GetString(rs, 1)), ocilib::Narrow(OCI_GetString(rs, 2)));
         }
     }
     if (st)

@@ -156,7 +156,13 @@ std::string StatementFeedback(const std::string& sql, unsigned long rows, bool w
     while (k < w.size() && std::find(std::begin(skip), std::end(skip), w[k]) != std::end(skip))
         ++k;
     std::string kind = k < w.size() ? w[k] : "STATEMENT";
-    if (kind == "MATERIALIZED" && k + 1 < w.size())
+    // ALTER PACKAGE p COMPILE [DEBUG] BODY compiles the body alone.
+    const bool compiles_body = verb == "ALTER" && (kind == "PACKAGE" || kind == "TYPE") && k + 3 < w.size() &&
+                               w[k + 2] == "COMPILE" &&
+                               (w[k + 3] == "BODY" || (w[k + 3] == "DEBUG" && k + 4 < w.size() && w[k + 4] == "BODY"));
+    if (compiles_body)
+        kind += " BODY";
+    else if (kind == "MATERIALIZED" && k + 1 < w.size())
         kind += " " + w[k + 1];
     else if ((kind == "PACKAGE" || kind == "TYPE") && k + 1 < w.size() && w[k + 1] == "BODY")
         kind += " BODY";
@@ -165,9 +171,39 @@ std::string StatementFeedback(const std::string& sql, unsigned long rows, bool w
     std::string text;
     for (size_t i = 0; i < kind.size(); ++i)
         text += i == 0 ? kind[i] : static_cast<char>(std::tolower(static_cast<unsigned char>(kind[i])));
+    // The warning spells a body "Package Body" / "Type Body", unlike the
+    // plain feedback.
     if (with_errors)
-        return "Warning: " + text + " " + done + " with compilation errors.";
+        return "Warning: " + (kind.size() > 5 && kind.compare(kind.size() - 5, 5, " BODY") == 0
+                                  ? text.substr(0, text.size() - 4) + "Body"
+                                  : text) +
+               " " + done + " with compilation errors.";
     return text + " " + done + ".";
+}
+
+std::string ErrorListing(const std::string& where, const std::string& text)
+{
+    const size_t width = 65;
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    std::string line;
+    while (std::getline(in, line)) {
+        std::istringstream words(line);
+        std::string word, current;
+        while (words >> word) {
+            if (!current.empty() && Length(current) + 1 + Length(word) > width) {
+                lines.push_back(current);
+                current.clear();
+            }
+            current += (current.empty() ? "" : " ") + word;
+        }
+        if (!current.empty())
+            lines.push_back(current);
+    }
+    std::string out = where + std::string(where.size() < 8 ? 9 - where.size() : 1, ' ');
+    for (size_t k = 0; k < lines.size(); ++k)
+        out += (k ? std::string(9, ' ') : std::string()) + lines[k] + "\n";
+    return lines.empty() ? out + "\n" : out;
 }
 
 }  // namespace sqlplus

@@ -31,4 +31,9 @@ std::string QueryFeedback(size_t rows);
 // stored unit compiled with errors.
 std::string StatementFeedback(const std::string& sql, unsigned long rows, bool with_errors = false);
 
+// SHOW ERRORS' listing of one error: "LINE/COL" in 8 places, then the text
+// word-wrapped to 65 places (each line of it left-justified, blank lines
+// dropped), continued lines indented under the text.
+std::string ErrorListing(const std::string& where, const std::string& text);
+
 }  // namespace sqlplus

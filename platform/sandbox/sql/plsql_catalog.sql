@@ -67,6 +67,10 @@ CREATE TABLE IF NOT EXISTS "SYS".plsql_arguments (
   FOREIGN KEY (owner, name, type) REFERENCES "SYS".plsql_units ON DELETE CASCADE
 );
 CREATE INDEX IF NOT EXISTS plsql_arguments_unit ON "SYS".plsql_arguments (owner, name, type);
+-- Where a declared argument type is declared (a package's type: the
+-- package and the type's name in it).
+ALTER TABLE "SYS".plsql_arguments ADD COLUMN IF NOT EXISTS type_owner text,
+  ADD COLUMN IF NOT EXISTS type_subname text;
 
 -- What a unit uses. ref_oid is the server object (relation or type) when the
 -- referenced object is not a unit: the event trigger finds dependants by it.
@@ -253,13 +257,37 @@ BEGIN
       FROM (SELECT v, n, coalesce((v->>'line')::int, 1) AS line, coalesce((v->>'position')::int, 1) AS position
               FROM jsonb_array_elements(p_errors) WITH ORDINALITY AS x(v, n)) e;
   DELETE FROM "SYS".plsql_arguments WHERE (owner, name, type) = (p_owner, p_name, p_type);
-  INSERT INTO "SYS".plsql_arguments
+  INSERT INTO "SYS".plsql_arguments (owner, name, type, object_name, package_name, subprogram_id, overload,
+                                      position, sequence, data_level, argument_name, data_type, in_out, defaulted,
+                                      pls_type, type_name, type_owner, type_subname)
     SELECT p_owner, p_name, p_type, a.object_name, a.package_name, a.subprogram_id, a.overload, a.position,
-           a.sequence, coalesce(a.data_level, 0), a.argument_name, a.data_type, coalesce(a.in_out, 'IN'),
-           coalesce(a.defaulted, 'N'), a.pls_type, a.type_name
+           a.sequence, coalesce(a.data_level, 0), a.argument_name, coalesce(a.data_type, r.data_type, k.data_type),
+           coalesce(a.in_out, 'IN'), coalesce(a.defaulted, 'N'), coalesce(a.pls_type, r.data_type),
+           CASE WHEN k.data_type IS NOT NULL OR a.type_subname IS NOT NULL THEN a.type_name END,
+           CASE WHEN k.data_type IS NOT NULL OR a.type_subname IS NOT NULL THEN a.type_owner END, a.type_subname
       FROM jsonb_to_recordset("SYS".plsql$argument_rows(p_owner, p_arguments)) AS a(object_name text, package_name text,
            subprogram_id int, overload text, position int, sequence int, data_level int, argument_name text,
-           data_type text, in_out text, defaulted text, pls_type text, type_name text);
+           data_type text, in_out text, defaulted text, pls_type text, type_name text, type_owner text,
+           type_subname text, type_ref text)
+      -- t.c%TYPE and owner.t.c%TYPE: the column's type.
+      LEFT JOIN LATERAL (SELECT c."DATA_TYPE"::text AS data_type FROM "SYS"."ALL_TAB_COLUMNS" c
+                          WHERE a.type_ref IS NOT NULL
+                            AND (c."OWNER", c."TABLE_NAME", c."COLUMN_NAME") =
+                                (CASE WHEN a.type_ref ~ '^[^.]*\.[^.]*\.[^.]*$' THEN split_part(a.type_ref, '.', 1)
+                                      ELSE p_owner END,
+                                 split_part(a.type_ref, '.', CASE WHEN a.type_ref ~ '^[^.]*\.[^.]*\.[^.]*$' THEN 2 ELSE 1 END),
+                                 split_part(a.type_ref, '.', CASE WHEN a.type_ref ~ '^[^.]*\.[^.]*\.[^.]*$' THEN 3 ELSE 2 END))
+                          LIMIT 1) r ON true
+      -- A schema's object type or collection type.
+      LEFT JOIN LATERAL (SELECT CASE WHEN t."TYPECODE" = 'OBJECT' THEN 'OBJECT'
+                                     WHEN EXISTS (SELECT FROM "SYS"."COLL_TYPES$" c
+                                                   WHERE (c."OWNER", c."TYPE_NAME") = (t."OWNER", t."TYPE_NAME")
+                                                     AND c."COLL_TYPE" = 'VARYING ARRAY') THEN 'VARRAY'
+                                     ELSE 'TABLE' END AS data_type
+                           FROM "SYS"."TYPES$" t
+                          WHERE a.data_type IS NULL AND a.type_subname IS NULL AND a.type_name IS NOT NULL
+                            AND (t."OWNER", t."TYPE_NAME") = (a.type_owner, a.type_name)
+                          LIMIT 1) k ON true;
   DELETE FROM "SYS".plsql_dependencies WHERE (owner, name, type) = (p_owner, p_name, p_type);
   INSERT INTO "SYS".plsql_dependencies
     SELECT DISTINCT ON (d.referenced_owner, d.referenced_name, d.referenced_type)
@@ -375,42 +403,75 @@ DECLARE
   word text := coalesce(substring(p_message FROM '"([^"]+)"'), substring(p_message FROM '^(?:function|procedure) ([^ (]+)\('));
   parts text[];
   component boolean := false;
-  unknown_package text;
   in_sql boolean := p_statement IS NOT NULL AND p_statement ~* '(SQL statement|SELECT|OPEN|FOR over|RETURN QUERY|EXECUTE|FETCH|cursor)';
   at_word record;
   at_stmt record;
   first jsonb;
   wrong jsonb;
+  m int;
+  pat text;
+  whole boolean := false;  -- the dotted name as a whole is undeclared
+  seen int := 0;
 BEGIN
   -- Server names come qualified: SCOTT.EMP, SCOTT.PKG.MEMBER.
   parts := string_to_array(word, '.');
   IF array_length(parts, 1) = 3 OR (array_length(parts, 1) = 2 AND p_sqlstate = '42883'
                                      AND NOT EXISTS (SELECT FROM pg_namespace WHERE nspname = parts[1])) THEN
     component := true;
-    -- pkg.member of a package nobody has: Oracle names both parts, at the first.
-    IF p_sqlstate = '42883' AND NOT EXISTS (
-         SELECT FROM pg_proc p WHERE starts_with(p.proname, parts[array_length(parts, 1) - 1] || '.')) THEN
-      unknown_package := parts[array_length(parts, 1) - 1];
-      component := false;
-    END IF;
-  ELSIF array_length(parts, 1) = 2 AND p_sqlstate = '42883' AND parts[1] = lower(parts[1])
-        AND parts[1] <> upper(parts[1]) THEN
-    -- A member a built-in package (a schema of the server's, in lower case) lacks.
+  END IF;
+  -- A member of a built-in package (a server schema of lower-case name):
+  -- DBMS_OUTPUT.PUT_LIN is a component DBMS_OUTPUT lacks.
+  IF array_length(parts, 1) = 2 AND p_sqlstate = '42883' AND parts[1] = lower(parts[1])
+     AND EXISTS (SELECT FROM pg_namespace WHERE nspname = parts[1]) THEN
     component := true;
   END IF;
-  IF array_length(parts, 1) > 1 THEN
+  -- pkg.member of a package that is nowhere: the whole name is undeclared.
+  IF component AND array_length(parts, 1) = 2 AND parts[1] <> lower(parts[1])
+     AND NOT EXISTS (SELECT FROM pg_proc WHERE starts_with(proname, parts[1] || '.')) THEN
+    component := false;
+    whole := true;
+    word := upper(word);
+  END IF;
+  IF array_length(parts, 1) > 1 AND NOT whole THEN
     word := parts[array_length(parts, 1)];
   END IF;
-  IF unknown_package IS NOT NULL THEN
-    word := unknown_package || '.' || word;
-  END IF;
-  SELECT * INTO at_word FROM "SYS".plsql$locate(p_lines, greatest(p_line, 1), coalesce(unknown_package, word));
+  -- Oracle puts a component's error where the dotted name begins.
+  SELECT * INTO at_word FROM "SYS".plsql$locate(p_lines, greatest(p_line, 1),
+    CASE WHEN array_length(parts, 1) > 1 AND (component OR whole)
+         THEN parts[array_length(parts, 1) - 1] ELSE word END);
   IF coalesce(p_line, 0) < 1 AND word IS NOT NULL THEN
     -- No line given (the server's parser): the name's own.
     SELECT * INTO at_word FROM "SYS".plsql$locate_name(p_lines, word);
     SELECT at_word.line, "SYS".plsql$statement_start(p_lines[at_word.line], at_word.pos) AS pos INTO at_stmt;
   ELSE
     SELECT * INTO at_stmt FROM "SYS".plsql$locate(p_lines, greatest(p_line, 1), NULL);
+    -- Several statements on the name's line: the one that holds it.
+    IF at_word.line = at_stmt.line AND at_word.pos > at_stmt.pos THEN
+      at_stmt.pos := "SYS".plsql$statement_start(p_lines[at_word.line], at_word.pos);
+    END IF;
+  END IF;
+  -- The check reports a cursor's query where the cursor is opened (OPEN c,
+  -- FOR r IN c); Oracle reports it in the declaration, at its query.
+  IF in_sql AND word IS NOT NULL AND p_line >= 1
+     AND strpos(upper(p_lines[at_word.line]), upper(word)) = 0 THEN
+    parts := regexp_match(p_lines[p_line], '\m(?:OPEN|IN)\s+([A-Za-z0-9_$#]+)\s*(?:\(|;|\mLOOP\M|\mFOR\M|$)', 'i');
+    IF parts IS NOT NULL THEN
+      FOR i IN 1 .. p_line LOOP
+        m := regexp_instr(p_lines[i], '\mCURSOR\s+' || regexp_replace(parts[1], '([^A-Za-z0-9_])', '\\\1', 'g')
+                          || '\M', 1, 1, 0, 'i');
+        CONTINUE WHEN m = 0;
+        -- The query: the first SELECT or WITH after the declaration's IS.
+        FOR j IN i .. least(i + 40, p_line) LOOP
+          m := regexp_instr(p_lines[j], '\m(SELECT|WITH)\M', CASE WHEN j = i THEN m ELSE 1 END, 1, 0, 'i');
+          IF m > 0 THEN
+            SELECT j AS line, m AS pos INTO at_stmt;
+            SELECT * INTO at_word FROM "SYS".plsql$locate(p_lines, j, word);
+            EXIT;
+          END IF;
+        END LOOP;
+        EXIT;
+      END LOOP;
+    END IF;
   END IF;
   IF word IS NOT NULL AND word = lower(word) AND word <> upper(word) THEN
     word := upper(word);   -- the server folds unquoted names to lower case; Oracle shows them upper
@@ -419,10 +480,153 @@ BEGIN
   -- found before the statement is analysed: no "Statement ignored" row.
   IF p_message ~* '^record "(new|old)" has no field "[^"]+"' THEN
     parts := regexp_match(p_message, '^record "([^"]+)" has no field "([^"]+)"', 'i');
+    -- At the colon of that very :NEW.field, not of the first :NEW on the line.
+    FOR i IN greatest(p_line, 1) .. least(greatest(p_line, 1) + 40, coalesce(array_length(p_lines, 1), 0)) LOOP
+      m := regexp_instr(upper(p_lines[i]), ':\s*' || upper(parts[1]) || '\s*\.\s*"?'
+                        || regexp_replace(upper(parts[2]), '([^A-Z0-9_])', '\\\1', 'g') || '"?($|[^A-Z0-9_$#])');
+      IF m > 0 THEN
+        SELECT i AS line, m AS pos INTO at_word;
+        EXIT;
+      END IF;
+    END LOOP;
     RETURN jsonb_build_array(jsonb_build_object('line', at_word.line,
       'position', at_word.pos - CASE WHEN substr(p_lines[at_word.line], at_word.pos - 1, 1) = ':' THEN 1 ELSE 0 END,
       'text', format('PLS-00049: bad bind variable ''%s.%s''', upper(parts[1]), upper(parts[2])),
       'attribute', 'ERROR', 'message_number', 49));
+  END IF;
+  -- Said of a cursor's query the check could not analyse (its table is
+  -- missing): that error is reported already.
+  IF p_sqlstate = '42601' AND p_message = 'query does not return data' THEN
+    RETURN '[]'::jsonb;
+  END IF;
+  -- A type nothing declares, met while making the unit's objects: the
+  -- declaration holding it is ignored (a subprogram's heading: the
+  -- subprogram's declaration).
+  IF p_statement IS NULL AND p_sqlstate = '42704' AND p_message ~ '^type \S+ does not exist' THEN
+    word := regexp_replace(substring(p_message FROM '^type (\S+) does not exist'), '^.*\.|"', '', 'g');
+    SELECT * INTO at_word FROM "SYS".plsql$locate_name(p_lines, word);
+    SELECT * INTO at_stmt FROM "SYS".plsql$locate(p_lines, at_word.line, NULL);
+    -- In a stand-alone subprogram's heading (up to its IS or AS) Oracle
+    -- stops analysing the unit.
+    IF p_lines[1] ~* '^\s*(PROCEDURE|FUNCTION)\M' AND NOT EXISTS (
+         SELECT FROM generate_subscripts(p_lines, 1) i
+          WHERE i < at_word.line AND p_lines[i] ~* '\m(IS|AS)\M') THEN
+      RETURN jsonb_build_array(
+        jsonb_build_object('line', 0, 'position', 0, 'text', 'PL/SQL: Compilation unit analysis terminated',
+                           'attribute', 'ERROR', 'message_number', 0),
+        jsonb_build_object('line', at_word.line, 'position', at_word.pos,
+          'text', format('PLS-00201: identifier ''%s'' must be declared', upper(word)),
+          'attribute', 'ERROR', 'message_number', 201));
+    END IF;
+    RETURN jsonb_build_array(
+      jsonb_build_object('line', at_stmt.line, 'position', at_stmt.pos,
+        'text', CASE WHEN p_lines[at_word.line] ~* '^\s*(PROCEDURE|FUNCTION)\M' THEN 'PL/SQL: Declaration ignored'
+                     ELSE 'PL/SQL: Item ignored' END, 'attribute', 'ERROR', 'message_number', 0),
+      jsonb_build_object('line', at_word.line, 'position', at_word.pos,
+        'text', format('PLS-00201: identifier ''%s'' must be declared', upper(word)),
+        'attribute', 'ERROR', 'message_number', 201));
+  END IF;
+  -- A parameter typed t.c%TYPE of a column t lacks: PLS-00302 where the
+  -- dotted name begins, as for a type nothing declares.
+  IF p_statement IS NULL AND p_sqlstate = '42703' AND p_message ~ '^column "[^"]+" of relation "[^"]+" does not exist' THEN
+    parts := regexp_match(p_message, '^column "([^"]+)" of relation "([^"]+)"');
+    pat := '(?:^|[^A-Za-z0-9_$#."])("?' || regexp_replace(parts[2], '([^A-Za-z0-9_])', '\\\1', 'g')
+           || '"?)\s*\.\s*"?' || regexp_replace(parts[1], '([^A-Za-z0-9_])', '\\\1', 'g') || '"?\s*%\s*TYPE\M';
+    SELECT i AS line, regexp_instr(p_lines[i], pat, 1, 1, 0, 'i', 1) AS pos INTO at_word
+      FROM generate_subscripts(p_lines, 1) i WHERE p_lines[i] ~* pat ORDER BY i LIMIT 1;
+    IF at_word.line IS NOT NULL THEN
+      SELECT * INTO at_stmt FROM "SYS".plsql$locate(p_lines, at_word.line, NULL);
+      RETURN jsonb_build_array(
+        CASE WHEN p_lines[1] ~* '^\s*(PROCEDURE|FUNCTION)\M' AND NOT EXISTS (
+                    SELECT FROM generate_subscripts(p_lines, 1) i WHERE i < at_word.line AND p_lines[i] ~* '\m(IS|AS)\M')
+             THEN jsonb_build_object('line', 0, 'position', 0, 'text', 'PL/SQL: Compilation unit analysis terminated',
+                                     'attribute', 'ERROR', 'message_number', 0)
+             ELSE jsonb_build_object('line', at_stmt.line, 'position', at_stmt.pos,
+                    'text', CASE WHEN p_lines[at_word.line] ~* '^\s*(PROCEDURE|FUNCTION)\M'
+                                 THEN 'PL/SQL: Declaration ignored' ELSE 'PL/SQL: Item ignored' END,
+                    'attribute', 'ERROR', 'message_number', 0) END,
+        jsonb_build_object('line', at_word.line, 'position', at_word.pos,
+          'text', format('PLS-00302: component ''%s'' must be declared', parts[1]),
+          'attribute', 'ERROR', 'message_number', 302));
+    END IF;
+  END IF;
+  -- Two parameters of one name: PLS-00410 at the second (the column Oracle
+  -- gives is assumed), with no "Statement ignored".
+  IF p_message ~ '^parameter name "[^"]+" used more than once' THEN
+    pat := '(^|[^A-Z0-9_$#])(' || regexp_replace(upper(word), '([^A-Z0-9_])', '\\\1', 'g') || ')($|[^A-Z0-9_$#])';
+    FOR i IN 1 .. coalesce(array_length(p_lines, 1), 0) LOOP
+      m := regexp_count(upper(p_lines[i]), pat);
+      IF seen + m >= 2 THEN
+        SELECT i AS line, regexp_instr(upper(p_lines[i]), pat, 1, 2 - seen, 0, '', 2) AS pos INTO at_word;
+        EXIT;
+      END IF;
+      seen := seen + m;
+    END LOOP;
+    RETURN jsonb_build_array(jsonb_build_object('line', at_word.line, 'position', at_word.pos,
+      'text', 'PLS-00410: duplicate fields in RECORD,TABLE or argument list are not permitted',
+      'attribute', 'ERROR', 'message_number', 410));
+  END IF;
+  -- A SELECT whose rows go nowhere.
+  IF p_message ~ '^query has no destination for result data' THEN
+    RETURN jsonb_build_array(jsonb_build_object('line', at_stmt.line, 'position', at_stmt.pos,
+      'text', 'PLS-00428: an INTO clause is expected in this SELECT statement', 'attribute', 'ERROR',
+      'message_number', 428));
+  END IF;
+  -- A procedure called where a function's value is wanted.
+  IF p_sqlstate = '42809' AND p_message ~ '^[^(]+\(.*\) is a procedure$' THEN
+    word := regexp_replace(substring(p_message FROM '^([^(]+)\('), '^.*\.|"', '', 'g');
+    SELECT * INTO at_word FROM "SYS".plsql$locate(p_lines, greatest(p_line, 1), word);
+    RETURN jsonb_build_array(
+      jsonb_build_object('line', at_word.line, 'position', at_word.pos,
+        'text', format('PLS-00222: no function with name ''%s'' exists in this scope', upper(word)),
+        'attribute', 'ERROR', 'message_number', 222),
+      jsonb_build_object('line', at_stmt.line, 'position', at_stmt.pos, 'text', 'PL/SQL: Statement ignored',
+                         'attribute', 'ERROR', 'message_number', 0));
+  END IF;
+  -- INSERT with more or fewer values than columns: Oracle's ORA-00947 /
+  -- ORA-00913 at the table's name, after "SQL Statement ignored".
+  IF p_sqlstate = '42601' AND p_message ~ '^INSERT has more (target columns than expressions|expressions than target columns)' THEN
+    FOR i IN at_stmt.line .. least(at_stmt.line + 40, coalesce(array_length(p_lines, 1), 0)) LOOP
+      m := regexp_instr(upper(p_lines[i]), '\mINTO\s+\S', 1, 1, 1) - 1;
+      IF m > 0 THEN
+        SELECT i AS line, m AS pos INTO at_word;
+        EXIT;
+      END IF;
+    END LOOP;
+    RETURN jsonb_build_array(
+      jsonb_build_object('line', at_stmt.line, 'position', at_stmt.pos, 'text', 'PL/SQL: SQL Statement ignored',
+                         'attribute', 'ERROR', 'message_number', 0),
+      jsonb_build_object('line', at_word.line, 'position', at_word.pos,
+                         'text', CASE WHEN p_message ~ '^INSERT has more target' THEN 'PL/SQL: ORA-00947: not enough values'
+                                      ELSE 'PL/SQL: ORA-00913: too many values' END,
+                         'attribute', 'ERROR', 'message_number', 0));
+  END IF;
+  -- x.y outside SQL where x is no record, package or table: a component x
+  -- lacks when x is declared (a collection, a scalar), else an undeclared
+  -- name; both where x stands.
+  IF p_sqlstate = '42P01' AND NOT in_sql AND p_message ~ '^missing FROM-clause entry for table "[^"]+"' THEN
+    pat := '(?:^|[^A-Za-z0-9_$#."])("?' || regexp_replace(word, '([^A-Za-z0-9_])', '\\\1', 'g')
+           || '"?)\s*\.\s*("?[A-Za-z0-9_$#]+"?)';
+    FOR i IN greatest(p_line, 1) .. least(greatest(p_line, 1) + 40, coalesce(array_length(p_lines, 1), 0)) LOOP
+      parts := regexp_match(p_lines[i], pat, 'i');
+      IF parts IS NOT NULL THEN
+        SELECT i AS line, regexp_instr(p_lines[i], pat, 1, 1, 0, 'i', 1) AS pos INTO at_word;
+        EXIT;
+      END IF;
+    END LOOP;
+    IF parts IS NOT NULL THEN
+      -- Declared: a line of the unit that begins with the name and a type.
+      m := CASE WHEN EXISTS (SELECT FROM unnest(p_lines) l
+                              WHERE l ~* ('^\s*' || regexp_replace(word, '([^A-Za-z0-9_])', '\\\1', 'g') || '\s+[A-Za-z"]'))
+                THEN 302 ELSE 201 END;
+      RETURN jsonb_build_array(
+        jsonb_build_object('line', at_word.line, 'position', at_word.pos,
+          'text', CASE WHEN m = 302 THEN format('PLS-00302: component ''%s'' must be declared', upper(trim(parts[2], '"')))
+                       ELSE format('PLS-00201: identifier ''%s.%s'' must be declared', upper(word), upper(trim(parts[2], '"'))) END,
+          'attribute', 'ERROR', 'message_number', m),
+        jsonb_build_object('line', at_stmt.line, 'position', at_stmt.pos, 'text', 'PL/SQL: Statement ignored',
+                           'attribute', 'ERROR', 'message_number', 0));
+    END IF;
   END IF;
   -- A subprogram that is there, called with other arguments.
   wrong := CASE WHEN p_sqlstate IN ('42883', '42725')
@@ -512,6 +716,8 @@ DECLARE
 BEGIN
   FOR f IN SELECT p.oid FROM pg_catalog.pg_proc p WHERE p.oid = ANY (p_routines) AND p.oid <> ALL (p_keep) LOOP
     PERFORM "SYS".plsql$drop_triggers(ARRAY[f.oid]);
+    -- Views that call it stay, INVALID, as Oracle keeps them.
+    PERFORM "SYS".ora_keep_views_of_routine(f.oid);
     -- Routines of other units whose defaults call it go first: those units
     -- are INVALID now and compile again when next used, as in Oracle,
     -- where dropping a function never fails for its users.
@@ -722,6 +928,15 @@ BEGIN
                     pg_catalog.regexp_matches(d, '((?:"[^"]+"\.){0,2}"[^"]+")%(ROWTYPE|TYPE)\M', 'g') m LOOP
       CONTINUE WHEN f.relid IS NULL;
       deps := deps || "SYS".plsql$dependency_of('RELATION', f.relid, p_owner, p_name, v_type);
+    END LOOP;
+    -- Sequences are read through nextval, which the listing above does
+    -- not name: s.NEXTVAL / s.CURRVAL of the unit's schema.
+    FOR f IN SELECT DISTINCT c.oid
+               FROM pg_catalog.regexp_matches(p_source, '("[^"]+"|[A-Za-z][A-Za-z0-9_$#]*)\s*\.\s*(NEXTVAL|CURRVAL)\M', 'gi') m
+               JOIN pg_catalog.pg_class c ON c.relkind = 'S'
+                AND c.relname = CASE WHEN m[1] LIKE '"%' THEN pg_catalog.btrim(m[1], '"') ELSE pg_catalog.upper(m[1]) END
+               JOIN pg_catalog.pg_namespace n ON n.oid = c.relnamespace AND n.nspname = p_owner LOOP
+      deps := deps || "SYS".plsql$dependency_of('RELATION', f.oid, p_owner, p_name, v_type);
     END LOOP;
   END IF;
   -- A unit it uses that is INVALID is compiled first, as Oracle does; when
@@ -1306,25 +1521,41 @@ CREATE OR REPLACE VIEW "SYS"."ARGUMENTS$" AS
          NULL::numeric AS "DATA_LENGTH", NULL::numeric AS "DATA_PRECISION", NULL::numeric AS "DATA_SCALE",
          CASE WHEN a.data_type IN ('NUMBER', 'FLOAT', 'BINARY_INTEGER', 'PLS_INTEGER') THEN 10 END::numeric AS "RADIX",
          CASE WHEN a.data_type IN ('VARCHAR2', 'CHAR', 'CLOB', 'LONG') THEN 'CHAR_CS' END::varchar(44) AS "CHARACTER_SET_NAME",
-         CASE WHEN a.type_name IS NOT NULL THEN u.owner END::varchar(128) AS "TYPE_OWNER",
-         a.type_name::varchar(128) AS "TYPE_NAME", NULL::varchar(128) AS "TYPE_SUBNAME",
+         CASE WHEN a.type_name IS NOT NULL THEN coalesce(a.type_owner, u.owner) END::varchar(128) AS "TYPE_OWNER",
+         a.type_name::varchar(128) AS "TYPE_NAME", a.type_subname::varchar(128) AS "TYPE_SUBNAME",
          NULL::varchar(128) AS "TYPE_LINK", a.pls_type::varchar(128) AS "PLS_TYPE",
          0::numeric AS "CHAR_LENGTH", CASE WHEN a.data_type IN ('VARCHAR2', 'CHAR') THEN 'B' ELSE '0' END::varchar(1) AS "CHAR_USED",
          u.owner AS "OWNER$", u.visible AS "VISIBLE$"
     FROM "SYS"."PLSQL_UNITS$" u
-    JOIN "SYS".plsql_arguments a ON (a.owner, a.name, a.type) = (u.owner, u.name, u.type);
+    JOIN "SYS".plsql_arguments a ON (a.owner, a.name, a.type) = (u.owner, u.name, u.type)
+   WHERE a.sequence <> 0;
+
+-- Whether a unit's text declares function `member` with `word`
+-- (PIPELINED, DETERMINISTIC, PARALLEL_ENABLE, RESULT_CACHE) in its heading.
+CREATE OR REPLACE FUNCTION "SYS".plsql$declared(source text, member text, word text) RETURNS boolean
+LANGUAGE sql IMMUTABLE SET search_path = pg_catalog AS $$
+  SELECT source ~* ('\mFUNCTION\s+("?[A-Za-z0-9_$#]+"?\s*\.\s*)?"?' || regexp_replace(member, '([^A-Za-z0-9_])', '\\\1', 'g')
+                    || '"?(\s|\()[^;]*?\m' || word || '\M')
+$$;
 
 -- Whether a unit's text declares function `member` PIPELINED (between its
 -- name and the IS, AS or ";" that ends its heading).
 CREATE OR REPLACE FUNCTION "SYS".plsql$pipelined(source text, member text) RETURNS boolean
 LANGUAGE sql IMMUTABLE SET search_path = pg_catalog AS $$
-  SELECT source ~* ('\mFUNCTION\s+("?[A-Za-z0-9_$#]+"?\s*\.\s*)?"?' || regexp_replace(member, '([^A-Za-z0-9_])', '\\\1', 'g')
-                    || '"?(\s|\()[^;]*?\mPIPELINED\M')
+  SELECT "SYS".plsql$declared(source, member, 'PIPELINED')
+$$;
+
+-- Whether a unit runs with its caller's rights: AUTHID CURRENT_USER in the
+-- heading, before the IS or AS that begins its body.
+CREATE OR REPLACE FUNCTION "SYS".plsql$invoker_rights(source text) RETURNS boolean
+LANGUAGE sql IMMUTABLE SET search_path = pg_catalog AS $$
+  SELECT coalesce(substring(source FROM '(?i)^(.*?)\m(IS|AS)\M'), source) ~* '\mAUTHID\s+CURRENT_USER\M'
 $$;
 
 -- One row per subprogram as the arguments list them, and for a package or
 -- type one for the unit itself.
-CREATE OR REPLACE VIEW "SYS"."PROCEDURES$" AS
+DROP VIEW IF EXISTS "SYS"."PROCEDURES$" CASCADE;
+CREATE VIEW "SYS"."PROCEDURES$" AS
   SELECT u.owner::varchar(128) AS "OWNER", u.name::varchar(128) AS "OBJECT_NAME",
          CASE WHEN u.type IN ('PACKAGE', 'TYPE') THEN p.object_name END::varchar(128) AS "PROCEDURE_NAME",
          u.object_id::numeric AS "OBJECT_ID", CASE WHEN u.type IN ('PACKAGE', 'TYPE') THEN p.subprogram_id ELSE 1 END::numeric AS "SUBPROGRAM_ID",
@@ -1334,8 +1565,20 @@ CREATE OR REPLACE VIEW "SYS"."PROCEDURES$" AS
                    "SYS".plsql$pipelined(u.source, CASE WHEN u.type = 'PACKAGE' THEN p.object_name ELSE u.name END)
               THEN 'YES' ELSE 'NO' END::varchar(3) AS "PIPELINED",
          NULL::varchar(128) AS "IMPLTYPEOWNER", NULL::varchar(128) AS "IMPLTYPENAME",
-         'NO'::varchar(3) AS "PARALLEL", 'NO'::varchar(3) AS "INTERFACE", 'NO'::varchar(3) AS "DETERMINISTIC",
-         'DEFINER'::varchar(12) AS "AUTHID",
+         CASE WHEN u.type IN ('FUNCTION', 'PACKAGE') AND
+                   "SYS".plsql$declared(u.source, CASE WHEN u.type = 'PACKAGE' THEN p.object_name ELSE u.name END,
+                                        'PARALLEL_ENABLE')
+              THEN 'YES' ELSE 'NO' END::varchar(3) AS "PARALLEL",
+         'NO'::varchar(3) AS "INTERFACE",
+         CASE WHEN u.type IN ('FUNCTION', 'PACKAGE') AND
+                   "SYS".plsql$declared(u.source, CASE WHEN u.type = 'PACKAGE' THEN p.object_name ELSE u.name END,
+                                        'DETERMINISTIC')
+              THEN 'YES' ELSE 'NO' END::varchar(3) AS "DETERMINISTIC",
+         CASE WHEN "SYS".plsql$invoker_rights(u.source) THEN 'CURRENT_USER' ELSE 'DEFINER' END::varchar(12) AS "AUTHID",
+         CASE WHEN u.type IN ('FUNCTION', 'PACKAGE') AND
+                   "SYS".plsql$declared(u.source, CASE WHEN u.type = 'PACKAGE' THEN p.object_name ELSE u.name END,
+                                        'RESULT_CACHE')
+              THEN 'YES' ELSE 'NO' END::varchar(3) AS "RESULT_CACHE",
          u.owner AS "OWNER$", u.visible AS "VISIBLE$"
     FROM "SYS"."PLSQL_UNITS$" u
     JOIN (SELECT DISTINCT a.owner, a.name, a.type, a.object_name, a.subprogram_id, a.overload
@@ -1343,12 +1586,17 @@ CREATE OR REPLACE VIEW "SYS"."PROCEDURES$" AS
    WHERE u.type IN ('PROCEDURE', 'FUNCTION', 'PACKAGE', 'TYPE')
   UNION ALL
   SELECT u.owner, u.name, NULL, u.object_id, 0, NULL, u.type, 'NO', 'NO', NULL, NULL, 'NO', 'NO', 'NO',
-         'DEFINER', u.owner, u.visible
+         CASE WHEN "SYS".plsql$invoker_rights(u.source) THEN 'CURRENT_USER' ELSE 'DEFINER' END, 'NO', u.owner,
+         u.visible
     FROM "SYS"."PLSQL_UNITS$" u WHERE u.type IN ('PACKAGE', 'TYPE', 'TRIGGER')
   UNION ALL
   -- A standalone routine without arguments still has its row.
-  SELECT u.owner, u.name, NULL, u.object_id, 1, NULL, u.type, 'NO', 'NO', NULL, NULL, 'NO', 'NO', 'NO',
-         'DEFINER', u.owner, u.visible
+  SELECT u.owner, u.name, NULL, u.object_id, 1, NULL, u.type, 'NO', 'NO', NULL, NULL,
+         CASE WHEN u.type = 'FUNCTION' AND "SYS".plsql$declared(u.source, u.name, 'PARALLEL_ENABLE') THEN 'YES' ELSE 'NO' END,
+         'NO', CASE WHEN u.type = 'FUNCTION' AND "SYS".plsql$declared(u.source, u.name, 'DETERMINISTIC') THEN 'YES' ELSE 'NO' END,
+         CASE WHEN "SYS".plsql$invoker_rights(u.source) THEN 'CURRENT_USER' ELSE 'DEFINER' END,
+         CASE WHEN u.type = 'FUNCTION' AND "SYS".plsql$declared(u.source, u.name, 'RESULT_CACHE') THEN 'YES' ELSE 'NO' END,
+         u.owner, u.visible
     FROM "SYS"."PLSQL_UNITS$" u
    WHERE u.type IN ('PROCEDURE', 'FUNCTION')
      AND NOT EXISTS (SELECT FROM "SYS".plsql_arguments a WHERE (a.owner, a.name, a.type) = (u.owner, u.name, u.type));
@@ -1376,6 +1624,11 @@ CREATE OR REPLACE VIEW "SYS"."DEPENDENCIES$" AS
          u.owner AS "OWNER$", u.visible AS "VISIBLE$"
     FROM "SYS"."PLSQL_UNITS$" u
     JOIN "SYS".plsql_dependencies d ON (d.owner, d.name, d.type) = (u.owner, u.name, u.type)
+   -- A table or view the unit reaches only through a view it reads is the
+   -- view's, not the unit's (kept, for invalidation, but not shown).
+   WHERE d.referenced_type NOT IN ('TABLE', 'VIEW')
+      OR u.source ~* ('(^|[^A-Za-z0-9_$#])"?' || regexp_replace(d.referenced_name, '([^A-Za-z0-9_])', '\\\1', 'g')
+                      || '"?($|[^A-Za-z0-9_$#])')
   UNION ALL
   SELECT DISTINCT v.owner, v.name, v.object_type, r.owner, r.name, r.object_type, NULL, 'HARD', v.owner, v.visible
     FROM pg_depend dp JOIN pg_rewrite w ON dp.classid = 'pg_rewrite'::regclass AND dp.objid = w.oid

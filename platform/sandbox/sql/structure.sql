@@ -161,18 +161,45 @@ EXCEPTION WHEN OTHERS THEN
   NULL;  -- a read-only transaction: the view still ran
 END $$;
 
+-- It keeps the reader's search_path: the saved query is qualified, but the
+-- units it calls find their tables by it.
 CREATE OR REPLACE FUNCTION "SYS".ora_view_rows(v oid) RETURNS SETOF record
-LANGUAGE plpgsql SET search_path = pg_catalog AS $$
+LANGUAGE plpgsql AS $$
 DECLARE
   kept record;
 BEGIN
-  SELECT * INTO kept FROM "SYS".sandbox_invalid_views WHERE view_oid = v;
+  SELECT * INTO kept FROM "SYS".sandbox_invalid_views WHERE view_oid OPERATOR(pg_catalog.=) v;
   BEGIN
     RETURN QUERY EXECUTE kept.query;
   EXCEPTION WHEN undefined_column OR undefined_table OR undefined_function OR datatype_mismatch THEN
     RAISE EXCEPTION 'ORA-04063: view "%.%" has errors', kept.owner, kept.name USING ERRCODE = 'P0001';
   END;
   PERFORM "SYS".ora_view_valid(v);
+END $$;
+
+-- View `v` becomes a stand-in with the same columns that runs its saved query.
+CREATE OR REPLACE FUNCTION "SYS".ora_view_standin(v oid) RETURNS void
+LANGUAGE plpgsql AS $$
+DECLARE
+  col_defs text;
+  col_casts text;
+  query text;
+  path text := pg_catalog.current_setting('search_path');
+BEGIN
+  PERFORM pg_catalog.set_config('search_path', 'pg_catalog', true);
+  SELECT string_agg(format('%I %s', attname, format_type(atttypid, atttypmod)), ', ' ORDER BY attnum),
+         string_agg(format('%I::%s', attname, format_type(atttypid, atttypmod)), ', ' ORDER BY attnum)
+    INTO col_defs, col_casts
+    FROM pg_attribute WHERE attrelid = v AND attnum > 0 AND NOT attisdropped;
+  query := format('SELECT %s FROM (%s) q', col_casts, rtrim(pg_get_viewdef(v), '; ' || chr(10)));
+  PERFORM "SYS".ora_keep_view(v, query);
+  -- The stand-in is no new view of the user's (forget_invalid_views).
+  PERFORM set_config('vz.view_standin', 'y', true);
+  EXECUTE format('CREATE OR REPLACE VIEW %s AS SELECT * FROM "SYS".ora_view_rows(%s) AS q(%s)',
+                 v::regclass, v, col_defs);
+  PERFORM set_config('vz.view_standin', '', true);
+  -- Callers go on resolving names as before (a compile in progress).
+  PERFORM set_config('search_path', path, true);
 END $$;
 
 -- The views that read the columns `cols` of table `rel` (every column when
@@ -182,9 +209,6 @@ CREATE OR REPLACE FUNCTION "SYS".ora_keep_views_of(rel oid, cols text[]) RETURNS
 LANGUAGE plpgsql AS $$
 DECLARE
   v record;
-  col_defs text;
-  col_casts text;
-  query text;
 BEGIN
   FOR v IN SELECT DISTINCT c.oid, n.nspname, c.relname
              FROM pg_depend d JOIN pg_rewrite w ON w.oid = d.objid
@@ -196,17 +220,27 @@ BEGIN
               -- a dropped table leaves other users' views as they are
               AND (cols IS NOT NULL OR pg_has_role(session_user, c.relowner, 'USAGE'))
   LOOP
-    PERFORM set_config('search_path', 'pg_catalog', true);
-    SELECT string_agg(format('%I %s', attname, format_type(atttypid, atttypmod)), ', ' ORDER BY attnum),
-           string_agg(format('%I::%s', attname, format_type(atttypid, atttypmod)), ', ' ORDER BY attnum)
-      INTO col_defs, col_casts
-      FROM pg_attribute WHERE attrelid = v.oid AND attnum > 0 AND NOT attisdropped;
-    query := format('SELECT %s FROM (%s) q', col_casts, rtrim(pg_get_viewdef(v.oid), '; ' || chr(10)));
-    PERFORM "SYS".ora_keep_view(v.oid, query);
-    EXECUTE format('CREATE OR REPLACE VIEW %I.%I AS SELECT * FROM "SYS".ora_view_rows(%s) AS q(%s)',
-                   v.nspname, v.relname, v.oid, col_defs);
+    PERFORM "SYS".ora_view_standin(v.oid);
   END LOOP;
   PERFORM "SYS".ora_invalidate_views(rel);
+END $$;
+
+-- The user's views that call the routine `fn` become such stand-ins, so the
+-- routine can be dropped (or made again with other parameters) while they
+-- stay, INVALID until it is back.
+CREATE OR REPLACE FUNCTION "SYS".ora_keep_views_of_routine(fn oid) RETURNS void
+LANGUAGE plpgsql AS $$
+DECLARE
+  v record;
+BEGIN
+  FOR v IN SELECT DISTINCT c.oid
+             FROM pg_catalog.pg_depend d JOIN pg_catalog.pg_rewrite w ON w.oid = d.objid
+             JOIN pg_catalog.pg_class c ON c.oid = w.ev_class
+            WHERE d.classid = 'pg_catalog.pg_rewrite'::regclass AND d.refclassid = 'pg_catalog.pg_proc'::regclass
+              AND d.refobjid = fn AND c.relkind = 'v' AND pg_catalog.pg_has_role(session_user, c.relowner, 'USAGE')
+  LOOP
+    PERFORM "SYS".ora_view_standin(v.oid);
+  END LOOP;
 END $$;
 
 -- ALTER TABLE ... DROP COLUMN for the translator: the user's own rights.
@@ -227,7 +261,8 @@ BEGIN
   IF TG_EVENT = 'sql_drop' THEN
     DELETE FROM "SYS".sandbox_invalid_views
      WHERE view_oid IN (SELECT objid FROM pg_event_trigger_dropped_objects() WHERE object_type = 'view');
-  ELSIF current_query() NOT LIKE '%ora_drop_columns%' AND current_query() NOT LIKE '%ora_drop_table%' THEN
+  ELSIF current_query() NOT LIKE '%ora_drop_columns%' AND current_query() NOT LIKE '%ora_drop_table%'
+        AND coalesce(current_setting('vz.view_standin', true), '') <> 'y' THEN
     DELETE FROM "SYS".sandbox_invalid_views
      WHERE view_oid IN (SELECT objid FROM pg_event_trigger_ddl_commands() WHERE object_type = 'view');
   END IF;

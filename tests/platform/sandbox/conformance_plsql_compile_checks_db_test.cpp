@@ -639,13 +639,13 @@ TEST_F(PlsqlCompileChecks, UnknownNamesAtOraclesPlaces)
                      "4/3 PL/SQL: Statement ignored|4/8 PLS-00201: identifier 'ZZ' must be declared|"
                      "5/3 PLS-00201: identifier 'PKGX.FOO' must be declared|5/3 PL/SQL: Statement ignored|"
                      "6/3 PL/SQL: SQL Statement ignored|6/24 PL/SQL: ORA-00942: table or view does not exist|"
-                     "7/3 PL/SQL: Statement ignored|7/15 PLS-00302: component 'NOSUCH' must be declared|"
+                     "7/3 PLS-00302: component 'NOSUCH' must be declared|7/3 PL/SQL: Statement ignored|"
                      "8/3 PL/SQL: Statement ignored|8/8 PLS-00201: identifier 'PKGX.BAR' must be declared"},
                     // A member the package's header does not declare is
                     // found by the translator, whose errors stand alone (the
                     // server's check does not run beside them).
                     {"U_MEMBER", "CREATE OR REPLACE PROCEDURE u_member IS\nBEGIN\n  u_pk.b;\nEND;",
-                     "3/3 PL/SQL: Statement ignored|3/8 PLS-00302: component 'B' must be declared"},
+                     "3/3 PL/SQL: Statement ignored|3/3 PLS-00302: component 'B' must be declared"},
                 },
                 &Errors);
 }

@@ -103,8 +103,150 @@ TEST_F(PlsqlEverydayErrors, CompileErrorsStandAtTheUsersLineAndColumn)
          "  IF :OLD.nosuch > 1 THEN NULL; END IF;\n"
          "END;",
          "2/3 PLS-00049: bad bind variable 'NEW.SALARY'|3/6 PLS-00049: bad bind variable 'OLD.NOSUCH'"},
+        // A cursor's query is analysed where it is declared, not where it
+        // is opened.
+        {"P_CURSOR",
+         "CREATE OR REPLACE PROCEDURE p_cursor IS\n"
+         "  CURSOR c IS SELECT salary FROM emp;\n"
+         "  CURSOR c2 IS\n"
+         "    SELECT empno\n"
+         "      FROM employeez;\n"
+         "BEGIN\n"
+         "  FOR r IN c LOOP\n"
+         "    NULL;\n"
+         "  END LOOP;\n"
+         "  OPEN c2;\n"
+         "  CLOSE c2;\n"
+         "END;",
+         "2/15 PL/SQL: SQL Statement ignored|2/22 PL/SQL: ORA-00904: \"SALARY\": invalid identifier|"
+         "4/5 PL/SQL: SQL Statement ignored|5/12 PL/SQL: ORA-00942: table or view does not exist"},
+        // An exception nothing declares; a member a package lacks and a
+        // package that is nowhere, at the dotted name's first part.
+        {"P_NAMES",
+         "CREATE OR REPLACE PROCEDURE p_names IS\n"
+         "BEGIN\n"
+         "  DBMS_OUTPUT.PUT_LIN('x');\n"
+         "  no_such_pkg.run(1);\n"
+         "END;",
+         "3/3 PLS-00302: component 'PUT_LIN' must be declared|3/3 PL/SQL: Statement ignored|"
+         "4/3 PLS-00201: identifier 'NO_SUCH_PKG.RUN' must be declared|4/3 PL/SQL: Statement ignored"},
+        // x.y outside SQL: a component a declared collection lacks, and a
+        // dotted name nothing declares, at the name's first part.
+        {"P_DOTTED",
+         "CREATE OR REPLACE PROCEDURE p_dotted IS\n"
+         "  TYPE num_tab IS TABLE OF NUMBER;\n"
+         "  nums num_tab := num_tab(1, 2);\n"
+         "  n NUMBER;\n"
+         "BEGIN\n"
+         "  n := nums.cnt;\n"
+         "  n := nosuch.thing;\n"
+         "END;",
+         "6/3 PL/SQL: Statement ignored|6/8 PLS-00302: component 'CNT' must be declared|"
+         "7/3 PL/SQL: Statement ignored|7/8 PLS-00201: identifier 'NOSUCH.THING' must be declared"},
+        // Two parameters of one name (the column Oracle gives is assumed:
+        // the second one's).
+        {"P_TWICE",
+         "CREATE OR REPLACE PROCEDURE p_twice(p_id NUMBER,\n"
+         "                                    p_id VARCHAR2) IS\n"
+         "BEGIN\n"
+         "  NULL;\n"
+         "END;",
+         "2/37 PLS-00410: duplicate fields in RECORD,TABLE or argument list are not permitted"},
+        // A type nothing declares: an ignored item or declaration, and in a
+        // stand-alone subprogram's heading the end of the analysis.
+        {"PKG_TYPES",
+         "CREATE OR REPLACE PACKAGE pkg_types IS\n"
+         "  SUBTYPE money IS NUMBER(10,2);\n"
+         "  total no_such_type;\n"
+         "  PROCEDURE pay(amount money, account acct_type);\n"
+         "END;",
+         "3/3 PL/SQL: Item ignored|3/9 PLS-00201: identifier 'NO_SUCH_TYPE' must be declared"},
+        {"PKG_TYPES2",
+         "CREATE OR REPLACE PACKAGE pkg_types2 IS\n"
+         "  SUBTYPE money IS NUMBER(10,2);\n"
+         "  PROCEDURE pay(amount money, account acct_type);\n"
+         "END;",
+         "3/3 PL/SQL: Declaration ignored|3/39 PLS-00201: identifier 'ACCT_TYPE' must be declared"},
+        {"P_PARAM_TYPE",
+         "CREATE OR REPLACE PROCEDURE p_param_type(p acct_type) IS\n"
+         "BEGIN\n"
+         "  NULL;\n"
+         "END;",
+         "0/0 PL/SQL: Compilation unit analysis terminated|1/26 PLS-00201: identifier 'ACCT_TYPE' must be declared"},
+        // Statements side by side: "SQL Statement ignored" at the failing one.
+        {"P_ONE_LINE", "CREATE OR REPLACE PROCEDURE p_one_line IS n NUMBER; BEGIN n := 1; SELECT salary INTO n FROM emp; END;",
+         "1/49 PL/SQL: SQL Statement ignored|1/56 PL/SQL: ORA-00904: \"SALARY\": invalid identifier"},
+        {"P_RAISE",
+         "CREATE OR REPLACE PROCEDURE p_raise IS\n"
+         "BEGIN\n"
+         "  RAISE not_declared;\n"
+         "END;",
+         "3/3 PL/SQL: Statement ignored|3/9 PLS-00201: identifier 'NOT_DECLARED' must be declared"},
+        // The bad one of two binds on a line: at its own colon.
+        {"EMP_BAD_TRG2",
+         "CREATE OR REPLACE TRIGGER emp_bad_trg2 BEFORE INSERT ON emp FOR EACH ROW\n"
+         "BEGIN\n"
+         "  :NEW.ename := UPPER(:NEW.enam);\n"
+         "END;",
+         "2/23 PLS-00049: bad bind variable 'NEW.ENAM'"},
+        // VALUES with fewer or more values than the columns named: the
+        // error at the table's name (where Oracle's SQL*Plus puts its "*"
+        // for ORA-00947 / ORA-00913; the column is assumed, not documented).
+        {"P_VALUES",
+         "CREATE OR REPLACE PROCEDURE p_values IS\n"
+         "BEGIN\n"
+         "  INSERT INTO emp (empno, ename) VALUES (1);\n"
+         "  INSERT INTO emp (empno)\n"
+         "    VALUES (2, 'X');\n"
+         "END;",
+         "3/3 PL/SQL: SQL Statement ignored|3/15 PL/SQL: ORA-00947: not enough values|"
+         "4/3 PL/SQL: SQL Statement ignored|4/15 PL/SQL: ORA-00913: too many values"},
         // A function without a RETURN statement compiles (it fails when run).
         {"F_NO_RETURN", "CREATE OR REPLACE FUNCTION f_no_return RETURN NUMBER IS\nBEGIN\n  NULL;\nEND;", ""},
+        {"P_HELPER", "CREATE OR REPLACE PROCEDURE p_helper IS\nBEGIN\n  NULL;\nEND;", ""},
+        // A function called as a statement, a procedure where a value is
+        // wanted, a SELECT without INTO, a bare RETURN in a function.
+        {"P_AS_STATEMENT", "CREATE OR REPLACE PROCEDURE p_as_statement IS\nBEGIN\n  f_no_return;\nEND;",
+         "3/3 PL/SQL: Statement ignored|3/3 PLS-00221: 'F_NO_RETURN' is not a procedure or is undefined"},
+        {"P_NO_INTO",
+         "CREATE OR REPLACE PROCEDURE p_no_into IS\n"
+         "  n NUMBER;\n"
+         "BEGIN\n"
+         "  SELECT COUNT(*) FROM emp;\n"
+         "  n := p_helper;\n"
+         "END;",
+         "4/3 PLS-00428: an INTO clause is expected in this SELECT statement|"
+         "5/3 PL/SQL: Statement ignored|5/8 PLS-00222: no function with name 'P_HELPER' exists in this scope"},
+        // A column the table lacks in a %TYPE declaration.
+        {"P_COLUMN_TYPE",
+         "CREATE OR REPLACE PROCEDURE p_column_type IS\n"
+         "  v_sal emp.sal%TYPE;\n"
+         "  v_bonus emp.bonus%TYPE;\n"
+         "BEGIN\n"
+         "  NULL;\n"
+         "END;",
+         "3/3 PL/SQL: Item ignored|3/11 PLS-00302: component 'BONUS' must be declared"},
+        {"P_ROW_TYPE",
+         "CREATE OR REPLACE PROCEDURE p_row_type IS\n"
+         "  CURSOR c IS SELECT empno FROM emp;\n"
+         "  r1 c%ROWTYPE;\n"
+         "  r2 emp%ROWTYPE;\n"
+         "  r3 employee%ROWTYPE;\n"
+         "BEGIN\n"
+         "  NULL;\n"
+         "END;",
+         "5/3 PL/SQL: Item ignored|5/6 PLS-00201: identifier 'EMPLOYEE' must be declared"},
+        {"P_PARAM_COLUMN",
+         "CREATE OR REPLACE PROCEDURE p_param_column(p emp.bonus%TYPE) IS\nBEGIN\n  NULL;\nEND;",
+         "0/0 PL/SQL: Compilation unit analysis terminated|1/28 PLS-00302: component 'BONUS' must be declared"},
+        {"PKG_PARAM_COLUMN",
+         "CREATE OR REPLACE PACKAGE pkg_param_column IS\n"
+         "  PROCEDURE pay(p_sal emp.sal%TYPE, p_bonus emp.bonus%TYPE);\n"
+         "END;",
+         "2/3 PL/SQL: Declaration ignored|2/45 PLS-00302: component 'BONUS' must be declared"},
+        {"F_BARE_RETURN", "CREATE OR REPLACE FUNCTION f_bare_return RETURN NUMBER IS\nBEGIN\n  RETURN;\nEND;",
+         "3/3 PL/SQL: Statement ignored|3/3 PLS-00503: RETURN <value> statement required for this return from "
+         "function"},
     };
     for (const CompileCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -114,6 +256,7 @@ TEST_F(PlsqlEverydayErrors, CompileErrorsStandAtTheUsersLineAndColumn)
                   *c.errors ? "INVALID" : "VALID");
     }
     EXPECT_EQ(client_->Run("DROP TRIGGER emp_bad_trg"), "");
+    EXPECT_EQ(client_->Run("DROP TRIGGER emp_bad_trg2"), "");
 }
 
 struct StackCase {

@@ -117,13 +117,13 @@ TEST_F(PlsqlEverydayRuntime, PrivateMembersOfAPackageAreNotSeenOutsideIt)
     };
     const Case cases[] = {
         {"DECLARE\n  n NUMBER;\nBEGIN\n  n := pay_pkg.monthly(7839);\nEND;",
-         "ORA-06550: line 4, column 16:\nPLS-00302: component 'MONTHLY' must be declared\n"
+         "ORA-06550: line 4, column 8:\nPLS-00302: component 'MONTHLY' must be declared\n"
          "ORA-06550: line 4, column 3:\nPL/SQL: Statement ignored"},
         {"BEGIN\n  pay_pkg.log_call;\nEND;",
-         "ORA-06550: line 2, column 11:\nPLS-00302: component 'LOG_CALL' must be declared\n"
+         "ORA-06550: line 2, column 3:\nPLS-00302: component 'LOG_CALL' must be declared\n"
          "ORA-06550: line 2, column 3:\nPL/SQL: Statement ignored"},
         {"BEGIN\n  DBMS_OUTPUT.PUT_LINE(pay_pkg.g_calls);\nEND;",
-         "ORA-06550: line 2, column 32:\nPLS-00302: component 'G_CALLS' must be declared\n"
+         "ORA-06550: line 2, column 24:\nPLS-00302: component 'G_CALLS' must be declared\n"
          "ORA-06550: line 2, column 3:\nPL/SQL: Statement ignored"},
         {"DECLARE\n  n NUMBER;\nBEGIN\n  SELECT pay_pkg.monthly(empno) INTO n FROM emp WHERE empno = 7839;\nEND;",
          "ORA-06550: line 4, column 10:\nPL/SQL: ORA-00904: \"PAY_PKG\".\"MONTHLY\": invalid identifier\n"
@@ -139,7 +139,7 @@ TEST_F(PlsqlEverydayRuntime, PrivateMembersOfAPackageAreNotSeenOutsideIt)
               "");
     EXPECT_EQ(client_->Rows("SELECT line || '/' || position || ' ' || text FROM user_errors "
                             "WHERE name = 'SHOW_PAY' ORDER BY sequence"),
-              "3/3 PL/SQL: Statement ignored|3/32 PLS-00302: component 'MONTHLY' must be declared");
+              "3/3 PL/SQL: Statement ignored|3/24 PLS-00302: component 'MONTHLY' must be declared");
 }
 
 // FORMAT_ERROR_STACK in a handler tells the error as Oracle words it, the

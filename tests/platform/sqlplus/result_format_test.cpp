@@ -20,6 +20,13 @@ TEST(SqlPlusFormat, FeedbackNamesWhatTheStatementDid)
         {"CREATE OR REPLACE PACKAGE BODY p AS END;", 0, false, "Package body created."},
         {"create or replace procedure p is begin x; end;", 0, true,
          "Warning: Procedure created with compilation errors."},
+        {"CREATE OR REPLACE PACKAGE BODY p AS x; END;", 0, true,
+         "Warning: Package Body created with compilation errors."},
+        {"alter procedure p compile", 0, true, "Warning: Procedure altered with compilation errors."},
+        {"ALTER PACKAGE p COMPILE BODY", 0, true, "Warning: Package Body altered with compilation errors."},
+        {"alter package p compile debug body", 0, false, "Package body altered."},
+        {"ALTER PACKAGE p COMPILE", 0, true, "Warning: Package altered with compilation errors."},
+        {"ALTER TYPE t COMPILE BODY", 0, true, "Warning: Type Body altered with compilation errors."},
         {"create global temporary table g (n number)", 0, false, "Table created."},
         {"create unique index i on t(n)", 0, false, "Index created."},
         {"drop sequence s", 0, false, "Sequence dropped."},
@@ -37,6 +44,21 @@ TEST(SqlPlusFormat, FeedbackNamesWhatTheStatementDid)
     EXPECT_EQ(sqlplus::QueryFeedback(0), "no rows selected");
     EXPECT_EQ(sqlplus::QueryFeedback(5), "");
     EXPECT_EQ(sqlplus::QueryFeedback(14), "14 rows selected.");
+}
+
+// SHOW ERRORS word-wraps an error's text at 65 places under its text.
+TEST(SqlPlusFormat, ErrorListingsWrapLikeShowErrors)
+{
+    EXPECT_EQ(sqlplus::ErrorListing("3/3", "PLS-00201: identifier 'V' must be declared"),
+              "3/3      PLS-00201: identifier 'V' must be declared\n");
+    EXPECT_EQ(sqlplus::ErrorListing("12/15", "PLS-00306: wrong number or types of arguments in call to 'P_BADCOL'"),
+              "12/15    PLS-00306: wrong number or types of arguments in call to\n"
+              "         'P_BADCOL'\n");
+    EXPECT_EQ(sqlplus::ErrorListing("5/4", "PLS-00103: Encountered the symbol \";\" when expecting one of the "
+                                           "following:\n\n   if"),
+              "5/4      PLS-00103: Encountered the symbol \";\" when expecting one of the\n"
+              "         following:\n"
+              "         if\n");
 }
 
 TEST(SqlPlusFormat, ColumnsAlignNumbersRightAndCutHeadings)

@@ -132,6 +132,39 @@ TEST_F(ScriptLines, SlashDotAndBlocksEndAsInSqlPlus)
     EXPECT_NE(Type("/").find("open at the end\n"), std::string::npos) << out_.str();
 }
 
+// ALTER ... COMPILE of a unit that still has errors warns as CREATE does,
+// and SHOW ERRORS then lists the part it compiled.
+TEST_F(ScriptLines, CompilingAgainWithErrorsWarnsAndShowsTheErrors)
+{
+    const std::string out = RunScript("recompile.sql",
+                                      "CREATE OR REPLACE PACKAGE tally IS\n"
+                                      "  PROCEDURE bump;\n"
+                                      "END;\n"
+                                      "/\n"
+                                      "CREATE OR REPLACE PACKAGE BODY tally IS\n"
+                                      "  PROCEDURE bump IS\n"
+                                      "  BEGIN\n"
+                                      "    n := n + 1;\n"
+                                      "  END;\n"
+                                      "END;\n"
+                                      "/\n"
+                                      "ALTER PACKAGE tally COMPILE SPECIFICATION;\n"
+                                      "ALTER PACKAGE tally COMPILE BODY;\n"
+                                      "SHOW ERRORS\n"
+                                      "ALTER PACKAGE tally COMPILE;\n");
+    EXPECT_NE(out.find("Warning: Package Body created with compilation errors."), std::string::npos) << out;
+    EXPECT_NE(out.find("\nPackage altered.\n"), std::string::npos) << out;
+    EXPECT_NE(out.find("Warning: Package Body altered with compilation errors.\n\n"
+                       "Errors for PACKAGE BODY TALLY:\n\n"
+                       "LINE/COL ERROR\n"
+                       "-------- -----------------------------------------------------------------\n"
+                       "4/5      PLS-00201: identifier 'N' must be declared\n"
+                       "4/5      PL/SQL: Statement ignored\n"),
+              std::string::npos)
+        << out;
+    EXPECT_NE(out.find("Warning: Package altered with compilation errors."), std::string::npos) << out;
+}
+
 // EXECUTE sends its call as one line, "BEGIN call; END;": an error in the
 // call is reported at line 1 of the block, however the call was written.
 TEST_F(ScriptLines, ExecuteReportsItsCallAtLineOne)
