@@ -1072,9 +1072,15 @@ BEGIN
     RETURN NULL;
   END IF;
   fresh := "SYS"."ORA$TRANSLATE_UNIT"('CREATE OR REPLACE ' || u.source, p_owner, p_name)::jsonb;
-  -- A unit the translator finds no fault in, now as then, keeps its
-  -- server code: the server's own check below looks at it again.
-  IF fresh IS NOT NULL AND (pg_catalog.jsonb_array_length(u.syntax_errors) > 0
+  -- The unit takes its new translation, as Oracle compiles it again from
+  -- its source: what the translator decided from its callees' parameters,
+  -- results and commits, or from a column's type, follows them as they are
+  -- now. A unit written straight into the catalog (no CREATE handed over
+  -- compile settings) may have code its source would not give, and units
+  -- it uses the translator cannot read: it keeps its code unless the
+  -- translator finds fault in it. The server's check below looks at the
+  -- code either way.
+  IF fresh IS NOT NULL AND (u.settings <> '{}' OR pg_catalog.jsonb_array_length(u.syntax_errors) > 0
                             OR pg_catalog.jsonb_array_length(fresh->'errors') > 0) THEN
     u.ddl := ARRAY(SELECT pg_catalog.jsonb_array_elements_text(fresh->'ddl'));
     u.syntax_errors := fresh->'errors';
