@@ -836,6 +836,9 @@ TEST_F(PlsqlCompileChecks, DeclaredTypesAreDependencies)
     ASSERT_EQ(client_->Run("ALTER TABLE d_tab MODIFY c VARCHAR2(10)"), "");
     for (const char* name : {"D_COL", "D_ROW", "D_ARG"})
         EXPECT_EQ(Status(name, "PROCEDURE"), "INVALID") << name;
+    // A block translated while the unit it calls is INVALID converts its
+    // arguments for the parameters the unit had: d_arg is compiled first.
+    EXPECT_EQ(client_->Run("ALTER PROCEDURE d_arg COMPILE"), "");
     EXPECT_EQ(client_->Run("BEGIN\n  d_col;\n  d_row;\n  d_arg('x');\nEND;"), "");
     for (const char* name : {"D_COL", "D_ROW", "D_ARG"})
         EXPECT_EQ(Status(name, "PROCEDURE"), "VALID") << name;
