@@ -20,7 +20,7 @@ protected:
         for (const char* sql : {
                  "CREATE TABLE dept (deptno NUMBER(2) PRIMARY KEY, dname VARCHAR2(14), loc VARCHAR2(13))",
                  "CREATE TABLE emp (empno NUMBER(4) PRIMARY KEY, ename VARCHAR2(10), job VARCHAR2(9), "
-                 "hiredate DATE, sal NUMBER(7,2), comm NUMBER(7,2), deptno NUMBER(2) "
+                 "hiredate DATE, sal NUMBER(7,2) CONSTRAINT emp_sal_ck CHECK (sal >= 0), comm NUMBER(7,2), deptno NUMBER(2) "
                  "CONSTRAINT emp_dept_fk REFERENCES dept)",
                  "INSERT INTO dept VALUES (10, 'ACCOUNTING', 'NEW YORK')",
                  "INSERT INTO dept VALUES (20, 'RESEARCH', 'DALLAS')",
@@ -82,6 +82,22 @@ TEST_F(PlsqlEveryday, ValuesThatDoNotFitAreValueErrorsOutsideSql)
         {"BEGIN INSERT INTO emp (empno) VALUES (NULL); EXCEPTION WHEN OTHERS THEN "
          "DBMS_OUTPUT.PUT_LINE(SQLCODE || ' ' || SQLERRM); END;",
          "-1400 ORA-01400: cannot insert NULL into (\"VZ_PLSQL_EVERYDAY\".\"EMP\".\"EMPNO\")"},
+        // UPDATE to NULL is its own error, not INSERT's.
+        {"BEGIN UPDATE emp SET empno = NULL WHERE empno = 7839; EXCEPTION WHEN OTHERS THEN "
+         "DBMS_OUTPUT.PUT_LINE(SQLCODE || ' ' || SQLERRM); END;",
+         "-1407 ORA-01407: cannot update (\"VZ_PLSQL_EVERYDAY\".\"EMP\".\"EMPNO\") to NULL"},
+        {"DECLARE bad_sal EXCEPTION; PRAGMA EXCEPTION_INIT(bad_sal, -2290); BEGIN "
+         "UPDATE emp SET sal = -1 WHERE empno = 7839; EXCEPTION WHEN bad_sal THEN "
+         "DBMS_OUTPUT.PUT_LINE(SQLCODE || ' ' || SQLERRM); END;",
+         "-2290 ORA-02290: check constraint (VZ_PLSQL_EVERYDAY.EMP_SAL_CK) violated"},
+        // A string too long for its column is ORA-12899 in SQL, which
+        // VALUE_ERROR does not catch. (Oracle's text goes on with the column
+        // and the lengths: `"VZ_PLSQL_EVERYDAY"."DEPT"."DNAME" (actual: 17,
+        // maximum: 14)`; only its start is checked here.)
+        {"BEGIN INSERT INTO dept VALUES (30, 'ABCDEFGHIJKLMNOPQ', 'X'); EXCEPTION WHEN VALUE_ERROR THEN "
+         "DBMS_OUTPUT.PUT_LINE('ve'); WHEN OTHERS THEN "
+         "DBMS_OUTPUT.PUT_LINE(SQLCODE || ' ' || SUBSTR(SQLERRM, 1, 37)); END;",
+         "-12899 ORA-12899: value too large for column"},
         // SQLERRM(n) of the everyday numbers.
         {"BEGIN DBMS_OUTPUT.PUT_LINE(SQLERRM(-1403)); DBMS_OUTPUT.PUT_LINE(SQLERRM(-6502)); "
          "DBMS_OUTPUT.PUT_LINE(SQLERRM(-1438)); DBMS_OUTPUT.PUT_LINE(SQLERRM(-6531)); END;",
@@ -103,7 +119,30 @@ TEST_F(PlsqlEveryday, ValuesThatDoNotFitAreValueErrorsOutsideSql)
     EXPECT_EQ(client_->Run("DECLARE\n  n NUMBER;\nBEGIN\n  n := 'abc';\nEND;"),
               "ORA-06502: PL/SQL: numeric or value error: character to number conversion error\n"
               "ORA-06512: at line 4");
+    EXPECT_EQ(client_->Run("DECLARE\n  n NUMBER;\nBEGIN\n  UPDATE emp SET ename = 'X', empno = NULL WHERE empno = 7839;\nEND;"),
+              "ORA-01407: cannot update (\"VZ_PLSQL_EVERYDAY\".\"EMP\".\"EMPNO\") to NULL\n"
+              "ORA-06512: at line 4");
     EXPECT_EQ(client_->Run("ROLLBACK"), "");
+}
+
+// CURRVAL before the session's first NEXTVAL of the sequence is ORA-08002,
+// in a PL/SQL expression as in SQL.
+TEST_F(PlsqlEveryday, CurrvalBeforeNextvalIsNotYetDefined)
+{
+    ASSERT_EQ(client_->Run("CREATE SEQUENCE order_seq START WITH 10"), "");
+    Expect({
+        {"DECLARE n NUMBER; BEGIN n := order_seq.CURRVAL; EXCEPTION WHEN OTHERS THEN "
+         "DBMS_OUTPUT.PUT_LINE(SQLCODE || ' ' || SQLERRM); END;",
+         "-8002 ORA-08002: sequence ORDER_SEQ.CURRVAL is not yet defined in this session"},
+        {"DECLARE n NUMBER; BEGIN SELECT order_seq.CURRVAL INTO n FROM dual; EXCEPTION WHEN OTHERS THEN "
+         "DBMS_OUTPUT.PUT_LINE(SQLCODE); END;",
+         "-8002"},
+        // NEXTVAL named twice in one row gives one value; CURRVAL beside it the same.
+        {"DECLARE a NUMBER; b NUMBER; c NUMBER; BEGIN a := order_seq.NEXTVAL; "
+         "SELECT order_seq.NEXTVAL, order_seq.NEXTVAL, order_seq.CURRVAL INTO a, b, c FROM dual; "
+         "DBMS_OUTPUT.PUT_LINE(a || ' ' || b || ' ' || c); END;",
+         "11 11 11"},
+    });
 }
 
 // A package's counter may be a PLS_INTEGER that its body adds to, and a
