@@ -1008,6 +1008,13 @@ Toks BodyTranslator::Prepare(int b, int e, bool sql)
                 u != Upper(session_.user) && u != "SYS" && u != "PUBLIC") {
                 int after = NextSig(t_, m);
                 bool mcall = after < e && t_[after].k == K::LParen;
+                // alias.column(+) in SQL marks an outer join, never a call.
+                if (mcall && sql) {
+                    int plus = NextSig(t_, after);
+                    int close = plus < e ? NextSig(t_, plus) : e;
+                    if (close < e && t_[plus].k == K::Op && t_[plus].text == "+" && t_[close].k == K::RParen)
+                        mcall = false;
+                }
                 bool own = u == ctx_.package;
                 int after2 = NextSig(t_, after);
                 bool three = after < e && t_[after].k == K::Dot && after2 < e;
