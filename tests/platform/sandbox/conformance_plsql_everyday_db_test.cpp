@@ -271,6 +271,26 @@ TEST_F(PlsqlEveryday, DynamicSqlHandsBackReturnedValues)
     });
 }
 
+// Queries of every day in PL/SQL: outer joins written with (+), and pages
+// of rows bounded by ROWNUM and a variable (a NULL bound passes no row).
+TEST_F(PlsqlEveryday, QueriesJoinOuterAndPageByVariables)
+{
+    Expect({
+        {"DECLARE n NUMBER; m NUMBER; BEGIN INSERT INTO dept VALUES (40, 'OPERATIONS', 'BOSTON'); "
+         "SELECT COUNT(e.empno), COUNT(*) INTO n, m FROM dept d, emp e WHERE d.deptno = e.deptno(+); "
+         "DBMS_OUTPUT.PUT_LINE(n || ' ' || m); FOR r IN (SELECT d.dname FROM dept d, emp e WHERE e.deptno (+) = d.deptno "
+         "AND e.empno IS NULL) LOOP DBMS_OUTPUT.PUT_LINE(r.dname); END LOOP; ROLLBACK; END;",
+         "3 4|OPERATIONS"},
+        {"DECLARE p_page NUMBER := 2; p_size NUMBER := 2; BEGIN FOR r IN (SELECT ename FROM (SELECT a.*, ROWNUM rn "
+         "FROM (SELECT ename FROM emp ORDER BY empno) a WHERE ROWNUM <= p_page * p_size) "
+         "WHERE rn > (p_page - 1) * p_size) LOOP DBMS_OUTPUT.PUT_LINE(r.ename); END LOOP; END;",
+         "KING"},
+        {"DECLARE n NUMBER; k NUMBER := 5; c NUMBER; BEGIN SELECT COUNT(*) INTO c FROM emp WHERE ROWNUM <= n; "
+         "DBMS_OUTPUT.PUT_LINE(c); SELECT COUNT(*) INTO c FROM emp WHERE ROWNUM < k / 2; DBMS_OUTPUT.PUT_LINE(c); END;",
+         "0|2"},
+    });
+}
+
 // Declarations of every day: records whose fields take a column's type and
 // a default, cursors whose parameters have defaults.
 TEST_F(PlsqlEveryday, RecordsAndCursorsTakeTypesAndDefaults)
