@@ -1966,11 +1966,7 @@ int BodyTranslator::StatementText(int i, Out& o)
             o.Put("NULL;");
             return Next(semi);
         }
-        std::string state;
-        for (auto f = frames_.rbegin(); f != frames_.rend() && state.empty(); ++f)
-            for (auto r = f->regions.rbegin(); r != f->regions.rend() && state.empty(); ++r)
-                if (r->first == name)
-                    state = r->second;
+        std::string state = SavepointState(name);
         if (state.empty()) {
             o.Put("RAISE EXCEPTION USING ERRCODE = 'P0001', MESSAGE = " +
                   Quote("ORA-01086: savepoint '" + name + "' never established in this session or is invalid") + ";");

@@ -568,6 +568,8 @@ private:
     static size_t GuardStart(const std::string& s, size_t at);
     // A simple statement that a guard can hold.
     bool Guardable(int i) const;
+    // The state of savepoint `name`'s region, "" when no region of the unit has it.
+    std::string SavepointState(const std::string& name) const;
 
     // Errors leaving a called unit (plsql_call_errors.cpp). A guarded call
     // arms the unit it calls with the handlers that wait for its errors;
