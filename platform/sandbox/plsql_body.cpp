@@ -982,10 +982,11 @@ Toks BodyTranslator::Prepare(int b, int e, bool sql)
                 i = member;
                 continue;
             }
-            // DBMS_SQL.NATIVE and the like: constants, functions without arguments.
-            if (pkg < e && Upper(t_[pkg].text) == "DBMS_SQL" && dot < e && t_[dot].k == K::Dot && member < e &&
-                t_[member].k == K::Ident) {
-                x.push_back(Raw("\"SYS\".\"DBMS_SQL." + Upper(t_[member].text) + "\"()", k.pos));
+            // DBMS_SQL.NATIVE, DBMS_LOB.SESSION and the like: constants, functions without arguments.
+            if (pkg < e && (Upper(t_[pkg].text) == "DBMS_SQL" || Upper(t_[pkg].text) == "DBMS_LOB") && dot < e &&
+                t_[dot].k == K::Dot && member < e && t_[member].k == K::Ident) {
+                x.push_back(Raw("\"SYS\"." + QuotedName(Upper(t_[pkg].text) + "." + Upper(t_[member].text)) + "()",
+                                k.pos));
                 i = member;
                 continue;
             }
@@ -3316,6 +3317,10 @@ int BodyTranslator::AssignOrCall(int i, Out& o)
             call = "\"SYS\"." + QuotedName(pkg + "." + NameOf(t_[member])) + "()";
         else if (std::string typed = pkg == "DBMS_SQL" ? DbmsSqlCall(member, semi) : ""; !typed.empty())
             call = typed;
+        if (pkg == "DBMS_LOB" && LobWriteThroughFetchedLocator(member, semi)) {
+            o.Put("RAISE EXCEPTION USING ERRCODE = 'P0001', MESSAGE = 'ORA-03001: unimplemented feature';");
+            return Next(semi);
+        }
         // Members with OUT parameters are procedures: CALL hands them back.
         o.Put((IsSysProcedurePackage(pkg) ? "CALL " : "PERFORM ") + call + ";");
     } else if (IsBuiltinPackage(pkg)) {

@@ -274,6 +274,8 @@ private:
     bool UserFunction(const std::string& name) const;
     // A DBMS_SQL call that writes into a variable, with its other arguments typed; "" for others.
     std::string DbmsSqlCall(int member, int semi);
+    // Whether a DBMS_LOB write's LOB is a variable the unit fetches from a table.
+    bool LobWriteThroughFetchedLocator(int member, int semi) const;
     bool UnitFunction(const std::string& unit, const std::string& name) const;
     bool no_bare_calls_ = false;  // translating assignment targets
     bool compound_ = false;       // a compound trigger's state: reset for every statement

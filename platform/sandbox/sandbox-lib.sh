@@ -36,7 +36,7 @@ SANDBOX_SQL_FILES=(personality catalog_objects index_constraint_state storage_ob
   object_unordered plsql_runs_once plsql_guards
   char_semantics plsql_collections plsql_call_errors plsql_sql_calls plsql_block_cache plsql_dates
   trigger_ordering plsql_package_state
-  plsql_compile_checks dbms_sql plsql_cursor_attributes plsql_timestamp_text plsql_subtype_values)
+  plsql_compile_checks dbms_sql plsql_cursor_attributes plsql_timestamp_text plsql_subtype_values dbms_lob)
 
 # SANDBOX_SQL_ARGS: psql's -f options for those files.
 sandbox_sql_args() {
