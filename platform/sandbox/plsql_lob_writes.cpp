@@ -2,7 +2,8 @@
 // in a variable. A CLOB here is a value, not a locator: a write through a
 // LOB the unit fetched from a table (SELECT, FETCH, RETURNING ... INTO it)
 // would leave the row as it was, where Oracle changes the row (or refuses
-// an unlocked one). Such a write fails instead of answering wrongly.
+// an unlocked one). Such a write fails instead of answering wrongly. Not
+// seen: a fetch written after the write that a loop runs first.
 #include <string>
 
 #include "sandbox/plsql_body.h"
@@ -28,9 +29,10 @@ bool BodyTranslator::LobWriteThroughFetchedLocator(int member, int semi) const
         (after < semi && t_[after].k != K::Comma && t_[after].k != K::RParen))
         return false;
     std::string lob = NameOf(t_[name]);
-    // Every INTO list of the unit (not INSERT INTO or MERGE INTO).
+    // The INTO lists written before the call (not INSERT INTO or MERGE INTO):
+    // a LOB built first and fetched afterwards is still written as a value.
     int n = static_cast<int>(t_.size());
-    for (int i = 0; i < n; i = Next(i)) {
+    for (int i = 0; i < member; i = Next(i)) {
         if (!W(i, "INTO"))
             continue;
         int before = PrevSig(t_, i);

@@ -133,6 +133,8 @@ END $$;
 
 -- EMPTY_CLOB(): a LOB of no characters, which is not NULL.
 CREATE OR REPLACE FUNCTION "SYS"."EMPTY_CLOB"() RETURNS text LANGUAGE sql IMMUTABLE RETURN '';
+-- TO_CLOB(character): the same characters as a CLOB.
+CREATE OR REPLACE FUNCTION "SYS"."TO_CLOB"(v text) RETURNS text LANGUAGE sql IMMUTABLE RETURN v;
 
 DO $$
 DECLARE
@@ -140,7 +142,7 @@ DECLARE
 BEGIN
   FOR r IN SELECT p.oid::regprocedure AS sig, p.prokind FROM pg_proc p
             WHERE p.pronamespace = '"SYS"'::regnamespace
-              AND (p.proname LIKE 'DBMS\_LOB.%' OR p.proname LIKE 'dbms\_lob$%' OR p.proname = 'EMPTY_CLOB') LOOP
+              AND (p.proname LIKE 'DBMS\_LOB.%' OR p.proname LIKE 'dbms\_lob$%' OR p.proname IN ('EMPTY_CLOB', 'TO_CLOB')) LOOP
     EXECUTE format('GRANT EXECUTE ON %s %s TO PUBLIC', CASE WHEN r.prokind = 'p' THEN 'PROCEDURE' ELSE 'FUNCTION' END, r.sig);
   END LOOP;
 END $$;

@@ -291,6 +291,39 @@ TEST_F(PlsqlEveryday, QueriesJoinOuterAndPageByVariables)
     });
 }
 
+// CLOBs of every day: read with DBMS_LOB, built in a temporary LOB and
+// stored; EMPTY_CLOB() is a LOB of no characters, not NULL.
+TEST_F(PlsqlEveryday, ClobsAreReadAndBuiltWithDbmsLob)
+{
+    ASSERT_EQ(client_->Run("CREATE TABLE doc (id NUMBER PRIMARY KEY, body CLOB)"), "");
+    Expect({
+        {"DECLARE c CLOB := 'Hello'; BEGIN c := c || ' world'; DBMS_OUTPUT.PUT_LINE(DBMS_LOB.GETLENGTH(c) || ' ' || "
+         "DBMS_LOB.SUBSTR(c, 5, 7) || ' ' || DBMS_LOB.INSTR(c, 'o', 1, 2) || ' ' || DBMS_LOB.INSTR(c, 'z') || ' ' || "
+         "NVL(DBMS_LOB.SUBSTR(c, 0, 1), 'null')); END;",
+         "11 world 8 0 null"},
+        {"DECLARE c CLOB; BEGIN DBMS_LOB.CREATETEMPORARY(c, TRUE, DBMS_LOB.SESSION); "
+         "FOR r IN (SELECT ename FROM emp ORDER BY empno) LOOP DBMS_LOB.WRITEAPPEND(c, LENGTH(r.ename) + 1, r.ename || ','); "
+         "END LOOP; DBMS_LOB.TRIM(c, DBMS_LOB.GETLENGTH(c) - 1); DBMS_LOB.APPEND(c, TO_CLOB('.')); "
+         "INSERT INTO doc VALUES (1, c); INSERT INTO doc VALUES (2, EMPTY_CLOB()); DBMS_LOB.FREETEMPORARY(c); "
+         "SELECT body INTO c FROM doc WHERE id = 1; DBMS_OUTPUT.PUT_LINE(c || ' ' || DBMS_LOB.COMPARE(c, 'SMITH', 5) || ' ' || "
+         "CASE WHEN DBMS_LOB.COMPARE(c, 'SMITH', 6) <> 0 THEN 'differ' END); "
+         "SELECT body INTO c FROM doc WHERE id = 2; "
+         "DBMS_OUTPUT.PUT_LINE(DBMS_LOB.GETLENGTH(c) || CASE WHEN c IS NULL THEN ' null' ELSE ' empty' END); END;",
+         "SMITH,JONES,KING. 0 differ|0 empty"},
+        // An uninitialised LOB has no locator to write to.
+        {"DECLARE c CLOB; BEGIN DBMS_LOB.WRITEAPPEND(c, 1, 'x'); EXCEPTION WHEN VALUE_ERROR THEN "
+         "DBMS_OUTPUT.PUT_LINE(SQLERRM); END;",
+         "ORA-06502: PL/SQL: numeric or value error: invalid LOB locator specified: ORA-22275"},
+    });
+    EXPECT_EQ(client_->Rows("SELECT id || ':' || DBMS_LOB.GETLENGTH(body) FROM doc ORDER BY id"), "1:17|2:0");
+    // A LOB selected from a row is no locator of the row here: writing
+    // through it fails rather than leave the row as it was.
+    EXPECT_EQ(client_->Run("DECLARE\n  c CLOB;\nBEGIN\n  SELECT body INTO c FROM doc WHERE id = 1 FOR UPDATE;\n"
+                           "  DBMS_LOB.WRITEAPPEND(c, 1, '!');\nEND;"),
+              "ORA-03001: unimplemented feature\nORA-06512: at line 5");
+    EXPECT_EQ(client_->Run("ROLLBACK"), "");
+}
+
 // Declarations of every day: records whose fields take a column's type and
 // a default, cursors whose parameters have defaults.
 TEST_F(PlsqlEveryday, RecordsAndCursorsTakeTypesAndDefaults)
