@@ -107,8 +107,10 @@ BEGIN
   ELSIF state = '23514' THEN
     m := regexp_match(message, 'constraint "([^"]*)"');
     RETURN 'ORA-02290: check constraint (' || current_user || '.' || coalesce(m[1], '') || ') violated';
-  ELSIF state = '22001' THEN
-    -- The server names neither the column nor the value's length.
+  ELSIF state = '22001' AND coalesce(context, '') LIKE 'SQL statement "%' THEN
+    -- Only a SQL statement writes a column (a declaration's or an
+    -- assignment's value is ORA-06502). The server names neither the column
+    -- nor the value's length.
     m := regexp_match(message, '^value too long for type [a-z ]+\(([0-9]+)\)');
     RETURN 'ORA-12899: value too large for column' || coalesce(' (maximum: ' || m[1] || ')', '');
   END IF;
