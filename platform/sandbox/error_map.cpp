@@ -37,6 +37,30 @@ OracleError MapServerError(const std::string& sqlstate, const std::string& serve
     return MapServerError(d, t);
 }
 
+// Whether the innermost statement of a failing PL/SQL unit (the first the
+// server's context names) is an UPDATE: the server words a NULL set by
+// UPDATE as one inserted.
+static bool InnermostStatementIsUpdate(const std::string& context)
+{
+    static const std::string lead = "SQL statement \"";
+    if (context.compare(0, lead.size(), lead) != 0)
+        return false;
+    size_t at = lead.size();
+    for (;;) {
+        at = context.find_first_not_of(" \t\r\n", at);
+        if (at == std::string::npos)
+            return false;
+        if (context.compare(at, 2, "/*") != 0)
+            break;
+        size_t end = context.find("*/", at + 2);
+        if (end == std::string::npos)
+            return false;
+        at = end + 2;
+    }
+    std::string word = Upper(context.substr(at, 7));
+    return word.compare(0, 6, "UPDATE") == 0 && (word.size() == 6 || !std::isalnum(static_cast<unsigned char>(word[6])));
+}
+
 namespace {
 
 OracleError MapDiagnostics(const ServerDiagnostics& d, const Translation* t)
@@ -130,7 +154,7 @@ OracleError MapDiagnostics(const ServerDiagnostics& d, const Translation* t)
         return make(932, "inconsistent datatypes");
     if (s == "23505")
         return make(1, "unique constraint (" + Qualified(d, d.constraint) + ") violated");
-    if (s == "23502" && t && t->type == StatementType::Update)
+    if (s == "23502" && ((t && t->type == StatementType::Update) || InnermostStatementIsUpdate(d.context)))
         return make(1407, "cannot update (\"" + d.schema + "\".\"" + d.table + "\".\"" + d.column +
                               "\") to NULL");
     if (s == "23502")

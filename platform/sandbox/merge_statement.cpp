@@ -62,8 +62,12 @@ Toks RewriteMerge(const Toks& t)
             int set = NextSig(t, action);
             if (!Is(t, set, "SET"))
                 return t;
-            int where = FindTop(t, set, e, "WHERE");
             int del = FindTop(t, set, e, "DELETE");
+            // The update's own WHERE stands before DELETE; the one after
+            // DELETE is the delete's alone.
+            int where = FindTop(t, set, del, "WHERE");
+            if (where >= del)
+                where = e;
             int set_end = std::min(where, del);
             // SET targets lose their qualifier; their values are kept to test
             // DELETE WHERE on the row as the update leaves it.

@@ -1056,10 +1056,11 @@ Toks BodyTranslator::Prepare(int b, int e, bool sql)
                 i = member;
                 continue;
             }
-            // DBMS_SQL.NATIVE and the like: constants, functions without arguments.
-            if (pkg < e && Upper(t_[pkg].text) == "DBMS_SQL" && dot < e && t_[dot].k == K::Dot && member < e &&
-                t_[member].k == K::Ident) {
-                x.push_back(Raw("\"SYS\".\"DBMS_SQL." + Upper(t_[member].text) + "\"()", k.pos));
+            // DBMS_SQL.NATIVE, DBMS_LOB.SESSION and the like: constants, functions without arguments.
+            if (pkg < e && (Upper(t_[pkg].text) == "DBMS_SQL" || Upper(t_[pkg].text) == "DBMS_LOB") && dot < e &&
+                t_[dot].k == K::Dot && member < e && t_[member].k == K::Ident) {
+                x.push_back(Raw("\"SYS\"." + QuotedName(Upper(t_[pkg].text) + "." + Upper(t_[member].text)) + "()",
+                                k.pos));
                 i = member;
                 continue;
             }
@@ -1082,6 +1083,13 @@ Toks BodyTranslator::Prepare(int b, int e, bool sql)
                 u != Upper(session_.user) && u != "SYS" && u != "PUBLIC") {
                 int after = NextSig(t_, m);
                 bool mcall = after < e && t_[after].k == K::LParen;
+                // alias.column(+) in SQL marks an outer join, never a call.
+                if (mcall && sql) {
+                    int plus = NextSig(t_, after);
+                    int close = plus < e ? NextSig(t_, plus) : e;
+                    if (close < e && t_[plus].k == K::Op && t_[plus].text == "+" && t_[close].k == K::RParen)
+                        mcall = false;
+                }
                 bool own = u == ctx_.package;
                 int after2 = NextSig(t_, after);
                 bool three = after < e && t_[after].k == K::Dot && after2 < e;
@@ -2167,11 +2175,7 @@ int BodyTranslator::StatementText(int i, Out& o)
             o.Put("NULL;");
             return Next(semi);
         }
-        std::string state;
-        for (auto f = frames_.rbegin(); f != frames_.rend() && state.empty(); ++f)
-            for (auto r = f->regions.rbegin(); r != f->regions.rend() && state.empty(); ++r)
-                if (r->first == name)
-                    state = r->second;
+        std::string state = SavepointState(name);
         if (state.empty()) {
             o.Put("RAISE EXCEPTION USING ERRCODE = 'P0001', MESSAGE = " +
                   Quote("ORA-01086: savepoint '" + name + "' never established in this session or is invalid") + ";");
@@ -3644,6 +3648,10 @@ int BodyTranslator::AssignOrCall(int i, Out& o)
             call = "\"SYS\"." + QuotedName(pkg + "." + NameOf(t_[member])) + "()";
         else if (std::string typed = pkg == "DBMS_SQL" ? DbmsSqlCall(member, semi) : ""; !typed.empty())
             call = typed;
+        if (pkg == "DBMS_LOB" && LobWriteThroughFetchedLocator(member, semi)) {
+            o.Put("RAISE EXCEPTION USING ERRCODE = 'P0001', MESSAGE = 'ORA-03001: unimplemented feature';");
+            return Next(semi);
+        }
         // Members with OUT parameters are procedures: CALL hands them back.
         o.Put((IsSysProcedurePackage(pkg) ? "CALL " : "PERFORM ") + call + ";");
     } else if (IsBuiltinPackage(pkg)) {

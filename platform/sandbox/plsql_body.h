@@ -326,6 +326,8 @@ private:
     bool UserFunction(const std::string& name) const;
     // A DBMS_SQL call that writes into a variable, with its other arguments typed; "" for others.
     std::string DbmsSqlCall(int member, int semi);
+    // Whether a DBMS_LOB write's LOB is a variable the unit fetches from a table.
+    bool LobWriteThroughFetchedLocator(int member, int semi) const;
     bool UnitFunction(const std::string& unit, const std::string& name) const;
     bool no_bare_calls_ = false;  // translating assignment targets
     bool compound_ = false;       // a compound trigger's state: reset for every statement
@@ -700,6 +702,8 @@ private:
     static size_t GuardStart(const std::string& s, size_t at);
     // A simple statement that a guard can hold.
     bool Guardable(int i) const;
+    // The state of savepoint `name`'s region, "" when no region of the unit has it.
+    std::string SavepointState(const std::string& name) const;
 
     // Errors leaving a called unit (plsql_call_errors.cpp). A guarded call
     // arms the unit it calls with the handlers that wait for its errors;

@@ -76,11 +76,33 @@ bool BodyTranslator::Guarded(int i) const
     return InHandledBody() && !in_run_ && Guardable(i);
 }
 
+std::string BodyTranslator::SavepointState(const std::string& name) const
+{
+    for (auto f = frames_.rbegin(); f != frames_.rend(); ++f)
+        for (auto r = f->regions.rbegin(); r != f->regions.rend(); ++r)
+            if (r->first == name)
+                return r->second;
+    return "";
+}
+
 bool BodyTranslator::Guardable(int i) const
 {
     int n = static_cast<int>(t_.size());
     if (t_[i].k == K::Op && t_[i].text == "<")
         return false;  // a label
+    // ROLLBACK TO a savepoint the unit never set fails as a statement does
+    // (ORA-01086), for the block's handlers to take.
+    if (W(i, "ROLLBACK") && W(Next(i), "TO")) {
+        int j = Next(Next(i));
+        if (W(j, "SAVEPOINT"))
+            j = Next(j);
+        if (j < n && (t_[j].k == K::Ident || t_[j].k == K::QIdent)) {
+            std::string name = NameOf(t_[j]);
+            bool absorbed = handler_depth_ > 0 && std::find(absorbed_savepoints_.begin(), absorbed_savepoints_.end(),
+                                                            name) != absorbed_savepoints_.end();
+            return !absorbed && SavepointState(name).empty();
+        }
+    }
     // FORALL's statement is guarded for each index: earlier iterations' work stays.
     for (const char* w : {"DECLARE", "BEGIN", "IF", "CASE", "LOOP", "WHILE", "FOR", "FORALL", "COMMIT", "ROLLBACK",
                           "SAVEPOINT", "GOTO", "EXIT", "CONTINUE"})

@@ -26,13 +26,13 @@ bool IsBuiltinPackage(const std::string& name)
 
 bool IsSysFunctionPackage(const std::string& name)
 {
-    static const std::set<std::string> p = {"DBMS_AQADM", "DBMS_JOB", "DIUTIL", "DBMS_PROFILER", "DBMS_SQL"};
+    static const std::set<std::string> p = {"DBMS_AQADM", "DBMS_JOB", "DIUTIL", "DBMS_PROFILER", "DBMS_SQL", "DBMS_LOB"};
     return p.count(Upper(name)) > 0;
 }
 
 bool IsSysProcedurePackage(const std::string& name)
 {
-    return Upper(name) == "DBMS_JOB" || Upper(name) == "DBMS_SQL";
+    return Upper(name) == "DBMS_JOB" || Upper(name) == "DBMS_SQL" || Upper(name) == "DBMS_LOB";
 }
 
 namespace {

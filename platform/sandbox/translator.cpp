@@ -1118,23 +1118,46 @@ bool PlainFromAndWhere(const Toks& t, int from, int from_end)
     return true;
 }
 
-// " LIMIT n" for a ROWNUM bound: a number, or "\x01<token index>[-1]" for a bind.
+// " LIMIT n" for a ROWNUM bound: a whole number, or "\x01<first>:<last>[<]"
+// for the tokens of any other bound (a bind, a PL/SQL variable, a fraction,
+// an expression of them). ROWNUM <= x passes FLOOR(x) rows, ROWNUM < x
+// CEIL(x) - 1, and a NULL bound none (the server's LIMIT NULL is all rows).
 Toks LimitClause(const Toks& t, const std::string& limit)
 {
     Toks out;
     if (limit.empty())
         return out;
     if (limit[0] == '\x01') {
-        size_t dash = limit.find('-');
-        int at = std::atoi(limit.substr(1, dash).c_str());
-        out.push_back(Raw(" LIMIT ("));
-        out.push_back(t[at]);
-        out.push_back(Raw(dash == std::string::npos ? ")" : ") - 1"));
+        size_t colon = limit.find(':');
+        bool below = limit.back() == '<';
+        int first = std::atoi(limit.c_str() + 1);
+        int last = std::atoi(limit.c_str() + colon + 1);
+        out.push_back(Raw(std::string(" LIMIT greatest(coalesce(") + (below ? "ceil((" : "floor((")));
+        out.insert(out.end(), t.begin() + first, t.begin() + last + 1);
+        out.push_back(Raw(std::string(")::numeric)") + (below ? " - 1" : "") + ", 0), 0)"));
     } else {
         out.push_back(Raw(" LIMIT " + limit));
     }
     out.push_back(Space());
     return out;
+}
+
+// Whether the tokens after `ROWNUM <op>` make a bound the server can take
+// as a LIMIT: numbers, binds, names (PL/SQL variables), arithmetic and
+// parentheses; no subquery and no ROWNUM.
+bool RownumBound(const Toks& t, const std::vector<int>& s)
+{
+    for (size_t k = 2; k < s.size(); ++k) {
+        const Tok& x = t[s[k]];
+        if (x.k == K::Ident && (Is(t, s[k], "ROWNUM") || Is(t, s[k], "SELECT") || Is(t, s[k], "AND") ||
+                                Is(t, s[k], "OR") || Is(t, s[k], "NOT")))
+            return false;
+        bool arithmetic = x.k == K::Op && (x.text == "+" || x.text == "-" || x.text == "*" || x.text == "/");
+        if (!(x.k == K::Number || x.k == K::Bind || x.k == K::Ident || x.k == K::QIdent || x.k == K::Dot ||
+              x.k == K::LParen || x.k == K::RParen || x.k == K::Comma || arithmetic))
+            return false;
+    }
+    return true;
 }
 
 struct Clause {
@@ -1267,16 +1290,22 @@ Toks RewriteSelect(Toks block, bool alone)
         std::vector<bool> dropped(conds.size(), false);
         for (size_t c = 0; c < conds.size(); ++c) {
             std::vector<int> s = SigIndexes(t, conds[c].first, conds[c].second);
-            if (s.size() == 3 && Is(t, s[0], "ROWNUM") && t[s[1]].k == K::Op &&
-                (t[s[2]].k == K::Number || t[s[2]].k == K::Bind)) {
+            if (s.size() > 3 && Is(t, s[0], "ROWNUM") && t[s[1]].k == K::Op &&
+                (t[s[1]].text == "<=" || t[s[1]].text == "<") && RownumBound(t, s)) {
+                dropped[c] = true;
+                limit = "\x01" + std::to_string(s[2]) + ":" + std::to_string(s.back()) + (t[s[1]].text == "<" ? "<" : "");
+            } else if (s.size() == 3 && Is(t, s[0], "ROWNUM") && t[s[1]].k == K::Op &&
+                (t[s[2]].k == K::Number || t[s[2]].k == K::Bind || RownumBound(t, s))) {
                 const std::string& op = t[s[1]].text;
-                if (op == "<=" || op == "<" || (op == "=" && t[s[2]].text == "1")) {
+                bool whole = t[s[2]].k == K::Number && t[s[2]].text.find_first_not_of("0123456789") == std::string::npos;
+                if ((op == "<=" || op == "<") && !whole) {
                     dropped[c] = true;
-                    limit = t[s[2]].k == K::Number ? t[s[2]].text : "";
-                    if (op == "<" && t[s[2]].k == K::Number)
+                    limit = "\x01" + std::to_string(s[2]) + ":" + std::to_string(s[2]) + (op == "<" ? "<" : "");
+                } else if (op == "<=" || op == "<" || (op == "=" && t[s[2]].text == "1")) {
+                    dropped[c] = true;
+                    limit = t[s[2]].text;
+                    if (op == "<")
                         limit = std::to_string(std::atol(t[s[2]].text.c_str()) - 1);
-                    if (t[s[2]].k == K::Bind)
-                        limit = "\x01" + std::to_string(s[2]) + (op == "<" ? "-1" : "");
                 } else if (t[s[2]].k == K::Number && (op == "=" || op == ">" || op == ">=")) {
                     // ROWNUM counts only rows that passed: a first row with
                     // ROWNUM 1 failing the test means no row ever passes.

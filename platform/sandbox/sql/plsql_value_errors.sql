@@ -85,11 +85,48 @@ BEGIN
   END;
 END $$;
 
+-- The Oracle text of an error of a SQL statement that the server words
+-- differently, NULL for others: a NULL set by UPDATE (the server says
+-- "null value in column" for INSERT and UPDATE alike), CURRVAL before
+-- NEXTVAL, a check constraint, a value too long for its column.
+CREATE OR REPLACE FUNCTION "SYS".plsql$statement_error(state text, message text, context text) RETURNS text
+LANGUAGE plpgsql IMMUTABLE SET search_path = pg_catalog AS $$
+DECLARE
+  m text[];
+BEGIN
+  IF message ~ '^ORA-[0-9]{5}' THEN
+    RETURN NULL;
+  END IF;
+  IF state = '23502' THEN
+    m := regexp_match(message, 'column "([^"]*)" of relation "([^"]*)"');
+    -- The innermost statement is the first the context names.
+    IF m IS NOT NULL AND coalesce(context, '') ~* '^SQL statement "\s*(/\*.*?\*/\s*)*UPDATE\M' THEN
+      RETURN 'ORA-01407: cannot update ("' || current_user || '"."' || m[2] || '"."' || m[1] || '") to NULL';
+    END IF;
+  ELSIF state = '55000' THEN
+    m := regexp_match(message, '^currval of sequence "([^"]*)" is not yet defined');
+    IF m IS NOT NULL THEN
+      RETURN 'ORA-08002: sequence ' || m[1] || '.CURRVAL is not yet defined in this session';
+    END IF;
+  ELSIF state = '23514' THEN
+    m := regexp_match(message, 'constraint "([^"]*)"');
+    RETURN 'ORA-02290: check constraint (' || current_user || '.' || coalesce(m[1], '') || ') violated';
+  ELSIF state = '22001' AND coalesce(context, '') LIKE 'SQL statement "%' THEN
+    -- Only a SQL statement writes a column (a declaration's or an
+    -- assignment's value is ORA-06502). The server names neither the column
+    -- nor the value's length.
+    m := regexp_match(message, '^value too long for type [a-z ]+\(([0-9]+)\)');
+    RETURN 'ORA-12899: value too large for column' || coalesce(' (maximum: ' || m[1] || ')', '');
+  END IF;
+  RETURN NULL;
+END $$;
+
 -- SQLCODE and SQLERRM of a handler, from what it caught and where.
 CREATE OR REPLACE FUNCTION "SYS"."PLSQL$SQLCODE"(state text, message text, context text) RETURNS integer
 LANGUAGE plpgsql IMMUTABLE SET search_path = pg_catalog AS $$
 DECLARE
-  v text := "SYS".plsql$value_error(state, message, context);
+  v text := coalesce("SYS".plsql$value_error(state, message, context),
+                     "SYS".plsql$statement_error(state, message, context));
 BEGIN
   IF v IS NOT NULL THEN
     RETURN -(substr(v, 5, 5)::int);
@@ -106,6 +143,7 @@ DECLARE
   v text := "SYS".plsql$value_error(state, message, context);
   m text[];
 BEGIN
+  v := coalesce(v, "SYS".plsql$statement_error(state, message, context));
   IF v IS NOT NULL THEN
     RETURN v;
   END IF;
@@ -120,10 +158,6 @@ BEGIN
     IF m IS NOT NULL THEN
       RETURN 'ORA-01400: cannot insert NULL into ("' || current_user || '"."' || m[2] || '"."' || m[1] || '")';
     END IF;
-  END IF;
-  IF state = '23514' THEN
-    m := regexp_match(message, 'constraint "([^"]*)"');
-    RETURN 'ORA-02290: check constraint (' || current_user || '.' || coalesce(m[1], '') || ') violated';
   END IF;
   RETURN "SYS"."PLSQL$SQLERRM"(state, message);
 END $$;

@@ -33,6 +33,13 @@ TEST(ConformanceData, MergeBranchesWithTheirConditions)
               "4");
     s.Rows("MERGE INTO bonuses USING dual ON (empno = 7369) WHEN NOT MATCHED THEN INSERT VALUES (7369, 0)");
     EXPECT_EQ(s.Rows("SELECT bonus FROM bonuses WHERE empno = 7369"), "0");
+    // Without a WHERE of the update every matched row is updated; DELETE
+    // WHERE then removes those it names. All of them count as merged.
+    auto all = s.Run("MERGE INTO bonuses b USING staff e ON (b.empno = e.empno) "
+                     "WHEN MATCHED THEN UPDATE SET b.bonus = 7 DELETE WHERE e.sal < 1000");
+    ASSERT_FALSE(all.error.failed()) << all.error.message;
+    EXPECT_EQ(all.affected, 5);
+    EXPECT_EQ(s.Rows("SELECT empno || ':' || bonus FROM bonuses ORDER BY empno"), "7788:7;7839:7;7902:7;7934:7");
 }
 
 TEST(ConformanceData, LoopsInHierarchicalData)

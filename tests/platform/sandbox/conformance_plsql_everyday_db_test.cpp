@@ -20,7 +20,7 @@ protected:
         for (const char* sql : {
                  "CREATE TABLE dept (deptno NUMBER(2) PRIMARY KEY, dname VARCHAR2(14), loc VARCHAR2(13))",
                  "CREATE TABLE emp (empno NUMBER(4) PRIMARY KEY, ename VARCHAR2(10), job VARCHAR2(9), "
-                 "hiredate DATE, sal NUMBER(7,2), comm NUMBER(7,2), deptno NUMBER(2) "
+                 "hiredate DATE, sal NUMBER(7,2) CONSTRAINT emp_sal_ck CHECK (sal >= 0), comm NUMBER(7,2), deptno NUMBER(2) "
                  "CONSTRAINT emp_dept_fk REFERENCES dept)",
                  "INSERT INTO dept VALUES (10, 'ACCOUNTING', 'NEW YORK')",
                  "INSERT INTO dept VALUES (20, 'RESEARCH', 'DALLAS')",
@@ -82,6 +82,22 @@ TEST_F(PlsqlEveryday, ValuesThatDoNotFitAreValueErrorsOutsideSql)
         {"BEGIN INSERT INTO emp (empno) VALUES (NULL); EXCEPTION WHEN OTHERS THEN "
          "DBMS_OUTPUT.PUT_LINE(SQLCODE || ' ' || SQLERRM); END;",
          "-1400 ORA-01400: cannot insert NULL into (\"VZ_PLSQL_EVERYDAY\".\"EMP\".\"EMPNO\")"},
+        // UPDATE to NULL is its own error, not INSERT's.
+        {"BEGIN UPDATE emp SET empno = NULL WHERE empno = 7839; EXCEPTION WHEN OTHERS THEN "
+         "DBMS_OUTPUT.PUT_LINE(SQLCODE || ' ' || SQLERRM); END;",
+         "-1407 ORA-01407: cannot update (\"VZ_PLSQL_EVERYDAY\".\"EMP\".\"EMPNO\") to NULL"},
+        {"DECLARE bad_sal EXCEPTION; PRAGMA EXCEPTION_INIT(bad_sal, -2290); BEGIN "
+         "UPDATE emp SET sal = -1 WHERE empno = 7839; EXCEPTION WHEN bad_sal THEN "
+         "DBMS_OUTPUT.PUT_LINE(SQLCODE || ' ' || SQLERRM); END;",
+         "-2290 ORA-02290: check constraint (VZ_PLSQL_EVERYDAY.EMP_SAL_CK) violated"},
+        // A string too long for its column is ORA-12899 in SQL, which
+        // VALUE_ERROR does not catch. (Oracle's text goes on with the column
+        // and the lengths: `"VZ_PLSQL_EVERYDAY"."DEPT"."DNAME" (actual: 17,
+        // maximum: 14)`; only its start is checked here.)
+        {"BEGIN INSERT INTO dept VALUES (30, 'ABCDEFGHIJKLMNOPQ', 'X'); EXCEPTION WHEN VALUE_ERROR THEN "
+         "DBMS_OUTPUT.PUT_LINE('ve'); WHEN OTHERS THEN "
+         "DBMS_OUTPUT.PUT_LINE(SQLCODE || ' ' || SUBSTR(SQLERRM, 1, 37)); END;",
+         "-12899 ORA-12899: value too large for column"},
         // SQLERRM(n) of the everyday numbers.
         {"BEGIN DBMS_OUTPUT.PUT_LINE(SQLERRM(-1403)); DBMS_OUTPUT.PUT_LINE(SQLERRM(-6502)); "
          "DBMS_OUTPUT.PUT_LINE(SQLERRM(-1438)); DBMS_OUTPUT.PUT_LINE(SQLERRM(-6531)); END;",
@@ -103,7 +119,30 @@ TEST_F(PlsqlEveryday, ValuesThatDoNotFitAreValueErrorsOutsideSql)
     EXPECT_EQ(client_->Run("DECLARE\n  n NUMBER;\nBEGIN\n  n := 'abc';\nEND;"),
               "ORA-06502: PL/SQL: numeric or value error: character to number conversion error\n"
               "ORA-06512: at line 4");
+    EXPECT_EQ(client_->Run("DECLARE\n  n NUMBER;\nBEGIN\n  UPDATE emp SET ename = 'X', empno = NULL WHERE empno = 7839;\nEND;"),
+              "ORA-01407: cannot update (\"VZ_PLSQL_EVERYDAY\".\"EMP\".\"EMPNO\") to NULL\n"
+              "ORA-06512: at line 4");
     EXPECT_EQ(client_->Run("ROLLBACK"), "");
+}
+
+// CURRVAL before the session's first NEXTVAL of the sequence is ORA-08002,
+// in a PL/SQL expression as in SQL.
+TEST_F(PlsqlEveryday, CurrvalBeforeNextvalIsNotYetDefined)
+{
+    ASSERT_EQ(client_->Run("CREATE SEQUENCE order_seq START WITH 10"), "");
+    Expect({
+        {"DECLARE n NUMBER; BEGIN n := order_seq.CURRVAL; EXCEPTION WHEN OTHERS THEN "
+         "DBMS_OUTPUT.PUT_LINE(SQLCODE || ' ' || SQLERRM); END;",
+         "-8002 ORA-08002: sequence ORDER_SEQ.CURRVAL is not yet defined in this session"},
+        {"DECLARE n NUMBER; BEGIN SELECT order_seq.CURRVAL INTO n FROM dual; EXCEPTION WHEN OTHERS THEN "
+         "DBMS_OUTPUT.PUT_LINE(SQLCODE); END;",
+         "-8002"},
+        // NEXTVAL named twice in one row gives one value; CURRVAL beside it the same.
+        {"DECLARE a NUMBER; b NUMBER; c NUMBER; BEGIN a := order_seq.NEXTVAL; "
+         "SELECT order_seq.NEXTVAL, order_seq.NEXTVAL, order_seq.CURRVAL INTO a, b, c FROM dual; "
+         "DBMS_OUTPUT.PUT_LINE(a || ' ' || b || ' ' || c); END;",
+         "11 11 11"},
+    });
 }
 
 // A package's counter may be a PLS_INTEGER that its body adds to, and a
@@ -230,6 +269,59 @@ TEST_F(PlsqlEveryday, DynamicSqlHandsBackReturnedValues)
          "END LOOP; CLOSE c; END;",
          "1JONES|2SMITH"},
     });
+}
+
+// Queries of every day in PL/SQL: outer joins written with (+), and pages
+// of rows bounded by ROWNUM and a variable (a NULL bound passes no row).
+TEST_F(PlsqlEveryday, QueriesJoinOuterAndPageByVariables)
+{
+    Expect({
+        {"DECLARE n NUMBER; m NUMBER; BEGIN INSERT INTO dept VALUES (40, 'OPERATIONS', 'BOSTON'); "
+         "SELECT COUNT(e.empno), COUNT(*) INTO n, m FROM dept d, emp e WHERE d.deptno = e.deptno(+); "
+         "DBMS_OUTPUT.PUT_LINE(n || ' ' || m); FOR r IN (SELECT d.dname FROM dept d, emp e WHERE e.deptno (+) = d.deptno "
+         "AND e.empno IS NULL) LOOP DBMS_OUTPUT.PUT_LINE(r.dname); END LOOP; ROLLBACK; END;",
+         "3 4|OPERATIONS"},
+        {"DECLARE p_page NUMBER := 2; p_size NUMBER := 2; BEGIN FOR r IN (SELECT ename FROM (SELECT a.*, ROWNUM rn "
+         "FROM (SELECT ename FROM emp ORDER BY empno) a WHERE ROWNUM <= p_page * p_size) "
+         "WHERE rn > (p_page - 1) * p_size) LOOP DBMS_OUTPUT.PUT_LINE(r.ename); END LOOP; END;",
+         "KING"},
+        {"DECLARE n NUMBER; k NUMBER := 5; c NUMBER; BEGIN SELECT COUNT(*) INTO c FROM emp WHERE ROWNUM <= n; "
+         "DBMS_OUTPUT.PUT_LINE(c); SELECT COUNT(*) INTO c FROM emp WHERE ROWNUM < k / 2; DBMS_OUTPUT.PUT_LINE(c); END;",
+         "0|2"},
+    });
+}
+
+// CLOBs of every day: read with DBMS_LOB, built in a temporary LOB and
+// stored; EMPTY_CLOB() is a LOB of no characters, not NULL.
+TEST_F(PlsqlEveryday, ClobsAreReadAndBuiltWithDbmsLob)
+{
+    ASSERT_EQ(client_->Run("CREATE TABLE doc (id NUMBER PRIMARY KEY, body CLOB)"), "");
+    Expect({
+        {"DECLARE c CLOB := 'Hello'; BEGIN c := c || ' world'; DBMS_OUTPUT.PUT_LINE(DBMS_LOB.GETLENGTH(c) || ' ' || "
+         "DBMS_LOB.SUBSTR(c, 5, 7) || ' ' || DBMS_LOB.INSTR(c, 'o', 1, 2) || ' ' || DBMS_LOB.INSTR(c, 'z') || ' ' || "
+         "NVL(DBMS_LOB.SUBSTR(c, 0, 1), 'null')); END;",
+         "11 world 8 0 null"},
+        {"DECLARE c CLOB; BEGIN DBMS_LOB.CREATETEMPORARY(c, TRUE, DBMS_LOB.SESSION); "
+         "FOR r IN (SELECT ename FROM emp ORDER BY empno) LOOP DBMS_LOB.WRITEAPPEND(c, LENGTH(r.ename) + 1, r.ename || ','); "
+         "END LOOP; DBMS_LOB.TRIM(c, DBMS_LOB.GETLENGTH(c) - 1); DBMS_LOB.APPEND(c, TO_CLOB('.')); "
+         "INSERT INTO doc VALUES (1, c); INSERT INTO doc VALUES (2, EMPTY_CLOB()); DBMS_LOB.FREETEMPORARY(c); "
+         "SELECT body INTO c FROM doc WHERE id = 1; DBMS_OUTPUT.PUT_LINE(c || ' ' || DBMS_LOB.COMPARE(c, 'SMITH', 5) || ' ' || "
+         "CASE WHEN DBMS_LOB.COMPARE(c, 'SMITH', 6) <> 0 THEN 'differ' END); "
+         "SELECT body INTO c FROM doc WHERE id = 2; "
+         "DBMS_OUTPUT.PUT_LINE(DBMS_LOB.GETLENGTH(c) || CASE WHEN c IS NULL THEN ' null' ELSE ' empty' END); END;",
+         "SMITH,JONES,KING. 0 differ|0 empty"},
+        // An uninitialised LOB has no locator to write to.
+        {"DECLARE c CLOB; BEGIN DBMS_LOB.WRITEAPPEND(c, 1, 'x'); EXCEPTION WHEN VALUE_ERROR THEN "
+         "DBMS_OUTPUT.PUT_LINE(SQLERRM); END;",
+         "ORA-06502: PL/SQL: numeric or value error: invalid LOB locator specified: ORA-22275"},
+    });
+    EXPECT_EQ(client_->Rows("SELECT id || ':' || DBMS_LOB.GETLENGTH(body) FROM doc ORDER BY id"), "1:17|2:0");
+    // A LOB selected from a row is no locator of the row here: writing
+    // through it fails rather than leave the row as it was.
+    EXPECT_EQ(client_->Run("DECLARE\n  c CLOB;\nBEGIN\n  SELECT body INTO c FROM doc WHERE id = 1 FOR UPDATE;\n"
+                           "  DBMS_LOB.WRITEAPPEND(c, 1, '!');\nEND;"),
+              "ORA-03001: unimplemented feature\nORA-06512: at line 5");
+    EXPECT_EQ(client_->Run("ROLLBACK"), "");
 }
 
 // Declarations of every day: records whose fields take a column's type and

@@ -558,6 +558,11 @@ TEST_F(PlsqlLanguage, RollbackToASavepointUndoesTheWorkSinceIt)
                                      "INSERT INTO sp_t VALUES (8); END;");
     EXPECT_EQ(error.substr(0, 33), "ORA-03001: unimplemented feature\n") << error;
     EXPECT_EQ(client_->Run("BEGIN ROLLBACK TO nowhere; END;").substr(0, 10), "ORA-01086:");
+    // That error is the statement's, which the block's handler takes.
+    Expect({{"BEGIN INSERT INTO sp_t VALUES (9); ROLLBACK TO SAVEPOINT nowhere; DBMS_OUTPUT.PUT_LINE('on'); "
+             "EXCEPTION WHEN OTHERS THEN DBMS_OUTPUT.PUT_LINE(SQLCODE || ' ' || SQLERRM); END;",
+             "-1086 ORA-01086: savepoint 'NOWHERE' never established in this session or is invalid"}});
+    EXPECT_EQ(client_->Rows("SELECT COUNT(*) FROM sp_t WHERE n = 9"), "1");
     EXPECT_EQ(client_->Run("ROLLBACK"), "");
 }
 

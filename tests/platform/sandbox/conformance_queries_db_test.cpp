@@ -63,6 +63,10 @@ TEST(ConformanceQueries, RownumIsAssignedBeforeOrderingAndGrouping)
          "WARD;ALLEN"},
         {"SELECT COUNT(*) FROM emp e LEFT OUTER JOIN dept d ON e.deptno = d.deptno WHERE ROWNUM <= 4", "4"},
         {"SELECT COUNT(DISTINCT ename) FROM emp JOIN dept USING (deptno) CROSS JOIN dual WHERE ROWNUM < 3", "2"},
+        // a bound that is no whole number: ROWNUM 2 is past 1.5
+        {"SELECT COUNT(*) FROM emp WHERE ROWNUM <= 1.5", "1"},
+        {"SELECT COUNT(*) FROM emp WHERE ROWNUM < 2.5", "2"},
+        {"SELECT COUNT(*) FROM emp WHERE ROWNUM <= 2 * 2", "4"},
     };
     ExpectRows(std::begin(cases), std::end(cases));
 }

@@ -66,6 +66,7 @@ TEST(SandboxTranslator, QueriesGiveOracleResults)
         // ROWNUM, MINUS, binds, hints
         {"SELECT COUNT(*) FROM (SELECT ename FROM emp WHERE ROWNUM <= 3)", {}, "3"},
         {"SELECT COUNT(*) FROM (SELECT ename FROM emp WHERE deptno = 30 AND ROWNUM < 3)", {}, "2"},
+        {"SELECT COUNT(*) FROM emp WHERE ROWNUM <= :n", {{"n", "2.5"}}, "2"},
         {"SELECT deptno FROM dept MINUS SELECT deptno FROM emp", {}, "40"},
         {"SELECT /*+ INDEX(e) */ ename FROM emp e WHERE empno = :id AND deptno = :d",
          {{"id", "7788"}, {"d", "20"}}, "SCOTT"},
