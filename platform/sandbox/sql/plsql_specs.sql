@@ -55,18 +55,34 @@ BEGIN
 END $$;
 
 -- The specification of owner.name (a package, an object type or a
--- function), for a login that owns it or may run something of it.
+-- function), for a login that owns it or may run something of it. A name
+-- that is no unit of the owner may be a synonym (the owner's, else a public
+-- one) for a procedure, function or package: its unit's specification then,
+-- a routine's members under the synonym's name.
 CREATE OR REPLACE FUNCTION "SYS".plsql$spec(p_owner text, p_name text) RETURNS text
 LANGUAGE sql STABLE SECURITY DEFINER SET search_path = pg_catalog AS $$
-  SELECT s.spec FROM "SYS".plsql_specs s
-   WHERE s.owner = p_owner AND s.name = p_name
-     AND (p_owner = session_user::text
+  WITH target AS (
+    SELECT p_owner AS owner, p_name AS name, 0 AS rank
+    UNION ALL
+    SELECT y.table_owner, y.table_name, CASE WHEN y.owner = 'PUBLIC' THEN 2 ELSE 1 END
+      FROM "SYS".sandbox_synonyms y
+     WHERE y.synonym_name = p_name AND y.owner IN (p_owner, 'PUBLIC')
+       AND NOT EXISTS (SELECT FROM "SYS".plsql_units u WHERE (u.owner, u.name) = (p_owner, p_name))
+       AND (y.owner = p_owner OR to_regclass(format('%I.%I', p_owner, p_name)) IS NULL))
+  SELECT CASE WHEN t.rank = 0 OR s.type = 'PACKAGE' THEN s.spec
+              ELSE (SELECT string_agg(CASE WHEN f[1] IN ('F', 'G', 'Q', 'O', 'P', 'H') AND f[2] = t.name
+                                           THEN array_to_string(f[1:1] || p_name || f[3:], E'\t') ELSE l END,
+                                      E'\n' ORDER BY k)
+                      FROM unnest(string_to_array(s.spec, E'\n')) WITH ORDINALITY AS x(l, k),
+                           LATERAL string_to_array(x.l, E'\t') AS f) END
+    FROM target t JOIN "SYS".plsql_specs s ON s.owner = t.owner AND s.name = t.name
+   WHERE (t.owner = session_user::text
           OR (SELECT rolsuper FROM pg_roles WHERE rolname = session_user)
           OR s.type = 'TYPE'
           OR EXISTS (SELECT FROM "SYS".plsql_units u, unnest(u.routines) r
                       WHERE (u.owner, u.name) = (s.owner, s.name)
                         AND has_function_privilege(session_user, r, 'EXECUTE')))
-   ORDER BY s.type LIMIT 1
+   ORDER BY t.rank, s.type LIMIT 1
 $$;
 
 -- The row follows its unit: gone with it, and gone when the unit's new
