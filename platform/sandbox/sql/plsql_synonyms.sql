@@ -109,4 +109,31 @@ END $$;
 CREATE OR REPLACE TRIGGER plsql_synonyms_follow AFTER INSERT OR UPDATE OF routines OR DELETE ON "SYS".plsql_units
   FOR EACH ROW EXECUTE FUNCTION "SYS".plsql$synonyms_follow();
 
+-- A synonym made before its table, view or sequence becomes the view that
+-- a table's synonym is once the relation is there.
+CREATE OR REPLACE FUNCTION "SYS".plsql$synonyms_find_relations() RETURNS event_trigger
+LANGUAGE plpgsql SECURITY DEFINER SET search_path = pg_catalog AS $$
+DECLARE
+  y record;
+BEGIN
+  FOR y IN SELECT s.owner, s.synonym_name, s.table_owner, s.table_name
+             FROM pg_event_trigger_ddl_commands() c
+             JOIN pg_class r ON c.classid = 'pg_class'::regclass AND r.oid = c.objid
+             JOIN pg_namespace n ON n.oid = r.relnamespace
+             JOIN "SYS".sandbox_synonyms s ON (s.table_owner, s.table_name) = (n.nspname, r.relname)
+            WHERE r.relkind IN ('r', 'p', 'v', 'm', 'S', 'f')
+              AND to_regclass(format('%I.%I', s.owner, s.synonym_name)) IS NULL LOOP
+    PERFORM "SYS".synonym_view(y.owner, y.synonym_name, y.table_owner, y.table_name, true);
+    UPDATE "SYS".sandbox_synonyms SET routines = NULL WHERE (owner, synonym_name) = (y.owner, y.synonym_name);
+    IF y.owner <> 'PUBLIC' AND EXISTS (SELECT FROM pg_roles WHERE rolname = y.owner) THEN
+      EXECUTE format('ALTER VIEW %I.%I OWNER TO %I', y.owner, y.synonym_name, y.owner);
+    END IF;
+  END LOOP;
+END $$;
+
 RESET ROLE;
+DROP EVENT TRIGGER IF EXISTS plsql_synonyms_find_relations;
+CREATE EVENT TRIGGER plsql_synonyms_find_relations ON ddl_command_end
+  WHEN TAG IN ('CREATE TABLE', 'CREATE TABLE AS', 'SELECT INTO', 'CREATE VIEW', 'CREATE SEQUENCE',
+               'CREATE MATERIALIZED VIEW', 'CREATE FOREIGN TABLE')
+  EXECUTE FUNCTION "SYS".plsql$synonyms_find_relations();

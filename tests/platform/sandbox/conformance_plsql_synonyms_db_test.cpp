@@ -148,6 +148,15 @@ TEST_F(PlsqlSynonyms, SynonymMayNameAUnitMadeLater)
     EXPECT_NE(owner_->Run("CREATE SYNONYM s_later FOR hello").find("ORA-00955"), std::string::npos);
     ASSERT_EQ(owner_->Run("CREATE OR REPLACE SYNONYM s_later FOR hello"), "");
     plsqltest::ExpectBlocks(*owner_, {{"BEGIN s_later(5); END;", "hello 5"}});
+
+    // The same for a table. (Oracle's error for the dangling synonym is
+    // ORA-00980; the sandbox's is ORA-00942.)
+    ASSERT_EQ(owner_->Run("CREATE SYNONYM s_later_t FOR later_tab"), "");
+    EXPECT_NE(owner_->Rows("SELECT * FROM s_later_t"), "");
+    ASSERT_EQ(owner_->Run("CREATE TABLE later_tab (a NUMBER)"), "");
+    ASSERT_EQ(owner_->Run("INSERT INTO s_later_t VALUES (7)"), "");
+    EXPECT_EQ(owner_->Rows("SELECT a FROM s_later_t"), "7");
+    EXPECT_EQ(owner_->Run("DROP SYNONYM s_later_t"), "");
 }
 
 }  // namespace
