@@ -114,10 +114,20 @@ BEGIN
   FOREACH written IN ARRAY coalesce(p_names, '{}') LOOP
     p := parse_ident(written, false);
     n := cardinality(p);
+    -- f and pkg.f may also be written through a synonym of the unit.
     IF EXISTS (SELECT FROM "SYS".plsql_specs s,
-                 (VALUES (p_schema, p[1], 1), (p_schema, p[1], 2), (p[1], p[2], 2), (p[1], p[2], 3)) AS c(owner, unit, parts)
+                 (SELECT * FROM (VALUES (p_schema, p[1], 1, p[n]), (p_schema, p[1], 2, p[n]), (p[1], p[2], 2, p[n]),
+                                        (p[1], p[2], 3, p[n])) AS v
+                  UNION ALL
+                  SELECT y.table_owner, y.table_name, n, CASE WHEN n = 1 THEN y.table_name::text ELSE p[n] END
+                    FROM "SYS".sandbox_synonyms y
+                   WHERE y.synonym_name = p[1] AND n IN (1, 2)
+                     AND (y.owner = p_schema
+                          OR y.owner = 'PUBLIC' AND NOT EXISTS (SELECT FROM "SYS".plsql_units u
+                                                                 WHERE (u.owner, u.name) = (p_schema, p[1]))))
+                   AS c(owner, unit, parts, member)
                 WHERE c.parts = n AND (s.owner, s.name) = (c.owner, c.unit)
-                  AND strpos(s.spec, E'\nO\t' || p[n] || E'\n') > 0) THEN
+                  AND strpos(s.spec, E'\nO\t' || c.member || E'\n') > 0) THEN
       PERFORM "SYS".plsql$fail(6572, format('Function %s has out arguments', p[n]));
     END IF;
   END LOOP;

@@ -44,7 +44,10 @@ protected:
                  "CREATE SYNONYM s_hello FOR hello",
                  "CREATE SYNONYM s_dbl FOR vz_syn_owner.dbl",
                  "CREATE SYNONYM s_swap FOR swap",
-                 "CREATE SYNONYM s_util FOR util"})
+                 "CREATE SYNONYM s_util FOR util",
+                 "CREATE OR REPLACE FUNCTION with_out(a NUMBER, b OUT NUMBER) RETURN NUMBER IS\n"
+                 "BEGIN\n  b := a + 1;\n  RETURN a;\nEND;",
+                 "CREATE SYNONYM s_with_out FOR with_out"})
             ASSERT_EQ(owner_->Run(unit), "") << unit;
     }
     static void TearDownTestSuite()
@@ -69,6 +72,10 @@ TEST_F(PlsqlSynonyms, CallsThroughSynonymsRunTheUnit)
         {"DECLARE a NUMBER := 1; b NUMBER := 2; BEGIN s_swap(a, b); DBMS_OUTPUT.PUT_LINE(a || b); END;", "21"},
     });
     EXPECT_EQ(owner_->Rows("SELECT s_dbl(4) + s_util.twice(1) FROM dual"), "10");
+    // SQL cannot take a function's OUT values, whatever name it is called by.
+    std::string error = owner_->Rows("SELECT s_with_out(1, 2) FROM dual");
+    EXPECT_NE(error.find("ORA-06572"), std::string::npos) << error;
+    plsqltest::ExpectBlocks(*owner_, {{"DECLARE b NUMBER; BEGIN DBMS_OUTPUT.PUT_LINE(s_with_out(1, b) || b); END;", "12"}});
     owner_->Output();
     EXPECT_EQ(owner_->Run("CALL s_hello(3)"), "");
     EXPECT_EQ(owner_->Output(), "hello 3");
