@@ -51,13 +51,13 @@ LANGUAGE sql SECURITY DEFINER SET search_path = pg_catalog AS $$
 $$;
 REVOKE ALL ON FUNCTION "SYS".plsql$synonym_changed(text, text) FROM PUBLIC;
 
--- CREATE [OR REPLACE] [PUBLIC] SYNONYM for what is not a table or view. The
--- caller's right to make it was checked before (a public one), or is
--- checked here.
+-- CREATE [OR REPLACE] [PUBLIC] SYNONYM for what is not a table or view.
+-- Anyone may call these, so they check the login's right themselves: a
+-- public synonym changes what a name means to every schema.
 CREATE OR REPLACE FUNCTION "SYS".plsql$unit_synonym(o text, syn text, towner text, tab text, replace boolean)
 RETURNS void LANGUAGE plpgsql SECURITY DEFINER SET search_path = pg_catalog AS $$
 BEGIN
-  IF o <> 'PUBLIC' AND NOT "SYS".plsql$may_create(o) THEN
+  IF (o = 'PUBLIC' AND NOT "SYS".is_dba()) OR (o <> 'PUBLIC' AND NOT "SYS".plsql$may_create(o)) THEN
     PERFORM "SYS".plsql$fail(1031, 'insufficient privileges');
   END IF;
   IF NOT replace AND EXISTS (SELECT FROM "SYS".sandbox_synonyms WHERE owner = o AND synonym_name = syn)
@@ -80,7 +80,7 @@ END $$;
 CREATE OR REPLACE FUNCTION "SYS".plsql$unit_synonym_drop(o text, syn text) RETURNS void
 LANGUAGE plpgsql SECURITY DEFINER SET search_path = pg_catalog AS $$
 BEGIN
-  IF o <> 'PUBLIC' AND NOT "SYS".plsql$may_create(o) THEN
+  IF (o = 'PUBLIC' AND NOT "SYS".is_dba()) OR (o <> 'PUBLIC' AND NOT "SYS".plsql$may_create(o)) THEN
     PERFORM "SYS".plsql$fail(1031, 'insufficient privileges');
   END IF;
   UPDATE "SYS".sandbox_synonyms SET table_name = '' WHERE owner = o AND synonym_name = syn;

@@ -88,8 +88,23 @@ TEST_F(PlsqlSynonyms, PublicSynonymsNeedExecuteAndYieldToOwnObjects)
 {
     ASSERT_EQ(system_->Run("CREATE PUBLIC SYNONYM vz_syn_pub_util FOR vz_syn_owner.util").error.code, 0);
     ASSERT_EQ(system_->Run("CREATE PUBLIC SYNONYM vz_syn_pub_hello FOR vz_syn_owner.hello").error.code, 0);
-    // Only a DBA makes public synonyms.
+    // Only a DBA makes or drops public synonyms, also when the server's
+    // helpers are called directly.
     EXPECT_NE(owner_->Run("CREATE PUBLIC SYNONYM vz_syn_pub_x FOR util").find("ORA-01031"), std::string::npos);
+    {
+        sbtest::Session raw(kOwner, "pw");
+        ASSERT_TRUE(raw.ok());
+        for (const char* sql : {"SELECT \"SYS\".plsql$unit_synonym('PUBLIC', 'VZ_SYN_PUB_UTIL', 'VZ_SYN_OWNER', "
+                                "'HELLO', true)",
+                                "SELECT \"SYS\".plsql$unit_synonym_drop('PUBLIC', 'VZ_SYN_PUB_UTIL')"}) {
+            PGresult* r = PQexec(raw.conn(), sql);
+            EXPECT_NE(std::string(PQresultErrorMessage(r)).find("ORA-01031"), std::string::npos) << sql;
+            PQclear(r);
+        }
+    }
+    EXPECT_EQ(system_->Rows("SELECT table_name FROM dba_synonyms WHERE owner = 'PUBLIC' "
+                            "AND synonym_name = 'VZ_SYN_PUB_UTIL'"),
+              "UTIL");
 
     // Without EXECUTE on the unit the call fails. (Oracle refuses it when
     // the block is compiled, PLS-00201; the sandbox refuses it when the call
