@@ -271,9 +271,12 @@ CREATE OR REPLACE VIEW "SYS"."OBJECTS$" AS
   UNION ALL
   SELECT * FROM "SYS"."ORA_CODE_OBJECTS$"
   UNION ALL
+  -- A private synonym of a table is its view, listed above; one of a
+  -- PL/SQL unit (or of nothing yet) has no view.
   SELECT y.owner, y.synonym_name, NULL, 0, NULL, 'SYNONYM', NULL, NULL, NULL, 'VALID', 'N', 'N', 'N', 1, NULL,
-         y.owner, true
-    FROM "SYS".sandbox_synonyms y WHERE y.owner = 'PUBLIC'
+         y.owner, y.owner = 'PUBLIC' OR y.owner = current_user OR (SELECT "SYS".is_dba())
+    FROM "SYS".sandbox_synonyms y
+   WHERE y.owner = 'PUBLIC' OR to_regclass(format('%I.%I', y.owner, y.synonym_name)) IS NULL
   UNION ALL
   SELECT * FROM "SYS"."ORA_KIND_OBJECTS$"
   UNION ALL

@@ -422,6 +422,12 @@ CREATE OR REPLACE FUNCTION "SYS".synonym_view(o text, syn text, towner text, tab
                                               replace boolean) RETURNS void
 LANGUAGE plpgsql AS $$
 BEGIN
+  -- A synonym for a procedure, function or package (or for nothing yet)
+  -- is no view: routines under its name hand calls on.
+  IF to_regclass(format('%I.%I', towner, tab)) IS NULL THEN
+    PERFORM "SYS".plsql$unit_synonym(o, syn, towner, tab, replace);
+    RETURN;
+  END IF;
   -- The view checks the caller's rights on the target, as a synonym does.
   EXECUTE format('CREATE %s VIEW %I.%I WITH (security_invoker = true) AS SELECT * FROM %I.%I',
                  CASE WHEN replace THEN 'OR REPLACE' ELSE '' END, o, syn, towner, tab);
@@ -465,6 +471,10 @@ END $$;
 CREATE OR REPLACE FUNCTION "SYS".drop_synonym_view(o text, syn text) RETURNS void
 LANGUAGE plpgsql AS $$
 BEGIN
+  IF to_regclass(format('%I.%I', o, syn)) IS NULL THEN
+    PERFORM "SYS".plsql$unit_synonym_drop(o, syn);
+    RETURN;
+  END IF;
   EXECUTE format('DROP VIEW %I.%I', o, syn);
   DELETE FROM "SYS".sandbox_synonyms WHERE owner = o AND synonym_name = syn;
 END $$;

@@ -1040,6 +1040,19 @@ BEGIN
       RETURN jsonb_build_array(jsonb_build_object('referenced_owner', r.owner, 'referenced_name', r.name,
                                                   'referenced_type', r.type));
     END IF;
+    -- Called through a synonym: the unit uses the synonym and what it
+    -- stands for.
+    SELECT y.owner, y.synonym_name, y.table_owner, y.table_name,
+           (SELECT min(u.type) FROM "SYS".plsql_units u WHERE (u.owner, u.name) = (y.table_owner, y.table_name)
+               AND u.type IN ('PROCEDURE', 'FUNCTION', 'PACKAGE')) AS type
+      INTO r FROM "SYS".sandbox_synonyms y WHERE p_oid = ANY (y.routines) LIMIT 1;
+    IF FOUND THEN
+      RETURN jsonb_build_array(jsonb_build_object('referenced_owner', r.owner, 'referenced_name', r.synonym_name,
+                                                  'referenced_type', 'SYNONYM'))
+             || CASE WHEN r.type IS NOT NULL THEN jsonb_build_array(jsonb_build_object(
+                  'referenced_owner', r.table_owner, 'referenced_name', r.table_name, 'referenced_type', r.type))
+                ELSE '[]' END;
+    END IF;
   ELSIF p_kind = 'TYPE' THEN
     SELECT n.nspname AS owner, t.typname AS name INTO r
       FROM pg_type t JOIN pg_namespace n ON n.oid = t.typnamespace

@@ -128,39 +128,55 @@ LANGUAGE sql IMMUTABLE SET search_path = pg_catalog AS $$
   SELECT coalesce(array_agg(g ORDER BY g), '{}') FROM generate_series(1, coalesce(n, 0)) g
 $$;
 
--- other_schema.f(x) reads like package.member ("OTHER.F"): a routine of
--- that name in "PUBLIC", which search paths list right after the user's own
--- schema, hands the call on to "OTHER"."F". So a package of the user's own
--- named OTHER still comes first, as in Oracle's name resolution. The
--- wrappers run with the caller's rights: the call needs EXECUTE on the unit.
-CREATE OR REPLACE FUNCTION "SYS".plsql$schema_route(p_owner text, p_name text) RETURNS void
-LANGUAGE plpgsql SECURITY DEFINER SET search_path = pg_catalog AS $$
+-- A routine under another name (wrapper: schema-qualified, quoted) that
+-- hands its call on to the routine p_oid with the caller's rights, so the
+-- call still needs EXECUTE on the routine. Returns the wrapper.
+CREATE OR REPLACE FUNCTION "SYS".plsql$wrap_routine(p_oid oid, p_wrapper text) RETURNS oid
+LANGUAGE plpgsql SET search_path = pg_catalog AS $$
 DECLARE
   f record;
   args text;
   names text;
-  target text := format('%I.%I', p_owner, p_name);
-  wrapper text := format('%I.%I', 'PUBLIC', p_owner || '.' || p_name);
+  target text;
+BEGIN
+  SELECT p.oid, p.prokind, p.pronargs, p.proretset, p.proargnames,
+         coalesce(p.proargmodes::text[] && ARRAY['o', 'b', 't'], false) AS has_out,
+         pg_get_function_arguments(p.oid) AS params, pg_get_function_result(p.oid) AS result,
+         format('%I.%I', n.nspname, p.proname) AS target
+    INTO f FROM pg_proc p JOIN pg_namespace n ON n.oid = p.pronamespace WHERE p.oid = p_oid;
+  target := f.target;
+  SELECT string_agg('$' || k, ', ' ORDER BY k) INTO args FROM generate_series(1, f.pronargs) k;
+  IF f.prokind = 'p' THEN
+    SELECT string_agg(quote_ident(a), ', ' ORDER BY k) INTO names
+      FROM unnest(f.proargnames) WITH ORDINALITY AS x(a, k);
+    EXECUTE format('CREATE PROCEDURE %s(%s) LANGUAGE plpgsql AS %L', p_wrapper, f.params,
+                   format('BEGIN CALL %s(%s); END', target, coalesce(names, '')));
+  ELSE
+    EXECUTE format('CREATE FUNCTION %s(%s) RETURNS %s LANGUAGE sql AS %L', p_wrapper, f.params, f.result,
+                   CASE WHEN f.has_out OR f.proretset
+                        THEN format('SELECT * FROM %s(%s)', target, coalesce(args, ''))
+                        ELSE format('SELECT %s(%s)', target, coalesce(args, '')) END);
+  END IF;
+  RETURN (SELECT w.oid FROM pg_proc w, pg_proc p
+           WHERE p.oid = p_oid AND w.proargtypes = p.proargtypes
+             AND (w.pronamespace, w.proname) = (SELECT n.oid, x[2] FROM pg_namespace n, parse_ident(p_wrapper) x
+                                                 WHERE n.nspname = x[1]));
+END $$;
+
+-- other_schema.f(x) reads like package.member ("OTHER.F"): a routine of
+-- that name in "PUBLIC", which search paths list right after the user's own
+-- schema, hands the call on to "OTHER"."F". So a package of the user's own
+-- named OTHER still comes first, as in Oracle's name resolution.
+CREATE OR REPLACE FUNCTION "SYS".plsql$schema_route(p_owner text, p_name text) RETURNS void
+LANGUAGE plpgsql SECURITY DEFINER SET search_path = pg_catalog AS $$
+DECLARE
+  f record;
 BEGIN
   -- Checks the caller's right on the schema, and the old wrappers go first.
   PERFORM "SYS".plsql$schema_unroute(p_owner, p_name);
-  FOR f IN SELECT p.oid, p.prokind, p.pronargs, p.proretset, p.proargnames,
-                  coalesce(p.proargmodes::text[] && ARRAY['o', 'b', 't'], false) AS has_out,
-                  pg_get_function_arguments(p.oid) AS params, pg_get_function_result(p.oid) AS result
-             FROM pg_proc p JOIN pg_namespace n ON n.oid = p.pronamespace
+  FOR f IN SELECT p.oid FROM pg_proc p JOIN pg_namespace n ON n.oid = p.pronamespace
             WHERE n.nspname = p_owner AND p.proname = p_name AND p.prokind IN ('f', 'p') LOOP
-    SELECT string_agg('$' || k, ', ' ORDER BY k) INTO args FROM generate_series(1, f.pronargs) k;
-    IF f.prokind = 'p' THEN
-      SELECT string_agg(quote_ident(a), ', ' ORDER BY k) INTO names
-        FROM unnest(f.proargnames) WITH ORDINALITY AS x(a, k);
-      EXECUTE format('CREATE PROCEDURE %s(%s) LANGUAGE plpgsql AS %L', wrapper, f.params,
-                     format('BEGIN CALL %s(%s); END', target, coalesce(names, '')));
-    ELSE
-      EXECUTE format('CREATE FUNCTION %s(%s) RETURNS %s LANGUAGE sql AS %L', wrapper, f.params, f.result,
-                     CASE WHEN f.has_out OR f.proretset
-                          THEN format('SELECT * FROM %s(%s)', target, coalesce(args, ''))
-                          ELSE format('SELECT %s(%s)', target, coalesce(args, '')) END);
-    END IF;
+    PERFORM "SYS".plsql$wrap_routine(f.oid, format('%I.%I', 'PUBLIC', p_owner || '.' || p_name));
   END LOOP;
 END $$;
 GRANT EXECUTE ON FUNCTION "SYS".plsql$schema_route(text, text) TO PUBLIC;

@@ -55,12 +55,28 @@ BEGIN
 END $$;
 
 -- The specification of owner.name (a package, an object type or a
--- function), for a login that owns it or may run something of it.
+-- function), for a login that owns it or may run something of it. A name
+-- that is no unit of the owner may be a synonym (the owner's, else a public
+-- one) for a procedure, function or package: its unit's specification then,
+-- a routine's members under the synonym's name.
 CREATE OR REPLACE FUNCTION "SYS".plsql$spec(p_owner text, p_name text) RETURNS text
 LANGUAGE sql STABLE SECURITY DEFINER SET search_path = pg_catalog AS $$
-  SELECT s.spec FROM "SYS".plsql_specs s
-   WHERE s.owner = p_owner AND s.name = p_name
-     AND (p_owner = session_user::text
+  WITH target AS (
+    SELECT p_owner AS owner, p_name AS name, 0 AS rank
+    UNION ALL
+    SELECT y.table_owner, y.table_name, CASE WHEN y.owner = 'PUBLIC' THEN 2 ELSE 1 END
+      FROM "SYS".sandbox_synonyms y
+     WHERE y.synonym_name = p_name AND y.owner IN (p_owner, 'PUBLIC')
+       AND NOT EXISTS (SELECT FROM "SYS".plsql_units u WHERE (u.owner, u.name) = (p_owner, p_name))
+       AND (y.owner = p_owner OR to_regclass(format('%I.%I', p_owner, p_name)) IS NULL))
+  SELECT CASE WHEN t.rank = 0 OR s.type = 'PACKAGE' THEN s.spec
+              ELSE (SELECT string_agg(CASE WHEN f[1] IN ('F', 'G', 'Q', 'O', 'P', 'H') AND f[2] = t.name
+                                           THEN array_to_string(f[1:1] || p_name || f[3:], E'\t') ELSE l END,
+                                      E'\n' ORDER BY k)
+                      FROM unnest(string_to_array(s.spec, E'\n')) WITH ORDINALITY AS x(l, k),
+                           LATERAL string_to_array(x.l, E'\t') AS f) END
+    FROM target t JOIN "SYS".plsql_specs s ON s.owner = t.owner AND s.name = t.name
+   WHERE (t.owner = session_user::text
           OR (SELECT rolsuper FROM pg_roles WHERE rolname = session_user)
           OR s.type IN ('TYPE', 'COLLECTION')
           OR EXISTS (SELECT FROM "SYS".plsql_units u, unnest(u.routines) r
@@ -71,7 +87,7 @@ LANGUAGE sql STABLE SECURITY DEFINER SET search_path = pg_catalog AS $$
      AND (s.type <> 'COLLECTION'
           OR EXISTS (SELECT FROM pg_type t JOIN pg_namespace n ON n.oid = t.typnamespace
                       WHERE n.nspname = s.owner AND t.typname = s.name AND t.typtype = 'd'))
-   ORDER BY s.type LIMIT 1
+   ORDER BY t.rank, s.type LIMIT 1
 $$;
 
 -- The row follows its unit: gone with it, and gone when the unit's new
@@ -103,10 +119,20 @@ BEGIN
   FOREACH written IN ARRAY coalesce(p_names, '{}') LOOP
     p := parse_ident(written, false);
     n := cardinality(p);
+    -- f and pkg.f may also be written through a synonym of the unit.
     IF EXISTS (SELECT FROM "SYS".plsql_specs s,
-                 (VALUES (p_schema, p[1], 1), (p_schema, p[1], 2), (p[1], p[2], 2), (p[1], p[2], 3)) AS c(owner, unit, parts)
+                 (SELECT * FROM (VALUES (p_schema, p[1], 1, p[n]), (p_schema, p[1], 2, p[n]), (p[1], p[2], 2, p[n]),
+                                        (p[1], p[2], 3, p[n])) AS v
+                  UNION ALL
+                  SELECT y.table_owner, y.table_name, n, CASE WHEN n = 1 THEN y.table_name::text ELSE p[n] END
+                    FROM "SYS".sandbox_synonyms y
+                   WHERE y.synonym_name = p[1] AND n IN (1, 2)
+                     AND (y.owner = p_schema
+                          OR y.owner = 'PUBLIC' AND NOT EXISTS (SELECT FROM "SYS".plsql_units u
+                                                                 WHERE (u.owner, u.name) = (p_schema, p[1]))))
+                   AS c(owner, unit, parts, member)
                 WHERE c.parts = n AND (s.owner, s.name) = (c.owner, c.unit)
-                  AND strpos(s.spec, E'\nO\t' || p[n] || E'\n') > 0) THEN
+                  AND strpos(s.spec, E'\nO\t' || c.member || E'\n') > 0) THEN
       PERFORM "SYS".plsql$fail(6572, format('Function %s has out arguments', p[n]));
     END IF;
   END LOOP;
