@@ -318,6 +318,9 @@ private:
     bool UserFunction(const std::string& name) const;
     // A DBMS_SQL call that writes into a variable, with its other arguments typed; "" for others.
     std::string DbmsSqlCall(int member, int semi);
+    // DBMS_OUTPUT.GET_LINE / GET_LINES as a statement that sets the
+    // caller's variables; "" for other members.
+    std::string OutputLinesCall(int member, int semi);
     bool UnitFunction(const std::string& unit, const std::string& name) const;
     bool no_bare_calls_ = false;  // translating assignment targets
     bool compound_ = false;       // a compound trigger's state: reset for every statement

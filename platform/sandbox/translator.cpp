@@ -2322,8 +2322,8 @@ bool AnonymousBlock(const Toks& t, Translation& tr)
         if (head == "DBMS_OUTPUT" && ss.size() > 3 && (Is(t, ss[2], "PUT_LINE") || Is(t, ss[2], "PUT")) &&
             t[ss[3]].k == K::LParen)
             // Numbers and dates are written as PL/SQL converts them to text.
-            call = "dbms_output." + Lower(t[ss[2]].text) + "(\"SYS\".\"PLSQL$TEXT\"(" +
-                   render(ss[3] + 1, Match(t, ss[3])) + "))";
+            call = "dbms_output." + Lower(t[ss[2]].text) + "(\"SYS\".\"PLSQL$OUTPUT_LINE\"(\"SYS\".\"PLSQL$TEXT\"(" +
+                   render(ss[3] + 1, Match(t, ss[3])) + ")))";
         else
             call = render(b, e);
         from.push_back("(SELECT " + call + " AS v) " + alias);

@@ -1,0 +1,33 @@
+-- DBMS_OUTPUT's limit of one line: 32767 bytes, as Oracle's buffer keeps
+-- them (ORU-10028 under ORA-20000). A longer line is refused, not cut.
+CREATE OR REPLACE FUNCTION "SYS"."PLSQL$OUTPUT_LINE"(v text) RETURNS text
+LANGUAGE plpgsql IMMUTABLE SET search_path = pg_catalog AS $$
+BEGIN
+  IF octet_length(v) > 32767 THEN
+    RAISE EXCEPTION 'ORA-20000: ORU-10028: line length overflow, limit of 32767 bytes per line' USING ERRCODE = 'P0001';
+  END IF;
+  RETURN v;
+END $$;
+
+-- DBMS_OUTPUT.CHARARR, an index-by table of lines (keys beside values).
+DO $do$
+BEGIN
+  IF to_regtype('"SYS"."DBMS_OUTPUT.CHARARR"') IS NULL THEN
+    CREATE TYPE "SYS"."DBMS_OUTPUT.CHARARR" AS (k integer[], v varchar(32767)[]);
+  END IF;
+END $do$;
+GRANT USAGE ON TYPE "SYS"."DBMS_OUTPUT.CHARARR" TO PUBLIC;
+
+-- GET_LINES(lines, numlines): how many lines are wanted comes in numlines
+-- and goes back as how many were read. lines is an OUT parameter, so the
+-- table then holds just those, at indexes 1 .. numlines.
+CREATE OR REPLACE FUNCTION "SYS"."PLSQL$GET_LINES"(wanted numeric, OUT lines "SYS"."DBMS_OUTPUT.CHARARR",
+                                                   OUT numlines integer)
+LANGUAGE plpgsql SET search_path = pg_catalog AS $$
+DECLARE
+  got text[];
+BEGIN
+  SELECT g.lines, g.numlines INTO got, numlines FROM dbms_output.get_lines(wanted::integer) g;
+  got := coalesce(got[1:numlines], '{}');
+  lines := ROW(ARRAY(SELECT generate_series(1, cardinality(got))), got)::"SYS"."DBMS_OUTPUT.CHARARR";
+END $$;
