@@ -1,12 +1,14 @@
 -- DBMS_OUTPUT's limit of one line: 32767 bytes, as Oracle's buffer keeps
 -- them (ORU-10028 under ORA-20000). A longer line is refused, not cut.
+-- A NULL is given as '': PUT_LINE(NULL) still ends a line (the server's
+-- PUT_LINE would skip it), and PUT adds nothing either way.
 CREATE OR REPLACE FUNCTION "SYS"."PLSQL$OUTPUT_LINE"(v text) RETURNS text
 LANGUAGE plpgsql IMMUTABLE SET search_path = pg_catalog AS $$
 BEGIN
   IF octet_length(v) > 32767 THEN
     RAISE EXCEPTION 'ORA-20000: ORU-10028: line length overflow, limit of 32767 bytes per line' USING ERRCODE = 'P0001';
   END IF;
-  RETURN v;
+  RETURN coalesce(v, '');
 END $$;
 
 -- DBMS_OUTPUT.CHARARR, an index-by table of lines (keys beside values).
@@ -30,4 +32,24 @@ BEGIN
   SELECT g.lines, g.numlines INTO got, numlines FROM dbms_output.get_lines(wanted::integer) g;
   got := coalesce(got[1:numlines], '{}');
   lines := ROW(ARRAY(SELECT generate_series(1, cardinality(got))), got)::"SYS"."DBMS_OUTPUT.CHARARR";
+END $$;
+
+-- UPPER, LOWER, INITCAP and INSTR from a position given a number or a date
+-- read it as TO_CHAR writes it, as Oracle converts it implicitly.
+DO $$
+DECLARE
+  t text;
+  conv text;
+  f text;
+BEGIN
+  FOREACH t IN ARRAY ARRAY['numeric', 'timestamp'] LOOP
+    conv := CASE t WHEN 'numeric' THEN '"SYS".ora_num_text(v)' ELSE '"SYS".to_char(v)' END;
+    FOREACH f IN ARRAY ARRAY['upper', 'lower', 'initcap'] LOOP
+      EXECUTE format('CREATE OR REPLACE FUNCTION "SYS".%s(v %s) RETURNS text LANGUAGE sql STABLE '
+                     'PARALLEL SAFE RETURN pg_catalog.%s(%s)', f, t, f, conv);
+    END LOOP;
+    EXECUTE format('CREATE OR REPLACE FUNCTION "SYS".instr(v %s, s text, pos numeric, nth numeric DEFAULT 1) '
+                   'RETURNS integer LANGUAGE sql STABLE PARALLEL SAFE '
+                   'RETURN oracle.instr(%s, s, trunc(pos)::integer, trunc(nth)::integer)', t, conv);
+  END LOOP;
 END $$;
