@@ -3652,7 +3652,7 @@ int BodyTranslator::AssignOrCall(int i, Out& o)
             if (KindOfExpr(open + 1, close) == ValueKind::kBoolean)
                 Semantic(i, i, 306, "wrong number or types of arguments in call to '" + Upper(t_[member].text) + "'");
             o.Put("PERFORM dbms_output." + Lower(t_[member].text) + "(\"SYS\".\"PLSQL$OUTPUT_LINE\"(\"SYS\".\"PLSQL$TEXT\"(" +
-                  Expr(open + 1, close) + ")));");
+                  Expr(open + 1, close) + "), '" + Upper(t_[member].text) + "'));");
             return Next(semi);
         }
         if (std::string got = pkg == "DBMS_OUTPUT" ? OutputLinesCall(member, semi) : ""; !got.empty()) {

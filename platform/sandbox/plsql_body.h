@@ -319,7 +319,8 @@ private:
     // A DBMS_SQL call that writes into a variable, with its other arguments typed; "" for others.
     std::string DbmsSqlCall(int member, int semi);
     // DBMS_OUTPUT.GET_LINE / GET_LINES as a statement that sets the
-    // caller's variables; "" for other members.
+    // caller's variables, NEW_LINE as one the line limit sees; "" for
+    // other members.
     std::string OutputLinesCall(int member, int semi);
     bool UnitFunction(const std::string& unit, const std::string& name) const;
     bool no_bare_calls_ = false;  // translating assignment targets

@@ -1,6 +1,7 @@
 // DBMS_OUTPUT.GET_LINE(line, status) and GET_LINES(lines, numlines) called
 // from PL/SQL: the server's DBMS_OUTPUT hands its lines back as a result
-// row, so the call becomes a SELECT ... INTO the caller's variables.
+// row, so the call becomes a SELECT ... INTO the caller's variables. And
+// NEW_LINE, which must tell the line limit that the line ended.
 #include <string>
 #include <vector>
 
@@ -15,6 +16,9 @@ std::string BodyTranslator::OutputLinesCall(int member, int semi)
 {
     bool one = W(member, "GET_LINE"), many = W(member, "GET_LINES");
     int open = Next(member);
+    if (W(member, "NEW_LINE"))
+        // Ends the line PUT began, which the line limit counts.
+        return "PERFORM dbms_output.put_line(\"SYS\".\"PLSQL$OUTPUT_LINE\"(NULL, 'NEW_LINE'));";
     if ((!one && !many) || open >= semi || t_[open].k != K::LParen)
         return "";
     int close = Match(t_, open);

@@ -2323,7 +2323,10 @@ bool AnonymousBlock(const Toks& t, Translation& tr)
             t[ss[3]].k == K::LParen)
             // Numbers and dates are written as PL/SQL converts them to text.
             call = "dbms_output." + Lower(t[ss[2]].text) + "(\"SYS\".\"PLSQL$OUTPUT_LINE\"(\"SYS\".\"PLSQL$TEXT\"(" +
-                   render(ss[3] + 1, Match(t, ss[3])) + ")))";
+                   render(ss[3] + 1, Match(t, ss[3])) + "), '" + Upper(t[ss[2]].text) + "'))";
+        else if (head == "DBMS_OUTPUT" && ss.size() > 2 && Is(t, ss[2], "NEW_LINE"))
+            // Ends the line PUT began, which the line limit counts.
+            call = "dbms_output.put_line(\"SYS\".\"PLSQL$OUTPUT_LINE\"(NULL, 'NEW_LINE'))";
         else
             call = render(b, e);
         from.push_back("(SELECT " + call + " AS v) " + alias);

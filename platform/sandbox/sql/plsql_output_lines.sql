@@ -1,13 +1,20 @@
 -- DBMS_OUTPUT's limit of one line: 32767 bytes, as Oracle's buffer keeps
--- them (ORU-10028 under ORA-20000). A longer line is refused, not cut.
--- A NULL is given as '': PUT_LINE(NULL) still ends a line (the server's
+-- them (ORU-10028 under ORA-20000), whether the line comes whole from
+-- PUT_LINE or in pieces from PUT. The pieces of the line not yet ended are
+-- counted in a session setting (kind: 'PUT', 'PUT_LINE', 'NEW_LINE'). A
+-- NULL is given as '': PUT_LINE(NULL) still ends a line (the server's
 -- PUT_LINE would skip it), and PUT adds nothing either way.
-CREATE OR REPLACE FUNCTION "SYS"."PLSQL$OUTPUT_LINE"(v text) RETURNS text
-LANGUAGE plpgsql IMMUTABLE SET search_path = pg_catalog AS $$
+DROP FUNCTION IF EXISTS "SYS"."PLSQL$OUTPUT_LINE"(text);
+CREATE OR REPLACE FUNCTION "SYS"."PLSQL$OUTPUT_LINE"(v text, kind text) RETURNS text
+LANGUAGE plpgsql VOLATILE SET search_path = pg_catalog AS $$
+DECLARE
+  pending integer := coalesce(nullif(current_setting('vz.output_pending', true), ''), '0')::integer;
+  total integer := pending + coalesce(octet_length(v), 0);
 BEGIN
-  IF octet_length(v) > 32767 THEN
+  IF total > 32767 THEN
     RAISE EXCEPTION 'ORA-20000: ORU-10028: line length overflow, limit of 32767 bytes per line' USING ERRCODE = 'P0001';
   END IF;
+  PERFORM set_config('vz.output_pending', CASE kind WHEN 'PUT' THEN total ELSE 0 END::text, false);
   RETURN coalesce(v, '');
 END $$;
 
