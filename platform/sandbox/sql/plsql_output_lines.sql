@@ -4,7 +4,6 @@
 -- counted in a session setting (kind: 'PUT', 'PUT_LINE', 'NEW_LINE'). A
 -- NULL is given as '': PUT_LINE(NULL) still ends a line (the server's
 -- PUT_LINE would skip it), and PUT adds nothing either way.
-DROP FUNCTION IF EXISTS "SYS"."PLSQL$OUTPUT_LINE"(text);
 CREATE OR REPLACE FUNCTION "SYS"."PLSQL$OUTPUT_LINE"(v text, kind text) RETURNS text
 LANGUAGE plpgsql VOLATILE SET search_path = pg_catalog AS $$
 DECLARE
