@@ -30,6 +30,7 @@
 #include "utils/lsyscache.h"
 #include "utils/portal.h"
 
+#include "boolean_in_sql.h"
 #include "char_in_list.h"
 #include "date_literals.h"
 #include "timestamp_text.h"
@@ -250,5 +251,6 @@ _PG_init(void)
 	post_transaction_init();
 	date_literals_init();
 	char_in_list_init();
+	boolean_in_sql_init();
 	timestamp_text_init();
 }

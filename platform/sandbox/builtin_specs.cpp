@@ -136,9 +136,17 @@ const char* const kDbmsSqlSpec = R"(CREATE OR REPLACE PACKAGE SYS.DBMS_SQL AS
   TYPE varchar2a IS TABLE OF VARCHAR2(32767) INDEX BY BINARY_INTEGER;
 END;)";
 
+// Only the type GET_LINES fills: its routines are the server's own.
+const char* const kDbmsOutputSpec = R"(CREATE OR REPLACE PACKAGE SYS.DBMS_OUTPUT AS
+  TYPE chararr IS TABLE OF VARCHAR2(32767) INDEX BY BINARY_INTEGER;
+END;)";
+
 const char* SpecText(const std::string& package)
 {
-    return package == "DBMS_DEBUG" ? kDbmsDebugSpec : package == "DBMS_SQL" ? kDbmsSqlSpec : nullptr;
+    return package == "DBMS_DEBUG"    ? kDbmsDebugSpec
+           : package == "DBMS_SQL"    ? kDbmsSqlSpec
+           : package == "DBMS_OUTPUT" ? kDbmsOutputSpec
+                                      : nullptr;
 }
 
 std::mutex& SeedLock()

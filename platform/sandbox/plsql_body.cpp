@@ -2200,7 +2200,9 @@ int BodyTranslator::StatementText(int i, Out& o)
         std::string ended;
         for (const std::string& flag : locking_loops_)
             ended += " " + flag + " := true;";
-        o.Put("PERFORM \"SYS\".plsql$hold_cursors(); " + Upper(t_[i].text) + ";" + ended);
+        // COMMIT and ROLLBACK are SQL statements too: SQL%ROWCOUNT is 0 after them.
+        o.Put("PERFORM \"SYS\".plsql$hold_cursors(); " + Upper(t_[i].text) + ";" + ended +
+              " \"SQL$ROWCOUNT\" := 0;");
         return Next(semi);
     }
     if (W(i, "SAVEPOINT")) {
@@ -3160,7 +3162,9 @@ int BodyTranslator::RaiseStatement(int i, Out& o)
         auto args = SplitCommas(t_, open + 1, close);
         if (args.size() < 2)
             Fail(close, "\n\n   ,");
-        std::string num = Expr(args[0].first, args[0].second), msg = Expr(args[1].first, args[1].second);
+        std::string num = Expr(args[0].first, args[0].second);
+        // A NUMBER or DATE message is converted to text as PL/SQL converts it.
+        std::string msg = "\"SYS\".\"PLSQL$TEXT\"(" + Expr(args[1].first, args[1].second) + ")";
         // keep_errors: in a handler, the handled error's stack stays below
         // the new error (its detail carries it to the client and to
         // FORMAT_ERROR_STACK).
@@ -3664,8 +3668,12 @@ int BodyTranslator::AssignOrCall(int i, Out& o)
             // A BOOLEAN has no text: PUT_LINE takes none.
             if (KindOfExpr(open + 1, close) == ValueKind::kBoolean)
                 Semantic(i, i, 306, "wrong number or types of arguments in call to '" + Upper(t_[member].text) + "'");
-            o.Put("PERFORM dbms_output." + Lower(t_[member].text) + "(\"SYS\".\"PLSQL$TEXT\"(" +
-                  Expr(open + 1, close) + "));");
+            o.Put("PERFORM dbms_output." + Lower(t_[member].text) + "(\"SYS\".\"PLSQL$OUTPUT_LINE\"(\"SYS\".\"PLSQL$TEXT\"(" +
+                  Expr(open + 1, close) + "), '" + Upper(t_[member].text) + "'));");
+            return Next(semi);
+        }
+        if (std::string got = pkg == "DBMS_OUTPUT" ? OutputLinesCall(member, semi) : ""; !got.empty()) {
+            o.Put(got);
             return Next(semi);
         }
         o.Put("PERFORM " + call + ";");

@@ -328,6 +328,10 @@ private:
     std::string DbmsSqlCall(int member, int semi);
     // Whether a DBMS_LOB write's LOB is a variable the unit fetches from a table.
     bool LobWriteThroughFetchedLocator(int member, int semi) const;
+    // DBMS_OUTPUT.GET_LINE / GET_LINES as a statement that sets the
+    // caller's variables, NEW_LINE as one the line limit sees; "" for
+    // other members.
+    std::string OutputLinesCall(int member, int semi);
     bool UnitFunction(const std::string& unit, const std::string& name) const;
     bool no_bare_calls_ = false;  // translating assignment targets
     bool compound_ = false;       // a compound trigger's state: reset for every statement

@@ -2351,8 +2351,11 @@ bool AnonymousBlock(const Toks& t, Translation& tr)
         if (head == "DBMS_OUTPUT" && ss.size() > 3 && (Is(t, ss[2], "PUT_LINE") || Is(t, ss[2], "PUT")) &&
             t[ss[3]].k == K::LParen)
             // Numbers and dates are written as PL/SQL converts them to text.
-            call = "dbms_output." + Lower(t[ss[2]].text) + "(\"SYS\".\"PLSQL$TEXT\"(" +
-                   render(ss[3] + 1, Match(t, ss[3])) + "))";
+            call = "dbms_output." + Lower(t[ss[2]].text) + "(\"SYS\".\"PLSQL$OUTPUT_LINE\"(\"SYS\".\"PLSQL$TEXT\"(" +
+                   render(ss[3] + 1, Match(t, ss[3])) + "), '" + Upper(t[ss[2]].text) + "'))";
+        else if (head == "DBMS_OUTPUT" && ss.size() > 2 && Is(t, ss[2], "NEW_LINE"))
+            // Ends the line PUT began, which the line limit counts.
+            call = "dbms_output.put_line(\"SYS\".\"PLSQL$OUTPUT_LINE\"(NULL, 'NEW_LINE'))";
         else
             call = render(b, e);
         from.push_back("(SELECT " + call + " AS v) " + alias);

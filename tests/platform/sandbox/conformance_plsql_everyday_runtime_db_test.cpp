@@ -410,4 +410,103 @@ TEST_F(PlsqlEverydayRuntime, CursorVariableParametersHaveAttributes)
              "closed|KING|1 here"}});
 }
 
+// COMMIT and ROLLBACK are SQL statements: SQL%ROWCOUNT is 0 after them,
+// not the count of the DML before.
+TEST_F(PlsqlEverydayRuntime, CommitAndRollbackLeaveNoRowCount)
+{
+    Expect({{"BEGIN UPDATE emp SET sal = sal WHERE deptno = 30; DBMS_OUTPUT.PUT_LINE(SQL%ROWCOUNT); COMMIT; "
+             "DBMS_OUTPUT.PUT_LINE(SQL%ROWCOUNT); DELETE FROM emp WHERE job = 'CLERK'; "
+             "DBMS_OUTPUT.PUT_LINE(SQL%ROWCOUNT); ROLLBACK; DBMS_OUTPUT.PUT_LINE(SQL%ROWCOUNT); END;",
+             "6|0|1|0"}});
+}
+
+// Built-ins that take a VARCHAR2 take a NUMBER or a DATE too, converted
+// implicitly as TO_CHAR writes it (dates in the session's NLS_DATE_FORMAT,
+// DD-MON-RR by default).
+TEST_F(PlsqlEverydayRuntime, TextBuiltinsConvertNumbersAndDates)
+{
+    Expect({
+        {"DECLARE n NUMBER := 42.5; BEGIN RAISE_APPLICATION_ERROR(-20001, n); "
+         "EXCEPTION WHEN OTHERS THEN DBMS_OUTPUT.PUT_LINE(SQLERRM); END;",
+         "ORA-20001: 42.5"},
+        {"DECLARE d DATE := DATE '2024-01-05'; BEGIN RAISE_APPLICATION_ERROR(-20002, d); "
+         "EXCEPTION WHEN OTHERS THEN DBMS_OUTPUT.PUT_LINE(SQLERRM); END;",
+         "ORA-20002: 05-JAN-24"},
+        {"DECLARE n NUMBER := 42.5; d DATE := DATE '2024-01-05'; BEGIN "
+         "DBMS_OUTPUT.PUT_LINE(UPPER(d) || ' ' || LOWER(d) || ' ' || INITCAP(d) || ' ' || UPPER(n)); "
+         "DBMS_OUTPUT.PUT_LINE(INSTR(n, '5', 2) || ' ' || INSTR(1212, '2', 1, 2) || ' ' || LENGTH(n) || ' ' || "
+         "SUBSTR(n, 1, 2) || ' ' || LPAD(n, 7, '0')); "
+         "DBMS_OUTPUT.PUT(n); DBMS_OUTPUT.PUT(d); DBMS_OUTPUT.NEW_LINE; END;",
+         "05-JAN-24 05-jan-24 05-Jan-24 42.5|4 4 4 42 00042.5|42.505-JAN-24"},
+    });
+    EXPECT_EQ(client_->Rows("SELECT UPPER(sal) || '/' || INSTR(sal, '0', 1, 2) FROM emp WHERE empno = 7839"), "5000/3");
+}
+
+// SQL has no BOOLEAN (before 23c): a function returning one serves PL/SQL
+// only. SQL that calls it is refused: where a condition stands, by the
+// parser (ORA-00920); elsewhere by the call's compile (PLS-382).
+TEST_F(PlsqlEverydayRuntime, BooleanFunctionsAreNotForSql)
+{
+    ASSERT_EQ(client_->Run("CREATE OR REPLACE FUNCTION is_rich(p NUMBER) RETURN BOOLEAN IS\nBEGIN\n"
+                           "  RETURN p > 2000;\nEND;"),
+              "");
+    struct Case {
+        const char* sql;
+        const char* error;
+    };
+    const Case cases[] = {
+        {"SELECT is_rich(sal) FROM emp",
+         "ORA-06552: PL/SQL: Statement ignored\nORA-06553: PLS-382: expression is of wrong type"},
+        {"SELECT ename FROM emp WHERE is_rich(sal)", "ORA-00920: invalid relational operator"},
+        {"SELECT CASE WHEN is_rich(sal) THEN 'y' END FROM emp", "ORA-00920: invalid relational operator"},
+        {"UPDATE emp SET comm = 0 WHERE deptno = 10 AND NOT is_rich(sal)", "ORA-00920: invalid relational operator"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.sql);
+        EXPECT_EQ(client_->Run(c.sql), c.error);
+    }
+    Expect({{"BEGIN IF is_rich(5000) AND NOT is_rich(1) THEN DBMS_OUTPUT.PUT_LINE('rich'); END IF; END;", "rich"},
+            {"BEGIN DBMS_OUTPUT.PUT_LINE(CASE WHEN is_rich(5000) THEN 'rich' END); END;", "rich"}});
+}
+
+// DBMS_OUTPUT read back from PL/SQL: GET_LINE gives a line and status 0,
+// then status 1; GET_LINES fills a CHARARR from 1 and says how many it
+// read. Lines not read are dropped by the next PUT_LINE. PUT_LINE(NULL)
+// writes an empty line.
+TEST_F(PlsqlEverydayRuntime, OutputLinesReadBackInPlsql)
+{
+    Expect({
+        {"BEGIN DBMS_OUTPUT.PUT_LINE(1); DBMS_OUTPUT.PUT_LINE(NULL); DBMS_OUTPUT.PUT('a'); DBMS_OUTPUT.PUT(NULL); "
+         "DBMS_OUTPUT.PUT('b'); DBMS_OUTPUT.NEW_LINE; DBMS_OUTPUT.PUT_LINE(2); END;",
+         "1||ab|2"},
+        {"DECLARE l1 VARCHAR2(100); l2 VARCHAR2(100); l3 VARCHAR2(100); s1 INTEGER; s2 INTEGER; s3 INTEGER; BEGIN "
+         "DBMS_OUTPUT.PUT_LINE('first'); DBMS_OUTPUT.PUT_LINE('second'); DBMS_OUTPUT.GET_LINE(l1, s1); "
+         "DBMS_OUTPUT.GET_LINE(l2, s2); DBMS_OUTPUT.GET_LINE(l3, s3); "
+         "DBMS_OUTPUT.PUT_LINE(l1 || ' ' || s1 || ' ' || l2 || ' ' || s2 || ' ' || s3); END;",
+         "first 0 second 0 1"},
+        {"DECLARE ls DBMS_OUTPUT.CHARARR; n INTEGER := 2; BEGIN "
+         "DBMS_OUTPUT.PUT_LINE('a'); DBMS_OUTPUT.PUT_LINE('b'); DBMS_OUTPUT.PUT_LINE('c'); "
+         "DBMS_OUTPUT.GET_LINES(ls, n); DBMS_OUTPUT.PUT_LINE(n || ' ' || ls(1) || ' ' || ls(2) || ' ' || ls.COUNT); "
+         "n := 10; DBMS_OUTPUT.GET_LINES(numlines => n, lines => ls); DBMS_OUTPUT.PUT_LINE(n || ' ' || ls(1)); END;",
+         "1 2 a b 2"},
+    });
+}
+
+// A line of DBMS_OUTPUT holds at most 32767 bytes, however PUT built it:
+// ORU-10028, raised as ORA-20000.
+TEST_F(PlsqlEverydayRuntime, OutputLinesHaveALengthLimit)
+{
+    std::string err = client_->Run("DECLARE v VARCHAR2(32767) := RPAD('x', 20000, 'x'); BEGIN DBMS_OUTPUT.PUT(v); "
+                                   "DBMS_OUTPUT.PUT(v); DBMS_OUTPUT.NEW_LINE; END;");
+    EXPECT_EQ(err.substr(0, err.find('\n')), "ORA-20000: ORU-10028: line length overflow, limit of 32767 bytes per line");
+    ASSERT_EQ(client_->Run("BEGIN DBMS_OUTPUT.NEW_LINE; END;"), "");
+    client_->Output();
+    // Exactly the limit is a line (read back in PL/SQL: this client reads
+    // lines of at most 4000 bytes).
+    Expect({{"DECLARE v VARCHAR2(32767) := RPAD('x', 32766, 'x'); l VARCHAR2(32767); s INTEGER; BEGIN "
+             "DBMS_OUTPUT.PUT(v); DBMS_OUTPUT.PUT_LINE('y'); DBMS_OUTPUT.GET_LINE(l, s); "
+             "DBMS_OUTPUT.PUT_LINE(LENGTH(l) || ' ' || SUBSTR(l, -2) || ' ' || s); END;",
+             "32767 xy 0"}});
+}
+
 }  // namespace
