@@ -138,49 +138,19 @@ BEGIN
   END LOOP;
 END $$;
 
--- SQL has no BOOLEAN: a query or DML statement that calls a function whose
--- result is one (every function of that name, when overloaded) fails as
--- Oracle refuses it.
-CREATE OR REPLACE FUNCTION "SYS".plsql$refuse_boolean_calls(p_names text[], p_schema text) RETURNS void
-LANGUAGE plpgsql STABLE SECURITY DEFINER SET search_path = pg_catalog AS $$
-DECLARE
-  written text;
-  p text[];
-  n int;
-BEGIN
-  FOREACH written IN ARRAY coalesce(p_names, '{}') LOOP
-    p := parse_ident(written, false);
-    n := cardinality(p);
-    IF EXISTS (
-        SELECT FROM (VALUES (p_schema, NULL, 1), (p_schema, p[1], 2), (p[1], NULL, 2), (p[1], p[2], 3)) AS c(owner, pkg, parts)
-         WHERE c.parts = n
-           AND EXISTS (SELECT FROM "SYS".plsql_arguments a
-                        WHERE a.owner = c.owner AND a.package_name IS NOT DISTINCT FROM c.pkg
-                          AND a.object_name = p[n] AND a.position = 0)
-           AND NOT EXISTS (SELECT FROM "SYS".plsql_arguments a
-                            WHERE a.owner = c.owner AND a.package_name IS NOT DISTINCT FROM c.pkg
-                              AND a.object_name = p[n] AND a.position = 0
-                              AND a.data_type IS DISTINCT FROM 'PL/SQL BOOLEAN')) THEN
-      PERFORM "SYS".plsql$fail(6552, 'PL/SQL: Statement ignored' || E'\n' ||
-                                     'ORA-06553: PLS-382: expression is of wrong type');
-    END IF;
-  END LOOP;
-END $$;
-
 -- The compile-on-use check of the units a statement calls, and for a
--- query or DML statement the refusal above.
+-- query or DML statement the refusal of functions with OUT parameters.
 CREATE OR REPLACE FUNCTION "SYS"."PLSQL$VALIDATE_SQL"(p_names text[], p_sql boolean) RETURNS void
 LANGUAGE plpgsql AS $$
 BEGIN
   PERFORM "SYS"."PLSQL$VALIDATE_SQL"(p_names);
   IF p_sql THEN
     PERFORM "SYS".plsql$refuse_out_calls(p_names, pg_catalog.current_schema());
-    PERFORM "SYS".plsql$refuse_boolean_calls(p_names, pg_catalog.current_schema());
   END IF;
 END $$;
 
 GRANT EXECUTE ON FUNCTION "SYS".plsql$spec_put(text, text, text, text), "SYS".plsql$spec(text, text),
-  "SYS".plsql$refuse_out_calls(text[], text), "SYS".plsql$refuse_boolean_calls(text[], text),
+  "SYS".plsql$refuse_out_calls(text[], text),
   "SYS"."PLSQL$VALIDATE_SQL"(text[], boolean) TO PUBLIC;
 
 RESET ROLE;

@@ -252,8 +252,9 @@ TEST_F(PlsqlCatalogViews, FunctionsInSqlFollowSqlsRules)
         const char* rows;
     } cases[] = {
         {"SELECT is_even(2) FROM dual", kNoBoolean},
-        {"SELECT id FROM items WHERE is_even(id)", kNoBoolean},
-        {"SELECT 1 FROM dual WHERE checks.always()", kNoBoolean},
+        // Where SQL wants a condition its parser refuses a bare call.
+        {"SELECT id FROM items WHERE is_even(id)", "ORA-00920: invalid relational operator"},
+        {"SELECT 1 FROM dual WHERE checks.always()", "ORA-00920: invalid relational operator"},
         // Without parentheses: a function once no column has the name.
         {"SELECT yes FROM dual", kNoBoolean},
         {"SELECT checks.ok('x') FROM dual", "1"},
