@@ -134,11 +134,22 @@ const char* const kDbmsSqlSpec = R"(CREATE OR REPLACE PACKAGE SYS.DBMS_SQL AS
   TYPE desc_tab IS TABLE OF desc_rec INDEX BY BINARY_INTEGER;
   TYPE varchar2s IS TABLE OF VARCHAR2(256) INDEX BY BINARY_INTEGER;
   TYPE varchar2a IS TABLE OF VARCHAR2(32767) INDEX BY BINARY_INTEGER;
+  TYPE number_table IS TABLE OF NUMBER INDEX BY BINARY_INTEGER;
+  TYPE varchar2_table IS TABLE OF VARCHAR2(2000) INDEX BY BINARY_INTEGER;
+  TYPE date_table IS TABLE OF DATE INDEX BY BINARY_INTEGER;
+END;)";
+
+// Only the types, as for DBMS_SQL.
+const char* const kDbmsOutputSpec = R"(CREATE OR REPLACE PACKAGE SYS.DBMS_OUTPUT AS
+  TYPE chararr IS TABLE OF VARCHAR2(32767) INDEX BY BINARY_INTEGER;
 END;)";
 
 const char* SpecText(const std::string& package)
 {
-    return package == "DBMS_DEBUG" ? kDbmsDebugSpec : package == "DBMS_SQL" ? kDbmsSqlSpec : nullptr;
+    return package == "DBMS_DEBUG"    ? kDbmsDebugSpec
+           : package == "DBMS_SQL"    ? kDbmsSqlSpec
+           : package == "DBMS_OUTPUT" ? kDbmsOutputSpec
+                                      : nullptr;
 }
 
 std::mutex& SeedLock()
