@@ -3100,7 +3100,10 @@ int BodyTranslator::OpenFetchClose(int i, Out& o)
     std::vector<std::string> targets;
     std::string keys_after;
     for (auto [tb, tend] : SplitCommas(t_, j, te)) {
-        targets.push_back(bulk ? Target(tb, tend) : StateTarget(tb, tend, keys_after));
+        if (std::string element; !bulk && ElementInto(tb, tend, element, keys_after))
+            targets.push_back(element);
+        else
+            targets.push_back(bulk ? Target(tb, tend) : StateTarget(tb, tend, keys_after));
         std::vector<int> ts = SigIndexes(t_, tb, tend);
         if (ts.size() == 1 && !HolesOf(NameOf(t_[ts[0]])).empty())
             keys_after += " " + SetHoles(NameOf(t_[ts[0]]), "NULL");
