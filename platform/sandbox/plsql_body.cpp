@@ -804,6 +804,10 @@ Toks BodyTranslator::Prepare(int b, int e, bool sql)
                 i = close;
                 continue;
             }
+            if (int last = i; call && ConstructorOfOneText(i, e, x, last)) {
+                i = last;
+                continue;
+            }
         }
         if (!local_var) {
             for (auto it = scopes_.rbegin(); it != scopes_.rend(); ++it) {

@@ -285,6 +285,9 @@ private:
     std::set<std::string> ParameterNames(int at) const;
     std::vector<std::string> ParameterBaseTypes(int at);
     void PrepareLocalRoutines(int at, const std::string& local);
+    // type('text') of a schema collection type, the literal typed as its
+    // element; `last` is the call's ")".
+    bool ConstructorOfOneText(int i, int e, tok::Toks& x, int& last);
     int Declaration(int i, Out& o, bool package_level);
     // BEGIN stmts [EXCEPTION ...] END [name];: returns the token after ";".
     int BlockRest(int i, Out& o, const std::string& trailer);
