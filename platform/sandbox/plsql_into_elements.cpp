@@ -25,14 +25,15 @@ bool BodyTranslator::ElementInto(int b, int e, std::string& target, std::string&
         for (auto it = scopes_.rbegin(); it != scopes_.rend() && type.empty(); ++it)
             if (auto f = it->fields.find(elem); f != it->fields.end() && f->second.count(field))
                 type = f->second.at(field);
-        if (type.empty())
+        // A column's %TYPE is one the server declares a variable of.
+        const std::string pct = "%TYPE";
+        bool column_type = type.size() > pct.size() && type.compare(type.size() - pct.size(), pct.size(), pct) == 0;
+        if (type.empty() || (!column_type && type.find('%') != std::string::npos))
             return false;
         elem = type;
-    } else if (close != ts.back()) {
+    } else if (close != ts.back() || elem.find('%') != std::string::npos) {
         return false;
     }
-    if (elem.find('%') != std::string::npos)
-        return false;
     std::string value = QuotedName("INTO$" + std::to_string(++into_elements_));
     std::string store;
     if (!CollectionAssignText(b, e, e, &value, store))
