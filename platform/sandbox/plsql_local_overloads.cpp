@@ -129,6 +129,8 @@ std::vector<std::string> BodyTranslator::ParameterBaseTypes(int at)
 void BodyTranslator::PrepareLocalRoutines(int at, const std::string& local)
 {
     std::vector<SectionRoutine> group = SectionRoutinesNamed(at, local);
+    if (std::none_of(group.begin(), group.end(), [](const SectionRoutine& r) { return r.body; }))
+        Refuse(at, 328, "PLS-00328: A subprogram body must be defined for the forward declaration of " + local + ".");
     if (group.size() < 2)
         return;
     // Every body's enclosing variables, before any call is translated.
@@ -137,6 +139,13 @@ void BodyTranslator::PrepareLocalRoutines(int at, const std::string& local)
         for (const std::string& c : NamesCaptured(r.at, r.end, scopes_.size(), ParameterNames(r.at)))
             if (std::find(all.begin(), all.end(), c) == all.end())
                 all.push_back(c);
+    // Calls pass those by name: a body whose own parameter has such a name
+    // could not take them.
+    for (const SectionRoutine& r : group)
+        for (const std::string& p : ParameterNames(r.at))
+            if (std::find(all.begin(), all.end(), p) != all.end())
+                Restriction(r.at, "overloads of local routine " + local + " whose parameter " + p +
+                                      " is named like an enclosing variable another of them uses");
     scopes_.back().captures[local] = all;
     scopes_.back().shared_captures[local] = all;
     std::vector<std::vector<std::string>> bodies;

@@ -180,6 +180,10 @@ TEST(LocalRoutineNames, OverloadsAndForwardDeclarations)
     EXPECT_NE(err.find("ORA-06550: line 5, column 3:\nPLS-00307: too many declarations of 'Q' match this call"),
               std::string::npos)
         << err;
+    // A forward declaration needs its body in the same section.
+    EXPECT_EQ(client.Run("DECLARE\n  n NUMBER := 0;\n  PROCEDURE bump;\nBEGIN\n  NULL;\nEND;"),
+              "ORA-06550: line 3, column 3:\n"
+              "PLS-00328: A subprogram body must be defined for the forward declaration of BUMP.");
 }
 
 }  // namespace
