@@ -808,12 +808,18 @@ Toks BodyTranslator::Prepare(int b, int e, bool sql)
                 i = close;
                 continue;
             }
+            if (int last = i; call && ConstructorOfOneText(i, e, x, last)) {
+                i = last;
+                continue;
+            }
         }
         if (!local_var) {
             for (auto it = scopes_.rbegin(); it != scopes_.rend(); ++it) {
                 auto r = it->routines.find(u);
                 if (r == it->routines.end())
                     continue;
+                if (it->ambiguous.count(u))
+                    Refuse(i, 307, "PLS-00307: too many declarations of '" + u + "' match this call");
                 bool fn = it->functions.count(u) > 0;
                 std::string passed;
                 auto cap = it->captures.find(u);
@@ -1292,7 +1298,11 @@ int BodyTranslator::DeclarationList(int i, Out& o, bool package_level)
             std::string local = NameOf(t_[name_tok]);
             // Overloads and a forward declaration share the section's name.
             std::string qualified;
-            if (auto known = scopes_.back().routines.find(local); known != scopes_.back().routines.end())
+            auto known = scopes_.back().routines.find(local);
+            if (known == scopes_.back().routines.end())
+                PrepareLocalRoutines(i, local);
+            // Overloads no call can tell apart each keep a server routine.
+            if (known != scopes_.back().routines.end() && !scopes_.back().ambiguous.count(local))
                 qualified = known->second;
             else
                 qualified = LocalRoutineName(local);
@@ -1303,16 +1313,23 @@ int BodyTranslator::DeclarationList(int i, Out& o, bool package_level)
             size_t scope = scopes_.size() - 1;
             bool saved_local = local_routine_;
             local_routine_ = true;
+            bool shared = scopes_[scope].shared_captures.count(local) > 0;
+            pending_captures_ = shared ? scopes_[scope].shared_captures[local] : std::vector<std::string>{};
             i = Routine(i, qualified, &ri);
             local_routine_ = saved_local;
             scopes_[scope].holes_params[local] = ri.holes_params;
-            scopes_[scope].params[local] = ri.params;
+            // Overloads: the server chooses by the arguments' types.
+            if (scopes_[scope].overloaded.count(local))
+                scopes_[scope].params.erase(local);
+            else
+                scopes_[scope].params[local] = ri.params;
             if (ri.function) {
                 auto known = scopes_[scope].returns.find(local);
                 scopes_[scope].returns[local] =
                     known == scopes_[scope].returns.end() || known->second == ri.return_oracle ? ri.return_oracle : "";
             }
-            scopes_[scope].captures[local] = ri.captured;
+            if (!shared)
+                scopes_[scope].captures[local] = ri.captured;
             if (HasOutParams(ri))
                 scopes_[scope].out_functions[local] = ri.params;
             continue;
@@ -3100,7 +3117,10 @@ int BodyTranslator::OpenFetchClose(int i, Out& o)
     std::vector<std::string> targets;
     std::string keys_after;
     for (auto [tb, tend] : SplitCommas(t_, j, te)) {
-        targets.push_back(bulk ? Target(tb, tend) : StateTarget(tb, tend, keys_after));
+        if (std::string element; !bulk && ElementInto(tb, tend, element, keys_after))
+            targets.push_back(element);
+        else
+            targets.push_back(bulk ? Target(tb, tend) : StateTarget(tb, tend, keys_after));
         std::vector<int> ts = SigIndexes(t_, tb, tend);
         if (ts.size() == 1 && !HolesOf(NameOf(t_[ts[0]])).empty())
             keys_after += " " + SetHoles(NameOf(t_[ts[0]]), "NULL");
@@ -3855,6 +3875,8 @@ int BodyTranslator::Routine(int at, const std::string& qualified, RoutineInfo* i
     std::optional<BodyTranslator> twin_maker;
     if (!making_twin && WantsCommitTwin(qualified, function))
         twin_maker.emplace(*this);
+    std::vector<std::string> pre_captured = std::move(pending_captures_);
+    pending_captures_.clear();
     int name_tok = Next(at);
     int i = Next(name_tok);
     if (i < n && t_[i].k == K::Dot) {  // schema.name
@@ -4129,24 +4151,22 @@ int BodyTranslator::Routine(int at, const std::string& qualified, RoutineInfo* i
     out_function_ = saved_out;
     // Variables of enclosing blocks the routine names become parameters of
     // the same names (in/out for procedures), so its body reads them as is.
-    std::set<std::string> captured;
-    for (int k = i; k < j; ++k) {
-        if ((t_[k].k != K::Ident && t_[k].k != K::QIdent) || (PrevSig(t_, k) >= 0 && t_[PrevSig(t_, k)].k == K::Dot))
+    // Those another body of its name takes come first, in the same order,
+    // so every call passes them alike.
+    std::vector<std::string> names = std::move(pre_captured);
+    std::set<std::string> own;
+    for (const auto& [name, type] : scopes_.back().vars)
+        own.insert(name);
+    for (const std::string& name : NamesCaptured(i, j, scopes_.size() - 1, own))
+        if (std::find(names.begin(), names.end(), name) == names.end())
+            names.push_back(name);
+    for (const std::string& name : names) {
+        std::string type = CapturableType(name, scopes_.size() - 1);
+        if (type.empty() || own.count(name))
             continue;
-        std::string name = NameOf(t_[k]);
-        if (scopes_.back().vars.count(name) || captured.count(name))
-            continue;
-        for (size_t sc = 0; sc + 1 < scopes_.size(); ++sc) {
-            auto v = scopes_[sc].vars.find(name);
-            if (v != scopes_[sc].vars.end() && !v->second.empty() && v->second != "record" &&
-                v->second != "refcursor") {
-                captured.insert(name);
-                ri.captured.push_back(name);
-                params += std::string(params.empty() ? "" : ", ") + (function ? "" : "INOUT ") + QuotedName(name) +
-                          " " + v->second + " DEFAULT NULL";
-                break;
-            }
-        }
+        ri.captured.push_back(name);
+        params += std::string(params.empty() ? "" : ", ") + (function ? "" : "INOUT ") + QuotedName(name) + " " +
+                  type + " DEFAULT NULL";
     }
     scopes_.pop_back();
     if (out_result) {

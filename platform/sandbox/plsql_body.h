@@ -238,6 +238,11 @@ private:
         // as extra parameters of the same names.
         std::map<std::string, std::vector<std::string>> captures;
         std::map<std::string, std::vector<std::string>> holes_params;  // RoutineInfo::holes_params
+        // Local routines declared here more than once with bodies; those of
+        // them whose parameters the server cannot tell apart.
+        std::set<std::string> overloaded, ambiguous;
+        // Enclosing variables every routine of such a name takes.
+        std::map<std::string, std::vector<std::string>> shared_captures;
         std::string extras;                              // declarations the emitter adds
         bool top = false;
         // The block's labels (label.name names its variables) -> the one the
@@ -266,6 +271,24 @@ private:
     std::string LocalTypeName(const std::string& local, const std::string& tail);
     std::string LocalName(const std::string& base, const std::string& sep, const std::string& local,
                           const std::string& tail);
+    // The routines of a name in the declarative section from `at` on
+    // (first token, last ";", whether it has a body).
+    struct SectionRoutine {
+        int at, end;
+        bool body;
+    };
+    std::vector<SectionRoutine> SectionRoutinesNamed(int at, const std::string& name) const;
+    // The type a local routine takes an enclosing variable in ("" when it
+    // is none the routine can take), looking at the first `scopes` scopes.
+    std::string CapturableType(const std::string& name, size_t scopes) const;
+    // The enclosing variables tokens [b, e) use, directly or through calls.
+    std::vector<std::string> NamesCaptured(int b, int e, size_t scopes, const std::set<std::string>& own) const;
+    std::set<std::string> ParameterNames(int at) const;
+    std::vector<std::string> ParameterBaseTypes(int at);
+    void PrepareLocalRoutines(int at, const std::string& local);
+    // type('text') of a schema collection type, the literal typed as its
+    // element; `last` is the call's ")".
+    bool ConstructorOfOneText(int i, int e, tok::Toks& x, int& last);
     int Declaration(int i, Out& o, bool package_level);
     // BEGIN stmts [EXCEPTION ...] END [name];: returns the token after ";".
     int BlockRest(int i, Out& o, const std::string& trailer);
@@ -578,6 +601,9 @@ private:
     // Server names given to local routines so far: a routine of the same
     // name in another declaration section gets a name of its own.
     std::set<std::string> local_names_;
+    // The enclosing variables the next local routine takes whether its
+    // body names them or not (another body of its name does).
+    std::vector<std::string> pending_captures_;
     std::map<std::string, std::string> marks_;  // mark -> scope extras
     int handler_depth_ = 0;
     bool in_function_ = false;

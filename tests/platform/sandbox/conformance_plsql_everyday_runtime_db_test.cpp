@@ -509,4 +509,38 @@ TEST_F(PlsqlEverydayRuntime, OutputLinesHaveALengthLimit)
              "32767 xy 0"}});
 }
 
+// DBMS_SQL's and DBMS_OUTPUT's index-by tables serve as a program's own
+// variables' types; rows land in elements and fields of collections of
+// records; a collection's constructor takes a single string as its element.
+TEST_F(PlsqlEverydayRuntime, BuiltInTablesElementTargetsAndConstructors)
+{
+    ASSERT_EQ(client_->Run("CREATE OR REPLACE TYPE name_list AS VARRAY(6) OF VARCHAR2(10)"), "");
+    ASSERT_EQ(client_->Run("CREATE OR REPLACE TYPE name_table AS TABLE OF VARCHAR2(10)"), "");
+    Expect({
+        {"DECLARE\n  n DBMS_SQL.NUMBER_TABLE;\n  s DBMS_SQL.VARCHAR2_TABLE;\n  d DBMS_SQL.DATE_TABLE;\n"
+         "  lines DBMS_OUTPUT.CHARARR;\n  i PLS_INTEGER;\nBEGIN\n"
+         "  n(10) := 1.5; n(-2) := 7; s(3) := 'x'; d(1) := DATE '2020-01-02'; lines(1) := 'line';\n"
+         "  i := n.FIRST;\n  WHILE i IS NOT NULL LOOP DBMS_OUTPUT.PUT_LINE(i || '=' || n(i)); i := n.NEXT(i); END LOOP;\n"
+         "  DBMS_OUTPUT.PUT_LINE(s(3) || ' ' || TO_CHAR(d(1), 'YYYY-MM-DD') || ' ' || lines(1) || ' ' || n.COUNT);\n"
+         "END;",
+         "-2=7|10=1.5|x 2020-01-02 line 2"},
+        {"DECLARE\n  TYPE emp_rec IS RECORD (ename emp.ename%TYPE, sal emp.sal%TYPE);\n"
+         "  TYPE emp_tab IS TABLE OF emp_rec INDEX BY PLS_INTEGER;\n  v emp_tab;\n"
+         "  CURSOR c IS SELECT ename, sal FROM emp WHERE empno = 7839;\nBEGIN\n"
+         "  SELECT ename INTO v(1).ename FROM emp WHERE empno = 7499;\n"
+         "  SELECT sal INTO v(1).sal FROM emp WHERE empno = 7521;\n"
+         "  OPEN c;\n  FETCH c INTO v(2);\n  CLOSE c;\n"
+         "  DBMS_OUTPUT.PUT_LINE(v(1).ename || ' ' || v(1).sal || ' ' || v(2).ename || ' ' || v(2).sal || ' ' || v.COUNT);\n"
+         "END;",
+         "ALLEN 1250 KING 5000 2"},
+        {"DECLARE\n  TYPE num_tab IS TABLE OF NUMBER INDEX BY PLS_INTEGER;\n  v num_tab;\n"
+         "  CURSOR c IS SELECT sal FROM emp WHERE empno = 7900;\nBEGIN\n"
+         "  OPEN c;\n  FETCH c INTO v(5);\n  CLOSE c;\n  DBMS_OUTPUT.PUT_LINE(v(5));\nEND;",
+         "950"},
+        {"DECLARE\n  a name_list := name_list('a');\n  t name_table;\nBEGIN\n  t := name_table('b');\n"
+         "  DBMS_OUTPUT.PUT_LINE(a(1) || a.COUNT || t(1) || t.COUNT);\nEND;",
+         "a1b1"},
+    });
+}
+
 }  // namespace

@@ -133,4 +133,57 @@ TEST(LocalRoutineNames, TypesOfOneNameInNestedSections)
     plsqltest::ExpectBlocks(client, {{"BEGIN nested_types; END;", "5v"}});
 }
 
+// Overloads of one declarative section are told apart by their arguments'
+// types; a forward-declared routine is called before its body with what
+// the body uses of the enclosing block, as is a routine called from
+// another one.
+TEST(LocalRoutineNames, OverloadsAndForwardDeclarations)
+{
+    Client client(std::string(kUser) + "5");
+    ASSERT_TRUE(client.ok());
+    plsqltest::ExpectBlocks(
+        client,
+        {
+            // Only the NUMBER overload writes n.
+            {"DECLARE\n  n NUMBER := 0;\n"
+             "  PROCEDURE p(x NUMBER) IS BEGIN n := n + x; DBMS_OUTPUT.PUT_LINE('num ' || x); END;\n"
+             "  PROCEDURE p(x VARCHAR2) IS BEGIN DBMS_OUTPUT.PUT_LINE('str ' || x); END;\n"
+             "BEGIN\n  p(1);\n  p('a');\n  p(2);\n  DBMS_OUTPUT.PUT_LINE('n ' || n);\nEND;",
+             "num 1|str a|num 2|n 3"},
+            {"DECLARE\n"
+             "  FUNCTION f(x NUMBER) RETURN VARCHAR2 IS BEGIN RETURN 'number'; END;\n"
+             "  FUNCTION f(x DATE) RETURN VARCHAR2 IS BEGIN RETURN 'date'; END;\n"
+             "BEGIN\n  DBMS_OUTPUT.PUT_LINE(f(1) || ' ' || f(SYSDATE));\nEND;",
+             "number date"},
+            // Called before its body, from another routine and from the block.
+            {"DECLARE\n  n NUMBER := 0;\n  PROCEDURE bump(by_ NUMBER);\n"
+             "  PROCEDURE twice IS BEGIN bump(1); bump(1); END;\n"
+             "  PROCEDURE bump(by_ NUMBER) IS BEGIN n := n + by_; END;\n"
+             "BEGIN\n  twice;\n  bump(10);\n  DBMS_OUTPUT.PUT_LINE('n ' || n);\nEND;",
+             "n 12"},
+            // A routine calling one that writes the block's variable.
+            {"DECLARE\n  n NUMBER := 0;\n  PROCEDURE bump IS BEGIN n := n + 1; END;\n"
+             "  PROCEDURE go IS BEGIN bump; bump; END;\n"
+             "BEGIN\n  go;\n  DBMS_OUTPUT.PUT_LINE('n ' || n);\nEND;",
+             "n 2"},
+        });
+    ASSERT_EQ(client.Run("CREATE OR REPLACE PROCEDURE overloads_inside IS\n  total NUMBER := 0;\n"
+                         "  PROCEDURE add_(x NUMBER);\n"
+                         "  PROCEDURE add_(s VARCHAR2) IS BEGIN add_(LENGTH(s)); END;\n"
+                         "  PROCEDURE add_(x NUMBER) IS BEGIN total := total + x; END;\n"
+                         "BEGIN\n  add_(5);\n  add_('abc');\n  DBMS_OUTPUT.PUT_LINE('total ' || total);\nEND;"),
+              "");
+    plsqltest::ExpectBlocks(client, {{"BEGIN overloads_inside; END;", "total 8"}});
+    // INTEGER is a subtype of NUMBER: no call can choose (PLS-00307).
+    std::string err = client.Run("DECLARE\n  PROCEDURE q(a NUMBER) IS BEGIN NULL; END;\n"
+                                 "  PROCEDURE q(b INTEGER) IS BEGIN NULL; END;\nBEGIN\n  q(1);\nEND;");
+    EXPECT_NE(err.find("ORA-06550: line 5, column 3:\nPLS-00307: too many declarations of 'Q' match this call"),
+              std::string::npos)
+        << err;
+    // A forward declaration needs its body in the same section.
+    EXPECT_EQ(client.Run("DECLARE\n  n NUMBER := 0;\n  PROCEDURE bump;\nBEGIN\n  NULL;\nEND;"),
+              "ORA-06550: line 3, column 3:\n"
+              "PLS-00328: A subprogram body must be defined for the forward declaration of BUMP.");
+}
+
 }  // namespace
