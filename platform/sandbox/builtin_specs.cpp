@@ -139,11 +139,6 @@ const char* const kDbmsSqlSpec = R"(CREATE OR REPLACE PACKAGE SYS.DBMS_SQL AS
   TYPE date_table IS TABLE OF DATE INDEX BY BINARY_INTEGER;
 END;)";
 
-// Only the types, as for DBMS_SQL.
-const char* const kDbmsOutputSpec = R"(CREATE OR REPLACE PACKAGE SYS.DBMS_OUTPUT AS
-  TYPE chararr IS TABLE OF VARCHAR2(32767) INDEX BY BINARY_INTEGER;
-END;)";
-
 // Only the type GET_LINES fills: its routines are the server's own.
 const char* const kDbmsOutputSpec = R"(CREATE OR REPLACE PACKAGE SYS.DBMS_OUTPUT AS
   TYPE chararr IS TABLE OF VARCHAR2(32767) INDEX BY BINARY_INTEGER;
