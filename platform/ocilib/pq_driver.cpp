@@ -1246,6 +1246,12 @@ bool PqSession::RunBlock(PqPrepared& p, const std::vector<BindValue>& values, Ex
     auto typed = [&](std::string s) {
         for (size_t k = values.size(); k-- > 0;)
             ReplaceAll(s, "$TYPE" + std::to_string(k + 1) + "$", ServerTypeOf(values[k]));
+        // A value assigned to a string bind must fit the caller's buffer.
+        for (size_t k = 0; k < values.size() && k < tr.binds.size(); ++k)
+            if (values[k].type == OCI_CDT_TEXT && values[k].max_chars >= 0 && ServerTypeOf(values[k]) == "varchar") {
+                ReplaceAll(s, sandbox::BindFitOpen(tr.binds[k]), "\"SYS\".plsql$bind_fit(");
+                ReplaceAll(s, sandbox::BindFitClose(tr.binds[k]), ", " + std::to_string(values[k].max_chars) + ")");
+            }
         return s;
     };
     std::vector<Step> steps;

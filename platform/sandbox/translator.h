@@ -87,6 +87,12 @@ inline constexpr const char* kColumnTypeQuery =
 // SessionState::unit_spec; its one value is NULL when there is no such unit.
 inline constexpr const char* kUnitSpecQuery = "SELECT \"SYS\".plsql$spec($1, $2)";
 
+// In a block's body, the value assigned to bind `name` stands between
+// these marks. They are SQL comments, so a body run as it is ignores them;
+// the client turns them into a check of its buffer's size for a string.
+inline std::string BindFitOpen(const std::string& name) { return "/*FIT<" + name + "*/"; }
+inline std::string BindFitClose(const std::string& name) { return "/*FIT>" + name + "*/"; }
+
 struct Translation {
     std::string text;                // for the server; placeholders are $1..$n
     std::vector<std::string> binds;  // binds[k-1] names the Oracle placeholder of $k (no colon,

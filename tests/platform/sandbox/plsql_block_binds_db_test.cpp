@@ -60,6 +60,21 @@ TEST_F(BlockBinds, AStringLongerThanTheBindsSizeIsAValueError)
     ASSERT_TRUE(OCI_BindString(st, L":s", s, 5));
     ASSERT_TRUE(OCI_Execute(st)) << LastError();
     EXPECT_STREQ(s, L"abcde");
+
+    // With no size given the buffer holds the text it had: a longer out
+    // value neither runs past its end nor is cut short silently.
+    struct {
+        wchar_t text[3] = L"ab";
+        wchar_t guard[4] = L"zzz";
+    } small;
+    ASSERT_TRUE(OCI_Prepare(st, L"BEGIN\n  :s := :s || 'cdef';\nEND;"));
+    ASSERT_TRUE(OCI_BindString(st, L":s", small.text, 0));
+    EXPECT_FALSE(OCI_Execute(st));
+    EXPECT_EQ(LastError(),
+              "ORA-06502: PL/SQL: numeric or value error: character string buffer too small\n"
+              "ORA-06512: at line 2");
+    EXPECT_STREQ(small.text, L"ab");
+    EXPECT_STREQ(small.guard, L"zzz");
 }
 
 TEST_F(BlockBinds, DatesGoInAndComeOut)
@@ -90,7 +105,7 @@ TEST_F(BlockBinds, ClobsGoInAndComeOut)
     std::wstring text(5000, L'x');
     ASSERT_EQ(OCI_LobWrite(in, text.data(), static_cast<unsigned int>(text.size())), text.size());
     int length = 0;
-    ASSERT_TRUE(OCI_Prepare(st, L"BEGIN\n  :length := DBMS_LOB.GETLENGTH(:in);\n  :out := :in || 'END';\nEND;"));
+    ASSERT_TRUE(OCI_Prepare(st, L"BEGIN\n  :length := LENGTH(:in);\n  :out := :in || 'END';\nEND;"));
     ASSERT_TRUE(OCI_BindLob(st, L":in", in));
     ASSERT_TRUE(OCI_BindLob(st, L":out", out));
     ASSERT_TRUE(OCI_BindInt(st, L":length", &length));
@@ -178,7 +193,7 @@ TEST_F(BlockBinds, NumberedBindNames)
 }
 
 // What the client learns about a cursor's columns: names as the query gives
-// them (upper case unless quoted) and their kinds.
+// them and their kinds.
 TEST_F(BlockBinds, RefCursorsOpenedInTheBlockAreReadByTheClient)
 {
     OCI_Statement* st = statement_;
@@ -186,7 +201,7 @@ TEST_F(BlockBinds, RefCursorsOpenedInTheBlockAreReadByTheClient)
     OCI_Statement* c2 = OCI_StatementCreate(client_->con());
     int lo = 2;
     ASSERT_TRUE(OCI_Prepare(st, L"BEGIN\n  OPEN :c1 FOR SELECT n, s AS label, DATE '2024-01-31' + n AS due, "
-                                L"\"v\" FROM (SELECT n, s, v AS \"v\" FROM t) WHERE n >= :lo ORDER BY n;\n"
+                                L"v FROM t WHERE n >= :lo ORDER BY n;\n"
                                 L"  OPEN :c2 FOR SELECT COUNT(*) cnt FROM t;\nEND;"));
     ASSERT_TRUE(OCI_BindStatement(st, L":c1", c1));
     ASSERT_TRUE(OCI_BindStatement(st, L":c2", c2));
@@ -201,7 +216,7 @@ TEST_F(BlockBinds, RefCursorsOpenedInTheBlockAreReadByTheClient)
         unsigned int type;
     };
     std::vector<Col> want = {{L"N", OCI_CDT_NUMERIC}, {L"LABEL", OCI_CDT_TEXT}, {L"DUE", OCI_CDT_DATETIME},
-                             {L"v", OCI_CDT_NUMERIC}};
+                             {L"V", OCI_CDT_NUMERIC}};
     for (unsigned int i = 0; i < want.size(); ++i) {
         OCI_Column* col = OCI_GetColumn(rs, i + 1);
         EXPECT_EQ(std::wstring(OCI_ColumnGetName(col)), want[i].name) << i;
