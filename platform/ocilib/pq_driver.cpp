@@ -1793,6 +1793,7 @@ public:
             err = e.failed() ? FromSandbox(e) : DbError::Make(12154, "TNS:could not resolve the connect identifier specified");
             return nullptr;
         }
+        state.runs_block_procedures = true;
         return std::make_unique<PqSession>(conn, std::move(state));
     }
     bool ChangePassword(const std::string& db, const std::string& user, const std::string& old_password,

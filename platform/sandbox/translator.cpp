@@ -2217,7 +2217,7 @@ bool PlainValues(const Toks& t, const std::vector<int>& ss)
     return true;
 }
 
-bool AnonymousBlock(const Toks& t, Translation& tr)
+bool AnonymousBlock(const Toks& t, const SessionState& session, Translation& tr)
 {
     auto s = SigIndexes(t);
     if (s.size() < 3 || !Is(t, s[0], "BEGIN"))
@@ -2245,7 +2245,7 @@ bool AnonymousBlock(const Toks& t, Translation& tr)
         // line of the block: only steps that cannot fail on their values
         // keep the output before an error and its ORA-06512 line. Anything
         // computed goes to the block's procedure.
-        if (!PlainValues(t, ss))
+        if (session.runs_block_procedures && !PlainValues(t, ss))
             return false;
         // pkg.name without parentheses is a package variable or function
         // (no query here names a table): the PL/SQL path reads it.
@@ -2534,7 +2534,7 @@ Translation Translate(const std::string& sql, SessionState& session)
             1 + static_cast<int>(std::count(sql.begin(), sql.begin() + std::min<size_t>(dynamic_pos, sql.size()), '\n'));
         return inner;
     }
-    if (first == "BEGIN" && (OpenForBlock(t, sql, session, tr) || (!session.plsql_debug && AnonymousBlock(t, tr))))
+    if (first == "BEGIN" && (OpenForBlock(t, sql, session, tr) || (!session.plsql_debug && AnonymousBlock(t, session, tr))))
         return tr;
     // Only blocks and CREATE / ALTER / DROP can name a PL/SQL unit.
     bool maybe_plsql = first == "BEGIN" || first == "DECLARE" || first == "CREATE" || first == "ALTER" ||

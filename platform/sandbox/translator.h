@@ -40,6 +40,9 @@ struct SessionState {
     // ALTER SESSION SET PLSQL_DEBUG: anonymous blocks then stop for a
     // debugger attached through DBMS_DEBUG before they run.
     bool plsql_debug = false;
+    // The client runs a block's procedure (`Translation::setup`, "$TYPEk$"):
+    // only blocks that hand binds and literals on then run as one query.
+    bool runs_block_procedures = false;
     // The columns of a table or view as the server names it ("EMP",
     // "SCOTT"."EMP"), in order and without the row identity; empty when there
     // is no such table. The client installs it; NATURAL JOIN needs it.

@@ -22,9 +22,7 @@ TEST(SandboxTranslatorContract, PlaceholdersOutValuesAndKinds)
         {"UPDATE emp SET sal = :1 WHERE empno = :2", {"1", "2"}, {}, StatementType::Update, false},
         {"INSERT INTO t (a) VALUES (:a) RETURNING ROWID INTO :rid", {"a"}, {"rid"}, StatementType::Insert, true},
         {"DELETE t WHERE a = :a RETURNING b, c INTO :b, :c", {"a"}, {"b", "c"}, StatementType::Delete, true},
-        {"BEGIN :x := :y; END;", {"y"}, {"x"}, StatementType::Begin, true},
-        // What is computed runs in the block's procedure, in order, with its lines.
-        {"BEGIN :x := upper(:y); END;", {"X", "Y"}, {"X", "Y"}, StatementType::Begin, true},
+        {"BEGIN :x := upper(:y); END;", {"y"}, {"x"}, StatementType::Begin, true},
         // A stored function runs in the block's procedure, whose stack has the block's line.
         {"BEGIN :x := f(:y); END;", {"X", "Y"}, {"X", "Y"}, StatementType::Begin, true},
         {"BEGIN dbms_output.put_line(:msg); END;", {"msg"}, {}, StatementType::Begin, false},
