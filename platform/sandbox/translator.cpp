@@ -2197,23 +2197,13 @@ void UnqualifySet(Toks& t)
 
 // BEGIN step; step; ... END; where each step is ":x := expression", a call
 // or NULL. It becomes one SELECT whose row carries the assigned binds.
-// A step that only hands binds, literals and NULL on: `:x := value` or
-// pkg.proc(value, name => value); a negative number is computed.
+// A step that assigns a bind nothing computed: `:x := value`. Calls of
+// built-in packages stay in the one query whatever their arguments.
 bool PlainValues(const Toks& t, const std::vector<int>& ss)
 {
-    auto plain = [&](int i) {
-        const Tok& k = t[i];
-        return k.k == K::Bind || k.k == K::String || k.k == K::Number || Is(t, i, "NULL");
-    };
     if (ss.size() >= 2 && t[ss[0]].k == K::Bind && t[ss[1]].k == K::Op && t[ss[1]].text == ":=")
-        return ss.size() == 3 && plain(ss[2]);
-    size_t q = 0;
-    while (q < ss.size() && t[ss[q]].k != K::LParen)
-        ++q;
-    for (++q; q + 1 < ss.size(); ++q)
-        if (!plain(ss[q]) && t[ss[q]].k != K::Comma && t[ss[q]].text != "=>" &&
-            !(t[ss[q]].k == K::Ident && q + 1 < ss.size() && t[ss[q + 1]].text == "=>"))
-            return false;
+        return ss.size() == 3 && (t[ss[2]].k == K::Bind || t[ss[2]].k == K::String || t[ss[2]].k == K::Number ||
+                                  Is(t, ss[2], "NULL"));
     return true;
 }
 
@@ -2242,9 +2232,9 @@ bool AnonymousBlock(const Toks& t, const SessionState& session, Translation& tr)
         if (ss.empty() || (ss.size() == 1 && Is(t, ss[0], "NULL")))
             continue;
         // One query runs every step at once, in no set order and with no
-        // line of the block: only steps that cannot fail on their values
-        // keep the output before an error and its ORA-06512 line. Anything
-        // computed goes to the block's procedure.
+        // line of the block: a bind assigned a computed value goes to the
+        // block's procedure, which keeps the output before an error and its
+        // ORA-06512 line.
         if (session.runs_block_procedures && !PlainValues(t, ss))
             return false;
         // pkg.name without parentheses is a package variable or function
