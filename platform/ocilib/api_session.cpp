@@ -485,6 +485,7 @@ bool ValueOf(const OCI_Bind& b, ocilib::BindValue& v)
         size_t n = s ? std::wcslen(s) : 0;
         if (b.len && n > b.len)
             n = b.len;
+        v.max_chars = static_cast<long>(b.len ? b.len : n);
         // Oracle binds the empty string as NULL.
         v.null = b.null || n == 0;
         if (!v.null)
@@ -582,7 +583,7 @@ void WriteBack(OCI_Statement* stmt, OCI_Bind* b, const ocilib::RowBatch& batch, 
             const wchar_t* s = ocilib::CellText(stmt->con, desc, false, text, nullptr, cache);
             w = s ? s : L"";
         }
-        size_t cap = b->len ? b->len : w.size();
+        size_t cap = b->len ? b->len : b->sent_chars;
         size_t n = std::min(w.size(), cap);
         std::wmemcpy(buf, w.data(), n);
         buf[n] = L'\0';
@@ -656,6 +657,8 @@ bool RunExecute(OCI_Statement* stmt)
             continue;  // an out value only: sent as NULL
         }
         ValueOf(*b, values[k]);
+        if (b->kind == BindKind::String)
+            b->sent_chars = static_cast<size_t>(values[k].max_chars);
     }
     if (HasStatementListener()) {
         SentStatement sent;

@@ -88,6 +88,7 @@ struct BindValue {
     unsigned type = 4;  // OCI_CDT_* of the bound variable
     unsigned subtype = 0;
     std::string text;  // canonical form
+    long max_chars = -1;  // a string's buffer in characters; -1 when it has no limit
 };
 
 // A statement as the driver understands it after preparing.

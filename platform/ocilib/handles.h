@@ -131,6 +131,9 @@ struct OCI_Bind {
     void* data = nullptr;
     unsigned len = 0;
     bool null = false;
+    // A string's length when it was last sent: with no `len` given, the
+    // buffer is known to hold that much and no more.
+    size_t sent_chars = 0;
 };
 
 struct OCI_Statement {

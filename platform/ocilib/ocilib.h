@@ -278,7 +278,8 @@ bool OCI_BindDouble(OCI_Statement* stmt, const wchar_t* name, double* data);
 bool OCI_BindBigInt(OCI_Statement* stmt, const wchar_t* name, big_int* data);
 
 // `len` is the buffer's size in characters without the terminator; 0 means
-// the text's own length. An out value is written back cut to `len`.
+// the text's own length when the statement runs. A block's assignment of a
+// longer value fails with ORA-06502; other out values are cut to the size.
 bool OCI_BindString(OCI_Statement* stmt, const wchar_t* name, wchar_t* data, unsigned int len);
 
 bool OCI_BindDate(OCI_Statement* stmt, const wchar_t* name, OCI_Date* data);

@@ -1252,6 +1252,12 @@ bool PqSession::RunBlock(PqPrepared& p, const std::vector<BindValue>& values, Ex
     auto typed = [&](std::string s) {
         for (size_t k = values.size(); k-- > 0;)
             ReplaceAll(s, "$TYPE" + std::to_string(k + 1) + "$", ServerTypeOf(values[k]));
+        // A value assigned to a string bind must fit the caller's buffer.
+        for (size_t k = 0; k < values.size() && k < tr.binds.size(); ++k)
+            if (values[k].type == OCI_CDT_TEXT && values[k].max_chars >= 0 && ServerTypeOf(values[k]) == "varchar") {
+                ReplaceAll(s, sandbox::BindFitOpen(tr.binds[k]), "\"SYS\".plsql$bind_fit(");
+                ReplaceAll(s, sandbox::BindFitClose(tr.binds[k]), ", " + std::to_string(values[k].max_chars) + ")");
+            }
         return s;
     };
     std::vector<Step> steps;
@@ -1793,6 +1799,7 @@ public:
             err = e.failed() ? FromSandbox(e) : DbError::Make(12154, "TNS:could not resolve the connect identifier specified");
             return nullptr;
         }
+        state.runs_block_procedures = true;
         return std::make_unique<PqSession>(conn, std::move(state));
     }
     bool ChangePassword(const std::string& db, const std::string& user, const std::string& old_password,

@@ -3607,8 +3607,14 @@ int BodyTranslator::AssignOrCall(int i, Out& o)
             }
         }
         // A bind's parameter has no length to leave out.
-        if (ts.size() == 1 && t_[ts[0]].k == K::Bind)
+        if (ts.size() == 1 && t_[ts[0]].k == K::Bind) {
             base = Target(i, assign) + "%TYPE";
+            // The client knows the size of its buffer only when it runs the
+            // block: it turns these marks into a check of that size.
+            if (ctx_.anonymous)
+                value = sandbox::BindFitOpen(Upper(t_[ts[0]].text)) + "(" + value + ")" +
+                        sandbox::BindFitClose(Upper(t_[ts[0]].text));
+        }
         if (twin_call) {
             std::string own = ts.size() == 1 && t_[ts[0]].k == K::Bind ? base
                                                                         : FindVar(NameOf(t_[ts[0]]))->vars.at(NameOf(t_[ts[0]]));

@@ -2226,7 +2226,17 @@ void UnqualifySet(Toks& t)
 
 // BEGIN step; step; ... END; where each step is ":x := expression", a call
 // or NULL. It becomes one SELECT whose row carries the assigned binds.
-bool AnonymousBlock(const Toks& t, Translation& tr)
+// A step that assigns a bind nothing computed: `:x := value`. Calls of
+// built-in packages stay in the one query whatever their arguments.
+bool PlainValues(const Toks& t, const std::vector<int>& ss)
+{
+    if (ss.size() >= 2 && t[ss[0]].k == K::Bind && t[ss[1]].k == K::Op && t[ss[1]].text == ":=")
+        return ss.size() == 3 && (t[ss[2]].k == K::Bind || t[ss[2]].k == K::String || t[ss[2]].k == K::Number ||
+                                  Is(t, ss[2], "NULL"));
+    return true;
+}
+
+bool AnonymousBlock(const Toks& t, const SessionState& session, Translation& tr)
 {
     auto s = SigIndexes(t);
     if (s.size() < 3 || !Is(t, s[0], "BEGIN"))
@@ -2250,6 +2260,12 @@ bool AnonymousBlock(const Toks& t, Translation& tr)
         std::vector<int> ss = SigIndexes(t, b, e);
         if (ss.empty() || (ss.size() == 1 && Is(t, ss[0], "NULL")))
             continue;
+        // One query runs every step at once, in no set order and with no
+        // line of the block: a bind assigned a computed value goes to the
+        // block's procedure, which keeps the output before an error and its
+        // ORA-06512 line.
+        if (session.runs_block_procedures && !PlainValues(t, ss))
+            return false;
         // pkg.name without parentheses is a package variable or function
         // (no query here names a table): the PL/SQL path reads it.
         bool query = false;
@@ -2540,7 +2556,7 @@ Translation Translate(const std::string& sql, SessionState& session)
             1 + static_cast<int>(std::count(sql.begin(), sql.begin() + std::min<size_t>(dynamic_pos, sql.size()), '\n'));
         return inner;
     }
-    if (first == "BEGIN" && (OpenForBlock(t, sql, session, tr) || (!session.plsql_debug && AnonymousBlock(t, tr))))
+    if (first == "BEGIN" && (OpenForBlock(t, sql, session, tr) || (!session.plsql_debug && AnonymousBlock(t, session, tr))))
         return tr;
     // Only blocks and CREATE / ALTER / DROP can name a PL/SQL unit.
     bool maybe_plsql = first == "BEGIN" || first == "DECLARE" || first == "CREATE" || first == "ALTER" ||

@@ -40,6 +40,9 @@ struct SessionState {
     // ALTER SESSION SET PLSQL_DEBUG: anonymous blocks then stop for a
     // debugger attached through DBMS_DEBUG before they run.
     bool plsql_debug = false;
+    // The client runs a block's procedure (`Translation::setup`, "$TYPEk$"):
+    // only blocks that hand binds and literals on then run as one query.
+    bool runs_block_procedures = false;
     // The columns of a table or view as the server names it ("EMP",
     // "SCOTT"."EMP"), in order and without the row identity; empty when there
     // is no such table. The client installs it; NATURAL JOIN needs it.
@@ -86,6 +89,12 @@ inline constexpr const char* kColumnTypeQuery =
 // What a client runs (two parameters: owner and name) to answer
 // SessionState::unit_spec; its one value is NULL when there is no such unit.
 inline constexpr const char* kUnitSpecQuery = "SELECT \"SYS\".plsql$spec($1, $2)";
+
+// In a block's body, the value assigned to bind `name` stands between
+// these marks. They are SQL comments, so a body run as it is ignores them;
+// the client turns them into a check of its buffer's size for a string.
+inline std::string BindFitOpen(const std::string& name) { return "/*FIT<" + name + "*/"; }
+inline std::string BindFitClose(const std::string& name) { return "/*FIT>" + name + "*/"; }
 
 struct Translation {
     std::string text;                // for the server; placeholders are $1..$n
