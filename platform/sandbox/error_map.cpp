@@ -103,6 +103,9 @@ OracleError MapDiagnostics(const ServerDiagnostics& d, const Translation* t)
         (t->text.find("nextval('\"" + Quoted(m) + "\"") != std::string::npos ||
          t->text.find("currval('\"" + Quoted(m) + "\"") != std::string::npos))
         return make(2289, "sequence does not exist");
+    // DROP SEQUENCE of none: the server says so of the sequence itself.
+    if (s == "42P01" && m.rfind("sequence \"", 0) == 0 && has("\" does not exist"))
+        return make(2289, "sequence does not exist");
     if (s == "42P10" && has("ORDER BY position"))
         return make(1785, "ORDER BY item must be the number of a SELECT-list expression");
     if (s == "42830")

@@ -15,6 +15,10 @@ BEGIN
   IF m IS NOT NULL THEN
     RETURN CASE WHEN m[1]::int = 1403 THEN 100 ELSE -(m[1]::int) END;
   END IF;
+  -- DROP SEQUENCE of none (EXECUTE IMMEDIATE): the server names the sequence.
+  IF state = '42P01' AND message ~ '^sequence "[^"]*" does not exist' THEN
+    RETURN -2289;
+  END IF;
   RETURN CASE state
     WHEN 'P0002' THEN 100 WHEN 'P0003' THEN -1422 WHEN '22012' THEN -1476 WHEN '23505' THEN -1
     WHEN '22P02' THEN -1722 WHEN '22001' THEN -6502 WHEN '22003' THEN -6502 WHEN '24000' THEN -1001
@@ -52,6 +56,7 @@ LANGUAGE sql IMMUTABLE SET search_path = pg_catalog AS $$
       WHEN 1427 THEN 'single-row subquery returns more than one row'
       WHEN 1476 THEN 'divisor is equal to zero'
       WHEN 1722 THEN 'invalid number'
+      WHEN 2289 THEN 'sequence does not exist'
       WHEN 2290 THEN 'check constraint (.) violated'
       WHEN 2291 THEN 'integrity constraint (.) violated - parent key not found'
       WHEN 2292 THEN 'integrity constraint (.) violated - child record found'

@@ -43,6 +43,19 @@ protected:
 };
 plsqltest::Client* PlsqlEverydayRuntime::client_ = nullptr;
 
+// Scripts drop what may not be there and pass by the one error that says
+// so: ORA-02289 for a sequence (ORA-00942 is a table's or view's).
+TEST_F(PlsqlEverydayRuntime, DroppingAMissingSequenceIsOra02289)
+{
+    EXPECT_EQ(client_->Run("DROP SEQUENCE no_such_seq"), "ORA-02289: sequence does not exist");
+    Expect({{"BEGIN\n  EXECUTE IMMEDIATE 'DROP SEQUENCE no_such_seq';\n"
+             "EXCEPTION WHEN OTHERS THEN\n  IF SQLCODE = -2289 THEN DBMS_OUTPUT.PUT_LINE(SQLERRM); END IF;\nEND;",
+             "ORA-02289: sequence does not exist"},
+            {"BEGIN\n  EXECUTE IMMEDIATE 'DROP TABLE no_such_table';\n"
+             "EXCEPTION WHEN OTHERS THEN DBMS_OUTPUT.PUT_LINE(SQLCODE);\nEND;",
+             "-942"}});
+}
+
 // A statement run once per element (FORALL, or a loop) reads the element the
 // same way on every run, however many runs there are: the server plans such
 // a statement anew after a few runs, which must not change its answer.
