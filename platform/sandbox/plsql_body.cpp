@@ -2561,6 +2561,20 @@ int BodyTranslator::SqlStatement(int i, Out& o)
     int semi = SkipTo(i, K::Semi);
     if (semi >= n)
         Fail(n, "\n\n   ;");
+    // In SQL an END only closes a CASE: one that closes nothing is the
+    // block's, and the statement's ";" is missing before it.
+    for (int k = Next(i), case_depth = 0; k < semi; k = Next(k)) {
+        if (t_[k].k == K::LParen) {
+            k = Match(t_, k);
+            continue;
+        }
+        if (W(k, "CASE"))
+            ++case_depth;
+        else if (W(k, "END") && case_depth-- == 0) {
+            MissingSemicolon(k, PrevSig(t_, k), false);
+            return k;
+        }
+    }
     // INTO at depth 0 (for SELECT before FROM; for DML after RETURNING).
     int into = -1, into_end = -1, returning = -1;
     bool bulk = false;

@@ -370,6 +370,16 @@ TEST_F(PlsqlCompileChecks, MissingSemicolonsAreSubstitutedAndParsingGoesOn)
                   "   := . ( % ;\nThe symbol \";\" was substituted for \"X\" to continue.|"
                   "9/1 PLS-00103: Encountered the symbol \"END\"" +
                   after_number + "The symbol \";\" was substituted for \"END\" to continue.");
+    // A SQL statement runs into its block's END; a CASE's END stays its own.
+    ASSERT_EQ(client_->Run("CREATE OR REPLACE PROCEDURE s_sql(p NUMBER) IS\n"
+                           "  v VARCHAR2(10);\n"
+                           "BEGIN\n"
+                           "  SELECT CASE WHEN p > 1 THEN 'a' END INTO v FROM dual;\n"
+                           "  SELECT ename INTO v FROM emp WHERE empno = p\n"
+                           "END;"),
+              "");
+    EXPECT_EQ(Errors("S_SQL"), "6/1 PLS-00103: Encountered the symbol \"END\"" + after_name +
+                                   "The symbol \";\" was substituted for \"END\" to continue.");
     // EXIT WHEN and RETURN run into the next line likewise; IS NULL on a
     // line of its own goes on the condition.
     ASSERT_EQ(client_->Run("CREATE OR REPLACE FUNCTION s_exit(x NUMBER) RETURN NUMBER IS\n"
