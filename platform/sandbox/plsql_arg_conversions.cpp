@@ -260,7 +260,7 @@ const std::vector<std::vector<Param>>* BodyTranslator::StoredSignatures(int open
         return nullptr;
     const std::string& first = parts[0];
     if (FindVar(first) || !BlockLabel(first).empty() || (parts.size() == 1 && LocalRoutine(first)) ||
-        (ctx_.trigger && (first == "NEW" || first == "OLD")))
+        (ctx_.trigger && TriggerRow(first)))
         return nullptr;
     if (parts.size() == 2 && first == ctx_.package) {
         if (!spec_)

@@ -653,7 +653,9 @@ TEST_F(PlsqlCompileChecks, UnknownNamesAtOraclesPlaces)
                      "8/3 PL/SQL: Statement ignored|8/8 PLS-00201: identifier 'PKGX.BAR' must be declared"},
                     // A member the package's header does not declare is
                     // found by the translator, whose errors stand alone (the
-                    // server's check does not run beside them).
+                    // server's check does not run beside them). Which of two
+                    // rows at one place comes first Oracle does not document;
+                    // the translator's rows keep the order its other checks use.
                     {"U_MEMBER", "CREATE OR REPLACE PROCEDURE u_member IS\nBEGIN\n  u_pk.b;\nEND;",
                      "3/3 PL/SQL: Statement ignored|3/3 PLS-00302: component 'B' must be declared"},
                 },
