@@ -1117,8 +1117,32 @@ bool PqSession::Execute(Prepared& prepared, const std::vector<BindValue>& in_val
     if (!RunBefore(tr, err))
         return false;
 
-    if (!tr.setup.empty())
+    if (!tr.setup.empty()) {
+        if (RunBlock(p, values, out, err))
+            return true;
+        if (err.code != 904 || tr.block_commits)
+            return false;
+        // The block's check compiled an INVALID unit it calls again, whose
+        // parameter's t.c%TYPE names another type now, but the block was
+        // translated for the former one: the server finds no routine for
+        // that call. Compiled once more on their own, the units give a
+        // translation that calls them as they are now.
+        DbError ignored;
+        Result checked;
+        std::vector<BindValue> text(1);
+        text[0].null = false;
+        text[0].text = p.oracle_sql;
+        if (!Internal("SELECT \"SYS\".\"PLSQL$VALIDATE_KEPT\"(current_user, w) FROM (SELECT DISTINCT "
+                      "pg_catalog.regexp_split_to_table(pg_catalog.upper($1), '[^A-Z0-9_$#]+') AS w) x WHERE w <> ''",
+                      &text, checked, ignored))
+            return false;
+        sandbox::Translation again = sandbox::Translate(p.oracle_sql, state_);
+        if (again.setup == p.tr.setup)
+            return false;
+        p.tr = std::move(again);
+        err = DbError{};
         return RunBlock(p, values, out, err);
+    }
     const bool cursor = tr.returns_rows && tr.into.empty() && tr.type == sandbox::StatementType::Select;
     if (!cursor && !tr.opens_cursor)
         dirty_ = true;

@@ -234,4 +234,20 @@ TEST_F(SmallCorners, StatementsAfterRollbackToRunOn)
     ASSERT_EQ(client_->Run("ROLLBACK"), "");
 }
 
+// A unit made INVALID by a change of the column its parameter's %TYPE
+// names is compiled again when a block calls it, and takes the column's new
+// type.
+TEST_F(SmallCorners, AnInvalidUnitTakesItsParametersNewType)
+{
+    ASSERT_EQ(client_->Run("CREATE TABLE typed_c (c NUMBER)"), "");
+    ASSERT_EQ(client_->Run("CREATE OR REPLACE PROCEDURE show_c(x typed_c.c%TYPE) IS\nBEGIN\n"
+                           "  DBMS_OUTPUT.PUT_LINE('got ' || x);\nEND;"),
+              "");
+    plsqltest::ExpectBlocks(*client_, {{"BEGIN\n  show_c(5);\nEND;", "got 5"}});
+    ASSERT_EQ(client_->Run("ALTER TABLE typed_c MODIFY (c VARCHAR2(10))"), "");
+    EXPECT_EQ(client_->Rows("SELECT status FROM user_objects WHERE object_name = 'SHOW_C'"), "INVALID");
+    plsqltest::ExpectBlocks(*client_, {{"BEGIN\n  show_c('abc');\nEND;", "got abc"}});
+    EXPECT_EQ(client_->Rows("SELECT status FROM user_objects WHERE object_name = 'SHOW_C'"), "VALID");
+}
+
 }  // namespace
