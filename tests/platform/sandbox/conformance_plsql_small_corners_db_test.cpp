@@ -127,6 +127,27 @@ TEST_F(SmallCorners, EveryWriteOfAStringBindIsCheckedAgainstItsBuffer)
     }
     ASSERT_EQ(client_->Run("ROLLBACK"), "");
 
+    // A cursor variable bound by the client, fetched into a string bind.
+    for (unsigned size : {4u, 5u}) {
+        OCI_Statement* st = OCI_StatementCreate(client_->con());
+        OCI_Statement* cursor = OCI_StatementCreate(client_->con());
+        wchar_t text[6] = L"";
+        ASSERT_TRUE(OCI_Prepare(st, L"BEGIN\n  OPEN :c FOR SELECT s FROM t WHERE n = 3;\n  FETCH :c INTO :s;\n"
+                                    L"  CLOSE :c;\nEND;"));
+        ASSERT_TRUE(OCI_BindStatement(st, L":c", cursor));
+        ASSERT_TRUE(OCI_BindString(st, L":s", text, size));
+        const bool ran = OCI_Execute(st);
+        if (size == 5) {
+            EXPECT_TRUE(ran) << LastError();
+            EXPECT_STREQ(text, L"three");
+        } else {
+            EXPECT_FALSE(ran);
+            EXPECT_EQ(LastError(), too_small + "\nORA-06512: at line 3");
+        }
+        OCI_StatementFree(cursor);
+        OCI_StatementFree(st);
+    }
+
     // VALUE_ERROR in the block takes it; the bind keeps what it had.
     std::wstring s = L"ab";
     EXPECT_EQ(WithStringBind("BEGIN\n  SELECT s INTO :s FROM t WHERE n = 3;\nEXCEPTION\n  WHEN VALUE_ERROR THEN "
