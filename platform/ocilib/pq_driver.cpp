@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <cstring>
 #include <map>
+#include <set>
 #include <thread>
 #include <unordered_map>
 
@@ -24,6 +25,7 @@
 #include "sandbox/instance.h"
 #include "sandbox/plsql_stack.h"
 #include "sandbox/plsql_sql_calls.h"
+#include "sandbox/sql_tokens.h"
 #include "sandbox/unit_calls.h"
 #include "sandbox/text_case.h"
 #include "sandbox/translator.h"
@@ -63,6 +65,22 @@ std::string OracleName(const char* name)
         if (std::isupper(static_cast<unsigned char>(c)))
             return s;
     return Upper(s);
+}
+
+// The names the statement quotes that have no upper-case letter: a
+// result column of such a name is the user's own (`SELECT 1 "v"`), not one
+// the server folded, and keeps its case.
+std::set<std::string> QuotedLowerNames(const std::string& sql)
+{
+    std::set<std::string> names;
+    for (const sandbox::tok::Tok& t : sandbox::tok::Tokenize(sql)) {
+        if (t.k != sandbox::tok::K::QIdent)
+            continue;
+        std::string name = sandbox::tok::NameOf(t);
+        if (OracleName(name.c_str()) != name)
+            names.insert(std::move(name));
+    }
+    return names;
 }
 
 std::string DecodeBytea(std::string_view s)
@@ -721,6 +739,8 @@ private:
     unsigned long cursor_seq_ = 0;
     std::unordered_map<unsigned, TypeRow> types_;
     std::map<std::pair<unsigned, int>, TableColumn> table_columns_;
+    // QuotedLowerNames of the statement last run: its result's names.
+    std::set<std::string> quoted_names_;
     bool has_personality_ = true;
     std::map<unsigned, std::shared_ptr<TypeDesc>> composites_;
 };
@@ -1075,6 +1095,7 @@ bool PqSession::Execute(Prepared& prepared, const std::vector<BindValue>& in_val
     auto& p = static_cast<PqPrepared&>(prepared);
     // Translate again on the live session state: ALTER SESSION changes it.
     p.tr = sandbox::Translate(p.oracle_sql, state_);
+    quoted_names_ = QuotedLowerNames(p.oracle_sql);
     const auto& tr = p.tr;
     if (tr.local_only)
         return true;
@@ -1096,8 +1117,32 @@ bool PqSession::Execute(Prepared& prepared, const std::vector<BindValue>& in_val
     if (!RunBefore(tr, err))
         return false;
 
-    if (!tr.setup.empty())
+    if (!tr.setup.empty()) {
+        if (RunBlock(p, values, out, err))
+            return true;
+        if (err.code != 904 || tr.block_commits)
+            return false;
+        // The block's check compiled an INVALID unit it calls again, whose
+        // parameter's t.c%TYPE names another type now, but the block was
+        // translated for the former one: the server finds no routine for
+        // that call. Compiled once more on their own, the units give a
+        // translation that calls them as they are now.
+        DbError ignored;
+        Result checked;
+        std::vector<BindValue> text(1);
+        text[0].null = false;
+        text[0].text = p.oracle_sql;
+        if (!Internal("SELECT \"SYS\".\"PLSQL$VALIDATE_KEPT\"(current_user, w) FROM (SELECT DISTINCT "
+                      "pg_catalog.regexp_split_to_table(pg_catalog.upper($1), '[^A-Z0-9_$#]+') AS w) x WHERE w <> ''",
+                      &text, checked, ignored))
+            return false;
+        sandbox::Translation again = sandbox::Translate(p.oracle_sql, state_);
+        if (again.setup == p.tr.setup)
+            return false;
+        p.tr = std::move(again);
+        err = DbError{};
         return RunBlock(p, values, out, err);
+    }
     const bool cursor = tr.returns_rows && tr.into.empty() && tr.type == sandbox::StatementType::Select;
     if (!cursor && !tr.opens_cursor)
         dirty_ = true;
@@ -1257,6 +1302,9 @@ bool PqSession::RunBlock(PqPrepared& p, const std::vector<BindValue>& values, Ex
             if (values[k].type == OCI_CDT_TEXT && values[k].max_chars >= 0 && ServerTypeOf(values[k]) == "varchar") {
                 ReplaceAll(s, sandbox::BindFitOpen(tr.binds[k]), "\"SYS\".plsql$bind_fit(");
                 ReplaceAll(s, sandbox::BindFitClose(tr.binds[k]), ", " + std::to_string(values[k].max_chars) + ")");
+                if (values[k].max_chars > 0)
+                    ReplaceAll(s, sandbox::BindShadowType(tr.binds[k]),
+                               "varchar(" + std::to_string(values[k].max_chars) + ")");
             }
         return s;
     };
@@ -1676,10 +1724,12 @@ ShapePtr PqSession::DescribeResult(const PGresult* res, bool keep_rowid)
             // A column shown under its own name keeps it exactly: a quoted
             // lower-case name is not folded.
             const char* name = PQfname(res, k);
-            c.name = name && tc.stored_name == name ? std::string(name) : OracleName(name);
+            c.name = name && (tc.stored_name == name || quoted_names_.count(name)) ? std::string(name)
+                                                                                     : OracleName(name);
         } else {
             c = Classify(oid, typmod, false);
-            c.name = OracleName(PQfname(res, k));
+            const char* name = PQfname(res, k);
+            c.name = name && quoted_names_.count(name) ? std::string(name) : OracleName(name);
         }
         shape->cols.push_back(std::move(c));
         shape->server_col.push_back(k);

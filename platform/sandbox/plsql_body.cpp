@@ -587,7 +587,9 @@ Toks BodyTranslator::Prepare(int b, int e, bool sql)
             }
             if (std::find(binds.begin(), binds.end(), name) == binds.end())
                 binds.push_back(name);
-            x.push_back(Raw(BindParam(name), k.pos));
+            if (shadow_binds_)
+                shadowed_.insert(name);
+            x.push_back(Raw(shadow_binds_ ? BindShadow(name) : BindParam(name), k.pos));
             continue;
         }
         if (k.k == K::LParen && i > b) {
@@ -1074,6 +1076,14 @@ Toks BodyTranslator::Prepare(int b, int e, bool sql)
                 t_[NextSig(t_, m)].k == K::LParen) {
                 // user.routine(...)
                 x.push_back(Raw(QuotedName(u) + "." + QuotedName(NameOf(t_[m])), k.pos));
+                i = m;
+                continue;
+            }
+            if (!sql && u == Upper(session_.user) && m < e && IsNameTok(t_[m]) &&
+                !(NextSig(t_, m) < e && (t_[NextSig(t_, m)].k == K::LParen || t_[NextSig(t_, m)].k == K::Dot)) &&
+                IsStandaloneFunction(u, NameOf(t_[m]))) {
+                // user.function without parentheses
+                x.push_back(Raw(QuotedName(u) + "." + QuotedName(NameOf(t_[m])) + "()", k.pos));
                 i = m;
                 continue;
             }
@@ -1911,9 +1921,23 @@ int BodyTranslator::Statements(int i, Out& o)
     frames_.back().loop = next_list_is_loop_;
     next_list_is_loop_ = false;
     while (i < n && !W(i, "END") && !W(i, "ELSIF") && !W(i, "ELSE") && !W(i, "WHEN") && !W(i, "EXCEPTION")) {
-        // A statement after a ROLLBACK TO: it would run after the rollback.
-        ResolveRollbacks(frames_.back().pending, false);
-        frames_.back().pending.clear();
+        // A statement after a ROLLBACK TO: it runs after the rollback. One
+        // to this list's last savepoint ends a subtransaction block that
+        // began at the savepoint, and the list goes on in a new one, so the
+        // savepoint stays for the statements after.
+        {
+            ListFrame& f = frames_.back();
+            std::vector<std::pair<std::string, std::string>> ended, other;
+            for (const auto& p : f.pending)
+                (!f.regions.empty() && p.second == f.regions.back().second ? ended : other).push_back(p);
+            if (!ended.empty()) {
+                o.Put(" EXCEPTION WHEN SQLSTATE '" + f.regions.back().second + "' THEN NULL; END;");
+                ++f.opens.back().second;
+                ResolveRollbacks(ended, true);
+            }
+            ResolveRollbacks(other, false);
+            f.pending.clear();
+        }
         if (!mark.empty() && t_[i].k == K::Op && t_[i].text == "<" && Next(i) < n && t_[Next(i)].text == "<") {
             int name = Next(Next(i));
             std::string label = NameOf(t_[name]);
@@ -1981,6 +2005,12 @@ int BodyTranslator::Statements(int i, Out& o)
         o.Put(" EXCEPTION WHEN SQLSTATE '" + r->second + "' THEN NULL; END;");
         --open_regions_;
     }
+    for (const auto& [mark, count] : frame.opens) {
+        std::string begins;
+        for (int k = 0; k < count; ++k)
+            begins += "BEGIN ";
+        marks_[mark] = begins;
+    }
     if (frame.loop || frames_.empty())
         ResolveRollbacks(frame.pending, false);
     else
@@ -2020,7 +2050,18 @@ int BodyTranslator::Statement(int i, Out& o)
     arm_left_ = 0;
     int outer_statement = statement_at_;
     statement_at_ = start;
+    const bool shadow = !shadow_binds_ && WritesBindsInPlace(start);
+    struct Shadowing {
+        bool& on;
+        bool was;
+        ~Shadowing() { on = was; }
+    } shadowing{shadow_binds_, shadow_binds_};
+    if (shadow) {
+        shadow_binds_ = true;
+        shadowed_.clear();
+    }
     i = StatementText(i, o);
+    shadow_binds_ = shadowing.was;
     statement_at_ = outer_statement;
     arm_calls_ = saved_arm;
     arm_from_ = saved_from;
@@ -2062,6 +2103,8 @@ int BodyTranslator::Statement(int i, Out& o)
     call_vars_.clear();
     hoisted_ = std::move(outer);
     hoisted_at_ = std::move(outer_at);
+    if (shadow)
+        ShadowBinds(at, o);
     return i;
 }
 
@@ -2230,8 +2273,10 @@ int BodyTranslator::StatementText(int i, Out& o)
         std::string name = NameOf(t_[j]);
         std::string state = UserExceptionState("SAVEPOINT." + name);
         state[0] = 'S';
-        o.Put("BEGIN ");
+        std::string mark = NewMark();
+        o.Put(mark);
         frames_.back().regions.push_back({name, state});
+        frames_.back().opens.push_back({mark, 1});
         ++open_regions_;
         block_savepoint_ = name;
         return Next(semi);
@@ -3816,7 +3861,10 @@ std::string BodyTranslator::AnonymousBody(int at)
     i = BlockRest(i, o, "");
     if (i < static_cast<int>(t_.size()))
         Fail(i, "\n\n   end-of-file");
-    marks_[mark] = scopes_.back().extras;
+    std::string shadows;
+    for (const std::string& name : shadow_decls_)
+        shadows += " " + BindShadow(name) + " " + BindShadowType(name) + ";";
+    marks_[mark] = scopes_.back().extras + shadows;
     return Finish(o.s);
 }
 

@@ -618,6 +618,16 @@ private:
     void AutonomousRoutine(int at, const std::string& qualified, const RoutineInfo& ri, const std::string& params,
                            const std::string& returns, bool out_result, const std::string& body, int end_line);
     std::string prologue_;       // statements the next block starts with
+    // A block's binds that a statement other than an assignment may write
+    // (SELECT/FETCH ... INTO :s, an OUT argument :s) are written to a
+    // variable of the bind's own size, which the client gives when it runs
+    // the block (BindShadowType): a longer value then fails where Oracle's
+    // does. While `shadow_binds_`, binds are read and written there.
+    bool shadow_binds_ = false;
+    std::set<std::string> shadowed_;      // binds the statement names
+    std::set<std::string> shadow_decls_;  // binds the block declares a shadow of
+    bool WritesBindsInPlace(int i) const;
+    void ShadowBinds(size_t at, Out& o);
     std::string self_type_;      // a method's object type: the routine takes SELF first
     std::string self_mode_;      // "MEMBER", "STATIC" or "CONSTRUCTOR"
     bool constructor_ = false;   // a constructor being translated: RETURN hands SELF back
@@ -639,6 +649,10 @@ private:
         bool loop = false;
         std::vector<std::pair<std::string, std::string>> regions;  // savepoint name, state
         std::vector<std::pair<std::string, std::string>> pending;  // ROLLBACK TO mark, state
+        // Each region's opening mark and how many subtransaction blocks
+        // open there: a ROLLBACK TO with statements of the list after it
+        // ends one of them, and the list goes on in the next.
+        std::vector<std::pair<std::string, int>> opens;
     };
     std::vector<ListFrame> frames_;
     bool next_list_is_loop_ = false;

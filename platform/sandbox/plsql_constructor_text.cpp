@@ -1,9 +1,12 @@
 // A schema collection type's constructor given one string literal,
-// names('a'): the server reads a call of a type's name with one untyped
-// literal as a cast of that text to the type (an array literal), not as a
-// call of the constructor. The literal typed as the element is a value the
-// constructor takes.
+// names('a'), or an object type's of one attribute: the server reads a call
+// of a type's name with one untyped literal as a cast of that text to the
+// type (an array or row literal), not as a call of the constructor. The
+// literal typed as the element or attribute is a value the constructor
+// takes.
 #include "sandbox/plsql_body.h"
+
+#include "sandbox/constructor_text.h"
 
 namespace sandbox::plsql {
 
@@ -22,13 +25,21 @@ bool BodyTranslator::ConstructorOfOneText(int i, int e, Toks& x, int& last)
     for (const Scope& sc : scopes_)
         if (sc.routines.count(NameOf(t_[i])))
             return false;
+    // A variable of the name is no type either.
+    if (FindVar(NameOf(t_[i])))
+        return false;
     std::map<std::string, std::string> limits;
     std::string elem = SchemaCollectionType({i}, limits, "");
-    if (elem.empty() || elem.find('%') != std::string::npos)
+    if (elem.find('%') != std::string::npos)
         return false;
     std::string base = elem;
-    if (base.back() == ')' && base.find('"') == std::string::npos)
+    if (!base.empty() && base.back() == ')' && base.find('"') == std::string::npos)
         base.resize(base.rfind('('));
+    // An object type of one attribute takes the attribute's type.
+    if (base.empty())
+        base = ConstructorTextType(session_, ctx_.owner, NameOf(t_[i]));
+    if (base.empty())
+        return false;
     x.push_back(t_[i]);
     x.push_back(Raw("(("));
     x.push_back(t_[args[0]]);

@@ -10,10 +10,10 @@
 // changes nothing.
 //
 // Only operations whose operands are plain: a variable of the block or of a
-// package, a field of a record type of the unit, a call of a function whose
-// result type the translator knows (a local one, a package's) or a literal,
-// or an operation of this kind bound tighter. Anything else (a standalone
-// function, whose type only the catalog knows) keeps Oracle's NUMBER
+// package, a field of a record type of the unit, a collection's element, a
+// call of a function whose result type the translator knows (a local one, a
+// package's, a standalone one by its stored heading) or a literal, or an
+// operation of this kind bound tighter. Anything else keeps Oracle's NUMBER
 // arithmetic.
 #include <algorithm>
 #include <cstdlib>
@@ -140,19 +140,26 @@ BodyTranslator::IntegerPlan BodyTranslator::PlanIntegerArithmetic(int b, int e) 
         const std::string a = NameOf(t_[s[first]]);
         const Scope* sc = FindVar(a);
         if (first == last) {
+            // A variable called is a collection's element.
             for (auto it = scopes_.rbegin(); it != scopes_.rend(); ++it) {
                 if (it->vars.count(a))
-                    return call ? Kind::None : OfServerType(it->vars.at(a));
+                    return OfServerType(call ? ElementOf(a) : it->vars.at(a));
                 if (it->returns.count(a))
                     return OfOracleType(it->returns.at(a));
             }
-            if (ctx_.package.empty())
-                return Kind::None;
-            for (const PackageSpec* ps : {&own_, spec_}) {
-                if (ps && ps->variables.count(a))
-                    return call ? Kind::None : OfServerType(ps->variables.at(a));
+            if (!ctx_.package.empty()) {
+                for (const PackageSpec* ps : {&own_, spec_}) {
+                    if (ps && ps->variables.count(a))
+                        return OfServerType(call ? ElementOf(a) : ps->variables.at(a));
+                }
+                if (spec_ && spec_->functions.count(a))
+                    return PackageFunctionKind(*spec_, a);
             }
-            return spec_ ? PackageFunctionKind(*spec_, a) : Kind::None;
+            // A standalone function: its stored heading gives its result.
+            PackageSpec unit;
+            if (call && FindSpec(ctx_.owner, a, unit) && unit.functions.count(a))
+                return PackageFunctionKind(unit, a);
+            return Kind::None;
         }
         const std::string b = NameOf(t_[s[last]]);
         if (sc) {

@@ -62,6 +62,14 @@ bool IsPackageFunction(const std::string& owner, const std::string& package, con
     return spec && spec->functions.count(member) && !spec->variables.count(member);
 }
 
+bool IsStandaloneFunction(const std::string& owner, const std::string& name)
+{
+    // A standalone function's specification declares itself alone.
+    const PackageSpec* spec = SpecOf(owner, name);
+    return spec && spec->functions.count(name) && spec->members.size() == 1 && spec->variables.empty() &&
+           spec->members[0].header.compare(0, 9, "FUNCTION(") == 0;
+}
+
 bool FindSpec(const std::string& owner, const std::string& package, PackageSpec& spec)
 {
     const PackageSpec* found = SpecOf(owner, package);

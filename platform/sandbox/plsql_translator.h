@@ -30,6 +30,10 @@ std::string RecompileUnit(const std::string& sql, SessionState& session, const s
 // then calls it rather than naming a column.
 bool IsPackageFunction(const std::string& owner, const std::string& package, const std::string& member);
 
+// True when owner.name is a standalone function: in SQL and PL/SQL,
+// schema.function without parentheses calls it.
+bool IsStandaloneFunction(const std::string& owner, const std::string& name);
+
 // True when owner.package is a package whose header does not declare
 // `member`: only its own body sees such a member.
 bool HiddenPackageMember(const std::string& owner, const std::string& package, const std::string& member);

@@ -9,6 +9,7 @@
 #include <string_view>
 #include <unordered_set>
 
+#include "sandbox/constructor_text.h"
 #include "sandbox/ddl_storage.h"
 #include "sandbox/drop_column.h"
 #include "sandbox/explain_statement.h"
@@ -165,6 +166,8 @@ public:
     }
     // The session's user: user.function(...) names a function of that schema.
     void SetUser(const std::string& user) { user_ = Upper(user); }
+    // The session the statement is translated for: its catalog answers.
+    void SetSession(const SessionState* session) { session_ = session; }
 
     void Put(const std::string& text, int pos)
     {
@@ -414,6 +417,16 @@ private:
                     Put(QuotedName(NameOf(k) + "." + NameOf(t[m])) + "()", k.pos);
                     return m;
                 }
+                // schema.function: another schema's goes through its route,
+                // as schema.function(...) does.
+                if (uv != "SYS" && uv != "PUBLIC" && !NamesFromItem(t, i) &&
+                    plsql::IsStandaloneFunction(NameOf(k), NameOf(t[m]))) {
+                    Put((NameOf(k) == Upper(user_) ? QuotedName(NameOf(k)) + "." + QuotedName(NameOf(t[m]))
+                                                    : QuotedName(NameOf(k) + "." + NameOf(t[m]))) +
+                            "()",
+                        k.pos);
+                    return m;
+                }
             }
             // alias.column.attribute and alias.column.method(args) of an object
             // column: Oracle wants the table's alias there. A method is the
@@ -576,6 +589,19 @@ private:
             if (Keywords().count(u) || Contextual(t, i, u, p, n)) {
                 Put(k.text, k.pos);
                 return i;
+            }
+            // A type's constructor given one string literal.
+            if (int close = Match(t, n); session_ && !user_.empty() && close < e && CallsUnits()) {
+                std::vector<int> args = SigIndexes(t, n + 1, close);
+                std::string type = args.size() == 1 && t[args[0]].k == K::String
+                                       ? ConstructorTextType(*session_, user_, NameOf(k))
+                                       : std::string();
+                if (!type.empty()) {
+                    Put("\"" + NameOf(k) + "\"((", k.pos);
+                    EmitRange(t, args[0], args[0] + 1);
+                    Put(")::" + type + ")", t[close].pos);
+                    return close;
+                }
             }
             Put("\"" + NameOf(k) + "\"", k.pos);
             return i;
@@ -1015,6 +1041,7 @@ private:
     Translation& t_;
     const std::set<int>& skip_;
     std::string user_;
+    const SessionState* session_ = nullptr;
     std::map<std::string, bool> per_row_;  // sequence literal -> its nextval is emitted
     std::set<int> numeric_literals_;       // token indexes of numbers to type as NUMBER
 };
@@ -2732,6 +2759,7 @@ Translation Translate(const std::string& sql, SessionState& session)
     tr.anchors.reserve(tr.anchors.size() + t.size() + 1);
     Emitter em(tr, skip);
     em.SetUser(session.user);
+    em.SetSession(&session);
     // (A multi-table insert runs each INTO as a statement of its own.)
     if (!multi_table_insert)
         em.OneNextvalPerRow(t);

@@ -95,6 +95,11 @@ inline constexpr const char* kUnitSpecQuery = "SELECT \"SYS\".plsql$spec($1, $2)
 // the client turns them into a check of its buffer's size for a string.
 inline std::string BindFitOpen(const std::string& name) { return "/*FIT<" + name + "*/"; }
 inline std::string BindFitClose(const std::string& name) { return "/*FIT>" + name + "*/"; }
+// A block's variable that stands for bind `name` where a statement other
+// than an assignment writes it, and its type: the bind's own, which the
+// client makes the size of its buffer by replacing the whole text.
+inline std::string BindShadow(const std::string& name) { return "\"B$" + name + "$FIT\""; }
+inline std::string BindShadowType(const std::string& name) { return "/*FITTYPE:" + name + "*/\"B$" + name + "\"%TYPE"; }
 
 struct Translation {
     std::string text;                // for the server; placeholders are $1..$n

@@ -552,10 +552,15 @@ TEST_F(PlsqlLanguage, RollbackToASavepointUndoesTheWorkSinceIt)
     EXPECT_EQ(client_->Rows("SELECT n FROM sp_t ORDER BY n"), "3|10");
     EXPECT_EQ(client_->Run("BEGIN move_row(5); END;"), "");
     EXPECT_EQ(client_->Rows("SELECT n FROM sp_t ORDER BY n"), "5|10");
-    // Statements after the ROLLBACK TO in the same list are not carried
-    // out here: the block fails rather than running them wrongly.
-    std::string error = client_->Run("BEGIN SAVEPOINT a; INSERT INTO sp_t VALUES (7); ROLLBACK TO a; "
-                                     "INSERT INTO sp_t VALUES (8); END;");
+    // Statements after the ROLLBACK TO in the same list run on.
+    EXPECT_EQ(client_->Run("BEGIN SAVEPOINT a; INSERT INTO sp_t VALUES (7); ROLLBACK TO a; "
+                           "INSERT INTO sp_t VALUES (8); END;"),
+              "");
+    EXPECT_EQ(client_->Rows("SELECT n FROM sp_t WHERE n IN (7, 8)"), "8");
+    // Those after it in an inner list are not carried out here: the block
+    // fails rather than running them wrongly.
+    std::string error = client_->Run("BEGIN SAVEPOINT a; INSERT INTO sp_t VALUES (7); IF 1 = 1 THEN ROLLBACK TO a; "
+                                     "INSERT INTO sp_t VALUES (8); END IF; END;");
     EXPECT_EQ(error.substr(0, 33), "ORA-03001: unimplemented feature\n") << error;
     EXPECT_EQ(client_->Run("BEGIN ROLLBACK TO nowhere; END;").substr(0, 10), "ORA-01086:");
     // That error is the statement's, which the block's handler takes.
