@@ -230,6 +230,9 @@ kxConnection::kxConnection(const wxString& netServiceName, const wxString& user,
 {
     if (!OCI_Initialize(nullptr, L"", OCI_ENV_THREADED | OCI_ENV_CONTEXT))
         throw exception(_("OCI_Initialize() Fail..Oracle share lib not setup properly."), -1);
+    // A unit created with compilation errors succeeds with a warning the
+    // worksheet reports; failing calls are told apart as before.
+    OCI_EnableWarnings(true);
     m_fetchSize = fetchSize;
     m_connectId = netServiceName;
     const bool direct = netServiceName.empty();
@@ -369,7 +372,7 @@ void kxConnection::executeStmt()
         ThrowException();
 }
 
-void kxConnection::execute(const wxString& sql, std::vector<kxWValue>& /*values*/)
+wxString kxConnection::execute(const wxString& sql, std::vector<kxWValue>& /*values*/)
 {
     // Every caller passes an empty list: the statement is run as written.
     const wxString text = RemoveCarriageReturns(sql);
@@ -378,8 +381,15 @@ void kxConnection::execute(const wxString& sql, std::vector<kxWValue>& /*values*
     OCI_Statement* stmt = GetStatement();
     if (!stmt)
         throw NotConnectedException();
+    // A warning of this call is a new last error of the thread: one left
+    // over from an earlier call is still the same object.
+    OCI_Error* earlier = OCI_GetLastError();
     if (!OCI_Prepare(stmt, text.wc_str()) || !OCI_Execute(stmt))
         ThrowException();
+    OCI_Error* last = OCI_GetLastError();
+    if (last && last != earlier && OCI_ErrorGetType(last) == OCI_ERR_WARNING)
+        return FromOci(OCI_ErrorGetString(last));
+    return wxString();
 }
 
 void kxConnection::execute(std::vector<t_ListOut>& outs)

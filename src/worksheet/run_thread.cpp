@@ -44,6 +44,13 @@ wxString OtherDoneMessage(int number, double seconds)
     return wxString::Format("[%i]: Statement process in %.2f sec", number, seconds);
 }
 
+wxString WarningDoneMessage(int number, double seconds, const wxString& warning)
+{
+    if (warning.empty())
+        return OtherDoneMessage(number, seconds);
+    return OtherDoneMessage(number, seconds) + "\nWarning : " + warning;
+}
+
 std::vector<std::pair<wxString, wxString>> BindsFor(const wxString& statement,
                                                      const MapParameters& values)
 {
@@ -186,9 +193,9 @@ void kxThread::ExecuteSQL(const wxString& sql, int line)
             event.SetMessage(DmlDoneMessage(m_counter, type, rows, SecondsSince(start)));
         } else {
             std::vector<kxWValue> none;
-            m_connection->execute(sql, none);
+            const wxString warning = m_connection->execute(sql, none);
             m_timings.databaseSeconds += SecondsSince(dbStart);
-            event.SetMessage(OtherDoneMessage(m_counter, SecondsSince(start)));
+            event.SetMessage(WarningDoneMessage(m_counter, SecondsSince(start), warning));
         }
         event.SetStatementStatus(STATEMENT_DONE);
     } catch (const kxConnection::exception& e) {
