@@ -62,9 +62,11 @@ const UnitCase kUnitCases[] = {
      {"SQL@0: create or replace editionable view v as select 1 x from dual",
       "SQL@1: create or replace editionable synonym s for emp"}},
     {"SHOW ERRORS and EXEC between units",
-     "create procedure p(n number) is\nbegin\n  null;\nend;\n/\nshow errors\nexec p(1)\n",
+     "create procedure p(n number) is\nbegin\n  null;\nend;\n/\nshow errors\nexec p(1)\n"
+     "exec p(2); -- the second; run 'it'\nexec p('--');\n",
      {"SQL@0: create procedure p(n number) is\nbegin\n  null;\nend;", "MSG: SHOW is unsupported. Skipped.",
-      "SQL@6: begin\np(1);\nend;"}},
+      "SQL@6: BEGIN p(1); END;", "SQL@7: BEGIN p(2); -- the second; run 'it';\nEND;",
+      "SQL@8: BEGIN p('--'); END;"}},
 };
 
 class UnitSplitTest : public testing::TestWithParam<UnitCase>

@@ -191,7 +191,7 @@ TEST_F(WorksheetUnitsTest, UnitsWithoutASlashBetweenThemAreOneUnitAsInSqlPlus)
             "create or replace procedure p2 is\nbegin\n  null;\nend;\n/\n");
     EXPECT_EQ(done, (std::vector<std::string>{"0: [1]: Statement process" + std::string(kWarning)}));
     const std::vector<std::string> errors =
-        Rows(c.get(), "select name, line, position, substr(text, 1, 40) from user_errors");
+        Rows(c.get(), "select name, line, position, substr(text, 1, 42) from user_errors");
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_EQ(errors[0], "P1|5|1|PLS-00103: Encountered the symbol \"CREATE\"");
     EXPECT_TRUE(Rows(c.get(), "select 1 from user_objects where object_name = 'P2'").empty());
