@@ -196,6 +196,10 @@ void kxThread::ExecuteSQL(const wxString& sql, int line)
             const wxString warning = m_connection->execute(sql, none);
             m_timings.databaseSeconds += SecondsSince(dbStart);
             event.SetMessage(WarningDoneMessage(m_counter, SecondsSince(start), warning));
+            // Done, with the warning's number: the worksheet marks the line.
+            long code = 0;
+            if (warning.StartsWith("ORA-") && warning.Mid(4, 5).ToLong(&code))
+                event.SetErrorCode(static_cast<int>(code));
         }
         event.SetStatementStatus(STATEMENT_DONE);
     } catch (const kxConnection::exception& e) {

@@ -50,6 +50,8 @@ public:
             wxString timed = message.BeforeFirst('\n');
             if (timed.Contains(" in ") && timed.EndsWith(" sec"))
                 message.Replace(timed, timed.BeforeLast(' ').BeforeLast(' ').BeforeLast(' '));
+            if (e->GetStatementStatus() == STATEMENT_DONE && e->GetErrorCode() != 0)
+                message << " #" << e->GetErrorCode();
             out.push_back(std::to_string(line) + ": " + std::string(message.utf8_str()));
         }
         return out;
@@ -112,7 +114,7 @@ protected:
     std::unique_ptr<kxConnection> c;
 };
 
-const char* const kWarning = "\nWarning : ORA-24344: success with compilation error";
+const char* const kWarning = "\nWarning : ORA-24344: success with compilation error #24344";
 
 TEST_F(WorksheetUnitsTest, AScriptOfUnitsCreatesEachAndTellsWhichHasErrors)
 {
