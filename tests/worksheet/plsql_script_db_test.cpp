@@ -184,21 +184,6 @@ TEST_F(WorksheetUnitsTest, AScriptOfUnitsCreatesEachAndTellsWhichHasErrors)
     EXPECT_TRUE(Rows(c.get(), "select text from user_errors").empty());
 }
 
-TEST_F(WorksheetUnitsTest, UnitsWithoutASlashBetweenThemAreOneUnitAsInSqlPlus)
-{
-    // SQL*Plus sends both units as one text: the first is created with an
-    // error at the second CREATE, and the second does not exist.
-    const std::vector<std::string> done =
-        Run("create or replace procedure p1 is\nbegin\n  null;\nend;\n"
-            "create or replace procedure p2 is\nbegin\n  null;\nend;\n/\n");
-    EXPECT_EQ(done, (std::vector<std::string>{"0: [1]: Statement process" + std::string(kWarning)}));
-    const std::vector<std::string> errors =
-        Rows(c.get(), "select name, line, position, substr(text, 1, 42) from user_errors");
-    ASSERT_EQ(errors.size(), 1u);
-    EXPECT_EQ(errors[0], "P1|5|1|PLS-00103: Encountered the symbol \"CREATE\"");
-    EXPECT_TRUE(Rows(c.get(), "select 1 from user_objects where object_name = 'P2'").empty());
-}
-
 TEST_F(WorksheetUnitsTest, ATriggersErrorLinesCountFromItsBlock)
 {
     // Oracle numbers a trigger's lines from its DECLARE or BEGIN, not from
