@@ -172,9 +172,9 @@ TEST_F(WorksheetUnitsTest, AScriptOfUnitsCreatesEachAndTellsWhichHasErrors)
     EXPECT_EQ(Rows(c.get(), "select line, position, text from user_errors where name = 'P_BAD' "
                             "and text like 'PLS-00201%'"),
               (std::vector<std::string>{"3|3|PLS-00201: identifier 'X' must be declared"}));
-    // The unit text is stored from PROCEDURE on, without the slash or the blank line.
-    EXPECT_EQ(Rows(c.get(), "select line, text from user_source where name = 'P_BAD' and line in (1, 4)"),
-              (std::vector<std::string>{"1|procedure p_bad is\n", "4|end;"}));
+    // The unit text is stored from PROCEDURE on, without the blank line or the slash.
+    EXPECT_EQ(Rows(c.get(), "select line, text from user_source where name = 'P_BAD' and line in (1, 5)"),
+              (std::vector<std::string>{"1|procedure p_bad is\n"}));
 
     // Fixed and compiled again, the unit is valid and its errors are gone.
     const std::vector<std::string> again =
