@@ -372,7 +372,7 @@ void kxConnection::executeStmt()
         ThrowException();
 }
 
-wxString kxConnection::execute(const wxString& sql, std::vector<kxWValue>& /*values*/)
+void kxConnection::execute(const wxString& sql, std::vector<kxWValue>& /*values*/)
 {
     // Every caller passes an empty list: the statement is run as written.
     const wxString text = RemoveCarriageReturns(sql);
@@ -381,15 +381,8 @@ wxString kxConnection::execute(const wxString& sql, std::vector<kxWValue>& /*val
     OCI_Statement* stmt = GetStatement();
     if (!stmt)
         throw NotConnectedException();
-    // A warning of this call is a new last error of the thread: one left
-    // over from an earlier call is still the same object.
-    OCI_Error* earlier = OCI_GetLastError();
     if (!OCI_Prepare(stmt, text.wc_str()) || !OCI_Execute(stmt))
         ThrowException();
-    OCI_Error* last = OCI_GetLastError();
-    if (last && last != earlier && OCI_ErrorGetType(last) == OCI_ERR_WARNING)
-        return FromOci(OCI_ErrorGetString(last));
-    return wxString();
 }
 
 void kxConnection::execute(std::vector<t_ListOut>& outs)

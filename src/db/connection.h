@@ -53,10 +53,7 @@ public:
 
     void parse(const wxString& sql);
     void executeStmt();
-    // Returns the server's warning of a call that succeeded with one, such as
-    // "ORA-24344: success with compilation error" after a stored unit was
-    // created with errors; empty when there was none.
-    wxString execute(const wxString& sql, std::vector<kxWValue>& values);
+    void execute(const wxString& sql, std::vector<kxWValue>& values);
     void execute(std::vector<t_ListOut>& outs);
 
     void SetServerOutput(bool on);

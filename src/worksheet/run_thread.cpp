@@ -193,7 +193,14 @@ void kxThread::ExecuteSQL(const wxString& sql, int line)
             event.SetMessage(DmlDoneMessage(m_counter, type, rows, SecondsSince(start)));
         } else {
             std::vector<kxWValue> none;
-            const wxString warning = m_connection->execute(sql, none);
+            // A warning of this call is a new last error of the thread: one
+            // left over from an earlier call is still the same object.
+            OCI_Error* earlier = OCI_GetLastError();
+            m_connection->execute(sql, none);
+            OCI_Error* last = OCI_GetLastError();
+            wxString warning;
+            if (last && last != earlier && OCI_ErrorGetType(last) == OCI_ERR_WARNING)
+                warning = wxString(OCI_ErrorGetString(last));
             m_timings.databaseSeconds += SecondsSince(dbStart);
             event.SetMessage(WarningDoneMessage(m_counter, SecondsSince(start), warning));
             // Done, with the warning's number: the worksheet marks the line.
