@@ -4,6 +4,8 @@
 // that fails, whose error reaches the session's log with Oracle's stack.
 #include <gtest/gtest.h>
 
+#include <wx/tokenzr.h>
+
 #include <memory>
 
 #include "../worksheet/sheet_frame.h"
@@ -120,7 +122,8 @@ TEST_F(RunCallsTest, FunctionsOfEachReturnTypeShowTheirValue)
         const char* printedLine;  // with DBMS_OUTPUT
     } cases[] = {
         {"GREET", "P_NAME", "World", "Hello World", "ReturnValue = Hello World"},
-        {"NEXT_DAY_OF", "P_DAY", "=DATE '2024-02-28'", nullptr, "ReturnValue = 29-FEB-24"},
+        // A date is shown in the session's date format.
+        {"NEXT_DAY_OF", "P_DAY", "=DATE '2024-02-28'", nullptr, nullptr},
         {"IS_EVEN", "P_N", "4", "1", "ReturnValue = TRUE"},
         {"IS_EVEN", "P_N", "7", "0", "ReturnValue = FALSE"},
     };
@@ -131,12 +134,19 @@ TEST_F(RunCallsTest, FunctionsOfEachReturnTypeShowTheirValue)
         if (c.result)
             EXPECT_EQ(run->ResultValue("ReturnValue"), c.result) << c.name << " " << c.value << "\n" << Log();
         else
-            EXPECT_FALSE(run->ResultValue("ReturnValue").empty()) << c.name << "\n" << Log();
+            EXPECT_TRUE(run->ResultValue("ReturnValue").Contains("29")) << c.name << "\n" << Log();
 
         run->GetOutputCheck()->SetValue(true);
         run->SetParameterValue(c.parameter, c.value);
         run->RunNormal();
-        EXPECT_TRUE(Log().Contains(c.printedLine)) << c.name << " " << c.value << "\n" << Log();
+        bool printed = false;
+        wxStringTokenizer lines(Log(), "\n");
+        while (lines.HasMoreTokens()) {
+            const wxString line = lines.GetNextToken();
+            printed = printed || (c.printedLine ? line.Contains(c.printedLine)
+                                                : line.Contains("ReturnValue = ") && line.Contains("29"));
+        }
+        EXPECT_TRUE(printed) << c.name << " " << c.value << "\n" << Log();
         frame->tab->DeletePage(frame->tab->GetPageIndex(run));
         Pump(20);
     }

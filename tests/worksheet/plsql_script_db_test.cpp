@@ -6,6 +6,7 @@
 
 #include <wx/event.h>
 
+#include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <memory>
@@ -162,10 +163,12 @@ TEST_F(WorksheetUnitsTest, AScriptOfUnitsCreatesEachAndTellsWhichHasErrors)
                         "22: [6]: Statement process",
                         "28: [7]: Statement process",
                     }));
-    EXPECT_EQ(Rows(c.get(), "select object_name, object_type, status from user_objects "
-                            "where object_type <> 'TABLE' order by object_name, object_type"),
-              (std::vector<std::string>{"EMP_T_BI|TRIGGER|VALID", "PK|PACKAGE|VALID", "PK|PACKAGE BODY|VALID",
-                                        "P_BAD|PROCEDURE|INVALID", "P_OK|PROCEDURE|VALID"}));
+    std::vector<std::string> objects =
+        Rows(c.get(), "select object_name, object_type, status from user_objects where object_type <> 'TABLE'");
+    std::sort(objects.begin(), objects.end());
+    EXPECT_EQ(objects, (std::vector<std::string>{"EMP_T_BI|TRIGGER|VALID", "PK|PACKAGE BODY|VALID",
+                                                 "PK|PACKAGE|VALID", "P_BAD|PROCEDURE|INVALID",
+                                                 "P_OK|PROCEDURE|VALID"}));
     EXPECT_EQ(Rows(c.get(), "select id, ename from emp_t"), (std::vector<std::string>{"1|SMITH"}));
     // Oracle reports an undeclared name at its line and column, with the
     // statement it spoils.
