@@ -72,8 +72,9 @@ std::string LastError()
 }
 
 // EXECUTE's block as SQL*Plus sends it: all on one line, so an error in the
-// call is reported "at line 1". The script parser hands it over as
-// "begin\n<call>;\nend;"; line ends outside literals become blanks.
+// call is reported "at line 1". The script parser hands it over so already;
+// a block in the older "begin\n<call>;\nend;" shape has its line ends
+// outside literals made blanks.
 std::string OneLineCall(const std::string& block)
 {
     const std::string head = "begin\n", tail = "\nend;";

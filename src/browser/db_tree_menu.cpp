@@ -241,7 +241,13 @@ void kxDbTree::CompileObject(const kxObjectInfo& info, int mode)
     LogInfo(wxString::Format(_("Executing %s"), compile.sql));
     if (!Execute(compile.sql))
         return;
-    const int errors = ShowError(info.owner, info.name, ObjectType2String(info.type));
+    int errors = ShowError(info.owner, info.name, ObjectType2String(info.type));
+    // ALTER PACKAGE (TYPE) ... COMPILE compiles the body too: an invalid body
+    // is no successful compile.
+    if (info.type == OT_PACKAGE)
+        errors += ShowError(info.owner, info.name, "PACKAGE BODY");
+    else if (info.type == OT_TYPE)
+        errors += ShowError(info.owner, info.name, "TYPE BODY");
     if (errors > 0)
         LogInfo(wxString::Format(_("Compilation complete - %i error(s) found"), errors));
     else

@@ -230,6 +230,9 @@ kxConnection::kxConnection(const wxString& netServiceName, const wxString& user,
 {
     if (!OCI_Initialize(nullptr, L"", OCI_ENV_THREADED | OCI_ENV_CONTEXT))
         throw exception(_("OCI_Initialize() Fail..Oracle share lib not setup properly."), -1);
+    // A unit created with compilation errors succeeds with a warning the
+    // worksheet reports; failing calls are told apart as before.
+    OCI_EnableWarnings(true);
     m_fetchSize = fetchSize;
     m_connectId = netServiceName;
     const bool direct = netServiceName.empty();

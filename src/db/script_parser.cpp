@@ -44,6 +44,27 @@ bool IsLoneSlash(const wxString& text, int length)
     return i >= length || (i + 1 < length && text[i] == L'-' && text[i + 1] == L'-');
 }
 
+// Whether "--" outside literals and quoted names comments out the rest of
+// the line.
+bool EndsInLineComment(const wxString& text)
+{
+    wchar_t quote = 0;
+    for (size_t i = 0; i < text.length(); ++i)
+    {
+        const wchar_t c = text[i];
+        if (quote)
+        {
+            if (c == quote)
+                quote = 0;
+        }
+        else if (c == L'\'' || c == L'"')
+            quote = c;
+        else if (c == L'-' && i + 1 < text.length() && text[i + 1] == L'-')
+            return true;
+    }
+    return false;
+}
+
 // Index just past the "*/" that closes a block comment carried over from
 // an earlier line, by the lexer's own rule; -1 when the line has none.
 int BlockCommentEnd(const wxString& text, int length)
@@ -419,15 +440,23 @@ void CommandParser::DoExecute(const wxString& line, int length, int lineNo,
         throw std::out_of_range("EXECUTE needs a call to run");
 
     const int from = words[1].column;
-    const wxString call = line.Mid(from, length - from);
-    int last = static_cast<int>(call.length()) - 1;
-    while (last >= 0 && IsBlank(call[last]))
-        --last;
+    wxString call = line.Mid(from, length - from);
+    auto trimEnd = [&call] {
+        size_t end = call.length();
+        while (end > 0 && IsBlank(call[end - 1]))
+            --end;
+        call.Truncate(end);
+    };
+    trimEnd();
+    if (call.EndsWith(wxS(";")))
+    {
+        call.RemoveLast();
+        trimEnd();
+    }
 
-    m_buffer = wxS("begin\n") + call;
-    if (last < 0 || call[last] != L';')
-        m_buffer += wxS(";");
-    m_buffer += wxS("\nend;");
+    // All on one line, as SQL*Plus sends it: an error in the call is
+    // reported "at line 1". A comment closing the line must not swallow END.
+    m_buffer = wxS("BEGIN ") + call + (EndsInLineComment(call) ? wxS(";\nEND;") : wxS("; END;"));
 
     std::vector<wxString> names;
     for (const Token& t : binds)

@@ -64,7 +64,7 @@ const PlsqlEntry g_plsqlTokens[] = {
     {31, L"UPDATE"}, {32, L"DELETE"}, {33, L"ALTER"}, {34, L"ANALYZE"}, {35, L"CREATE"},
     {36, L"DROP"}, {37, L"FROM"}, {38, L"WHERE"}, {39, L"SET"}, {40, L"OPEN"},
     {41, L"LANGUAGE"}, {42, L"<"}, {43, L">"}, {44, L"TRIGGER"}, {45, L"TYPE"},
-    {46, L"OR"}, {47, L"REPLACE"}, {50, L"="},
+    {46, L"OR"}, {47, L"REPLACE"}, {48, L"EDITIONABLE"}, {49, L"NONEDITIONABLE"}, {50, L"="},
 };
 
 enum PlsqlKinds
@@ -80,6 +80,8 @@ enum PlsqlKinds
     kwType = 45,
     kwOr = 46,
     kwReplace = 47,
+    kwEditionable = 48,
+    kwNoneditionable = 49,
 };
 
 struct RecognitionRow
@@ -448,6 +450,11 @@ void PlSqlAnalyser::PutToken(const Token& t)
     case stRecognising:
     {
         if (t.kind == tokEndOfLine)
+            break;
+        // CREATE [OR REPLACE] EDITIONABLE PROCEDURE ..., as exported units
+        // begin, is the same unit as without the word.
+        if ((t.kind == kwEditionable || t.kind == kwNoneditionable) && !m_leading.empty() &&
+            (m_leading.back().kind == kwCreate || m_leading.back().kind == kwReplace))
             break;
         m_leading.push_back(t);
         ESQLType type = kSql;

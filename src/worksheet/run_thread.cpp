@@ -44,6 +44,13 @@ wxString OtherDoneMessage(int number, double seconds)
     return wxString::Format("[%i]: Statement process in %.2f sec", number, seconds);
 }
 
+wxString WarningDoneMessage(int number, double seconds, const wxString& warning)
+{
+    if (warning.empty())
+        return OtherDoneMessage(number, seconds);
+    return OtherDoneMessage(number, seconds) + "\nWarning : " + warning;
+}
+
 std::vector<std::pair<wxString, wxString>> BindsFor(const wxString& statement,
                                                      const MapParameters& values)
 {
@@ -186,9 +193,20 @@ void kxThread::ExecuteSQL(const wxString& sql, int line)
             event.SetMessage(DmlDoneMessage(m_counter, type, rows, SecondsSince(start)));
         } else {
             std::vector<kxWValue> none;
+            // A warning of this call is a new last error of the thread: one
+            // left over from an earlier call is still the same object.
+            OCI_Error* earlier = OCI_GetLastError();
             m_connection->execute(sql, none);
+            OCI_Error* last = OCI_GetLastError();
+            wxString warning;
+            if (last && last != earlier && OCI_ErrorGetType(last) == OCI_ERR_WARNING)
+                warning = wxString(OCI_ErrorGetString(last));
             m_timings.databaseSeconds += SecondsSince(dbStart);
-            event.SetMessage(OtherDoneMessage(m_counter, SecondsSince(start)));
+            event.SetMessage(WarningDoneMessage(m_counter, SecondsSince(start), warning));
+            // Done, with the warning's number: the worksheet marks the line.
+            long code = 0;
+            if (warning.StartsWith("ORA-") && warning.Mid(4, 5).ToLong(&code))
+                event.SetErrorCode(static_cast<int>(code));
         }
         event.SetStatementStatus(STATEMENT_DONE);
     } catch (const kxConnection::exception& e) {

@@ -41,6 +41,9 @@ struct RunTimings {
 wxString SelectDoneMessage(int number, double seconds, bool editable, bool updatable);
 wxString DmlDoneMessage(int number, int sqlType, unsigned rows, double seconds);
 wxString OtherDoneMessage(int number, double seconds);
+// The same for a statement the server ran with a warning: a stored unit is
+// kept with compilation errors, which the user must not miss.
+wxString WarningDoneMessage(int number, double seconds, const wxString& warning);
 
 // The statement's bind variables with the values entered for them; a name
 // that has no value is bound to the empty text (NULL). Throws BindNameError.

@@ -178,7 +178,10 @@ void kxSqlWindow::OnStatementEvent(kxStatementEvent& event)
             m_editor->SetSelection(selStart, selEnd);
         break;
     case STATEMENT_DONE:
-        if (event.GetSqlType() != sqlSelect)
+        // A unit kept with compilation errors is marked as a failure is.
+        if (event.GetErrorCode() != 0)
+            m_editor->ToggleSqlError(line);
+        else if (event.GetSqlType() != sqlSelect)
             m_editor->ToggleSqlAction(line);
         else
             m_editor->ToggleSqlSelect(line);

@@ -343,3 +343,34 @@ TEST_F(SchemaTreeTest, CompilingAnInvalidPackageBodyListsItsErrorsAtTheirLines)
     ASSERT_FALSE(info.empty());
     EXPECT_EQ(info.back(), wxString::Format("Compilation complete - %d error(s) found", int(errors.size())));
 }
+
+TEST_F(SchemaTreeTest, CompilingAPackageWhoseBodyFailsIsNoSuccess)
+{
+    // ALTER PACKAGE ... COMPILE compiles the body as well; its errors are the
+    // compile's errors.
+    dbtest::RecreateUser("TREE_T", "tree");
+    Run("CREATE PACKAGE tree_pkg IS PROCEDURE p; END;");
+    Run("CREATE PACKAGE BODY tree_pkg IS\n"
+        "  PROCEDURE p IS\n"
+        "  BEGIN\n"
+        "    undeclared_thing;\n"
+        "  END;\n"
+        "END;");
+    kxDbTree* tree = Open(dbtest::Connect("TREE_T", "tree"));
+    const wxTreeItemId mine = Open(tree, Child(tree, tree->GetRootItem(), "My Schema"));
+    const wxTreeItemId packages = Open(tree, Child(tree, mine, "Packages"));
+    tree->SelectItem(Child(tree, packages, "TREE_PKG"));
+    host.lines.clear();
+    tree->HandleMenuEvent(CMD_COMPILE);
+    Settle(tree);
+
+    const std::vector<wxString> errors = host.Texts(0);
+    ASSERT_FALSE(errors.empty());
+    bool named = false;
+    for (const wxString& line : errors)
+        named = named || line.Contains("Error(4,5): PLS-00201: identifier 'UNDECLARED_THING' must be declared");
+    EXPECT_TRUE(named) << errors[0];
+    const std::vector<wxString> info = host.Texts(1);
+    ASSERT_FALSE(info.empty());
+    EXPECT_EQ(info.back(), wxString::Format("Compilation complete - %d error(s) found", int(errors.size())));
+}

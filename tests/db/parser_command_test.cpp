@@ -126,9 +126,9 @@ const ScriptCase kCommandScripts[] = {
     {"variable v varchar2(4001)\n",
      {"ERROR@0: Parser error : Line 0, VARCHAR2 bind variable length cannot exceed 4000."}},
     // EXECUTE becomes an anonymous block; its binds are named.
-    {"exec p(1)\n", {"SQL@0: begin\np(1)\n;\nend;"}},
-    {"execute pkg.run(:a, :\"b\");\n", {"SQL@0: begin\npkg.run(:a, :\"b\");\n\nend; | :A :b"}},
-    {"exec :r := f(1)", {"SQL@0: begin\n:r := f(1);\nend; | :R"}},
+    {"exec p(1)\n", {"SQL@0: BEGIN p(1); END;"}},
+    {"execute pkg.run(:a, :\"b\");\n", {"SQL@0: BEGIN pkg.run(:a, :\"b\"); END; | :A :b"}},
+    {"exec :r := f(1)", {"SQL@0: BEGIN :r := f(1); END; | :R"}},
     // A literal or comment left open on a command line ends the run.
     {"REM don't\nselect 1 from dual;\n", {"ERROR@0: Parser error : Line 0, REM is incomplete"}},
     {"prompt /* open\nselect 1 from dual;\n", {"ERROR@0: Parser error : Line 0, PROMPT is incomplete"}},

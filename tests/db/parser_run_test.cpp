@@ -73,7 +73,7 @@ TEST(WorksheetPerformer, RunsStatementsAndPassesOverCommands)
     EXPECT_EQ(thread.executed,
               (std::vector<Executed>{{wxS("select 1 from dual"), 21},
                                      {wxS("select 2\n  from dual"), 29},
-                                     {wxS("begin\np\n;\nend;"), 31},
+                                     {wxS("BEGIN p; END;"), 31},
                                      {wxS("begin\n  null;\nend;"), 32},
                                      {wxS("select 3 from dual"), 36}}));
 }

@@ -152,7 +152,7 @@ TEST(Split, MixedScriptGivesEveryStatementAndCommandInOrder)
                   "MSG: prompt Loading; please wait / thanks\n",
                   "SQL@7: insert into log values ('a;b', '/', \"c;d\")",
                   "SQL@9: create or replace procedure p(x in number) is\nbegin\n  /* ; */ null; -- end;\nend;",
-                  "SQL@14: begin\np(:n)\n;\nend; | :N",
+                  "SQL@14: BEGIN p(:n); END; | :N",
                   "MSG: rem done; now query\n",
                   "SQL@16: select *\n  from emp\n where ename = 'O''Brien; /'",
                   "MSG: UNDEFINE MIX_OWNER",

@@ -1,0 +1,182 @@
+// The run window's generated calls on a sandbox session, for the everyday
+// shapes of stored programs: IN OUT parameters, functions returning
+// VARCHAR2, NUMBER, DATE and BOOLEAN, a member of a package, and a program
+// that fails, whose error reaches the session's log with Oracle's stack.
+#include <gtest/gtest.h>
+
+#include <wx/tokenzr.h>
+
+#include <memory>
+
+#include "../worksheet/sheet_frame.h"
+#include "app/message_manager.h"
+#include "connection_sandbox.h"
+#include "db/query.h"
+#include "grid/ez_grid.h"
+#include "objects/frame_access.h"
+#include "plsql/run_window.h"
+
+using vz::test::Pump;
+
+namespace {
+
+const char* const kUser = "VZ_RUN_CALLS";
+
+class RunCallsTest : public testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        dbtest::RecreateUser(kUser, "pw");
+        std::unique_ptr<kxConnection> owner = dbtest::Connect(kUser, "pw");
+        std::vector<kxWValue> none;
+        for (const char* sql : {
+                 "CREATE OR REPLACE PROCEDURE swap_up(p_n IN OUT NUMBER, p_s IN OUT VARCHAR2) IS\n"
+                 "BEGIN\n"
+                 "  p_n := p_n + 1;\n"
+                 "  p_s := UPPER(p_s);\n"
+                 "END;",
+                 "CREATE OR REPLACE FUNCTION greet(p_name IN VARCHAR2) RETURN VARCHAR2 IS\n"
+                 "BEGIN\n  RETURN 'Hello ' || p_name;\nEND;",
+                 "CREATE OR REPLACE FUNCTION next_day_of(p_day IN DATE) RETURN DATE IS\n"
+                 "BEGIN\n  RETURN p_day + 1;\nEND;",
+                 "CREATE OR REPLACE FUNCTION is_even(p_n IN NUMBER) RETURN BOOLEAN IS\n"
+                 "BEGIN\n  RETURN MOD(p_n, 2) = 0;\nEND;",
+                 "CREATE OR REPLACE PACKAGE calc IS\n"
+                 "  FUNCTION add2(a IN NUMBER, b IN NUMBER) RETURN NUMBER;\n"
+                 "  PROCEDURE halve(a IN NUMBER, r OUT NUMBER);\n"
+                 "END calc;",
+                 "CREATE OR REPLACE PACKAGE BODY calc IS\n"
+                 "  FUNCTION add2(a IN NUMBER, b IN NUMBER) RETURN NUMBER IS\n"
+                 "  BEGIN\n    RETURN a + b;\n  END;\n"
+                 "  PROCEDURE halve(a IN NUMBER, r OUT NUMBER) IS\n"
+                 "  BEGIN\n    r := a / 2;\n  END;\n"
+                 "END calc;",
+                 "CREATE OR REPLACE PROCEDURE fails(p_n IN NUMBER) IS\n"  // 1
+                 "  v NUMBER;\n"                                           // 2
+                 "BEGIN\n"                                                 // 3
+                 "  v := 10 / p_n;\n"                                      // 4
+                 "END;",
+             })
+            owner->execute(sql, none);
+    }
+
+    void SetUp() override
+    {
+        frame = std::make_unique<wstest::SheetFrame>(config, dbtest::Connect(kUser, "pw").release());
+        SetObjectsFrame(frame->frame);
+    }
+    void TearDown() override
+    {
+        frame.reset();
+        SetObjectsFrame(nullptr);
+    }
+
+    kxConnection* Session() const { return frame->tab->GetConnection(); }
+
+    kxPLSQLrun* Open(const wxString& name, COMMOM::ObjectType type)
+    {
+        COMMOM::kxObjectInfo info;
+        info.owner = kUser;
+        info.name = name;
+        info.type = type;
+        auto* run = new kxPLSQLrun(frame->tab, -1, info);
+        frame->tab->AddNewEditor(run);
+        Pump(50);
+        return run;
+    }
+
+    wxString Log() const
+    {
+        wxString all;
+        if (auto* log = dynamic_cast<SimpleListLog*>(msgManager->FindLog(Session()->GetDisplayName())))
+            for (const wxString& l : log->GetLines())
+                all << l << "\n";
+        return all;
+    }
+
+    vz::test::TempDir config;
+    std::unique_ptr<wstest::SheetFrame> frame;
+};
+
+}  // namespace
+
+TEST_F(RunCallsTest, InOutParametersGoInAndComeBack)
+{
+    kxPLSQLrun* run = Open("SWAP_UP", COMMOM::OT_PROCEDURE);
+    ASSERT_EQ(run->GetParameterGrid()->GetNumberRows(), 2);
+    EXPECT_EQ(run->GetParameterGrid()->GetCellValue(0, 1), "IN/OUT");
+    run->SetParameterValue("P_N", "41");
+    run->SetParameterValue("P_S", "abc");
+    run->RunNormal();
+    EXPECT_EQ(run->ResultValue("P_N"), "42") << Log();
+    EXPECT_EQ(run->ResultValue("P_S"), "ABC") << Log();
+}
+
+TEST_F(RunCallsTest, FunctionsOfEachReturnTypeShowTheirValue)
+{
+    const struct {
+        const char* name;
+        const char* parameter;
+        const char* value;
+        const char* result;       // in the Results grid
+        const char* printedLine;  // with DBMS_OUTPUT
+    } cases[] = {
+        {"GREET", "P_NAME", "World", "Hello World", "ReturnValue = Hello World"},
+        // A date is shown in the session's date format.
+        {"NEXT_DAY_OF", "P_DAY", "=DATE '2024-02-28'", nullptr, nullptr},
+        {"IS_EVEN", "P_N", "4", "1", "ReturnValue = TRUE"},
+        {"IS_EVEN", "P_N", "7", "0", "ReturnValue = FALSE"},
+    };
+    for (const auto& c : cases) {
+        kxPLSQLrun* run = Open(c.name, COMMOM::OT_FUNCTION);
+        run->SetParameterValue(c.parameter, c.value);
+        run->RunNormal();
+        if (c.result)
+            EXPECT_EQ(run->ResultValue("ReturnValue"), c.result) << c.name << " " << c.value << "\n" << Log();
+        else
+            EXPECT_TRUE(run->ResultValue("ReturnValue").Contains("29")) << c.name << "\n" << Log();
+
+        run->GetOutputCheck()->SetValue(true);
+        run->SetParameterValue(c.parameter, c.value);
+        run->RunNormal();
+        bool printed = false;
+        wxStringTokenizer lines(Log(), "\n");
+        while (lines.HasMoreTokens()) {
+            const wxString line = lines.GetNextToken();
+            printed = printed || (c.printedLine ? line.Contains(c.printedLine)
+                                                : line.Contains("ReturnValue = ") && line.Contains("29"));
+        }
+        EXPECT_TRUE(printed) << c.name << " " << c.value << "\n" << Log();
+        frame->tab->DeletePage(frame->tab->GetPageIndex(run));
+        Pump(20);
+    }
+}
+
+TEST_F(RunCallsTest, APackageListsItsMembersAndRunsTheChosenOne)
+{
+    kxPLSQLrun* run = Open("CALC", COMMOM::OT_PACKAGE);
+    ASSERT_EQ(run->GetEntryCombo()->GetCount(), 2u);
+    EXPECT_EQ(run->GetEntryCombo()->GetString(0), "ADD2(A,B);");
+    EXPECT_EQ(run->GetEntryCombo()->GetString(1), "HALVE(A,R);");
+
+    run->SetParameterValue("A", "2");
+    run->SetParameterValue("B", "40");
+    run->RunNormal();
+    EXPECT_EQ(run->ResultValue("ReturnValue"), "42") << Log();
+
+    run->GetEntryCombo()->SetSelection(1);
+    run->EntrySelected(1);
+    run->SetParameterValue("A", "5");
+    run->RunNormal();
+    EXPECT_EQ(run->ResultValue("R"), "2.5") << Log();
+}
+
+TEST_F(RunCallsTest, AFailingProgramReportsOracleErrorAndItsLine)
+{
+    kxPLSQLrun* run = Open("FAILS", COMMOM::OT_PROCEDURE);
+    run->SetParameterValue("P_N", "0");
+    run->RunNormal();
+    const wxString log = Log();
+    EXPECT_TRUE(log.Contains("ORA-01476: divisor is equal to zero")) << log;
+    EXPECT_TRUE(log.Contains("ORA-06512: at \"VZ_RUN_CALLS.FAILS\", line 4")) << log;
+}
