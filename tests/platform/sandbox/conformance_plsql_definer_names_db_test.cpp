@@ -155,11 +155,11 @@ TEST_F(DefinerRights, CallsRunWithTheOwnersRightsAndLeaveNoneBehind)
 {
     const plsqltest::BlockCase cases[] = {
         {"BEGIN vz_def_owner.d_peek; END;", "secret 42 owner"},
-        {"BEGIN DBMS_OUTPUT.PUT_LINE(vz_def_owner.d_state.next_n || ' ' || vz_def_owner.d_state.next_n || ' ' ||\n"
-         "  vz_def_owner.d_state.owner_rows); END;",
+        {"BEGIN DBMS_OUTPUT.PUT_LINE(vz_def_owner.d_state.next_n() || ' ' || vz_def_owner.d_state.next_n() || ' ' ||\n"
+         "  vz_def_owner.d_state.owner_rows()); END;",
          "1 2 1"},
         // The package's state is the session's, whoever's rights it ran with.
-        {"BEGIN DBMS_OUTPUT.PUT_LINE(vz_def_owner.d_state.next_n); END;", "3"},
+        {"BEGIN DBMS_OUTPUT.PUT_LINE(vz_def_owner.d_state.next_n()); END;", "3"},
         {"DECLARE v NUMBER; BEGIN v := vz_def_owner.d_secret_value; DBMS_OUTPUT.PUT_LINE(v); END;", "42"},
     };
     for (const auto& c : cases) {
@@ -202,9 +202,10 @@ TEST_F(DefinerRights, TransactionControlInTheOwnersUnit)
     ExpectCallerAsBefore(*caller_, "commit");
     EXPECT_EQ(RunAsCaller(*caller_, "BEGIN vz_def_owner.d_rollback; END;"), "");
     ExpectCallerAsBefore(*caller_, "rollback");
+    // 'after 2' was the caller's open work when d_rollback rolled back.
     EXPECT_EQ(owner_->Rows("SELECT msg FROM d_log WHERE msg LIKE 'commit 2' OR msg LIKE 'after 2' OR msg LIKE '%rollback%'"
                            " ORDER BY msg"),
-              "after 2|commit 2|kept after rollback owner");
+              "commit 2|kept after rollback owner");
     EXPECT_EQ(caller_->Rows("SELECT COUNT(*) FROM d_log"), "0");
 }
 
