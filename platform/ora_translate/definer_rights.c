@@ -12,6 +12,10 @@
  * schema, and the plan caches, which key plans on the schemas searched,
  * plan again for the owner. A session whose path names a schema of its own
  * (ALTER SESSION SET CURRENT_SCHEMA) gets the owner's path set for the call.
+ * A function cannot end the transaction: it gets the owner's schemas as an
+ * override of the path instead, which spares the server working the path
+ * out again for every switch there and back (a function called in a loop
+ * or for every row).
  *
  * A COMMIT or ROLLBACK inside the unit ends the transaction the switch was
  * made in. The user the server restores on a transaction's abort is the
@@ -61,7 +65,10 @@ typedef struct RoutineEntry
 	uint32		hash;			/* its catalog cache hash, for invalidation */
 	bool		candidate;		/* PL/pgSQL in a user's schema */
 	bool		resolved;		/* owner looked up */
+	bool		function;		/* not a procedure: it cannot commit */
 	Oid			owner;			/* InvalidOid: runs as its caller */
+	OverrideSearchPath *path;	/* a function's, the owner's schemas */
+	uint64		path_generation;
 } RoutineEntry;
 
 /* One call through the hook, of ours or not: calls nest as frames. */
@@ -72,12 +79,16 @@ typedef struct Frame
 	Oid			user;			/* who the call runs as */
 	int			context;
 	char	   *saved_path;		/* set when the call changed the path */
+	int			override_level; /* transaction nesting of the override
+								 * pushed, 0 for none */
 } Frame;
 
 static needs_fmgr_hook_type prev_needs_hook = NULL;
 static fmgr_hook_type prev_hook = NULL;
 static HTAB *routines = NULL;
 static Oid	plpgsql_language = InvalidOid;
+/* Schemas created, renamed or dropped: the owners' paths are made again. */
+static uint64 schemas_generation = 1;
 
 static Frame *frames = NULL;
 static int	depth = 0;
@@ -106,6 +117,15 @@ forget_routine(Datum arg, int cacheid, uint32 hashvalue)
 			(void) hash_search(routines, &entry->routine, HASH_REMOVE, NULL);
 }
 
+static void
+forget_paths(Datum arg, int cacheid, uint32 hashvalue)
+{
+	(void) arg;
+	(void) cacheid;
+	(void) hashvalue;
+	schemas_generation++;
+}
+
 static RoutineEntry *
 routine_entry(Oid routine)
 {
@@ -128,7 +148,10 @@ routine_entry(Oid routine)
 		entry->hash = GetSysCacheHashValue1(PROCOID, ObjectIdGetDatum(routine));
 		entry->candidate = false;
 		entry->resolved = false;
+		entry->function = false;
 		entry->owner = InvalidOid;
+		entry->path = NULL;
+		entry->path_generation = 0;
 	}
 	return entry;
 }
@@ -221,6 +244,7 @@ owner_of(Oid routine)
 	entry->candidate = true;
 	entry->resolved = true;
 	entry->owner = role;
+	entry->function = get_func_prokind(routine) != PROKIND_PROCEDURE;
 	return role;
 }
 
@@ -242,6 +266,57 @@ path_for(Oid owner)
 	return DEFAULT_PATH;
 }
 
+/* The schemas "$user", "PUBLIC", "SYS", oracle, pg_catalog, public give the
+ * owner, as the server works them out: those that exist and that the owner
+ * may use, after the session's temporary schema. */
+static OverrideSearchPath *
+owner_schemas(Oid owner)
+{
+	const char *names[] = {NULL, "PUBLIC", "SYS", "oracle", "pg_catalog", "public"};
+	OverrideSearchPath *path = MemoryContextAllocZero(TopMemoryContext, sizeof(OverrideSearchPath));
+	MemoryContext old = MemoryContextSwitchTo(TopMemoryContext);
+	int			k;
+
+	names[0] = GetUserNameFromId(owner, false);
+	for (k = 0; k < (int) lengthof(names); k++)
+	{
+		Oid			nsp = get_namespace_oid(names[k], true);
+
+		if (OidIsValid(nsp) && !list_member_oid(path->schemas, nsp) &&
+			pg_namespace_aclcheck(nsp, owner, ACL_USAGE) == ACLCHECK_OK)
+			path->schemas = lappend_oid(path->schemas, nsp);
+	}
+	MemoryContextSwitchTo(old);
+	path->addCatalog = !list_member_oid(path->schemas, PG_CATALOG_NAMESPACE);
+	path->addTemp = true;
+	return path;
+}
+
+/* A function's owner's schemas, NULL for a procedure or a routine that
+ * runs as its caller. */
+static OverrideSearchPath *
+override_for(Oid routine)
+{
+	RoutineEntry *entry = routine_entry(routine);
+	OverrideSearchPath *path;
+
+	if (!entry->resolved || !entry->function || !OidIsValid(entry->owner))
+		return NULL;
+	if (entry->path != NULL && entry->path_generation == schemas_generation)
+		return entry->path;
+	path = owner_schemas(entry->owner);
+	/* Working it out may have processed invalidations. */
+	entry = routine_entry(routine);
+	if (entry->path != NULL)
+	{
+		list_free(entry->path->schemas);
+		pfree(entry->path);
+	}
+	entry->path = path;
+	entry->path_generation = schemas_generation;
+	return path;
+}
+
 static void
 set_path(const char *path)
 {
@@ -253,6 +328,7 @@ set_path(const char *path)
 typedef struct Start
 {
 	Oid			owner;
+	OverrideSearchPath *override;
 	const char *path;
 	char	   *saved_path;
 } Start;
@@ -261,7 +337,8 @@ static void
 call_prepare(Oid routine, Start *start)
 {
 	start->owner = owner_of(routine);
-	start->path = OidIsValid(start->owner) ? path_for(start->owner) : NULL;
+	start->override = OidIsValid(start->owner) ? override_for(routine) : NULL;
+	start->path = OidIsValid(start->owner) && start->override == NULL ? path_for(start->owner) : NULL;
 	start->saved_path = start->path ? MemoryContextStrdup(TopMemoryContext, namespace_search_path) : NULL;
 	if (depth == capacity)
 	{
@@ -286,6 +363,7 @@ call_start(const Start *start)
 	frame->user = user;
 	frame->context = context;
 	frame->saved_path = start->saved_path;
+	frame->override_level = 0;
 	if (depth == 1)
 	{
 		base_user = user;
@@ -299,6 +377,11 @@ call_start(const Start *start)
 	}
 	if (start->path != NULL)
 		set_path(start->path);
+	if (start->override != NULL)
+	{
+		PushOverrideSearchPath(start->override);
+		frame->override_level = GetCurrentTransactionNestLevel();
+	}
 }
 
 static void
@@ -309,6 +392,9 @@ call_end(bool failed)
 	if (depth == 0)
 		return;
 	frame = frames[--depth];
+	/* An abort pops what it finds left at its own level. */
+	if (frame.override_level != 0 && frame.override_level == GetCurrentTransactionNestLevel())
+		PopOverrideSearchPath();
 	if (frame.user != frame.saved_user || frame.context != frame.saved_context)
 		SetUserIdAndSecContext(frame.saved_user, frame.saved_context);
 	if (frame.saved_path != NULL)
@@ -390,6 +476,8 @@ definer_rights_init(void)
 	prev_hook = fmgr_hook;
 	fmgr_hook = hook;
 	CacheRegisterSyscacheCallback(PROCOID, forget_routine, (Datum) 0);
+	CacheRegisterSyscacheCallback(NAMESPACEOID, forget_paths, (Datum) 0);
+	CacheRegisterSyscacheCallback(AUTHOID, forget_paths, (Datum) 0);
 	RegisterXactCallback(transaction_end, NULL);
 }
 
