@@ -11,17 +11,22 @@
  * "$user", "PUBLIC", "SYS", ...: as the owner, "$user" is the owner's
  * schema, and the plan caches, which key plans on the schemas searched,
  * plan again for the owner. A session whose path names a schema of its own
- * (ALTER SESSION SET CURRENT_SCHEMA) gets the owner's path set for the call.
- * A function cannot end the transaction: it gets the owner's schemas as an
- * override of the path instead, which spares the server working the path
- * out again for every switch there and back (a function called in a loop
- * or for every row).
+ * (ALTER SESSION SET CURRENT_SCHEMA, a job, a personality helper with a
+ * path of its own that calls a unit) gets the default path set for the
+ * call at a setting level of its own, as a routine's SET clause would: a
+ * COMMIT in the unit then takes that path back for the rest of the unit.
  *
  * A COMMIT or ROLLBACK inside the unit ends the transaction the switch was
  * made in. The user the server restores on a transaction's abort is the
  * one at its start, which may be the caller's (a ROLLBACK in the unit) or
  * the owner's (an error after a COMMIT in the unit): after an abort the
  * user is put back to what the calls running now say it is.
+ *
+ * The error context names a PL/pgSQL function as it was visible when it was
+ * compiled: compiled as its owner, a unit is named without its schema, and
+ * the ORA-06512 lines would put the caller's name before it. A unit that
+ * runs for another user is compiled at the start of the call and named
+ * with its schema.
  *
  * Which routines belong to which unit is the sandbox's catalog
  * ("SYS".plsql$definer_of); the answer is kept per routine until the
@@ -42,6 +47,7 @@
 #include "executor/spi.h"
 #include "fmgr.h"
 #include "miscadmin.h"
+#include "nodes/nodeFuncs.h"
 #include "nodes/value.h"
 #include "parser/parse_func.h"
 #include "utils/acl.h"
@@ -52,6 +58,8 @@
 #include "utils/lsyscache.h"
 #include "utils/memutils.h"
 #include "utils/syscache.h"
+#include "utils/regproc.h"
+#include "plpgsql.h"
 #pragma GCC diagnostic pop
 
 void		definer_rights_init(void);
@@ -65,10 +73,9 @@ typedef struct RoutineEntry
 	uint32		hash;			/* its catalog cache hash, for invalidation */
 	bool		candidate;		/* PL/pgSQL in a user's schema */
 	bool		resolved;		/* owner looked up */
-	bool		function;		/* not a procedure: it cannot commit */
 	Oid			owner;			/* InvalidOid: runs as its caller */
-	OverrideSearchPath *path;	/* a function's, the owner's schemas */
-	uint64		path_generation;
+	bool		trigger;		/* compiled for the trigger that fires it */
+	char	   *signature;		/* its name with its schema */
 } RoutineEntry;
 
 /* One call through the hook, of ours or not: calls nest as frames. */
@@ -78,17 +85,13 @@ typedef struct Frame
 	int			saved_context;
 	Oid			user;			/* who the call runs as */
 	int			context;
-	char	   *saved_path;		/* set when the call changed the path */
-	int			override_level; /* transaction nesting of the override
-								 * pushed, 0 for none */
+	int			guc_level;		/* the setting level of the call's path, or 0 */
 } Frame;
 
 static needs_fmgr_hook_type prev_needs_hook = NULL;
 static fmgr_hook_type prev_hook = NULL;
 static HTAB *routines = NULL;
 static Oid	plpgsql_language = InvalidOid;
-/* Schemas created, renamed or dropped: the owners' paths are made again. */
-static uint64 schemas_generation = 1;
 
 static Frame *frames = NULL;
 static int	depth = 0;
@@ -117,15 +120,6 @@ forget_routine(Datum arg, int cacheid, uint32 hashvalue)
 			(void) hash_search(routines, &entry->routine, HASH_REMOVE, NULL);
 }
 
-static void
-forget_paths(Datum arg, int cacheid, uint32 hashvalue)
-{
-	(void) arg;
-	(void) cacheid;
-	(void) hashvalue;
-	schemas_generation++;
-}
-
 static RoutineEntry *
 routine_entry(Oid routine)
 {
@@ -148,10 +142,9 @@ routine_entry(Oid routine)
 		entry->hash = GetSysCacheHashValue1(PROCOID, ObjectIdGetDatum(routine));
 		entry->candidate = false;
 		entry->resolved = false;
-		entry->function = false;
 		entry->owner = InvalidOid;
-		entry->path = NULL;
-		entry->path_generation = 0;
+		entry->trigger = false;
+		entry->signature = NULL;
 	}
 	return entry;
 }
@@ -244,7 +237,7 @@ owner_of(Oid routine)
 	entry->candidate = true;
 	entry->resolved = true;
 	entry->owner = role;
-	entry->function = get_func_prokind(routine) != PROKIND_PROCEDURE;
+	entry->trigger = get_func_rettype(routine) == TRIGGEROID;
 	return role;
 }
 
@@ -266,61 +259,51 @@ path_for(Oid owner)
 	return DEFAULT_PATH;
 }
 
-/* The schemas "$user", "PUBLIC", "SYS", oracle, pg_catalog, public give the
- * owner, as the server works them out: those that exist and that the owner
- * may use, after the session's temporary schema. */
-static OverrideSearchPath *
-owner_schemas(Oid owner)
-{
-	const char *names[] = {NULL, "PUBLIC", "SYS", "oracle", "pg_catalog", "public"};
-	OverrideSearchPath *path = MemoryContextAllocZero(TopMemoryContext, sizeof(OverrideSearchPath));
-	MemoryContext old = MemoryContextSwitchTo(TopMemoryContext);
-	int			k;
-
-	names[0] = GetUserNameFromId(owner, false);
-	for (k = 0; k < (int) lengthof(names); k++)
-	{
-		Oid			nsp = get_namespace_oid(names[k], true);
-
-		if (OidIsValid(nsp) && !list_member_oid(path->schemas, nsp) &&
-			pg_namespace_aclcheck(nsp, owner, ACL_USAGE) == ACLCHECK_OK)
-			path->schemas = lappend_oid(path->schemas, nsp);
-	}
-	MemoryContextSwitchTo(old);
-	path->addCatalog = !list_member_oid(path->schemas, PG_CATALOG_NAMESPACE);
-	path->addTemp = true;
-	return path;
-}
-
-/* A function's owner's schemas, NULL for a procedure or a routine that
- * runs as its caller. */
-static OverrideSearchPath *
-override_for(Oid routine)
-{
-	RoutineEntry *entry = routine_entry(routine);
-	OverrideSearchPath *path;
-
-	if (!entry->resolved || !entry->function || !OidIsValid(entry->owner))
-		return NULL;
-	if (entry->path != NULL && entry->path_generation == schemas_generation)
-		return entry->path;
-	path = owner_schemas(entry->owner);
-	/* Working it out may have processed invalidations. */
-	entry = routine_entry(routine);
-	if (entry->path != NULL)
-	{
-		list_free(entry->path->schemas);
-		pfree(entry->path);
-	}
-	entry->path = path;
-	entry->path_generation = schemas_generation;
-	return path;
-}
-
 static void
 set_path(const char *path)
 {
-	(void) set_config_option("search_path", path, PGC_USERSET, PGC_S_SESSION, GUC_ACTION_SET, true, 0, false);
+	(void) set_config_option("search_path", path, PGC_USERSET, PGC_S_SESSION, GUC_ACTION_SAVE, true, 0, false);
+}
+
+/* Who called the outermost unit that runs as another user. */
+static Oid
+login_user(void)
+{
+	int			k;
+
+	for (k = 0; k < depth; k++)
+		if (frames[k].user != frames[k].saved_user)
+			return frames[k].saved_user;
+	return GetUserId();
+}
+
+typedef PLpgSQL_function *(*compile_function) (FunctionCallInfo fcinfo, bool forValidator);
+static compile_function plpgsql_compiler = NULL;
+
+/* Compiles the unit as it is about to run (as its owner) unless it is, and
+ * names it with its schema. The call finds it compiled through the same
+ * function information. A trigger is compiled for its table when it
+ * fires, which only its call knows. */
+static void
+name_with_schema(FmgrInfo *flinfo)
+{
+	RoutineEntry *entry = routine_entry(flinfo->fn_oid);
+	LOCAL_FCINFO(fcinfo, 0);
+	PLpgSQL_function *function;
+	char	   *signature;
+
+	if (!entry->resolved || entry->trigger)
+		return;
+	if (entry->signature == NULL)
+		entry->signature = MemoryContextStrdup(TopMemoryContext, format_procedure_qualified(flinfo->fn_oid));
+	signature = entry->signature;
+	if (plpgsql_compiler == NULL)
+		plpgsql_compiler = (compile_function) load_external_function("$libdir/plpgsql", "plpgsql_compile", true, NULL);
+	InitFunctionCallInfoData(*fcinfo, flinfo, 0, flinfo->fn_expr ? exprInputCollation(flinfo->fn_expr) : InvalidOid,
+							 NULL, NULL);
+	function = plpgsql_compiler(fcinfo, false);
+	if (function != NULL && strcmp(function->fn_signature, signature) != 0)
+		function->fn_signature = MemoryContextStrdup(function->fn_cxt, signature);
 }
 
 /* What a call needs, found before anything is changed: the look-ups may
@@ -328,18 +311,14 @@ set_path(const char *path)
 typedef struct Start
 {
 	Oid			owner;
-	OverrideSearchPath *override;
 	const char *path;
-	char	   *saved_path;
 } Start;
 
 static void
 call_prepare(Oid routine, Start *start)
 {
 	start->owner = owner_of(routine);
-	start->override = OidIsValid(start->owner) ? override_for(routine) : NULL;
-	start->path = OidIsValid(start->owner) && start->override == NULL ? path_for(start->owner) : NULL;
-	start->saved_path = start->path ? MemoryContextStrdup(TopMemoryContext, namespace_search_path) : NULL;
+	start->path = OidIsValid(start->owner) ? path_for(start->owner) : NULL;
 	if (depth == capacity)
 	{
 		int			more = capacity == 0 ? 16 : capacity * 2;
@@ -350,8 +329,10 @@ call_prepare(Oid routine, Start *start)
 	}
 }
 
+static void call_end(bool failed);
+
 static void
-call_start(const Start *start)
+call_start(const Start *start, FmgrInfo *flinfo)
 {
 	Frame	   *frame = &frames[depth++];
 	Oid			user;
@@ -362,8 +343,7 @@ call_start(const Start *start)
 	frame->saved_context = context;
 	frame->user = user;
 	frame->context = context;
-	frame->saved_path = start->saved_path;
-	frame->override_level = 0;
+	frame->guc_level = 0;
 	if (depth == 1)
 	{
 		base_user = user;
@@ -376,11 +356,23 @@ call_start(const Start *start)
 		SetUserIdAndSecContext(frame->user, frame->context);
 	}
 	if (start->path != NULL)
-		set_path(start->path);
-	if (start->override != NULL)
 	{
-		PushOverrideSearchPath(start->override);
-		frame->override_level = GetCurrentTransactionNestLevel();
+		frame->guc_level = NewGUCNestLevel();
+		set_path(start->path);
+	}
+	if (OidIsValid(start->owner) && start->owner != login_user())
+	{
+		/* A unit that does not compile fails before the call starts. */
+		PG_TRY();
+		{
+			name_with_schema(flinfo);
+		}
+		PG_CATCH();
+		{
+			call_end(true);
+			PG_RE_THROW();
+		}
+		PG_END_TRY();
 	}
 }
 
@@ -392,19 +384,11 @@ call_end(bool failed)
 	if (depth == 0)
 		return;
 	frame = frames[--depth];
-	/* An abort pops what it finds left at its own level. */
-	if (frame.override_level != 0 && frame.override_level == GetCurrentTransactionNestLevel())
-		PopOverrideSearchPath();
 	if (frame.user != frame.saved_user || frame.context != frame.saved_context)
 		SetUserIdAndSecContext(frame.saved_user, frame.saved_context);
-	if (frame.saved_path != NULL)
-	{
-		/* On an error the abort takes the path back, unless a COMMIT in
-		 * the unit made it the path of this transaction. */
-		if (!failed || crossed)
-			set_path(frame.saved_path);
-		pfree(frame.saved_path);
-	}
+	/* On an error the abort takes the path back. */
+	if (frame.guc_level != 0 && !failed)
+		AtEOXact_GUC(true, frame.guc_level);
 	if (depth == 0 && crossed)
 	{
 		restore_pending = true;
@@ -422,9 +406,9 @@ hook(FmgrHookEventType event, FmgrInfo *flinfo, Datum *arg)
 				Start		start;
 
 				call_prepare(flinfo->fn_oid, &start);
+				call_start(&start, flinfo);
 				if (prev_hook)
 					prev_hook(event, flinfo, arg);
-				call_start(&start);
 			}
 			break;
 		case FHET_END:
@@ -455,7 +439,7 @@ transaction_end(XactEvent event, void *arg)
 		bool		switched = false;
 
 		for (k = 0; k < depth; k++)
-			switched = switched || frames[k].user != frames[k].saved_user || frames[k].saved_path != NULL;
+			switched = switched || frames[k].user != frames[k].saved_user || frames[k].guc_level != 0;
 		if (switched)
 			crossed = true;
 		/* A ROLLBACK in the unit: it goes on as who it ran as. */
@@ -476,8 +460,7 @@ definer_rights_init(void)
 	prev_hook = fmgr_hook;
 	fmgr_hook = hook;
 	CacheRegisterSyscacheCallback(PROCOID, forget_routine, (Datum) 0);
-	CacheRegisterSyscacheCallback(NAMESPACEOID, forget_paths, (Datum) 0);
-	CacheRegisterSyscacheCallback(AUTHOID, forget_paths, (Datum) 0);
+
 	RegisterXactCallback(transaction_end, NULL);
 }
 
@@ -488,14 +471,5 @@ PG_FUNCTION_INFO_V1(ora_login_user);
 Datum
 ora_login_user(PG_FUNCTION_ARGS)
 {
-	Oid			user = GetUserId();
-	int			k;
-
-	for (k = 0; k < depth; k++)
-		if (frames[k].user != frames[k].saved_user)
-		{
-			user = frames[k].saved_user;
-			break;
-		}
-	PG_RETURN_DATUM(DirectFunctionCall1(namein, CStringGetDatum(GetUserNameFromId(user, false))));
+	PG_RETURN_DATUM(DirectFunctionCall1(namein, CStringGetDatum(GetUserNameFromId(login_user(), false))));
 }

@@ -182,7 +182,12 @@ TEST_F(DefinerRights, AnErrorInTheOwnersUnitRestoresTheCaller)
     ExpectCallerAsBefore(*caller_, "handled");
     std::string error = RunAsCaller(*caller_, "BEGIN vz_def_owner.d_fail; END;");
     EXPECT_EQ(error.rfind("ORA-20002: failed in owner 42", 0), 0u) << error;
+    // The unit is the owner's, whoever ran it.
+    EXPECT_NE(error.find("\nORA-06512: at \"VZ_DEF_OWNER.D_FAIL\", line 2\n"), std::string::npos) << error;
     ExpectCallerAsBefore(*caller_, "unhandled");
+    std::string backtrace = RunAsCaller(*caller_, "BEGIN vz_def_owner.d_fail; EXCEPTION WHEN OTHERS THEN\n"
+                                                  "  DBMS_OUTPUT.PUT_LINE(DBMS_UTILITY.FORMAT_ERROR_BACKTRACE); END;");
+    EXPECT_EQ(backtrace.rfind("ORA-06512: at \"VZ_DEF_OWNER.D_FAIL\", line 2\n", 0), 0u) << backtrace;
 
     error = RunAsCaller(*caller_, "BEGIN vz_def_owner.d_commit(1, TRUE); END;");
     EXPECT_EQ(error.rfind("ORA-20003: after commit in owner", 0), 0u) << error;
