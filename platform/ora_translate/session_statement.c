@@ -38,6 +38,7 @@
 #include "transaction_block.h"
 
 void		_PG_init(void);
+void		definer_rights_init(void);
 
 static ExecutorStart_hook_type prev_executor_start = NULL;
 static ExecutorRun_hook_type prev_executor_run = NULL;
@@ -253,4 +254,5 @@ _PG_init(void)
 	char_in_list_init();
 	boolean_in_sql_init();
 	timestamp_text_init();
+	definer_rights_init();
 }

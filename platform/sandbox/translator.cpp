@@ -623,7 +623,8 @@ private:
             return i;
         }
         if (uv == "USER" || uv == "UID") {
-            Put(uv == "USER" ? "current_user" : "0", k.pos);
+            // USER is who logged in, also inside a unit running as its owner.
+            Put(uv == "USER" ? "\"SYS\".ora_user()" : "0", k.pos);
             return i;
         }
         if (uv == "ROWNUM") {

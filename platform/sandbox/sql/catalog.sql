@@ -138,12 +138,12 @@ $$;
 -- format that a DATE column's default string is wrapped in.
 CREATE OR REPLACE FUNCTION "SYS".ora_expr(e text) RETURNS text
 LANGUAGE sql IMMUTABLE AS $$
-  SELECT replace(replace(replace(replace(
+  SELECT replace(replace(replace(replace(replace(replace(
     regexp_replace(regexp_replace(regexp_replace(e, '(?:"SYS"\.)?ora_as_date\((''(?:[^'']|'''')*'')(?:::text)?\)', '\1', 'g'),
       '::(character varying|text|numeric|integer|bigint|smallint|oracle\.date|bpchar|character|regclass|'
       'timestamp(\([0-9]\))? without time zone|double precision|"SYS"\."[A-Z ]+")(\([0-9, ]+\))?', '', 'g'),
       '\(([0-9.]+|"[^"]+")\)', '\1', 'g'),
-    'oracle.sysdate()', 'SYSDATE'), 'sysdate()', 'SYSDATE'), 'CURRENT_USER', 'USER'), 'OPERATOR("SYS".||)', '||')
+    'oracle.sysdate()', 'SYSDATE'), 'sysdate()', 'SYSDATE'), 'CURRENT_USER', 'USER'), '"SYS".ora_user()', 'USER'), 'ora_user()', 'USER'), 'OPERATOR("SYS".||)', '||')
 $$;
 
 CREATE OR REPLACE VIEW "SYS"."DUAL" AS SELECT 'X'::varchar(1) AS "DUMMY";
