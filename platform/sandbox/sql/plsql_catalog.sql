@@ -251,8 +251,13 @@ BEGIN
      AND line > 1;
   DELETE FROM "SYS".plsql_errors WHERE (owner, name, type) = (p_owner, p_name, p_type);
   INSERT INTO "SYS".plsql_errors
-    -- Numbered in the order of the text, as SHOW ERRORS lists them.
-    SELECT p_owner, p_name, p_type, row_number() OVER (ORDER BY e.line, e.position, e.n), e.line, e.position,
+    -- Numbered in the order of the text, as SHOW ERRORS lists them: where
+    -- an error stands at the very start of its statement or declaration,
+    -- the row that says it was ignored comes first.
+    SELECT p_owner, p_name, p_type,
+           row_number() OVER (ORDER BY e.line, e.position,
+                                       e.v->>'text' !~ '^PL/SQL: (SQL Statement|Statement|Item|Declaration) ignored$', e.n),
+           e.line, e.position,
            e.v->>'text', coalesce(e.v->>'attribute', 'ERROR'), coalesce((e.v->>'message_number')::int, 0)
       FROM (SELECT v, n, coalesce((v->>'line')::int, 1) AS line, coalesce((v->>'position')::int, 1) AS position
               FROM jsonb_array_elements(p_errors) WITH ORDINALITY AS x(v, n)) e;
@@ -786,6 +791,13 @@ DECLARE
   msg text;
   retried boolean;
   typ oid;
+  -- The translator's findings come alone (a syntax error: nothing more is
+  -- analysed), or with the code of the rest of the unit, whose errors the
+  -- server's check adds, as Oracle lists every error of a unit.
+  analyse boolean := pg_catalog.jsonb_array_length(coalesce(p_errors, '[]')) = 0
+                     OR pg_catalog.cardinality(coalesce(p_ddl, '{}')) > 0;
+  given integer := pg_catalog.jsonb_array_length(coalesce(p_errors, '[]'));
+  spec_errors jsonb;
 BEGIN
   IF v_type NOT IN ('PROCEDURE', 'FUNCTION', 'PACKAGE', 'PACKAGE BODY', 'TRIGGER', 'TYPE', 'TYPE BODY') THEN
     PERFORM "SYS".plsql$fail(900, 'invalid SQL statement');
@@ -833,11 +845,16 @@ BEGIN
   END IF;
 
   -- A body is analysed only on a valid specification.
-  IF v_type = 'PACKAGE BODY' AND pg_catalog.jsonb_array_length(errors) = 0 THEN
-    errors := "SYS".plsql$body_spec_errors(p_owner, p_name, lines);
+  IF v_type = 'PACKAGE BODY' AND analyse THEN
+    spec_errors := "SYS".plsql$body_spec_errors(p_owner, p_name, lines);
+    IF pg_catalog.jsonb_array_length(spec_errors) > 0 THEN
+      errors := spec_errors;
+      given := pg_catalog.jsonb_array_length(errors);
+      analyse := false;
+    END IF;
   END IF;
 
-  IF pg_catalog.jsonb_array_length(errors) = 0 THEN
+  IF analyse THEN
     FOREACH stmt IN ARRAY coalesce(p_ddl, '{}') LOOP
       retried := false;
       LOOP
@@ -864,11 +881,15 @@ BEGIN
           IF v_type = 'TRIGGER' AND e_state = '42P01' THEN
             PERFORM "SYS".plsql$fail(942, 'table or view does not exist');
           END IF;
-          errors := errors || "SYS".plsql$map_check(lines, 1, NULL, e_state, e_msg);
+          -- Beside the translator's findings only what it found is sure.
+          IF given = 0 THEN
+            errors := errors || "SYS".plsql$map_check(lines, 1, NULL, e_state, e_msg);
+          END IF;
+          analyse := false;
           EXIT;
         END;
       END LOOP;
-      EXIT WHEN pg_catalog.jsonb_array_length(errors) > 0;
+      EXIT WHEN NOT analyse;
     END LOOP;
   END IF;
 
@@ -890,7 +911,7 @@ BEGIN
     EXECUTE pg_catalog.format('REVOKE EXECUTE ON ROUTINE %s FROM PUBLIC', f.oid::regprocedure);
   END LOOP;
 
-  IF pg_catalog.jsonb_array_length(errors) = 0 THEN
+  IF analyse THEN
     FOR f IN SELECT p.oid, (SELECT t.tgrelid FROM pg_catalog.pg_trigger t WHERE t.tgfoid = p.oid LIMIT 1) AS relid,
                     p.prorettype = 'trigger'::regtype AS is_trigger
                FROM pg_catalog.pg_proc p JOIN pg_catalog.pg_language l ON l.oid = p.prolang
@@ -941,7 +962,7 @@ BEGIN
   END IF;
   -- A unit it uses that is INVALID is compiled first, as Oracle does; when
   -- that one still has errors, this one cannot stand either.
-  IF pg_catalog.jsonb_array_length(errors) = 0 THEN
+  IF analyse AND pg_catalog.jsonb_array_length(errors) = given THEN
     PERFORM pg_catalog.set_config('vz_plsql.compiling',
                                   compiling || '|' || p_owner || '.' || p_name || '|', true);
     FOR used IN SELECT DISTINCT d->>'referenced_owner' AS owner, d->>'referenced_name' AS name
@@ -1299,7 +1320,11 @@ BEGIN
               WHERE level = 'error' AND sqlstate LIKE '42%' AND statement IS DISTINCT FROM 'EXECUTE'
                 AND NOT "SYS".plsql$called_server_function(sqlstate, message)
               ORDER BY lineno LOOP
-    errors := errors || "SYS".plsql$map_check(lines, chk.lineno, chk.statement, chk.sqlstate, chk.message);
+    -- Oracle names each error before the row that says what was ignored.
+    errors := errors || coalesce((
+      SELECT pg_catalog.jsonb_agg(x.e ORDER BY x.e->>'text' ~ '^PL/SQL: (SQL Statement|Statement|Item|Declaration) ignored$', x.n)
+        FROM pg_catalog.jsonb_array_elements("SYS".plsql$map_check(lines, chk.lineno, chk.statement, chk.sqlstate,
+                                                                    chk.message)) WITH ORDINALITY AS x(e, n)), '[]');
   END LOOP;
   -- A unit that still has errors is known, but invalid.
   IF pg_catalog.cardinality(still_invalid) > 0 THEN
