@@ -794,7 +794,7 @@ DECLARE
   -- The translator's findings come alone (a syntax error: nothing more is
   -- analysed), or with the code of the rest of the unit, whose errors the
   -- server's check adds, as Oracle lists every error of a unit.
-  analyse boolean := pg_catalog.jsonb_array_length(coalesce(p_errors, '[]')) = 0
+  to_check boolean := pg_catalog.jsonb_array_length(coalesce(p_errors, '[]')) = 0
                      OR pg_catalog.cardinality(coalesce(p_ddl, '{}')) > 0;
   given integer := pg_catalog.jsonb_array_length(coalesce(p_errors, '[]'));
   spec_errors jsonb;
@@ -845,16 +845,16 @@ BEGIN
   END IF;
 
   -- A body is analysed only on a valid specification.
-  IF v_type = 'PACKAGE BODY' AND analyse THEN
+  IF v_type = 'PACKAGE BODY' AND to_check THEN
     spec_errors := "SYS".plsql$body_spec_errors(p_owner, p_name, lines);
     IF pg_catalog.jsonb_array_length(spec_errors) > 0 THEN
       errors := spec_errors;
       given := pg_catalog.jsonb_array_length(errors);
-      analyse := false;
+      to_check := false;
     END IF;
   END IF;
 
-  IF analyse THEN
+  IF to_check THEN
     FOREACH stmt IN ARRAY coalesce(p_ddl, '{}') LOOP
       retried := false;
       LOOP
@@ -885,11 +885,11 @@ BEGIN
           IF given = 0 THEN
             errors := errors || "SYS".plsql$map_check(lines, 1, NULL, e_state, e_msg);
           END IF;
-          analyse := false;
+          to_check := false;
           EXIT;
         END;
       END LOOP;
-      EXIT WHEN NOT analyse;
+      EXIT WHEN NOT to_check;
     END LOOP;
   END IF;
 
@@ -911,7 +911,7 @@ BEGIN
     EXECUTE pg_catalog.format('REVOKE EXECUTE ON ROUTINE %s FROM PUBLIC', f.oid::regprocedure);
   END LOOP;
 
-  IF analyse THEN
+  IF to_check THEN
     FOR f IN SELECT p.oid, (SELECT t.tgrelid FROM pg_catalog.pg_trigger t WHERE t.tgfoid = p.oid LIMIT 1) AS relid,
                     p.prorettype = 'trigger'::regtype AS is_trigger
                FROM pg_catalog.pg_proc p JOIN pg_catalog.pg_language l ON l.oid = p.prolang
@@ -962,7 +962,7 @@ BEGIN
   END IF;
   -- A unit it uses that is INVALID is compiled first, as Oracle does; when
   -- that one still has errors, this one cannot stand either.
-  IF analyse AND pg_catalog.jsonb_array_length(errors) = given THEN
+  IF to_check AND pg_catalog.jsonb_array_length(errors) = given THEN
     PERFORM pg_catalog.set_config('vz_plsql.compiling',
                                   compiling || '|' || p_owner || '.' || p_name || '|', true);
     FOR used IN SELECT DISTINCT d->>'referenced_owner' AS owner, d->>'referenced_name' AS name

@@ -21,7 +21,7 @@ protected:
                  "CREATE TABLE s_emp (empno NUMBER(4) PRIMARY KEY, ename VARCHAR2(10), sal NUMBER(7,2))",
                  "INSERT INTO s_emp VALUES (7369, 'SMITH', 800)",
                  "COMMIT",
-                 "CREATE OR REPLACE PROCEDURE s_helper(a NUMBER) IS BEGIN NULL; END;",
+                 "CREATE OR REPLACE PROCEDURE s_helper(a NUMBER) IS\nBEGIN\n  NULL;\nEND;",
                  "CREATE OR REPLACE PACKAGE s_pkg IS\n  PROCEDURE a;\n  PROCEDURE b;\nEND;",
              })
             ASSERT_EQ(client_->Run(sql), "") << sql;
@@ -154,6 +154,54 @@ TEST_F(PlsqlSemanticErrors, EveryErrorOfTheUnitIsListed)
     // The units' routines fail as those of a unit with errors.
     got = client_->Run("BEGIN s_mixed(1); END;");
     EXPECT_NE(got.find("PLS-00905: object VZ_PLSQL_SEMANTIC_ERRS.S_MIXED is invalid"), std::string::npos) << got;
+}
+
+TEST_F(PlsqlSemanticErrors, ValuesOfTheWrongTypeAndSqlOnlyFunctions)
+{
+    ExpectUnits(*client_,
+                {
+                    // The fields of a RECORD type have their declared types.
+                    {"S_REC", "PROCEDURE",
+                     "CREATE OR REPLACE PROCEDURE s_rec IS\n"
+                     "  TYPE pair IS RECORD (a NUMBER, b VARCHAR2(10));\n"
+                     "  r pair;\n"
+                     "  d DATE;\n"
+                     "BEGIN\n"
+                     "  r.a := TRUE;\n"
+                     "  d := r.a;\n"
+                     "  IF r.b THEN NULL; END IF;\n"
+                     "  r.b := d;\n"
+                     "END;",
+                     "6/3 PL/SQL: Statement ignored|6/10 PLS-00382: expression is of wrong type|"
+                     "7/3 PL/SQL: Statement ignored|7/8 PLS-00382: expression is of wrong type|"
+                     "8/3 PL/SQL: Statement ignored|8/6 PLS-00382: expression is of wrong type"},
+                    // Functions PL/SQL's STANDARD lacks, outside SQL; inside
+                    // a query they are fine.
+                    {"S_SQL_ONLY", "PROCEDURE",
+                     "CREATE OR REPLACE PROCEDURE s_sql_only(p NUMBER) IS\n"
+                     "  s VARCHAR2(20);\n"
+                     "BEGIN\n"
+                     "  SELECT NVL2(p, 'a', 'b') INTO s FROM dual;\n"
+                     "  s := LNNVL(p > 1);\n"
+                     "  s := VSIZE(s);\n"
+                     "  IF MEDIAN(p) > 1 THEN NULL; END IF;\n"
+                     "END;",
+                     "5/3 PL/SQL: Statement ignored|5/8 PLS-00204: function or pseudo-column 'LNNVL' may be used "
+                     "inside a SQL statement only|"
+                     "6/3 PL/SQL: Statement ignored|6/8 PLS-00204: function or pseudo-column 'VSIZE' may be used "
+                     "inside a SQL statement only|"
+                     "7/3 PL/SQL: Statement ignored|7/6 PLS-00204: function or pseudo-column 'MEDIAN' may be used "
+                     "inside a SQL statement only"},
+                    {"S_SQL_ONLY_ITEM", "PROCEDURE",
+                     "CREATE OR REPLACE PROCEDURE s_sql_only_item IS\n"
+                     "  s VARCHAR2(1) := NVL2(1, 'a', 'b');\n"
+                     "BEGIN\n"
+                     "  NULL;\n"
+                     "END;",
+                     "2/3 PL/SQL: Item ignored|2/20 PLS-00204: function or pseudo-column 'NVL2' may be used inside a "
+                     "SQL statement only"},
+                },
+                &Errors);
 }
 
 }  // namespace
