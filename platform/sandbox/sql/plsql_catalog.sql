@@ -499,6 +499,26 @@ BEGIN
       'text', format('PLS-00049: bad bind variable ''%s.%s''', upper(parts[1]), upper(parts[2])),
       'attribute', 'ERROR', 'message_number', 49));
   END IF;
+  -- A field a record lacks: PLS-00302 where the dotted name begins.
+  IF p_message ~ '^record "[^"]+" has no field "[^"]+"' AND p_line >= 1 THEN
+    parts := regexp_match(p_message, '^record "([^"]+)" has no field "([^"]+)"');
+    pat := '(?:^|[^A-Za-z0-9_$#."])("?' || regexp_replace(parts[1], '([^A-Za-z0-9_])', '\\\1', 'g')
+           || '"?)\s*\.\s*"?' || regexp_replace(parts[2], '([^A-Za-z0-9_])', '\\\1', 'g') || '"?($|[^A-Za-z0-9_$#])';
+    FOR i IN p_line .. least(p_line + 40, coalesce(array_length(p_lines, 1), 0)) LOOP
+      IF p_lines[i] ~* pat THEN
+        SELECT i AS line, regexp_instr(p_lines[i], pat, 1, 1, 0, 'i', 1) AS pos INTO at_word;
+        IF at_word.line = at_stmt.line AND at_word.pos > at_stmt.pos THEN
+          at_stmt.pos := "SYS".plsql$statement_start(p_lines[at_word.line], at_word.pos);
+        END IF;
+        RETURN jsonb_build_array(
+          jsonb_build_object('line', at_word.line, 'position', at_word.pos,
+            'text', format('PLS-00302: component ''%s'' must be declared', upper(parts[2])),
+            'attribute', 'ERROR', 'message_number', 302),
+          jsonb_build_object('line', at_stmt.line, 'position', at_stmt.pos, 'text', 'PL/SQL: Statement ignored',
+                             'attribute', 'ERROR', 'message_number', 0));
+      END IF;
+    END LOOP;
+  END IF;
   -- Said of a cursor's query the check could not analyse (its table is
   -- missing): that error is reported already.
   IF p_sqlstate = '42601' AND p_message = 'query does not return data' THEN
@@ -620,9 +640,11 @@ BEGIN
       END IF;
     END LOOP;
     IF parts IS NOT NULL THEN
-      -- Declared: a line of the unit that begins with the name and a type.
+      -- Declared: a line of the unit that begins with the name and a type,
+      -- or a FOR loop's record.
       m := CASE WHEN EXISTS (SELECT FROM unnest(p_lines) l
-                              WHERE l ~* ('^\s*' || regexp_replace(word, '([^A-Za-z0-9_])', '\\\1', 'g') || '\s+[A-Za-z"]'))
+                              WHERE l ~* ('^\s*' || regexp_replace(word, '([^A-Za-z0-9_])', '\\\1', 'g') || '\s+[A-Za-z"]')
+                                 OR l ~* ('\mFOR\s+' || regexp_replace(word, '([^A-Za-z0-9_])', '\\\1', 'g') || '\s+IN\M'))
                 THEN 302 ELSE 201 END;
       RETURN jsonb_build_array(
         jsonb_build_object('line', at_word.line, 'position', at_word.pos,

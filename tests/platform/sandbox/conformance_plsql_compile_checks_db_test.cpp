@@ -77,9 +77,9 @@ TEST_F(PlsqlCompileChecks, WrongArgumentsToASubprogramThatExists)
                      "  tools.run(1, 2);\n"
                      "END;",
                      "4/3 PL/SQL: Statement ignored|4/8 PLS-00306: wrong number or types of arguments in call to "
-                     "'ADD_ONE'|5/3 PLS-00306: wrong number or types of arguments in call to 'LOG_IT'|5/3 PL/SQL: "
-                     "Statement ignored|6/3 PLS-00306: wrong number or types of arguments in call to 'RUN'|6/3 "
-                     "PL/SQL: Statement ignored"},
+                     "'ADD_ONE'|5/3 PL/SQL: Statement ignored|5/3 PLS-00306: wrong number or types of arguments in "
+                     "call to 'LOG_IT'|6/3 PL/SQL: Statement ignored|6/3 PLS-00306: wrong number or types of "
+                     "arguments in call to 'RUN'"},
                     // A DATE becomes no NUMBER; a name no parameter has.
                     {"W_TYPES",
                      "CREATE OR REPLACE PROCEDURE w_types IS\n"
@@ -87,9 +87,9 @@ TEST_F(PlsqlCompileChecks, WrongArgumentsToASubprogramThatExists)
                      "  tools.run(SYSDATE);\n"
                      "  log_it(msg => 'x', level => 2);\n"
                      "END;",
-                     "3/3 PLS-00306: wrong number or types of arguments in call to 'RUN'|3/3 PL/SQL: Statement "
-                     "ignored|4/3 PLS-00306: wrong number or types of arguments in call to 'LOG_IT'|4/3 PL/SQL: "
-                     "Statement ignored"},
+                     "3/3 PL/SQL: Statement ignored|3/3 PLS-00306: wrong number or types of arguments in call to "
+                     "'RUN'|4/3 PL/SQL: Statement ignored|4/3 PLS-00306: wrong number or types of arguments in call "
+                     "to 'LOG_IT'"},
                     // Calls Oracle converts the arguments of, and an undeclared name.
                     {"W_FINE",
                      "CREATE OR REPLACE PROCEDURE w_fine IS\n"
