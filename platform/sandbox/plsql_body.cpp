@@ -1731,6 +1731,9 @@ int BodyTranslator::Declaration(int i, Out& o, bool package_level)
         return Next(semi);
     }
     sc.vars[name] = type;
+    // A constant is no assignment target, as an IN parameter is not.
+    if (constant)
+        sc.in_params.insert(name);
     if (!elem.empty())
         sc.collections[name] = elem;
     if (!key.empty())

@@ -78,6 +78,10 @@ TEST_F(PlsqlSemanticErrors, AnErrorAtItsStatementsStartComesAfterStatementIgnore
                      "CREATE OR REPLACE PROCEDURE s_in_param(p NUMBER) IS\nBEGIN\n  p := 2;\nEND;",
                      "3/3 PL/SQL: Statement ignored|3/3 PLS-00363: expression 'P' cannot be used as an assignment "
                      "target"},
+                    {"S_CONSTANT", "PROCEDURE",
+                     "CREATE OR REPLACE PROCEDURE s_constant IS\n  c CONSTANT NUMBER := 1;\nBEGIN\n  c := 2;\nEND;",
+                     "4/3 PL/SQL: Statement ignored|4/3 PLS-00363: expression 'C' cannot be used as an assignment "
+                     "target"},
                 },
                 &Errors);
 }
