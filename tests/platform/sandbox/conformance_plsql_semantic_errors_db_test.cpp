@@ -179,6 +179,23 @@ TEST_F(PlsqlSemanticErrors, ValuesOfTheWrongTypeAndSqlOnlyFunctions)
                      "6/3 PL/SQL: Statement ignored|6/10 PLS-00382: expression is of wrong type|"
                      "7/3 PL/SQL: Statement ignored|7/8 PLS-00382: expression is of wrong type|"
                      "8/3 PL/SQL: Statement ignored|8/6 PLS-00382: expression is of wrong type"},
+                    // A field a record lacks, at the record's name.
+                    {"S_FIELDS", "PROCEDURE",
+                     "CREATE OR REPLACE PROCEDURE s_fields IS\n"
+                     "  r s_emp%ROWTYPE;\n"
+                     "BEGIN\n"
+                     "  r.salary := 1;\n"
+                     "END;",
+                     "4/3 PL/SQL: Statement ignored|4/3 PLS-00302: component 'SALARY' must be declared"},
+                    {"S_LOOP_FIELD", "PROCEDURE",
+                     "CREATE OR REPLACE PROCEDURE s_loop_field IS\n"
+                     "  v NUMBER;\n"
+                     "BEGIN\n"
+                     "  FOR e IN (SELECT empno FROM s_emp) LOOP\n"
+                     "    v := e.salary;\n"
+                     "  END LOOP;\n"
+                     "END;",
+                     "5/5 PL/SQL: Statement ignored|5/10 PLS-00302: component 'SALARY' must be declared"},
                     // Functions PL/SQL's STANDARD lacks, outside SQL; inside
                     // a query they are fine.
                     {"S_SQL_ONLY", "PROCEDURE",
