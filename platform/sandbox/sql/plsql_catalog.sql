@@ -499,6 +499,39 @@ BEGIN
       'text', format('PLS-00049: bad bind variable ''%s.%s''', upper(parts[1]), upper(parts[2])),
       'attribute', 'ERROR', 'message_number', 49));
   END IF;
+  -- SELECT or FETCH INTO more or fewer variables than the columns (which
+  -- the check only warns of: the server fills what it can and goes on).
+  IF p_message IN ('too many attributes for target variables', 'too few attributes for target variables')
+     AND p_line >= 1 THEN
+    IF substr(p_lines[at_stmt.line], at_stmt.pos) ~* '^FETCH\M' THEN
+      RETURN jsonb_build_array(
+        jsonb_build_object('line', at_stmt.line, 'position', at_stmt.pos,
+          'text', 'PLS-00394: wrong number of values in the INTO list of a FETCH statement',
+          'attribute', 'ERROR', 'message_number', 394),
+        jsonb_build_object('line', at_stmt.line, 'position', at_stmt.pos, 'text', 'PL/SQL: SQL Statement ignored',
+                           'attribute', 'ERROR', 'message_number', 0));
+    END IF;
+    IF substr(p_lines[at_stmt.line], at_stmt.pos) !~* '^SELECT\M' THEN
+      RETURN '[]'::jsonb;
+    END IF;
+    -- At the select list's first item (judgment: Oracle's column here is
+    -- not documented).
+    at_word := at_stmt;
+    m := regexp_instr(p_lines[at_stmt.line], '\S', at_stmt.pos + 6);
+    IF m > 0 THEN
+      at_word.pos := m;
+    ELSIF at_stmt.line < coalesce(array_length(p_lines, 1), 0) THEN
+      at_word.line := at_stmt.line + 1;
+      at_word.pos := greatest(regexp_instr(p_lines[at_word.line], '\S'), 1);
+    END IF;
+    RETURN jsonb_build_array(
+      jsonb_build_object('line', at_word.line, 'position', at_word.pos,
+        'text', CASE WHEN p_message LIKE 'too many%' THEN 'PL/SQL: ORA-00913: too many values'
+                     ELSE 'PL/SQL: ORA-00947: not enough values' END,
+        'attribute', 'ERROR', 'message_number', 0),
+      jsonb_build_object('line', at_stmt.line, 'position', at_stmt.pos, 'text', 'PL/SQL: SQL Statement ignored',
+                         'attribute', 'ERROR', 'message_number', 0));
+  END IF;
   -- A field a record lacks: PLS-00302 where the dotted name begins.
   IF p_message ~ '^record "[^"]+" has no field "[^"]+"' AND p_line >= 1 THEN
     parts := regexp_match(p_message, '^record "([^"]+)" has no field "([^"]+)"');
@@ -944,12 +977,14 @@ BEGIN
       -- findings again.
       CONTINUE WHEN (SELECT p.proname FROM pg_catalog.pg_proc p WHERE p.oid = f.oid) LIKE '%' || chr(36) || chr(36) || 'C';
       FOR chk IN SELECT * FROM plpgsql_check_function_tb(f.oid::regprocedure, relid => coalesce(f.relid, 0),
-                                                         fatal_errors => false, other_warnings => false,
+                                                         fatal_errors => false, other_warnings => true,
                                                          extra_warnings => warn)
                 WHERE (level = 'error' AND sqlstate LIKE '42%' AND statement IS DISTINCT FROM 'EXECUTE'
                        AND NOT "SYS".plsql$called_server_function(sqlstate, message))
+                   OR (statement IS DISTINCT FROM 'EXECUTE'
+                       AND message IN ('too many attributes for target variables', 'too few attributes for target variables'))
                    OR (warn AND message = 'unreachable code') LOOP
-        IF chk.level = 'error' THEN
+        IF chk.message <> 'unreachable code' THEN
           errors := errors || "SYS".plsql$map_check(lines, chk.lineno, chk.statement, chk.sqlstate, chk.message);
         ELSE
           warnings := warnings || pg_catalog.jsonb_build_array(pg_catalog.jsonb_build_object(
@@ -1337,10 +1372,12 @@ BEGIN
   -- planner evaluated, which Oracle raises when the block runs. Dynamic
   -- SQL is checked when it runs, not before.
   FOR chk IN SELECT DISTINCT lineno, statement, sqlstate, message
-               FROM plpgsql_check_function_tb(p_block::regprocedure, fatal_errors => false, other_warnings => false,
+               FROM plpgsql_check_function_tb(p_block::regprocedure, fatal_errors => false, other_warnings => true,
                                               extra_warnings => false)
-              WHERE level = 'error' AND sqlstate LIKE '42%' AND statement IS DISTINCT FROM 'EXECUTE'
-                AND NOT "SYS".plsql$called_server_function(sqlstate, message)
+              WHERE (level = 'error' AND sqlstate LIKE '42%' AND statement IS DISTINCT FROM 'EXECUTE'
+                     AND NOT "SYS".plsql$called_server_function(sqlstate, message))
+                 OR (statement IS DISTINCT FROM 'EXECUTE'
+                     AND message IN ('too many attributes for target variables', 'too few attributes for target variables'))
               ORDER BY lineno LOOP
     -- Oracle names each error before the row that says what was ignored.
     errors := errors || coalesce((

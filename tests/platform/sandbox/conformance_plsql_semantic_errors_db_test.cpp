@@ -160,6 +160,46 @@ TEST_F(PlsqlSemanticErrors, EveryErrorOfTheUnitIsListed)
     EXPECT_NE(got.find("PLS-00905: object VZ_PLSQL_SEMANTIC_ERRS.S_MIXED is invalid"), std::string::npos) << got;
 }
 
+TEST_F(PlsqlSemanticErrors, IntoListsOfAnotherLengthThanTheColumns)
+{
+    ExpectUnits(*client_,
+                {
+                    // The ORA- row's column is a judgment (the select list's
+                    // first item): Oracle does not document it.
+                    {"S_INTO", "PROCEDURE",
+                     "CREATE OR REPLACE PROCEDURE s_into IS\n"
+                     "  a NUMBER;\n"
+                     "  b VARCHAR2(10);\n"
+                     "  CURSOR c IS SELECT empno, ename FROM s_emp;\n"
+                     "BEGIN\n"
+                     "  SELECT empno, ename INTO a FROM s_emp WHERE ROWNUM = 1;\n"
+                     "  SELECT empno INTO a, b FROM s_emp WHERE ROWNUM = 1;\n"
+                     "  SELECT empno, ename INTO a, b FROM s_emp WHERE ROWNUM = 1;\n"
+                     "  OPEN c;\n"
+                     "  FETCH c INTO a;\n"
+                     "  FETCH c INTO a, b;\n"
+                     "  CLOSE c;\n"
+                     "END;",
+                     "6/3 PL/SQL: SQL Statement ignored|6/10 PL/SQL: ORA-00913: too many values|"
+                     "7/3 PL/SQL: SQL Statement ignored|7/10 PL/SQL: ORA-00947: not enough values|"
+                     "10/3 PL/SQL: SQL Statement ignored|10/3 PLS-00394: wrong number of values in the INTO list "
+                     "of a FETCH statement"},
+                    {"S_INTO_FINE", "PROCEDURE",
+                     "CREATE OR REPLACE PROCEDURE s_into_fine IS\n"
+                     "  r s_emp%ROWTYPE;\n"
+                     "  CURSOR c IS SELECT * FROM s_emp;\n"
+                     "  cr c%ROWTYPE;\n"
+                     "BEGIN\n"
+                     "  SELECT * INTO r FROM s_emp WHERE ROWNUM = 1;\n"
+                     "  OPEN c;\n"
+                     "  FETCH c INTO cr;\n"
+                     "  CLOSE c;\n"
+                     "END;",
+                     ""},
+                },
+                &Errors);
+}
+
 TEST_F(PlsqlSemanticErrors, ValuesOfTheWrongTypeAndSqlOnlyFunctions)
 {
     ExpectUnits(*client_,
