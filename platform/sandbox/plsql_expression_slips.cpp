@@ -85,15 +85,12 @@ void BodyTranslator::CheckSqlOnlyFunctions(int stmt, int b, int e, bool item)
     // Those PL/SQL's STANDARD lacks: aggregates and analytic functions,
     // DECODE, DUMP, VSIZE and a few others kept for SQL.
     static const std::set<std::string> sql_only = {
-        "DECODE",       "DUMP",           "VSIZE",           "NVL2",           "LNNVL",
-        "WIDTH_BUCKET", "SYS_CONNECT_BY_PATH", "AVG",        "COUNT",          "MAX",
-        "MIN",          "SUM",            "STDDEV",          "VARIANCE",       "STDDEV_POP",
-        "STDDEV_SAMP",  "VAR_POP",        "VAR_SAMP",        "MEDIAN",         "LISTAGG",
-        "CORR",         "COVAR_POP",      "COVAR_SAMP",      "RANK",           "DENSE_RANK",
-        "PERCENT_RANK", "CUME_DIST",      "PERCENTILE_CONT", "PERCENTILE_DISC", "ROW_NUMBER",
-        "NTILE",        "LAG",            "LEAD",            "FIRST_VALUE",    "LAST_VALUE",
-        "NTH_VALUE",    "RATIO_TO_REPORT", "GROUPING",       "GROUPING_ID",    "GROUP_ID",
-        "COLLECT"};
+        "DECODE", "DUMP", "VSIZE", "NVL2", "LNNVL", "WIDTH_BUCKET", "SYS_CONNECT_BY_PATH",
+        "AVG", "COUNT", "MAX", "MIN", "SUM", "STDDEV", "VARIANCE", "STDDEV_POP", "STDDEV_SAMP",
+        "VAR_POP", "VAR_SAMP", "MEDIAN", "LISTAGG", "CORR", "COVAR_POP", "COVAR_SAMP", "COLLECT",
+        "GROUPING", "GROUPING_ID", "GROUP_ID", "RANK", "DENSE_RANK", "PERCENT_RANK", "CUME_DIST",
+        "PERCENTILE_CONT", "PERCENTILE_DISC", "ROW_NUMBER", "NTILE", "LAG", "LEAD", "FIRST_VALUE",
+        "LAST_VALUE", "NTH_VALUE", "RATIO_TO_REPORT"};
     for (int k = b; k < e; k = Next(k)) {
         // A query inside is SQL, where they belong.
         if (W(k, "SELECT"))
