@@ -1741,6 +1741,9 @@ int BodyTranslator::Declaration(int i, Out& o, bool package_level)
         return Next(semi);
     }
     sc.vars[name] = type;
+    // A constant is no assignment target, as an IN parameter is not.
+    if (constant)
+        sc.in_params.insert(name);
     if (!elem.empty())
         sc.collections[name] = elem;
     if (!key.empty())
@@ -1960,6 +1963,8 @@ int BodyTranslator::Statements(int i, Out& o)
                handling = handling_ids_.size();
         int depth = handler_depth_, statement = statement_at_;
         bool run = in_run_, arm = arm_calls_, no_bare = no_bare_calls_, hoisting = hoisting_;
+        size_t written = o.s.size();
+        int written_line = o.line;
         auto restore = [&] {
             scopes_.erase(scopes_.begin() + static_cast<long>(scopes), scopes_.end());
             frames_.erase(frames_.begin() + static_cast<long>(list_frames), frames_.end());
@@ -1977,6 +1982,10 @@ int BodyTranslator::Statements(int i, Out& o)
             i = after != i ? after : Statement(i, o);
         } catch (const Ignored& ignored) {
             restore();
+            // The server's check reads the rest of the unit: none of this
+            // statement may reach it.
+            o.s.resize(written);
+            o.line = written_line;
             i = Next(StatementEnd(std::max(ignored.statement, i)));
         } catch (const SyntaxAbort& failed) {
             int resume = ResumeAfter(i, failed.at);

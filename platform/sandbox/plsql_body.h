@@ -124,6 +124,11 @@ std::string RoutineDdl(const std::string& kind, const std::string& qualified, co
 // `errors`, the errors analysis found go.
 void KeepSyntaxErrorsOnly(std::vector<SyntaxError>& errors);
 
+// Whether `errors` are all of statements the translation left out (each
+// "Statement ignored" row with the error right after it): the rest of the
+// unit is translated, and the server's check can still look at it.
+bool StatementsIgnoredOnly(const std::vector<SyntaxError>& errors);
+
 // How PLS-00103 names the token at i ("end-of-file" past the end).
 std::string Symbol(const tok::Toks& t, int i);
 

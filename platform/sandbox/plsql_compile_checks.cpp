@@ -76,6 +76,19 @@ void KeepSyntaxErrorsOnly(std::vector<SyntaxError>& errors)
                      errors.end());
 }
 
+bool StatementsIgnoredOnly(const std::vector<SyntaxError>& errors)
+{
+    auto ignored = [](const SyntaxError& e) {
+        return e.number == 0 && (e.text == "PL/SQL: Statement ignored" || e.text == "PL/SQL: SQL Statement ignored");
+    };
+    if (errors.empty() || errors.size() % 2 != 0)
+        return false;
+    for (size_t k = 0; k < errors.size(); k += 2)
+        if (!ignored(errors[k]) || ignored(errors[k + 1]) || errors[k + 1].number == 103 || errors[k + 1].number == 0)
+            return false;
+    return true;
+}
+
 bool BodyTranslator::SyntaxFailed() const
 {
     return std::any_of(errors.begin(), errors.end(), [](const SyntaxError& e) { return e.number == 103; });
@@ -185,11 +198,11 @@ BodyTranslator::ValueKind BodyTranslator::KindOfExpr(int b, int e) const
     }
     if (ValueKind called = KindOfCall(s); called != ValueKind::kUnknown)
         return called;
-    // A field of a record of a table's %ROWTYPE.
+    // A field of a record of a table's %ROWTYPE or of a RECORD type.
     if (s.size() == 3 && t_[s[1]].k == K::Dot && (first.k == K::Ident || first.k == K::QIdent) &&
         (t_[s[2]].k == K::Ident || t_[s[2]].k == K::QIdent))
         if (const Scope* sc = FindVar(NameOf(first)))
-            return KindOfType(FieldType(sc->vars.at(NameOf(first)), NameOf(t_[s[2]])));
+            return KindOfType(ResolvedType(FieldType(sc->vars.at(NameOf(first)), NameOf(t_[s[2]]))));
     // A built-in function of one result type, not hidden by a routine of the
     // same name.
     if (first.k != K::Ident || s.size() < 3 || t_[s[1]].k != K::LParen || Match(t_, s[1]) != s.back())
@@ -249,6 +262,14 @@ std::string BodyTranslator::ColumnType(const std::string& table, const std::stri
 std::string BodyTranslator::FieldType(const std::string& record, const std::string& field) const
 {
     const std::string pct = "%ROWTYPE";
+    // A record of a RECORD type declared in the unit: its field's declared type.
+    for (auto it = scopes_.rbegin(); it != scopes_.rend(); ++it) {
+        auto type = it->fields.find(record);
+        if (type == it->fields.end())
+            continue;
+        auto f = type->second.find(field);
+        return f == type->second.end() ? "" : f->second;
+    }
     if (!session_.column_type || record.size() <= pct.size() ||
         record.compare(record.size() - pct.size(), pct.size(), pct) != 0 || record.front() != '"')
         return "";

@@ -1,8 +1,8 @@
 // Everyday slips in PL/SQL expressions that the server would only report
 // as a bare syntax error at the end of the text: a comparison written where
 // an assignment belongs (`n = 2;`), an operator left without its operand
-// (`n := 1 +;`, `a AND THEN`), and SQL-only functions called outside SQL (DECODE, the
-// aggregates). Oracle's parser names the token it met, at its place.
+// (`n := 1 +;`, `a AND THEN`), and SQL-only functions called outside SQL (DECODE,
+// NVL2, the aggregates). Oracle's parser names the token it met, at its place.
 #include <set>
 
 #include "sandbox/plsql_body.h"
@@ -82,8 +82,15 @@ void BodyTranslator::CheckCallStatement(int i, int semi)
 
 void BodyTranslator::CheckSqlOnlyFunctions(int stmt, int b, int e, bool item)
 {
-    static const std::set<std::string> sql_only = {"DECODE", "AVG", "COUNT", "MAX",
-                                                   "MIN",    "SUM", "STDDEV", "VARIANCE"};
+    // Those PL/SQL's STANDARD lacks: aggregates and analytic functions,
+    // DECODE, DUMP, VSIZE and a few others kept for SQL.
+    static const std::set<std::string> sql_only = {
+        "DECODE", "DUMP", "VSIZE", "NVL2", "LNNVL", "WIDTH_BUCKET", "SYS_CONNECT_BY_PATH",
+        "AVG", "COUNT", "MAX", "MIN", "SUM", "STDDEV", "VARIANCE", "STDDEV_POP", "STDDEV_SAMP",
+        "VAR_POP", "VAR_SAMP", "MEDIAN", "LISTAGG", "CORR", "COVAR_POP", "COVAR_SAMP", "COLLECT",
+        "GROUPING", "GROUPING_ID", "GROUP_ID", "RANK", "DENSE_RANK", "PERCENT_RANK", "CUME_DIST",
+        "PERCENTILE_CONT", "PERCENTILE_DISC", "ROW_NUMBER", "NTILE", "LAG", "LEAD", "FIRST_VALUE",
+        "LAST_VALUE", "NTH_VALUE", "RATIO_TO_REPORT"};
     for (int k = b; k < e; k = Next(k)) {
         // A query inside is SQL, where they belong.
         if (W(k, "SELECT"))

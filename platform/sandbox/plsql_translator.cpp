@@ -382,7 +382,8 @@ std::string CompileCall(const UnitHeader& h, const std::string& source, const st
     std::string errs = ErrorsJson(errors);
     return "SELECT \"SYS\".\"PLSQL$COMPILE\"(" + SqlLiteral(h.owner) + ", " + SqlLiteral(h.name) + ", " +
            SqlLiteral(h.type) + ", " + SqlLiteral(source) + ", " +
-           ArrayLiteral(errors.empty() ? ddl : std::vector<std::string>{}) + ", " + SqlLiteral(errs) + "::jsonb, " +
+           ArrayLiteral(errors.empty() || StatementsIgnoredOnly(errors) ? ddl : std::vector<std::string>{}) + ", " +
+           SqlLiteral(errs) + "::jsonb, " +
            SqlLiteral(arguments) + "::jsonb, " + SqlLiteral(Settings(session)) + "::jsonb" +
            (placement.empty() ? "" : " || " + SqlLiteral(placement) + "::jsonb") + ", " +
            (h.replace ? "true" : "false") + ")";
@@ -647,7 +648,7 @@ bool TranslateUnit(const Toks& t, const std::vector<int>& s, const std::string& 
             }
             body_bt.CheckMembersDefined(spec, members);
             bt.errors = body_bt.errors;
-            if (!bt.errors.empty())
+            if (!bt.errors.empty() && !StatementsIgnoredOnly(bt.errors))
                 throw Abort{};
             ddl = body_bt.ddl;
             StateRoutines(h.owner, h.name, body_bt.Declared().variables, body_bt.Declared().ranges, ddl);
@@ -733,7 +734,7 @@ bool TranslateUnit(const Toks& t, const std::vector<int>& s, const std::string& 
                 throw;
             }
             bt.errors = trg.errors;
-            if (!bt.errors.empty())
+            if (!bt.errors.empty() && !StatementsIgnoredOnly(bt.errors))
                 throw Abort{};
             ddl = trg.ddl;
             if (compound) {
@@ -1005,7 +1006,7 @@ std::string RecompileUnit(const std::string& sql, SessionState& session, const s
     if (s.size() < 3 || !Is(t, s[0], "CREATE") || !TranslateUnit(t, s, sql, session, u, name))
         return "";
     std::string ddl = "[";
-    if (u.errors.empty())
+    if (u.errors.empty() || StatementsIgnoredOnly(u.errors))
         for (const std::string& d : u.ddl)
             ddl += (ddl.size() > 1 ? "," : "") + Json(d);
     return "{\"ddl\":" + ddl + "],\"errors\":" + ErrorsJson(u.errors) + ",\"arguments\":" + u.args + "}";

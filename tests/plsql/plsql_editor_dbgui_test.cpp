@@ -169,10 +169,15 @@ TEST_F(PlsqlEditorTest, NewPackageShowsItsErrorThenCompilesValid)
     EXPECT_EQ(source->GetSelection(), 1);
     EXPECT_TRUE(body->IsErrorPaneShown());
     wxTreeCtrl* errors = body->GetErrorTree();
+    // At one place "PL/SQL: Statement ignored" is listed first, as SHOW
+    // ERRORS lists it; the error itself follows.
     wxTreeItemIdValue cookie;
     wxTreeItemId first = errors->GetFirstChild(errors->GetRootItem(), cookie);
     ASSERT_TRUE(first.IsOk());
-    EXPECT_TRUE(errors->GetItemText(first).StartsWith("[1]: PLS-00201")) << errors->GetItemText(first);
+    EXPECT_TRUE(errors->GetItemText(first).StartsWith("[1]: PL/SQL: Statement ignored")) << errors->GetItemText(first);
+    first = errors->GetNextChild(errors->GetRootItem(), cookie);
+    ASSERT_TRUE(first.IsOk());
+    EXPECT_TRUE(errors->GetItemText(first).StartsWith("[2]: PLS-00201")) << errors->GetItemText(first);
     auto* where = dynamic_cast<ErrMessageItemData*>(errors->GetItemData(first));
     ASSERT_TRUE(where);
     EXPECT_EQ(where->line, 12);

@@ -251,8 +251,13 @@ BEGIN
      AND line > 1;
   DELETE FROM "SYS".plsql_errors WHERE (owner, name, type) = (p_owner, p_name, p_type);
   INSERT INTO "SYS".plsql_errors
-    -- Numbered in the order of the text, as SHOW ERRORS lists them.
-    SELECT p_owner, p_name, p_type, row_number() OVER (ORDER BY e.line, e.position, e.n), e.line, e.position,
+    -- Numbered in the order of the text, as SHOW ERRORS lists them: where
+    -- an error stands at the very start of its statement or declaration,
+    -- the row that says it was ignored comes first.
+    SELECT p_owner, p_name, p_type,
+           row_number() OVER (ORDER BY e.line, e.position,
+                                       e.v->>'text' !~ '^PL/SQL: (SQL Statement|Statement|Item|Declaration) ignored$', e.n),
+           e.line, e.position,
            e.v->>'text', coalesce(e.v->>'attribute', 'ERROR'), coalesce((e.v->>'message_number')::int, 0)
       FROM (SELECT v, n, coalesce((v->>'line')::int, 1) AS line, coalesce((v->>'position')::int, 1) AS position
               FROM jsonb_array_elements(p_errors) WITH ORDINALITY AS x(v, n)) e;
@@ -494,6 +499,59 @@ BEGIN
       'text', format('PLS-00049: bad bind variable ''%s.%s''', upper(parts[1]), upper(parts[2])),
       'attribute', 'ERROR', 'message_number', 49));
   END IF;
+  -- SELECT or FETCH INTO more or fewer variables than the columns (which
+  -- the check only warns of: the server fills what it can and goes on).
+  IF p_message IN ('too many attributes for target variables', 'too few attributes for target variables')
+     AND p_line >= 1 THEN
+    IF substr(p_lines[at_stmt.line], at_stmt.pos) ~* '^FETCH\M' THEN
+      RETURN jsonb_build_array(
+        jsonb_build_object('line', at_stmt.line, 'position', at_stmt.pos,
+          'text', 'PLS-00394: wrong number of values in the INTO list of a FETCH statement',
+          'attribute', 'ERROR', 'message_number', 394),
+        jsonb_build_object('line', at_stmt.line, 'position', at_stmt.pos, 'text', 'PL/SQL: SQL Statement ignored',
+                           'attribute', 'ERROR', 'message_number', 0));
+    END IF;
+    IF substr(p_lines[at_stmt.line], at_stmt.pos) !~* '^SELECT\M' THEN
+      RETURN '[]'::jsonb;
+    END IF;
+    -- At the select list's first item (judgment: Oracle's column here is
+    -- not documented).
+    at_word := at_stmt;
+    m := regexp_instr(p_lines[at_stmt.line], '\S', at_stmt.pos + 6);
+    IF m > 0 THEN
+      at_word.pos := m;
+    ELSIF at_stmt.line < coalesce(array_length(p_lines, 1), 0) THEN
+      at_word.line := at_stmt.line + 1;
+      at_word.pos := greatest(regexp_instr(p_lines[at_word.line], '\S'), 1);
+    END IF;
+    RETURN jsonb_build_array(
+      jsonb_build_object('line', at_word.line, 'position', at_word.pos,
+        'text', CASE WHEN p_message LIKE 'too many%' THEN 'PL/SQL: ORA-00913: too many values'
+                     ELSE 'PL/SQL: ORA-00947: not enough values' END,
+        'attribute', 'ERROR', 'message_number', 0),
+      jsonb_build_object('line', at_stmt.line, 'position', at_stmt.pos, 'text', 'PL/SQL: SQL Statement ignored',
+                         'attribute', 'ERROR', 'message_number', 0));
+  END IF;
+  -- A field a record lacks: PLS-00302 where the dotted name begins.
+  IF p_message ~ '^record "[^"]+" has no field "[^"]+"' AND p_line >= 1 THEN
+    parts := regexp_match(p_message, '^record "([^"]+)" has no field "([^"]+)"');
+    pat := '(?:^|[^A-Za-z0-9_$#."])("?' || regexp_replace(parts[1], '([^A-Za-z0-9_])', '\\\1', 'g')
+           || '"?)\s*\.\s*"?' || regexp_replace(parts[2], '([^A-Za-z0-9_])', '\\\1', 'g') || '"?($|[^A-Za-z0-9_$#])';
+    FOR i IN p_line .. least(p_line + 40, coalesce(array_length(p_lines, 1), 0)) LOOP
+      IF p_lines[i] ~* pat THEN
+        SELECT i AS line, regexp_instr(p_lines[i], pat, 1, 1, 0, 'i', 1) AS pos INTO at_word;
+        IF at_word.line = at_stmt.line AND at_word.pos > at_stmt.pos THEN
+          at_stmt.pos := "SYS".plsql$statement_start(p_lines[at_word.line], at_word.pos);
+        END IF;
+        RETURN jsonb_build_array(
+          jsonb_build_object('line', at_word.line, 'position', at_word.pos,
+            'text', format('PLS-00302: component ''%s'' must be declared', upper(parts[2])),
+            'attribute', 'ERROR', 'message_number', 302),
+          jsonb_build_object('line', at_stmt.line, 'position', at_stmt.pos, 'text', 'PL/SQL: Statement ignored',
+                             'attribute', 'ERROR', 'message_number', 0));
+      END IF;
+    END LOOP;
+  END IF;
   -- Said of a cursor's query the check could not analyse (its table is
   -- missing): that error is reported already.
   IF p_sqlstate = '42601' AND p_message = 'query does not return data' THEN
@@ -615,9 +673,11 @@ BEGIN
       END IF;
     END LOOP;
     IF parts IS NOT NULL THEN
-      -- Declared: a line of the unit that begins with the name and a type.
+      -- Declared: a line of the unit that begins with the name and a type,
+      -- or a FOR loop's record.
       m := CASE WHEN EXISTS (SELECT FROM unnest(p_lines) l
-                              WHERE l ~* ('^\s*' || regexp_replace(word, '([^A-Za-z0-9_])', '\\\1', 'g') || '\s+[A-Za-z"]'))
+                              WHERE l ~* ('^\s*' || regexp_replace(word, '([^A-Za-z0-9_])', '\\\1', 'g') || '\s+[A-Za-z"]')
+                                 OR l ~* ('\mFOR\s+' || regexp_replace(word, '([^A-Za-z0-9_])', '\\\1', 'g') || '\s+IN\M'))
                 THEN 302 ELSE 201 END;
       RETURN jsonb_build_array(
         jsonb_build_object('line', at_word.line, 'position', at_word.pos,
@@ -786,6 +846,13 @@ DECLARE
   msg text;
   retried boolean;
   typ oid;
+  -- The translator's findings come alone (a syntax error: nothing more is
+  -- analysed), or with the code of the rest of the unit, whose errors the
+  -- server's check adds, as Oracle lists every error of a unit.
+  to_check boolean := pg_catalog.jsonb_array_length(coalesce(p_errors, '[]')) = 0
+                     OR pg_catalog.cardinality(coalesce(p_ddl, '{}')) > 0;
+  given integer := pg_catalog.jsonb_array_length(coalesce(p_errors, '[]'));
+  spec_errors jsonb;
 BEGIN
   IF v_type NOT IN ('PROCEDURE', 'FUNCTION', 'PACKAGE', 'PACKAGE BODY', 'TRIGGER', 'TYPE', 'TYPE BODY') THEN
     PERFORM "SYS".plsql$fail(900, 'invalid SQL statement');
@@ -833,11 +900,16 @@ BEGIN
   END IF;
 
   -- A body is analysed only on a valid specification.
-  IF v_type = 'PACKAGE BODY' AND pg_catalog.jsonb_array_length(errors) = 0 THEN
-    errors := "SYS".plsql$body_spec_errors(p_owner, p_name, lines);
+  IF v_type = 'PACKAGE BODY' AND to_check THEN
+    spec_errors := "SYS".plsql$body_spec_errors(p_owner, p_name, lines);
+    IF pg_catalog.jsonb_array_length(spec_errors) > 0 THEN
+      errors := spec_errors;
+      given := pg_catalog.jsonb_array_length(errors);
+      to_check := false;
+    END IF;
   END IF;
 
-  IF pg_catalog.jsonb_array_length(errors) = 0 THEN
+  IF to_check THEN
     FOREACH stmt IN ARRAY coalesce(p_ddl, '{}') LOOP
       retried := false;
       LOOP
@@ -864,11 +936,15 @@ BEGIN
           IF v_type = 'TRIGGER' AND e_state = '42P01' THEN
             PERFORM "SYS".plsql$fail(942, 'table or view does not exist');
           END IF;
-          errors := errors || "SYS".plsql$map_check(lines, 1, NULL, e_state, e_msg);
+          -- Beside the translator's findings only what it found is sure.
+          IF given = 0 THEN
+            errors := errors || "SYS".plsql$map_check(lines, 1, NULL, e_state, e_msg);
+          END IF;
+          to_check := false;
           EXIT;
         END;
       END LOOP;
-      EXIT WHEN pg_catalog.jsonb_array_length(errors) > 0;
+      EXIT WHEN NOT to_check;
     END LOOP;
   END IF;
 
@@ -890,7 +966,7 @@ BEGIN
     EXECUTE pg_catalog.format('REVOKE EXECUTE ON ROUTINE %s FROM PUBLIC', f.oid::regprocedure);
   END LOOP;
 
-  IF pg_catalog.jsonb_array_length(errors) = 0 THEN
+  IF to_check THEN
     FOR f IN SELECT p.oid, (SELECT t.tgrelid FROM pg_catalog.pg_trigger t WHERE t.tgfoid = p.oid LIMIT 1) AS relid,
                     p.prorettype = 'trigger'::regtype AS is_trigger
                FROM pg_catalog.pg_proc p JOIN pg_catalog.pg_language l ON l.oid = p.prolang
@@ -901,12 +977,14 @@ BEGIN
       -- findings again.
       CONTINUE WHEN (SELECT p.proname FROM pg_catalog.pg_proc p WHERE p.oid = f.oid) LIKE '%' || chr(36) || chr(36) || 'C';
       FOR chk IN SELECT * FROM plpgsql_check_function_tb(f.oid::regprocedure, relid => coalesce(f.relid, 0),
-                                                         fatal_errors => false, other_warnings => false,
+                                                         fatal_errors => false, other_warnings => true,
                                                          extra_warnings => warn)
                 WHERE (level = 'error' AND sqlstate LIKE '42%' AND statement IS DISTINCT FROM 'EXECUTE'
                        AND NOT "SYS".plsql$called_server_function(sqlstate, message))
+                   OR (statement IS DISTINCT FROM 'EXECUTE'
+                       AND message IN ('too many attributes for target variables', 'too few attributes for target variables'))
                    OR (warn AND message = 'unreachable code') LOOP
-        IF chk.level = 'error' THEN
+        IF chk.message <> 'unreachable code' THEN
           errors := errors || "SYS".plsql$map_check(lines, chk.lineno, chk.statement, chk.sqlstate, chk.message);
         ELSE
           warnings := warnings || pg_catalog.jsonb_build_array(pg_catalog.jsonb_build_object(
@@ -941,7 +1019,7 @@ BEGIN
   END IF;
   -- A unit it uses that is INVALID is compiled first, as Oracle does; when
   -- that one still has errors, this one cannot stand either.
-  IF pg_catalog.jsonb_array_length(errors) = 0 THEN
+  IF to_check AND pg_catalog.jsonb_array_length(errors) = given THEN
     PERFORM pg_catalog.set_config('vz_plsql.compiling',
                                   compiling || '|' || p_owner || '.' || p_name || '|', true);
     FOR used IN SELECT DISTINCT d->>'referenced_owner' AS owner, d->>'referenced_name' AS name
@@ -1294,12 +1372,18 @@ BEGIN
   -- planner evaluated, which Oracle raises when the block runs. Dynamic
   -- SQL is checked when it runs, not before.
   FOR chk IN SELECT DISTINCT lineno, statement, sqlstate, message
-               FROM plpgsql_check_function_tb(p_block::regprocedure, fatal_errors => false, other_warnings => false,
+               FROM plpgsql_check_function_tb(p_block::regprocedure, fatal_errors => false, other_warnings => true,
                                               extra_warnings => false)
-              WHERE level = 'error' AND sqlstate LIKE '42%' AND statement IS DISTINCT FROM 'EXECUTE'
-                AND NOT "SYS".plsql$called_server_function(sqlstate, message)
+              WHERE (level = 'error' AND sqlstate LIKE '42%' AND statement IS DISTINCT FROM 'EXECUTE'
+                     AND NOT "SYS".plsql$called_server_function(sqlstate, message))
+                 OR (statement IS DISTINCT FROM 'EXECUTE'
+                     AND message IN ('too many attributes for target variables', 'too few attributes for target variables'))
               ORDER BY lineno LOOP
-    errors := errors || "SYS".plsql$map_check(lines, chk.lineno, chk.statement, chk.sqlstate, chk.message);
+    -- Oracle names each error before the row that says what was ignored.
+    errors := errors || coalesce((
+      SELECT pg_catalog.jsonb_agg(x.e ORDER BY x.e->>'text' ~ '^PL/SQL: (SQL Statement|Statement|Item|Declaration) ignored$', x.n)
+        FROM pg_catalog.jsonb_array_elements("SYS".plsql$map_check(lines, chk.lineno, chk.statement, chk.sqlstate,
+                                                                    chk.message)) WITH ORDINALITY AS x(e, n)), '[]');
   END LOOP;
   -- A unit that still has errors is known, but invalid.
   IF pg_catalog.cardinality(still_invalid) > 0 THEN

@@ -165,8 +165,8 @@ TEST_F(PlsqlCatalogViews, CompileSchemaCompilesTheUnitsAgain)
     EXPECT_EQ(client_->Rows(status), "POSTING PACKAGE VALID|POSTING PACKAGE BODY INVALID|POST_AMOUNT PROCEDURE INVALID");
     EXPECT_EQ(client_->Rows("SELECT name || ' ' || line || '/' || position || ' ' || text FROM user_errors "
                             "WHERE name IN ('POST_AMOUNT', 'POSTING') ORDER BY name, sequence"),
-              "POSTING 4/5 PLS-00905: object VZ_PLSQL_CATALOG_VIEWS.POST_AMOUNT is invalid|"
               "POSTING 4/5 PL/SQL: Statement ignored|"
+              "POSTING 4/5 PLS-00905: object VZ_PLSQL_CATALOG_VIEWS.POST_AMOUNT is invalid|"
               "POST_AMOUNT 4/3 PL/SQL: SQL Statement ignored|"
               "POST_AMOUNT 4/10 PL/SQL: ORA-00904: \"AMOUNT\": invalid identifier");
     ASSERT_EQ(client_->Run("ALTER TABLE ledger ADD (amount NUMBER)"), "");

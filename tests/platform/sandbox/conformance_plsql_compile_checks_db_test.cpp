@@ -77,9 +77,9 @@ TEST_F(PlsqlCompileChecks, WrongArgumentsToASubprogramThatExists)
                      "  tools.run(1, 2);\n"
                      "END;",
                      "4/3 PL/SQL: Statement ignored|4/8 PLS-00306: wrong number or types of arguments in call to "
-                     "'ADD_ONE'|5/3 PLS-00306: wrong number or types of arguments in call to 'LOG_IT'|5/3 PL/SQL: "
-                     "Statement ignored|6/3 PLS-00306: wrong number or types of arguments in call to 'RUN'|6/3 "
-                     "PL/SQL: Statement ignored"},
+                     "'ADD_ONE'|5/3 PL/SQL: Statement ignored|5/3 PLS-00306: wrong number or types of arguments in "
+                     "call to 'LOG_IT'|6/3 PL/SQL: Statement ignored|6/3 PLS-00306: wrong number or types of "
+                     "arguments in call to 'RUN'"},
                     // A DATE becomes no NUMBER; a name no parameter has.
                     {"W_TYPES",
                      "CREATE OR REPLACE PROCEDURE w_types IS\n"
@@ -87,9 +87,9 @@ TEST_F(PlsqlCompileChecks, WrongArgumentsToASubprogramThatExists)
                      "  tools.run(SYSDATE);\n"
                      "  log_it(msg => 'x', level => 2);\n"
                      "END;",
-                     "3/3 PLS-00306: wrong number or types of arguments in call to 'RUN'|3/3 PL/SQL: Statement "
-                     "ignored|4/3 PLS-00306: wrong number or types of arguments in call to 'LOG_IT'|4/3 PL/SQL: "
-                     "Statement ignored"},
+                     "3/3 PL/SQL: Statement ignored|3/3 PLS-00306: wrong number or types of arguments in call to "
+                     "'RUN'|4/3 PL/SQL: Statement ignored|4/3 PLS-00306: wrong number or types of arguments in call "
+                     "to 'LOG_IT'"},
                     // Calls Oracle converts the arguments of, and an undeclared name.
                     {"W_FINE",
                      "CREATE OR REPLACE PROCEDURE w_fine IS\n"
@@ -105,7 +105,7 @@ TEST_F(PlsqlCompileChecks, WrongArgumentsToASubprogramThatExists)
                      "BEGIN\n"
                      "  log_them(1);\n"
                      "END;",
-                     "3/3 PLS-00201: identifier 'LOG_THEM' must be declared|3/3 PL/SQL: Statement ignored"},
+                     "3/3 PL/SQL: Statement ignored|3/3 PLS-00201: identifier 'LOG_THEM' must be declared"},
                 },
                 &Errors);
     // A block: the same errors, raised as ORA-06550 before it runs.
@@ -647,15 +647,13 @@ TEST_F(PlsqlCompileChecks, UnknownNamesAtOraclesPlaces)
                      "  n := pkgx.bar(1);\n"
                      "END;",
                      "4/3 PL/SQL: Statement ignored|4/8 PLS-00201: identifier 'ZZ' must be declared|"
-                     "5/3 PLS-00201: identifier 'PKGX.FOO' must be declared|5/3 PL/SQL: Statement ignored|"
+                     "5/3 PL/SQL: Statement ignored|5/3 PLS-00201: identifier 'PKGX.FOO' must be declared|"
                      "6/3 PL/SQL: SQL Statement ignored|6/24 PL/SQL: ORA-00942: table or view does not exist|"
-                     "7/3 PLS-00302: component 'NOSUCH' must be declared|7/3 PL/SQL: Statement ignored|"
+                     "7/3 PL/SQL: Statement ignored|7/3 PLS-00302: component 'NOSUCH' must be declared|"
                      "8/3 PL/SQL: Statement ignored|8/8 PLS-00201: identifier 'PKGX.BAR' must be declared"},
                     // A member the package's header does not declare is
-                    // found by the translator, whose errors stand alone (the
-                    // server's check does not run beside them). Which of two
-                    // rows at one place comes first Oracle does not document;
-                    // the translator's rows keep the order its other checks use.
+                    // found by the translator; at one place SHOW ERRORS lists
+                    // "Statement ignored" (message number 0) first.
                     {"U_MEMBER", "CREATE OR REPLACE PROCEDURE u_member IS\nBEGIN\n  u_pk.b;\nEND;",
                      "3/3 PL/SQL: Statement ignored|3/3 PLS-00302: component 'B' must be declared"},
                 },

@@ -79,8 +79,8 @@ TEST_F(PlsqlEverydayErrors, CompileErrorsStandAtTheUsersLineAndColumn)
          "    NULL;\n"
          "END;",
          "5/4 PLS-00103: Encountered the symbol \";\" when expecting one of the following:\n\n   if"},
-        // Both rows at the statement's first column; Oracle's order of the
-        // two rows at one place is not documented.
+        // Both rows at the statement's first column, "Statement ignored"
+        // first, as SHOW ERRORS lists them.
         {"P_IN_PARAM",
          "CREATE OR REPLACE PROCEDURE p_in_param(p NUMBER, q IN OUT NUMBER) IS\n"
          "BEGIN\n"
@@ -128,8 +128,8 @@ TEST_F(PlsqlEverydayErrors, CompileErrorsStandAtTheUsersLineAndColumn)
          "  DBMS_OUTPUT.PUT_LIN('x');\n"
          "  no_such_pkg.run(1);\n"
          "END;",
-         "3/3 PLS-00302: component 'PUT_LIN' must be declared|3/3 PL/SQL: Statement ignored|"
-         "4/3 PLS-00201: identifier 'NO_SUCH_PKG.RUN' must be declared|4/3 PL/SQL: Statement ignored"},
+         "3/3 PL/SQL: Statement ignored|3/3 PLS-00302: component 'PUT_LIN' must be declared|"
+         "4/3 PL/SQL: Statement ignored|4/3 PLS-00201: identifier 'NO_SUCH_PKG.RUN' must be declared"},
         // x.y outside SQL: a component a declared collection lacks, and a
         // dotted name nothing declares, at the name's first part.
         {"P_DOTTED",

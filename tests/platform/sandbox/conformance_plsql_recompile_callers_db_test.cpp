@@ -111,7 +111,7 @@ TEST_F(PlsqlRecompileCallers, CallerFollowsItsCalleeOnNextUse)
         }
     }
     EXPECT_EQ(Errors("RC_P6"),
-              "3/3 PLS-00306: wrong number or types of arguments in call to 'RC_Q6'|3/3 PL/SQL: Statement ignored");
+              "3/3 PL/SQL: Statement ignored|3/3 PLS-00306: wrong number or types of arguments in call to 'RC_Q6'");
 }
 
 // ALTER ... COMPILE compiles the caller anew as its next use does; a

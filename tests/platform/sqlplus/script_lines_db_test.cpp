@@ -158,8 +158,8 @@ TEST_F(ScriptLines, CompilingAgainWithErrorsWarnsAndShowsTheErrors)
                        "Errors for PACKAGE BODY TALLY:\n\n"
                        "LINE/COL ERROR\n"
                        "-------- -----------------------------------------------------------------\n"
-                       "4/5      PLS-00201: identifier 'N' must be declared\n"
-                       "4/5      PL/SQL: Statement ignored\n"),
+                       "4/5      PL/SQL: Statement ignored\n"
+                       "4/5      PLS-00201: identifier 'N' must be declared\n"),
               std::string::npos)
         << out;
     EXPECT_NE(out.find("Warning: Package altered with compilation errors."), std::string::npos) << out;
