@@ -4292,6 +4292,7 @@ int BodyTranslator::PackageSpecification(int at, PackageSpec& spec)
     spec.assoc_vars.insert(own_.assoc_vars.begin(), own_.assoc_vars.end());
     spec.cursors.insert(own_.cursors.begin(), own_.cursors.end());
     spec.limits.insert(own_.limits.begin(), own_.limits.end());
+    spec.record_defaults.insert(own_.record_defaults.begin(), own_.record_defaults.end());
     spec.out_functions.insert(own_.out_functions.begin(), own_.out_functions.end());
     spec.exceptions.insert(own_.exceptions.begin(), own_.exceptions.end());
     spec.exception_codes.insert(own_.exception_codes.begin(), own_.exception_codes.end());

@@ -53,7 +53,7 @@ std::string BodyTranslator::FunctionMutatingCheck(int b, int e) const
     std::string list;
     for (const std::string& name : tables)
         list += std::string(list.empty() ? "" : ", ") + SqlLiteral(name);
-    return "PERFORM \"SYS\".plsql$function_mutating_check(ARRAY[" + list + "]); ";
+    return "PERFORM \"SYS\".plsql$function_mutating_check(ARRAY[" + list + "], " + SqlLiteral(ctx_.owner) + "); ";
 }
 
 }  // namespace sandbox::plsql

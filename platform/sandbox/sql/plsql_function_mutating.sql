@@ -1,11 +1,11 @@
 -- ORA-04091 for a function that an UPDATE, DELETE or MERGE calls and that
 -- reads or changes the statement's table. A stored function runs this
 -- before each SQL statement naming tables (`plsql_function_mutating.cpp`),
--- with those names; the statement that called the function is the context
+-- with those names and its owner (whose table a plain name means); the statement that called the function is the context
 -- line after the function's own frame, or, when there is none, the client's
 -- statement.
 SET ROLE "SYS";
-CREATE OR REPLACE FUNCTION "SYS".plsql$function_mutating_check(p_tables text[]) RETURNS void
+CREATE OR REPLACE FUNCTION "SYS".plsql$function_mutating_check(p_tables text[], p_owner text) RETURNS void
 LANGUAGE plpgsql STABLE SET search_path = pg_catalog AS $$
 DECLARE
   ctx text;
@@ -38,10 +38,10 @@ BEGIN
   END IF;
   RAISE EXCEPTION USING ERRCODE = 'P0001',
     MESSAGE = format('ORA-04091: table %s.%s is mutating, trigger/function may not see it',
-                     CASE WHEN target[2] IS NULL THEN current_schema()
+                     CASE WHEN target[2] IS NULL THEN p_owner
                           WHEN target[1] = '"' THEN target[2] ELSE upper(target[2]) END,
                      CASE WHEN target[3] = '"' THEN target[4] ELSE upper(target[4]) END);
 END $$;
-ALTER FUNCTION "SYS".plsql$function_mutating_check(text[]) OWNER TO "SYS";
-GRANT EXECUTE ON FUNCTION "SYS".plsql$function_mutating_check(text[]) TO PUBLIC;
+ALTER FUNCTION "SYS".plsql$function_mutating_check(text[], text) OWNER TO "SYS";
+GRANT EXECUTE ON FUNCTION "SYS".plsql$function_mutating_check(text[], text) TO PUBLIC;
 RESET ROLE;
