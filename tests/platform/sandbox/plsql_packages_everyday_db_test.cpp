@@ -168,4 +168,28 @@ TEST_F(PackagesEveryday, FunctionsCalledFromDmlDoNotSeeTheChangingTable)
     EXPECT_EQ(client_->Run("ROLLBACK"), "");
 }
 
+// FORALL ... SAVE EXCEPTIONS runs SQL: a value too long or too large for
+// its column is noted with the SQL error's code, as Oracle's
+// SQL%BULK_EXCEPTIONS(j).ERROR_CODE gives it.
+TEST_F(PackagesEveryday, BulkExceptionsNoteTheSqlErrorsCodes)
+{
+    ASSERT_EQ(client_->Run("CREATE TABLE t_small (s VARCHAR2(3), v NUMBER(2))"), "");
+    Expect({{"DECLARE\n"
+             "  TYPE t_str IS TABLE OF VARCHAR2(10);\n"
+             "  TYPE t_num IS TABLE OF NUMBER;\n"
+             "  s t_str := t_str('a', 'toolong', 'c');\n"
+             "  v t_num := t_num(1, 2, 300);\n"
+             "BEGIN\n"
+             "  FORALL i IN 1 .. s.COUNT SAVE EXCEPTIONS INSERT INTO t_small VALUES (s(i), v(i));\n"
+             "EXCEPTION WHEN OTHERS THEN\n"
+             "  DBMS_OUTPUT.PUT_LINE(SQLCODE || ' ' || SQL%BULK_EXCEPTIONS.COUNT);\n"
+             "  FOR j IN 1 .. SQL%BULK_EXCEPTIONS.COUNT LOOP\n"
+             "    DBMS_OUTPUT.PUT_LINE(SQL%BULK_EXCEPTIONS(j).ERROR_INDEX || ' ' || SQL%BULK_EXCEPTIONS(j).ERROR_CODE);\n"
+             "  END LOOP;\n"
+             "END;",
+             "-24381 2|2 12899|3 1438"}});
+    EXPECT_EQ(client_->Rows("SELECT s FROM t_small"), "a");
+    EXPECT_EQ(client_->Run("ROLLBACK"), "");
+}
+
 }  // namespace
