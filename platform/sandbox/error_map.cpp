@@ -279,6 +279,12 @@ OracleError MapDiagnostics(const ServerDiagnostics& d, const Translation* t)
         return make(2091, "transaction rolled back");
     if (s == "20000")
         return make(6592, "CASE not found while executing CASE statement");
+    // A package's cursor opened again while open, or read after it closed:
+    // its portal's name is taken, or gone.
+    if (s == "42P03" && m.find("already in use") != std::string::npos)
+        return make(6511, "PL/SQL: cursor already open");
+    if (s == "34000" && m.rfind("cursor ", 0) == 0)
+        return make(1001, "invalid cursor");
     if (s == "2F005")
         return make(6503, "PL/SQL: Function returned without value");
     // A COMMIT or ROLLBACK the server refuses: in a function (a query's), or

@@ -1531,8 +1531,11 @@ int BodyTranslator::Declaration(int i, Out& o, bool package_level)
             sc.fields[qualified] = field_types;
             if (defaulted)
                 sc.record_defaults[name] = "ROW(" + initial + ")::" + qualified;
-            if (package_level)
+            if (package_level) {
                 own_.types[name] = qualified;
+                if (defaulted)
+                    own_.record_defaults[name] = sc.record_defaults[name];
+            }
         } else if (W(is, "TABLE") || W(is, "VARRAY") || W(is, "VARYING")) {
             int of = is;
             while (of < semi && !W(of, "OF"))
@@ -1706,6 +1709,22 @@ int BodyTranslator::Declaration(int i, Out& o, bool package_level)
     std::string empty = key.empty() ? "NULL" : "ROW('{}', '{}')";
     // A local nested table keeps the indexes DELETE(n) leaves behind.
     bool sparse = !package_level && !elem.empty() && key.empty() && !sc.limits.count(name);
+    // A record whose type gives its fields defaults starts with them: a type
+    // of the unit's own blocks, of its package's specification or of another
+    // package's (pkg.type).
+    std::string record_default;
+    for (auto it = scopes_.rbegin(); it != scopes_.rend() && !type_name.empty(); ++it)
+        if (it->record_defaults.count(type_name)) {
+            record_default = it->record_defaults.at(type_name);
+            break;
+        }
+    if (record_default.empty() && elem.empty() && spec_ && spec_->record_defaults.count(type_name))
+        record_default = spec_->record_defaults.at(type_name);
+    if (record_default.empty() && elem.empty() && ts.size() == 3 && t_[ts[1]].k == K::Dot) {
+        PackageSpec other;
+        if (FindSpec(ctx_.owner, NameOf(t_[ts[0]]), other) && other.record_defaults.count(NameOf(t_[ts[2]])))
+            record_default = other.record_defaults.at(NameOf(t_[ts[2]]));
+    }
     if (package_level) {
         own_.variables[name] = type;
         if (!range.empty())
@@ -1730,14 +1749,9 @@ int BodyTranslator::Declaration(int i, Out& o, bool package_level)
             o.Put("PERFORM " + MemberName(ctx_.owner, ctx_.package, name + "$SET") + "(" + empty + "::" + type + ");");
         else if (compound_)
             o.Put("PERFORM " + MemberName(ctx_.owner, ctx_.package, name + "$SET") + "(NULL::" + type + ");");
-        else
+        else if (!record_default.empty())
             // A record whose type gives its fields defaults starts with them.
-            for (auto it = scopes_.rbegin(); it != scopes_.rend() && !type_name.empty(); ++it)
-                if (it->record_defaults.count(type_name)) {
-                    o.Put("PERFORM " + MemberName(ctx_.owner, ctx_.package, name + "$SET") + "(" +
-                          it->record_defaults.at(type_name) + ");");
-                    break;
-                }
+            o.Put("PERFORM " + MemberName(ctx_.owner, ctx_.package, name + "$SET") + "(" + record_default + ");");
         return Next(semi);
     }
     sc.vars[name] = type;
@@ -1755,12 +1769,6 @@ int BodyTranslator::Declaration(int i, Out& o, bool package_level)
                      " integer := 0; " + QuotedName(name + "$ISOPEN") + " boolean := false;";
     std::string text = QuotedName(name) + (constant ? " CONSTANT " : " ") + (range.empty() ? type : range) +
                        (not_null ? " NOT NULL" : "");
-    std::string record_default;
-    for (auto it = scopes_.rbegin(); it != scopes_.rend() && !type_name.empty(); ++it)
-        if (it->record_defaults.count(type_name)) {
-            record_default = it->record_defaults.at(type_name);
-            break;
-        }
     if (init >= 0)
         text += " := " + (BaseTypeOf(type) == "oracle.date" ? ToTyped(Expr(init, semi), "oracle.date") : Expr(init, semi));
     else if (!key.empty())
@@ -2763,7 +2771,8 @@ int BodyTranslator::SqlStatement(int i, Out& o)
                                                              W(i, "MERGE"))
                                 ? "PERFORM \"SYS\".plsql$dml_in_query_check(); "
                                 : "";
-    o.Put(dml_check + MutatingCheck(i, semi) + loads + text + ";" + (counted ? "" : SqlRowcount()) + keys_after);
+    o.Put(dml_check + MutatingCheck(i, semi) + FunctionMutatingCheck(i, semi) + loads + text + ";" +
+          (counted ? "" : SqlRowcount()) + keys_after);
     return Next(semi);
 }
 
@@ -4340,6 +4349,7 @@ int BodyTranslator::PackageSpecification(int at, PackageSpec& spec)
     spec.assoc_vars.insert(own_.assoc_vars.begin(), own_.assoc_vars.end());
     spec.cursors.insert(own_.cursors.begin(), own_.cursors.end());
     spec.limits.insert(own_.limits.begin(), own_.limits.end());
+    spec.record_defaults.insert(own_.record_defaults.begin(), own_.record_defaults.end());
     spec.out_functions.insert(own_.out_functions.begin(), own_.out_functions.end());
     spec.exceptions.insert(own_.exceptions.begin(), own_.exceptions.end());
     spec.exception_codes.insert(own_.exception_codes.begin(), own_.exception_codes.end());

@@ -60,6 +60,9 @@ struct PackageSpec {
     std::set<std::string> exceptions;
     std::set<std::string> functions;  // functions and procedures it declares
     std::map<std::string, std::string> limits;  // VARRAY type or variable -> its size limit
+    // Record types whose fields have defaults -> the value a variable of the
+    // type starts with (a ROW of the defaults cast to the qualified type).
+    std::map<std::string, std::string> record_defaults;
     std::set<std::string> constants;  // variables declared CONSTANT
     // Variables of an integer subtype with a range -> the declaration that
     // keeps their values in it (its domain, NOT NULL for NATURALN and
@@ -594,6 +597,9 @@ private:
     std::string NewMark();
     std::string Finish(const std::string& body);
     std::string MutatingCheck(int b, int e) const;
+    // A stored function's SQL statement: ORA-04091 when it reads or changes
+    // the table of the UPDATE, DELETE or MERGE that called the function.
+    std::string FunctionMutatingCheck(int b, int e) const;
     std::string SqlRowcount() const { return " GET DIAGNOSTICS \"SQL$ROWCOUNT\" = ROW_COUNT;"; }
 
     const tok::Toks& t_;

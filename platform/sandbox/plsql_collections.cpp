@@ -376,10 +376,14 @@ std::string BodyTranslator::ForallStep(ForallPart part, const std::string& index
         return save_exceptions ? n + " := " + n + " + 1; BEGIN " : "";
     case ForallPart::kAfterStatement:
         // A failed iteration of SAVE EXCEPTIONS is undone alone and noted
-        // with its iteration's number and Oracle's (positive) code.
+        // with its iteration's number and Oracle's (positive) code. The
+        // statement is SQL: a value too long or too large for its column is
+        // ORA-12899 / ORA-01438 there, not PL/SQL's VALUE_ERROR.
         return (save_exceptions ? " EXCEPTION WHEN OTHERS THEN " + failed + " := array_append(" + failed + ", " + n +
                                       "); " + codes + " := array_append(" + codes +
-                                      ", -\"SYS\".\"PLSQL$SQLCODE\"(SQLSTATE, SQLERRM)); \"SQL$ROWCOUNT\" := 0; END;"
+                                      ", CASE SQLSTATE WHEN '22001' THEN 12899 WHEN '22003' THEN CASE WHEN "
+                                      "SQLERRM ~ 'out of range|overflows' THEN 1426 ELSE 1438 END ELSE "
+                                      "-\"SYS\".\"PLSQL$SQLCODE\"(SQLSTATE, SQLERRM) END); \"SQL$ROWCOUNT\" := 0; END;"
                                 : "") +
                " " + keys + " := array_append(" + keys + ", " + index + "); " + counts + " := array_append(" + counts +
                ", \"SQL$ROWCOUNT\"); " + rows + " := " + rows + " + \"SQL$ROWCOUNT\";";

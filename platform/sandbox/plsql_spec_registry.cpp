@@ -101,6 +101,7 @@ std::string SerializeSpec(const PackageSpec& spec)
     Pairs(out, "A", spec.assoc_vars);
     Pairs(out, "R", spec.cursors);
     Pairs(out, "L", spec.limits);
+    Pairs(out, "D", spec.record_defaults);
     for (const auto& [fn, params] : spec.out_functions) {
         Line(out, {"O", fn});
         for (const Param& p : params)
@@ -159,6 +160,8 @@ bool ParseSpec(const std::string& text, PackageSpec& spec)
             pair(spec.cursors);
         else if (tag == "L")
             pair(spec.limits);
+        else if (tag == "D")
+            pair(spec.record_defaults);
         else if (tag == "M")
             pair(spec.methods);
         else if (tag == "O" && f.size() == 2)

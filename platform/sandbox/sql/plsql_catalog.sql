@@ -400,6 +400,32 @@ LANGUAGE sql IMMUTABLE AS $$
   SELECT chk_sqlstate = '42809' AND chk_message LIKE '% is not a procedure'
 $$;
 
+-- A call of a member that a package's specification declares, whose body
+-- is not there yet (no routine of the member's name at all): Oracle
+-- compiles the caller against the specification, so it is no error.
+CREATE OR REPLACE FUNCTION "SYS".plsql$member_without_body(p_owner text, chk_sqlstate text, chk_message text)
+RETURNS boolean
+LANGUAGE plpgsql STABLE SET search_path = pg_catalog AS $$
+DECLARE
+  parts text[];
+  owner text := p_owner;
+BEGIN
+  IF chk_sqlstate <> '42883' THEN
+    RETURN false;
+  END IF;
+  parts := string_to_array(substring(chk_message FROM '^(?:function|procedure) ([^ (]+)\('), '.');
+  IF coalesce(array_length(parts, 1), 0) = 3 THEN
+    owner := parts[1];
+    parts := parts[2:3];
+  END IF;
+  IF coalesce(array_length(parts, 1), 0) <> 2 OR owner IS NULL THEN
+    RETURN false;
+  END IF;
+  RETURN NOT EXISTS (SELECT FROM pg_proc p JOIN pg_namespace n ON n.oid = p.pronamespace
+                      WHERE n.nspname = owner AND p.proname = parts[1] || '.' || parts[2])
+     AND E'\n' || coalesce("SYS".plsql$spec(owner, parts[1]), '') || E'\n' LIKE '%' || E'\nF\t' || parts[2] || E'\n%';
+END $$;
+
 -- Oracle's errors for what plpgsql_check found at a line of the unit.
 CREATE OR REPLACE FUNCTION "SYS".plsql$map_check(p_lines text[], p_line int, p_statement text,
     p_sqlstate text, p_message text) RETURNS jsonb
@@ -980,7 +1006,9 @@ BEGIN
                                                          fatal_errors => false, other_warnings => true,
                                                          extra_warnings => warn)
                 WHERE (level = 'error' AND sqlstate LIKE '42%' AND statement IS DISTINCT FROM 'EXECUTE'
-                       AND NOT "SYS".plsql$called_server_function(sqlstate, message))
+                  WHERE (level = 'error' AND sqlstate LIKE '42%' AND statement IS DISTINCT FROM 'EXECUTE'
+                       AND NOT "SYS".plsql$called_server_function(sqlstate, message)
+                       AND NOT "SYS".plsql$member_without_body(p_owner, sqlstate, message))
                    OR (statement IS DISTINCT FROM 'EXECUTE'
                        AND message IN ('too many attributes for target variables', 'too few attributes for target variables'))
                    OR (warn AND message = 'unreachable code') LOOP
@@ -1375,7 +1403,8 @@ BEGIN
                FROM plpgsql_check_function_tb(p_block::regprocedure, fatal_errors => false, other_warnings => true,
                                               extra_warnings => false)
               WHERE (level = 'error' AND sqlstate LIKE '42%' AND statement IS DISTINCT FROM 'EXECUTE'
-                     AND NOT "SYS".plsql$called_server_function(sqlstate, message))
+                     AND NOT "SYS".plsql$called_server_function(sqlstate, message)
+                     AND NOT "SYS".plsql$member_without_body(current_user::text, sqlstate, message))
                  OR (statement IS DISTINCT FROM 'EXECUTE'
                      AND message IN ('too many attributes for target variables', 'too few attributes for target variables'))
               ORDER BY lineno LOOP
