@@ -3638,7 +3638,7 @@ int BodyTranslator::AssignOrCall(int i, Out& o)
                 return Next(semi);
             }
         }
-        o.Put(sparse.empty() ? Target(i, assign) + " := " + value + ";" : sparse);
+        o.Put(NullObjectGuard(ts) + (sparse.empty() ? Target(i, assign) + " := " + value + ";" : sparse));
         return Next(semi);
     }
     // A call: built-in packages are server functions, units are procedures.
@@ -4141,6 +4141,14 @@ int BodyTranslator::Routine(int at, const std::string& qualified, RoutineInfo* i
         // Falling off its end is a RETURN, as a pipelined function's is.
         o.s.insert(block_at, "DECLARE \"PIPE$\" text[] := '{}'; BEGIN ");
         o.Put(" RETURN " + PipedRows() + "; END;");
+    }
+    // Running off a function's end is ORA-06503 at the line of its END,
+    // after its handlers (they do not see it): the server's own error there
+    // names no line.
+    if (function && !pipelined && !constructor && !making_twin && !autonomous) {
+        o.s.insert(block_at, "BEGIN ");
+        o.Put(" RAISE EXCEPTION USING ERRCODE = '2F005', MESSAGE = 'ORA-06503: PL/SQL: Function returned without "
+              "value'; END;");
     }
     // NO_DATA_FOUND leaving a function that SQL called is a NULL result.
     // Only stored functions and package members are called from SQL: not
