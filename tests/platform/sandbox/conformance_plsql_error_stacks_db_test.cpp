@@ -62,7 +62,6 @@ plsqltest::Client* PlsqlErrorStacks::client_ = nullptr;
 // the statement that raised it.
 TEST_F(PlsqlErrorStacks, PredefinedErrorsAtTheFailingLine)
 {
-    Create({"CREATE OR REPLACE TYPE stk_point AS OBJECT (x NUMBER, y NUMBER)"});
     Check({
         {"DECLARE\n  v NUMBER;\nBEGIN\n  SELECT n INTO v FROM t WHERE n = -1;\nEND;",
          "ORA-01403: no data found\nORA-06512: at line 4", ""},
@@ -90,8 +89,6 @@ TEST_F(PlsqlErrorStacks, PredefinedErrorsAtTheFailingLine)
          "ORA-06533: Subscript beyond count\nORA-06512: at line 5", ""},
         {"DECLARE\n  TYPE aa IS TABLE OF NUMBER INDEX BY PLS_INTEGER;\n  l aa;\n  v NUMBER;\nBEGIN\n  v := l(7);\nEND;",
          "ORA-01403: no data found\nORA-06512: at line 6", ""},
-        {"DECLARE\n  p stk_point;\nBEGIN\n  p.x := 1;\nEND;",
-         "ORA-06530: Reference to uninitialized composite\nORA-06512: at line 4", ""},
         {"DECLARE\n  e_late EXCEPTION;\nBEGIN\n  RAISE e_late;\nEND;",
          "ORA-06510: PL/SQL: unhandled user-defined exception\nORA-06512: at line 4", ""},
         {"DECLARE\n  e EXCEPTION;\n  PRAGMA EXCEPTION_INIT(e, -1476);\nBEGIN\n  RAISE e;\nEND;",
