@@ -3638,7 +3638,7 @@ int BodyTranslator::AssignOrCall(int i, Out& o)
                 return Next(semi);
             }
         }
-        o.Put(NullObjectGuard(ts) + (sparse.empty() ? Target(i, assign) + " := " + value + ";" : sparse));
+        o.Put(sparse.empty() ? Target(i, assign) + " := " + value + ";" : sparse);
         return Next(semi);
     }
     // A call: built-in packages are server functions, units are procedures.
