@@ -4208,6 +4208,14 @@ int BodyTranslator::Routine(int at, const std::string& qualified, RoutineInfo* i
         o.s.insert(block_at, "DECLARE \"PIPE$\" text[] := '{}'; BEGIN ");
         o.Put(" RETURN " + PipedRows() + "; END;");
     }
+    // Running off a function's end is ORA-06503 at the line of its END,
+    // after its handlers (they do not see it): the server's own error there
+    // names no line.
+    if (function && !pipelined && !constructor && !making_twin && !autonomous) {
+        o.s.insert(block_at, "BEGIN ");
+        o.Put(" RAISE EXCEPTION USING ERRCODE = '2F005', MESSAGE = 'ORA-06503: PL/SQL: Function returned without "
+              "value'; END;");
+    }
     // NO_DATA_FOUND leaving a function that SQL called is a NULL result.
     // Only stored functions and package members are called from SQL: not
     // local ones, methods or autonomous ones (their body is a procedure).

@@ -323,11 +323,11 @@ TEST_F(PlsqlEverydayErrors, RuntimeErrorsCarryTheUnitsLines)
         SCOPED_TRACE(c.sql);
         EXPECT_EQ(client_->Run(c.sql), c.error);
     }
-    // Falling off a function's end. Oracle adds the function's own line
-    // (its END) between these two, which the server does not tell.
-    std::string fell = client_->Run("DECLARE\n  v NUMBER;\nBEGIN\n  v := no_return;\nEND;");
-    EXPECT_EQ(fell.substr(0, fell.find('\n')), "ORA-06503: PL/SQL: Function returned without value");
-    EXPECT_NE(fell.find("\nORA-06512: at line 4"), std::string::npos) << fell;
+    // Falling off a function's end: the function's own line (its END),
+    // then the caller's.
+    EXPECT_EQ(client_->Run("DECLARE\n  v NUMBER;\nBEGIN\n  v := no_return;\nEND;"),
+              "ORA-06503: PL/SQL: Function returned without value\n"
+              "ORA-06512: at \"VZ_PLSQL_DAILY_ERRS.NO_RETURN\", line 4\nORA-06512: at line 4");
     // The backtrace a handler reads names the failing lines down to it.
     plsqltest::ExpectBlocks(*client_, {{"BEGIN\n  salary_desk.run(5000);\nEXCEPTION WHEN OTHERS THEN\n"
                                         "  DBMS_OUTPUT.PUT_LINE(DBMS_UTILITY.FORMAT_ERROR_BACKTRACE);\nEND;",
