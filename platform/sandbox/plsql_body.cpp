@@ -3511,6 +3511,13 @@ int BodyTranslator::AssignOrCall(int i, Out& o)
             break;
         }
     }
+    // A name right after the called name on its line (ELSEIF written for
+    // ELSIF): Oracle puts ";" there; where the statement after it ends is
+    // not known, so the parse stops.
+    if (int met = NameAfterCall(i, semi); met >= 0 && (assign < 0 || met < assign)) {
+        MissingSemicolon(met, PrevSig(t_, met), true);
+        throw Abort{};
+    }
     // A statement word inside means the ";" before it is missing: Oracle
     // puts it there and goes on with the next statement.
     int run_on = RunsOn(i, semi, assign, true);

@@ -316,6 +316,9 @@ private:
     // the next declaration or has `=` for `:=`: the error is listed and the
     // token returned, else -1.
     int DeclarationSlip(int j, int semi);
+    // The name that follows the called name of the statement at i on its
+    // line (an ELSEIF taken for a call), else -1.
+    int NameAfterCall(int i, int semi) const;
     int ElseEnd(int i, Out& o, const char* word);
     int IfStatement(int i, Out& o);
     int CaseStatement(int i, Out& o);

@@ -191,4 +191,33 @@ int BodyTranslator::DeclarationSlip(int j, int semi)
     return -1;
 }
 
+int BodyTranslator::NameAfterCall(int i, int semi) const
+{
+    // Words that start statements of their own, or go on with one.
+    static const std::set<std::string> words = {"BEGIN", "DECLARE", "IF",   "ELSIF", "ELSE",    "LOOP",
+                                                "WHILE", "EXCEPTION", "RAISE", "RETURN", "EXIT", "CONTINUE",
+                                                "FOR",   "OPEN",  "FETCH", "CLOSE", "COMMIT", "ROLLBACK",
+                                                "NULL",  "END",   "SET",   "PRAGMA", "WHEN", "SAVEPOINT"};
+    if (t_[i].k != K::Ident || words.count(Upper(t_[i].text)))
+        return -1;
+    int last = i;
+    for (;;) {
+        int n = Next(last);
+        if (n >= semi)
+            return -1;
+        if (t_[n].k == K::LParen) {
+            last = Match(t_, n);
+            continue;
+        }
+        bool joins = t_[n].k == K::Dot || (t_[n].k == K::Op && (t_[n].text == "%" || t_[n].text == "@"));
+        if (joins && Next(n) < semi && Name(t_[Next(n)])) {
+            last = Next(n);
+            continue;
+        }
+        if (Name(t_[n]) && LineOf(n) == LineOf(last) && !(t_[n].k == K::Ident && words.count(Upper(t_[n].text))))
+            return n;
+        return -1;
+    }
+}
+
 }  // namespace sandbox::plsql

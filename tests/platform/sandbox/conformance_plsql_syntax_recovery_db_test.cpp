@@ -166,6 +166,33 @@ TEST_F(PlsqlSyntaxRecovery, SlipsAreListedWhereOracleListsThem)
          "2/12 PLS-00103: Encountered the symbol \"=\"" + kDeclarationAfterType +
              "|4/3 PLS-00103: Encountered the symbol \"Z\"" + kDeclarationAfterType + "\n" + Substituted(";", "Z") +
              "|8/7 PLS-00103: Encountered the symbol \"=\" when expecting one of the following:\n\n   := . ( @ % ;"},
+        // ELSEIF is a name to Oracle: the statement it starts is a call
+        // that a name or THEN runs into. judgment: Oracle goes on past it,
+        // but where it stops next is not sure, so nothing more is expected.
+        {"S_ELSEIF", "PROCEDURE",
+         "CREATE OR REPLACE PROCEDURE s_elseif(n NUMBER) IS\n"
+         "  x NUMBER;\n"
+         "BEGIN\n"
+         "  IF n > 1 THEN\n"
+         "    x := 1;\n"
+         "  ELSEIF n > 0 THEN\n"
+         "    x := 2;\n"
+         "  END IF;\n"
+         "END;",
+         "6/10 PLS-00103: Encountered the symbol \"N\" when expecting one of the following:\n\n   := . ( @ % ;\n" +
+             Substituted(";", "N")},
+        {"S_ELSEIF_PAREN", "PROCEDURE",
+         "CREATE OR REPLACE PROCEDURE s_elseif_paren(n NUMBER) IS\n"
+         "  x NUMBER;\n"
+         "BEGIN\n"
+         "  IF n > 1 THEN\n"
+         "    x := 1;\n"
+         "  ELSEIF (n > 0) THEN\n"
+         "    x := 2;\n"
+         "  END IF;\n"
+         "END;",
+         "6/18 PLS-00103: Encountered the symbol \"THEN\" when expecting one of the following:\n\n   := . ( % ;\n" +
+             Substituted(";", "THEN")},
         // A reserved word names no variable: the parse stops there.
         {"D_RESERVED", "PROCEDURE",
          "CREATE OR REPLACE PROCEDURE d_reserved IS\n"
