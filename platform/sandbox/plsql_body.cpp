@@ -1962,6 +1962,10 @@ int BodyTranslator::Statements(int i, Out& o)
             no_bare_calls_ = no_bare;
             hoisting_ = hoisting;
         };
+        if (int semi = UnclosedCall(i); semi >= 0) {
+            i = Next(semi);
+            continue;
+        }
         try {
             int after = GuardedRun(i, o);
             i = after != i ? after : Statement(i, o);

@@ -319,6 +319,9 @@ private:
     // The name that follows the called name of the statement at i on its
     // line (an ELSEIF taken for a call), else -1.
     int NameAfterCall(int i, int semi) const;
+    // A call or assignment at i whose "(" its ";" comes before the ")" of:
+    // PLS-00103 at that ";" with ")" substituted; returns the ";", else -1.
+    int UnclosedCall(int i);
     int ElseEnd(int i, Out& o, const char* word);
     int IfStatement(int i, Out& o);
     int CaseStatement(int i, Out& o);

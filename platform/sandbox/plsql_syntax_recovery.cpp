@@ -220,4 +220,35 @@ int BodyTranslator::NameAfterCall(int i, int semi) const
     }
 }
 
+int BodyTranslator::UnclosedCall(int i)
+{
+    int n = static_cast<int>(t_.size());
+    static const std::set<std::string> words = {
+        "IF",     "CASE",  "LOOP",   "WHILE", "FOR",    "FORALL", "BEGIN",   "DECLARE", "SELECT", "INSERT",
+        "UPDATE", "DELETE", "MERGE", "WITH",  "LOCK",   "EXECUTE", "OPEN",   "FETCH",   "CLOSE",  "RAISE",
+        "RETURN", "EXIT",  "CONTINUE", "GOTO", "NULL",  "COMMIT", "ROLLBACK", "SAVEPOINT", "PIPE", "SET",
+        "PRAGMA", "END",   "ELSIF",  "ELSE",  "WHEN",   "EXCEPTION"};
+    if (i >= n || (t_[i].k != K::Ident && t_[i].k != K::QIdent) ||
+        (t_[i].k == K::Ident && words.count(Upper(t_[i].text))))
+        return -1;
+    int depth = 0, k = i;
+    for (; k < n && t_[k].k != K::Semi; k = Next(k)) {
+        if (t_[k].k == K::LParen)
+            ++depth;
+        else if (t_[k].k == K::RParen)
+            --depth;
+    }
+    // One ")" missing after a name, where Oracle's list is known.
+    if (k >= n || depth != 1 || !Name(t_[PrevSig(t_, k)]))
+        return -1;
+    Note(k, 103, "PLS-00103: Encountered the symbol \";\" when expecting one of the following:" +
+                     Wrapped({".",  "(",  ")",   ",",  "*",  "@",  "%",  "&",  "|",  "=",         "-",  "+",
+                              "<",  "/",  ">",   "at", "in", "is", "mod", "remainder", "not", "range", "rem", "=>",
+                              "..", "<an exponent (**)>", "<>", "or", "!=", "or", "~=", ">=", "<=", "<>", "and",
+                              "or", "like", "like2", "like4", "likec", "between", "||", "multiset", "member",
+                              "submultiset"}) +
+                     "\nThe symbol \")\" was substituted for \";\" to continue.");
+    return k;
+}
+
 }  // namespace sandbox::plsql

@@ -193,6 +193,25 @@ TEST_F(PlsqlSyntaxRecovery, SlipsAreListedWhereOracleListsThem)
          "END;",
          "6/18 PLS-00103: Encountered the symbol \"THEN\" when expecting one of the following:\n\n   := . ( % ;\n" +
              Substituted(";", "THEN")},
+        // A call without its ")": Oracle puts it in place of the ";" and
+        // goes on. judgment: after a literal Oracle's list is not known, so
+        // only a call ending in a name is expected to be listed.
+        {"S_PAREN", "PROCEDURE",
+         "CREATE OR REPLACE PROCEDURE s_paren(n NUMBER) IS\n"
+         "  v VARCHAR2(10);\n"
+         "BEGIN\n"
+         "  dbms_output.put_line(v;\n"
+         "  IF n > 1\n"
+         "    v := 'x';\n"
+         "  END IF;\n"
+         "END;",
+         "4/25 PLS-00103: Encountered the symbol \";\" when expecting one of the following:\n\n"
+         "   . ( ) , * @ % & | = - + < / > at in is mod remainder not\n"
+         "   range rem => .. <an exponent (**)> <> or != or ~= >= <= <>\n"
+         "   and or like like2 like4 likec between || multiset member\n"
+         "   submultiset\n"
+         "The symbol \")\" was substituted for \";\" to continue.|6/5 PLS-00103: Encountered the symbol \"V\"" +
+             kThenAfterLiteral + Substituted("THEN", "V")},
         // A reserved word names no variable: the parse stops there.
         {"D_RESERVED", "PROCEDURE",
          "CREATE OR REPLACE PROCEDURE d_reserved IS\n"
