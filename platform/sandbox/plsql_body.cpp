@@ -221,9 +221,13 @@ void BodyTranslator::Restriction(int at, const std::string& what)
 
 void BodyTranslator::Semantic(int stmt, int at, int number, const std::string& text)
 {
-    // Oracle analyses only what parsed.
-    if (SyntaxFailed())
-        throw Abort{};
+    // Oracle analyses only what parsed; the parse goes on with the next
+    // statement, where more syntax errors may be.
+    if (SyntaxFailed()) {
+        Ignored ignored;
+        ignored.statement = stmt;
+        throw ignored;
+    }
     Note(stmt, 0, "PL/SQL: Statement ignored");
     char code[16];
     std::snprintf(code, sizeof code, "PLS-%05d: ", number);
@@ -1604,7 +1608,7 @@ int BodyTranslator::Declaration(int i, Out& o, bool package_level)
         return Next(semi);
     }
     // name [CONSTANT] type [NOT NULL] [:= | DEFAULT expr];  or  name EXCEPTION;
-    if (t_[i].k != K::Ident && t_[i].k != K::QIdent)
+    if ((t_[i].k != K::Ident && t_[i].k != K::QIdent) || ReservedWord(i))
         Fail(i, "\n\n   begin function pragma procedure subtype type <an identifier>\n"
                 "   <a double-quoted delimited-identifier> current cursor delete\n   exists prior");
     std::string name = NameOf(t_[i]);
@@ -1626,6 +1630,12 @@ int BodyTranslator::Declaration(int i, Out& o, bool package_level)
     bool constant = W(j, "CONSTANT");
     if (constant)
         j = Next(j);
+    if (int slip = DeclarationSlip(j, semi); slip >= 0) {
+        // Listed, and the parse goes on with the next declaration.
+        sc.vars[name] = TypeOf(j, slip);
+        sc.declared.insert(name);
+        return t_[slip].k == K::Op ? Next(semi) : slip;
+    }
     int te = semi, init = -1;
     bool not_null = false;
     for (int k = j; k < semi; k = Next(k)) {
@@ -1891,7 +1901,11 @@ int BodyTranslator::Handlers(int i, Out& o, int handled)
                 break;
             j = Next(j);
         }
-        j = Expect(j, "THEN", "\n\n   . then or");
+        // A handler's first statement right after its names: THEN is put there.
+        if (!W(j, "THEN") && j < static_cast<int>(t_.size()) && OperandsMeet(i, j))
+            j = SubstituteWord(j, "THEN", "\n\n   . then or");
+        else
+            j = Expect(j, "THEN", "\n\n   . then or");
         if (others)
             o.Put(first ? " IF true THEN " : " ELSE ");
         else
@@ -1985,6 +1999,10 @@ int BodyTranslator::Statements(int i, Out& o)
             no_bare_calls_ = no_bare;
             hoisting_ = hoisting;
         };
+        if (int semi = UnclosedCall(i); semi >= 0) {
+            i = Next(semi);
+            continue;
+        }
         try {
             int after = GuardedRun(i, o);
             i = after != i ? after : Statement(i, o);
@@ -2318,25 +2336,13 @@ int BodyTranslator::StatementText(int i, Out& o)
     Fail(i, kStatementStart);
 }
 
-// The THEN that ends a condition starting at `from`.
+// The THEN that ends a condition starting at `from`; where it is missing
+// before the next statement, that statement's first token (AfterWord
+// gives where the statements start).
 int BodyTranslator::ThenOf(int from)
 {
     int n = static_cast<int>(t_.size());
     int k = from, cases = 0;
-    // Words that may follow an operand inside a condition.
-    static const std::set<std::string> joins = {"AND", "OR", "NOT", "IS", "IN", "LIKE", "BETWEEN", "ESCAPE",
-                                                "MOD", "REM", "THEN", "WHEN", "ELSE", "END", "DAY", "MONTH",
-                                                "YEAR", "HOUR", "MINUTE", "SECOND", "TO", "MEMBER", "OF",
-                                                "MULTISET", "SUBMULTISET", "LOOP"};
-    auto operand = [&](int q) {
-        if (q < 0)
-            return false;
-        const Tok& x = t_[q];
-        if (x.k == K::Ident)
-            return !joins.count(Upper(x.text)) && !W(q, "CASE") && !W(q, "IF") && !W(q, "ELSIF") &&
-                   !W(q, "WHILE") && !W(q, "EXISTS") && !W(q, "PRIOR");
-        return x.k == K::Number || x.k == K::String || x.k == K::QIdent || x.k == K::RParen || x.k == K::Bind;
-    };
     while (k < n && !(cases == 0 && W(k, "THEN"))) {
         if (t_[k].k == K::Semi)
             Fail(k, kAfterExpression);
@@ -2345,10 +2351,8 @@ int BodyTranslator::ThenOf(int from)
         if (W(k, "END") && cases > 0)
             --cases;
         // Two operands side by side: the THEN before the second is missing.
-        int p = PrevSig(t_, k);
-        if (cases == 0 && k > from && t_[k].k == K::Ident && !joins.count(Upper(t_[k].text)) && operand(p) &&
-            !(p >= 0 && t_[p].k == K::Op))
-            Fail(k, kAfterExpression);
+        if (cases == 0 && OperandsMeet(from, k))
+            return SubstituteWord(k, "THEN", MissingWordList(from, k, "THEN", true));
         k = t_[k].k == K::LParen ? NextSig(t_, Match(t_, k)) : Next(k);
     }
     if (k >= n)
@@ -2378,7 +2382,7 @@ int BodyTranslator::IfStatement(int i, Out& o)
     std::string condition;
     std::string test = ArmedTest(Next(i), then, "IF (", ") THEN ", condition);
     o.Put(test.empty() ? "IF (" + condition + ") THEN " : test);
-    i = Statements(Next(then), o);
+    i = Statements(AfterWord(then), o);
     int nested = 0;
     while (W(i, "ELSIF")) {
         o.To(LineOf(i));
@@ -2392,7 +2396,7 @@ int BodyTranslator::IfStatement(int i, Out& o)
         } else {
             o.Put("ELSIF (" + condition + ") THEN ");
         }
-        i = Statements(Next(then), o);
+        i = Statements(AfterWord(then), o);
     }
     i = ElseEnd(i, o, "IF");
     if (i < static_cast<int>(t_.size()) && t_[i].k != K::Semi && !W(i, "END")) {
@@ -2431,7 +2435,7 @@ int BodyTranslator::CaseStatement(int i, Out& o)
             o.To(LineOf(i));
             int then = ThenOf(Next(i));
             o.Put("WHEN (" + Expr(Next(i), then) + ") THEN ");
-            i = Statements(Next(then), o);
+            i = Statements(AfterWord(then), o);
         }
     }
     i = ElseEnd(i, o, "CASE");
@@ -2473,11 +2477,15 @@ int BodyTranslator::ForStatement(int i, Out& o)
     std::string head;
     std::string after_loop;
     bool forall = W(i, "FORALL");
+    // Where LOOP is missing before the loop's first statement, that
+    // statement's first token (AfterWord gives where the statements start).
     auto find_loop = [&](int from) {
         int k = from;
         while (k < n && !W(k, "LOOP")) {
             if (t_[k].k == K::Semi)
                 Fail(k, "\n\n   loop");
+            if (OperandsMeet(from, k))
+                return SubstituteWord(k, "LOOP", MissingWordList(from, k, "LOOP", W(i, "WHILE")));
             k = t_[k].k == K::LParen ? NextSig(t_, Match(t_, k)) : Next(k);
         }
         return k;
@@ -2493,7 +2501,7 @@ int BodyTranslator::ForStatement(int i, Out& o)
         std::string condition;
         std::string test = ArmedTest(Next(i), loop, "EXIT WHEN NOT coalesce((", "), false); ", condition);
         head = test.empty() ? "WHILE (" + condition + ") LOOP " : "LOOP " + test;
-        body = Next(loop);
+        body = AfterWord(loop);
     } else {
         int var = Next(i);
         int in = Expect(Next(var), "IN", "\n\n   in");
@@ -2514,7 +2522,7 @@ int BodyTranslator::ForStatement(int i, Out& o)
                 }
             body = k;
         } else {
-            body = Next(loop);
+            body = AfterWord(loop);
         }
         // a..b at depth 0
         int dots = -1;
@@ -3569,6 +3577,13 @@ int BodyTranslator::AssignOrCall(int i, Out& o)
             assign = k;
             break;
         }
+    }
+    // A name right after the called name on its line (ELSEIF written for
+    // ELSIF): Oracle puts ";" there; where the statement after it ends is
+    // not known, so the parse stops.
+    if (int met = NameAfterCall(i, semi); met >= 0 && (assign < 0 || met < assign)) {
+        MissingSemicolon(met, PrevSig(t_, met), true);
+        throw Abort{};
     }
     // A statement word inside means the ";" before it is missing: Oracle
     // puts it there and goes on with the next statement.

@@ -305,6 +305,31 @@ private:
     int StatementText(int i, Out& o);
     int Handlers(int i, Out& o, int handled = 0);
     int ThenOf(int from);
+    // Recovery from slips in a frame or a declaration (plsql_syntax_recovery.cpp).
+    // Whether token k, an operand right after an operand in the head that
+    // starts at `from`, begins the next statement: a THEN or LOOP is missing.
+    bool OperandsMeet(int from, int k) const;
+    // What Oracle expects in place of the token at `at` after the head
+    // [from, at) that `word` should end; `logical`: a condition.
+    std::string MissingWordList(int from, int at, const char* word, bool logical) const;
+    // PLS-00103 at `at` with `word` substituted (listed once); returns `at`.
+    int SubstituteWord(int at, const char* word, const std::string& expecting);
+    // Where the statements after the word at w start (w itself when the
+    // word was substituted for it).
+    int AfterWord(int w) const;
+    std::set<int> substituted_;
+    // Whether the token at i is a word PL/SQL reserves (no unquoted name).
+    bool ReservedWord(int i) const;
+    // A variable's declaration from its type at j to `semi` that runs into
+    // the next declaration or has `=` for `:=`: the error is listed and the
+    // token returned, else -1.
+    int DeclarationSlip(int j, int semi);
+    // The name that follows the called name of the statement at i on its
+    // line (an ELSEIF taken for a call), else -1.
+    int NameAfterCall(int i, int semi) const;
+    // A call or assignment at i whose "(" its ";" comes before the ")" of:
+    // PLS-00103 at that ";" with ")" substituted; returns the ";", else -1.
+    int UnclosedCall(int i);
     int ElseEnd(int i, Out& o, const char* word);
     int IfStatement(int i, Out& o);
     int CaseStatement(int i, Out& o);

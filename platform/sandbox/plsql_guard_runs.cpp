@@ -304,7 +304,7 @@ int BodyTranslator::GuardedCase(int i, int when, Out& o, bool twin)
     for (size_t b = 0; b < branches.size() && W(i, "WHEN"); ++b) {
         o.To(LineOf(i));
         o.Put("WHEN " + std::to_string(b + 1) + " THEN ");
-        i = Statements(Next(ThenOf(Next(i))), o);
+        i = Statements(AfterWord(ThenOf(Next(i))), o);
     }
     return i;
 }

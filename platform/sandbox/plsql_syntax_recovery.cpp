@@ -1,0 +1,254 @@
+// Slips in the frame of a compound statement or in a declaration that
+// Oracle's parser gets past: it puts the word it expected (THEN, LOOP) where
+// the token it met stands, lists the error and goes on, so the unit's later
+// errors are listed too. What it cannot get past stops the parse.
+#include <set>
+
+#include "sandbox/plsql_body.h"
+#include "sandbox/text_case.h"
+
+namespace sandbox::plsql {
+
+using namespace tok;
+
+namespace {
+
+bool Name(const Tok& k) { return k.k == K::Ident || k.k == K::QIdent; }
+
+bool Comparison(const Tok& k)
+{
+    static const std::set<std::string> ops = {"=", "<", ">", "<=", ">=", "<>", "!=", "~=", "^="};
+    return k.k == K::Op && ops.count(k.text);
+}
+
+// Oracle's lists run on lines of at most this many characters.
+std::string Wrapped(const std::vector<std::string>& items)
+{
+    std::string out = "\n\n  ", line = "  ";
+    for (const std::string& item : items) {
+        if (line.size() + 1 + item.size() > 64) {
+            out += "\n  ";
+            line = "  ";
+        }
+        out += " " + item;
+        line += " " + item;
+    }
+    return out;
+}
+
+}  // namespace
+
+bool BodyTranslator::OperandsMeet(int from, int k) const
+{
+    // Words that may follow an operand inside a condition or a loop's head.
+    static const std::set<std::string> joins = {"AND", "OR", "NOT", "IS", "IN", "LIKE", "BETWEEN", "ESCAPE",
+                                                "MOD", "REM", "THEN", "WHEN", "ELSE", "END", "DAY", "MONTH",
+                                                "YEAR", "HOUR", "MINUTE", "SECOND", "TO", "MEMBER", "OF",
+                                                "MULTISET", "SUBMULTISET", "LOOP", "REVERSE"};
+    auto operand = [&](int q) {
+        if (q < 0)
+            return false;
+        const Tok& x = t_[q];
+        if (x.k == K::Ident)
+            return !joins.count(Upper(x.text)) && !W(q, "CASE") && !W(q, "IF") && !W(q, "ELSIF") &&
+                   !W(q, "WHILE") && !W(q, "EXISTS") && !W(q, "PRIOR");
+        return x.k == K::Number || x.k == K::String || x.k == K::QIdent || x.k == K::RParen || x.k == K::Bind;
+    };
+    if (k <= from)
+        return false;
+    int p = PrevSig(t_, k);
+    if (!operand(p))
+        return false;
+    // A bind can only start the next statement on a line of its own.
+    if (t_[k].k == K::Bind)
+        return LineOf(k) > LineOf(p);
+    return (t_[k].k == K::Ident && !joins.count(Upper(t_[k].text))) || t_[k].k == K::QIdent;
+}
+
+std::string BodyTranslator::MissingWordList(int from, int at, const char* word, bool logical) const
+{
+    // The last operand decides what could have gone on: a name takes a
+    // dot, a call, a link or an attribute.
+    int last = PrevSig(t_, at);
+    bool name = Name(t_[last]);
+    bool compared = false;
+    for (int k = from; k < at; k = Next(k)) {
+        if (t_[k].k == K::LParen) {
+            k = Match(t_, k);
+            continue;
+        }
+        if (W(k, "AND") || W(k, "OR"))
+            compared = false;
+        else if (Comparison(t_[k]))
+            compared = true;
+    }
+    std::vector<std::string> items;
+    if (name)
+        items = {".", "(", "*", "@", "%", "&"};
+    else if (t_[last].k == K::RParen)
+        items = {".", "(", "*", "%", "&"};
+    else
+        items = {"*", "&"};
+    std::string w = Lower(word);
+    if (compared || !logical) {
+        // After a comparison only arithmetic, AND and OR go on.
+        for (const char* s : {"-", "+", "/", "at"})
+            items.push_back(s);
+        if (w < "mod")
+            items.push_back(w);
+        for (const char* s : {"mod", "remainder", "rem"})
+            items.push_back(s);
+        if (w > "mod")
+            items.push_back(w);
+        items.push_back("<an exponent (**)>");
+        if (logical)
+            items.insert(items.end(), {"and", "or"});
+        items.insert(items.end(), {"||", "multiset"});
+        return Wrapped(items);
+    }
+    for (const char* s : {"=", "-", "+", "<", "/", ">", "at", "in", "is"})
+        items.push_back(s);
+    if (w < "mod")
+        items.push_back(w);
+    for (const char* s : {"mod", "remainder", "not", "rem"})
+        items.push_back(s);
+    if (w > "mod")
+        items.push_back(w);
+    for (const char* s : {"<an exponent (**)>", "<>", "or", "!=", "or", "~=", ">=", "<=", "<>", "and", "or", "like",
+                          "like2", "like4", "likec", "between", "||", "multiset", "member", "submultiset"})
+        items.push_back(s);
+    return Wrapped(items);
+}
+
+int BodyTranslator::SubstituteWord(int at, const char* word, const std::string& expecting)
+{
+    // A frame's head is read more than once (armed tests, guards): the
+    // error is listed once.
+    if (substituted_.insert(at).second) {
+        std::string symbol = Symbol(t_, at);
+        Note(at, 103, "PLS-00103: Encountered the symbol \"" + symbol + "\" when expecting one of the following:" +
+                          expecting + "\nThe symbol \"" + word + "\" was substituted for \"" + symbol +
+                          "\" to continue.");
+    }
+    return at;
+}
+
+int BodyTranslator::AfterWord(int w) const { return substituted_.count(w) ? w : Next(w); }
+
+bool BodyTranslator::ReservedWord(int i) const
+{
+    // PL/SQL's reserved words: none names a variable, constant, cursor or
+    // type unless it is quoted.
+    static const std::set<std::string> reserved = {
+        "ALL",      "ALTER",  "AND",       "ANY",      "AS",       "ASC",    "AT",       "BEGIN",    "BETWEEN",
+        "BY",       "CASE",   "CHECK",     "CLUSTER",  "CLUSTERS", "COLAUTH", "COLUMNS", "COMPRESS", "CONNECT",
+        "CRASH",    "CREATE", "DECLARE",   "DEFAULT",  "DESC",     "DISTINCT", "DROP",   "ELSE",     "END",
+        "EXCEPTION", "EXCLUSIVE", "FETCH", "FOR",      "FROM",     "GOTO",   "GRANT",    "GROUP",    "HAVING",
+        "IDENTIFIED", "IF",   "IN",        "INDEX",    "INDEXES",  "INSERT", "INTERSECT", "INTO",    "IS",
+        "LIKE",     "LOCK",   "MINUS",     "MODE",     "NOCOMPRESS", "NOT",  "NOWAIT",   "NULL",     "OF",
+        "ON",       "OPTION", "OR",        "ORDER",    "OVERLAPS", "PUBLIC", "RESOURCE", "REVOKE",   "SELECT",
+        "SHARE",    "SIZE",   "SQL",       "START",    "TABAUTH",  "TABLE",  "THEN",     "TO",       "UNION",
+        "UNIQUE",   "UPDATE", "VALUES",    "VIEW",     "VIEWS",    "WHEN",   "WHERE",    "WITH"};
+    return i < static_cast<int>(t_.size()) && t_[i].k == K::Ident && reserved.count(Upper(t_[i].text));
+}
+
+int BodyTranslator::DeclarationSlip(int j, int semi)
+{
+    // Words that go on a declaration after its type.
+    static const std::set<std::string> goes_on = {"NOT", "NULL", "DEFAULT", "RANGE", "CHARACTER", "SET", "CHAR",
+                                                  "BYTE", "WITH", "TIME", "ZONE", "LOCAL", "TO", "MONTH",
+                                                  "SECOND", "DAY", "YEAR", "PRECISION", "VARYING", "INDEX", "BY",
+                                                  "OF", "TABLE", "ROWTYPE", "TYPE"};
+    // judgment: after a type's name Oracle's list is taken to be the one
+    // it prints for `n NUMBER = 0;`; after a ")" without the name's part.
+    auto expecting = [&](int at) {
+        return Name(t_[PrevSig(t_, at)]) ? "\n\n   := . ( @ % ; not null range default character"
+                                         : "\n\n   := ; not null range default character";
+    };
+    for (int k = Next(j); k < semi; k = Next(k)) {
+        if (t_[k].k == K::LParen) {
+            k = Match(t_, k);
+            continue;
+        }
+        if ((t_[k].k == K::Op && t_[k].text == ":=") || W(k, "DEFAULT"))
+            return -1;
+        int p = PrevSig(t_, k);
+        // `=` written for `:=`: Oracle names it and goes on after the ";".
+        if (t_[k].k == K::Op && t_[k].text == "=" && (Name(t_[p]) || t_[p].k == K::RParen)) {
+            Note(k, 103, "PLS-00103: Encountered the symbol \"=\" when expecting one of the following:" +
+                             std::string(expecting(k)));
+            return k;
+        }
+        // The next declaration on a line of its own: ";" is put before it.
+        if (Name(t_[k]) && LineOf(k) > LineOf(p) && (Name(t_[p]) || t_[p].k == K::RParen) &&
+            !(t_[k].k == K::Ident && goes_on.count(Upper(t_[k].text)))) {
+            std::string symbol = Symbol(t_, k);
+            Note(k, 103, "PLS-00103: Encountered the symbol \"" + symbol + "\" when expecting one of the following:" +
+                             expecting(k) + "\nThe symbol \";\" was substituted for \"" + symbol + "\" to continue.");
+            return k;
+        }
+    }
+    return -1;
+}
+
+int BodyTranslator::NameAfterCall(int i, int semi) const
+{
+    // Words that start statements of their own, or go on with one.
+    static const std::set<std::string> words = {"BEGIN", "DECLARE", "IF",   "ELSIF", "ELSE",    "LOOP",
+                                                "WHILE", "EXCEPTION", "RAISE", "RETURN", "EXIT", "CONTINUE",
+                                                "FOR",   "OPEN",  "FETCH", "CLOSE", "COMMIT", "ROLLBACK",
+                                                "NULL",  "END",   "SET",   "PRAGMA", "WHEN", "SAVEPOINT"};
+    if (t_[i].k != K::Ident || words.count(Upper(t_[i].text)))
+        return -1;
+    int last = i;
+    for (;;) {
+        int n = Next(last);
+        if (n >= semi)
+            return -1;
+        if (t_[n].k == K::LParen) {
+            last = Match(t_, n);
+            continue;
+        }
+        bool joins = t_[n].k == K::Dot || (t_[n].k == K::Op && (t_[n].text == "%" || t_[n].text == "@"));
+        if (joins && Next(n) < semi && Name(t_[Next(n)])) {
+            last = Next(n);
+            continue;
+        }
+        if (Name(t_[n]) && LineOf(n) == LineOf(last) && !(t_[n].k == K::Ident && words.count(Upper(t_[n].text))))
+            return n;
+        return -1;
+    }
+}
+
+int BodyTranslator::UnclosedCall(int i)
+{
+    int n = static_cast<int>(t_.size());
+    static const std::set<std::string> words = {
+        "IF",     "CASE",  "LOOP",   "WHILE", "FOR",    "FORALL", "BEGIN",   "DECLARE", "SELECT", "INSERT",
+        "UPDATE", "DELETE", "MERGE", "WITH",  "LOCK",   "EXECUTE", "OPEN",   "FETCH",   "CLOSE",  "RAISE",
+        "RETURN", "EXIT",  "CONTINUE", "GOTO", "NULL",  "COMMIT", "ROLLBACK", "SAVEPOINT", "PIPE", "SET",
+        "PRAGMA", "END",   "ELSIF",  "ELSE",  "WHEN",   "EXCEPTION"};
+    if (i >= n || (t_[i].k != K::Ident && t_[i].k != K::QIdent) ||
+        (t_[i].k == K::Ident && words.count(Upper(t_[i].text))))
+        return -1;
+    int depth = 0, k = i;
+    for (; k < n && t_[k].k != K::Semi; k = Next(k)) {
+        if (t_[k].k == K::LParen)
+            ++depth;
+        else if (t_[k].k == K::RParen)
+            --depth;
+    }
+    // One ")" missing after a name, where Oracle's list is known.
+    if (k >= n || depth != 1 || !Name(t_[PrevSig(t_, k)]))
+        return -1;
+    Note(k, 103, "PLS-00103: Encountered the symbol \";\" when expecting one of the following:" +
+                     Wrapped({".",  "(",  ")",   ",",  "*",  "@",  "%",  "&",  "|",  "=",         "-",  "+",
+                              "<",  "/",  ">",   "at", "in", "is", "mod", "remainder", "not", "range", "rem", "=>",
+                              "..", "<an exponent (**)>", "<>", "or", "!=", "or", "~=", ">=", "<=", "<>", "and",
+                              "or", "like", "like2", "like4", "likec", "between", "||", "multiset", "member",
+                              "submultiset"}) +
+                     "\nThe symbol \")\" was substituted for \";\" to continue.");
+    return k;
+}
+
+}  // namespace sandbox::plsql
