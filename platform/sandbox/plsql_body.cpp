@@ -3860,7 +3860,7 @@ std::string BodyTranslator::TriggerBody(int at)
              k = Next(k))
             if (W(k, "PRAGMA") && W(Next(k), "AUTONOMOUS_TRANSACTION"))
                 autonomous_trigger = true;
-    if (autonomous_trigger)
+    if (autonomous_trigger || ctx_.after_row)
         trigger_return_.clear();
     Out o;
     o.Put("#variable_conflict use_column ");

@@ -108,6 +108,9 @@ struct UnitContext {
     std::string block;
     bool trigger = false;
     bool row_trigger = false;
+    // An AFTER row trigger's body is a routine of its row values, run once
+    // its row is stored (trigger_after_rows.sql): it hands no row back.
+    bool after_row = false;
     std::string trigger_when;  // a row trigger's WHEN condition, as the server reads it
     std::map<std::string, std::string> row_aliases;  // REFERENCING: alias -> NEW or OLD
     // A row trigger's table (owner, name), which its SQL statements may not
