@@ -1176,6 +1176,10 @@ std::string BodyTranslator::Target(int b, int e)
         if (ctx_.trigger && alias != ctx_.row_aliases.end())
             name = alias->second;
         if (ctx_.trigger && (name == "NEW" || name == "OLD")) {
+            if (trigger_refusal == 0 && name == "OLD")
+                trigger_refusal = 4085;
+            else if (trigger_refusal == 0 && ctx_.after_row)
+                trigger_refusal = 4084;
             std::string r = name == "NEW" ? "\"new\"" : "\"old\"";
             for (size_t k = 1; k < s.size(); ++k)
                 r += t_[s[k]].k == K::Dot ? "." : QuotedName(NameOf(t_[s[k]]));

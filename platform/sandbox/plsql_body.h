@@ -173,6 +173,9 @@ public:
     std::vector<std::string> binds;  // distinct binds of a block, upper case
     bool commits = false;
     bool autonomous_trigger = false;  // TriggerBody: the body is an autonomous procedure
+    // A trigger that assigns what it may not change: ORA-04084 (:NEW in an
+    // AFTER row trigger) or ORA-04085 (:OLD), which refuse its CREATE.
+    int trigger_refusal = 0;
     std::set<std::string> updating_columns;  // columns a trigger asks UPDATING('col') about
     // A package's declarations hold state: a variable, a cursor or a
     // constant whose value is not known when it compiles.

@@ -94,7 +94,7 @@ std::string ErrorStack(const std::string& context, const std::string& user)
             after_rows_host = false;
             continue;
         }
-        if (f.schema == "SYS" && f.name == "plsql$after_rows")
+        if (f.name == "plsql$after_rows")
             after_rows_host = true;
         const std::string& schema = f.schema;
         std::string name = f.name;

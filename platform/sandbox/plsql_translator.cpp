@@ -509,6 +509,7 @@ struct UnitParts {
     std::string args;       // ALL_ARGUMENTS rows, as JSON
     std::vector<std::string> ddl;
     std::vector<SyntaxError> errors;
+    int refusal = 0;  // an ORA- error that refuses the CREATE itself
 };
 
 bool TranslateUnit(const Toks& t, const std::vector<int>& s, const std::string& sql, SessionState& session,
@@ -728,6 +729,7 @@ bool TranslateUnit(const Toks& t, const std::vector<int>& s, const std::string& 
                 throw;
             }
             bt.errors = trg.errors;
+            parts.refusal = trg.trigger_refusal;
             if (!bt.errors.empty())
                 throw Abort{};
             ddl = trg.ddl;
@@ -818,6 +820,10 @@ bool CreateUnit(const Toks& t, const std::vector<int>& s, const std::string& sql
         return false;
     tr.type = StatementType::Create;
     tr.text = CompileCall(u.h, u.source, u.ddl, u.errors, u.args, session, u.placement);
+    if (u.refusal == 4084)
+        tr.text = "SELECT \"SYS\".plsql$fail(4084, 'cannot change NEW values for this trigger type')";
+    else if (u.refusal == 4085)
+        tr.text = "SELECT \"SYS\".plsql$fail(4085, 'cannot change the value of an OLD reference variable')";
     tr.compiles = true;
     tr.anchors = {{0, 0}};
     return true;

@@ -39,7 +39,7 @@ SANDBOX_SQL_FILES=(personality catalog_objects index_constraint_state storage_ob
   plsql_compile_checks dbms_sql plsql_cursor_attributes plsql_timestamp_text plsql_subtype_values
   plsql_arg_conversions plsql_dynamic_commits plsql_time_zones
   plsql_sparse_collections plsql_object_kinds plsql_compile_schema dbms_lob plsql_synonyms
-  plsql_output_lines dbms_sql_tables plsql_bind_sizes trigger_after_rows)
+  plsql_output_lines dbms_sql_tables plsql_bind_sizes trigger_after_rows table_triggers)
 
 # SANDBOX_SQL_ARGS: psql's -f options for those files.
 sandbox_sql_args() {
