@@ -582,6 +582,8 @@ Toks BodyTranslator::Prepare(int b, int e, bool sql)
             if (ctx_.trigger && alias != ctx_.row_aliases.end())
                 name = alias->second;
             if (ctx_.trigger && (name == "NEW" || name == "OLD")) {
+                if (!ctx_.row_trigger && !compound_ && trigger_refusal == 0)
+                    trigger_refusal = 4082;
                 x.push_back(Raw(name == "NEW" ? "\"new\"" : "\"old\"", k.pos));
                 continue;
             }
@@ -1176,7 +1178,9 @@ std::string BodyTranslator::Target(int b, int e)
         if (ctx_.trigger && alias != ctx_.row_aliases.end())
             name = alias->second;
         if (ctx_.trigger && (name == "NEW" || name == "OLD")) {
-            if (trigger_refusal == 0 && name == "OLD")
+            if (trigger_refusal == 0 && !ctx_.row_trigger && !compound_)
+                trigger_refusal = 4082;
+            else if (trigger_refusal == 0 && name == "OLD")
                 trigger_refusal = 4085;
             else if (trigger_refusal == 0 && ctx_.after_row)
                 trigger_refusal = 4084;

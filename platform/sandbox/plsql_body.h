@@ -173,8 +173,9 @@ public:
     std::vector<std::string> binds;  // distinct binds of a block, upper case
     bool commits = false;
     bool autonomous_trigger = false;  // TriggerBody: the body is an autonomous procedure
-    // A trigger that assigns what it may not change: ORA-04084 (:NEW in an
-    // AFTER row trigger) or ORA-04085 (:OLD), which refuse its CREATE.
+    // A trigger that names or assigns what it may not: ORA-04082 (:NEW or
+    // :OLD in a statement trigger), ORA-04084 (assigning :NEW in an AFTER
+    // row trigger) or ORA-04085 (assigning :OLD), which refuse its CREATE.
     int trigger_refusal = 0;
     std::set<std::string> updating_columns;  // columns a trigger asks UPDATING('col') about
     // A package's declarations hold state: a variable, a cursor or a

@@ -822,6 +822,8 @@ bool CreateUnit(const Toks& t, const std::vector<int>& s, const std::string& sql
     tr.text = CompileCall(u.h, u.source, u.ddl, u.errors, u.args, session, u.placement);
     if (u.refusal == 4084)
         tr.text = "SELECT \"SYS\".plsql$fail(4084, 'cannot change NEW values for this trigger type')";
+    else if (u.refusal == 4082)
+        tr.text = "SELECT \"SYS\".plsql$fail(4082, 'NEW or OLD references not allowed in table level triggers')";
     else if (u.refusal == 4085)
         tr.text = "SELECT \"SYS\".plsql$fail(4085, 'cannot change the value of an OLD reference variable')";
     tr.compiles = true;
