@@ -26,7 +26,7 @@ BEGIN
     CONTINUE WHEN m IS NULL;
     -- AFTER row triggers run from whichever trigger of the table fires next
     -- (trigger_after_rows.sql): that one is no caller of theirs.
-    IF m[1] ~ '^("SYS"\.)?plsql\$after_rows\(' THEN
+    IF m[1] ~ '^("SYS"\.)?"?plsql\$after_rows"?\(' THEN
       after_rows_host := true;
       CONTINUE;
     ELSIF after_rows_host THEN

@@ -122,6 +122,16 @@ TEST_F(EverydayTriggers, ErrorOfATriggerFiredByATrigger)
     EXPECT_EQ(c.Run("INSERT INTO staff (id) SELECT LEVEL FROM dual CONNECT BY LEVEL <= 3"), want);
     EXPECT_EQ(c.Run("INSERT INTO staff (id) VALUES (2)"), want);
     EXPECT_EQ(c.Rows("SELECT count(*) FROM staff_log"), "0");
+    // A handler's backtrace names the same lines, then the block's.
+    c.Output();
+    EXPECT_EQ(c.Run("BEGIN\n"
+                    "  INSERT INTO staff (id) VALUES (2);\n"
+                    "EXCEPTION WHEN OTHERS THEN\n"
+                    "  DBMS_OUTPUT.PUT_LINE(REPLACE(DBMS_UTILITY.FORMAT_ERROR_BACKTRACE, CHR(10), ';'));\n"
+                    "END;"),
+              "");
+    EXPECT_EQ(c.Output(), "ORA-06512: at \"VZ_PLSQL_TRG_EVERYDAY.STAFF_LOG_BI\", line 3;"
+                          "ORA-06512: at \"VZ_PLSQL_TRG_EVERYDAY.STAFF_AI\", line 2;ORA-06512: at line 2;");
     c.Run("ROLLBACK");
     for (const char* sql : {"DROP TRIGGER staff_log_bi", "DROP TRIGGER staff_ai"})
         ASSERT_EQ(c.Run(sql), "") << sql;
