@@ -192,6 +192,11 @@ bool ConstraintState(const Words& w, size_t k, const std::string& owner, const s
         }
         if (w.U(j) == "CONSTRAINT") {
             cname = w.Name(j + 1);
+        } else if (w.U(j) == "ALL" && w.U(j + 1) == "TRIGGERS" && validate == "NULL" &&
+                   (j + 2 >= w.s.size() || w.t[w.s[j + 2]].k == tok::K::Semi)) {
+            Call(tr, StatementType::Alter,
+                 "SELECT \"SYS\".\"PLSQL$TABLE_TRIGGERS\"(" + Lit(owner) + ", " + Lit(table) + ", " + enable + ")");
+            return true;
         } else if (w.U(j) == "PRIMARY" && w.U(j + 1) == "KEY") {
             type = "P";
         } else {

@@ -82,7 +82,8 @@ std::string AutonomousFunctionBody(const std::string& body)
            "END";
 }
 
-std::string AutonomousTriggerBody(const std::string& body_name, const std::string& table, bool row, int line)
+std::string AutonomousTriggerBody(const std::string& body_name, const std::string& table, bool row, int line,
+                                  bool after_row)
 {
     std::string call = SqlLiteral("CALL " + body_name + "(");
     if (row)
@@ -91,6 +92,8 @@ std::string AutonomousTriggerBody(const std::string& body_name, const std::strin
     call += " || pg_catalog.quote_literal(\"tg_op\") || ', ' || pg_catalog.quote_literal(\"tg_name\") || ')'";
     std::string body(line > 1 ? line - 1 : 0, '\n');
     body += "DECLARE \"AT$\" text[]; BEGIN \"AT$\" := \"SYS\".\"PLSQL$AUTONOMOUS\"(" + call + "); ";
+    if (after_row)
+        return body + "END";
     if (row)
         return body + "IF \"tg_op\" <> 'DELETE' THEN \"new\" := (\"AT$\"[1])::" + table +
                "; RETURN \"new\"; END IF; RETURN \"old\"; END";

@@ -38,6 +38,9 @@ std::string AutonomousFunctionBody(const std::string& body);
 // The trigger function that runs an autonomous trigger's body `body_name`
 // (parameters "new" and "old" of the row type `table` for a row trigger,
 // then "tg_op" and "tg_name"): a BEFORE trigger gets the row the body left.
-std::string AutonomousTriggerBody(const std::string& body_name, const std::string& table, bool row, int line);
+// An AFTER row trigger's (`after_row`) is a routine of those values that
+// hands nothing back.
+std::string AutonomousTriggerBody(const std::string& body_name, const std::string& table, bool row, int line,
+                                  bool after_row = false);
 
 }  // namespace sandbox::plsql

@@ -586,6 +586,8 @@ Toks BodyTranslator::Prepare(int b, int e, bool sql)
             if (ctx_.trigger && alias != ctx_.row_aliases.end())
                 name = alias->second;
             if (ctx_.trigger && (name == "NEW" || name == "OLD")) {
+                if (!ctx_.row_trigger && !compound_ && trigger_refusal == 0)
+                    trigger_refusal = 4082;
                 x.push_back(Raw(name == "NEW" ? "\"new\"" : "\"old\"", k.pos));
                 continue;
             }
@@ -1190,6 +1192,12 @@ std::string BodyTranslator::Target(int b, int e)
         if (ctx_.trigger && alias != ctx_.row_aliases.end())
             name = alias->second;
         if (ctx_.trigger && (name == "NEW" || name == "OLD")) {
+            if (trigger_refusal == 0 && !ctx_.row_trigger && !compound_)
+                trigger_refusal = 4082;
+            else if (trigger_refusal == 0 && name == "OLD")
+                trigger_refusal = 4085;
+            else if (trigger_refusal == 0 && ctx_.after_row)
+                trigger_refusal = 4084;
             std::string r = name == "NEW" ? "\"new\"" : "\"old\"";
             for (size_t k = 1; k < s.size(); ++k)
                 r += t_[s[k]].k == K::Dot ? "." : QuotedName(NameOf(t_[s[k]]));
@@ -3941,7 +3949,7 @@ std::string BodyTranslator::TriggerBody(int at)
              k = Next(k))
             if (W(k, "PRAGMA") && W(Next(k), "AUTONOMOUS_TRANSACTION"))
                 autonomous_trigger = true;
-    if (autonomous_trigger)
+    if (autonomous_trigger || ctx_.after_row)
         trigger_return_.clear();
     Out o;
     o.Put("#variable_conflict use_column ");

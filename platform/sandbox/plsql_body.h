@@ -111,6 +111,9 @@ struct UnitContext {
     std::string block;
     bool trigger = false;
     bool row_trigger = false;
+    // An AFTER row trigger's body is a routine of its row values, run once
+    // its row is stored (trigger_after_rows.sql): it hands no row back.
+    bool after_row = false;
     std::string trigger_when;  // a row trigger's WHEN condition, as the server reads it
     std::map<std::string, std::string> row_aliases;  // REFERENCING: alias -> NEW or OLD
     // A row trigger's table (owner, name), which its SQL statements may not
@@ -178,6 +181,10 @@ public:
     std::vector<std::string> binds;  // distinct binds of a block, upper case
     bool commits = false;
     bool autonomous_trigger = false;  // TriggerBody: the body is an autonomous procedure
+    // A trigger that names or assigns what it may not: ORA-04082 (:NEW or
+    // :OLD in a statement trigger), ORA-04084 (assigning :NEW in an AFTER
+    // row trigger) or ORA-04085 (assigning :OLD), which refuse its CREATE.
+    int trigger_refusal = 0;
     std::set<std::string> updating_columns;  // columns a trigger asks UPDATING('col') about
     // A package's declarations hold state: a variable, a cursor or a
     // constant whose value is not known when it compiles.

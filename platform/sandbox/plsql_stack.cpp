@@ -83,10 +83,19 @@ std::string ErrorStack(const std::string& context, const std::string& user)
     // member or variable the caller reaches, which Oracle does before the
     // call, so the package's frames above its initialisation are left out.
     std::string instantiating;
+    // AFTER row triggers run from whichever trigger fires next for the table
+    // (trigger_after_rows.sql): that one is no caller of theirs.
+    bool after_rows_host = false;
     while (std::getline(in, line)) {
         ContextFrame f;
         if (!ReadFrame(line, user, f))
             continue;
+        if (after_rows_host && !f.personality) {
+            after_rows_host = false;
+            continue;
+        }
+        if (f.name == "plsql$after_rows")
+            after_rows_host = true;
         const std::string& schema = f.schema;
         std::string name = f.name;
         int number = f.line;

@@ -5,6 +5,7 @@
 #include <map>
 
 #include "sandbox/builtin_specs.h"
+#include "sandbox/plsql_after_rows.h"
 #include "sandbox/plsql_autonomous.h"
 #include "sandbox/plsql_body.h"
 #include "sandbox/plsql_compound.h"
@@ -517,6 +518,7 @@ struct UnitParts {
     std::string args;       // ALL_ARGUMENTS rows, as JSON
     std::vector<std::string> ddl;
     std::vector<SyntaxError> errors;
+    int refusal = 0;  // an ORA- error that refuses the CREATE itself
 };
 
 bool TranslateUnit(const Toks& t, const std::vector<int>& s, const std::string& sql, SessionState& session,
@@ -706,6 +708,8 @@ bool TranslateUnit(const Toks& t, const std::vector<int>& s, const std::string& 
                 bt.Fail(NextSig(t, body), "\n\n   trigger");
             ctx.trigger = true;
             ctx.row_trigger = row;
+            bool after_row = row && !compound && clauses.rfind("AFTER ", 0) == 0;
+            ctx.after_row = after_row;
             ctx.trigger_when = when;
             ctx.row_aliases = aliases;
             if (row && !compound && clauses.rfind("INSTEAD OF", 0) != 0) {
@@ -734,6 +738,7 @@ bool TranslateUnit(const Toks& t, const std::vector<int>& s, const std::string& 
                 throw;
             }
             bt.errors = trg.errors;
+            parts.refusal = trg.trigger_refusal;
             if (!bt.errors.empty() && !StatementsIgnoredOnly(bt.errors))
                 throw Abort{};
             ddl = trg.ddl;
@@ -745,7 +750,15 @@ bool TranslateUnit(const Toks& t, const std::vector<int>& s, const std::string& 
                 std::string inner = AutonomousBodyName(fn);
                 std::string params = row ? "INOUT \"new\" " + table + ", INOUT \"old\" " + table + ", " : "";
                 ddl.push_back(RoutineDdl("PROCEDURE", inner, params + "\"tg_op\" text, \"tg_name\" name", "", text));
-                text = AutonomousTriggerBody(inner, table, row, trg.LineOf(tok::PrevSig(t, static_cast<int>(t.size()))));
+                text = AutonomousTriggerBody(inner, table, row, trg.LineOf(tok::PrevSig(t, static_cast<int>(t.size()))),
+                                             after_row);
+            }
+            // An earlier form's helpers go (it may have been an AFTER row
+            // trigger, or of another table).
+            ddl.push_back("SELECT \"SYS\".plsql$after_row_reset(" + SqlLiteral(fn + "()") + ")");
+            if (after_row) {
+                ddl.push_back(RoutineDdl("FUNCTION", fn, AfterRowBodyParams(table), "void", text));
+                text = AfterRowDispatch();
             }
             ddl.push_back(RoutineDdl("FUNCTION", fn, "", "trigger", text));
             if (compound)
@@ -753,6 +766,8 @@ bool TranslateUnit(const Toks& t, const std::vector<int>& s, const std::string& 
             else
                 ddl.push_back("CREATE OR REPLACE TRIGGER " + QuotedName(h.name) + " " + clauses +
                               " EXECUTE FUNCTION " + fn + "()");
+            if (after_row)
+                AfterRowTriggers(h.name, clauses, fn, ddl);
             if (!trg.updating_columns.empty()) {
                 // UPDATING('col'): before each UPDATE the marks are cleared,
                 // then a trigger per column that fires only when the SET list
@@ -782,6 +797,9 @@ bool TranslateUnit(const Toks& t, const std::vector<int>& s, const std::string& 
                 ddl.push_back("ALTER TABLE " + table + " DISABLE TRIGGER " + QuotedName(h.name));
                 for (const std::string& part : CompoundParts(h.name, sections))
                     ddl.push_back("ALTER TABLE " + table + " DISABLE TRIGGER " + QuotedName(part));
+                if (after_row)
+                    for (const std::string& part : AfterRowParts(h.name))
+                        ddl.push_back("ALTER TABLE " + table + " DISABLE TRIGGER " + QuotedName(part));
                 ddl.push_back("SELECT pg_catalog.set_config('vz_plsql.trigger_switch', '', true)");
             }
             // The server fires triggers in the order of their names; an
@@ -811,6 +829,12 @@ bool CreateUnit(const Toks& t, const std::vector<int>& s, const std::string& sql
         return false;
     tr.type = StatementType::Create;
     tr.text = CompileCall(u.h, u.source, u.ddl, u.errors, u.args, session, u.placement);
+    if (u.refusal == 4084)
+        tr.text = "SELECT \"SYS\".plsql$fail(4084, 'cannot change NEW values for this trigger type')";
+    else if (u.refusal == 4082)
+        tr.text = "SELECT \"SYS\".plsql$fail(4082, 'NEW or OLD references not allowed in table level triggers')";
+    else if (u.refusal == 4085)
+        tr.text = "SELECT \"SYS\".plsql$fail(4085, 'cannot change the value of an OLD reference variable')";
     tr.compiles = true;
     tr.anchors = {{0, 0}};
     return true;

@@ -125,6 +125,11 @@ BEGIN
   END IF;
   IF rel IS NULL OR p_purge OR (SELECT relpersistence = 't' FROM pg_class WHERE oid = rel)
      OR EXISTS (SELECT FROM "SYS".sandbox_kinds k WHERE k.obj = rel AND (k.kind = 'CLUSTER' OR k.details ? 'duration')) THEN
+    -- Its triggers go with it; the routines of some take its rows.
+    FOR r IN SELECT t."OWNER" AS owner, t."TRIGGER_NAME" AS name FROM "SYS"."ALL_TRIGGERS" t
+              WHERE rel IS NOT NULL AND t."TABLE_OWNER" = own AND t."TABLE_NAME" = p_name LOOP
+      PERFORM "SYS"."PLSQL$DROP"(r.owner, r.name, 'TRIGGER');
+    END LOOP;
     EXECUTE format('DROP TABLE %I.%I%s', own, p_name, CASE WHEN p_cascade THEN ' CASCADE' ELSE '' END);
     RETURN;
   END IF;

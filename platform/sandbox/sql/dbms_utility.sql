@@ -19,10 +19,20 @@ DECLARE
   proname text;
   prokind "char";
   i int := 0;
+  after_rows_host boolean := false;
 BEGIN
   FOR m IN SELECT regexp_match(l, '^PL/pgSQL function (.*) line ([0-9]+) at ')
              FROM regexp_split_to_table(coalesce(p_context, ''), E'\n') AS l LOOP
     CONTINUE WHEN m IS NULL;
+    -- AFTER row triggers run from whichever trigger of the table fires next
+    -- (trigger_after_rows.sql): that one is no caller of theirs.
+    IF m[1] ~ '^("SYS"\.)?"?plsql\$after_rows"?\(' THEN
+      after_rows_host := true;
+      CONTINUE;
+    ELSIF after_rows_host THEN
+      after_rows_host := false;
+      CONTINUE;
+    END IF;
     -- The name is printed as the caller's search path sees it, which is
     -- not this function's: a name without schema is the caller's own or a
     -- temporary one.

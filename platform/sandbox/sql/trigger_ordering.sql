@@ -108,6 +108,15 @@ BEGIN
   ELSE
     copy := NULL;
   END IF;
+  -- An AFTER row trigger notes its rows from a BEFORE trigger of its own
+  -- (trigger_after_rows.sql) whose name keeps the place it fires in.
+  FOR later IN SELECT g.tgname FROM pg_catalog.pg_trigger g
+                WHERE g.tgrelid = p_table AND g.tgfoid = (SELECT t.tgfoid FROM pg_catalog.pg_trigger t WHERE t.oid = own.oid)
+                  AND g.tgname LIKE '~%$FOLLOWS$'
+                  AND g.tgname <> '~' || coalesce(copy, p_name) || '$FOLLOWS$' LOOP
+    EXECUTE pg_catalog.format('ALTER TRIGGER %I ON %s RENAME TO %I', later.tgname, p_table,
+                              '~' || coalesce(copy, p_name) || '$FOLLOWS$');
+  END LOOP;
   -- Made again, its triggers keep the state it had.
   IF own.tgenabled = 'D' THEN
     PERFORM pg_catalog.set_config('vz_plsql.trigger_switch', 'on', true);
@@ -115,6 +124,11 @@ BEGIN
     IF copy IS NOT NULL THEN
       EXECUTE pg_catalog.format('ALTER TABLE %s DISABLE TRIGGER %I', p_table, copy);
     END IF;
+    FOR later IN SELECT g.tgname FROM pg_catalog.pg_trigger g
+                  WHERE g.tgrelid = p_table AND (g.tgname LIKE '~%$FOLLOWS$' OR g.tgname LIKE '$UPD$!%')
+                    AND g.tgfoid = (SELECT t.tgfoid FROM pg_catalog.pg_trigger t WHERE t.oid = own.oid) LOOP
+      EXECUTE pg_catalog.format('ALTER TABLE %s DISABLE TRIGGER %I', p_table, later.tgname);
+    END LOOP;
     PERFORM pg_catalog.set_config('vz_plsql.trigger_switch', '', true);
   END IF;
   -- Those that follow it: where it fires may have moved.

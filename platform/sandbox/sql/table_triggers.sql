@@ -1,0 +1,23 @@
+-- ALTER TABLE t ENABLE | DISABLE ALL TRIGGERS: each trigger of the table
+-- is switched as ALTER TRIGGER would switch it.
+SET ROLE "SYS";
+
+CREATE OR REPLACE FUNCTION "SYS"."PLSQL$TABLE_TRIGGERS"(p_owner text, p_table text, p_enabled boolean)
+  RETURNS void
+LANGUAGE plpgsql AS $$
+DECLARE
+  own text := coalesce(NULLIF(p_owner, ''), pg_catalog.current_schema());
+  trg record;
+BEGIN
+  IF NOT EXISTS (SELECT FROM pg_catalog.pg_class c JOIN pg_catalog.pg_namespace n ON n.oid = c.relnamespace
+                  WHERE n.nspname = own AND c.relname = p_table AND c.relkind IN ('r', 'p', 'v', 'f')) THEN
+    PERFORM "SYS".plsql$fail(942, 'table or view does not exist');
+  END IF;
+  FOR trg IN SELECT t."OWNER" AS owner, t."TRIGGER_NAME" AS name FROM "SYS"."ALL_TRIGGERS" t
+              WHERE t."TABLE_OWNER" = own AND t."TABLE_NAME" = p_table LOOP
+    PERFORM "SYS"."PLSQL$ENABLE_TRIGGER"(trg.owner, trg.name, p_enabled);
+  END LOOP;
+END $$;
+GRANT EXECUTE ON FUNCTION "SYS"."PLSQL$TABLE_TRIGGERS"(text, text, boolean) TO PUBLIC;
+
+RESET ROLE;

@@ -1,0 +1,140 @@
+// Everyday triggers as Oracle's documentation describes them: what a
+// trigger may not name or assign refuses its CREATE (ORA-04082, ORA-04084,
+// ORA-04085), ALTER TABLE switches all of a table's triggers, and errors
+// raised in triggers fired by triggers show each trigger once in the stack.
+#include <gtest/gtest.h>
+
+#include "plsql_client.h"
+
+namespace {
+
+class EverydayTriggers : public testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        client_ = new plsqltest::Client("VZ_PLSQL_TRG_EVERYDAY");
+        ASSERT_TRUE(client_->ok());
+        for (const char* sql : {
+                 "CREATE TABLE staff (id NUMBER PRIMARY KEY, name VARCHAR2(20), sal NUMBER)",
+                 "CREATE TABLE staff_log (id NUMBER)",
+             })
+            ASSERT_EQ(client_->Run(sql), "") << sql;
+    }
+    static void TearDownTestSuite()
+    {
+        delete client_;
+        client_ = nullptr;
+    }
+    static plsqltest::Client* client_;
+};
+plsqltest::Client* EverydayTriggers::client_ = nullptr;
+
+// Oracle refuses these triggers at CREATE, with no trigger made.
+TEST_F(EverydayTriggers, WhatATriggerMayNotTouchRefusesItsCreate)
+{
+    auto& c = *client_;
+    struct Case {
+        const char* create;
+        const char* error;
+    };
+    const Case cases[] = {
+        {"CREATE OR REPLACE TRIGGER bad_trg AFTER INSERT ON staff FOR EACH ROW\n"
+         "BEGIN\n  :new.sal := 0;\nEND;",
+         "ORA-04084: cannot change NEW values for this trigger type"},
+        {"CREATE OR REPLACE TRIGGER bad_trg AFTER UPDATE ON staff FOR EACH ROW\n"
+         "BEGIN\n  SELECT 1 INTO :new.sal FROM dual;\nEND;",
+         "ORA-04084: cannot change NEW values for this trigger type"},
+        {"CREATE OR REPLACE TRIGGER bad_trg BEFORE UPDATE ON staff FOR EACH ROW\n"
+         "BEGIN\n  :old.sal := 0;\nEND;",
+         "ORA-04085: cannot change the value of an OLD reference variable"},
+        {"CREATE OR REPLACE TRIGGER bad_trg BEFORE INSERT ON staff\n"
+         "BEGIN\n  DBMS_OUTPUT.PUT_LINE(:new.name);\nEND;",
+         "ORA-04082: NEW or OLD references not allowed in table level triggers"},
+    };
+    for (const Case& k : cases) {
+        EXPECT_EQ(c.Run(k.create), k.error) << k.create;
+        EXPECT_EQ(c.Rows("SELECT count(*) FROM user_objects WHERE object_name = 'BAD_TRG'"), "0") << k.create;
+    }
+    // A BEFORE row trigger sets :NEW; an AFTER row trigger reads it.
+    EXPECT_EQ(c.Run("CREATE OR REPLACE TRIGGER good_trg BEFORE INSERT ON staff FOR EACH ROW\n"
+                    "BEGIN :new.sal := NVL(:new.sal, 100); END;"),
+              "");
+    EXPECT_EQ(c.Run("DROP TRIGGER good_trg"), "");
+}
+
+// ALTER TABLE t DISABLE | ENABLE ALL TRIGGERS switches every trigger of the
+// table, as ALTER TRIGGER does one; the dictionary shows it.
+TEST_F(EverydayTriggers, AlterTableSwitchesAllItsTriggers)
+{
+    auto& c = *client_;
+    for (const char* sql : {
+             "CREATE OR REPLACE TRIGGER staff_bi BEFORE INSERT ON staff FOR EACH ROW\n"
+             "BEGIN :new.name := UPPER(:new.name); END;",
+             "CREATE OR REPLACE TRIGGER staff_ai AFTER INSERT ON staff FOR EACH ROW\n"
+             "BEGIN INSERT INTO staff_log VALUES (:new.id); END;",
+         })
+        ASSERT_EQ(c.Run(sql), "") << sql;
+    auto states = [&] {
+        return c.Rows("SELECT trigger_name || ' ' || status FROM user_triggers WHERE table_name = 'STAFF' "
+                      "ORDER BY trigger_name");
+    };
+    ASSERT_EQ(c.Run("ALTER TABLE staff DISABLE ALL TRIGGERS"), "");
+    EXPECT_EQ(states(), "STAFF_AI DISABLED|STAFF_BI DISABLED");
+    EXPECT_EQ(c.Run("INSERT INTO staff (id, name) VALUES (1, 'ann')"), "");
+    ASSERT_EQ(c.Run("ALTER TABLE staff ENABLE ALL TRIGGERS"), "");
+    EXPECT_EQ(states(), "STAFF_AI ENABLED|STAFF_BI ENABLED");
+    EXPECT_EQ(c.Run("INSERT INTO staff (id, name) VALUES (2, 'bob')"), "");
+    EXPECT_EQ(c.Rows("SELECT name FROM staff ORDER BY id"), "ann|BOB");
+    EXPECT_EQ(c.Rows("SELECT id FROM staff_log"), "2");
+    EXPECT_EQ(c.Run("ALTER TABLE no_such_table ENABLE ALL TRIGGERS").rfind("ORA-00942", 0), 0u);
+    c.Run("ROLLBACK");
+    for (const char* sql : {"DROP TRIGGER staff_bi", "DROP TRIGGER staff_ai"})
+        ASSERT_EQ(c.Run(sql), "") << sql;
+}
+
+// An error in a trigger that an AFTER row trigger's statement fired: each
+// trigger once, innermost first, with ORA-04088 after its line.
+TEST_F(EverydayTriggers, ErrorOfATriggerFiredByATrigger)
+{
+    auto& c = *client_;
+    for (const char* sql : {
+             // (ALTER TABLE, a DDL statement, committed the rows before)
+             "DELETE FROM staff", "DELETE FROM staff_log", "COMMIT",
+             "CREATE OR REPLACE TRIGGER staff_log_bi BEFORE INSERT ON staff_log FOR EACH ROW\n"
+             "BEGIN\n"
+             "  IF :new.id > 1 THEN\n"
+             "    RAISE_APPLICATION_ERROR(-20040, 'too big ' || :new.id);\n"
+             "  END IF;\n"
+             "END;",
+             "CREATE OR REPLACE TRIGGER staff_ai AFTER INSERT ON staff FOR EACH ROW\n"
+             "BEGIN\n"
+             "  INSERT INTO staff_log VALUES (:new.id);\n"
+             "END;",
+         })
+        ASSERT_EQ(c.Run(sql), "") << sql;
+    const char* want =
+        "ORA-20040: too big 2\n"
+        "ORA-06512: at \"VZ_PLSQL_TRG_EVERYDAY.STAFF_LOG_BI\", line 3\n"
+        "ORA-04088: error during execution of trigger 'VZ_PLSQL_TRG_EVERYDAY.STAFF_LOG_BI'\n"
+        "ORA-06512: at \"VZ_PLSQL_TRG_EVERYDAY.STAFF_AI\", line 2\n"
+        "ORA-04088: error during execution of trigger 'VZ_PLSQL_TRG_EVERYDAY.STAFF_AI'";
+    // The second row's (run when the third starts) and the last row's.
+    EXPECT_EQ(c.Run("INSERT INTO staff (id) SELECT LEVEL FROM dual CONNECT BY LEVEL <= 3"), want);
+    EXPECT_EQ(c.Run("INSERT INTO staff (id) VALUES (2)"), want);
+    EXPECT_EQ(c.Rows("SELECT count(*) FROM staff_log"), "0");
+    // A handler's backtrace names the same lines, then the block's.
+    c.Output();
+    EXPECT_EQ(c.Run("BEGIN\n"
+                    "  INSERT INTO staff (id) VALUES (2);\n"
+                    "EXCEPTION WHEN OTHERS THEN\n"
+                    "  DBMS_OUTPUT.PUT_LINE(REPLACE(DBMS_UTILITY.FORMAT_ERROR_BACKTRACE, CHR(10), ';'));\n"
+                    "END;"),
+              "");
+    EXPECT_EQ(c.Output(), "ORA-06512: at \"VZ_PLSQL_TRG_EVERYDAY.STAFF_LOG_BI\", line 3;"
+                          "ORA-06512: at \"VZ_PLSQL_TRG_EVERYDAY.STAFF_AI\", line 2;ORA-06512: at line 2;");
+    c.Run("ROLLBACK");
+    for (const char* sql : {"DROP TRIGGER staff_log_bi", "DROP TRIGGER staff_ai"})
+        ASSERT_EQ(c.Run(sql), "") << sql;
+}
+
+}  // namespace
