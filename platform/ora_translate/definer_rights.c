@@ -455,6 +455,17 @@ transaction_end(XactEvent event, void *arg)
 void
 definer_rights_init(void)
 {
+	/*
+	 * A session may load a second copy of this module from another path (an
+	 * installation registering its own copy while the build's is preloaded).
+	 * Hooks of two copies would share one call's private slot and read each
+	 * other's frames: the first copy keeps the switching to itself.
+	 */
+	void	  **installed = find_rendezvous_variable("vz_ora_translate.definer_rights");
+
+	if (*installed)
+		return;
+	*installed = (void *) hook;
 	prev_needs_hook = needs_fmgr_hook;
 	needs_fmgr_hook = needs_hook;
 	prev_hook = fmgr_hook;
