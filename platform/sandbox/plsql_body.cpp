@@ -1462,6 +1462,8 @@ int BodyTranslator::Declaration(int i, Out& o, bool package_level)
         j = Expect(j, "IS", "\n\n   is");
         std::string query = Sql(j, semi);
         sc.cursors.insert(name);
+        if (params.empty())
+            sc.cursor_queries[name] = query;
         sc.tracked.insert(name);
         if (LocksRows(j, semi))
             sc.locking.insert(name);
@@ -1547,6 +1549,9 @@ int BodyTranslator::Declaration(int i, Out& o, bool package_level)
                     break;
                 }
             std::string elem = TypeOf(Next(of), te);
+            if (elem == "record")
+                if (std::string row = CursorRowType(Next(of), te, name, ddl); !row.empty())
+                    elem = row;
             // Arrays of a table's rows are arrays of its row type.
             const std::string rowtype = "%ROWTYPE";
             if (elem.size() > rowtype.size() && elem.compare(elem.size() - rowtype.size(), rowtype.size(), rowtype) == 0)

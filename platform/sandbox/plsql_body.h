@@ -231,6 +231,7 @@ private:
         std::map<std::string, std::string> record_defaults;  // record type -> initial value of its fields' defaults
         // Cursors with defaulted parameters: each parameter's default ("" for none).
         std::map<std::string, std::vector<std::string>> cursor_defaults;
+        std::map<std::string, std::string> cursor_queries;  // parameterless cursor -> its query
         std::map<std::string, ExceptionRef> exceptions;
         std::map<std::string, std::string> routines;    // local routine -> qualified name
         std::set<std::string> functions;                // local routines that are functions
@@ -398,6 +399,12 @@ private:
     };
     IntegerPlan PlanIntegerArithmetic(int b, int e) const;
     std::string TypeOf(int b, int e);
+    // A cursor's query ("" for one with parameters or of no known query),
+    // and the composite type of `c%ROWTYPE` spanning tokens [b, e) made
+    // for the collection type `name` (plsql_cursor_rowtypes.cpp; "" when
+    // those tokens are no such cursor's row).
+    std::string CursorQuery(const std::string& cursor) const;
+    std::string CursorRowType(int b, int e, const std::string& name, std::vector<std::string>& ddl);
     ExceptionRef ResolveException(int at, int& last);
     std::string Condition(int name_tok, int& last);
     std::string RaiseFor(int name_tok, int& last);
