@@ -3524,7 +3524,16 @@ bool BodyTranslator::CollectionAssignText(int i, int assign, int semi, const std
             std::string k = "(" + index + ")::" + key;
             std::string put = "SELECT * INTO " + v + ".k, " + v + ".v FROM \"SYS\".plsql$aa_put((" + v + ").k, (" +
                               v + ").v, " + k + ", ";
-            if (path.empty())
+            // A record (a query loop's row, a cursor's %ROWTYPE) takes no
+            // cast to the element's row type: it is assigned in its place.
+            bool record = false;
+            if (std::vector<int> vs = SigIndexes(t_, Next(assign), semi);
+                path.empty() && !value_text && vs.size() == 1 && t_[vs[0]].k == K::Ident)
+                if (const Scope* declared = FindVar(NameOf(t_[vs[0]]))) {
+                    const std::string& type = declared->vars.at(NameOf(t_[vs[0]]));
+                    record = type.empty() || type == "record";
+                }
+            if (path.empty() && !record)
                 text = put + "(" + value + ")::" + BaseTypeOf(elem) + ");";
             else
                 text = "IF NOT coalesce(" + k + " = ANY((" + v + ").k), false) THEN " + put + "NULL::" +

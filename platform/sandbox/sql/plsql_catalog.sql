@@ -1006,7 +1006,6 @@ BEGIN
                                                          fatal_errors => false, other_warnings => true,
                                                          extra_warnings => warn)
                 WHERE (level = 'error' AND sqlstate LIKE '42%' AND statement IS DISTINCT FROM 'EXECUTE'
-                  WHERE (level = 'error' AND sqlstate LIKE '42%' AND statement IS DISTINCT FROM 'EXECUTE'
                        AND NOT "SYS".plsql$called_server_function(sqlstate, message)
                        AND NOT "SYS".plsql$member_without_body(p_owner, sqlstate, message))
                    OR (statement IS DISTINCT FROM 'EXECUTE'
