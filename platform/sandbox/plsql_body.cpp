@@ -1414,7 +1414,7 @@ int BodyTranslator::Declaration(int i, Out& o, bool package_level)
         std::string name = NameOf(t_[name_tok]);
         int j = Next(name_tok);
         std::string params;
-        std::vector<std::string> defaults;
+        std::vector<std::string> defaults, names;
         bool defaulted = false;
         if (j < n && t_[j].k == K::LParen) {
             int close = Match(t_, j);
@@ -1435,6 +1435,7 @@ int BodyTranslator::Declaration(int i, Out& o, bool package_level)
                 defaults.push_back(has_default ? "(" + Expr(Next(te), pe) + ")::" + BaseTypeOf(type) : "");
                 defaulted = defaulted || has_default;
                 params += std::string(params.empty() ? "" : ", ") + QuotedName(NameOf(t_[ps[0]])) + " " + type;
+                names.push_back(QuotedName(NameOf(t_[ps[0]])) + " " + type);
             }
             j = Next(close);
         }
@@ -1462,8 +1463,18 @@ int BodyTranslator::Declaration(int i, Out& o, bool package_level)
         j = Expect(j, "IS", "\n\n   is");
         std::string query = Sql(j, semi);
         sc.cursors.insert(name);
-        if (params.empty())
-            sc.cursor_queries[name] = query;
+        {
+            // The variables its query names, for describing its row.
+            std::set<std::string> seen;
+            for (int k = j; k < semi; k = Next(k))
+                if ((t_[k].k == K::Ident || t_[k].k == K::QIdent) && seen.insert(NameOf(t_[k])).second)
+                    if (const Scope* declared = FindVar(NameOf(t_[k]))) {
+                        const std::string& type = declared->vars.at(NameOf(t_[k]));
+                        if (!type.empty() && type != "record" && type != "refcursor")
+                            names.push_back(QuotedName(NameOf(t_[k])) + " " + type);
+                    }
+            sc.cursor_queries[name] = {query, names};
+        }
         sc.tracked.insert(name);
         if (LocksRows(j, semi))
             sc.locking.insert(name);
