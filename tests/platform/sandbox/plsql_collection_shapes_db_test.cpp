@@ -49,7 +49,63 @@ TEST_F(CollectionShapes, CollectionsOfACursorsRowsTakeBulkCollectBatches)
          "  DBMS_OUTPUT.PUT_LINE(l.COUNT || ' ' || l(l.FIRST).s || ' ' || l(l.LAST).dbl);\n"
          "END;",
          "2 three 40"},
+        // A cursor's parameters and the variables its query names (a
+        // column of the same name comes first).
+        {"DECLARE\n"
+         "  lo NUMBER := 1;\n"
+         "  s VARCHAR2(20) := 'none';\n"
+         "  CURSOR c(hi NUMBER) IS SELECT s, v FROM t WHERE n > lo AND n <= hi AND s = s ORDER BY n;\n"
+         "  TYPE rows_t IS TABLE OF c%ROWTYPE;\n"
+         "  l rows_t;\n"
+         "BEGIN\n"
+         "  OPEN c(3);\n"
+         "  FETCH c BULK COLLECT INTO l;\n"
+         "  CLOSE c;\n"
+         "  DBMS_OUTPUT.PUT_LINE(l.COUNT || ' ' || l(1).s || ' ' || l(2).v);\n"
+         "END;",
+         "2 two 30"},
     });
+}
+
+TEST_F(CollectionShapes, StoredUnitsKeepCollectionsOfTheirCursorsRows)
+{
+    // A procedure and a package whose specification declares the cursor
+    // and the type; dropping the procedure drops its types with it, and
+    // the table stays free to go.
+    for (const char* sql : {"CREATE TABLE shapes_src AS SELECT n, s FROM t",
+                            "CREATE OR REPLACE PROCEDURE shapes_batches IS\n"
+                            "  CURSOR c IS SELECT s, n FROM shapes_src ORDER BY n;\n"
+                            "  TYPE rows_t IS TABLE OF c%ROWTYPE INDEX BY PLS_INTEGER;\n"
+                            "  l rows_t;\n"
+                            "BEGIN\n"
+                            "  OPEN c;\n"
+                            "  LOOP\n"
+                            "    FETCH c BULK COLLECT INTO l LIMIT 2;\n"
+                            "    EXIT WHEN l.COUNT = 0;\n"
+                            "    DBMS_OUTPUT.PUT_LINE(l.COUNT || ' ' || l(l.LAST).s);\n"
+                            "  END LOOP;\n"
+                            "  CLOSE c;\n"
+                            "END;",
+                            "CREATE OR REPLACE PACKAGE shapes_pkg IS\n"
+                            "  CURSOR c IS SELECT s FROM t WHERE n > 1 ORDER BY n;\n"
+                            "  TYPE rows_t IS TABLE OF c%ROWTYPE;\n"
+                            "  PROCEDURE run;\n"
+                            "END;",
+                            "CREATE OR REPLACE PACKAGE BODY shapes_pkg IS\n"
+                            "  PROCEDURE run IS\n"
+                            "    l rows_t;\n"
+                            "  BEGIN\n"
+                            "    OPEN c;\n"
+                            "    FETCH c BULK COLLECT INTO l;\n"
+                            "    CLOSE c;\n"
+                            "    DBMS_OUTPUT.PUT_LINE(l.COUNT || ' ' || l(1).s);\n"
+                            "  END;\n"
+                            "END;"})
+        ASSERT_EQ(client_->Run(sql), "") << sql;
+    EXPECT_EQ(client_->Rows("SELECT COUNT(*) FROM user_errors"), "0");
+    Expect({{"BEGIN shapes_batches; shapes_pkg.run; END;", "2 two|1 three|2 two"}});
+    for (const char* sql : {"DROP PROCEDURE shapes_batches", "DROP PACKAGE shapes_pkg", "DROP TABLE shapes_src"})
+        EXPECT_EQ(client_->Run(sql), "") << sql;
 }
 
 TEST_F(CollectionShapes, QueryLoopRecordsBecomeElements)
