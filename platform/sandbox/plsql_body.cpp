@@ -3489,14 +3489,49 @@ bool BodyTranslator::CollectionAssignText(int i, int assign, int semi, const std
         return false;
     std::string u = NameOf(t_[ts[0]]);
     std::string elem = ElementOf(u);
-    if (elem.empty())
-        return false;
     std::string key = AssocKeyOf(u);
     bool package = IsPackageVar(u);
     std::string holes = HolesOf(u);
-    if (!package && key.empty() && (holes.empty() || assign < 0))
-        return false;
     std::string v = QuotedName(u), pre, post;
+    // pkg.var(i) := x, pkg.var.DELETE: another package's collection is
+    // changed in a copy that its setter stores back.
+    bool other_package = false;
+    if (ts.size() > 3 && t_[ts[0]].k == K::Ident && t_[ts[1]].k == K::Dot && t_[ts[2]].k == K::Ident &&
+        !FindVar(u) && u != ctx_.package && !IsBuiltinSpecPackage(u)) {
+        PackageSpec other;
+        std::string var = NameOf(t_[ts[2]]);
+        if (FindSpec(ctx_.owner, u, other) && other.collection_vars.count(var) && other.variables.count(var) &&
+            !other.constants.count(var)) {
+            v = QuotedName("PKG$" + u + "." + var);
+            std::string& extras = scopes_.back().extras;
+            if (extras.find(" " + v + " ") == std::string::npos)
+                extras += " " + v + " " + other.variables.at(var) + ";";
+            pre = v + " := " + QuotedName(u + "." + var) + "(); ";
+            post = " PERFORM " + QuotedName(u + "." + var + "$SET") + "(" + v + ");";
+            key = other.assoc_vars.count(var) ? other.assoc_vars.at(var) : "";
+            elem = other.collection_vars.at(var);
+            holes.clear();
+            if (std::string stored = PackageVarHoles(u, var); !stored.empty()) {
+                // Its holes are changed in a copy too.
+                holes = QuotedName("PKG$" + u + "." + var + "$DEL");
+                if (extras.find(" " + holes + " ") == std::string::npos)
+                    extras += " " + holes + " integer[];";
+                pre += holes + " := " + stored + "; ";
+                post += " PERFORM " + QuotedName(u + "." + var + "$DEL$SET") + "((" + holes + ")::integer[]);";
+            }
+            package = false;
+            other_package = true;
+            u = var;
+            ts.erase(ts.begin(), ts.begin() + 2);
+        }
+    }
+    if (elem.empty())
+        return false;
+    // Not yet: EXTEND, TRIM and DELETE of another package's nested table.
+    if (other_package && assign < 0 && key.empty())
+        return false;
+    if (!other_package && !package && key.empty() && (holes.empty() || assign < 0))
+        return false;
     if (package) {
         v = QuotedName("PKG$" + u);
         std::string type = own_.variables.count(u) ? own_.variables.at(u) : spec_->variables.at(u);
@@ -3559,7 +3594,7 @@ bool BodyTranslator::CollectionAssignText(int i, int assign, int semi, const std
         bool changes = key.empty() && (meth == "EXTEND" || meth == "TRIM" || meth == "DELETE");
         std::vector<std::string> args = changes ? std::vector<std::string>{} : MethodArgs(m, semi);
         if (changes) {
-            holes_copy_ = package ? holes : "";
+            holes_copy_ = package || other_package ? holes : "";
             text = CollectionChange(u, v, m, semi);
             holes_copy_.clear();
         } else if (meth == "DELETE" && args.empty()) {
