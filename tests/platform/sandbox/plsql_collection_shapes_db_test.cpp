@@ -3,7 +3,8 @@
 // nested or INDEX BY PLS_INTEGER) filled batch by batch with FETCH ... BULK
 // COLLECT INTO ... LIMIT n, whose fields are the columns (and aliases) of the
 // cursor's query; and a query loop's record stored whole as an element of a
-// collection of a table's %ROWTYPE.
+// collection of a table's %ROWTYPE; another package's collection variable
+// assigned element by element and emptied with DELETE.
 #include <gtest/gtest.h>
 
 #include "plsql_client.h"
@@ -137,6 +138,36 @@ TEST_F(CollectionShapes, QueryLoopRecordsBecomeElements)
          "END;",
          "3 three 1"},
     });
+}
+
+TEST_F(CollectionShapes, OtherPackagesCollectionsAreChangedInPlace)
+{
+    for (const char* sql : {"CREATE OR REPLACE PACKAGE shapes_state IS\n"
+                            "  TYPE names_t IS TABLE OF VARCHAR2(20) INDEX BY PLS_INTEGER;\n"
+                            "  names names_t;\n"
+                            "  TYPE nums_t IS TABLE OF NUMBER;\n"
+                            "  nums nums_t := nums_t(1, 2, 3);\n"
+                            "END;",
+                            "CREATE OR REPLACE PROCEDURE shapes_fill IS\n"
+                            "BEGIN\n"
+                            "  shapes_state.names(1) := 'a';\n"
+                            "  shapes_state.names(2) := 'b';\n"
+                            "  shapes_state.nums(2) := 9;\n"
+                            "  shapes_state.names.DELETE(1);\n"
+                            "END;"})
+        ASSERT_EQ(client_->Run(sql), "") << sql;
+    Expect({
+        {"BEGIN\n"
+         "  shapes_fill;\n"
+         "  DBMS_OUTPUT.PUT_LINE(shapes_state.names.COUNT || ' ' || shapes_state.names.FIRST || ' ' ||\n"
+         "                       shapes_state.names(2) || ' ' || shapes_state.nums(2));\n"
+         "  shapes_state.names.DELETE;\n"
+         "  DBMS_OUTPUT.PUT_LINE(shapes_state.names.COUNT);\n"
+         "END;",
+         "1 2 b 9|0"},
+    });
+    for (const char* sql : {"DROP PROCEDURE shapes_fill", "DROP PACKAGE shapes_state"})
+        EXPECT_EQ(client_->Run(sql), "") << sql;
 }
 
 }  // namespace
