@@ -1426,7 +1426,7 @@ int BodyTranslator::Declaration(int i, Out& o, bool package_level)
         std::string name = NameOf(t_[name_tok]);
         int j = Next(name_tok);
         std::string params;
-        std::vector<std::string> defaults;
+        std::vector<std::string> defaults, names;
         bool defaulted = false;
         if (j < n && t_[j].k == K::LParen) {
             int close = Match(t_, j);
@@ -1447,6 +1447,7 @@ int BodyTranslator::Declaration(int i, Out& o, bool package_level)
                 defaults.push_back(has_default ? "(" + Expr(Next(te), pe) + ")::" + BaseTypeOf(type) : "");
                 defaulted = defaulted || has_default;
                 params += std::string(params.empty() ? "" : ", ") + QuotedName(NameOf(t_[ps[0]])) + " " + type;
+                names.push_back(QuotedName(NameOf(t_[ps[0]])) + " " + type);
             }
             j = Next(close);
         }
@@ -1474,6 +1475,18 @@ int BodyTranslator::Declaration(int i, Out& o, bool package_level)
         j = Expect(j, "IS", "\n\n   is");
         std::string query = Sql(j, semi);
         sc.cursors.insert(name);
+        {
+            // The variables its query names, for describing its row.
+            std::set<std::string> seen;
+            for (int k = j; k < semi; k = Next(k))
+                if ((t_[k].k == K::Ident || t_[k].k == K::QIdent) && seen.insert(NameOf(t_[k])).second)
+                    if (const Scope* declared = FindVar(NameOf(t_[k]))) {
+                        const std::string& type = declared->vars.at(NameOf(t_[k]));
+                        if (!type.empty() && type != "record" && type != "refcursor")
+                            names.push_back(QuotedName(NameOf(t_[k])) + " " + type);
+                    }
+            sc.cursor_queries[name] = {query, names};
+        }
         sc.tracked.insert(name);
         if (LocksRows(j, semi))
             sc.locking.insert(name);
@@ -1559,6 +1572,9 @@ int BodyTranslator::Declaration(int i, Out& o, bool package_level)
                     break;
                 }
             std::string elem = TypeOf(Next(of), te);
+            if (elem == "record")
+                if (std::string row = CursorRowType(Next(of), te, name, ddl); !row.empty())
+                    elem = row;
             // Arrays of a table's rows are arrays of its row type.
             const std::string rowtype = "%ROWTYPE";
             if (elem.size() > rowtype.size() && elem.compare(elem.size() - rowtype.size(), rowtype.size(), rowtype) == 0)
@@ -3489,14 +3505,49 @@ bool BodyTranslator::CollectionAssignText(int i, int assign, int semi, const std
         return false;
     std::string u = NameOf(t_[ts[0]]);
     std::string elem = ElementOf(u);
-    if (elem.empty())
-        return false;
     std::string key = AssocKeyOf(u);
     bool package = IsPackageVar(u);
     std::string holes = HolesOf(u);
-    if (!package && key.empty() && (holes.empty() || assign < 0))
-        return false;
     std::string v = QuotedName(u), pre, post;
+    // pkg.var(i) := x, pkg.var.DELETE: another package's collection is
+    // changed in a copy that its setter stores back.
+    bool other_package = false;
+    if (ts.size() > 3 && t_[ts[0]].k == K::Ident && t_[ts[1]].k == K::Dot && t_[ts[2]].k == K::Ident &&
+        !FindVar(u) && u != ctx_.package && !IsBuiltinSpecPackage(u)) {
+        PackageSpec other;
+        std::string var = NameOf(t_[ts[2]]);
+        if (FindSpec(ctx_.owner, u, other) && other.collection_vars.count(var) && other.variables.count(var) &&
+            !other.constants.count(var)) {
+            v = QuotedName("PKG$" + u + "." + var);
+            std::string& extras = scopes_.back().extras;
+            if (extras.find(" " + v + " ") == std::string::npos)
+                extras += " " + v + " " + other.variables.at(var) + ";";
+            pre = v + " := " + QuotedName(u + "." + var) + "(); ";
+            post = " PERFORM " + QuotedName(u + "." + var + "$SET") + "(" + v + ");";
+            key = other.assoc_vars.count(var) ? other.assoc_vars.at(var) : "";
+            elem = other.collection_vars.at(var);
+            holes.clear();
+            if (std::string stored = PackageVarHoles(u, var); !stored.empty()) {
+                // Its holes are changed in a copy too.
+                holes = QuotedName("PKG$" + u + "." + var + "$DEL");
+                if (extras.find(" " + holes + " ") == std::string::npos)
+                    extras += " " + holes + " integer[];";
+                pre += holes + " := " + stored + "; ";
+                post += " PERFORM " + QuotedName(u + "." + var + "$DEL$SET") + "((" + holes + ")::integer[]);";
+            }
+            package = false;
+            other_package = true;
+            u = var;
+            ts.erase(ts.begin(), ts.begin() + 2);
+        }
+    }
+    if (elem.empty())
+        return false;
+    // Not yet: EXTEND, TRIM and DELETE of another package's nested table.
+    if (other_package && assign < 0 && key.empty())
+        return false;
+    if (!other_package && !package && key.empty() && (holes.empty() || assign < 0))
+        return false;
     if (package) {
         v = QuotedName("PKG$" + u);
         std::string type = own_.variables.count(u) ? own_.variables.at(u) : spec_->variables.at(u);
@@ -3535,7 +3586,16 @@ bool BodyTranslator::CollectionAssignText(int i, int assign, int semi, const std
             std::string k = "(" + index + ")::" + key;
             std::string put = "SELECT * INTO " + v + ".k, " + v + ".v FROM \"SYS\".plsql$aa_put((" + v + ").k, (" +
                               v + ").v, " + k + ", ";
-            if (path.empty())
+            // A record (a query loop's row, a cursor's %ROWTYPE) takes no
+            // cast to the element's row type: it is assigned in its place.
+            bool record = false;
+            if (std::vector<int> vs = SigIndexes(t_, Next(assign), semi);
+                path.empty() && !value_text && vs.size() == 1 && t_[vs[0]].k == K::Ident)
+                if (const Scope* declared = FindVar(NameOf(t_[vs[0]]))) {
+                    const std::string& type = declared->vars.at(NameOf(t_[vs[0]]));
+                    record = type.empty() || type == "record";
+                }
+            if (path.empty() && !record)
                 text = put + "(" + value + ")::" + BaseTypeOf(elem) + ");";
             else
                 text = "IF NOT coalesce(" + k + " = ANY((" + v + ").k), false) THEN " + put + "NULL::" +
@@ -3550,7 +3610,7 @@ bool BodyTranslator::CollectionAssignText(int i, int assign, int semi, const std
         bool changes = key.empty() && (meth == "EXTEND" || meth == "TRIM" || meth == "DELETE");
         std::vector<std::string> args = changes ? std::vector<std::string>{} : MethodArgs(m, semi);
         if (changes) {
-            holes_copy_ = package ? holes : "";
+            holes_copy_ = package || other_package ? holes : "";
             text = CollectionChange(u, v, m, semi);
             holes_copy_.clear();
         } else if (meth == "DELETE" && args.empty()) {

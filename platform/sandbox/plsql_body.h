@@ -238,6 +238,9 @@ private:
         std::map<std::string, std::string> record_defaults;  // record type -> initial value of its fields' defaults
         // Cursors with defaulted parameters: each parameter's default ("" for none).
         std::map<std::string, std::vector<std::string>> cursor_defaults;
+        // cursor -> its query, and the declarations ("name type") of the
+        // parameters and variables that query names
+        std::map<std::string, std::pair<std::string, std::vector<std::string>>> cursor_queries;
         std::map<std::string, ExceptionRef> exceptions;
         std::map<std::string, std::string> routines;    // local routine -> qualified name
         std::set<std::string> functions;                // local routines that are functions
@@ -430,6 +433,12 @@ private:
     };
     IntegerPlan PlanIntegerArithmetic(int b, int e) const;
     std::string TypeOf(int b, int e);
+    // A cursor's query ("" for none known) with the declarations of what it
+    // names (its parameters, variables), and the composite type of `c%ROWTYPE` spanning tokens [b, e) made
+    // for the collection type `name` (plsql_cursor_rowtypes.cpp; "" when
+    // those tokens are no such cursor's row).
+    std::string CursorQuery(const std::string& cursor, std::vector<std::string>& names) const;
+    std::string CursorRowType(int b, int e, const std::string& name, std::vector<std::string>& ddl);
     ExceptionRef ResolveException(int at, int& last);
     std::string Condition(int name_tok, int& last);
     std::string RaiseFor(int name_tok, int& last);

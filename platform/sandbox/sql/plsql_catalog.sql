@@ -1470,7 +1470,9 @@ BEGIN
       PERFORM "SYS".plsql$schema_unroute(p_owner, p_name);
     END IF;
     PERFORM "SYS".plsql$drop_routines(u.routines);
-    FOREACH typ IN ARRAY u.types LOOP
+    -- Newest first: a unit's type made of another of its types (an
+    -- index-by table of its record) goes before the one it is made of.
+    FOREACH typ IN ARRAY ARRAY(SELECT x FROM pg_catalog.unnest(u.types) x ORDER BY x DESC) LOOP
       PERFORM "SYS".plsql$drop_type(typ);
     END LOOP;
     PERFORM "SYS".plsql$forget(p_owner, p_name, t);
