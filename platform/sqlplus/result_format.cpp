@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdlib>
 #include <sstream>
 
 #include "sandbox/text_case.h"
@@ -58,12 +59,147 @@ std::vector<std::string> Words(const std::string& sql, size_t max)
     return words;
 }
 
+// A decimal number as its digits (no leading or trailing zeros) and the
+// power of ten of the place before the first: value = 0.digits x 10^exp.
+struct Decimal {
+    bool negative = false;
+    std::string digits;
+    int exp = 0;
+};
+
+bool ParseDecimal(const std::string& text, Decimal& d)
+{
+    size_t i = 0;
+    if (i < text.size() && (text[i] == '-' || text[i] == '+'))
+        d.negative = text[i++] == '-';
+    std::string digits;
+    int point = -1;
+    for (; i < text.size() && (std::isdigit(static_cast<unsigned char>(text[i])) || text[i] == '.'); ++i) {
+        if (text[i] == '.') {
+            if (point >= 0)
+                return false;
+            point = static_cast<int>(digits.size());
+        } else {
+            digits += text[i];
+        }
+    }
+    if (digits.empty())
+        return false;
+    int exp = point >= 0 ? point : static_cast<int>(digits.size());
+    if (i < text.size() && (text[i] == 'E' || text[i] == 'e')) {
+        size_t used = 0;
+        try {
+            exp += std::stoi(text.substr(i + 1), &used);
+        } catch (...) {
+            return false;
+        }
+        i += 1 + used;
+    }
+    if (i != text.size())
+        return false;
+    size_t first = digits.find_first_not_of('0');
+    if (first == std::string::npos) {
+        d = Decimal();
+        return true;
+    }
+    exp -= static_cast<int>(first);
+    digits.erase(0, first);
+    digits.erase(digits.find_last_not_of('0') + 1);
+    d.digits = digits;
+    d.exp = exp;
+    return true;
+}
+
+// Keeps `keep` digits, rounding half away from zero; a carry adds a place.
+void RoundDigits(Decimal& d, int keep)
+{
+    if (keep < 0) {
+        d.digits.clear();
+        return;
+    }
+    if (static_cast<size_t>(keep) >= d.digits.size())
+        return;
+    bool up = d.digits[keep] >= '5';
+    d.digits.resize(keep);
+    for (int k = keep - 1; up && k >= 0; --k) {
+        if (d.digits[k] == '9') {
+            d.digits[k] = '0';
+        } else {
+            ++d.digits[k];
+            up = false;
+        }
+    }
+    if (up) {
+        d.digits.insert(d.digits.begin(), '1');
+        ++d.exp;
+    }
+    d.digits.erase(d.digits.find_last_not_of('0') + 1);
+    if (d.digits.empty())
+        d.exp = 0;
+}
+
+std::string Fixed(const Decimal& d)
+{
+    std::string whole, fraction;
+    for (int k = 0; k < std::max(d.exp, 0); ++k)
+        whole += k < static_cast<int>(d.digits.size()) ? d.digits[k] : '0';
+    if (d.exp < 0)
+        fraction.assign(-d.exp, '0');
+    if (static_cast<int>(d.digits.size()) > std::max(d.exp, 0))
+        fraction += d.digits.substr(std::max(d.exp, 0));
+    std::string s = (d.negative ? "-" : "") + whole;
+    // Oracle's client writes no zero before the point: .5, -.25
+    return fraction.empty() ? (whole.empty() ? "0" : s) : s + "." + fraction;
+}
+
+std::string Scientific(Decimal d, size_t width)
+{
+    for (;;) {
+        const int power = d.exp - 1;
+        const std::string e = std::to_string(std::abs(power));
+        const std::string exponent = std::string("E") + (power < 0 ? "-" : "+") + (e.size() < 2 ? "0" : "") + e;
+        const int decimals = static_cast<int>(width) - (d.negative ? 1 : 0) - 2 - static_cast<int>(exponent.size());
+        if (decimals < 0)
+            return std::string(width, '#');
+        Decimal r = d;
+        RoundDigits(r, decimals + 1);
+        if (r.exp != d.exp) {  // 9.99995E+10 rounds to 1.0000E+11
+            d = r;
+            continue;
+        }
+        std::string mantissa = r.digits + std::string(decimals + 1 - r.digits.size(), '0');
+        return (d.negative ? "-" : "") + mantissa.substr(0, 1) + (decimals ? "." + mantissa.substr(1) : "") +
+               exponent;
+    }
+}
+
 std::string Rows(unsigned long n, const char* verb)
 {
     return std::to_string(n) + (n == 1 ? " row " : " rows ") + verb + ".";
 }
 
 }  // namespace
+
+std::string FitNumber(const std::string& text, size_t width)
+{
+    Decimal d;
+    if (!ParseDecimal(text, d))
+        return Length(text) > width ? std::string(width, '#') : text;
+    if (d.digits.empty())
+        return "0";
+    const int sign = d.negative ? 1 : 0;
+    const int whole = std::max(d.exp, 0);
+    if (whole + sign <= static_cast<int>(width)) {
+        // As many decimals as the column leaves room for, after the point.
+        const int room = static_cast<int>(width) - sign - whole - 1;
+        Decimal r = d;
+        RoundDigits(r, std::max(room, 0) + d.exp);
+        std::string s = Fixed(r);
+        if (!r.digits.empty() && Length(s) <= width)
+            return s;
+    }
+    return Scientific(d, width);
+}
 
 size_t ColumnWidth(const std::string& name, bool numeric, size_t declared_size, size_t max_text)
 {
@@ -89,8 +225,8 @@ std::string Row(const std::vector<Column>& columns, const std::vector<std::optio
     for (size_t i = 0; i < columns.size(); ++i) {
         const std::string v = i < values.size() && values[i] ? *values[i] : std::string();
         const Column& c = columns[i];
-        // A number wider than its column shows as hashes, as Oracle's client does.
-        std::string cell = c.numeric && Length(v) > c.width ? std::string(c.width, '#') : Pad(v, c.width, c.numeric);
+        std::string cell = c.numeric && !v.empty() ? Pad(FitNumber(v, c.width), c.width, true)
+                                                   : Pad(v, c.width, c.numeric);
         line += (i ? " " : "") + cell;
     }
     while (!line.empty() && line.back() == ' ')

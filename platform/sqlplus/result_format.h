@@ -18,6 +18,11 @@ struct Column {
 // declared size (at most `max_text`), never less than 1.
 size_t ColumnWidth(const std::string& name, bool numeric, size_t declared_size, size_t max_text = 80);
 
+// A number as Oracle's client shows it in a column `width` places wide
+// without a format: no zero before the point, decimals rounded to fit, and
+// scientific notation (1.2346E+11) for what fits no other way.
+std::string FitNumber(const std::string& text, size_t width);
+
 // The heading line and the dashes under it, each ended by a line feed.
 std::string Heading(const std::vector<Column>& columns);
 // One row: numbers right-aligned, text left-aligned; NULL shows as blanks.

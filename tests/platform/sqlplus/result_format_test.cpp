@@ -71,9 +71,38 @@ TEST(SqlPlusFormat, ColumnsAlignNumbersRightAndCutHeadings)
     EXPECT_EQ(sqlplus::Heading(columns), "  COUNT(*) ENAME      DE\n---------- ---------- --\n");
     EXPECT_EQ(sqlplus::Row(columns, {std::string("14"), std::string("KING"), std::nullopt}),
               "        14 KING\n");
-    // A number too wide for its column shows as hashes, never cut.
+    // A number too wide for its column is never cut: it goes to scientific notation.
     EXPECT_EQ(sqlplus::Row(columns, {std::string("12345678901"), std::string("É"), std::string("10")}),
-              "########## É          10\n");
+              "1.2346E+10 É          10\n");
+}
+
+TEST(SqlPlusFormat, NumbersFitTheirColumnAsOraclesClientShowsThem)
+{
+    // SET NUMWIDTH 10, no column format: what the client prints for each value.
+    const struct {
+        const char* value;
+        const char* shown;
+    } cases[] = {
+        {"0.5", ".5"},
+        {"-0.25", "-.25"},
+        {"0", "0"},
+        {"1234567890", "1234567890"},
+        {"0.3333333333333333333333333333333333333333", ".333333333"},
+        {"0.6666666666666666666666666666666666666667", ".666666667"},
+        {"-0.6666666666666666666666666666666666666667", "-.66666667"},
+        {"12345.678901234", "12345.6789"},
+        {"2572.5", "2572.5"},
+        {"123456789012", "1.2346E+11"},
+        {"-1234567890", "-1.235E+09"},
+        {"1E+40", "1.0000E+40"},
+        {"10000000000000000000000000000000000000000", "1.0000E+40"},
+        {"9999999999.7", "1.0000E+10"},
+        {"99999999999", "1.0000E+11"},
+        {"0.00000000001234", "1.2340E-11"},
+        {"1E+125", "1.000E+125"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(sqlplus::FitNumber(c.value, 10), c.shown) << c.value;
 }
 
 }  // namespace
