@@ -79,7 +79,10 @@ TEST(SandboxRecycleBin, ForeignKeysDecideAsInOracle)
     EXPECT_EQ(s.Rows("SELECT COUNT(*) FROM user_recyclebin"), "0");
     s.Rows("DROP TABLE p CASCADE CONSTRAINTS");
     EXPECT_EQ(s.Rows("SELECT COUNT(*) FROM user_constraints WHERE table_name = 'C' AND constraint_type = 'R'"), "0");
-    EXPECT_EQ(s.Rows("SELECT original_name, type FROM user_recyclebin ORDER BY 1"), "P|TABLE;P_pkey|INDEX");
+    // The unnamed primary key's index is named after its generated constraint name.
+    EXPECT_EQ(s.Rows("SELECT CASE WHEN REGEXP_LIKE(original_name, '^SYS_C[0-9]+$') THEN 'SYS_Cn' "
+                     "ELSE original_name END, type FROM user_recyclebin ORDER BY 2 DESC"),
+              "P|TABLE;SYS_Cn|INDEX");
 }
 
 TEST(SandboxKinds, ClustersIndexOrganizedAndExternalTablesShowAsOracleKindsThem)

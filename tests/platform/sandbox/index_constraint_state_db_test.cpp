@@ -8,6 +8,53 @@
 
 namespace {
 
+// Oracle names a constraint written without a name SYS_Cn; its errors, the
+// catalog and a key's index all carry that name.
+TEST(SandboxConstraintNames, UnnamedConstraintsGetGeneratedNames)
+{
+    std::string pw = sbtest::FreshUser("VZ_CONNAMES");
+    sbtest::Session s("VZ_CONNAMES", pw);
+    ASSERT_TRUE(s.ok()) << s.login_error().message;
+    s.Rows("CREATE TABLE p (id NUMBER PRIMARY KEY, code VARCHAR2(5) UNIQUE, n NUMBER CHECK (n > 0))");
+    s.Rows("CREATE TABLE c (id NUMBER CONSTRAINT c_pk PRIMARY KEY, p_id NUMBER REFERENCES p)");
+    s.Rows("ALTER TABLE c ADD UNIQUE (p_id)");
+    const std::string generated = "REGEXP_LIKE(constraint_name, '^SYS_C[0-9]+$')";
+    EXPECT_EQ(s.Rows("SELECT table_name, constraint_type, generated, CASE WHEN " + generated +
+                     " THEN 'SYS_Cn' ELSE constraint_name END FROM user_constraints "
+                     "WHERE constraint_type IN ('P', 'U', 'R') OR search_condition NOT LIKE '%NOT NULL' "
+                     "ORDER BY 1, 2, 4"),
+              "C|P|USER NAME|C_PK;C|R|GENERATED NAME|SYS_Cn;C|U|GENERATED NAME|SYS_Cn;"
+              "P|C|GENERATED NAME|SYS_Cn;P|P|GENERATED NAME|SYS_Cn;P|U|GENERATED NAME|SYS_Cn");
+    EXPECT_EQ(s.Rows("SELECT COUNT(*) FROM user_indexes i JOIN user_constraints k ON k.index_name = i.index_name "
+                     "WHERE k.table_name = 'P' AND k.constraint_type IN ('P', 'U') AND " + generated),
+              "2");
+
+    auto name_of = [&](const std::string& table, const std::string& type) {
+        return s.Rows("SELECT constraint_name FROM user_constraints WHERE table_name = '" + table +
+                      "' AND constraint_type = '" + type + "'");
+    };
+    s.Rows("INSERT INTO p VALUES (1, 'a', 1)");
+    const struct {
+        const char* sql;
+        int code;
+        std::string message;
+    } cases[] = {
+        {"INSERT INTO p VALUES (1, 'b', 1)", 1,
+         "ORA-00001: unique constraint (VZ_CONNAMES." + name_of("P", "P") + ") violated"},
+        {"INSERT INTO p VALUES (2, 'a', 1)", 1,
+         "ORA-00001: unique constraint (VZ_CONNAMES." + name_of("P", "U") + ") violated"},
+        {"INSERT INTO p VALUES (3, 'c', -1)", 2290,
+         "ORA-02290: check constraint (VZ_CONNAMES." + name_of("P", "C") + ") violated"},
+        {"INSERT INTO c VALUES (1, 9)", 2291,
+         "ORA-02291: integrity constraint (VZ_CONNAMES." + name_of("C", "R") + ") violated - parent key not found"},
+    };
+    for (const auto& c : cases) {
+        sbtest::Result r = s.Run(c.sql);
+        EXPECT_EQ(r.error.code, c.code) << c.sql;
+        EXPECT_EQ(r.error.message.substr(0, c.message.size()), c.message) << c.sql;
+    }
+}
+
 TEST(SandboxIndexOptions, CreateAndRebuildKeepOraclesIndexValues)
 {
     std::string pw = sbtest::FreshUser("VZ_IXOPT");
