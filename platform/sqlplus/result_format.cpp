@@ -204,7 +204,7 @@ std::string FitNumber(const std::string& text, size_t width)
 size_t ColumnWidth(const std::string& name, bool numeric, size_t declared_size, size_t max_text)
 {
     if (numeric)
-        return std::max<size_t>(10, std::min<size_t>(Length(name), 10));
+        return std::max<size_t>(10, Length(name));
     return std::max<size_t>(1, std::min(declared_size, max_text));
 }
 
@@ -216,6 +216,9 @@ std::string Heading(const std::vector<Column>& columns)
         names += (i ? " " : "") + Pad(c.name, c.width, c.numeric);
         dashes += (i ? " " : "") + std::string(c.width, '-');
     }
+    // Lines end at their last character (the client's TRIMOUT is on).
+    while (!names.empty() && names.back() == ' ')
+        names.pop_back();
     return names + "\n" + dashes + "\n";
 }
 

@@ -14,8 +14,9 @@ struct Column {
     size_t width = 0;  // display width; the heading is cut to it
 };
 
-// The display width of a column: numbers take at least 10 places, text its
-// declared size (at most `max_text`), never less than 1.
+// The display width of a column: numbers take 10 places or their heading's
+// width if wider, text its declared size (at most `max_text`), never less
+// than 1.
 size_t ColumnWidth(const std::string& name, bool numeric, size_t declared_size, size_t max_text = 80);
 
 // A number as Oracle's client shows it in a column `width` places wide

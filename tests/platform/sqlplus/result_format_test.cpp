@@ -71,6 +71,11 @@ TEST(SqlPlusFormat, ColumnsAlignNumbersRightAndCutHeadings)
     EXPECT_EQ(sqlplus::Heading(columns), "  COUNT(*) ENAME      DE\n---------- ---------- --\n");
     EXPECT_EQ(sqlplus::Row(columns, {std::string("14"), std::string("KING"), std::nullopt}),
               "        14 KING\n");
+    // A text column last: its heading line ends at the name, as rows do.
+    std::vector<sqlplus::Column> text_last = {{"ID", true, 10}, {"LOC", false, 13}};
+    // A number's heading is never cut: a longer one widens the column.
+    EXPECT_EQ(sqlplus::ColumnWidth("COUNTER.GET", true, 22), 11u);
+    EXPECT_EQ(sqlplus::Heading(text_last), "        ID LOC\n---------- -------------\n");
     // A number too wide for its column is never cut: it goes to scientific notation.
     EXPECT_EQ(sqlplus::Row(columns, {std::string("12345678901"), std::string("É"), std::string("10")}),
               "1.2346E+10 É          10\n");
