@@ -255,12 +255,16 @@ BEGIN
               AND dbms_metadata.shown_constraint(c."CONSTRAINT_TYPE", c."SEARCH_CONDITION")
             ORDER BY CASE c."CONSTRAINT_TYPE" WHEN 'C' THEN 1 WHEN 'P' THEN 2 WHEN 'U' THEN 3 ELSE 4 END,
                      c."CONSTRAINT_NAME" LOOP
+    -- A generated name (SYS_Cn) is left out: the server makes a new one.
     IF as_alter THEN
-      alters := alters || E'\n  ALTER TABLE ' || dbms_metadata.qn(owner, name) || ' ADD CONSTRAINT '
-                || dbms_metadata.q(k."CONSTRAINT_NAME") || ' '
+      alters := alters || E'\n  ALTER TABLE ' || dbms_metadata.qn(owner, name) || ' ADD '
+                || CASE WHEN k."GENERATED" = 'USER NAME'
+                        THEN 'CONSTRAINT ' || dbms_metadata.q(k."CONSTRAINT_NAME") || ' ' ELSE '' END
                 || dbms_metadata.constraint_body(owner, k."CONSTRAINT_NAME") || term;
     ELSE
-      inline := inline || E', \n\t CONSTRAINT ' || dbms_metadata.q(k."CONSTRAINT_NAME") || ' '
+      inline := inline || E', \n\t '
+                || CASE WHEN k."GENERATED" = 'USER NAME'
+                        THEN 'CONSTRAINT ' || dbms_metadata.q(k."CONSTRAINT_NAME") || ' ' ELSE '' END
                 || dbms_metadata.constraint_body(owner, k."CONSTRAINT_NAME");
     END IF;
   END LOOP;

@@ -74,6 +74,24 @@ TEST(DbmsMetadata, TransformParametersShapeTheTableDdl)
     EXPECT_TRUE(Has(Ddl(s, "DBMS_METADATA.GET_DDL('TABLE', 'EMP')"), "STORAGE("));
 }
 
+TEST(DbmsMetadata, GeneratedConstraintNamesAreLeftOut)
+{
+    std::string pw = sbtest::FreshUser("VZ_MD_GEN");
+    sbtest::Session s("VZ_MD_GEN", pw);
+    ASSERT_TRUE(s.ok()) << s.login_error().message;
+    s.Rows("CREATE TABLE t (id NUMBER PRIMARY KEY, n NUMBER CHECK (n > 0), c NUMBER CONSTRAINT t_c_ck CHECK (c < 9))");
+    std::string ddl = Ddl(s, "DBMS_METADATA.GET_DDL('TABLE', 'T')");
+    EXPECT_TRUE(Has(ddl, ", \n\t CHECK (\"N\" > 0) ENABLE")) << ddl;
+    EXPECT_TRUE(Has(ddl, ", \n\t CONSTRAINT \"T_C_CK\" CHECK (\"C\" < 9) ENABLE")) << ddl;
+    EXPECT_TRUE(Has(ddl, ", \n\t PRIMARY KEY (\"ID\")\n  USING INDEX")) << ddl;
+    EXPECT_FALSE(Has(ddl, "SYS_C")) << ddl;
+
+    Transform(s, "CONSTRAINTS_AS_ALTER", true);
+    ddl = Ddl(s, "DBMS_METADATA.GET_DDL('TABLE', 'T')");
+    EXPECT_TRUE(Has(ddl, "ALTER TABLE \"VZ_MD_GEN\".\"T\" ADD PRIMARY KEY (\"ID\")")) << ddl;
+    EXPECT_FALSE(Has(ddl, "SYS_C")) << ddl;
+}
+
 TEST(DbmsMetadata, OtherKindsAndDependents)
 {
     sbtest::Session s;
