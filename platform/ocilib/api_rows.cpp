@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "ocilib/api_internal.h"
+#include "ocilib/interval_text.h"
 #include "ocilib/text.h"
 
 using ocilib::ArgError;
@@ -128,6 +129,11 @@ const wchar_t* CellText(OCI_Connection* con, const ColumnDesc& desc, bool null, 
         }
         break;
     }
+    case OCI_CDT_INTERVAL:
+        WidenInto(OracleIntervalText(text, desc.subtype == OCI_INTERVAL_YM,
+                                     desc.scale >= 0 && desc.scale <= 9 ? desc.scale : 6),
+                  cache.text);
+        break;
     case OCI_CDT_OBJECT:
     case OCI_CDT_COLLECTION:
     case OCI_CDT_REF:

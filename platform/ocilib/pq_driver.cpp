@@ -1605,10 +1605,16 @@ ColumnDesc PqSession::Classify(unsigned oid, int typmod, bool from_table, int de
         c.sql_type = "BFILE";
         c.size = 530;
     } else if (n == "interval") {
+        // The server's modifier: the fields kept above 16 bits (year 4,
+        // month 2, day 8 ...), the seconds' digits below (0xFFFF: none set).
+        const int fields = typmod >= 0 ? (typmod >> 16) & 0x7FFF : 0;
+        const int digits = typmod >= 0 ? typmod & 0xFFFF : 0xFFFF;
+        const bool year_month = fields != 0 && (fields & ~(4 | 2)) == 0;
         c.type = OCI_CDT_INTERVAL;
-        c.subtype = OCI_INTERVAL_DS;
-        c.sql_type = "INTERVAL DAY TO SECOND";
-        c.size = 11;
+        c.subtype = year_month ? OCI_INTERVAL_YM : OCI_INTERVAL_DS;
+        c.sql_type = year_month ? "INTERVAL YEAR TO MONTH" : "INTERVAL DAY TO SECOND";
+        c.size = year_month ? 5 : 11;
+        c.scale = year_month ? 0 : digits <= 9 ? digits : 6;
     } else if (n == "refcursor") {
         c.type = OCI_CDT_CURSOR;
         c.sql_type = "REF CURSOR";
@@ -1682,6 +1688,7 @@ bool FromOracleType(const std::string& type, const char* length, const char* pre
     } else if (t.rfind("INTERVAL", 0) == 0) {
         c.type = OCI_CDT_INTERVAL;
         c.subtype = t.find("YEAR") != std::string::npos ? OCI_INTERVAL_YM : OCI_INTERVAL_DS;
+        c.scale = c.subtype == OCI_INTERVAL_DS ? 6 : 0;
     } else if (t == "CLOB" || t == "NCLOB" || t == "BLOB") {
         c.type = OCI_CDT_LOB;
         c.subtype = t == "BLOB" ? OCI_BLOB : t == "CLOB" ? OCI_CLOB : OCI_NCLOB;

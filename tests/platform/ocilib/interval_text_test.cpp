@@ -1,0 +1,34 @@
+#include <gtest/gtest.h>
+
+#include "ocilib/interval_text.h"
+
+namespace {
+
+TEST(IntervalText, ServerTextReadsAsOraclesClientShowsIt)
+{
+    const struct {
+        const char* server;
+        bool year_month;
+        int digits;
+        const char* shown;
+    } cases[] = {
+        {"1 year 2 mons", true, 0, "+01-02"},
+        {"1 year 2 mons", false, 6, "+01-02"},  // months only: a year-to-month value
+        {"-2 years -3 mons", true, 0, "-02-03"},
+        {"00:00:00", true, 0, "+00-00"},
+        {"1 day 02:03:04", false, 6, "+01 02:03:04.000000"},
+        {"12:00:00", false, 6, "+00 12:00:00.000000"},
+        {"00:00:01.5", false, 6, "+00 00:00:01.500000"},
+        {"00:00:01.123456", false, 2, "+00 00:00:01.12"},
+        {"00:00:01.995", false, 2, "+00 00:00:02.00"},
+        {"-1 days +02:03:04", false, 6, "-00 21:56:56.000000"},
+        {"-00:05:00", false, 6, "-00 00:05:00.000000"},
+        {"123 days", false, 0, "+123 00:00:00"},
+        {"1 mon 1 day", false, 6, "+31 00:00:00.000000"},
+        {"not an interval", false, 6, "not an interval"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ocilib::OracleIntervalText(c.server, c.year_month, c.digits), c.shown) << c.server;
+}
+
+}  // namespace
