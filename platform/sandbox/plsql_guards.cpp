@@ -180,7 +180,12 @@ std::string BodyTranslator::HandledDispatch(int id) const
     return " END; IF \"W$\" = " + std::to_string(id) + " THEN \"W$\" := 0; " + e +
            " := ARRAY[\"X$S\", \"X$M\", \"X$D\", \"X$SC\", \"X$T\", \"X$C\", \"X$N\"]; \"SQLCODE$\" := "
            "\"SYS\".\"PLSQL$SQLCODE\"(" + e + "[1], " + e + "[2], \"X$X\"); \"SQLERRM$\" := \"SYS\".\"PLSQL$SQLERRM\"(" +
-           e + "[1], " + e + "[2], \"X$X\"); "
+           e + "[1], " + e + "[2], \"X$X\"); " +
+           // What the error means depends on where it arose (a string put
+           // into a NUMBER variable is ORA-06502, in a query ORA-01722): a
+           // RAISE in the handler hands it on with that meaning kept.
+           e + "[2] := coalesce(\"SYS\".plsql$value_error(" + e + "[1], " + e + "[2], \"X$X\"), "
+           "\"SYS\".plsql$statement_error(" + e + "[1], " + e + "[2], \"X$X\"), " + e + "[2]); "
            // FORMAT_ERROR_STACK tells the error as Oracle's text, as SQLERRM
            // does; a user-defined exception there is the unhandled one.
            "PERFORM \"SYS\".plsql$remember_error(CASE WHEN \"SQLCODE$\" = 1 THEN "
