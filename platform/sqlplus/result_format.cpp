@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <sstream>
 
 #include "sandbox/text_case.h"
@@ -65,10 +68,56 @@ std::string Rows(unsigned long n, const char* verb)
 
 }  // namespace
 
+std::string FitNumber(const std::string& text, size_t width)
+{
+    if (Length(text) <= width)
+        return text;
+    char* end = nullptr;
+    const long double value = std::strtold(text.c_str(), &end);
+    if (text.empty() || end != text.c_str() + text.size() || !std::isfinite(value))
+        return std::string(width, '#');
+    char buf[128];
+    // Rounded to the places left after the integer part: .666666667, -3.3333333.
+    const std::string integer = text.substr(0, text.find_first_of(".eE"));
+    const size_t digits = integer.size() - (integer[0] == '-' || integer[0] == '+');
+    if (text.find_first_of("eE") == std::string::npos && integer.size() < width) {
+        // A zero before the point is not shown: .666666667 has nine places.
+        const bool zero = digits == 1 && integer.back() == '0';
+        for (int places = static_cast<int>(width - integer.size() + zero) - 1; places >= 0; --places) {
+            std::snprintf(buf, sizeof buf, "%.*Lf", places, value);
+            std::string fixed = buf;
+            if (fixed.find('.') != std::string::npos) {
+                while (fixed.back() == '0')
+                    fixed.pop_back();
+                if (fixed.back() == '.')
+                    fixed.pop_back();
+            }
+            if (fixed.compare(0, 2, "0.") == 0)
+                fixed.erase(0, 1);
+            else if (fixed.compare(0, 3, "-0.") == 0)
+                fixed.erase(1, 1);
+            // All its digits rounded away: better in scientific notation.
+            const bool vanished = value != 0 && (fixed == "0" || fixed == "-0");
+            if (Length(fixed) <= width && !vanished)
+                return fixed;
+            if (vanished || digits == 0)
+                break;
+        }
+    }
+    // Scientific notation with as many places as fit: 1.2346E+10, -1.235E+10.
+    for (int places = static_cast<int>(width) - 1; places >= 0; --places) {
+        std::snprintf(buf, sizeof buf, "%.*LE", places, value);
+        if (Length(buf) <= width)
+            return buf;
+    }
+    return std::string(width, '#');
+}
+
 size_t ColumnWidth(const std::string& name, bool numeric, size_t declared_size, size_t max_text)
 {
+    // A number's heading is never cut: the column is as wide as it.
     if (numeric)
-        return std::max<size_t>(10, std::min<size_t>(Length(name), 10));
+        return std::max<size_t>(10, Length(name));
     return std::max<size_t>(1, std::min(declared_size, max_text));
 }
 
@@ -89,8 +138,8 @@ std::string Row(const std::vector<Column>& columns, const std::vector<std::optio
     for (size_t i = 0; i < columns.size(); ++i) {
         const std::string v = i < values.size() && values[i] ? *values[i] : std::string();
         const Column& c = columns[i];
-        // A number wider than its column shows as hashes, as Oracle's client does.
-        std::string cell = c.numeric && Length(v) > c.width ? std::string(c.width, '#') : Pad(v, c.width, c.numeric);
+        // A number wider than its column is rounded to fit, as Oracle's client does.
+        std::string cell = Pad(c.numeric ? FitNumber(v, c.width) : v, c.width, c.numeric);
         line += (i ? " " : "") + cell;
     }
     while (!line.empty() && line.back() == ' ')

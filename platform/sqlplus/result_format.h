@@ -14,9 +14,14 @@ struct Column {
     size_t width = 0;  // display width; the heading is cut to it
 };
 
-// The display width of a column: numbers take at least 10 places, text its
-// declared size (at most `max_text`), never less than 1.
+// The display width of a column: numbers take at least 10 places and their
+// heading's width, text its declared size (at most `max_text`), never less than 1.
 size_t ColumnWidth(const std::string& name, bool numeric, size_t declared_size, size_t max_text = 80);
+
+// A number's text in `width` places as Oracle's client shows it without a
+// format: rounded (3.33333333, .666666667), else in scientific notation
+// (1.2346E+10); hashes only for text that is no number.
+std::string FitNumber(const std::string& text, size_t width);
 
 // The heading line and the dashes under it, each ended by a line feed.
 std::string Heading(const std::vector<Column>& columns);

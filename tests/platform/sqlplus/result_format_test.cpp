@@ -71,9 +71,35 @@ TEST(SqlPlusFormat, ColumnsAlignNumbersRightAndCutHeadings)
     EXPECT_EQ(sqlplus::Heading(columns), "  COUNT(*) ENAME      DE\n---------- ---------- --\n");
     EXPECT_EQ(sqlplus::Row(columns, {std::string("14"), std::string("KING"), std::nullopt}),
               "        14 KING\n");
-    // A number too wide for its column shows as hashes, never cut.
+    // A number too wide for its column is never cut: without a format it
+    // goes to scientific notation.
     EXPECT_EQ(sqlplus::Row(columns, {std::string("12345678901"), std::string("É"), std::string("10")}),
-              "########## É          10\n");
+              "1.2346E+10 É          10\n");
+    // A number's heading is not cut (a text column's is).
+    EXPECT_EQ(sqlplus::ColumnWidth("COUNTER_PKG.CURRENT_VALUE", true, 22), 25u);
+}
+
+// Numbers as the client shows them in NUMWIDTH 10 without a format.
+TEST(SqlPlusFormat, NumbersWiderThanTheColumnAreRounded)
+{
+    const struct {
+        const char* text;
+        const char* shown;
+    } cases[] = {
+        {"29025", "29025"},
+        {"3.3333333333333333333333333333333333333", "3.33333333"},
+        {"0.6666666666666666666666666666666666667", ".666666667"},
+        {"-3.3333333333333333333333333333333333333", "-3.3333333"},
+        {"1.50000000001", "1.5"},
+        {"9.9999999999", "10"},
+        {"123456789012", "1.2346E+11"},
+        {"-123456789012", "-1.235E+11"},
+        {"100000000000000000000", "1.0000E+20"},
+        {"0.000000000001234", "1.2340E-12"},
+        {"abcdefghijkl", "##########"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(sqlplus::FitNumber(c.text, 10), c.shown) << c.text;
 }
 
 }  // namespace
