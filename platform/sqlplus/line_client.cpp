@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdio>
 #include <cwchar>
 #include <fstream>
 #include <optional>
@@ -439,7 +440,9 @@ void LineClient::DoExecuteSql(CommandParser& parser, const wxString& sql, const 
             binds.push_back(BindName(name));
     }
     const std::string text(sql.utf8_str().data());
+    exec_call_ = execute;
     Execute(execute ? OneLineCall(text) : text, binds);
+    exec_call_ = false;
 }
 
 void LineClient::DoMessage(CommandParser& parser, const wxString& text)
@@ -750,16 +753,33 @@ void LineClient::PrintError(const std::string& sql)
     OCI_Statement* at = err ? OCI_ErrorGetStatement(err) : nullptr;
     size_t pos = at ? OCI_GetSqlErrorPos(at) : 0;
     std::wstring wide = ocilib::Widen(sql);
+    // A block that does not compile is at the place of its first error.
+    unsigned error_line = 0, error_column = 0;
+    if (at && pos == 0 &&
+        std::sscanf(message.c_str(), "ORA-06550: line %u, column %u:", &error_line, &error_column) == 2 &&
+        error_line > 0 && error_column > 0) {
+        size_t start = 0;
+        for (unsigned l = 1; l < error_line && start != std::wstring::npos; ++l) {
+            start = wide.find(L'\n', start);
+            start = start == std::wstring::npos ? start : start + 1;
+        }
+        if (start != std::wstring::npos)
+            pos = start + error_column - 1;
+    }
     pos = std::min(pos, wide.size());
     size_t line_start = wide.rfind(L'\n', pos == 0 ? 0 : pos - 1);
     line_start = line_start == std::wstring::npos || pos == 0 ? 0 : line_start + 1;
     size_t line_no = 1 + std::count(wide.begin(), wide.begin() + static_cast<long>(line_start), L'\n');
-    if (pos > 0) {
+    // The line the error is at, and a star under its place: an error with
+    // no place (a block that fails while it runs) is at the start of the
+    // first line. EXECUTE's call is shown with a blank line under it, as
+    // Oracle's client shows it.
+    if (at) {
         size_t line_end = wide.find(L'\n', line_start);
         out_ << ocilib::Narrow(wide.substr(line_start, line_end == std::wstring::npos ? std::wstring::npos
                                                                                         : line_end - line_start))
-             << "\n"
-             << std::string(pos - line_start, ' ') << "*\n";
+             << (exec_call_ ? "\n\n" : "\n") << std::string(pos > line_start ? pos - line_start : 0, ' ')
+             << "*\n";
     }
     if (at)
         out_ << "ERROR at line " << line_no << ":\n";

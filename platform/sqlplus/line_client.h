@@ -92,6 +92,7 @@ private:
     int open_lines_ = 0;
     std::string pending_;        // the open statement's lines as fed
     bool server_output_ = false;
+    bool exec_call_ = false;     // the statement running is EXECUTE's call
     bool exited_ = false;
     int exit_code_ = 0;
     std::string last_sql_;
