@@ -129,6 +129,9 @@ std::string Heading(const std::vector<Column>& columns)
         names += (i ? " " : "") + Pad(c.name, c.width, c.numeric);
         dashes += (i ? " " : "") + std::string(c.width, '-');
     }
+    // Blanks at the end of a line are not printed (TRIMOUT ON).
+    while (!names.empty() && names.back() == ' ')
+        names.pop_back();
     return names + "\n" + dashes + "\n";
 }
 

@@ -23,7 +23,8 @@ size_t ColumnWidth(const std::string& name, bool numeric, size_t declared_size, 
 // (1.2346E+10); hashes only for text that is no number.
 std::string FitNumber(const std::string& text, size_t width);
 
-// The heading line and the dashes under it, each ended by a line feed.
+// The heading line (no blanks at its end) and the dashes under it, each
+// ended by a line feed.
 std::string Heading(const std::vector<Column>& columns);
 // One row: numbers right-aligned, text left-aligned; NULL shows as blanks.
 std::string Row(const std::vector<Column>& columns, const std::vector<std::optional<std::string>>& values);
