@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdio>
+#include <cwchar>
 #include <fstream>
 #include <optional>
 #include <sstream>
@@ -150,6 +152,14 @@ std::string CreatedUnit(const std::string& sql)
     return kind + " " + DictName(name);
 }
 
+// A bind variable's name as VARIABLE keeps it: quoted keeps its case.
+std::string BindName(const std::string& name)
+{
+    if (name.size() >= 2 && name.front() == '"' && name.back() == '"')
+        return name.substr(1, name.size() - 2);
+    return Upper(name);
+}
+
 std::string TypeText(const std::string& type, const std::string& length, const std::string& precision,
                      const std::string& scale, const std::string& char_used, const std::string& char_length)
 {
@@ -177,6 +187,9 @@ LineClient::LineClient(std::ostream& out, Ask ask) : out_(out), ask_(std::move(a
 
 LineClient::~LineClient()
 {
+    for (Variable& v : variables_)
+        if (v.rows)
+            OCI_StatementFree(v.rows);
     if (con_)
         OCI_ConnectionFree(con_);
 }
@@ -207,6 +220,12 @@ void LineClient::Disconnect(bool commit)
         OCI_Commit(con_);
     else
         OCI_Rollback(con_);
+    // A cursor lives in its session.
+    for (Variable& v : variables_)
+        if (v.rows) {
+            OCI_StatementFree(v.rows);
+            v.rows = nullptr;
+        }
     OCI_ConnectionFree(con_);
     con_ = nullptr;
 }
@@ -261,6 +280,7 @@ void LineClient::KeepUnrun()
         sql.pop_back();
     if (!sql.empty())
         last_sql_ = sql;
+    last_binds_.clear();
     Restart(parser_);
 }
 
@@ -274,7 +294,7 @@ bool LineClient::OwnCommand(const std::string& raw)
         if (last_sql_.empty())
             out_ << "SP2-0103: Nothing in SQL buffer to run.\n";
         else
-            Execute(last_sql_);
+            Execute(last_sql_, std::vector<std::string>(last_binds_));
         return true;
     }
     if (line[0] == '@') {
@@ -344,6 +364,14 @@ bool LineClient::OwnCommand(const std::string& raw)
             out_ << "SP2-0158: unknown SHOW option \"" << (w.size() > 1 ? w[1] : "") << "\"\n";
         return true;
     }
+    if (first.size() >= 3 && std::string("VARIABLE").compare(0, first.size(), first) == 0) {
+        DeclareVariable(line);
+        return true;
+    }
+    if (first.size() >= 3 && std::string("PRINT").compare(0, first.size(), first) == 0) {
+        PrintVariables(std::vector<std::string>(w.begin() + 1, w.end()));
+        return true;
+    }
     if (first == "DESC" || first == "DESCRIBE") {
         if (w.size() < 2)
             out_ << "Usage: DESCRIBE [schema.]object\n";
@@ -399,12 +427,22 @@ void LineClient::DoExecuteSql(CommandParser& parser, const wxString& sql, const 
 {
     const bool execute = ExecuteCommand(pending_);
     Restart(parser);
-    if (!bindNames.empty()) {
-        out_ << "SP2-0552: Bind variable \"" << bindNames[0].utf8_str().data() << "\" not declared.\n";
-        return;
+    std::vector<std::string> binds;
+    for (const wxString& b : bindNames) {
+        std::string name = Trim(std::string(b.utf8_str().data()));
+        if (!name.empty() && name[0] == ':')
+            name = Trim(name.substr(1));
+        if (!FindVariable(name)) {
+            out_ << "SP2-0552: Bind variable \"" << BindName(name) << "\" not declared.\n";
+            return;
+        }
+        if (std::find(binds.begin(), binds.end(), BindName(name)) == binds.end())
+            binds.push_back(BindName(name));
     }
     const std::string text(sql.utf8_str().data());
-    Execute(execute ? OneLineCall(text) : text);
+    exec_call_ = execute;
+    Execute(execute ? OneLineCall(text) : text, binds);
+    exec_call_ = false;
 }
 
 void LineClient::DoMessage(CommandParser& parser, const wxString& text)
@@ -462,22 +500,189 @@ void LineClient::DoDisconnect(CommandParser& parser)
     out_ << "Disconnected.\n";
 }
 
-void LineClient::AddBind(CommandParser& parser, const wxString& name, EBindVariableTypes, unsigned long)
+void LineClient::AddBind(CommandParser& parser, const wxString&, EBindVariableTypes, unsigned long)
 {
+    // VARIABLE is the client's own command (OwnCommand): the parser never
+    // sees it.
     Restart(parser);
-    out_ << "SP2-0552: Bind variable \"" << name.utf8_str().data() << "\" not supported.\n";
 }
 
-void LineClient::Execute(const std::string& sql)
+LineClient::Variable* LineClient::FindVariable(const std::string& name)
+{
+    const std::string key = BindName(name);
+    for (Variable& v : variables_)
+        if (v.name == key)
+            return &v;
+    return nullptr;
+}
+
+void LineClient::ListVariable(const Variable& v)
+{
+    out_ << "variable   " << v.name << "\ndatatype   " << v.type << "\n";
+}
+
+void LineClient::DeclareVariable(const std::string& line)
+{
+    std::vector<std::string> w = Words(line);
+    if (w.size() == 1) {
+        for (size_t i = 0; i < variables_.size(); ++i) {
+            out_ << (i ? "\n" : "");
+            ListVariable(variables_[i]);
+        }
+        return;
+    }
+    const std::string name = BindName(w[1]);
+    if (w.size() == 2) {
+        if (const Variable* v = FindVariable(name))
+            ListVariable(*v);
+        else
+            out_ << "SP2-0553: Variable \"" << name << "\" not defined.\n";
+        return;
+    }
+    // The type as written, blanks left out: VARCHAR2 (20 CHAR) is VARCHAR2(20CHAR).
+    std::string type;
+    for (size_t i = 2; i < w.size(); ++i)
+        type += Upper(w[i]);
+    Variable v;
+    v.name = name;
+    std::string base = type.substr(0, type.find('('));
+    unsigned size = 1;
+    bool sized = false;
+    if (base.size() < type.size()) {
+        size_t close = type.find(')');
+        std::string inside = type.substr(base.size() + 1, close == std::string::npos ? std::string::npos
+                                                                                      : close - base.size() - 1);
+        size_t digits = inside.find_first_not_of("0123456789");
+        std::string unit = digits == std::string::npos ? std::string() : inside.substr(digits);
+        sized = digits != 0 && close == type.size() - 1 && (unit.empty() || unit == "CHAR" || unit == "BYTE");
+        if (sized)
+            size = static_cast<unsigned>(std::min(std::stoul(inside.substr(0, digits)), 1000000ul));
+        else
+            base.clear();
+    }
+    const bool text = base == "VARCHAR2" || base == "CHAR" || base == "NVARCHAR2" || base == "NCHAR";
+    if (base == "NUMBER" || base == "BINARY_FLOAT" || base == "BINARY_DOUBLE") {
+        v.numeric = true;
+        v.size = 64;
+        v.type = base;
+    } else if (text && (sized || base == "CHAR" || base == "NCHAR")) {
+        if (size == 0 || size > 32767) {
+            out_ << "SP2-0676: Bind variable length cannot exceed 32767 characters\n";
+            return;
+        }
+        v.size = size;
+        v.type = base + "(" + std::to_string(size) + ")";
+    } else if (base == "CLOB" || base == "NCLOB") {
+        v.size = 32767;
+        v.type = base;
+    } else if (base == "REFCURSOR") {
+        v.cursor = true;
+        v.type = base;
+    } else {
+        out_ << "Usage: VAR[IABLE] [ <variable> [ NUMBER | CHAR | CHAR (n [CHAR|BYTE]) |\n"
+                "                    VARCHAR2 (n [CHAR|BYTE]) | NCHAR | NCHAR (n) |\n"
+                "                    NVARCHAR2 (n) | CLOB | NCLOB | REFCURSOR |\n"
+                "                    BINARY_FLOAT | BINARY_DOUBLE ] ]\n";
+        return;
+    }
+    if (Variable* old = FindVariable(name)) {
+        if (old->rows)
+            OCI_StatementFree(old->rows);
+        *old = v;
+    } else {
+        variables_.push_back(v);
+    }
+}
+
+void LineClient::PrintVariables(const std::vector<std::string>& given)
+{
+    std::vector<std::string> names;
+    for (const std::string& n : given) {
+        std::string name = n;
+        while (!name.empty() && name.back() == ';')
+            name.pop_back();
+        if (!name.empty() && name[0] == ':')
+            name = name.substr(1);
+        if (!name.empty())
+            names.push_back(name);
+    }
+    if (given.empty())
+        for (const Variable& v : variables_)
+            names.push_back(v.name);
+    for (const std::string& name : names) {
+        Variable* v = FindVariable(name);
+        if (!v) {
+            out_ << "SP2-0552: Bind variable \"" << BindName(name) << "\" not declared.\n";
+            continue;
+        }
+        if (v->cursor) {
+            // A cursor's rows can be printed once; then it is closed.
+            if (!v->rows || !OCI_GetResultset(v->rows)) {
+                out_ << "ERROR:\nORA-24338: statement handle not executed\n\n\nSP2-0625: Error printing variable \""
+                     << v->name << "\"\n";
+                continue;
+            }
+            out_ << "\n";
+            PrintQuery(v->rows);
+            OCI_StatementFree(v->rows);
+            v->rows = nullptr;
+            continue;
+        }
+        std::vector<Column> columns(1);
+        columns[0].name = v->name;
+        columns[0].numeric = v->numeric;
+        columns[0].width = ColumnWidth(v->name, v->numeric, v->size);
+        out_ << "\n" << Heading(columns) << Row(columns, {v->value}) << "\n";
+    }
+}
+
+void LineClient::Execute(const std::string& sql, const std::vector<std::string>& binds)
 {
     last_sql_ = sql;
+    last_binds_ = binds;
     if (!con_) {
         out_ << "SP2-0640: Not connected\n";
         return;
     }
     g_warned = false;
     OCI_Statement* st = OCI_StatementCreate(con_);
-    if (!st || !OCI_ExecuteStmt(st, ocilib::Widen(sql).c_str())) {
+    // Each variable goes in with its value and takes what the statement
+    // leaves in it: a block's assignment, a cursor it opens.
+    std::vector<std::vector<wchar_t>> buffers(binds.size());
+    std::vector<OCI_Statement*> cursors(binds.size(), nullptr);
+    bool ok = st && OCI_Prepare(st, ocilib::Widen(sql).c_str());
+    for (size_t i = 0; ok && i < binds.size(); ++i) {
+        Variable* v = FindVariable(binds[i]);
+        const std::wstring name = ocilib::Widen(":" + binds[i]);
+        if (v->cursor) {
+            cursors[i] = OCI_StatementCreate(con_);
+            ok = OCI_BindStatement(st, name.c_str(), cursors[i]);
+            continue;
+        }
+        const std::wstring value = ocilib::Widen(v->value.value_or(std::string()));
+        buffers[i].assign(v->size + 1, L'\0');
+        std::wmemcpy(buffers[i].data(), value.data(), std::min<size_t>(value.size(), v->size));
+        ok = OCI_BindString(st, name.c_str(), buffers[i].data(), v->size);
+        if (ok && !v->value)
+            ok = OCI_BindSetNull(OCI_GetBind2(st, name.c_str()));
+    }
+    ok = ok && OCI_Execute(st);
+    for (size_t i = 0; i < binds.size(); ++i) {
+        Variable* v = FindVariable(binds[i]);
+        if (cursors[i]) {
+            if (ok && OCI_GetResultset(cursors[i])) {
+                if (v->rows)
+                    OCI_StatementFree(v->rows);
+                v->rows = cursors[i];
+            } else {
+                OCI_StatementFree(cursors[i]);
+            }
+        } else if (ok && !buffers[i].empty()) {
+            std::string value = ocilib::Narrow(buffers[i].data());
+            v->value = value.empty() ? std::nullopt : std::optional<std::string>(value);
+        }
+    }
+    if (!ok) {
         PrintError(sql);
         if (st)
             OCI_StatementFree(st);
@@ -548,16 +753,33 @@ void LineClient::PrintError(const std::string& sql)
     OCI_Statement* at = err ? OCI_ErrorGetStatement(err) : nullptr;
     size_t pos = at ? OCI_GetSqlErrorPos(at) : 0;
     std::wstring wide = ocilib::Widen(sql);
+    // A block that does not compile is at the place of its first error.
+    unsigned error_line = 0, error_column = 0;
+    if (at && pos == 0 &&
+        std::sscanf(message.c_str(), "ORA-06550: line %u, column %u:", &error_line, &error_column) == 2 &&
+        error_line > 0 && error_column > 0) {
+        size_t start = 0;
+        for (unsigned l = 1; l < error_line && start != std::wstring::npos; ++l) {
+            start = wide.find(L'\n', start);
+            start = start == std::wstring::npos ? start : start + 1;
+        }
+        if (start != std::wstring::npos)
+            pos = start + error_column - 1;
+    }
     pos = std::min(pos, wide.size());
     size_t line_start = wide.rfind(L'\n', pos == 0 ? 0 : pos - 1);
     line_start = line_start == std::wstring::npos || pos == 0 ? 0 : line_start + 1;
     size_t line_no = 1 + std::count(wide.begin(), wide.begin() + static_cast<long>(line_start), L'\n');
-    if (pos > 0) {
+    // The line the error is at, and a star under its place: an error with
+    // no place (a block that fails while it runs) is at the start of the
+    // first line. EXECUTE's call is shown with a blank line under it, as
+    // Oracle's client shows it.
+    if (at) {
         size_t line_end = wide.find(L'\n', line_start);
         out_ << ocilib::Narrow(wide.substr(line_start, line_end == std::wstring::npos ? std::wstring::npos
                                                                                         : line_end - line_start))
-             << "\n"
-             << std::string(pos - line_start, ' ') << "*\n";
+             << (exec_call_ ? "\n\n" : "\n") << std::string(pos > line_start ? pos - line_start : 0, ' ')
+             << "*\n";
     }
     if (at)
         out_ << "ERROR at line " << line_no << ":\n";

@@ -4,8 +4,10 @@
 // own commands (SET SERVEROUTPUT, DESCRIBE, SHOW ERRORS, @file, /, EXIT)
 // answered here. Everything it prints goes to one stream.
 #include <functional>
+#include <optional>
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include "db/script_parser.h"
 #include "ocilib/ocilib.h"
@@ -41,7 +43,8 @@ public:
 private:
     bool OwnCommand(const std::string& line);
     void RunScript(const std::string& path);
-    void Execute(const std::string& sql);
+    // Runs a statement; `binds` are the names of the variables it uses.
+    void Execute(const std::string& sql, const std::vector<std::string>& binds = {});
     void PrintQuery(OCI_Statement* st);
     void PrintOutput();
     void PrintError(const std::string& sql);
@@ -64,6 +67,21 @@ private:
     // Ends the open statement without running it; "/" runs it later.
     void KeepUnrun();
 
+    // A bind variable of VARIABLE, kept for the session of the client.
+    struct Variable {
+        std::string name;  // upper case
+        std::string type;  // as VARIABLE lists it: NUMBER, VARCHAR2(20), REFCURSOR ...
+        unsigned size = 0;  // characters its value may hold
+        bool numeric = false;
+        bool cursor = false;
+        std::optional<std::string> value;  // none: NULL
+        OCI_Statement* rows = nullptr;      // a cursor opened and not yet printed
+    };
+    Variable* FindVariable(const std::string& name);
+    void DeclareVariable(const std::string& line);
+    void ListVariable(const Variable& v);
+    void PrintVariables(const std::vector<std::string>& names);
+
     std::ostream& out_;
     Ask ask_;
     CommandParser parser_;
@@ -74,11 +92,14 @@ private:
     int open_lines_ = 0;
     std::string pending_;        // the open statement's lines as fed
     bool server_output_ = false;
+    bool exec_call_ = false;     // the statement running is EXECUTE's call
     bool exited_ = false;
     int exit_code_ = 0;
     std::string last_sql_;
+    std::vector<std::string> last_binds_;  // the variables last_sql_ uses
     std::string last_unit_;      // "TYPE NAME" of the last CREATE of a stored unit
     std::vector<std::string> script_dirs_;
+    std::vector<Variable> variables_;
     int depth_ = 0;
 };
 

@@ -203,6 +203,7 @@ std::string FitNumber(const std::string& text, size_t width)
 
 size_t ColumnWidth(const std::string& name, bool numeric, size_t declared_size, size_t max_text)
 {
+    // A number's heading is never cut: the column is as wide as it.
     if (numeric)
         return std::max<size_t>(10, Length(name));
     return std::max<size_t>(1, std::min(declared_size, max_text));

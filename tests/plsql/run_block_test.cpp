@@ -217,3 +217,87 @@ TEST(RunBlock, BlockCarriesTheCommitChoiceAndProfilerComment)
     EXPECT_TRUE(block.EndsWith("sys.dbms_profiler.stop_profiler;\nEND;\n"));
     EXPECT_EQ(block.Find("COMMIT"), wxNOT_FOUND);
 }
+
+TEST(RunBlock, AnEmptyParameterWithADefaultIsLeftOutAndTheRestGoByName)
+{
+    auto defaulted = [](RunArgument a) {
+        a.defaulted = true;
+        return a;
+    };
+    const std::vector<RunArgument> args{
+        Arg("F", "", 0, "OUT", "NUMBER"),
+        Arg("F", "A", 1, "IN", "NUMBER"),
+        defaulted(Arg("F", "B", 2, "IN", "NUMBER")),
+        defaulted(Arg("F", "Flag", 3, "IN", "PL/SQL BOOLEAN")),
+        Arg("F", "R", 4, "OUT", "VARCHAR2"),
+    };
+    const RunTarget target = Target("SCOTT", "PKG", COMMOM::OT_PACKAGE, "SCOTT");
+    const RunEntryCode code = BuildRunEntry(target, {"F", "", true}, args, true);
+    ASSERT_TRUE(Row(code, "B") && Row(code, "Flag") && Row(code, "A"));
+    EXPECT_TRUE(Row(code, "B")->defaulted);
+    EXPECT_FALSE(Row(code, "A")->defaulted);
+    // A BOOLEAN with a default starts empty: TRUE would hide the default.
+    EXPECT_EQ(Row(code, "Flag")->value, "");
+
+    struct Case {
+        std::vector<wxString> leftOut;
+        const char* call;
+    } cases[] = {
+        {{}, "ReturnValue := PKG.F(<A>,<B>,<Flag>,R);\n"},
+        {{"B"}, "ReturnValue := PKG.F(A => <A>, \"Flag\" => <Flag>, R => R);\n"},
+        {{"B", "Flag"}, "ReturnValue := PKG.F(A => <A>, R => R);\n"},
+        // Only a defaulted parameter can be left out.
+        {{"A"}, "ReturnValue := PKG.F(<A>,<B>,<Flag>,R);\n"},
+    };
+    for (const Case& c : cases) {
+        const wxString call = RunCallText(code, c.leftOut);
+        EXPECT_TRUE(call.EndsWith(wxString("\t") + c.call)) << call;
+        EXPECT_TRUE(call.StartsWith("-- Now call the stored program\n")) << call;
+    }
+
+    const RunEntryCode all = BuildRunEntry(
+        Target("SCOTT", "P", COMMOM::OT_PROCEDURE, "SCOTT"), {"P", "", false},
+        {defaulted(Arg("P", "X", 1, "IN", "NUMBER"))}, true);
+    EXPECT_TRUE(RunCallText(all, {"X"}).EndsWith("\tP;\n")) << RunCallText(all, {"X"});
+
+    // Empty means "left out" for an IN parameter with a default only; "=NULL"
+    // still passes NULL.
+    RunParameter p{"B", "IN", "NUMBER", wxString(), 1, true};
+    p.defaulted = true;
+    EXPECT_TRUE(RunLeavesOut(p, ""));
+    EXPECT_FALSE(RunLeavesOut(p, "=NULL"));
+    EXPECT_FALSE(RunLeavesOut(p, " "));
+    p.defaulted = false;
+    EXPECT_FALSE(RunLeavesOut(p, ""));
+}
+
+TEST(RunBlock, LeavingOutADefaultMustNotMakeTheCallFitAnotherOverload)
+{
+    auto defaulted = [](RunArgument a) {
+        a.defaulted = true;
+        return a;
+    };
+    const std::vector<RunArgument> args{
+        // 1: PUT(A NUMBER, B NUMBER := 0)   2: PUT(A NUMBER)
+        // 3: PUT(A VARCHAR2, C DATE := SYSDATE)   4: FUNCTION PUT(A NUMBER) RETURN NUMBER
+        Arg("PUT", "A", 1, "IN", "NUMBER", "1"), defaulted(Arg("PUT", "B", 2, "IN", "NUMBER", "1")),
+        Arg("PUT", "A", 1, "IN", "NUMBER", "2"),
+        Arg("PUT", "A", 1, "IN", "VARCHAR2", "3"), defaulted(Arg("PUT", "C", 2, "IN", "DATE", "3")),
+        Arg("PUT", "", 0, "OUT", "NUMBER", "4"), Arg("PUT", "A", 1, "IN", "NUMBER", "4"),
+    };
+    struct Case {
+        RunEntry entry;
+        std::vector<wxString> leftOut;
+        const char* other;
+    } cases[] = {
+        {{"PUT", "1", false}, {"B"}, "2"},
+        {{"PUT", "1", false}, {}, ""},
+        // A VARCHAR2 A is another parameter than a NUMBER A.
+        {{"PUT", "3", false}, {"C"}, ""},
+        // A function is not called where a procedure is.
+        {{"PUT", "4", true}, {}, ""},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(RunAmbiguousOverload(c.entry, args, c.leftOut), c.other)
+            << c.entry.overload << " " << c.leftOut.size();
+}

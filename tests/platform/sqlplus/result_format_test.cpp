@@ -75,6 +75,7 @@ TEST(SqlPlusFormat, ColumnsAlignNumbersRightAndCutHeadings)
     std::vector<sqlplus::Column> text_last = {{"ID", true, 10}, {"LOC", false, 13}};
     // A number's heading is never cut: a longer one widens the column.
     EXPECT_EQ(sqlplus::ColumnWidth("COUNTER.GET", true, 22), 11u);
+    EXPECT_EQ(sqlplus::ColumnWidth("COUNTER_PKG.CURRENT_VALUE", true, 22), 25u);
     EXPECT_EQ(sqlplus::Heading(text_last), "        ID LOC\n---------- -------------\n");
     // A number too wide for its column is never cut: it goes to scientific notation.
     EXPECT_EQ(sqlplus::Row(columns, {std::string("12345678901"), std::string("É"), std::string("10")}),
@@ -105,6 +106,15 @@ TEST(SqlPlusFormat, NumbersFitTheirColumnAsOraclesClientShowsThem)
         {"99999999999", "1.0000E+11"},
         {"0.00000000001234", "1.2340E-11"},
         {"1E+125", "1.000E+125"},
+        {"29025", "29025"},
+        {"3.3333333333333333333333333333333333333", "3.33333333"},
+        {"-3.3333333333333333333333333333333333333", "-3.3333333"},
+        {"1.50000000001", "1.5"},
+        {"9.9999999999", "10"},
+        {"-123456789012", "-1.235E+11"},
+        {"100000000000000000000", "1.0000E+20"},
+        {"0.000000000001234", "1.2340E-12"},
+        {"abcdefghijkl", "##########"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(sqlplus::FitNumber(c.value, 10), c.shown) << c.value;

@@ -1,0 +1,154 @@
+// The run window on a sandbox session with programs whose parameters have
+// defaults: a value left empty lets the program's default apply (the call
+// names the parameters it passes), "=NULL" still passes NULL, a function
+// and a packaged procedure with an OUT after a defaulted parameter run, and
+// an overload the shorter call would also fit is refused before it runs.
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "../worksheet/sheet_frame.h"
+#include "app/message_manager.h"
+#include "connection_sandbox.h"
+#include "db/query.h"
+#include "grid/ez_grid.h"
+#include "objects/frame_access.h"
+#include "plsql/run_window.h"
+
+using vz::test::Pump;
+
+namespace {
+
+const char* const kUser = "VZ_RUN_DEFAULTS";
+
+class RunDefaultsTest : public testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        dbtest::RecreateUser(kUser, "pw");
+        std::unique_ptr<kxConnection> owner = dbtest::Connect(kUser, "pw");
+        std::vector<kxWValue> none;
+        for (const char* sql : {
+                 "CREATE OR REPLACE FUNCTION price(p_amount IN NUMBER, p_rate IN NUMBER DEFAULT 20,\n"
+                 "  p_label IN VARCHAR2 := 'net') RETURN VARCHAR2 IS\n"
+                 "BEGIN\n"
+                 "  RETURN p_label || ' ' || NVL(TO_CHAR(p_amount * (1 + p_rate / 100)), 'none');\n"
+                 "END;",
+                 "CREATE OR REPLACE PACKAGE shop IS\n"
+                 "  PROCEDURE total(p_qty IN NUMBER, p_each IN NUMBER DEFAULT 5, p_sum OUT NUMBER);\n"
+                 "  PROCEDURE put(a IN NUMBER, b IN NUMBER DEFAULT 0);\n"
+                 "  PROCEDURE put(a IN NUMBER);\n"
+                 "END shop;",
+                 "CREATE OR REPLACE PACKAGE BODY shop IS\n"
+                 "  PROCEDURE total(p_qty IN NUMBER, p_each IN NUMBER DEFAULT 5, p_sum OUT NUMBER) IS\n"
+                 "  BEGIN\n    p_sum := p_qty * p_each;\n  END;\n"
+                 "  PROCEDURE put(a IN NUMBER, b IN NUMBER DEFAULT 0) IS\n"
+                 "  BEGIN\n    NULL;\n  END;\n"
+                 "  PROCEDURE put(a IN NUMBER) IS\n"
+                 "  BEGIN\n    NULL;\n  END;\n"
+                 "END shop;",
+             })
+            owner->execute(sql, none);
+    }
+
+    void SetUp() override
+    {
+        frame = std::make_unique<wstest::SheetFrame>(config, dbtest::Connect(kUser, "pw").release());
+        SetObjectsFrame(frame->frame);
+    }
+    void TearDown() override
+    {
+        frame.reset();
+        SetObjectsFrame(nullptr);
+    }
+
+    kxConnection* Session() const { return frame->tab->GetConnection(); }
+
+    kxPLSQLrun* Open(const wxString& name, COMMOM::ObjectType type)
+    {
+        COMMOM::kxObjectInfo info;
+        info.owner = kUser;
+        info.name = name;
+        info.type = type;
+        auto* run = new kxPLSQLrun(frame->tab, -1, info);
+        frame->tab->AddNewEditor(run);
+        Pump(50);
+        return run;
+    }
+
+    wxString Log() const
+    {
+        wxString all;
+        if (auto* log = dynamic_cast<SimpleListLog*>(msgManager->FindLog(Session()->GetDisplayName())))
+            for (const wxString& l : log->GetLines())
+                all << l << "\n";
+        return all;
+    }
+
+    vz::test::TempDir config;
+    std::unique_ptr<wstest::SheetFrame> frame;
+};
+
+}  // namespace
+
+TEST_F(RunDefaultsTest, AnEmptyValueLetsTheDefaultApply)
+{
+    const struct {
+        const char* rate;
+        const char* label;
+        const char* result;
+    } cases[] = {
+        {"", "", "net 120"},
+        {"10", "", "net 110"},
+        {"", "gross", "gross 120"},
+        {"=NULL", "", "net none"},
+    };
+    kxPLSQLrun* run = Open("PRICE", COMMOM::OT_FUNCTION);
+    ASSERT_EQ(run->GetParameterGrid()->GetNumberRows(), 3);
+    for (const auto& c : cases) {
+        run->SetParameterValue("P_AMOUNT", "100");
+        run->SetParameterValue("P_RATE", c.rate);
+        run->SetParameterValue("P_LABEL", c.label);
+        run->RunNormal();
+        EXPECT_EQ(run->ResultValue("ReturnValue"), c.result) << c.rate << "/" << c.label << "\n" << Log();
+    }
+    run->SetParameterValue("P_RATE", "");
+    run->SetParameterValue("P_LABEL", "");
+    const wxString preview = run->BuildPLSQLstring(0);
+    EXPECT_NE(preview.Find("ReturnValue := PRICE(P_AMOUNT => 100);"), wxNOT_FOUND) << preview;
+}
+
+TEST_F(RunDefaultsTest, APackagedProcedureWithAnOutAfterTheDefaultRuns)
+{
+    kxPLSQLrun* run = Open("SHOP", COMMOM::OT_PACKAGE);
+    const int total = run->GetEntryCombo()->FindString("TOTAL(P_QTY,P_EACH,P_SUM);");
+    ASSERT_NE(total, wxNOT_FOUND);
+    run->GetEntryCombo()->SetSelection(total);
+    run->EntrySelected(total);
+    run->SetParameterValue("P_QTY", "3");
+    run->RunNormal();
+    EXPECT_EQ(run->ResultValue("P_SUM"), "15") << Log();
+    run->SetParameterValue("P_EACH", "2");
+    run->RunNormal();
+    EXPECT_EQ(run->ResultValue("P_SUM"), "6") << Log();
+}
+
+TEST_F(RunDefaultsTest, ACallAnotherOverloadWouldFitIsRefused)
+{
+    kxPLSQLrun* run = Open("SHOP", COMMOM::OT_PACKAGE);
+    int twoArgs = wxNOT_FOUND;
+    for (unsigned i = 0; i < run->GetEntryCombo()->GetCount(); ++i)
+        if (run->GetEntryCombo()->GetString(i) == "PUT(A,B);")
+            twoArgs = static_cast<int>(i);
+    ASSERT_NE(twoArgs, wxNOT_FOUND);
+    run->GetEntryCombo()->SetSelection(twoArgs);
+    run->EntrySelected(twoArgs);
+    run->SetParameterValue("A", "1");
+    run->RunNormal();
+    EXPECT_TRUE(Log().Contains("would fit overload")) << Log();
+    EXPECT_FALSE(Log().Contains("PLS-00307")) << Log();
+    // With a value for B the call names one overload and runs.
+    run->SetParameterValue("B", "2");
+    run->RunNormal();
+    EXPECT_FALSE(Log().Contains("ORA-")) << Log();
+}
