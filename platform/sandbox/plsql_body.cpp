@@ -38,6 +38,10 @@ const char* kStatementStart =
     "   <a double-quoted delimited-identifier> <a bind variable> <<\n"
     "   continue close current delete fetch lock insert open rollback\n"
     "   savepoint set sql execute commit forall merge pipe purge";
+// Where a declaration's type must start.
+const char* kTypeStart =
+    "\n\n   constant exception <an identifier>\n   <a double-quoted delimited-identifier> table long double ref\n"
+    "   char time timestamp interval date binary national character\n   nchar";
 // After a statement the list may also end.
 const char* kStatementNext =
     "\n\n   ( begin case declare end exception exit for goto if loop mod\n"
@@ -1663,6 +1667,10 @@ int BodyTranslator::Declaration(int i, Out& o, bool package_level)
     bool constant = W(j, "CONSTANT");
     if (constant)
         j = Next(j);
+    // A type starts with its name: `.put_line(...)` after `dbms_output` is
+    // a statement where the declarations go on.
+    if (j < n && t_[j].k != K::Ident && t_[j].k != K::QIdent)
+        Fail(j, kTypeStart);
     if (int slip = DeclarationSlip(j, semi); slip >= 0) {
         // Listed, and the parse goes on with the next declaration.
         sc.vars[name] = TypeOf(j, slip);
@@ -1687,8 +1695,7 @@ int BodyTranslator::Declaration(int i, Out& o, bool package_level)
         }
     }
     if (te <= j)
-        Fail(j, "\n\n   constant exception <an identifier>\n   <a double-quoted delimited-identifier> table long double ref\n"
-                "   char time timestamp interval date binary national character\n   nchar");
+        Fail(j, kTypeStart);
     std::string type = TypeOf(j, te);
     not_null = not_null || type == "int4";  // SIMPLE_INTEGER is NOT NULL
     // A local variable of an integer subtype with a range holds its value

@@ -119,6 +119,17 @@ TEST_F(PlsqlSyntaxSlips, SlipsAreListedWhereOracleListsThem)
          "4/5 PLS-00103: Encountered the symbol \"FOR\"" + kDeclarationStart + Substituted("begin", "FOR") +
              "|11/3 PLS-00103: Encountered the symbol \"END\" when expecting one of the following:\n\n   ;" +
              Substituted(";", "END")},
+        // A call where the declarations go on: no type starts with ".".
+        // judgment: how Oracle goes on from there is not sure, so nothing
+        // more is expected.
+        {"B_CALL", "PROCEDURE",
+         "CREATE OR REPLACE PROCEDURE b_call IS\n"
+         "  x NUMBER;\n"
+         "  dbms_output.put_line('x');\n"
+         "END;",
+         "3/14 PLS-00103: Encountered the symbol \".\" when expecting one of the following:\n\n"
+         "   constant exception <an identifier>\n   <a double-quoted delimited-identifier> table long double ref\n"
+         "   char time timestamp interval date binary national character\n   nchar"},
         // A call's ")" missing after a literal, a number and a call: ")" is
         // put for the ";" each time. judgment: Oracle's list after a
         // literal is taken to be its list after a name without what only
