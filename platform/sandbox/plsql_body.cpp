@@ -2443,7 +2443,7 @@ int BodyTranslator::IfStatement(int i, Out& o)
         i = Statements(AfterWord(then), o);
     }
     i = ElseEnd(i, o, "IF");
-    if (i < static_cast<int>(t_.size()) && t_[i].k != K::Semi && !W(i, "END")) {
+    if (i < static_cast<int>(t_.size()) && t_[i].k != K::Semi) {
         MissingSemicolon(i, PrevSig(t_, i), false);
         return i;
     }

@@ -180,6 +180,28 @@ TEST_F(PlsqlSyntaxSlips, SlipsAreListedWhereOracleListsThem)
              "|12/1 PLS-00103: Encountered the symbol \"END\" when expecting one of the following:\n\n"
              "   ; <an identifier> <a double-quoted delimited-identifier>\n   current delete exists prior" +
              Substituted(";", "END")},
+        // END IF without its ";" before the body's END: ";" is put there.
+        {"E_ENDIF", "PROCEDURE",
+         "CREATE OR REPLACE PROCEDURE e_endif(n NUMBER) IS\n"
+         "  x NUMBER;\n"
+         "BEGIN\n"
+         "  IF n > 0 THEN\n"
+         "    x := 1;\n"
+         "  END IF\n"
+         "END;",
+         "7/1 PLS-00103: Encountered the symbol \"END\" when expecting one of the following:\n\n   ;" +
+             Substituted(";", "END")},
+        // END IF written as END: the body's END is taken for the IF's, and
+        // IF is wanted at its ";".
+        {"E_IF", "FUNCTION",
+         "CREATE OR REPLACE FUNCTION e_if(n NUMBER) RETURN NUMBER IS\n"
+         "BEGIN\n"
+         "  IF n > 0 THEN\n"
+         "    RETURN 1;\n"
+         "  END;\n"
+         "  RETURN 0;\n"
+         "END;",
+         "5/6 PLS-00103: Encountered the symbol \";\" when expecting one of the following:\n\n   if"},
         // The text ends inside the body: its END is missing.
         {"E_EOF", "PROCEDURE",
          "CREATE OR REPLACE PROCEDURE e_eof IS\n"
