@@ -38,6 +38,18 @@ const char* kStatementStart =
     "   <a double-quoted delimited-identifier> <a bind variable> <<\n"
     "   continue close current delete fetch lock insert open rollback\n"
     "   savepoint set sql execute commit forall merge pipe purge";
+// Where a declaration's type must start.
+const char* kTypeStart =
+    "\n\n   constant exception <an identifier>\n   <a double-quoted delimited-identifier> table long double ref\n"
+    "   char time timestamp interval date binary national character\n   nchar";
+// After a statement the list may also end.
+const char* kStatementNext =
+    "\n\n   ( begin case declare end exception exit for goto if loop mod\n"
+    "   null pragma raise return select update while with\n"
+    "   <an identifier> <a double-quoted delimited-identifier>\n"
+    "   <a bind variable> << continue close current delete fetch lock\n"
+    "   insert open rollback savepoint set sql execute commit forall\n"
+    "   merge pipe purge";
 
 }  // namespace
 
@@ -1356,6 +1368,8 @@ int BodyTranslator::DeclarationList(int i, Out& o, bool package_level)
                 scopes_[scope].out_functions[local] = ri.params;
             continue;
         }
+        if (!package_level && BeginMissing(i))
+            return i;
         i = Declaration(i, o, package_level);
     }
     return i;
@@ -1633,8 +1647,7 @@ int BodyTranslator::Declaration(int i, Out& o, bool package_level)
     }
     // name [CONSTANT] type [NOT NULL] [:= | DEFAULT expr];  or  name EXCEPTION;
     if ((t_[i].k != K::Ident && t_[i].k != K::QIdent) || ReservedWord(i))
-        Fail(i, "\n\n   begin function pragma procedure subtype type <an identifier>\n"
-                "   <a double-quoted delimited-identifier> current cursor delete\n   exists prior");
+        Fail(i, DeclarationStartList(i));
     std::string name = NameOf(t_[i]);
     int j = Next(i);
     if (W(j, "EXCEPTION")) {
@@ -1654,6 +1667,10 @@ int BodyTranslator::Declaration(int i, Out& o, bool package_level)
     bool constant = W(j, "CONSTANT");
     if (constant)
         j = Next(j);
+    // A type starts with its name: `.put_line(...)` after `dbms_output` is
+    // a statement where the declarations go on.
+    if (j < n && t_[j].k != K::Ident && t_[j].k != K::QIdent)
+        Fail(j, kTypeStart);
     if (int slip = DeclarationSlip(j, semi); slip >= 0) {
         // Listed, and the parse goes on with the next declaration.
         sc.vars[name] = TypeOf(j, slip);
@@ -1678,8 +1695,7 @@ int BodyTranslator::Declaration(int i, Out& o, bool package_level)
         }
     }
     if (te <= j)
-        Fail(j, "\n\n   constant exception <an identifier>\n   <a double-quoted delimited-identifier> table long double ref\n"
-                "   char time timestamp interval date binary national character\n   nchar");
+        Fail(j, kTypeStart);
     std::string type = TypeOf(j, te);
     not_null = not_null || type == "int4";  // SIMPLE_INTEGER is NOT NULL
     // A local variable of an integer subtype with a range holds its value
@@ -1824,7 +1840,10 @@ int BodyTranslator::BlockRest(int i, Out& o, const std::string& trailer)
     bool section_end = section_end_;
     section_end_ = false;
     o.To(LineOf(i));
-    i = Expect(i, "BEGIN", kStatementStart);
+    // BEGIN forgotten after the declarations: listed where the statements
+    // start, which the block takes as its own.
+    if (W(i, "BEGIN") || !substituted_.count(i))
+        i = Expect(i, "BEGIN", DeclarationStartList(i));
     o.Put("BEGIN " + prologue_);
     prologue_.clear();
     std::string savepoint = std::move(pending_block_savepoint_);
@@ -1966,6 +1985,7 @@ int BodyTranslator::Statements(int i, Out& o)
         mark = NewMark();
         o.Put(mark);
     }
+    const int first = i;
     frames_.push_back(ListFrame{});
     frames_.back().loop = next_list_is_loop_;
     next_list_is_loop_ = false;
@@ -2052,7 +2072,7 @@ int BodyTranslator::Statements(int i, Out& o)
         marks_[mark] = open;
     }
     if (i >= n)
-        Fail(n, kStatementStart);
+        Fail(n, i > first ? kStatementNext : kStatementStart);
     ListFrame frame = std::move(frames_.back());
     frames_.pop_back();
     for (auto r = frame.regions.rbegin(); r != frame.regions.rend(); ++r) {
@@ -2423,7 +2443,7 @@ int BodyTranslator::IfStatement(int i, Out& o)
         i = Statements(AfterWord(then), o);
     }
     i = ElseEnd(i, o, "IF");
-    if (i < static_cast<int>(t_.size()) && t_[i].k != K::Semi && !W(i, "END")) {
+    if (i < static_cast<int>(t_.size()) && t_[i].k != K::Semi) {
         MissingSemicolon(i, PrevSig(t_, i), false);
         return i;
     }
@@ -2464,12 +2484,9 @@ int BodyTranslator::CaseStatement(int i, Out& o)
     }
     i = ElseEnd(i, o, "CASE");
     std::string label;
-    if (i < static_cast<int>(t_.size()) && t_[i].k != K::Semi) {
-        label = " " + QuotedName(NameOf(t_[i]));
-        i = Next(i);
-    }
+    int next = EndLabel(i, label);
     o.Put("END CASE" + label + ";");
-    return Next(i);
+    return next;
 }
 
 // A loop's scope has no declarations of its own: what its statements need
@@ -2638,14 +2655,9 @@ end_loop:
     i = Expect(i, "END", kStatementStart);
     i = Expect(i, "LOOP", "\n\n   loop");
     std::string label;
-    if (i < n && t_[i].k != K::Semi) {
-        label = " " + QuotedName(NameOf(t_[i]));
-        i = Next(i);
-    }
-    if (i >= n || t_[i].k != K::Semi)
-        Fail(i, "\n\n   ;");
+    int next = EndLabel(i, label);
     o.Put("END LOOP" + label + ";" + after_loop);
-    return Next(i);
+    return next;
 }
 
 // SELECT ... INTO ... FROM, DML with RETURNING ... INTO.
@@ -3959,9 +3971,7 @@ std::string BodyTranslator::AnonymousBody(int at)
     o.Put("DECLARE \"SQL$ROWCOUNT\" integer := 0; " + mark + " ");
     if (W(i, "DECLARE"))
         i = Declarations(Next(i), o, false);
-    i = BlockRest(i, o, "");
-    if (i < static_cast<int>(t_.size()))
-        Fail(i, "\n\n   end-of-file");
+    TextAfterUnit(BlockRest(i, o, ""));
     std::string shadows;
     for (const std::string& name : shadow_decls_)
         shadows += " " + BindShadow(name) + " " + BindShadowType(name) + ";";
@@ -4025,7 +4035,7 @@ std::string BodyTranslator::TriggerBody(int at)
     int i = at;
     if (W(i, "DECLARE"))
         i = Declarations(Next(i), o, false);
-    i = BlockRest(i, o, "");
+    TextAfterUnit(BlockRest(i, o, ""));
     o.Put(" RETURN " + trigger_return_ + "; END");
     marks_[mark] = scopes_.back().extras;
     return Finish(o.s);

@@ -334,9 +334,29 @@ private:
     // the next declaration or has `=` for `:=`: the error is listed and the
     // token returned, else -1.
     int DeclarationSlip(int j, int semi);
+    // The last token of the called name that starts at i, before `semi`:
+    // its parts, arguments, attributes and a link.
+    int CalledNameEnd(int i, int semi) const;
     // The name that follows the called name of the statement at i on its
     // line (an ELSEIF taken for a call), else -1.
     int NameAfterCall(int i, int semi) const;
+    // A statement where the declarations go on (BEGIN forgotten): PLS-00103
+    // at its first word with BEGIN put before it, and true; then BlockRest
+    // takes the statements from there.
+    bool BeginMissing(int i);
+    // END LOOP or END CASE's optional label at i and its ";": returns where
+    // the next statement starts. A reserved word there starts it: ";" is
+    // missing before it.
+    int EndLabel(int i, std::string& label);
+    // What Oracle expects where a declaration may start at i.
+    std::string DeclarationStartList(int i) const;
+public:
+    // Text after a stored unit's end (the token at i after its ";", or
+    // after END [name]; at `end`): PLS-00103 there, which only the end of
+    // the text may follow.
+    void TextAfterUnit(int i);
+    void TextAfterEnd(int end);
+private:
     // A call or assignment at i whose "(" its ";" comes before the ")" of:
     // PLS-00103 at that ";" with ")" substituted; returns the ";", else -1.
     int UnclosedCall(int i);

@@ -167,6 +167,8 @@ std::string BodyTranslator::CompoundTriggerBody(int at, std::vector<std::string>
         i = Next(i);  // END name
     if (i < n && t_[i].k != K::Semi)
         Fail(i, "\n\n   ;");
+    if (i < n)
+        TextAfterUnit(Next(i));
     o.Put(" RETURN " + trigger_return_ + "; END");
     marks_[mark] = scopes_.back().extras;
     return Finish(o.s);

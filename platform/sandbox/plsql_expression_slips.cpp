@@ -57,27 +57,11 @@ void BodyTranslator::CheckCallStatement(int i, int semi)
 {
     if (!Name(t_[i]) && t_[i].k != K::Bind)
         return;
-    // The called name: parts, arguments, attributes and a link.
-    int last = i;
-    for (;;) {
-        int n = Next(last);
-        if (n >= semi)
-            return;
-        if (t_[n].k == K::LParen) {
-            last = Match(t_, n);
-            continue;
-        }
-        bool joins = t_[n].k == K::Dot || (t_[n].k == K::Op && (t_[n].text == "%" || t_[n].text == "@"));
-        if (joins && Next(n) < semi && Name(t_[Next(n)])) {
-            last = Next(n);
-            continue;
-        }
-        // Something other than a new statement (a ";" missing is found
-        // elsewhere): an operator or a value where the call ends.
-        if (t_[n].k == K::Op || t_[n].k == K::Number || t_[n].k == K::String)
-            Fail(n, Name(t_[last]) ? "\n\n   := . ( @ % ;" : "\n\n   := . ( % ;");
-        return;
-    }
+    // Something other than a new statement (a ";" missing is found
+    // elsewhere): an operator or a value where the called name ends.
+    int last = CalledNameEnd(i, semi), n = Next(last);
+    if (n < semi && (t_[n].k == K::Op || t_[n].k == K::Number || t_[n].k == K::String))
+        Fail(n, Name(t_[last]) ? "\n\n   := . ( @ % ;" : "\n\n   := . ( % ;");
 }
 
 void BodyTranslator::CheckSqlOnlyFunctions(int stmt, int b, int e, bool item)

@@ -200,23 +200,28 @@ int BodyTranslator::NameAfterCall(int i, int semi) const
                                                 "NULL",  "END",   "SET",   "PRAGMA", "WHEN", "SAVEPOINT"};
     if (t_[i].k != K::Ident || words.count(Upper(t_[i].text)))
         return -1;
+    int last = CalledNameEnd(i, semi), n = Next(last);
+    if (n < semi && Name(t_[n]) && LineOf(n) == LineOf(last) &&
+        !(t_[n].k == K::Ident && words.count(Upper(t_[n].text))))
+        return n;
+    return -1;
+}
+
+int BodyTranslator::CalledNameEnd(int i, int semi) const
+{
     int last = i;
     for (;;) {
         int n = Next(last);
         if (n >= semi)
-            return -1;
+            return last;
         if (t_[n].k == K::LParen) {
             last = Match(t_, n);
             continue;
         }
         bool joins = t_[n].k == K::Dot || (t_[n].k == K::Op && (t_[n].text == "%" || t_[n].text == "@"));
-        if (joins && Next(n) < semi && Name(t_[Next(n)])) {
-            last = Next(n);
-            continue;
-        }
-        if (Name(t_[n]) && LineOf(n) == LineOf(last) && !(t_[n].k == K::Ident && words.count(Upper(t_[n].text))))
-            return n;
-        return -1;
+        if (!joins || Next(n) >= semi || !Name(t_[Next(n)]))
+            return last;
+        last = Next(n);
     }
 }
 
@@ -238,17 +243,94 @@ int BodyTranslator::UnclosedCall(int i)
         else if (t_[k].k == K::RParen)
             --depth;
     }
-    // One ")" missing after a name, where Oracle's list is known.
-    if (k >= n || depth != 1 || !Name(t_[PrevSig(t_, k)]))
+    if (k >= n || depth != 1)
         return -1;
-    Note(k, 103, "PLS-00103: Encountered the symbol \";\" when expecting one of the following:" +
-                     Wrapped({".",  "(",  ")",   ",",  "*",  "@",  "%",  "&",  "|",  "=",         "-",  "+",
-                              "<",  "/",  ">",   "at", "in", "is", "mod", "remainder", "not", "range", "rem", "=>",
-                              "..", "<an exponent (**)>", "<>", "or", "!=", "or", "~=", ">=", "<=", "<>", "and",
-                              "or", "like", "like2", "like4", "likec", "between", "||", "multiset", "member",
-                              "submultiset"}) +
+    // One ")" missing after an operand. What goes on an operand depends on
+    // what it is: a name takes a part, a call, a link or an attribute, a
+    // call's ")" all but the link, a literal none of them.
+    const Tok& last = t_[PrevSig(t_, k)];
+    std::vector<std::string> items;
+    if (Name(last))
+        items = {".", "(", ")", ",", "*", "@", "%", "&"};
+    else if (last.k == K::RParen)
+        items = {".", "(", ")", ",", "*", "%", "&"};
+    else if (last.k == K::String || last.k == K::Number)
+        items = {")", ",", "*", "&"};
+    else
+        return -1;
+    for (const char* s : {"|",  "=",  "-",  "+",   "<",  "/",  ">",  "at", "in", "is", "mod", "remainder",
+                          "not", "range", "rem", "=>", "..", "<an exponent (**)>", "<>", "or", "!=", "or", "~=",
+                          ">=", "<=", "<>", "and", "or", "like", "like2", "like4", "likec", "between", "||",
+                          "multiset", "member", "submultiset"})
+        items.push_back(s);
+    Note(k, 103, "PLS-00103: Encountered the symbol \";\" when expecting one of the following:" + Wrapped(items) +
                      "\nThe symbol \")\" was substituted for \";\" to continue.");
     return k;
+}
+
+std::string BodyTranslator::DeclarationStartList(int i) const
+{
+    // Right after a subprogram's IS its body may also be external.
+    int p = PrevSig(t_, i);
+    bool after_is = p >= 0 && (W(p, "IS") || W(p, "AS"));
+    return std::string("\n\n   begin function pragma procedure subtype type <an identifier>\n"
+                       "   <a double-quoted delimited-identifier> current cursor delete\n   exists prior") +
+           (after_is ? " external language" : "");
+}
+
+int BodyTranslator::EndLabel(int i, std::string& label)
+{
+    int n = static_cast<int>(t_.size());
+    // judgment: a label stands where a name does, so Oracle is taken to
+    // list what it lists for a name there.
+    const char* expecting = "\n\n   ; <an identifier> <a double-quoted delimited-identifier>\n"
+                            "   current delete exists prior";
+    if (i < n && Name(t_[i]) && ReservedWord(i)) {
+        std::string symbol = Symbol(t_, i);
+        Note(i, 103, "PLS-00103: Encountered the symbol \"" + symbol + "\" when expecting one of the following:" +
+                         expecting + "\nThe symbol \";\" was substituted for \"" + symbol + "\" to continue.");
+        return i;
+    }
+    if (i < n && Name(t_[i])) {
+        label = " " + QuotedName(NameOf(t_[i]));
+        i = Next(i);
+    }
+    if (i >= n || t_[i].k != K::Semi)
+        Fail(i, "\n\n   ;");
+    return Next(i);
+}
+
+bool BodyTranslator::BeginMissing(int i)
+{
+    // Reserved words that start a statement and no declaration. Other
+    // statements start with a name, which a declaration may too: where
+    // they fail is another matter.
+    static const std::set<std::string> statement_words = {"IF",     "NULL", "FOR",   "SELECT", "INSERT", "UPDATE",
+                                                          "GOTO",   "LOCK", "CASE",  "FETCH",  "DECLARE"};
+    if (i >= static_cast<int>(t_.size()) || t_[i].k != K::Ident || !statement_words.count(Upper(t_[i].text)))
+        return false;
+    SubstituteWord(i, "begin", DeclarationStartList(i));
+    return true;
+}
+
+void BodyTranslator::TextAfterUnit(int i)
+{
+    // A script that forgot the "/" after the unit: its next statement is
+    // the unit's text to Oracle, where only the end may follow the END.
+    if (i < static_cast<int>(t_.size()))
+        Refuse(i, 103, "PLS-00103: Encountered the symbol \"" + Symbol(t_, i) + "\"");
+}
+
+void BodyTranslator::TextAfterEnd(int end)
+{
+    int n = static_cast<int>(t_.size());
+    if (end >= n || !W(end, "END"))
+        return;
+    int k = Next(end);
+    if (k < n && Name(t_[k]))
+        k = Next(k);
+    if (k < n && t_[k].k == K::Semi)
+        TextAfterUnit(Next(k));
 }
 
 }  // namespace sandbox::plsql

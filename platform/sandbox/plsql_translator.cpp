@@ -548,7 +548,7 @@ bool TranslateUnit(const Toks& t, const std::vector<int>& s, const std::string& 
     try {
         if (h.type == "PROCEDURE" || h.type == "FUNCTION") {
             RoutineInfo ri;
-            bt.Routine(h.kw, QuotedName(h.owner) + "." + QuotedName(h.name), &ri);
+            bt.TextAfterUnit(bt.Routine(h.kw, QuotedName(h.owner) + "." + QuotedName(h.name), &ri));
             AddArguments(args, ri, h.owner, "", 1, "");
             ddl = bt.ddl;
             // SQL elsewhere calls a function by its bare name; callers hand
@@ -572,7 +572,9 @@ bool TranslateUnit(const Toks& t, const std::vector<int>& s, const std::string& 
             BodyTranslator spec_bt(t, sql, session, ctx);
             PackageSpec spec;
             try {
-                spec_bt.MissingFinalSemicolon(spec_bt.PackageSpecification(after_is(h.after_name), spec));
+                int end = spec_bt.PackageSpecification(after_is(h.after_name), spec);
+                spec_bt.MissingFinalSemicolon(end);
+                spec_bt.TextAfterEnd(end);
             } catch (const Abort&) {
                 bt.errors = spec_bt.errors;
                 throw;
@@ -643,7 +645,7 @@ bool TranslateUnit(const Toks& t, const std::vector<int>& s, const std::string& 
             FindSpec(h.owner, h.name, spec);
             std::vector<RoutineInfo> members;
             try {
-                body_bt.PackageBody(after_is(h.after_name), spec, members);
+                body_bt.TextAfterUnit(body_bt.PackageBody(after_is(h.after_name), spec, members));
             } catch (const Abort&) {
                 bt.errors = body_bt.errors;
                 throw;
@@ -690,7 +692,9 @@ bool TranslateUnit(const Toks& t, const std::vector<int>& s, const std::string& 
         } else if (h.type == "TYPE BODY") {
             PackageSpec spec;
             FindSpec(h.owner, h.name, spec);
-            bt.MissingFinalSemicolon(bt.ObjectTypeBody(after_is(h.after_name), spec));
+            int end = bt.ObjectTypeBody(after_is(h.after_name), spec);
+            bt.MissingFinalSemicolon(end);
+            bt.TextAfterEnd(end);
             ddl = bt.ddl;
         } else if (h.type == "TRIGGER") {
             std::string clauses, table, when;

@@ -212,7 +212,8 @@ TEST_F(PlsqlSyntaxRecovery, SlipsAreListedWhereOracleListsThem)
          "   submultiset\n"
          "The symbol \")\" was substituted for \";\" to continue.|6/5 PLS-00103: Encountered the symbol \"V\"" +
              kThenAfterLiteral + Substituted("THEN", "V")},
-        // A reserved word names no variable: the parse stops there.
+        // A reserved word names no variable: the parse stops there. Right
+        // after IS the body could also be external.
         {"D_RESERVED", "PROCEDURE",
          "CREATE OR REPLACE PROCEDURE d_reserved IS\n"
          "  size NUMBER;\n"
@@ -223,7 +224,7 @@ TEST_F(PlsqlSyntaxRecovery, SlipsAreListedWhereOracleListsThem)
          "2/3 PLS-00103: Encountered the symbol \"SIZE\" when expecting one of the following:\n\n"
          "   begin function pragma procedure subtype type <an identifier>\n"
          "   <a double-quoted delimited-identifier> current cursor delete\n"
-         "   exists prior"},
+         "   exists prior external language"},
         // A missing END LOOP or END CASE: the unit's END is taken for it and
         // Oracle wants the loop's or the CASE's word at the ";".
         {"E_LOOP", "PROCEDURE",
