@@ -80,6 +80,10 @@ TEST_F(PlsqlRuntimeValues, BuiltinsGiveOraclesValues)
         {"BEGIN DBMS_OUTPUT.PUT_LINE(.5); DBMS_OUTPUT.PUT_LINE(-0.5); DBMS_OUTPUT.PUT_LINE(1/3); "
          "DBMS_OUTPUT.PUT_LINE(1E-5); DBMS_OUTPUT.PUT_LINE(10/4); END;",
          ".5|-.5|.3333333333333333333333333333333333333333|.00001|2.5"},
+        // Functions of integers are NUMBERs: they join and keep their digits.
+        {"DECLARE i PLS_INTEGER := -4; BEGIN DBMS_OUTPUT.PUT_LINE(1 || CEIL(2) || FLOOR(3) || ROUND(4) || TRUNC(5) || "
+         "SIGN(i) || COS(0)); DBMS_OUTPUT.PUT_LINE(ROUND(123456789012345678)); END;",
+         "12345-11|123456789012345678"},
         {"BEGIN IF TO_NUMBER(TO_CHAR(1E-130)) = 1E-130 AND TO_NUMBER(TO_CHAR(-1.5E-100)) = -1.5E-100 "
          "AND TO_NUMBER(TO_CHAR(1E125)) = 1E125 THEN DBMS_OUTPUT.PUT_LINE('same'); END IF; END;",
          "same"},
