@@ -757,6 +757,13 @@ Toks BodyTranslator::Prepare(int b, int e, bool sql)
         bool call = n < e && t_[n].k == K::LParen;
         // Local routines and collections.
         bool local_var = FindVar(u) != nullptr;
+        if (local_var) {
+            CheckRecordComparison(i, b, e);
+            if (int last = i; ObjectNullTest(i, e, x, last)) {
+                i = last;
+                continue;
+            }
+        }
         if (int last = i; MethodCall(i, e, sql, x, last)) {
             i = last;
             continue;
@@ -776,7 +783,7 @@ Toks BodyTranslator::Prepare(int b, int e, bool sql)
                 ts.methods.count(NameOf(t_[m])) && ts.methods.at(NameOf(t_[m])) == "MEMBER") {
                 int open = NextSig(t_, m);
                 bool margs = open < e && t_[open].k == K::LParen;
-                x.push_back(Raw(MemberName(owner, type, NameOf(t_[m])) + "(" + QuotedName(u), k.pos));
+                x.push_back(Raw(MemberName(owner, type, NameOf(t_[m])) + "(" + SelfArgument(i, u), k.pos));
                 if (margs && HasSig(t_, open + 1, Match(t_, open))) {
                     x.push_back(Raw(", "));
                     Toks inner = Prepare(open + 1, Match(t_, open), sql);
@@ -1546,8 +1553,18 @@ int BodyTranslator::Declaration(int i, Out& o, bool package_level)
                                                   t_[fs[1]].k == K::Ident
                                               ? IntegerSubtypeDomain(t_[fs[1]].text)
                                               : "";
-                fields += std::string(fields.empty() ? "" : ", ") + QuotedName(NameOf(t_[fs[0]])) + " " +
-                          (range.empty() ? RecordFieldType(type) : range);
+                std::string server_type = range.empty() ? RecordFieldType(type) : range;
+                // field type NOT NULL := value: a NULL put there later is ORA-06502.
+                bool not_null = false;
+                for (size_t q = 1; q + 1 < fs.size() && !not_null; ++q)
+                    not_null = Is(t_, fs[q], "NOT") && Is(t_, fs[q + 1], "NULL");
+                if (not_null) {
+                    std::string domain = LocalTypeName(name, "$" + NameOf(t_[fs[0]]) + "$NN");
+                    ddl.push_back("DROP DOMAIN IF EXISTS " + domain + " CASCADE");
+                    ddl.push_back(NotNullFieldDomainDdl(domain, server_type));
+                    server_type = domain;
+                }
+                fields += std::string(fields.empty() ? "" : ", ") + QuotedName(NameOf(t_[fs[0]])) + " " + server_type;
                 field_types[NameOf(t_[fs[0]])] = type;
                 // field type [NOT NULL] := value: the record's variables start with it.
                 std::string value = "NULL";
@@ -1558,6 +1575,8 @@ int BodyTranslator::Declaration(int i, Out& o, bool package_level)
                         defaulted = true;
                         break;
                     }
+                if (not_null && value == "NULL")
+                    Refuse(fs[0], 218, "PLS-00218: a variable declared NOT NULL must have an initialization assignment");
                 initial += std::string(initial.empty() ? "" : ", ") + value;
             }
             std::string qualified = LocalTypeName(name, "");
@@ -3796,7 +3815,7 @@ int BodyTranslator::AssignOrCall(int i, Out& o)
                 return Next(semi);
             }
         }
-        o.Put(sparse.empty() ? Target(i, assign) + " := " + value + ";" : sparse);
+        o.Put(NullObjectTarget(i, assign) + (sparse.empty() ? Target(i, assign) + " := " + value + ";" : sparse));
         return Next(semi);
     }
     // A call: built-in packages are server functions, units are procedures.
@@ -3831,7 +3850,10 @@ int BodyTranslator::AssignOrCall(int i, Out& o)
     arm_skip_ = i;  // the procedure itself is armed below
     out_before_.clear();
     out_after_.clear();
+    o.Put(NullSelfCall(i, semi));
+    self_in_place_ = i;
     std::string call = Expr(i, semi);
+    self_in_place_ = -1;
     const std::string before = std::move(out_before_), after = std::move(out_after_);
     out_before_.clear();
     out_after_.clear();
@@ -4574,7 +4596,7 @@ bool BodyTranslator::ObjectTypeOf(const std::string& var, std::string& owner, st
         return false;
     owner = parts.size() == 2 ? parts[0] : ctx_.owner;
     type = parts.back();
-    return FindSpec(owner, type, spec) && !spec.methods.empty();
+    return FindSpec(owner, type, spec) && (!spec.methods.empty() || (methods_optional_ && !spec.attributes.empty()));
 }
 
 int BodyTranslator::ObjectTypeSpecification(int open, PackageSpec& spec, std::string& attributes)

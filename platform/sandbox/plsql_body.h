@@ -706,6 +706,22 @@ private:
     // The object type (owner, name) of a variable's server type, when the
     // process knows its methods.
     bool ObjectTypeOf(const std::string& var, std::string& owner, std::string& type, PackageSpec& spec) const;
+    // Objects that hold no object (plsql_object_nulls.cpp): whether a
+    // variable is of an object type of the schema, whatever its methods;
+    // the test put before `obj.attr := v` (ORA-06530) and before the call
+    // statement `obj.proc(...)` (ORA-30625); a member function's object
+    // as its SELF argument, tested where it is read.
+    bool ObjectVariable(const std::string& var, std::string& owner, std::string& type, PackageSpec& spec) const;
+    std::string NullObjectTarget(int i, int assign);
+    std::string NullSelfCall(int i, int semi);
+    std::string SelfArgument(int at, const std::string& var);
+    int self_in_place_ = -1;
+    // `obj IS [NOT] NULL` of an object variable: whether it holds an object.
+    bool ObjectNullTest(int i, int e, tok::Toks& x, int& last);
+    // Whole records compared (plsql_record_compare.cpp): PLS-00306.
+    bool RecordVariable(const std::string& var) const;
+    void CheckRecordComparison(int i, int b, int e);
+    mutable bool methods_optional_ = false;  // ObjectTypeOf answers for types without methods too  // the call statement's object: tested before the CALL
     std::string trigger_return_;
     const PackageSpec* spec_ = nullptr;
     PackageSpec own_;  // what the package being translated declares

@@ -101,6 +101,7 @@ const Predefined* FindPredefined(const std::string& name)
         {"SUBSCRIPT_BEYOND_COUNT", -6533, "P0001", "ORA-06533: Subscript beyond count"},
         {"SUBSCRIPT_OUTSIDE_LIMIT", -6532, "P0001", "ORA-06532: Subscript outside of limit"},
         {"ACCESS_INTO_NULL", -6530, "P0001", "ORA-06530: Reference to uninitialized composite"},
+        {"SELF_IS_NULL", -30625, "P0001", "ORA-30625: method dispatch on NULL SELF argument is disallowed"},
         {"TIMEOUT_ON_RESOURCE", -51, "P0001", "ORA-00051: timeout occurred while waiting for a resource"},
         {"LOGIN_DENIED", -1017, "P0001", "ORA-01017: invalid username/password; logon denied"},
         {"NOT_LOGGED_ON", -1012, "P0001", "ORA-01012: not logged on"},

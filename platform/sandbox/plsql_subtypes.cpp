@@ -13,6 +13,14 @@ std::string IntegerSubtypeDomain(const std::string& oracle_type)
     return "";
 }
 
+std::string NotNullFieldDomainDdl(const std::string& domain, const std::string& base)
+{
+    const std::string ddl = "CREATE DOMAIN " + domain + " AS " + base + " CONSTRAINT \"plsql$range\" CHECK (VALUE IS NOT NULL)";
+    if (base.find("' || (SELECT pg_catalog.format_type") == std::string::npos)
+        return ddl;
+    return "DO $rec$ BEGIN EXECUTE '" + ddl + "'; END $rec$";
+}
+
 bool SubtypeRangeError(const std::string& message)
 {
     static const std::string head = "value for domain ", tail = " violates check constraint \"plsql$range\"";

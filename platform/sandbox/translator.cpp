@@ -9,6 +9,7 @@
 #include <string_view>
 #include <unordered_set>
 
+#include "sandbox/column_rule_calls.h"
 #include "sandbox/constructor_text.h"
 #include "sandbox/ddl_storage.h"
 #include "sandbox/drop_column.h"
@@ -2629,6 +2630,16 @@ Translation Translate(const std::string& sql, SessionState& session)
     if (first == "SELECT" || first == "WITH" || first == "INSERT" || first == "UPDATE" || first == "DELETE") {
         if (PartitionExtendedNames(t))
             s = SigIndexes(t);
+    }
+    if ((first == "CREATE" || first == "ALTER") && !session.user.empty()) {
+        int at = 0;
+        const std::string refused = ColumnRuleCall(t, Upper(session.user), at);
+        if (!refused.empty()) {
+            const size_t bar = refused.find('|');
+            Fixed(tr, "SELECT \"SYS\".ora_raise(" + refused.substr(0, bar) + ", " + SqlLiteral(refused.substr(bar + 1)) + ")",
+                  at);
+            return tr;
+        }
     }
     if (MViewStatement(t, s, session, tr) || SchemaObjectStatement(t, s, tr) ||
         IndexConstraintStatement(t, s, session, tr) || SystemSessionStatement(t, s, tr) ||

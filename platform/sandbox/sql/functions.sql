@@ -485,12 +485,15 @@ BEGIN
     RETURN s;
   END IF;
   e := floor(log(abs(n)))::int;
-  m := round(n / power(10::numeric, e), 38);
+  -- A negative power of ten has too few digits for the smallest NUMBERs
+  -- (down to 1E-130): scale up by multiplying instead.
+  m := round(CASE WHEN e >= 0 THEN n / power(10::numeric, e) ELSE n * power(10::numeric, -e) END, 38);
   IF abs(m) >= 10 THEN
     e := e + 1;
     m := m / 10;
   END IF;
-  RETURN trim_scale(m)::text || 'E' || CASE WHEN e < 0 THEN '-' ELSE '+' END || lpad(abs(e)::text, 2, '0');
+  RETURN trim_scale(m)::text || 'E' || CASE WHEN e < 0 THEN '-' ELSE '+' END ||
+         CASE WHEN abs(e) < 10 THEN '0' ELSE '' END || abs(e)::text;
 END $$;
 
 -- TO_CHAR(number, model). The result is as wide as the model plus one
