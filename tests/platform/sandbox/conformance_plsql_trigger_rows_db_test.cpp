@@ -74,7 +74,7 @@ TEST_F(TriggerRows, CompoundAfterEachRowFollowsItsRow)
         {"INSERT INTO cr SELECT id, id * 10 FROM src",
          "BS|BR 1 n=1|AR 1 v=10 n=1|BR 2 n=2|AR 2 v=20 n=2|BR 3 n=3|AR 3 v=30 n=3|AS n=3"},
         {"UPDATE cr SET v = v + 1 WHERE id <> 2", "BS|BR 1 n=1|AR 1 v=11 n=1|BR 3 n=2|AR 3 v=31 n=2|AS n=2"},
-        {"DELETE FROM cr WHERE id < 3", "BS|BR 1 n=1|AR 1 v=11 n=1|BR 2 n=2|AR 2 v=20 n=2|AS n=2"},
+        {"DELETE FROM cr WHERE id >= 2", "BS|BR 2 n=1|AR 2 v=20 n=1|BR 3 n=2|AR 3 v=31 n=2|AS n=2"},
         {"UPDATE cr SET v = 0 WHERE id = 99", "BS|AS n=0"},
     };
     for (const Case& k : cases) {
@@ -82,8 +82,8 @@ TEST_F(TriggerRows, CompoundAfterEachRowFollowsItsRow)
         EXPECT_EQ(c.Output(), k.output) << k.statement;
     }
     // A row that breaks the key reaches no AFTER EACH ROW section.
-    EXPECT_EQ(c.Run("INSERT INTO cr SELECT id + 1, 1 FROM src").rfind("ORA-00001", 0), 0u);
-    EXPECT_EQ(c.Output(), "BS|BR 2 n=1|AR 2 v=1 n=1|BR 3 n=2");
+    EXPECT_EQ(c.Run("INSERT INTO cr SELECT id - 1, 1 FROM src").rfind("ORA-00001", 0), 0u);
+    EXPECT_EQ(c.Output(), "BS|BR 0 n=1|AR 0 v=1 n=1|BR 1 n=2");
     // An error in the section of the second row: the first row's ran, the
     // stack names the trigger at the section's line; nothing stays.
     EXPECT_EQ(c.Run("INSERT INTO cr SELECT id + 10, 2 - id * 2 FROM src"),
@@ -91,14 +91,14 @@ TEST_F(TriggerRows, CompoundAfterEachRowFollowsItsRow)
               "ORA-06512: at \"VZ_TRG_ROWS.CR_TRG\", line 13\n"
               "ORA-04088: error during execution of trigger 'VZ_TRG_ROWS.CR_TRG'");
     EXPECT_EQ(c.Output(), "BS|BR 11 n=1|AR 11 v=0 n=1|BR 12 n=2");
-    EXPECT_EQ(c.Rows("SELECT id || ':' || v FROM cr ORDER BY id"), "3:31");
+    EXPECT_EQ(c.Rows("SELECT id || ':' || v FROM cr ORDER BY id"), "1:11");
     // Disabled, no section runs; enabled, all of them again.
     ASSERT_EQ(c.Run("ALTER TRIGGER cr_trg DISABLE"), "");
     EXPECT_EQ(c.Run("UPDATE cr SET v = 5"), "");
     EXPECT_EQ(c.Output(), "");
     ASSERT_EQ(c.Run("ALTER TRIGGER cr_trg ENABLE"), "");
     EXPECT_EQ(c.Run("UPDATE cr SET v = 6"), "");
-    EXPECT_EQ(c.Output(), "BS|BR 3 n=1|AR 3 v=6 n=1|AS n=1");
+    EXPECT_EQ(c.Output(), "BS|BR 1 n=1|AR 1 v=6 n=1|AS n=1");
     // The dictionary still holds one compound trigger.
     EXPECT_EQ(c.Rows("SELECT trigger_name || ' ' || trigger_type || ' ' || after_row FROM user_triggers "
                      "WHERE table_name = 'CR'"),
@@ -167,7 +167,7 @@ TEST_F(TriggerRows, TriggerColumnsCatalog)
          })
         ASSERT_EQ(c.Run(sql), "") << sql;
     EXPECT_EQ(c.Rows("SELECT trigger_name || ' ' || column_name || ' ' || column_list || ' ' || column_usage "
-                     "FROM user_trigger_cols ORDER BY trigger_name, column_name"),
+                     "FROM user_trigger_cols WHERE table_name = 'EMP2' ORDER BY trigger_name, column_name"),
               "EMP2_AI ID NO NEW IN|"
               // judgment: a column of UPDATE OF that the body never uses shows
               // COLUMN_USAGE NONE (the dictionary view's decode of no usage bits).
