@@ -145,6 +145,41 @@ TEST_F(TriggerRows, CompoundCollectsRowsForItsAfterStatement)
     c.Run("ROLLBACK");
 }
 
+// INSERTING, UPDATING('col') and DELETING in the AFTER EACH ROW section say
+// what the statement that stored the row does.
+TEST_F(TriggerRows, CompoundAfterEachRowKnowsItsStatement)
+{
+    auto& c = *client_;
+    for (const char* sql : {
+             "CREATE TABLE he (id NUMBER, sal NUMBER, name VARCHAR2(10))",
+             "INSERT INTO he VALUES (1, 10, 'a')",
+             "INSERT INTO he VALUES (2, 20, 'b')",
+             "CREATE OR REPLACE TRIGGER he_cmp FOR INSERT OR UPDATE OR DELETE ON he COMPOUND TRIGGER\n"
+             "  AFTER EACH ROW IS\n"
+             "  BEGIN\n"
+             "    IF INSERTING THEN DBMS_OUTPUT.PUT_LINE('ins ' || :new.id);\n"
+             "    ELSIF UPDATING('SAL') THEN DBMS_OUTPUT.PUT_LINE('sal ' || :old.sal || '>' || :new.sal);\n"
+             "    ELSIF UPDATING THEN DBMS_OUTPUT.PUT_LINE('upd ' || :new.id);\n"
+             "    ELSIF DELETING THEN DBMS_OUTPUT.PUT_LINE('del ' || :old.id);\n"
+             "    END IF;\n"
+             "  END AFTER EACH ROW;\n"
+             "END;",
+         })
+        ASSERT_EQ(c.Run(sql), "") << sql;
+    c.Output();
+    const plsqltest::BlockCase cases[] = {
+        {"UPDATE he SET sal = sal + 1", "sal 10>11|sal 20>21"},
+        {"UPDATE he SET name = 'x'", "upd 1|upd 2"},
+        {"DELETE FROM he WHERE id = 1", "del 1"},
+        {"INSERT INTO he VALUES (3, 1, 'c')", "ins 3"},
+    };
+    for (const auto& k : cases) {
+        EXPECT_EQ(c.Run(k.block), "") << k.block;
+        EXPECT_EQ(c.Output(), k.output) << k.block;
+    }
+    c.Run("ROLLBACK");
+}
+
 // ALL_TRIGGER_COLS, USER_TRIGGER_COLS: a row per column the trigger names in
 // UPDATE OF (COLUMN_LIST YES) or uses through NEW and OLD in its WHEN
 // condition or body (COLUMN_USAGE: NEW IN read, NEW OUT assigned, OLD IN).
