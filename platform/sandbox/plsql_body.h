@@ -410,8 +410,8 @@ private:
     bool no_bare_calls_ = false;  // translating assignment targets
     bool compound_ = false;       // a compound trigger's state: reset for every statement
     bool section_end_ = false;    // the block ends as a timing-point section (END AFTER EACH ROW;)
-    bool after_row_section_ = false;
-    void NoteRowColumn(int bind_at, int bit);  // :NEW.col at bind_at  // translating a compound trigger's AFTER EACH ROW section
+    bool after_row_section_ = false;  // translating a compound trigger's AFTER EACH ROW section
+    void NoteRowColumn(int bind_at, int bit);  // :NEW.col or :OLD.col at bind_at, for row_columns
     int TimingPoint(int i, std::string& code) const;  // past the timing point at i, or -1
     // The routine declared at k (PROCEDURE or FUNCTION) is a member that the
     // others call before its body comes: its name.
