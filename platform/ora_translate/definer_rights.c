@@ -46,6 +46,7 @@
 #include "commands/proclang.h"
 #include "executor/spi.h"
 #include "fmgr.h"
+#include "lib/stringinfo.h"
 #include "miscadmin.h"
 #include "nodes/nodeFuncs.h"
 #include "nodes/value.h"
@@ -76,6 +77,7 @@ typedef struct RoutineEntry
 	Oid			owner;			/* InvalidOid: runs as its caller */
 	bool		trigger;		/* compiled for the trigger that fires it */
 	char	   *signature;		/* its name with its schema */
+	char	   *short_signature;	/* a trigger's: as it compiles for another user */
 } RoutineEntry;
 
 /* One call through the hook, of ours or not: calls nest as frames. */
@@ -145,6 +147,7 @@ routine_entry(Oid routine)
 		entry->owner = InvalidOid;
 		entry->trigger = false;
 		entry->signature = NULL;
+		entry->short_signature = NULL;
 	}
 	return entry;
 }
@@ -292,10 +295,18 @@ name_with_schema(FmgrInfo *flinfo)
 	PLpgSQL_function *function;
 	char	   *signature;
 
-	if (!entry->resolved || entry->trigger)
+	if (!entry->resolved)
 		return;
 	if (entry->signature == NULL)
 		entry->signature = MemoryContextStrdup(TopMemoryContext, format_procedure_qualified(flinfo->fn_oid));
+	/* How the trigger will be named, so that its errors can be named with
+	 * its schema (rename_failed_trigger) without a catalog look-up then. */
+	if (entry->trigger)
+	{
+		if (entry->short_signature == NULL)
+			entry->short_signature = MemoryContextStrdup(TopMemoryContext, format_procedure(flinfo->fn_oid));
+		return;
+	}
 	signature = entry->signature;
 	if (plpgsql_compiler == NULL)
 		plpgsql_compiler = (compile_function) load_external_function("$libdir/plpgsql", "plpgsql_compile", true, NULL);
@@ -396,6 +407,39 @@ call_end(bool failed)
 	}
 }
 
+/* A trigger of another user's that fails: the error context named its
+ * function as compiled (as its owner, so without its schema), and the
+ * ORA-06512 and ORA-04088 lines would name the caller's schema. The error
+ * goes on with the function named with its schema. Called in the error's
+ * catch, after the call has ended: no catalog access, and it does not
+ * return. */
+static void
+rename_failed_trigger(const RoutineEntry *entry)
+{
+	MemoryContext kept = MemoryContextSwitchTo(CurTransactionContext);
+	ErrorData  *edata = CopyErrorData();
+	char	   *from = psprintf("PL/pgSQL function %s line ", entry->short_signature);
+	char	   *to = psprintf("PL/pgSQL function %s line ", entry->signature);
+	StringInfoData out;
+	const char *at;
+	const char *found;
+
+	FlushErrorState();
+	if (edata->context != NULL)
+	{
+		initStringInfo(&out);
+		for (at = edata->context; (found = strstr(at, from)) != NULL; at = found + strlen(from))
+		{
+			appendBinaryStringInfo(&out, at, found - at);
+			appendStringInfoString(&out, to);
+		}
+		appendStringInfoString(&out, at);
+		edata->context = out.data;
+	}
+	MemoryContextSwitchTo(kept);
+	ReThrowError(edata);
+}
+
 static void
 hook(FmgrHookEventType event, FmgrInfo *flinfo, Datum *arg)
 {
@@ -417,9 +461,18 @@ hook(FmgrHookEventType event, FmgrInfo *flinfo, Datum *arg)
 				prev_hook(event, flinfo, arg);
 			break;
 		case FHET_ABORT:
-			call_end(true);
-			if (prev_hook)
-				prev_hook(event, flinfo, arg);
+			{
+				RoutineEntry *entry = routine_entry(flinfo->fn_oid);
+				bool		foreign = depth > 0 && entry->trigger && entry->short_signature != NULL &&
+					entry->signature != NULL && strcmp(entry->short_signature, entry->signature) != 0 &&
+					OidIsValid(entry->owner) && entry->owner != login_user();
+
+				call_end(true);
+				if (prev_hook)
+					prev_hook(event, flinfo, arg);
+				if (foreign)
+					rename_failed_trigger(entry);
+			}
 			break;
 	}
 }

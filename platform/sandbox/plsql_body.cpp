@@ -600,6 +600,7 @@ Toks BodyTranslator::Prepare(int b, int e, bool sql)
             if (ctx_.trigger && (name == "NEW" || name == "OLD")) {
                 if (!ctx_.row_trigger && !compound_ && trigger_refusal == 0)
                     trigger_refusal = 4082;
+                NoteRowColumn(i, name == "NEW" ? kNewIn : kOldIn);
                 x.push_back(Raw(name == "NEW" ? "\"new\"" : "\"old\"", k.pos));
                 continue;
             }
@@ -1201,6 +1202,14 @@ std::string BodyTranslator::Expr(int b, int e, bool sql)
     return TranslateExpression(x);
 }
 
+void BodyTranslator::NoteRowColumn(int bind_at, int bit)
+{
+    int dot = Next(bind_at), col = Next(dot);
+    if (col < static_cast<int>(t_.size()) && t_[dot].k == K::Dot &&
+        (t_[col].k == K::Ident || t_[col].k == K::QIdent))
+        row_columns[NameOf(t_[col])] |= bit;
+}
+
 // An assignment target or INTO item as the server names it.
 std::string BodyTranslator::Target(int b, int e)
 {
@@ -1215,8 +1224,9 @@ std::string BodyTranslator::Target(int b, int e)
                 trigger_refusal = 4082;
             else if (trigger_refusal == 0 && name == "OLD")
                 trigger_refusal = 4085;
-            else if (trigger_refusal == 0 && ctx_.after_row)
+            else if (trigger_refusal == 0 && (ctx_.after_row || after_row_section_))
                 trigger_refusal = 4084;
+            NoteRowColumn(s[0], name == "NEW" ? kNewOut : kOldIn);
             std::string r = name == "NEW" ? "\"new\"" : "\"old\"";
             for (size_t k = 1; k < s.size(); ++k)
                 r += t_[s[k]].k == K::Dot ? "." : QuotedName(NameOf(t_[s[k]]));

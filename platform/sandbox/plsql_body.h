@@ -186,6 +186,14 @@ public:
     // row trigger) or ORA-04085 (assigning :OLD), which refuse its CREATE.
     int trigger_refusal = 0;
     std::set<std::string> updating_columns;  // columns a trigger asks UPDATING('col') about
+    // CompoundTriggerBody: the AFTER EACH ROW section as a routine of its
+    // row's values (trigger_after_rows.sql runs it once the row is stored);
+    // empty when the trigger has no such section.
+    std::string compound_after_row;
+    // The table's columns the body reads or sets through :NEW and :OLD
+    // (ALL_TRIGGER_COLS): a sum of the bits below per column name.
+    static constexpr int kNewIn = 1, kOldIn = 2, kNewOut = 4;
+    std::map<std::string, int> row_columns;
     // A package's declarations hold state: a variable, a cursor or a
     // constant whose value is not known when it compiles.
     bool package_state = false;
@@ -422,6 +430,8 @@ private:
     bool no_bare_calls_ = false;  // translating assignment targets
     bool compound_ = false;       // a compound trigger's state: reset for every statement
     bool section_end_ = false;    // the block ends as a timing-point section (END AFTER EACH ROW;)
+    bool after_row_section_ = false;  // translating a compound trigger's AFTER EACH ROW section
+    void NoteRowColumn(int bind_at, int bit);  // :NEW.col or :OLD.col at bind_at, for row_columns
     int TimingPoint(int i, std::string& code) const;  // past the timing point at i, or -1
     // The routine declared at k (PROCEDURE or FUNCTION) is a member that the
     // others call before its body comes: its name.

@@ -118,11 +118,19 @@ std::string BodyTranslator::CompoundTriggerBody(int at, std::vector<std::string>
 
     const std::string row_return = "CASE WHEN \"tg_op\" = 'DELETE' THEN \"old\" ELSE \"new\" END";
     trigger_return_ = "CASE WHEN \"tg_level\" = 'STATEMENT' THEN NULL ELSE " + row_return + " END";
-    Out o;
+    Out o, ar;
+    std::string ar_mark;
     o.Put("#variable_conflict use_column ");
     o.To(LineOf(at));
     std::string mark = NewMark();
     o.Put("DECLARE \"SQL$ROWCOUNT\" integer := 0; " + mark + " BEGIN ");
+    // An AFTER EACH ROW section runs right after its row is stored, as
+    // Oracle runs it: the server would queue it to the statement's end, so
+    // the row is noted and its section run from the next row's first BEFORE
+    // trigger or, for the last row, from the AFTER row trigger
+    // (trigger_after_rows.sql). The section itself is a routine of its own.
+    std::string dispatch = NewMark();
+    o.Put(dispatch);
     // Every triggering statement fires the statement's BEFORE trigger first:
     // there the trigger is compiled again when INVALID and its state starts.
     o.Put("IF \"tg_level\" = 'STATEMENT' AND \"tg_when\" = 'BEFORE' THEN PERFORM \"SYS\".\"PLSQL$TRIGGER_READY\"(" +
@@ -147,17 +155,36 @@ std::string BodyTranslator::CompoundTriggerBody(int at, std::vector<std::string>
             if (seen == code)
                 Fail(i, "\n\n   end");  // a timing point written twice
         sections.push_back(code);
-        o.To(LineOf(i));
+        bool after_row = code == "AR";
+        Out& into = after_row ? ar : o;
+        if (after_row) {
+            ar.Put("#variable_conflict use_column ");
+            ar.To(LineOf(i));
+            ar_mark = NewMark();
+            ar.Put("DECLARE \"SQL$ROWCOUNT\" integer := 0; " + ar_mark + " BEGIN ");
+            if (!ctx_.trigger_when.empty())
+                ar.Put("IF NOT coalesce((" + ctx_.trigger_when + "), false) THEN RETURN; END IF; ");
+        } else {
+            o.To(LineOf(i));
+        }
         int begin = Expect(is, "IS", "\n\n   is");
-        o.Put("IF " + tests.at(code) + " THEN ");
+        if (!after_row)
+            o.Put("IF " + tests.at(code) + " THEN ");
+        // The routine hands no row back, and its :NEW cannot be changed.
+        std::string kept_return = trigger_return_;
+        if (after_row)
+            trigger_return_.clear();
+        after_row_section_ = after_row;
         scopes_.push_back(Scope{});
         std::string section_mark = NewMark();
-        o.Put("DECLARE " + section_mark + " ");
+        into.Put("DECLARE " + section_mark + " ");
         section_end_ = true;
-        i = BlockRest(begin, o, "");
+        i = BlockRest(begin, into, "");
         marks_[section_mark] = scopes_.back().extras;
         scopes_.pop_back();
-        o.Put(" END IF;");
+        after_row_section_ = false;
+        trigger_return_ = kept_return;
+        into.Put(after_row ? " RETURN; END" : " END IF;");
     }
     if (sections.empty())
         Fail(i, "\n\n   after before instead");
@@ -171,6 +198,17 @@ std::string BodyTranslator::CompoundTriggerBody(int at, std::vector<std::string>
         TextAfterUnit(Next(i));
     o.Put(" RETURN " + trigger_return_ + "; END");
     marks_[mark] = scopes_.back().extras;
+    if (!ar_mark.empty()) {
+        marks_[ar_mark] = scopes_.back().extras;
+        marks_[dispatch] =
+            "IF \"tg_level\" = 'ROW' AND \"tg_when\" = 'AFTER' THEN PERFORM \"SYS\".plsql$after_rows(); RETURN NULL; "
+            "END IF; IF \"tg_level\" = 'ROW' AND \"tg_when\" = 'BEFORE' THEN "
+            "IF pg_catalog.left(\"tg_name\", 6) = '$UPD$!' THEN PERFORM \"SYS\".plsql$after_rows(); RETURN " +
+            row_return + "; END IF; IF pg_catalog.left(\"tg_name\", 1) = '~' THEN PERFORM \"SYS\".plsql$after_row_note("
+            "\"tg_relid\", \"tg_name\", \"tg_op\", \"new\"::text, \"old\"::text); RETURN " + row_return +
+            "; END IF; END IF; ";
+        compound_after_row = Finish(ar.s);
+    }
     return Finish(o.s);
 }
 

@@ -9,6 +9,7 @@
 #include "sandbox/plsql_autonomous.h"
 #include "sandbox/plsql_body.h"
 #include "sandbox/plsql_compound.h"
+#include "sandbox/plsql_trigger_cols.h"
 #include "sandbox/plsql_labels.h"
 #include "sandbox/plsql_names.h"
 #include "sandbox/plsql_package_state.h"
@@ -743,6 +744,8 @@ bool TranslateUnit(const Toks& t, const std::vector<int>& s, const std::string& 
             }
             bt.errors = trg.errors;
             parts.refusal = trg.trigger_refusal;
+            placement.insert(placement.size() - 1,
+                             "," + TriggerColumnsJson(t, h.after_name, body, aliases, trg.row_columns));
             if (!bt.errors.empty() && !StatementsIgnoredOnly(bt.errors))
                 throw Abort{};
             ddl = trg.ddl;
@@ -764,6 +767,11 @@ bool TranslateUnit(const Toks& t, const std::vector<int>& s, const std::string& 
                 ddl.push_back(RoutineDdl("FUNCTION", fn, AfterRowBodyParams(table), "void", text));
                 text = AfterRowDispatch();
             }
+            // A compound trigger's AFTER EACH ROW section runs per row the
+            // same way; its trigger function does the noting.
+            bool compound_after_row = compound && !trg.compound_after_row.empty();
+            if (compound_after_row)
+                ddl.push_back(RoutineDdl("FUNCTION", fn, AfterRowBodyParams(table), "void", trg.compound_after_row));
             ddl.push_back(RoutineDdl("FUNCTION", fn, "", "trigger", text));
             if (compound)
                 CompoundTriggers(h.name, clauses, fn, sections, ddl);
@@ -772,6 +780,8 @@ bool TranslateUnit(const Toks& t, const std::vector<int>& s, const std::string& 
                               " EXECUTE FUNCTION " + fn + "()");
             if (after_row)
                 AfterRowTriggers(h.name, clauses, fn, ddl);
+            if (compound_after_row)
+                AfterRowTriggers(h.name, "AFTER " + clauses + " FOR EACH ROW", fn, ddl);
             if (!trg.updating_columns.empty()) {
                 // UPDATING('col'): before each UPDATE the marks are cleared,
                 // then a trigger per column that fires only when the SET list
@@ -801,7 +811,7 @@ bool TranslateUnit(const Toks& t, const std::vector<int>& s, const std::string& 
                 ddl.push_back("ALTER TABLE " + table + " DISABLE TRIGGER " + QuotedName(h.name));
                 for (const std::string& part : CompoundParts(h.name, sections))
                     ddl.push_back("ALTER TABLE " + table + " DISABLE TRIGGER " + QuotedName(part));
-                if (after_row)
+                if (after_row || compound_after_row)
                     for (const std::string& part : AfterRowParts(h.name))
                         ddl.push_back("ALTER TABLE " + table + " DISABLE TRIGGER " + QuotedName(part));
                 ddl.push_back("SELECT pg_catalog.set_config('vz_plsql.trigger_switch', '', true)");
