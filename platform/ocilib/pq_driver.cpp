@@ -461,11 +461,13 @@ public:
     bool Commit(DbError& err) override
     {
         dirty_ = false;
+        user_savepoint_ = false;
         return Simple("COMMIT", err);
     }
     bool Rollback(DbError& err) override
     {
         dirty_ = false;
+        user_savepoint_ = false;
         return Simple("ROLLBACK", err);
     }
 
@@ -602,6 +604,15 @@ public:
 
     bool InTransaction() const { return PQtransactionStatus(conn_) != PQTRANS_IDLE; }
 
+    // Whether a savepoint the user set is still there: it ends with its
+    // transaction, however that ended.
+    bool InUserSavepoint()
+    {
+        if (!InTransaction())
+            user_savepoint_ = false;
+        return user_savepoint_;
+    }
+
     std::string NewCursorName() { return "vz_c" + std::to_string(++cursor_seq_); }
 
     void Close(const std::string& cursor)
@@ -643,6 +654,7 @@ public:
         }
         // No savepoint to go back to: the transaction is lost either way.
         Result r(PQexec(conn_, "ROLLBACK"));
+        user_savepoint_ = false;
     }
 
     // The Oracle error of a failed result; `prefix` characters of the server
@@ -731,6 +743,7 @@ private:
     sandbox::SessionState state_;
     std::atomic<int> calls_{0};
     bool dirty_ = false;     // the transaction may hold changes
+    bool user_savepoint_ = false;  // the user set a savepoint in this transaction
     int open_cursors_ = 0;   // cursors of ours still open on the server
     // Changes at the start and end of every call and with every error, so a
     // repeated cancel knows when to stop. Shared with the cancelling thread.
@@ -968,12 +981,16 @@ bool PqSession::Transaction(const sandbox::Translation& tr, DbError& err)
     case TC::Commit:
     case TC::Rollback:
         dirty_ = false;
+        user_savepoint_ = false;
         return !InTransaction() || run(tr.text);
     case TC::Savepoint:
         // The user's savepoint keeps the transaction open even when only
         // reading happened so far.
         dirty_ = true;
-        return (InTransaction() || run("BEGIN")) && run(tr.text);
+        if (!(InTransaction() || run("BEGIN")) || !run(tr.text))
+            return false;
+        user_savepoint_ = true;
+        return true;
     case TC::RollbackTo: {
         auto never = [&] {
             err = DbError::Make(1086, "savepoint '" + tr.savepoint +
@@ -1003,6 +1020,7 @@ bool PqSession::Transaction(const sandbox::Translation& tr, DbError& err)
         // Only reading happened: that ends no transaction in Oracle.
         if (InTransaction() && !run("COMMIT"))
             return false;
+        user_savepoint_ = false;
         dirty_ = true;
         return run("BEGIN") && (tr.text.empty() || run(tr.text));
     case TC::None:
@@ -1041,6 +1059,13 @@ bool PqSession::Internal(const std::string& sql, const std::vector<BindValue>* p
 bool IsDdl(const sandbox::Translation& tr, const std::string& oracle_sql)
 {
     using T = sandbox::StatementType;
+    // A block that only runs DDL through EXECUTE IMMEDIATE commits as that
+    // DDL does, before and after it.
+    if (tr.dynamic_statement_line > 0) {
+        sandbox::Translation inner;
+        inner.type = tr.dynamic_type;
+        return IsDdl(inner, tr.dynamic_statement);
+    }
     std::string head;
     for (char c : oracle_sql) {
         if (head.empty() && std::isspace(static_cast<unsigned char>(c)))
@@ -1154,6 +1179,7 @@ bool PqSession::Execute(Prepared& prepared, const std::vector<BindValue>& in_val
                 err = ErrorOf(c.get(), nullptr, 0);
                 return false;
             }
+            user_savepoint_ = false;
         }
         std::vector<const char*> v = ParamTexts(&values);
         Result r(PQexecParams(conn_, ocilib::WithOracleText(tr.text, p.oracle_sql).c_str(),
@@ -1320,6 +1346,11 @@ bool PqSession::RunBlock(PqPrepared& p, const std::vector<BindValue>& values, Ex
         // a COMMIT it does not reach leaves that work uncommitted. A failed
         // setup statement takes back only its own work.
         const bool inside = InTransaction();
+        // Inside a savepoint of the user's the server calls the block so
+        // that it cannot commit: there it keeps the layer's savepoint, so
+        // its failure (a refused COMMIT among them) takes back only its own
+        // work, never the user's earlier work and savepoints.
+        const bool guarded = inside && InUserSavepoint();
         auto exec = [&](const std::string& sql) {
             Result r(PQexec(conn_, sql.c_str()));
             if (PQresultStatus(r.get()) != PGRES_COMMAND_OK && PQresultStatus(r.get()) != PGRES_TUPLES_OK) {
@@ -1349,7 +1380,7 @@ bool PqSession::RunBlock(PqPrepared& p, const std::vector<BindValue>& values, Ex
         for (const auto& s : setup)
             if (!exec(s))
                 return false;
-        if (inside && !exec("RELEASE SAVEPOINT vz_stmt"))
+        if (inside && !guarded && !exec("RELEASE SAVEPOINT vz_stmt"))
             return false;
         std::vector<const char*> v = ParamTexts(&values);
         result.reset(PQexecParams(conn_, call.c_str(), static_cast<int>(v.size()), nullptr,
@@ -1357,12 +1388,15 @@ bool PqSession::RunBlock(PqPrepared& p, const std::vector<BindValue>& values, Ex
         ExecStatusType st = PQresultStatus(result.get());
         if (st != PGRES_COMMAND_OK && st != PGRES_TUPLES_OK) {
             // Failed before its first COMMIT, the whole transaction is lost:
-            // the server cannot keep a savepoint under a call that commits.
+            // the server cannot end a savepoint under a running call (its end
+            // would pop the SPI connections of the procedures begun inside).
             err = ErrorOf(result.get(), &tr, 0);
             Recover();
             dirty_ = InTransaction();
             return false;
         }
+        if (guarded && !exec("RELEASE SAVEPOINT vz_stmt"))
+            return false;
         dirty_ = InTransaction();
         return true;
     };

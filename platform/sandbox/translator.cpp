@@ -2580,6 +2580,8 @@ Translation Translate(const std::string& sql, SessionState& session)
         Translation inner = Translate(dynamic, session);
         for (auto& anchor : inner.anchors)
             anchor.second += dynamic_pos;
+        inner.dynamic_type = inner.type;
+        inner.dynamic_statement = dynamic;
         inner.type = StatementType::Begin;
         inner.dynamic_statement_line =
             1 + static_cast<int>(std::count(sql.begin(), sql.begin() + std::min<size_t>(dynamic_pos, sql.size()), '\n'));

@@ -142,6 +142,10 @@ struct Translation {
     // BEGIN EXECUTE IMMEDIATE '...'; END; runs the statement itself: the
     // block's line of EXECUTE, which an error of the statement names.
     int dynamic_statement_line = 0;
+    // That statement as written and its type: DDL commits there as it
+    // would on its own.
+    std::string dynamic_statement;
+    StatementType dynamic_type = StatementType::Unknown;
 
     // (offset in text, offset in the original) pairs, ascending in the first;
     // an offset maps through the nearest pair at or before it.
