@@ -445,6 +445,14 @@ std::string BodyTranslator::TypeOf(int b, int e)
                 for (const PackageSpec* ps : {static_cast<const PackageSpec*>(&own_), spec_})
                     if (ps && ps->cursors.count(first))
                         return "record";
+                // pkg.c%ROWTYPE: a cursor another package declares.
+                PackageSpec other;
+                if (k == 3 && t_[s[1]].k == K::Dot && IsNameTok(t_[s[2]]) &&
+                    (first == ctx_.package ? (own_.cursors.count(NameOf(t_[s[2]])) ||
+                                              (spec_ && spec_->cursors.count(NameOf(t_[s[2]]))))
+                                           : FindSpec(ctx_.owner, first, other) &&
+                                                 other.cursors.count(NameOf(t_[s[2]]))))
+                    return "record";
             }
             if (attr == "TYPE" && k == 1) {
                 // A variable's type: the server knows variables' %TYPE too.
