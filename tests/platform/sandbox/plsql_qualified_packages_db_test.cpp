@@ -1,0 +1,114 @@
+// Packages named as Oracle's PL/SQL language reference and error messages
+// document: a specification without a body compiles its callers, and a call
+// of one of its subprograms fails when it runs (ORA-04067 naming the missing
+// body, ORA-06508, then the caller's ORA-06512 lines); a specification of
+// constants alone needs no body; owner.package.member names the same member
+// as package.member, with or without parentheses, in PL/SQL and SQL; and
+// another package's cursor gives its %ROWTYPE and is opened with arguments.
+#include <gtest/gtest.h>
+
+#include "plsql_client.h"
+
+namespace {
+
+using plsqltest::BlockCase;
+
+constexpr char kUser[] = "VZ_QUAL_PKG";
+
+class QualifiedPackages : public plsqltest::SampleTableSuite<kUser> {};
+
+// judgment: the block's ORA-06512 line follows Oracle's usual stack for a
+// failed call; in SQL (no PL/SQL frame) only the two errors are shown.
+TEST_F(QualifiedPackages, ASpecificationWithoutBodyFailsWhenItsSubprogramRuns)
+{
+    for (const char* sql : {
+             "CREATE OR REPLACE PACKAGE nobody IS PROCEDURE p; FUNCTION f RETURN NUMBER; END;",
+             "CREATE OR REPLACE PACKAGE consts IS c CONSTANT NUMBER := 42; v NUMBER := 1; END;",
+             "CREATE OR REPLACE PROCEDURE call_nobody IS\nBEGIN\n  nobody.p;\nEND;",
+         })
+        ASSERT_EQ(client_->Run(sql), "") << sql;
+    EXPECT_EQ(client_->Rows("SELECT status FROM user_objects WHERE object_name = 'CALL_NOBODY'"), "VALID");
+    const std::string missing = "ORA-04067: not executed, package body \"VZ_QUAL_PKG.NOBODY\" does not exist\n"
+                                "ORA-06508: PL/SQL: could not find program unit being called: "
+                                "\"VZ_QUAL_PKG.NOBODY\"";
+    struct Case {
+        const char* sql;
+        std::string error;
+    } cases[] = {
+        {"BEGIN\n  nobody.p;\nEND;", missing + "\nORA-06512: at line 2"},
+        {"BEGIN call_nobody; END;", missing + "\nORA-06512: at \"VZ_QUAL_PKG.CALL_NOBODY\", line 3\nORA-06512: at line 1"},
+        {"DECLARE\n  x NUMBER;\nBEGIN\n  x := nobody.f;\nEND;", missing + "\nORA-06512: at line 4"},
+        {"SELECT nobody.f FROM dual", missing},
+        {"SELECT nobody.f() FROM dual", missing},
+    };
+    for (const Case& c : cases) {
+        std::string got = c.sql[0] == 'S' ? client_->Rows(c.sql) : client_->Run(c.sql);
+        EXPECT_EQ(got, c.error) << c.sql;
+    }
+    // Constants and variables need no body.
+    Expect({{"BEGIN consts.v := consts.v + consts.c; DBMS_OUTPUT.PUT_LINE(consts.v); END;", "43"}});
+    // Once the body is there the same caller runs.
+    ASSERT_EQ(client_->Run("CREATE OR REPLACE PACKAGE BODY nobody IS\n"
+                           "  PROCEDURE p IS BEGIN DBMS_OUTPUT.PUT_LINE('p ran'); END;\n"
+                           "  FUNCTION f RETURN NUMBER IS BEGIN RETURN 7; END;\n"
+                           "END;"),
+              "");
+    Expect({{"BEGIN call_nobody; DBMS_OUTPUT.PUT_LINE(nobody.f); END;", "p ran|7"}});
+    EXPECT_EQ(client_->Rows("SELECT nobody.f FROM dual"), "7");
+}
+
+// The owner's name before a package changes nothing in the owner's schema.
+TEST_F(QualifiedPackages, OwnerQualifiedMembersAreThePackagesMembers)
+{
+    for (const char* sql : {
+             "CREATE OR REPLACE PACKAGE qual IS\n"
+             "  v NUMBER := 5;\n"
+             "  PROCEDURE proc;\n"
+             "  PROCEDURE proc(n NUMBER);\n"
+             "  FUNCTION f RETURN NUMBER;\n"
+             "END;",
+             "CREATE OR REPLACE PACKAGE BODY qual IS\n"
+             "  PROCEDURE proc IS BEGIN DBMS_OUTPUT.PUT_LINE('proc'); END;\n"
+             "  PROCEDURE proc(n NUMBER) IS BEGIN DBMS_OUTPUT.PUT_LINE('proc ' || n); END;\n"
+             "  FUNCTION f RETURN NUMBER IS BEGIN RETURN 7; END;\n"
+             "END;",
+             "CREATE OR REPLACE PROCEDURE use_qual IS\n"
+             "BEGIN\n"
+             "  vz_qual_pkg.qual.proc;\n"
+             "  vz_qual_pkg.qual.v := vz_qual_pkg.qual.v + vz_qual_pkg.qual.f;\n"
+             "  DBMS_OUTPUT.PUT_LINE(vz_qual_pkg.qual.v);\n"
+             "END;",
+         })
+        ASSERT_EQ(client_->Run(sql), "") << sql;
+    EXPECT_EQ(client_->Rows("SELECT status FROM user_objects WHERE object_name = 'USE_QUAL'"), "VALID");
+    Expect({
+        {"BEGIN vz_qual_pkg.qual.proc; END;", "proc"},
+        {"BEGIN vz_qual_pkg.qual.proc(1); END;", "proc 1"},
+        {"BEGIN DBMS_OUTPUT.PUT_LINE(vz_qual_pkg.qual.f || ' ' || vz_qual_pkg.qual.f()); END;", "7 7"},
+        {"BEGIN vz_qual_pkg.qual.v := vz_qual_pkg.qual.v + 1; DBMS_OUTPUT.PUT_LINE(qual.v); END;", "6"},
+        {"BEGIN use_qual; END;", "proc|13"},
+    });
+    EXPECT_EQ(client_->Rows("SELECT vz_qual_pkg.qual.f FROM dual"), "7");
+    EXPECT_EQ(client_->Rows("SELECT vz_qual_pkg.qual.f() + 1 FROM dual"), "8");
+}
+
+TEST_F(QualifiedPackages, AnotherPackagesCursorsGiveTheirRows)
+{
+    ASSERT_EQ(client_->Run("CREATE OR REPLACE PACKAGE feed_rows IS\n"
+                           "  CURSOR c IS SELECT n, s FROM t ORDER BY n;\n"
+                           "  CURSOR c_from(p NUMBER) IS SELECT n, s FROM t WHERE n >= p ORDER BY n;\n"
+                           "END;"),
+              "");
+    Expect({
+        {"DECLARE r feed_rows.c%ROWTYPE; BEGIN OPEN feed_rows.c; FETCH feed_rows.c INTO r; CLOSE feed_rows.c; "
+         "DBMS_OUTPUT.PUT_LINE(r.n || r.s); END;",
+         "1one"},
+        {"DECLARE r feed_rows.c_from%ROWTYPE; BEGIN OPEN feed_rows.c_from(2); FETCH feed_rows.c_from INTO r; "
+         "CLOSE feed_rows.c_from; DBMS_OUTPUT.PUT_LINE(r.n || r.s); END;",
+         "2two"},
+        {"BEGIN FOR r IN feed_rows.c_from(2) LOOP DBMS_OUTPUT.PUT_LINE(r.s); END LOOP; END;", "two|three"},
+        {"BEGIN FOR r IN vz_qual_pkg.feed_rows.c LOOP DBMS_OUTPUT.PUT_LINE(r.n); END LOOP; END;", "1|2|3"},
+    });
+}
+
+}  // namespace
