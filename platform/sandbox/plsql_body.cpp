@@ -1128,6 +1128,18 @@ Toks BodyTranslator::Prepare(int b, int e, bool sql)
                 // In SQL pkg.variable of another package is that variable
                 // too, unless a table of that name comes first.
                 bool other_var = sql && !mcall && !own && !three && PackageVariableInSql(u, NameOf(t_[m]));
+                // owner.pkg.var of another schema's package.
+                if (int var = three ? NextSig(t_, after) : e; three && !mcall && !own && var < e && IsNameTok(t_[var]) &&
+                    !(NextSig(t_, var) < e && (t_[NextSig(t_, var)].k == K::LParen || t_[NextSig(t_, var)].k == K::Dot))) {
+                    PackageSpec other, mine;
+                    if (!FindSpec(ctx_.owner, u, mine) && FindSpec(u, NameOf(t_[m]), other) &&
+                        other.variables.count(NameOf(t_[var])) && !other.variables.count(NameOf(t_[var]) + "$DEL")) {
+                        x.push_back(Raw(QuotedName(u) + "." + QuotedName(NameOf(t_[m]) + "." + NameOf(t_[var])) + "()",
+                                        k.pos));
+                        i = var;
+                        continue;
+                    }
+                }
                 if (three && !mcall && t_[after].k == K::Dot && PackageRecordField(u, NameOf(t_[m]), sql)) {
                     std::string member = NameOf(t_[m]);
                     std::string q = own ? MemberName(ctx_.owner, u, member) : QuotedName(u + "." + member);
@@ -3722,6 +3734,22 @@ int BodyTranslator::AssignOrCall(int i, Out& o)
             o.Put("PERFORM " + MemberName(ctx_.owner, ctx_.package, var + "$SET") + "(" + value + ");" +
                   (holes.empty() ? "" : " " + SetHoles(var, holes)));
             return Next(semi);
+        }
+        if (ts.size() == 5 && t_[ts[1]].k == K::Dot && t_[ts[3]].k == K::Dot && IsNameTok(t_[ts[0]]) &&
+            IsNameTok(t_[ts[2]]) && IsNameTok(t_[ts[4]]) && !FindVar(NameOf(t_[ts[0]]))) {
+            // owner.pkg.var of another schema's package (the owner's own
+            // reads as pkg.var already).
+            PackageSpec other, own;
+            const std::string owner = NameOf(t_[ts[0]]), pkg = NameOf(t_[ts[2]]), var = NameOf(t_[ts[4]]);
+            if (!FindSpec(ctx_.owner, owner, own) && FindSpec(owner, pkg, other) && other.variables.count(var) &&
+                !other.variables.count(var + "$DEL")) {
+                if (other.constants.count(var))
+                    Semantic(i, ts[0], 363, "expression '" + owner + "." + pkg + "." + var +
+                                                "' cannot be used as an assignment target");
+                o.Put("PERFORM " + QuotedName(owner) + "." + QuotedName(pkg + "." + var + "$SET") + "(" +
+                      converted(&other, var) + ");");
+                return Next(semi);
+            }
         }
         if (ts.size() == 3 && t_[ts[1]].k == K::Dot && t_[ts[0]].k == K::Ident && !FindVar(NameOf(t_[ts[0]])) &&
             NameOf(t_[ts[0]]) != "SQL" && !(ctx_.trigger && TriggerRow(NameOf(t_[ts[0]]))) &&

@@ -112,3 +112,35 @@ TEST_F(QualifiedPackages, AnotherPackagesCursorsGiveTheirRows)
 }
 
 }  // namespace
+
+// Another user with EXECUTE on the package reaches its members by the
+// owner's name, with or without parentheses, and its variables.
+TEST_F(QualifiedPackages, AnotherUserReachesMembersByTheOwnersName)
+{
+    for (const char* sql : {
+             "CREATE OR REPLACE PACKAGE shared_pkg IS\n"
+             "  v NUMBER := 5;\n"
+             "  PROCEDURE proc;\n"
+             "  PROCEDURE proc(n NUMBER);\n"
+             "  FUNCTION f RETURN NUMBER;\n"
+             "END;",
+             "CREATE OR REPLACE PACKAGE BODY shared_pkg IS\n"
+             "  PROCEDURE proc IS BEGIN DBMS_OUTPUT.PUT_LINE('proc'); END;\n"
+             "  PROCEDURE proc(n NUMBER) IS BEGIN DBMS_OUTPUT.PUT_LINE('proc ' || n); END;\n"
+             "  FUNCTION f RETURN NUMBER IS BEGIN RETURN 7; END;\n"
+             "END;",
+         })
+        ASSERT_EQ(client_->Run(sql), "") << sql;
+    plsqltest::Client other("VZ_QUAL_OTHER");
+    ASSERT_TRUE(other.ok());
+    ASSERT_EQ(client_->Run("GRANT EXECUTE ON shared_pkg TO vz_qual_other"), "");
+    plsqltest::ExpectBlocks(other, {
+        {"BEGIN vz_qual_pkg.shared_pkg.proc; END;", "proc"},
+        {"BEGIN vz_qual_pkg.shared_pkg.proc(1); END;", "proc 1"},
+        {"BEGIN DBMS_OUTPUT.PUT_LINE(vz_qual_pkg.shared_pkg.f || ' ' || vz_qual_pkg.shared_pkg.f()); END;", "7 7"},
+        {"BEGIN vz_qual_pkg.shared_pkg.v := vz_qual_pkg.shared_pkg.v + 1; "
+         "DBMS_OUTPUT.PUT_LINE(vz_qual_pkg.shared_pkg.v); END;",
+         "6"},
+    });
+    EXPECT_EQ(other.Rows("SELECT vz_qual_pkg.shared_pkg.f FROM dual"), "7");
+}
