@@ -7,7 +7,9 @@
 // another package's cursor gives its %ROWTYPE and is opened with arguments.
 #include <gtest/gtest.h>
 
+#include "db_session.h"
 #include "plsql_client.h"
+#include "sandbox/test_access.h"
 
 namespace {
 
@@ -143,4 +145,45 @@ TEST_F(QualifiedPackages, AnotherUserReachesMembersByTheOwnersName)
          "6"},
     });
     EXPECT_EQ(other.Rows("SELECT vz_qual_pkg.shared_pkg.f FROM dual"), "7");
+}
+
+// Oracle resolves a synonym when the caller is compiled: an error raised in
+// the unit a synonym (or owner.unit of another schema) stands for lists
+// the unit's lines and the caller's, nothing for the synonym.
+TEST_F(QualifiedPackages, ErrorsThroughSynonymsListTheUnitsLinesOnly)
+{
+    sbtest::Session system("SYSTEM", sandbox::test::SystemPassword());
+    ASSERT_TRUE(system.ok());
+    ASSERT_EQ(system.Run("GRANT CREATE SYNONYM TO vz_qual_pkg").error.code, 0);
+    for (const char* sql : {
+             "CREATE OR REPLACE PROCEDURE boom IS\nBEGIN\n  RAISE_APPLICATION_ERROR(-20001, 'boom');\nEND;",
+             "CREATE OR REPLACE PACKAGE loud IS PROCEDURE boom; END;",
+             "CREATE OR REPLACE PACKAGE BODY loud IS\n  PROCEDURE boom IS\n  BEGIN\n"
+             "    RAISE_APPLICATION_ERROR(-20002, 'loud');\n  END;\nEND;",
+             "CREATE OR REPLACE SYNONYM s_boom FOR boom",
+             "CREATE OR REPLACE SYNONYM s_loud FOR loud",
+             "CREATE OR REPLACE PROCEDURE via_synonym IS\nBEGIN\n  s_boom;\nEND;",
+             "GRANT EXECUTE ON boom TO vz_qual_other",
+         })
+        ASSERT_EQ(client_->Run(sql), "") << sql;
+    struct Case {
+        const char* sql;
+        const char* error;
+    } cases[] = {
+        {"BEGIN\n  s_boom;\nEND;", "ORA-20001: boom\nORA-06512: at \"VZ_QUAL_PKG.BOOM\", line 3\nORA-06512: at line 2"},
+        {"BEGIN\n  s_loud.boom;\nEND;",
+         "ORA-20002: loud\nORA-06512: at \"VZ_QUAL_PKG.LOUD\", line 4\nORA-06512: at line 2"},
+        {"BEGIN via_synonym; END;",
+         "ORA-20001: boom\nORA-06512: at \"VZ_QUAL_PKG.BOOM\", line 3\nORA-06512: at \"VZ_QUAL_PKG.VIA_SYNONYM\", "
+         "line 3\nORA-06512: at line 1"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(client_->Run(c.sql), c.error) << c.sql;
+    plsqltest::Client other("VZ_QUAL_OTHER", plsqltest::Client::kExisting);
+    ASSERT_TRUE(other.ok());
+    ASSERT_EQ(system.Run("CREATE OR REPLACE PUBLIC SYNONYM vz_qual_pub_boom FOR vz_qual_pkg.boom").error.code, 0);
+    for (const char* sql : {"BEGIN\n  vz_qual_pkg.boom;\nEND;", "BEGIN\n  vz_qual_pub_boom;\nEND;"})
+        EXPECT_EQ(other.Run(sql), "ORA-20001: boom\nORA-06512: at \"VZ_QUAL_PKG.BOOM\", line 3\nORA-06512: at line 2")
+            << sql;
+    system.Run("DROP PUBLIC SYNONYM vz_qual_pub_boom");
 }
