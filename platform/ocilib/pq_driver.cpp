@@ -417,6 +417,10 @@ public:
                 Result(PQexec(conn_, "ROLLBACK TO SAVEPOINT vz_parse"));
             Result(PQexec(conn_, "RELEASE SAVEPOINT vz_parse"));
         }
+        if (!ok && err.code == 904)
+            NameMissingBody(err);
+        if (!ok && (err.code == 942 || err.code == 904))
+            NameDanglingSynonym(err, p.oracle_sql);
         return ok;
     }
 
@@ -425,6 +429,7 @@ public:
     bool ExecuteStatement(Prepared& prepared, const std::vector<BindValue>& values, unsigned fetch_size,
                           Execution& out, DbError& err);
     void NameMissingBody(DbError& err);
+    void NameDanglingSynonym(DbError& err, const std::string& oracle_sql);
 
     // The statement's set-up (Translation::before), guarded so that a
     // failure leaves an open transaction usable.
@@ -1088,7 +1093,29 @@ bool PqSession::Execute(Prepared& prepared, const std::vector<BindValue>& values
         return true;
     if (err.code == 904)
         NameMissingBody(err);
+    if (err.code == 942 || err.code == 904)
+        NameDanglingSynonym(err, static_cast<PqPrepared&>(prepared).oracle_sql);
     return false;
+}
+
+// A name the statement wrote that is a synonym whose object is gone.
+void PqSession::NameDanglingSynonym(DbError& err, const std::string& oracle_sql)
+{
+    std::vector<BindValue> arg(1);
+    arg[0].null = false;
+    arg[0].text = oracle_sql;
+    Result r;
+    DbError ignored;
+    if (!Internal("SELECT \"SYS\".plsql$dangling_synonym(ARRAY(SELECT DISTINCT w FROM "
+                  "pg_catalog.regexp_split_to_table(pg_catalog.upper($1), '[^A-Z0-9_$#]+') AS w WHERE w <> ''), "
+                  "pg_catalog.current_schema())",
+                  &arg, r, ignored) ||
+        PQntuples(r.get()) != 1 || PQgetisnull(r.get(), 0, 0))
+        return;
+    size_t line_end = err.message.find('\n');
+    err.message = "ORA-00980: synonym translation is no longer valid" +
+                  (line_end == std::string::npos ? std::string() : err.message.substr(line_end));
+    err.code = 980;
 }
 
 // The server finds no routine for a member of a package that has no body;

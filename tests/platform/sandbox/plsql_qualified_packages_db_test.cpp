@@ -187,3 +187,23 @@ TEST_F(QualifiedPackages, ErrorsThroughSynonymsListTheUnitsLinesOnly)
             << sql;
     system.Run("DROP PUBLIC SYNONYM vz_qual_pub_boom");
 }
+
+// A synonym whose object is not there (not yet, or no more) no longer
+// translates: ORA-00980, not the error of an unknown name.
+// judgment: a function's dangling synonym in SQL is taken to answer the same.
+TEST_F(QualifiedPackages, DanglingSynonymsNoLongerTranslate)
+{
+    sbtest::Session system("SYSTEM", sandbox::test::SystemPassword());
+    ASSERT_TRUE(system.ok());
+    ASSERT_EQ(system.Run("GRANT CREATE SYNONYM TO vz_qual_pkg").error.code, 0);
+    for (const char* sql : {"CREATE OR REPLACE SYNONYM s_no_table FOR no_such_table",
+                            "CREATE OR REPLACE SYNONYM s_no_fn FOR no_such_fn"})
+        ASSERT_EQ(client_->Run(sql), "") << sql;
+    for (const char* sql : {"SELECT * FROM s_no_table", "SELECT s_no_fn(1) FROM dual"})
+        EXPECT_EQ(client_->Rows(sql), "ORA-00980: synonym translation is no longer valid") << sql;
+    // Once the table is there the synonym reaches it.
+    ASSERT_EQ(client_->Run("CREATE TABLE no_such_table (n NUMBER)"), "");
+    EXPECT_EQ(client_->Rows("SELECT COUNT(*) FROM s_no_table"), "0");
+    // An unknown name that is no synonym keeps its own error.
+    EXPECT_EQ(client_->Rows("SELECT * FROM no_table_nor_synonym"), "ORA-00942: table or view does not exist");
+}
