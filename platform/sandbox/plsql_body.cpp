@@ -3532,6 +3532,7 @@ bool BodyTranslator::CollectionAssignText(int i, int assign, int semi, const std
     // pkg.var(i) := x, pkg.var.DELETE: another package's collection is
     // changed in a copy that its setter stores back.
     bool other_package = false;
+    std::string other_limit;
     if (ts.size() > 3 && t_[ts[0]].k == K::Ident && t_[ts[1]].k == K::Dot && t_[ts[2]].k == K::Ident &&
         !FindVar(u) && u != ctx_.package && !IsBuiltinSpecPackage(u)) {
         PackageSpec other;
@@ -3546,6 +3547,7 @@ bool BodyTranslator::CollectionAssignText(int i, int assign, int semi, const std
             post = " PERFORM " + QuotedName(u + "." + var + "$SET") + "(" + v + ");";
             key = other.assoc_vars.count(var) ? other.assoc_vars.at(var) : "";
             elem = other.collection_vars.at(var);
+            other_limit = other.limits.count(var) ? other.limits.at(var) : "";
             holes.clear();
             if (std::string stored = PackageVarHoles(u, var); !stored.empty()) {
                 // Its holes are changed in a copy too.
@@ -3562,9 +3564,6 @@ bool BodyTranslator::CollectionAssignText(int i, int assign, int semi, const std
         }
     }
     if (elem.empty())
-        return false;
-    // Not yet: EXTEND, TRIM and DELETE of another package's nested table.
-    if (other_package && assign < 0 && key.empty())
         return false;
     if (!other_package && !package && key.empty() && (holes.empty() || assign < 0))
         return false;
@@ -3631,8 +3630,15 @@ bool BodyTranslator::CollectionAssignText(int i, int assign, int semi, const std
         std::vector<std::string> args = changes ? std::vector<std::string>{} : MethodArgs(m, semi);
         if (changes) {
             holes_copy_ = package || other_package ? holes : "";
-            text = CollectionChange(u, v, m, semi);
+            if (other_package) {
+                elem_copy_ = elem;
+                limit_copy_ = other_limit;
+            }
+            // (Another package's variable is no name of this unit's.)
+            text = CollectionChange(other_package ? v : u, v, m, semi);
             holes_copy_.clear();
+            elem_copy_.clear();
+            limit_copy_.clear();
         } else if (meth == "DELETE" && args.empty()) {
             text = v + " := ROW('{}', '{}');";
         } else if (meth == "DELETE" && !key.empty() && args.size() <= 2) {

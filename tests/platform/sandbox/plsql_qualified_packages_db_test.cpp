@@ -207,3 +207,27 @@ TEST_F(QualifiedPackages, DanglingSynonymsNoLongerTranslate)
     // An unknown name that is no synonym keeps its own error.
     EXPECT_EQ(client_->Rows("SELECT * FROM no_table_nor_synonym"), "ORA-00942: table or view does not exist");
 }
+
+// EXTEND, TRIM and DELETE of another package's nested table or VARRAY
+// change the package's variable, within its VARRAY's limit (ORA-06532).
+TEST_F(QualifiedPackages, AnotherPackagesCollectionsTakeTheirMethods)
+{
+    ASSERT_EQ(client_->Run("CREATE OR REPLACE PACKAGE bag IS\n"
+                           "  TYPE t_nums IS TABLE OF NUMBER;\n"
+                           "  TYPE t_two IS VARRAY(2) OF NUMBER;\n"
+                           "  nums t_nums := t_nums();\n"
+                           "  two t_two := t_two();\n"
+                           "END;"),
+              "");
+    Expect({
+        {"BEGIN bag.nums.EXTEND; bag.nums(1) := 5; bag.nums.EXTEND(2, 1); "
+         "DBMS_OUTPUT.PUT_LINE(bag.nums.COUNT || ' ' || bag.nums(3)); END;",
+         "3 5"},
+        {"BEGIN bag.nums.TRIM; DBMS_OUTPUT.PUT_LINE(bag.nums.COUNT); bag.nums.DELETE; "
+         "DBMS_OUTPUT.PUT_LINE(bag.nums.COUNT); END;",
+         "2|0"},
+        {"BEGIN bag.two.EXTEND(2); DBMS_OUTPUT.PUT_LINE(bag.two.COUNT); END;", "2"},
+    });
+    EXPECT_EQ(client_->Run("BEGIN\n  bag.two.EXTEND;\nEND;"),
+              "ORA-06532: Subscript outside of limit\nORA-06512: at line 2");
+}
