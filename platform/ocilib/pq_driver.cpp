@@ -417,11 +417,19 @@ public:
                 Result(PQexec(conn_, "ROLLBACK TO SAVEPOINT vz_parse"));
             Result(PQexec(conn_, "RELEASE SAVEPOINT vz_parse"));
         }
+        if (!ok && err.code == 904)
+            NameMissingBody(err);
+        if (!ok && (err.code == 942 || err.code == 904))
+            NameDanglingSynonym(err, p.oracle_sql);
         return ok;
     }
 
     bool Execute(Prepared& prepared, const std::vector<BindValue>& values, unsigned fetch_size,
                  Execution& out, DbError& err) override;
+    bool ExecuteStatement(Prepared& prepared, const std::vector<BindValue>& values, unsigned fetch_size,
+                          Execution& out, DbError& err);
+    void NameMissingBody(DbError& err);
+    void NameDanglingSynonym(DbError& err, const std::string& oracle_sql);
 
     // The statement's set-up (Translation::before), guarded so that a
     // failure leaves an open transaction usable.
@@ -1103,8 +1111,66 @@ bool ForUpdate(const std::string& sql)
            l.find("for no key update") != std::string::npos || l.find("for key share") != std::string::npos;
 }
 
-bool PqSession::Execute(Prepared& prepared, const std::vector<BindValue>& in_values, unsigned fetch_size,
+bool PqSession::Execute(Prepared& prepared, const std::vector<BindValue>& values, unsigned fetch_size,
                         Execution& out, DbError& err)
+{
+    if (ExecuteStatement(prepared, values, fetch_size, out, err))
+        return true;
+    if (err.code == 904)
+        NameMissingBody(err);
+    if (err.code == 942 || err.code == 904)
+        NameDanglingSynonym(err, static_cast<PqPrepared&>(prepared).oracle_sql);
+    return false;
+}
+
+// A name the statement wrote that is a synonym whose object is gone.
+void PqSession::NameDanglingSynonym(DbError& err, const std::string& oracle_sql)
+{
+    std::vector<BindValue> arg(1);
+    arg[0].null = false;
+    arg[0].text = oracle_sql;
+    Result r;
+    DbError ignored;
+    if (!Internal("SELECT \"SYS\".plsql$dangling_synonym(ARRAY(SELECT DISTINCT w FROM "
+                  "pg_catalog.regexp_split_to_table(pg_catalog.upper($1), '[^A-Z0-9_$#]+') AS w WHERE w <> ''), "
+                  "pg_catalog.current_schema())",
+                  &arg, r, ignored) ||
+        PQntuples(r.get()) != 1 || PQgetisnull(r.get(), 0, 0))
+        return;
+    size_t line_end = err.message.find('\n');
+    err.message = "ORA-00980: synonym translation is no longer valid" +
+                  (line_end == std::string::npos ? std::string() : err.message.substr(line_end));
+    err.code = 980;
+}
+
+// The server finds no routine for a member of a package that has no body;
+// Oracle compiled the call against the specification and says that the
+// body is missing, above the same ORA-06512 lines.
+void PqSession::NameMissingBody(DbError& err)
+{
+    const std::string head = "ORA-00904: \"";
+    size_t end = err.message.find("\": invalid identifier");
+    if (err.message.compare(0, head.size(), head) != 0 || end == std::string::npos)
+        return;
+    std::string name = err.message.substr(head.size(), end - head.size());
+    if (name.find('.') == std::string::npos || name.find_first_of("\"\n") != std::string::npos)
+        return;
+    std::vector<BindValue> arg(1);
+    arg[0].null = false;
+    arg[0].text = name;
+    Result r;
+    DbError ignored;
+    if (!Internal("SELECT \"SYS\".plsql$no_body_text(pg_catalog.string_to_array($1, '.'))", &arg, r, ignored) ||
+        PQntuples(r.get()) != 1 || PQgetisnull(r.get(), 0, 0))
+        return;
+    size_t line_end = err.message.find('\n');
+    err.message = PQgetvalue(r.get(), 0, 0) + (line_end == std::string::npos ? "" : err.message.substr(line_end));
+    err.code = 4067;
+    err.offset = 0;
+}
+
+bool PqSession::ExecuteStatement(Prepared& prepared, const std::vector<BindValue>& in_values, unsigned fetch_size,
+                                 Execution& out, DbError& err)
 {
     // Binary values travel as the server's hexadecimal bytea text.
     std::vector<BindValue> encoded;

@@ -76,6 +76,7 @@ typedef struct RoutineEntry
 	bool		resolved;		/* owner looked up */
 	Oid			owner;			/* InvalidOid: runs as its caller */
 	bool		trigger;		/* compiled for the trigger that fires it */
+	bool		hand_on;		/* a synonym's routine handing its call on */
 	char	   *signature;		/* its name with its schema */
 	char	   *short_signature;	/* a trigger's: as it compiles for another user */
 } RoutineEntry;
@@ -146,6 +147,7 @@ routine_entry(Oid routine)
 		entry->resolved = false;
 		entry->owner = InvalidOid;
 		entry->trigger = false;
+		entry->hand_on = false;
 		entry->signature = NULL;
 		entry->short_signature = NULL;
 	}
@@ -153,9 +155,11 @@ routine_entry(Oid routine)
 }
 
 /* Translated units are PL/pgSQL routines in their owner's schema, which is
- * named as the owner is; the personality's own schemas hold none. */
+ * named as the owner is; the personality's own schemas hold none. A
+ * synonym's routine that hands its call on to the unit's (one line,
+ * "BEGIN CALL ...; END", plsql$wrap_routine) is no unit: `hand_on`. */
 static bool
-is_candidate(Oid routine)
+is_candidate(Oid routine, bool *hand_on)
 {
 	HeapTuple	tuple;
 	Form_pg_proc proc;
@@ -173,8 +177,22 @@ is_candidate(Oid routine)
 		nsp != PG_PUBLIC_NAMESPACE && !isAnyTempNamespace(nsp))
 	{
 		char	   *schema = get_namespace_name(nsp);
+		bool		passes_on = false;
+		bool		isnull;
+		Datum		src = SysCacheGetAttr(PROCOID, tuple, Anum_pg_proc_prosrc, &isnull);
 
-		result = schema != NULL && strcmp(schema, "SYS") != 0 && OidIsValid(get_role_oid(schema, true));
+		if (!isnull)
+		{
+			char	   *body = TextDatumGetCString(src);
+
+			passes_on = strncmp(body, "BEGIN CALL ", 11) == 0 && strchr(body, '\n') == NULL;
+			pfree(body);
+		}
+		/* "PUBLIC" (no role) holds public synonyms' routines. */
+		result = schema != NULL && strcmp(schema, "SYS") != 0 &&
+			(strcmp(schema, "PUBLIC") == 0 ? passes_on : OidIsValid(get_role_oid(schema, true)));
+		if (result && hand_on != NULL)
+			*hand_on = passes_on;
 	}
 	ReleaseSysCache(tuple);
 	return result;
@@ -190,7 +208,13 @@ needs_hook(Oid routine)
 	entry = routine_entry(routine);
 	if (!entry->resolved && !entry->candidate)
 	{
-		entry->candidate = is_candidate(routine);
+		bool		hand_on = false;
+		bool		candidate = is_candidate(routine, &hand_on);
+
+		/* The look-up may have processed invalidations. */
+		entry = routine_entry(routine);
+		entry->candidate = candidate;
+		entry->hand_on = hand_on;
 		if (!entry->candidate)
 			entry->resolved = true;
 	}
@@ -207,7 +231,7 @@ owner_of(Oid routine)
 
 	if (entry->resolved)
 		return entry->owner;
-	if (!entry->candidate && !(entry->candidate = is_candidate(routine)))
+	if (!entry->candidate && !(entry->candidate = is_candidate(routine, NULL)))
 	{
 		entry->resolved = true;
 		return InvalidOid;
@@ -315,6 +339,28 @@ name_with_schema(FmgrInfo *flinfo)
 	function = plpgsql_compiler(fcinfo, false);
 	if (function != NULL && strcmp(function->fn_signature, signature) != 0)
 		function->fn_signature = MemoryContextStrdup(function->fn_cxt, signature);
+}
+
+/* A synonym's routine is named as a personality helper in the error
+ * context: Oracle's stack shows the unit the synonym stands for, not the
+ * synonym. */
+static void
+name_hand_on(FmgrInfo *flinfo)
+{
+	static const char hidden[] = "\"SYS\".\"plsql$hand_on\"()";
+	RoutineEntry *entry = routine_entry(flinfo->fn_oid);
+	LOCAL_FCINFO(fcinfo, 0);
+	PLpgSQL_function *function;
+
+	if (!entry->hand_on)
+		return;
+	if (plpgsql_compiler == NULL)
+		plpgsql_compiler = (compile_function) load_external_function("$libdir/plpgsql", "plpgsql_compile", true, NULL);
+	InitFunctionCallInfoData(*fcinfo, flinfo, 0, flinfo->fn_expr ? exprInputCollation(flinfo->fn_expr) : InvalidOid,
+							 NULL, NULL);
+	function = plpgsql_compiler(fcinfo, false);
+	if (function != NULL && strcmp(function->fn_signature, hidden) != 0)
+		function->fn_signature = MemoryContextStrdup(function->fn_cxt, hidden);
 }
 
 /* What a call needs, found before anything is changed: the look-ups may
@@ -449,6 +495,7 @@ hook(FmgrHookEventType event, FmgrInfo *flinfo, Datum *arg)
 			{
 				Start		start;
 
+				name_hand_on(flinfo);
 				call_prepare(flinfo->fn_oid, &start);
 				call_start(&start, flinfo);
 				if (prev_hook)

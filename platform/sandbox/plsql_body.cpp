@@ -457,6 +457,14 @@ std::string BodyTranslator::TypeOf(int b, int e)
                 for (const PackageSpec* ps : {static_cast<const PackageSpec*>(&own_), spec_})
                     if (ps && ps->cursors.count(first))
                         return "record";
+                // pkg.c%ROWTYPE: a cursor another package declares.
+                PackageSpec other;
+                if (k == 3 && t_[s[1]].k == K::Dot && IsNameTok(t_[s[2]]) &&
+                    (first == ctx_.package ? (own_.cursors.count(NameOf(t_[s[2]])) ||
+                                              (spec_ && spec_->cursors.count(NameOf(t_[s[2]]))))
+                                           : FindSpec(ctx_.owner, first, other) &&
+                                                 other.cursors.count(NameOf(t_[s[2]]))))
+                    return "record";
             }
             if (attr == "TYPE" && k == 1) {
                 // A variable's type: the server knows variables' %TYPE too.
@@ -1140,6 +1148,18 @@ Toks BodyTranslator::Prepare(int b, int e, bool sql)
                 // In SQL pkg.variable of another package is that variable
                 // too, unless a table of that name comes first.
                 bool other_var = sql && !mcall && !own && !three && PackageVariableInSql(u, NameOf(t_[m]));
+                // owner.pkg.var of another schema's package.
+                if (int var = three ? NextSig(t_, after) : e; three && !mcall && !own && var < e && IsNameTok(t_[var]) &&
+                    !(NextSig(t_, var) < e && (t_[NextSig(t_, var)].k == K::LParen || t_[NextSig(t_, var)].k == K::Dot))) {
+                    PackageSpec other, mine;
+                    if (!FindSpec(ctx_.owner, u, mine) && FindSpec(u, NameOf(t_[m]), other) &&
+                        other.variables.count(NameOf(t_[var])) && !other.variables.count(NameOf(t_[var]) + "$DEL")) {
+                        x.push_back(Raw(QuotedName(u) + "." + QuotedName(NameOf(t_[m]) + "." + NameOf(t_[var])) + "()",
+                                        k.pos));
+                        i = var;
+                        continue;
+                    }
+                }
                 if (three && !mcall && t_[after].k == K::Dot && PackageRecordField(u, NameOf(t_[m]), sql)) {
                     std::string member = NameOf(t_[m]);
                     std::string q = own ? MemberName(ctx_.owner, u, member) : QuotedName(u + "." + member);
@@ -3553,6 +3573,7 @@ bool BodyTranslator::CollectionAssignText(int i, int assign, int semi, const std
     // pkg.var(i) := x, pkg.var.DELETE: another package's collection is
     // changed in a copy that its setter stores back.
     bool other_package = false;
+    std::string other_limit;
     if (ts.size() > 3 && t_[ts[0]].k == K::Ident && t_[ts[1]].k == K::Dot && t_[ts[2]].k == K::Ident &&
         !FindVar(u) && u != ctx_.package && !IsBuiltinSpecPackage(u)) {
         PackageSpec other;
@@ -3567,6 +3588,7 @@ bool BodyTranslator::CollectionAssignText(int i, int assign, int semi, const std
             post = " PERFORM " + QuotedName(u + "." + var + "$SET") + "(" + v + ");";
             key = other.assoc_vars.count(var) ? other.assoc_vars.at(var) : "";
             elem = other.collection_vars.at(var);
+            other_limit = other.limits.count(var) ? other.limits.at(var) : "";
             holes.clear();
             if (std::string stored = PackageVarHoles(u, var); !stored.empty()) {
                 // Its holes are changed in a copy too.
@@ -3583,9 +3605,6 @@ bool BodyTranslator::CollectionAssignText(int i, int assign, int semi, const std
         }
     }
     if (elem.empty())
-        return false;
-    // Not yet: EXTEND, TRIM and DELETE of another package's nested table.
-    if (other_package && assign < 0 && key.empty())
         return false;
     if (!other_package && !package && key.empty() && (holes.empty() || assign < 0))
         return false;
@@ -3652,8 +3671,15 @@ bool BodyTranslator::CollectionAssignText(int i, int assign, int semi, const std
         std::vector<std::string> args = changes ? std::vector<std::string>{} : MethodArgs(m, semi);
         if (changes) {
             holes_copy_ = package || other_package ? holes : "";
-            text = CollectionChange(u, v, m, semi);
+            if (other_package) {
+                elem_copy_ = elem;
+                limit_copy_ = other_limit;
+            }
+            // (Another package's variable is no name of this unit's.)
+            text = CollectionChange(other_package ? v : u, v, m, semi);
             holes_copy_.clear();
+            elem_copy_.clear();
+            limit_copy_.clear();
         } else if (meth == "DELETE" && args.empty()) {
             text = v + " := ROW('{}', '{}');";
         } else if (meth == "DELETE" && !key.empty() && args.size() <= 2) {
@@ -3755,6 +3781,22 @@ int BodyTranslator::AssignOrCall(int i, Out& o)
             o.Put("PERFORM " + MemberName(ctx_.owner, ctx_.package, var + "$SET") + "(" + value + ");" +
                   (holes.empty() ? "" : " " + SetHoles(var, holes)));
             return Next(semi);
+        }
+        if (ts.size() == 5 && t_[ts[1]].k == K::Dot && t_[ts[3]].k == K::Dot && IsNameTok(t_[ts[0]]) &&
+            IsNameTok(t_[ts[2]]) && IsNameTok(t_[ts[4]]) && !FindVar(NameOf(t_[ts[0]]))) {
+            // owner.pkg.var of another schema's package (the owner's own
+            // reads as pkg.var already).
+            PackageSpec other, own;
+            const std::string owner = NameOf(t_[ts[0]]), pkg = NameOf(t_[ts[2]]), var = NameOf(t_[ts[4]]);
+            if (!FindSpec(ctx_.owner, owner, own) && FindSpec(owner, pkg, other) && other.variables.count(var) &&
+                !other.variables.count(var + "$DEL")) {
+                if (other.constants.count(var))
+                    Semantic(i, ts[0], 363, "expression '" + owner + "." + pkg + "." + var +
+                                                "' cannot be used as an assignment target");
+                o.Put("PERFORM " + QuotedName(owner) + "." + QuotedName(pkg + "." + var + "$SET") + "(" +
+                      converted(&other, var) + ");");
+                return Next(semi);
+            }
         }
         if (ts.size() == 3 && t_[ts[1]].k == K::Dot && t_[ts[0]].k == K::Ident && !FindVar(NameOf(t_[ts[0]])) &&
             NameOf(t_[ts[0]]) != "SQL" && !(ctx_.trigger && TriggerRow(NameOf(t_[ts[0]]))) &&

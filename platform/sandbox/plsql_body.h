@@ -619,6 +619,9 @@ private:
     std::string HolesOfValue(int b, int e) const;
     // While a package collection is changed in a local copy: its holes' copy.
     std::string holes_copy_;
+    // Another package's collection changed by EXTEND/TRIM/DELETE: its
+    // element type and limit, which no scope of this unit knows.
+    std::string elem_copy_, limit_copy_;
     // An OUT or IN OUT parameter `name` of a nested table type (its type
     // the tokens ts) keeps the holes DELETE(n) makes beside it: the check
     // that refuses them when the routine ends, else "" (their declaration

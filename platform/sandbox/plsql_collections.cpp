@@ -230,8 +230,8 @@ std::vector<std::string> BodyTranslator::MethodArgs(int m, int semi)
 std::string BodyTranslator::CollectionChange(const std::string& head, const std::string& v, int m, int semi)
 {
     std::string meth = Upper(t_[m].text);
-    std::string elem = ElementOf(head);
-    std::string limit = LimitOf(head);
+    std::string elem = elem_copy_.empty() ? ElementOf(head) : elem_copy_;
+    std::string limit = elem_copy_.empty() ? LimitOf(head) : limit_copy_;
     std::string h = holes_copy_.empty() ? HolesOf(head) : holes_copy_;
     // An IN parameter is read-only, its elements and size too.
     if (const Scope* sc = FindVar(head); sc && sc->in_params.count(head)) {

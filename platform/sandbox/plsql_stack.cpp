@@ -64,7 +64,10 @@ bool ReadFrame(const std::string& line, const std::string& user, ContextFrame& f
     // PL/SQL helpers; the client's anonymous blocks are the user's.
     const std::string& schema = f.schema;
     const std::string& name = f.name;
-    bool helper = schema == "SYS" || schema == "oracle" || schema == "pg_catalog" || schema == "public" ||
+    // "PUBLIC" holds only routines that hand a call on (public synonyms,
+    // other_schema.unit): Oracle's stack names the unit they stand for.
+    bool helper = schema == "SYS" || schema == "PUBLIC" || schema == "oracle" || schema == "pg_catalog" ||
+                  schema == "public" ||
                   schema == "dbms_output" || name.empty() || name.compare(0, 6, "PLSQL$") == 0;
     for (char c : name)
         helper = helper || (c >= 'a' && c <= 'z');

@@ -8,6 +8,7 @@
 #include "sandbox/plsql_after_rows.h"
 #include "sandbox/plsql_autonomous.h"
 #include "sandbox/plsql_body.h"
+#include "sandbox/plsql_owner_prefix.h"
 #include "sandbox/plsql_compound.h"
 #include "sandbox/plsql_trigger_cols.h"
 #include "sandbox/plsql_labels.h"
@@ -522,12 +523,13 @@ struct UnitParts {
     int refusal = 0;  // an ORA- error that refuses the CREATE itself
 };
 
-bool TranslateUnit(const Toks& t, const std::vector<int>& s, const std::string& sql, SessionState& session,
+bool TranslateUnit(const Toks& written, const std::vector<int>& s, const std::string& sql, SessionState& session,
                    UnitParts& parts, const std::string& name = "")
 {
     UnitHeader& h = parts.h;
-    if (!ParseCreate(t, s, session, h))
+    if (!ParseCreate(written, s, session, h))
         return false;
+    const Toks t = WithoutOwnPrefix(written, h.owner);
     if (!name.empty())
         h.name = name;
     UnitContext ctx;
@@ -963,7 +965,8 @@ bool Block(const Toks& t, const std::vector<int>& s, const std::string& sql, Ses
     ctx.base_offset = 0;
     // One procedure per block text: executing it again replaces it in place.
     ctx.block = "ANON$" + Hex(Fnv(sql));
-    BodyTranslator bt(t, sql, session, ctx);
+    const Toks own = WithoutOwnPrefix(t, ctx.owner);
+    BodyTranslator bt(own, sql, session, ctx);
     int start = BlockAfterLabels(t, s[0]);
     tr.type = Is(t, start, "DECLARE") ? StatementType::Declare : StatementType::Begin;
     tr.anchors = {{0, 0}};

@@ -429,6 +429,14 @@ private:
                     return m;
                 }
             }
+            // owner.package.function without parentheses, likewise.
+            if (int after3 = NextSig(t, m2); uv != "SYS" && uv != "PUBLIC" && m < e && t[m].k == K::Ident && d2 < e &&
+                t[d2].k == K::Dot && m2 < e && t[m2].k == K::Ident &&
+                !(after3 < e && (t[after3].k == K::LParen || t[after3].k == K::Dot)) && !NamesFromItem(t, i) &&
+                plsql::IsPackageFunction(NameOf(k), NameOf(t[m]), NameOf(t[m2]))) {
+                Put(QuotedName(NameOf(k)) + "." + QuotedName(NameOf(t[m]) + "." + NameOf(t[m2])) + "()", k.pos);
+                return m2;
+            }
             // alias.column.attribute and alias.column.method(args) of an object
             // column: Oracle wants the table's alias there. A method is the
             // routine of its name whose first parameter takes the type.

@@ -33,6 +33,9 @@ BEGIN
       after_rows_host := false;
       CONTINUE;
     END IF;
+    -- A routine that hands a call on (a synonym's, other_schema.unit's)
+    -- is no frame of Oracle's.
+    CONTINUE WHEN m[1] LIKE '"SYS"."plsql$hand_on"(%' OR m[1] LIKE '"PUBLIC".%';
     -- The name is printed as the caller's search path sees it, which is
     -- not this function's: a name without schema is the caller's own or a
     -- temporary one.

@@ -198,22 +198,48 @@ $$;
 -- The unit a call names as written (P, PKG.M, SCOTT.P, SCOTT.PKG.M or a
 -- synonym of a unit), resolved as Oracle does: the caller's schema's unit
 -- first, then a schema of that name, then a private and a public synonym.
--- Only INVALID units are returned, so a VALID one costs one index lookup.
-CREATE OR REPLACE FUNCTION "SYS".plsql$invalid_called_unit(parts text[], p_schema text, OUT owner text, OUT name text)
+-- Only INVALID units are returned, and packages whose member is called
+-- while they have no body (no_body), so a VALID one costs one index lookup.
+DROP FUNCTION IF EXISTS "SYS".plsql$invalid_called_unit(text[], text);
+CREATE FUNCTION "SYS".plsql$invalid_called_unit(parts text[], p_schema text, OUT owner text, OUT name text,
+                                                OUT no_body boolean)
 LANGUAGE sql STABLE SECURITY DEFINER SET search_path = pg_catalog AS $$
   WITH cand AS (
-    SELECT 1 AS rank, p_schema AS owner, parts[1] AS name
-    UNION ALL SELECT 2, parts[1], parts[2] WHERE cardinality(parts) > 1
-    UNION ALL SELECT 3, y.table_owner::text, y.table_name::text FROM "SYS".sandbox_synonyms y
+    SELECT 1 AS rank, p_schema AS owner, parts[1] AS name, cardinality(parts) > 1 AS member
+    UNION ALL SELECT 2, parts[1], parts[2], cardinality(parts) > 2 WHERE cardinality(parts) > 1
+    UNION ALL SELECT 3, y.table_owner::text, y.table_name::text, cardinality(parts) > 1 FROM "SYS".sandbox_synonyms y
                WHERE y.owner = p_schema AND y.synonym_name = parts[1]
-    UNION ALL SELECT 4, y.table_owner::text, y.table_name::text FROM "SYS".sandbox_synonyms y
+    UNION ALL SELECT 4, y.table_owner::text, y.table_name::text, cardinality(parts) > 1 FROM "SYS".sandbox_synonyms y
                WHERE y.owner = 'PUBLIC' AND y.synonym_name = parts[1]),
   found AS (
-    SELECT c.rank, c.owner, c.name, bool_or(u.status = 'INVALID') AS invalid
+    SELECT c.rank, c.owner, c.name, bool_or(u.status = 'INVALID') AS invalid,
+           c.member AND bool_or(u.type = 'PACKAGE') AND NOT bool_or(u.type = 'PACKAGE BODY') AS no_body
       FROM cand c JOIN "SYS".plsql_units u ON u.owner = c.owner AND u.name = c.name
-     GROUP BY c.rank, c.owner, c.name ORDER BY c.rank LIMIT 1)
-  SELECT f.owner, f.name FROM found f WHERE f.invalid
+     GROUP BY c.rank, c.owner, c.name, c.member ORDER BY c.rank LIMIT 1)
+  SELECT f.owner, f.name, f.no_body FROM found f WHERE f.invalid OR f.no_body
 $$;
+
+-- A member of a package that has no body cannot run: Oracle compiles its
+-- callers against the specification, and the call fails.
+CREATE OR REPLACE FUNCTION "SYS".plsql$no_body(p_owner text, p_name text) RETURNS void
+LANGUAGE plpgsql AS $$
+BEGIN
+  RAISE EXCEPTION '%', pg_catalog.format(E'ORA-04067: not executed, package body "%s.%s" does not exist\nORA-06508: PL/SQL: could not find program unit being called: "%s.%s"',
+                                         p_owner, p_name, p_owner, p_name)
+    USING ERRCODE = 'P0001';
+END $$;
+
+-- The same error's text for a name the server found no routine for
+-- (PKG.M, OWNER.PKG.M), or NULL: a function of a package without a body
+-- called in an expression has no check before it.
+CREATE OR REPLACE FUNCTION "SYS".plsql$no_body_text(parts text[]) RETURNS text
+LANGUAGE sql STABLE AS $$
+  SELECT pg_catalog.format(E'ORA-04067: not executed, package body "%s.%s" does not exist\nORA-06508: PL/SQL: could not find program unit being called: "%s.%s"',
+                           u.owner, u.name, u.owner, u.name)
+    FROM "SYS".plsql$invalid_called_unit(parts, pg_catalog.current_schema()) u
+   WHERE u.no_body
+$$;
+GRANT EXECUTE ON FUNCTION "SYS".plsql$no_body_text(text[]) TO PUBLIC;
 
 -- Oracle compiles an INVALID unit again when it is next called; a block
 -- or unit runs this before it calls one. A unit that still has errors
@@ -227,6 +253,9 @@ BEGIN
   SELECT * INTO u FROM "SYS".plsql$invalid_called_unit(parts, pg_catalog.current_schema());
   IF u.owner IS NULL THEN
     RETURN;
+  END IF;
+  IF u.no_body THEN
+    PERFORM "SYS".plsql$no_body(u.owner, u.name);
   END IF;
   bad := "SYS"."PLSQL$VALIDATE_KEPT"(u.owner, u.name);
   IF pg_catalog.cardinality(bad) > 0 THEN
@@ -251,6 +280,9 @@ BEGIN
     SELECT * INTO u FROM "SYS".plsql$invalid_called_unit(pg_catalog.parse_ident(written, false),
                                                        pg_catalog.current_schema());
     CONTINUE WHEN u.owner IS NULL;
+    IF u.no_body THEN
+      PERFORM "SYS".plsql$no_body(u.owner, u.name);
+    END IF;
     bad := "SYS"."PLSQL$VALIDATE_KEPT"(u.owner, u.name);
     IF pg_catalog.cardinality(bad) > 0 THEN
       RAISE EXCEPTION '%', "SYS".plsql$invalid_text(u.owner, u.name, bad[1]) USING ERRCODE = 'P0001';

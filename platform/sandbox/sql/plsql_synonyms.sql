@@ -131,6 +131,25 @@ BEGIN
   END LOOP;
 END $$;
 
+-- A synonym among the names a failed statement wrote whose object is not
+-- there (a table, view, sequence or unit): Oracle says the synonym no
+-- longer translates (ORA-00980) rather than that the name is unknown. A
+-- public one counts only where the schema has no object of its name.
+CREATE OR REPLACE FUNCTION "SYS".plsql$dangling_synonym(p_names text[], p_schema text) RETURNS text
+LANGUAGE sql STABLE SECURITY DEFINER SET search_path = pg_catalog AS $$
+  SELECT y.synonym_name::text FROM "SYS".sandbox_synonyms y
+   WHERE y.synonym_name = ANY (p_names) AND y.table_name <> ''
+     AND (y.owner = p_schema
+          OR y.owner = 'PUBLIC' AND to_regclass(format('%I.%I', p_schema, y.synonym_name)) IS NULL
+             AND NOT EXISTS (SELECT FROM "SYS".sandbox_synonyms o
+                              WHERE o.owner = p_schema AND o.synonym_name = y.synonym_name)
+             AND NOT EXISTS (SELECT FROM "SYS".plsql_units u WHERE (u.owner, u.name) = (p_schema, y.synonym_name)))
+     AND to_regclass(format('%I.%I', y.table_owner, y.table_name)) IS NULL
+     AND NOT EXISTS (SELECT FROM "SYS".plsql_units u WHERE (u.owner, u.name) = (y.table_owner, y.table_name))
+   ORDER BY y.owner = 'PUBLIC' LIMIT 1
+$$;
+GRANT EXECUTE ON FUNCTION "SYS".plsql$dangling_synonym(text[], text) TO PUBLIC;
+
 RESET ROLE;
 DROP EVENT TRIGGER IF EXISTS plsql_synonyms_find_relations;
 CREATE EVENT TRIGGER plsql_synonyms_find_relations ON ddl_command_end
