@@ -606,6 +606,18 @@ Toks BodyTranslator::Prepare(int b, int e, bool sql)
                 continue;
             }
         }
+        if (!sql && k.k == K::Op) {
+            if (std::string word = MultisetComparison(i, b, e); !word.empty()) {
+                x.push_back(Tok{K::Ident, word, k.pos});
+                continue;
+            }
+        }
+        if (!sql && k.k == K::Ident)
+            CheckMultisetOperands(i, b, e);
+        if (k.k == K::Ident && MultisetWord(i)) {
+            x.push_back(k);
+            continue;
+        }
         if (k.k != K::Ident && k.k != K::QIdent) {
             x.push_back(k);
             continue;

@@ -20,6 +20,7 @@
 #include "sandbox/insert_all.h"
 #include "sandbox/length_semantics.h"
 #include "sandbox/merge_statement.h"
+#include "sandbox/multiset_operators.h"
 #include "sandbox/natural_join.h"
 #include "sandbox/grouping_order.h"
 #include "sandbox/pivot.h"
@@ -2505,7 +2506,7 @@ std::string TranslateExpression(const Toks& tokens)
     Translation tr;
     std::set<int> none;
     Emitter em(tr, none);
-    em.Emit(Blocks(tokens));
+    em.Emit(Blocks(MultisetOperators(tokens)));
     return tr.text;
 }
 
@@ -2725,7 +2726,7 @@ Translation Translate(const std::string& sql, SessionState& session)
         }
     // GRANT SELECT ON t names a privilege, not a query.
     if (first != "GRANT" && first != "REVOKE")
-        t = Blocks(std::move(t));
+        t = Blocks(MultisetOperators(std::move(t)));
     if (!view_text.empty()) {
         static const char* hex = "0123456789abcdef";
         std::string h;
