@@ -176,9 +176,9 @@ int ConditionStart(const Toks& t, int op)
         int d = Delta(t[i]);
         if (depth == 0 && d <= 0 && ConditionBoundary(t, i))
             break;
+        if (depth - d < 0)
+            break;  // the "(" the condition stands in
         depth -= d;
-        if (depth < 0)
-            break;
         start = i;
     }
     return depth == 0 ? start : -1;

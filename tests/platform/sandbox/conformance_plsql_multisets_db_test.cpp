@@ -111,8 +111,8 @@ TEST_F(PlsqlMultisets, OperatorsCountDuplicatesAndKeepNullElements)
         {"a MULTISET UNION e", "1,2,2,3"},
         // NULL elements are duplicates of each other.
         {"n MULTISET UNION DISTINCT ms_nums(NULL, 1)", "1,-"},
-        {"n MULTISET EXCEPT ms_nums(NULL)", "1,-"},
-        {"n MULTISET EXCEPT DISTINCT ms_nums(NULL)", "1"},
+        {"n MULTISET EXCEPT ms_nums(NULL, 5)", "1,-"},
+        {"n MULTISET EXCEPT DISTINCT ms_nums(5, NULL)", "1"},
         {"n MULTISET INTERSECT ms_nums(NULL, NULL, NULL)", "-,-"},
         // judgment: a NULL operand makes the result an atomically NULL nested table.
         {"a MULTISET UNION z", "null"},
