@@ -19,7 +19,8 @@ namespace {
 
 // How a token changes the parenthesis depth. Text the PL/SQL translator
 // put in may open or close a parenthesis the caller wrote ("(", "trunc(",
-// ")"), so its parentheses outside quotes count too.
+// ")", a local type's constructor "ARRAY[" ... "]::numeric[]"), so its
+// parentheses and brackets outside quotes count too.
 int Delta(const Tok& k)
 {
     if (k.k == K::LParen)
@@ -36,9 +37,9 @@ int Delta(const Tok& k)
                 quote = 0;
         } else if (c == '\'' || c == '"') {
             quote = c;
-        } else if (c == '(') {
+        } else if (c == '(' || c == '[') {
             ++d;
-        } else if (c == ')') {
+        } else if (c == ')' || c == ']') {
             --d;
         }
     }

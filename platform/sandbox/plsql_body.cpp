@@ -1165,6 +1165,12 @@ Toks BodyTranslator::Prepare(int b, int e, bool sql)
             continue;
         }
         if (local_var && !sql && !no_bare_calls_ && !HolesOf(u).empty() && !(n < e && (t_[n].k == K::Dot || t_[n].k == K::LParen)) &&
+            MultisetOperand(i)) {
+            // A multiset operator reads the elements left.
+            x.push_back(Raw("\"SYS\".\"plsql$compact\"(" + QuotedName(u) + ", " + HolesOf(u) + ")", k.pos));
+            continue;
+        }
+        if (local_var && !sql && !no_bare_calls_ && !HolesOf(u).empty() && !(n < e && (t_[n].k == K::Dot || t_[n].k == K::LParen)) &&
             !(call_statement_ && DirectArgument(i)) && !(n < e && W(n, "IS"))) {
             // Handed on whole: only while it has no holes.
             x.push_back(Raw("\"SYS\".\"plsql$dense\"(" + QuotedName(u) + ", " + HolesOf(u) + ")", k.pos));
@@ -3816,7 +3822,8 @@ int BodyTranslator::AssignOrCall(int i, Out& o)
     // (A local routine's IN nested table takes the holes along.)
     std::vector<std::string> handed;
     for (int k = i; k < semi; k = Next(k))
-        if ((t_[k].k == K::Ident || t_[k].k == K::QIdent) && DirectArgument(k) && !TakesHolesAlong(k))
+        if ((t_[k].k == K::Ident || t_[k].k == K::QIdent) && DirectArgument(k) && !TakesHolesAlong(k) &&
+            !MultisetOperand(k))
             handed.push_back(NameOf(t_[k]));
     for (auto it = scopes_.rbegin(); it != scopes_.rend(); ++it)
         if (it->captures.count(head)) {

@@ -979,6 +979,9 @@ private:
     // A word of a multiset condition at i (`A` and `SET` of IS [NOT] A SET),
     // never a name.
     bool MultisetWord(int i) const;
+    // Whether the name at i is an operand of a multiset operator, condition,
+    // CARDINALITY or SET, which read a nested table's elements left.
+    bool MultisetOperand(int i) const;
     // A simple statement from i (its ";" at semi, no ":=") that is more than
     // a call: PLS-00103 where the call should have ended.
     void CheckCallStatement(int i, int semi);

@@ -60,6 +60,36 @@ bool BodyTranslator::MultisetWord(int i) const
     return false;
 }
 
+bool BodyTranslator::MultisetOperand(int i) const
+{
+    int p = PrevSig(t_, i), n = Next(i);
+    // Before: a MULTISET operator's words, MEMBER [OF], SUBMULTISET [OF],
+    // CARDINALITY( or SET(.
+    if (W(p, "OF"))
+        p = PrevSig(t_, p);
+    if (W(p, "ALL") || W(p, "DISTINCT"))
+        p = PrevSig(t_, p);
+    if (W(p, "UNION") || W(p, "INTERSECT") || W(p, "EXCEPT"))
+        return W(PrevSig(t_, p), "MULTISET");
+    if (W(p, "MEMBER") || W(p, "SUBMULTISET"))
+        return true;
+    if (p >= 0 && t_[p].k == K::LParen && n < static_cast<int>(t_.size()) && t_[n].k == K::RParen) {
+        int f = PrevSig(t_, p);
+        if ((W(f, "CARDINALITY") || W(f, "SET")) && !(PrevSig(t_, f) >= 0 && t_[PrevSig(t_, f)].k == K::Dot))
+            return true;
+    }
+    // After: MULTISET, [NOT] SUBMULTISET, IS [NOT] A SET, IS [NOT] EMPTY.
+    if (W(n, "MULTISET") || W(n, "SUBMULTISET") || (W(n, "NOT") && W(Next(n), "SUBMULTISET")))
+        return true;
+    if (W(n, "IS")) {
+        int q = Next(n);
+        if (W(q, "NOT"))
+            q = Next(q);
+        return W(q, "EMPTY") || (W(q, "A") && W(Next(q), "SET"));
+    }
+    return false;
+}
+
 void BodyTranslator::CheckMultisetOperands(int i, int b, int e)
 {
     if (!W(i, "MULTISET"))

@@ -216,7 +216,18 @@ TEST_F(PlsqlMultisets, NestedTablesCompareAsMultisets)
              "  IF 'c' MEMBER OF x AND x IS A SET THEN DBMS_OUTPUT.PUT_LINE('set with c'); END IF;\n"
              "  x.TRIM; x.EXTEND(2); DBMS_OUTPUT.PUT_LINE(x.COUNT);\n"
              "END;",
-             "equal|different 4|3 3|set with c|4"}});
+             "equal|different 4|3 3|set with c|4"},
+            // The operators read the elements DELETE left.
+            {"DECLARE TYPE t IS TABLE OF NUMBER; v t := t(1, 2, 3, 2);\n"
+             "BEGIN\n"
+             "  v.DELETE(2);\n"
+             "  DBMS_OUTPUT.PUT_LINE(CARDINALITY(v) || ' ' || CARDINALITY(SET(v)) || ' ' ||\n"
+             "                       CARDINALITY(v MULTISET EXCEPT t(3)));\n"
+             "  IF 2 MEMBER OF v AND v IS A SET THEN DBMS_OUTPUT.PUT_LINE('2 once'); END IF;\n"
+             "  v.DELETE(1, 4);\n"
+             "  IF v IS EMPTY THEN DBMS_OUTPUT.PUT_LINE('empty ' || v.COUNT); END IF;\n"
+             "END;",
+             "3 3 2|2 once|empty 0"}});
 }
 
 // The MULTISET operators take nested tables: a VARRAY or an index-by table
