@@ -197,24 +197,29 @@ Tok Headed(Tok k, const std::string& heading)
 Toks Call(const std::string& function, const Toks& t, int ab, int ae, int bb, int be, const std::string& tail,
           const std::string& words)
 {
+    // Parentheses of their own kind, so the select list is still split at
+    // its own commas only.
     Toks out;
-    out.push_back(Headed(Raw("\"SYS\"." + tok::QuotedName(function) + "(", t[ab].pos), ""));
+    out.push_back(Headed(Raw("\"SYS\"." + tok::QuotedName(function), t[ab].pos), ""));
+    out.push_back(Headed(Tok{K::LParen, "(", -1}, ""));
     out.insert(out.end(), t.begin() + ab, t.begin() + ae);
     if (bb >= 0) {
         out.push_back(Headed(Tok{K::Comma, ",", -1}, words));
         out.push_back(Space());
         out.insert(out.end(), t.begin() + bb, t.begin() + be);
-        out.push_back(Headed(Raw(tail + ")"), ""));
+        if (!tail.empty())
+            out.push_back(Headed(Raw(tail), ""));
+        out.push_back(Headed(Tok{K::RParen, ")", -1}, ""));
     } else {
-        out.push_back(Headed(Raw(tail + ")"), words));
+        out.push_back(Headed(Tok{K::RParen, ")", -1}, words));
     }
     return out;
 }
 
 Toks Negated(Toks call)
 {
-    call.insert(call.begin(), Headed(Raw("(NOT "), ""));
-    call.push_back(Headed(Raw(")"), ""));
+    call.insert(call.begin(), {Headed(Tok{K::LParen, "(", -1}, ""), Headed(Raw("NOT "), "")});
+    call.push_back(Headed(Tok{K::RParen, ")", -1}, ""));
     return call;
 }
 

@@ -297,8 +297,10 @@ TEST_F(PlsqlMultisets, SqlOverNestedTableColumns)
              "  SELECT ms_show(items) INTO s FROM ms_bag WHERE id = 2;\n"
              "  DBMS_OUTPUT.PUT_LINE(s);\n"
              "  ROLLBACK;\n"
+             "  SELECT v MULTISET EXCEPT ms_nums(1), CARDINALITY(v) INTO v, k FROM dual;\n"
+             "  DBMS_OUTPUT.PUT_LINE(ms_show(v) || ' ' || k);\n"
              "END;",
-             "1,2,3 1|1,2,3,4"}});
+             "1,2,3 1|1,2,3,4|2,3 3"}});
 }
 
 }  // namespace
