@@ -627,6 +627,18 @@ Toks BodyTranslator::Prepare(int b, int e, bool sql)
                 continue;
             }
         }
+        if (!sql && k.k == K::Op) {
+            if (std::string word = MultisetComparison(i, b, e); !word.empty()) {
+                x.push_back(Tok{K::Ident, word, k.pos});
+                continue;
+            }
+        }
+        if (!sql && k.k == K::Ident)
+            CheckMultisetOperands(i, b, e);
+        if (k.k == K::Ident && MultisetWord(i)) {
+            x.push_back(k);
+            continue;
+        }
         if (k.k != K::Ident && k.k != K::QIdent) {
             x.push_back(k);
             continue;
@@ -1189,6 +1201,12 @@ Toks BodyTranslator::Prepare(int b, int e, bool sql)
                                     : p > b && t_[p].k == K::LParen && Is(t_, PrevSig(t_, p), "TABLE"))) {
             // (A column of that name of a table the statement names wins.)
             // SQL sees the elements left, in index order.
+            x.push_back(Raw("\"SYS\".\"plsql$compact\"(" + QuotedName(u) + ", " + HolesOf(u) + ")", k.pos));
+            continue;
+        }
+        if (local_var && !sql && !no_bare_calls_ && !HolesOf(u).empty() && !(n < e && (t_[n].k == K::Dot || t_[n].k == K::LParen)) &&
+            MultisetOperand(i)) {
+            // A multiset operator reads the elements left.
             x.push_back(Raw("\"SYS\".\"plsql$compact\"(" + QuotedName(u) + ", " + HolesOf(u) + ")", k.pos));
             continue;
         }
@@ -3887,7 +3905,8 @@ int BodyTranslator::AssignOrCall(int i, Out& o)
     // (A local routine's IN nested table takes the holes along.)
     std::vector<std::string> handed;
     for (int k = i; k < semi; k = Next(k))
-        if ((t_[k].k == K::Ident || t_[k].k == K::QIdent) && DirectArgument(k) && !TakesHolesAlong(k))
+        if ((t_[k].k == K::Ident || t_[k].k == K::QIdent) && DirectArgument(k) && !TakesHolesAlong(k) &&
+            !MultisetOperand(k))
             handed.push_back(NameOf(t_[k]));
     for (auto it = scopes_.rbegin(); it != scopes_.rend(); ++it)
         if (it->captures.count(head)) {

@@ -1019,6 +1019,18 @@ private:
     // An operator with nothing after it in the PL/SQL expression [b, e):
     // PLS-00103 at what stands there instead.
     void CheckOperands(int b, int e);
+    // `=` or `<>` at i between nested tables, which compare as multisets:
+    // the word the SQL rewrite takes for it (multiset_operators.h), or "".
+    // A VARRAY or an index-by table beside a MULTISET operator is refused
+    // (PLS-00306), as Oracle has those operators for nested tables only.
+    std::string MultisetComparison(int i, int b, int e) const;
+    void CheckMultisetOperands(int i, int b, int e);
+    // A word of a multiset condition at i (`A` and `SET` of IS [NOT] A SET),
+    // never a name.
+    bool MultisetWord(int i) const;
+    // Whether the name at i is an operand of a multiset operator, condition,
+    // CARDINALITY or SET, which read a nested table's elements left.
+    bool MultisetOperand(int i) const;
     // A simple statement from i (its ";" at semi, no ":=") that is more than
     // a call: PLS-00103 where the call should have ended.
     void CheckCallStatement(int i, int semi);

@@ -57,7 +57,7 @@ bool BodyTranslator::OperandsMeet(int from, int k) const
     if (k <= from)
         return false;
     int p = PrevSig(t_, k);
-    if (!operand(p))
+    if (!operand(p) || MultisetWord(k))
         return false;
     // A bind can only start the next statement on a line of its own.
     if (t_[k].k == K::Bind)

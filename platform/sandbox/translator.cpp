@@ -21,6 +21,7 @@
 #include "sandbox/insert_all.h"
 #include "sandbox/length_semantics.h"
 #include "sandbox/merge_statement.h"
+#include "sandbox/multiset_operators.h"
 #include "sandbox/natural_join.h"
 #include "sandbox/grouping_order.h"
 #include "sandbox/pivot.h"
@@ -2514,7 +2515,7 @@ std::string TranslateExpression(const Toks& tokens)
     Translation tr;
     std::set<int> none;
     Emitter em(tr, none);
-    em.Emit(Blocks(tokens));
+    em.Emit(Blocks(MultisetOperators(tokens)));
     return tr.text;
 }
 
@@ -2746,7 +2747,7 @@ Translation Translate(const std::string& sql, SessionState& session)
         }
     // GRANT SELECT ON t names a privilege, not a query.
     if (first != "GRANT" && first != "REVOKE")
-        t = Blocks(std::move(t));
+        t = Blocks(MultisetOperators(std::move(t)));
     if (!view_text.empty()) {
         static const char* hex = "0123456789abcdef";
         std::string h;
