@@ -2,6 +2,7 @@
 // The PL/SQL parser and its PL/pgSQL emitter: a recursive descent over the
 // translator's tokens. Statement nodes are token ranges; SQL inside them goes
 // through the same Translate as SQL sent on its own.
+#include <functional>
 #include <map>
 #include <set>
 #include <string>
@@ -947,7 +948,9 @@ private:
     // Beyond what KindOfExpr reads (plsql_value_kinds.cpp): numbers and
     // dates joined by + - * /, built-ins whose result follows an argument,
     // the field of a record of a query's rows.
-    ValueKind KindOfArithmetic(const std::vector<int>& s) const;
+    // `operand` tells an operand's kind (KindOfExpr when null).
+    ValueKind KindOfArithmetic(const std::vector<int>& s,
+                               const std::function<ValueKind(int, int)>& operand = nullptr) const;
     ValueKind KindOfBuiltin(const std::vector<int>& s) const;
     ValueKind KindOfRowField(const std::string& record, const std::string& field) const;
     // The query a record of rows or a cursor of the unit stands on (its

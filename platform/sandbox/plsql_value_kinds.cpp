@@ -28,7 +28,8 @@ bool IsName(const Tok& k)
 
 }  // namespace
 
-BodyTranslator::ValueKind BodyTranslator::KindOfArithmetic(const std::vector<int>& s) const
+BodyTranslator::ValueKind BodyTranslator::KindOfArithmetic(const std::vector<int>& s,
+                                                           const std::function<ValueKind(int, int)>& operand) const
 {
     // Operands between the operators at the top level.
     std::vector<std::pair<size_t, size_t>> operands;  // [first, last] in s
@@ -64,7 +65,8 @@ BodyTranslator::ValueKind BodyTranslator::KindOfArithmetic(const std::vector<int
     operands.push_back({start, s.size() - 1});
     ValueKind acc = ValueKind::kUnknown;
     for (size_t k = 0; k < operands.size(); ++k) {
-        ValueKind kind = KindOfExpr(s[operands[k].first], s[operands[k].second] + 1);
+        int b = s[operands[k].first], e = s[operands[k].second] + 1;
+        ValueKind kind = operand ? operand(b, e) : KindOfExpr(b, e);
         if (kind != ValueKind::kNumber && kind != ValueKind::kDate)
             return ValueKind::kUnknown;
         if (k == 0) {
@@ -183,10 +185,6 @@ BodyTranslator::ValueKind BodyTranslator::KindOfRowField(const std::string& reco
     }
     if (expr.empty())
         return ValueKind::kUnknown;
-    bool column = (expr.size() == 1 && IsName(t_[expr[0]])) ||
-                  (expr.size() == 3 && IsName(t_[expr[0]]) && t_[expr[1]].k == K::Dot && IsName(t_[expr[2]]));
-    if (!column)
-        return KindOfExpr(expr.front(), expr.back() + 1);
     // A column: of the one table the query reads, or of the table its
     // qualifier names.
     static const std::set<std::string> clause_ends = {"WHERE", "GROUP", "ORDER", "CONNECT", "START", "HAVING",
@@ -197,32 +195,49 @@ BodyTranslator::ValueKind BodyTranslator::KindOfRowField(const std::string& reco
             from_end = k;
             break;
         }
-    const std::string qualifier = expr.size() == 3 ? NameOf(t_[expr[0]]) : "";
     std::vector<std::pair<int, int>> tables = SplitCommas(t_, Next(from), from_end);
-    std::string table;
-    for (auto [b, e] : tables) {
-        std::vector<int> it = SigIndexes(t_, b, e);
-        std::string name, server, alias;
-        if ((it.size() == 1 || it.size() == 2) && IsName(t_[it[0]])) {
-            name = NameOf(t_[it[0]]);
-            server = QuotedName(name);
-            alias = it.size() == 2 && IsName(t_[it[1]]) ? NameOf(t_[it[1]]) : "";
-        } else if ((it.size() == 3 || it.size() == 4) && IsName(t_[it[0]]) && t_[it[1]].k == K::Dot &&
-                   IsName(t_[it[2]])) {
-            name = NameOf(t_[it[2]]);
-            server = QuotedName(NameOf(t_[it[0]])) + "." + QuotedName(name);
-            alias = it.size() == 4 && IsName(t_[it[3]]) ? NameOf(t_[it[3]]) : "";
-        } else {
-            return ValueKind::kUnknown;  // a join, a subquery: not judged
+    auto column_kind = [&](const std::vector<int>& c) {
+        const std::string qualifier = c.size() == 3 ? NameOf(t_[c[0]]) : "";
+        std::string table;
+        for (auto [b, e] : tables) {
+            std::vector<int> it = SigIndexes(t_, b, e);
+            std::string name, server, alias;
+            if ((it.size() == 1 || it.size() == 2) && IsName(t_[it[0]])) {
+                name = NameOf(t_[it[0]]);
+                server = QuotedName(name);
+                alias = it.size() == 2 && IsName(t_[it[1]]) ? NameOf(t_[it[1]]) : "";
+            } else if ((it.size() == 3 || it.size() == 4) && IsName(t_[it[0]]) && t_[it[1]].k == K::Dot &&
+                       IsName(t_[it[2]])) {
+                name = NameOf(t_[it[2]]);
+                server = QuotedName(NameOf(t_[it[0]])) + "." + QuotedName(name);
+                alias = it.size() == 4 && IsName(t_[it[3]]) ? NameOf(t_[it[3]]) : "";
+            } else {
+                return ValueKind::kUnknown;  // a join, a subquery: not judged
+            }
+            if (it.size() == 2 && !IsName(t_[it[1]]))
+                return ValueKind::kUnknown;
+            if (qualifier.empty() ? tables.size() == 1 : (qualifier == alias || (alias.empty() && qualifier == name)))
+                table = server;
         }
-        if (it.size() == 2 && !IsName(t_[it[1]]))
+        if (table.empty() || !session_.column_type)
             return ValueKind::kUnknown;
-        if (qualifier.empty() ? tables.size() == 1 : (qualifier == alias || (alias.empty() && qualifier == name)))
-            table = server;
-    }
-    if (table.empty() || !session_.column_type)
-        return ValueKind::kUnknown;
-    return KindOfType(ColumnType(table, NameOf(t_[expr.back()])));
+        return KindOfType(ColumnType(table, NameOf(t_[c.back()])));
+    };
+    // An item of columns, numbers and + - * / (sal * 12): its operands are
+    // the query's columns, not the unit's variables.
+    std::function<ValueKind(int, int)> item_kind = [&](int b, int e) {
+        std::vector<int> c = SigIndexes(t_, b, e);
+        while (c.size() >= 2 && t_[c.front()].k == K::LParen && Match(t_, c.front()) == c.back())
+            c = SigIndexes(t_, c.front() + 1, c.back());
+        if ((c.size() == 1 && IsName(t_[c[0]])) ||
+            (c.size() == 3 && IsName(t_[c[0]]) && t_[c[1]].k == K::Dot && IsName(t_[c[2]])))
+            return column_kind(c);
+        if (c.size() == 1 && t_[c[0]].k == K::Number)
+            return ValueKind::kNumber;
+        ValueKind computed = KindOfArithmetic(c, item_kind);
+        return computed != ValueKind::kUnknown ? computed : KindOfExpr(b, e);
+    };
+    return item_kind(expr.front(), expr.back() + 1);
 }
 
 }  // namespace sandbox::plsql
