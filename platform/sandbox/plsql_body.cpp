@@ -592,6 +592,18 @@ Toks BodyTranslator::Prepare(int b, int e, bool sql)
                 x.push_back(Raw(name == "NEW" ? "\"new\"" : "\"old\"", k.pos));
                 continue;
             }
+            // A stored unit has no bind variables: each is listed, and the
+            // statement is left out so the server's check sees the rest.
+            if (!ctx_.anonymous && !ctx_.trigger && !SyntaxFailed()) {
+                Note(i, 49, "PLS-00049: bad bind variable '" + name + "'");
+                if (statement_at_ >= 0) {
+                    Ignored ignored;
+                    ignored.statement = statement_at_;
+                    throw ignored;
+                }
+                x.push_back(Raw("NULL", k.pos));
+                continue;
+            }
             if (std::find(binds.begin(), binds.end(), name) == binds.end())
                 binds.push_back(name);
             if (shadow_binds_)

@@ -86,8 +86,9 @@ bool StatementsIgnoredOnly(const std::vector<SyntaxError>& errors)
         return false;
     size_t k = 0;
     while (k < errors.size()) {
-        // A string length out of range stands alone; the declaration stays.
-        if (errors[k].number == 215) {
+        // A string length out of range stands alone, and so does a bad
+        // bind variable (its statement is left out).
+        if (errors[k].number == 215 || errors[k].number == 49) {
             ++k;
             continue;
         }

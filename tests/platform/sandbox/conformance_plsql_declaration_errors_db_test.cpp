@@ -110,8 +110,48 @@ TEST_F(PlsqlDeclarationErrors, DeclarationsOracleRefusesHideNoOtherError)
              "3/3 PL/SQL: Item ignored|3/5 PLS-00302: component 'SALARY' must be declared|"
              "6/3 PL/SQL: SQL Statement ignored|6/31 PL/SQL: ORA-00942: table or view does not exist|"
              "7/3 PL/SQL: Statement ignored|7/8 PLS-00201: identifier 'UNDECLARED_X' must be declared"},
+            // Neither an assignment to a name declared nowhere nor a bind
+            // variable (which a stored unit cannot have) hides what follows.
+            // judgment: PLS-00049 stands alone at the bind's colon, as for a
+            // trigger's :NEW of no such column.
+            {"D_TARGETS", "PROCEDURE",
+             "CREATE OR REPLACE PROCEDURE d_targets IS\n"
+             "  n NUMBER;\n"
+             "BEGIN\n"
+             "  v_total := 1;\n"
+             "  n := :x;\n"
+             "  :y := n;\n"
+             "  n := nosuch;\n"
+             "END;",
+             "4/3 PL/SQL: Statement ignored|4/3 PLS-00201: identifier 'V_TOTAL' must be declared|"
+             "5/8 PLS-00049: bad bind variable 'X'|6/3 PLS-00049: bad bind variable 'Y'|"
+             "7/3 PL/SQL: Statement ignored|7/8 PLS-00201: identifier 'NOSUCH' must be declared"},
         },
         &Errors);
+}
+
+// An anonymous block lists them all as ORA-06550, each error before the row
+// that says what was ignored.
+TEST_F(PlsqlDeclarationErrors, ABlockListsTheTranslatorsAndTheChecksErrors)
+{
+    EXPECT_EQ(client_->Run("DECLARE\n"
+                           "  b BOOLEAN := 1;\n"
+                           "  n NUMBER;\n"
+                           "BEGIN\n"
+                           "  n := SYSDATE;\n"
+                           "  n := nosuch;\n"
+                           "  SELECT COUNT(*) INTO n FROM d_nosuch;\n"
+                           "END;"),
+              "ORA-06550: line 2, column 16:\nPLS-00382: expression is of wrong type\n"
+              "ORA-06550: line 2, column 3:\nPL/SQL: Item ignored\n"
+              "ORA-06550: line 5, column 8:\nPLS-00382: expression is of wrong type\n"
+              "ORA-06550: line 5, column 3:\nPL/SQL: Statement ignored\n"
+              "ORA-06550: line 6, column 8:\nPLS-00201: identifier 'NOSUCH' must be declared\n"
+              "ORA-06550: line 6, column 3:\nPL/SQL: Statement ignored\n"
+              "ORA-06550: line 7, column 31:\nPL/SQL: ORA-00942: table or view does not exist\n"
+              "ORA-06550: line 7, column 3:\nPL/SQL: SQL Statement ignored");
+    // The block that compiles runs as before.
+    EXPECT_EQ(client_->Run("DECLARE\n  n NUMBER;\nBEGIN\n  n := 1;\nEND;"), "");
 }
 
 TEST_F(PlsqlDeclarationErrors, ALocalSubprogramCalledBeforeItsDeclaration)
