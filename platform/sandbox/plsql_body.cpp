@@ -555,6 +555,7 @@ Toks BodyTranslator::Prepare(int b, int e, bool sql)
     // In SQL a column of the name comes first.
     if (!sql) {
         CheckDuplicateUse(b, e);
+        CheckDeclaredLater(statement_at_ >= 0 ? statement_at_ : b, b, e);
         CheckPackageMembers(b, e, false);
         CheckOperands(b, e);
         CheckSqlOnlyFunctions(statement_at_ >= 0 ? statement_at_ : b, b, e, false);
@@ -610,6 +611,18 @@ Toks BodyTranslator::Prepare(int b, int e, bool sql)
                     trigger_refusal = 4082;
                 NoteRowColumn(i, name == "NEW" ? kNewIn : kOldIn);
                 x.push_back(Raw(name == "NEW" ? "\"new\"" : "\"old\"", k.pos));
+                continue;
+            }
+            // A stored unit has no bind variables: each is listed, and the
+            // statement is left out so the server's check sees the rest.
+            if (!ctx_.anonymous && !ctx_.trigger && !SyntaxFailed()) {
+                Note(i, 49, "PLS-00049: bad bind variable '" + name + "'");
+                if (statement_at_ >= 0) {
+                    Ignored ignored;
+                    ignored.statement = statement_at_;
+                    throw ignored;
+                }
+                x.push_back(Raw("NULL", k.pos));
                 continue;
             }
             if (std::find(binds.begin(), binds.end(), name) == binds.end())
@@ -1378,6 +1391,10 @@ int BodyTranslator::Declarations(int i, Out& o, bool package_level)
 int BodyTranslator::DeclarationList(int i, Out& o, bool package_level)
 {
     int n = static_cast<int>(t_.size());
+    if (!package_level && !scopes_.empty()) {
+        std::set<std::string> names = SectionRoutineNames(i);
+        scopes_.back().section_routines.insert(names.begin(), names.end());
+    }
     while (i < n && !W(i, "BEGIN") && !W(i, "END")) {
         if (W(i, "PROCEDURE") || W(i, "FUNCTION")) {
             if (package_level)
@@ -1544,6 +1561,7 @@ int BodyTranslator::Declaration(int i, Out& o, bool package_level)
         j = Expect(j, "IS", "\n\n   is");
         std::string query = Sql(j, semi);
         sc.cursors.insert(name);
+        sc.row_queries[name] = j;
         {
             // The variables its query names, for describing its row.
             std::set<std::string> seen;
@@ -1768,8 +1786,7 @@ int BodyTranslator::Declaration(int i, Out& o, bool package_level)
     // A local variable of an integer subtype with a range holds its value
     // in that range's domain; NATURALN and POSITIVEN are NOT NULL.
     const std::vector<int> tw = SigIndexes(t_, j, te);
-    const std::string range =
-        tw.size() == 1 && t_[tw[0]].k == K::Ident ? IntegerSubtypeDomain(t_[tw[0]].text) : "";
+    std::string range = tw.size() == 1 && t_[tw[0]].k == K::Ident ? IntegerSubtypeDomain(t_[tw[0]].text) : "";
     not_null = not_null || (!range.empty() && (Is(t_, tw[0], "NATURALN") || Is(t_, tw[0], "POSITIVEN")));
     if (not_null && init < 0)
         Refuse(i, 218, "PLS-00218: a variable declared NOT NULL must have an initialization assignment");
@@ -1817,11 +1834,28 @@ int BodyTranslator::Declaration(int i, Out& o, bool package_level)
         sc.duplicates.insert(name);
         return Next(semi);
     }
-    CheckColumnTypeReference(i, ts);
-    if (init >= 0) {
-        CheckSqlOnlyFunctions(i, init, semi, true);
-        CheckValueType(i, init, semi, type, true);
+    try {
+        if (constant && init < 0)
+            IgnoreItem(i, i, 322,
+                       "PLS-00322: declaration of a constant '" + name + "' must contain an initialization assignment");
+        CheckColumnTypeReference(i, ts);
+        if (init >= 0) {
+            CheckSqlOnlyFunctions(i, init, semi, true);
+            CheckValueType(i, init, semi, type, true);
+        }
+    } catch (const ItemIgnored&) {
+        // Declared without its value (a type the server cannot make as
+        // text), so that the server's check looks at the rest of the unit;
+        // the unit's statements that use it are ignored.
+        sc.ignored.insert(name);
+        init = -1;
+        constant = not_null = false;
+        range.clear();
+        if (type.find('%') != std::string::npos)
+            type = "text";
     }
+    if (CheckStringLength(ts))
+        type = type.substr(0, type.find('('));
     // A nested table or VARRAY starts atomically NULL; an index-by table empty.
     std::string empty = key.empty() ? "NULL" : "ROW('{}', '{}')";
     // A local nested table keeps the indexes DELETE(n) leaves behind.
@@ -1872,6 +1906,9 @@ int BodyTranslator::Declaration(int i, Out& o, bool package_level)
         return Next(semi);
     }
     sc.vars[name] = type;
+    if (ts.size() == 3 && t_[ts[1]].k == K::Op && t_[ts[1]].text == "%" && Is(t_, ts[2], "ROWTYPE"))
+        if (int query = RowQueryOf(NameOf(t_[ts[0]])); query >= 0)
+            sc.row_queries[name] = query;
     // A constant is no assignment target, as an IN parameter is not.
     if (constant)
         sc.in_params.insert(name);
@@ -2675,11 +2712,15 @@ int BodyTranslator::ForStatement(int i, Out& o)
                 head = GuardedQueryLoop(v, query, o, after_loop);
             scopes_.push_back(Scope{});
             scopes_.back().vars[NameOf(t_[var])] = "";
+            scopes_.back().row_queries[NameOf(t_[var])] = Next(from);
         } else {
             // FOR r IN cursor[(args)] LOOP
             head = CursorLoopHead(v, from, range_end, !locked.empty(), o, after_loop);
+            int query = t_[from].k == K::Ident || t_[from].k == K::QIdent ? RowQueryOf(NameOf(t_[from])) : -1;
             scopes_.push_back(Scope{});
             scopes_.back().vars[NameOf(t_[var])] = "";
+            if (query >= 0 && (Next(from) >= range_end || t_[Next(from)].k == K::LParen))
+                scopes_.back().row_queries[NameOf(t_[var])] = query;
         }
         if (forall) {
             // SAVE EXCEPTIONS: each iteration fails alone; the handlers of
@@ -3748,8 +3789,10 @@ int BodyTranslator::AssignOrCall(int i, Out& o)
     if (semi >= n)
         Fail(n, assign >= 0 ? kAfterExpression : "\n\n   := . ( @ % ;");
     CheckPackageMembers(i, assign >= 0 ? assign : semi, false);
-    if (assign < 0)
+    if (assign < 0) {
         CheckCallStatement(i, semi);
+        CheckDeclaredLater(i, i, Next(i));
+    }
     if (CollectionAssign(i, assign, semi, o) || (assign >= 0 && OutFunctionCall(i, assign, semi, o)))
         return Next(semi);
     if (assign >= 0) {
@@ -3769,6 +3812,11 @@ int BodyTranslator::AssignOrCall(int i, Out& o)
             const Scope* declared = FindVar(var);
             if (declared && declared->in_params.count(var))
                 Semantic(i, ts[0], 363, "expression '" + var + "' cannot be used as an assignment target");
+            // A name declared nowhere: listed here, so the server's check
+            // (which stops at an unknown target) still sees the rest.
+            if (!declared && !own_.variables.count(var) && !(spec_ && spec_->variables.count(var)) &&
+                !(spec_ && !spec_->attributes.empty()) && !compound_ && !LocalRoutine(var))
+                Semantic(i, ts[0], 201, "identifier '" + var + "' must be declared");
             CheckDuplicateUse(ts[0], ts[0] + 1);
             const PackageSpec* ps = declared ? nullptr : own_.variables.count(var) ? &own_ : spec_;
             if (declared)

@@ -2,6 +2,7 @@
 // The PL/SQL parser and its PL/pgSQL emitter: a recursive descent over the
 // translator's tokens. Statement nodes are token ranges; SQL inside them goes
 // through the same Translate as SQL sent on its own.
+#include <functional>
 #include <map>
 #include <set>
 #include <string>
@@ -130,8 +131,9 @@ std::string RoutineDdl(const std::string& kind, const std::string& qualified, co
 // `errors`, the errors analysis found go.
 void KeepSyntaxErrorsOnly(std::vector<SyntaxError>& errors);
 
-// Whether `errors` are all of statements the translation left out (each
-// "Statement ignored" row with the error right after it): the rest of the
+// Whether `errors` are all of statements or declarations the translation
+// left out (each "Statement ignored" or "Item ignored" row with the error
+// right after it) or string lengths out of range: the rest of the
 // unit is translated, and the server's check can still look at it.
 bool StatementsIgnoredOnly(const std::vector<SyntaxError>& errors);
 
@@ -150,6 +152,9 @@ struct SyntaxAbort : Abort {
 struct Ignored : Abort {
     int statement = -1;
 };
+// Thrown at an error that makes Oracle ignore a declaration ("PL/SQL: Item
+// ignored"): the unit is analysed on without the declaration's value.
+struct ItemIgnored : Abort {};
 
 class BodyTranslator {
 public:
@@ -243,6 +248,14 @@ private:
         std::set<std::string> sparse;
         std::set<std::string> declared;    // variables its declarations name
         std::set<std::string> duplicates;  // ... more than once
+        // Variables whose declaration Oracle ignored: a use of them is PLS-00320.
+        std::set<std::string> ignored;
+        // Records of a query's rows (a cursor FOR loop's, c%ROWTYPE) and
+        // cursors -> the token where the query starts, for their fields' types.
+        std::map<std::string, int> row_queries;
+        // The local routines its declarative section declares: one called
+        // before its declaration is PLS-00313.
+        std::set<std::string> section_routines;
         std::map<std::string, std::string> record_defaults;  // record type -> initial value of its fields' defaults
         // Cursors with defaulted parameters: each parameter's default ("" for none).
         std::map<std::string, std::vector<std::string>> cursor_defaults;
@@ -398,6 +411,17 @@ private:
     // no such column, or table%ROWTYPE of no table: PLS-00302 / PLS-00201
     // after "Item ignored" (plsql_type_refs.cpp).
     void CheckColumnTypeReference(int stmt, const std::vector<int>& ts);
+    // "PL/SQL: Item ignored" at `stmt` and the error at `at`; throws
+    // ItemIgnored (plsql_ignored_items.cpp).
+    [[noreturn]] void IgnoreItem(int stmt, int at, int number, const std::string& text);
+    // A string type's length out of 1 .. 32767 in the type tokens `ts`
+    // (PLS-00215, listed; the analysis goes on): true when one was.
+    bool CheckStringLength(const std::vector<int>& ts);
+    // The names of the routines the declarative section from `at` declares.
+    std::set<std::string> SectionRoutineNames(int at) const;
+    // A call in [b, e) of a local routine its section declares only after
+    // the statement at `stmt`: PLS-00313.
+    void CheckDeclaredLater(int stmt, int b, int e);
     // A table named in the statement [sb, se) around token i has a column
     // of i's name.
     bool NamedTableHas(int i, int sb, int se) const;
@@ -970,6 +994,17 @@ private:
     ValueKind KindOfCall(const std::vector<int>& s) const;
     // What a value of an Oracle type name (blanks out, upper case) is.
     static ValueKind KindOfOracleType(const std::string& squeezed);
+    // Beyond what KindOfExpr reads (plsql_value_kinds.cpp): numbers and
+    // dates joined by + - * /, built-ins whose result follows an argument,
+    // the field of a record of a query's rows.
+    // `operand` tells an operand's kind (KindOfExpr when null).
+    ValueKind KindOfArithmetic(const std::vector<int>& s,
+                               const std::function<ValueKind(int, int)>& operand = nullptr) const;
+    ValueKind KindOfBuiltin(const std::vector<int>& s) const;
+    ValueKind KindOfRowField(const std::string& record, const std::string& field) const;
+    // The query a record of rows or a cursor of the unit stands on (its
+    // first token), or -1.
+    int RowQueryOf(const std::string& name) const;
     // A declared server type with a table column's %TYPE put as the
     // column's type, when the server tells it.
     std::string ResolvedType(const std::string& type) const;

@@ -79,13 +79,24 @@ void KeepSyntaxErrorsOnly(std::vector<SyntaxError>& errors)
 bool StatementsIgnoredOnly(const std::vector<SyntaxError>& errors)
 {
     auto ignored = [](const SyntaxError& e) {
-        return e.number == 0 && (e.text == "PL/SQL: Statement ignored" || e.text == "PL/SQL: SQL Statement ignored");
+        return e.number == 0 && (e.text == "PL/SQL: Statement ignored" || e.text == "PL/SQL: SQL Statement ignored" ||
+                                 e.text == "PL/SQL: Item ignored");
     };
-    if (errors.empty() || errors.size() % 2 != 0)
+    if (errors.empty())
         return false;
-    for (size_t k = 0; k < errors.size(); k += 2)
-        if (!ignored(errors[k]) || ignored(errors[k + 1]) || errors[k + 1].number == 103 || errors[k + 1].number == 0)
+    size_t k = 0;
+    while (k < errors.size()) {
+        // A string length out of range stands alone, and so does a bad
+        // bind variable (its statement is left out).
+        if (errors[k].number == 215 || errors[k].number == 49) {
+            ++k;
+            continue;
+        }
+        if (k + 1 >= errors.size() || !ignored(errors[k]) || ignored(errors[k + 1]) || errors[k + 1].number == 103 ||
+            errors[k + 1].number == 0)
             return false;
+        k += 2;
+    }
     return true;
 }
 
@@ -198,11 +209,16 @@ BodyTranslator::ValueKind BodyTranslator::KindOfExpr(int b, int e) const
     }
     if (ValueKind called = KindOfCall(s); called != ValueKind::kUnknown)
         return called;
-    // A field of a record of a table's %ROWTYPE or of a RECORD type.
+    if (ValueKind computed = KindOfArithmetic(s); computed != ValueKind::kUnknown)
+        return computed;
+    // A field of a record of a table's %ROWTYPE or of a RECORD type, or of
+    // a record of a query's rows.
     if (s.size() == 3 && t_[s[1]].k == K::Dot && (first.k == K::Ident || first.k == K::QIdent) &&
         (t_[s[2]].k == K::Ident || t_[s[2]].k == K::QIdent))
-        if (const Scope* sc = FindVar(NameOf(first)))
-            return KindOfType(ResolvedType(FieldType(sc->vars.at(NameOf(first)), NameOf(t_[s[2]]))));
+        if (const Scope* sc = FindVar(NameOf(first))) {
+            ValueKind field = KindOfType(ResolvedType(FieldType(sc->vars.at(NameOf(first)), NameOf(t_[s[2]]))));
+            return field != ValueKind::kUnknown ? field : KindOfRowField(NameOf(first), NameOf(t_[s[2]]));
+        }
     // A built-in function of one result type, not hidden by a routine of the
     // same name.
     if (first.k != K::Ident || s.size() < 3 || t_[s[1]].k != K::LParen || Match(t_, s[1]) != s.back())
@@ -220,7 +236,7 @@ BodyTranslator::ValueKind BodyTranslator::KindOfExpr(int b, int e) const
         return ValueKind::kText;
     if (numbers.count(name))
         return ValueKind::kNumber;
-    return ValueKind::kUnknown;
+    return KindOfBuiltin(s);
 }
 
 namespace {
@@ -362,12 +378,8 @@ void BodyTranslator::CheckValueType(int stmt, int b, int e, const std::string& t
     while (at < e && t_[at].k != K::Ident && t_[at].k != K::QIdent && t_[at].k != K::Number &&
            t_[at].k != K::String && t_[at].k != K::LParen && t_[at].k != K::Op && t_[at].k != K::Bind)
         ++at;
-    if (item) {
-        if (SyntaxFailed())
-            throw Abort{};
-        Note(stmt, 0, "PL/SQL: Item ignored");
-        Refuse(at, 382, "PLS-00382: expression is of wrong type");
-    }
+    if (item)
+        IgnoreItem(stmt, at, 382, "PLS-00382: expression is of wrong type");
     Semantic(stmt, at, 382, "expression is of wrong type");
 }
 
@@ -505,6 +517,9 @@ void BodyTranslator::CheckDuplicateUse(int b, int e)
             if (it->duplicates.count(name))
                 Semantic(statement_at_ >= 0 ? statement_at_ : i, i, 371,
                          "at most one declaration for '" + name + "' is permitted");
+            if (it->ignored.count(name))
+                Semantic(statement_at_ >= 0 ? statement_at_ : i, i, 320,
+                         "the declaration of the type of this expression is incomplete or malformed");
             if (it->vars.count(name))
                 break;
         }

@@ -89,12 +89,8 @@ void BodyTranslator::CheckSqlOnlyFunctions(int stmt, int b, int e, bool item)
         if (FindVar(name) || UserFunction(name) || LocalRoutine(name))
             continue;
         std::string text = "PLS-00204: function or pseudo-column '" + name + "' may be used inside a SQL statement only";
-        if (item) {
-            if (SyntaxFailed())
-                throw Abort{};
-            Note(stmt, 0, "PL/SQL: Item ignored");
-            Refuse(k, 204, text);
-        }
+        if (item)
+            IgnoreItem(stmt, k, 204, text);
         Semantic(stmt, k, 204, text.substr(11));
     }
 }

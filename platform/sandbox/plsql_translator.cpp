@@ -971,12 +971,25 @@ bool Block(const Toks& t, const std::vector<int>& s, const std::string& sql, Ses
     tr.type = Is(t, start, "DECLARE") ? StatementType::Declare : StatementType::Begin;
     tr.anchors = {{0, 0}};
     std::string body;
+    bool complete = false;
     try {
         body = bt.AnonymousBody(s[0]);
+        complete = true;
     } catch (const Abort&) {
     }
     KeepSyntaxErrorsOnly(bt.errors);
-    if (!bt.errors.empty()) {
+    // Statements and declarations the translation left out: the server's
+    // check of the rest lists its errors beside these, as Oracle lists all.
+    std::string given;
+    if (complete && StatementsIgnoredOnly(bt.errors)) {
+        std::vector<SyntaxError> errors = bt.errors;
+        for (size_t k = 0; k + 1 < errors.size(); ++k)
+            if (errors[k].number == 0 && errors[k + 1].number != 0) {
+                std::swap(errors[k], errors[k + 1]);
+                ++k;
+            }
+        given = ErrorsJson(errors);
+    } else if (!bt.errors.empty()) {
         // Each error as ORA-06550 at its place; an error comes before the
         // row that says its statement was ignored.
         std::vector<SyntaxError> errors = bt.errors;
@@ -1017,6 +1030,8 @@ bool Block(const Toks& t, const std::vector<int>& s, const std::string& sql, Ses
     for (size_t k = 0; k < bt.binds.size(); ++k)
         types += (k ? ", $TYPE" : "$TYPE") + std::to_string(k + 1) + "$";
     tr.setup = bt.ddl;
+    if (!given.empty())
+        tr.setup.push_back("SELECT pg_catalog.set_config('vz_plsql.block_given', " + SqlLiteral(given) + ", false)");
     // Made and checked as Oracle compiles a block before it runs: unknown
     // names and INVALID units it calls fail here, outside the block's own
     // exception handlers, with ORA-06550 at the block's lines.

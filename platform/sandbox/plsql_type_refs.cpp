@@ -39,10 +39,7 @@ void BodyTranslator::CheckColumnTypeReference(int stmt, const std::vector<int>& 
                 return;
         if (!session_.table_columns(table).empty())
             return;
-        if (SyntaxFailed())
-            throw Abort{};
-        Note(stmt, 0, "PL/SQL: Item ignored");
-        Refuse(ts[0], 201, "PLS-00201: identifier '" + written + "' must be declared");
+        IgnoreItem(stmt, ts[0], 201, "PLS-00201: identifier '" + written + "' must be declared");
     }
     if (n < 5 || !Is(t_, ts[n - 1], "TYPE"))
         return;
@@ -61,10 +58,7 @@ void BodyTranslator::CheckColumnTypeReference(int stmt, const std::vector<int>& 
     const std::string column = NameOf(t_[ts[n - 3]]);
     if (columns.empty() || std::find(columns.begin(), columns.end(), column) != columns.end())
         return;
-    if (SyntaxFailed())
-        throw Abort{};
-    Note(stmt, 0, "PL/SQL: Item ignored");
-    Refuse(ts[0], 302, "PLS-00302: component '" + column + "' must be declared");
+    IgnoreItem(stmt, ts[0], 302, "PLS-00302: component '" + column + "' must be declared");
 }
 
 }  // namespace sandbox::plsql

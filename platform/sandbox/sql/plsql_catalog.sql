@@ -1367,6 +1367,9 @@ CREATE OR REPLACE FUNCTION "SYS"."PLSQL$CHECK_BLOCK"(p_ddl text, p_block text, p
 LANGUAGE plpgsql AS $$
 DECLARE
   lines text[] := pg_catalog.string_to_array(p_source, E'\n');
+  -- What the translator found in the block (each error before its
+  -- "ignored" row), set just before: listed with the check's own findings.
+  given jsonb := coalesce(NULLIF(pg_catalog.current_setting('vz_plsql.block_given', true), ''), '[]')::jsonb;
   errors jsonb := '[]';
   checking text := pg_catalog.current_setting('check_function_bodies');
   chk record;
@@ -1378,8 +1381,9 @@ DECLARE
   unit text;
   still_invalid text[] := '{}';
 BEGIN
+  PERFORM pg_catalog.set_config('vz_plsql.block_given', '', false);
   -- Checked before in this session, and nothing changed since (plsql_block_cache.sql).
-  IF "SYS".plsql$block_checked(p_ddl, p_block) THEN
+  IF pg_catalog.jsonb_array_length(given) = 0 AND "SYS".plsql$block_checked(p_ddl, p_block) THEN
     GET DIAGNOSTICS ctx = PG_CONTEXT;
     PERFORM "SYS".plsql$call_outside_if_commits(p_block::regprocedure, pg_catalog.strpos(ctx, E'\n') > 0);
     RETURN;
@@ -1422,6 +1426,13 @@ BEGIN
                                             pg_catalog.split_part(x.e->>'text', '''', 2)))) ELSE x.e END
                                 ORDER BY x.n)
       INTO errors FROM pg_catalog.jsonb_array_elements(errors) WITH ORDINALITY AS x(e, n);
+  END IF;
+  -- In the order of their lines, the translator's first on a line.
+  IF pg_catalog.jsonb_array_length(given) > 0 THEN
+    SELECT pg_catalog.jsonb_agg(x.e ORDER BY (x.e->>'line')::int, x.src, x.n) INTO errors
+      FROM (SELECT g.e, 0 AS src, g.n FROM pg_catalog.jsonb_array_elements(given) WITH ORDINALITY AS g(e, n)
+            UNION ALL
+            SELECT c.e, 1, c.n FROM pg_catalog.jsonb_array_elements(errors) WITH ORDINALITY AS c(e, n)) x;
   END IF;
   IF pg_catalog.jsonb_array_length(errors) = 0 THEN
     FOR used IN SELECT DISTINCT x->>'referenced_owner' AS owner, x->>'referenced_name' AS name
