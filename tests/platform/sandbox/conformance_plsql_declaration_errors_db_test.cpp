@@ -33,36 +33,17 @@ protected:
     // "line/position text" of the unit's errors in SEQUENCE order, "|"-joined.
     static std::string Errors(const std::string& name, const std::string& type)
     {
-        return client_->Rows("SELECT line || '/' || position || ' ' || text FROM user_errors WHERE name = '" + name +
-                             "' AND type = '" + type + "' ORDER BY sequence");
+        return plsqltest::UnitErrors(*client_, name, type);
     }
     static plsqltest::Client* client_;
 };
 plsqltest::Client* PlsqlDeclarationErrors::client_ = nullptr;
 
-struct UnitCase {
-    const char* name;
-    const char* type;  // USER_ERRORS.TYPE
-    const char* ddl;
-    const char* errors;  // Errors(name, type); "" for a VALID unit
-};
-
-void ExpectUnits(plsqltest::Client& client, const std::vector<UnitCase>& cases,
-                 std::string (*errors)(const std::string&, const std::string&))
-{
-    for (const UnitCase& c : cases) {
-        SCOPED_TRACE(c.name);
-        ASSERT_EQ(client.Run(c.ddl), "");
-        EXPECT_EQ(errors(c.name, c.type), c.errors);
-        EXPECT_EQ(client.Rows(std::string("SELECT status FROM user_objects WHERE object_name = '") + c.name +
-                              "' AND object_type = '" + c.type + "'"),
-                  *c.errors ? "INVALID" : "VALID");
-    }
-}
+using plsqltest::UnitCase;
 
 TEST_F(PlsqlDeclarationErrors, DeclarationsOracleRefusesHideNoOtherError)
 {
-    ExpectUnits(
+    plsqltest::CompileAndExpect(
         *client_,
         {
             // judgment: PLS-00215 stands alone at the type's name; PLS-00322
@@ -156,7 +137,7 @@ TEST_F(PlsqlDeclarationErrors, ABlockListsTheTranslatorsAndTheChecksErrors)
 
 TEST_F(PlsqlDeclarationErrors, ALocalSubprogramCalledBeforeItsDeclaration)
 {
-    ExpectUnits(*client_,
+    plsqltest::CompileAndExpect(*client_,
                 {
                     {"D_ORDER", "PROCEDURE",
                      "CREATE OR REPLACE PROCEDURE d_order IS\n"

@@ -34,36 +34,17 @@ protected:
     // "line/position text" of the unit's errors in SEQUENCE order, "|"-joined.
     static std::string Errors(const std::string& name, const std::string& type)
     {
-        return client_->Rows("SELECT line || '/' || position || ' ' || text FROM user_errors WHERE name = '" + name +
-                             "' AND type = '" + type + "' ORDER BY sequence");
+        return plsqltest::UnitErrors(*client_, name, type);
     }
     static plsqltest::Client* client_;
 };
 plsqltest::Client* PlsqlSemanticErrors::client_ = nullptr;
 
-struct UnitCase {
-    const char* name;
-    const char* type;  // USER_ERRORS.TYPE
-    const char* ddl;
-    const char* errors;  // Errors(name, type); "" for a VALID unit
-};
-
-void ExpectUnits(plsqltest::Client& client, const std::vector<UnitCase>& cases,
-                 std::string (*errors)(const std::string&, const std::string&))
-{
-    for (const UnitCase& c : cases) {
-        SCOPED_TRACE(c.name);
-        ASSERT_EQ(client.Run(c.ddl), "");
-        EXPECT_EQ(errors(c.name, c.type), c.errors);
-        EXPECT_EQ(client.Rows(std::string("SELECT status FROM user_objects WHERE object_name = '") + c.name +
-                              "' AND object_type = '" + c.type + "'"),
-                  *c.errors ? "INVALID" : "VALID");
-    }
-}
+using plsqltest::UnitCase;
 
 TEST_F(PlsqlSemanticErrors, AnErrorAtItsStatementsStartComesAfterStatementIgnored)
 {
-    ExpectUnits(*client_,
+    plsqltest::CompileAndExpect(*client_,
                 {
                     // Found by the server's check.
                     {"S_TARGET", "PROCEDURE", "CREATE OR REPLACE PROCEDURE s_target IS\nBEGIN\n  v_total := 1;\nEND;",
@@ -88,7 +69,7 @@ TEST_F(PlsqlSemanticErrors, AnErrorAtItsStatementsStartComesAfterStatementIgnore
 
 TEST_F(PlsqlSemanticErrors, EveryErrorOfTheUnitIsListed)
 {
-    ExpectUnits(
+    plsqltest::CompileAndExpect(
         *client_,
         {
             // An error the translator finds does not hide those the
@@ -162,7 +143,7 @@ TEST_F(PlsqlSemanticErrors, EveryErrorOfTheUnitIsListed)
 
 TEST_F(PlsqlSemanticErrors, IntoListsOfAnotherLengthThanTheColumns)
 {
-    ExpectUnits(*client_,
+    plsqltest::CompileAndExpect(*client_,
                 {
                     // The ORA- row's column is a judgment (the select list's
                     // first item): Oracle does not document it.
@@ -202,7 +183,7 @@ TEST_F(PlsqlSemanticErrors, IntoListsOfAnotherLengthThanTheColumns)
 
 TEST_F(PlsqlSemanticErrors, ValuesOfTheWrongTypeAndSqlOnlyFunctions)
 {
-    ExpectUnits(*client_,
+    plsqltest::CompileAndExpect(*client_,
                 {
                     // The fields of a RECORD type have their declared types.
                     {"S_REC", "PROCEDURE",

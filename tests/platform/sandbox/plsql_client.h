@@ -45,6 +45,20 @@ struct BlockCase {
 };
 // Runs each block and checks that it succeeds with that output.
 void ExpectBlocks(Client& client, const std::vector<BlockCase>& cases);
+// "line/position text" of a unit's USER_ERRORS rows in SEQUENCE order, "|"-joined.
+std::string UnitErrors(Client& client, const std::string& name, const std::string& type);
+
+// A unit's DDL and the errors it compiles with.
+struct UnitCase {
+    const char* name;
+    const char* type;    // USER_ERRORS.TYPE
+    const char* ddl;
+    const char* errors;  // as `errors(name, type)` gives them; "" for a VALID unit
+};
+// Compiles each unit and checks its errors and its status (INVALID when it has errors).
+void CompileAndExpect(Client& client, const std::vector<UnitCase>& cases,
+                      std::string (*errors)(const std::string&, const std::string&));
+
 // A client of a fresh user with the table t (n, s, v) holding
 // (1, 'one', 10), (2, 'two', 20), (3, 'three', 30).
 Client* ClientWithSampleTable(const std::string& user);

@@ -87,6 +87,25 @@ void ExpectBlocks(Client& client, const std::vector<BlockCase>& cases)
     }
 }
 
+std::string UnitErrors(Client& client, const std::string& name, const std::string& type)
+{
+    return client.Rows("SELECT line || '/' || position || ' ' || text FROM user_errors WHERE name = '" + name +
+                       "' AND type = '" + type + "' ORDER BY sequence");
+}
+
+void CompileAndExpect(Client& client, const std::vector<UnitCase>& cases,
+                      std::string (*errors)(const std::string&, const std::string&))
+{
+    for (const UnitCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_EQ(client.Run(c.ddl), "");
+        EXPECT_EQ(errors(c.name, c.type), c.errors);
+        EXPECT_EQ(client.Rows(std::string("SELECT status FROM user_objects WHERE object_name = '") + c.name +
+                              "' AND object_type = '" + c.type + "'"),
+                  *c.errors ? "INVALID" : "VALID");
+    }
+}
+
 Client* ClientWithSampleTable(const std::string& user)
 {
     auto* client = new Client(user);
