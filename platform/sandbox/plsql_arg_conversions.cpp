@@ -365,6 +365,26 @@ bool BodyTranslator::ConvertedArguments(int open, int b, int e, bool sql, Toks& 
     for (size_t k = 0; call_statement_ && name_start == b && k < args.size(); ++k) {
         if (!agreed.empty() && agreed[k] && agreed[k]->mode != "IN") {
             std::vector<int> v = SigIndexes(t_, args[k].value, args[k].e);
+            // A block's bind of another type than the parameter's (a string
+            // for an OUT NUMBER): the value goes through a variable of the
+            // parameter's type, converted as an assignment converts it.
+            if (v.size() == 1 && t_[v[0]].k == K::Bind && ctx_.anonymous && !ctx_.trigger) {
+                const std::string in = ArgumentConversion(agreed[k]->server);
+                if (in.empty() || in == ArgumentConversion("text"))
+                    continue;
+                const std::string name = Upper(t_[v[0]].text);
+                if (std::find(binds.begin(), binds.end(), name) == binds.end())
+                    binds.push_back(name);
+                if (shadow_binds_)
+                    shadowed_.insert(name);
+                const std::string bind = shadow_binds_ ? BindShadow(name) : BindParam(name);
+                through[k] = "\"O$" + std::to_string(++out_counter_) + "\"";
+                DeclareOnce(through[k], Bare(agreed[k]->server));
+                if (agreed[k]->mode == "IN/OUT")
+                    out_before_ += through[k] + " := " + in + "(" + bind + "); ";
+                out_after_ += " " + bind + " := " + through[k] + ";";
+                continue;
+            }
             const Scope* scope = v.size() == 1 && (t_[v[0]].k == K::Ident || t_[v[0]].k == K::QIdent)
                                      ? FindVar(NameOf(t_[v[0]]))
                                      : nullptr;

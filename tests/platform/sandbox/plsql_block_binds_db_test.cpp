@@ -298,3 +298,34 @@ TEST_F(BlockBinds, RuntimeErrorsNameTheBlocksLineAndKeepItsOutput)
 }
 
 }  // namespace
+
+namespace {
+
+// A string bind given to an OUT or IN OUT parameter of another type: PL/SQL
+// converts the value both ways, as it does for a variable.
+TEST_F(BlockBinds, StringBindsTakeOutParametersOfOtherTypes)
+{
+    ASSERT_EQ(client_->Run("CREATE OR REPLACE PROCEDURE bb_twice(p_in NUMBER, p_out OUT NUMBER, p_both IN OUT NUMBER) IS\n"
+                           "BEGIN\n  p_out := p_in * 2;\n  p_both := p_both + 1;\nEND;"),
+              "");
+    OCI_Statement* st = statement_;
+    wchar_t out[11] = L"", both[11] = L"41";
+    ASSERT_TRUE(OCI_Prepare(st, L"BEGIN bb_twice(21, :o, :b); END;"));
+    ASSERT_TRUE(OCI_BindString(st, L":o", out, 10));
+    ASSERT_TRUE(OCI_BindString(st, L":b", both, 10));
+    ASSERT_TRUE(OCI_Execute(st)) << LastError();
+    EXPECT_STREQ(out, L"42");
+    EXPECT_STREQ(both, L"42");
+
+    // A value that is no number fails as PL/SQL's conversion does.
+    wcscpy(both, L"x");
+    ASSERT_TRUE(OCI_Prepare(st, L"BEGIN\n  bb_twice(1, :o, :b);\nEND;"));
+    ASSERT_TRUE(OCI_BindString(st, L":o", out, 10));
+    ASSERT_TRUE(OCI_BindString(st, L":b", both, 10));
+    EXPECT_FALSE(OCI_Execute(st));
+    EXPECT_EQ(LastError(),
+              "ORA-06502: PL/SQL: numeric or value error: character to number conversion error\n"
+              "ORA-06512: at line 2");
+}
+
+}  // namespace
