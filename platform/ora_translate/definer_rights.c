@@ -307,17 +307,31 @@ login_user(void)
 typedef PLpgSQL_function *(*compile_function) (FunctionCallInfo fcinfo, bool forValidator);
 static compile_function plpgsql_compiler = NULL;
 
+/* Compiles the routine as it is about to run unless it is, and gives it the
+ * name its error context lines show. The call finds it compiled through
+ * the same function information. */
+static void
+name_compiled(FmgrInfo *flinfo, const char *signature)
+{
+	LOCAL_FCINFO(fcinfo, 0);
+	PLpgSQL_function *function;
+
+	if (plpgsql_compiler == NULL)
+		plpgsql_compiler = (compile_function) load_external_function("$libdir/plpgsql", "plpgsql_compile", true, NULL);
+	InitFunctionCallInfoData(*fcinfo, flinfo, 0, flinfo->fn_expr ? exprInputCollation(flinfo->fn_expr) : InvalidOid,
+							 NULL, NULL);
+	function = plpgsql_compiler(fcinfo, false);
+	if (function != NULL && strcmp(function->fn_signature, signature) != 0)
+		function->fn_signature = MemoryContextStrdup(function->fn_cxt, signature);
+}
+
 /* Compiles the unit as it is about to run (as its owner) unless it is, and
- * names it with its schema. The call finds it compiled through the same
- * function information. A trigger is compiled for its table when it
+ * names it with its schema. A trigger is compiled for its table when it
  * fires, which only its call knows. */
 static void
 name_with_schema(FmgrInfo *flinfo)
 {
 	RoutineEntry *entry = routine_entry(flinfo->fn_oid);
-	LOCAL_FCINFO(fcinfo, 0);
-	PLpgSQL_function *function;
-	char	   *signature;
 
 	if (!entry->resolved)
 		return;
@@ -331,14 +345,7 @@ name_with_schema(FmgrInfo *flinfo)
 			entry->short_signature = MemoryContextStrdup(TopMemoryContext, format_procedure(flinfo->fn_oid));
 		return;
 	}
-	signature = entry->signature;
-	if (plpgsql_compiler == NULL)
-		plpgsql_compiler = (compile_function) load_external_function("$libdir/plpgsql", "plpgsql_compile", true, NULL);
-	InitFunctionCallInfoData(*fcinfo, flinfo, 0, flinfo->fn_expr ? exprInputCollation(flinfo->fn_expr) : InvalidOid,
-							 NULL, NULL);
-	function = plpgsql_compiler(fcinfo, false);
-	if (function != NULL && strcmp(function->fn_signature, signature) != 0)
-		function->fn_signature = MemoryContextStrdup(function->fn_cxt, signature);
+	name_compiled(flinfo, entry->signature);
 }
 
 /* A synonym's routine is named as a personality helper in the error
@@ -347,20 +354,8 @@ name_with_schema(FmgrInfo *flinfo)
 static void
 name_hand_on(FmgrInfo *flinfo)
 {
-	static const char hidden[] = "\"SYS\".\"plsql$hand_on\"()";
-	RoutineEntry *entry = routine_entry(flinfo->fn_oid);
-	LOCAL_FCINFO(fcinfo, 0);
-	PLpgSQL_function *function;
-
-	if (!entry->hand_on)
-		return;
-	if (plpgsql_compiler == NULL)
-		plpgsql_compiler = (compile_function) load_external_function("$libdir/plpgsql", "plpgsql_compile", true, NULL);
-	InitFunctionCallInfoData(*fcinfo, flinfo, 0, flinfo->fn_expr ? exprInputCollation(flinfo->fn_expr) : InvalidOid,
-							 NULL, NULL);
-	function = plpgsql_compiler(fcinfo, false);
-	if (function != NULL && strcmp(function->fn_signature, hidden) != 0)
-		function->fn_signature = MemoryContextStrdup(function->fn_cxt, hidden);
+	if (routine_entry(flinfo->fn_oid)->hand_on)
+		name_compiled(flinfo, "\"SYS\".\"plsql$hand_on\"()");
 }
 
 /* What a call needs, found before anything is changed: the look-ups may
