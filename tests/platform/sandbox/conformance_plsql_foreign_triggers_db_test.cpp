@@ -124,6 +124,12 @@ TEST_F(ForeignTriggers, CreateAnyTriggerMakesThemAndTheyFireWithTheirOwnersRight
     ASSERT_EQ(table_->Run("INSERT INTO ft_tab VALUES (3, 'three')"), "");
     ASSERT_EQ(table_->Run("COMMIT"), "");
     ASSERT_EQ(owner_->Run("ALTER TRIGGER ft_audit ENABLE"), "");
+    // The table's owner switches every trigger of its table.
+    ASSERT_EQ(table_->Run("ALTER TABLE ft_tab DISABLE ALL TRIGGERS"), "");
+    EXPECT_EQ(owner_->Rows("SELECT status FROM user_triggers WHERE trigger_name = 'FT_AUDIT'"), "DISABLED");
+    ASSERT_EQ(table_->Run("INSERT INTO ft_tab VALUES (3, 'three')"), "");
+    ASSERT_EQ(table_->Run("COMMIT"), "");
+    ASSERT_EQ(table_->Run("ALTER TABLE ft_tab ENABLE ALL TRIGGERS"), "");
     ASSERT_EQ(table_->Run("INSERT INTO ft_tab VALUES (4, 'four')"), "");
     ASSERT_EQ(table_->Run("COMMIT"), "");
     EXPECT_EQ(Logged(*owner_, "ft_log"), "4 trg owner by VZ_FT_TAB");
