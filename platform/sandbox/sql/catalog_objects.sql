@@ -185,7 +185,7 @@ BEGIN
   END LOOP;
   FOR r IN SELECT g.oid, g.tgname,
                   coalesce((SELECT t."OWNER" FROM "SYS"."ALL_TRIGGERS" t WHERE t."TABLE_OWNER" = own
-                               AND t."TABLE_NAME" = p_name AND t."TRIGGER_NAME" = g.tgname), own) AS trg_owner
+                               AND t."TABLE_NAME" = bin AND t."TRIGGER_NAME" = g.tgname), own) AS trg_owner
              FROM pg_trigger g WHERE g.tgrelid = rel AND NOT g.tgisinternal
               AND g.tgname NOT LIKE '$UPD$%' AND g.tgname NOT LIKE '%$FOLLOWS$%' LOOP
     newname := "SYS".ora_bin_name();

@@ -197,9 +197,19 @@ TEST_F(ForeignTriggers, ErrorsOfItsBodyKeepItInvalidAndItGoesWithItsTable)
               "");
     EXPECT_EQ(owner_->Rows("SELECT status FROM user_objects WHERE object_name = 'FT_BAD'"),
               "VALID");
+    // Through the recycle bin and back (FLASHBACK TABLE) it still fires,
+    // under the name it got there, as Oracle keeps it.
+    ASSERT_EQ(table_->Run("DROP TABLE ft_gone"), "");
+    ASSERT_EQ(table_->Run("FLASHBACK TABLE ft_gone TO BEFORE DROP"), "");
+    ASSERT_EQ(table_->Run("INSERT INTO ft_gone VALUES (7)"), "");
+    ASSERT_EQ(table_->Run("COMMIT"), "");
+    EXPECT_EQ(Logged(*owner_, "ft_log"), "gone 7");
+    EXPECT_EQ(owner_->Rows("SELECT COUNT(*) FROM user_triggers WHERE trigger_name LIKE 'BIN$%' "
+                           "AND table_name = 'FT_GONE'"),
+              "1");
     // The table dropped for good takes the trigger along.
     ASSERT_EQ(table_->Run("DROP TABLE ft_gone PURGE"), "");
-    EXPECT_EQ(owner_->Rows("SELECT COUNT(*) FROM user_objects WHERE object_name = 'FT_BAD'"), "0");
+    EXPECT_EQ(owner_->Rows("SELECT COUNT(*) FROM user_objects WHERE object_type = 'TRIGGER'"), "0");
 }
 
 } // namespace
