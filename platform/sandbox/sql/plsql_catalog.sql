@@ -943,6 +943,11 @@ BEGIN
           -- A trigger on another user's table: the server lets only its
           -- owner make it, Oracle a holder of CREATE ANY TRIGGER.
           IF v_type = 'TRIGGER' AND stmt ~ '^(CREATE OR REPLACE TRIGGER|ALTER TABLE) ' THEN
+            IF stmt ~ '^CREATE ' AND stmt !~ ('^CREATE OR REPLACE TRIGGER \S+ .* ON ' || pg_catalog.quote_ident(p_owner) || '\.') THEN
+              PERFORM "SYS".plsql$claim_trigger_routines(p_owner, p_name, ARRAY(
+                SELECT p.oid FROM pg_catalog.pg_proc p WHERE p.pronamespace = nsp
+                   AND (before->>(p.oid::text)) IS DISTINCT FROM (p.xmin::text || p.ctid::text)));
+            END IF;
             PERFORM "SYS".plsql$trigger_exec(stmt);
           ELSE
             EXECUTE stmt;

@@ -43,16 +43,18 @@ DECLARE
   tab_schema text;
   tab_name text;
   fn_schema text;
+  fn_name text;
   relid oid;
   existing oid;
 BEGIN
   m := regexp_match(p_stmt, '^CREATE (?:OR REPLACE )?TRIGGER ' || id || ' (?:BEFORE|AFTER|INSTEAD OF) '
                             || event || '(?: OR ' || event || ')* ON ' || id || '\.' || id
                             || '(?: FOR EACH (?:ROW|STATEMENT))?(?: WHEN \(false\))? EXECUTE FUNCTION '
-                            || id || '\.' || plain_id || '\((?:' || lit || '(?:, ' || lit || ')*)?\)$');
+                            || id || '\.' || id || '\((?:' || lit || '(?:, ' || lit || ')*)?\)$');
   IF m IS NOT NULL THEN
     kind := 'CREATE';
     trg_name := m[1]; tab_schema := m[2]; tab_name := m[3]; fn_schema := "SYS".plsql$ddl_name(m[4]);
+    fn_name := "SYS".plsql$ddl_name(m[5]);
   ELSE
     m := regexp_match(p_stmt, '^DROP TRIGGER ' || id || ' ON ' || id || '\.' || id || '$');
     IF m IS NOT NULL THEN
@@ -93,6 +95,13 @@ BEGIN
     IF NOT "SYS".plsql$may_create(fn_schema) OR NOT "SYS".plsql$may_create_any_trigger() THEN
       PERFORM "SYS".plsql$fail(1031, 'insufficient privileges');
     END IF;
+    -- Only a trigger unit's own function: it runs with its owner's rights
+    -- wherever it fires, never with those of whoever fires it.
+    IF NOT EXISTS (SELECT FROM pg_proc p JOIN pg_namespace n ON n.oid = p.pronamespace
+                     JOIN "SYS".plsql_units u ON u.owner = n.nspname AND u.type = 'TRIGGER' AND p.oid = ANY (u.routines)
+                    WHERE n.nspname = fn_schema AND p.proname = fn_name) THEN
+      PERFORM "SYS".plsql$fail(1031, 'insufficient privileges');
+    END IF;
     -- Another owner's trigger of that name on the table stays.
     IF existing IS NOT NULL AND existing <> (SELECT n.oid FROM pg_namespace n WHERE n.nspname = fn_schema) THEN
       PERFORM "SYS".plsql$fail(4081, format('trigger ''%s'' already exists', trg_name));
@@ -106,6 +115,25 @@ BEGIN
 END $$;
 REVOKE ALL ON FUNCTION "SYS".plsql$foreign_trigger_ddl(text) FROM PUBLIC;
 GRANT EXECUTE ON FUNCTION "SYS".plsql$foreign_trigger_ddl(text) TO PUBLIC;
+
+-- The routines a trigger's compile made so far are its unit's before its
+-- server triggers are made (its compile stores the unit in full after).
+CREATE OR REPLACE FUNCTION "SYS".plsql$claim_trigger_routines(p_owner text, p_name text, p_routines oid[])
+  RETURNS void
+LANGUAGE plpgsql SECURITY DEFINER SET search_path = pg_catalog AS $$
+BEGIN
+  PERFORM "SYS".plsql$check_right(p_owner);
+  IF EXISTS (SELECT FROM pg_proc p WHERE p.oid = ANY (p_routines)
+                AND p.pronamespace <> (SELECT n.oid FROM pg_namespace n WHERE n.nspname = p_owner)) THEN
+    PERFORM "SYS".plsql$fail(1031, 'insufficient privileges');
+  END IF;
+  INSERT INTO "SYS".plsql_units AS u (owner, name, type, status, source, ddl, routines)
+    VALUES (p_owner, p_name, 'TRIGGER', 'INVALID', '', '{}', p_routines)
+    ON CONFLICT (owner, name, type) DO UPDATE
+      SET routines = ARRAY(SELECT DISTINCT x FROM unnest(u.routines || excluded.routines) x);
+END $$;
+REVOKE ALL ON FUNCTION "SYS".plsql$claim_trigger_routines(text, text, oid[]) FROM PUBLIC;
+GRANT EXECUTE ON FUNCTION "SYS".plsql$claim_trigger_routines(text, text, oid[]) TO PUBLIC;
 
 -- DROP TABLE ... PURGE by the table's owner takes the triggers other users
 -- made on it along, units and all.

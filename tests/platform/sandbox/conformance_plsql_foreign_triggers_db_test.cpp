@@ -126,7 +126,8 @@ TEST_F(ForeignTriggers, CreateAnyTriggerMakesThemAndTheyFireWithTheirOwnersRight
     ASSERT_EQ(owner_->Run("ALTER TRIGGER ft_audit ENABLE"), "");
     // The table's owner switches every trigger of its table.
     ASSERT_EQ(table_->Run("ALTER TABLE ft_tab DISABLE ALL TRIGGERS"), "");
-    EXPECT_EQ(owner_->Rows("SELECT status FROM user_triggers WHERE trigger_name = 'FT_AUDIT'"), "DISABLED");
+    EXPECT_EQ(owner_->Rows("SELECT status FROM user_triggers WHERE trigger_name = 'FT_AUDIT'"),
+              "DISABLED");
     ASSERT_EQ(table_->Run("INSERT INTO ft_tab VALUES (3, 'three')"), "");
     ASSERT_EQ(table_->Run("COMMIT"), "");
     ASSERT_EQ(table_->Run("ALTER TABLE ft_tab ENABLE ALL TRIGGERS"), "");
@@ -165,8 +166,25 @@ TEST_F(ForeignTriggers, WithoutCreateAnyTriggerTheCreateIsRefused)
     for (const char* ddl :
          {"DROP TRIGGER vz_ft_trg.ft_kept", "ALTER TRIGGER vz_ft_trg.ft_kept DISABLE"})
         EXPECT_EQ(plain_->Run(ddl).rfind("ORA-01031", 0), 0u) << ddl;
-    ASSERT_EQ(plain_->Run("UPDATE vz_ft_tab.ft_tab SET s = 'low' WHERE n = 1"), "");
-    EXPECT_EQ(plain_->Rows("SELECT s FROM vz_ft_tab.ft_tab WHERE n = 1"), "LOW");
+    // What runs on the table's behalf is trigger DDL of a trigger unit's
+    // function, nothing else, even for a holder of CREATE ANY TRIGGER.
+    for (const char* stmt : {"DROP TABLE \"VZ_FT_TAB\".\"FT_TAB\"",
+                             "CREATE OR REPLACE TRIGGER \"FT_X\" BEFORE INSERT ON "
+                             "\"VZ_FT_TAB\".\"FT_TAB\" FOR EACH ROW "
+                             "EXECUTE FUNCTION \"VZ_FT_TRG\".\"FT_WHO\"()",
+                             "CREATE OR REPLACE TRIGGER \"FT_X\" BEFORE INSERT ON "
+                             "\"VZ_FT_TAB\".\"FT_TAB\" FOR EACH ROW "
+                             "EXECUTE FUNCTION \"VZ_FT_TRG\".\"FT_KEPT$TRG\"(); DROP TABLE "
+                             "\"VZ_FT_TAB\".\"FT_TAB\""}) {
+        std::string error =
+            owner_->Rows("SELECT 1 FROM dual WHERE \"SYS\".\"plsql$foreign_trigger_ddl\"('" +
+                         std::string(stmt) + "') IS NULL");
+        EXPECT_NE(error.find("ORA-01031"), std::string::npos) << stmt << ": " << error;
+    }
+    EXPECT_EQ(table_->Rows("SELECT COUNT(*) FROM user_tables WHERE table_name = 'FT_TAB'"), "1");
+    ASSERT_EQ(plain_->Run("INSERT INTO vz_ft_tab.ft_tab VALUES (9, 'nine')"), "");
+    ASSERT_EQ(plain_->Run("UPDATE vz_ft_tab.ft_tab SET s = 'low' WHERE n = 9"), "");
+    EXPECT_EQ(plain_->Rows("SELECT s FROM vz_ft_tab.ft_tab WHERE n = 9"), "LOW");
     ASSERT_EQ(plain_->Run("ROLLBACK"), "");
     ASSERT_EQ(owner_->Run("DROP TRIGGER ft_kept"), "");
 }
