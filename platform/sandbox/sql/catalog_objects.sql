@@ -128,7 +128,11 @@ BEGIN
     -- Its triggers go with it; the routines of some take its rows.
     FOR r IN SELECT t."OWNER" AS owner, t."TRIGGER_NAME" AS name FROM "SYS"."ALL_TRIGGERS" t
               WHERE rel IS NOT NULL AND t."TABLE_OWNER" = own AND t."TABLE_NAME" = p_name LOOP
-      PERFORM "SYS"."PLSQL$DROP"(r.owner, r.name, 'TRIGGER');
+      IF "SYS".plsql$may_create(r.owner) THEN
+        PERFORM "SYS"."PLSQL$DROP"(r.owner, r.name, 'TRIGGER');
+      ELSE
+        PERFORM "SYS".plsql$drop_table_trigger(rel, r.owner, r.name);
+      END IF;
     END LOOP;
     EXECUTE format('DROP TABLE %I.%I%s', own, p_name, CASE WHEN p_cascade THEN ' CASCADE' ELSE '' END);
     RETURN;
@@ -179,13 +183,16 @@ BEGIN
       VALUES (r.indexrelid, 'INDEX', own, newname, r.relname, rel);
     EXECUTE format('ALTER INDEX %s RENAME TO %I', r.indexrelid::regclass, newname);
   END LOOP;
-  FOR r IN SELECT g.oid, g.tgname FROM pg_trigger g WHERE g.tgrelid = rel AND NOT g.tgisinternal
+  FOR r IN SELECT g.oid, g.tgname,
+                  coalesce((SELECT t."OWNER" FROM "SYS"."ALL_TRIGGERS" t WHERE t."TABLE_OWNER" = own
+                               AND t."TABLE_NAME" = bin AND t."TRIGGER_NAME" = g.tgname), own) AS trg_owner
+             FROM pg_trigger g WHERE g.tgrelid = rel AND NOT g.tgisinternal
               AND g.tgname NOT LIKE '$UPD$%' AND g.tgname NOT LIKE '%$FOLLOWS$%' LOOP
     newname := "SYS".ora_bin_name();
     INSERT INTO "SYS".sandbox_recyclebin (obj, kind, owner, object_name, original_name, base_obj)
       VALUES (r.oid, 'TRIGGER', own, newname, r.tgname, rel);
     EXECUTE format('ALTER TRIGGER %I ON %I.%I RENAME TO %I', r.tgname, own, bin, newname);
-    PERFORM "SYS".plsql$rename_trigger(own, r.tgname, newname);
+    PERFORM "SYS".plsql$rename_trigger(r.trg_owner, r.tgname, newname);
   END LOOP;
 END $$;
 

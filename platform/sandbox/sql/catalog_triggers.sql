@@ -1,9 +1,10 @@
 -- Triggers written in PL/SQL read back as they were written: the body, the
 -- description, the WHEN condition and the correlation names come from the
 -- unit's source; the server's definition serves the others. (The
--- personality's || treats null as empty text, hence the CASE.)
+-- personality's || treats null as empty text, hence the CASE.) A trigger's
+-- owner is its unit's, who may make it on another user's table.
 CREATE OR REPLACE VIEW "SYS"."TRIGGERS$" AS
-  SELECT r.owner::varchar(128) AS "OWNER", g.tgname::varchar(128) AS "TRIGGER_NAME",
+  SELECT coalesce(o.owner, r.owner)::varchar(128) AS "OWNER", g.tgname::varchar(128) AS "TRIGGER_NAME",
          (CASE WHEN k.compound THEN 'COMPOUND' WHEN g.tgtype & 64 <> 0 THEN 'INSTEAD OF'
                ELSE CASE WHEN g.tgtype & 2 <> 0 THEN 'BEFORE' ELSE 'AFTER' END
                     || CASE WHEN g.tgtype & 1 <> 0 THEN ' EACH ROW' ELSE ' STATEMENT' END END)::varchar(16)
@@ -37,13 +38,13 @@ CREATE OR REPLACE VIEW "SYS"."TRIGGERS$" AS
          (CASE WHEN k.compound AND o.body ~* '\mINSTEAD\s+OF\s+EACH\s+ROW\s+IS\M' THEN 'YES' ELSE 'NO' END)::varchar(3)
            AS "INSTEAD_OF_ROW", 'YES'::varchar(3) AS "FIRE_ONCE",
          'NO'::varchar(3) AS "APPLY_SERVER_ONLY",
-         r.owner AS "OWNER$", r.visible AS "VISIBLE$"
+         coalesce(o.owner, r.owner) AS "OWNER$", r.visible OR o.owner = current_user AS "VISIBLE$"
     FROM pg_trigger g JOIN "SYS"."ORA_RELATIONS$" r ON r.oid = g.tgrelid
     JOIN pg_proc f ON f.oid = g.tgfoid
-    LEFT JOIN LATERAL (SELECT substring(u.source FROM '(?is)^(.*?)\m(?:COMPOUND\s+TRIGGER|DECLARE|BEGIN)\M') AS head,
+    LEFT JOIN LATERAL (SELECT u.owner, substring(u.source FROM '(?is)^(.*?)\m(?:COMPOUND\s+TRIGGER|DECLARE|BEGIN)\M') AS head,
                               substring(u.source FROM '(?is)^.*?\m((?:COMPOUND\s+TRIGGER|DECLARE|BEGIN)\M.*)$') AS body
                          FROM "SYS".plsql_units u
-                        WHERE u.owner = r.owner AND u.name = g.tgname AND u.type = 'TRIGGER') o ON true
+                        WHERE u.name = g.tgname AND u.type = 'TRIGGER' AND g.tgfoid = ANY (u.routines)) o ON true
     CROSS JOIN LATERAL (SELECT coalesce(o.body ~* '^COMPOUND\M', false) AS compound) k
     CROSS JOIN LATERAL (SELECT concat_ws(' OR ', CASE WHEN g.tgtype & 4 <> 0 THEN 'INSERT' END,
                                          CASE WHEN g.tgtype & 16 <> 0 THEN 'UPDATE' END,

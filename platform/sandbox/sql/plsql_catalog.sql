@@ -774,7 +774,7 @@ DECLARE
   trg record;
 BEGIN
   FOR trg IN SELECT t.tgname, t.tgrelid FROM pg_catalog.pg_trigger t WHERE t.tgfoid = ANY (p_routines) LOOP
-    EXECUTE pg_catalog.format('DROP TRIGGER %I ON %s', trg.tgname, trg.tgrelid::regclass);
+    PERFORM "SYS".plsql$trigger_exec(pg_catalog.format('DROP TRIGGER %I ON %s', trg.tgname, trg.tgrelid::regclass));
   END LOOP;
 END $$;
 
@@ -940,7 +940,18 @@ BEGIN
       retried := false;
       LOOP
         BEGIN
-          EXECUTE stmt;
+          -- A trigger on another user's table: the server lets only its
+          -- owner make it, Oracle a holder of CREATE ANY TRIGGER.
+          IF v_type = 'TRIGGER' AND stmt ~ '^(CREATE OR REPLACE TRIGGER|ALTER TABLE) ' THEN
+            IF stmt ~ '^CREATE ' AND stmt !~ ('^CREATE OR REPLACE TRIGGER \S+ .* ON ' || pg_catalog.quote_ident(p_owner) || '\.') THEN
+              PERFORM "SYS".plsql$claim_trigger_routines(p_owner, p_name, ARRAY(
+                SELECT p.oid FROM pg_catalog.pg_proc p WHERE p.pronamespace = nsp
+                   AND (before->>(p.oid::text)) IS DISTINCT FROM (p.xmin::text || p.ctid::text)));
+            END IF;
+            PERFORM "SYS".plsql$trigger_exec(stmt);
+          ELSE
+            EXECUTE stmt;
+          END IF;
           EXIT;
         EXCEPTION WHEN OTHERS THEN
           GET STACKED DIAGNOSTICS e_state = RETURNED_SQLSTATE, e_msg = MESSAGE_TEXT, e_ctx = PG_EXCEPTION_CONTEXT;
@@ -961,6 +972,10 @@ BEGIN
           -- A trigger on a table that is not there is refused, as Oracle does.
           IF v_type = 'TRIGGER' AND e_state = '42P01' THEN
             PERFORM "SYS".plsql$fail(942, 'table or view does not exist');
+          END IF;
+          -- So is one the caller has no right to make there.
+          IF v_type = 'TRIGGER' AND e_state = 'P0001' AND e_msg ~ '^ORA-(01031|04081|04089):' THEN
+            RAISE EXCEPTION '%', e_msg USING ERRCODE = 'P0001';
           END IF;
           -- Beside the translator's findings only what it found is sure.
           IF given = 0 THEN
@@ -1507,8 +1522,8 @@ BEGIN
   -- Switching a trigger changes nothing the table's users depend on.
   PERFORM pg_catalog.set_config('vz_plsql.trigger_switch', 'on', true);
   FOR trg IN SELECT tg.tgname, tg.tgrelid FROM pg_catalog.pg_trigger tg WHERE tg.tgfoid = ANY (u.routines) LOOP
-    EXECUTE pg_catalog.format('ALTER TABLE %s %s TRIGGER %I', trg.tgrelid::regclass,
-                              CASE WHEN p_enabled THEN 'ENABLE' ELSE 'DISABLE' END, trg.tgname);
+    PERFORM "SYS".plsql$trigger_exec(pg_catalog.format('ALTER TABLE %s %s TRIGGER %I', trg.tgrelid::regclass,
+                              CASE WHEN p_enabled THEN 'ENABLE' ELSE 'DISABLE' END, trg.tgname));
   END LOOP;
   PERFORM pg_catalog.set_config('vz_plsql.trigger_switch', '', true);
 END $$;
@@ -1530,9 +1545,8 @@ DECLARE
   f record;
 BEGIN
   SELECT * INTO u FROM "SYS".plsql_units WHERE (owner, name, type) = (p_owner, p_old, 'TRIGGER');
-  IF NOT FOUND OR NOT EXISTS (SELECT FROM pg_trigger g JOIN pg_class c ON c.oid = g.tgrelid
-                                JOIN pg_namespace n ON n.oid = c.relnamespace
-                               WHERE n.nspname = p_owner AND g.tgname = p_new AND g.tgfoid = ANY (u.routines)) THEN
+  -- (The trigger may be on another user's table.)
+  IF NOT FOUND OR NOT EXISTS (SELECT FROM pg_trigger g WHERE g.tgname = p_new AND g.tgfoid = ANY (u.routines)) THEN
     RETURN;
   END IF;
   FOR f IN SELECT p.oid, p.proname FROM pg_proc p
@@ -1574,11 +1588,18 @@ BEGIN
      WHERE d.object_type = 'schema' AND u.owner = d.object_name;
     -- A table dropped for good takes its triggers along: their units and
     -- the functions behind them, so the names are free again. (A trigger's
-    -- address is schema, table, trigger.)
+    -- address is schema, table, trigger; one of another user's on the table
+    -- is known by its dependency on it and by firing nowhere any more.)
     FOR gone IN SELECT u.owner, u.name, u.routines FROM "SYS".plsql_units u
                   JOIN pg_event_trigger_dropped_objects() d
                     ON d.object_type = 'trigger' AND NOT d.original AND u.type = 'TRIGGER'
-                   AND u.owner = d.address_names[1] AND u.name = d.address_names[3] LOOP
+                   AND u.name = d.address_names[3]
+                   AND (u.owner = d.address_names[1]
+                        OR (EXISTS (SELECT FROM "SYS".plsql_dependencies x
+                                     WHERE (x.owner, x.name, x.type) = (u.owner, u.name, u.type)
+                                       AND x.referenced_owner = d.address_names[1]
+                                       AND x.referenced_name = d.address_names[2])
+                            AND NOT EXISTS (SELECT FROM pg_trigger g WHERE g.tgfoid = ANY (u.routines)))) LOOP
       PERFORM "SYS".plsql$drop_routines(gone.routines);
       DELETE FROM "SYS".plsql_units WHERE (owner, name, type) = (gone.owner, gone.name, 'TRIGGER');
     END LOOP;

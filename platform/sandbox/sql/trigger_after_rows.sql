@@ -72,7 +72,7 @@ BEGIN
   END IF;
   FOR g IN SELECT t.tgname, t.tgrelid FROM pg_catalog.pg_trigger t
             WHERE t.tgfoid = fn AND (t.tgname LIKE '~%' OR t.tgname LIKE '$UPD$!%') LOOP
-    EXECUTE pg_catalog.format('DROP TRIGGER %I ON %s', g.tgname, g.tgrelid::regclass);
+    PERFORM "SYS".plsql$trigger_exec(pg_catalog.format('DROP TRIGGER %I ON %s', g.tgname, g.tgrelid::regclass));
   END LOOP;
 END $$;
 

@@ -69,7 +69,7 @@ BEGIN
   -- The copies an earlier form of it made.
   FOR copy IN SELECT g.tgname FROM pg_catalog.pg_trigger g
                WHERE g.tgrelid = p_table AND pg_catalog.right(g.tgname, pg_catalog.length(tail)) = tail LOOP
-    EXECUTE pg_catalog.format('DROP TRIGGER %I ON %s', copy, p_table);
+    PERFORM "SYS".plsql$trigger_exec(pg_catalog.format('DROP TRIGGER %I ON %s', copy, p_table));
   END LOOP;
   SELECT g.oid, g.tgenabled, g.tgtype INTO own FROM pg_catalog.pg_trigger g
    WHERE g.tgrelid = p_table AND g.tgname = p_name;
@@ -79,7 +79,7 @@ BEGIN
   def := pg_catalog.pg_get_triggerdef(own.oid);
   IF def ~ ' WHEN \(false\) EXECUTE ' THEN
     def := pg_catalog.replace(def, ' WHEN (false) EXECUTE ', ' EXECUTE ');
-    EXECUTE pg_catalog.regexp_replace(def, '^CREATE TRIGGER ', 'CREATE OR REPLACE TRIGGER ');
+    PERFORM "SYS".plsql$trigger_exec(pg_catalog.regexp_replace(def, '^CREATE TRIGGER ', 'CREATE OR REPLACE TRIGGER '));
   END IF;
   FOREACH ref IN ARRAY coalesce(p_refs, '{}') LOOP
     -- Where the referenced trigger fires: its own name or its last copy.
@@ -102,9 +102,9 @@ BEGIN
     IF pg_catalog.octet_length(copy) > 63 THEN
       PERFORM "SYS".plsql$fail(972, 'identifier is too long');
     END IF;
-    EXECUTE pg_catalog.regexp_replace(def, '^CREATE TRIGGER \S+ ', pg_catalog.format('CREATE TRIGGER %I ', copy));
-    EXECUTE pg_catalog.regexp_replace(pg_catalog.replace(def, ' EXECUTE FUNCTION ', ' WHEN (false) EXECUTE FUNCTION '),
-                                      '^CREATE TRIGGER ', 'CREATE OR REPLACE TRIGGER ');
+    PERFORM "SYS".plsql$trigger_exec(pg_catalog.regexp_replace(def, '^CREATE TRIGGER \S+ ', pg_catalog.format('CREATE TRIGGER %I ', copy)));
+    PERFORM "SYS".plsql$trigger_exec(pg_catalog.regexp_replace(pg_catalog.replace(def, ' EXECUTE FUNCTION ', ' WHEN (false) EXECUTE FUNCTION '),
+                                      '^CREATE TRIGGER ', 'CREATE OR REPLACE TRIGGER '));
   ELSE
     copy := NULL;
   END IF;
@@ -114,20 +114,20 @@ BEGIN
                 WHERE g.tgrelid = p_table AND g.tgfoid = (SELECT t.tgfoid FROM pg_catalog.pg_trigger t WHERE t.oid = own.oid)
                   AND g.tgname LIKE '~%$FOLLOWS$'
                   AND g.tgname <> '~' || coalesce(copy, p_name) || '$FOLLOWS$' LOOP
-    EXECUTE pg_catalog.format('ALTER TRIGGER %I ON %s RENAME TO %I', later.tgname, p_table,
-                              '~' || coalesce(copy, p_name) || '$FOLLOWS$');
+    PERFORM "SYS".plsql$trigger_exec(pg_catalog.format('ALTER TRIGGER %I ON %s RENAME TO %I', later.tgname, p_table,
+                              '~' || coalesce(copy, p_name) || '$FOLLOWS$'));
   END LOOP;
   -- Made again, its triggers keep the state it had.
   IF own.tgenabled = 'D' THEN
     PERFORM pg_catalog.set_config('vz_plsql.trigger_switch', 'on', true);
-    EXECUTE pg_catalog.format('ALTER TABLE %s DISABLE TRIGGER %I', p_table, p_name);
+    PERFORM "SYS".plsql$trigger_exec(pg_catalog.format('ALTER TABLE %s DISABLE TRIGGER %I', p_table, p_name));
     IF copy IS NOT NULL THEN
-      EXECUTE pg_catalog.format('ALTER TABLE %s DISABLE TRIGGER %I', p_table, copy);
+      PERFORM "SYS".plsql$trigger_exec(pg_catalog.format('ALTER TABLE %s DISABLE TRIGGER %I', p_table, copy));
     END IF;
     FOR later IN SELECT g.tgname FROM pg_catalog.pg_trigger g
                   WHERE g.tgrelid = p_table AND (g.tgname LIKE '~%$FOLLOWS$' OR g.tgname LIKE '$UPD$!%')
                     AND g.tgfoid = (SELECT t.tgfoid FROM pg_catalog.pg_trigger t WHERE t.oid = own.oid) LOOP
-      EXECUTE pg_catalog.format('ALTER TABLE %s DISABLE TRIGGER %I', p_table, later.tgname);
+      PERFORM "SYS".plsql$trigger_exec(pg_catalog.format('ALTER TABLE %s DISABLE TRIGGER %I', p_table, later.tgname));
     END LOOP;
     PERFORM pg_catalog.set_config('vz_plsql.trigger_switch', '', true);
   END IF;
