@@ -359,6 +359,28 @@ private:
         return integer_across(PrevSig(t, i), false) || integer_across(NextSig(t, i), true);
     }
 
+    // Whether `schema.name(` at `i` names a table or view followed by its
+    // column list (CREATE TABLE, INSERT INTO, REFERENCES, CREATE INDEX ... ON)
+    // rather than calling another schema's function.
+    static bool NamesTableWithColumns(const Toks& t, int i)
+    {
+        const int p = PrevSig(t, i);
+        if (p < 0)
+            return false;
+        if (Is(t, p, "TABLE") || Is(t, p, "REFERENCES") || Is(t, p, "VIEW"))
+            return true;
+        const int first = Sig(t.front()) ? 0 : NextSig(t, 0);
+        if (Is(t, p, "INTO"))
+            return Is(t, first, "INSERT") || Is(t, first, "MERGE");
+        if (Is(t, p, "ON") && Is(t, first, "CREATE")) {
+            int q = PrevSig(t, p);  // the index's name, perhaps schema-qualified
+            if (q >= 2 && t[PrevSig(t, q)].k == K::Dot)
+                q = PrevSig(t, PrevSig(t, q));
+            return q >= 0 && Is(t, PrevSig(t, q), "INDEX");
+        }
+        return false;
+    }
+
     // Whether the name at `i` (before a dot) is a FROM item's name or alias:
     // the statement has it elsewhere, not as a qualifier.
     static bool NamesFromItem(const Toks& t, int i)
@@ -455,7 +477,7 @@ private:
             }
             // package.function(...): package members are routines named "PKG.F".
             if (uv != "SYS" && uv != "PUBLIC" && u != user_ && m < e && t[m].k == K::Ident && d2 < e &&
-                t[d2].k == K::LParen) {
+                t[d2].k == K::LParen && !NamesTableWithColumns(t, i)) {
                 Put(QuotedName(NameOf(k) + "." + NameOf(t[m])), k.pos);
                 return m;
             }

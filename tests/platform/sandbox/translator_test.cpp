@@ -169,3 +169,33 @@ TEST(SandboxTranslatorContract, ValueTooLargeNamesTheColumnWhenTheStatementShows
 }
 
 }  // namespace
+
+// `schema.name(` is a table with its column list where a statement names a
+// table, and another schema's function everywhere else. Taken for a call, a
+// DBA's CREATE TABLE scott.t (...) made a table called "SCOTT.T" in the DBA's
+// own schema and reported success.
+TEST(SandboxTranslatorContract, SchemaQualifiedTablesWithColumnListsStayTables)
+{
+    struct Case {
+        const char* sql;
+        const char* expected;
+    } cases[] = {
+        {"create table scott.t1(a number)", "\"SCOTT\".\"T1\"(\"A\""},
+        {"create global temporary table scott.t1(a number)", "\"SCOTT\".\"T1\"(\"A\""},
+        {"insert into scott.dept(deptno) values (1)", "\"SCOTT\".\"DEPT\"(\"DEPTNO\")"},
+        {"merge into scott.dept(x) d using dual on (1=1) when matched then update set dname = 1",
+         "\"SCOTT\".\"DEPT\"(\"X\")"},
+        {"create table t2(a number references scott.dept(deptno))", "references \"SCOTT\".\"DEPT\"(\"DEPTNO\")"},
+        {"create index i1 on scott.dept(dname)", "\"SCOTT\".\"DEPT\"(\"DNAME\")"},
+        {"create view scott.v1(a) as select 1 from dual", "\"SCOTT\".\"V1\"(\"A\")"},
+        // Calls stay calls, also after ON and INTO of other statements.
+        {"select scott.f(1) from dual", "\"SCOTT.F\"(1)"},
+        {"select * from a join b on scott.f(1) = 1", "on \"SCOTT.F\"(1)"},
+        {"insert into t values (scott.f(1))", "(\"SCOTT.F\"(1))"},
+    };
+    for (const auto& c : cases) {
+        sandbox::SessionState st;
+        const auto t = sandbox::Translate(c.sql, st);
+        EXPECT_NE(t.text.find(c.expected), std::string::npos) << c.sql << "\n -> " << t.text;
+    }
+}
