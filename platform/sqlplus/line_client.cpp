@@ -182,6 +182,7 @@ LineClient::LineClient(std::ostream& out, Ask ask) : out_(out), ask_(std::move(a
 {
     OCI_Initialize(OnError, L"", OCI_ENV_DEFAULT);
     OCI_EnableWarnings(true);
+    parser_.SetSlashEndsOpenLiteral(true);
     parser_.Start(0, 0);
 }
 
