@@ -2,7 +2,8 @@
 // tutorials write them, with the answers Oracle's PL/SQL language reference
 // documents: recursive functions over PLS_INTEGER, local procedures with
 // OUT parameters, a defaulted parameter before an OUT one of a column's
-// %TYPE, cursors called with named arguments, and the interval built-ins.
+// %TYPE, cursors called with named arguments, the interval built-ins and
+// DBMS_SESSION.SLEEP.
 #include <gtest/gtest.h>
 
 #include "plsql_client.h"
@@ -198,6 +199,16 @@ TEST_F(PlsqlDailyRoutines, IntervalBuiltInsMakeIntervals)
         {"DECLARE i INTERVAL DAY TO SECOND; BEGIN i := NUMTODSINTERVAL(1, 'WEEK'); "
          "EXCEPTION WHEN OTHERS THEN DBMS_OUTPUT.PUT_LINE(SQLERRM); END;",
          "ORA-01760: illegal argument for function"},
+    });
+}
+
+// DBMS_SESSION.SLEEP waits as DBMS_LOCK.SLEEP does.
+TEST_F(PlsqlDailyRoutines, DbmsSessionSleeps)
+{
+    Expect({
+        {"DECLARE t0 NUMBER := DBMS_UTILITY.GET_TIME; BEGIN DBMS_SESSION.SLEEP(0.2); "
+         "DBMS_OUTPUT.PUT_LINE(CASE WHEN DBMS_UTILITY.GET_TIME - t0 >= 15 THEN 'slept' END); END;",
+         "slept"},
     });
 }
 
