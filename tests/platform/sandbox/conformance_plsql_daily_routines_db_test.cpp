@@ -6,6 +6,7 @@
 // DBMS_SESSION.SLEEP.
 #include <gtest/gtest.h>
 
+#include "ocilib/text.h"
 #include "plsql_client.h"
 
 namespace {
@@ -200,6 +201,62 @@ TEST_F(PlsqlDailyRoutines, IntervalBuiltInsMakeIntervals)
          "EXCEPTION WHEN OTHERS THEN DBMS_OUTPUT.PUT_LINE(SQLERRM); END;",
          "ORA-01760: illegal argument for function"},
     });
+}
+
+// As the worksheet calls them: a package's procedure hands a REF CURSOR to an
+// OUT bind, a function's result cursor goes to a bind, output is fetched.
+TEST_F(PlsqlDailyRoutines, RefCursorsReachTheClientThroughBinds)
+{
+    ASSERT_EQ(client_->Run("CREATE OR REPLACE PACKAGE emp_api IS\n"
+                           "  PROCEDURE by_dept (p_deptno IN NUMBER, p_rc OUT SYS_REFCURSOR);\n"
+                           "  FUNCTION top_paid (p_n NUMBER) RETURN SYS_REFCURSOR;\n"
+                           "END;"),
+              "");
+    ASSERT_EQ(client_->Run("CREATE OR REPLACE PACKAGE BODY emp_api IS\n"
+                           "  PROCEDURE by_dept (p_deptno IN NUMBER, p_rc OUT SYS_REFCURSOR) IS\n"
+                           "  BEGIN\n"
+                           "    OPEN p_rc FOR SELECT ename, sal FROM emp WHERE deptno = p_deptno ORDER BY empno;\n"
+                           "    DBMS_OUTPUT.PUT_LINE('opened for ' || p_deptno);\n"
+                           "  END;\n"
+                           "  FUNCTION top_paid (p_n NUMBER) RETURN SYS_REFCURSOR IS\n"
+                           "    rc SYS_REFCURSOR;\n"
+                           "  BEGIN\n"
+                           "    OPEN rc FOR SELECT ename FROM (SELECT ename FROM emp ORDER BY sal DESC) WHERE ROWNUM <= p_n;\n"
+                           "    RETURN rc;\n"
+                           "  END;\n"
+                           "END;"),
+              "");
+    struct Case {
+        const wchar_t* block;
+        const char* rows;
+        const char* output;
+    };
+    const Case cases[] = {
+        {L"BEGIN emp_api.by_dept(:d, :c); END;", "ALLEN 1600|BLAKE 2850|JAMES 950", "opened for 30"},
+        {L"BEGIN :c := emp_api.top_paid(:d - 28); END;", "KING|BLAKE", ""},
+    };
+    for (const Case& c : cases) {
+        client_->Output();
+        OCI_Statement* st = OCI_StatementCreate(client_->con());
+        OCI_Statement* cur = OCI_StatementCreate(client_->con());
+        int deptno = 30;
+        ASSERT_TRUE(OCI_Prepare(st, c.block));
+        ASSERT_TRUE(OCI_BindInt(st, L":d", &deptno)) << plsqltest::LastError();
+        ASSERT_TRUE(OCI_BindStatement(st, L":c", cur)) << plsqltest::LastError();
+        ASSERT_TRUE(OCI_Execute(st)) << plsqltest::LastError();
+        OCI_Resultset* rs = OCI_GetResultset(cur);
+        ASSERT_NE(rs, nullptr) << plsqltest::LastError();
+        std::string rows;
+        while (OCI_FetchNext(rs)) {
+            rows += (rows.empty() ? "" : "|") + ocilib::Narrow(OCI_GetString(rs, 1));
+            if (OCI_GetColumnCount(rs) > 1)
+                rows += " " + ocilib::Narrow(OCI_GetString(rs, 2));
+        }
+        EXPECT_EQ(rows, c.rows);
+        EXPECT_EQ(client_->Output(), c.output);
+        OCI_StatementFree(cur);
+        OCI_StatementFree(st);
+    }
 }
 
 // DBMS_SESSION.SLEEP waits as DBMS_LOCK.SLEEP does.
