@@ -367,13 +367,17 @@ std::string BodyTranslator::CursorArgs(const std::string& name, int b, int e)
     // Named arguments (p => v) are the server's p := v.
     std::vector<std::string> given;
     bool named = false;
+    size_t positional = 0;
+    std::set<std::string> named_params;
     for (auto [ab, ae] : args) {
         int first = NextSig(t_, ab - 1), arrow = NextSig(t_, first);
         if (arrow < ae && t_[arrow].k == K::Op && t_[arrow].text == "=>") {
             given.push_back(QuotedName(NameOf(t_[first])) + " := " + Expr(Next(arrow), ae));
+            named_params.insert(QuotedName(NameOf(t_[first])));
             named = true;
         } else {
             given.push_back(Expr(ab, ae));
+            positional += named ? 0 : 1;
         }
     }
     const std::vector<std::string>* defaults = CursorDefaults(name);
@@ -382,6 +386,14 @@ std::string BodyTranslator::CursorArgs(const std::string& name, int b, int e)
     for (size_t a = 0; a < count; ++a)
         out += (a ? ", " : "") +
                (a < given.size() ? given[a] : (*defaults)[a].empty() ? std::string("NULL") : (*defaults)[a]);
+    // Named arguments: the parameters none names take their defaults by name.
+    const std::vector<std::string>* names = nullptr;
+    for (auto it = scopes_.rbegin(); defaults && named && !names && it != scopes_.rend(); ++it)
+        if (it->cursor_param_names.count(name))
+            names = &it->cursor_param_names.at(name);
+    for (size_t a = positional; names && a < names->size() && a < defaults->size(); ++a)
+        if (!named_params.count((*names)[a]))
+            out += ", " + (*names)[a] + " := " + ((*defaults)[a].empty() ? std::string("NULL") : (*defaults)[a]);
     return "(" + out + ")";
 }
 
@@ -569,13 +581,23 @@ Toks BodyTranslator::Prepare(int b, int e, bool sql)
     // An operation's closing parenthesis follows its last operand, however
     // many tokens that operand's translation took.
     auto close = integers.after.begin();
+    // Tokens a rewrite below took over (a call run first, a CASE chosen
+    // before the statement, converted arguments) were translated on their
+    // own, operations and parentheses included: the closing parentheses of
+    // this plan strictly inside them would be doubled.
+    int prev = b - 1;
+    auto close_before = [&](int i) {
+        for (; close != integers.after.end() && close->first < i; ++close)
+            if (close->first <= prev || close->first >= i - 1)
+                x.push_back(Raw(close->second));
+        prev = i;
+    };
     // f(x).field: the calls whose result is in parentheses, by their ")".
     std::vector<int> field_calls;
     for (int i = b; i < e; ++i) {
         for (; !field_calls.empty() && i > field_calls.back(); field_calls.pop_back())
             x.push_back(Raw(")"));
-        for (; close != integers.after.end() && close->first < i; ++close)
-            x.push_back(Raw(close->second));
+        close_before(i);
         const Tok& k = t_[i];
         if (int field_close = sql ? -1 : FieldOfCallResult(i, b, e); field_close >= 0) {
             x.push_back(Raw("(", k.pos));
@@ -927,11 +949,13 @@ Toks BodyTranslator::Prepare(int b, int e, bool sql)
                         const Param* param = !named && types != it->params.end() && a < types->second.size()
                                                  ? &types->second[a]
                                                  : nullptr;
-                        bool cast = param && !param->server.empty() && param->server.find('%') == std::string::npos;
                         // An OUT argument must stay a variable the call can
-                        // write: a cast to its own type is no conversion, a
-                        // helper's call would be.
-                        std::string helper = cast && param->mode == "IN" ? ArgumentConversion(param->server) : "";
+                        // write: neither a helper's call nor a cast (even to
+                        // its own type: a VARCHAR2(20) variable cast to
+                        // varchar is no longer writable) may wrap it.
+                        bool cast = param && !param->server.empty() && param->server.find('%') == std::string::npos &&
+                                    param->mode == "IN";
+                        std::string helper = cast ? ArgumentConversion(param->server) : "";
                         if (cast)
                             x.push_back(Raw(helper.empty() ? "(" : helper + "("));
                         x.insert(x.end(), arg.begin(), arg.end());
@@ -1242,6 +1266,7 @@ Toks BodyTranslator::Prepare(int b, int e, bool sql)
     }
     for (; !field_calls.empty(); field_calls.pop_back())
         x.push_back(Raw(")"));
+    close_before(e);
     for (; close != integers.after.end(); ++close)
         x.push_back(Raw(close->second));
     return x;
@@ -1537,8 +1562,12 @@ int BodyTranslator::Declaration(int i, Out& o, bool package_level)
             }
             j = Next(close);
         }
-        if (defaulted && !package_level)
+        if (defaulted && !package_level) {
             sc.cursor_defaults[name] = defaults;
+            std::vector<std::string>& quoted = sc.cursor_param_names[name];
+            for (const std::string& decl : names)
+                quoted.push_back(decl.substr(0, decl.find("\" ") + 1));
+        }
         if (W(j, "RETURN"))
             while (j < semi && !W(j, "IS"))
                 j = Next(j);
@@ -4299,15 +4328,17 @@ int BodyTranslator::Routine(int at, const std::string& qualified, RoutineInfo* i
                 dflt_text = " DEFAULT " + ToTyped(Expr(dflt, pe), p.server);
             // The server wants defaults last; Oracle lets later parameters
             // without one be passed by name.
+            // A cast takes no %TYPE: the column's own type stands there.
             if (dflt < 0 && defaults_seen && p.mode != "OUT")
-                dflt_text = " DEFAULT \"SYS\".plsql$missing_argument(" + Quote(ri.name) + ")::" + BaseTypeOf(p.server);
+                dflt_text = " DEFAULT \"SYS\".plsql$missing_argument(" + Quote(ri.name) + ")::" +
+                            BaseTypeOf(ResolvedType(p.server));
             // Nor may a procedure's OUT parameter follow a defaulted one: it
             // is in/out there, with a default no call uses (Oracle wants an
             // argument for it), and starts empty.
             bool out_after_default = !function && p.mode == "OUT" && defaults_seen;
             if (out_after_default) {
                 mode = "INOUT ";
-                dflt_text = " DEFAULT NULL::" + BaseTypeOf(p.server);
+                dflt_text = " DEFAULT NULL::" + BaseTypeOf(ResolvedType(p.server));
             }
             defaults_seen = defaults_seen || dflt >= 0;
             if ((function && p.mode == "OUT") || out_after_default)

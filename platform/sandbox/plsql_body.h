@@ -259,6 +259,8 @@ private:
         std::map<std::string, std::string> record_defaults;  // record type -> initial value of its fields' defaults
         // Cursors with defaulted parameters: each parameter's default ("" for none).
         std::map<std::string, std::vector<std::string>> cursor_defaults;
+        // Their parameters' names as the server knows them, for named arguments.
+        std::map<std::string, std::vector<std::string>> cursor_param_names;
         // cursor -> its query, and the declarations ("name type") of the
         // parameters and variables that query names
         std::map<std::string, std::pair<std::string, std::vector<std::string>>> cursor_queries;

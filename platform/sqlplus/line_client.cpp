@@ -182,6 +182,7 @@ LineClient::LineClient(std::ostream& out, Ask ask) : out_(out), ask_(std::move(a
 {
     OCI_Initialize(OnError, L"", OCI_ENV_DEFAULT);
     OCI_EnableWarnings(true);
+    parser_.SetSlashEndsOpenLiteral(true);
     parser_.Start(0, 0);
 }
 
@@ -342,6 +343,17 @@ bool LineClient::OwnCommand(const std::string& raw)
             if (w.size() < 3 || (!on && Upper(w[2]) != "OFF")) {
                 out_ << "SP2-0265: serveroutput must be set to ON or OFF\n";
                 return true;
+            }
+            // [SIZE n | UNLIMITED] [FOR[MAT] WRA[PPED] | WOR[D_WRAPPED] | TRU[NCATED]]
+            for (size_t k = 3; k + 1 < w.size(); ++k) {
+                const std::string option = Upper(w[k]), value = Upper(w[k + 1]);
+                if (option.size() < 3 || std::string("FORMAT").compare(0, option.size(), option) != 0)
+                    continue;
+                if (value.size() >= 3 && std::string("WORD_WRAPPED").compare(0, value.size(), value) == 0)
+                    output_word_wrapped_ = true;
+                else if (value.size() >= 3 && (std::string("WRAPPED").compare(0, value.size(), value) == 0 ||
+                                               std::string("TRUNCATED").compare(0, value.size(), value) == 0))
+                    output_word_wrapped_ = false;
             }
             server_output_ = on;
             if (con_) {
@@ -742,8 +754,12 @@ void LineClient::PrintOutput()
 {
     if (!server_output_ || !con_)
         return;
-    while (const wchar_t* line = OCI_ServerGetOutput(con_))
-        out_ << ocilib::Narrow(line) << "\n";
+    while (const wchar_t* line = OCI_ServerGetOutput(con_)) {
+        std::string text = ocilib::Narrow(line);
+        if (output_word_wrapped_)
+            text.erase(0, text.find_first_not_of(" \t"));
+        out_ << text << "\n";
+    }
 }
 
 void LineClient::PrintError(const std::string& sql)

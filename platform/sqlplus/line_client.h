@@ -92,6 +92,9 @@ private:
     int open_lines_ = 0;
     std::string pending_;        // the open statement's lines as fed
     bool server_output_ = false;
+    // SET SERVEROUTPUT ... FORMAT WORD_WRAPPED (the default) shows each line
+    // without its leading blanks; WRAPPED and TRUNCATED keep them.
+    bool output_word_wrapped_ = true;
     bool exec_call_ = false;     // the statement running is EXECUTE's call
     bool exited_ = false;
     int exit_code_ = 0;

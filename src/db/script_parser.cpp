@@ -231,6 +231,10 @@ void CommandParser::PutLine(const wxString& original, int length)
     }
     else
     {
+        const int open = m_lexer.GetContinuationState();
+        if (m_slashEndsOpenLiteral && (open == PlsSqlParser::stString || open == PlsSqlParser::stQuotedName) &&
+            length > 0 && (*text)[0] == L'/' && IsLoneSlash(*text, length))
+            m_lexer.Clear();
         m_lexer.PutLine(lineNo, *text, length);
         m_buffer.append(*text, 0, length);
     }

@@ -81,6 +81,10 @@ public:
     void Start(int line, int column);
     void PutLine(const wxString& text, int length);
     void PutEOF();
+    // SQL*Plus reads a line holding only "/" (in column 0) as the end of the
+    // statement even inside a string literal or quoted name left open; the
+    // worksheet keeps such a line as text of the literal.
+    void SetSlashEndsOpenLiteral(bool on) { m_slashEndsOpenLiteral = on; }
 
     int GetBaseLine() const { return m_baseLine; }
     int GetLineCount() const { return m_lineCount; }
@@ -105,6 +109,7 @@ private:
     PlSqlAnalyser m_plsqlAnalyser;
     PlsSqlParser m_lexer;
     bool m_substitution;
+    bool m_slashEndsOpenLiteral = false;
     wxString m_buffer;
     int m_lineCount = 0;
     int m_baseLine = 0;
