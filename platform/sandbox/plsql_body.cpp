@@ -861,6 +861,19 @@ Toks BodyTranslator::Prepare(int b, int e, bool sql)
                 int close = Match(t_, open);
                 if (!HasSig(t_, open + 1, close)) {
                     x.push_back(Raw("'{}'::" + elem + "[]", k.pos));
+                } else if (nested_elems_.count(elem)) {
+                    // Collections as elements: each one of the element's
+                    // domain, or the server would make rows of one array.
+                    x.push_back(Raw("ARRAY[", k.pos));
+                    bool first = true;
+                    for (auto [ab, ae] : SplitCommas(t_, open + 1, close)) {
+                        Toks inner = Prepare(ab, ae, sql);
+                        x.push_back(Raw(first ? "(" : ", ("));
+                        x.insert(x.end(), inner.begin(), inner.end());
+                        x.push_back(Raw(")::" + elem));
+                        first = false;
+                    }
+                    x.push_back(Raw("]::" + elem + "[]"));
                 } else {
                     x.push_back(Raw("ARRAY[", k.pos));
                     Toks inner = Prepare(open + 1, close, sql);
@@ -991,6 +1004,20 @@ Toks BodyTranslator::Prepare(int b, int e, bool sql)
             int after = NextSig(t_, close);
             bool field = after < e && t_[after].k == K::Dot;
             const std::string &ref = cref, &key = ckey;
+            if (std::string chain; key.empty() && nested_elems_.count(celem) && !no_bare_calls_) {
+                // t(i)(j), t(i).COUNT: an element that is a collection.
+                std::string index = TranslateExpression(Prepare(cn + 1, close, sql));
+                std::string element = "(" + ElementSource(ref) + "[" +
+                                      (choles.empty() ? "\"SYS\".\"plsql$at\"(" + ref + ", (" + index + "))"
+                                                      : "\"SYS\".\"plsql$at_nt\"(" + ref + ", (" + index + "), " +
+                                                            choles + ")") +
+                                      "])";
+                if (int last = close; NestedElementChain(element, celem, after, e, sql, chain, last)) {
+                    x.push_back(Raw(chain, k.pos));
+                    i = last;
+                    continue;
+                }
+            }
             if (!key.empty())
                 // Quoted: SQL around it goes through the translator, which
                 // would take the names for Oracle's.
@@ -1707,6 +1734,7 @@ int BodyTranslator::Declaration(int i, Out& o, bool package_level)
                 ddl.push_back("DO $rec$ BEGIN EXECUTE 'CREATE DOMAIN " + domain + " AS " + looked + "'; END $rec$");
                 elem = domain;
             }
+            elem = NestedElementType(name, elem, Next(of), te);
             std::string type = elem + "[]", key;
             int index_by = te;
             while (index_by < semi && !Is(t_, index_by, "INDEX"))
@@ -3814,7 +3842,8 @@ int BodyTranslator::AssignOrCall(int i, Out& o)
         CheckCallStatement(i, semi);
         CheckDeclaredLater(i, i, Next(i));
     }
-    if (FieldCollectionStatement(i, assign, semi, o) || CollectionAssign(i, assign, semi, o) ||
+    if (FieldCollectionStatement(i, assign, semi, o) || NestedElementStatement(i, assign, semi, o) ||
+        CollectionAssign(i, assign, semi, o) ||
         (assign >= 0 && OutFunctionCall(i, assign, semi, o)))
         return Next(semi);
     if (assign >= 0) {

@@ -626,6 +626,23 @@ private:
         std::string copy, load, field, setter;
     };
     bool PackageRecordPath(int b, int e, PackageRecordRef& ref);
+    // Collections of collections (plsql_nested_collections.cpp): a nested
+    // table or VARRAY whose elements are collections has a domain over the
+    // inner array as its element type, as the server's array of arrays is
+    // one array of more dimensions. That domain -> the inner collection.
+    std::map<std::string, FieldCollectionType> nested_elems_;
+    // The element type of collection type `name` declared with element
+    // `elem` (the tokens [b, e) name its type): the domain when `elem` is
+    // itself a collection (its DDL goes into `ddl`), else `elem`.
+    std::string NestedElementType(const std::string& name, const std::string& elem, int b, int e);
+    // An element (`element`, of element type `elem`) followed at token `at`
+    // by (j) or .method: their translation into `out`, `last` the last
+    // token taken; false when neither follows.
+    bool NestedElementChain(const std::string& element, const std::string& elem, int at, int e, bool sql,
+                            std::string& out, int& last);
+    // t(i)(j) := value and t(i).EXTEND / TRIM / DELETE of a local collection
+    // of collections; false for other statements.
+    bool NestedElementStatement(int i, int assign, int semi, Out& o);
     // Collections held in record fields (plsql_record_collections.cpp).
     // The collection type of field `field` of record type `record` (its
     // server name); null when that field holds none.

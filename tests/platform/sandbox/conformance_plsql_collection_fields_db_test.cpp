@@ -142,6 +142,43 @@ TEST_F(PlsqlCollectionFields, PackageRecordFieldCollections)
     });
 }
 
+// Collections of collections: each element is a collection of its own
+// length; t(i)(j) reads and writes an element, t(i).method works on one,
+// the inner type's limit and element size hold, and an element left NULL
+// is atomically NULL (ORA-06531).
+TEST_F(PlsqlCollectionFields, CollectionsOfCollections)
+{
+    Expect({
+        {"DECLARE\n"
+         "  TYPE nt IS TABLE OF NUMBER;\n"
+         "  TYPE va IS VARRAY(4) OF VARCHAR2(5);\n"
+         "  TYPE ntt IS TABLE OF nt;\n"
+         "  TYPE vat IS VARRAY(2) OF va;\n"
+         "  t ntt := ntt(nt(1, 2), nt(3));\n"
+         "  v vat := vat(va('a'), va('b', 'c'));\n"
+         "  e ntt := ntt();\n"
+         "  x nt;\n"
+         "BEGIN\n"
+         "  DBMS_OUTPUT.PUT_LINE(t.COUNT || ' ' || t(1).COUNT || ' ' || t(2).COUNT || ' ' || t(1)(2) || ' ' || t(2).LAST);\n"
+         "  t(2).EXTEND; t(2)(2) := 9; t(1).TRIM;\n"
+         "  DBMS_OUTPUT.PUT_LINE(t(2)(2) || ' ' || t(2).COUNT || ' ' || t(1).COUNT);\n"
+         "  t.EXTEND; t(3) := nt(7, 8, 9); x := t(3);\n"
+         "  DBMS_OUTPUT.PUT_LINE(t(3)(3) || ' ' || x.COUNT);\n"
+         "  DBMS_OUTPUT.PUT_LINE(v(2).LIMIT || ' ' || v(2)(2) || ' ' || v.LIMIT);\n"
+         "  BEGIN v(1)(1) := 'toolong'; EXCEPTION WHEN OTHERS THEN DBMS_OUTPUT.PUT_LINE(SQLERRM); END;\n"
+         "  BEGIN DBMS_OUTPUT.PUT_LINE(t(1)(5)); EXCEPTION WHEN OTHERS THEN DBMS_OUTPUT.PUT_LINE(SQLERRM); END;\n"
+         "  e.EXTEND;\n"
+         "  BEGIN e(1).EXTEND; EXCEPTION WHEN OTHERS THEN DBMS_OUTPUT.PUT_LINE(SQLERRM); END;\n"
+         "  FOR i IN 1 .. t.COUNT LOOP\n"
+         "    FOR j IN 1 .. t(i).COUNT LOOP DBMS_OUTPUT.PUT_LINE(i || ',' || j || '=' || t(i)(j)); END LOOP;\n"
+         "  END LOOP;\n"
+         "END;",
+         "2 2 1 2 1|9 2 1|9 3|4 c 2|ORA-06502: PL/SQL: numeric or value error: character string buffer too small|"
+         "ORA-06533: Subscript beyond count|ORA-06531: Reference to uninitialized collection|"
+         "1,1=1|2,1=3|2,2=9|3,1=7|3,2=8|3,3=9"},
+    });
+}
+
 // names(NULL) is a collection of one NULL element (COUNT 1, NOT NULL), in
 // every place a value is written: declaration, assignment, argument,
 // RETURN, SQL; local, package and schema types alike.
