@@ -708,7 +708,7 @@ Toks BodyTranslator::Prepare(int b, int e, bool sql)
                 continue;
             }
         }
-        if (n < e && t_[n].k == K::Dot && FindVar(u) != nullptr) {
+        if (FieldCollectionRef fc; n < e && t_[n].k == K::Dot && FindVar(u) != nullptr && !FieldCollectionAt(i, e, fc)) {
             // record.field.field: the server reads two names as a
             // variable's field but three as a table's column, so the inner
             // field is put in parentheses.
@@ -852,6 +852,7 @@ Toks BodyTranslator::Prepare(int b, int e, bool sql)
         }
         bool package_collection = false;
         std::string cref, ckey, celem, choles;
+        std::string climit;  // the limit of a VARRAY no variable of this unit declares
         int cn = n;
         bool ccall = false;
         if (!local_var) {
@@ -882,6 +883,19 @@ Toks BodyTranslator::Prepare(int b, int e, bool sql)
                 int close = Match(t_, open);
                 if (!HasSig(t_, open + 1, close)) {
                     x.push_back(Raw("'{}'::" + elem + "[]", k.pos));
+                } else if (nested_elems_.count(elem)) {
+                    // Collections as elements: each one of the element's
+                    // domain, or the server would make rows of one array.
+                    x.push_back(Raw("ARRAY[", k.pos));
+                    bool first = true;
+                    for (auto [ab, ae] : SplitCommas(t_, open + 1, close)) {
+                        Toks inner = Prepare(ab, ae, sql);
+                        x.push_back(Raw(first ? "(" : ", ("));
+                        x.insert(x.end(), inner.begin(), inner.end());
+                        x.push_back(Raw(")::" + elem));
+                        first = false;
+                    }
+                    x.push_back(Raw("]::" + elem + "[]"));
                 } else {
                     x.push_back(Raw("ARRAY[", k.pos));
                     Toks inner = Prepare(open + 1, close, sql);
@@ -976,6 +990,7 @@ Toks BodyTranslator::Prepare(int b, int e, bool sql)
         ckey = AssocKeyOf(u);
         celem = ElementOf(u);
         choles = local_var || package_collection ? HolesOf(u) : "";
+        climit.clear();
         cn = n;
         if (!local_var && !package_collection && n < e && t_[n].k == K::Dot && k.k == K::Ident) {
             int m = NextSig(t_, n);
@@ -987,9 +1002,20 @@ Toks BodyTranslator::Prepare(int b, int e, bool sql)
                 choles = PackageVarHoles(u, var);
                 ckey = other.assoc_vars.count(var) ? other.assoc_vars.at(var) : "";
                 celem = other.collection_vars.at(var);
+                climit = other.limits.count(var) ? other.limits.at(var) : "";
                 cn = NextSig(t_, m);
                 package_collection = true;
             }
+        }
+        if (FieldCollectionRef fc; !package_collection && celem.empty() && FieldCollectionAt(i, e, fc)) {
+            // rec.field of a record that holds a collection in that field.
+            cref = fc.ref;
+            ckey = fc.type.key;
+            celem = fc.type.elem;
+            climit = fc.type.limit;
+            choles.clear();
+            cn = fc.after;
+            package_collection = true;
         }
         ccall = cn < e && t_[cn].k == K::LParen;
         // c(args) of an explicit cursor is the cursor opened with arguments.
@@ -1002,6 +1028,20 @@ Toks BodyTranslator::Prepare(int b, int e, bool sql)
             int after = NextSig(t_, close);
             bool field = after < e && t_[after].k == K::Dot;
             const std::string &ref = cref, &key = ckey;
+            if (std::string chain; key.empty() && nested_elems_.count(celem) && !no_bare_calls_) {
+                // t(i)(j), t(i).COUNT: an element that is a collection.
+                std::string index = TranslateExpression(Prepare(cn + 1, close, sql));
+                std::string element = "(" + ElementSource(ref) + "[" +
+                                      (choles.empty() ? "\"SYS\".\"plsql$at\"(" + ref + ", (" + index + "))"
+                                                      : "\"SYS\".\"plsql$at_nt\"(" + ref + ", (" + index + "), " +
+                                                            choles + ")") +
+                                      "])";
+                if (int last = close; NestedElementChain(element, celem, after, e, sql, chain, last)) {
+                    x.push_back(Raw(chain, k.pos));
+                    i = last;
+                    continue;
+                }
+            }
             if (!key.empty())
                 // Quoted: SQL around it goes through the translator, which
                 // would take the names for Oracle's.
@@ -1045,7 +1085,7 @@ Toks BodyTranslator::Prepare(int b, int e, bool sql)
                 {"COUNT", "coalesce(cardinality(" + v + "), 0)"},
                 {"FIRST", "(CASE WHEN coalesce(cardinality(" + v + "), 0) > 0 THEN 1 END)"},
                 {"LAST", "(CASE WHEN coalesce(cardinality(" + v + "), 0) > 0 THEN cardinality(" + v + ") END)"},
-                {"LIMIT", LimitOf(u).empty() ? "NULL::integer" : LimitOf(u)}};
+                {"LIMIT", !climit.empty() ? climit : LimitOf(u).empty() ? "NULL::integer" : LimitOf(u)}};
             const std::string& key = ckey;
             if (!key.empty()) {
                 // Index-by tables: keys in order beside their values.
@@ -1067,7 +1107,8 @@ Toks BodyTranslator::Prepare(int b, int e, bool sql)
                 }
             }
             if (!celem.empty() || (local_var && !sql && SchemaCollection(u))) {
-                std::string found = CollectionMethod(local_var || IsPackageVar(u) ? u : "", v, meth, arg, margs, choles);
+                std::string found = CollectionMethod(climit.empty() && (local_var || IsPackageVar(u)) ? u : "", v,
+                                                     meth, arg, margs, choles, climit);
                 if (!found.empty()) {
                     x.push_back(Raw(found, k.pos));
                     i = margs ? last : m;
@@ -1632,6 +1673,7 @@ int BodyTranslator::Declaration(int i, Out& o, bool package_level)
             int close = Match(t_, open);
             std::string fields, initial;
             std::map<std::string, std::string> field_types;
+            std::map<std::string, FieldCollectionType> field_collections;
             bool defaulted = false;
             for (auto [fb, fe] : SplitCommas(t_, open + 1, close)) {
                 std::vector<int> fs = SigIndexes(t_, fb, fe);
@@ -1661,6 +1703,8 @@ int BodyTranslator::Declaration(int i, Out& o, bool package_level)
                 }
                 fields += std::string(fields.empty() ? "" : ", ") + QuotedName(NameOf(t_[fs[0]])) + " " + server_type;
                 field_types[NameOf(t_[fs[0]])] = type;
+                if (FieldCollectionType held; fs.size() > 1 && FieldCollectionDeclared(SigIndexes(t_, fs[1], te), held))
+                    field_collections[NameOf(t_[fs[0]])] = held;
                 // field type [NOT NULL] := value: the record's variables start with it.
                 std::string value = "NULL";
                 for (size_t q = 1; q + 1 < fs.size(); ++q)
@@ -1682,12 +1726,16 @@ int BodyTranslator::Declaration(int i, Out& o, bool package_level)
             ddl.push_back(RecordTypeDdl(qualified, fields));
             sc.types[name] = qualified;
             sc.fields[qualified] = field_types;
+            if (!field_collections.empty())
+                sc.field_collections[qualified] = field_collections;
             if (defaulted)
                 sc.record_defaults[name] = "ROW(" + initial + ")::" + qualified;
             if (package_level) {
                 own_.types[name] = qualified;
                 if (defaulted)
                     own_.record_defaults[name] = sc.record_defaults[name];
+                if (!field_collections.empty())
+                    own_.field_collections[qualified] = field_collections;
             }
         } else if (W(is, "TABLE") || W(is, "VARRAY") || W(is, "VARYING")) {
             int of = is;
@@ -1715,6 +1763,7 @@ int BodyTranslator::Declaration(int i, Out& o, bool package_level)
                 ddl.push_back("DO $rec$ BEGIN EXECUTE 'CREATE DOMAIN " + domain + " AS " + looked + "'; END $rec$");
                 elem = domain;
             }
+            elem = NestedElementType(name, elem, Next(of), te);
             std::string type = elem + "[]", key;
             int index_by = te;
             while (index_by < semi && !Is(t_, index_by, "INDEX"))
@@ -3822,7 +3871,9 @@ int BodyTranslator::AssignOrCall(int i, Out& o)
         CheckCallStatement(i, semi);
         CheckDeclaredLater(i, i, Next(i));
     }
-    if (CollectionAssign(i, assign, semi, o) || (assign >= 0 && OutFunctionCall(i, assign, semi, o)))
+    if (FieldCollectionStatement(i, assign, semi, o) || NestedElementStatement(i, assign, semi, o) ||
+        CollectionAssign(i, assign, semi, o) ||
+        (assign >= 0 && OutFunctionCall(i, assign, semi, o)))
         return Next(semi);
     if (assign >= 0) {
         // Package state is set through its setter.
@@ -4623,6 +4674,7 @@ int BodyTranslator::PackageSpecification(int at, PackageSpec& spec)
     spec.cursors.insert(own_.cursors.begin(), own_.cursors.end());
     spec.limits.insert(own_.limits.begin(), own_.limits.end());
     spec.record_defaults.insert(own_.record_defaults.begin(), own_.record_defaults.end());
+    spec.field_collections.insert(own_.field_collections.begin(), own_.field_collections.end());
     spec.out_functions.insert(own_.out_functions.begin(), own_.out_functions.end());
     spec.exceptions.insert(own_.exceptions.begin(), own_.exceptions.end());
     spec.exception_codes.insert(own_.exception_codes.begin(), own_.exception_codes.end());

@@ -41,6 +41,12 @@ struct RoutineInfo {
     std::vector<std::string> holes_params;
 };
 
+// A record field's collection type: element, key (index-by tables) and
+// limit (VARRAYs).
+struct FieldCollectionType {
+    std::string elem, key, limit;
+};
+
 // What a package specification declares, for its body.
 struct PackageSpec {
     std::map<std::string, std::string> variables;  // name -> server type
@@ -64,6 +70,9 @@ struct PackageSpec {
     // Record types whose fields have defaults -> the value a variable of the
     // type starts with (a ROW of the defaults cast to the qualified type).
     std::map<std::string, std::string> record_defaults;
+    // Record types (their server names) -> their fields that hold a
+    // collection -> what that collection is.
+    std::map<std::string, std::map<std::string, FieldCollectionType>> field_collections;
     std::set<std::string> constants;  // variables declared CONSTANT
     // Variables of an integer subtype with a range -> the declaration that
     // keeps their values in it (its domain, NOT NULL for NATURALN and
@@ -271,6 +280,9 @@ private:
         std::map<std::string, std::string> returns;
         // Record types declared here (by their server name) -> field -> server type.
         std::map<std::string, std::map<std::string, std::string>> fields;
+        // Record types declared here (by their server name) -> their fields
+        // that hold a collection -> what that collection is.
+        std::map<std::string, std::map<std::string, FieldCollectionType>> field_collections;
         std::map<std::string, std::vector<Param>> out_functions;  // local functions with OUT parameters
         // Parameter types of routines called here, for Oracle's implicit
         // conversion of arguments (absent for overloaded names).
@@ -616,6 +628,43 @@ private:
         std::string copy, load, field, setter;
     };
     bool PackageRecordPath(int b, int e, PackageRecordRef& ref);
+    // Collections of collections (plsql_nested_collections.cpp): a nested
+    // table or VARRAY whose elements are collections has a domain over the
+    // inner array as its element type, as the server's array of arrays is
+    // one array of more dimensions. That domain -> the inner collection.
+    std::map<std::string, FieldCollectionType> nested_elems_;
+    // The element type of collection type `name` declared with element
+    // `elem` (the tokens [b, e) name its type): the domain when `elem` is
+    // itself a collection (its DDL goes into `ddl`), else `elem`.
+    std::string NestedElementType(const std::string& name, const std::string& elem, int b, int e);
+    // An element (`element`, of element type `elem`) followed at token `at`
+    // by (j) or .method: their translation into `out`, `last` the last
+    // token taken; false when neither follows.
+    bool NestedElementChain(const std::string& element, const std::string& elem, int at, int e, bool sql,
+                            std::string& out, int& last);
+    // t(i)(j) := value and t(i).EXTEND / TRIM / DELETE of a local collection
+    // of collections; false for other statements.
+    bool NestedElementStatement(int i, int assign, int semi, Out& o);
+    // Collections held in record fields (plsql_record_collections.cpp).
+    // The collection type of field `field` of record type `record` (its
+    // server name); null when that field holds none.
+    // The field type written as the tokens ts names a collection type:
+    // what that type is.
+    bool FieldCollectionDeclared(const std::vector<int>& ts, FieldCollectionType& type);
+    const FieldCollectionType* RecordFieldCollection(const std::string& record, const std::string& field) const;
+    // At token i, rec.field where rec is a record variable (local, or the
+    // package's own) whose field holds a collection: its value (`ref`), type
+    // and the token after the field's name.
+    struct FieldCollectionRef {
+        std::string ref;
+        FieldCollectionType type;
+        int after = -1;
+        bool package = false;  // a package variable's: changed in a copy
+    };
+    bool FieldCollectionAt(int i, int e, FieldCollectionRef& fc) const;
+    // rec.field(i) := value, rec.field.EXTEND / TRIM / DELETE as a
+    // statement; false for other statements.
+    bool FieldCollectionStatement(int i, int assign, int semi, Out& o);
     int into_elements_ = 0;
     // Nested tables and VARRAYs (plsql_collections.cpp).
     // The array an element is read from: the server reads no subscript of a
@@ -672,7 +721,8 @@ private:
     // PRIOR, LIMIT) of a nested table or VARRAY: "" when `meth` is none.
     // `holes`: those of another package's collection (var's own otherwise).
     std::string CollectionMethod(const std::string& var, const std::string& v, const std::string& meth,
-                                 const std::string& arg, bool margs, const std::string& holes = "");
+                                 const std::string& arg, bool margs, const std::string& holes = "",
+                                 const std::string& limit = "");
     // `target := value` from `i` to `semi` when the target is a nested table
     // that keeps its deleted indexes: the assignment with what it does to
     // them (reset, or copied from another such table); "" otherwise.

@@ -86,7 +86,8 @@ std::string BodyTranslator::HolesOfValue(int b, int e) const
 }
 
 std::string BodyTranslator::CollectionMethod(const std::string& var, const std::string& v, const std::string& meth,
-                                             const std::string& arg, bool margs, const std::string& holes)
+                                             const std::string& arg, bool margs, const std::string& holes,
+                                             const std::string& limit_given)
 {
     std::string h = !holes.empty() || var.empty() ? holes : HolesOf(var);
     std::string size = SizeOf(v);
@@ -103,7 +104,7 @@ std::string BodyTranslator::CollectionMethod(const std::string& var, const std::
                (meth == "FIRST" ? "true" : "false") + ") END)";
     }
     if (meth == "LIMIT" && bare) {
-        std::string limit = var.empty() ? "" : LimitOf(var);
+        std::string limit = !limit_given.empty() ? limit_given : var.empty() ? "" : LimitOf(var);
         return "(CASE WHEN " + v + " IS NULL THEN " + kNullCollection + " ELSE " +
                (limit.empty() ? "NULL::integer" : limit) + " END)";
     }

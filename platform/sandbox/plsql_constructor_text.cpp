@@ -1,9 +1,9 @@
 // A schema collection type's constructor given one string literal,
-// names('a'), or an object type's of one attribute: the server reads a call
-// of a type's name with one untyped literal as a cast of that text to the
-// type (an array or row literal), not as a call of the constructor. The
-// literal typed as the element or attribute is a value the constructor
-// takes.
+// names('a'), or one NULL, names(NULL), or an object type's of one
+// attribute: the server reads a call of a type's name with one untyped
+// literal as a cast of that literal to the type (an array or row literal,
+// or a NULL collection), not as a call of the constructor. The literal
+// typed as the element or attribute is a value the constructor takes.
 #include "sandbox/plsql_body.h"
 
 #include "sandbox/constructor_text.h"
@@ -19,7 +19,7 @@ bool BodyTranslator::ConstructorOfOneText(int i, int e, Toks& x, int& last)
         return false;
     int close = Match(t_, open);
     std::vector<int> args = SigIndexes(t_, open + 1, close);
-    if (args.size() != 1 || t_[args[0]].k != K::String)
+    if (args.size() != 1 || (t_[args[0]].k != K::String && !W(args[0], "NULL")))
         return false;
     // A local routine of the name hides the type.
     for (const Scope& sc : scopes_)

@@ -35,8 +35,15 @@ std::string BodyTranslator::MultisetComparison(int i, int b, int e) const
         if (v < b || v >= e || !NameTok(t_[v]))
             return false;
         int p = PrevSig(t_, v), n = NextSig(t_, v);
-        if ((p >= b && t_[p].k == K::Dot) || (n < e && (t_[n].k == K::Dot || t_[n].k == K::LParen)))
+        if (n < e && (t_[n].k == K::Dot || t_[n].k == K::LParen))
             return false;
+        if (p >= b && t_[p].k == K::Dot) {
+            // rec.field: a record's nested table.
+            FieldCollectionRef fc;
+            int r = PrevSig(t_, p);
+            return r >= b && !(PrevSig(t_, r) >= b && t_[PrevSig(t_, r)].k == K::Dot) && FieldCollectionAt(r, e, fc) &&
+                   fc.after == n && CollectionKind(!fc.type.key.empty(), !fc.type.limit.empty(), true) == 'N';
+        }
         std::string u = NameOf(t_[v]);
         if (!FindVar(u) && !IsPackageVar(u))
             return false;

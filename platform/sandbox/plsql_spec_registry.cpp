@@ -102,6 +102,9 @@ std::string SerializeSpec(const PackageSpec& spec)
     Pairs(out, "R", spec.cursors);
     Pairs(out, "L", spec.limits);
     Pairs(out, "D", spec.record_defaults);
+    for (const auto& [record, fields] : spec.field_collections)
+        for (const auto& [field, type] : fields)
+            Line(out, {"W", record, field, type.elem, type.key, type.limit});
     for (const auto& [fn, params] : spec.out_functions) {
         Line(out, {"O", fn});
         for (const Param& p : params)
@@ -162,6 +165,8 @@ bool ParseSpec(const std::string& text, PackageSpec& spec)
             pair(spec.limits);
         else if (tag == "D")
             pair(spec.record_defaults);
+        else if (tag == "W" && f.size() == 6)
+            spec.field_collections[f[1]][f[2]] = FieldCollectionType{f[3], f[4], f[5]};
         else if (tag == "M")
             pair(spec.methods);
         else if (tag == "O" && f.size() == 2)

@@ -623,10 +623,10 @@ private:
                 Put(k.text, k.pos);
                 return i;
             }
-            // A type's constructor given one string literal.
+            // A type's constructor given one string literal or one NULL.
             if (int close = Match(t, n); session_ && !user_.empty() && close < e && CallsUnits()) {
                 std::vector<int> args = SigIndexes(t, n + 1, close);
-                std::string type = args.size() == 1 && t[args[0]].k == K::String
+                std::string type = args.size() == 1 && (t[args[0]].k == K::String || Is(t, args[0], "NULL"))
                                        ? ConstructorTextType(*session_, user_, NameOf(k))
                                        : std::string();
                 if (!type.empty()) {

@@ -1,0 +1,178 @@
+// Collections held in record fields: `r.list.COUNT`, `r.list(i)`,
+// `r.list.EXTEND`. The field is a server array inside the record's
+// composite value, so its methods and elements are those of any nested
+// table or VARRAY with the field's value (`"R"."LIST"`) in the variable's
+// place; the collection type's element and limit are kept with the record
+// type, as no variable of the unit carries them.
+#include "sandbox/plsql_body.h"
+#include "sandbox/plsql_names.h"
+#include "sandbox/plsql_spec_registry.h"
+#include "sandbox/text_case.h"
+
+namespace sandbox::plsql {
+
+using namespace tok;
+
+bool BodyTranslator::FieldCollectionDeclared(const std::vector<int>& ts, FieldCollectionType& type)
+{
+    if (ts.size() == 1 && IsNameTok(t_[ts[0]])) {
+        const std::string name = NameOf(t_[ts[0]]);
+        type.elem = TypeElement(name);
+        if (!type.elem.empty()) {
+            type.key = TypeAssocKey(name);
+            for (auto it = scopes_.rbegin(); it != scopes_.rend() && type.limit.empty(); ++it)
+                if (it->limits.count(name))
+                    type.limit = it->limits.at(name);
+            for (const PackageSpec* ps : {static_cast<const PackageSpec*>(&own_), spec_})
+                if (type.limit.empty() && ps && ps->limits.count(name))
+                    type.limit = ps->limits.at(name);
+            return true;
+        }
+    }
+    if (ts.size() == 3 && IsNameTok(t_[ts[0]]) && t_[ts[1]].k == K::Dot && IsNameTok(t_[ts[2]])) {
+        // pkg.type: another package's collection type.
+        PackageSpec other;
+        const std::string pkg = NameOf(t_[ts[0]]), name = NameOf(t_[ts[2]]);
+        if (FindSpec(ctx_.owner, pkg, other) && other.elements.count(name) && other.methods.empty()) {
+            type.elem = other.elements.at(name);
+            type.key = other.assoc_keys.count(name) ? other.assoc_keys.at(name) : "";
+            type.limit = other.limits.count(name) ? other.limits.at(name) : "";
+            return true;
+        }
+    }
+    // A collection type of the schema (CREATE TYPE ... AS TABLE OF / VARRAY).
+    std::map<std::string, std::string> limits;
+    type.elem = SchemaCollectionType(ts, limits, "");
+    type.limit = limits.count("") ? limits.at("") : "";
+    return !type.elem.empty();
+}
+
+namespace {
+
+const FieldCollectionType* FieldOf(const std::map<std::string, std::map<std::string, FieldCollectionType>>& types,
+                                   const std::string& record, const std::string& field, bool& known)
+{
+    auto type = types.find(record);
+    known = type != types.end();
+    if (!known)
+        return nullptr;
+    auto f = type->second.find(field);
+    return f == type->second.end() ? nullptr : &f->second;
+}
+
+}  // namespace
+
+const FieldCollectionType* BodyTranslator::RecordFieldCollection(const std::string& record,
+                                                                 const std::string& field) const
+{
+    bool known = false;
+    for (auto it = scopes_.rbegin(); it != scopes_.rend(); ++it)
+        if (const FieldCollectionType* f = FieldOf(it->field_collections, record, field, known); known)
+            return f;
+    // A record type the package's specification declares.
+    for (const PackageSpec* ps : {static_cast<const PackageSpec*>(&own_), spec_})
+        if (const FieldCollectionType* f = ps ? FieldOf(ps->field_collections, record, field, known) : nullptr; known)
+            return f;
+    return nullptr;
+}
+
+bool BodyTranslator::FieldCollectionAt(int i, int e, FieldCollectionRef& fc) const
+{
+    if (i >= e || !IsNameTok(t_[i]))
+        return false;
+    int dot = Next(i), f = Next(dot);
+    if (dot >= e || t_[dot].k != K::Dot || f >= e || !IsNameTok(t_[f]))
+        return false;
+    const std::string u = NameOf(t_[i]);
+    std::string field = NameOf(t_[f]), record, getter;
+    const FieldCollectionType* type = nullptr;
+    if (const Scope* sc = FindVar(u)) {
+        record = sc->vars.at(u);
+    } else if (IsPackageVar(u)) {
+        record = own_.variables.count(u) ? own_.variables.at(u) : spec_->variables.at(u);
+        getter = MemberName(ctx_.owner, ctx_.package, u) + "()";
+    } else if (int d2 = Next(f), f2 = Next(d2); t_[i].k == K::Ident && d2 < e && t_[d2].k == K::Dot && f2 < e &&
+                                                 IsNameTok(t_[f2]) && BlockLabel(u).empty() && u != ctx_.package) {
+        // pkg.var.field: another package's record.
+        const PackageSpec* other = SpecOf(ctx_.owner, u);
+        const std::string var = NameOf(t_[f]);
+        if (!other || !other->variables.count(var))
+            return false;
+        bool known = false;
+        type = FieldOf(other->field_collections, other->variables.at(var), NameOf(t_[f2]), known);
+        if (!type)
+            return false;
+        getter = QuotedName(u + "." + var) + "()";
+        field = NameOf(t_[f2]);
+        f = f2;
+    } else {
+        return false;
+    }
+    if (!type)
+        type = RecordFieldCollection(record, field);
+    if (!type)
+        return false;
+    fc.type = *type;
+    fc.after = Next(f);
+    fc.package = !getter.empty();
+    fc.ref = fc.package ? "((" + getter + ")." + QuotedName(field) + ")" : QuotedName(u) + "." + QuotedName(field);
+    return true;
+}
+
+bool BodyTranslator::FieldCollectionStatement(int i, int assign, int semi, Out& o)
+{
+    FieldCollectionRef fc;
+    int end = assign >= 0 ? assign : semi;
+    if (!FieldCollectionAt(i, end, fc) || fc.after >= end)
+        return false;
+    const bool element = t_[fc.after].k == K::LParen, method = t_[fc.after].k == K::Dot;
+    if ((assign >= 0) != element || (!element && !method))
+        return false;
+    if (!fc.type.key.empty()) {
+        // An index-by table's keys and values are changed beside each
+        // other, which the server does to a variable, not to a field.
+        Restriction(fc.after, "changing an index-by table held in a record field");
+    }
+    std::string v = fc.ref, pre, post;
+    if (fc.package) {
+        // The package's record is changed in a copy and stored back.
+        PackageRecordRef ref;
+        if (!PackageRecordPath(i, fc.after, ref))
+            return false;
+        v = ref.field;
+        pre = ref.load + " ";
+        post = " PERFORM " + ref.setter + "(" + ref.copy + ");";
+    }
+    std::string text;
+    if (element) {
+        int close = Match(t_, fc.after);
+        std::string path;  // .field of a record element
+        for (int k = Next(close); k < assign; k = Next(k))
+            path += t_[k].k == K::Dot ? "." : QuotedName(NameOf(t_[k]));
+        text = v + "[\"SYS\".\"plsql$at\"(" + v + ", (" + Expr(fc.after + 1, close) + "))]" + path + " := " +
+               Expr(Next(assign), semi) + ";";
+    } else {
+        int m = Next(fc.after);
+        if (m >= semi || !IsNameTok(t_[m]))
+            return false;
+        const std::string meth = Upper(t_[m].text);
+        if (meth != "EXTEND" && meth != "TRIM" && meth != "DELETE")
+            return false;
+        // An IN parameter's fields are read-only, their collections too.
+        const std::string head = NameOf(t_[i]);
+        if (const Scope* sc = FindVar(head); sc && sc->in_params.count(head))
+            Semantic(i, i, 363, "expression '" + head + "." + NameOf(t_[Next(Next(i))]) +
+                                    "' cannot be used as an assignment target");
+        elem_copy_ = fc.type.elem;
+        limit_copy_ = fc.type.limit;
+        holes_copy_.clear();
+        // (The field is no variable: its element type and limit come along.)
+        text = CollectionChange("", v, m, semi);
+        elem_copy_.clear();
+        limit_copy_.clear();
+    }
+    o.Put(pre + text + post);
+    return true;
+}
+
+}  // namespace sandbox::plsql
