@@ -932,6 +932,14 @@ Toks BodyTranslator::Prepare(int b, int e, bool sql)
                         // write: a cast to its own type is no conversion, a
                         // helper's call would be.
                         std::string helper = cast && param->mode == "IN" ? ArgumentConversion(param->server) : "";
+                        std::string through;
+                        if (cast && param->mode != "IN" &&
+                            LocalOutArgument(*param, args[a].first, args[a].second,
+                                             call_statement_ && PrevSig(t_, i) < b, through)) {
+                            cast = false;
+                            if (!through.empty())
+                                arg = Toks{Raw(" " + through)};
+                        }
                         if (cast)
                             x.push_back(Raw(helper.empty() ? "(" : helper + "("));
                         x.insert(x.end(), arg.begin(), arg.end());
