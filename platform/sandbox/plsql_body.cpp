@@ -3704,7 +3704,10 @@ bool BodyTranslator::CollectionAssignText(int i, int assign, int semi, const std
             path += t_[k].k == K::Dot ? "." : QuotedName(NameOf(t_[k]));
         std::string value = value_text ? *value_text : Expr(Next(assign), semi);
         if (key.empty()) {
-            text = v + "[\"SYS\".\"plsql$at\"(" + v + ", (" + index + "))]" + path + " := " + value + ";";
+            const std::string element = v + "[\"SYS\".\"plsql$at\"(" + v + ", (" + index + "))]";
+            if (int attr = Next(Next(close)); !path.empty() && t_[Next(close)].k == K::Dot && attr < assign)
+                text = NullElementGuard(elem, element, NameOf(t_[attr]));
+            text += element + path + " := " + value + ";";
             if (!holes.empty())
                 // Assigned, a deleted element exists again.
                 text += " IF " + holes + " IS NOT NULL THEN " + holes + " := nullif(array_remove(" + holes +

@@ -756,6 +756,10 @@ private:
     // as its SELF argument, tested where it is read.
     bool ObjectVariable(const std::string& var, std::string& owner, std::string& type, PackageSpec& spec) const;
     std::string NullObjectTarget(int i, int assign);
+    // ORA-06530 raised when `element` (an element of a collection of `elem`)
+    // holds no object and `attr` is an attribute of that object type; "" for
+    // other element types.
+    std::string NullElementGuard(const std::string& elem, const std::string& element, const std::string& attr) const;
     std::string NullSelfCall(int i, int semi);
     std::string SelfArgument(int at, const std::string& var);
     int self_in_place_ = -1;

@@ -21,6 +21,7 @@ protected:
         for (const char* sql : {
                  "CREATE PROCEDURE p_six(x OUT VARCHAR2) IS\nBEGIN\n  x := 'abcdef';\nEND;",
                  "CREATE FUNCTION f_six RETURN VARCHAR2 IS BEGIN RETURN 'abcdef'; END;",
+                 "CREATE TYPE t_spot AS OBJECT (x NUMBER, y NUMBER)",
                  "CREATE PACKAGE pk_nobody AS\n  FUNCTION f(n NUMBER) RETURN NUMBER;\n  FUNCTION g RETURN NUMBER;\n"
                  "  PROCEDURE p;\nEND;",
              })
@@ -127,6 +128,34 @@ TEST_F(PlsqlOutArguments, HandlersSeeAMissingPackageBody)
         EXPECT_EQ(client_->Run(block), "") << block;
         EXPECT_EQ(client_->Output(), errm) << block;
     }
+}
+
+// An element of a collection of objects that holds no object (a NULL in
+// the constructor, a new element of EXTEND) takes no attribute:
+// ORA-06530 (ACCESS_INTO_NULL). Elements holding objects, and records, do.
+TEST_F(PlsqlOutArguments, ElementsHoldingNoObjectTakeNoAttribute)
+{
+    struct Case {
+        const char* block;
+        const char* error;
+    } const cases[] = {
+        {"DECLARE\n  TYPE tt IS TABLE OF t_spot;\n  c tt := tt(t_spot(1, 2), NULL);\nBEGIN\n  c(1).x := 5;\n"
+         "  c(2).x := 1;\nEND;",
+         "ORA-06530: Reference to uninitialized composite\nORA-06512: at line 6"},
+        {"DECLARE\n  TYPE tt IS TABLE OF t_spot;\n  c tt := tt();\nBEGIN\n  c.EXTEND;\n  c(1).y := 1;\nEND;",
+         "ORA-06530: Reference to uninitialized composite\nORA-06512: at line 6"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(client_->Run(c.block), c.error) << c.block;
+    plsqltest::ExpectBlocks(*client_, {
+        {"DECLARE TYPE tt IS TABLE OF t_spot; c tt := tt(t_spot(1, 2), NULL); BEGIN c(1).x := 5; "
+         "DBMS_OUTPUT.PUT_LINE(c(1).x || c(1).y); c(2).y := 3; "
+         "EXCEPTION WHEN ACCESS_INTO_NULL THEN DBMS_OUTPUT.PUT_LINE(SQLCODE || ' ' || c(1).x); END;",
+         "52|-6530 5"},
+        {"DECLARE TYPE r_t IS RECORD (a NUMBER); TYPE tt IS TABLE OF r_t; c tt := tt(); BEGIN c.EXTEND; "
+         "c(1).a := 3; DBMS_OUTPUT.PUT_LINE(c(1).a); END;",
+         "3"},
+    });
 }
 
 }  // namespace
