@@ -24,13 +24,20 @@ bool BodyTranslator::LocalOutArgument(const Param& param, int b, int e, bool hea
     // only make it an expression.
     if (v.size() == 1 && t_[v[0]].k == K::Bind)
         return true;
-    if (v.size() != 1 || (t_[v[0]].k != K::Ident && t_[v[0]].k != K::QIdent))
+    auto name = [&](int k) { return t_[k].k == K::Ident || t_[k].k == K::QIdent; };
+    // A field of a local record is a variable the call writes too.
+    if (v.size() == 3 && name(v[0]) && t_[v[1]].k == K::Dot && name(v[2]) && FindVar(NameOf(t_[v[0]])))
+        return true;
+    if (v.size() != 1 || !name(v[0]))
         return false;
     const std::string var = NameOf(t_[v[0]]);
     const Scope* scope = FindVar(var);
     if (!scope || !scope->vars.count(var))
         return false;
     const std::string& var_type = scope->vars.at(var);
+    // A %TYPE is the server's to resolve: no cast names its type.
+    if (var_type.find('%') != std::string::npos)
+        return true;
     // The parameter takes the variable's own constraint in PL/SQL: a value
     // too long or too large for it fails when the call hands it back
     // (ORA-06502). A cast to the unconstrained type would make it an

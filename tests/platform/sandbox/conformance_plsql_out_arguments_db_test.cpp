@@ -22,6 +22,7 @@ protected:
                  "CREATE PROCEDURE p_six(x OUT VARCHAR2) IS\nBEGIN\n  x := 'abcdef';\nEND;",
                  "CREATE FUNCTION f_six RETURN VARCHAR2 IS BEGIN RETURN 'abcdef'; END;",
                  "CREATE TYPE t_spot AS OBJECT (x NUMBER, y NUMBER)",
+                 "CREATE TABLE t_names (nm VARCHAR2(3))",
                  "CREATE PACKAGE pk_nobody AS\n  FUNCTION f(n NUMBER) RETURN NUMBER;\n  FUNCTION g RETURN NUMBER;\n"
                  "  PROCEDURE p;\nEND;",
              })
@@ -58,6 +59,11 @@ TEST_F(PlsqlOutArguments, VariablesTakeBackWhatTheirParametersHold)
         {"DECLARE v CHAR(3);\n  PROCEDURE o(x OUT CHAR) IS BEGIN x := 'a'; END;\n"
          "BEGIN o(v); DBMS_OUTPUT.PUT_LINE('[' || v || ']'); END;",
          "[a  ]"},
+        // A record's field and a variable of a column's %TYPE.
+        {"DECLARE TYPE r_t IS RECORD (a VARCHAR2(3)); r r_t; v t_names.nm%TYPE;\n"
+         "  PROCEDURE o(x OUT VARCHAR2) IS BEGIN x := 'ab'; END;\n"
+         "BEGIN o(r.a); o(v); DBMS_OUTPUT.PUT_LINE(r.a || v); END;",
+         "abab"},
         // Caught where the caller handles it.
         {"DECLARE v VARCHAR2(2);\n  PROCEDURE o(x OUT VARCHAR2) IS BEGIN x := 'abcdef'; END;\n"
          "BEGIN o(v); EXCEPTION WHEN VALUE_ERROR THEN DBMS_OUTPUT.PUT_LINE(SQLCODE || ' ' || SQLERRM); END;",
@@ -87,6 +93,9 @@ TEST_F(PlsqlOutArguments, ValuesTooBigForTheCallersVariableFailWhenTheBlockRuns)
          "ORA-06502: PL/SQL: numeric or value error: character string buffer too small", "ORA-06512: at line 4"},
         {"DECLARE v NUMBER(3,1);\n  PROCEDURE o(x IN OUT NUMBER) IS BEGIN x := 12345; END;\nBEGIN\n  o(v);\nEND;",
          "ORA-06502: PL/SQL: numeric or value error: number precision too large", "ORA-06512: at line 4"},
+        {"DECLARE TYPE r_t IS RECORD (a VARCHAR2(1)); r r_t;\n"
+         "  PROCEDURE o(x OUT VARCHAR2) IS BEGIN x := 'ab'; END;\nBEGIN\n  o(r.a);\nEND;",
+         "ORA-06502: PL/SQL: numeric or value error: character string buffer too small", "ORA-06512: at line 4"},
         {"DECLARE v VARCHAR2(2);\nBEGIN\n  p_six(v);\nEND;",
          "ORA-06502: PL/SQL: numeric or value error: character string buffer too small", "ORA-06512: at line 3"},
     };
