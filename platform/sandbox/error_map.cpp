@@ -291,7 +291,9 @@ OracleError MapDiagnostics(const ServerDiagnostics& d, const Translation* t)
     // where a savepoint's subtransaction stands.
     if (s == "2D000")
         return make(14552, "cannot perform a DDL, commit or rollback inside a query or DML");
-    if (t && (t->type == StatementType::Begin || t->type == StatementType::Declare))
+    // Only a block the server could not take is a compile error: a fault
+    // the block met while it ran is no syntax error of the user's.
+    if (t && (t->type == StatementType::Begin || t->type == StatementType::Declare) && s.compare(0, 2, "42") == 0)
         return make(6550, "line 1, column " + std::to_string(offset + 1) + ":\nPLS-00103: " + m);
     return make(20000, m.empty() ? "unknown server error" : m);
 }

@@ -964,12 +964,19 @@ Toks BodyTranslator::Prepare(int b, int e, bool sql)
                                                  ? &types->second[a]
                                                  : nullptr;
                         // An OUT argument must stay a variable the call can
-                        // write: neither a helper's call nor a cast (even to
-                        // its own type: a VARCHAR2(20) variable cast to
-                        // varchar is no longer writable) may wrap it.
-                        bool cast = param && !param->server.empty() && param->server.find('%') == std::string::npos &&
-                                    param->mode == "IN";
-                        std::string helper = cast ? ArgumentConversion(param->server) : "";
+                        // write: a cast to its own type is no conversion, a
+                        // helper's call would be (and a VARCHAR2(20) variable cast
+                        // to varchar is no longer writable).
+                        bool cast = param && !param->server.empty() && param->server.find('%') == std::string::npos;
+                        std::string helper = cast && param->mode == "IN" ? ArgumentConversion(param->server) : "";
+                        std::string through;
+                        if (cast && param->mode != "IN" &&
+                            LocalOutArgument(*param, args[a].first, args[a].second,
+                                             call_statement_ && PrevSig(t_, i) < b, through)) {
+                            cast = false;
+                            if (!through.empty())
+                                arg = Toks{Raw(" " + through)};
+                        }
                         if (cast)
                             x.push_back(Raw(helper.empty() ? "(" : helper + "("));
                         x.insert(x.end(), arg.begin(), arg.end());
@@ -3774,7 +3781,10 @@ bool BodyTranslator::CollectionAssignText(int i, int assign, int semi, const std
             path += t_[k].k == K::Dot ? "." : QuotedName(NameOf(t_[k]));
         std::string value = value_text ? *value_text : Expr(Next(assign), semi);
         if (key.empty()) {
-            text = v + "[\"SYS\".\"plsql$at\"(" + v + ", (" + index + "))]" + path + " := " + value + ";";
+            const std::string element = v + "[\"SYS\".\"plsql$at\"(" + v + ", (" + index + "))]";
+            if (int attr = Next(Next(close)); !path.empty() && t_[Next(close)].k == K::Dot && attr < assign)
+                text = NullElementGuard(elem, element, NameOf(t_[attr]));
+            text += element + path + " := " + value + ";";
             if (!holes.empty())
                 // Assigned, a deleted element exists again.
                 text += " IF " + holes + " IS NOT NULL THEN " + holes + " := nullif(array_remove(" + holes +

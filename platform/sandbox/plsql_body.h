@@ -577,6 +577,12 @@ private:
     // The call's parenthesised arguments at `open`, each converted to its
     // parameter's type as PL/SQL converts it; false when nothing converts.
     bool ConvertedArguments(int open, int b, int e, bool sql, tok::Toks& x, int& last);
+    // A local routine's OUT or IN OUT argument in [b, e) given to `param`:
+    // whether it is a variable the call writes as it stands (no cast: the
+    // server's call writes only a variable); `through` is set to a variable
+    // of the parameter's type the value goes through when the variable is
+    // of another type and `head` (the statement's own call).
+    bool LocalOutArgument(const Param& param, int b, int e, bool head, std::string& through);
     // At the name of a call of a unit's function followed by .field: the
     // call's ")" (the server reads a field of a call's result only in
     // parentheses); else -1.
@@ -802,6 +808,10 @@ private:
     // as its SELF argument, tested where it is read.
     bool ObjectVariable(const std::string& var, std::string& owner, std::string& type, PackageSpec& spec) const;
     std::string NullObjectTarget(int i, int assign);
+    // ORA-06530 raised when `element` (an element of a collection of `elem`)
+    // holds no object and `attr` is an attribute of that object type; "" for
+    // other element types.
+    std::string NullElementGuard(const std::string& elem, const std::string& element, const std::string& attr) const;
     std::string NullSelfCall(int i, int semi);
     std::string SelfArgument(int at, const std::string& var);
     int self_in_place_ = -1;

@@ -26,6 +26,20 @@ std::string RaiseNamed(const char* name)
     return RaisePredefined(*FindPredefined(name));
 }
 
+// Whether a server type is a schema's object type (named "T" or "O"."T";
+// a unit's record types are "O"."UNIT.T", collections end in []).
+bool SchemaTypeName(const std::string& server)
+{
+    size_t quotes = 0;
+    for (char c : server) {
+        if (c == '"')
+            ++quotes;
+        else if ((quotes % 2 == 1 && (c == '.' || c == '$')) || (quotes % 2 == 0 && c != '.'))
+            return false;
+    }
+    return quotes == 2 || quotes == 4;
+}
+
 }  // namespace
 
 bool BodyTranslator::ObjectVariable(const std::string& var, std::string& owner, std::string& type,
@@ -42,14 +56,7 @@ bool BodyTranslator::ObjectVariable(const std::string& var, std::string& owner, 
     // its attributes. Only a schema's type is named "T" or "O"."T" (a
     // unit's record types are "O"."UNIT.T", collections end in []).
     const std::string& server = FindVar(var)->vars.at(var);
-    size_t quotes = 0;
-    for (char c : server) {
-        if (c == '"')
-            ++quotes;
-        else if ((quotes % 2 == 1 && (c == '.' || c == '$')) || (quotes % 2 == 0 && c != '.'))
-            return false;
-    }
-    if (quotes != 2 && quotes != 4)
+    if (!SchemaTypeName(server))
         return false;
     spec.attributes = session_.table_columns(server);
     return !spec.attributes.empty();
@@ -58,6 +65,19 @@ bool BodyTranslator::ObjectVariable(const std::string& var, std::string& owner, 
 std::string BodyTranslator::NullObjectTarget(int i, int assign)
 {
     std::vector<int> ts = SigIndexes(t_, i, assign);
+    // c(i).attr := ...: an element of a collection of objects that holds no
+    // object (a NULL in the constructor, EXTEND) takes no attribute either.
+    if (ts.size() >= 4 && (t_[ts[0]].k == K::Ident || t_[ts[0]].k == K::QIdent) && t_[ts[1]].k == K::LParen &&
+        FindVar(NameOf(t_[ts[0]]))) {
+        int close = Match(t_, ts[1]);
+        int dot = NextSig(t_, close);
+        int attr = dot < assign ? NextSig(t_, dot) : assign;
+        const std::string var = NameOf(t_[ts[0]]);
+        if (close < assign && dot < assign && t_[dot].k == K::Dot && attr < assign &&
+            (t_[attr].k == K::Ident || t_[attr].k == K::QIdent) && AssocKeyOf(var).empty())
+            return NullElementGuard(ElementOf(var), Expr(ts[0], close + 1), NameOf(t_[attr]));
+        return "";
+    }
     if (ts.size() < 3 || (t_[ts[0]].k != K::Ident && t_[ts[0]].k != K::QIdent) || t_[ts[1]].k != K::Dot ||
         (t_[ts[2]].k != K::Ident && t_[ts[2]].k != K::QIdent))
         return "";
@@ -68,6 +88,17 @@ std::string BodyTranslator::NullObjectTarget(int i, int assign)
         std::find(spec.attributes.begin(), spec.attributes.end(), NameOf(t_[ts[2]])) == spec.attributes.end())
         return "";
     return "IF " + NoObject(var) + " THEN " + RaiseNamed("ACCESS_INTO_NULL") + " END IF; ";
+}
+
+std::string BodyTranslator::NullElementGuard(const std::string& elem, const std::string& element,
+                                            const std::string& attr) const
+{
+    if (!SchemaTypeName(elem) || !session_.table_columns)
+        return "";
+    const std::vector<std::string> attributes = session_.table_columns(elem);
+    if (std::find(attributes.begin(), attributes.end(), attr) == attributes.end())
+        return "";
+    return "IF (" + element + ") IS NOT DISTINCT FROM NULL THEN " + RaiseNamed("ACCESS_INTO_NULL") + " END IF; ";
 }
 
 std::string BodyTranslator::NullSelfCall(int i, int semi)

@@ -121,12 +121,38 @@ BEGIN
   RETURN NULL;
 END $$;
 
+-- A function of a package without a body, called in an expression: the
+-- server finds no such function (nothing checks the call before it), where
+-- Oracle compiled the call against the specification and raises ORA-04067.
+-- Its first line (SQLERRM's), or NULL.
+-- Names resolve in the schema of the user the unit runs as.
+CREATE OR REPLACE FUNCTION "SYS".plsql$missing_body_error(state text, message text) RETURNS text
+LANGUAGE plpgsql STABLE SET search_path = pg_catalog AS $$
+DECLARE
+  m text[];
+  u record;
+BEGIN
+  IF state IS DISTINCT FROM '42883' THEN
+    RETURN NULL;
+  END IF;
+  m := regexp_match(message, '^function ([A-Z0-9_$#]+(\.[A-Z0-9_$#]+){1,2})\(');
+  IF m IS NULL THEN
+    RETURN NULL;
+  END IF;
+  SELECT * INTO u FROM "SYS".plsql$invalid_called_unit(string_to_array(m[1], '.'), current_user::text);
+  IF NOT coalesce(u.no_body, false) THEN
+    RETURN NULL;
+  END IF;
+  RETURN format('ORA-04067: not executed, package body "%s.%s" does not exist', u.owner, u.name);
+END $$;
+
 -- SQLCODE and SQLERRM of a handler, from what it caught and where.
 CREATE OR REPLACE FUNCTION "SYS"."PLSQL$SQLCODE"(state text, message text, context text) RETURNS integer
 LANGUAGE plpgsql IMMUTABLE SET search_path = pg_catalog AS $$
 DECLARE
   v text := coalesce("SYS".plsql$value_error(state, message, context),
-                     "SYS".plsql$statement_error(state, message, context));
+                     "SYS".plsql$statement_error(state, message, context),
+                     "SYS".plsql$missing_body_error(state, message));
 BEGIN
   IF v IS NOT NULL THEN
     RETURN -(substr(v, 5, 5)::int);
@@ -143,7 +169,8 @@ DECLARE
   v text := "SYS".plsql$value_error(state, message, context);
   m text[];
 BEGIN
-  v := coalesce(v, "SYS".plsql$statement_error(state, message, context));
+  v := coalesce(v, "SYS".plsql$statement_error(state, message, context),
+                "SYS".plsql$missing_body_error(state, message));
   IF v IS NOT NULL THEN
     RETURN v;
   END IF;
@@ -209,6 +236,7 @@ END $$;
 
 GRANT EXECUTE ON FUNCTION "SYS".plsql$wrap(bigint) TO PUBLIC;
 GRANT EXECUTE ON FUNCTION "SYS".plsql$subscript_error(boolean, numeric), "SYS"."plsql$at"(anyarray, numeric) TO PUBLIC;
+GRANT EXECUTE ON FUNCTION "SYS".plsql$missing_body_error(text, text) TO PUBLIC;
 GRANT EXECUTE ON FUNCTION "SYS".plsql$innermost_statement(text), "SYS".plsql$procedural_error(text),
   "SYS".plsql$into_error(text), "SYS".plsql$value_error(text, text, text),
   "SYS"."PLSQL$SQLCODE"(text, text, text), "SYS"."PLSQL$SQLERRM"(text, text, text) TO PUBLIC;
