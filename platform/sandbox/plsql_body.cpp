@@ -2110,10 +2110,11 @@ int BodyTranslator::Statements(int i, Out& o)
             }
             ResolveRollbacks(other, false);
             f.pending.clear();
-            // COMMIT and ROLLBACK erase the list's savepoints: their
-            // subtransaction blocks end before it (the server commits in
-            // none), and a ROLLBACK TO one of them after it is ORA-01086.
-            if ((W(i, "COMMIT") || (W(i, "ROLLBACK") && !W(Next(i), "TO"))) && !f.regions.empty()) {
+            // COMMIT and ROLLBACK (and DDL) erase the list's savepoints:
+            // their subtransaction blocks end before the statement that
+            // holds one (the server commits in none), and a ROLLBACK TO one
+            // of them after it is ORA-01086.
+            if (!f.regions.empty() && EndsTransaction(i)) {
                 for (auto r = f.regions.rbegin(); r != f.regions.rend(); ++r) {
                     o.Put(" EXCEPTION WHEN SQLSTATE '" + r->second + "' THEN NULL; END;");
                     --open_regions_;

@@ -1086,6 +1086,9 @@ private:
     std::string ddl_before_, ddl_after_;
     void DdlCommits(int b, int stmt_end, bool literal, const std::string& literal_text);
     std::string DdlCommit(bool marked) const;
+    // Whether the statement at i commits or rolls back (DDL too), itself or
+    // in its inner lists, and rolls back to no savepoint.
+    bool EndsTransaction(int i) const;
     // Functions that may commit when PL/SQL calls them
     // (plsql_function_commits.cpp): a stored function that does work gets a
     // procedure form beside it, which `x := f(args);` calls when it may

@@ -101,4 +101,22 @@ void BodyTranslator::DdlCommits(int b, int stmt_end, bool literal, const std::st
     ddl_after_ = " " + test + DdlCommit(marked) + " END IF;";
 }
 
+bool BodyTranslator::EndsTransaction(int i) const
+{
+    int n = static_cast<int>(t_.size());
+    int end = StatementEnd(i);
+    bool ends = false;
+    for (int k = i; k < end && k < n; k = Next(k)) {
+        if (W(k, "ROLLBACK") && W(Next(k), "TO"))
+            return false;  // rolls back to a savepoint that must stay
+        if (W(k, "COMMIT") || W(k, "ROLLBACK"))
+            ends = true;
+        if (W(k, "EXECUTE") && W(Next(k), "IMMEDIATE")) {
+            int s = Next(Next(k));
+            ends = ends || (s < n && Next(s) < n && t_[Next(s)].k == K::Semi && DdlText(LiteralText(t_[s])));
+        }
+    }
+    return ends;
+}
+
 }  // namespace sandbox::plsql

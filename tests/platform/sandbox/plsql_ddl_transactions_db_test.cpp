@@ -143,6 +143,15 @@ TEST_F(DdlTransactions, CommitAndRollbackEraseSavepoints)
         {"BEGIN SAVEPOINT a; INSERT INTO w VALUES (2); COMMIT; ROLLBACK TO a;\n"
          "EXCEPTION WHEN OTHERS THEN DBMS_OUTPUT.PUT_LINE(SQLCODE); INSERT INTO w VALUES (3); END;",
          "", "-1086", "1|2|3", "1|2", "1|2", "0"},
+        // Ended in an inner statement list, by DDL too.
+        {"BEGIN SAVEPOINT a; INSERT INTO w VALUES (2); IF 1 = 1 THEN COMMIT; END IF; INSERT INTO w VALUES (3); END;",
+         "", "", "1|2|3", "1|2", "1|2", "0"},
+        {"BEGIN SAVEPOINT a; FOR i IN 2 .. 3 LOOP INSERT INTO w VALUES (i); COMMIT; END LOOP; END;", "", "", "1|2|3",
+         "1|2|3", "1|2|3", "0"},
+        {"BEGIN SAVEPOINT a; INSERT INTO w VALUES (2); EXECUTE IMMEDIATE 'CREATE TABLE dt (a NUMBER)';\n"
+         "ROLLBACK TO a; END;",
+         "ORA-01086: savepoint 'A' never established in this session or is invalid\nORA-06512: at line 2", "", "1|2",
+         "1|2", "1|2", "1"},
         // A savepoint never set: the failed statement leaves the caller's work.
         {"BEGIN ROLLBACK TO nosuch; END;",
          "ORA-01086: savepoint 'NOSUCH' never established in this session or is invalid\nORA-06512: at line 1", "",
