@@ -96,6 +96,11 @@ TEST_F(DdlTransactions, DdlCommitsBeforeAndAfterItself)
         {"BEGIN EXECUTE IMMEDIATE 'INSERT INTO w VALUES (2)'; END;", "", "", "1|2", "", "", "0"},
         {"DECLARE s VARCHAR2(100) := 'INSERT INTO w VALUES (2)'; BEGIN EXECUTE IMMEDIATE s; END;", "", "", "1|2", "",
          "", "0"},
+        // DBMS_SQL runs DDL at PARSE, in a block that may commit.
+        {"DECLARE c INTEGER := DBMS_SQL.OPEN_CURSOR; BEGIN INSERT INTO w VALUES (2);\n"
+         "DBMS_SQL.PARSE(c, 'CREATE TABLE dt (a NUMBER)', DBMS_SQL.NATIVE); DBMS_SQL.CLOSE_CURSOR(c);\n"
+         "INSERT INTO w VALUES (3); ROLLBACK; END;",
+         "", "", "1|2", "1|2", "1|2", "1"},
         // A stored procedure's DDL, its work after it left to the caller.
         {"BEGIN makes_dt; END;", "", "", "1|5", "1", "1", "1"},
         {"BEGIN makes_dt; INSERT INTO w VALUES (2); ROLLBACK; END;", "", "", "1", "1", "1", "1"},
