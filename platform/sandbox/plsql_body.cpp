@@ -2195,6 +2195,17 @@ int BodyTranslator::Statements(int i, Out& o)
             }
             ResolveRollbacks(other, false);
             f.pending.clear();
+            // COMMIT and ROLLBACK (and DDL) erase the list's savepoints:
+            // their subtransaction blocks end before the statement that
+            // holds one (the server commits in none), and a ROLLBACK TO one
+            // of them after it is ORA-01086.
+            if (!f.regions.empty() && EndsTransaction(i)) {
+                for (auto r = f.regions.rbegin(); r != f.regions.rend(); ++r) {
+                    o.Put(" EXCEPTION WHEN SQLSTATE '" + r->second + "' THEN NULL; END;");
+                    --open_regions_;
+                }
+                f.regions.clear();
+            }
         }
         if (!mark.empty() && t_[i].k == K::Op && t_[i].text == "<" && Next(i) < n && t_[Next(i)].text == "<") {
             int name = Next(Next(i));
@@ -2365,6 +2376,12 @@ int BodyTranslator::Statement(int i, Out& o)
         ArmedTwin(o, at);
     } else {
         o.s.erase(o.s.find(kCallMark, at), 1);
+    }
+    if (!ddl_before_.empty()) {
+        o.s.insert(at, ddl_before_);
+        o.Put(ddl_after_);
+        ddl_before_.clear();
+        ddl_after_.clear();
     }
     unit_call_.clear();
     commit_test_.clear();
@@ -3160,6 +3177,7 @@ int BodyTranslator::ExecuteImmediate(int i, Out& o)
     // A PL/SQL block cannot have INTO or RETURNING: with neither, a statement
     // that may be a block is told apart when it runs.
     if (into < 0 && ret < 0) {
+        DdlCommits(b, stmt_end, literal, literal_text);
         bool block = false;
         if (literal)
             block = IsDynamicBlock(literal_text);

@@ -1143,6 +1143,14 @@ private:
     std::string UnlessCommits(const std::string& flat, const std::string& guarded) const;
     // The same for the guarded call put at `at`, whose plain form was `plain`.
     void CommitOutsideGuard(Out& o, size_t at, const std::string& plain) const;
+    // DDL that EXECUTE IMMEDIATE runs (plsql_ddl_commits.cpp): the commits
+    // before and after it, which Statement puts around its guard.
+    std::string ddl_before_, ddl_after_;
+    void DdlCommits(int b, int stmt_end, bool literal, const std::string& literal_text);
+    std::string DdlCommit(bool marked) const;
+    // Whether the statement at i commits or rolls back (DDL too), itself or
+    // in its inner lists, and rolls back to no savepoint.
+    bool EndsTransaction(int i) const;
     // Functions that may commit when PL/SQL calls them
     // (plsql_function_commits.cpp): a stored function that does work gets a
     // procedure form beside it, which `x := f(args);` calls when it may

@@ -273,11 +273,20 @@ BEGIN
   state := jsonb_build_object('binds', '{}'::jsonb, 'defines', '{}'::jsonb, 'kind', kind, 'sql', statement,
                               'names', to_jsonb(ph.names), 'returning', to_jsonb(ph.receives));
   IF kind = 'DDL' THEN
-    -- (Oracle's PARSE of DDL commits, and so does this server's DDL at the
-    -- end of the caller's transaction.)
+    -- Oracle's PARSE of DDL commits before and after it. Here it does where
+    -- the caller runs so that it may commit (it commits for another reason
+    -- too); elsewhere the DDL stays in the caller's transaction.
+    IF "SYS".plsql$may_end_transaction() THEN
+      PERFORM "SYS".plsql$hold_cursors();
+      COMMIT;
+    END IF;
     FOREACH stmt IN ARRAY "SYS"."ORA$TRANSLATE_SCRIPT"(statement) LOOP
       EXECUTE stmt;
     END LOOP;
+    IF "SYS".plsql$may_end_transaction() THEN
+      PERFORM "SYS".plsql$hold_cursors();
+      COMMIT;
+    END IF;
   ELSIF kind = 'BLOCK' THEN
     -- A block that does not compile fails here, as Oracle compiles it at
     -- PARSE; its temporary procedure is made at EXECUTE, with the binds' types.
