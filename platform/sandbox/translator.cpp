@@ -2314,10 +2314,22 @@ bool AnonymousBlock(const Toks& t, const SessionState& session, Translation& tr)
                 !Packages().count(Upper(t[ss[q]].text)) && !Is(t, ss[q], "SYS") &&
                 (q + 3 >= ss.size() || t[ss[q + 3]].k != K::LParen) && (q == 0 || t[ss[q - 1]].k != K::Dot))
                 return false;
-        // SQLERRM(n) and SQLCODE are PL/SQL's alone.
+        // SQLERRM(n) and SQLCODE are PL/SQL's alone. So is a BOOLEAN value:
+        // the PL/SQL path refuses it where a routine takes none (PLS-00306).
         for (int q : ss)
-            if (Is(t, q, "SQLERRM") || Is(t, q, "SQLCODE"))
+            if (Is(t, q, "SQLERRM") || Is(t, q, "SQLCODE") || Is(t, q, "TRUE") || Is(t, q, "FALSE") ||
+                Is(t, q, "AND") || Is(t, q, "OR") || Is(t, q, "NOT") || Is(t, q, "IS") || Is(t, q, "LIKE") ||
+                Is(t, q, "BETWEEN") ||
+                (t[q].k == K::Op && (t[q].text == "=" || t[q].text == "<" || t[q].text == ">" ||
+                                     t[q].text == "<=" || t[q].text == ">=" || t[q].text == "<>" ||
+                                     t[q].text == "!=" || t[q].text == "~=" || t[q].text == "^=")))
                 return false;
+        // DBMS_OUTPUT.PUT_LINE and PUT take one argument: other counts are
+        // the PL/SQL path's to refuse.
+        if (ss.size() > 3 && Is(t, ss[0], "DBMS_OUTPUT") && (Is(t, ss[2], "PUT_LINE") || Is(t, ss[2], "PUT")) &&
+            t[ss[3]].k == K::LParen &&
+            (SplitCommas(t, ss[3] + 1, Match(t, ss[3])).size() != 1 || !HasSig(t, ss[3] + 1, Match(t, ss[3]))))
+            return false;
         // A bare name is a function called without arguments: so is it too.
         for (size_t q = 0; !query && q < ss.size(); ++q)
             if ((t[ss[q]].k == K::Ident || t[ss[q]].k == K::QIdent) && (q == 0 || t[ss[q - 1]].k != K::Dot) &&
