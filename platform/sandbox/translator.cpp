@@ -2274,6 +2274,44 @@ bool PlainValues(const Toks& t, const std::vector<int>& ss)
     return true;
 }
 
+// A step of a simple block whose built-in call only PL/SQL's analysis can
+// judge: DBMS_OUTPUT.PUT_LINE or PUT given a BOOLEAN or not exactly one
+// argument, or a call given a BOOLEAN or a call (SYSDATE, USER, f(x)) whose
+// type may not fit. A package's constant among the arguments
+// (DBMS_METADATA.SESSION_TRANSFORM) keeps the call here: only the query
+// knows it.
+bool BuiltinCallNeedsPlsql(const Toks& t, const std::vector<int>& ss)
+{
+    static const std::set<std::string> comparisons = {"=", "<", ">", "<=", ">=", "<>", "!=", "~=", "^="};
+    auto boolean = [&](int a) {
+        return Is(t, a, "TRUE") || Is(t, a, "FALSE") || Is(t, a, "AND") || Is(t, a, "OR") || Is(t, a, "NOT") ||
+               Is(t, a, "IS") || Is(t, a, "LIKE") || Is(t, a, "BETWEEN") ||
+               (t[a].k == K::Op && comparisons.count(t[a].text));
+    };
+    for (size_t q = 0; q + 3 < ss.size(); ++q) {
+        if (!(IsNameTok(t[ss[q]]) && t[ss[q + 1]].k == K::Dot && Packages().count(Upper(t[ss[q]].text)) &&
+              t[ss[q + 3]].k == K::LParen))
+            continue;
+        int open = ss[q + 3], close = Match(t, open);
+        bool output = Is(t, ss[q], "DBMS_OUTPUT") && (Is(t, ss[q + 2], "PUT_LINE") || Is(t, ss[q + 2], "PUT"));
+        if (output && (!HasSig(t, open + 1, close) || SplitCommas(t, open + 1, close).size() != 1))
+            return true;
+        bool dotted = false, truth = false, called = false;
+        for (int a = open + 1; a < close; ++a) {
+            if (t[a].k == K::Dot)
+                dotted = true;
+            else if (boolean(a))
+                truth = true;
+            else if (IsNameTok(t[a]) && !Is(t, a, "NULL") && !(NextSig(t, a) < close && t[NextSig(t, a)].text == "=>"))
+                called = true;
+        }
+        // PUT_LINE takes no BOOLEAN whatever else the argument names.
+        if ((truth && (output || !dotted)) || (called && !dotted))
+            return true;
+    }
+    return false;
+}
+
 bool AnonymousBlock(const Toks& t, const SessionState& session, Translation& tr)
 {
     auto s = SigIndexes(t);
@@ -2314,21 +2352,15 @@ bool AnonymousBlock(const Toks& t, const SessionState& session, Translation& tr)
                 !Packages().count(Upper(t[ss[q]].text)) && !Is(t, ss[q], "SYS") &&
                 (q + 3 >= ss.size() || t[ss[q + 3]].k != K::LParen) && (q == 0 || t[ss[q - 1]].k != K::Dot))
                 return false;
-        // SQLERRM(n) and SQLCODE are PL/SQL's alone. So is a BOOLEAN value:
-        // the PL/SQL path refuses it where a routine takes none (PLS-00306).
+        // SQLERRM(n) and SQLCODE are PL/SQL's alone.
         for (int q : ss)
-            if (Is(t, q, "SQLERRM") || Is(t, q, "SQLCODE") || Is(t, q, "TRUE") || Is(t, q, "FALSE") ||
-                Is(t, q, "AND") || Is(t, q, "OR") || Is(t, q, "NOT") || Is(t, q, "IS") || Is(t, q, "LIKE") ||
-                Is(t, q, "BETWEEN") ||
-                (t[q].k == K::Op && (t[q].text == "=" || t[q].text == "<" || t[q].text == ">" ||
-                                     t[q].text == "<=" || t[q].text == ">=" || t[q].text == "<>" ||
-                                     t[q].text == "!=" || t[q].text == "~=" || t[q].text == "^=")))
+            if (Is(t, q, "SQLERRM") || Is(t, q, "SQLCODE"))
                 return false;
-        // DBMS_OUTPUT.PUT_LINE and PUT take one argument: other counts are
-        // the PL/SQL path's to refuse.
-        if (ss.size() > 3 && Is(t, ss[0], "DBMS_OUTPUT") && (Is(t, ss[2], "PUT_LINE") || Is(t, ss[2], "PUT")) &&
-            t[ss[3]].k == K::LParen &&
-            (SplitCommas(t, ss[3] + 1, Match(t, ss[3])).size() != 1 || !HasSig(t, ss[3] + 1, Match(t, ss[3]))))
+        // A client that runs block procedures has the PL/SQL path refuse a
+        // built-in's call it has no overload for (PLS-00306) before anything
+        // runs: a BOOLEAN value, a call as an argument (SYSDATE, USER, f(x))
+        // whose type may not fit, another count of PUT_LINE's arguments.
+        if (session.runs_block_procedures && BuiltinCallNeedsPlsql(t, ss))
             return false;
         // A bare name is a function called without arguments: so is it too.
         for (size_t q = 0; !query && q < ss.size(); ++q)
