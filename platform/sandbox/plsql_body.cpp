@@ -4684,6 +4684,18 @@ int BodyTranslator::PackageBody(int at, const PackageSpec& spec, std::vector<Rou
     // body or a forward declaration); the specification's from the start.
     package_scope_ = scopes_.size() - 1;
     const std::map<std::string, int> starts = SectionRoutineStarts(at);
+    for (int k = at; k < n && !W(k, "BEGIN") && !W(k, "END");) {
+        int m = k;
+        while (m < n && !W(m, "IS") && !W(m, "AS") && t_[m].k != K::Semi)
+            m = t_[m].k == K::LParen ? Next(Match(t_, m)) : Next(m);
+        if ((W(k, "PROCEDURE") || W(k, "FUNCTION")) && m < n && t_[m].k != K::Semi) {
+            ++member_bodies_[NameOf(t_[Next(k)])];
+            m = RoutineEnd(m);
+        }
+        while (m < n && t_[m].k != K::Semi)
+            m = t_[m].k == K::LParen ? Next(Match(t_, m)) : Next(m);
+        k = Next(m);
+    }
     auto ahead = [&](int from) {
         later_members_.clear();
         for (const auto& [name, start] : starts)

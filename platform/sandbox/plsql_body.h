@@ -768,6 +768,8 @@ private:
     // being translated (PLS-00313 when it calls them), and the scope that
     // holds the body's members.
     std::set<std::string> later_members_;
+    // How many bodies the package body gives each of its subprograms' names.
+    std::map<std::string, size_t> member_bodies_;
     std::set<int> stray_semicolons_;  // listed once, though a list is read again
     size_t package_scope_ = 0;
     PackageSpec own_;  // what the package being translated declares

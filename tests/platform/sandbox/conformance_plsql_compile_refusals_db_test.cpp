@@ -21,6 +21,11 @@ protected:
                  "  PROCEDURE a;\n"
                  "  PROCEDURE c;\n"
                  "END;",
+                 "CREATE TABLE r_dept (deptno NUMBER(2) PRIMARY KEY, dname VARCHAR2(14))",
+                 "CREATE TABLE r_emp (empno NUMBER(4) PRIMARY KEY, sal NUMBER(7,2), deptno NUMBER(2))",
+                 "INSERT INTO r_dept VALUES (20, 'RESEARCH')",
+                 "INSERT INTO r_emp VALUES (7369, 800, 20)",
+                 "COMMIT",
                  "CREATE OR REPLACE PACKAGE r_fine IS\n"
                  "  PROCEDURE a;\n"
                  "  FUNCTION pub(x NUMBER) RETURN NUMBER;\n"
@@ -120,6 +125,10 @@ TEST_F(PlsqlCompileRefusals, ABuiltinRoutineRefusesArgumentsItHasNoOverloadFor)
         {"BEGIN DBMS_OUTPUT.PUT_LINE('a', 'b'); END;",
          "ORA-06550: line 1, column 7:\nPLS-00306: wrong number or types of arguments in call to 'PUT_LINE'\n"
          "ORA-06550: line 1, column 7:\nPL/SQL: Statement ignored"},
+        // A DATE converts to no NUMBER: SLEEP has no overload for it.
+        {"BEGIN DBMS_LOCK.SLEEP(SYSDATE); END;",
+         "ORA-06550: line 1, column 7:\nPLS-00306: wrong number or types of arguments in call to 'SLEEP'\n"
+         "ORA-06550: line 1, column 7:\nPL/SQL: Statement ignored"},
         {"BEGIN\n  DBMS_OUTPUT.PUT_LINE('before');\n  DBMS_OUTPUT.PUT_LINE();\nEND;",
          "ORA-06550: line 3, column 3:\nPLS-00306: wrong number or types of arguments in call to 'PUT_LINE'\n"
          "ORA-06550: line 3, column 3:\nPL/SQL: Statement ignored"},
@@ -163,6 +172,39 @@ TEST_F(PlsqlCompileRefusals, SyntaxSlipsAreNamedAtTheTokenMet)
              word.c_str()},
         },
         &Errors);
+}
+
+TEST_F(PlsqlCompileRefusals, AnOverloadTakesWhatAPrivateFunctionOrAJoinedColumnGives)
+{
+    ASSERT_EQ(client_->Run("CREATE OR REPLACE PACKAGE r_show IS\n"
+                           "  FUNCTION what(v VARCHAR2) RETURN VARCHAR2;\n"
+                           "  FUNCTION what(b BOOLEAN) RETURN VARCHAR2;\n"
+                           "  PROCEDURE run;\n"
+                           "END;"),
+              "");
+    // A NUMBER converts to VARCHAR2, not to BOOLEAN, called by the member's
+    // own name or through the package's.
+    ASSERT_EQ(client_->Run("CREATE OR REPLACE PACKAGE BODY r_show IS\n"
+                           "  FUNCTION what(v VARCHAR2) RETURN VARCHAR2 IS BEGIN RETURN 'text ' || v; END;\n"
+                           "  FUNCTION what(b BOOLEAN) RETURN VARCHAR2 IS BEGIN RETURN 'boolean'; END;\n"
+                           "  FUNCTION twice(n NUMBER) RETURN NUMBER IS BEGIN RETURN n * 2; END;\n"
+                           "  FUNCTION flag RETURN BOOLEAN IS BEGIN RETURN TRUE; END;\n"
+                           "  PROCEDURE run IS\n"
+                           "  BEGIN\n"
+                           "    DBMS_OUTPUT.PUT_LINE(what(twice(21)));\n"
+                           "    DBMS_OUTPUT.PUT_LINE(r_show.what(twice(4)));\n"
+                           "    DBMS_OUTPUT.PUT_LINE(what(flag));\n"
+                           "    FOR r IN (SELECT e.sal, d.dname FROM r_emp e JOIN r_dept d ON d.deptno = e.deptno)\n"
+                           "    LOOP\n"
+                           "      DBMS_OUTPUT.PUT_LINE(what(r.sal));\n"
+                           "      DBMS_OUTPUT.PUT_LINE(what(r.dname));\n"
+                           "    END LOOP;\n"
+                           "  END;\n"
+                           "END;"),
+              "");
+    EXPECT_EQ(Errors("R_SHOW", "PACKAGE BODY"), "");
+    EXPECT_EQ(client_->Run("BEGIN r_show.run; END;"), "");
+    EXPECT_EQ(client_->Output(), "text 42|text 8|boolean|text 800|text RESEARCH");
 }
 
 }  // namespace
