@@ -1841,6 +1841,17 @@ int BodyTranslator::Declaration(int i, Out& o, bool package_level)
         CheckColumnTypeReference(i, ts);
         if (init >= 0) {
             CheckSqlOnlyFunctions(i, init, semi, true);
+            // A subprogram its section declares only further on: Oracle
+            // ignores the declaration (PLS-00313 at the call).
+            const size_t listed = errors.size();
+            try {
+                CheckDeclaredLater(i, init, semi);
+            } catch (const Ignored&) {
+                if (errors.size() != listed + 2)
+                    throw;
+                errors[listed].text = "PL/SQL: Item ignored";
+                throw ItemIgnored{};
+            }
             CheckValueType(i, init, semi, type, true);
         }
     } catch (const ItemIgnored&) {

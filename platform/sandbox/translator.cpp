@@ -28,6 +28,7 @@
 #include "sandbox/plsql_arg_conversions.h"
 #include "sandbox/plsql_bare_calls.h"
 #include "sandbox/plsql_labels.h"
+#include "sandbox/plsql_names.h"
 #include "sandbox/plsql_settings.h"
 #include "sandbox/plsql_spec_registry.h"
 #include "sandbox/plsql_sql_calls.h"
@@ -2289,8 +2290,9 @@ bool BuiltinCallNeedsPlsql(const Toks& t, const std::vector<int>& ss)
                (t[a].k == K::Op && comparisons.count(t[a].text));
     };
     for (size_t q = 0; q + 3 < ss.size(); ++q) {
-        if (!(IsNameTok(t[ss[q]]) && t[ss[q + 1]].k == K::Dot && Packages().count(Upper(t[ss[q]].text)) &&
-              t[ss[q + 3]].k == K::LParen))
+        // Only packages whose routines the PL/SQL path calls itself.
+        if (!(IsNameTok(t[ss[q]]) && t[ss[q + 1]].k == K::Dot && t[ss[q + 3]].k == K::LParen &&
+              (plsql::IsBuiltinPackage(Upper(t[ss[q]].text)) || plsql::IsSysFunctionPackage(Upper(t[ss[q]].text)))))
             continue;
         int open = ss[q + 3], close = Match(t, open);
         bool output = Is(t, ss[q], "DBMS_OUTPUT") && (Is(t, ss[q + 2], "PUT_LINE") || Is(t, ss[q + 2], "PUT"));

@@ -26,6 +26,9 @@ protected:
                  "INSERT INTO r_dept VALUES (20, 'RESEARCH')",
                  "INSERT INTO r_emp VALUES (7369, 800, 20)",
                  "COMMIT",
+                 "CREATE OR REPLACE PACKAGE r_item IS\n"
+                 "  PROCEDURE a;\n"
+                 "END;",
                  "CREATE OR REPLACE PACKAGE r_fine IS\n"
                  "  PROCEDURE a;\n"
                  "  FUNCTION pub(x NUMBER) RETURN NUMBER;\n"
@@ -86,6 +89,15 @@ TEST_F(PlsqlCompileRefusals, APrivateSubprogramIsKnownFromItsDeclarationOn)
              "END;",
              "5/5 PL/SQL: Statement ignored|5/5 PLS-00313: 'B' not declared in this scope|"
              "6/5 PL/SQL: Statement ignored|6/10 PLS-00313: 'F' not declared in this scope"},
+            // A variable's initial value that calls it ignores the
+            // variable's declaration.
+            {"R_ITEM", "PACKAGE BODY",
+             "CREATE OR REPLACE PACKAGE BODY r_item IS\n"
+             "  v NUMBER := f(1);\n"
+             "  PROCEDURE a IS BEGIN NULL; END;\n"
+             "  FUNCTION f(x NUMBER) RETURN NUMBER IS BEGIN RETURN x; END;\n"
+             "END;",
+             "2/3 PL/SQL: Item ignored|2/15 PLS-00313: 'F' not declared in this scope"},
             // A forward declaration makes a private subprogram known; the
             // specification's members are known everywhere in the body; a
             // local routine of the member's own hides the later private one.
