@@ -259,9 +259,22 @@ const std::vector<std::vector<Param>>* BodyTranslator::StoredSignatures(int open
     if (parts.empty())
         return nullptr;
     const std::string& first = parts[0];
-    if (FindVar(first) || !BlockLabel(first).empty() || (parts.size() == 1 && LocalRoutine(first)) ||
-        (ctx_.trigger && TriggerRow(first)))
+    if (FindVar(first) || !BlockLabel(first).empty() || (ctx_.trigger && TriggerRow(first)))
         return nullptr;
+    if (parts.size() == 1 && LocalRoutine(first)) {
+        // A package body's member called by its own name: the overloads
+        // its specification declares, when the body adds none of its own.
+        bool inner = ctx_.package.empty() || !spec_;
+        for (size_t s = package_scope_ + 1; !inner && s < scopes_.size(); ++s)
+            inner = scopes_[s].routines.count(first) > 0;
+        if (inner)
+            return nullptr;
+        auto it = spec_->signatures.find(first);
+        auto bodies = member_bodies_.find(first);
+        if (it == spec_->signatures.end() || bodies == member_bodies_.end() || bodies->second != it->second.size())
+            return nullptr;
+        return &it->second;
+    }
     if (parts.size() == 2 && first == ctx_.package) {
         if (!spec_)
             return nullptr;

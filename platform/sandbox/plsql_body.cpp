@@ -1926,6 +1926,17 @@ int BodyTranslator::Declaration(int i, Out& o, bool package_level)
         CheckColumnTypeReference(i, ts);
         if (init >= 0) {
             CheckSqlOnlyFunctions(i, init, semi, true);
+            // A subprogram its section declares only further on: Oracle
+            // ignores the declaration (PLS-00313 at the call).
+            const size_t listed = errors.size();
+            try {
+                CheckDeclaredLater(i, init, semi);
+            } catch (const Ignored&) {
+                if (errors.size() != listed + 2)
+                    throw;
+                errors[listed].text = "PL/SQL: Item ignored";
+                throw ItemIgnored{};
+            }
             CheckValueType(i, init, semi, type, true);
         }
     } catch (const ItemIgnored&) {
@@ -2179,6 +2190,15 @@ int BodyTranslator::Statements(int i, Out& o)
     frames_.back().loop = next_list_is_loop_;
     next_list_is_loop_ = false;
     while (i < n && !W(i, "END") && !W(i, "ELSIF") && !W(i, "ELSE") && !W(i, "WHEN") && !W(i, "EXCEPTION")) {
+        // A stray ";" (after THEN, or a second one): Oracle names it and
+        // reads on past it, so the statements after it are analysed too.
+        if (t_[i].k == K::Semi) {
+            if (stray_semicolons_.insert(i).second)
+                Note(i, 103, std::string("PLS-00103: Encountered the symbol \";\" when expecting one of the following:") +
+                                 (i > first ? kStatementNext : kStatementStart));
+            i = Next(i);
+            continue;
+        }
         // A statement after a ROLLBACK TO: it runs after the rollback. One
         // to this list's last savepoint ends a subtransaction block that
         // began at the savepoint, and the list goes on in a new one, so the
@@ -3894,6 +3914,18 @@ int BodyTranslator::AssignOrCall(int i, Out& o)
     }
     if (semi >= n)
         Fail(n, assign >= 0 ? kAfterExpression : "\n\n   := . ( @ % ;");
+    // A name right after a literal in the value ('a' abc): Oracle stops
+    // there, at the name, with what may follow an expression.
+    for (int k = assign >= 0 ? Next(assign) : semi; k < semi; k = Next(k)) {
+        if (t_[k].k == K::LParen) {
+            k = Match(t_, k);
+            continue;
+        }
+        int p = PrevSig(t_, k);
+        if ((t_[k].k == K::Ident || t_[k].k == K::QIdent) && (t_[p].k == K::String || t_[p].k == K::Number) &&
+            OperandsMeet(Next(assign), k) && !W(k, "AT") && !W(k, "COLLATE"))
+            Fail(k, kAfterExpression);
+    }
     CheckPackageMembers(i, assign >= 0 ? assign : semi, false);
     if (assign < 0) {
         CheckCallStatement(i, semi);
@@ -4112,8 +4144,10 @@ int BodyTranslator::AssignOrCall(int i, Out& o)
             t_[open].k == K::LParen) {
             // Numbers and dates are written as PL/SQL converts them to text.
             int close = Match(t_, open);
-            // A BOOLEAN has no text: PUT_LINE takes none.
-            if (KindOfExpr(open + 1, close) == ValueKind::kBoolean)
+            // A BOOLEAN has no text: PUT_LINE takes none. It takes one
+            // argument, no more and no fewer.
+            if (!HasSig(t_, open + 1, close) || SplitCommas(t_, open + 1, close).size() != 1 ||
+                KindOfExpr(open + 1, close) == ValueKind::kBoolean)
                 Semantic(i, i, 306, "wrong number or types of arguments in call to '" + Upper(t_[member].text) + "'");
             o.Put("PERFORM dbms_output." + Lower(t_[member].text) + "(\"SYS\".\"PLSQL$OUTPUT_LINE\"(\"SYS\".\"PLSQL$TEXT\"(" +
                   Expr(open + 1, close) + "), '" + Upper(t_[member].text) + "'));");
@@ -4734,7 +4768,10 @@ int BodyTranslator::PackageBody(int at, const PackageSpec& spec, std::vector<Rou
     for (int k = at; k < n; k = Next(k)) {
         if ((W(k, "PROCEDURE") || W(k, "FUNCTION")) && Next(k) < n) {
             std::string name = KnowMember(k);
-            if (++seen[name] == 1) {
+            const bool first = ++seen[name] == 1;
+            // A second declaration is the body of a forward one, or an
+            // overload: its result decides whether the member's is known.
+            if (first || (W(k, "FUNCTION") && scopes_.back().returns.count(name))) {
                 BodyTranslator probe(t_, sql_, session_, ctx_);
                 // The package's own types name its parameters' types.
                 probe.spec_ = &spec;
@@ -4743,12 +4780,21 @@ int BodyTranslator::PackageBody(int at, const PackageSpec& spec, std::vector<Rou
                     probe.Routine(k, "probe", &ri);
                 } catch (const Abort&) {
                 }
-                if (HasOutParams(ri))
-                    own_.out_functions[name] = ri.params;
-                scopes_.back().params[name] = ri.params;
-            } else {
-                scopes_.back().params.erase(name);
+                // What a member function gives picks the overload a call
+                // of its result takes ("" when its declarations differ).
+                auto& returns = scopes_.back().returns;
+                if (first && W(k, "FUNCTION"))
+                    returns[name] = ri.return_oracle;
+                else if (!first && returns[name] != ri.return_oracle)
+                    returns[name] = "";
+                if (first) {
+                    if (HasOutParams(ri))
+                        own_.out_functions[name] = ri.params;
+                    scopes_.back().params[name] = ri.params;
+                }
             }
+            if (!first)
+                scopes_.back().params.erase(name);
         }
         if (t_[k].k == K::LParen)
             k = Match(t_, k);
@@ -4756,8 +4802,31 @@ int BodyTranslator::PackageBody(int at, const PackageSpec& spec, std::vector<Rou
     Out init;
     init.Put("#variable_conflict use_column ");
     init.Put("BEGIN PERFORM " + MemberName(ctx_.owner, ctx_.package, "$SPEC$INIT") + "(); ");
+    // A private subprogram is known from its first declaration on (its
+    // body or a forward declaration); the specification's from the start.
+    package_scope_ = scopes_.size() - 1;
+    const std::map<std::string, int> starts = SectionRoutineStarts(at);
+    for (int k = at; k < n && !W(k, "BEGIN") && !W(k, "END");) {
+        int m = k;
+        while (m < n && !W(m, "IS") && !W(m, "AS") && t_[m].k != K::Semi)
+            m = t_[m].k == K::LParen ? Next(Match(t_, m)) : Next(m);
+        if ((W(k, "PROCEDURE") || W(k, "FUNCTION")) && m < n && t_[m].k != K::Semi) {
+            ++member_bodies_[NameOf(t_[Next(k)])];
+            m = RoutineEnd(m);
+        }
+        while (m < n && t_[m].k != K::Semi)
+            m = t_[m].k == K::LParen ? Next(Match(t_, m)) : Next(m);
+        k = Next(m);
+    }
+    auto ahead = [&](int from) {
+        later_members_.clear();
+        for (const auto& [name, start] : starts)
+            if (start > from && !spec.functions.count(name))
+                later_members_.insert(name);
+    };
     int i = at;
     while (i < n && !W(i, "BEGIN") && !W(i, "END")) {
+        ahead(i);
         if (W(i, "PROCEDURE") || W(i, "FUNCTION")) {
             std::string name = NameOf(t_[Next(i)]);
             RoutineInfo ri;
@@ -4770,6 +4839,7 @@ int BodyTranslator::PackageBody(int at, const PackageSpec& spec, std::vector<Rou
         }
         i = Declaration(i, init, true);
     }
+    later_members_.clear();
     int i_init = i;
     if (W(i, "BEGIN")) {
         // The initialisation section runs once per session, from $INIT.

@@ -433,6 +433,9 @@ private:
     bool CheckStringLength(const std::vector<int>& ts);
     // The names of the routines the declarative section from `at` declares.
     std::set<std::string> SectionRoutineNames(int at) const;
+    // ... each with the token where it is first declared (a forward
+    // declaration or its body).
+    std::map<std::string, int> SectionRoutineStarts(int at) const;
     // A call in [b, e) of a local routine its section declares only after
     // the statement at `stmt`: PLS-00313.
     void CheckDeclaredLater(int stmt, int b, int e);
@@ -823,6 +826,14 @@ private:
     mutable bool methods_optional_ = false;  // ObjectTypeOf answers for types without methods too  // the call statement's object: tested before the CALL
     std::string trigger_return_;
     const PackageSpec* spec_ = nullptr;
+    // A package body's private subprograms declared only after the member
+    // being translated (PLS-00313 when it calls them), and the scope that
+    // holds the body's members.
+    std::set<std::string> later_members_;
+    // How many bodies the package body gives each of its subprograms' names.
+    std::map<std::string, size_t> member_bodies_;
+    std::set<int> stray_semicolons_;  // listed once, though a list is read again
+    size_t package_scope_ = 0;
     PackageSpec own_;  // what the package being translated declares
     int mark_counter_ = 0;
     std::set<std::string> goto_targets_;  // labels some GOTO names

@@ -46,12 +46,20 @@ bool BodyTranslator::CheckStringLength(const std::vector<int>& ts)
 std::set<std::string> BodyTranslator::SectionRoutineNames(int at) const
 {
     std::set<std::string> names;
+    for (const auto& [name, start] : SectionRoutineStarts(at))
+        names.insert(name);
+    return names;
+}
+
+std::map<std::string, int> BodyTranslator::SectionRoutineStarts(int at) const
+{
+    std::map<std::string, int> starts;
     const int n = static_cast<int>(t_.size());
     for (int k = at; k < n && !W(k, "BEGIN") && !W(k, "END");) {
         if (W(k, "PROCEDURE") || W(k, "FUNCTION")) {
             int m = Next(k);
             if (m < n && (t_[m].k == K::Ident || t_[m].k == K::QIdent))
-                names.insert(NameOf(t_[m]));
+                starts.emplace(NameOf(t_[m]), k);
             while (m < n && !W(m, "IS") && !W(m, "AS") && t_[m].k != K::Semi)
                 m = t_[m].k == K::LParen ? Next(Match(t_, m)) : Next(m);
             int end = m < n && t_[m].k != K::Semi ? RoutineEnd(m) : m;
@@ -64,7 +72,7 @@ std::set<std::string> BodyTranslator::SectionRoutineNames(int at) const
             k = t_[k].k == K::LParen ? Next(Match(t_, k)) : Next(k);
         k = Next(k);
     }
-    return names;
+    return starts;
 }
 
 void BodyTranslator::CheckDeclaredLater(int stmt, int b, int e)
@@ -78,11 +86,22 @@ void BodyTranslator::CheckDeclaredLater(int stmt, int b, int e)
             (nx < n && ((t_[nx].k == K::Op && t_[nx].text == "=>") || t_[nx].k == K::Dot)))
             continue;
         const std::string name = NameOf(t_[k]);
-        if (FindVar(name) || LocalRoutine(name))
+        if (FindVar(name))
             continue;
-        for (const Scope& sc : scopes_)
-            if (sc.section_routines.count(name))
-                Semantic(stmt, k, 313, "'" + name + "' not declared in this scope");
+        bool later = false;
+        if (!LocalRoutine(name)) {
+            for (const Scope& sc : scopes_)
+                later = later || sc.section_routines.count(name);
+        } else if (later_members_.count(name)) {
+            // The body's members are all known to its scope; a private one
+            // whose declaration is still ahead is not, unless a routine of
+            // the member itself has that name.
+            later = true;
+            for (size_t s = package_scope_ + 1; s < scopes_.size(); ++s)
+                later = later && !scopes_[s].routines.count(name);
+        }
+        if (later)
+            Semantic(stmt, k, 313, "'" + name + "' not declared in this scope");
     }
 }
 

@@ -195,7 +195,32 @@ BodyTranslator::ValueKind BodyTranslator::KindOfRowField(const std::string& reco
             from_end = k;
             break;
         }
-    std::vector<std::pair<int, int>> tables = SplitCommas(t_, Next(from), from_end);
+    // The tables: those a comma lists, and each side of a JOIN (up to its
+    // ON or USING).
+    std::vector<std::pair<int, int>> tables;
+    static const std::set<std::string> joining = {"INNER", "LEFT", "RIGHT", "FULL", "OUTER", "CROSS", "NATURAL", "JOIN"};
+    for (auto [b, e] : SplitCommas(t_, Next(from), from_end)) {
+        int start = b;
+        bool condition = false;
+        for (int k = b; k < e; k = Next(k)) {
+            if (t_[k].k == K::LParen) {
+                k = Match(t_, k);
+                continue;
+            }
+            if (t_[k].k == K::Ident && joining.count(Upper(t_[k].text))) {
+                if (start >= 0 && !condition)
+                    tables.emplace_back(start, k);
+                start = W(k, "JOIN") ? Next(k) : -1;
+                condition = false;
+            } else if (W(k, "ON") || W(k, "USING")) {
+                if (start >= 0 && !condition)
+                    tables.emplace_back(start, k);
+                condition = true;
+            }
+        }
+        if (start >= 0 && !condition)
+            tables.emplace_back(start, e);
+    }
     auto column_kind = [&](const std::vector<int>& c) {
         const std::string qualifier = c.size() == 3 ? NameOf(t_[c[0]]) : "";
         std::string table;

@@ -28,6 +28,7 @@
 #include "sandbox/plsql_arg_conversions.h"
 #include "sandbox/plsql_bare_calls.h"
 #include "sandbox/plsql_labels.h"
+#include "sandbox/plsql_names.h"
 #include "sandbox/plsql_settings.h"
 #include "sandbox/plsql_spec_registry.h"
 #include "sandbox/plsql_sql_calls.h"
@@ -2297,6 +2298,45 @@ bool PlainValues(const Toks& t, const std::vector<int>& ss)
     return true;
 }
 
+// A step of a simple block whose built-in call only PL/SQL's analysis can
+// judge: DBMS_OUTPUT.PUT_LINE or PUT given a BOOLEAN or not exactly one
+// argument, or a call given a BOOLEAN or a call (SYSDATE, USER, f(x)) whose
+// type may not fit. A package's constant among the arguments
+// (DBMS_METADATA.SESSION_TRANSFORM) keeps the call here: only the query
+// knows it.
+bool BuiltinCallNeedsPlsql(const Toks& t, const std::vector<int>& ss)
+{
+    static const std::set<std::string> comparisons = {"=", "<", ">", "<=", ">=", "<>", "!=", "~=", "^="};
+    auto boolean = [&](int a) {
+        return Is(t, a, "TRUE") || Is(t, a, "FALSE") || Is(t, a, "AND") || Is(t, a, "OR") || Is(t, a, "NOT") ||
+               Is(t, a, "IS") || Is(t, a, "LIKE") || Is(t, a, "BETWEEN") ||
+               (t[a].k == K::Op && comparisons.count(t[a].text));
+    };
+    for (size_t q = 0; q + 3 < ss.size(); ++q) {
+        // Only packages whose routines the PL/SQL path calls itself.
+        if (!(IsNameTok(t[ss[q]]) && t[ss[q + 1]].k == K::Dot && t[ss[q + 3]].k == K::LParen &&
+              (plsql::IsBuiltinPackage(Upper(t[ss[q]].text)) || plsql::IsSysFunctionPackage(Upper(t[ss[q]].text)))))
+            continue;
+        int open = ss[q + 3], close = Match(t, open);
+        bool output = Is(t, ss[q], "DBMS_OUTPUT") && (Is(t, ss[q + 2], "PUT_LINE") || Is(t, ss[q + 2], "PUT"));
+        if (output && (!HasSig(t, open + 1, close) || SplitCommas(t, open + 1, close).size() != 1))
+            return true;
+        bool dotted = false, truth = false, called = false;
+        for (int a = open + 1; a < close; ++a) {
+            if (t[a].k == K::Dot)
+                dotted = true;
+            else if (boolean(a))
+                truth = true;
+            else if (IsNameTok(t[a]) && !Is(t, a, "NULL") && !(NextSig(t, a) < close && t[NextSig(t, a)].text == "=>"))
+                called = true;
+        }
+        // PUT_LINE takes no BOOLEAN whatever else the argument names.
+        if ((truth && (output || !dotted)) || (called && !dotted))
+            return true;
+    }
+    return false;
+}
+
 bool AnonymousBlock(const Toks& t, const SessionState& session, Translation& tr)
 {
     auto s = SigIndexes(t);
@@ -2341,6 +2381,12 @@ bool AnonymousBlock(const Toks& t, const SessionState& session, Translation& tr)
         for (int q : ss)
             if (Is(t, q, "SQLERRM") || Is(t, q, "SQLCODE"))
                 return false;
+        // A client that runs block procedures has the PL/SQL path refuse a
+        // built-in's call it has no overload for (PLS-00306) before anything
+        // runs: a BOOLEAN value, a call as an argument (SYSDATE, USER, f(x))
+        // whose type may not fit, another count of PUT_LINE's arguments.
+        if (session.runs_block_procedures && BuiltinCallNeedsPlsql(t, ss))
+            return false;
         // A bare name is a function called without arguments: so is it too.
         for (size_t q = 0; !query && q < ss.size(); ++q)
             if ((t[ss[q]].k == K::Ident || t[ss[q]].k == K::QIdent) && (q == 0 || t[ss[q - 1]].k != K::Dot) &&
