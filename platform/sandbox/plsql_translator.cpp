@@ -622,7 +622,14 @@ bool TranslateUnit(const Toks& written, const std::vector<int>& s, const std::st
                 AddArguments(args, r, h.owner, h.name, static_cast<int>(k) + 1, overload, &spec);
                 // The specification makes no routine: a type its parameters
                 // name must still be there (else PLS-00201).
-                for (const Param& param : r.params) {
+                std::vector<Param> typed = r.params;
+                if (r.function) {
+                    // A function's result type likewise (its declaration is ignored).
+                    typed.emplace_back();
+                    typed.back().oracle = r.return_oracle;
+                    typed.back().server = r.return_server;
+                }
+                for (const Param& param : typed) {
                     ArgumentKind a = ArgumentType(param.oracle, h.owner, h.name, &spec);
                     if (a.data_type.empty() && a.type_subname.empty() && !a.type_name.empty() &&
                         !subtypes.count(param.oracle) && param.oracle.find('.') == std::string::npos)
