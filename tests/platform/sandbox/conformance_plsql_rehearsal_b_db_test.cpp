@@ -96,6 +96,46 @@ TEST_F(RehearsalB, SpecificationResultTypeMustBeDeclared)
                                 Errors);
 }
 
+// A statement that lacks its ";" before a call on the next line: Oracle
+// reports the call's first name and goes on as if the ";" were there;
+// expressions that go on over several lines stay valid.
+TEST_F(RehearsalB, MissingSemicolonBeforeACall)
+{
+    const char* after_number =
+        "PLS-00103: Encountered the symbol \"DBMS_OUTPUT\" when expecting one of the following:\n\n"
+        "   * & = - + ; < / > at in is mod remainder not rem\n"
+        "   <an exponent (**)> <> or != or ~= >= <= <> and or like like2\n"
+        "   like4 likec between || multiset member submultiset\n"
+        "The symbol \";\" was substituted for \"DBMS_OUTPUT\" to continue.";
+    plsqltest::CompileAndExpect(*client_,
+                                {
+                                    {"RB_NO_SEMI", "PROCEDURE",
+                                     "CREATE OR REPLACE PROCEDURE rb_no_semi IS\n"
+                                     "  v NUMBER;\n"
+                                     "BEGIN\n"
+                                     "  v := 1\n"
+                                     "  DBMS_OUTPUT.PUT_LINE(v);\n"
+                                     "END;",
+                                     (std::string("5/3 ") + after_number).c_str()},
+                                    {"RB_LONG_EXPR", "PROCEDURE",
+                                     "CREATE OR REPLACE PROCEDURE rb_long_expr IS\n"
+                                     "  v NUMBER := 7;\n"
+                                     "  b BOOLEAN;\n"
+                                     "BEGIN\n"
+                                     "  v := v\n"
+                                     "    MOD 2;\n"
+                                     "  b := v\n"
+                                     "    IN (1, 2);\n"
+                                     "  v := CASE WHEN v > 0 THEN 1\n"
+                                     "            ELSE 2 END;\n"
+                                     "  v := LENGTH('abc')\n"
+                                     "    + v;\n"
+                                     "END;",
+                                     ""},
+                                },
+                                Errors);
+}
+
 // Oracle's dictionary declares these lengths; a view that unites several
 // sources must not lose them (a client would show the column 4000 wide).
 TEST_F(RehearsalB, DictionaryViewsDeclareTheirColumns)
