@@ -136,6 +136,31 @@ TEST_F(RehearsalB, MissingSemicolonBeforeACall)
                                 Errors);
 }
 
+// A cursor variable read or closed before it was opened: ORA-01001 at the
+// statement's line, not a compile error.
+TEST_F(RehearsalB, UnopenedCursorVariableIsAnInvalidCursor)
+{
+    auto& c = *client_;
+    ASSERT_EQ(c.Run("CREATE OR REPLACE PROCEDURE rb_fetch IS\n"
+                    "  c SYS_REFCURSOR;\n"
+                    "  v NUMBER;\n"
+                    "BEGIN\n"
+                    "  FETCH c INTO v;\n"
+                    "END;"),
+              "");
+    struct Case {
+        const char* block;
+        const char* error;
+    };
+    const Case cases[] = {
+        {"BEGIN\n  rb_fetch;\nEND;",
+         "ORA-01001: invalid cursor\nORA-06512: at \"VZ_PLSQL_REHEARSAL_B.RB_FETCH\", line 5\nORA-06512: at line 2"},
+        {"DECLARE\n  c SYS_REFCURSOR;\nBEGIN\n  CLOSE c;\nEND;", "ORA-01001: invalid cursor\nORA-06512: at line 4"},
+    };
+    for (const Case& k : cases)
+        EXPECT_EQ(c.Run(k.block), k.error) << k.block;
+}
+
 // Oracle's dictionary declares these lengths; a view that unites several
 // sources must not lose them (a client would show the column 4000 wide).
 TEST_F(RehearsalB, DictionaryViewsDeclareTheirColumns)
