@@ -285,6 +285,9 @@ OracleError MapDiagnostics(const ServerDiagnostics& d, const Translation* t)
         return make(6511, "PL/SQL: cursor already open");
     if (s == "34000" && m.rfind("cursor ", 0) == 0)
         return make(1001, "invalid cursor");
+    // FETCH from or CLOSE of a cursor variable never opened.
+    if (s == "22004" && m.rfind("cursor variable \"", 0) == 0 && m.rfind("\" is null") == m.size() - 9)
+        return make(1001, "invalid cursor");
     if (s == "2F005")
         return make(6503, "PL/SQL: Function returned without value");
     // A COMMIT or ROLLBACK the server refuses: in a function (a query's), or

@@ -4508,6 +4508,7 @@ int BodyTranslator::Routine(int at, const std::string& qualified, RoutineInfo* i
         for (int q : rt)
             ri.return_oracle += t_[q].k == K::Dot ? "." : (t_[q].k == K::Op ? t_[q].text : NameOf(t_[q]));
         returns = RowTypeOfTable(TypeOf(i, te));
+        ri.return_server = returns;
         i = te;
     }
     bool pipelined = false;

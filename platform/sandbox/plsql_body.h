@@ -35,6 +35,7 @@ struct RoutineInfo {
     bool function = false;
     std::vector<Param> params;
     std::string return_oracle;
+    std::string return_server;  // the server's type of a function's result
     std::vector<std::string> captured;  // variables of enclosing blocks a local routine uses
     // By position, the hidden parameter that brings an IN nested table's
     // holes into a local routine ("" where there is none).

@@ -495,8 +495,20 @@ int BodyTranslator::RunsOn(int i, int semi, int value, bool call_part) const
         bool after_call = call_part && on_new_line && (value < 0 || k < value) && case_depth == 0 &&
                           (t_[k].k == K::Ident || t_[k].k == K::QIdent || t_[k].k == K::Bind) &&
                           (t_[pk].k == K::RParen || t_[pk].k == K::Ident || t_[pk].k == K::QIdent);
+        // A call on a new line right after a value that is complete
+        // (`v := 1` then `DBMS_OUTPUT.PUT_LINE(v);`): the ";" between is missing.
+        static const std::set<std::string> operator_words = {
+            "AND", "OR", "NOT", "IS", "IN", "LIKE", "LIKE2", "LIKE4", "LIKEC", "BETWEEN", "MOD", "REM",
+            "REMAINDER", "MULTISET", "MEMBER", "SUBMULTISET", "ESCAPE", "AT", "DAY", "YEAR"};
+        bool call_after_value = on_new_line && value >= 0 && k > value && case_depth == 0 &&
+                                (t_[k].k == K::Ident || t_[k].k == K::QIdent) &&
+                                !(t_[k].k == K::Ident && operator_words.count(Upper(t_[k].text))) &&
+                                (t_[pk].k == K::Number || t_[pk].k == K::String || t_[pk].k == K::Ident ||
+                                 t_[pk].k == K::QIdent || t_[pk].k == K::RParen || t_[pk].k == K::Bind) &&
+                                !(t_[pk].k == K::Ident && operator_words.count(Upper(t_[pk].text))) &&
+                                (nk >= semi || t_[nk].k == K::Dot || t_[nk].k == K::LParen);
         if ((word && (on_new_line || W(k, "END"))) || (on_new_line && next_assign && value >= 0 && k > value) ||
-            after_call)
+            after_call || call_after_value)
             return k;
     }
     return -1;

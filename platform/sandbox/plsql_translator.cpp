@@ -622,7 +622,14 @@ bool TranslateUnit(const Toks& written, const std::vector<int>& s, const std::st
                 AddArguments(args, r, h.owner, h.name, static_cast<int>(k) + 1, overload, &spec);
                 // The specification makes no routine: a type its parameters
                 // name must still be there (else PLS-00201).
-                for (const Param& param : r.params) {
+                std::vector<Param> typed = r.params;
+                if (r.function) {
+                    // A function's result type likewise (its declaration is ignored).
+                    typed.emplace_back();
+                    typed.back().oracle = r.return_oracle;
+                    typed.back().server = r.return_server;
+                }
+                for (const Param& param : typed) {
                     ArgumentKind a = ArgumentType(param.oracle, h.owner, h.name, &spec);
                     if (a.data_type.empty() && a.type_subname.empty() && !a.type_name.empty() &&
                         !subtypes.count(param.oracle) && param.oracle.find('.') == std::string::npos)
@@ -707,6 +714,15 @@ bool TranslateUnit(const Toks& written, const std::vector<int>& s, const std::st
             int body = TriggerHeader(t, h.after_name, h, session, clauses, row, table, when, aliases, disabled, follows);
             if (body < 0)
                 bt.Fail(h.after_name, "\n\n   before after instead");
+            // The WHEN condition names the rows without a colon; :NEW there
+            // refuses the CREATE.
+            for (int k = h.after_name; k < body; k = NextSig(t, k))
+                if (Is(t, k, "WHEN") && t[NextSig(t, k)].k == K::LParen) {
+                    for (int c = NextSig(t, k), close = Match(t, c); c <= close && c < body; ++c)
+                        if (t[c].k == K::Bind)
+                            parts.refusal = 25000;
+                    break;
+                }
             // FOR events ON table COMPOUND TRIGGER: the sections say when.
             bool compound = Is(t, body, "COMPOUND");
             if (compound != Is(t, h.after_name, "FOR"))
@@ -745,7 +761,8 @@ bool TranslateUnit(const Toks& written, const std::vector<int>& s, const std::st
                 throw;
             }
             bt.errors = trg.errors;
-            parts.refusal = trg.trigger_refusal;
+            if (parts.refusal == 0)
+                parts.refusal = trg.trigger_refusal;
             placement.insert(placement.size() - 1,
                              "," + TriggerColumnsJson(t, h.after_name, body, aliases, trg.row_columns));
             if (!bt.errors.empty() && !StatementsIgnoredOnly(bt.errors))
@@ -851,6 +868,8 @@ bool CreateUnit(const Toks& t, const std::vector<int>& s, const std::string& sql
         tr.text = "SELECT \"SYS\".plsql$fail(4082, 'NEW or OLD references not allowed in table level triggers')";
     else if (u.refusal == 4085)
         tr.text = "SELECT \"SYS\".plsql$fail(4085, 'cannot change the value of an OLD reference variable')";
+    else if (u.refusal == 25000)
+        tr.text = "SELECT \"SYS\".plsql$fail(25000, 'invalid use of bind variable in trigger WHEN clause')";
     tr.compiles = true;
     tr.anchors = {{0, 0}};
     return true;

@@ -291,6 +291,10 @@ bool LineClient::OwnCommand(const std::string& raw)
     // A lone "." ends an open statement unrun; with none open it does nothing.
     if (line.empty() || line == ".")
         return true;
+    // A comment line between statements: kept, it would open a statement
+    // and swallow a SET or SHOW on the next line as SQL.
+    if (line.rfind("--", 0) == 0)
+        return true;
     if (line == "/") {
         if (last_sql_.empty())
             out_ << "SP2-0103: Nothing in SQL buffer to run.\n";
@@ -844,6 +848,11 @@ void LineClient::Describe(const std::string& given)
             if (!target.empty()) {
                 owner = target.substr(0, target.find('.'));
                 name = target.substr(target.find('.') + 1);
+            } else if (Single("SELECT COUNT(*) FROM all_tab_columns WHERE owner = 'SYS' AND table_name = " +
+                              Literal(name)) != "0") {
+                // The dictionary's views (USER_OBJECTS, ALL_ERRORS) are
+                // everyone's without a synonym.
+                owner = "SYS";
             }
         }
     }

@@ -255,7 +255,20 @@ CREATE OR REPLACE VIEW "SYS"."ORA_CODE_OBJECTS$" AS SELECT * FROM "SYS"."ORA_SER
 CREATE OR REPLACE VIEW "SYS"."ORA_MVIEW_OBJECTS$" AS
   SELECT * FROM "SYS"."ORA_KIND_OBJECTS$" WHERE false;
 
+-- A UNION keeps a column's declared length only where every branch declares
+-- the same one (and a DATE only where every branch has one); the outer casts
+-- give clients (a column's display width, DESCRIBE) the types and lengths the
+-- first branch declares.
 CREATE OR REPLACE VIEW "SYS"."OBJECTS$" AS
+  SELECT o."OWNER"::varchar(128) AS "OWNER", o."OBJECT_NAME"::varchar(128) AS "OBJECT_NAME",
+         o."SUBOBJECT_NAME"::varchar(128) AS "SUBOBJECT_NAME", o."OBJECT_ID",
+         o."DATA_OBJECT_ID", o."OBJECT_TYPE"::varchar(23) AS "OBJECT_TYPE", o."CREATED"::oracle.date AS "CREATED",
+         o."LAST_DDL_TIME"::oracle.date AS "LAST_DDL_TIME",
+         o."TIMESTAMP"::varchar(19) AS "TIMESTAMP", o."STATUS"::varchar(7) AS "STATUS",
+         o."TEMPORARY"::varchar(1) AS "TEMPORARY", o."GENERATED"::varchar(1) AS "GENERATED",
+         o."SECONDARY"::varchar(1) AS "SECONDARY", o."NAMESPACE", o."EDITION_NAME"::varchar(30) AS "EDITION_NAME",
+         o."OWNER$", o."VISIBLE$"
+    FROM (
   SELECT r.owner::varchar(128) AS "OWNER", r.name::varchar(128) AS "OBJECT_NAME",
          NULL::varchar(128) AS "SUBOBJECT_NAME", r.oid::bigint::numeric AS "OBJECT_ID",
          CASE WHEN r.relkind IN ('r', 'i') THEN r.oid::bigint::numeric END AS "DATA_OBJECT_ID",
@@ -280,7 +293,7 @@ CREATE OR REPLACE VIEW "SYS"."OBJECTS$" AS
   UNION ALL
   SELECT * FROM "SYS"."ORA_KIND_OBJECTS$"
   UNION ALL
-  SELECT * FROM "SYS"."ORA_MVIEW_OBJECTS$";
+  SELECT * FROM "SYS"."ORA_MVIEW_OBJECTS$") o;
 
 CREATE OR REPLACE VIEW "SYS"."TABLES$" AS
   -- An index-organized, external or partitioned table has no segment of its
@@ -507,7 +520,20 @@ CREATE OR REPLACE VIEW "SYS"."NOT_NULL_CONS$" AS
      AND NOT EXISTS (SELECT FROM pg_constraint p WHERE p.conrelid = t.oid AND p.contype = 'p'
                      AND a.attnum = ANY (p.conkey));
 
+-- (The outer casts keep the declared lengths, as for OBJECTS$.)
 CREATE OR REPLACE VIEW "SYS"."CONSTRAINTS$" AS
+  SELECT c."OWNER"::varchar(128) AS "OWNER", c."CONSTRAINT_NAME"::varchar(128) AS "CONSTRAINT_NAME",
+         c."CONSTRAINT_TYPE"::varchar(1) AS "CONSTRAINT_TYPE", c."TABLE_NAME"::varchar(128) AS "TABLE_NAME",
+         c."SEARCH_CONDITION", c."R_OWNER"::varchar(128) AS "R_OWNER",
+         c."R_CONSTRAINT_NAME"::varchar(128) AS "R_CONSTRAINT_NAME",
+         c."DELETE_RULE"::varchar(9) AS "DELETE_RULE", c."STATUS"::varchar(8) AS "STATUS",
+         c."DEFERRABLE"::varchar(14) AS "DEFERRABLE", c."DEFERRED"::varchar(9) AS "DEFERRED",
+         c."VALIDATED"::varchar(13) AS "VALIDATED", c."GENERATED"::varchar(14) AS "GENERATED",
+         c."BAD"::varchar(3) AS "BAD", c."RELY"::varchar(4) AS "RELY", c."LAST_CHANGE",
+         c."INDEX_OWNER"::varchar(128) AS "INDEX_OWNER", c."INDEX_NAME"::varchar(128) AS "INDEX_NAME",
+         c."INVALID"::varchar(7) AS "INVALID", c."VIEW_RELATED"::varchar(14) AS "VIEW_RELATED",
+         c."OWNER$", c."VISIBLE$"
+    FROM (
   SELECT t.owner::varchar(128) AS "OWNER", k.conname::varchar(128) AS "CONSTRAINT_NAME",
          CASE k.contype WHEN 'p' THEN 'P' WHEN 'u' THEN 'U' WHEN 'f' THEN 'R' ELSE 'C' END::varchar(1) AS "CONSTRAINT_TYPE",
          t.name::varchar(128) AS "TABLE_NAME",
@@ -556,9 +582,13 @@ CREATE OR REPLACE VIEW "SYS"."CONSTRAINTS$" AS
          CASE WHEN d.name LIKE 'SYS\_C%' THEN 'GENERATED NAME' ELSE 'USER NAME' END, NULL, NULL, NULL,
          NULL, NULL, NULL, NULL, t.owner, t.visible
     FROM "SYS".sandbox_constraint_states d JOIN "SYS"."ORA_RELATIONS$" t ON t.oid = d.tab
-   WHERE NOT d.enabled;
+   WHERE NOT d.enabled) c;
 
 CREATE OR REPLACE VIEW "SYS"."CONS_COLUMNS$" AS
+  SELECT c."OWNER"::varchar(128) AS "OWNER", c."CONSTRAINT_NAME"::varchar(128) AS "CONSTRAINT_NAME",
+         c."TABLE_NAME"::varchar(128) AS "TABLE_NAME", c."COLUMN_NAME"::varchar(4000) AS "COLUMN_NAME", c."POSITION",
+         c."OWNER$", c."VISIBLE$"
+    FROM (
   SELECT t.owner::varchar(128) AS "OWNER", k.conname::varchar(128) AS "CONSTRAINT_NAME",
          t.name::varchar(128) AS "TABLE_NAME", a.attname::varchar(4000) AS "COLUMN_NAME",
          CASE WHEN k.contype = 'c' THEN NULL ELSE u.n END::numeric AS "POSITION",
@@ -575,7 +605,7 @@ CREATE OR REPLACE VIEW "SYS"."CONS_COLUMNS$" AS
   SELECT t.owner, d.name, t.name, c.col, CASE WHEN d.contype = 'c' THEN NULL ELSE c.n END, t.owner, t.visible
     FROM "SYS".sandbox_constraint_states d JOIN "SYS"."ORA_RELATIONS$" t ON t.oid = d.tab
     CROSS JOIN LATERAL unnest(d.columns) WITH ORDINALITY AS c(col, n)
-   WHERE NOT d.enabled;
+   WHERE NOT d.enabled) c;
 
 CREATE OR REPLACE VIEW "SYS"."TYPES$" AS
   SELECT s.owner::varchar(128) AS "OWNER", t.typname::varchar(128) AS "TYPE_NAME",
@@ -682,7 +712,7 @@ CREATE OR REPLACE VIEW "SYS"."SESSION_PRIVS" AS
          'CREATE TABLE', 'CREATE VIEW', 'CREATE SEQUENCE', 'CREATE SYNONYM', 'CREATE PROCEDURE',
          'CREATE TYPE', 'CREATE TRIGGER']) AS p
   UNION ALL
-  SELECT p FROM unnest(ARRAY['CREATE USER', 'ALTER USER', 'DROP USER', 'SELECT ANY TABLE',
+  SELECT p::varchar(40) FROM unnest(ARRAY['CREATE USER', 'ALTER USER', 'DROP USER', 'SELECT ANY TABLE',
          'SELECT ANY DICTIONARY', 'CREATE PUBLIC SYNONYM', 'DROP PUBLIC SYNONYM', 'ALTER SYSTEM']) AS p
    WHERE "SYS".is_dba();
 

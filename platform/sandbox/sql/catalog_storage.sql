@@ -32,7 +32,13 @@ CREATE OR REPLACE VIEW "SYS"."LOBS$" AS
                         WHERE s.obj = t."OID$") l ON true
    WHERE "SYS".ora_type_name(a.atttypid, a.atttypmod) IN ('CLOB', 'BLOB', 'NCLOB');
 
+-- (The outer casts keep the declared lengths a UNION would lose.)
 CREATE OR REPLACE VIEW "SYS"."SEGMENTS$" AS
+  SELECT g."OWNER", g."SEGMENT_NAME", g."PARTITION_NAME"::varchar(128) AS "PARTITION_NAME",
+         g."SEGMENT_TYPE"::varchar(18) AS "SEGMENT_TYPE", g."TABLESPACE_NAME", g."BYTES", g."BLOCKS", g."EXTENTS",
+         g."INITIAL_EXTENT", g."NEXT_EXTENT", g."MIN_EXTENTS", g."MAX_EXTENTS", g."PCT_INCREASE", g."FREELISTS",
+         g."FREELIST_GROUPS", g."BUFFER_POOL"::varchar(7) AS "BUFFER_POOL", g."OWNER$", g."VISIBLE$"
+    FROM (
   SELECT t."OWNER"::varchar(128) AS "OWNER", t."TABLE_NAME"::varchar(128) AS "SEGMENT_NAME",
          NULL::varchar(128) AS "PARTITION_NAME", 'TABLE'::varchar(18) AS "SEGMENT_TYPE",
          t."TABLESPACE_NAME"::varchar(30) AS "TABLESPACE_NAME",
@@ -64,7 +70,7 @@ CREATE OR REPLACE VIEW "SYS"."SEGMENTS$" AS
   UNION ALL
   SELECT l."OWNER", l."INDEX_NAME", NULL, 'LOBINDEX', l."TABLESPACE_NAME", 65536, 8, 1, 65536, 1048576, 1,
          2147483645, NULL, 1, 1, 'DEFAULT', l."OWNER$", l."VISIBLE$"
-    FROM "SYS"."LOBS$" l;
+    FROM "SYS"."LOBS$" l) g;
 
 DO $$
 BEGIN

@@ -1252,6 +1252,10 @@ BEGIN
     END IF;
   END LOOP;
   IF n IS NULL THEN
+    -- Oracle names a missing trigger as such (as ALTER TRIGGER ... ENABLE does).
+    IF v_type = 'TRIGGER' THEN
+      PERFORM "SYS".plsql$fail(4080, pg_catalog.format('trigger ''%s'' does not exist', p_name));
+    END IF;
     PERFORM "SYS".plsql$fail(4043, pg_catalog.format('object %s does not exist', p_name));
   END IF;
   RETURN n;
@@ -1504,6 +1508,9 @@ BEGIN
     PERFORM "SYS".plsql$forget(p_owner, p_name, t);
   END LOOP;
   IF NOT found_one THEN
+    IF v_type = 'TRIGGER' THEN
+      PERFORM "SYS".plsql$fail(4080, pg_catalog.format('trigger ''%s'' does not exist', p_name));
+    END IF;
     PERFORM "SYS".plsql$fail(4043, pg_catalog.format('object %s does not exist', p_name));
   END IF;
 END $$;
@@ -1720,7 +1727,18 @@ $$;
 -- One row per subprogram as the arguments list them, and for a package or
 -- type one for the unit itself.
 DROP VIEW IF EXISTS "SYS"."PROCEDURES$" CASCADE;
+-- A UNION keeps a column's declared length only where every branch declares
+-- the same one: the outer casts keep them for clients.
 CREATE VIEW "SYS"."PROCEDURES$" AS
+  SELECT p."OWNER"::varchar(128) AS "OWNER", p."OBJECT_NAME"::varchar(128) AS "OBJECT_NAME",
+         p."PROCEDURE_NAME"::varchar(128) AS "PROCEDURE_NAME", p."OBJECT_ID", p."SUBPROGRAM_ID",
+         p."OVERLOAD"::varchar(40) AS "OVERLOAD", p."OBJECT_TYPE"::varchar(13) AS "OBJECT_TYPE",
+         p."AGGREGATE"::varchar(3) AS "AGGREGATE", p."PIPELINED"::varchar(3) AS "PIPELINED",
+         p."IMPLTYPEOWNER"::varchar(128) AS "IMPLTYPEOWNER", p."IMPLTYPENAME"::varchar(128) AS "IMPLTYPENAME",
+         p."PARALLEL"::varchar(3) AS "PARALLEL", p."INTERFACE"::varchar(3) AS "INTERFACE",
+         p."DETERMINISTIC"::varchar(3) AS "DETERMINISTIC", p."AUTHID"::varchar(12) AS "AUTHID",
+         p."RESULT_CACHE"::varchar(3) AS "RESULT_CACHE", p."OWNER$", p."VISIBLE$"
+    FROM (
   SELECT u.owner::varchar(128) AS "OWNER", u.name::varchar(128) AS "OBJECT_NAME",
          CASE WHEN u.type IN ('PACKAGE', 'TYPE') THEN p.object_name END::varchar(128) AS "PROCEDURE_NAME",
          u.object_id::numeric AS "OBJECT_ID", CASE WHEN u.type IN ('PACKAGE', 'TYPE') THEN p.subprogram_id ELSE 1 END::numeric AS "SUBPROGRAM_ID",
@@ -1764,7 +1782,7 @@ CREATE VIEW "SYS"."PROCEDURES$" AS
          u.owner, u.visible
     FROM "SYS"."PLSQL_UNITS$" u
    WHERE u.type IN ('PROCEDURE', 'FUNCTION')
-     AND NOT EXISTS (SELECT FROM "SYS".plsql_arguments a WHERE (a.owner, a.name, a.type) = (u.owner, u.name, u.type));
+     AND NOT EXISTS (SELECT FROM "SYS".plsql_arguments a WHERE (a.owner, a.name, a.type) = (u.owner, u.name, u.type))) p;
 
 CREATE OR REPLACE VIEW "SYS"."PLSQL_OBJECT_SETTINGS$" AS
   SELECT u.owner::varchar(128) AS "OWNER", u.name::varchar(128) AS "NAME", u.type::varchar(12) AS "TYPE",
@@ -1782,6 +1800,13 @@ CREATE OR REPLACE VIEW "SYS"."PLSQL_OBJECT_SETTINGS$" AS
 -- views, sequences, routines), synonyms on their target, tables on the
 -- object types of their columns.
 CREATE OR REPLACE VIEW "SYS"."DEPENDENCIES$" AS
+  -- (The outer casts keep the declared lengths, as for PROCEDURES$.)
+  SELECT d."OWNER"::varchar(128) AS "OWNER", d."NAME"::varchar(128) AS "NAME", d."TYPE"::varchar(18) AS "TYPE",
+         d."REFERENCED_OWNER"::varchar(128) AS "REFERENCED_OWNER", d."REFERENCED_NAME"::varchar(128) AS "REFERENCED_NAME",
+         d."REFERENCED_TYPE"::varchar(18) AS "REFERENCED_TYPE",
+         d."REFERENCED_LINK_NAME"::varchar(128) AS "REFERENCED_LINK_NAME",
+         d."DEPENDENCY_TYPE"::varchar(4) AS "DEPENDENCY_TYPE", d."OWNER$", d."VISIBLE$"
+    FROM (
   SELECT u.owner::varchar(128) AS "OWNER", u.name::varchar(128) AS "NAME", u.type::varchar(18) AS "TYPE",
          d.referenced_owner::varchar(128) AS "REFERENCED_OWNER", d.referenced_name::varchar(128) AS "REFERENCED_NAME",
          d.referenced_type::varchar(18) AS "REFERENCED_TYPE", NULL::varchar(128) AS "REFERENCED_LINK_NAME",
@@ -1815,7 +1840,7 @@ CREATE OR REPLACE VIEW "SYS"."DEPENDENCIES$" AS
     FROM "SYS"."ORA_RELATIONS$" r JOIN pg_attribute a ON a.attrelid = r.oid AND a.attnum > 0 AND NOT a.attisdropped
     JOIN pg_type t ON t.oid = a.atttypid JOIN pg_class c ON c.oid = t.typrelid AND c.relkind = 'c'
     JOIN "SYS"."ORA_SCHEMAS$" s ON s.nsp = t.typnamespace
-   WHERE r.object_type = 'TABLE';
+   WHERE r.object_type = 'TABLE') d;
 
 DO $$
 DECLARE
