@@ -2,48 +2,17 @@
 // client prints it: DBMS_OUTPUT lines without their leading blanks under the
 // default SET SERVEROUTPUT ON (FORMAT WORD_WRAPPED), with them under WRAPPED
 // or TRUNCATED; a "/" alone ending a block inside a literal left open.
-#include <gtest/gtest.h>
-
-#include <fstream>
-#include <memory>
-#include <sstream>
-#include <string>
-
-#include <unistd.h>
-
-#include "sandbox/test_access.h"
-#include "sqlplus/line_client.h"
+#include "script_fixture.h"
 
 namespace {
 
 const char* const kUser = "VZ_SQLPLUS_DAILY";
 const char* const kPassword = "pw_daily";
 
-class LineClientDaily : public testing::Test {
+class LineClientDaily : public linetest::ScriptFixture {
 protected:
+    LineClientDaily() : ScriptFixture(kUser, kPassword) {}
     static void SetUpTestSuite() { ASSERT_EQ(sandbox::test::RecreateUser(kUser, kPassword), ""); }
-    void SetUp() override
-    {
-        client_ = std::make_unique<sqlplus::LineClient>(out_, [](const std::string&, std::string&, bool) {
-            return false;
-        });
-        ASSERT_TRUE(client_->Connect(kUser, kPassword, sandbox::test::ConnectString())) << out_.str();
-    }
-    void TearDown() override { client_->Disconnect(false); }
-
-    // Runs a script with @ and gives what the client printed.
-    std::string Script(const std::string& text)
-    {
-        const std::string path = testing::TempDir() + "vz_daily_" + std::to_string(::getpid()) + ".sql";
-        std::ofstream(path) << text;
-        out_.str("");
-        client_->Line("@" + path);
-        std::remove(path.c_str());
-        return out_.str();
-    }
-
-    std::ostringstream out_;
-    std::unique_ptr<sqlplus::LineClient> client_;
 };
 
 TEST_F(LineClientDaily, ServerOutputFormatDecidesLeadingBlanks)

@@ -3,68 +3,17 @@
 // set by blocks and EXECUTE and shown by PRINT, the line and star above
 // "ERROR at line n:" for blocks that fail to run or to compile, and numbers
 // wider than NUMWIDTH rounded to fit.
-#include <gtest/gtest.h>
-
-#include <fstream>
-#include <memory>
-#include <sstream>
-#include <string>
-
-#include <unistd.h>
-
-#include "sandbox/test_access.h"
-#include "sqlplus/line_client.h"
+#include "script_fixture.h"
 
 namespace {
 
 const char* const kUser = "VZ_SQLPLUS_REHEARSAL";
 const char* const kPassword = "pw_rehearsal";
 
-class PlsqlRehearsal : public testing::Test {
+class PlsqlRehearsal : public linetest::ScriptFixture {
 protected:
+    PlsqlRehearsal() : ScriptFixture(kUser, kPassword) {}
     static void SetUpTestSuite() { ASSERT_EQ(sandbox::test::RecreateUser(kUser, kPassword), ""); }
-    void SetUp() override
-    {
-        client_ = std::make_unique<sqlplus::LineClient>(out_, [](const std::string&, std::string&, bool) {
-            return false;
-        });
-        ASSERT_TRUE(client_->Connect(kUser, kPassword, sandbox::test::ConnectString())) << out_.str();
-    }
-    void TearDown() override { client_->Disconnect(false); }
-
-    // Runs a script with @ and gives what the client printed.
-    std::string Script(const std::string& text)
-    {
-        const std::string path = testing::TempDir() + "vz_rehearsal_" + std::to_string(::getpid()) + ".sql";
-        std::ofstream(path) << text;
-        out_.str("");
-        client_->Line("@" + path);
-        std::remove(path.c_str());
-        return out_.str();
-    }
-
-    // Each case: a script and the pieces of its output, in this order.
-    struct Case {
-        const char* script;
-        std::vector<std::string> printed;
-    };
-    void Expect(const std::vector<Case>& cases)
-    {
-        for (const Case& c : cases) {
-            const std::string out = Script(c.script);
-            size_t from = 0;
-            for (const std::string& piece : c.printed) {
-                const size_t at = out.find(piece, from);
-                EXPECT_NE(at, std::string::npos) << "missing:\n" << piece << "\nin:\n" << out << "\nof:\n" << c.script;
-                if (at == std::string::npos)
-                    break;
-                from = at + piece.size();
-            }
-        }
-    }
-
-    std::ostringstream out_;
-    std::unique_ptr<sqlplus::LineClient> client_;
 };
 
 TEST_F(PlsqlRehearsal, BindVariablesLiveAcrossStatementsAndPrint)
