@@ -19,7 +19,13 @@ BEGIN
   IF state = '42P01' AND message ~ '^sequence "[^"]*" does not exist' THEN
     RETURN -2289;
   END IF;
+  -- As the client names them: a table, view or relation the user may not
+  -- touch is one it cannot see; any other refusal is a missing privilege.
+  IF state = '42501' THEN
+    RETURN CASE WHEN message ~ '(relation|table|view)' THEN -942 ELSE -1031 END;
+  END IF;
   RETURN CASE state
+    WHEN '42P07' THEN -955 WHEN '42710' THEN -955 WHEN '42723' THEN -955
     WHEN 'P0002' THEN 100 WHEN 'P0003' THEN -1422 WHEN '22012' THEN -1476 WHEN '23505' THEN -1
     WHEN '22P02' THEN -1722 WHEN '22001' THEN -6502 WHEN '22003' THEN -6502 WHEN '24000' THEN -1001
     WHEN '34000' THEN -1001 WHEN '42P03' THEN -6511 WHEN '20000' THEN -6592 WHEN '23502' THEN -1400
@@ -42,6 +48,7 @@ LANGUAGE sql IMMUTABLE SET search_path = pg_catalog AS $$
       WHEN 54 THEN 'resource busy and acquire with NOWAIT specified or timeout expired'
       WHEN 60 THEN 'deadlock detected while waiting for resource'
       WHEN 904 THEN 'invalid identifier'
+      WHEN 955 THEN 'name is already used by an existing object'
       WHEN 942 THEN 'table or view does not exist'
       WHEN 1001 THEN 'invalid cursor'
       WHEN 1002 THEN 'fetch out of sequence'

@@ -56,6 +56,26 @@ TEST_F(PlsqlEverydayRuntime, DroppingAMissingSequenceIsOra02289)
              "-942"}});
 }
 
+// Scripts create what may be there already and pass by ORA-00955, whatever
+// kind of object holds the name.
+TEST_F(PlsqlEverydayRuntime, CreatingWhatExistsIsOra00955InHandlers)
+{
+    ASSERT_EQ(client_->Run("CREATE SEQUENCE daily_seq"), "");
+    ASSERT_EQ(client_->Run("CREATE INDEX daily_emp_name ON emp (ename)"), "");
+    const char* const statements[] = {
+        "CREATE TABLE dept (x NUMBER)",
+        "CREATE SEQUENCE daily_seq",
+        "CREATE INDEX daily_emp_name ON emp (job)",
+        "CREATE VIEW dept AS SELECT * FROM dual",
+    };
+    for (const char* statement : statements) {
+        const std::string block = std::string("BEGIN\n  EXECUTE IMMEDIATE '") + statement +
+                                  "';\nEXCEPTION WHEN OTHERS THEN\n  IF SQLCODE != -955 THEN RAISE; END IF;\n"
+                                  "  DBMS_OUTPUT.PUT_LINE(SQLERRM);\nEND;";
+        Expect({{block.c_str(), "ORA-00955: name is already used by an existing object"}});
+    }
+}
+
 // A statement run once per element (FORALL, or a loop) reads the element the
 // same way on every run, however many runs there are: the server plans such
 // a statement anew after a few runs, which must not change its answer.
