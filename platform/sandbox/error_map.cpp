@@ -145,6 +145,10 @@ OracleError MapDiagnostics(const ServerDiagnostics& d, const Translation* t)
         return make(6553, "PLS-307: too many declarations of '" + Upper(name) + "' match this call");
     }
     if (s == "42601") {
+        if (m.find("unterminated quoted string") != std::string::npos)
+            return make(1756, "quoted string not properly terminated");
+        if (m.find("unterminated quoted identifier") != std::string::npos)
+            return make(1740, "missing double quote in identifier");
         if (m.find("at end of input") != std::string::npos)
             return make(921, "unexpected end of SQL command");
         if (offset == 0)

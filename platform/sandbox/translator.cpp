@@ -2632,6 +2632,26 @@ long TranslatedStatements()
     return g_translated.load();
 }
 
+// Whether the text ends inside a string literal or a quoted name.
+static bool OpenQuoteAtEnd(const Toks& t)
+{
+    if (t.empty() || (t.back().k != K::String && t.back().k != K::QIdent))
+        return false;
+    const std::string& text = t.back().text;
+    const char q = text.empty() ? '\0' : text[0];
+    if (q != '\'' && q != '"')
+        return false;  // q'[...]' literals end in a pair of their own
+    for (size_t j = 1; j < text.size(); ++j)
+        if (text[j] == q) {
+            if (j + 1 < text.size() && text[j + 1] == q) {
+                ++j;
+                continue;
+            }
+            return false;
+        }
+    return true;
+}
+
 Translation Translate(const std::string& sql, SessionState& session)
 {
     ++g_translated;
@@ -2674,6 +2694,13 @@ Translation Translate(const std::string& sql, SessionState& session)
         return tr;
     if (first == "BEGIN" || first == "DECLARE") {
         // Fuller PL/SQL is not understood yet: the server reports what it makes of it.
+        tr.text = sql;
+        tr.anchors = {{0, 0}};
+        return tr;
+    }
+    // A quote left open runs to the end: rewriting what follows it (a heading
+    // made from its text) would only move the server's complaint elsewhere.
+    if (OpenQuoteAtEnd(t)) {
         tr.text = sql;
         tr.anchors = {{0, 0}};
         return tr;

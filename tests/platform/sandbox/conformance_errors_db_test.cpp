@@ -63,6 +63,9 @@ TEST(OracleConformance, QueriesFailWithOracleErrors)
         {"SELECT empno FROM emp UNION SELECT dname FROM dept",
          "ORA-01790: expression must have same datatype as corresponding expression"},
         {"SELECT nosuch_seq.NEXTVAL FROM dual", "ORA-02289: sequence does not exist"},
+        // a quote left open
+        {"SELECT 'a FROM dual", "ORA-01756: quoted string not properly terminated"},
+        {"SELECT \"a FROM dual", "ORA-01740: missing double quote in identifier"},
         // CURRVAL needs a NEXTVAL in this session first
         {"SELECT emp_seq.CURRVAL FROM dual", "ORA-08002: sequence EMP_SEQ.CURRVAL is not yet defined in this session"},
     });
