@@ -199,3 +199,15 @@ TEST_F(RunThreadTest, AParserErrorEndsTheScriptAtItsLine)
 }
 
 }  // namespace
+namespace {
+
+// The server's text travels with a note of what the user wrote: a literal the
+// user left open must not swallow the note and move the server's complaint.
+TEST_F(RunThreadTest, ALiteralLeftOpenIsReportedAsSuch)
+{
+    Run(Script({"select 'a from dual"}));
+    ASSERT_EQ(sink.Statuses(), (std::vector<int>{0, -1, 3}));
+    EXPECT_EQ(sink.At(1).GetMessage(), "ERROR : ORA-01756: quoted string not properly terminated");
+}
+
+}  // namespace
