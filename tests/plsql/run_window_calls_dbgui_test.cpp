@@ -8,13 +8,10 @@
 
 #include <memory>
 
-#include "../worksheet/sheet_frame.h"
-#include "app/message_manager.h"
-#include "connection_sandbox.h"
 #include "db/query.h"
 #include "grid/ez_grid.h"
-#include "objects/frame_access.h"
 #include "plsql/run_window.h"
+#include "run_window_fixture.h"
 
 using vz::test::Pump;
 
@@ -22,80 +19,41 @@ namespace {
 
 const char* const kUser = "VZ_RUN_CALLS";
 
-class RunCallsTest : public testing::Test {
+class RunCallsTest : public runtest::RunWindowFixture {
 protected:
+    RunCallsTest() : RunWindowFixture(kUser) {}
+
     static void SetUpTestSuite()
     {
-        dbtest::RecreateUser(kUser, "pw");
-        std::unique_ptr<kxConnection> owner = dbtest::Connect(kUser, "pw");
-        std::vector<kxWValue> none;
-        for (const char* sql : {
-                 "CREATE OR REPLACE PROCEDURE swap_up(p_n IN OUT NUMBER, p_s IN OUT VARCHAR2) IS\n"
-                 "BEGIN\n"
-                 "  p_n := p_n + 1;\n"
-                 "  p_s := UPPER(p_s);\n"
-                 "END;",
-                 "CREATE OR REPLACE FUNCTION greet(p_name IN VARCHAR2) RETURN VARCHAR2 IS\n"
-                 "BEGIN\n  RETURN 'Hello ' || p_name;\nEND;",
-                 "CREATE OR REPLACE FUNCTION next_day_of(p_day IN DATE) RETURN DATE IS\n"
-                 "BEGIN\n  RETURN p_day + 1;\nEND;",
-                 "CREATE OR REPLACE FUNCTION is_even(p_n IN NUMBER) RETURN BOOLEAN IS\n"
-                 "BEGIN\n  RETURN MOD(p_n, 2) = 0;\nEND;",
-                 "CREATE OR REPLACE PACKAGE calc IS\n"
-                 "  FUNCTION add2(a IN NUMBER, b IN NUMBER) RETURN NUMBER;\n"
-                 "  PROCEDURE halve(a IN NUMBER, r OUT NUMBER);\n"
-                 "END calc;",
-                 "CREATE OR REPLACE PACKAGE BODY calc IS\n"
-                 "  FUNCTION add2(a IN NUMBER, b IN NUMBER) RETURN NUMBER IS\n"
-                 "  BEGIN\n    RETURN a + b;\n  END;\n"
-                 "  PROCEDURE halve(a IN NUMBER, r OUT NUMBER) IS\n"
-                 "  BEGIN\n    r := a / 2;\n  END;\n"
-                 "END calc;",
-                 "CREATE OR REPLACE PROCEDURE fails(p_n IN NUMBER) IS\n"  // 1
-                 "  v NUMBER;\n"                                           // 2
-                 "BEGIN\n"                                                 // 3
-                 "  v := 10 / p_n;\n"                                      // 4
-                 "END;",
-             })
-            owner->execute(sql, none);
+        runtest::CreateOwner(kUser, {
+            "CREATE OR REPLACE PROCEDURE swap_up(p_n IN OUT NUMBER, p_s IN OUT VARCHAR2) IS\n"
+            "BEGIN\n"
+            "  p_n := p_n + 1;\n"
+            "  p_s := UPPER(p_s);\n"
+            "END;",
+            "CREATE OR REPLACE FUNCTION greet(p_name IN VARCHAR2) RETURN VARCHAR2 IS\n"
+            "BEGIN\n  RETURN 'Hello ' || p_name;\nEND;",
+            "CREATE OR REPLACE FUNCTION next_day_of(p_day IN DATE) RETURN DATE IS\n"
+            "BEGIN\n  RETURN p_day + 1;\nEND;",
+            "CREATE OR REPLACE FUNCTION is_even(p_n IN NUMBER) RETURN BOOLEAN IS\n"
+            "BEGIN\n  RETURN MOD(p_n, 2) = 0;\nEND;",
+            "CREATE OR REPLACE PACKAGE calc IS\n"
+            "  FUNCTION add2(a IN NUMBER, b IN NUMBER) RETURN NUMBER;\n"
+            "  PROCEDURE halve(a IN NUMBER, r OUT NUMBER);\n"
+            "END calc;",
+            "CREATE OR REPLACE PACKAGE BODY calc IS\n"
+            "  FUNCTION add2(a IN NUMBER, b IN NUMBER) RETURN NUMBER IS\n"
+            "  BEGIN\n    RETURN a + b;\n  END;\n"
+            "  PROCEDURE halve(a IN NUMBER, r OUT NUMBER) IS\n"
+            "  BEGIN\n    r := a / 2;\n  END;\n"
+            "END calc;",
+            "CREATE OR REPLACE PROCEDURE fails(p_n IN NUMBER) IS\n"  // 1
+            "  v NUMBER;\n"                                           // 2
+            "BEGIN\n"                                                 // 3
+            "  v := 10 / p_n;\n"                                      // 4
+            "END;",
+        });
     }
-
-    void SetUp() override
-    {
-        frame = std::make_unique<wstest::SheetFrame>(config, dbtest::Connect(kUser, "pw").release());
-        SetObjectsFrame(frame->frame);
-    }
-    void TearDown() override
-    {
-        frame.reset();
-        SetObjectsFrame(nullptr);
-    }
-
-    kxConnection* Session() const { return frame->tab->GetConnection(); }
-
-    kxPLSQLrun* Open(const wxString& name, COMMOM::ObjectType type)
-    {
-        COMMOM::kxObjectInfo info;
-        info.owner = kUser;
-        info.name = name;
-        info.type = type;
-        auto* run = new kxPLSQLrun(frame->tab, -1, info);
-        frame->tab->AddNewEditor(run);
-        Pump(50);
-        return run;
-    }
-
-    wxString Log() const
-    {
-        wxString all;
-        if (auto* log = dynamic_cast<SimpleListLog*>(msgManager->FindLog(Session()->GetDisplayName())))
-            for (const wxString& l : log->GetLines())
-                all << l << "\n";
-        return all;
-    }
-
-    vz::test::TempDir config;
-    std::unique_ptr<wstest::SheetFrame> frame;
 };
 
 }  // namespace

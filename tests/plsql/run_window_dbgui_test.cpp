@@ -12,18 +12,14 @@
 #include <functional>
 #include <memory>
 
-#include "../worksheet/sheet_frame.h"
-#include "app/message_manager.h"
-#include "connection_sandbox.h"
 #include "db/query.h"
 #include "grid/ez_grid.h"
-#include "objects/frame_access.h"
 #include "plsql/cursor_viewer.h"
 #include "plsql/parameter_file.h"
 #include "plsql/run_window.h"
 #include "plsql/snippet_panel.h"
 #include "support/modal_answers.h"
-#include "support/temp_dir.h"
+#include "run_window_fixture.h"
 
 using vz::test::Pump;
 
@@ -31,81 +27,36 @@ namespace {
 
 const char* const kUser = "VZ_RUN_WINDOW";
 
-class RunWindowTest : public testing::Test {
+class RunWindowTest : public runtest::RunWindowFixture {
 protected:
+    RunWindowTest() : RunWindowFixture(kUser) {}
+
     static void SetUpTestSuite()
     {
-        dbtest::RecreateUser(kUser, "pw");
-        std::unique_ptr<kxConnection> owner = dbtest::Connect(kUser, "pw");
-        std::vector<kxWValue> none;
-        for (const char* sql : {
-                 "CREATE TABLE victims (id NUMBER)",
-                 "INSERT INTO victims VALUES (1)",
-                 "INSERT INTO victims VALUES (2)",
-                 "INSERT INTO victims VALUES (3)",
-                 "CREATE OR REPLACE PROCEDURE run_all(p_num IN NUMBER, p_text IN VARCHAR2,\n"
-                 "  p_when IN DATE, p_half OUT NUMBER, p_echo OUT VARCHAR2, p_day OUT DATE,\n"
-                 "  p_rows OUT SYS_REFCURSOR) IS\n"
-                 "BEGIN\n"
-                 "  p_half := p_num / 2;\n"
-                 "  p_echo := p_text;\n"
-                 "  p_day := p_when + 1;\n"
-                 "  OPEN p_rows FOR SELECT id, 'row ' || id label FROM victims ORDER BY id;\n"
-                 "END;",
-                 "CREATE OR REPLACE FUNCTION twice(n IN NUMBER) RETURN NUMBER IS\n"
-                 "BEGIN\n  RETURN n * 2;\nEND;",
-             })
-            owner->execute(sql, none);
-        owner->commit();
+        runtest::CreateOwner(kUser, {
+            "CREATE TABLE victims (id NUMBER)",
+            "INSERT INTO victims VALUES (1)",
+            "INSERT INTO victims VALUES (2)",
+            "INSERT INTO victims VALUES (3)",
+            "CREATE OR REPLACE PROCEDURE run_all(p_num IN NUMBER, p_text IN VARCHAR2,\n"
+            "  p_when IN DATE, p_half OUT NUMBER, p_echo OUT VARCHAR2, p_day OUT DATE,\n"
+            "  p_rows OUT SYS_REFCURSOR) IS\n"
+            "BEGIN\n"
+            "  p_half := p_num / 2;\n"
+            "  p_echo := p_text;\n"
+            "  p_day := p_when + 1;\n"
+            "  OPEN p_rows FOR SELECT id, 'row ' || id label FROM victims ORDER BY id;\n"
+            "END;",
+            "CREATE OR REPLACE FUNCTION twice(n IN NUMBER) RETURN NUMBER IS\n"
+            "BEGIN\n  RETURN n * 2;\nEND;",
+        });
     }
 
-    void SetUp() override
-    {
-        frame = std::make_unique<wstest::SheetFrame>(config, dbtest::Connect(kUser, "pw").release());
-        SetObjectsFrame(frame->frame);
-    }
-    void TearDown() override
-    {
-        SetDebugRunStarter(nullptr);
-        frame.reset();
-        SetObjectsFrame(nullptr);
-    }
-
-    kxConnection* Session() const { return frame->tab->GetConnection(); }
-
-    kxPLSQLrun* Open(const wxString& name, COMMOM::ObjectType type)
-    {
-        COMMOM::kxObjectInfo info;
-        info.owner = kUser;
-        info.name = name;
-        info.type = type;
-        auto* run = new kxPLSQLrun(frame->tab, -1, info);
-        frame->tab->AddNewEditor(run);
-        Pump(50);
-        return run;
-    }
-
-    wxArrayString Lines(int kind) const
-    {
-        auto* log = dynamic_cast<SimpleListLog*>(msgManager->FindLog(Session()->GetDisplayName()));
-        (void)kind;
-        return log ? log->GetLines() : wxArrayString();
-    }
-    wxString AllLines() const
-    {
-        wxString all;
-        for (const wxString& l : Lines(0))
-            all << l << "\n";
-        return all;
-    }
     int Victims()
     {
         kxQuery q(Session(), "select count(*) from victims");
         return q.eof() ? -1 : q.readValue().toInt();
     }
-
-    vz::test::TempDir config;
-    std::unique_ptr<wstest::SheetFrame> frame;
 };
 
 }  // namespace
@@ -126,8 +77,8 @@ TEST_F(RunWindowTest, RunsWithBoundValuesAndShowsOutValuesAndTheCursor)
     run->RunNormal();
     Pump(50);
 
-    EXPECT_EQ(run->ResultValue("P_HALF"), "2.5") << AllLines();
-    EXPECT_EQ(run->ResultValue("P_ECHO"), attack) << AllLines();
+    EXPECT_EQ(run->ResultValue("P_HALF"), "2.5") << Log();
+    EXPECT_EQ(run->ResultValue("P_ECHO"), attack) << Log();
     EXPECT_FALSE(run->ResultValue("P_DAY").empty());
     EXPECT_EQ(run->ResultValue("P_ROWS"), "(Cursor..)");
     EXPECT_EQ(run->GetNotebook()->GetPageCount(), 4u);
@@ -167,7 +118,7 @@ TEST_F(RunWindowTest, RunsWithBoundValuesAndShowsOutValuesAndTheCursor)
     // A value that is no number stops the run before anything is sent.
     run->SetParameterValue("P_NUM", "1); delete from victims; --");
     run->RunNormal();
-    EXPECT_TRUE(AllLines().Contains("is not a number")) << AllLines();
+    EXPECT_TRUE(Log().Contains("is not a number")) << Log();
     EXPECT_EQ(Victims(), 3);
 }
 
@@ -177,7 +128,7 @@ TEST_F(RunWindowTest, FunctionResultsAndDbmsOutputMode)
     ASSERT_EQ(run->GetParameterGrid()->GetNumberRows(), 1);
     run->SetParameterValue("N", "1.25");
     run->RunNormal();
-    EXPECT_EQ(run->ResultValue("ReturnValue"), "2.5") << AllLines();
+    EXPECT_EQ(run->ResultValue("ReturnValue"), "2.5") << Log();
 
     run->GetOutputCheck()->SetValue(true);
     run->RunNormal();
@@ -187,7 +138,7 @@ TEST_F(RunWindowTest, FunctionResultsAndDbmsOutputMode)
     bool printed = false;
     for (const wxString& line : log->GetLines())
         printed = printed || line.Contains("ReturnValue = 2.5");
-    EXPECT_TRUE(printed) << AllLines();
+    EXPECT_TRUE(printed) << Log();
 }
 
 TEST_F(RunWindowTest, ValuesComeBackInANewWindowAndResetEmptiesThem)
@@ -198,7 +149,7 @@ TEST_F(RunWindowTest, ValuesComeBackInANewWindowAndResetEmptiesThem)
         run->SetParameterValue("P_NUM", "7");
         run->SetParameterValue("P_TEXT", text);
         run->RunNormal();
-        EXPECT_EQ(run->ResultValue("P_ECHO"), text) << AllLines();
+        EXPECT_EQ(run->ResultValue("P_ECHO"), text) << Log();
         EXPECT_TRUE(wxFileExists(run->DefaultParameterPath()));
         frame->tab->DeletePage(frame->tab->GetPageIndex(run));
         Pump(50);

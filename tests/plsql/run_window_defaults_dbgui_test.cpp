@@ -7,13 +7,10 @@
 
 #include <memory>
 
-#include "../worksheet/sheet_frame.h"
-#include "app/message_manager.h"
-#include "connection_sandbox.h"
 #include "db/query.h"
 #include "grid/ez_grid.h"
-#include "objects/frame_access.h"
 #include "plsql/run_window.h"
+#include "run_window_fixture.h"
 
 using vz::test::Pump;
 
@@ -21,72 +18,33 @@ namespace {
 
 const char* const kUser = "VZ_RUN_DEFAULTS";
 
-class RunDefaultsTest : public testing::Test {
+class RunDefaultsTest : public runtest::RunWindowFixture {
 protected:
+    RunDefaultsTest() : RunWindowFixture(kUser) {}
+
     static void SetUpTestSuite()
     {
-        dbtest::RecreateUser(kUser, "pw");
-        std::unique_ptr<kxConnection> owner = dbtest::Connect(kUser, "pw");
-        std::vector<kxWValue> none;
-        for (const char* sql : {
-                 "CREATE OR REPLACE FUNCTION price(p_amount IN NUMBER, p_rate IN NUMBER DEFAULT 20,\n"
-                 "  p_label IN VARCHAR2 := 'net') RETURN VARCHAR2 IS\n"
-                 "BEGIN\n"
-                 "  RETURN p_label || ' ' || NVL(TO_CHAR(p_amount * (1 + p_rate / 100)), 'none');\n"
-                 "END;",
-                 "CREATE OR REPLACE PACKAGE shop IS\n"
-                 "  PROCEDURE total(p_qty IN NUMBER, p_each IN NUMBER DEFAULT 5, p_sum OUT NUMBER);\n"
-                 "  PROCEDURE put(a IN NUMBER, b IN NUMBER DEFAULT 0);\n"
-                 "  PROCEDURE put(a IN NUMBER);\n"
-                 "END shop;",
-                 "CREATE OR REPLACE PACKAGE BODY shop IS\n"
-                 "  PROCEDURE total(p_qty IN NUMBER, p_each IN NUMBER DEFAULT 5, p_sum OUT NUMBER) IS\n"
-                 "  BEGIN\n    p_sum := p_qty * p_each;\n  END;\n"
-                 "  PROCEDURE put(a IN NUMBER, b IN NUMBER DEFAULT 0) IS\n"
-                 "  BEGIN\n    NULL;\n  END;\n"
-                 "  PROCEDURE put(a IN NUMBER) IS\n"
-                 "  BEGIN\n    NULL;\n  END;\n"
-                 "END shop;",
-             })
-            owner->execute(sql, none);
+        runtest::CreateOwner(kUser, {
+            "CREATE OR REPLACE FUNCTION price(p_amount IN NUMBER, p_rate IN NUMBER DEFAULT 20,\n"
+            "  p_label IN VARCHAR2 := 'net') RETURN VARCHAR2 IS\n"
+            "BEGIN\n"
+            "  RETURN p_label || ' ' || NVL(TO_CHAR(p_amount * (1 + p_rate / 100)), 'none');\n"
+            "END;",
+            "CREATE OR REPLACE PACKAGE shop IS\n"
+            "  PROCEDURE total(p_qty IN NUMBER, p_each IN NUMBER DEFAULT 5, p_sum OUT NUMBER);\n"
+            "  PROCEDURE put(a IN NUMBER, b IN NUMBER DEFAULT 0);\n"
+            "  PROCEDURE put(a IN NUMBER);\n"
+            "END shop;",
+            "CREATE OR REPLACE PACKAGE BODY shop IS\n"
+            "  PROCEDURE total(p_qty IN NUMBER, p_each IN NUMBER DEFAULT 5, p_sum OUT NUMBER) IS\n"
+            "  BEGIN\n    p_sum := p_qty * p_each;\n  END;\n"
+            "  PROCEDURE put(a IN NUMBER, b IN NUMBER DEFAULT 0) IS\n"
+            "  BEGIN\n    NULL;\n  END;\n"
+            "  PROCEDURE put(a IN NUMBER) IS\n"
+            "  BEGIN\n    NULL;\n  END;\n"
+            "END shop;",
+        });
     }
-
-    void SetUp() override
-    {
-        frame = std::make_unique<wstest::SheetFrame>(config, dbtest::Connect(kUser, "pw").release());
-        SetObjectsFrame(frame->frame);
-    }
-    void TearDown() override
-    {
-        frame.reset();
-        SetObjectsFrame(nullptr);
-    }
-
-    kxConnection* Session() const { return frame->tab->GetConnection(); }
-
-    kxPLSQLrun* Open(const wxString& name, COMMOM::ObjectType type)
-    {
-        COMMOM::kxObjectInfo info;
-        info.owner = kUser;
-        info.name = name;
-        info.type = type;
-        auto* run = new kxPLSQLrun(frame->tab, -1, info);
-        frame->tab->AddNewEditor(run);
-        Pump(50);
-        return run;
-    }
-
-    wxString Log() const
-    {
-        wxString all;
-        if (auto* log = dynamic_cast<SimpleListLog*>(msgManager->FindLog(Session()->GetDisplayName())))
-            for (const wxString& l : log->GetLines())
-                all << l << "\n";
-        return all;
-    }
-
-    vz::test::TempDir config;
-    std::unique_ptr<wstest::SheetFrame> frame;
 };
 
 }  // namespace

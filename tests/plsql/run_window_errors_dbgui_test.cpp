@@ -7,11 +7,8 @@
 
 #include <memory>
 
-#include "../worksheet/sheet_frame.h"
-#include "app/message_manager.h"
-#include "connection_sandbox.h"
-#include "objects/frame_access.h"
 #include "plsql/run_window.h"
+#include "run_window_fixture.h"
 
 using vz::test::Pump;
 
@@ -19,76 +16,31 @@ namespace {
 
 const char* const kUser = "VZ_RUN_ERRORS";
 
-class RunWindowErrorsTest : public testing::Test {
+class RunWindowErrorsTest : public runtest::RunWindowFixture {
 protected:
+    RunWindowErrorsTest() : RunWindowFixture(kUser) {}
+
     static void SetUpTestSuite()
     {
-        dbtest::RecreateUser(kUser, "pw");
-        std::unique_ptr<kxConnection> owner = dbtest::Connect(kUser, "pw");
-        std::vector<kxWValue> none;
-        for (const char* sql : {
-                 "CREATE OR REPLACE PROCEDURE check_sal(p_sal IN NUMBER) IS\n"
-                 "BEGIN\n"
-                 "  IF p_sal < 0 THEN\n"
-                 "    RAISE_APPLICATION_ERROR(-20001, 'Salary cannot be negative: ' || p_sal);\n"
-                 "  END IF;\n"
-                 "END;",
-                 "CREATE OR REPLACE PROCEDURE set_sal(p_sal IN NUMBER) IS\n"
-                 "BEGIN\n"
-                 "  check_sal(p_sal);\n"
-                 "END;",
-                 "CREATE OR REPLACE PROCEDURE raise_sal(p_sal IN NUMBER) IS\n"
-                 "  v NUMBER;\n"
-                 "BEGIN\n"
-                 "  v := p_sal * 2;\n"
-                 "  set_sal(v);\n"
-                 "END;",
-             })
-            owner->execute(sql, none);
-        owner->commit();
+        runtest::CreateOwner(kUser, {
+            "CREATE OR REPLACE PROCEDURE check_sal(p_sal IN NUMBER) IS\n"
+            "BEGIN\n"
+            "  IF p_sal < 0 THEN\n"
+            "    RAISE_APPLICATION_ERROR(-20001, 'Salary cannot be negative: ' || p_sal);\n"
+            "  END IF;\n"
+            "END;",
+            "CREATE OR REPLACE PROCEDURE set_sal(p_sal IN NUMBER) IS\n"
+            "BEGIN\n"
+            "  check_sal(p_sal);\n"
+            "END;",
+            "CREATE OR REPLACE PROCEDURE raise_sal(p_sal IN NUMBER) IS\n"
+            "  v NUMBER;\n"
+            "BEGIN\n"
+            "  v := p_sal * 2;\n"
+            "  set_sal(v);\n"
+            "END;",
+        });
     }
-
-    void SetUp() override
-    {
-        frame = std::make_unique<wstest::SheetFrame>(config, dbtest::Connect(kUser, "pw").release());
-        SetObjectsFrame(frame->frame);
-    }
-    void TearDown() override
-    {
-        SetDebugRunStarter(nullptr);
-        frame.reset();
-        SetObjectsFrame(nullptr);
-    }
-
-    kxConnection* Session() const { return frame->tab->GetConnection(); }
-
-    kxPLSQLrun* Open(const wxString& name, COMMOM::ObjectType type)
-    {
-        COMMOM::kxObjectInfo info;
-        info.owner = kUser;
-        info.name = name;
-        info.type = type;
-        auto* run = new kxPLSQLrun(frame->tab, -1, info);
-        frame->tab->AddNewEditor(run);
-        Pump(50);
-        return run;
-    }
-
-    wxArrayString Lines(int kind) const
-    {
-        auto* log = dynamic_cast<SimpleListLog*>(msgManager->FindLog(Session()->GetDisplayName()));
-        (void)kind;
-        return log ? log->GetLines() : wxArrayString();
-    }
-    wxString AllLines() const
-    {
-        wxString all;
-        for (const wxString& l : Lines(0))
-            all << l << "\n";
-        return all;
-    }
-    vz::test::TempDir config;
-    std::unique_ptr<wstest::SheetFrame> frame;
 };
 
 TEST_F(RunWindowErrorsTest, ARuntimeErrorShowsItsStack)
@@ -96,7 +48,7 @@ TEST_F(RunWindowErrorsTest, ARuntimeErrorShowsItsStack)
     kxPLSQLrun* run = Open("RAISE_SAL", COMMOM::OT_PROCEDURE);
     run->SetParameterValue("P_SAL", "-5");
     run->RunNormal();
-    const wxString all = AllLines();
+    const wxString all = Log();
     // The run's block prints SQLERRM and raises the error again from its
     // handler, which starts the stack anew at the handler's line, as Oracle
     // does (judgment: the line is the generated block's, not checked).
