@@ -225,17 +225,52 @@ std::string Heading(const std::vector<Column>& columns)
 
 std::string Row(const std::vector<Column>& columns, const std::vector<std::optional<std::string>>& values)
 {
-    std::string line;
+    // Each cell as the lines it takes: text goes on at its line feeds and,
+    // with WRAP on, goes on below when it is wider than its column; nothing
+    // of a value is ever cut.
+    std::vector<std::vector<std::string>> cells(columns.size());
+    bool wrapped = false;
+    size_t height = 1;
     for (size_t i = 0; i < columns.size(); ++i) {
         const std::string v = i < values.size() && values[i] ? *values[i] : std::string();
         const Column& c = columns[i];
-        std::string cell = c.numeric && !v.empty() ? Pad(FitNumber(v, c.width), c.width, true)
-                                                   : Pad(v, c.width, c.numeric);
-        line += (i ? " " : "") + cell;
+        std::vector<std::string>& lines = cells[i];
+        if (c.numeric) {
+            lines.push_back(v.empty() ? v : FitNumber(v, c.width));
+        } else {
+            size_t start = 0;
+            for (;;) {
+                const size_t feed = v.find('\n', start);
+                std::string piece = v.substr(start, feed == std::string::npos ? std::string::npos : feed - start);
+                do {
+                    std::string part = Cut(piece, c.width);
+                    piece.erase(0, part.size());
+                    wrapped = wrapped || !piece.empty();
+                    lines.push_back(std::move(part));
+                } while (!piece.empty());
+                if (feed == std::string::npos)
+                    break;
+                start = feed + 1;
+            }
+        }
+        height = std::max(height, lines.size());
     }
-    while (!line.empty() && line.back() == ' ')
-        line.pop_back();
-    return line + "\n";
+    std::string out;
+    for (size_t k = 0; k < height; ++k) {
+        std::string line;
+        for (size_t i = 0; i < columns.size(); ++i) {
+            const std::string part = k < cells[i].size() ? cells[i][k] : std::string();
+            line += (i ? " " : "") + Pad(part, columns[i].width, columns[i].numeric);
+        }
+        while (!line.empty() && line.back() == ' ')
+            line.pop_back();
+        out += line + "\n";
+    }
+    // RECSEP WRAPPED, the client's default: a blank line after a row that
+    // was wrapped for its width.
+    if (wrapped)
+        out += "\n";
+    return out;
 }
 
 std::string QueryFeedback(size_t rows)

@@ -27,6 +27,9 @@ std::string FitNumber(const std::string& text, size_t width);
 // The heading line and the dashes under it, each ended by a line feed.
 std::string Heading(const std::vector<Column>& columns);
 // One row: numbers right-aligned, text left-aligned; NULL shows as blanks.
+// Text wider than its column, or holding line feeds, goes on in its column
+// on the lines below; a row wrapped for its width is followed by a blank
+// line.
 std::string Row(const std::vector<Column>& columns, const std::vector<std::optional<std::string>>& values);
 // What follows a query's rows: "no rows selected", "n rows selected." from
 // six rows on (shorter results end with the rows alone: "").

@@ -82,6 +82,27 @@ TEST(SqlPlusFormat, ColumnsAlignNumbersRightAndCutHeadings)
               "1.2346E+10 É          10\n");
 }
 
+TEST(SqlPlusFormat, TextGoesOnBelowInItsColumnAndIsNeverCut)
+{
+    std::vector<sqlplus::Column> columns = {{"T", false, 5}, {"N", true, 10}};
+    const struct {
+        const char* text;
+        const char* shown;
+    } cases[] = {
+        {"abc", "abc            1\n"},
+        // Wider than the column: the rest on the next lines, then the
+        // record separator's blank line.
+        {"abcdefghijkl", "abcde          1\nfghij\nkl\n\n"},
+        // Line feeds start new lines in the column, blank ones included.
+        {"a\n\nb", "a              1\n\nb\n"},
+        {"abc\n", "abc            1\n\n"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(sqlplus::Row(columns, {std::string(c.text), std::string("1")}), c.shown) << c.text;
+    // A NULL or a number never wraps.
+    EXPECT_EQ(sqlplus::Row(columns, {std::nullopt, std::string("12345678901")}), "      1.2346E+10\n");
+}
+
 TEST(SqlPlusFormat, NumbersFitTheirColumnAsOraclesClientShowsThem)
 {
     // SET NUMWIDTH 10, no column format: what the client prints for each value.
