@@ -7,6 +7,18 @@ SET client_min_messages = warning;
 RESET ROLE;
 SET search_path = pg_catalog, public;
 
+-- The stored unit that made a server routine (a local subprogram's routine
+-- belongs to its unit). The routine's name is public in the server's
+-- catalog already; this tells no more than which unit it is part of.
+CREATE OR REPLACE FUNCTION "SYS".plsql$unit_of_routine(p_routine oid, OUT name text, OUT kind text)
+LANGUAGE sql STABLE SECURITY DEFINER SET search_path = pg_catalog AS $$
+  SELECT u.name, lower(u.type) FROM "SYS".plsql_units u
+   WHERE u.owner = (SELECT s.nspname FROM pg_proc p JOIN pg_namespace s ON s.oid = p.pronamespace
+                     WHERE p.oid = p_routine)
+     AND p_routine = ANY (u.routines) AND u.type IN ('PROCEDURE', 'FUNCTION')
+   LIMIT 1
+$$;
+
 -- The PL/pgSQL frames of a server context, innermost first.
 CREATE OR REPLACE FUNCTION "SYS".plsql$frames(p_context text)
 RETURNS TABLE (n int, owner text, unit text, kind text, line int, handle text)
@@ -18,10 +30,14 @@ DECLARE
   nspname text;
   proname text;
   prokind "char";
+  stored text;
+  stored_kind text;
   i int := 0;
   after_rows_host boolean := false;
 BEGIN
-  FOR m IN SELECT regexp_match(l, '^PL/pgSQL function (.*) line ([0-9]+) at ')
+  -- "line 5 at assignment"; "line 2 during statement block local variable
+  -- initialization" for a declaration's default.
+  FOR m IN SELECT regexp_match(l, '^PL/pgSQL function (.*) line ([0-9]+) (?:at|during) ')
              FROM regexp_split_to_table(coalesce(p_context, ''), E'\n') AS l LOOP
     CONTINUE WHEN m IS NULL;
     -- AFTER row triggers run from whichever trigger of the table fires next
@@ -68,7 +84,11 @@ BEGIN
     ELSIF strpos(proname, '.') > 0 THEN
       owner := nspname; unit := split_part(proname, '.', 1); kind := 'package body';
     ELSE
-      owner := nspname; unit := proname; kind := CASE WHEN prokind = 'p' THEN 'procedure' ELSE 'function' END;
+      -- A local subprogram's routine ("P$LOCAL") belongs to its unit; the
+      -- unit's own name may hold '$' too.
+      SELECT r.name, r.kind INTO stored, stored_kind FROM "SYS".plsql$unit_of_routine(fn) r;
+      owner := nspname; unit := coalesce(stored, proname);
+      kind := coalesce(stored_kind, CASE WHEN prokind = 'p' THEN 'procedure' ELSE 'function' END);
     END IF;
     RETURN NEXT;
   END LOOP;
@@ -141,6 +161,7 @@ BEGIN
                      FROM "SYS".plsql$frames(here) f WHERE f.n > 1), '');
 END $$;
 
+ALTER FUNCTION "SYS".plsql$unit_of_routine(oid) OWNER TO "SYS";
 ALTER FUNCTION "SYS".plsql$frames(text) OWNER TO "SYS";
 ALTER FUNCTION "SYS".plsql$format_backtrace(text, int) OWNER TO "SYS";
 ALTER FUNCTION "SYS".plsql$remember_error(text, text) OWNER TO "SYS";

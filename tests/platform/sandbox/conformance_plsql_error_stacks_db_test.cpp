@@ -6,6 +6,8 @@
 // says so.
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "plsql_client.h"
 
 namespace {
@@ -271,6 +273,26 @@ TEST_F(PlsqlErrorStacks, BacktraceAndErrorStackInAHandler)
         {"DECLARE\n  v NUMBER;\nBEGIN\n  SELECT n INTO v FROM t WHERE n = 0;\nEXCEPTION\n  WHEN NO_DATA_FOUND THEN\n"
          "    DBMS_OUTPUT.PUT_LINE(RTRIM(DBMS_UTILITY.FORMAT_ERROR_BACKTRACE, CHR(10)));\nEND;",
          "", "ORA-06512: at line 4"},
+    });
+    // A local subprogram's frame is its unit's, and a declaration's default
+    // fails at the declaration's line.
+    Create({"CREATE OR REPLACE PROCEDURE stk_deep IS\nBEGIN\n  RAISE_APPLICATION_ERROR(-20001, 'deep');\nEND;",
+            "CREATE OR REPLACE FUNCTION stk_deep_f RETURN NUMBER IS\nBEGIN\n  stk_deep;\n  RETURN 1;\nEND;",
+            "CREATE OR REPLACE PROCEDURE stk$outer IS\n  v NUMBER := stk_deep_f;\n"
+            "  PROCEDURE inner IS\n  BEGIN\n    stk_deep;\n  END;\nBEGIN\n  inner;\nEND;",
+            "CREATE OR REPLACE PROCEDURE stk_calls_inner IS\n  PROCEDURE inner IS\n  BEGIN\n    stk_deep;\n"
+            "  END;\nBEGIN\n  inner;\nEND;"});
+    const std::string handler =
+        "EXCEPTION\n  WHEN OTHERS THEN\n    DBMS_OUTPUT.PUT_LINE(RTRIM(DBMS_UTILITY.FORMAT_ERROR_BACKTRACE, CHR(10)));\nEND;";
+    const std::string calls_inner = "BEGIN\n  stk_calls_inner;\n" + handler;
+    const std::string outer = "BEGIN\n  stk$outer;\n" + handler;
+    Check({
+        {calls_inner.c_str(), "",
+         "ORA-06512: at \"VZ_STK.STK_DEEP\", line 3\nORA-06512: at \"VZ_STK.STK_CALLS_INNER\", line 4\n"
+         "ORA-06512: at \"VZ_STK.STK_CALLS_INNER\", line 7\nORA-06512: at line 2"},
+        {outer.c_str(), "",
+         "ORA-06512: at \"VZ_STK.STK_DEEP\", line 3\nORA-06512: at \"VZ_STK.STK_DEEP_F\", line 3\n"
+         "ORA-06512: at \"VZ_STK.STK$OUTER\", line 2\nORA-06512: at line 2"},
     });
 }
 
