@@ -839,6 +839,7 @@ Toks BodyTranslator::Prepare(int b, int e, bool sql)
                 ts.methods.count(NameOf(t_[m])) && ts.methods.at(NameOf(t_[m])) == "MEMBER") {
                 int open = NextSig(t_, m);
                 bool margs = open < e && t_[open].k == K::LParen;
+                size_t start = x.size();
                 x.push_back(Raw(MemberName(owner, type, NameOf(t_[m])) + "(" + SelfArgument(i, u), k.pos));
                 if (margs && HasSig(t_, open + 1, Match(t_, open))) {
                     x.push_back(Raw(", "));
@@ -847,6 +848,7 @@ Toks BodyTranslator::Prepare(int b, int e, bool sql)
                 }
                 x.push_back(Raw(")"));
                 i = margs ? Match(t_, open) : m;
+                ChainedMembers(e, sql, x, start, i, &ts);
                 continue;
             }
         }
@@ -4453,8 +4455,15 @@ int BodyTranslator::Routine(int at, const std::string& qualified, RoutineInfo* i
                 mode = "INOUT ";
                 dflt_text = " DEFAULT NULL::" + BaseTypeOf(ResolvedType(p.server));
             }
+            // The server tells procedures apart by their IN and IN OUT
+            // parameters only: local overloads that differ in an OUT
+            // parameter's type take it in/out, starting empty.
+            bool overload_out = !function && p.mode == "OUT" && local_routine_ && scopes_.size() >= 2 &&
+                                scopes_[scopes_.size() - 2].overloaded.count(ri.name) > 0;
+            if (overload_out)
+                mode = "INOUT ";
             defaults_seen = defaults_seen || dflt >= 0;
-            if ((function && p.mode == "OUT") || out_after_default)
+            if ((function && p.mode == "OUT") || out_after_default || overload_out)
                 out_nulls += QuotedName(p.name) + " := NULL; ";
             params += std::string(params.empty() ? "" : ", ") + mode + QuotedName(p.name) + " " + p.server + dflt_text;
             scopes_.back().vars[p.name] = p.server;
@@ -4869,6 +4878,7 @@ int BodyTranslator::PackageBody(int at, const PackageSpec& spec, std::vector<Rou
             for (size_t at; (at = d.find(MemberEntryDeclaration(ctx_.owner, ctx_.package))) != std::string::npos;)
                 d.erase(at, MemberEntryDeclaration(ctx_.owner, ctx_.package).size());
     ddl.push_back(RoutineDdl("FUNCTION", MemberName(ctx_.owner, ctx_.package, "$BODY$INIT"), "", "void", Finish(init.s)));
+    PackageCursorOpeners(spec);
     return i;
 }
 

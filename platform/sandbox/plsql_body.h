@@ -459,6 +459,11 @@ private:
     // (f(x).m()), at token i of [.., e): its call put into x, `last` its
     // last token; false when it is neither.
     bool MethodCall(int i, int e, bool sql, tok::Toks& x, int& last);
+    // What follows a method's call in x (from `start`, its last token
+    // `last`): further methods and attributes of its result
+    // (`.plus(a).plus(a)`, `.twice.n`). `methods` are the member functions
+    // known for the result (a method named without arguments is one of them).
+    void ChainedMembers(int e, bool sql, tok::Toks& x, size_t start, int& last, const PackageSpec* methods);
     bool UserFunction(const std::string& name) const;
     // A DBMS_SQL call that writes into a variable, with its other arguments typed; "" for others.
     std::string DbmsSqlCall(int member, int semi);
@@ -555,7 +560,15 @@ private:
     struct PackageCursorRef {
         std::string owner, package, name, decl, var;
         int last = -1;
+        // Its query is in the package body only: the body's opener routine
+        // opens it, this unit fetches from the portal by name.
+        bool body_query = false;
     };
+    // The body's routine that opens a cursor whose query only it knows.
+    static std::string PackageCursorOpener(const std::string& owner, const std::string& package,
+                                           const std::string& name);
+    // Those routines, for the cursors the specification declares without a query.
+    void PackageCursorOpeners(const PackageSpec& spec);
     bool PackageCursorAt(int at, int e, PackageCursorRef& ref) const;
     std::string UsePackageCursor(const PackageCursorRef& ref);
     // c%ISOPEN, %FOUND, %NOTFOUND, %ROWCOUNT of a package cursor.
@@ -587,6 +600,8 @@ private:
     // of the parameter's type the value goes through when the variable is
     // of another type and `head` (the statement's own call).
     bool LocalOutArgument(const Param& param, int b, int e, bool head, std::string& through);
+    // An element of a collection as such an argument, through a variable of its type.
+    bool ElementArgument(const Param& param, int b, int e, std::string& through);
     // At the name of a call of a unit's function followed by .field: the
     // call's ")" (the server reads a field of a call's result only in
     // parentheses); else -1.

@@ -4,6 +4,7 @@
 
 #include "sandbox/plsql_body.h"
 #include "sandbox/plsql_names.h"
+#include "sandbox/plsql_package_state.h"
 
 namespace sandbox::plsql {
 
@@ -129,17 +130,22 @@ bool BodyTranslator::PackageCursorAt(int at, int e, PackageCursorRef& ref) const
     if (!FindSpec(ctx_.owner, first, other))
         return false;
     auto c = other.cursors.find(name);
-    if (c == other.cursors.end() || c->second.empty())
+    if (c == other.cursors.end())
         return false;
     ref = {ctx_.owner, first, name, c->second, QuotedName(first + "." + name), member};
+    ref.body_query = c->second.empty();
     return true;
 }
 
 std::string BodyTranslator::UsePackageCursor(const PackageCursorRef& ref)
 {
     std::string& extras = scopes_.back().extras;
-    if (extras.find(" " + ref.var + " CURSOR") == std::string::npos)
+    if (ref.body_query) {
+        if (extras.find(" " + ref.var + " refcursor;") == std::string::npos)
+            extras += " " + ref.var + " refcursor;";
+    } else if (extras.find(" " + ref.var + " CURSOR") == std::string::npos) {
         extras += " " + ref.var + " CURSOR" + ref.decl + ";";
+    }
     // The portal keeps the package's name, so it stays open across calls.
     return ref.var + " := " + Quote(ref.owner + "." + ref.package + "." + ref.name) + "; ";
 }
@@ -174,7 +180,11 @@ void BodyTranslator::PackageCursorStatement(int i, int semi, const PackageCursor
     bool locking = LocksRows(ref.decl);
     std::string exists = "EXISTS (SELECT FROM pg_catalog.pg_cursors WHERE name = " +
                          Quote(ref.owner + "." + ref.package + "." + ref.name) + ")";
-    if (W(i, "OPEN")) {
+    if (W(i, "OPEN") && ref.body_query) {
+        int j = Next(ref.last);
+        o.Put("PERFORM " + PackageCursorOpener(ref.owner, ref.package, ref.name) + (j < semi ? Expr(j, semi) : "()") +
+              ";");
+    } else if (W(i, "OPEN")) {
         int j = Next(ref.last);
         o.Put(portal + "OPEN " + cur + (j < semi ? Expr(j, semi) : "") + "; PERFORM " + set_count + "(0); " +
               set_found + "(NULL); PERFORM \"SYS\".plsql$keep_cursor(" + cur + "::text);");
@@ -213,6 +223,23 @@ std::string BodyTranslator::CursorLoopHead(const std::string& record, int from, 
         before += set_count + "(0); PERFORM " + MemberName(pc.owner, pc.package, pc.name + "$FOUND$SET") + "(true); ";
         fetched = set_count + "((" + count + "() + 1)::integer); ";
         closed = " " + set_count + "(NULL);";
+        if (pc.body_query) {
+            // No bound cursor to loop over: the body opens the portal, the
+            // loop fetches from it by name.
+            std::string open = "PERFORM " + PackageCursorOpener(pc.owner, pc.package, pc.name) +
+                               (args.empty() ? "()" : args) + "; ";
+            std::string fetch = "FETCH " + cur + " INTO " + record + ";";
+            bool guarded = InHandledBody() && !in_run_ && !locked;
+            if (guarded) {
+                open = "BEGIN " + open + GuardCatch() + " ";
+                fetch = "BEGIN " + fetch + " EXCEPTION WHEN OTHERS THEN CLOSE " + cur + ";" + closed + " RAISE; END;" +
+                        GuardCatch();
+            }
+            after_loop = " CLOSE " + cur + ";" + closed + " END;";
+            return "DECLARE " + record + " record; BEGIN " + UsePackageCursor(pc) + open + set_count +
+                   "(0); PERFORM " + MemberName(pc.owner, pc.package, pc.name + "$FOUND$SET") + "(true); " +
+                   TakeLoopLabel(o) + "LOOP " + fetch + " EXIT WHEN NOT FOUND; " + fetched;
+        }
     } else if (declared || CursorDefaults(name)) {
         cur = QuotedName(name);
         args = CursorArgs(name, Next(from), range_end);
@@ -248,6 +275,64 @@ std::string BodyTranslator::CursorLoopHead(const std::string& record, int from, 
     after_loop = " CLOSE " + cur + ";" + closed + " END;";
     return "DECLARE " + record + " record; BEGIN " + before + "BEGIN OPEN " + cur + args + ";" + GuardCatch() + " " +
            TakeLoopLabel(o) + "LOOP BEGIN " + fetch + GuardCatch() + " EXIT WHEN NOT FOUND; " + fetched;
+}
+
+std::string BodyTranslator::PackageCursorOpener(const std::string& owner, const std::string& package,
+                                                const std::string& name)
+{
+    return MemberName(owner, package, name + "$OPEN");
+}
+
+void BodyTranslator::PackageCursorOpeners(const PackageSpec& spec)
+{
+    for (const auto& [name, declared] : spec.cursors) {
+        auto own = own_.cursors.find(name);
+        if (!declared.empty() || own == own_.cursors.end() || own->second.empty())
+            continue;
+        // " (params) FOR query": the routine takes the parameters by
+        // position, so their names cannot meet the query's.
+        const std::string& decl = own->second;
+        std::string params, args;
+        if (decl.compare(0, 2, " (") == 0) {
+            std::vector<std::string> parts(1);
+            int depth = 0;
+            char quote = 0;
+            for (size_t k = 2; k < decl.size(); ++k) {
+                char c = decl[k];
+                if (quote) {
+                    quote = c == quote ? 0 : quote;
+                } else if (c == '"' || c == '\'') {
+                    quote = c;
+                } else if (c == ')' && depth == 0) {
+                    break;
+                } else if (c == '(' || c == ')') {
+                    depth += c == '(' ? 1 : -1;
+                } else if (c == ',' && depth == 0) {
+                    parts.emplace_back();
+                    continue;
+                }
+                parts.back() += c;
+            }
+            for (size_t k = 0; k < parts.size(); ++k) {
+                // `"NAME" type`: the type follows the quoted name.
+                size_t open_name = parts[k].find('"');
+                size_t end_name = open_name == std::string::npos ? std::string::npos : parts[k].find('"', open_name + 1);
+                if (end_name == std::string::npos)
+                    return;
+                params += std::string(k ? ", " : "") + parts[k].substr(end_name + 1);
+                args += std::string(k ? ", " : "") + "$" + std::to_string(k + 1);
+            }
+        }
+        std::string var = QuotedName(name);
+        std::string body = "#variable_conflict use_column\nDECLARE" + MemberEntryDeclaration(ctx_.owner, ctx_.package) +
+                           " " + var + " CURSOR" + decl + "; BEGIN " + var + " := " +
+                           Quote(ctx_.owner + "." + ctx_.package + "." + name) + "; OPEN " + var +
+                           (args.empty() ? "" : "(" + args + ")") + "; PERFORM " +
+                           MemberName(ctx_.owner, ctx_.package, name + "$COUNT$SET") + "(0); PERFORM " +
+                           MemberName(ctx_.owner, ctx_.package, name + "$FOUND$SET") +
+                           "(NULL); PERFORM \"SYS\".plsql$keep_cursor(" + var + "::text); END";
+        ddl.push_back(RoutineDdl("FUNCTION", PackageCursorOpener(ctx_.owner, ctx_.package, name), params, "void", body));
+    }
 }
 
 }  // namespace sandbox::plsql

@@ -98,12 +98,14 @@ bool BodyTranslator::MethodCall(int i, int e, bool sql, Toks& x, int& last)
         int mclose = Match(t_, mopen);
         if (mclose >= e)
             return false;
+        size_t start = x.size();
         x.push_back(Raw(QuotedName(ctx_.owner) + "." + QuotedName(NameOf(t_[method])) + "((", k.pos));
         Toks object = Prepare(i, close + 1, sql);
         x.insert(x.end(), object.begin(), object.end());
         x.push_back(Raw(")"));
         Arguments(mopen, mclose, true);
         last = mclose;
+        ChainedMembers(e, sql, x, start, last, nullptr);
         return true;
     }
 
@@ -124,6 +126,38 @@ bool BodyTranslator::MethodCall(int i, int e, bool sql, Toks& x, int& last)
         x.push_back(Raw(")"));
     last = close;
     return true;
+}
+
+void BodyTranslator::ChainedMembers(int e, bool sql, Toks& x, size_t start, int& last, const PackageSpec* methods)
+{
+    for (;;) {
+        int dot = NextSig(t_, last);
+        int name = dot < e ? NextSig(t_, dot) : e;
+        if (dot >= e || t_[dot].k != K::Dot || name >= e || (t_[name].k != K::Ident && t_[name].k != K::QIdent))
+            return;
+        std::string member = NameOf(t_[name]);
+        int open = NextSig(t_, name);
+        bool call = open < e && t_[open].k == K::LParen;
+        bool method = call || (methods && methods->methods.count(member) && methods->methods.at(member) == "MEMBER");
+        if (!method) {
+            // An attribute of the object the call gave.
+            x.insert(x.begin() + static_cast<long>(start), Raw("("));
+            x.push_back(Raw(")." + QuotedName(member)));
+            last = name;
+            continue;
+        }
+        // Another member function, through its hand-on routine, picked by
+        // the object's type.
+        x.insert(x.begin() + static_cast<long>(start), Raw(QuotedName(ctx_.owner) + "." + QuotedName(member) + "(("));
+        x.push_back(Raw(")"));
+        if (call && HasSig(t_, open + 1, Match(t_, open))) {
+            x.push_back(Raw(", "));
+            Toks inner = Prepare(open + 1, Match(t_, open), sql);
+            x.insert(x.end(), inner.begin(), inner.end());
+        }
+        x.push_back(Raw(")"));
+        last = call ? Match(t_, open) : name;
+    }
 }
 
 }  // namespace sandbox::plsql

@@ -28,6 +28,11 @@ bool BodyTranslator::LocalOutArgument(const Param& param, int b, int e, bool hea
     // A field of a local record is a variable the call writes too.
     if (v.size() == 3 && name(v[0]) && t_[v[1]].k == K::Dot && name(v[2]) && FindVar(NameOf(t_[v[0]])))
         return true;
+    // An element of a collection (`c(i)`, `c(i).f`): the call writes a
+    // variable of the element's type, stored into the element after it.
+    if (v.size() >= 4 && name(v[0]) && t_[v[1]].k == K::LParen && FindVar(NameOf(t_[v[0]])) &&
+        !ElementOf(NameOf(t_[v[0]])).empty())
+        return head && ElementArgument(param, b, e, through);
     if (v.size() != 1 || !name(v[0]))
         return false;
     const std::string var = NameOf(t_[v[0]]);
@@ -55,6 +60,32 @@ bool BodyTranslator::LocalOutArgument(const Param& param, int b, int e, bool hea
     if (param.mode == "IN/OUT")
         out_before_ += through + " := " + in + "(" + QuotedName(var) + "); ";
     out_after_ += " " + QuotedName(var) + " := " + back + "(" + through + ");";
+    return true;
+}
+
+bool BodyTranslator::ElementArgument(const Param& param, int b, int e, std::string& through)
+{
+    std::vector<int> v = SigIndexes(t_, b, e);
+    const std::string var = NameOf(t_[v[0]]);
+    int close = Match(t_, v[1]);
+    std::string after;
+    if (!ElementInto(b, e, through, after)) {
+        // A collection whose element the server assigns in place.
+        if (close != v.back() || !AssocKeyOf(var).empty() || IsPackageVar(var))
+            return false;
+        through = "\"O$" + std::to_string(++out_counter_) + "\"";
+        DeclareOnce(through, Unconstrained(ElementOf(var)));
+        after = QuotedName(var) + "[" + Expr(v[1] + 1, close) + "] := " + through + ";";
+    }
+    // The element is read first, as Oracle finds it (a subscript beyond the
+    // count fails before the call); an OUT parameter then starts empty. An
+    // index-by table's OUT element need not be there: the call makes it.
+    bool read = param.mode == "IN/OUT" || AssocKeyOf(var).empty();
+    if (read)
+        out_before_ += through + " := " + Expr(b, e) + "; ";
+    if (read && param.mode != "IN/OUT")
+        out_before_ += through + " := NULL; ";
+    out_after_ += " " + after;
     return true;
 }
 
