@@ -884,6 +884,40 @@ BEGIN
   type_name := regexp_replace(written, '^.*\.\s*|"', '', 'g');
 END $$;
 
+-- What Oracle lists for such a declaration at line p_line of the unit:
+-- "Item ignored" at the declaration, PLS-00201 at the type's name; NULL
+-- when the line does not hold the name.
+CREATE OR REPLACE FUNCTION "SYS".plsql$untyped_rows(p_lines text[], p_line int, p_type text) RETURNS jsonb
+LANGUAGE plpgsql IMMUTABLE SET search_path = pg_catalog AS $$
+DECLARE
+  m int;
+BEGIN
+  IF p_line IS NULL OR p_line < 1 OR p_line > coalesce(array_length(p_lines, 1), 0) THEN
+    RETURN NULL;
+  END IF;
+  m := regexp_instr(upper(p_lines[p_line]), '(^|[^A-Z0-9_$#])(' || regexp_replace(p_type, '([^A-Z0-9_])', '\\\1', 'g')
+                    || ')($|[^A-Z0-9_$#])', 1, 1, 0, '', 2);
+  IF m = 0 THEN
+    RETURN NULL;
+  END IF;
+  RETURN jsonb_build_array(
+    jsonb_build_object('line', p_line, 'position', regexp_instr(p_lines[p_line], '\S'),
+                       'text', 'PL/SQL: Item ignored', 'attribute', 'ERROR', 'message_number', 0),
+    jsonb_build_object('line', p_line, 'position', m,
+                       'text', format('PLS-00201: identifier ''%s'' must be declared', p_type),
+                       'attribute', 'ERROR', 'message_number', 201));
+END $$;
+
+-- Whether a line of these rows names one of the variables p_vars (made
+-- records by plsql$untyped): what the server says there is about the record.
+CREATE OR REPLACE FUNCTION "SYS".plsql$names_untyped(p_lines text[], p_rows jsonb, p_vars text[]) RETURNS boolean
+LANGUAGE sql IMMUTABLE SET search_path = pg_catalog AS $$
+  SELECT EXISTS (
+    SELECT FROM jsonb_array_elements(p_rows) r, unnest(p_vars) v
+     WHERE upper(p_lines[(r->>'line')::int]) ~ ('(^|[^A-Z0-9_$#"])' || regexp_replace(upper(v), '([^A-Z0-9_])', '\\\1', 'g')
+                                                || '($|[^A-Z0-9_$#"])'))
+$$;
+
 -- CREATE [OR REPLACE] of a unit. Runs as the caller.
 CREATE OR REPLACE FUNCTION "SYS"."PLSQL$COMPILE"(p_owner text, p_name text, p_type text, p_source text,
     p_ddl text[], p_errors jsonb, p_arguments jsonb, p_settings jsonb, p_replace boolean) RETURNS integer
@@ -932,7 +966,6 @@ DECLARE
   untyped record;
   unknown_vars text[];
   patches integer;
-  located boolean;
 BEGIN
   IF v_type NOT IN ('PROCEDURE', 'FUNCTION', 'PACKAGE', 'PACKAGE BODY', 'TRIGGER', 'TYPE', 'TYPE BODY') THEN
     PERFORM "SYS".plsql$fail(900, 'invalid SQL statement');
@@ -1110,25 +1143,8 @@ BEGIN
             IF untyped.src IS NOT NULL THEN
               src := untyped.src;
               unknown_vars := unknown_vars || untyped.var;
-              located := false;
-              IF untyped.line BETWEEN 1 AND coalesce(pg_catalog.array_length(lines, 1), 0) THEN
-                SELECT untyped.line AS line, m AS pos INTO at
-                  FROM pg_catalog.regexp_instr(pg_catalog.upper(lines[untyped.line]),
-                         '(^|[^A-Z0-9_$#])(' || pg_catalog.regexp_replace(untyped.type_name, '([^A-Z0-9_])', '\\\1', 'g')
-                         || ')($|[^A-Z0-9_$#])', 1, 1, 0, '', 2) m WHERE m > 0;
-                located := FOUND;
-              END IF;
-              IF located THEN
-                errors := errors || pg_catalog.jsonb_build_array(
-                  pg_catalog.jsonb_build_object('line', at.line,
-                    'position', pg_catalog.regexp_instr(lines[at.line], '\S'),
-                    'text', 'PL/SQL: Item ignored', 'attribute', 'ERROR', 'message_number', 0),
-                  pg_catalog.jsonb_build_object('line', at.line, 'position', at.pos,
-                    'text', pg_catalog.format('PLS-00201: identifier ''%s'' must be declared', untyped.type_name),
-                    'attribute', 'ERROR', 'message_number', 201));
-              ELSE
-                errors := errors || "SYS".plsql$map_check(lines, chk.lineno, chk.statement, chk.sqlstate, chk.message);
-              END IF;
+              errors := errors || coalesce("SYS".plsql$untyped_rows(lines, untyped.line, untyped.type_name),
+                "SYS".plsql$map_check(lines, chk.lineno, chk.statement, chk.sqlstate, chk.message));
               CONTINUE;
             END IF;
           END IF;
@@ -1136,10 +1152,7 @@ BEGIN
             found_rows := "SYS".plsql$map_check(lines, chk.lineno, chk.statement, chk.sqlstate, chk.message);
             -- What the server says of a use of such a variable is about
             -- the text it was made, not what Oracle says.
-            CONTINUE WHEN EXISTS (
-              SELECT FROM pg_catalog.jsonb_array_elements(found_rows) r, pg_catalog.unnest(unknown_vars) v
-               WHERE pg_catalog.upper(lines[(r->>'line')::int]) ~ ('(^|[^A-Z0-9_$#"])'
-                       || pg_catalog.regexp_replace(pg_catalog.upper(v), '([^A-Z0-9_])', '\\\1', 'g') || '($|[^A-Z0-9_$#"])'));
+            CONTINUE WHEN "SYS".plsql$names_untyped(lines, found_rows, unknown_vars);
             errors := errors || found_rows;
           ELSE
             warnings := warnings || pg_catalog.jsonb_build_array(pg_catalog.jsonb_build_object(
@@ -1523,6 +1536,12 @@ DECLARE
   note text;
   unit text;
   still_invalid text[] := '{}';
+  -- Variables of a type nothing declares, made records to check the rest.
+  src text;
+  untyped record;
+  unknown_vars text[] := '{}';
+  found_rows jsonb;
+  patches integer := 0;
 BEGIN
   PERFORM pg_catalog.set_config('vz_plsql.block_given', '', false);
   -- Checked before in this session, and nothing changed since (plsql_block_cache.sql).
@@ -1545,20 +1564,52 @@ BEGIN
   -- Class 42 only: other errors come from constant expressions the
   -- planner evaluated, which Oracle raises when the block runs. Dynamic
   -- SQL is checked when it runs, not before.
-  FOR chk IN SELECT DISTINCT lineno, statement, sqlstate, message
-               FROM plpgsql_check_function_tb(p_block::regprocedure, fatal_errors => false, other_warnings => true,
-                                              extra_warnings => false)
-              WHERE (level = 'error' AND sqlstate LIKE '42%' AND statement IS DISTINCT FROM 'EXECUTE'
-                     AND NOT "SYS".plsql$called_server_function(sqlstate, message)
-                     AND NOT "SYS".plsql$member_without_body(current_user::text, sqlstate, message))
-                 OR (statement IS DISTINCT FROM 'EXECUTE'
-                     AND message IN ('too many attributes for target variables', 'too few attributes for target variables'))
-              ORDER BY lineno LOOP
-    -- Oracle names each error before the row that says what was ignored.
-    errors := errors || coalesce((
-      SELECT pg_catalog.jsonb_agg(x.e ORDER BY x.e->>'text' ~ '^PL/SQL: (SQL Statement|Statement|Item|Declaration) ignored$', x.n)
-        FROM pg_catalog.jsonb_array_elements("SYS".plsql$map_check(lines, chk.lineno, chk.statement, chk.sqlstate,
-                                                                    chk.message)) WITH ORDINALITY AS x(e, n)), '[]');
+  LOOP
+    src := NULL;
+    FOR chk IN SELECT DISTINCT lineno, statement, sqlstate, message, position, query
+                 FROM plpgsql_check_function_tb(p_block::regprocedure, fatal_errors => false, other_warnings => true,
+                                                extra_warnings => false)
+                WHERE (level = 'error' AND sqlstate LIKE '42%' AND statement IS DISTINCT FROM 'EXECUTE'
+                       AND NOT "SYS".plsql$called_server_function(sqlstate, message)
+                       AND NOT "SYS".plsql$member_without_body(current_user::text, sqlstate, message))
+                   OR (statement IS DISTINCT FROM 'EXECUTE'
+                       AND message IN ('too many attributes for target variables', 'too few attributes for target variables'))
+                ORDER BY lineno LOOP
+      -- A type nothing declares: the block is checked again with the
+      -- variable made a record, as for a unit (PLSQL$COMPILE).
+      IF chk.sqlstate = '42704' AND chk.message ~ '^type \S+ does not exist' AND chk.statement IS NULL
+         AND chk.position IS NOT NULL AND patches < 50
+         AND chk.query = (SELECT p.prosrc FROM pg_catalog.pg_proc p WHERE p.oid = p_block::regprocedure) THEN
+        SELECT * INTO untyped FROM "SYS".plsql$untyped(chk.query, chk.position);
+        IF untyped.src IS NOT NULL THEN
+          src := untyped.src;
+          unknown_vars := unknown_vars || untyped.var;
+          found_rows := "SYS".plsql$untyped_rows(lines, untyped.line, untyped.type_name);
+          IF found_rows IS NOT NULL THEN
+            errors := errors || pg_catalog.jsonb_build_array(found_rows->1, found_rows->0);
+            CONTINUE;
+          END IF;
+        END IF;
+      END IF;
+      found_rows := "SYS".plsql$map_check(lines, chk.lineno, chk.statement, chk.sqlstate, chk.message);
+      CONTINUE WHEN "SYS".plsql$names_untyped(lines, found_rows, unknown_vars);
+      -- Oracle names each error before the row that says what was ignored.
+      errors := errors || coalesce((
+        SELECT pg_catalog.jsonb_agg(x.e ORDER BY x.e->>'text' ~ '^PL/SQL: (SQL Statement|Statement|Item|Declaration) ignored$', x.n)
+          FROM pg_catalog.jsonb_array_elements(found_rows) WITH ORDINALITY AS x(e, n)), '[]');
+    END LOOP;
+    EXIT WHEN src IS NULL;
+    patches := patches + 1;
+    msg := pg_catalog.pg_get_functiondef(p_block::regprocedure);
+    SELECT p.prosrc INTO ctx FROM pg_catalog.pg_proc p WHERE p.oid = p_block::regprocedure;
+    EXIT WHEN pg_catalog.strpos(msg, ctx) = 0;
+    BEGIN
+      PERFORM pg_catalog.set_config('check_function_bodies', 'off', true);
+      EXECUTE pg_catalog.replace(msg, ctx, src);
+      PERFORM pg_catalog.set_config('check_function_bodies', checking, true);
+    EXCEPTION WHEN OTHERS THEN
+      EXIT;
+    END;
   END LOOP;
   -- A unit that still has errors is known, but invalid.
   IF pg_catalog.cardinality(still_invalid) > 0 THEN

@@ -86,6 +86,17 @@ TEST_F(PlsqlHiddenErrors, AnUnknownTypeHidesNoOtherError)
              "7/3 PL/SQL: Item ignored|7/6 PLS-00201: identifier 'NO_TYPE4' must be declared"},
         },
         &Errors);
+    // So does a block, each error before what was ignored.
+    EXPECT_EQ(client_->Run("DECLARE\n"
+                           "  v no_such_type;\n"
+                           "  n NUMBER;\n"
+                           "BEGIN\n"
+                           "  n := nosuch_var;\n"
+                           "END;"),
+              "ORA-06550: line 2, column 5:\nPLS-00201: identifier 'NO_SUCH_TYPE' must be declared\n"
+              "ORA-06550: line 2, column 3:\nPL/SQL: Item ignored\n"
+              "ORA-06550: line 5, column 8:\nPLS-00201: identifier 'NOSUCH_VAR' must be declared\n"
+              "ORA-06550: line 5, column 3:\nPL/SQL: Statement ignored");
 }
 
 // Built-in functions take the arguments STANDARD declares them with; any
