@@ -571,6 +571,7 @@ Toks BodyTranslator::Prepare(int b, int e, bool sql)
         CheckPackageMembers(b, e, false);
         CheckOperands(b, e);
         CheckSqlOnlyFunctions(statement_at_ >= 0 ? statement_at_ : b, b, e, false);
+        CheckBuiltinArguments(statement_at_ >= 0 ? statement_at_ : b, b, e, false);
     }
     Toks x;
     x.reserve(e - b);
@@ -1470,10 +1471,12 @@ int BodyTranslator::DeclarationList(int i, Out& o, bool package_level)
         std::set<std::string> names = SectionRoutineNames(i);
         scopes_.back().section_routines.insert(names.begin(), names.end());
     }
+    bool bodies = false;
     while (i < n && !W(i, "BEGIN") && !W(i, "END")) {
         if (W(i, "PROCEDURE") || W(i, "FUNCTION")) {
             if (package_level)
                 return i;
+            bodies = bodies || RoutineHasBody(i);
             // A local routine lives beside the unit, under a name of its own.
             int name_tok = Next(i);
             std::string local = NameOf(t_[name_tok]);
@@ -1517,6 +1520,8 @@ int BodyTranslator::DeclarationList(int i, Out& o, bool package_level)
         }
         if (!package_level && BeginMissing(i))
             return i;
+        if (bodies)
+            ItemAfterBodies(i, false);
         i = Declaration(i, o, package_level);
     }
     return i;
@@ -1928,6 +1933,7 @@ int BodyTranslator::Declaration(int i, Out& o, bool package_level)
         CheckColumnTypeReference(i, ts);
         if (init >= 0) {
             CheckSqlOnlyFunctions(i, init, semi, true);
+            CheckBuiltinArguments(i, init, semi, true);
             // A subprogram its section declares only further on: Oracle
             // ignores the declaration (PLS-00313 at the call).
             const size_t listed = errors.size();
@@ -4835,9 +4841,11 @@ int BodyTranslator::PackageBody(int at, const PackageSpec& spec, std::vector<Rou
                 later_members_.insert(name);
     };
     int i = at;
+    bool bodies = false;
     while (i < n && !W(i, "BEGIN") && !W(i, "END")) {
         ahead(i);
         if (W(i, "PROCEDURE") || W(i, "FUNCTION")) {
+            bodies = bodies || RoutineHasBody(i);
             std::string name = NameOf(t_[Next(i)]);
             RoutineInfo ri;
             int after = Routine(i, MemberName(ctx_.owner, ctx_.package, name), &ri);
@@ -4847,6 +4855,8 @@ int BodyTranslator::PackageBody(int at, const PackageSpec& spec, std::vector<Rou
             i = after;
             continue;
         }
+        if (bodies)
+            ItemAfterBodies(i, true);
         i = Declaration(i, init, true);
     }
     later_members_.clear();

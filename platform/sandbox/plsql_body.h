@@ -1162,6 +1162,16 @@ private:
     // the PL/SQL expression [b, e): PLS-00204 in the statement at `stmt`,
     // or (`item`) the declaration.
     void CheckSqlOnlyFunctions(int stmt, int b, int e, bool item);
+    // Built-in functions called in [b, e) with a number of arguments none
+    // of their overloads takes: PLS-00306 (plsql_builtin_arity.cpp).
+    void CheckBuiltinArguments(int stmt, int b, int e, bool item);
+    // Whether the subprogram whose PROCEDURE or FUNCTION is at i has its
+    // body there (not a forward declaration).
+    bool RoutineHasBody(int i) const;
+    // An item declared at i after subprogram bodies of its declarative part,
+    // which take only subprograms, cursors and pragmas after them: PLS-00103
+    // (plsql_declaration_order.cpp). `package_body`: the part may end there.
+    void ItemAfterBodies(int i, bool package_body);
     int statement_at_ = -1;    // the statement being translated
     std::string return_type_;  // the server type the function being translated returns
     // Calls of units that may commit (plsql_commit_calls.cpp): `guarded`, a

@@ -583,7 +583,9 @@ bool TranslateUnit(const Toks& written, const std::vector<int>& s, const std::st
                 throw;
             }
             bt.errors = spec_bt.errors;
-            if (!bt.errors.empty())
+            // Declarations Oracle ignores leave the others to be made, so
+            // that the server lists a type nothing declares beside them.
+            if (!bt.errors.empty() && !StatementsIgnoredOnly(bt.errors))
                 throw Abort{};
             ddl = spec_bt.ddl;
             StateRoutines(h.owner, h.name, spec.variables, spec.ranges, ddl);

@@ -839,6 +839,85 @@ EXCEPTION WHEN dependent_objects_still_exist THEN
   PERFORM "SYS".plsql$fail(2303, 'cannot drop or replace a type with type or table dependents');
 END $$;
 
+-- A routine's body whose declaration at p_pos (1-based, in p_src) names a
+-- type nothing declares, with that variable made a record without a value:
+-- the rest of the body can then be checked (a record's fields are looked up
+-- only when it runs), as Oracle ignores only that declaration. var is the
+-- variable declared there, line the body's line (the user's line), type_name
+-- the type's last name part; src is NULL when there is no name at p_pos.
+CREATE OR REPLACE FUNCTION "SYS".plsql$untyped(p_src text, p_pos int, OUT src text, OUT var text, OUT line int,
+    OUT type_name text)
+LANGUAGE plpgsql IMMUTABLE SET search_path = pg_catalog AS $$
+DECLARE
+  written text := substring(substr(p_src, p_pos)
+                            FROM '^((?:"[^"]+"|[A-Za-z_][A-Za-z0-9_$#]*)(?:\s*\.\s*(?:"[^"]+"|[A-Za-z_][A-Za-z0-9_$#]*))*)');
+  head text := substring(left(p_src, p_pos - 1) FROM '^(.*?(?:"[^"]+"|[A-Za-z_][A-Za-z0-9_$#]*))\s+(?:CONSTANT\s+)?$');
+  depth int := 0;
+  quoted boolean := false;
+  c text;
+  k int := p_pos;
+BEGIN
+  IF written IS NULL OR head IS NULL OR p_pos < 1 THEN
+    RETURN;
+  END IF;
+  -- The declaration's end: its ";" outside parentheses and literals.
+  WHILE k <= length(p_src) LOOP
+    c := substr(p_src, k, 1);
+    IF c = '''' THEN
+      quoted := NOT quoted;
+    ELSIF NOT quoted AND c = '(' THEN
+      depth := depth + 1;
+    ELSIF NOT quoted AND c = ')' THEN
+      depth := depth - 1;
+    ELSIF NOT quoted AND depth = 0 AND c = ';' THEN
+      EXIT;
+    END IF;
+    k := k + 1;
+  END LOOP;
+  IF k > length(p_src) THEN
+    RETURN;
+  END IF;
+  src := head || ' record' || substr(p_src, k);
+  var := substring(head FROM '("[^"]+"|[A-Za-z_][A-Za-z0-9_$#]*)$');
+  var := CASE WHEN var LIKE '"%' THEN btrim(var, '"') ELSE upper(var) END;
+  line := length(head) - length(replace(head, chr(10), '')) + 1;
+  type_name := regexp_replace(written, '^.*\.\s*|"', '', 'g');
+END $$;
+
+-- What Oracle lists for such a declaration at line p_line of the unit:
+-- "Item ignored" at the declaration, PLS-00201 at the type's name; NULL
+-- when the line does not hold the name.
+CREATE OR REPLACE FUNCTION "SYS".plsql$untyped_rows(p_lines text[], p_line int, p_type text) RETURNS jsonb
+LANGUAGE plpgsql IMMUTABLE SET search_path = pg_catalog AS $$
+DECLARE
+  m int;
+BEGIN
+  IF p_line IS NULL OR p_line < 1 OR p_line > coalesce(array_length(p_lines, 1), 0) THEN
+    RETURN NULL;
+  END IF;
+  m := regexp_instr(upper(p_lines[p_line]), '(^|[^A-Z0-9_$#])(' || regexp_replace(p_type, '([^A-Z0-9_])', '\\\1', 'g')
+                    || ')($|[^A-Z0-9_$#])', 1, 1, 0, '', 2);
+  IF m = 0 THEN
+    RETURN NULL;
+  END IF;
+  RETURN jsonb_build_array(
+    jsonb_build_object('line', p_line, 'position', regexp_instr(p_lines[p_line], '\S'),
+                       'text', 'PL/SQL: Item ignored', 'attribute', 'ERROR', 'message_number', 0),
+    jsonb_build_object('line', p_line, 'position', m,
+                       'text', format('PLS-00201: identifier ''%s'' must be declared', p_type),
+                       'attribute', 'ERROR', 'message_number', 201));
+END $$;
+
+-- Whether a line of these rows names one of the variables p_vars (made
+-- records by plsql$untyped): what the server says there is about the record.
+CREATE OR REPLACE FUNCTION "SYS".plsql$names_untyped(p_lines text[], p_rows jsonb, p_vars text[]) RETURNS boolean
+LANGUAGE sql IMMUTABLE SET search_path = pg_catalog AS $$
+  SELECT EXISTS (
+    SELECT FROM jsonb_array_elements(p_rows) r, unnest(p_vars) v
+     WHERE upper(p_lines[(r->>'line')::int]) ~ ('(^|[^A-Z0-9_$#"])' || regexp_replace(upper(v), '([^A-Z0-9_])', '\\\1', 'g')
+                                                || '($|[^A-Z0-9_$#"])'))
+$$;
+
 -- CREATE [OR REPLACE] of a unit. Runs as the caller.
 CREATE OR REPLACE FUNCTION "SYS"."PLSQL$COMPILE"(p_owner text, p_name text, p_type text, p_source text,
     p_ddl text[], p_errors jsonb, p_arguments jsonb, p_settings jsonb, p_replace boolean) RETURNS integer
@@ -879,6 +958,14 @@ DECLARE
                      OR pg_catalog.cardinality(coalesce(p_ddl, '{}')) > 0;
   given integer := pg_catalog.jsonb_array_length(coalesce(p_errors, '[]'));
   spec_errors jsonb;
+  -- A specification whose declaration names a type nothing declares: the
+  -- declarations after it are still made, to list theirs too.
+  type_failed boolean := false;
+  found_rows jsonb;
+  src text;
+  untyped record;
+  unknown_vars text[];
+  patches integer;
 BEGIN
   IF v_type NOT IN ('PROCEDURE', 'FUNCTION', 'PACKAGE', 'PACKAGE BODY', 'TRIGGER', 'TYPE', 'TYPE BODY') THEN
     PERFORM "SYS".plsql$fail(900, 'invalid SQL statement');
@@ -937,6 +1024,9 @@ BEGIN
 
   IF to_check THEN
     FOREACH stmt IN ARRAY coalesce(p_ddl, '{}') LOOP
+      -- After such a declaration only what makes the others is run (the
+      -- specification is not kept for callers).
+      CONTINUE WHEN type_failed AND stmt !~ '^(CREATE OR REPLACE (FUNCTION|PROCEDURE) |SELECT ''[^'']*''::regtype$)';
       retried := false;
       LOOP
         BEGIN
@@ -977,7 +1067,16 @@ BEGIN
           IF v_type = 'TRIGGER' AND e_state = 'P0001' AND e_msg ~ '^ORA-(01031|04081|04089):' THEN
             RAISE EXCEPTION '%', e_msg USING ERRCODE = 'P0001';
           END IF;
-          -- Beside the translator's findings only what it found is sure.
+          -- Beside the translator's findings only what it found is sure,
+          -- and a type nothing declares.
+          IF v_type = 'PACKAGE' AND e_state = '42704' AND e_msg ~ '^type \S+ does not exist' THEN
+            found_rows := "SYS".plsql$map_check(lines, 1, NULL, e_state, e_msg);
+            IF NOT errors @> found_rows THEN
+              errors := errors || found_rows;
+            END IF;
+            type_failed := true;
+            EXIT;
+          END IF;
           IF given = 0 THEN
             errors := errors || "SYS".plsql$map_check(lines, 1, NULL, e_state, e_msg);
           END IF;
@@ -987,6 +1086,9 @@ BEGIN
       END LOOP;
       EXIT WHEN NOT to_check;
     END LOOP;
+    IF type_failed THEN
+      to_check := false;
+    END IF;
   END IF;
 
   SELECT coalesce(pg_catalog.array_agg(p.oid ORDER BY p.oid), '{}') INTO routines
@@ -1017,22 +1119,57 @@ BEGIN
       -- same source, its result polymorphic) would report the function's
       -- findings again.
       CONTINUE WHEN (SELECT p.proname FROM pg_catalog.pg_proc p WHERE p.oid = f.oid) LIKE '%' || chr(36) || chr(36) || 'C';
-      FOR chk IN SELECT * FROM plpgsql_check_function_tb(f.oid::regprocedure, relid => coalesce(f.relid, 0),
-                                                         fatal_errors => false, other_warnings => true,
-                                                         extra_warnings => warn)
-                WHERE (level = 'error' AND sqlstate LIKE '42%' AND statement IS DISTINCT FROM 'EXECUTE'
-                       AND NOT "SYS".plsql$called_server_function(sqlstate, message)
-                       AND NOT "SYS".plsql$member_without_body(p_owner, sqlstate, message))
-                   OR (statement IS DISTINCT FROM 'EXECUTE'
-                       AND message IN ('too many attributes for target variables', 'too few attributes for target variables'))
-                   OR (warn AND message = 'unreachable code') LOOP
-        IF chk.message <> 'unreachable code' THEN
-          errors := errors || "SYS".plsql$map_check(lines, chk.lineno, chk.statement, chk.sqlstate, chk.message);
-        ELSE
-          warnings := warnings || pg_catalog.jsonb_build_array(pg_catalog.jsonb_build_object(
-            'line', chk.lineno, 'position', (SELECT l.pos FROM "SYS".plsql$locate(lines, chk.lineno, NULL) l),
-            'text', 'PLW-06002: Unreachable code', 'attribute', 'WARNING', 'message_number', 6002));
-        END IF;
+      unknown_vars := '{}';
+      patches := 0;
+      LOOP
+        src := NULL;
+        FOR chk IN SELECT * FROM plpgsql_check_function_tb(f.oid::regprocedure, relid => coalesce(f.relid, 0),
+                                                           fatal_errors => false, other_warnings => true,
+                                                           extra_warnings => warn)
+                  WHERE (level = 'error' AND sqlstate LIKE '42%' AND statement IS DISTINCT FROM 'EXECUTE'
+                         AND NOT "SYS".plsql$called_server_function(sqlstate, message)
+                         AND NOT "SYS".plsql$member_without_body(p_owner, sqlstate, message))
+                     OR (statement IS DISTINCT FROM 'EXECUTE'
+                         AND message IN ('too many attributes for target variables', 'too few attributes for target variables'))
+                     OR (warn AND message = 'unreachable code') LOOP
+          -- A declaration of a type nothing declares stops the server's
+          -- check of the whole routine; Oracle ignores that item only and
+          -- analyses the rest. The routine is checked again with the
+          -- variable made a record (a unit with errors keeps no code to run).
+          IF chk.sqlstate = '42704' AND chk.message ~ '^type \S+ does not exist' AND chk.statement IS NULL
+             AND chk.position IS NOT NULL AND patches < 50
+             AND chk.query = (SELECT p.prosrc FROM pg_catalog.pg_proc p WHERE p.oid = f.oid) THEN
+            SELECT * INTO untyped FROM "SYS".plsql$untyped(chk.query, chk.position);
+            IF untyped.src IS NOT NULL THEN
+              src := untyped.src;
+              unknown_vars := unknown_vars || untyped.var;
+              errors := errors || coalesce("SYS".plsql$untyped_rows(lines, untyped.line, untyped.type_name),
+                "SYS".plsql$map_check(lines, chk.lineno, chk.statement, chk.sqlstate, chk.message));
+              CONTINUE;
+            END IF;
+          END IF;
+          IF chk.message <> 'unreachable code' THEN
+            found_rows := "SYS".plsql$map_check(lines, chk.lineno, chk.statement, chk.sqlstate, chk.message);
+            -- What the server says of a use of such a variable is about
+            -- the text it was made, not what Oracle says.
+            CONTINUE WHEN "SYS".plsql$names_untyped(lines, found_rows, unknown_vars);
+            errors := errors || found_rows;
+          ELSE
+            warnings := warnings || pg_catalog.jsonb_build_array(pg_catalog.jsonb_build_object(
+              'line', chk.lineno, 'position', (SELECT l.pos FROM "SYS".plsql$locate(lines, chk.lineno, NULL) l),
+              'text', 'PLW-06002: Unreachable code', 'attribute', 'WARNING', 'message_number', 6002));
+          END IF;
+        END LOOP;
+        EXIT WHEN src IS NULL;
+        patches := patches + 1;
+        msg := pg_catalog.pg_get_functiondef(f.oid);
+        SELECT p.prosrc INTO e_ctx FROM pg_catalog.pg_proc p WHERE p.oid = f.oid;
+        EXIT WHEN pg_catalog.strpos(msg, e_ctx) = 0;
+        BEGIN
+          EXECUTE pg_catalog.replace(msg, e_ctx, src);
+        EXCEPTION WHEN OTHERS THEN
+          EXIT;
+        END;
       END LOOP;
       FOR chk IN SELECT * FROM plpgsql_show_dependency_tb(f.oid::regprocedure, coalesce(f.relid, 0)) LOOP
         deps := deps || "SYS".plsql$dependency_of(chk.type, chk.oid, p_owner, p_name, v_type);
@@ -1399,6 +1536,12 @@ DECLARE
   note text;
   unit text;
   still_invalid text[] := '{}';
+  -- Variables of a type nothing declares, made records to check the rest.
+  src text;
+  untyped record;
+  unknown_vars text[] := '{}';
+  found_rows jsonb;
+  patches integer := 0;
 BEGIN
   PERFORM pg_catalog.set_config('vz_plsql.block_given', '', false);
   -- Checked before in this session, and nothing changed since (plsql_block_cache.sql).
@@ -1421,20 +1564,52 @@ BEGIN
   -- Class 42 only: other errors come from constant expressions the
   -- planner evaluated, which Oracle raises when the block runs. Dynamic
   -- SQL is checked when it runs, not before.
-  FOR chk IN SELECT DISTINCT lineno, statement, sqlstate, message
-               FROM plpgsql_check_function_tb(p_block::regprocedure, fatal_errors => false, other_warnings => true,
-                                              extra_warnings => false)
-              WHERE (level = 'error' AND sqlstate LIKE '42%' AND statement IS DISTINCT FROM 'EXECUTE'
-                     AND NOT "SYS".plsql$called_server_function(sqlstate, message)
-                     AND NOT "SYS".plsql$member_without_body(current_user::text, sqlstate, message))
-                 OR (statement IS DISTINCT FROM 'EXECUTE'
-                     AND message IN ('too many attributes for target variables', 'too few attributes for target variables'))
-              ORDER BY lineno LOOP
-    -- Oracle names each error before the row that says what was ignored.
-    errors := errors || coalesce((
-      SELECT pg_catalog.jsonb_agg(x.e ORDER BY x.e->>'text' ~ '^PL/SQL: (SQL Statement|Statement|Item|Declaration) ignored$', x.n)
-        FROM pg_catalog.jsonb_array_elements("SYS".plsql$map_check(lines, chk.lineno, chk.statement, chk.sqlstate,
-                                                                    chk.message)) WITH ORDINALITY AS x(e, n)), '[]');
+  LOOP
+    src := NULL;
+    FOR chk IN SELECT DISTINCT lineno, statement, sqlstate, message, position, query
+                 FROM plpgsql_check_function_tb(p_block::regprocedure, fatal_errors => false, other_warnings => true,
+                                                extra_warnings => false)
+                WHERE (level = 'error' AND sqlstate LIKE '42%' AND statement IS DISTINCT FROM 'EXECUTE'
+                       AND NOT "SYS".plsql$called_server_function(sqlstate, message)
+                       AND NOT "SYS".plsql$member_without_body(current_user::text, sqlstate, message))
+                   OR (statement IS DISTINCT FROM 'EXECUTE'
+                       AND message IN ('too many attributes for target variables', 'too few attributes for target variables'))
+                ORDER BY lineno LOOP
+      -- A type nothing declares: the block is checked again with the
+      -- variable made a record, as for a unit (PLSQL$COMPILE).
+      IF chk.sqlstate = '42704' AND chk.message ~ '^type \S+ does not exist' AND chk.statement IS NULL
+         AND chk.position IS NOT NULL AND patches < 50
+         AND chk.query = (SELECT p.prosrc FROM pg_catalog.pg_proc p WHERE p.oid = p_block::regprocedure) THEN
+        SELECT * INTO untyped FROM "SYS".plsql$untyped(chk.query, chk.position);
+        IF untyped.src IS NOT NULL THEN
+          src := untyped.src;
+          unknown_vars := unknown_vars || untyped.var;
+          found_rows := "SYS".plsql$untyped_rows(lines, untyped.line, untyped.type_name);
+          IF found_rows IS NOT NULL THEN
+            errors := errors || pg_catalog.jsonb_build_array(found_rows->1, found_rows->0);
+            CONTINUE;
+          END IF;
+        END IF;
+      END IF;
+      found_rows := "SYS".plsql$map_check(lines, chk.lineno, chk.statement, chk.sqlstate, chk.message);
+      CONTINUE WHEN "SYS".plsql$names_untyped(lines, found_rows, unknown_vars);
+      -- Oracle names each error before the row that says what was ignored.
+      errors := errors || coalesce((
+        SELECT pg_catalog.jsonb_agg(x.e ORDER BY x.e->>'text' ~ '^PL/SQL: (SQL Statement|Statement|Item|Declaration) ignored$', x.n)
+          FROM pg_catalog.jsonb_array_elements(found_rows) WITH ORDINALITY AS x(e, n)), '[]');
+    END LOOP;
+    EXIT WHEN src IS NULL;
+    patches := patches + 1;
+    msg := pg_catalog.pg_get_functiondef(p_block::regprocedure);
+    SELECT p.prosrc INTO ctx FROM pg_catalog.pg_proc p WHERE p.oid = p_block::regprocedure;
+    EXIT WHEN pg_catalog.strpos(msg, ctx) = 0;
+    BEGIN
+      PERFORM pg_catalog.set_config('check_function_bodies', 'off', true);
+      EXECUTE pg_catalog.replace(msg, ctx, src);
+      PERFORM pg_catalog.set_config('check_function_bodies', checking, true);
+    EXCEPTION WHEN OTHERS THEN
+      EXIT;
+    END;
   END LOOP;
   -- A unit that still has errors is known, but invalid.
   IF pg_catalog.cardinality(still_invalid) > 0 THEN

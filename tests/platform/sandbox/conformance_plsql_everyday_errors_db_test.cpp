@@ -160,7 +160,8 @@ TEST_F(PlsqlEverydayErrors, CompileErrorsStandAtTheUsersLineAndColumn)
          "  total no_such_type;\n"
          "  PROCEDURE pay(amount money, account acct_type);\n"
          "END;",
-         "3/3 PL/SQL: Item ignored|3/9 PLS-00201: identifier 'NO_SUCH_TYPE' must be declared"},
+         "3/3 PL/SQL: Item ignored|3/9 PLS-00201: identifier 'NO_SUCH_TYPE' must be declared|"
+         "4/3 PL/SQL: Declaration ignored|4/39 PLS-00201: identifier 'ACCT_TYPE' must be declared"},
         {"PKG_TYPES2",
          "CREATE OR REPLACE PACKAGE pkg_types2 IS\n"
          "  SUBTYPE money IS NUMBER(10,2);\n"
