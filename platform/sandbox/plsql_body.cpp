@@ -1257,16 +1257,20 @@ Toks BodyTranslator::Prepare(int b, int e, bool sql)
                         continue;
                     }
                 }
+                // An invoker's rights unit's PL/SQL names the owner's package.
+                const std::string schema = own || sql ? "" : InvokerCallSchema(u, false);
                 if (three && !mcall && t_[after].k == K::Dot && PackageRecordField(u, NameOf(t_[m]), sql)) {
                     std::string member = NameOf(t_[m]);
-                    std::string q = own ? MemberName(ctx_.owner, u, member) : QuotedName(u + "." + member);
+                    std::string q = own ? MemberName(ctx_.owner, u, member)
+                                        : (schema.empty() ? "" : schema + ".") + QuotedName(u + "." + member);
                     x.push_back(Raw("(" + q + "())", k.pos));
                     i = m;
                     continue;
                 }
                 if (!three && !sequence && (!sql || mcall || own || other_var)) {
                     std::string member = NameOf(t_[m]);
-                    std::string q = own ? MemberName(ctx_.owner, u, member) : QuotedName(u + "." + member);
+                    std::string q = own ? MemberName(ctx_.owner, u, member)
+                                        : (schema.empty() ? "" : schema + ".") + QuotedName(u + "." + member);
                     std::string holes = mcall || no_bare_calls_ || W(after, "IS") ? "" : PackageVarHoles(u, member);
                     if (!holes.empty())
                         // A nested table with holes handed on whole.
@@ -1305,6 +1309,14 @@ Toks BodyTranslator::Prepare(int b, int e, bool sql)
             n < e && t_[n].k == K::RParen) {
             // TABLE(v) of a variable: quoted, so no function of that name is taken for it.
             x.push_back(Raw(QuotedName(u), k.pos));
+            continue;
+        }
+        if (std::string schema = sql || local_var || (n < e && t_[n].k == K::Dot) ? "" : InvokerCallSchema(u, true);
+            !schema.empty()) {
+            // An invoker's rights unit's PL/SQL calls the owner's routine.
+            x.push_back(Raw(schema + "." + QuotedName(u), k.pos));
+            if (BareFunctionCall(i, b, e))
+                x.push_back(Raw("()"));
             continue;
         }
         x.push_back(k);
@@ -4200,6 +4212,10 @@ int BodyTranslator::AssignOrCall(int i, Out& o)
                         (parts[0] == ctx_.unit || (parts.size() > 1 && parts[0] == ctx_.owner && parts[1] == ctx_.unit));
             if (parts.size() == 1 && !self && StoredFunctionNamed(parts[0]))
                 Semantic(i, i, 221, "'" + parts[0] + "' is not a procedure or is undefined");
+            // An invoker's rights unit calls the owner's unit, and checks that one.
+            if (!self && (parts.size() == 1 || parts.size() == 2) &&
+                InvokerCallSchema(parts[0], parts.size() == 1) == QuotedName(ctx_.owner))
+                parts.insert(parts.begin(), ctx_.owner);
             if (!parts.empty() && !self) {
                 std::string list;
                 for (const std::string& part : parts)
