@@ -3778,8 +3778,11 @@ bool BodyTranslator::CollectionAssignText(int i, int assign, int semi, const std
             std::string& extras = scopes_.back().extras;
             if (extras.find(" " + v + " ") == std::string::npos)
                 extras += " " + v + " " + other.variables.at(var) + ";";
-            pre = v + " := " + QuotedName(u + "." + var) + "(); ";
-            post = " PERFORM " + QuotedName(u + "." + var + "$SET") + "(" + v + ");";
+            // (an invoker's rights unit's is its owner's package's)
+            const std::string schema = InvokerCallSchema(u, false);
+            const std::string in = schema.empty() ? "" : schema + ".";
+            pre = v + " := " + in + QuotedName(u + "." + var) + "(); ";
+            post = " PERFORM " + in + QuotedName(u + "." + var + "$SET") + "(" + v + ");";
             key = other.assoc_vars.count(var) ? other.assoc_vars.at(var) : "";
             elem = other.collection_vars.at(var);
             other_limit = other.limits.count(var) ? other.limits.at(var) : "";
@@ -4020,8 +4023,11 @@ int BodyTranslator::AssignOrCall(int i, Out& o)
             NameOf(t_[ts[0]]) != "SQL" && !(ctx_.trigger && TriggerRow(NameOf(t_[ts[0]]))) &&
             BlockLabel(NameOf(t_[ts[0]])).empty()) {
             std::string pkg = NameOf(t_[ts[0]]);
+            // An invoker's rights unit sets its owner's package's variable.
+            const std::string schema = pkg == ctx_.package ? "" : InvokerCallSchema(pkg, false);
+            const std::string in = schema.empty() ? "" : schema + ".";
             std::string setter = pkg == ctx_.package ? MemberName(ctx_.owner, pkg, NameOf(t_[ts[2]]) + "$SET")
-                                                     : QuotedName(pkg + "." + NameOf(t_[ts[2]]) + "$SET");
+                                                     : in + QuotedName(pkg + "." + NameOf(t_[ts[2]]) + "$SET");
             PackageSpec other;
             const PackageSpec* ps = pkg == ctx_.package ? (own_.variables.count(NameOf(t_[ts[2]])) ? &own_ : spec_)
                                     : FindSpec(ctx_.owner, pkg, other) ? &other
@@ -4032,7 +4038,7 @@ int BodyTranslator::AssignOrCall(int i, Out& o)
             std::string hidden = NameOf(t_[ts[2]]) + "$DEL";
             std::string holes = !ps || !ps->variables.count(hidden) ? ""
                                 : pkg == ctx_.package ? " PERFORM " + MemberName(ctx_.owner, pkg, hidden + "$SET") + "(NULL);"
-                                                      : " PERFORM " + QuotedName(pkg + "." + hidden + "$SET") + "(NULL);";
+                                                      : " PERFORM " + in + QuotedName(pkg + "." + hidden + "$SET") + "(NULL);";
             o.Put("PERFORM " + setter + "(" + converted(ps, NameOf(t_[ts[2]])) + ");" + holes);
             return Next(semi);
         }

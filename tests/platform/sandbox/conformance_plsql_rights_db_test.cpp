@@ -179,13 +179,15 @@ protected:
                      "CREATE OR REPLACE PACKAGE BODY irc_pkg IS FUNCTION who RETURN VARCHAR2 IS BEGIN RETURN '" + who +
                          "'; END; PROCEDURE say(p VARCHAR2) IS BEGIN DBMS_OUTPUT.PUT_LINE('" + who +
                          " says ' || p); END; END;",
+                     "CREATE OR REPLACE PACKAGE irc_state IS n NUMBER := " + std::string(c == owner_ ? "100" : "5") +
+                         "; END;",
                  })
                 ASSERT_EQ(c->Run(sql), "") << who << ": " << sql;
         }
         // judgment: the caller is granted the owner's units the invoker's
         // rights units call (Oracle checks those calls with the owner's
         // rights when it compiles them; the sandbox when they run).
-        for (const char* unit : {"irc_hello", "irc_who", "irc_pkg"})
+        for (const char* unit : {"irc_hello", "irc_who", "irc_pkg", "irc_state"})
             ASSERT_EQ(owner_->Run(std::string("GRANT EXECUTE ON ") + unit + " TO vz_irc_caller"), "") << unit;
     }
     static void TearDownTestSuite()
@@ -220,6 +222,11 @@ TEST_F(InvokerCalls, PlsqlCallsAreTheOwnersAndSqlNamesTheCallers)
              "    DBMS_OUTPUT.PUT_LINE(irc_pkg.who || ' ' || v);\n"
              "  END;\n"
              "END;",
+             "CREATE OR REPLACE PROCEDURE irc_ir_state AUTHID CURRENT_USER IS BEGIN\n"
+             "  irc_state.n := irc_state.n + 1;\n"
+             "  DBMS_OUTPUT.PUT_LINE(irc_state.n);\n"
+             "END;",
+             "GRANT EXECUTE ON irc_ir_state TO vz_irc_caller",
              "GRANT EXECUTE ON irc_ir TO vz_irc_caller",
              "GRANT EXECUTE ON irc_ir_pkg TO vz_irc_caller",
          })
@@ -230,6 +237,9 @@ TEST_F(InvokerCalls, PlsqlCallsAreTheOwnersAndSqlNamesTheCallers)
     // Run by the caller, only the SQL statements' names are the caller's.
     EXPECT_EQ(RunBlock(*caller_, "BEGIN vz_irc_owner.irc_ir; vz_irc_owner.irc_ir_pkg.run; END;"),
               "owner hello|owner says owner|owner owner|table caller|sql caller|owner hello|owner caller");
+    // A package's state it sets is the owner's package's.
+    EXPECT_EQ(RunBlock(*caller_, "BEGIN vz_irc_owner.irc_ir_state; vz_irc_owner.irc_ir_state; END;"), "101|102");
+    EXPECT_EQ(RunBlock(*caller_, "BEGIN DBMS_OUTPUT.PUT_LINE(irc_state.n); END;"), "5");
     // The caller's own units are still its own afterwards.
     EXPECT_EQ(RunBlock(*caller_, "BEGIN irc_hello; DBMS_OUTPUT.PUT_LINE(irc_who || ' ' || irc_pkg.who); END;"),
               "caller hello|caller caller");
