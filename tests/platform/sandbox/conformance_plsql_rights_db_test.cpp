@@ -84,6 +84,7 @@ TEST_F(RoleGrants, SqlAndAnonymousBlocksUseTheRole)
 // compiles with errors. Direct grants count.
 TEST_F(RoleGrants, DefinersRightsUnitsCompileWithDirectGrantsOnly)
 {
+    ASSERT_EQ(owner_->Run("CREATE TABLE rg_src (n NUMBER)"), "");
     plsqltest::CompileAndExpect(
         *owner_,
         {
@@ -103,6 +104,14 @@ TEST_F(RoleGrants, DefinersRightsUnitsCompileWithDirectGrantsOnly)
              "  INSERT INTO vz_rg_holder.rg_role VALUES (3);\n"
              "END;",
              "3/3 PL/SQL: SQL Statement ignored|3/28 PL/SQL: ORA-00942: table or view does not exist"},
+            // A trigger always runs with its owner's rights; its lines
+            // count from its block.
+            {"RG_COPY", "TRIGGER",
+             "CREATE OR REPLACE TRIGGER rg_copy AFTER INSERT ON rg_src FOR EACH ROW\n"
+             "BEGIN\n"
+             "  INSERT INTO vz_rg_holder.rg_role VALUES (:NEW.n);\n"
+             "END;",
+             "2/3 PL/SQL: SQL Statement ignored|2/28 PL/SQL: ORA-00942: table or view does not exist"},
             {"RG_DIRECT", "FUNCTION",
              "CREATE OR REPLACE FUNCTION rg_direct RETURN NUMBER IS\n"
              "  c NUMBER;\n"
