@@ -64,6 +64,8 @@
 #pragma GCC diagnostic pop
 
 void		definer_rights_init(void);
+void		definer_roles_init(void);
+bool		definer_rights_running(Oid *user);
 
 /* The session's path as every login has it: "$user" is the current user. */
 #define DEFAULT_PATH "\"$user\", \"PUBLIC\", \"SYS\", oracle, pg_catalog, public"
@@ -89,6 +91,7 @@ typedef struct Frame
 	Oid			user;			/* who the call runs as */
 	int			context;
 	int			guc_level;		/* the setting level of the call's path, or 0 */
+	bool		definer;		/* a definer's rights unit: roles do not count */
 } Frame;
 
 static needs_fmgr_hook_type prev_needs_hook = NULL;
@@ -396,6 +399,7 @@ call_start(const Start *start, FmgrInfo *flinfo)
 	frame->user = user;
 	frame->context = context;
 	frame->guc_level = 0;
+	frame->definer = OidIsValid(start->owner);
 	if (depth == 1)
 	{
 		base_user = user;
@@ -566,8 +570,25 @@ definer_rights_init(void)
 	prev_hook = fmgr_hook;
 	fmgr_hook = hook;
 	CacheRegisterSyscacheCallback(PROCOID, forget_routine, (Datum) 0);
+	definer_roles_init();
 
 	RegisterXactCallback(transaction_end, NULL);
+}
+
+/* Whether a definer's rights unit is running (maybe calling others), and
+ * whom the innermost call runs as. */
+bool
+definer_rights_running(Oid *user)
+{
+	int			k;
+
+	for (k = 0; k < depth; k++)
+		if (frames[k].definer)
+		{
+			*user = frames[depth - 1].user;
+			return true;
+		}
+	return false;
 }
 
 PG_FUNCTION_INFO_V1(ora_login_user);

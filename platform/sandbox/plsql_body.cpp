@@ -1260,16 +1260,20 @@ Toks BodyTranslator::Prepare(int b, int e, bool sql)
                         continue;
                     }
                 }
+                // An invoker's rights unit's PL/SQL names the owner's package.
+                const std::string schema = own || sql ? "" : InvokerCallSchema(u, false);
                 if (three && !mcall && t_[after].k == K::Dot && PackageRecordField(u, NameOf(t_[m]), sql)) {
                     std::string member = NameOf(t_[m]);
-                    std::string q = own ? MemberName(ctx_.owner, u, member) : QuotedName(u + "." + member);
+                    std::string q = own ? MemberName(ctx_.owner, u, member)
+                                        : (schema.empty() ? "" : schema + ".") + QuotedName(u + "." + member);
                     x.push_back(Raw("(" + q + "())", k.pos));
                     i = m;
                     continue;
                 }
                 if (!three && !sequence && (!sql || mcall || own || other_var)) {
                     std::string member = NameOf(t_[m]);
-                    std::string q = own ? MemberName(ctx_.owner, u, member) : QuotedName(u + "." + member);
+                    std::string q = own ? MemberName(ctx_.owner, u, member)
+                                        : (schema.empty() ? "" : schema + ".") + QuotedName(u + "." + member);
                     std::string holes = mcall || no_bare_calls_ || W(after, "IS") ? "" : PackageVarHoles(u, member);
                     if (!holes.empty())
                         // A nested table with holes handed on whole.
@@ -1308,6 +1312,14 @@ Toks BodyTranslator::Prepare(int b, int e, bool sql)
             n < e && t_[n].k == K::RParen) {
             // TABLE(v) of a variable: quoted, so no function of that name is taken for it.
             x.push_back(Raw(QuotedName(u), k.pos));
+            continue;
+        }
+        if (std::string schema = sql || local_var || (n < e && t_[n].k == K::Dot) ? "" : InvokerCallSchema(u, true);
+            !schema.empty()) {
+            // An invoker's rights unit's PL/SQL calls the owner's routine.
+            x.push_back(Raw(schema + "." + QuotedName(u), k.pos));
+            if (BareFunctionCall(i, b, e))
+                x.push_back(Raw("()"));
             continue;
         }
         x.push_back(k);
@@ -3774,8 +3786,11 @@ bool BodyTranslator::CollectionAssignText(int i, int assign, int semi, const std
             std::string& extras = scopes_.back().extras;
             if (extras.find(" " + v + " ") == std::string::npos)
                 extras += " " + v + " " + other.variables.at(var) + ";";
-            pre = v + " := " + QuotedName(u + "." + var) + "(); ";
-            post = " PERFORM " + QuotedName(u + "." + var + "$SET") + "(" + v + ");";
+            // (an invoker's rights unit's is its owner's package's)
+            const std::string schema = InvokerCallSchema(u, false);
+            const std::string in = schema.empty() ? "" : schema + ".";
+            pre = v + " := " + in + QuotedName(u + "." + var) + "(); ";
+            post = " PERFORM " + in + QuotedName(u + "." + var + "$SET") + "(" + v + ");";
             key = other.assoc_vars.count(var) ? other.assoc_vars.at(var) : "";
             elem = other.collection_vars.at(var);
             other_limit = other.limits.count(var) ? other.limits.at(var) : "";
@@ -4016,8 +4031,11 @@ int BodyTranslator::AssignOrCall(int i, Out& o)
             NameOf(t_[ts[0]]) != "SQL" && !(ctx_.trigger && TriggerRow(NameOf(t_[ts[0]]))) &&
             BlockLabel(NameOf(t_[ts[0]])).empty()) {
             std::string pkg = NameOf(t_[ts[0]]);
+            // An invoker's rights unit sets its owner's package's variable.
+            const std::string schema = pkg == ctx_.package ? "" : InvokerCallSchema(pkg, false);
+            const std::string in = schema.empty() ? "" : schema + ".";
             std::string setter = pkg == ctx_.package ? MemberName(ctx_.owner, pkg, NameOf(t_[ts[2]]) + "$SET")
-                                                     : QuotedName(pkg + "." + NameOf(t_[ts[2]]) + "$SET");
+                                                     : in + QuotedName(pkg + "." + NameOf(t_[ts[2]]) + "$SET");
             PackageSpec other;
             const PackageSpec* ps = pkg == ctx_.package ? (own_.variables.count(NameOf(t_[ts[2]])) ? &own_ : spec_)
                                     : FindSpec(ctx_.owner, pkg, other) ? &other
@@ -4028,7 +4046,7 @@ int BodyTranslator::AssignOrCall(int i, Out& o)
             std::string hidden = NameOf(t_[ts[2]]) + "$DEL";
             std::string holes = !ps || !ps->variables.count(hidden) ? ""
                                 : pkg == ctx_.package ? " PERFORM " + MemberName(ctx_.owner, pkg, hidden + "$SET") + "(NULL);"
-                                                      : " PERFORM " + QuotedName(pkg + "." + hidden + "$SET") + "(NULL);";
+                                                      : " PERFORM " + in + QuotedName(pkg + "." + hidden + "$SET") + "(NULL);";
             o.Put("PERFORM " + setter + "(" + converted(ps, NameOf(t_[ts[2]])) + ");" + holes);
             return Next(semi);
         }
@@ -4208,6 +4226,10 @@ int BodyTranslator::AssignOrCall(int i, Out& o)
                         (parts[0] == ctx_.unit || (parts.size() > 1 && parts[0] == ctx_.owner && parts[1] == ctx_.unit));
             if (parts.size() == 1 && !self && StoredFunctionNamed(parts[0]))
                 Semantic(i, i, 221, "'" + parts[0] + "' is not a procedure or is undefined");
+            // An invoker's rights unit calls the owner's unit, and checks that one.
+            if (!self && (parts.size() == 1 || parts.size() == 2) &&
+                InvokerCallSchema(parts[0], parts.size() == 1) == QuotedName(ctx_.owner))
+                parts.insert(parts.begin(), ctx_.owner);
             if (!parts.empty() && !self) {
                 std::string list;
                 for (const std::string& part : parts)

@@ -90,6 +90,11 @@ struct PackageSpec {
     // Every declared routine's parameters, one list per overload: calls
     // convert their arguments to the parameters' types.
     std::map<std::string, std::vector<std::vector<Param>>> signatures;
+    // AUTHID CURRENT_USER: a package's or type's body takes it from here.
+    bool invoker = false;
+    // Reached through a synonym: the synonym's schema, which holds the
+    // routines the synonym's name calls ("PUBLIC" for a public one).
+    std::string synonym_owner;
 };
 
 // The server function that converts an argument to a parameter of this
@@ -131,6 +136,9 @@ struct UnitContext {
     // read or change while an UPDATE or DELETE of it runs (ORA-04091).
     std::string mutating_owner, mutating_table;
     int base_offset = 0;  // offset in the text of the start of unit line 1
+    // AUTHID CURRENT_USER: SQL names are the caller's, but the units PL/SQL
+    // calls stay those the owner's compile found.
+    bool invoker = false;
 };
 
 // CREATE OR REPLACE kind qualified(params) [RETURNS returns] with a PL/pgSQL body.
@@ -417,6 +425,10 @@ private:
     // A bare name at token i of [b, e) that PL/SQL resolves to a call of a
     // function without arguments.
     bool BareFunctionCall(int i, int b, int e) const;
+    // In an AUTHID CURRENT_USER unit, the quoted schema whose routine a
+    // PL/SQL call of `unit` (a stand-alone routine, else a package) names:
+    // the owner's (or the synonym's), "" where the caller's path does.
+    std::string InvokerCallSchema(const std::string& unit, bool standalone) const;
     // Such a name inside SQL, where a column of that name comes first.
     bool BareSqlFunctionCall(int i, int b, int e) const;
     // Whether `name` is a stored function of the unit's schema (a call

@@ -129,6 +129,8 @@ std::string SerializeSpec(const PackageSpec& spec)
             for (const Param& p : params)
                 Line(out, {"Q", fn, p.name, p.mode, p.oracle, p.server, p.defaulted ? "1" : "0"});
         }
+    if (spec.invoker)
+        Line(out, {"I"});
     return out;
 }
 
@@ -189,6 +191,10 @@ bool ParseSpec(const std::string& text, PackageSpec& spec)
             spec.signatures[f[1]].back().push_back(Param{f[2], f[3], f[4], f[5], f[6] == "1"});
         else if (tag == "H" && f.size() == 5)
             spec.members.push_back({f[1], f[2], std::atoi(f[3].c_str()), std::atoi(f[4].c_str())});
+        else if (tag == "I")
+            spec.invoker = true;
+        else if (tag == "S" && f.size() == 2)
+            spec.synonym_owner = f[1];
         else
             return false;
     }

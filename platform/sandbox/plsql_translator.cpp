@@ -523,6 +523,22 @@ struct UnitParts {
     int refusal = 0;  // an ORA- error that refuses the CREATE itself
 };
 
+// Whether a unit's heading (from the token after its name to its IS or AS)
+// says AUTHID CURRENT_USER.
+bool InvokerRightsHeader(const Toks& t, int from)
+{
+    const int n = static_cast<int>(t.size());
+    for (int k = from; k >= 0 && k < n && !Is(t, k, "IS") && !Is(t, k, "AS"); k = NextSig(t, k)) {
+        if (t[k].k == K::LParen) {
+            k = Match(t, k);
+            continue;
+        }
+        if (Is(t, k, "AUTHID"))
+            return Is(t, NextSig(t, k), "CURRENT_USER");
+    }
+    return false;
+}
+
 bool TranslateUnit(const Toks& written, const std::vector<int>& s, const std::string& sql, SessionState& session,
                    UnitParts& parts, const std::string& name = "")
 {
@@ -537,6 +553,12 @@ bool TranslateUnit(const Toks& written, const std::vector<int>& s, const std::st
     ctx.unit = h.name;
     ctx.schema = QuotedName(h.owner);
     ctx.base_offset = t[h.kw].pos;
+    if (h.type == "PACKAGE BODY" || h.type == "TYPE BODY") {
+        PackageSpec declared;
+        ctx.invoker = FindSpec(h.owner, h.name, declared) && declared.invoker;
+    } else if (h.type != "TRIGGER") {
+        ctx.invoker = InvokerRightsHeader(t, h.after_name);
+    }
     parts.source = SourceText(sql, t[h.kw].pos);
     BodyTranslator bt(t, sql, session, ctx);
     std::string& args = parts.args;
@@ -596,6 +618,7 @@ bool TranslateUnit(const Toks& written, const std::vector<int>& s, const std::st
                                  : spec_bt.package_state ? Instantiation::Stateful
                                                          : Instantiation::Stateless;
             ddl.push_back(InitRoutine(h.owner, h.name, kind, serially_reusable ? &spec.variables : nullptr));
+            spec.invoker = ctx.invoker;
             RememberSpec(h.owner, h.name, spec);
             ddl.push_back(StoreSpecStatement(h.owner, h.name, h.type, spec));
             // Declared subprograms, for ALL_ARGUMENTS; overloads are numbered.
@@ -699,6 +722,7 @@ bool TranslateUnit(const Toks& written, const std::vector<int>& s, const std::st
             ddl.push_back("SELECT \"SYS\".create_type_constructor(" + SqlLiteral(h.owner) + ", " + SqlLiteral(h.name) + ")");
             if (NotInstantiable(t, modifiers))
                 ddl.push_back(NotInstantiableStatement(h.owner, h.name));
+            spec.invoker = ctx.invoker;
             RememberSpec(h.owner, h.name, spec);
             ddl.push_back(StoreSpecStatement(h.owner, h.name, h.type, spec));
         } else if (h.type == "TYPE BODY") {

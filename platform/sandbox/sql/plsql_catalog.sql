@@ -966,6 +966,7 @@ DECLARE
   untyped record;
   unknown_vars text[];
   patches integer;
+  used_relations oid[] := '{}';
 BEGIN
   IF v_type NOT IN ('PROCEDURE', 'FUNCTION', 'PACKAGE', 'PACKAGE BODY', 'TRIGGER', 'TYPE', 'TYPE BODY') THEN
     PERFORM "SYS".plsql$fail(900, 'invalid SQL statement');
@@ -1173,11 +1174,22 @@ BEGIN
       END LOOP;
       FOR chk IN SELECT * FROM plpgsql_show_dependency_tb(f.oid::regprocedure, coalesce(f.relid, 0)) LOOP
         deps := deps || "SYS".plsql$dependency_of(chk.type, chk.oid, p_owner, p_name, v_type);
+        IF chk.type = 'RELATION' AND chk.oid IS DISTINCT FROM f.relid THEN
+          used_relations := used_relations || chk.oid;
+        END IF;
       END LOOP;
       IF f.relid IS NOT NULL THEN
         deps := deps || "SYS".plsql$dependency_of('RELATION', f.relid, p_owner, p_name, v_type);
       END IF;
     END LOOP;
+    -- A definer's rights unit's SQL uses other users' tables through its
+    -- owner's own grants only (plsql_direct_grants.sql).
+    IF "SYS".plsql$definer_rights_unit(p_owner, p_name, v_type, p_source) THEN
+      FOR chk IN SELECT * FROM "SYS".plsql$without_direct_grant(p_owner, used_relations) LOOP
+        errors := errors || "SYS".plsql$map_check(lines, 0, 'SQL statement', '42P01',
+                                                  pg_catalog.format('relation "%s.%s" does not exist', chk.schema, chk.name));
+      END LOOP;
+    END IF;
     -- Tables named only by a declaration's t.c%TYPE or t%ROWTYPE: the
     -- server reads those once and keeps no trace of them.
     FOR f IN SELECT DISTINCT "SYS".plsql$declared_relation(p_owner, m[1], m[2]) AS relid

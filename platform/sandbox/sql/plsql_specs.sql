@@ -62,18 +62,21 @@ END $$;
 CREATE OR REPLACE FUNCTION "SYS".plsql$spec(p_owner text, p_name text) RETURNS text
 LANGUAGE sql STABLE SECURITY DEFINER SET search_path = pg_catalog AS $$
   WITH target AS (
-    SELECT p_owner AS owner, p_name AS name, 0 AS rank
+    SELECT p_owner AS owner, p_name AS name, 0 AS rank, NULL::text AS synonym_owner
     UNION ALL
-    SELECT y.table_owner, y.table_name, CASE WHEN y.owner = 'PUBLIC' THEN 2 ELSE 1 END
+    SELECT y.table_owner, y.table_name, CASE WHEN y.owner = 'PUBLIC' THEN 2 ELSE 1 END, y.owner::text
       FROM "SYS".sandbox_synonyms y
      WHERE y.synonym_name = p_name AND y.owner IN (p_owner, 'PUBLIC')
        AND NOT EXISTS (SELECT FROM "SYS".plsql_units u WHERE (u.owner, u.name) = (p_owner, p_name))
        AND (y.owner = p_owner OR to_regclass(format('%I.%I', p_owner, p_name)) IS NULL))
-  SELECT CASE WHEN t.rank = 0 OR s.type = 'PACKAGE' THEN s.spec
+  -- (Through a synonym, a last line names the synonym's schema.)
+  SELECT CASE WHEN t.rank = 0 THEN s.spec
+              WHEN s.type = 'PACKAGE' THEN rtrim(s.spec, E'\n') || E'\nS\t' || t.synonym_owner || E'\n'
               ELSE (SELECT string_agg(CASE WHEN f[1] IN ('F', 'G', 'Q', 'O', 'P', 'H') AND f[2] = t.name
                                            THEN array_to_string(f[1:1] || p_name || f[3:], E'\t') ELSE l END,
                                       E'\n' ORDER BY k)
-                      FROM unnest(string_to_array(s.spec, E'\n')) WITH ORDINALITY AS x(l, k),
+                      FROM unnest(string_to_array(rtrim(s.spec, E'\n') || E'\nS\t' || t.synonym_owner, E'\n'))
+                           WITH ORDINALITY AS x(l, k),
                            LATERAL string_to_array(x.l, E'\t') AS f) END
     FROM target t JOIN "SYS".plsql_specs s ON s.owner = t.owner AND s.name = t.name
    WHERE (t.owner = session_user::text
