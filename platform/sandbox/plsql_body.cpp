@@ -2189,6 +2189,8 @@ int BodyTranslator::Statements(int i, Out& o)
     frames_.push_back(ListFrame{});
     frames_.back().loop = next_list_is_loop_;
     next_list_is_loop_ = false;
+    frames_.back().if_arm = next_list_if_arm_;
+    next_list_if_arm_ = -1;
     while (i < n && !W(i, "END") && !W(i, "ELSIF") && !W(i, "ELSE") && !W(i, "WHEN") && !W(i, "EXCEPTION")) {
         // A stray ";" (after THEN, or a second one): Oracle names it and
         // reads on past it, so the statements after it are analysed too.
@@ -2246,7 +2248,7 @@ int BodyTranslator::Statements(int i, Out& o)
         // What an ignored statement left half done is dropped: the unit
         // does not compile, and Oracle analyses the statements after it.
         size_t scopes = scopes_.size(), list_frames = frames_.size(), handled = handled_.size(),
-               handling = handling_ids_.size();
+               handling = handling_ids_.size(), ifs = ifs_.size();
         int depth = handler_depth_, statement = statement_at_;
         bool run = in_run_, arm = arm_calls_, no_bare = no_bare_calls_, hoisting = hoisting_;
         size_t written = o.s.size();
@@ -2256,6 +2258,7 @@ int BodyTranslator::Statements(int i, Out& o)
             frames_.erase(frames_.begin() + static_cast<long>(list_frames), frames_.end());
             handled_.erase(handled_.begin() + static_cast<long>(handled), handled_.end());
             handling_ids_.erase(handling_ids_.begin() + static_cast<long>(handling), handling_ids_.end());
+            ifs_.resize(ifs);
             handler_depth_ = depth;
             statement_at_ = statement;
             in_run_ = run;
@@ -2546,6 +2549,15 @@ int BodyTranslator::StatementText(int i, Out& o)
                   Quote("ORA-01086: savepoint '" + name + "' never established in this session or is invalid") + ";");
             return Next(semi);
         }
+        int after = Next(semi);
+        if (after < n && !W(after, "END") && !W(after, "ELSIF") && !W(after, "ELSE") && !W(after, "WHEN") &&
+            !W(after, "EXCEPTION")) {
+            std::string split = SplitAtRollback(state);
+            if (!split.empty()) {
+                o.Put(split);
+                return after;
+            }
+        }
         std::string mark = NewMark();
         frames_.back().pending.push_back({mark, state});
         o.Put(mark);
@@ -2651,24 +2663,47 @@ int BodyTranslator::IfStatement(int i, Out& o)
     // CASE inside has one).
     std::string condition;
     std::string test = ArmedTest(Next(i), then, "IF (", ") THEN ", condition);
-    o.Put(test.empty() ? "IF (" + condition + ") THEN " : test);
+    IfFrame frame;
+    frame.start_mark = NewMark();
+    ifs_.push_back(frame);
+    const size_t at = ifs_.size() - 1;
+    o.Put(ifs_[at].start_mark + (test.empty() ? "IF (" + condition + ") THEN " : test));
+    o.Put(IfArmStart(at));
+    next_list_if_arm_ = static_cast<int>(at);
     i = Statements(AfterWord(then), o);
-    int nested = 0;
     while (W(i, "ELSIF")) {
         o.To(LineOf(i));
         then = ThenOf(Next(i));
         CheckCondition(i, Next(i), then);
         test = ArmedTest(Next(i), then, "IF (", ") THEN ", condition);
+        o.Put(IfArmsAfterSplit(at));
         if (!test.empty()) {
             // Its calls run only when the test is reached: ELSE IF.
             o.Put("ELSE " + test);
-            ++nested;
+            ++ifs_[at].nested;
         } else {
             o.Put("ELSIF (" + condition + ") THEN ");
         }
+        o.Put(IfArmStart(at));
+        next_list_if_arm_ = static_cast<int>(at);
         i = Statements(AfterWord(then), o);
     }
+    if (W(i, "ELSE")) {
+        o.To(LineOf(i));
+        o.Put(IfArmsAfterSplit(at));
+        o.Put("ELSE " + IfArmStart(at));
+        next_list_if_arm_ = static_cast<int>(at);
+        i = Statements(Next(i), o);
+    }
     i = ElseEnd(i, o, "IF");
+    int nested = ifs_[at].nested;
+    IfFrame done = std::move(ifs_[at]);
+    ifs_.resize(at);
+    if (done.used) {
+        marks_[done.start_mark] = QuotedName(done.var) + " := 0; ";
+        for (size_t k = 0; k < done.arm_marks.size(); ++k)
+            marks_[done.arm_marks[k]] = QuotedName(done.var) + " := " + std::to_string(k + 1) + "; ";
+    }
     if (i < static_cast<int>(t_.size()) && t_[i].k != K::Semi) {
         MissingSemicolon(i, PrevSig(t_, i), false);
         return i;
@@ -3040,9 +3075,11 @@ int BodyTranslator::SqlStatement(int i, Out& o)
         if (!text.empty() && text.back() == ';')
             text.pop_back();
     }
-    // A function that a query called may not change data (ORA-14551).
-    std::string dml_check = in_function_ && !autonomous_ && (W(i, "INSERT") || W(i, "UPDATE") || W(i, "DELETE") ||
-                                                             W(i, "MERGE"))
+    // A function that a query called may not change data (ORA-14551), nor
+    // may a stored procedure it calls.
+    bool may_run_in_query = in_function_ || (!ctx_.anonymous && !ctx_.trigger);
+    std::string dml_check = may_run_in_query && !autonomous_ &&
+                                    (W(i, "INSERT") || W(i, "UPDATE") || W(i, "DELETE") || W(i, "MERGE"))
                                 ? "PERFORM \"SYS\".plsql$dml_in_query_check(); "
                                 : "";
     o.Put(dml_check + MutatingCheck(i, semi) + FunctionMutatingCheck(i, semi) + loads + text + ";" +
@@ -4157,7 +4194,10 @@ int BodyTranslator::AssignOrCall(int i, Out& o)
             o.Put(got);
             return Next(semi);
         }
-        o.Put("PERFORM " + call + ";");
+        // The READ_ members hand their values back through OUT parameters,
+        // which only a CALL of a procedure writes.
+        bool reads = pkg == "DBMS_APPLICATION_INFO" && Upper(NameOf(t_[member])).rfind("READ_", 0) == 0;
+        o.Put((reads ? "CALL " : "PERFORM ") + call + ";");
     } else {
         // obj.proc without arguments is already a call with the object.
         size_t end = call.find_last_not_of(" \t\r\n");

@@ -846,6 +846,7 @@ private:
     // known: a statement after it, or a loop around it, makes it an error.
     struct ListFrame {
         bool loop = false;
+        int if_arm = -1;  // the IF (in ifs_) whose arm this list is
         std::vector<std::pair<std::string, std::string>> regions;  // savepoint name, state
         std::vector<std::pair<std::string, std::string>> pending;  // ROLLBACK TO mark, state
         // Each region's opening mark and how many subtransaction blocks
@@ -864,6 +865,25 @@ private:
     // already: its block started right at the savepoint.
     std::vector<std::string> absorbed_savepoints_;
     void ResolveRollbacks(const std::vector<std::pair<std::string, std::string>>& marks, bool tail);
+    // ROLLBACK TO in an arm of an IF (perhaps in IFs nested in each other)
+    // with statements after it (plsql_rollback_arms.cpp): the IFs end there,
+    // and so does a subtransaction block that began at the savepoint; they
+    // open again for the arms they were in, which each arm marks in a
+    // variable of its IF when it starts.
+    struct IfFrame {
+        std::string var;                     // "IF$n": the arm taken (0: none yet)
+        std::string start_mark;              // before the IF: resets var
+        std::vector<std::string> arm_marks;  // at each arm's start: sets var
+        int arm = 0;                         // the arm being translated (1, 2, ...)
+        int nested = 0;                      // ELSE IF forms open in the server's text
+        bool split_in_arm = false;           // the arm went on in a new IF
+        bool used = false;
+    };
+    std::vector<IfFrame> ifs_;
+    int next_list_if_arm_ = -1;
+    std::string SplitAtRollback(const std::string& state);
+    std::string IfArmStart(size_t at);
+    std::string IfArmsAfterSplit(size_t at) const;
 
     // Blocks with handlers (plsql_guards.cpp). The server would run such a
     // block as one subtransaction: a handled error would undo all of the
