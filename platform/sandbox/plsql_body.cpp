@@ -3019,6 +3019,9 @@ int BodyTranslator::SqlStatement(int i, Out& o)
         std::string part2 = into_end < semi ? Sql(into_end, semi) : "";
         (void)saved;
         std::string stmt;
+        // A CLOB to be written through: the row's ROWID comes along.
+        std::string lob_var;
+        bool lob_row = !bulk && LobRowInto(i, into, into_end, semi, lob_var);
         {
             // Translate as one statement so the SQL rewrites see all of it.
             Toks x = Prepare(i, cut_b, true);
@@ -3026,6 +3029,8 @@ int BodyTranslator::SqlStatement(int i, Out& o)
             std::string raw;
             for (const Tok& k : x)
                 raw += k.text;
+            if (lob_row)
+                raw += ", ROWID";
             std::string between;
             for (int k = cut_b; k < into_end; ++k)
                 for (char c : t_[k].text)
@@ -3049,6 +3054,8 @@ int BodyTranslator::SqlStatement(int i, Out& o)
         std::string joined;
         for (size_t k = 0; k < targets.size(); ++k)
             joined += (k ? ", " : "") + targets[k];
+        if (lob_row)
+            joined += ", \"" + lob_rows_[lob_var].rowid_var + "\"";
         if (bulk) {
             // Collections filled from every row.
             std::string cols;
@@ -4168,8 +4175,17 @@ int BodyTranslator::AssignOrCall(int i, Out& o)
             call = "\"SYS\"." + QuotedName(pkg + "." + NameOf(t_[member])) + "()";
         else if (std::string typed = pkg == "DBMS_SQL" ? DbmsSqlCall(member, semi) : ""; !typed.empty())
             call = typed;
-        if (pkg == "DBMS_LOB" && LobWriteThroughFetchedLocator(member, semi)) {
+        std::string store = pkg == "DBMS_LOB" ? LobRowStore(member, semi) : "";
+        if (pkg == "DBMS_LOB" && store.empty() && LobWriteThroughFetchedLocator(member, semi)) {
             o.Put("RAISE EXCEPTION USING ERRCODE = 'P0001', MESSAGE = 'ORA-03001: unimplemented feature';");
+            return Next(semi);
+        }
+        if (store.rfind("RAISE", 0) == 0) {
+            o.Put(store);
+            return Next(semi);
+        }
+        if (!store.empty()) {
+            o.Put((IsSysProcedurePackage(pkg) ? "CALL " : "PERFORM ") + call + ";" + store);
             return Next(semi);
         }
         // Members with OUT parameters are procedures: CALL hands them back.

@@ -464,6 +464,17 @@ private:
     std::string DbmsSqlCall(int member, int semi);
     // Whether a DBMS_LOB write's LOB is a variable the unit fetches from a table.
     bool LobWriteThroughFetchedLocator(int member, int semi) const;
+    // CLOB variables fetched from a row to be written through
+    // (plsql_lob_locators.cpp): the row's ROWID, a copy of the value, and
+    // the UPDATE that stores the copy back into the row.
+    struct LobRow {
+        std::string rowid_var, copy_var, update;
+        size_t scope = 0;
+    };
+    std::map<std::string, LobRow> lob_rows_;
+    std::set<std::string> lob_unlocked_;  // ... fetched without FOR UPDATE
+    bool LobRowInto(int i, int into, int into_end, int semi, std::string& var);
+    std::string LobRowStore(int member, int semi) const;
     // DBMS_OUTPUT.GET_LINE / GET_LINES as a statement that sets the
     // caller's variables, NEW_LINE as one the line limit sees; "" for
     // other members.

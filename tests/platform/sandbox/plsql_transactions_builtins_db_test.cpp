@@ -144,4 +144,25 @@ TEST_F(TransactionsBuiltins, GatherStatsFillsUserTables)
               "insufficient privileges or does not exist");
 }
 
+// A CLOB selected FOR UPDATE (or returned by the INSERT that made its row)
+// is a locator of the row: DBMS_LOB's writes through it change the row.
+TEST_F(TransactionsBuiltins, LobWritesThroughARowsLocatorChangeTheRow)
+{
+    ASSERT_EQ(client_->Run("CREATE TABLE notes (id NUMBER, body CLOB)"), "");
+    ASSERT_EQ(client_->Run("INSERT INTO notes VALUES (1, 'Hello')"), "");
+    ASSERT_EQ(client_->Run("COMMIT"), "");
+    Expect({
+        {"DECLARE c CLOB; BEGIN SELECT body INTO c FROM notes WHERE id = 1 FOR UPDATE;\n"
+         "DBMS_LOB.WRITEAPPEND(c, 6, ' world'); DBMS_LOB.WRITEAPPEND(c, 1, '!');\n"
+         "DBMS_OUTPUT.PUT_LINE(DBMS_LOB.GETLENGTH(c)); END;",
+         "12"},
+        {"DECLARE c CLOB; BEGIN INSERT INTO notes VALUES (2, EMPTY_CLOB()) RETURNING body INTO c;\n"
+         "DBMS_LOB.WRITEAPPEND(c, 3, 'abc'); DBMS_LOB.WRITE(c, 1, 2, 'X'); END;",
+         ""},
+    });
+    EXPECT_EQ(client_->Rows("SELECT id || '=' || body FROM notes ORDER BY id"), "1=Hello world!|2=aXc");
+    EXPECT_EQ(client_->Run("ROLLBACK"), "");
+    EXPECT_EQ(client_->Rows("SELECT id || '=' || body FROM notes ORDER BY id"), "1=Hello");
+}
+
 }  // namespace
