@@ -2209,6 +2209,8 @@ int BodyTranslator::Statements(int i, Out& o)
     frames_.push_back(ListFrame{});
     frames_.back().loop = next_list_is_loop_;
     next_list_is_loop_ = false;
+    frames_.back().if_arm = next_list_if_arm_;
+    next_list_if_arm_ = -1;
     while (i < n && !W(i, "END") && !W(i, "ELSIF") && !W(i, "ELSE") && !W(i, "WHEN") && !W(i, "EXCEPTION")) {
         // A stray ";" (after THEN, or a second one): Oracle names it and
         // reads on past it, so the statements after it are analysed too.
@@ -2266,7 +2268,7 @@ int BodyTranslator::Statements(int i, Out& o)
         // What an ignored statement left half done is dropped: the unit
         // does not compile, and Oracle analyses the statements after it.
         size_t scopes = scopes_.size(), list_frames = frames_.size(), handled = handled_.size(),
-               handling = handling_ids_.size();
+               handling = handling_ids_.size(), ifs = ifs_.size();
         int depth = handler_depth_, statement = statement_at_;
         bool run = in_run_, arm = arm_calls_, no_bare = no_bare_calls_, hoisting = hoisting_;
         size_t written = o.s.size();
@@ -2276,6 +2278,7 @@ int BodyTranslator::Statements(int i, Out& o)
             frames_.erase(frames_.begin() + static_cast<long>(list_frames), frames_.end());
             handled_.erase(handled_.begin() + static_cast<long>(handled), handled_.end());
             handling_ids_.erase(handling_ids_.begin() + static_cast<long>(handling), handling_ids_.end());
+            ifs_.resize(ifs);
             handler_depth_ = depth;
             statement_at_ = statement;
             in_run_ = run;
@@ -2566,6 +2569,15 @@ int BodyTranslator::StatementText(int i, Out& o)
                   Quote("ORA-01086: savepoint '" + name + "' never established in this session or is invalid") + ";");
             return Next(semi);
         }
+        int after = Next(semi);
+        if (after < n && !W(after, "END") && !W(after, "ELSIF") && !W(after, "ELSE") && !W(after, "WHEN") &&
+            !W(after, "EXCEPTION")) {
+            std::string split = SplitAtRollback(state);
+            if (!split.empty()) {
+                o.Put(split);
+                return after;
+            }
+        }
         std::string mark = NewMark();
         frames_.back().pending.push_back({mark, state});
         o.Put(mark);
@@ -2671,24 +2683,47 @@ int BodyTranslator::IfStatement(int i, Out& o)
     // CASE inside has one).
     std::string condition;
     std::string test = ArmedTest(Next(i), then, "IF (", ") THEN ", condition);
-    o.Put(test.empty() ? "IF (" + condition + ") THEN " : test);
+    IfFrame frame;
+    frame.start_mark = NewMark();
+    ifs_.push_back(frame);
+    const size_t at = ifs_.size() - 1;
+    o.Put(ifs_[at].start_mark + (test.empty() ? "IF (" + condition + ") THEN " : test));
+    o.Put(IfArmStart(at));
+    next_list_if_arm_ = static_cast<int>(at);
     i = Statements(AfterWord(then), o);
-    int nested = 0;
     while (W(i, "ELSIF")) {
         o.To(LineOf(i));
         then = ThenOf(Next(i));
         CheckCondition(i, Next(i), then);
         test = ArmedTest(Next(i), then, "IF (", ") THEN ", condition);
+        o.Put(IfArmsAfterSplit(at));
         if (!test.empty()) {
             // Its calls run only when the test is reached: ELSE IF.
             o.Put("ELSE " + test);
-            ++nested;
+            ++ifs_[at].nested;
         } else {
             o.Put("ELSIF (" + condition + ") THEN ");
         }
+        o.Put(IfArmStart(at));
+        next_list_if_arm_ = static_cast<int>(at);
         i = Statements(AfterWord(then), o);
     }
+    if (W(i, "ELSE")) {
+        o.To(LineOf(i));
+        o.Put(IfArmsAfterSplit(at));
+        o.Put("ELSE " + IfArmStart(at));
+        next_list_if_arm_ = static_cast<int>(at);
+        i = Statements(Next(i), o);
+    }
     i = ElseEnd(i, o, "IF");
+    int nested = ifs_[at].nested;
+    IfFrame done = std::move(ifs_[at]);
+    ifs_.resize(at);
+    if (done.used) {
+        marks_[done.start_mark] = QuotedName(done.var) + " := 0; ";
+        for (size_t k = 0; k < done.arm_marks.size(); ++k)
+            marks_[done.arm_marks[k]] = QuotedName(done.var) + " := " + std::to_string(k + 1) + "; ";
+    }
     if (i < static_cast<int>(t_.size()) && t_[i].k != K::Semi) {
         MissingSemicolon(i, PrevSig(t_, i), false);
         return i;
@@ -3004,6 +3039,9 @@ int BodyTranslator::SqlStatement(int i, Out& o)
         std::string part2 = into_end < semi ? Sql(into_end, semi) : "";
         (void)saved;
         std::string stmt;
+        // A CLOB to be written through: the row's ROWID comes along.
+        std::string lob_var;
+        bool lob_row = !bulk && LobRowInto(i, into, into_end, semi, lob_var);
         {
             // Translate as one statement so the SQL rewrites see all of it.
             Toks x = Prepare(i, cut_b, true);
@@ -3011,6 +3049,8 @@ int BodyTranslator::SqlStatement(int i, Out& o)
             std::string raw;
             for (const Tok& k : x)
                 raw += k.text;
+            if (lob_row)
+                raw += ", ROWID";
             std::string between;
             for (int k = cut_b; k < into_end; ++k)
                 for (char c : t_[k].text)
@@ -3034,6 +3074,8 @@ int BodyTranslator::SqlStatement(int i, Out& o)
         std::string joined;
         for (size_t k = 0; k < targets.size(); ++k)
             joined += (k ? ", " : "") + targets[k];
+        if (lob_row)
+            joined += ", \"" + lob_rows_[lob_var].rowid_var + "\"";
         if (bulk) {
             // Collections filled from every row.
             std::string cols;
@@ -3060,9 +3102,11 @@ int BodyTranslator::SqlStatement(int i, Out& o)
         if (!text.empty() && text.back() == ';')
             text.pop_back();
     }
-    // A function that a query called may not change data (ORA-14551).
-    std::string dml_check = in_function_ && !autonomous_ && (W(i, "INSERT") || W(i, "UPDATE") || W(i, "DELETE") ||
-                                                             W(i, "MERGE"))
+    // A function that a query called may not change data (ORA-14551), nor
+    // may a stored procedure it calls.
+    bool may_run_in_query = in_function_ || (!ctx_.anonymous && !ctx_.trigger);
+    std::string dml_check = may_run_in_query && !autonomous_ &&
+                                    (W(i, "INSERT") || W(i, "UPDATE") || W(i, "DELETE") || W(i, "MERGE"))
                                 ? "PERFORM \"SYS\".plsql$dml_in_query_check(); "
                                 : "";
     o.Put(dml_check + MutatingCheck(i, semi) + FunctionMutatingCheck(i, semi) + loads + text + ";" +
@@ -4157,8 +4201,17 @@ int BodyTranslator::AssignOrCall(int i, Out& o)
             call = "\"SYS\"." + QuotedName(pkg + "." + NameOf(t_[member])) + "()";
         else if (std::string typed = pkg == "DBMS_SQL" ? DbmsSqlCall(member, semi) : ""; !typed.empty())
             call = typed;
-        if (pkg == "DBMS_LOB" && LobWriteThroughFetchedLocator(member, semi)) {
+        std::string store = pkg == "DBMS_LOB" ? LobRowStore(member, semi) : "";
+        if (pkg == "DBMS_LOB" && store.empty() && LobWriteThroughFetchedLocator(member, semi)) {
             o.Put("RAISE EXCEPTION USING ERRCODE = 'P0001', MESSAGE = 'ORA-03001: unimplemented feature';");
+            return Next(semi);
+        }
+        if (store.rfind("RAISE", 0) == 0) {
+            o.Put(store);
+            return Next(semi);
+        }
+        if (!store.empty()) {
+            o.Put((IsSysProcedurePackage(pkg) ? "CALL " : "PERFORM ") + call + ";" + store);
             return Next(semi);
         }
         // Members with OUT parameters are procedures: CALL hands them back.
@@ -4183,7 +4236,10 @@ int BodyTranslator::AssignOrCall(int i, Out& o)
             o.Put(got);
             return Next(semi);
         }
-        o.Put("PERFORM " + call + ";");
+        // The READ_ members hand their values back through OUT parameters,
+        // which only a CALL of a procedure writes.
+        bool reads = pkg == "DBMS_APPLICATION_INFO" && Upper(NameOf(t_[member])).rfind("READ_", 0) == 0;
+        o.Put((reads ? "CALL " : "PERFORM ") + call + ";");
     } else {
         // obj.proc without arguments is already a call with the object.
         size_t end = call.find_last_not_of(" \t\r\n");

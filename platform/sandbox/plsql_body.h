@@ -481,6 +481,17 @@ private:
     std::string DbmsSqlCall(int member, int semi);
     // Whether a DBMS_LOB write's LOB is a variable the unit fetches from a table.
     bool LobWriteThroughFetchedLocator(int member, int semi) const;
+    // CLOB variables fetched from a row to be written through
+    // (plsql_lob_locators.cpp): the row's ROWID, a copy of the value, and
+    // the UPDATE that stores the copy back into the row.
+    struct LobRow {
+        std::string rowid_var, copy_var, update;
+        size_t scope = 0;
+    };
+    std::map<std::string, LobRow> lob_rows_;
+    std::set<std::string> lob_unlocked_;  // ... fetched without FOR UPDATE
+    bool LobRowInto(int i, int into, int into_end, int semi, std::string& var);
+    std::string LobRowStore(int member, int semi) const;
     // DBMS_OUTPUT.GET_LINE / GET_LINES as a statement that sets the
     // caller's variables, NEW_LINE as one the line limit sees; "" for
     // other members.
@@ -873,6 +884,7 @@ private:
     // known: a statement after it, or a loop around it, makes it an error.
     struct ListFrame {
         bool loop = false;
+        int if_arm = -1;  // the IF (in ifs_) whose arm this list is
         std::vector<std::pair<std::string, std::string>> regions;  // savepoint name, state
         std::vector<std::pair<std::string, std::string>> pending;  // ROLLBACK TO mark, state
         // Each region's opening mark and how many subtransaction blocks
@@ -891,6 +903,25 @@ private:
     // already: its block started right at the savepoint.
     std::vector<std::string> absorbed_savepoints_;
     void ResolveRollbacks(const std::vector<std::pair<std::string, std::string>>& marks, bool tail);
+    // ROLLBACK TO in an arm of an IF (perhaps in IFs nested in each other)
+    // with statements after it (plsql_rollback_arms.cpp): the IFs end there,
+    // and so does a subtransaction block that began at the savepoint; they
+    // open again for the arms they were in, which each arm marks in a
+    // variable of its IF when it starts.
+    struct IfFrame {
+        std::string var;                     // "IF$n": the arm taken (0: none yet)
+        std::string start_mark;              // before the IF: resets var
+        std::vector<std::string> arm_marks;  // at each arm's start: sets var
+        int arm = 0;                         // the arm being translated (1, 2, ...)
+        int nested = 0;                      // ELSE IF forms open in the server's text
+        bool split_in_arm = false;           // the arm went on in a new IF
+        bool used = false;
+    };
+    std::vector<IfFrame> ifs_;
+    int next_list_if_arm_ = -1;
+    std::string SplitAtRollback(const std::string& state);
+    std::string IfArmStart(size_t at);
+    std::string IfArmsAfterSplit(size_t at) const;
 
     // Blocks with handlers (plsql_guards.cpp). The server would run such a
     // block as one subtransaction: a handled error would undo all of the

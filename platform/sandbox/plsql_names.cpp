@@ -20,7 +20,8 @@ bool IsBuiltinPackage(const std::string& name)
     static const std::set<std::string> p = {"DBMS_OUTPUT", "DBMS_PIPE",   "DBMS_ALERT", "DBMS_UTILITY",
                                             "DBMS_LOCK",   "DBMS_RANDOM", "DBMS_ASSERT", "UTL_FILE",
                                             "PLVSTR",      "PLVDATE",     "PLVCHR",      "PLUNIT",
-                                            "DBMS_MVIEW",  "DBMS_SNAPSHOT", "DBMS_SESSION"};
+                                            "DBMS_MVIEW",  "DBMS_SNAPSHOT", "DBMS_SESSION",
+                                            "DBMS_STATS",  "DBMS_APPLICATION_INFO"};
     return p.count(Upper(name)) > 0;
 }
 

@@ -97,7 +97,8 @@ const std::unordered_set<std::string>& Packages()
 {
     static const std::unordered_set<std::string> p = {"DBMS_OUTPUT", "DBMS_PIPE", "DBMS_ALERT", "DBMS_UTILITY", "DBMS_LOCK",
                                             "DBMS_RANDOM", "DBMS_ASSERT", "DBMS_METADATA", "DBMS_XPLAN", "DBMS_SYSTEM", "DBMS_MONITOR", "DBMS_SESSION", "UTL_FILE", "PLVSTR",
-                                            "PLVDATE", "PLVCHR", "PLUNIT", "DBMS_MVIEW", "DBMS_SNAPSHOT"};
+                                            "PLVDATE", "PLVCHR", "PLUNIT", "DBMS_MVIEW", "DBMS_SNAPSHOT",
+                                            "DBMS_STATS", "DBMS_APPLICATION_INFO"};
     return p;
 }
 

@@ -783,6 +783,20 @@ LANGUAGE sql IMMUTABLE AS $$
                   CASE WHEN client_port > 0 THEN client_port::text END) $$;
 GRANT EXECUTE ON FUNCTION "SYS".client_program(text), "SYS".client_process(text, int) TO PUBLIC;
 
+-- What the session told of itself through DBMS_SESSION.SET_IDENTIFIER and
+-- DBMS_APPLICATION_INFO: kept in the session's memory (plsql$state_get, made
+-- later by ora_translate.sql), which no rollback takes back, as in Oracle.
+-- A value is kept behind a "=", so one set to NULL is told from one never
+-- set: MODULE stays the program's name only until the program sets one.
+CREATE OR REPLACE FUNCTION "SYS".session$info(p_item text, p_set boolean DEFAULT false) RETURNS text
+LANGUAGE plpgsql STABLE AS $$
+DECLARE
+  v text := "SYS".plsql$state_get('sys$session.' || p_item);
+BEGIN
+  RETURN CASE WHEN p_set THEN CASE WHEN v IS NOT NULL THEN 'Y' END ELSE nullif(substr(v, 2), '') END;
+END $$;
+GRANT EXECUTE ON FUNCTION "SYS".session$info(text, boolean) TO PUBLIC;
+
 -- Sessions in Oracle's column order (the session monitor numbers them).
 CREATE OR REPLACE VIEW "SYS"."V$SESSION" AS
   SELECT lpad(to_hex(a.pid), 16, '0')::varchar(16) AS "SADDR", a.pid::numeric AS "SID",
@@ -811,8 +825,14 @@ CREATE OR REPLACE VIEW "SYS"."V$SESSION" AS
            AS "PREV_HASH_VALUE",
          CASE WHEN a.state <> 'active' THEN "SYS".sql_id(q.query_id) END::varchar(13) AS "PREV_SQL_ID",
          CASE WHEN a.state <> 'active' AND q.query_id IS NOT NULL THEN 0 END::numeric AS "PREV_CHILD_NUMBER",
-         "SYS".client_program(a.application_name)::varchar(48) AS "MODULE", NULL::numeric AS "MODULE_HASH",
-         NULL::varchar(32) AS "ACTION", NULL::numeric AS "ACTION_HASH", NULL::varchar(64) AS "CLIENT_INFO",
+         CASE WHEN a.pid <> pg_backend_pid() OR "SYS".session$info('MODULE', true) IS NULL
+              THEN "SYS".client_program(a.application_name)
+              ELSE "SYS".session$info('MODULE') END::varchar(48) AS "MODULE",
+         NULL::numeric AS "MODULE_HASH",
+         CASE WHEN a.pid = pg_backend_pid() THEN "SYS".session$info('ACTION') END::varchar(32)
+           AS "ACTION", NULL::numeric AS "ACTION_HASH",
+         CASE WHEN a.pid = pg_backend_pid() THEN "SYS".session$info('CLIENT_INFO') END::varchar(64)
+           AS "CLIENT_INFO",
          0::numeric AS "FIXED_TABLE_SEQUENCE", -1::numeric AS "ROW_WAIT_OBJ#", 0::numeric AS "ROW_WAIT_FILE#",
          0::numeric AS "ROW_WAIT_BLOCK#", 0::numeric AS "ROW_WAIT_ROW#",
          a.backend_start::oracle.date AS "LOGON_TIME",
@@ -821,7 +841,9 @@ CREATE OR REPLACE VIEW "SYS"."V$SESSION" AS
          'NONE'::varchar(10) AS "FAILOVER_METHOD", 'NO'::varchar(3) AS "FAILED_OVER",
          NULL::varchar(32) AS "RESOURCE_CONSUMER_GROUP", 'DISABLED'::varchar(8) AS "PDML_STATUS",
          'ENABLED'::varchar(8) AS "PDDL_STATUS", 'ENABLED'::varchar(8) AS "PQ_STATUS",
-         0::numeric AS "CURRENT_QUEUE_DURATION", NULL::varchar(64) AS "CLIENT_IDENTIFIER",
+         0::numeric AS "CURRENT_QUEUE_DURATION",
+         CASE WHEN a.pid = pg_backend_pid() THEN "SYS".session$info('CLIENT_IDENTIFIER') END::varchar(64)
+           AS "CLIENT_IDENTIFIER",
          CASE WHEN cardinality(pg_blocking_pids(a.pid)) > 0 THEN 'VALID' ELSE 'NO HOLDER' END::varchar(11)
            AS "BLOCKING_SESSION_STATUS",
          CASE WHEN cardinality(pg_blocking_pids(a.pid)) > 0 THEN 1 END::numeric AS "BLOCKING_INSTANCE",
@@ -861,6 +883,12 @@ LANGUAGE sql STABLE AS $$
     WHEN 'TERMINAL' THEN 'unknown'
     WHEN 'LANGUAGE' THEN 'AMERICAN_AMERICA.AL32UTF8'
     WHEN 'ISDBA' THEN CASE WHEN "SYS".is_dba() THEN 'TRUE' ELSE 'FALSE' END
+    WHEN 'CLIENT_IDENTIFIER' THEN "SYS".session$info('CLIENT_IDENTIFIER')
+    WHEN 'CLIENT_INFO' THEN "SYS".session$info('CLIENT_INFO')
+    WHEN 'MODULE' THEN CASE WHEN "SYS".session$info('MODULE', true) IS NULL
+                            THEN "SYS".client_program(current_setting('application_name'))
+                            ELSE "SYS".session$info('MODULE') END
+    WHEN 'ACTION' THEN "SYS".session$info('ACTION')
     ELSE NULL END END
 $$;
 GRANT EXECUTE ON FUNCTION "SYS".sys_context(text, text) TO PUBLIC;

@@ -45,33 +45,42 @@ ALTER FUNCTION "SYS".plsql$called_from_sql() OWNER TO "SYS";
 GRANT EXECUTE ON FUNCTION "SYS".plsql$called_from_sql() TO PUBLIC;
 RESET ROLE;
 
--- ORA-14551: a function that a query called may not change data. Called
--- by the function before each of its DML statements; the function's caller
--- is the line after its own frame (the first frame of translated code).
-SET ROLE "SYS";
+-- ORA-14551: a function that a query called may not change data, nor may
+-- whatever it calls (functions, procedures, their statements). Called by
+-- translated PL/SQL before each of its DML statements: the frames above the
+-- first one of translated code are read outwards; a query among them (one
+-- that a PERFORM runs is a procedural call), or the client's statement at
+-- the end being a query, refuses the statement.
 CREATE OR REPLACE FUNCTION "SYS".plsql$dml_in_query_check() RETURNS void
 LANGUAGE plpgsql STABLE SET search_path = pg_catalog AS $$
 DECLARE
   ctx text;
   lines text[];
+  n integer;
   k integer := 1;
-  caller text;
-  query boolean;
+  query boolean := false;
 BEGIN
   GET DIAGNOSTICS ctx = PG_CONTEXT;
   lines := string_to_array(ctx, E'\n');
-  WHILE k <= coalesce(cardinality(lines), 0)
-        AND (lines[k] NOT LIKE 'PL/pgSQL function %' OR lines[k] LIKE 'PL/pgSQL function "SYS".%') LOOP
+  n := coalesce(cardinality(lines), 0);
+  WHILE k <= n AND (lines[k] NOT LIKE 'PL/pgSQL function %' OR lines[k] LIKE 'PL/pgSQL function "SYS".%') LOOP
     k := k + 1;
   END LOOP;
-  caller := lines[k + 1];
-  IF caller IS NULL THEN
-    query := k <= coalesce(cardinality(lines), 0)
-             AND "SYS".plsql$client_statement() ~* '^\s*\(?\s*(SELECT|WITH)\M'
+  IF k > n THEN
+    RETURN;
+  END IF;
+  k := k + 1;
+  WHILE k <= n AND NOT query LOOP
+    IF lines[k] ~* '^SQL statement "\s*\(?\s*(SELECT|WITH)\M' THEN
+      query := k = n OR lines[k + 1] NOT LIKE '% at PERFORM';
+    ELSIF lines[k] ~ ' at (FOR over SELECT rows|FOR over cursor|OPEN|FETCH|RETURN QUERY)$' THEN
+      query := true;
+    END IF;
+    k := k + 1;
+  END LOOP;
+  IF NOT query AND k > n THEN
+    query := "SYS".plsql$client_statement() ~* '^\s*\(?\s*(SELECT|WITH)\M'
              AND "SYS".plsql$client_statement() !~* '/\*vz:\s*(<<[^>]*>>\s*)?(BEGIN|DECLARE)\M';
-  ELSE
-    query := caller ~* '^SQL statement "\s*\(?\s*(SELECT|WITH)\M'
-             OR caller ~ ' at (FOR over SELECT rows|FOR over cursor|OPEN|FETCH|RETURN QUERY)$';
   END IF;
   IF query THEN
     RAISE EXCEPTION USING ERRCODE = 'P0001',

@@ -316,11 +316,15 @@ TEST_F(PlsqlEveryday, ClobsAreReadAndBuiltWithDbmsLob)
          "ORA-06502: PL/SQL: numeric or value error: invalid LOB locator specified: ORA-22275"},
     });
     EXPECT_EQ(client_->Rows("SELECT id || ':' || DBMS_LOB.GETLENGTH(body) FROM doc ORDER BY id"), "1:17|2:0");
-    // A LOB selected from a row is no locator of the row here: writing
-    // through it fails rather than leave the row as it was.
+    // A LOB selected from a locked row is the row's: writing through it
+    // changes the row; one not locked is Oracle's ORA-22920.
     EXPECT_EQ(client_->Run("DECLARE\n  c CLOB;\nBEGIN\n  SELECT body INTO c FROM doc WHERE id = 1 FOR UPDATE;\n"
                            "  DBMS_LOB.WRITEAPPEND(c, 1, '!');\nEND;"),
-              "ORA-03001: unimplemented feature\nORA-06512: at line 5");
+              "");
+    EXPECT_EQ(client_->Rows("SELECT body FROM doc WHERE id = 1"), "SMITH,JONES,KING.!");
+    EXPECT_EQ(client_->Run("DECLARE\n  c CLOB;\nBEGIN\n  SELECT body INTO c FROM doc WHERE id = 1;\n"
+                           "  DBMS_LOB.WRITEAPPEND(c, 1, '!');\nEND;"),
+              "ORA-22920: row containing the LOB value is not locked\nORA-06512: at line 5");
     EXPECT_EQ(client_->Run("ROLLBACK"), "");
 }
 

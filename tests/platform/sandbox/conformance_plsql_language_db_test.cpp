@@ -557,10 +557,15 @@ TEST_F(PlsqlLanguage, RollbackToASavepointUndoesTheWorkSinceIt)
                            "INSERT INTO sp_t VALUES (8); END;"),
               "");
     EXPECT_EQ(client_->Rows("SELECT n FROM sp_t WHERE n IN (7, 8)"), "8");
-    // Those after it in an inner list are not carried out here: the block
+    // And so do those after it in an IF's arm.
+    EXPECT_EQ(client_->Run("BEGIN SAVEPOINT a; INSERT INTO sp_t VALUES (17); IF 1 = 1 THEN ROLLBACK TO a; "
+                           "INSERT INTO sp_t VALUES (18); END IF; END;"),
+              "");
+    EXPECT_EQ(client_->Rows("SELECT n FROM sp_t WHERE n IN (17, 18)"), "18");
+    // Those after it in a loop's list are not carried out here: the block
     // fails rather than running them wrongly.
-    std::string error = client_->Run("BEGIN SAVEPOINT a; INSERT INTO sp_t VALUES (7); IF 1 = 1 THEN ROLLBACK TO a; "
-                                     "INSERT INTO sp_t VALUES (8); END IF; END;");
+    std::string error = client_->Run("BEGIN SAVEPOINT a; INSERT INTO sp_t VALUES (7); FOR i IN 1 .. 1 LOOP "
+                                     "ROLLBACK TO a; INSERT INTO sp_t VALUES (8); END LOOP; END;");
     EXPECT_EQ(error.substr(0, 33), "ORA-03001: unimplemented feature\n") << error;
     EXPECT_EQ(client_->Run("BEGIN ROLLBACK TO nowhere; END;").substr(0, 10), "ORA-01086:");
     // That error is the statement's, which the block's handler takes.
