@@ -1,0 +1,138 @@
+// Conformance: the types of datetime arithmetic (a TIMESTAMP plus or minus
+// an INTERVAL stays a TIMESTAMP, fractions kept; a DATE plus an INTERVAL
+// or a TIMESTAMP plus a number is a DATE), in SQL as the client reads it and
+// in PL/SQL as text, and the errors handlers see: INVALID_CURSOR for a
+// cursor variable never opened, and the trigger's ORA-06512 and ORA-04088
+// lines that an error leaving a trigger carries into SQLERRM and
+// FORMAT_ERROR_STACK. Expected values follow Oracle's datetime arithmetic
+// rules, its default NLS_DATE_FORMAT (DD-MON-RR) and NLS_TIMESTAMP_FORMAT
+// (DD-MON-RR HH.MI.SSXFF AM) and its error texts.
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "plsql_client.h"
+
+namespace {
+
+using plsqltest::BlockCase;
+using plsqltest::Client;
+
+constexpr char kUser[] = "VZ_DATETIME_ERRORS";
+
+class DatetimeErrors : public testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        client_ = new Client(kUser);
+        ASSERT_TRUE(client_->ok());
+    }
+    static void TearDownTestSuite()
+    {
+        delete client_;
+        client_ = nullptr;
+    }
+    static inline Client* client_ = nullptr;
+};
+
+// judgment: Oracle gives the literal and the sum the precision 9 (its
+// datetime expressions' precision), so nine digits of fractions are shown.
+TEST_F(DatetimeErrors, TimestampArithmeticKeepsItsTypeInSql)
+{
+    ASSERT_EQ(client_->Run("CREATE TABLE stamps (t TIMESTAMP(3), d DATE)"), "");
+    ASSERT_EQ(client_->Run("INSERT INTO stamps VALUES (TIMESTAMP '2024-01-01 10:00:00.123', DATE '2024-01-01')"), "");
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"TIMESTAMP '2024-01-01 10:00:00.123' + INTERVAL '1' HOUR", "01-JAN-24 11.00.00.123000000 AM"},
+        {"INTERVAL '90' MINUTE + TIMESTAMP '2024-01-01 10:00:00.5'", "01-JAN-24 11.30.00.500000000 AM"},
+        {"TIMESTAMP '2024-01-01 10:00:00.5' - NUMTODSINTERVAL(1, 'DAY')", "31-DEC-23 10.00.00.500000000 AM"},
+        {"TIMESTAMP '2024-01-01 10:00:00.25'", "01-JAN-24 10.00.00.250000000 AM"},
+        {"t + INTERVAL '1' SECOND", "01-JAN-24 10.00.01.123000000 AM"},
+        {"TO_CHAR(t + INTERVAL '1' DAY)", "02-JAN-24 10.00.00.123000000 AM"},
+        // DATE plus an INTERVAL, and a TIMESTAMP plus a number of days, are DATEs.
+        {"d + INTERVAL '1' HOUR", "01-JAN-24"},
+        {"NVL(d, d) + INTERVAL '1' HOUR", "01-JAN-24"},
+        {"TIMESTAMP '2024-01-01 10:00:00.5' + 1", "02-JAN-24"},
+        {"t - 1", "31-DEC-23"},
+    };
+    for (const auto& [expr, want] : cases)
+        EXPECT_EQ(client_->Rows("SELECT " + expr + " FROM stamps"), want) << expr;
+}
+
+TEST_F(DatetimeErrors, TimestampArithmeticKeepsItsTypeInPlsql)
+{
+    plsqltest::ExpectBlocks(
+        *client_,
+        {
+            {"DECLARE t TIMESTAMP := TIMESTAMP '2024-01-01 10:00:00.25'; d DATE := DATE '2024-01-01'; "
+             "BEGIN DBMS_OUTPUT.PUT_LINE(t + INTERVAL '1' HOUR); "
+             "DBMS_OUTPUT.PUT_LINE(t + NUMTODSINTERVAL(90, 'MINUTE')); "
+             "DBMS_OUTPUT.PUT_LINE('x ' || (t - INTERVAL '1' DAY)); "
+             "DBMS_OUTPUT.PUT_LINE(TIMESTAMP '2024-01-01 10:00:00.5'); "
+             "DBMS_OUTPUT.PUT_LINE(d + INTERVAL '1' HOUR); END;",
+             "01-JAN-24 11.00.00.250000000 AM|01-JAN-24 11.30.00.250000000 AM|x 31-DEC-23 10.00.00.250000000 AM|"
+             "01-JAN-24 10.00.00.500000000 AM|01-JAN-24"},
+            // A TIMESTAMP variable keeps the sum's fractions (its own six digits).
+            {"DECLARE t TIMESTAMP := TIMESTAMP '2024-01-01 10:00:00.25'; v VARCHAR2(40); "
+             "BEGIN t := t + INTERVAL '0.5' SECOND; v := t; DBMS_OUTPUT.PUT_LINE(v); END;",
+             "01-JAN-24 10.00.00.750000 AM"},
+        });
+}
+
+TEST_F(DatetimeErrors, CursorVariableNeverOpenedIsInvalidCursor)
+{
+    plsqltest::ExpectBlocks(
+        *client_,
+        {
+            {"DECLARE c SYS_REFCURSOR; n NUMBER; BEGIN FETCH c INTO n; "
+             "EXCEPTION WHEN INVALID_CURSOR THEN DBMS_OUTPUT.PUT_LINE(SQLCODE || ' ' || SQLERRM); END;",
+             "-1001 ORA-01001: invalid cursor"},
+            {"DECLARE c SYS_REFCURSOR; BEGIN CLOSE c; "
+             "EXCEPTION WHEN OTHERS THEN DBMS_OUTPUT.PUT_LINE(SQLCODE || ' ' || SQLERRM); END;",
+             "-1001 ORA-01001: invalid cursor"},
+        });
+}
+
+// judgment: the ORA-06512 line numbers count from the trigger body's first
+// line (its DECLARE or BEGIN), as Oracle numbers a trigger's lines.
+TEST_F(DatetimeErrors, ErrorsOutOfTriggersCarryTheTriggersLines)
+{
+    for (const char* sql : {
+             "CREATE TABLE guarded (n NUMBER)",
+             "CREATE PROCEDURE check_n(n NUMBER) IS\nBEGIN\n  IF n > 100 THEN\n"
+             "    RAISE_APPLICATION_ERROR(-20002, 'too big');\n  END IF;\nEND;",
+             "CREATE TRIGGER guarded_bi BEFORE INSERT ON guarded FOR EACH ROW\nBEGIN\n"
+             "  IF :new.n < 0 THEN\n    RAISE_APPLICATION_ERROR(-20001, 'negative');\n  END IF;\n"
+             "  check_n(:new.n);\nEND;",
+         })
+        ASSERT_EQ(client_->Run(sql), "") << sql;
+    plsqltest::ExpectBlocks(
+        *client_,
+        {
+            {"BEGIN INSERT INTO guarded VALUES (-1); "
+             "EXCEPTION WHEN OTHERS THEN DBMS_OUTPUT.PUT_LINE(SQLCODE); DBMS_OUTPUT.PUT_LINE(SQLERRM); "
+             "DBMS_OUTPUT.PUT_LINE(RTRIM(DBMS_UTILITY.FORMAT_ERROR_STACK, CHR(10))); END;",
+             "-20001|ORA-20001: negative\nORA-06512: at \"VZ_DATETIME_ERRORS.GUARDED_BI\", line 3\n"
+             "ORA-04088: error during execution of trigger 'VZ_DATETIME_ERRORS.GUARDED_BI'|"
+             "ORA-20001: negative\nORA-06512: at \"VZ_DATETIME_ERRORS.GUARDED_BI\", line 3\n"
+             "ORA-04088: error during execution of trigger 'VZ_DATETIME_ERRORS.GUARDED_BI'"},
+            // A procedure the trigger calls: its line first, then the trigger's.
+            {"BEGIN INSERT INTO guarded VALUES (500); "
+             "EXCEPTION WHEN OTHERS THEN DBMS_OUTPUT.PUT_LINE(SQLERRM); END;",
+             "ORA-20002: too big\nORA-06512: at \"VZ_DATETIME_ERRORS.CHECK_N\", line 4\n"
+             "ORA-06512: at \"VZ_DATETIME_ERRORS.GUARDED_BI\", line 5\n"
+             "ORA-04088: error during execution of trigger 'VZ_DATETIME_ERRORS.GUARDED_BI'"},
+            // An error raised and handled without a trigger between stays one line.
+            {"BEGIN check_n(500); EXCEPTION WHEN OTHERS THEN DBMS_OUTPUT.PUT_LINE(SQLERRM); END;",
+             "ORA-20002: too big"},
+        });
+    // A handler inside the trigger sees the error alone.
+    ASSERT_EQ(client_->Run("CREATE OR REPLACE TRIGGER guarded_bi BEFORE INSERT ON guarded FOR EACH ROW\nBEGIN\n"
+                           "  check_n(:new.n);\nEXCEPTION WHEN OTHERS THEN\n"
+                           "  DBMS_OUTPUT.PUT_LINE('in trigger: ' || SQLERRM);\nEND;"),
+              "");
+    plsqltest::ExpectBlocks(*client_, {{"BEGIN INSERT INTO guarded VALUES (500); END;", "in trigger: ORA-20002: too big"}});
+}
+
+}  // namespace
