@@ -80,6 +80,45 @@ TEST_F(DatetimeErrors, TimestampArithmeticKeepsItsTypeInPlsql)
         });
 }
 
+// The difference of two TIMESTAMPs is an INTERVAL DAY(9) TO SECOND(9):
+// nine digits of days and of fractions, in SQL and in PL/SQL's text; a
+// variable declared INTERVAL DAY TO SECOND (DAY(2) TO SECOND(6)) keeps its own.
+TEST_F(DatetimeErrors, TimestampDifferencesHaveNineDigits)
+{
+    EXPECT_EQ(client_->Rows("SELECT TIMESTAMP '2024-01-02 10:00:00' - TIMESTAMP '2024-01-01 09:00:00.5' FROM dual"),
+              "+000000001 00:59:59.500000000");
+    EXPECT_EQ(client_->Rows("SELECT TO_CHAR(TIMESTAMP '2024-01-01 09:00:00' - TIMESTAMP '2024-01-01 09:00:01.25') "
+                            "FROM dual"),
+              "-000000000 00:00:01.250000000");
+    plsqltest::ExpectBlocks(
+        *client_,
+        {
+            {"DECLARE t0 TIMESTAMP := TIMESTAMP '2024-01-01 10:00:00'; "
+             "t1 TIMESTAMP := TIMESTAMP '2024-01-01 10:00:02.5'; i INTERVAL DAY TO SECOND; "
+             "BEGIN DBMS_OUTPUT.PUT_LINE(t1 - t0); DBMS_OUTPUT.PUT_LINE('took ' || (t1 - t0)); "
+             "i := t1 - t0; DBMS_OUTPUT.PUT_LINE(i); END;",
+             "+000000000 00:00:02.500000000|took +000000000 00:00:02.500000000|+00 00:00:02.500000"},
+        });
+}
+
+// judgment: the session's time zone of the test instance is not fixed, so
+// only the types and the relations between the values are checked.
+TEST_F(DatetimeErrors, SessionClockFunctions)
+{
+    EXPECT_EQ(client_->Rows("SELECT CASE WHEN LOCALTIMESTAMP - CAST(CURRENT_TIMESTAMP AS TIMESTAMP) "
+                            "< INTERVAL '1' MINUTE AND TRUNC(CURRENT_DATE) = TRUNC(LOCALTIMESTAMP) "
+                            "THEN 'ok' END FROM dual"),
+              "ok");
+    EXPECT_EQ(client_->Rows("SELECT CASE WHEN REGEXP_LIKE(SESSIONTIMEZONE, '^[+-][0-9]{2}:[0-9]{2}$') "
+                            "THEN 'offset' END FROM dual"),
+              "offset");
+    plsqltest::ExpectBlocks(
+        *client_, {{"DECLARE d DATE := CURRENT_DATE; t TIMESTAMP := LOCALTIMESTAMP; "
+                    "BEGIN IF TRUNC(d) = TRUNC(t) AND CURRENT_TIMESTAMP IS NOT NULL THEN "
+                    "DBMS_OUTPUT.PUT_LINE('ok'); END IF; END;",
+                    "ok"}});
+}
+
 TEST_F(DatetimeErrors, CursorVariableNeverOpenedIsInvalidCursor)
 {
     plsqltest::ExpectBlocks(
@@ -133,6 +172,31 @@ TEST_F(DatetimeErrors, ErrorsOutOfTriggersCarryTheTriggersLines)
                            "  DBMS_OUTPUT.PUT_LINE('in trigger: ' || SQLERRM);\nEND;"),
               "");
     plsqltest::ExpectBlocks(*client_, {{"BEGIN INSERT INTO guarded VALUES (500); END;", "in trigger: ORA-20002: too big"}});
+}
+
+// PLS_INTEGER arithmetic with a field of a package's record is done in 32
+// bits too: beyond 2147483647 it is ORA-01426, also when the result goes
+// into a NUMBER field, in another unit and in the package's own body.
+TEST_F(DatetimeErrors, PackageRecordFieldsOverflowAsPlsInteger)
+{
+    for (const char* sql : {
+             "CREATE PACKAGE counters AS TYPE r_t IS RECORD (n NUMBER, p PLS_INTEGER); r r_t; "
+             "PROCEDURE twice; END;",
+             "CREATE PACKAGE BODY counters AS PROCEDURE twice IS BEGIN r.n := r.p * 2; END; END;",
+         })
+        ASSERT_EQ(client_->Run(sql), "") << sql;
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"BEGIN counters.r.p := 2147483647; counters.r.n := counters.r.p + 1; END;", "ORA-01426: numeric overflow"},
+        {"BEGIN counters.r.p := 2147483647; counters.twice; END;", "ORA-01426: numeric overflow"},
+    };
+    for (const auto& [block, error] : cases) {
+        const std::string got = client_->Run(block);
+        EXPECT_EQ(got.substr(0, got.find('\n')), error) << block;
+    }
+    // Within range it is plain arithmetic.
+    plsqltest::ExpectBlocks(*client_, {{"BEGIN counters.r.p := 1000; counters.r.n := counters.r.p * 3; "
+                                        "counters.twice; DBMS_OUTPUT.PUT_LINE(counters.r.n); END;",
+                                        "2000"}});
 }
 
 }  // namespace
