@@ -1,10 +1,11 @@
 // Conformance: the types of datetime arithmetic (a TIMESTAMP plus or minus
 // an INTERVAL stays a TIMESTAMP, fractions kept; a DATE plus an INTERVAL
 // or a TIMESTAMP plus a number is a DATE), in SQL as the client reads it and
-// in PL/SQL as text, and the errors handlers see: INVALID_CURSOR for a
-// cursor variable never opened, and the trigger's ORA-06512 and ORA-04088
-// lines that an error leaving a trigger carries into SQLERRM and
-// FORMAT_ERROR_STACK. Expected values follow Oracle's datetime arithmetic
+// in PL/SQL as text, and runtime errors: INVALID_CURSOR for a cursor
+// variable never opened, the trigger's ORA-06512 and ORA-04088 lines that
+// an error leaving a trigger carries into SQLERRM and FORMAT_ERROR_STACK,
+// ORA-01426 for PLS_INTEGER fields of a package's record, and a package
+// whose initialisation fails. Expected values follow Oracle's datetime arithmetic
 // rules, its default NLS_DATE_FORMAT (DD-MON-RR) and NLS_TIMESTAMP_FORMAT
 // (DD-MON-RR HH.MI.SSXFF AM) and its error texts.
 #include <string>
@@ -197,6 +198,22 @@ TEST_F(DatetimeErrors, PackageRecordFieldsOverflowAsPlsInteger)
     plsqltest::ExpectBlocks(*client_, {{"BEGIN counters.r.p := 1000; counters.r.n := counters.r.p * 3; "
                                         "counters.twice; DBMS_OUTPUT.PUT_LINE(counters.r.n); END;",
                                         "2000"}});
+}
+
+// A package whose initialisation fails: the first use raises the error at
+// the initialisation's line, then the caller's; the package keeps the state
+// it got as far as, and its initialisation does not run again.
+TEST_F(DatetimeErrors, FailedPackageInitialisationKeepsItsState)
+{
+    for (const char* sql : {"CREATE PACKAGE half_set AS v NUMBER; w NUMBER; END;",
+                            "CREATE PACKAGE BODY half_set AS\nBEGIN\n  v := 1;\n  w := 1 / 0;\nEND;"})
+        ASSERT_EQ(client_->Run(sql), "") << sql;
+    EXPECT_EQ(client_->Run("BEGIN DBMS_OUTPUT.PUT_LINE(half_set.v); END;"),
+              "ORA-01476: divisor is equal to zero\nORA-06512: at \"VZ_DATETIME_ERRORS.HALF_SET\", line 4\n"
+              "ORA-06512: at line 1");
+    plsqltest::ExpectBlocks(*client_, {{"BEGIN DBMS_OUTPUT.PUT_LINE(half_set.v || ' ' || NVL(TO_CHAR(half_set.w), "
+                                        "'null')); END;",
+                                        "1 null"}});
 }
 
 }  // namespace
