@@ -131,7 +131,8 @@ const wchar_t* CellText(OCI_Connection* con, const ColumnDesc& desc, bool null, 
     }
     case OCI_CDT_INTERVAL:
         WidenInto(OracleIntervalText(text, desc.subtype == OCI_INTERVAL_YM,
-                                     desc.scale >= 0 && desc.scale <= 9 ? desc.scale : 6),
+                                     desc.scale >= 0 && desc.scale <= 9 ? desc.scale : 6,
+                                     desc.precision >= 2 && desc.precision <= 9 ? desc.precision : 2),
                   cache.text);
         break;
     case OCI_CDT_OBJECT:

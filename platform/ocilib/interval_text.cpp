@@ -51,7 +51,7 @@ bool ReadInterval(std::string_view text, long long& months, long double& seconds
 
 }  // namespace
 
-std::string OracleIntervalText(std::string_view server_text, bool year_month, int fraction_digits)
+std::string OracleIntervalText(std::string_view server_text, bool year_month, int fraction_digits, int day_digits)
 {
     long long months = 0;
     long double seconds = 0;
@@ -78,8 +78,10 @@ std::string OracleIntervalText(std::string_view server_text, bool year_month, in
     // In units of the last fraction digit kept, rounded half away from zero.
     long long units = static_cast<long long>(std::fabs(seconds) * scale + 0.5L);
     long long whole = units / scale, fraction = units % scale;
-    int n = std::snprintf(buf, sizeof buf, "%c%02lld %02lld:%02lld:%02lld", negative ? '-' : '+', whole / 86400,
-                          whole % 86400 / 3600, whole % 3600 / 60, whole % 60);
+    if (day_digits < 2 || day_digits > 9)
+        day_digits = 2;
+    int n = std::snprintf(buf, sizeof buf, "%c%0*lld %02lld:%02lld:%02lld", negative ? '-' : '+', day_digits,
+                          whole / 86400, whole % 86400 / 3600, whole % 3600 / 60, whole % 60);
     if (fraction_digits > 0)
         std::snprintf(buf + n, sizeof buf - n, ".%0*lld", fraction_digits, fraction);
     return buf;

@@ -1715,6 +1715,9 @@ ColumnDesc PqSession::Classify(unsigned oid, int typmod, bool from_table, int de
         c.sql_type = year_month ? "INTERVAL YEAR TO MONTH" : "INTERVAL DAY TO SECOND";
         c.size = year_month ? 5 : 11;
         c.scale = year_month ? 0 : digits <= 9 ? digits : 6;
+        // Nine digits (past the server's six) mark the difference of two
+        // TIMESTAMPs, Oracle's INTERVAL DAY(9) TO SECOND(9).
+        c.precision = !year_month && digits == 9 ? 9 : 2;
     } else if (n == "refcursor") {
         c.type = OCI_CDT_CURSOR;
         c.sql_type = "REF CURSOR";

@@ -33,6 +33,7 @@
 #include "boolean_in_sql.h"
 #include "char_in_list.h"
 #include "date_literals.h"
+#include "datetime_results.h"
 #include "timestamp_text.h"
 #include "post_transaction.h"
 #include "transaction_block.h"
@@ -254,5 +255,6 @@ _PG_init(void)
 	char_in_list_init();
 	boolean_in_sql_init();
 	timestamp_text_init();
+	datetime_results_init();
 	definer_rights_init();
 }

@@ -134,11 +134,30 @@ BodyTranslator::IntegerPlan BodyTranslator::PlanIntegerArithmetic(int b, int e) 
     if (!any)
         return plan;
 
+    // The kind of a field of a record type the server keeps (a package's),
+    // by the type's attributes.
+    auto stored_field_kind = [&](const std::string& record_type, const std::string& field) {
+        if (!session_.column_type || record_type.empty())
+            return Kind::None;
+        return OfServerType(session_.column_type(record_type, field));
+    };
     // The kind of a name standing alone (`a`, first == last) or qualified
-    // (`a.b`, first + 2 == last), called when `call`.
+    // (`a.b`, first + 2 == last; a package's record `pkg.r.f`, first + 4 ==
+    // last), called when `call`.
     auto name_kind = [&](int first, int last, bool call) {
         const std::string a = NameOf(t_[s[first]]);
         const Scope* sc = FindVar(a);
+        if (first + 4 == last) {
+            if (call || sc)
+                return Kind::None;
+            const std::string var = NameOf(t_[s[first + 2]]);
+            PackageSpec other;
+            const PackageSpec* ps =
+                a == ctx_.package && spec_ ? spec_ : FindSpec(ctx_.owner, a, other) ? &other : nullptr;
+            if (!ps || !ps->variables.count(var))
+                return Kind::None;
+            return stored_field_kind(ps->variables.at(var), NameOf(t_[s[last]]));
+        }
         if (first == last) {
             // A variable called is a collection's element.
             for (auto it = scopes_.rbegin(); it != scopes_.rend(); ++it) {
@@ -172,6 +191,12 @@ BodyTranslator::IntegerPlan BodyTranslator::PlanIntegerArithmetic(int b, int e) 
             }
             return Kind::None;
         }
+        // a field of a record variable of the unit's own package
+        if (!ctx_.package.empty() && !call) {
+            for (const PackageSpec* own : {&own_, spec_})
+                if (own && own->variables.count(a))
+                    return stored_field_kind(own->variables.at(a), b);
+        }
         PackageSpec other;
         const PackageSpec* ps = a == ctx_.package && spec_ ? spec_ : FindSpec(ctx_.owner, a, other) ? &other : nullptr;
         if (!ps)
@@ -182,12 +207,14 @@ BodyTranslator::IntegerPlan BodyTranslator::PlanIntegerArithmetic(int b, int e) 
     };
     auto is_name = [&](int j) { return j >= 0 && j < n && (t_[s[j]].k == K::Ident || t_[s[j]].k == K::QIdent); };
     auto is_dot = [&](int j) { return j >= 0 && j < n && t_[s[j]].k == K::Dot; };
-    // Where the name that ends at `last` starts: `a` or `a.b`; -1 for a
-    // longer name.
+    // Where the name that ends at `last` starts: `a`, `a.b` or `a.b.c`; -1
+    // for a longer name.
     auto name_start = [&](int last) {
         if (!is_name(last))
             return -1;
-        const int first = is_dot(last - 1) && is_name(last - 2) ? last - 2 : last;
+        int first = last;
+        for (int k = 0; k < 2 && is_dot(first - 1) && is_name(first - 2); ++k)
+            first -= 2;
         return is_dot(first - 1) ? -1 : first;
     };
 
@@ -279,7 +306,9 @@ BodyTranslator::IntegerPlan BodyTranslator::PlanIntegerArithmetic(int b, int e) 
         if (level == 1 && starting[j + 1].first >= 0)
             return starting[j + 1];
         if (is_name(j + 1) && !is_dot(j)) {
-            const int last = is_dot(j + 2) && is_name(j + 3) ? j + 3 : j + 1;
+            int last = is_dot(j + 2) && is_name(j + 3) ? j + 3 : j + 1;
+            if (last == j + 3 && is_dot(j + 4) && is_name(j + 5))
+                last = j + 5;
             if (last + 1 < n && t_[s[last + 1]].k == K::LParen && partner[last + 1] >= 0)
                 return call_ending(partner[last + 1]);
             if (last > j + 1 && !is_dot(last + 1) && !(last + 1 < n && OpIs(t_, s[last + 1], "%")))

@@ -653,8 +653,22 @@ private:
             Put("oracle.sysdate()", k.pos);
             return i;
         }
-        if (uv == "SYSTIMESTAMP") {
+        if (uv == "SYSTIMESTAMP" || uv == "CURRENT_TIMESTAMP") {
             Put("current_timestamp", k.pos);
+            return i;
+        }
+        // The session's wall-clock time: LOCALTIMESTAMP a TIMESTAMP(6),
+        // CURRENT_DATE a DATE (with its time, unlike the server's).
+        if (uv == "LOCALTIMESTAMP" && !(n < e && t[n].k == K::LParen)) {
+            Put("localtimestamp(6)", k.pos);
+            return i;
+        }
+        if (uv == "CURRENT_DATE") {
+            Put("(localtimestamp(0))::oracle.date", k.pos);
+            return i;
+        }
+        if (uv == "SESSIONTIMEZONE") {
+            Put("pg_catalog.to_char(current_timestamp, 'TZH:TZM')::varchar(75)", k.pos);
             return i;
         }
         if (uv == "USER" || uv == "UID") {
@@ -1126,7 +1140,9 @@ Toks SelectList(Toks& t, int b, int e, bool take)
         bool dotted = sig.size() == 3 && IsNameTok(t[sig[0]]) && t[sig[1]].k == K::Dot && IsNameTok(last);
         std::string lu = last.k == K::Ident ? Upper(last.text) : "";
         static const std::set<std::string> pseudo = {"ROWID", "ROWNUM", "SYSDATE", "SYSTIMESTAMP",
-                                                     "USER", "UID", "NEXTVAL", "CURRVAL", "LEVEL"};
+                                                     "USER", "UID", "NEXTVAL", "CURRVAL", "LEVEL",
+                                                     "CURRENT_DATE", "CURRENT_TIMESTAMP", "LOCALTIMESTAMP",
+                                                     "SESSIONTIMEZONE"};
         bool has_alias = false;
         if (sig.size() >= 2 && IsNameTok(last) && !Keywords().count(lu) && !pseudo.count(lu)) {
             const Tok& before = t[sig[sig.size() - 2]];

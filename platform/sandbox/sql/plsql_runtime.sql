@@ -15,6 +15,10 @@ BEGIN
   IF m IS NOT NULL THEN
     RETURN CASE WHEN m[1]::int = 1403 THEN 100 ELSE -(m[1]::int) END;
   END IF;
+  -- FETCH from or CLOSE of a cursor variable never opened (INVALID_CURSOR).
+  IF state = '22004' AND message ~ '^cursor variable "[^"]*" is null' THEN
+    RETURN -1001;
+  END IF;
   -- DROP SEQUENCE of none (EXECUTE IMMEDIATE): the server names the sequence.
   IF state = '42P01' AND message ~ '^sequence "[^"]*" does not exist' THEN
     RETURN -2289;

@@ -164,29 +164,31 @@ BEGIN
 END $$;
 
 CREATE OR REPLACE FUNCTION "SYS"."PLSQL$SQLERRM"(state text, message text, context text) RETURNS text
-LANGUAGE plpgsql IMMUTABLE SET search_path = pg_catalog AS $$
+LANGUAGE plpgsql STABLE SET search_path = pg_catalog AS $$
 DECLARE
   v text := "SYS".plsql$value_error(state, message, context);
   m text[];
 BEGIN
   v := coalesce(v, "SYS".plsql$statement_error(state, message, context),
                 "SYS".plsql$missing_body_error(state, message));
-  IF v IS NOT NULL THEN
-    RETURN v;
-  END IF;
-  IF state = '23503' THEN
+  IF v IS NULL AND state = '23503' THEN
     m := regexp_match(message, 'constraint "([^"]*)"');
-    RETURN 'ORA-0' || CASE WHEN message LIKE 'update or delete on %' THEN '2292' ELSE '2291' END
+    v := 'ORA-0' || CASE WHEN message LIKE 'update or delete on %' THEN '2292' ELSE '2291' END
         || ': integrity constraint (' || current_user || '.' || coalesce(m[1], '') || ') violated - '
         || CASE WHEN message LIKE 'update or delete on %' THEN 'child record found' ELSE 'parent key not found' END;
   END IF;
-  IF state = '23502' THEN
+  IF v IS NULL AND state = '23502' THEN
     m := regexp_match(message, 'column "([^"]*)" of relation "([^"]*)"');
     IF m IS NOT NULL THEN
-      RETURN 'ORA-01400: cannot insert NULL into ("' || current_user || '"."' || m[2] || '"."' || m[1] || '")';
+      v := 'ORA-01400: cannot insert NULL into ("' || current_user || '"."' || m[2] || '"."' || m[1] || '")';
     END IF;
   END IF;
-  RETURN "SYS"."PLSQL$SQLERRM"(state, message);
+  v := coalesce(v, "SYS"."PLSQL$SQLERRM"(state, message));
+  -- An error out of a trigger carries the trigger's lines (plsql_trigger_errors.sql).
+  IF v LIKE 'ORA-%' THEN
+    v := v || "SYS".plsql$trigger_error_lines(context);
+  END IF;
+  RETURN v;
 END $$;
 
 -- The subscript of an element of a nested table or VARRAY, checked as

@@ -11,6 +11,7 @@ TEST(IntervalText, ServerTextReadsAsOraclesClientShowsIt)
         bool year_month;
         int digits;
         const char* shown;
+        int day_digits = 2;
     } cases[] = {
         {"1 year 2 mons", true, 0, "+01-02"},
         {"1 year 2 mons", false, 6, "+01-02"},  // months only: a year-to-month value
@@ -26,9 +27,12 @@ TEST(IntervalText, ServerTextReadsAsOraclesClientShowsIt)
         {"123 days", false, 0, "+123 00:00:00"},
         {"1 mon 1 day", false, 6, "+31 00:00:00.000000"},
         {"not an interval", false, 6, "not an interval"},
+        // The difference of two TIMESTAMPs: INTERVAL DAY(9) TO SECOND(9).
+        {"1 day 00:59:59.5", false, 9, "+000000001 00:59:59.500000000", 9},
+        {"-00:00:01.25", false, 9, "-000000000 00:00:01.250000000", 9},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(ocilib::OracleIntervalText(c.server, c.year_month, c.digits), c.shown) << c.server;
+        EXPECT_EQ(ocilib::OracleIntervalText(c.server, c.year_month, c.digits, c.day_digits), c.shown) << c.server;
 }
 
 }  // namespace

@@ -21,7 +21,7 @@ TEST(ConformanceIntervalText, PlsqlAndSqlWriteIntervalsAsOracle)
                 "+01-02;-00-03"},
                {"DECLARE t0 TIMESTAMP := TIMESTAMP '2024-01-01 10:00:00'; "
                 "BEGIN DBMS_OUTPUT.PUT_LINE(TIMESTAMP '2024-01-01 10:00:01.25' - t0); END;",
-                "+00 00:00:01.250000"},
+                "+000000000 00:00:01.250000000"},  // a TIMESTAMP difference: DAY(9) TO SECOND(9)
            });
     EXPECT_EQ(c.Rows("SELECT 'x' || INTERVAL '5' MINUTE FROM dual"), "x+00 00:05:00.000000");
     // The client shows an interval column as Oracle's client does.

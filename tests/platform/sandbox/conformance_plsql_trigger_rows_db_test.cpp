@@ -269,12 +269,13 @@ TEST_F(TriggerRows, AnotherUsersTriggerIsNamedWithItsOwner)
     for (int round = 0; round < 2; ++round)
         for (const Case& k : cases)
             EXPECT_EQ(caller.Run(k.statement), k.error) << k.statement << " round " << round;
-    // A handler of the caller's block takes the error as it is.
+    // A handler of the caller's block takes the error with the trigger's
+    // lines, as the statement hands it back.
     caller.Output();
     EXPECT_EQ(caller.Run("BEGIN INSERT INTO vz_trg_rows.guarded VALUES (1);\n"
                          "EXCEPTION WHEN OTHERS THEN DBMS_OUTPUT.PUT_LINE(SQLCODE || ' ' || SQLERRM); END;"),
               "");
-    EXPECT_EQ(caller.Output(), "-20001 ORA-20001: no one");
+    EXPECT_EQ(caller.Output(), std::string("-20001 ") + cases[0].error);
     // The owner's own statement names them the same way.
     EXPECT_EQ(owner.Run("INSERT INTO guarded VALUES (1)"), cases[0].error);
     EXPECT_EQ(caller.Run("INSERT INTO vz_trg_rows.guarded VALUES (5)"), "");
