@@ -23,6 +23,7 @@ void CellCache::Reset()
     object.reset();
     coll.reset();
     ref.reset();
+    cursor.reset();
 }
 
 namespace ocilib {
@@ -509,6 +510,34 @@ OCI_Object* OCI_GetObject(OCI_Resultset* rs, unsigned int index)
     if (cache.object)
         return cache.object.get();
     return ocilib::CellObject(rs->stmt->con, *d, rs->batch->Structured(rs->pos, index - 1), cache);
+}
+
+OCI_Statement* OCI_GetStatement(OCI_Resultset* rs, unsigned int index)
+{
+    const ColumnDesc* d = At(rs, index);
+    if (!d || Null(rs, index))
+        return nullptr;
+    if (d->type != OCI_CDT_CURSOR) {
+        ArgError("column type");
+        return nullptr;
+    }
+    CellCache& cache = Cache(rs, index);
+    if (cache.cursor)
+        return cache.cursor.get();
+    OCI_Connection* con = rs->stmt->con;
+    std::lock_guard<std::recursive_mutex> lock(con->mu);
+    // The cell holds the name of a cursor the query opened on the server.
+    auto st = std::make_unique<OCI_Statement>();
+    st->con = con;
+    ocilib::DbError err;
+    auto rows = con->session->OpenCursor(std::string(Text(rs, index)), st->fetch_size, err);
+    if (!rows) {
+        ocilib::SetError(err, rs->stmt);
+        return nullptr;
+    }
+    st->rs = ocilib::MakeResultset(st.get(), std::move(rows), nullptr);
+    cache.cursor = std::move(st);
+    return cache.cursor.get();
 }
 
 OCI_Coll* OCI_GetColl(OCI_Resultset* rs, unsigned int index)

@@ -77,6 +77,7 @@ struct CellCache {
     std::unique_ptr<OCI_Object> object;
     std::unique_ptr<OCI_Coll> coll;
     std::unique_ptr<OCI_Ref> ref;
+    std::unique_ptr<OCI_Statement> cursor;  // a REF CURSOR cell's rows
     void Reset();
 };
 

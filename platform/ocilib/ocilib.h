@@ -341,6 +341,10 @@ OCI_File* OCI_GetFile(OCI_Resultset* rs, unsigned int index);
 OCI_Object* OCI_GetObject(OCI_Resultset* rs, unsigned int index);
 OCI_Coll* OCI_GetColl(OCI_Resultset* rs, unsigned int index);
 OCI_Ref* OCI_GetRef(OCI_Resultset* rs, unsigned int index);
+// The rows of a REF CURSOR column (a function returning SYS_REFCURSOR, a
+// CURSOR expression), ready to fetch. It belongs to the result set and lasts
+// until the next row; null for a null cell.
+OCI_Statement* OCI_GetStatement(OCI_Resultset* rs, unsigned int index);
 
 // ---------------------------------------------------------------------------
 // Column descriptions (also the attributes of a type description)

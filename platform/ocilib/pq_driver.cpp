@@ -1330,6 +1330,12 @@ bool PqSession::ExecuteStatement(Prepared& prepared, const std::vector<BindValue
     if (cursor) {
         Result& first = res[stmt_index + 1];
         ShapePtr cols = DescribeResult(first.get(), false);
+        // The cursors a REF CURSOR column names (a function returning
+        // SYS_REFCURSOR) end with the transaction: it is kept open, as after
+        // a change, so the caller can still read them once the query is done.
+        for (const auto& c : cols->cols)
+            if (c.type == OCI_CDT_CURSOR)
+                dirty_ = true;
         auto rows = std::make_unique<PqCursorRows>(*this, name, std::move(first), std::move(cols), true);
         rows->SetFirstSize(fetch_size);
         out.rows = std::move(rows);

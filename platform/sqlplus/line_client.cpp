@@ -354,10 +354,11 @@ bool LineClient::OwnCommand(const std::string& raw)
                 if (option.size() < 3 || std::string("FORMAT").compare(0, option.size(), option) != 0)
                     continue;
                 if (value.size() >= 3 && std::string("WORD_WRAPPED").compare(0, value.size(), value) == 0)
-                    output_word_wrapped_ = true;
-                else if (value.size() >= 3 && (std::string("WRAPPED").compare(0, value.size(), value) == 0 ||
-                                               std::string("TRUNCATED").compare(0, value.size(), value) == 0))
-                    output_word_wrapped_ = false;
+                    output_format_ = OutputFormat::WordWrapped;
+                else if (value.size() >= 3 && std::string("WRAPPED").compare(0, value.size(), value) == 0)
+                    output_format_ = OutputFormat::Wrapped;
+                else if (value.size() >= 3 && std::string("TRUNCATED").compare(0, value.size(), value) == 0)
+                    output_format_ = OutputFormat::Truncated;
             }
             server_output_ = on;
             if (con_) {
@@ -367,7 +368,19 @@ bool LineClient::OwnCommand(const std::string& raw)
                     OCI_ServerDisableOutput(con_);
             }
         }
-        // The display settings (PAGESIZE, LINESIZE, ECHO ...) change nothing here.
+        // LIN[ESIZE] n: the width server output is fitted to.
+        if (what.size() >= 3 && std::string("LINESIZE").compare(0, what.size(), what) == 0) {
+            const std::string value = w.size() > 2 ? w[2] : std::string();
+            if (value.empty() || value.size() > 9 ||
+                !std::all_of(value.begin(), value.end(), [](char c) { return std::isdigit(static_cast<unsigned char>(c)); }))
+                out_ << "SP2-0268: linesize option not a valid number\n";
+            else if (std::stoul(value) < 1 || std::stoul(value) > 32767)
+                out_ << "SP2-0267: linesize option " << std::stoul(value) << " out of range (1 through 32767)\n";
+            else
+                line_size_ = std::stoul(value);
+            return true;
+        }
+        // The other display settings (PAGESIZE, ECHO ...) change nothing here.
         return true;
     }
     if (first == "SHOW" || first == "SHO") {
@@ -718,40 +731,69 @@ void LineClient::Execute(const std::string& sql, const std::vector<std::string>&
     OCI_StatementFree(st);
 }
 
-void LineClient::PrintQuery(OCI_Statement* st)
+void LineClient::PrintQuery(OCI_Statement* st) { out_ << QueryText(st); }
+
+std::string LineClient::QueryText(OCI_Statement* st)
 {
     OCI_Resultset* rs = OCI_GetResultset(st);
     const int n = static_cast<int>(OCI_GetColumnCount(rs));
     std::vector<Column> columns(n);
-    std::vector<bool> measured(n, false);
+    std::vector<bool> measured(n, false), cursor(n, false);
+    bool any_cursor = false;
     for (int i = 0; i < n; ++i) {
         OCI_Column* c = OCI_GetColumn(rs, i + 1);
         unsigned type = OCI_ColumnGetType(c);
         columns[i].name = ocilib::Narrow(OCI_ColumnGetName(c));
         columns[i].numeric = type == OCI_CDT_NUMERIC;
-        measured[i] = type != OCI_CDT_NUMERIC && type != OCI_CDT_TEXT;
-        columns[i].width = ColumnWidth(columns[i].name, columns[i].numeric, OCI_ColumnGetSize(c));
+        cursor[i] = type == OCI_CDT_CURSOR;
+        any_cursor = any_cursor || cursor[i];
+        measured[i] = type != OCI_CDT_NUMERIC && type != OCI_CDT_TEXT && !cursor[i];
+        // A cursor's column holds "CURSOR STATEMENT : n", 20 places.
+        columns[i].width = ColumnWidth(columns[i].name, columns[i].numeric, cursor[i] ? 20 : OCI_ColumnGetSize(c));
     }
     std::vector<std::vector<std::optional<std::string>>> rows;
+    // What follows each row: the rows of its cursors, each under
+    // "CURSOR STATEMENT : n" (n the column's place), as Oracle's client
+    // prints a nested cursor.
+    std::vector<std::string> nested;
     while (OCI_FetchNext(rs)) {
         std::vector<std::optional<std::string>> row(n);
+        std::string after;
         for (int i = 0; i < n; ++i) {
             if (OCI_IsNull(rs, i + 1))
                 continue;
+            if (cursor[i]) {
+                const std::string label = "CURSOR STATEMENT : " + std::to_string(i + 1);
+                row[i] = label;
+                after += "\n" + label + "\n\n";
+                OCI_Statement* inner = OCI_GetStatement(rs, i + 1);
+                if (inner && OCI_GetResultset(inner))
+                    after += QueryText(inner);
+                else
+                    after += "ERROR:\n" + LastError() + "\n\n";
+                continue;
+            }
             row[i] = ocilib::Narrow(OCI_GetString(rs, i + 1));
             // Dates, LOBs and the like are as wide as their text.
             if (measured[i])
                 columns[i].width = std::max(columns[i].width, std::min<size_t>(row[i]->size(), 80));
         }
         rows.push_back(std::move(row));
+        nested.push_back(std::move(after));
     }
-    if (!rows.empty()) {
-        out_ << Heading(columns);
+    std::string out;
+    if (any_cursor) {
+        // Each row stands under its own heading, its cursors' rows below it.
+        for (size_t r = 0; r < rows.size(); ++r)
+            out += Heading(columns) + Row(columns, rows[r]) + nested[r];
+    } else if (!rows.empty()) {
+        out += Heading(columns);
         for (const auto& row : rows)
-            out_ << Row(columns, row);
+            out += Row(columns, row);
     }
     std::string feedback = QueryFeedback(rows.size());
-    out_ << (feedback.empty() ? "" : (rows.empty() ? "" : "\n") + feedback + "\n") << "\n";
+    const bool spaced = !rows.empty() && !any_cursor;
+    return out + (feedback.empty() ? "" : (spaced ? "\n" : "") + feedback + "\n") + (any_cursor && feedback.empty() ? "" : "\n");
 }
 
 void LineClient::PrintOutput()
@@ -759,10 +801,8 @@ void LineClient::PrintOutput()
     if (!server_output_ || !con_)
         return;
     while (const wchar_t* line = OCI_ServerGetOutput(con_)) {
-        std::string text = ocilib::Narrow(line);
-        if (output_word_wrapped_)
-            text.erase(0, text.find_first_not_of(" \t"));
-        out_ << text << "\n";
+        for (const std::string& piece : OutputLines(ocilib::Narrow(line), line_size_, output_format_))
+            out_ << piece << "\n";
     }
 }
 

@@ -11,6 +11,7 @@
 
 #include "db/script_parser.h"
 #include "ocilib/ocilib.h"
+#include "sqlplus/result_format.h"
 
 namespace sqlplus {
 
@@ -46,6 +47,8 @@ private:
     // Runs a statement; `binds` are the names of the variables it uses.
     void Execute(const std::string& sql, const std::vector<std::string>& binds = {});
     void PrintQuery(OCI_Statement* st);
+    // A query's rows as PrintQuery shows them.
+    std::string QueryText(OCI_Statement* st);
     void PrintOutput();
     void PrintError(const std::string& sql);
     void Describe(const std::string& name);
@@ -92,9 +95,11 @@ private:
     int open_lines_ = 0;
     std::string pending_;        // the open statement's lines as fed
     bool server_output_ = false;
-    // SET SERVEROUTPUT ... FORMAT WORD_WRAPPED (the default) shows each line
-    // without its leading blanks; WRAPPED and TRUNCATED keep them.
-    bool output_word_wrapped_ = true;
+    // SET SERVEROUTPUT ... FORMAT: WORD_WRAPPED (the default) shows each line
+    // without its leading blanks; WRAPPED and TRUNCATED keep them. All three
+    // fit the lines to LINESIZE.
+    OutputFormat output_format_ = OutputFormat::WordWrapped;
+    size_t line_size_ = 80;
     bool exec_call_ = false;     // the statement running is EXECUTE's call
     bool exited_ = false;
     int exit_code_ = 0;

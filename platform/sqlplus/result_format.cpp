@@ -381,4 +381,41 @@ std::string ErrorListing(const std::string& where, const std::string& text)
     return lines.empty() ? out + "\n" : out;
 }
 
+std::vector<std::string> OutputLines(const std::string& line, size_t width, OutputFormat format)
+{
+    width = std::max<size_t>(width, 1);
+    std::string rest = line;
+    if (format == OutputFormat::Truncated)
+        return {Cut(rest, width)};
+    std::vector<std::string> out;
+    const bool words = format == OutputFormat::WordWrapped;
+    auto skip_blanks = [&] {
+        if (words)
+            rest.erase(0, rest.find_first_not_of(" \t") == std::string::npos ? rest.size()
+                                                                               : rest.find_first_not_of(" \t"));
+    };
+    skip_blanks();
+    while (Length(rest) > width) {
+        std::string piece = Cut(rest, width);
+        size_t next = piece.size();
+        if (words && rest[next] != ' ' && rest[next] != '\t') {
+            // Break after the last blank that fits; a word longer than the
+            // line is cut where the line ends.
+            const size_t blank = piece.find_last_of(" \t");
+            if (blank != std::string::npos && blank > 0) {
+                piece.erase(blank);
+                next = blank;
+            }
+        }
+        if (words)
+            piece.erase(piece.find_last_not_of(" \t") + 1);
+        out.push_back(piece);
+        rest.erase(0, next);
+        skip_blanks();
+    }
+    if (!rest.empty() || out.empty())
+        out.push_back(rest);
+    return out;
+}
+
 }  // namespace sqlplus

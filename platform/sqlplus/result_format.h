@@ -45,4 +45,13 @@ std::string StatementFeedback(const std::string& sql, unsigned long rows, bool w
 // dropped), continued lines indented under the text.
 std::string ErrorListing(const std::string& where, const std::string& text);
 
+// SET SERVEROUTPUT's FORMAT: how a DBMS_OUTPUT line wider than LINESIZE shows.
+enum class OutputFormat { WordWrapped, Wrapped, Truncated };
+
+// One line of server output as the client prints it, within `width` places:
+// WORD_WRAPPED breaks it between words and drops each piece's leading
+// blanks, WRAPPED cuts it every `width` places, TRUNCATED keeps its first
+// `width` places. An empty line stays one empty line.
+std::vector<std::string> OutputLines(const std::string& line, size_t width, OutputFormat format);
+
 }  // namespace sqlplus
