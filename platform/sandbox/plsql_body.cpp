@@ -3788,7 +3788,11 @@ bool BodyTranslator::CollectionAssignText(int i, int assign, int semi, const std
     }
     if (elem.empty())
         return false;
-    if (!other_package && !package && key.empty() && (holes.empty() || assign < 0))
+    // v(i).field := x of a variable: the server assigns the element's field
+    // in place, but not through the parentheses an expression reads it with.
+    const bool field_of_element = assign >= 0 && ts.size() > 3 && t_[ts[1]].k == K::LParen &&
+                                  Next(Match(t_, ts[1])) < assign && t_[Next(Match(t_, ts[1]))].k == K::Dot;
+    if (!other_package && !package && key.empty() && (holes.empty() || assign < 0) && !field_of_element)
         return false;
     if (package) {
         v = QuotedName("PKG$" + u);
@@ -3819,9 +3823,19 @@ bool BodyTranslator::CollectionAssignText(int i, int assign, int semi, const std
             path += t_[k].k == K::Dot ? "." : QuotedName(NameOf(t_[k]));
         std::string value = value_text ? *value_text : Expr(Next(assign), semi);
         if (key.empty()) {
-            const std::string element = v + "[\"SYS\".\"plsql$at\"(" + v + ", (" + index + "))]";
+            const std::string at = "[\"SYS\".\"plsql$at\"(" + v + ", (" + index + "))]", element = v + at;
+            const bool plain = !other_package && !package && holes.empty();
+            if (const Scope* sc = plain ? FindVar(u) : nullptr; sc && sc->in_params.count(u)) {
+                // judgment: Oracle names the target as written.
+                std::string target;
+                for (int k = ts[0]; k < assign; k = Next(k))
+                    target += IsNameTok(t_[k]) ? NameOf(t_[k]) : t_[k].text;
+                Semantic(i, i, 363, "expression '" + target + "' cannot be used as an assignment target");
+            }
+            // (Read for the check where an atomically NULL collection fails
+            // first, as the element's own read would.)
             if (int attr = Next(Next(close)); !path.empty() && t_[Next(close)].k == K::Dot && attr < assign)
-                text = NullElementGuard(elem, element, NameOf(t_[attr]));
+                text = NullElementGuard(elem, plain ? ElementSource(v) + at : element, NameOf(t_[attr]));
             text += element + path + " := " + value + ";";
             if (!holes.empty())
                 // Assigned, a deleted element exists again.
