@@ -675,6 +675,8 @@ private:
     // rec.field(i) := value, rec.field.EXTEND / TRIM / DELETE as a
     // statement; false for other statements.
     bool FieldCollectionStatement(int i, int assign, int semi, Out& o);
+    std::string FieldIndexByChange(int i, const FieldCollectionRef& fc, const std::string& v, bool element, int assign,
+                                   int semi);
     int into_elements_ = 0;
     // Nested tables and VARRAYs (plsql_collections.cpp).
     // The array an element is read from: the server reads no subscript of a
