@@ -1049,6 +1049,23 @@ Toks BodyTranslator::Prepare(int b, int e, bool sql)
                     continue;
                 }
             }
+            if (int fn = NextSig(t_, after); field && !no_bare_calls_ && fn < e && IsNameTok(t_[fn]) &&
+                                              RecordFieldCollection(celem, NameOf(t_[fn]))) {
+                // tab(i).list(j), tab(i).list.COUNT: a collection in a field of the element.
+                std::string index = TranslateExpression(Prepare(cn + 1, close, sql)), element, chain;
+                if (!key.empty())
+                    element = "(" + ref + ").\"v\"[\"SYS\".\"plsql$aa_at\"((" + ref + ").\"k\", (" + index + ")::" +
+                              (sql ? "\"pg_catalog\"." + QuotedServerType(key) : key) + ")]";
+                else if (!choles.empty())
+                    element = ElementSource(ref) + "[\"SYS\".\"plsql$at_nt\"(" + ref + ", (" + index + "), " + choles + ")]";
+                else
+                    element = ElementSource(ref) + "[\"SYS\".\"plsql$at\"(" + ref + ", (" + index + "))]";
+                if (int last = close; ElementFieldChain(element, celem, after, e, sql, chain, last)) {
+                    x.push_back(Raw(chain, k.pos));
+                    i = last;
+                    continue;
+                }
+            }
             if (!key.empty())
                 // Quoted: SQL around it goes through the translator, which
                 // would take the names for Oracle's.
@@ -3946,7 +3963,7 @@ int BodyTranslator::AssignOrCall(int i, Out& o)
         CheckDeclaredLater(i, i, Next(i));
     }
     if (FieldCollectionStatement(i, assign, semi, o) || NestedElementStatement(i, assign, semi, o) ||
-        CollectionAssign(i, assign, semi, o) ||
+        ElementFieldStatement(i, assign, semi, o) || CollectionAssign(i, assign, semi, o) ||
         (assign >= 0 && OutFunctionCall(i, assign, semi, o)))
         return Next(semi);
     if (assign >= 0) {

@@ -655,6 +655,13 @@ private:
     // t(i)(j) := value and t(i).EXTEND / TRIM / DELETE of a local collection
     // of collections; false for other statements.
     bool NestedElementStatement(int i, int assign, int semi, Out& o);
+    // tab(i).list(j) / tab(i).list.method of a collection of records with a
+    // collection field (plsql_element_field_collections.cpp): `element` is
+    // tab(i), `at` the "." after it.
+    bool ElementFieldChain(const std::string& element, const std::string& elem, int at, int e, bool sql,
+                           std::string& out, int& last);
+    // tab(i).list(j) := value and tab(i).list.EXTEND / TRIM / DELETE.
+    bool ElementFieldStatement(int i, int assign, int semi, Out& o);
     // Collections held in record fields (plsql_record_collections.cpp).
     // The collection type of field `field` of record type `record` (its
     // server name); null when that field holds none.

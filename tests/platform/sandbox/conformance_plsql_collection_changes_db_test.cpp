@@ -3,8 +3,9 @@
 // "Collection Comparisons", "Collection Exceptions"): `=` and `<>` of nested
 // tables regardless of order wherever the types meet (columns, constructors,
 // function results, variables), COLLECT gathering a nested table, an
-// attribute of a collection's object element assigned in place, and an
-// index-by table changed inside a record field.
+// attribute of a collection's object element assigned in place, an
+// index-by table changed inside a record field, and a collection held in a
+// field of a collection's record element (tab(i).list(j)).
 #include <gtest/gtest.h>
 
 #include <string>
@@ -241,6 +242,39 @@ TEST_F(PlsqlCollectionChanges, AnIndexByTableInARecordFieldChanges)
          "  DBMS_OUTPUT.PUT_LINE(cc_tally.g.totals.COUNT || ' ' || cc_tally.g.totals.LAST);\n"
          "END;",
          "6 2|2 z"},
+    });
+}
+
+TEST_F(PlsqlCollectionChanges, ACollectionInAnElementsFieldTakesSubscriptsAndMethods)
+{
+    Expect({
+        {"DECLARE\n"
+         "  TYPE list_t IS TABLE OF VARCHAR2(5);\n"
+         "  TYPE rec_t IS RECORD (name VARCHAR2(10), list list_t);\n"
+         "  TYPE tab_t IS TABLE OF rec_t;\n"
+         "  TYPE map_t IS TABLE OF rec_t INDEX BY PLS_INTEGER;\n"
+         "  t tab_t := tab_t();\n"
+         "  m map_t;\n"
+         "  s VARCHAR2(100);\n"
+         "BEGIN\n"
+         "  t.EXTEND(2);\n"
+         "  t(1).list := list_t('a', 'b');\n"
+         "  t(1).list.EXTEND;\n"
+         "  t(1).list(3) := 'c';\n"
+         "  t(1).list.TRIM;\n"
+         "  FOR j IN 1 .. t(1).list.COUNT LOOP s := s || t(1).list(j); END LOOP;\n"
+         "  DBMS_OUTPUT.PUT_LINE(s || ' ' || t(1).list.LAST || CASE WHEN t(1).list.EXISTS(3) THEN ' 3' END);\n"
+         "  m(7).list := list_t('x');\n"
+         "  m(7).list.EXTEND(2);\n"
+         "  m(7).list(3) := 'z';\n"
+         "  DBMS_OUTPUT.PUT_LINE(m(7).list.COUNT || m(7).list(3));\n"
+         "  BEGIN t(2).list.EXTEND; EXCEPTION WHEN OTHERS THEN DBMS_OUTPUT.PUT_LINE(SQLCODE); END;\n"
+         "  BEGIN t(1).list(5) := 'x'; EXCEPTION WHEN OTHERS THEN DBMS_OUTPUT.PUT_LINE(SQLCODE); END;\n"
+         "  BEGIN t(1).list(1) := 'toolong'; EXCEPTION WHEN OTHERS THEN DBMS_OUTPUT.PUT_LINE(SQLCODE); END;\n"
+         "  BEGIN t(3).list.EXTEND; EXCEPTION WHEN OTHERS THEN DBMS_OUTPUT.PUT_LINE(SQLCODE); END;\n"
+         "  BEGIN m(8).list.EXTEND; EXCEPTION WHEN OTHERS THEN DBMS_OUTPUT.PUT_LINE(SQLCODE); END;\n"
+         "END;",
+         "ab 2|3z|-6531|-6533|-6502|-6533|100"},
     });
 }
 
