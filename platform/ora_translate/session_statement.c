@@ -31,6 +31,7 @@
 #include "utils/portal.h"
 
 #include "boolean_in_sql.h"
+#include "nested_table_equality.h"
 #include "char_in_list.h"
 #include "date_literals.h"
 #include "datetime_results.h"
@@ -254,6 +255,7 @@ _PG_init(void)
 	date_literals_init();
 	char_in_list_init();
 	boolean_in_sql_init();
+	nested_table_equality_init();
 	timestamp_text_init();
 	datetime_results_init();
 	definer_rights_init();

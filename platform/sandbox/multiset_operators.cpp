@@ -122,6 +122,11 @@ int PrimaryStart(const Toks& t, int op)
             }
         } else if (Word(t[j]) && !(t[j].k == K::Ident && ConditionBoundary(t, j))) {
             start = j;
+            // A function named without arguments, which the PL/SQL
+            // translator gives its "()".
+            if (int f = PrevSig(t, j); t[j].k == K::Raw && t[j].text == "()" && f >= 0 &&
+                                       (t[f].k == K::Ident || t[f].k == K::QIdent) && !ConditionBoundary(t, f))
+                start = f;
         } else {
             return start;
         }
@@ -154,6 +159,8 @@ int PrimaryEnd(const Toks& t, int from)
         int k = NextSig(t, end - 1);
         if (k < n && Delta(t[k]) > 0 && t[k].k == K::LParen) {
             end = GroupEnd(t, k);
+        } else if (k < n && t[k].k == K::Raw && t[k].text == "()") {
+            end = k + 1;
         } else if (k < n && t[k].k == K::Dot) {
             int m = NextSig(t, k);
             if (m >= n || !(t[m].k == K::Ident || t[m].k == K::QIdent))

@@ -1052,6 +1052,23 @@ Toks BodyTranslator::Prepare(int b, int e, bool sql)
                     continue;
                 }
             }
+            if (int fn = NextSig(t_, after); field && !no_bare_calls_ && fn < e && IsNameTok(t_[fn]) &&
+                                              RecordFieldCollection(celem, NameOf(t_[fn]))) {
+                // tab(i).list(j), tab(i).list.COUNT: a collection in a field of the element.
+                std::string index = TranslateExpression(Prepare(cn + 1, close, sql)), element, chain;
+                if (!key.empty())
+                    element = "(" + ref + ").\"v\"[\"SYS\".\"plsql$aa_at\"((" + ref + ").\"k\", (" + index + ")::" +
+                              (sql ? "\"pg_catalog\"." + QuotedServerType(key) : key) + ")]";
+                else if (!choles.empty())
+                    element = ElementSource(ref) + "[\"SYS\".\"plsql$at_nt\"(" + ref + ", (" + index + "), " + choles + ")]";
+                else
+                    element = ElementSource(ref) + "[\"SYS\".\"plsql$at\"(" + ref + ", (" + index + "))]";
+                if (int last = close; ElementFieldChain(element, celem, after, e, sql, chain, last)) {
+                    x.push_back(Raw(chain, k.pos));
+                    i = last;
+                    continue;
+                }
+            }
             if (!key.empty())
                 // Quoted: SQL around it goes through the translator, which
                 // would take the names for Oracle's.
@@ -3855,7 +3872,11 @@ bool BodyTranslator::CollectionAssignText(int i, int assign, int semi, const std
     }
     if (elem.empty())
         return false;
-    if (!other_package && !package && key.empty() && (holes.empty() || assign < 0))
+    // v(i).field := x of a variable: the server assigns the element's field
+    // in place, but not through the parentheses an expression reads it with.
+    const bool field_of_element = assign >= 0 && ts.size() > 3 && t_[ts[1]].k == K::LParen &&
+                                  Next(Match(t_, ts[1])) < assign && t_[Next(Match(t_, ts[1]))].k == K::Dot;
+    if (!other_package && !package && key.empty() && (holes.empty() || assign < 0) && !field_of_element)
         return false;
     if (package) {
         v = QuotedName("PKG$" + u);
@@ -3886,9 +3907,19 @@ bool BodyTranslator::CollectionAssignText(int i, int assign, int semi, const std
             path += t_[k].k == K::Dot ? "." : QuotedName(NameOf(t_[k]));
         std::string value = value_text ? *value_text : Expr(Next(assign), semi);
         if (key.empty()) {
-            const std::string element = v + "[\"SYS\".\"plsql$at\"(" + v + ", (" + index + "))]";
+            const std::string at = "[\"SYS\".\"plsql$at\"(" + v + ", (" + index + "))]", element = v + at;
+            const bool plain = !other_package && !package && holes.empty();
+            if (const Scope* sc = plain ? FindVar(u) : nullptr; sc && sc->in_params.count(u)) {
+                // judgment: Oracle names the target as written.
+                std::string target;
+                for (int k = ts[0]; k < assign; k = Next(k))
+                    target += IsNameTok(t_[k]) ? NameOf(t_[k]) : t_[k].text;
+                Semantic(i, i, 363, "expression '" + target + "' cannot be used as an assignment target");
+            }
+            // (Read for the check where an atomically NULL collection fails
+            // first, as the element's own read would.)
             if (int attr = Next(Next(close)); !path.empty() && t_[Next(close)].k == K::Dot && attr < assign)
-                text = NullElementGuard(elem, element, NameOf(t_[attr]));
+                text = NullElementGuard(elem, plain ? ElementSource(v) + at : element, NameOf(t_[attr]));
             text += element + path + " := " + value + ";";
             if (!holes.empty())
                 // Assigned, a deleted element exists again.
@@ -3999,7 +4030,7 @@ int BodyTranslator::AssignOrCall(int i, Out& o)
         CheckDeclaredLater(i, i, Next(i));
     }
     if (FieldCollectionStatement(i, assign, semi, o) || NestedElementStatement(i, assign, semi, o) ||
-        CollectionAssign(i, assign, semi, o) ||
+        ElementFieldStatement(i, assign, semi, o) || CollectionAssign(i, assign, semi, o) ||
         (assign >= 0 && OutFunctionCall(i, assign, semi, o)))
         return Next(semi);
     if (assign >= 0) {

@@ -693,6 +693,13 @@ private:
     // t(i)(j) := value and t(i).EXTEND / TRIM / DELETE of a local collection
     // of collections; false for other statements.
     bool NestedElementStatement(int i, int assign, int semi, Out& o);
+    // tab(i).list(j) / tab(i).list.method of a collection of records with a
+    // collection field (plsql_element_field_collections.cpp): `element` is
+    // tab(i), `at` the "." after it.
+    bool ElementFieldChain(const std::string& element, const std::string& elem, int at, int e, bool sql,
+                           std::string& out, int& last);
+    // tab(i).list(j) := value and tab(i).list.EXTEND / TRIM / DELETE.
+    bool ElementFieldStatement(int i, int assign, int semi, Out& o);
     // Collections held in record fields (plsql_record_collections.cpp).
     // The collection type of field `field` of record type `record` (its
     // server name); null when that field holds none.
@@ -713,6 +720,8 @@ private:
     // rec.field(i) := value, rec.field.EXTEND / TRIM / DELETE as a
     // statement; false for other statements.
     bool FieldCollectionStatement(int i, int assign, int semi, Out& o);
+    std::string FieldIndexByChange(int i, const FieldCollectionRef& fc, const std::string& v, bool element, int assign,
+                                   int semi);
     int into_elements_ = 0;
     // Nested tables and VARRAYs (plsql_collections.cpp).
     // The array an element is read from: the server reads no subscript of a

@@ -128,9 +128,10 @@ bool BodyTranslator::FieldCollectionStatement(int i, int assign, int semi, Out& 
     const bool element = t_[fc.after].k == K::LParen, method = t_[fc.after].k == K::Dot;
     if ((assign >= 0) != element || (!element && !method))
         return false;
-    if (!fc.type.key.empty()) {
-        // An index-by table's keys and values are changed beside each
-        // other, which the server does to a variable, not to a field.
+    const bool assoc = !fc.type.key.empty();
+    if (assoc && element && Match(t_, fc.after) != PrevSig(t_, assign)) {
+        // r.map(k).field := x: the element is changed in place, which the
+        // server does to a variable's array, not to one inside a field.
         Restriction(fc.after, "changing an index-by table held in a record field");
     }
     std::string v = fc.ref, pre, post;
@@ -144,7 +145,11 @@ bool BodyTranslator::FieldCollectionStatement(int i, int assign, int semi, Out& 
         post = " PERFORM " + ref.setter + "(" + ref.copy + ");";
     }
     std::string text;
-    if (element) {
+    if (assoc) {
+        text = FieldIndexByChange(i, fc, v, element, assign, semi);
+        if (text.empty())
+            return false;
+    } else if (element) {
         int close = Match(t_, fc.after);
         std::string path;  // .field of a record element
         for (int k = Next(close); k < assign; k = Next(k))
@@ -173,6 +178,52 @@ bool BodyTranslator::FieldCollectionStatement(int i, int assign, int semi, Out& 
     }
     o.Put(pre + text + post);
     return true;
+}
+
+// An index-by table in a record field: its keys and values are changed
+// beside each other in two arrays of the unit's own (the server selects
+// INTO variables, not into a field's fields) and put back as the field's
+// value.
+std::string BodyTranslator::FieldIndexByChange(int i, const FieldCollectionRef& fc, const std::string& v, bool element,
+                                               int assign, int semi)
+{
+    const std::string head = NameOf(t_[i]);
+    if (const Scope* sc = FindVar(head); sc && sc->in_params.count(head))
+        Semantic(i, i, 363, "expression '" + head + "." + NameOf(t_[Next(Next(i))]) +
+                                "' cannot be used as an assignment target");
+    const std::string keys = QuotedName("AA$" + head + "." + NameOf(t_[Next(Next(i))]) + "$K"),
+                      vals = QuotedName("AA$" + head + "." + NameOf(t_[Next(Next(i))]) + "$V");
+    // The value is cast without the element's length, so a value too long
+    // fails as the field takes it rather than being cut.
+    std::string elem = fc.type.elem;
+    if (!elem.empty() && elem.back() == ')' && elem.find('"') == std::string::npos)
+        elem.resize(elem.rfind('('));
+    if (elem == "char")
+        elem = "bpchar";
+    DeclareOnce(keys, fc.type.key + "[]");
+    DeclareOnce(vals, elem + "[]");
+    const std::string into = "SELECT * INTO " + keys + ", " + vals + " FROM \"SYS\".";
+    const std::string back = " " + v + " := ROW(" + keys + ", " + vals + ");";
+    if (element) {
+        const int close = Match(t_, fc.after);
+        return into + "plsql$aa_put((" + v + ").k, (" + v + ").v, (" + Expr(fc.after + 1, close) + ")::" +
+               fc.type.key + ", (" + Expr(Next(assign), semi) + ")::" + elem + ");" + back;
+    }
+    const int m = Next(fc.after);
+    if (m >= semi || !IsNameTok(t_[m]))
+        return "";
+    const std::string meth = Upper(t_[m].text);
+    if (meth != "DELETE" && meth != "EXTEND" && meth != "TRIM")
+        return "";
+    const std::vector<std::string> args = MethodArgs(m, semi);
+    if (meth == "DELETE" && args.empty())
+        return v + " := ROW('{}', '{}');";
+    if (meth == "DELETE" && args.size() <= 2)
+        return into + "plsql$aa_delete((" + v + ").k, (" + v + ").v, (" + args[0] + ")::" + fc.type.key + ", (" +
+               args.back() + ")::" + fc.type.key + ");" + back;
+    // EXTEND and TRIM are a nested table's and a VARRAY's only.
+    Fail(m, "\n\n   delete");
+    return "";
 }
 
 }  // namespace sandbox::plsql

@@ -609,6 +609,8 @@ private:
                     return std::min(order_close, e - 1);
                 }
             }
+            if (uv == "COLLECT" && !(p >= 0 && t[p].k == K::Dot))
+                return EmitCollect(t, i, n, e);
             if (uv == "TRIM") {
                 int close = Match(t, n);
                 Put("nullif(trim", k.pos);
@@ -1052,6 +1054,37 @@ private:
             it->second = true;
         }
         return fn + "(" + literal + ")";
+    }
+
+    // COLLECT([DISTINCT | UNIQUE] x [ORDER BY ...]) is the server's
+    // array_agg, which CAST(... AS type) makes a collection of the type. As
+    // Oracle's aggregates do, it leaves NULLs out and gives NULL for no rows.
+    int EmitCollect(const Toks& t, int i, int open, int e)
+    {
+        int close = Match(t, open);
+        int a = NextSig(t, open);
+        if (close >= e || a >= close) {
+            Put("array_agg", t[i].pos);
+            return i;
+        }
+        bool distinct = Is(t, a, "DISTINCT") || Is(t, a, "UNIQUE");
+        int vb = distinct ? NextSig(t, a) : a, ve = close;
+        for (int k = vb, depth = 0; k < close; ++k) {
+            if (t[k].k == K::LParen)
+                ++depth;
+            else if (t[k].k == K::RParen)
+                --depth;
+            else if (depth == 0 && Is(t, k, "ORDER") && Is(t, NextSig(t, k), "BY")) {
+                ve = k;
+                break;
+            }
+        }
+        Put(distinct ? "array_agg(DISTINCT " : "array_agg(", t[i].pos);
+        EmitRange(t, vb, close);
+        Put(") FILTER (WHERE (", -1);
+        EmitRange(t, vb, ve);
+        Put(") IS NOT NULL)", t[close].pos);
+        return close;
     }
 
     int EmitDecode(const Toks& t, int i, int open, int)
