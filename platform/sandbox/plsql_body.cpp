@@ -16,6 +16,7 @@
 #include "sandbox/plsql_spec_registry.h"
 #include "sandbox/plsql_subtypes.h"
 #include "sandbox/plsql_translator.h"
+#include "sandbox/sys_collection_types.h"
 #include "sandbox/text_case.h"
 
 namespace sandbox::plsql {
@@ -880,6 +881,11 @@ Toks BodyTranslator::Prepare(int b, int e, bool sql)
                 if (m < e && t_[m].k == K::Ident && open < e && t_[open].k == K::LParen && u != ctx_.package &&
                     !IsBuiltinSpecPackage(u) && FindSpec(ctx_.owner, u, other) && other.elements.count(NameOf(t_[m])) &&
                     !other.assoc_keys.count(NameOf(t_[m])))
+                    elem = other.elements.at(NameOf(t_[m]));
+                // SYS.ODCIVARCHAR2LIST('a', 'b'): SYS's collection types.
+                else if (u == "SYS" && m < e && IsNameTok(t_[m]) && IsSysCollectionType(NameOf(t_[m])) && open < e &&
+                         t_[open].k == K::LParen && !FindVar(u) && FindSpec(u, NameOf(t_[m]), other) &&
+                         other.elements.count(NameOf(t_[m])))
                     elem = other.elements.at(NameOf(t_[m]));
             }
             if (!elem.empty()) {

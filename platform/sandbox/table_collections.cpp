@@ -2,11 +2,14 @@
 
 #include <string>
 
+#include "sandbox/sys_collection_types.h"
 #include "sandbox/text_case.h"
 
 namespace sandbox {
 
 using tok::Is;
+using tok::IsNameTok;
+using tok::NameOf;
 using tok::K;
 using tok::Match;
 using tok::NextSig;
@@ -53,8 +56,12 @@ bool ReadsBuiltinTableFunction(const Toks& t, int i)
     if (dot >= static_cast<int>(t.size()) || t[dot].k != K::Dot)
         return false;
     std::string head = Upper(t[name].text);
-    if (head == "SYS")
-        return true;
+    if (head == "SYS") {
+        // SYS's own collection types are collections like any other's.
+        const int member = NextSig(t, dot);
+        return member >= static_cast<int>(t.size()) || !IsNameTok(t[member]) ||
+               !IsSysCollectionType(NameOf(t[member]));
+    }
     return head.rfind("DBMS_", 0) == 0 || head.rfind("UTL_", 0) == 0;
 }
 

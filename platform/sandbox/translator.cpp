@@ -11,6 +11,7 @@
 
 #include "sandbox/column_rule_calls.h"
 #include "sandbox/constructor_text.h"
+#include "sandbox/sys_collection_types.h"
 #include "sandbox/ddl_storage.h"
 #include "sandbox/drop_column.h"
 #include "sandbox/explain_statement.h"
@@ -407,6 +408,23 @@ private:
         bool after_dot = p >= 0 && t[p].k == K::Dot;
         bool call = n < e && t[n].k == K::LParen;
         if (after_dot) {
+            // SYS.ODCIVARCHAR2LIST('x'): typed as its element, as the
+            // constructor of a type of one's own is below.
+            if (int owner = PrevSig(t, p); call && owner >= 0 && Is(t, owner, "SYS") && IsSysCollectionType(u) &&
+                                           session_ && CallsUnits()) {
+                int close = Match(t, n);
+                std::vector<int> args = SigIndexes(t, n + 1, close);
+                std::string type = close < e && args.size() == 1 &&
+                                           (t[args[0]].k == K::String || Is(t, args[0], "NULL"))
+                                       ? ConstructorTextType(*session_, "SYS", u)
+                                       : std::string();
+                if (!type.empty()) {
+                    Put("\"" + u + "\"((", k.pos);
+                    EmitRange(t, args[0], args[0] + 1);
+                    Put(")::" + type + ")", t[close].pos);
+                    return close;
+                }
+            }
             Put("\"" + u + "\"", k.pos);
             return i;
         }

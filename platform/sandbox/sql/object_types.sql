@@ -111,6 +111,13 @@ LANGUAGE sql STABLE SET search_path = pg_catalog AS $$
    WHERE y.oid = t AND "SYS".ora_user_type_kind(t) IS NOT NULL
 $$;
 
+-- SYS's types that every user may use (sql/sys_collection_types.sql): the
+-- only ones of SYS's the views show, to everyone.
+CREATE OR REPLACE FUNCTION "SYS".plsql$sys_public_type(name text) RETURNS boolean
+LANGUAGE sql IMMUTABLE AS $$
+  SELECT name IN ('ODCIVARCHAR2LIST', 'ODCINUMBERLIST', 'ODCIDATELIST', 'ODCIRAWLIST')
+$$;
+
 CREATE OR REPLACE VIEW "SYS"."TYPES$" AS
   SELECT s.owner::varchar(128) AS "OWNER", t.typname::varchar(128) AS "TYPE_NAME",
          NULL::bytea AS "TYPE_OID",
@@ -127,9 +134,9 @@ CREATE OR REPLACE VIEW "SYS"."TYPES$" AS
                        AND NOT a.attisdropped) END::numeric AS "LOCAL_ATTRIBUTES",
          CASE WHEN "SYS".ora_user_type_kind(t.oid) = 'O' THEN 0 END::numeric AS "LOCAL_METHODS",
          NULL::bytea AS "TYPEID",
-         s.owner AS "OWNER$", s.owner = current_user OR "SYS".is_dba() AS "VISIBLE$"
+         s.owner AS "OWNER$", s.owner = current_user OR "SYS".is_dba() OR s.owner = 'SYS' AS "VISIBLE$"
     FROM pg_type t JOIN "SYS"."ORA_SCHEMAS$" s ON s.nsp = t.typnamespace
-   WHERE s.owner <> 'SYS' AND "SYS".ora_user_type_kind(t.oid) IS NOT NULL;
+   WHERE (s.owner <> 'SYS' OR "SYS".plsql$sys_public_type(t.typname)) AND "SYS".ora_user_type_kind(t.oid) IS NOT NULL;
 
 CREATE OR REPLACE VIEW "SYS"."TYPE_ATTRS$" AS
   SELECT s.owner::varchar(128) AS "OWNER", t.typname::varchar(128) AS "TYPE_NAME",
@@ -169,10 +176,10 @@ CREATE OR REPLACE VIEW "SYS"."COLL_TYPES$" AS
          'YES'::varchar(3) AS "NULLS_STORED",
          CASE WHEN "SYS".ora_type_name(b.typelem, t.typtypmod) IN ('VARCHAR2', 'CHAR', 'NVARCHAR2', 'NCHAR')
               THEN 'B' END::varchar(1) AS "CHAR_USED",
-         s.owner AS "OWNER$", s.owner = current_user OR "SYS".is_dba() AS "VISIBLE$"
+         s.owner AS "OWNER$", s.owner = current_user OR "SYS".is_dba() OR s.owner = 'SYS' AS "VISIBLE$"
     FROM pg_type t JOIN "SYS"."ORA_SCHEMAS$" s ON s.nsp = t.typnamespace
     JOIN pg_type b ON b.oid = t.typbasetype
-   WHERE s.owner <> 'SYS' AND "SYS".ora_user_type_kind(t.oid) IN ('T', 'V');
+   WHERE (s.owner <> 'SYS' OR "SYS".plsql$sys_public_type(t.typname)) AND "SYS".ora_user_type_kind(t.oid) IN ('T', 'V');
 
 SELECT "SYS".ora_publish_views('TYPES', 'OWNER');
 SELECT "SYS".ora_publish_views('TYPE_ATTRS', 'OWNER');

@@ -120,9 +120,11 @@ TEST(SandboxDictionary, FixedCatalogQueriesOfTheProgram)
          {{"F1", "SCOTT"}, {"F2", "EMPLOYEES"}}, "SCOTT|EMP"},
         {"SELECT COLUMN_NAME FROM SYS.ALL_TAB_COLUMNS WHERE OWNER = :F1 AND TABLE_NAME = :F2 order by COLUMN_NAME",
          {{"F1", "SCOTT"}, {"F2", "DEPT"}}, "DEPTNO;DNAME;LOC"},
+        // SCOTT has no types: what it may use are SYS's public ones.
+        // judgment: Oracle lists many more SYS types here; the sandbox has these four.
         {"select NVL(t.owner,'DEFAULT'), t.type_name from SYS.all_types t where t.typecode IN "
          "('OBJECT','COLLECTION') AND t.INCOMPLETE ='NO'",
-         {}, ""},
+         {}, "SYS|ODCIVARCHAR2LIST;SYS|ODCINUMBERLIST;SYS|ODCIDATELIST;SYS|ODCIRAWLIST"},
     };
     sbtest::Session scott;
     for (const auto& c : cases) {
