@@ -2643,6 +2643,16 @@ std::string ViewQueryText(const Toks& t, const std::string& sql)
     return "";
 }
 
+// What the client runs before CREATE OR REPLACE VIEW: the server refuses a
+// view whose columns change, Oracle replaces it (sql/view_replace.sql).
+std::string ViewMakeWay(const std::string& create_text)
+{
+    std::string quoted;
+    for (char c : create_text)
+        quoted += c == '\'' ? std::string("''") : std::string(1, c);
+    return "SELECT \"SYS\".ora_view_make_way('" + quoted + "')";
+}
+
 }  // namespace
 
 bool IsSqlFunction(const std::string& upper_name) { return Functions().count(upper_name) > 0; }
@@ -2951,6 +2961,8 @@ Translation Translate(const std::string& sql, SessionState& session)
     if (!multi_table_insert)
         em.OneNextvalPerRow(t);
     em.Emit(t);
+    if (!view_text.empty() && Is(t, NextSig(t, NextSig(t, -1)), "OR"))
+        tr.before.push_back(ViewMakeWay(tr.text));
     if (type_ddl.create) {
         int prefix = 0;
         tr.text = CreateTypeStatement(type_ddl, tr.text, prefix,
