@@ -238,13 +238,19 @@ CREATE OR REPLACE VIEW "SYS"."ORA_SERVER_CODE$" AS
          s.owner AS owner$, s.owner = current_user OR has_function_privilege(p.oid, 'EXECUTE') AS visible$
     FROM pg_proc p JOIN "SYS"."ORA_SCHEMAS$" s ON s.nsp = p.pronamespace
    WHERE s.owner <> 'SYS' AND p.prokind IN ('f', 'p')
+     -- a type's constructor is part of the type, no routine of its own
+     AND NOT EXISTS (SELECT FROM pg_type y WHERE y.oid = p.prorettype AND y.typname = p.proname
+                       AND y.typnamespace = p.pronamespace)
   UNION ALL
+  -- object types, and collection types (a domain over an array)
   SELECT s.owner, t.typname, NULL, t.oid::bigint::numeric, NULL, 'TYPE', s.created::oracle.date,
          s.created::oracle.date, to_char(s.created, 'YYYY-MM-DD:HH24:MI:SS'), 'VALID', 'N', 'N', 'N', 1, NULL,
          s.owner, s.owner = current_user OR "SYS".is_dba()
     FROM pg_type t JOIN "SYS"."ORA_SCHEMAS$" s ON s.nsp = t.typnamespace
-    JOIN pg_class c ON c.oid = t.typrelid AND c.relkind = 'c'
-   WHERE s.owner <> 'SYS';
+    LEFT JOIN pg_class c ON c.oid = t.typrelid
+    LEFT JOIN pg_type b ON b.oid = t.typbasetype
+   WHERE s.owner <> 'SYS'
+     AND ((t.typtype = 'c' AND c.relkind = 'c') OR (t.typtype = 'd' AND b.typcategory = 'A'));
 
 -- The stored PL/SQL units replace this view with one that shows them as
 -- units with their own status.

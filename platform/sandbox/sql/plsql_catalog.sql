@@ -1858,7 +1858,10 @@ CREATE OR REPLACE VIEW "SYS"."SOURCE$" AS
     FROM pg_proc p JOIN "SYS"."ORA_SCHEMAS$" s ON s.nsp = p.pronamespace
     CROSS JOIN LATERAL regexp_split_to_table(p.prosrc, E'\n') WITH ORDINALITY AS l(line, n)
    WHERE s.owner <> 'SYS' AND p.prokind IN ('f', 'p')
-     AND NOT EXISTS (SELECT FROM "SYS".plsql_units u WHERE p.oid = ANY (u.routines));
+     AND NOT EXISTS (SELECT FROM "SYS".plsql_units u WHERE p.oid = ANY (u.routines))
+     -- a type's constructor is part of the type
+     AND NOT EXISTS (SELECT FROM pg_type y WHERE y.oid = p.prorettype AND y.typname = p.proname
+                       AND y.typnamespace = p.pronamespace);
 
 CREATE OR REPLACE VIEW "SYS"."ERRORS$" AS
   SELECT u.owner::varchar(128) AS "OWNER", u.name::varchar(128) AS "NAME", u.type::varchar(12) AS "TYPE",
