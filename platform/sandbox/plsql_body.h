@@ -772,6 +772,12 @@ private:
     // EXTEND, TRIM and DELETE of a local nested table or VARRAY `head` (v the
     // collection's value) from the method token `m`.
     std::string CollectionChange(const std::string& head, const std::string& v, int m, int semi);
+    // `copy(k) := value` or `copy.EXTEND/TRIM/DELETE...` for a statement on
+    // an element or field held in the local `copy` of its collection type
+    // (element `elem`, bound `limit`); false when the statement has another
+    // shape. `after` is the token after the element, `assign` the `:=` or -1.
+    bool CopyChange(const std::string& copy, const std::string& elem, const std::string& limit, int after,
+                    int assign, int semi, std::string& text);
     // The translated arguments of the method at token m.
     std::vector<std::string> MethodArgs(int m, int semi);
     // Methods read in an expression (COUNT, FIRST, LAST, EXISTS, NEXT,

@@ -81,25 +81,8 @@ bool BodyTranslator::ElementFieldStatement(int i, int assign, int semi, Out& o)
     const std::string copy = QuotedName("FLD$" + u + "." + NameOf(t_[f]));
     DeclareOnce(copy, type->elem + "[]");
     std::string text;
-    if (assign >= 0) {
-        if (t_[after].k != K::LParen || Match(t_, after) != PrevSig(t_, assign))
-            return false;
-        text = copy + "[\"SYS\".\"plsql$at\"(" + copy + ", (" + Expr(after + 1, Match(t_, after)) + "))] := " +
-               Expr(Next(assign), semi) + ";";
-    } else {
-        int m = Next(after);
-        if (t_[after].k != K::Dot || m >= semi || !IsNameTok(t_[m]))
-            return false;
-        const std::string meth = Upper(t_[m].text);
-        if (meth != "EXTEND" && meth != "TRIM" && meth != "DELETE")
-            return false;
-        elem_copy_ = type->elem;
-        limit_copy_ = type->limit;
-        holes_copy_.clear();
-        text = CollectionChange("", copy, m, semi);
-        elem_copy_.clear();
-        limit_copy_.clear();
-    }
+    if (!CopyChange(copy, type->elem, type->limit, after, assign, semi, text))
+        return false;
     o.Put(copy + " := " + read + "; " + text + " " + slot + " := " + copy + ";");
     return true;
 }

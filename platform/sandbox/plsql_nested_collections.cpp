@@ -85,26 +85,34 @@ bool BodyTranslator::NestedElementStatement(int i, int assign, int semi, Out& o)
     const std::string copy = QuotedName("NEST$" + u);
     DeclareOnce(copy, elem);
     std::string text;
+    if (!CopyChange(copy, inner.elem, inner.limit, after, assign, semi, text))
+        return false;
+    o.Put(copy + " := " + slot + "; " + text + " " + slot + " := " + copy + ";");
+    return true;
+}
+
+bool BodyTranslator::CopyChange(const std::string& copy, const std::string& elem, const std::string& limit,
+                                int after, int assign, int semi, std::string& text)
+{
     if (assign >= 0) {
         if (t_[after].k != K::LParen || Match(t_, after) != PrevSig(t_, assign))
             return false;
         text = copy + "[\"SYS\".\"plsql$at\"(" + copy + ", (" + Expr(after + 1, Match(t_, after)) + "))] := " +
                Expr(Next(assign), semi) + ";";
-    } else {
-        int m = Next(after);
-        if (t_[after].k != K::Dot || m >= semi || !IsNameTok(t_[m]))
-            return false;
-        const std::string meth = Upper(t_[m].text);
-        if (meth != "EXTEND" && meth != "TRIM" && meth != "DELETE")
-            return false;
-        elem_copy_ = inner.elem;
-        limit_copy_ = inner.limit;
-        holes_copy_.clear();
-        text = CollectionChange("", copy, m, semi);
-        elem_copy_.clear();
-        limit_copy_.clear();
+        return true;
     }
-    o.Put(copy + " := " + slot + "; " + text + " " + slot + " := " + copy + ";");
+    int m = Next(after);
+    if (t_[after].k != K::Dot || m >= semi || !IsNameTok(t_[m]))
+        return false;
+    const std::string meth = Upper(t_[m].text);
+    if (meth != "EXTEND" && meth != "TRIM" && meth != "DELETE")
+        return false;
+    elem_copy_ = elem;
+    limit_copy_ = limit;
+    holes_copy_.clear();
+    text = CollectionChange("", copy, m, semi);
+    elem_copy_.clear();
+    limit_copy_.clear();
     return true;
 }
 
