@@ -554,6 +554,38 @@ OCI_Bind* FindBind(OCI_Statement* stmt, const std::string& name, size_t occurren
 }
 
 // Writes an out value into the variable of a bind.
+// A block's string bind holds at most its buffer's characters: a longer
+// value the block assigned to it fails the block with PL/SQL's ORA-06502 at
+// the assignment's line, never comes back cut. (A block that runs as one
+// has the server check its assignments; a block of assignments alone comes
+// back as one row and is checked here.)
+bool BlockValueFits(OCI_Statement* stmt, const OCI_Bind* b, const ocilib::RowBatch& batch, size_t col,
+                    const std::string& name)
+{
+    if (b->kind != BindKind::String || b->len == 0 || batch.IsNull(0, col))
+        return true;
+    const std::string_view text = batch.Text(0, col);
+    size_t chars = 0;
+    for (unsigned char c : text)
+        chars += (c & 0xC0) != 0x80;
+    if (chars <= b->len)
+        return true;
+    std::string upper_sql = ocilib::Narrow(stmt->sql), upper_name(name);
+    for (char& c : upper_sql)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    for (char& c : upper_name)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    if (!upper_name.empty() && upper_name[0] == ':')
+        upper_name.erase(0, 1);
+    size_t at = upper_sql.find(":" + upper_name);
+    const long line = at == std::string::npos ? 1 : 1 + std::count(upper_sql.begin(), upper_sql.begin() + at, '\n');
+    ocilib::DbError err =
+        ocilib::DbError::Make(6502, "PL/SQL: numeric or value error: character string buffer too small");
+    err.message += "\nORA-06512: at line " + std::to_string(line);
+    SetError(err, stmt);
+    return false;
+}
+
 void WriteBack(OCI_Statement* stmt, OCI_Bind* b, const ocilib::RowBatch& batch, size_t col,
                const ocilib::ColumnDesc& desc)
 {
@@ -692,6 +724,13 @@ bool RunExecute(OCI_Statement* stmt)
         }
         if (first->Rows() > 0) {
             const auto& cols = ex.rows->Columns();
+            const unsigned kind = stmt->prepared->Type();
+            if (kind == OCI_CST_BEGIN || kind == OCI_CST_DECLARE)
+                for (size_t c = 0; c < into.size() && c < cols.size(); ++c) {
+                    const OCI_Bind* b = FindBind(stmt, into[c], static_cast<size_t>(-1));
+                    if (b && !BlockValueFits(stmt, b, *first, c, into[c]))
+                        return false;
+                }
             for (size_t c = 0; c < into.size() && c < cols.size(); ++c) {
                 if (OCI_Bind* b = FindBind(stmt, into[c], static_cast<size_t>(-1)))
                     WriteBack(stmt, b, *first, c, cols[c]);

@@ -1,7 +1,8 @@
 // What the line client prints for everyday blocks, as Oracle's command-line
 // client prints it: DBMS_OUTPUT lines without their leading blanks under the
 // default SET SERVEROUTPUT ON (FORMAT WORD_WRAPPED), with them under WRAPPED
-// or TRUNCATED; a "/" alone ending a block inside a literal left open.
+// or TRUNCATED; a "/" alone ending a block inside a literal left open; a
+// VARIABLE too short for what a block assigns to it.
 #include "script_fixture.h"
 
 namespace {
@@ -42,6 +43,19 @@ TEST_F(LineClientDaily, SlashAloneEndsABlockInsideAnOpenLiteral)
     // statement runs on its own.
     EXPECT_NE(out.find("ERROR at line 1:"), std::string::npos) << out;
     EXPECT_NE(out.find("\nafter\n"), std::string::npos) << out;
+}
+
+// The block fails with PL/SQL's ORA-06502 and the variable keeps its value,
+// whether the block only assigns or does more.
+TEST_F(LineClientDaily, AVariableTooShortForTheBlocksValueFailsTheBlock)
+{
+    const std::string out = Script("VARIABLE v VARCHAR2(5)\nEXEC :v := 'ok'\nEXEC :v := 'toolong'\nPRINT v\n"
+                                   "BEGIN\n  NULL;\n  :v := 'toolong' || 'er';\nEND;\n/\nPRINT v\n");
+    const std::string error = "ORA-06502: PL/SQL: numeric or value error: character string buffer too small\n";
+    EXPECT_NE(out.find(error + "ORA-06512: at line 1\n"), std::string::npos) << out;
+    EXPECT_NE(out.find(error + "ORA-06512: at line 3\n"), std::string::npos) << out;
+    EXPECT_EQ(out.find("toolo\n"), std::string::npos) << out;
+    EXPECT_NE(out.find("-----\nok\n"), std::string::npos) << out;
 }
 
 }  // namespace
