@@ -2647,10 +2647,7 @@ std::string ViewQueryText(const Toks& t, const std::string& sql)
 // view whose columns change, Oracle replaces it (sql/view_replace.sql).
 std::string ViewMakeWay(const std::string& create_text)
 {
-    std::string quoted;
-    for (char c : create_text)
-        quoted += c == '\'' ? std::string("''") : std::string(1, c);
-    return "SELECT \"SYS\".ora_view_make_way('" + quoted + "')";
+    return "SELECT \"SYS\".ora_view_make_way(" + SqlLiteral(create_text) + ")";
 }
 
 }  // namespace

@@ -243,7 +243,7 @@ std::string Row(const std::vector<Column>& columns, const std::vector<std::optio
                 const size_t feed = v.find('\n', start);
                 std::string piece = v.substr(start, feed == std::string::npos ? std::string::npos : feed - start);
                 do {
-                    std::string part = Cut(piece, c.width);
+                    std::string part = Cut(piece, std::max<size_t>(c.width, 1));
                     piece.erase(0, part.size());
                     wrapped = wrapped || !piece.empty();
                     lines.push_back(std::move(part));
