@@ -41,6 +41,7 @@
 
 void		_PG_init(void);
 void		definer_rights_init(void);
+void		any_privileges_init(void);
 
 static ExecutorStart_hook_type prev_executor_start = NULL;
 static ExecutorRun_hook_type prev_executor_run = NULL;
@@ -259,4 +260,5 @@ _PG_init(void)
 	timestamp_text_init();
 	datetime_results_init();
 	definer_rights_init();
+	any_privileges_init();
 }

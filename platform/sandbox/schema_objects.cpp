@@ -483,11 +483,22 @@ Toks IndexClauses(const Toks& t, const Words& w, std::string& marker)
     std::vector<bool> drop(t.size(), false);
     int n = static_cast<int>(t.size());
     int on = -1;
+    size_t on_word = 0;
     for (size_t k = at; k < w.s.size(); ++k)
         if (w.U(k) == "ON") {
             on = w.s[k];
+            on_word = k;
             break;
         }
+    // The server keeps an index in its table's schema and takes no schema
+    // before its name: `owner.` goes where it names that schema anyway.
+    if (!owner.empty() && on >= 0 && on_word + 1 < w.s.size()) {
+        std::string table_owner, table;
+        w.Qualified(on_word + 1, table_owner, table);
+        if (table_owner.empty() || table_owner == owner)
+            for (int k = w.s[at]; k < w.s[at + 2]; ++k)
+                drop[k] = true;
+    }
     if (on >= 0) {
         for (int i = NextSig(t, on); i < n; i = NextSig(t, i)) {
             if (t[i].k == K::LParen) {

@@ -96,7 +96,10 @@ END $$;
 CREATE OR REPLACE FUNCTION "SYS".plsql$may_create(p_owner text) RETURNS boolean
 LANGUAGE sql STABLE SECURITY DEFINER SET search_path = pg_catalog AS $$
   SELECT p_owner <> 'SYS' AND EXISTS (SELECT FROM "SYS"."ORA_SCHEMAS$" s WHERE s.owner = p_owner)
-     AND has_schema_privilege(session_user, p_owner, 'CREATE')
+     AND (has_schema_privilege(session_user, p_owner, 'CREATE')
+          -- a DBA's CREATE ANY PROCEDURE (the server module runs its DDL
+          -- there as the schema's user, any_privileges.c)
+          OR ("SYS".is_dba() AND EXISTS (SELECT FROM pg_roles r WHERE r.rolname = p_owner AND NOT r.rolsuper)))
 $$;
 
 CREATE OR REPLACE FUNCTION "SYS".plsql$check_right(p_owner text) RETURNS void
@@ -967,11 +970,18 @@ DECLARE
   unknown_vars text[];
   patches integer;
   used_relations oid[] := '{}';
+  saved_path text := pg_catalog.current_setting('search_path');
 BEGIN
   IF v_type NOT IN ('PROCEDURE', 'FUNCTION', 'PACKAGE', 'PACKAGE BODY', 'TRIGGER', 'TYPE', 'TYPE BODY') THEN
     PERFORM "SYS".plsql$fail(900, 'invalid SQL statement');
   END IF;
   PERFORM "SYS".plsql$check_right(p_owner);
+  -- A unit made in another user's schema (a DBA's CREATE ANY PROCEDURE)
+  -- finds its plain names in its owner's schema, as it will when it runs.
+  IF p_owner <> session_user AND pg_catalog.current_schema() IS DISTINCT FROM p_owner THEN
+    PERFORM pg_catalog.set_config('search_path',
+      pg_catalog.format('%I, "PUBLIC", "SYS", oracle, pg_catalog, public', p_owner), true);
+  END IF;
   SELECT oid INTO nsp FROM pg_catalog.pg_namespace WHERE nspname = p_owner;
   SELECT * INTO old FROM "SYS".plsql$unit(p_owner, p_name, v_type);
   IF FOUND AND NOT p_replace THEN
@@ -1264,6 +1274,9 @@ BEGIN
     PERFORM pg_catalog.set_config('vz_plsql.failed',
       (coalesce(NULLIF(pg_catalog.current_setting('vz_plsql.failed', true), ''), '[]')::jsonb
        || pg_catalog.jsonb_build_array(pg_catalog.jsonb_build_array(p_owner, p_name, v_type)))::text, true);
+  END IF;
+  IF pg_catalog.current_setting('search_path') IS DISTINCT FROM saved_path THEN
+    PERFORM pg_catalog.set_config('search_path', saved_path, true);
   END IF;
   RETURN pg_catalog.jsonb_array_length(errors);
 END $$;
