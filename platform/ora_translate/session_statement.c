@@ -36,7 +36,6 @@
 #include "date_literals.h"
 #include "datetime_results.h"
 #include "timestamp_text.h"
-#include "raw_concat.h"
 #include "post_transaction.h"
 #include "transaction_block.h"
 
@@ -259,6 +258,5 @@ _PG_init(void)
 	nested_table_equality_init();
 	timestamp_text_init();
 	datetime_results_init();
-	raw_concat_init();
 	definer_rights_init();
 }

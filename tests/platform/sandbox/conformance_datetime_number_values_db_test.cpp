@@ -6,7 +6,9 @@
 // TIMESTAMP (either way round) is an INTERVAL DAY(9) TO SECOND(9), DATE
 // minus DATE a number of days. A NUMBER result of 1E126 or more is
 // ORA-01426, one below 1E-130 is 0. A RAW joined by || is its hex digits
-// (RAWTOHEX), a string literal beside it stays text. Expected values follow Oracle's
+// (RAWTOHEX), a string literal beside it stays text. An interval literal's
+// leading field has at most its precision's digits (2 unless written,
+// ORA-01873 beyond). Expected values follow Oracle's
 // datetime arithmetic table, its NUMBER range and its error texts.
 #include <string>
 #include <utility>
@@ -14,6 +16,8 @@
 
 #include <gtest/gtest.h>
 
+#include "ocilib/ocilib.h"
+#include "ocilib/text.h"
 #include "plsql_client.h"
 
 namespace {
@@ -23,6 +27,7 @@ using plsqltest::Client;
 constexpr char kUser[] = "VZ_DATETIME_NUMBER_VALUES";
 constexpr char kBadDay[] = "ORA-01839: date not valid for month specified";
 constexpr char kOverflow[] = "ORA-01426: numeric overflow";
+constexpr char kLeading[] = "ORA-01873: the leading precision of the interval is too small";
 
 class DatetimeNumberValues : public testing::Test {
 protected:
@@ -144,6 +149,46 @@ TEST_F(DatetimeNumberValues, NumberResultsOutsideTheRange)
         });
     EXPECT_EQ(client_->Run("DECLARE n NUMBER := 1e100; BEGIN n := n * n; END;"),
               "ORA-01426: numeric overflow\nORA-06512: at line 1");
+}
+
+// Oracle's documented literals: INTERVAL '123-2' YEAR(3) TO MONTH, INTERVAL
+// '300' MONTH(3) (25 years), and INTERVAL '123' YEAR, an error because the
+// default precision is 2.
+TEST_F(DatetimeNumberValues, IntervalLiteralsKeepTheirLeadingPrecision)
+{
+    ExpectRows({
+        {"SELECT EXTRACT(DAY FROM INTERVAL '123' DAY(3)) FROM dual", "123"},
+        {"SELECT EXTRACT(YEAR FROM INTERVAL '123-2' YEAR(3) TO MONTH) FROM dual", "123"},
+        {"SELECT EXTRACT(YEAR FROM INTERVAL '300' MONTH(3)) FROM dual", "25"},
+        {"SELECT EXTRACT(SECOND FROM INTERVAL '4 5:12:10.222' DAY TO SECOND(3)) FROM dual", "10.222"},
+        {"SELECT EXTRACT(DAY FROM INTERVAL '99' DAY) FROM dual", "99"},
+        {"SELECT INTERVAL '123' YEAR FROM dual", kLeading},
+        {"SELECT INTERVAL '123' DAY FROM dual", kLeading},
+        {"SELECT INTERVAL '300' MONTH FROM dual", kLeading},
+        {"SELECT INTERVAL '1000' DAY(3) FROM dual", kLeading},
+        {"SELECT INTERVAL '100' HOUR FROM dual", kLeading},
+    });
+    // An unnamed item's heading is its text in capitals without blanks.
+    OCI_Statement* st = OCI_StatementCreate(client_->con());
+    ASSERT_TRUE(OCI_ExecuteStmt(st, ocilib::Widen("SELECT INTERVAL '5' DAY, SYSDATE + INTERVAL '1' "
+                                                  "DAY, INTERVAL '1-2' YEAR TO MONTH, INTERVAL '100' DAY(3) "
+                                                  "FROM dual").c_str()))
+        << plsqltest::LastError();
+    std::string headings;
+    OCI_Resultset* rs = OCI_GetResultset(st);
+    for (unsigned i = 1; rs && i <= OCI_GetColumnCount(rs); ++i)
+        headings += (i > 1 ? "|" : "") + ocilib::Narrow(OCI_ColumnGetName(OCI_GetColumn(rs, i)));
+    OCI_StatementFree(st);
+    EXPECT_EQ(headings, "INTERVAL'5'DAY|SYSDATE+INTERVAL'1'DAY|INTERVAL'1-2'YEARTOMONTH|"
+                        "INTERVAL'100'DAY(3)");
+    plsqltest::ExpectBlocks(
+        *client_,
+        {
+            {"DECLARE i INTERVAL DAY(3) TO SECOND := INTERVAL '123' DAY(3); "
+             "BEGIN DBMS_OUTPUT.PUT_LINE(EXTRACT(DAY FROM i)); i := INTERVAL '123' DAY; "
+             "EXCEPTION WHEN OTHERS THEN DBMS_OUTPUT.PUT_LINE(SQLERRM); END;",
+             "123|ORA-01873: the leading precision of the interval is too small"},
+        });
 }
 
 TEST_F(DatetimeNumberValues, RawInConcatenationIsItsHexText)
