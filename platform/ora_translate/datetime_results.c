@@ -31,6 +31,7 @@
 #include "nodes/parsenodes.h"
 #include "parser/analyze.h"
 
+#include "date_differences.h"
 #include "datetime_results.h"
 
 #define ORACLE_DATETIME_RESULT_DIGITS 9
@@ -206,6 +207,8 @@ post_parse_analyze(ParseState *pstate, Query *query, JumbleState *jstate)
 		text++;
 	memset(&cx, 0, sizeof(cx));
 	cx.source = pstate ? pstate->p_sourcetext : NULL;
+	if (query->utilityStmt == NULL || IsA(query->utilityStmt, DeclareCursorStmt))
+		date_differences_analyse_again(pstate, query);
 
 	/*
 	 * Not in CREATE (a view's or a new table's columns keep the server's

@@ -20,6 +20,7 @@
 #include "sandbox/ddl_table_kinds.h"
 #include "sandbox/index_constraint_ddl.h"
 #include "sandbox/insert_all.h"
+#include "sandbox/interval_literals.h"
 #include "sandbox/length_semantics.h"
 #include "sandbox/merge_statement.h"
 #include "sandbox/multiset_operators.h"
@@ -832,6 +833,10 @@ private:
         // INTERVAL DAY [(p)] TO SECOND [(s)], INTERVAL YEAR [(p)] TO MONTH; a
         // literal (INTERVAL '1' DAY) is no type.
         if (u == "INTERVAL") {
+            if (auto literal = ReadIntervalLiteral(t, i, e)) {
+                Put(literal->text, t[i].pos);
+                return literal->last;
+            }
             const bool day = Is(t, n, "DAY");
             if (!day && !Is(t, n, "YEAR"))
                 return -1;
@@ -1204,6 +1209,10 @@ Toks SelectList(Toks& t, int b, int e, bool take)
                           Keywords().count(bu));
             if (before.k == K::Ident && Upper(before.text) == "AS")
                 has_alias = true;
+            // INTERVAL '1' DAY ends with its field, not with an alias.
+            for (size_t j = 0; has_alias && j + 2 < sig.size(); ++j)
+                if (auto literal = ReadIntervalLiteral(t, sig[j], ie); literal && literal->last == sig.back())
+                    has_alias = false;
         }
         // owner.table.ROWID, as the worksheet writes it for a schema-qualified
         // table, names the row identity just as table.ROWID does.

@@ -33,6 +33,23 @@ BEGIN
   RAISE EXCEPTION 'ORA-01722: invalid number' USING ERRCODE = '22P02', DETAIL = s;
 END $$;
 
+-- A NUMBER's magnitude is below 1E126: a result of that size or more is
+-- ORA-01426 (the server's numeric goes far beyond), and one below 1E-130,
+-- the smallest NUMBER, becomes 0.
+-- (The value is an argument so that the planner, which computes immutable
+-- calls of constants ahead, raises this only for a constant out of range.)
+CREATE OR REPLACE FUNCTION "SYS".ora_numeric_overflow(x numeric) RETURNS numeric
+LANGUAGE plpgsql IMMUTABLE PARALLEL SAFE AS $$
+BEGIN
+  RAISE EXCEPTION 'ORA-01426: numeric overflow' USING ERRCODE = '22003';
+END $$;
+CREATE OR REPLACE FUNCTION "SYS".ora_number_range(x numeric) RETURNS numeric
+LANGUAGE sql IMMUTABLE PARALLEL SAFE
+RETURN CASE WHEN x OPERATOR(pg_catalog.>=) 1e126 OR x OPERATOR(pg_catalog.<=) -1e126
+              THEN "SYS".ora_numeric_overflow(x)
+            WHEN x OPERATOR(pg_catalog.<) 1e-130 AND x OPERATOR(pg_catalog.>) -1e-130 THEN 0
+            ELSE x END;
+
 -- ------------------------------------------------------------ strings as numbers
 
 -- What Oracle accepts where a string stands for a number: blanks around it,
@@ -54,8 +71,8 @@ RETURN 2 * (19 - floor((log(abs(a)::float8) - log(abs(b)::float8)) / 2)::int);
 CREATE OR REPLACE FUNCTION "SYS".ora_div(a numeric, b numeric) RETURNS numeric
 LANGUAGE sql IMMUTABLE PARALLEL SAFE
 RETURN CASE WHEN a = 0 OR b = 0 THEN trim_scale(a / b)
-            ELSE trim_scale(round(round(a, greatest("SYS".ora_div_scale(a, b) + 2, 0)) / b,
-                                  "SYS".ora_div_scale(a, b))) END;
+            ELSE "SYS".ora_number_range(trim_scale(round(round(a, greatest("SYS".ora_div_scale(a, b) + 2, 0)) / b,
+                                                         "SYS".ora_div_scale(a, b)))) END;
 
 DO $$
 DECLARE
@@ -83,6 +100,17 @@ LANGUAGE sql IMMUTABLE PARALLEL SAFE RETURN a::bigint * b;
 SELECT "SYS".ensure_operator('+', 'integer', 'integer', '"SYS".ora_add(integer, integer)'),
        "SYS".ensure_operator('-', 'integer', 'integer', '"SYS".ora_sub(integer, integer)'),
        "SYS".ensure_operator('*', 'integer', 'integer', '"SYS".ora_mul(integer, integer)');
+
+-- NUMBER sums, differences and products stay in a NUMBER's range.
+CREATE OR REPLACE FUNCTION "SYS".ora_add(a numeric, b numeric) RETURNS numeric
+LANGUAGE sql IMMUTABLE PARALLEL SAFE RETURN "SYS".ora_number_range(a OPERATOR(pg_catalog.+) b);
+CREATE OR REPLACE FUNCTION "SYS".ora_sub(a numeric, b numeric) RETURNS numeric
+LANGUAGE sql IMMUTABLE PARALLEL SAFE RETURN "SYS".ora_number_range(a OPERATOR(pg_catalog.-) b);
+CREATE OR REPLACE FUNCTION "SYS".ora_mul(a numeric, b numeric) RETURNS numeric
+LANGUAGE sql IMMUTABLE PARALLEL SAFE RETURN "SYS".ora_number_range(a OPERATOR(pg_catalog.*) b);
+SELECT "SYS".ensure_operator('+', 'numeric', 'numeric', '"SYS".ora_add(numeric, numeric)'),
+       "SYS".ensure_operator('-', 'numeric', 'numeric', '"SYS".ora_sub(numeric, numeric)'),
+       "SYS".ensure_operator('*', 'numeric', 'numeric', '"SYS".ora_mul(numeric, numeric)');
 
 -- Arithmetic on strings converts them to numbers ('3' * '4' is 12).
 CREATE OR REPLACE FUNCTION "SYS".ora_add(a text, b text) RETURNS numeric
@@ -170,7 +198,7 @@ END $$;
 -- forms of their own: the server would prefer double precision for them.
 CREATE OR REPLACE FUNCTION "SYS".ora_number_digits(x numeric) RETURNS numeric
 LANGUAGE sql IMMUTABLE PARALLEL SAFE
-RETURN CASE WHEN x = 0 THEN 0 ELSE trim_scale(round(x, 2 * (19 - floor(log(abs(x)) / 2)::int))) END;
+RETURN CASE WHEN x = 0 THEN 0 ELSE "SYS".ora_number_range(trim_scale(round(x, 2 * (19 - floor(log(abs(x)) / 2)::int)))) END;
 CREATE OR REPLACE FUNCTION "SYS".sqrt(n numeric) RETURNS numeric
 LANGUAGE sql IMMUTABLE PARALLEL SAFE RETURN "SYS".ora_number_digits(pg_catalog.sqrt(round(n, 45)));
 CREATE OR REPLACE FUNCTION "SYS".ln(n numeric) RETURNS numeric
