@@ -194,6 +194,25 @@ OracleError MapDiagnostics(const ServerDiagnostics& d, const Translation* t)
                    : make(1438, "value larger than specified precision allowed for this column");
     if (s == "2201E" || s == "2201F")
         return make(1428, "argument is out of range");
+    // A change through a view the server cannot pass to one base table.
+    // Expressions and whole-query shapes (DISTINCT, GROUP BY, set operators,
+    // aggregates) Oracle refuses as well; a join view it would take in part,
+    // so that refusal keeps the server's own words rather than claim an
+    // Oracle reason that may not hold.
+    if ((s == "0A000" || s == "55000") && (m.rfind("cannot update column ", 0) == 0 || m.rfind("cannot insert into column ", 0) == 0) &&
+        d.detail.find("not columns of their base relation") != std::string::npos)
+        return make(1733, "virtual column not allowed here");
+    if (s == "55000" &&
+        (m.rfind("cannot update view ", 0) == 0 || m.rfind("cannot delete from view ", 0) == 0 ||
+         m.rfind("cannot insert into view ", 0) == 0)) {
+        static const char* const shapes[] = {"Views containing DISTINCT ", "Views containing GROUP BY ",
+                                             "Views containing HAVING ", "Views containing UNION, INTERSECT, or EXCEPT ",
+                                             "Views that return aggregate functions ",
+                                             "Views that return window functions "};
+        for (const char* shape : shapes)
+            if (d.detail.rfind(shape, 0) == 0)
+                return make(1732, "data manipulation operation not legal on this view");
+    }
     if (s == "55000" && m.find("currval of sequence") != std::string::npos)
         return make(8002, "sequence " + Quoted(m) + ".CURRVAL is not yet defined in this session");
     if (s == "2200H") {
