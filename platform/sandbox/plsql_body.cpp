@@ -573,6 +573,7 @@ Toks BodyTranslator::Prepare(int b, int e, bool sql)
         CheckOperands(b, e);
         CheckSqlOnlyFunctions(statement_at_ >= 0 ? statement_at_ : b, b, e, false);
         CheckBuiltinArguments(statement_at_ >= 0 ? statement_at_ : b, b, e, false);
+        CheckOutTargets(statement_at_ >= 0 ? statement_at_ : b, b, e);
     }
     Toks x;
     x.reserve(e - b);

@@ -1223,6 +1223,10 @@ private:
     // Built-in functions called in [b, e) with a number of arguments none
     // of their overloads takes: PLS-00306 (plsql_builtin_arity.cpp).
     void CheckBuiltinArguments(int stmt, int b, int e, bool item);
+    // PLS-00363 for a literal, expression, IN parameter or constant given to
+    // an OUT or IN OUT parameter (plsql_out_targets.cpp).
+    void CheckOutTargets(int stmt, int b, int e);
+    bool NotAssignable(int b, int e) const;
     // Whether the subprogram whose PROCEDURE or FUNCTION is at i has its
     // body there (not a forward declaration).
     bool RoutineHasBody(int i) const;

@@ -1,0 +1,109 @@
+// Compile errors with Oracle's own texts where the server's check would
+// give one of its own (or none): a value a call cannot write given to an
+// OUT or IN OUT parameter (PLS-00363 at the argument, the statement
+// ignored), in stored units and in anonymous blocks.
+#include <gtest/gtest.h>
+
+#include "plsql_client.h"
+
+namespace {
+
+class PlsqlCompileErrorTexts : public testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        client_ = new plsqltest::Client("VZ_PLSQL_COMPILE_ERROR_TEXTS");
+        ASSERT_TRUE(client_->ok());
+        for (const char* sql : {
+                 "CREATE OR REPLACE PROCEDURE t_out(a OUT NUMBER) IS BEGIN a := 1; END;",
+                 "CREATE OR REPLACE PROCEDURE t_io(a IN OUT NUMBER, b OUT VARCHAR2) IS\n"
+                 "BEGIN\n"
+                 "  a := a + 1;\n"
+                 "  b := 'x';\n"
+                 "END;",
+                 "CREATE OR REPLACE PACKAGE t_pk AS\n"
+                 "  PROCEDURE get(n OUT NUMBER);\n"
+                 "END;",
+                 "CREATE OR REPLACE PACKAGE BODY t_pk AS\n"
+                 "  PROCEDURE get(n OUT NUMBER) IS BEGIN n := 7; END;\n"
+                 "END;",
+             })
+            ASSERT_EQ(client_->Run(sql), "") << sql;
+    }
+    static void TearDownTestSuite()
+    {
+        delete client_;
+        client_ = nullptr;
+    }
+    static std::string Errors(const std::string& name, const std::string& type)
+    {
+        return plsqltest::UnitErrors(*client_, name, type);
+    }
+    static plsqltest::Client* client_;
+};
+plsqltest::Client* PlsqlCompileErrorTexts::client_ = nullptr;
+
+TEST_F(PlsqlCompileErrorTexts, AnOutArgumentMustBeSomethingTheCallCanWrite)
+{
+    // judgment: Oracle's text names the argument; names are taken to be
+    // shown as the catalog keeps them and the rest as written.
+    plsqltest::CompileAndExpect(
+        *client_,
+        {
+            {"T_TARGETS", "PROCEDURE",
+             "CREATE OR REPLACE PROCEDURE t_targets(p NUMBER) IS\n"
+             "  x NUMBER;\n"
+             "  s VARCHAR2(10);\n"
+             "  k CONSTANT NUMBER := 3;\n"
+             "  PROCEDURE loc(o OUT NUMBER) IS BEGIN o := 2; END;\n"
+             "BEGIN\n"
+             "  t_out(1);\n"
+             "  t_io(x + 1, s);\n"
+             "  t_io(x, 'abc');\n"
+             "  t_pk.get(p);\n"
+             "  loc(k);\n"
+             "  loc(-2);\n"
+             "  t_io(b => s, a => NULL);\n"
+             "  t_io(x, s);\n"
+             "  loc(x);\n"
+             "  t_pk.get(x);\n"
+             "END;",
+             "7/3 PL/SQL: Statement ignored|"
+             "7/9 PLS-00363: expression '1' cannot be used as an assignment target|"
+             "8/3 PL/SQL: Statement ignored|"
+             "8/8 PLS-00363: expression 'X + 1' cannot be used as an assignment target|"
+             "9/3 PL/SQL: Statement ignored|"
+             "9/11 PLS-00363: expression ''abc'' cannot be used as an assignment target|"
+             "10/3 PL/SQL: Statement ignored|"
+             "10/12 PLS-00363: expression 'P' cannot be used as an assignment target|"
+             "11/3 PL/SQL: Statement ignored|"
+             "11/7 PLS-00363: expression 'K' cannot be used as an assignment target|"
+             "12/3 PL/SQL: Statement ignored|"
+             "12/7 PLS-00363: expression '-2' cannot be used as an assignment target|"
+             "13/3 PL/SQL: Statement ignored|"
+             "13/21 PLS-00363: expression 'NULL' cannot be used as an assignment target"},
+        },
+        Errors);
+    // In a block: Oracle's ORA-06550 stack, nothing run.
+    EXPECT_EQ(client_->Run("BEGIN\n  t_out(1);\nEND;"),
+              "ORA-06550: line 2, column 9:\n"
+              "PLS-00363: expression '1' cannot be used as an assignment target\n"
+              "ORA-06550: line 2, column 3:\n"
+              "PL/SQL: Statement ignored");
+    // Variables, a record's field and a collection's element are written.
+    plsqltest::ExpectBlocks(*client_,
+                            {{"DECLARE\n"
+                              "  TYPE nums IS TABLE OF NUMBER INDEX BY PLS_INTEGER;\n"
+                              "  TYPE pair IS RECORD (n NUMBER, s VARCHAR2(10));\n"
+                              "  v nums;\n"
+                              "  r pair;\n"
+                              "BEGIN\n"
+                              "  r.n := 1;\n"
+                              "  t_io(r.n, r.s);\n"
+                              "  t_pk.get(v(3));\n"
+                              "  DBMS_OUTPUT.PUT_LINE(r.n || r.s || v(3));\n"
+                              "END;",
+                              "2x7"}});
+}
+
+}  // namespace
