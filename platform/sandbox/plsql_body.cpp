@@ -3330,8 +3330,13 @@ int BodyTranslator::ExecuteImmediate(int i, Out& o)
                Quote(") q" + (cols.empty() ? "" : "(" + cols + ")")) + " INTO " + targets + ", \"SQL$ROWCOUNT\"";
     } else if (into >= 0) {
         std::string targets;
-        for (auto [tb, te] : SplitCommas(t_, Next(into), list(into)))
-            targets += (targets.empty() ? "" : ", ") + Target(tb, te);
+        for (auto [tb, te] : SplitCommas(t_, Next(into), list(into))) {
+            // A collection's element: through a variable of its type.
+            std::string element;
+            if (!ElementInto(tb, te, element, keys_after))
+                element = Target(tb, te);
+            targets += (targets.empty() ? "" : ", ") + element;
+        }
         text += " INTO STRICT " + targets;
     }
     if (ret >= 0) {
@@ -3339,8 +3344,12 @@ int BodyTranslator::ExecuteImmediate(int i, Out& o)
         if (W(ri, "INTO"))
             ri = Next(ri);
         std::string targets;
-        for (auto [tb, te] : SplitCommas(t_, ri, list(ret)))
-            targets += (targets.empty() ? "" : ", ") + Target(tb, te);
+        for (auto [tb, te] : SplitCommas(t_, ri, list(ret))) {
+            std::string element;
+            if (!ElementInto(tb, te, element, keys_after))
+                element = Target(tb, te);
+            targets += (targets.empty() ? "" : ", ") + element;
+        }
         text += " INTO " + targets;
     }
     if (using_ >= 0) {
@@ -3353,7 +3362,7 @@ int BodyTranslator::ExecuteImmediate(int i, Out& o)
         }
         text += " USING " + args;
     }
-    o.Put(text + ";" + (bulk >= 0 ? keys_after : SqlRowcount()));
+    o.Put(text + ";" + (bulk >= 0 ? keys_after : SqlRowcount() + keys_after));
     return Next(semi);
 }
 

@@ -1,7 +1,8 @@
 // Compile errors with Oracle's own texts where the server's check would
 // give one of its own (or none): a value a call cannot write given to an
 // OUT or IN OUT parameter (PLS-00363 at the argument, the statement
-// ignored), in stored units and in anonymous blocks.
+// ignored), in stored units and in anonymous blocks; a collection's
+// element as the INTO target of EXECUTE IMMEDIATE, which Oracle takes.
 #include <gtest/gtest.h>
 
 #include "plsql_client.h"
@@ -104,6 +105,33 @@ TEST_F(PlsqlCompileErrorTexts, AnOutArgumentMustBeSomethingTheCallCanWrite)
                               "  DBMS_OUTPUT.PUT_LINE(r.n || r.s || v(3));\n"
                               "END;",
                               "2x7"}});
+}
+
+TEST_F(PlsqlCompileErrorTexts, ExecuteImmediateFillsCollectionElements)
+{
+    ASSERT_EQ(client_->Run("CREATE OR REPLACE PROCEDURE t_dyn_into IS\n"
+                           "  TYPE nums IS TABLE OF NUMBER INDEX BY PLS_INTEGER;\n"
+                           "  TYPE names IS TABLE OF VARCHAR2(20);\n"
+                           "  TYPE pair IS RECORD (n NUMBER, s VARCHAR2(10));\n"
+                           "  TYPE pairs IS TABLE OF pair INDEX BY VARCHAR2(5);\n"
+                           "  v nums;\n"
+                           "  w names := names(NULL, NULL);\n"
+                           "  r pairs;\n"
+                           "  k PLS_INTEGER := 2;\n"
+                           "BEGIN\n"
+                           "  EXECUTE IMMEDIATE 'SELECT 1, ''b'' FROM dual' INTO v(1), w(k);\n"
+                           "  EXECUTE IMMEDIATE 'SELECT :x * 2 FROM dual' INTO r('a').n USING 21;\n"
+                           "  DBMS_OUTPUT.PUT_LINE(v(1) || w(2) || r('a').n || ' ' || SQL%ROWCOUNT);\n"
+                           "  EXECUTE IMMEDIATE 'SELECT 3 FROM dual' INTO w(3);\n"
+                           "END;"),
+              "");
+    EXPECT_EQ(Errors("T_DYN_INTO", "PROCEDURE"), "");
+    // A nested table's element past its count fails as Oracle's does.
+    EXPECT_EQ(client_->Run("BEGIN t_dyn_into; END;"),
+              "ORA-06533: Subscript beyond count\n"
+              "ORA-06512: at \"VZ_PLSQL_COMPILE_ERROR_TEXTS.T_DYN_INTO\", line 14\n"
+              "ORA-06512: at line 1");
+    EXPECT_EQ(client_->Output(), "1b42 1");
 }
 
 }  // namespace
