@@ -2990,6 +2990,7 @@ int BodyTranslator::SqlStatement(int i, Out& o)
             return k;
         }
     }
+    CheckSqlEnd(i, semi);
     // INTO at depth 0 (for SELECT before FROM; for DML after RETURNING).
     int into = -1, into_end = -1, returning = -1;
     bool bulk = false;

@@ -2,7 +2,9 @@
 // give one of its own (or none): a value a call cannot write given to an
 // OUT or IN OUT parameter (PLS-00363 at the argument, the statement
 // ignored), in stored units and in anonymous blocks; a collection's
-// element as the INTO target of EXECUTE IMMEDIATE, which Oracle takes.
+// element as the INTO target of EXECUTE IMMEDIATE, which Oracle takes; a
+// query whose ";" is missing before the next statement (ORA-00933 where
+// the SQL cannot go on).
 #include <gtest/gtest.h>
 
 #include "plsql_client.h"
@@ -16,6 +18,7 @@ protected:
         client_ = new plsqltest::Client("VZ_PLSQL_COMPILE_ERROR_TEXTS");
         ASSERT_TRUE(client_->ok());
         for (const char* sql : {
+                 "CREATE TABLE t_one (n NUMBER)",
                  "CREATE OR REPLACE PROCEDURE t_out(a OUT NUMBER) IS BEGIN a := 1; END;",
                  "CREATE OR REPLACE PROCEDURE t_io(a IN OUT NUMBER, b OUT VARCHAR2) IS\n"
                  "BEGIN\n"
@@ -132,6 +135,54 @@ TEST_F(PlsqlCompileErrorTexts, ExecuteImmediateFillsCollectionElements)
               "ORA-06512: at \"VZ_PLSQL_COMPILE_ERROR_TEXTS.T_DYN_INTO\", line 14\n"
               "ORA-06512: at line 1");
     EXPECT_EQ(client_->Output(), "1b42 1");
+}
+
+TEST_F(PlsqlCompileErrorTexts, AQueryWithoutItsSemicolonIsNotProperlyEnded)
+{
+    plsqltest::CompileAndExpect(
+        *client_,
+        {
+            {"T_NO_SEMI", "FUNCTION",
+             "CREATE OR REPLACE FUNCTION t_no_semi(p NUMBER) RETURN NUMBER IS\n"
+             "  v NUMBER;\n"
+             "BEGIN\n"
+             "  SELECT 1 INTO v FROM dual WHERE 1 = p\n"
+             "  RETURN v;\n"
+             "END;",
+             "4/3 PL/SQL: SQL Statement ignored|5/3 PL/SQL: ORA-00933: SQL command not properly ended"},
+            // A call on the next line, and then a table named without an
+            // alias: the word after it is taken for one. judgment: Oracle's
+            // SQL is taken to stop at the token after the alias.
+            {"T_NO_SEMI2", "PROCEDURE",
+             "CREATE OR REPLACE PROCEDURE t_no_semi2(p NUMBER) IS\n"
+             "  v NUMBER;\n"
+             "BEGIN\n"
+             "  SELECT count(*) INTO v FROM dual WHERE dummy = 'X'\n"
+             "  DBMS_OUTPUT.PUT_LINE(v);\n"
+             "  SELECT count(*) INTO v FROM dual\n"
+             "  v := v + 1;\n"
+             "END;",
+             "4/3 PL/SQL: SQL Statement ignored|5/3 PL/SQL: ORA-00933: SQL command not properly ended|"
+             "6/3 PL/SQL: SQL Statement ignored|7/5 PL/SQL: ORA-00933: SQL command not properly ended"},
+            // Clauses on lines of their own are the query's.
+            {"T_SEMI_FINE", "FUNCTION",
+             "CREATE OR REPLACE FUNCTION t_semi_fine RETURN NUMBER IS\n"
+             "  v NUMBER;\n"
+             "BEGIN\n"
+             "  SELECT count(*)\n"
+             "    INTO v\n"
+             "    FROM dual d\n"
+             "   WHERE d.dummy = 'X'\n"
+             "     AND upper(d.dummy) = 'X'\n"
+             "   ORDER BY 1\n"
+             "   FETCH FIRST 1 ROWS ONLY;\n"
+             "  SELECT n INTO v FROM t_one\n"
+             "   FOR UPDATE;\n"
+             "  RETURN v;\n"
+             "END;",
+             ""},
+        },
+        Errors);
 }
 
 }  // namespace
