@@ -4,7 +4,8 @@
 // ignored), in stored units and in anonymous blocks; a collection's
 // element as the INTO target of EXECUTE IMMEDIATE, which Oracle takes; a
 // query whose ";" is missing before the next statement (ORA-00933 where
-// the SQL cannot go on).
+// the SQL cannot go on); an overload chosen by the type a function's
+// %TYPE result converts to.
 #include <gtest/gtest.h>
 
 #include "plsql_client.h"
@@ -18,7 +19,17 @@ protected:
         client_ = new plsqltest::Client("VZ_PLSQL_COMPILE_ERROR_TEXTS");
         ASSERT_TRUE(client_->ok());
         for (const char* sql : {
-                 "CREATE TABLE t_one (n NUMBER)",
+                 "CREATE TABLE t_one (n NUMBER, d DATE)",
+                 "CREATE OR REPLACE PACKAGE t_show AS\n"
+                 "  PROCEDURE show(n NUMBER);\n"
+                 "  PROCEDURE show(s VARCHAR2);\n"
+                 "  FUNCTION day RETURN t_one.d%TYPE;\n"
+                 "END;",
+                 "CREATE OR REPLACE PACKAGE BODY t_show AS\n"
+                 "  PROCEDURE show(n NUMBER) IS BEGIN DBMS_OUTPUT.PUT_LINE('number ' || n); END;\n"
+                 "  PROCEDURE show(s VARCHAR2) IS BEGIN DBMS_OUTPUT.PUT_LINE('text ' || s); END;\n"
+                 "  FUNCTION day RETURN t_one.d%TYPE IS BEGIN RETURN DATE '2020-01-02'; END;\n"
+                 "END;",
                  "CREATE OR REPLACE PROCEDURE t_out(a OUT NUMBER) IS BEGIN a := 1; END;",
                  "CREATE OR REPLACE PROCEDURE t_io(a IN OUT NUMBER, b OUT VARCHAR2) IS\n"
                  "BEGIN\n"
@@ -183,6 +194,13 @@ TEST_F(PlsqlCompileErrorTexts, AQueryWithoutItsSemicolonIsNotProperlyEnded)
              ""},
         },
         Errors);
+}
+
+TEST_F(PlsqlCompileErrorTexts, AColumnTypedResultPicksTheOverloadItConvertsTo)
+{
+    // A DATE converts to VARCHAR2, not to NUMBER.
+    ASSERT_EQ(client_->Run("ALTER SESSION SET NLS_DATE_FORMAT = 'YYYY-MM-DD'"), "");
+    plsqltest::ExpectBlocks(*client_, {{"BEGIN t_show.show(t_show.day); END;", "text 2020-01-02"}});
 }
 
 }  // namespace
