@@ -169,6 +169,12 @@ std::vector<std::string> ArgumentHelpers(const std::vector<const Param*>& agreed
 
 }  // namespace
 
+std::vector<const Param*> AgreedParameters(const std::vector<std::vector<Param>>& overloads,
+                                           const std::vector<CallArg>& args)
+{
+    return AgreedParams(Fitting(overloads, args), args);
+}
+
 const std::vector<std::vector<Param>>* StoredSignatures(const std::string& owner, const std::vector<std::string>& parts)
 {
     if (parts.empty() || parts.size() > 3)
@@ -396,6 +402,15 @@ bool BodyTranslator::ConvertedArguments(int open, int b, int e, bool sql, Toks& 
                 if (agreed[k]->mode == "IN/OUT")
                     out_before_ += through[k] + " := " + in + "(" + bind + "); ";
                 out_after_ += " " + bind + " := " + through[k] + ";";
+                continue;
+            }
+            // An element of a local collection (`c(i)`, `c(i).f`): the call
+            // writes a variable of the element's type, stored into the
+            // element after it, as for the unit's own subprograms.
+            if (v.size() >= 4 && IsNameTok(t_[v[0]]) && t_[v[1]].k == K::LParen && FindVar(NameOf(t_[v[0]])) &&
+                !ElementOf(NameOf(t_[v[0]])).empty()) {
+                if (!ElementArgument(*agreed[k], args[k].value, args[k].e, through[k]))
+                    through[k].clear();
                 continue;
             }
             const Scope* scope = v.size() == 1 && (t_[v[0]].k == K::Ident || t_[v[0]].k == K::QIdent)

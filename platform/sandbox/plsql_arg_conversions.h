@@ -23,6 +23,11 @@ std::vector<CallArg> CallArguments(const tok::Toks& t, int open, int close);
 const std::vector<std::vector<Param>>* StoredSignatures(const std::string& owner,
                                                         const std::vector<std::string>& parts);
 
+// The parameter each argument goes to where every overload the call can
+// mean agrees on its mode and type (null elsewhere); empty when none fits.
+std::vector<const Param*> AgreedParameters(const std::vector<std::vector<Param>>& overloads,
+                                           const std::vector<CallArg>& args);
+
 // For the SQL statements a session sends: the call of a stored unit that
 // opens at `open` in t, its arguments and the helper each goes through ("" for
 // none); false when nothing converts.

@@ -573,6 +573,7 @@ Toks BodyTranslator::Prepare(int b, int e, bool sql)
         CheckOperands(b, e);
         CheckSqlOnlyFunctions(statement_at_ >= 0 ? statement_at_ : b, b, e, false);
         CheckBuiltinArguments(statement_at_ >= 0 ? statement_at_ : b, b, e, false);
+        CheckOutTargets(statement_at_ >= 0 ? statement_at_ : b, b, e);
     }
     Toks x;
     x.reserve(e - b);
@@ -2989,6 +2990,7 @@ int BodyTranslator::SqlStatement(int i, Out& o)
             return k;
         }
     }
+    CheckSqlEnd(i, semi);
     // INTO at depth 0 (for SELECT before FROM; for DML after RETURNING).
     int into = -1, into_end = -1, returning = -1;
     bool bulk = false;
@@ -3329,8 +3331,13 @@ int BodyTranslator::ExecuteImmediate(int i, Out& o)
                Quote(") q" + (cols.empty() ? "" : "(" + cols + ")")) + " INTO " + targets + ", \"SQL$ROWCOUNT\"";
     } else if (into >= 0) {
         std::string targets;
-        for (auto [tb, te] : SplitCommas(t_, Next(into), list(into)))
-            targets += (targets.empty() ? "" : ", ") + Target(tb, te);
+        for (auto [tb, te] : SplitCommas(t_, Next(into), list(into))) {
+            // A collection's element: through a variable of its type.
+            std::string element;
+            if (!ElementInto(tb, te, element, keys_after))
+                element = Target(tb, te);
+            targets += (targets.empty() ? "" : ", ") + element;
+        }
         text += " INTO STRICT " + targets;
     }
     if (ret >= 0) {
@@ -3338,8 +3345,12 @@ int BodyTranslator::ExecuteImmediate(int i, Out& o)
         if (W(ri, "INTO"))
             ri = Next(ri);
         std::string targets;
-        for (auto [tb, te] : SplitCommas(t_, ri, list(ret)))
-            targets += (targets.empty() ? "" : ", ") + Target(tb, te);
+        for (auto [tb, te] : SplitCommas(t_, ri, list(ret))) {
+            std::string element;
+            if (!ElementInto(tb, te, element, keys_after))
+                element = Target(tb, te);
+            targets += (targets.empty() ? "" : ", ") + element;
+        }
         text += " INTO " + targets;
     }
     if (using_ >= 0) {
@@ -3352,7 +3363,7 @@ int BodyTranslator::ExecuteImmediate(int i, Out& o)
         }
         text += " USING " + args;
     }
-    o.Put(text + ";" + (bulk >= 0 ? keys_after : SqlRowcount()));
+    o.Put(text + ";" + (bulk >= 0 ? keys_after : SqlRowcount() + keys_after));
     return Next(semi);
 }
 

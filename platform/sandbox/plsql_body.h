@@ -1223,6 +1223,13 @@ private:
     // Built-in functions called in [b, e) with a number of arguments none
     // of their overloads takes: PLS-00306 (plsql_builtin_arity.cpp).
     void CheckBuiltinArguments(int stmt, int b, int e, bool item);
+    // PLS-00363 for a literal, expression, IN parameter or constant given to
+    // an OUT or IN OUT parameter (plsql_out_targets.cpp).
+    void CheckOutTargets(int stmt, int b, int e);
+    bool NotAssignable(int b, int e) const;
+    // ORA-00933 where a SQL statement without its ";" runs into the next
+    // statement (plsql_sql_end.cpp).
+    void CheckSqlEnd(int i, int semi);
     // Whether the subprogram whose PROCEDURE or FUNCTION is at i has its
     // body there (not a forward declaration).
     bool RoutineHasBody(int i) const;

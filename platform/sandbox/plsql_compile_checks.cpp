@@ -354,7 +354,21 @@ BodyTranslator::ValueKind BodyTranslator::KindOfCall(const std::vector<int>& s) 
         size_t r = m.header.rfind(")RETURN ");
         if (!StartsWith(m.header, "FUNCTION(") || r == std::string::npos)
             return ValueKind::kUnknown;
-        ValueKind this_one = KindOfOracleType(m.header.substr(r + 8));
+        const std::string result = m.header.substr(r + 8);
+        ValueKind this_one = KindOfOracleType(result);
+        // A column's %TYPE (table.column, of the unit's owner): the
+        // column's type, as the server keeps it.
+        if (const size_t pct = result.rfind("%TYPE"); this_one == ValueKind::kUnknown && session_.column_type &&
+                                                     pct != std::string::npos && pct + 5 == result.size() &&
+                                                     result.find('"') == std::string::npos) {
+            const std::string path = result.substr(0, pct);
+            const size_t dot = path.find('.');
+            if (dot != std::string::npos && path.find('.', dot + 1) == std::string::npos) {
+                const std::string owner = ctx_.owner.empty() ? Upper(session_.user) : ctx_.owner;
+                this_one = KindOfType(ColumnType(QuotedName(owner) + "." + QuotedName(path.substr(0, dot)),
+                                                 path.substr(dot + 1)));
+            }
+        }
         if (this_one == ValueKind::kUnknown || (kind != ValueKind::kUnknown && kind != this_one))
             return ValueKind::kUnknown;
         kind = this_one;

@@ -742,7 +742,9 @@ BEGIN
       jsonb_build_object('text', format('PLS-00201: identifier ''%s'' must be declared', word), 'number', 201)
     WHEN p_sqlstate = '42601' THEN
       jsonb_build_object('text', format('PLS-00103: Encountered the symbol "%s"',
-                                        upper(coalesce(substring(p_message FROM 'at or near "([^"]*)"'), 'end-of-file'))),
+                                        -- (A quoted name comes in its quotes: ""X"".)
+                                        upper(coalesce(btrim(substring(p_message FROM 'at or near "("[^"]*"|[^"]*)"'), '"'),
+                                                       'end-of-file'))),
                          'number', 103)
     WHEN p_sqlstate = '42804' THEN
       jsonb_build_object('text', 'PLS-00382: expression is of wrong type', 'number', 382)
