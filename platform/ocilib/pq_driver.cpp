@@ -430,6 +430,7 @@ public:
                           Execution& out, DbError& err);
     void NameMissingBody(DbError& err);
     void NameDanglingSynonym(DbError& err, const std::string& oracle_sql);
+    void NameDollarUnits(DbError& err);
 
     // The statement's set-up (Translation::before), guarded so that a
     // failure leaves an open transaction usable.
@@ -707,8 +708,21 @@ public:
         const char* context = res ? PQresultErrorField(res, PG_DIAG_CONTEXT) : nullptr;
         // A trigger that could not be compiled again never ran: Oracle
         // reports it alone.
-        if (context && *context && e.code != 4098)
-            e.message += sandbox::plsql::ErrorStack(context, PQuser(conn_) ? PQuser(conn_) : "");
+        stack_routines_.clear();
+        if (context && *context && e.code != 4098) {
+            // Which unit a routine named with '$' belongs to is asked of the
+            // catalog once the statement's failure is undone (NameDollarUnits).
+            auto note = [this](const std::string& schema, const std::string& routine) {
+                stack_routines_.emplace_back(schema, routine);
+                return std::string();
+            };
+            std::string stack = sandbox::plsql::ErrorStack(context, PQuser(conn_) ? PQuser(conn_) : "", note);
+            e.message += stack;
+            if (!stack_routines_.empty()) {
+                stack_context_ = context;
+                stack_text_ = stack;
+            }
+        }
         // The errors it was raised over stand below its own lines.
         const char* detail = res ? PQresultErrorField(res, PG_DIAG_MESSAGE_DETAIL) : nullptr;
         if (detail && e.code >= 20000 && e.code <= 20999)
@@ -764,6 +778,10 @@ private:
     std::set<std::string> quoted_names_;
     bool has_personality_ = true;
     std::map<unsigned, std::shared_ptr<TypeDesc>> composites_;
+    // The last error's stack named routines whose unit the catalog tells:
+    // (schema, routine), the server's context and the stack written.
+    std::vector<std::pair<std::string, std::string>> stack_routines_;
+    std::string stack_context_, stack_text_;
 };
 
 class PqResultRows : public Rows {
@@ -1114,13 +1132,55 @@ bool ForUpdate(const std::string& sql)
 bool PqSession::Execute(Prepared& prepared, const std::vector<BindValue>& values, unsigned fetch_size,
                         Execution& out, DbError& err)
 {
+    stack_routines_.clear();
     if (ExecuteStatement(prepared, values, fetch_size, out, err))
         return true;
+    NameDollarUnits(err);
     if (err.code == 904)
         NameMissingBody(err);
     if (err.code == 942 || err.code == 904)
         NameDanglingSynonym(err, static_cast<PqPrepared&>(prepared).oracle_sql);
     return false;
+}
+
+// A stored unit's own name may hold '$' (PKG$UTIL), and so does the routine
+// of a local subprogram (P$LOCAL): the stack names the unit the catalog
+// says made the routine.
+void PqSession::NameDollarUnits(DbError& err)
+{
+    if (stack_routines_.empty())
+        return;
+    std::vector<std::pair<std::string, std::string>> asked;
+    asked.swap(stack_routines_);
+    const std::string context = stack_context_, written = stack_text_;
+    size_t at = err.message.rfind(written);
+    if (written.empty() || at == std::string::npos)
+        return;
+    std::map<std::pair<std::string, std::string>, std::string> units;
+    for (const auto& routine : asked) {
+        if (units.count(routine))
+            continue;
+        std::vector<BindValue> args(2);
+        args[0].null = args[1].null = false;
+        args[0].text = routine.first;
+        args[1].text = routine.second;
+        Result r;
+        DbError ignored;
+        if (Internal("SELECT u.name FROM pg_catalog.pg_proc p JOIN pg_catalog.pg_namespace s ON s.oid = "
+                     "p.pronamespace, \"SYS\".plsql$unit_of_routine(p.oid) u WHERE s.nspname = $1 AND "
+                     "p.proname = $2 AND u.name IS NOT NULL LIMIT 1",
+                     &args, r, ignored) &&
+            PQntuples(r.get()) == 1)
+            units[routine] = PQgetvalue(r.get(), 0, 0);
+        else
+            units[routine] = "";
+    }
+    auto unit_of = [&units](const std::string& schema, const std::string& routine) {
+        auto it = units.find({schema, routine});
+        return it == units.end() ? std::string() : it->second;
+    };
+    const std::string user = PQuser(conn_) ? PQuser(conn_) : "";
+    err.message.replace(at, written.size(), sandbox::plsql::ErrorStack(context, user, unit_of));
 }
 
 // A name the statement wrote that is a synonym whose object is gone.
