@@ -11,6 +11,7 @@
 
 #include "sandbox/column_rule_calls.h"
 #include "sandbox/constructor_text.h"
+#include "sandbox/cursor_expressions.h"
 #include "sandbox/sys_collection_types.h"
 #include "sandbox/ddl_storage.h"
 #include "sandbox/drop_column.h"
@@ -2919,6 +2920,16 @@ Translation Translate(const std::string& sql, SessionState& session)
     // GRANT SELECT ON t names a privilege, not a query.
     if (first != "GRANT" && first != "REVOKE")
         t = Blocks(MultisetOperators(std::move(t)));
+    if (top_level && (first == "SELECT" || first == "WITH"))
+        t = CursorExpressions(std::move(t), [&session](const Toks& part) {
+            Translation inner;
+            const std::set<int> none;
+            Emitter em(inner, none);
+            em.SetUser(session.user);
+            em.SetSession(&session);
+            em.Emit(part);
+            return inner.text;
+        });
     if (!view_text.empty()) {
         static const char* hex = "0123456789abcdef";
         std::string h;
