@@ -8,6 +8,7 @@
 // Statements of one call are pipelined: one round trip when all goes well.
 #include <libpq-fe.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cctype>
@@ -26,6 +27,7 @@
 #include "sandbox/plsql_stack.h"
 #include "sandbox/plsql_sql_calls.h"
 #include "sandbox/sql_tokens.h"
+#include "sandbox/statement_names.h"
 #include "sandbox/unit_calls.h"
 #include "sandbox/text_case.h"
 #include "sandbox/translator.h"
@@ -431,6 +433,7 @@ public:
     void NameMissingBody(DbError& err);
     void NameDanglingSynonym(DbError& err, const std::string& oracle_sql);
     void NameDollarUnits(DbError& err);
+    void NameOversizedColumn(DbError& err, const std::string& oracle_sql);
 
     // The statement's set-up (Translation::before), guarded so that a
     // failure leaves an open transaction usable.
@@ -1136,6 +1139,8 @@ bool PqSession::Execute(Prepared& prepared, const std::vector<BindValue>& values
     if (ExecuteStatement(prepared, values, fetch_size, out, err))
         return true;
     NameDollarUnits(err);
+    if (err.code == 12899)
+        NameOversizedColumn(err, static_cast<PqPrepared&>(prepared).oracle_sql);
     if (err.code == 904)
         NameMissingBody(err);
     if (err.code == 942 || err.code == 904)
@@ -1181,6 +1186,65 @@ void PqSession::NameDollarUnits(DbError& err)
     };
     const std::string user = PQuser(conn_) ? PQuser(conn_) : "";
     err.message.replace(at, written.size(), sandbox::plsql::ErrorStack(context, user, unit_of));
+}
+
+// The server's own length limit names no column, and a literal's column only
+// as the statement writes it: Oracle names "OWNER"."TABLE"."COLUMN". The
+// catalog tells which of the columns the statement writes has that limit;
+// when more than one has, the message stays as it is.
+void PqSession::NameOversizedColumn(DbError& err, const std::string& oracle_sql)
+{
+    const std::string head = "ORA-12899: value too large for column ";
+    if (err.message.compare(0, head.size(), head) != 0)
+        return;
+    size_t sizes = err.message.find(" (", head.size() - 1);
+    if (sizes == std::string::npos)
+        return;
+    std::string written = err.message.substr(head.size(), sizes < head.size() ? 0 : sizes - head.size());
+    // Already "OWNER"."TABLE"."COLUMN".
+    if (std::count(written.begin(), written.end(), '"') >= 6)
+        return;
+    size_t max_at = err.message.find("maximum: ", sizes);
+    if (max_at == std::string::npos)
+        return;
+    const long max = std::strtol(err.message.c_str() + max_at + 9, nullptr, 10);
+    std::string owner, table;
+    std::vector<std::string> columns;
+    if (max <= 0 || !sandbox::WrittenTable(oracle_sql, owner, table, columns))
+        return;
+    std::vector<BindValue> args(3);
+    for (auto& a : args)
+        a.null = false;
+    args[0].text = owner;
+    args[1].text = table;
+    args[2].text = std::to_string(max + 4);
+    Result r;
+    DbError ignored;
+    if (!Internal("SELECT s.nspname, a.attname FROM pg_catalog.pg_attribute a JOIN pg_catalog.pg_class c ON c.oid = "
+                  "a.attrelid JOIN pg_catalog.pg_namespace s ON s.oid = c.relnamespace WHERE c.relname = $2 AND "
+                  "c.relkind IN ('r', 'p') AND s.nspname = coalesce(nullif($1, ''), pg_catalog.current_schema()) "
+                  "AND a.attnum > 0 AND NOT a.attisdropped AND a.atttypid IN "
+                  "('pg_catalog.varchar'::pg_catalog.regtype, 'pg_catalog.bpchar'::pg_catalog.regtype) AND "
+                  "a.atttypmod = $3::int",
+                  &args, r, ignored))
+        return;
+    std::string found;
+    int matches = 0;
+    for (int k = 0; k < PQntuples(r.get()); ++k) {
+        const std::string column = PQgetvalue(r.get(), k, 1);
+        if (!columns.empty() && std::find(columns.begin(), columns.end(), column) == columns.end())
+            continue;
+        // A literal's column the statement named must be the one.
+        const std::string quoted = ".\"" + column + "\"";
+        if (!written.empty() && (written.size() < quoted.size() ||
+                                 written.compare(written.size() - quoted.size(), quoted.size(), quoted) != 0))
+            continue;
+        ++matches;
+        found = "\"" + std::string(PQgetvalue(r.get(), k, 0)) + "\".\"" + table + "\".\"" + column + "\"";
+    }
+    if (matches != 1)
+        return;
+    err.message = head + found + err.message.substr(sizes);
 }
 
 // A name the statement wrote that is a synonym whose object is gone.

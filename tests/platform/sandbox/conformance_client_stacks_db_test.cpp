@@ -87,6 +87,38 @@ TEST_F(ClientStacks, UnitsNamedWithDollarAreNamedInFull)
               "ORA-06512: at line 2\n");
 }
 
+// A value too long for its column names "OWNER"."TABLE"."COLUMN" as Oracle
+// does, computed or not. judgment: where the value is computed the sandbox
+// cannot tell its length and leaves "actual" out, and where two written
+// columns have that length it names none.
+TEST_F(ClientStacks, ValueTooLargeNamesTheColumn)
+{
+    ASSERT_EQ(client_->Run("CREATE TABLE fit_t (code VARCHAR2(5), tag VARCHAR2(3), note VARCHAR2(5))"), "");
+    struct {
+        const char* sql;
+        const char* error;
+    } cases[] = {
+        {"INSERT INTO fit_t (code) VALUES ('abc' || 'defg')",
+         "ORA-12899: value too large for column \"VZ_CLSTK\".\"FIT_T\".\"CODE\" (maximum: 5)"},
+        {"INSERT INTO fit_t (code) VALUES ('abcdefg')",
+         "ORA-12899: value too large for column \"VZ_CLSTK\".\"FIT_T\".\"CODE\" (actual: 7, maximum: 5)"},
+        {"INSERT INTO fit_t VALUES ('a', RPAD('b', 4), 'c')",
+         "ORA-12899: value too large for column \"VZ_CLSTK\".\"FIT_T\".\"TAG\" (maximum: 3)"},
+        {"INSERT INTO fit_t (code, tag) SELECT 'a', ename FROM emp_t WHERE ename = 'SMITH'",
+         "ORA-12899: value too large for column \"VZ_CLSTK\".\"FIT_T\".\"TAG\" (maximum: 3)"},
+        {"INSERT INTO fit_t (code, tag) VALUES ('a', 'b')", ""},
+        {"UPDATE vz_clstk.fit_t f SET f.code = LPAD('x', 9)",
+         "ORA-12899: value too large for column \"VZ_CLSTK\".\"FIT_T\".\"CODE\" (maximum: 5)"},
+        {"UPDATE fit_t SET tag = code || 'yyy', code = 'z'",
+         "ORA-12899: value too large for column \"VZ_CLSTK\".\"FIT_T\".\"TAG\" (maximum: 3)"},
+        {"INSERT INTO fit_t (code, note) VALUES ('a', 'b' || RPAD('c', 8))",
+         "ORA-12899: value too large for column (maximum: 5)"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(client_->Run(c.sql), c.error) << c.sql;
+    EXPECT_EQ(client_->Run("ROLLBACK"), "");
+}
+
 // Each row's cursor holds the subquery's rows for that row: correlated by a
 // number, by a date, by a value that is NULL (no rows), and not at all.
 TEST_F(ClientStacks, CursorExpressionsGiveEachRowItsRows)
