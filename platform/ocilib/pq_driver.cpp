@@ -1454,6 +1454,22 @@ bool PqSession::ExecuteStatement(Prepared& prepared, const std::vector<BindValue
     if (cursor) {
         Result& first = res[stmt_index + 1];
         ShapePtr cols = DescribeResult(first.get(), false);
+        // Text the server gives no length: Oracle's length where the
+        // statement's text tells it.
+        if (!tr.item_lengths.empty() && tr.item_lengths.size() == cols->cols.size()) {
+            auto sized = std::make_shared<Shape>(*cols);
+            bool changed = false;
+            for (size_t k = 0; k < sized->cols.size(); ++k) {
+                ColumnDesc& c = sized->cols[k];
+                const int server = k < sized->server_col.size() ? sized->server_col[k] : static_cast<int>(k);
+                if (tr.item_lengths[k] > 0 && c.type == OCI_CDT_TEXT && PQfmod(first.get(), server) < 0) {
+                    c.size = static_cast<unsigned>(tr.item_lengths[k]);
+                    changed = true;
+                }
+            }
+            if (changed)
+                cols = sized;
+        }
         // The cursors a REF CURSOR column names (a function returning
         // SYS_REFCURSOR) end with the transaction: it is kept open, as after
         // a change, so the caller can still read them once the query is done.

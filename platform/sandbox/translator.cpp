@@ -12,6 +12,7 @@
 #include "sandbox/column_rule_calls.h"
 #include "sandbox/constructor_text.h"
 #include "sandbox/cursor_expressions.h"
+#include "sandbox/select_item_lengths.h"
 #include "sandbox/sys_collection_types.h"
 #include "sandbox/ddl_storage.h"
 #include "sandbox/drop_column.h"
@@ -2799,6 +2800,8 @@ Translation Translate(const std::string& sql, SessionState& session)
     }
     if (first == "EXPLAIN" && ExplainPlanStatement(t, sql, session, tr))
         return tr;
+    if (top_level && first == "SELECT")
+        tr.item_lengths = SelectItemLengths(t);
     if (top_level && !session.user.empty() &&
         (first == "SELECT" || first == "WITH" || first == "INSERT" || first == "UPDATE" || first == "DELETE" ||
          first == "MERGE")) {
