@@ -8,6 +8,7 @@
 // Statements of one call are pipelined: one round trip when all goes well.
 #include <libpq-fe.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cctype>
@@ -26,6 +27,7 @@
 #include "sandbox/plsql_stack.h"
 #include "sandbox/plsql_sql_calls.h"
 #include "sandbox/sql_tokens.h"
+#include "sandbox/statement_names.h"
 #include "sandbox/unit_calls.h"
 #include "sandbox/text_case.h"
 #include "sandbox/translator.h"
@@ -430,6 +432,8 @@ public:
                           Execution& out, DbError& err);
     void NameMissingBody(DbError& err);
     void NameDanglingSynonym(DbError& err, const std::string& oracle_sql);
+    void NameDollarUnits(DbError& err);
+    void NameOversizedColumn(DbError& err, const std::string& oracle_sql);
 
     // The statement's set-up (Translation::before), guarded so that a
     // failure leaves an open transaction usable.
@@ -707,8 +711,21 @@ public:
         const char* context = res ? PQresultErrorField(res, PG_DIAG_CONTEXT) : nullptr;
         // A trigger that could not be compiled again never ran: Oracle
         // reports it alone.
-        if (context && *context && e.code != 4098)
-            e.message += sandbox::plsql::ErrorStack(context, PQuser(conn_) ? PQuser(conn_) : "");
+        stack_routines_.clear();
+        if (context && *context && e.code != 4098) {
+            // Which unit a routine named with '$' belongs to is asked of the
+            // catalog once the statement's failure is undone (NameDollarUnits).
+            auto note = [this](const std::string& schema, const std::string& routine) {
+                stack_routines_.emplace_back(schema, routine);
+                return std::string();
+            };
+            std::string stack = sandbox::plsql::ErrorStack(context, PQuser(conn_) ? PQuser(conn_) : "", note);
+            e.message += stack;
+            if (!stack_routines_.empty()) {
+                stack_context_ = context;
+                stack_text_ = stack;
+            }
+        }
         // The errors it was raised over stand below its own lines.
         const char* detail = res ? PQresultErrorField(res, PG_DIAG_MESSAGE_DETAIL) : nullptr;
         if (detail && e.code >= 20000 && e.code <= 20999)
@@ -764,6 +781,10 @@ private:
     std::set<std::string> quoted_names_;
     bool has_personality_ = true;
     std::map<unsigned, std::shared_ptr<TypeDesc>> composites_;
+    // The last error's stack named routines whose unit the catalog tells:
+    // (schema, routine), the server's context and the stack written.
+    std::vector<std::pair<std::string, std::string>> stack_routines_;
+    std::string stack_context_, stack_text_;
 };
 
 class PqResultRows : public Rows {
@@ -1114,13 +1135,116 @@ bool ForUpdate(const std::string& sql)
 bool PqSession::Execute(Prepared& prepared, const std::vector<BindValue>& values, unsigned fetch_size,
                         Execution& out, DbError& err)
 {
+    stack_routines_.clear();
     if (ExecuteStatement(prepared, values, fetch_size, out, err))
         return true;
+    NameDollarUnits(err);
+    if (err.code == 12899)
+        NameOversizedColumn(err, static_cast<PqPrepared&>(prepared).oracle_sql);
     if (err.code == 904)
         NameMissingBody(err);
     if (err.code == 942 || err.code == 904)
         NameDanglingSynonym(err, static_cast<PqPrepared&>(prepared).oracle_sql);
     return false;
+}
+
+// A stored unit's own name may hold '$' (PKG$UTIL), and so does the routine
+// of a local subprogram (P$LOCAL): the stack names the unit the catalog
+// says made the routine.
+void PqSession::NameDollarUnits(DbError& err)
+{
+    if (stack_routines_.empty())
+        return;
+    std::vector<std::pair<std::string, std::string>> asked;
+    asked.swap(stack_routines_);
+    const std::string context = stack_context_, written = stack_text_;
+    size_t at = err.message.rfind(written);
+    if (written.empty() || at == std::string::npos)
+        return;
+    std::map<std::pair<std::string, std::string>, std::string> units;
+    for (const auto& routine : asked) {
+        if (units.count(routine))
+            continue;
+        std::vector<BindValue> args(2);
+        args[0].null = args[1].null = false;
+        args[0].text = routine.first;
+        args[1].text = routine.second;
+        Result r;
+        DbError ignored;
+        if (Internal("SELECT u.name FROM pg_catalog.pg_proc p JOIN pg_catalog.pg_namespace s ON s.oid = "
+                     "p.pronamespace, \"SYS\".plsql$unit_of_routine(p.oid) u WHERE s.nspname = $1 AND "
+                     "p.proname = $2 AND u.name IS NOT NULL LIMIT 1",
+                     &args, r, ignored) &&
+            PQntuples(r.get()) == 1)
+            units[routine] = PQgetvalue(r.get(), 0, 0);
+        else
+            units[routine] = "";
+    }
+    auto unit_of = [&units](const std::string& schema, const std::string& routine) {
+        auto it = units.find({schema, routine});
+        return it == units.end() ? std::string() : it->second;
+    };
+    const std::string user = PQuser(conn_) ? PQuser(conn_) : "";
+    err.message.replace(at, written.size(), sandbox::plsql::ErrorStack(context, user, unit_of));
+}
+
+// The server's own length limit names no column, and a literal's column only
+// as the statement writes it: Oracle names "OWNER"."TABLE"."COLUMN". The
+// catalog tells which of the columns the statement writes has that limit;
+// when more than one has, the message stays as it is.
+void PqSession::NameOversizedColumn(DbError& err, const std::string& oracle_sql)
+{
+    const std::string head = "ORA-12899: value too large for column ";
+    if (err.message.compare(0, head.size(), head) != 0)
+        return;
+    size_t sizes = err.message.find(" (", head.size() - 1);
+    if (sizes == std::string::npos)
+        return;
+    std::string written = err.message.substr(head.size(), sizes < head.size() ? 0 : sizes - head.size());
+    // Already "OWNER"."TABLE"."COLUMN".
+    if (std::count(written.begin(), written.end(), '"') >= 6)
+        return;
+    size_t max_at = err.message.find("maximum: ", sizes);
+    if (max_at == std::string::npos)
+        return;
+    const long max = std::strtol(err.message.c_str() + max_at + 9, nullptr, 10);
+    std::string owner, table;
+    std::vector<std::string> columns;
+    if (max <= 0 || !sandbox::WrittenTable(oracle_sql, owner, table, columns))
+        return;
+    std::vector<BindValue> args(3);
+    for (auto& a : args)
+        a.null = false;
+    args[0].text = owner;
+    args[1].text = table;
+    args[2].text = std::to_string(max + 4);
+    Result r;
+    DbError ignored;
+    if (!Internal("SELECT s.nspname, a.attname FROM pg_catalog.pg_attribute a JOIN pg_catalog.pg_class c ON c.oid = "
+                  "a.attrelid JOIN pg_catalog.pg_namespace s ON s.oid = c.relnamespace WHERE c.relname = $2 AND "
+                  "c.relkind IN ('r', 'p') AND s.nspname = coalesce(nullif($1, ''), pg_catalog.current_schema()) "
+                  "AND a.attnum > 0 AND NOT a.attisdropped AND a.atttypid IN "
+                  "('pg_catalog.varchar'::pg_catalog.regtype, 'pg_catalog.bpchar'::pg_catalog.regtype) AND "
+                  "a.atttypmod = $3::int",
+                  &args, r, ignored))
+        return;
+    std::string found;
+    int matches = 0;
+    for (int k = 0; k < PQntuples(r.get()); ++k) {
+        const std::string column = PQgetvalue(r.get(), k, 1);
+        if (!columns.empty() && std::find(columns.begin(), columns.end(), column) == columns.end())
+            continue;
+        // A literal's column the statement named must be the one.
+        const std::string quoted = ".\"" + column + "\"";
+        if (!written.empty() && (written.size() < quoted.size() ||
+                                 written.compare(written.size() - quoted.size(), quoted.size(), quoted) != 0))
+            continue;
+        ++matches;
+        found = "\"" + std::string(PQgetvalue(r.get(), k, 0)) + "\".\"" + table + "\".\"" + column + "\"";
+    }
+    if (matches != 1)
+        return;
+    err.message = head + found + err.message.substr(sizes);
 }
 
 // A name the statement wrote that is a synonym whose object is gone.
@@ -1330,6 +1454,22 @@ bool PqSession::ExecuteStatement(Prepared& prepared, const std::vector<BindValue
     if (cursor) {
         Result& first = res[stmt_index + 1];
         ShapePtr cols = DescribeResult(first.get(), false);
+        // Text the server gives no length: Oracle's length where the
+        // statement's text tells it.
+        if (!tr.item_lengths.empty() && tr.item_lengths.size() == cols->cols.size()) {
+            auto sized = std::make_shared<Shape>(*cols);
+            bool changed = false;
+            for (size_t k = 0; k < sized->cols.size(); ++k) {
+                ColumnDesc& c = sized->cols[k];
+                const int server = k < sized->server_col.size() ? sized->server_col[k] : static_cast<int>(k);
+                if (tr.item_lengths[k] > 0 && c.type == OCI_CDT_TEXT && PQfmod(first.get(), server) < 0) {
+                    c.size = static_cast<unsigned>(tr.item_lengths[k]);
+                    changed = true;
+                }
+            }
+            if (changed)
+                cols = sized;
+        }
         // The cursors a REF CURSOR column names (a function returning
         // SYS_REFCURSOR) end with the transaction: it is kept open, as after
         // a change, so the caller can still read them once the query is done.

@@ -76,7 +76,7 @@ bool ReadFrame(const std::string& line, const std::string& user, ContextFrame& f
     return true;
 }
 
-std::string ErrorStack(const std::string& context, const std::string& user)
+std::string ErrorStack(const std::string& context, const std::string& user, const UnitOfRoutine& unit_of)
 {
     std::string out;
     std::istringstream in(context);
@@ -119,12 +119,26 @@ std::string ErrorStack(const std::string& context, const std::string& user)
         }
         if (temp)
             continue;
-        // The unit: "PKG.M" -> PKG, "P$LOCAL" -> P, "T$TRG" -> T.
-        // A trigger's own name may hold '$' (BIN$... in the recycle bin).
+        // The unit: "PKG.M" -> PKG, "P$LOCAL" -> P, "T$TRG" -> T. A unit's
+        // own name may hold '$' (PKG$UTIL, BIN$... in the recycle bin):
+        // what stands before a package member's '.' is the package's name.
         bool trigger = name.size() > 4 && name.compare(name.size() - 4, 4, "$TRG") == 0;
-        std::string unit = trigger ? name.substr(0, name.size() - 4) : name.substr(0, name.find('.'));
-        if (!trigger)
-            unit = unit.substr(0, unit.find('$'));
+        std::string unit;
+        size_t dot = name.find('.');
+        if (trigger) {
+            unit = name.substr(0, name.size() - 4);
+        } else if (dot != std::string::npos) {
+            unit = name.substr(0, dot);
+            // A compound trigger's subprograms ("T$CMP.F").
+            if (unit.size() > 4 && unit.compare(unit.size() - 4, 4, "$CMP") == 0)
+                unit.resize(unit.size() - 4);
+        } else if (name.find('$') != std::string::npos && name[0] != '$') {
+            unit = unit_of ? unit_of(schema, name) : std::string();
+            if (unit.empty())
+                unit = name.substr(0, name.find('$'));
+        } else {
+            unit = name.substr(0, name.find('$'));
+        }
         auto ends = [&name](const char* tail) {
             size_t n = std::char_traits<char>::length(tail);
             return name.size() > n && name.compare(name.size() - n, n, tail) == 0;

@@ -148,4 +148,53 @@ std::string OversizedColumn(const std::string& sql, size_t max, size_t& actual)
     return "";
 }
 
+bool WrittenTable(const std::string& sql, std::string& owner, std::string& table, std::vector<std::string>& columns)
+{
+    auto t = ScanSql(sql);
+    bool insert = t.size() > 2 && Word(t[0], "INSERT") && Word(t[1], "INTO");
+    bool update = t.size() > 1 && Word(t[0], "UPDATE");
+    if (!insert && !update)
+        return false;
+    size_t i = insert ? 2 : 1;
+    auto name = [&](size_t k) { return k < t.size() && (t[k].kind == 'q' || t[k].kind == 'w'); };
+    if (!name(i))
+        return false;
+    owner.clear();
+    table = Name(t[i]);
+    if (i + 2 < t.size() && t[i + 1].kind == '.' && name(i + 2)) {
+        owner = table;
+        table = Name(t[i + 2]);
+        i += 2;
+    }
+    ++i;
+    columns.clear();
+    if (insert) {
+        // An alias may stand before the column list.
+        if (name(i) && !Word(t[i], "VALUES") && !Word(t[i], "SELECT"))
+            ++i;
+        if (i < t.size() && t[i].kind == '(' && !(i + 1 < t.size() && Word(t[i + 1], "SELECT")))
+            for (++i; i < t.size() && t[i].kind != ')'; ++i)
+                if (name(i) && !(i + 1 < t.size() && t[i + 1].kind == '.'))
+                    columns.push_back(Name(t[i]));
+        return true;
+    }
+    // UPDATE t [alias] SET a = ..., b = ... : the names before '=' at depth 0.
+    int depth = 0;
+    bool set = false;
+    for (; i < t.size(); ++i) {
+        if (t[i].kind == '(')
+            ++depth;
+        else if (t[i].kind == ')')
+            --depth;
+        else if (depth == 0 && Word(t[i], "SET"))
+            set = true;
+        else if (depth == 0 && (Word(t[i], "WHERE") || Word(t[i], "RETURNING")))
+            break;
+        else if (set && depth == 0 && name(i) && i + 1 < t.size() && t[i + 1].kind == '=' &&
+                 (i == 0 || t[i - 1].kind == ',' || Word(t[i - 1], "SET") || t[i - 1].kind == '.'))
+            columns.push_back(Name(t[i]));
+    }
+    return true;
+}
+
 }  // namespace sandbox

@@ -11,6 +11,8 @@
 
 #include "sandbox/column_rule_calls.h"
 #include "sandbox/constructor_text.h"
+#include "sandbox/cursor_expressions.h"
+#include "sandbox/select_item_lengths.h"
 #include "sandbox/sys_collection_types.h"
 #include "sandbox/ddl_storage.h"
 #include "sandbox/drop_column.h"
@@ -2807,6 +2809,8 @@ Translation Translate(const std::string& sql, SessionState& session)
     }
     if (first == "EXPLAIN" && ExplainPlanStatement(t, sql, session, tr))
         return tr;
+    if (top_level && first == "SELECT")
+        tr.item_lengths = SelectItemLengths(t);
     if (top_level && !session.user.empty() &&
         (first == "SELECT" || first == "WITH" || first == "INSERT" || first == "UPDATE" || first == "DELETE" ||
          first == "MERGE")) {
@@ -2928,6 +2932,16 @@ Translation Translate(const std::string& sql, SessionState& session)
     // GRANT SELECT ON t names a privilege, not a query.
     if (first != "GRANT" && first != "REVOKE")
         t = Blocks(MultisetOperators(std::move(t)));
+    if (top_level && (first == "SELECT" || first == "WITH"))
+        t = CursorExpressions(std::move(t), [&session](const Toks& part) {
+            Translation inner;
+            const std::set<int> none;
+            Emitter em(inner, none);
+            em.SetUser(session.user);
+            em.SetSession(&session);
+            em.Emit(part);
+            return inner.text;
+        });
     if (!view_text.empty()) {
         static const char* hex = "0123456789abcdef";
         std::string h;

@@ -146,6 +146,10 @@ struct Translation {
     // would on its own.
     std::string dynamic_statement;
     StatementType dynamic_type = StatementType::Unknown;
+    // A query's select items whose length Oracle tells from their text (a
+    // literal, TO_CHAR of a date with a literal model): that length, else
+    // 0. The server types them as text without one.
+    std::vector<int> item_lengths;
 
     // (offset in text, offset in the original) pairs, ascending in the first;
     // an offset maps through the nearest pair at or before it.

@@ -4,11 +4,13 @@
 #include <wx/convauto.h>
 #include <wx/strconv.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
 #include <memory>
 #include <set>
+#include <vector>
 
 #include "db/bind_placeholder.h"
 #include "db/date_text.h"
@@ -157,6 +159,58 @@ void AddAttributeValues(kxQuery& query, kxWValue& value, OCI_Object* object,
         kxWValue* child = object ? query.readObjValue(object, attribute) : nullptr;
         value.AddChild(child ? child : new kxWValue());
     }
+}
+
+// A nested cursor's cell (a CURSOR(...) expression, a function returning
+// SYS_REFCURSOR) as Oracle's command-line client prints it: the label with
+// the column's place, then the cursor's rows under their headings.
+wxString CursorText(OCI_Resultset* rs, unsigned int col)
+{
+    wxString out = wxString::Format(wxS("CURSOR STATEMENT : %u"), col);
+    OCI_Statement* inner = OCI_GetStatement(rs, col);
+    OCI_Resultset* rows = inner ? OCI_GetResultset(inner) : nullptr;
+    if (!rows)
+        return out;
+    const unsigned int n = OCI_GetColumnCount(rows);
+    std::vector<wxString> names(n);
+    std::vector<bool> numeric(n);
+    std::vector<size_t> widths(n);
+    for (unsigned int i = 0; i < n; ++i) {
+        OCI_Column* c = OCI_GetColumn(rows, i + 1);
+        names[i] = FromOci(OCI_ColumnGetName(c));
+        numeric[i] = OCI_ColumnGetType(c) == OCI_CDT_NUMERIC;
+        widths[i] = std::max<size_t>(names[i].length(), numeric[i] ? 10 : 1);
+    }
+    std::vector<std::vector<wxString>> values;
+    while (OCI_FetchNext(rows)) {
+        std::vector<wxString> row(n);
+        for (unsigned int i = 0; i < n; ++i) {
+            if (!OCI_IsNull(rows, i + 1))
+                row[i] = FromOci(OCI_GetString(rows, i + 1));
+            widths[i] = std::max(widths[i], row[i].length());
+        }
+        values.push_back(row);
+    }
+    if (values.empty())
+        return out + wxS("\n\nno rows selected");
+    auto line = [&](const std::vector<wxString>& cells) {
+        wxString text;
+        for (unsigned int i = 0; i < n; ++i) {
+            wxString cell = cells[i];
+            const wxString pad(wxS(' '), widths[i] - std::min(widths[i], cell.length()));
+            text += (i ? wxS(" ") : wxS("")) + (numeric[i] ? pad + cell : cell + pad);
+        }
+        text.Trim(true);
+        return text + wxS("\n");
+    };
+    out += wxS("\n\n") + line(names);
+    for (unsigned int i = 0; i < n; ++i)
+        out += (i ? wxS(" ") : wxS("")) + wxString(wxS('-'), widths[i]);
+    out += wxS("\n");
+    for (const auto& row : values)
+        out += line(row);
+    out.Trim(true);
+    return out;
 }
 
 }  // namespace
@@ -723,6 +777,10 @@ kxWValue kxQuery::readValue()
         }
         return kxWValue::createBinary(bytes);
     }
+    case OCI_CDT_CURSOR:
+        if (OCI_IsNull(m_resultset, col))
+            return kxWValue();
+        return kxWValue(CursorText(m_resultset, col));
     default:
         return kxWValue(FromOci(OCI_GetString(m_resultset, col)));
     }
@@ -809,6 +867,8 @@ kxWValue* kxQuery::readValue1()
         v->children().clear();
         return out;
     }
+    case OCI_CDT_CURSOR:
+        return new kxWValue(CursorText(m_resultset, col));
     default:
         return new kxWValue(FromOci(OCI_GetString(m_resultset, col)));
     }
