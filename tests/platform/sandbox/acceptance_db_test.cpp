@@ -1,6 +1,7 @@
 // Sessions, locks, the dictionary and row identity as the program meets them.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <thread>
 
@@ -101,6 +102,7 @@ TEST(SandboxDictionary, FixedCatalogQueriesOfTheProgram)
         const char* sql;
         std::map<std::string, std::string> binds;
         const char* rows;
+        bool any_order = false; // the program's query has no ORDER BY
     } cases[] = {
         {"SELECT OBJECT_ID FROM all_objects\nWHERE owner = :own AND object_name = :nae\nAND object_type = :type",
          {{"own", "SCOTT"}, {"nae", "EMP"}, {"type", "TABLE"}}, "*"},
@@ -124,16 +126,21 @@ TEST(SandboxDictionary, FixedCatalogQueriesOfTheProgram)
         // judgment: Oracle lists many more SYS types here; the sandbox has these four.
         {"select NVL(t.owner,'DEFAULT'), t.type_name from SYS.all_types t where t.typecode IN "
          "('OBJECT','COLLECTION') AND t.INCOMPLETE ='NO'",
-         {}, "SYS|ODCIVARCHAR2LIST;SYS|ODCINUMBERLIST;SYS|ODCIDATELIST;SYS|ODCIRAWLIST"},
+         {}, "SYS|ODCIDATELIST;SYS|ODCINUMBERLIST;SYS|ODCIRAWLIST;SYS|ODCIVARCHAR2LIST", true},
     };
     sbtest::Session scott;
     for (const auto& c : cases) {
         auto r = scott.Run(c.sql, c.binds);
         ASSERT_FALSE(r.error.failed()) << c.sql << " -> " << r.error.message;
-        if (std::string(c.rows) == "*")
+        if (std::string(c.rows) == "*") {
             EXPECT_EQ(r.rows.size(), 1u) << c.sql;
-        else
+        } else if (c.any_order) {
+            auto sorted = r;
+            std::sort(sorted.rows.begin(), sorted.rows.end());
+            EXPECT_EQ(sorted.Text(), c.rows) << c.sql;
+        } else {
             EXPECT_EQ(r.Text(), c.rows) << c.sql;
+        }
     }
     // The DBA views: a probe that SCOTT fails and SYSTEM passes.
     auto probe = scott.Run("SELECT 'x' from dba_source where 1=2");
