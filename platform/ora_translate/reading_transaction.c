@@ -23,6 +23,7 @@
 #include "fmgr.h"
 #include "nodes/parsenodes.h"
 #include "tcop/utility.h"
+#include "utils/guc.h"
 #include "utils/portal.h"
 #pragma GCC diagnostic pop
 
@@ -100,6 +101,24 @@ cursor_of_this_transaction(void)
 	return false;
 }
 
+/* What a handler of the call that ended remembered of its error, for
+ * DBMS_UTILITY.FORMAT_ERROR_STACK and _BACKTRACE, is no error of the next
+ * call's; the end of the transaction used to take it back with it. */
+static void
+forget_handled_error(void)
+{
+	static const char *const names[] = {"vz_plsql.error_stack", "vz_plsql.error_backtrace"};
+	int			k;
+
+	for (k = 0; k < 2; k++)
+	{
+		const char *value = GetConfigOption(names[k], true, false);
+
+		if (value != NULL && value[0] != '\0')
+			(void) set_config_option(names[k], "", PGC_USERSET, PGC_S_SESSION, GUC_ACTION_SET, true, 0, false);
+	}
+}
+
 PG_FUNCTION_INFO_V1(ora_reading_mark);
 
 /* What the transaction's statement savepoints wrote so far is the client's
@@ -132,6 +151,7 @@ ora_end_reading(PG_FUNCTION_ARGS)
 	if (IsSubTransaction() || table_locked || XactReadOnly || IsolationUsesXactSnapshot() ||
 		cursor_of_this_transaction())
 		PG_RETURN_INT32(2);
+	forget_handled_error();
 	EndTransactionBlock(false);
 	PG_RETURN_INT32(0);
 }
