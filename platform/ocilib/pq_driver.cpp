@@ -641,8 +641,10 @@ public:
             // (Oracle's readers hold none).
             std::vector<Result> res;
             DbError err;
-            if (!Multi(sql + "; COMMIT", res, err))
+            if (!Multi(sql + "; " + kEndReading, res, err))
                 Recover();
+            else
+                NoteEndReading(res.empty() ? nullptr : res.back().get());
         } else if (InTransaction()) {
             std::vector<Result> res;
             DbError err;
@@ -735,6 +737,30 @@ public:
 
     PGconn* conn() { return conn_; }
     void CursorOpened() { ++open_cursors_; }
+
+    // The last step of a statement in a transaction that has written
+    // nothing: the server ends the transaction when nothing in it needs
+    // keeping (reading_transaction.c), and commits it as the answer goes
+    // out, without a round trip of its own.
+    static constexpr const char* kEndReading = "SELECT \"SYS\".plsql$end_reading()";
+    // Its answer: 1 means the statement wrote something, and the
+    // transaction holds changes from now on.
+    void NoteEndReading(const PGresult* r)
+    {
+        if (r && PQresultStatus(r) == PGRES_TUPLES_OK && PQntuples(r) == 1 && std::atoi(PQgetvalue(r, 0, 0)) == 1)
+            dirty_ = true;
+    }
+    // After a statement failed in such a transaction: its round trip is
+    // spent on errors only.
+    void EndIfReading()
+    {
+        if (dirty_ || open_cursors_ > 0 || PQtransactionStatus(conn_) != PQTRANS_INTRANS)
+            return;
+        Result r(PQexec(conn_, kEndReading));
+        NoteEndReading(r.get());
+        if (PQresultStatus(r.get()) != PGRES_TUPLES_OK)
+            Recover();
+    }
 
     // Collects the answer to a cursor's fetch still in flight, so the
     // connection is free for the next request.
@@ -1359,6 +1385,11 @@ bool PqSession::ExecuteStatement(Prepared& prepared, const std::vector<BindValue
         return RunBlock(p, values, out, err);
     }
     const bool cursor = tr.returns_rows && tr.into.empty() && tr.type == sandbox::StatementType::Select;
+    // A block the translator made one statement of ends a transaction that
+    // has written nothing when it writes nothing either, as RunBlock's do.
+    using T = sandbox::StatementType;
+    const bool clean = !dirty_ && !InUserSavepoint();
+    const bool reading_block = (tr.type == T::Begin || tr.type == T::Declare || tr.type == T::Call) && clean;
     if (!cursor && !tr.opens_cursor)
         dirty_ = true;
     if (IsDdl(tr, p.oracle_sql)) {
@@ -1404,6 +1435,13 @@ bool PqSession::ExecuteStatement(Prepared& prepared, const std::vector<BindValue
         using T = sandbox::StatementType;
         bool sql = tr.type == T::Select || tr.type == T::Insert || tr.type == T::Update || tr.type == T::Delete;
         steps.push_back({"SELECT \"SYS\".\"PLSQL$VALIDATE_SQL\"(" + called + (sql ? ", true" : "") + ")"});
+        // Compiling them again is no work of the user's: in a transaction
+        // that has written nothing it ends with the statement's reading.
+        if (clean) {
+            steps.push_back({"RELEASE SAVEPOINT vz_stmt"});
+            steps.push_back({"SELECT \"SYS\".plsql$reading_mark()"});
+            steps.push_back({"SAVEPOINT vz_stmt"});
+        }
     }
     std::string name;
     size_t stmt_index = steps.size();
@@ -1427,6 +1465,8 @@ bool PqSession::ExecuteStatement(Prepared& prepared, const std::vector<BindValue
         steps.push_back({ocilib::WithOracleText(tr.text, p.oracle_sql), &values, &types});
     }
     steps.push_back({"RELEASE SAVEPOINT vz_stmt"});
+    if (reading_block)
+        steps.push_back({kEndReading});
 
     std::vector<Result> res;
     size_t failed = 0;
@@ -1436,6 +1476,9 @@ bool PqSession::ExecuteStatement(Prepared& prepared, const std::vector<BindValue
             err = StatementError(res[failed].get(), tr, prefix);
         }
         Recover();
+        if (reading_block)
+            dirty_ = false;
+        EndIfReading();
         // No column of that name: Oracle then calls a function of the user's
         // that takes no arguments (`SELECT f FROM dual`).
         if (std::string bare; err.code == 904 && sandbox::plsql::BareFunctionOfError(err.message, state_, bare)) {
@@ -1480,6 +1523,10 @@ bool PqSession::ExecuteStatement(Prepared& prepared, const std::vector<BindValue
         rows->SetFirstSize(fetch_size);
         out.rows = std::move(rows);
         return true;
+    }
+    if (reading_block) {
+        dirty_ = false;
+        NoteEndReading(res.back().get());
     }
     Result& r = res[tr.opens_cursor ? stmt_index + 1 : stmt_index];
     const char* affected = PQcmdTuples(r.get());
@@ -1616,33 +1663,56 @@ bool PqSession::RunBlock(PqPrepared& p, const std::vector<BindValue>& values, Ex
         if (!may_commit())
             return false;
     } else {
+        // A transaction that has written nothing so far ends with the block
+        // when the block writes nothing either. The block's own procedure,
+        // made in the set-up, is no work of the user's: the mark after it
+        // tells the server so.
+        const bool reading = !dirty_ && !InUserSavepoint();
         dirty_ = true;
         if (!InTransaction())
             steps.push_back({"BEGIN"});
         steps.push_back({"SAVEPOINT vz_stmt"});
         for (const auto& s : setup)
             steps.push_back({s});
+        const size_t last_setup = steps.size() - 1;
+        if (reading) {
+            steps.push_back({"RELEASE SAVEPOINT vz_stmt"});
+            steps.push_back({"SELECT \"SYS\".plsql$reading_mark()"});
+            steps.push_back({"SAVEPOINT vz_stmt"});
+        }
         size_t call_index = steps.size();
         steps.push_back({call, &values});
         steps.push_back({"RELEASE SAVEPOINT vz_stmt"});
+        if (reading)
+            steps.push_back({kEndReading});
         std::vector<Result> res;
         size_t failed = 0;
         if (!Pipeline(steps, res, failed, &tr, err)) {
             const char* state = failed < res.size() && res[failed] ? PQresultErrorField(res[failed].get(), PG_DIAG_SQLSTATE)
                                                                    : nullptr;
+            const bool check_refused = state && std::string(state) == "2D000" && failed == last_setup;
             Recover();
+            if (reading) {
+                dirty_ = false;
+                if (!check_refused)
+                    EndIfReading();
+            }
             // The block's check found that a unit it calls may commit, before
             // anything ran: call it so that it may. A COMMIT
             // refused later, half-way through the block, is an error: running
             // the block again would repeat what no rollback takes back
             // (output, package variables, sequences, autonomous work).
-            if (!(state && std::string(state) == "2D000" && failed + 1 == call_index))
+            if (!check_refused)
                 return false;
             err = DbError{};
             if (!may_commit())
                 return false;
         } else {
             result = std::move(res[call_index]);
+            if (reading) {
+                dirty_ = false;
+                NoteEndReading(res.back().get());
+            }
         }
     }
     if (PQresultStatus(result.get()) == PGRES_TUPLES_OK) {

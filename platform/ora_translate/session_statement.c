@@ -37,6 +37,7 @@
 #include "datetime_results.h"
 #include "timestamp_text.h"
 #include "post_transaction.h"
+#include "reading_transaction.h"
 #include "transaction_block.h"
 
 void		_PG_init(void);
@@ -261,4 +262,5 @@ _PG_init(void)
 	datetime_results_init();
 	definer_rights_init();
 	any_privileges_init();
+	reading_transaction_init();
 }

@@ -2616,6 +2616,7 @@ int BodyTranslator::StatementText(int i, Out& o)
             return Next(semi);
         }
         commits = true;
+        o.Put(SplitAtCommit(i));
         // Open cursors stay open across it, as Oracle's do; those of
         // loops over rows FOR UPDATE end their fetching.
         std::string ended;

@@ -935,6 +935,7 @@ private:
     std::vector<IfFrame> ifs_;
     int next_list_if_arm_ = -1;
     std::string SplitAtRollback(const std::string& state);
+    std::string SplitAtCommit(int i);
     std::string IfArmStart(size_t at);
     std::string IfArmsAfterSplit(size_t at) const;
 

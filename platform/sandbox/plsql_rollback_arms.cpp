@@ -64,4 +64,62 @@ std::string BodyTranslator::SplitAtRollback(const std::string& state)
     return text;
 }
 
+std::string BodyTranslator::SplitAtCommit(int i)
+{
+    if (in_run_ || !goto_targets_.empty())
+        return "";
+    // A COMMIT or ROLLBACK in an IF arm inside the statement list that set
+    // savepoints (`IF bad THEN ROLLBACK TO s; ELSE COMMIT; END IF;`): it
+    // erases them, so their subtransaction blocks end right before it (the
+    // server commits in none) and the IFs open again for the arm it is in,
+    // as at a ROLLBACK TO. Only savepoints of that one list may be open.
+    int r = static_cast<int>(frames_.size()) - 1;
+    std::vector<int> chain;  // from the innermost IF out
+    while (r >= 0 && frames_[r].if_arm >= 0 && frames_[r].regions.empty() && !frames_[r].loop) {
+        chain.push_back(frames_[r].if_arm);
+        --r;
+    }
+    if (chain.empty() || r < 0 || frames_[r].regions.empty() ||
+        open_regions_ != static_cast<int>(frames_[r].regions.size()))
+        return "";
+    // A ROLLBACK TO further on runs where this statement did not: its
+    // savepoint must stay.
+    const int n = static_cast<int>(t_.size());
+    for (int k = Next(i); k < n; k = Next(k))
+        if (W(k, "ROLLBACK") && W(Next(k), "TO"))
+            return "";
+    ListFrame& f = frames_[r];
+    std::string text;
+    for (int c : chain)
+        for (int k = 0; k <= ifs_[c].nested; ++k)
+            text += "END IF; ";
+    // A ROLLBACK TO one of them in an earlier arm lies inside its block.
+    std::vector<std::pair<std::string, std::string>> ended, other;
+    for (const auto& p : f.pending) {
+        bool closed = false;
+        for (const auto& region : f.regions)
+            closed = closed || region.second == p.second;
+        (closed ? ended : other).push_back(p);
+    }
+    ResolveRollbacks(ended, true);
+    f.pending = other;
+    for (auto region = f.regions.rbegin(); region != f.regions.rend(); ++region) {
+        text += "EXCEPTION WHEN SQLSTATE '" + region->second + "' THEN NULL; END; ";
+        --open_regions_;
+    }
+    f.regions.clear();
+    for (auto c = chain.rbegin(); c != chain.rend(); ++c) {
+        IfFrame& arm = ifs_[*c];
+        if (arm.var.empty()) {
+            arm.var = "IF$" + std::to_string(++mark_counter_);
+            scopes_.back().extras += " \"" + arm.var + "\" integer := 0;";
+        }
+        arm.used = true;
+        arm.nested = 0;
+        arm.split_in_arm = true;
+        text += "IF \"" + arm.var + "\" = " + std::to_string(arm.arm) + " THEN ";
+    }
+    return text;
+}
+
 }  // namespace sandbox::plsql

@@ -266,3 +266,29 @@ ALTER PROCEDURE "SYS".plsql$call(text, text[], text[]) OWNER TO "SYS";
 ALTER PROCEDURE "SYS".plsql$call_block(text, text[], text[]) OWNER TO "SYS";
 GRANT EXECUTE ON PROCEDURE "SYS".plsql$call(text, text[], text[]), "SYS".plsql$call_block(text, text[], text[])
   TO PUBLIC;
+-- A transaction that has only read ends with the client's statement, so
+-- the session holds no locks between statements (Oracle's readers hold
+-- none): the mark comes after a block's own set-up, and the end (0 ended,
+-- 1 written since the mark, 2 kept) is the statement's last step. Without
+-- the module, the transaction is always kept.
+DO $$
+DECLARE
+  lib text := coalesce(current_setting('sandbox.translate_lib', true), '');
+BEGIN
+  IF lib <> '' THEN
+    EXECUTE format('CREATE OR REPLACE FUNCTION "SYS".plsql$reading_mark() RETURNS void '
+                   'LANGUAGE c VOLATILE AS %L, %L', lib, 'ora_reading_mark');
+    EXECUTE format('CREATE OR REPLACE FUNCTION "SYS".plsql$end_reading() RETURNS int4 '
+                   'LANGUAGE c VOLATILE AS %L, %L', lib, 'ora_end_reading');
+  ELSE
+    CREATE OR REPLACE FUNCTION "SYS".plsql$reading_mark() RETURNS void LANGUAGE sql VOLATILE AS $f$
+      SELECT NULL::void
+    $f$;
+    CREATE OR REPLACE FUNCTION "SYS".plsql$end_reading() RETURNS int4 LANGUAGE sql VOLATILE AS $f$
+      SELECT 2
+    $f$;
+  END IF;
+END $$;
+ALTER FUNCTION "SYS".plsql$reading_mark() OWNER TO "SYS";
+ALTER FUNCTION "SYS".plsql$end_reading() OWNER TO "SYS";
+GRANT EXECUTE ON FUNCTION "SYS".plsql$reading_mark(), "SYS".plsql$end_reading() TO PUBLIC;
