@@ -1,0 +1,101 @@
+// Collections that are values rather than variables, with the results
+// Oracle documents (PL/SQL Language Reference "Collection Comparisons":
+// nested tables compare for equality regardless of order; SQL Language
+// Reference "Multiset Operators": their operands are nested tables).
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "plsql_client.h"
+
+namespace {
+
+constexpr char kUser[] = "VZ_PLSQL_COLL_RESULTS";
+
+class PlsqlCollectionResults : public plsqltest::SampleTableSuite<kUser> {
+protected:
+    static void SetUpTestSuite()
+    {
+        plsqltest::SampleTableSuite<kUser>::SetUpTestSuite();
+        for (const char* sql : {
+                 "CREATE OR REPLACE PACKAGE cr_pkg AS\n"
+                 "  TYPE nt IS TABLE OF NUMBER;\n"
+                 "  FUNCTION f(n NUMBER) RETURN nt;\n"
+                 "  FUNCTION same_in_body RETURN VARCHAR2;\n"
+                 "END;",
+                 "CREATE OR REPLACE PACKAGE BODY cr_pkg AS\n"
+                 "  FUNCTION f(n NUMBER) RETURN nt IS\n"
+                 "  BEGIN\n"
+                 "    RETURN CASE n WHEN 1 THEN nt(1, 2, 3) WHEN 2 THEN nt(3, 2, 1) ELSE nt(1, 2, 2) END;\n"
+                 "  END;\n"
+                 "  FUNCTION same_in_body RETURN VARCHAR2 IS\n"
+                 "  BEGIN\n"
+                 "    RETURN CASE WHEN f(1) = f(2) THEN 'T' ELSE 'F' END;\n"
+                 "  END;\n"
+                 "END;",
+                 "CREATE TYPE cr_va AS VARRAY(5) OF NUMBER",
+                 "CREATE TYPE cr_nt AS TABLE OF NUMBER",
+                 "CREATE TABLE cr_tab (id NUMBER, v cr_va, n cr_nt) NESTED TABLE n STORE AS cr_tab_n",
+                 "INSERT INTO cr_tab VALUES (1, cr_va(1, 2), cr_nt(2, 1))",
+                 "COMMIT",
+             })
+            ASSERT_EQ(client_->Run(sql), "") << sql;
+    }
+};
+
+// `=` and `<>` between two function results or constructors of a local or
+// package nested table type: the same elements in another order are equal.
+TEST_F(PlsqlCollectionResults, NestedTableResultsCompareAsMultisets)
+{
+    const std::string head =
+        "DECLARE\n"
+        "  TYPE lt IS TABLE OF NUMBER;\n"
+        "  FUNCTION lf(n NUMBER) RETURN lt IS\n"
+        "  BEGIN\n"
+        "    RETURN CASE n WHEN 1 THEN lt(1, 2, 3) WHEN 2 THEN lt(3, 2, 1) ELSE lt(1, 2, 2) END;\n"
+        "  END;\n"
+        "BEGIN\n"
+        "  DBMS_OUTPUT.PUT_LINE(CASE WHEN ";
+    const std::string tail = " THEN 'T' ELSE 'F' END);\nEND;";
+    struct Case {
+        const char* condition;
+        const char* value;
+    };
+    const std::vector<Case> cases = {
+        {"lf(1) = lf(2)", "T"},
+        {"lf(1) <> lf(2)", "F"},
+        {"lf(1) = lf(3)", "F"},
+        {"lf(1) != lf(3)", "T"},
+        {"lt(1, 2) = lt(2, 1)", "T"},
+        {"lf(2) = lt(1, 3, 2)", "T"},
+        {"cr_pkg.f(1) = cr_pkg.f(2)", "T"},
+        {"cr_pkg.f(1) <> cr_pkg.f(2)", "F"},
+        {"cr_pkg.f(2) = cr_pkg.f(3)", "F"},
+        {"cr_pkg.nt(5, 6) = cr_pkg.nt(6, 5)", "T"},
+        {"cr_pkg.f(1) = cr_pkg.nt(2, 3, 1)", "T"},
+    };
+    for (const Case& c : cases) {
+        ASSERT_EQ(client_->Run(head + c.condition + tail), "") << c.condition;
+        EXPECT_EQ(client_->Output(), c.value) << c.condition;
+    }
+    EXPECT_EQ(client_->Rows("SELECT cr_pkg.same_in_body FROM dual"), "T");
+}
+
+// MULTISET UNION, INTERSECT and EXCEPT take nested tables only: a VARRAY
+// column fails the query; a nested table column still works beside it.
+TEST_F(PlsqlCollectionResults, MultisetOperatorsRefuseVarrayColumns)
+{
+    for (const char* sql : {
+             "SELECT v MULTISET UNION v FROM cr_tab",
+             "SELECT v MULTISET INTERSECT DISTINCT cr_va(1) FROM cr_tab",
+             "SELECT cr_va(1) MULTISET EXCEPT v FROM cr_tab",
+         }) {
+        // judgment: the "expected ... got ..." detail of Oracle's message is
+        // not documented; the error number and its text are.
+        EXPECT_EQ(client_->Rows(sql).rfind("ORA-00932: inconsistent datatypes", 0), 0u) << sql;
+    }
+    EXPECT_EQ(client_->Rows("SELECT CARDINALITY(n MULTISET UNION n) FROM cr_tab"), "4");
+}
+
+}  // namespace
