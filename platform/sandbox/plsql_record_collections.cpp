@@ -154,7 +154,10 @@ bool BodyTranslator::FieldCollectionStatement(int i, int assign, int semi, Out& 
         std::string path;  // .field of a record element
         for (int k = Next(close); k < assign; k = Next(k))
             path += t_[k].k == K::Dot ? "." : QuotedName(NameOf(t_[k]));
-        text = v + "[\"SYS\".\"plsql$at\"(" + v + ", (" + Expr(fc.after + 1, close) + "))]" + path + " := " +
+        // A VARRAY's subscript past its limit is ORA-06532.
+        text = v + (fc.type.limit.empty() ? "[\"SYS\".\"plsql$at\"(" + v + ", ("
+                                          : "[\"SYS\".\"plsql$at_varray\"(" + v + ", " + fc.type.limit + ", (") +
+               Expr(fc.after + 1, close) + "))]" + path + " := " +
                Expr(Next(assign), semi) + ";";
     } else {
         int m = Next(fc.after);

@@ -1,7 +1,9 @@
-// Collections that are values rather than variables, with the results
-// Oracle documents (PL/SQL Language Reference "Collection Comparisons":
-// nested tables compare for equality regardless of order; SQL Language
-// Reference "Multiset Operators": their operands are nested tables).
+// Collections that are values rather than variables, and VARRAY
+// subscripts, with the results Oracle documents (PL/SQL Language Reference
+// "Collection Comparisons": nested tables compare for equality regardless
+// of order; SQL Language Reference "Multiset Operators": their operands are
+// nested tables; Error Messages ORA-06532 "a subscript was greater than the
+// limit of a varray or non-positive", ORA-06533 "greater than the count").
 #include <gtest/gtest.h>
 
 #include <string>
@@ -34,6 +36,15 @@ protected:
                  "    RETURN CASE WHEN f(1) = f(2) THEN 'T' ELSE 'F' END;\n"
                  "  END;\n"
                  "END;",
+                 "CREATE OR REPLACE PACKAGE cr_vpkg AS\n"
+                 "  TYPE va IS VARRAY(3) OF NUMBER;\n"
+                 "  pv va := va(1, 2);\n"
+                 "  PROCEDURE set_own(i PLS_INTEGER);\n"
+                 "END;",
+                 "CREATE OR REPLACE PACKAGE BODY cr_vpkg AS\n"
+                 "  PROCEDURE set_own(i PLS_INTEGER) IS BEGIN pv(i) := 5; END;\n"
+                 "END;",
+                 "CREATE TYPE cr_va3 AS VARRAY(3) OF NUMBER",
                  "CREATE TYPE cr_va AS VARRAY(5) OF NUMBER",
                  "CREATE TYPE cr_nt AS TABLE OF NUMBER",
                  "CREATE TABLE cr_tab (id NUMBER, v cr_va, n cr_nt) NESTED TABLE n STORE AS cr_tab_n",
@@ -96,6 +107,53 @@ TEST_F(PlsqlCollectionResults, MultisetOperatorsRefuseVarrayColumns)
         EXPECT_EQ(client_->Rows(sql).rfind("ORA-00932: inconsistent datatypes", 0), 0u) << sql;
     }
     EXPECT_EQ(client_->Rows("SELECT CARDINALITY(n MULTISET UNION n) FROM cr_tab"), "4");
+}
+
+// A VARRAY(3) holding two elements: subscript 3 is beyond its count, 4
+// outside its limit, read or assigned, for every kind of VARRAY variable.
+TEST_F(PlsqlCollectionResults, VarraySubscriptsPastTheLimitAreOutsideIt)
+{
+    struct Case {
+        const char* statement;
+        const char* error;
+    };
+    const std::vector<Case> cases = {
+        {"x := l(3)", "ORA-06533: Subscript beyond count"},
+        {"x := l(4)", "ORA-06532: Subscript outside of limit"},
+        {"l(4) := 1", "ORA-06532: Subscript outside of limit"},
+        {"x := l(0)", "ORA-06532: Subscript outside of limit"},
+        {"x := s(4)", "ORA-06532: Subscript outside of limit"},
+        {"s(3) := 1", "ORA-06533: Subscript beyond count"},
+        {"s(4) := 1", "ORA-06532: Subscript outside of limit"},
+        {"x := cr_vpkg.pv(4)", "ORA-06532: Subscript outside of limit"},
+        {"cr_vpkg.pv(4) := 1", "ORA-06532: Subscript outside of limit"},
+        {"cr_vpkg.set_own(4)", "ORA-06532: Subscript outside of limit"},
+        {"cr_vpkg.set_own(3)", "ORA-06533: Subscript beyond count"},
+        {"x := r.l(4)", "ORA-06532: Subscript outside of limit"},
+        {"r.l(4) := 1", "ORA-06532: Subscript outside of limit"},
+        {"r.l(3) := 1", "ORA-06533: Subscript beyond count"},
+    };
+    for (const Case& c : cases) {
+        const std::string block =
+            "DECLARE\n"
+            "  TYPE va IS VARRAY(3) OF NUMBER;\n"
+            "  TYPE rt IS RECORD (l cr_vpkg.va);\n"
+            "  l va := va(1, 2);\n"
+            "  s cr_va3 := cr_va3(1, 2);\n"
+            "  r rt;\n"
+            "  x NUMBER;\n"
+            "BEGIN\n"
+            "  r.l := cr_vpkg.va(1, 2);\n"
+            "  BEGIN\n"
+            "    " +
+            std::string(c.statement) +
+            ";\n"
+            "  EXCEPTION WHEN OTHERS THEN DBMS_OUTPUT.PUT_LINE(SQLERRM);\n"
+            "  END;\n"
+            "END;";
+        ASSERT_EQ(client_->Run(block), "") << c.statement;
+        EXPECT_EQ(client_->Output(), c.error) << c.statement;
+    }
 }
 
 }  // namespace
