@@ -44,6 +44,16 @@ protected:
                  "CREATE OR REPLACE PACKAGE BODY cr_vpkg AS\n"
                  "  PROCEDURE set_own(i PLS_INTEGER) IS BEGIN pv(i) := 5; END;\n"
                  "END;",
+                 "CREATE OR REPLACE PACKAGE cr_mpkg AS\n"
+                 "  TYPE item IS RECORD (f NUMBER, g VARCHAR2(10));\n"
+                 "  TYPE imap IS TABLE OF item INDEX BY PLS_INTEGER;\n"
+                 "  TYPE holder IS RECORD (name VARCHAR2(10), map imap);\n"
+                 "  r holder;\n"
+                 "  PROCEDURE put(k PLS_INTEGER, v NUMBER);\n"
+                 "END;",
+                 "CREATE OR REPLACE PACKAGE BODY cr_mpkg AS\n"
+                 "  PROCEDURE put(k PLS_INTEGER, v NUMBER) IS BEGIN r.map(k).f := v; END;\n"
+                 "END;",
                  "CREATE TYPE cr_va3 AS VARRAY(3) OF NUMBER",
                  "CREATE TYPE cr_va AS VARRAY(5) OF NUMBER",
                  "CREATE TYPE cr_nt AS TABLE OF NUMBER",
@@ -154,6 +164,43 @@ TEST_F(PlsqlCollectionResults, VarraySubscriptsPastTheLimitAreOutsideIt)
         ASSERT_EQ(client_->Run(block), "") << c.statement;
         EXPECT_EQ(client_->Output(), c.error) << c.statement;
     }
+}
+
+// A field of a record element of an index-by table held in a record field:
+// assigning it creates a missing element (its other fields NULL) or changes
+// the one there, locally and in a package's record.
+TEST_F(PlsqlCollectionResults, FieldsOfIndexByElementsInRecordFieldsAreSet)
+{
+    Expect({
+        {"DECLARE\n"
+         "  TYPE item IS RECORD (f NUMBER, g VARCHAR2(10));\n"
+         "  TYPE imap IS TABLE OF item INDEX BY VARCHAR2(10);\n"
+         "  TYPE holder IS RECORD (name VARCHAR2(10), map imap);\n"
+         "  r holder;\n"
+         "  k VARCHAR2(10);\n"
+         "BEGIN\n"
+         "  r.map('b').f := 2;\n"
+         "  r.map('a').f := 1;\n"
+         "  r.map('a').g := 'x';\n"
+         "  r.map('a').f := r.map('a').f + 10;\n"
+         "  k := r.map.FIRST;\n"
+         "  WHILE k IS NOT NULL LOOP\n"
+         "    DBMS_OUTPUT.PUT_LINE(k || ' ' || r.map(k).f || ' ' || NVL(r.map(k).g, '-'));\n"
+         "    k := r.map.NEXT(k);\n"
+         "  END LOOP;\n"
+         "  DBMS_OUTPUT.PUT_LINE(r.map.COUNT);\n"
+         "END;",
+         "a 11 x|b 2 -|2"},
+        {"BEGIN\n"
+         "  cr_mpkg.put(3, 30);\n"
+         "  cr_mpkg.put(1, 10);\n"
+         "  cr_mpkg.r.map(2).f := 20;\n"
+         "  cr_mpkg.r.map(3).g := 'z';\n"
+         "  DBMS_OUTPUT.PUT_LINE(cr_mpkg.r.map.COUNT || ' ' || cr_mpkg.r.map(1).f || ' ' || cr_mpkg.r.map(2).f ||\n"
+         "    ' ' || cr_mpkg.r.map(3).f || cr_mpkg.r.map(3).g || ' ' || cr_mpkg.r.map.FIRST);\n"
+         "END;",
+         "3 10 20 30z 1"},
+    });
 }
 
 }  // namespace
