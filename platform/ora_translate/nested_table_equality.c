@@ -9,6 +9,11 @@
  * personality's "SYS"."ora$ms_equal". An operator of the domain's own would
  * do it too, but it would make every `=` of its base array type ambiguous.
  * VARRAYs (the domains with the VARRAY_LIMIT check) keep the array's `=`.
+ *
+ * The MULTISET operators take nested tables only: the SQL rewrite calls
+ * "SYS"."ora$ms_union", "ora$ms_intersect" or "ora$ms_except" with any
+ * arrays, so a VARRAY operand (a column, a constructor, a function's result)
+ * is refused here, where its type is still known, with Oracle's ORA-00932.
  */
 #include "postgres.h"
 
@@ -102,6 +107,63 @@ is_nested_comparison(Node *node)
 		nested_table_type(written_type(lsecond(op->args)));
 }
 
+/* The MULTISET operators' functions, looked up once they exist. */
+static Oid	multiset_functions[3];
+
+static void
+find_multiset_functions(void)
+{
+	static const char *const names[3] = {"ora$ms_union", "ora$ms_intersect", "ora$ms_except"};
+	Oid			types[3] = {ANYCOMPATIBLEARRAYOID, ANYCOMPATIBLEARRAYOID, BOOLOID};
+
+	for (int k = 0; k < 3; ++k)
+		if (!OidIsValid(multiset_functions[k]))
+			multiset_functions[k] =
+				LookupFuncName(list_make2(makeString("SYS"), makeString((char *) names[k])), 3, types, true);
+}
+
+/* A VARRAY given to a MULTISET operator: ORA-00932, as in Oracle. */
+static void
+refuse_varray_operand(Node *node)
+{
+	FuncExpr   *call;
+	ListCell   *lc;
+	bool		multiset = false;
+
+	if (!IsA(node, FuncExpr))
+		return;
+	call = (FuncExpr *) node;
+	for (int k = 0; k < 3; ++k)
+		multiset = multiset || (OidIsValid(multiset_functions[k]) && call->funcid == multiset_functions[k]);
+	if (!multiset)
+		return;
+	foreach(lc, call->args)
+	{
+		Oid			type = written_type((Node *) lfirst(lc));
+
+		if (OidIsValid(type) && type >= FirstNormalObjectId && get_typtype(type) == TYPTYPE_DOMAIN &&
+			has_constraint(type, "VARRAY_LIMIT"))
+		{
+			HeapTuple	tup = SearchSysCache1(TYPEOID, ObjectIdGetDatum(type));
+			Form_pg_type form;
+			char	   *schema;
+			char	   *name;
+
+			if (!HeapTupleIsValid(tup))
+				continue;
+			form = (Form_pg_type) GETSTRUCT(tup);
+			schema = get_namespace_name(form->typnamespace);
+			name = pstrdup(NameStr(form->typname));
+			ReleaseSysCache(tup);
+			/* judgment: Oracle's "expected" part for a collection operand is UDT. */
+			ereport(ERROR, (errcode(ERRCODE_DATATYPE_MISMATCH),
+							errmsg("ORA-00932: inconsistent datatypes: expected UDT got %s.%s", schema ? schema : "",
+								   name)));
+		}
+	}
+}
+
+/* Sets *found at a nested table comparison; walks the whole tree, refusing VARRAY operands on the way. */
 static bool
 any_comparison(Node *node, void *context)
 {
@@ -109,8 +171,9 @@ any_comparison(Node *node, void *context)
 		return false;
 	if (IsA(node, Query))
 		return query_tree_walker((Query *) node, any_comparison, context, 0);
+	refuse_varray_operand(node);
 	if (is_nested_comparison(node))
-		return true;
+		*(bool *) context = true;
 	return expression_tree_walker(node, any_comparison, context);
 }
 
@@ -159,9 +222,13 @@ post_parse_analyze(ParseState *pstate, Query *query, JumbleState *jstate)
 		: IsA(u, DeclareCursorStmt) ? ((DeclareCursorStmt *) u)->query
 		: IsA(u, CreateTableAsStmt) ? ((CreateTableAsStmt *) u)->query
 		: NULL;
+	bool		found = false;
 
+	find_multiset_functions();
 	/* Looked for first: hardly any statement compares nested tables. */
-	if (target && IsA(target, Query) && any_comparison(target, NULL))
+	if (target && IsA(target, Query))
+		any_comparison(target, &found);
+	if (found)
 	{
 		Oid			types[2] = {ANYCOMPATIBLEARRAYOID, ANYCOMPATIBLEARRAYOID};
 		Oid			equal = LookupFuncName(list_make2(makeString("SYS"), makeString("ora$ms_equal")), 2, types,

@@ -113,8 +113,9 @@ int PrimaryStart(const Toks& t, int op)
             if (g < 0)
                 return -1;
             start = g;
-            // A group opened by a token of its own ("f(") is a call already.
-            if (t[g].k == K::LParen) {
+            // A group opened by a token of its own ("f(") is a call already;
+            // the PL/SQL translator writes a local routine's "(" apart.
+            if (t[g].k == K::LParen || (t[g].k == K::Raw && t[g].text == "(")) {
                 int p = PrevSig(t, g);
                 if (p >= 0 && (t[p].k == K::Ident || t[p].k == K::QIdent || (t[p].k == K::Raw && Delta(t[p]) == 0)) &&
                     !ConditionBoundary(t, p))
@@ -157,7 +158,7 @@ int PrimaryEnd(const Toks& t, int from)
     }
     while (end > 0 && end <= n) {
         int k = NextSig(t, end - 1);
-        if (k < n && Delta(t[k]) > 0 && t[k].k == K::LParen) {
+        if (k < n && Delta(t[k]) > 0 && (t[k].k == K::LParen || (t[k].k == K::Raw && t[k].text == "("))) {
             end = GroupEnd(t, k);
         } else if (k < n && t[k].k == K::Raw && t[k].text == "()") {
             end = k + 1;

@@ -1085,6 +1085,12 @@ Toks BodyTranslator::Prepare(int b, int e, bool sql)
                 // A deleted element is NO_DATA_FOUND.
                 x.push_back(Raw((field ? "(" : "") + ElementSource(ref) + "[\"SYS\".\"plsql$at_nt\"(" + ref + ", (",
                                 k.pos));
+            else if (std::string lim = !climit.empty() ? climit : LimitOf(u); !lim.empty())
+                // A VARRAY's subscript past its limit is ORA-06532, past its
+                // count within the limit ORA-06533.
+                x.push_back(Raw((field ? "(" : "") + (no_bare_calls_ ? ref : ElementSource(ref)) +
+                                    "[\"SYS\".\"plsql$at_varray\"(" + ref + ", " + lim + ", (",
+                                k.pos));
             else
                 // Checked: past the end is ORA-06533, not NULL (nor, assigned, a longer array).
                 x.push_back(Raw((field ? "(" : "") + (no_bare_calls_ ? ref : ElementSource(ref)) +
@@ -3925,7 +3931,11 @@ bool BodyTranslator::CollectionAssignText(int i, int assign, int semi, const std
             path += t_[k].k == K::Dot ? "." : QuotedName(NameOf(t_[k]));
         std::string value = value_text ? *value_text : Expr(Next(assign), semi);
         if (key.empty()) {
-            const std::string at = "[\"SYS\".\"plsql$at\"(" + v + ", (" + index + "))]", element = v + at;
+            const std::string lim = other_package ? other_limit : LimitOf(u);
+            const std::string at = (lim.empty() ? "[\"SYS\".\"plsql$at\"(" + v + ", ("
+                                                : "[\"SYS\".\"plsql$at_varray\"(" + v + ", " + lim + ", (") +
+                                   index + "))]",
+                              element = v + at;
             const bool plain = !other_package && !package && holes.empty();
             if (const Scope* sc = plain ? FindVar(u) : nullptr; sc && sc->in_params.count(u)) {
                 // judgment: Oracle names the target as written.

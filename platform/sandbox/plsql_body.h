@@ -1207,6 +1207,14 @@ private:
     // A VARRAY or an index-by table beside a MULTISET operator is refused
     // (PLS-00306), as Oracle has those operators for nested tables only.
     std::string MultisetComparison(int i, int b, int e) const;
+    // Whether the call whose name starts at `first` and whose ")" is at
+    // `close` gives a nested table of a local or package type: a function
+    // declared to return one, or such a type's constructor.
+    bool NestedTableCall(int first, int close) const;
+    // Whether the collection type named `type` ("T" or "PKG.T", as a
+    // declared result is written) is a nested table of a local or package
+    // type; `package` resolves a bare name in another package's specification.
+    bool LocalNestedTableType(const std::string& type, const PackageSpec* package) const;
     void CheckMultisetOperands(int i, int b, int e);
     // A word of a multiset condition at i (`A` and `SET` of IS [NOT] A SET),
     // never a name.

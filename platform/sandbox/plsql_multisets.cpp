@@ -5,6 +5,7 @@
 // nested tables only.
 #include "sandbox/multiset_operators.h"
 #include "sandbox/plsql_body.h"
+#include "sandbox/plsql_spec_registry.h"
 #include "sandbox/text_case.h"
 
 namespace sandbox::plsql {
@@ -21,7 +22,99 @@ char CollectionKind(bool assoc, bool limit, bool element)
     return assoc ? 'I' : !element ? 0 : limit ? 'V' : 'N';
 }
 
+// The "(" that the ")" at `close` closes, or -1.
+int OpeningOf(const Toks& t, int close)
+{
+    int depth = 0;
+    for (int k = close; k >= 0; --k) {
+        if (t[k].k == K::RParen)
+            ++depth;
+        else if (t[k].k == K::LParen && --depth == 0)
+            return k;
+    }
+    return -1;
+}
+
 }  // namespace
+
+bool BodyTranslator::LocalNestedTableType(const std::string& type, const PackageSpec* package) const
+{
+    auto nested_in = [](const PackageSpec* ps, const std::string& name) {
+        return ps && ps->elements.count(name) && !ps->assoc_keys.count(name) && !ps->limits.count(name);
+    };
+    size_t dot = type.find('.');
+    if (dot != std::string::npos) {
+        std::string pkg = type.substr(0, dot), name = type.substr(dot + 1);
+        if (name.find('.') != std::string::npos)
+            return false;
+        if (pkg == ctx_.package)
+            return nested_in(&own_, name) || nested_in(spec_, name);
+        PackageSpec other;
+        return FindSpec(ctx_.owner, pkg, other) && nested_in(&other, name);
+    }
+    if (package)
+        return nested_in(package, type);
+    // A type of the unit's blocks or of its package (a schema's nested
+    // table is a domain the server module compares as a multiset).
+    return !TypeElement(type).empty() && TypeAssocKey(type).empty() &&
+           Innermost(type, &Scope::limits, nullptr, &PackageSpec::limits, false).empty();
+}
+
+bool BodyTranslator::NestedTableCall(int first, int close) const
+{
+    std::vector<int> s = SigIndexes(t_, first, close + 1);
+    if (s.size() < 3 || !NameTok(t_[s[0]]))
+        return false;
+    std::string package, name;
+    size_t k = 1;
+    if (t_[s[1]].k == K::Dot && s.size() >= 5 && NameTok(t_[s[2]])) {
+        package = NameOf(t_[s[0]]);
+        name = NameOf(t_[s[2]]);
+        k = 3;
+    } else {
+        name = NameOf(t_[s[0]]);
+    }
+    if (t_[s[k]].k != K::LParen || Match(t_, s[k]) != close)
+        return false;
+    // A variable's element (or a record's field) is no call.
+    if (FindVar(package.empty() ? name : package) || (package.empty() && IsPackageVar(name)))
+        return false;
+    if (package.empty() || package == ctx_.package) {
+        // The unit's own functions: their declared results.
+        for (auto it = scopes_.rbegin(); it != scopes_.rend(); ++it) {
+            auto r = it->returns.find(name);
+            if (r != it->returns.end())
+                return !r->second.empty() && LocalNestedTableType(r->second, nullptr);
+            if (it->routines.count(name))
+                return false;
+        }
+        if (LocalNestedTableType(name, nullptr))
+            return true;  // a constructor
+        if (package.empty())
+            return false;
+    }
+    const PackageSpec* spec = SpecOf(ctx_.owner, package);
+    if (!spec)
+        return false;
+    if (LocalNestedTableType(name, spec))
+        return true;  // pkg.t(...)
+    bool nested = false;
+    for (const PackageSpec::Member& m : spec->members) {
+        if (m.name != name)
+            continue;
+        size_t r = m.header.rfind(")RETURN ");
+        if (m.header.rfind("FUNCTION(", 0) != 0 || r == std::string::npos)
+            return false;
+        std::string type = m.header.substr(r + 8);
+        // A bare type name is the package's own (its specification declares it).
+        bool this_one = type.find('.') == std::string::npos ? LocalNestedTableType(type, spec)
+                                                            : LocalNestedTableType(type, nullptr);
+        if (!this_one)
+            return false;  // an overload of another result: left to the server
+        nested = true;
+    }
+    return nested;
+}
 
 std::string BodyTranslator::MultisetComparison(int i, int b, int e) const
 {
@@ -49,7 +142,39 @@ std::string BodyTranslator::MultisetComparison(int i, int b, int e) const
             return false;
         return CollectionKind(!AssocKeyOf(u).empty(), !LimitOf(u).empty(), !ElementOf(u).empty()) == 'N';
     };
-    if (!nested(PrevSig(t_, i)) && !nested(NextSig(t_, i)))
+    // f(1) = f(2): calls that give nested tables of the unit's types.
+    auto left_call = [&](int close) {
+        if (close < b || t_[close].k != K::RParen)
+            return false;
+        int open = OpeningOf(t_, close), name = open >= b ? PrevSig(t_, open) : -1;
+        if (name < b || !NameTok(t_[name]))
+            return false;
+        int dot = PrevSig(t_, name);
+        if (dot >= b && t_[dot].k == K::Dot) {
+            int pkg = PrevSig(t_, dot);
+            if (pkg < b || !NameTok(t_[pkg]) || (PrevSig(t_, pkg) >= b && t_[PrevSig(t_, pkg)].k == K::Dot))
+                return false;
+            name = pkg;
+        }
+        return NestedTableCall(name, close);
+    };
+    auto right_call = [&](int name) {
+        if (name < b || name >= e || !NameTok(t_[name]))
+            return false;
+        int open = NextSig(t_, name);
+        if (open < e && t_[open].k == K::Dot && NextSig(t_, open) < e && NameTok(t_[NextSig(t_, open)]))
+            open = NextSig(t_, NextSig(t_, open));
+        if (open >= e || t_[open].k != K::LParen)
+            return false;
+        int close = Match(t_, open);
+        int after = NextSig(t_, close);
+        // Not when the call's result is subscripted or has a method taken.
+        if (close >= e || (after < e && (t_[after].k == K::Dot || t_[after].k == K::LParen)))
+            return false;
+        return NestedTableCall(name, close);
+    };
+    if (!nested(PrevSig(t_, i)) && !nested(NextSig(t_, i)) && !left_call(PrevSig(t_, i)) &&
+        !right_call(NextSig(t_, i)))
         return "";
     return equal ? kMultisetEqual : kMultisetNotEqual;
 }

@@ -129,11 +129,6 @@ bool BodyTranslator::FieldCollectionStatement(int i, int assign, int semi, Out& 
     if ((assign >= 0) != element || (!element && !method))
         return false;
     const bool assoc = !fc.type.key.empty();
-    if (assoc && element && Match(t_, fc.after) != PrevSig(t_, assign)) {
-        // r.map(k).field := x: the element is changed in place, which the
-        // server does to a variable's array, not to one inside a field.
-        Restriction(fc.after, "changing an index-by table held in a record field");
-    }
     std::string v = fc.ref, pre, post;
     if (fc.package) {
         // The package's record is changed in a copy and stored back.
@@ -154,7 +149,10 @@ bool BodyTranslator::FieldCollectionStatement(int i, int assign, int semi, Out& 
         std::string path;  // .field of a record element
         for (int k = Next(close); k < assign; k = Next(k))
             path += t_[k].k == K::Dot ? "." : QuotedName(NameOf(t_[k]));
-        text = v + "[\"SYS\".\"plsql$at\"(" + v + ", (" + Expr(fc.after + 1, close) + "))]" + path + " := " +
+        // A VARRAY's subscript past its limit is ORA-06532.
+        text = v + (fc.type.limit.empty() ? "[\"SYS\".\"plsql$at\"(" + v + ", ("
+                                          : "[\"SYS\".\"plsql$at_varray\"(" + v + ", " + fc.type.limit + ", (") +
+               Expr(fc.after + 1, close) + "))]" + path + " := " +
                Expr(Next(assign), semi) + ";";
     } else {
         int m = Next(fc.after);
@@ -206,8 +204,22 @@ std::string BodyTranslator::FieldIndexByChange(int i, const FieldCollectionRef& 
     const std::string back = " " + v + " := ROW(" + keys + ", " + vals + ");";
     if (element) {
         const int close = Match(t_, fc.after);
-        return into + "plsql$aa_put((" + v + ").k, (" + v + ").v, (" + Expr(fc.after + 1, close) + ")::" +
-               fc.type.key + ", (" + Expr(Next(assign), semi) + ")::" + elem + ");" + back;
+        const std::string key = "(" + Expr(fc.after + 1, close) + ")::" + fc.type.key;
+        if (close == PrevSig(t_, assign))
+            return into + "plsql$aa_put((" + v + ").k, (" + v + ").v, " + key + ", (" + Expr(Next(assign), semi) +
+                   ")::" + elem + ");" + back;
+        // r.map(k).f := x: a copy of the element (a new one when the key is
+        // not there, as assigning a field creates the element) takes the
+        // value and is put back under its key.
+        std::string path;
+        for (int k = Next(close); k < assign; k = Next(k))
+            path += t_[k].k == K::Dot ? "." : QuotedName(NameOf(t_[k]));
+        const std::string copy =
+            QuotedName("AA$" + head + "." + NameOf(t_[Next(Next(i))]) + "$E");
+        DeclareOnce(copy, fc.type.elem);
+        return copy + " := (" + v + ").v[array_position((" + v + ").k, " + key + ")]; " + copy + path + " := " +
+               Expr(Next(assign), semi) + "; " + into + "plsql$aa_put((" + v + ").k, (" + v + ").v, " + key + ", " +
+               copy + ");" + back;
     }
     const int m = Next(fc.after);
     if (m >= semi || !IsNameTok(t_[m]))

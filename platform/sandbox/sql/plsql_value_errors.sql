@@ -213,6 +213,15 @@ LANGUAGE sql STABLE AS $$
               ELSE "SYS".plsql$subscript_error(arr IS NULL, i) END
 $$;
 
+-- An element of a VARRAY of that limit: a subscript past the limit is
+-- outside it (ORA-06532), one past the count within it beyond the count.
+CREATE OR REPLACE FUNCTION "SYS"."plsql$at_varray"(arr anyarray, lim integer, i numeric) RETURNS integer
+LANGUAGE sql STABLE AS $$
+  SELECT CASE WHEN round(i) BETWEEN 1 AND cardinality(arr) THEN round(i)::integer
+              WHEN arr IS NOT NULL AND round(i) > lim THEN "SYS".plsql$subscript_error(false, 0)
+              ELSE "SYS".plsql$subscript_error(arr IS NULL, i) END
+$$;
+
 -- SIMPLE_INTEGER arithmetic: the 64-bit result of two 32-bit operands,
 -- wrapped around into 32 bits as two's complement arithmetic does.
 CREATE OR REPLACE FUNCTION "SYS".plsql$wrap(v bigint) RETURNS integer
@@ -237,7 +246,8 @@ BEGIN
 END $$;
 
 GRANT EXECUTE ON FUNCTION "SYS".plsql$wrap(bigint) TO PUBLIC;
-GRANT EXECUTE ON FUNCTION "SYS".plsql$subscript_error(boolean, numeric), "SYS"."plsql$at"(anyarray, numeric) TO PUBLIC;
+GRANT EXECUTE ON FUNCTION "SYS".plsql$subscript_error(boolean, numeric), "SYS"."plsql$at"(anyarray, numeric),
+  "SYS"."plsql$at_varray"(anyarray, integer, numeric) TO PUBLIC;
 GRANT EXECUTE ON FUNCTION "SYS".plsql$missing_body_error(text, text) TO PUBLIC;
 GRANT EXECUTE ON FUNCTION "SYS".plsql$innermost_statement(text), "SYS".plsql$procedural_error(text),
   "SYS".plsql$into_error(text), "SYS".plsql$value_error(text, text, text),

@@ -114,8 +114,10 @@ TEST_F(PlsqlCollectionFields, RecordFieldCollections)
                             "END;";
     Expect({
         {b1.c_str(), "3 5 1 3 2 2 null|2 N|0"},
+        // x.v(4) of a VARRAY(3) is past its limit: ORA-06532, as Oracle's
+        // message text documents ("greater than the limit of a varray").
         {b2.c_str(),
-         "3 2|ORA-06532: Subscript outside of limit|ORA-06533: Subscript beyond count|null|"
+         "3 2|ORA-06532: Subscript outside of limit|ORA-06532: Subscript outside of limit|null|"
          "ORA-06531: Reference to uninitialized collection|ORA-06531: Reference to uninitialized collection|"
          "equal|1|2|3"},
     });
