@@ -22,6 +22,7 @@
 #include "sandbox/insert_all.h"
 #include "sandbox/length_semantics.h"
 #include "sandbox/merge_statement.h"
+#include "sandbox/method_chains.h"
 #include "sandbox/multiset_operators.h"
 #include "sandbox/natural_join.h"
 #include "sandbox/grouping_order.h"
@@ -2887,6 +2888,9 @@ Translation Translate(const std::string& sql, SessionState& session)
     if (first == "SELECT" || first == "WITH" || first == "INSERT" || first == "UPDATE" || first == "DELETE" ||
         first == "MERGE" || first == "CREATE")
         t = TableCollections(t);
+    if (first == "SELECT" || first == "WITH" || first == "INSERT" || first == "UPDATE" || first == "DELETE" ||
+        first == "MERGE")
+        t = MethodChains(std::move(t));
     CheckCastLiterals(t);
     if (first == "MERGE")
         t = RewriteMerge(t);
