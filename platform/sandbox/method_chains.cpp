@@ -20,8 +20,10 @@ std::string HeadingOf(const Tok& k) { return k.k == K::QIdent ? NameOf(k) : Uppe
 
 // The end (one past the ")") of a call written as a dotted name and its
 // arguments starting at i (`f(x)`, `pkg.f(x)`, `alias.col.m()`), or -1.
-int CallEnd(const Toks& t, int i, int n)
+int CallEnd(const Toks& t, int i, int n, const std::function<bool(const std::string&)>& keyword)
 {
+    if (t[i].k == K::Ident && (keyword(Upper(t[i].text)) || Is(t, i, "MINUS") || Is(t, i, "RETURN")))
+        return -1;
     int k = i;
     for (;;) {
         if (k >= n || !Name(t[k]))
@@ -39,7 +41,7 @@ int CallEnd(const Toks& t, int i, int n)
 
 }  // namespace
 
-Toks MethodChains(Toks t)
+Toks MethodChains(Toks t, const std::function<bool(const std::string&)>& keyword)
 {
     const int n = static_cast<int>(t.size());
     bool any = false;
@@ -51,7 +53,7 @@ Toks MethodChains(Toks t)
     out.reserve(t.size() + 8);
     for (int i = 0; i < n;) {
         int p = PrevSig(t, i);
-        int end = Name(t[i]) && !(p >= 0 && t[p].k == K::Dot) ? CallEnd(t, i, n) : -1;
+        int end = Name(t[i]) && !(p >= 0 && t[p].k == K::Dot) ? CallEnd(t, i, n, keyword) : -1;
         int dot = end > 0 ? NextSig(t, end - 1) : n;
         if (end < 0 || dot >= n || t[dot].k != K::Dot || NextSig(t, dot) >= n || !Name(t[NextSig(t, dot)])) {
             out.push_back(t[i]);
@@ -59,7 +61,7 @@ Toks MethodChains(Toks t)
             continue;
         }
         // The call, then each link of the chain wrapped around what came before.
-        Toks chain = MethodChains(Slice(t, i, end));
+        Toks chain = MethodChains(Slice(t, i, end), keyword);
         int last = end - 1;
         for (;;) {
             int d = NextSig(t, last);
@@ -77,7 +79,7 @@ Toks MethodChains(Toks t)
                 if (HasSig(t, open + 1, close)) {
                     link.push_back(Headed(Tok{K::Comma, ",", -1}, "." + HeadingOf(t[name]) + "("));
                     link.push_back(Space());
-                    Add(link, MethodChains(Slice(t, open + 1, close)));
+                    Add(link, MethodChains(Slice(t, open + 1, close), keyword));
                     link.push_back(Headed(Tok{K::RParen, ")", -1}, ")"));
                 } else {
                     link.push_back(Headed(Tok{K::RParen, ")", -1}, "." + HeadingOf(t[name]) + "()"));

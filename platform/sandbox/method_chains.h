@@ -5,10 +5,15 @@
 // object's type (sql/object_methods.sql), so `X.m(args)` becomes
 // `"M"(X, args)` and `X.attr` becomes `(X)."ATTR"`; X itself stays as written
 // for the translator to take as usual.
+#include <functional>
+#include <string>
+
 #include "sandbox/sql_tokens.h"
 
 namespace sandbox {
 
-tok::Toks MethodChains(tok::Toks t);
+// `keyword` tells the words (upper case) that are no call's name even
+// before "(" (`SELECT (x).y`, `VALUES (...)`).
+tok::Toks MethodChains(tok::Toks t, const std::function<bool(const std::string&)>& keyword);
 
 }  // namespace sandbox

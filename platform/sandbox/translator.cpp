@@ -2890,7 +2890,7 @@ Translation Translate(const std::string& sql, SessionState& session)
         t = TableCollections(t);
     if (first == "SELECT" || first == "WITH" || first == "INSERT" || first == "UPDATE" || first == "DELETE" ||
         first == "MERGE")
-        t = MethodChains(std::move(t));
+        t = MethodChains(std::move(t), [](const std::string& w) { return Keywords().count(w) > 0; });
     CheckCastLiterals(t);
     if (first == "MERGE")
         t = RewriteMerge(t);
