@@ -674,6 +674,7 @@ private:
     // whose field `field` is, `setter` stores the copy back.
     struct PackageRecordRef {
         std::string copy, load, field, setter;
+        std::string type, attr;  // the variable's server type and the first name after it
     };
     bool PackageRecordPath(int b, int e, PackageRecordRef& ref);
     // Collections of collections (plsql_nested_collections.cpp): a nested

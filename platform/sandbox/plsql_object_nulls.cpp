@@ -93,9 +93,20 @@ std::string BodyTranslator::NullObjectTarget(int i, int assign)
 std::string BodyTranslator::NullElementGuard(const std::string& elem, const std::string& element,
                                             const std::string& attr) const
 {
-    if (!SchemaTypeName(elem) || !session_.table_columns)
+    if (!SchemaTypeName(elem))
         return "";
-    const std::vector<std::string> attributes = session_.table_columns(elem);
+    // A type that is a unit (it has methods) is known by its specification;
+    // another by the server's composite type.
+    std::vector<std::string> attributes;
+    const size_t dot = elem.find("\".\"");
+    PackageSpec spec;
+    if (FindSpec(dot == std::string::npos ? ctx_.owner : elem.substr(1, dot - 1),
+                 elem.substr(dot == std::string::npos ? 1 : dot + 3,
+                             elem.size() - (dot == std::string::npos ? 2 : dot + 4)),
+                 spec))
+        attributes = spec.attributes;
+    if (attributes.empty() && session_.table_columns)
+        attributes = session_.table_columns(elem);
     if (std::find(attributes.begin(), attributes.end(), attr) == attributes.end())
         return "";
     return "IF (" + element + ") IS NOT DISTINCT FROM NULL THEN " + RaiseNamed("ACCESS_INTO_NULL") + " END IF; ";

@@ -62,6 +62,8 @@ bool BodyTranslator::PackageRecordPath(int b, int e, PackageRecordRef& ref)
     if (extras.find(" " + ref.copy + " ") == std::string::npos)
         extras += " " + ref.copy + " " + ps->variables.at(var) + ";";
     ref.load = ref.copy + " := " + getter + "();";
+    ref.type = ps->variables.at(var);
+    ref.attr = NameOf(t_[ts[field_at + 1]]);
     ref.field = ref.copy;
     for (size_t k = field_at; k < ts.size(); ++k)
         ref.field += k % 2 ? "." : QuotedName(NameOf(t_[ts[k]]));
@@ -74,7 +76,10 @@ bool BodyTranslator::PackageRecordAssign(int i, int assign, int semi, Out& o)
     if (!PackageRecordPath(i, assign, ref))
         return false;
     std::string value = Expr(Next(assign), semi);
-    o.Put(ref.load + " " + ref.field + " := " + value + "; PERFORM " + ref.setter + "(" + ref.copy + ");");
+    // A package's object variable that holds no object takes no attribute
+    // (ORA-06530), as a local one does not; a record always has fields.
+    o.Put(ref.load + " " + NullElementGuard(ref.type, ref.copy, ref.attr) + ref.field + " := " + value +
+          "; PERFORM " + ref.setter + "(" + ref.copy + ");");
     return true;
 }
 

@@ -25,6 +25,7 @@
 #include "sandbox/interval_literals.h"
 #include "sandbox/length_semantics.h"
 #include "sandbox/merge_statement.h"
+#include "sandbox/method_chains.h"
 #include "sandbox/multiset_operators.h"
 #include "sandbox/natural_join.h"
 #include "sandbox/grouping_order.h"
@@ -2900,6 +2901,9 @@ Translation Translate(const std::string& sql, SessionState& session)
     if (first == "SELECT" || first == "WITH" || first == "INSERT" || first == "UPDATE" || first == "DELETE" ||
         first == "MERGE" || first == "CREATE")
         t = TableCollections(t);
+    if (first == "SELECT" || first == "WITH" || first == "INSERT" || first == "UPDATE" || first == "DELETE" ||
+        first == "MERGE")
+        t = MethodChains(std::move(t), [](const std::string& w) { return Keywords().count(w) > 0; });
     CheckCastLiterals(t);
     if (first == "MERGE")
         t = RewriteMerge(t);

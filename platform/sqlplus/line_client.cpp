@@ -919,8 +919,51 @@ void LineClient::Describe(const std::string& given)
     if (st)
         OCI_StatementFree(st);
     if (!any)
+        any = DescribeRoutine(given, owner, name);
+    if (!any)
         out_ << "ERROR:\nORA-04043: object " << given << " does not exist\n";
     out_ << "\n";
+}
+
+bool LineClient::DescribeRoutine(const std::string& given, const std::string& owner, const std::string& name)
+{
+    const std::string kind = Single("SELECT object_type FROM all_objects WHERE owner = " + Literal(owner) +
+                                    " AND object_name = " + Literal(name) +
+                                    " AND object_type IN ('PROCEDURE', 'FUNCTION')");
+    if (kind.empty())
+        return false;
+    OCI_Statement* st = OCI_StatementCreate(con_);
+    const std::string sql =
+        "SELECT argument_name, NVL(type_name, data_type), in_out, defaulted, position FROM all_arguments "
+        "WHERE owner = " + Literal(owner) + " AND object_name = " + Literal(name) +
+        " AND package_name IS NULL AND data_level = 0 ORDER BY sequence";
+    std::string result, rows;
+    if (st && OCI_ExecuteStmt(st, ocilib::Widen(sql).c_str())) {
+        OCI_Resultset* rs = OCI_GetResultset(st);
+        while (rs && OCI_FetchNext(rs)) {
+            auto cell = [&](int i) { return OCI_IsNull(rs, i) ? std::string() : ocilib::Narrow(OCI_GetString(rs, i)); };
+            if (cell(5) == "0") {
+                result = cell(2);
+                continue;
+            }
+            const std::string arg = cell(1), type = cell(2), mode = cell(3);
+            rows += " " + arg + std::string(arg.size() < 30 ? 31 - arg.size() : 1, ' ') + type +
+                    std::string(type.size() < 23 ? 24 - type.size() : 1, ' ') + mode +
+                    (cell(4) == "Y" ? std::string(mode.size() < 6 ? 7 - mode.size() : 1, ' ') + "DEFAULT" : "") +
+                    "\n";
+        }
+    }
+    if (st)
+        OCI_StatementFree(st);
+    std::string shown = given;
+    while (!shown.empty() && shown.back() == ';')
+        shown.pop_back();
+    out_ << kind << " " << shown << (kind == "FUNCTION" ? " RETURNS " + result : "") << "\n";
+    if (!rows.empty())
+        out_ << " Argument Name                  Type                    In/Out Default?\n"
+             << " ------------------------------ ----------------------- ------ --------\n"
+             << rows;
+    return true;
 }
 
 void LineClient::ShowErrors(const std::string& what)

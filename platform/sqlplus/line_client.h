@@ -52,6 +52,9 @@ private:
     void PrintOutput();
     void PrintError(const std::string& sql);
     void Describe(const std::string& name);
+    // DESCRIBE of a standalone procedure or function: its heading and
+    // arguments; false when owner.name is neither.
+    bool DescribeRoutine(const std::string& given, const std::string& owner, const std::string& name);
     void ShowErrors(const std::string& what);
     // The first value of the first row, "" without one.
     std::string Single(const std::string& sql);
