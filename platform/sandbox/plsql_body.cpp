@@ -1770,6 +1770,15 @@ int BodyTranslator::Declaration(int i, Out& o, bool package_level)
                         defaulted = true;
                         break;
                     }
+                // A field of a record type whose fields have defaults starts
+                // with them, as a variable of that type does.
+                if (value == "NULL" && fs.size() > 1) {
+                    std::string inner = RecordDefaultOf(SigIndexes(t_, fs[1], te), false);
+                    if (!inner.empty()) {
+                        value = inner;
+                        defaulted = true;
+                    }
+                }
                 if (not_null && value == "NULL")
                     Refuse(fs[0], 218, "PLS-00218: a variable declared NOT NULL must have an initialization assignment");
                 initial += std::string(initial.empty() ? "" : ", ") + value;
@@ -2009,19 +2018,7 @@ int BodyTranslator::Declaration(int i, Out& o, bool package_level)
     // A record whose type gives its fields defaults starts with them: a type
     // of the unit's own blocks, of its package's specification or of another
     // package's (pkg.type).
-    std::string record_default;
-    for (auto it = scopes_.rbegin(); it != scopes_.rend() && !type_name.empty(); ++it)
-        if (it->record_defaults.count(type_name)) {
-            record_default = it->record_defaults.at(type_name);
-            break;
-        }
-    if (record_default.empty() && elem.empty() && spec_ && spec_->record_defaults.count(type_name))
-        record_default = spec_->record_defaults.at(type_name);
-    if (record_default.empty() && elem.empty() && ts.size() == 3 && t_[ts[1]].k == K::Dot) {
-        PackageSpec other;
-        if (FindSpec(ctx_.owner, NameOf(t_[ts[0]]), other) && other.record_defaults.count(NameOf(t_[ts[2]])))
-            record_default = other.record_defaults.at(NameOf(t_[ts[2]]));
-    }
+    std::string record_default = RecordDefaultOf(ts, !elem.empty());
     if (package_level) {
         own_.variables[name] = type;
         if (!range.empty())
@@ -2221,6 +2218,27 @@ int BodyTranslator::Handlers(int i, Out& o, int handled)
     }
     o.Put(others ? " END IF; " : " ELSE RAISE; END IF; ");
     return i;
+}
+
+// The initial value of a record type whose fields have defaults, for the
+// type written in tokens ts: a type of the unit's own blocks, of its
+// package's specification or of another package's (pkg.type).
+std::string BodyTranslator::RecordDefaultOf(const std::vector<int>& ts, bool collection) const
+{
+    const std::string type_name = ts.size() == 1 ? NameOf(t_[ts[0]]) : "";
+    for (auto it = scopes_.rbegin(); it != scopes_.rend() && !type_name.empty(); ++it)
+        if (it->record_defaults.count(type_name))
+            return it->record_defaults.at(type_name);
+    if (collection)
+        return "";
+    if (spec_ && spec_->record_defaults.count(type_name))
+        return spec_->record_defaults.at(type_name);
+    if (ts.size() == 3 && t_[ts[1]].k == K::Dot) {
+        PackageSpec other;
+        if (FindSpec(ctx_.owner, NameOf(t_[ts[0]]), other) && other.record_defaults.count(NameOf(t_[ts[2]])))
+            return other.record_defaults.at(NameOf(t_[ts[2]]));
+    }
+    return "";
 }
 
 int BodyTranslator::Statements(int i, Out& o)
@@ -2661,6 +2679,14 @@ int BodyTranslator::StatementText(int i, Out& o)
         int label = Next(i);
         if (label >= semi || (t_[label].k != K::Ident && t_[label].k != K::QIdent))
             Fail(label, "\n\n   <an identifier> <a double-quoted delimited-identifier>");
+        // Only a label further on can be left to: a GOTO back is refused
+        // plainly rather than left for the server to misread.
+        for (int k = 0; k < i; ++k) {
+            const int second = NextSig(t_, k), name = second < i ? NextSig(t_, second) : i;
+            if (name < i && t_[k].k == K::Op && t_[k].text == "<" && t_[second].k == K::Op && t_[second].text == "<" &&
+                NameOf(t_[name]) == NameOf(t_[label]))
+                Restriction(i, "GOTO to a label before it");
+        }
         o.Put("EXIT " + QuotedName("GOTO$" + NameOf(t_[label])) + ";");
         return Next(semi);
     }

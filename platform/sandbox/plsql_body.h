@@ -610,6 +610,7 @@ private:
     // Element type and key type of a named collection type ("" when unknown).
     std::string TypeElement(const std::string& type) const;
     std::string TypeAssocKey(const std::string& type) const;
+    std::string RecordDefaultOf(const std::vector<int>& ts, bool collection) const;
     // The parameters of the function a call names when it has OUT ones.
     // The overloads' parameters of the stored unit or package member whose
     // call opens at `open` (its name in [b, open)), or null when unknown.

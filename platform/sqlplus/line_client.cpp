@@ -724,6 +724,8 @@ void LineClient::Execute(const std::string& sql, const std::vector<std::string>&
     if (IsQuery(sql) && OCI_GetResultset(st)) {
         out_ << "\n";
         PrintQuery(st);
+        // What the query's functions put with DBMS_OUTPUT follows its rows.
+        PrintOutput();
     } else {
         PrintOutput();
         out_ << "\n" << StatementFeedback(sql, OCI_GetAffectedRows(st), g_warned && !unit.empty()) << "\n\n";

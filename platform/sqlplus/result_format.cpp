@@ -381,9 +381,10 @@ std::string ErrorListing(const std::string& where, const std::string& text)
     return lines.empty() ? out + "\n" : out;
 }
 
-std::vector<std::string> OutputLines(const std::string& line, size_t width, OutputFormat format)
+namespace {
+
+std::vector<std::string> FitOutputLine(const std::string& line, size_t width, OutputFormat format)
 {
-    width = std::max<size_t>(width, 1);
     std::string rest = line;
     if (format == OutputFormat::Truncated)
         return {Cut(rest, width)};
@@ -416,6 +417,25 @@ std::vector<std::string> OutputLines(const std::string& line, size_t width, Outp
     if (!rest.empty() || out.empty())
         out.push_back(rest);
     return out;
+}
+
+}  // namespace
+
+// A line with line breaks in it (an error backtrace, text joined with
+// CHR(10)) is shown as the lines it holds, each fitted on its own.
+std::vector<std::string> OutputLines(const std::string& line, size_t width, OutputFormat format)
+{
+    width = std::max<size_t>(width, 1);
+    std::vector<std::string> out;
+    size_t from = 0;
+    for (;;) {
+        const size_t end = line.find('\n', from);
+        for (std::string& piece : FitOutputLine(line.substr(from, end == std::string::npos ? end : end - from), width, format))
+            out.push_back(std::move(piece));
+        if (end == std::string::npos)
+            return out;
+        from = end + 1;
+    }
 }
 
 }  // namespace sqlplus

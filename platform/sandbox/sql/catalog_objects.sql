@@ -147,6 +147,12 @@ BEGIN
       EXECUTE format('ALTER TABLE %s DROP CONSTRAINT %I', r.conrelid::regclass, r.conname);
     END LOOP;
   END IF;
+  -- Its own foreign keys to other tables are lost, as the bin keeps no
+  -- references: a parent table can be dropped after its children.
+  FOR r IN SELECT k.conname FROM pg_constraint k
+            WHERE k.conrelid = rel AND k.confrelid <> rel AND k.contype = 'f' LOOP
+    EXECUTE format('ALTER TABLE %I.%I DROP CONSTRAINT %I', own, p_name, r.conname);
+  END LOOP;
   bin := "SYS".ora_bin_name();
   INSERT INTO "SYS".sandbox_recyclebin (obj, kind, owner, object_name, original_name, base_obj)
     VALUES (rel, 'TABLE', own, bin, p_name, rel);

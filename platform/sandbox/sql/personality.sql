@@ -492,6 +492,17 @@ CREATE OR REPLACE FUNCTION "SYS".replace(str text, old text, new text DEFAULT NU
 LANGUAGE sql IMMUTABLE AS $$
   SELECT CASE WHEN old IS NULL THEN str ELSE nullif(pg_catalog.replace(str, old, coalesce(new, '')), '') END
 $$;
+-- REGEXP_REPLACE: a NULL (or empty) replacement removes what matches, and
+-- the replacement may be left out. The integer form has the signatures of
+-- the library's, which it hides; the numeric one takes NUMBER positions.
+CREATE OR REPLACE FUNCTION "SYS".regexp_replace(src text, pat text, rep text DEFAULT NULL, pos integer DEFAULT 1,
+                                                occ integer DEFAULT 0, flags text DEFAULT NULL) RETURNS text
+LANGUAGE sql IMMUTABLE AS $$ SELECT nullif(oracle.regexp_replace(src, pat, coalesce(rep, ''), pos, occ, flags), '') $$;
+CREATE OR REPLACE FUNCTION "SYS".regexp_replace(src text, pat text, rep text, pos numeric,
+                                                occ numeric DEFAULT 0, flags text DEFAULT NULL) RETURNS text
+LANGUAGE sql IMMUTABLE AS $$
+  SELECT nullif(oracle.regexp_replace(src, pat, coalesce(rep, ''), trunc(pos)::int, trunc(occ)::int, flags), '')
+$$;
 CREATE OR REPLACE FUNCTION "SYS".ltrim(str text, chars text DEFAULT ' ') RETURNS text
 LANGUAGE sql IMMUTABLE AS $$ SELECT nullif(pg_catalog.ltrim(str, chars), '') $$;
 CREATE OR REPLACE FUNCTION "SYS".rtrim(str text, chars text DEFAULT ' ') RETURNS text

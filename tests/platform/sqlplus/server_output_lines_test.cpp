@@ -37,6 +37,13 @@ TEST(ServerOutputLines, FitTheLineSize)
         // Characters, not bytes, are counted.
         {"\xc3\xa9t\xc3\xa9 \xc3\xa9t\xc3\xa9", 4, OutputFormat::WordWrapped, {"\xc3\xa9t\xc3\xa9", "\xc3\xa9t\xc3\xa9"}},
         {"\xc3\xa9t\xc3\xa9\xc3\xa9", 3, OutputFormat::Truncated, {"\xc3\xa9t\xc3\xa9"}},
+        // A line break in the line ends a line there (a backtrace's last
+        // one leaves an empty line); each line is fitted on its own.
+        {"ORA-06512: at \"S.P\", line 4\nORA-06512: at line 2\n", 80, OutputFormat::WordWrapped,
+         {"ORA-06512: at \"S.P\", line 4", "ORA-06512: at line 2", ""}},
+        {"first line\n  second words here", 12, OutputFormat::WordWrapped, {"first line", "second words", "here"}},
+        {"ab\n  cd", 80, OutputFormat::Wrapped, {"ab", "  cd"}},
+        {"abcdef\nxy", 3, OutputFormat::Truncated, {"abc", "xy"}},
     };
     for (const auto& c : cases)
         EXPECT_EQ(sqlplus::OutputLines(c.line, c.width, c.format), c.shown)
