@@ -109,7 +109,11 @@ std::string BodyTranslator::NullElementGuard(const std::string& elem, const std:
         attributes = session_.table_columns(elem);
     if (std::find(attributes.begin(), attributes.end(), attr) == attributes.end())
         return "";
-    return "IF (" + element + ") IS NOT DISTINCT FROM NULL THEN " + RaiseNamed("ACCESS_INTO_NULL") + " END IF; ";
+    // A table's row type has the same columns, but an element of
+    // t%ROWTYPE is a record, never atomically NULL: EXTEND's new element
+    // takes fields. Which of the two the name is, the server tells.
+    return "IF (" + element + ") IS NOT DISTINCT FROM NULL AND \"SYS\".plsql$is_object_type(" + SqlLiteral(elem) +
+           ") THEN " + RaiseNamed("ACCESS_INTO_NULL") + " END IF; ";
 }
 
 std::string BodyTranslator::NullSelfCall(int i, int semi)
