@@ -1111,6 +1111,25 @@ bool PqSession::Internal(const std::string& sql, const std::vector<BindValue>* p
     return true;
 }
 
+// The statement's first words, in capitals.
+std::string HeadOf(const std::string& oracle_sql)
+{
+    std::string head;
+    for (char c : oracle_sql) {
+        if (head.empty() && std::isspace(static_cast<unsigned char>(c)))
+            continue;
+        if (head.size() > 40)
+            break;
+        head += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    }
+    return head;
+}
+
+bool IsAlterSession(const std::string& oracle_sql)
+{
+    return HeadOf(oracle_sql).rfind("ALTER SESSION", 0) == 0;
+}
+
 bool IsDdl(const sandbox::Translation& tr, const std::string& oracle_sql)
 {
     using T = sandbox::StatementType;
@@ -1121,14 +1140,7 @@ bool IsDdl(const sandbox::Translation& tr, const std::string& oracle_sql)
         inner.type = tr.dynamic_type;
         return IsDdl(inner, tr.dynamic_statement);
     }
-    std::string head;
-    for (char c : oracle_sql) {
-        if (head.empty() && std::isspace(static_cast<unsigned char>(c)))
-            continue;
-        if (head.size() > 40)
-            break;
-        head += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    }
+    const std::string head = HeadOf(oracle_sql);
     auto starts = [&](const char* w) { return head.rfind(w, 0) == 0; };
     if (starts("ALTER SESSION"))
         return false;
@@ -1389,7 +1401,10 @@ bool PqSession::ExecuteStatement(Prepared& prepared, const std::vector<BindValue
     // has written nothing when it writes nothing either, as RunBlock's do.
     using T = sandbox::StatementType;
     const bool clean = !dirty_ && !InUserSavepoint();
-    const bool reading_block = (tr.type == T::Begin || tr.type == T::Declare || tr.type == T::Call) && clean;
+    // ALTER SESSION is no work of a transaction's either (Oracle's starts
+    // none): the program sets its date format so at every login.
+    const bool reading_block =
+        (tr.type == T::Begin || tr.type == T::Declare || tr.type == T::Call || IsAlterSession(p.oracle_sql)) && clean;
     if (!cursor && !tr.opens_cursor)
         dirty_ = true;
     if (IsDdl(tr, p.oracle_sql)) {
@@ -1605,6 +1620,7 @@ bool PqSession::RunBlock(PqPrepared& p, const std::vector<BindValue>& values, Ex
         // a COMMIT it does not reach leaves that work uncommitted. A failed
         // setup statement takes back only its own work.
         const bool inside = InTransaction();
+        const bool was_reading = !dirty_ && !InUserSavepoint();
         // Inside a savepoint of the user's the server calls the block so
         // that it cannot commit: there it keeps the layer's savepoint, so
         // its failure (a refused COMMIT among them) takes back only its own
@@ -1657,6 +1673,14 @@ bool PqSession::RunBlock(PqPrepared& p, const std::vector<BindValue>& values, Ex
         if (guarded && !exec("RELEASE SAVEPOINT vz_stmt"))
             return false;
         dirty_ = InTransaction();
+        // Such a block (one that sets the session's date format through
+        // EXECUTE IMMEDIATE, say) often writes nothing: then it leaves no
+        // transaction behind to hold the locks of later reads.
+        if (dirty_ && was_reading) {
+            Result r(PQexec(conn_, kEndReading));
+            dirty_ = false;
+            NoteEndReading(r.get());
+        }
         return true;
     };
     if (tr.block_commits) {

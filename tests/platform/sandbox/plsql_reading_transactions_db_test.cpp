@@ -95,6 +95,17 @@ TEST_F(ReadingTransactions, ReadersBlockNoDdl)
         EXPECT_EQ(RunInB(c.ddl, 30), "") << c.ddl;
         EXPECT_EQ(a_->Rows(c.seen), c.want);
     }
+    // A block that may commit (its EXECUTE IMMEDIATE's text starts like DDL)
+    // and writes nothing, as the program's own setting of the date format:
+    // later reads hold nothing either.
+    ASSERT_EQ(a_->Run("BEGIN\nEXECUTE IMMEDIATE 'ALTER SESSION SET NLS_DATE_FORMAT=''DD-MON-RR''';\nEND;"), "");
+    EXPECT_EQ(a_->Rows("SELECT COUNT(*) FROM t"), "3");
+    EXPECT_EQ(RunInB("ALTER TABLE t ADD (c2 NUMBER)", 30), "");
+    // So is ALTER SESSION itself, which the program runs at its login.
+    ASSERT_EQ(a_->Run("ALTER SESSION SET NLS_DATE_FORMAT = 'YYYY-MM-DD'"), "");
+    EXPECT_EQ(a_->Rows("SELECT COUNT(*) FROM t"), "3");
+    EXPECT_EQ(RunInB("ALTER TABLE t DROP COLUMN c2", 30), "");
+    EXPECT_EQ(a_->Rows("SELECT TO_CHAR(DATE '2024-03-05') FROM dual"), "2024-03-05");
     ASSERT_EQ(a_->Run("INSERT INTO t VALUES (4, 'four', 40)"), "");
     EXPECT_EQ(a_->Rows("SELECT COUNT(*) FROM t"), "4");
     EXPECT_EQ(b_->Rows("SELECT COUNT(*) FROM t"), "3");
