@@ -73,6 +73,10 @@ TEST(AutoCompleteDbTest, NoListAfterTheDelayWhenNothingCanBeFound)
     EXPECT_LT(ms, delay + 1000);
     {
         // A session busy with other work: the producer's query fails at once.
+        // The lookup above may still hold the session after its delay on a
+        // loaded machine: the other work starts once it is done.
+        for (int i = 0; i < 500 && producer.IsBusy(); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
         kxBusyGuard busy(*scott);
         ASSERT_EQ(busy.Take(), wxSEMA_NO_ERROR);
         EXPECT_EQ(TimedLookUp(producer, "", "SALGRADE", delay, &ms), "");
