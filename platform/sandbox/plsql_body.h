@@ -938,6 +938,9 @@ private:
     int next_list_if_arm_ = -1;
     std::string SplitAtRollback(const std::string& state);
     std::string SplitAtCommit(int i);
+    int IfArmChain(std::vector<int>& chain) const;
+    std::string CloseIfArms(const std::vector<int>& chain) const;
+    std::string ReopenIfArms(const std::vector<int>& chain);
     std::string IfArmStart(size_t at);
     std::string IfArmsAfterSplit(size_t at) const;
 

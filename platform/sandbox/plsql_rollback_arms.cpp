@@ -30,26 +30,30 @@ std::string BodyTranslator::IfArmsAfterSplit(size_t at) const
     return f.split_in_arm ? "ELSIF \"" + f.var + "\" <> 0 THEN NULL; " : "";
 }
 
-std::string BodyTranslator::SplitAtRollback(const std::string& state)
+int BodyTranslator::IfArmChain(std::vector<int>& chain) const
 {
-    if (in_run_ || !goto_targets_.empty())
-        return "";
-    // Only IF arms may lie between the ROLLBACK TO and the list that set
-    // the savepoint, and that savepoint must be the list's last.
+    // From the innermost IF out, as long as only IF arms lie between the
+    // statement and the list around them: returns that list's frame.
     int r = static_cast<int>(frames_.size()) - 1;
-    std::vector<int> chain;  // from the innermost IF out
     while (r >= 0 && frames_[r].if_arm >= 0 && frames_[r].regions.empty() && !frames_[r].loop) {
         chain.push_back(frames_[r].if_arm);
         --r;
     }
-    if (chain.empty() || r < 0 || frames_[r].regions.empty() || frames_[r].regions.back().second != state)
-        return "";
-    std::string text = "RAISE EXCEPTION USING ERRCODE = '" + state + "', MESSAGE = 'ROLLBACK TO SAVEPOINT'; ";
+    return r;
+}
+
+std::string BodyTranslator::CloseIfArms(const std::vector<int>& chain) const
+{
+    std::string text;
     for (int c : chain)
         for (int k = 0; k <= ifs_[c].nested; ++k)
             text += "END IF; ";
-    text += "EXCEPTION WHEN SQLSTATE '" + state + "' THEN NULL; END; ";
-    ++frames_[r].opens.back().second;
+    return text;
+}
+
+std::string BodyTranslator::ReopenIfArms(const std::vector<int>& chain)
+{
+    std::string text;
     for (auto c = chain.rbegin(); c != chain.rend(); ++c) {
         IfFrame& f = ifs_[*c];
         if (f.var.empty()) {
@@ -64,6 +68,24 @@ std::string BodyTranslator::SplitAtRollback(const std::string& state)
     return text;
 }
 
+std::string BodyTranslator::SplitAtRollback(const std::string& state)
+{
+    if (in_run_ || !goto_targets_.empty())
+        return "";
+    // Only IF arms may lie between the ROLLBACK TO and the list that set
+    // the savepoint, and that savepoint must be the list's last.
+    std::vector<int> chain;
+    const int r = IfArmChain(chain);
+    if (chain.empty() || r < 0 || frames_[r].regions.empty() || frames_[r].regions.back().second != state)
+        return "";
+    std::string text = "RAISE EXCEPTION USING ERRCODE = '" + state + "', MESSAGE = 'ROLLBACK TO SAVEPOINT'; " +
+                       CloseIfArms(chain);
+    text += "EXCEPTION WHEN SQLSTATE '" + state + "' THEN NULL; END; ";
+    ++frames_[r].opens.back().second;
+    text += ReopenIfArms(chain);
+    return text;
+}
+
 std::string BodyTranslator::SplitAtCommit(int i)
 {
     if (in_run_ || !goto_targets_.empty())
@@ -73,12 +95,8 @@ std::string BodyTranslator::SplitAtCommit(int i)
     // erases them, so their subtransaction blocks end right before it (the
     // server commits in none) and the IFs open again for the arm it is in,
     // as at a ROLLBACK TO. Only savepoints of that one list may be open.
-    int r = static_cast<int>(frames_.size()) - 1;
-    std::vector<int> chain;  // from the innermost IF out
-    while (r >= 0 && frames_[r].if_arm >= 0 && frames_[r].regions.empty() && !frames_[r].loop) {
-        chain.push_back(frames_[r].if_arm);
-        --r;
-    }
+    std::vector<int> chain;
+    const int r = IfArmChain(chain);
     if (chain.empty() || r < 0 || frames_[r].regions.empty() ||
         open_regions_ != static_cast<int>(frames_[r].regions.size()))
         return "";
@@ -89,10 +107,7 @@ std::string BodyTranslator::SplitAtCommit(int i)
         if (W(k, "ROLLBACK") && W(Next(k), "TO"))
             return "";
     ListFrame& f = frames_[r];
-    std::string text;
-    for (int c : chain)
-        for (int k = 0; k <= ifs_[c].nested; ++k)
-            text += "END IF; ";
+    std::string text = CloseIfArms(chain);
     // A ROLLBACK TO one of them in an earlier arm lies inside its block.
     std::vector<std::pair<std::string, std::string>> ended, other;
     for (const auto& p : f.pending) {
@@ -108,17 +123,7 @@ std::string BodyTranslator::SplitAtCommit(int i)
         --open_regions_;
     }
     f.regions.clear();
-    for (auto c = chain.rbegin(); c != chain.rend(); ++c) {
-        IfFrame& arm = ifs_[*c];
-        if (arm.var.empty()) {
-            arm.var = "IF$" + std::to_string(++mark_counter_);
-            scopes_.back().extras += " \"" + arm.var + "\" integer := 0;";
-        }
-        arm.used = true;
-        arm.nested = 0;
-        arm.split_in_arm = true;
-        text += "IF \"" + arm.var + "\" = " + std::to_string(arm.arm) + " THEN ";
-    }
+    text += ReopenIfArms(chain);
     return text;
 }
 
