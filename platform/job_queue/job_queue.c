@@ -147,6 +147,39 @@ run_procedure(const char *call)
 	return ok;
 }
 
+/* The personality installed (the comment on its schema names the version).
+ * The server module that translates a job's text is loaded once into this
+ * long-lived process: a new personality comes with a new module at the same
+ * path, whose functions the old one lacks, so the worker then ends and the
+ * server starts it afresh. */
+#define VZ_PERSONALITY_SQL \
+	"SELECT pg_catalog.hashtext(d.description)::pg_catalog.int8 FROM pg_catalog.pg_description d " \
+	"JOIN pg_catalog.pg_namespace n ON n.oid OPERATOR(pg_catalog.=) d.objoid " \
+	"WHERE n.nspname OPERATOR(pg_catalog.=) 'SYS'::pg_catalog.name " \
+	"AND d.classoid OPERATOR(pg_catalog.=) 'pg_catalog.pg_namespace'::pg_catalog.regclass"
+
+static void
+end_on_new_personality(void)
+{
+	static bool known = false;
+	static int64 started_under = 0;
+	int64		now[VZ_MAX_BATCH];
+	int			n = 0;
+
+	if (!run_in_transaction(VZ_PERSONALITY_SQL, now, &n) || n != 1)
+		return;
+	if (!known)
+	{
+		known = true;
+		started_under = now[0];
+	}
+	else if (now[0] != started_under)
+	{
+		ereport(LOG, (errmsg("job queue: a new personality was installed; the worker starts again")));
+		proc_exit(1);
+	}
+}
+
 void
 vz_job_queue_main(Datum arg)
 {
@@ -175,6 +208,7 @@ vz_job_queue_main(Datum arg)
 			ConfigReloadPending = false;
 			ProcessConfigFile(PGC_SIGHUP);
 		}
+		end_on_new_personality();
 		/* A personality without the job queue (yet): nothing to do. */
 		if (!run_in_transaction("SELECT job FROM \"SYS\".job_queue_due() AS job", due, &n))
 			continue;

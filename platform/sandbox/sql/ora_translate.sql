@@ -268,3 +268,16 @@ BEGIN
     EXECUTE format('ALTER DATABASE %I RESET session_preload_libraries', current_database());
   END IF;
 END $$;
+
+-- A NUMBER's range check (number_range.c), which every NUMBER sum,
+-- difference and product makes; without the module it stays the SQL one of
+-- functions.sql, which costs several times the arithmetic.
+DO $$
+DECLARE
+  lib text := current_setting('sandbox.translate_lib');
+BEGIN
+  IF lib <> '' THEN
+    EXECUTE format('CREATE OR REPLACE FUNCTION "SYS".ora_number_range(x numeric) RETURNS numeric '
+                   'LANGUAGE c STRICT IMMUTABLE PARALLEL SAFE AS %L, %L', lib, 'ora_number_range');
+  END IF;
+END $$;
