@@ -281,3 +281,20 @@ BEGIN
                    'LANGUAGE c STRICT IMMUTABLE PARALLEL SAFE AS %L, %L', lib, 'ora_number_range');
   END IF;
 END $$;
+
+-- The subscripts of nested tables and VARRAYs (collection_subscripts.c);
+-- without the module they stay the SQL ones of plsql_value_errors.sql and
+-- plsql_collections.sql, which the planner does not always inline.
+DO $$
+DECLARE
+  lib text := current_setting('sandbox.translate_lib');
+BEGIN
+  IF lib <> '' THEN
+    EXECUTE format('CREATE OR REPLACE FUNCTION "SYS"."plsql$at"(arr anyarray, i numeric) RETURNS integer '
+                   'LANGUAGE c STABLE AS %L, %L', lib, 'ora_plsql_at');
+    EXECUTE format('CREATE OR REPLACE FUNCTION "SYS"."plsql$at_nt"(arr anyarray, i numeric, holes integer[]) '
+                   'RETURNS integer LANGUAGE c STABLE AS %L, %L', lib, 'ora_plsql_at_nt');
+    EXECUTE format('CREATE OR REPLACE FUNCTION "SYS"."plsql$at_varray"(arr anyarray, lim integer, i numeric) '
+                   'RETURNS integer LANGUAGE c STABLE AS %L, %L', lib, 'ora_plsql_at_varray');
+  END IF;
+END $$;
