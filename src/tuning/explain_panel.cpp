@@ -538,8 +538,11 @@ void RegisterExplainTab()
     RegisterToolTab(6094, [](wxWindow* notebook) -> kxPanelBase* {
         const wxString sql = StatementOfSelectedPage();
         auto* panel = new kxExplainPanel(notebook, -1, COMMOM::kxObjectInfo());
+        // Explaining may ask whether to create the plan table: ask once the
+        // tab stands in the notebook at its size, not while it is still
+        // unplaced (the toolkit would lay its buttons out in no space).
         if (!sql.empty())
-            panel->SetSQL(sql);
+            panel->CallAfter([panel, sql] { panel->SetSQL(sql); });
         return panel;
     });
 }
