@@ -32,6 +32,7 @@
 #include "parser/analyze.h"
 
 #include "date_differences.h"
+#include "interval_operands.h"
 #include "datetime_results.h"
 
 #define ORACLE_DATETIME_RESULT_DIGITS 9
@@ -208,7 +209,10 @@ post_parse_analyze(ParseState *pstate, Query *query, JumbleState *jstate)
 	memset(&cx, 0, sizeof(cx));
 	cx.source = pstate ? pstate->p_sourcetext : NULL;
 	if (query->utilityStmt == NULL || IsA(query->utilityStmt, DeclareCursorStmt))
+	{
 		date_differences_analyse_again(pstate, query);
+		interval_operands_check(query);
+	}
 
 	/*
 	 * Not in CREATE (a view's or a new table's columns keep the server's

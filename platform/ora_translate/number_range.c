@@ -14,6 +14,7 @@
 #include "utils/numeric.h"
 
 PG_FUNCTION_INFO_V1(ora_number_range);
+PG_FUNCTION_INFO_V1(ora_sum_final);
 
 static Numeric
 constant(const char *text)
@@ -58,4 +59,19 @@ ora_number_range(PG_FUNCTION_ARGS)
 	if (compare(magnitude, smallest) < 0 && compare(magnitude, zero) != 0)
 		PG_RETURN_NUMERIC(zero);
 	PG_RETURN_NUMERIC(x);
+}
+
+/*
+ * SUM's final step, for its plain and its window form: the server's own
+ * running sum (so SUM stays as fast as the server's), its range checked
+ * once, on the total.
+ */
+Datum
+ora_sum_final(PG_FUNCTION_ARGS)
+{
+	Datum		sum = numeric_sum(fcinfo);
+
+	if (fcinfo->isnull)
+		return sum;
+	return DirectFunctionCall1(ora_number_range, sum);
 }
