@@ -174,6 +174,10 @@ OracleError MapDiagnostics(const ServerDiagnostics& d, const Translation* t)
         return make(2291, "integrity constraint (" + Qualified(d, d.constraint) +
                               ") violated - parent key not found");
     }
+    // A VARRAY of the schema (a domain with this check) given more
+    // elements than its limit.
+    if (s == "23514" && d.constraint == "VARRAY_LIMIT")
+        return make(22909, "exceeded maximum VARRAY limit");
     if (s == "23514")
         return make(2290, "check constraint (" + Qualified(d, d.constraint) + ") violated");
     if (s == "22001") {

@@ -666,6 +666,7 @@ Toks BodyTranslator::Prepare(int b, int e, bool sql)
             }
         }
         if (!sql && k.k == K::Op) {
+            CheckCollectionComparison(i, b, e);
             if (std::string word = MultisetComparison(i, b, e); !word.empty()) {
                 x.push_back(Tok{K::Ident, word, k.pos});
                 continue;
@@ -863,34 +864,44 @@ Toks BodyTranslator::Prepare(int b, int e, bool sql)
         if (!local_var) {
             // A collection type's constructor: names('a', 'b'), or
             // pkg.names('a', 'b') of another package's nested table or VARRAY.
-            std::string elem;
+            std::string elem, limit;
             int open = n;
             if (call) {
                 for (auto it = scopes_.rbegin(); it != scopes_.rend() && elem.empty(); ++it) {
                     auto el = it->elements.find(u);
-                    if (el != it->elements.end())
+                    if (el != it->elements.end()) {
                         elem = el->second;
+                        limit = it->limits.count(u) ? it->limits.at(u) : "";
+                    }
                 }
-                if (elem.empty() && spec_ && spec_->elements.count(u))
+                if (elem.empty() && spec_ && spec_->elements.count(u)) {
                     elem = spec_->elements.at(u);
+                    limit = spec_->limits.count(u) ? spec_->limits.at(u) : "";
+                }
                 if (!TypeAssocKey(u).empty())
                     elem.clear();
             } else if (k.k == K::Ident && n < e && t_[n].k == K::Dot) {
                 int m = NextSig(t_, n);
                 open = m < e ? NextSig(t_, m) : e;
                 PackageSpec other;
-                if (m < e && t_[m].k == K::Ident && open < e && t_[open].k == K::LParen && u != ctx_.package &&
-                    !IsBuiltinSpecPackage(u) && FindSpec(ctx_.owner, u, other) && other.elements.count(NameOf(t_[m])) &&
-                    !other.assoc_keys.count(NameOf(t_[m])))
+                if ((m < e && t_[m].k == K::Ident && open < e && t_[open].k == K::LParen && u != ctx_.package &&
+                     !IsBuiltinSpecPackage(u) && FindSpec(ctx_.owner, u, other) && other.elements.count(NameOf(t_[m])) &&
+                     !other.assoc_keys.count(NameOf(t_[m]))) ||
+                    // SYS.ODCIVARCHAR2LIST('a', 'b'): SYS's collection types.
+                    (u == "SYS" && m < e && IsNameTok(t_[m]) && IsSysCollectionType(NameOf(t_[m])) && open < e &&
+                     t_[open].k == K::LParen && !FindVar(u) && FindSpec(u, NameOf(t_[m]), other) &&
+                     other.elements.count(NameOf(t_[m])))) {
                     elem = other.elements.at(NameOf(t_[m]));
-                // SYS.ODCIVARCHAR2LIST('a', 'b'): SYS's collection types.
-                else if (u == "SYS" && m < e && IsNameTok(t_[m]) && IsSysCollectionType(NameOf(t_[m])) && open < e &&
-                         t_[open].k == K::LParen && !FindVar(u) && FindSpec(u, NameOf(t_[m]), other) &&
-                         other.elements.count(NameOf(t_[m])))
-                    elem = other.elements.at(NameOf(t_[m]));
+                    limit = other.limits.count(NameOf(t_[m])) ? other.limits.at(NameOf(t_[m])) : "";
+                }
             }
             if (!elem.empty()) {
                 int close = Match(t_, open);
+                bool over = OverLimit(limit, open, close);
+                if (over)
+                    // More elements than a VARRAY holds: ORA-06532 when the
+                    // constructor runs, not when the unit compiles.
+                    x.push_back(Raw(kVarrayOverLimit, k.pos));
                 if (!HasSig(t_, open + 1, close)) {
                     x.push_back(Raw("'{}'::" + elem + "[]", k.pos));
                 } else if (nested_elems_.count(elem)) {
@@ -912,7 +923,14 @@ Toks BodyTranslator::Prepare(int b, int e, bool sql)
                     x.insert(x.end(), inner.begin(), inner.end());
                     x.push_back(Raw("]::" + elem + "[]"));
                 }
+                if (over)
+                    x.push_back(Raw(" END)"));
                 i = close;
+                continue;
+            }
+            // (SQL's own constructor fails there with SQL's error.)
+            if (int last = i; call && !sql && SchemaVarrayOverLimit(i, e, x, last)) {
+                i = last;
                 continue;
             }
             if (int last = i; call && ConstructorOfOneText(i, e, x, last)) {
@@ -3995,8 +4013,8 @@ bool BodyTranslator::CollectionAssignText(int i, int assign, int semi, const std
             if (path.empty() && !record)
                 text = put + "(" + value + ")::" + BaseTypeOf(elem) + ");";
             else
-                text = "IF NOT coalesce(" + k + " = ANY((" + v + ").k), false) THEN " + put + "NULL::" +
-                       BaseTypeOf(elem) + "); END IF; " + v + ".v[\"SYS\".plsql$aa_at((" + v + ").k, " + k + ")]" + path +
+                text = "IF NOT coalesce(" + k + " = ANY((" + v + ").k), false) THEN " + put +
+                       (path.empty() ? "NULL::" + BaseTypeOf(elem) : NewElement(elem)) + "); END IF; " + v + ".v[\"SYS\".plsql$aa_at((" + v + ").k, " + k + ")]" + path +
                        " := " + value + ";";
         }
     } else {

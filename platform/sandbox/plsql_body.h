@@ -879,6 +879,23 @@ private:
     // Whole records compared (plsql_record_compare.cpp): PLS-00306.
     bool RecordVariable(const std::string& var) const;
     void CheckRecordComparison(int i, int b, int e);
+    // `=` / `<>` at i beside a VARRAY or an index-by table
+    // (plsql_collection_compare.cpp): PLS-00306.
+    void CheckCollectionComparison(int i, int b, int e);
+    // A new element of a collection of `elem` (plsql_element_defaults.cpp):
+    // a record type's defaults, or NULL of the type.
+    std::string NewElement(const std::string& elem) const;
+    // VARRAY constructors (plsql_varray_constructors.cpp): whether the
+    // arguments between open and close are more than `limit`; a schema
+    // VARRAY's constructor at i given more (its text in x, `last` its ")").
+    bool OverLimit(const std::string& limit, int open, int close) const;
+    bool SchemaVarrayOverLimit(int i, int e, tok::Toks& x, int& last);
+    // The start of an expression that fails with ORA-06532, closed by " END)".
+    static constexpr const char* kVarrayOverLimit =
+        "(CASE WHEN \"SYS\".plsql$subscript_error(false, 0) IS NULL THEN ";
+    // Whether the tokens [first, last] (a name, rec.field or pkg.var) name a
+    // VARRAY or an index-by table whole.
+    bool UncomparableCollection(int first, int last, int b, int e) const;
     mutable bool methods_optional_ = false;  // ObjectTypeOf answers for types without methods too  // the call statement's object: tested before the CALL
     std::string trigger_return_;
     const PackageSpec* spec_ = nullptr;

@@ -245,13 +245,14 @@ std::string BodyTranslator::CollectionChange(const std::string& head, const std:
         // One element: appended in place, so a loop of EXTENDs stays linear.
         return "IF " + v + " IS NULL" + (limit.empty() ? "" : " OR cardinality(" + v + ") >= " + limit) +
                " THEN PERFORM \"SYS\".plsql$resize(cardinality(" + v + "), 1, " +
-               (limit.empty() ? "NULL" : limit) + ", true); END IF; " + v + " := array_append(" + v + ", NULL::" + elem + ");";
+               (limit.empty() ? "NULL" : limit) + ", true); END IF; " + v + " := array_append(" + v + ", " +
+               NewElement(elem) + ");";
     }
     if (meth == "EXTEND" && args.size() <= 2) {
         // EXTEND(n, i) appends n copies of element i.
         std::string count = "\"SYS\".plsql$resize(cardinality(" + v + "), " + (args.empty() ? "1" : "(" + args[0] + ")") +
                             ", " + (limit.empty() ? "NULL" : limit) + ", true)";
-        std::string fill = "NULL::" + elem;
+        std::string fill = NewElement(elem);
         if (args.size() == 2)
             fill = v + "[\"SYS\".\"" + std::string(h.empty() ? "plsql$at" : "plsql$at_nt") + "\"(" + v + ", (" +
                    args[1] + ")" + (h.empty() ? "" : ", " + h) + ")]";

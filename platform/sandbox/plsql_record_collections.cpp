@@ -217,7 +217,12 @@ std::string BodyTranslator::FieldIndexByChange(int i, const FieldCollectionRef& 
         const std::string copy =
             QuotedName("AA$" + head + "." + NameOf(t_[Next(Next(i))]) + "$E");
         DeclareOnce(copy, fc.type.elem);
-        return copy + " := (" + v + ").v[array_position((" + v + ").k, " + key + ")]; " + copy + path + " := " +
+        const std::string fresh = NewElement(fc.type.elem);
+        return copy + " := " +
+               (fresh.rfind("NULL::", 0) == 0
+                    ? "(" + v + ").v[array_position((" + v + ").k, " + key + ")]"
+                    : "coalesce((" + v + ").v[array_position((" + v + ").k, " + key + ")], " + fresh + ")") +
+               "; " + copy + path + " := " +
                Expr(Next(assign), semi) + "; " + into + "plsql$aa_put((" + v + ").k, (" + v + ").v, " + key + ", " +
                copy + ");" + back;
     }
