@@ -4571,6 +4571,16 @@ int BodyTranslator::Routine(int at, const std::string& qualified, RoutineInfo* i
             if (k < ps.size() && Is(t_, ps[k], "NOCOPY"))
                 ++k;
             p.mode = out ? (in ? "IN/OUT" : "OUT") : "IN";
+            // A member may name its object first (`SELF IN OUT NOCOPY t`):
+            // that is the SELF every member already takes, not one more.
+            if (!self_type.empty() && self_mode == "MEMBER" && p.name == "SELF" && ri.params.empty() &&
+                pb == i + 1) {
+                // A function hands back its result alone, so a SELF it
+                // changed could not reach the caller's object.
+                if (function && out)
+                    Restriction(ps[0], "member functions whose SELF is IN OUT");
+                continue;
+            }
             int tb = k < ps.size() ? ps[k] : pe, te = pe, dflt = -1;
             for (size_t q = k; q < ps.size(); ++q)
                 if (Is(t_, ps[q], "DEFAULT") || (t_[ps[q]].k == K::Op && t_[ps[q]].text == ":=")) {

@@ -12,6 +12,7 @@
 #include "sandbox/plsql_compound.h"
 #include "sandbox/plsql_trigger_cols.h"
 #include "sandbox/plsql_labels.h"
+#include "sandbox/plsql_method_arguments.h"
 #include "sandbox/plsql_names.h"
 #include "sandbox/plsql_package_state.h"
 #include "sandbox/plsql_settings.h"
@@ -705,18 +706,21 @@ bool TranslateUnit(const Toks& written, const std::vector<int>& s, const std::st
             PackageSpec spec;
             std::string attributes;
             int modifiers = bt.ObjectTypeSpecification(NextSig(t, obj), spec, attributes);
-            // Its methods in ALL_PROCEDURES, numbered as declared (their
-            // arguments are not listed).
-            int subprogram = 0;
+            // Its methods in ALL_PROCEDURES and ALL_ARGUMENTS, numbered as
+            // declared; overloads are numbered too.
+            std::vector<RoutineInfo> methods;
             for (int k = NextSig(t, obj); k < static_cast<int>(t.size()); k = NextSig(t, k)) {
                 int routine = NextSig(t, k), name = NextSig(t, routine);
                 if ((Is(t, k, "MEMBER") || Is(t, k, "STATIC") || Is(t, k, "CONSTRUCTOR")) &&
-                    (Is(t, routine, "FUNCTION") || Is(t, routine, "PROCEDURE")) && name < static_cast<int>(t.size())) {
-                    RoutineInfo method;
-                    method.name = NameOf(t[name]);
-                    AddArguments(args, method, h.owner, h.name, ++subprogram, "");
-                }
+                    (Is(t, routine, "FUNCTION") || Is(t, routine, "PROCEDURE")) && name < static_cast<int>(t.size()))
+                    methods.push_back(MethodDeclaration(t, k, h.name));
             }
+            std::map<std::string, int> method_count, method_seen;
+            for (const auto& m : methods)
+                ++method_count[m.name];
+            for (size_t k = 0; k < methods.size(); ++k)
+                AddArguments(args, methods[k], h.owner, h.name, static_cast<int>(k) + 1,
+                             method_count[methods[k].name] > 1 ? std::to_string(++method_seen[methods[k].name]) : "");
             std::string qualified = QuotedName(h.owner) + "." + QuotedName(h.name);
             ddl.push_back("CREATE TYPE " + qualified + " AS (" + attributes + ")");
             ddl.push_back("SELECT \"SYS\".create_type_constructor(" + SqlLiteral(h.owner) + ", " + SqlLiteral(h.name) + ")");

@@ -931,15 +931,34 @@ bool LineClient::DescribeRoutine(const std::string& given, const std::string& ow
 {
     const std::string kind = Single("SELECT object_type FROM all_objects WHERE owner = " + Literal(owner) +
                                     " AND object_name = " + Literal(name) +
-                                    " AND object_type IN ('PROCEDURE', 'FUNCTION')");
+                                    " AND object_type IN ('PROCEDURE', 'FUNCTION', 'PACKAGE', 'TYPE')");
     if (kind.empty())
         return false;
+    if (kind == "PACKAGE") {
+        DescribePackage(owner, name);
+        return true;
+    }
+    if (kind == "TYPE") {
+        DescribeType(owner, name);
+        return true;
+    }
+    std::string result;
+    const std::string rows = ArgumentTable("owner = " + Literal(owner) + " AND object_name = " + Literal(name) +
+                                               " AND package_name IS NULL",
+                                           result);
+    std::string shown = given;
+    while (!shown.empty() && shown.back() == ';')
+        shown.pop_back();
+    out_ << kind << " " << shown << (kind == "FUNCTION" ? " RETURNS " + result : "") << "\n" << rows;
+    return true;
+}
+
+std::string LineClient::ArgumentTable(const std::string& where, std::string& result, bool* self)
+{
     OCI_Statement* st = OCI_StatementCreate(con_);
-    const std::string sql =
-        "SELECT argument_name, NVL(type_name, data_type), in_out, defaulted, position FROM all_arguments "
-        "WHERE owner = " + Literal(owner) + " AND object_name = " + Literal(name) +
-        " AND package_name IS NULL AND data_level = 0 ORDER BY sequence";
-    std::string result, rows;
+    const std::string sql = "SELECT argument_name, NVL(type_name, data_type), in_out, defaulted, position "
+                            "FROM all_arguments WHERE " + where + " AND data_level = 0 ORDER BY sequence";
+    std::string rows;
     if (st && OCI_ExecuteStmt(st, ocilib::Widen(sql).c_str())) {
         OCI_Resultset* rs = OCI_GetResultset(st);
         while (rs && OCI_FetchNext(rs)) {
@@ -949,6 +968,10 @@ bool LineClient::DescribeRoutine(const std::string& given, const std::string& ow
                 continue;
             }
             const std::string arg = cell(1), type = cell(2), mode = cell(3);
+            if (self && arg == "SELF" && cell(5) == "1") {
+                *self = true;
+                continue;
+            }
             rows += " " + arg + std::string(arg.size() < 30 ? 31 - arg.size() : 1, ' ') + type +
                     std::string(type.size() < 23 ? 24 - type.size() : 1, ' ') + mode +
                     (cell(4) == "Y" ? std::string(mode.size() < 6 ? 7 - mode.size() : 1, ' ') + "DEFAULT" : "") +
@@ -957,15 +980,104 @@ bool LineClient::DescribeRoutine(const std::string& given, const std::string& ow
     }
     if (st)
         OCI_StatementFree(st);
-    std::string shown = given;
-    while (!shown.empty() && shown.back() == ';')
-        shown.pop_back();
-    out_ << kind << " " << shown << (kind == "FUNCTION" ? " RETURNS " + result : "") << "\n";
-    if (!rows.empty())
-        out_ << " Argument Name                  Type                    In/Out Default?\n"
-             << " ------------------------------ ----------------------- ------ --------\n"
-             << rows;
-    return true;
+    if (rows.empty())
+        return rows;
+    return " Argument Name                  Type                    In/Out Default?\n"
+           " ------------------------------ ----------------------- ------ --------\n" + rows;
+}
+
+namespace {
+
+// One subprogram of a package or type as ALL_PROCEDURES lists it.
+struct Subprogram {
+    std::string name, overload;
+};
+
+}  // namespace
+
+void LineClient::DescribePackage(const std::string& owner, const std::string& name)
+{
+    // SQL*Plus lists a package's subprograms by name, overloads in their order.
+    std::vector<Subprogram> subprograms;
+    OCI_Statement* st = OCI_StatementCreate(con_);
+    const std::string sql = "SELECT procedure_name, overload FROM all_procedures WHERE owner = " + Literal(owner) +
+                            " AND object_name = " + Literal(name) +
+                            " AND procedure_name IS NOT NULL ORDER BY procedure_name, subprogram_id";
+    if (st && OCI_ExecuteStmt(st, ocilib::Widen(sql).c_str())) {
+        OCI_Resultset* rs = OCI_GetResultset(st);
+        while (rs && OCI_FetchNext(rs))
+            subprograms.push_back({ocilib::Narrow(OCI_GetString(rs, 1)),
+                                   OCI_IsNull(rs, 2) ? std::string() : ocilib::Narrow(OCI_GetString(rs, 2))});
+    }
+    if (st)
+        OCI_StatementFree(st);
+    for (const Subprogram& s : subprograms) {
+        std::string result;
+        const std::string rows =
+            ArgumentTable("owner = " + Literal(owner) + " AND package_name = " + Literal(name) +
+                              " AND object_name = " + Literal(s.name) +
+                              (s.overload.empty() ? " AND overload IS NULL" : " AND overload = " + Literal(s.overload)),
+                          result);
+        out_ << (result.empty() ? "PROCEDURE " + s.name : "FUNCTION " + s.name + " RETURNS " + result) << "\n" << rows;
+    }
+}
+
+void LineClient::DescribeType(const std::string& owner, const std::string& name)
+{
+    const std::string which = "owner = " + Literal(owner) + " AND type_name = " + Literal(name);
+    if (Single("SELECT final FROM all_types WHERE " + which) == "NO")
+        out_ << name << " is NOT FINAL\n";
+    if (Single("SELECT instantiable FROM all_types WHERE " + which) == "NO")
+        out_ << name << " is NOT INSTANTIABLE\n";
+    OCI_Statement* st = OCI_StatementCreate(con_);
+    const std::string sql = "SELECT attr_name, attr_type_name, length, precision, scale, char_used, length "
+                            "FROM all_type_attrs WHERE " + which + " ORDER BY attr_no";
+    bool any = false;
+    if (st && OCI_ExecuteStmt(st, ocilib::Widen(sql).c_str())) {
+        OCI_Resultset* rs = OCI_GetResultset(st);
+        while (rs && OCI_FetchNext(rs)) {
+            auto cell = [&](int i) { return OCI_IsNull(rs, i) ? std::string() : ocilib::Narrow(OCI_GetString(rs, i)); };
+            if (!any)
+                out_ << " Name                                      Null?    Type\n"
+                     << " ----------------------------------------- -------- ----------------------------\n";
+            any = true;
+            const std::string attr = cell(1);
+            out_ << " " << attr << std::string(attr.size() < 41 ? 42 - attr.size() : 1, ' ') << std::string(9, ' ')
+                 << TypeText(cell(2), cell(3), cell(4), cell(5), cell(6), cell(7)) << "\n";
+        }
+    }
+    if (st)
+        OCI_StatementFree(st);
+    // Methods as declared, each under a METHOD heading of its own.
+    std::vector<Subprogram> methods;
+    st = OCI_StatementCreate(con_);
+    const std::string msql = "SELECT procedure_name, overload FROM all_procedures WHERE owner = " + Literal(owner) +
+                             " AND object_name = " + Literal(name) +
+                             " AND procedure_name IS NOT NULL ORDER BY subprogram_id";
+    if (st && OCI_ExecuteStmt(st, ocilib::Widen(msql).c_str())) {
+        OCI_Resultset* rs = OCI_GetResultset(st);
+        while (rs && OCI_FetchNext(rs))
+            methods.push_back({ocilib::Narrow(OCI_GetString(rs, 1)),
+                               OCI_IsNull(rs, 2) ? std::string() : ocilib::Narrow(OCI_GetString(rs, 2))});
+    }
+    if (st)
+        OCI_StatementFree(st);
+    for (const Subprogram& m : methods) {
+        std::string result;
+        bool self = false;
+        const std::string rows =
+            ArgumentTable("owner = " + Literal(owner) + " AND package_name = " + Literal(name) +
+                              " AND object_name = " + Literal(m.name) +
+                              (m.overload.empty() ? " AND overload IS NULL" : " AND overload = " + Literal(m.overload)),
+                          result, &self);
+        out_ << "\nMETHOD\n------\n";
+        if (m.name == name && !result.empty())
+            out_ << " FINAL CONSTRUCTOR FUNCTION " << m.name << " RETURNS SELF AS RESULT\n";
+        else
+            out_ << " " << (self ? "MEMBER " : "STATIC ")
+                 << (result.empty() ? "PROCEDURE " + m.name : "FUNCTION " + m.name + " RETURNS " + result) << "\n";
+        out_ << rows;
+    }
 }
 
 void LineClient::ShowErrors(const std::string& what)

@@ -55,6 +55,15 @@ private:
     // DESCRIBE of a standalone procedure or function: its heading and
     // arguments; false when owner.name is neither.
     bool DescribeRoutine(const std::string& given, const std::string& owner, const std::string& name);
+    // DESCRIBE of a package (its subprograms by name) or an object type (its
+    // attributes, then its methods as declared).
+    void DescribePackage(const std::string& owner, const std::string& name);
+    void DescribeType(const std::string& owner, const std::string& name);
+    // The argument table of one subprogram of ALL_ARGUMENTS (`where` picks
+    // its rows), "" without arguments; `result` gets a function's result
+    // type and `self` whether a method works on SELF (which is no argument
+    // the caller writes).
+    std::string ArgumentTable(const std::string& where, std::string& result, bool* self = nullptr);
     void ShowErrors(const std::string& what);
     // The first value of the first row, "" without one.
     std::string Single(const std::string& sql);

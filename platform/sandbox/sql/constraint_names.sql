@@ -13,13 +13,14 @@ CREATE OR REPLACE FUNCTION "SYS".name_generated_constraints() RETURNS event_trig
 LANGUAGE plpgsql SET search_path = pg_catalog AS $$
 DECLARE
   c record;
+  oracle_name text;
 BEGIN
   IF current_setting('sandbox.naming_constraints', true) = 'on' THEN
     RETURN;
   END IF;
   PERFORM set_config('sandbox.naming_constraints', 'on', true);
   FOR c IN
-    SELECT DISTINCT k.conrelid, k.conname
+    SELECT DISTINCT k.conrelid, k.conname, k.contype, k.conindid, r.reloftype <> 0 AS typed
       FROM pg_event_trigger_ddl_commands() d
       JOIN pg_constraint k
         ON k.conrelid = CASE WHEN d.classid = 'pg_constraint'::regclass
@@ -34,8 +35,18 @@ BEGIN
        AND starts_with(k.conname, left(r.relname, 16))
        AND k.conname ~ '_(pkey|key|check|fkey)[0-9]*$'
   LOOP
-    EXECUTE format('ALTER TABLE %s RENAME CONSTRAINT %I TO %I', c.conrelid::regclass, c.conname,
-                   'SYS_C' || lpad(nextval('"SYS".sandbox_constraint_names')::text, 8, '0'));
+    oracle_name := 'SYS_C' || lpad(nextval('"SYS".sandbox_constraint_names')::text, 8, '0');
+    IF NOT c.typed THEN
+      EXECUTE format('ALTER TABLE %s RENAME CONSTRAINT %I TO %I', c.conrelid::regclass, c.conname, oracle_name);
+    ELSIF c.contype IN ('p', 'u') THEN
+      -- An object table (a typed table) renames no constraint of its own;
+      -- its key's index takes the constraint's name along.
+      EXECUTE format('ALTER INDEX %s RENAME TO %I', c.conindid::regclass, oracle_name);
+    ELSE
+      EXECUTE format('ALTER TABLE %s DROP CONSTRAINT %I, ADD CONSTRAINT %I %s', c.conrelid::regclass, c.conname,
+                     oracle_name, (SELECT pg_get_constraintdef(k.oid) FROM pg_constraint k
+                                    WHERE k.conrelid = c.conrelid AND k.conname = c.conname));
+    END IF;
   END LOOP;
   PERFORM set_config('sandbox.naming_constraints', 'off', true);
 EXCEPTION WHEN OTHERS THEN
