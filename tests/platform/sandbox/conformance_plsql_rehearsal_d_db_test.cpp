@@ -84,6 +84,8 @@ TEST_F(RehearsalD, DatetimeLiteralsJoinedReadInTheSessionFormat)
     const Case cases[] = {
         {"DATE '2024-02-01' || 'x'", "01-FEB-24x"},
         {"'x' || DATE '2024-02-01'", "x01-FEB-24"},
+        // judgment: a literal's fraction shows nine digits, as Oracle prints
+        // a TIMESTAMP literal's value.
         {"TIMESTAMP '2024-02-01 10:00:00' || ''", "01-FEB-24 10.00.00.000000000 AM"},
         // - and || stand at one level, from the left: the days, then the text.
         {"DATE '2024-03-01' - DATE '2024-02-01' || ' days'", "29 days"},
