@@ -16,6 +16,7 @@
 
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wunused-parameter"
+#include "access/transam.h"
 #include "catalog/pg_type.h"
 #include "executor/spi.h"
 #include "fmgr.h"
@@ -82,6 +83,17 @@ connect_spi(void)
 		ereport(ERROR, (errmsg("could not connect to the server's statement interface")));
 }
 
+/* The sandbox's row identity (a column of the domain SYS.ROWID every table
+ * has) is no column of the user's: "*" reaches it, but Oracle's "*" lists
+ * only the table's own columns, so it is neither described nor fetched. A
+ * ROWID the statement names comes as text and stays. */
+static bool
+is_row_identity(Form_pg_attribute att)
+{
+	return att->atttypid >= FirstNormalObjectId && get_typtype(att->atttypid) == TYPTYPE_DOMAIN &&
+		strcmp(format_type_be_qualified(att->atttypid), "\"SYS\".\"ROWID\"") == 0;
+}
+
 /* The columns as JSON text, made in the caller's memory (SPI's goes with
  * SPI_finish). */
 static text *
@@ -93,11 +105,13 @@ describe(TupleDesc desc, MemoryContext caller)
 
 	initStringInfo(&out);
 	appendStringInfoChar(&out, '[');
-	for (int i = 0; desc != NULL && i < desc->natts; i++)
+	for (int i = 0, shown = 0; desc != NULL && i < desc->natts; i++)
 	{
 		Form_pg_attribute att = TupleDescAttr(desc, i);
 
-		if (i > 0)
+		if (is_row_identity(att))
+			continue;
+		if (shown++ > 0)
 			appendStringInfoChar(&out, ',');
 		appendStringInfoString(&out, "{\"name\":");
 		escape_json(&out, NameStr(att->attname));
@@ -129,7 +143,11 @@ row_texts(HeapTuple row, TupleDesc desc, int first, const char *leading, MemoryC
 	}
 	for (int i = first; row != NULL && i <= desc->natts; i++)
 	{
-		char	   *value = SPI_getvalue(row, desc, i);
+		char	   *value;
+
+		if (is_row_identity(TupleDescAttr(desc, i - 1)))
+			continue;
+		value = SPI_getvalue(row, desc, i);
 
 		nulls[k] = value == NULL;
 		items[k++] = value ? CStringGetTextDatum(value) : (Datum) 0;

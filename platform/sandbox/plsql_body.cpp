@@ -4859,8 +4859,11 @@ int BodyTranslator::Routine(int at, const std::string& qualified, RoutineInfo* i
         return j;
     }
     if (making_twin) {
+        // The result comes after the function's own parameters, so it needs
+        // a default when they end with one (the server refuses the form else).
         ddl.push_back(RoutineDdl("PROCEDURE", CommitTwinName(qualified),
-                                 params + (params.empty() ? "" : ", ") + "INOUT \"RETURN$\" anyelement", "",
+                                 params + (params.empty() ? "" : ", ") + "INOUT \"RETURN$\" anyelement DEFAULT NULL",
+                                 "",
                                  CommitTwinBody(Finish(o.s), twin_catch)));
         return j;
     }
@@ -4904,7 +4907,7 @@ void BodyTranslator::AutonomousRoutine(int at, const std::string& qualified, con
     std::string inner = AutonomousBodyName(qualified);
     std::string inner_params = params;
     if (ri.function && !out_result)
-        inner_params += std::string(inner_params.empty() ? "" : ", ") + "INOUT \"RETURN$\" " + returns;
+        inner_params += std::string(inner_params.empty() ? "" : ", ") + "INOUT \"RETURN$\" " + returns + " DEFAULT NULL";
     ddl.push_back(RoutineDdl("PROCEDURE", inner, inner_params, "", ri.function ? AutonomousFunctionBody(body) : body));
     ddl.push_back(RoutineDdl(ri.function ? "FUNCTION" : "PROCEDURE", qualified, params, out_result ? "" : returns,
                              AutonomousCallerBody(inner, args, ri.function, out_result, end_line)));

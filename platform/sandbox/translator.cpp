@@ -211,7 +211,9 @@ private:
             };
             int before = PrevSig(t, i);
             bool typed_literal = Is(t, before, "DATE") || Is(t, before, "TIMESTAMP") || Is(t, before, "INTERVAL");
-            bool typed = op_is(before, true) || op_is(NextSig(t, i), !typed_literal);
+            // A DATE, TIMESTAMP or INTERVAL literal keeps its type beside ||
+            // too: joined, it reads in the session's NLS format, as Oracle's.
+            bool typed = !typed_literal && (op_is(before, true) || op_is(NextSig(t, i), true));
             // A date written as a string and compared is read as Oracle reads
             // it (the session's NLS_DATE_FORMAT, RR years): typed as text, the
             // personality's comparison converts it; untyped, the server's own
