@@ -70,12 +70,34 @@ schema_user(const char *schema)
 	return role;
 }
 
-/* The schema a qualified name list names, NULL when it is not qualified. */
+/* The schema unqualified names of DDL go to: the first of the session's
+ * path, which ALTER SESSION SET CURRENT_SCHEMA sets (as in Oracle, the
+ * objects then are that schema's, made with the login's rights). */
+static const char *
+current_schema_name(void)
+{
+	List	   *path = fetch_search_path(false);
+	const char *name = path != NIL ? get_namespace_name(linitial_oid(path)) : NULL;
+
+	list_free(path);
+	return name;
+}
+
+/* A name's schema as written, else the current one. */
+static const char *
+or_current(const char *schema)
+{
+	return schema != NULL ? schema : current_schema_name();
+}
+
+/* The schema a name list names, the current one when it is not qualified. */
 static const char *
 list_schema(List *names)
 {
-	if (names == NIL || list_length(names) < 2)
+	if (names == NIL)
 		return NULL;
+	if (list_length(names) < 2)
+		return current_schema_name();
 	return strVal(linitial(names));
 }
 
@@ -119,7 +141,7 @@ grant_schema(GrantStmt *stmt)
 		const char *s = NULL;
 
 		if (IsA(obj, RangeVar))
-			s = ((RangeVar *) obj)->schemaname;
+			s = or_current(((RangeVar *) obj)->schemaname);
 		else if (IsA(obj, ObjectWithArgs))
 			s = list_schema(((ObjectWithArgs *) obj)->objname);
 		if (s == NULL || (schema != NULL && strcmp(s, schema) != 0))
@@ -139,19 +161,19 @@ target_schema(Node *u)
 	switch (nodeTag(u))
 	{
 		case T_CreateStmt:
-			return ((CreateStmt *) u)->relation->schemaname;
+			return or_current(((CreateStmt *) u)->relation->schemaname);
 		case T_CreateTableAsStmt:
-			return ((CreateTableAsStmt *) u)->into->rel->schemaname;
+			return or_current(((CreateTableAsStmt *) u)->into->rel->schemaname);
 		case T_ViewStmt:
-			return ((ViewStmt *) u)->view->schemaname;
+			return or_current(((ViewStmt *) u)->view->schemaname);
 		case T_CreateSeqStmt:
-			return ((CreateSeqStmt *) u)->sequence->schemaname;
+			return or_current(((CreateSeqStmt *) u)->sequence->schemaname);
 		case T_AlterSeqStmt:
-			return ((AlterSeqStmt *) u)->sequence->schemaname;
+			return or_current(((AlterSeqStmt *) u)->sequence->schemaname);
 		case T_IndexStmt:
-			return ((IndexStmt *) u)->relation->schemaname;
+			return or_current(((IndexStmt *) u)->relation->schemaname);
 		case T_AlterTableStmt:
-			return ((AlterTableStmt *) u)->relation->schemaname;
+			return or_current(((AlterTableStmt *) u)->relation->schemaname);
 		case T_CreateFunctionStmt:
 			return list_schema(((CreateFunctionStmt *) u)->funcname);
 		case T_CreateTrigStmt:
@@ -159,15 +181,23 @@ target_schema(Node *u)
 				/* A trigger of the table's schema's own unit; one of another
 				 * schema's on it goes through plsql$foreign_trigger_ddl. */
 				CreateTrigStmt *stmt = (CreateTrigStmt *) u;
-				const char *fn_schema = list_schema(stmt->funcname);
+				const char *fn_schema = list_length(stmt->funcname) >= 2 ? list_schema(stmt->funcname) : NULL;
 
 				if (stmt->relation->schemaname == NULL || fn_schema == NULL ||
 					strcmp(stmt->relation->schemaname, fn_schema) != 0)
 					return NULL;
 				return fn_schema;
 			}
+		case T_RenameStmt:
+			{
+				/* A table's, index's, constraint's or trigger's new name (DROP
+				 * TABLE's way into the recycle bin, FLASHBACK's way back). */
+				RenameStmt *stmt = (RenameStmt *) u;
+
+				return stmt->relation != NULL ? or_current(stmt->relation->schemaname) : NULL;
+			}
 		case T_CompositeTypeStmt:
-			return ((CompositeTypeStmt *) u)->typevar->schemaname;
+			return or_current(((CompositeTypeStmt *) u)->typevar->schemaname);
 		case T_DropStmt:
 			return drop_schema((DropStmt *) u);
 		case T_GrantStmt:
@@ -179,7 +209,7 @@ target_schema(Node *u)
 
 				foreach(lc, ((TruncateStmt *) u)->relations)
 				{
-					const char *s = lfirst_node(RangeVar, lc)->schemaname;
+					const char *s = or_current(lfirst_node(RangeVar, lc)->schemaname);
 
 					if (s == NULL || (schema != NULL && strcmp(s, schema) != 0))
 						return NULL;
