@@ -54,6 +54,60 @@ lends_any(void)
 	return OidIsValid(dba) && has_privs_of_role(user, dba);
 }
 
+/* Whether the current user holds one ANY privilege granted on its own (to
+ * it or to a role of its): the personality keeps such a grant as a
+ * membership of the role "SYS$<privilege>" (sql/schema_rights.sql). Not
+ * inside a definer's rights unit, as for a DBA. */
+static bool
+holds_granted(const char *privilege)
+{
+	char		name[NAMEDATALEN];
+	Oid			user = GetUserId();
+	Oid			role;
+	Oid			unit_user;
+
+	snprintf(name, sizeof(name), "SYS$%s", privilege);
+	role = get_role_oid(name, true);
+	return OidIsValid(role) && !superuser_arg(user) && has_privs_of_role(user, role) &&
+		!definer_rights_running(&unit_user);
+}
+
+/* The ANY privilege a statement in another user's schema needs when the
+ * user is no DBA: NULL when only a DBA's lends it. */
+static const char *
+granted_privilege(Node *u)
+{
+	switch (nodeTag(u))
+	{
+		case T_CreateStmt:
+		case T_CreateTableAsStmt:
+			return "CREATE ANY TABLE";
+		default:
+			return NULL;
+	}
+}
+
+/* The table privileges the user's ANY privileges lend to a statement that
+ * only reads (a DBA reads every table anyway) or that changes rows: a DBA's
+ * changes, or the ones granted on their own. */
+static AclMode
+lent_rights(bool reads)
+{
+	AclMode		rights = holds_granted("SELECT ANY TABLE") ? ACL_SELECT : 0;
+
+	if (reads)
+		return rights;
+	if (lends_any())
+		return rights | ACL_INSERT | ACL_UPDATE | ACL_DELETE;
+	if (holds_granted("INSERT ANY TABLE"))
+		rights |= ACL_INSERT;
+	if (holds_granted("UPDATE ANY TABLE"))
+		rights |= ACL_UPDATE;
+	if (holds_granted("DELETE ANY TABLE"))
+		rights |= ACL_DELETE;
+	return rights;
+}
+
 /* The role of a user's schema: a login role named as the schema, no
  * superuser, not SYS; InvalidOid for any other schema. */
 static Oid
@@ -241,7 +295,9 @@ process_utility(PlannedStmt *pstmt, const char *queryString, bool readOnlyTree, 
 	Oid			saved_user;
 	int			saved_context;
 
-	if (schema != NULL && (owner = schema_user(schema)) != GetUserId() && OidIsValid(owner) && lends_any())
+	if (schema != NULL && (owner = schema_user(schema)) != GetUserId() && OidIsValid(owner) &&
+		(lends_any() || (granted_privilege(pstmt->utilityStmt) != NULL &&
+						 holds_granted(granted_privilege(pstmt->utilityStmt)))))
 	{
 		GetUserIdAndSecContext(&saved_user, &saved_context);
 		SetUserIdAndSecContext(owner, saved_context | SECURITY_LOCAL_USERID_CHANGE);
@@ -259,17 +315,21 @@ process_utility(PlannedStmt *pstmt, const char *queryString, bool readOnlyTree, 
 	call_next(pstmt, queryString, readOnlyTree, context, params, queryEnv, dest, qc);
 }
 
-/* The owner a data change's target table is checked as: a user's table
- * (in that user's own schema), else InvalidOid. */
+/* The owner a table is checked as: a user's table (in that user's own
+ * schema) whose changes, or for a plain read whose reading, the lent
+ * rights cover; else InvalidOid. */
 static Oid
-lent_owner(RangeTblEntry *rte)
+lent_owner(RangeTblEntry *rte, AclMode rights)
 {
+	const AclMode changes = ACL_INSERT | ACL_UPDATE | ACL_DELETE;
 	HeapTuple	tuple;
 	Oid			owner = InvalidOid;
 	Oid			nsp = InvalidOid;
 
-	if (rte->rtekind != RTE_RELATION || OidIsValid(rte->checkAsUser) ||
-		(rte->requiredPerms & (ACL_INSERT | ACL_UPDATE | ACL_DELETE)) == 0)
+	if (rte->rtekind != RTE_RELATION || OidIsValid(rte->checkAsUser))
+		return InvalidOid;
+	if ((rte->requiredPerms & changes) != 0 ? (rte->requiredPerms & changes & ~rights) != 0
+		: rte->requiredPerms != ACL_SELECT || (rights & ACL_SELECT) == 0)
 		return InvalidOid;
 	tuple = SearchSysCache1(RELOID, ObjectIdGetDatum(rte->relid));
 	if (HeapTupleIsValid(tuple))
@@ -292,9 +352,11 @@ static void
 executor_start(QueryDesc *query, int eflags)
 {
 	PlannedStmt *stmt = query->plannedstmt;
+	AclMode		rights = 0;
 
-	if (stmt != NULL && stmt->commandType != CMD_UTILITY && (stmt->commandType != CMD_SELECT || stmt->rowMarks != NIL) &&
-		lends_any())
+	if (stmt != NULL && stmt->commandType != CMD_UTILITY)
+		rights = lent_rights(stmt->commandType == CMD_SELECT && stmt->rowMarks == NIL);
+	if (rights != 0)
 	{
 		List	   *rtable = NIL;
 		bool		lent = false;
@@ -305,7 +367,7 @@ executor_start(QueryDesc *query, int eflags)
 		foreach(lc, stmt->rtable)
 		{
 			RangeTblEntry *rte = lfirst_node(RangeTblEntry, lc);
-			Oid			owner = lent_owner(rte);
+			Oid			owner = lent_owner(rte, rights);
 
 			if (OidIsValid(owner))
 			{

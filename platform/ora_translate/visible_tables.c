@@ -53,6 +53,10 @@ refused_but_visible(List *range_table, const char *name)
 {
 	const AclMode any_right = ACL_SELECT | ACL_INSERT | ACL_UPDATE | ACL_DELETE | ACL_REFERENCES | ACL_TRIGGER |
 		ACL_TRUNCATE;
+	/* SELECT ANY TABLE granted on its own (sql/schema_rights.sql) shows
+	 * every user's table too. */
+	Oid			reader = get_role_oid("SYS$SELECT ANY TABLE", true);
+	bool		reads_any = OidIsValid(reader) && has_privs_of_role(GetUserId(), reader);
 	bool		found = false;
 	ListCell   *lc;
 
@@ -72,7 +76,7 @@ refused_but_visible(List *range_table, const char *name)
 		held = pg_class_aclmask(rte->relid, user, any_right, ACLMASK_ALL);
 		if ((held & rte->requiredPerms) == rte->requiredPerms)
 			continue;
-		if (held == 0 &&
+		if (held == 0 && !reads_any &&
 			pg_attribute_aclcheck_all(rte->relid, user, ACL_SELECT | ACL_INSERT | ACL_UPDATE | ACL_REFERENCES,
 									  ACLMASK_ANY) != ACLCHECK_OK)
 			return false;

@@ -206,4 +206,38 @@ TEST_F(SchemaRights, APrivilegeOnTheTableMakesTheRefusalInsufficientPrivileges)
     EXPECT_EQ(owner_->Rows("SELECT n || ' ' || s FROM own_t"), "1 one");
 }
 
+TEST_F(SchemaRights, AnyTablePrivilegesGrantedOneByOneWork)
+{
+    plsqltest::Client any("VZ_SR_ANY");
+    ASSERT_TRUE(any.ok());
+    ASSERT_EQ(RunAsSystem({"GRANT CREATE ANY TABLE, SELECT ANY TABLE, INSERT ANY TABLE, UPDATE ANY TABLE, "
+                           "DELETE ANY TABLE TO vz_sr_any"}),
+              "");
+    for (const char* sql : {"CREATE TABLE vz_sr_own.any_t (n NUMBER PRIMARY KEY, s VARCHAR2(10))",
+                            "INSERT INTO vz_sr_own.any_t VALUES (1, 'one')",
+                            "INSERT INTO vz_sr_own.any_t SELECT n + 1, s FROM vz_sr_own.own_t",
+                            "UPDATE vz_sr_own.any_t SET s = upper(s) WHERE n = 2",
+                            "DELETE FROM vz_sr_own.any_t WHERE n = 1", "COMMIT"})
+        EXPECT_EQ(any.Run(sql), "") << sql;
+    EXPECT_EQ(any.Rows("SELECT n || ' ' || s FROM vz_sr_own.any_t"), "2 ONE");
+    EXPECT_EQ(owner_->Rows("SELECT owner || ' ' || table_name FROM all_tables WHERE table_name = 'ANY_T'"),
+              "VZ_SR_OWN ANY_T");
+    EXPECT_EQ(any.Rows("SELECT COUNT(*) FROM user_objects"), "0");
+    // They go with REVOKE: the table it still reads refuses the change
+    // with ORA-01031, and what it no longer reads "does not exist".
+    ASSERT_EQ(RunAsSystem({"REVOKE UPDATE ANY TABLE, CREATE ANY TABLE FROM vz_sr_any"}), "");
+    EXPECT_TRUE(Fails(any.Run("UPDATE vz_sr_own.any_t SET s = 'x'"), "ORA-01031: insufficient privileges"));
+    EXPECT_TRUE(Fails(any.Run("CREATE TABLE vz_sr_own.any_t2 (n NUMBER)"), "ORA-01031: insufficient privileges"));
+    ASSERT_EQ(RunAsSystem({"REVOKE SELECT ANY TABLE FROM vz_sr_any"}), "");
+    EXPECT_TRUE(Fails(any.Rows("SELECT s FROM vz_sr_own.any_t"), "ORA-00942: table or view does not exist"));
+    // Granted through a role, they work as well.
+    ASSERT_EQ(RunAsSystem({"CREATE ROLE vz_sr_readers", "GRANT SELECT ANY TABLE TO vz_sr_readers",
+                           "GRANT vz_sr_readers TO vz_sr_any"}),
+              "");
+    plsqltest::Client again("VZ_SR_ANY", plsqltest::Client::kExisting);
+    EXPECT_EQ(again.Rows("SELECT s FROM vz_sr_own.any_t"), "ONE");
+    EXPECT_EQ(RunAsSystem({"DROP ROLE vz_sr_readers"}), "");
+    EXPECT_EQ(owner_->Run("DROP TABLE any_t PURGE"), "");
+}
+
 }  // namespace
