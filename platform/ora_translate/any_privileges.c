@@ -144,6 +144,14 @@ or_current(const char *schema)
 	return schema != NULL ? schema : current_schema_name();
 }
 
+/* The schema a new relation goes to: none of a user's for a temporary one,
+ * which stays the session's own. */
+static const char *
+new_relation_schema(RangeVar *rel)
+{
+	return rel->relpersistence == RELPERSISTENCE_TEMP ? NULL : or_current(rel->schemaname);
+}
+
 /* The schema a name list names, the current one when it is not qualified. */
 static const char *
 list_schema(List *names)
@@ -215,13 +223,13 @@ target_schema(Node *u)
 	switch (nodeTag(u))
 	{
 		case T_CreateStmt:
-			return or_current(((CreateStmt *) u)->relation->schemaname);
+			return new_relation_schema(((CreateStmt *) u)->relation);
 		case T_CreateTableAsStmt:
-			return or_current(((CreateTableAsStmt *) u)->into->rel->schemaname);
+			return new_relation_schema(((CreateTableAsStmt *) u)->into->rel);
 		case T_ViewStmt:
-			return or_current(((ViewStmt *) u)->view->schemaname);
+			return new_relation_schema(((ViewStmt *) u)->view);
 		case T_CreateSeqStmt:
-			return or_current(((CreateSeqStmt *) u)->sequence->schemaname);
+			return new_relation_schema(((CreateSeqStmt *) u)->sequence);
 		case T_AlterSeqStmt:
 			return or_current(((AlterSeqStmt *) u)->sequence->schemaname);
 		case T_IndexStmt:
