@@ -1174,8 +1174,25 @@ bool PqSession::Execute(Prepared& prepared, const std::vector<BindValue>& values
                         Execution& out, DbError& err)
 {
     stack_routines_.clear();
-    if (ExecuteStatement(prepared, values, fetch_size, out, err))
+    // ALTER SESSION SET CURRENT_SCHEMA names the schema when it is
+    // translated; a refused one leaves the former.
+    const std::string schema = state_.user;
+    if (ExecuteStatement(prepared, values, fetch_size, out, err)) {
+        // A block's EXECUTE IMMEDIATE 'ALTER SESSION SET CURRENT_SCHEMA ...'
+        // moves the server's schema past the translator: ask which it is.
+        const auto& p = static_cast<PqPrepared&>(prepared);
+        using T = sandbox::StatementType;
+        if ((p.tr.type == T::Begin || p.tr.type == T::Declare) &&
+            Upper(p.oracle_sql).find("CURRENT_SCHEMA") != std::string::npos) {
+            Result r;
+            DbError ignored;
+            if (Internal("SELECT pg_catalog.current_schema()", nullptr, r, ignored) && PQntuples(r.get()) == 1 &&
+                !PQgetisnull(r.get(), 0, 0))
+                state_.user = PQgetvalue(r.get(), 0, 0);
+        }
         return true;
+    }
+    state_.user = schema;
     NameDollarUnits(err);
     if (err.code == 12899)
         NameOversizedColumn(err, static_cast<PqPrepared&>(prepared).oracle_sql);

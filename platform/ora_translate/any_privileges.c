@@ -54,6 +54,60 @@ lends_any(void)
 	return OidIsValid(dba) && has_privs_of_role(user, dba);
 }
 
+/* Whether the current user holds one ANY privilege granted on its own (to
+ * it or to a role of its): the personality keeps such a grant as a
+ * membership of the role "SYS$<privilege>" (sql/schema_rights.sql). Not
+ * inside a definer's rights unit, as for a DBA. */
+static bool
+holds_granted(const char *privilege)
+{
+	char		name[NAMEDATALEN];
+	Oid			user = GetUserId();
+	Oid			role;
+	Oid			unit_user;
+
+	snprintf(name, sizeof(name), "SYS$%s", privilege);
+	role = get_role_oid(name, true);
+	return OidIsValid(role) && !superuser_arg(user) && has_privs_of_role(user, role) &&
+		!definer_rights_running(&unit_user);
+}
+
+/* The ANY privilege a statement in another user's schema needs when the
+ * user is no DBA: NULL when only a DBA's lends it. */
+static const char *
+granted_privilege(Node *u)
+{
+	switch (nodeTag(u))
+	{
+		case T_CreateStmt:
+		case T_CreateTableAsStmt:
+			return "CREATE ANY TABLE";
+		default:
+			return NULL;
+	}
+}
+
+/* The table privileges the user's ANY privileges lend to a statement that
+ * only reads (a DBA reads every table anyway) or that changes rows: a DBA's
+ * changes, or the ones granted on their own. */
+static AclMode
+lent_rights(bool reads)
+{
+	AclMode		rights = holds_granted("SELECT ANY TABLE") ? ACL_SELECT : 0;
+
+	if (reads)
+		return rights;
+	if (lends_any())
+		return rights | ACL_INSERT | ACL_UPDATE | ACL_DELETE;
+	if (holds_granted("INSERT ANY TABLE"))
+		rights |= ACL_INSERT;
+	if (holds_granted("UPDATE ANY TABLE"))
+		rights |= ACL_UPDATE;
+	if (holds_granted("DELETE ANY TABLE"))
+		rights |= ACL_DELETE;
+	return rights;
+}
+
 /* The role of a user's schema: a login role named as the schema, no
  * superuser, not SYS; InvalidOid for any other schema. */
 static Oid
@@ -70,12 +124,42 @@ schema_user(const char *schema)
 	return role;
 }
 
-/* The schema a qualified name list names, NULL when it is not qualified. */
+/* The schema unqualified names of DDL go to: the first of the session's
+ * path, which ALTER SESSION SET CURRENT_SCHEMA sets (as in Oracle, the
+ * objects then are that schema's, made with the login's rights). */
+static const char *
+current_schema_name(void)
+{
+	List	   *path = fetch_search_path(false);
+	const char *name = path != NIL ? get_namespace_name(linitial_oid(path)) : NULL;
+
+	list_free(path);
+	return name;
+}
+
+/* A name's schema as written, else the current one. */
+static const char *
+or_current(const char *schema)
+{
+	return schema != NULL ? schema : current_schema_name();
+}
+
+/* The schema a new relation goes to: none of a user's for a temporary one,
+ * which stays the session's own. */
+static const char *
+new_relation_schema(RangeVar *rel)
+{
+	return rel->relpersistence == RELPERSISTENCE_TEMP ? NULL : or_current(rel->schemaname);
+}
+
+/* The schema a name list names, the current one when it is not qualified. */
 static const char *
 list_schema(List *names)
 {
-	if (names == NIL || list_length(names) < 2)
+	if (names == NIL)
 		return NULL;
+	if (list_length(names) < 2)
+		return current_schema_name();
 	return strVal(linitial(names));
 }
 
@@ -119,7 +203,7 @@ grant_schema(GrantStmt *stmt)
 		const char *s = NULL;
 
 		if (IsA(obj, RangeVar))
-			s = ((RangeVar *) obj)->schemaname;
+			s = or_current(((RangeVar *) obj)->schemaname);
 		else if (IsA(obj, ObjectWithArgs))
 			s = list_schema(((ObjectWithArgs *) obj)->objname);
 		if (s == NULL || (schema != NULL && strcmp(s, schema) != 0))
@@ -139,19 +223,19 @@ target_schema(Node *u)
 	switch (nodeTag(u))
 	{
 		case T_CreateStmt:
-			return ((CreateStmt *) u)->relation->schemaname;
+			return new_relation_schema(((CreateStmt *) u)->relation);
 		case T_CreateTableAsStmt:
-			return ((CreateTableAsStmt *) u)->into->rel->schemaname;
+			return new_relation_schema(((CreateTableAsStmt *) u)->into->rel);
 		case T_ViewStmt:
-			return ((ViewStmt *) u)->view->schemaname;
+			return new_relation_schema(((ViewStmt *) u)->view);
 		case T_CreateSeqStmt:
-			return ((CreateSeqStmt *) u)->sequence->schemaname;
+			return new_relation_schema(((CreateSeqStmt *) u)->sequence);
 		case T_AlterSeqStmt:
-			return ((AlterSeqStmt *) u)->sequence->schemaname;
+			return or_current(((AlterSeqStmt *) u)->sequence->schemaname);
 		case T_IndexStmt:
-			return ((IndexStmt *) u)->relation->schemaname;
+			return or_current(((IndexStmt *) u)->relation->schemaname);
 		case T_AlterTableStmt:
-			return ((AlterTableStmt *) u)->relation->schemaname;
+			return or_current(((AlterTableStmt *) u)->relation->schemaname);
 		case T_CreateFunctionStmt:
 			return list_schema(((CreateFunctionStmt *) u)->funcname);
 		case T_CreateTrigStmt:
@@ -159,15 +243,23 @@ target_schema(Node *u)
 				/* A trigger of the table's schema's own unit; one of another
 				 * schema's on it goes through plsql$foreign_trigger_ddl. */
 				CreateTrigStmt *stmt = (CreateTrigStmt *) u;
-				const char *fn_schema = list_schema(stmt->funcname);
+				const char *fn_schema = list_length(stmt->funcname) >= 2 ? list_schema(stmt->funcname) : NULL;
 
 				if (stmt->relation->schemaname == NULL || fn_schema == NULL ||
 					strcmp(stmt->relation->schemaname, fn_schema) != 0)
 					return NULL;
 				return fn_schema;
 			}
+		case T_RenameStmt:
+			{
+				/* A table's, index's, constraint's or trigger's new name (DROP
+				 * TABLE's way into the recycle bin, FLASHBACK's way back). */
+				RenameStmt *stmt = (RenameStmt *) u;
+
+				return stmt->relation != NULL ? or_current(stmt->relation->schemaname) : NULL;
+			}
 		case T_CompositeTypeStmt:
-			return ((CompositeTypeStmt *) u)->typevar->schemaname;
+			return or_current(((CompositeTypeStmt *) u)->typevar->schemaname);
 		case T_DropStmt:
 			return drop_schema((DropStmt *) u);
 		case T_GrantStmt:
@@ -179,7 +271,7 @@ target_schema(Node *u)
 
 				foreach(lc, ((TruncateStmt *) u)->relations)
 				{
-					const char *s = lfirst_node(RangeVar, lc)->schemaname;
+					const char *s = or_current(lfirst_node(RangeVar, lc)->schemaname);
 
 					if (s == NULL || (schema != NULL && strcmp(s, schema) != 0))
 						return NULL;
@@ -211,7 +303,9 @@ process_utility(PlannedStmt *pstmt, const char *queryString, bool readOnlyTree, 
 	Oid			saved_user;
 	int			saved_context;
 
-	if (schema != NULL && (owner = schema_user(schema)) != GetUserId() && OidIsValid(owner) && lends_any())
+	if (schema != NULL && (owner = schema_user(schema)) != GetUserId() && OidIsValid(owner) &&
+		(lends_any() || (granted_privilege(pstmt->utilityStmt) != NULL &&
+						 holds_granted(granted_privilege(pstmt->utilityStmt)))))
 	{
 		GetUserIdAndSecContext(&saved_user, &saved_context);
 		SetUserIdAndSecContext(owner, saved_context | SECURITY_LOCAL_USERID_CHANGE);
@@ -229,17 +323,21 @@ process_utility(PlannedStmt *pstmt, const char *queryString, bool readOnlyTree, 
 	call_next(pstmt, queryString, readOnlyTree, context, params, queryEnv, dest, qc);
 }
 
-/* The owner a data change's target table is checked as: a user's table
- * (in that user's own schema), else InvalidOid. */
+/* The owner a table is checked as: a user's table (in that user's own
+ * schema) whose changes, or for a plain read whose reading, the lent
+ * rights cover; else InvalidOid. */
 static Oid
-lent_owner(RangeTblEntry *rte)
+lent_owner(RangeTblEntry *rte, AclMode rights)
 {
+	const AclMode changes = ACL_INSERT | ACL_UPDATE | ACL_DELETE;
 	HeapTuple	tuple;
 	Oid			owner = InvalidOid;
 	Oid			nsp = InvalidOid;
 
-	if (rte->rtekind != RTE_RELATION || OidIsValid(rte->checkAsUser) ||
-		(rte->requiredPerms & (ACL_INSERT | ACL_UPDATE | ACL_DELETE)) == 0)
+	if (rte->rtekind != RTE_RELATION || OidIsValid(rte->checkAsUser))
+		return InvalidOid;
+	if ((rte->requiredPerms & changes) != 0 ? (rte->requiredPerms & changes & ~rights) != 0
+		: rte->requiredPerms != ACL_SELECT || (rights & ACL_SELECT) == 0)
 		return InvalidOid;
 	tuple = SearchSysCache1(RELOID, ObjectIdGetDatum(rte->relid));
 	if (HeapTupleIsValid(tuple))
@@ -262,9 +360,11 @@ static void
 executor_start(QueryDesc *query, int eflags)
 {
 	PlannedStmt *stmt = query->plannedstmt;
+	AclMode		rights = 0;
 
-	if (stmt != NULL && stmt->commandType != CMD_UTILITY && (stmt->commandType != CMD_SELECT || stmt->rowMarks != NIL) &&
-		lends_any())
+	if (stmt != NULL && stmt->commandType != CMD_UTILITY)
+		rights = lent_rights(stmt->commandType == CMD_SELECT && stmt->rowMarks == NIL);
+	if (rights != 0)
 	{
 		List	   *rtable = NIL;
 		bool		lent = false;
@@ -275,7 +375,7 @@ executor_start(QueryDesc *query, int eflags)
 		foreach(lc, stmt->rtable)
 		{
 			RangeTblEntry *rte = lfirst_node(RangeTblEntry, lc);
-			Oid			owner = lent_owner(rte);
+			Oid			owner = lent_owner(rte, rights);
 
 			if (OidIsValid(owner))
 			{

@@ -43,6 +43,7 @@
 void		_PG_init(void);
 void		definer_rights_init(void);
 void		any_privileges_init(void);
+void		visible_tables_init(void);
 
 static ExecutorStart_hook_type prev_executor_start = NULL;
 static ExecutorRun_hook_type prev_executor_run = NULL;
@@ -263,4 +264,5 @@ _PG_init(void)
 	definer_rights_init();
 	any_privileges_init();
 	reading_transaction_init();
+	visible_tables_init();
 }

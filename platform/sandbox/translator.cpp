@@ -1984,9 +1984,14 @@ bool Special(const Toks& t, const std::vector<int>& s, Translation& tr, SessionS
         if (param == "PLSQL_DEBUG")
             session.plsql_debug = value == "TRUE";
         if (param == "CURRENT_SCHEMA") {
-            Fixed(tr, "SELECT set_config('search_path', " +
+            // Unqualified names of later statements, DDL included, are that
+            // schema's; the rights stay the login's. The client gives the
+            // former schema back when the server refuses the statement.
+            session.user = value;
+            Fixed(tr, "SELECT CASE WHEN EXISTS (SELECT FROM \"SYS\".\"ALL_USERS\" u WHERE u.\"USERNAME\" = " +
+                          SqlLiteral(value) + ") THEN set_config('search_path', " +
                           SqlLiteral("\"" + value + "\", \"PUBLIC\", \"SYS\", oracle, pg_catalog, public") +
-                          ", false)");
+                          ", false) ELSE \"SYS\".ora_raise(1435, 'user does not exist')::text END");
             return true;
         }
         tr.local_only = true;
