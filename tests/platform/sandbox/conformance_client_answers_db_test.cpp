@@ -82,6 +82,39 @@ TEST_F(ConformanceClientAnswers, FailedChangesCountNoRowsAndNameTheColumn)
     }
 }
 
+// A function named with '$' that fails on a row of a later fetch batch is
+// named in full in the error's stack, as on a row of the first batch.
+TEST_F(ConformanceClientAnswers, LaterFetchBatchNamesDollarUnitsInFull)
+{
+    ASSERT_EQ(client_->Run("CREATE OR REPLACE FUNCTION f$inverse(n NUMBER) RETURN NUMBER IS\n"
+                           "BEGIN\n  RETURN 1 / n;\nEND;"),
+              "");
+    ASSERT_EQ(client_->Run("CREATE TABLE divisors (n NUMBER)"), "");
+    for (int n : {4, 3, 2, 1, 0})
+        ASSERT_EQ(client_->Run("INSERT INTO divisors VALUES (" + std::to_string(n) + ")"), "");
+    ASSERT_EQ(client_->Run("COMMIT"), "");
+    for (unsigned batch : {10u, 2u}) {
+        SCOPED_TRACE(batch);
+        OCI_Statement* st = OCI_StatementCreate(client_->con());
+        ASSERT_TRUE(st);
+        OCI_SetFetchSize(st, batch);
+        std::string error;
+        int rows = 0;
+        if (OCI_ExecuteStmt(st, L"SELECT f$inverse(n) FROM divisors")) {
+            OCI_Resultset* rs = OCI_GetResultset(st);
+            while (rs && OCI_FetchNext(rs))
+                ++rows;
+        }
+        OCI_Error* err = OCI_GetLastError();
+        error = err ? ocilib::Narrow(OCI_ErrorGetString(err)) : "";
+        EXPECT_EQ(error.substr(0, error.find("\nORA-06512: at line")),
+                  "ORA-01476: divisor is equal to zero\nORA-06512: at \"VZ_CONF_ANSWERS.F$INVERSE\", line 3")
+            << rows << " rows";
+        OCI_StatementFree(st);
+    }
+    EXPECT_EQ(client_->Run("ROLLBACK"), "");
+}
+
 // ENQUOTE_LITERAL quotes text for a statement built from it: every single
 // quote inside must already be doubled, or the text could end the literal
 // (ORA-06502).
