@@ -3,6 +3,7 @@
 // without an error (Oracle's documented behaviour is the expectation).
 #include <gtest/gtest.h>
 
+#include "ocilib/text.h"
 #include "plsql_client.h"
 
 namespace {
