@@ -714,6 +714,7 @@ public:
         // A trigger that could not be compiled again never ran: Oracle
         // reports it alone.
         stack_routines_.clear();
+        error_context_ = context ? context : "";
         if (context && *context && e.code != 4098) {
             // Which unit a routine named with '$' belongs to is asked of the
             // catalog once the statement's failure is undone (NameDollarUnits).
@@ -811,6 +812,8 @@ private:
     // (schema, routine), the server's context and the stack written.
     std::vector<std::pair<std::string, std::string>> stack_routines_;
     std::string stack_context_, stack_text_;
+    // The server's context of the last error (the statement of a unit that failed).
+    std::string error_context_;
 };
 
 class PqResultRows : public Rows {
@@ -907,6 +910,8 @@ public:
         }
         if (!stash_ok_) {
             s_.Recover();
+            // A later batch's error names its units as the first batch's does.
+            s_.NameDollarUnits(stash_err_);
             return;
         }
         stash_ = std::move(res[index]);
@@ -1265,8 +1270,22 @@ void PqSession::NameOversizedColumn(DbError& err, const std::string& oracle_sql)
     const long max = std::strtol(err.message.c_str() + max_at + 9, nullptr, 10);
     std::string owner, table;
     std::vector<std::string> columns;
-    if (max <= 0 || !sandbox::WrittenTable(oracle_sql, owner, table, columns))
+    if (max <= 0)
         return;
+    if (!sandbox::WrittenTable(oracle_sql, owner, table, columns)) {
+        // A statement of a block or unit: the server's context shows it.
+        std::vector<BindValue> args(2);
+        args[0].null = error_context_.empty();
+        args[0].text = error_context_;
+        args[1].null = false;
+        args[1].text = std::to_string(max);
+        Result r;
+        DbError ignored;
+        if (!args[0].null && Internal("SELECT \"SYS\".plsql$oversized_column($1, $2::int)", &args, r, ignored) &&
+            PQntuples(r.get()) == 1 && !PQgetisnull(r.get(), 0, 0))
+            err.message = head + PQgetvalue(r.get(), 0, 0) + err.message.substr(sizes);
+        return;
+    }
     std::vector<BindValue> args(3);
     for (auto& a : args)
         a.null = false;

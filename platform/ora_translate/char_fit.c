@@ -24,10 +24,15 @@ refuse_longer(struct varlena *value, int32 typmod, const char *type)
 
 	if (maxlen < 0 || len <= maxlen)
 		return;
+	/*
+	 * The length in bytes goes with the message: Oracle's ORA-12899 tells it
+	 * ("actual: n", a VARCHAR2(n BYTE) column's measure), and a value
+	 * computed by the statement has no text of its own to count later.
+	 */
 	if (pg_mbstrlen_with_len(VARDATA_ANY(value), len) > maxlen)
 		ereport(ERROR,
 				(errcode(ERRCODE_STRING_DATA_RIGHT_TRUNCATION),
-				 errmsg("value too long for type %s(%d)", type, maxlen)));
+				 errmsg("value too long for type %s(%d) (actual: %d)", type, maxlen, len)));
 }
 
 Datum

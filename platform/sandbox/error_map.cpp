@@ -181,11 +181,15 @@ OracleError MapDiagnostics(const ServerDiagnostics& d, const Translation* t)
     if (s == "23514")
         return make(2290, "check constraint (" + Qualified(d, d.constraint) + ") violated");
     if (s == "22001") {
-        // The server names neither the column nor the value's length.
-        size_t open = m.rfind('(');
+        // The server names no column; the length coercion tells the value's
+        // length in bytes after the limit ("character varying(10) (actual: 12)").
+        size_t open = m.find('(');
         size_t max = open == std::string::npos ? 0 : std::strtoul(m.c_str() + open + 1, nullptr, 10);
+        size_t said = m.find("(actual: ");
         size_t actual = 0;
         std::string column = t && max > 0 ? OversizedColumn(t->text, max, actual) : "";
+        if (actual == 0 && said != std::string::npos)
+            actual = std::strtoul(m.c_str() + said + 9, nullptr, 10);
         std::string sizes;
         if (max > 0)
             sizes = " (" + (actual ? "actual: " + std::to_string(actual) + ", " : std::string()) +

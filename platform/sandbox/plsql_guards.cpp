@@ -178,7 +178,15 @@ std::string BodyTranslator::HandledDispatch(int id) const
 {
     std::string e = Saved(id);
     return " END; IF \"W$\" = " + std::to_string(id) + " THEN \"W$\" := 0; " + e +
-           " := ARRAY[\"X$S\", \"X$M\", \"X$D\", \"X$SC\", \"X$T\", \"X$C\", \"X$N\"]; \"SQLCODE$\" := "
+           " := ARRAY[\"X$S\", \"X$M\", \"X$D\", \"X$SC\", \"X$T\", \"X$C\", \"X$N\"]; " +
+           // A SELECT INTO that found no row or too many is the latest SQL
+           // statement, wherever it ran: SQL%ROWCOUNT is 0, or the 1 row
+           // fetched before the second; a change that failed changed no row.
+           // (A RAISE of those exceptions is no statement and keeps it.)
+           "IF " + e + "[2] LIKE 'query returned %' AND " + e + "[1] IN ('P0002', 'P0003') THEN "
+           "\"SQL$ROWCOUNT\" := (" + e + "[1] = 'P0003')::int; ELSIF \"X$X\" ~* "
+           "'^SQL statement \"\\s*(INSERT|UPDATE|DELETE|MERGE)\\M' THEN \"SQL$ROWCOUNT\" := 0; END IF; "
+           "\"SQLCODE$\" := "
            "\"SYS\".\"PLSQL$SQLCODE\"(" + e + "[1], " + e + "[2], \"X$X\"); \"SQLERRM$\" := \"SYS\".\"PLSQL$SQLERRM\"(" +
            e + "[1], " + e + "[2], \"X$X\"); " +
            // What the error means depends on where it arose (a string put

@@ -136,9 +136,13 @@ std::string CreatedUnit(const std::string& sql)
     if (k >= w.size())
         return std::string();
     std::string name = w[k].substr(0, w[k].find_first_of("(; "));
+    // The owner stays: SHOW ERRORS reads that user's errors.
+    std::string owner;
     size_t dot = name.find('.');
-    if (dot != std::string::npos)
+    if (dot != std::string::npos) {
+        owner = DictName(name.substr(0, dot)) + ".";
         name = name.substr(dot + 1);
+    }
     if (alter) {
         // Only ALTER ... COMPILE compiles; ALTER p COMPILE [DEBUG] BODY the
         // body, ALTER p COMPILE SPECIFICATION the package alone.
@@ -149,7 +153,7 @@ std::string CreatedUnit(const std::string& sql)
             if (word(q) == "BODY" && kind.find(" BODY") == std::string::npos)
                 kind += " BODY";
     }
-    return kind + " " + DictName(name);
+    return kind + " " + owner + DictName(name);
 }
 
 // A bind variable's name as VARIABLE keeps it: quoted keeps its case.
@@ -1091,26 +1095,35 @@ void LineClient::ShowErrors(const std::string& what)
             kind += " BODY";
             ++k;
         }
-        unit = k < w.size() ? kind + " " + DictName(w[k]) : std::string();
+        std::string owner, name = k < w.size() ? w[k] : std::string();
+        size_t dot = name.find('.');
+        if (dot != std::string::npos) {
+            owner = DictName(name.substr(0, dot)) + ".";
+            name = name.substr(dot + 1);
+        }
+        unit = name.empty() ? std::string() : kind + " " + owner + DictName(name);
     }
     if (unit.empty() || !con_) {
         out_ << "No errors.\n";
         return;
     }
     size_t split = unit.rfind(' ');
-    std::string kind = unit.substr(0, split), name = unit.substr(split + 1);
+    std::string kind = unit.substr(0, split), shown = unit.substr(split + 1), name = shown, owner;
     size_t dot = name.find('.');
-    if (dot != std::string::npos)
+    if (dot != std::string::npos) {
+        owner = name.substr(0, dot);
         name = name.substr(dot + 1);
+    }
     OCI_Statement* st = OCI_StatementCreate(con_);
-    std::string sql = "SELECT line || '/' || position, text FROM user_errors WHERE type = " + Literal(kind) +
-                      " AND name = " + Literal(name) + " ORDER BY sequence";
+    std::string sql = "SELECT line || '/' || position, text FROM " +
+                      (owner.empty() ? std::string("user_errors WHERE") : "all_errors WHERE owner = " + Literal(owner) + " AND") +
+                      " type = " + Literal(kind) + " AND name = " + Literal(name) + " ORDER BY sequence";
     bool any = false;
     if (st && OCI_ExecuteStmt(st, ocilib::Widen(sql).c_str())) {
         OCI_Resultset* rs = OCI_GetResultset(st);
         while (rs && OCI_FetchNext(rs)) {
             if (!any)
-                out_ << "Errors for " << kind << " " << name << ":\n\nLINE/COL ERROR\n"
+                out_ << "Errors for " << kind << " " << shown << ":\n\nLINE/COL ERROR\n"
                      << "-------- -----------------------------------------------------------------\n";
             any = true;
             out_ << ErrorListing(ocilib::Narrow(OCI_GetString(rs, 1)), ocilib::Narrow(OCI_GetString(rs, 2)));

@@ -11,7 +11,8 @@ DO $$
 DECLARE
   f regprocedure;
 BEGIN
-  FOREACH f IN ARRAY ARRAY['dbms_assert.enquote_name(varchar)', 'dbms_assert.enquote_name(varchar, boolean)']::regprocedure[]
+  FOREACH f IN ARRAY ARRAY['dbms_assert.enquote_name(varchar)', 'dbms_assert.enquote_name(varchar, boolean)',
+                           'dbms_assert.enquote_literal(varchar)']::regprocedure[]
   LOOP
     IF EXISTS (SELECT 1 FROM pg_depend WHERE classid = 'pg_proc'::regclass AND objid = f AND deptype = 'e') THEN
       EXECUTE format('ALTER EXTENSION orafce DROP FUNCTION %s', f);
@@ -22,6 +23,7 @@ EXCEPTION WHEN undefined_function THEN
 END $$;
 DROP FUNCTION IF EXISTS dbms_assert.enquote_name(varchar);
 DROP FUNCTION IF EXISTS dbms_assert.enquote_name(varchar, boolean);
+DROP FUNCTION IF EXISTS dbms_assert.enquote_literal(varchar);
 
 -- A simple SQL name: a letter then letters, digits, _ $ #; or a quoted name
 -- whose own double quotes are doubled. Blanks around it do not count.
@@ -107,7 +109,27 @@ BEGIN
   RETURN '"' || inner_text || '"';
 END $$;
 
+-- The text in single quotes; one already quoted stays as it is. A single
+-- quote inside must be doubled: the library's version doubled a lone one,
+-- so a caller's check passed text Oracle refuses.
+CREATE FUNCTION dbms_assert.enquote_literal(str varchar) RETURNS varchar
+LANGUAGE plpgsql IMMUTABLE SET search_path = pg_catalog AS $$
+DECLARE
+  inner_text text := str;
+BEGIN
+  IF str IS NULL THEN
+    RETURN '''''';
+  END IF;
+  IF length(str) >= 2 AND str LIKE '''%''' THEN
+    inner_text := substr(str, 2, length(str) - 2);
+  END IF;
+  IF replace(inner_text, '''''', '') LIKE '%''%' THEN
+    RAISE EXCEPTION 'ORA-06502: PL/SQL: numeric or value error' USING ERRCODE = 'P0001';
+  END IF;
+  RETURN '''' || inner_text || '''';
+END $$;
+
 GRANT USAGE ON SCHEMA dbms_assert TO PUBLIC;
 GRANT EXECUTE ON FUNCTION dbms_assert.simple_sql_name(varchar), dbms_assert.qualified_sql_name(varchar),
   dbms_assert.schema_name(varchar), dbms_assert.sql_object_name(varchar),
-  dbms_assert.enquote_name(varchar, boolean) TO PUBLIC;
+  dbms_assert.enquote_name(varchar, boolean), dbms_assert.enquote_literal(varchar) TO PUBLIC;

@@ -85,6 +85,41 @@ BEGIN
   END;
 END $$;
 
+-- "OWNER"."TABLE"."COLUMN" of the one column of that length in the table the
+-- failing INSERT or UPDATE writes, as the server's context shows the
+-- statement; NULL when the table is not told or two columns have that length.
+CREATE OR REPLACE FUNCTION "SYS".plsql$oversized_column(context text, max_length int) RETURNS text
+LANGUAGE plpgsql STABLE SET search_path = pg_catalog AS $$
+DECLARE
+  m text[];
+  found text;
+BEGIN
+  m := regexp_match(context, '^SQL statement "\s*(?:/\*.*?\*/\s*)*(?:INSERT\s+INTO|UPDATE)\s+'
+                    '("(?:[^"]|"")+"|[A-Za-z_][A-Za-z0-9_$#]*)(?:\s*\.\s*("(?:[^"]|"")+"|[A-Za-z_][A-Za-z0-9_$#]*))?', 'i');
+  IF m IS NULL OR max_length IS NULL THEN
+    RETURN NULL;
+  END IF;
+  -- One name part is the table in the user's own schema (the caller's search
+  -- path is not seen from here: this runs under pg_catalog's).
+  IF m[2] IS NULL THEN
+    m := ARRAY[NULL, m[1]];
+  END IF;
+  FOR i IN 1..2 LOOP
+    IF m[i] LIKE '"%"' THEN
+      m[i] := replace(substr(m[i], 2, length(m[i]) - 2), '""', '"');
+    ELSIF m[i] IS NOT NULL THEN
+      m[i] := lower(m[i]);
+    END IF;
+  END LOOP;
+  SELECT CASE WHEN count(*) = 1 THEN format('"%s"."%s"."%s"', min(s.nspname), min(c.relname), min(a.attname)) END
+    INTO found
+    FROM pg_attribute a JOIN pg_class c ON c.oid = a.attrelid JOIN pg_namespace s ON s.oid = c.relnamespace
+   WHERE c.relname = m[2] AND s.nspname = coalesce(m[1], current_user) AND c.relkind IN ('r', 'p')
+     AND a.attnum > 0 AND NOT a.attisdropped AND a.atttypmod = max_length + 4
+     AND a.atttypid IN ('varchar'::regtype, 'bpchar'::regtype);
+  RETURN found;
+END $$;
+
 -- The Oracle text of an error of a SQL statement that the server words
 -- differently, NULL for others: a NULL set by UPDATE (the server says
 -- "null value in column" for INSERT and UPDATE alike), CURRVAL before
@@ -115,8 +150,9 @@ BEGIN
     -- Only a SQL statement writes a column (a declaration's or an
     -- assignment's value is ORA-06502). The server names neither the column
     -- nor the value's length.
-    m := regexp_match(message, '^value too long for type [a-z ]+\(([0-9]+)\)');
-    RETURN 'ORA-12899: value too large for column' || coalesce(' (maximum: ' || m[1] || ')', '');
+    m := regexp_match(message, '^value too long for type [a-z ]+\(([0-9]+)\)(?: \(actual: ([0-9]+)\))?');
+    RETURN 'ORA-12899: value too large for column' || coalesce(' ' || "SYS".plsql$oversized_column(context, m[1]::int), '')
+           || coalesce(' (' || coalesce('actual: ' || m[2] || ', ', '') || 'maximum: ' || m[1] || ')', '');
   END IF;
   RETURN NULL;
 END $$;

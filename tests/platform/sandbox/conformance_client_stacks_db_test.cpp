@@ -99,20 +99,20 @@ TEST_F(ClientStacks, ValueTooLargeNamesTheColumn)
         const char* error;
     } cases[] = {
         {"INSERT INTO fit_t (code) VALUES ('abc' || 'defg')",
-         "ORA-12899: value too large for column \"VZ_CLSTK\".\"FIT_T\".\"CODE\" (maximum: 5)"},
+         "ORA-12899: value too large for column \"VZ_CLSTK\".\"FIT_T\".\"CODE\" (actual: 7, maximum: 5)"},
         {"INSERT INTO fit_t (code) VALUES ('abcdefg')",
          "ORA-12899: value too large for column \"VZ_CLSTK\".\"FIT_T\".\"CODE\" (actual: 7, maximum: 5)"},
         {"INSERT INTO fit_t VALUES ('a', RPAD('b', 4), 'c')",
-         "ORA-12899: value too large for column \"VZ_CLSTK\".\"FIT_T\".\"TAG\" (maximum: 3)"},
+         "ORA-12899: value too large for column \"VZ_CLSTK\".\"FIT_T\".\"TAG\" (actual: 4, maximum: 3)"},
         {"INSERT INTO fit_t (code, tag) SELECT 'a', ename FROM emp_t WHERE ename = 'SMITH'",
-         "ORA-12899: value too large for column \"VZ_CLSTK\".\"FIT_T\".\"TAG\" (maximum: 3)"},
+         "ORA-12899: value too large for column \"VZ_CLSTK\".\"FIT_T\".\"TAG\" (actual: 5, maximum: 3)"},
         {"INSERT INTO fit_t (code, tag) VALUES ('a', 'b')", ""},
         {"UPDATE vz_clstk.fit_t f SET f.code = LPAD('x', 9)",
-         "ORA-12899: value too large for column \"VZ_CLSTK\".\"FIT_T\".\"CODE\" (maximum: 5)"},
+         "ORA-12899: value too large for column \"VZ_CLSTK\".\"FIT_T\".\"CODE\" (actual: 9, maximum: 5)"},
         {"UPDATE fit_t SET tag = code || 'yyy', code = 'z'",
-         "ORA-12899: value too large for column \"VZ_CLSTK\".\"FIT_T\".\"TAG\" (maximum: 3)"},
+         "ORA-12899: value too large for column \"VZ_CLSTK\".\"FIT_T\".\"TAG\" (actual: 4, maximum: 3)"},
         {"INSERT INTO fit_t (code, note) VALUES ('a', 'b' || RPAD('c', 8))",
-         "ORA-12899: value too large for column (maximum: 5)"},
+         "ORA-12899: value too large for column (actual: 9, maximum: 5)"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(client_->Run(c.sql), c.error) << c.sql;
