@@ -452,6 +452,10 @@ private:
     // A call in [b, e) of a local routine its section declares only after
     // the statement at `stmt`: PLS-00313.
     void CheckDeclaredLater(int stmt, int b, int e);
+    // An INTO target [b, e) of the statement at `stmt` that names a variable
+    // whose declaration was ignored: PLS-00320 after "PL/SQL: SQL Statement
+    // ignored" (`sql`) or "PL/SQL: Statement ignored".
+    void CheckIgnoredTarget(int stmt, int b, int e, bool sql);
     // A table named in the statement [sb, se) around token i has a column
     // of i's name.
     bool NamedTableHas(int i, int sb, int se) const;

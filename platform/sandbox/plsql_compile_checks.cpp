@@ -86,9 +86,10 @@ bool StatementsIgnoredOnly(const std::vector<SyntaxError>& errors)
         return false;
     size_t k = 0;
     while (k < errors.size()) {
-        // A string length out of range stands alone, and so does a bad
-        // bind variable (its statement is left out).
-        if (errors[k].number == 215 || errors[k].number == 49) {
+        // A string length out of range stands alone, and so do a bad bind
+        // variable (its statement is left out) and a NOT NULL variable
+        // without a value.
+        if (errors[k].number == 215 || errors[k].number == 49 || errors[k].number == 218) {
             ++k;
             continue;
         }
