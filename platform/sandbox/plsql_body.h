@@ -1159,6 +1159,12 @@ private:
                                const std::function<ValueKind(int, int)>& operand = nullptr) const;
     ValueKind KindOfBuiltin(const std::vector<int>& s) const;
     ValueKind KindOfRowField(const std::string& record, const std::string& field) const;
+    // The kind of the item `field` of the query whose SELECT (or "(" before
+    // it) is at q; of its one item when `field` is empty.
+    ValueKind KindOfSelectItem(int q, const std::string& field) const;
+    // The kind of a function's declared result as Squeezed writes it (a
+    // column's t.c%TYPE by the column's type).
+    ValueKind KindOfResult(const std::string& result) const;
     // The query a record of rows or a cursor of the unit stands on (its
     // first token), or -1.
     int RowQueryOf(const std::string& name) const;

@@ -124,4 +124,38 @@ TEST_F(PlsqlIgnoredUses, ANotNullVariableWithoutAValueHidesNoOtherError)
                                 &Errors);
 }
 
+// An overloaded call whose argument's type shows only in what it reads: a
+// scalar subquery's column in SQL, a local function's result of a column's
+// %TYPE. Oracle converts it to the one overload that can take it.
+TEST_F(PlsqlIgnoredUses, AnOverloadTakesAQueryColumnOrAColumnTypedResult)
+{
+    for (const char* sql : {
+             "ALTER SESSION SET NLS_DATE_FORMAT = 'DD-MON-RR'",
+             "CREATE TABLE u_emp (empno NUMBER(4), sal NUMBER(7,2), hiredate DATE)",
+             "INSERT INTO u_emp VALUES (7369, 800, DATE '1980-12-17')",
+             "COMMIT",
+             "CREATE OR REPLACE PACKAGE u_show IS\n"
+             "  FUNCTION what(v VARCHAR2) RETURN VARCHAR2;\n"
+             "  FUNCTION what(b BOOLEAN) RETURN VARCHAR2;\n"
+             "END;",
+             "CREATE OR REPLACE PACKAGE BODY u_show IS\n"
+             "  FUNCTION what(v VARCHAR2) RETURN VARCHAR2 IS BEGIN RETURN 'text ' || v; END;\n"
+             "  FUNCTION what(b BOOLEAN) RETURN VARCHAR2 IS BEGIN RETURN 'boolean'; END;\n"
+             "END;",
+         })
+        ASSERT_EQ(client_->Run(sql), "") << sql;
+    ASSERT_EQ(client_->Run("CREATE OR REPLACE FUNCTION u_picks RETURN VARCHAR2 IS\n"
+                           "  s VARCHAR2(400);\n"
+                           "  FUNCTION pay RETURN u_emp.sal%TYPE IS BEGIN RETURN 800; END;\n"
+                           "  FUNCTION hired RETURN u_emp.hiredate%TYPE IS BEGIN RETURN DATE '1980-12-17'; END;\n"
+                           "BEGIN\n"
+                           "  SELECT u_show.what((SELECT sal FROM u_emp WHERE empno = 7369)) INTO s FROM dual;\n"
+                           "  RETURN s || '; ' || u_show.what(pay) || '; ' || u_show.what(pay()) || '; ' ||\n"
+                           "         u_show.what(hired);\n"
+                           "END;"),
+              "");
+    EXPECT_EQ(Errors("U_PICKS", "FUNCTION"), "");
+    EXPECT_EQ(client_->Rows("SELECT u_picks FROM dual"), "text 800; text 800; text 800; text 17-DEC-80");
+}
+
 }  // namespace
