@@ -6,6 +6,7 @@
 #include <string>
 #include <new>
 #include <optional>
+#include <set>
 #include <stdexcept>
 #include <vector>
 
@@ -83,6 +84,29 @@ sandbox::Translation TranslateFor(const char* oracle_sql, const char* user)
     return sandbox::Translate(Trimmed(oracle_sql), state);
 }
 
+// "line:NAME" a line after the line "OWNER.NAME" of the unit they are in,
+// as the compile hands them over: another unit it compiles on the way
+// takes none of them.
+std::set<std::pair<int, std::string>> UntypedDeclarations(const std::string& text, const std::string& unit)
+{
+    std::set<std::pair<int, std::string>> out;
+    size_t first = text.find('\n');
+    if (first == std::string::npos || text.compare(0, first, unit) != 0)
+        return out;
+    for (size_t at = first + 1; at < text.size();) {
+        size_t end = text.find('\n', at);
+        if (end == std::string::npos)
+            end = text.size();
+        std::string item = text.substr(at, end - at);
+        size_t colon = item.find(':');
+        if (colon != std::string::npos && colon > 0 &&
+            item.find_first_not_of("0123456789") == colon && colon < 9)
+            out.emplace(std::stoi(item.substr(0, colon)), item.substr(colon + 1));
+        at = end + 1;
+    }
+    return out;
+}
+
 // The statements as a malloc'd array of malloc'd texts; throws when out of memory.
 char** CopyAll(const std::vector<std::string>& all)
 {
@@ -118,11 +142,14 @@ extern "C" char* vz_translate_statement(const char* oracle_sql, const char* user
     return nullptr;
 }
 
-extern "C" char* vz_translate_unit(const char* create_sql, const char* owner, const char* name, char** failure)
+extern "C" char* vz_translate_unit(const char* create_sql, const char* owner, const char* name, const char* untyped,
+                                   char** failure)
 {
     *failure = nullptr;
     try {
         sandbox::SessionState state = StateFor(owner);
+        state.untyped_declarations =
+            UntypedDeclarations(untyped ? untyped : "", std::string(owner ? owner : "") + "." + (name ? name : ""));
         return Copy(sandbox::plsql::RecompileUnit(create_sql, state, name ? name : ""));
     } catch (const std::exception& e) {
         *failure = Copy(e.what());

@@ -30,8 +30,10 @@ int vz_translate_block(const char *oracle_sql, const char *user, char ***stateme
  * kept source), translated for its owner under the name the catalog has
  * for it: malloc'd JSON {"ddl", "errors", "arguments"} as the server's
  * compile takes them, "" when the text is no unit; NULL on failure, with
- * *failure as above. */
-char *vz_translate_unit(const char *create_sql, const char *owner, const char *name, char **failure);
+ * *failure as above. `untyped` (NULL or "") lists declarations whose type
+ * the server found nothing declares, one "line:NAME" a line. */
+char *vz_translate_unit(const char *create_sql, const char *owner, const char *name, const char *untyped,
+						char **failure);
 
 /* Provided by the server module for the translator: the specification the
  * server keeps for the stored unit owner.name, malloc'd in *spec (NULL when

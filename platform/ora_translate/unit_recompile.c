@@ -6,6 +6,7 @@
 
 #include "fmgr.h"
 #include "utils/builtins.h"
+#include "utils/guc.h"
 
 #include "translate_bridge.h"
 
@@ -18,7 +19,9 @@ ora_translate_unit(PG_FUNCTION_ARGS)
 	char	   *owner = text_to_cstring(PG_GETARG_TEXT_PP(1));
 	char	   *name = text_to_cstring(PG_GETARG_TEXT_PP(2));
 	char	   *failure = NULL;
-	char	   *out = vz_translate_unit(sql, owner, name, &failure);
+	/* Set by the compile that found declarations of types nothing declares. */
+	const char *untyped = GetConfigOption("vz_plsql.untyped", true, false);
+	char	   *out = vz_translate_unit(sql, owner, name, untyped, &failure);
 	text	   *result;
 
 	if (out == NULL)

@@ -1949,8 +1949,13 @@ int BodyTranslator::Declaration(int i, Out& o, bool package_level)
     const std::vector<int> tw = SigIndexes(t_, j, te);
     std::string range = tw.size() == 1 && t_[tw[0]].k == K::Ident ? IntegerSubtypeDomain(t_[tw[0]].text) : "";
     not_null = not_null || (!range.empty() && (Is(t_, tw[0], "NATURALN") || Is(t_, tw[0], "POSITIVEN")));
-    if (not_null && init < 0)
-        Refuse(i, 218, "PLS-00218: a variable declared NOT NULL must have an initialization assignment");
+    if (not_null && init < 0) {
+        // Listed alone; the variable is declared without the constraint so
+        // that the unit's other errors are listed too, as Oracle lists them.
+        Note(i, 218, "PLS-00218: a variable declared NOT NULL must have an initialization assignment");
+        not_null = false;
+        range.clear();
+    }
     std::vector<int> ts = SigIndexes(t_, j, te);
     std::string type_name = ts.size() == 1 ? NameOf(t_[ts[0]]) : "";
     std::string elem;
@@ -1995,7 +2000,15 @@ int BodyTranslator::Declaration(int i, Out& o, bool package_level)
         sc.duplicates.insert(name);
         return Next(semi);
     }
+    bool untyped = false;
     try {
+        // A type the server found nothing declares (the compile's second
+        // translation): Oracle ignores the item and each use of it.
+        if (tw.size() == 1 && (t_[tw[0]].k == K::Ident || t_[tw[0]].k == K::QIdent) &&
+            session_.untyped_declarations.count({LineOf(tw[0]), NameOf(t_[tw[0]])})) {
+            untyped = true;
+            IgnoreItem(i, tw[0], 201, "PLS-00201: identifier '" + NameOf(t_[tw[0]]) + "' must be declared");
+        }
         if (constant && init < 0)
             IgnoreItem(i, i, 322,
                        "PLS-00322: declaration of a constant '" + name + "' must contain an initialization assignment");
@@ -2024,7 +2037,7 @@ int BodyTranslator::Declaration(int i, Out& o, bool package_level)
         init = -1;
         constant = not_null = false;
         range.clear();
-        if (type.find('%') != std::string::npos)
+        if (untyped || type.find('%') != std::string::npos)
             type = "text";
     }
     if (CheckStringLength(ts))
@@ -3075,6 +3088,9 @@ int BodyTranslator::SqlStatement(int i, Out& o)
     std::string keys_after;  // BULK COLLECT into index-by tables numbers their rows
     std::string loads;       // package records read before the statement fills a field
     if (into >= 0)
+        for (auto [b, e] : SplitCommas(t_, Next(into), into_end))
+            CheckIgnoredTarget(i, b, e, true);
+    if (into >= 0)
         for (auto [b, e] : SplitCommas(t_, Next(into), into_end)) {
             std::vector<int> ts = SigIndexes(t_, b, e);
             bool package = ts.size() == 1 && t_[ts[0]].k == K::Ident && IsPackageVar(NameOf(t_[ts[0]]));
@@ -3617,6 +3633,8 @@ int BodyTranslator::OpenFetchClose(int i, Out& o)
     int te = limit >= 0 ? limit : semi;
     std::vector<std::string> targets;
     std::string keys_after;
+    for (auto [tb, tend] : SplitCommas(t_, j, te))
+        CheckIgnoredTarget(i, tb, tend, false);
     for (auto [tb, tend] : SplitCommas(t_, j, te)) {
         if (std::string element; !bulk && ElementInto(tb, tend, element, keys_after))
             targets.push_back(element);

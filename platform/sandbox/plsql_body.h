@@ -452,6 +452,10 @@ private:
     // A call in [b, e) of a local routine its section declares only after
     // the statement at `stmt`: PLS-00313.
     void CheckDeclaredLater(int stmt, int b, int e);
+    // An INTO target [b, e) of the statement at `stmt` that names a variable
+    // whose declaration was ignored: PLS-00320 after "PL/SQL: SQL Statement
+    // ignored" (`sql`) or "PL/SQL: Statement ignored".
+    void CheckIgnoredTarget(int stmt, int b, int e, bool sql);
     // A table named in the statement [sb, se) around token i has a column
     // of i's name.
     bool NamedTableHas(int i, int sb, int se) const;
@@ -1172,6 +1176,12 @@ private:
                                const std::function<ValueKind(int, int)>& operand = nullptr) const;
     ValueKind KindOfBuiltin(const std::vector<int>& s) const;
     ValueKind KindOfRowField(const std::string& record, const std::string& field) const;
+    // The kind of the item `field` of the query whose SELECT (or "(" before
+    // it) is at q; of its one item when `field` is empty.
+    ValueKind KindOfSelectItem(int q, const std::string& field) const;
+    // The kind of a function's declared result as Squeezed writes it (a
+    // column's t.c%TYPE by the column's type).
+    ValueKind KindOfResult(const std::string& result) const;
     // The query a record of rows or a cursor of the unit stands on (its
     // first token), or -1.
     int RowQueryOf(const std::string& name) const;

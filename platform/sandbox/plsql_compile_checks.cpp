@@ -86,9 +86,10 @@ bool StatementsIgnoredOnly(const std::vector<SyntaxError>& errors)
         return false;
     size_t k = 0;
     while (k < errors.size()) {
-        // A string length out of range stands alone, and so does a bad
-        // bind variable (its statement is left out).
-        if (errors[k].number == 215 || errors[k].number == 49) {
+        // A string length out of range stands alone, and so do a bad bind
+        // variable (its statement is left out) and a NOT NULL variable
+        // without a value.
+        if (errors[k].number == 215 || errors[k].number == 49 || errors[k].number == 218) {
             ++k;
             continue;
         }
@@ -153,6 +154,23 @@ BodyTranslator::ValueKind BodyTranslator::KindOfType(const std::string& server_t
     return ValueKind::kUnknown;
 }
 
+BodyTranslator::ValueKind BodyTranslator::KindOfResult(const std::string& result) const
+{
+    ValueKind kind = KindOfOracleType(result);
+    // A column's %TYPE (table.column, of the unit's owner): the column's
+    // type, as the server keeps it.
+    const size_t pct = result.rfind("%TYPE");
+    if (kind != ValueKind::kUnknown || !session_.column_type || pct == std::string::npos ||
+        pct + 5 != result.size() || result.find('"') != std::string::npos)
+        return kind;
+    const std::string path = result.substr(0, pct);
+    const size_t dot = path.find('.');
+    if (dot == std::string::npos || path.find('.', dot + 1) != std::string::npos)
+        return kind;
+    const std::string owner = ctx_.owner.empty() ? Upper(session_.user) : ctx_.owner;
+    return KindOfType(ColumnType(QuotedName(owner) + "." + QuotedName(path.substr(0, dot)), path.substr(dot + 1)));
+}
+
 BodyTranslator::ValueKind BodyTranslator::KindOfExpr(int b, int e) const
 {
     std::vector<int> s = SigIndexes(t_, b, e);
@@ -160,6 +178,9 @@ BodyTranslator::ValueKind BodyTranslator::KindOfExpr(int b, int e) const
         s = SigIndexes(t_, s.front() + 1, s.back());
     if (s.empty() || W(s[0], "CASE"))
         return ValueKind::kUnknown;
+    // A scalar subquery: its one column's.
+    if (W(s[0], "SELECT"))
+        return KindOfSelectItem(s[0], "");
     // At the top level a comparison or a logical word makes a condition, and
     // || a string; what parentheses or CASE ... END hold is their own.
     bool condition = false, concatenation = false;
@@ -331,7 +352,7 @@ BodyTranslator::ValueKind BodyTranslator::KindOfCall(const std::vector<int>& s) 
         for (auto it = scopes_.rbegin(); it != scopes_.rend(); ++it)
             if (it->routines.count(function)) {
                 auto r = it->returns.find(function);
-                return r == it->returns.end() ? ValueKind::kUnknown : KindOfOracleType(Squeezed(r->second));
+                return r == it->returns.end() ? ValueKind::kUnknown : KindOfResult(Squeezed(r->second));
             }
         return ValueKind::kUnknown;
     }
@@ -354,21 +375,7 @@ BodyTranslator::ValueKind BodyTranslator::KindOfCall(const std::vector<int>& s) 
         size_t r = m.header.rfind(")RETURN ");
         if (!StartsWith(m.header, "FUNCTION(") || r == std::string::npos)
             return ValueKind::kUnknown;
-        const std::string result = m.header.substr(r + 8);
-        ValueKind this_one = KindOfOracleType(result);
-        // A column's %TYPE (table.column, of the unit's owner): the
-        // column's type, as the server keeps it.
-        if (const size_t pct = result.rfind("%TYPE"); this_one == ValueKind::kUnknown && session_.column_type &&
-                                                     pct != std::string::npos && pct + 5 == result.size() &&
-                                                     result.find('"') == std::string::npos) {
-            const std::string path = result.substr(0, pct);
-            const size_t dot = path.find('.');
-            if (dot != std::string::npos && path.find('.', dot + 1) == std::string::npos) {
-                const std::string owner = ctx_.owner.empty() ? Upper(session_.user) : ctx_.owner;
-                this_one = KindOfType(ColumnType(QuotedName(owner) + "." + QuotedName(path.substr(0, dot)),
-                                                 path.substr(dot + 1)));
-            }
-        }
+        ValueKind this_one = KindOfResult(m.header.substr(r + 8));
         if (this_one == ValueKind::kUnknown || (kind != ValueKind::kUnknown && kind != this_one))
             return ValueKind::kUnknown;
         kind = this_one;

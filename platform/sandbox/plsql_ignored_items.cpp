@@ -105,4 +105,32 @@ void BodyTranslator::CheckDeclaredLater(int stmt, int b, int e)
     }
 }
 
+void BodyTranslator::CheckIgnoredTarget(int stmt, int b, int e, bool sql)
+{
+    // Only a target is surely the variable: elsewhere in SQL a column of
+    // the name would come first.
+    std::vector<int> ts = SigIndexes(t_, b, e);
+    if (ts.empty() || (t_[ts[0]].k != K::Ident && t_[ts[0]].k != K::QIdent))
+        return;
+    const std::string name = NameOf(t_[ts[0]]);
+    for (auto it = scopes_.rbegin(); it != scopes_.rend(); ++it) {
+        if (it->ignored.count(name)) {
+            if (!sql)
+                Semantic(stmt, ts[0], 320, "the declaration of the type of this expression is incomplete or malformed");
+            if (SyntaxFailed()) {
+                Ignored ignored;
+                ignored.statement = stmt;
+                throw ignored;
+            }
+            Note(stmt, 0, "PL/SQL: SQL Statement ignored");
+            Note(ts[0], 320, "PLS-00320: the declaration of the type of this expression is incomplete or malformed");
+            Ignored ignored;
+            ignored.statement = stmt;
+            throw ignored;
+        }
+        if (it->vars.count(name))
+            return;
+    }
+}
+
 }  // namespace sandbox::plsql

@@ -133,7 +133,11 @@ int BodyTranslator::RowQueryOf(const std::string& name) const
 
 BodyTranslator::ValueKind BodyTranslator::KindOfRowField(const std::string& record, const std::string& field) const
 {
-    int q = RowQueryOf(record);
+    return KindOfSelectItem(RowQueryOf(record), field);
+}
+
+BodyTranslator::ValueKind BodyTranslator::KindOfSelectItem(int q, const std::string& field) const
+{
     const int n = static_cast<int>(t_.size());
     while (q >= 0 && q < n && t_[q].k == K::LParen)
         q = Next(q);
@@ -158,9 +162,13 @@ BodyTranslator::ValueKind BodyTranslator::KindOfRowField(const std::string& reco
     int items = Next(q);
     if (W(items, "DISTINCT") || W(items, "ALL") || W(items, "UNIQUE"))
         items = Next(items);
-    // The select list's item of the field's name.
+    // The select list's item of the field's name (a scalar subquery's one
+    // item).
     std::vector<int> expr;
-    for (auto [b, e] : SplitCommas(t_, items, from)) {
+    const std::vector<std::pair<int, int>> listed = SplitCommas(t_, items, from);
+    if (field.empty() && listed.size() != 1)
+        return ValueKind::kUnknown;
+    for (auto [b, e] : listed) {
         std::vector<int> it = SigIndexes(t_, b, e);
         if (it.empty())
             return ValueKind::kUnknown;
@@ -178,7 +186,7 @@ BodyTranslator::ValueKind BodyTranslator::KindOfRowField(const std::string& reco
         }
         if (named.empty() && IsName(t_[it.back()]) && (it.size() == 1 || t_[it[it.size() - 2]].k == K::Dot))
             named = NameOf(t_[it.back()]);
-        if (named != field)
+        if (!field.empty() && named != field)
             continue;
         expr.assign(it.begin(), it.begin() + static_cast<long>(len));
         break;

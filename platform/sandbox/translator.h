@@ -57,6 +57,10 @@ struct SessionState {
     // asked. The client installs it; without it, the translator knows only
     // the units its own process compiled.
     std::function<std::optional<std::string>(const std::string& owner, const std::string& name)> unit_spec;
+    // Declarations whose type the server found nothing declares, as (line of
+    // the unit, the type's name): the compile translates the unit again
+    // with them ignored, so each use of such a variable is listed (PLS-00320).
+    std::set<std::pair<int, std::string>> untyped_declarations;
     // Names the statement being translated calls where they stand alone:
     // functions of the user's that the server found no column for.
     std::set<std::string> bare_calls;

@@ -970,6 +970,9 @@ DECLARE
   src text;
   untyped record;
   unknown_vars text[];
+  -- Those declarations of the whole unit, "line:TYPE".
+  untyped_items text[] := '{}';
+  fresh jsonb;
   patches integer;
   used_relations oid[] := '{}';
   saved_path text := pg_catalog.current_setting('search_path');
@@ -1156,6 +1159,7 @@ BEGIN
             IF untyped.src IS NOT NULL THEN
               src := untyped.src;
               unknown_vars := unknown_vars || untyped.var;
+              untyped_items := untyped_items || (untyped.line::text || ':' || untyped.type_name);
               errors := errors || coalesce("SYS".plsql$untyped_rows(lines, untyped.line, untyped.type_name),
                 "SYS".plsql$map_check(lines, chk.lineno, chk.statement, chk.sqlstate, chk.message));
               CONTINUE;
@@ -1194,6 +1198,31 @@ BEGIN
         deps := deps || "SYS".plsql$dependency_of('RELATION', f.relid, p_owner, p_name, v_type);
       END IF;
     END LOOP;
+    -- Oracle ignores such a declaration and then each statement that uses
+    -- its variable (PLS-00320), which only the translator can tell: the
+    -- translator in the server translates the unit again with those
+    -- declarations ignored, and the unit is compiled from that. Without it
+    -- the rows above stand alone.
+    IF pg_catalog.cardinality(untyped_items) > 0
+       AND coalesce(pg_catalog.current_setting('vz_plsql.untyped', true), '') = '' THEN
+      PERFORM pg_catalog.set_config('vz_plsql.untyped', p_owner || '.' || p_name || chr(10)
+                                    || pg_catalog.array_to_string(untyped_items, chr(10)), true);
+      BEGIN
+        fresh := "SYS"."ORA$TRANSLATE_UNIT"('CREATE OR REPLACE ' || p_source, p_owner, p_name)::jsonb;
+      EXCEPTION WHEN OTHERS THEN
+        fresh := NULL;
+      END;
+      IF fresh IS NOT NULL AND pg_catalog.jsonb_array_length(fresh->'ddl') > 0
+         AND pg_catalog.jsonb_array_length(fresh->'errors') > given THEN
+        patches := "SYS"."PLSQL$COMPILE"(p_owner, p_name, p_type, p_source,
+                     ARRAY(SELECT pg_catalog.jsonb_array_elements_text(fresh->'ddl')), fresh->'errors',
+                     fresh->'arguments', p_settings, true);
+        PERFORM pg_catalog.set_config('vz_plsql.untyped', '', true);
+        PERFORM pg_catalog.set_config('search_path', saved_path, true);
+        RETURN patches;
+      END IF;
+      PERFORM pg_catalog.set_config('vz_plsql.untyped', '', true);
+    END IF;
     -- A definer's rights unit's SQL uses other users' tables through its
     -- owner's own grants only (plsql_direct_grants.sql).
     IF "SYS".plsql$definer_rights_unit(p_owner, p_name, v_type, p_source) THEN
