@@ -7,19 +7,22 @@ SET client_min_messages = warning;
 RESET ROLE;
 SET search_path = pg_catalog, public;
 
+-- Each is looked up on its own: an earlier install replaced some of them
+-- already, and the library's others must still be let go of.
 DO $$
 DECLARE
+  name text;
   f regprocedure;
 BEGIN
-  FOREACH f IN ARRAY ARRAY['dbms_assert.enquote_name(varchar)', 'dbms_assert.enquote_name(varchar, boolean)',
-                           'dbms_assert.enquote_literal(varchar)']::regprocedure[]
+  FOREACH name IN ARRAY ARRAY['dbms_assert.enquote_name(varchar)', 'dbms_assert.enquote_name(varchar, boolean)',
+                              'dbms_assert.enquote_literal(varchar)']
   LOOP
-    IF EXISTS (SELECT 1 FROM pg_depend WHERE classid = 'pg_proc'::regclass AND objid = f AND deptype = 'e') THEN
+    f := to_regprocedure(name);
+    IF f IS NOT NULL AND EXISTS (SELECT 1 FROM pg_depend
+                                  WHERE classid = 'pg_proc'::regclass AND objid = f AND deptype = 'e') THEN
       EXECUTE format('ALTER EXTENSION orafce DROP FUNCTION %s', f);
     END IF;
   END LOOP;
-EXCEPTION WHEN undefined_function THEN
-  NULL;  -- made by an earlier install: replaced below
 END $$;
 DROP FUNCTION IF EXISTS dbms_assert.enquote_name(varchar);
 DROP FUNCTION IF EXISTS dbms_assert.enquote_name(varchar, boolean);
