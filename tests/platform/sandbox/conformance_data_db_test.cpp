@@ -166,8 +166,9 @@ TEST(ConformanceData, CharacterLengthInBytesOrCharacters)
     for (const auto& c : cases) {
         auto r = s.Run(c.sql);
         EXPECT_EQ(r.error.code, 12899) << c.sql << ": " << r.error.message;
-        if (*c.message)
+        if (*c.message) {
             EXPECT_EQ(r.error.message, c.message) << c.sql;
+        }
     }
     EXPECT_EQ(s.Rows("SELECT LENGTH(b), LENGTHB(b), LENGTH(k) FROM names"), "2|4|2");
     // MODIFY changes the semantics; ADD brings its own
