@@ -34,13 +34,20 @@ BEGIN
   RAISE EXCEPTION 'ORA-01403: no data found' USING ERRCODE = 'P0002';
 END $$;
 
-CREATE OR REPLACE FUNCTION "SYS"."plsql$at_nt"(arr anyarray, i numeric, holes integer[]) RETURNS integer
-LANGUAGE sql STABLE AS $$
-  SELECT CASE WHEN round(i) BETWEEN 1 AND cardinality(arr)
-              THEN CASE WHEN holes IS NULL OR NOT round(i)::integer = ANY(holes) THEN round(i)::integer
-                        ELSE "SYS".plsql$deleted_element() END
-              ELSE "SYS".plsql$subscript_error(arr IS NULL, i) END
-$$;
+-- (With the server module, its C function: collection_subscripts.c.)
+DO $do$
+BEGIN
+  IF current_setting('sandbox.translate_lib', true) IS NOT DISTINCT FROM ''
+     OR to_regprocedure('"SYS"."plsql$at_nt"(anyarray, numeric, integer[])') IS NULL THEN
+    CREATE OR REPLACE FUNCTION "SYS"."plsql$at_nt"(arr anyarray, i numeric, holes integer[]) RETURNS integer
+    LANGUAGE sql STABLE AS $$
+      SELECT CASE WHEN round(i) BETWEEN 1 AND cardinality(arr)
+                  THEN CASE WHEN holes IS NULL OR NOT round(i)::integer = ANY(holes) THEN round(i)::integer
+                            ELSE "SYS".plsql$deleted_element() END
+                  ELSE "SYS".plsql$subscript_error(arr IS NULL, i) END
+    $$;
+  END IF;
+END $do$;
 
 -- A nested table with holes handed on whole to a routine (or back from
 -- one) or a record field: the holes cannot go along, and closing them up

@@ -243,20 +243,34 @@ BEGIN
   RAISE EXCEPTION 'ORA-06533: Subscript beyond count' USING ERRCODE = 'P0001';
 END $$;
 
-CREATE OR REPLACE FUNCTION "SYS"."plsql$at"(arr anyarray, i numeric) RETURNS integer
-LANGUAGE sql STABLE AS $$
-  SELECT CASE WHEN round(i) BETWEEN 1 AND cardinality(arr) THEN round(i)::integer
-              ELSE "SYS".plsql$subscript_error(arr IS NULL, i) END
-$$;
+-- With the server module these are its C functions (collection_subscripts.c,
+-- made by ora_translate.sql), which the planner need not inline to be fast.
+DO $do$
+BEGIN
+  IF current_setting('sandbox.translate_lib', true) IS NOT DISTINCT FROM ''
+     OR to_regprocedure('"SYS"."plsql$at"(anyarray, numeric)') IS NULL THEN
+    CREATE OR REPLACE FUNCTION "SYS"."plsql$at"(arr anyarray, i numeric) RETURNS integer
+    LANGUAGE sql STABLE AS $$
+      SELECT CASE WHEN round(i) BETWEEN 1 AND cardinality(arr) THEN round(i)::integer
+                  ELSE "SYS".plsql$subscript_error(arr IS NULL, i) END
+    $$;
+  END IF;
+END $do$;
 
 -- An element of a VARRAY of that limit: a subscript past the limit is
 -- outside it (ORA-06532), one past the count within it beyond the count.
-CREATE OR REPLACE FUNCTION "SYS"."plsql$at_varray"(arr anyarray, lim integer, i numeric) RETURNS integer
-LANGUAGE sql STABLE AS $$
-  SELECT CASE WHEN round(i) BETWEEN 1 AND cardinality(arr) THEN round(i)::integer
-              WHEN arr IS NOT NULL AND round(i) > lim THEN "SYS".plsql$subscript_error(false, 0)
-              ELSE "SYS".plsql$subscript_error(arr IS NULL, i) END
-$$;
+DO $do$
+BEGIN
+  IF current_setting('sandbox.translate_lib', true) IS NOT DISTINCT FROM ''
+     OR to_regprocedure('"SYS"."plsql$at_varray"(anyarray, integer, numeric)') IS NULL THEN
+    CREATE OR REPLACE FUNCTION "SYS"."plsql$at_varray"(arr anyarray, lim integer, i numeric) RETURNS integer
+    LANGUAGE sql STABLE AS $$
+      SELECT CASE WHEN round(i) BETWEEN 1 AND cardinality(arr) THEN round(i)::integer
+                  WHEN arr IS NOT NULL AND round(i) > lim THEN "SYS".plsql$subscript_error(false, 0)
+                  ELSE "SYS".plsql$subscript_error(arr IS NULL, i) END
+    $$;
+  END IF;
+END $do$;
 
 -- SIMPLE_INTEGER arithmetic: the 64-bit result of two 32-bit operands,
 -- wrapped around into 32 bits as two's complement arithmetic does.
