@@ -137,8 +137,9 @@ TEST(DbaKillSession, DisconnectPostTransactionEndsTheSessionWhenItsTransactionEn
         ASSERT_TRUE(victim.ok());
         ASSERT_EQ(victim.Run("CREATE TABLE kept (n NUMBER)"), "");
         ASSERT_EQ(victim.Run("GRANT SELECT ON kept TO PUBLIC"), "");
-        if (c.in_transaction)
+        if (c.in_transaction) {
             ASSERT_EQ(victim.Run("INSERT INTO kept VALUES (1)"), "");
+        }
         const std::string target = SidSerial(dba, c.user);
         ASSERT_NE(target.find(','), std::string::npos) << target;
         EXPECT_EQ(dba.Run("ALTER SYSTEM DISCONNECT SESSION '" + target + "' " + c.options), "");

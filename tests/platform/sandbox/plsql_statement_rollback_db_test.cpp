@@ -69,8 +69,9 @@ protected:
             if (end == std::string::npos)
                 end = statements.size();
             std::string one = statements.substr(from, end - from);
-            if (one.find_first_not_of(' ') != std::string::npos)
+            if (one.find_first_not_of(' ') != std::string::npos) {
                 EXPECT_EQ(client_->Run(one), "") << one;
+            }
             from = end + 1;
         }
     }
