@@ -16,25 +16,7 @@
 
 namespace {
 
-// Runs statements as SYSTEM through the client layer; "" or the errors.
-std::string RunAsSystem(const std::vector<std::string>& statements)
-{
-    OCI_Initialize(nullptr, L"", OCI_ENV_THREADED | OCI_ENV_CONTEXT);
-    OCI_Connection* con = OCI_ConnectionCreate(
-        ocilib::Widen(sandbox::test::ConnectString()).c_str(), L"SYSTEM",
-        ocilib::Widen(sandbox::test::SystemPassword()).c_str(), OCI_SESSION_DEFAULT);
-    if (!con)
-        return plsqltest::LastError();
-    std::string error;
-    for (const std::string& sql : statements) {
-        OCI_Statement* st = OCI_StatementCreate(con);
-        if (!OCI_ExecuteStmt(st, ocilib::Widen(sql).c_str()))
-            error += sql + ": " + plsqltest::LastError();
-        OCI_StatementFree(st);
-    }
-    OCI_ConnectionFree(con);
-    return error;
-}
+using plsqltest::RunAsSystem;
 
 bool Fails(const std::string& error, const char* code) { return error.rfind(code, 0) == 0; }
 

@@ -13,25 +13,7 @@
 
 namespace {
 
-// Runs statements as SYSTEM through the client layer.
-std::string RunAsSystem(const std::vector<std::string>& statements)
-{
-    OCI_Initialize(nullptr, L"", OCI_ENV_THREADED | OCI_ENV_CONTEXT);
-    OCI_Connection* con = OCI_ConnectionCreate(
-        ocilib::Widen(sandbox::test::ConnectString()).c_str(), L"SYSTEM",
-        ocilib::Widen(sandbox::test::SystemPassword()).c_str(), OCI_SESSION_DEFAULT);
-    if (!con)
-        return plsqltest::LastError();
-    std::string error;
-    for (const std::string& sql : statements) {
-        OCI_Statement* st = OCI_StatementCreate(con);
-        if (!OCI_ExecuteStmt(st, ocilib::Widen(sql).c_str()))
-            error += sql + ": " + plsqltest::LastError();
-        OCI_StatementFree(st);
-    }
-    OCI_ConnectionFree(con);
-    return error;
-}
+using plsqltest::RunAsSystem;
 
 // A table's owner, a trigger's owner granted CREATE ANY TRIGGER, a DBA and
 // a user without it who may still write the table.

@@ -37,6 +37,8 @@ private:
 };
 
 std::string LastError();
+// Runs statements as SYSTEM through the client layer; "" or the errors.
+std::string RunAsSystem(const std::vector<std::string>& statements);
 
 // A block and the DBMS_OUTPUT lines it prints, joined by "|".
 struct BlockCase {

@@ -13,6 +13,25 @@ std::string LastError()
     return err ? ocilib::Narrow(OCI_ErrorGetString(err)) : "(no error)";
 }
 
+std::string RunAsSystem(const std::vector<std::string>& statements)
+{
+    OCI_Initialize(nullptr, L"", OCI_ENV_THREADED | OCI_ENV_CONTEXT);
+    OCI_Connection* con = OCI_ConnectionCreate(ocilib::Widen(sandbox::test::ConnectString()).c_str(), L"SYSTEM",
+                                               ocilib::Widen(sandbox::test::SystemPassword()).c_str(),
+                                               OCI_SESSION_DEFAULT);
+    if (!con)
+        return LastError();
+    std::string error;
+    for (const std::string& sql : statements) {
+        OCI_Statement* st = OCI_StatementCreate(con);
+        if (!OCI_ExecuteStmt(st, ocilib::Widen(sql).c_str()))
+            error += sql + ": " + LastError();
+        OCI_StatementFree(st);
+    }
+    OCI_ConnectionFree(con);
+    return error;
+}
+
 Client::Client(const std::string& user)
 {
     std::string why = sandbox::test::RecreateUser(user, "pw");
