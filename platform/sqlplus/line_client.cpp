@@ -997,16 +997,14 @@ struct Subprogram {
     std::string name, overload;
 };
 
-}  // namespace
-
-void LineClient::DescribePackage(const std::string& owner, const std::string& name)
+// The subprograms of a package or type, in the order `order` gives.
+std::vector<Subprogram> SubprogramsOf(OCI_Connection* con, const std::string& owner, const std::string& name,
+                                      const char* order)
 {
-    // SQL*Plus lists a package's subprograms by name, overloads in their order.
     std::vector<Subprogram> subprograms;
-    OCI_Statement* st = OCI_StatementCreate(con_);
+    OCI_Statement* st = OCI_StatementCreate(con);
     const std::string sql = "SELECT procedure_name, overload FROM all_procedures WHERE owner = " + Literal(owner) +
-                            " AND object_name = " + Literal(name) +
-                            " AND procedure_name IS NOT NULL ORDER BY procedure_name, subprogram_id";
+                            " AND object_name = " + Literal(name) + " AND procedure_name IS NOT NULL ORDER BY " + order;
     if (st && OCI_ExecuteStmt(st, ocilib::Widen(sql).c_str())) {
         OCI_Resultset* rs = OCI_GetResultset(st);
         while (rs && OCI_FetchNext(rs))
@@ -1015,13 +1013,24 @@ void LineClient::DescribePackage(const std::string& owner, const std::string& na
     }
     if (st)
         OCI_StatementFree(st);
-    for (const Subprogram& s : subprograms) {
+    return subprograms;
+}
+
+// The ALL_ARGUMENTS rows of one of them.
+std::string ArgumentsOf(const std::string& owner, const std::string& name, const Subprogram& s)
+{
+    return "owner = " + Literal(owner) + " AND package_name = " + Literal(name) + " AND object_name = " +
+           Literal(s.name) + (s.overload.empty() ? " AND overload IS NULL" : " AND overload = " + Literal(s.overload));
+}
+
+}  // namespace
+
+void LineClient::DescribePackage(const std::string& owner, const std::string& name)
+{
+    // SQL*Plus lists a package's subprograms by name, overloads in their order.
+    for (const Subprogram& s : SubprogramsOf(con_, owner, name, "procedure_name, subprogram_id")) {
         std::string result;
-        const std::string rows =
-            ArgumentTable("owner = " + Literal(owner) + " AND package_name = " + Literal(name) +
-                              " AND object_name = " + Literal(s.name) +
-                              (s.overload.empty() ? " AND overload IS NULL" : " AND overload = " + Literal(s.overload)),
-                          result);
+        const std::string rows = ArgumentTable(ArgumentsOf(owner, name, s), result);
         out_ << (result.empty() ? "PROCEDURE " + s.name : "FUNCTION " + s.name + " RETURNS " + result) << "\n" << rows;
     }
 }
@@ -1053,27 +1062,11 @@ void LineClient::DescribeType(const std::string& owner, const std::string& name)
     if (st)
         OCI_StatementFree(st);
     // Methods as declared, each under a METHOD heading of its own.
-    std::vector<Subprogram> methods;
-    st = OCI_StatementCreate(con_);
-    const std::string msql = "SELECT procedure_name, overload FROM all_procedures WHERE owner = " + Literal(owner) +
-                             " AND object_name = " + Literal(name) +
-                             " AND procedure_name IS NOT NULL ORDER BY subprogram_id";
-    if (st && OCI_ExecuteStmt(st, ocilib::Widen(msql).c_str())) {
-        OCI_Resultset* rs = OCI_GetResultset(st);
-        while (rs && OCI_FetchNext(rs))
-            methods.push_back({ocilib::Narrow(OCI_GetString(rs, 1)),
-                               OCI_IsNull(rs, 2) ? std::string() : ocilib::Narrow(OCI_GetString(rs, 2))});
-    }
-    if (st)
-        OCI_StatementFree(st);
+    const std::vector<Subprogram> methods = SubprogramsOf(con_, owner, name, "subprogram_id");
     for (const Subprogram& m : methods) {
         std::string result;
         bool self = false;
-        const std::string rows =
-            ArgumentTable("owner = " + Literal(owner) + " AND package_name = " + Literal(name) +
-                              " AND object_name = " + Literal(m.name) +
-                              (m.overload.empty() ? " AND overload IS NULL" : " AND overload = " + Literal(m.overload)),
-                          result, &self);
+        const std::string rows = ArgumentTable(ArgumentsOf(owner, name, m), result, &self);
         out_ << "\nMETHOD\n------\n";
         if (m.name == name && !result.empty())
             out_ << " FINAL CONSTRUCTOR FUNCTION " << m.name << " RETURNS SELF AS RESULT\n";
