@@ -269,9 +269,11 @@ BEGIN
   END IF;
 END $$;
 
--- A NUMBER's range check (number_range.c), which every NUMBER sum,
--- difference and product makes; without the module it stays the SQL one of
--- functions.sql, which costs several times the arithmetic.
+-- Checks that PL/SQL's hot paths make: a NUMBER's range after every sum,
+-- difference and product (number_range.c), and the subscripts of nested
+-- tables and VARRAYs (collection_subscripts.c). Without the module they
+-- stay the SQL ones of functions.sql, plsql_value_errors.sql and
+-- plsql_collections.sql, which cost several times the work they check.
 DO $$
 DECLARE
   lib text := current_setting('sandbox.translate_lib');
@@ -279,17 +281,6 @@ BEGIN
   IF lib <> '' THEN
     EXECUTE format('CREATE OR REPLACE FUNCTION "SYS".ora_number_range(x numeric) RETURNS numeric '
                    'LANGUAGE c STRICT IMMUTABLE PARALLEL SAFE AS %L, %L', lib, 'ora_number_range');
-  END IF;
-END $$;
-
--- The subscripts of nested tables and VARRAYs (collection_subscripts.c);
--- without the module they stay the SQL ones of plsql_value_errors.sql and
--- plsql_collections.sql, which the planner does not always inline.
-DO $$
-DECLARE
-  lib text := current_setting('sandbox.translate_lib');
-BEGIN
-  IF lib <> '' THEN
     EXECUTE format('CREATE OR REPLACE FUNCTION "SYS"."plsql$at"(arr anyarray, i numeric) RETURNS integer '
                    'LANGUAGE c STABLE AS %L, %L', lib, 'ora_plsql_at');
     EXECUTE format('CREATE OR REPLACE FUNCTION "SYS"."plsql$at_nt"(arr anyarray, i numeric, holes integer[]) '
