@@ -33,6 +33,7 @@
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wunused-parameter"
 #include "access/xact.h"
+#include "catalog/pg_language.h"
 #include "catalog/pg_proc.h"
 #include "executor/spi.h"
 #include "fmgr.h"
@@ -189,7 +190,8 @@ statement_guard_call(CallStmt *stmt, ParamListInfo params, DestReceiver *dest,
 Datum		ora_may_commit_unit(PG_FUNCTION_ARGS);
 
 /* Whether a procedure of the personality's own may commit: it does where
- * its text commits, or calls another procedure (a job's text, say). */
+ * its text commits or calls another procedure (a job's text, say), and
+ * where it is written in C. */
 static bool
 own_procedure_may_commit(Oid routine)
 {
@@ -201,6 +203,12 @@ own_procedure_may_commit(Oid routine)
 
 	if (!HeapTupleIsValid(tuple))
 		return true;
+	/* The module's own (a dynamic block's call) run what they are given. */
+	if (((Form_pg_proc) GETSTRUCT(tuple))->prolang == ClanguageId)
+	{
+		ReleaseSysCache(tuple);
+		return true;
+	}
 	source = SysCacheGetAttr(PROCOID, tuple, Anum_pg_proc_prosrc, &isnull);
 	if (!isnull)
 	{
