@@ -1698,9 +1698,12 @@ bool PqSession::RunBlock(PqPrepared& p, const std::vector<BindValue>& values, Ex
                                   v.empty() ? nullptr : v.data(), nullptr, nullptr, 0));
         ExecStatusType st = PQresultStatus(result.get());
         if (st != PGRES_COMMAND_OK && st != PGRES_TUPLES_OK) {
-            // Failed before its first COMMIT, the whole transaction is lost:
-            // the server cannot end a savepoint under a running call (its end
-            // would pop the SPI connections of the procedures begun inside).
+            // Failed before its first COMMIT, the block's work is undone
+            // with a savepoint the server kept for it, under the name of the
+            // statement savepoint Recover rolls back to: the caller's earlier
+            // work stays. Failed after it, or once its work joined the
+            // caller's (it wrote, then called a unit that may commit), the
+            // whole transaction is lost.
             err = ErrorOf(result.get(), &tr, 0);
             Recover();
             dirty_ = InTransaction();

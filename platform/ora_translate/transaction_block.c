@@ -22,11 +22,14 @@
 #include "executor/spi.h"
 #include "fmgr.h"
 #include "nodes/parsenodes.h"
+#include "tcop/pquery.h"
 #include "tcop/utility.h"
 #include "utils/builtins.h"
+#include "utils/portal.h"
 #include "utils/snapmgr.h"
 #pragma GCC diagnostic pop
 
+#include "statement_guard.h"
 #include "transaction_block.h"
 
 #define BLOCK_NAME_SIZE NAMEDATALEN
@@ -97,6 +100,35 @@ call_nonatomic(CallStmt *stmt, ParamListInfo params, DestReceiver *dest)
 }
 
 static void
+utility_as_before(PlannedStmt *pstmt, const char *query_string, bool read_only_tree, ProcessUtilityContext context,
+				  ParamListInfo params, QueryEnvironment *query_env, DestReceiver *dest, QueryCompletion *qc)
+{
+	if (prev_process_utility)
+		prev_process_utility(pstmt, query_string, read_only_tree, context, params, query_env, dest, qc);
+	else
+		standard_ProcessUtility(pstmt, query_string, read_only_tree, context, params, query_env, dest, qc);
+}
+
+/* A call the block's savepoint ended for. Inside a subtransaction the
+ * server's SPI ran the CALL atomic, and pushed a snapshot of its own for it,
+ * which a COMMIT of the callee would find unaccounted for: it stands aside
+ * while the call runs non-atomic, as the portal's snapshot alone would. */
+static void
+call_released(CallStmt *stmt, ParamListInfo params, DestReceiver *dest)
+{
+	bool		popped = false;
+
+	if (ActiveSnapshotSet() && (ActivePortal == NULL || GetActiveSnapshot() != ActivePortal->portalSnapshot))
+	{
+		PopActiveSnapshot();
+		popped = true;
+	}
+	call_nonatomic(stmt, params, dest);
+	if (popped)
+		PushActiveSnapshot(GetTransactionSnapshot());
+}
+
+static void
 process_utility(PlannedStmt *pstmt, const char *query_string, bool read_only_tree, ProcessUtilityContext context,
 				ParamListInfo params, QueryEnvironment *query_env, DestReceiver *dest, QueryCompletion *qc)
 {
@@ -118,12 +150,30 @@ process_utility(PlannedStmt *pstmt, const char *query_string, bool read_only_tre
 	 */
 	nonatomic = stmt != NULL && IsA(stmt, CallStmt) && IsTransactionBlock() &&
 		(keep ? !IsSubTransaction() : named_call_running && context == PROCESS_UTILITY_QUERY_NONATOMIC);
-	if (nonatomic)
+	if (nonatomic && keep)
+		statement_guard_call(castNode(CallStmt, stmt), params, dest, call_nonatomic);
+	else if (stmt != NULL && IsA(stmt, CallStmt) && named_call_running && statement_guard_open())
+	{
+		if (statement_guard_before_call(castNode(CallStmt, stmt)))
+			call_released(castNode(CallStmt, stmt), params, dest);
+		else
+		{
+			statement_guard_call_inside(true);
+			PG_TRY();
+			{
+				utility_as_before(pstmt, query_string, read_only_tree, context, params, query_env, dest, qc);
+			}
+			PG_FINALLY();
+			{
+				statement_guard_call_inside(false);
+			}
+			PG_END_TRY();
+		}
+	}
+	else if (nonatomic)
 		call_nonatomic(castNode(CallStmt, stmt), params, dest);
-	else if (prev_process_utility)
-		prev_process_utility(pstmt, query_string, read_only_tree, context, params, query_env, dest, qc);
 	else
-		standard_ProcessUtility(pstmt, query_string, read_only_tree, context, params, query_env, dest, qc);
+		utility_as_before(pstmt, query_string, read_only_tree, context, params, query_env, dest, qc);
 	/* Reached only when the call succeeded: a failed one ends its
 	 * transaction as any failed statement does. A transaction that wrote
 	 * nothing since the block's last COMMIT and holds no cursor it opened
@@ -197,5 +247,6 @@ Datum
 ora_may_end_transaction(PG_FUNCTION_ARGS)
 {
 	(void) fcinfo;
-	PG_RETURN_BOOL(SPI_inside_nonatomic_context() && !IsSubTransaction());
+	/* Asked right before such a COMMIT: the block's own savepoint ends. */
+	PG_RETURN_BOOL(statement_guard_end() && !IsSubTransaction());
 }

@@ -2678,7 +2678,7 @@ int BodyTranslator::StatementText(int i, Out& o)
         for (const std::string& flag : locking_loops_)
             ended += " " + flag + " := true;";
         // COMMIT and ROLLBACK are SQL statements too: SQL%ROWCOUNT is 0 after them.
-        o.Put("PERFORM \"SYS\".plsql$hold_cursors(); " + Upper(t_[i].text) + ";" + ended +
+        o.Put(StatementEnds() + "PERFORM \"SYS\".plsql$hold_cursors(); " + Upper(t_[i].text) + ";" + ended +
               " \"SQL$ROWCOUNT\" := 0;");
         return Next(semi);
     }
@@ -4458,7 +4458,7 @@ std::string BodyTranslator::AnonymousBody(int at)
         scopes_.back().labels[label] = labels.back();
     if (!labels.empty())
         o.Put("<<" + QuotedName(labels.back()) + ">> ");
-    o.Put("DECLARE \"SQL$ROWCOUNT\" integer := 0; " + mark + " ");
+    o.Put("DECLARE " + StatementBegins() + "\"SQL$ROWCOUNT\" integer := 0; " + mark + " ");
     if (W(i, "DECLARE"))
         i = Declarations(Next(i), o, false);
     TextAfterUnit(BlockRest(i, o, ""));
@@ -4773,8 +4773,9 @@ int BodyTranslator::Routine(int at, const std::string& qualified, RoutineInfo* i
     o.To(LineOf(i));
     std::string mark = NewMark();
     size_t block_at = o.s.size();
-    o.Put("DECLARE " + (caller_handles_ ? ArmedDeclarations(qualified) : std::string()) +
-          "\"SQL$ROWCOUNT\" integer := 0; " + mark + " ");
+    o.Put("DECLARE " + (!function || making_twin ? StatementBegins() : std::string()) +
+          (caller_handles_ ? ArmedDeclarations(qualified) : std::string()) + "\"SQL$ROWCOUNT\" integer := 0; " +
+          mark + " ");
     int j = Next(i);
     if (W(j, "EXTERNAL") || W(j, "LANGUAGE"))
         Fail(j, kStatementStart);

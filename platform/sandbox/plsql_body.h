@@ -1291,6 +1291,11 @@ private:
     std::string ddl_before_, ddl_after_;
     void DdlCommits(int b, int stmt_end, bool literal, const std::string& literal_text);
     std::string DdlCommit(bool marked) const;
+    // Statement-level rollback of a block that may commit
+    // (plsql_statement_guard.cpp): the declaration with which a procedure
+    // begins its savepoint, and the statement that ends it before a COMMIT.
+    static std::string StatementBegins();
+    static std::string StatementEnds();
     // Whether the statement at i commits or rolls back (DDL too), itself or
     // in its inner lists, and rolls back to no savepoint.
     bool EndsTransaction(int i) const;

@@ -292,3 +292,28 @@ END $$;
 ALTER FUNCTION "SYS".plsql$reading_mark() OWNER TO "SYS";
 ALTER FUNCTION "SYS".plsql$end_reading() OWNER TO "SYS";
 GRANT EXECUTE ON FUNCTION "SYS".plsql$reading_mark(), "SYS".plsql$end_reading() TO PUBLIC;
+-- A block that may commit and fails before its first COMMIT undoes its own
+-- work alone: its procedures begin a savepoint of their own as they start
+-- (a declaration's default), and it ends right before their COMMIT or
+-- ROLLBACK (statement_guard.c). Without the module, neither does anything.
+DO $$
+DECLARE
+  lib text := coalesce(current_setting('sandbox.translate_lib', true), '');
+BEGIN
+  IF lib <> '' THEN
+    EXECUTE format('CREATE OR REPLACE FUNCTION "SYS".plsql$statement_begins() RETURNS boolean '
+                   'LANGUAGE c VOLATILE AS %L, %L', lib, 'ora_statement_begins');
+    EXECUTE format('CREATE OR REPLACE FUNCTION "SYS".plsql$statement_ends() RETURNS boolean '
+                   'LANGUAGE c VOLATILE AS %L, %L', lib, 'ora_statement_ends');
+  ELSE
+    CREATE OR REPLACE FUNCTION "SYS".plsql$statement_begins() RETURNS boolean LANGUAGE sql VOLATILE AS $f$
+      SELECT false
+    $f$;
+    CREATE OR REPLACE FUNCTION "SYS".plsql$statement_ends() RETURNS boolean LANGUAGE sql VOLATILE AS $f$
+      SELECT true
+    $f$;
+  END IF;
+END $$;
+ALTER FUNCTION "SYS".plsql$statement_begins() OWNER TO "SYS";
+ALTER FUNCTION "SYS".plsql$statement_ends() OWNER TO "SYS";
+GRANT EXECUTE ON FUNCTION "SYS".plsql$statement_begins(), "SYS".plsql$statement_ends() TO PUBLIC;
