@@ -21,6 +21,9 @@
 // statement; an armed call pays one subtransaction per statement, as a block
 // with handlers does. An error no armed handler takes is raised where it
 // stands, with its own stack.
+#include <algorithm>
+#include <set>
+
 #include "sandbox/plsql_body.h"
 #include "sandbox/plsql_names.h"
 #include "sandbox/plsql_one_line.h"
@@ -115,12 +118,34 @@ bool BodyTranslator::DoesWork(int from, int to) const
     // dynamic SQL, transaction control, and calls of other units (which
     // may do any of these). A routine that only computes has nothing to
     // lose and is not armed, which keeps its statements as they are.
-    for (int k = from; k < to && k < static_cast<int>(t_.size()); k = Next(k)) {
+    int n = std::min(to, static_cast<int>(t_.size()));
+    auto word = [&](int k) { return k >= 0 && k < static_cast<int>(t_.size()) &&
+                                    (t_[k].k == tok::K::Ident || t_[k].k == tok::K::QIdent); };
+    // A declaration (or parameter) names its type next: v NUMBER, e EXCEPTION.
+    auto declares = [&](int k) {
+        int prev = PrevSig(t_, k);
+        return word(k) && word(Next(k)) &&
+               (prev < 0 || t_[prev].k == tok::K::Semi || t_[prev].k == tok::K::LParen ||
+                t_[prev].k == tok::K::Comma || W(prev, "IS") || W(prev, "AS") || W(prev, "DECLARE"));
+    };
+    std::set<std::string> declared;
+    for (int k = from; k < n; k = Next(k))
+        if (declares(k))
+            declared.insert(NameOf(t_[k]));
+    // The parameters, in the heading before the routine's own text.
+    for (int k = PrevSig(t_, from); k >= 0 && !W(k, "PROCEDURE") && !W(k, "FUNCTION") && t_[k].k != tok::K::Semi;
+         k = PrevSig(t_, k))
+        if (declares(k))
+            declared.insert(NameOf(t_[k]));
+    for (int k = from; k < n; k = Next(k)) {
+        // v.DELETE is a collection's method, no SQL.
+        int before = PrevSig(t_, k);
+        bool member = before >= 0 && t_[before].k == tok::K::Dot;
         for (const char* w :
              {"INSERT", "UPDATE", "DELETE", "MERGE", "EXECUTE", "COMMIT", "ROLLBACK", "SAVEPOINT"})
-            if (W(k, w))
+            if (W(k, w) && !member)
                 return true;
-        if (t_[k].k != tok::K::Ident && t_[k].k != tok::K::QIdent)
+        if (!word(k))
             continue;
         int prev = PrevSig(t_, k);
         bool starts = prev < 0 || t_[prev].k == tok::K::Semi || W(prev, "BEGIN") ||
@@ -137,8 +162,19 @@ bool BodyTranslator::DoesWork(int from, int to) const
         bool keyword = false;
         for (const char* w : kStatements)
             keyword = keyword || W(k, w);
-        if (keyword)
+        if (keyword || declares(k))
             continue;
+        // A collection method on the unit's own variable or parameter
+        // (v.EXTEND, r.list.DELETE(i), v.TRIM) changes no table.
+        if (declared.count(NameOf(t_[k]))) {
+            int m = k;
+            while (Next(m) < n && t_[Next(m)].k == tok::K::Dot && word(Next(Next(m))))
+                m = Next(Next(m));
+            int after = Next(m);
+            if (m != k && (W(m, "EXTEND") || W(m, "DELETE") || W(m, "TRIM")) && after < n &&
+                (t_[after].k == tok::K::Semi || t_[after].k == tok::K::LParen))
+                continue;
+        }
         // An assignment names its target before ":="; a call has none.
         bool assigns = false;
         for (int e = k; e < static_cast<int>(t_.size()) && t_[e].k != tok::K::Semi; e = Next(e))

@@ -289,3 +289,49 @@ BEGIN
                    'RETURNS integer LANGUAGE c STABLE AS %L, %L', lib, 'ora_plsql_at_varray');
   END IF;
 END $$;
+
+-- What every call of a unit checks first, remembered in the session
+-- (call_checks.c): whether the unit is INVALID (PLSQL$VALIDATE_CALL) and
+-- whether its name is a server function (PLSQL$IS_FUNCTION). A change of
+-- the units' or synonyms' tables makes every session forget the answers.
+-- Without the module the checks are the PL/pgSQL ones of plsql_runtime.sql,
+-- asked each time.
+DO $$
+DECLARE
+  lib text := current_setting('sandbox.translate_lib');
+  t text;
+BEGIN
+  IF lib <> '' THEN
+    EXECUTE format('CREATE OR REPLACE FUNCTION "SYS"."PLSQL$IS_FUNCTION"(name text) RETURNS boolean '
+                   'LANGUAGE c STRICT STABLE AS %L, %L', lib, 'ora_is_function');
+    EXECUTE format('CREATE OR REPLACE FUNCTION "SYS"."PLSQL$VALIDATE_CALL"(parts text[]) RETURNS void '
+                   'LANGUAGE c STRICT VOLATILE AS %L, %L', lib, 'ora_validate_call');
+    EXECUTE format('CREATE OR REPLACE FUNCTION "SYS".plsql$units_changed() RETURNS trigger '
+                   'LANGUAGE c AS %L, %L', lib, 'ora_units_changed');
+    FOREACH t IN ARRAY ARRAY['plsql_units', 'sandbox_synonyms'] LOOP
+      IF to_regclass(format('"SYS".%I', t)) IS NOT NULL THEN
+        EXECUTE format('CREATE OR REPLACE TRIGGER plsql_call_checks AFTER INSERT OR UPDATE OR DELETE OR TRUNCATE '
+                       'ON "SYS".%I FOR EACH STATEMENT EXECUTE FUNCTION "SYS".plsql$units_changed()', t);
+      END IF;
+    END LOOP;
+  ELSE
+    FOREACH t IN ARRAY ARRAY['plsql_units', 'sandbox_synonyms'] LOOP
+      IF to_regclass(format('"SYS".%I', t)) IS NOT NULL THEN
+        EXECUTE format('DROP TRIGGER IF EXISTS plsql_call_checks ON "SYS".%I', t);
+      END IF;
+    END LOOP;
+    DROP FUNCTION IF EXISTS "SYS".plsql$units_changed();
+    IF EXISTS (SELECT FROM pg_proc p JOIN pg_language l ON l.oid = p.prolang
+                WHERE p.oid = to_regprocedure('"SYS"."PLSQL$IS_FUNCTION"(text)') AND l.lanname = 'c') THEN
+      CREATE OR REPLACE FUNCTION "SYS"."PLSQL$IS_FUNCTION"(name text) RETURNS boolean
+      LANGUAGE plpgsql STABLE AS $f$ BEGIN RETURN "SYS".plsql$is_function_now(name); END $f$;
+      ALTER FUNCTION "SYS"."PLSQL$IS_FUNCTION"(text) OWNER TO "SYS";
+    END IF;
+    IF EXISTS (SELECT FROM pg_proc p JOIN pg_language l ON l.oid = p.prolang
+                WHERE p.oid = to_regprocedure('"SYS"."PLSQL$VALIDATE_CALL"(text[])') AND l.lanname = 'c') THEN
+      CREATE OR REPLACE FUNCTION "SYS"."PLSQL$VALIDATE_CALL"(parts text[]) RETURNS void
+      LANGUAGE plpgsql AS $f$ BEGIN PERFORM "SYS".plsql$validate_call_now(parts); END $f$;
+      ALTER FUNCTION "SYS"."PLSQL$VALIDATE_CALL"(text[]) OWNER TO "SYS";
+    END IF;
+  END IF;
+END $$;

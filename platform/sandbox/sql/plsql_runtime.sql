@@ -192,29 +192,69 @@ LANGUAGE sql STABLE AS $$ SELECT "SYS".to_char(v) $$;
 
 -- Whether a routine a block calls as a procedure is a server function
 -- (made on the server directly) rather than a compiled procedure.
--- (No search_path of its own: it looks at the caller's.)
-CREATE OR REPLACE FUNCTION "SYS"."PLSQL$IS_FUNCTION"(name text) RETURNS boolean
-LANGUAGE sql STABLE AS $$
-  WITH n AS (SELECT pg_catalog.parse_ident(name) AS parts)
-  SELECT EXISTS (
-    SELECT 1 FROM pg_catalog.pg_proc p, n
+-- (No search_path of its own: it looks at the caller's.) Every call of a
+-- procedure asks it, so it is PL/pgSQL, whose plan the session keeps (a SQL
+-- function's query is planned again on each call, 15 times the cost), and
+-- PLSQL$IS_FUNCTION, what calls ask, is the server module's, which
+-- remembers the answers (call_checks.c, registered in ora_translate.sql).
+CREATE OR REPLACE FUNCTION "SYS".plsql$is_function_now(name text) RETURNS boolean
+LANGUAGE plpgsql STABLE AS $$
+DECLARE
+  parts text[] := pg_catalog.parse_ident(name);
+BEGIN
+  RETURN EXISTS (
+    SELECT 1 FROM pg_catalog.pg_proc p
     WHERE p.proname = parts[pg_catalog.array_length(parts, 1)] AND p.prokind = 'f'
       AND p.pronamespace IN (SELECT s.oid FROM pg_catalog.pg_namespace s
                              WHERE CASE WHEN pg_catalog.array_length(parts, 1) > 1 THEN s.nspname = parts[1]
                                         ELSE s.nspname = ANY (pg_catalog.current_schemas(true)) END)
       AND NOT EXISTS (SELECT 1 FROM pg_catalog.pg_proc q WHERE q.proname = p.proname
-                        AND q.pronamespace = p.pronamespace AND q.prokind = 'p'))
-$$;
+                        AND q.pronamespace = p.pronamespace AND q.prokind = 'p'));
+END $$;
+
+-- Without the module, the checks are asked each time.
+DO $do$
+BEGIN
+  IF NOT EXISTS (SELECT FROM pg_catalog.pg_proc p JOIN pg_catalog.pg_language l ON l.oid = p.prolang
+                  WHERE p.oid = to_regprocedure('"SYS"."PLSQL$IS_FUNCTION"(text)') AND l.lanname = 'c') THEN
+    CREATE OR REPLACE FUNCTION "SYS"."PLSQL$IS_FUNCTION"(name text) RETURNS boolean
+    LANGUAGE plpgsql STABLE AS $$ BEGIN RETURN "SYS".plsql$is_function_now(name); END $$;
+  END IF;
+  IF NOT EXISTS (SELECT FROM pg_catalog.pg_proc p JOIN pg_catalog.pg_language l ON l.oid = p.prolang
+                  WHERE p.oid = to_regprocedure('"SYS"."PLSQL$VALIDATE_CALL"(text[])') AND l.lanname = 'c') THEN
+    CREATE OR REPLACE FUNCTION "SYS"."PLSQL$VALIDATE_CALL"(parts text[]) RETURNS void
+    LANGUAGE plpgsql AS $$ BEGIN PERFORM "SYS".plsql$validate_call_now(parts); END $$;
+  END IF;
+END $do$;
 
 -- The unit a call names as written (P, PKG.M, SCOTT.P, SCOTT.PKG.M or a
 -- synonym of a unit), resolved as Oracle does: the caller's schema's unit
 -- first, then a schema of that name, then a private and a public synonym.
 -- Only INVALID units are returned, and packages whose member is called
 -- while they have no body (no_body), so a VALID one costs one index lookup.
+-- Every call of a unit asks this first: PL/pgSQL keeps the queries' plans
+-- for the session, and the caller's schema's own unit, the usual case, is
+-- read by its key alone.
 DROP FUNCTION IF EXISTS "SYS".plsql$invalid_called_unit(text[], text);
 CREATE FUNCTION "SYS".plsql$invalid_called_unit(parts text[], p_schema text, OUT owner text, OUT name text,
                                                 OUT no_body boolean)
-LANGUAGE sql STABLE SECURITY DEFINER SET search_path = pg_catalog AS $$
+LANGUAGE plpgsql STABLE SECURITY DEFINER SET search_path = pg_catalog AS $$
+DECLARE
+  invalid boolean;
+  spec boolean;
+  body boolean;
+BEGIN
+  SELECT bool_or(u.status = 'INVALID'), bool_or(u.type = 'PACKAGE'), bool_or(u.type = 'PACKAGE BODY')
+    INTO invalid, spec, body
+    FROM "SYS".plsql_units u WHERE u.owner = p_schema AND u.name = parts[1];
+  IF invalid IS NOT NULL THEN
+    IF invalid OR (cardinality(parts) > 1 AND spec AND NOT body) THEN
+      owner := p_schema;
+      name := parts[1];
+      no_body := cardinality(parts) > 1 AND spec AND NOT body;
+    END IF;
+    RETURN;
+  END IF;
   WITH cand AS (
     SELECT 1 AS rank, p_schema AS owner, parts[1] AS name, cardinality(parts) > 1 AS member
     UNION ALL SELECT 2, parts[1], parts[2], cardinality(parts) > 2 WHERE cardinality(parts) > 1
@@ -227,8 +267,8 @@ LANGUAGE sql STABLE SECURITY DEFINER SET search_path = pg_catalog AS $$
            c.member AND bool_or(u.type = 'PACKAGE') AND NOT bool_or(u.type = 'PACKAGE BODY') AS no_body
       FROM cand c JOIN "SYS".plsql_units u ON u.owner = c.owner AND u.name = c.name
      GROUP BY c.rank, c.owner, c.name, c.member ORDER BY c.rank LIMIT 1)
-  SELECT f.owner, f.name, f.no_body FROM found f WHERE f.invalid OR f.no_body
-$$;
+  SELECT f.owner, f.name, f.no_body INTO owner, name, no_body FROM found f WHERE f.invalid OR f.no_body;
+END $$;
 
 -- A member of a package that has no body cannot run: Oracle compiles its
 -- callers against the specification, and the call fails.
@@ -253,9 +293,11 @@ $$;
 GRANT EXECUTE ON FUNCTION "SYS".plsql$no_body_text(text[]) TO PUBLIC;
 
 -- Oracle compiles an INVALID unit again when it is next called; a block
--- or unit runs this before it calls one. A unit that still has errors
--- cannot be called: its errors are kept and the call fails.
-CREATE OR REPLACE FUNCTION "SYS"."PLSQL$VALIDATE_CALL"(parts text[]) RETURNS void
+-- or unit runs PLSQL$VALIDATE_CALL, which asks this, before it calls one
+-- (the module remembers a call that passed until a unit, a synonym or a
+-- routine changes). A unit that still has errors cannot be called: its
+-- errors are kept and the call fails.
+CREATE OR REPLACE FUNCTION "SYS".plsql$validate_call_now(parts text[]) RETURNS void
 LANGUAGE plpgsql AS $$
 DECLARE
   u record;
