@@ -7,7 +7,9 @@
 // user's sequence values, and both belong to the DBA role. CREATE ANY VIEW,
 // CREATE ANY SEQUENCE, CREATE ANY INDEX and ALTER ANY TABLE granted on their
 // own make and change objects in another user's schema. Without a right the
-// statements fail with ORA-01031.
+// statements fail with ORA-01031. After ALTER SESSION SET CURRENT_SCHEMA the
+// plain names of dynamic SQL are that schema's too: EXECUTE IMMEDIATE
+// 'CREATE PROCEDURE p ...' makes the unit there.
 #include <gtest/gtest.h>
 
 #include "plsql_client.h"
@@ -140,6 +142,30 @@ TEST_F(SequenceAnyRights, AnyPrivilegesGrantedOneByOneWorkUntilRevoked)
     EXPECT_EQ(any_->Rows("SELECT COUNT(*) FROM user_objects"), "0");
     for (const char* ddl : {"DROP VIEW any_v", "DROP SEQUENCE any_s2", "DROP INDEX any_i2",
                             "ALTER TABLE own_t DROP COLUMN c2"})
+        EXPECT_EQ(owner_->Run(ddl), "") << ddl;
+}
+
+TEST_F(SequenceAnyRights, DynamicDdlAfterCurrentSchemaMakesItsObjectsInThatSchema)
+{
+    ASSERT_EQ(dba_->Run("ALTER SESSION SET CURRENT_SCHEMA = vz_sqr_own"), "");
+    // Texts from variables are translated while the block runs, not before.
+    EXPECT_EQ(dba_->Run("DECLARE\n"
+                        "  v_unit VARCHAR2(200) := 'CREATE OR REPLACE PROCEDURE dyn_p IS BEGIN NULL; END;';\n"
+                        "  v_table VARCHAR2(200) := 'CREATE TABLE dyn_t (n NUMBER)';\n"
+                        "BEGIN\n"
+                        "  EXECUTE IMMEDIATE v_unit;\n"
+                        "  EXECUTE IMMEDIATE v_table;\n"
+                        "  EXECUTE IMMEDIATE 'INSERT INTO dyn_t VALUES (' || 5 || ')';\n"
+                        "END;"),
+              "");
+    ASSERT_EQ(dba_->Run("ALTER SESSION SET CURRENT_SCHEMA = vz_sqr_dba"), "");
+    EXPECT_EQ(dba_->Run("COMMIT"), "");
+    EXPECT_EQ(owner_->Rows("SELECT object_name || ' ' || object_type FROM user_objects "
+                           "WHERE object_name LIKE 'DYN%' ORDER BY 1"),
+              "DYN_P PROCEDURE|DYN_T TABLE");
+    EXPECT_EQ(owner_->Rows("SELECT n FROM dyn_t"), "5");
+    EXPECT_EQ(dba_->Rows("SELECT COUNT(*) FROM user_objects"), "0");
+    for (const char* ddl : {"DROP PROCEDURE dyn_p", "DROP TABLE dyn_t PURGE"})
         EXPECT_EQ(owner_->Run(ddl), "") << ddl;
 }
 
