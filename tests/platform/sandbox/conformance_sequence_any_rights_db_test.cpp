@@ -139,7 +139,7 @@ TEST_F(SequenceAnyRights, AnyPrivilegesGrantedOneByOneWorkUntilRevoked)
               "ANY_I2 INDEX|ANY_S2 SEQUENCE|ANY_V VIEW");
     EXPECT_EQ(owner_->Rows("SELECT column_name FROM user_tab_columns WHERE table_name = 'OWN_T' ORDER BY column_id"),
               "N|C2");
-    EXPECT_EQ(any_->Rows("SELECT COUNT(*) FROM user_objects"), "0");
+    EXPECT_EQ(any_->Rows("SELECT COUNT(*) FROM user_objects WHERE object_name LIKE 'ANY%'"), "0");
     for (const char* ddl : {"DROP VIEW any_v", "DROP SEQUENCE any_s2", "DROP INDEX any_i2",
                             "ALTER TABLE own_t DROP COLUMN c2"})
         EXPECT_EQ(owner_->Run(ddl), "") << ddl;
@@ -158,15 +158,27 @@ TEST_F(SequenceAnyRights, DynamicDdlAfterCurrentSchemaMakesItsObjectsInThatSchem
                         "  EXECUTE IMMEDIATE 'INSERT INTO dyn_t VALUES (' || 5 || ')';\n"
                         "END;"),
               "");
+    // A definer's rights unit works in its owner's schema, an invoker's
+    // rights one in the current schema.
+    ASSERT_EQ(any_->Run("CREATE OR REPLACE PROCEDURE mk_def(p_sql VARCHAR2) IS BEGIN EXECUTE IMMEDIATE p_sql; END;"),
+              "");
+    ASSERT_EQ(any_->Run("CREATE OR REPLACE PROCEDURE mk_inv(p_sql VARCHAR2) AUTHID CURRENT_USER IS "
+                        "BEGIN EXECUTE IMMEDIATE p_sql; END;"),
+              "");
+    EXPECT_EQ(dba_->Run("BEGIN vz_sqr_any.mk_def('CREATE TABLE dyn_def (n NUMBER)'); END;"), "");
+    EXPECT_EQ(dba_->Run("BEGIN vz_sqr_any.mk_inv('CREATE TABLE dyn_inv (n NUMBER)'); END;"), "");
     ASSERT_EQ(dba_->Run("ALTER SESSION SET CURRENT_SCHEMA = vz_sqr_dba"), "");
     EXPECT_EQ(dba_->Run("COMMIT"), "");
     EXPECT_EQ(owner_->Rows("SELECT object_name || ' ' || object_type FROM user_objects "
                            "WHERE object_name LIKE 'DYN%' ORDER BY 1"),
-              "DYN_P PROCEDURE|DYN_T TABLE");
+              "DYN_INV TABLE|DYN_P PROCEDURE|DYN_T TABLE");
+    EXPECT_EQ(any_->Rows("SELECT object_name FROM user_objects WHERE object_name LIKE 'DYN%'"), "DYN_DEF");
     EXPECT_EQ(owner_->Rows("SELECT n FROM dyn_t"), "5");
     EXPECT_EQ(dba_->Rows("SELECT COUNT(*) FROM user_objects"), "0");
-    for (const char* ddl : {"DROP PROCEDURE dyn_p", "DROP TABLE dyn_t PURGE"})
+    for (const char* ddl : {"DROP PROCEDURE dyn_p", "DROP TABLE dyn_t PURGE", "DROP TABLE dyn_inv PURGE"})
         EXPECT_EQ(owner_->Run(ddl), "") << ddl;
+    for (const char* ddl : {"DROP PROCEDURE mk_def", "DROP PROCEDURE mk_inv", "DROP TABLE dyn_def PURGE"})
+        EXPECT_EQ(any_->Run(ddl), "") << ddl;
 }
 
 }  // namespace
