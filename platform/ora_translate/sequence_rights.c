@@ -6,6 +6,8 @@
  * ALTER on a sequence, which the server does not have (the sandbox keeps it
  * in "SYS".sandbox_object_privs), lets the grantee ALTER SEQUENCE: the
  * server lets only the owner, so such a statement runs as the owner.
+ * ALL on a sequence is those two, and no other privilege is one of a
+ * sequence's.
  *
  * Its hook runs inside the ANY privileges' one (any_privileges.c), so a
  * DBA's grant on another user's sequence is already made as that user.
@@ -105,6 +107,83 @@ carry_usage(GrantStmt *stmt)
 	ExecuteGrantStmt(usage);
 }
 
+/* A GRANT of anything but SELECT on a sequence (ALTER and INDEX do not come
+ * here): Oracle's sequences have SELECT and ALTER only. */
+static void
+refuse_other_privileges(GrantStmt *stmt)
+{
+	ListCell   *lc;
+
+	if (!stmt->is_grant || stmt->targtype != ACL_TARGET_OBJECT || stmt->objtype != OBJECT_TABLE ||
+		stmt->privileges == NIL || named_sequences(stmt) == NIL)
+		return;
+	foreach(lc, stmt->privileges)
+	{
+		AccessPriv *priv = lfirst_node(AccessPriv, lc);
+
+		if (priv->priv_name == NULL || strcmp(priv->priv_name, "select") != 0 || priv->cols != NIL)
+			ereport(ERROR, (errcode(ERRCODE_INVALID_GRANT_OPERATION),
+							errmsg("ORA-02205: only SELECT and ALTER privileges are valid for sequences")));
+	}
+}
+
+/* GRANT / REVOKE ALL on a sequence is Oracle's SELECT and ALTER: the server's
+ * ALL brought USAGE (NEXTVAL) along, but also UPDATE, which Oracle has not;
+ * ALTER is kept in "SYS".sandbox_object_privs. */
+static void
+all_is_select_and_alter(GrantStmt *stmt)
+{
+	List	   *sequences;
+	ListCell   *lc;
+
+	if (stmt->targtype != ACL_TARGET_OBJECT || stmt->objtype != OBJECT_TABLE || stmt->privileges != NIL)
+		return;
+	sequences = named_sequences(stmt);
+	if (sequences == NIL)
+		return;
+	if (stmt->is_grant)
+	{
+		GrantStmt  *update = copyObject(stmt);
+		AccessPriv *priv = makeNode(AccessPriv);
+
+		update->is_grant = false;
+		update->grant_option = false;
+		update->behavior = DROP_CASCADE;
+		update->objtype = OBJECT_SEQUENCE;
+		update->objects = sequences;
+		priv->priv_name = pstrdup("update");
+		update->privileges = list_make1(priv);
+		ExecuteGrantStmt(update);
+	}
+	if (SPI_connect() != SPI_OK_CONNECT)
+		elog(ERROR, "SPI_connect failed");
+	foreach(lc, sequences)
+	{
+		Oid			seq = RangeVarGetRelid(lfirst_node(RangeVar, lc), NoLock, false);
+		ListCell   *g;
+
+		foreach(g, stmt->grantees)
+		{
+			RoleSpec   *spec = lfirst_node(RoleSpec, g);
+			const char *grantee = spec->roletype == ROLESPEC_PUBLIC ? "PUBLIC" : get_rolespec_name(spec);
+			Oid			argtypes[3] = {OIDOID, TEXTOID, BOOLOID};
+			Datum		values[3] = {ObjectIdGetDatum(seq), CStringGetTextDatum(grantee),
+									 BoolGetDatum(stmt->grant_option)};
+
+			if (SPI_execute_with_args(stmt->is_grant
+									  ? "INSERT INTO \"SYS\".sandbox_object_privs AS o (obj, owner, grantee, privilege, grantable) "
+									  "SELECT $1, n.nspname, $2, 'ALTER', $3 FROM pg_catalog.pg_class c "
+									  "JOIN pg_catalog.pg_namespace n ON n.oid = c.relnamespace WHERE c.oid = $1 "
+									  "ON CONFLICT (obj, grantee, privilege) DO UPDATE SET grantable = o.grantable OR excluded.grantable"
+									  : "DELETE FROM \"SYS\".sandbox_object_privs o "
+									  "WHERE o.obj = $1 AND o.grantee = $2 AND o.privilege = 'ALTER'",
+									  stmt->is_grant ? 3 : 2, argtypes, values, NULL, false, 0) < 0)
+				elog(ERROR, "keeping ALTER on a sequence failed");
+		}
+	}
+	SPI_finish();
+}
+
 /* Whether the current user holds ALTER on a sequence it does not own:
  * granted to it, to PUBLIC or, outside a definer's rights unit (where
  * Oracle enables no role), to a role of its. */
@@ -188,9 +267,14 @@ process_utility(PlannedStmt *pstmt, const char *queryString, bool readOnlyTree, 
 			return;
 		}
 	}
+	if (IsA(u, GrantStmt))
+		refuse_other_privileges((GrantStmt *) u);
 	call_next(pstmt, queryString, readOnlyTree, context, params, queryEnv, dest, qc);
 	if (IsA(u, GrantStmt))
+	{
 		carry_usage((GrantStmt *) u);
+		all_is_select_and_alter((GrantStmt *) u);
+	}
 }
 
 void

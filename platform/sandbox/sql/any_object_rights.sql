@@ -96,3 +96,22 @@ BEGIN
     PERFORM "SYS".any_privilege_grant(r.classid, r.oid, r.nspname);
   END LOOP;
 END $$;
+
+-- SELECT on a sequence gives NEXTVAL too (../ora_translate/sequence_rights.c
+-- grants the server's USAGE with it): so for the grants made before.
+DO $$
+DECLARE
+  r record;
+BEGIN
+  FOR r IN SELECT c.oid, a.grantee, a.is_grantable FROM pg_class c
+             JOIN pg_namespace n ON n.oid = c.relnamespace
+             CROSS JOIN LATERAL aclexplode(c.relacl) a
+            WHERE c.relkind = 'S' AND "SYS".is_oracle_user(n.nspname) AND a.privilege_type = 'SELECT'
+              AND a.grantee <> c.relowner
+              AND NOT EXISTS (SELECT FROM aclexplode(c.relacl) u
+                               WHERE u.grantee = a.grantee AND u.privilege_type = 'USAGE') LOOP
+    EXECUTE format('GRANT USAGE ON SEQUENCE %s TO %s%s', r.oid::regclass,
+                   CASE WHEN r.grantee = 0 THEN 'PUBLIC' ELSE quote_ident(pg_get_userbyid(r.grantee)) END,
+                   CASE WHEN r.is_grantable THEN ' WITH GRANT OPTION' ELSE '' END);
+  END LOOP;
+END $$;

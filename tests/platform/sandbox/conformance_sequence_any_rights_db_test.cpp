@@ -60,9 +60,19 @@ TEST_F(SequenceAnyRights, SelectOnASequenceGivesNextvalAndCurrvalAlterGivesAlter
     EXPECT_TRUE(Fails(grantee_->Run("SELECT vz_sqr_own.own_s.NEXTVAL FROM dual"), "ORA-01031"));
     EXPECT_TRUE(Fails(grantee_->Run("ALTER SEQUENCE vz_sqr_own.own_s INCREMENT BY 10"), "ORA-01031"));
 
+    // ALL on a sequence is SELECT and ALTER; no other privilege is a sequence's.
+    ASSERT_EQ(owner_->Run("GRANT ALL ON own_s TO vz_sqr_use"), "");
+    EXPECT_EQ(owner_->Rows("SELECT privilege FROM user_tab_privs WHERE grantee = 'VZ_SQR_USE' ORDER BY 1"),
+              "ALTER|SELECT");
+    ASSERT_EQ(owner_->Run("REVOKE ALL ON own_s FROM vz_sqr_use"), "");
+    EXPECT_EQ(owner_->Rows("SELECT COUNT(*) FROM user_tab_privs WHERE grantee = 'VZ_SQR_USE'"), "0");
+    for (const char* grant : {"GRANT INDEX ON own_s TO vz_sqr_use", "GRANT UPDATE ON own_s TO vz_sqr_use",
+                              "GRANT INSERT ON own_s TO vz_sqr_use", "GRANT SELECT, DELETE ON own_s TO vz_sqr_use"})
+        EXPECT_TRUE(Fails(owner_->Run(grant), "ORA-02205")) << grant;
+    EXPECT_EQ(owner_->Rows("SELECT COUNT(*) FROM user_tab_privs WHERE grantee = 'VZ_SQR_USE'"), "0");
+
     ASSERT_EQ(owner_->Run("GRANT SELECT ON own_s TO vz_sqr_use"), "");
     ASSERT_EQ(owner_->Run("GRANT ALTER ON own_s TO vz_sqr_use"), "");
-    EXPECT_TRUE(Fails(owner_->Run("GRANT INDEX ON own_s TO vz_sqr_use"), "ORA-02205"));
     EXPECT_EQ(owner_->Rows("SELECT table_name || ' ' || privilege FROM user_tab_privs WHERE grantee = 'VZ_SQR_USE' "
                            "ORDER BY privilege"),
               "OWN_S ALTER|OWN_S SELECT");
