@@ -44,6 +44,7 @@ void		_PG_init(void);
 void		definer_rights_init(void);
 void		any_privileges_init(void);
 void		sequence_rights_init(void);
+void		join_view_dml_init(void);
 void		visible_tables_init(void);
 
 static ExecutorStart_hook_type prev_executor_start = NULL;
@@ -268,4 +269,5 @@ _PG_init(void)
 	any_privileges_init();
 	reading_transaction_init();
 	visible_tables_init();
+	join_view_dml_init();
 }
