@@ -41,59 +41,51 @@ BEGIN
   END LOOP;
 END $$;
 
--- The grant a routine or sequence of a user's schema carries for the ANY
--- privilege that reaches it. Run as the owner of what was made (a DBA's DDL
--- in another user's schema runs as that user), who needs no other right;
--- what the personality itself makes for another owner is left alone.
-CREATE OR REPLACE FUNCTION "SYS".any_privilege_grant(p_class oid, p_obj oid, p_schema text) RETURNS void
-LANGUAGE plpgsql SET search_path = pg_catalog AS $$
-BEGIN
-  IF p_schema IS NULL OR p_schema IN ('SYS', 'PUBLIC') OR NOT "SYS".is_oracle_user(p_schema) THEN
-    RETURN;
-  END IF;
-  IF p_class = 'pg_proc'::regclass THEN
-    IF pg_has_role(current_user, (SELECT p.proowner FROM pg_proc p WHERE p.oid = p_obj), 'USAGE') THEN
-      EXECUTE format('GRANT EXECUTE ON ROUTINE %s TO %I', p_obj::regprocedure, 'SYS$EXECUTE ANY PROCEDURE');
-    END IF;
-  ELSIF p_class = 'pg_class'::regclass
-        AND (SELECT c.relkind = 'S' AND pg_has_role(current_user, c.relowner, 'USAGE')
-               FROM pg_class c WHERE c.oid = p_obj) THEN
-    EXECUTE format('GRANT SELECT, USAGE ON SEQUENCE %s TO %I', p_obj::regclass, 'SYS$SELECT ANY SEQUENCE');
-  END IF;
-END $$;
-
-CREATE OR REPLACE FUNCTION "SYS".any_privilege_grants() RETURNS event_trigger
-LANGUAGE plpgsql SET search_path = pg_catalog AS $$
-DECLARE
-  c record;
-BEGIN
-  FOR c IN SELECT classid, objid, schema_name FROM pg_event_trigger_ddl_commands()
-            WHERE schema_name IS DISTINCT FROM 'pg_temp' AND NOT starts_with(schema_name, 'pg_temp') LOOP
-    PERFORM "SYS".any_privilege_grant(c.classid, c.objid, c.schema_name);
-  END LOOP;
-END $$;
-ALTER FUNCTION "SYS".any_privilege_grant(oid, oid, text) OWNER TO "SYS";
-ALTER FUNCTION "SYS".any_privilege_grants() OWNER TO "SYS";
-GRANT EXECUTE ON FUNCTION "SYS".any_privilege_grant(oid, oid, text) TO PUBLIC;
-
+-- Every user's new routines and sequences carry the grant through the
+-- user's default privileges, which the server applies as it makes them
+-- (a DBA's DDL in another user's schema runs as that user): nothing is
+-- added to the work of making one, nor of an anonymous block.
 DROP EVENT TRIGGER IF EXISTS sandbox_any_privilege_grants;
-CREATE EVENT TRIGGER sandbox_any_privilege_grants ON ddl_command_end
-  WHEN TAG IN ('CREATE FUNCTION', 'CREATE PROCEDURE', 'CREATE SEQUENCE')
-  EXECUTE FUNCTION "SYS".any_privilege_grants();
+DROP FUNCTION IF EXISTS "SYS".any_privilege_grants();
+DROP FUNCTION IF EXISTS "SYS".any_privilege_grant(oid, oid, text);
+CREATE OR REPLACE FUNCTION "SYS".any_privilege_defaults(p_user text) RETURNS void
+LANGUAGE plpgsql SET search_path = pg_catalog AS $$
+BEGIN
+  IF p_user <> 'SYS' AND "SYS".is_oracle_user(p_user) THEN
+    EXECUTE format('ALTER DEFAULT PRIVILEGES FOR ROLE %I GRANT EXECUTE ON FUNCTIONS TO %I',
+                   p_user, 'SYS$EXECUTE ANY PROCEDURE');
+    EXECUTE format('ALTER DEFAULT PRIVILEGES FOR ROLE %I GRANT SELECT, USAGE ON SEQUENCES TO %I',
+                   p_user, 'SYS$SELECT ANY SEQUENCE');
+  END IF;
+END $$;
+REVOKE ALL ON FUNCTION "SYS".any_privilege_defaults(text) FROM PUBLIC;
+-- For the users CREATE USER makes (a trigger function cannot be called on
+-- its own; it only ever names the user just made).
+CREATE OR REPLACE FUNCTION "SYS".any_privilege_new_user() RETURNS trigger
+LANGUAGE plpgsql SECURITY DEFINER SET search_path = pg_catalog AS $$
+BEGIN
+  PERFORM "SYS".any_privilege_defaults(NEW.username);
+  RETURN NULL;
+END $$;
+DROP TRIGGER IF EXISTS any_privilege_new_user ON "SYS".sandbox_users;
+CREATE TRIGGER any_privilege_new_user AFTER INSERT OR UPDATE OF created ON "SYS".sandbox_users
+  FOR EACH ROW EXECUTE FUNCTION "SYS".any_privilege_new_user();
 
--- Routines and sequences made before.
+-- The users, routines and sequences there were before.
 DO $$
 DECLARE
   r record;
 BEGIN
-  FOR r IN SELECT 'pg_proc'::regclass AS classid, p.oid, n.nspname FROM pg_proc p
-             JOIN pg_namespace n ON n.oid = p.pronamespace
-            WHERE p.prokind IN ('f', 'p') AND "SYS".is_oracle_user(n.nspname)
-           UNION ALL
-           SELECT 'pg_class'::regclass, c.oid, n.nspname FROM pg_class c
-             JOIN pg_namespace n ON n.oid = c.relnamespace
-            WHERE c.relkind = 'S' AND "SYS".is_oracle_user(n.nspname) LOOP
-    PERFORM "SYS".any_privilege_grant(r.classid, r.oid, r.nspname);
+  FOR r IN SELECT u.username FROM "SYS".sandbox_users u LOOP
+    PERFORM "SYS".any_privilege_defaults(r.username);
+  END LOOP;
+  FOR r IN SELECT p.oid FROM pg_proc p JOIN pg_namespace n ON n.oid = p.pronamespace
+            WHERE p.prokind IN ('f', 'p') AND n.nspname <> 'SYS' AND "SYS".is_oracle_user(n.nspname) LOOP
+    EXECUTE format('GRANT EXECUTE ON ROUTINE %s TO %I', r.oid::regprocedure, 'SYS$EXECUTE ANY PROCEDURE');
+  END LOOP;
+  FOR r IN SELECT c.oid FROM pg_class c JOIN pg_namespace n ON n.oid = c.relnamespace
+            WHERE c.relkind = 'S' AND n.nspname <> 'SYS' AND "SYS".is_oracle_user(n.nspname) LOOP
+    EXECUTE format('GRANT SELECT, USAGE ON SEQUENCE %s TO %I', r.oid::regclass, 'SYS$SELECT ANY SEQUENCE');
   END LOOP;
 END $$;
 
