@@ -82,6 +82,14 @@ granted_privilege(Node *u)
 		case T_CreateStmt:
 		case T_CreateTableAsStmt:
 			return "CREATE ANY TABLE";
+		case T_ViewStmt:
+			return "CREATE ANY VIEW";
+		case T_CreateSeqStmt:
+			return "CREATE ANY SEQUENCE";
+		case T_IndexStmt:
+			return "CREATE ANY INDEX";
+		case T_AlterTableStmt:
+			return "ALTER ANY TABLE";
 		default:
 			return NULL;
 	}

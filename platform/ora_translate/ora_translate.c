@@ -7,7 +7,10 @@
 /* The server's inline helpers leave parameters unused. */
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wunused-parameter"
+#include "catalog/namespace.h"
 #include "executor/spi.h"
+#include "utils/acl.h"
+#include "utils/lsyscache.h"
 #pragma GCC diagnostic pop
 #include "fmgr.h"
 #include "miscadmin.h"
@@ -31,6 +34,30 @@ translate_failed(char *failure)
 					errmsg("ORA-00600: internal error code, arguments: [ORA$TRANSLATE], [%s]", message)));
 }
 
+/* Whose plain names the text names, as the client translates with: the
+ * current schema, which ALTER SESSION SET CURRENT_SCHEMA (or a job, for
+ * its schema) puts first on the path, when it is a user's; else the
+ * current user's. So EXECUTE IMMEDIATE 'CREATE PROCEDURE p ...' makes its
+ * unit in the current schema, as Oracle does. */
+static char *
+translation_user(void)
+{
+	List	   *path = fetch_search_path(false);
+	char	   *name = NULL;
+
+	if (path != NIL)
+	{
+		char	   *schema = get_namespace_name(linitial_oid(path));
+		Oid			role = schema != NULL ? get_role_oid(schema, true) : InvalidOid;
+
+		if (OidIsValid(role) && strcmp(schema, "SYS") != 0 && strcmp(schema, "PUBLIC") != 0 &&
+			!superuser_arg(role))
+			name = schema;
+	}
+	list_free(path);
+	return name != NULL ? name : GetUserNameFromId(GetUserId(), false);
+}
+
 PG_FUNCTION_INFO_V1(ora_translate);
 
 Datum
@@ -38,7 +65,7 @@ ora_translate(PG_FUNCTION_ARGS)
 {
 	char	   *sql = text_to_cstring(PG_GETARG_TEXT_PP(0));
 	char	   *failure = NULL;
-	char	   *out = vz_translate_statement(sql, GetUserNameFromId(GetUserId(), false), &failure);
+	char	   *out = vz_translate_statement(sql, translation_user(), &failure);
 	text	   *result;
 
 	if (out == NULL)
@@ -57,7 +84,7 @@ ora_translate_script(PG_FUNCTION_ARGS)
 	char	   *sql = text_to_cstring(PG_GETARG_TEXT_PP(0));
 	char	   *failure = NULL;
 	char	  **statements = NULL;
-	int			n = vz_translate_script(sql, GetUserNameFromId(GetUserId(), false), &statements, &failure);
+	int			n = vz_translate_script(sql, translation_user(), &statements, &failure);
 	Datum	   *items;
 	int			i;
 
@@ -169,7 +196,7 @@ ora_translate_block(PG_FUNCTION_ARGS)
 	char	   *failure = NULL;
 	char	  **statements = NULL;
 	int			binds = 0;
-	int			n = vz_translate_block(sql, GetUserNameFromId(GetUserId(), false), &statements, &binds, &failure);
+	int			n = vz_translate_block(sql, translation_user(), &statements, &binds, &failure);
 	Datum	   *items;
 	int			i;
 

@@ -43,6 +43,8 @@
 void		_PG_init(void);
 void		definer_rights_init(void);
 void		any_privileges_init(void);
+void		sequence_rights_init(void);
+void		join_view_dml_init(void);
 void		visible_tables_init(void);
 
 static ExecutorStart_hook_type prev_executor_start = NULL;
@@ -262,7 +264,10 @@ _PG_init(void)
 	timestamp_text_init();
 	datetime_results_init();
 	definer_rights_init();
+	/* Before the ANY privileges: its hook then runs inside theirs. */
+	sequence_rights_init();
 	any_privileges_init();
 	reading_transaction_init();
 	visible_tables_init();
+	join_view_dml_init();
 }

@@ -420,6 +420,8 @@ CREATE OR REPLACE VIEW "SYS"."ORA_TAB_PRIVS$" AS
     JOIN pg_roles gr ON gr.oid = a.grantor
    WHERE a.privilege_type IN ('SELECT', 'INSERT', 'UPDATE', 'DELETE', 'REFERENCES', 'EXECUTE')
      AND (a.grantee = 0 OR ge.rolname <> o.owner)
+     -- what an ANY privilege reaches (any_object_rights.sql) is no grant of the owner's
+     AND NOT coalesce(starts_with(ge.rolname, 'SYS$'), false)
   UNION ALL
   -- ALTER and INDEX, which the sandbox keeps itself.
   SELECT p.grantee::varchar(128), r.owner::varchar(128), r.name::varchar(128), p.grantor::varchar(128),

@@ -497,10 +497,17 @@ CREATE OR REPLACE FUNCTION "SYS".oracle_object_privileges(p_grant boolean, p_own
 -- The session's search path stays: p_server names the table as the user wrote it.
 LANGUAGE plpgsql AS $$
 DECLARE
-  r oid := "SYS".ora_relation(p_owner, p_name, false);
+  -- ALTER is a sequence's privilege too (INDEX is not)
+  r oid := (SELECT c.oid FROM pg_class c JOIN pg_namespace n ON n.oid = c.relnamespace
+             WHERE n.nspname = coalesce(p_owner, current_user) AND c.relname = p_name AND c.relkind = 'S');
   own text;
   v_grantee text;
 BEGIN
+  IF r IS NULL THEN
+    r := "SYS".ora_relation(p_owner, p_name, false);
+  ELSIF 'INDEX' = ANY (p_privileges) THEN
+    PERFORM "SYS".ora_error(2205, 'only SELECT and ALTER privileges are valid for sequences');
+  END IF;
   SELECT n.nspname INTO own FROM pg_class c JOIN pg_namespace n ON n.oid = c.relnamespace WHERE c.oid = r;
   IF own <> current_user AND NOT "SYS".is_dba() THEN
     PERFORM "SYS".ora_error(1031, 'insufficient privileges');

@@ -335,3 +335,22 @@ BEGIN
     END IF;
   END IF;
 END $$;
+-- Of a join view's column, whether it maps to a key-preserved table (and
+-- for column 0 whether the view has exactly one), for
+-- USER_UPDATABLE_COLUMNS (join_view_dml.c); NULL for any other relation,
+-- and for every one without the module, which alone changes join views.
+DO $$
+DECLARE
+  lib text := current_setting('sandbox.translate_lib');
+BEGIN
+  IF lib <> '' THEN
+    EXECUTE format('CREATE OR REPLACE FUNCTION "SYS".ora_join_view_column(oid, integer) RETURNS integer '
+                   'LANGUAGE c STRICT STABLE AS %L, %L', lib, 'join_view_column');
+  ELSE
+    CREATE OR REPLACE FUNCTION "SYS".ora_join_view_column(oid, integer) RETURNS integer LANGUAGE sql AS $f$
+      SELECT NULL::integer
+    $f$;
+  END IF;
+END $$;
+ALTER FUNCTION "SYS".ora_join_view_column(oid, integer) OWNER TO "SYS";
+GRANT EXECUTE ON FUNCTION "SYS".ora_join_view_column(oid, integer) TO PUBLIC;

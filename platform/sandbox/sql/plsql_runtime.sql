@@ -132,9 +132,11 @@ LANGUAGE sql IMMUTABLE SET search_path = pg_catalog AS $$
 $$;
 
 -- Dynamic SQL (EXECUTE IMMEDIATE, OPEN FOR with a string) goes through the
--- same translator as the client's statements, inside the server.
+-- same translator as the client's statements, inside the server. No path
+-- of its own: the translator takes the current schema from the session's
+-- (ALTER SESSION SET CURRENT_SCHEMA), and every name here is qualified.
 CREATE OR REPLACE FUNCTION "SYS"."PLSQL$SQL"(statement text) RETURNS text
-LANGUAGE plpgsql STABLE SET search_path = pg_catalog AS $$
+LANGUAGE plpgsql STABLE AS $$
 BEGIN
   RETURN "SYS"."ORA$TRANSLATE"(statement);
 EXCEPTION WHEN raise_exception THEN
