@@ -44,7 +44,7 @@ SANDBOX_SQL_FILES=(personality catalog_objects index_constraint_state storage_ob
   plsql_foreign_triggers interval_functions dbms_session_sleep plsql_ddl_commits plsql_direct_grants session_info plsql_trigger_errors interval_digits sys_collection_types view_replace
   datetime_month_days raw_text date_differences interval_literals cursor_expressions dbms_assert plsql_record_elements
   number_aggregates
-  schema_rights date_string_rules)
+  schema_rights date_string_rules number_log interval_precisions)
 
 # SANDBOX_SQL_ARGS: psql's -f options for those files.
 sandbox_sql_args() {

@@ -15,6 +15,8 @@
 -- An element it does not know (week numbers, time zones, ...) ends the walk
 -- and leaves the rest to the reader.
 
+SET ROLE "SYS";
+
 -- The model element at `at` of the upper-case model `f`, or '' when unknown.
 CREATE OR REPLACE FUNCTION "SYS".ora_date_element(f text, at int) RETURNS text
 LANGUAGE sql IMMUTABLE STRICT PARALLEL SAFE
@@ -228,3 +230,4 @@ BEGIN
   RETURN s;
 END $$;
 GRANT EXECUTE ON FUNCTION "SYS".ora_date_element(text, int), "SYS".ora_date_string(text, text) TO PUBLIC;
+RESET ROLE;

@@ -7,24 +7,44 @@
 CREATE OR REPLACE FUNCTION "SYS".ora_as_date(s text) RETURNS oracle.date
 LANGUAGE sql STABLE SET search_path = pg_catalog
 RETURN "SYS".to_date(s, current_setting('orafce.nls_date_format'));
+-- The personality's own explicit casts (text::oracle.date) read the texts it
+-- wrote itself, in the server's ISO form (a package variable's state, an
+-- autonomous call's out values, DBMS_SQL's values), whatever the session's
+-- format: such a text is taken when the format cannot read it.
+CREATE OR REPLACE FUNCTION "SYS".ora_as_date_or_iso(s text) RETURNS oracle.date
+LANGUAGE plpgsql STABLE SET search_path = pg_catalog AS $$
+BEGIN
+  IF s IS NULL OR s = '' THEN RETURN NULL; END IF;
+  BEGIN
+    RETURN "SYS".to_date(s, current_setting('orafce.nls_date_format'));
+  EXCEPTION WHEN OTHERS THEN
+    IF s ~ '^\s*\d{4}-\d{1,2}-\d{1,2}([ T]\d{1,2}:\d{1,2}(:\d{1,2}(\.\d*)?)?)?\s*$' THEN
+      RETURN date_trunc('second', s::timestamp)::oracle.date;
+    END IF;
+    RAISE;
+  END;
+END $$;
 CREATE OR REPLACE FUNCTION "SYS".ora_as_date(d timestamp) RETURNS oracle.date
 LANGUAGE sql IMMUTABLE AS $$ SELECT d::oracle.date $$;
 CREATE OR REPLACE FUNCTION "SYS".ora_as_date(d timestamptz) RETURNS oracle.date
 LANGUAGE sql STABLE AS $$ SELECT d::oracle.date $$;
 CREATE OR REPLACE FUNCTION "SYS".ora_as_date(d date) RETURNS oracle.date
 LANGUAGE sql IMMUTABLE AS $$ SELECT d::oracle.date $$;
-GRANT EXECUTE ON FUNCTION "SYS".ora_as_date(text), "SYS".ora_as_date(timestamp), "SYS".ora_as_date(timestamptz),
+GRANT EXECUTE ON FUNCTION "SYS".ora_as_date(text), "SYS".ora_as_date_or_iso(text), "SYS".ora_as_date(timestamp), "SYS".ora_as_date(timestamptz),
   "SYS".ora_as_date(date) TO PUBLIC;
 
 -- Text that becomes a DATE by assignment (SELECT or FETCH INTO a DATE
 -- variable, a VARCHAR2 value stored into a DATE column, a DATE function's
--- RETURN of text, CAST(text AS DATE)) is read the same way. A DATE is
+-- RETURN of text) is read the same way; an explicit cast (the
+-- personality's own, and CAST of a value that is not a literal) takes the
+-- ISO form as well. A DATE is
 -- timestamp(0) to the server, the only timestamp with modifier 0 there is
 -- (Oracle's TIMESTAMP keeps fractions); every other timestamp keeps the
 -- server's own reading, which the personality's ISO texts rely on.
 CREATE OR REPLACE FUNCTION "SYS".ora_text_timestamp(s text, typmod integer, explicit boolean) RETURNS timestamp
 LANGUAGE sql STABLE STRICT PARALLEL SAFE
-RETURN CASE WHEN typmod = 0 THEN "SYS".ora_as_date(s)::timestamp
+RETURN CASE WHEN typmod = 0 AND explicit THEN "SYS".ora_as_date_or_iso(s)::timestamp
+            WHEN typmod = 0 THEN "SYS".ora_as_date(s)::timestamp
             ELSE pg_catalog.timestamp_in(s::cstring, 'timestamp'::regtype, typmod) END;
 CREATE OR REPLACE FUNCTION "SYS".ora_text_timestamp(s bpchar, typmod integer, explicit boolean) RETURNS timestamp
 LANGUAGE sql STABLE STRICT PARALLEL SAFE
