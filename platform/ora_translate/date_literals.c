@@ -143,42 +143,16 @@ literal_at(const char *source, int location)
 	/* 'a' <newline> 'b' is one literal to the server. */
 	for (p++; *p == ' ' || *p == '\t' || *p == '\r' || *p == '\n'; p++)
 		if (*p == '\n')
-			return *skip_blanks(p) == '\'' ? NULL : out.data;
+		{
+			p = skip_blanks(p);
+			break;
+		}
+	if (*p == '\'')
+		return NULL;
+	/* '4000-01-01'::timestamp is the personality's own, typed, literal. */
+	if (p[0] == ':' && p[1] == ':')
+		return NULL;
 	return out.data;
-}
-
-/*
- * Whether `text` is an ISO date ('2020-01-05', perhaps with a time): the
- * server's reading stands, as "SYS".ora_as_date would take it too.
- */
-static bool
-iso_date(const char *text)
-{
-	const char *p = text;
-	int			n;
-
-	while (*p == ' ')
-		p++;
-	for (n = 0; isdigit((unsigned char) *p); n++)
-		p++;
-	if (n != 4 || *p++ != '-')
-		return false;
-	for (n = 0; isdigit((unsigned char) *p); n++)
-		p++;
-	if (n < 1 || n > 2 || *p++ != '-')
-		return false;
-	for (n = 0; isdigit((unsigned char) *p); n++)
-		p++;
-	if (n < 1 || n > 2)
-		return false;
-	if (*p == ' ' || *p == 'T')
-	{
-		for (p++; isdigit((unsigned char) *p) || *p == ':' || *p == '.'; p++)
-			;
-	}
-	while (*p == ' ')
-		p++;
-	return *p == '\0';
 }
 
 /* Whether `node` is a constant of one of the server's date types. */
@@ -241,7 +215,7 @@ reread(Node *node, DateLiterals *cx)
 	if (!is_datetime(node) || c->constisnull || c->location < 0)
 		return node;
 	text = literal_at(cx->source, c->location);
-	if (text == NULL || iso_date(text) || !same_reading(text, c))
+	if (text == NULL || !same_reading(text, c))
 		return node;
 	if (!OidIsValid(cx->as_date))
 	{
@@ -505,8 +479,7 @@ default_read(Node *expr)
 {
 	A_Const    *c = (A_Const *) expr;
 
-	if (expr == NULL || !IsA(expr, A_Const) || c->isnull || !IsA(&c->val, String) ||
-		iso_date(strVal(&c->val)))
+	if (expr == NULL || !IsA(expr, A_Const) || c->isnull || !IsA(&c->val, String))
 		return expr;
 	return (Node *) makeFuncCall(list_make2(makeString("SYS"), makeString("ora_as_date")), list_make1(expr),
 								 COERCE_EXPLICIT_CALL, c->location);

@@ -38,8 +38,13 @@ bool IsScalarForAutonomous(const std::string& oracle)
 }
 
 std::string AutonomousCallerBody(const std::string& body_name, const std::vector<AutonomousArg>& args,
-                                 bool returns_result, bool result_param, int line)
+                                 bool returns_result, bool result_param, int line, const std::string& result_type)
 {
+    // Values come back as the server writes them; a DATE's ISO text is read
+    // as such, whatever the session's date format.
+    auto taken = [](const std::string& type, const std::string& value) {
+        return type == "oracle.date" ? "\"SYS\".ora_as_date_or_iso(" + value + ")" : value;
+    };
     // The values travel as literals typed by the body's own parameters; a
     // %TYPE cannot be written as a cast, so those stay untyped.
     std::string call = SqlLiteral("CALL " + body_name + "(");
@@ -61,10 +66,10 @@ std::string AutonomousCallerBody(const std::string& body_name, const std::vector
     int k = 0;
     for (const AutonomousArg& a : args)
         if (a.out)
-            body += QuotedName(a.name) + " := \"AT$\"[" + std::to_string(++k) + "]; ";
+            body += QuotedName(a.name) + " := " + taken(a.type, "\"AT$\"[" + std::to_string(++k) + "]") + "; ";
     if (returns_result)
-        body += result_param ? "\"RETURN$\" := \"AT$\"[" + std::to_string(++k) + "]; "
-                             : "RETURN \"AT$\"[" + std::to_string(++k) + "]; ";
+        body += (result_param ? "\"RETURN$\" := " : "RETURN ") +
+                taken(result_type, "\"AT$\"[" + std::to_string(++k) + "]") + "; ";
     return body + "END";
 }
 

@@ -27,9 +27,10 @@ bool IsScalarForAutonomous(const std::string& oracle);
 // with `returns_result` the last value is the function's result (into the
 // parameter "RETURN$" instead when `result_param`). The call stands on
 // line `line` of the body, so an error the body ends with without a line
-// of its own (ORA-06519) is reported there.
+// of its own (ORA-06519) is reported there. `result_type` is the result's
+// server type.
 std::string AutonomousCallerBody(const std::string& body_name, const std::vector<AutonomousArg>& args,
-                                 bool returns_result, bool result_param, int line);
+                                 bool returns_result, bool result_param, int line, const std::string& result_type = "");
 
 // A function's PL/pgSQL body made the body of its procedure: running off
 // its end raises ORA-06503, as the function would.

@@ -4929,7 +4929,7 @@ void BodyTranslator::AutonomousRoutine(int at, const std::string& qualified, con
         inner_params += std::string(inner_params.empty() ? "" : ", ") + "INOUT \"RETURN$\" " + returns + " DEFAULT NULL";
     ddl.push_back(RoutineDdl("PROCEDURE", inner, inner_params, "", ri.function ? AutonomousFunctionBody(body) : body));
     ddl.push_back(RoutineDdl(ri.function ? "FUNCTION" : "PROCEDURE", qualified, params, out_result ? "" : returns,
-                             AutonomousCallerBody(inner, args, ri.function, out_result, end_line)));
+                             AutonomousCallerBody(inner, args, ri.function, out_result, end_line, returns)));
 }
 
 int BodyTranslator::PackageSpecification(int at, PackageSpec& spec)

@@ -845,22 +845,35 @@ private:
             const bool day = Is(t, n, "DAY");
             if (!day && !Is(t, n, "YEAR"))
                 return -1;
-            int k = args_end(NextSig(t, n)) >= 0 ? args_end(NextSig(t, n)) : n;
+            // The leading precision (2 unless written) and the seconds'
+            // digits (6) name one of the personality's domains
+            // (sql/interval_precisions.sql), which keep both.
+            auto digits = [&](int open, int close, int fallback) {
+                for (int j = open + 1; j < close; ++j)
+                    if (t[j].k == K::Number)
+                        return std::min(9, std::max(0, std::atoi(t[j].text.c_str())));
+                return fallback;
+            };
+            int leading = 2;
+            int k = n;
+            if (args_end(NextSig(t, n)) >= 0) {
+                k = args_end(NextSig(t, n));
+                leading = digits(NextSig(t, n), k, 2);
+            }
             const int to = NextSig(t, k);
             const int unit = NextSig(t, to);
             if (!Is(t, to, "TO") || !Is(t, unit, day ? "SECOND" : "MONTH"))
                 return -1;
             int last = unit;
-            std::string fraction;
+            int fraction = 6;
             const int close = day ? args_end(NextSig(t, unit)) : -1;
             if (close >= 0) {
-                for (int j = NextSig(t, unit) + 1; j < close; ++j)
-                    if (t[j].k == K::Number)
-                        fraction = std::to_string(std::min(6, std::atoi(t[j].text.c_str())));
+                fraction = digits(NextSig(t, unit), close, 6);
                 last = close;
             }
-            Put(day ? "interval day to second" + (fraction.empty() ? std::string() : "(" + fraction + ")")
-                    : std::string("interval year to month"),
+            Put(day ? "\"SYS\".\"INTERVAL DAY(" + std::to_string(leading) + ") TO SECOND(" + std::to_string(fraction) +
+                          ")\""
+                    : "\"SYS\".\"INTERVAL YEAR(" + std::to_string(leading) + ") TO MONTH\"",
                 t[i].pos);
             return last;
         }

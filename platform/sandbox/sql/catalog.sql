@@ -35,6 +35,8 @@ CREATE OR REPLACE FUNCTION "SYS".ora_type_name_by_typname(t oid, m int) RETURNS 
 LANGUAGE sql STABLE SET search_path = pg_catalog AS $$
   SELECT CASE
     WHEN (SELECT typname FROM pg_type WHERE oid = t) ~ '^RAW\([0-9]+\)$' THEN 'RAW'
+    -- INTERVAL DAY(p) TO SECOND(s), INTERVAL YEAR(p) TO MONTH (interval_precisions.sql)
+    WHEN (SELECT typname FROM pg_type WHERE oid = t) ~ '^INTERVAL (DAY|YEAR)\(' THEN (SELECT typname FROM pg_type WHERE oid = t)
     -- Object and collection types go by their own name.
     WHEN (SELECT y.typtype = 'c' OR (y.typtype = 'd' AND b.typcategory = 'A') FROM pg_type y
             LEFT JOIN pg_type b ON b.oid = y.typbasetype WHERE y.oid = t) THEN (SELECT typname FROM pg_type WHERE oid = t)
@@ -104,12 +106,22 @@ CREATE OR REPLACE FUNCTION "SYS".ora_byte_length(t oid, m int, rel oid, col int)
 LANGUAGE sql STABLE
 RETURN "SYS".ora_byte_length_of(t, m, CASE WHEN t IN ('varchar'::regtype, 'bpchar'::regtype) AND m >= 4
                                             THEN "SYS".ora_char_used(rel, col) END);
+-- The leading or fraction digits an interval type's name gives (NULL for
+-- other types); the names never change.
+CREATE OR REPLACE FUNCTION "SYS".ora_interval_digits(t oid, lead boolean) RETURNS numeric
+LANGUAGE sql IMMUTABLE SET search_path = pg_catalog AS $$
+  SELECT CASE WHEN lead THEN substring(typname FROM '^INTERVAL (?:DAY|YEAR)\((\d)\)')::numeric
+              WHEN typname ~ '^INTERVAL YEAR\(' THEN 0
+              ELSE substring(typname FROM '^INTERVAL DAY\(\d\) TO SECOND\((\d)\)$')::numeric END
+    FROM pg_type WHERE oid = t
+$$;
 CREATE OR REPLACE FUNCTION "SYS".ora_type_precision(t oid, m int) RETURNS numeric
 LANGUAGE sql IMMUTABLE
 RETURN CASE
     WHEN t = 'numeric'::regtype AND m >= 4 THEN ((m - 4) >> 16) & 65535
     WHEN t = '"SYS"."FLOAT"'::regtype THEN 126
     WHEN t = 'interval'::regtype THEN 2
+    WHEN t >= 16384 AND t <> 'oracle.date'::regtype THEN "SYS".ora_interval_digits(t, true)
     ELSE NULL END;
 CREATE OR REPLACE FUNCTION "SYS".ora_type_scale(t oid, m int) RETURNS numeric
 LANGUAGE sql IMMUTABLE
@@ -120,6 +132,7 @@ RETURN CASE
     WHEN t = 'timestamp'::regtype OR t = 'timestamptz'::regtype THEN CASE WHEN m < 0 THEN 6 ELSE m END
     WHEN t = 'interval'::regtype THEN
       CASE WHEN m >= 0 AND ((m >> 16) & 32767) = 6 THEN 0 WHEN m < 0 OR (m & 65535) = 65535 THEN 6 ELSE m & 65535 END
+    WHEN t >= 16384 AND t <> 'oracle.date'::regtype THEN "SYS".ora_interval_digits(t, false)
     ELSE NULL END;
 -- Column facts for the client's describe: the Oracle type of a table column.
 CREATE OR REPLACE FUNCTION "SYS".ora_column_type(rel oid, col int,

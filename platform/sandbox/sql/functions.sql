@@ -821,7 +821,8 @@ BEGIN
       WHEN 'SYYYY' THEN CASE WHEN fm THEN 'YYYY' ELSE ' YYYY' END
       WHEN 'SCC' THEN CASE WHEN fm THEN 'CC' ELSE ' CC' END
       WHEN 'FF' THEN 'US' WHEN 'FF7' THEN 'US"0"' WHEN 'FF8' THEN 'US"00"' WHEN 'FF9' THEN 'US"000"'
-      WHEN 'TZR' THEN 'TZ' WHEN 'TZD' THEN 'TZ' WHEN 'X' THEN '.'
+      -- a value keeps no region of its own but the offset it is shown at
+      WHEN 'TZR' THEN 'TZH:TZM' WHEN 'TZD' THEN 'TZ' WHEN 'X' THEN '.'
       WHEN 'DL' THEN 'FMDay, FMMonth FMDD, YYYY' WHEN 'DS' THEN 'MM/DD/YYYY' WHEN 'TS' THEN 'FMHH:MI:SS AM'
       ELSE e END;
     IF e = ANY (worded) THEN

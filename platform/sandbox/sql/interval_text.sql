@@ -12,13 +12,14 @@ DECLARE
   us numeric;
 BEGIN
   IF m <> 0 AND s = 0 THEN
-    RETURN CASE WHEN m < 0 THEN '-' ELSE '+' END || lpad(div(abs(m), 12)::text, 2, '0') || '-'
+    -- at least two digits of years or days: lpad would cut 150 to 15
+    RETURN CASE WHEN m < 0 THEN '-' ELSE '+' END || to_char(div(abs(m), 12), 'FM9999999900') || '-'
            || lpad(mod(abs(m), 12)::text, 2, '0');
   END IF;
   -- Months beside days or time: counted as the server counts them, 30 days.
   us := round(abs(s + m * 30 * 86400) * 1000000);
   RETURN CASE WHEN s + m * 30 * 86400 < 0 THEN '-' ELSE '+' END
-         || lpad(div(us, 86400000000)::text, 2, '0') || ' '
+         || to_char(div(us, 86400000000), 'FM9999999900') || ' '
          || lpad(div(mod(us, 86400000000), 3600000000)::text, 2, '0') || ':'
          || lpad(div(mod(us, 3600000000), 60000000)::text, 2, '0') || ':'
          || lpad(div(mod(us, 60000000), 1000000)::text, 2, '0') || '.'

@@ -182,9 +182,18 @@ DECLARE
 BEGIN
   IF str IS NULL OR str = '' THEN RETURN NULL; END IF;
   fmt := coalesce(fmt, current_setting('orafce.nls_date_format'));
+  -- Oracle's rules first where the string's fields are not the model's one
+  -- for one (the server's reader would take '05-MAY' under DD-MON-RR, and
+  -- miss punctuation the string leaves out) or FX asks for exact matching;
+  -- a string the reader refuses is walked there too, for Oracle's error.
+  IF fmt ~* 'FX' OR coalesce(array_length(regexp_split_to_array(btrim(str), '[^A-Za-z0-9]+'), 1), 0) <>
+                    coalesce(array_length(regexp_split_to_array(btrim(upper(fmt)), '[^A-Z0-9]+'), 1), 0) THEN
+    str := "SYS".ora_date_string(str, fmt);
+  END IF;
   BEGIN
     t := to_timestamp(str, "SYS".pg_format(fmt));
   EXCEPTION WHEN invalid_datetime_format OR datetime_field_overflow THEN
+    PERFORM "SYS".ora_date_string(str, fmt);
     -- Oracle reads a month name where the model has MM (its string-to-date
     -- rules let MON and MONTH stand in for MM).
     IF fmt ~* 'MM' AND fmt !~* 'MON' AND str ~* '[A-Z]{3}' THEN

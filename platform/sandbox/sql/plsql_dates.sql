@@ -1,10 +1,17 @@
 -- A string that PL/SQL turns into a DATE (a DATE variable, constant or
 -- local routine's parameter given text) is read in NLS_DATE_FORMAT, with
 -- RR's two-digit years, as TO_DATE without a model reads it; the server's
--- own date input would read '15-MAR-65' as 2065. A text that the format
--- cannot read but the server's ISO form can ('2020-01-05 10:00:00', as
--- dates travel from the client) is still taken.
+-- own date input would read '15-MAR-65' as 2065, and '2024-05-05' under
+-- DD-MON-RR, which Oracle refuses. The client sends its DATE values typed,
+-- never as text for this reading.
 CREATE OR REPLACE FUNCTION "SYS".ora_as_date(s text) RETURNS oracle.date
+LANGUAGE sql STABLE SET search_path = pg_catalog
+RETURN "SYS".to_date(s, current_setting('orafce.nls_date_format'));
+-- The personality's own explicit casts (text::oracle.date) read the texts it
+-- wrote itself, in the server's ISO form (a package variable's state, an
+-- autonomous call's out values, DBMS_SQL's values), whatever the session's
+-- format: such a text is taken when the format cannot read it.
+CREATE OR REPLACE FUNCTION "SYS".ora_as_date_or_iso(s text) RETURNS oracle.date
 LANGUAGE plpgsql STABLE SET search_path = pg_catalog AS $$
 BEGIN
   IF s IS NULL OR s = '' THEN RETURN NULL; END IF;
@@ -23,18 +30,21 @@ CREATE OR REPLACE FUNCTION "SYS".ora_as_date(d timestamptz) RETURNS oracle.date
 LANGUAGE sql STABLE AS $$ SELECT d::oracle.date $$;
 CREATE OR REPLACE FUNCTION "SYS".ora_as_date(d date) RETURNS oracle.date
 LANGUAGE sql IMMUTABLE AS $$ SELECT d::oracle.date $$;
-GRANT EXECUTE ON FUNCTION "SYS".ora_as_date(text), "SYS".ora_as_date(timestamp), "SYS".ora_as_date(timestamptz),
+GRANT EXECUTE ON FUNCTION "SYS".ora_as_date(text), "SYS".ora_as_date_or_iso(text), "SYS".ora_as_date(timestamp), "SYS".ora_as_date(timestamptz),
   "SYS".ora_as_date(date) TO PUBLIC;
 
 -- Text that becomes a DATE by assignment (SELECT or FETCH INTO a DATE
 -- variable, a VARCHAR2 value stored into a DATE column, a DATE function's
--- RETURN of text, CAST(text AS DATE)) is read the same way. A DATE is
+-- RETURN of text) is read the same way; an explicit cast (the
+-- personality's own, and CAST of a value that is not a literal) takes the
+-- ISO form as well. A DATE is
 -- timestamp(0) to the server, the only timestamp with modifier 0 there is
 -- (Oracle's TIMESTAMP keeps fractions); every other timestamp keeps the
 -- server's own reading, which the personality's ISO texts rely on.
 CREATE OR REPLACE FUNCTION "SYS".ora_text_timestamp(s text, typmod integer, explicit boolean) RETURNS timestamp
 LANGUAGE sql STABLE STRICT PARALLEL SAFE
-RETURN CASE WHEN typmod = 0 THEN "SYS".ora_as_date(s)::timestamp
+RETURN CASE WHEN typmod = 0 AND explicit THEN "SYS".ora_as_date_or_iso(s)::timestamp
+            WHEN typmod = 0 THEN "SYS".ora_as_date(s)::timestamp
             ELSE pg_catalog.timestamp_in(s::cstring, 'timestamp'::regtype, typmod) END;
 CREATE OR REPLACE FUNCTION "SYS".ora_text_timestamp(s bpchar, typmod integer, explicit boolean) RETURNS timestamp
 LANGUAGE sql STABLE STRICT PARALLEL SAFE
