@@ -4,7 +4,9 @@
 // members fails with ORA-04063 "package body ... has errors" and ORA-06508
 // "could not find program unit being called", then the caller's ORA-06512
 // lines (never a line of the unit that did not run); SQL reports ORA-04063
-// alone, and an INVALID standalone routine ORA-06575.
+// alone, and an INVALID standalone routine ORA-06575. An object table's
+// rows are its type's objects: a whole object inserted is one row of its
+// attributes, and VALUE(alias) is the row as an object.
 #include <gtest/gtest.h>
 
 #include "plsql_client.h"
@@ -118,6 +120,43 @@ TEST_F(PlsqlUnitErrorsObjects, InvalidStandaloneProcedures)
               "ORA-06550: line 2, column 3:\nPLS-00905: object VZ_UNIT_ERRORS.BROKEN is invalid\n"
               "ORA-06550: line 2, column 3:\nPL/SQL: Statement ignored");
     EXPECT_EQ(Ok("CALL broken()"), "ORA-06575: Package or function BROKEN is in an invalid state");
+}
+
+
+TEST_F(PlsqlUnitErrorsObjects, ObjectTablesTakeAndGiveWholeObjects)
+{
+    ASSERT_EQ(Ok("CREATE OR REPLACE TYPE pt AS OBJECT (n NUMBER, s VARCHAR2(10));"), "");
+    ASSERT_EQ(Ok("CREATE OR REPLACE TYPE one_t AS OBJECT (n NUMBER);"), "");
+    ASSERT_EQ(Ok("CREATE TABLE pts OF pt"), "");
+    ASSERT_EQ(Ok("CREATE TABLE ones OF one_t"), "");
+    for (const char* sql : {
+             "INSERT INTO pts VALUES (pt(1, 'a'))",
+             "INSERT INTO pts VALUES (2, 'b')",  // the attributes as columns
+             "INSERT INTO pts (s, n) VALUES ('c', 3)",
+             "INSERT INTO pts SELECT pt(n + 3, s) FROM t WHERE n < 3",
+             "INSERT INTO pts VALUES (pt(6, 'f'))",
+             "INSERT INTO ones VALUES (one_t(1))",
+             "INSERT INTO ones VALUES (2)",
+         })
+        EXPECT_EQ(Ok(sql), "") << sql;
+    EXPECT_EQ(client_->Rows("SELECT n || s FROM pts ORDER BY n"), "1a|2b|3c|4one|5two|6f");
+    EXPECT_EQ(client_->Rows("SELECT n FROM ones ORDER BY n"), "1|2");
+    EXPECT_EQ(client_->Rows("SELECT VALUE(p).s FROM pts p WHERE VALUE(p) = pt(2, 'b')"), "b");
+    // In PL/SQL: into an object variable, and a variable's object as a row.
+    Expect({{"DECLARE\n"
+             "  v pt;\n"
+             "  k NUMBER;\n"
+             "BEGIN\n"
+             "  SELECT VALUE(x) INTO v FROM pts x WHERE x.n = 2;\n"
+             "  DBMS_OUTPUT.PUT_LINE(v.n || v.s);\n"
+             "  v.n := 7;\n"
+             "  INSERT INTO pts VALUES (v) RETURNING n INTO k;\n"
+             "  DBMS_OUTPUT.PUT_LINE(k);\n"
+             "  FOR r IN (SELECT y.n FROM pts y WHERE VALUE(y) = v) LOOP\n"
+             "    DBMS_OUTPUT.PUT_LINE(r.n);\n"
+             "  END LOOP;\n"
+             "END;",
+             "2b|7|7"}});
 }
 
 }  // namespace
