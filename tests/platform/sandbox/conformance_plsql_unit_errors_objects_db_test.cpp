@@ -159,4 +159,19 @@ TEST_F(PlsqlUnitErrorsObjects, ObjectTablesTakeAndGiveWholeObjects)
              "2b|7|7"}});
 }
 
+// A constructor's object takes its attributes and its member functions, the
+// latter with or without parentheses, as any object does.
+TEST_F(PlsqlUnitErrorsObjects, MembersOfAConstructorsObject)
+{
+    ASSERT_EQ(Ok("CREATE OR REPLACE TYPE tw AS OBJECT (n NUMBER, MEMBER FUNCTION twice RETURN NUMBER);"), "");
+    ASSERT_EQ(Ok("CREATE OR REPLACE TYPE BODY tw AS\n"
+                 "  MEMBER FUNCTION twice RETURN NUMBER IS BEGIN RETURN n * 2; END;\nEND;"),
+              "");
+    Expect({
+        {"DECLARE\n  v NUMBER;\nBEGIN\n  v := tw(4).twice;\n  DBMS_OUTPUT.PUT_LINE(v);\nEND;", "8"},
+        {"BEGIN\n  DBMS_OUTPUT.PUT_LINE(tw(4).twice || ' ' || tw(5).twice() || ' ' || tw(6).n);\nEND;", "8 10 6"},
+        {"BEGIN\n  IF tw(1).twice = 2 AND tw(3).n > 2 THEN\n    DBMS_OUTPUT.PUT_LINE('yes');\n  END IF;\nEND;", "yes"},
+    });
+}
+
 }  // namespace
