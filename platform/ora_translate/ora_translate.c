@@ -181,7 +181,12 @@ vz_server_column_type(const char *name, const char *column, char **type)
 	return server_lookup("SELECT pg_catalog.format_type(CASE WHEN t.typtype = 'd' THEN t.typbasetype ELSE a.atttypid END, NULL) "
 						 "FROM pg_catalog.pg_attribute a JOIN pg_catalog.pg_type t ON t.oid = a.atttypid "
 						 "WHERE a.attrelid = pg_catalog.to_regclass($1) AND a.attname = $2 AND a.attnum > 0 "
-						 "AND NOT a.attisdropped", name, column, type);
+						 "AND NOT a.attisdropped "
+						 /* An object table's type (kObjectTableType in translator.h). */
+						 "UNION ALL SELECT pg_catalog.quote_ident(n.nspname) || '.' || pg_catalog.quote_ident(y.typname) "
+						 "FROM pg_catalog.pg_class c JOIN pg_catalog.pg_type y ON y.oid = c.reloftype "
+						 "JOIN pg_catalog.pg_namespace n ON n.oid = y.typnamespace "
+						 "WHERE c.oid = pg_catalog.to_regclass($1) AND $2 = E'\\001OF'", name, column, type);
 }
 
 PG_FUNCTION_INFO_V1(ora_translate_block);

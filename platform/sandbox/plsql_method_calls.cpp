@@ -93,9 +93,29 @@ bool BodyTranslator::MethodCall(int i, int e, bool sql, Toks& x, int& last)
     int dot = call ? NextSig(t_, close) : e;
     int method = dot < e ? NextSig(t_, dot) : e;
     int mopen = method < e ? NextSig(t_, method) : e;
-    if (call && dot < e && t_[dot].k == K::Dot && method < e && t_[method].k == K::Ident && mopen < e &&
-        t_[mopen].k == K::LParen) {
-        int mclose = Match(t_, mopen);
+    bool with_args = mopen < e && t_[mopen].k == K::LParen;
+    // A constructor's object (`t(4).m`, `t(4).attr`): its type tells a
+    // member function written without parentheses from an attribute.
+    const PackageSpec* made = nullptr;
+    if (call && unit.empty() && !with_args && dot < e && t_[dot].k == K::Dot && method < e &&
+        t_[method].k == K::Ident) {
+        const PackageSpec* type = SpecOf(ctx_.owner, name);
+        if (type && !type->attributes.empty())
+            made = type;
+    }
+    if (made && !made->methods.count(NameOf(t_[method]))) {
+        size_t start = x.size();
+        x.push_back(Raw("(", k.pos));
+        Toks object = Prepare(i, close + 1, sql);
+        x.insert(x.end(), object.begin(), object.end());
+        x.push_back(Raw(")." + QuotedName(NameOf(t_[method]))));
+        last = method;
+        ChainedMembers(e, sql, x, start, last, nullptr);
+        return true;
+    }
+    bool bare = made && made->methods.at(NameOf(t_[method])) == "MEMBER";
+    if (call && dot < e && t_[dot].k == K::Dot && method < e && t_[method].k == K::Ident && (with_args || bare)) {
+        int mclose = with_args ? Match(t_, mopen) : method;
         if (mclose >= e)
             return false;
         size_t start = x.size();
@@ -103,7 +123,10 @@ bool BodyTranslator::MethodCall(int i, int e, bool sql, Toks& x, int& last)
         Toks object = Prepare(i, close + 1, sql);
         x.insert(x.end(), object.begin(), object.end());
         x.push_back(Raw(")"));
-        Arguments(mopen, mclose, true);
+        if (with_args)
+            Arguments(mopen, mclose, true);
+        else
+            x.push_back(Raw(")"));
         last = mclose;
         ChainedMembers(e, sql, x, start, last, nullptr);
         return true;

@@ -28,6 +28,7 @@
 #include "sandbox/method_chains.h"
 #include "sandbox/multiset_operators.h"
 #include "sandbox/natural_join.h"
+#include "sandbox/object_tables.h"
 #include "sandbox/grouping_order.h"
 #include "sandbox/pivot.h"
 #include "sandbox/plsql_arg_conversions.h"
@@ -2930,6 +2931,9 @@ Translation Translate(const std::string& sql, SessionState& session)
     bool multi_table_insert = first == "INSERT" && s.size() > 1 && (Is(t, s[1], "ALL") || Is(t, s[1], "FIRST"));
     if (first == "INSERT")
         t = RewriteInsertAll(t);
+    if (!multi_table_insert && (first == "SELECT" || first == "WITH" || first == "INSERT" || first == "UPDATE" ||
+                                first == "DELETE"))
+        t = ObjectTableRows(std::move(t), session);
     if (first == "DELETE")
         DeleteFrom(t);
     if (first == "UPDATE")

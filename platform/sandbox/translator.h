@@ -85,10 +85,17 @@ inline constexpr const char* kTableColumnsQuery =
 
 // What a client runs (two parameters: the server name and the column) to
 // answer SessionState::column_type; no row when there is no such column.
+// The column kObjectTableType answers an object table's type, qualified
+// (its row is a typed table's).
+inline constexpr const char* kObjectTableType = "\x01OF";
 inline constexpr const char* kColumnTypeQuery =
     "SELECT pg_catalog.format_type(CASE WHEN t.typtype = 'd' THEN t.typbasetype ELSE a.atttypid END, NULL) "
     "FROM pg_catalog.pg_attribute a JOIN pg_catalog.pg_type t ON t.oid = a.atttypid "
-    "WHERE a.attrelid = pg_catalog.to_regclass($1) AND a.attname = $2 AND a.attnum > 0 AND NOT a.attisdropped";
+    "WHERE a.attrelid = pg_catalog.to_regclass($1) AND a.attname = $2 AND a.attnum > 0 AND NOT a.attisdropped "
+    "UNION ALL SELECT pg_catalog.quote_ident(n.nspname) || '.' || pg_catalog.quote_ident(y.typname) "
+    "FROM pg_catalog.pg_class c JOIN pg_catalog.pg_type y ON y.oid = c.reloftype "
+    "JOIN pg_catalog.pg_namespace n ON n.oid = y.typnamespace "
+    "WHERE c.oid = pg_catalog.to_regclass($1) AND $2 = E'\\001OF'";
 
 // What a client runs (two parameters: owner and name) to answer
 // SessionState::unit_spec; its one value is NULL when there is no such unit.

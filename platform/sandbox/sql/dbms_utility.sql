@@ -105,6 +105,9 @@ LANGUAGE sql STABLE SET search_path = pg_catalog AS $$
                              || chr(10), '' ORDER BY f.n), '')
     FROM "SYS".plsql$frames(p_context) f
    WHERE f.n <= (SELECT count(*) FROM "SYS".plsql$frames(p_context)) - greatest(p_skip_outer, 0)
+     -- The personality's own routines that raised it (a check before a
+     -- call) are no frames of Oracle's.
+     AND f.owner IS DISTINCT FROM 'SYS'
 $$;
 
 -- An exception handler of translated PL/SQL hands over what it caught, so

@@ -772,6 +772,38 @@ LANGUAGE sql IMMUTABLE AS $$
     ELSE format('ORA-06575: Package or function %s is in an invalid state', p_name) END
 $$;
 
+-- The error of a call of a unit that has errors, raised from the routine
+-- left in its place. A package or type whose body cannot be loaded is
+-- "could not find program unit being called" to the PL/SQL that calls it;
+-- SQL (a query, also one inside PL/SQL) reports the unit's errors alone.
+CREATE OR REPLACE FUNCTION "SYS".plsql$unit_error(p_owner text, p_name text, p_type text) RETURNS boolean
+LANGUAGE plpgsql SET search_path = pg_catalog AS $$
+DECLARE
+  here text;
+  caller text[];
+  own text := format('"%s.', replace(p_name, '"', '""'));
+  msg text := "SYS".plsql$invalid_text(p_owner, p_name, p_type);
+BEGIN
+  IF p_type IN ('PACKAGE', 'PACKAGE BODY', 'TYPE', 'TYPE BODY') THEN
+    GET DIAGNOSTICS here = PG_CONTEXT;
+    -- The nearest PL/pgSQL frame of the user's below this one: the
+    -- routine left in the unit's place is SQL and has none, and the
+    -- package's own entry ("P.$INIT", instantiating it) is no caller.
+    SELECT m INTO caller
+      FROM regexp_split_to_table(here, E'\n') WITH ORDINALITY AS l(t, k),
+           regexp_match(l.t, '^PL/pgSQL function (?!"SYS"\.|"PUBLIC"\.)(.*) line [0-9]+ at (.*)$') AS m
+     WHERE l.k > 1 AND m IS NOT NULL AND strpos(m[1], own) = 0
+     ORDER BY l.k LIMIT 1;
+    IF caller IS NOT NULL AND caller[2] NOT IN ('SQL statement', 'FOR over SELECT rows', 'OPEN', 'EXECUTE',
+                                                 'FOR over EXECUTE statement', 'RETURN QUERY', 'FETCH') THEN
+      msg := msg || format(E'\nORA-06508: PL/SQL: could not find program unit being called: "%s.%s"', p_owner, p_name);
+    END IF;
+  END IF;
+  RAISE EXCEPTION '%', msg USING ERRCODE = 'P0001';
+END $$;
+ALTER FUNCTION "SYS".plsql$unit_error(text, text, text) OWNER TO "SYS";
+GRANT EXECUTE ON FUNCTION "SYS".plsql$unit_error(text, text, text) TO PUBLIC;
+
 -- Drops the triggers that call routines of a unit.
 CREATE OR REPLACE FUNCTION "SYS".plsql$drop_triggers(p_routines oid[]) RETURNS void
 LANGUAGE plpgsql AS $$
@@ -1283,17 +1315,33 @@ BEGIN
               'referenced_name', p_name, 'referenced_type', pg_catalog.replace(v_type, ' BODY', '')));
   END IF;
 
-  -- A unit with errors stays, but calling it fails as in Oracle.
+  -- A unit with errors stays, but calling it fails as in Oracle. Its
+  -- routines become SQL routines that raise through plsql$unit_error: they
+  -- are no PL/pgSQL frame, so the error stack names the caller's line, not
+  -- a line of the unit that never ran (trigger functions must stay PL/pgSQL).
   IF pg_catalog.jsonb_array_length(errors) > 0 THEN
     msg := "SYS".plsql$invalid_text(p_owner, p_name, v_type);
     FOR f IN SELECT p.oid, p.prokind, pg_catalog.pg_get_function_arguments(p.oid) AS args,
-                    pg_catalog.pg_get_function_result(p.oid) AS result
+                    pg_catalog.pg_get_function_result(p.oid) AS result,
+                    p.prorettype IN ('pg_catalog.trigger'::pg_catalog.regtype, 'pg_catalog.event_trigger'::pg_catalog.regtype) AS trig,
+                    ARRAY(SELECT 'NULL::' || pg_catalog.format_type(a.t, NULL)
+                            FROM ROWS FROM (pg_catalog.unnest(p.proallargtypes), pg_catalog.unnest(p.proargmodes))
+                                 WITH ORDINALITY AS a(t, m, k)
+                           WHERE a.m IN ('o', 'b', 't') ORDER BY a.k) AS outs,
+                    pg_catalog.format_type(p.prorettype, NULL) AS rettype
                FROM pg_catalog.pg_proc p WHERE p.oid = ANY (routines) AND p.prokind IN ('f', 'p') LOOP
-      EXECUTE pg_catalog.format('CREATE OR REPLACE %s %I.%I(%s) %s LANGUAGE plpgsql AS %L',
+      EXECUTE pg_catalog.format('CREATE OR REPLACE %s %I.%I(%s) %s LANGUAGE %s AS %L',
         CASE f.prokind WHEN 'p' THEN 'PROCEDURE' ELSE 'FUNCTION' END, p_owner,
         (SELECT proname FROM pg_catalog.pg_proc WHERE oid = f.oid), f.args,
         CASE WHEN f.prokind = 'p' THEN '' ELSE 'RETURNS ' || f.result END,
-        pg_catalog.format('BEGIN RAISE EXCEPTION %L USING ERRCODE = %L; END', msg, 'P0001'));
+        CASE WHEN f.trig THEN 'plpgsql' ELSE 'sql' END,
+        CASE WHEN f.trig THEN pg_catalog.format('BEGIN RAISE EXCEPTION %L USING ERRCODE = %L; END', msg, 'P0001')
+             WHEN pg_catalog.cardinality(f.outs) > 0
+               THEN pg_catalog.format('SELECT %s WHERE "SYS".plsql$unit_error(%L, %L, %L)',
+                                      pg_catalog.array_to_string(f.outs, ', '), p_owner, p_name, v_type)
+             WHEN f.prokind = 'p' THEN pg_catalog.format('SELECT "SYS".plsql$unit_error(%L, %L, %L)', p_owner, p_name, v_type)
+             ELSE pg_catalog.format('SELECT NULL::%s WHERE "SYS".plsql$unit_error(%L, %L, %L)',
+                                    f.rettype, p_owner, p_name, v_type) END);
     END LOOP;
   END IF;
 
