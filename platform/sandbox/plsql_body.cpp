@@ -1254,6 +1254,10 @@ Toks BodyTranslator::Prepare(int b, int e, bool sql)
                 i = member;
                 continue;
             }
+            if (int last = i; OwnerCollectionConstructor(i, e, x, last)) {
+                i = last;
+                continue;
+            }
             if (u == Upper(session_.user) && m < e && t_[m].k == K::Ident && NextSig(t_, m) < e &&
                 t_[NextSig(t_, m)].k == K::LParen) {
                 // user.routine(...)
@@ -3138,6 +3142,7 @@ int BodyTranslator::SqlStatement(int i, Out& o)
             // Translate as one statement so the SQL rewrites see all of it.
             Toks x = Prepare(i, cut_b, true);
             Toks y = Prepare(into_end, semi, true);
+            ExpandIntoStars(i, cut_b, into_end, semi, x);
             std::string raw;
             for (const Tok& k : x)
                 raw += k.text;

@@ -351,6 +351,9 @@ private:
     // type('text') of a schema collection type, the literal typed as its
     // element; `last` is the call's ")".
     bool ConstructorOfOneText(int i, int e, tok::Toks& x, int& last);
+    // owner.type(...) of a collection type made by CREATE TYPE: its
+    // constructor in the owner's schema (plsql_owner_constructors.cpp).
+    bool OwnerCollectionConstructor(int i, int e, tok::Toks& x, int& last);
     int Declaration(int i, Out& o, bool package_level);
     // BEGIN stmts [EXCEPTION ...] END [name];: returns the token after ";".
     int BlockRest(int i, Out& o, const std::string& trailer);
@@ -468,6 +471,10 @@ private:
     bool PackageVariableInSql(const std::string& package, const std::string& name) const;
     // SELECT one object INTO a variable of its type ([tb, te) the target).
     bool ObjectInto(int select, int into, int tb, int te) const;
+    // SELECT ... INTO: stars written out as the tables' columns, without
+    // their row identities (plsql_star_into.cpp); [select, cut) the select
+    // list, [from, semi) the rest.
+    void ExpandIntoStars(int select, int cut, int from, int semi, tok::Toks& x) const;
     // A variable of a collection type of the schema (a nested table or
     // VARRAY made by CREATE TYPE), whose element type is not known here.
     bool SchemaCollection(const std::string& var) const;
