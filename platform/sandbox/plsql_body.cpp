@@ -1442,10 +1442,12 @@ std::string BodyTranslator::Target(int b, int e)
     return target;
 }
 
-std::string BodyTranslator::Sql(int b, int e)
+std::string BodyTranslator::Sql(int b, int e, bool cursor_query)
 {
     CheckPackageMembers(b, e, true);
     Toks x = Prepare(b, e, true);
+    if (cursor_query)
+        ExpandCursorStars(b, e, x);
     std::string text;
     for (const Tok& k : x)
         text += k.text;
@@ -1703,11 +1705,11 @@ int BodyTranslator::Declaration(int i, Out& o, bool package_level)
                 return Next(semi);
             }
             j = Expect(j, "IS", "\n\n   is");
-            own_.cursors[name] = (params.empty() ? "" : " (" + params + ")") + " FOR " + FitLines(Sql(j, semi), 0);
+            own_.cursors[name] = (params.empty() ? "" : " (" + params + ")") + " FOR " + FitLines(Sql(j, semi, true), 0);
             return Next(semi);
         }
         j = Expect(j, "IS", "\n\n   is");
-        std::string query = Sql(j, semi);
+        std::string query = Sql(j, semi, true);
         sc.cursors.insert(name);
         sc.row_queries[name] = j;
         {
@@ -3583,7 +3585,7 @@ int BodyTranslator::OpenFetchClose(int i, Out& o)
             }
             int qe = using_ >= 0 ? using_ : semi;
             if (W(q, "SELECT") || W(q, "WITH") || t_[q].k == K::LParen) {
-                text = "OPEN " + cur + " FOR " + Sql(q, qe);
+                text = "OPEN " + cur + " FOR " + Sql(q, qe, true);
             } else {
                 text = "OPEN " + cur + " FOR EXECUTE \"SYS\".\"PLSQL$SQL\"(" + Expr(q, qe) + ")";
                 if (using_ >= 0) {

@@ -475,6 +475,8 @@ private:
     // their row identities (plsql_star_into.cpp); [select, cut) the select
     // list, [from, semi) the rest.
     void ExpandIntoStars(int select, int cut, int from, int semi, tok::Toks& x) const;
+    // The same for a cursor's query [b, e) (`cut` = `from` above).
+    void ExpandCursorStars(int b, int e, tok::Toks& x) const;
     // A variable of a collection type of the schema (a nested table or
     // VARRAY made by CREATE TYPE), whose element type is not known here.
     bool SchemaCollection(const std::string& var) const;
@@ -529,7 +531,8 @@ private:
     std::string LockingLoop(int from, int e);
     std::vector<std::string> locking_loops_;
     std::string Target(int b, int e);
-    std::string Sql(int b, int e);
+    // cursor_query: a cursor's query, whose stars ExpandCursorStars writes out.
+    std::string Sql(int b, int e, bool cursor_query = false);
     tok::Toks Prepare(int b, int e, bool sql);
     // PL/SQL's integer arithmetic in a procedural expression: sums,
     // differences and products of PLS_INTEGER values (variables, integer

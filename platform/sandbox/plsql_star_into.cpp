@@ -5,7 +5,9 @@
 // a text field). The stars are written out as each table's own columns, in
 // Oracle's order. Into one t%ROWTYPE (or cursor row) record the star over
 // its one table stays: the server's record of that type has the row
-// identity as its last field too.
+// identity as its last field too. A cursor's query (declared, or opened
+// FOR) has its stars written out where a row identity would come before
+// another column: FETCH takes the first columns of a row.
 #include <set>
 
 #include "sandbox/plsql_body.h"
@@ -32,29 +34,37 @@ void BodyTranslator::ExpandIntoStars(int select, int cut, int from, int semi, To
 {
     if (!session_.table_columns || !W(select, "SELECT") || !W(from, "FROM"))
         return;
+    if (cut != from && !W(cut, "INTO") && !W(cut, "BULK"))
+        return;
     struct Item {
         std::string qualifier;  // as the select list names it: alias, else the table as written
         std::vector<std::string> columns;  // empty when not a known table
     };
     std::vector<Item> items;
-    bool starts = true;
+    bool starts = true, ended = false;
     for (int k = Next(from); k < semi; k = Next(k)) {
+        if (W(k, "UNION") || W(k, "INTERSECT") || W(k, "MINUS"))
+            return;  // every block would need the same shape
         if (W(k, "NATURAL") || W(k, "USING"))
             return;  // their `*` merges the common columns: left to the SQL rewrite
         if (t_[k].k == K::LParen) {
-            if (starts)
+            if (starts && !ended)
                 items.push_back({});
             starts = false;
             k = Match(t_, k);
             continue;
         }
+        if (ended)
+            continue;
         if (t_[k].k == K::Comma || W(k, "JOIN")) {
             starts = true;
             continue;
         }
         if (W(k, "WHERE") || W(k, "GROUP") || W(k, "ORDER") || W(k, "CONNECT") || W(k, "START") ||
-            W(k, "HAVING") || W(k, "UNION") || W(k, "INTERSECT") || W(k, "MINUS") || W(k, "FOR"))
-            break;
+            W(k, "HAVING") || W(k, "FOR")) {
+            ended = true;
+            continue;
+        }
         if (!starts)
             continue;
         starts = false;
@@ -86,9 +96,17 @@ void BodyTranslator::ExpandIntoStars(int select, int cut, int from, int semi, To
     if (W(b, "DISTINCT") || W(b, "UNIQUE") || W(b, "ALL"))
         b = Next(b);
     std::vector<std::pair<int, int>> list = SplitCommas(t_, b, cut);
+    // A cursor's query: FETCH fills its targets from the first columns, so
+    // only a row identity before another column is in the way.
+    const bool cursor = cut == from;
+    auto between = [&](size_t n, const std::vector<int>& ts) {
+        return ts.size() == 1 ? items.size() > 1 : n + 1 < list.size();
+    };
     const bool bulk = W(cut, "BULK");
     std::vector<std::pair<int, int>> targets = SplitCommas(t_, Next(bulk ? Next(Next(cut)) : cut), from);
-    if (bulk) {
+    if (cursor) {
+        // Checked per star below.
+    } else if (bulk) {
         // Collections of one table's rows (t%ROWTYPE) take its row identity
         // too: only a star over several tables, or among other items, is
         // written out.
@@ -114,7 +132,7 @@ void BodyTranslator::ExpandIntoStars(int select, int cut, int from, int semi, To
     };
     for (size_t n = 0; n < list.size(); ++n) {
         std::vector<int> ts = SigIndexes(t_, list[n].first, list[n].second);
-        if (ts.empty() || t_[ts.back()].k != K::Op || t_[ts.back()].text != "*")
+        if (ts.empty() || t_[ts.back()].k != K::Op || t_[ts.back()].text != "*" || (cursor && !between(n, ts)))
             continue;
         std::string text;
         if (ts.size() == 1) {
@@ -144,6 +162,25 @@ void BodyTranslator::ExpandIntoStars(int select, int cut, int from, int semi, To
                 k = Raw(put ? "" : text, k.pos);
                 put = true;
             }
+    }
+}
+
+void BodyTranslator::ExpandCursorStars(int b, int e, Toks& x) const
+{
+    if (!W(b, "SELECT"))
+        return;
+    for (int k = Next(b); k < e; k = Next(k)) {
+        if (t_[k].k == K::LParen) {
+            k = Match(t_, k);
+            continue;
+        }
+        if (W(k, "INTO"))
+            return;
+        if (W(k, "FROM")) {
+            // Set operators' later blocks are left as they are.
+            ExpandIntoStars(b, k, k, e, x);
+            return;
+        }
     }
 }
 

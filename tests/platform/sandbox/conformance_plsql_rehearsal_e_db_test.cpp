@@ -1,7 +1,7 @@
 // Everyday PL/SQL from a rehearsal, against Oracle's documented behaviour:
 // SELECT * (and q.*) INTO a list of variables, a record of a declared type
 // or a collection of such records takes each table's columns in FROM order,
-// over one table or several; owner.type(...) builds a collection of a type
+// over one table or several, and so does FETCH from such a cursor; owner.type(...) builds a collection of a type
 // of that owner's, for the owner and for a user granted EXECUTE on it.
 #include <gtest/gtest.h>
 
@@ -63,6 +63,23 @@ TEST_F(RehearsalE, StarIntoTakesEachTablesColumnsInOrder)
          "END;",
          "1:1.y.1.z"},
     };
+    // A cursor's rows, fetched into variables or a record of a declared type
+    // (its own row record would have two fields ID: PLS-00402 in Oracle).
+    const std::string cursors[][2] = {
+        {"  OPEN c; FETCH c INTO v1, v2, v3, v4, v5; CLOSE c;" + show5, "1.x.y.1.z"},
+        {"  OPEN c; FETCH c INTO r; CLOSE c;\n"
+         "  DBMS_OUTPUT.PUT_LINE(r.id || '.' || r.a1 || '.' || r.a2 || '.' || r.bid || '.' || r.b1);\nEND;",
+         "1.x.y.1.z"},
+        {"  OPEN rc FOR SELECT a.*, b.b1 FROM re_a a, re_b b WHERE a.id = b.id;\n"
+         "  FETCH rc INTO v1, v2, v3, v5; CLOSE rc;" + show5,
+         "1.x.y..z"},
+    };
+    const std::string cursor_decls = "  CURSOR c IS SELECT * FROM re_a, re_b WHERE re_a.id = re_b.id;\n"
+                                     "  rc SYS_REFCURSOR;\n";
+    for (const auto& b : cursors) {
+        const std::string block = decls.substr(0, decls.find("BEGIN\n")) + cursor_decls + "BEGIN\n" + b[0];
+        plsqltest::ExpectBlocks(*client_, {{block.c_str(), b[1].c_str()}});
+    }
     for (const auto& b : blocks) {
         const std::string block = decls + b[0];
         plsqltest::ExpectBlocks(*client_, {{block.c_str(), b[1].c_str()}});
