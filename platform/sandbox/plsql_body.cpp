@@ -1254,6 +1254,10 @@ Toks BodyTranslator::Prepare(int b, int e, bool sql)
                 i = member;
                 continue;
             }
+            if (int last = i; OwnerCollectionConstructor(i, e, x, last)) {
+                i = last;
+                continue;
+            }
             if (u == Upper(session_.user) && m < e && t_[m].k == K::Ident && NextSig(t_, m) < e &&
                 t_[NextSig(t_, m)].k == K::LParen) {
                 // user.routine(...)
@@ -1438,10 +1442,12 @@ std::string BodyTranslator::Target(int b, int e)
     return target;
 }
 
-std::string BodyTranslator::Sql(int b, int e)
+std::string BodyTranslator::Sql(int b, int e, bool cursor_query)
 {
     CheckPackageMembers(b, e, true);
     Toks x = Prepare(b, e, true);
+    if (cursor_query)
+        ExpandCursorStars(b, e, x);
     std::string text;
     for (const Tok& k : x)
         text += k.text;
@@ -1699,11 +1705,11 @@ int BodyTranslator::Declaration(int i, Out& o, bool package_level)
                 return Next(semi);
             }
             j = Expect(j, "IS", "\n\n   is");
-            own_.cursors[name] = (params.empty() ? "" : " (" + params + ")") + " FOR " + FitLines(Sql(j, semi), 0);
+            own_.cursors[name] = (params.empty() ? "" : " (" + params + ")") + " FOR " + FitLines(Sql(j, semi, true), 0);
             return Next(semi);
         }
         j = Expect(j, "IS", "\n\n   is");
-        std::string query = Sql(j, semi);
+        std::string query = Sql(j, semi, true);
         sc.cursors.insert(name);
         sc.row_queries[name] = j;
         {
@@ -3138,6 +3144,7 @@ int BodyTranslator::SqlStatement(int i, Out& o)
             // Translate as one statement so the SQL rewrites see all of it.
             Toks x = Prepare(i, cut_b, true);
             Toks y = Prepare(into_end, semi, true);
+            ExpandIntoStars(i, cut_b, into_end, semi, x);
             std::string raw;
             for (const Tok& k : x)
                 raw += k.text;
@@ -3578,7 +3585,7 @@ int BodyTranslator::OpenFetchClose(int i, Out& o)
             }
             int qe = using_ >= 0 ? using_ : semi;
             if (W(q, "SELECT") || W(q, "WITH") || t_[q].k == K::LParen) {
-                text = "OPEN " + cur + " FOR " + Sql(q, qe);
+                text = "OPEN " + cur + " FOR " + Sql(q, qe, true);
             } else {
                 text = "OPEN " + cur + " FOR EXECUTE \"SYS\".\"PLSQL$SQL\"(" + Expr(q, qe) + ")";
                 if (using_ >= 0) {

@@ -351,6 +351,9 @@ private:
     // type('text') of a schema collection type, the literal typed as its
     // element; `last` is the call's ")".
     bool ConstructorOfOneText(int i, int e, tok::Toks& x, int& last);
+    // owner.type(...) of a collection type made by CREATE TYPE: its
+    // constructor in the owner's schema (plsql_owner_constructors.cpp).
+    bool OwnerCollectionConstructor(int i, int e, tok::Toks& x, int& last);
     int Declaration(int i, Out& o, bool package_level);
     // BEGIN stmts [EXCEPTION ...] END [name];: returns the token after ";".
     int BlockRest(int i, Out& o, const std::string& trailer);
@@ -468,6 +471,12 @@ private:
     bool PackageVariableInSql(const std::string& package, const std::string& name) const;
     // SELECT one object INTO a variable of its type ([tb, te) the target).
     bool ObjectInto(int select, int into, int tb, int te) const;
+    // SELECT ... INTO: stars written out as the tables' columns, without
+    // their row identities (plsql_star_into.cpp); [select, cut) the select
+    // list, [from, semi) the rest.
+    void ExpandIntoStars(int select, int cut, int from, int semi, tok::Toks& x) const;
+    // The same for a cursor's query [b, e) (`cut` = `from` above).
+    void ExpandCursorStars(int b, int e, tok::Toks& x) const;
     // A variable of a collection type of the schema (a nested table or
     // VARRAY made by CREATE TYPE), whose element type is not known here.
     bool SchemaCollection(const std::string& var) const;
@@ -522,7 +531,8 @@ private:
     std::string LockingLoop(int from, int e);
     std::vector<std::string> locking_loops_;
     std::string Target(int b, int e);
-    std::string Sql(int b, int e);
+    // cursor_query: a cursor's query, whose stars ExpandCursorStars writes out.
+    std::string Sql(int b, int e, bool cursor_query = false);
     tok::Toks Prepare(int b, int e, bool sql);
     // PL/SQL's integer arithmetic in a procedural expression: sums,
     // differences and products of PLS_INTEGER values (variables, integer

@@ -74,6 +74,12 @@ bool IsStandaloneFunction(const std::string& owner, const std::string& name)
            spec->members[0].header.compare(0, 9, "FUNCTION(") == 0;
 }
 
+bool IsSchemaCollectionType(const std::string& owner, const std::string& name)
+{
+    const PackageSpec* spec = SpecOf(owner, name);
+    return spec && spec->elements.count(name) && spec->methods.empty() && spec->attributes.empty();
+}
+
 bool FindSpec(const std::string& owner, const std::string& package, PackageSpec& spec)
 {
     const PackageSpec* found = SpecOf(owner, package);

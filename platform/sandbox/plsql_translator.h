@@ -34,6 +34,10 @@ bool IsPackageFunction(const std::string& owner, const std::string& package, con
 // schema.function without parentheses calls it.
 bool IsStandaloneFunction(const std::string& owner, const std::string& name);
 
+// True when owner.name is a collection type made by CREATE TYPE (a nested
+// table or VARRAY): owner.name(...) is its constructor, in owner's schema.
+bool IsSchemaCollectionType(const std::string& owner, const std::string& name);
+
 // True when owner.package is a package whose header does not declare
 // `member`: only its own body sees such a member.
 bool HiddenPackageMember(const std::string& owner, const std::string& package, const std::string& member);

@@ -503,6 +503,28 @@ private:
                 Put(value + "." + QuotedName(NameOf(t[m2])), k.pos);
                 return m2;
             }
+            // owner.type(...) of another user's collection type: its
+            // constructor is the owner's routine of the type's name (a
+            // package of the caller's of that name comes first).
+            if (uv != "SYS" && uv != "PUBLIC" && m < e && IsNameTok(t[m]) && d2 < e && t[d2].k == K::LParen &&
+                !NamesTableWithColumns(t, i) && plsql::IsSchemaCollectionType(NameOf(k), NameOf(t[m])) &&
+                !plsql::SpecOf(Upper(user_), NameOf(k))) {
+                Put(QuotedName(NameOf(k)) + "." + QuotedName(NameOf(t[m])), k.pos);
+                // One string literal or NULL: typed as the element, or the
+                // server takes it for the whole array's text.
+                int close = Match(t, d2);
+                std::vector<int> args = SigIndexes(t, d2 + 1, close);
+                std::string type = session_ && close < e && args.size() == 1 &&
+                                           (t[args[0]].k == K::String || Is(t, args[0], "NULL"))
+                                       ? ConstructorTextType(*session_, NameOf(k), NameOf(t[m]))
+                                       : std::string();
+                if (type.empty())
+                    return m;
+                Put("((", -1);
+                EmitRange(t, args[0], args[0] + 1);
+                Put(")::" + type + ")", t[close].pos);
+                return close;
+            }
             // package.function(...): package members are routines named "PKG.F".
             if (uv != "SYS" && uv != "PUBLIC" && u != user_ && m < e && t[m].k == K::Ident && d2 < e &&
                 t[d2].k == K::LParen && !NamesTableWithColumns(t, i)) {
