@@ -574,6 +574,7 @@ Toks BodyTranslator::Prepare(int b, int e, bool sql)
         CheckOperands(b, e);
         CheckSqlOnlyFunctions(statement_at_ >= 0 ? statement_at_ : b, b, e, false);
         CheckBuiltinArguments(statement_at_ >= 0 ? statement_at_ : b, b, e, false);
+        CheckSubqueries(statement_at_ >= 0 ? statement_at_ : b, b, e, false);
         CheckNullArguments(statement_at_ >= 0 ? statement_at_ : b, b, e, false);
         CheckOutTargets(statement_at_ >= 0 ? statement_at_ : b, b, e);
     }
@@ -2024,6 +2025,7 @@ int BodyTranslator::Declaration(int i, Out& o, bool package_level)
         if (init >= 0) {
             CheckSqlOnlyFunctions(i, init, semi, true);
             CheckBuiltinArguments(i, init, semi, true);
+            CheckSubqueries(i, init, semi, true);
             CheckNullArguments(i, init, semi, true);
             // A subprogram its section declares only further on: Oracle
             // ignores the declaration (PLS-00313 at the call).

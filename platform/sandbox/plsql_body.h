@@ -1272,6 +1272,9 @@ private:
     // overload PL/SQL takes for it (kept in null_choices_), or PLS-00307
     // where none is chosen (plsql_null_overloads.cpp).
     void CheckNullArguments(int stmt, int b, int e, bool item);
+    // A subquery in the PL/SQL expression [b, e): PLS-00405 in the statement
+    // at `stmt`, or (`item`) the declaration (plsql_subquery_context.cpp).
+    void CheckSubqueries(int stmt, int b, int e, bool item);
     bool BareNull(const CallArg& a) const;
     // The overload the NULLs of the call at `open` decide; null and
     // `undecided` set when they leave several alike.

@@ -1,8 +1,10 @@
-// Which overload a call means when an argument is a bare NULL, as PL/SQL
-// resolves it: a NULL converts to every type alike, so overloads that still
-// differ where the NULL goes leave the call undecided (PLS-00307 at the
-// call, the statement or item ignored), while a typed NULL, a NULL variable
-// or the other arguments pick one as they would for any value.
+// How PL/SQL resolves what an expression names, as USER_ERRORS and ORA-06550
+// report it. Which overload a call means when an argument is a bare NULL: a
+// NULL converts to every type alike, so overloads that still differ where
+// the NULL goes leave the call undecided (PLS-00307 at the call, the
+// statement or item ignored), while a typed NULL, a NULL variable or the
+// other arguments pick one as they would for any value. A subquery is SQL's:
+// in a PL/SQL expression it is PLS-00405.
 #include <gtest/gtest.h>
 
 #include "plsql_client.h"
@@ -149,4 +151,45 @@ TEST_F(PlsqlOverloadResolution, StoredUnitsListTheUndecidedCalls)
                                 Errors);
 }
 
-} // namespace
+// judgment: the error is placed at the subquery's "(" (Oracle's column for
+// PLS-00405 is not confirmed).
+TEST_F(PlsqlOverloadResolution, SubqueriesBelongToSqlStatementsOnly)
+{
+    plsqltest::CompileAndExpect(
+        *client_,
+        {
+            {"OV_SUBQ", "FUNCTION",
+             "CREATE OR REPLACE FUNCTION ov_subq RETURN NUMBER IS\n"
+             "  d NUMBER := (SELECT 1 FROM dual);\n"
+             "  x NUMBER;\n"
+             "BEGIN\n"
+             "  x := (SELECT COUNT(*) FROM user_tables);\n"
+             "  IF (SELECT COUNT(*) FROM dual) > 0 THEN\n"
+             "    x := 1;\n"
+             "  END IF;\n"
+             "  WHILE x IN (SELECT 2 FROM dual) LOOP\n"
+             "    x := 3;\n"
+             "  END LOOP;\n"
+             "  RETURN (SELECT 1 FROM dual);\n"
+             "END;",
+             "2/3 PL/SQL: Item ignored|2/15 PLS-00405: subquery not allowed in this context|"
+             "5/3 PL/SQL: Statement ignored|5/8 PLS-00405: subquery not allowed in this context|"
+             "6/3 PL/SQL: Statement ignored|6/6 PLS-00405: subquery not allowed in this context|"
+             "9/3 PL/SQL: Statement ignored|9/14 PLS-00405: subquery not allowed in this context|"
+             "12/3 PL/SQL: Statement ignored|12/10 PLS-00405: subquery not allowed in this context"},
+        },
+        Errors);
+    ASSERT_EQ(client_->Run("CREATE TABLE ov_t (n NUMBER)"), "");
+    plsqltest::ExpectBlocks(
+        *client_,
+        {
+            {"DECLARE\n  x NUMBER;\nBEGIN\n  SELECT (SELECT 2 FROM dual) + 1 INTO x FROM dual;\n"
+             "  INSERT INTO ov_t VALUES ((SELECT 5 FROM dual));\n"
+             "  UPDATE ov_t SET n = (SELECT MAX(n) + x FROM ov_t);\n"
+             "  FOR r IN (SELECT n FROM ov_t WHERE n IN (SELECT n FROM ov_t)) LOOP\n"
+             "    dbms_output.put_line(x || ' ' || r.n);\n  END LOOP;\n  ROLLBACK;\nEND;",
+             "3 8"},
+        });
+}
+
+}  // namespace
