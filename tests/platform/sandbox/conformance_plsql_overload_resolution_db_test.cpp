@@ -5,6 +5,8 @@
 // statement or item ignored), while a typed NULL, a NULL variable or the
 // other arguments pick one as they would for any value. A subquery is SQL's:
 // in a PL/SQL expression it is PLS-00405.
+#include <string>
+
 #include <gtest/gtest.h>
 
 #include "plsql_client.h"
@@ -176,7 +178,8 @@ TEST_F(PlsqlOverloadResolution, SubqueriesBelongToSqlStatementsOnly)
              "5/3 PL/SQL: Statement ignored|5/8 PLS-00405: subquery not allowed in this context|"
              "6/3 PL/SQL: Statement ignored|6/6 PLS-00405: subquery not allowed in this context|"
              "9/3 PL/SQL: Statement ignored|9/14 PLS-00405: subquery not allowed in this context|"
-             "12/3 PL/SQL: Statement ignored|12/10 PLS-00405: subquery not allowed in this context"},
+             "12/3 PL/SQL: Statement ignored|12/10 PLS-00405: subquery not allowed in this "
+             "context"},
         },
         Errors);
     ASSERT_EQ(client_->Run("CREATE TABLE ov_t (n NUMBER)"), "");
@@ -192,4 +195,31 @@ TEST_F(PlsqlOverloadResolution, SubqueriesBelongToSqlStatementsOnly)
         });
 }
 
-}  // namespace
+// A member the body does not define hides none of the body's own errors.
+TEST_F(PlsqlOverloadResolution, AMissingMemberHidesNoOtherErrorOfTheBody)
+{
+    ASSERT_EQ(
+        client_->Run("CREATE OR REPLACE PACKAGE ov_pkg IS\n  PROCEDURE a;\n  PROCEDURE b;\nEND;"),
+        "");
+    plsqltest::CompileAndExpect(*client_,
+                                {
+                                    {"OV_PKG", "PACKAGE BODY",
+                                     "CREATE OR REPLACE PACKAGE BODY ov_pkg IS\n"
+                                     "  PROCEDURE a IS\n"
+                                     "  BEGIN\n"
+                                     "    no_such_proc;\n"
+                                     "  END;\n"
+                                     "END;",
+                                     "3/13 PLS-00323: subprogram or cursor 'B' is declared in a "
+                                     "package specification and must be "
+                                     "defined in the package body|"
+                                     "4/5 PL/SQL: Statement ignored|4/5 PLS-00201: identifier "
+                                     "'NO_SUCH_PROC' must be declared"},
+                                },
+                                Errors);
+    const std::string run = client_->Run("BEGIN ov_pkg.a; END;");
+    EXPECT_EQ(run.rfind("ORA-04063: package body \"VZ_PLSQL_OVERLOADS.OV_PKG\" has errors", 0), 0u)
+        << run;
+}
+
+} // namespace
