@@ -370,7 +370,12 @@ bool BodyTranslator::ConvertedArguments(int open, int b, int e, bool sql, Toks& 
     std::vector<CallArg> args = CallArguments(t_, open, close);
     Overloads fitting = Fitting(*overloads, args);
     std::vector<const Param*> agreed = AgreedParams(fitting, args);
-    if (const std::vector<Param>* only = OnlyTaker(fitting, args, agreed))
+    // NULLs that PL/SQL's numeric order gives to one overload go to it typed.
+    auto null_choice = null_choices_.find(open);
+    const std::vector<Param>* by_nulls = null_choice == null_choices_.end() ? nullptr : null_choice->second;
+    if (by_nulls)
+        agreed = AgreedParams({by_nulls}, args);
+    else if (const std::vector<Param>* only = OnlyTaker(fitting, args, agreed))
         agreed = AgreedParams({only}, args);
     std::vector<std::string> helper = ArgumentHelpers(agreed);
     // The statement's own procedure call: a variable given to an OUT or IN
@@ -441,7 +446,7 @@ bool BodyTranslator::ConvertedArguments(int open, int b, int e, bool sql, Toks& 
             if (TakenAsWritten(t_, args[k], helper[k], scope ? scope->vars.at(NameOf(t_[v[0]])) : ""))
                 helper[k].clear();
         }
-        any = any || !helper[k].empty() || !through[k].empty();
+        any = any || !helper[k].empty() || !through[k].empty() || (by_nulls && BareNull(args[k]));
     }
     if (!any)
         return false;
@@ -463,6 +468,10 @@ bool BodyTranslator::ConvertedArguments(int open, int b, int e, bool sql, Toks& 
         }
         if (!through[k].empty()) {
             x.push_back(Raw(" " + through[k]));
+            continue;
+        }
+        if (by_nulls && agreed.size() == args.size() && agreed[k] && BareNull(args[k])) {
+            x.push_back(Raw("CAST(NULL AS " + Bare(agreed[k]->server) + ")", t_[args[k].value].pos));
             continue;
         }
         Toks value = Prepare(args[k].value, args[k].e, sql);

@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "sandbox/builtin_specs.h"
+#include "sandbox/plsql_arg_conversions.h"
 #include "sandbox/plsql_autonomous.h"
 #include "sandbox/plsql_function_commits.h"
 #include "sandbox/plsql_labels.h"
@@ -573,6 +574,8 @@ Toks BodyTranslator::Prepare(int b, int e, bool sql)
         CheckOperands(b, e);
         CheckSqlOnlyFunctions(statement_at_ >= 0 ? statement_at_ : b, b, e, false);
         CheckBuiltinArguments(statement_at_ >= 0 ? statement_at_ : b, b, e, false);
+        CheckSubqueries(statement_at_ >= 0 ? statement_at_ : b, b, e, false);
+        CheckNullArguments(statement_at_ >= 0 ? statement_at_ : b, b, e, false);
         CheckOutTargets(statement_at_ >= 0 ? statement_at_ : b, b, e);
     }
     Toks x;
@@ -964,7 +967,7 @@ Toks BodyTranslator::Prepare(int b, int e, bool sql)
                 auto types = it->params.find(u);
                 auto hp = it->holes_params.find(u);
                 const std::vector<std::string>* hidden = hp == it->holes_params.end() ? nullptr : &hp->second;
-                if (call && (types != it->params.end() || !passed.empty())) {
+                if (call && (types != it->params.end() || !passed.empty() || null_choices_.count(n))) {
                     // Arguments take the parameters' types, as Oracle converts them.
                     int close = Match(t_, n);
                     auto args = SplitCommas(t_, n + 1, close);
@@ -1004,6 +1007,12 @@ Toks BodyTranslator::Prepare(int b, int e, bool sql)
                             cast = false;
                             if (!through.empty())
                                 arg = Toks{Raw(" " + through)};
+                        }
+                        // A NULL PL/SQL's numeric order gives to one overload.
+                        if (auto chosen = null_choices_.find(n); !param && !named && chosen != null_choices_.end()) {
+                            CallArg ca{args[a].first, args[a].second, args[a].first, ""};
+                            if (BareNull(ca) && a < chosen->second->size())
+                                arg = Toks{Raw("CAST(NULL AS " + (*chosen->second)[a].server + ")")};
                         }
                         if (cast)
                             x.push_back(Raw(helper.empty() ? "(" : helper + "("));
@@ -2022,6 +2031,8 @@ int BodyTranslator::Declaration(int i, Out& o, bool package_level)
         if (init >= 0) {
             CheckSqlOnlyFunctions(i, init, semi, true);
             CheckBuiltinArguments(i, init, semi, true);
+            CheckSubqueries(i, init, semi, true);
+            CheckNullArguments(i, init, semi, true);
             // A subprogram its section declares only further on: Oracle
             // ignores the declaration (PLS-00313 at the call).
             const size_t listed = errors.size();

@@ -303,6 +303,9 @@ private:
         // Local routines declared here more than once with bodies; those of
         // them whose parameters the server cannot tell apart.
         std::set<std::string> overloaded, ambiguous;
+        // The parameters of each body of such a name, for the NULLs a call
+        // gives them (plsql_null_overloads.cpp).
+        std::map<std::string, std::vector<std::vector<Param>>> overload_params;
         // Enclosing variables every routine of such a name takes.
         std::map<std::string, std::vector<std::string>> shared_captures;
         std::string extras;                              // declarations the emitter adds
@@ -347,6 +350,7 @@ private:
     std::vector<std::string> NamesCaptured(int b, int e, size_t scopes, const std::set<std::string>& own) const;
     std::set<std::string> ParameterNames(int at) const;
     std::vector<std::string> ParameterBaseTypes(int at);
+    std::vector<Param> ParameterList(int at);
     void PrepareLocalRoutines(int at, const std::string& local);
     // type('text') of a schema collection type, the literal typed as its
     // element; `last` is the call's ")".
@@ -1274,6 +1278,18 @@ private:
     // Built-in functions called in [b, e) with a number of arguments none
     // of their overloads takes: PLS-00306 (plsql_builtin_arity.cpp).
     void CheckBuiltinArguments(int stmt, int b, int e, bool item);
+    // Calls in [b, e) of overloaded stored routines given a bare NULL: the
+    // overload PL/SQL takes for it (kept in null_choices_), or PLS-00307
+    // where none is chosen (plsql_null_overloads.cpp).
+    void CheckNullArguments(int stmt, int b, int e, bool item);
+    // A subquery in the PL/SQL expression [b, e): PLS-00405 in the statement
+    // at `stmt`, or (`item`) the declaration (plsql_subquery_context.cpp).
+    void CheckSubqueries(int stmt, int b, int e, bool item);
+    bool BareNull(const CallArg& a) const;
+    // The overload the NULLs of the call at `open` decide; null and
+    // `undecided` set when they leave several alike.
+    const std::vector<Param>* NullArgumentsChoice(int open, int b, int e, bool& undecided) const;
+    std::map<int, const std::vector<Param>*> null_choices_;  // by the call's "("
     // PLS-00363 for a literal, expression, IN parameter or constant given to
     // an OUT or IN OUT parameter (plsql_out_targets.cpp).
     void CheckOutTargets(int stmt, int b, int e);

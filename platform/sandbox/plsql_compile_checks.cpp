@@ -87,9 +87,10 @@ bool StatementsIgnoredOnly(const std::vector<SyntaxError>& errors)
     size_t k = 0;
     while (k < errors.size()) {
         // A string length out of range stands alone, and so do a bad bind
-        // variable (its statement is left out) and a NOT NULL variable
-        // without a value.
-        if (errors[k].number == 215 || errors[k].number == 49 || errors[k].number == 218) {
+        // variable (its statement is left out), a NOT NULL variable
+        // without a value and a package body's missing member (its other
+        // errors are still the server's to find).
+        if (errors[k].number == 215 || errors[k].number == 49 || errors[k].number == 218 || errors[k].number == 323) {
             ++k;
             continue;
         }

@@ -96,6 +96,42 @@ std::set<std::string> BodyTranslator::ParameterNames(int at) const
     return names;
 }
 
+std::vector<Param> BodyTranslator::ParameterList(int at)
+{
+    std::vector<Param> params;
+    int i = Next(Next(at));
+    if (i >= static_cast<int>(t_.size()) || t_[i].k != K::LParen)
+        return params;
+    for (auto [pb, pe] : SplitCommas(t_, i + 1, Match(t_, i))) {
+        std::vector<int> ps = SigIndexes(t_, pb, pe);
+        if (ps.empty())
+            continue;
+        Param p;
+        p.name = NameOf(t_[ps[0]]);
+        size_t k = 1;
+        bool in = false, out = false;
+        for (; k < ps.size(); ++k) {
+            if (Is(t_, ps[k], "IN"))
+                in = true;
+            else if (Is(t_, ps[k], "OUT"))
+                out = true;
+            else if (!Is(t_, ps[k], "NOCOPY"))
+                break;
+        }
+        p.mode = out ? (in ? "IN/OUT" : "OUT") : "IN";
+        int tb = k < ps.size() ? ps[k] : pe, te = pe;
+        for (size_t q = k; q < ps.size(); ++q)
+            if (Is(t_, ps[q], "DEFAULT") || (t_[ps[q]].k == K::Op && t_[ps[q]].text == ":=")) {
+                te = ps[q];
+                p.defaulted = true;
+                break;
+            }
+        p.server = tb < te ? TypeOf(tb, te) : "";
+        params.push_back(p);
+    }
+    return params;
+}
+
 std::vector<std::string> BodyTranslator::ParameterBaseTypes(int at)
 {
     std::vector<std::string> types;
@@ -163,6 +199,10 @@ void BodyTranslator::PrepareLocalRoutines(int at, const std::string& local)
             if (std::find(bodies.begin(), bodies.end(), sig) != bodies.end())
                 scopes_.back().ambiguous.insert(local);
             bodies.push_back(sig);
+            try {
+                scopes_.back().overload_params[local].push_back(ParameterList(r.at));
+            } catch (const Abort&) {
+            }
         }
     if (bodies.size() > 1)
         scopes_.back().overloaded.insert(local);

@@ -263,7 +263,7 @@ TEST_F(PlsqlCatalog, PackagesListMembersAndBodiesFollowTheirSpecification)
               "PACKAGE BODY pay IS\n"
               "  FUNCTION total RETURN NUMBER IS\n"
               "  BEGIN\n"
-              "    RETURN (SELECT SUM(sal) FROM staff);\n"
+              "    FOR r IN (SELECT SUM(sal) s FROM staff) LOOP RETURN r.s; END LOOP;\n"
               "  END;\n"
               "  PROCEDURE bump(p NUMBER) IS BEGIN UPDATE staff SET sal = sal + p; END;\n"
               "END pay;",
