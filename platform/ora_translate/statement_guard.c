@@ -262,6 +262,17 @@ statement_guard_before_call(CallStmt *stmt)
 }
 
 void
+statement_guard_after_released_call(void)
+{
+	/* A callee that began no savepoint of its own (one of the personality's
+	 * procedures) wrote outside any: a later savepoint would undo only part
+	 * of the block's work, so a failure takes the whole transaction, as
+	 * before this savepoint existed. */
+	if (guard == InvalidSubTransactionId)
+		guard_wanted = false;
+}
+
+void
 statement_guard_call_inside(bool begins)
 {
 	if (begins)

@@ -18,6 +18,9 @@ bool		statement_guard_open(void);
  * (the callee may commit); false when the call must run inside it, atomic. */
 bool		statement_guard_before_call(CallStmt *stmt);
 
+/* The call the savepoint ended for has returned. */
+void		statement_guard_after_released_call(void);
+
 /* A call runs inside the savepoint (begins), or has ended (!begins). */
 void		statement_guard_call_inside(bool begins);
 

@@ -155,7 +155,10 @@ process_utility(PlannedStmt *pstmt, const char *query_string, bool read_only_tre
 	else if (stmt != NULL && IsA(stmt, CallStmt) && named_call_running && statement_guard_open())
 	{
 		if (statement_guard_before_call(castNode(CallStmt, stmt)))
+		{
 			call_released(castNode(CallStmt, stmt), params, dest);
+			statement_guard_after_released_call();
+		}
 		else
 		{
 			statement_guard_call_inside(true);

@@ -119,4 +119,18 @@ TEST_F(BlockFailureKeepsWork, WhatTheBlockDidBeforeFailingIsUndoneOrCommittedAsI
     });
 }
 
+TEST_F(BlockFailureKeepsWork, NothingOfAFailedBlockStaysBehind)
+{
+    // A job the block submitted goes with the block's failure, whatever
+    // becomes of the caller's rows.
+    ASSERT_EQ(client_->Run("DELETE FROM kw"), "");
+    ASSERT_EQ(client_->Run("COMMIT"), "");
+    ASSERT_EQ(client_->Run("INSERT INTO kw VALUES (1)"), "");
+    EXPECT_NE(client_->Run("DECLARE j NUMBER; BEGIN DBMS_JOB.SUBMIT(j, 'NULL;', SYSDATE + 1); kw_fails_before(2); END;"),
+              "");
+    EXPECT_EQ(client_->Rows("SELECT COUNT(*) FROM user_jobs"), "0");
+    EXPECT_EQ(client_->Rows("SELECT COUNT(*) FROM kw WHERE n = 2"), "0");
+    ASSERT_EQ(client_->Run("ROLLBACK"), "");
+}
+
 }  // namespace
