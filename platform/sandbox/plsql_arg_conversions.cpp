@@ -54,7 +54,8 @@ std::string Bare(const std::string& type)
     return type.substr(0, type.rfind('('));
 }
 
-// The parameter an argument goes to in `params`, or -1.
+}  // namespace
+
 int ParamIndex(const std::vector<Param>& params, const CallArg& a, size_t position)
 {
     if (a.name.empty())
@@ -65,9 +66,7 @@ int ParamIndex(const std::vector<Param>& params, const CallArg& a, size_t positi
     return -1;
 }
 
-// Whether a call with these arguments can mean this overload: every
-// argument reaches a parameter, and every parameter left out has a default.
-bool Fits(const std::vector<Param>& params, const std::vector<CallArg>& args)
+bool CallFits(const std::vector<Param>& params, const std::vector<CallArg>& args)
 {
     std::vector<bool> given(params.size(), false);
     for (size_t k = 0; k < args.size(); ++k) {
@@ -81,8 +80,6 @@ bool Fits(const std::vector<Param>& params, const std::vector<CallArg>& args)
             return false;
     return true;
 }
-
-}  // namespace
 
 std::string ArgumentConversion(const std::string& server_type)
 {
@@ -131,7 +128,7 @@ Overloads Fitting(const std::vector<std::vector<Param>>& overloads, const std::v
 {
     Overloads fitting;
     for (const auto& params : overloads)
-        if (Fits(params, args))
+        if (CallFits(params, args))
             fitting.push_back(&params);
     return fitting;
 }

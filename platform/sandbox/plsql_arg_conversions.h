@@ -15,6 +15,13 @@ struct CallArg {
     std::string name;  // the parameter it names (named notation), or ""
 };
 
+// The parameter an argument at `position` goes to in `params`, or -1.
+int ParamIndex(const std::vector<Param>& params, const CallArg& a, size_t position);
+
+// Whether a call with these arguments can mean this overload: every
+// argument reaches a parameter, and every parameter left out has a default.
+bool CallFits(const std::vector<Param>& params, const std::vector<CallArg>& args);
+
 // The arguments between the parentheses open..close.
 std::vector<CallArg> CallArguments(const tok::Toks& t, int open, int close);
 

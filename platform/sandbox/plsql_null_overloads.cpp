@@ -48,31 +48,6 @@ int NumericRank(const std::string& server)
     return -1;
 }
 
-int ParamAt(const std::vector<Param>& params, const CallArg& a, size_t position)
-{
-    if (a.name.empty())
-        return position < params.size() ? static_cast<int>(position) : -1;
-    for (size_t p = 0; p < params.size(); ++p)
-        if (params[p].name == a.name)
-            return static_cast<int>(p);
-    return -1;
-}
-
-bool Fits(const std::vector<Param>& params, const std::vector<CallArg>& args)
-{
-    std::vector<bool> given(params.size(), false);
-    for (size_t k = 0; k < args.size(); ++k) {
-        int p = ParamAt(params, args[k], k);
-        if (p < 0 || given[p])
-            return false;
-        given[p] = true;
-    }
-    for (size_t p = 0; p < params.size(); ++p)
-        if (!given[p] && !params[p].defaulted)
-            return false;
-    return true;
-}
-
 } // namespace
 
 bool BodyTranslator::BareNull(const CallArg& a) const
@@ -116,12 +91,12 @@ const std::vector<Param>* BodyTranslator::NullArgumentsChoice(int open, int b, i
         return nullptr;
     std::vector<const std::vector<Param>*> fitting;
     for (const auto& params : *overloads)
-        if (Fits(params, args))
+        if (CallFits(params, args))
             fitting.push_back(&params);
     if (fitting.size() < 2)
         return nullptr;
     auto type_at = [&](const std::vector<Param>* f, size_t k) -> const Param& {
-        return (*f)[ParamAt(*f, args[k], k)];
+        return (*f)[ParamIndex(*f, args[k], k)];
     };
     // The other arguments first: where overloads differ at one, its type
     // must show in its text and tell those types apart by kind.
