@@ -39,6 +39,15 @@ std::size_t BlockCommentLength(const char* p, const char* end)
     return 0;
 }
 
+// The end of the line at p: a line feed, or a carriage return on its own
+// as well as one before a line feed.
+const char* LineEnd(const char* p, const char* end)
+{
+    while (p < end && *p != '\n' && *p != '\r')
+        ++p;
+    return p;
+}
+
 }  // namespace
 
 // Length of the run of blanks and comments at p. It knows no string
@@ -51,8 +60,7 @@ std::size_t SkipLength(const char* p, const char* end)
             ++q;
         } else if (q + 1 < end && q[0] == '-' && q[1] == '-') {
             q += 2;
-            while (q < end && *q != '\n')
-                ++q;
+            q = LineEnd(q, end);
         } else if (q + 1 < end && q[0] == '/' && q[1] == '*') {
             std::size_t n = BlockCommentLength(q, end);
             if (n) {
@@ -60,8 +68,7 @@ std::size_t SkipLength(const char* p, const char* end)
             } else {
                 // An unclosed "/*" only hides the rest of its line.
                 q += 2;
-                while (q < end && *q != '\n')
-                    ++q;
+                q = LineEnd(q, end);
             }
         } else {
             break;

@@ -149,6 +149,22 @@ TEST(OutlineGrammar, CommentsAndStringsInsideDeclarations)
     EXPECT_EQ(UnitContent(r).children[1].Text(nested), "y");
 }
 
+TEST(OutlineGrammar, LineCommentsEndAtEveryKindOfLineEnd)
+{
+    // A lone carriage return ends a line as a line feed does, so the
+    // declaration after it is not part of the comment.
+    for (const char* end : {"\n", "\r", "\r\n"}) {
+        for (const char* opening : {"-- note; ", "/* open; "}) {
+            const std::string text = std::string("a NUMBER; ") + opening + end + "b NUMBER;";
+            OutlineParseResult r = ParseOutline(text);
+            ASSERT_TRUE(r.full) << text;
+            ASSERT_EQ(UnitContent(r).children.size(), 2u) << text;
+            EXPECT_EQ(UnitContent(r).children[1].Text(text), "b") << text;
+            EXPECT_EQ(UnitContent(r).children[1].position.line, 2) << text;
+        }
+    }
+}
+
 TEST(OutlineGrammar, TabsAndLineEndsInPositions)
 {
     const std::string text = "PACKAGE k AS\r\n\tv NUMBER;\r\t x NUMBER;\nEND;";
