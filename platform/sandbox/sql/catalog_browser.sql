@@ -6,7 +6,7 @@ SET client_min_messages = warning;
 SET search_path = pg_catalog, public;
 SET ROLE "SYS";
 
--- Nothing here is compiled with debug information: code objects say F.
+-- DEBUGINFO follows each unit's setting in probe_debuginfo.sql.
 CREATE OR REPLACE VIEW "SYS"."PROBE_OBJECTS$" AS
   SELECT o."OWNER", o."OBJECT_NAME", o."SUBOBJECT_NAME", o."OBJECT_ID", o."DATA_OBJECT_ID",
          o."OBJECT_TYPE", o."CREATED", o."LAST_DDL_TIME", o."TIMESTAMP", o."STATUS", o."TEMPORARY",
