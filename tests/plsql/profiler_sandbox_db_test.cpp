@@ -152,8 +152,8 @@ TEST_F(SandboxProfilerTest, ARunRecordsThePackageBodyAsOneUnitAtItsOwnLines)
     EXPECT_EQ(occur.at(13), 0) << "s := 0";
     EXPECT_EQ(occur.count(1), 0u);
 
-    // Times are nanoseconds: the run's lines together take less than the
-    // whole run and more than nothing.
+    // Times are nanoseconds; the run's time is its lines' times together
+    // (what the browser's run summary shows against its line lists).
     const auto sums = Rows("select sum(total_time), min(total_time) from plsql_profiler_data "
                            "where runid = :r<int,in>",
                            v);
@@ -161,7 +161,7 @@ TEST_F(SandboxProfilerTest, ARunRecordsThePackageBodyAsOneUnitAtItsOwnLines)
     sums[0][0].ToDouble(&lines);
     sums[0][1].ToDouble(&smallest);
     EXPECT_GT(lines, 1000.0);  // at least a microsecond for 7 loop turns and calls
-    EXPECT_LE(lines, total);
+    EXPECT_DOUBLE_EQ(lines, total);
     EXPECT_GE(smallest, 0.0);
 }
 

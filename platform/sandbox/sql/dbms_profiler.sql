@@ -13,7 +13,8 @@
 -- What is not Oracle's: another session running the same units at the same
 -- time adds its counts to the run (the counters are shared); MIN_TIME and
 -- MAX_TIME stay NULL (the counters keep no per-run extremes); a unit's
--- TOTAL_TIME is filled with the sum of its lines.
+-- TOTAL_TIME is filled with the sum of its lines, and the run's
+-- RUN_TOTAL_TIME with the sum of all its lines.
 --
 -- Rights: the run's rows go into the caller's own tables with the caller's
 -- rights; only the session's snapshot lives in SYS, written by SECURITY
@@ -166,9 +167,13 @@ BEGIN
                      run.run_owner)
         USING run.runid, n, unit.unit_type, unit.unit_owner, unit.unit_name;
     END LOOP;
-    EXECUTE format('UPDATE %I."PLSQL_PROFILER_RUNS" SET "RUN_TOTAL_TIME" = $2 WHERE "RUNID" = $1', run.run_owner)
-      USING run.runid,
-            round(extract(epoch FROM clock_timestamp() - run.started) * 1000000000);
+    -- The run's time is the time its code took, the sum of its lines: the
+    -- clock since the start would also count the profiler's own snapshot
+    -- and bookkeeping, many times what the code took.
+    EXECUTE format('UPDATE %I."PLSQL_PROFILER_RUNS" SET "RUN_TOTAL_TIME" = '
+                   '(SELECT coalesce(sum("TOTAL_TIME"), 0) FROM %I."PLSQL_PROFILER_DATA" WHERE "RUNID" = $1) '
+                   'WHERE "RUNID" = $1', run.run_owner, run.run_owner)
+      USING run.runid;
   EXCEPTION WHEN undefined_table OR undefined_column OR insufficient_privilege THEN
     PERFORM "SYS".profiler$fail(SQLERRM);
   END;
