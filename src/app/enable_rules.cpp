@@ -158,7 +158,13 @@ CommandState DebugRule(int id, const FrameState& s)
         return MenuOnly(d && s.selectedPageIsDebugPanel && s.debuggerStopped);
     if (id == ID_EVALUATE || id == ID_DEBUGGER_WINDOW)
         return MenuOnly(d && s.debuggerStopped);
-    if (id == ID_TOGGLE_BREAKPOINT || id == ID_LIST_BREAKPOINTS || id == ID_LIST_WATCHES)
+    if (id == ID_TOGGLE_BREAKPOINT) {
+        // Before any debugger runs, a breakpoint toggled in stored code
+        // starts one for the session.
+        const bool storedCode = s.focus == FocusKind::PLSQLeditor || s.focus == FocusKind::TriggerPanel;
+        return MenuOnly(d || (s.sessionOpen && !s.debuggerExists && storedCode));
+    }
+    if (id == ID_LIST_BREAKPOINTS || id == ID_LIST_WATCHES)
         return MenuOnly(d);
     if (id == ID_DEBUGGER)
         return MenuOnly(s.sessionOpen);

@@ -18,6 +18,7 @@
 #include "plsql/debug_manager.h"
 #include "plsql/debug_session.h"
 #include "plsql/debugger_engine.h"
+#include "plsql/plsql_editor.h"
 
 namespace {
 
@@ -99,6 +100,10 @@ void OpenDebugManager(wxWindow* w, const wxString& script)
     if (!frame || !frame->currentTab())
         return;
     if (kxDebugPanel* mine = FindDebugPanel(frame->currentTab())) {
+        // A debug run from a run window brings its block along; a script
+        // that is being run stays as it is.
+        if (!script.empty() && !mine->IsRunning())
+            mine->GetScriptEditor()->SetText(script);
         frame->currentTab()->SetSelection(frame->currentTab()->GetPageIndex(mine));
         return;
     }
@@ -144,6 +149,12 @@ void RegisterDebuggerCommands()
         mainFrame* frame = FrameOf(w);
         wxWindow* page = frame ? frame->Panel() : nullptr;
         if (!page)
+            return;
+        // The first breakpoint toggled in stored code starts the debugger
+        // for the session: the breakpoints are the debugger's, and the next
+        // debug run stops at them.
+        const bool storedCode = wxDynamicCast(page, kxPLSQLeditor) || wxDynamicCast(page, kxTriggerPanel);
+        if (!Debuger() && storedCode && !StartDebugging(frame))
             return;
         for (const PageBreakpointToggle& toggle : Toggles())
             if (toggle(page))

@@ -204,6 +204,31 @@ TEST(EnableRules, DebugCommandsBelongToTheDebuggedSession)
     for (int id : {6077, 6083, 6084, 6085, 6087, 6088})
         EXPECT_FALSE(MenuOn(id, s)) << id;
     EXPECT_TRUE(MenuOn(ID_DEBUGGER, s));
+    // Stored code takes a breakpoint only from its own session's debugger.
+    s.focus = FocusKind::PLSQLeditor;
+    EXPECT_FALSE(MenuOn(ID_TOGGLE_BREAKPOINT, s));
+}
+
+TEST(EnableRules, ToggleBreakpointInStoredCodeBeforeAnyDebuggerRuns)
+{
+    // No debugger yet: stored code may start one with its first breakpoint;
+    // the rest of the Debug menu waits for it.
+    struct Case {
+        FocusKind focus;
+        bool on;
+    } cases[] = {
+        {FocusKind::PLSQLeditor, true}, {FocusKind::TriggerPanel, true}, {FocusKind::SqlWindow, false},
+        {FocusKind::PLSQLrun, false},   {FocusKind::DbTree, false},
+    };
+    for (const Case& c : cases) {
+        FrameState s = OpenSession(c.focus);
+        EXPECT_EQ(MenuOn(ID_TOGGLE_BREAKPOINT, s), c.on) << int(c.focus);
+        for (int id : {6077, 6078, 6079, 6080, 6081, 6084, 6085, 6086, 6087, 6088})
+            EXPECT_FALSE(MenuOn(id, s)) << id;
+    }
+    FrameState closed;
+    closed.focus = FocusKind::PLSQLeditor;
+    EXPECT_FALSE(MenuOn(ID_TOGGLE_BREAKPOINT, closed));
 }
 
 TEST(EnableRules, DbaAndToolCommandsNeedASession)

@@ -33,6 +33,9 @@
 #include "plsql/debug_target.h"
 #include "plsql/debugger_engine.h"
 #include "plsql/debugger_pane.h"
+#include "plsql/plsql_editor.h"
+#include "plsql/run_window.h"
+#include "plsql/workbench_wiring.h"
 #include "support/modal_answers.h"
 #include "support/toolkit_log.h"
 #include "stall_meter.h"
@@ -282,6 +285,71 @@ TEST_F(DebuggerTest, StepsThroughAPackageProcedureAndChangesAVariable)
     manager->Continue(kxDebugPanel::ID_CONTINUE);
     EXPECT_TRUE(manager->GetToolBar()->GetToolEnabled(kxDebugPanel::ID_RUN));
     EXPECT_EQ(manager->GetNotebook()->GetSelection(), 0);
+    EXPECT_TRUE(answers.errors.empty()) << answers.errors[0];
+}
+
+TEST_F(DebuggerTest, ABreakpointOfTheStoredCodeEditorStopsADebugRunFromTheRunWindow)
+{
+    vz::test::ModalAnswers answers;
+    OpenWithPackages("VZ_DEBUG_EDITOR");
+    WireWorkbench();
+    Run("ALTER PACKAGE dbg_main COMPILE DEBUG");
+    Run("ALTER PACKAGE dbg_calc COMPILE DEBUG");
+
+    // Toggle Breakpoint on the body page of the package's editor, before
+    // any debugger runs: it starts one and sets the breakpoint there.
+    COMMOM::kxObjectInfo unit;
+    unit.owner = "VZ_DEBUG_EDITOR";
+    unit.name = "DBG_MAIN";
+    unit.type = COMMOM::OT_PACKAGE;
+    auto* editor = new kxPLSQLeditor(frame->tab, -1, unit, "panel");
+    frame->tab->AddObjectPage(editor, unit);
+    Pump(50);
+    ASSERT_EQ(frame->frame->Panel(), editor);
+    editor->GetSource()->SetSelection(1);
+    TextCtrl* body = editor->GetSource()->GetEditor(1);
+    body->GotoLine(13);
+    ASSERT_EQ(Debuger(), nullptr);
+    Command(ID_TOGGLE_BREAKPOINT);
+    ASSERT_NE(Debuger(), nullptr);
+    ASSERT_EQ(Debuger()->Breakpoints().size(), 1u);
+    EXPECT_EQ(Debuger()->Breakpoints()[0].line, 14);
+    EXPECT_TRUE(body->HasBreakpoint(13));
+
+    // The Debug Manager is open with another script.
+    kxDebugPanel* manager = OpenManager("BEGIN\n  NULL;\nEND;\n");
+    ASSERT_NE(manager, nullptr);
+
+    // Debug from the run window: the unit has debug information, so nothing
+    // is asked, and the open manager takes the call block.
+    COMMOM::kxObjectInfo runUnit = unit;
+    auto* run = new kxPLSQLrun(frame->tab, -1, runUnit);
+    frame->tab->AddNewEditor(run);
+    Pump(50);
+    run->SetParameterValue("P_START", "5");
+    run->RunDebug();
+    Pump(50);
+    EXPECT_TRUE(answers.messages.empty()) << answers.messages[0];
+    EXPECT_EQ(frame->frame->Panel(), manager);
+    EXPECT_NE(manager->GetScriptEditor()->GetText().Upper().Find("DBG_MAIN.RUN("), wxNOT_FOUND)
+        << manager->GetScriptEditor()->GetText();
+
+    // The run stops at the start of the procedure, then at the editor's
+    // breakpoint, which the manager's source tab shows too.
+    manager->Run();
+    ExpectStop(manager, "DBG_MAIN", 6);
+    EXPECT_TRUE(manager->GetActiveSourcePanel()->GetEditor()->HasBreakpoint(13));
+    manager->Continue(kxDebugPanel::ID_CONTINUE);
+    ExpectStop(manager, "DBG_MAIN", 14);
+    EXPECT_EQ(DebuggerPane()->GetStatusBar()->GetStatusText(2), "Hit a breakpoint");
+    // Stepping shows the variables as they are now.
+    manager->Continue(kxDebugPanel::ID_STEP_OVER);
+    ExpectStop(manager, "DBG_MAIN", 15);
+    CaretOn(manager->GetActiveSourcePanel()->GetEditor(), 14, "v_total");
+    EXPECT_EQ(Evaluate(answers), "10");
+
+    manager->Continue(kxDebugPanel::ID_CONTINUE);
+    EXPECT_TRUE(manager->GetToolBar()->GetToolEnabled(kxDebugPanel::ID_RUN));
     EXPECT_TRUE(answers.errors.empty()) << answers.errors[0];
 }
 
