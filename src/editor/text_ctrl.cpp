@@ -655,7 +655,7 @@ wxMenu* TextCtrl::CreateContextMenu()
     const bool suspended =
         owns && hooks.debuggerSuspendedOnDebugPanel && hooks.debuggerSuspendedOnDebugPanel();
     if (menu->FindItem(CMD_TOGGLE_BREAKPOINT))
-        menu->Enable(CMD_TOGGLE_BREAKPOINT, owns);
+        menu->Enable(CMD_TOGGLE_BREAKPOINT, hooks.breakpointToggleOn ? hooks.breakpointToggleOn() : owns);
     for (int id : {CMD_ADD_WATCH, CMD_EVALUATE, CMD_RUN_TO_CURSOR})
         if (menu->FindItem(id))
             menu->Enable(id, suspended);

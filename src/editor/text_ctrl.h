@@ -39,6 +39,9 @@ public:
         // Whether the debugged program is suspended and the selected page is
         // the debug panel.
         bool (*debuggerSuspendedOnDebugPanel)() = nullptr;
+        // Whether Toggle Breakpoint may run on the selected page; without
+        // it, only while the debugger works on the current session.
+        bool (*breakpointToggleOn)() = nullptr;
         // Refreshes the position display of the selected page; the main
         // frame's own refresh unless replaced.
         void (*updatePosition)(mainFrame* frame) = &UpdateFramePosition;

@@ -82,6 +82,21 @@ bool OwnsCurrentSession()
     return engine && current && engine->Session()->GetDisplayName() == current->GetDisplayName();
 }
 
+bool TakesBreakpoints(wxWindow* page)
+{
+    return wxDynamicCast(page, kxPLSQLeditor) || wxDynamicCast(page, kxTriggerPanel);
+}
+
+// As the Debug menu's rule: the debugger's own session, or stored code of
+// any session while no debugger runs (its first breakpoint starts one).
+bool ToggleBreakpointOn()
+{
+    mainFrame* frame = ObjectsFrame();
+    if (OwnsCurrentSession())
+        return true;
+    return frame && frame->CurrentConnection() && !Debuger() && TakesBreakpoints(frame->Panel());
+}
+
 bool SuspendedOnDebugPanel()
 {
     return DebuggerStopped() && SelectedDebugPanel(ObjectsFrame());
@@ -127,6 +142,7 @@ void RegisterDebuggerCommands()
     hooks.cellTips = &CellTips;
     hooks.debuggerOwnsCurrentSession = &OwnsCurrentSession;
     hooks.debuggerSuspendedOnDebugPanel = &SuspendedOnDebugPanel;
+    hooks.breakpointToggleOn = &ToggleBreakpointOn;
 
     RegisterFrameCommand(ID_DEBUGGER, [](wxWindow* w) {
         mainFrame* frame = FrameOf(w);
@@ -153,8 +169,7 @@ void RegisterDebuggerCommands()
         // The first breakpoint toggled in stored code starts the debugger
         // for the session: the breakpoints are the debugger's, and the next
         // debug run stops at them.
-        const bool storedCode = wxDynamicCast(page, kxPLSQLeditor) || wxDynamicCast(page, kxTriggerPanel);
-        if (!Debuger() && storedCode && !StartDebugging(frame))
+        if (!Debuger() && TakesBreakpoints(page) && !StartDebugging(frame))
             return;
         for (const PageBreakpointToggle& toggle : Toggles())
             if (toggle(page))

@@ -11,6 +11,7 @@
 
 #include <wx/aui/auibook.h>
 #include <wx/listctrl.h>
+#include <wx/menu.h>
 #include <wx/statusbr.h>
 #include <wx/textctrl.h>
 #include <wx/timer.h>
@@ -19,6 +20,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <memory>
 #include <optional>
 
 #include "app/command_table.h"
@@ -310,6 +312,13 @@ TEST_F(DebuggerTest, ABreakpointOfTheStoredCodeEditorStopsADebugRunFromTheRunWin
     TextCtrl* body = editor->GetSource()->GetEditor(1);
     body->GotoLine(13);
     ASSERT_EQ(Debuger(), nullptr);
+    {
+        // The editor's own menu offers it as the Debug menu does.
+        std::unique_ptr<wxMenu> menu(body->CreateContextMenu());
+        ASSERT_NE(menu->FindItem(ID_TOGGLE_BREAKPOINT), nullptr);
+        EXPECT_TRUE(menu->IsEnabled(ID_TOGGLE_BREAKPOINT));
+        EXPECT_FALSE(menu->IsEnabled(ID_EVALUATE));
+    }
     Command(ID_TOGGLE_BREAKPOINT);
     ASSERT_NE(Debuger(), nullptr);
     ASSERT_EQ(Debuger()->Breakpoints().size(), 1u);
