@@ -167,10 +167,18 @@ void RegisterDebuggerCommands()
         if (!page)
             return;
         // The first breakpoint toggled in stored code starts the debugger
-        // for the session: the breakpoints are the debugger's, and the next
-        // debug run stops at them.
-        if (!Debuger() && TakesBreakpoints(page) && !StartDebugging(frame))
-            return;
+        // for the session, with its Debug Manager as Debug > PL/SQL Debugger
+        // does (closing it ends the debugging): the breakpoints are the
+        // debugger's, and the next debug run stops at them.
+        if (!Debuger() && TakesBreakpoints(page)) {
+            if (!StartDebugging(frame))
+                return;
+            OpenDebugManager(w, wxString());
+            TabCtrl* tabs = frame->currentTab();
+            const int at = tabs ? tabs->GetPageIndex(page) : wxNOT_FOUND;
+            if (at != wxNOT_FOUND)
+                tabs->SetSelection(at);
+        }
         for (const PageBreakpointToggle& toggle : Toggles())
             if (toggle(page))
                 return;

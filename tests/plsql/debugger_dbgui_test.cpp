@@ -321,13 +321,19 @@ TEST_F(DebuggerTest, ABreakpointOfTheStoredCodeEditorStopsADebugRunFromTheRunWin
     }
     Command(ID_TOGGLE_BREAKPOINT);
     ASSERT_NE(Debuger(), nullptr);
+    // The debugger comes with its Debug Manager; the editor stays in front.
+    EXPECT_EQ(frame->frame->Panel(), editor);
     ASSERT_EQ(Debuger()->Breakpoints().size(), 1u);
     EXPECT_EQ(Debuger()->Breakpoints()[0].line, 14);
     EXPECT_TRUE(body->HasBreakpoint(13));
 
-    // The Debug Manager is open with another script.
+    // The Debug Manager is open, holding another script.
     kxDebugPanel* manager = OpenManager("BEGIN\n  NULL;\nEND;\n");
     ASSERT_NE(manager, nullptr);
+    int managers = 0;
+    for (size_t i = 0; i < frame->tab->GetPageCount(); ++i)
+        managers += wxDynamicCast(frame->tab->GetPage(i), kxDebugPanel) != nullptr;
+    EXPECT_EQ(managers, 1);
 
     // Debug from the run window: the unit has debug information, so nothing
     // is asked, and the open manager takes the call block.
