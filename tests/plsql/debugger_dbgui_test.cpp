@@ -5,6 +5,9 @@
 // run sees; the output (long lines whole) shows at the end; of three
 // breakpoints one is deleted and the other two still hit, in a second run of
 // the same debugging session too;
+// a breakpoint toggled in the package's editor before any debugger ran
+// stops a debug run started from the run window, which asks nothing of a
+// unit compiled for debug and loads its block into the open Debug Manager;
 // the window goes on handling events while the target is waited for; and
 // closing the window ends the debugging session.
 #include <gtest/gtest.h>
