@@ -778,8 +778,9 @@ TEST_F(MenuWalk, EveryCommandOfEveryMenuDoesItsWork)
 
     // Every item of every menu was walked.
     for (int id : AllMenuCommandIds())
-        if (id != 6060)
+        if (id != 6060) {
             EXPECT_TRUE(walked.count(id) || (id >= 6061 && id <= 6070) || (id >= 6077 && id <= 6088)) << id;
+        }
 }
 
 }  // namespace
