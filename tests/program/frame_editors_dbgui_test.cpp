@@ -117,6 +117,7 @@ protected:
                 exitListed.push_back(exit->GetList()->GetString(i));
             return exitAnswer;
         }
+        ++otherDialogs;
         return wxID_CANCEL;
     }
 
@@ -194,6 +195,7 @@ protected:
     bool loggedIn = false;
     std::vector<wxString> exitListed;
     int exitAnswer = wxID_CANCEL;
+    int otherDialogs = 0;
     // What the paint test's handlers count; they stay bound until the
     // windows go, after the test body.
     struct PaintCount {
@@ -288,6 +290,11 @@ TEST_F(FrameEditors, MenuCommandsReachTheFocusedObjectEditor)
         wxTheClipboard->GetData(copied);
         wxTheClipboard->Close();
         EXPECT_EQ(copied.GetText(), text.Left(6));
+
+        // Save is a worksheet's: here it asks for no file and renames nothing.
+        EXPECT_FALSE(frame->Save());
+        EXPECT_EQ(otherDialogs, 0);
+        EXPECT_EQ(SelectedCaption(), caption + "*");
 
         // Apply Changes compiles it on the server.
         ASSERT_TRUE(Enabled(ID_APPLY_CHANGES));
