@@ -414,8 +414,9 @@ wxWindow* mainFrame::Panel() const
     TabCtrl* tab = currentTab();
     if (!tab || tab->GetPageCount() == 0)
         return nullptr;
+    // While a page is being removed the selection can still name it.
     const int sel = tab->GetSelection();
-    return sel == wxNOT_FOUND ? nullptr : tab->GetPage(sel);
+    return sel == wxNOT_FOUND || size_t(sel) >= tab->GetPageCount() ? nullptr : tab->GetPage(sel);
 }
 
 TextCtrl* mainFrame::currentEditor() const
@@ -460,9 +461,24 @@ void mainFrame::SetTabModified()
 
 void mainFrame::UpdatePos()
 {
-    if (!Panel() && msgManager)
-        msgManager->AppendMsg(Message::Error, wxGetTranslation("Update Pos can't find the panel ??"),
-                              GeneralLogName());
+    if (!Panel()) {
+        if (msgManager)
+            msgManager->AppendMsg(Message::Error, wxGetTranslation("Update Pos can't find the panel ??"),
+                                  GeneralLogName());
+        return;
+    }
+    // The editor asks while it paints; the page's status bar must not paint
+    // inside that paint.
+    m_posRefresh.Request();
+}
+
+void mainFrame::RefreshPagePosition()
+{
+    wxWindow* page = Panel();
+    if (auto* tool = dynamic_cast<kxPanelBase*>(page))
+        tool->UpdatePos();
+    else if (auto* editor = dynamic_cast<kxObjectPanel*>(page))
+        editor->UpdatePos();
 }
 
 void mainFrame::DoUpdate()
@@ -628,17 +644,22 @@ FrameState mainFrame::CurrentState() const
     s.sessionOpen = m_combo && m_combo->GetCount() > 0;
     wxWindow* focused = GetActiveCustomPanel();
     s.focus = KindOf(focused);
-    // Tool tabs hand over their editor through the tool base; the object
-    // editors with text pages will do so through their own class.
+    // Tool tabs hand over their editor through the tool base, object
+    // editors through theirs, with whether its page is the one shown.
+    TextCtrl* editor = nullptr;
     if (auto* tool = dynamic_cast<kxPanelBase*>(focused)) {
-        if (TextCtrl* editor = tool->GetEditor()) {
-            s.hasEditor = true;
-            s.editor.canUndo = editor->CanUndo();
-            s.editor.canRedo = editor->CanRedo();
-            s.editor.hasSelection = editor->GetSelectionStart() != editor->GetSelectionEnd();
-            s.editor.hasText = editor->GetLength() > 0;
-            s.editor.modified = editor->GetModify();
-        }
+        editor = tool->GetEditor();
+    } else if (auto* object = dynamic_cast<kxObjectPanel*>(focused)) {
+        editor = object->GetEditor();
+        s.focusOnTextPage = object->IsOnTextEditor();
+    }
+    if (editor) {
+        s.hasEditor = true;
+        s.editor.canUndo = editor->CanUndo();
+        s.editor.canRedo = editor->CanRedo();
+        s.editor.hasSelection = editor->GetSelectionStart() != editor->GetSelectionEnd();
+        s.editor.hasText = editor->GetLength() > 0;
+        s.editor.modified = editor->GetModify();
     }
     if (auto* tree = wxDynamicCast(focused, kxDbTree))
         s.treeAllows = [tree](int id) { return tree->IsMenuEnabled(id); };

@@ -11,6 +11,7 @@
 
 #include "app/enable_rules.h"
 #include "browser/object_info.h"
+#include "widgets/deferred_call.h"
 
 class FileHistory;
 class TabCtrl;
@@ -25,6 +26,7 @@ class wxAuiNotebookEvent;
 class wxComboBox;
 class wxConfigBase;
 class wxHtmlHelpController;
+class wxTextEntryBase;
 class wxToolBar;
 
 // The main window: menus, six toolbars, dockable panes, one notebook page per
@@ -201,6 +203,9 @@ public:
     void ReplaceSel(wxFindDialogEvent& event);
     void ReplaceAll(wxFindDialogEvent& event);
     void FindClose(wxFindDialogEvent& event);
+    // The text entry with the keyboard focus when it is not the current
+    // editor; the clipboard and undo commands act on it then.
+    wxTextEntryBase* FocusedTextEntry() const;
 
     // The open find or replace dialog, or null.
     wxFindReplaceDialog* GetFindDialog() const { return m_findDialog.get(); }
@@ -230,6 +235,9 @@ private:
     void RememberWorkingDirectory(const wxString& path);
     // Sets the Server Output tool from the current session's flag.
     void SyncServerOutputTool();
+    // The selected page refreshes its caret fields (UpdatePos runs it once
+    // the editor's paint is over).
+    void RefreshPagePosition();
 
     wxAuiManager m_mgr;
     std::unique_ptr<wxHtmlHelpController> m_help;
@@ -244,6 +252,7 @@ private:
     std::unique_ptr<wxConfigBase> m_config;
     wxWeakRef<wxFindReplaceDialog> m_findDialog;
     std::unique_ptr<kxKeyProfileArray> m_keyProfiles;
+    DeferredCall m_posRefresh{*this, [this] { RefreshPagePosition(); }};
 
     wxDECLARE_EVENT_TABLE();
 };

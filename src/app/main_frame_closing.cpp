@@ -3,6 +3,7 @@
 #include <wx/aui/auibook.h>
 #include <wx/checklst.h>
 #include <wx/listctrl.h>
+#include <wx/msgdlg.h>
 
 #include <vector>
 
@@ -17,13 +18,36 @@
 #include "app/tab_ctrl.h"
 #include "db/connection.h"
 #include "editor/text_ctrl.h"
+#include "objects/object_panel.h"
 
 namespace {
 
+// An object editor whose object is new or changed and not yet applied.
+kxObjectPanel* UnappliedEditor(wxWindow* page)
+{
+    auto* editor = dynamic_cast<kxObjectPanel*>(page);
+    return editor && (editor->GetObjectInfo().status == 1 || editor->GetObjectInfo().status == 2)
+               ? editor
+               : nullptr;
+}
+
 bool IsUnsaved(wxWindow* page)
 {
+    if (UnappliedEditor(page))
+        return true;
     SqlSheet* sheet = SqlSheetOf(page);
     return sheet && sheet->GetSheetEditor() && sheet->GetSheetEditor()->GetModify();
+}
+
+// Saves one listed page: a worksheet to its file, an object editor to the
+// server. False when it was not saved.
+bool SavePage(wxWindow* page)
+{
+    if (SqlSheet* sheet = SqlSheetOf(page))
+        return sheet->SaveClose();
+    if (auto* editor = dynamic_cast<kxObjectPanel*>(page))
+        return editor->Compile();
+    return false;
 }
 
 struct ListedPage {
@@ -65,8 +89,7 @@ bool mainFrame::SaveUnsavedPages(const std::vector<TabCtrl*>& sessions)
     for (size_t i = 0; i < listed.size(); ++i) {
         if (!dialog.GetList()->IsChecked(static_cast<unsigned>(i)))
             continue;
-        SqlSheet* sheet = SqlSheetOf(listed[i].page);
-        if (sheet && sheet->SaveClose())
+        if (SavePage(listed[i].page))
             continue;
         // Show the user which document is still unsaved.
         TabCtrl* notebook = listed[i].notebook;
@@ -113,6 +136,21 @@ void mainFrame::OnNotebookPageClose(wxAuiNotebookEvent& event)
             event.Veto();
             return;
         }
+    }
+    if (kxObjectPanel* editor = UnappliedEditor(page)) {
+        const int answer =
+            wxMessageBox(wxString::Format(wxGetTranslation("Save changes to %s?"), editor->GetObjectInfo().name),
+                         wxGetTranslation("Confirmation"), wxYES_NO | wxCANCEL | wxICON_QUESTION, this);
+        if (answer == wxCANCEL || (answer == wxYES && !editor->Compile())) {
+            event.Veto();
+            return;
+        }
+    }
+    if (auto* editor = dynamic_cast<kxObjectPanel*>(page); editor && editor->IsParseInProgress()) {
+        wxMessageBox(wxGetTranslation("Panel cannot be closed, Parsing is still executing."),
+                     wxGetTranslation("Error"), wxOK, this);
+        event.Veto();
+        return;
     }
     event.Skip();
 }

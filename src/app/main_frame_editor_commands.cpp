@@ -5,6 +5,7 @@
 #include <wx/filedlg.h>
 #include <wx/filename.h>
 #include <wx/menu.h>
+#include <wx/textentry.h>
 
 #include "app/command_table.h"
 #include "app/file_dialog_path.h"
@@ -141,9 +142,12 @@ void mainFrame::SaveAs(wxCommandEvent&)
 
 bool mainFrame::Save()
 {
-    // The current SQL worksheet alone knows its file.
+    // The current SQL worksheet alone knows its file; an object editor's
+    // text is saved to the server, not under a file name.
     SqlSheet* sheet = SqlSheetOf(Panel());
-    if (sheet && sheet->Exists())
+    if (!sheet)
+        return false;
+    if (sheet->Exists())
         return sheet->Save();
     return SaveAsInternal();
 }
@@ -208,39 +212,62 @@ void mainFrame::PrintSetup(wxCommandEvent&)
 
 // ---- editing -------------------------------------------------------------------
 
+// The menu's accelerators come before the focused control's own keys: a
+// text entry that has the focus (a grid cell's editor, a field of a page)
+// gets these commands instead of the page's editor.
+wxTextEntryBase* mainFrame::FocusedTextEntry() const
+{
+    wxWindow* focused = wxWindow::FindFocus();
+    if (!focused || focused == currentEditor())
+        return nullptr;
+    return dynamic_cast<wxTextEntryBase*>(focused);
+}
+
 void mainFrame::Undo(wxCommandEvent&)
 {
-    if (TextCtrl* editor = currentEditor())
+    if (wxTextEntryBase* entry = FocusedTextEntry())
+        entry->Undo();
+    else if (TextCtrl* editor = currentEditor())
         editor->Undo();
 }
 
 void mainFrame::Redo(wxCommandEvent&)
 {
-    if (TextCtrl* editor = currentEditor())
+    if (wxTextEntryBase* entry = FocusedTextEntry())
+        entry->Redo();
+    else if (TextCtrl* editor = currentEditor())
         editor->Redo();
 }
 
 void mainFrame::Cut(wxCommandEvent&)
 {
-    if (TextCtrl* editor = currentEditor())
+    if (wxTextEntryBase* entry = FocusedTextEntry())
+        entry->Cut();
+    else if (TextCtrl* editor = currentEditor())
         editor->Cut();
 }
 
 void mainFrame::Copy(wxCommandEvent&)
 {
-    if (TextCtrl* editor = currentEditor())
+    if (wxTextEntryBase* entry = FocusedTextEntry())
+        entry->Copy();
+    else if (TextCtrl* editor = currentEditor())
         editor->Copy();
 }
 
 void mainFrame::Paste(wxCommandEvent&)
 {
-    if (TextCtrl* editor = currentEditor())
+    if (wxTextEntryBase* entry = FocusedTextEntry())
+        entry->Paste();
+    else if (TextCtrl* editor = currentEditor())
         editor->Paste();
 }
 
 void mainFrame::SelectAll(wxCommandEvent&)
 {
-    if (TextCtrl* editor = currentEditor())
+    if (wxTextEntryBase* entry = FocusedTextEntry())
+        entry->SelectAll();
+    else if (TextCtrl* editor = currentEditor())
         editor->SelectAll();
 }
 

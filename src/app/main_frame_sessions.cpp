@@ -20,6 +20,7 @@
 #include "db/password_dialog.h"
 #include "db/query.h"
 #include "metadict/loader.h"
+#include "objects/object_panel.h"
 
 namespace {
 
@@ -311,21 +312,22 @@ void mainFrame::OnSessionRunSave(wxCommandEvent& event)
         return;
     const ClassTest isA = ClassTestOf(panel);
     if (event.GetId() == ID_APPLY_CHANGES) {
-        if (isA("kxObjectPanel")) {
-            wxCommandEvent compile(wxEVT_MENU, ID_APPLY_CHANGES);
-            compile.SetEventObject(this);
-            panel->ProcessWindowEventLocally(compile);
-        }
+        if (auto* editor = dynamic_cast<kxObjectPanel*>(panel))
+            editor->Compile();
         return;
     }
-    // The tool tabs answer Run themselves: the worksheet starts its run, the
-    // debug manager and the invalid-objects tab take their own commands.
+    // The tabs answer Run through their own commands: the run window and the
+    // worksheet take the frame's, the stored-code editor its Run tool (which
+    // opens the run window of its unit), the debug manager and the
+    // invalid-objects tab their own.
     int command = wxID_NONE;
     if (isA("kxDebugPanel"))
         command = 6000;
     else if (isA("kxInvalidObjects"))
         command = 6001;
-    else if (isA("kxPLSQLrun") || isA("kxPLSQLeditor") || isA("kxSqlWindow"))
+    else if (isA("kxPLSQLeditor"))
+        command = 6007;
+    else if (isA("kxPLSQLrun") || isA("kxSqlWindow"))
         command = ID_RUN;
     if (command == wxID_NONE)
         return;

@@ -22,6 +22,9 @@ public:
 
     // The tab's editor control, or null; the frame's editor commands act on it.
     virtual TextCtrl* GetEditor() { return nullptr; }
+    // Refreshes the tab's caret fields; the frame asks the selected tab for
+    // it after an editor's caret moved.
+    virtual void UpdatePos() {}
     // Builds the tab's controls; each tool tab calls it while being created.
     virtual void init() = 0;
 

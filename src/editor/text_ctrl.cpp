@@ -112,6 +112,11 @@ void TextCtrl::UpdateFramePosition(mainFrame* frame)
     frame->UpdatePos();
 }
 
+void TextCtrl::MarkFramePageModified(mainFrame* frame)
+{
+    frame->SetTabModified();
+}
+
 TextCtrl::Hooks& TextCtrl::GetHooks()
 {
     static Hooks hooks;
@@ -279,7 +284,21 @@ void TextCtrl::OnModified(wxStyledTextEvent& event)
 {
     if (event.GetLinesAdded() != 0)
         FitLineNumberMargin();
+    if (m_frame && (event.GetModificationType() & (wxSTC_MOD_INSERTTEXT | wxSTC_MOD_DELETETEXT)))
+        m_modifiedMark.Request();
     event.Skip();
+}
+
+void TextCtrl::MarkPageModified()
+{
+    // Only an editor on the frame's selected page: the mark goes to that
+    // page, never to it for an editor of a dialog, a pane or a tab behind it.
+    // A text loaded and then marked saved is no change.
+    if (!GetModify() || !GetHooks().markPageModified)
+        return;
+    wxWindow* page = m_frame->Panel();
+    if (page && page->IsDescendant(this))
+        GetHooks().markPageModified(m_frame);
 }
 
 void TextCtrl::SetupHighlighter()

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "editor/text_commands.h"
+#include "widgets/deferred_call.h"
 
 class kxAutoCompleteProducer;
 class kxConnection;
@@ -28,6 +29,7 @@ public:
     // parts that are built elsewhere. A hook left empty answers "no debugger",
     // "not suspended" or does nothing.
     static void UpdateFramePosition(mainFrame* frame);
+    static void MarkFramePageModified(mainFrame* frame);
     // Shows the columns of the table or alias before the caret's dot.
     static void LookUpColumnsAtCaret(TextCtrl* editor);
 
@@ -45,6 +47,9 @@ public:
         // Refreshes the position display of the selected page; the main
         // frame's own refresh unless replaced.
         void (*updatePosition)(mainFrame* frame) = &UpdateFramePosition;
+        // Marks the selected page of the current session as modified; the
+        // main frame's own mark unless replaced.
+        void (*markPageModified)(mainFrame* frame) = &MarkFramePageModified;
         // The dot lookup of column names; runs when a "." is typed and the
         // "Automatic Dot Lookup" preference is on.
         void (*dotLookup)(TextCtrl* editor) = &LookUpColumnsAtCaret;
@@ -142,6 +147,9 @@ private:
     // largest line number; the configured width stays the least.
     void FitLineNumberMargin();
     void OnModified(wxStyledTextEvent& event);
+    // After a text change: the page showing this editor gets its modified
+    // mark, unless the change was a load that ended unmodified.
+    void MarkPageModified();
     void SetupHighlighter();
     void ApplyLexerProperties();
 
@@ -164,6 +172,7 @@ private:
     wxString m_saveError;
     wxString m_lineNumberSample;
     std::unique_ptr<kxAutoCompleteProducer> m_producer;
+    DeferredCall m_modifiedMark{*this, [this] { MarkPageModified(); }};
 
     wxDECLARE_EVENT_TABLE();
 };

@@ -436,6 +436,11 @@ TextCtrl* kxMatViewPanel::GetEditor()
     return m_query;
 }
 
+bool kxMatViewPanel::IsOnTextEditor()
+{
+    return m_notebook && m_notebook->GetSelection() == 0;
+}
+
 void kxMatViewPanel::LoadSource()
 {
     DisconnectEvent();

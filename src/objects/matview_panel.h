@@ -47,7 +47,9 @@ class kxMatViewPanel : public kxObjectPanel {
     void RefreshStatus() override;
     void LoadSource() override;
     wxArrayString GetSQLs() const override;
-    virtual TextCtrl* GetEditor();
+    TextCtrl* GetEditor() override;
+    // The query editor is on the first page.
+    bool IsOnTextEditor() override;
 
     // The statement's parts as the controls hold them.
     MatViewDefinition Definition() const;

@@ -58,6 +58,14 @@ class kxObjectPanel : public wxPanel {
     void ValueChanged();
     // The text editor the frame's Edit and Search commands work on, if any.
     virtual TextCtrl* GetEditor() { return nullptr; }
+    // Whether the page holding that editor is the one on screen; the frame's
+    // Edit and Search commands follow the editor only then.
+    virtual bool IsOnTextEditor() { return GetEditor() != nullptr; }
+    // Refreshes the caret fields of the status bar; the frame asks the
+    // selected page for it after an editor's caret moved.
+    virtual void UpdatePos() {}
+    // A background task runs that the panel must not be closed under.
+    virtual bool IsParseInProgress() const { return false; }
     // The catalog's OBJECT_ID of the object; -1 (logged) when not found.
     int GetObjectId();
 

@@ -48,9 +48,9 @@ class kxTriggerPanel : public kxObjectPanel {
     wxArrayString GetSQLs() const override;
 
     // The main frame's editor hooks.
-    TextCtrl* GetEditor();
-    bool IsOnTextEditor();
-    void UpdatePos();
+    TextCtrl* GetEditor() override;
+    bool IsOnTextEditor() override;
+    void UpdatePos() override;
     void ToggleBreakpoint();
     void ToggleBreakpoint(breakpoint_info& info);
 

@@ -325,6 +325,11 @@ TextCtrl* kxViewPanel::GetEditor()
     return m_query;
 }
 
+bool kxViewPanel::IsOnTextEditor()
+{
+    return m_notebook && m_notebook->GetSelection() == 0;
+}
+
 void kxViewPanel::WithChanged(wxCommandEvent&)
 {
     EnableOptions(m_with->GetValue());

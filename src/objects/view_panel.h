@@ -38,7 +38,9 @@ class kxViewPanel : public kxObjectPanel {
     void RefreshStatus() override;
     void LoadSource() override;
     wxArrayString GetSQLs() const override;
-    virtual TextCtrl* GetEditor();
+    TextCtrl* GetEditor() override;
+    // The query editor is on the first page.
+    bool IsOnTextEditor() override;
 
     // The statement's parts as the controls hold them.
     ViewDefinition Definition() const;

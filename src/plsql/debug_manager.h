@@ -79,7 +79,7 @@ public:
     void init() override;
     TextCtrl* GetEditor() override;
     kxSourcePanel* GetActiveSourcePanel() const;
-    void UpdatePos();
+    void UpdatePos() override;
     void ToggleBreakpoint();
     void ToggleBreakpoint(breakpoint_info& bp);
     int GetTabBeginLine(runtime_info& info) const;

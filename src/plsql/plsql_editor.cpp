@@ -24,6 +24,8 @@
 #include "objects/open_object.h"
 #include "objects/session_log.h"
 #include "plsql/code_explorer.h"
+#include "plsql/debug_access.h"
+#include "plsql/debugger_engine.h"
 #include "plsql/plsql_source_panel.h"
 #include "plsql/plsql_statements.h"
 #include "widgets/menu_tool_bar.h"
@@ -547,6 +549,7 @@ void kxPLSQLeditor::LoadSource()
     const int page = m_source->GetSelection();
     if (page != wxNOT_FOUND)
         RefreshPage(page);
+    InitBreakpoints();
     if (ParsesOutline()) {
         m_toolBar->EnableTool(ID_SYNC, false);
         m_explorer->Parse();
@@ -649,7 +652,7 @@ void kxPLSQLeditor::UpdatePos()
 
 void kxPLSQLeditor::OnEditorUpdate(wxEvent& event)
 {
-    UpdatePos();
+    m_posRefresh.Request();
     event.Skip();
 }
 
@@ -749,6 +752,28 @@ void kxPLSQLeditor::ToggleBreakpoint(breakpoint_info& info)
         break;
     default:
         break;
+    }
+}
+
+void kxPLSQLeditor::InitBreakpoints()
+{
+    kxDebuger* engine = Debuger();
+    if (!engine)
+        return;
+    const bool topLevel = m_info.type == OT_PROCEDURE || m_info.type == OT_FUNCTION;
+    for (const breakpoint_info& bp : engine->Breakpoints()) {
+        if (bp.name != m_info.name || bp.owner != m_info.owner || bp.line < 1)
+            continue;
+        TextCtrl* editor = topLevel ? GetEditor() : m_source->GetEditor(bp.name_space == 2 ? 1 : 0);
+        if (!editor)
+            continue;
+        const int line = bp.line - 1;
+        if (bp.status == 4) {
+            if (!editor->HasBreakpointDisable(line))
+                editor->ToggleBreakpoint(line, false);
+        } else if (!editor->HasBreakpoint(line)) {
+            editor->ToggleBreakpoint(line);
+        }
     }
 }
 

@@ -8,6 +8,7 @@
 #include <functional>
 
 #include "db/tokens.h"
+#include "widgets/deferred_call.h"
 #include "objects/debug_records.h"
 #include "objects/object_panel.h"
 
@@ -76,10 +77,10 @@ public:
     void Compiled(wxCommandEvent& event) override;
     wxArrayString GetSQLs() const override;
 
-    TextCtrl* GetEditor();
-    void UpdatePos();
+    TextCtrl* GetEditor() override;
+    void UpdatePos() override;
     void Continue(int);
-    bool IsParseInProgress() const;
+    bool IsParseInProgress() const override;
     void ShowExplorer(bool parsed);
     Additions::Token* GetRootTree() const;
     // PLSQL_WARNINGS text of the warnings choice.
@@ -94,6 +95,8 @@ public:
     // The debugger reports a breakpoint change: the marks of this unit's
     // lines follow it (status 0 cleared, 1 and 2 set, 4 disabled).
     void ToggleBreakpoint(breakpoint_info& info);
+    // Marks the breakpoints the debugger already holds for this unit.
+    void InitBreakpoints();
 
     kxPLSQLSource* GetSource() const { return m_source; }
     CodeExplorer* GetExplorer() const { return m_explorer; }
@@ -122,6 +125,8 @@ private:
     wxStaticText* m_warningsLabel = nullptr;
     wxComboBox* m_warnings = nullptr;
     bool m_warningsChanged = false;
+    // The editors ask for the position fields while they paint.
+    DeferredCall m_posRefresh{*this, [this] { UpdatePos(); }};
 
     wxDECLARE_DYNAMIC_CLASS(kxPLSQLeditor);
     wxDECLARE_EVENT_TABLE();

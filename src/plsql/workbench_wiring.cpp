@@ -16,8 +16,8 @@
 
 namespace {
 
-// The breakpoint toggle of a stored-code editor page: a package's marks
-// live on its body page, as the debugger reports them there.
+// The breakpoint toggle of a stored-code editor page, on the caret line of
+// the page the user looks at (a package's spec or body).
 bool ToggleEditorBreakpoint(wxWindow* page)
 {
     auto* editor = wxDynamicCast(page, kxPLSQLeditor);
@@ -25,8 +25,7 @@ bool ToggleEditorBreakpoint(wxWindow* page)
         return false;
     kxDebuger* engine = Debuger();
     const COMMOM::kxObjectInfo unit = editor->GetObjectInfo();
-    const bool package = unit.type == COMMOM::OT_PACKAGE;
-    TextCtrl* text = package && editor->GetSource() ? editor->GetSource()->GetEditor(1) : editor->GetEditor();
+    TextCtrl* text = editor->GetEditor();
     if (!engine || !text)
         return true;
     const int line = text->GetCurrentLine();

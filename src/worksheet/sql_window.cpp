@@ -95,7 +95,7 @@ bool kxSqlWindow::Create(wxWindow* parent, wxWindowID id, const wxPoint& pos, co
     Bind(wxEVT_KX_GRID_SELECT_CHANGED, &kxSqlWindow::GridRowSelectChanged, this);
     Bind(wxEVT_DATAEXPAND_EVENT, &kxSqlWindow::OnDataExpand, this);
     m_editor->Bind(wxEVT_STC_UPDATEUI, [this](wxStyledTextEvent& event) {
-        UpdatePos();
+        m_posRefresh.Request();
         event.Skip();
     });
     auto changed = [this](wxStyledTextEvent& event) {

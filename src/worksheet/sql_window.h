@@ -15,6 +15,7 @@
 
 #include "app/panel_base.h"
 #include "app/sql_sheet.h"
+#include "widgets/deferred_call.h"
 #include "worksheet/bind_scanner.h"
 #include "worksheet/run_thread.h"
 
@@ -154,6 +155,8 @@ private:
     wxSplitterWindow* m_outerSplitter = nullptr;
     wxMenuToolBar* m_toolBar = nullptr;
     wxStatusBar* m_statusBar = nullptr;
+    // The editor asks for the position fields while it paints.
+    DeferredCall m_posRefresh{*this, [this] { UpdatePos(); }};
 
     kxConnection* m_connection = nullptr;
     std::unique_ptr<kxThread> m_worker;

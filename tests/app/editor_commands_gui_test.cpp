@@ -182,7 +182,8 @@ TEST_F(EditorCommandsTest, SaveAsAdoptsTheNewPathOnlyAfterTheFileIsWritten)
         failOnComplaints.emplace();
     }
     EXPECT_FALSE(wxFileExists(bad));
-    EXPECT_EQ(tabs->GetPageText(0), "SQL Editor: Untitled1.sql");
+    // Its old name, still marked as modified.
+    EXPECT_EQ(tabs->GetPageText(0), "SQL Editor: Untitled1.sql*");
     EXPECT_TRUE(editor->GetModify());
     EXPECT_FALSE(editor->GetLastSaveError().empty());
     EXPECT_NE(GeneralLog().Find("Could not save \"" + bad + "\""), wxNOT_FOUND) << GeneralLog();

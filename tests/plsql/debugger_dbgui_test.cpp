@@ -492,4 +492,36 @@ TEST_F(DebuggerTest, AWaitForTheTargetEndsAtTheTimeoutSetting)
     EXPECT_EQ(manager->GetActiveSourcePanel(), nullptr);
 }
 
+// A stored-code editor opened while the debugger holds breakpoints of its
+// unit marks them, a package's on its body page.
+TEST_F(DebuggerTest, StoredCodeEditorMarksTheBreakpointsTheDebuggerHolds)
+{
+    vz::test::ModalAnswers answers;
+    kxDebugPanel* manager = StartManager("VZ_DEBUG_MARKS");
+    ASSERT_NE(manager, nullptr);
+    manager->Run();
+    ExpectStop(manager, "DBG_MAIN", 6);
+    ToggleAt(manager, 9);
+    ASSERT_EQ(Debuger()->Breakpoints().size(), 1u);
+
+    COMMOM::kxObjectInfo unit;
+    unit.name = "DBG_MAIN";
+    unit.owner = "VZ_DEBUG_MARKS";
+    unit.type = COMMOM::OT_PACKAGE;
+    auto* code = new kxPLSQLeditor(frame->tab, -1, unit, "panel");
+    frame->tab->AddPage(code, "PACKAGE - DBG_MAIN", true);
+    Pump(50);
+    TextCtrl* spec = code->GetSource()->GetEditor(0);
+    TextCtrl* body = code->GetSource()->GetEditor(1);
+    ASSERT_NE(body, nullptr);
+    EXPECT_TRUE(body->HasBreakpoint(8));
+    EXPECT_FALSE(spec->HasBreakpoint(8));
+    EXPECT_EQ(body->MarkerNext(0, 1 << TextCtrl::MARKER_BREAKPOINT), 8);
+
+    manager->Continue(kxDebugPanel::ID_CONTINUE);
+    ExpectStop(manager, "DBG_MAIN", 9);
+    manager->Continue(kxDebugPanel::ID_CONTINUE);
+    EXPECT_TRUE(manager->GetToolBar()->GetToolEnabled(kxDebugPanel::ID_RUN));
+}
+
 }  // namespace

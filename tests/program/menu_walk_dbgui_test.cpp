@@ -45,6 +45,8 @@
 #include "objects/frame_access.h"
 #include "objects/object_panel.h"
 #include "objects/table_panel.h"
+#include "objects/table_statements.h"
+#include "grid/ez_grid.h"
 #include "plsql/debug_commands.h"
 #include "plsql/debug_manager.h"
 #include "plsql/describe_tree.h"
@@ -536,19 +538,30 @@ TEST_F(MenuWalk, EveryCommandOfEveryMenuDoesItsWork)
     Choose(ID_SERVER_OUTPUT);
     EXPECT_EQ(Session()->GetServerOutput(), output);
 
-    // Apply Changes on the table editor that Open Object opened: nothing
-    // changed, so nothing is run and nothing fails.
+    // Apply Changes on the table editor that Open Object opened: the column
+    // added there reaches the server.
     {
         kxTablePanel* table = nullptr;
         for (size_t i = 0; i < Tabs()->GetPageCount() && !table; ++i)
             table = dynamic_cast<kxTablePanel*>(Tabs()->GetPage(i));
         ASSERT_NE(table, nullptr);
         Tabs()->SetSelection(Tabs()->GetPageIndex(table));
+        wxCommandEvent insert(wxEVT_MENU, kxTablePanel::ID_INSERT);
+        table->GetEventHandler()->ProcessEvent(insert);
+        const int row = table->m_columnGrid->GetNumberRows() - 1;
+        for (const auto& [col, value] : {std::pair<int, wxString>{COL_NAME, "NOTE"}, {COL_TYPE, "VARCHAR2"},
+                                         {COL_LENGTH, "30"}}) {
+            table->m_columnGrid->SetCellValue(row, col, value);
+            table->m_columnGrid->SendEvent(vzgrid::wxEVT_GRID_CELL_CHANGE, row, col);
+        }
         table->SetFocus();
         Pump(10);
         ASSERT_TRUE(Enabled(ID_APPLY_CHANGES));
         Choose(ID_APPLY_CHANGES);
         EXPECT_TRUE(effects.errors.empty());
+        EXPECT_EQ(One("SELECT COUNT(*) FROM USER_TAB_COLUMNS WHERE TABLE_NAME = 'VZ_WALK' AND COLUMN_NAME = 'NOTE'"),
+                  "1");
+        EXPECT_EQ(table->GetObjectInfo().status, 0);
     }
     FocusSheet();
     ASSERT_TRUE(Enabled(ID_RUN));
@@ -765,8 +778,9 @@ TEST_F(MenuWalk, EveryCommandOfEveryMenuDoesItsWork)
 
     // Every item of every menu was walked.
     for (int id : AllMenuCommandIds())
-        if (id != 6060)
+        if (id != 6060) {
             EXPECT_TRUE(walked.count(id) || (id >= 6061 && id <= 6070) || (id >= 6077 && id <= 6088)) << id;
+        }
 }
 
 }  // namespace
