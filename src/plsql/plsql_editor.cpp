@@ -24,7 +24,7 @@
 #include "objects/open_object.h"
 #include "objects/session_log.h"
 #include "plsql/code_explorer.h"
-#include "plsql/plsql_source_panel.h"
+#include "objects/plsql_source_panel.h"
 #include "plsql/plsql_statements.h"
 #include "widgets/menu_tool_bar.h"
 

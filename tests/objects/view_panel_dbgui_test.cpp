@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <wx/checkbox.h>
-#include <wx/grid.h>
 #include <wx/notebook.h>
 #include <wx/radiobut.h>
 #include <wx/textctrl.h>
@@ -15,6 +14,7 @@
 #include "connection_sandbox.h"
 #include "db/query.h"
 #include "editor/text_ctrl.h"
+#include "grid/ez_grid.h"
 #include "metadict/loader.h"
 #include "objects/frame_access.h"
 #include "objects/view_panel.h"
@@ -127,8 +127,7 @@ TEST_F(ViewPanelTest, NewViewIsCreatedWithItsCommentsAndReopensWithAllPages)
     EXPECT_EQ(panel->m_comment->GetValue(), "Who's who");
 
     panel->m_columns->SetCellValue(1, 2, "Surname");
-    wxGridEvent changed(panel->m_columns->GetId(), wxEVT_GRID_CELL_CHANGED, panel->m_columns, 1, 2);
-    panel->m_columns->GetEventHandler()->ProcessEvent(changed);
+    panel->m_columns->SendEvent(vzgrid::wxEVT_GRID_CELL_CHANGE, 1, 2);
     ASSERT_TRUE(panel->Compile());
     EXPECT_EQ(Scalar(*Session(), "SELECT COMMENTS FROM ALL_COL_COMMENTS WHERE TABLE_NAME = 'VW_NEW' "
                                  "AND COLUMN_NAME = 'NAME'"),
