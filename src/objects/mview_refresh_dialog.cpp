@@ -7,6 +7,7 @@
 #include <wx/sizer.h>
 #include <wx/stattext.h>
 
+#include "db/bind_placeholder.h"
 #include "db/connection.h"
 #include "db/query.h"
 #include "objects/frame_access.h"
@@ -82,7 +83,8 @@ void MvRefreshDlg::Refresh()
     try {
         LogSessionInfo("Start refresh ...");
         const std::vector<wxString> values = Values();
-        LogSessionInfo(block);
+        // As the server gets it: the names go as the binds' values.
+        LogSessionInfo(ReduceBindPlaceholders(block));
         kxValueList binds(values.begin(), values.end());
         kxQuery run(session, block, binds);
         LogSessionInfo("End refresh ...");
