@@ -150,7 +150,10 @@ void SelectErrorOf(wxTreeCtrl* tree, TextCtrl* editor, wxTreeEvent& event)
         if (auto* data = dynamic_cast<ErrMessageItemData*>(tree->GetItemData(item)))
             SelectErrorText(editor, data->line, data->position);
         // The caret goes back to the text once the tree has done its part.
-        editor->CallAfter([editor] { editor->SetFocus(); });
+        editor->CallAfter([editor] {
+            if (editor->IsShownOnScreen())
+                editor->SetFocus();
+        });
     }
     event.Skip();
 }

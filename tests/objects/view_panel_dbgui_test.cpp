@@ -4,9 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <wx/checkbox.h>
+#include <wx/imaglist.h>
 #include <wx/notebook.h>
 #include <wx/radiobut.h>
 #include <wx/textctrl.h>
+#include <wx/treectrl.h>
 
 #include <memory>
 
@@ -17,6 +19,7 @@
 #include "grid/ez_grid.h"
 #include "metadict/loader.h"
 #include "objects/frame_access.h"
+#include "objects/plsql_source_panel.h"
 #include "objects/view_panel.h"
 
 using namespace COMMOM;
@@ -180,4 +183,21 @@ TEST_F(ViewPanelTest, RestrictionClauseIsKeptAsTheViewsConstraint)
     EXPECT_EQ(Scalar(*Session(), "SELECT COUNT(*) FROM ALL_CONSTRAINTS WHERE TABLE_NAME = 'VW_RESTRICTED'"), "0");
     Execute(*Session(), "UPDATE VW_RESTRICTED SET ENAME = ENAME WHERE EMPNO = 7782");
     Execute(*Session(), "ROLLBACK");
+}
+
+// The error tree under the query is the shared one: its entries carry the
+// error and warning images, and choosing one selects its text in the query.
+TEST_F(ViewPanelTest, ChosenErrorSelectsItsTextInTheQuery)
+{
+    Execute(*Session(), "CREATE VIEW VW_NAMES AS SELECT ename\nFROM emp");
+    kxViewPanel* panel = Open("VW_NAMES", 0);
+    frame->tab->AddObjectPage(panel, panel->GetObjectInfo());
+    wxTreeCtrl* tree = panel->m_errors;
+    ASSERT_NE(tree->GetImageList(), nullptr);
+    EXPECT_EQ(tree->GetImageList()->GetImageCount(), 2);
+    const wxTreeItemId entry = tree->AppendItem(tree->GetRootItem(), "[1]: ORA-00904: invalid identifier", 0, -1,
+                                                new ErrMessageItemData(2, 6));
+    tree->SelectItem(entry);
+    EXPECT_EQ(panel->m_query->GetSelectedText(), "emp");
+    EXPECT_EQ(panel->m_query->LineFromPosition(panel->m_query->GetSelectionStart()), 1);
 }
