@@ -330,7 +330,7 @@ void kxTriggerPanel::LoadSource()
             m_whenPage->Show();
             m_notebook->AddPage(m_whenPage, wxGetTranslation("When"));
         }
-        m_dependencies->DeleteAllItems();
+        m_dependencies->ClearItems();
         m_dependencies->Show();
         m_notebook->AddPage(m_dependencies, wxGetTranslation("Dependency"));
         m_notebook->SetSelection(1);

@@ -20,6 +20,7 @@
 #include "grid/ez_grid.h"
 #include "metadict/loader.h"
 #include "objects/frame_access.h"
+#include "objects/object_list.h"
 #include "objects/plsql_source_panel.h"
 #include "objects/trigger_panel.h"
 #include "support/toolkit_log.h"
@@ -282,7 +283,12 @@ TEST_F(TriggerPanelTest, CompoundTriggerOnAViewAndSwitchingToAnother)
         chosen.SetEventObject(panel->m_trigger);
         panel->m_trigger->GetEventHandler()->ProcessEvent(chosen);
     };
+    // The dependency list is read again for the trigger switched to.
+    panel->m_notebook->SetSelection(panel->m_notebook->FindPage(panel->m_dependencies));
+    EXPECT_TRUE(panel->m_dependencies->IsLoaded());
     choose("TRG_V_IO");
+    EXPECT_FALSE(panel->m_dependencies->IsLoaded());
+    EXPECT_EQ(panel->m_dependencies->GetItemCount(), 0);
     EXPECT_EQ(panel->GetObjectInfo().name, "TRG_V_IO");
     EXPECT_FALSE(panel->IsCompound());
     EXPECT_EQ(timings(), "--+-2");
