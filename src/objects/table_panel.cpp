@@ -592,6 +592,9 @@ void kxTablePanel::LoadTable(const OraMetaDict::Table& table)
         m_notebook->RemovePage(dataAt + 1);
         previous->Destroy();
         m_notebook->SetSelection(selected < 0 ? 0 : selected);
+        // A list still in view was emptied above and is shown again at once.
+        if (auto* list = dynamic_cast<kxListCtrl*>(m_notebook->GetCurrentPage()))
+            list->Refresh(m_info, false);
         return;
     }
     pages[dataAt].first = m_dataPanel;

@@ -360,6 +360,11 @@ TEST_F(TablePanelTest, ObjectPagesOpenCreateAndListBothWaysOfDependency)
     ShowPage(panel->Notebook(), "Constraints");
     EXPECT_TRUE(panel->m_constraintList->IsLoaded());
     EXPECT_GE(RowOf(panel->m_constraintList, "SCOTT.PK_EMP"), 0);
+
+    // Reloaded while a list is in view, the list shows the table as it is now.
+    panel->LoadSource();
+    EXPECT_EQ(panel->Notebook()->GetCurrentPage(), panel->m_constraintList);
+    EXPECT_GE(RowOf(panel->m_constraintList, "SCOTT.PK_EMP"), 0);
 }
 
 TEST_F(TablePanelTest, EachAlterationRunsAndTheDictionaryShowsIt)
