@@ -3,7 +3,6 @@
 #include <wx/bmpcbox.h>
 #include <wx/checkbox.h>
 #include <wx/combobox.h>
-#include <wx/listctrl.h>
 #include <wx/notebook.h>
 #include <wx/sizer.h>
 #include <wx/spinctrl.h>
@@ -19,6 +18,7 @@
 #include "metadict/loader.h"
 #include "objects/account_statements.h"
 #include "objects/frame_access.h"
+#include "objects/object_list.h"
 #include "objects/panel_parts.h"
 #include "objects/storage_panel.h"
 #include "widgets/menu_tool_bar.h"
@@ -267,9 +267,7 @@ void kxClusterPanel::LoadSource()
     }
     if (m_notebook->GetPageCount() <= 2 && !cluster.m_bIsHash) {
         // Made with its page: a hidden list in the notebook upsets its layout.
-        m_indexes = new wxListCtrl(m_notebook, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxLC_REPORT);
-        m_indexes->AppendColumn(wxGetTranslation("Name"), wxLIST_FORMAT_LEFT, 300);
-        m_indexes->AppendColumn(wxGetTranslation("Type"), wxLIST_FORMAT_LEFT, 100);
+        m_indexes = new kxListCtrl(LIST_INDEXES, m_notebook, wxID_ANY);
         m_notebook->AddPage(m_indexes, "Indexes");
     }
     for (int tool : {ID_INSERT, ID_DELETE, ID_INSERT_AT})
@@ -279,7 +277,6 @@ void kxClusterPanel::LoadSource()
     // What the user changed before is applied or reverted now.
     m_parallelChanged = m_cacheChanged = m_sizeChanged = false;
     m_storage->ResetModifiedInd();
-    m_indexesLoaded = false;
 }
 
 void kxClusterPanel::AddRow(int at)
@@ -350,26 +347,9 @@ void kxClusterPanel::OnParallelCacheChanged(wxCommandEvent& event)
 void kxClusterPanel::OnPageChanged(wxBookCtrlEvent& event)
 {
     event.Skip();
-    if (event.GetSelection() != 2 || m_indexesLoaded || !m_indexes)
-        return;
-    m_indexesLoaded = true;
-    kxConnection* session = CurrentSession();
-    if (!session)
-        return;
-    try {
-        kxValueList name{kxWValue(m_info.name)};
-        kxQuery indexes(session,
-                        "SELECT index_name FROM user_indexes WHERE table_type = 'CLUSTER' AND "
-                        "table_name = :name<CHAR[31]> ORDER BY index_name",
-                        name);
-        while (!indexes.eof()) {
-            const long item = m_indexes->InsertItem(m_indexes->GetItemCount(),
-                                                    session->GetUser() + "." + wxString(indexes.readValue()));
-            m_indexes->SetItem(item, 1, wxGetTranslation("Index"));
-        }
-    } catch (const kxConnection::exception& e) {
-        LogSessionError(e);
-    }
+    // The list reads the cluster's indexes once and keeps them.
+    if (event.GetSelection() == 2 && m_indexes)
+        m_indexes->LoadUserIndexes(m_info);
 }
 
 wxString kxClusterPanel::GetColumnsSql() const

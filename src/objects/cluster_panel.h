@@ -8,7 +8,7 @@ class kxStoragePanel;
 class wxBitmapComboBox;
 class wxCheckBox;
 class wxComboBox;
-class wxListCtrl;
+class kxListCtrl;
 class wxNotebook;
 class wxSpinCtrl;
 class wxTextCtrl;
@@ -63,7 +63,7 @@ class kxClusterPanel : public kxObjectPanel {
     kxStoragePanel* m_storage = nullptr;
     wxComboBox* m_parallel = nullptr;
     wxCheckBox* m_cache = nullptr;
-    wxListCtrl* m_indexes = nullptr;
+    kxListCtrl* m_indexes = nullptr;
     int m_kind = 0;
     bool m_parallelChanged = false;
     bool m_cacheChanged = false;
@@ -81,7 +81,6 @@ class kxClusterPanel : public kxObjectPanel {
     void OnPageChanged(wxBookCtrlEvent& event);
     void OnParallelCacheChanged(wxCommandEvent& event);
 
-    bool m_indexesLoaded = false;
 
     wxDECLARE_DYNAMIC_CLASS(kxClusterPanel);
 };

@@ -41,6 +41,8 @@ kxCollectionPanel::kxCollectionPanel(wxWindow* parent, int id, COMMOM::kxObjectI
     Bind(wxEVT_RADIOBOX, &kxCollectionPanel::OnColllectionTypeChanged, this, ID_KIND);
     Bind(wxEVT_COMBOBOX, &kxCollectionPanel::OnSchemaChanged, this, ID_SCHEMA);
     Bind(wxEVT_COMBOBOX, &kxCollectionPanel::OnDatatypeChanged, this, ID_TYPE);
+    // REF alone changes the element type, so it changes the type.
+    m_ref->Bind(wxEVT_CHECKBOX, [this](wxCommandEvent&) { ValueChanged(); });
 }
 
 void kxCollectionPanel::ConnectText(bool on)

@@ -28,7 +28,7 @@ enum ParentKind { PARENT_SCHEMA = 0, PARENT_TABLE = 1, PARENT_VIEW = 2 };
 
 wxBitmap SchemaBitmap()
 {
-    return FrameBitmap("user", 16);
+    return FrameBitmap("schema", 16);
 }
 
 wxArrayString Texts(std::initializer_list<const char*> items)

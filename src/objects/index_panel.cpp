@@ -156,7 +156,7 @@ wxWindow* kxIndexPanel::CreateDetailPanel()
     m_noSort = new wxCheckBox(box, wxID_ANY, _("No Sort"));
     const wxString parallelChoices[] = {_("No"), _("Yes"), _("Default")};
     m_parallel = new wxComboBox(box, ID_PARALLEL, wxString(), wxDefaultPosition, wxSize(110, -1), 3,
-                                parallelChoices, wxCB_DROPDOWN, wxTextValidator(wxFILTER_NONE));
+                                parallelChoices, wxCB_DROPDOWN, wxTextValidator(wxFILTER_DIGITS));
     m_computeStatistics = new wxCheckBox(box, wxID_ANY, _("Compute Statistics"));
     m_online = new wxCheckBox(box, wxID_ANY, _("Online"));
     const wxString compressChoices[] = {_("NoCompress"), _("Default")};

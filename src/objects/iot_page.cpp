@@ -44,7 +44,8 @@ void kxIndexOrganizePanel::CreateControls()
     wxWindow* ioBox = io->GetStaticBox();
     io->Add(new wxStaticText(ioBox, wxID_STATIC, _("PCT Threshold:")), 0,
             wxALL | wxALIGN_CENTER_VERTICAL, 5);
-    m_pctThreshold = new wxTextCtrl(ioBox, ID_PCT, wxString(), wxDefaultPosition, wxSize(80, -1));
+    m_pctThreshold = new wxTextCtrl(ioBox, ID_PCT, wxString(), wxDefaultPosition, wxSize(80, -1), 0,
+                                    wxTextValidator(wxFILTER_DIGITS));
     m_pctThreshold->ChangeValue(_("Default"));
     io->Add(m_pctThreshold, 0, wxALL | wxALIGN_CENTER_VERTICAL, 5);
     io->Add(new wxStaticText(ioBox, wxID_STATIC, _("Compress:")), 0,

@@ -353,7 +353,10 @@ void kxMatViewPanel::OnRefresh(wxCommandEvent&)
     MvRefreshDlg dialog(owner, name, this, -1, "Refresh " + owner + "." + name, wxDefaultPosition,
                         wxSize(400, 167), wxDEFAULT_DIALOG_STYLE);
     dialog.ShowModal();
-    LoadSource();
+    // A view not created yet has no catalog row: reloading would put empty
+    // text over the query being written.
+    if (m_info.status != 1)
+        LoadSource();
 }
 
 void kxMatViewPanel::GetIndexKey(wxString& key)

@@ -122,8 +122,9 @@ class MvRefreshDlg : public wxDialog {
 
     // Runs the refresh block on the current session and logs it.
     void Refresh();
-    // The block the dialog's choices make.
+    // The block the dialog's choices make, and its bind values.
     wxString Block() const;
+    std::vector<wxString> Values() const;
 
     wxString m_owner;
     wxString m_name;

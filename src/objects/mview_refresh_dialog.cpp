@@ -7,7 +7,9 @@
 #include <wx/sizer.h>
 #include <wx/stattext.h>
 
+#include "db/bind_placeholder.h"
 #include "db/connection.h"
+#include "db/query.h"
 #include "objects/frame_access.h"
 #include "objects/matview_panel.h"
 #include "objects/session_log.h"
@@ -63,9 +65,13 @@ void MvRefreshDlg::PopulateLocalRS()
 
 wxString MvRefreshDlg::Block() const
 {
+    return RefreshBlock(m_method->GetStringSelection(), m_push->GetValue(), m_afterErrors->GetValue());
+}
+
+std::vector<wxString> MvRefreshDlg::Values() const
+{
     const wxString segment = m_segment->GetSelection() > 0 ? m_segment->GetStringSelection() : wxString();
-    return RefreshBlock(m_owner, m_name, m_method->GetStringSelection(), segment, m_push->GetValue(),
-                        m_afterErrors->GetValue());
+    return RefreshValues(m_owner, m_name, segment);
 }
 
 void MvRefreshDlg::Refresh()
@@ -76,9 +82,11 @@ void MvRefreshDlg::Refresh()
     const wxString block = Block();
     try {
         LogSessionInfo("Start refresh ...");
-        LogSessionInfo(block);
-        std::vector<kxWValue> none;
-        session->execute(block, none);
+        const std::vector<wxString> values = Values();
+        // As the server gets it: the names go as the binds' values.
+        LogSessionInfo(ReduceBindPlaceholders(block));
+        kxValueList binds(values.begin(), values.end());
+        kxQuery run(session, block, binds);
         LogSessionInfo("End refresh ...");
     } catch (const kxConnection::exception& e) {
         LogSessionError(e);

@@ -2,6 +2,14 @@
 
 namespace {
 
+// A name as a quoted identifier, exactly as stored.
+wxString QuotedName(const wxString& name)
+{
+    wxString doubled = name;
+    doubled.Replace("\"", "\"\"");
+    return "\"" + doubled + "\"";
+}
+
 wxString ParallelClause(const wxString& text)
 {
     if (text == "Default")
@@ -81,13 +89,17 @@ wxString MatViewStatement(const MatViewDefinition& view)
     return sql;
 }
 
-wxString RefreshBlock(const wxString& owner, const wxString& name, const wxString& method,
-                      const wxString& segment, bool pushDeferredRpc, bool refreshAfterErrors)
+wxString RefreshBlock(const wxString& method, bool pushDeferredRpc, bool refreshAfterErrors)
 {
-    return wxString::Format("BEGIN\nDBMS_SNAPSHOT.REFRESH(\nlist => '\"%s\".\"%s\"',\nmethod => '%s',\n"
-                            "rollback_seg => '%s',\npush_deferred_rpc => %s,\nrefresh_after_errors => %s\n);\nEND;",
-                            owner, name, method.Upper(), segment.empty() ? wxString() : "\"" + segment + "\"",
-                            pushDeferredRpc ? "TRUE" : "FALSE", refreshAfterErrors ? "TRUE" : "FALSE");
+    return wxString::Format("BEGIN\nDBMS_SNAPSHOT.REFRESH(\nlist => :list<CHAR[600],in>,\nmethod => '%s',\n"
+                            "rollback_seg => :segment<CHAR[300],in>,\npush_deferred_rpc => %s,\n"
+                            "refresh_after_errors => %s\n);\nEND;",
+                            method.Upper(), pushDeferredRpc ? "TRUE" : "FALSE", refreshAfterErrors ? "TRUE" : "FALSE");
+}
+
+std::vector<wxString> RefreshValues(const wxString& owner, const wxString& name, const wxString& segment)
+{
+    return {QuotedName(owner) + "." + QuotedName(name), segment.empty() ? wxString() : QuotedName(segment)};
 }
 
 wxString MvLogStatement(const MvLogDefinition& log)

@@ -38,9 +38,12 @@ wxString StartWithClause(const wxDateTime& date, int hour, int minute);
 // CREATE MATERIALIZED VIEW or ALTER MATERIALIZED VIEW.
 wxString MatViewStatement(const MatViewDefinition& view);
 
-// The block the refresh dialog runs. `segment` is empty for "<Default>".
-wxString RefreshBlock(const wxString& owner, const wxString& name, const wxString& method,
-                      const wxString& segment, bool pushDeferredRpc, bool refreshAfterErrors);
+// The block the refresh dialog runs. The view and the rollback segment are
+// its bind values (RefreshValues), so that no name can change the block.
+wxString RefreshBlock(const wxString& method, bool pushDeferredRpc, bool refreshAfterErrors);
+// The values of the block's binds in order: the view as "owner"."name" and
+// the segment as a quoted name, or empty for "<Default>".
+std::vector<wxString> RefreshValues(const wxString& owner, const wxString& name, const wxString& segment);
 
 struct MvLogDefinition {
     wxString master;  // as the statement names it

@@ -7,6 +7,8 @@
 #include <wx/settings.h>
 #include <wx/translation.h>
 
+#include <algorithm>
+
 #include "app/message_manager.h"
 #include "db/connection.h"
 #include "db/query.h"
@@ -100,6 +102,28 @@ void kxListCtrl::Init()
     for (const ListColumn& column : ListColumnsOf(m_kind))
         InsertColumn(index++, wxGetTranslation(column.header), wxLIST_FORMAT_LEFT,
                      column.width < 0 ? wxLIST_AUTOSIZE : column.width * unit);
+    FitColumns();
+}
+
+void kxListCtrl::FitColumns()
+{
+    // The lists of one object's indexes, constraints, triggers or
+    // dependencies are short: their columns grow to show every text whole.
+    // Search results may be long and keep the widths they were given.
+    const bool rows = m_kind <= LIST_DEPENDENCIES;
+    const int margin = GetTextExtent("HH").GetWidth();
+    const int icon = 16 + 4;
+    for (int c = 0; c < GetColumnCount(); ++c) {
+        wxListItem head;
+        head.SetMask(wxLIST_MASK_TEXT);
+        GetColumn(c, head);
+        int width = GetTextExtent(head.GetText()).GetWidth() + margin;
+        for (size_t i = 0; rows && i < m_rows.size(); ++i)
+            width = std::max(width, GetTextExtent(ListCellOf(m_rows[i], c)).GetWidth() + margin +
+                                        (c == 0 ? icon : 0));
+        if (GetColumnWidth(c) < width)
+            SetColumnWidth(c, width);
+    }
 }
 
 void kxListCtrl::Refresh(kxObjectInfo& object, bool)
@@ -220,6 +244,7 @@ void kxListCtrl::Loaded()
 {
     SetItemCount(long(m_order.size()));
     m_loaded = true;
+    FitColumns();
     wxListCtrl::Refresh(false);
 }
 

@@ -89,6 +89,8 @@ private:
     void LoadCatalog(void (kxListCtrl::*loader)());
     void Append(t_ListData row);
     void Loaded();
+    // Widens columns whose header or rows would be cut.
+    void FitColumns();
     void ShowMenu(bool onRow);
     long FirstSelected() const;
 

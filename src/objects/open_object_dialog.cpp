@@ -209,7 +209,7 @@ void kxOpenDb::CreateControls()
 
 void kxOpenDb::Initial()
 {
-    const wxBitmap schemaIcon = FrameBitmap("user", 16);
+    const wxBitmap schemaIcon = FrameBitmap("schema", 16);
     for (const wxString& schema : OraMetaDict::Loader::ListSchema(m_connection))
         m_schema->Append(schema, schemaIcon);
     int at = m_connection ? m_schema->FindString(m_connection->GetUser(), true) : wxNOT_FOUND;

@@ -28,12 +28,12 @@ kxTableClusterPanel::kxTableClusterPanel(wxWindow* parent, int id, kxTablePanel*
     pickers->Add(new wxStaticText(this, wxID_STATIC, _("Owner:")), 0,
                  wxALL | wxALIGN_CENTER_VERTICAL, 5);
     m_owner = new wxBitmapComboBox(this, ID_OWNER, wxString(), wxDefaultPosition, wxSize(200, -1),
-                                   0, nullptr, wxCB_READONLY);
+                                   0, nullptr, wxCB_DROPDOWN);
     pickers->Add(m_owner, 0, wxALL, 5);
     pickers->Add(new wxStaticText(this, wxID_STATIC, _("Cluster:")), 0,
                  wxALL | wxALIGN_CENTER_VERTICAL, 5);
     m_cluster = new wxBitmapComboBox(this, ID_CLUSTER, wxString(), wxDefaultPosition,
-                                     wxSize(200, -1), 0, nullptr, wxCB_READONLY);
+                                     wxSize(200, -1), 0, nullptr, wxCB_DROPDOWN);
     pickers->Add(m_cluster, 0, wxALL, 5);
     top->Add(pickers, 0, wxALL, 5);
     wxArrayString labels;

@@ -25,6 +25,7 @@
 #include "objects/external_table_page.h"
 #include "objects/frame_access.h"
 #include "objects/iot_page.h"
+#include "objects/object_list.h"
 #include "objects/open_object.h"
 #include "objects/panel_parts.h"
 #include "objects/partition_page.h"
@@ -32,7 +33,6 @@
 #include "objects/table_cluster_page.h"
 #include "objects/table_object_page.h"
 #include "widgets/menu_tool_bar.h"
-#include "widgets/my_list_ctrl.h"
 #include "widgets/tree_combo_editor.h"
 #include "worksheet/sql_grid_panel.h"
 #include "worksheet/table_filter_dialog.h"
@@ -84,29 +84,9 @@ bool IsLobType(const wxString& type)
     return upper == "BLOB" || upper == "CLOB" || upper == "NCLOB";
 }
 
-// Lists of the table's dependent objects, one query each, by page title.
-struct ObjectListQuery {
-    const char* title;
-    const char* sql;
-};
-const ObjectListQuery kObjectLists[4] = {
-    {"Constraints",
-     "SELECT constraint_name \"Name\", constraint_type \"Type\", status \"Status\", "
-     "\"DEFERRABLE\" \"Deferrable\", validated \"Validated\" FROM sys.all_constraints "
-     "WHERE owner = :owner<CHAR[129]> AND table_name = :name<CHAR[129]> ORDER BY constraint_name"},
-    {"Indexes",
-     "SELECT index_name \"Name\", index_type \"Type\", uniqueness \"Uniqueness\", status "
-     "\"Status\", tablespace_name \"Tablespace\" FROM sys.all_indexes WHERE table_owner = "
-     ":owner<CHAR[129]> AND table_name = :name<CHAR[129]> ORDER BY index_name"},
-    {"Triggers",
-     "SELECT trigger_name \"Name\", trigger_type \"Type\", triggering_event \"Event\", status "
-     "\"Status\" FROM sys.all_triggers WHERE table_owner = :owner<CHAR[129]> AND table_name = "
-     ":name<CHAR[129]> ORDER BY trigger_name"},
-    {"Dependencies",
-     "SELECT owner \"Owner\", name \"Name\", type \"Type\", 'Depends on it' \"Relation\" FROM "
-     "sys.all_dependencies WHERE referenced_owner = :owner<CHAR[129]> AND referenced_name = "
-     ":name<CHAR[129]> ORDER BY 1, 2"},
-};
+// The pages that list the table's own objects, in page order.
+const char* const kListTitles[4] = {"Constraints", "Indexes", "Triggers", "Dependencies"};
+const ListType kListKinds[4] = {LIST_CONSTRAINTS, LIST_INDEXES, LIST_TRIGGERS, LIST_DEPENDENCIES};
 
 }  // namespace
 
@@ -176,11 +156,10 @@ void kxTablePanel::init()
 
 void kxTablePanel::BuildObjectLists()
 {
-    MyListCtrl** lists[4] = {&m_constraintList, &m_indexList, &m_triggerList, &m_dependencyList};
-    for (MyListCtrl** list : lists) {
-        *list = new MyListCtrl(m_notebook, wxID_ANY, wxDefaultPosition, wxDefaultSize,
-                               wxLC_REPORT | wxLC_VIRTUAL, "list", false);
-        (*list)->Hide();
+    kxListCtrl** lists[4] = {&m_constraintList, &m_indexList, &m_triggerList, &m_dependencyList};
+    for (int i = 0; i < 4; ++i) {
+        *lists[i] = new kxListCtrl(kListKinds[i], m_notebook, wxID_ANY);
+        (*lists[i])->Hide();
     }
 }
 
@@ -573,9 +552,9 @@ void kxTablePanel::LoadTable(const OraMetaDict::Table& table)
     untouched.fill(INI_DATA);
     m_columnEdits.assign(static_cast<size_t>(m_columnGrid->GetNumberRows()), untouched);
 
-    MyListCtrl* lists[4] = {m_constraintList, m_indexList, m_triggerList, m_dependencyList};
-    for (bool& loaded : m_listsLoaded)
-        loaded = false;  // a reload shows them as they are now
+    kxListCtrl* lists[4] = {m_constraintList, m_indexList, m_triggerList, m_dependencyList};
+    for (kxListCtrl* list : lists)
+        list->ClearItems();  // a reload shows them as they are now
     LoadKindPages(table);
     std::vector<std::pair<wxWindow*, wxString>> pages;
     if (!table.m_strClusterName.empty() && m_clusterPage)
@@ -597,7 +576,7 @@ void kxTablePanel::LoadTable(const OraMetaDict::Table& table)
     const size_t dataAt = pages.size();
     pages.emplace_back(m_dataPanel, _("Data"));
     for (int i = 0; i < 4; ++i)
-        pages.emplace_back(lists[i], wxGetTranslation(kObjectLists[i].title));
+        pages.emplace_back(lists[i], wxGetTranslation(kListTitles[i]));
     bool same = m_dataPanel && m_notebook->GetPageCount() == pages.size();
     for (size_t i = 0; same && i < pages.size(); ++i)
         same = m_notebook->GetPage(i) == pages[i].first;
@@ -613,6 +592,9 @@ void kxTablePanel::LoadTable(const OraMetaDict::Table& table)
         m_notebook->RemovePage(dataAt + 1);
         previous->Destroy();
         m_notebook->SetSelection(selected < 0 ? 0 : selected);
+        // A list still in view was emptied above and is shown again at once.
+        if (auto* list = dynamic_cast<kxListCtrl*>(m_notebook->GetCurrentPage()))
+            list->Refresh(m_info, false);
         return;
     }
     pages[dataAt].first = m_dataPanel;
@@ -956,25 +938,12 @@ void kxTablePanel::OnPageChanged(wxBookCtrlEvent& event)
     if (page < 0 || static_cast<size_t>(page) >= m_notebook->GetPageCount())
         return;
     wxWindow* shown = m_notebook->GetPage(page);
-    MyListCtrl* lists[4] = {m_constraintList, m_indexList, m_triggerList, m_dependencyList};
-    for (int i = 0; i < 4; ++i) {
-        if (shown != lists[i] || m_listsLoaded[i])
-            continue;
-        m_listsLoaded[i] = true;
-        kxConnection* session = CurrentSession();
-        if (!session)
+    for (kxListCtrl* list : {m_constraintList, m_indexList, m_triggerList, m_dependencyList}) {
+        if (shown == list) {
+            // Loads on the first showing only, or again after a failed load.
+            list->Refresh(m_info, false);
             return;
-        try {
-            wxString sql = kObjectLists[i].sql;
-            if (session->UseDbaViews())
-                sql.Replace("sys.all_", "sys.dba_");
-            kxValueList binds{kxWValue(m_info.owner), kxWValue(m_info.name)};
-            kxQuery query(session, sql, binds);
-            lists[i]->SetQuery(query);
-        } catch (const kxConnection::exception& e) {
-            LogError(wxString::Format("%s %s", TimeOfDay(), wxString(e)));
         }
-        return;
     }
     if (shown == m_dataPanel && m_reloadData)
         LoadDataPage();

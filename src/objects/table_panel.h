@@ -10,7 +10,7 @@
 #include "objects/object_panel.h"
 #include "objects/table_statements.h"
 
-class MyListCtrl;
+class kxListCtrl;
 class kxExternalPanel;
 class kxIndexOrganizePanel;
 class kxPartitionPanel;
@@ -102,10 +102,10 @@ class kxTablePanel : public kxObjectPanel {
     wxCheckBox* m_monitoring = nullptr;
     wxPanel* m_columnPage = nullptr;
     wxTextCtrl* m_comment = nullptr;
-    MyListCtrl* m_constraintList = nullptr;
-    MyListCtrl* m_indexList = nullptr;
-    MyListCtrl* m_triggerList = nullptr;
-    MyListCtrl* m_dependencyList = nullptr;
+    kxListCtrl* m_constraintList = nullptr;
+    kxListCtrl* m_indexList = nullptr;
+    kxListCtrl* m_triggerList = nullptr;
+    kxListCtrl* m_dependencyList = nullptr;
     kxSqlGridPanel* m_dataPanel = nullptr;
     kxStoragePanel* m_storagePage = nullptr;
     kxTableClusterPanel* m_clusterPage = nullptr;
@@ -152,7 +152,6 @@ class kxTablePanel : public kxObjectPanel {
     std::vector<long> m_rowKeys;
     long m_nextRowKey = 0;
     std::map<long, kxStorageDlg*> m_lobStorage;
-    bool m_listsLoaded[4] = {false, false, false, false};
 
     wxDECLARE_DYNAMIC_CLASS(kxTablePanel);
     wxDECLARE_EVENT_TABLE();

@@ -4,7 +4,6 @@
 #include <wx/checkbox.h>
 #include <wx/combobox.h>
 #include <wx/gbsizer.h>
-#include <wx/grid.h>
 #include <wx/msgdlg.h>
 #include <wx/notebook.h>
 #include <wx/radiobox.h>
@@ -19,14 +18,15 @@
 
 #include "app/art.h"
 #include "app/message_manager.h"
-#include "browser/db_tree.h"
 #include "db/connection.h"
 #include "db/query.h"
 #include "editor/text_ctrl.h"
+#include "grid/ez_grid.h"
 #include "metadict/loader.h"
 #include "objects/frame_access.h"
 #include "objects/object_list.h"
 #include "objects/open_object.h"
+#include "objects/plsql_source_panel.h"
 #include "widgets/menu_tool_bar.h"
 
 namespace {
@@ -61,6 +61,8 @@ void SetTriggerDebugger(kxTriggerDebugger* debugger)
     g_debugger = debugger;
 }
 
+using namespace vzgrid;
+
 wxIMPLEMENT_DYNAMIC_CLASS(kxTriggerPanel, kxObjectPanel);
 
 // clang-format off
@@ -75,7 +77,7 @@ wxBEGIN_EVENT_TABLE(kxTriggerPanel, kxObjectPanel)
     EVT_CHECKBOX(kxTriggerPanel::ID_INSERT, kxTriggerPanel::OnChanged)
     EVT_COMMAND_RANGE(kxTriggerPanel::ID_DELETE, 6020, wxEVT_CHECKBOX, kxTriggerPanel::OnChanged)
     EVT_RADIOBOX(wxID_ANY, kxTriggerPanel::OnChanged)
-    EVT_GRID_CMD_CELL_CHANGED(kxTriggerPanel::ID_COLUMNS, kxTriggerPanel::GridColumnsChanged)
+    EVT_GRID_CMD_CELL_CHANGE(kxTriggerPanel::ID_COLUMNS, kxTriggerPanel::GridColumnsChanged)
 wxEND_EVENT_TABLE()
 // clang-format on
 
@@ -85,6 +87,9 @@ kxTriggerPanel::kxTriggerPanel(wxWindow* parent, int id, COMMOM::kxObjectInfo in
     init();
     Bind(wxEVT_STC_MODIFIED, &kxTriggerPanel::SourceChanged, this);
     LoadSource();
+    // The status bar listed the errors before the body was there to select.
+    if (m_bodyPage->IsErrorPaneShown())
+        m_bodyPage->HighLightError();
     InitBreakpoints();
     EnabledControlItems();
     m_trigger->Bind(wxEVT_COMBOBOX, &kxTriggerPanel::OnTriggerSelected, this);
@@ -101,17 +106,12 @@ void kxTriggerPanel::init()
     CreateTopSizer();
     m_notebook = new wxNotebook(this, ID_NOTEBOOK);
     m_notebook->AddPage(CreateDetailPanel(), wxGetTranslation("Details"));
-    m_bodyPage = new wxSplitterWindow(m_notebook, wxID_ANY);
-    m_body = new TextCtrl(m_bodyPage, ObjectsFrame(), 0, wxID_ANY, false);
-    m_bodyPage->SetMinimumPaneSize(50);
-    m_bodyPage->Initialize(m_body);
+    m_bodyPage = new kxPLSQLSourcePanel(m_notebook, wxID_ANY);
+    m_body = m_bodyPage->GetEditor();
     m_notebook->AddPage(m_bodyPage, wxGetTranslation("Trigger Body"));
     CreateColumnPanel();
-    m_whenPage = new wxPanel(m_notebook);
-    m_when = new TextCtrl(m_whenPage, ObjectsFrame(), 0, wxID_ANY, false);
-    auto* whenSizer = new wxBoxSizer(wxVERTICAL);
-    whenSizer->Add(m_when, 1, wxEXPAND);
-    m_whenPage->SetSizer(whenSizer);
+    m_whenPage = new kxPLSQLSourcePanel(m_notebook, wxID_ANY);
+    m_when = m_whenPage->GetEditor();
     m_whenPage->Hide();
     m_dependencies = new kxListCtrl(LIST_DEPENDENCIES, m_notebook, wxID_ANY);
     m_dependencies->Hide();
@@ -219,7 +219,8 @@ void kxTriggerPanel::CreateColumnPanel()
     bar->AddTool(ID_DELETE_COLUMN, wxGetTranslation("delete"), wxArtProvider::GetBitmap(wxART_DELETE, wxART_TOOLBAR),
                  wxGetTranslation("Delete Column"));
     bar->Realize();
-    m_columns = new wxGrid(m_columnPage, ID_COLUMNS, wxDefaultPosition, wxSize(200, 150));
+    m_columns = new EzGrid(m_columnPage, ID_COLUMNS, wxDefaultPosition, wxSize(200, 150), wxWANTS_CHARS,
+                           "columns");
     m_columns->CreateGrid(0, 1);
     m_columns->SetDefaultColSize(50);
     m_columns->SetDefaultRowSize(20);
@@ -329,7 +330,7 @@ void kxTriggerPanel::LoadSource()
             m_whenPage->Show();
             m_notebook->AddPage(m_whenPage, wxGetTranslation("When"));
         }
-        m_dependencies->DeleteAllItems();
+        m_dependencies->ClearItems();
         m_dependencies->Show();
         m_notebook->AddPage(m_dependencies, wxGetTranslation("Dependency"));
         m_notebook->SetSelection(1);
@@ -450,8 +451,19 @@ wxArrayString kxTriggerPanel::GetSQLs() const
 void kxTriggerPanel::RefreshStatus()
 {
     kxObjectPanel::RefreshStatus();
-    if (m_statusBar && m_statusBar->GetStatusText(2) == wxGetTranslation("Status: ") + "Invalid")
-        ShowError(m_info.owner, m_info.name, ObjectType2String(m_info.type));
+    if (!m_statusBar || m_statusBar->GetStatusText(2) != wxGetTranslation("Status: ") + "Invalid") {
+        m_bodyPage->HideErrorPane();
+        return;
+    }
+    try {
+        ShowError(m_info.owner, m_info.name, ObjectType2String(m_info.type), m_bodyPage->GetErrorTree());
+    } catch (const kxConnection::exception& e) {
+        kxConnection* session = CurrentSession();
+        Log(wxString::Format("%s %s", Now(), wxString(e)),
+            session ? session->GetDisplayName() : wxString("General"));
+    }
+    m_bodyPage->ShowErrorPane();
+    m_bodyPage->HighLightError();
 }
 
 TextCtrl* kxTriggerPanel::GetEditor()

@@ -8,11 +8,10 @@
 #include "objects/trigger_sql.h"
 
 class kxListCtrl;
+class kxPLSQLSourcePanel;
 class wxBitmapComboBox;
 class wxCheckBox;
 class wxComboBox;
-class wxGrid;
-class wxGridEvent;
 class wxNotebook;
 class wxNotebookEvent;
 class wxRadioBox;
@@ -21,6 +20,10 @@ class wxStaticText;
 class wxStyledTextEvent;
 class wxTextCtrl;
 class wxTreeCtrl;
+namespace vzgrid {
+class EzGrid;
+class wxGridEvent;
+}  // namespace vzgrid
 
 class kxTriggerPanel : public kxObjectPanel {
   public:
@@ -75,11 +78,11 @@ class kxTriggerPanel : public kxObjectPanel {
     wxTextCtrl* m_newAs = nullptr;
     wxTextCtrl* m_oldAs = nullptr;
     wxTextCtrl* m_parentAs = nullptr;
-    wxSplitterWindow* m_bodyPage = nullptr;
+    kxPLSQLSourcePanel* m_bodyPage = nullptr;
     TextCtrl* m_body = nullptr;
-    wxGrid* m_columns = nullptr;
+    vzgrid::EzGrid* m_columns = nullptr;
     wxPanel* m_columnPage = nullptr;
-    wxPanel* m_whenPage = nullptr;
+    kxPLSQLSourcePanel* m_whenPage = nullptr;
     TextCtrl* m_when = nullptr;
     kxListCtrl* m_dependencies = nullptr;
 
@@ -98,10 +101,10 @@ class kxTriggerPanel : public kxObjectPanel {
     void OnPageChanged(wxNotebookEvent& event);
     void EventUpdateClicked(wxCommandEvent& event);
     void FireForClicked(wxCommandEvent& event);
-    void OnGridCellSelect(wxGridEvent& event);
+    void OnGridCellSelect(vzgrid::wxGridEvent& event);
     void InsertRecord(wxCommandEvent& event);
     void DeleteRecord(wxCommandEvent& event);
-    void GridColumnsChanged(wxGridEvent& event);
+    void GridColumnsChanged(vzgrid::wxGridEvent& event);
     void SourceChanged(wxStyledTextEvent& event);
     void OnTriggerSelected(wxCommandEvent& event);
     void OnChanged(wxCommandEvent& event) { Changed(event); }

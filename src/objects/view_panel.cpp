@@ -2,7 +2,6 @@
 
 #include <wx/bmpcbox.h>
 #include <wx/checkbox.h>
-#include <wx/grid.h>
 #include <wx/notebook.h>
 #include <wx/radiobut.h>
 #include <wx/settings.h>
@@ -18,11 +17,15 @@
 #include "db/connection.h"
 #include "db/query.h"
 #include "editor/text_ctrl.h"
+#include "grid/ez_grid.h"
 #include "metadict/loader.h"
 #include "objects/frame_access.h"
 #include "objects/object_list.h"
 #include "objects/open_object.h"
 #include "objects/panel_parts.h"
+#include "objects/plsql_source_panel.h"
+
+using namespace vzgrid;
 
 wxIMPLEMENT_DYNAMIC_CLASS(kxViewPanel, kxObjectPanel);
 
@@ -33,7 +36,7 @@ wxBEGIN_EVENT_TABLE(kxViewPanel, kxObjectPanel)
     EVT_RADIOBUTTON(kxViewPanel::ID_CHECK_OPTION, kxViewPanel::OptionChanged)
     EVT_TEXT(kxViewPanel::ID_COLUMN_LIST, kxViewPanel::TextChanged)
     EVT_TEXT(kxViewPanel::ID_COMMENT, kxViewPanel::TextChanged)
-    EVT_GRID_CMD_CELL_CHANGED(kxViewPanel::ID_COLUMNS, kxViewPanel::GridColumnsChange)
+    EVT_GRID_CMD_CELL_CHANGE(kxViewPanel::ID_COLUMNS, kxViewPanel::GridColumnsChange)
     EVT_NOTEBOOK_PAGE_CHANGED(kxViewPanel::ID_NOTEBOOK, kxViewPanel::OnPageChanged)
 wxEND_EVENT_TABLE()
 // clang-format on
@@ -100,6 +103,8 @@ wxWindow* kxViewPanel::CreateTextPanel()
                               wxTR_HAS_BUTTONS | wxTR_HIDE_ROOT | wxTR_LINES_AT_ROOT);
     m_errors->SetBackgroundColour(wxColour(0xF0, 0xF0, 0xF0));
     m_errors->AddRoot("AA");
+    SetErrorTreeImages(m_errors);
+    ConnectErrorTree(m_errors, m_query);
     m_errors->Hide();
     m_splitter->Initialize(m_upper);
     return m_splitter;
@@ -107,7 +112,8 @@ wxWindow* kxViewPanel::CreateTextPanel()
 
 wxWindow* kxViewPanel::CreateColumnPanel()
 {
-    auto* grid = new wxGrid(m_notebook, ID_COLUMNS, wxDefaultPosition, wxSize(200, 150));
+    auto* grid = new EzGrid(m_notebook, ID_COLUMNS, wxDefaultPosition, wxSize(200, 150), wxWANTS_CHARS,
+                            "columns");
     grid->CreateGrid(0, 3);
     grid->SetDefaultColSize(50);
     grid->SetDefaultRowSize(20);
@@ -268,24 +274,8 @@ void kxViewPanel::RefreshStatus()
 
 void kxViewPanel::ShowErrors()
 {
-    m_errors->DeleteChildren(m_errors->GetRootItem());
-    kxConnection* session = CurrentSession();
-    if (!session)
-        return;
-    wxString sql = "SELECT LINE, POSITION, TEXT FROM SYS.ALL_ERRORS WHERE OWNER = :o<CHAR[31]> "
-                   "AND NAME = :n<CHAR[31]> AND TYPE = 'VIEW' ORDER BY ALL_ERRORS.SEQUENCE";
-    if (session->UseDbaViews())
-        sql.Replace("ALL_ERRORS", "DBA_ERRORS");
     try {
-        kxValueList keys{kxWValue(m_info.owner), kxWValue(m_info.name)};
-        kxQuery query(session, sql, keys);
-        while (!query.eof()) {
-            const wxString line = query.readValue();
-            const wxString position = query.readValue();
-            const wxString text = query.readValue();
-            m_errors->AppendItem(m_errors->GetRootItem(),
-                                 wxString::Format("(%s,%s) %s", line, position, text));
-        }
+        ShowError(m_info.owner, m_info.name, ObjectType2String(m_info.type), m_errors);
     } catch (const kxConnection::exception& e) {
         LogSessionError(e);
     }

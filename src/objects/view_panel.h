@@ -9,8 +9,6 @@
 class kxListCtrl;
 class wxBitmapComboBox;
 class wxCheckBox;
-class wxGrid;
-class wxGridEvent;
 class wxNotebook;
 class wxNotebookEvent;
 class wxRadioButton;
@@ -18,6 +16,10 @@ class wxSplitterWindow;
 class wxStyledTextEvent;
 class wxTextCtrl;
 class wxTreeCtrl;
+namespace vzgrid {
+class EzGrid;
+class wxGridEvent;
+}  // namespace vzgrid
 
 class kxViewPanel : public kxObjectPanel {
   public:
@@ -49,7 +51,7 @@ class kxViewPanel : public kxObjectPanel {
     wxNotebook* m_notebook = nullptr;
     wxTextCtrl* m_columnList = nullptr;
     TextCtrl* m_query = nullptr;
-    wxGrid* m_columns = nullptr;
+    vzgrid::EzGrid* m_columns = nullptr;
     wxSplitterWindow* m_splitter = nullptr;
     wxPanel* m_upper = nullptr;
     wxTreeCtrl* m_errors = nullptr;
@@ -73,7 +75,7 @@ class kxViewPanel : public kxObjectPanel {
     void WithChanged(wxCommandEvent& event);
     void OptionChanged(wxCommandEvent& event);
     void TextChanged(wxCommandEvent& event) { Changed(event); }
-    void GridColumnsChange(wxGridEvent& event);
+    void GridColumnsChange(vzgrid::wxGridEvent& event);
     void OnPageChanged(wxNotebookEvent& event);
     void Modified(wxStyledTextEvent& event);
 

@@ -15,7 +15,7 @@
 #include "objects/frame_access.h"
 #include "objects/object_list.h"
 #include "objects/session_log.h"
-#include "plsql/plsql_source_panel.h"
+#include "objects/plsql_source_panel.h"
 #include "widgets/menu_tool_bar.h"
 
 using namespace COMMOM;

@@ -22,11 +22,11 @@
 #include "objects/capitalize.h"
 #include "objects/frame_access.h"
 #include "objects/open_object.h"
+#include "objects/plsql_source_panel.h"
 #include "objects/session_log.h"
 #include "plsql/code_explorer.h"
 #include "plsql/debug_access.h"
 #include "plsql/debugger_engine.h"
-#include "plsql/plsql_source_panel.h"
 #include "plsql/plsql_statements.h"
 #include "widgets/menu_tool_bar.h"
 

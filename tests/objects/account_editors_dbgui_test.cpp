@@ -24,6 +24,7 @@
 #include "grid/ez_grid.h"
 #include "metadict/loader.h"
 #include "objects/cluster_panel.h"
+#include "objects/object_list.h"
 #include "objects/dblink_panel.h"
 #include "objects/frame_access.h"
 #include "objects/object_dialogs.h"
@@ -351,6 +352,18 @@ TEST_F(AccountEditorsTest, ClusterIsCreatedAndAlteredWithOnlyWhatChanged)
     EXPECT_EQ(Rows(Session(), "SELECT cluster_type FROM user_clusters WHERE cluster_name = 'C1'"), "INDEX");
     EXPECT_EQ(created->m_notebook->GetPageCount(), 3u);
     EXPECT_TRUE(created->GetSQLs().empty());
+    // The Indexes page lists the cluster's index once, however often the
+    // editor reloads.
+    Execute(Session(), "CREATE INDEX C1_IX ON CLUSTER C1");
+    auto indexRows = [created] {
+        created->m_notebook->SetSelection(0);
+        created->m_notebook->SetSelection(2);
+        wxArrayString rows;
+        for (long i = 0; i < created->m_indexes->GetItemCount(); ++i)
+            rows.Add(created->m_indexes->GetItemText(i, 0) + "|" + created->m_indexes->GetItemText(i, 1));
+        return wxJoin(rows, ',');
+    };
+    EXPECT_EQ(indexRows(), "VZ_ED_CLU.C1_IX|Index");
 
     // Changed, applied and reloaded: nothing more to send.
     created->m_size->SetValue("abc");
@@ -368,4 +381,5 @@ TEST_F(AccountEditorsTest, ClusterIsCreatedAndAlteredWithOnlyWhatChanged)
               "2048|8|Y");
     EXPECT_FALSE(created->m_sizeChanged || created->m_parallelChanged || created->m_cacheChanged);
     EXPECT_TRUE(created->GetSQLs().empty());
+    EXPECT_EQ(indexRows(), "VZ_ED_CLU.C1_IX|Index");
 }

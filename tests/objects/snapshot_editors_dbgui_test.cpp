@@ -21,6 +21,7 @@
 #include "../worksheet/sheet_frame.h"
 #include "connection_sandbox.h"
 #include "db/query.h"
+#include "app/message_manager.h"
 #include "editor/text_ctrl.h"
 #include "metadict/loader.h"
 #include "objects/collection_panel.h"
@@ -66,6 +67,12 @@ class ExpectRefreshDialog : public wxExpectModalBase<MvRefreshDlg, ExpectRefresh
     wxString* m_title;
 };
 
+// Closes the refresh dialog with Cancel.
+class CancelRefreshDialog : public wxExpectModalBase<MvRefreshDlg, CancelRefreshDialog> {
+  protected:
+    int OnInvoked(MvRefreshDlg*) const override { return wxID_CANCEL; }
+};
+
 class SnapshotEditorsTest : public testing::Test {
   protected:
     // The editors must leave the toolkit quiet.
@@ -94,9 +101,9 @@ class SnapshotEditorsTest : public testing::Test {
     }
     void DropObjects()
     {
-        for (const char* sql : {"DROP MATERIALIZED VIEW EMP_MV", "DROP MATERIALIZED VIEW LOG ON SNAP_ORDERS",
+        for (const char* sql : {"DROP MATERIALIZED VIEW EMP_MV", "DROP MATERIALIZED VIEW \"Sal'MV\"", "DROP MATERIALIZED VIEW LOG ON SNAP_ORDERS",
                                 "DROP TABLE SNAP_ORDERS PURGE", "DELETE FROM EMP WHERE EMPNO = 9001",
-                                "DROP TYPE SNAP_AMOUNTS", "DROP TYPE SNAP_STAMPS", "DROP VIEW SNAP_EMP_V",
+                                "DROP TYPE SNAP_AMOUNTS", "DROP TYPE SNAP_STAMPS", "DROP TYPE SNAP_ADDRS", "DROP TYPE SNAP_ADDR", "DROP VIEW SNAP_EMP_V",
                                 "DROP TABLE SNAP_LOG PURGE"}) {
             try {
                 Execute(*Session(), sql);
@@ -105,6 +112,11 @@ class SnapshotEditorsTest : public testing::Test {
         }
     }
     kxConnection* Session() const { return frame->tab->GetConnection(); }
+    wxString SessionLog() const
+    {
+        auto* log = dynamic_cast<SimpleListLog*>(msgManager->FindLog(Session()->GetDisplayName()));
+        return log ? wxJoin(log->GetLines(), '\n') : wxString();
+    }
     kxObjectInfo Info(const char* name, ObjectType type, int status)
     {
         kxObjectInfo info;
@@ -128,6 +140,20 @@ TEST_F(SnapshotEditorsTest, MaterializedViewMadeInTheEditorShowsANewEmpRowAfterT
     panel->m_populate->SetSelection(0);
     panel->m_type->SetSelection(1);
     ASSERT_EQ(panel->GetSQLs().size(), 1u);
+    const wxString create = panel->GetSQLs()[0];
+    {
+        // Refresh Now before the view exists leaves the tab as it was.
+        wxCommandEvent early(wxEVT_BUTTON, kxMatViewPanel::ID_REFRESH_NOW);
+        early.SetEventObject(panel->m_refreshNow);
+        wxTEST_DIALOG(panel->m_refreshNow->GetEventHandler()->ProcessEvent(early),
+                      CancelRefreshDialog());
+        EXPECT_EQ(panel->GetEditor()->GetText(), "select empno, ename from emp");
+        EXPECT_FALSE(panel->GetEditor()->GetReadOnly());
+        EXPECT_EQ(panel->GetObjectInfo().status, 1);
+        EXPECT_EQ(panel->m_notebook->GetPageCount(), 3u);
+        ASSERT_EQ(panel->GetSQLs().size(), 1u);
+        EXPECT_EQ(panel->GetSQLs()[0], create);
+    }
     ASSERT_TRUE(panel->Compile()) << panel->GetSQLs()[0];
     EXPECT_EQ(panel->GetObjectInfo().status, 0);
     EXPECT_EQ(panel->m_notebook->GetPageCount(), 4u) << "the master page comes with the loaded view";
@@ -146,9 +172,23 @@ TEST_F(SnapshotEditorsTest, MaterializedViewMadeInTheEditorShowsANewEmpRowAfterT
     click.SetEventObject(panel->m_refreshNow);
     wxTEST_DIALOG(panel->m_refreshNow->GetEventHandler()->ProcessEvent(click), ExpectRefreshDialog(1, &title));
     EXPECT_EQ(title, "Refresh VZ_SNAP.EMP_MV");
-    EXPECT_EQ(Scalar(*Session(), "SELECT ENAME FROM EMP_MV WHERE EMPNO = 9001"), "SNAP");
+    EXPECT_EQ(Scalar(*Session(), "SELECT ENAME FROM EMP_MV WHERE EMPNO = 9001"), "SNAP") << SessionLog();
     EXPECT_EQ(Scalar(*Session(), "SELECT COUNT(*) FROM EMP_MV"), wxString::Format("%ld", wxAtol(before) + 1));
     EXPECT_FALSE(panel->m_lastRefresh->GetValue().empty()) << "the panel reloads after the dialog";
+
+    // A quoted name holding a single quote is refreshed like any other.
+    Execute(*Session(), "CREATE MATERIALIZED VIEW \"Sal'MV\" AS SELECT empno, sal FROM emp");
+    Execute(*Session(), "INSERT INTO EMP (EMPNO, SAL) VALUES (9002, 1)");
+    Execute(*Session(), "COMMIT");
+    {
+        wxString owner = "VZ_SNAP", name = "Sal'MV";
+        MvRefreshDlg dialog(owner, name, panel, -1, "Refresh");
+        dialog.m_method->SetSelection(1);
+        dialog.Refresh();
+    }
+    EXPECT_EQ(Scalar(*Session(), "SELECT COUNT(*) FROM \"Sal'MV\" WHERE EMPNO = 9002"), "1");
+    Execute(*Session(), "DELETE FROM EMP WHERE EMPNO = 9002");
+    Execute(*Session(), "COMMIT");
 
     // An edit makes an ALTER that the server takes.
     panel->m_cache->SetValue(true);
@@ -257,6 +297,22 @@ TEST_F(SnapshotEditorsTest, CollectionTypesRoundTripThroughTheEditor)
     ASSERT_EQ(stamps->GetSQLs().size(), 1u);
     EXPECT_EQ(stamps->GetSQLs()[0], "CREATE OR REPLACE TYPE SNAP_STAMPS\nAS TABLE OF TIMESTAMP(3) WITH TIME ZONE");
     EXPECT_TRUE(stamps->Compile()) << stamps->GetSQLs()[0];
+
+    // Ticking REF alone changes the element, so it changes the type.
+    Execute(*Session(), "CREATE TYPE SNAP_ADDR AS OBJECT (STREET VARCHAR2(30))");
+    Execute(*Session(), "CREATE TYPE SNAP_ADDRS AS TABLE OF SNAP_ADDR");
+    auto* addrs = new kxCollectionPanel(frame->tab, -1, Info("SNAP_ADDRS", OT_COLLECTION, 0), "panel");
+    frame->tab->AddObjectPage(addrs, addrs->GetObjectInfo());
+    EXPECT_TRUE(addrs->m_ref->IsEnabled());
+    EXPECT_TRUE(addrs->GetSQLs().empty());
+    addrs->m_ref->SetValue(true);
+    wxCommandEvent tick(wxEVT_CHECKBOX, addrs->m_ref->GetId());
+    tick.SetEventObject(addrs->m_ref);
+    tick.SetInt(1);
+    addrs->m_ref->GetEventHandler()->ProcessEvent(tick);
+    EXPECT_EQ(addrs->GetObjectInfo().status, 2);
+    ASSERT_EQ(addrs->GetSQLs().size(), 1u);
+    EXPECT_EQ(addrs->GetSQLs()[0], "CREATE OR REPLACE TYPE SNAP_ADDRS\nAS TABLE OF REF \"VZ_SNAP\".\"SNAP_ADDR\"");
 }
 
 TEST_F(SnapshotEditorsTest, InsteadOfTriggerOnAViewRunsInPlaceOfTheInsert)

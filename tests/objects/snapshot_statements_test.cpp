@@ -178,15 +178,32 @@ TEST(MatViewStatement, RollbackSegmentsAndIndexOfANewView)
               wxNOT_FOUND);
 }
 
-TEST(RefreshBlock, FillsTheBlockWithTheChoices)
+TEST(RefreshBlock, FillsTheBlockWithTheChoicesAndBindsTheNames)
 {
-    EXPECT_EQ(RefreshBlock("APP", "SALES_MV", "Complete", "", false, false),
-              "BEGIN\nDBMS_SNAPSHOT.REFRESH(\nlist => '\"APP\".\"SALES_MV\"',\nmethod => 'COMPLETE',\n"
-              "rollback_seg => '',\npush_deferred_rpc => FALSE,\nrefresh_after_errors => FALSE\n);\nEND;");
-    const wxString withSegment = RefreshBlock("APP", "SALES_MV", "Fast", "RBS1", true, true);
-    EXPECT_NE(withSegment.Find("rollback_seg => '\"RBS1\"',\npush_deferred_rpc => TRUE,\n"
-                               "refresh_after_errors => TRUE"),
+    EXPECT_EQ(RefreshBlock("Complete", false, false),
+              "BEGIN\nDBMS_SNAPSHOT.REFRESH(\nlist => :list<CHAR[600],in>,\nmethod => 'COMPLETE',\n"
+              "rollback_seg => :segment<CHAR[300],in>,\npush_deferred_rpc => FALSE,\n"
+              "refresh_after_errors => FALSE\n);\nEND;");
+    EXPECT_NE(RefreshBlock("Fast", true, true)
+                  .Find("method => 'FAST',\nrollback_seg => :segment<CHAR[300],in>,\npush_deferred_rpc => TRUE,\n"
+                        "refresh_after_errors => TRUE"),
               wxNOT_FOUND);
+
+    // Names reach the server as values, quoted as identifiers: quotes of
+    // either kind inside them change nothing of the block.
+    struct Case {
+        const char* owner;
+        const char* name;
+        const char* segment;
+        std::vector<wxString> values;
+    } cases[] = {
+        {"APP", "SALES_MV", "", {"\"APP\".\"SALES_MV\"", ""}},
+        {"APP", "SALES_MV", "RBS1", {"\"APP\".\"SALES_MV\"", "\"RBS1\""}},
+        {"APP", "O'Brien MV", "", {"\"APP\".\"O'Brien MV\"", ""}},
+        {"APP", "A\"B", "R\"S", {"\"APP\".\"A\"\"B\"", "\"R\"\"S\""}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(RefreshValues(c.owner, c.name, c.segment), c.values) << c.name;
 }
 
 TEST(MvLogStatement, NewAndAlteredLogs)

@@ -17,6 +17,7 @@
 #include <wx/propgrid/propgrid.h>
 #include <wx/textctrl.h>
 #include <wx/toolbar.h>
+#include <wx/valtext.h>
 
 #include <sys/stat.h>
 
@@ -49,6 +50,18 @@ using namespace COMMOM;
 using vz::test::Pump;
 
 namespace {
+
+// Whether a typed character gets through the field's own character filter.
+bool TypingAccepts(wxWindow* field, wxChar c)
+{
+    wxValidator::SuppressBellOnError(true);
+    wxKeyEvent key(wxEVT_CHAR);
+    key.m_uniChar = c;
+    key.m_keyCode = c;
+    key.SetEventObject(field);
+    field->GetValidator()->ProcessEvent(key);
+    return key.GetSkipped();
+}
 
 using tabletest::Execute;
 using tabletest::Info;
@@ -269,6 +282,8 @@ TEST_F(TableKindsTest, IndexOrganizedTableWithOverflowReopensAsDefined)
     iot->m_indexName->ChangeValue("DOCS_PK");
     iot->m_keyGrid->AppendRows(1);
     iot->m_keyGrid->SetCellValue(0, 0, "ID");
+    EXPECT_TRUE(TypingAccepts(iot->m_pctThreshold, '3'));
+    EXPECT_FALSE(TypingAccepts(iot->m_pctThreshold, 'x')) << "the threshold takes digits only";
     iot->m_pctThreshold->SetValue("30");
     iot->m_pctThreshold->MarkDirty();
     iot->m_overflow->SetValue(true);

@@ -24,16 +24,19 @@
 #include "grid/ez_grid.h"
 #include "metadict/loader.h"
 #include "objects/extract.h"
+#include "objects/create_object_dialog.h"
 #include "objects/frame_access.h"
+#include "objects/index_panel.h"
+#include "objects/object_list.h"
 #include "objects/open_object.h"
 #include "objects/storage_panel.h"
 #include "objects/table_panel.h"
+#include "support/captured_log.h"
 #include "support/modal_answers.h"
 #include "support/toolkit_log.h"
 #include "table_test_support.h"
 #include "worksheet/data_grid.h"
 #include "worksheet/sql_grid_panel.h"
-#include "widgets/my_list_ctrl.h"
 #include "worksheet/table_filter_dialog.h"
 
 using namespace COMMOM;
@@ -80,6 +83,30 @@ wxString RowText(kxTablePanel* panel, int row)
     return text;
 }
 
+wxArrayString Column(kxListCtrl* list, int column)
+{
+    wxArrayString texts;
+    for (long i = 0; i < list->GetItemCount(); ++i)
+        texts.Add(list->GetItemText(i, column));
+    return texts;
+}
+
+long RowOf(kxListCtrl* list, const wxString& name)
+{
+    for (long i = 0; i < list->GetItemCount(); ++i)
+        if (list->GetItemText(i, 0) == name)
+            return i;
+    return -1;
+}
+
+void ShowPage(wxNotebook* book, const wxString& title)
+{
+    for (size_t i = 0; i < book->GetPageCount(); ++i)
+        if (book->GetPageText(i) == title)
+            book->SetSelection(i);
+    Pump(30);
+}
+
 class TablePanelTest : public testing::Test {
   protected:
     // The editors must leave the toolkit quiet.
@@ -96,6 +123,8 @@ class TablePanelTest : public testing::Test {
     void TearDown() override
     {
         RegisterObjectEditor("kxTablePanel", nullptr, nullptr);
+        RegisterObjectEditor("kxIndexPanel", nullptr, nullptr);
+        RegisterObjectEditor("kxConstraintPanel", nullptr, nullptr);
         OraMetaDict::Loader::SetListingSession(nullptr);
         SetObjectsFrame(nullptr);
         if (frame && Session())
@@ -208,7 +237,7 @@ TEST_F(TablePanelTest, CreatedTableReopensAsDefinedAndItsDdlRecreatesIt)
     std::vector<wxString> constraints;
     for (long i = 0; i < panel->m_constraintList->GetItemCount(); ++i)
         constraints.push_back(panel->m_constraintList->GetItemText(i));
-    EXPECT_NE(std::find(constraints.begin(), constraints.end(), "ORDERS_PK"), constraints.end())
+    EXPECT_NE(std::find(constraints.begin(), constraints.end(), "VZ_TABLE_NEW.ORDERS_PK"), constraints.end())
         << wxJoin(ErrorLines(), '\n');
     panel->Notebook()->SetSelection(0);
     EXPECT_EQ(Rows(*Session(), "SELECT chunk, pctversion, cache FROM user_lobs"), "16384|20|YES");
@@ -256,6 +285,86 @@ TEST_F(TablePanelTest, CreatedTableReopensAsDefinedAndItsDdlRecreatesIt)
     EXPECT_EQ(Rows(*target, rest), "20|1|Orders of customers|Free text");
     sheet->SetConnection(Session());
     target->Disconnect();
+}
+
+TEST_F(TablePanelTest, ObjectPagesOpenCreateAndListBothWaysOfDependency)
+{
+    Start(dbtest::ConnectScott());
+    RegisterIndexAndConstraintEditors();
+    kxTablePanel* panel = Open("SCOTT", "EMP");
+    ASSERT_EQ(panel->m_indexList->GetKind(), LIST_INDEXES);
+    ASSERT_EQ(panel->m_constraintList->GetKind(), LIST_CONSTRAINTS);
+    ASSERT_EQ(panel->m_triggerList->GetKind(), LIST_TRIGGERS);
+    ASSERT_EQ(panel->m_dependencyList->GetKind(), LIST_DEPENDENCIES);
+
+    ShowPage(panel->Notebook(), "Indexes");
+    const long pk = RowOf(panel->m_indexList, "SCOTT.PK_EMP");
+    ASSERT_GE(pk, 0) << wxJoin(ErrorLines(), '\n');
+    EXPECT_EQ(panel->m_indexList->GetItemText(pk, 1), "Index");
+
+    // A double click opens the row's index in its editor.
+    panel->m_indexList->SetItemState(pk, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
+    wxListEvent activated(wxEVT_LIST_ITEM_ACTIVATED, panel->m_indexList->GetId());
+    activated.SetEventObject(panel->m_indexList);
+    panel->m_indexList->GetEventHandler()->ProcessEvent(activated);
+    auto* opened = dynamic_cast<kxIndexPanel*>(frame->tab->GetPage(frame->tab->GetPageCount() - 1));
+    ASSERT_NE(opened, nullptr);
+    EXPECT_EQ(opened->GetObjectInfo().name, "PK_EMP");
+    EXPECT_EQ(opened->GetObjectInfo().status, 0);
+
+    // "Create Index.." asks for the name and opens a new index on EMP.
+    {
+        vz::test::ModalAnswers answers;
+        answers.other = [](wxDialog* shown) {
+            if (auto* create = dynamic_cast<kxCreateObjectDlg*>(shown))
+                create->CallAfter([create] {
+                    create->GetNameBox()->SetValue("emp_sal_ix");
+                    wxCommandEvent ok(wxEVT_BUTTON, wxID_OK);
+                    create->FindWindow(wxID_OK)->ProcessWindowEvent(ok);
+                });
+            return static_cast<int>(wxID_NONE);
+        };
+        wxCommandEvent create(wxEVT_MENU, kxListCtrl::ID_CREATE);
+        panel->m_indexList->GetEventHandler()->ProcessEvent(create);
+    }
+    auto* created = dynamic_cast<kxIndexPanel*>(frame->tab->GetPage(frame->tab->GetPageCount() - 1));
+    ASSERT_NE(created, nullptr);
+    EXPECT_EQ(created->GetObjectInfo().name, "EMP_SAL_IX");
+    EXPECT_EQ(created->GetObjectInfo().status, 1);
+    EXPECT_EQ(created->GetObjectInfo().parent.name, "EMP");
+    EXPECT_EQ(created->GetObjectInfo().parent.owner, "SCOTT");
+
+    // Dependencies: the views on EMP, then DEPT, which its foreign key needs.
+    ShowPage(panel->Notebook(), "Dependencies");
+    const long view = RowOf(panel->m_dependencyList, "SCOTT.EMP_DEPT_V");
+    const long dept = RowOf(panel->m_dependencyList, "SCOTT.DEPT");
+    ASSERT_GE(view, 0) << wxJoin(Column(panel->m_dependencyList, 0), ',');
+    ASSERT_GE(dept, 0) << wxJoin(Column(panel->m_dependencyList, 0), ',');
+    EXPECT_LT(view, dept);
+    EXPECT_EQ(panel->m_dependencyList->GetItemText(view, 2), "Dependent Object");
+    EXPECT_EQ(panel->m_dependencyList->GetItemText(dept, 1), "TABLE");
+    EXPECT_EQ(panel->m_dependencyList->GetItemText(dept, 2), "Dependent On");
+
+    // A page whose load failed loads again when it is next shown.
+    {
+        vz::test::CapturedLog log;
+        kxBusyGuard busy(*Session());
+        ASSERT_EQ(busy.Take(), wxSEMA_NO_ERROR);
+        ShowPage(panel->Notebook(), "Constraints");
+        EXPECT_FALSE(panel->m_constraintList->IsLoaded());
+        EXPECT_EQ(panel->m_constraintList->GetItemCount(), 0);
+        ASSERT_EQ(log.messages.size(), 1u) << log.All();
+        EXPECT_TRUE(log.messages[0].Contains("ERROR : Task is running. Please Wait")) << log.All();
+    }
+    ShowPage(panel->Notebook(), "Comment");
+    ShowPage(panel->Notebook(), "Constraints");
+    EXPECT_TRUE(panel->m_constraintList->IsLoaded());
+    EXPECT_GE(RowOf(panel->m_constraintList, "SCOTT.PK_EMP"), 0);
+
+    // Reloaded while a list is in view, the list shows the table as it is now.
+    panel->LoadSource();
+    EXPECT_EQ(panel->Notebook()->GetCurrentPage(), panel->m_constraintList);
+    EXPECT_GE(RowOf(panel->m_constraintList, "SCOTT.PK_EMP"), 0);
 }
 
 TEST_F(TablePanelTest, EachAlterationRunsAndTheDictionaryShowsIt)

@@ -5,8 +5,9 @@
 
 #include <wx/bmpcbox.h>
 #include <wx/checkbox.h>
-#include <wx/grid.h>
 #include <wx/notebook.h>
+#include <wx/statusbr.h>
+#include <wx/treectrl.h>
 #include <wx/radiobox.h>
 #include <wx/textctrl.h>
 
@@ -16,8 +17,11 @@
 #include "connection_sandbox.h"
 #include "db/query.h"
 #include "editor/text_ctrl.h"
+#include "grid/ez_grid.h"
 #include "metadict/loader.h"
 #include "objects/frame_access.h"
+#include "objects/object_list.h"
+#include "objects/plsql_source_panel.h"
 #include "objects/trigger_panel.h"
 #include "support/toolkit_log.h"
 
@@ -279,7 +283,12 @@ TEST_F(TriggerPanelTest, CompoundTriggerOnAViewAndSwitchingToAnother)
         chosen.SetEventObject(panel->m_trigger);
         panel->m_trigger->GetEventHandler()->ProcessEvent(chosen);
     };
+    // The dependency list is read again for the trigger switched to.
+    panel->m_notebook->SetSelection(panel->m_notebook->FindPage(panel->m_dependencies));
+    EXPECT_TRUE(panel->m_dependencies->IsLoaded());
     choose("TRG_V_IO");
+    EXPECT_FALSE(panel->m_dependencies->IsLoaded());
+    EXPECT_EQ(panel->m_dependencies->GetItemCount(), 0);
     EXPECT_EQ(panel->GetObjectInfo().name, "TRG_V_IO");
     EXPECT_FALSE(panel->IsCompound());
     EXPECT_EQ(timings(), "--+-2");
@@ -289,3 +298,63 @@ TEST_F(TriggerPanelTest, CompoundTriggerOnAViewAndSwitchingToAnother)
 }
 
 }  // namespace
+
+// The entries of an error tree, a line each.
+std::vector<wxString> ErrorEntries(wxTreeCtrl* tree)
+{
+    std::vector<wxString> texts;
+    wxTreeItemIdValue cookie;
+    for (wxTreeItemId item = tree->GetFirstChild(tree->GetRootItem(), cookie); item.IsOk();
+         item = tree->GetNextChild(tree->GetRootItem(), cookie))
+        texts.push_back(tree->GetItemText(item));
+    return texts;
+}
+
+TEST_F(TriggerPanelTest, CompileErrorsAreListedUnderTheBodyAndSelectTheirText)
+{
+    Execute(*Session(), "CREATE TRIGGER TRG_EMP_OK BEFORE INSERT ON TRG_EMP FOR EACH ROW\nBEGIN\n  NULL;\nEND;");
+    kxTriggerPanel* panel = Open("TRG_EMP_OK", 0);
+    EXPECT_FALSE(panel->m_bodyPage->IsErrorPaneShown());
+
+    panel->m_body->SetText("BEGIN\n  :NEW.salary := 0;\n  IF :OLD.nosuch > 1 THEN NULL; END IF;\nEND;");
+    panel->Compile();
+    ASSERT_EQ(panel->m_statusBar->GetStatusText(2), "Status: Invalid");
+    wxTreeCtrl* tree = panel->m_bodyPage->GetErrorTree();
+    EXPECT_TRUE(panel->m_bodyPage->IsErrorPaneShown());
+    EXPECT_EQ(ErrorEntries(tree), (std::vector<wxString>{"[1]: PLS-00049: bad bind variable 'NEW.SALARY'",
+                                                         "[2]: PLS-00049: bad bind variable 'OLD.NOSUCH'"}));
+
+    // The first error is selected in the body; choosing another selects its.
+    struct Where {
+        int line;
+        int column;
+    };
+    auto caret = [panel] {
+        const int at = panel->m_body->GetSelectionStart();
+        return Where{panel->m_body->LineFromPosition(at), panel->m_body->GetColumn(at)};
+    };
+    EXPECT_EQ(caret().line, 1);
+    EXPECT_EQ(caret().column, 3);
+    EXPECT_EQ(panel->m_body->GetSelectedText(), "NEW");
+    wxTreeItemIdValue cookie;
+    tree->GetFirstChild(tree->GetRootItem(), cookie);
+    const wxTreeItemId second = tree->GetNextChild(tree->GetRootItem(), cookie);
+    tree->UnselectAll();
+    tree->SelectItem(second);
+    EXPECT_EQ(caret().line, 2);
+    EXPECT_EQ(caret().column, 6);
+    EXPECT_EQ(panel->m_body->GetSelectedText(), "OLD");
+    EXPECT_EQ(tree->GetItemImage(second), 0) << "an error, not a warning";
+
+    // Opened again, the invalid trigger shows its errors at once.
+    kxTriggerPanel* reopened = Open("TRG_EMP_OK", 0);
+    EXPECT_TRUE(reopened->m_bodyPage->IsErrorPaneShown());
+    EXPECT_EQ(ErrorEntries(reopened->m_bodyPage->GetErrorTree()).size(), 2u);
+    EXPECT_EQ(reopened->m_body->LineFromPosition(reopened->m_body->GetSelectionStart()), 1);
+
+    // Mended, the error pane goes.
+    reopened->m_body->SetText("BEGIN\n  :NEW.sal := 0;\nEND;");
+    ASSERT_TRUE(reopened->Compile());
+    EXPECT_FALSE(reopened->m_bodyPage->IsErrorPaneShown());
+}
+

@@ -4,10 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <wx/checkbox.h>
-#include <wx/grid.h>
+#include <wx/imaglist.h>
 #include <wx/notebook.h>
 #include <wx/radiobut.h>
 #include <wx/textctrl.h>
+#include <wx/treectrl.h>
 
 #include <memory>
 
@@ -15,8 +16,10 @@
 #include "connection_sandbox.h"
 #include "db/query.h"
 #include "editor/text_ctrl.h"
+#include "grid/ez_grid.h"
 #include "metadict/loader.h"
 #include "objects/frame_access.h"
+#include "objects/plsql_source_panel.h"
 #include "objects/view_panel.h"
 
 using namespace COMMOM;
@@ -127,8 +130,7 @@ TEST_F(ViewPanelTest, NewViewIsCreatedWithItsCommentsAndReopensWithAllPages)
     EXPECT_EQ(panel->m_comment->GetValue(), "Who's who");
 
     panel->m_columns->SetCellValue(1, 2, "Surname");
-    wxGridEvent changed(panel->m_columns->GetId(), wxEVT_GRID_CELL_CHANGED, panel->m_columns, 1, 2);
-    panel->m_columns->GetEventHandler()->ProcessEvent(changed);
+    panel->m_columns->SendEvent(vzgrid::wxEVT_GRID_CELL_CHANGE, 1, 2);
     ASSERT_TRUE(panel->Compile());
     EXPECT_EQ(Scalar(*Session(), "SELECT COMMENTS FROM ALL_COL_COMMENTS WHERE TABLE_NAME = 'VW_NEW' "
                                  "AND COLUMN_NAME = 'NAME'"),
@@ -181,4 +183,21 @@ TEST_F(ViewPanelTest, RestrictionClauseIsKeptAsTheViewsConstraint)
     EXPECT_EQ(Scalar(*Session(), "SELECT COUNT(*) FROM ALL_CONSTRAINTS WHERE TABLE_NAME = 'VW_RESTRICTED'"), "0");
     Execute(*Session(), "UPDATE VW_RESTRICTED SET ENAME = ENAME WHERE EMPNO = 7782");
     Execute(*Session(), "ROLLBACK");
+}
+
+// The error tree under the query is the shared one: its entries carry the
+// error and warning images, and choosing one selects its text in the query.
+TEST_F(ViewPanelTest, ChosenErrorSelectsItsTextInTheQuery)
+{
+    Execute(*Session(), "CREATE VIEW VW_NAMES AS SELECT ename\nFROM emp");
+    kxViewPanel* panel = Open("VW_NAMES", 0);
+    frame->tab->AddObjectPage(panel, panel->GetObjectInfo());
+    wxTreeCtrl* tree = panel->m_errors;
+    ASSERT_NE(tree->GetImageList(), nullptr);
+    EXPECT_EQ(tree->GetImageList()->GetImageCount(), 2);
+    const wxTreeItemId entry = tree->AppendItem(tree->GetRootItem(), "[1]: ORA-00904: invalid identifier", 0, -1,
+                                                new ErrMessageItemData(2, 6));
+    tree->SelectItem(entry);
+    EXPECT_EQ(panel->m_query->GetSelectedText(), "emp");
+    EXPECT_EQ(panel->m_query->LineFromPosition(panel->m_query->GetSelectionStart()), 1);
 }

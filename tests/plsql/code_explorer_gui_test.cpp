@@ -8,7 +8,7 @@
 #include "editor/text_ctrl.h"
 #include "plsql/code_explorer.h"
 #include "plsql/plsql_editor.h"
-#include "plsql/plsql_source_panel.h"
+#include "objects/plsql_source_panel.h"
 #include "support/gui_helpers.h"
 
 using vz::test::Pump;

@@ -24,7 +24,7 @@
 #include "plsql/code_explorer.h"
 #include "plsql/invalid_objects.h"
 #include "plsql/plsql_editor.h"
-#include "plsql/plsql_source_panel.h"
+#include "objects/plsql_source_panel.h"
 #include "support/modal_answers.h"
 
 using namespace COMMOM;

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "plsql/invalid_objects.h"
-#include "plsql/plsql_source_panel.h"
+#include "objects/plsql_source_panel.h"
 #include "plsql/plsql_statements.h"
 
 using namespace COMMOM;

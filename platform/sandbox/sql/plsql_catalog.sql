@@ -2133,13 +2133,20 @@ BEGIN
   END LOOP;
 END $$;
 
--- Object numbers of what depends on what, as far as both have numbers.
+-- Object numbers of what depends on what, as far as both have numbers; a
+-- table with a foreign key depends on the table its key references.
 CREATE OR REPLACE VIEW "SYS"."PUBLIC_DEPENDENCY" AS
   SELECT o."OBJECT_ID", r."OBJECT_ID" AS "REFERENCED_OBJECT_ID"
     FROM "SYS"."ALL_DEPENDENCIES" d
     JOIN "SYS"."ALL_OBJECTS" o ON (o."OWNER", o."OBJECT_NAME", o."OBJECT_TYPE") = (d."OWNER", d."NAME", d."TYPE")
     JOIN "SYS"."ALL_OBJECTS" r ON (r."OWNER", r."OBJECT_NAME", r."OBJECT_TYPE")
-                                = (d."REFERENCED_OWNER", d."REFERENCED_NAME", d."REFERENCED_TYPE");
+                                = (d."REFERENCED_OWNER", d."REFERENCED_NAME", d."REFERENCED_TYPE")
+  UNION
+  SELECT ch.oid::bigint::numeric, pa.oid::bigint::numeric
+    FROM pg_constraint k
+    JOIN "SYS"."ORA_RELATIONS$" ch ON ch.oid = k.conrelid
+    JOIN "SYS"."ORA_RELATIONS$" pa ON pa.oid = k.confrelid
+   WHERE k.contype = 'f' AND k.conrelid <> k.confrelid;
 GRANT SELECT ON "SYS"."PUBLIC_DEPENDENCY" TO PUBLIC;
 RESET ROLE;
 

@@ -297,6 +297,23 @@ TEST_F(PlsqlCatalogViews, DependenciesAreWhatTheUnitNames)
     EXPECT_EQ(client_->Rows("SELECT status FROM user_objects WHERE object_name = 'NEXT_ORDER'"), "INVALID");
 }
 
+// PUBLIC_DEPENDENCY records, by object number, that a table with a foreign
+// key depends on the table the key references (and nothing the other way).
+TEST_F(PlsqlCatalogViews, ForeignKeysMakeTheTableDependOnItsParent)
+{
+    for (const char* sql : {
+             "CREATE TABLE fk_parent (id NUMBER PRIMARY KEY)",
+             "CREATE TABLE fk_child (id NUMBER PRIMARY KEY, parent_id NUMBER REFERENCES fk_parent, "
+             "boss_id NUMBER REFERENCES fk_child)",
+         })
+        ASSERT_EQ(client_->Run(sql), "") << sql;
+    const std::string dependsOn =
+        "SELECT r.object_name FROM public_dependency d JOIN user_objects o ON o.object_id = d.object_id "
+        "JOIN user_objects r ON r.object_id = d.referenced_object_id WHERE o.object_name = ";
+    EXPECT_EQ(client_->Rows(dependsOn + "'FK_CHILD' ORDER BY r.object_name"), "FK_PARENT");
+    EXPECT_EQ(client_->Rows(dependsOn + "'FK_PARENT' ORDER BY r.object_name"), "");
+}
+
 // A function of the user's named without parentheses in a query: its
 // column's heading is the name as written, as Oracle makes it.
 TEST_F(PlsqlCatalogViews, BareFunctionCallsKeepTheirHeadings)

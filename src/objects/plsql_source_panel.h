@@ -28,6 +28,15 @@ void ShowError(const wxString& owner, const wxString& name, const wxString& type
 // The 16-pixel error and warning images of an error tree.
 void SetErrorTreeImages(wxTreeCtrl* tree);
 
+// Selects in `editor` the word at column `position` of line `line` (both
+// from 1), or from there to the line end.
+void SelectErrorText(TextCtrl* editor, int line, int position);
+
+// Makes an error tree that is not part of a source page behave as one:
+// selecting an entry selects its text in `editor`, activating it opens the
+// error help.
+void ConnectErrorTree(wxTreeCtrl* tree, TextCtrl* editor);
+
 class kxPLSQLSourcePanel : public wxPanel {
 public:
     enum { ID_ERRORS = 6000 };

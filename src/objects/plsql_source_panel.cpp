@@ -1,4 +1,4 @@
-#include "plsql/plsql_source_panel.h"
+#include "objects/plsql_source_panel.h"
 
 #include <wx/artprov.h>
 #include <wx/imaglist.h>
@@ -8,7 +8,6 @@
 #include <wx/tokenzr.h>
 
 #include "app/error_help.h"
-#include "app/main_frame.h"
 #include "db/connection.h"
 #include "db/query.h"
 #include "editor/text_ctrl.h"
@@ -126,13 +125,51 @@ bool kxPLSQLSourcePanel::IsErrorPaneShown() const
     return m_splitter->IsSplit();
 }
 
+void SelectErrorText(TextCtrl* editor, int line, int position)
+{
+    if (!editor || line < 1 || position < 1)
+        return;
+    editor->SelectText(line - 1, position, 5);
+    if (editor->GetSelectionStart() == editor->GetSelectionEnd())
+        editor->SelectText(line - 1, position, 3);
+}
+
+namespace {
+
+void OpenErrorHelp(wxTreeCtrl* tree, wxTreeEvent& event)
+{
+    if (event.GetItem().IsOk())
+        oerrDlg::oerr(tree->GetItemText(event.GetItem()));
+    event.Skip();
+}
+
+void SelectErrorOf(wxTreeCtrl* tree, TextCtrl* editor, wxTreeEvent& event)
+{
+    const wxTreeItemId item = event.GetItem();
+    if (item.IsOk()) {
+        if (auto* data = dynamic_cast<ErrMessageItemData*>(tree->GetItemData(item)))
+            SelectErrorText(editor, data->line, data->position);
+        // The caret goes back to the text once the tree has done its part.
+        editor->CallAfter([editor] {
+            if (editor->IsShownOnScreen())
+                editor->SetFocus();
+        });
+    }
+    event.Skip();
+}
+
+}  // namespace
+
+void ConnectErrorTree(wxTreeCtrl* tree, TextCtrl* editor)
+{
+    tree->Bind(wxEVT_TREE_ITEM_ACTIVATED, [tree](wxTreeEvent& event) { OpenErrorHelp(tree, event); });
+    tree->Bind(wxEVT_TREE_SEL_CHANGED,
+               [tree, editor](wxTreeEvent& event) { SelectErrorOf(tree, editor, event); });
+}
+
 void kxPLSQLSourcePanel::SelectErrorText(int line, int position)
 {
-    if (line < 1 || position < 1)
-        return;
-    m_editor->SelectText(line - 1, position, 5);
-    if (m_editor->GetSelectionStart() == m_editor->GetSelectionEnd())
-        m_editor->SelectText(line - 1, position, 3);
+    ::SelectErrorText(m_editor, line, position);
 }
 
 void kxPLSQLSourcePanel::HighLightError()
@@ -149,19 +186,10 @@ void kxPLSQLSourcePanel::HighLightError()
 
 void kxPLSQLSourcePanel::OnItemActivated(wxTreeEvent& event)
 {
-    if (event.GetItem().IsOk())
-        oerrDlg::oerr(m_errors->GetItemText(event.GetItem()));
-    event.Skip();
+    OpenErrorHelp(m_errors, event);
 }
 
 void kxPLSQLSourcePanel::OnSelectionChanged(wxTreeEvent& event)
 {
-    const wxTreeItemId item = event.GetItem();
-    if (item.IsOk()) {
-        if (auto* data = dynamic_cast<ErrMessageItemData*>(m_errors->GetItemData(item)))
-            SelectErrorText(data->line, data->position);
-        // The caret goes back to the text once the tree has done its part.
-        m_editor->CallAfter([editor = m_editor] { editor->SetFocus(); });
-    }
-    event.Skip();
+    SelectErrorOf(m_errors, m_editor, event);
 }
