@@ -15,7 +15,7 @@ SANDBOX_PG_BIN="${SANDBOX_PG_BIN:-/usr/lib/postgresql/15/bin}"
 SANDBOX_DB=orcl
 # Bumped whenever the personality or the sample schema changes, so existing
 # clusters get them reinstalled on their next start.
-SANDBOX_PERSONALITY_VERSION=326
+SANDBOX_PERSONALITY_VERSION=327
 
 # The server libraries, in the one order that lets the PL/SQL debugger and
 # the compile checks share PL/pgSQL's hook.
@@ -28,7 +28,7 @@ fi
 SANDBOX_PRELOAD="shared_preload_libraries = 'plugin_debugger,plpgsql,plpgsql_check,pg_stat_statements${SANDBOX_JOB_QUEUE_LIB:+,\"$SANDBOX_JOB_QUEUE_LIB\"}'"
 
 # The personality's files (sql/<name>.sql), in the order they install.
-SANDBOX_SQL_FILES=(personality catalog_objects index_constraint_state storage_objects structure functions catalog catalog_dictionary object_types catalog_browser
+SANDBOX_SQL_FILES=(personality catalog_objects object_times index_constraint_state storage_objects structure functions catalog catalog_dictionary object_types catalog_browser
   plsql_catalog plsql_specs object_methods object_order dbms_utility ora_translate char_values plsql_runtime plsql_value_errors plsql_language dbms_metadata catalog_accounts scott
   catalog_storage catalog_triggers plsql_settings external_tables catalog_mviews explain_plan sql_trace
   dba_monitors dbms_job dbms_profiler

@@ -1924,7 +1924,8 @@ CREATE OR REPLACE VIEW "SYS"."ORA_CODE_OBJECTS$" AS
   SELECT u.owner::varchar(128) AS owner, u.name::varchar(128) AS name, NULL::varchar(128) AS subobject,
          u.object_id::numeric AS object_id, NULL::numeric AS data_object_id, u.type::varchar(23) AS object_type,
          u.created::timestamp(0)::oracle.date AS created, u.last_ddl_time::timestamp(0)::oracle.date AS last_ddl_time,
-         to_char(u.last_ddl_time, 'YYYY-MM-DD:HH24:MI:SS')::varchar(19) AS timestamp, u.status::varchar(7) AS status,
+         -- the same whole second as LAST_DDL_TIME
+         to_char(u.last_ddl_time::timestamp(0), 'YYYY-MM-DD:HH24:MI:SS')::varchar(19) AS timestamp, u.status::varchar(7) AS status,
          'N'::varchar(1) AS temporary, 'N'::varchar(1) AS generated, 'N'::varchar(1) AS secondary,
          CASE WHEN u.type IN ('PACKAGE BODY', 'TYPE BODY') THEN 2 WHEN u.type = 'TRIGGER' THEN 3 ELSE 1 END::numeric AS namespace,
          NULL::varchar(30) AS edition_name, u.owner AS owner$, u.visible AS visible$
