@@ -155,8 +155,17 @@ LANGUAGE sql IMMUTABLE AS $$
     regexp_replace(regexp_replace(regexp_replace(e, '(?:"SYS"\.)?ora_as_date\((''(?:[^'']|'''')*'')(?:::text)?\)', '\1', 'g'),
       '::(character varying|text|numeric|integer|bigint|smallint|oracle\.date|bpchar|character|regclass|'
       'timestamp(\([0-9]\))? without time zone|double precision|"SYS"\."[A-Z ]+")(\([0-9, ]+\))?', '', 'g'),
-      '\(([0-9.]+|"[^"]+")\)', '\1', 'g'),
+      -- a name's or number's own parentheses, not a call's
+      '(?<![A-Za-z0-9_$#"])\(([0-9.]+|"[^"]+")\)', '\1', 'g'),
     'oracle.sysdate()', 'SYSDATE'), 'sysdate()', 'SYSDATE'), 'CURRENT_USER', 'USER'), '"SYS".ora_user()', 'USER'), 'ora_user()', 'USER'), 'OPERATOR("SYS".||)', '||')
+$$;
+
+-- An expression as Oracle keeps an index's: names and words outside quotes
+-- and string literals in upper case (UPPER("NAME")).
+CREATE OR REPLACE FUNCTION "SYS".ora_upper_words(e text) RETURNS text
+LANGUAGE sql IMMUTABLE AS $$
+  SELECT string_agg(CASE WHEN left(m[1], 1) IN ('"', '''') THEN m[1] ELSE upper(m[1]) END, '' ORDER BY n)
+    FROM regexp_matches(e, '("(?:[^"]|"")*"|''(?:[^'']|'''')*''|[^"'']+)', 'g') WITH ORDINALITY AS x(m, n)
 $$;
 
 CREATE OR REPLACE VIEW "SYS"."DUAL" AS SELECT 'X'::varchar(1) AS "DUMMY";
@@ -532,7 +541,8 @@ CREATE OR REPLACE VIEW "SYS"."IND_EXPRESSIONS$" AS
   SELECT r.owner::varchar(128) AS "INDEX_OWNER", r.name::varchar(128) AS "INDEX_NAME",
          t.owner::varchar(128) AS "TABLE_OWNER", t.name::varchar(128) AS "TABLE_NAME",
          coalesce('"' || a.attname::text || '"',
-                  "SYS".ora_expr(pg_get_indexdef(r.oid, k.n::int, false)))::varchar(4000) AS "COLUMN_EXPRESSION",
+                  "SYS".ora_upper_words("SYS".ora_expr(pg_get_indexdef(r.oid, k.n::int, false))))::varchar(4000)
+           AS "COLUMN_EXPRESSION",
          k.n::numeric AS "COLUMN_POSITION",
          r.owner AS "OWNER$", t.visible AS "VISIBLE$"
     FROM "SYS"."ORA_RELATIONS$" r JOIN pg_index x ON x.indexrelid = r.oid
@@ -569,8 +579,8 @@ CREATE OR REPLACE VIEW "SYS"."CONSTRAINTS$" AS
   SELECT t.owner::varchar(128) AS "OWNER", k.conname::varchar(128) AS "CONSTRAINT_NAME",
          CASE k.contype WHEN 'p' THEN 'P' WHEN 'u' THEN 'U' WHEN 'f' THEN 'R' ELSE 'C' END::varchar(1) AS "CONSTRAINT_TYPE",
          t.name::varchar(128) AS "TABLE_NAME",
-         CASE WHEN k.contype = 'c' THEN "SYS".ora_expr(regexp_replace(pg_get_constraintdef(k.oid),
-              '^CHECK \(\((.*)\)\)$', '\1')) END::text
+         CASE WHEN k.contype = 'c' THEN coalesce(cs.search_condition, "SYS".ora_expr(regexp_replace(
+              pg_get_constraintdef(k.oid), '^CHECK \(\((.*)\)\)$', '\1'))) END::text
            AS "SEARCH_CONDITION",
          f.owner::varchar(128) AS "R_OWNER", fk.conname::varchar(128) AS "R_CONSTRAINT_NAME",
          CASE WHEN k.contype = 'f' THEN CASE k.confdeltype WHEN 'c' THEN 'CASCADE' WHEN 'n' THEN 'SET NULL'
