@@ -429,6 +429,24 @@ BEGIN
      AND E'\n' || coalesce("SYS".plsql$spec(owner, parts[1]), '') || E'\n' LIKE '%' || E'\nF\t' || parts[2] || E'\n%';
 END $$;
 
+-- A variable of another type given to an OUT parameter: the server finds
+-- the procedure but cannot write the converted argument back. To Oracle the
+-- call matches none of the procedure's declarations (PLS-00306), never a
+-- syntax error: the check's message becomes the one of a call the server
+-- found no procedure for, named as the CALL on that line of `routine` names
+-- it. Any other message comes back as it is.
+CREATE OR REPLACE FUNCTION "SYS".plsql$unwritable_out(routine oid, line int, state text, message text) RETURNS text
+LANGUAGE sql STABLE SET search_path = pg_catalog AS $$
+  SELECT coalesce((
+    SELECT 'procedure ' || replace(substring(split_part(p.prosrc, E'\n', line)
+             FROM '\mCALL\s+((?:"[^"]+"|[A-Za-z0-9_$#]+)(?:\s*\.\s*(?:"[^"]+"|[A-Za-z0-9_$#]+))*)\s*\('), '"', '')
+           || '() does not exist'
+      FROM pg_proc p
+     WHERE p.oid = routine AND state = '42601'
+       AND message ~ '^procedure parameter "[^"]*" is an output parameter but corresponding argument is not writable$'),
+    message)
+$$;
+
 -- Oracle's errors for what plpgsql_check found at a line of the unit.
 CREATE OR REPLACE FUNCTION "SYS".plsql$map_check(p_lines text[], p_line int, p_statement text,
     p_sqlstate text, p_message text) RETURNS jsonb
@@ -1198,6 +1216,8 @@ BEGIN
             END IF;
           END IF;
           IF chk.message <> 'unreachable code' THEN
+            chk.message := "SYS".plsql$unwritable_out(f.oid, chk.lineno, chk.sqlstate, chk.message);
+            chk.sqlstate := CASE WHEN chk.message ~ '^procedure .* does not exist$' THEN '42883' ELSE chk.sqlstate END;
             found_rows := "SYS".plsql$map_check(lines, chk.lineno, chk.statement, chk.sqlstate, chk.message);
             -- What the server says of a use of such a variable is about
             -- the text it was made, not what Oracle says.
@@ -1695,6 +1715,8 @@ BEGIN
           END IF;
         END IF;
       END IF;
+      chk.message := "SYS".plsql$unwritable_out(p_block::regprocedure, chk.lineno, chk.sqlstate, chk.message);
+      chk.sqlstate := CASE WHEN chk.message ~ '^procedure .* does not exist$' THEN '42883' ELSE chk.sqlstate END;
       found_rows := "SYS".plsql$map_check(lines, chk.lineno, chk.statement, chk.sqlstate, chk.message);
       CONTINUE WHEN "SYS".plsql$names_untyped(lines, found_rows, unknown_vars);
       -- Oracle names each error before the row that says what was ignored.
