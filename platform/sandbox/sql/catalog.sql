@@ -240,12 +240,15 @@ CREATE OR REPLACE VIEW "SYS"."ORA_KIND_OBJECTS$" AS
                  b.owner = current_user OR "SYS".is_dba()
             FROM "SYS".sandbox_libraries b
           UNION ALL
-          SELECT r.owner, g.tgname, 'TRIGGER', coalesce(ot.created, r.created::timestamp(0)),
-                 coalesce(ot.last_ddl, r.created::timestamp(0)), coalesce(ot.spec_time, r.created::timestamp(0)),
-                 3, r.visible
+          SELECT r.owner, g.tgname, 'TRIGGER',
+                 coalesce((SELECT ot.created FROM "SYS".sandbox_object_times ot WHERE ot.obj = g.oid),
+                          r.created::timestamp(0)),
+                 coalesce((SELECT ot.last_ddl FROM "SYS".sandbox_object_times ot WHERE ot.obj = g.oid),
+                          r.created::timestamp(0)),
+                 coalesce((SELECT ot.spec_time FROM "SYS".sandbox_object_times ot WHERE ot.obj = g.oid),
+                          r.created::timestamp(0)), 3, r.visible
             FROM pg_trigger g JOIN "SYS"."ORA_RELATIONS$" r ON r.oid = g.tgrelid
             JOIN pg_proc f ON f.oid = g.tgfoid
-            LEFT JOIN "SYS".sandbox_object_times ot ON ot.obj = g.oid
            -- a PL/SQL trigger is listed as the unit it is, with its status
            -- (and the helpers of its UPDATING('col') are not objects)
            WHERE NOT g.tgisinternal AND f.proname <> g.tgname || '$TRG' AND g.tgname NOT LIKE '$UPD$%'
@@ -258,15 +261,17 @@ CREATE OR REPLACE VIEW "SYS"."ORA_SERVER_CODE$" AS
   SELECT s.owner::varchar(128) AS owner, p.proname::varchar(128) AS name, NULL::varchar(128) AS subobject,
          p.oid::bigint::numeric AS object_id, NULL::numeric AS data_object_id,
          CASE WHEN p.prokind = 'p' THEN 'PROCEDURE' ELSE 'FUNCTION' END::varchar(23) AS object_type,
-         coalesce(ot.created, s.created::timestamp(0))::oracle.date AS created,
-         coalesce(ot.last_ddl, s.created::timestamp(0))::oracle.date AS last_ddl_time,
-         to_char(coalesce(ot.spec_time, s.created::timestamp(0)), 'YYYY-MM-DD:HH24:MI:SS')::varchar(19) AS timestamp,
+         coalesce((SELECT ot.created FROM "SYS".sandbox_object_times ot WHERE ot.obj = p.oid),
+                  s.created::timestamp(0))::oracle.date AS created,
+         coalesce((SELECT ot.last_ddl FROM "SYS".sandbox_object_times ot WHERE ot.obj = p.oid),
+                  s.created::timestamp(0))::oracle.date AS last_ddl_time,
+         to_char(coalesce((SELECT ot.spec_time FROM "SYS".sandbox_object_times ot WHERE ot.obj = p.oid),
+                          s.created::timestamp(0)), 'YYYY-MM-DD:HH24:MI:SS')::varchar(19) AS timestamp,
          'VALID'::varchar(7) AS status,
          'N'::varchar(1) AS temporary, 'N'::varchar(1) AS generated, 'N'::varchar(1) AS secondary,
          1::numeric AS namespace, NULL::varchar(30) AS edition_name,
          s.owner AS owner$, s.owner = current_user OR has_function_privilege(p.oid, 'EXECUTE') AS visible$
     FROM pg_proc p JOIN "SYS"."ORA_SCHEMAS$" s ON s.nsp = p.pronamespace
-    LEFT JOIN "SYS".sandbox_object_times ot ON ot.obj = p.oid
    WHERE s.owner <> 'SYS' AND p.prokind IN ('f', 'p')
      -- a type's constructor is part of the type, no routine of its own
      AND NOT EXISTS (SELECT FROM pg_type y WHERE y.oid = p.prorettype AND y.typname = p.proname
@@ -274,12 +279,15 @@ CREATE OR REPLACE VIEW "SYS"."ORA_SERVER_CODE$" AS
   UNION ALL
   -- object types, and collection types (a domain over an array)
   SELECT s.owner, t.typname, NULL, t.oid::bigint::numeric, NULL, 'TYPE',
-         coalesce(ot.created, s.created::timestamp(0))::oracle.date,
-         coalesce(ot.last_ddl, s.created::timestamp(0))::oracle.date,
-         to_char(coalesce(ot.spec_time, s.created::timestamp(0)), 'YYYY-MM-DD:HH24:MI:SS'), 'VALID', 'N', 'N', 'N', 1, NULL,
+         coalesce((SELECT ot.created FROM "SYS".sandbox_object_times ot WHERE ot.obj = t.oid),
+                  s.created::timestamp(0))::oracle.date,
+         coalesce((SELECT ot.last_ddl FROM "SYS".sandbox_object_times ot WHERE ot.obj = t.oid),
+                  s.created::timestamp(0))::oracle.date,
+         to_char(coalesce((SELECT ot.spec_time FROM "SYS".sandbox_object_times ot WHERE ot.obj = t.oid),
+                  s.created::timestamp(0)), 'YYYY-MM-DD:HH24:MI:SS'),
+         'VALID', 'N', 'N', 'N', 1, NULL,
          s.owner, s.owner = current_user OR "SYS".is_dba()
     FROM pg_type t JOIN "SYS"."ORA_SCHEMAS$" s ON s.nsp = t.typnamespace
-    LEFT JOIN "SYS".sandbox_object_times ot ON ot.obj = t.oid
     LEFT JOIN pg_class c ON c.oid = t.typrelid
     LEFT JOIN pg_type b ON b.oid = t.typbasetype
    WHERE s.owner <> 'SYS'
@@ -312,16 +320,21 @@ CREATE OR REPLACE VIEW "SYS"."OBJECTS$" AS
          NULL::varchar(128) AS "SUBOBJECT_NAME", r.oid::bigint::numeric AS "OBJECT_ID",
          CASE WHEN r.relkind IN ('r', 'i') THEN r.oid::bigint::numeric END AS "DATA_OBJECT_ID",
          r.object_type::varchar(23) AS "OBJECT_TYPE",
-         coalesce(ot.created, r.created::timestamp(0))::oracle.date AS "CREATED",
-         coalesce(ot.last_ddl, r.created::timestamp(0))::oracle.date AS "LAST_DDL_TIME",
-         to_char(coalesce(ot.spec_time, r.created::timestamp(0)), 'YYYY-MM-DD:HH24:MI:SS')::varchar(19) AS "TIMESTAMP",
+         -- (sub-queries rather than a join: a look-up for each row the
+         -- query keeps, never a scan of every object's times)
+         coalesce((SELECT ot.created FROM "SYS".sandbox_object_times ot WHERE ot.obj = r.oid),
+                  r.created::timestamp(0))::oracle.date AS "CREATED",
+         coalesce((SELECT ot.last_ddl FROM "SYS".sandbox_object_times ot WHERE ot.obj = r.oid),
+                  r.created::timestamp(0))::oracle.date AS "LAST_DDL_TIME",
+         to_char(coalesce((SELECT ot.spec_time FROM "SYS".sandbox_object_times ot WHERE ot.obj = r.oid),
+                          r.created::timestamp(0)), 'YYYY-MM-DD:HH24:MI:SS')::varchar(19) AS "TIMESTAMP",
          CASE WHEN EXISTS (SELECT FROM "SYS".sandbox_invalid_views i WHERE i.view_oid = r.oid AND NOT i.valid)
               THEN 'INVALID' ELSE 'VALID' END::varchar(7) AS "STATUS",
          CASE WHEN r.temporary THEN 'Y' ELSE 'N' END::varchar(1) AS "TEMPORARY",
          'N'::varchar(1) AS "GENERATED", 'N'::varchar(1) AS "SECONDARY",
          CASE WHEN r.relkind = 'i' THEN 4 ELSE 1 END::numeric AS "NAMESPACE", NULL::varchar(30) AS "EDITION_NAME",
          r.owner AS "OWNER$", r.visible AS "VISIBLE$"
-    FROM "SYS"."ORA_RELATIONS$" r LEFT JOIN "SYS".sandbox_object_times ot ON ot.obj = r.oid
+    FROM "SYS"."ORA_RELATIONS$" r
   UNION ALL
   SELECT * FROM "SYS"."ORA_CODE_OBJECTS$"
   UNION ALL
