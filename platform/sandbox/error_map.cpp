@@ -337,6 +337,14 @@ OracleError MapDiagnostics(const ServerDiagnostics& d, const Translation* t)
 OracleError MapServerError(const ServerDiagnostics& d, const Translation* t)
 {
     OracleError e = MapDiagnostics(d, t);
+    // A deferred constraint violated at COMMIT: the server has rolled the
+    // transaction back, which Oracle reports above the violation.
+    if (t && t->transaction == TransactionControl::Commit && d.sqlstate.compare(0, 2, "23") == 0 && e.code != 0) {
+        e.message = "ORA-02091: transaction rolled back\n" + e.message;
+        e.code = 2091;
+        e.offset = 0;
+        return e;
+    }
     // A block that only runs one dynamic statement ran that statement
     // itself: its error leaves the block unhandled at the statement's line.
     if (t && t->dynamic_statement_line > 0 && !e.message.empty()) {

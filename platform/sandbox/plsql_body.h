@@ -385,6 +385,10 @@ private:
     // the next declaration or has `=` for `:=`: the error is listed and the
     // token returned, else -1.
     int DeclarationSlip(int j, int semi);
+    // Its default value from the `:=` or DEFAULT at `assign` that runs into
+    // the next declaration: the missing ";" is listed and the token
+    // returned, else -1.
+    int DefaultRunsOn(int assign, int semi);
     // The last token of the called name that starts at i, before `semi`:
     // its parts, arguments, attributes and a link.
     int CalledNameEnd(int i, int semi) const;

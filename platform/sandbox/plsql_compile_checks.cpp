@@ -529,8 +529,12 @@ int BodyTranslator::RunsOn(int i, int semi, int value, bool call_part) const
                                  t_[pk].k == K::QIdent || t_[pk].k == K::RParen || t_[pk].k == K::Bind) &&
                                 !(t_[pk].k == K::Ident && operator_words.count(Upper(t_[pk].text))) &&
                                 (nk >= semi || t_[nk].k == K::Dot || t_[nk].k == K::LParen);
+        // A branch or handler word outside CASE ends the statement's frame
+        // (`v := 'x'` then ELSE): the ";" before it is missing.
+        bool branch = case_depth == 0 && k != value &&
+                      (W(k, "ELSE") || W(k, "ELSIF") || W(k, "WHEN") || W(k, "EXCEPTION"));
         if ((word && (on_new_line || W(k, "END"))) || (on_new_line && next_assign && value >= 0 && k > value) ||
-            after_call || call_after_value)
+            after_call || call_after_value || branch)
             return k;
     }
     return -1;

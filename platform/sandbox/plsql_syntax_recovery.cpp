@@ -171,7 +171,7 @@ int BodyTranslator::DeclarationSlip(int j, int semi)
             continue;
         }
         if ((t_[k].k == K::Op && t_[k].text == ":=") || W(k, "DEFAULT"))
-            return -1;
+            return DefaultRunsOn(k, semi);
         int p = PrevSig(t_, k);
         // `=` written for `:=`: Oracle names it and goes on after the ";".
         if (t_[k].k == K::Op && t_[k].text == "=" && (Name(t_[p]) || t_[p].k == K::RParen)) {
@@ -185,6 +185,36 @@ int BodyTranslator::DeclarationSlip(int j, int semi)
             std::string symbol = Symbol(t_, k);
             Note(k, 103, "PLS-00103: Encountered the symbol \"" + symbol + "\" when expecting one of the following:" +
                              expecting(k) + "\nThe symbol \";\" was substituted for \"" + symbol + "\" to continue.");
+            return k;
+        }
+    }
+    return -1;
+}
+
+int BodyTranslator::DefaultRunsOn(int assign, int semi)
+{
+    static const std::set<std::string> operator_words = {
+        "AND", "OR", "NOT", "IS", "IN", "LIKE", "LIKE2", "LIKE4", "LIKEC", "BETWEEN", "MOD", "REM", "REMAINDER",
+        "MULTISET", "MEMBER", "SUBMULTISET", "ESCAPE", "AT", "DAY", "YEAR", "NULL", "WHEN", "THEN", "ELSE", "END"};
+    auto word = [&](int q) { return t_[q].k == K::Ident && operator_words.count(Upper(t_[q].text)); };
+    int cases = 0;
+    for (int k = Next(assign); k < semi; k = Next(k)) {
+        if (t_[k].k == K::LParen) {
+            k = Match(t_, k);
+            continue;
+        }
+        if (W(k, "CASE"))
+            ++cases;
+        else if (W(k, "END") && cases > 0)
+            --cases;
+        int p = PrevSig(t_, k), n = Next(k);
+        // The value is complete and the next line starts the next
+        // declaration (`v VARCHAR2(10) := 'x'` then `n NUMBER;`).
+        bool complete = (Name(t_[p]) && !word(p)) || t_[p].k == K::String || t_[p].k == K::Number ||
+                        t_[p].k == K::RParen;
+        if (cases == 0 && Name(t_[k]) && !word(k) && LineOf(k) > LineOf(p) && complete && n < semi &&
+            Name(t_[n])) {
+            MissingSemicolon(k, p, false);
             return k;
         }
     }

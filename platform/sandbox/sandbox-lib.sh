@@ -28,7 +28,7 @@ fi
 SANDBOX_PRELOAD="shared_preload_libraries = 'plugin_debugger,plpgsql,plpgsql_check,pg_stat_statements${SANDBOX_JOB_QUEUE_LIB:+,\"$SANDBOX_JOB_QUEUE_LIB\"}'"
 
 # The personality's files (sql/<name>.sql), in the order they install.
-SANDBOX_SQL_FILES=(personality catalog_objects index_constraint_state storage_objects structure functions catalog catalog_dictionary object_types catalog_browser
+SANDBOX_SQL_FILES=(personality catalog_objects object_times index_constraint_state storage_objects structure functions catalog catalog_dictionary object_types catalog_browser
   plsql_catalog plsql_specs object_methods object_order dbms_utility ora_translate char_values plsql_runtime plsql_value_errors plsql_language dbms_metadata catalog_accounts scott
   catalog_storage catalog_triggers plsql_settings external_tables catalog_mviews explain_plan sql_trace
   dba_monitors dbms_job dbms_profiler
@@ -40,7 +40,7 @@ SANDBOX_SQL_FILES=(personality catalog_objects index_constraint_state storage_ob
   plsql_arg_conversions plsql_dynamic_commits plsql_time_zones
   plsql_sparse_collections plsql_object_kinds plsql_compile_schema dbms_lob plsql_synonyms
   plsql_output_lines dbms_sql_tables plsql_bind_sizes plsql_definer_rights plsql_function_mutating
-  trigger_after_rows table_triggers constraint_names interval_text plsql_object_nulls number_results catalog_trigger_cols plsql_multisets
+  trigger_after_rows table_triggers constraint_names check_constraints interval_text plsql_object_nulls number_results catalog_trigger_cols plsql_multisets
   plsql_foreign_triggers interval_functions dbms_session_sleep plsql_ddl_commits plsql_direct_grants session_info plsql_trigger_errors interval_digits sys_collection_types view_replace
   datetime_month_days raw_text date_differences interval_literals cursor_expressions dbms_assert plsql_record_elements
   number_aggregates

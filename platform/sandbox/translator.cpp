@@ -11,6 +11,7 @@
 
 #include "sandbox/column_rule_calls.h"
 #include "sandbox/constructor_text.h"
+#include "sandbox/check_constraints.h"
 #include "sandbox/cursor_expressions.h"
 #include "sandbox/select_item_lengths.h"
 #include "sandbox/sys_collection_types.h"
@@ -2926,6 +2927,7 @@ Translation Translate(const std::string& sql, SessionState& session)
     bool partitioned = false;
     if (first == "CREATE")
         t = OracleKindClauses(IndexCreateOptions(t, index_marker), kind_marker, partitioned);
+    const std::string check_marker = first == "CREATE" || first == "ALTER" ? TakeCheckConstraints(t, sql) : "";
     if (first == "CREATE" || first == "ALTER" || first == "DROP") {
         Toks kept = DropStorageClauses(t);
         t = TableDdl(kept, SigIndexes(kept));
@@ -3005,6 +3007,8 @@ Translation Translate(const std::string& sql, SessionState& session)
         t.push_back(Raw(ViewRestrictionTail(restriction)));
     if (!kind_marker.empty())
         t.push_back(Raw(kind_marker));
+    if (!check_marker.empty())
+        t.push_back(Raw(check_marker));
     if (!index_marker.empty())
         t.push_back(Raw(index_marker));
     if (!storage_marker.empty())

@@ -230,7 +230,8 @@ TEST_F(KeyEditorsTest, ConstraintEditorAddsADisabledCheckThatEnablingListsTheOff
     ASSERT_TRUE(check->Compile());
     EXPECT_EQ(check->GetObjectInfo().status, 0);
     EXPECT_TRUE(check->GetSQLs().empty());
-    EXPECT_EQ(check->m_condition->GetText(), "\"SAL\" > 0");
+    // The condition reads back as it was written.
+    EXPECT_EQ(check->m_condition->GetText(), "sal > 0");
     EXPECT_EQ(Rows(Session(), "select status, validated from user_constraints where constraint_name = 'SAL_CK'"),
               "DISABLED|NOT VALIDATED");
 
@@ -284,7 +285,7 @@ TEST_F(KeyEditorsTest, ConstraintEditorAddsADisabledCheckThatEnablingListsTheOff
     // The existing check, opened from the catalog, is read-only.
     auto* loaded = Open<kxConstraintPanel>(Info("VZ_CON_EDIT", "SAL_CK", OT_CHECK_CONSTRAINT));
     EXPECT_EQ(loaded->m_kindLabel->GetLabel(), "Check");
-    EXPECT_EQ(loaded->m_condition->GetText(), "\"SAL\" > 0");
+    EXPECT_EQ(loaded->m_condition->GetText(), "sal > 0");
     EXPECT_FALSE(loaded->m_checkOptions.validate->IsEnabled());
     EXPECT_TRUE(loaded->GetSQLs().empty());
     EXPECT_EQ(loaded->m_constraintBox->GetCount(), 2u);

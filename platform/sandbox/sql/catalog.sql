@@ -155,8 +155,17 @@ LANGUAGE sql IMMUTABLE AS $$
     regexp_replace(regexp_replace(regexp_replace(e, '(?:"SYS"\.)?ora_as_date\((''(?:[^'']|'''')*'')(?:::text)?\)', '\1', 'g'),
       '::(character varying|text|numeric|integer|bigint|smallint|oracle\.date|bpchar|character|regclass|'
       'timestamp(\([0-9]\))? without time zone|double precision|"SYS"\."[A-Z ]+")(\([0-9, ]+\))?', '', 'g'),
-      '\(([0-9.]+|"[^"]+")\)', '\1', 'g'),
+      -- a name's or number's own parentheses, not a call's
+      '(?<![A-Za-z0-9_$#"])\(([0-9.]+|"[^"]+")\)', '\1', 'g'),
     'oracle.sysdate()', 'SYSDATE'), 'sysdate()', 'SYSDATE'), 'CURRENT_USER', 'USER'), '"SYS".ora_user()', 'USER'), 'ora_user()', 'USER'), 'OPERATOR("SYS".||)', '||')
+$$;
+
+-- An expression as Oracle keeps an index's: names and words outside quotes
+-- and string literals in upper case (UPPER("NAME")).
+CREATE OR REPLACE FUNCTION "SYS".ora_upper_words(e text) RETURNS text
+LANGUAGE sql IMMUTABLE AS $$
+  SELECT string_agg(CASE WHEN left(m[1], 1) IN ('"', '''') THEN m[1] ELSE upper(m[1]) END, '' ORDER BY n)
+    FROM regexp_matches(e, '("(?:[^"]|"")*"|''(?:[^'']|'''')*''|[^"'']+)', 'g') WITH ORDINALITY AS x(m, n)
 $$;
 
 CREATE OR REPLACE VIEW "SYS"."DUAL" AS SELECT 'X'::varchar(1) AS "DUMMY";
@@ -214,22 +223,30 @@ CREATE OR REPLACE VIEW "SYS"."ORA_KIND_OBJECTS$" AS
   SELECT o.owner::varchar(128) AS "OWNER", o.name::varchar(128) AS "OBJECT_NAME",
          NULL::varchar(128) AS "SUBOBJECT_NAME", 0::numeric AS "OBJECT_ID", NULL::numeric AS "DATA_OBJECT_ID",
          o.type::varchar(23) AS "OBJECT_TYPE", o.created::oracle.date AS "CREATED",
-         o.created::oracle.date AS "LAST_DDL_TIME",
-         to_char(o.created, 'YYYY-MM-DD:HH24:MI:SS')::varchar(19) AS "TIMESTAMP", 'VALID'::varchar(7) AS "STATUS",
+         o.last_ddl::oracle.date AS "LAST_DDL_TIME",
+         to_char(o.spec_time, 'YYYY-MM-DD:HH24:MI:SS')::varchar(19) AS "TIMESTAMP", 'VALID'::varchar(7) AS "STATUS",
          'N'::varchar(1) AS "TEMPORARY", 'N'::varchar(1) AS "GENERATED", 'N'::varchar(1) AS "SECONDARY",
          o.namespace::numeric AS "NAMESPACE", NULL::varchar(30) AS "EDITION_NAME",
          o.owner::text AS "OWNER$", o.visible AS "VISIBLE$"
-    FROM (SELECT l.owner, l.db_link AS name, 'DATABASE LINK' AS type, l.created, 2 AS namespace,
+    FROM (SELECT l.owner, l.db_link AS name, 'DATABASE LINK' AS type, l.created, l.created AS last_ddl,
+                 l.created AS spec_time, 2 AS namespace,
                  l.owner IN (current_user, 'PUBLIC') OR "SYS".is_dba() AS visible
             FROM "SYS".sandbox_db_links l
           UNION ALL
-          SELECT 'SYS', d.directory_name, 'DIRECTORY', d.created, 9, "SYS".is_dba()
+          SELECT 'SYS', d.directory_name, 'DIRECTORY', d.created, d.created, d.created, 9, "SYS".is_dba()
             FROM "SYS".sandbox_directories d
           UNION ALL
-          SELECT b.owner, b.library_name, 'LIBRARY', b.created, 1, b.owner = current_user OR "SYS".is_dba()
+          SELECT b.owner, b.library_name, 'LIBRARY', b.created, b.created, b.created, 1,
+                 b.owner = current_user OR "SYS".is_dba()
             FROM "SYS".sandbox_libraries b
           UNION ALL
-          SELECT r.owner, g.tgname, 'TRIGGER', r.created, 3, r.visible
+          SELECT r.owner, g.tgname, 'TRIGGER',
+                 coalesce((SELECT ot.created FROM "SYS".sandbox_object_times ot WHERE ot.obj = g.oid),
+                          r.created::timestamp(0)),
+                 coalesce((SELECT ot.last_ddl FROM "SYS".sandbox_object_times ot WHERE ot.obj = g.oid),
+                          r.created::timestamp(0)),
+                 coalesce((SELECT ot.spec_time FROM "SYS".sandbox_object_times ot WHERE ot.obj = g.oid),
+                          r.created::timestamp(0)), 3, r.visible
             FROM pg_trigger g JOIN "SYS"."ORA_RELATIONS$" r ON r.oid = g.tgrelid
             JOIN pg_proc f ON f.oid = g.tgfoid
            -- a PL/SQL trigger is listed as the unit it is, with its status
@@ -244,8 +261,13 @@ CREATE OR REPLACE VIEW "SYS"."ORA_SERVER_CODE$" AS
   SELECT s.owner::varchar(128) AS owner, p.proname::varchar(128) AS name, NULL::varchar(128) AS subobject,
          p.oid::bigint::numeric AS object_id, NULL::numeric AS data_object_id,
          CASE WHEN p.prokind = 'p' THEN 'PROCEDURE' ELSE 'FUNCTION' END::varchar(23) AS object_type,
-         s.created::oracle.date AS created, s.created::oracle.date AS last_ddl_time,
-         to_char(s.created, 'YYYY-MM-DD:HH24:MI:SS')::varchar(19) AS timestamp, 'VALID'::varchar(7) AS status,
+         coalesce((SELECT ot.created FROM "SYS".sandbox_object_times ot WHERE ot.obj = p.oid),
+                  s.created::timestamp(0))::oracle.date AS created,
+         coalesce((SELECT ot.last_ddl FROM "SYS".sandbox_object_times ot WHERE ot.obj = p.oid),
+                  s.created::timestamp(0))::oracle.date AS last_ddl_time,
+         to_char(coalesce((SELECT ot.spec_time FROM "SYS".sandbox_object_times ot WHERE ot.obj = p.oid),
+                          s.created::timestamp(0)), 'YYYY-MM-DD:HH24:MI:SS')::varchar(19) AS timestamp,
+         'VALID'::varchar(7) AS status,
          'N'::varchar(1) AS temporary, 'N'::varchar(1) AS generated, 'N'::varchar(1) AS secondary,
          1::numeric AS namespace, NULL::varchar(30) AS edition_name,
          s.owner AS owner$, s.owner = current_user OR has_function_privilege(p.oid, 'EXECUTE') AS visible$
@@ -256,8 +278,14 @@ CREATE OR REPLACE VIEW "SYS"."ORA_SERVER_CODE$" AS
                        AND y.typnamespace = p.pronamespace)
   UNION ALL
   -- object types, and collection types (a domain over an array)
-  SELECT s.owner, t.typname, NULL, t.oid::bigint::numeric, NULL, 'TYPE', s.created::oracle.date,
-         s.created::oracle.date, to_char(s.created, 'YYYY-MM-DD:HH24:MI:SS'), 'VALID', 'N', 'N', 'N', 1, NULL,
+  SELECT s.owner, t.typname, NULL, t.oid::bigint::numeric, NULL, 'TYPE',
+         coalesce((SELECT ot.created FROM "SYS".sandbox_object_times ot WHERE ot.obj = t.oid),
+                  s.created::timestamp(0))::oracle.date,
+         coalesce((SELECT ot.last_ddl FROM "SYS".sandbox_object_times ot WHERE ot.obj = t.oid),
+                  s.created::timestamp(0))::oracle.date,
+         to_char(coalesce((SELECT ot.spec_time FROM "SYS".sandbox_object_times ot WHERE ot.obj = t.oid),
+                  s.created::timestamp(0)), 'YYYY-MM-DD:HH24:MI:SS'),
+         'VALID', 'N', 'N', 'N', 1, NULL,
          s.owner, s.owner = current_user OR "SYS".is_dba()
     FROM pg_type t JOIN "SYS"."ORA_SCHEMAS$" s ON s.nsp = t.typnamespace
     LEFT JOIN pg_class c ON c.oid = t.typrelid
@@ -291,8 +319,15 @@ CREATE OR REPLACE VIEW "SYS"."OBJECTS$" AS
   SELECT r.owner::varchar(128) AS "OWNER", r.name::varchar(128) AS "OBJECT_NAME",
          NULL::varchar(128) AS "SUBOBJECT_NAME", r.oid::bigint::numeric AS "OBJECT_ID",
          CASE WHEN r.relkind IN ('r', 'i') THEN r.oid::bigint::numeric END AS "DATA_OBJECT_ID",
-         r.object_type::varchar(23) AS "OBJECT_TYPE", r.created::oracle.date AS "CREATED",
-         r.created::oracle.date AS "LAST_DDL_TIME", to_char(r.created, 'YYYY-MM-DD:HH24:MI:SS')::varchar(19) AS "TIMESTAMP",
+         r.object_type::varchar(23) AS "OBJECT_TYPE",
+         -- (sub-queries rather than a join: a look-up for each row the
+         -- query keeps, never a scan of every object's times)
+         coalesce((SELECT ot.created FROM "SYS".sandbox_object_times ot WHERE ot.obj = r.oid),
+                  r.created::timestamp(0))::oracle.date AS "CREATED",
+         coalesce((SELECT ot.last_ddl FROM "SYS".sandbox_object_times ot WHERE ot.obj = r.oid),
+                  r.created::timestamp(0))::oracle.date AS "LAST_DDL_TIME",
+         to_char(coalesce((SELECT ot.spec_time FROM "SYS".sandbox_object_times ot WHERE ot.obj = r.oid),
+                          r.created::timestamp(0)), 'YYYY-MM-DD:HH24:MI:SS')::varchar(19) AS "TIMESTAMP",
          CASE WHEN EXISTS (SELECT FROM "SYS".sandbox_invalid_views i WHERE i.view_oid = r.oid AND NOT i.valid)
               THEN 'INVALID' ELSE 'VALID' END::varchar(7) AS "STATUS",
          CASE WHEN r.temporary THEN 'Y' ELSE 'N' END::varchar(1) AS "TEMPORARY",
@@ -519,7 +554,8 @@ CREATE OR REPLACE VIEW "SYS"."IND_EXPRESSIONS$" AS
   SELECT r.owner::varchar(128) AS "INDEX_OWNER", r.name::varchar(128) AS "INDEX_NAME",
          t.owner::varchar(128) AS "TABLE_OWNER", t.name::varchar(128) AS "TABLE_NAME",
          coalesce('"' || a.attname::text || '"',
-                  "SYS".ora_expr(pg_get_indexdef(r.oid, k.n::int, false)))::varchar(4000) AS "COLUMN_EXPRESSION",
+                  "SYS".ora_upper_words("SYS".ora_expr(pg_get_indexdef(r.oid, k.n::int, false))))::varchar(4000)
+           AS "COLUMN_EXPRESSION",
          k.n::numeric AS "COLUMN_POSITION",
          r.owner AS "OWNER$", t.visible AS "VISIBLE$"
     FROM "SYS"."ORA_RELATIONS$" r JOIN pg_index x ON x.indexrelid = r.oid
@@ -556,8 +592,8 @@ CREATE OR REPLACE VIEW "SYS"."CONSTRAINTS$" AS
   SELECT t.owner::varchar(128) AS "OWNER", k.conname::varchar(128) AS "CONSTRAINT_NAME",
          CASE k.contype WHEN 'p' THEN 'P' WHEN 'u' THEN 'U' WHEN 'f' THEN 'R' ELSE 'C' END::varchar(1) AS "CONSTRAINT_TYPE",
          t.name::varchar(128) AS "TABLE_NAME",
-         CASE WHEN k.contype = 'c' THEN "SYS".ora_expr(regexp_replace(pg_get_constraintdef(k.oid),
-              '^CHECK \(\((.*)\)\)$', '\1')) END::text
+         CASE WHEN k.contype = 'c' THEN coalesce(cs.search_condition, "SYS".ora_expr(regexp_replace(
+              pg_get_constraintdef(k.oid), '^CHECK \(\((.*)\)\)$', '\1'))) END::text
            AS "SEARCH_CONDITION",
          f.owner::varchar(128) AS "R_OWNER", fk.conname::varchar(128) AS "R_CONSTRAINT_NAME",
          CASE WHEN k.contype = 'f' THEN CASE k.confdeltype WHEN 'c' THEN 'CASCADE' WHEN 'n' THEN 'SET NULL'

@@ -47,6 +47,8 @@ BEGIN
                      oracle_name, (SELECT pg_get_constraintdef(k.oid) FROM pg_constraint k
                                     WHERE k.conrelid = c.conrelid AND k.conname = c.conname));
     END IF;
+    -- what the sandbox keeps of it (check_constraints.sql) goes along
+    UPDATE "SYS".sandbox_constraint_states s SET name = oracle_name WHERE s.tab = c.conrelid AND s.name = c.conname;
   END LOOP;
   PERFORM set_config('sandbox.naming_constraints', 'off', true);
 EXCEPTION WHEN OTHERS THEN

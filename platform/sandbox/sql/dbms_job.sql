@@ -144,6 +144,31 @@ BEGIN
   "JOB" := "SYS".job_store(NULL, "WHAT", "NEXT_DATE", "INTERVAL", NULL, "INSTANCE");
 END $$;
 
+-- JOB is an OUT BINARY_INTEGER: a PLS_INTEGER or BINARY_INTEGER variable, or
+-- a bind (which the client hands over as a VARCHAR2), takes the number as well.
+-- The server passes no OUT argument through a conversion, so each of those
+-- types has its own procedure.
+CREATE OR REPLACE PROCEDURE "SYS"."DBMS_JOB.SUBMIT"(INOUT "JOB" integer, "WHAT" text,
+    "NEXT_DATE" timestamp DEFAULT NULL, "INTERVAL" text DEFAULT 'null', "NO_PARSE" boolean DEFAULT false,
+    "INSTANCE" numeric DEFAULT 0, "FORCE" boolean DEFAULT false)
+LANGUAGE plpgsql AS $$
+DECLARE
+  n numeric;
+BEGIN
+  CALL "SYS"."DBMS_JOB.SUBMIT"(n, "WHAT", "NEXT_DATE", "INTERVAL", "NO_PARSE", "INSTANCE", "FORCE");
+  "JOB" := n;
+END $$;
+CREATE OR REPLACE PROCEDURE "SYS"."DBMS_JOB.SUBMIT"(INOUT "JOB" varchar, "WHAT" text,
+    "NEXT_DATE" timestamp DEFAULT NULL, "INTERVAL" text DEFAULT 'null', "NO_PARSE" boolean DEFAULT false,
+    "INSTANCE" numeric DEFAULT 0, "FORCE" boolean DEFAULT false)
+LANGUAGE plpgsql AS $$
+DECLARE
+  n numeric;
+BEGIN
+  CALL "SYS"."DBMS_JOB.SUBMIT"(n, "WHAT", "NEXT_DATE", "INTERVAL", "NO_PARSE", "INSTANCE", "FORCE");
+  "JOB" := n;
+END $$;
+
 CREATE OR REPLACE PROCEDURE "SYS"."DBMS_JOB.ISUBMIT"("JOB" numeric, "WHAT" text, "NEXT_DATE" timestamp,
     "INTERVAL" text DEFAULT 'null', "NO_PARSE" boolean DEFAULT false)
 LANGUAGE plpgsql AS $$
@@ -261,6 +286,8 @@ GRANT EXECUTE ON FUNCTION "SYS".job_of_caller(numeric), "SYS".job_store(numeric,
   "SYS".job_ran(int, timestamp, timestamp, numeric), "SYS".job_interval_date(text),
   "SYS".job_check_interval(text) TO PUBLIC;
 GRANT EXECUTE ON PROCEDURE "SYS"."DBMS_JOB.SUBMIT"(numeric, text, timestamp, text, boolean, numeric, boolean),
+  "SYS"."DBMS_JOB.SUBMIT"(integer, text, timestamp, text, boolean, numeric, boolean),
+  "SYS"."DBMS_JOB.SUBMIT"(varchar, text, timestamp, text, boolean, numeric, boolean),
   "SYS"."DBMS_JOB.ISUBMIT"(numeric, text, timestamp, text, boolean), "SYS"."DBMS_JOB.REMOVE"(numeric),
   "SYS"."DBMS_JOB.CHANGE"(numeric, text, timestamp, text, numeric, boolean), "SYS"."DBMS_JOB.WHAT"(numeric, text),
   "SYS"."DBMS_JOB.NEXT_DATE"(numeric, timestamp), "SYS"."DBMS_JOB.INTERVAL"(numeric, text),

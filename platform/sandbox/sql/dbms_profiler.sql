@@ -53,7 +53,7 @@ $$;
 CREATE OR REPLACE FUNCTION "SYS".profiler$routines()
 RETURNS TABLE (funcoid oid, unit_type text, unit_owner text, unit_name text, unit_timestamp timestamp)
 LANGUAGE sql STABLE SECURITY DEFINER SET search_path = pg_catalog AS $$
-  SELECT r.oid, u.type, u.owner, u.name, date_trunc('second', u.last_ddl_time::timestamp)
+  SELECT r.oid, u.type, u.owner, u.name, u.last_ddl_time::timestamp(0)::timestamp  -- as ALL_OBJECTS.TIMESTAMP
     FROM "SYS".plsql_units u, unnest(u.routines) AS r(oid)
     JOIN pg_proc p ON p.oid = r.oid
    WHERE p.prolang = (SELECT oid FROM pg_language WHERE lanname = 'plpgsql')

@@ -150,6 +150,11 @@ BEGIN
   DELETE FROM "SYS".sandbox_statistics s USING pg_event_trigger_dropped_objects() d WHERE d.objid = s.obj;
   DELETE FROM "SYS".sandbox_constraint_states s USING pg_event_trigger_dropped_objects() d
    WHERE d.objid = s.tab AND d.object_type = 'table';
+  -- A dropped server constraint's text and flags; a disabled one is no
+  -- server constraint and keeps its row.
+  DELETE FROM "SYS".sandbox_constraint_states s USING pg_event_trigger_dropped_objects() d
+   WHERE d.object_type = 'table constraint' AND s.enabled AND s.name = d.address_names[3]
+     AND s.tab = to_regclass(format('%I.%I', d.address_names[1], d.address_names[2]));
   DELETE FROM "SYS".sandbox_object_privs p USING pg_event_trigger_dropped_objects() d
    WHERE d.objid = p.obj AND d.object_type = 'table';
 END $$;
@@ -364,8 +369,8 @@ BEGIN
   INSERT INTO "SYS".sandbox_constraint_states AS s (tab, name, owner, contype, enabled, definition, search_condition,
                                                    columns, r_owner, r_constraint, delete_rule, is_deferrable, is_deferred)
   SELECT p_tab, p_name, k.nspname, k.contype, false, k.def,
-         CASE WHEN k.contype = 'c' THEN "SYS".ora_expr(regexp_replace(regexp_replace(k.def, ' NOT VALID$', ''),
-                                                                      '^CHECK \(\((.*)\)\)$', '\1')) END,
+         CASE WHEN k.contype = 'c' THEN coalesce(s0.search_condition,
+           "SYS".ora_expr(regexp_replace(regexp_replace(k.def, ' NOT VALID$', ''), '^CHECK \(\((.*)\)\)$', '\1'))) END,
          k.cols,
          (SELECT rn.nspname FROM pg_class rc JOIN pg_namespace rn ON rn.oid = rc.relnamespace WHERE rc.oid = k.confrelid),
          (SELECT f.conname FROM pg_constraint f WHERE k.contype = 'f' AND f.conindid = k.conindid
@@ -415,8 +420,10 @@ BEGIN
     RETURN NULL;
   END IF;
   IF p_deferrable AND k.contype = 'c' THEN
-    INSERT INTO "SYS".sandbox_constraint_states (tab, name, owner, contype, enabled, is_deferrable, is_deferred)
-    VALUES (v_tab, p_name, coalesce(p_owner, current_user), 'c', true, true, p_deferred);
+    INSERT INTO "SYS".sandbox_constraint_states AS s (tab, name, owner, contype, enabled, is_deferrable, is_deferred)
+    VALUES (v_tab, p_name, coalesce(p_owner, current_user), 'c', true, true, p_deferred)
+    -- the row that keeps the condition's text (check_constraints.sql)
+    ON CONFLICT (tab, name) DO UPDATE SET is_deferrable = true, is_deferred = p_deferred;
   END IF;
   IF NOT p_enable THEN
     PERFORM "SYS".disable_server_constraint(v_tab, p_name);
@@ -474,7 +481,7 @@ BEGIN
     IF failure IS NOT NULL THEN
       RETURN failure;
     END IF;
-    IF saved.contype = 'c' AND saved.is_deferrable THEN
+    IF saved.contype = 'c' AND (saved.is_deferrable OR saved.search_condition IS NOT NULL) THEN
       UPDATE "SYS".sandbox_constraint_states s SET enabled = true, definition = NULL WHERE s.tab = v_tab AND s.name = cname;
     ELSE
       DELETE FROM "SYS".sandbox_constraint_states s WHERE s.tab = v_tab AND s.name = cname;

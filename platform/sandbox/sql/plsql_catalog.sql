@@ -429,6 +429,24 @@ BEGIN
      AND E'\n' || coalesce("SYS".plsql$spec(owner, parts[1]), '') || E'\n' LIKE '%' || E'\nF\t' || parts[2] || E'\n%';
 END $$;
 
+-- A variable of another type given to an OUT parameter: the server finds
+-- the procedure but cannot write the converted argument back. To Oracle the
+-- call matches none of the procedure's declarations (PLS-00306), never a
+-- syntax error: the check's message becomes the one of a call the server
+-- found no procedure for, named as the CALL on that line of `routine` names
+-- it. Any other message comes back as it is.
+CREATE OR REPLACE FUNCTION "SYS".plsql$unwritable_out(routine oid, line int, state text, message text) RETURNS text
+LANGUAGE sql STABLE SET search_path = pg_catalog AS $$
+  SELECT coalesce((
+    SELECT 'procedure ' || replace(substring(split_part(p.prosrc, E'\n', line)
+             FROM '\mCALL\s+((?:"[^"]+"|[A-Za-z0-9_$#]+)(?:\s*\.\s*(?:"[^"]+"|[A-Za-z0-9_$#]+))*)\s*\('), '"', '')
+           || '() does not exist'
+      FROM pg_proc p
+     WHERE p.oid = routine AND state = '42601'
+       AND message ~ '^procedure parameter "[^"]*" is an output parameter but corresponding argument is not writable$'),
+    message)
+$$;
+
 -- Oracle's errors for what plpgsql_check found at a line of the unit.
 CREATE OR REPLACE FUNCTION "SYS".plsql$map_check(p_lines text[], p_line int, p_statement text,
     p_sqlstate text, p_message text) RETURNS jsonb
@@ -1198,6 +1216,8 @@ BEGIN
             END IF;
           END IF;
           IF chk.message <> 'unreachable code' THEN
+            chk.message := "SYS".plsql$unwritable_out(f.oid, chk.lineno, chk.sqlstate, chk.message);
+            chk.sqlstate := CASE WHEN chk.message ~ '^procedure .* does not exist$' THEN '42883' ELSE chk.sqlstate END;
             found_rows := "SYS".plsql$map_check(lines, chk.lineno, chk.statement, chk.sqlstate, chk.message);
             -- What the server says of a use of such a variable is about
             -- the text it was made, not what Oracle says.
@@ -1695,6 +1715,8 @@ BEGIN
           END IF;
         END IF;
       END IF;
+      chk.message := "SYS".plsql$unwritable_out(p_block::regprocedure, chk.lineno, chk.sqlstate, chk.message);
+      chk.sqlstate := CASE WHEN chk.message ~ '^procedure .* does not exist$' THEN '42883' ELSE chk.sqlstate END;
       found_rows := "SYS".plsql$map_check(lines, chk.lineno, chk.statement, chk.sqlstate, chk.message);
       CONTINUE WHEN "SYS".plsql$names_untyped(lines, found_rows, unknown_vars);
       -- Oracle names each error before the row that says what was ignored.
@@ -1924,7 +1946,8 @@ CREATE OR REPLACE VIEW "SYS"."ORA_CODE_OBJECTS$" AS
   SELECT u.owner::varchar(128) AS owner, u.name::varchar(128) AS name, NULL::varchar(128) AS subobject,
          u.object_id::numeric AS object_id, NULL::numeric AS data_object_id, u.type::varchar(23) AS object_type,
          u.created::timestamp(0)::oracle.date AS created, u.last_ddl_time::timestamp(0)::oracle.date AS last_ddl_time,
-         to_char(u.last_ddl_time, 'YYYY-MM-DD:HH24:MI:SS')::varchar(19) AS timestamp, u.status::varchar(7) AS status,
+         -- the same whole second as LAST_DDL_TIME
+         to_char(u.last_ddl_time::timestamp(0), 'YYYY-MM-DD:HH24:MI:SS')::varchar(19) AS timestamp, u.status::varchar(7) AS status,
          'N'::varchar(1) AS temporary, 'N'::varchar(1) AS generated, 'N'::varchar(1) AS secondary,
          CASE WHEN u.type IN ('PACKAGE BODY', 'TYPE BODY') THEN 2 WHEN u.type = 'TRIGGER' THEN 3 ELSE 1 END::numeric AS namespace,
          NULL::varchar(30) AS edition_name, u.owner AS owner$, u.visible AS visible$

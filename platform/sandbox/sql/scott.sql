@@ -85,3 +85,8 @@ COMMENT ON COLUMN "EMP"."DEPTNO" IS 'Department of the employee';
 COMMENT ON COLUMN "DEPT"."DEPTNO" IS 'Department number';
 COMMENT ON COLUMN "DEPT"."DNAME" IS 'Department name';
 RESET ROLE;
+-- The view's query as written above, which ALL_VIEWS.TEXT shows (views
+-- made through the translator keep theirs by themselves).
+INSERT INTO "SYS".sandbox_view_text VALUES ('"SCOTT"."EMP_DEPT_V"'::regclass,
+$$SELECT e."EMPNO", e."ENAME", e."JOB", d."DNAME", d."LOC"
+    FROM "EMP" e JOIN "DEPT" d ON d."DEPTNO" = e."DEPTNO"$$);

@@ -44,6 +44,10 @@ BEGIN
     FROM pg_catalog.pg_attribute a
    WHERE a.attrelid = rel AND a.attnum > 0 AND NOT a.attisdropped
      AND pg_catalog.col_description(rel, a.attnum) IS NOT NULL;
+  -- The view made anew keeps its creation time (object_times.sql).
+  PERFORM pg_catalog.set_config('sandbox.replaced_view_created',
+                                coalesce((SELECT t.created::text FROM "SYS".sandbox_object_times t WHERE t.obj = rel), ''),
+                                true);
   EXECUTE pg_catalog.format('DROP VIEW %s', rel::regclass);
   EXECUTE p_create;
   rel := pg_catalog.to_regclass(name);

@@ -1,6 +1,7 @@
 // More everyday slips that Oracle's parser names with PLS-00103: BEGIN
 // forgotten after the declarations, a call's ")" missing after a literal or
-// a ")", END LOOP or END CASE without its ";", a unit cut off after its last
+// a ")", END LOOP or END CASE without its ";", a ";" missing before ELSE or
+// after a declaration's value, a unit cut off after its last
 // statement, and the next statement of a script that forgot the "/" after
 // the unit. Where Oracle puts a word in and goes on, later errors are
 // listed too; the unit is kept INVALID with its whole text as source.
@@ -47,6 +48,12 @@ const std::string kAfterStatement =
     "   <a bind variable> << continue close current delete fetch lock\n"
     "   insert open rollback savepoint set sql execute commit forall\n"
     "   merge pipe purge";
+// What may go on after a complete value that is a literal.
+const std::string kAfterValue =
+    " when expecting one of the following:\n\n"
+    "   * & = - + ; < / > at in is mod remainder not rem\n"
+    "   <an exponent (**)> <> or != or ~= >= <= <> and or like like2\n"
+    "   like4 likec between || multiset member submultiset";
 const std::string kParenSubstituted = "The symbol \")\" was substituted for \";\" to continue.";
 
 std::string Substituted(const char* word, const char* symbol)
@@ -225,6 +232,28 @@ TEST_F(PlsqlSyntaxSlips, SlipsAreListedWhereOracleListsThem)
          "   <a double-quoted delimited-identifier> <a bind variable> <<\n"
          "   continue close current delete fetch lock insert open rollback\n"
          "   savepoint set sql execute commit forall merge pipe purge"},
+        // A ";" missing before ELSE: Oracle meets the ELSE, not the
+        // statement after it.
+        {"S_ELSE", "PROCEDURE",
+         "CREATE OR REPLACE PROCEDURE s_else(n NUMBER) IS\n"
+         "  v VARCHAR2(10);\n"
+         "BEGIN\n"
+         "  IF n > 0 THEN\n"
+         "    v := 'x'\n"
+         "  ELSE\n"
+         "    v := 'y';\n"
+         "  END IF;\n"
+         "END;",
+         "6/3 PLS-00103: Encountered the symbol \"ELSE\"" + kAfterValue + Substituted(";", "ELSE")},
+        // A declaration's value that runs into the next declaration.
+        {"S_DEFAULT", "PROCEDURE",
+         "CREATE OR REPLACE PROCEDURE s_default IS\n"
+         "  v VARCHAR2(10) := 'x'\n"
+         "  n NUMBER;\n"
+         "BEGIN\n"
+         "  n := 1;\n"
+         "END;",
+         "3/3 PLS-00103: Encountered the symbol \"N\"" + kAfterValue + Substituted(";", "N")},
     };
     for (const SlipCase& c : cases) {
         SCOPED_TRACE(c.name);

@@ -81,8 +81,9 @@ TEST(DbmsMetadata, GeneratedConstraintNamesAreLeftOut)
     ASSERT_TRUE(s.ok()) << s.login_error().message;
     s.Rows("CREATE TABLE t (id NUMBER PRIMARY KEY, n NUMBER CHECK (n > 0), c NUMBER CONSTRAINT t_c_ck CHECK (c < 9))");
     std::string ddl = Ddl(s, "DBMS_METADATA.GET_DDL('TABLE', 'T')");
-    EXPECT_TRUE(Has(ddl, ", \n\t CHECK (\"N\" > 0) ENABLE")) << ddl;
-    EXPECT_TRUE(Has(ddl, ", \n\t CONSTRAINT \"T_C_CK\" CHECK (\"C\" < 9) ENABLE")) << ddl;
+    // A check's condition as it was written.
+    EXPECT_TRUE(Has(ddl, ", \n\t CHECK (n > 0) ENABLE")) << ddl;
+    EXPECT_TRUE(Has(ddl, ", \n\t CONSTRAINT \"T_C_CK\" CHECK (c < 9) ENABLE")) << ddl;
     EXPECT_TRUE(Has(ddl, ", \n\t PRIMARY KEY (\"ID\")\n  USING INDEX")) << ddl;
     EXPECT_FALSE(Has(ddl, "SYS_C")) << ddl;
 

@@ -76,7 +76,7 @@ TEST(SandboxIndexOptions, CreateAndRebuildKeepOraclesIndexValues)
               "1|ASC;2|DESC");
     EXPECT_EQ(s.Rows("SELECT column_position, column_expression FROM user_ind_expressions "
                      "WHERE index_name = 'T_FX' ORDER BY column_position"),
-              "1|upper(\"NAME\");2|\"SAL\"");
+              "1|UPPER(\"NAME\");2|\"SAL\"");
     // COMPUTE STATISTICS at creation analyzes the new (empty) index.
     EXPECT_EQ(s.Rows("SELECT num_rows, distinct_keys, NVL2(last_analyzed, 1, 0) FROM user_indexes "
                      "WHERE index_name = 'T_ID'"),
@@ -114,7 +114,7 @@ TEST(SandboxConstraintStates, DisabledCheckThenEnabledWithExceptionsListsTheOffe
     s.Rows("ALTER TABLE VZ_CONSTATE.EMP ADD CONSTRAINT sal_ck\nCHECK (\nsal > 0)\nDISABLE");
     EXPECT_EQ(s.Rows("SELECT constraint_type, status, validated, search_condition FROM user_constraints "
                      "WHERE constraint_name = 'SAL_CK'"),
-              "C|DISABLED|NOT VALIDATED|\"SAL\" > 0");
+              "C|DISABLED|NOT VALIDATED|sal > 0");
     // A disabled constraint checks nothing.
     s.Rows("INSERT INTO emp VALUES (2, -5)");
     s.Rows("INSERT INTO emp VALUES (3, 0)");
@@ -173,7 +173,7 @@ TEST(SandboxConstraintStates, KeysAndDeferrableChecks)
     s.Rows("ALTER TABLE t ENABLE CONSTRAINT t_v_ck");
     EXPECT_EQ(s.Rows("SELECT status, deferrable, deferred, search_condition FROM user_constraints "
                      "WHERE constraint_name = 'T_V_CK'"),
-              "ENABLED|DEFERRABLE|DEFERRED|\"V\" < 100");
+              "ENABLED|DEFERRABLE|DEFERRED|v < 100");
 }
 
 TEST(SandboxAnalyze, StatisticsFillTheCatalogAndGoAgain)

@@ -134,7 +134,7 @@ TEST(SandboxTranslator, DataChangesInAUserOfItsOwn)
     s.Rows("CREATE TABLE checked (a NUMBER CONSTRAINT a_positive CHECK (a > 0), b VARCHAR2(5) DEFAULT 'x', "
            "c DATE DEFAULT SYSDATE)");
     EXPECT_EQ(s.Rows("SELECT search_condition FROM user_constraints WHERE constraint_name = 'A_POSITIVE'"),
-              "\"A\" > 0");
+              "a > 0");
     EXPECT_EQ(s.Rows("SELECT data_default FROM user_tab_columns WHERE table_name = 'CHECKED' AND column_id > 1 "
                      "ORDER BY column_id"),
               "'x';SYSDATE");

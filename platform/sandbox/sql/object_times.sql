@@ -1,0 +1,61 @@
+-- When each object was created and last changed by DDL, which the server
+-- does not record. Event triggers keep one row per object (relations,
+-- routines, types, triggers), keyed by its oid, so the dictionary reads the
+-- times with one index look-up per object. Objects made before these
+-- triggers existed have no row and show their schema's creation time.
+-- Installed before catalog.sql, whose views read the table.
+SET client_min_messages = warning;
+SET search_path = pg_catalog, public;
+SET ROLE "SYS";
+
+CREATE TABLE IF NOT EXISTS "SYS".sandbox_object_times (
+  obj oid PRIMARY KEY,
+  created timestamp(0),                 -- NULL: made before the row was kept
+  last_ddl timestamp(0) NOT NULL,
+  spec_time timestamp(0) NOT NULL       -- the specification's last change
+);
+GRANT SELECT ON "SYS".sandbox_object_times TO PUBLIC;
+
+-- Definer's rights: users may not write the times themselves. A CREATE
+-- that replaces an object (CREATE OR REPLACE VIEW) keeps its creation time,
+-- as Oracle does.
+CREATE OR REPLACE FUNCTION "SYS".note_object_ddl() RETURNS event_trigger
+LANGUAGE plpgsql SECURITY DEFINER SET search_path = pg_catalog AS $$
+DECLARE
+  -- the statement's moment in whole seconds, as SYSDATE has it
+  moment timestamp(0) := statement_timestamp()::timestamp(0);
+  -- set by ora_view_make_way when it drops a view to make it anew
+  replaced text := nullif(current_setting('sandbox.replaced_view_created', true), '');
+BEGIN
+  IF replaced IS NOT NULL THEN
+    IF NOT EXISTS (SELECT FROM pg_event_trigger_ddl_commands() c WHERE c.command_tag = 'CREATE VIEW') THEN
+      replaced := NULL;  -- the DROP before it
+    ELSE
+      PERFORM set_config('sandbox.replaced_view_created', '', true);
+    END IF;
+  END IF;
+  INSERT INTO "SYS".sandbox_object_times AS t (obj, created, last_ddl, spec_time)
+  SELECT c.objid, CASE WHEN bool_or(c.command_tag = 'CREATE VIEW') AND replaced IS NOT NULL THEN replaced::timestamp(0)
+                       WHEN bool_or(c.command_tag LIKE 'CREATE %') THEN moment END, moment, moment
+    FROM pg_event_trigger_ddl_commands() c
+   WHERE c.classid IN ('pg_class'::regclass, 'pg_proc'::regclass, 'pg_type'::regclass, 'pg_trigger'::regclass)
+     AND c.objid <> 0 AND c.schema_name IS DISTINCT FROM 'pg_temp'
+   GROUP BY c.objid
+  ON CONFLICT (obj) DO UPDATE SET last_ddl = excluded.last_ddl, spec_time = excluded.spec_time;
+END $$;
+
+CREATE OR REPLACE FUNCTION "SYS".forget_object_times() RETURNS event_trigger
+LANGUAGE plpgsql SECURITY DEFINER SET search_path = pg_catalog AS $$
+BEGIN
+  DELETE FROM "SYS".sandbox_object_times t USING pg_event_trigger_dropped_objects() d
+   WHERE t.obj = d.objid AND d.classid IN ('pg_class'::regclass, 'pg_proc'::regclass, 'pg_type'::regclass,
+                                           'pg_trigger'::regclass);
+END $$;
+REVOKE EXECUTE ON FUNCTION "SYS".note_object_ddl(), "SYS".forget_object_times() FROM PUBLIC;
+
+RESET ROLE;
+DROP EVENT TRIGGER IF EXISTS sandbox_object_times;
+CREATE EVENT TRIGGER sandbox_object_times ON ddl_command_end EXECUTE FUNCTION "SYS".note_object_ddl();
+DROP EVENT TRIGGER IF EXISTS sandbox_object_times_drop;
+CREATE EVENT TRIGGER sandbox_object_times_drop ON sql_drop EXECUTE FUNCTION "SYS".forget_object_times();
+SET ROLE "SYS";

@@ -1,0 +1,61 @@
+// CREATED, LAST_DDL_TIME and TIMESTAMP of the *_OBJECTS views: each object's
+// own creation and the last DDL that changed it, not its schema's creation.
+#include <gtest/gtest.h>
+
+#include "db_session.h"
+
+TEST(ConformanceObjectTimes, EachObjectShowsItsOwnCreationAndLastDdl)
+{
+    std::string pw = sbtest::FreshUser("VZ_CONF_OTIMES");
+    sbtest::Session s("vz_conf_otimes", pw);
+    ASSERT_TRUE(s.ok()) << s.login_error().message;
+    auto run = [&](const char* sql) {
+        auto r = s.Run(sql);
+        ASSERT_FALSE(r.error.failed()) << sql << ": " << r.error.message;
+    };
+    // Seconds past the user's creation, so that a schema's time shows as wrong.
+    run("BEGIN DBMS_LOCK.SLEEP(2); END;");
+    run("CREATE TABLE stamp (t DATE)");
+    run("INSERT INTO stamp VALUES (SYSDATE)");
+    for (const char* sql : {"CREATE TABLE t (a NUMBER)", "CREATE INDEX t_ix ON t (a)", "CREATE SEQUENCE t_seq",
+                            "CREATE VIEW v AS SELECT a FROM t",
+                            "CREATE OR REPLACE FUNCTION f RETURN NUMBER IS BEGIN RETURN 1; END;",
+                            "CREATE OR REPLACE TRIGGER t_trg BEFORE INSERT ON t FOR EACH ROW BEGIN NULL; END;"})
+        run(sql);
+    const char* made_now =
+        "SELECT object_name FROM user_objects o, stamp s WHERE o.object_name <> 'STAMP' "
+        "AND o.created BETWEEN s.t AND SYSDATE AND o.last_ddl_time = o.created "
+        "AND o.timestamp = TO_CHAR(o.created, 'YYYY-MM-DD:HH24:MI:SS') ORDER BY 1";
+    EXPECT_EQ(s.Rows(made_now), "F;T;T_IX;T_SEQ;T_TRG;V");
+
+    // Later DDL moves LAST_DDL_TIME and TIMESTAMP, never CREATED; a view
+    // replaced (also with other columns) is still the view made first.
+    run("BEGIN DBMS_LOCK.SLEEP(1.2); END;");
+    run("DELETE FROM stamp");
+    run("INSERT INTO stamp VALUES (SYSDATE)");
+    for (const char* sql : {"ALTER TABLE t ADD (b NUMBER)", "CREATE OR REPLACE VIEW v AS SELECT a, b FROM t",
+                            "CREATE OR REPLACE FUNCTION f RETURN NUMBER IS BEGIN RETURN 2; END;",
+                            "ALTER SEQUENCE t_seq INCREMENT BY 2"})
+        run(sql);
+    const char* changed =
+        "SELECT object_name FROM user_objects o, stamp s WHERE o.object_name <> 'STAMP' "
+        "AND o.created < s.t AND o.last_ddl_time BETWEEN s.t AND SYSDATE "
+        "AND o.timestamp = TO_CHAR(o.last_ddl_time, 'YYYY-MM-DD:HH24:MI:SS') ORDER BY 1";
+    EXPECT_EQ(s.Rows(changed), "F;T;T_SEQ;V");
+    EXPECT_EQ(s.Rows("SELECT COUNT(*) FROM user_objects o, stamp s WHERE o.object_name IN ('T_IX', 'T_TRG') "
+                     "AND o.last_ddl_time < s.t"),
+              "2");
+    // ALL_ and DBA_ agree with USER_.
+    EXPECT_EQ(s.Rows("SELECT COUNT(*) FROM all_objects a, user_objects u WHERE a.owner = USER "
+                     "AND a.object_name = u.object_name AND a.object_type = u.object_type "
+                     "AND a.created = u.created AND a.last_ddl_time = u.last_ddl_time"),
+              s.Rows("SELECT COUNT(*) FROM user_objects"));
+
+    // A table made anew under a dropped one's name is a new object.
+    run("BEGIN DBMS_LOCK.SLEEP(1.2); END;");
+    run("DROP TABLE t PURGE");
+    run("CREATE TABLE t (a NUMBER)");
+    EXPECT_EQ(s.Rows("SELECT COUNT(*) FROM user_objects o, stamp s WHERE o.object_name = 'T' "
+                     "AND o.created > s.t AND o.last_ddl_time = o.created"),
+              "1");
+}
