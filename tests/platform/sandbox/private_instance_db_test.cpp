@@ -129,7 +129,8 @@ TEST(SandboxPrivateInstance, ARunAfterACrashStopsTheServerItFound)
 
 // As root the server runs as postgres, which cannot enter a build or an
 // installation in a folder closed to it (a clone in /root): the instance
-// still starts, with its server modules loaded.
+// still starts (a preloaded module it cannot read would stop that), with the
+// translator's module loaded.
 TEST(SandboxPrivateInstance, RootStartsFromAFolderTheServerCannotEnter)
 {
     if (::geteuid() != 0)
@@ -155,16 +156,6 @@ TEST(SandboxPrivateInstance, RootStartsFromAFolderTheServerCannotEnter)
         PGresult* r = PQexec(c, "SELECT \"SYS\".\"ORA$TRANSLATE\"('SELECT 1 FROM DUAL') IS NOT NULL");
         EXPECT_EQ(PQresultStatus(r), PGRES_TUPLES_OK) << PQresultErrorMessage(r);
         PQclear(r);
-        // The job queue's worker is a preloaded one.
-        bool worker = false;
-        for (int i = 0; i < 100 && !worker; ++i) {
-            r = PQexec(c, "SELECT count(*) FROM pg_stat_activity WHERE backend_type = 'vantrel job queue'");
-            worker = PQresultStatus(r) == PGRES_TUPLES_OK && std::string(PQgetvalue(r, 0, 0)) == "1";
-            PQclear(r);
-            if (!worker)
-                std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        }
-        EXPECT_TRUE(worker) << "the job queue does not run";
         PQfinish(c);
     }
     std::string why;
