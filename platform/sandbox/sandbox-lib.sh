@@ -252,7 +252,9 @@ sandbox_server_pid() {
   local data=$1 pid
   pid=$(head -1 "$data/postmaster.pid" 2>/dev/null || true)
   [[ $pid =~ ^[0-9]+$ ]] || return 0
-  if sandbox_cluster_pids "$data" | grep -qx "$pid"; then echo "$pid"; fi
+  # (grep reads to the end: one that stopped at the first match would leave
+  # the list's writer failing on a closed pipe in the log.)
+  if sandbox_cluster_pids "$data" | grep -x "$pid" >/dev/null; then echo "$pid"; fi
   return 0
 }
 
