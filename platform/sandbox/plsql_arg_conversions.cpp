@@ -195,6 +195,13 @@ const std::vector<std::vector<Param>>* StoredSignatures(const std::string& owner
 
 namespace {
 
+// Oracle's own function of that name: an unqualified call of it is never a
+// stored unit's (NVL and DECODE are translated apart from the others).
+bool BuiltinCall(const std::string& u)
+{
+    return IsSqlFunction(u) || u == "NVL" || u == "DECODE";
+}
+
 // The name of the unit whose call opens at `open` (its parts), or none.
 std::vector<std::string> CalledName(const Toks& t, int open, int b)
 {
@@ -215,7 +222,7 @@ std::vector<std::string> CalledName(const Toks& t, int open, int b)
         return {};
     if (parts.empty() || IsBuiltinPackage(parts[0]) || IsSysFunctionPackage(parts[0]) ||
         IsBuiltinSpecPackage(parts[0]) || parts[0] == "SYS" || parts[0] == "PUBLIC" ||
-        (parts.size() == 1 && (NeverUnit(parts[0]) || (t[PrevSig(t, open)].k == K::Ident && IsSqlFunction(parts[0])))))
+        (parts.size() == 1 && (NeverUnit(parts[0]) || (t[PrevSig(t, open)].k == K::Ident && BuiltinCall(parts[0])))))
         return {};
     return parts;
 }

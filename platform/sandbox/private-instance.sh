@@ -32,6 +32,7 @@ ensure)
   sandbox_conf_set "$conf" socket "$sock"
   sandbox_conf_set "$conf" port "$port"
   sandbox_conf_set "$conf" database "$SANDBOX_DB"
+  sandbox_server_files "$cluster"
   if [[ ! -f $data/PG_VERSION ]]; then
     rm -rf "$data"
     sandbox_init "$data" "$sock" "$port" "$state"

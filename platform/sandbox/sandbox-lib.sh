@@ -25,7 +25,10 @@ if [[ -z ${SANDBOX_JOB_QUEUE_LIB:-} ]]; then
   SANDBOX_JOB_QUEUE_LIB=$(dirname "$SANDBOX_SQL_DIR")/lib/vz_job_queue.so
   [[ -f $SANDBOX_JOB_QUEUE_LIB ]] || SANDBOX_JOB_QUEUE_LIB=""
 fi
-SANDBOX_PRELOAD="shared_preload_libraries = 'plugin_debugger,plpgsql,plpgsql_check,pg_stat_statements${SANDBOX_JOB_QUEUE_LIB:+,\"$SANDBOX_JOB_QUEUE_LIB\"}'"
+sandbox_set_preload() {
+  SANDBOX_PRELOAD="shared_preload_libraries = 'plugin_debugger,plpgsql,plpgsql_check,pg_stat_statements${SANDBOX_JOB_QUEUE_LIB:+,\"$SANDBOX_JOB_QUEUE_LIB\"}'"
+}
+sandbox_set_preload
 
 # The personality's files (sql/<name>.sql), in the order they install.
 SANDBOX_SQL_FILES=(personality catalog_objects object_times index_constraint_state storage_objects structure functions catalog catalog_dictionary object_types catalog_browser
@@ -62,7 +65,8 @@ sandbox_server_user() {
 
 sandbox_as_server() {
   if [[ $(id -u) -eq 0 ]]; then
-    runuser -u postgres -- "$@"
+    # From a folder the account can enter: the caller's may be closed to it.
+    (cd / && runuser -u postgres -- "$@")
   else
     "$@"
   fi
@@ -109,6 +113,48 @@ sandbox_conf_default() {
   v=$(sandbox_conf_get "$1" "$2")
   [[ -n $v ]] || { v=$3; sandbox_conf_set "$1" "$2" "$v" || return 1; }
   echo "$v"
+}
+
+# sandbox_replace_file SRC DEST: makes DEST a copy of SRC readable by all.
+# A changed file is replaced whole, never rewritten in place: a running
+# server keeps the module it mapped.
+sandbox_replace_file() {
+  local tmp
+  cmp -s "$1" "$2" && return 0
+  tmp=$(mktemp "$2.XXXXXX") && cp "$1" "$tmp" && chmod 644 "$tmp" && mv -f "$tmp" "$2"
+}
+
+# sandbox_server_files CLUSTER: makes the files the server itself reads (the
+# personality's scripts, which psql reads as the server's account, and the
+# server modules) reachable by the server's account. As root the server runs
+# as postgres, which cannot enter a build or installation folder under /root:
+# those files are then used from a copy in the cluster's folder, brought up
+# to date on every start.
+sandbox_server_files() {
+  [[ $(id -u) -eq 0 ]] || return 0
+  local cluster=$1 copy=$1/files f unreadable=""
+  for f in "$SANDBOX_SQL_DIR/personality.sql" ${SANDBOX_TRANSLATE_LIB:+"$SANDBOX_TRANSLATE_LIB"} \
+           ${SANDBOX_JOB_QUEUE_LIB:+"$SANDBOX_JOB_QUEUE_LIB"}; do
+    sandbox_as_server test -r "$f" || { unreadable=$(dirname "$f"); break; }
+  done
+  [[ -n $unreadable ]] || return 0
+  local why="the server's account postgres cannot read $unreadable, and copying the server's files to $copy failed"
+  local what="make $unreadable readable by postgres, or free space in $cluster"
+  mkdir -p "$copy/sql" "$copy/lib" && chmod 755 "$copy" "$copy/sql" "$copy/lib" ||
+    sandbox_die "$why: $what"
+  for f in "$SANDBOX_SQL_DIR"/*.sql; do
+    sandbox_replace_file "$f" "$copy/sql/${f##*/}" || sandbox_die "$why: $what"
+  done
+  SANDBOX_SQL_DIR=$copy/sql
+  if [[ -n $SANDBOX_TRANSLATE_LIB ]]; then
+    sandbox_replace_file "$SANDBOX_TRANSLATE_LIB" "$copy/lib/${SANDBOX_TRANSLATE_LIB##*/}" || sandbox_die "$why: $what"
+    SANDBOX_TRANSLATE_LIB=$copy/lib/${SANDBOX_TRANSLATE_LIB##*/}
+  fi
+  if [[ -n $SANDBOX_JOB_QUEUE_LIB ]]; then
+    sandbox_replace_file "$SANDBOX_JOB_QUEUE_LIB" "$copy/lib/${SANDBOX_JOB_QUEUE_LIB##*/}" || sandbox_die "$why: $what"
+    SANDBOX_JOB_QUEUE_LIB=$copy/lib/${SANDBOX_JOB_QUEUE_LIB##*/}
+  fi
+  sandbox_set_preload
 }
 
 # sandbox_psql SOCKETDIR PORT DB [psql args...]: runs psql as the bootstrap
@@ -206,7 +252,9 @@ sandbox_server_pid() {
   local data=$1 pid
   pid=$(head -1 "$data/postmaster.pid" 2>/dev/null || true)
   [[ $pid =~ ^[0-9]+$ ]] || return 0
-  if sandbox_cluster_pids "$data" | grep -qx "$pid"; then echo "$pid"; fi
+  # (grep reads to the end: one that stopped at the first match would leave
+  # the list's writer failing on a closed pipe in the log.)
+  if sandbox_cluster_pids "$data" | grep -x "$pid" >/dev/null; then echo "$pid"; fi
   return 0
 }
 
@@ -272,7 +320,7 @@ sandbox_remove_cluster() {
   sandbox_stop "$cluster/data"
   # A server its pid file does not name must not outlive its data.
   [[ ! -d $cluster/data ]] || sandbox_end_leftovers "$cluster/data"
-  rm -rf "$cluster/data" "$cluster/run" "$cluster/initdb.log" "$cluster/state-path"
+  rm -rf "$cluster/data" "$cluster/run" "$cluster/initdb.log" "$cluster/state-path" "$cluster/files"
   [[ $cluster == "$state" ]] || rmdir "$cluster" 2>/dev/null || true
 }
 
@@ -307,16 +355,17 @@ sandbox_install() {
       "SELECT 1 FROM pg_database WHERE datname = '$SANDBOX_DB'" | grep -q 1; then
     sandbox_psql "$sock" "$port" postgres -c "CREATE DATABASE $SANDBOX_DB" >/dev/null
   fi
-  # A module registered by a build that has since gone makes every new
-  # session of the database fail to start, this script's own too: let go of
-  # it from outside; the install below registers the current one.
+  # A module registered by a build that has since gone (or that the server
+  # cannot read) makes every new session of the database fail to start, this
+  # script's own too: let go of it from outside; the install below registers
+  # the current one.
   local loaded
   loaded=$(sandbox_psql "$sock" "$port" postgres -tAc \
     "SELECT substring(c FROM '^session_preload_libraries=(.*)$')
        FROM pg_db_role_setting s JOIN pg_database d ON d.oid = s.setdatabase, unnest(s.setconfig) c
       WHERE d.datname = '$SANDBOX_DB' AND s.setrole = 0 AND c LIKE 'session_preload_libraries=%'" 2>/dev/null || true)
   loaded=${loaded//\"/}
-  if [[ -n $loaded && ! -f $loaded ]]; then
+  if [[ -n $loaded ]] && ! sandbox_as_server test -r "$loaded"; then
     sandbox_psql "$sock" "$port" postgres -c "ALTER DATABASE $SANDBOX_DB RESET session_preload_libraries" >/dev/null
   fi
   have=$(sandbox_psql "$sock" "$port" "$SANDBOX_DB" -tAc \

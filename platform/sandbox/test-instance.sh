@@ -35,6 +35,7 @@ start)
   if [[ -f $data/PG_VERSION ]] && ! grep -qx "listen_addresses = ''" "$data/postgresql.conf"; then
     sandbox_remove_cluster "$cluster" "$state"
   fi
+  sandbox_server_files "$cluster"
   if [[ ! -f $data/PG_VERSION ]]; then
     rm -rf "$data"
     sandbox_init "$data" "$sock" "$port" "$state"

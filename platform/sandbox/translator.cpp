@@ -405,6 +405,44 @@ private:
         return false;
     }
 
+    // Whether the name at `i` stands for a table of a FROM list (FROM a.b,
+    // JOIN a.b, FROM x, a.b): a.b there is never a package's function, so
+    // no unit is asked for.
+    static bool IsTableReference(const Toks& t, int i)
+    {
+        int p = PrevSig(t, i);
+        if (p < 0)
+            return false;
+        if (Is(t, p, "FROM") || Is(t, p, "JOIN"))
+            return true;
+        // The join an outer join's (+) became.
+        if (t[p].k == K::Raw) {
+            std::string text = Upper(t[p].text);
+            text.erase(text.find_last_not_of(' ') + 1);
+            return text.size() >= 4 && text.compare(text.size() - 4, 4, "JOIN") == 0;
+        }
+        if (t[p].k != K::Comma)
+            return false;
+        static const std::set<std::string> other = {"SELECT", "WHERE", "ON",   "USING", "SET",  "BY",  "HAVING",
+                                                    "INTO",   "VALUES", "RETURNING", "WHEN", "THEN", "ELSE"};
+        int depth = 0;
+        for (int q = PrevSig(t, p); q >= 0; q = PrevSig(t, q)) {
+            if (t[q].k == K::RParen) {
+                ++depth;
+            } else if (t[q].k == K::LParen) {
+                if (depth == 0)
+                    return false;
+                --depth;
+            } else if (depth == 0 && t[q].k == K::Ident) {
+                if (Is(t, q, "FROM"))
+                    return true;
+                if (other.count(Upper(t[q].text)))
+                    return false;
+            }
+        }
+        return false;
+    }
+
     int EmitIdent(const Toks& t, int i, int e)
     {
         const Tok& k = t[i];
@@ -466,14 +504,14 @@ private:
             // package's name.
             if (m < e && t[m].k == K::Ident && !(d2 < e && (t[d2].k == K::LParen || t[d2].k == K::Dot))) {
                 // Only then is the package asked for: alias.column is the usual case.
-                if (!NamesFromItem(t, i) && plsql::IsPackageFunction(Upper(user_), NameOf(k), NameOf(t[m]))) {
+                const bool table = NamesFromItem(t, i) || IsTableReference(t, i);
+                if (!table && plsql::IsPackageFunction(Upper(user_), NameOf(k), NameOf(t[m]))) {
                     Put(QuotedName(NameOf(k) + "." + NameOf(t[m])) + "()", k.pos);
                     return m;
                 }
                 // schema.function: another schema's goes through its route,
                 // as schema.function(...) does.
-                if (uv != "SYS" && uv != "PUBLIC" && !NamesFromItem(t, i) &&
-                    plsql::IsStandaloneFunction(NameOf(k), NameOf(t[m]))) {
+                if (uv != "SYS" && uv != "PUBLIC" && !table && plsql::IsStandaloneFunction(NameOf(k), NameOf(t[m]))) {
                     Put((NameOf(k) == Upper(user_) ? QuotedName(NameOf(k)) + "." + QuotedName(NameOf(t[m]))
                                                     : QuotedName(NameOf(k) + "." + NameOf(t[m]))) +
                             "()",

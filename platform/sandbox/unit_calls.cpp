@@ -44,6 +44,9 @@ std::vector<std::vector<std::string>> CalledNames(const std::string& oracle_sql)
         const tok::Tok& open = t[s[k + 1]];
         if (open.k != K::LParen || !tok::IsNameTok(t[s[k]]))
             continue;
+        // a.b(+): an outer join's mark, no call.
+        if (k + 3 < s.size() && t[s[k + 2]].k == K::Op && t[s[k + 2]].text == "+" && t[s[k + 3]].k == K::RParen)
+            continue;
         // The chain of names that ends here: a.b.f(
         size_t first = k;
         while (first >= 2 && t[s[first - 1]].k == K::Dot && tok::IsNameTok(t[s[first - 2]]))

@@ -236,7 +236,7 @@ DECLARE
 BEGIN
   SELECT string_agg(format('(%s)::%s%s AS %I',
            CASE attname
-             WHEN 'TABLE_NAME' THEN '''SYS_IOT_OVER_'' || c.oid'
+             WHEN 'TABLE_NAME' THEN '''SYS_IOT_OVER_'' || k.obj'
              WHEN 'IOT_NAME' THEN 't."TABLE_NAME"'
              WHEN 'IOT_TYPE' THEN '''IOT_OVERFLOW'''
              WHEN 'TABLESPACE_NAME' THEN 'coalesce(k.details->>''overflow_tablespace'', ''USERS'')'
@@ -252,10 +252,15 @@ BEGIN
            attname), ', ' ORDER BY attnum)
     INTO sel
     FROM pg_attribute a WHERE attrelid = '"SYS"."ALL_TABLES$"'::regclass AND attnum > 0 AND NOT attisdropped;
+  -- Driven by the few tables that have an overflow segment: a look-up of
+  -- one table by name (the segment's name is computed, no index serves it)
+  -- must not read every table of the schema. The fence (OFFSET 0) keeps the
+  -- planner from joining the table views first.
   EXECUTE 'CREATE OR REPLACE VIEW "SYS"."IOT_OVERFLOW$" AS SELECT ' || sel ||
-          ' FROM "SYS"."ALL_TABLES$" t JOIN pg_namespace n ON n.nspname = t."OWNER"'
-          ' JOIN pg_class c ON c.relnamespace = n.oid AND c.relname = t."TABLE_NAME"'
-          ' JOIN "SYS".sandbox_kinds k ON k.obj = c.oid'
+          ' FROM "SYS".sandbox_kinds k JOIN pg_class c ON c.oid = k.obj'
+          ' JOIN pg_namespace n ON n.oid = c.relnamespace'
+          ' CROSS JOIN LATERAL (SELECT * FROM "SYS"."ALL_TABLES$" a'
+          '   WHERE a."OWNER" = n.nspname AND a."TABLE_NAME" = c.relname OFFSET 0) t'
           ' WHERE k.kind = ''IOT'' AND k.details ? ''overflow''';
   SELECT string_agg(format('%I', attname), ', ' ORDER BY attnum) INTO cols
     FROM pg_attribute WHERE attrelid = '"SYS"."ALL_TABLES$"'::regclass AND attnum > 0 AND attname NOT LIKE '%$';

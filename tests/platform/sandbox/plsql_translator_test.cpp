@@ -255,4 +255,37 @@ TEST(PlsqlSpecRegistry, TheSessionsServerIsAskedFirst)
     EXPECT_EQ(asked["SCOTT.REG_G"], 1);
 }
 
+// Every question is a round trip to the server: a table of a FROM list and
+// Oracle's own functions are no unit's, whatever they are called; a name
+// that may be a package's function is still asked for.
+TEST(PlsqlSpecRegistry, TablesAndOracleFunctionsAreNoUnitLookups)
+{
+    const struct {
+        const char* sql;
+        const char* asked;  // the units asked for, in order
+    } cases[] = {
+        {"SELECT v1.owner FROM sys.all_tab_columns v1, sys.all_col_comments v2, sys.all_all_tables v3 "
+         "WHERE v1.owner = v2.owner AND v1.owner = v3.owner",
+         ""},
+        {"SELECT Nvl(v1.pct_used, 40), TRIM(v1.cache), DECODE(v2.comments, NULL, 0, 1) FROM sys.all_all_tables v1, "
+         "sys.all_tab_comments v2 WHERE v1.owner = v2.owner(+) AND v1.table_name = v2.table_name(+)",
+         ""},
+        {"SELECT e.ename FROM dept d JOIN scott.emp e ON e.deptno = d.deptno", ""},
+        {"SELECT x, pkg.fn FROM dual", "SCOTT.PKG PKG.FN "},
+        {"SELECT pkg.fn FROM dual, scott.emp", "SCOTT.PKG PKG.FN "},
+        {"SELECT my_fn(1) FROM dual", "SCOTT.MY_FN "},
+    };
+    for (const auto& c : cases) {
+        sandbox::SessionState st;
+        st.user = "SCOTT";
+        std::string asked;
+        st.unit_spec = [&](const std::string& owner, const std::string& name) -> std::optional<std::string> {
+            asked += owner + "." + name + " ";
+            return std::string();
+        };
+        sandbox::Translate(c.sql, st);
+        EXPECT_EQ(asked, c.asked) << c.sql;
+    }
+}
+
 }  // namespace

@@ -95,6 +95,75 @@ TEST(SandboxPrivateInstance, StartFailureIsAClearErrorNotAHang)
     sandbox::SetPrivateInstanceRoot("");
 }
 
+// A program that crashed leaves its server running; the next one that uses
+// it stops it at exit, as the one that started it would have.
+TEST(SandboxPrivateInstance, ARunAfterACrashStopsTheServerItFound)
+{
+    vz::test::TempDir dir;
+    const std::string root = dir.path() + "/config";
+    sandbox::SetPrivateInstanceRoot(root);
+    pid_t crashed = ::fork();
+    ASSERT_GE(crashed, 0);
+    if (crashed == 0) {
+        OracleError err;
+        PGconn* c = ConnectSandbox("SCOTT", "tiger", err);
+        ::kill(::getpid(), c ? SIGKILL : SIGTERM);
+        ::_exit(1);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(crashed, &status, 0), crashed);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "the first run did not log in";
+    OracleError err;
+    EXPECT_TRUE(sandbox::Ping("SANDBOX", err)) << "the crash took the server down";
+
+    PGconn* c = ConnectSandbox("SCOTT", "tiger", err);
+    ASSERT_NE(c, nullptr) << err.message;
+    PQfinish(c);
+    sandbox::ShutdownPrivateInstances();
+    EXPECT_FALSE(sandbox::Ping("SANDBOX", err)) << "the server outlived its last user";
+
+    std::string why;
+    EXPECT_TRUE(sandbox::DestroyPrivateInstance(root, why)) << why;
+    sandbox::SetPrivateInstanceRoot("");
+}
+
+// As root the server runs as postgres, which cannot enter a build or an
+// installation in a folder closed to it (a clone in /root): the instance
+// still starts (a preloaded module it cannot read would stop that), with the
+// translator's module loaded.
+TEST(SandboxPrivateInstance, RootStartsFromAFolderTheServerCannotEnter)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "only root runs the server as another account";
+    const char* build = std::getenv("VZ_BINARY_DIR");
+    ASSERT_NE(build, nullptr);
+    vz::test::TempDir dir;
+    const std::string closed = dir.path() + "/closed";
+    const std::string scripts = closed + "/share/vantrel/sandbox";
+    std::filesystem::create_directories(scripts);
+    ASSERT_EQ(::chmod(closed.c_str(), 0700), 0);
+    std::filesystem::copy(std::string(build) + "/share/vantrel/sandbox", scripts,
+                          std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
+    sandbox::SetScriptDir(scripts);
+    const std::string root = closed + "/config";
+    sandbox::SetPrivateInstanceRoot(root);
+
+    OracleError err;
+    PGconn* c = ConnectSandbox("SCOTT", "tiger", err);
+    EXPECT_NE(c, nullptr) << err.message;
+    if (c) {
+        // The translator inside the server is a module loaded by its path.
+        PGresult* r = PQexec(c, "SELECT \"SYS\".\"ORA$TRANSLATE\"('SELECT 1 FROM DUAL') IS NOT NULL");
+        EXPECT_EQ(PQresultStatus(r), PGRES_TUPLES_OK) << PQresultErrorMessage(r);
+        PQclear(r);
+        PQfinish(c);
+    }
+    std::string why;
+    EXPECT_TRUE(sandbox::DestroyPrivateInstance(root, why)) << why;
+    sandbox::SetScriptDir("");
+    sandbox::SetPrivateInstanceRoot("");
+}
+
 // Collects, while it lives, the command lines of all processes on the
 // machine that hold one of the given texts.
 class CommandLineWatch {

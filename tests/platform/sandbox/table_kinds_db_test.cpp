@@ -89,6 +89,13 @@ TEST(SandboxTableKinds, IndexOrganizedAltersAndOverflowSegment)
     EXPECT_EQ(s.Rows("SELECT pct_threshold, include_column FROM user_indexes WHERE index_name = 'D_PK'"), "30|2");
     EXPECT_EQ(s.Rows("SELECT iot_type, tablespace_name FROM user_all_tables WHERE iot_name = 'D'"),
               "IOT_OVERFLOW|USERS");
+    // Looked up by its own name and owner, as the catalog loader asks for a table.
+    const std::string segment = s.Rows("SELECT table_name FROM user_all_tables WHERE iot_name = 'D'");
+    EXPECT_EQ(segment.rfind("SYS_IOT_OVER_", 0), 0u) << segment;
+    EXPECT_EQ(s.Rows("SELECT iot_name, iot_type FROM all_all_tables WHERE owner = 'VZ_IOT_DB' AND table_name = '" +
+                     segment + "'"),
+              "D|IOT_OVERFLOW");
+    EXPECT_EQ(s.Rows("SELECT COUNT(*) FROM all_all_tables WHERE owner = 'VZ_IOT_DB' AND table_name = 'D'"), "1");
     EXPECT_EQ(s.Run("ALTER TABLE d INCLUDING nosuch").error.code, 904);
     s.Rows("CREATE TABLE h (id NUMBER)");
     EXPECT_EQ(s.Run("ALTER TABLE h PCTTHRESHOLD 30").error.code, 25182);

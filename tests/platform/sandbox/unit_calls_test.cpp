@@ -20,6 +20,8 @@ TEST(UnitCalls, NamesWrittenAsCallsWithTheirQualifiers)
         {"INSERT INTO t (a) VALUES (f(1))", "ARRAY['\"T\"', '\"F\"']::text[]"},
         {"SELECT 'f(1)' FROM dual -- g(2)", ""},
         {"SELECT (a).b(1) FROM t", ""},
+        // An outer join's mark is no call.
+        {"SELECT 1 FROM t v1, u v2 WHERE v1.a = v2.a(+) AND v2.b (+) = 1 AND g(v1.a) > 0", "ARRAY['\"G\"']::text[]"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(sandbox::CalledNamesArray(c.sql), c.names) << c.sql;
