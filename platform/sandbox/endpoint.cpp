@@ -26,6 +26,8 @@ namespace {
 
 std::mutex g_mutex;
 std::string g_root;
+// Its own lock: sessions are opened while g_mutex is held.
+std::mutex g_program_mutex;
 std::string g_program = "vantrel";
 std::string g_script_dir;
 std::map<std::string, int> g_user_locks;  // private root -> fd holding a shared lock
@@ -305,13 +307,13 @@ std::map<std::string, std::string> ReadConf(const std::string& file)
 
 void SetClientProgram(const std::string& name)
 {
-    std::lock_guard<std::mutex> lock(g_mutex);
+    std::lock_guard<std::mutex> lock(g_program_mutex);
     g_program = name;
 }
 
 std::string ClientProgram()
 {
-    std::lock_guard<std::mutex> lock(g_mutex);
+    std::lock_guard<std::mutex> lock(g_program_mutex);
     return g_program;
 }
 
