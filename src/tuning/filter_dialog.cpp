@@ -129,7 +129,13 @@ void FilterDlg::OnTextModified(wxStyledTextEvent& event)
     event.Skip();
 }
 
-void FilterDlg::OnApply(wxCommandEvent&) { StoreEdit(); }
+void FilterDlg::OnApply(wxCommandEvent&)
+{
+    StoreEdit();
+    // The button just disabled itself: the keys (Esc included) go on to the
+    // editor, not to a disabled button.
+    m_editor->SetFocus();
+}
 
 void FilterDlg::OnFilterChanged(wxCommandEvent&)
 {
