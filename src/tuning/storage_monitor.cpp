@@ -28,9 +28,12 @@ struct PageDef {
 };
 
 const PageDef kPages[kxDbaStorage::PAGE_COUNT] = {
-    {"Full Detail", "TbsDetail"},      {"Tables within Tablespace", "TbsTables"},
-    {"Indexes within Tablespace", "TbsIndexes"}, {"User Quotas", "TbsUserQuotas"},
-    {"Tablespace Files", "TbsFiles"},      {"Segments", "TbsSegments"},
+    {"Full Detail", "TbsDetail"},
+    {"Tables within Tablespace", "TbsTables"},
+    {"Indexes within Tablespace", "TbsIndexes"},
+    {"User Quotas", "TbsUserQuotas"},
+    {"Tablespace Files", "TbsFiles"},
+    {"Segments", "TbsSegments"},
 };
 
 }  // namespace
