@@ -26,6 +26,9 @@ namespace {
 
 std::mutex g_mutex;
 std::string g_root;
+// Its own lock: sessions are opened while g_mutex is held.
+std::mutex g_program_mutex;
+std::string g_program = "vantrel";
 std::string g_script_dir;
 std::map<std::string, int> g_user_locks;  // private root -> fd holding a shared lock
 
@@ -125,7 +128,7 @@ PGconn* Open(const std::string& host, const std::string& port, const std::string
 {
     // The server shows the program with its process id as V$SESSION's
     // PROGRAM and PROCESS.
-    const std::string program = "vantrel [" + std::to_string(::getpid()) + "]";
+    const std::string program = ClientProgram() + " [" + std::to_string(::getpid()) + "]";
     const char* keys[] = {"host",     "port",            "dbname",           "user",
                           "password", "connect_timeout", "application_name", nullptr};
     const char* values[] = {host.c_str(),     port.c_str(), db.c_str(),      login.c_str(),
@@ -300,6 +303,18 @@ std::map<std::string, std::string> ReadConf(const std::string& file)
             conf[line.substr(0, eq)] = line.substr(eq + 1);
     }
     return conf;
+}
+
+void SetClientProgram(const std::string& name)
+{
+    std::lock_guard<std::mutex> lock(g_program_mutex);
+    g_program = name;
+}
+
+std::string ClientProgram()
+{
+    std::lock_guard<std::mutex> lock(g_program_mutex);
+    return g_program;
 }
 
 void SetPrivateInstanceRoot(const std::string& folder)

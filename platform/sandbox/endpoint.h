@@ -21,6 +21,11 @@ enum class LoginMode { Normal = 0, SysDba = 2, SysOper = 4 };
 void SetPrivateInstanceRoot(const std::string& folder);
 std::string PrivateInstanceRoot();
 
+// The program name the server shows for this process's sessions
+// (V$SESSION.PROGRAM); "vantrel" unless the program names itself.
+void SetClientProgram(const std::string& name);
+std::string ClientProgram();
+
 // Opens a server session for the login, ready for translated statements, and
 // fills `state` for it. On failure returns null and sets `err` (ORA-12154 for
 // a name that cannot be resolved, 1017 for a wrong password, 28001 for an

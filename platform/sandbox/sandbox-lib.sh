@@ -15,7 +15,7 @@ SANDBOX_PG_BIN="${SANDBOX_PG_BIN:-/usr/lib/postgresql/15/bin}"
 SANDBOX_DB=orcl
 # Bumped whenever the personality or the sample schema changes, so existing
 # clusters get them reinstalled on their next start.
-SANDBOX_PERSONALITY_VERSION=327
+SANDBOX_PERSONALITY_VERSION=330
 
 # The server libraries, in the one order that lets the PL/SQL debugger and
 # the compile checks share PL/pgSQL's hook.
@@ -34,7 +34,7 @@ sandbox_set_preload
 SANDBOX_SQL_FILES=(personality catalog_objects object_times index_constraint_state storage_objects structure functions catalog catalog_dictionary object_types catalog_browser
   plsql_catalog plsql_specs object_methods object_order dbms_utility ora_translate char_values plsql_runtime plsql_value_errors plsql_language dbms_metadata catalog_accounts scott
   catalog_storage catalog_triggers plsql_settings external_tables catalog_mviews explain_plan sql_trace
-  dba_monitors dbms_job dbms_profiler
+  dba_monitors session_counters dbms_job dbms_profiler
   dbms_system raw_hex sql_plan dbms_debug probe_debuginfo
   object_unordered plsql_runs_once plsql_guards
   char_semantics plsql_collections plsql_call_errors plsql_sql_calls plsql_block_cache plsql_dates

@@ -79,6 +79,8 @@ int main(int argc, char** argv)
     }
     if (const char* root = std::getenv("VZ_SANDBOX_ROOT"))
         sandbox::SetPrivateInstanceRoot(root);
+    // A DBA sees this client's sessions under its own name.
+    sandbox::SetClientProgram("sqlplus");
 
     sqlplus::LineClient client(std::cout, Ask);
     if (!g_silent)

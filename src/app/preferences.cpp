@@ -302,6 +302,7 @@ void kxOptions::ManualPopulateGrid()
         wxPGProperty* prop = add(parent, new wxFileProperty(label(key), label(key), wxString()));
         prop->SetAttribute(wxPG_FILE_WILDCARD, wildcard);
         prop->SetAttribute(wxPG_DIALOG_TITLE, title);
+        prop->SetAttribute(wxPG_FILE_SHOW_FULL_PATH, true);
     };
     auto choice = [&](wxPGProperty* parent, CONFIGKEY key, const wxArrayString& labels, int initial) {
         add(parent, new wxEnumProperty(label(key), label(key), labels, wxArrayInt(), initial));
@@ -372,6 +373,15 @@ void kxOptions::ManualPopulateGrid()
     PublishDateTextFormat();
 }
 
+// A program's whole path, not only its file name: the program is started
+// by that text.
+wxString kxOptions::ValueText(wxPGProperty* prop)
+{
+    if (wxDynamicCast(prop, wxFileProperty))
+        return prop->GetValueAsString(wxPG_FULL_VALUE);
+    return prop->GetValueAsString();
+}
+
 wxPGProperty* kxOptions::FindProperty(CONFIGKEY key)
 {
     const wxString name = LabelOf(key);
@@ -421,7 +431,7 @@ wxString kxOptions::GetValueString(CONFIGKEY key)
         wxLogError("Propertid id is invalid");
         return wxString();
     }
-    return prop->GetValueAsString();
+    return ValueText(prop);
 }
 
 wxString kxOptions::GetDateTimeFormat(CONFIGKEY key)
@@ -548,7 +558,7 @@ void kxOptions::WriteToFile()
                 write(prop, element);
                 continue;
             }
-            wxString value = prop->GetValueAsString();
+            wxString value = ValueText(prop);
             if (prop->GetName() == dateLabel)
                 value = GetDateFormat();
             else if (prop->GetName() == timeLabel)

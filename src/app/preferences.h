@@ -96,6 +96,7 @@ public:
 private:
     void ManualPopulateGrid();
     wxPGProperty* FindProperty(CONFIGKEY key);
+    static wxString ValueText(wxPGProperty* prop);
     wxString GetDateTimeFormat(CONFIGKEY key);
     wxString ChoiceLabel(const wxString& strftimeFormat, const wxString& oracleFormat) const;
     // The keys whose properties changed since the last save.

@@ -488,6 +488,13 @@ void kxConnection::Reconnect()
     }
     if (old)
         OCI_ConnectionFree(old);
+    // The new server session starts without DBMS_OUTPUT: switch it on again
+    // as the session's flag (and the tool bar showing it) says. A refusal
+    // turns the flag off, so nothing claims output that is not collected.
+    if (m_serverOutput && !OCI_ServerEnableOutput(m_connection, ServerOutputBufferSize(), 10, 255)) {
+        m_serverOutput = false;
+        ThrowException();
+    }
 }
 
 void kxConnection::CreateConnection()

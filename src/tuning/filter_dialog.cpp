@@ -25,6 +25,20 @@ FilterDlg::FilterDlg(wxWindow* parent, int id, const wxString& title)
     Bind(wxEVT_BUTTON, &FilterDlg::OnDelete, this, ID_DELETE);
     Bind(wxEVT_BUTTON, &FilterDlg::OnApply, this, ID_APPLY);
     Bind(wxEVT_BUTTON, &FilterDlg::OnClose, this, ID_CLOSE);
+    // Only "&Close" keeps the edited list; Esc and the close box drop it.
+    Bind(wxEVT_CHAR_HOOK, [this](wxKeyEvent& event) {
+        if (event.GetKeyCode() == WXK_ESCAPE)
+            Discard();
+        else
+            event.Skip();
+    });
+    Bind(wxEVT_CLOSE_WINDOW, [this](wxCloseEvent&) { Discard(); });
+}
+
+void FilterDlg::Discard()
+{
+    changed = false;
+    EndDialog(wxID_CANCEL);
 }
 
 void FilterDlg::CreateControl()
@@ -58,7 +72,7 @@ void FilterDlg::CreateControl()
     buttons->Add(5, 5);
     top->Add(buttons, 0, wxEXPAND | wxALL, 5);
     SetSizer(top);
-    SetEscapeId(ID_CLOSE);
+    SetEscapeId(wxID_NONE);
 }
 
 void FilterDlg::InitialCombo()
@@ -115,7 +129,13 @@ void FilterDlg::OnTextModified(wxStyledTextEvent& event)
     event.Skip();
 }
 
-void FilterDlg::OnApply(wxCommandEvent&) { StoreEdit(); }
+void FilterDlg::OnApply(wxCommandEvent&)
+{
+    StoreEdit();
+    // The button just disabled itself: the keys (Esc included) go on to the
+    // editor, not to a disabled button.
+    m_editor->SetFocus();
+}
 
 void FilterDlg::OnFilterChanged(wxCommandEvent&)
 {

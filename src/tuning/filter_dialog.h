@@ -35,6 +35,8 @@ public:
 private:
     void CreateControl();
     void InitialCombo();
+    // Leaves without writing anything; the opener sees no change.
+    void Discard();
     // Puts the condition of entry `index` into the editor without counting
     // as an edit.
     void ShowCondition(int index);

@@ -111,13 +111,15 @@ bool kxJobs::RemoveJob(long job)
     return false;
 }
 
-bool kxJobs::RunJob(const wxString& job)
+bool kxJobs::RunJob(long job)
 {
     kxConnection* con = CurrentSession();
     if (!con)
         return false;
     try {
-        kxValueList values{kxWValue(job)};
+        // The int placeholder binds an int value only: the list's text
+        // would be refused before the server saw the call.
+        kxValueList values{kxWValue(static_cast<int>(job))};
         kxQuery runCall(con, job_sql::kRun, values);
         return true;
     } catch (const kxConnection::exception& e) {
@@ -164,8 +166,7 @@ void kxJobs::OnRun(wxCommandEvent&)
 {
     long job;
     wxString state;
-    if (SelectedJob(job, state) && RunJob(m_jobList->GetItemText(
-                                       m_jobList->GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED), 0)))
+    if (SelectedJob(job, state) && RunJob(job))
         RefreshData();
 }
 

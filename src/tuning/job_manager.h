@@ -26,7 +26,7 @@ public:
     // Removes the job on a session of its own, so that the commit of the
     // removal commits nothing else the user has pending; true when it ran.
     bool RemoveJob(long job);
-    bool RunJob(const wxString& job);
+    bool RunJob(long job);
 
 private:
     void InitToolBar();

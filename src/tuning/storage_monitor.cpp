@@ -28,9 +28,12 @@ struct PageDef {
 };
 
 const PageDef kPages[kxDbaStorage::PAGE_COUNT] = {
-    {"Full Detail", "TbsFullDetail"},      {"Tables within Tablespace", "TbsTables"},
-    {"Indexes within Tablespace", "TbsIndexes"}, {"User Quotas", "TbsUserQuotas"},
-    {"Tablespace Files", "TbsFiles"},      {"Segments", "TbsSegments"},
+    {"Full Detail", "TbsDetail"},
+    {"Tables within Tablespace", "TbsTables"},
+    {"Indexes within Tablespace", "TbsIndexes"},
+    {"User Quotas", "TbsUserQuotas"},
+    {"Tablespace Files", "TbsFiles"},
+    {"Segments", "TbsSegments"},
 };
 
 }  // namespace
@@ -53,13 +56,14 @@ void kxDbaStorage::init()
                                   wxAUI_NB_TOP | wxAUI_NB_WINDOWLIST_BUTTON | wxAUI_NB_SCROLL_BUTTONS);
     for (int page = 0; page < PAGE_COUNT; ++page) {
         auto* list = new MyListCtrl(m_details, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxLC_REPORT,
-                                    kPages[page].listName, page != PAGE_FULL);
+                                    kPages[page].listName, true);
         m_pages[page] = list;
         m_details->AddPage(list, wxGetTranslation(kPages[page].title), page == 0);
     }
     const int letter = GetCharWidth() > 0 ? GetTextExtent("H").x : 8;
     m_pages[PAGE_FULL]->InsertColumn(0, wxGetTranslation("Column"), wxLIST_FORMAT_LEFT, 35 * letter);
     m_pages[PAGE_FULL]->InsertColumn(1, wxGetTranslation("Value"), wxLIST_FORMAT_LEFT, 25 * letter);
+    m_pages[PAGE_FULL]->ReadColumnsFromINI();
     m_sizer->Add(m_splitter, 1, wxEXPAND);
     Layout();
     m_splitter->SplitHorizontally(m_tablespacePanel, m_details, std::max(GetSize().y / 2, 100));
@@ -90,7 +94,7 @@ void kxDbaStorage::CreateTablespacePanel()
     m_tablespacePanel = new wxPanel(m_splitter, wxID_ANY);
     auto* sizer = new wxBoxSizer(wxVERTICAL);
     m_tablespaces = new MyListCtrl(m_tablespacePanel, ID_TABLESPACES, wxDefaultPosition, wxDefaultSize,
-                                   wxLC_REPORT | wxLC_SINGLE_SEL, "Tablespaces", false);
+                                   wxLC_REPORT | wxLC_SINGLE_SEL, "Tablespace", true);
     sizer->Add(m_tablespaces, 1, wxEXPAND | wxALL, 5);
     m_tablespacePanel->SetSizer(sizer);
 }

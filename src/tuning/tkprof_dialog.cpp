@@ -30,6 +30,9 @@ const char kServerMachineQuery[] =
 const char kTraceParameterQuery[] =
     "select name,value from v$parameter \nwhere name in ( 'user_dump_dest','timed_statistics','max_dump_file_size')\n";
 
+const char kServerViewVisibleQuery[] =
+    "SELECT COUNT(*) FROM SYS.ALL_OBJECTS WHERE OWNER = 'SYS' AND OBJECT_NAME IN ('V_$%s', 'V$%s')";
+
 wxIMPLEMENT_DYNAMIC_CLASS(kxTkprof, wxDialog);
 
 wxBEGIN_EVENT_TABLE(kxTkprof, wxDialog)
@@ -245,13 +248,23 @@ wxWindow* kxTkprof::CreateOptionsPanel(wxWindow* parent)
     return page;
 }
 
+// Whether the session may read the server's view V$<name>: Oracle's public
+// synonym names SYS.V_$<name>, which only users with the right see. A view
+// the user may not read leaves its fields empty, with no error line before
+// the dialog.
+bool kxTkprof::CanReadServerView(kxConnection& session, const wxString& name)
+{
+    kxQuery query(&session, wxString::Format(kServerViewVisibleQuery, name, name));
+    return !query.eof() && wxString(query.readValue()) != "0";
+}
+
 void kxTkprof::PopuldateServerInfo()
 {
     kxConnection* session = CurrentSession();
     if (!session)
         return;
     try {
-        {
+        if (CanReadServerView(*session, "PARAMETER")) {
             kxQuery query(session, kTraceParameterQuery);
             while (!query.eof()) {
                 const wxString name = query.readValue();
@@ -264,6 +277,8 @@ void kxTkprof::PopuldateServerInfo()
                     m_server[2]->SetValue(value);
             }
         }
+        if (!CanReadServerView(*session, "SESSION"))
+            return;
         kxQuery machines(session, kServerMachineQuery);
         while (!machines.eof())
             m_server[0]->SetValue(wxString(machines.readValue()));

@@ -14,6 +14,7 @@
 
 #include "tuning/tkprof_command.h"
 
+class kxConnection;
 class wxMenuToolBar;
 
 // The session that names the server that runs the database: its background
@@ -21,6 +22,8 @@ class wxMenuToolBar;
 // platform.
 extern const char kServerMachineQuery[];
 extern const char kTraceParameterQuery[];
+// Whether the session may read the server's view V$%s (a count above 0).
+extern const char kServerViewVisibleQuery[];
 
 class kxTkprof : public wxDialog {
 public:
@@ -92,6 +95,7 @@ private:
     wxWindow* CreateTracePanel(wxWindow* parent);
     wxWindow* CreateOptionsPanel(wxWindow* parent);
     void PopuldateServerInfo();
+    static bool CanReadServerView(kxConnection& session, const wxString& name);
     void EnableExplainFields();
     wxString IniPath() const;
 

@@ -1,4 +1,5 @@
 #include <functional>
+#include <map>
 
 #include <gtest/gtest.h>
 #include <tinyxml.h>
@@ -220,4 +221,50 @@ TEST_F(Preferences, CancelKeepsEditsUnsavedAndHelpRestoresTheSavedValues)
     EXPECT_EQ(dlg->GetValueString(kxOptions::EDITOR_FONT).utf8_string(),
               "15; Teletype; DejaVu Sans Mono; Italic; Bold; Underlined");
     dlg->Destroy();
+}
+
+// A program chosen in its file chooser or typed into the grid keeps its
+// whole path: in the getter, in property.xml and after the next start.
+TEST_F(Preferences, ProgramFilesKeepTheirFullPath)
+{
+    const kxOptions::CONFIGKEY programs[] = {kxOptions::COMPARE_TOOL, kxOptions::TEXT_EDITOR,
+                                             kxOptions::TKPROF_PATH,  kxOptions::FTP_CLIENT,
+                                             kxOptions::SQLPLUS_PATH, kxOptions::TNSPING_PATH};
+    auto path = [](kxOptions::CONFIGKEY key) {
+        return wxString::Format("/opt/oracle/product %d/bin/prog%d", static_cast<int>(key), static_cast<int>(key));
+    };
+    auto* dlg = new kxOptions(nullptr);
+    Run(dlg,
+        [&](kxOptions* d) {
+            for (kxOptions::CONFIGKEY key : programs) {
+                // Half as the chooser hands its choice over, half as typed.
+                if (key % 2)
+                    d->GetGrid()->ChangePropertyValue(kxOptions::LabelOf(key), wxVariant(path(key)));
+                else
+                    d->GetGrid()->SetPropertyValueString(kxOptions::LabelOf(key), path(key));
+            }
+        },
+        wxID_OK);
+    for (kxOptions::CONFIGKEY key : programs)
+        EXPECT_EQ(dlg->GetValueString(key), path(key)) << kxOptions::LabelOf(key);
+    dlg->Destroy();
+
+    std::map<std::string, std::string> saved;
+    TiXmlDocument doc;
+    ASSERT_TRUE(doc.LoadFile(PropertyFile().c_str()));
+    std::function<void(const TiXmlElement*)> walk = [&](const TiXmlElement* e) {
+        for (; e; e = e->NextSiblingElement()) {
+            if (e->Attribute("VALUE"))
+                saved[e->Attribute("NAME")] = e->Attribute("VALUE");
+            walk(e->FirstChildElement());
+        }
+    };
+    walk(doc.RootElement()->FirstChildElement());
+    auto* again = new kxOptions(nullptr);
+    for (kxOptions::CONFIGKEY key : programs) {
+        const wxString label = kxOptions::LabelOf(key);
+        EXPECT_EQ(W(saved[label.utf8_string()]), path(key)) << label;
+        EXPECT_EQ(again->GetValueString(key), path(key)) << label;
+    }
+    again->Destroy();
 }

@@ -6,6 +6,7 @@
 #include <wx/aui/auibook.h>
 #include <wx/checkbox.h>
 #include <wx/choice.h>
+#include <wx/fileconf.h>
 #include <wx/splitter.h>
 #include <wx/textctrl.h>
 
@@ -16,11 +17,13 @@
 #include "../worksheet/sheet_frame.h"
 #include "connection_sandbox.h"
 #include "db/query.h"
+#include "app/message_manager.h"
 #include "objects/frame_access.h"
 #include "support/temp_dir.h"
 #include "tuning/job_manager.h"
 #include "tuning/job_properties.h"
 #include "tuning/storage_monitor.h"
+#include "tuning/tkprof_dialog.h"
 #include "widgets/my_list_ctrl.h"
 
 using vz::test::Pump;
@@ -115,6 +118,14 @@ TEST_F(DbaTabs, StorageMonitorShowsTablespacesAndTheSelectedOnesPages)
     EXPECT_EQ(storage->Splitter()->GetSplitMode(), wxSPLIT_VERTICAL);
     storage->GetEventHandler()->ProcessEvent(flip);
     EXPECT_EQ(storage->Splitter()->GetSplitMode(), wxSPLIT_HORIZONTAL);
+
+    // Closing the tab keeps every list's layout under the list's own name.
+    frame.reset();
+    SetObjectsFrame(nullptr);
+    std::unique_ptr<wxFileConfig> layout(GetGuiConfig());
+    for (const char* key : {"Tablespace.TABLESPACE.Width", "TbsDetail.Column.Width", "TbsDetail.Value.Width",
+                            "TbsFiles.File.Width", "TbsSegments.Segment.Width"})
+        EXPECT_TRUE(layout->HasEntry(wxString("/") + key)) << key;
 }
 
 TEST_F(DbaTabs, JobSubmittedInTheDialogRunsIsMarkedBrokenAndDeleted)
@@ -185,6 +196,88 @@ TEST_F(DbaTabs, JobSubmittedInTheDialogRunsIsMarkedBrokenAndDeleted)
     EXPECT_EQ(jobs->JobList()->GetItemCount(), 0);
     con->rollback();
     EXPECT_EQ(Scalar(con, "SELECT COUNT(*) FROM ticks"), "1");
+}
+
+// The Tkprof dialog shows the server's trace settings where the user may
+// read them, and opens without an error line where not: SCOTT may not read
+// V$SESSION.
+TEST_F(DbaTabs, TkprofServerFiguresWithoutAnErrorLine)
+{
+    for (const bool dba : {false, true}) {
+        SCOPED_TRACE(dba ? "SYSTEM" : "SCOTT");
+        Open(dba ? dbtest::Connect("SYSTEM", dbtest::Login().systemPassword)
+                 : dbtest::Connect("SCOTT", dbtest::Login().scottPassword));
+        {
+            kxTkprof dialog(frame->frame, wxID_ANY, "Tkprof Shell", wxDefaultPosition, wxSize(671, 510),
+                            wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX);
+            auto* log = dynamic_cast<SimpleListLog*>(msgManager->FindLog(CurrentSession()->GetDisplayName()));
+            EXPECT_TRUE(!log || log->GetLines().empty()) << (log ? wxJoin(log->GetLines(), '\n') : wxString());
+            if (dba) {
+                EXPECT_FALSE(dialog.GetServerField(3)->GetValue().empty());  // User Dump Dest
+                EXPECT_EQ(dialog.GetServerField(1)->GetValue(), "TRUE");    // Timed Statistics
+            }
+        }
+        TearDown();
+    }
+}
+
+// A job a user submitted: a DBA with the DBA views on finds it in the Job
+// Manager (without them only the DBA's own jobs show); "Run Selected Job"
+// runs it for its owner. For anyone else the server refuses to run it, as
+// Oracle does: a job is its owner's alone, a DBA's rights included.
+TEST_F(DbaTabs, EveryUsersJobsForADbaAndRunSelectedJob)
+{
+    dbtest::RecreateUser("VZ_JOB_RUN", "pw");
+    auto owner = dbtest::Connect("VZ_JOB_RUN", "pw");
+    std::vector<kxWValue> none;
+    owner->execute("CREATE TABLE runs (n NUMBER)", none);
+    owner->execute("DECLARE j NUMBER; BEGIN SYS.DBMS_JOB.SUBMIT(j, 'insert into runs values (1);', SYSDATE + 1, "
+                   "'SYSDATE + 1'); END;",
+                   none);
+    owner->commit();
+    const wxString job = Scalar(owner.get(), "SELECT job FROM user_jobs");
+    ASSERT_FALSE(job.empty());
+    auto runSelected = [](kxJobs* jobs, long row) {
+        jobs->JobList()->SetItemState(row, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
+        wxCommandEvent run(wxEVT_MENU, kxJobs::ID_RUN);
+        jobs->GetEventHandler()->ProcessEvent(run);
+    };
+    auto log = [] {
+        auto* lines = dynamic_cast<SimpleListLog*>(msgManager->FindLog(CurrentSession()->GetDisplayName()));
+        return lines ? wxJoin(lines->GetLines(), '\n') : wxString();
+    };
+
+    Open(dbtest::Connect("SYSTEM", dbtest::Login().systemPassword));
+    // The probe the program makes before it turns the DBA views on.
+    EXPECT_NO_THROW(kxQuery(CurrentSession(), "SELECT 'x' from dba_source where 1=2"));
+    CurrentSession()->SetUseDbaViews(true);
+    auto* jobs = new kxJobs(frame->tab, wxID_ANY);
+    frame->tab->AddNewEditor(jobs);
+    Pump(20);
+    const long row = Find(jobs->JobList(), 0, job);
+    ASSERT_GE(row, 0);
+    EXPECT_EQ(jobs->JobList()->GetItemText(row, 1), "Scheduled");
+    EXPECT_EQ(jobs->JobList()->GetItemText(row, 2), "VZ_JOB_RUN");
+    runSelected(jobs, row);
+    EXPECT_TRUE(log().Contains("ORA-23421")) << log();
+    CurrentSession()->SetUseDbaViews(false);
+    jobs->RefreshData();
+    EXPECT_LT(Find(jobs->JobList(), 0, job), 0);
+    TearDown();
+
+    Open(std::move(owner));
+    jobs = new kxJobs(frame->tab, wxID_ANY);
+    frame->tab->AddNewEditor(jobs);
+    Pump(20);
+    const long own = Find(jobs->JobList(), 0, job);
+    ASSERT_GE(own, 0);
+    runSelected(jobs, own);
+    EXPECT_EQ(log(), "");
+    EXPECT_EQ(Scalar(CurrentSession(), "SELECT COUNT(*) FROM runs"), "1");
+    // Run again later: the interval gave it its next date.
+    EXPECT_EQ(Scalar(CurrentSession(), "SELECT CASE WHEN last_date IS NOT NULL AND next_date > SYSDATE THEN 'ran' END "
+                                       "FROM user_jobs"),
+              "ran");
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 // applied, a dropped edit, a deleted filter and the file written on Close.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <wx/combobox.h>
 #include <wx/msgdlg.h>
 #include <wx/testing.h>
@@ -54,6 +56,49 @@ TEST(SessionFilterDialog, EditsReachTheFileOnlyThroughTheList)
     EXPECT_EQ(filters[1].expression, "s.LOCKWAIT IS NOT NULL AND s.STATUS = 'ACTIVE'");
     EXPECT_EQ(filters[2].name, "LAST CALL > 10 MIN");
     dialog->Destroy();
+}
+
+// An applied change reaches the file only when the dialog is left through
+// "&Close"; Esc and the close box drop it and report no change.
+TEST(SessionFilterDialog, OnlyCloseWritesTheFile)
+{
+    vz::test::TempDir config;
+    InstallDbaHost();
+    Options::AddOption("ConfigPath", wxString::FromUTF8(config.path()));
+    ASSERT_TRUE(SeedSessionFilters(SessionFilterFile()));
+    struct Way {
+        const char* name;
+        std::function<void(FilterDlg*)> leave;
+        bool written;
+    };
+    const Way ways[] = {
+        {"Esc", [](FilterDlg* d) {
+             wxKeyEvent esc(wxEVT_CHAR_HOOK);
+             esc.m_keyCode = WXK_ESCAPE;
+             esc.SetEventObject(d->Editor());
+             d->GetEventHandler()->ProcessEvent(esc);
+         }, false},
+        {"close box", [](FilterDlg* d) { d->Close(); }, false},
+        {"&Close", [](FilterDlg* d) {
+             wxCommandEvent click(wxEVT_BUTTON, FilterDlg::ID_CLOSE);
+             d->GetEventHandler()->ProcessEvent(click);
+         }, true},
+    };
+    for (const Way& way : ways) {
+        SCOPED_TRACE(way.name);
+        auto* dialog = new FilterDlg(nullptr, wxID_ANY, "Session Browser Filter");
+        dialog->CallAfter([dialog, &way] {
+            dialog->Editor()->SetText("s.STATUS = 'KILLED'");
+            wxCommandEvent apply(wxEVT_BUTTON, FilterDlg::ID_APPLY);
+            dialog->OnApply(apply);
+            way.leave(dialog);
+        });
+        dialog->ShowModal();
+        EXPECT_FALSE(dialog->IsShown());
+        EXPECT_EQ(dialog->changed, way.written);
+        EXPECT_EQ(ReadSessionFilters(SessionFilterFile())[0].expression == "s.STATUS = 'KILLED'", way.written);
+        dialog->Destroy();
+    }
 }
 
 }  // namespace

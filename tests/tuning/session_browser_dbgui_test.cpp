@@ -9,26 +9,33 @@
 #include <wx/combobox.h>
 #include <wx/ffile.h>
 #include <wx/fileconf.h>
+#include <wx/propgrid/propgrid.h>
 #include <wx/radiobut.h>
 #include <wx/spinctrl.h>
 #include <wx/splitter.h>
+
+#include <sys/stat.h>
 
 #include <cstdlib>
 #include <memory>
 
 #include "../worksheet/sheet_frame.h"
+#include "app/dba_host_install.h"
 #include "app/message_manager.h"
+#include "app/preferences.h"
 #include "app/tool_tabs.h"
 #include "connection_sandbox.h"
 #include "db/query.h"
 #include "objects/frame_access.h"
 #include "support/modal_answers.h"
 #include "support/temp_dir.h"
+#include "tuning/dba_host.h"
 #include "tuning/session_browser.h"
 #include "tuning/session_columns.h"
 #include "tuning/session_detail.h"
 #include "tuning/session_filters.h"
 #include "tuning/session_trace_dialogs.h"
+#include "tuning/tkprof_dialog.h"
 #include "tuning/session_tree.h"
 #include "widgets/my_list_ctrl.h"
 
@@ -212,8 +219,9 @@ TEST_F(SessionBrowser, ListsTwoLoginsUnderTheirUserAndKillsOne)
     ASSERT_GT(page->GetItemCount(), 0);
     for (int col = 0; col < page->GetColumnCount(); ++col) {
         const wxString value = page->OnGetItemText(0, col);
-        if (page->GetTextExtent(value).x < 300)
+        if (page->GetTextExtent(value).x < 300) {
             EXPECT_GE(page->GetColumnWidth(col), page->GetTextExtent(value).x + 10) << col << " " << value;
+        }
     }
     // Side by side at first; Flip puts the detail below the sessions.
     EXPECT_EQ(browser->Splitter()->GetSplitMode(), wxSPLIT_VERTICAL);
@@ -326,6 +334,78 @@ TEST_F(SessionBrowser, TraceUsesTheChosenDumpSizeAndKeepsTheSettings)
     EXPECT_EQ(ini.Read("/SessionTrace/Dumpfile", ""), "2");
     EXPECT_EQ(ini.ReadLong("/SessionTrace/IncludeBinds", 0), 1);
     EXPECT_EQ(ini.ReadLong("/Settings/FilterCount", 0), 1);
+}
+
+// The road from a user's session to a tkprof report, as a DBA walks it: the
+// programs chosen by their full paths in the preferences, a trace started
+// on the user's session in the browser, a query run there, the trace
+// stopped, then the Tkprof dialog runs tkprof on that trace file and the
+// text editor is handed the report.
+TEST_F(SessionBrowser, TraceOfAUsersSessionReadsAsATkprofReport)
+{
+    const char* binary = std::getenv("VZ_BINARY_DIR");
+    ASSERT_NE(binary, nullptr);
+    const wxString tkprof = wxString(binary) + "/bin/tkprof";
+    const wxString viewer = wxString::FromUTF8(config.path()) + "/show report";
+    {
+        wxFFile script(viewer, "w");
+        ASSERT_TRUE(script.Write("#!/bin/sh\ncp \"$1\" \"$1.shown\"\n"));
+    }
+    ASSERT_EQ(chmod(viewer.utf8_str(), 0755), 0);
+    InstallDbaHost();
+    struct HostReset {
+        ~HostReset() { SetDbaHost(nullptr); }
+    } hostReset;
+    {
+        kxOptions chosen(nullptr);
+        chosen.GetGrid()->ChangePropertyValue(kxOptions::LabelOf(kxOptions::TKPROF_PATH), wxVariant(tkprof));
+        chosen.GetGrid()->SetPropertyValueString(kxOptions::LabelOf(kxOptions::TEXT_EDITOR), viewer);
+        chosen.WriteToFile();
+    }
+    // As the next start reads them.
+    OptManager = new kxOptions(frame->frame);
+    ASSERT_EQ(OptManager->GetValueString(kxOptions::TKPROF_PATH), tkprof);
+    ASSERT_EQ(OptManager->GetValueString(kxOptions::TEXT_EDITOR), viewer);
+
+    auto user = dbtest::Connect(kUser, "pw");
+    const wxString sid = OwnSid(*user);
+    kxDbaSession* browser = OpenBrowser();
+    ASSERT_NE(browser, nullptr);
+    Group(browser, "User");
+    ASSERT_TRUE(Select(browser, sid));
+    {
+        vz::test::ModalAnswers answers;
+        answers.other = [](wxDialog* dialog) {
+            return static_cast<int>(dynamic_cast<TraceDlg*>(dialog) ? wxID_OK : wxID_CANCEL);
+        };
+        Tool(browser, kxDbaSession::ID_TRACE_START);
+    }
+    EXPECT_EQ(Scalar(*user, "select count(*) from all_users where username = 'VZ_SESBROWSE'"), "1");
+    Tool(browser, kxDbaSession::ID_TRACE_STOP);
+    EXPECT_EQ(Log().ToStdString(), "");
+    const wxString dest = Scalar(*CurrentSession(), "select value from v$parameter where name = 'user_dump_dest'");
+    const wxString trace = dest + "/orcl_ora_" + sid + ".trc";
+    ASSERT_TRUE(wxFileExists(trace)) << trace;
+    const wxString report = dest + "/orcl_ora_" + sid + ".out";
+    ASSERT_FALSE(wxFileExists(report));
+
+    {
+        kxTkprof dialog(frame->frame, wxID_ANY, "Tkprof Shell", wxDefaultPosition, wxSize(671, 510),
+                        wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX);
+        dialog.GetFileList()->Append(trace);
+        wxCommandEvent run(wxEVT_BUTTON, kxTkprof::ID_RUN);
+        dialog.GetEventHandler()->ProcessEvent(run);
+    }
+    for (int i = 0; i < 100 && !wxFileExists(report + ".shown"); ++i)
+        Pump(50);
+    wxString shown;
+    ASSERT_TRUE(wxFFile(report + ".shown").ReadAll(&shown)) << "the text editor got no report";
+    EXPECT_TRUE(shown.Upper().Contains("ALL_USERS")) << shown;
+    EXPECT_TRUE(shown.Contains("Fetch")) << shown;
+    EXPECT_EQ(Log().ToStdString(), "");
+    wxRemoveFile(report);
+    wxRemoveFile(report + ".shown");
+    wxRemoveFile(trace);
 }
 
 }  // namespace

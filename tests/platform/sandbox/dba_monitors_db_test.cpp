@@ -348,12 +348,44 @@ TEST(DbaViews, SessionStatementLocksAndParametersAreTheServersOwn)
     // The client's operating system process, as the client tells it.
     EXPECT_EQ(dba.Rows("SELECT process || ' ' || program || ' ' || module FROM v$session WHERE sid = " + sid),
               std::to_string(::getpid()) + " vantrel vantrel");
-    EXPECT_EQ(dba.Rows("SELECT NVL(TO_CHAR(physical_reads), 'unknown') FROM v$sess_io WHERE sid = " + sid), "unknown");
+    // Buffer counts are kept per session nowhere; disk reads and CPU time
+    // are, by the session's own server process.
+    EXPECT_EQ(dba.Rows("SELECT NVL(TO_CHAR(block_gets), 'unknown') || ' ' || NVL(TO_CHAR(consistent_gets), 'unknown') "
+                       "|| ' ' || CASE WHEN physical_reads >= 0 THEN 'counted' END FROM v$sess_io WHERE sid = " + sid),
+              "unknown unknown counted");
     EXPECT_EQ(dba.Rows("SELECT value FROM v$sesstat a, v$statname b WHERE a.statistic# = b.statistic# "
                        "AND b.name = 'logons current' AND a.sid = " + sid),
               "1");
     // Users without the DBA role see none of it.
     EXPECT_EQ(holder.Rows("SELECT COUNT(*) FROM v$sql").rfind("ORA-00942", 0), 0u);
+}
+
+// CPU used by this session counts the CPU time of the session's calls in
+// hundredths of a second, and 'physical reads' the blocks it read from
+// disk, the same figure V$SESS_IO shows; a busy call adds to the first.
+TEST(DbaViews, SessionStatisticsCountCpuAndDiskReads)
+{
+    Client busy("VZ_STATS_BUSY");
+    ASSERT_TRUE(busy.ok());
+    DbaSession dba;
+    const std::string sid = dba.Rows("SELECT sid FROM v$session WHERE username = 'VZ_STATS_BUSY'");
+    auto stat = [&](const std::string& name) {
+        return dba.Rows("SELECT value FROM v$sesstat a, v$statname b WHERE a.statistic# = b.statistic# AND b.name = '" +
+                        name + "' AND a.sid = " + sid);
+    };
+    const std::string before = stat("CPU used by this session");
+    ASSERT_FALSE(before.empty());
+    ASSERT_NE(before, "<null>");
+    ASSERT_EQ(busy.Run("DECLARE x NUMBER := 0; BEGIN FOR i IN 1 .. 3000000 LOOP x := x + MOD(i, 7); END LOOP; END;"),
+              "");
+    const std::string after = stat("CPU used by this session");
+    EXPECT_GE(std::stol(after) - std::stol(before), 20) << before << " -> " << after;
+    const std::string reads = stat("physical reads");
+    ASSERT_NE(reads, "<null>");
+    EXPECT_GE(std::stol(reads), 0);
+    EXPECT_EQ(dba.Rows("SELECT physical_reads FROM v$sess_io WHERE sid = " + sid), reads);
+    // Figures of a session that is gone are gone with it.
+    EXPECT_EQ(dba.Rows("SELECT COUNT(*) FROM v$sesstat WHERE sid = -1"), "0");
 }
 
 // A text as a literal of Oracle SQL.

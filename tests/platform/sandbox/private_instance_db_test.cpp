@@ -73,6 +73,17 @@ TEST(SandboxPrivateInstance, CreatedOnFirstConnectReusedThenStopped)
     EXPECT_EQ(ConnectSandbox("SCOTT", "lion", err), nullptr);
     EXPECT_EQ(err.code, 1017);
 
+    // A program that names itself is shown under its name, through the
+    // private instance as through any other.
+    sandbox::SetClientProgram("sqlplus");
+    c = ConnectSandbox("SCOTT", "tiger", err);
+    sandbox::SetClientProgram("vantrel");
+    ASSERT_NE(c, nullptr) << err.message;
+    r = PQexec(c, "SELECT application_name FROM pg_stat_activity WHERE pid = pg_backend_pid()");
+    EXPECT_EQ(std::string(PQgetvalue(r, 0, 0)).rfind("sqlplus [", 0), 0u) << PQgetvalue(r, 0, 0);
+    PQclear(r);
+    PQfinish(c);
+
     // The last user stops the server; the next connect starts it again.
     sandbox::ShutdownPrivateInstances();
     c = ConnectSandbox("SYSTEM", "manager", err);

@@ -13,10 +13,12 @@
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <sstream>
 #include <string>
 #include <thread>
 
 #include "sandbox/test_access.h"
+#include "sqlplus/line_client.h"
 
 namespace {
 
@@ -113,6 +115,21 @@ TEST(SqlPlusClient, LauncherLogsInWithoutThePasswordOnAnyCommandLine)
     ASSERT_TRUE(client.WaitFor("SQL> ")) << client.output;
     EXPECT_EQ(AllCommandLines().find(password + " "), std::string::npos);
     EXPECT_EQ(AllCommandLines().find("/" + password), std::string::npos);
+
+    // A DBA sees the session under the client's own program name, with the
+    // client's process.
+    {
+        std::ostringstream seen;
+        sqlplus::LineClient dba(seen, [](const std::string&, std::string&, bool) { return false; });
+        ASSERT_TRUE(dba.Connect("SYSTEM", sandbox::test::SystemPassword(), sandbox::test::ConnectString()))
+            << seen.str();
+        seen.str("");
+        dba.Line("select count(*) as n from v$session where username = 'SCOTT' and program = 'sqlplus' "
+                 "and process is not null;");
+        EXPECT_EQ(seen.str().find("\n         0\n"), std::string::npos) << seen.str();
+        EXPECT_NE(seen.str().find("\n---------"), std::string::npos) << seen.str();
+        dba.Disconnect(false);
+    }
 
     client.Send("select count(*) from emp;\n"
                 "select * from nosuch;\n"
