@@ -18,7 +18,7 @@
 #include <string>
 
 #include "../bench_sql.h"
-#include "app/options.h"
+#include "core/options.h"
 #include "browser/db_tree.h"
 #include "db/connection.h"
 #include "db/query.h"

@@ -14,7 +14,7 @@
 #include <chrono>
 #include <cstdio>
 
-#include "app/options.h"
+#include "core/options.h"
 #include "db/connection.h"
 #include "db/query.h"
 #include "editor/text_ctrl.h"

@@ -7,8 +7,8 @@
 
 #include <chrono>
 
-#include "app/app_config.h"
-#include "app/art.h"
+#include "core/app_config.h"
+#include "core/art.h"
 #include "browser/object_menu_rules.h"
 #include "browser/tree_catalog.h"
 #include "browser/tree_host.h"

@@ -11,7 +11,7 @@
 #include <thread>
 #include <vector>
 
-#include "browser/object_info.h"
+#include "core/object_info.h"
 #include "browser/tree_item_data.h"
 
 class kxConnection;

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "db/db_host.h"
-#include "db/transfer_all.h"
+#include "core/transfer_all.h"
 #include "db/triple_des.h"
 
 const char* const kDefaultLoginKey = "vzLoginKey*2017#Zuzorid!";

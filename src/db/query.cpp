@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "db/bind_placeholder.h"
-#include "db/date_text.h"
+#include "core/date_text.h"
 
 namespace {
 

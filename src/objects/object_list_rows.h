@@ -6,7 +6,7 @@
 
 #include <vector>
 
-#include "browser/object_info.h"
+#include "core/object_info.h"
 #include "browser/object_statements.h"
 
 enum ListType {

@@ -14,7 +14,7 @@
 #include "db/connection.h"
 #include "db/query.h"
 #include "metadict/dictionary.h"
-#include "objects/capitalize.h"
+#include "core/capitalize.h"
 #include "objects/frame_access.h"
 #include "worksheet/sql_names.h"
 

@@ -7,7 +7,7 @@
 
 #include <memory>
 
-#include "app/message_manager.h"
+#include "core/message_manager.h"
 #include "db/connection.h"
 #include "db/query.h"
 #include "objects/frame_access.h"

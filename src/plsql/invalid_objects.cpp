@@ -8,8 +8,8 @@
 #include <wx/statusbr.h>
 #include <wx/treectrl.h>
 
-#include "app/art.h"
-#include "app/error_help.h"
+#include "core/art.h"
+#include "core/error_help.h"
 #include "db/connection.h"
 #include "db/query.h"
 #include "objects/frame_access.h"

@@ -4,7 +4,7 @@
 #include <wx/sizer.h>
 #include <wx/translation.h>
 
-#include "app/art.h"
+#include "core/art.h"
 #include "objects/frame_access.h"
 #include "db/connection.h"
 #include "db/query.h"

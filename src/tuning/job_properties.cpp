@@ -17,7 +17,7 @@
 
 #include "objects/frame_access.h"
 #include "db/connection.h"
-#include "db/date_text.h"
+#include "core/date_text.h"
 #include "db/query.h"
 #include "objects/session_log.h"
 #include "tuning/job_queries.h"

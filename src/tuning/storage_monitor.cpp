@@ -9,7 +9,7 @@
 #include <algorithm>
 #include <memory>
 
-#include "app/art.h"
+#include "core/art.h"
 #include "objects/frame_access.h"
 #include "db/connection.h"
 #include "db/query.h"

@@ -6,9 +6,10 @@
 #include <cstdlib>
 #include <set>
 
-#include "app/command_table.h"
-#include "app/message_manager.h"
-#include "app/panel_base.h"
+#include "core/command_table.h"
+#include "core/message_manager.h"
+#include "core/panel_base.h"
+#include "db/object_id.h"
 #include "app/tab_ctrl.h"
 
 using namespace COMMOM;

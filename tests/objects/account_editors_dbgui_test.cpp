@@ -15,9 +15,9 @@
 #include <memory>
 
 #include "../worksheet/sheet_frame.h"
-#include "app/message_manager.h"
-#include "app/recover_file.h"
-#include "app/sql_sheet.h"
+#include "core/message_manager.h"
+#include "core/recover_file.h"
+#include "core/sql_sheet.h"
 #include "editor/text_ctrl.h"
 #include "connection_sandbox.h"
 #include "db/query.h"

@@ -15,7 +15,7 @@
 #include <memory>
 
 #include "../worksheet/sheet_frame.h"
-#include "app/message_manager.h"
+#include "core/message_manager.h"
 #include "connection_sandbox.h"
 #include "db/query.h"
 #include "editor/text_ctrl.h"

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "../worksheet/sheet_frame.h"
-#include "app/message_manager.h"
+#include "core/message_manager.h"
 #include "connection_sandbox.h"
 #include "db/query.h"
 #include "diff/compare_widget.h"

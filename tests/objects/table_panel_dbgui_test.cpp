@@ -18,7 +18,7 @@
 #include <vector>
 
 #include "../worksheet/sheet_frame.h"
-#include "app/message_manager.h"
+#include "core/message_manager.h"
 #include "connection_sandbox.h"
 #include "db/query.h"
 #include "grid/ez_grid.h"
@@ -426,7 +426,7 @@ TEST_F(TablePanelTest, MissingTableAndCatalogErrorsLeaveAUsableEditor)
 
     // Without the session's user in the dictionary a new table's defaults
     // cannot be shown: that is logged, and the editor is whole.
-    Session()->m_dictionary.DestroyAll();
+    Session()->m_dictionary->DestroyAll();
     kxTablePanel* orphan = Open("SCOTT", "ORPHAN", 1);
     EXPECT_EQ(PageTitles(orphan->Notebook()).size(), 3u);
     ASSERT_FALSE(Lines("General").empty());

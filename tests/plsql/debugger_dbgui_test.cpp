@@ -21,9 +21,9 @@
 #include <cstdlib>
 #include <optional>
 
-#include "app/command_table.h"
-#include "app/message_manager.h"
-#include "app/options.h"
+#include "core/command_table.h"
+#include "core/message_manager.h"
+#include "core/options.h"
 #include "editor/text_ctrl.h"
 #include "plsql/debug_access.h"
 #include "plsql/debug_commands.h"

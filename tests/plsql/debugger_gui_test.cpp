@@ -20,7 +20,7 @@
 #include <stdexcept>
 #include <thread>
 
-#include "app/options.h"
+#include "core/options.h"
 #include "db/connection.h"
 #include "db/statement_event.h"
 #include "editor/text_ctrl.h"

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "../worksheet/sheet_frame.h"
-#include "app/message_manager.h"
+#include "core/message_manager.h"
 #include "connection_sandbox.h"
 #include "objects/frame_access.h"
 #include "plsql/run_window.h"

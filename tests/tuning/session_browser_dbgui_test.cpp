@@ -17,8 +17,8 @@
 #include <memory>
 
 #include "../worksheet/sheet_frame.h"
-#include "app/message_manager.h"
-#include "app/tool_tabs.h"
+#include "core/message_manager.h"
+#include "core/tool_tabs.h"
 #include "connection_sandbox.h"
 #include "db/query.h"
 #include "objects/frame_access.h"

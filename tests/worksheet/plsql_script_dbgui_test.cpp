@@ -5,7 +5,7 @@
 
 #include <cstdlib>
 
-#include "app/message_manager.h"
+#include "core/message_manager.h"
 #include "connection_sandbox.h"
 #include "editor/text_ctrl.h"
 #include "sheet_frame.h"

@@ -10,7 +10,7 @@
 #include <memory>
 
 #include "app/main_frame.h"
-#include "app/options.h"
+#include "core/options.h"
 #include "app/tab_ctrl.h"
 #include "db/connection.h"
 #include "editor/text_ctrl.h"
