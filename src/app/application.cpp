@@ -12,13 +12,13 @@
 
 #include "app/first_run_files.h"
 #include "app/main_frame.h"
+#include "app/settings_recovery.h"
+#include "core/date_text.h"
 #include "core/frame_host.h"
 #include "core/options.h"
 #include "core/preferences.h"
 #include "core/recover_file.h"
-#include "app/settings_recovery.h"
 #include "db/connection.h"
-#include "core/date_text.h"
 #include "sandbox/endpoint.h"
 #include "sandbox/instance.h"
 

@@ -1,10 +1,10 @@
 #include "app/dba_host_install.h"
 
 #include "app/main_frame.h"
+#include "app/tab_ctrl.h"
 #include "core/options.h"
 #include "core/preferences.h"
 #include "core/settings_access.h"
-#include "app/tab_ctrl.h"
 #include "objects/frame_access.h"
 #include "tuning/dba_host.h"
 

@@ -17,8 +17,8 @@
 #include <wx/textctrl.h>
 #include <wx/utils.h>
 
-#include "db/connection.h"
 #include "core/date_text.h"
+#include "db/connection.h"
 #include "db/db_host.h"
 #include "db/login_file.h"
 #include "db/net_names.h"

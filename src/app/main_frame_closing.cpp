@@ -10,11 +10,11 @@
 
 #include "app/exit_dialog.h"
 #include "app/main_frame.h"
-#include "core/message_manager.h"
 #include "app/recover_dialog.h"
+#include "app/tab_ctrl.h"
+#include "core/message_manager.h"
 #include "core/recover_file.h"
 #include "core/sql_sheet.h"
-#include "app/tab_ctrl.h"
 #include "db/connection.h"
 #include "editor/text_ctrl.h"
 

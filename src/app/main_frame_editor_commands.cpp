@@ -6,14 +6,14 @@
 #include <wx/filename.h>
 #include <wx/menu.h>
 
+#include "app/main_frame.h"
+#include "app/tab_ctrl.h"
 #include "core/command_table.h"
 #include "core/file_dialog_path.h"
-#include "app/main_frame.h"
 #include "core/message_manager.h"
 #include "core/options.h"
 #include "core/recent_files.h"
 #include "core/sql_sheet.h"
-#include "app/tab_ctrl.h"
 #include "core/tool_tabs.h"
 #include "db/connection.h"
 #include "editor/goto_dialog.h"

@@ -6,17 +6,17 @@
 #include <wx/msgdlg.h>
 #include <wx/toolbar.h>
 
+#include "app/login_dialog.h"
+#include "app/main_frame.h"
+#include "app/tab_ctrl.h"
+#include "browser/db_tree.h"
 #include "core/art.h"
 #include "core/command_table.h"
-#include "app/main_frame.h"
 #include "core/message_manager.h"
 #include "core/panel_base.h"
 #include "core/preferences.h"
 #include "core/sql_sheet.h"
-#include "app/tab_ctrl.h"
-#include "browser/db_tree.h"
 #include "db/connection.h"
-#include "app/login_dialog.h"
 #include "db/password_dialog.h"
 #include "db/query.h"
 #include "metadict/loader.h"

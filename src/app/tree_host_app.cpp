@@ -5,15 +5,15 @@
 #include <wx/translation.h>
 
 #include "app/main_frame.h"
+#include "app/tab_ctrl.h"
+#include "browser/tree_host.h"
 #include "core/message_manager.h"
 #include "core/sql_sheet.h"
-#include "app/tab_ctrl.h"
 #include "core/tool_tabs.h"
-#include "browser/tree_host.h"
 #include "db/connection.h"
 #include "editor/text_ctrl.h"
-#include "objects/analyze_dialog.h"
 #include "objects/account_editors.h"
+#include "objects/analyze_dialog.h"
 #include "objects/extract.h"
 #include "objects/frame_access.h"
 #include "objects/grant_dialog.h"

@@ -20,8 +20,8 @@
 #include <map>
 #include <memory>
 
-#include "core/options.h"
 #include "core/date_text.h"
+#include "core/options.h"
 #include "core/transfer_all.h"
 
 namespace recovery {

@@ -6,9 +6,9 @@
 #include <map>
 #include <vector>
 
+#include "db/dictionary_slot.h"
 #include "db/list_out.h"
 #include "db/value.h"
-#include "db/dictionary_slot.h"
 #include "ocilib/ocilib.h"
 
 class kxConnection {

@@ -12,8 +12,8 @@
 #include <set>
 #include <vector>
 
-#include "db/bind_placeholder.h"
 #include "core/date_text.h"
+#include "db/bind_placeholder.h"
 
 namespace {
 

@@ -11,10 +11,10 @@
 
 #include <memory>
 
+#include "core/encoding_detector.h"
 #include "core/frame_host.h"
 #include "core/options.h"
 #include "core/preferences.h"
-#include "core/encoding_detector.h"
 #include "db/sql_parse.h"
 #include "editor/autocomplete.h"
 #include "editor/editor_font.h"

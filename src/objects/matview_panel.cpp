@@ -19,15 +19,15 @@
 #include <wx/valtext.h>
 
 #include "core/art.h"
+#include "core/capitalize.h"
+#include "core/date_text.h"
 #include "core/preferences.h"
 #include "db/connection.h"
-#include "core/date_text.h"
 #include "db/query.h"
 #include "editor/text_ctrl.h"
 #include "metadict/dictionary.h"
 #include "metadict/loader.h"
 #include "objects/account_statements.h"
-#include "core/capitalize.h"
 #include "objects/frame_access.h"
 #include "objects/mview_records.h"
 #include "objects/open_object.h"

@@ -14,12 +14,12 @@
 #include <wx/valtext.h>
 
 #include "core/art.h"
+#include "core/capitalize.h"
 #include "db/connection.h"
 #include "db/query.h"
 #include "metadict/dictionary.h"
 #include "metadict/loader.h"
 #include "objects/account_statements.h"
-#include "core/capitalize.h"
 #include "objects/frame_access.h"
 #include "objects/mview_records.h"
 #include "objects/open_object.h"

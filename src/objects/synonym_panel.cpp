@@ -14,8 +14,8 @@
 #include "metadict/loader.h"
 #include "objects/account_statements.h"
 #include "objects/frame_access.h"
-#include "objects/panel_parts.h"
 #include "objects/open_object.h"
+#include "objects/panel_parts.h"
 #include "widgets/menu_tool_bar.h"
 
 wxIMPLEMENT_DYNAMIC_CLASS(kxSynonymPanel, kxObjectPanel);

@@ -21,9 +21,9 @@
 #include "metadict/loader.h"
 #include "metadict/objects.h"
 #include "objects/frame_access.h"
-#include "objects/table_page_parts.h"
 #include "objects/session_log.h"
 #include "objects/storage_panel.h"
+#include "objects/table_page_parts.h"
 
 using namespace vzgrid;
 

@@ -17,9 +17,9 @@
 #include <wx/settings.h>
 #include <wx/splitter.h>
 
+#include "browser/db_tree.h"
 #include "core/art.h"
 #include "core/message_manager.h"
-#include "browser/db_tree.h"
 #include "db/connection.h"
 #include "db/query.h"
 #include "editor/text_ctrl.h"

@@ -1,8 +1,8 @@
 #include "objects/worksheet_text.h"
 
 #include "core/frame_host.h"
-#include "core/sql_sheet.h"
 #include "core/session_notebook.h"
+#include "core/sql_sheet.h"
 #include "editor/text_ctrl.h"
 #include "objects/frame_access.h"
 #include "objects/object_panel.h"

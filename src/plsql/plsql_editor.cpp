@@ -12,6 +12,7 @@
 #include <wx/stc/stc.h>
 
 #include "core/art.h"
+#include "core/capitalize.h"
 #include "core/message_manager.h"
 #include "core/settings_access.h"
 #include "db/connection.h"
@@ -19,7 +20,6 @@
 #include "editor/text_ctrl.h"
 #include "metadict/dictionary.h"
 #include "metadict/loader.h"
-#include "core/capitalize.h"
 #include "objects/frame_access.h"
 #include "objects/open_object.h"
 #include "objects/session_log.h"

@@ -14,6 +14,7 @@
 #include <string>
 
 #include "core/art.h"
+#include "core/date_text.h"
 #include "core/frame_host.h"
 #include "core/message_manager.h"
 #include "core/options.h"
@@ -21,7 +22,6 @@
 #include "core/tool_tabs.h"
 #include "db/connection.h"
 #include "db/object_id.h"
-#include "core/date_text.h"
 #include "db/query.h"
 #include "editor/text_ctrl.h"
 #include "grid/ez_grid.h"

@@ -5,9 +5,9 @@
 #include <wx/translation.h>
 
 #include "core/art.h"
-#include "objects/frame_access.h"
 #include "db/connection.h"
 #include "db/query.h"
+#include "objects/frame_access.h"
 #include "objects/session_log.h"
 #include "tuning/job_properties.h"
 #include "tuning/job_queries.h"

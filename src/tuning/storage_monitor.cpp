@@ -10,9 +10,9 @@
 #include <memory>
 
 #include "core/art.h"
-#include "objects/frame_access.h"
 #include "db/connection.h"
 #include "db/query.h"
+#include "objects/frame_access.h"
 #include "objects/session_log.h"
 #include "tuning/storage_queries.h"
 #include "widgets/menu_tool_bar.h"

@@ -5,11 +5,11 @@
 #include <wx/stattext.h>
 #include <wx/stc/stc.h>
 
+#include "core/art.h"
 #include "core/frame_host.h"
 #include "core/preferences.h"
 #include "core/recent_files.h"
 #include "core/recover_file.h"
-#include "core/art.h"
 #include "db/query.h"
 #include "db/statement_event.h"
 #include "editor/text_ctrl.h"

@@ -7,8 +7,8 @@
 
 #include <cstdlib>
 
-#include "core/command_table.h"
 #include "app/main_frame.h"
+#include "core/command_table.h"
 #include "core/options.h"
 #include "support/gui_helpers.h"
 #include "support/temp_dir.h"

@@ -19,10 +19,10 @@
 #include <cstdlib>
 #include <memory>
 
-#include "db/connection_sandbox.h"
-#include "db/connection.h"
-#include "db/db_host.h"
 #include "app/login_dialog.h"
+#include "db/connection.h"
+#include "db/connection_sandbox.h"
+#include "db/db_host.h"
 #include "db/login_file.h"
 #include "db/login_store.h"
 #include "db/tns_editor.h"

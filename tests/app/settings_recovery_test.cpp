@@ -6,10 +6,10 @@
 #include <wx/filename.h>
 #include <wx/log.h>
 
+#include "app/settings_recovery.h"
 #include "core/app_config.h"
 #include "core/options.h"
 #include "core/preferences.h"
-#include "app/settings_recovery.h"
 #include "core/xml_nesting.h"
 #include "support/captured_log.h"
 #include "support/temp_dir.h"

@@ -6,9 +6,9 @@
 #include <wx/log.h>
 #include <wx/propgrid/propgrid.h>
 
+#include "core/date_text.h"
 #include "core/options.h"
 #include "core/preferences.h"
-#include "core/date_text.h"
 #include "support/gui_helpers.h"
 #include "support/temp_dir.h"
 

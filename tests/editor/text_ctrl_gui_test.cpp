@@ -14,8 +14,8 @@
 #include <wx/prntbase.h>
 #include <wx/textctrl.h>
 
-#include "core/command_table.h"
 #include "app/main_frame.h"
+#include "core/command_table.h"
 #include "core/options.h"
 #include "editor/goto_dialog.h"
 #include "editor/print_out.h"

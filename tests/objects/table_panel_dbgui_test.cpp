@@ -18,8 +18,8 @@
 #include <vector>
 
 #include "../worksheet/sheet_frame.h"
-#include "core/message_manager.h"
 #include "connection_sandbox.h"
+#include "core/message_manager.h"
 #include "db/query.h"
 #include "grid/ez_grid.h"
 #include "metadict/loader.h"
@@ -31,9 +31,9 @@
 #include "support/modal_answers.h"
 #include "support/toolkit_log.h"
 #include "table_test_support.h"
+#include "widgets/my_list_ctrl.h"
 #include "worksheet/data_grid.h"
 #include "worksheet/sql_grid_panel.h"
-#include "widgets/my_list_ctrl.h"
 #include "worksheet/table_filter_dialog.h"
 
 using namespace COMMOM;

@@ -33,9 +33,9 @@
 #include "plsql/debug_target.h"
 #include "plsql/debugger_engine.h"
 #include "plsql/debugger_pane.h"
+#include "stall_meter.h"
 #include "support/modal_answers.h"
 #include "support/toolkit_log.h"
-#include "stall_meter.h"
 #include "user_frame.h"
 
 using vz::test::Pump;

@@ -29,16 +29,16 @@
 #include <set>
 #include <vector>
 
-#include "core/command_table.h"
 #include "app/exit_dialog.h"
+#include "app/login_dialog.h"
 #include "app/main_frame.h"
+#include "app/tab_ctrl.h"
+#include "browser/db_tree.h"
+#include "core/command_table.h"
 #include "core/message_manager.h"
 #include "core/options.h"
-#include "app/tab_ctrl.h"
 #include "core/tool_tabs.h"
-#include "browser/db_tree.h"
 #include "db/connection.h"
-#include "app/login_dialog.h"
 #include "db/query.h"
 #include "editor/text_ctrl.h"
 #include "metadict/loader.h"

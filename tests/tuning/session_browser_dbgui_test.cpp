@@ -17,9 +17,9 @@
 #include <memory>
 
 #include "../worksheet/sheet_frame.h"
+#include "connection_sandbox.h"
 #include "core/message_manager.h"
 #include "core/tool_tabs.h"
-#include "connection_sandbox.h"
 #include "db/query.h"
 #include "objects/frame_access.h"
 #include "support/modal_answers.h"
