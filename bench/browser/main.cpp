@@ -18,8 +18,8 @@
 #include <string>
 
 #include "../bench_sql.h"
-#include "app/options.h"
 #include "browser/db_tree.h"
+#include "core/options.h"
 #include "db/connection.h"
 #include "db/query.h"
 #include "metadict/loader.h"

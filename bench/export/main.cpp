@@ -17,7 +17,7 @@
 #include <memory>
 
 #include "../sandbox_login.h"
-#include "app/options.h"
+#include "core/options.h"
 #include "db/connection.h"
 #include "db/query.h"
 #include "worksheet/export_file.h"

@@ -119,7 +119,7 @@ int main(int argc, char** argv)
         loader.LoadTables(kUser, name.c_str(), false);
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     ocilib::SetStatementListener({});
-    const size_t loaded = session.m_dictionary.m_mapTables.size();
+    const size_t loaded = session.m_dictionary->m_mapTables.size();
     std::printf("LoadTables: %zu tables in %.2f s, %.0f tables/s\n", loaded, seconds,
                 seconds > 0 ? loaded / seconds : 0.0);
     std::printf("catalog statements sent during the load: %ld, %.2f per table\n", sent.load(),

@@ -14,11 +14,11 @@
 #include <chrono>
 #include <cstdio>
 
-#include "app/options.h"
+#include "../sandbox_login.h"
+#include "core/options.h"
 #include "db/connection.h"
 #include "db/query.h"
 #include "editor/text_ctrl.h"
-#include "../sandbox_login.h"
 #include "worksheet/sql_window.h"
 
 namespace {

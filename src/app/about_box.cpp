@@ -7,8 +7,8 @@
 #include <wx/statline.h>
 #include <wx/stattext.h>
 
-#include "app/art.h"
-#include "app/settings_access.h"
+#include "core/art.h"
+#include "core/settings_access.h"
 
 wxIMPLEMENT_CLASS(kxAbout, wxDialog);
 

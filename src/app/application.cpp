@@ -12,12 +12,13 @@
 
 #include "app/first_run_files.h"
 #include "app/main_frame.h"
-#include "app/options.h"
-#include "app/preferences.h"
-#include "app/recover_file.h"
 #include "app/settings_recovery.h"
+#include "core/date_text.h"
+#include "core/frame_host.h"
+#include "core/options.h"
+#include "core/preferences.h"
+#include "core/recover_file.h"
 #include "db/connection.h"
-#include "db/date_text.h"
 #include "sandbox/endpoint.h"
 #include "sandbox/instance.h"
 
@@ -181,6 +182,7 @@ bool testapp::OnInit()
                                       title);
     if (!m_frame)
         return false;
+    SetFrameHost(m_frame);
     SetTopWindow(m_frame);
     return true;
 }

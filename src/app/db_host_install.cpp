@@ -3,9 +3,9 @@
 #include <wx/html/helpctrl.h>
 
 #include "app/main_frame.h"
-#include "app/message_manager.h"
-#include "app/options.h"
-#include "app/preferences.h"
+#include "core/message_manager.h"
+#include "core/options.h"
+#include "core/preferences.h"
 #include "db/db_host.h"
 
 namespace {

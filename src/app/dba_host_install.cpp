@@ -1,10 +1,10 @@
 #include "app/dba_host_install.h"
 
 #include "app/main_frame.h"
-#include "app/options.h"
-#include "app/preferences.h"
-#include "app/settings_access.h"
 #include "app/tab_ctrl.h"
+#include "core/options.h"
+#include "core/preferences.h"
+#include "core/settings_access.h"
 #include "objects/frame_access.h"
 #include "tuning/dba_host.h"
 
@@ -12,7 +12,7 @@ namespace {
 
 class AppDbaHost : public kxDbaHost {
 public:
-    wxWindow* MainWindow() override { return ObjectsFrame(); }
+    wxWindow* MainWindow() override { return HostMainFrame(); }
 
     wxWindow* SessionNotebook() override { return Notebook(); }
 
@@ -24,13 +24,13 @@ public:
 
     wxWindow* SelectedPage() override
     {
-        mainFrame* frame = ObjectsFrame();
+        mainFrame* frame = HostMainFrame();
         return frame ? frame->Panel() : nullptr;
     }
 
     TextCtrl* SelectedEditor() override
     {
-        mainFrame* frame = ObjectsFrame();
+        mainFrame* frame = HostMainFrame();
         return frame ? frame->currentEditor() : nullptr;
     }
 
@@ -70,7 +70,7 @@ private:
     // The program's frame, or the one a test set up.
     static TabCtrl* Notebook()
     {
-        mainFrame* frame = ObjectsFrame();
+        mainFrame* frame = HostMainFrame();
         return frame ? frame->currentTab() : nullptr;
     }
 };

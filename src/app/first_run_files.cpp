@@ -8,7 +8,7 @@
 #include <wx/log.h>
 
 #include "app/default_texts.h"
-#include "app/options.h"
+#include "core/options.h"
 
 namespace {
 

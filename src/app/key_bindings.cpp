@@ -8,7 +8,7 @@
 
 #include "app/key_binder_dialog.h"
 #include "app/main_frame.h"
-#include "app/settings_access.h"
+#include "core/settings_access.h"
 #include "keybinder/key_config_panel.h"
 #include "keybinder/key_profile.h"
 

@@ -1,7 +1,7 @@
 #include "app/loader_host_install.h"
 
 #include "app/main_frame.h"
-#include "app/message_manager.h"
+#include "core/message_manager.h"
 #include "metadict/loader_host.h"
 
 namespace {

@@ -16,23 +16,23 @@
 #include <wx/toolbar.h>
 
 #include "app/about_box.h"
-#include "app/app_config.h"
-#include "app/art.h"
-#include "app/command_table.h"
 #include "app/db_host_install.h"
 #include "app/dba_host_install.h"
-#include "app/loader_host_install.h"
 #include "app/help_pages.h"
-#include "app/message_manager.h"
+#include "app/loader_host_install.h"
 #include "app/output_pane_layout.h"
-#include "app/panel_base.h"
-#include "app/preferences.h"
-#include "app/recent_files.h"
-#include "app/settings_access.h"
 #include "app/tab_ctrl.h"
-#include "app/tool_tabs.h"
 #include "app/tree_host_app.h"
 #include "browser/db_tree.h"
+#include "core/app_config.h"
+#include "core/art.h"
+#include "core/command_table.h"
+#include "core/message_manager.h"
+#include "core/panel_base.h"
+#include "core/preferences.h"
+#include "core/recent_files.h"
+#include "core/settings_access.h"
+#include "core/tool_tabs.h"
 #include "db/connection.h"
 #include "db/statement_event.h"
 #include "editor/text_ctrl.h"
@@ -170,10 +170,9 @@ void FillMenu(wxMenu* menu, const std::vector<MenuItemDef>& items)
 
 }  // namespace
 
-kxConnection* Connection()
+mainFrame* HostMainFrame()
 {
-    mainFrame* frame = MainFrame();
-    return frame ? frame->CurrentConnection() : nullptr;
+    return dynamic_cast<mainFrame*>(FrameHost());
 }
 
 mainFrame::mainFrame(wxWindow* parent, wxWindowID id, const wxString& title, const wxPoint& pos,
@@ -267,6 +266,8 @@ mainFrame::mainFrame(wxWindow* parent, wxWindowID id, const wxString& title, con
 
 mainFrame::~mainFrame()
 {
+    if (FrameHost() == this)
+        SetFrameHost(nullptr);
     delete OptManager;
     OptManager = nullptr;
     // A tab may still have work running on its session (a search, a

@@ -9,12 +9,13 @@
 #include <memory>
 #include <vector>
 
-#include "app/enable_rules.h"
-#include "browser/object_info.h"
+#include "app/tab_ctrl.h"
+#include "core/enable_rules.h"
+#include "core/frame_host.h"
+#include "core/object_info.h"
 #include "widgets/deferred_call.h"
 
 class FileHistory;
-class TabCtrl;
 class TextCtrl;
 class kxConnection;
 class kxDbTree;
@@ -32,34 +33,34 @@ class wxToolBar;
 // The main window: menus, six toolbars, dockable panes, one notebook page per
 // database session and the Output pane. Its pane layout is kept in group
 // "/General" of vantreldev.ini.
-class mainFrame : public wxFrame {
+class mainFrame : public wxFrame, public kxFrameHost {
 public:
     mainFrame(wxWindow* parent, wxWindowID id, const wxString& title, const wxPoint& pos,
               const wxSize& size, long style);
     ~mainFrame() override;
 
     // The session selected in the connection combo box, or null.
-    kxConnection* CurrentConnection() const;
+    kxConnection* CurrentConnection() const override;
     // The current session's notebook, or null.
-    TabCtrl* currentTab() const;
+    TabCtrl* currentTab() const override;
     // The selected page of the current session's notebook, or null.
-    wxWindow* Panel() const;
+    wxWindow* Panel() const override;
     // The editor of the current session's selected page, or null.
-    TextCtrl* currentEditor() const;
+    TextCtrl* currentEditor() const override;
     // From the focused window up: the first panel the command rules know, or a
     // top-level window; null when no window has the focus.
     wxWindow* GetActiveCustomPanel() const;
 
-    void AddNewEditor(kxPanelBase* panel);
+    void AddNewEditor(kxPanelBase* panel) override;
     // Adds an object editor page to the current session's notebook.
-    void AddObjectPage(wxWindow* panel, const COMMOM::kxObjectInfo& info);
-    void SetTabModified();
-    void UpdatePos();
-    void DoUpdate();
-    void ShowOutputWindow(bool show);
+    void AddObjectPage(wxWindow* panel, const COMMOM::kxObjectInfo& info) override;
+    void SetTabModified() override;
+    void UpdatePos() override;
+    void DoUpdate() override;
+    void ShowOutputWindow(bool show) override;
 
     wxMenu* CreateEditMenu();
-    wxMenu* CreateObjectMenu(bool popup);
+    wxMenu* CreateObjectMenu(bool popup) override;
 
     // What the command rules read, taken from the frame's windows.
     FrameState CurrentState() const;
@@ -70,13 +71,13 @@ public:
     // calls it once the close goes ahead.
     void SaveSettings();
 
-    wxAuiManager& GetAuiManager() { return m_mgr; }
+    wxAuiManager& GetAuiManager() override { return m_mgr; }
     wxComboBox* GetConnectionCombo() const { return m_combo; }
     wxAuiNotebook* GetMainNotebook() const { return m_notebook; }
-    FileHistory* GetFileHistory() const { return m_fileHistory.get(); }
-    wxConfigBase* GetAppSettings() const { return m_config.get(); }
-    wxToolBar* GetToolbar(const wxString& paneName) const;
-    wxHtmlHelpController* GetHelp() const { return m_help.get(); }
+    FileHistory* GetFileHistory() const override { return m_fileHistory.get(); }
+    wxConfigBase* GetAppSettings() const override { return m_config.get(); }
+    wxToolBar* GetToolbar(const wxString& paneName) const override;
+    wxHtmlHelpController* GetHelp() const override { return m_help.get(); }
     long GetSessionNotebookStyle() const { return m_notebookStyle; }
 
     // Command handlers.
@@ -98,6 +99,8 @@ public:
 
     // The notebooks of all sessions, in main-notebook order.
     std::vector<TabCtrl*> SessionNotebooks() const;
+    std::vector<kxSessionNotebook*> SessionNotebookList() const override;
+    wxFrame* FrameWindow() override { return this; }
     // Lists the unsaved pages of the sessions in one confirmation dialog and
     // saves the checked ones. False when the user cancels or a save fails
     // (that page is then selected): the close must not go on.
@@ -115,14 +118,14 @@ public:
     void OnNewSessionClick(wxCommandEvent& event);
     // Shows the login dialog and adds the session it opens; false when the
     // dialog was cancelled.
-    bool DoLogin();
+    bool DoLogin() override;
     // Adds an open session (the frame owns it from now on) and makes it the
     // current one: combo entry, notebook page with a worksheet, settings.
     void AddSession(kxConnection* session);
     void OnDbComboBox(wxCommandEvent& event);
     void OnDbChanged(wxAuiNotebookEvent& event);
-    void SwitchConnection(const wxString& name);
-    void MirrorAllConnection(wxComboBox* other);
+    void SwitchConnection(const wxString& name) override;
+    void MirrorAllConnection(wxComboBox* other) override;
     void OnHome(wxCommandEvent& event);
     void ReConnect(wxCommandEvent& event);
     void AskReconnect();
@@ -130,12 +133,12 @@ public:
     void OnSessionRollbackClick(wxCommandEvent& event);
     void ChangePassword(wxCommandEvent& event);
     void EnableServerOutput(wxCommandEvent& event);
-    void DoEnableServerOutput(bool on);
+    void DoEnableServerOutput(bool on) override;
     void OnSessionRunSave(wxCommandEvent& event);
-    void ChangeSessionFetchSize(int rows);
-    void EnableAllDbaViews(bool);
+    void ChangeSessionFetchSize(int rows) override;
+    void EnableAllDbaViews(bool on) override;
     void DoEnableDbaViews(kxConnection& session);
-    void ChangeSesssionDateformat();
+    void ChangeSesssionDateformat() override;
     // Logs "<time> <message>" as an error of the current session.
     void LogSessionError(const wxString& message);
     // Runs a database action; its error becomes such a line. True when it
@@ -165,7 +168,7 @@ public:
     void SaveAs(wxCommandEvent& event);
     // Saves the current worksheet to its file, or asks for one; without a
     // worksheet nothing happens. False when nothing was saved.
-    bool Save();
+    bool Save() override;
     // Asks for a path and saves the current editor there. The page takes the
     // new name only once the file is written; a failed save is logged and the
     // document stays modified. True when the file was written.
@@ -259,5 +262,6 @@ private:
 
 // The main frame of the running program, or null.
 mainFrame* MainFrame();
-// The session selected in the main frame, or null.
-kxConnection* Connection();
+// The installed frame (the running program's, or the one a test set up) as
+// the main frame it is, or null.
+mainFrame* HostMainFrame();

@@ -11,11 +11,11 @@
 
 #include "app/exit_dialog.h"
 #include "app/main_frame.h"
-#include "app/message_manager.h"
 #include "app/recover_dialog.h"
-#include "app/recover_file.h"
-#include "app/sql_sheet.h"
 #include "app/tab_ctrl.h"
+#include "core/message_manager.h"
+#include "core/recover_file.h"
+#include "core/sql_sheet.h"
 #include "db/connection.h"
 #include "editor/text_ctrl.h"
 #include "objects/object_panel.h"
@@ -66,6 +66,12 @@ std::vector<TabCtrl*> mainFrame::SessionNotebooks() const
         if (auto* tab = dynamic_cast<TabCtrl*>(m_notebook->GetPage(i)))
             notebooks.push_back(tab);
     return notebooks;
+}
+
+std::vector<kxSessionNotebook*> mainFrame::SessionNotebookList() const
+{
+    const std::vector<TabCtrl*> tabs = SessionNotebooks();
+    return std::vector<kxSessionNotebook*>(tabs.begin(), tabs.end());
 }
 
 bool mainFrame::SaveUnsavedPages(const std::vector<TabCtrl*>& sessions)

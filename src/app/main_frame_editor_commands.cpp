@@ -7,15 +7,15 @@
 #include <wx/menu.h>
 #include <wx/textentry.h>
 
-#include "app/command_table.h"
-#include "app/file_dialog_path.h"
 #include "app/main_frame.h"
-#include "app/message_manager.h"
-#include "app/options.h"
-#include "app/recent_files.h"
-#include "app/sql_sheet.h"
 #include "app/tab_ctrl.h"
-#include "app/tool_tabs.h"
+#include "core/command_table.h"
+#include "core/file_dialog_path.h"
+#include "core/message_manager.h"
+#include "core/options.h"
+#include "core/recent_files.h"
+#include "core/sql_sheet.h"
+#include "core/tool_tabs.h"
 #include "db/connection.h"
 #include "editor/goto_dialog.h"
 #include "editor/text_ctrl.h"

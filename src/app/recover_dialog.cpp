@@ -5,8 +5,8 @@
 #include <wx/sizer.h>
 #include <wx/stattext.h>
 
-#include "app/recover_file.h"
-#include "app/settings_access.h"
+#include "core/recover_file.h"
+#include "core/settings_access.h"
 
 kxRecover::kxRecover(wxWindow* parent, int id, const wxString& title, const wxPoint& pos,
                      const wxSize& size, long style)

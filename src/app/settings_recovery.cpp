@@ -12,7 +12,7 @@
 #include <wx/log.h>
 #include <wx/tokenzr.h>
 
-#include "app/options.h"
+#include "core/options.h"
 
 namespace settings_recovery {
 

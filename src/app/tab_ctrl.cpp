@@ -3,8 +3,8 @@
 #include <wx/artprov.h>
 #include <wx/filename.h>
 
-#include "app/art.h"
-#include "app/panel_base.h"
+#include "core/art.h"
+#include "core/panel_base.h"
 
 using namespace COMMOM;
 
@@ -54,12 +54,6 @@ const struct {
     {"kxSqlWindow", "sqleditor"},  {"kxJobs", "jobmanager"},
     {"kxProfiler", "profiler"},    {"kxPLSQLrun", "execute_console"},
 };
-
-TabCtrl::WorksheetMaker& Maker()
-{
-    static TabCtrl::WorksheetMaker maker;
-    return maker;
-}
 
 }  // namespace
 
@@ -141,19 +135,6 @@ wxString HelpPageOf(const wxString& topic)
     return topic.empty() ? wxString() : wxString::Format("vantrel_%s.htm", topic);
 }
 
-wxString CaptionFileName(const wxString& caption)
-{
-    wxString text = caption;
-    if (text.EndsWith("*"))
-        text.RemoveLast();
-    const int colon = text.Find(':');
-    if (colon == wxNOT_FOUND)
-        return wxString();
-    wxString rest = text.Mid(colon + 1);
-    rest.Trim(false);
-    return rest;
-}
-
 ClassTest ClassTestOf(const wxObject* object)
 {
     return [object](const char* className) {
@@ -163,7 +144,7 @@ ClassTest ClassTestOf(const wxObject* object)
 }
 
 TabCtrl::TabCtrl(kxConnection* connection, wxWindow* parent, int id, long style)
-    : wxAuiNotebook(parent, id, wxDefaultPosition, wxDefaultSize, style), m_connection(connection)
+    : kxSessionNotebook(parent, id, wxDefaultPosition, wxDefaultSize, style), m_connection(connection)
 {
 }
 
@@ -171,11 +152,6 @@ int& TabCtrl::UntitledCounter()
 {
     static int counter = 0;
     return counter;
-}
-
-void TabCtrl::SetWorksheetMaker(WorksheetMaker maker)
-{
-    Maker() = std::move(maker);
 }
 
 void TabCtrl::AddNewEditor(const wxString& file, const wxString& backupOf)

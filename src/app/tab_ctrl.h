@@ -1,10 +1,10 @@
 #pragma once
-#include <wx/aui/auibook.h>
 
 #include <functional>
 #include <map>
 
-#include "browser/object_info.h"
+#include "core/object_info.h"
+#include "core/session_notebook.h"
 
 class kxConnection;
 class kxPanelBase;
@@ -26,9 +26,6 @@ wxString ObjectHelpTopic(const ClassTest& isA, COMMOM::ObjectType type);
 wxString ToolHelpTopic(const ClassTest& isA);
 // "vantrel_<topic>.htm", or empty for no topic.
 wxString HelpPageOf(const wxString& topic);
-// The file-name part of a caption: without one trailing "*", after the first
-// ":", leading white space removed; empty when there is no ":".
-wxString CaptionFileName(const wxString& caption);
 
 // A ClassTest over a window's run-time class information; classes that are
 // not linked into the program never match.
@@ -36,35 +33,27 @@ ClassTest ClassTestOf(const wxObject* object);
 
 // The notebook of one database session: its worksheets, tool tabs and object
 // editors, their captions, icons and help pages.
-class TabCtrl : public wxAuiNotebook {
+class TabCtrl : public kxSessionNotebook {
 public:
     TabCtrl(kxConnection* connection, wxWindow* parent, int id, long style);
 
-    kxConnection* GetConnection() const { return m_connection; }
+    kxConnection* GetConnection() const override { return m_connection; }
 
     // Adds a SQL worksheet: a new one for an empty file, the file otherwise;
     // with backupOf, the file holds recovered text of that file.
-    void AddNewEditor(const wxString& file = wxString(), const wxString& backupOf = wxString());
-    void AddNewEditor(kxPanelBase* panel);
+    void AddNewEditor(const wxString& file = wxString(), const wxString& backupOf = wxString()) override;
+    void AddNewEditor(kxPanelBase* panel) override;
     // The body of adding an object editor: the caption prefix and icon come
     // from the panel's class and its object's type.
-    void AddObjectPage(wxWindow* panel, const COMMOM::kxObjectInfo& info);
+    void AddObjectPage(wxWindow* panel, const COMMOM::kxObjectInfo& info) override;
 
-    bool SetTabModified();
-    void SetCurrentPageUntitled();
-    wxString GetCurrentPageText() const;
+    bool SetTabModified() override;
+    void SetCurrentPageUntitled() override;
+    wxString GetCurrentPageText() const override;
     wxString GetHtmlHelp() const;
 
     // Shared by every session notebook: numbers the untitled worksheets.
     static int& UntitledCounter();
-
-    // The worksheet maker, registered by the worksheet's own code: creates the
-    // worksheet as a child of the notebook on its session and loads the file
-    // when one is given (keeping the text modified when it is recovered text;
-    // such a worksheet is left untitled). Without a maker no worksheet opens.
-    using WorksheetMaker =
-        std::function<wxWindow*(TabCtrl* notebook, const wxString& file, bool recovered)>;
-    static void SetWorksheetMaker(WorksheetMaker maker);
 
     bool DeletePage(size_t page) override;
     bool RemovePage(size_t page) override;

@@ -5,15 +5,15 @@
 #include <wx/translation.h>
 
 #include "app/main_frame.h"
-#include "app/message_manager.h"
-#include "app/sql_sheet.h"
 #include "app/tab_ctrl.h"
-#include "app/tool_tabs.h"
 #include "browser/tree_host.h"
+#include "core/message_manager.h"
+#include "core/sql_sheet.h"
+#include "core/tool_tabs.h"
 #include "db/connection.h"
 #include "editor/text_ctrl.h"
-#include "objects/analyze_dialog.h"
 #include "objects/account_editors.h"
+#include "objects/analyze_dialog.h"
 #include "objects/extract.h"
 #include "objects/frame_access.h"
 #include "objects/grant_dialog.h"
@@ -38,25 +38,25 @@ public:
     kxConnection* CurrentSession() override { return ::CurrentSession(); }
     void SwitchConnection(const wxString& displayName) override
     {
-        if (mainFrame* frame = ObjectsFrame())
+        if (mainFrame* frame = HostMainFrame())
             frame->SwitchConnection(displayName);
     }
     wxMenu* ObjectMenu() override
     {
-        mainFrame* frame = ObjectsFrame();
+        mainFrame* frame = HostMainFrame();
         return frame ? frame->CreateObjectMenu(true) : nullptr;
     }
-    wxWindow* DialogParent() override { return ObjectsFrame(); }
+    wxWindow* DialogParent() override { return HostMainFrame(); }
 
     void OpenObject(const COMMOM::kxObjectInfo& info) override
     {
         wxString owner = info.owner, name = info.name;
         if (info.type == COMMOM::OT_LIBRARY) {
-            LibraryDlg dlg(owner, name, ObjectsFrame(), -1, _("Open Liabrary"), wxDefaultPosition, wxSize(430, 155),
+            LibraryDlg dlg(owner, name, HostMainFrame(), -1, _("Open Liabrary"), wxDefaultPosition, wxSize(430, 155),
                            wxDEFAULT_DIALOG_STYLE);
             dlg.ShowModal();
         } else if (info.type == COMMOM::OT_QUEUE) {
-            QueuesDlg dlg(owner, name, ObjectsFrame(), -1, _("Open Queue"), wxDefaultPosition, wxSize(468, 248),
+            QueuesDlg dlg(owner, name, HostMainFrame(), -1, _("Open Queue"), wxDefaultPosition, wxSize(468, 248),
                           wxDEFAULT_DIALOG_STYLE);
             dlg.ShowModal();
         } else if (info.type != COMMOM::OT_NONE && info.type != COMMOM::OT_DIRECTORY) {
@@ -66,7 +66,7 @@ public:
     bool OpenDirectory(const COMMOM::kxObjectInfo& info, wxString& path) override
     {
         wxString name = info.name;
-        DirectoryDlg dlg(name, path, ObjectsFrame(), -1, _("Open Directory"), wxDefaultPosition, wxSize(430, 114),
+        DirectoryDlg dlg(name, path, HostMainFrame(), -1, _("Open Directory"), wxDefaultPosition, wxSize(430, 114),
                          wxDEFAULT_DIALOG_STYLE);
         if (dlg.ShowModal() != wxID_OK)
             return false;
@@ -80,7 +80,7 @@ public:
     }
     void NewItems() override
     {
-        kxNewObjectsDlg dlg(ObjectsFrame(), wxID_ANY, _("New Items"), wxDefaultPosition, wxSize(450, 300),
+        kxNewObjectsDlg dlg(HostMainFrame(), wxID_ANY, _("New Items"), wxDefaultPosition, wxSize(450, 300),
                             wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER);
         dlg.ShowModal();
     }
@@ -113,7 +113,7 @@ public:
     }
     void BrowseData(const wxString& sql, bool editable) override
     {
-        mainFrame* frame = ObjectsFrame();
+        mainFrame* frame = HostMainFrame();
         TabCtrl* tab = frame ? frame->currentTab() : nullptr;
         if (!tab)
             return;

@@ -11,8 +11,8 @@
 #include <thread>
 #include <vector>
 
-#include "browser/object_info.h"
 #include "browser/tree_item_data.h"
+#include "core/object_info.h"
 
 class kxConnection;
 

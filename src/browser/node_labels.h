@@ -1,10 +1,10 @@
 #pragma once
 // The labels and pictures the schema-tree loaders give their nodes, as plain
 // functions of the catalog row.
-#include "objects/capitalize.h"
+#include "core/capitalize.h"
 #include <wx/string.h>
 
-#include "browser/object_info.h"
+#include "core/object_info.h"
 
 // A catalog flag column (read as text): true when it holds a number above 0.
 bool CatalogFlag(const wxString& text);

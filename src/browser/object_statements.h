@@ -5,7 +5,7 @@
 // is refused.
 #include <wx/string.h>
 
-#include "browser/object_info.h"
+#include "core/object_info.h"
 
 // A statement, or the reason it cannot be made.
 struct ObjectStatement {

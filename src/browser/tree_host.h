@@ -5,7 +5,7 @@
 // tree logs to the toolkit's log and offers none of the panels.
 #include <wx/string.h>
 
-#include "browser/object_info.h"
+#include "core/object_info.h"
 
 class kxConnection;
 class wxMenu;

@@ -1,7 +1,7 @@
 #pragma once
 #include <wx/treebase.h>
 
-#include "browser/object_info.h"
+#include "core/object_info.h"
 
 // The kind of a schema-tree node; the number is what a node keeps.
 enum EnumGroup : int {

@@ -5,7 +5,7 @@
 
 #include <memory>
 
-#include "db/date_text.h"
+#include "core/date_text.h"
 #include "db/db_host.h"
 #include "db/password_dialog.h"
 #include "db/query.h"

@@ -6,9 +6,9 @@
 #include <map>
 #include <vector>
 
+#include "db/dictionary_slot.h"
 #include "db/list_out.h"
 #include "db/value.h"
-#include "metadict/dictionary.h"
 #include "ocilib/ocilib.h"
 
 class kxConnection {
@@ -105,7 +105,7 @@ public:
     static int SessionCounter();
 
     wxSemaphore m_busy;
-    OraMetaDict::Dictionary m_dictionary;
+    kxDictionarySlot m_dictionary;
     OCI_Connection* m_connection = nullptr;
     bool m_serverOutput = false;
     bool m_useDbaViews = false;

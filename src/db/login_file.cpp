@@ -10,8 +10,8 @@
 #include <cerrno>
 #include <vector>
 
+#include "core/transfer_all.h"
 #include "db/db_host.h"
-#include "db/transfer_all.h"
 #include "db/triple_des.h"
 
 const char* const kDefaultLoginKey = "vzLoginKey*2017#Zuzorid!";

@@ -9,7 +9,7 @@
 
 #include <cstring>
 
-#include "db/encoding_detector.h"
+#include "core/encoding_detector.h"
 
 namespace {
 

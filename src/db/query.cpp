@@ -12,8 +12,8 @@
 #include <set>
 #include <vector>
 
+#include "core/date_text.h"
 #include "db/bind_placeholder.h"
-#include "db/date_text.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <limits>
 
-#include "db/date_text.h"
+#include "core/date_text.h"
 
 const char HexString[17] = "0123456789ABCDEF";
 

@@ -9,7 +9,7 @@
 #include <algorithm>
 #include <unordered_map>
 
-#include "db/encoding_detector.h"
+#include "core/encoding_detector.h"
 
 CBitMatrix::CBitMatrix(uint32_t r, uint32_t c)
 {

@@ -1,8 +1,7 @@
 #include "diff/diff_text_ctrl.h"
 
-#include "app/application.h"
-#include "app/main_frame.h"
-#include "app/options.h"
+#include "core/frame_host.h"
+#include "core/options.h"
 #include "editor/editor_font.h"
 #include "editor/print_out.h"
 #include "editor/styled_text_setup.h"
@@ -89,5 +88,5 @@ void DiffTextCtrl::ToggleDisable(int line)
 
 bool DiffTextCtrl::ShowPrintPreviewDialog()
 {
-    return editor::ShowPrintPreview(this, MainFrame());
+    return editor::ShowPrintPreview(this, HostWindow());
 }

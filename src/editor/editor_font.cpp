@@ -2,7 +2,7 @@
 
 #include <wx/tokenzr.h>
 
-#include "app/preferences.h"
+#include "core/preferences.h"
 
 namespace editor {
 

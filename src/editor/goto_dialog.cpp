@@ -4,7 +4,7 @@
 #include <wx/sizer.h>
 #include <wx/textctrl.h>
 
-#include "app/options.h"
+#include "core/options.h"
 #include "editor/layout_rules.h"
 #include "editor/text_ctrl.h"
 

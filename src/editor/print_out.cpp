@@ -7,7 +7,7 @@
 
 #include <memory>
 
-#include "app/main_frame.h"
+#include "core/frame_host.h"
 #include "editor/layout_rules.h"
 #include "editor/text_ctrl.h"
 
@@ -174,5 +174,5 @@ bool ShowPrintPreview(wxStyledTextCtrl* ctrl, wxWindow* owner)
 
 bool TextCtrl::ShowPrintPreviewDialog()
 {
-    return editor::ShowPrintPreview(this, m_frame);
+    return editor::ShowPrintPreview(this, m_frame ? m_frame->FrameWindow() : nullptr);
 }

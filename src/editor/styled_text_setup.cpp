@@ -2,7 +2,7 @@
 
 #include <wx/stc/stc.h>
 
-#include "app/options.h"
+#include "core/options.h"
 #include "editor/editor_font.h"
 
 namespace editor {

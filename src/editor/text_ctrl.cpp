@@ -11,10 +11,10 @@
 
 #include <memory>
 
-#include "app/main_frame.h"
-#include "app/options.h"
-#include "app/preferences.h"
-#include "db/encoding_detector.h"
+#include "core/encoding_detector.h"
+#include "core/frame_host.h"
+#include "core/options.h"
+#include "core/preferences.h"
 #include "db/sql_parse.h"
 #include "editor/autocomplete.h"
 #include "editor/editor_font.h"
@@ -107,12 +107,12 @@ wxBEGIN_EVENT_TABLE(TextCtrl, wxStyledTextCtrl)
     EVT_STC_DWELLEND(wxID_ANY, TextCtrl::OnDwellEnd)
 wxEND_EVENT_TABLE()
 
-void TextCtrl::UpdateFramePosition(mainFrame* frame)
+void TextCtrl::UpdateFramePosition(kxFrameHost* frame)
 {
     frame->UpdatePos();
 }
 
-void TextCtrl::MarkFramePageModified(mainFrame* frame)
+void TextCtrl::MarkFramePageModified(kxFrameHost* frame)
 {
     frame->SetTabModified();
 }
@@ -123,7 +123,7 @@ TextCtrl::Hooks& TextCtrl::GetHooks()
     return hooks;
 }
 
-TextCtrl::TextCtrl(wxWindow* parent, mainFrame* frame, long style, int id, bool fold)
+TextCtrl::TextCtrl(wxWindow* parent, kxFrameHost* frame, long style, int id, bool fold)
     : wxStyledTextCtrl(parent, id, wxDefaultPosition, wxDefaultSize, style),
       m_braceHighlighting(true), m_fold(fold), m_bracePosition(-1), m_frame(frame)
 {
@@ -627,7 +627,7 @@ void TextCtrl::MouseWheel(wxMouseEvent& event)
 
 wxMenu* TextCtrl::CreateContextMenu()
 {
-    wxMenuBar* bar = m_frame ? m_frame->GetMenuBar() : nullptr;
+    wxMenuBar* bar = m_frame ? m_frame->FrameWindow()->GetMenuBar() : nullptr;
     auto* menu = new wxMenu;
     auto copyItem = [&](const wxMenuItem* item) {
         auto* copy = new wxMenuItem(menu, item->GetId(), item->GetItemLabel(), wxEmptyString);
@@ -689,7 +689,7 @@ void TextCtrl::OnRightUp(wxMouseEvent& event)
     if (chosen != wxID_NONE && m_frame) {
         wxCommandEvent command(wxEVT_MENU, chosen);
         command.SetEventObject(this);
-        m_frame->GetEventHandler()->ProcessEvent(command);
+        m_frame->FrameWindow()->GetEventHandler()->ProcessEvent(command);
     }
 }
 

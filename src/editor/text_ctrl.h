@@ -9,7 +9,7 @@
 
 class kxAutoCompleteProducer;
 class kxConnection;
-class mainFrame;
+class kxFrameHost;
 
 class TextCtrl : public wxStyledTextCtrl {
 public:
@@ -28,8 +28,8 @@ public:
     // What the editor asks of the debugger and of the main frame's other
     // parts that are built elsewhere. A hook left empty answers "no debugger",
     // "not suspended" or does nothing.
-    static void UpdateFramePosition(mainFrame* frame);
-    static void MarkFramePageModified(mainFrame* frame);
+    static void UpdateFramePosition(kxFrameHost* frame);
+    static void MarkFramePageModified(kxFrameHost* frame);
     // Shows the columns of the table or alias before the caret's dot.
     static void LookUpColumnsAtCaret(TextCtrl* editor);
 
@@ -46,17 +46,17 @@ public:
         bool (*breakpointToggleOn)() = nullptr;
         // Refreshes the position display of the selected page; the main
         // frame's own refresh unless replaced.
-        void (*updatePosition)(mainFrame* frame) = &UpdateFramePosition;
+        void (*updatePosition)(kxFrameHost* frame) = &UpdateFramePosition;
         // Marks the selected page of the current session as modified; the
         // main frame's own mark unless replaced.
-        void (*markPageModified)(mainFrame* frame) = &MarkFramePageModified;
+        void (*markPageModified)(kxFrameHost* frame) = &MarkFramePageModified;
         // The dot lookup of column names; runs when a "." is typed and the
         // "Automatic Dot Lookup" preference is on.
         void (*dotLookup)(TextCtrl* editor) = &LookUpColumnsAtCaret;
     };
     static Hooks& GetHooks();
 
-    TextCtrl(wxWindow* parent, mainFrame* frame, long style = 0, int id = wxID_ANY,
+    TextCtrl(wxWindow* parent, kxFrameHost* frame, long style = 0, int id = wxID_ANY,
              bool fold = false);
     ~TextCtrl() override;
 
@@ -132,7 +132,7 @@ public:
     // another session (or was made before any) names its own here.
     void SetCompletionSession(kxConnection* session);
 
-    mainFrame* GetMainFrame() const { return m_frame; }
+    kxFrameHost* GetMainFrame() const { return m_frame; }
     // Position of the brace shown highlighted (matched or bad), or -1.
     int GetHighlightedBrace() const { return m_bracePosition; }
     bool IsFoldEditor() const { return m_fold; }
@@ -168,7 +168,7 @@ private:
     bool m_fold = false;
     editor::FindMemory m_find;
     int m_bracePosition = -1;
-    mainFrame* m_frame = nullptr;
+    kxFrameHost* m_frame = nullptr;
     wxString m_saveError;
     wxString m_lineNumberSample;
     std::unique_ptr<kxAutoCompleteProducer> m_producer;

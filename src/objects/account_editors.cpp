@@ -4,7 +4,7 @@
 
 #include <type_traits>
 
-#include "app/message_manager.h"
+#include "core/message_manager.h"
 #include "db/connection.h"
 #include "metadict/dictionary.h"
 #include "objects/cluster_panel.h"

@@ -5,7 +5,7 @@
 // rows into a table it can also create), each run at once.
 #include <wx/dialog.h>
 
-#include "browser/object_info.h"
+#include "core/object_info.h"
 
 class wxAuiNotebook;
 class wxButton;

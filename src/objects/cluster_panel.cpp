@@ -11,7 +11,7 @@
 #include <wx/textctrl.h>
 #include <wx/valtext.h>
 
-#include "app/art.h"
+#include "core/art.h"
 #include "db/connection.h"
 #include "db/query.h"
 #include "grid/ez_grid.h"
@@ -227,7 +227,7 @@ void kxClusterPanel::LoadSource()
         return;
     OraMetaDict::Loader loader(*session, session->m_dictionary);
     loader.LoadClusters(m_info.owner.utf8_str(), m_info.name.utf8_str(), false);
-    OraMetaDict::Cluster& cluster = session->m_dictionary.LookupCluster(m_info.owner.utf8_str(),
+    OraMetaDict::Cluster& cluster = session->m_dictionary->LookupCluster(m_info.owner.utf8_str(),
                                                                         m_info.name.utf8_str());
     ShowName(m_clusterName, m_info.name, "cluster", false);
     if (m_columns->GetNumberRows())

@@ -10,7 +10,7 @@
 #include <wx/spinctrl.h>
 #include <wx/stattext.h>
 
-#include "app/art.h"
+#include "core/art.h"
 #include "db/connection.h"
 #include "db/query.h"
 #include "metadict/loader.h"

@@ -12,9 +12,9 @@
 #include <wx/textctrl.h>
 #include <wx/translation.h>
 
-#include "app/art.h"
-#include "app/main_frame.h"
-#include "app/tab_ctrl.h"
+#include "core/art.h"
+#include "core/frame_host.h"
+#include "core/session_notebook.h"
 #include "db/connection.h"
 #include "db/query.h"
 #include "editor/text_ctrl.h"
@@ -226,7 +226,7 @@ wxPanel* kxConstraintPanel::CreateCheckPanel()
 {
     auto* page = new wxPanel(m_notebook);
     auto* sizer = new wxBoxSizer(wxVERTICAL);
-    m_condition = new TextCtrl(page, MainFrame(), 0, wxID_ANY, false);
+    m_condition = new TextCtrl(page, FrameHost(), 0, wxID_ANY, false);
     sizer->Add(m_condition, 1, wxEXPAND | wxALL, 2);
     sizer->Add(CreateBottomGridSizer(page, m_checkOptions), 0, wxALL, 5);
     page->SetSizer(sizer);
@@ -362,7 +362,7 @@ void kxConstraintPanel::LoadConstraint()
     OraMetaDict::Loader loader(*session, session->m_dictionary);
     loader.LoadConstraints(m_info.owner.utf8_str(), m_info.name.utf8_str(), false);
     const OraMetaDict::Constraint& constraint =
-        session->m_dictionary.LookupConstraint(m_info.owner.utf8_str(), m_info.name.utf8_str());
+        session->m_dictionary->LookupConstraint(m_info.owner.utf8_str(), m_info.name.utf8_str());
     const wxString& type = constraint.m_strType;
     if (type == "P")
         m_info.type = OT_PRIMARY_KEY;
@@ -399,13 +399,13 @@ void kxConstraintPanel::LoadConstraint()
         keyColumns(constraint);
         loader.LoadIndexes(m_info.owner.utf8_str(), m_info.name.utf8_str(), false);
         OraMetaDict::Index& index =
-            session->m_dictionary.LookupIndex(m_info.owner.utf8_str(), m_info.name.utf8_str());
+            session->m_dictionary->LookupIndex(m_info.owner.utf8_str(), m_info.name.utf8_str());
         ShowStoragePage(true);
         m_storage->AssignIndex(index);
         m_storage->EnableControls(false);
     } else if (m_info.type == OT_FOREIGN_KEY) {
         keyColumns(constraint);
-        const OraMetaDict::Constraint& key = session->m_dictionary.LookupConstraint(
+        const OraMetaDict::Constraint& key = session->m_dictionary->LookupConstraint(
             constraint.m_strROwner.utf8_str(), constraint.m_strRConstraintName.utf8_str());
         m_refKeys->Append(key.m_strName);
         for (const auto& [position, column] : key.m_mapColumns)
@@ -464,8 +464,8 @@ void kxConstraintPanel::OnConstraintSelected(wxCommandEvent&)
     m_info.name = chosen;
     LoadSource();
     ArrangePages();
-    if (mainFrame* frame = MainFrame())
-        if (TabCtrl* tab = frame->currentTab())
+    if (kxFrameHost* frame = FrameHost())
+        if (kxSessionNotebook* tab = frame->currentTab())
             if (tab->GetSelection() != wxNOT_FOUND)
                 tab->SetPageText(tab->GetSelection(), _("Constraint - ") + chosen);
 }

@@ -11,7 +11,7 @@
 
 #include <cstdint>
 
-#include "app/art.h"
+#include "core/art.h"
 #include "db/connection.h"
 #include "metadict/loader.h"
 #include "objects/open_object.h"

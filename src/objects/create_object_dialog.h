@@ -3,7 +3,7 @@
 // before its editor opens in create mode.
 #include <wx/dialog.h>
 
-#include "browser/object_info.h"
+#include "core/object_info.h"
 
 class wxBitmapComboBox;
 class wxBoxSizer;

@@ -10,8 +10,8 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
-#include "app/art.h"
-#include "app/message_manager.h"
+#include "core/art.h"
+#include "core/message_manager.h"
 #include "db/connection.h"
 #include "db/query.h"
 #include "objects/account_statements.h"

@@ -11,9 +11,9 @@
 #include <wx/stattext.h>
 #include <wx/utils.h>
 
-#include "app/main_frame.h"
-#include "app/options.h"
-#include "app/preferences.h"
+#include "core/frame_host.h"
+#include "core/options.h"
+#include "core/preferences.h"
 #include "db/connection.h"
 #include "db/run_program.h"
 #include "diff/compare_widget.h"
@@ -189,7 +189,7 @@ void kxDifferenceDlg::Init()
 
 void kxDifferenceDlg::Initialize()
 {
-    mainFrame* frame = ObjectsFrame();
+    kxFrameHost* frame = ObjectsFrame();
     for (Side* side : {&m_sel, &m_cmp}) {
         side->sessionBox->Clear();
         if (frame)
@@ -222,7 +222,7 @@ void kxDifferenceDlg::OnSelectObject(wxCommandEvent& event)
         return;
     }
     auto* session = static_cast<kxConnection*>(side.sessionBox->GetClientData(unsigned(selected)));
-    kxOpenDb dialog(session, String2ObjectType(side.typeBox->GetValue()), ObjectsFrame(),
+    kxOpenDb dialog(session, String2ObjectType(side.typeBox->GetValue()), HostWindow(),
                     USEBY_SELECT, -1, _("Select Object"), wxDefaultPosition, wxSize(650, 450),
                     wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER);
     if (dialog.ShowModal() != wxID_OK)
@@ -239,7 +239,7 @@ void kxDifferenceDlg::OnSelectObject(wxCommandEvent& event)
 
 void kxDifferenceDlg::OnSelectSession(wxCommandEvent& event)
 {
-    mainFrame* frame = ObjectsFrame();
+    kxFrameHost* frame = ObjectsFrame();
     if (!frame)
         return;
     const unsigned before = m_sel.sessionBox->GetCount();
@@ -266,7 +266,7 @@ void kxDifferenceDlg::OnExternal(wxCommandEvent& event)
 
 void kxDifferenceDlg::OnHelp(wxCommandEvent&)
 {
-    mainFrame* frame = ObjectsFrame();
+    kxFrameHost* frame = ObjectsFrame();
     if (frame && frame->GetHelp())
         frame->GetHelp()->Display("vantrel_difference.htm");
 }

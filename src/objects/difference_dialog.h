@@ -13,7 +13,7 @@
 
 #include <vector>
 
-#include "browser/object_info.h"
+#include "core/object_info.h"
 
 // "OWNER.NAME" as typed: upper-cased and split at the first dot; false when
 // there is no dot or either part is empty.

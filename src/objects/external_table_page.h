@@ -5,7 +5,7 @@
 // clause from it; a loaded one the changed definition and REJECT LIMIT.
 #include <wx/panel.h>
 
-#include "browser/object_info.h"
+#include "core/object_info.h"
 #include "objects/table_kind_sql.h"
 
 class wxCheckBox;

@@ -4,9 +4,9 @@
 #include <wx/ffile.h>
 #include <wx/filename.h>
 
-#include "app/main_frame.h"
-#include "app/message_manager.h"
-#include "app/preferences.h"
+#include "core/frame_host.h"
+#include "core/message_manager.h"
+#include "core/preferences.h"
 #include "db/connection.h"
 #include "db/query.h"
 #include "objects/frame_access.h"

@@ -5,7 +5,7 @@
 // or stays here for the caller.
 #include <wx/string.h>
 
-#include "browser/object_info.h"
+#include "core/object_info.h"
 
 class kxConnection;
 

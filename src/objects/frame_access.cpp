@@ -1,25 +1,19 @@
 #include "objects/frame_access.h"
 
-#include "app/main_frame.h"
+#include "core/frame_host.h"
 
-namespace {
-mainFrame* g_frame = nullptr;
-}
-
-mainFrame* ObjectsFrame()
+kxFrameHost* ObjectsFrame()
 {
-    if (mainFrame* frame = MainFrame())
-        return frame;
-    return g_frame;
+    return FrameHost();
 }
 
 kxConnection* CurrentSession()
 {
-    mainFrame* frame = ObjectsFrame();
+    kxFrameHost* frame = ObjectsFrame();
     return frame ? frame->CurrentConnection() : nullptr;
 }
 
-void SetObjectsFrame(mainFrame* frame)
+void SetObjectsFrame(kxFrameHost* frame)
 {
-    g_frame = frame;
+    SetFrameHost(frame);
 }

@@ -2,10 +2,10 @@
 // The main frame and the current session as the object framework reaches
 // them: the running program's, or the frame a test set up.
 class kxConnection;
-class mainFrame;
+class kxFrameHost;
 
-mainFrame* ObjectsFrame();
+kxFrameHost* ObjectsFrame();
 // The session selected in that frame, or null.
 kxConnection* CurrentSession();
-// For programs whose application object holds no main frame (tests).
-void SetObjectsFrame(mainFrame* frame);
+// For programs whose application object installs no frame (tests).
+void SetObjectsFrame(kxFrameHost* frame);

@@ -7,7 +7,7 @@
 
 #include <map>
 
-#include "browser/object_info.h"
+#include "core/object_info.h"
 
 class wxButton;
 class wxCheckBox;

@@ -12,9 +12,9 @@
 #include <wx/translation.h>
 #include <wx/valtext.h>
 
-#include "app/art.h"
-#include "app/main_frame.h"
-#include "app/tab_ctrl.h"
+#include "core/art.h"
+#include "core/frame_host.h"
+#include "core/session_notebook.h"
 #include "db/connection.h"
 #include "db/query.h"
 #include "grid/ez_grid.h"
@@ -314,7 +314,7 @@ void kxIndexPanel::LoadIndex()
         return;
     OraMetaDict::Loader loader(*session, session->m_dictionary);
     loader.LoadIndexes(m_info.owner.utf8_str(), m_info.name.utf8_str(), false);
-    OraMetaDict::Index& index = session->m_dictionary.LookupIndex(m_info.owner.utf8_str(), m_info.name.utf8_str());
+    OraMetaDict::Index& index = session->m_dictionary->LookupIndex(m_info.owner.utf8_str(), m_info.name.utf8_str());
 
     m_schemaBox->Clear();
     m_schemaBox->Append(index.m_strTableOwner, Icon("schema"));
@@ -386,8 +386,8 @@ void kxIndexPanel::OnIndexSelected(wxCommandEvent&)
     m_toolBar->EnableTool(ID_SQL, false);
     LoadSource();
     RefreshStatus();
-    if (mainFrame* frame = MainFrame())
-        if (TabCtrl* tab = frame->currentTab())
+    if (kxFrameHost* frame = FrameHost())
+        if (kxSessionNotebook* tab = frame->currentTab())
             if (tab->GetSelection() != wxNOT_FOUND)
                 tab->SetPageText(tab->GetSelection(), _("Index - ") + chosen);
 }

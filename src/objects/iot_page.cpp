@@ -11,7 +11,7 @@
 #include <wx/textctrl.h>
 #include <wx/valtext.h>
 
-#include "app/main_frame.h"
+#include "core/frame_host.h"
 #include "grid/ez_grid.h"
 #include "metadict/storage.h"
 #include "objects/frame_access.h"
@@ -130,7 +130,7 @@ void kxIndexOrganizePanel::OnOverflowColumnSelected(wxCommandEvent&)
 kxStorageDlg* kxIndexOrganizePanel::OverflowDialog()
 {
     if (!m_overflowDialog)
-        m_overflowDialog = new kxStorageDlg(0, ObjectsFrame(), -1, _("Storage for Overflow Table"),
+        m_overflowDialog = new kxStorageDlg(0, HostWindow(), -1, _("Storage for Overflow Table"),
                                             wxDefaultPosition, wxSize(450, 300),
                                             wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER);
     return m_overflowDialog;

@@ -18,16 +18,16 @@
 #include <wx/textctrl.h>
 #include <wx/valtext.h>
 
-#include "app/art.h"
-#include "app/preferences.h"
+#include "core/art.h"
+#include "core/capitalize.h"
+#include "core/date_text.h"
+#include "core/preferences.h"
 #include "db/connection.h"
-#include "db/date_text.h"
 #include "db/query.h"
 #include "editor/text_ctrl.h"
 #include "metadict/dictionary.h"
 #include "metadict/loader.h"
 #include "objects/account_statements.h"
-#include "objects/capitalize.h"
 #include "objects/frame_access.h"
 #include "objects/mview_records.h"
 #include "objects/open_object.h"
@@ -417,7 +417,7 @@ void kxMatViewPanel::OnIndexStorage(wxCommandEvent&)
                 OraMetaDict::Loader loader(*session, session->m_dictionary);
                 loader.LoadIndexes(m_info.owner.utf8_str(), key.utf8_str(), false);
                 OraMetaDict::Index& index =
-                    session->m_dictionary.LookupIndex(m_info.owner.utf8_str(), key.utf8_str());
+                    session->m_dictionary->LookupIndex(m_info.owner.utf8_str(), key.utf8_str());
                 m_indexDialog->m_storagePanel->AssignIndex(index);
             } catch (const OraMetaDict::XNotFound&) {
             } catch (const kxConnection::exception& e) {

@@ -13,13 +13,13 @@
 #include <wx/stattext.h>
 #include <wx/valtext.h>
 
-#include "app/art.h"
+#include "core/art.h"
+#include "core/capitalize.h"
 #include "db/connection.h"
 #include "db/query.h"
 #include "metadict/dictionary.h"
 #include "metadict/loader.h"
 #include "objects/account_statements.h"
-#include "objects/capitalize.h"
 #include "objects/frame_access.h"
 #include "objects/mview_records.h"
 #include "objects/open_object.h"

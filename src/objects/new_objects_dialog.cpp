@@ -7,7 +7,7 @@
 #include <wx/notebook.h>
 #include <wx/sizer.h>
 
-#include "browser/object_info.h"
+#include "core/object_info.h"
 #include "objects/object_panel.h"
 #include "widgets/system_image_list.h"
 

@@ -15,7 +15,7 @@
 #include <wx/utils.h>
 #include <wx/valtext.h>
 
-#include "app/message_manager.h"
+#include "core/message_manager.h"
 #include "db/connection.h"
 #include "db/query.h"
 #include "objects/frame_access.h"

@@ -9,7 +9,7 @@
 
 #include <algorithm>
 
-#include "app/message_manager.h"
+#include "core/message_manager.h"
 #include "db/connection.h"
 #include "db/query.h"
 #include "objects/frame_access.h"

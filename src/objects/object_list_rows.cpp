@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <unordered_map>
 
-#include "db/date_text.h"
+#include "core/date_text.h"
 
 using namespace COMMOM;
 

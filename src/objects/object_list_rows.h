@@ -6,8 +6,8 @@
 
 #include <vector>
 
-#include "browser/object_info.h"
 #include "browser/object_statements.h"
+#include "core/object_info.h"
 
 enum ListType {
     LIST_INDEXES = 0,

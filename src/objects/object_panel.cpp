@@ -5,13 +5,14 @@
 #include <wx/sizer.h>
 #include <wx/statusbr.h>
 
-#include "app/art.h"
-#include "app/main_frame.h"
-#include "app/message_manager.h"
-#include "app/panel_base.h"
-#include "app/recover_file.h"
-#include "app/settings_access.h"
+#include "core/art.h"
+#include "core/frame_host.h"
+#include "core/message_manager.h"
+#include "core/panel_base.h"
+#include "core/recover_file.h"
+#include "core/settings_access.h"
 #include "db/connection.h"
+#include "db/object_id.h"
 #include "db/query.h"
 #include "objects/frame_access.h"
 #include "objects/open_object_dialog.h"
@@ -57,15 +58,6 @@ bool WordAt(const wxString& text, size_t at, const wxString& word)
 }
 
 }  // namespace
-
-wxString Capitalize(const wxString& text)
-{
-    if (text.empty())
-        return text;
-    wxString out = text.Lower();
-    out[0] = wxToupper(out[0]);
-    return out;
-}
 
 wxString ObjectStatusQuery(bool dbaViews)
 {
@@ -341,7 +333,7 @@ void kxObjectPanel::GenerateSql(wxCommandEvent&)
 
 void kxObjectPanel::Open(wxCommandEvent&)
 {
-    kxOpenDb dialog(CurrentSession(), m_info.type, ObjectsFrame(), USEBY_OPEN, -1,
+    kxOpenDb dialog(CurrentSession(), m_info.type, HostWindow(), USEBY_OPEN, -1,
                     wxGetTranslation("Select Object"), wxDefaultPosition, wxSize(650, 450),
                     wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER);
     dialog.ShowModal();

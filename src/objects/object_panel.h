@@ -3,11 +3,11 @@
 // common tool bar (new, open, reset, statements to a worksheet, apply), the
 // status bar with the catalog dates and status, the edit state and the
 // crash-recovery copy of the statements not yet applied.
-#include "objects/capitalize.h"
+#include "core/capitalize.h"
 #include <wx/arrstr.h>
 #include <wx/panel.h>
 
-#include "browser/object_info.h"
+#include "core/object_info.h"
 
 class TextCtrl;
 class wxBoxSizer;

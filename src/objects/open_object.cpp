@@ -4,9 +4,9 @@
 
 #include <map>
 
-#include "app/main_frame.h"
-#include "app/panel_base.h"
-#include "app/tab_ctrl.h"
+#include "core/frame_host.h"
+#include "core/panel_base.h"
+#include "core/session_notebook.h"
 #include "objects/create_object_dialog.h"
 #include "objects/frame_access.h"
 #include "objects/object_panel.h"
@@ -116,8 +116,8 @@ const ObjectEditorRow* EditorRowOf(ObjectType type)
 
 bool IsOpenedOnTab(wxClassInfo* panelClass, kxObjectInfo info)
 {
-    mainFrame* frame = ObjectsFrame();
-    TabCtrl* notebook = frame ? frame->currentTab() : nullptr;
+    kxFrameHost* frame = ObjectsFrame();
+    kxSessionNotebook* notebook = frame ? frame->currentTab() : nullptr;
     if (!notebook || !panelClass)
         return false;
     for (size_t i = 0; i < notebook->GetPageCount(); ++i) {
@@ -151,15 +151,15 @@ bool IsOpenedOnTab(const wxString& className, const kxObjectInfo& info)
 bool AddEditorTab(const ObjectEditorRow& row, const kxObjectInfo& info,
                   const NewObjectOptions& options)
 {
-    mainFrame* frame = ObjectsFrame();
-    TabCtrl* notebook = frame ? frame->currentTab() : nullptr;
+    kxFrameHost* frame = ObjectsFrame();
+    kxSessionNotebook* notebook = frame ? frame->currentTab() : nullptr;
     if (!notebook)
         return false;
     auto maker = Makers().find(row.className);
     if (maker == Makers().end() || !maker->second.maker) {
         wxMessageBox(wxString::Format(wxGetTranslation("The %s editor is not available yet."),
                                       wxGetTranslation(row.kindName)),
-                     wxGetTranslation("Object Editor"), wxOK | wxICON_INFORMATION, frame);
+                     wxGetTranslation("Object Editor"), wxOK | wxICON_INFORMATION, frame->FrameWindow());
         return false;
     }
     kxObjectPanel* panel = maker->second.maker(notebook, info, options);
@@ -174,7 +174,7 @@ void OpenObjectOnTab(const kxObjectInfo& info)
     const ObjectEditorRow* row = EditorRowOf(info.type);
     if (!row || !row->opens)
         return;
-    mainFrame* frame = ObjectsFrame();
+    kxFrameHost* frame = ObjectsFrame();
     if (!frame || !frame->currentTab())
         return;
     if (IsOpenedOnTab(row->className, info))
@@ -199,21 +199,21 @@ void RegisterDirectoryDialog(std::function<void(wxWindow* parent)> show)
 
 void kxObjectPanel::CreateNewObjects(kxObjectInfo& info)
 {
-    mainFrame* frame = ObjectsFrame();
+    kxFrameHost* frame = ObjectsFrame();
     if (!frame || !frame->currentTab())
         return;
     if (info.type == OT_DIRECTORY) {
         if (DirectoryDialog())
-            DirectoryDialog()(frame);
+            DirectoryDialog()(frame->FrameWindow());
         else
             wxMessageBox(wxGetTranslation("The directory dialog is not available yet."),
-                         wxGetTranslation("Create Directory"), wxOK | wxICON_INFORMATION, frame);
+                         wxGetTranslation("Create Directory"), wxOK | wxICON_INFORMATION, frame->FrameWindow());
         return;
     }
     if (!EditorRowOf(info.type))
         return;
     kxCreateObjectDlg dialog(
-        info, frame, -1, wxGetTranslation(EditorRowOf(info.type)->createCaption), wxDefaultPosition,
+        info, frame->FrameWindow(), -1, wxGetTranslation(EditorRowOf(info.type)->createCaption), wxDefaultPosition,
         wxDefaultSize, wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER);
     if (dialog.ShowModal() != wxID_OK)
         return;

@@ -7,7 +7,7 @@
 
 #include <functional>
 
-#include "browser/object_info.h"
+#include "core/object_info.h"
 
 class kxObjectPanel;
 class wxClassInfo;

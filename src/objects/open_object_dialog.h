@@ -6,7 +6,7 @@
 
 #include <memory>
 
-#include "browser/object_info.h"
+#include "core/object_info.h"
 #include <vector>
 
 #include "db/value.h"

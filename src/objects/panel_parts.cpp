@@ -5,8 +5,8 @@
 #include <wx/sizer.h>
 #include <wx/stattext.h>
 
-#include "app/art.h"
-#include "app/message_manager.h"
+#include "core/art.h"
+#include "core/message_manager.h"
 #include "db/connection.h"
 #include "objects/frame_access.h"
 #include "objects/object_panel.h"

@@ -14,9 +14,9 @@
 #include <wx/textctrl.h>
 #include <wx/toolbar.h>
 
-#include "app/art.h"
-#include "app/main_frame.h"
-#include "app/message_manager.h"
+#include "core/art.h"
+#include "core/frame_host.h"
+#include "core/message_manager.h"
 #include "db/connection.h"
 #include "grid/ez_grid.h"
 #include "metadict/dictionary.h"
@@ -411,7 +411,7 @@ void kxPartitionPanel::Assign(OraMetaDict::Table& table)
 
 void kxPartitionPanel::InsertRecord(wxCommandEvent&)
 {
-    auto* dialog = new kxPartitionDlg(1, wxString(), ObjectsFrame(), -1, _("Partition"));
+    auto* dialog = new kxPartitionDlg(1, wxString(), HostWindow(), -1, _("Partition"));
     dialog->SetColumns(m_columns->GetValue());
     dialog->SetPartitionType(m_method == OraMetaDict::PARTITION_COMPOSITE
                                  ? int(OraMetaDict::PARTITION_RANGE)
@@ -436,7 +436,7 @@ void kxPartitionPanel::InsertSubPartition(wxCommandEvent&)
         return;
     if (m_tree->GetItemParent(parent) != m_tree->GetRootItem())
         parent = m_tree->GetItemParent(parent);
-    auto* dialog = new kxPartitionDlg(1, wxString(), ObjectsFrame(), -1, _("Sub Partition"));
+    auto* dialog = new kxPartitionDlg(1, wxString(), HostWindow(), -1, _("Sub Partition"));
     dialog->SetColumns(m_subColumns->GetValue());
     dialog->SetPartitionType(m_subMethod->GetSelection() == 1 ? int(OraMetaDict::PARTITION_LIST)
                                                               : int(OraMetaDict::PARTITION_HASH));
@@ -479,12 +479,12 @@ void kxPartitionPanel::ShowPartition(wxCommandEvent&)
     PartitionItemData* data = Payload(m_tree, item);
     kxPartitionDlg* dialog = data ? data->m_dialog : nullptr;
     if (!dialog) {
-        dialog = new kxPartitionDlg(0, m_tree->GetItemText(item, 0), ObjectsFrame(), -1,
+        dialog = new kxPartitionDlg(0, m_tree->GetItemText(item, 0), HostWindow(), -1,
                                     subpartition ? _("Sub Partition") : _("Partition"));
         kxConnection* session = CurrentSession();
         if (m_info.status != 1 && session) {
             try {
-                OraMetaDict::Table& table = session->m_dictionary.LookupTable(
+                OraMetaDict::Table& table = session->m_dictionary->LookupTable(
                     m_info.owner.utf8_str(), m_info.name.utf8_str());
                 dialog->Assign(m_tree->GetItemText(item, 0), table, subpartition);
             } catch (const OraMetaDict::XNotFound&) {
@@ -522,7 +522,7 @@ void kxPartitionPanel::SelectColumns(wxTextCtrl* box, const wxString& caption)
     wxArrayString columns;
     for (int row = 0; row < m_grid->GetNumberRows(); ++row)
         columns.Add(m_grid->GetCellValue(row, 0));
-    kxPartitionColumnsDlg dialog(columns, ObjectsFrame(), -1, caption);
+    kxPartitionColumnsDlg dialog(columns, HostWindow(), -1, caption);
     dialog.SetCheckColumns(box->GetValue());
     if (dialog.ShowModal() == wxID_OK)
         box->ChangeValue(wxJoin(dialog.GetSelectColumns(), ',', 0));

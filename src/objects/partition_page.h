@@ -9,7 +9,7 @@
 #include <wx/panel.h>
 #include <wx/treebase.h>
 
-#include "browser/object_info.h"
+#include "core/object_info.h"
 #include "objects/table_kind_sql.h"
 
 class kxStoragePanel;

@@ -7,7 +7,8 @@
 #include <wx/splitter.h>
 #include <wx/tokenzr.h>
 
-#include "app/error_help.h"
+#include "core/error_help.h"
+#include "core/frame_host.h"
 #include "db/connection.h"
 #include "db/query.h"
 #include "editor/text_ctrl.h"

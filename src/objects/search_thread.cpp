@@ -3,7 +3,7 @@
 #include <wx/log.h>
 #include <wx/translation.h>
 
-#include "app/panel_base.h"
+#include "core/panel_base.h"
 #include "db/connection.h"
 #include "db/statement_event.h"
 

@@ -9,7 +9,7 @@
 #include <wx/textctrl.h>
 #include <wx/valtext.h>
 
-#include "app/art.h"
+#include "core/art.h"
 #include "db/connection.h"
 #include "metadict/loader.h"
 #include "objects/account_statements.h"
@@ -80,7 +80,7 @@ void kxSequencePanel::LoadSource()
     OraMetaDict::Loader loader(*session, session->m_dictionary);
     loader.LoadSequences(m_info.owner.utf8_str(), m_info.name.utf8_str(), false);
     const OraMetaDict::Sequence& sequence =
-        session->m_dictionary.LookupSequence(m_info.owner.utf8_str(), m_info.name.utf8_str());
+        session->m_dictionary->LookupSequence(m_info.owner.utf8_str(), m_info.name.utf8_str());
     ShowName(m_name, m_info.name, "sequence", false);
     m_increment->ChangeValue(sequence.m_strIncrementBy);
     m_min->ChangeValue(sequence.m_strMinValue);

@@ -2,7 +2,7 @@
 
 #include <wx/datetime.h>
 
-#include "app/message_manager.h"
+#include "core/message_manager.h"
 #include "db/connection.h"
 #include "metadict/dictionary.h"
 #include "objects/frame_access.h"

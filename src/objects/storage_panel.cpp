@@ -11,10 +11,10 @@
 #include <wx/textctrl.h>
 #include <wx/valtext.h>
 
+#include "core/capitalize.h"
 #include "db/connection.h"
 #include "db/query.h"
 #include "metadict/dictionary.h"
-#include "objects/capitalize.h"
 #include "objects/frame_access.h"
 #include "worksheet/sql_names.h"
 

@@ -7,15 +7,15 @@
 #include <wx/sizer.h>
 #include <wx/stattext.h>
 
-#include "app/art.h"
-#include "app/message_manager.h"
+#include "core/art.h"
+#include "core/message_manager.h"
 #include "db/connection.h"
 #include "db/query.h"
 #include "metadict/loader.h"
 #include "objects/account_statements.h"
 #include "objects/frame_access.h"
-#include "objects/panel_parts.h"
 #include "objects/open_object.h"
+#include "objects/panel_parts.h"
 #include "widgets/menu_tool_bar.h"
 
 wxIMPLEMENT_DYNAMIC_CLASS(kxSynonymPanel, kxObjectPanel);
@@ -171,7 +171,7 @@ void kxSynonymPanel::LoadSource()
     loader.LoadSynonyms(m_info.owner.utf8_str(), m_info.name.utf8_str(), false);
     try {
         const OraMetaDict::Synonym& synonym =
-            session->m_dictionary.LookupSynonym(m_info.owner.utf8_str(), m_info.name.utf8_str());
+            session->m_dictionary->LookupSynonym(m_info.owner.utf8_str(), m_info.name.utf8_str());
         ShowName(m_name, m_info.name, "synonym", false);
         m_public->SetValue(m_info.owner == "PUBLIC");
         m_link->Clear();

@@ -4,7 +4,7 @@
 #include <wx/sizer.h>
 #include <wx/stattext.h>
 
-#include "app/art.h"
+#include "core/art.h"
 #include "db/connection.h"
 #include "grid/ez_grid.h"
 #include "metadict/dictionary.h"
@@ -99,7 +99,7 @@ void kxTableClusterPanel::SelectCluster(const wxString& name)
     try {
         OraMetaDict::Loader loader(*session, session->m_dictionary);
         loader.LoadClusters(owner.utf8_str(), name.utf8_str(), false);
-        cluster = &session->m_dictionary.LookupCluster(owner.utf8_str(), name.utf8_str());
+        cluster = &session->m_dictionary->LookupCluster(owner.utf8_str(), name.utf8_str());
     } catch (const OraMetaDict::XNotFound&) {
         LogSessionError(wxString::Format(_("Cluster %s.%s could not be loaded."), owner, name));
         return;

@@ -12,8 +12,8 @@
 #include <wx/textctrl.h>
 #include <wx/toolbar.h>
 
-#include "app/art.h"
-#include "app/main_frame.h"
+#include "core/art.h"
+#include "core/frame_host.h"
 #include "db/connection.h"
 #include "db/query.h"
 #include "grid/ez_grid.h"
@@ -21,9 +21,9 @@
 #include "metadict/loader.h"
 #include "metadict/objects.h"
 #include "objects/frame_access.h"
-#include "objects/table_page_parts.h"
 #include "objects/session_log.h"
 #include "objects/storage_panel.h"
+#include "objects/table_page_parts.h"
 
 using namespace vzgrid;
 
@@ -241,7 +241,7 @@ void kxTableObjectPanel::OnObjectIdentifier(wxCommandEvent&)
 void kxTableObjectPanel::OnButtonStorage(wxCommandEvent&)
 {
     if (!m_storageDialog) {
-        m_storageDialog = new kxStorageDlg(0, ObjectsFrame(), -1, _("Storage for Index"),
+        m_storageDialog = new kxStorageDlg(0, HostWindow(), -1, _("Storage for Index"),
                                            wxDefaultPosition, wxSize(450, 300),
                                            wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER);
         kxConnection* session = CurrentSession();
@@ -250,7 +250,7 @@ void kxTableObjectPanel::OnButtonStorage(wxCommandEvent&)
                 const wxString index = m_indexName->GetValue();
                 OraMetaDict::Loader loader(*session, session->m_dictionary);
                 loader.LoadIndexes(m_tableOwner.utf8_str(), index.utf8_str(), false);
-                OraMetaDict::Index& found = session->m_dictionary.LookupIndex(
+                OraMetaDict::Index& found = session->m_dictionary->LookupIndex(
                     m_tableOwner.utf8_str(), index.utf8_str());
                 m_storageDialog->m_storagePanel->AssignIndex(found);
                 m_storageDialog->m_storagePanel->EnableControls(false);

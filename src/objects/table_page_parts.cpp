@@ -4,7 +4,7 @@
 #include <wx/bmpcbox.h>
 #include <wx/toolbar.h>
 
-#include "app/art.h"
+#include "core/art.h"
 #include "db/connection.h"
 #include "grid/ez_grid.h"
 #include "metadict/loader.h"

@@ -15,9 +15,9 @@
 #include <wx/toolbar.h>
 #include <wx/valtext.h>
 
-#include "app/art.h"
-#include "app/main_frame.h"
-#include "app/message_manager.h"
+#include "core/art.h"
+#include "core/frame_host.h"
+#include "core/message_manager.h"
 #include "db/connection.h"
 #include "db/query.h"
 #include "grid/ez_grid.h"
@@ -491,7 +491,7 @@ void kxTablePanel::LoadSource()
         OraMetaDict::Loader loader(*session, session->m_dictionary);
         loader.LoadTables(m_info.owner.utf8_str(), m_info.name.utf8_str(), m_objectTable);
         const OraMetaDict::Table& table =
-            session->m_dictionary.LookupTable(m_info.owner.utf8_str(), m_info.name.utf8_str());
+            session->m_dictionary->LookupTable(m_info.owner.utf8_str(), m_info.name.utf8_str());
         LoadTable(table);
     } catch (const OraMetaDict::XNotFound&) {
         LogError(wxString::Format(_("Internal error: Table does not exists[%s]"), m_info.name));
@@ -627,7 +627,7 @@ void kxTablePanel::LoadKindPages(const OraMetaDict::Table& table)
         try {
             loader.LoadClusters(table.m_strClusterOwner.utf8_str(),
                                 table.m_strClusterName.utf8_str(), false);
-            const OraMetaDict::Cluster& cluster = session->m_dictionary.LookupCluster(
+            const OraMetaDict::Cluster& cluster = session->m_dictionary->LookupCluster(
                 table.m_strClusterOwner.utf8_str(), table.m_strClusterName.utf8_str());
             m_clusterPage->AssignCluster(table, cluster);
         } catch (const OraMetaDict::XNotFound&) {
@@ -671,7 +671,7 @@ void kxTablePanel::LoadKindPages(const OraMetaDict::Table& table)
             if (!pk.empty()) {
                 loader.LoadIndexes(m_info.owner.utf8_str(), pk.utf8_str(), false);
                 OraMetaDict::Index& index =
-                    session->m_dictionary.LookupIndex(m_info.owner.utf8_str(), pk.utf8_str());
+                    session->m_dictionary->LookupIndex(m_info.owner.utf8_str(), pk.utf8_str());
                 if (!table.m_bPartitioned)
                     m_storagePage->AssignIndex(index);
                 m_iotPage->m_indexName->ChangeValue(pk);
@@ -855,7 +855,7 @@ void kxTablePanel::OpenLobStorage(wxCommandEvent&)
     kxStorageDlg* dialog = LobStorageOf(row);
     if (!dialog) {
         const wxString column = m_columnGrid->GetCellValue(row, COL_NAME);
-        dialog = new kxStorageDlg(1, ObjectsFrame(), -1,
+        dialog = new kxStorageDlg(1, HostWindow(), -1,
                                   wxString::Format(_("LOB Storage for %s"), column),
                                   wxDefaultPosition, wxSize(450, 300),
                                   wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER);
@@ -976,7 +976,7 @@ void kxTablePanel::OnFilter(wxCommandEvent&)
     kxConnection* session = CurrentSession();
     if (!m_dataPanel || !session)
         return;
-    kxTableFilterDlg dialog(m_info.owner, m_info.name, m_dataPanel->GetQuery(), ObjectsFrame(), -1,
+    kxTableFilterDlg dialog(m_info.owner, m_info.name, m_dataPanel->GetQuery(), HostWindow(), -1,
                             _("Table Sort/Filter"), wxDefaultPosition, wxSize(650, 367),
                             wxDEFAULT_DIALOG_STYLE);
     if (dialog.ShowModal() != wxID_OK)

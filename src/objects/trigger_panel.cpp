@@ -16,8 +16,9 @@
 #include <wx/settings.h>
 #include <wx/splitter.h>
 
-#include "app/art.h"
-#include "app/message_manager.h"
+#include "browser/db_tree.h"
+#include "core/art.h"
+#include "core/message_manager.h"
 #include "db/connection.h"
 #include "db/query.h"
 #include "editor/text_ctrl.h"
@@ -282,7 +283,7 @@ void kxTriggerPanel::LoadSource()
         const wxScopedCharBuffer owner = m_info.owner.utf8_str();
         const wxScopedCharBuffer name = m_info.name.utf8_str();
         loader.LoadTriggers(owner, name, false, false);
-        const OraMetaDict::Trigger& t = session->m_dictionary.LookupTrigger(owner, name);
+        const OraMetaDict::Trigger& t = session->m_dictionary->LookupTrigger(owner, name);
         const COMMOM::ObjectType base = String2ObjectType(t.m_strBaseObjectType);
         m_info.parent.type = (base == COMMOM::OT_TABLE || base == COMMOM::OT_VIEW) ? base : COMMOM::OT_NONE;
         m_info.parent.owner = t.m_strTableOwner;

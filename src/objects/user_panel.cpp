@@ -14,8 +14,8 @@
 #include <wx/statusbr.h>
 #include <wx/textctrl.h>
 
-#include "app/art.h"
-#include "app/message_manager.h"
+#include "core/art.h"
+#include "core/message_manager.h"
 #include "db/connection.h"
 #include "db/query.h"
 #include "grid/ez_grid.h"

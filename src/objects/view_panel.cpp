@@ -208,7 +208,7 @@ void kxViewPanel::LoadSource()
         OraMetaDict::Loader loader(*session, session->m_dictionary);
         loader.LoadViews(m_info.owner.utf8_str(), m_info.name.utf8_str(), false);
         const OraMetaDict::View& view =
-            session->m_dictionary.LookupView(m_info.owner.utf8_str(), m_info.name.utf8_str());
+            session->m_dictionary->LookupView(m_info.owner.utf8_str(), m_info.name.utf8_str());
         ShowName(m_name, m_info.name, "view", false);
         if (m_columns->GetNumberRows() > 0)
             m_columns->DeleteRows(0, m_columns->GetNumberRows());

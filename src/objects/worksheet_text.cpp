@@ -1,16 +1,16 @@
 #include "objects/worksheet_text.h"
 
-#include "app/main_frame.h"
-#include "app/sql_sheet.h"
-#include "app/tab_ctrl.h"
+#include "core/frame_host.h"
+#include "core/session_notebook.h"
+#include "core/sql_sheet.h"
 #include "editor/text_ctrl.h"
 #include "objects/frame_access.h"
 #include "objects/object_panel.h"
 
 bool OpenInNewWorksheet(const wxString& text)
 {
-    mainFrame* frame = ObjectsFrame();
-    TabCtrl* notebook = frame ? frame->currentTab() : nullptr;
+    kxFrameHost* frame = ObjectsFrame();
+    kxSessionNotebook* notebook = frame ? frame->currentTab() : nullptr;
     if (!notebook)
         return false;
     notebook->AddNewEditor(wxString(), wxString());

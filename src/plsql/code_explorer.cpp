@@ -4,7 +4,7 @@
 #include <wx/imaglist.h>
 #include <wx/log.h>
 
-#include "app/art.h"
+#include "core/art.h"
 #include "db/statement_event.h"
 #include "editor/text_ctrl.h"
 #include "plsql/outline_parser.h"

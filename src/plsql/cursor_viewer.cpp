@@ -9,9 +9,9 @@
 
 #include <memory>
 
-#include "app/fetch_progress.h"
-#include "app/main_frame.h"
-#include "app/message_manager.h"
+#include "core/fetch_progress.h"
+#include "core/frame_host.h"
+#include "core/message_manager.h"
 #include "db/connection.h"
 #include "db/query.h"
 #include "grid/grid.h"
@@ -225,7 +225,7 @@ void kxCursorPanel::FillAutoFixMenu(wxCommandEvent& event)
     }
 }
 
-kxCursorPanel* ShowCursorPane(mainFrame* frame, const wxString& name, kxQuery* query)
+kxCursorPanel* ShowCursorPane(kxFrameHost* frame, const wxString& name, kxQuery* query)
 {
     if (!frame || !query)
         return nullptr;
@@ -237,7 +237,7 @@ kxCursorPanel* ShowCursorPane(mainFrame* frame, const wxString& name, kxQuery* q
         existing.Caption(caption).Float().Show();
         panel = dynamic_cast<kxCursorPanel*>(existing.window);
     } else {
-        panel = new kxCursorPanel(frame, -1);
+        panel = new kxCursorPanel(frame->FrameWindow(), -1);
         manager.AddPane(panel, wxAuiPaneInfo()
                                    .Name(kPane)
                                    .Caption(caption)

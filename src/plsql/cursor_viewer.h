@@ -7,7 +7,7 @@
 #include <wx/statusbr.h>
 
 class kxQuery;
-class mainFrame;
+class kxFrameHost;
 class wxMenuToolBar;
 namespace vzgrid {
 class wxGrid;
@@ -51,4 +51,4 @@ private:
 
 // Shows the cursor's rows in the frame's "CursorPanel" pane, made the first
 // time and reused after, captioned "Query Results : <name>".
-kxCursorPanel* ShowCursorPane(mainFrame* frame, const wxString& name, kxQuery* query);
+kxCursorPanel* ShowCursorPane(kxFrameHost* frame, const wxString& name, kxQuery* query);

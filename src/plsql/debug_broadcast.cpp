@@ -1,7 +1,7 @@
 #include "plsql/debug_broadcast.h"
 
-#include "app/main_frame.h"
-#include "app/tab_ctrl.h"
+#include "core/frame_host.h"
+#include "core/session_notebook.h"
 #include "editor/text_ctrl.h"
 #include "objects/frame_access.h"
 #include "objects/trigger_panel.h"
@@ -18,8 +18,8 @@ std::function<kxDebuggerPanel*()>& PaneProvider()
 template <typename F>
 void ForEachPage(F f)
 {
-    mainFrame* frame = ObjectsFrame();
-    TabCtrl* tabs = frame ? frame->currentTab() : nullptr;
+    kxFrameHost* frame = ObjectsFrame();
+    kxSessionNotebook* tabs = frame ? frame->currentTab() : nullptr;
     if (!tabs)
         return;
     for (size_t i = 0; i < tabs->GetPageCount(); ++i)

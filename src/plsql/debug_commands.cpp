@@ -5,10 +5,10 @@
 
 #include <vector>
 
-#include "app/command_table.h"
-#include "app/main_frame.h"
-#include "app/tab_ctrl.h"
-#include "app/tool_tabs.h"
+#include "core/command_table.h"
+#include "core/frame_host.h"
+#include "core/session_notebook.h"
+#include "core/tool_tabs.h"
 #include "db/connection.h"
 #include "editor/text_ctrl.h"
 #include "objects/frame_access.h"
@@ -28,17 +28,17 @@ std::vector<PageBreakpointToggle>& Toggles()
     return toggles;
 }
 
-mainFrame* FrameOf(wxWindow* w)
+kxFrameHost* FrameOf(wxWindow* w)
 {
-    return dynamic_cast<mainFrame*>(w);
+    return dynamic_cast<kxFrameHost*>(w);
 }
 
-kxDebugPanel* SelectedDebugPanel(mainFrame* frame)
+kxDebugPanel* SelectedDebugPanel(kxFrameHost* frame)
 {
     return frame ? wxDynamicCast(frame->Panel(), kxDebugPanel) : nullptr;
 }
 
-kxDebugPanel* FindDebugPanel(TabCtrl* tabs)
+kxDebugPanel* FindDebugPanel(kxSessionNotebook* tabs)
 {
     if (!tabs)
         return nullptr;
@@ -58,7 +58,7 @@ void Forward(wxWindow* w, int tool)
 }
 
 // The word at the caret of the Debug Manager's selected source tab.
-kxSourcePanel* ActiveSource(mainFrame* frame, wxString& word)
+kxSourcePanel* ActiveSource(kxFrameHost* frame, wxString& word)
 {
     kxDebugPanel* panel = SelectedDebugPanel(frame);
     kxSourcePanel* source = panel ? panel->GetActiveSourcePanel() : nullptr;
@@ -77,7 +77,7 @@ wxString CellTips(const wxString& word)
 bool OwnsCurrentSession()
 {
     kxDebuger* engine = Debuger();
-    mainFrame* frame = ObjectsFrame();
+    kxFrameHost* frame = ObjectsFrame();
     kxConnection* current = frame ? frame->CurrentConnection() : nullptr;
     return engine && current && engine->Session()->GetDisplayName() == current->GetDisplayName();
 }
@@ -91,7 +91,7 @@ bool TakesBreakpoints(wxWindow* page)
 // any session while no debugger runs (its first breakpoint starts one).
 bool ToggleBreakpointOn()
 {
-    mainFrame* frame = ObjectsFrame();
+    kxFrameHost* frame = ObjectsFrame();
     if (OwnsCurrentSession())
         return true;
     return frame && frame->CurrentConnection() && !Debuger() && TakesBreakpoints(frame->Panel());
@@ -111,7 +111,7 @@ void AddPageBreakpointToggle(PageBreakpointToggle toggle)
 
 void OpenDebugManager(wxWindow* w, const wxString& script)
 {
-    mainFrame* frame = FrameOf(w);
+    kxFrameHost* frame = FrameOf(w);
     if (!frame || !frame->currentTab())
         return;
     if (kxDebugPanel* mine = FindDebugPanel(frame->currentTab())) {
@@ -122,11 +122,11 @@ void OpenDebugManager(wxWindow* w, const wxString& script)
         frame->currentTab()->SetSelection(frame->currentTab()->GetPageIndex(mine));
         return;
     }
-    for (TabCtrl* tabs : frame->SessionNotebooks())
+    for (kxSessionNotebook* tabs : frame->SessionNotebookList())
         if (tabs != frame->currentTab() && FindDebugPanel(tabs)) {
             wxMessageBox(wxGetTranslation("Debug Manager already open on other Session.\n") +
                              wxGetTranslation("Please close it, for continue to debug for this session"),
-                         wxGetTranslation("Information"), wxOK, frame);
+                         wxGetTranslation("Information"), wxOK, frame->FrameWindow());
             return;
         }
     auto* panel = new kxDebugPanel(frame->currentTab(), -1);
@@ -145,7 +145,7 @@ void RegisterDebuggerCommands()
     hooks.breakpointToggleOn = &ToggleBreakpointOn;
 
     RegisterFrameCommand(ID_DEBUGGER, [](wxWindow* w) {
-        mainFrame* frame = FrameOf(w);
+        kxFrameHost* frame = FrameOf(w);
         if (!frame || !frame->CurrentConnection())
             return;
         kxDebuger* engine = Debuger();
@@ -162,7 +162,7 @@ void RegisterDebuggerCommands()
     RegisterFrameCommand(ID_DBG_STEP_INTO, [](wxWindow* w) { Forward(w, kxDebugPanel::ID_STEP_INTO); });
     RegisterFrameCommand(ID_DBG_STEP_OUT, [](wxWindow* w) { Forward(w, kxDebugPanel::ID_STEP_OUT); });
     RegisterFrameCommand(ID_TOGGLE_BREAKPOINT, [](wxWindow* w) {
-        mainFrame* frame = FrameOf(w);
+        kxFrameHost* frame = FrameOf(w);
         wxWindow* page = frame ? frame->Panel() : nullptr;
         if (!page)
             return;
@@ -174,7 +174,7 @@ void RegisterDebuggerCommands()
             if (!StartDebugging(frame))
                 return;
             OpenDebugManager(w, wxString());
-            TabCtrl* tabs = frame->currentTab();
+            kxSessionNotebook* tabs = frame->currentTab();
             const int at = tabs ? tabs->GetPageIndex(page) : wxNOT_FOUND;
             if (at != wxNOT_FOUND)
                 tabs->SetSelection(at);
@@ -196,7 +196,7 @@ void RegisterDebuggerCommands()
             engine->ShowWatches();
     });
     RegisterFrameCommand(ID_ADD_WATCH, [](wxWindow* w) {
-        mainFrame* frame = FrameOf(w);
+        kxFrameHost* frame = FrameOf(w);
         kxDebuger* engine = Debuger();
         wxString word;
         kxSourcePanel* source = ActiveSource(frame, word);
@@ -210,15 +210,15 @@ void RegisterDebuggerCommands()
             watch.program = source->GetInfo().name;
             watch.name = word;
         }
-        kxWatchProperties dialog(frame, engine->watches, watch);
+        kxWatchProperties dialog(frame->FrameWindow(), engine->watches, watch);
         dialog.ShowModal();
     });
     RegisterFrameCommand(ID_EVALUATE, [](wxWindow* w) {
-        mainFrame* frame = FrameOf(w);
+        kxFrameHost* frame = FrameOf(w);
         wxString word;
         if (!ActiveSource(frame, word) || word.empty() || !Debuger())
             return;
-        kxEvaluateDlg dialog(frame, word);
+        kxEvaluateDlg dialog(frame->FrameWindow(), word);
         dialog.ShowModal();
     });
     RegisterFrameCommand(ID_DEBUGGER_WINDOW, [](wxWindow*) { DebugWindowState(true); });

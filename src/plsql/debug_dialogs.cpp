@@ -15,7 +15,7 @@
 #include <wx/log.h>
 #include <wx/translation.h>
 
-#include "app/message_manager.h"
+#include "core/message_manager.h"
 #include "db/connection.h"
 #include "objects/frame_access.h"
 #include "objects/open_object_dialog.h"

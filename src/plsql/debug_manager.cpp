@@ -13,10 +13,10 @@
 #include <wx/toolbar.h>
 #include <wx/translation.h>
 
-#include "app/art.h"
-#include "app/main_frame.h"
-#include "app/message_manager.h"
-#include "app/settings_access.h"
+#include "core/art.h"
+#include "core/frame_host.h"
+#include "core/message_manager.h"
+#include "core/settings_access.h"
 #include "db/connection.h"
 #include "db/query.h"
 #include "db/tokens.h"
@@ -259,7 +259,7 @@ kxDebugPanel::~kxDebugPanel()
     // a tab that goes with its notebook or the main window ends it here,
     // without handling events in the middle of a destruction.
     if (Debuger())
-        StopDebugging(dynamic_cast<mainFrame*>(wxGetTopLevelParent(this)), true);
+        StopDebugging(FrameHostOf(this), true);
 }
 
 void kxDebugPanel::OnSessionPageClose(wxAuiNotebookEvent& event)
@@ -275,7 +275,7 @@ void kxDebugPanel::OnSessionPageClose(wxAuiNotebookEvent& event)
         return;
     }
     if (Debuger())
-        StopDebugging(dynamic_cast<mainFrame*>(wxGetTopLevelParent(this)));
+        StopDebugging(FrameHostOf(this));
 }
 
 void kxDebugPanel::init()

@@ -6,8 +6,8 @@
 
 #include <memory>
 
-#include "app/panel_base.h"
-#include "browser/object_info.h"
+#include "core/object_info.h"
+#include "core/panel_base.h"
 #include "db/statement_event.h"
 #include "objects/debug_records.h"
 

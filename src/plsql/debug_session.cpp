@@ -4,10 +4,10 @@
 #include <wx/log.h>
 #include <wx/translation.h>
 
-#include "app/enable_rules.h"
-#include "app/main_frame.h"
-#include "app/message_manager.h"
-#include "app/tool_tabs.h"
+#include "core/enable_rules.h"
+#include "core/frame_host.h"
+#include "core/message_manager.h"
+#include "core/tool_tabs.h"
 #include "db/connection.h"
 #include "objects/frame_access.h"
 #include "objects/trigger_debugger.h"
@@ -22,7 +22,7 @@ namespace {
 
 bool g_stopped = false;
 kxDebuggerPanel* g_pane = nullptr;
-mainFrame* g_paneFrame = nullptr;
+kxFrameHost* g_paneFrame = nullptr;
 
 // The trigger editor reaches the engine through this.
 class TriggerSeam : public kxTriggerDebugger {
@@ -63,11 +63,11 @@ kxDebuggerPanel* ShownPane()
     return info.IsOk() && info.IsShown() ? g_pane : nullptr;
 }
 
-void DockPane(mainFrame* frame)
+void DockPane(kxFrameHost* frame)
 {
     if (g_pane)
         return;
-    g_pane = new kxDebuggerPanel(frame);
+    g_pane = new kxDebuggerPanel(frame->FrameWindow());
     g_paneFrame = frame;
     wxAuiPaneInfo info;
     info.Name("Debugger").Caption(wxGetTranslation("Debugger")).Bottom().BestSize(350, 200).Hide();
@@ -115,7 +115,7 @@ void DebugWindowState(bool show)
     }
 }
 
-bool StartDebugging(mainFrame* frame)
+bool StartDebugging(kxFrameHost* frame)
 {
     if (Debuger() || !frame)
         return Debuger() != nullptr;
@@ -123,7 +123,7 @@ bool StartDebugging(mainFrame* frame)
     if (!current)
         return false;
     wxString id;
-    auto* target = new kxDebugee(current, id, frame);
+    auto* target = new kxDebugee(current, id, frame->FrameWindow());
     if (!target->IsReady()) {
         // A thread made but never run waits to be started: it is run into
         // its stop request, so that its end can be joined.
@@ -154,7 +154,7 @@ bool StartDebugging(mainFrame* frame)
     return true;
 }
 
-void StopDebugging(mainFrame*, bool quiet)
+void StopDebugging(kxFrameHost*, bool quiet)
 {
     kxDebugee* target = Debugee();
     kxDebuger* engine = Debuger();

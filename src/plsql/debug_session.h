@@ -1,20 +1,20 @@
 #pragma once
 // Switching debugging on and off for the current session: the target
 // thread, the engine and the docked "Debugger" pane.
-class mainFrame;
+class kxFrameHost;
 class kxDebuggerPanel;
 
 // Starts the target thread on the current connection, docks the pane and
 // attaches the engine. False when debugging could not start (the reason is
 // in the Output pane). Nothing happens while an engine exists.
-bool StartDebugging(mainFrame* frame);
+bool StartDebugging(kxFrameHost* frame);
 
 // Lets a running target run to its end (bounded), detaches the engine, stops
 // the thread and removes the breakpoint marks. `quiet` when the windows are
 // going (a tab or the main window in its destructor): then no event is
 // handled meanwhile and no window is touched; a run still going is
 // cancelled instead of continued.
-void StopDebugging(mainFrame* frame, bool quiet = false);
+void StopDebugging(kxFrameHost* frame, bool quiet = false);
 
 // Whether the debugged target stands at a stop in a stored unit (the
 // stepping commands apply); the Debug Manager keeps it.

@@ -7,7 +7,7 @@
 
 #include <memory>
 
-#include "app/options.h"
+#include "core/options.h"
 #include "db/connection.h"
 
 DebugCallThread::DebugCallThread() : m_thread([this] { Loop(); }) {}

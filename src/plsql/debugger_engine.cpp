@@ -7,17 +7,17 @@
 
 #include <memory>
 
-#include "app/message_manager.h"
+#include "core/message_manager.h"
 #include "db/connection.h"
 #include "db/query.h"
 #include "objects/frame_access.h"
 #include "plsql/condition_parser.h"
+#include "plsql/debug_access.h"
 #include "plsql/debug_broadcast.h"
 #include "plsql/debug_dialogs.h"
+#include "plsql/debug_session.h"
 #include "plsql/debug_statement.h"
 #include "plsql/debug_target.h"
-#include "plsql/debug_access.h"
-#include "plsql/debug_session.h"
 #include "plsql/debug_wait.h"
 #include "plsql/debugger_pane.h"
 #include "plsql/debugger_rules.h"

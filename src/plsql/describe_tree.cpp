@@ -4,8 +4,8 @@
 #include <wx/log.h>
 #include <wx/utils.h>
 
-#include "app/art.h"
-#include "app/message_manager.h"
+#include "core/art.h"
+#include "core/message_manager.h"
 #include "db/connection.h"
 #include "metadict/dictionary.h"
 #include "metadict/loader.h"

@@ -8,14 +8,14 @@
 #include <wx/statusbr.h>
 #include <wx/treectrl.h>
 
-#include "app/art.h"
-#include "app/error_help.h"
+#include "core/art.h"
+#include "core/error_help.h"
 #include "db/connection.h"
 #include "db/query.h"
 #include "objects/frame_access.h"
 #include "objects/object_list.h"
-#include "objects/session_log.h"
 #include "objects/plsql_source_panel.h"
+#include "objects/session_log.h"
 #include "widgets/menu_tool_bar.h"
 
 using namespace COMMOM;

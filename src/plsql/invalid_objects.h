@@ -5,7 +5,7 @@
 // invalid objects that depend on it.
 #include <wx/string.h>
 
-#include "app/panel_base.h"
+#include "core/panel_base.h"
 
 class kxListCtrl;
 class wxListEvent;

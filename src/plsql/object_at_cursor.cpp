@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "app/main_frame.h"
+#include "core/frame_host.h"
 #include "db/connection.h"
 #include "db/query.h"
 #include "editor/text_ctrl.h"
@@ -50,7 +50,7 @@ wxString NotFound(const wxString& what)
     return wxString::Format(wxGetTranslation("Cound not find %s"), what);
 }
 
-TextCtrl* EditorOf(mainFrame* frame)
+TextCtrl* EditorOf(kxFrameHost* frame)
 {
     if (TextCtrl* editor = frame->currentEditor())
         return editor;
@@ -62,7 +62,7 @@ TextCtrl* EditorOf(mainFrame* frame)
 // is missing.
 kxConnection* SessionAndWord(wxWindow* window, wxString& word)
 {
-    auto* frame = dynamic_cast<mainFrame*>(window);
+    auto* frame = dynamic_cast<kxFrameHost*>(window);
     kxConnection* session = frame ? frame->CurrentConnection() : nullptr;
     if (!session)
         return nullptr;
@@ -144,7 +144,7 @@ ObjectLookup FindObjectToDescribe(kxConnection& session, const wxString& word)
 
 kxDescribe* DescribePane(wxWindow* window)
 {
-    auto* frame = dynamic_cast<mainFrame*>(window);
+    auto* frame = dynamic_cast<kxFrameHost*>(window);
     kxConnection* session = frame ? frame->CurrentConnection() : nullptr;
     if (!session)
         return nullptr;
@@ -155,7 +155,7 @@ kxDescribe* DescribePane(wxWindow* window)
         if (auto* tree = dynamic_cast<kxDescribe*>(pane.window))
             return tree;
     // Several entries may be selected and dragged out together.
-    auto* tree = new kxDescribe(session, frame, 1000, wxPoint(0, 0), wxSize(360, 450),
+    auto* tree = new kxDescribe(session, frame->FrameWindow(), 1000, wxPoint(0, 0), wxSize(360, 450),
                                 wxTR_HIDE_ROOT | wxTR_FULL_ROW_HIGHLIGHT | wxNO_BORDER | wxTR_HAS_BUTTONS |
                                     wxTR_MULTIPLE,
                                 paneName);
@@ -176,7 +176,7 @@ void DescribeObj(wxWindow* window, const wxString& owner, const wxString& name)
     if (!tree)
         return;
     tree->AppendObject(owner, name);
-    auto* frame = static_cast<mainFrame*>(window);
+    auto* frame = dynamic_cast<kxFrameHost*>(window);
     frame->GetAuiManager().GetPane(tree).Show();
     frame->DoUpdate();
 }

@@ -11,15 +11,15 @@
 #include <wx/statusbr.h>
 #include <wx/stc/stc.h>
 
-#include "app/art.h"
-#include "app/message_manager.h"
-#include "app/settings_access.h"
+#include "core/art.h"
+#include "core/capitalize.h"
+#include "core/message_manager.h"
+#include "core/settings_access.h"
 #include "db/connection.h"
 #include "db/query.h"
 #include "editor/text_ctrl.h"
 #include "metadict/dictionary.h"
 #include "metadict/loader.h"
-#include "objects/capitalize.h"
 #include "objects/frame_access.h"
 #include "objects/open_object.h"
 #include "objects/plsql_source_panel.h"

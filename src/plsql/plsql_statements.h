@@ -5,7 +5,7 @@
 #include <wx/arrstr.h>
 #include <wx/string.h>
 
-#include "browser/object_info.h"
+#include "core/object_info.h"
 
 namespace plsql {
 

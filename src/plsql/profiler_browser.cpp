@@ -11,7 +11,7 @@
 
 #include <memory>
 
-#include "app/tool_tabs.h"
+#include "core/tool_tabs.h"
 #include "db/connection.h"
 #include "db/query.h"
 #include "editor/text_ctrl.h"

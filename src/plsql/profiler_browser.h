@@ -8,7 +8,7 @@
 #include <wx/splitter.h>
 #include <wx/treectrl.h>
 
-#include "app/panel_base.h"
+#include "core/panel_base.h"
 #include "db/query.h"
 
 class HzBar;

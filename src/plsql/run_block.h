@@ -8,7 +8,7 @@
 
 #include <vector>
 
-#include "browser/object_info.h"
+#include "core/object_info.h"
 #include "db/list_out.h"
 
 // The type code of an ALL_ARGUMENTS.DATA_TYPE text (39 for any other).

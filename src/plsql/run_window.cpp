@@ -13,14 +13,15 @@
 #include <deque>
 #include <string>
 
-#include "app/art.h"
-#include "app/main_frame.h"
-#include "app/message_manager.h"
-#include "app/options.h"
-#include "app/tab_ctrl.h"
-#include "app/tool_tabs.h"
+#include "core/art.h"
+#include "core/date_text.h"
+#include "core/frame_host.h"
+#include "core/message_manager.h"
+#include "core/options.h"
+#include "core/session_notebook.h"
+#include "core/tool_tabs.h"
 #include "db/connection.h"
-#include "db/date_text.h"
+#include "db/object_id.h"
 #include "db/query.h"
 #include "editor/text_ctrl.h"
 #include "grid/ez_grid.h"
@@ -283,7 +284,7 @@ int AskCompile(kxObjectInfo& object)
             return wxID_YES;
     }
     const wxString sql = DebugCompileStatement(object);
-    wxMessageDialog ask(ObjectsFrame(),
+    wxMessageDialog ask(HostWindow(),
                         object.owner + "." + object.name +
                             _(" has not been compiled with debug information.\nRecompile it now ?"),
                         _("Comfimation"), wxYES_NO | wxCANCEL | wxICON_QUESTION);
@@ -687,7 +688,7 @@ void kxPLSQLrun::RunNormal()
     const bool dbms = m_outputCheck->GetValue();
     if (dbms) {
         if (!session->GetServerOutput()) {
-            if (mainFrame* frame = ObjectsFrame())
+            if (kxFrameHost* frame = ObjectsFrame())
                 frame->DoEnableServerOutput(true);
             else
                 session->SetServerOutput(true);
@@ -847,8 +848,8 @@ void kxPLSQLrun::RunDebug()
 void kxPLSQLrun::SendSQL()
 {
     const wxString block = BuildPLSQLstring(m_outputCheck->GetValue() ? 0 : 1);
-    mainFrame* frame = ObjectsFrame();
-    TabCtrl* tab = frame ? frame->currentTab() : nullptr;
+    kxFrameHost* frame = ObjectsFrame();
+    kxSessionNotebook* tab = frame ? frame->currentTab() : nullptr;
     if (!tab)
         return;
     tab->AddNewEditor(wxString(), wxString());
@@ -1020,8 +1021,8 @@ void OpenRunWindow(const kxObjectInfo& object)
 {
     if (IsOpenedOnTab(CLASSINFO(kxPLSQLrun), object))
         return;
-    mainFrame* frame = ObjectsFrame();
-    TabCtrl* tab = frame ? frame->currentTab() : nullptr;
+    kxFrameHost* frame = ObjectsFrame();
+    kxSessionNotebook* tab = frame ? frame->currentTab() : nullptr;
     if (!tab)
         return;
     tab->AddNewEditor(new kxPLSQLrun(tab, -1, object));

@@ -16,7 +16,7 @@
 #include <memory>
 #include <vector>
 
-#include "app/panel_base.h"
+#include "core/panel_base.h"
 #include "plsql/run_block.h"
 
 class wxMenuToolBar;

@@ -7,7 +7,7 @@
 
 #include <iterator>
 
-#include "app/tool_tabs.h"
+#include "core/tool_tabs.h"
 #include "db/connection.h"
 #include "db/statement_event.h"
 #include "objects/frame_access.h"

@@ -9,7 +9,7 @@
 #include <memory>
 #include <vector>
 
-#include "app/panel_base.h"
+#include "core/panel_base.h"
 #include "objects/search_thread.h"
 
 class kxStatementEvent;

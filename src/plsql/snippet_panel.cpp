@@ -11,12 +11,12 @@
 #include <wx/stattext.h>
 #include <wx/translation.h>
 
-#include "app/art.h"
-#include "app/command_table.h"
-#include "app/main_frame.h"
-#include "app/message_manager.h"
-#include "app/options.h"
-#include "app/tool_tabs.h"
+#include "core/art.h"
+#include "core/command_table.h"
+#include "core/frame_host.h"
+#include "core/message_manager.h"
+#include "core/options.h"
+#include "core/tool_tabs.h"
 #include "editor/text_ctrl.h"
 #include "objects/frame_access.h"
 #include "widgets/menu_tool_bar.h"
@@ -200,7 +200,7 @@ void kxCodeSnippetPanel::PasteToEditor()
 {
     const wxTreeItemId item = m_tree->GetSelection();
     auto* data = item.IsOk() ? dynamic_cast<SnippetTreeData*>(m_tree->GetItemData(item)) : nullptr;
-    mainFrame* frame = ObjectsFrame();
+    kxFrameHost* frame = ObjectsFrame();
     TextCtrl* editor = frame ? frame->currentEditor() : nullptr;
     if (!data || data->kind != SnippetNode::CODE || !editor)
         return;
@@ -211,7 +211,7 @@ void kxCodeSnippetPanel::OnToolEditUpdateUI(wxUpdateUIEvent& event)
 {
     const wxTreeItemId item = m_tree->GetSelection();
     auto* data = item.IsOk() ? dynamic_cast<SnippetTreeData*>(m_tree->GetItemData(item)) : nullptr;
-    mainFrame* frame = ObjectsFrame();
+    kxFrameHost* frame = ObjectsFrame();
     event.Enable(data && data->kind == SnippetNode::CODE && frame && frame->currentEditor());
 }
 
@@ -414,13 +414,13 @@ void SnippetCatalog::OnOK(wxCommandEvent&)
 
 void ToggleSnippetPane(wxWindow* window)
 {
-    auto* frame = dynamic_cast<mainFrame*>(window);
+    auto* frame = dynamic_cast<kxFrameHost*>(window);
     if (!frame)
         return;
     wxAuiManager& manager = frame->GetAuiManager();
     bool show = true;
     if (!manager.GetPane(kPane).IsOk()) {
-        auto* panel = new kxCodeSnippetPanel(frame);
+        auto* panel = new kxCodeSnippetPanel(frame->FrameWindow());
         wxAuiPaneInfo info;
         wxString layout;
         if (wxConfigBase* config = frame->GetAppSettings()) {
@@ -446,7 +446,7 @@ void ToggleSnippetPane(wxWindow* window)
         show = !manager.GetPane(kPane).IsShown();
     }
     manager.GetPane(kPane).Show(show);
-    if (wxMenuBar* bar = frame->GetMenuBar())
+    if (wxMenuBar* bar = frame->FrameWindow()->GetMenuBar())
         if (bar->FindItem(ID_CODE_SNIPPET))
             bar->Check(ID_CODE_SNIPPET, show);
     if (wxToolBar* tools = frame->GetToolbar("funcToolBar"))

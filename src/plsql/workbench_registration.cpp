@@ -1,7 +1,7 @@
 #include "plsql/workbench_registration.h"
 
-#include "app/main_frame.h"
-#include "app/tool_tabs.h"
+#include "core/frame_host.h"
+#include "core/tool_tabs.h"
 #include "objects/frame_access.h"
 #include "plsql/invalid_objects.h"
 #include "plsql/object_at_cursor.h"
@@ -15,8 +15,8 @@ void RegisterPlsqlWorkbench()
     RegisterFrameCommand(6020, OpenObjectAtCursor);
     RegisterFrameCommand(6021, DescribeObjectAtCursor);
     RegisterObjectDescriber([](const wxString& owner, const wxString& name) {
-        if (mainFrame* frame = ObjectsFrame())
-            DescribeObj(frame, owner, name);
+        if (kxFrameHost* frame = ObjectsFrame())
+            DescribeObj(frame->FrameWindow(), owner, name);
     });
     RegisterToolTab(6092, [](wxWindow* notebook) -> kxPanelBase* {
         return new kxInvalidObjects(notebook, -1, wxDefaultPosition, wxSize(543, 391), wxTAB_TRAVERSAL);

@@ -1,8 +1,8 @@
 #include "plsql/workbench_wiring.h"
 
-#include "app/main_frame.h"
-#include "app/tab_ctrl.h"
-#include "app/tool_tabs.h"
+#include "core/frame_host.h"
+#include "core/session_notebook.h"
+#include "core/tool_tabs.h"
 #include "editor/text_ctrl.h"
 #include "objects/frame_access.h"
 #include "objects/session_log.h"
@@ -48,8 +48,8 @@ bool ToggleEditorBreakpoint(wxWindow* page)
 
 void OpenProfilerRun(int runId)
 {
-    mainFrame* frame = ObjectsFrame();
-    TabCtrl* tab = frame ? frame->currentTab() : nullptr;
+    kxFrameHost* frame = ObjectsFrame();
+    kxSessionNotebook* tab = frame ? frame->currentTab() : nullptr;
     if (!tab)
         return;
     if (auto* profiler = dynamic_cast<kxProfiler*>(MakeToolTab(6096, tab))) {
@@ -64,9 +64,9 @@ void WireWorkbench()
 {
     SetRunWindowOpener([](const COMMOM::kxObjectInfo& unit) { OpenRunWindow(unit); });
     SetDebugRunStarter([](const wxString& block) {
-        mainFrame* frame = ObjectsFrame();
+        kxFrameHost* frame = ObjectsFrame();
         if (frame && StartDebugging(frame))
-            OpenDebugManager(frame, block);
+            OpenDebugManager(frame->FrameWindow(), block);
     });
     SetDebuggerActiveQuery([] { return Debuger() != nullptr; });
     SetRunProfilerHooks({[] { return kxProfiler::CheckSetupProfiler(); }, OpenProfilerRun});

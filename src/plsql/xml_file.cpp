@@ -5,7 +5,7 @@
 
 #include <tinyxml.h>
 
-#include "app/xml_nesting.h"
+#include "core/xml_nesting.h"
 
 bool ReadXmlFileBytes(const wxString& path, std::string& bytes)
 {

@@ -6,7 +6,7 @@
 // (no window, no notebook, so nothing opens; empty settings).
 #include <wx/string.h>
 
-#include "browser/object_info.h"
+#include "core/object_info.h"
 
 class TextCtrl;
 class wxWindow;

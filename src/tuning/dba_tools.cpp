@@ -4,7 +4,7 @@
 #include <wx/log.h>
 #include <wx/translation.h>
 
-#include "app/tool_tabs.h"
+#include "core/tool_tabs.h"
 #include "db/connection.h"
 #include "objects/frame_access.h"
 #include "tuning/dba_host.h"

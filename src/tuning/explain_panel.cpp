@@ -11,8 +11,8 @@
 #include <wx/stattext.h>
 #include <wx/translation.h>
 
-#include "app/art.h"
-#include "app/tool_tabs.h"
+#include "core/art.h"
+#include "core/tool_tabs.h"
 #include "db/connection.h"
 #include "db/query.h"
 #include "diff/diff_text_ctrl.h"

@@ -11,7 +11,7 @@
 
 #include <functional>
 
-#include "app/panel_base.h"
+#include "core/panel_base.h"
 #include "tuning/explain_statements.h"
 
 class DiffTextCtrl;

@@ -4,10 +4,10 @@
 #include <wx/sizer.h>
 #include <wx/translation.h>
 
-#include "app/art.h"
-#include "objects/frame_access.h"
+#include "core/art.h"
 #include "db/connection.h"
 #include "db/query.h"
+#include "objects/frame_access.h"
 #include "objects/session_log.h"
 #include "tuning/job_properties.h"
 #include "tuning/job_queries.h"

@@ -2,7 +2,7 @@
 // The job manager tab: the DBMS_JOB queue grouped by state (running,
 // scheduled, pending because broken), with new, edit, delete and run of one
 // job at a time.
-#include "app/panel_base.h"
+#include "core/panel_base.h"
 
 class MyListCtrl;
 class wxBoxSizer;

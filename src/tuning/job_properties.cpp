@@ -15,10 +15,10 @@
 #include <wx/translation.h>
 #include <wx/valtext.h>
 
-#include "objects/frame_access.h"
+#include "core/date_text.h"
 #include "db/connection.h"
-#include "db/date_text.h"
 #include "db/query.h"
+#include "objects/frame_access.h"
 #include "objects/session_log.h"
 #include "tuning/job_queries.h"
 

@@ -3,7 +3,7 @@
 #include <wx/translation.h>
 #include <wx/wupdlock.h>
 
-#include "app/art.h"
+#include "core/art.h"
 #include "db/connection.h"
 #include "db/query.h"
 #include "objects/frame_access.h"

@@ -15,8 +15,8 @@
 
 #include <algorithm>
 
-#include "app/art.h"
-#include "app/tool_tabs.h"
+#include "core/art.h"
+#include "core/tool_tabs.h"
 #include "db/connection.h"
 #include "objects/frame_access.h"
 #include "objects/session_log.h"

@@ -11,7 +11,7 @@
 #include <algorithm>
 #include <initializer_list>
 
-#include "app/art.h"
+#include "core/art.h"
 #include "db/connection.h"
 #include "db/query.h"
 #include "editor/text_ctrl.h"

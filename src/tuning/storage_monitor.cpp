@@ -9,10 +9,10 @@
 #include <algorithm>
 #include <memory>
 
-#include "app/art.h"
-#include "objects/frame_access.h"
+#include "core/art.h"
 #include "db/connection.h"
 #include "db/query.h"
+#include "objects/frame_access.h"
 #include "objects/session_log.h"
 #include "tuning/storage_queries.h"
 #include "widgets/menu_tool_bar.h"

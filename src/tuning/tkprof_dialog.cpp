@@ -14,8 +14,8 @@
 #include <wx/translation.h>
 #include <wx/utils.h>
 
-#include "app/art.h"
-#include "app/tool_tabs.h"
+#include "core/art.h"
+#include "core/tool_tabs.h"
 #include "db/connection.h"
 #include "db/query.h"
 #include "db/run_program.h"

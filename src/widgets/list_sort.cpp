@@ -1,6 +1,6 @@
 #include "widgets/list_sort.h"
 
-#include "db/date_text.h"
+#include "core/date_text.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "app/options.h"
+#include "core/options.h"
 #include "db/query.h"
 
 wxFileConfig* GetGuiConfig()

@@ -3,7 +3,7 @@
 #include <wx/dcmemory.h>
 #include <wx/image.h>
 
-#include "browser/object_info.h"
+#include "core/object_info.h"
 
 namespace {
 

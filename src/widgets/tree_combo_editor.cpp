@@ -6,7 +6,7 @@
 
 #include <map>
 
-#include "app/main_frame.h"
+#include "core/frame_host.h"
 #include "db/connection.h"
 #include "db/query.h"
 

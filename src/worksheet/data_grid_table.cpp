@@ -6,7 +6,7 @@
 
 #include <memory>
 
-#include "app/fetch_progress.h"
+#include "core/fetch_progress.h"
 #include "db/connection.h"
 #include "db/db_host.h"
 #include "worksheet/result_cell_editors.h"

@@ -2,13 +2,13 @@
 
 #include <wx/msgdlg.h>
 
-#include "app/tab_ctrl.h"
+#include "core/session_notebook.h"
 #include "worksheet/sql_window.h"
 
 void RegisterWorksheet()
 {
-    TabCtrl::SetWorksheetMaker(
-        [](TabCtrl* notebook, const wxString& file, bool recovered) -> wxWindow* {
+    kxSessionNotebook::SetWorksheetMaker(
+        [](kxSessionNotebook* notebook, const wxString& file, bool recovered) -> wxWindow* {
             auto* sheet = new kxSqlWindow(notebook, 10000, wxDefaultPosition, wxSize(700, 500));
             sheet->SetConnection(notebook->GetConnection());
             if (file.empty())

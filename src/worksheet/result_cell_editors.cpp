@@ -9,7 +9,7 @@
 #include <cmath>
 #include <cstdio>
 
-#include "db/date_text.h"
+#include "core/date_text.h"
 #include "db/db_host.h"
 #include "db/value.h"
 #include "worksheet/data_grid_table.h"

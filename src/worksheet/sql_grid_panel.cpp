@@ -8,7 +8,7 @@
 #include <wx/stattext.h>
 #include <wx/toolbar.h>
 
-#include "app/art.h"
+#include "core/art.h"
 #include "db/connection.h"
 #include "db/db_host.h"
 #include "db/query.h"

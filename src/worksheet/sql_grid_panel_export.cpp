@@ -4,8 +4,8 @@
 #include <wx/msgdlg.h>
 #include <wx/utils.h>
 
-#include "app/main_frame.h"
-#include "app/preferences.h"
+#include "core/frame_host.h"
+#include "core/preferences.h"
 #include "worksheet/data_grid.h"
 #include "worksheet/data_grid_table.h"
 #include "worksheet/export_dialog.h"
@@ -35,7 +35,7 @@ void kxSqlGridPanel::SaveGridData(wxCommandEvent&)
     kxDataGridTable* table = m_grid->getDataGridTable();
     if (!table)
         return;
-    kxExportDlg dialog(MainFrame(), -1, wxS("Export"));
+    kxExportDlg dialog(HostWindow(), -1, wxS("Export"));
     if (dialog.ShowModal() != wxID_OK)
         return;
     wxBusyCursor busy;

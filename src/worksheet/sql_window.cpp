@@ -5,11 +5,11 @@
 #include <wx/stattext.h>
 #include <wx/stc/stc.h>
 
-#include "app/main_frame.h"
-#include "app/preferences.h"
-#include "app/recent_files.h"
-#include "app/recover_file.h"
-#include "app/art.h"
+#include "core/art.h"
+#include "core/frame_host.h"
+#include "core/preferences.h"
+#include "core/recent_files.h"
+#include "core/recover_file.h"
 #include "db/query.h"
 #include "db/statement_event.h"
 #include "editor/text_ctrl.h"
@@ -65,7 +65,7 @@ bool kxSqlWindow::Create(wxWindow* parent, wxWindowID id, const wxPoint& pos, co
                                            wxSize(100, 100), wxSP_3D | wxSP_LIVE_UPDATE);
     m_innerSplitter->SetMinimumPaneSize(50);
 
-    auto* frame = dynamic_cast<mainFrame*>(wxGetTopLevelParent(parent));
+    auto* frame = FrameHostOf(parent);
     m_editor = new TextCtrl(m_innerSplitter, frame, wxSUNKEN_BORDER | wxCLIP_CHILDREN, wxID_ANY,
                             false);
     m_messages = new wxTextCtrl(m_innerSplitter, wxID_ANY, wxEmptyString, wxDefaultPosition,
@@ -128,7 +128,7 @@ kxSqlWindow::~kxSqlWindow()
     for (kxQuery* query : m_resultList)
         delete query;
     m_resultList.clear();
-    if (auto* frame = dynamic_cast<mainFrame*>(wxGetTopLevelParent(this)))
+    if (auto* frame = FrameHostOf(this))
         if (FileHistory* history = frame->GetFileHistory())
             if (wxMenuButton* button = dynamic_cast<wxMenuButton*>(FindWindow(ID_OPEN_PULLDOWN)))
                 if (button->GetMenu())

@@ -13,8 +13,8 @@
 #include <memory>
 #include <mutex>
 
-#include "app/panel_base.h"
-#include "app/sql_sheet.h"
+#include "core/panel_base.h"
+#include "core/sql_sheet.h"
 #include "widgets/deferred_call.h"
 #include "worksheet/bind_scanner.h"
 #include "worksheet/run_thread.h"

@@ -6,14 +6,14 @@
 #include <wx/print.h>
 #include <wx/printdlg.h>
 
-#include "app/file_dialog_path.h"
-#include "app/main_frame.h"
-#include "app/message_manager.h"
-#include "app/options.h"
-#include "app/recent_files.h"
-#include "app/recover_file.h"
-#include "app/settings_access.h"
-#include "app/tab_ctrl.h"
+#include "core/file_dialog_path.h"
+#include "core/frame_host.h"
+#include "core/message_manager.h"
+#include "core/options.h"
+#include "core/recent_files.h"
+#include "core/recover_file.h"
+#include "core/session_notebook.h"
+#include "core/settings_access.h"
 #include "editor/file_text.h"
 #include "editor/print_out.h"
 #include "editor/text_ctrl.h"
@@ -29,9 +29,9 @@ wxString FileNamePart(const wxString& path)
     return wxFileName(path).GetFullName();
 }
 
-mainFrame* FrameOf(wxWindow* window)
+kxFrameHost* FrameOf(wxWindow* window)
 {
-    return dynamic_cast<mainFrame*>(wxGetTopLevelParent(window));
+    return FrameHostOf(window);
 }
 
 }  // namespace
@@ -116,7 +116,7 @@ bool kxSqlWindow::SaveFromTool()
 {
     // The frame's Save knows the working folder and the recent files; it acts
     // on the selected page, which a worksheet asking about itself normally is.
-    mainFrame* frame = FrameOf(this);
+    kxFrameHost* frame = FrameOf(this);
     if (frame && frame->Panel() == this)
         return frame->Save();
     return Exists() ? Save() : SaveClose();
@@ -133,7 +133,7 @@ bool kxSqlWindow::AskSave()
         return true;
     wxString name = m_fileName;
     if (!Exists()) {
-        auto* notebook = dynamic_cast<TabCtrl*>(GetParent());
+        auto* notebook = dynamic_cast<kxSessionNotebook*>(GetParent());
         name = notebook ? notebook->GetCurrentPageText() : CaptionFileName(PageCaption());
     }
     const int answer = wxMessageBox(
@@ -192,7 +192,7 @@ void kxSqlWindow::NewFile(wxCommandEvent&)
     m_editor->EmptyUndoBuffer();
     m_editor->ClearAll();
     m_editor->SetSavePoint();
-    if (auto* notebook = dynamic_cast<TabCtrl*>(GetParent()))
+    if (auto* notebook = dynamic_cast<kxSessionNotebook*>(GetParent()))
         notebook->SetCurrentPageUntitled();
     m_untitled = true;
     m_fileName.clear();
@@ -229,7 +229,7 @@ void kxSqlWindow::OnToolOpenClick(wxCommandEvent&)
     if (folder != Options::GetOption("Prefs.WorkingDirectory"))
         Options::ChangeOption("Prefs.WorkingDirectory", folder,
                               Options::GetOption("File.Prefs") + ".cfg");
-    if (mainFrame* frame = FrameOf(this))
+    if (kxFrameHost* frame = FrameOf(this))
         if (FileHistory* history = frame->GetFileHistory())
             history->AddFileToHistory(path);
 }
@@ -237,7 +237,7 @@ void kxSqlWindow::OnToolOpenClick(wxCommandEvent&)
 void kxSqlWindow::FillOpenPulldown(wxCommandEvent& event)
 {
     auto* menu = static_cast<wxMenu*>(event.GetClientData());
-    mainFrame* frame = FrameOf(this);
+    kxFrameHost* frame = FrameOf(this);
     FileHistory* history = frame ? frame->GetFileHistory() : nullptr;
     if (!menu || !history || menu->GetMenuItemCount() > 0)
         return;
@@ -247,7 +247,7 @@ void kxSqlWindow::FillOpenPulldown(wxCommandEvent& event)
 
 void kxSqlWindow::OnOpenRecentFile(wxCommandEvent& event)
 {
-    mainFrame* frame = FrameOf(this);
+    kxFrameHost* frame = FrameOf(this);
     FileHistory* history = frame ? frame->GetFileHistory() : nullptr;
     if (!history)
         return;

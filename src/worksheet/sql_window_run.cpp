@@ -9,9 +9,9 @@
 
 #include <algorithm>
 
-#include "app/art.h"
-#include "app/error_help.h"
-#include "app/message_manager.h"
+#include "core/art.h"
+#include "core/error_help.h"
+#include "core/message_manager.h"
 #include "db/connection.h"
 #include "db/query.h"
 #include "db/sql_parse.h"

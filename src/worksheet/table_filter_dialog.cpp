@@ -14,8 +14,8 @@
 
 #include <algorithm>
 
-#include "app/main_frame.h"
-#include "app/settings_access.h"
+#include "core/frame_host.h"
+#include "core/settings_access.h"
 #include "widgets/auto_combo_box.h"
 #include "worksheet/table_filter.h"
 

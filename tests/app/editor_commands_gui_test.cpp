@@ -12,14 +12,14 @@
 #include <cstdlib>
 #include <optional>
 
-#include "app/command_table.h"
 #include "app/default_texts.h"
 #include "app/main_frame.h"
-#include "app/message_manager.h"
-#include "app/options.h"
-#include "app/panel_base.h"
-#include "app/recent_files.h"
 #include "app/tab_ctrl.h"
+#include "core/command_table.h"
+#include "core/message_manager.h"
+#include "core/options.h"
+#include "core/panel_base.h"
+#include "core/recent_files.h"
 #include "editor/goto_dialog.h"
 #include "editor/text_ctrl.h"
 #include "objects/object_panel.h"

@@ -10,7 +10,7 @@
 #include <wx/tokenzr.h>
 
 #include "app/first_run_files.h"
-#include "app/options.h"
+#include "core/options.h"
 #include "support/temp_dir.h"
 
 namespace {

@@ -7,9 +7,9 @@
 
 #include <cstdlib>
 
-#include "app/command_table.h"
 #include "app/main_frame.h"
-#include "app/options.h"
+#include "core/command_table.h"
+#include "core/options.h"
 #include "support/gui_helpers.h"
 #include "support/temp_dir.h"
 

@@ -6,10 +6,11 @@
 #include <cstdlib>
 #include <set>
 
-#include "app/command_table.h"
-#include "app/message_manager.h"
-#include "app/panel_base.h"
 #include "app/tab_ctrl.h"
+#include "core/command_table.h"
+#include "core/message_manager.h"
+#include "core/panel_base.h"
+#include "db/object_id.h"
 
 using namespace COMMOM;
 

@@ -27,16 +27,16 @@
 #include <set>
 
 #include "app/about_box.h"
-#include "app/art.h"
-#include "app/embedded_icons.h"
-#include "app/command_table.h"
-#include "app/error_help.h"
-#include "app/fetch_progress.h"
 #include "app/main_frame.h"
-#include "app/message_manager.h"
-#include "app/options.h"
-#include "app/panel_base.h"
 #include "app/tab_ctrl.h"
+#include "core/art.h"
+#include "core/command_table.h"
+#include "core/embedded_icons.h"
+#include "core/error_help.h"
+#include "core/fetch_progress.h"
+#include "core/message_manager.h"
+#include "core/options.h"
+#include "core/panel_base.h"
 #include "db/statement_event.h"
 #include "frame_fixture.h"
 #include "support/gui_helpers.h"
@@ -350,7 +350,7 @@ TEST_F(FrameTest, SessionNotebookCaptionsItsPages)
     EXPECT_EQ(tabs.GetPageCount(), 0u);
 
     TabCtrl::SetWorksheetMaker(
-        [](TabCtrl* notebook, const wxString&, bool) { return new wxPanel(notebook); });
+        [](kxSessionNotebook* notebook, const wxString&, bool) { return new wxPanel(notebook); });
     TabCtrl::UntitledCounter() = 0;
     tabs.AddNewEditor("/tmp/first.sql");
     tabs.AddNewEditor();

@@ -12,14 +12,14 @@
 #include <cstdlib>
 #include <memory>
 
-#include "app/command_table.h"
+#include "app/login_dialog.h"
 #include "app/main_frame.h"
-#include "app/message_manager.h"
-#include "app/options.h"
-#include "app/preferences.h"
 #include "app/tab_ctrl.h"
+#include "core/command_table.h"
+#include "core/message_manager.h"
+#include "core/options.h"
+#include "core/preferences.h"
 #include "db/connection.h"
-#include "db/login_dialog.h"
 #include "db/password_dialog.h"
 #include "db/query.h"
 #include "sandbox/test_access.h"

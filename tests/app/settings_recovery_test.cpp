@@ -6,11 +6,11 @@
 #include <wx/filename.h>
 #include <wx/log.h>
 
-#include "app/app_config.h"
-#include "app/options.h"
-#include "app/preferences.h"
 #include "app/settings_recovery.h"
-#include "app/xml_nesting.h"
+#include "core/app_config.h"
+#include "core/options.h"
+#include "core/preferences.h"
+#include "core/xml_nesting.h"
 #include "support/captured_log.h"
 #include "support/temp_dir.h"
 

@@ -6,7 +6,7 @@
 
 #include "app/application.h"
 #include "app/main_frame.h"
-#include "app/options.h"
+#include "core/options.h"
 #include "sandbox/endpoint.h"
 #include "support/captured_log.h"
 #include "support/temp_dir.h"

@@ -2,7 +2,7 @@
 #include <wx/filename.h>
 
 #include "app/application.h"
-#include "app/options.h"
+#include "core/options.h"
 #include "support/temp_dir.h"
 
 namespace {

@@ -159,7 +159,7 @@ TEST_F(SchemaTreeTest, ColumnsAreReadOffTheWindowIntoTheSessionsDictionary)
     Settle(tree);
     EXPECT_EQ(Labels(tree, columns).size(), 8u);
     EXPECT_EQ(tree->GetItemText(columns), "Columns");
-    EXPECT_EQ(tree->GetConnection()->m_dictionary.LookupTable("SCOTT", "EMP").m_mapColumns.size(), 8u);
+    EXPECT_EQ(tree->GetConnection()->m_dictionary->LookupTable("SCOTT", "EMP").m_mapColumns.size(), 8u);
 
     // A description that cannot be read leaves the folder empty and
     // expandable, with one information line.

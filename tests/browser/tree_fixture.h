@@ -10,13 +10,14 @@
 #include <memory>
 #include <vector>
 
-#include "app/options.h"
 #include "browser/db_tree.h"
 #include "browser/object_menu_rules.h"
 #include "browser/tree_host.h"
 #include "connection_sandbox.h"
+#include "core/options.h"
 #include "db/connection.h"
 #include "db/query.h"
+#include "metadict/dictionary.h"
 #include "support/gui_helpers.h"
 #include "support/temp_dir.h"
 

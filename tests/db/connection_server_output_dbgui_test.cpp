@@ -2,8 +2,8 @@
 #include <wx/frame.h>
 
 #include "app/db_host_install.h"
-#include "app/message_manager.h"
 #include "connection_sandbox.h"
+#include "core/message_manager.h"
 #include "db/connection.h"
 #include "db/db_host.h"
 #include "db/query.h"

@@ -5,7 +5,7 @@
 
 #include <cstdlib>
 
-#include "app/options.h"
+#include "core/options.h"
 #include "diff/compare_widget.h"
 #include "editor/print_out.h"
 #include "support/default_settings.h"

@@ -6,8 +6,8 @@
 
 #include <chrono>
 
-#include "app/options.h"
-#include "app/preferences.h"
+#include "core/options.h"
+#include "core/preferences.h"
 #include "db/connection.h"
 #include "db/connection_sandbox.h"
 #include "editor/text_ctrl.h"

@@ -14,9 +14,9 @@
 #include <wx/prntbase.h>
 #include <wx/textctrl.h>
 
-#include "app/command_table.h"
 #include "app/main_frame.h"
-#include "app/options.h"
+#include "core/command_table.h"
+#include "core/options.h"
 #include "editor/goto_dialog.h"
 #include "editor/print_out.h"
 #include "editor/text_ctrl.h"
@@ -711,7 +711,7 @@ TEST_F(EditorTest, PositionDisplayRefreshOnlyWithText)
 {
     HookGuard guard;
     g_positionUpdates = 0;
-    TextCtrl::GetHooks().updatePosition = [](mainFrame*) { ++g_positionUpdates; };
+    TextCtrl::GetHooks().updatePosition = [](kxFrameHost*) { ++g_positionUpdates; };
     MakeEditor();
     frame->Show();
     vz::test::Pump(30);

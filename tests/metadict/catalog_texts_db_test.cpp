@@ -448,7 +448,7 @@ TEST_P(CatalogTextsTest, PartitionedIndexOrganizedTableLoads)
     {
         Loader loader(*c, c->m_dictionary);
         loader.LoadTables("ACC", "ACC_PIOT", false);
-        const Table& t = c->m_dictionary.LookupTable("ACC", "ACC_PIOT");
+        const Table& t = c->m_dictionary->LookupTable("ACC", "ACC_PIOT");
         EXPECT_EQ(t.m_nTableType, 2);
         EXPECT_TRUE(t.m_bPartitioned);
         EXPECT_EQ(t.m_nPartitionType, 1);
@@ -476,12 +476,12 @@ TEST_P(CatalogTextsTest, TemporaryTableLoadsWithItsDuration)
     Loader loader(*c, c->m_dictionary);
     loader.LoadTables("ACC", "ACC_TMP", false);
     loader.LoadTables("ACC", "ACC_EMP", false);
-    const Table& tmp = c->m_dictionary.LookupTable("ACC", "ACC_TMP");
+    const Table& tmp = c->m_dictionary->LookupTable("ACC", "ACC_TMP");
     EXPECT_EQ(tmp.m_nTableType, 1);
     EXPECT_EQ(tmp.m_nDuration, 1);
     ASSERT_EQ(tmp.m_mapColumns.size(), 1u);
     EXPECT_EQ(tmp.m_mapColumns.at(0)->m_strColumnName, "ID");
-    const Table& plain = c->m_dictionary.LookupTable("ACC", "ACC_EMP");
+    const Table& plain = c->m_dictionary->LookupTable("ACC", "ACC_EMP");
     EXPECT_EQ(plain.m_nTableType, 0);
     EXPECT_EQ(plain.m_nDuration, 2);
 }

@@ -29,10 +29,10 @@ TEST(LoaderDbTest, InitLoadsTheUserAndItsTablespaces)
     Loader loader(*c, c->m_dictionary);
     loader.Init();
     EXPECT_EQ(loader.CurrentUser(), "SCOTT");
-    const User& user = c->m_dictionary.LookupUser("SCOTT");
+    const User& user = c->m_dictionary->LookupUser("SCOTT");
     EXPECT_EQ(user.m_strName, "SCOTT");
     EXPECT_FALSE(user.m_strDefTablespace.empty());
-    EXPECT_NO_THROW(c->m_dictionary.LookupTablespace(user.m_strDefTablespace.utf8_str()));
+    EXPECT_NO_THROW(c->m_dictionary->LookupTablespace(user.m_strDefTablespace.utf8_str()));
     c->Disconnect();
 }
 
@@ -392,7 +392,7 @@ TEST(LoaderHostTest, CatalogErrorsReachTheCurrentSessionsLogAndListingsQueryIt)
     EXPECT_EQ(host.lines[0].second, current->GetDisplayName());
     EXPECT_TRUE(std::regex_search(host.lines[0].first.ToStdString(), std::regex("^[0-9]{2}:[0-9]{2}:[0-9]{2} .*ORA-")))
         << host.lines[0].first;
-    EXPECT_TRUE(own->m_dictionary.m_mapSequences.empty());
+    EXPECT_TRUE(own->m_dictionary->m_mapSequences.empty());
 
     EXPECT_EQ(Loader::ListColumns("SCOTT", "DEPT").size(), 3u);
     SetLoaderHost(nullptr);

@@ -15,24 +15,24 @@
 #include <memory>
 
 #include "../worksheet/sheet_frame.h"
-#include "app/message_manager.h"
-#include "app/recover_file.h"
-#include "app/sql_sheet.h"
-#include "editor/text_ctrl.h"
 #include "connection_sandbox.h"
+#include "core/message_manager.h"
+#include "core/recover_file.h"
+#include "core/sql_sheet.h"
 #include "db/query.h"
+#include "editor/text_ctrl.h"
 #include "grid/ez_grid.h"
 #include "metadict/loader.h"
 #include "objects/cluster_panel.h"
-#include "objects/object_list.h"
 #include "objects/dblink_panel.h"
 #include "objects/frame_access.h"
 #include "objects/object_dialogs.h"
+#include "objects/object_list.h"
 #include "objects/sequence_panel.h"
 #include "objects/synonym_panel.h"
 #include "objects/user_panel.h"
-#include "widgets/multi_button.h"
 #include "support/toolkit_log.h"
+#include "widgets/multi_button.h"
 
 using namespace COMMOM;
 

@@ -16,8 +16,8 @@
 #include <memory>
 
 #include "../worksheet/sheet_frame.h"
-#include "app/message_manager.h"
 #include "connection_sandbox.h"
+#include "core/message_manager.h"
 #include "db/query.h"
 #include "editor/text_ctrl.h"
 #include "grid/ez_grid.h"

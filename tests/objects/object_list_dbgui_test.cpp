@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "../worksheet/sheet_frame.h"
-#include "app/message_manager.h"
 #include "connection_sandbox.h"
+#include "core/message_manager.h"
 #include "db/query.h"
 #include "diff/compare_widget.h"
 #include "objects/difference_dialog.h"

@@ -5,7 +5,7 @@
 
 #include <numeric>
 
-#include "db/date_text.h"
+#include "core/date_text.h"
 #include "objects/difference_dialog.h"
 #include "objects/object_list_rows.h"
 

@@ -17,9 +17,9 @@
 #include <vector>
 
 #include "../worksheet/sheet_frame.h"
-#include "app/message_manager.h"
-#include "app/recover_file.h"
 #include "connection_sandbox.h"
+#include "core/message_manager.h"
+#include "core/recover_file.h"
 #include "db/query.h"
 #include "editor/text_ctrl.h"
 #include "metadict/loader.h"

@@ -20,8 +20,8 @@
 
 #include "../worksheet/sheet_frame.h"
 #include "connection_sandbox.h"
+#include "core/message_manager.h"
 #include "db/query.h"
-#include "app/message_manager.h"
 #include "editor/text_ctrl.h"
 #include "metadict/loader.h"
 #include "objects/collection_panel.h"

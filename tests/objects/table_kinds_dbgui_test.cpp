@@ -27,8 +27,8 @@
 #include <vector>
 
 #include "../worksheet/sheet_frame.h"
-#include "app/message_manager.h"
 #include "connection_sandbox.h"
+#include "core/message_manager.h"
 #include "db/query.h"
 #include "grid/ez_grid.h"
 #include "metadict/loader.h"

@@ -18,13 +18,13 @@
 #include <vector>
 
 #include "../worksheet/sheet_frame.h"
-#include "app/message_manager.h"
 #include "connection_sandbox.h"
+#include "core/message_manager.h"
 #include "db/query.h"
 #include "grid/ez_grid.h"
 #include "metadict/loader.h"
-#include "objects/extract.h"
 #include "objects/create_object_dialog.h"
+#include "objects/extract.h"
 #include "objects/frame_access.h"
 #include "objects/index_panel.h"
 #include "objects/object_list.h"
@@ -35,6 +35,7 @@
 #include "support/modal_answers.h"
 #include "support/toolkit_log.h"
 #include "table_test_support.h"
+#include "widgets/my_list_ctrl.h"
 #include "worksheet/data_grid.h"
 #include "worksheet/sql_grid_panel.h"
 #include "worksheet/table_filter_dialog.h"
@@ -535,7 +536,7 @@ TEST_F(TablePanelTest, MissingTableAndCatalogErrorsLeaveAUsableEditor)
 
     // Without the session's user in the dictionary a new table's defaults
     // cannot be shown: that is logged, and the editor is whole.
-    Session()->m_dictionary.DestroyAll();
+    Session()->m_dictionary->DestroyAll();
     kxTablePanel* orphan = Open("SCOTT", "ORPHAN", 1);
     EXPECT_EQ(PageTitles(orphan->Notebook()).size(), 3u);
     ASSERT_FALSE(Lines("General").empty());

@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "browser/object_info.h"
+#include "core/object_info.h"
 #include "db/connection.h"
 #include "db/query.h"
 

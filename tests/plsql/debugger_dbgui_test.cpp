@@ -26,9 +26,9 @@
 #include <memory>
 #include <optional>
 
-#include "app/command_table.h"
-#include "app/message_manager.h"
-#include "app/options.h"
+#include "core/command_table.h"
+#include "core/message_manager.h"
+#include "core/options.h"
 #include "editor/text_ctrl.h"
 #include "plsql/debug_access.h"
 #include "plsql/debug_commands.h"
@@ -41,9 +41,9 @@
 #include "plsql/plsql_editor.h"
 #include "plsql/run_window.h"
 #include "plsql/workbench_wiring.h"
+#include "stall_meter.h"
 #include "support/modal_answers.h"
 #include "support/toolkit_log.h"
-#include "stall_meter.h"
 #include "user_frame.h"
 
 using vz::test::Pump;

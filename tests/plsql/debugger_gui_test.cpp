@@ -20,11 +20,11 @@
 #include <stdexcept>
 #include <thread>
 
-#include "app/options.h"
+#include "core/options.h"
 #include "db/connection.h"
 #include "db/statement_event.h"
-#include "editor/text_ctrl.h"
 #include "db/tokens.h"
+#include "editor/text_ctrl.h"
 #include "plsql/debug_dialogs.h"
 #include "plsql/debug_manager.h"
 #include "plsql/debug_wait.h"

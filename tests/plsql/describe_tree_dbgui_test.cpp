@@ -79,8 +79,8 @@ TEST(DescribeTreeTest, TablesViewsDragTextAndOwnDictionary)
     EXPECT_EQ(Children(tree, view, 0), (std::vector<wxString>{"NAME"}));
 
     // Both the dictionary entries went to the tree's session.
-    EXPECT_NO_THROW(mine->m_dictionary.LookupTable("VZ_DESC", "VZ_DESC_T"));
-    EXPECT_THROW(other->m_dictionary.LookupTable("VZ_DESC", "VZ_DESC_T"), OraMetaDict::XNotFound);
+    EXPECT_NO_THROW(mine->m_dictionary->LookupTable("VZ_DESC", "VZ_DESC_T"));
+    EXPECT_THROW(other->m_dictionary->LookupTable("VZ_DESC", "VZ_DESC_T"), OraMetaDict::XNotFound);
 
     tree->UnselectAll();
     tree->SelectItem(table);

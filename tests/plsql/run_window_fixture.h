@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "../worksheet/sheet_frame.h"
-#include "app/message_manager.h"
 #include "connection_sandbox.h"
+#include "core/message_manager.h"
 #include "objects/frame_access.h"
 #include "plsql/run_window.h"
 #include "support/temp_dir.h"

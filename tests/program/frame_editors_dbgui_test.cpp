@@ -19,13 +19,13 @@
 #include <optional>
 #include <vector>
 
-#include "app/command_table.h"
 #include "app/exit_dialog.h"
+#include "app/login_dialog.h"
 #include "app/main_frame.h"
-#include "app/options.h"
 #include "app/tab_ctrl.h"
+#include "core/command_table.h"
+#include "core/options.h"
 #include "db/connection.h"
-#include "db/login_dialog.h"
 #include "db/query.h"
 #include "editor/text_ctrl.h"
 #include "grid/grid.h"

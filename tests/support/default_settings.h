@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "app/default_texts.h"
-#include "app/options.h"
+#include "core/options.h"
 #include "support/temp_dir.h"
 
 namespace vz::test {

@@ -16,8 +16,8 @@
 
 #include "../worksheet/sheet_frame.h"
 #include "connection_sandbox.h"
+#include "core/message_manager.h"
 #include "db/query.h"
-#include "app/message_manager.h"
 #include "objects/frame_access.h"
 #include "support/temp_dir.h"
 #include "tuning/job_manager.h"

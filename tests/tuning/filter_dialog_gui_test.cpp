@@ -9,7 +9,7 @@
 #include <wx/testing.h>
 
 #include "app/dba_host_install.h"
-#include "app/options.h"
+#include "core/options.h"
 #include "editor/text_ctrl.h"
 #include "support/temp_dir.h"
 #include "tuning/filter_dialog.h"

@@ -21,10 +21,10 @@
 
 #include "../worksheet/sheet_frame.h"
 #include "app/dba_host_install.h"
-#include "app/message_manager.h"
-#include "app/preferences.h"
-#include "app/tool_tabs.h"
 #include "connection_sandbox.h"
+#include "core/message_manager.h"
+#include "core/preferences.h"
+#include "core/tool_tabs.h"
 #include "db/query.h"
 #include "objects/frame_access.h"
 #include "support/modal_answers.h"
@@ -35,8 +35,8 @@
 #include "tuning/session_detail.h"
 #include "tuning/session_filters.h"
 #include "tuning/session_trace_dialogs.h"
-#include "tuning/tkprof_dialog.h"
 #include "tuning/session_tree.h"
+#include "tuning/tkprof_dialog.h"
 #include "widgets/my_list_ctrl.h"
 
 using vz::test::Pump;

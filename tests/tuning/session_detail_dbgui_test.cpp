@@ -19,8 +19,8 @@
 #include <thread>
 
 #include "../worksheet/sheet_frame.h"
-#include "app/sql_sheet.h"
 #include "connection_sandbox.h"
+#include "core/sql_sheet.h"
 #include "db/query.h"
 #include "editor/text_ctrl.h"
 #include "grid/grid.h"

@@ -14,7 +14,7 @@
 #include <cstdlib>
 
 #include "app/dba_host_install.h"
-#include "app/options.h"
+#include "core/options.h"
 #include "support/gui_helpers.h"
 #include "support/temp_dir.h"
 #include "tuning/session_browser.h"

@@ -13,7 +13,7 @@
 #include <fstream>
 
 #include "app/dba_host_install.h"
-#include "app/options.h"
+#include "core/options.h"
 #include "support/default_settings.h"
 #include "support/gui_helpers.h"
 #include "support/modal_answers.h"

@@ -8,7 +8,7 @@
 
 #include <memory>
 
-#include "app/options.h"
+#include "core/options.h"
 #include "db/connection.h"
 #include "db/query.h"
 #include "sandbox/test_access.h"

@@ -7,7 +7,7 @@
 
 #include <numeric>
 
-#include "db/date_text.h"
+#include "core/date_text.h"
 #include "widgets/auto_combo_box.h"
 #include "widgets/hyperlink.h"
 #include "widgets/hz_bar_layout.h"

@@ -16,8 +16,8 @@
 #include <cstdlib>
 #include <memory>
 
-#include "app/options.h"
-#include "browser/object_info.h"
+#include "core/object_info.h"
+#include "core/options.h"
 #include "support/gui_helpers.h"
 #include "support/temp_dir.h"
 #include "widgets/auto_combo_box.h"

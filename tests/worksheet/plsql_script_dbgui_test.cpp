@@ -5,8 +5,8 @@
 
 #include <cstdlib>
 
-#include "app/message_manager.h"
 #include "connection_sandbox.h"
+#include "core/message_manager.h"
 #include "editor/text_ctrl.h"
 #include "sheet_frame.h"
 

@@ -10,15 +10,15 @@
 #include <memory>
 
 #include "app/main_frame.h"
-#include "app/options.h"
 #include "app/tab_ctrl.h"
+#include "core/options.h"
 #include "db/connection.h"
 #include "editor/text_ctrl.h"
 #include "support/default_settings.h"
 #include "support/gui_helpers.h"
 #include "support/temp_dir.h"
-#include "worksheet/registration.h"
 #include "widgets/menu_tool_bar.h"
+#include "worksheet/registration.h"
 #include "worksheet/sql_window.h"
 
 namespace wstest {

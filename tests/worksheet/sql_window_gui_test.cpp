@@ -16,7 +16,7 @@
 
 #include "app/exit_dialog.h"
 #include "app/recover_dialog.h"
-#include "app/recover_file.h"
+#include "core/recover_file.h"
 #include "editor/text_ctrl.h"
 #include "sheet_frame.h"
 #include "widgets/menu_tool_bar.h"

@@ -1,0 +1,83 @@
+#include <gtest/gtest.h>
+
+#include "core/date_text.h"
+
+namespace {
+
+DateTextFormat Format(const char* date, const char* time, TimeInDate mode)
+{
+    DateTextFormat f;
+    f.dateFormat = date;
+    f.timeFormat = time;
+    f.timeInDate = mode;
+    return f;
+}
+
+// Restores the program-wide formats after a test changed them.
+class DisplayFormatGuard {
+public:
+    DisplayFormatGuard() : saved_(DisplayDateTextFormat()) {}
+    ~DisplayFormatGuard() { SetDisplayDateTextFormat(saved_); }
+
+private:
+    DateTextFormat saved_;
+};
+
+}  // namespace
+
+TEST(DateText, TimeIsShownByTheTimeInDateRule)
+{
+    const wxDateTime midnight(15, wxDateTime::Jan, 2009, 0, 0, 0);
+    const wxDateTime second(15, wxDateTime::Jan, 2009, 0, 0, 1);
+    const wxDateTime afternoon(15, wxDateTime::Jan, 2009, 13, 5, 9, 250);
+
+    auto when = Format("%d-%m-%y", "%I:%M %p", TimeInDate::WhenPresent);
+    EXPECT_EQ(FormatDateText(midnight, when), "15-01-09");
+    EXPECT_EQ(FormatDateText(second, when), "15-01-09 12:00 AM");
+    EXPECT_EQ(FormatDateText(afternoon, when), "15-01-09 01:05 PM");
+    // Milliseconds alone do not make a time of day.
+    EXPECT_EQ(FormatDateText(wxDateTime(15, wxDateTime::Jan, 2009, 0, 0, 0, 500), when), "15-01-09");
+
+    auto always = Format("%d-%b-%Y", "%H:%M:%S", TimeInDate::Always);
+    EXPECT_EQ(FormatDateText(midnight, always), "15-Jan-2009 00:00:00");
+    auto never = Format("%Y/%m/%d", "%H:%M", TimeInDate::Never);
+    EXPECT_EQ(FormatDateText(afternoon, never), "2009/01/15");
+    // No paired time format: the blank stays, nothing follows it.
+    EXPECT_EQ(FormatDateText(afternoon, Format("%d/%m/%Y", "", TimeInDate::Always)), "15/01/2009 ");
+    EXPECT_EQ(FormatDateText(wxDateTime(), when), "");
+}
+
+TEST(DateText, ParsesTheCurrentFormatsThenEveryKnownOne)
+{
+    auto f = Format("%d-%b-%Y", "%H:%M:%S", TimeInDate::WhenPresent);
+    wxDateTime both = ParseDateText("15-Jan-2009 13:05:09", f);
+    ASSERT_TRUE(both.IsValid());
+    EXPECT_EQ(both.FormatISOCombined(' '), "2009-01-15 13:05:09");
+
+    wxDateTime dateOnly = ParseDateText("15-Jan-2009", f);
+    ASSERT_TRUE(dateOnly.IsValid());
+    EXPECT_EQ(dateOnly.FormatISOCombined(' '), "2009-01-15 00:00:00");
+
+    // Another of the known formats, with a 12-hour time.
+    wxDateTime other = ParseDateText("2009/01/15 01:05 PM", f);
+    ASSERT_TRUE(other.IsValid());
+    EXPECT_EQ(other.FormatISOCombined(' '), "2009-01-15 13:05:00");
+
+    EXPECT_FALSE(ParseDateText("", f).IsValid());
+    EXPECT_FALSE(ParseDateText("not a date", f).IsValid());
+}
+
+TEST(DateText, PasteDateTimeUsesTheProgramWideFormat)
+{
+    DisplayFormatGuard guard;
+    SetDisplayDateTextFormat(DateTextFormat());  // the defaults: DD-MM-RR, HH12:MI PM, when present
+    EXPECT_EQ(PasteDateTime(2009, 0, 15, 0, 0, 0), "15-01-09");
+    EXPECT_EQ(PasteDateTime(2009, 11, 31, 23, 59, 59), "31-12-09 11:59 PM");
+
+    SetDisplayDateTextFormat(Format("%d-%b-%Y", "%H:%M:%S", TimeInDate::Always));
+    EXPECT_EQ(PasteDateTime(2009, 0, 15, 0, 0, 0), "15-Jan-2009 00:00:00");
+    // Parts out of range give no text instead of a wrong date.
+    EXPECT_EQ(PasteDateTime(2009, 12, 1, 0, 0, 0), "");
+    EXPECT_EQ(PasteDateTime(2009, 1, 29, 0, 0, 0), "");
+    EXPECT_EQ(PasteDateTime(2008, 1, 29, 0, 0, 0), "29-Feb-2008 00:00:00");
+}
