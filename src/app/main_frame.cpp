@@ -17,6 +17,7 @@
 
 #include "app/about_box.h"
 #include "app/app_config.h"
+#include "app/dialog_placement.h"
 #include "app/art.h"
 #include "app/command_table.h"
 #include "app/db_host_install.h"
@@ -37,6 +38,43 @@
 #include "db/statement_event.h"
 #include "editor/text_ctrl.h"
 #include "keybinder/key_profile.h"
+#include "widgets/window_fit.h"
+
+namespace {
+
+// The help viewer opens centred on the program's window, its pages laid out
+// before it first shows (see LayOutPages).
+class HelpViewerFrame : public wxHtmlHelpFrame {
+public:
+    using wxHtmlHelpFrame::wxHtmlHelpFrame;
+
+    bool Show(bool show = true) override
+    {
+        if (show && !IsShown()) {
+            Layout();
+            LayOutPages(this);
+            CentreOnParentWithin(this);
+        }
+        return wxHtmlHelpFrame::Show(show);
+    }
+};
+
+class HelpController : public wxHtmlHelpController {
+protected:
+    // As the toolkit's own, with the viewer above in place of its frame.
+    wxHtmlHelpFrame* CreateHelpFrame(wxHtmlHelpData* data) override
+    {
+        auto* frame = new HelpViewerFrame(data);
+        frame->SetController(this);
+        frame->SetTitleFormat(m_titleFormat);
+        frame->Create(m_parentWindow, wxID_ANY, wxEmptyString, m_FrameStyle, m_Config, m_ConfigRoot);
+        frame->SetShouldPreventAppExit(m_shouldPreventAppExit);
+        m_helpFrame = frame;
+        return frame;
+    }
+};
+
+}  // namespace
 
 // clang-format off
 wxBEGIN_EVENT_TABLE(mainFrame, wxFrame)
@@ -178,7 +216,7 @@ kxConnection* Connection()
 
 mainFrame::mainFrame(wxWindow* parent, wxWindowID id, const wxString& title, const wxPoint& pos,
                      const wxSize& size, long style)
-    : wxFrame(parent, id, title, pos, size, style)
+    : wxFrame(parent, id, title, pos, size, style), m_dialogPlacement(std::make_unique<DialogPlacement>())
 {
     InstallDbHost();
     InstallLoaderHost();
@@ -197,7 +235,8 @@ mainFrame::mainFrame(wxWindow* parent, wxWindowID id, const wxString& title, con
     SetOwnBackgroundColour(GetBackgroundColour());
     SetOwnForegroundColour(GetForegroundColour());
     RenderHelpPagesAsHtml();
-    m_help = std::make_unique<wxHtmlHelpController>();
+    m_help = std::make_unique<HelpController>();
+    m_help->SetParentWindow(this);
     const wxString archive = BinPath() + "/" + "VantrelHelp.zip";
     if (wxFileName::FileExists(archive)) {
         // The archive is read through the zip file system; start-up normally
@@ -251,10 +290,18 @@ mainFrame::mainFrame(wxWindow* parent, wxWindowID id, const wxString& title, con
     m_mgr.GetPane(kOutputPane).Show(showOutput);
     m_mgr.Update();
 
-    // The first login dialog opens once the event loop runs.
-    wxCommandEvent login(wxEVT_MENU, ID_NEW_SESSION);
-    login.SetEventObject(this);
-    wxPostEvent(this, login);
+    // The first login dialog opens once the frame is on the screen: a
+    // window manager that maps the (maximised) frame after the dialog would
+    // stack the frame over it and give it the focus.
+    Bind(wxEVT_SHOW, [this](wxShowEvent& event) {
+        event.Skip();
+        if (!event.IsShown() || m_startLoginPosted)
+            return;
+        m_startLoginPosted = true;
+        wxCommandEvent login(wxEVT_MENU, ID_NEW_SESSION);
+        login.SetEventObject(this);
+        wxPostEvent(this, login);
+    });
 
     Bind(wxEVT_UPDATE_UI, &mainFrame::OnObjectMenuUpdateUI, this, 6053, 6074);
     InstallTreeHost();

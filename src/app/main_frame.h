@@ -12,6 +12,7 @@
 #include "app/enable_rules.h"
 #include "browser/object_info.h"
 
+class DialogPlacement;
 class FileHistory;
 class TabCtrl;
 class TextCtrl;
@@ -244,6 +245,8 @@ private:
     std::unique_ptr<wxConfigBase> m_config;
     wxWeakRef<wxFindReplaceDialog> m_findDialog;
     std::unique_ptr<kxKeyProfileArray> m_keyProfiles;
+    bool m_startLoginPosted = false;
+    std::unique_ptr<DialogPlacement> m_dialogPlacement;
 
     wxDECLARE_EVENT_TABLE();
 };

@@ -13,6 +13,7 @@
 #include <wx/propgrid/advprops.h>
 #include <wx/propgrid/propgrid.h>
 #include <wx/propgrid/props.h>
+#include <wx/settings.h>
 #include <wx/sizer.h>
 #include <wx/utils.h>
 
@@ -254,6 +255,12 @@ kxOptions::kxOptions(wxWindow* parent, wxWindowID id)
 
     ManualPopulateGrid();
     ReadFromFile();
+    // The splitter stays in the middle: the dialog is made wide enough that
+    // the label half shows every label whole.
+    m_grid->SetSplitterLeft(true);
+    const int labels = m_grid->GetSplitterPosition();
+    const int scrollBar = wxSystemSettings::GetMetric(wxSYS_VSCROLL_X, m_grid);
+    SetSize(std::max(GetSize().x, 2 * labels + scrollBar + 16), GetSize().y);
     Layout();
     CentreOnParent();
 

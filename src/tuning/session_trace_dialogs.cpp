@@ -14,6 +14,7 @@
 #include "objects/frame_access.h"
 #include "objects/session_log.h"
 #include "tuning/session_filters.h"
+#include "widgets/window_fit.h"
 
 namespace {
 
@@ -227,6 +228,7 @@ SesKillDlg::SesKillDlg(wxWindow* parent, int id, const wxString& title)
 {
     CreateControl();
     GetSizer()->SetSizeHints(this);
+    WidenToTitle(this);
     Centre();
 }
 

@@ -14,6 +14,8 @@
 #include <wx/translation.h>
 #include <wx/utils.h>
 
+#include <algorithm>
+
 #include "app/art.h"
 #include "app/tool_tabs.h"
 #include "db/connection.h"
@@ -92,6 +94,11 @@ kxTkprof::kxTkprof(wxWindow* parent, int id, const wxString& title, const wxPoin
     CreateWidget();
     for (const SortInfo& info : SortInfos)
         m_sorts->Append(T(info.description));
+    // Every sort option readable whole; the dialog grows to hold its pages.
+    m_sorts->SetMinSize(m_sorts->GetBestSize());
+    wxSize fitting = GetSize();
+    fitting.IncTo(GetBestSize());
+    SetSize(fitting);
     PopuldateServerInfo();
     ReadIni();
     for (int boxId : {ID_INSERT, ID_RECORD, ID_PRINT, ID_EXPLAIN, ID_USE_TABLE})
@@ -192,6 +199,8 @@ wxWindow* kxTkprof::CreateOptionsPanel(wxWindow* parent)
     printRow->Add(m_print, 0, wxALIGN_CENTER_VERTICAL);
     m_printNum = new wxSpinCtrl(box, wxID_ANY, wxEmptyString, wxDefaultPosition, wxSize(80, -1),
                                 wxSP_ARROW_KEYS, 0, 10000, 10);
+    // A spin control narrower than its text and buttons cannot be laid out.
+    m_printNum->SetMinSize(wxSize(std::max(80, m_printNum->GetBestSize().x), -1));
     m_printNum->Disable();
     printRow->Add(m_printNum, 0, wxLEFT, 4);
     required->Add(printRow, 0, wxALL, 2);
