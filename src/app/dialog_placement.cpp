@@ -16,12 +16,7 @@ int DialogPlacement::Enter(wxDialog* dialog)
                         dynamic_cast<wxDirDialogBase*>(dialog) || dynamic_cast<wxFontDialogBase*>(dialog) ||
                         dynamic_cast<wxColourDialog*>(dialog) || dynamic_cast<wxPrintDialogBase*>(dialog) ||
                         dynamic_cast<wxPageSetupDialogBase*>(dialog);
-    if (native)
-        return wxID_NONE;
-    // Pages not shown yet get their size now: the toolkit lays out their
-    // controls too, and at no size it complains.
-    dialog->Layout();
-    LayOutPages(dialog);
-    CentreOnParentWithin(dialog);
+    if (!native)
+        CentreOnParentWithin(dialog);
     return wxID_NONE;
 }

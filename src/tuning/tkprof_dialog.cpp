@@ -197,9 +197,11 @@ wxWindow* kxTkprof::CreateOptionsPanel(wxWindow* parent)
     auto* printRow = new wxBoxSizer(wxHORIZONTAL);
     m_print = new wxCheckBox(box, ID_PRINT, T("List only the first 'integer' SQL statements [print=integer]"));
     printRow->Add(m_print, 0, wxALIGN_CENTER_VERTICAL);
-    m_printNum = new wxSpinCtrl(box, wxID_ANY, wxEmptyString, wxDefaultPosition, wxSize(80, -1),
+    // Made at its own size: the toolkit lays out a page not shown yet at
+    // the size its controls were made with, and a spin control narrower
+    // than its text and buttons it cannot lay out.
+    m_printNum = new wxSpinCtrl(box, wxID_ANY, wxEmptyString, wxDefaultPosition, wxDefaultSize,
                                 wxSP_ARROW_KEYS, 0, 10000, 10);
-    // A spin control narrower than its text and buttons cannot be laid out.
     m_printNum->SetMinSize(wxSize(std::max(80, m_printNum->GetBestSize().x), -1));
     m_printNum->Disable();
     printRow->Add(m_printNum, 0, wxLEFT, 4);

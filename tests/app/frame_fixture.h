@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <optional>
 
 #include "app/command_table.h"
 #include "app/main_frame.h"
@@ -41,7 +42,7 @@ protected:
         vz::test::Pump();
     }
 
-    vz::test::FailOnToolkitComplaints failOnComplaints;
+    std::optional<vz::test::FailOnToolkitComplaints> failOnComplaints{std::in_place};
     vz::test::TempDir dir;
     int logins = 0;
 };

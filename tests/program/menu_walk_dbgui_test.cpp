@@ -19,6 +19,7 @@
 #include <wx/prntbase.h>
 #include <wx/textctrl.h>
 #include <wx/utils.h>
+#include <wx/weakref.h>
 
 #include <cxxabi.h>
 
@@ -295,6 +296,7 @@ protected:
         effects = Effects();
         effects.pagesBefore = Tabs() ? Tabs()->GetPageCount() : 0;
         const size_t boxes = answers->messages.size(), errors = answers->errors.size();
+        const wxWeakRef<wxWindow> alive(frame);
         menu->SendEvent(id, checked);
         Pump(30);
         effects.messages.assign(answers->messages.begin() + boxes, answers->messages.end());
@@ -306,7 +308,7 @@ protected:
         for (wxWindow* w : effects.windows)
             Look(w, ClassName(w));
         // A page the command opened, once for each kind of page.
-        if (wxWindow* page = frame ? frame->Panel() : nullptr; page && !looked.count(ClassName(page))) {
+        if (wxWindow* page = alive ? frame->Panel() : nullptr; page && !looked.count(ClassName(page))) {
             looked.insert(ClassName(page));
             Look(page, ClassName(page));
         }
