@@ -151,11 +151,8 @@ mainFrame* StartInFolders(const wxString& sharePath, const wxString& configPath,
 
     auto* frame = new mainFrame(nullptr, wxID_ANY, title, wxDefaultPosition, wxDefaultSize,
                                 wxDEFAULT_FRAME_STYLE | wxSUNKEN_BORDER);
-    // Shown first, then maximised: a frame maximised before it is ever
-    // shown is laid out by the toolkit at no size at all under a window
-    // manager, its menu bar narrower than its menus.
-    frame->Show(true);
     frame->Maximize(true);
+    frame->Show(true);
     return frame;
 }
 

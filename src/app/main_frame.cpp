@@ -259,7 +259,13 @@ mainFrame::mainFrame(wxWindow* parent, wxWindowID id, const wxString& title, con
     // stack the frame over it and give it the focus.
     Bind(wxEVT_SHOW, [this](wxShowEvent& event) {
         event.Skip();
-        if (!event.IsShown() || m_startLoginPosted)
+        if (!event.IsShown())
+            return;
+        if (wxMenuBar* bar = GetMenuBar(); bar && !bar->IsShown()) {
+            bar->Show();
+            SendSizeEvent();
+        }
+        if (m_startLoginPosted)
             return;
         m_startLoginPosted = true;
         wxCommandEvent login(wxEVT_MENU, ID_NEW_SESSION);
@@ -314,6 +320,10 @@ void mainFrame::InitMenu()
         bar->Append(menu, wxGetTranslation(def.title));
     }
     SetMenuBar(bar);
+    // Shown with the frame (see the constructor): under a window manager the
+    // toolkit first lays the frame out at next to no width, and a menu bar
+    // already in it complains that its menus do not fit.
+    bar->Hide();
 }
 
 wxMenu* mainFrame::CreateEditMenu()
