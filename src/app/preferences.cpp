@@ -257,10 +257,16 @@ kxOptions::kxOptions(wxWindow* parent, wxWindowID id)
     ReadFromFile();
     // The splitter stays in the middle: the dialog is made wide enough that
     // the label half shows every label whole.
-    m_grid->SetSplitterLeft(true);
-    const int labels = m_grid->GetSplitterPosition();
+    int labels = 0;
+    const int indent = m_grid->GetMarginWidth() + m_grid->GetCharHeight();
+    for (wxPropertyGridIterator it = m_grid->GetIterator(wxPG_ITERATE_ALL); !it.AtEnd(); ++it) {
+        const wxPGProperty* prop = *it;
+        const int width = m_grid->GetTextExtent(prop->GetLabel()).x + int(prop->GetDepth()) * indent;
+        labels = std::max(labels, width + 8);
+    }
     const int scrollBar = wxSystemSettings::GetMetric(wxSYS_VSCROLL_X, m_grid);
     SetSize(std::max(GetSize().x, 2 * labels + scrollBar + 16), GetSize().y);
+    m_grid->SetSplitterPosition(labels);
     Layout();
     CentreOnParent();
 
