@@ -40,6 +40,42 @@
 #include "keybinder/key_profile.h"
 #include "widgets/window_fit.h"
 
+namespace {
+
+// The help viewer opens centred on the program's window, its pages laid out
+// before it first shows (see LayOutPages).
+class HelpViewerFrame : public wxHtmlHelpFrame {
+public:
+    using wxHtmlHelpFrame::wxHtmlHelpFrame;
+
+    bool Show(bool show = true) override
+    {
+        if (show && !IsShown()) {
+            Layout();
+            LayOutPages(this);
+            CentreOnParentWithin(this);
+        }
+        return wxHtmlHelpFrame::Show(show);
+    }
+};
+
+class HelpController : public wxHtmlHelpController {
+protected:
+    // As the toolkit's own, with the viewer above in place of its frame.
+    wxHtmlHelpFrame* CreateHelpFrame(wxHtmlHelpData* data) override
+    {
+        auto* frame = new HelpViewerFrame(data);
+        frame->SetController(this);
+        frame->SetTitleFormat(m_titleFormat);
+        frame->Create(m_parentWindow, wxID_ANY, wxEmptyString, m_FrameStyle, m_Config, m_ConfigRoot);
+        frame->SetShouldPreventAppExit(m_shouldPreventAppExit);
+        m_helpFrame = frame;
+        return frame;
+    }
+};
+
+}  // namespace
+
 // clang-format off
 wxBEGIN_EVENT_TABLE(mainFrame, wxFrame)
     EVT_MENU(ID_OUTPUT_WINDOW, mainFrame::ShowOutput)
@@ -199,7 +235,7 @@ mainFrame::mainFrame(wxWindow* parent, wxWindowID id, const wxString& title, con
     SetOwnBackgroundColour(GetBackgroundColour());
     SetOwnForegroundColour(GetForegroundColour());
     RenderHelpPagesAsHtml();
-    m_help = std::make_unique<wxHtmlHelpController>();
+    m_help = std::make_unique<HelpController>();
     m_help->SetParentWindow(this);
     const wxString archive = BinPath() + "/" + "VantrelHelp.zip";
     if (wxFileName::FileExists(archive)) {
@@ -591,14 +627,10 @@ void mainFrame::HelpTopic(wxCommandEvent&)
     wxString page;
     if (TabCtrl* tab = currentTab())
         page = tab->GetHtmlHelp();
-    const bool opening = !m_help->GetFrame();
     if (page.empty())
         m_help->DisplayContents();
     else
         m_help->Display(page);
-    // Centred when it opens; then it stays where the user puts it.
-    if (opening && m_help->GetFrame())
-        CentreOnParentWithin(m_help->GetFrame());
 }
 
 void mainFrame::Exit(wxCommandEvent&)

@@ -25,6 +25,7 @@
 #include "objects/session_log.h"
 #include "tuning/dba_host.h"
 #include "widgets/menu_tool_bar.h"
+#include "widgets/window_fit.h"
 
 
 const char kServerMachineQuery[] =
@@ -96,9 +97,7 @@ kxTkprof::kxTkprof(wxWindow* parent, int id, const wxString& title, const wxPoin
         m_sorts->Append(T(info.description));
     // Every sort option readable whole; the dialog grows to hold its pages.
     m_sorts->SetMinSize(m_sorts->GetBestSize());
-    wxSize fitting = GetSize();
-    fitting.IncTo(GetBestSize());
-    SetSize(fitting);
+    GrowToFit(this);
     PopuldateServerInfo();
     ReadIni();
     for (int boxId : {ID_INSERT, ID_RECORD, ID_PRINT, ID_EXPLAIN, ID_USE_TABLE})

@@ -125,3 +125,11 @@ void WidenCutLabels(wxTopLevelWindow* window)
     window->SetSize(size);
     window->Layout();
 }
+
+void GrowToFit(wxTopLevelWindow* window)
+{
+    wxSize size = window->GetSize();
+    size.IncTo(window->GetBestSize());
+    if (size != window->GetSize())
+        window->SetSize(size);
+}

@@ -29,3 +29,7 @@ void LayOutPages(wxWindow* window);
 // For a dialog whose layout the toolkit made: gives every label narrower
 // than its text its text's width and grows the dialog to hold them.
 void WidenCutLabels(wxTopLevelWindow* window);
+
+// Grows a window made at a given size to what its contents need, so that
+// nothing in it is cut; never shrinks it.
+void GrowToFit(wxTopLevelWindow* window);

@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <optional>
 
 #include "app/command_table.h"
 #include "app/main_frame.h"
@@ -42,7 +41,7 @@ protected:
         vz::test::Pump();
     }
 
-    std::optional<vz::test::FailOnToolkitComplaints> failOnComplaints{std::in_place};
+    vz::test::FailOnToolkitComplaints failOnComplaints;
     vz::test::TempDir dir;
     int logins = 0;
 };

@@ -529,10 +529,6 @@ TEST_F(FrameTest, AnOutputPaneSavedTenPixelsHighComesBackReadable)
 
 TEST_F(FrameTest, HelpTopicRendersThePageAsHtml)
 {
-    // Known, root cause not found yet: while the toolkit's own help viewer
-    // first shows, GTK allocates one of its scroll bars less than its
-    // minimum.
-    failOnComplaints.reset();
     mainFrame* frame = NewFrame();
     // This is what the desktop's MIME table says of a help page here; some
     // tables say application/xhtml+xml, which showed pages as source text.

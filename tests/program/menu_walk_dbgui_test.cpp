@@ -761,13 +761,8 @@ TEST_F(MenuWalk, EveryCommandOfEveryMenuDoesItsWork)
 
     // ---- Help ----
     FocusSheet();
-    // Known, root cause not found yet: while the toolkit's own help viewer
-    // first shows, GTK allocates one of its scroll bars less than its
-    // minimum. Our windows around it must stay quiet.
-    failOnComplaints.reset();
     Choose(ID_STD_HELP);
     Pump(300);
-    failOnComplaints.emplace();
     EXPECT_EQ(effects.windows.size(), 1u) << "the help viewer";
     CloseNewWindows();
     for (int id : {ID_WEB_DOCS, ID_WEB_SUPPORT, ID_WEB_HOME}) {
