@@ -14,6 +14,7 @@
 #include <wx/menu.h>
 #include <wx/msgdlg.h>
 #include <wx/toolbar.h>
+#include <wx/wupdlock.h>
 
 #include "app/about_box.h"
 #include "app/app_config.h"
@@ -538,6 +539,9 @@ void mainFrame::SetOutputChecks(bool show)
 void mainFrame::ShowOutputWindow(bool show)
 {
     SetOutputChecks(show);
+    // Laid out frozen: the layout paints the panes at once, before GTK has
+    // placed the tabs of the notebook just shown.
+    wxWindowUpdateLocker frozen(this);
     m_mgr.GetPane(kOutputPane).Show(show);
     m_mgr.Update();
 }
