@@ -167,9 +167,7 @@ bool ShowPrintPreview(wxStyledTextCtrl* ctrl, wxWindow* owner)
                                      wxDEFAULT_FRAME_STYLE | wxFRAME_FLOAT_ON_PARENT | wxFRAME_NO_TASKBAR);
     frame->Initialize();
     // Its control bar may need more width than the rectangle gave.
-    wxSize size = frame->GetSize();
-    size.IncTo(frame->GetBestSize());
-    frame->SetSize(size);
+    frame->SetSize(std::max(frame->GetSize().x, frame->GetMinSize().x), frame->GetSize().y);
     CentreOnParentWithin(frame);
     frame->Show();
     return true;

@@ -314,9 +314,7 @@ void kxSqlWindow::Print(bool preview)
         auto* frame = new wxPreviewFrame(previewing, this, "Demo Print Preview");
         frame->Initialize();
         // Its control bar may need more width than the default size.
-        wxSize size = frame->GetSize();
-        size.IncTo(frame->GetBestSize());
-        frame->SetSize(size);
+        frame->SetSize(std::max(frame->GetSize().x, frame->GetMinSize().x), frame->GetSize().y);
         CentreOnParentWithin(frame);
         frame->Show(true);
         return;
