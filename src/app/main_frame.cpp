@@ -1,7 +1,5 @@
 #include "app/main_frame.h"
 
-#include "objects/object_panel.h"
-
 #include <wx/combobox.h>
 #include <wx/display.h>
 #include <wx/fdrepdlg.h>
@@ -14,10 +12,12 @@
 #include <wx/menu.h>
 #include <wx/msgdlg.h>
 #include <wx/toolbar.h>
+#include <wx/wupdlock.h>
 
 #include "app/about_box.h"
 #include "app/db_host_install.h"
 #include "app/dba_host_install.h"
+#include "app/dialog_placement.h"
 #include "app/help_pages.h"
 #include "app/loader_host_install.h"
 #include "app/output_pane_layout.h"
@@ -37,6 +37,44 @@
 #include "db/statement_event.h"
 #include "editor/text_ctrl.h"
 #include "keybinder/key_profile.h"
+#include "objects/object_panel.h"
+#include "widgets/window_fit.h"
+
+namespace {
+
+// The help viewer opens centred on the program's window, its pages laid out
+// before it first shows (see LayOutPages).
+class HelpViewerFrame : public wxHtmlHelpFrame {
+public:
+    using wxHtmlHelpFrame::wxHtmlHelpFrame;
+
+    bool Show(bool show = true) override
+    {
+        if (show && !IsShown()) {
+            Layout();
+            LayOutPages(this);
+            CentreOnParentWithin(this);
+        }
+        return wxHtmlHelpFrame::Show(show);
+    }
+};
+
+class HelpController : public wxHtmlHelpController {
+protected:
+    // As the toolkit's own, with the viewer above in place of its frame.
+    wxHtmlHelpFrame* CreateHelpFrame(wxHtmlHelpData* data) override
+    {
+        auto* frame = new HelpViewerFrame(data);
+        frame->SetController(this);
+        frame->SetTitleFormat(m_titleFormat);
+        frame->Create(m_parentWindow, wxID_ANY, wxEmptyString, m_FrameStyle, m_Config, m_ConfigRoot);
+        frame->SetShouldPreventAppExit(m_shouldPreventAppExit);
+        m_helpFrame = frame;
+        return frame;
+    }
+};
+
+}  // namespace
 
 // clang-format off
 wxBEGIN_EVENT_TABLE(mainFrame, wxFrame)
@@ -177,7 +215,7 @@ mainFrame* HostMainFrame()
 
 mainFrame::mainFrame(wxWindow* parent, wxWindowID id, const wxString& title, const wxPoint& pos,
                      const wxSize& size, long style)
-    : wxFrame(parent, id, title, pos, size, style)
+    : wxFrame(parent, id, title, pos, size, style), m_dialogPlacement(std::make_unique<DialogPlacement>())
 {
     InstallDbHost();
     InstallLoaderHost();
@@ -196,7 +234,8 @@ mainFrame::mainFrame(wxWindow* parent, wxWindowID id, const wxString& title, con
     SetOwnBackgroundColour(GetBackgroundColour());
     SetOwnForegroundColour(GetForegroundColour());
     RenderHelpPagesAsHtml();
-    m_help = std::make_unique<wxHtmlHelpController>();
+    m_help = std::make_unique<HelpController>();
+    m_help->SetParentWindow(this);
     const wxString archive = BinPath() + "/" + "VantrelHelp.zip";
     if (wxFileName::FileExists(archive)) {
         // The archive is read through the zip file system; start-up normally
@@ -250,10 +289,24 @@ mainFrame::mainFrame(wxWindow* parent, wxWindowID id, const wxString& title, con
     m_mgr.GetPane(kOutputPane).Show(showOutput);
     m_mgr.Update();
 
-    // The first login dialog opens once the event loop runs.
-    wxCommandEvent login(wxEVT_MENU, ID_NEW_SESSION);
-    login.SetEventObject(this);
-    wxPostEvent(this, login);
+    // The first login dialog opens once the frame is on the screen: a
+    // window manager that maps the (maximised) frame after the dialog would
+    // stack the frame over it and give it the focus.
+    Bind(wxEVT_SHOW, [this](wxShowEvent& event) {
+        event.Skip();
+        if (!event.IsShown())
+            return;
+        if (wxMenuBar* bar = GetMenuBar(); bar && !bar->IsShown()) {
+            bar->Show();
+            SendSizeEvent();
+        }
+        if (m_startLoginPosted)
+            return;
+        m_startLoginPosted = true;
+        wxCommandEvent login(wxEVT_MENU, ID_NEW_SESSION);
+        login.SetEventObject(this);
+        wxPostEvent(this, login);
+    });
 
     Bind(wxEVT_UPDATE_UI, &mainFrame::OnObjectMenuUpdateUI, this, 6053, 6074);
     InstallTreeHost();
@@ -304,6 +357,10 @@ void mainFrame::InitMenu()
         bar->Append(menu, wxGetTranslation(def.title));
     }
     SetMenuBar(bar);
+    // Shown with the frame (see the constructor): under a window manager the
+    // toolkit first lays the frame out at next to no width, and a menu bar
+    // already in it complains that its menus do not fit.
+    bar->Hide();
 }
 
 wxMenu* mainFrame::CreateEditMenu()
@@ -498,6 +555,9 @@ void mainFrame::SetOutputChecks(bool show)
 void mainFrame::ShowOutputWindow(bool show)
 {
     SetOutputChecks(show);
+    // Laid out frozen: the layout paints the panes at once, before GTK has
+    // placed the tabs of the notebook just shown.
+    wxWindowUpdateLocker frozen(this);
     m_mgr.GetPane(kOutputPane).Show(show);
     m_mgr.Update();
 }

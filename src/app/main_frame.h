@@ -15,6 +15,7 @@
 #include "core/object_info.h"
 #include "widgets/deferred_call.h"
 
+class DialogPlacement;
 class FileHistory;
 class TextCtrl;
 class kxConnection;
@@ -256,6 +257,8 @@ private:
     wxWeakRef<wxFindReplaceDialog> m_findDialog;
     std::unique_ptr<kxKeyProfileArray> m_keyProfiles;
     DeferredCall m_posRefresh{*this, [this] { RefreshPagePosition(); }};
+    bool m_startLoginPosted = false;
+    std::unique_ptr<DialogPlacement> m_dialogPlacement;
 
     wxDECLARE_EVENT_TABLE();
 };

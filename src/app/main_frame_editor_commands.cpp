@@ -20,6 +20,7 @@
 #include "editor/goto_dialog.h"
 #include "editor/text_ctrl.h"
 #include "objects/difference_dialog.h"
+#include "widgets/window_fit.h"
 
 namespace {
 
@@ -307,6 +308,8 @@ void mainFrame::OpenFindDialog(wxFindReplaceData& data, bool replace)
     m_findDialog = new wxFindReplaceDialog(
         editor, &data, wxGetTranslation(replace ? "Replace Text" : "Find Text"),
         replace ? wxFR_REPLACEDIALOG : 0);
+    WidenCutLabels(m_findDialog);
+    CentreOnParentWithin(m_findDialog);
     m_findDialog->Show();
 }
 

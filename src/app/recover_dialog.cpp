@@ -7,6 +7,7 @@
 
 #include "core/recover_file.h"
 #include "core/settings_access.h"
+#include "widgets/window_fit.h"
 
 kxRecover::kxRecover(wxWindow* parent, int id, const wxString& title, const wxPoint& pos,
                      const wxSize& size, long style)
@@ -62,6 +63,7 @@ void kxRecover::ReadRecoverIni()
         m_list->SetItem(row, 2, entry.backupFilename);
         m_list->SetItem(row, 3, entry.type);
     }
+    FitListColumns(m_list);
     m_list->Thaw();
 }
 

@@ -13,6 +13,7 @@
 #include <wx/propgrid/advprops.h>
 #include <wx/propgrid/propgrid.h>
 #include <wx/propgrid/props.h>
+#include <wx/settings.h>
 #include <wx/sizer.h>
 #include <wx/utils.h>
 
@@ -254,6 +255,18 @@ kxOptions::kxOptions(wxWindow* parent, wxWindowID id)
 
     ManualPopulateGrid();
     ReadFromFile();
+    // The splitter stays in the middle: the dialog is made wide enough that
+    // the label half shows every label whole.
+    int labels = 0;
+    const int indent = m_grid->GetMarginWidth() + m_grid->GetCharHeight();
+    for (wxPropertyGridIterator it = m_grid->GetIterator(wxPG_ITERATE_ALL); !it.AtEnd(); ++it) {
+        const wxPGProperty* prop = *it;
+        const int width = m_grid->GetTextExtent(prop->GetLabel()).x + int(prop->GetDepth()) * indent;
+        labels = std::max(labels, width + 8);
+    }
+    const int scrollBar = wxSystemSettings::GetMetric(wxSYS_VSCROLL_X, m_grid);
+    SetSize(std::max(GetSize().x, 2 * labels + scrollBar + 16), GetSize().y);
+    m_grid->SetSplitterPosition(labels);
     Layout();
     CentreOnParent();
 

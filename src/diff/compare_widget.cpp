@@ -7,6 +7,8 @@
 
 #include <algorithm>
 
+#include "widgets/window_fit.h"
+
 namespace {
 
 enum class Icon { Window, Down, Up, LineNumbers, WhiteSpace };
@@ -108,6 +110,7 @@ CompareWidget::CompareWidget(CmpMgr* mgr, wxWindow* parent, int id, const wxPoin
     // The check tools start as what the panes show.
     m_toolBar->ToggleTool(ID_LINE_NUMBERS, true);
     m_toolBar->ToggleTool(ID_WHITE_SPACE, m_leftPane->GetViewWhiteSpace() != wxSTC_WS_INVISIBLE);
+    CentreOnParentWithin(this);
     Show();
 }
 

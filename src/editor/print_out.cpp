@@ -10,6 +10,7 @@
 #include "core/frame_host.h"
 #include "editor/layout_rules.h"
 #include "editor/text_ctrl.h"
+#include "widgets/window_fit.h"
 
 EditorPrintout::EditorPrintout(wxStyledTextCtrl* editor, const wxString& title)
     : wxPrintout(title), m_editor(editor)
@@ -164,8 +165,10 @@ bool ShowPrintPreview(wxStyledTextCtrl* ctrl, wxWindow* owner)
     auto* frame = new wxPreviewFrame(preview, owner, "Print Preview", rect.GetPosition(),
                                      rect.GetSize(),
                                      wxDEFAULT_FRAME_STYLE | wxFRAME_FLOAT_ON_PARENT | wxFRAME_NO_TASKBAR);
-    frame->Centre(wxBOTH);
     frame->Initialize();
+    // Its control bar may need more width than the rectangle gave.
+    frame->SetSize(std::max(frame->GetSize().x, frame->GetMinSize().x), frame->GetSize().y);
+    CentreOnParentWithin(frame);
     frame->Show();
     return true;
 }

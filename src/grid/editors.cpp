@@ -153,6 +153,14 @@ void wxGridCellTextEditor::SetSize(const wxRect& rectOrig)
     rect.y = std::max(0, rect.y - dy);
     rect.width = rectOrig.width + 2 * dx;
     rect.height = rectOrig.height + 2 * dy;
+    // A spin control narrower or lower than its entry and buttons together
+    // cannot be laid out by the toolkit (which complains): it overlaps the
+    // next cells while it is open instead.
+    if (auto* spin = dynamic_cast<wxSpinCtrl*>(m_control)) {
+        const wxSize least = spin->GetBestSize();
+        rect.width = std::max(rect.width, least.x);
+        rect.height = std::max(rect.height, least.y);
+    }
     wxGridCellEditor::SetSize(rect);
 }
 

@@ -164,6 +164,9 @@ kxDescribe* DescribePane(wxWindow* window)
                               .Caption(paneName)
                               .Float()
                               .FloatingSize(300, 400)
+                              // Over the middle of the frame, where the user looks.
+                              .FloatingPosition(frame->GetScreenRect().GetPosition() +
+                                                (frame->GetSize() - wxSize(300, 400)) / 2)
                               .CloseButton(true)
                               .MaximizeButton(false));
     manager.Update();

@@ -540,9 +540,19 @@ void kxProfiler::ShowLevelPages(bool unitLevel)
 
 void kxProfiler::FillSummary(const std::vector<std::pair<wxString, wxString>>& rows, const ProfilerTotals& t)
 {
-    // The labels are long at every level, not only at the top one.
-    m_summaryGrid->SetColSize(0, 260);
-    m_summaryGrid->SetColSize(1, std::max(m_summaryGrid->GetClientSize().GetWidth() - 260, 150));
+    // The labels are long at every level, not only at the top one: both
+    // columns are as wide as their longest text.
+    const wxFont font = m_summaryGrid->GetDefaultCellFont();
+    int labels = 260, values = 150;
+    for (const auto& row : rows) {
+        int width = 0, height = 0;
+        m_summaryGrid->GetTextExtent(row.first, &width, &height, nullptr, nullptr, &font);
+        labels = std::max(labels, width + 12);
+        m_summaryGrid->GetTextExtent(row.second, &width, &height, nullptr, nullptr, &font);
+        values = std::max(values, width + 12);
+    }
+    m_summaryGrid->SetColSize(0, labels);
+    m_summaryGrid->SetColSize(1, std::max(m_summaryGrid->GetClientSize().GetWidth() - labels, values));
     m_summaryGrid->BeginBatch();
     if (m_summaryGrid->GetNumberRows() > 0)
         m_summaryGrid->DeleteRows(0, m_summaryGrid->GetNumberRows());

@@ -21,6 +21,7 @@
 #include "objects/frame_access.h"
 #include "objects/session_log.h"
 #include "tuning/job_queries.h"
+#include "widgets/window_fit.h"
 
 namespace {
 
@@ -179,6 +180,8 @@ void JobProperties::CreateControl()
     top->Add(buttons, 0, wxALIGN_RIGHT | wxALL, 5);
     SetSizer(top);
     SetEscapeId(ID_CANCEL);
+    // The interval group needs more room than the dialog's first size.
+    GrowToFit(this);
     Layout();
 }
 

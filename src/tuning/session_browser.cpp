@@ -125,7 +125,7 @@ void kxDbaSession::InitToolBar()
     m_toolBar->AddControl(new wxButton(m_toolBar, ID_FILTER_SHOW, "..", wxDefaultPosition, wxSize(25, -1)));
     m_toolBar->AddSeparator();
     m_toolBar->AddControl(new wxStaticText(m_toolBar, wxID_ANY, T("Refresh(Sec)        ")));
-    m_interval = new wxSpinCtrl(m_toolBar, wxID_ANY, wxEmptyString, wxDefaultPosition, wxSize(60, -1),
+    m_interval = new wxSpinCtrl(m_toolBar, wxID_ANY, wxEmptyString, wxDefaultPosition, wxDefaultSize,
                                 wxSP_ARROW_KEYS, 0, 600, 120);
     // GTK draws its buttons inside the width: keep the digits readable.
     m_interval->SetMinSize(wxSize(std::max(60, m_interval->GetBestSize().x), -1));

@@ -14,6 +14,7 @@
 #include "objects/frame_access.h"
 #include "objects/session_log.h"
 #include "tuning/session_filters.h"
+#include "widgets/window_fit.h"
 
 namespace {
 
@@ -66,7 +67,7 @@ void TraceDlg::CreateControl()
                                     wxDefaultSize, wxRB_GROUP);
     m_limited = new wxRadioButton(dumpBox->GetStaticBox(), ID_LIMITED, wxString());
     m_dumpSize = new wxSpinCtrl(dumpBox->GetStaticBox(), wxID_ANY, wxEmptyString, wxDefaultPosition,
-                                wxSize(70, -1), wxSP_ARROW_KEYS, 0, 100000, 10000);
+                                wxDefaultSize, wxSP_ARROW_KEYS, 0, 100000, 10000);
     // A spin control narrower than its text shows nothing readable.
     m_dumpSize->SetMinSize(wxSize(std::max(70, m_dumpSize->GetBestSize().x), -1));
     m_blocksLabel = new wxStaticText(dumpBox->GetStaticBox(), wxID_ANY, T("OS Blocks"));
@@ -86,7 +87,7 @@ void TraceDlg::CreateControl()
     statBox->Add(m_timedOs, 0, wxALL, 5);
     auto* intervalRow = new wxBoxSizer(wxHORIZONTAL);
     intervalRow->Add(5, 5);
-    m_interval = new wxSpinCtrl(box, wxID_ANY, wxEmptyString, wxDefaultPosition, wxSize(50, -1), wxSP_ARROW_KEYS,
+    m_interval = new wxSpinCtrl(box, wxID_ANY, wxEmptyString, wxDefaultPosition, wxDefaultSize, wxSP_ARROW_KEYS,
                                 0, 10, 1);
     m_interval->SetMinSize(wxSize(std::max(50, m_interval->GetBestSize().x), -1));
     m_intervalLabel = new wxStaticText(box, wxID_ANY, T("Statistics Capture Interval in Seconds"));
@@ -227,6 +228,7 @@ SesKillDlg::SesKillDlg(wxWindow* parent, int id, const wxString& title)
 {
     CreateControl();
     GetSizer()->SetSizeHints(this);
+    WidenToTitle(this);
     Centre();
 }
 

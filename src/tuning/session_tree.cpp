@@ -106,6 +106,15 @@ void MyTreeListCtrl::PopulateTree()
         for (size_t column = 1; column < shown.size(); ++column)
             SetItemText(item, static_cast<int>(column), row[shown[column]]);
     }
+    // As the session detail's lists: each column as wide as its first 50
+    // values (the first also holds the expander and the group's indent).
+    for (size_t column = 0; column < shown.size(); ++column) {
+        int width = GetColumnWidth(static_cast<int>(column));
+        for (size_t i = 0; i < m_rows.size() && i < 50; ++i)
+            width = std::max(width, GetTextExtent(m_rows[i][shown[column]]).x + (column == 0 ? 64 : 20));
+        if (width > GetColumnWidth(static_cast<int>(column)))
+            SetColumnWidth(static_cast<int>(column), width);
+    }
 }
 
 void MyTreeListCtrl::RefreshData()

@@ -14,6 +14,8 @@
 #include <wx/translation.h>
 #include <wx/utils.h>
 
+#include <algorithm>
+
 #include "core/art.h"
 #include "core/tool_tabs.h"
 #include "db/connection.h"
@@ -23,6 +25,7 @@
 #include "objects/session_log.h"
 #include "tuning/dba_host.h"
 #include "widgets/menu_tool_bar.h"
+#include "widgets/window_fit.h"
 
 
 const char kServerMachineQuery[] =
@@ -95,6 +98,9 @@ kxTkprof::kxTkprof(wxWindow* parent, int id, const wxString& title, const wxPoin
     CreateWidget();
     for (const SortInfo& info : SortInfos)
         m_sorts->Append(T(info.description));
+    // Every sort option readable whole; the dialog grows to hold its pages.
+    m_sorts->SetMinSize(m_sorts->GetBestSize());
+    GrowToFit(this);
     PopuldateServerInfo();
     ReadIni();
     for (int boxId : {ID_INSERT, ID_RECORD, ID_PRINT, ID_EXPLAIN, ID_USE_TABLE})
@@ -193,8 +199,12 @@ wxWindow* kxTkprof::CreateOptionsPanel(wxWindow* parent)
     auto* printRow = new wxBoxSizer(wxHORIZONTAL);
     m_print = new wxCheckBox(box, ID_PRINT, T("List only the first 'integer' SQL statements [print=integer]"));
     printRow->Add(m_print, 0, wxALIGN_CENTER_VERTICAL);
-    m_printNum = new wxSpinCtrl(box, wxID_ANY, wxEmptyString, wxDefaultPosition, wxSize(80, -1),
+    // Made at its own size: the toolkit lays out a page not shown yet at
+    // the size its controls were made with, and a spin control narrower
+    // than its text and buttons it cannot lay out.
+    m_printNum = new wxSpinCtrl(box, wxID_ANY, wxEmptyString, wxDefaultPosition, wxDefaultSize,
                                 wxSP_ARROW_KEYS, 0, 10000, 10);
+    m_printNum->SetMinSize(wxSize(std::max(80, m_printNum->GetBestSize().x), -1));
     m_printNum->Disable();
     printRow->Add(m_printNum, 0, wxLEFT, 4);
     required->Add(printRow, 0, wxALL, 2);

@@ -74,7 +74,10 @@ void HzBar::OnPaint(wxPaintEvent& event)
     DrawGraphOutline(dc);
     Draw3dBar(dc, slots);
     dc.SetFont(ChartFont(true));
-    dc.SetTextForeground(*wxWHITE);
+    // The title sits on the lightest part of the background: white only on
+    // a dark theme's caption colour.
+    const wxColour back = wxSystemSettings::GetColour(wxSYS_COLOUR_ACTIVECAPTION);
+    dc.SetTextForeground(back.GetLuminance() < 0.5 ? *wxWHITE : *wxBLACK);
     dc.DrawText(m_title, kHzBarLeftMargin, kHzBarTopMargin / 3);
 }
 
@@ -134,20 +137,26 @@ void HzBar::DrawGraphOutline(wxDC& dc)
     dc.DrawLine(l.x0 + l.dx, top - l.dy, l.x0 + l.width + l.dx, top - l.dy);
 
     dc.SetTextForeground(*wxBLACK);
-    wxCoord lastWidth = 0;
+    // Ticks closer than a line of text label only every so many, so that
+    // no two labels overlap; the unit name goes below the longest label.
+    wxCoord widest = 0, lineHeight = 0;
+    dc.GetTextExtent("0", &widest, &lineHeight);
+    const int every = l.tickSpacing > 0 ? std::max(1, (lineHeight + 2 + l.tickSpacing - 1) / l.tickSpacing) : 1;
     for (int i = 0; i < l.tickCount; ++i) {
         const int x = l.x0 + i * l.tickSpacing;
         dc.DrawLine(x, b, x, b + 6);
+        if (i % every != 0)
+            continue;
         const wxString text = HzBarTickText(i * l.step, l.step);
         wxCoord tw = 0, th = 0;
         dc.GetTextExtent(text, &tw, &th);
         // Rotated a quarter turn, reading upwards, ending 6 pixels below the axis.
         dc.DrawRotatedText(text, x - th / 2, b + 6 + tw, 90);
-        lastWidth = tw;
+        widest = std::max(widest, tw);
     }
     wxCoord uw = 0, uh = 0;
     dc.GetTextExtent(m_unitName, &uw, &uh);
-    dc.DrawText(m_unitName, l.x0 + l.width / 2, b + lastWidth + 8);
+    dc.DrawText(m_unitName, l.x0 + l.width / 2, b + widest + 10);
 
     dc.SetPen(wxPen(kAxisColour, 1, wxPENSTYLE_DOT));
     dc.DrawLine(l.x0, top, l.x0 + l.dx, top - l.dy);

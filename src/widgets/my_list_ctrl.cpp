@@ -6,6 +6,7 @@
 
 #include "core/options.h"
 #include "db/query.h"
+#include "widgets/window_fit.h"
 
 wxFileConfig* GetGuiConfig()
 {
@@ -72,6 +73,7 @@ void MyListCtrl::SetData(const std::vector<std::vector<wxString>>& rows)
     for (size_t i = 0; i < m_order.size(); ++i)
         m_order[i] = unsigned(i);
     UpdateCount();
+    FitListColumns(this);
     Refresh(false);
 }
 
@@ -169,6 +171,7 @@ void MyListCtrl::SetQuery(kxQuery& query)
         m_order.push_back(unsigned(m_rows.size() - 1));
     }
     UpdateCount();
+    FitListColumns(this);
 }
 
 namespace {

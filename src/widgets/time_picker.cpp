@@ -2,6 +2,8 @@
 
 #include <wx/spinctrl.h>
 
+#include <algorithm>
+
 wxDEFINE_EVENT(wxEVT_TIMEPICKER_CHANGED, TimePickerEvent);
 
 wxIMPLEMENT_DYNAMIC_CLASS(TimePickerCtrl, wxControl);
@@ -307,17 +309,18 @@ void TimePickerCtrl::DoMoveWindow(int x, int y, int width, int height)
     wxControl::DoMoveWindow(x, y, width, height);
     if (!m_text || !m_spin)
         return;
-    const int spinWidth = m_spin->GetBestSize().GetWidth();
-    m_text->SetSize(x, y, width - spinWidth, height);
-    m_spin->SetSize(x + width - spinWidth + 2, y, spinWidth, height);
+    // The toolkit's spin button cannot be lower than its two arrows.
+    const wxSize spin = m_spin->GetBestSize();
+    m_text->SetSize(x, y, width - spin.GetWidth(), height);
+    m_spin->SetSize(x + width - spin.GetWidth() + 2, y, spin.GetWidth(), std::max(height, spin.GetHeight()));
 }
 
 wxSize TimePickerCtrl::DoGetBestSize() const
 {
     if (!m_text || !m_spin)
         return wxControl::DoGetBestSize();
-    const wxSize text = m_text->GetBestSize();
-    return wxSize(m_spin->GetBestSize().GetWidth() + text.GetWidth() + 2, text.GetHeight());
+    const wxSize text = m_text->GetBestSize(), spin = m_spin->GetBestSize();
+    return wxSize(spin.GetWidth() + text.GetWidth() + 2, std::max(text.GetHeight(), spin.GetHeight()));
 }
 
 void TimePickerCtrl::OnTextChange(wxCommandEvent& event)

@@ -19,6 +19,7 @@
 #include "editor/text_ctrl.h"
 #include "grid/grid_printout.h"
 #include "widgets/menu_tool_bar.h"
+#include "widgets/window_fit.h"
 #include "worksheet/result_tab.h"
 #include "worksheet/sql_window.h"
 
@@ -311,8 +312,10 @@ void kxSqlWindow::Print(bool preview)
             return;
         }
         auto* frame = new wxPreviewFrame(previewing, this, "Demo Print Preview");
-        frame->Centre(wxBOTH);
         frame->Initialize();
+        // Its control bar may need more width than the default size.
+        frame->SetSize(std::max(frame->GetSize().x, frame->GetMinSize().x), frame->GetSize().y);
+        CentreOnParentWithin(frame);
         frame->Show(true);
         return;
     }

@@ -2,7 +2,7 @@
 // Main-frame tests: every frame reads and writes its settings in a folder
 // of its own and finds oerr.txt and the help archive in the build's
 // installation folder (share/vantrel); the login the frame posts at start is
-// counted, not shown.
+// counted, not shown. The frames must leave the toolkit quiet.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -12,6 +12,7 @@
 #include "core/options.h"
 #include "support/gui_helpers.h"
 #include "support/temp_dir.h"
+#include "support/toolkit_log.h"
 
 class FrameTest : public testing::Test {
 protected:
@@ -40,6 +41,7 @@ protected:
         vz::test::Pump();
     }
 
+    vz::test::FailOnToolkitComplaints failOnComplaints;
     vz::test::TempDir dir;
     int logins = 0;
 };

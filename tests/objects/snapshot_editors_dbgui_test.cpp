@@ -204,9 +204,6 @@ TEST_F(SnapshotEditorsTest, MaterializedViewMadeInTheEditorShowsANewEmpRowAfterT
 
 TEST_F(SnapshotEditorsTest, ScheduledViewShowsItsStartAndNext)
 {
-    // Known, root cause not found yet: the refresh page's time field gives
-    // its spin button less width than GTK's theme asks for.
-    failOnComplaints.reset();
     Execute(*Session(), "CREATE MATERIALIZED VIEW EMP_MV REFRESH FORCE "
                         "START WITH to_date('05-03-2031 05:40 PM','DD-MM-YYYY HH12:MI PM') NEXT sysdate + 1 "
                         "AS SELECT empno, sal FROM emp");

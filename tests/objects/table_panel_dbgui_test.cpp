@@ -370,10 +370,6 @@ TEST_F(TablePanelTest, ObjectPagesOpenCreateAndListBothWaysOfDependency)
 
 TEST_F(TablePanelTest, EachAlterationRunsAndTheDictionaryShowsIt)
 {
-    // Known, root cause not found yet: when an alteration's message first
-    // shows the Output pane, the frame's layout paints a notebook tab GTK
-    // has not placed yet.
-    failOnComplaints.reset();
     dbtest::RecreateUser("VZ_TABLE_ALTER", "pw");
     Start(dbtest::Connect("VZ_TABLE_ALTER", "pw"));
     Execute(*Session(), "CREATE TABLE items (id NUMBER(6) NOT NULL, name VARCHAR2(20) DEFAULT "

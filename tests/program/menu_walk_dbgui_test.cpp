@@ -3,7 +3,9 @@
 // the item clicked), and what it opened, showed, ran or changed is checked.
 // Modal dialogs are answered, outside programs are recorded instead of
 // started, and toolkit criticals and warnings fail the walk, naming the
-// command that caused them.
+// command that caused them. Every dialog, tool window and page the walk
+// opens is looked at as a user sees it: a cut label or column, or a window
+// off the screen or not centred on its parent, fails the walk.
 #include <gtest/gtest.h>
 
 #include <wx/aui/auibook.h>
@@ -17,6 +19,7 @@
 #include <wx/prntbase.h>
 #include <wx/textctrl.h>
 #include <wx/utils.h>
+#include <wx/weakref.h>
 
 #include <cxxabi.h>
 
@@ -62,6 +65,7 @@
 #include "support/modal_answers.h"
 #include "support/temp_dir.h"
 #include "support/toolkit_log.h"
+#include "support/window_look.h"
 #include "tuning/dba_tools.h"
 #include "tuning/explain_panel.h"
 #include "tuning/external_launch.h"
@@ -168,14 +172,39 @@ protected:
             login->GetAliasCtrl()->SetValue("VZTEST");
             return login->TryConnect() ? int(wxID_OK) : int(wxID_CANCEL);
         }
-        int status = 0;
-        char* name = abi::__cxa_demangle(typeid(*dialog).name(), nullptr, nullptr, &status);
-        effects.dialogs.push_back(status == 0 ? wxString(name) : wxString(typeid(*dialog).name()));
-        std::free(name);
+        effects.dialogs.push_back(ClassName(dialog));
         if (dynamic_cast<wxFileDialog*>(dialog))
             effects.dialogs.back() = "wxFileDialog";
+        // The toolkit's own dialogs (file, print) are not ours to lay out.
+        if (!effects.dialogs.back().StartsWith("wx")) {
+            dialog->Show();
+            Pump(50);
+            Look(dialog, effects.dialogs.back());
+            dialog->Hide();
+        }
         const auto answer = dialogAnswers.find(effects.dialogs.back());
         return answer == dialogAnswers.end() ? int(wxID_CANCEL) : answer->second;
+    }
+
+    static wxString ClassName(wxWindow* window)
+    {
+        int status = 0;
+        char* name = abi::__cxa_demangle(typeid(*window).name(), nullptr, nullptr, &status);
+        const wxString text = status == 0 ? wxString(name) : wxString(typeid(*window).name());
+        std::free(name);
+        return text;
+    }
+
+    // A shown window as the user sees it; each fault fails the walk.
+    void Look(wxWindow* window, const wxString& name)
+    {
+        std::vector<wxString> faults = vz::test::CutControls(window, name);
+        if (auto* top = dynamic_cast<wxTopLevelWindow*>(window)) {
+            const std::vector<wxString> placed = vz::test::MisplacedWindow(top, name, frame);
+            faults.insert(faults.end(), placed.begin(), placed.end());
+        }
+        for (const wxString& fault : faults)
+            ADD_FAILURE() << fault;
     }
 
     kxConnection* Session() const { return frame->CurrentConnection(); }
@@ -269,6 +298,7 @@ protected:
         effects = Effects();
         effects.pagesBefore = Tabs() ? Tabs()->GetPageCount() : 0;
         const size_t boxes = answers->messages.size(), errors = answers->errors.size();
+        const wxWeakRef<wxWindow> alive(frame);
         menu->SendEvent(id, checked);
         Pump(30);
         effects.messages.assign(answers->messages.begin() + boxes, answers->messages.end());
@@ -277,6 +307,13 @@ protected:
             if (!before.count(w) && w->IsShown())
                 effects.windows.push_back(w);
         walked.insert(id);
+        for (wxWindow* w : effects.windows)
+            Look(w, ClassName(w));
+        // A page the command opened, once for each kind of page.
+        if (wxWindow* page = alive ? frame->Panel() : nullptr; page && !looked.count(ClassName(page))) {
+            looked.insert(ClassName(page));
+            Look(page, ClassName(page));
+        }
     }
 
     void CloseNewWindows()
@@ -318,6 +355,7 @@ protected:
     std::map<wxString, wxString> programEnv;
     std::map<wxString, int> dialogAnswers;  // by class; Cancel for the others
     std::set<int> walked;
+    std::set<wxString> looked;  // kinds of pages looked at
 };
 
 TEST_F(MenuWalk, EveryCommandOfEveryMenuDoesItsWork)
@@ -736,13 +774,8 @@ TEST_F(MenuWalk, EveryCommandOfEveryMenuDoesItsWork)
 
     // ---- Help ----
     FocusSheet();
-    // Known, root cause not found yet: while the toolkit's own help viewer
-    // first shows, GTK allocates one of its scroll bars less than its
-    // minimum. Our windows around it must stay quiet.
-    failOnComplaints.reset();
     Choose(ID_STD_HELP);
     Pump(300);
-    failOnComplaints.emplace();
     EXPECT_EQ(effects.windows.size(), 1u) << "the help viewer";
     CloseNewWindows();
     for (int id : {ID_WEB_DOCS, ID_WEB_SUPPORT, ID_WEB_HOME}) {
