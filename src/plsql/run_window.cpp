@@ -518,7 +518,7 @@ void kxPLSQLrun::InitValue()
             session,
             "SELECT object_name,argument_name,position,sequence,data_level,\n"
             "overload,in_out,data_length,data_precision,data_scale,\n"
-            "type_owner,type_name,type_subname,data_type,defaulted\n"
+            "type_owner,type_name,type_subname,data_type\n"
             "FROM ALL_ARGUMENTS WHERE object_id = :ID<double,in>\nORDER BY OBJECT_NAME,SEQUENCE",
             values);
         while (!query.eof()) {
@@ -537,7 +537,6 @@ void kxPLSQLrun::InitValue()
             a.typeName = query.readValue();
             a.typeSubname = query.readValue();
             a.dataType = query.readValue();
-            a.defaulted = wxString(query.readValue()) == "Y";
             a.code = RunTypeCode(a.dataType);
             a.index = static_cast<int>(m_arguments.size());
             m_arguments.push_back(a);
@@ -623,15 +622,11 @@ std::vector<RunParameter> kxPLSQLrun::GridParameters() const
 wxString kxPLSQLrun::BuildPLSQLstring(int sqlType)
 {
     EndCellEdit();
-    std::vector<wxString> names, replacements, leftOut;
+    std::vector<wxString> names, replacements;
     wxString problems;
     for (const RunParameter& p : GridParameters()) {
         if (p.mode != "IN" && p.mode != "IN/OUT")
             continue;
-        if (RunLeavesOut(p, p.value)) {
-            leftOut.push_back(p.name);
-            continue;
-        }
         RunValue value;
         wxString error;
         names.push_back(p.name);
@@ -642,28 +637,8 @@ wxString kxPLSQLrun::BuildPLSQLstring(int sqlType)
             problems += "-- " + error + "\n";
         }
     }
-    const wxString ambiguity = AmbiguityError(leftOut);
-    if (!ambiguity.empty())
-        problems += "-- " + ambiguity + "\n";
-    const wxString call = SubstituteRunPlaceholders(RunCallText(m_code, leftOut), names, replacements);
+    const wxString call = SubstituteRunPlaceholders(m_callText, names, replacements);
     return problems + BuildRunBlock(Target(), m_code, call, sqlType == 0, BlockOptions());
-}
-
-wxString kxPLSQLrun::AmbiguityError(const std::vector<wxString>& leftOut) const
-{
-    const int entry = m_entryCombo->GetSelection();
-    if (leftOut.empty() || entry < 0 || entry >= static_cast<int>(m_entries.size()))
-        return wxString();
-    const RunEntry& e = m_entries[entry];
-    const wxString other = RunAmbiguousOverload(e, m_arguments, leftOut);
-    if (other.empty())
-        return wxString();
-    wxString names;
-    for (const wxString& name : leftOut)
-        names += (names.empty() ? "" : ", ") + name;
-    return wxString::Format(_("Without %s the call of %s would fit overload %s as well: type a "
-                              "value for it (=NULL passes NULL)."),
-                            names, e.objectName, other);
 }
 
 void kxPLSQLrun::RunNormal()
@@ -701,15 +676,11 @@ void kxPLSQLrun::RunNormal()
     // Values the user typed go in as bind variables; only "=" expressions
     // and checked keywords are written into the block.
     InputBinds inputs;
-    std::vector<wxString> names, replacements, leftOut;
+    std::vector<wxString> names, replacements;
     int n = 0;
     for (const RunParameter& p : GridParameters()) {
         if (p.mode != "IN" && p.mode != "IN/OUT")
             continue;
-        if (RunLeavesOut(p, p.value)) {
-            leftOut.push_back(p.name);
-            continue;
-        }
         RunValue value;
         wxString error;
         if (!ParseRunValue(p, p.value, value, error)) {
@@ -732,12 +703,7 @@ void kxPLSQLrun::RunNormal()
             break;
         }
     }
-    const wxString ambiguity = AmbiguityError(leftOut);
-    if (!ambiguity.empty()) {
-        Log(Message::Error, Now() + " " + ambiguity);
-        return;
-    }
-    const wxString call = SubstituteRunPlaceholders(RunCallText(m_code, leftOut), names, replacements);
+    const wxString call = SubstituteRunPlaceholders(m_callText, names, replacements);
     const wxString block = BuildRunBlock(Target(), m_code, call, dbms, BlockOptions());
 
     try {
