@@ -29,12 +29,14 @@ const char* const C2 = "\tdbms_output.put_line(SubStr('%s = '||TO_CHAR(%s),1,255
 const char* const B1 = "\t:o_%s := %s;\n";
 // The server's DIUTIL is not needed to turn a BOOLEAN into 1, 0 or NULL.
 const char* const B2 = "\t:o_%s := CASE WHEN %s THEN 1 WHEN NOT %s THEN 0 END;\n";
+// A NULL BOOLEAN shows as nothing, not as FALSE.
 const char* const L1 =
-    "\tIF %s THEN\n\tdbms_output.put_line('%s = TRUE');\n\tELSE\n\tdbms_output.put_line('%s = "
-    "FALSE');\n\tEND IF;\n";
+    "\tIF %s THEN\n\tdbms_output.put_line('%s = TRUE');\n\tELSIF NOT %s THEN\n"
+    "\tdbms_output.put_line('%s = FALSE');\n\tELSE\n\tdbms_output.put_line('%s = ');\n\tEND IF;\n";
 const char* const L2 =
-    "\tIF %s THEN\n\t\tdbms_output.put_line('%s = TRUE');\n\tELSE\n\t\tdbms_output.put_line('%s "
-    "= FALSE');\n\tEND IF;\n";
+    "\tIF %s THEN\n\t\tdbms_output.put_line('%s = TRUE');\n\tELSIF NOT %s THEN\n"
+    "\t\tdbms_output.put_line('%s = FALSE');\n\tELSE\n\t\tdbms_output.put_line('%s = ');\n"
+    "\tEND IF;\n";
 const char* const K =
     "--Unknown cursor return type\n-- If required, edit code to display cursor output\n";
 const char* const kTableLoop =
@@ -67,8 +69,8 @@ wxString B2Line(const wxString& bind, const Names& n)
 {
     return wxString::Format(B2, bind, n.code, n.code);
 }
-wxString L1Line(const Names& n) { return wxString::Format(L1, n.code, n.shown, n.shown); }
-wxString L2Line(const Names& n) { return wxString::Format(L2, n.code, n.shown, n.shown); }
+wxString L1Line(const Names& n) { return wxString::Format(L1, n.code, n.shown, n.code, n.shown, n.shown); }
+wxString L2Line(const Names& n) { return wxString::Format(L2, n.code, n.shown, n.code, n.shown, n.shown); }
 wxString TableLoop(const Names& n)
 {
     return wxString::Format(kTableLoop, n.code, n.code, n.code, n.code, n.code, n.shown, n.code);

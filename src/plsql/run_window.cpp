@@ -720,7 +720,10 @@ void kxPLSQLrun::RunNormal()
             const unsigned code = out.type;
             if (code == 14 || code == 28)
                 continue;
-            if (IsRunNumberCode(code)) {
+            if (out.null && code != 16) {
+                // NULL shows as nothing, never as the 0 or year-1 date the
+                // variable holds; the handles are freed with the binds.
+            } else if (IsRunNumberCode(code)) {
                 text = RunNumberText(out.value.d);
             } else if (code == 5) {
                 int y = 0, mo = 0, d = 0, h = 0, mi = 0, s = 0;
@@ -783,7 +786,9 @@ void kxPLSQLrun::RunNormal()
         Log(Message::Error, Now() + " " + e);
     }
     ReleaseBinds(m_binds);
-    if (dbms)
+    // What the run wrote with DBMS_OUTPUT belongs to this run, also when
+    // its values came back as binds.
+    if (dbms || session->GetServerOutput())
         session->PollServerOutput();
     Log(Message::Information, wxString::Format(_("%s End Executing PL/SQL block"), Now()));
 }
