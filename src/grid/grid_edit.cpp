@@ -2,6 +2,7 @@
 // the cursor cell's editor, and starting it from the keyboard.
 #include "grid/grid.h"
 
+#include <wx/combobox.h>
 #include <wx/dcclient.h>
 
 #include <algorithm>
@@ -19,10 +20,15 @@ wxEND_EVENT_TABLE()
 
 void wxGridCellEditorEvtHandler::OnKillFocus(wxFocusEvent& event)
 {
-    // An open drop-down list takes the focus from its combo box: the
-    // editor stays until the list has given the chosen item.
+    // An open drop-down list takes the focus from its combo box, before it
+    // reports itself open, to a window of the toolkit's own (none of ours):
+    // the editor stays until the list has given the chosen item.
     if (m_inSetFocus || m_inDropDown)
         return;
+    if (!event.GetWindow() && dynamic_cast<wxComboBox*>(m_editor->GetControl())) {
+        event.Skip();
+        return;
+    }
     if (m_grid->IsCellEditControlEnabled())
         m_grid->DisableCellEditControl();
     event.Skip();
