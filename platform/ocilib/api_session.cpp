@@ -591,6 +591,8 @@ void WriteBack(OCI_Statement* stmt, OCI_Bind* b, const ocilib::RowBatch& batch, 
 {
     bool null = batch.IsNull(0, col);
     std::string_view text = null ? std::string_view() : batch.Text(0, col);
+    b->returned = true;
+    b->returned_null = null;
     switch (b->kind) {
     case BindKind::Int:
         if (b->data)
@@ -671,6 +673,8 @@ bool RunExecute(OCI_Statement* stmt)
 {
     OCI_Connection* con = stmt->con;
     const auto& names = stmt->prepared->Binds();
+    for (auto& b : stmt->binds)
+        b->returned = b->returned_null = false;
     std::vector<BindValue> values(names.size());
     std::map<std::string, size_t> occurrences;
     for (size_t k = 0; k < names.size(); ++k) {
@@ -927,6 +931,13 @@ bool OCI_BindSetNull(OCI_Bind* bind)
         return ArgError("bind");
     bind->null = true;
     return true;
+}
+
+bool OCI_BindIsNull(OCI_Bind* bind)
+{
+    if (!bind)
+        return ArgError("bind");
+    return bind->returned ? bind->returned_null : bind->null;
 }
 
 bool OCI_RegisterString(OCI_Statement* stmt, const wchar_t* name, unsigned int len)

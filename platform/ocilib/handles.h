@@ -132,6 +132,10 @@ struct OCI_Bind {
     void* data = nullptr;
     unsigned len = 0;
     bool null = false;
+    // Whether the last execution returned NULL into the variable (which
+    // then holds a zero, an empty text or an untouched date).
+    bool returned_null = false;
+    bool returned = false;  // the last execution wrote back into it
     // A string's length when it was last sent: with no `len` given, the
     // buffer is known to hold that much and no more.
     size_t sent_chars = 0;

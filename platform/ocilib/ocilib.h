@@ -303,6 +303,11 @@ OCI_Bind* OCI_GetBind2(OCI_Statement* stmt, const wchar_t* name);
 // Sends the bind as NULL at the next execution, whatever its variable holds.
 bool OCI_BindSetNull(OCI_Bind* bind);
 
+// Whether the bind is NULL: after an execution that returned a value into
+// it, whether that value was NULL (its variable then holds 0, an empty text
+// or an unchanged date); otherwise whether it was set NULL to be sent.
+bool OCI_BindIsNull(OCI_Bind* bind);
+
 // Registers a RETURNING ... INTO placeholder whose value comes back as text
 // of at most `len` characters in the statement's result set.
 bool OCI_RegisterString(OCI_Statement* stmt, const wchar_t* name, unsigned int len);

@@ -391,6 +391,7 @@ void kxConnection::execute(std::vector<t_ListOut>& outs)
     if (!stmt)
         throw NotConnectedException();
     for (t_ListOut& out : outs) {
+        out.null = false;
         if (out.mode == _("IN"))
             continue;
         const wxString name = wxS(":o_") + out.name;
@@ -441,6 +442,12 @@ void kxConnection::execute(std::vector<t_ListOut>& outs)
     }
     if (!OCI_Execute(stmt))
         ThrowException();
+    for (t_ListOut& out : outs) {
+        if (out.mode == _("IN") || out.type == 14)
+            continue;
+        const wxString name = wxS(":o_") + out.name;
+        out.null = OCI_BindIsNull(OCI_GetBind2(stmt, name.wc_str()));
+    }
 }
 
 void kxConnection::SetServerOutput(bool on)

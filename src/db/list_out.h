@@ -11,6 +11,7 @@ struct t_ListOut {
                            // numbers come back as a double, text types as text
     int size = 0;          // text buffer length; below 1 means 1999 characters
     int scale = 0;         // DATA_SCALE, as the catalog gives it
+    bool null = false;     // the call returned NULL (`value` then means nothing)
     // Written by the bind; the run window reads the result here after the call
     // and releases the text buffer and the handles.
     union {

@@ -475,10 +475,16 @@ void kxQuery::bindParms(const wxString& sql, kxValueList& values)
                 OCI_LobFree(value.m_lob);
                 value.m_lob = nullptr;
             }
-            wxMemoryBuffer& bytes = value.kxByteArray();
             const bool clob = type == wxS("clob");
             value.m_lob = OCI_LobCreate(m_connection->GetHandle(), clob ? OCI_CLOB : OCI_BLOB);
             check_err_post(value.m_lob != nullptr);
+            // NULL stays NULL: an empty LOB is a value of its own.
+            if (value.isNull() && !value.isBinary()) {
+                check_err_post(OCI_BindLob(m_statement, name.wc_str(), value.m_lob));
+                check_err_post(OCI_BindSetNull(OCI_GetBind2(m_statement, name.wc_str())));
+                continue;
+            }
+            wxMemoryBuffer& bytes = value.kxByteArray();
             if (clob) {
                 const wxString text = DecodeBytes(bytes);
                 const std::wstring wide = text.ToStdWstring();

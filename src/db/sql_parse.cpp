@@ -180,6 +180,37 @@ bool MustStayAsWritten(const wxString& masked, const std::vector<Word>& words, s
     return false;
 }
 
+// Where the table list after the FROM at `from` ends: at `limit` (its
+// WHERE, or the end of the text), or before an earlier clause of the same
+// query, so that "ORDER" in "FROM emp ORDER BY ename" is no alias.
+size_t TableListEnd(const wxString& masked, size_t from, size_t limit)
+{
+    const std::vector<Word> words = TopWords(masked);
+    int depth = 0;
+    for (const Word& w : words)
+        if (w.start == from)
+            depth = w.depth;
+    static const struct {
+        const wchar_t* first;
+        const wchar_t* second;  // null: the first word alone
+    } clauses[] = {
+        {L"ORDER", L"BY"}, {L"GROUP", L"BY"}, {L"CONNECT", L"BY"}, {L"START", L"WITH"},
+        {L"FOR", L"UPDATE"}, {L"HAVING", nullptr}, {L"UNION", nullptr}, {L"MINUS", nullptr},
+        {L"INTERSECT", nullptr}, {L"EXCEPT", nullptr},
+    };
+    for (size_t k = 0; k < words.size(); ++k)
+    {
+        const Word& w = words[k];
+        if (w.start <= from + 4 || w.start >= limit || w.depth != depth)
+            continue;
+        for (const auto& c : clauses)
+            if (w.text == c.first &&
+                (!c.second || (k + 1 < words.size() && words[k + 1].text == c.second)))
+                return w.start;
+    }
+    return limit;
+}
+
 wxString TrimRight(wxString s)
 {
     return s.Trim(true);
@@ -253,13 +284,13 @@ bool kxSqlParse::Modify_SQL(const wxString& sql, wxString& out)
         return false;
 
     const int w = ExactMatch(masked.wc_str(), L"WHERE");
+    const size_t end = TableListEnd(masked, static_cast<size_t>(f),
+                                    w == -1 ? masked.length() : static_cast<size_t>(w));
     // A comment after the table is not its alias.
     const wxString uncommented = MaskQuoted(sql, false);
     wxString tables;
-    if (w == -1)
-        tables = uncommented.Mid(f + 4);
-    else if (w > f + 4)
-        tables = uncommented.Mid(f + 4, w - (f + 4));
+    if (end > static_cast<size_t>(f) + 4)
+        tables = uncommented.Mid(f + 4, end - (f + 4));
     if (tables.Find(L',') != wxNOT_FOUND)
         return false;
 

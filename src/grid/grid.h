@@ -349,12 +349,16 @@ public:
 
 private:
     void OnKillFocus(wxFocusEvent& event);
+    void OnComboDropDown(wxCommandEvent& event);
+    void OnComboCloseUp(wxCommandEvent& event);
+    void OnComboSelected(wxCommandEvent& event);
     void OnKeyDown(wxKeyEvent& event);
     void OnChar(wxKeyEvent& event);
     void ScrollToEditedText(bool toEnd);
 
     wxGrid* m_grid;
     wxGridCellEditor* m_editor;
+    bool m_inDropDown = false;
     bool m_inSetFocus;
     wxDECLARE_EVENT_TABLE();
     wxDECLARE_NO_COPY_CLASS(wxGridCellEditorEvtHandler);

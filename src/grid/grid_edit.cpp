@@ -2,6 +2,7 @@
 // the cursor cell's editor, and starting it from the keyboard.
 #include "grid/grid.h"
 
+#include <wx/combobox.h>
 #include <wx/dcclient.h>
 
 #include <algorithm>
@@ -10,16 +11,48 @@ namespace vzgrid {
 
 wxBEGIN_EVENT_TABLE(wxGridCellEditorEvtHandler, wxEvtHandler)
     EVT_KILL_FOCUS(wxGridCellEditorEvtHandler::OnKillFocus)
+    EVT_COMBOBOX_DROPDOWN(wxID_ANY, wxGridCellEditorEvtHandler::OnComboDropDown)
+    EVT_COMBOBOX_CLOSEUP(wxID_ANY, wxGridCellEditorEvtHandler::OnComboCloseUp)
+    EVT_COMBOBOX(wxID_ANY, wxGridCellEditorEvtHandler::OnComboSelected)
     EVT_KEY_DOWN(wxGridCellEditorEvtHandler::OnKeyDown)
     EVT_CHAR(wxGridCellEditorEvtHandler::OnChar)
 wxEND_EVENT_TABLE()
 
 void wxGridCellEditorEvtHandler::OnKillFocus(wxFocusEvent& event)
 {
-    if (m_inSetFocus)
+    // An open drop-down list takes the focus from its combo box, before it
+    // reports itself open, to a window of the toolkit's own (none of ours):
+    // the editor stays until the list has given the chosen item.
+    if (m_inSetFocus || m_inDropDown)
         return;
+    if (!event.GetWindow() && dynamic_cast<wxComboBox*>(m_editor->GetControl())) {
+        event.Skip();
+        return;
+    }
     if (m_grid->IsCellEditControlEnabled())
         m_grid->DisableCellEditControl();
+    event.Skip();
+}
+
+void wxGridCellEditorEvtHandler::OnComboDropDown(wxCommandEvent& event)
+{
+    m_inDropDown = true;
+    event.Skip();
+}
+
+void wxGridCellEditorEvtHandler::OnComboCloseUp(wxCommandEvent& event)
+{
+    m_inDropDown = false;
+    event.Skip();
+}
+
+void wxGridCellEditorEvtHandler::OnComboSelected(wxCommandEvent& event)
+{
+    // An item picked from the list is the cell's value at once, as the
+    // arrow keys' choice is when the editor closes: a click on a tool next
+    // must not find the old value in the cell.
+    if (m_grid->IsCellEditControlEnabled())
+        m_grid->SaveEditControlValue();
     event.Skip();
 }
 

@@ -3,6 +3,7 @@
 #include <wx/bmpcbox.h>
 #include <wx/button.h>
 #include <wx/checkbox.h>
+#include <wx/msgdlg.h>
 #include <wx/panel.h>
 #include <wx/radiobox.h>
 #include <wx/sizer.h>
@@ -13,6 +14,7 @@
 
 #include "core/art.h"
 #include "db/connection.h"
+#include "db/query.h"
 #include "metadict/loader.h"
 #include "objects/open_object.h"
 #include "widgets/system_image_list.h"
@@ -385,6 +387,39 @@ void kxCreateObjectDlg::OnTemporaryClicked(wxCommandEvent&)
     m_temporaryKind->Enable(m_temporary->GetValue());
 }
 
+namespace {
+
+// Kinds whose names share one namespace in a schema: a CREATE of one of them
+// under a name another holds fails with ORA-00955.
+bool SharesTheSchemaNamespace(ObjectType type)
+{
+    switch (type) {
+    case OT_TABLE: case OT_CLUSTER: case OT_VIEW: case OT_PROCEDURE: case OT_SEQUENCE:
+    case OT_PACKAGE: case OT_TYPE: case OT_COLLECTION: case OT_FUNCTION: case OT_SYNONYM:
+    case OT_MVIEW:
+        return true;
+    default:
+        return false;
+    }
+}
+
+}  // namespace
+
+wxString ExistingObjectType(kxConnection* session, ObjectType type, const wxString& owner,
+                            const wxString& name)
+{
+    if (!session || !SharesTheSchemaNamespace(type) || name.empty())
+        return wxString();
+    kxValueList values{kxWValue(owner), kxWValue(name)};
+    kxQuery query(session,
+                  "SELECT object_type FROM all_objects WHERE owner = :own<CHAR[129],in> "
+                  "AND object_name = :nam<CHAR[129],in> AND object_type IN ('TABLE', 'CLUSTER', "
+                  "'VIEW', 'PROCEDURE', 'SEQUENCE', 'PACKAGE', 'TYPE', 'FUNCTION', 'SYNONYM', "
+                  "'MATERIALIZED VIEW')",
+                  values);
+    return query.eof() ? wxString() : wxString(query.readValue());
+}
+
 bool kxCreateObjectDlg::CanConfirm() const
 {
     if (m_name->GetValue().empty())
@@ -424,6 +459,26 @@ void kxCreateObjectDlg::OnOk(wxCommandEvent&)
     } else if (IsConstraint() || IsIndex()) {
         m_info.parent.owner = m_parentSchema->GetValue();
         m_info.parent.name = m_parentObject->GetValue();
+    }
+    // A name that is taken would only fail at the first Compile, and the
+    // new editor would then show the other object's status as its own.
+    // A name shown in a tab of its editor already just brings that tab up.
+    const ObjectEditorRow* editor = EditorRowOf(m_info.type);
+    wxString taken;
+    try {
+        if (!editor || !IsOpenedOnTab(editor->className, m_info))
+            taken = ExistingObjectType(OraMetaDict::Loader::ListingSession(), m_info.type, m_info.owner,
+                                       m_info.name);
+    } catch (const kxConnection::exception&) {
+        // Not known to be taken (a busy session): the CREATE tells.
+    }
+    if (!taken.empty()) {
+        wxMessageBox(wxString::Format(wxGetTranslation("ORA-00955: name is already used by an "
+                                                       "existing object\n\n%s %s.%s exists."),
+                                      taken, m_info.owner, m_info.name),
+                     GetTitle(), wxOK | wxICON_ERROR, this);
+        m_name->SetFocus();
+        return;
     }
     EndModal(wxID_OK);
 }

@@ -11,6 +11,13 @@ class wxButton;
 class wxCheckBox;
 class wxRadioBox;
 class wxTextCtrl;
+class kxConnection;
+
+// The catalog type of the object that already holds `name` in `owner`'s
+// namespace of tables, views, sequences, synonyms, stored programs and types,
+// when `type` is one of those kinds; empty when the name is free.
+wxString ExistingObjectType(kxConnection* session, COMMOM::ObjectType type, const wxString& owner,
+                            const wxString& name);
 
 class kxCreateObjectDlg : public wxDialog {
   public:

@@ -216,6 +216,14 @@ void kxObjectPanel::RefreshStatus()
 {
     if (!m_statusBar)
         return;
+    // A new object is not in the catalog yet: whatever holds its name there
+    // (after a failed CREATE) is another object, whose status is not this one's.
+    if (m_info.status == 1) {
+        m_statusBar->SetStatusText(wxString(), 0);
+        m_statusBar->SetStatusText(wxString(), 1);
+        m_statusBar->SetStatusText(wxGetTranslation("New Object"), 2);
+        return;
+    }
     // The binds hold 30 characters at most.
     if (m_info.name.length() > 30 || m_info.owner.length() > 30) {
         for (int field = 0; field <= 2; ++field)

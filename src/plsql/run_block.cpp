@@ -3,7 +3,6 @@
 #include <wx/regex.h>
 #include <wx/translation.h>
 
-#include <algorithm>
 #include <cmath>
 #include <iomanip>
 #include <locale>
@@ -30,12 +29,14 @@ const char* const C2 = "\tdbms_output.put_line(SubStr('%s = '||TO_CHAR(%s),1,255
 const char* const B1 = "\t:o_%s := %s;\n";
 // The server's DIUTIL is not needed to turn a BOOLEAN into 1, 0 or NULL.
 const char* const B2 = "\t:o_%s := CASE WHEN %s THEN 1 WHEN NOT %s THEN 0 END;\n";
+// A NULL BOOLEAN shows as nothing, not as FALSE.
 const char* const L1 =
-    "\tIF %s THEN\n\tdbms_output.put_line('%s = TRUE');\n\tELSE\n\tdbms_output.put_line('%s = "
-    "FALSE');\n\tEND IF;\n";
+    "\tIF %s THEN\n\tdbms_output.put_line('%s = TRUE');\n\tELSIF NOT %s THEN\n"
+    "\tdbms_output.put_line('%s = FALSE');\n\tELSE\n\tdbms_output.put_line('%s = ');\n\tEND IF;\n";
 const char* const L2 =
-    "\tIF %s THEN\n\t\tdbms_output.put_line('%s = TRUE');\n\tELSE\n\t\tdbms_output.put_line('%s "
-    "= FALSE');\n\tEND IF;\n";
+    "\tIF %s THEN\n\t\tdbms_output.put_line('%s = TRUE');\n\tELSIF NOT %s THEN\n"
+    "\t\tdbms_output.put_line('%s = FALSE');\n\tELSE\n\t\tdbms_output.put_line('%s = ');\n"
+    "\tEND IF;\n";
 const char* const K =
     "--Unknown cursor return type\n-- If required, edit code to display cursor output\n";
 const char* const kTableLoop =
@@ -68,8 +69,8 @@ wxString B2Line(const wxString& bind, const Names& n)
 {
     return wxString::Format(B2, bind, n.code, n.code);
 }
-wxString L1Line(const Names& n) { return wxString::Format(L1, n.code, n.shown, n.shown); }
-wxString L2Line(const Names& n) { return wxString::Format(L2, n.code, n.shown, n.shown); }
+wxString L1Line(const Names& n) { return wxString::Format(L1, n.code, n.shown, n.code, n.shown, n.shown); }
+wxString L2Line(const Names& n) { return wxString::Format(L2, n.code, n.shown, n.code, n.shown, n.shown); }
 wxString TableLoop(const Names& n)
 {
     return wxString::Format(kTableLoop, n.code, n.code, n.code, n.code, n.code, n.shown, n.code);
@@ -127,16 +128,13 @@ public:
         const bool in = a.inOut == "IN", inOut = a.inOut == "IN/OUT", out = a.inOut == "OUT";
         if (a.code == 13) {
             m_call += n.code + ",";
-            m_code.callArguments.push_back({n.code, n.code, wxString(), false});
             Record(a);
             return;
         }
         if (m_bindMode)
             m_code.binds.push_back(BindOf(a.argumentName, a));
         RunParameter row{a.argumentName, a.inOut, TypeText(a), wxString(), a.code, true};
-        row.defaulted = in && a.defaulted;
-        // Left empty, a parameter with a default takes the default.
-        if (a.code == 15 && !row.defaulted)
+        if (a.code == 15)
             row.value = "TRUE";
         if (out) {
             row.value = "N/A";
@@ -152,11 +150,9 @@ public:
 
         if (in) {
             m_call += "<" + row.name + ">,";
-            m_code.callArguments.push_back({n.code, "<" + row.name + ">", row.name, row.defaulted});
             return;
         }
         m_call += n.code + ",";
-        m_code.callArguments.push_back({n.code, n.code, wxString(), false});
         if (inOut) {
             if (a.code == 14)
                 m_assign += wxString::Format("\t%s(1) := <%s>;\n", n.code, row.name);
@@ -385,7 +381,6 @@ RunEntryCode BuildRunEntry(const RunTarget& target, const RunEntry& entry,
     default:
         break;
     }
-    const wxString head = b.m_assign + "-- Now call the stored program\n" + call;
     if (!b.m_call.empty()) {
         b.m_call.RemoveLast();
         call += "(" + b.m_call + ")";
@@ -393,87 +388,9 @@ RunEntryCode BuildRunEntry(const RunTarget& target, const RunEntry& entry,
     call += ";\n";
 
     RunEntryCode code = std::move(b.m_code);
-    code.callHead = head;
     code.callText = b.m_assign + "-- Now call the stored program\n" + call;
     code.declarations = Declarations(entry, arguments);
     return code;
-}
-
-bool RunLeavesOut(const RunParameter& parameter, const wxString& typed)
-{
-    return parameter.defaulted && parameter.mode == "IN" && typed.empty();
-}
-
-wxString RunCallText(const RunEntryCode& code, const std::vector<wxString>& leftOut)
-{
-    const auto isLeftOut = [&](const RunCallArgument& a) {
-        return a.defaulted && std::find(leftOut.begin(), leftOut.end(), a.row) != leftOut.end();
-    };
-    if (std::none_of(code.callArguments.begin(), code.callArguments.end(), isLeftOut))
-        return code.callText;
-    wxString actuals;
-    for (const RunCallArgument& a : code.callArguments) {
-        if (isLeftOut(a))
-            continue;
-        if (!actuals.empty())
-            actuals += ", ";
-        actuals += a.formal + " => " + a.actual;
-    }
-    return code.callHead + (actuals.empty() ? wxString() : "(" + actuals + ")") + ";\n";
-}
-
-wxString RunAmbiguousOverload(const RunEntry& entry, const std::vector<RunArgument>& arguments,
-                              const std::vector<wxString>& leftOut)
-{
-    const auto formals = [&](const wxString& overload, bool& function) {
-        std::vector<const RunArgument*> rows;
-        function = false;
-        for (const RunArgument& a : arguments) {
-            if (a.objectName != entry.objectName || a.overload != overload || a.dataLevel != 0)
-                continue;
-            if (!a.argumentName.empty())
-                rows.push_back(&a);
-            else if (a.position == 0)
-                function = true;
-        }
-        return rows;
-    };
-    bool function = false;
-    std::vector<const RunArgument*> given;
-    for (const RunArgument* a : formals(entry.overload, function))
-        if (!a->defaulted ||
-            std::find(leftOut.begin(), leftOut.end(), a->argumentName) == leftOut.end())
-            given.push_back(a);
-
-    std::vector<wxString> seen{entry.overload};
-    for (const RunArgument& other : arguments) {
-        if (other.objectName != entry.objectName ||
-            std::find(seen.begin(), seen.end(), other.overload) != seen.end())
-            continue;
-        seen.push_back(other.overload);
-        bool otherFunction = false;
-        const std::vector<const RunArgument*> theirs = formals(other.overload, otherFunction);
-        if (otherFunction != function)
-            continue;
-        // It takes the call when it has each named parameter, of the same
-        // type, and a default for each of its others.
-        bool takes = true;
-        for (const RunArgument* g : given) {
-            const auto same = std::find_if(theirs.begin(), theirs.end(), [&](const RunArgument* t) {
-                return t->argumentName == g->argumentName && t->dataType == g->dataType;
-            });
-            takes = takes && same != theirs.end();
-        }
-        for (const RunArgument* t : theirs) {
-            const bool named = std::any_of(given.begin(), given.end(), [&](const RunArgument* g) {
-                return g->argumentName == t->argumentName;
-            });
-            takes = takes && (named || t->defaulted);
-        }
-        if (takes)
-            return other.overload;
-    }
-    return wxString();
 }
 
 bool ParseRunValue(const RunParameter& p, const wxString& typed, RunValue& value, wxString& error)

@@ -41,7 +41,6 @@ struct RunArgument {
     wxString dataType;
     unsigned code = 39;
     int index = 0;
-    bool defaulted = false;  // ALL_ARGUMENTS.DEFAULTED = 'Y'
 };
 
 // One entry point: a routine name and its overload.
@@ -59,17 +58,6 @@ struct RunParameter {
     wxString value;     // the initial value
     unsigned code = 39;
     bool editable = true;
-    // An IN parameter with a default: left empty, it is left out of the call
-    // so that the program's own default applies.
-    bool defaulted = false;
-};
-
-// One actual parameter of the call, in the order of the formals.
-struct RunCallArgument {
-    wxString formal;  // the parameter's name as an identifier
-    wxString actual;  // "<row>" for a typed value, else the local variable
-    wxString row;     // the grid row whose value "<row>" stands for
-    bool defaulted = false;
 };
 
 // The pieces of one entry point, made once per selection.
@@ -79,10 +67,6 @@ struct RunEntryCode {
     wxString declarations;
     // Assignments and the call, with "<name>" where a parameter's value goes.
     wxString callText;
-    // The same call in pieces: everything up to the routine's name, and the
-    // actual parameters (RunCallText puts them together).
-    wxString callHead;
-    std::vector<RunCallArgument> callArguments;
     // The lines that report the OUT values through DBMS_OUTPUT, and through
     // the binds ":o_<name>".
     wxString dbmsOutput;
@@ -102,21 +86,6 @@ wxString RunEntryText(const RunEntry& entry, const std::vector<RunArgument>& arg
 // The grid rows, declarations, call and output lines of one entry.
 RunEntryCode BuildRunEntry(const RunTarget& target, const RunEntry& entry,
                            const std::vector<RunArgument>& arguments, bool bindMode);
-
-// Whether the value typed for a parameter leaves it out of the call: an IN
-// parameter with a default whose value is empty ("=NULL" passes NULL).
-bool RunLeavesOut(const RunParameter& parameter, const wxString& typed);
-
-// The call of `code` without the parameters of the rows in `leftOut`. With
-// none left out it is `code.callText`; otherwise every actual parameter is
-// passed by name, since a positional one may not follow a gap.
-wxString RunCallText(const RunEntryCode& code, const std::vector<wxString>& leftOut);
-
-// Another overload of the entry's routine that would take the call without
-// the rows of `leftOut` just as well (the call would then be ambiguous):
-// its overload number, or empty when the call names one routine only.
-wxString RunAmbiguousOverload(const RunEntry& entry, const std::vector<RunArgument>& arguments,
-                              const std::vector<wxString>& leftOut);
 
 // How a typed value goes into the block.
 enum class RunValueKind {

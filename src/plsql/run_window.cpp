@@ -519,7 +519,7 @@ void kxPLSQLrun::InitValue()
             session,
             "SELECT object_name,argument_name,position,sequence,data_level,\n"
             "overload,in_out,data_length,data_precision,data_scale,\n"
-            "type_owner,type_name,type_subname,data_type,defaulted\n"
+            "type_owner,type_name,type_subname,data_type\n"
             "FROM ALL_ARGUMENTS WHERE object_id = :ID<double,in>\nORDER BY OBJECT_NAME,SEQUENCE",
             values);
         while (!query.eof()) {
@@ -538,7 +538,6 @@ void kxPLSQLrun::InitValue()
             a.typeName = query.readValue();
             a.typeSubname = query.readValue();
             a.dataType = query.readValue();
-            a.defaulted = wxString(query.readValue()) == "Y";
             a.code = RunTypeCode(a.dataType);
             a.index = static_cast<int>(m_arguments.size());
             m_arguments.push_back(a);
@@ -624,15 +623,11 @@ std::vector<RunParameter> kxPLSQLrun::GridParameters() const
 wxString kxPLSQLrun::BuildPLSQLstring(int sqlType)
 {
     EndCellEdit();
-    std::vector<wxString> names, replacements, leftOut;
+    std::vector<wxString> names, replacements;
     wxString problems;
     for (const RunParameter& p : GridParameters()) {
         if (p.mode != "IN" && p.mode != "IN/OUT")
             continue;
-        if (RunLeavesOut(p, p.value)) {
-            leftOut.push_back(p.name);
-            continue;
-        }
         RunValue value;
         wxString error;
         names.push_back(p.name);
@@ -643,28 +638,8 @@ wxString kxPLSQLrun::BuildPLSQLstring(int sqlType)
             problems += "-- " + error + "\n";
         }
     }
-    const wxString ambiguity = AmbiguityError(leftOut);
-    if (!ambiguity.empty())
-        problems += "-- " + ambiguity + "\n";
-    const wxString call = SubstituteRunPlaceholders(RunCallText(m_code, leftOut), names, replacements);
+    const wxString call = SubstituteRunPlaceholders(m_callText, names, replacements);
     return problems + BuildRunBlock(Target(), m_code, call, sqlType == 0, BlockOptions());
-}
-
-wxString kxPLSQLrun::AmbiguityError(const std::vector<wxString>& leftOut) const
-{
-    const int entry = m_entryCombo->GetSelection();
-    if (leftOut.empty() || entry < 0 || entry >= static_cast<int>(m_entries.size()))
-        return wxString();
-    const RunEntry& e = m_entries[entry];
-    const wxString other = RunAmbiguousOverload(e, m_arguments, leftOut);
-    if (other.empty())
-        return wxString();
-    wxString names;
-    for (const wxString& name : leftOut)
-        names += (names.empty() ? "" : ", ") + name;
-    return wxString::Format(_("Without %s the call of %s would fit overload %s as well: type a "
-                              "value for it (=NULL passes NULL)."),
-                            names, e.objectName, other);
 }
 
 void kxPLSQLrun::RunNormal()
@@ -702,15 +677,11 @@ void kxPLSQLrun::RunNormal()
     // Values the user typed go in as bind variables; only "=" expressions
     // and checked keywords are written into the block.
     InputBinds inputs;
-    std::vector<wxString> names, replacements, leftOut;
+    std::vector<wxString> names, replacements;
     int n = 0;
     for (const RunParameter& p : GridParameters()) {
         if (p.mode != "IN" && p.mode != "IN/OUT")
             continue;
-        if (RunLeavesOut(p, p.value)) {
-            leftOut.push_back(p.name);
-            continue;
-        }
         RunValue value;
         wxString error;
         if (!ParseRunValue(p, p.value, value, error)) {
@@ -733,12 +704,7 @@ void kxPLSQLrun::RunNormal()
             break;
         }
     }
-    const wxString ambiguity = AmbiguityError(leftOut);
-    if (!ambiguity.empty()) {
-        Log(Message::Error, Now() + " " + ambiguity);
-        return;
-    }
-    const wxString call = SubstituteRunPlaceholders(RunCallText(m_code, leftOut), names, replacements);
+    const wxString call = SubstituteRunPlaceholders(m_callText, names, replacements);
     const wxString block = BuildRunBlock(Target(), m_code, call, dbms, BlockOptions());
 
     try {
@@ -755,7 +721,10 @@ void kxPLSQLrun::RunNormal()
             const unsigned code = out.type;
             if (code == 14 || code == 28)
                 continue;
-            if (IsRunNumberCode(code)) {
+            if (out.null && code != 16) {
+                // NULL shows as nothing, never as the 0 or year-1 date the
+                // variable holds; the handles are freed with the binds.
+            } else if (IsRunNumberCode(code)) {
                 text = RunNumberText(out.value.d);
             } else if (code == 5) {
                 int y = 0, mo = 0, d = 0, h = 0, mi = 0, s = 0;
@@ -818,7 +787,9 @@ void kxPLSQLrun::RunNormal()
         Log(Message::Error, Now() + " " + e);
     }
     ReleaseBinds(m_binds);
-    if (dbms)
+    // What the run wrote with DBMS_OUTPUT belongs to this run, also when
+    // its values came back as binds.
+    if (dbms || session->GetServerOutput())
         session->PollServerOutput();
     Log(Message::Information, wxString::Format(_("%s End Executing PL/SQL block"), Now()));
 }

@@ -134,8 +134,6 @@ private:
     RunBlockOptions BlockOptions() const;
     // The grid's rows as the builder sees them, with their current values.
     std::vector<RunParameter> GridParameters() const;
-    // Why the call without the parameters left out would be ambiguous, or empty.
-    wxString AmbiguityError(const std::vector<wxString>& leftOut) const;
     void EndCellEdit();
     void Log(int kind, const wxString& text) const;
     bool HasEntries() const { return !m_entries.empty(); }

@@ -151,7 +151,15 @@ void ImageEditor::LoadValue(kxWValue* value)
     if (type != OCI_CDT_FILE)
         SetTitle(type == OCI_CDT_LOB ? "Lob Editor" : "Long Editor");
     if (m_kind == Text) {
-        LoadText(*value);
+        // A value edited here before holds the bytes of its text.
+        if (value->isBinary()) {
+            const wxMemoryBuffer& bytes = value->kxByteArray();
+            LoadText(bytes.GetDataLen() ? wxString(static_cast<const char*>(bytes.GetData()), wxConvAuto(),
+                                                   bytes.GetDataLen())
+                                        : wxString());
+        } else {
+            LoadText(*value);
+        }
         return;
     }
     const wxMemoryBuffer& bytes = value->kxByteArray();

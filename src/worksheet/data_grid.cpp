@@ -345,7 +345,7 @@ void kxDataGrid::OnComboClicked(wxCommandEvent& event)
     const int row = GetGridCursorRow();
     const int col = GetGridCursorCol();
     if (row >= 0 && col >= 0) {
-        if (!ShowCellValue(*this, row, col))
+        if (!ShowCellValue(*this, row, col, true))
             ShowCellText(row, col, false);
     }
     event.Skip();

@@ -160,9 +160,13 @@ bool kxDataGridTable::ChangeCell(int row, int col, kxWValue* value)
     m_editRow = row;
     if (static_cast<int>(m_savedValues.size()) != m_numCols)
         m_savedValues.assign(m_numCols, nullptr);
-    delete m_savedValues[col];
     std::vector<kxWValue*>& values = Values(row);
-    m_savedValues[col] = values[col];
+    // The first change of a cell keeps the value it was read with: Escape
+    // goes back to that, not to an earlier edit.
+    if (m_savedValues[col])
+        delete values[col];
+    else
+        m_savedValues[col] = values[col];
     values[col] = owned.release();
     m_lastChangeTaken = true;
     return true;

@@ -6,6 +6,7 @@
 #include <wx/tokenzr.h>
 
 #include "db/connection.h"
+#include "worksheet/sql_names.h"
 
 namespace {
 
@@ -34,12 +35,33 @@ wxString FilterCondition(const wxString& where, const wxArrayString& sort)
 
 wxString SortItem(const wxString& column, bool descending, bool nullsLast)
 {
-    return column + (descending ? " DESC" : " ASC") + (nullsLast ? " NULLS LAST" : " NULLS FIRST");
+    return QuoteSqlName(column) + (descending ? " DESC" : " ASC") +
+           (nullsLast ? " NULLS LAST" : " NULLS FIRST");
 }
 
 wxString SortItemColumn(const wxString& item)
 {
-    return item.BeforeFirst(' ');
+    if (!item.StartsWith("\""))
+        return item.BeforeFirst(' ');
+    // A quoted name may hold blanks; a doubled quote stands for one.
+    wxString name;
+    for (size_t i = 1; i < item.length(); ++i) {
+        if (item[i] == '"') {
+            if (i + 1 < item.length() && item[i + 1] == '"') {
+                name += '"';
+                ++i;
+                continue;
+            }
+            break;
+        }
+        name += item[i];
+    }
+    return name;
+}
+
+wxString FilterColumn(const wxString& typed, const wxArrayString& columns)
+{
+    return columns.Index(typed, true) != wxNOT_FOUND ? QuoteSqlName(typed) : typed;
 }
 
 wxString ConditionLine(const wxString& column, const wxString& op, bool numeric, wxString& value1,
@@ -95,7 +117,8 @@ bool TableFilterFile::Write(const wxString& owner, const wxString& table, const 
 
 wxString FilterCheckStatement(const wxString& owner, const wxString& table, const wxString& condition)
 {
-    return wxString::Format("Select t.*,t.ROWID FROM %s.%s t", owner, table) + condition;
+    return wxString::Format("Select t.*,t.ROWID FROM %s.%s t", QuoteSqlName(owner), QuoteSqlName(table)) +
+           condition;
 }
 
 wxString ReadCheckedFilter(const TableFilterFile& file, const wxString& owner, const wxString& table,

@@ -15,10 +15,16 @@ struct TableFilter {
 // " ORDER BY <items joined by ','>" when there are any; empty for neither.
 wxString FilterCondition(const wxString& where, const wxArrayString& sort);
 
-// "ENAME" + " ASC"/" DESC" + " NULLS LAST"/" NULLS FIRST".
+// "ENAME" + " ASC"/" DESC" + " NULLS LAST"/" NULLS FIRST"; a name that is
+// not plain upper case is quoted ("Mixed Case" ASC NULLS LAST).
 wxString SortItem(const wxString& column, bool descending, bool nullsLast);
-// The column name of a sort item: its text before the first blank.
+// The column name of a sort item, unquoted: its text before the first
+// blank, or the name inside its quotes.
 wxString SortItemColumn(const wxString& item);
+// The column box's text as the condition writes it: quoted when it is
+// exactly the name of one of `columns` and that name needs quotes; as
+// typed otherwise (ename stays ename).
+wxString FilterColumn(const wxString& typed, const wxArrayString& columns);
 
 // One condition line from the filter page: the column as typed, the
 // operator and the value boxes, quoted in place for a non-numeric column.
@@ -42,7 +48,8 @@ private:
 };
 
 // The statement the saved condition is checked with:
-// "Select t.*,t.ROWID FROM owner.table t" followed by the condition.
+// "Select t.*,t.ROWID FROM owner.table t" followed by the condition, the
+// owner and table quoted when they need it.
 wxString FilterCheckStatement(const wxString& owner, const wxString& table, const wxString& condition);
 
 // The saved condition of a table, to append to its SELECT when its data are

@@ -224,7 +224,10 @@ void kxTableFilterDlg::OnAddWhere(wxCommandEvent& event)
     const wxString column = m_columnBox->GetValue();
     wxString value1 = m_value1->GetValue();
     wxString value2 = m_value2->GetValue();
-    const wxString line = ConditionLine(column, op, IsNumeric(column), value1, value2);
+    wxArrayString names;
+    for (const kxQuery::queryDescribe& d : m_describe)
+        names.Add(d.m_colName);
+    const wxString line = ConditionLine(FilterColumn(column, names), op, IsNumeric(column), value1, value2);
     m_value1->ChangeValue(value1);
     m_value2->ChangeValue(value2);
     switch (event.GetId()) {

@@ -5,7 +5,24 @@
 #include "worksheet/data_grid_table.h"
 #include "worksheet/object_viewer.h"
 
-bool ShowCellValue(kxDataGrid& grid, int row, int col)
+namespace {
+
+// What the LOB editor hands back, as the column stores it: typed text goes
+// to the server as the bytes of its UTF-8 form, like a loaded text file.
+kxWValue ColumnValue(const kxWValue& edited)
+{
+    if (!edited.isString())
+        return edited;
+    const wxString text = edited;
+    const wxScopedCharBuffer utf8 = text.utf8_str();
+    wxMemoryBuffer bytes(utf8.length() + 1);
+    bytes.AppendData(utf8.data(), utf8.length());
+    return kxWValue::createBinary(bytes);
+}
+
+}  // namespace
+
+bool ShowCellValue(kxDataGrid& grid, int row, int col, bool edit)
 {
     kxDataGridTable* table = grid.getDataGridTable();
     if (!table || row < 0 || col < 0 || row >= table->GetNumberRows() ||
@@ -17,8 +34,19 @@ bool ShowCellValue(kxDataGrid& grid, int row, int col)
     case OCI_CDT_LOB:
     case OCI_CDT_LONG:
     case OCI_CDT_FILE: {
-        ImageEditor editor(column, value, true, &grid, "Editor");
-        editor.ShowModal();
+        const bool readOnly = !edit || column.m_type == OCI_CDT_FILE || !grid.IsEditable() ||
+                              grid.IsReadOnly(row, col);
+        ImageEditor editor(column, value, readOnly, &grid, "Editor");
+        // OK without a Load, a Clear or a typed change leaves the cell as it
+        // was: storing the editor's empty buffer would empty the value.
+        if (editor.ShowModal() != wxID_OK || readOnly || !editor.IsChanged())
+            return true;
+        table->SetValueAsKxWValue(row, col, ColumnValue(editor.GetValue()));
+        if (table->lastChangeTaken()) {
+            grid.ForceRefresh();
+            vzgrid::wxGridEvent changed(grid.GetId(), vzgrid::wxEVT_GRID_CELL_CHANGE, &grid, row, col);
+            grid.GetEventHandler()->ProcessEvent(changed);
+        }
         return true;
     }
     case OCI_CDT_OBJECT:

@@ -1,10 +1,14 @@
 // The view editor on a sandbox session: a view's text comes back whole and
-// unrestricted, a new view is created with its comments, and a restriction
-// clause survives the round trip through the server.
+// unrestricted, a new view is created with its comments, a restriction
+// clause survives the round trip through the server, and a name that is
+// taken is refused by the name dialog and never shows the other object's
+// status after a failed CREATE.
 #include <gtest/gtest.h>
 
 #include <wx/checkbox.h>
+#include <wx/grid.h>
 #include <wx/imaglist.h>
+#include <wx/statusbr.h>
 #include <wx/notebook.h>
 #include <wx/radiobut.h>
 #include <wx/textctrl.h>
@@ -18,9 +22,11 @@
 #include "editor/text_ctrl.h"
 #include "grid/ez_grid.h"
 #include "metadict/loader.h"
+#include "objects/create_object_dialog.h"
 #include "objects/frame_access.h"
 #include "objects/plsql_source_panel.h"
 #include "objects/view_panel.h"
+#include "support/modal_answers.h"
 
 using namespace COMMOM;
 
@@ -200,4 +206,58 @@ TEST_F(ViewPanelTest, ChosenErrorSelectsItsTextInTheQuery)
     tree->SelectItem(entry);
     EXPECT_EQ(panel->m_query->GetSelectedText(), "emp");
     EXPECT_EQ(panel->m_query->LineFromPosition(panel->m_query->GetSelectionStart()), 1);
+}
+
+TEST_F(ViewPanelTest, ATakenNameIsRefusedAndAFailedCreateShowsNoStatusOfTheOther)
+{
+    Execute(*Session(), "CREATE VIEW EMP_V AS SELECT * FROM EMP");
+    const struct {
+        ObjectType type;
+        const char* name;
+        const char* taken;
+    } cases[] = {
+        {OT_VIEW, "EMP_V", "VIEW"},
+        {OT_VIEW, "EMP", "TABLE"},
+        {OT_TABLE, "EMP_V", "VIEW"},
+        {OT_SEQUENCE, "EMP_V", "VIEW"},
+        {OT_VIEW, "FREE_V", ""},
+        // Other namespaces: an index or a trigger may share a view's name.
+        {OT_INDEX, "EMP_V", ""},
+        {OT_TRIGGER, "EMP_V", ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ExistingObjectType(Session(), c.type, kOwner, c.name), c.taken) << c.name;
+
+    // The name dialog says so and stays open.
+    vz::test::ModalAnswers answers;
+    kxObjectInfo info;
+    info.type = OT_VIEW;
+    kxCreateObjectDlg dialog(info, frame->frame, -1, "Create View", wxDefaultPosition, wxDefaultSize,
+                             wxDEFAULT_DIALOG_STYLE);
+    dialog.CallAfter([&dialog] {
+        const auto pressOk = [&dialog] {
+            wxCommandEvent ok(wxEVT_BUTTON, wxID_OK);
+            ok.SetEventObject(dialog.FindWindow(wxID_OK));
+            dialog.FindWindow(wxID_OK)->ProcessWindowEvent(ok);
+        };
+        dialog.GetNameBox()->ChangeValue("emp_v");
+        pressOk();
+        EXPECT_TRUE(dialog.IsModal());
+        dialog.GetNameBox()->ChangeValue("free_v");
+        pressOk();
+    });
+    EXPECT_EQ(dialog.ShowModal(), wxID_OK);
+    ASSERT_EQ(answers.messages.size(), 1u);
+    EXPECT_TRUE(answers.messages[0].StartsWith("ORA-00955")) << answers.messages[0];
+    EXPECT_NE(answers.messages[0].Find("VIEW"), wxNOT_FOUND) << answers.messages[0];
+    EXPECT_EQ(dialog.GetObjectInfo().name, "FREE_V");
+
+    // An editor opened on a taken name anyway: its CREATE fails and it still
+    // reads as a new object, not as the valid view that holds the name.
+    kxViewPanel* panel = Open("EMP_V", 1);
+    panel->m_query->SetText("select empno from emp");
+    EXPECT_FALSE(panel->Compile());
+    EXPECT_EQ(panel->GetObjectInfo().status, 1);
+    EXPECT_EQ(panel->m_statusBar->GetStatusText(2), "New Object");
+    EXPECT_EQ(panel->m_statusBar->GetStatusText(0), "");
 }

@@ -108,6 +108,18 @@ TEST_F(RunCallsTest, FunctionsOfEachReturnTypeShowTheirValue)
         frame->tab->DeletePage(frame->tab->GetPageIndex(run));
         Pump(20);
     }
+
+    // A NULL BOOLEAN is neither TRUE nor FALSE: nothing in either mode.
+    kxPLSQLrun* run = Open("IS_EVEN", COMMOM::OT_FUNCTION);
+    run->SetParameterValue("P_N", "");
+    run->RunNormal();
+    EXPECT_EQ(run->ResultValue("ReturnValue"), "") << Log();
+    run->GetOutputCheck()->SetValue(true);
+    run->SetParameterValue("P_N", "");
+    run->RunNormal();
+    const wxArrayString lines = Lines();
+    ASSERT_GE(lines.size(), 2u);
+    EXPECT_TRUE(lines[lines.size() - 2].EndsWith("ReturnValue = ")) << Log();
 }
 
 TEST_F(RunCallsTest, APackageListsItsMembersAndRunsTheChosenOne)

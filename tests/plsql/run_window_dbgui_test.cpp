@@ -3,7 +3,8 @@
 // OUT values (2.5 as 2.5) and opens the cursor in the viewer; typed text
 // that looks like code stays text; values come back after the window is
 // made anew; Cancel on the compile question starts no debug run; and the
-// snippet pane shows its catalog and pastes at the caret.
+// snippet pane shows its catalog and pastes at the caret; NULL OUT values
+// show empty and an empty IN value passes NULL.
 #include <gtest/gtest.h>
 
 #include <wx/aui/aui.h>
@@ -18,8 +19,8 @@
 #include "plsql/parameter_file.h"
 #include "plsql/run_window.h"
 #include "plsql/snippet_panel.h"
-#include "support/modal_answers.h"
 #include "run_window_fixture.h"
+#include "support/modal_answers.h"
 
 using vz::test::Pump;
 
@@ -49,6 +50,21 @@ protected:
             "END;",
             "CREATE OR REPLACE FUNCTION twice(n IN NUMBER) RETURN NUMBER IS\n"
             "BEGIN\n  RETURN n * 2;\nEND;",
+            "CREATE OR REPLACE PROCEDURE nulls_out(p_in IN NUMBER, p_txt IN VARCHAR2,\n"
+            "  p_seen OUT VARCHAR2, p_n OUT NUMBER, p_i OUT BINARY_INTEGER, p_d OUT DATE,\n"
+            "  p_ts OUT TIMESTAMP, p_b OUT BOOLEAN, p_s OUT VARCHAR2) IS\n"
+            "BEGIN\n"
+            "  p_seen := NVL(TO_CHAR(p_in), 'null') || '/' || NVL(p_txt, 'null');\n"
+            "  p_n := p_in;\n"
+            "  p_i := p_in;\n"
+            "  p_s := p_txt;\n"
+            "  IF p_in IS NOT NULL THEN\n"
+            "    p_d := TO_DATE('2020-01-01', 'YYYY-MM-DD') + p_in;\n"
+            "    p_ts := TO_TIMESTAMP('2020-01-01 10:00:00', 'YYYY-MM-DD HH24:MI:SS');\n"
+            "    p_b := p_in > 0;\n"
+            "  END IF;\n"
+            "  dbms_output.put_line('nulls_out ran with ' || NVL(TO_CHAR(p_in), 'null'));\n"
+            "END;",
         });
     }
 
@@ -139,6 +155,39 @@ TEST_F(RunWindowTest, FunctionResultsAndDbmsOutputMode)
     for (const wxString& line : log->GetLines())
         printed = printed || line.Contains("ReturnValue = 2.5");
     EXPECT_TRUE(printed) << Log();
+}
+
+TEST_F(RunWindowTest, NullOutValuesShowEmptyAndEmptyInValuesPassNull)
+{
+    kxPLSQLrun* run = Open("NULLS_OUT", COMMOM::OT_PROCEDURE);
+    ASSERT_EQ(run->GetParameterGrid()->GetNumberRows(), 9);
+    Session()->SetServerOutput(true);
+    const char* const outs[] = {"P_N", "P_I", "P_D", "P_TS", "P_B", "P_S"};
+    const struct {
+        const char* in;
+        const char* txt;
+        const char* seen;
+        bool nulls;
+    } cases[] = {
+        {"", "", "null/null", true},
+        {"2", "x", "2/x", false},
+        // A NULL after a run that returned values.
+        {"", "", "null/null", true},
+    };
+    for (const auto& c : cases) {
+        run->SetParameterValue("P_IN", c.in);
+        run->SetParameterValue("P_TXT", c.txt);
+        run->RunNormal();
+        EXPECT_EQ(run->ResultValue("P_SEEN"), c.seen) << Log();
+        for (const char* name : outs)
+            EXPECT_EQ(run->ResultValue(name).empty(), c.nulls) << name << " " << run->ResultValue(name);
+    }
+    EXPECT_EQ(run->ResultValue("P_B"), "");
+    // The run's DBMS_OUTPUT comes with the run, not with the next statement.
+    const wxArrayString lines = Lines();
+    ASSERT_GE(lines.size(), 2u);
+    EXPECT_TRUE(lines[lines.size() - 2].Contains("nulls_out ran with null")) << Log();
+    EXPECT_TRUE(lines.Last().Contains("End Executing")) << Log();
 }
 
 TEST_F(RunWindowTest, ValuesComeBackInANewWindowAndResetEmptiesThem)

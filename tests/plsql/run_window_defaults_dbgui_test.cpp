@@ -1,8 +1,8 @@
 // The run window on a sandbox session with programs whose parameters have
-// defaults: a value left empty lets the program's default apply (the call
-// names the parameters it passes), "=NULL" still passes NULL, a function
-// and a packaged procedure with an OUT after a defaulted parameter run, and
-// an overload the shorter call would also fit is refused before it runs.
+// defaults: an empty value passes NULL ('' for a character type) whether the
+// parameter has a default or not, "=" writes an expression, a packaged
+// procedure with an OUT after a defaulted parameter runs, and an overloaded
+// procedure is called with every parameter, so the call names one overload.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -49,17 +49,18 @@ protected:
 
 }  // namespace
 
-TEST_F(RunDefaultsTest, AnEmptyValueLetsTheDefaultApply)
+TEST_F(RunDefaultsTest, AnEmptyValuePassesNullEvenWithADefault)
 {
     const struct {
         const char* rate;
         const char* label;
         const char* result;
     } cases[] = {
-        {"", "", "net 120"},
-        {"10", "", "net 110"},
-        {"", "gross", "gross 120"},
-        {"=NULL", "", "net none"},
+        {"", "", " none"},
+        {"10", "", " 110"},
+        {"", "gross", "gross none"},
+        {"=NULL", "net", "net none"},
+        {"=10 + 10", "='net'", "net 120"},
     };
     kxPLSQLrun* run = Open("PRICE", COMMOM::OT_FUNCTION);
     ASSERT_EQ(run->GetParameterGrid()->GetNumberRows(), 3);
@@ -73,7 +74,7 @@ TEST_F(RunDefaultsTest, AnEmptyValueLetsTheDefaultApply)
     run->SetParameterValue("P_RATE", "");
     run->SetParameterValue("P_LABEL", "");
     const wxString preview = run->BuildPLSQLstring(0);
-    EXPECT_NE(preview.Find("ReturnValue := PRICE(P_AMOUNT => 100);"), wxNOT_FOUND) << preview;
+    EXPECT_NE(preview.Find("ReturnValue := PRICE(100,NULL,'');"), wxNOT_FOUND) << preview;
 }
 
 TEST_F(RunDefaultsTest, APackagedProcedureWithAnOutAfterTheDefaultRuns)
@@ -85,13 +86,15 @@ TEST_F(RunDefaultsTest, APackagedProcedureWithAnOutAfterTheDefaultRuns)
     run->EntrySelected(total);
     run->SetParameterValue("P_QTY", "3");
     run->RunNormal();
-    EXPECT_EQ(run->ResultValue("P_SUM"), "15") << Log();
+    // P_EACH left empty is NULL, not its default 5: so is the product.
+    EXPECT_EQ(run->ResultValue("P_SUM"), "") << Log();
+    EXPECT_FALSE(Log().Contains("ORA-")) << Log();
     run->SetParameterValue("P_EACH", "2");
     run->RunNormal();
     EXPECT_EQ(run->ResultValue("P_SUM"), "6") << Log();
 }
 
-TEST_F(RunDefaultsTest, ACallAnotherOverloadWouldFitIsRefused)
+TEST_F(RunDefaultsTest, AnOverloadIsCalledWithAllItsParameters)
 {
     kxPLSQLrun* run = Open("SHOP", COMMOM::OT_PACKAGE);
     int twoArgs = wxNOT_FOUND;
@@ -103,10 +106,6 @@ TEST_F(RunDefaultsTest, ACallAnotherOverloadWouldFitIsRefused)
     run->EntrySelected(twoArgs);
     run->SetParameterValue("A", "1");
     run->RunNormal();
-    EXPECT_TRUE(Log().Contains("would fit overload")) << Log();
-    EXPECT_FALSE(Log().Contains("PLS-00307")) << Log();
-    // With a value for B the call names one overload and runs.
-    run->SetParameterValue("B", "2");
-    run->RunNormal();
     EXPECT_FALSE(Log().Contains("ORA-")) << Log();
+    EXPECT_FALSE(Log().Contains("PLS-")) << Log();
 }

@@ -53,5 +53,6 @@ TEST_F(RunRehearsalTest, APackagedFunctionThatWritesAndEndsInADefaultRuns)
     wxString rows;
     while (!q.eof())
         rows += wxString(q.readValue()) + "|";
-    EXPECT_EQ(rows, "1 NEW|2 HELD|");
+    // An empty value passes NULL, not the parameter's default.
+    EXPECT_EQ(rows, "1 |2 HELD|");
 }

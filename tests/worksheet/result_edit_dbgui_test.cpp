@@ -1,25 +1,34 @@
-// Editing a worksheet result in its tab: the cell editors, the write-back
-// when the cursor leaves the row, and Commit, Count Rows and Rerun on the
-// result's own session while another session is selected in the frame.
+// Editing a worksheet result in its tab: the cell editors, the LOB editor
+// behind a cell's "..." button, an ordered query, the write-back when the
+// cursor leaves the row, and Commit, Count Rows and Rerun on the result's
+// own session while another session is selected in the frame.
 #include <gtest/gtest.h>
 
+#include <wx/ffile.h>
 #include <wx/notebook.h>
 #include <wx/statusbr.h>
 #include <wx/testing.h>
+#include <wx/stc/stc.h>
 #include <wx/textctrl.h>
 
+#include <functional>
+
 #include "connection_sandbox.h"
+#include "core/date_text.h"
 #include "db/connection.h"
 #include "db/db_host.h"
 #include "db/query.h"
 #include "editor/text_ctrl.h"
 #include "sheet_frame.h"
+#include "support/temp_dir.h"
+#include "widgets/image_editor.h"
 #include "worksheet/cell_data_dialog.h"
 #include "worksheet/data_grid.h"
 #include "worksheet/data_grid_table.h"
 #include "worksheet/result_cell_editors.h"
 #include "worksheet/result_tab.h"
 #include "worksheet/sql_grid_panel.h"
+#include "worksheet/value_viewers.h"
 
 namespace {
 
@@ -60,6 +69,31 @@ private:
     wxString m_typed;
 };
 
+// Answers the LOB editor: notes whether it could change the value, lets
+// `act` change it, and ends with `answer`.
+class ExpectLobEditor : public wxExpectModalBase<ImageEditor, ExpectLobEditor> {
+public:
+    ExpectLobEditor(bool* editable, std::function<void(ImageEditor&)> act, int answer = wxID_OK)
+        : m_editable(editable), m_act(std::move(act)), m_answer(answer)
+    {
+    }
+
+protected:
+    int OnInvoked(ImageEditor* editor) const override
+    {
+        *m_editable = editor->toolBar()->GetToolEnabled(ImageEditor::ID_LOAD) &&
+                      editor->toolBar()->GetToolEnabled(ImageEditor::ID_CLEAR);
+        if (m_act)
+            m_act(*editor);
+        return m_answer;
+    }
+
+private:
+    bool* m_editable;
+    std::function<void(ImageEditor&)> m_act;
+    int m_answer;
+};
+
 class ResultEditTest : public testing::Test {
 protected:
     static void SetUpTestSuite()
@@ -71,6 +105,12 @@ protected:
               "sal number(7,2), big number(15))",
               "insert into emp select 7369 + level, 'E' || level, 1000 + level, null "
               "from dual connect by level <= 14",
+              "create table docs (id number(4) primary key, body clob)",
+              "create table stamps (id number(4) primary key, d date, ts timestamp)",
+              "insert into stamps values (1, to_date('2001-02-03', 'yyyy-mm-dd'), "
+              "to_timestamp('2001-02-03 04:05:06', 'yyyy-mm-dd hh24:mi:ss'))",
+              "insert into docs values (1, 'first text')",
+              "insert into docs values (2, 'second text')",
               "commit"})
             kxQuery(s.get(), wxString(sql));
     }
@@ -265,6 +305,140 @@ TEST_F(ResultEditTest, TheTextViewerEditsThroughTheTableAndEscapeUndoes)
     grid->ClearSelection();
     grid->SetGridCursor(row, 1);
     EXPECT_EQ(grid->SelectionText(), "E6");
+}
+
+TEST_F(ResultEditTest, AClobIsEditedThroughItsButtonAndCommitted)
+{
+    kxSqlGridPanel* tab = Run("select * from docs;\n");
+    ASSERT_NE(tab, nullptr);
+    kxDataGrid* grid = tab->GetGrid();
+    Pump(200);
+    ASSERT_TRUE(tab->IsResultEditable());
+    const int row = RowOf(grid, 1), other = RowOf(grid, 2);
+    vz::test::TempDir files;
+    const wxString loaded = wxString::FromUTF8(files.file("body.txt"));
+    {
+        wxFFile out(loaded, "wb");
+        out.Write(wxString::FromUTF8("loaded from a file: \xc3\xa9t\xc3\xa9"), wxConvUTF8);
+    }
+    const auto press = [&](int r) {
+        grid->SetGridCursor(r, 1);
+        wxCommandEvent click(wxEVT_FRDG_COMBO_CLICKED, grid->GetId());
+        grid->GetEventHandler()->ProcessEvent(click);
+    };
+    const struct {
+        const char* what;
+        std::function<void(ImageEditor&)> act;
+        int answer;
+        const char* stored;  // what the server has after Commit; null for NULL
+    } cases[] = {
+        {"typed text", [](ImageEditor& e) { e.textPage()->SetText("typed into the editor"); }, wxID_OK,
+         "typed into the editor"},
+        // OK without a change keeps the value; Cancel drops a change.
+        {"nothing", nullptr, wxID_OK, "typed into the editor"},
+        {"cancelled", [](ImageEditor& e) { e.textPage()->SetText("dropped"); }, wxID_CANCEL,
+         "typed into the editor"},
+        {"a loaded file", [&](ImageEditor& e) { e.LoadFromFile(loaded); }, wxID_OK,
+         "loaded from a file: \xc3\xa9t\xc3\xa9"},
+        {"cleared", [](ImageEditor& e) { e.ClearValue(); }, wxID_OK, nullptr},
+    };
+    for (const auto& c : cases) {
+        bool editable = false;
+        wxTEST_DIALOG(press(row), ExpectLobEditor(&editable, c.act, c.answer));
+        EXPECT_TRUE(editable) << c.what;
+        grid->SetGridCursor(other, 0);
+        Pump(50);
+        EXPECT_FALSE(grid->getDataGridTable()->isDirty()) << c.what << " " << output.All();
+        ASSERT_TRUE(tab->Commit()) << output.All();
+        if (c.stored) {
+            EXPECT_EQ(Seen("select dbms_lob.substr(body, 200, 1) from docs where id = 1"), wxString::FromUTF8(c.stored)) << c.what;
+        } else {
+            EXPECT_EQ(Seen("select count(*) from docs where id = 1 and body is null"), "1") << c.what;
+        }
+    }
+    EXPECT_EQ(Seen("select dbms_lob.substr(body, 200, 1) from docs where id = 2"), "second text");
+    EXPECT_TRUE(output.errors.empty()) << output.All();
+
+    // Before the row is written, the editor opens on the edited text.
+    bool editable = false;
+    wxString seen;
+    wxTEST_DIALOG(press(row), ExpectLobEditor(&editable, [](ImageEditor& e) { e.textPage()->SetText("again"); }));
+    wxTEST_DIALOG(press(row), ExpectLobEditor(
+                                  &editable, [&seen](ImageEditor& e) { seen = e.textPage()->GetText(); },
+                                  wxID_CANCEL));
+    EXPECT_EQ(seen, "again");
+    wxKeyEvent escape(wxEVT_KEY_DOWN);
+    escape.m_keyCode = WXK_ESCAPE;
+    grid->GetEventHandler()->ProcessEvent(escape);
+    EXPECT_FALSE(grid->getDataGridTable()->isDirty());
+
+    // A double click only shows the value.
+    editable = true;
+    wxTEST_DIALOG(ShowCellValue(*grid, other, 1), ExpectLobEditor(&editable, nullptr));
+    EXPECT_FALSE(editable);
+}
+
+TEST_F(ResultEditTest, AnOrderedQueryIsUpdatableAndItsEditsCommit)
+{
+    kxSqlGridPanel* tab = Run("select * from emp order by ename;\n");
+    ASSERT_NE(tab, nullptr);
+    kxDataGrid* grid = tab->GetGrid();
+    Pump(200);
+    EXPECT_TRUE(tab->IsResultEditable());
+    EXPECT_EQ(sheet->GetStatusBar()->GetStatusText(5), "Updateble");
+    EXPECT_EQ(grid->GetCellValue(0, 1), "E1");
+    const int row = RowOf(grid, 7379);
+    ASSERT_EQ(grid->GetCellValue(row, 1), "E10");
+    Type(grid, row, 2, "1234.5");
+    grid->SetGridCursor(row == 0 ? 1 : 0, 2);
+    Pump(50);
+    ASSERT_TRUE(tab->Commit()) << output.All();
+    EXPECT_EQ(Seen("select sal from emp where ename = 'E10'"), "1234.5");
+    EXPECT_TRUE(output.errors.empty()) << output.All();
+}
+
+TEST_F(ResultEditTest, TheDateEditorReformatsADateKeepsATimestampAndRefusesNoDate)
+{
+    const DateTextFormat before = DisplayDateTextFormat();
+    SetDisplayDateTextFormat({"%d-%m-%Y", "%H:%M:%S", TimeInDate::WhenPresent});
+    kxSqlGridPanel* tab = Run("select * from stamps;\n");
+    ASSERT_NE(tab, nullptr);
+    kxDataGrid* grid = tab->GetGrid();
+    Pump(200);
+    ASSERT_EQ(grid->GetNumberRows(), 1);
+    const wxString date = grid->GetCellValue(0, 1), stamp = grid->GetCellValue(0, 2);
+    const struct {
+        int col;
+        const char* typed;
+        const char* shown;  // null: the cell keeps what it showed
+        bool invalid;
+    } cases[] = {
+        {1, "2020/03/15", "15-03-2020", false},
+        {1, "03/15/2020 13:45", "15-03-2020 13:45:00", false},
+        {1, "15-03-2020 23:59:58", "15-03-2020 23:59:58", false},
+        {2, "2020/03/15 13:45", "2020/03/15 13:45", false},
+        {1, "abc", nullptr, true},
+        {2, "tomorrow", nullptr, true},
+        {1, "", "", false},
+    };
+    for (const auto& c : cases) {
+        const wxString was = grid->GetCellValue(0, c.col);
+        output.errors.clear();
+        Type(grid, 0, c.col, c.typed);
+        grid->SetGridCursor(0, 0);
+        EXPECT_EQ(grid->GetCellValue(0, c.col), c.shown ? wxString(c.shown) : was) << c.typed;
+        EXPECT_EQ(output.errors.size(), c.invalid ? 1u : 0u) << c.typed << " " << output.All();
+        if (c.invalid && !output.errors.empty()) {
+            EXPECT_TRUE(output.errors[0].EndsWith(" Invalid Date.")) << output.errors[0];
+        }
+    }
+    // Escape undoes the row.
+    wxKeyEvent escape(wxEVT_KEY_DOWN);
+    escape.m_keyCode = WXK_ESCAPE;
+    grid->GetEventHandler()->ProcessEvent(escape);
+    EXPECT_EQ(grid->GetCellValue(0, 1), date);
+    EXPECT_EQ(grid->GetCellValue(0, 2), stamp);
+    SetDisplayDateTextFormat(before);
 }
 
 }  // namespace

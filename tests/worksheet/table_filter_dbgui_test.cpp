@@ -147,4 +147,47 @@ TEST_F(TableFilterDialogTest, AHandEditedConditionThatDoesNotParseIsNeverRun)
     EXPECT_EQ(log.messages.size(), 1u);
 }
 
+TEST(TableFilterQuotedNames, OkOnATableWithMixedCaseNamesAppliesTheFilter)
+{
+    dbtest::RecreateUser("VZ_FILTER_MIXED", "pw");
+    vz::test::TempDir config;
+    wstest::SheetFrame frame(config, dbtest::Connect("VZ_FILTER_MIXED", "pw").release());
+    kxConnection* session = frame.tab->GetConnection();
+    std::vector<kxWValue> none;
+    session->execute("CREATE TABLE \"Mixed Case\" (\"Item No\" NUMBER, \"name\" VARCHAR2(10), QTY NUMBER)", none);
+    session->execute("INSERT INTO \"Mixed Case\" VALUES (1, 'b', 5)", none);
+    session->execute("INSERT INTO \"Mixed Case\" VALUES (2, 'a', 7)", none);
+    vz::test::ModalAnswers answers;
+    wxString condition;
+    {
+        kxQuery query(session, wxString("Select t.*,t.ROWID FROM \"VZ_FILTER_MIXED\".\"Mixed Case\" t"));
+        kxTableFilterDlg dialog("VZ_FILTER_MIXED", "Mixed Case", &query, frame.frame);
+        dialog.CallAfter([&dialog] {
+            const auto press = [&dialog](int id) {
+                wxCommandEvent click(wxEVT_BUTTON, id);
+                click.SetEventObject(&dialog);
+                dialog.ProcessWindowEvent(click);
+            };
+            dialog.columnList()->DeselectAll();
+            dialog.columnList()->SetStringSelection("name");
+            press(kxTableFilterDlg::ID_DESC);
+            dialog.columnBox()->SetValue("Item No");
+            dialog.operatorBox()->SetStringSelection(">=");
+            dialog.value1Box()->SetValue("1");
+            press(kxTableFilterDlg::ID_ADD);
+            press(wxID_OK);
+        });
+        ASSERT_EQ(dialog.ShowModal(), wxID_OK);
+        condition = dialog.GetCondition();
+    }
+    EXPECT_TRUE(answers.messages.empty()) << (answers.messages.empty() ? "" : answers.messages[0].utf8_str().data());
+    EXPECT_EQ(condition, " WHERE \"Item No\" >= '1' ORDER BY \"name\" DESC NULLS LAST");
+    // The table's data with the filter: row 1 comes first ('b' sorts after 'a', descending).
+    kxQuery query(session, wxString("Select t.* FROM \"VZ_FILTER_MIXED\".\"Mixed Case\" t") + condition);
+    ASSERT_FALSE(query.eof());
+    EXPECT_EQ(wxString(query.readValue()), "1");
+    EXPECT_EQ(kxTableFilterDlg::ReadInit("VZ_FILTER_MIXED", "Mixed Case", session), condition);
+    session->Disconnect();
+}
+
 }  // namespace

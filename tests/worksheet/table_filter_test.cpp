@@ -33,6 +33,42 @@ TEST(TableFilter, TheConditionJoinsWhereAndSortAndLeavesOutEmptyParts)
     EXPECT_EQ(SortItemColumn("SAL DESC NULLS FIRST"), "SAL");
 }
 
+TEST(TableFilter, NamesThatNeedQuotesAreQuotedAndComeBackUnquoted)
+{
+    const struct {
+        const char* column;
+        const char* item;
+    } cases[] = {
+        {"Mixed Case", "\"Mixed Case\" DESC NULLS LAST"},
+        {"ename", "\"ename\" DESC NULLS LAST"},
+        {"A\"B C", "\"A\"\"B C\" DESC NULLS LAST"},
+        {"SAL_2$#", "SAL_2$# DESC NULLS LAST"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(SortItem(wxString::FromUTF8(c.column), true, true), wxString::FromUTF8(c.item));
+        EXPECT_EQ(SortItemColumn(wxString::FromUTF8(c.item)), wxString::FromUTF8(c.column));
+    }
+    EXPECT_EQ(FilterCheckStatement("Scott", "Mixed Case", " WHERE 1 = 1"),
+              "Select t.*,t.ROWID FROM \"Scott\".\"Mixed Case\" t WHERE 1 = 1");
+    EXPECT_EQ(FilterCheckStatement("SCOTT", "EMP", ""), "Select t.*,t.ROWID FROM SCOTT.EMP t");
+
+    const wxArrayString columns = Items({"ENAME", "Mixed Case", "lower"});
+    const struct {
+        const char* typed;
+        const char* written;
+    } typed[] = {
+        {"Mixed Case", "\"Mixed Case\""},
+        {"lower", "\"lower\""},
+        {"ENAME", "ENAME"},
+        // Not a column's exact name: the user's own text.
+        {"ename", "ename"},
+        {"mixed case", "mixed case"},
+        {"upper(ENAME)", "upper(ENAME)"},
+    };
+    for (const auto& c : typed)
+        EXPECT_EQ(FilterColumn(c.typed, columns), c.written) << c.typed;
+}
+
 TEST(TableFilter, ConditionLinesQuoteTextValuesInTheirBoxes)
 {
     const struct {

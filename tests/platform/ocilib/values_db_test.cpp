@@ -377,6 +377,55 @@ TEST_F(Values, BlockOutValuesReachTheBoundVariables)
     OCI_StatementFree(st);
 }
 
+TEST_F(Values, BlockOutValuesTellNullFromAValue)
+{
+    OCI_Statement* st = OCI_StatementCreate(con_);
+    int n = 7;
+    double x = 7;
+    wchar_t s[20] = L"seven";
+    OCI_Date* d = OCI_DateCreate(nullptr);
+    OCI_Timestamp* t = OCI_TimestampCreate(nullptr, OCI_TIMESTAMP);
+    const wchar_t* const names[] = {L":o_n", L":o_x", L":o_s", L":o_d", L":o_t"};
+    const auto bindAll = [&] {
+        ASSERT_TRUE(OCI_BindInt(st, L":o_n", &n)) << LastError();
+        ASSERT_TRUE(OCI_BindDouble(st, L":o_x", &x)) << LastError();
+        ASSERT_TRUE(OCI_BindString(st, L":o_s", s, 19)) << LastError();
+        ASSERT_TRUE(OCI_BindDate(st, L":o_d", d)) << LastError();
+        ASSERT_TRUE(OCI_BindTimestamp(st, L":o_t", t)) << LastError();
+    };
+    const struct {
+        const wchar_t* block;
+        bool null;
+    } cases[] = {
+        {L"BEGIN\n  :o_n := NULL;\n  :o_x := NULL;\n  :o_s := NULL;\n  :o_d := NULL;\n  :o_t := NULL;\nEND;",
+         true},
+        {L"BEGIN\n  :o_n := 0;\n  :o_x := 0;\n  :o_s := 'x';\n  :o_d := SYSDATE;\n  :o_t := SYSTIMESTAMP;\nEND;",
+         false},
+        // A value that is there in one run and NULL in the next.
+        {L"DECLARE\n  v NUMBER;\nBEGIN\n  :o_n := v;\n  :o_x := v;\n  :o_s := '';\n  :o_d := NULL;\n  :o_t := NULL;\nEND;",
+         true},
+    };
+    ASSERT_TRUE(OCI_Prepare(st, cases[0].block));
+    bindAll();
+    // Before a run, only what was set NULL to be sent is NULL.
+    EXPECT_FALSE(OCI_BindIsNull(OCI_GetBind2(st, L":o_n")));
+    ASSERT_TRUE(OCI_BindSetNull(OCI_GetBind2(st, L":o_x")));
+    EXPECT_TRUE(OCI_BindIsNull(OCI_GetBind2(st, L":o_x")));
+    for (const auto& c : cases) {
+        ASSERT_TRUE(OCI_Prepare(st, c.block));
+        bindAll();
+        ASSERT_TRUE(OCI_Execute(st)) << LastError();
+        for (const wchar_t* name : names)
+            EXPECT_EQ(OCI_BindIsNull(OCI_GetBind2(st, name)), c.null) << c.block << " " << name;
+    }
+    EXPECT_EQ(n, 0);
+    EXPECT_STREQ(s, L"");
+    EXPECT_FALSE(OCI_BindIsNull(nullptr));
+    OCI_DateFree(d);
+    OCI_TimestampFree(t);
+    OCI_StatementFree(st);
+}
+
 TEST_F(Values, ReadersHoldNoLocksOnceTheirRowsAreRead)
 {
     ASSERT_TRUE(Exec(con_, L"CREATE TABLE T_LOCK (ID NUMBER)"));
