@@ -6,11 +6,10 @@
 #include <gtest/gtest.h>
 
 #include <wx/checkbox.h>
-#include <wx/grid.h>
 #include <wx/imaglist.h>
-#include <wx/statusbr.h>
 #include <wx/notebook.h>
 #include <wx/radiobut.h>
+#include <wx/statusbr.h>
 #include <wx/textctrl.h>
 #include <wx/treectrl.h>
 
