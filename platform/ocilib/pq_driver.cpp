@@ -1593,7 +1593,8 @@ bool PqSession::ExecuteStatement(Prepared& prepared, const std::vector<BindValue
         return changed ? ShapePtr(with_lengths) : cols;
     };
     const std::string server_text = ocilib::WithOracleText(tr.text, p.oracle_sql);
-    const std::string kept = cursor && called.empty() && !bypass_kept_ && ocilib::ReadsDictionaryOnly(p.oracle_sql)
+    const std::string kept = cursor && called.empty() && tr.before.empty() && !bypass_kept_ &&
+                                     ocilib::ReadsDictionaryOnly(p.oracle_sql)
                                  ? KeptStatement(server_text, types)
                                  : std::string();
     if (!kept.empty()) {
@@ -1613,11 +1614,19 @@ bool PqSession::ExecuteStatement(Prepared& prepared, const std::vector<BindValue
             out.rows = std::make_unique<PqResultRows>(std::move(res[stmt_index]), std::move(cols));
             return true;
         }
+        const PGresult* failure = failed == stmt_index && failed < res.size() ? res[failed].get() : nullptr;
+        const char* state = failure ? PQresultErrorField(failure, PG_DIAG_SQLSTATE) : nullptr;
+        const std::string sqlstate = state ? state : "";
+        if (failure)
+            err = StatementError(failure, tr, 0);
         Recover();
         EndIfReading();
         // A kept statement the server can no longer run as it was planned
-        // (a view's columns changed) goes; the statement runs as any other,
-        // which reports what is wrong in the statement's own terms.
+        // (a view's columns changed) or no longer has goes, and the
+        // statement runs as any other. Other failures (a cancel among them)
+        // are the statement's own.
+        if (sqlstate != "0A000" && sqlstate != "26000")
+            return false;
         ForgetKept(server_text, types);
         err = DbError{};
         bypass_kept_ = true;
