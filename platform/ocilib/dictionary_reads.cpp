@@ -74,7 +74,10 @@ bool IsDictionaryView(const std::string& name)
     return name.rfind("ALL_", 0) == 0 || name.rfind("USER_", 0) == 0 || name.rfind("DBA_", 0) == 0;
 }
 
-bool IsWord(const std::string& t) { return !t.empty() && (std::isalpha(static_cast<unsigned char>(t[0])) || t[0] == '"'); }
+bool IsWord(const std::string& t)
+{
+    return !t.empty() && (std::isalpha(static_cast<unsigned char>(t[0])) || t[0] == '"');
+}
 
 }  // namespace
 

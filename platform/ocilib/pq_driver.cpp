@@ -441,7 +441,9 @@ public:
     // The name of the prepared server statement kept for `sql` with `types`,
     // prepared now when it is new; "" when the server refused it.
     std::string KeptStatement(const std::string& sql, const std::vector<Oid>& types);
-    void ForgetKept(const std::string& sql, const std::vector<Oid>& types);
+    // Drops the kept statement of `key` (a KeptKey); `deallocate`: it is
+    // still on the server.
+    void ForgetKept(const std::string& key, bool deallocate);
     static std::string KeptKey(const std::string& sql, const std::vector<Oid>& types);
     void NameMissingBody(DbError& err);
     void NameDanglingSynonym(DbError& err, const std::string& oracle_sql);
@@ -1000,11 +1002,12 @@ bool PqSession::Pipeline(const std::vector<Step>& steps, std::vector<Result>& re
     for (const Step& step : steps) {
         std::vector<const char*> values = ParamTexts(step.params);
         int n = static_cast<int>(values.size());
-        const int sent = step.prepared.empty()
-                             ? PQsendQueryParams(conn_, step.sql.c_str(), n, n && step.types ? step.types->data() : nullptr,
-                                                 n ? values.data() : nullptr, nullptr, nullptr, 0)
-                             : PQsendQueryPrepared(conn_, step.prepared.c_str(), n, n ? values.data() : nullptr, nullptr,
-                                                   nullptr, 0);
+        const char* const* texts = n ? values.data() : nullptr;
+        const int sent =
+            step.prepared.empty()
+                ? PQsendQueryParams(conn_, step.sql.c_str(), n, n && step.types ? step.types->data() : nullptr, texts,
+                                    nullptr, nullptr, 0)
+                : PQsendQueryPrepared(conn_, step.prepared.c_str(), n, texts, nullptr, nullptr, 0);
         if (!sent)
             break;
     }
@@ -1408,7 +1411,7 @@ std::string PqSession::KeptStatement(const std::string& sql, const std::vector<O
         return {};
     while (kept_.size() >= kKeptMax && !kept_order_.empty()) {
         const std::string oldest = kept_order_.front();
-        ForgetKept(oldest, {});
+        ForgetKept(oldest, true);
     }
     std::string name = "vz_k" + std::to_string(++kept_seq_);
     // A refused statement must not spoil the open transaction.
@@ -1430,16 +1433,16 @@ std::string PqSession::KeptStatement(const std::string& sql, const std::vector<O
     return name;
 }
 
-// `sql` with `types`, or a key of kept_ itself when `types` is empty and
-// `sql` is one.
-void PqSession::ForgetKept(const std::string& sql, const std::vector<Oid>& types)
+void PqSession::ForgetKept(const std::string& key, bool deallocate)
 {
-    std::string key = kept_.count(sql) ? sql : KeptKey(sql, types);
     auto it = kept_.find(key);
     if (it == kept_.end())
         return;
-    if (PQtransactionStatus(conn_) != PQTRANS_INERROR)
+    if (deallocate && PQtransactionStatus(conn_) == PQTRANS_IDLE)
         Result(PQexec(conn_, ("DEALLOCATE " + it->second).c_str()));
+    else if (deallocate && PQtransactionStatus(conn_) == PQTRANS_INTRANS)
+        Result(PQexec(conn_, ("SAVEPOINT vz_stmt; DEALLOCATE " + it->second + "; RELEASE SAVEPOINT vz_stmt").c_str()));
+    Recover();
     kept_.erase(it);
     kept_order_.erase(std::remove(kept_order_.begin(), kept_order_.end(), key), kept_order_.end());
 }
@@ -1627,7 +1630,7 @@ bool PqSession::ExecuteStatement(Prepared& prepared, const std::vector<BindValue
         // are the statement's own.
         if (sqlstate != "0A000" && sqlstate != "26000")
             return false;
-        ForgetKept(server_text, types);
+        ForgetKept(KeptKey(server_text, types), sqlstate != "26000");
         err = DbError{};
         bypass_kept_ = true;
         const bool ok = ExecuteStatement(prepared, in_values, fetch_size, out, err);
