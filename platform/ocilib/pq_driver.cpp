@@ -14,11 +14,13 @@
 #include <cctype>
 #include <cstdio>
 #include <cstring>
+#include <deque>
 #include <map>
 #include <set>
 #include <thread>
 #include <unordered_map>
 
+#include "ocilib/dictionary_reads.h"
 #include "ocilib/driver.h"
 #include "ocilib/ocilib.h"
 #include "ocilib/oracle_text_note.h"
@@ -293,9 +295,15 @@ private:
 
 // One statement of a pipeline.
 struct Step {
+    Step(std::string text, const std::vector<BindValue>* values = nullptr, const std::vector<Oid>* of = nullptr,
+         std::string statement = {})
+        : sql(std::move(text)), params(values), types(of), prepared(std::move(statement))
+    {
+    }
     std::string sql;
     const std::vector<BindValue>* params = nullptr;
     const std::vector<Oid>* types = nullptr;  // of params; null lets the server infer them all
+    std::string prepared;  // runs this prepared server statement with `params` instead of `sql`
 };
 
 struct TypeRow {
@@ -430,6 +438,13 @@ public:
                  Execution& out, DbError& err) override;
     bool ExecuteStatement(Prepared& prepared, const std::vector<BindValue>& values, unsigned fetch_size,
                           Execution& out, DbError& err);
+    // The name of the prepared server statement kept for `sql` with `types`,
+    // prepared now when it is new; "" when the server refused it.
+    std::string KeptStatement(const std::string& sql, const std::vector<Oid>& types);
+    // Drops the kept statement of `key` (a KeptKey); `deallocate`: it is
+    // still on the server.
+    void ForgetKept(const std::string& key, bool deallocate);
+    static std::string KeptKey(const std::string& sql, const std::vector<Oid>& types);
     void NameMissingBody(DbError& err);
     void NameDanglingSynonym(DbError& err, const std::string& oracle_sql);
     void NameDollarUnits(DbError& err);
@@ -814,6 +829,13 @@ private:
     std::string stack_context_, stack_text_;
     // The server's context of the last error (the statement of a unit that failed).
     std::string error_context_;
+    // Dictionary reads kept as prepared server statements: server text and
+    // parameter types, to the statement's name; oldest first in kept_order_.
+    std::map<std::string, std::string> kept_;
+    std::deque<std::string> kept_order_;
+    unsigned long kept_seq_ = 0;
+    static constexpr size_t kKeptMax = 64;
+    bool bypass_kept_ = false;  // running a statement again whose kept one failed
 };
 
 class PqResultRows : public Rows {
@@ -980,10 +1002,14 @@ bool PqSession::Pipeline(const std::vector<Step>& steps, std::vector<Result>& re
     for (const Step& step : steps) {
         std::vector<const char*> values = ParamTexts(step.params);
         int n = static_cast<int>(values.size());
-        if (!PQsendQueryParams(conn_, step.sql.c_str(), n, n && step.types ? step.types->data() : nullptr,
-                               n ? values.data() : nullptr, nullptr, nullptr, 0)) {
+        const char* const* texts = n ? values.data() : nullptr;
+        const int sent =
+            step.prepared.empty()
+                ? PQsendQueryParams(conn_, step.sql.c_str(), n, n && step.types ? step.types->data() : nullptr, texts,
+                                    nullptr, nullptr, 0)
+                : PQsendQueryPrepared(conn_, step.prepared.c_str(), n, texts, nullptr, nullptr, 0);
+        if (!sent)
             break;
-        }
     }
     PQpipelineSync(conn_);
     bool ok = true;
@@ -1367,6 +1393,60 @@ void PqSession::NameMissingBody(DbError& err)
     err.offset = 0;
 }
 
+std::string PqSession::KeptKey(const std::string& sql, const std::vector<Oid>& types)
+{
+    std::string key = sql;
+    key += '\0';
+    for (Oid t : types)
+        key += std::to_string(t) + ",";
+    return key;
+}
+
+std::string PqSession::KeptStatement(const std::string& sql, const std::vector<Oid>& types)
+{
+    const std::string key = KeptKey(sql, types);
+    if (auto it = kept_.find(key); it != kept_.end())
+        return it->second;
+    if (PQtransactionStatus(conn_) != PQTRANS_IDLE && PQtransactionStatus(conn_) != PQTRANS_INTRANS)
+        return {};
+    while (kept_.size() >= kKeptMax && !kept_order_.empty()) {
+        const std::string oldest = kept_order_.front();
+        ForgetKept(oldest, true);
+    }
+    std::string name = "vz_k" + std::to_string(++kept_seq_);
+    // A refused statement must not spoil the open transaction.
+    const bool guard = InTransaction();
+    if (guard)
+        Result(PQexec(conn_, "SAVEPOINT vz_parse"));
+    Result r(PQprepare(conn_, name.c_str(), sql.c_str(), static_cast<int>(types.size()),
+                       types.empty() ? nullptr : types.data()));
+    const bool ok = PQresultStatus(r.get()) == PGRES_COMMAND_OK;
+    if (guard) {
+        if (!ok)
+            Result(PQexec(conn_, "ROLLBACK TO SAVEPOINT vz_parse"));
+        Result(PQexec(conn_, "RELEASE SAVEPOINT vz_parse"));
+    }
+    if (!ok)
+        return {};
+    kept_[key] = name;
+    kept_order_.push_back(key);
+    return name;
+}
+
+void PqSession::ForgetKept(const std::string& key, bool deallocate)
+{
+    auto it = kept_.find(key);
+    if (it == kept_.end())
+        return;
+    if (deallocate && PQtransactionStatus(conn_) == PQTRANS_IDLE)
+        Result(PQexec(conn_, ("DEALLOCATE " + it->second).c_str()));
+    else if (deallocate && PQtransactionStatus(conn_) == PQTRANS_INTRANS)
+        Result(PQexec(conn_, ("SAVEPOINT vz_stmt; DEALLOCATE " + it->second + "; RELEASE SAVEPOINT vz_stmt").c_str()));
+    Recover();
+    kept_.erase(it);
+    kept_order_.erase(std::remove(kept_order_.begin(), kept_order_.end(), key), kept_order_.end());
+}
+
 bool PqSession::ExecuteStatement(Prepared& prepared, const std::vector<BindValue>& in_values, unsigned fetch_size,
                                  Execution& out, DbError& err)
 {
@@ -1498,12 +1578,71 @@ bool PqSession::ExecuteStatement(Prepared& prepared, const std::vector<BindValue
     size_t stmt_index = steps.size();
     size_t prefix = 0;
     const std::vector<Oid> types = ParamTypes(tr, values);
+    // Text the server gives no length: Oracle's length where the
+    // statement's text tells it.
+    auto sized = [&tr](ShapePtr cols, const PGresult* first) {
+        if (tr.item_lengths.empty() || tr.item_lengths.size() != cols->cols.size())
+            return cols;
+        auto with_lengths = std::make_shared<Shape>(*cols);
+        bool changed = false;
+        for (size_t k = 0; k < with_lengths->cols.size(); ++k) {
+            ColumnDesc& c = with_lengths->cols[k];
+            const int server = k < with_lengths->server_col.size() ? with_lengths->server_col[k] : static_cast<int>(k);
+            if (tr.item_lengths[k] > 0 && c.type == OCI_CDT_TEXT && PQfmod(first, server) < 0) {
+                c.size = static_cast<unsigned>(tr.item_lengths[k]);
+                changed = true;
+            }
+        }
+        return changed ? ShapePtr(with_lengths) : cols;
+    };
+    const std::string server_text = ocilib::WithOracleText(tr.text, p.oracle_sql);
+    const std::string kept = cursor && called.empty() && tr.before.empty() && !bypass_kept_ &&
+                                     ocilib::ReadsDictionaryOnly(p.oracle_sql)
+                                 ? KeptStatement(server_text, types)
+                                 : std::string();
+    if (!kept.empty()) {
+        steps.push_back({"", &values, &types, kept});
+        steps.push_back({"RELEASE SAVEPOINT vz_stmt"});
+        // As a cursor read to its end is closed: a transaction that only
+        // read ends with the statement.
+        const bool end_reading = clean && open_cursors_ == 0;
+        if (end_reading)
+            steps.push_back({kEndReading});
+        std::vector<Result> res;
+        size_t failed = 0;
+        if (Pipeline(steps, res, failed, &tr, err)) {
+            if (end_reading)
+                NoteEndReading(res.back().get());
+            ShapePtr cols = sized(DescribeResult(res[stmt_index].get(), false), res[stmt_index].get());
+            out.rows = std::make_unique<PqResultRows>(std::move(res[stmt_index]), std::move(cols));
+            return true;
+        }
+        const PGresult* failure = failed == stmt_index && failed < res.size() ? res[failed].get() : nullptr;
+        const char* state = failure ? PQresultErrorField(failure, PG_DIAG_SQLSTATE) : nullptr;
+        const std::string sqlstate = state ? state : "";
+        if (failure)
+            err = StatementError(failure, tr, 0);
+        Recover();
+        EndIfReading();
+        // A kept statement the server can no longer run as it was planned
+        // (a view's columns changed) or no longer has goes, and the
+        // statement runs as any other. Other failures (a cancel among them)
+        // are the statement's own.
+        if (sqlstate != "0A000" && sqlstate != "26000")
+            return false;
+        ForgetKept(KeptKey(server_text, types), sqlstate != "26000");
+        err = DbError{};
+        bypass_kept_ = true;
+        const bool ok = ExecuteStatement(prepared, in_values, fetch_size, out, err);
+        bypass_kept_ = false;
+        return ok;
+    }
     if (cursor || tr.opens_cursor) {
         name = NewCursorName();
         std::string declare = "DECLARE " + name + " NO SCROLL CURSOR " +
                               (ForUpdate(tr.text) ? "" : "WITH HOLD ") + "FOR ";
         prefix = declare.size();
-        steps.push_back({declare + ocilib::WithOracleText(tr.text, p.oracle_sql), &values, &types});
+        steps.push_back({declare + server_text, &values, &types});
         if (cursor) {
             steps.push_back({"FETCH FORWARD " + std::to_string(fetch_size) + " FROM " + name});
         } else {
@@ -1513,7 +1652,7 @@ bool PqSession::ExecuteStatement(Prepared& prepared, const std::vector<BindValue
             steps.push_back({"SELECT '" + name + "'::refcursor"});
         }
     } else {
-        steps.push_back({ocilib::WithOracleText(tr.text, p.oracle_sql), &values, &types});
+        steps.push_back({server_text, &values, &types});
     }
     steps.push_back({"RELEASE SAVEPOINT vz_stmt"});
     if (reading_block)
@@ -1547,23 +1686,7 @@ bool PqSession::ExecuteStatement(Prepared& prepared, const std::vector<BindValue
     }
     if (cursor) {
         Result& first = res[stmt_index + 1];
-        ShapePtr cols = DescribeResult(first.get(), false);
-        // Text the server gives no length: Oracle's length where the
-        // statement's text tells it.
-        if (!tr.item_lengths.empty() && tr.item_lengths.size() == cols->cols.size()) {
-            auto sized = std::make_shared<Shape>(*cols);
-            bool changed = false;
-            for (size_t k = 0; k < sized->cols.size(); ++k) {
-                ColumnDesc& c = sized->cols[k];
-                const int server = k < sized->server_col.size() ? sized->server_col[k] : static_cast<int>(k);
-                if (tr.item_lengths[k] > 0 && c.type == OCI_CDT_TEXT && PQfmod(first.get(), server) < 0) {
-                    c.size = static_cast<unsigned>(tr.item_lengths[k]);
-                    changed = true;
-                }
-            }
-            if (changed)
-                cols = sized;
-        }
+        ShapePtr cols = sized(DescribeResult(first.get(), false), first.get());
         // The cursors a REF CURSOR column names (a function returning
         // SYS_REFCURSOR) end with the transaction: it is kept open, as after
         // a change, so the caller can still read them once the query is done.
