@@ -23,6 +23,7 @@ const char* const kTypeNames[] = {
     "UROWID", "TIMESTAMP WITH LOCAL TIME ZONE", "NUMERIC", "DECIMAL"};
 
 const wxString kReturn = "ReturnValue";
+const char* const kPlsIntegerCatalogName = "PL/SQL PLS INTEGER";
 
 const char* const C1 = "\tdbms_output.put_line(SubStr('%s = '||%s,1,255));\n";
 const char* const C2 = "\tdbms_output.put_line(SubStr('%s = '||TO_CHAR(%s),1,255));\n";
@@ -296,7 +297,9 @@ wxString Declarations(const RunEntry& entry, const std::vector<RunArgument>& arg
             if (IsRunCharCode(a.code))
                 out += wxString::Format("%s\t%s(%d);\n", name, a.dataType, kRunTextSize);
             else
-                out += wxString::Format("%s\t%s;\n", name, a.dataType);
+                out += wxString::Format("%s\t%s;\n", name,
+                                        a.dataType == kPlsIntegerCatalogName ? wxString("PLS_INTEGER")
+                                                                             : a.dataType);
             break;
         }
     }
@@ -314,6 +317,10 @@ wxString Owner(const RunTarget& target)
 
 unsigned RunTypeCode(const wxString& dataType)
 {
+    // The catalog's name for a PLS_INTEGER parameter; the same integers as
+    // BINARY_INTEGER.
+    if (dataType == kPlsIntegerCatalogName)
+        return 11;
     for (unsigned i = 0; i < sizeof(kTypeNames) / sizeof(kTypeNames[0]); ++i)
         if (dataType == kTypeNames[i])
             return i;

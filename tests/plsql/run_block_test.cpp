@@ -53,6 +53,7 @@ TEST(RunBlock, TypeCodesFollowTheCatalogNames)
     EXPECT_EQ(RunTypeCode("REF CURSOR"), 16u);
     EXPECT_EQ(RunTypeCode("TIMESTAMP WITH LOCAL TIME ZONE"), 36u);
     EXPECT_EQ(RunTypeCode("DECIMAL"), 38u);
+    EXPECT_EQ(RunTypeCode("PL/SQL PLS INTEGER"), RunTypeCode("BINARY_INTEGER"));
     EXPECT_EQ(RunTypeCode(""), 39u);
     EXPECT_EQ(RunTypeCode("XMLTYPE"), 39u);
 }
@@ -119,16 +120,20 @@ TEST(RunBlock, NumbersComeBackAsNumbersAndTextsAsLongTexts)
         Arg("P", "N", 1, "OUT", "NUMBER"),  Arg("P", "F", 2, "OUT", "FLOAT"),
         Arg("P", "S", 3, "IN/OUT", "VARCHAR2"), Arg("P", "R", 4, "OUT", "ROWID"),
         Arg("P", "B", 5, "OUT", "PL/SQL BOOLEAN"), Arg("P", "C", 6, "OUT", "REF CURSOR"),
+        Arg("P", "I", 7, "OUT", "PL/SQL PLS INTEGER"),
     };
     const RunEntryCode code =
         BuildRunEntry(Target("SCOTT", "P", COMMOM::OT_PROCEDURE, "SCOTT"), {"P", "", false}, args, true);
-    ASSERT_EQ(code.binds.size(), 6u);
+    ASSERT_EQ(code.binds.size(), 7u);
     EXPECT_TRUE(IsRunNumberCode(code.binds[0].type));
     EXPECT_TRUE(IsRunNumberCode(code.binds[1].type));
     EXPECT_EQ(code.binds[2].size, kRunTextSize);
     EXPECT_EQ(code.binds[3].size, kRunTextSize);
     EXPECT_TRUE(IsRunTextOutCode(code.binds[3].type));
     EXPECT_NE(code.declarations.Find("S\tVARCHAR2(32767);\n"), wxNOT_FOUND) << code.declarations;
+    // The catalog's type text of a PLS_INTEGER is no type name in a declaration.
+    EXPECT_NE(code.declarations.Find("I\tPLS_INTEGER;\n"), wxNOT_FOUND) << code.declarations;
+    EXPECT_TRUE(IsRunNumberCode(code.binds[6].type) || code.binds[6].type == 11);
     EXPECT_NE(code.declarations.Find("TYPE C_TYPE IS REF CURSOR;\nC\tC_TYPE;\n"), wxNOT_FOUND);
     EXPECT_NE(code.bindOutput.Find("\t:o_B := CASE WHEN B THEN 1 WHEN NOT B THEN 0 END;\n"),
               wxNOT_FOUND)
