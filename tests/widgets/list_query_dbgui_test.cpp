@@ -6,6 +6,7 @@
 #include <wx/fileconf.h>
 #include <wx/frame.h>
 
+#include <algorithm>
 #include <memory>
 
 #include "core/options.h"
@@ -80,11 +81,18 @@ TEST_F(ListQuery, BuildsColumnsAndRowsFromTheQuery)
     format.SetMask(wxLIST_MASK_FORMAT);
     list->GetColumn(0, format);
     EXPECT_EQ(format.GetAlign(), wxLIST_FORMAT_RIGHT);
+    // A column starts at its header's width and grows to show its values whole.
     int w = 0, h = 0;
     list->GetTextExtent("ENAME", &w, &h);
-    EXPECT_EQ(list->GetColumnWidth(1), w + 15);
+    EXPECT_GE(list->GetColumnWidth(1), w + 15);
 
     ASSERT_EQ(list->GetItemCount(), 14);
+    int widest = 0;
+    for (long row = 0; row < list->GetItemCount(); ++row) {
+        list->GetTextExtent(list->OnGetItemText(row, 1), &w, &h);
+        widest = std::max(widest, w);
+    }
+    EXPECT_GT(list->GetColumnWidth(1), widest);
     EXPECT_EQ(list->OnGetItemText(0, 0), "7369");
     EXPECT_EQ(list->OnGetItemText(0, 1), "SMITH");
     EXPECT_FALSE(list->OnGetItemText(0, 2).empty());
