@@ -31,8 +31,15 @@ void CentreOnParentWithin(wxTopLevelWindow* window)
     wxWindow* parent = PlacementParent(window);
     const int index = wxDisplay::GetFromWindow(parent ? parent : window);
     const wxRect area = wxDisplay(index == wxNOT_FOUND ? 0u : unsigned(index)).GetClientArea();
-    const wxRect around = parent ? parent->GetScreenRect() : area;
+    wxRect around = parent ? parent->GetScreenRect() : area;
     wxSize size = window->GetSize();
+    // A frame that is being maximised still reports its earlier, smaller
+    // rectangle (a first start has no stored layout): its final place is the
+    // screen's work area, and centring on the small one would push the window
+    // into the corner.
+    auto* frame = dynamic_cast<wxTopLevelWindow*>(parent);
+    if ((frame && frame->IsMaximized()) || around.width < size.x || around.height < size.y)
+        around = area;
     // A window taller or wider than the screen is shrunk to it.
     if (size.x > area.width || size.y > area.height) {
         size.DecTo(area.GetSize());

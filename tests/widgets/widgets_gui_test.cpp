@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <wx/artprov.h>
+#include <wx/dialog.h>
+#include <wx/display.h>
 #include <wx/fileconf.h>
 #include <wx/frame.h>
 #include <wx/image.h>
@@ -25,6 +27,7 @@
 #include "widgets/hz_bar.h"
 #include "widgets/image_box.h"
 #include "widgets/menu_tool_bar.h"
+#include "widgets/window_fit.h"
 #include "widgets/multi_button.h"
 #include "widgets/my_list_ctrl.h"
 #include "widgets/own_gauge.h"
@@ -652,6 +655,25 @@ TEST_F(WidgetFrame, ScreenshotOfEveryWidget)
     EXPECT_EQ(shot.GetRed(after, y), 255);
     EXPECT_EQ(shot.GetGreen(after, y), 255);
     list->SetImageList(nullptr, wxIMAGE_LIST_SMALL);
+}
+
+// A dialog is centred on its frame, and on the screen's work area while the
+// frame is still smaller than the dialog (a first start, before the window
+// manager has maximised it), never pushed into the corner.
+TEST_F(WidgetFrame, DialogsAreCentredOnTheirFrameOrOnTheScreen)
+{
+    const wxRect area = wxDisplay(0u).GetClientArea();
+    for (const wxSize frameSize : {wxSize(640, 480), wxSize(200, 120)}) {
+        frame->SetSize(wxRect(area.GetPosition(), frameSize));
+        Pump(30);
+        wxDialog dialog(frame, wxID_ANY, "placed", wxDefaultPosition, wxSize(420, 300));
+        CentreOnParentWithin(&dialog);
+        const wxRect around = frameSize.x < 420 ? area : frame->GetScreenRect();
+        const wxRect placed = dialog.GetScreenRect();
+        SCOPED_TRACE(frameSize.x);
+        EXPECT_NEAR(placed.x + placed.width / 2, around.x + around.width / 2, 2);
+        EXPECT_NEAR(placed.y + placed.height / 2, around.y + around.height / 2, 2);
+    }
 }
 
 }  // namespace
