@@ -17,12 +17,7 @@ Tok Blank(const Tok& at) { return Tok{K::Space, " ", at.pos}; }
 std::string TakeCheckConstraints(Toks& t, const std::string& sql)
 {
     std::vector<int> s = SigIndexes(t);
-    if (s.size() < 4 || !(Is(t, s[0], "CREATE") || Is(t, s[0], "ALTER")))
-        return "";
-    bool table = false;
-    for (size_t k = 1; k < s.size() && k < 4 && !table; ++k)
-        table = Is(t, s[k], "TABLE");
-    if (!table)
+    if (s.size() < 4 || !IsTableDdl(t, s))
         return "";
     std::string items;
     for (size_t k = 0; k + 1 < s.size(); ++k) {

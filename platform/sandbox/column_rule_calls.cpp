@@ -55,12 +55,7 @@ std::string StoredCall(const Toks& t, int b, int e, const std::string& owner, in
 std::string ColumnRuleCall(const Toks& t, const std::string& owner, int& at)
 {
     std::vector<int> s = SigIndexes(t);
-    if (s.size() < 3 || !(Is(t, s[0], "CREATE") || Is(t, s[0], "ALTER")))
-        return "";
-    bool table = false;
-    for (size_t k = 1; k < s.size() && k < 4 && !table; ++k)
-        table = Is(t, s[k], "TABLE");
-    if (!table)
+    if (s.size() < 3 || !IsTableDdl(t, s))
         return "";
     int n = static_cast<int>(t.size());
     for (size_t k = 0; k < s.size(); ++k) {

@@ -190,6 +190,16 @@ std::vector<int> SigIndexes(const Toks& t, int b, int e)
 
 std::vector<int> SigIndexes(const Toks& t) { return SigIndexes(t, 0, static_cast<int>(t.size())); }
 
+bool IsTableDdl(const Toks& t, const std::vector<int>& s)
+{
+    if (s.empty() || !(Is(t, s[0], "CREATE") || Is(t, s[0], "ALTER")))
+        return false;
+    for (size_t k = 1; k < s.size() && k < 4; ++k)
+        if (Is(t, s[k], "TABLE"))
+            return true;
+    return false;
+}
+
 bool HasSig(const Toks& t, int b, int e)
 {
     for (int i = b; i < e; ++i)

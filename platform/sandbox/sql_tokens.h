@@ -47,6 +47,9 @@ std::vector<std::pair<int, int>> SplitCommas(const Toks& t, int b, int e);
 Toks Slice(const Toks& t, int b, int e);
 std::vector<int> SigIndexes(const Toks& t, int b, int e);
 std::vector<int> SigIndexes(const Toks& t);
+// Whether the significant tokens s of t begin a CREATE or ALTER of a table
+// ("CREATE GLOBAL TEMPORARY TABLE" too).
+bool IsTableDdl(const Toks& t, const std::vector<int>& s);
 bool HasSig(const Toks& t, int b, int e);
 std::string SqlLiteral(const std::string& s);
 std::string NameOf(const Tok& t);  // a name token as the catalog keeps it
