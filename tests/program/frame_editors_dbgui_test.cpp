@@ -39,6 +39,7 @@
 #include "plsql/plsql_editor.h"
 #include "plsql/run_window.h"
 #include "plsql/workbench_registration.h"
+#include "program_settings.h"
 #include "sandbox/test_access.h"
 #include "support/gui_helpers.h"
 #include "support/modal_answers.h"
@@ -63,14 +64,7 @@ protected:
         RegisterRunWindow();
         RegisterTableEditor();
         RegisterPlsqlWorkbench();
-        Options::Initialize();
-        Options::AddOption("ConfigPath", wxString::FromUTF8(dir.path()));
-        Options::AddOption("Prefs.WorkingDirectory", wxString::FromUTF8(dir.path()));
-        Options::AddOption("BinPath", wxString(std::getenv("VZ_BINARY_DIR")) + "/bin");
-        vz::test::WriteFile(dir.file("tnsnames.ora"),
-                            "VZTEST = (DESCRIPTION = (ADDRESS = (PROTOCOL = IPC)(KEY = " +
-                                sandbox::test::SocketFolder() + "))(CONNECT_DATA = (SERVICE_NAME = ORCL)))\n");
-        wxSetEnv("TNS_ADMIN", wxString::FromUTF8(dir.path()));
+        UseProgramTestSettings(dir);
 
         answers = std::make_unique<vz::test::ModalAnswers>();
         answers->other = [this](wxDialog* dialog) { return Answer(dialog); };

@@ -60,6 +60,7 @@
 #include "plsql/search_object.h"
 #include "plsql/search_recycle.h"
 #include "plsql/workbench_registration.h"
+#include "program_settings.h"
 #include "sandbox/test_access.h"
 #include "support/gui_helpers.h"
 #include "support/modal_answers.h"
@@ -121,14 +122,7 @@ protected:
             return true;
         });
 
-        Options::Initialize();
-        Options::AddOption("ConfigPath", wxString::FromUTF8(dir.path()));
-        Options::AddOption("Prefs.WorkingDirectory", wxString::FromUTF8(dir.path()));
-        Options::AddOption("BinPath", wxString(std::getenv("VZ_BINARY_DIR")) + "/bin");
-        vz::test::WriteFile(dir.file("tnsnames.ora"),
-                            "VZTEST = (DESCRIPTION = (ADDRESS = (PROTOCOL = IPC)(KEY = " +
-                                sandbox::test::SocketFolder() + "))(CONNECT_DATA = (SERVICE_NAME = ORCL)))\n");
-        wxSetEnv("TNS_ADMIN", wxString::FromUTF8(dir.path()));
+        UseProgramTestSettings(dir);
 
         answers = std::make_unique<vz::test::ModalAnswers>();
         answers->other = [this](wxDialog* dialog) { return Answer(dialog); };
