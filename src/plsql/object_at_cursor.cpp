@@ -165,8 +165,8 @@ kxDescribe* DescribePane(wxWindow* window)
                               .Float()
                               .FloatingSize(300, 400)
                               // Over the middle of the frame, where the user looks.
-                              .FloatingPosition(frame->GetScreenRect().GetPosition() +
-                                                (frame->GetSize() - wxSize(300, 400)) / 2)
+                              .FloatingPosition(frame->FrameWindow()->GetScreenRect().GetPosition() +
+                                                (frame->FrameWindow()->GetSize() - wxSize(300, 400)) / 2)
                               .CloseButton(true)
                               .MaximizeButton(false));
     manager.Update();
