@@ -60,7 +60,10 @@ bool kxSqlWindow::Create(wxWindow* parent, wxWindowID id, const wxPoint& pos, co
     m_outerSplitter = new wxSplitterWindow(this, ID_OUTER_SPLITTER, wxDefaultPosition,
                                            wxSize(99, 99), wxSP_3DSASH | wxSP_LIVE_UPDATE,
                                            "splitter");
-    m_outerSplitter->SetMinimumPaneSize(50);
+    // The results keep room for their tabs, a page's tool bar and a few
+    // rows when the window gets shorter (the output pane opening below):
+    // squeezed further, the toolkit is asked to fit the tool bar in no height.
+    m_outerSplitter->SetMinimumPaneSize(FromDIP(130));
     m_innerSplitter = new wxSplitterWindow(m_outerSplitter, ID_INNER_SPLITTER, wxDefaultPosition,
                                            wxSize(100, 100), wxSP_3D | wxSP_LIVE_UPDATE);
     m_innerSplitter->SetMinimumPaneSize(50);

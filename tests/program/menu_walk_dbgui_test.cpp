@@ -728,9 +728,11 @@ TEST_F(MenuWalk, EveryCommandOfEveryMenuDoesItsWork)
     FocusSheet();
     text->SetSelection(0, statement.length());
     ASSERT_TRUE(Enabled(ID_EXPLAIN));
-    // Known, root cause not found yet: on a server that has no plan table
-    // (a fresh sandbox) GTK draws the new explain tab's input notebook before
-    // it is allocated. Every other command must leave the toolkit quiet.
+    // Known, not mended yet: on a server that has no plan table (a fresh
+    // sandbox) the new explain tab logs the missing table, which opens the
+    // output pane and adds a log tab there; the session notebook then repaints
+    // at once (adding the page, marking it changed) before GTK has placed that
+    // tab. Every other command must leave the toolkit quiet.
     failOnComplaints.reset();
     Choose(ID_EXPLAIN);
     EXPECT_NE(Selected<kxExplainPanel>(), nullptr);

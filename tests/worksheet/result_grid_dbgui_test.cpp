@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <wx/notebook.h>
+#include <wx/toolbar.h>
 
 #include "connection_sandbox.h"
 #include "db/connection.h"
 #include "editor/text_ctrl.h"
 #include "sheet_frame.h"
+#include "support/toolkit_log.h"
 #include "worksheet/data_grid.h"
 #include "worksheet/data_grid_table.h"
 #include "worksheet/result_tab.h"
@@ -73,6 +75,23 @@ TEST_F(ResultGridTest, MoreRowsComeWhenIdleAndFetchAllReadsTheRest)
     EXPECT_EQ(grid->GetNumberRows(), 500);
     EXPECT_EQ(grid->GetCellValue(499, 0), "500");
     EXPECT_EQ(tab->GetStatusText(), "Row 500 of 500");
+}
+
+TEST_F(ResultGridTest, ResultsKeepRoomForTheirToolBarWhenTheWindowGetsShorter)
+{
+    kxSqlGridPanel* tab = Run("select * from emp;\n");
+    ASSERT_NE(tab, nullptr);
+    wxToolBar* tools = nullptr;
+    for (wxWindow* child : tab->GetChildren())
+        if (auto* bar = dynamic_cast<wxToolBar*>(child))
+            tools = bar;
+    ASSERT_NE(tools, nullptr);
+    // As when the output pane opens below the sheet: the sheet loses most of
+    // its height at once, and the sash stays where it was.
+    vz::test::FailOnToolkitComplaints quiet;
+    frame->frame->SetSize(wxSize(1100, 480));
+    Pump(300);
+    EXPECT_GE(tools->GetSize().GetHeight(), tools->GetBestSize().GetHeight());
 }
 
 }  // namespace
