@@ -6,6 +6,7 @@
 #include <wx/filename.h>
 #include <wx/menu.h>
 #include <wx/textentry.h>
+#include <wx/wupdlock.h>
 
 #include "app/main_frame.h"
 #include "app/tab_ctrl.h"
@@ -371,9 +372,17 @@ void mainFrame::OnBookMarkClear(wxCommandEvent&)
 // by the program; a command whose tab is not part of it opens nothing.
 void mainFrame::OpenToolTab(int commandId)
 {
-    if (TabCtrl* tab = currentTab())
-        if (kxPanelBase* panel = MakeToolTab(commandId, tab))
-            tab->AddNewEditor(panel);
+    TabCtrl* tab = currentTab();
+    if (!tab)
+        return;
+    // A new tool tab may log while it is built (the explain tab on a server
+    // without a plan table): that shows the Output pane and adds a tab to its
+    // notebook, and adding the page to the session notebook then paints the
+    // frame at once, before GTK has placed that tab. The frame paints again
+    // once the whole tab stands and GTK has laid it out.
+    wxWindowUpdateLocker frozen(this);
+    if (kxPanelBase* panel = MakeToolTab(commandId, tab))
+        tab->AddNewEditor(panel);
 }
 
 void mainFrame::OnSearchCode(wxCommandEvent&)

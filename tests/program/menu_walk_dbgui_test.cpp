@@ -728,17 +728,12 @@ TEST_F(MenuWalk, EveryCommandOfEveryMenuDoesItsWork)
     FocusSheet();
     text->SetSelection(0, statement.length());
     ASSERT_TRUE(Enabled(ID_EXPLAIN));
-    // Known, not mended yet: on a server that has no plan table (a fresh
-    // sandbox) the new explain tab logs the missing table, which opens the
-    // output pane and adds a log tab there; the session notebook then repaints
-    // at once (adding the page, marking it changed) before GTK has placed that
-    // tab. Every other command must leave the toolkit quiet.
-    failOnComplaints.reset();
+    // On a server without a plan table (a fresh sandbox) the new explain tab
+    // logs the missing table, which opens the Output pane and adds a log tab.
     Choose(ID_EXPLAIN);
     EXPECT_NE(Selected<kxExplainPanel>(), nullptr);
     FocusSheet();
     Pump(300);
-    failOnComplaints.emplace();
     ASSERT_TRUE(Enabled(ID_DIFFERENCE));
     Choose(ID_DIFFERENCE);
     EXPECT_TRUE(Dialog("kxDifferenceDlg"));
