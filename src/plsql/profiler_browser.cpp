@@ -11,6 +11,7 @@
 
 #include <memory>
 
+#include "core/frame_host.h"
 #include "core/tool_tabs.h"
 #include "db/connection.h"
 #include "db/query.h"
@@ -43,11 +44,6 @@ const char* const TAB_COVER = "Coverage";
 const char* const TAB_TIME = "Time Statistics";
 const char* const TAB_SOURCE = "Source Veiwer";
 
-kxConnection* Connection()
-{
-    return CurrentSession();
-}
-
 long Long(const wxString& text)
 {
     double value = 0;
@@ -66,7 +62,7 @@ typedef std::vector<std::vector<wxString>> Rows;
 
 Rows Select(const wxString& sql, kxValueList values = {})
 {
-    kxQuery query(Connection(), sql, values);
+    kxQuery query(CurrentSession(), sql, values);
     Rows rows;
     while (!query.eof()) {
         std::vector<wxString> row;
@@ -290,7 +286,7 @@ void ProfilerExplorer::Load()
     DeleteAllItems();
     const wxTreeItemId root = AddRoot(_("All Runs"), 0, -1, new profilerItemData(0, COMMOM::kxObjectInfo(), -1));
     try {
-        kxQuery query(Connection(), "select runid,run_comment from PLSQL_PROFILER_RUNS order by runid desc");
+        kxQuery query(CurrentSession(), "select runid,run_comment from PLSQL_PROFILER_RUNS order by runid desc");
         while (!query.eof()) {
             const int run = int(Long(wxString(query.readValue())));
             const wxString comment = wxString(query.readValue());
@@ -310,7 +306,7 @@ void ProfilerExplorer::PopulateUnits(const wxTreeItemId& run)
     auto* data = dynamic_cast<profilerItemData*>(GetItemData(run));
     if (!data)
         return;
-    kxConnection* session = Connection();
+    kxConnection* session = CurrentSession();
     const wxString user = session ? session->GetUser() : wxString();
     try {
         kxValueList values{kxWValue(data->runId)};
@@ -840,9 +836,9 @@ void kxProfiler::InitialUnitsTime()
         const Rows todo = Select("select count(*) from plsql_profiler_units pu where pu.total_time = 0 and exists "
                                  "(select null from plsql_profiler_data pd where pd.runid = pu.runid and "
                                  "pd.unit_number = pu.unit_number and pd.total_time > 0)");
-        if (todo.empty() || Long(todo[0][0]) == 0 || !Connection())
+        if (todo.empty() || Long(todo[0][0]) == 0 || !CurrentSession())
             return;
-        kxConnection own(*Connection());
+        kxConnection own(*CurrentSession());
         std::vector<kxWValue> none;
         try {
             { kxQuery lock(&own, "select runid from plsql_profiler_units where total_time = 0 for update nowait"); }
@@ -873,7 +869,7 @@ void kxProfiler::Remove()
                                    "DELETE plsql_profiler_units WHERE runid = %i",
                                    "DELETE plsql_profiler_runs WHERE runid = %i"};
     std::vector<kxWValue> none;
-    kxConnection* session = Connection();
+    kxConnection* session = CurrentSession();
     if (!session)
         return;
     // The delete and its commit run on a session of their own, so the
@@ -958,7 +954,7 @@ void kxProfiler::OnTreeExplorerItemChanged(wxTreeEvent& event)
 
 bool kxProfiler::CheckSetupProfiler()
 {
-    kxConnection* session = Connection();
+    kxConnection* session = CurrentSession();
     if (!session)
         return false;
     try {
@@ -969,14 +965,15 @@ bool kxProfiler::CheckSetupProfiler()
         LogError(e);
         return false;
     }
-    if (wxMessageBox(ProfilerSetupQuestion(session->GetUser()), _("Confirm"), wxYES_NO) != wxYES)
+    if (wxMessageBox(ProfilerSetupQuestion(session->GetUser()), _("Confirm"), wxYES_NO,
+                     HostWindow()) != wxYES)
         return false;
     return CreateProfilerTable();
 }
 
 bool kxProfiler::CreateProfilerTable()
 {
-    kxConnection* session = Connection();
+    kxConnection* session = CurrentSession();
     if (!session)
         return false;
     try {
