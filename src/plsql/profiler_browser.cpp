@@ -26,6 +26,7 @@
 #include "widgets/my_list_ctrl.h"
 #include "widgets/own_gauge.h"
 #include "widgets/system_image_list.h"
+#include "widgets/window_fit.h"
 
 wxIMPLEMENT_DYNAMIC_CLASS(kxProfiler, kxPanelBase);
 
@@ -223,6 +224,18 @@ wxString ProfilerUnitText(const wxString& owner, const wxString& name, const wxS
 
 // ---------------------------------------------------------------- explorer
 
+namespace {
+
+// Run comments are free text and unit names long: the explorer's pane grows
+// to show them whole.
+void FitExplorerPane(wxTreeCtrl* explorer)
+{
+    if (auto* splitter = wxDynamicCast(explorer->GetParent(), wxSplitterWindow))
+        FitSplitToTree(splitter, explorer);
+}
+
+}  // namespace
+
 ProfilerExplorer::ProfilerExplorer(kxProfiler* profiler, wxWindow* parent, int id)
     : wxTreeCtrl(parent, id, wxDefaultPosition, wxDefaultSize, wxTR_HAS_BUTTONS | wxTR_DEFAULT_STYLE),
       m_profiler(profiler)
@@ -230,6 +243,13 @@ ProfilerExplorer::ProfilerExplorer(kxProfiler* profiler, wxWindow* parent, int i
     CreateImageList(16);
     Bind(wxEVT_TREE_ITEM_EXPANDING, &ProfilerExplorer::OnExpanding, this, id);
     Bind(wxEVT_TREE_SEL_CHANGED, &ProfilerExplorer::OnItemChanged, this, id);
+    Bind(
+        wxEVT_TREE_ITEM_EXPANDED,
+        [this](wxTreeEvent& event) {
+            event.Skip();
+            FitExplorerPane(this);
+        },
+        id);
     Load();
 }
 
@@ -299,6 +319,7 @@ void ProfilerExplorer::Load()
     }
     Expand(root);
     Thaw();
+    FitExplorerPane(this);
 }
 
 void ProfilerExplorer::PopulateUnits(const wxTreeItemId& run)
@@ -384,6 +405,7 @@ void kxProfiler::init()
     CreateSourecViewPanel();
     m_explorer = new ProfilerExplorer(this, splitter, ID_EXPLORER);
     splitter->SplitVertically(m_explorer, m_notebook, 150);
+    FitExplorerPane(m_explorer);
     m_sizer->Add(splitter, 1, wxEXPAND | wxALL, 5);
     SetSizer(m_sizer);
 }
