@@ -204,7 +204,7 @@ void testapp::OnUnhandledException()
     wxMessageBox(wxString::Format("Catch Unhandled Exception: Please report to %s.\nWe will fix it "
                                   "as soon as posible.!Thank",
                                   SupportAddress()),
-                 _("Unhandled exception"), wxOK | wxICON_ERROR);
+                 _("Unhandled exception"), wxOK | wxICON_ERROR, GetTopWindow());
 }
 
 void testapp::OnFatalException()

@@ -38,11 +38,13 @@ enum {
     ID_TNS_EDITOR = 6006,
 };
 
-void ShowCipherError(CipherResult result)
+// The static readers and writers have no dialog of their own; a null parent
+// lets the toolkit take the active window.
+void ShowCipherError(CipherResult result, wxWindow* parent = nullptr)
 {
     const wxString message = CipherMessage(result);
     if (!message.empty())
-        wxMessageBox(message, _("Error"), wxOK | wxICON_WARNING, nullptr);
+        wxMessageBox(message, _("Error"), wxOK | wxICON_WARNING, parent);
 }
 
 bool ReadRawFile(const wxString& path, std::string& bytes)
@@ -355,9 +357,9 @@ void kxLogin::WriteLoginInfo()
     const CipherResult result = CipherToFile(path, xml, LoginCipherKey());
     if (result == CipherResult::CannotOpen)
         wxMessageBox(wxString::Format(_("The saved logins could not be written to %s."), path),
-                     _("Error"), wxOK | wxICON_WARNING, nullptr);
+                     _("Error"), wxOK | wxICON_WARNING, this);
     else
-        ShowCipherError(result);
+        ShowCipherError(result, this);
 }
 
 LoginFields kxLogin::GetFields() const

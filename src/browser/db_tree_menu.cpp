@@ -25,10 +25,10 @@ wxString Now()
     return wxDateTime::Now().FormatISOTime();
 }
 
-bool Confirm(const wxString& question)
+bool Confirm(wxWindow* parent, const wxString& question)
 {
-    return wxMessageBox(question, _("Confirmation"), wxYES_NO | wxNO_DEFAULT | wxICON_QUESTION) ==
-           wxYES;
+    return wxMessageBox(question, _("Confirmation"), wxYES_NO | wxNO_DEFAULT | wxICON_QUESTION,
+                        parent) == wxYES;
 }
 
 struct Row3 {
@@ -195,7 +195,7 @@ void kxDbTree::DropObject(const kxObjectInfo& info)
     else
         question = wxString::Format(_("Are you sure you want to drop Schema Object %s.%s ?"),
                                     info.owner, info.name);
-    if (!Confirm(question))
+    if (!Confirm(this, question))
         return;
 
     wxString master;
@@ -349,8 +349,8 @@ void kxDbTree::EnableObject(const kxObjectInfo& info, bool enable)
     const wxString action = enable ? "ENABLE" : "DISABLE";
     const wxString kind = info.type == OT_TRIGGER ? "Trigger" : "Constraint";
     const ObjectStatement statement = EnableStatement(info, enable);
-    if (!Confirm(wxString::Format(_("Are you sure you want to %s %s %s.%s ?"), action.Lower(), kind,
-                                  info.owner, info.name)))
+    if (!Confirm(this, wxString::Format(_("Are you sure you want to %s %s %s.%s ?"), action.Lower(),
+                                        kind, info.owner, info.name)))
         return;
     if (!statement.ok()) {
         LogError(statement.error);

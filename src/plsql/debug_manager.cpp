@@ -270,7 +270,7 @@ void kxDebugPanel::OnSessionPageClose(wxAuiNotebookEvent& event)
         return;
     if (IsRunning()) {
         wxMessageBox(wxGetTranslation("Debug Manager cannot be closed, Scipt is still executing."),
-                     wxGetTranslation("Information"));
+                     wxGetTranslation("Information"), wxOK | wxCENTRE, this);
         event.Veto();
         return;
     }
@@ -409,13 +409,14 @@ void kxDebugPanel::Run()
     kxDebugee* target = Debugee();
     if (!engine || !target) {
         wxMessageBox(wxGetTranslation("Debugger is not start up. Check the priveleges!"),
-                     wxGetTranslation("Information"));
+                     wxGetTranslation("Information"), wxOK | wxCENTRE, this);
         return;
     }
     wxString text = m_script->GetText();
     text.Trim(true);
     if (text.Trim(false).empty()) {
-        wxMessageBox(wxGetTranslation("Enter your PL/SQL Code.."), wxGetTranslation("Information"));
+        wxMessageBox(wxGetTranslation("Enter your PL/SQL Code.."), wxGetTranslation("Information"),
+                     wxOK | wxCENTRE, this);
         return;
     }
     text = m_script->GetText();

@@ -12,6 +12,7 @@
 #include "plsql/debug_dialogs.h"
 #include "plsql/debug_session.h"
 #include "plsql/debugger_engine.h"
+#include "widgets/window_fit.h"
 
 // clang-format off
 wxBEGIN_EVENT_TABLE(kxDebuggerPanel, wxPanel)
@@ -109,6 +110,7 @@ void kxDebuggerPanel::AddStack(const wxString& line)
     const wxTreeItemId item = m_stack->PrependItem(m_stack->GetRootItem(), line);
     m_stack->Thaw();
     m_stack->EnsureVisible(item);
+    FitSplitToTree(m_splitter, m_stack);
 }
 
 void kxDebuggerPanel::ClearStack()

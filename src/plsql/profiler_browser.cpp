@@ -11,6 +11,7 @@
 
 #include <memory>
 
+#include "core/frame_host.h"
 #include "core/tool_tabs.h"
 #include "db/connection.h"
 #include "db/query.h"
@@ -25,6 +26,7 @@
 #include "widgets/my_list_ctrl.h"
 #include "widgets/own_gauge.h"
 #include "widgets/system_image_list.h"
+#include "widgets/window_fit.h"
 
 wxIMPLEMENT_DYNAMIC_CLASS(kxProfiler, kxPanelBase);
 
@@ -42,11 +44,6 @@ const char* const TAB_SUMMARY = "Summary";
 const char* const TAB_COVER = "Coverage";
 const char* const TAB_TIME = "Time Statistics";
 const char* const TAB_SOURCE = "Source Veiwer";
-
-kxConnection* Connection()
-{
-    return CurrentSession();
-}
 
 long Long(const wxString& text)
 {
@@ -66,7 +63,7 @@ typedef std::vector<std::vector<wxString>> Rows;
 
 Rows Select(const wxString& sql, kxValueList values = {})
 {
-    kxQuery query(Connection(), sql, values);
+    kxQuery query(CurrentSession(), sql, values);
     Rows rows;
     while (!query.eof()) {
         std::vector<wxString> row;
@@ -227,6 +224,18 @@ wxString ProfilerUnitText(const wxString& owner, const wxString& name, const wxS
 
 // ---------------------------------------------------------------- explorer
 
+namespace {
+
+// Run comments are free text and unit names long: the explorer's pane grows
+// to show them whole.
+void FitExplorerPane(wxTreeCtrl* explorer)
+{
+    if (auto* splitter = wxDynamicCast(explorer->GetParent(), wxSplitterWindow))
+        FitSplitToTree(splitter, explorer);
+}
+
+}  // namespace
+
 ProfilerExplorer::ProfilerExplorer(kxProfiler* profiler, wxWindow* parent, int id)
     : wxTreeCtrl(parent, id, wxDefaultPosition, wxDefaultSize, wxTR_HAS_BUTTONS | wxTR_DEFAULT_STYLE),
       m_profiler(profiler)
@@ -234,6 +243,13 @@ ProfilerExplorer::ProfilerExplorer(kxProfiler* profiler, wxWindow* parent, int i
     CreateImageList(16);
     Bind(wxEVT_TREE_ITEM_EXPANDING, &ProfilerExplorer::OnExpanding, this, id);
     Bind(wxEVT_TREE_SEL_CHANGED, &ProfilerExplorer::OnItemChanged, this, id);
+    Bind(
+        wxEVT_TREE_ITEM_EXPANDED,
+        [this](wxTreeEvent& event) {
+            event.Skip();
+            FitExplorerPane(this);
+        },
+        id);
     Load();
 }
 
@@ -290,7 +306,7 @@ void ProfilerExplorer::Load()
     DeleteAllItems();
     const wxTreeItemId root = AddRoot(_("All Runs"), 0, -1, new profilerItemData(0, COMMOM::kxObjectInfo(), -1));
     try {
-        kxQuery query(Connection(), "select runid,run_comment from PLSQL_PROFILER_RUNS order by runid desc");
+        kxQuery query(CurrentSession(), "select runid,run_comment from PLSQL_PROFILER_RUNS order by runid desc");
         while (!query.eof()) {
             const int run = int(Long(wxString(query.readValue())));
             const wxString comment = wxString(query.readValue());
@@ -303,6 +319,7 @@ void ProfilerExplorer::Load()
     }
     Expand(root);
     Thaw();
+    FitExplorerPane(this);
 }
 
 void ProfilerExplorer::PopulateUnits(const wxTreeItemId& run)
@@ -310,7 +327,7 @@ void ProfilerExplorer::PopulateUnits(const wxTreeItemId& run)
     auto* data = dynamic_cast<profilerItemData*>(GetItemData(run));
     if (!data)
         return;
-    kxConnection* session = Connection();
+    kxConnection* session = CurrentSession();
     const wxString user = session ? session->GetUser() : wxString();
     try {
         kxValueList values{kxWValue(data->runId)};
@@ -388,6 +405,7 @@ void kxProfiler::init()
     CreateSourecViewPanel();
     m_explorer = new ProfilerExplorer(this, splitter, ID_EXPLORER);
     splitter->SplitVertically(m_explorer, m_notebook, 150);
+    FitExplorerPane(m_explorer);
     m_sizer->Add(splitter, 1, wxEXPAND | wxALL, 5);
     SetSizer(m_sizer);
 }
@@ -840,9 +858,9 @@ void kxProfiler::InitialUnitsTime()
         const Rows todo = Select("select count(*) from plsql_profiler_units pu where pu.total_time = 0 and exists "
                                  "(select null from plsql_profiler_data pd where pd.runid = pu.runid and "
                                  "pd.unit_number = pu.unit_number and pd.total_time > 0)");
-        if (todo.empty() || Long(todo[0][0]) == 0 || !Connection())
+        if (todo.empty() || Long(todo[0][0]) == 0 || !CurrentSession())
             return;
-        kxConnection own(*Connection());
+        kxConnection own(*CurrentSession());
         std::vector<kxWValue> none;
         try {
             { kxQuery lock(&own, "select runid from plsql_profiler_units where total_time = 0 for update nowait"); }
@@ -873,7 +891,7 @@ void kxProfiler::Remove()
                                    "DELETE plsql_profiler_units WHERE runid = %i",
                                    "DELETE plsql_profiler_runs WHERE runid = %i"};
     std::vector<kxWValue> none;
-    kxConnection* session = Connection();
+    kxConnection* session = CurrentSession();
     if (!session)
         return;
     // The delete and its commit run on a session of their own, so the
@@ -958,7 +976,7 @@ void kxProfiler::OnTreeExplorerItemChanged(wxTreeEvent& event)
 
 bool kxProfiler::CheckSetupProfiler()
 {
-    kxConnection* session = Connection();
+    kxConnection* session = CurrentSession();
     if (!session)
         return false;
     try {
@@ -969,14 +987,15 @@ bool kxProfiler::CheckSetupProfiler()
         LogError(e);
         return false;
     }
-    if (wxMessageBox(ProfilerSetupQuestion(session->GetUser()), _("Confirm"), wxYES_NO) != wxYES)
+    if (wxMessageBox(ProfilerSetupQuestion(session->GetUser()), _("Confirm"), wxYES_NO,
+                     HostWindow()) != wxYES)
         return false;
     return CreateProfilerTable();
 }
 
 bool kxProfiler::CreateProfilerTable()
 {
-    kxConnection* session = Connection();
+    kxConnection* session = CurrentSession();
     if (!session)
         return false;
     try {

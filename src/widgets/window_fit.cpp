@@ -4,9 +4,12 @@
 #include <wx/bookctrl.h>
 #include <wx/display.h>
 #include <wx/listctrl.h>
+#include <wx/settings.h>
 #include <wx/sizer.h>
+#include <wx/splitter.h>
 #include <wx/stattext.h>
 #include <wx/toplevel.h>
+#include <wx/treectrl.h>
 
 #include <algorithm>
 
@@ -15,6 +18,31 @@ namespace {
 // Room the header button and a cell keep around their text.
 const int kHeaderMargin = 16;
 const int kCellMargin = 14;
+
+// The right edge of the widest text among `item` and its shown descendants,
+// `depth` indents in.
+int TreeTextRight(wxTreeCtrl* tree, const wxTreeItemId& item, int depth)
+{
+    int right = 0;
+    const bool hiddenRoot = item == tree->GetRootItem() && tree->HasFlag(wxTR_HIDE_ROOT);
+    if (!hiddenRoot) {
+        int image = 0;
+        if (tree->GetImageList() && tree->GetItemImage(item) >= 0) {
+            int height = 0;
+            tree->GetImageList()->GetSize(0, image, height);
+            image += 4;
+        }
+        right = (depth + 1) * int(tree->GetIndent()) + image +
+                tree->GetTextExtent(tree->GetItemText(item)).x;
+    }
+    if (!hiddenRoot && !tree->IsExpanded(item))
+        return right;
+    wxTreeItemIdValue cookie;
+    for (wxTreeItemId child = tree->GetFirstChild(item, cookie); child.IsOk();
+         child = tree->GetNextChild(item, cookie))
+        right = std::max(right, TreeTextRight(tree, child, hiddenRoot ? depth : depth + 1));
+    return right;
+}
 
 wxWindow* PlacementParent(wxTopLevelWindow* window)
 {
@@ -69,6 +97,23 @@ void FitListColumns(wxListCtrl* list, int rows)
         if (width > list->GetColumnWidth(col))
             list->SetColumnWidth(col, width);
     }
+}
+
+void FitSplitToTree(wxSplitterWindow* splitter, wxTreeCtrl* tree)
+{
+    if (!splitter->IsSplit() || splitter->GetSplitMode() != wxSPLIT_VERTICAL ||
+        !tree->GetRootItem().IsOk())
+        return;
+    // Room for the item's margins, a vertical scroll bar and whatever lies
+    // between the pane's edge and the tree.
+    const int frame = tree->GetScreenPosition().x - splitter->GetWindow1()->GetScreenPosition().x;
+    const int needed = TreeTextRight(tree, tree->GetRootItem(), 0) + kCellMargin +
+                       wxSystemSettings::GetMetric(wxSYS_VSCROLL_X, tree) + std::max(frame, 0);
+    const int room = splitter->GetClientSize().x - splitter->GetSashSize() -
+                     std::max(splitter->GetMinimumPaneSize(), 100);
+    const int sash = std::min(needed, room);
+    if (sash > splitter->GetSashPosition())
+        splitter->SetSashPosition(sash);
 }
 
 void WidenToTitle(wxTopLevelWindow* window)

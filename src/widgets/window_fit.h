@@ -3,7 +3,9 @@
 // window: a dialog opens centred on the window it belongs to and wholly on
 // the screen, and a list column shows its header and its values uncut.
 class wxListCtrl;
+class wxSplitterWindow;
 class wxTopLevelWindow;
+class wxTreeCtrl;
 class wxWindow;
 
 // Centres `window` on its parent's top-level window (the program's top
@@ -16,6 +18,12 @@ void CentreOnParentWithin(wxTopLevelWindow* window);
 // width the user or a layout gave stays when it is wide enough, and a column
 // of no width stays hidden.
 void FitListColumns(wxListCtrl* list, int rows = 50);
+
+// Moves the sash of a vertically split `splitter` right until `tree`, in its
+// left pane, shows the whole text of each item not hidden in a collapsed
+// branch; never moves it left, and leaves the right pane at least its
+// minimum width.
+void FitSplitToTree(wxSplitterWindow* splitter, wxTreeCtrl* tree);
 
 // Widens a small dialog so that the window manager's title bar shows the
 // whole title beside its buttons.

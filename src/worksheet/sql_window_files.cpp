@@ -277,7 +277,7 @@ void kxSqlWindow::Printed(wxCommandEvent&)
     if (!printer.Print(this, &printout, true) && wxPrinter::GetLastError() == wxPRINTER_ERROR)
         wxMessageBox(wxString("There was a problem with printing.\n") + wxString(' ', 25) +
                          "Perhaps your current printer is not correctly?",
-                     "Previewing", wxOK);
+                     "Previewing", wxOK, this);
 }
 
 void kxSqlWindow::Print(bool preview)
@@ -308,7 +308,7 @@ void kxSqlWindow::Print(bool preview)
             delete previewing;
             wxMessageBox("There was a problem previewing.\nPerhaps your current printer is not "
                          "set correctly?",
-                         "Previewing", wxOK);
+                         "Previewing", wxOK, this);
             return;
         }
         auto* frame = new wxPreviewFrame(previewing, this, "Demo Print Preview");
@@ -328,8 +328,8 @@ void kxSqlWindow::Print(bool preview)
     std::unique_ptr<wxPrintout> second(makePrintout());
     if (!printer.Print(this, first.get(), false)) {
         if (wxPrinter::GetLastError() == wxPRINTER_ERROR)
-            wxMessageBox("Printer error", "Printer...", wxOK);
+            wxMessageBox("Printer error", "Printer...", wxOK, this);
         else
-            wxMessageBox("Printing canceled", "Printer", wxOK);
+            wxMessageBox("Printing canceled", "Printer", wxOK, this);
     }
 }

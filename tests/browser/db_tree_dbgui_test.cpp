@@ -92,6 +92,7 @@ TEST_F(SchemaTreeTest, DropSendsQuotedNamesAndReloadsTheFolder)
         ASSERT_EQ(answers.messages.size(), 1u);
         EXPECT_EQ(answers.messages[0],
                   "Are you sure you want to drop Schema Object TREE_T.Mixed Case ?");
+        EXPECT_EQ(answers.parents[0], wxGetTopLevelParent(tree));
     }
     Settle(tree);
     EXPECT_EQ(host.Texts(1),

@@ -25,6 +25,7 @@ public:
 
     std::vector<wxString> messages;  // texts of the message boxes, in order
     std::vector<wxString> captions;
+    std::vector<wxWindow*> parents;  // the windows they open over
     std::vector<wxString> errors;    // texts logged as errors
     std::deque<int> answers;
     std::function<int(wxDialog*)> other;
@@ -35,6 +36,7 @@ protected:
         if (auto* box = dynamic_cast<wxMessageDialog*>(dialog)) {
             messages.push_back(box->GetMessage());
             captions.push_back(box->GetTitle());
+            parents.push_back(box->GetParent());
             if (answers.empty())
                 return wxID_OK;
             const int answer = answers.front();

@@ -11,8 +11,11 @@
 #include <wx/frame.h>
 #include <wx/image.h>
 #include <wx/mstream.h>
+#include <wx/panel.h>
 #include <wx/sizer.h>
+#include <wx/splitter.h>
 #include <wx/timer.h>
+#include <wx/treectrl.h>
 #include <wx/uiaction.h>
 
 #include <cstdlib>
@@ -674,6 +677,35 @@ TEST_F(WidgetFrame, DialogsAreCentredOnTheirFrameOrOnTheScreen)
         EXPECT_NEAR(placed.x + placed.width / 2, around.x + around.width / 2, 2);
         EXPECT_NEAR(placed.y + placed.height / 2, around.y + around.height / 2, 2);
     }
+}
+
+TEST_F(WidgetFrame, SplitPaneGrowsToItsTreesTextOnly)
+{
+    auto* splitter = new wxSplitterWindow(frame, wxID_ANY, wxDefaultPosition, wxSize(600, 300));
+    splitter->SetMinimumPaneSize(100);
+    auto* tree = new wxTreeCtrl(splitter, wxID_ANY, wxDefaultPosition, wxDefaultSize,
+                                wxTR_HIDE_ROOT | wxTR_NO_LINES | wxTR_NO_BUTTONS);
+    auto* right = new wxPanel(splitter);
+    splitter->SplitVertically(tree, right, 150);
+    frame->Layout();
+    Pump(30);
+    const wxTreeItemId root = tree->AddRoot("");
+    tree->AppendItem(root, "short");
+    FitSplitToTree(splitter, tree);
+    EXPECT_EQ(splitter->GetSashPosition(), 150);
+
+    const wxString line = "--> SCOTT.PACKAGE_WITH_LONG_NAME.PROCEDURE_ONE line 12";
+    tree->PrependItem(root, line);
+    FitSplitToTree(splitter, tree);
+    const int fitted = splitter->GetSashPosition();
+    EXPECT_GT(fitted, tree->GetTextExtent(line).x);
+    // Never beyond the right pane's minimum, never back when the text goes.
+    tree->AppendItem(root, wxString('W', 200));
+    FitSplitToTree(splitter, tree);
+    EXPECT_LE(splitter->GetSashPosition(), splitter->GetClientSize().x - splitter->GetSashSize() - 100);
+    tree->DeleteChildren(root);
+    FitSplitToTree(splitter, tree);
+    EXPECT_GE(splitter->GetSashPosition(), fitted);
 }
 
 }  // namespace
