@@ -28,24 +28,13 @@
 #include "objects/grant_dialog.h"
 #include "objects/index_panel.h"
 #include "objects/storage_panel.h"
+#include "support/gui_helpers.h"
 #include "support/modal_answers.h"
 #include "widgets/menu_tool_bar.h"
 
 using namespace COMMOM;
 
 namespace {
-
-// Whether a typed character gets through the field's own character filter.
-bool TypingAccepts(wxWindow* field, wxChar c)
-{
-    wxValidator::SuppressBellOnError(true);
-    wxKeyEvent key(wxEVT_CHAR);
-    key.m_uniChar = c;
-    key.m_keyCode = c;
-    key.SetEventObject(field);
-    field->GetValidator()->ProcessEvent(key);
-    return key.GetSkipped();
-}
 
 void Execute(kxConnection& session, const wxString& sql)
 {
@@ -133,8 +122,8 @@ TEST_F(KeyEditorsTest, IndexEditorCreatesRebuildsAndSwitchesIndexes)
     wxCommandEvent none;
     unique->InsertRecord(none);
     unique->m_grid->SetCellValue(0, 0, "ID");
-    EXPECT_TRUE(TypingAccepts(unique->m_parallel, '4'));
-    EXPECT_FALSE(TypingAccepts(unique->m_parallel, '-')) << "the degree takes digits only";
+    EXPECT_TRUE(vz::test::TypingAccepts(unique->m_parallel, '4'));
+    EXPECT_FALSE(vz::test::TypingAccepts(unique->m_parallel, '-')) << "the degree takes digits only";
     unique->m_parallel->SetValue("4");
     ASSERT_EQ(unique->GetSQLs().size(), 1u);
     EXPECT_EQ(unique->GetSQLs()[0], "CREATE UNIQUE INDEX T_UK ON VZ_IX_EDIT.T\n(ID Asc)\nPARALLEL 4\n");

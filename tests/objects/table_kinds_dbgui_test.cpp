@@ -41,6 +41,7 @@
 #include "objects/table_cluster_page.h"
 #include "objects/table_object_page.h"
 #include "objects/table_panel.h"
+#include "support/gui_helpers.h"
 #include "support/modal_answers.h"
 #include "support/toolkit_log.h"
 #include "table_test_support.h"
@@ -50,18 +51,6 @@ using namespace COMMOM;
 using vz::test::Pump;
 
 namespace {
-
-// Whether a typed character gets through the field's own character filter.
-bool TypingAccepts(wxWindow* field, wxChar c)
-{
-    wxValidator::SuppressBellOnError(true);
-    wxKeyEvent key(wxEVT_CHAR);
-    key.m_uniChar = c;
-    key.m_keyCode = c;
-    key.SetEventObject(field);
-    field->GetValidator()->ProcessEvent(key);
-    return key.GetSkipped();
-}
 
 using tabletest::Execute;
 using tabletest::Info;
@@ -112,13 +101,6 @@ wxTreeItemId Child(kxTreeListCtrl* tree, const wxTreeItemId& parent, size_t inde
     for (size_t i = 0; i < index && item.IsOk(); ++i)
         item = tree->GetNextChild(parent, cookie);
     return item;
-}
-
-void Tool(wxWindow* target, int id)
-{
-    wxCommandEvent event(wxEVT_TOOL, id);
-    event.SetEventObject(target);
-    target->GetEventHandler()->ProcessEvent(event);
 }
 
 class TableKindsTest : public testing::Test {
@@ -282,8 +264,8 @@ TEST_F(TableKindsTest, IndexOrganizedTableWithOverflowReopensAsDefined)
     iot->m_indexName->ChangeValue("DOCS_PK");
     iot->m_keyGrid->AppendRows(1);
     iot->m_keyGrid->SetCellValue(0, 0, "ID");
-    EXPECT_TRUE(TypingAccepts(iot->m_pctThreshold, '3'));
-    EXPECT_FALSE(TypingAccepts(iot->m_pctThreshold, 'x')) << "the threshold takes digits only";
+    EXPECT_TRUE(vz::test::TypingAccepts(iot->m_pctThreshold, '3'));
+    EXPECT_FALSE(vz::test::TypingAccepts(iot->m_pctThreshold, 'x')) << "the threshold takes digits only";
     iot->m_pctThreshold->SetValue("30");
     iot->m_pctThreshold->MarkDirty();
     iot->m_overflow->SetValue(true);

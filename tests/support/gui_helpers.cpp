@@ -6,6 +6,7 @@
 #include <wx/image.h>
 #include <wx/stopwatch.h>
 #include <wx/utils.h>
+#include <wx/validate.h>
 #include <wx/window.h>
 
 namespace vz::test {
@@ -33,6 +34,17 @@ bool SaveScreenshot(wxWindow* window, const wxString& path)
     mem.Blit(0, 0, size.x, size.y, &src, 0, 0);
     mem.SelectObject(wxNullBitmap);
     return bmp.ConvertToImage().SaveFile(path, wxBITMAP_TYPE_PNG);
+}
+
+bool TypingAccepts(wxWindow* field, wxChar c)
+{
+    wxValidator::SuppressBellOnError(true);
+    wxKeyEvent key(wxEVT_CHAR);
+    key.m_uniChar = c;
+    key.m_keyCode = c;
+    key.SetEventObject(field);
+    field->GetValidator()->ProcessEvent(key);
+    return key.GetSkipped();
 }
 
 }  // namespace vz::test

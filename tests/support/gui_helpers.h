@@ -12,4 +12,8 @@ void Pump(int ms = 50);
 // Saves what `window` shows (its client area as drawn on screen) as a PNG.
 bool SaveScreenshot(wxWindow* window, const wxString& path);
 
+// Whether a character typed into the field gets through its character
+// filter (its validator).
+bool TypingAccepts(wxWindow* field, wxChar c);
+
 }  // namespace vz::test
