@@ -11,6 +11,7 @@
 
 int DialogPlacement::Enter(wxDialog* dialog)
 {
+    m_toolTip.DialogOpened();
     // The toolkit places its own dialogs over their parent itself.
     const bool native = dynamic_cast<wxMessageDialogBase*>(dialog) || dynamic_cast<wxFileDialogBase*>(dialog) ||
                         dynamic_cast<wxDirDialogBase*>(dialog) || dynamic_cast<wxFontDialogBase*>(dialog) ||

@@ -233,6 +233,11 @@ mainFrame::mainFrame(wxWindow* parent, wxWindowID id, const wxString& title, con
     SetOwnFont(GetFont());
     SetOwnBackgroundColour(GetBackgroundColour());
     SetOwnForegroundColour(GetForegroundColour());
+    Bind(wxEVT_ACTIVATE, [this](wxActivateEvent& event) {
+        if (!event.GetActive())
+            m_dialogPlacement->ToolTips().Deactivated();
+        event.Skip();
+    });
     RenderHelpPagesAsHtml();
     m_help = std::make_unique<HelpController>();
     m_help->SetParentWindow(this);
