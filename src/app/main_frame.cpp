@@ -322,6 +322,12 @@ mainFrame::mainFrame(wxWindow* parent, wxWindowID id, const wxString& title, con
     Bind(wxEVT_MENU, &mainFrame::OnKeybindings, this, 6039);
 }
 
+bool mainFrame::Destroy()
+{
+    Hide();
+    return wxFrame::Destroy();
+}
+
 mainFrame::~mainFrame()
 {
     if (FrameHost() == this)

@@ -39,6 +39,9 @@ public:
     mainFrame(wxWindow* parent, wxWindowID id, const wxString& title, const wxPoint& pos,
               const wxSize& size, long style);
     ~mainFrame() override;
+    // Hidden at once: shown, the toolkit would lay its windows out again
+    // while they are deleted one by one.
+    bool Destroy() override;
 
     // The session selected in the connection combo box, or null.
     kxConnection* CurrentConnection() const override;

@@ -23,7 +23,6 @@
 
 #include <cstdlib>
 #include <memory>
-#include <optional>
 #include <vector>
 
 #include "../worksheet/sheet_frame.h"
@@ -106,7 +105,7 @@ wxTreeItemId Child(kxTreeListCtrl* tree, const wxTreeItemId& parent, size_t inde
 class TableKindsTest : public testing::Test {
   protected:
     // The editors must leave the toolkit quiet.
-    std::optional<vz::test::FailOnToolkitComplaints> failOnComplaints{std::in_place};
+    vz::test::FailOnToolkitComplaints failOnComplaints;
 
     void Start(const wxString& user)
     {
@@ -159,9 +158,6 @@ class TableKindsTest : public testing::Test {
 
 TEST_F(TableKindsTest, RangeHashPartitionedTableKeepsItsSubpartitionsAndSortsRows)
 {
-    // Known, root cause not found yet: GTK once allocates a scroll bar less
-    // than its minimum while the partitioned table's pages are rebuilt.
-    failOnComplaints.reset();
     Start("VZ_KIND_PART");
     kxTablePanel* panel = Open("SALES", 1, 0, 3);
     EXPECT_EQ(PageTitles(panel->Notebook()),
