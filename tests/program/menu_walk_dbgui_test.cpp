@@ -46,11 +46,14 @@
 #include "editor/text_ctrl.h"
 #include "grid/ez_grid.h"
 #include "metadict/loader.h"
+#include "diff/compare_widget.h"
+#include "objects/difference_dialog.h"
 #include "objects/frame_access.h"
 #include "objects/object_panel.h"
 #include "objects/table_panel.h"
 #include "objects/table_statements.h"
 #include "plsql/debug_commands.h"
+#include "plsql/debug_dialogs.h"
 #include "plsql/debug_manager.h"
 #include "plsql/describe_tree.h"
 #include "plsql/invalid_objects.h"
@@ -174,10 +177,33 @@ protected:
             dialog->Show();
             Pump(50);
             Look(dialog, effects.dialogs.back());
+            if (auto* difference = dynamic_cast<kxDifferenceDlg*>(dialog))
+                LookAtViewer(difference);
             dialog->Hide();
         }
         const auto answer = dialogAnswers.find(effects.dialogs.back());
         return answer == dialogAnswers.end() ? int(wxID_CANCEL) : answer->second;
+    }
+
+    // The walk's table against itself: the viewer the dialog opens.
+    void LookAtViewer(kxDifferenceDlg* dialog)
+    {
+        dialog->Selected().nameText->SetValue("system.vz_walk");
+        dialog->Against().nameText->SetValue("system.vz_walk");
+        if (!dialog->Comparison()) {
+            ADD_FAILURE() << "no viewer: " << dialog->GetStatusBar()->GetStatusText();
+            return;
+        }
+        wxWindow* viewer = dialog->GetLastViewer();
+        if (!viewer) {
+            ADD_FAILURE() << "no viewer";
+            return;
+        }
+        Pump(100);
+        effects.dialogs.push_back(ClassName(viewer));
+        Look(viewer, ClassName(viewer));
+        viewer->Destroy();
+        Pump(20);
     }
 
     static wxString ClassName(wxWindow* window)
@@ -704,6 +730,20 @@ TEST_F(MenuWalk, EveryCommandOfEveryMenuDoesItsWork)
         }
         Choose(ID_TOGGLE_BREAKPOINT);
         EXPECT_TRUE(effects.errors.empty());
+        // Add Watch and a breakpoint's properties open only while a run is
+        // stopped in a unit: opened here as their commands open them.
+        effects = Effects();
+        std::vector<watch_info> watches;
+        watch_info watch;
+        kxWatchProperties(frame, watches, watch).ShowModal();
+        std::vector<breakpoint_info> breakpoints;
+        breakpoint_info breakpoint;
+        breakpoint.owner = "SYSTEM";
+        breakpoint.name = "VZ_WALK_PROC";
+        breakpoint.line = 3;
+        kxBreakpointProperties(frame, breakpoints, breakpoint).ShowModal();
+        EXPECT_TRUE(Dialog("kxWatchProperties"));
+        EXPECT_TRUE(Dialog("kxBreakpointProperties"));
     } else {
         for (int id : {ID_LIST_BREAKPOINTS, ID_LIST_WATCHES})
             EXPECT_FALSE(Enabled(id)) << id;
@@ -737,6 +777,7 @@ TEST_F(MenuWalk, EveryCommandOfEveryMenuDoesItsWork)
     ASSERT_TRUE(Enabled(ID_DIFFERENCE));
     Choose(ID_DIFFERENCE);
     EXPECT_TRUE(Dialog("kxDifferenceDlg"));
+    EXPECT_TRUE(Dialog("CompareWidget"));
     FocusSheet();
     ASSERT_TRUE(Enabled(ID_PROFILER));
     answers->answers.push_back(wxID_NO);  // in case it offers to install its tables
@@ -745,7 +786,13 @@ TEST_F(MenuWalk, EveryCommandOfEveryMenuDoesItsWork)
     FocusSheet();
     ASSERT_TRUE(Enabled(ID_JOBS));
     Choose(ID_JOBS);
-    EXPECT_NE(Selected<kxJobs>(), nullptr);
+    ASSERT_NE(Selected<kxJobs>(), nullptr);
+    {
+        effects = Effects();
+        wxCommandEvent add(wxEVT_MENU, kxJobs::ID_NEW);
+        Selected<kxJobs>()->GetEventHandler()->ProcessEvent(add);
+        EXPECT_TRUE(Dialog("JobProperties"));
+    }
     FocusSheet();
     ASSERT_TRUE(Enabled(ID_SQLPLUS));
     Choose(ID_SQLPLUS);
