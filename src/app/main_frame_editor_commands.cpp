@@ -375,9 +375,8 @@ void mainFrame::OpenToolTab(int commandId)
     TabCtrl* tab = currentTab();
     if (!tab)
         return;
-    // A new tool tab may log while it is built (the explain tab on a server
-    // without a plan table): that shows the Output pane and adds a tab to its
-    // notebook, and adding the page to the session notebook then paints the
+    // A new tool tab may log while it is built (a catalog read that fails):
+    // that shows the Output pane and adds a tab to its notebook, and adding the page to the session notebook then paints the
     // frame at once, before GTK has placed that tab. The frame paints again
     // once the whole tab stands and GTK has laid it out.
     wxWindowUpdateLocker frozen(this);

@@ -317,6 +317,10 @@ void kxExplainPanel::InitValue(bool withRows)
     kxConnection* session = CurrentSession();
     if (!session || !PlanTableName(owner, table))
         return;
+    // A new tab on a schema without a plan table has nothing to list yet:
+    // the question to create one comes with the first plan, not an error.
+    if (!withRows && !IsPlanTableExists())
+        return;
     try {
         auto* query = new kxQuery(session, SavedPlansQuery(owner, table, withRows));
         auto* gridTable = new kxDataGridTable(query);

@@ -769,7 +769,7 @@ TEST_F(MenuWalk, EveryCommandOfEveryMenuDoesItsWork)
     text->SetSelection(0, statement.length());
     ASSERT_TRUE(Enabled(ID_EXPLAIN));
     // On a server without a plan table (a fresh sandbox) the new explain tab
-    // logs the missing table, which opens the Output pane and adds a log tab.
+    // asks whether to create one for the selected statement.
     Choose(ID_EXPLAIN);
     EXPECT_NE(Selected<kxExplainPanel>(), nullptr);
     FocusSheet();

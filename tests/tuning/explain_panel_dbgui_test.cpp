@@ -16,6 +16,7 @@
 
 #include "../worksheet/sheet_frame.h"
 #include "connection_sandbox.h"
+#include "core/message_manager.h"
 #include "db/query.h"
 #include "diff/diff_text_ctrl.h"
 #include "objects/frame_access.h"
@@ -78,6 +79,9 @@ protected:
 
 TEST_F(ExplainTabTest, JoinExplainedIntoANewPlanTable)
 {
+    // No plan table yet: the new tab logs nothing before the question.
+    auto* log = dynamic_cast<SimpleListLog*>(msgManager->FindLog(frame->tab->GetConnection()->GetDisplayName()));
+    EXPECT_TRUE(!log || log->GetLines().empty()) << wxJoin(log->GetLines(), '\n');
     EXPECT_EQ(tab->GetOwnerField()->GetValue(), "VZ_EXPLAIN_TAB");
     EXPECT_EQ(tab->GetTableField()->GetValue(), "PLAN_TABLE");
     vz::test::ModalAnswers answers;
