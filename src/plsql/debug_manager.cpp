@@ -320,6 +320,18 @@ void kxDebugPanel::init()
     m_status->SetFieldsCount(6, widths);
     sizer->Add(m_status, 0, wxEXPAND);
     SetSizer(sizer);
+    // A frame crowded by its panes (Output and Debugger under a short
+    // window) can leave this tab a strip: the source pages then wait for
+    // room instead of being squeezed below what their scroll bars need,
+    // which the toolkit cannot lay out.
+    Bind(wxEVT_SIZE, [this](wxSizeEvent& event) {
+        const int rest = event.GetSize().GetHeight() - m_toolBar->GetBestSize().GetHeight() -
+                         m_status->GetBestSize().GetHeight();
+        const bool room = rest >= FromDIP(100);
+        if (m_notebook->IsShown() != room)
+            m_notebook->Show(room);
+        event.Skip();
+    });
 
     EnableToolBar(true);
     const wxString path = DebugScriptPath();

@@ -29,7 +29,10 @@ bool ToggleEditorBreakpoint(wxWindow* page)
     if (!engine || !text)
         return true;
     const int line = text->GetCurrentLine();
-    const int nameSpace = unit.type == COMMOM::OT_PROCEDURE || unit.type == COMMOM::OT_FUNCTION ? 1 : 2;
+    // A package's or type's specification page is the unit's first name
+    // space, its body page the second; a procedure or function has one.
+    const bool topLevel = unit.type == COMMOM::OT_PROCEDURE || unit.type == COMMOM::OT_FUNCTION;
+    const int nameSpace = topLevel || editor->GetSource()->GetSelection() != 1 ? 1 : 2;
     try {
         if (text->HasBreakpoint(line) || text->HasBreakpointDisable(line)) {
             breakpoint_info bp;

@@ -24,7 +24,6 @@
 #include <chrono>
 #include <cstdlib>
 #include <memory>
-#include <optional>
 
 #include "core/command_table.h"
 #include "core/message_manager.h"
@@ -91,7 +90,7 @@ class DebuggerTest : public UserFrameTest {
 protected:
     // The debugging window, its docked pane and the wait loop must leave
     // the toolkit quiet.
-    std::optional<vz::test::FailOnToolkitComplaints> failOnComplaints{std::in_place};
+    vz::test::FailOnToolkitComplaints failOnComplaints;
 
     void OpenWithPackages(const char* user)
     {
@@ -328,7 +327,19 @@ TEST_F(DebuggerTest, ABreakpointOfTheStoredCodeEditorStopsADebugRunFromTheRunWin
     EXPECT_EQ(frame->frame->Panel(), editor);
     ASSERT_EQ(Debuger()->Breakpoints().size(), 1u);
     EXPECT_EQ(Debuger()->Breakpoints()[0].line, 14);
+    EXPECT_EQ(Debuger()->Breakpoints()[0].name_space, 2);
     EXPECT_TRUE(body->HasBreakpoint(13));
+    // On the specification page the line is the spec's: its procedure
+    // declaration holds no code to stop at, and nothing lands on the body's
+    // line of that number.
+    editor->GetSource()->SetSelection(0);
+    TextCtrl* spec = editor->GetSource()->GetEditor(0);
+    spec->GotoLine(1);
+    Command(ID_TOGGLE_BREAKPOINT);
+    ASSERT_EQ(Debuger()->Breakpoints().size(), 1u);
+    EXPECT_FALSE(spec->HasBreakpoint(1));
+    EXPECT_FALSE(body->HasBreakpoint(1));
+    editor->GetSource()->SetSelection(1);
 
     // The Debug Manager is open, holding another script.
     kxDebugPanel* manager = OpenManager("BEGIN\n  NULL;\nEND;\n");
@@ -419,10 +430,6 @@ TEST_F(DebuggerTest, OfThreeBreakpointsTheTwoLeftHitAtTheirLines)
 
     // A second run in the same debugging session stops at the start again,
     // hits the breakpoints left and ends with its output.
-    // Known, root cause not found yet: during the second run GTK allocates a
-    // scroll bar less than its minimum. The first run must leave the toolkit
-    // quiet.
-    failOnComplaints.reset();
     manager->Run();
     ExpectStop(manager, "DBG_MAIN", 6);
     manager->Continue(kxDebugPanel::ID_CONTINUE);
