@@ -221,6 +221,13 @@ TEST_F(KeyEditorsTest, ConstraintEditorAddsADisabledCheckThatEnablingListsTheOff
     EXPECT_TRUE(check->GetSQLs().empty());
     // The condition reads back as it was written.
     EXPECT_EQ(check->m_condition->GetText(), "sal > 0");
+    // So does one written in the table's DDL, with its deferral flags.
+    Execute(*Session(), "create table orders (qty number, constraint qty_ck check (qty BETWEEN 1 AND 100) "
+                        "deferrable initially deferred)");
+    auto* deferred = Open<kxConstraintPanel>(Info("VZ_CON_EDIT", "QTY_CK", OT_CHECK_CONSTRAINT, 0, "ORDERS"));
+    EXPECT_EQ(deferred->m_condition->GetText(), "qty BETWEEN 1 AND 100");
+    EXPECT_TRUE(deferred->m_checkOptions.deferrable->GetValue());
+    EXPECT_TRUE(deferred->m_checkOptions.initiallyDeferred->GetValue());
     EXPECT_EQ(Rows(Session(), "select status, validated from user_constraints where constraint_name = 'SAL_CK'"),
               "DISABLED|NOT VALIDATED");
 
