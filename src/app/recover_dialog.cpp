@@ -42,6 +42,9 @@ kxRecover::kxRecover(wxWindow* parent, int id, const wxString& title, const wxPo
     Bind(wxEVT_BUTTON, &kxRecover::SelectAll, this, 6000);
     Bind(wxEVT_BUTTON, &kxRecover::Remove, this, 6001);
     ReadRecoverIni();
+    // Backup paths are long: the dialog widens to show every column whole.
+    Layout();
+    WidenToColumns(this, m_list);
 }
 
 bool kxRecover::IsNeedRecover()

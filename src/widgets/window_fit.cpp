@@ -185,3 +185,19 @@ void GrowToFit(wxTopLevelWindow* window)
     if (size != window->GetSize())
         window->SetSize(size);
 }
+
+void WidenToColumns(wxTopLevelWindow* window, wxListCtrl* list)
+{
+    int columns = 0;
+    for (int col = 0; col < list->GetColumnCount(); ++col)
+        columns += list->GetColumnWidth(col);
+    const int missing = columns + wxSystemSettings::GetMetric(wxSYS_VSCROLL_X, list) + 4 -
+                        list->GetClientSize().GetWidth();
+    if (missing <= 0)
+        return;
+    const int display = wxDisplay::GetFromWindow(window);
+    const wxRect area = wxDisplay(display == wxNOT_FOUND ? 0u : unsigned(display)).GetClientArea();
+    const int width = std::min(window->GetSize().GetWidth() + missing, area.GetWidth() * 9 / 10);
+    if (width > window->GetSize().GetWidth())
+        window->SetSize(width, window->GetSize().GetHeight());
+}

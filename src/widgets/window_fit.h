@@ -41,3 +41,7 @@ void WidenCutLabels(wxTopLevelWindow* window);
 // Grows a window made at a given size to what its contents need, so that
 // nothing in it is cut; never shrinks it.
 void GrowToFit(wxTopLevelWindow* window);
+
+// Widens a window so that the report list in it shows all its columns
+// side by side, up to most of the screen's width; never narrows it.
+void WidenToColumns(wxTopLevelWindow* window, wxListCtrl* list);

@@ -275,6 +275,11 @@ TEST_F(WorksheetTest, AFatalSignalLeavesTheTextRecoverableAndTheNextLoginOffersI
         {
             EXPECT_EQ(dialog->GetList()->GetItemCount(), 1);
             EXPECT_EQ(dialog->GetList()->GetItemText(0, 3), "SQL");
+            // Every column side by side, the long backup path whole.
+            int columns = 0;
+            for (int col = 0; col < dialog->GetList()->GetColumnCount(); ++col)
+                columns += dialog->GetList()->GetColumnWidth(col);
+            EXPECT_LE(columns, dialog->GetList()->GetClientSize().GetWidth());
             return wxID_OK;
         }
     };
