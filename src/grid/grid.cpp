@@ -364,6 +364,10 @@ wxGrid::~wxGrid()
         m_defaultCellAttr->DecRef();
     m_defaultCellAttr = nullptr;
     if (m_ownTable) {
+        // A table that empties itself as it goes must not make the grid,
+        // half destroyed, lay out its scroll bars again.
+        if (m_table && m_table->GetView() == this)
+            m_table->SetView(nullptr);
         delete m_table;
     } else if (m_table && m_table->GetView() == this) {
         m_table->SetView(nullptr);

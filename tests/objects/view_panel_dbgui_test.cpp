@@ -25,6 +25,7 @@
 #include "objects/frame_access.h"
 #include "objects/plsql_source_panel.h"
 #include "objects/view_panel.h"
+#include "support/toolkit_log.h"
 #include "support/modal_answers.h"
 
 using namespace COMMOM;
@@ -82,6 +83,7 @@ class ViewPanelTest : public testing::Test {
         return Scalar(*Session(), wxString::Format("SELECT TEXT FROM ALL_VIEWS WHERE VIEW_NAME = '%s'", view));
     }
 
+    vz::test::FailOnToolkitComplaints quiet;
     vz::test::TempDir config;
     std::unique_ptr<wstest::SheetFrame> frame;
 };
@@ -197,11 +199,16 @@ TEST_F(ViewPanelTest, ChosenErrorSelectsItsTextInTheQuery)
     Execute(*Session(), "CREATE VIEW VW_NAMES AS SELECT ename\nFROM emp");
     kxViewPanel* panel = Open("VW_NAMES", 0);
     frame->tab->AddObjectPage(panel, panel->GetObjectInfo());
+    vz::test::Pump(50);
     wxTreeCtrl* tree = panel->m_errors;
     ASSERT_NE(tree->GetImageList(), nullptr);
     EXPECT_EQ(tree->GetImageList()->GetImageCount(), 2);
     const wxTreeItemId entry = tree->AppendItem(tree->GetRootItem(), "[1]: ORA-00904: invalid identifier", 0, -1,
                                                 new ErrMessageItemData(2, 6));
+    // Shown under the query as an invalid view shows it.
+    panel->m_errors->Show();
+    panel->m_splitter->SplitHorizontally(panel->m_upper, panel->m_errors, -100);
+    vz::test::Pump(20);
     tree->SelectItem(entry);
     EXPECT_EQ(panel->m_query->GetSelectedText(), "emp");
     EXPECT_EQ(panel->m_query->LineFromPosition(panel->m_query->GetSelectionStart()), 1);

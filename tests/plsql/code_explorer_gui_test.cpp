@@ -10,6 +10,7 @@
 #include "plsql/plsql_editor.h"
 #include "objects/plsql_source_panel.h"
 #include "support/gui_helpers.h"
+#include "support/toolkit_log.h"
 
 using vz::test::Pump;
 
@@ -20,7 +21,9 @@ protected:
     void SetUp() override
     {
         frame = new wxFrame(nullptr, wxID_ANY, "explorer", wxDefaultPosition, wxSize(700, 500));
+        // Side by side, each at a size of its own, as the editor lays them out.
         source = new kxPLSQLSource(nullptr, frame, kxPLSQLSource::ID_SOURCE);
+        source->SetSize(210, 0, 480, 400);
         explorer = new CodeExplorer(source, frame, wxID_ANY, wxPoint(0, 0), wxSize(200, 400), wxTR_HAS_BUTTONS);
         frame->Show();
     }
@@ -70,6 +73,7 @@ protected:
     }
 
     wxFrame* frame = nullptr;
+    vz::test::FailOnToolkitComplaints quiet;
     kxPLSQLSource* source = nullptr;
     CodeExplorer* explorer = nullptr;
 };
