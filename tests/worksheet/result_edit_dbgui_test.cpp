@@ -21,6 +21,7 @@
 #include "editor/text_ctrl.h"
 #include "sheet_frame.h"
 #include "support/temp_dir.h"
+#include "support/toolkit_log.h"
 #include "widgets/image_editor.h"
 #include "worksheet/cell_data_dialog.h"
 #include "worksheet/data_grid.h"
@@ -179,6 +180,7 @@ protected:
         return wxString(q.readValue());
     }
 
+    vz::test::FailOnToolkitComplaints quiet;
     vz::test::TempDir config;
     std::unique_ptr<wstest::SheetFrame> frame;
     std::unique_ptr<kxConnection> watcher;

@@ -11,6 +11,7 @@
 #include "editor/text_ctrl.h"
 #include "sheet_frame.h"
 #include "support/modal_answers.h"
+#include "support/toolkit_log.h"
 #include "worksheet/data_grid.h"
 #include "worksheet/export_dialog.h"
 #include "worksheet/result_tab.h"
@@ -57,6 +58,7 @@ protected:
         tab->SaveGridData(tool);
     }
 
+    vz::test::FailOnToolkitComplaints quiet;
     vz::test::TempDir config;
     std::unique_ptr<wstest::SheetFrame> frame;
     kxSqlWindow* sheet = nullptr;
