@@ -7,11 +7,13 @@
 #include <wx/msgdlg.h>
 #include <wx/printdlg.h>
 
+#include "app/frame_extents.h"
 #include "widgets/window_fit.h"
 
 int DialogPlacement::Enter(wxDialog* dialog)
 {
     m_toolTip.DialogOpened();
+    FollowFrameExtentsAgain(dialog);
     // The toolkit places its own dialogs over their parent itself.
     const bool native = dynamic_cast<wxMessageDialogBase*>(dialog) || dynamic_cast<wxFileDialogBase*>(dialog) ||
                         dynamic_cast<wxDirDialogBase*>(dialog) || dynamic_cast<wxFontDialogBase*>(dialog) ||
@@ -29,4 +31,11 @@ int DialogPlacement::Enter(wxDialog* dialog)
         });
     }
     return wxID_NONE;
+}
+
+void DialogPlacement::Exit(wxDialog* dialog)
+{
+    m_toolTip.DialogClosed();
+    // A dialog kept for reuse (the preferences) stays alive hidden.
+    IgnoreFrameExtentsWhileHidden(dialog);
 }

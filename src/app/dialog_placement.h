@@ -16,7 +16,7 @@ public:
 
 protected:
     int Enter(wxDialog* dialog) override;
-    void Exit(wxDialog*) override { m_toolTip.DialogClosed(); }
+    void Exit(wxDialog* dialog) override;
 
 private:
     ToolTipPause m_toolTip;

@@ -18,6 +18,7 @@
 #include "app/db_host_install.h"
 #include "app/dba_host_install.h"
 #include "app/dialog_placement.h"
+#include "app/frame_extents.h"
 #include "app/help_pages.h"
 #include "app/loader_host_install.h"
 #include "app/output_pane_layout.h"
@@ -50,12 +51,25 @@ public:
 
     bool Show(bool show = true) override
     {
-        if (show && !IsShown()) {
+        const bool placing = show && !IsShown();
+        if (show)
+            FollowFrameExtentsAgain(this);
+        if (placing) {
             Layout();
             LayOutPages(this);
             CentreOnParentWithin(this);
         }
-        return wxHtmlHelpFrame::Show(show);
+        const bool changed = wxHtmlHelpFrame::Show(show);
+        // Closed, the viewer is kept for the next topic.
+        if (!show)
+            IgnoreFrameExtentsWhileHidden(this);
+        // Placed once more when it is on the screen, as the dialogs are.
+        if (placing)
+            CallAfter([this] {
+                if (IsShown())
+                    CentreOnParentWithin(this);
+            });
+        return changed;
     }
 };
 
