@@ -19,17 +19,8 @@ int DialogPlacement::Enter(wxDialog* dialog)
                         dynamic_cast<wxDirDialogBase*>(dialog) || dynamic_cast<wxFontDialogBase*>(dialog) ||
                         dynamic_cast<wxColourDialog*>(dialog) || dynamic_cast<wxPrintDialogBase*>(dialog) ||
                         dynamic_cast<wxPageSetupDialogBase*>(dialog);
-    if (!native) {
+    if (!native)
         CentreOnParentWithin(dialog);
-        // Under a window manager the toolkit may move a dialog again once
-        // the manager has framed it (seen with openbox when a dialog of
-        // another kind of frame was shown before): placed once more when
-        // it is on the screen.
-        dialog->CallAfter([dialog] {
-            if (dialog->IsShown())
-                CentreOnParentWithin(dialog);
-        });
-    }
     return wxID_NONE;
 }
 

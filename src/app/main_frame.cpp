@@ -51,10 +51,9 @@ public:
 
     bool Show(bool show = true) override
     {
-        const bool placing = show && !IsShown();
         if (show)
             FollowFrameExtentsAgain(this);
-        if (placing) {
+        if (show && !IsShown()) {
             Layout();
             LayOutPages(this);
             CentreOnParentWithin(this);
@@ -63,12 +62,6 @@ public:
         // Closed, the viewer is kept for the next topic.
         if (!show)
             IgnoreFrameExtentsWhileHidden(this);
-        // Placed once more when it is on the screen, as the dialogs are.
-        if (placing)
-            CallAfter([this] {
-                if (IsShown())
-                    CentreOnParentWithin(this);
-            });
         return changed;
     }
 };

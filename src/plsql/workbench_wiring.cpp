@@ -29,8 +29,8 @@ bool ToggleEditorBreakpoint(wxWindow* page)
     if (!engine || !text)
         return true;
     const int line = text->GetCurrentLine();
-    // A package's or type's specification page is the unit's first name
-    // space, its body page the second; a procedure or function has one.
+    // A package's or type's declaration page (its header) is the unit's first
+    // name space, its body page the second; a procedure or function has one.
     const bool topLevel = unit.type == COMMOM::OT_PROCEDURE || unit.type == COMMOM::OT_FUNCTION;
     const int nameSpace = topLevel || editor->GetSource()->GetSelection() != 1 ? 1 : 2;
     try {

@@ -329,15 +329,15 @@ TEST_F(DebuggerTest, ABreakpointOfTheStoredCodeEditorStopsADebugRunFromTheRunWin
     EXPECT_EQ(Debuger()->Breakpoints()[0].line, 14);
     EXPECT_EQ(Debuger()->Breakpoints()[0].name_space, 2);
     EXPECT_TRUE(body->HasBreakpoint(13));
-    // On the specification page the line is the spec's: its procedure
+    // On the declaration page the line is the header's: its procedure
     // declaration holds no code to stop at, and nothing lands on the body's
     // line of that number.
     editor->GetSource()->SetSelection(0);
-    TextCtrl* spec = editor->GetSource()->GetEditor(0);
-    spec->GotoLine(1);
+    TextCtrl* header = editor->GetSource()->GetEditor(0);
+    header->GotoLine(1);
     Command(ID_TOGGLE_BREAKPOINT);
     ASSERT_EQ(Debuger()->Breakpoints().size(), 1u);
-    EXPECT_FALSE(spec->HasBreakpoint(1));
+    EXPECT_FALSE(header->HasBreakpoint(1));
     EXPECT_FALSE(body->HasBreakpoint(1));
     editor->GetSource()->SetSelection(1);
 
