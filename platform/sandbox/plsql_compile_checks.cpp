@@ -533,8 +533,21 @@ int BodyTranslator::RunsOn(int i, int semi, int value, bool call_part) const
         // (`v := 'x'` then ELSE): the ";" before it is missing.
         bool branch = case_depth == 0 && k != value &&
                       (W(k, "ELSE") || W(k, "ELSIF") || W(k, "WHEN") || W(k, "EXCEPTION"));
+        // An embedded SQL statement after a complete value (`v := v * 2`
+        // then `UPDATE emp ...`): outside parentheses no expression goes on
+        // with these words. MERGE and SAVEPOINT may also name variables, so
+        // they count only in their statement's shape.
+        bool value_done = pk != value && t_[pk].k != K::Dot &&
+                          (t_[pk].k == K::Number || t_[pk].k == K::String || t_[pk].k == K::Ident ||
+                           t_[pk].k == K::QIdent || t_[pk].k == K::RParen || t_[pk].k == K::Bind) &&
+                          !(t_[pk].k == K::Ident && operator_words.count(Upper(t_[pk].text)));
+        bool sql_word = W(k, "SELECT") || W(k, "INSERT") || W(k, "UPDATE") || W(k, "DELETE") || W(k, "LOCK") ||
+                        (W(k, "MERGE") && nk < semi && W(nk, "INTO")) ||
+                        (W(k, "SAVEPOINT") && nk < semi && (t_[nk].k == K::Ident || t_[nk].k == K::QIdent) &&
+                         Next(nk) >= semi);
+        bool sql_after_value = value >= 0 && k > value && case_depth == 0 && value_done && sql_word;
         if ((word && (on_new_line || W(k, "END"))) || (on_new_line && next_assign && value >= 0 && k > value) ||
-            after_call || call_after_value || branch)
+            after_call || call_after_value || branch || sql_after_value)
             return k;
     }
     return -1;

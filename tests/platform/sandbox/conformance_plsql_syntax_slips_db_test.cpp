@@ -1,10 +1,11 @@
 // More everyday slips that Oracle's parser names with PLS-00103: BEGIN
 // forgotten after the declarations, a call's ")" missing after a literal or
-// a ")", END LOOP or END CASE without its ";", a ";" missing before ELSE or
-// after a declaration's value, a unit cut off after its last
-// statement, and the next statement of a script that forgot the "/" after
-// the unit. Where Oracle puts a word in and goes on, later errors are
-// listed too; the unit is kept INVALID with its whole text as source.
+// a ")", END LOOP or END CASE without its ";", a ";" missing before ELSE,
+// before an SQL statement or after a declaration's value, a unit cut off
+// after its last statement, and the next statement of a script that forgot
+// the "/" after the unit. Where Oracle puts a word in and goes on, later
+// errors are listed too; the unit is kept INVALID with its whole text as
+// source.
 #include <gtest/gtest.h>
 
 #include "plsql_client.h"
@@ -272,6 +273,85 @@ TEST_F(PlsqlSyntaxSlips, SlipsAreListedWhereOracleListsThem)
                                 "' AND type = '" + c.type + "'"),
                   std::to_string(lines));
     }
+}
+
+// A statement without its ";" before an embedded SQL statement: Oracle meets
+// the SQL statement's first word, lists what could have followed the
+// statement before, puts the ";" there and parses the SQL statement on.
+TEST_F(PlsqlSyntaxSlips, MissingSemicolonBeforeASqlStatement)
+{
+    const std::string after_paren =
+        " when expecting one of the following:\n\n"
+        "   . ( * % & = - + ; < / > at in is mod remainder not rem\n"
+        "   <an exponent (**)> <> or != or ~= >= <= <> and or like like2\n"
+        "   like4 likec between || multiset member submultiset";
+    const std::string after_name =
+        " when expecting one of the following:\n\n"
+        "   . ( * @ % & = - + ; < / > at in is mod remainder not rem\n"
+        "   <an exponent (**)> <> or != or ~= >= <= <> and or like like2\n"
+        "   like4 likec between || multiset member submultiset";
+    const std::string after_call = " when expecting one of the following:\n\n   := . ( % ;";
+    struct Before {
+        const char* tag;
+        const char* statement;
+        const std::string& expecting;
+    };
+    const Before befores[] = {
+        {"A", "v := v * (1 + p / 100)", after_paren},
+        {"C", "DBMS_OUTPUT.PUT_LINE(v)", after_call},
+        {"R", "RETURN v", after_name},
+    };
+    const struct {
+        const char* tag;
+        const char* word;
+        const char* statement;
+    } sqls[] = {
+        {"SEL", "SELECT", "SELECT sal INTO v FROM emp WHERE empno = p;"},
+        {"INS", "INSERT", "INSERT INTO emp (empno, sal) VALUES (p, v);"},
+        {"UPD", "UPDATE", "UPDATE emp SET sal = v WHERE empno = p;"},
+        {"DEL", "DELETE", "DELETE FROM emp WHERE empno = p;"},
+        {"MRG", "MERGE",
+         "MERGE INTO emp e USING (SELECT p empno FROM dual) s ON (e.empno = s.empno)\n"
+         "    WHEN MATCHED THEN UPDATE SET e.sal = v;"},
+        {"COM", "COMMIT", "COMMIT;"},
+        {"RBK", "ROLLBACK", "ROLLBACK;"},
+        {"SVP", "SAVEPOINT", "SAVEPOINT before_raise;"},
+        {"LCK", "LOCK", "LOCK TABLE emp IN EXCLUSIVE MODE;"},
+    };
+    for (const Before& b : befores) {
+        for (const auto& q : sqls) {
+            std::string name = std::string("Q_") + b.tag + "_" + q.tag;
+            SCOPED_TRACE(name);
+            ASSERT_EQ(client_->Run("CREATE OR REPLACE FUNCTION " + name + "(p NUMBER) RETURN NUMBER IS\n" +
+                                   "  v NUMBER := 1;\n"
+                                   "BEGIN\n"
+                                   "  " +
+                                   b.statement + "\n  " + q.statement + "\n  RETURN v;\nEND;"),
+                      "");
+            EXPECT_EQ(client_->Rows("SELECT line || '/' || position || ' ' || text FROM user_errors WHERE name = '" +
+                                    name + "' AND type = 'FUNCTION' ORDER BY sequence"),
+                      std::string("5/3 PLS-00103: Encountered the symbol \"") + q.word + "\"" + b.expecting +
+                          Substituted(";", q.word));
+            EXPECT_EQ(client_->Rows("SELECT status FROM user_objects WHERE object_name = '" + name + "'"), "INVALID");
+        }
+    }
+    // Values that go on over lines, and a collection's DELETE, stay valid.
+    ASSERT_EQ(client_->Run("CREATE OR REPLACE FUNCTION q_valid(p NUMBER) RETURN NUMBER IS\n"
+                           "  TYPE t_tab IS TABLE OF NUMBER INDEX BY PLS_INTEGER;\n"
+                           "  t t_tab;\n"
+                           "  v NUMBER := 1;\n"
+                           "BEGIN\n"
+                           "  t(1) := p;\n"
+                           "  v := t.COUNT\n"
+                           "    MOD 2;\n"
+                           "  v := CASE WHEN v > 0 THEN (p + 1) ELSE 2 END\n"
+                           "    + p;\n"
+                           "  t.DELETE;\n"
+                           "  RETURN v\n"
+                           "    * 2;\n"
+                           "END;"),
+              "");
+    EXPECT_EQ(client_->Rows("SELECT COUNT(*) FROM user_errors WHERE name = 'Q_VALID'"), "0");
 }
 
 // A script that forgot the "/" after a unit hands the next statement over
