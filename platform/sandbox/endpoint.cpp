@@ -8,7 +8,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
+#include <cstring>
 #include <cstdlib>
 #include <fstream>
 #include <map>
@@ -190,6 +192,11 @@ bool RunScript(const std::string& script, const std::vector<std::string>& args,
         }
         if (in >= 0)
             ::dup2(in, 0);
+        // The server and its watcher outlive this program: they must not
+        // hold its open files (a pipe whose reader waits for its end).
+        if (::close_range(3, ~0U, 0) != 0)
+            for (int fd = 3; fd < 1024; ++fd)
+                ::close(fd);
         std::vector<char*> argv;
         argv.push_back(const_cast<char*>("/bin/bash"));
         argv.push_back(const_cast<char*>(script.c_str()));
@@ -229,27 +236,70 @@ bool RunScript(const std::string& script, const std::vector<std::string>& args,
 }
 
 // Holds a shared lock on the instance for as long as this process uses it;
-// the last process to let go stops the server.
-void RegisterUserLocked(const std::string& root)
+// the server's watcher stops the server once no process holds it. Taken
+// before the server is looked for or started, so that the watcher never
+// stops a server this process is about to use. The watcher holds the lock
+// exclusively while it stops the server: waiting for that is bounded.
+bool RegisterUserLocked(const std::string& root, std::string& why)
 {
     if (g_user_locks.count(root))
-        return;
+        return true;
     std::string path = root + "/sandbox/users.lock";
     int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-    if (fd < 0)
-        return;
-    ::flock(fd, LOCK_SH);
+    if (fd < 0) {
+        why = "cannot open " + path + ": " + std::strerror(errno);
+        return false;
+    }
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+    while (::flock(fd, LOCK_SH | LOCK_NB) != 0) {
+        if ((errno != EWOULDBLOCK && errno != EINTR) || std::chrono::steady_clock::now() > deadline) {
+            why = errno == EWOULDBLOCK ? "the sandbox server is being stopped and did not finish within 120 s"
+                                       : "cannot lock " + path + ": " + std::strerror(errno);
+            ::close(fd);
+            return false;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
     g_user_locks[root] = fd;
+    return true;
+}
+
+// Whether a watcher looks after the server of the state folder `dir`. A
+// server started by an older program, or whose watcher was killed, has
+// none: the start script then starts one. Asked under the start lock, which
+// the start script holds while it decides.
+bool WatcherRuns(const std::string& dir)
+{
+    int init = ::open((dir + "/.init.lock").c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
+    if (init < 0)
+        return false;
+    bool runs = false;
+    if (::flock(init, LOCK_EX) == 0) {
+        int watch = ::open((dir + "/watch.lock").c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
+        if (watch >= 0) {
+            runs = ::flock(watch, LOCK_SH | LOCK_NB) != 0 && errno == EWOULDBLOCK;
+            ::close(watch);
+        }
+    }
+    ::close(init);
+    return runs;
 }
 
 bool OpenPrivateLocked(const std::string& root, const std::string& login,
                        const std::string& password, PGconn*& conn, OracleError& err)
 {
     std::string dir = root + "/sandbox";
+    ::mkdir(root.c_str(), 0700);
+    ::mkdir(dir.c_str(), 0700);
+    std::string why;
+    if (!RegisterUserLocked(root, why)) {
+        err = OracleError::Make(12500, "TNS:listener failed to start a dedicated server process (" +
+                                           why + ")");
+        return false;
+    }
     auto conf = ReadConf(dir + "/sandbox.conf");
     // Fast path: a running server (this or another program instance).
-    if (!conf["socket"].empty() && IsDir(conf["socket"])) {
-        RegisterUserLocked(root);
+    if (!conf["socket"].empty() && IsDir(conf["socket"]) && WatcherRuns(dir)) {
         conn = Open(conf["socket"], conf["port"], conf["database"], login, password);
         if (PQstatus(conn) == CONNECTION_OK)
             return true;
@@ -269,16 +319,12 @@ bool OpenPrivateLocked(const std::string& root, const std::string& login,
                                        "(the sandbox scripts were not found; set VZ_SANDBOX_DIR)");
         return false;
     }
-    ::mkdir(root.c_str(), 0700);
-    ::mkdir(dir.c_str(), 0700);
-    std::string why;
     if (!RunScript(scripts + "/private-instance.sh", {"ensure", root}, dir + "/start.log", 120,
                    why)) {
         err = OracleError::Make(12500, "TNS:listener failed to start a dedicated server process (" +
                                            why + ")");
         return false;
     }
-    RegisterUserLocked(root);
     conf = ReadConf(dir + "/sandbox.conf");
     conn = Open(conf["socket"], conf["port"], conf["database"], login, password);
     if (PQstatus(conn) != CONNECTION_OK) {
@@ -495,18 +541,11 @@ bool Ping(const std::string& connect_string, OracleError& err)
 
 void ShutdownPrivateInstances()
 {
+    // Letting go is all: the server's watcher stops it once no program
+    // holds the lock, after a grace in which a new run may take it over.
     std::lock_guard<std::mutex> lock(g_mutex);
-    std::string scripts = ScriptDirLocked();
-    for (auto& [root, fd] : g_user_locks) {
-        // Shared -> exclusive without blocking: only the last user gets it.
-        ::flock(fd, LOCK_UN);
-        if (::flock(fd, LOCK_EX | LOCK_NB) == 0 && !scripts.empty()) {
-            std::string why;
-            RunScript(scripts + "/private-instance.sh", {"stop", root}, root + "/sandbox/stop.log",
-                      60, why);
-        }
+    for (auto& [root, fd] : g_user_locks)
         ::close(fd);
-    }
     g_user_locks.clear();
 }
 

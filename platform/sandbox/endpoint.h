@@ -45,7 +45,8 @@ bool ChangePassword(const std::string& connect_string, const std::string& user,
 // set (ORA-12541 when nothing answers).
 bool Ping(const std::string& connect_string, OracleError& err);
 
-// Stops the private instances this process started (the last user stops them).
+// Lets go of the private instances this process used. A private server stops
+// a few seconds after no process uses it any more, however its users ended.
 void ShutdownPrivateInstances();
 
 // The banner and version the sandbox presents.

@@ -31,6 +31,11 @@ name=$(basename "$probe")
 out=$(env -u VZ_SOURCE_DIR -u VZ_SANDBOX_DIR HOME="$work/home" "$work/moved/bin/$name") ||
   fail "login from the moved build layout: $out"
 [[ $out == "emp rows: 14" ]] || fail "moved build layout answered: $out"
+# The server the moved layout started outlives it by a few seconds, and would
+# serve the installation's login: stop it, so that the installation starts
+# its own.
+"$work/moved/share/vantrel/sandbox/private-instance.sh" stop "$work/home/.vantrel" ||
+  fail "stopping the moved layout's server failed"
 out=$(env -u VZ_SOURCE_DIR -u VZ_SANDBOX_DIR HOME="$work/home" "$work/prefix/bin/$name" --destroy) ||
   fail "login from the installation: $out"
 [[ $out == "emp rows: 14" ]] || fail "installation answered: $out"

@@ -82,12 +82,19 @@ TEST(SandboxPrivateInstance, CreatedOnFirstConnectReusedThenStopped)
     r = PQexec(c, "SELECT application_name FROM pg_stat_activity WHERE pid = pg_backend_pid()");
     EXPECT_EQ(std::string(PQgetvalue(r, 0, 0)).rfind("sqlplus [", 0), 0u) << PQgetvalue(r, 0, 0);
     PQclear(r);
+    r = PQexec(c, "SELECT pg_postmaster_start_time()");
+    const std::string started = PQgetvalue(r, 0, 0);
+    PQclear(r);
     PQfinish(c);
 
-    // The last user stops the server; the next connect starts it again.
+    // A program that starts again as the last one lets go finds the server
+    // still up.
     sandbox::ShutdownPrivateInstances();
     c = ConnectSandbox("SYSTEM", "manager", err);
     ASSERT_NE(c, nullptr) << err.message;
+    r = PQexec(c, "SELECT pg_postmaster_start_time()");
+    EXPECT_EQ(PQgetvalue(r, 0, 0), started);
+    PQclear(r);
     PQfinish(c);
 
     std::string why;
@@ -106,32 +113,136 @@ TEST(SandboxPrivateInstance, StartFailureIsAClearErrorNotAHang)
     sandbox::SetPrivateInstanceRoot("");
 }
 
-// A program that crashed leaves its server running; the next one that uses
-// it stops it at exit, as the one that started it would have.
-TEST(SandboxPrivateInstance, ARunAfterACrashStopsTheServerItFound)
+// The processes working in the data folder of the root's private instance.
+int ServerProcesses(const std::string& root)
+{
+    std::string socket = sandbox::ReadConf(root + "/sandbox/sandbox.conf")["socket"];
+    if (socket.empty())
+        return 0;
+    const std::string data = socket.substr(0, socket.rfind('/')) + "/data";
+    int n = 0;
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc", ec)) {
+        std::error_code same;
+        if (std::filesystem::equivalent(entry.path() / "cwd", data, same))
+            ++n;
+    }
+    return n;
+}
+
+// Polls for at most a minute: the server waits a few seconds before it stops.
+bool ServerStops(const std::string& root)
+{
+    for (int i = 0; i < 600; ++i) {
+        if (ServerProcesses(root) == 0)
+            return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    return false;
+}
+
+// The line-mode client as the program starts it, for the private instance
+// of the root, reading statements from a pipe.
+class LineClientProcess {
+public:
+    LineClientProcess(const std::string& root, const std::string& password)
+    {
+        int in[2], out[2];
+        EXPECT_EQ(::pipe2(in, O_CLOEXEC), 0);
+        EXPECT_EQ(::pipe2(out, O_CLOEXEC), 0);
+        const std::string client = std::string(std::getenv("VZ_BINARY_DIR")) + "/bin/sqlplus";
+        pid_ = ::fork();
+        if (pid_ == 0) {
+            ::dup2(in[0], 0);
+            ::dup2(out[1], 1);
+            ::dup2(out[1], 2);
+            ::setenv("VZ_SANDBOX_ROOT", root.c_str(), 1);
+            ::setenv("VZ_SQLPLUS_PASSWORD", password.c_str(), 1);
+            ::execl(client.c_str(), client.c_str(), "SCOTT@SANDBOX", static_cast<char*>(nullptr));
+            ::_exit(127);
+        }
+        ::close(in[0]);
+        ::close(out[1]);
+        to_ = in[1];
+        from_ = out[0];
+        ::fcntl(from_, F_SETFL, O_NONBLOCK);
+    }
+    ~LineClientProcess()
+    {
+        ::close(to_);
+        ::close(from_);
+        if (pid_ > 0) {
+            ::kill(pid_, SIGKILL);
+            ::waitpid(pid_, nullptr, 0);
+        }
+    }
+    void Send(const std::string& text) { EXPECT_EQ(::write(to_, text.data(), text.size()), (ssize_t)text.size()); }
+    // Reads until `marker` appeared in all output so far, for at most 60 s.
+    bool WaitFor(const std::string& marker)
+    {
+        for (int i = 0; i < 600 && output.find(marker) == std::string::npos; ++i) {
+            char buf[4096];
+            ssize_t n;
+            while ((n = ::read(from_, buf, sizeof buf)) > 0)
+                output.append(buf, static_cast<size_t>(n));
+            if (output.find(marker) == std::string::npos)
+                std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        }
+        return output.find(marker) != std::string::npos;
+    }
+    bool Ended()
+    {
+        if (pid_ > 0 && ::waitpid(pid_, nullptr, 0) == pid_)
+            pid_ = -1;
+        return pid_ < 0;
+    }
+    std::string output;
+
+private:
+    pid_t pid_ = -1;
+    int to_ = -1, from_ = -1;
+};
+
+// The server stops once its last user is gone, however it went: a program
+// killed outright, or the line-mode client a program started and left
+// connected when it exited itself. Until then it serves the client.
+TEST(SandboxPrivateInstance, TheServerStopsWhenItsLastUserEndsHoweverItEnds)
 {
     vz::test::TempDir dir;
     const std::string root = dir.path() + "/config";
     sandbox::SetPrivateInstanceRoot(root);
-    pid_t crashed = ::fork();
-    ASSERT_GE(crashed, 0);
-    if (crashed == 0) {
+    pid_t killed = ::fork();
+    ASSERT_GE(killed, 0);
+    if (killed == 0) {
         OracleError err;
         PGconn* c = ConnectSandbox("SCOTT", "tiger", err);
         ::kill(::getpid(), c ? SIGKILL : SIGTERM);
         ::_exit(1);
     }
     int status = 0;
-    ASSERT_EQ(::waitpid(crashed, &status, 0), crashed);
-    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "the first run did not log in";
-    OracleError err;
-    EXPECT_TRUE(sandbox::Ping("SANDBOX", err)) << "the crash took the server down";
+    ASSERT_EQ(::waitpid(killed, &status, 0), killed);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "the killed run did not log in";
+    EXPECT_GT(ServerProcesses(root), 0) << "the server went down at once";
+    EXPECT_TRUE(ServerStops(root)) << "the server outlived a user killed outright";
 
+    OracleError err;
     PGconn* c = ConnectSandbox("SCOTT", "tiger", err);
     ASSERT_NE(c, nullptr) << err.message;
     PQfinish(c);
-    sandbox::ShutdownPrivateInstances();
-    EXPECT_FALSE(sandbox::Ping("SANDBOX", err)) << "the server outlived its last user";
+    {
+        LineClientProcess client(root, "tiger");
+        ASSERT_TRUE(client.WaitFor("SQL> ")) << client.output;
+        // The program exits; the client goes on longer than the server
+        // waits for users, and its session still answers.
+        sandbox::ShutdownPrivateInstances();
+        std::this_thread::sleep_for(std::chrono::seconds(8));
+        client.output.clear();
+        client.Send("select count(*) from dept;\n");
+        EXPECT_TRUE(client.WaitFor("\n         4\n")) << client.output;
+        client.Send("exit\n");
+        EXPECT_TRUE(client.Ended());
+    }
+    EXPECT_TRUE(ServerStops(root)) << "the server outlived the line-mode client, its last user";
 
     std::string why;
     EXPECT_TRUE(sandbox::DestroyPrivateInstance(root, why)) << why;
