@@ -154,7 +154,8 @@ CREATE OR REPLACE VIEW "SYS"."V$SESSTAT" AS
          CASE n."STATISTIC#"
            WHEN 1 THEN 1
            WHEN 10 THEN extract(epoch FROM s."LOGON_TIME"::timestamp)::numeric(20)
-           WHEN 11 THEN extract(epoch FROM now() - make_interval(secs => s."LAST_CALL_ET"::double precision))::numeric(20)
+           WHEN 11 THEN extract(epoch FROM clock_timestamp()
+                                - make_interval(secs => s."LAST_CALL_ET"::double precision))::numeric(20)
          END::numeric AS "VALUE"
     FROM "SYS"."V$SESSION" s CROSS JOIN "SYS"."V$STATNAME" n;
 
@@ -316,7 +317,9 @@ CREATE OR REPLACE VIEW "SYS"."V$LOCK" AS
          -- Waiting for a row another transaction changed is Oracle's TX request in mode 6.
          CASE WHEN l.granted THEN 0 WHEN l.locktype = 'transactionid' THEN 6 ELSE "SYS".ora_lock_mode(l.mode) END
            AS "REQUEST",
-         extract(epoch FROM now() - coalesce(l.waitstart, l.xact_start, now()))::numeric(10) AS "CTIME",
+         -- The clock, not this session's transaction start (now()).
+         extract(epoch FROM clock_timestamp() - coalesce(l.waitstart, l.xact_start, clock_timestamp()))::numeric(10)
+           AS "CTIME",
          CASE WHEN l.blocks THEN 1 ELSE 0 END::numeric AS "BLOCK"
     FROM "SYS".session_locks() l;
 
@@ -357,12 +360,14 @@ CREATE OR REPLACE VIEW "SYS"."V$SESSION_LONGOPS" AS
   SELECT p.pid::numeric AS "SID", s."SERIAL#", p.opname::varchar(64) AS "OPNAME",
          (n.nspname || '.' || c.relname)::varchar(64) AS "TARGET", NULL::varchar(32) AS "TARGET_DESC",
          p.sofar::numeric AS "SOFAR", p.totalwork::numeric AS "TOTALWORK", p.units::varchar(32) AS "UNITS",
-         p.query_start::oracle.date AS "START_TIME", now()::oracle.date AS "LAST_UPDATE_TIME",
+         p.query_start::oracle.date AS "START_TIME", clock_timestamp()::oracle.date AS "LAST_UPDATE_TIME",
          NULL::oracle.date AS "TIMESTAMP",
          CASE WHEN p.sofar > 0 AND p.totalwork > p.sofar
-              THEN round(extract(epoch FROM now() - p.query_start) * (p.totalwork - p.sofar) / p.sofar) END::numeric
+              THEN round(extract(epoch FROM clock_timestamp() - p.query_start) * (p.totalwork - p.sofar) / p.sofar)
+              END::numeric
            AS "TIME_REMAINING",
-         round(extract(epoch FROM now() - p.query_start))::numeric AS "ELAPSED_SECONDS", 0::numeric AS "CONTEXT",
+         round(extract(epoch FROM clock_timestamp() - p.query_start))::numeric AS "ELAPSED_SECONDS",
+         0::numeric AS "CONTEXT",
          (p.opname || ': ' || coalesce(n.nspname || '.' || c.relname, '') || ': ' || p.sofar || ' out of '
            || p.totalwork || ' ' || p.units || ' done')::varchar(512) AS "MESSAGE",
          s."USERNAME", "SYS".sql_address(p.query_id) AS "SQL_ADDRESS",
