@@ -203,12 +203,16 @@ $$;
 REVOKE ALL ON FUNCTION "SYS".sql_statements() FROM PUBLIC;
 
 -- The Oracle text the client layer sends after the server's text of a
--- statement (session_statement.c); the server's text of other clients'
--- statements, and of a running one whose text the server cut short.
+-- statement it runs for its caller; NULL when the text carries none (the
+-- layer's own steps, other clients).
+CREATE OR REPLACE FUNCTION "SYS".sql_client_text(query text) RETURNS text LANGUAGE sql IMMUTABLE AS $$
+  SELECT replace(replace(replace((regexp_match(query, '\n/\*vz:([^*/]*)\*/\s*$'))[1], '%2A', '*'), '%2F', '/'),
+                 '%25', '%') $$;
+
+-- That Oracle text; the server's text of other clients' statements, and of
+-- a running one whose text the server cut short.
 CREATE OR REPLACE FUNCTION "SYS".sql_oracle_text(query text) RETURNS text LANGUAGE sql IMMUTABLE AS $$
-  SELECT coalesce(replace(replace(replace((regexp_match(query, '\n/\*vz:([^*/]*)\*/\s*$'))[1], '%2A', '*'), '%2F', '/'),
-                          '%25', '%'),
-                  regexp_replace(query, '\n/\*vz:[^*/]*$', '')) $$;
+  SELECT coalesce("SYS".sql_client_text(query), regexp_replace(query, '\n/\*vz:[^*/]*$', '')) $$;
 
 -- The server's text alone, without the Oracle text the client layer adds.
 CREATE OR REPLACE FUNCTION "SYS".sql_server_text(query text) RETURNS text LANGUAGE sql IMMUTABLE AS $$
