@@ -542,12 +542,13 @@ public:
         p[0].null = false;
         p[0].text = std::to_string(buffer_bytes);
         Result r;
-        return Internal("SELECT dbms_output.enable($1::int4)", &p, r, err);
+        return Internal("SELECT dbms_output.enable($1::int4)", &p, r, err,
+                        "BEGIN DBMS_OUTPUT.ENABLE(:buffer_size); END;");
     }
     bool DisableOutput(DbError& err) override
     {
         Result r;
-        return Internal("SELECT dbms_output.disable()", nullptr, r, err);
+        return Internal("SELECT dbms_output.disable()", nullptr, r, err, "BEGIN DBMS_OUTPUT.DISABLE; END;");
     }
     bool GetOutput(unsigned max_lines, std::vector<std::string>& lines, DbError& err) override
     {
@@ -556,7 +557,7 @@ public:
         p[0].text = std::to_string(max_lines ? max_lines : 1);
         Result r;
         if (!Internal("SELECT coalesce(l.lines, '{}'::text[]), l.numlines FROM dbms_output.get_lines($1::int4) l",
-                      &p, r, err))
+                      &p, r, err, "BEGIN DBMS_OUTPUT.GET_LINES(:lines, :numlines); END;"))
             return false;
         if (PQntuples(r.get()) < 1)
             return true;
@@ -627,7 +628,12 @@ public:
 
     // Runs one statement of the layer's own under a savepoint when a
     // transaction is open, so its failure cannot spoil the user's work.
-    bool Internal(const std::string& sql, const std::vector<BindValue>* params, Result& out, DbError& err);
+    // `oracle_call`: the Oracle call it stands for when the caller asked for
+    // it (server output), sent along as a user's statement's Oracle text
+    // is; a statement without one is the layer's own, which the server's
+    // SQL trace leaves out.
+    bool Internal(const std::string& sql, const std::vector<BindValue>* params, Result& out, DbError& err,
+                  const std::string& oracle_call = std::string());
 
     bool InTransaction() const { return PQtransactionStatus(conn_) != PQTRANS_IDLE; }
 
@@ -1115,9 +1121,10 @@ bool PqSession::Transaction(const sandbox::Translation& tr, DbError& err)
     return true;
 }
 
-bool PqSession::Internal(const std::string& sql, const std::vector<BindValue>* params, Result& out,
-                         DbError& err)
+bool PqSession::Internal(const std::string& sql_text, const std::vector<BindValue>* params, Result& out,
+                         DbError& err, const std::string& oracle_call)
 {
+    const std::string sql = ocilib::WithOracleText(sql_text, oracle_call);
     Settle();
     CallScope scope(*this);
     if (!InTransaction()) {

@@ -112,7 +112,7 @@ TEST_F(TraceTest, OwnTraceReportsWhatRan)
     ASSERT_TRUE(wxFileName::FileExists(trace)) << trace;
 
     const wxString report = Tkprof(trace, {"sys=no", "sort=(exeela)"});
-    const wxString select = "select \"N\" from \"T\" where \"N\" > $1";
+    const wxString select = "select n from t where n > :lo";
     ASSERT_NE(report.Find(select), wxNOT_FOUND) << report;
     auto parse = CallFigures(report, select, "Parse");
     auto exec = CallFigures(report, select, "Execute");
@@ -123,14 +123,14 @@ TEST_F(TraceTest, OwnTraceReportsWhatRan)
     EXPECT_EQ(fetch[0], 2);
     EXPECT_EQ(fetch[6], 4) << "3 rows and 1 row";
 
-    const wxString update = "update \"T\" set \"N\" = \"N\" where \"N\" <= $1";
+    const wxString update = "update t set n = n where n <= 2";
     auto updated = CallFigures(report, update, "Execute");
     ASSERT_EQ(updated.size(), 7u) << report;
     EXPECT_EQ(updated[0], 1);
     EXPECT_EQ(updated[6], 2);
     EXPECT_EQ(CallFigures(report, update, "Fetch")[0], 0);
     EXPECT_NE(report.Find("TABLE ACCESS FULL T"), wxNOT_FOUND) << report;
-    // The client layer's own dictionary questions are SYS's and left out.
+    // The client layer's own dictionary questions are left out.
     EXPECT_EQ(report.Find("ora_column_type"), wxNOT_FOUND) << report;
     // The select, the update and the question about sql_trace.
     EXPECT_NE(report.Find("3  user  SQL statements in session."), wxNOT_FOUND) << report;
@@ -153,7 +153,7 @@ TEST_F(TraceTest, DbaTracesAnotherSession)
     const wxString trace = TraceFile(*user, sid);
     ASSERT_TRUE(wxFileName::FileExists(trace)) << trace;
     const wxString report = Tkprof(trace, {"sys=no"});
-    auto fetch = CallFigures(report, "select \"N\" from \"T\"", "Fetch");
+    auto fetch = CallFigures(report, "select n from t where n > :lo", "Fetch");
     ASSERT_EQ(fetch.size(), 7u) << report;
     EXPECT_EQ(fetch[6], 5);
 
@@ -165,6 +165,45 @@ TEST_F(TraceTest, DbaTracesAnotherSession)
     } catch (const kxConnection::exception& e) {
         EXPECT_EQ(e.GetCode(), 1031) << wxString(e);
     }
+    wxRemoveFile(trace);
+}
+
+// Traced as the session browser traces (DBMS_SYSTEM.SET_EV), a session's
+// report shows what its client sent, in the text the user typed, and its
+// server output as the call the client made; nothing of the translation or
+// of the client layer's own steps.
+TEST_F(TraceTest, ReportShowsTheTextTheClientSent)
+{
+    auto user = dbtest::Connect("VZ_TRACE", "pw");
+    auto dba = dbtest::Connect("SYSTEM", dbtest::Login().systemPassword);
+    const wxString sid = One(*user, "select sys_context('USERENV', 'SESSIONID') from dual");
+    const wxString serial = One(*dba, "select serial# from v$session where sid = " + sid);
+    Exec(*dba, "begin sys.dbms_system.set_ev(" + sid + ", " + serial + ", 10046, 8, ''); end;");
+    user->SetServerOutput(true);
+    const wxString query = "SELECT n, n * 2 AS twice\n  FROM t WHERE n BETWEEN 2 AND 3 ORDER BY n DESC";
+    {
+        kxQuery rows(user.get(), query);
+        int n = 0;
+        for (; !rows.eof(); ++n)
+            rows.readValue(), rows.readValue();
+        EXPECT_EQ(n, 2);
+    }
+    Exec(*user, "begin dbms_output.put_line('traced'); end;");
+    user->PollServerOutput();
+    // A password never lands in a trace file.
+    Exec(*user, "ALTER USER vz_trace IDENTIFIED BY pw");
+    Exec(*dba, "begin sys.dbms_system.set_ev(" + sid + ", " + serial + ", 10046, 0, ''); end;");
+    const wxString trace = TraceFile(*user, sid);
+    ASSERT_TRUE(wxFileName::FileExists(trace)) << trace;
+
+    const wxString report = Tkprof(trace, {"sys=yes"});
+    EXPECT_NE(report.Find(query), wxNOT_FOUND) << report;
+    EXPECT_EQ(CallFigures(report, query, "Fetch").at(6), 2) << report;
+    EXPECT_NE(report.Find("begin dbms_output.put_line('traced'); end;"), wxNOT_FOUND) << report;
+    EXPECT_NE(report.Find("BEGIN DBMS_OUTPUT.GET_LINES(:lines, :numlines); END;"), wxNOT_FOUND) << report;
+    for (const char* server : {"dbms_output.get_lines(", "\"T\"", "$1", "pg_catalog", "pg_temp", "\"SYS\"", "vz_",
+                               "SAVEPOINT", "FETCH FORWARD", "plsql$", "IDENTIFIED", "ora_account"})
+        EXPECT_EQ(report.Find(server), wxNOT_FOUND) << server << "\n" << report;
     wxRemoveFile(trace);
 }
 

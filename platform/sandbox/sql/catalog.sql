@@ -891,7 +891,10 @@ CREATE OR REPLACE VIEW "SYS"."V$SESSION" AS
          0::numeric AS "FIXED_TABLE_SEQUENCE", -1::numeric AS "ROW_WAIT_OBJ#", 0::numeric AS "ROW_WAIT_FILE#",
          0::numeric AS "ROW_WAIT_BLOCK#", 0::numeric AS "ROW_WAIT_ROW#",
          a.backend_start::oracle.date AS "LOGON_TIME",
-         (extract(epoch FROM now() - coalesce(a.state_change, a.backend_start)))::numeric(10) AS "LAST_CALL_ET",
+         -- Against the clock: now() is when this session's transaction
+         -- began, which may be long before another session's last change.
+         (extract(epoch FROM clock_timestamp() - coalesce(a.state_change, a.backend_start)))::numeric(10)
+           AS "LAST_CALL_ET",
          'NO'::varchar(3) AS "PDML_ENABLED", 'NONE'::varchar(13) AS "FAILOVER_TYPE",
          'NONE'::varchar(10) AS "FAILOVER_METHOD", 'NO'::varchar(3) AS "FAILED_OVER",
          NULL::varchar(32) AS "RESOURCE_CONSUMER_GROUP", 'DISABLED'::varchar(8) AS "PDML_STATUS",
@@ -913,7 +916,8 @@ CREATE OR REPLACE VIEW "SYS"."V$SESSION" AS
          coalesce(a.wait_event_type, CASE WHEN a.state = 'active' THEN 'Other' ELSE 'Idle' END)::varchar(64)
            AS "WAIT_CLASS",
          0::numeric AS "WAIT_TIME",
-         (extract(epoch FROM now() - coalesce(a.state_change, a.backend_start)))::numeric(10) AS "SECONDS_IN_WAIT",
+         (extract(epoch FROM clock_timestamp() - coalesce(a.state_change, a.backend_start)))::numeric(10)
+           AS "SECONDS_IN_WAIT",
          CASE WHEN a.wait_event IS NULL AND a.state = 'active' THEN 'WAITED SHORT TIME' ELSE 'WAITING' END
            ::varchar(19) AS "STATE",
          upper(a.datname)::varchar(64) AS "SERVICE_NAME", 'DISABLED'::varchar(8) AS "SQL_TRACE",

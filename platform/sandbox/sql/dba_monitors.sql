@@ -154,7 +154,8 @@ CREATE OR REPLACE VIEW "SYS"."V$SESSTAT" AS
          CASE n."STATISTIC#"
            WHEN 1 THEN 1
            WHEN 10 THEN extract(epoch FROM s."LOGON_TIME"::timestamp)::numeric(20)
-           WHEN 11 THEN extract(epoch FROM now() - make_interval(secs => s."LAST_CALL_ET"::double precision))::numeric(20)
+           WHEN 11 THEN extract(epoch FROM clock_timestamp()
+                                - make_interval(secs => s."LAST_CALL_ET"::double precision))::numeric(20)
          END::numeric AS "VALUE"
     FROM "SYS"."V$SESSION" s CROSS JOIN "SYS"."V$STATNAME" n;
 
@@ -202,12 +203,16 @@ $$;
 REVOKE ALL ON FUNCTION "SYS".sql_statements() FROM PUBLIC;
 
 -- The Oracle text the client layer sends after the server's text of a
--- statement (session_statement.c); the server's text of other clients'
--- statements, and of a running one whose text the server cut short.
+-- statement it runs for its caller; NULL when the text carries none (the
+-- layer's own steps, other clients).
+CREATE OR REPLACE FUNCTION "SYS".sql_client_text(query text) RETURNS text LANGUAGE sql IMMUTABLE AS $$
+  SELECT replace(replace(replace((regexp_match(query, '\n/\*vz:([^*/]*)\*/\s*$'))[1], '%2A', '*'), '%2F', '/'),
+                 '%25', '%') $$;
+
+-- That Oracle text; the server's text of other clients' statements, and of
+-- a running one whose text the server cut short.
 CREATE OR REPLACE FUNCTION "SYS".sql_oracle_text(query text) RETURNS text LANGUAGE sql IMMUTABLE AS $$
-  SELECT coalesce(replace(replace(replace((regexp_match(query, '\n/\*vz:([^*/]*)\*/\s*$'))[1], '%2A', '*'), '%2F', '/'),
-                          '%25', '%'),
-                  regexp_replace(query, '\n/\*vz:[^*/]*$', '')) $$;
+  SELECT coalesce("SYS".sql_client_text(query), regexp_replace(query, '\n/\*vz:[^*/]*$', '')) $$;
 
 -- The server's text alone, without the Oracle text the client layer adds.
 CREATE OR REPLACE FUNCTION "SYS".sql_server_text(query text) RETURNS text LANGUAGE sql IMMUTABLE AS $$
@@ -316,7 +321,9 @@ CREATE OR REPLACE VIEW "SYS"."V$LOCK" AS
          -- Waiting for a row another transaction changed is Oracle's TX request in mode 6.
          CASE WHEN l.granted THEN 0 WHEN l.locktype = 'transactionid' THEN 6 ELSE "SYS".ora_lock_mode(l.mode) END
            AS "REQUEST",
-         extract(epoch FROM now() - coalesce(l.waitstart, l.xact_start, now()))::numeric(10) AS "CTIME",
+         -- The clock, not this session's transaction start (now()).
+         extract(epoch FROM clock_timestamp() - coalesce(l.waitstart, l.xact_start, clock_timestamp()))::numeric(10)
+           AS "CTIME",
          CASE WHEN l.blocks THEN 1 ELSE 0 END::numeric AS "BLOCK"
     FROM "SYS".session_locks() l;
 
@@ -357,12 +364,14 @@ CREATE OR REPLACE VIEW "SYS"."V$SESSION_LONGOPS" AS
   SELECT p.pid::numeric AS "SID", s."SERIAL#", p.opname::varchar(64) AS "OPNAME",
          (n.nspname || '.' || c.relname)::varchar(64) AS "TARGET", NULL::varchar(32) AS "TARGET_DESC",
          p.sofar::numeric AS "SOFAR", p.totalwork::numeric AS "TOTALWORK", p.units::varchar(32) AS "UNITS",
-         p.query_start::oracle.date AS "START_TIME", now()::oracle.date AS "LAST_UPDATE_TIME",
+         p.query_start::oracle.date AS "START_TIME", clock_timestamp()::oracle.date AS "LAST_UPDATE_TIME",
          NULL::oracle.date AS "TIMESTAMP",
          CASE WHEN p.sofar > 0 AND p.totalwork > p.sofar
-              THEN round(extract(epoch FROM now() - p.query_start) * (p.totalwork - p.sofar) / p.sofar) END::numeric
+              THEN round(extract(epoch FROM clock_timestamp() - p.query_start) * (p.totalwork - p.sofar) / p.sofar)
+              END::numeric
            AS "TIME_REMAINING",
-         round(extract(epoch FROM now() - p.query_start))::numeric AS "ELAPSED_SECONDS", 0::numeric AS "CONTEXT",
+         round(extract(epoch FROM clock_timestamp() - p.query_start))::numeric AS "ELAPSED_SECONDS",
+         0::numeric AS "CONTEXT",
          (p.opname || ': ' || coalesce(n.nspname || '.' || c.relname, '') || ': ' || p.sofar || ' out of '
            || p.totalwork || ' ' || p.units || ' done')::varchar(512) AS "MESSAGE",
          s."USERNAME", "SYS".sql_address(p.query_id) AS "SQL_ADDRESS",

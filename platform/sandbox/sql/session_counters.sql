@@ -65,7 +65,8 @@ CREATE OR REPLACE VIEW "SYS"."V$SESSTAT" AS
            WHEN 1 THEN 1
            WHEN 9 THEN f.cpu_centiseconds
            WHEN 10 THEN extract(epoch FROM s."LOGON_TIME"::timestamp)::numeric(20)
-           WHEN 11 THEN extract(epoch FROM now() - make_interval(secs => s."LAST_CALL_ET"::double precision))::numeric(20)
+           WHEN 11 THEN extract(epoch FROM clock_timestamp()
+                                - make_interval(secs => s."LAST_CALL_ET"::double precision))::numeric(20)
            WHEN 13 THEN floor(f.read_bytes / current_setting('block_size')::numeric)
          END::numeric AS "VALUE"
     FROM "SYS"."V$SESSION" s

@@ -69,12 +69,14 @@ LANGUAGE sql STABLE SET search_path = pg_catalog, public AS $$
      AND s.toplevel
 $$;
 
--- Oracle's command type of a statement's text.
+-- Oracle's command type of a statement's Oracle text; 0 for the kinds the
+-- trace leaves out.
 CREATE OR REPLACE FUNCTION "SYS".trace$command(q text) RETURNS int
 LANGUAGE sql IMMUTABLE SET search_path = pg_catalog AS $$
-  SELECT CASE upper(substring(ltrim(q) FROM '^[A-Za-z]+'))
-    WHEN 'SELECT' THEN 3 WHEN 'WITH' THEN 3 WHEN 'VALUES' THEN 3 WHEN 'INSERT' THEN 2 WHEN 'UPDATE' THEN 6
-    WHEN 'DELETE' THEN 7 WHEN 'MERGE' THEN 189 WHEN 'CALL' THEN 170 ELSE 0 END
+  SELECT CASE upper(substring(regexp_replace(q, '^(\s|/\*([^*]|\*+[^*/])*\*+/|--[^\n]*)*', '') FROM '^[A-Za-z]+'))
+    WHEN 'SELECT' THEN 3 WHEN 'WITH' THEN 3 WHEN 'INSERT' THEN 2 WHEN 'UPDATE' THEN 6
+    WHEN 'DELETE' THEN 7 WHEN 'MERGE' THEN 189 WHEN 'CALL' THEN 170 WHEN 'BEGIN' THEN 47 WHEN 'DECLARE' THEN 47
+    ELSE 0 END
 $$;
 
 CREATE OR REPLACE FUNCTION "SYS".trace$start(p_sid int) RETURNS void
@@ -139,8 +141,9 @@ BEGIN
   -- and the FETCHes from that cursor (its fetches).
   FOR q IN
     WITH d AS (
-      -- Without the Oracle text our client layer sends after the statement.
-      SELECT c.queryid, "SYS".sql_server_text(c.query) AS query,
+      -- The server's text runs (and is planned); the trace shows the Oracle
+      -- text our client layer sends after it.
+      SELECT c.queryid, "SYS".sql_server_text(c.query) AS query, "SYS".sql_client_text(c.query) AS oracle,
              c.calls - coalesce(b.calls, 0) AS calls,
              ((c.total_exec_time - coalesce(b.total_exec_time, 0)) * 1000)::bigint AS us,
              c.rows - coalesce(b.rows, 0) AS rows,
@@ -159,29 +162,32 @@ BEGIN
       SELECT d.*, m[1] AS cursor_name, m[2] AS inner_query
         FROM d, regexp_match(d.query, '^DECLARE (\S+) NO SCROLL CURSOR (?:WITH HOLD )?FOR (.*)$', 's') AS m
        WHERE m IS NOT NULL)
-    SELECT x.queryid, x.inner_query AS query, x.calls, x.us, 0::bigint AS rows, x.hit, x.rd, x.dirtied,
+    SELECT x.queryid, x.inner_query AS query, x.oracle, x.calls, x.us, 0::bigint AS rows, x.hit, x.rd, x.dirtied,
            coalesce(f.calls, 0) AS fcalls, coalesce(f.us, 0) AS fus, coalesce(f.rows, 0) AS frows,
            coalesce(f.hit, 0) AS fhit, coalesce(f.rd, 0) AS frd, coalesce(f.dirtied, 0) AS fdirtied
       FROM declared x LEFT JOIN fetches f USING (cursor_name)
     UNION ALL
-    SELECT d.queryid, d.query, d.calls, d.us, d.rows, d.hit, d.rd, d.dirtied,
-           CASE WHEN "SYS".trace$command(d.query) = 3 THEN d.calls ELSE 0 END, 0, d.rows, 0, 0, 0
+    SELECT d.queryid, d.query, d.oracle, d.calls, d.us, d.rows, d.hit, d.rd, d.dirtied,
+           CASE WHEN "SYS".trace$command(d.oracle) = 3 THEN d.calls ELSE 0 END, 0, d.rows, 0, 0, 0
       FROM d WHERE d.query !~ '^(DECLARE|FETCH) '
     ORDER BY 1
   LOOP
-    cmd := "SYS".trace$command(q.query);
+    -- A statement without an Oracle text is the client layer's own: the
+    -- steps around a user's statement and its questions to the server's
+    -- catalog, which Oracle's client libraries answer without SQL. Texts
+    -- that may hold a password carry none either, and stay out.
+    CONTINUE WHEN q.oracle IS NULL;
+    cmd := "SYS".trace$command(q.oracle);
     CONTINUE WHEN cmd = 0 OR q.query ~* '(dbms_(system|monitor|session)\.|trace\$|ora_sql_trace)';
-    -- What the client layer and the personality run on their own account
-    -- (describing results) is recursive SQL of SYS, as Oracle's dictionary
-    -- queries are.
-    dep := CASE WHEN q.query ~ '(pg_catalog\.|"SYS"\.(ora_|plsql|sandbox))' THEN 1 ELSE 0 END;
+    -- Parsed by the session's user, as everything the client sent for it.
+    dep := 0;
     cursor_no := cursor_no + 1;
     lines := lines || ARRAY['=====================',
       format('PARSING IN CURSOR #%s len=%s dep=%s uid=%s oct=%s lid=%s tim=%s hv=%s ad=%L sqlid=%L',
-             cursor_no, length(q.query), dep, CASE WHEN dep = 1 THEN 0 ELSE s.userid END, cmd, s.userid, tim,
+             cursor_no, length(q.oracle), dep, s.userid, cmd, s.userid, tim,
              abs(q.queryid % 4294967296), lpad(to_hex(abs(q.queryid)), 16, '0'),
              lpad(to_hex(abs(q.queryid)), 13, '0'))]
-      || string_to_array(replace(q.query, E'\r', ''), E'\n') || 'END OF STMT'::text;
+      || string_to_array(replace(q.oracle, E'\r', ''), E'\n') || 'END OF STMT'::text;
     -- The server counts per statement, not per call: the calls share the
     -- totals, the last one taking what does not divide evenly.
     FOR k IN 1 .. q.calls LOOP
@@ -203,7 +209,8 @@ BEGIN
         dep, tim);
     END LOOP;
     lines := lines || format('CLOSE #%s:c=0,e=0,dep=%s,type=0,tim=%s', cursor_no, dep, tim);
-    IF dep = 0 THEN
+    -- PL/SQL blocks and calls have no row source plan.
+    IF cmd IN (2, 3, 6, 7, 189) THEN
       plans := plans || jsonb_build_array(jsonb_build_object('cursor', cursor_no, 'query', q.query));
     END IF;
   END LOOP;

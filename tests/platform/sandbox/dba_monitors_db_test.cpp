@@ -157,6 +157,25 @@ TEST(DbaKillSession, DisconnectPostTransactionEndsTheSessionWhenItsTransactionEn
     }
 }
 
+// How long a session has waited is counted on the clock, also by an
+// observer whose transaction began before the wait did.
+TEST(DbaSessionWaits, SecondsInWaitAreNeverNegative)
+{
+    Client idle("VZ_WAIT_IDLE");
+    ASSERT_TRUE(idle.ok());
+    ASSERT_EQ(idle.Run("CREATE TABLE t (n NUMBER)"), "");
+    DbaSession dba;
+    // The write keeps the observer's transaction open from here on.
+    ASSERT_EQ(dba.Run("INSERT INTO vz_wait_idle.t VALUES (1)"), "");
+    std::this_thread::sleep_for(std::chrono::milliseconds(2500));
+    ASSERT_EQ(idle.Rows("SELECT COUNT(*) FROM dual"), "1");
+    // Idle for well under a second: no observer sees more, nor less than 0.
+    const std::string seconds = dba.Rows("SELECT w.seconds_in_wait, s.last_call_et FROM v$session_wait w, v$session s "
+                                         "WHERE w.sid = s.sid AND s.username = 'VZ_WAIT_IDLE'");
+    EXPECT_TRUE(seconds == "0|0" || seconds == "0|1" || seconds == "1|0" || seconds == "1|1") << seconds;
+    EXPECT_EQ(dba.Run("ROLLBACK"), "");
+}
+
 // DBMS_SYSTEM on another session: only a DBA, only a session that is
 // connected with that serial number, only what the sandbox can honour.
 TEST(DbaSystemPackage, ActsOnlyOnAConnectedSessionForADba)
