@@ -126,16 +126,22 @@ void mainFrame::OnNotebookPageClose(wxAuiNotebookEvent& event)
             return;
         }
     }
+    auto* objectPanel = dynamic_cast<kxObjectPanel*>(page);
+    // Only a parse that runs when the user has answered holds the page: a
+    // successful compile starts one of its own, which the page's going
+    // waits for.
+    bool parsing = objectPanel && objectPanel->IsParseInProgress();
     if (kxObjectPanel* editor = UnappliedEditor(page)) {
         const int answer =
             wxMessageBox(wxString::Format(wxGetTranslation("Save changes to %s?"), editor->GetObjectInfo().name),
                          wxGetTranslation("Confirmation"), wxYES_NO | wxCANCEL | wxICON_QUESTION, this);
+        parsing = editor->IsParseInProgress();
         if (answer == wxCANCEL || (answer == wxYES && !editor->Compile())) {
             event.Veto();
             return;
         }
     }
-    if (auto* editor = dynamic_cast<kxObjectPanel*>(page); editor && editor->IsParseInProgress()) {
+    if (parsing) {
         wxMessageBox(wxGetTranslation("Panel cannot be closed, Parsing is still executing."),
                      wxGetTranslation("Error"), wxOK, this);
         event.Veto();

@@ -492,6 +492,95 @@ TEST_F(FrameEditors, EditorPaintNeverPaintsTheStatusBarInside)
     RunQuietly("DROP PROCEDURE VZ_FE_Q");
 }
 
+// Closing a changed stored-code tab with Yes compiles the unit and lets the
+// tab go, although the compile starts a new outline parse. Only a parse
+// that runs when the user answers holds the tab; a compile that fails keeps
+// it open with its errors.
+TEST_F(FrameEditors, StoredCodeTabClosedWithYesIsCompiledAndGoes)
+{
+    struct Case {
+        const char* label;
+        COMMOM::ObjectType type;
+        const char* name;
+        std::vector<const char*> setup;
+        unsigned page;  // the source page changed
+        const char* from;
+        const char* to;
+        bool parsingAtAnswer;
+        bool closes;
+        const char* stored;  // found in USER_SOURCE afterwards
+    };
+    const Case cases[] = {
+        {"procedure", COMMOM::OT_PROCEDURE, "VZ_FE_CP", {"CREATE OR REPLACE PROCEDURE VZ_FE_CP IS\nBEGIN\n  NULL;\nEND;"},
+         0, "NULL;", "NULL; -- closed", false, true, "-- closed"},
+        {"function", COMMOM::OT_FUNCTION, "VZ_FE_CF",
+         {"CREATE OR REPLACE FUNCTION VZ_FE_CF RETURN NUMBER IS\nBEGIN\n  RETURN 1;\nEND;"}, 0, "RETURN 1;",
+         "RETURN 2;", false, true, "RETURN 2;"},
+        {"package body", COMMOM::OT_PACKAGE, "VZ_FE_CK",
+         {"CREATE OR REPLACE PACKAGE VZ_FE_CK IS\n  PROCEDURE P;\nEND;",
+          "CREATE OR REPLACE PACKAGE BODY VZ_FE_CK IS\n  PROCEDURE P IS\n  BEGIN\n    NULL;\n  END;\nEND;"},
+         1, "NULL;", "NULL; -- closed", false, true, "-- closed"},
+        {"failing compile", COMMOM::OT_PROCEDURE, "VZ_FE_CX",
+         {"CREATE OR REPLACE PROCEDURE VZ_FE_CX IS\nBEGIN\n  NULL;\nEND;"}, 0, "NULL;", "NULL; x := ;", false, false,
+         nullptr},
+        {"parse running at the answer", COMMOM::OT_PROCEDURE, "VZ_FE_CR",
+         {"CREATE OR REPLACE PROCEDURE VZ_FE_CR IS\nBEGIN\n  NULL;\nEND;"}, 0, "NULL;", "NULL; -- held", true, false,
+         "-- held"},
+    };
+    const wxString refusal = "Panel cannot be closed, Parsing is still executing.";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        for (const char* sql : c.setup)
+            Run(sql);
+        auto* code = dynamic_cast<kxPLSQLeditor*>(Open(c.type, c.name));
+        ASSERT_NE(code, nullptr);
+        // The user waits until the outline of the loaded unit stands.
+        wxStopWatch watch;
+        while (code->IsParseInProgress() && watch.Time() < 10000)
+            Pump(20);
+        ASSERT_FALSE(code->IsParseInProgress());
+        code->GetSource()->SetSelection(c.page);
+        TextCtrl* editor = code->GetSource()->GetEditor(c.page);
+        ASSERT_NE(editor, nullptr);
+        editor->SetFocus();
+        wxString text = editor->GetText();
+        ASSERT_NE(text.Find(c.from), wxNOT_FOUND) << text;
+        text.Replace(c.from, c.to, false);
+        editor->SetText(text);
+        Pump(50);
+        ASSERT_EQ(code->GetObjectInfo().status, 2);
+        if (c.parsingAtAnswer) {
+            wxCommandEvent sync(wxEVT_MENU, kxPLSQLeditor::ID_SYNC);
+            code->GetEventHandler()->ProcessEvent(sync);
+            ASSERT_TRUE(code->IsParseInProgress());
+        }
+
+        answers->messages.clear();
+        answers->answers.push_back(wxID_YES);
+        EXPECT_EQ(ClosePage(code), c.closes);
+        ASSERT_FALSE(answers->messages.empty());
+        EXPECT_EQ(answers->messages.front(), wxString::Format("Save changes to %s?", c.name));
+        const bool refused = std::find(answers->messages.begin(), answers->messages.end(), refusal) !=
+                             answers->messages.end();
+        EXPECT_EQ(refused, c.parsingAtAnswer);
+        if (c.stored)
+            EXPECT_EQ(One(wxString::Format("SELECT COUNT(*) FROM USER_SOURCE WHERE NAME = '%s' AND TEXT LIKE '%%%s%%'",
+                                           c.name, c.stored)),
+                      "1");
+        if (!c.closes && !c.stored) {
+            // The errors stay in view on the page that failed.
+            EXPECT_EQ(code->GetObjectInfo().status, 2);
+            EXPECT_TRUE(code->GetSource()->GetSourcePage(c.page)->IsErrorPaneShown());
+            EXPECT_GT(code->GetSource()->GetSourcePage(c.page)->GetErrorTree()->GetCount(), 0u);
+        }
+        Tabs()->DeletePage(Tabs()->GetPageIndex(code));
+        Pump(20);
+    }
+    for (const char* unit : {"PROCEDURE VZ_FE_CP", "FUNCTION VZ_FE_CF", "PACKAGE VZ_FE_CK", "PROCEDURE VZ_FE_CX",
+                             "PROCEDURE VZ_FE_CR"})
+        RunQuietly(wxString("DROP ") + unit);
+}
+
 // A tab carries "*" exactly when the exit check would list its page: after
 // the user's change, not after Apply Changes, and never for text that the
 // program writes into a tool tab.
