@@ -24,6 +24,7 @@
 #include "app/output_pane_layout.h"
 #include "app/tab_ctrl.h"
 #include "app/tree_host_app.h"
+#include "app/unsaved_page.h"
 #include "browser/db_tree.h"
 #include "core/app_config.h"
 #include "core/art.h"
@@ -118,6 +119,7 @@ wxBEGIN_EVENT_TABLE(mainFrame, wxFrame)
     EVT_CLOSE(mainFrame::OnWindowClose)
     EVT_CHILD_FOCUS(mainFrame::OnChildFocus)
     EVT_RIGHT_DOWN(mainFrame::OnMouseRightDown)
+    EVT_IDLE(mainFrame::OnIdle)
 wxEND_EVENT_TABLE()
 // clang-format on
 
@@ -531,8 +533,24 @@ void mainFrame::AddObjectPage(wxWindow* panel, const COMMOM::kxObjectInfo& info)
 
 void mainFrame::SetTabModified()
 {
-    if (TabCtrl* tab = currentTab(); tab && tab->SetTabModified())
-        tab->Refresh();
+    ShowUnsavedMarks();
+}
+
+void mainFrame::ShowUnsavedMarks()
+{
+    for (TabCtrl* tab : SessionNotebooks())
+        if (tab->ShowUnsavedMarks(IsUnsavedPage))
+            tab->Refresh();
+}
+
+void mainFrame::OnIdle(wxIdleEvent& event)
+{
+    // Pages become unsaved and saved again in many ways besides typing (a
+    // grid cell of the table editor, Apply Changes, Revert, a worksheet's
+    // save): once the events of a change are done, the marks follow.
+    if (!IsBeingDeleted())
+        ShowUnsavedMarks();
+    event.Skip();
 }
 
 void mainFrame::UpdatePos()

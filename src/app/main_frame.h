@@ -58,7 +58,11 @@ public:
     void AddNewEditor(kxPanelBase* panel) override;
     // Adds an object editor page to the current session's notebook.
     void AddObjectPage(wxWindow* panel, const COMMOM::kxObjectInfo& info) override;
+    // An editor's text changed: the tabs' marks follow what is unsaved.
     void SetTabModified() override;
+    // Gives each session page a trailing "*" exactly when the unsaved-work
+    // checks would list it.
+    void ShowUnsavedMarks();
     void UpdatePos() override;
     void DoUpdate() override;
     void ShowOutputWindow(bool show) override;
@@ -90,6 +94,7 @@ public:
     void OnPaneClose(wxAuiManagerEvent& event);
     void OnChildFocus(wxChildFocusEvent& event);
     void OnMouseRightDown(wxMouseEvent& event);
+    void OnIdle(wxIdleEvent& event);
     void ShowOptions(wxCommandEvent& event);
     void ShowAbout(wxCommandEvent& event);
     void HelpTopic(wxCommandEvent& event);

@@ -13,31 +13,14 @@
 #include "app/main_frame.h"
 #include "app/recover_dialog.h"
 #include "app/tab_ctrl.h"
+#include "app/unsaved_page.h"
 #include "core/message_manager.h"
 #include "core/recover_file.h"
 #include "core/sql_sheet.h"
 #include "db/connection.h"
-#include "editor/text_ctrl.h"
 #include "objects/object_panel.h"
 
 namespace {
-
-// An object editor whose object is new or changed and not yet applied.
-kxObjectPanel* UnappliedEditor(wxWindow* page)
-{
-    auto* editor = dynamic_cast<kxObjectPanel*>(page);
-    return editor && (editor->GetObjectInfo().status == 1 || editor->GetObjectInfo().status == 2)
-               ? editor
-               : nullptr;
-}
-
-bool IsUnsaved(wxWindow* page)
-{
-    if (UnappliedEditor(page))
-        return true;
-    SqlSheet* sheet = SqlSheetOf(page);
-    return sheet && sheet->GetSheetEditor() && sheet->GetSheetEditor()->GetModify();
-}
 
 // Saves one listed page: a worksheet to its file, an object editor to the
 // server. False when it was not saved.
@@ -81,7 +64,7 @@ bool mainFrame::SaveUnsavedPages(const std::vector<TabCtrl*>& sessions)
     for (TabCtrl* notebook : sessions) {
         for (size_t i = 0; i < notebook->GetPageCount(); ++i) {
             wxWindow* page = notebook->GetPage(i);
-            if (!IsUnsaved(page))
+            if (!IsUnsavedPage(page))
                 continue;
             const int entry = dialog.GetList()->Append(notebook->GetPageText(i));
             dialog.GetList()->Check(entry, true);
@@ -143,16 +126,22 @@ void mainFrame::OnNotebookPageClose(wxAuiNotebookEvent& event)
             return;
         }
     }
+    auto* objectPanel = dynamic_cast<kxObjectPanel*>(page);
+    // Only a parse that runs when the user has answered holds the page: a
+    // successful compile starts one of its own, which the page's going
+    // waits for.
+    bool parsing = objectPanel && objectPanel->IsParseInProgress();
     if (kxObjectPanel* editor = UnappliedEditor(page)) {
         const int answer =
             wxMessageBox(wxString::Format(wxGetTranslation("Save changes to %s?"), editor->GetObjectInfo().name),
                          wxGetTranslation("Confirmation"), wxYES_NO | wxCANCEL | wxICON_QUESTION, this);
+        parsing = editor->IsParseInProgress();
         if (answer == wxCANCEL || (answer == wxYES && !editor->Compile())) {
             event.Veto();
             return;
         }
     }
-    if (auto* editor = dynamic_cast<kxObjectPanel*>(page); editor && editor->IsParseInProgress()) {
+    if (parsing) {
         wxMessageBox(wxGetTranslation("Panel cannot be closed, Parsing is still executing."),
                      wxGetTranslation("Error"), wxOK, this);
         event.Veto();

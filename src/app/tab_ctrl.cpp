@@ -208,6 +208,24 @@ bool TabCtrl::SetTabModified()
     return true;
 }
 
+bool TabCtrl::ShowUnsavedMarks(const std::function<bool(wxWindow*)>& unsaved)
+{
+    bool changed = false;
+    for (size_t page = 0; page < GetPageCount(); ++page) {
+        wxString caption = GetPageText(page);
+        const bool marked = caption.EndsWith("*");
+        if (marked == unsaved(GetPage(page)))
+            continue;
+        if (marked)
+            caption.RemoveLast();
+        else
+            caption += "*";
+        SetPageText(page, caption);
+        changed = true;
+    }
+    return changed;
+}
+
 void TabCtrl::SetCurrentPageUntitled()
 {
     int& counter = UntitledCounter();

@@ -48,6 +48,9 @@ public:
     void AddObjectPage(wxWindow* panel, const COMMOM::kxObjectInfo& info) override;
 
     bool SetTabModified() override;
+    // Gives every page the trailing "*" exactly when unsaved(page) holds;
+    // true when a caption changed.
+    bool ShowUnsavedMarks(const std::function<bool(wxWindow*)>& unsaved);
     void SetCurrentPageUntitled() override;
     wxString GetCurrentPageText() const override;
     wxString GetHtmlHelp() const;

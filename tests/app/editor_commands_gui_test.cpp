@@ -10,6 +10,7 @@
 #include <wx/textctrl.h>
 
 #include <cstdlib>
+#include <functional>
 #include <optional>
 
 #include "app/default_texts.h"
@@ -20,6 +21,7 @@
 #include "core/options.h"
 #include "core/panel_base.h"
 #include "core/recent_files.h"
+#include "core/sql_sheet.h"
 #include "editor/goto_dialog.h"
 #include "editor/text_ctrl.h"
 #include "objects/object_panel.h"
@@ -45,6 +47,30 @@ public:
 
 private:
     TextCtrl* m_editor;
+};
+
+// A worksheet as the frame's file commands and unsaved-work checks see it:
+// its text unsaved while the editor holds changes.
+class SheetPage : public EditorPage, public SqlSheet {
+public:
+    using EditorPage::EditorPage;
+    bool AskSave() override { return true; }
+    bool SaveClose() override { return true; }
+    bool Save() override { return false; }
+    void SaveRecover() override {}
+    bool Exists() override { return !m_file.empty(); }
+    wxString GetFileName() const override { return m_file; }
+    void SetSavedFile(const wxString& path) override { m_file = path; }
+    TextCtrl* GetSheetEditor() override { return GetEditor(); }
+    void Print(bool) override {}
+    void Executing() override {}
+    void SetEditable(bool) override {}
+    void StopRun() override {}
+    void UpdatePos() override {}
+    void SetRecoverFilter(std::function<wxString(const wxString&)>) override {}
+
+private:
+    wxString m_file;
 };
 
 // An object editor page with a text page, as the view and trigger editors have.
@@ -125,14 +151,15 @@ protected:
         vz::test::Pump(10);
     }
 
-    // A session notebook with one editor page, captioned as a worksheet.
-    TextCtrl* AddEditorPage()
+    // A session notebook with one editor page, captioned as a worksheet
+    // (and taken for one with `sheet`).
+    TextCtrl* AddEditorPage(bool sheet = false)
     {
         wxAuiNotebook* sessions = frame->GetMainNotebook();
         tabs = new TabCtrl(nullptr, sessions, ID_SESSION_NOTEBOOK,
                            frame->GetSessionNotebookStyle());
         sessions->AddPage(tabs, "SCOTT@ORCL(1)", true);
-        tabs->AddNewEditor(new EditorPage(tabs, frame));
+        tabs->AddNewEditor(sheet ? new SheetPage(tabs, frame) : new EditorPage(tabs, frame));
         tabs->SetPageText(0, "SQL Editor: Untitled1.sql");
         TextCtrl* editor = frame->currentEditor();
         EXPECT_NE(editor, nullptr);
@@ -159,7 +186,7 @@ protected:
 
 TEST_F(EditorCommandsTest, SaveAsAdoptsTheNewPathOnlyAfterTheFileIsWritten)
 {
-    TextCtrl* editor = AddEditorPage();
+    TextCtrl* editor = AddEditorPage(true);
     editor->SetText("select 1 from dual;\n");
     const wxString start = wxString::FromUTF8(dir.path());
     wxString seen;

@@ -11,8 +11,11 @@
 #include <wx/menu.h>
 #include <wx/notebook.h>
 #include <wx/statusbr.h>
+#include <wx/stopwatch.h>
 #include <wx/textctrl.h>
+#include <wx/treectrl.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <functional>
 #include <memory>
@@ -33,10 +36,14 @@
 #include "objects/frame_access.h"
 #include "objects/object_panel.h"
 #include "objects/open_object.h"
+#include "objects/plsql_source_panel.h"
 #include "objects/table_panel.h"
+#include "objects/table_statements.h"
 #include "objects/trigger_panel.h"
 #include "objects/view_panel.h"
+#include "plsql/debug_manager.h"
 #include "plsql/plsql_editor.h"
+#include "plsql/profiler_browser.h"
 #include "plsql/run_window.h"
 #include "plsql/workbench_registration.h"
 #include "program_settings.h"
@@ -45,6 +52,8 @@
 #include "support/modal_answers.h"
 #include "support/temp_dir.h"
 #include "support/toolkit_log.h"
+#include "tuning/explain_panel.h"
+#include "tuning/session_browser.h"
 #include "widgets/auto_combo_box.h"
 #include "worksheet/data_grid.h"
 #include "worksheet/registration.h"
@@ -481,4 +490,248 @@ TEST_F(FrameEditors, EditorPaintNeverPaintsTheStatusBarInside)
         EXPECT_EQ(bar->GetStatusText(c.field), " 3:1");
     }
     RunQuietly("DROP PROCEDURE VZ_FE_Q");
+}
+
+// Closing a changed stored-code tab with Yes compiles the unit and lets the
+// tab go, although the compile starts a new outline parse. Only a parse
+// that runs when the user answers holds the tab; a compile that fails keeps
+// it open with its errors.
+TEST_F(FrameEditors, StoredCodeTabClosedWithYesIsCompiledAndGoes)
+{
+    struct Case {
+        const char* label;
+        COMMOM::ObjectType type;
+        const char* name;
+        std::vector<const char*> setup;
+        unsigned page;  // the source page changed
+        const char* from;
+        const char* to;
+        bool parsingAtAnswer;
+        bool closes;
+        const char* stored;  // found in USER_SOURCE afterwards
+    };
+    const Case cases[] = {
+        {"procedure", COMMOM::OT_PROCEDURE, "VZ_FE_CP", {"CREATE OR REPLACE PROCEDURE VZ_FE_CP IS\nBEGIN\n  NULL;\nEND;"},
+         0, "NULL;", "NULL; -- closed", false, true, "-- closed"},
+        {"function", COMMOM::OT_FUNCTION, "VZ_FE_CF",
+         {"CREATE OR REPLACE FUNCTION VZ_FE_CF RETURN NUMBER IS\nBEGIN\n  RETURN 1;\nEND;"}, 0, "RETURN 1;",
+         "RETURN 2;", false, true, "RETURN 2;"},
+        {"package body", COMMOM::OT_PACKAGE, "VZ_FE_CK",
+         {"CREATE OR REPLACE PACKAGE VZ_FE_CK IS\n  PROCEDURE P;\nEND;",
+          "CREATE OR REPLACE PACKAGE BODY VZ_FE_CK IS\n  PROCEDURE P IS\n  BEGIN\n    NULL;\n  END;\nEND;"},
+         1, "NULL;", "NULL; -- closed", false, true, "-- closed"},
+        {"failing compile", COMMOM::OT_PROCEDURE, "VZ_FE_CX",
+         {"CREATE OR REPLACE PROCEDURE VZ_FE_CX IS\nBEGIN\n  NULL;\nEND;"}, 0, "NULL;", "NULL; x := ;", false, false,
+         nullptr},
+        {"parse running at the answer", COMMOM::OT_PROCEDURE, "VZ_FE_CR",
+         {"CREATE OR REPLACE PROCEDURE VZ_FE_CR IS\nBEGIN\n  NULL;\nEND;"}, 0, "NULL;", "NULL; -- held", true, false,
+         "-- held"},
+    };
+    const wxString refusal = "Panel cannot be closed, Parsing is still executing.";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        for (const char* sql : c.setup)
+            Run(sql);
+        auto* code = dynamic_cast<kxPLSQLeditor*>(Open(c.type, c.name));
+        ASSERT_NE(code, nullptr);
+        // The user waits until the outline of the loaded unit stands.
+        wxStopWatch watch;
+        while (code->IsParseInProgress() && watch.Time() < 10000)
+            Pump(20);
+        ASSERT_FALSE(code->IsParseInProgress());
+        code->GetSource()->SetSelection(c.page);
+        TextCtrl* editor = code->GetSource()->GetEditor(c.page);
+        ASSERT_NE(editor, nullptr);
+        editor->SetFocus();
+        wxString text = editor->GetText();
+        ASSERT_NE(text.Find(c.from), wxNOT_FOUND) << text;
+        text.Replace(c.from, c.to, false);
+        editor->SetText(text);
+        Pump(50);
+        ASSERT_EQ(code->GetObjectInfo().status, 2);
+        if (c.parsingAtAnswer) {
+            wxCommandEvent sync(wxEVT_MENU, kxPLSQLeditor::ID_SYNC);
+            code->GetEventHandler()->ProcessEvent(sync);
+            ASSERT_TRUE(code->IsParseInProgress());
+        }
+
+        answers->messages.clear();
+        answers->answers.push_back(wxID_YES);
+        EXPECT_EQ(ClosePage(code), c.closes);
+        ASSERT_FALSE(answers->messages.empty());
+        EXPECT_EQ(answers->messages.front(), wxString::Format("Save changes to %s?", c.name));
+        const bool refused = std::find(answers->messages.begin(), answers->messages.end(), refusal) !=
+                             answers->messages.end();
+        EXPECT_EQ(refused, c.parsingAtAnswer);
+        if (c.stored)
+            EXPECT_EQ(One(wxString::Format("SELECT COUNT(*) FROM USER_SOURCE WHERE NAME = '%s' AND TEXT LIKE '%%%s%%'",
+                                           c.name, c.stored)),
+                      "1");
+        if (!c.closes && !c.stored) {
+            // The errors stay in view on the page that failed.
+            EXPECT_EQ(code->GetObjectInfo().status, 2);
+            EXPECT_TRUE(code->GetSource()->GetSourcePage(c.page)->IsErrorPaneShown());
+            EXPECT_GT(code->GetSource()->GetSourcePage(c.page)->GetErrorTree()->GetCount(), 0u);
+        }
+        Tabs()->DeletePage(Tabs()->GetPageIndex(code));
+        Pump(20);
+    }
+    for (const char* unit : {"PROCEDURE VZ_FE_CP", "FUNCTION VZ_FE_CF", "PACKAGE VZ_FE_CK", "PROCEDURE VZ_FE_CX",
+                             "PROCEDURE VZ_FE_CR"})
+        RunQuietly(wxString("DROP ") + unit);
+}
+
+// A tab carries "*" exactly when the exit check would list its page: after
+// the user's change, not after Apply Changes, and never for text that the
+// program writes into a tool tab.
+TEST_F(FrameEditors, TabMarkShowsExactlyWhatIsUnsaved)
+{
+    RunQuietly("DROP TABLE VZ_FE_MT PURGE");
+    Run("CREATE TABLE VZ_FE_MT (ID NUMBER, NAME VARCHAR2(10))");
+    Run("CREATE OR REPLACE VIEW VZ_FE_MV AS SELECT 1 A FROM DUAL");
+    Run("CREATE OR REPLACE PROCEDURE VZ_FE_MP IS\nBEGIN\n  NULL;\nEND;");
+    Run("CREATE OR REPLACE PACKAGE VZ_FE_MK IS\n  PROCEDURE P;\nEND;");
+    Run("CREATE OR REPLACE PACKAGE BODY VZ_FE_MK IS\n  PROCEDURE P IS\n  BEGIN\n    NULL;\n  END;\nEND;");
+    RunQuietly("DROP VIEW VZ_FE_MN");
+
+    auto info = [](COMMOM::ObjectType type, const char* name, int status) {
+        COMMOM::kxObjectInfo object;
+        object.name = name;
+        object.owner = "SYSTEM";
+        object.type = type;
+        object.status = status;
+        return object;
+    };
+    auto tool = [this](kxPanelBase* panel) {
+        frame->AddNewEditor(panel);
+        return panel;
+    };
+    // Replaces a text in the page's current editor as typing it does.
+    auto retype = [](const char* from, const char* to) {
+        return [from, to](wxWindow* page) {
+            TextCtrl* editor = dynamic_cast<kxObjectPanel*>(page)->GetEditor();
+            wxString text = editor->GetText();
+            text.Replace(from, to, false);
+            editor->SetFocus();
+            editor->SetText(text);
+        };
+    };
+    // What the program shows in a tool tab: a statement, a source, a preview.
+    auto fillEveryEditor = [](wxWindow* page) {
+        int filled = 0;
+        std::function<void(wxWindow*)> walk = [&](wxWindow* window) {
+            if (auto* editor = dynamic_cast<TextCtrl*>(window)) {
+                const bool readOnly = editor->GetReadOnly();
+                editor->SetReadOnly(false);
+                editor->SetText("SELECT * FROM DUAL");
+                editor->SetReadOnly(readOnly);
+                ++filled;
+            }
+            for (wxWindow* child : window->GetChildren())
+                walk(child);
+        };
+        walk(page);
+        EXPECT_GT(filled, 0);
+    };
+
+    struct Case {
+        const char* label;
+        std::function<wxWindow*()> open;
+        bool unsavedAtOpen;
+        std::function<void(wxWindow*)> change;  // the user's edit, or none
+        std::function<void(wxWindow*)> fill;    // the program's, or none
+        std::function<void(wxWindow*)> focus;   // where Apply Changes is chosen; none: no Apply
+    };
+    auto focusEditor = [](wxWindow* page) { dynamic_cast<kxObjectPanel*>(page)->GetEditor()->SetFocus(); };
+    const Case cases[] = {
+        {"worksheet", [this] { return frame->Panel(); }, false,
+         [](wxWindow* page) { dynamic_cast<kxSqlWindow*>(page)->GetEditor()->AddText("select 1 from dual"); },
+         nullptr, nullptr},
+        {"view", [this] { return Open(COMMOM::OT_VIEW, "VZ_FE_MV"); }, false, retype("1 A", "1 A, 2 B"), nullptr,
+         focusEditor},
+        {"new view",
+         [&] {
+             auto* view = new kxViewPanel(Tabs(), -1, info(COMMOM::OT_VIEW, "VZ_FE_MN", 1), "panel");
+             frame->AddObjectPage(view, view->GetObjectInfo());
+             return view;
+         },
+         true, [](wxWindow* page) { dynamic_cast<kxViewPanel*>(page)->GetEditor()->SetText("select 1 a from dual"); },
+         nullptr, focusEditor},
+        {"procedure", [this] { return Open(COMMOM::OT_PROCEDURE, "VZ_FE_MP"); }, false,
+         retype("NULL;", "NULL; -- marked"), nullptr, focusEditor},
+        {"package",
+         [this] {
+             auto* code = dynamic_cast<kxPLSQLeditor*>(Open(COMMOM::OT_PACKAGE, "VZ_FE_MK"));
+             code->GetSource()->SetSelection(1);
+             return code;
+         },
+         false, retype("NULL;", "NULL; -- marked"), nullptr, focusEditor},
+        {"table",
+         [this] { return Open(COMMOM::OT_TABLE, "VZ_FE_MT"); }, false,
+         [](wxWindow* page) {
+             auto* table = dynamic_cast<kxTablePanel*>(page);
+             table->m_columnGrid->SetCellValue(1, COL_COMMENT, "who");
+             table->m_columnGrid->SendEvent(vzgrid::wxEVT_GRID_CELL_CHANGE, 1, COL_COMMENT);
+         },
+         nullptr, [](wxWindow* page) { dynamic_cast<kxTablePanel*>(page)->m_columnGrid->SetFocus(); }},
+        {"run window",
+         [&] { return tool(new kxPLSQLrun(Tabs(), -1, info(COMMOM::OT_PROCEDURE, "VZ_FE_MP", 0))); }, false,
+         nullptr,
+         // Code Preview: the page shows the block it would run.
+         [](wxWindow* page) { dynamic_cast<kxPLSQLrun*>(page)->GetNotebook()->SetSelection(2); }, nullptr},
+        {"debugger", [&] { return tool(new kxDebugPanel(Tabs(), -1)); }, false, nullptr, fillEveryEditor, nullptr},
+        {"profiler", [&] { return tool(new kxProfiler(Tabs(), -1, COMMOM::kxObjectInfo())); }, false, nullptr,
+         fillEveryEditor, nullptr},
+        {"explain plan", [&] { return tool(new kxExplainPanel(Tabs(), -1, COMMOM::kxObjectInfo())); }, false,
+         nullptr, fillEveryEditor, nullptr},
+        {"session admin",
+         [&] {
+             auto* admin = new kxDbaSession(Tabs(), wxID_ANY, COMMOM::kxObjectInfo(), "SessionManager");
+             frame->AddObjectPage(admin, admin->GetObjectInfo());
+             return admin;
+         },
+         false, nullptr, fillEveryEditor, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        wxWindow* page = c.open();
+        ASSERT_NE(page, nullptr);
+        Pump(50);
+        const int index = Tabs()->GetPageIndex(page);
+        ASSERT_NE(index, wxNOT_FOUND);
+        // The caption's mark, and whether closing the window would list the page.
+        auto expectUnsaved = [&](bool unsaved, const char* step) {
+            SCOPED_TRACE(step);
+            Pump(50);
+            const wxString caption = Tabs()->GetPageText(Tabs()->GetPageIndex(page));
+            EXPECT_EQ(caption.EndsWith("*"), unsaved) << caption;
+            exitListed.clear();
+            exitAnswer = wxID_CANCEL;
+            frame->SaveUnsavedPages({Tabs()});
+            EXPECT_EQ(std::find(exitListed.begin(), exitListed.end(), caption) != exitListed.end(), unsaved);
+        };
+        expectUnsaved(c.unsavedAtOpen, "opened");
+        if (c.fill) {
+            c.fill(page);
+            expectUnsaved(c.unsavedAtOpen, "filled by the program");
+        }
+        if (c.change) {
+            c.change(page);
+            expectUnsaved(true, "changed");
+        }
+        if (c.focus) {
+            c.focus(page);
+            Pump(20);
+            ASSERT_TRUE(Enabled(ID_APPLY_CHANGES));
+            Choose(ID_APPLY_CHANGES);
+            expectUnsaved(false, "applied");
+        }
+    }
+    for (TabCtrl* tab : frame->SessionNotebooks())
+        tab->DeleteAllPages();
+    RunQuietly("DROP VIEW VZ_FE_MN");
+    RunQuietly("DROP VIEW VZ_FE_MV");
+    RunQuietly("DROP PROCEDURE VZ_FE_MP");
+    RunQuietly("DROP PACKAGE VZ_FE_MK");
+    RunQuietly("DROP TABLE VZ_FE_MT PURGE");
 }
