@@ -3,13 +3,21 @@
 #include <gtk/gtk.h>
 #include <wx/toplevel.h>
 
+#include "widgets/frame_extents.h"
+
 namespace {
 
 gboolean OnDelete(GtkWidget*, GdkEvent*, gpointer data)
 {
     auto* window = static_cast<wxTopLevelWindow*>(data);
-    if (window->IsEnabled())
-        window->Close();
+    if (!window->IsEnabled())
+        return TRUE;
+    // Closed, the window is hidden at once and destroyed later: the frame
+    // extents the window manager zeroes meanwhile must not reach the next
+    // window of its kind.
+    IgnoreFrameExtentsWhileHidden(window);
+    if (!window->Close())
+        FollowFrameExtentsAgain(window);
     return TRUE;
 }
 

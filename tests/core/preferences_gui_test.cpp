@@ -13,6 +13,7 @@
 #include "core/preferences.h"
 #include "support/gui_helpers.h"
 #include "support/temp_dir.h"
+#include "support/toolkit_log.h"
 
 namespace {
 
@@ -279,6 +280,7 @@ TEST_F(Preferences, AKeptDialogShownAgainKeepsEveryPath)
                                           kxOptions::TEXT_EDITOR,   kxOptions::TKPROF_PATH,
                                           kxOptions::FTP_CLIENT,    kxOptions::SQLPLUS_PATH,
                                           kxOptions::TNSPING_PATH};
+    vz::test::FailOnToolkitComplaints quiet;
     auto* dlg = new kxOptions(nullptr);
     for (kxOptions::CONFIGKEY key : paths) {
         const wxString label = kxOptions::LabelOf(key);
@@ -292,6 +294,8 @@ TEST_F(Preferences, AKeptDialogShownAgainKeepsEveryPath)
         Run(dlg,
             [&](kxOptions* d) {
                 wxPropertyGrid* grid = d->GetGrid();
+                // Scrolled to, then clicked, as a user does.
+                grid->EnsureVisible(label);
                 ASSERT_TRUE(grid->SelectProperty(label, true)) << label;
                 if (key % 2) {
                     grid->ChangePropertyValue(label, wxVariant(path));
