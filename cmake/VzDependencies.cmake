@@ -44,3 +44,9 @@ target_include_directories(vz_boost SYSTEM INTERFACE ${Boost_INCLUDE_DIRS})
 
 find_package(GTest REQUIRED)
 find_package(Threads REQUIRED)
+
+# The toolkit's windows underneath: for what its own interface does not
+# reach (a window kept apart from the modal dialogs' grab).
+pkg_check_modules(GTK3 REQUIRED IMPORTED_TARGET gtk+-3.0)
+add_library(vz_gtk INTERFACE)
+target_link_libraries(vz_gtk INTERFACE PkgConfig::GTK3)

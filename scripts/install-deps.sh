@@ -3,7 +3,7 @@
 set -euo pipefail
 packages=(
   build-essential cmake ninja-build ccache mold pkg-config
-  libwxgtk3.2-dev libcairo2-dev libtinyxml-dev libboost-dev libpq-dev libssl-dev libxml2-dev
+  libwxgtk3.2-dev libgtk-3-dev libcairo2-dev libtinyxml-dev libboost-dev libpq-dev libssl-dev libxml2-dev
   postgresql-15 postgresql-15-orafce postgresql-15-plpgsql-check postgresql-15-pldebugger postgresql-server-dev-15
   libgtest-dev googletest
   xvfb xauth xdotool imagemagick fonts-dejavu-core zip

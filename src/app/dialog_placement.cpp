@@ -7,7 +7,7 @@
 #include <wx/msgdlg.h>
 #include <wx/printdlg.h>
 
-#include "app/frame_extents.h"
+#include "widgets/frame_extents.h"
 #include "widgets/window_fit.h"
 
 int DialogPlacement::Enter(wxDialog* dialog)

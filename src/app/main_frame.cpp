@@ -18,7 +18,6 @@
 #include "app/db_host_install.h"
 #include "app/dba_host_install.h"
 #include "app/dialog_placement.h"
-#include "app/frame_extents.h"
 #include "app/help_pages.h"
 #include "app/loader_host_install.h"
 #include "app/output_pane_layout.h"
@@ -40,6 +39,7 @@
 #include "editor/text_ctrl.h"
 #include "keybinder/key_profile.h"
 #include "objects/object_panel.h"
+#include "widgets/frame_extents.h"
 #include "widgets/window_fit.h"
 
 namespace {

@@ -618,6 +618,16 @@ void kxOptions::ApplyChanges(const std::vector<CONFIGKEY>& changed)
         frame->ChangeSessionFetchSize(GetValueInt(FETCH_SIZE));
 }
 
+bool kxOptions::TransferDataToWindow()
+{
+    // Showing the dialog would hand this on to every child's validator. The
+    // editor of the selected file or folder property carries the grid's file
+    // validator, whose value is a placeholder empty text: the kept dialog,
+    // shown again, blanked the path in that editor, and the blank became
+    // the preference (saved by the next OK).
+    return true;
+}
+
 void kxOptions::OnOk(wxCommandEvent&)
 {
     m_grid->CommitChangesFromEditor();

@@ -93,6 +93,10 @@ public:
     // property.xml).
     static wxString LabelOf(CONFIGKEY key);
 
+    // The values live in the grid: nothing is copied into it when the dialog
+    // is shown again.
+    bool TransferDataToWindow() override;
+
 private:
     void ManualPopulateGrid();
     wxPGProperty* FindProperty(CONFIGKEY key);

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 
+#include "widgets/free_standing.h"
 #include "widgets/window_fit.h"
 
 namespace {
@@ -111,6 +112,9 @@ CompareWidget::CompareWidget(CmpMgr* mgr, wxWindow* parent, int id, const wxPoin
     m_toolBar->ToggleTool(ID_LINE_NUMBERS, true);
     m_toolBar->ToggleTool(ID_WHITE_SPACE, m_leftPane->GetViewWhiteSpace() != wxSTC_WS_INVISIBLE);
     CentreOnParentWithin(this);
+    // The viewer opens from the View Difference dialog, which stays open
+    // and modal for the next comparison: it must still scroll and close.
+    MakeFreeStanding(this);
     Show();
 }
 

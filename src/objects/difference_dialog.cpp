@@ -164,6 +164,19 @@ void kxDifferenceDlg::BuildSide(wxSizer* top, const wxString& caption, Side& sid
     top->Add(box, 0, wxGROW | wxALL, 5);
 }
 
+int kxDifferenceDlg::ShowModal()
+{
+    const int result = wxDialog::ShowModal();
+    // A click on this dialog (its Close, say) makes the window manager raise
+    // the main frame with it, over the viewers; closed by Escape, nothing
+    // moved. Each viewer is raised in turn, so the last one ends on top.
+    for (wxWeakRef<wxWindow>& viewer : m_viewers)
+        if (viewer)
+            viewer->Raise();
+    m_viewers.clear();
+    return result;
+}
+
 void kxDifferenceDlg::Init()
 {
     auto* top = new wxBoxSizer(wxVERTICAL);
@@ -345,6 +358,7 @@ bool kxDifferenceDlg::Comparison()
     engine->store_diff();
     m_lastViewer = new CompareWidget(engine, nullptr, -1, wxDefaultPosition, wxSize(600, 500),
                                      wxDEFAULT_FRAME_STYLE);
+    m_viewers.emplace_back(m_lastViewer.get());
     return true;
 }
 

@@ -44,6 +44,9 @@ public:
                 const wxPoint& pos = wxDefaultPosition, const wxSize& size = wxDefaultSize,
                 long style = wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER);
     void Init();
+    // Runs the dialog; when it ends, the viewers it opened come back in
+    // front.
+    int ShowModal() override;
     // Fills both session boxes with the open sessions, the first selected.
     void Initialize();
 
@@ -95,6 +98,8 @@ private:
     wxCheckBox* m_externalCheck = nullptr;
     wxStatusBar* m_statusBar = nullptr;
     wxWeakRef<wxWindow> m_lastViewer;
+    // Every viewer of this run still open, the oldest first.
+    std::vector<wxWeakRef<wxWindow>> m_viewers;
 
     wxDECLARE_DYNAMIC_CLASS(kxDifferenceDlg);
 };

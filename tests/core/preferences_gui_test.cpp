@@ -6,12 +6,14 @@
 #include <wx/filename.h>
 #include <wx/log.h>
 #include <wx/propgrid/propgrid.h>
+#include <wx/textctrl.h>
 
 #include "core/date_text.h"
 #include "core/options.h"
 #include "core/preferences.h"
 #include "support/gui_helpers.h"
 #include "support/temp_dir.h"
+#include "support/toolkit_log.h"
 
 namespace {
 
@@ -267,4 +269,56 @@ TEST_F(Preferences, ProgramFilesKeepTheirFullPath)
         EXPECT_EQ(again->GetValueString(key), path(key)) << label;
     }
     again->Destroy();
+}
+
+// The dialog kept for the whole run, shown again after a path was set in it
+// (typed, or handed over by the chooser, the property still selected): the
+// path shows in the field and survives OK and Cancel.
+TEST_F(Preferences, AKeptDialogShownAgainKeepsEveryPath)
+{
+    const kxOptions::CONFIGKEY paths[] = {kxOptions::COMPARE_TOOL,  kxOptions::COMPARE_FILE_PATH,
+                                          kxOptions::TEXT_EDITOR,   kxOptions::TKPROF_PATH,
+                                          kxOptions::FTP_CLIENT,    kxOptions::SQLPLUS_PATH,
+                                          kxOptions::TNSPING_PATH};
+    vz::test::FailOnToolkitComplaints quiet;
+    auto* dlg = new kxOptions(nullptr);
+    for (kxOptions::CONFIGKEY key : paths) {
+        const wxString label = kxOptions::LabelOf(key);
+        const wxString path = wxString::Format("/opt/oracle/bin %d/prog", static_cast<int>(key));
+        auto shown = [&](kxOptions* d) {
+            auto* editor = wxDynamicCast(d->GetGrid()->GetEditorControl(), wxTextCtrl);
+            return editor && d->GetGrid()->GetSelection() == d->GetGrid()->GetPropertyByName(label)
+                       ? editor->GetValue()
+                       : wxString("(no editor)");
+        };
+        Run(dlg,
+            [&](kxOptions* d) {
+                wxPropertyGrid* grid = d->GetGrid();
+                // Scrolled to, then clicked, as a user does.
+                grid->EnsureVisible(label);
+                ASSERT_TRUE(grid->SelectProperty(label, true)) << label;
+                if (key % 2) {
+                    grid->ChangePropertyValue(label, wxVariant(path));
+                } else {
+                    auto* editor = wxDynamicCast(grid->GetEditorControl(), wxTextCtrl);
+                    ASSERT_NE(editor, nullptr) << label;
+                    editor->SetValue(path);
+                }
+            },
+            wxID_OK);
+        EXPECT_EQ(dlg->GetValueString(key).utf8_string(), path.utf8_string()) << label;
+
+        wxString reopened;
+        Run(dlg, [&](kxOptions* d) { reopened = shown(d); }, wxID_CANCEL);
+        EXPECT_EQ(reopened.utf8_string(), path.utf8_string()) << label;
+        EXPECT_EQ(dlg->GetValueString(key).utf8_string(), path.utf8_string()) << label;
+        Run(dlg, [&](kxOptions* d) { reopened = shown(d); }, wxID_OK);
+        EXPECT_EQ(reopened.utf8_string(), path.utf8_string()) << label;
+        EXPECT_EQ(dlg->GetValueString(key).utf8_string(), path.utf8_string()) << label;
+        const std::string saved = vz::test::ReadFile(PropertyFile());
+        const std::string element =
+            "NAME=\"" + label.utf8_string() + "\" VALUE=\"" + path.utf8_string() + "\"";
+        EXPECT_NE(saved.find(element), std::string::npos) << label << "\n" << saved;
+    }
+    dlg->Destroy();
 }

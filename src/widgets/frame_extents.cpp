@@ -1,4 +1,4 @@
-#include "app/frame_extents.h"
+#include "widgets/frame_extents.h"
 
 #include <glib-object.h>
 #include <wx/toplevel.h>
