@@ -162,7 +162,26 @@ TextCtrl::TextCtrl(wxWindow* parent, kxFrameHost* frame, long style, int id, boo
     SetFocus();
 }
 
-TextCtrl::~TextCtrl() = default;
+namespace {
+
+// The editor showing the debugger's value tip, if any.
+TextCtrl* g_cellTipEditor = nullptr;
+
+}  // namespace
+
+TextCtrl::~TextCtrl()
+{
+    if (g_cellTipEditor == this)
+        g_cellTipEditor = nullptr;
+}
+
+void TextCtrl::CancelCellTip()
+{
+    TextCtrl* editor = g_cellTipEditor;
+    g_cellTipEditor = nullptr;
+    if (editor && editor->CallTipActive())
+        editor->CallTipCancel();
+}
 
 void TextCtrl::SetCompletionSession(kxConnection* session)
 {
@@ -782,12 +801,17 @@ void TextCtrl::OnDwellStart(wxStyledTextEvent& event)
     if (word.empty() || !GetHooks().cellTips)
         return;
     const wxString tip = GetHooks().cellTips(word);
-    if (!tip.empty())
-        CallTipShow(pos, tip);
+    if (tip.empty())
+        return;
+    CancelCellTip();
+    CallTipShow(pos, tip);
+    g_cellTipEditor = this;
 }
 
 void TextCtrl::OnDwellEnd(wxStyledTextEvent&)
 {
+    if (g_cellTipEditor == this)
+        g_cellTipEditor = nullptr;
     if (CallTipActive())
         CallTipCancel();
 }

@@ -56,6 +56,11 @@ public:
     };
     static Hooks& GetHooks();
 
+    // Withdraws the debugger's value tip from whichever editor shows it: the
+    // value belongs to a stop the run is leaving. The mouse that would end
+    // the tip has usually gone to a step button, away from the editor.
+    static void CancelCellTip();
+
     TextCtrl(wxWindow* parent, kxFrameHost* frame, long style = 0, int id = wxID_ANY,
              bool fold = false);
     ~TextCtrl() override;

@@ -47,7 +47,7 @@ struct watch_info {
     wxString name;
     wxString program;
     wxString owner;
-    int scope = 0;  // 0 "Local", 1 "Body"
+    int scope = 0;  // 0 "Local", 1 "Body", 2 "Spec"
     wxString value;
     wxString data_type;  // "Unknown", "String", "Number", "Date", "Boolean"
 };

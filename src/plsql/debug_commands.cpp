@@ -202,14 +202,15 @@ void RegisterDebuggerCommands()
         kxSourcePanel* source = ActiveSource(frame, word);
         if (!source || !engine)
             return;
+        // The watch belongs to the tab's unit whatever the caret is on: a
+        // name typed into the dialog is watched in that unit too (its unit
+        // field changes only through Browse).
         watch_info watch;
-        if (!word.empty()) {
-            watch.owner = source->GetInfo().owner;
-            if (watch.owner.empty() && frame->CurrentConnection())
-                watch.owner = frame->CurrentConnection()->GetUser();
-            watch.program = source->GetInfo().name;
-            watch.name = word;
-        }
+        watch.name = word;
+        watch.program = source->GetInfo().name;
+        watch.owner = source->GetInfo().owner;
+        if (watch.owner.empty() && frame->CurrentConnection())
+            watch.owner = frame->CurrentConnection()->GetUser();
         kxWatchProperties dialog(frame->FrameWindow(), engine->watches, watch);
         dialog.ShowModal();
     });

@@ -23,6 +23,7 @@
 #include "plsql/debug_session.h"
 #include "plsql/debugger_engine.h"
 #include "plsql/debugger_pane.h"
+#include "widgets/window_fit.h"
 
 namespace {
 
@@ -38,6 +39,27 @@ wxBoxSizer* ListWithButtons(wxDialog* dialog, wxListCtrl* list, wxBoxSizer* butt
     sizer->Add(buttons, 0, wxALIGN_RIGHT | wxALL, 5);
     dialog->SetSizer(sizer);
     return sizer;
+}
+
+wxString ScopeText(int scope)
+{
+    switch (scope) {
+    case 0: return T("Local");
+    case 1: return T("Body");
+    case 2: return T("Spec");
+    default: return wxString();
+    }
+}
+
+// The scope a choice of the watch dialog's radio box ("Local", "Spec",
+// "Body") stands for.
+int ScopeOfChoice(int choice)
+{
+    switch (choice) {
+    case 0: return 0;
+    case 1: return 2;
+    default: return 1;
+    }
 }
 
 // Accepts a dialog, shown modally or not.
@@ -58,6 +80,13 @@ std::vector<long> SelectedListItems(wxListCtrl* list)
          i = list->GetNextItem(i, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED))
         items.push_back(i);
     return items;
+}
+
+void AddWatch(std::vector<watch_info>& list, const watch_info& watch)
+{
+    list.push_back(watch);
+    if (kxDebuggerPanel* pane = DebuggerPane())
+        pane->RefreshUserWatch();
 }
 
 // ---------------------------------------------------------------------------
@@ -172,7 +201,7 @@ kxWatchesDialog::kxWatchesDialog(wxWindow* parent, std::vector<watch_info>& list
         const long item = m_list->InsertItem(0, w.owner + "." + w.program);
         m_list->SetItemData(item, static_cast<long>(i));
         m_list->SetItem(item, 1, w.name);
-        m_list->SetItem(item, 2, w.scope == 0 ? T("Local") : w.scope == 1 ? T("Body") : wxString());
+        m_list->SetItem(item, 2, ScopeText(w.scope));
         m_list->SetItem(item, 3, w.data_type);
     }
 }
@@ -331,12 +360,10 @@ void kxWatchProperties::OnOKClick(wxCommandEvent&)
     w.owner = m_preset.owner;
     w.program = m_program->GetValue();
     w.name = m_variable->GetValue();
-    w.scope = 1;
+    w.scope = ScopeOfChoice(m_scope->GetSelection());
     w.data_type = m_type->GetValue();
-    m_list.push_back(w);
+    AddWatch(m_list, w);
     Finish(this);
-    if (kxDebuggerPanel* pane = DebuggerPane())
-        pane->RefreshUserWatch();
 }
 
 // ---------------------------------------------------------------------------
@@ -374,14 +401,17 @@ void kxEvaluateDlg::Init()
     auto* buttons = new wxBoxSizer(wxHORIZONTAL);
     buttons->Add(new wxButton(this, 6000, T("Get Value")), 0, wxALL, 2);
     buttons->Add(new wxButton(this, 6001, T("Modify")), 0, wxALL, 2);
-    buttons->Add(new wxButton(this, wxID_ANY, T("Watch")), 0, wxALL, 2);
+    buttons->Add(new wxButton(this, 6002, T("Watch")), 0, wxALL, 2);
     auto* close = new wxButton(this, wxID_CANCEL, T("Close"));
     close->SetDefault();
     buttons->Add(close, 0, wxALL, 2);
     sizer->Add(buttons, 0, wxALIGN_CENTER | wxALL, 3);
     SetSizer(sizer);
+    // Its four buttons need more than the width it is made with.
+    GrowToFit(this);
     Bind(wxEVT_BUTTON, &kxEvaluateDlg::OnGetValue, this, 6000);
     Bind(wxEVT_BUTTON, &kxEvaluateDlg::OnModify, this, 6001);
+    Bind(wxEVT_BUTTON, &kxEvaluateDlg::OnWatch, this, 6002);
 }
 
 void kxEvaluateDlg::GetVariableValue()
@@ -406,4 +436,24 @@ void kxEvaluateDlg::OnModify(wxCommandEvent&)
     const int ret = engine->SetValue(AssignmentStatement(m_variable->GetValue(), m_newValue->GetValue()));
     if (ret != 0)
         LogSessionError(ErrorToString(ret));
+}
+
+void kxEvaluateDlg::OnWatch(wxCommandEvent&)
+{
+    kxDebuger* engine = Debuger();
+    wxString name = m_variable->GetValue();
+    name.Trim(true).Trim(false);
+    if (!engine || name.empty())
+        return;
+    const program_info& unit = engine->LastStop().program;
+    for (const watch_info& w : engine->watches)
+        if (w.name == name && w.program == unit.name && w.owner == unit.owner)
+            return;  // watched already
+    watch_info w;
+    w.name = name;
+    w.program = unit.name;
+    w.owner = unit.owner;
+    w.scope = 0;
+    w.data_type = "Unknown";
+    AddWatch(engine->watches, w);
 }

@@ -17,6 +17,10 @@ class wxTextCtrl;
 // The selected rows of a report list, top to bottom.
 std::vector<long> SelectedListItems(wxListCtrl* list);
 
+// Appends a watch to the debugger's list and has the debugger pane show it
+// when it belongs to the stopped unit.
+void AddWatch(std::vector<watch_info>& list, const watch_info& watch);
+
 class kxBreakpointPanel : public wxDialog {
 public:
     kxBreakpointPanel(wxWindow* parent, std::vector<breakpoint_info>& list);
@@ -69,6 +73,7 @@ public:
 
     wxTextCtrl* GetVariableField() const { return m_variable; }
     wxTextCtrl* GetProgramField() const { return m_program; }
+    wxRadioBox* GetScopeBox() const { return m_scope; }
 
 private:
     void Init();
@@ -91,6 +96,8 @@ public:
     void GetVariableValue();
     void OnGetValue(wxCommandEvent&) { GetVariableValue(); }
     void OnModify(wxCommandEvent&);
+    // Watches the variable in the unit the run stopped in.
+    void OnWatch(wxCommandEvent&);
 
     wxTextCtrl* GetVariableField() const { return m_variable; }
     wxTextCtrl* GetResultField() const { return m_result; }

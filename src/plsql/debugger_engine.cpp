@@ -10,6 +10,7 @@
 #include "core/message_manager.h"
 #include "db/connection.h"
 #include "db/query.h"
+#include "editor/text_ctrl.h"
 #include "objects/frame_access.h"
 #include "plsql/condition_parser.h"
 #include "plsql/debug_access.h"
@@ -132,6 +133,8 @@ int kxDebuger::Sync()
 
 int kxDebuger::ContinueExecution(int flags, runtime_info& info)
 {
+    // A value shown on hover is the stop's; the run is leaving it.
+    TextCtrl::CancelCellTip();
     int ret = 0;
     runtime_info got = info;
     try {

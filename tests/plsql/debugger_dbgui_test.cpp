@@ -2,7 +2,9 @@
 // Debug Manager: a package procedure stops at its first line and at a
 // breakpoint, steps into a function of another package with both on the
 // stack, and a variable changed with Evaluate/Modify is what the rest of the
-// run sees; the output (long lines whole) shows at the end; of three
+// run sees; watches added from the Debug menu and from Evaluate/Modify show
+// their values at each stop, and a hover value goes when the run moves on;
+// the output (long lines whole) shows at the end; of three
 // breakpoints one is deleted and the other two still hit, in a second run of
 // the same debugging session too;
 // a breakpoint toggled in the package's editor before any debugger ran
@@ -13,8 +15,10 @@
 #include <gtest/gtest.h>
 
 #include <wx/aui/auibook.h>
+#include <wx/button.h>
 #include <wx/listctrl.h>
 #include <wx/menu.h>
+#include <wx/radiobox.h>
 #include <wx/statusbr.h>
 #include <wx/textctrl.h>
 #include <wx/timer.h>
@@ -497,6 +501,117 @@ TEST_F(DebuggerTest, AWaitForTheTargetEndsAtTheTimeoutSetting)
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     EXPECT_LT(seconds, 3.0);
     EXPECT_EQ(manager->GetActiveSourcePanel(), nullptr);
+}
+
+// Debug > Add Watch.. and Evaluate/Modify's Watch add watches of the stopped
+// unit that the Watcher shows with their values at this stop and after a
+// step, whether the caret was on the name or the name was typed; a value
+// shown on hover goes when the run moves on.
+TEST_F(DebuggerTest, WatchesAddedFromTheFrameShowTheirValuesAtEachStop)
+{
+    vz::test::ModalAnswers answers;
+    kxDebugPanel* manager = StartManager("VZ_DEBUG_WATCH");
+    ASSERT_NE(manager, nullptr);
+    manager->Run();
+    ExpectStop(manager, "DBG_MAIN", 6);
+    TextCtrl* editor = manager->GetActiveSourcePanel()->GetEditor();
+
+    // What the watch dialog was preset with, then the user's changes.
+    wxString preset;
+    auto addWatch = [&](const wxString& typed, int scopeChoice) {
+        answers.other = [&](wxDialog* dialog) {
+            auto* props = dynamic_cast<kxWatchProperties*>(dialog);
+            if (!props)
+                return static_cast<int>(wxID_NONE);
+            preset = props->GetVariableField()->GetValue() + "@" + props->GetProgramField()->GetValue();
+            if (!typed.empty())
+                props->GetVariableField()->SetValue(typed);
+            props->GetScopeBox()->SetSelection(scopeChoice);
+            wxCommandEvent ok(wxEVT_BUTTON, wxID_OK);
+            props->OnOKClick(ok);
+            return static_cast<int>(wxID_OK);
+        };
+        Command(ID_ADD_WATCH);
+        answers.other = nullptr;
+    };
+    // The caret on a name: the dialog offers it.
+    CaretOn(editor, 6, "v_total");
+    addWatch(wxString(), 2);
+    EXPECT_EQ(preset.ToStdString(), "v_total@DBG_MAIN");
+    // The caret on no name (the stop leaves it at the line's start): the
+    // name is typed, the unit is still the tab's.
+    editor->GotoLine(6);
+    addWatch("v_step", 0);
+    EXPECT_EQ(preset.ToStdString(), "@DBG_MAIN");
+    // Evaluate/Modify's Watch button.
+    CaretOn(editor, 1, "p_start");
+    answers.other = [&](wxDialog* dialog) {
+        auto* evaluate = dynamic_cast<kxEvaluateDlg*>(dialog);
+        if (!evaluate)
+            return static_cast<int>(wxID_NONE);
+        // Each of its buttons is whole and inside it.
+        evaluate->Layout();
+        const wxRect client(evaluate->GetClientSize());
+        for (wxWindow* child : evaluate->GetChildren())
+            if (auto* button = dynamic_cast<wxButton*>(child)) {
+                EXPECT_GE(button->GetSize().x, button->GetBestSize().x) << button->GetLabel();
+                EXPECT_TRUE(client.Contains(button->GetRect())) << button->GetLabel();
+            }
+        wxCommandEvent watch(wxEVT_BUTTON, 6002);
+        evaluate->OnWatch(watch);
+        evaluate->OnWatch(watch);  // once is enough
+        return static_cast<int>(wxID_CANCEL);
+    };
+    Command(ID_EVALUATE);
+    answers.other = nullptr;
+
+    auto watcher = [] {
+        wxString rows;
+        wxListCtrl* list = DebuggerPane()->GetWatchList();
+        for (int i = 0; i < list->GetItemCount(); ++i)
+            rows += list->GetItemText(i, 0) + "=" + list->GetItemText(i, 1) + " ";
+        return rows.ToStdString();
+    };
+    EXPECT_EQ(watcher(), "p_start=5 v_step=1 v_total=0 ");
+    manager->Continue(kxDebugPanel::ID_STEP_OVER);
+    ExpectStop(manager, "DBG_MAIN", 7);
+    EXPECT_EQ(watcher(), "p_start=5 v_step=1 v_total=5 ");
+
+    // Debug > List All Watches: the unit and the scope chosen.
+    wxString listed;
+    answers.other = [&](wxDialog* dialog) {
+        auto* watches = dynamic_cast<kxWatchesDialog*>(dialog);
+        if (!watches)
+            return static_cast<int>(wxID_NONE);
+        wxListCtrl* list = watches->GetList();
+        for (int i = 0; i < list->GetItemCount(); ++i)
+            listed += list->GetItemText(i, 0) + " " + list->GetItemText(i, 1) + " " + list->GetItemText(i, 2) + "; ";
+        return static_cast<int>(wxID_CANCEL);
+    };
+    Command(ID_LIST_WATCHES);
+    answers.other = nullptr;
+    EXPECT_EQ(listed.ToStdString(),
+              "VZ_DEBUG_WATCH.DBG_MAIN p_start Local; VZ_DEBUG_WATCH.DBG_MAIN v_step Local; "
+              "VZ_DEBUG_WATCH.DBG_MAIN v_total Body; ");
+
+    // A hover over v_total shows its value; a step takes the tip away.
+    wxStopWatch parse;
+    while (!manager->GetActiveSourcePanel()->IsParsed() && parse.Time() < 5000)
+        Pump(20);
+    manager->Continue(kxDebugPanel::ID_STEP_OVER);  // the stop takes the parsed outline
+    ExpectStop(manager, "DBG_MAIN", 8);
+    wxStyledTextEvent dwell(wxEVT_STC_DWELLSTART, editor->GetId());
+    dwell.SetEventObject(editor);
+    dwell.SetPosition(editor->PositionFromLine(7) + editor->GetLineText(7).Find("v_total") + 1);
+    editor->GetEventHandler()->ProcessEvent(dwell);
+    EXPECT_TRUE(editor->CallTipActive());
+    manager->Continue(kxDebugPanel::ID_STEP_OVER);
+    ExpectStop(manager, "DBG_MAIN", 9);
+    EXPECT_FALSE(editor->CallTipActive());
+
+    manager->Continue(kxDebugPanel::ID_CONTINUE);
+    EXPECT_TRUE(manager->GetToolBar()->GetToolEnabled(kxDebugPanel::ID_RUN));
+    EXPECT_TRUE(answers.errors.empty()) << answers.errors[0];
 }
 
 // A stored-code editor opened while the debugger holds breakpoints of its
