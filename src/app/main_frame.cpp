@@ -40,6 +40,7 @@
 #include "keybinder/key_profile.h"
 #include "objects/object_panel.h"
 #include "widgets/frame_extents.h"
+#include "widgets/lazy_status_bar.h"
 #include "widgets/window_fit.h"
 
 namespace {
@@ -329,6 +330,13 @@ mainFrame::mainFrame(wxWindow* parent, wxWindowID id, const wxString& title, con
     BindEditorCommands();
     LoadKeyBinder();
     Bind(wxEVT_MENU, &mainFrame::OnKeybindings, this, 6039);
+}
+
+wxStatusBar* mainFrame::OnCreateStatusBar(int number, long style, wxWindowID id, const wxString& name)
+{
+    auto* bar = new LazyStatusBar(this, id, style, name);
+    bar->SetFieldsCount(number);
+    return bar;
 }
 
 bool mainFrame::Destroy()

@@ -234,6 +234,11 @@ public:
     void OnDbaMenuUpdateUI(wxUpdateUIEvent& event);
     void OnToolMenuUpdateUI(wxUpdateUIEvent& event);
 
+protected:
+    // The help of the tool under the pointer shows here; the bar paints it
+    // with the frame rather than at once (see LazyStatusBar).
+    wxStatusBar* OnCreateStatusBar(int number, long style, wxWindowID id, const wxString& name) override;
+
 private:
     void InitMenu();
     void InitToolBar();

@@ -2,6 +2,7 @@
 
 #include <wx/artprov.h>
 #include <wx/filename.h>
+#include <wx/wupdlock.h>
 
 #include "core/art.h"
 #include "core/panel_base.h"
@@ -172,7 +173,7 @@ void TabCtrl::AddNewEditor(const wxString& file, const wxString& backupOf)
     else
         name = wxFileName(backupOf).GetFullName() + "(Recover)";
     const wxBitmap icon = wxArtProvider::GetBitmap(wxART_NORMAL_FILE, wxART_OTHER, wxSize(16, 16));
-    AddPage(sheet, wxGetTranslation("SQL Editor: ") + name, true, icon);
+    PlacePage(sheet, wxGetTranslation("SQL Editor: ") + name, icon);
     SetFocus();
 }
 
@@ -182,7 +183,7 @@ void TabCtrl::AddNewEditor(kxPanelBase* panel)
         return;
     const PageDecor decor = ToolPageDecor(ClassTestOf(panel));
     const wxString caption = decor.caption + panel->GetObjectInfo().name;
-    AddPage(panel, caption, true, FrameBitmap(decor.icon, 16));
+    PlacePage(panel, caption, FrameBitmap(decor.icon, 16));
     SetFocus();
 }
 
@@ -192,8 +193,18 @@ void TabCtrl::AddObjectPage(wxWindow* panel, const kxObjectInfo& info)
         return;
     const PageDecor decor = ObjectPageDecor(ClassTestOf(panel), info.type);
     m_objectTypes[panel] = info.type;
-    AddPage(panel, decor.caption + info.name, true, FrameBitmap(decor.icon, 16));
+    PlacePage(panel, decor.caption + info.name, FrameBitmap(decor.icon, 16));
     SetFocus();
+}
+
+// The notebook paints its tab row at once while it places a page, and the
+// whole window with it: a page holding notebooks of its own (a package's
+// Spec and Body pages) would be drawn before GTK has given their tabs a
+// place. Held, the window paints once GTK has laid the new page out.
+void TabCtrl::PlacePage(wxWindow* page, const wxString& caption, const wxBitmapBundle& icon)
+{
+    wxWindowUpdateLocker frozen(this);
+    AddPage(page, caption, true, icon);
 }
 
 bool TabCtrl::SetTabModified()

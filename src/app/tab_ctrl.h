@@ -62,6 +62,10 @@ public:
     bool RemovePage(size_t page) override;
 
 private:
+    // Adds and selects a page with the window's painting held (see the
+    // definition).
+    void PlacePage(wxWindow* page, const wxString& caption, const wxBitmapBundle& icon);
+
     kxConnection* m_connection;
     // The object type of each object page, for its help topic.
     std::map<wxWindow*, COMMOM::ObjectType> m_objectTypes;

@@ -17,6 +17,7 @@
 #include "objects/frame_access.h"
 #include "objects/open_object_dialog.h"
 #include "objects/worksheet_text.h"
+#include "widgets/lazy_status_bar.h"
 #include "widgets/menu_tool_bar.h"
 
 wxIMPLEMENT_DYNAMIC_CLASS(kxObjectPanel, wxPanel);
@@ -171,29 +172,9 @@ void kxObjectPanel::InitToolBar()
     m_toolBar->Realize();
 }
 
-namespace {
-
-// Repaints a changed field with the rest of the window. The toolkit's own
-// status bar paints at once, and with it every page and tab the panel has
-// just made, before the toolkit has given them their place.
-class PanelStatusBar : public wxStatusBar {
-public:
-    using wxStatusBar::wxStatusBar;
-
-protected:
-    void DoUpdateStatusText(int field) override
-    {
-        wxRect rect;
-        if (GetFieldRect(field, rect))
-            RefreshRect(rect);
-    }
-};
-
-}  // namespace
-
 void kxObjectPanel::CreateStatusBar()
 {
-    m_statusBar = new PanelStatusBar(this, wxID_ANY, wxSTB_SIZEGRIP | wxNO_BORDER, "statusBar");
+    m_statusBar = new LazyStatusBar(this, wxID_ANY, wxSTB_SIZEGRIP | wxNO_BORDER, "statusBar");
     m_statusBar->SetFieldsCount(7, kStatusWidths);
     m_sizer->Add(m_statusBar, 0, wxEXPAND, 0);
     if (m_info.status == 1) {

@@ -12,6 +12,7 @@
 #include <wx/stattext.h>
 #include <wx/translation.h>
 #include <wx/treebase.h>
+#include <wx/wupdlock.h>
 
 #include <algorithm>
 
@@ -101,6 +102,10 @@ void kxDbaSession::init()
                                       wxSP_3D | wxSP_LIVE_UPDATE);
     m_splitter->SetMinimumPaneSize(50);
     CreateTabSessionTopPanel();
+    // The sessions' side keeps the width of its tool bar row however the sash
+    // moves or the layout flips back: narrower, GTK would be asked to fit the
+    // check box that ends the row into less than no width.
+    m_topPanel->SetMinSize(wxSize(m_topPanel->GetBestSize().x, -1));
     CreateDetail();
     // 450 pixels, or what the top tool bar needs in this desktop's font: a
     // squeezed tool bar cuts its last controls.
@@ -456,6 +461,11 @@ void RegisterSessionBrowser()
         wxWindow* notebook = DbaHost().SessionNotebook();
         if (!notebook)
             return;
+        // Built with the frame's painting held: without the DBA views the
+        // panel logs while it is made, which adds a tab to the Output pane,
+        // and the notebooks it makes then paint the frame at once, before
+        // GTK has placed that tab.
+        wxWindowUpdateLocker frozen(wxGetTopLevelParent(notebook));
         COMMOM::kxObjectInfo info;
         DbaHost().AddSessionPage(new kxDbaSession(notebook, wxID_ANY, info, "SessionManager"), info);
     });

@@ -71,6 +71,13 @@ ImageEditor::ImageEditor(kxQuery::queryDescribe& column, kxWValue* value, bool r
     Bind(wxEVT_BUTTON, [](wxCommandEvent&) {}, ID_HELP);
     Bind(wxEVT_MENU, &ImageEditor::OnQuit, this, wxID_EXIT);
     Bind(wxEVT_CLOSE_WINDOW, &ImageEditor::OnWindowClose, this);
+    // Typed text is the value a text LOB hands back, so its size follows the
+    // typing; the control holds UTF-8, the bytes counted when it opened.
+    m_text->Bind(wxEVT_STC_CHANGE, [this](wxStyledTextEvent& event) {
+        event.Skip();
+        if (TextEdited() && !m_changed)
+            ShowSize(static_cast<size_t>(m_text->GetLength()));
+    });
 }
 
 void ImageEditor::CreateControls()

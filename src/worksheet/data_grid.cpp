@@ -109,7 +109,7 @@ void kxDataGrid::fetchData()
         WatchIdle();
 }
 
-void kxDataGrid::FetchAllRows()
+void kxDataGrid::FetchRemainingRows()
 {
     kxDataGridTable* table = getDataGridTable();
     if (!table)
@@ -118,6 +118,13 @@ void kxDataGrid::FetchAllRows()
     table->fetchAll();
     if (table->busyRetry())
         WatchIdle();
+}
+
+void kxDataGrid::FetchAllRows()
+{
+    if (!getDataGridTable())
+        return;
+    FetchRemainingRows();
     if (GetNumberRows() > 0) {
         SetGridCursor(GetNumberRows() - 1, GetGridCursorCol() < 0 ? 0 : GetGridCursorCol());
         MakeCellVisible(GetNumberRows() - 1, GetGridCursorCol());

@@ -19,6 +19,8 @@ public:
     kxDataGridTable* getDataGridTable() const;
     // The first fill, once the table is set.
     void fetchData();
+    // Everything to the end; the cursor stays where it is.
+    void FetchRemainingRows();
     // Everything to the end, then the cursor on the last row.
     void FetchAllRows();
     void updateRowHeights();

@@ -338,6 +338,17 @@ void kxSqlGridPanel::NextRecord()
     m_tools->EnableTool(ID_UNDO, false);
 }
 
+void kxSqlGridPanel::FetchRemaining()
+{
+    kxDataGridTable* table = GetTable();
+    if (!table || !table->Writeback())
+        return;
+    m_grid->FetchRemainingRows();
+    m_tools->EnableTool(ID_NEXT, m_grid->GetGridCursorRow() < m_grid->GetNumberRows() - 1);
+    m_tools->EnableTool(ID_UNDO, false);
+    UpdateStatus(m_grid->GetGridCursorRow());
+}
+
 void kxSqlGridPanel::FetchAll()
 {
     kxDataGridTable* table = GetTable();
@@ -398,7 +409,6 @@ bool kxSqlGridPanel::DeleteRecord()
         return false;
     m_grid->GetGridRowLabelWindow()->Refresh();
     UpdateStatus(m_grid->GetGridCursorRow());
-    return true;
 }
 
 void kxSqlGridPanel::UndoEdit()

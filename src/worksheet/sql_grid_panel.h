@@ -83,6 +83,9 @@ public:
     void NextRecord();
     // Fetches everything, then moves to the last row.
     void FetchAll();
+    // Writes the edited row back and fetches everything, leaving the cursor
+    // where it is; a refused write-back fetches nothing.
+    void FetchRemaining();
     bool InsertRecord();
     bool DuplicateRecord();
     bool DeleteRecord();

@@ -39,7 +39,9 @@ void kxSqlGridPanel::SaveGridData(wxCommandEvent&)
     if (dialog.ShowModal() != wxID_OK)
         return;
     wxBusyCursor busy;
-    FetchAll();
+    // The whole result is written; the user's place in it stays. A refused
+    // write-back exports the rows loaded so far.
+    FetchRemaining();
 
     const wxString target = dialog.ToClipboard() ? wxString() : dialog.GetFileName();
     ExportOutcome outcome;

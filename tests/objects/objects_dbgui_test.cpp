@@ -220,6 +220,13 @@ TEST_F(ObjectsTest, EditStateToolsStatusAndCompile)
     auto* loaded = new FakeEditor(frame->tab, Info("VZ_OBJ_PANEL", "T", OT_TABLE));
     frame->tab->AddObjectPage(loaded, loaded->GetObjectInfo());
     EXPECT_TRUE(loaded->m_statusBar->GetStatusText(0).StartsWith("Created: "));
+    // The default time format is the 12-hour one: the time ends in its AM or
+    // PM, and the field is wide enough to show it.
+    const wxString created = loaded->m_statusBar->GetStatusText(0);
+    EXPECT_TRUE(created.EndsWith(" AM") || created.EndsWith(" PM")) << created;
+    wxRect field;
+    ASSERT_TRUE(loaded->m_statusBar->GetFieldRect(0, field));
+    EXPECT_GE(field.width, loaded->m_statusBar->GetTextExtent(created).x) << created;
     EXPECT_EQ(loaded->m_statusBar->GetStatusText(2), "Status: Valid");
     EXPECT_FALSE(loaded->m_toolBar->GetToolEnabled(kxObjectPanel::ID_SQL));
     loaded->ValueChanged();

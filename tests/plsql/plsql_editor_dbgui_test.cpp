@@ -26,6 +26,7 @@
 #include "plsql/plsql_editor.h"
 #include "objects/plsql_source_panel.h"
 #include "support/modal_answers.h"
+#include "support/toolkit_log.h"
 
 using namespace COMMOM;
 using vz::test::Pump;
@@ -142,6 +143,7 @@ protected:
         return !editor->GetExplorer()->IsParsing();
     }
 
+    vz::test::FailOnToolkitComplaints quiet;
     vz::test::TempDir config;
     std::unique_ptr<wstest::SheetFrame> frame;
 };

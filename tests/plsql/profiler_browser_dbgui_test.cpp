@@ -11,6 +11,7 @@
 #include <memory>
 
 #include "grid/grid.h"
+#include "support/toolkit_log.h"
 #include "plsql/profiler_browser.h"
 #include "widgets/hz_bar.h"
 #include "widgets/my_list_ctrl.h"
@@ -62,6 +63,8 @@ protected:
             out.push_back(tab->GetNotebook()->GetPageText(i));
         return out;
     }
+
+    vz::test::FailOnToolkitComplaints quiet;
 };
 
 }  // namespace
@@ -183,6 +186,12 @@ TEST_F(ProfilerTabTest, ARunWithoutDataShowsZerosAndRemoveCommitsNothingElse)
     EXPECT_EQ(Summary(tab)["# of lines Executing Longer than the Average"], "0");
     EXPECT_EQ(tab->GetGauge()->m_fraction, 0.0f);
     EXPECT_TRUE(tab->GetToolBar()->GetToolEnabled(kxProfiler::ID_REMOVE));
+    // A second tab beside the first lists the same runs.
+    kxProfiler* second = OpenTab();
+    second->InitRunId(0);
+    EXPECT_EQ(Summary(second)["# of Runs"], "1");
+    frame->tab->SetSelection(size_t(frame->tab->GetPageIndex(tab)));
+    Pump(50);
 
     // Unrelated work in progress on the same session stays uncommitted.
     Run("insert into unrelated values (1)");

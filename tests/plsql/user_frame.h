@@ -22,6 +22,10 @@ protected:
     }
     void TearDown() override
     {
+        // The frame deletes its sessions without ending them: an open
+        // transaction would keep the next test from dropping the user.
+        if (frame && frame->tab->GetConnection())
+            frame->tab->GetConnection()->Disconnect();
         frame.reset();
         SetObjectsFrame(nullptr);
     }

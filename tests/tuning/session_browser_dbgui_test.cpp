@@ -29,6 +29,8 @@
 #include "objects/frame_access.h"
 #include "support/modal_answers.h"
 #include "support/temp_dir.h"
+#include "support/toolkit_log.h"
+#include "support/window_look.h"
 #include "tuning/dba_host.h"
 #include "tuning/session_browser.h"
 #include "tuning/session_columns.h"
@@ -143,6 +145,7 @@ protected:
         return false;
     }
 
+    vz::test::FailOnToolkitComplaints quiet;
     vz::test::TempDir config;
     std::unique_ptr<wstest::SheetFrame> frame;
 };
@@ -230,6 +233,11 @@ TEST_F(SessionBrowser, ListsTwoLoginsUnderTheirUserAndKillsOne)
     Pump(200);
     if (const char* dir = std::getenv("VZ_BINARY_DIR"))
         vz::test::SaveScreenshot(frame->frame, wxString(dir) + "/session_browser.png");
+    // Side by side again: the sessions keep their tool bar row whole.
+    Tool(browser, kxDbaSession::ID_FLIP);
+    EXPECT_EQ(browser->Splitter()->GetSplitMode(), wxSPLIT_VERTICAL);
+    Pump(200);
+    EXPECT_EQ(vz::test::CutControls(browser->Splitter()->GetWindow1(), "sessions"), std::vector<wxString>());
 
     {
         vz::test::ModalAnswers answers;

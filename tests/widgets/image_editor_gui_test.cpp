@@ -103,9 +103,14 @@ TEST(ImageEditor, TextValuesShowTextAndHexOnlyAndReturnWhatWasTyped)
         EXPECT_EQ(editor.textPage()->GetText(), wxString(clob));
         EXPECT_FALSE(editor.textPage()->GetReadOnly());
         EXPECT_EQ(wxString(editor.GetValue()), wxString(clob));
+        EXPECT_EQ(editor.statusBar()->GetStatusText(0), "LOB size: 12 bytes");
         editor.textPage()->AppendText(" drei");
         EXPECT_TRUE(editor.IsChanged());
         EXPECT_EQ(wxString(editor.GetValue()), wxString(clob) + " drei");
+        // The size follows the typing, in the bytes of the text's UTF-8.
+        EXPECT_EQ(editor.statusBar()->GetStatusText(0), "LOB size: 17 bytes");
+        editor.textPage()->DeleteRange(0, 7);
+        EXPECT_EQ(editor.statusBar()->GetStatusText(0), "LOB size: 10 bytes");
     }
     auto longColumn = Column(OCI_CDT_LONG, OCI_CLONG);
     ImageEditor readOnly(longColumn, &clob, true, nullptr, "Editor");

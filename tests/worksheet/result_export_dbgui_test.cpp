@@ -67,6 +67,7 @@ protected:
 
 TEST_F(ResultExportTest, AllRowsAreFetchedAndWrittenThenSuccessIsReported)
 {
+    tab->GetGrid()->SetGridCursor(2, 1);
     vz::test::ModalAnswers answers;
     const wxString path = wxString::FromUTF8(config.file("emp.csv"));
     Export(answers, path, 3, false);
@@ -74,6 +75,9 @@ TEST_F(ResultExportTest, AllRowsAreFetchedAndWrittenThenSuccessIsReported)
     EXPECT_EQ(answers.messages[0], "Export Completed.Output Save to " + path);
     EXPECT_EQ(answers.captions[0], "Succefully");
     EXPECT_EQ(tab->GetGrid()->GetNumberRows(), 50);
+    // The user's place in the result stays.
+    EXPECT_EQ(tab->GetGrid()->GetGridCursorRow(), 2);
+    EXPECT_EQ(tab->GetGrid()->GetGridCursorCol(), 1);
     const std::string csv = vz::test::ReadFile(config.file("emp.csv"));
     EXPECT_EQ(csv.substr(0, 27), "\"N\",\"S\",\n\"1\",\"O'Brien\",\n\"2\"");
     EXPECT_EQ(std::count(csv.begin(), csv.end(), '\n'), 51);

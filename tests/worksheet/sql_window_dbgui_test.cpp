@@ -10,6 +10,7 @@
 #include "db/query.h"
 #include "editor/text_ctrl.h"
 #include "sheet_frame.h"
+#include "support/toolkit_log.h"
 #include "worksheet/param_dialog.h"
 #include "worksheet/result_preview.h"
 
@@ -55,6 +56,7 @@ protected:
         return (sheet->GetEditor()->MarkerGet(line) & (1 << marker)) != 0;
     }
 
+    vz::test::FailOnToolkitComplaints quiet;
     vz::test::TempDir config;
     std::unique_ptr<wstest::SheetFrame> frame;
     kxSqlWindow* sheet = nullptr;
