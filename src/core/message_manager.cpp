@@ -234,6 +234,7 @@ void MessageManager::AppendMsg(Message::MessageType kind, const wxString& text,
     }
     MessageLog* log = FindLog(logName);
     if (!log) {
+        HoldPaintingUntilLaidOut();
         log = new SimpleListLog(this, logName);
         DoAddLog(logName, log);
     }
@@ -242,6 +243,24 @@ void MessageManager::AppendMsg(Message::MessageType kind, const wxString& text,
     if (page != wxNOT_FOUND && page != GetSelection())
         SetSelection(page);
     log->AddLog(kind, text, true);
+}
+
+// A tab added while the caller is still building its window (a tool tab
+// whose construction logs) would be drawn with no size by the first
+// synchronous paint that comes before GTK's layout: the tab notebooks of
+// the toolkit paint at once while they size themselves, in that very
+// layout. Painting resumes once the event loop is idle again, after GTK has
+// laid the window out.
+void MessageManager::HoldPaintingUntilLaidOut()
+{
+    if (m_paintingHeld)
+        return;
+    m_paintingHeld = true;
+    Freeze();
+    CallAfter([this] {
+        m_paintingHeld = false;
+        Thaw();
+    });
 }
 
 void MessageManager::RemoveLog(const wxString& logName)

@@ -74,7 +74,12 @@ public:
     MessageLog* FindLog(const wxString& logName) const;
 
 private:
+    // Holds the window's painting until GTK's next layout has given a new
+    // tab its place (see the definition).
+    void HoldPaintingUntilLaidOut();
+
     LogsMap m_logs{100};
+    bool m_paintingHeld = false;
 };
 
 // The Output pane of the main frame; null while no frame exists.

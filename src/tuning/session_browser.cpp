@@ -12,7 +12,6 @@
 #include <wx/stattext.h>
 #include <wx/translation.h>
 #include <wx/treebase.h>
-#include <wx/wupdlock.h>
 
 #include <algorithm>
 
@@ -461,11 +460,6 @@ void RegisterSessionBrowser()
         wxWindow* notebook = DbaHost().SessionNotebook();
         if (!notebook)
             return;
-        // Built with the frame's painting held: without the DBA views the
-        // panel logs while it is made, which adds a tab to the Output pane,
-        // and the notebooks it makes then paint the frame at once, before
-        // GTK has placed that tab.
-        wxWindowUpdateLocker frozen(wxGetTopLevelParent(notebook));
         COMMOM::kxObjectInfo info;
         DbaHost().AddSessionPage(new kxDbaSession(notebook, wxID_ANY, info, "SessionManager"), info);
     });
