@@ -409,6 +409,7 @@ bool kxSqlGridPanel::DeleteRecord()
         return false;
     m_grid->GetGridRowLabelWindow()->Refresh();
     UpdateStatus(m_grid->GetGridCursorRow());
+    return true;
 }
 
 void kxSqlGridPanel::UndoEdit()
