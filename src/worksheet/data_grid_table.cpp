@@ -412,6 +412,14 @@ void kxDataGridTable::fetchAll()
         grid->EndBatch();
 }
 
+void kxDataGridTable::fetchRows(int rows)
+{
+    if (rows > m_rowWindow)
+        m_rowWindow = rows;
+    // Without the fetch-all flag this stops at the row window, never on time.
+    fetchAll();
+}
+
 wxString ResultStatusText(int row, int rowCount, bool partial)
 {
     if (row == 0 && rowCount == 0)

@@ -67,6 +67,11 @@ public:
     bool lastChangeTaken() const { return m_lastChangeTaken; }
     // The row whose edits are pending, or -1.
     int EditRow() const { return m_dirty || m_newRow ? m_editRow : -1; }
+    // The ROWID of a stored row of an editable result as text; empty for a
+    // new row, a read-only result or a row out of range.
+    wxString RowIdOf(int row);
+    // The row held with this ROWID, or -1.
+    int FindRowId(const wxString& rowid);
     // The table written to, as SQL text (names quoted where they need it).
     wxString GetTableName();
     wxString BuildUpdateStatement(kxValueList& binds);
@@ -86,6 +91,8 @@ public:
     void fetch();
     // Everything to the end of the cursor, with a progress box when it lasts.
     void fetchAll();
+    // Fetches until `rows` rows are held or the cursor ends.
+    void fetchRows(int rows);
     void setFetchAllRecords(bool all) { m_fetchAll = all; }
     bool getFetchAllRows() const { return m_fetchAll; }
 

@@ -342,6 +342,26 @@ bool kxDataGridTable::Writeback()
     return true;
 }
 
+wxString kxDataGridTable::RowIdOf(int row)
+{
+    if (!m_editable || m_numCols == 0 || row < 0 || row >= GetNumberRows() ||
+        (m_newRow && row == m_editRow))
+        return wxString();
+    kxWValue scratch;
+    const kxWValue* rowid = Cell(row, m_numCols - 1, scratch);
+    return rowid && !rowid->isNull() ? wxString(*rowid) : wxString();
+}
+
+int kxDataGridTable::FindRowId(const wxString& rowid)
+{
+    if (rowid.empty())
+        return -1;
+    for (int row = 0; row < GetNumberRows(); ++row)
+        if (RowIdOf(row) == rowid)
+            return row;
+    return -1;
+}
+
 void kxDataGridTable::RevertRowModify()
 {
     const int row = m_editRow;

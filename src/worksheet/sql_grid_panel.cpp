@@ -471,7 +471,47 @@ bool kxSqlGridPanel::Rollback()
         LogError(e);
         return false;
     }
+    Reload();
     return true;
+}
+
+void kxSqlGridPanel::Reload()
+{
+    kxDataGridTable* table = GetTable();
+    if (!table || !m_query)
+        return;
+    // The cursor row is known again by its ROWID: a rolled-back insert is
+    // gone, and the rows need not come back in the same order.
+    const int row = m_grid->GetGridCursorRow();
+    const int col = m_grid->GetGridCursorCol();
+    const wxString rowid = table->RowIdOf(row);
+    const int held = table->numFetched();
+    wxWindow* focus = FindFocus();
+    const bool focused = focus && (focus == m_grid || m_grid->IsDescendant(focus));
+
+    // Copied: the query goes with the old grid before the new one runs.
+    const wxString sql = m_query->GetSql();
+    SetSQL(sql, m_query->m_editable, ResultSession());
+    table = GetTable();
+    if (!table)
+        return;  // the query failed: the reason is in the Output pane
+    // The rows the user had in hand come back at once, so that the cursor
+    // can be put back among them.
+    table->fetchRows(held);
+    const int rows = m_grid->GetNumberRows();
+    if (rows == 0 || row < 0)
+        return;
+    int target = table->FindRowId(rowid);
+    if (target < 0)
+        target = std::min(row, rows - 1);
+    const int targetCol = std::min(std::max(col, 0), m_grid->GetNumberCols() - 1);
+    if (targetCol < 0)
+        return;
+    m_grid->SetGridCursor(target, targetCol);
+    m_grid->MakeCellVisible(target, targetCol);
+    m_grid->GetGridRowLabelWindow()->Refresh();
+    if (focused)
+        m_grid->SetFocus();
 }
 
 void kxSqlGridPanel::Rerun()

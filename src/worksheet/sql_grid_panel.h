@@ -93,6 +93,10 @@ public:
     // Writes the edited row back, then commits the result's own session;
     // false when either failed (the reason is in the Output pane).
     bool Commit();
+    // Rolls the result's own session back without writing the edited row,
+    // then reads the rows again, so that they show what the session now
+    // holds; the cursor stays on its row where that row still exists. A
+    // failed rollback leaves everything as it was.
     bool Rollback();
     // Runs the query again on its own session.
     void Rerun();
@@ -107,6 +111,7 @@ private:
     void BuildTools(bool tableData);
     void Attach(kxQuery* query, bool editable);
     void DropGrid();
+    void Reload();
     void EnableRowTools();
     void UpdateStatus(int row);
     void PopulateFormColumns();

@@ -399,6 +399,55 @@ TEST_F(ResultEditTest, AnOrderedQueryIsUpdatableAndItsEditsCommit)
     EXPECT_TRUE(output.errors.empty()) << output.All();
 }
 
+TEST_F(ResultEditTest, RollbackShowsWhatTheSessionHoldsWithTheCursorStillOnItsRow)
+{
+    kxSqlGridPanel* tab = Run("select * from emp order by empno;\n");
+    ASSERT_NE(tab, nullptr);
+    Pump(200);
+    wxToolBar* tools = nullptr;
+    for (wxWindow* child : tab->GetChildren())
+        if (auto* bar = dynamic_cast<wxToolBar*>(child))
+            tools = bar;
+    ASSERT_NE(tools, nullptr);
+    kxDataGrid* grid = tab->GetGrid();
+    const int rows = grid->GetNumberRows();
+    ASSERT_GT(rows, 10);
+
+    // One row changed and one inserted above the cursor's, both written back.
+    Type(grid, RowOf(grid, 7372), 1, "CHANGED");
+    grid->SetGridCursor(0, 0);
+    ASSERT_TRUE(tab->InsertRecord());
+    Type(grid, 0, 0, "7000");
+    Type(grid, 0, 1, "NEW");
+    grid->SetGridCursor(RowOf(grid, 7380), 2);
+    Pump(50);
+    ASSERT_EQ(grid->GetNumberRows(), rows + 1);
+    ASSERT_FALSE(grid->getDataGridTable()->isNew()) << output.All();
+    ASSERT_TRUE(tools->GetToolEnabled(kxSqlGridPanel::ID_UNDO));
+
+    // A rollback the busy session refuses leaves the screen as it was.
+    {
+        kxBusyGuard busy(*tab->GetQuery()->GetConnection());
+        ASSERT_EQ(busy.Take(), wxSEMA_NO_ERROR);
+        EXPECT_FALSE(tab->Rollback());
+    }
+    EXPECT_EQ(tab->GetGrid(), grid);
+    EXPECT_EQ(grid->GetCellValue(RowOf(grid, 7372), 1), "CHANGED");
+    EXPECT_TRUE(tools->GetToolEnabled(kxSqlGridPanel::ID_UNDO));
+
+    output.errors.clear();
+    ASSERT_TRUE(tab->Rollback()) << output.All();
+    grid = tab->GetGrid();
+    ASSERT_NE(grid, nullptr);
+    EXPECT_EQ(grid->GetNumberRows(), rows);
+    EXPECT_EQ(grid->GetCellValue(RowOf(grid, 7372), 1), "E3");
+    EXPECT_EQ(grid->GetCellValue(grid->GetGridCursorRow(), 0), "7380");
+    EXPECT_EQ(grid->GetGridCursorCol(), 2);
+    EXPECT_FALSE(grid->getDataGridTable()->isDirty());
+    EXPECT_FALSE(tools->GetToolEnabled(kxSqlGridPanel::ID_UNDO));
+    EXPECT_TRUE(output.errors.empty()) << output.All();
+}
+
 TEST_F(ResultEditTest, TheDateEditorReformatsADateKeepsATimestampAndRefusesNoDate)
 {
     const DateTextFormat before = DisplayDateTextFormat();
