@@ -1,5 +1,6 @@
-// The program's entry point; the command line has no options.
+// The program's entry point; the command line has no options for the user.
 #include "app/application.h"
+#include "app/fatal_box.h"
 #include "plsql/profiler_browser.h"
 #include "plsql/debug_commands.h"
 #include "plsql/run_window.h"
@@ -28,4 +29,13 @@ const bool g_tuning = (RegisterTuningTools(), true);
 const bool g_plsql = (RegisterPlsqlWorkbench(), true);
 }  // namespace
 
-wxIMPLEMENT_APP(testapp);
+wxIMPLEMENT_APP_NO_MAIN(testapp);
+
+int main(int argc, char** argv)
+{
+    wxDISABLE_DEBUG_SUPPORT();
+    // A dying instance of the program started this one to show its box.
+    if (fatal_box::IsBoxCommand(argc, argv))
+        return fatal_box::Run(argc, argv);
+    return wxEntry(argc, argv);
+}

@@ -10,10 +10,12 @@
 #include <wx/tokenzr.h>
 #include <wx/utils.h>
 
+#include "app/fatal_box.h"
 #include "app/first_run_files.h"
 #include "app/main_frame.h"
 #include "app/settings_recovery.h"
 #include "core/date_text.h"
+#include "core/fatal_notice.h"
 #include "core/frame_host.h"
 #include "core/options.h"
 #include "core/preferences.h"
@@ -167,11 +169,11 @@ bool testapp::OnInit()
     wxString title = startup::WindowTitle();
     wxFileSystem::AddHandler(new wxZipFSHandler);
     wxHandleFatalExceptions(true);
+    wxInitAllImageHandlers();
+    Options::Initialize();
     // Unsaved text is written from pre-rendered bytes by handlers that do
     // only what is safe inside a signal handler.
     recovery::InstallSignalHandlers();
-    wxInitAllImageHandlers();
-    Options::Initialize();
     if (!startup::FindBinaryPath(wxString(argv[0]), wxGetCwd()))
         return false;
     // The sandbox's scripts are part of the installation, wherever it is.
@@ -184,6 +186,8 @@ bool testapp::OnInit()
         return false;
     SetFrameHost(m_frame);
     SetTopWindow(m_frame);
+    // Only now is the support address of the user's settings known.
+    fatal_box::Arm(argv[0].utf8_str().data());
     return true;
 }
 
@@ -210,8 +214,9 @@ void testapp::OnUnhandledException()
 void testapp::OnFatalException()
 {
     // Runs inside a signal handler: no window, no allocation, only the
-    // pre-rendered recovery files.
+    // pre-rendered recovery files, then the box in a process of its own.
     recovery::WriteSnapshot();
+    fatal_notice::Tell(true);
 }
 
 mainFrame* MainFrame()

@@ -14,13 +14,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <atomic>
 #include <deque>
 #include <map>
 #include <memory>
 
 #include "core/date_text.h"
+#include "core/fatal_notice.h"
 #include "core/options.h"
 #include "core/transfer_all.h"
 
@@ -107,16 +107,13 @@ bool WriteAll(const char* path, const std::string& bytes)
     return ok;
 }
 
-char g_crashText[512];
-size_t g_crashTextLength = 0;
-
 extern "C" void OnFatalSignal(int signal)
 {
     WriteSnapshot();
-    if (signal != SIGTERM && g_crashTextLength > 0) {
-        ssize_t ignored = write(STDERR_FILENO, g_crashText, g_crashTextLength);
-        (void)ignored;
-    }
+    // A hang-up or a request to end is no fault: no box holds up the end
+    // of a desktop session.
+    if (signal != SIGTERM)
+        fatal_notice::Tell(signal != SIGHUP);
     // The handler was reset on entry: the signal now takes its default course.
     raise(signal);
 }
@@ -286,12 +283,7 @@ void WriteSnapshot()
 
 void InstallSignalHandlers()
 {
-    const std::string text =
-        "The application encounter some problem and will be terminate.\n"
-        "All changes will be save and will be able to recover during next login.\n";
-    g_crashTextLength = std::min(text.size(), sizeof g_crashText);
-    std::copy(text.begin(), text.begin() + g_crashTextLength, g_crashText);
-
+    fatal_notice::Set(fatal_notice::Lines(Options::GetOption("Support.Email").ToStdString()));
     struct sigaction action {};
     action.sa_handler = OnFatalSignal;
     sigemptyset(&action.sa_mask);

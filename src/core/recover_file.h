@@ -61,8 +61,9 @@ void RenderSnapshot(const wxString& folder);
 void StopRecording();
 // Writes the rendered files; async-signal-safe, does its work once.
 void WriteSnapshot();
-// Handlers for the fatal signals and SIGTERM that write the snapshot, then
-// let the signal take its default course.
+// Handlers for the fatal signals and SIGTERM that write the snapshot, tell
+// the user of a fatal signal (fatal_notice.h; this sets its lines, without
+// a box), then let the signal take its default course.
 void InstallSignalHandlers();
 
 }  // namespace recovery
