@@ -133,10 +133,15 @@ NameResolution ResolveConnectName(const std::string& name)
     std::ifstream in(file, std::ios::binary);
     if (!in)
         return r;
-    std::stringstream text;
-    text << in.rdbuf();
+    std::stringstream read;
+    read << in.rdbuf();
+    std::string text = read.str();
+    // The program's network names editor writes a file that needs more than
+    // ISO-8859-1 as UTF-8 after a byte-order mark; the first name follows it.
+    if (text.compare(0, 3, "\xEF\xBB\xBF") == 0)
+        text.erase(0, 3);
     std::string descriptor;
-    if (FindNetServiceEntry(text.str(), trimmed, descriptor)) {
+    if (FindNetServiceEntry(text, trimmed, descriptor)) {
         r.kind = NameResolution::NetServiceName;
         r.target = descriptor;
         r.file = file;

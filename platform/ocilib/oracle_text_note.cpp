@@ -2,18 +2,11 @@
 
 #include <cctype>
 
+#include "ocilib/password_text.h"
+
 namespace ocilib {
 
 namespace {
-
-bool MayHoldPassword(const std::string& sql)
-{
-    std::string upper;
-    upper.reserve(sql.size());
-    for (char c : sql)
-        upper += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return upper.find("IDENTIFIED") != std::string::npos || upper.find("PASSWORD") != std::string::npos;
-}
 
 // True when the text ends outside any string literal, quoted name, block
 // comment or dollar-quoted body. A note after a text left open would be
@@ -96,7 +89,7 @@ bool EndsClosed(const std::string& sql)
 
 std::string WithOracleText(const std::string& server_sql, const std::string& oracle_sql)
 {
-    if (oracle_sql.empty() || MayHoldPassword(oracle_sql) || !EndsClosed(server_sql))
+    if (oracle_sql.empty() || MayCarryPassword(oracle_sql) || !EndsClosed(server_sql))
         return server_sql;
     std::string out;
     out.reserve(server_sql.size() + oracle_sql.size() + 16);

@@ -8,9 +8,9 @@
 namespace ocilib {
 
 // `server_sql` followed by the note of `oracle_sql`. Texts that may carry
-// a password get no note: the server could log it or keep it in its
-// statistics. Nor does a server text left open (a literal not closed):
-// the note would become part of it.
+// a password (MayCarryPassword) get no note: the server could log it or
+// keep it in its statistics. Nor does a server text left open (a literal
+// not closed): the note would become part of it.
 std::string WithOracleText(const std::string& server_sql, const std::string& oracle_sql);
 
 }  // namespace ocilib

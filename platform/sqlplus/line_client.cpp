@@ -437,8 +437,13 @@ void LineClient::RunScript(const std::string& given)
     size_t slash = path.find_last_of('/');
     script_dirs_.push_back(slash == std::string::npos ? "." : path.substr(0, slash));
     std::string line;
-    while (!exited_ && std::getline(in, line))
+    for (bool first = true; !exited_ && std::getline(in, line); first = false) {
+        // The program's editor saves scripts as UTF-8 after a byte-order
+        // mark: the mark is no part of the first statement or command.
+        if (first && line.compare(0, 3, "\xEF\xBB\xBF") == 0)
+            line.erase(0, 3);
         Line(line);
+    }
     // A statement the script leaves open stays in the buffer unrun, and the
     // next line typed starts afresh.
     if (open_ && !exited_)

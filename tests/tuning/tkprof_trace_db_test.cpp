@@ -190,8 +190,11 @@ TEST_F(TraceTest, ReportShowsTheTextTheClientSent)
     }
     Exec(*user, "begin dbms_output.put_line('traced'); end;");
     user->PollServerOutput();
-    // A password never lands in a trace file.
-    Exec(*user, "ALTER USER vz_trace IDENTIFIED BY pw");
+    // What the user's statements say about passwords keeps them in; a
+    // password never lands in a trace file.
+    const wxString mentions = "select count(*) from t where 'PASSWORD' <> 'IDENTIFIED' -- password";
+    One(*user, mentions);
+    Exec(*user, "begin execute immediate 'alter user vz_trace identified by pw'; end;");
     Exec(*dba, "begin sys.dbms_system.set_ev(" + sid + ", " + serial + ", 10046, 0, ''); end;");
     const wxString trace = TraceFile(*user, sid);
     ASSERT_TRUE(wxFileName::FileExists(trace)) << trace;
@@ -201,8 +204,9 @@ TEST_F(TraceTest, ReportShowsTheTextTheClientSent)
     EXPECT_EQ(CallFigures(report, query, "Fetch").at(6), 2) << report;
     EXPECT_NE(report.Find("begin dbms_output.put_line('traced'); end;"), wxNOT_FOUND) << report;
     EXPECT_NE(report.Find("BEGIN DBMS_OUTPUT.GET_LINES(:lines, :numlines); END;"), wxNOT_FOUND) << report;
+    EXPECT_NE(report.Find(mentions), wxNOT_FOUND) << report;
     for (const char* server : {"dbms_output.get_lines(", "\"T\"", "$1", "pg_catalog", "pg_temp", "\"SYS\"", "vz_",
-                               "SAVEPOINT", "FETCH FORWARD", "plsql$", "IDENTIFIED", "ora_account"})
+                               "SAVEPOINT", "FETCH FORWARD", "plsql$", "identified by", "ora_account"})
         EXPECT_EQ(report.Find(server), wxNOT_FOUND) << server << "\n" << report;
     wxRemoveFile(trace);
 }

@@ -65,6 +65,11 @@ TEST(NameResolution, NamesResolveLikeAClientDoes)
         EXPECT_EQ(r.target, c.target) << c.name;
     }
     EXPECT_EQ(ocilib::ResolveConnectName("VZ").file, dir.file("tnsnames.ora"));
+    // Saved by the network names editor with a byte-order mark before the
+    // first name.
+    vz::test::WriteFile(dir.file("tnsnames.ora"), "\xEF\xBB\xBF# r\xC3\xA9seau\nVZ = (DESCRIPTION = (ADDRESS = "
+                                                  "(PROTOCOL = TCP)(HOST = h)(PORT = 1)))\n");
+    EXPECT_EQ(ocilib::ResolveConnectName("vz").kind, NameResolution::NetServiceName);
     ::unsetenv("TNS_ADMIN");
     ::unsetenv("ORACLE_HOME");
     EXPECT_EQ(ocilib::ResolveConnectName("VZ").kind, NameResolution::Unresolved);

@@ -132,6 +132,21 @@ TEST_F(ScriptLines, SlashDotAndBlocksEndAsInSqlPlus)
     EXPECT_NE(Type("/").find("open at the end\n"), std::string::npos) << out_.str();
 }
 
+// The program's editor saves scripts after a UTF-8 byte-order mark: however
+// such a script is started, its first line runs as written, a statement or
+// one of the client's own commands.
+TEST_F(ScriptLines, AByteOrderMarkIsNoPartOfTheFirstLine)
+{
+    const std::string mark = "\xEF\xBB\xBF";
+    std::ofstream(dir_ + "/inner.sql") << mark << "SHOW USER\n";
+    const std::string out = RunScript("outer.sql", mark + "SELECT 'outer' AS w FROM dual;\n@@inner\n");
+    EXPECT_NE(out.find("\nouter\n"), std::string::npos) << out;
+    EXPECT_NE(out.find("USER is \"VZ_SQLPLUS\""), std::string::npos) << out;
+    EXPECT_EQ(out.find("ORA-"), std::string::npos) << out;
+    const std::string started = Type("START " + dir_ + "/inner");
+    EXPECT_EQ(started, "USER is \"VZ_SQLPLUS\"\n");
+}
+
 // ALTER ... COMPILE of a unit that still has errors warns as CREATE does,
 // and SHOW ERRORS then lists the part it compiled.
 TEST_F(ScriptLines, CompilingAgainWithErrorsWarnsAndShowsTheErrors)
