@@ -4,6 +4,7 @@
 #include <wx/filename.h>
 #include <wx/wupdlock.h>
 
+#include "app/tab_strip.h"
 #include "core/art.h"
 #include "core/panel_base.h"
 
@@ -147,6 +148,8 @@ ClassTest ClassTestOf(const wxObject* object)
 TabCtrl::TabCtrl(kxConnection* connection, wxWindow* parent, int id, long style)
     : kxSessionNotebook(parent, id, wxDefaultPosition, wxDefaultSize, style), m_connection(connection)
 {
+    SetArtProvider(new kxTabStripArt);
+    Bind(wxEVT_SIZE, &TabCtrl::OnSize, this);
 }
 
 int& TabCtrl::UntitledCounter()
@@ -279,4 +282,42 @@ bool TabCtrl::RemovePage(size_t page)
     if (page < GetPageCount())
         m_objectTypes.erase(GetPage(page));
     return wxAuiNotebook::RemovePage(page);
+}
+
+// The toolkit judges which tabs a strip shows by what the strip painted
+// last; a page placed with the painting held (every page this notebook adds)
+// was not painted yet, so the strip neither scrolled to it nor stayed
+// scrolled, and sat on its first tabs. Every road to a new selection passes
+// here, and the strip moves as little as it can from where it stood.
+int TabCtrl::DoModifySelection(size_t page, bool events)
+{
+    const size_t from = page < GetPageCount() ? StripOffsetOf(*this, GetPage(page)) : 0;
+    const int previous = wxAuiNotebook::DoModifySelection(page, events);
+    if (GetSelection() != wxNOT_FOUND)
+        ShowTabOf(*this, GetPage(GetSelection()), from);
+    return previous;
+}
+
+// A caption that grows (the "*" of a modified page) may push the selected
+// tab past the strip's end.
+bool TabCtrl::SetPageText(size_t page, const wxString& text)
+{
+    const bool changed = wxAuiNotebook::SetPageText(page, text);
+    ShowSelectedTab();
+    return changed;
+}
+
+void TabCtrl::ShowSelectedTab()
+{
+    if (GetSelection() == wxNOT_FOUND)
+        return;
+    wxWindow* page = GetPage(GetSelection());
+    ShowTabOf(*this, page, StripOffsetOf(*this, page));
+}
+
+// The strips take their new width once the notebook has laid itself out.
+void TabCtrl::OnSize(wxSizeEvent& event)
+{
+    event.Skip();
+    CallAfter(&TabCtrl::ShowSelectedTab);
 }

@@ -60,8 +60,17 @@ public:
 
     bool DeletePage(size_t page) override;
     bool RemovePage(size_t page) override;
+    bool SetPageText(size_t page, const wxString& text) override;
+
+protected:
+    int DoModifySelection(size_t page, bool events) override;
 
 private:
+    // Scrolls the strip as little as it can so that the selected tab is
+    // whole.
+    void ShowSelectedTab();
+    void OnSize(wxSizeEvent& event);
+
     // Adds and selects a page with the window's painting held (see the
     // definition).
     void PlacePage(wxWindow* page, const wxString& caption, const wxBitmapBundle& icon);

@@ -380,6 +380,88 @@ TEST_F(FrameTest, SessionNotebookCaptionsItsPages)
     Destroy(frame);
 }
 
+namespace {
+
+// The selected tab is on its strip whole: drawn, answering a click, and
+// ending before the strip's buttons at the right (the arrows and the window
+// list), so its close box lies free.
+void ExpectSelectedTabWhole(TabCtrl& tabs)
+{
+    wxWindow* page = tabs.GetPage(tabs.GetSelection());
+    wxAuiTabCtrl* strip = nullptr;
+    int index = 0;
+    ASSERT_TRUE(tabs.FindTab(page, &strip, &index));
+    strip->Refresh();
+    strip->Update();
+    vz::test::Pump(30);
+    ASSERT_GE(index, static_cast<int>(strip->GetTabOffset()));
+    const wxRect tab = strip->GetPage(index).rect;
+    const int y = tab.y + tab.height / 2;
+    wxWindow* hit = nullptr;
+    ASSERT_TRUE(strip->TabHitTest(tab.x + tab.width / 2, y, &hit));
+    EXPECT_EQ(hit, page);
+    int buttons = strip->GetSize().x;
+    for (int x = tab.x; x < strip->GetSize().x; ++x) {
+        wxAuiTabContainerButton* button = nullptr;
+        if (strip->ButtonHitTest(x, y, &button) && button->id != wxAUI_BUTTON_CLOSE) {
+            buttons = x;
+            break;
+        }
+    }
+    EXPECT_LT(tab.GetRight(), buttons) << "tab " << index << " of " << tabs.GetPageCount();
+}
+
+}  // namespace
+
+TEST_F(FrameTest, TheSelectedTabOfASessionIsAlwaysInView)
+{
+    mainFrame* frame = NewFrame();
+    wxAuiNotebook* sessions = frame->GetMainNotebook();
+    auto* tabs =
+        new TabCtrl(nullptr, sessions, ID_SESSION_NOTEBOOK, frame->GetSessionNotebookStyle());
+    sessions->AddPage(tabs, "SCOTT@ORCL(1)", true);
+    frame->GetAuiManager().GetPane("notebook_content").Show();
+    frame->DoUpdate();
+    TabCtrl::SetWorksheetMaker(
+        [](kxSessionNotebook* notebook, const wxString&, bool) { return new wxPanel(notebook); });
+
+    // New worksheets beyond the strip's width.
+    for (int i = 0; i < 9; ++i) {
+        tabs->AddNewEditor();
+        SCOPED_TRACE(i);
+        ExpectSelectedTabWhole(*tabs);
+    }
+    // Back to the first, on to a middle one without events, and a caption
+    // that grows.
+    tabs->SetSelection(0);
+    ExpectSelectedTabWhole(*tabs);
+    tabs->ChangeSelection(8);
+    ExpectSelectedTabWhole(*tabs);
+    tabs->SetTabModified();
+    ExpectSelectedTabWhole(*tabs);
+
+    // Tabs that all but fit: at every width around that, the last tab, the
+    // selected one, is whole.
+    while (tabs->GetPageCount() > 4)
+        tabs->DeletePage(0);
+    tabs->SetSelection(3);
+    frame->SetSize(wxSize(2000, 700));
+    vz::test::Pump(100);
+    wxAuiTabCtrl* strip = nullptr;
+    int index = 0;
+    ASSERT_TRUE(tabs->FindTab(tabs->GetPage(3), &strip, &index));
+    const int fit = strip->GetPage(3).rect.GetRight() + 1;
+    const int margin = frame->GetSize().x - strip->GetSize().x;
+    for (int width = fit - 4; width <= fit + 40; width += 3) {
+        frame->SetSize(wxSize(width + margin, 700));
+        vz::test::Pump(50);
+        SCOPED_TRACE(width);
+        ExpectSelectedTabWhole(*tabs);
+    }
+    TabCtrl::SetWorksheetMaker(nullptr);
+    Destroy(frame);
+}
+
 TEST_F(FrameTest, FetchProgressDisablesTheOtherWindowsUntilHidden)
 {
     mainFrame* frame = NewFrame();
