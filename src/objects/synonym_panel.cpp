@@ -196,6 +196,13 @@ void kxSynonymPanel::LoadSource()
         w->Disable();
 }
 
+void kxSynonymPanel::Refresh()
+{
+    if (m_info.status == 1 && m_public->GetValue())
+        m_info.owner = "PUBLIC";
+    kxObjectPanel::Refresh();
+}
+
 void kxSynonymPanel::ShowObject(wxCommandEvent&)
 {
     kxConnection* session = CurrentSession();

@@ -17,6 +17,9 @@ class kxSynonymPanel : public kxObjectPanel {
     void init() override;
     void LoadSource() override;
     wxArrayString GetSQLs() const override;
+    // After the CREATE: a public synonym is loaded as PUBLIC's, whoever
+    // created it.
+    void Refresh() override;
 
     void OnDBLinkSelected(wxCommandEvent& event);
     void OnSchemaSelected(wxCommandEvent& event);

@@ -10,6 +10,7 @@
 #include <wx/bmpcbox.h>
 #include <wx/ffile.h>
 #include <wx/listbox.h>
+#include <wx/statusbr.h>
 #include <wx/textctrl.h>
 
 #include <memory>
@@ -283,6 +284,29 @@ TEST_F(AccountEditorsTest, PublicSynonymResolvesForAUserWithTheGrant)
     EXPECT_EQ(Rows(*other, "select count(*) from vz_ed_t"), "1");
     other->Disconnect();
     Execute(Session(), "DROP PUBLIC SYNONYM VZ_ED_T", true);
+}
+
+// The create dialog gives the login's schema as the owner; the public
+// synonym made belongs to PUBLIC, and that one is loaded after Apply.
+TEST_F(AccountEditorsTest, PublicSynonymCreatedAsSystemLoadsAfterApply)
+{
+    Start(System());
+    Execute(Session(), "DROP PUBLIC SYNONYM VZ_ED_PUB", true);
+    auto* synonym = Open<kxSynonymPanel>(Info("SYSTEM", "VZ_ED_PUB", OT_SYNONYM, 1));
+    synonym->m_public->SetValue(true);
+    ASSERT_TRUE(synonym->m_schema->SetStringSelection("SCOTT"));
+    wxCommandEvent schema(wxEVT_COMBOBOX, kxSynonymPanel::ID_SCHEMA);
+    synonym->OnSchemaSelected(schema);
+    ASSERT_TRUE(synonym->m_object->SetStringSelection("DEPT"));
+    ASSERT_TRUE(synonym->Compile()) << Log();
+    auto* general = dynamic_cast<SimpleListLog*>(msgManager->FindLog("General"));
+    EXPECT_EQ(general ? wxJoin(general->GetLines(), '\n').ToStdString() : std::string(), "");
+    EXPECT_EQ(synonym->GetObjectInfo().owner, "PUBLIC");
+    EXPECT_TRUE(synonym->m_public->GetValue());
+    EXPECT_EQ(synonym->m_schema->GetValue(), "SCOTT");
+    EXPECT_EQ(synonym->m_object->GetValue(), "DEPT");
+    EXPECT_EQ(synonym->m_statusBar->GetStatusText(2), "Status: Valid");
+    Execute(Session(), "DROP PUBLIC SYNONYM VZ_ED_PUB", true);
 }
 
 TEST_F(AccountEditorsTest, DirectoryDialogCreatesTheDirectory)

@@ -15,6 +15,7 @@
 
 #include "../worksheet/sheet_frame.h"
 #include "connection_sandbox.h"
+#include "core/message_manager.h"
 #include "db/query.h"
 #include "editor/text_ctrl.h"
 #include "grid/ez_grid.h"
@@ -358,3 +359,51 @@ TEST_F(TriggerPanelTest, CompileErrorsAreListedUnderTheBodyAndSelectTheirText)
     EXPECT_FALSE(reopened->m_bodyPage->IsErrorPaneShown());
 }
 
+// A new trigger whose body does not compile: Apply keeps it, as the server
+// does, and the tab turns into that trigger, with the text as typed and its
+// errors listed; the Output pane has no internal error. Opened again, it
+// shows the same; mended, it compiles and fires.
+TEST_F(TriggerPanelTest, NewTriggerThatDoesNotCompileIsKeptToBeMended)
+{
+    // Every log tab of the Output pane.
+    auto internalErrors = [] {
+        wxString found;
+        for (size_t page = 0; page < msgManager->GetPageCount(); ++page)
+            if (auto* log = dynamic_cast<SimpleListLog*>(msgManager->GetPage(page)))
+                for (const wxString& line : log->GetLines())
+                    if (line.Contains("Internal error"))
+                        found << line << "\n";
+        return found.ToStdString();
+    };
+    kxTriggerPanel* panel = Open("TRG_EMP_BAD", 1);
+    panel->m_insert->SetValue(true);
+    panel->m_update->SetValue(true);
+    panel->m_fireFor->SetSelection(0);
+    const wxString body = "BEGIN :NEW.sal := ABS(:NEW.sal) END;";
+    panel->m_body->SetText(body);
+    EXPECT_TRUE(panel->Compile()) << "kept with compilation errors";
+    EXPECT_EQ(internalErrors(), "");
+    EXPECT_EQ(Scalar(*Session(), "SELECT TRIGGER_NAME || ' ' || TRIGGERING_EVENT FROM USER_TRIGGERS"),
+              "TRG_EMP_BAD INSERT OR UPDATE");
+    EXPECT_EQ(panel->GetObjectInfo().status, 0);
+    EXPECT_EQ(panel->m_body->GetText(), body);
+    EXPECT_FALSE(panel->m_body->GetModify());
+    EXPECT_TRUE(panel->m_update->IsChecked());
+    EXPECT_EQ(panel->m_fireFor->GetSelection(), 0);
+    EXPECT_EQ(panel->m_statusBar->GetStatusText(2), "Status: Invalid");
+    EXPECT_TRUE(panel->m_bodyPage->IsErrorPaneShown());
+    const std::vector<wxString> errors = ErrorEntries(panel->m_bodyPage->GetErrorTree());
+    ASSERT_FALSE(errors.empty());
+    EXPECT_TRUE(errors[0].StartsWith("[1]: PLS-00103: Encountered the symbol \"END\"")) << errors[0];
+
+    kxTriggerPanel* reopened = Open("TRG_EMP_BAD", 0);
+    EXPECT_EQ(reopened->m_body->GetText(), body);
+    EXPECT_TRUE(reopened->m_bodyPage->IsErrorPaneShown());
+    reopened->m_body->SetText("BEGIN :NEW.sal := ABS(:NEW.sal); END;");
+    ASSERT_TRUE(reopened->Compile());
+    EXPECT_EQ(Scalar(*Session(), "SELECT STATUS FROM USER_OBJECTS WHERE OBJECT_NAME = 'TRG_EMP_BAD'"), "VALID");
+    EXPECT_FALSE(reopened->m_bodyPage->IsErrorPaneShown());
+    Execute(*Session(), "INSERT INTO TRG_EMP (EMPNO, SAL) VALUES (1, -5)");
+    EXPECT_EQ(Scalar(*Session(), "SELECT SAL FROM TRG_EMP WHERE EMPNO = 1"), "5");
+    EXPECT_EQ(internalErrors(), "");
+}

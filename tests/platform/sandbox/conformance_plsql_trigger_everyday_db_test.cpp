@@ -137,4 +137,63 @@ TEST_F(EverydayTriggers, ErrorOfATriggerFiredByATrigger)
         ASSERT_EQ(c.Run(sql), "") << sql;
 }
 
+// A trigger whose block does not compile is kept, INVALID among the objects,
+// and USER_TRIGGERS lists it as it was written, so that it can be opened and
+// mended; its DROP, or its table's, removes it.
+TEST_F(EverydayTriggers, ATriggerThatDoesNotCompileIsListedAsWritten)
+{
+    auto& c = *client_;
+    ASSERT_EQ(c.Run("CREATE OR REPLACE VIEW staff_v AS SELECT id, name FROM staff"), "");
+    struct Case {
+        const char* create;
+        const char* row;  // type; events; table; base type; status; WHEN
+        const char* body;
+    };
+    const Case cases[] = {
+        {"CREATE OR REPLACE TRIGGER bad_trg BEFORE INSERT OR UPDATE ON staff FOR EACH ROW\n"
+         "BEGIN :new.name := UPPER(:new.name) END;",
+         "BEFORE EACH ROW;INSERT OR UPDATE;VZ_PLSQL_TRG_EVERYDAY.STAFF;TABLE;ENABLED;",
+         "BEGIN :new.name := UPPER(:new.name) END;"},
+        // A body not begun as a block begins after the head's last clause.
+        {"CREATE OR REPLACE TRIGGER bad_trg AFTER DELETE ON \"VZ_PLSQL_TRG_EVERYDAY\".staff\n"
+         "REFERENCING OLD AS o FOR EACH ROW DISABLE WHEN (o.name <> ')')\n"
+         "INSERT INTO staff_log VALUES (:o.id);",
+         "AFTER EACH ROW;DELETE;VZ_PLSQL_TRG_EVERYDAY.STAFF;TABLE;DISABLED;o.name <> ')'",
+         "INSERT INTO staff_log VALUES (:o.id);"},
+        {"CREATE OR REPLACE TRIGGER bad_trg INSTEAD OF UPDATE ON staff_v\n"
+         "DECLARE\n  n NUMBER\nBEGIN\n  NULL;\nEND;",
+         "INSTEAD OF;UPDATE;VZ_PLSQL_TRG_EVERYDAY.STAFF_V;VIEW;ENABLED;", "DECLARE\n  n NUMBER\nBEGIN\n  NULL;\nEND;"},
+        {"CREATE OR REPLACE TRIGGER bad_trg FOR UPDATE OF sal ON staff COMPOUND TRIGGER\n"
+         "  AFTER EACH ROW IS BEGIN NULL END AFTER EACH ROW;\nEND;",
+         "COMPOUND;UPDATE;VZ_PLSQL_TRG_EVERYDAY.STAFF;TABLE;ENABLED;",
+         "COMPOUND TRIGGER\n  AFTER EACH ROW IS BEGIN NULL END AFTER EACH ROW;\nEND;"},
+    };
+    const std::string row = "SELECT trigger_type || ';' || triggering_event || ';' || table_owner || '.' || "
+                            "table_name || ';' || base_object_type || ';' || status || ';' || when_clause "
+                            "FROM user_triggers WHERE trigger_name = 'BAD_TRG'";
+    for (const Case& k : cases) {
+        EXPECT_EQ(c.Run(k.create), "") << k.create;
+        EXPECT_EQ(c.Rows("SELECT status FROM user_objects WHERE object_name = 'BAD_TRG'"), "INVALID") << k.create;
+        EXPECT_EQ(c.Rows(row), k.row) << k.create;
+        EXPECT_EQ(c.Rows("SELECT trigger_body FROM user_triggers WHERE trigger_name = 'BAD_TRG'"), k.body)
+            << k.create;
+        EXPECT_EQ(c.Rows("SELECT count(*) FROM all_triggers WHERE table_name IN ('STAFF', 'STAFF_V')"), "1");
+    }
+    // A trigger that compiled and is replaced by one that does not: listed once.
+    ASSERT_EQ(c.Run("CREATE OR REPLACE TRIGGER bad_trg BEFORE INSERT ON staff FOR EACH ROW\n"
+                    "BEGIN :new.sal := 1; END;"),
+              "");
+    ASSERT_EQ(c.Run(cases[0].create), "");
+    EXPECT_EQ(c.Rows("SELECT trigger_body FROM user_triggers WHERE trigger_name = 'BAD_TRG'"), cases[0].body);
+    ASSERT_EQ(c.Run("DROP TRIGGER bad_trg"), "");
+    EXPECT_EQ(c.Rows("SELECT count(*) FROM user_triggers WHERE trigger_name = 'BAD_TRG'"), "0");
+
+    ASSERT_EQ(c.Run("CREATE TABLE staff_tmp (id NUMBER)"), "");
+    ASSERT_EQ(c.Run("CREATE TRIGGER tmp_trg BEFORE INSERT ON staff_tmp BEGIN NULL END;"), "");
+    EXPECT_EQ(c.Rows("SELECT trigger_type FROM user_triggers WHERE trigger_name = 'TMP_TRG'"), "BEFORE STATEMENT");
+    ASSERT_EQ(c.Run("DROP TABLE staff_tmp PURGE"), "");
+    EXPECT_EQ(c.Rows("SELECT count(*) FROM user_objects WHERE object_name = 'TMP_TRG'"), "0");
+    ASSERT_EQ(c.Run("DROP VIEW staff_v"), "");
+}
+
 }  // namespace
