@@ -51,6 +51,15 @@ wxString ScopeText(int scope)
     }
 }
 
+// The unit of a watch as "owner.program"; a watch of an anonymous block has
+// neither, and its unit reads empty rather than as a lone dot.
+wxString WatchUnitText(const watch_info& w)
+{
+    if (w.owner.empty() && w.program.empty())
+        return wxString();
+    return w.owner + "." + w.program;
+}
+
 // The scope a choice of the watch dialog's radio box ("Local", "Spec",
 // "Body") stands for.
 int ScopeOfChoice(int choice)
@@ -198,7 +207,7 @@ kxWatchesDialog::kxWatchesDialog(wxWindow* parent, std::vector<watch_info>& list
     Bind(wxEVT_BUTTON, &kxWatchesDialog::OnDelete, this, 6001);
     for (size_t i = 0; i < m_watches.size(); ++i) {
         const watch_info& w = m_watches[i];
-        const long item = m_list->InsertItem(0, w.owner + "." + w.program);
+        const long item = m_list->InsertItem(0, WatchUnitText(w));
         m_list->SetItemData(item, static_cast<long>(i));
         m_list->SetItem(item, 1, w.name);
         m_list->SetItem(item, 2, ScopeText(w.scope));

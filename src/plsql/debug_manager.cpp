@@ -336,15 +336,14 @@ void kxDebugPanel::init()
     EnableToolBar(true);
     const wxString path = DebugScriptPath();
     EnsureDebugScript(path);
-    wxString text;
-    if (!path.empty()) {
-        wxFile file(path);
-        if (file.IsOpened())
-            file.ReadAll(&text, wxConvUTF8);
+    // The editor saves the script with a byte-order mark (Run saves it); it
+    // reads it back the same way, so the mark never reaches the server as
+    // text in front of the block.
+    if (path.empty() || !m_script->LoadFile(path, false)) {
+        m_script->SetText(wxString());
+        m_script->EmptyUndoBuffer();
+        m_script->SetSavePoint();
     }
-    m_script->SetText(text);
-    m_script->EmptyUndoBuffer();
-    m_script->SetSavePoint();
     if (!Debuger())
         m_toolBar->EnableTool(ID_RUN, false);
 }

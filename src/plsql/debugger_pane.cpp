@@ -88,6 +88,7 @@ void kxDebuggerPanel::SetProbeVersion(const wxString& version)
 void kxDebuggerPanel::SetStatusMessage(runtime_info& info)
 {
     last_stop = info;
+    m_stopShown = true;
     watch_template = watch_info();
     watch_template.program = info.program.name;
     watch_template.owner = info.program.owner;
@@ -148,7 +149,9 @@ void kxDebuggerPanel::RefreshUserWatch(runtime_info& where)
 
 void kxDebuggerPanel::RefreshUserWatch()
 {
-    if (!last_stop.program.name.empty())
+    // A stop in an anonymous block has no unit name, and its watches (those
+    // with no unit) must show at once as well as a named unit's do.
+    if (m_stopShown)
         RefreshUserWatch(last_stop);
 }
 
@@ -220,7 +223,7 @@ void kxDebuggerPanel::WatchAdd(wxCommandEvent&)
         return;
     kxWatchProperties dialog(wxGetTopLevelParent(this), engine->watches, watch_template);
     // The dialog appends the watch and has the watcher list refreshed, which
-    // shows it (once) when it belongs to the stopped unit.
+    // shows it (once) when it belongs to the stopped unit or block.
     dialog.ShowModal();
 }
 

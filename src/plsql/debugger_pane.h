@@ -70,6 +70,7 @@ private:
     wxStatusBar* m_status = nullptr;
     watch_info watch_template;
     runtime_info last_stop;
+    bool m_stopShown = false;  // last_stop holds a stop (of a unit or a block)
 
     wxDECLARE_EVENT_TABLE();
 };

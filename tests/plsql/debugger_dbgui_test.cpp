@@ -4,6 +4,8 @@
 // stack, and a variable changed with Evaluate/Modify is what the rest of the
 // run sees; watches added from the Debug menu and from Evaluate/Modify show
 // their values at each stop, and a hover value goes when the run moves on;
+// one added in the Watcher back in the anonymous block shows at the block's
+// stops;
 // the output (long lines whole) shows at the end; of three
 // breakpoints one is deleted and the other two still hit, in a second run of
 // the same debugging session too;
@@ -611,6 +613,76 @@ TEST_F(DebuggerTest, WatchesAddedFromTheFrameShowTheirValuesAtEachStop)
 
     manager->Continue(kxDebugPanel::ID_CONTINUE);
     EXPECT_TRUE(manager->GetToolBar()->GetToolEnabled(kxDebugPanel::ID_RUN));
+    EXPECT_TRUE(answers.errors.empty()) << answers.errors[0];
+}
+
+// Back in the anonymous block from a package function, the Watcher's own
+// Add.. with a typed name and no unit adds a watch of the block: it shows
+// with its value at once and at the next stop in the block, and List All
+// Watches gives it an empty unit.
+TEST_F(DebuggerTest, AWatchOfTheAnonymousBlockShowsAtItsStops)
+{
+    vz::test::ModalAnswers answers;
+    kxDebugPanel* manager = StartManager("VZ_DEBUG_BLOCK_WATCH",
+                                         "DECLARE\n"                             // 1
+                                         "  x NUMBER;\n"                         // 2
+                                         "BEGIN\n"                               // 3
+                                         "  x := dbg_calc.twice(21);\n"          // 4
+                                         "  x := x + 1;\n"                       // 5
+                                         "  DBMS_OUTPUT.PUT_LINE('x=' || x);\n"  // 6
+                                         "END;\n");
+    ASSERT_NE(manager, nullptr);
+    manager->Run();
+    ExpectStop(manager, "DBG_CALC", 5);
+    for (int n = 0; n < 5 && manager->GetActiveSourcePanel(); ++n)
+        manager->Continue(kxDebugPanel::ID_STEP_OVER);
+    ASSERT_EQ(manager->GetActiveSourcePanel(), nullptr) << "the run did not come back to the block";
+    EXPECT_EQ(RunLine(manager->GetScriptEditor()) + 1, 5);
+    EXPECT_EQ(DebuggerPane()->GetStatusBar()->GetStatusText(1), "");
+
+    answers.other = [](wxDialog* dialog) {
+        auto* props = dynamic_cast<kxWatchProperties*>(dialog);
+        if (!props)
+            return static_cast<int>(wxID_NONE);
+        EXPECT_EQ(props->GetProgramField()->GetValue(), "");
+        props->GetVariableField()->SetValue("x");
+        wxCommandEvent ok(wxEVT_BUTTON, wxID_OK);
+        props->OnOKClick(ok);
+        return static_cast<int>(wxID_OK);
+    };
+    wxCommandEvent add(wxEVT_MENU, 6002);  // the Watcher's "Add.."
+    DebuggerPane()->GetEventHandler()->ProcessEvent(add);
+    answers.other = nullptr;
+    ASSERT_EQ(Debuger()->watches.size(), 1u);
+
+    auto watcher = [] {
+        wxString rows;
+        wxListCtrl* list = DebuggerPane()->GetWatchList();
+        for (int i = 0; i < list->GetItemCount(); ++i)
+            rows += list->GetItemText(i, 0) + "=" + list->GetItemText(i, 1) + " ";
+        return rows.ToStdString();
+    };
+    EXPECT_EQ(watcher(), "x=42 ");
+    manager->Continue(kxDebugPanel::ID_STEP_OVER);
+    EXPECT_EQ(RunLine(manager->GetScriptEditor()) + 1, 6);
+    EXPECT_EQ(watcher(), "x=43 ");
+
+    wxString unit = "?";
+    answers.other = [&](wxDialog* dialog) {
+        auto* watches = dynamic_cast<kxWatchesDialog*>(dialog);
+        if (!watches)
+            return static_cast<int>(wxID_NONE);
+        if (watches->GetList()->GetItemCount() == 1)
+            unit = watches->GetList()->GetItemText(0, 0);
+        return static_cast<int>(wxID_CANCEL);
+    };
+    Command(ID_LIST_WATCHES);
+    answers.other = nullptr;
+    EXPECT_EQ(unit.ToStdString(), "");
+
+    manager->Continue(kxDebugPanel::ID_CONTINUE);
+    EXPECT_TRUE(manager->GetToolBar()->GetToolEnabled(kxDebugPanel::ID_RUN));
+    EXPECT_NE(OutputLines().Index("x=43"), wxNOT_FOUND);
     EXPECT_TRUE(answers.errors.empty()) << answers.errors[0];
 }
 

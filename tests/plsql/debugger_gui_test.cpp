@@ -240,4 +240,29 @@ TEST(DebugManager, StartsIdleWithTheSampleScriptWhenNoDebuggerRuns)
     Options::AddOption("ConfigPath", "");
 }
 
+// The script Run saved (the editor writes a byte-order mark) is the script
+// the next Debug Manager runs, with no mark in front of the block.
+TEST(DebugManager, TheSavedScriptComesBackAsWritten)
+{
+    vz::test::TempDir config;
+    Options::AddOption("ConfigPath", wxString(config.path()));
+    const wxString script = "DECLARE x NUMBER; BEGIN x := 1; END;";
+    for (int round = 0; round < 2; ++round) {
+        auto* frame = new wxFrame(nullptr, wxID_ANY, "manager", wxDefaultPosition, wxSize(700, 500));
+        auto* book = new wxAuiNotebook(frame, wxID_ANY);
+        auto* manager = new kxDebugPanel(book, -1);
+        book->AddPage(manager, "Debugger", true);
+        if (round == 0) {
+            manager->GetScriptEditor()->SetText(script);
+            ASSERT_TRUE(manager->GetScriptEditor()->SaveFile(DebugScriptPath()));
+        } else {
+            EXPECT_EQ(manager->GetScriptEditor()->GetText().utf8_string(), script.utf8_string());
+            EXPECT_FALSE(manager->GetScriptEditor()->GetModify());
+        }
+        frame->Destroy();
+        Pump(20);
+    }
+    Options::AddOption("ConfigPath", "");
+}
+
 }  // namespace
