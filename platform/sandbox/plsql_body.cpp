@@ -4379,6 +4379,11 @@ int BodyTranslator::AssignOrCall(int i, Out& o)
         // which only a CALL of a procedure writes.
         bool reads = pkg == "DBMS_APPLICATION_INFO" && Upper(NameOf(t_[member])).rfind("READ_", 0) == 0;
         o.Put((reads ? "CALL " : "PERFORM ") + call + ";");
+        if (RefreshCall(i)) {
+            commits = commits || !ctx_.trigger;
+            ddl_before_ = DdlCommit(true) + " ";
+            ddl_after_ = " " + DdlCommit(true);
+        }
     } else {
         // obj.proc without arguments is already a call with the object.
         size_t end = call.find_last_not_of(" \t\r\n");

@@ -1,6 +1,7 @@
 // DDL that EXECUTE IMMEDIATE runs commits before and after itself, as
 // Oracle's does: the work done before it is committed even when the DDL then
-// fails, and the work after it is a new transaction.
+// fails, and the work after it is a new transaction. A materialized view's
+// refresh (DBMS_MVIEW.REFRESH, DBMS_SNAPSHOT.REFRESH) commits the same way.
 //
 //   IF "SYS".plsql$may_end_transaction() THEN <COMMIT> ELSE <refused> END IF;
 //   <the statement, in its guard when a block handles its errors>
@@ -101,6 +102,18 @@ void BodyTranslator::DdlCommits(int b, int stmt_end, bool literal, const std::st
     ddl_after_ = " " + test + DdlCommit(marked) + " END IF;";
 }
 
+bool BodyTranslator::RefreshCall(int i) const
+{
+    int n = static_cast<int>(t_.size());
+    int k = i;
+    if (W(k, "SYS") && Next(k) < n && t_[Next(k)].k == K::Dot)
+        k = Next(Next(k));
+    if (!(W(k, "DBMS_MVIEW") || W(k, "DBMS_SNAPSHOT")) || Next(k) >= n || t_[Next(k)].k != K::Dot)
+        return false;
+    int member = Next(Next(k));
+    return member < n && tok::NameOf(t_[member]).rfind("REFRESH", 0) == 0;
+}
+
 bool BodyTranslator::EndsTransaction(int i) const
 {
     int n = static_cast<int>(t_.size());
@@ -109,7 +122,7 @@ bool BodyTranslator::EndsTransaction(int i) const
     for (int k = i; k < end && k < n; k = Next(k)) {
         if (W(k, "ROLLBACK") && W(Next(k), "TO"))
             return false;  // rolls back to a savepoint that must stay
-        if (W(k, "COMMIT") || W(k, "ROLLBACK"))
+        if (W(k, "COMMIT") || W(k, "ROLLBACK") || RefreshCall(k))
             ends = true;
         if (W(k, "EXECUTE") && W(Next(k), "IMMEDIATE")) {
             int s = Next(Next(k));

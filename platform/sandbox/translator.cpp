@@ -2632,6 +2632,12 @@ bool AnonymousBlock(const Toks& t, const SessionState& session, Translation& tr)
             head = Upper(t[ss[2]].text);
         if (!Packages().count(head))
             return false;
+        // A materialized view's refresh commits, which no query may: the
+        // PL/SQL path runs it outside the transaction.
+        const size_t member = Is(t, ss[0], "SYS") ? 4 : 2;
+        if ((head == "DBMS_MVIEW" || head == "DBMS_SNAPSHOT") && member < ss.size() &&
+            Upper(t[ss[member]].text).rfind("REFRESH", 0) == 0)
+            return false;
         std::string call;
         if (head == "DBMS_OUTPUT" && ss.size() > 3 && (Is(t, ss[2], "PUT_LINE") || Is(t, ss[2], "PUT")) &&
             t[ss[3]].k == K::LParen)

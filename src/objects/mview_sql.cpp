@@ -89,12 +89,25 @@ wxString MatViewStatement(const MatViewDefinition& view)
     return sql;
 }
 
+wxString RefreshMethodLetter(const wxString& method)
+{
+    // The server reads `method` one letter per view of the list: a word
+    // would ask for the refresh its first letter names ("FORCE" is F, fast).
+    const wxString upper = method.Upper();
+    if (upper == "COMPLETE")
+        return "C";
+    if (upper == "FAST")
+        return "F";
+    return "?";
+}
+
 wxString RefreshBlock(const wxString& method, bool pushDeferredRpc, bool refreshAfterErrors)
 {
     return wxString::Format("BEGIN\nDBMS_SNAPSHOT.REFRESH(\nlist => :list<CHAR[600],in>,\nmethod => '%s',\n"
                             "rollback_seg => :segment<CHAR[300],in>,\npush_deferred_rpc => %s,\n"
                             "refresh_after_errors => %s\n);\nEND;",
-                            method.Upper(), pushDeferredRpc ? "TRUE" : "FALSE", refreshAfterErrors ? "TRUE" : "FALSE");
+                            RefreshMethodLetter(method), pushDeferredRpc ? "TRUE" : "FALSE",
+                            refreshAfterErrors ? "TRUE" : "FALSE");
 }
 
 std::vector<wxString> RefreshValues(const wxString& owner, const wxString& name, const wxString& segment)

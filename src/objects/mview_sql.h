@@ -38,6 +38,9 @@ wxString StartWithClause(const wxDateTime& date, int hour, int minute);
 // CREATE MATERIALIZED VIEW or ALTER MATERIALIZED VIEW.
 wxString MatViewStatement(const MatViewDefinition& view);
 
+// The letter DBMS_SNAPSHOT.REFRESH takes for the dialog's refresh type:
+// "Force" ?, "Complete" C, "Fast" F.
+wxString RefreshMethodLetter(const wxString& method);
 // The block the refresh dialog runs. The view and the rollback segment are
 // its bind values (RefreshValues), so that no name can change the block.
 wxString RefreshBlock(const wxString& method, bool pushDeferredRpc, bool refreshAfterErrors);

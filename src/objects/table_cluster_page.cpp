@@ -68,10 +68,29 @@ void kxTableClusterPanel::ClearClusterColumns()
 
 void kxTableClusterPanel::ClearKeyRows()
 {
+    m_keyNames.clear();
     if (m_grid->GetNumberRows() == 0)
         return;
     m_grid->DeleteRows(0, m_grid->GetNumberRows());
     ClearClusterColumns();
+}
+
+int kxTableClusterPanel::UserColumnRow(const wxString& name) const
+{
+    const EzGrid* columns = m_editor->m_columnGrid;
+    for (int row = 0; row < columns->GetNumberRows(); ++row)
+        if (!columns->IsReadOnly(row, COL_NAME) && columns->GetCellValue(row, COL_NAME) == name)
+            return row;
+    return -1;
+}
+
+int kxTableClusterPanel::KeyRow(const wxString& name) const
+{
+    const EzGrid* columns = m_editor->m_columnGrid;
+    for (int row = 0; row < columns->GetNumberRows(); ++row)
+        if (columns->IsReadOnly(row, COL_NAME) && columns->GetCellValue(row, COL_NAME) == name)
+            return row;
+    return -1;
 }
 
 void kxTableClusterPanel::SelectOwner(const wxString& owner)
@@ -108,6 +127,9 @@ void kxTableClusterPanel::SelectCluster(const wxString& name)
         return;
     }
     EzGrid* columns = m_editor->m_columnGrid;
+    // A name still in its cell editor counts as typed.
+    if (columns->IsCellEditControlEnabled())
+        columns->DisableCellEditControl();
     m_grid->BeginBatch();
     columns->BeginBatch();
     ClearKeyRows();
@@ -120,7 +142,12 @@ void kxTableClusterPanel::SelectCluster(const wxString& name)
         m_grid->SetCellValue(r, 1, column.m_strColumnName);
         m_grid->SetCellBackgroundColour(r, 0, label);
         m_grid->SetReadOnly(r, 0);
-        const int a = m_editor->AppendColumnRow();
+        m_keyNames.push_back(column.m_strColumnName);
+        // A column the user added under the key column's name is that
+        // column: a second one of the same name is no table.
+        int a = UserColumnRow(column.m_strColumnName);
+        if (a < 0)
+            a = m_editor->AppendColumnRow();
         // Whole attributes: the grid may hold the new row's first cell's
         // merged attributes already (its cursor went there), and only
         // setting an attribute makes it look again.
@@ -155,10 +182,15 @@ void kxTableClusterPanel::GridColumnsChanged(wxGridEvent& event)
 {
     event.Skip();
     const int row = event.GetRow();
-    EzGrid* columns = m_editor->m_columnGrid;
-    if (row < 0 || row >= columns->GetNumberRows())
+    if (row < 0 || static_cast<size_t>(row) >= m_keyNames.size())
         return;
-    columns->SetCellValue(row, COL_NAME, m_grid->GetCellValue(row, 1));
+    // The key row is found by its name: it need not be the column grid's
+    // row of the same index (columns added before the pick come first).
+    const int keyRow = KeyRow(m_keyNames[row]);
+    if (keyRow < 0)
+        return;
+    m_keyNames[row] = m_grid->GetCellValue(row, 1);
+    m_editor->m_columnGrid->SetCellValue(keyRow, COL_NAME, m_keyNames[row]);
 }
 
 void kxTableClusterPanel::AssignCluster(const OraMetaDict::Table& table,
@@ -173,6 +205,7 @@ void kxTableClusterPanel::AssignCluster(const OraMetaDict::Table& table,
     m_owner->SetSelection(0);
     m_owner->Disable();
     m_grid->BeginBatch();
+    m_keyNames.clear();
     if (m_grid->GetNumberRows() > 0)
         m_grid->DeleteRows(0, m_grid->GetNumberRows());
     const wxColour label = m_grid->GetLabelBackgroundColour();

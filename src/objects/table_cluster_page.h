@@ -4,6 +4,8 @@
 // puts its key columns into the editor's column grid as read-only rows.
 #include <wx/panel.h>
 
+#include <vector>
+
 class kxTablePanel;
 class wxBitmapComboBox;
 namespace OraMetaDict {
@@ -40,6 +42,12 @@ class kxTableClusterPanel : public wxPanel {
     void ClusterChanged(wxCommandEvent& event);
     void GridColumnsChanged(vzgrid::wxGridEvent& event);
     void ClearKeyRows();
+    // The column grid's row of that name that the user added, or -1.
+    int UserColumnRow(const wxString& name) const;
+    // The column grid's key row of that name, or -1.
+    int KeyRow(const wxString& name) const;
 
     kxTablePanel* m_editor = nullptr;
+    // The column grid's name of each cluster grid row's key row.
+    std::vector<wxString> m_keyNames;
 };

@@ -170,8 +170,16 @@ TEST_F(SnapshotEditorsTest, MaterializedViewMadeInTheEditorShowsANewEmpRowAfterT
     wxString title;
     wxCommandEvent click(wxEVT_BUTTON, kxMatViewPanel::ID_REFRESH_NOW);
     click.SetEventObject(panel->m_refreshNow);
-    wxTEST_DIALOG(panel->m_refreshNow->GetEventHandler()->ProcessEvent(click), ExpectRefreshDialog(1, &title));
+    // Force, the dialog's default, on a view without a log.
+    wxTEST_DIALOG(panel->m_refreshNow->GetEventHandler()->ProcessEvent(click), ExpectRefreshDialog(0, &title));
     EXPECT_EQ(title, "Refresh VZ_SNAP.EMP_MV");
+    EXPECT_TRUE(SessionLog().EndsWith("End refresh ...")) << SessionLog();
+    {
+        // The refresh ends its own transaction: another session sees it at once.
+        std::unique_ptr<kxConnection> other = dbtest::Connect("VZ_SNAP", "pw_snap");
+        EXPECT_EQ(Scalar(*other, "SELECT ENAME FROM EMP_MV WHERE EMPNO = 9001"), "SNAP");
+        other->Disconnect();
+    }
     EXPECT_EQ(Scalar(*Session(), "SELECT ENAME FROM EMP_MV WHERE EMPNO = 9001"), "SNAP") << SessionLog();
     EXPECT_EQ(Scalar(*Session(), "SELECT COUNT(*) FROM EMP_MV"), wxString::Format("%ld", wxAtol(before) + 1));
     EXPECT_FALSE(panel->m_lastRefresh->GetValue().empty()) << "the panel reloads after the dialog";

@@ -2,6 +2,8 @@
 // view log editors and the refresh dialog's block.
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include "objects/collection_sql.h"
 #include "objects/mview_sql.h"
 
@@ -181,13 +183,19 @@ TEST(MatViewStatement, RollbackSegmentsAndIndexOfANewView)
 TEST(RefreshBlock, FillsTheBlockWithTheChoicesAndBindsTheNames)
 {
     EXPECT_EQ(RefreshBlock("Complete", false, false),
-              "BEGIN\nDBMS_SNAPSHOT.REFRESH(\nlist => :list<CHAR[600],in>,\nmethod => 'COMPLETE',\n"
+              "BEGIN\nDBMS_SNAPSHOT.REFRESH(\nlist => :list<CHAR[600],in>,\nmethod => 'C',\n"
               "rollback_seg => :segment<CHAR[300],in>,\npush_deferred_rpc => FALSE,\n"
               "refresh_after_errors => FALSE\n);\nEND;");
     EXPECT_NE(RefreshBlock("Fast", true, true)
-                  .Find("method => 'FAST',\nrollback_seg => :segment<CHAR[300],in>,\npush_deferred_rpc => TRUE,\n"
+                  .Find("method => 'F',\nrollback_seg => :segment<CHAR[300],in>,\npush_deferred_rpc => TRUE,\n"
                         "refresh_after_errors => TRUE"),
               wxNOT_FOUND);
+    // The server reads one letter per listed view: a whole word would be
+    // its first letter, and "FORCE" a fast refresh.
+    const std::pair<const char*, const char*> letters[] = {{"Force", "?"}, {"Complete", "C"}, {"Fast", "F"}};
+    for (const auto& [type, letter] : letters)
+        EXPECT_NE(RefreshBlock(type, false, false).Find(wxString::Format("method => '%s',", letter)), wxNOT_FOUND)
+            << type;
 
     // Names reach the server as values, quoted as identifiers: quotes of
     // either kind inside them change nothing of the block.

@@ -411,6 +411,48 @@ TEST_F(TableKindsTest, TableInAClusterTakesTheKeyColumnsAndReopensInIt)
               "EMP_DEPT");
 }
 
+TEST_F(TableKindsTest, ColumnsAddedBeforeTheClusterPickTakeTheKeyColumnsPlace)
+{
+    Start("VZ_KIND_CLU2");
+    for (const char* sql : {"CREATE CLUSTER W3_CLU (DEPTNO NUMBER(2))", "CREATE INDEX W3_CLU_IX ON CLUSTER W3_CLU",
+                            "CREATE CLUSTER ID_CLU (ID NUMBER(4))", "CREATE INDEX ID_CLU_IX ON CLUSTER ID_CLU"})
+        Execute(*Session(), sql);
+    kxTablePanel* panel = Open("W3_EMP", 1, 2);
+    kxTableClusterPanel* page = panel->m_clusterPage;
+    ASSERT_NE(page, nullptr);
+    vzgrid::EzGrid* columns = panel->m_columnGrid;
+    AddColumn(panel, "DEPTNO", "NUMBER", "2");
+    AddColumn(panel, "DNAME", "VARCHAR2", "20");
+    const auto names = [columns] {
+        wxString all;
+        for (int row = 0; row < columns->GetNumberRows(); ++row)
+            all += columns->GetCellValue(row, COL_NAME) + (columns->IsReadOnly(row, COL_NAME) ? "(key);" : ";");
+        return all;
+    };
+
+    // A cluster without such a column: its key row comes after the user's,
+    // and renaming the key renames that row, not the first one.
+    page->SelectCluster("ID_CLU");
+    EXPECT_EQ(names(), "DEPTNO;DNAME;ID(key);");
+    Edit(page->m_grid, 0, 1, "KEY_ID");
+    EXPECT_EQ(names(), "DEPTNO;DNAME;KEY_ID(key);");
+
+    // The user's DEPTNO becomes the key row of W3_CLU, in its place.
+    page->m_cluster->SetValue("W3_CLU");
+    page->SelectCluster("W3_CLU");
+    EXPECT_EQ(names(), "DEPTNO(key);DNAME;");
+    EXPECT_EQ(columns->GetCellValue(0, COL_TYPE) + "(" + columns->GetCellValue(0, COL_LENGTH) + ")", "NUMBER(2)");
+    const wxArrayString sql = panel->GetSQLs();
+    ASSERT_EQ(sql.size(), 1u);
+    wxString once = sql[0];
+    EXPECT_EQ(once.Replace("DEPTNO", ""), 2u) << "one column and the cluster's column list: " << sql[0];
+    ASSERT_TRUE(panel->Compile()) << Log() << "\n" << sql[0];
+    EXPECT_EQ(Rows(*Session(), "SELECT CLUSTER_NAME FROM USER_TABLES WHERE TABLE_NAME = 'W3_EMP'"), "W3_CLU");
+    EXPECT_EQ(Rows(*Session(), "SELECT COLUMN_NAME FROM USER_TAB_COLUMNS WHERE TABLE_NAME = 'W3_EMP' "
+                               "ORDER BY COLUMN_ID"),
+              "DEPTNO;DNAME");
+}
+
 TEST_F(TableKindsTest, ObjectTableTakesItsTypesAttributes)
 {
     Start("VZ_KIND_OBJ");

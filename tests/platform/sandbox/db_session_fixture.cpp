@@ -65,6 +65,17 @@ Result Session::Run(const std::string& sql, const std::map<std::string, std::str
         }
         PQclear(b);
     }
+    // A block that runs as a procedure: the procedure is made first.
+    for (const std::string& step : t.setup) {
+        PGresult* b = PQexec(conn_, step.c_str());
+        const ExecStatusType bs = PQresultStatus(b);
+        if (bs != PGRES_TUPLES_OK && bs != PGRES_COMMAND_OK) {
+            res.error = sandbox::MapResultError(b, &t);
+            PQclear(b);
+            return res;
+        }
+        PQclear(b);
+    }
     std::vector<const char*> values;
     for (const auto& name : t.binds) {
         auto it = binds.find(name);

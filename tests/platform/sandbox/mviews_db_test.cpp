@@ -65,7 +65,8 @@ TEST_F(SandboxMViews, BuildRefreshAndTheDictionary)
     EXPECT_EQ(s->Rows("SELECT count(*) FROM later"), "3");
     EXPECT_EQ(s->Rows("SELECT last_refresh_type, staleness FROM user_mviews WHERE mview_name = 'LATER'"),
               "COMPLETE|FRESH");
-    // The refresh dialog's block: FORCE is F, a fast refresh, which needs a log.
+    // The method is read one letter per view: FORCE is F, a fast refresh,
+    // which needs a log.
     const char* block = "BEGIN\nDBMS_SNAPSHOT.REFRESH(\nlist => '\"VZ_MVIEWS\".\"LATER\"',\nmethod => '%s',\n"
                         "rollback_seg => '',\npush_deferred_rpc => FALSE,\nrefresh_after_errors => FALSE\n);\nEND;";
     char sql[400];

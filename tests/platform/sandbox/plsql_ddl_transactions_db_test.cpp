@@ -173,6 +173,50 @@ TEST_F(DdlTransactions, CommitAndRollbackEraseSavepoints)
     EXPECT_EQ(client_->Run("ROLLBACK"), "");
 }
 
+TEST_F(DdlTransactions, AMaterializedViewsRefreshCommitsAsDdlDoes)
+{
+    ASSERT_EQ(client_->Run("CREATE MATERIALIZED VIEW wmv REFRESH COMPLETE WITH ROWID AS SELECT n FROM w"), "");
+    ASSERT_EQ(client_->Run("CREATE OR REPLACE PROCEDURE refreshes IS\nBEGIN\n"
+                           "  DBMS_MVIEW.REFRESH('WMV', 'C');\nEND;"),
+              "");
+    struct {
+        const char* block;
+        const char* seen;       // the rows of W the caller sees after the block
+        const char* committed;  // what another session sees of W then
+        const char* kept;       // the rows of W after the caller's ROLLBACK
+    } cases[] = {
+        {"BEGIN DBMS_MVIEW.REFRESH('WMV', '?'); END;", "1", "1", "1"},
+        {"BEGIN INSERT INTO w VALUES (2);\nDBMS_SNAPSHOT.REFRESH(list => '\"VZ_PLSQL_DDL_TX\".\"WMV\"', "
+         "method => 'C');\nINSERT INTO w VALUES (3); END;",
+         "1|2|3", "1|2", "1|2"},
+        {"BEGIN SYS.DBMS_MVIEW.REFRESH('WMV'); INSERT INTO w VALUES (2);\n"
+         "EXCEPTION WHEN OTHERS THEN DBMS_OUTPUT.PUT_LINE(SQLCODE); END;",
+         "1|2", "1", "1"},
+        // It erases the block's savepoints as a COMMIT does.
+        {"BEGIN SAVEPOINT a; INSERT INTO w VALUES (2); DBMS_MVIEW.REFRESH('WMV'); INSERT INTO w VALUES (3); END;",
+         "1|2|3", "1|2", "1|2"},
+        // A stored procedure's refresh, its work after it left to the caller.
+        {"BEGIN INSERT INTO w VALUES (2); refreshes; INSERT INTO w VALUES (3); END;", "1|2|3", "1|2", "1|2"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.block);
+        ASSERT_EQ(client_->Run("DELETE FROM w"), "");
+        ASSERT_EQ(client_->Run("COMMIT"), "");
+        ASSERT_EQ(client_->Run("INSERT INTO w VALUES (1)"), "");
+        EXPECT_EQ(client_->Run(c.block), "");
+        EXPECT_EQ(client_->Output(), "");
+        EXPECT_EQ(client_->Rows("SELECT n FROM w ORDER BY n"), c.seen);
+        EXPECT_EQ(other_->Rows("SELECT n FROM w ORDER BY n"), c.committed);
+        // The refreshed rows are committed: another session sees them, and
+        // its own refresh takes no lock the caller still holds.
+        ASSERT_EQ(other_->Rows("SELECT n FROM wmv ORDER BY n"), c.committed);
+        EXPECT_EQ(other_->Run("BEGIN DBMS_MVIEW.REFRESH('WMV'); END;"), "");
+        EXPECT_EQ(client_->Run("ROLLBACK"), "");
+        EXPECT_EQ(client_->Rows("SELECT n FROM w ORDER BY n"), c.kept);
+    }
+    EXPECT_EQ(client_->Run("DROP MATERIALIZED VIEW wmv"), "");
+}
+
 TEST_F(DdlTransactions, DdlIsRefusedWhereACommitIs)
 {
     EXPECT_EQ(client_->Rows("SELECT ddl_fn FROM dual"),
