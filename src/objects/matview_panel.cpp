@@ -290,6 +290,12 @@ void kxMatViewPanel::PopulateLocalRS()
 
 void kxMatViewPanel::ConnectEvent()
 {
+    // Loading an existing view connects at its end and the constructor again
+    // after it: bound twice, one Unbind left the other live, and the next
+    // reload (after Refresh Now) marked the untouched view modified.
+    if (m_eventsConnected)
+        return;
+    m_eventsConnected = true;
     Bind(wxEVT_TEXT, &kxMatViewPanel::OnChanged, this);
     Bind(wxEVT_CHOICE, &kxMatViewPanel::OnChanged, this);
     Bind(wxEVT_RADIOBUTTON, &kxMatViewPanel::OnChanged, this);
@@ -301,6 +307,7 @@ void kxMatViewPanel::ConnectEvent()
 
 void kxMatViewPanel::DisconnectEvent()
 {
+    m_eventsConnected = false;
     Unbind(wxEVT_TEXT, &kxMatViewPanel::OnChanged, this);
     Unbind(wxEVT_CHOICE, &kxMatViewPanel::OnChanged, this);
     Unbind(wxEVT_RADIOBUTTON, &kxMatViewPanel::OnChanged, this);

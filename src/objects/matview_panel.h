@@ -101,6 +101,7 @@ class kxMatViewPanel : public kxObjectPanel {
     void GetIndexKey(wxString& key);
     void ConnectEvent();
     void DisconnectEvent();
+    bool m_eventsConnected = false;
 
     void OnChanged(wxCommandEvent& event);
     void OnRefresh(wxCommandEvent& event);

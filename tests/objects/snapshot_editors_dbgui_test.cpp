@@ -230,6 +230,14 @@ TEST_F(SnapshotEditorsTest, ScheduledViewShowsItsStartAndNext)
         return v;
     }());
     EXPECT_NE(sql.Find("START WITH to_date('05-03-2031 05:40 PM'"), wxNOT_FOUND) << sql;
+
+    // Refreshing an opened view reloads it and edits nothing in it.
+    wxString title;
+    wxCommandEvent click(wxEVT_BUTTON, kxMatViewPanel::ID_REFRESH_NOW);
+    click.SetEventObject(panel->m_refreshNow);
+    wxTEST_DIALOG(panel->m_refreshNow->GetEventHandler()->ProcessEvent(click), ExpectRefreshDialog(0, &title));
+    EXPECT_TRUE(SessionLog().EndsWith("End refresh ...")) << SessionLog();
+    EXPECT_EQ(panel->GetObjectInfo().status, 0) << "a refreshed view is not modified";
 }
 
 TEST_F(SnapshotEditorsTest, LogEditorCreatesThenOnlyAdds)
