@@ -106,8 +106,13 @@ bool kxSqlWindow::Create(wxWindow* parent, wxWindowID id, const wxPoint& pos, co
         event.Skip();
     };
     m_editor->Bind(wxEVT_STC_CHANGE, changed);
-    m_editor->Bind(wxEVT_STC_SAVEPOINTREACHED, changed);
-    m_editor->Bind(wxEVT_STC_SAVEPOINTLEFT, changed);
+    // Saving moves no caret: the "Modified" field follows the save point.
+    auto savePoint = [this, changed](wxStyledTextEvent& event) {
+        m_posRefresh.Request();
+        changed(event);
+    };
+    m_editor->Bind(wxEVT_STC_SAVEPOINTREACHED, savePoint);
+    m_editor->Bind(wxEVT_STC_SAVEPOINTLEFT, savePoint);
     m_fetchSize = OptManager ? OptManager->GetValueInt(kxOptions::SQL_EDITOR_FETCH_SIZE) : 40;
     if (m_fetchSize <= 0)
         m_fetchSize = 40;

@@ -160,6 +160,8 @@ TEST_F(WorksheetTest, SaveCloseProposesTheNameAndTakesTheFile)
     EXPECT_TRUE(sheet->IsUntitled());
 
     const wxString path = wxString::FromUTF8(config.file("script.sql"));
+    vz::test::Pump(30);
+    EXPECT_EQ(sheet->GetStatusBar()->GetStatusText(4), "Modified");
     wxTEST_DIALOG(result = sheet->SaveClose(), ExpectSaveAs(&proposed, path, wxID_OK));
     EXPECT_TRUE(result);
     EXPECT_FALSE(sheet->GetEditor()->GetModify());
@@ -167,6 +169,8 @@ TEST_F(WorksheetTest, SaveCloseProposesTheNameAndTakesTheFile)
     EXPECT_TRUE(sheet->Exists());
     EXPECT_EQ(f.tab->GetPageText(0), "SQL Editor: script.sql");
     EXPECT_EQ(ReadFile(config.file("script.sql")), "\xEF\xBB\xBFselect 'Smith' from dual");
+    vz::test::Pump(30);
+    EXPECT_EQ(sheet->GetStatusBar()->GetStatusText(4), "") << "saved text is not shown as modified";
 }
 
 TEST_F(WorksheetTest, ClosingTheWindowListsEveryModifiedWorksheetAndACancelKeepsItOpen)
