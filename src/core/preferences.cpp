@@ -19,6 +19,8 @@
 
 #include "core/frame_host.h"
 #include "core/options.h"
+#include "core/row_spin_editor.h"
+#include "core/scroll_safe_property_grid.h"
 #include "core/xml_nesting.h"
 
 kxOptions* OptManager = nullptr;
@@ -241,7 +243,7 @@ kxOptions::kxOptions(wxWindow* parent, wxWindowID id)
     SetExtraStyle(GetExtraStyle() | wxWS_EX_BLOCK_EVENTS);
 
     auto* box = new wxBoxSizer(wxVERTICAL);
-    m_grid = new wxPropertyGrid(this, kGridId, wxDefaultPosition, wxDefaultSize,
+    m_grid = new ScrollSafePropertyGrid(this, kGridId, wxDefaultPosition, wxDefaultSize,
                                 wxPG_BOLD_MODIFIED | wxPG_SPLITTER_AUTO_CENTER | wxPG_TOOLTIPS |
                                     wxSUNKEN_BORDER);
     box->Add(m_grid, 1, wxEXPAND | wxALL, 1);
@@ -289,7 +291,6 @@ wxString kxOptions::ChoiceLabel(const wxString& strftimeFormat, const wxString& 
 
 void kxOptions::ManualPopulateGrid()
 {
-    wxPropertyGrid::RegisterAdditionalEditors();
     m_sample = wxDateTime::Now();
     auto label = [](CONFIGKEY key) { return LabelOf(key); };
     auto add = [&](wxPGProperty* parent, wxPGProperty* prop) { return m_grid->AppendIn(parent, prop); };
@@ -308,7 +309,7 @@ void kxOptions::ManualPopulateGrid()
         if (max > 0)
             prop->SetAttribute(wxPG_ATTR_MAX, max);
         if (spin)
-            prop->SetEditor(wxPGEditor_SpinCtrl);
+            prop->SetEditor(RowSpinEditor::Get());
     };
     auto program = [&](wxPGProperty* parent, CONFIGKEY key, const wxString& wildcard,
                        const wxString& title) {

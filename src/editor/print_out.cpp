@@ -4,12 +4,15 @@
 #include <wx/msgdlg.h>
 #include <wx/progdlg.h>
 #include <wx/stc/stc.h>
+#include <wx/wupdlock.h>
 
 #include <memory>
+#include <optional>
 
 #include "core/frame_host.h"
 #include "editor/layout_rules.h"
 #include "editor/text_ctrl.h"
+#include "widgets/frame_extents.h"
 #include "widgets/window_fit.h"
 
 EditorPrintout::EditorPrintout(wxStyledTextCtrl* editor, const wxString& title)
@@ -88,6 +91,15 @@ void EditorPrintout::GetPageInfo(int* minPage, int* maxPage, int* selPageFrom, i
     const int length = m_editor->GetLength();
     const int lineCount = m_editor->GetLineCount();
 
+    // In a preview this runs while the preview draws its first page into a
+    // bitmap. The progress box lets the event loop run, and the preview's
+    // window, painted meanwhile, took that bitmap in the middle of the
+    // drawing and the page stayed blank: it holds its painting until the
+    // pages are counted.
+    std::optional<wxWindowUpdateLocker> holdPreview;
+    if (wxPrintPreview* preview = GetPreview())
+        if (wxWindow* canvas = preview->GetCanvas())
+            holdPreview.emplace(canvas);
     wxProgressDialog progress("Formatting printout", "Page 1 of ?", 100, nullptr,
                               wxPD_APP_MODAL | wxPD_AUTO_HIDE);
     int counted = 0;
@@ -165,6 +177,14 @@ bool ShowPrintPreview(wxStyledTextCtrl* ctrl, wxWindow* owner)
     auto* frame = new wxPreviewFrame(preview, owner, "Print Preview", rect.GetPosition(),
                                      rect.GetSize(),
                                      wxDEFAULT_FRAME_STYLE | wxFRAME_FLOAT_ON_PARENT | wxFRAME_NO_TASKBAR);
+    // Closed, the frame is hidden at once and destroyed later: the frame
+    // extents the window manager zeroes meanwhile must not reach the next
+    // preview (sized for no frame, it opened in the corner with its tool
+    // bar squeezed).
+    frame->Bind(wxEVT_CLOSE_WINDOW, [frame](wxCloseEvent& event) {
+        IgnoreFrameExtentsWhileHidden(frame);
+        event.Skip();
+    });
     frame->Initialize();
     // Its control bar may need more width than the rectangle gave.
     frame->SetSize(std::max(frame->GetSize().x, frame->GetMinSize().x), frame->GetSize().y);

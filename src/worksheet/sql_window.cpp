@@ -13,6 +13,7 @@
 #include "db/query.h"
 #include "db/statement_event.h"
 #include "editor/text_ctrl.h"
+#include "widgets/lazy_status_bar.h"
 #include "widgets/menu_tool_bar.h"
 #include "worksheet/run_thread.h"
 
@@ -83,7 +84,10 @@ bool kxSqlWindow::Create(wxWindow* parent, wxWindowID id, const wxPoint& pos, co
     m_outerSplitter->SplitHorizontally(m_innerSplitter, m_results, 0);
     sizer->Add(m_outerSplitter, 1, wxEXPAND | wxALL, 2);
 
-    m_statusBar = new wxStatusBar(this, wxID_ANY, wxSTB_SIZEGRIP);
+    // Its text changes as the caret moves and as a result's rows come; the
+    // toolkit's own status bar paints the whole window at each change, and
+    // with it a result tab just added, before GTK has given the tab its place.
+    m_statusBar = new LazyStatusBar(this, wxID_ANY, wxSTB_SIZEGRIP);
     const int widths[] = {150, 80, 100, 100, 100, 350};
     m_statusBar->SetFieldsCount(6, widths);
     sizer->Add(m_statusBar, 0, wxEXPAND);
@@ -219,10 +223,24 @@ void kxSqlWindow::OnToolButtonUpdateUI(wxUpdateUIEvent& event)
     event.Skip();
 }
 
+kxSqlWindow::EditorStatus kxSqlWindow::CurrentEditorStatus() const
+{
+    EditorStatus status;
+    status.pos = m_editor->GetCurrentPos();
+    status.lines = m_editor->GetLineCount();
+    status.top = m_editor->GetFirstVisibleLine();
+    status.modified = m_editor->GetModify();
+    status.overtype = m_editor->GetOvertype();
+    return status;
+}
+
 void kxSqlWindow::UpdatePos()
 {
     if (!m_statusBar || !m_editor)
         return;
+    if (m_statusAtResult && *m_statusAtResult == CurrentEditorStatus())
+        return;
+    m_statusAtResult.reset();
     const int pos = m_editor->GetCurrentPos();
     const int line = m_editor->LineFromPosition(pos);
     m_statusBar->SetStatusText(

@@ -12,6 +12,7 @@
 #include <list>
 #include <memory>
 #include <mutex>
+#include <optional>
 
 #include "core/panel_base.h"
 #include "core/sql_sheet.h"
@@ -157,6 +158,25 @@ private:
     wxStatusBar* m_statusBar = nullptr;
     // The editor asks for the position fields while it paints.
     DeferredCall m_posRefresh{*this, [this] { UpdatePos(); }};
+    // What the position fields show of the editor.
+    struct EditorStatus {
+        int pos = -1;
+        int lines = 0;
+        int top = 0;
+        bool modified = false;
+        bool overtype = false;
+        bool operator==(const EditorStatus& other) const
+        {
+            return pos == other.pos && lines == other.lines && top == other.top &&
+                   modified == other.modified && overtype == other.overtype;
+        }
+    };
+    EditorStatus CurrentEditorStatus() const;
+    // The editor as it was when a result tab last wrote the fields: the
+    // editor reports a change only when it next paints, which may come after
+    // the result tab has spoken, and the fields keep the tab's words until
+    // the editor changes again.
+    std::optional<EditorStatus> m_statusAtResult;
 
     kxConnection* m_connection = nullptr;
     std::unique_ptr<kxThread> m_worker;

@@ -351,6 +351,8 @@ void kxSqlWindow::GridRowSelectChanged(wxCommandEvent& event)
 {
     if (!m_statusBar)
         return;
+    if (m_editor)
+        m_statusAtResult = CurrentEditorStatus();
     m_statusBar->SetStatusText(event.GetString(), 0);
     for (int field = 1; field <= 4; ++field)
         m_statusBar->SetStatusText(wxString(), field);

@@ -322,3 +322,61 @@ TEST_F(Preferences, AKeptDialogShownAgainKeepsEveryPath)
     }
     dlg->Destroy();
 }
+
+// Every row as a user reaches it, with the arrow keys (the grid scrolling
+// along) or a click: the editor each row gets fits the row, and the grid
+// moves, without the toolkit complaining. The number rows' spin arrows step
+// the value within its limits.
+TEST_F(Preferences, EveryRowIsEditedInItsRowWithoutToolkitComplaints)
+{
+    vz::test::FailOnToolkitComplaints quiet;
+    auto* dlg = new kxOptions(nullptr);
+    Run(dlg,
+        [](kxOptions* d) {
+            wxPropertyGrid* grid = d->GetGrid();
+            std::vector<wxPGProperty*> rows;
+            for (wxPropertyGridIterator it = grid->GetIterator(wxPG_ITERATE_VISIBLE); !it.AtEnd(); ++it)
+                rows.push_back(*it);
+            ASSERT_GT(rows.size(), 30u);
+            ASSERT_TRUE(grid->SelectProperty(rows.front(), false));
+            grid->SetFocus();
+            for (size_t i = 1; i < rows.size(); ++i) {
+                vz::test::SetToolkitContext("down to " + rows[i]->GetLabel().utf8_string());
+                wxKeyEvent down(wxEVT_KEY_DOWN);
+                down.m_keyCode = WXK_DOWN;
+                down.SetEventObject(grid);
+                grid->GetEventHandler()->ProcessEvent(down);
+                vz::test::Pump(10);
+                ASSERT_EQ(grid->GetSelection(), rows[i]);
+            }
+
+            for (kxOptions::CONFIGKEY key : {kxOptions::CODE_COMPLETION_DELAY, kxOptions::DBMS_OUTPUT_BUFFER}) {
+                const wxString label = kxOptions::LabelOf(key);
+                vz::test::SetToolkitContext("click on " + label.utf8_string());
+                grid->EnsureVisible(label);
+                ASSERT_TRUE(grid->SelectProperty(label, true));
+                vz::test::Pump(10);
+            }
+            SetInt(d, kxOptions::DBMS_OUTPUT_BUFFER, 1025);
+            wxWindow* arrows = grid->GetEditorControlSecondary();
+            ASSERT_NE(arrows, nullptr);
+            auto press = [&](bool up) {
+                const wxSize size = arrows->GetClientSize();
+                for (wxEventType type : {wxEVT_LEFT_DOWN, wxEVT_LEFT_UP}) {
+                    wxMouseEvent click(type);
+                    click.SetPosition(wxPoint(size.x / 2, up ? 1 : size.y - 2));
+                    click.SetEventObject(arrows);
+                    arrows->GetEventHandler()->ProcessEvent(click);
+                }
+                vz::test::Pump(10);
+                grid->CommitChangesFromEditor();
+                return d->GetValueInt(kxOptions::DBMS_OUTPUT_BUFFER);
+            };
+            EXPECT_EQ(press(false), 1024);
+            EXPECT_EQ(press(false), 1024);
+            EXPECT_EQ(press(true), 1025);
+            EXPECT_EQ(press(true), 1026);
+        },
+        wxID_CANCEL);
+    dlg->Destroy();
+}

@@ -6,6 +6,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+
+#include <wx/dcclient.h>
+#include <wx/dcmemory.h>
 #include <wx/dir.h>
 #include <wx/frame.h>
 #include <wx/log.h>
@@ -24,6 +28,7 @@
 #include "support/default_settings.h"
 #include "support/gui_helpers.h"
 #include "support/temp_dir.h"
+#include "support/toolkit_log.h"
 
 namespace {
 
@@ -554,6 +559,66 @@ TEST_F(EditorTest, PrintPreviewPaginatesByWhatFits)
     EXPECT_EQ(preview->GetMaxPage(), 0);
     window->Destroy();
     vz::test::Pump(20);
+}
+
+namespace {
+
+// The pixels of the preview's page that show coloured (styled) text.
+int ColouredPixels(wxWindow* canvas)
+{
+    canvas->Update();
+    vz::test::Pump(20);
+    wxClientDC screen(canvas);
+    const wxSize size = canvas->GetClientSize();
+    wxBitmap shot(size);
+    wxMemoryDC copy(shot);
+    copy.Blit(0, 0, size.x, size.y, &screen, 0, 0);
+    copy.SelectObject(wxNullBitmap);
+    const wxImage image = shot.ConvertToImage();
+    int coloured = 0;
+    for (int y = 0; y < image.GetHeight(); ++y)
+        for (int x = 0; x < image.GetWidth(); ++x) {
+            const int r = image.GetRed(x, y), g = image.GetGreen(x, y), b = image.GetBlue(x, y);
+            if (std::max({r, g, b}) - std::min({r, g, b}) > 80)
+                ++coloured;
+        }
+    return coloured;
+}
+
+}  // namespace
+
+// The preview shows the text of its first page as it opens, centred on the
+// program's window, each time it is opened, and the toolkit stays quiet.
+TEST_F(EditorTest, PrintPreviewShowsTheFirstPageAsItOpens)
+{
+    vz::test::FailOnToolkitComplaints quiet;
+    MakeEditor();
+    editor->SetText(kSql);
+    frame->SetSize(1000, 760);
+    frame->Show();
+    vz::test::Pump(50);
+    for (int opening = 1; opening <= 2; ++opening) {
+        SCOPED_TRACE(opening);
+        wxPreviewFrame* window = OpenPreview(editor);
+        ASSERT_NE(window, nullptr);
+        wxPrintPreviewBase* preview = window->GetControlBar()->GetPrintPreview();
+        const int first = ColouredPixels(preview->GetCanvas());
+        EXPECT_GT(first, 50);
+        // Drawn again at another zoom and back: the same page.
+        const int zoom = preview->GetZoom();
+        preview->SetZoom(zoom + 10);
+        vz::test::Pump(20);
+        preview->SetZoom(zoom);
+        vz::test::Pump(20);
+        EXPECT_EQ(ColouredPixels(preview->GetCanvas()), first);
+
+        const wxRect over = frame->GetScreenRect();
+        const wxRect shown = window->GetScreenRect();
+        EXPECT_NEAR(shown.x + shown.width / 2, over.x + over.width / 2, 2);
+        EXPECT_NEAR(shown.y + shown.height / 2, over.y + over.height / 2, 2);
+        window->Close();
+        vz::test::Pump(50);
+    }
 }
 
 // ---- go to line ----------------------------------------------------------------

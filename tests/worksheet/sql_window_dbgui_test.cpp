@@ -11,7 +11,10 @@
 #include "editor/text_ctrl.h"
 #include "sheet_frame.h"
 #include "support/toolkit_log.h"
+#include "worksheet/data_grid.h"
 #include "worksheet/param_dialog.h"
+#include "worksheet/result_tab.h"
+#include "worksheet/sql_grid_panel.h"
 #include "worksheet/result_preview.h"
 
 namespace {
@@ -30,6 +33,7 @@ protected:
     }
     void TearDown() override
     {
+        SetResultTabMaker(nullptr);
         // The frame deletes its sessions without ending them; an open
         // transaction would keep the next test from dropping the user.
         if (frame && frame->tab->GetConnection())
@@ -107,22 +111,47 @@ TEST_F(WorksheetRunTest, ScanDefinesAsksAndBindsTheValuesAsTyped)
             return wxID_OK;
         }
     };
+    // The program's result tab, whose grid reports its row to the worksheet.
+    RegisterResultGrid();
     std::vector<kxWValue> none;
     sheet->GetConnection()->execute("create table emp (empno number, ename varchar2(10))", none);
     sheet->GetConnection()->execute("insert into emp values (7369, 'SMITH')", none);
+    // A result shown before: the result tabs come back at the size they had.
+    Run("select ename from emp;\n");
     sheet->GetToolBar()->ToggleTool(kxSqlWindow::ID_SCAN_DEFINES, true);
     sheet->GetEditor()->SetText("select * from emp where ename = :name");
+    // As typed: the caret at the end, moved to the statement as it runs.
+    sheet->GetEditor()->GotoPos(sheet->GetEditor()->GetLength());
+    Pump(20);
     wxCommandEvent run(wxEVT_MENU, kxSqlWindow::ID_RUN);
     wxTEST_DIALOG(sheet->ProcessWindowEvent(run), EnterName());
+    // The run ends, its result tab opens and the worksheet's status line
+    // changes, all in idle time before GTK next lays the window out: so it
+    // goes now and then, and the status line then painted the new tab.
+    for (int i = 0; i < 400 && sheet->IsRunning(); ++i) {
+        wxMilliSleep(5);
+        wxTheApp->ProcessPendingEvents();
+        wxTheApp->ProcessIdle();
+    }
+    wxTheApp->ProcessPendingEvents();
     ASSERT_TRUE(wstest::SheetFrame::WaitRun(sheet));
     EXPECT_EQ(STCMapStore()["NAME"], "O'Brien");
     EXPECT_FALSE(sheet->GetMessagePane()->GetValue().Contains("ERROR"))
         << sheet->GetMessagePane()->GetValue();
     ASSERT_EQ(sheet->GetResultNotebook()->GetPageCount(), 1u);
-    auto* preview = dynamic_cast<ResultPreview*>(sheet->GetResultNotebook()->GetPage(0));
-    ASSERT_NE(preview, nullptr);
-    EXPECT_EQ(preview->GetList()->GetItemCount(), 0);
-    EXPECT_EQ(preview->GetQuery()->GetSql(), "select * from emp where ename = :name");
+    auto* tab = dynamic_cast<kxSqlGridPanel*>(sheet->GetResultNotebook()->GetPage(0));
+    ASSERT_NE(tab, nullptr);
+    EXPECT_EQ(tab->GetGrid()->GetNumberRows(), 0);
+    EXPECT_EQ(tab->GetQuery()->GetSql(), "select * from emp where ename = :name");
+    // The status line keeps what the result tab said over the editor's late
+    // report of the caret moved at the start, until the caret moves again.
+    Pump(100);
+    EXPECT_EQ(sheet->GetStatusBar()->GetStatusText(0).utf8_string(), "No rows returned.");
+    EXPECT_EQ(sheet->GetStatusBar()->GetStatusText(5).utf8_string(), "Read Only");
+    sheet->GetEditor()->GotoPos(6);
+    Pump(100);
+    EXPECT_EQ(sheet->GetStatusBar()->GetStatusText(0).utf8_string(), " 1:7");
+    EXPECT_EQ(sheet->GetStatusBar()->GetStatusText(5).utf8_string(), "Insert");
 }
 
 TEST_F(WorksheetRunTest, StopEndsALongCallWithinASecondAndRunWorksAgain)
