@@ -4,6 +4,7 @@
 #include <wx/msgdlg.h>
 #include <wx/progdlg.h>
 #include <wx/stc/stc.h>
+#include <wx/weakref.h>
 #include <wx/wupdlock.h>
 
 #include <memory>
@@ -181,9 +182,18 @@ bool ShowPrintPreview(wxStyledTextCtrl* ctrl, wxWindow* owner)
     // extents the window manager zeroes meanwhile must not reach the next
     // preview (sized for no frame, it opened in the corner with its tool
     // bar squeezed).
-    frame->Bind(wxEVT_CLOSE_WINDOW, [frame](wxCloseEvent& event) {
+    wxWeakRef<wxStyledTextCtrl> previewed(ctrl);
+    frame->Bind(wxEVT_CLOSE_WINDOW, [frame, previewed](wxCloseEvent& event) {
         IgnoreFrameExtentsWhileHidden(frame);
         event.Skip();
+        // The preview held every other window disabled, so the keyboard went
+        // nowhere when it closed and the editor's commands (Save, Print)
+        // stayed greyed until the user clicked into the text again.
+        if (previewed)
+            previewed->CallAfter([previewed] {
+                if (previewed)
+                    previewed->SetFocus();
+            });
     });
     frame->Initialize();
     // Its control bar may need more width than the rectangle gave.

@@ -618,6 +618,7 @@ TEST_F(EditorTest, PrintPreviewShowsTheFirstPageAsItOpens)
         EXPECT_NEAR(shown.y + shown.height / 2, over.y + over.height / 2, 2);
         window->Close();
         vz::test::Pump(50);
+        EXPECT_EQ(wxWindow::FindFocus(), editor) << "the previewed editor takes the keyboard back";
     }
 }
 
