@@ -152,6 +152,16 @@ protected:
 
     static int RunLine(TextCtrl* editor) { return editor->MarkerNext(0, 1 << TextCtrl::MARKER_SQL_RUN); }
 
+    // The Watcher's rows as "name=value " each.
+    static std::string WatcherRows()
+    {
+        wxString rows;
+        wxListCtrl* list = DebuggerPane()->GetWatchList();
+        for (int i = 0; i < list->GetItemCount(); ++i)
+            rows += list->GetItemText(i, 0) + "=" + list->GetItemText(i, 1) + " ";
+        return rows.ToStdString();
+    }
+
     // The stopped unit's tab and its marked line (1-based), checked against
     // what the debugger pane shows.
     static void ExpectStop(kxDebugPanel* manager, const char* unit, int line)
@@ -567,17 +577,10 @@ TEST_F(DebuggerTest, WatchesAddedFromTheFrameShowTheirValuesAtEachStop)
     Command(ID_EVALUATE);
     answers.other = nullptr;
 
-    auto watcher = [] {
-        wxString rows;
-        wxListCtrl* list = DebuggerPane()->GetWatchList();
-        for (int i = 0; i < list->GetItemCount(); ++i)
-            rows += list->GetItemText(i, 0) + "=" + list->GetItemText(i, 1) + " ";
-        return rows.ToStdString();
-    };
-    EXPECT_EQ(watcher(), "p_start=5 v_step=1 v_total=0 ");
+    EXPECT_EQ(WatcherRows(), "p_start=5 v_step=1 v_total=0 ");
     manager->Continue(kxDebugPanel::ID_STEP_OVER);
     ExpectStop(manager, "DBG_MAIN", 7);
-    EXPECT_EQ(watcher(), "p_start=5 v_step=1 v_total=5 ");
+    EXPECT_EQ(WatcherRows(), "p_start=5 v_step=1 v_total=5 ");
 
     // Debug > List All Watches: the unit and the scope chosen.
     wxString listed;
@@ -655,17 +658,10 @@ TEST_F(DebuggerTest, AWatchOfTheAnonymousBlockShowsAtItsStops)
     answers.other = nullptr;
     ASSERT_EQ(Debuger()->watches.size(), 1u);
 
-    auto watcher = [] {
-        wxString rows;
-        wxListCtrl* list = DebuggerPane()->GetWatchList();
-        for (int i = 0; i < list->GetItemCount(); ++i)
-            rows += list->GetItemText(i, 0) + "=" + list->GetItemText(i, 1) + " ";
-        return rows.ToStdString();
-    };
-    EXPECT_EQ(watcher(), "x=42 ");
+    EXPECT_EQ(WatcherRows(), "x=42 ");
     manager->Continue(kxDebugPanel::ID_STEP_OVER);
     EXPECT_EQ(RunLine(manager->GetScriptEditor()) + 1, 6);
-    EXPECT_EQ(watcher(), "x=43 ");
+    EXPECT_EQ(WatcherRows(), "x=43 ");
 
     wxString unit = "?";
     answers.other = [&](wxDialog* dialog) {
