@@ -28,7 +28,7 @@ size_t OffsetShowing(const TabStripLayout& strip, size_t offset, size_t shown);
 // window-list button, with no arrow to scroll it out. For that decision this
 // look measures the last tab with the room it lacks; it draws it as it is.
 class kxTabStripArt : public wxAuiGenericTabArt {
-  public:
+public:
     wxAuiTabArt* Clone() override;
 
     wxSize GetTabSize(wxDC& dc, wxWindow* wnd, const wxString& caption,
@@ -41,7 +41,7 @@ class kxTabStripArt : public wxAuiGenericTabArt {
     // The strip as this look draws it now.
     TabStripLayout Layout(wxAuiTabCtrl& strip);
 
-  private:
+private:
     int TabWidth(wxDC& dc, wxWindow* wnd, const wxAuiNotebookPage& page);
     int FixedButtons(wxWindow* wnd);
 

@@ -75,20 +75,11 @@ void kxTableClusterPanel::ClearKeyRows()
     ClearClusterColumns();
 }
 
-int kxTableClusterPanel::UserColumnRow(const wxString& name) const
+int kxTableClusterPanel::ColumnRow(const wxString& name, bool keyRow) const
 {
     const EzGrid* columns = m_editor->m_columnGrid;
     for (int row = 0; row < columns->GetNumberRows(); ++row)
-        if (!columns->IsReadOnly(row, COL_NAME) && columns->GetCellValue(row, COL_NAME) == name)
-            return row;
-    return -1;
-}
-
-int kxTableClusterPanel::KeyRow(const wxString& name) const
-{
-    const EzGrid* columns = m_editor->m_columnGrid;
-    for (int row = 0; row < columns->GetNumberRows(); ++row)
-        if (columns->IsReadOnly(row, COL_NAME) && columns->GetCellValue(row, COL_NAME) == name)
+        if (columns->IsReadOnly(row, COL_NAME) == keyRow && columns->GetCellValue(row, COL_NAME) == name)
             return row;
     return -1;
 }
@@ -145,7 +136,7 @@ void kxTableClusterPanel::SelectCluster(const wxString& name)
         m_keyNames.push_back(column.m_strColumnName);
         // A column the user added under the key column's name is that
         // column: a second one of the same name is no table.
-        int a = UserColumnRow(column.m_strColumnName);
+        int a = ColumnRow(column.m_strColumnName, false);
         if (a < 0)
             a = m_editor->AppendColumnRow();
         // Whole attributes: the grid may hold the new row's first cell's
@@ -186,7 +177,7 @@ void kxTableClusterPanel::GridColumnsChanged(wxGridEvent& event)
         return;
     // The key row is found by its name: it need not be the column grid's
     // row of the same index (columns added before the pick come first).
-    const int keyRow = KeyRow(m_keyNames[row]);
+    const int keyRow = ColumnRow(m_keyNames[row], true);
     if (keyRow < 0)
         return;
     m_keyNames[row] = m_grid->GetCellValue(row, 1);

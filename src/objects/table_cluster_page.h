@@ -42,10 +42,9 @@ class kxTableClusterPanel : public wxPanel {
     void ClusterChanged(wxCommandEvent& event);
     void GridColumnsChanged(vzgrid::wxGridEvent& event);
     void ClearKeyRows();
-    // The column grid's row of that name that the user added, or -1.
-    int UserColumnRow(const wxString& name) const;
-    // The column grid's key row of that name, or -1.
-    int KeyRow(const wxString& name) const;
+    // The column grid's row of that name, or -1: a cluster key row (read-only)
+    // or, with `keyRow` false, a row the user added.
+    int ColumnRow(const wxString& name, bool keyRow) const;
 
     kxTablePanel* m_editor = nullptr;
     // The column grid's name of each cluster grid row's key row.
