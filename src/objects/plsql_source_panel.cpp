@@ -93,7 +93,13 @@ bool kxPLSQLSourcePanel::Create(wxWindow* parent, int id)
         return false;
     auto* sizer = new wxBoxSizer(wxVERTICAL);
     SetSizer(sizer);
-    m_splitter = new wxSplitterWindow(this, wxID_ANY, wxDefaultPosition, wxSize(100, 100), wxSP_3D | wxNO_BORDER);
+    // Tall enough for the editor and the error pane before the panel has its
+    // size: the errors of a loaded unit are shown that early, and a pane laid
+    // out smaller than its scroll bars made GTK complain. The error pane
+    // keeps its height as the panel grows.
+    m_splitter = new wxSplitterWindow(this, wxID_ANY, wxDefaultPosition, wxSize(400, 4 * kErrorPaneHeight),
+                                      wxSP_3D | wxNO_BORDER);
+    m_splitter->SetSashGravity(1.0);
     m_splitter->SetMinimumPaneSize(50);
     sizer->Add(m_splitter, 1, wxEXPAND | wxALL, 1);
     m_editor = new TextCtrl(m_splitter, ObjectsFrame(), 0, wxID_ANY, true);
