@@ -64,6 +64,16 @@ void kxDbTree::Build(kxConnection* connection)
     Connect(wxEVT_TREE_ITEM_ACTIVATED, wxTreeEventHandler(kxDbTree::OnItemActivated));
     Connect(wxEVT_TREE_ITEM_MENU, wxTreeEventHandler(kxDbTree::OnItemMenu));
     Connect(wxEVT_TREE_SEL_CHANGED, wxTreeEventHandler(kxDbTree::OnItemChanged));
+    // A click on the node that is already selected changes no selection: the
+    // tree the user turns to is the current session all the same.
+    Bind(wxEVT_SET_FOCUS, [this](wxFocusEvent& event) {
+        MakeCurrent();
+        event.Skip();
+    });
+    Bind(wxEVT_LEFT_DOWN, [this](wxMouseEvent& event) {
+        MakeCurrent();
+        event.Skip();
+    });
     Connect(6073, 6074, wxEVT_MENU, wxCommandEventHandler(kxDbTree::OnObjectMenu));
     // The pop-up asks the tree, not the frame, which commands its node offers.
     Bind(wxEVT_UPDATE_UI, [this](wxUpdateUIEvent& event) { event.Enable(IsMenuEnabled(event.GetId())); },

@@ -101,6 +101,9 @@ void kxDbTree::OnItemMenu(wxTreeEvent& event)
     const wxTreeItemId item = event.GetItem();
     if (!item.IsOk())
         return;
+    // Selecting a node that is already selected raises no selection change,
+    // and the menu's commands go to the current session's tree.
+    MakeCurrent();
     SelectItem(item);
     if (!DataOf(item))
         return;

@@ -13,9 +13,12 @@
 #include <memory>
 
 #include "app/login_dialog.h"
+#include "browser/db_tree.h"
+#include "browser/object_menu_rules.h"
 #include "app/main_frame.h"
 #include "app/tab_ctrl.h"
 #include "core/command_table.h"
+#include "core/frame_host.h"
 #include "core/message_manager.h"
 #include "core/options.h"
 #include "core/preferences.h"
@@ -27,6 +30,9 @@
 #include "support/modal_answers.h"
 #include "support/temp_dir.h"
 #include "widgets/auto_combo_box.h"
+
+// Last: the X headers define names such as Status.
+#include <gtk/gtk.h>
 
 namespace {
 
@@ -77,6 +83,41 @@ protected:
     vz::test::TempDir dir;
     mainFrame* frame = nullptr;
 };
+
+wxTreeItemId ChildOf(kxDbTree* tree, const wxTreeItemId& node, const wxString& prefix)
+{
+    tree->Expand(node);
+    for (int i = 0; i < 2000 && tree->IsLoading(); ++i)
+        vz::test::Pump(10);
+    wxTreeItemIdValue cookie;
+    for (wxTreeItemId c = tree->GetFirstChild(node, cookie); c.IsOk(); c = tree->GetNextChild(node, cookie))
+        if (tree->GetItemText(c).StartsWith(prefix))
+            return c;
+    ADD_FAILURE() << "no child " << prefix;
+    return wxTreeItemId();
+}
+
+// Right-clicks a node and picks a command from the menu that pops up, as the
+// toolkit does: the menu closes, then its command goes to the tree.
+void PickFromPopup(kxDbTree* tree, const wxTreeItemId& item, int command)
+{
+    auto pick = [tree, command](wxMenuEvent& event) {
+        wxMenu* menu = event.GetMenu();
+        event.Skip();
+        if (!menu || menu->GetParent())
+            return;
+        tree->CallAfter([menu, command] {
+            gtk_menu_popdown(GTK_MENU(menu->m_menu));
+            menu->SendEvent(command);
+        });
+    };
+    tree->Bind(wxEVT_MENU_OPEN, pick);
+    wxTreeEvent click(wxEVT_TREE_ITEM_MENU, tree, item);
+    click.SetPoint(wxPoint(20, 20));
+    tree->GetEventHandler()->ProcessEvent(click);
+    tree->Unbind(wxEVT_MENU_OPEN, pick);
+    vz::test::Pump();
+}
 
 TEST_F(SessionsTest, OnlyTheProgramsMainFrameOpensTheStartUpLogin)
 {
@@ -168,6 +209,48 @@ TEST_F(SessionsTest, LoginsAddSessionsAndTheComboFollowsTheNotebook)
     EXPECT_EQ(combo->GetCount(), 0u);
     EXPECT_EQ(book->GetPageCount(), 0u);
     EXPECT_EQ(frame->CurrentConnection(), nullptr);
+}
+
+TEST_F(SessionsTest, ARightClickActsOnTheTreeThatWasClicked)
+{
+    vz::test::ModalAnswers answers;
+    answers.other = LoginAs("scott", wxString::FromUTF8(sandbox::test::ScottPassword()));
+    ASSERT_TRUE(frame->DoLogin());
+    answers.other = LoginAs("system", wxString::FromUTF8(sandbox::test::SystemPassword()));
+    ASSERT_TRUE(frame->DoLogin());
+    wxComboBox* combo = frame->GetConnectionCombo();
+    kxDbTree* scott = frame->TreeOf(combo->GetString(0));
+    kxDbTree* system = frame->TreeOf(combo->GetString(1));
+    ASSERT_TRUE(scott && system);
+    // As the application does: the tree asks the frame for the current
+    // session and its object menu.
+    SetFrameHost(frame);
+    struct Unset {
+        ~Unset() { SetFrameHost(nullptr); }
+    } unset;
+
+    const wxTreeItemId dept = ChildOf(scott, ChildOf(scott, ChildOf(scott, scott->GetRootItem(), "My Schema"), "Tables"),
+                                      "DEPT");
+    ASSERT_TRUE(dept.IsOk());
+    scott->SelectItem(dept);
+    const wxTreeItemId systemTables = ChildOf(system, ChildOf(system, system->GetRootItem(), "My Schema"), "Tables");
+    system->SelectItem(systemTables);
+    vz::test::Pump();
+    ASSERT_EQ(frame->CurrentConnection()->GetUser(), "SYSTEM");
+
+    // DEPT is still selected in SCOTT's tree: the pop-up selects nothing new.
+    answers.answers.push_back(wxID_NO);
+    PickFromPopup(scott, dept, CMD_DROP);
+    EXPECT_EQ(frame->CurrentConnection()->GetUser(), "SCOTT");
+    ASSERT_EQ(answers.messages.size(), 1u);
+    EXPECT_TRUE(answers.messages[0].Contains("SCOTT.DEPT")) << answers.messages[0];
+
+    // A plain click into the other tree makes its session current too.
+    wxFocusEvent focus(wxEVT_SET_FOCUS, system->GetId());
+    focus.SetEventObject(system);
+    system->GetEventHandler()->ProcessEvent(focus);
+    vz::test::Pump();
+    EXPECT_EQ(frame->CurrentConnection()->GetUser(), "SYSTEM");
 }
 
 TEST_F(SessionsTest, SessionCommandsLogDatabaseErrorsWithTheTimeOfDay)
