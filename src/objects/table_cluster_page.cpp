@@ -61,18 +61,37 @@ void kxTableClusterPanel::Initialize()
 void kxTableClusterPanel::ClearClusterColumns()
 {
     EzGrid* columns = m_editor->m_columnGrid;
+    // The user's columns go back to being plain ones first, so that only the
+    // rows the cluster itself added remain read-only.
+    for (size_t key = 0; key < m_keyNames.size() && key < m_userColumns.size(); ++key) {
+        if (!m_userColumns[key])
+            continue;
+        const int row = ColumnRow(m_keyNames[key], true);
+        if (row >= 0)
+            ReleaseUserColumn(row, *m_userColumns[key]);
+    }
+    m_userColumns.clear();
     for (int row = columns->GetNumberRows() - 1; row >= 0; --row)
         if (columns->IsReadOnly(row, COL_NAME))
             m_editor->RemoveColumnRow(row);
 }
 
+void kxTableClusterPanel::ReleaseUserColumn(int row, const UserColumn& own)
+{
+    EzGrid* columns = m_editor->m_columnGrid;
+    const int cells[] = {COL_TYPE, COL_LENGTH, COL_SCALE, COL_NOT_NULL};
+    for (int col : {COL_NAME, COL_TYPE, COL_LENGTH, COL_SCALE})
+        columns->SetAttr(row, col, nullptr);
+    for (size_t i = 0; i < own.size(); ++i)
+        columns->SetCellValue(row, cells[i], own[i]);
+}
+
 void kxTableClusterPanel::ClearKeyRows()
 {
-    m_keyNames.clear();
-    if (m_grid->GetNumberRows() == 0)
-        return;
-    m_grid->DeleteRows(0, m_grid->GetNumberRows());
+    if (m_grid->GetNumberRows() > 0)
+        m_grid->DeleteRows(0, m_grid->GetNumberRows());
     ClearClusterColumns();
+    m_keyNames.clear();
 }
 
 int kxTableClusterPanel::ColumnRow(const wxString& name, bool keyRow) const
@@ -137,8 +156,14 @@ void kxTableClusterPanel::SelectCluster(const wxString& name)
         // A column the user added under the key column's name is that
         // column: a second one of the same name is no table.
         int a = ColumnRow(column.m_strColumnName, false);
-        if (a < 0)
+        if (a < 0) {
             a = m_editor->AppendColumnRow();
+            m_userColumns.emplace_back();
+        } else {
+            m_userColumns.push_back(UserColumn{
+                columns->GetCellValue(a, COL_TYPE), columns->GetCellValue(a, COL_LENGTH),
+                columns->GetCellValue(a, COL_SCALE), columns->GetCellValue(a, COL_NOT_NULL)});
+        }
         // Whole attributes: the grid may hold the new row's first cell's
         // merged attributes already (its cursor went there), and only
         // setting an attribute makes it look again.
@@ -197,6 +222,7 @@ void kxTableClusterPanel::AssignCluster(const OraMetaDict::Table& table,
     m_owner->Disable();
     m_grid->BeginBatch();
     m_keyNames.clear();
+    m_userColumns.clear();
     if (m_grid->GetNumberRows() > 0)
         m_grid->DeleteRows(0, m_grid->GetNumberRows());
     const wxColour label = m_grid->GetLabelBackgroundColour();

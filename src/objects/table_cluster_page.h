@@ -4,6 +4,8 @@
 // puts its key columns into the editor's column grid as read-only rows.
 #include <wx/panel.h>
 
+#include <array>
+#include <optional>
 #include <vector>
 
 class kxTablePanel;
@@ -25,7 +27,9 @@ class kxTableClusterPanel : public wxPanel {
 
     void Initialize();
     void AssignCluster(const OraMetaDict::Table& table, const OraMetaDict::Cluster& cluster);
-    // Takes the rows an earlier cluster put into the editor's column grid out.
+    // Takes the rows an earlier cluster put into the editor's column grid
+    // out; a column the user had added under a key column's name stays, as
+    // the user made it.
     void ClearClusterColumns();
     wxString GetSQL() const;
     // Lists that owner's clusters and drops the key rows of the earlier pick.
@@ -46,7 +50,14 @@ class kxTableClusterPanel : public wxPanel {
     // or, with `keyRow` false, a row the user added.
     int ColumnRow(const wxString& name, bool keyRow) const;
 
+    // What a column the user added held before a cluster pick made it a key
+    // row: its type, length, scale and NOT NULL.
+    using UserColumn = std::array<wxString, 4>;
+    void ReleaseUserColumn(int row, const UserColumn& own);
+
     kxTablePanel* m_editor = nullptr;
     // The column grid's name of each cluster grid row's key row.
     std::vector<wxString> m_keyNames;
+    // Per key row: the user's own column it took over, if it did.
+    std::vector<std::optional<UserColumn>> m_userColumns;
 };

@@ -453,6 +453,50 @@ TEST_F(TableKindsTest, ColumnsAddedBeforeTheClusterPickTakeTheKeyColumnsPlace)
               "DEPTNO;DNAME");
 }
 
+TEST_F(TableKindsTest, AClusterPickNeverTakesTheUsersColumnAway)
+{
+    Start("VZ_KIND_CLU3");
+    for (const char* sql : {"CREATE CLUSTER W3_CLU (DEPTNO NUMBER(2))", "CREATE INDEX W3_CLU_IX ON CLUSTER W3_CLU",
+                            "CREATE CLUSTER W4_CLU (DEPTNO NUMBER(2))", "CREATE INDEX W4_CLU_IX ON CLUSTER W4_CLU",
+                            "CREATE CLUSTER ID_CLU (ID NUMBER(4))", "CREATE INDEX ID_CLU_IX ON CLUSTER ID_CLU"})
+        Execute(*Session(), sql);
+    kxTablePanel* panel = Open("W3_EMP", 1, 2);
+    kxTableClusterPanel* page = panel->m_clusterPage;
+    ASSERT_NE(page, nullptr);
+    vzgrid::EzGrid* columns = panel->m_columnGrid;
+    AddColumn(panel, "DEPTNO", "NUMBER", "3");
+    Edit(columns, 0, COL_DEFAULT, "10");
+    Edit(columns, 0, COL_COMMENT, "home department");
+    const auto row0 = [columns] {
+        wxString all;
+        for (int col : {COL_NAME, COL_TYPE, COL_LENGTH, COL_DEFAULT, COL_COMMENT})
+            all += columns->GetCellValue(0, col) + "|";
+        return all + (columns->IsReadOnly(0, COL_NAME) ? "key" : "plain") + "|" +
+               wxString::Format("%d rows", columns->GetNumberRows());
+    };
+
+    // Adopted by one cluster, then by another of the same key: still the
+    // user's column, default and comment kept.
+    for (const char* cluster : {"W3_CLU", "W4_CLU"}) {
+        page->m_cluster->SetValue(cluster);
+        page->SelectCluster(cluster);
+        EXPECT_EQ(row0(), "DEPTNO|NUMBER|2|10|home department|key|1 rows") << cluster;
+    }
+    // A cluster whose key does not name it: the column is the user's own
+    // again, as typed, beside the new key row.
+    page->m_cluster->SetValue("ID_CLU");
+    page->SelectCluster("ID_CLU");
+    EXPECT_EQ(row0(), "DEPTNO|NUMBER|3|10|home department|plain|2 rows");
+    EXPECT_TRUE(columns->IsReadOnly(1, COL_NAME));
+    ASSERT_TRUE(panel->Compile()) << Log();
+    EXPECT_EQ(Rows(*Session(), "SELECT COLUMN_NAME || ' ' || DATA_DEFAULT FROM USER_TAB_COLUMNS "
+                               "WHERE TABLE_NAME = 'W3_EMP' ORDER BY COLUMN_ID"),
+              "DEPTNO 10;ID ");
+    EXPECT_EQ(Rows(*Session(), "SELECT COMMENTS FROM USER_COL_COMMENTS WHERE TABLE_NAME = 'W3_EMP' "
+                               "AND COLUMN_NAME = 'DEPTNO'"),
+              "home department");
+}
+
 TEST_F(TableKindsTest, ObjectTableTakesItsTypesAttributes)
 {
     Start("VZ_KIND_OBJ");
