@@ -24,4 +24,15 @@ extern const char* const kRun;
 wxString PresetInterval(int radioId);
 wxString TypedInterval(int fieldId, const wxString& number);
 
+// The choice a job's interval expression shows: the preset it is (6002 ..
+// 6009), the minutes, hours or days choice (6006, 6008, 6010) with its
+// number, or the free expression (6011) for any other text.
+struct IntervalChoice {
+    int radioId = 6011;
+    wxString number;
+};
+IntervalChoice ChoiceOfInterval(const wxString& interval);
+// A job that runs once has no interval: none, or DBMS_JOB's "null".
+bool RunsOnce(const wxString& interval);
+
 }  // namespace job_sql
