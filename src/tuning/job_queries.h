@@ -8,7 +8,8 @@ namespace job_sql {
 // when the session reads the DBA views. A job whose next date has passed
 // without a run is still listed (scheduled, or pending when broken).
 wxString JobList(bool dbaViews);
-// LOG_USER .. WHAT of the job :jobid.
+// LOG_USER .. WHAT of the job :jobid, LAST_DATE and NEXT_DATE as
+// 'YYYY-MM-DD HH24:MI:SS' text.
 wxString JobDetail(bool dbaViews);
 
 extern const char* const kSubmit;
