@@ -465,7 +465,21 @@ bool ParseFormatted(std::wstring_view text, std::wstring_view fmt, DateTime& out
         return static_cast<int>(cur_yy < 50 ? cur_century - 100 + yy : cur_century + yy);
     };
 
+    // Oracle reads YY and RR as YYYY and RRRR when the text holds a longer
+    // year: up to two more digits right after the first two, where the model
+    // goes on with punctuation or ends, extend the year read so far.
+    size_t token = 0;
+    auto read_full_year = [&](long long& year) {
+        const bool punctuation_next = token + 1 >= tokens.size() || tokens[token + 1].tok == Tok::Literal;
+        if (!punctuation_next || i >= text.size() || !std::iswdigit(text[i]))
+            return false;
+        for (int n = 0; n < 2 && i < text.size() && std::iswdigit(text[i]); ++n)
+            year = year * 10 + (text[i++] - L'0');
+        return true;
+    };
+
     for (size_t k = 0; k < tokens.size(); ++k) {
+        token = k;
         const Token& t = tokens[k];
         if (i >= text.size() && t.tok != Tok::Fm && t.tok != Tok::Fx) {
             // Oracle accepts input that ends before the model; the rest keeps its defaults.
@@ -507,7 +521,12 @@ bool ParseFormatted(std::wstring_view text, std::wstring_view fmt, DateTime& out
         case Tok::Yy:
             if (!read_number(2, v))
                 return fail(1861, "literal does not match format string");
-            d.year = cur_year / 100 * 100 + static_cast<int>(v);
+            if (read_full_year(v))
+                d.year = static_cast<int>(v);
+            else
+                d.year = cur_year / 100 * 100 + static_cast<int>(v);
+            if (d.year == 0)
+                return fail(1841, "(full) year must be between -4713 and +9999, and not be 0");
             break;
         case Tok::Y:
             if (!read_number(1, v))
@@ -529,7 +548,9 @@ bool ParseFormatted(std::wstring_view text, std::wstring_view fmt, DateTime& out
         case Tok::Rr:
             if (!read_number(2, v))
                 return fail(1861, "literal does not match format string");
-            d.year = rr_year(v);
+            d.year = read_full_year(v) ? static_cast<int>(v) : rr_year(v);
+            if (d.year == 0)
+                return fail(1841, "(full) year must be between -4713 and +9999, and not be 0");
             break;
         case Tok::Month:
         case Tok::Mon: {

@@ -20,32 +20,11 @@
 #include "db/query.h"
 #include "objects/frame_access.h"
 #include "objects/session_log.h"
+#include "tuning/job_dates.h"
 #include "tuning/job_queries.h"
 #include "widgets/window_fit.h"
 
 namespace {
-
-// The user's date and time display text.
-wxString DisplayDateTime(const wxDateTime& moment)
-{
-    return FormatDateText(moment, DisplayDateTextFormat());
-}
-
-wxDateTime ParseDateTime(const wxString& text)
-{
-    return ParseDateText(text, DisplayDateTextFormat());
-}
-
-// Display text keeps the time to the minute and may write it with AM/PM;
-// the timestamp placeholder reads the date format with a 24-hour time and
-// seconds. Text that is no date goes as typed, for the server to refuse.
-wxString TimestampBindText(const wxString& display)
-{
-    const wxDateTime moment = ParseDateTime(display);
-    if (display.empty() || !moment.IsValid())
-        return display;
-    return moment.Format(DisplayDateTextFormat().dateFormat + " %H:%M:%S") + ".00000";
-}
 
 // A failed save step says why in the error log, with the time of day.
 void LogSaveError(const wxString& message)
@@ -209,11 +188,38 @@ void JobProperties::EnablePeriodically(bool on)
     m_expressionText->Enable(on && Radio(6011)->GetValue());
 }
 
+wxDateTime JobProperties::NextDate() const
+{
+    const wxString text = m_nextDateText->GetValue();
+    if (m_nextDate.IsValid() && text == m_nextDateShown)
+        return m_nextDate;
+    return job_dates::ParseDialogText(text, DisplayDateTextFormat());
+}
+
+void JobProperties::ShowInterval(const wxString& interval)
+{
+    const job_sql::IntervalChoice choice = job_sql::ChoiceOfInterval(interval);
+    Radio(choice.radioId)->SetValue(true);
+    if (choice.radioId == 6006)
+        m_minutesText->ChangeValue(choice.number);
+    else if (choice.radioId == 6008)
+        m_hoursText->ChangeValue(choice.number);
+    else if (choice.radioId == 6010)
+        m_daysText->ChangeValue(choice.number);
+    // Sent back as it was read, "null" of a job that runs once too.
+    m_expressionText->ChangeValue(interval);
+    const bool periodic = !job_sql::RunsOnce(interval);
+    m_periodicCheck->SetValue(periodic);
+    EnablePeriodically(periodic);
+}
+
 void JobProperties::CreateJob()
 {
-    const wxString now = DisplayDateTime(wxDateTime::Now());
-    m_startTimeText->ChangeValue(now);
-    m_nextDateText->ChangeValue(now);
+    const DateTextFormat format = DisplayDateTextFormat();
+    m_nextDate = wxDateTime::Now();
+    m_nextDateShown = job_dates::DialogText(m_nextDate, format);
+    m_startTimeText->ChangeValue(m_nextDateShown);
+    m_nextDateText->ChangeValue(m_nextDateShown);
     if (kxConnection* con = CurrentSession())
         m_logonUserText->ChangeValue(con->GetUser());
 }
@@ -232,16 +238,15 @@ void JobProperties::RetrieveJob()
         m_logonUserText->ChangeValue(query.readValue());
         m_privilegesUserText->ChangeValue(query.readValue());
         m_schemaUserText->ChangeValue(query.readValue());
-        m_startTimeText->ChangeValue(query.readValue());
-        m_nextDateText->ChangeValue(query.readValue());
+        const DateTextFormat format = DisplayDateTextFormat();
+        m_startTimeText->ChangeValue(job_dates::DialogText(job_dates::ParseServerText(query.readValue()), format));
+        m_nextDate = job_dates::ParseServerText(query.readValue());
+        m_nextDateShown = job_dates::DialogText(m_nextDate, format);
+        m_nextDateText->ChangeValue(m_nextDateShown);
         m_brokenCheck->SetValue(wxString(query.readValue()) != wxGetTranslation("N"));
         const wxString interval = query.readValue();
         m_whatText->ChangeValue(query.readValue());
-        if (!interval.empty()) {
-            m_periodicCheck->SetValue(true);
-            EnablePeriodically(true);
-            m_expressionText->ChangeValue(interval);
-        }
+        ShowInterval(interval);
     } catch (const kxConnection::exception& e) {
         LogSessionError(e);
     }
@@ -253,7 +258,11 @@ bool JobProperties::SummitJob()
     if (!con)
         return false;
     try {
-        kxValueList values{kxWValue(m_whatText->GetValue()), kxWValue(TimestampBindText(m_nextDateText->GetValue())),
+        // Text that is no date goes as typed, for the server to refuse.
+        const wxDateTime next = NextDate();
+        const wxString nextText = next.IsValid() ? job_dates::TimestampText(next, DisplayDateTextFormat())
+                                                 : m_nextDateText->GetValue();
+        kxValueList values{kxWValue(m_whatText->GetValue()), kxWValue(nextText),
                            kxWValue(m_expressionText->GetValue())};
         kxQuery query(con, job_sql::kSubmit, values);
         // A block hands back all its binds; the job number is that of :ret.
@@ -298,7 +307,10 @@ bool JobProperties::ChangeJob()
 
 bool JobProperties::Broken()
 {
-    const wxDateTime next = ParseDateTime(m_nextDateText->GetValue());
+    // A date left as shown goes as it was read: a broken job taken out of
+    // Broken keeps its far date rather than one of the past, which the
+    // queue would run at once.
+    const wxDateTime next = NextDate();
     if (m_nextDateText->GetValue().empty() || !next.IsValid()) {
         wxLogError("%s", wxGetTranslation("Invalid date format.."));
         return false;
@@ -308,7 +320,7 @@ bool JobProperties::Broken()
         return false;
     try {
         kxValueList values{kxWValue(m_brokenCheck->GetValue() ? 1 : 0), kxWValue(static_cast<int>(m_job)),
-                           kxWValue(TimestampBindText(DisplayDateTime(next)))};
+                           kxWValue(job_dates::TimestampText(next, DisplayDateTextFormat()))};
         kxQuery brokenCall(con, job_sql::kBroken, values);
         return true;
     } catch (const kxConnection::exception& e) {

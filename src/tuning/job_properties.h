@@ -2,6 +2,7 @@
 // The properties of one DBMS_JOB job: what it runs, its next date, its
 // repeat interval (typed or picked from presets) and its broken flag. Job 0
 // is a new job, submitted on OK; another is changed.
+#include <wx/datetime.h>
 #include <wx/dialog.h>
 
 class wxCheckBox;
@@ -49,6 +50,16 @@ public:
     wxTextCtrl* m_whatText = nullptr;
 
 private:
+    wxDateTime m_nextDate;
+    wxString m_nextDateShown;
+
+    // The next date to send: as read or proposed while its text is as
+    // shown, else as the user typed it (invalid when it reads as no date).
+    wxDateTime NextDate() const;
+    // Selects the choice the interval expression is and puts it in the
+    // expression field; ticks "Run Periodically" unless the job runs once.
+    void ShowInterval(const wxString& interval);
+
     void CreateControl();
     wxPanel* CreatePLSQLPanel();
     wxRadioButton* Radio(int id) const { return m_radios[id - ID_FIRST_RADIO]; }

@@ -1,5 +1,7 @@
 #include "tuning/job_queries.h"
 
+#include <wx/wxcrt.h>
+
 namespace job_sql {
 
 namespace {
@@ -30,7 +32,11 @@ wxString JobList(bool dbaViews)
 
 wxString JobDetail(bool dbaViews)
 {
-    return wxString::Format("SELECT LOG_USER, PRIV_USER, SCHEMA_USER, LAST_DATE, NEXT_DATE, BROKEN, INTERVAL, WHAT "
+    // The dates whole, whatever the session's or the user's date format:
+    // the broken date, 1 January 4000, must not come back as 2000.
+    return wxString::Format("SELECT LOG_USER, PRIV_USER, SCHEMA_USER, "
+                            "TO_CHAR(LAST_DATE, 'YYYY-MM-DD HH24:MI:SS') LAST_DATE, "
+                            "TO_CHAR(NEXT_DATE, 'YYYY-MM-DD HH24:MI:SS') NEXT_DATE, BROKEN, INTERVAL, WHAT "
                             "FROM SYS.%s WHERE JOB = :jobid<int>",
                             dbaViews ? "DBA_JOBS" : "ALL_JOBS");
 }
@@ -86,6 +92,67 @@ wxString TypedInterval(int fieldId, const wxString& number)
     default:
         return wxString();
     }
+}
+
+namespace {
+
+// Case and blanks do not make another expression.
+wxString Plain(const wxString& expression)
+{
+    wxString plain;
+    for (wxUniChar c : expression)
+        if (!wxIsspace(c))
+            plain += wxTolower(c);
+    return plain;
+}
+
+bool IsNumber(const wxString& text)
+{
+    if (text.empty())
+        return false;
+    for (wxUniChar c : text)
+        if (!wxIsdigit(c))
+            return false;
+    return true;
+}
+
+}  // namespace
+
+IntervalChoice ChoiceOfInterval(const wxString& interval)
+{
+    IntervalChoice choice;
+    const wxString plain = Plain(interval);
+    for (int id = 6002; id <= 6011; ++id) {
+        const wxString preset = PresetInterval(id);
+        if (!preset.empty() && plain == preset) {
+            choice.radioId = id;
+            return choice;
+        }
+    }
+    wxString rest;
+    if (!plain.StartsWith("sysdate+", &rest))
+        return choice;
+    static const struct {
+        const char* suffix;
+        int radioId;
+    } kTyped[] = {{"/(24*60)", 6006}, {"/24", 6008}, {"", 6010}};
+    for (const auto& typed : kTyped) {
+        wxString number = rest;
+        if (*typed.suffix && !rest.EndsWith(typed.suffix, &number))
+            continue;
+        if (IsNumber(number)) {
+            choice.radioId = typed.radioId;
+            choice.number = number;
+            return choice;
+        }
+    }
+    return choice;
+}
+
+bool RunsOnce(const wxString& interval)
+{
+    const wxString plain = Plain(interval);
+    return plain.empty() || plain == "null";
 }
 
 }  // namespace job_sql

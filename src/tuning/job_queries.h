@@ -8,7 +8,8 @@ namespace job_sql {
 // when the session reads the DBA views. A job whose next date has passed
 // without a run is still listed (scheduled, or pending when broken).
 wxString JobList(bool dbaViews);
-// LOG_USER .. WHAT of the job :jobid.
+// LOG_USER .. WHAT of the job :jobid, LAST_DATE and NEXT_DATE as
+// 'YYYY-MM-DD HH24:MI:SS' text.
 wxString JobDetail(bool dbaViews);
 
 extern const char* const kSubmit;
@@ -23,5 +24,16 @@ extern const char* const kRun;
 // (6014).
 wxString PresetInterval(int radioId);
 wxString TypedInterval(int fieldId, const wxString& number);
+
+// The choice a job's interval expression shows: the preset it is (6002 ..
+// 6009), the minutes, hours or days choice (6006, 6008, 6010) with its
+// number, or the free expression (6011) for any other text.
+struct IntervalChoice {
+    int radioId = 6011;
+    wxString number;
+};
+IntervalChoice ChoiceOfInterval(const wxString& interval);
+// A job that runs once has no interval: none, or DBMS_JOB's "null".
+bool RunsOnce(const wxString& interval);
 
 }  // namespace job_sql

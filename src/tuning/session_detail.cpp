@@ -79,6 +79,7 @@ kxDbaSesDetail::kxDbaSesDetail(wxWindow* parent, kxConnection* connection, int /
             m_openCursor = new OpenCursorSplitter(this, wxID_ANY, connection);
             window = m_openCursor;
         }
+        m_pages[page] = window;
         AddPage(window, wxGetTranslation(kPages[page].caption));
     }
     m_constructing = false;
@@ -116,9 +117,48 @@ void kxDbaSesDetail::SetSelectedSession(const SessionKey& session)
     m_session = session;
 }
 
+int kxDbaSesDetail::PageAt(int index) const
+{
+    if (index < 0 || static_cast<size_t>(index) >= GetPageCount())
+        return -1;
+    const wxWindow* window = GetPage(static_cast<size_t>(index));
+    for (int page = 0; page < kPageCount; ++page)
+        if (window && m_pages[page] == window)
+            return page;
+    return -1;
+}
+
+bool kxDbaSesDetail::RemovePage(size_t index)
+{
+    const int page = PageAt(static_cast<int>(index));
+    if (!wxAuiNotebook::RemovePage(index))
+        return false;
+    switch (page) {
+    case -1:
+        break;
+    case kPageWaits:
+        m_waitSplitter = nullptr;
+        m_waitCurrent = nullptr;
+        m_waitTotal = nullptr;
+        break;
+    case kPageStatement:
+        m_statement = nullptr;
+        break;
+    case kPageOpenCursor:
+        m_openCursor = nullptr;
+        break;
+    default:
+        m_lists[page] = nullptr;
+        break;
+    }
+    if (page >= 0)
+        m_pages[page] = nullptr;
+    return true;
+}
+
 void kxDbaSesDetail::RefreshPageDetail()
 {
-    RefreshDetail(GetSelection());
+    RefreshDetail(PageAt(GetSelection()));
 }
 
 void kxDbaSesDetail::RefreshList(MyListCtrl* list, const BoundSql& sql)
@@ -145,10 +185,12 @@ void kxDbaSesDetail::RefreshDetail(int page)
         RefreshList(m_waitTotal, TotalWaitsQuery(m_session));
         break;
     case kPageStatement:
-        m_statement->SetWhereSid(m_session);
+        if (m_statement)
+            m_statement->SetWhereSid(m_session);
         break;
     case kPageOpenCursor:
-        m_openCursor->SetWhereSid(m_session);
+        if (m_openCursor)
+            m_openCursor->SetWhereSid(m_session);
         break;
     default:
         RefreshList(PageList(page), SessionPageQuery(page, m_session));
@@ -159,6 +201,6 @@ void kxDbaSesDetail::RefreshDetail(int page)
 void kxDbaSesDetail::OnPageChanged(wxAuiNotebookEvent& event)
 {
     if (!m_constructing)
-        RefreshDetail(event.GetSelection());
+        RefreshDetail(PageAt(event.GetSelection()));
     event.Skip();
 }

@@ -35,8 +35,15 @@ public:
     // Re-reads the page on display; the browser calls it when its selection
     // changes.
     void RefreshPageDetail();
-    // Re-reads one page (SessionDetailPage); nothing for an empty key.
+    // Re-reads one page (SessionDetailPage, whatever its place among the
+    // tabs now); nothing for an empty key or a page the user closed.
     void RefreshDetail(int page);
+
+    // A closed tab shifts the places of the tabs after it: the pages are
+    // known by their windows, and a page taken out is forgotten.
+    bool RemovePage(size_t index) override;
+    // The page (SessionDetailPage) at a tab's place, -1 for none.
+    int PageAt(int index) const;
 
     // For tests and callers that drive it like a user.
     MyListCtrl* PageList(int page) const;
@@ -53,6 +60,8 @@ private:
     bool m_constructing = true;
     kxConnection* m_connection;
     SessionKey m_session;
+    // The window of each page, null once the user closed it.
+    wxWindow* m_pages[kPageCount] = {};
     // The list of each page that is one (null for the others).
     MyListCtrl* m_lists[kPageCount] = {};
     wxSplitterWindow* m_waitSplitter = nullptr;

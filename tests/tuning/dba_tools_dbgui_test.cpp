@@ -7,6 +7,7 @@
 #include <wx/checkbox.h>
 #include <wx/choice.h>
 #include <wx/fileconf.h>
+#include <wx/radiobut.h>
 #include <wx/splitter.h>
 #include <wx/textctrl.h>
 
@@ -16,6 +17,7 @@
 
 #include "../worksheet/sheet_frame.h"
 #include "connection_sandbox.h"
+#include "core/date_text.h"
 #include "core/message_manager.h"
 #include "db/query.h"
 #include "objects/frame_access.h"
@@ -196,6 +198,97 @@ TEST_F(DbaTabs, JobSubmittedInTheDialogRunsIsMarkedBrokenAndDeleted)
     EXPECT_EQ(jobs->JobList()->GetItemCount(), 0);
     con->rollback();
     EXPECT_EQ(Scalar(con, "SELECT COUNT(*) FROM ticks"), "1");
+}
+
+// Marking a job broken gives it the far date 1 January 4000; the dialog
+// shows that date with its century, and taking the job out of Broken
+// without touching the date keeps it, so the queue does not run the job at
+// a moment nobody chose. An existing job's interval shows as its choice and
+// goes back as it was when OK changes nothing.
+TEST_F(DbaTabs, JobOutOfBrokenKeepsItsDateAndIntervalsShowAsTheirChoice)
+{
+    const DateTextFormat saved = DisplayDateTextFormat();
+    SetDisplayDateTextFormat(DateTextFormat());  // "%d-%m-%y", 12-hour time
+    dbtest::RecreateUser("VZ_JOB_KEEP", "pw");
+    Open(dbtest::Connect("VZ_JOB_KEEP", "pw"));
+    kxConnection* con = CurrentSession();
+    std::vector<kxWValue> none;
+    con->execute("CREATE TABLE job_log (at DATE, what VARCHAR2(20))", none);
+    auto* jobs = new kxJobs(frame->tab, wxID_ANY);
+    frame->tab->AddNewEditor(jobs);
+    Pump(20);
+
+    const wxDateTime later = wxDateTime::Now() + wxTimeSpan::Hours(3);
+    long job = 0;
+    {
+        JobProperties dialog(jobs, wxID_ANY, 0, "", "Oracle Job Properties");
+        dialog.m_nextDateText->ChangeValue(later.Format("%d-%m-%Y %I:%M %p"));
+        dialog.m_whatText->ChangeValue("INSERT INTO job_log VALUES (SYSDATE, 'job A');");
+        ASSERT_TRUE(dialog.SummitJob());
+        job = dialog.Job();
+    }
+    ASSERT_GT(job, 0);
+    const wxString jobDate = wxString::Format(
+        "SELECT TO_CHAR(next_date, 'YYYY-MM-DD HH24:MI') || ' ' || broken FROM user_jobs WHERE job = %ld", job);
+    EXPECT_EQ(Scalar(con, jobDate), later.Format("%Y-%m-%d %H:%M") + " N");
+    {
+        JobProperties dialog(jobs, wxID_ANY, job, "Scheduled", "Oracle Job Properties");
+        EXPECT_EQ(dialog.m_nextDateText->GetValue(), later.Format("%d-%m-%Y %I:%M %p"));
+        dialog.m_brokenCheck->SetValue(true);
+        ASSERT_TRUE(dialog.ChangeJob());
+    }
+    EXPECT_EQ(Scalar(con, jobDate), "4000-01-01 00:00 Y");
+    {
+        JobProperties dialog(jobs, wxID_ANY, job, "Pending", "Oracle Job Properties");
+        EXPECT_EQ(dialog.m_nextDateText->GetValue(), "01-01-4000 12:00 AM");
+        EXPECT_TRUE(dialog.m_brokenCheck->GetValue());
+        dialog.m_brokenCheck->SetValue(false);
+        ASSERT_TRUE(dialog.ChangeJob());
+    }
+    EXPECT_EQ(Scalar(con, jobDate), "4000-01-01 00:00 N");
+    // The queue looks for due jobs every second.
+    std::this_thread::sleep_for(std::chrono::milliseconds(2500));
+    EXPECT_EQ(Scalar(con, "SELECT COUNT(*) FROM job_log"), "0");
+
+    struct Case {
+        const char* interval;
+        int radio;
+        const char* number;
+        bool periodic;
+    };
+    const Case cases[] = {
+        {"sysdate+1/24", 6007, "", true},                // Every Hour
+        {"SYSDATE + 1", 6009, "", true},                 // Every Day
+        {"null", 6011, "", false},                       // runs once
+        {"sysdate+6/24", 6008, "6", true},               // hours
+        {"sysdate+45/(24*60)", 6006, "45", true},        // minutes
+        {"TRUNC(SYSDATE) + 1 + 7/24", 6011, "", true},   // any other
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.interval);
+        con->execute(wxString::Format("DECLARE j NUMBER; BEGIN SYS.DBMS_JOB.SUBMIT(j, 'NULL;', SYSDATE + 1, '%s'); "
+                                      "END;",
+                                      c.interval),
+                     none);
+        con->commit();
+        const long n = wxAtol(Scalar(con, "SELECT MAX(job) FROM user_jobs"));
+        {
+            JobProperties dialog(jobs, wxID_ANY, n, "Scheduled", "Oracle Job Properties");
+            EXPECT_EQ(dialog.m_periodicCheck->GetValue(), c.periodic);
+            EXPECT_TRUE(dialog.m_radios[c.radio - JobProperties::ID_FIRST_RADIO]->GetValue());
+            EXPECT_EQ(dialog.m_radios[0]->IsEnabled(), c.periodic);
+            EXPECT_EQ(dialog.m_expressionText->GetValue(), c.interval);
+            EXPECT_EQ(dialog.m_expressionText->IsEnabled(), c.periodic && c.radio == 6011);
+            const wxTextCtrl* number = c.radio == 6006 ? dialog.m_minutesText
+                                       : c.radio == 6008 ? dialog.m_hoursText
+                                                         : dialog.m_daysText;
+            EXPECT_EQ(number->GetValue(), c.number);
+            EXPECT_EQ(number->IsEnabled(), c.periodic && *c.number);
+            ASSERT_TRUE(dialog.ChangeJob());
+        }
+        EXPECT_EQ(Scalar(con, wxString::Format("SELECT interval FROM user_jobs WHERE job = %ld", n)), c.interval);
+    }
+    SetDisplayDateTextFormat(saved);
 }
 
 // The Tkprof dialog shows the server's trace settings where the user may

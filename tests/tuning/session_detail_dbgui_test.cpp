@@ -222,6 +222,24 @@ TEST_F(SessionDetailTest, ListPagesFillWhenTurnedToAndAGroupNodeLeavesThem)
     EXPECT_EQ(detail->PageList(kPageSession)->GetItemCount(), 1);
 }
 
+// The user may close a tab: the pages after it move up a place, and each
+// still fills itself when turned to.
+TEST_F(SessionDetailTest, PagesFillAfterATabBeforeThemIsClosed)
+{
+    detail->SetSelectedSession(key);
+    ASSERT_TRUE(detail->DeletePage(kPageIO));
+    EXPECT_EQ(detail->PageList(kPageIO), nullptr);
+    Turn(detail->GetPageIndex(detail->Statement()));
+    EXPECT_EQ(detail->GetSelection(), kPageStatement - 1);
+    EXPECT_EQ(detail->Statement()->Editor()->GetText(), "select s from probe where s = 'none'");
+    Turn(kPageStatistics - 1);
+    EXPECT_GT(detail->PageList(kPageStatistics)->GetItemCount(), 0);
+    // Nothing is left of the closed page to refresh.
+    detail->RefreshDetail(kPageIO);
+    detail->RefreshPageDetail();
+    EXPECT_GT(detail->PageList(kPageStatistics)->GetItemCount(), 0);
+}
+
 TEST_F(SessionDetailTest, OpenCursorListsTheStatementWithItsPlan)
 {
     detail->SetSelectedSession(key);

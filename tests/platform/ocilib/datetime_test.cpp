@@ -117,6 +117,16 @@ TEST(FormatModel, RrPicksTheCenturyNearestNow)
     EXPECT_EQ(t.year, 50);
     ASSERT_TRUE(ocilib::ParseFormatted(L"01-Jan-80", L"DD-Mon-YY", t, error));
     EXPECT_EQ(t.year, century + 80);
+    // A four-digit year read by RR or YY stands as written, as Oracle reads
+    // them as RRRR and YYYY (DBMS_JOB's broken date, 1 January 4000).
+    ASSERT_TRUE(ocilib::ParseFormatted(L"01-01-4000 00:00:00.00000", L"DD-MM-RR HH24:MI:SS.FF5", t, error));
+    EXPECT_EQ(t.year, 4000);
+    EXPECT_EQ(t.month, 1);
+    ASSERT_TRUE(ocilib::ParseFormatted(L"05-Jan-1980", L"DD-Mon-YY", t, error));
+    EXPECT_EQ(t.year, 1980);
+    ASSERT_TRUE(ocilib::ParseFormatted(L"12/31/2049 23:59", L"MM/DD/RR HH24:MI", t, error));
+    EXPECT_EQ(t.year, 2049);
+    EXPECT_EQ(t.hour, 23);
     // Elements missing from the model: first day of the current month, midnight.
     ASSERT_TRUE(ocilib::ParseFormatted(L"2024", L"YYYY", t, error));
     EXPECT_EQ(t.day, 1);
