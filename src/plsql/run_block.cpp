@@ -522,8 +522,8 @@ wxString BuildRunBlock(const RunTarget& target, const RunEntryCode& code, const 
     if (!options.hasEntries) {
         block = "BEGIN\n" + profileStart + "\t" + Owner(target) + SqlName(target.object.name) + ";\n";
         if (options.profile)
-            return block + profileStop + "END;\n";
-        return block +
+            return block + profileStop + endTransaction + "END;\n";
+        return block + endTransaction +
                "EXCEPTION\nWHEN OTHERS THEN\ndbms_output.put_line('Error '||TO_CHAR(SQLCODE)||': "
                "'||SubStr(SQLERRM, 1, 255));\nRAISE;\nEND;\n";
     }

@@ -228,4 +228,14 @@ TEST(RunBlock, BlockCarriesTheCommitChoiceAndProfilerComment)
     o.commitChoice = 0;
     block = BuildRunBlock(target, code, call, true, o);
     EXPECT_TRUE(block.EndsWith("sys.dbms_profiler.stop_profiler;\nEND;\n")) << block;
+
+    // A unit without arguments (a procedure without parameters) too.
+    RunBlockOptions none;
+    none.hasEntries = false;
+    none.commitChoice = 1;
+    block = BuildRunBlock(target, RunEntryCode(), wxString(), true, none);
+    EXPECT_TRUE(block.StartsWith("BEGIN\n\tP;\nCOMMIT;\nEXCEPTION\n")) << block;
+    none.profile = true;
+    block = BuildRunBlock(target, RunEntryCode(), wxString(), true, none);
+    EXPECT_TRUE(block.EndsWith("\tP;\nsys.dbms_profiler.stop_profiler;\nCOMMIT;\nEND;\n")) << block;
 }
