@@ -86,6 +86,15 @@ wxBitmap ToolBitmap(const wxString& name, const wxArtID& fallback)
     return bmp.IsOk() ? bmp : wxArtProvider::GetBitmap(fallback, wxART_TOOLBAR, wxSize(20, 20));
 }
 
+// DBMS_DEBUG's namespace of a unit's breakpoints: stand-alone routines, then
+// triggers; package and type bodies otherwise.
+int BreakpointNameSpace(COMMOM::ObjectType type)
+{
+    if (type == COMMOM::OT_PROCEDURE || type == COMMOM::OT_FUNCTION)
+        return 1;
+    return type == COMMOM::OT_TRIGGER ? 3 : 2;
+}
+
 // A breakpoint or step that stopped at a breakpoint whose condition does not
 // hold is passed over as if the target were only starting.
 void PassOverFalseCondition(kxDebuger* engine, runtime_info& info)
@@ -495,6 +504,7 @@ void kxDebugPanel::Continue(int tool)
         if (kxSourcePanel* source = GetActiveSourcePanel()) {
             target.name = source->GetInfo().name;
             target.owner = source->GetInfo().owner;
+            target.name_space = BreakpointNameSpace(source->GetInfo().type);
             target.line = source->GetEditor()->GetCurrentLine() + 1 -
                           (source->GetInfo().type == COMMOM::OT_TRIGGER ? source->GetOffset() : 0);
         }
@@ -602,8 +612,7 @@ void kxDebugPanel::ToggleBreakpoint()
     const COMMOM::kxObjectInfo& unit = source->GetInfo();
     const int c = source->GetEditor()->GetCurrentLine();
     const bool trigger = unit.type == COMMOM::OT_TRIGGER;
-    const int nameSpace =
-        unit.type == COMMOM::OT_PROCEDURE || unit.type == COMMOM::OT_FUNCTION ? 1 : trigger ? 3 : 2;
+    const int nameSpace = BreakpointNameSpace(unit.type);
     const int line = c + 1 - (trigger ? source->GetOffset() : 0);
     try {
         if (source->GetEditor()->HasBreakpoint(c) || source->GetEditor()->HasBreakpointDisable(c)) {

@@ -170,6 +170,29 @@ int kxDebuger::ContinueExecution(int flags, runtime_info& info)
 
 int kxDebuger::ContinueToCursor(int flags, runtime_info& info, program_info& target)
 {
+    // Stepping to the line costs a round trip to the server for every line
+    // on the way, each loop pass included: the target runs there at full
+    // speed instead, to a breakpoint of its own taken off at the stop.
+    if (!target.name.empty() && target.line > 0 && target.name_space > 0) {
+        const int at = FindBreakpointAt(breakpoints, target.name, target.owner, target.line);
+        if (at >= 0 && breakpoints[at].status == 1 && breakpoints[at].condition.empty())
+            return ContinueExecution(kBreakNone | (flags & kBreakException), info);
+        int number = 0;
+        if (SetHiddenBreakpoint(target, number) == 0) {
+            const int result = ContinueExecution(kBreakNone | (flags & kBreakException), info);
+            try {
+                DeleteOnServer(number);
+            } catch (const kxConnection::exception& e) {
+                wxLogError(wxGetTranslation("kxDebuger::ClearBreakpoint : %s"), wxString(e));
+            }
+            // Arrived: the stop is the cursor's, no breakpoint of the user's.
+            if (result == 0 && info.reason == 3 && info.breakpoint == number) {
+                info.reason = 9;
+                info.breakpoint = 0;
+            }
+            return result;
+        }
+    }
     for (int n = 0;; ++n) {
         const int result = ContinueExecution(flags, info);
         if (n + 1 >= kMaxCursorSteps)
@@ -359,6 +382,25 @@ int kxDebuger::SetBreakpoint(int name_space, const wxString& name, const wxStrin
     breakpoints.push_back(bp);
     Announce(bp);
     return 0;
+}
+
+int kxDebuger::SetHiddenBreakpoint(const program_info& where, int& number)
+{
+    try {
+        DebugStatement st(*session, SQLBreakpoint);
+        st.BindInt(L":type", where.name_space);
+        st.BindText(L":name", where.name);
+        st.BindText(L":schema", where.owner);
+        st.BindInt(L":line", where.line);
+        st.OutInt(L":ret");
+        st.OutInt(L":bnum");
+        st.Execute();
+        number = st.Int(L":bnum");
+        return st.Int(L":ret");
+    } catch (const kxConnection::exception&) {
+        // Stepping there is the way left.
+        return -1;
+    }
 }
 
 int kxDebuger::SetBreakpointState(int number, bool enable)

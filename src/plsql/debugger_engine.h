@@ -85,6 +85,9 @@ public:
 private:
     void Announce(const breakpoint_info& bp);
     int SetBreakpointState(int number, bool enable);
+    // A server breakpoint that is in no list and announced to no one (Run to
+    // Cursor's); gives SET_BREAKPOINT's result.
+    int SetHiddenBreakpoint(const program_info& where, int& number);
     int DeleteOnServer(int number);
     int LocalValue(const wxString& name, wxString& value);
 

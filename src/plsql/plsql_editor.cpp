@@ -448,7 +448,12 @@ bool kxPLSQLSource::Compile(const kxObjectInfo& info, bool debug)
             LogWithTime(e);
         }
     }
-    refreshStatus(info);
+    // The bar tells of the page in front, as after a page change: a package
+    // whose spec is valid may have a body the server just kept invalid.
+    kxObjectInfo shown = info;
+    const int selected = GetSelection();
+    shown.type = plsql::PageType(info.type, selected == wxNOT_FOUND ? 0 : selected, pages);
+    refreshStatus(shown);
     return result;
 }
 

@@ -513,25 +513,25 @@ wxString BuildRunBlock(const RunTarget& target, const RunEntryCode& code, const 
         options.profile ? wxString::Format("sys.dbms_profiler.start_profiler('%s');\n",
                                            Quoted(options.profileComment))
                         : wxString();
-    const wxString profileStop = "sys.dbms_profiler.stop_profiler;\nEND;\n";
+    const wxString profileStop = "sys.dbms_profiler.stop_profiler;\n";
+    // The unit's changes and the profiler's rows end together, as chosen:
+    // left open, both would go with the next rollback or with the session.
+    const wxString endTransaction =
+        options.commitChoice == 1 ? "COMMIT;\n" : options.commitChoice == 2 ? "ROLLBACK;\n" : "";
     wxString block;
     if (!options.hasEntries) {
         block = "BEGIN\n" + profileStart + "\t" + Owner(target) + SqlName(target.object.name) + ";\n";
         if (options.profile)
-            return block + profileStop;
-        return block +
+            return block + profileStop + endTransaction + "END;\n";
+        return block + endTransaction +
                "EXCEPTION\nWHEN OTHERS THEN\ndbms_output.put_line('Error '||TO_CHAR(SQLCODE)||': "
                "'||SubStr(SQLERRM, 1, 255));\nRAISE;\nEND;\n";
     }
     block = "DECLARE\n" + code.declarations + "BEGIN\n" + profileStart + callText +
             "-- Output the results\n" + (dbmsMode ? code.dbmsOutput : code.bindOutput);
     if (options.profile)
-        return block + profileStop;
-    if (options.commitChoice == 1)
-        block += "COMMIT;\n";
-    else if (options.commitChoice == 2)
-        block += "ROLLBACK;\n";
-    return block +
+        return block + profileStop + endTransaction + "END;\n";
+    return block + endTransaction +
            "EXCEPTION\nWHEN OTHERS THEN\n\tdbms_output.put_line('Error '||TO_CHAR(SQLCODE)||': "
            "'||SubStr(SQLERRM, 1, 255));\nRAISE;\nEND;";
 }

@@ -12,8 +12,9 @@
 // a breakpoint toggled in the package's editor before any debugger ran
 // stops a debug run started from the run window, which asks nothing of a
 // unit compiled for debug and loads its block into the open Debug Manager;
-// the window goes on handling events while the target is waited for; and
-// closing the window ends the debugging session.
+// the window goes on handling events while the target is waited for; Run
+// to Cursor passes a loop as fast as a Continue would; and closing the
+// window ends the debugging session.
 #include <gtest/gtest.h>
 
 #include <wx/aui/auibook.h>
@@ -496,6 +497,54 @@ TEST_F(DebuggerTest, TheWindowHandlesEventsWhileTheTargetIsWaitedFor)
     ExpectStop(manager, "DBG_MAIN", 14);
     manager->Continue(kxDebugPanel::ID_CONTINUE);
     EXPECT_TRUE(manager->GetToolBar()->GetToolEnabled(kxDebugPanel::ID_RUN));
+    EXPECT_TRUE(answers.errors.empty()) << answers.errors[0];
+}
+
+TEST_F(DebuggerTest, RunToCursorPassesALoopAtOnceWithTheWindowAnswering)
+{
+    vz::test::ModalAnswers answers;
+    kxDebugPanel* manager = StartManager("VZ_DEBUG_CURSOR", "BEGIN\n  dbg_loop.run(20);\nEND;\n");
+    ASSERT_NE(manager, nullptr);
+    Run("CREATE OR REPLACE PACKAGE dbg_loop IS\n  PROCEDURE run(p_rows IN NUMBER);\nEND dbg_loop;");
+    Run("CREATE OR REPLACE PACKAGE BODY dbg_loop IS\n"       // 1
+        "  PROCEDURE run(p_rows IN NUMBER) IS\n"              // 2
+        "    v_sum NUMBER := 0;\n"                            // 3
+        "  BEGIN\n"                                           // 4
+        "    v_sum := 0;\n"                                   // 5
+        "    FOR i IN 1 .. p_rows LOOP\n"                     // 6
+        "      v_sum := v_sum + i;\n"                         // 7
+        "    END LOOP;\n"                                     // 8
+        "    DBMS_OUTPUT.PUT_LINE('sum=' || v_sum);\n"        // 9
+        "  END run;\n"                                        // 10
+        "END dbg_loop;");
+    manager->Run();
+    ExpectStop(manager, "DBG_LOOP", 5);
+
+    // The caret after the loop: twenty passes lie on the way.
+    manager->GetActiveSourcePanel()->GetEditor()->GotoLine(8);
+    {
+        StallMeter meter;
+        Pump(30);
+        const auto start = std::chrono::steady_clock::now();
+        manager->Continue(kxDebugPanel::ID_CURSOR);
+        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        // About what a Continue to a breakpoint there takes, not a round
+        // trip per line passed.
+        EXPECT_LT(seconds, 5.0);
+        EXPECT_GT(meter.ticks, 20);
+        EXPECT_LT(meter.longest, 300.0);
+    }
+    ExpectStop(manager, "DBG_LOOP", 9);
+    EXPECT_EQ(DebuggerPane()->GetStatusBar()->GetStatusText(2), "Reached a new line");
+    wxString sum;
+    EXPECT_EQ(Debuger()->GetValue("v_sum", sum), 0);
+    EXPECT_EQ(sum, "210");
+    // The cursor's stop leaves no breakpoint behind.
+    EXPECT_TRUE(Debuger()->Breakpoints().empty());
+    EXPECT_FALSE(manager->GetActiveSourcePanel()->GetEditor()->HasBreakpoint(8));
+    manager->Continue(kxDebugPanel::ID_CONTINUE);
+    EXPECT_TRUE(manager->GetToolBar()->GetToolEnabled(kxDebugPanel::ID_RUN));
+    EXPECT_NE(OutputLines().Index("sum=210"), wxNOT_FOUND);
     EXPECT_TRUE(answers.errors.empty()) << answers.errors[0];
 }
 

@@ -1,6 +1,7 @@
 // The stored-code editor and the invalid-objects tab on a sandbox session:
 // a package created in the editor shows its compile error at the error's
-// line and column and becomes VALID once fixed; the code explorer lists its
+// line and column and the body's status Invalid, and becomes VALID once
+// fixed; the code explorer lists its
 // members sorted and follows edits; the warnings setting goes to the server
 // and comes back; a Java source is created; three invalid units (one using
 // another) are compiled until all are valid.
@@ -197,6 +198,8 @@ TEST_F(PlsqlEditorTest, NewPackageShowsItsErrorThenCompilesValid)
     EXPECT_EQ(Rows(*Session(), "SELECT status FROM all_objects WHERE object_name = 'VZ_ACC_PKG' "
                                "AND object_type = 'PACKAGE BODY'"),
               "INVALID");
+    // The status bar says what the server kept, not the valid spec's state.
+    EXPECT_EQ(editor->m_statusBar->GetStatusText(2), "Status: Invalid");
     if (const char* shots = std::getenv("VZ_SCREENSHOT_DIR")) {
         editor->GetExplorer()->Parse();
         WaitForOutline(editor);
@@ -212,6 +215,7 @@ TEST_F(PlsqlEditorTest, NewPackageShowsItsErrorThenCompilesValid)
     EXPECT_EQ(Rows(*Session(), "SELECT object_type || ' ' || status FROM all_objects WHERE object_name = "
                                "'VZ_ACC_PKG' ORDER BY object_type"),
               "PACKAGE VALID|PACKAGE BODY VALID");
+    EXPECT_EQ(editor->m_statusBar->GetStatusText(2), "Status: Valid");
 
     // The outline: variables first, then procedures and functions by name;
     // the private helper carries the key image.

@@ -219,6 +219,23 @@ TEST(RunBlock, BlockCarriesTheCommitChoiceAndProfilerComment)
     o.profileComment = "it's";
     block = BuildRunBlock(target, code, call, true, o);
     EXPECT_NE(block.Find("sys.dbms_profiler.start_profiler('it''s');\n"), wxNOT_FOUND);
-    EXPECT_TRUE(block.EndsWith("sys.dbms_profiler.stop_profiler;\nEND;\n"));
-    EXPECT_EQ(block.Find("COMMIT"), wxNOT_FOUND);
+    // The choice applies after the profiler stopped, so its rows end with
+    // the unit's changes.
+    EXPECT_TRUE(block.EndsWith("sys.dbms_profiler.stop_profiler;\nCOMMIT;\nEND;\n")) << block;
+    o.commitChoice = 2;
+    block = BuildRunBlock(target, code, call, true, o);
+    EXPECT_TRUE(block.EndsWith("sys.dbms_profiler.stop_profiler;\nROLLBACK;\nEND;\n")) << block;
+    o.commitChoice = 0;
+    block = BuildRunBlock(target, code, call, true, o);
+    EXPECT_TRUE(block.EndsWith("sys.dbms_profiler.stop_profiler;\nEND;\n")) << block;
+
+    // A unit without arguments (a procedure without parameters) too.
+    RunBlockOptions none;
+    none.hasEntries = false;
+    none.commitChoice = 1;
+    block = BuildRunBlock(target, RunEntryCode(), wxString(), true, none);
+    EXPECT_TRUE(block.StartsWith("BEGIN\n\tP;\nCOMMIT;\nEXCEPTION\n")) << block;
+    none.profile = true;
+    block = BuildRunBlock(target, RunEntryCode(), wxString(), true, none);
+    EXPECT_TRUE(block.EndsWith("\tP;\nsys.dbms_profiler.stop_profiler;\nCOMMIT;\nEND;\n")) << block;
 }

@@ -4,7 +4,8 @@
 // that looks like code stays text; values come back after the window is
 // made anew; Cancel on the compile question starts no debug run; and the
 // snippet pane shows its catalog and pastes at the caret; NULL OUT values
-// show empty and an empty IN value passes NULL.
+// show empty and an empty IN value passes NULL; a profiled run with COMMIT
+// leaves its changes and its profiler run committed.
 #include <gtest/gtest.h>
 
 #include <wx/aui/aui.h>
@@ -17,6 +18,7 @@
 #include "grid/ez_grid.h"
 #include "plsql/cursor_viewer.h"
 #include "plsql/parameter_file.h"
+#include "plsql/profiler_tables.h"
 #include "plsql/run_window.h"
 #include "plsql/snippet_panel.h"
 #include "run_window_fixture.h"
@@ -65,7 +67,19 @@ protected:
             "  END IF;\n"
             "  dbms_output.put_line('nulls_out ran with ' || NVL(TO_CHAR(p_in), 'null'));\n"
             "END;",
+            "CREATE TABLE bonus_log (amount NUMBER)",
+            "CREATE OR REPLACE PROCEDURE log_bonus(p_amount IN NUMBER) IS\n"
+            "BEGIN\n"
+            "  FOR i IN 1 .. 3 LOOP\n"
+            "    INSERT INTO bonus_log VALUES (p_amount * i);\n"
+            "  END LOOP;\n"
+            "END;",
         });
+        std::unique_ptr<kxConnection> owner = dbtest::Connect(kUser, "pw");
+        std::vector<kxWValue> none;
+        for (const ProfilerObjectStatement& step : ProfilerObjectStatements())
+            owner->execute(step.sql, none);
+        owner->commit();
     }
 
     int Victims()
@@ -188,6 +202,29 @@ TEST_F(RunWindowTest, NullOutValuesShowEmptyAndEmptyInValuesPassNull)
     ASSERT_GE(lines.size(), 2u);
     EXPECT_TRUE(lines[lines.size() - 2].Contains("nulls_out ran with null")) << Log();
     EXPECT_TRUE(lines.Last().Contains("End Executing")) << Log();
+}
+
+TEST_F(RunWindowTest, AProfiledRunWithCommitLeavesItsChangesAndItsRunCommitted)
+{
+    kxPLSQLrun* run = Open("LOG_BONUS", COMMOM::OT_PROCEDURE);
+    run->SetParameterValue("P_AMOUNT", "40");
+    run->GetProfileCheck()->SetValue(true);
+    run->GetCommentText()->SetValue("bonus run");
+    run->GetCommitChoice()->SetSelection(1);
+    run->RunNormal();
+    EXPECT_FALSE(Log().Contains("ORA-")) << Log();
+
+    // Another session sees both at once.
+    std::unique_ptr<kxConnection> other = dbtest::Connect(kUser, "pw");
+    const auto one = [&](const char* sql) {
+        kxQuery q(other.get(), sql);
+        return q.eof() ? wxString() : wxString(q.readValue());
+    };
+    EXPECT_EQ(one("select sum(amount) from bonus_log"), "240");
+    EXPECT_EQ(one("select count(*) from plsql_profiler_runs where run_comment = 'bonus run'"), "1");
+    EXPECT_NE(one("select count(*) from plsql_profiler_data d join plsql_profiler_runs r on r.runid = d.runid "
+                  "where r.run_comment = 'bonus run'"),
+              "0");
 }
 
 TEST_F(RunWindowTest, ValuesComeBackInANewWindowAndResetEmptiesThem)
