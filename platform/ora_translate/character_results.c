@@ -228,8 +228,8 @@ result_length(Node *node)
 				Node	   *third = list_length(f->args) >= 3 ? strip_implicit(lthird(f->args)) : NULL;
 				double		most;
 
-				/* A NULL or missing replacement only removes. */
-				if (third && IsA(third, Const) && ((Const *) third)->constisnull)
+				/* A missing, NULL or '' (NULL to Oracle) replacement only removes. */
+				if (third && IsA(third, Const) && to < 0 && character_type(((Const *) third)->consttype))
 					to = 0;
 				if (from <= 0 || to < 0)
 					return ORACLE_VARCHAR2_MAX;

@@ -43,6 +43,7 @@ const struct {
     {"RTRIM(c)", "VARCHAR2|5"},
     {"TRANSLATE(v, 'abc', 'xy')", "VARCHAR2|10"},
     {"REPLACE(v, 'bc')", "VARCHAR2|10"},
+    {"REPLACE(v, 'b', '')", "VARCHAR2|10"},
     {"REPLACE(v, 'abc', 'z')", "VARCHAR2|10"},
     {"REPLACE(v, 'a', 'xyz')", "VARCHAR2|30"},
     {"REPLACE(v, 'ab', 'xyz')", "VARCHAR2|15"},
@@ -67,11 +68,11 @@ TEST_F(ConformanceCharacterResults, CreateTableAsSelectAndViewsKeepVarchar2Colum
                   expected);
     }
     // The values are those of the functions, whole.
-    EXPECT_EQ(s->Rows("SELECT c0, c1, c3, c4, c5, c6, c12, c15, c16, c18 FROM made"),
-              "xxxxxxxxxx|ab|xy |cabc|bcab|ABCABC|xyxy|xyzbcxyzbc|xyzcxyzc|ABCA");
-    EXPECT_EQ(s->Rows("SELECT c0, c1, c3, c15 FROM seen"), "xxxxxxxxxx|ab|xy |xyzbcxyzbc");
+    EXPECT_EQ(s->Rows("SELECT c0, c1, c3, c4, c5, c6, c12, c14, c16, c17, c19 FROM made"),
+              "xxxxxxxxxx|ab|xy |cabc|bcab|ABCABC|xyxy|acac|xyzbcxyzbc|xyzcxyzc|ABCA");
+    EXPECT_EQ(s->Rows("SELECT c0, c1, c3, c16 FROM seen"), "xxxxxxxxxx|ab|xy |xyzbcxyzbc");
     // Only the CLOB column has a LOB segment.
-    EXPECT_EQ(s->Rows("SELECT column_name FROM user_lobs WHERE table_name = 'MADE'"), "C19");
+    EXPECT_EQ(s->Rows("SELECT column_name FROM user_lobs WHERE table_name = 'MADE'"), "C20");
 }
 
 TEST_F(ConformanceCharacterResults, DbmsLobReadsABlob)
