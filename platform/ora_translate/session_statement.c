@@ -33,6 +33,7 @@
 #include "boolean_in_sql.h"
 #include "nested_table_equality.h"
 #include "char_in_list.h"
+#include "character_results.h"
 #include "date_literals.h"
 #include "datetime_results.h"
 #include "timestamp_text.h"
@@ -263,6 +264,7 @@ _PG_init(void)
 	nested_table_equality_init();
 	timestamp_text_init();
 	datetime_results_init();
+	character_results_init();
 	definer_rights_init();
 	/* Before the ANY privileges: its hook then runs inside theirs. */
 	sequence_rights_init();

@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "sandbox/name_cut.h"
+
 namespace sandbox {
 
 using namespace tok;
@@ -31,7 +33,7 @@ std::string LocalName(const std::string& text)
     }
     char hex[17];
     std::snprintf(hex, sizeof hex, "%016llx", h);
-    return text.substr(0, 40) + "~" + hex;
+    return CutOnCharacter(text, 40) + "~" + hex;
 }
 
 }  // namespace

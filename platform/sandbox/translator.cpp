@@ -45,6 +45,7 @@
 #include "sandbox/system_session.h"
 #include "sandbox/db_link_names.h"
 #include "sandbox/mview_ddl.h"
+#include "sandbox/name_cut.h"
 #include "sandbox/schema_collection_types.h"
 #include "sandbox/schema_objects.h"
 #include "sandbox/sql_tokens.h"
@@ -1238,10 +1239,7 @@ private:
 // without blanks.
 std::string Heading(const Toks& t, int b, int e)
 {
-    std::string h = HeadingText(t, b, e);
-    if (h.size() > 30)
-        h.resize(30);
-    return QuotedName(h);
+    return QuotedName(CutOnCharacter(HeadingText(t, b, e), 30));
 }
 
 // Gives unnamed expressions Oracle's headings and makes ROWID readable.

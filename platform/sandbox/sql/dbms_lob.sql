@@ -1,5 +1,5 @@
 -- DBMS_LOB over CLOB values (the server's text): reading (GETLENGTH, SUBSTR,
--- INSTR, COMPARE) and building a LOB held in a PL/SQL variable
+-- INSTR, COMPARE; of BLOBs too) and building a LOB held in a PL/SQL variable
 -- (CREATETEMPORARY, WRITEAPPEND, APPEND, WRITE, TRIM, FREETEMPORARY), which
 -- PL/SQL calls as procedures whose LOB is an IN OUT parameter. A LOB has no
 -- locator here: the translator refuses a write through a LOB selected from
@@ -130,6 +130,58 @@ BEGIN
   END IF;
   lob := substr(lob, 1, trunc(newlen)::int);
 END $$;
+
+-- The reading functions of a BLOB (the server's bytea): lengths, amounts
+-- and offsets count bytes, SUBSTR gives a RAW, and INSTR's pattern is a
+-- RAW (a character value given for it is read as hex digits, as Oracle
+-- converts it).
+CREATE OR REPLACE FUNCTION "SYS"."DBMS_LOB.GETLENGTH"(lob bytea) RETURNS numeric
+LANGUAGE sql IMMUTABLE SET search_path = pg_catalog RETURN octet_length(lob);
+
+CREATE OR REPLACE FUNCTION "SYS"."DBMS_LOB.SUBSTR"(lob bytea, amount numeric DEFAULT 32767, "offset" numeric DEFAULT 1)
+RETURNS "SYS"."RAW" LANGUAGE sql IMMUTABLE SET search_path = pg_catalog
+RETURN CASE WHEN amount >= 1 AND "offset" >= 1 AND amount <= 32767
+            THEN nullif(substr(lob, trunc("offset")::int, trunc(amount)::int), ''::bytea) END;
+
+CREATE OR REPLACE FUNCTION "SYS"."DBMS_LOB.INSTR"(lob bytea, pattern bytea, "offset" numeric DEFAULT 1,
+                                                  nth numeric DEFAULT 1)
+RETURNS numeric LANGUAGE plpgsql IMMUTABLE SET search_path = pg_catalog AS $$
+DECLARE
+  at integer := trunc("offset")::int;
+  k integer := 0;
+  p integer;
+BEGIN
+  IF lob IS NULL OR pattern IS NULL OR octet_length(pattern) = 0 OR "offset" < 1 OR nth < 1 THEN
+    RETURN NULL;
+  END IF;
+  LOOP
+    p := position(pattern IN substr(lob, at));
+    IF p = 0 THEN
+      RETURN 0;
+    END IF;
+    at := at + p - 1;
+    k := k + 1;
+    IF k >= nth THEN
+      RETURN at;
+    END IF;
+    at := at + 1;
+  END LOOP;
+END $$;
+
+CREATE OR REPLACE FUNCTION "SYS"."DBMS_LOB.INSTR"(lob bytea, pattern text, "offset" numeric DEFAULT 1,
+                                                  nth numeric DEFAULT 1)
+RETURNS numeric LANGUAGE sql IMMUTABLE SET search_path = pg_catalog
+RETURN "SYS"."DBMS_LOB.INSTR"(lob, "SYS"."HEXTORAW"(pattern)::bytea, "offset", nth);
+
+CREATE OR REPLACE FUNCTION "SYS"."DBMS_LOB.COMPARE"(lob_1 bytea, lob_2 bytea, amount numeric DEFAULT 18446744073709551615,
+                                                    offset_1 numeric DEFAULT 1, offset_2 numeric DEFAULT 1)
+RETURNS numeric LANGUAGE sql IMMUTABLE SET search_path = pg_catalog
+RETURN CASE WHEN amount >= 1 AND offset_1 >= 1 AND offset_2 >= 1 THEN
+  sign(CASE WHEN substr(lob_1, offset_1::int, least(amount, 2147483647)::int)
+                 = substr(lob_2, offset_2::int, least(amount, 2147483647)::int) THEN 0
+            WHEN substr(lob_1, offset_1::int, least(amount, 2147483647)::int)
+                 < substr(lob_2, offset_2::int, least(amount, 2147483647)::int) THEN -1
+            ELSE 1 END) END;
 
 -- EMPTY_CLOB(): a LOB of no characters, which is not NULL.
 CREATE OR REPLACE FUNCTION "SYS"."EMPTY_CLOB"() RETURNS text LANGUAGE sql IMMUTABLE RETURN '';

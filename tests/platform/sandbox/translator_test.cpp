@@ -199,3 +199,42 @@ TEST(SandboxTranslatorContract, SchemaQualifiedTablesWithColumnListsStayTables)
         EXPECT_NE(t.text.find(c.expected), std::string::npos) << c.sql << "\n -> " << t.text;
     }
 }
+
+namespace {
+
+// Whether every byte sequence of s is a whole UTF-8 character.
+bool WholeCharacters(const std::string& s)
+{
+    for (size_t i = 0; i < s.size();) {
+        const unsigned char c = static_cast<unsigned char>(s[i]);
+        const size_t n = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 0;
+        if (n == 0 || i + n > s.size())
+            return false;
+        for (size_t k = 1; k < n; ++k)
+            if ((static_cast<unsigned char>(s[i + k]) & 0xC0) != 0x80)
+                return false;
+        i += n;
+    }
+    return true;
+}
+
+}  // namespace
+
+TEST(SandboxTranslatorContract, NamesMadeFromTextEndOnWholeCharacters)
+{
+    sandbox::SessionState st;
+    st.user = "SCOTT";
+    // A remote table's local name keeps 40 bytes of "user/owner.table@link"
+    // when the whole is too long for a name: the 40th byte here falls at
+    // each place inside a character of two, three and four bytes.
+    for (const char* character : {"\xC3\xAB", "\xE5\x8C\x97", "\xF0\x9F\x98\x80"}) {
+        for (size_t fill = 30; fill < 40; ++fill) {
+            const std::string table = "\"" + std::string(fill, 'T') + character + std::string(30, 'x') + "\"";
+            SCOPED_TRACE(table);
+            const auto tr = sandbox::Translate("SELECT * FROM " + table + "@remote", st);
+            EXPECT_TRUE(WholeCharacters(tr.text)) << tr.text;
+            for (const auto& before : tr.before)
+                EXPECT_TRUE(WholeCharacters(before)) << before;
+        }
+    }
+}
