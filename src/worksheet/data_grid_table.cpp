@@ -339,7 +339,9 @@ void kxDataGridTable::AnnounceRows(int start)
 
 std::unique_ptr<kxBusyGuard> kxDataGridTable::BeginFetch()
 {
-    if (m_eof || !m_query)
+    // The table's own fetch holds the session while its progress box lets
+    // the idle fetch in: that is no other statement keeping the session.
+    if (m_eof || !m_query || m_fetching)
         return nullptr;
     m_busyRetry = false;
     kxConnection* session = m_query->GetConnection();
@@ -369,12 +371,14 @@ void kxDataGridTable::fetch()
         return;
     const int start = m_numFetched;
     wxStopWatch watch;
+    m_fetching = true;
     while (FetchRow()) {
         if (start != 0 && watch.Time() > kBatchMillis)
             break;
         if (!m_fetchAll && m_numFetched >= m_rowWindow)
             break;
     }
+    m_fetching = false;
     guard->Release();
     AnnounceRows(start);
 }
@@ -390,6 +394,7 @@ void kxDataGridTable::fetchAll()
     if (grid)
         grid->BeginBatch();
     std::unique_ptr<kxProgressDialog> box;
+    m_fetching = true;
     while (FetchRow()) {
         if (!box && grid && m_fetchAll && watch.Time() > kBatchMillis) {
             box = std::make_unique<kxProgressDialog>(grid, wxID_ANY);
@@ -402,6 +407,7 @@ void kxDataGridTable::fetchAll()
         if (!m_fetchAll && m_numFetched >= m_rowWindow)
             break;
     }
+    m_fetching = false;
     if (box) {
         box->Hide();
         box.release()->Destroy();

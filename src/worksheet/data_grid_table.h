@@ -104,7 +104,10 @@ public:
     // The rows held may not be all of the result: more to fetch, or a fetch failed.
     bool isPartial() const { return canFetchMoreRows() || m_failed; }
     bool fetchFailed() const { return m_failed; }
-    bool busyRetry() const { return m_busyRetry; }
+    // Another statement held the session at the last try and rows remain.
+    bool busyRetry() const { return m_busyRetry && !m_eof; }
+    // A fetch of this table is under way (its progress box lets events in).
+    bool isFetching() const { return m_fetching; }
     // The error of the failed fetch, as shown to the user.
     const wxString& fetchError() const { return m_error; }
     int numFetched() const { return m_numFetched; }
@@ -176,6 +179,7 @@ private:
     bool m_editable = false;
     bool m_failed = false;
     bool m_busyRetry = false;
+    bool m_fetching = false;
     wxString m_error;
     vzgrid::wxGridCellAttr* m_floatAttr = nullptr;
     vzgrid::wxGridCellAttr* m_textAttr = nullptr;
