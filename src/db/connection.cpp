@@ -10,6 +10,7 @@
 #include "db/password_dialog.h"
 #include "db/query.h"
 #include "db/session_watch.h"
+#include "db/transaction_watch.h"
 
 namespace {
 
@@ -323,6 +324,8 @@ void kxConnection::commit()
         throw NotConnectedException();
     if (!OCI_Commit(m_connection))
         ThrowException();
+    guard.Release();
+    transaction_watch::Notify(*this, TransactionEnd::Committed);
 }
 
 void kxConnection::rollback()
@@ -333,6 +336,8 @@ void kxConnection::rollback()
         throw NotConnectedException();
     if (!OCI_Rollback(m_connection))
         ThrowException();
+    guard.Release();
+    transaction_watch::Notify(*this, TransactionEnd::RolledBack);
 }
 
 OCI_Statement* kxConnection::GetStatement()

@@ -260,7 +260,7 @@ kxQuery::kxQuery(kxConnection* connection, const char* sql, kxValueList& values)
 
 kxQuery::kxQuery(kxConnection* connection, const wxString& sql, const kxNamedTexts& binds,
                  int fetchSize)
-    : m_connection(connection), m_fetchSize(fetchSize)
+    : m_connection(connection), m_fetchSize(fetchSize), m_namedBinds(binds)
 {
     kxValueList none;
     m_namedTexts = &binds;

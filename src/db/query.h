@@ -69,6 +69,9 @@ public:
 
     kxConnection* GetConnection() const { return m_connection; }
     const wxString& GetSql() const { return m_sql; }
+    // The texts bound by name when the query ran (empty for other queries):
+    // running it again needs them again.
+    const kxNamedTexts& GetNamedBinds() const { return m_namedBinds; }
     unsigned int GetStatementType() const { return m_type; }
     bool HasOut() const { return m_hasOut; }
 
@@ -115,4 +118,5 @@ private:
     bool m_detached = false;
     // Only while the named-text constructor runs.
     const kxNamedTexts* m_namedTexts = nullptr;
+    kxNamedTexts m_namedBinds;
 };

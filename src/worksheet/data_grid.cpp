@@ -155,7 +155,7 @@ void kxDataGrid::OnIdle(wxIdleEvent& event)
         StopIdle();
         return;
     }
-    if (m_retry.IsRunning() || !table->needsMoreRowsFetched())
+    if (m_retry.IsRunning() || table->isFetching() || !table->needsMoreRowsFetched())
         return;
     table->fetch();
     if (table->busyRetry())

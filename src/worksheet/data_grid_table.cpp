@@ -241,6 +241,7 @@ void kxDataGridTable::Clear()
     m_fetchAll = false;
     ResetRowState();
     m_savedValues.clear();
+    m_written.clear();
     m_rows.clear();
     m_rows.shrink_to_fit();
     if (rows > 0)
@@ -339,7 +340,9 @@ void kxDataGridTable::AnnounceRows(int start)
 
 std::unique_ptr<kxBusyGuard> kxDataGridTable::BeginFetch()
 {
-    if (m_eof || !m_query)
+    // The table's own fetch holds the session while its progress box lets
+    // the idle fetch in: that is no other statement keeping the session.
+    if (m_eof || !m_query || m_fetching)
         return nullptr;
     m_busyRetry = false;
     kxConnection* session = m_query->GetConnection();
@@ -369,12 +372,14 @@ void kxDataGridTable::fetch()
         return;
     const int start = m_numFetched;
     wxStopWatch watch;
+    m_fetching = true;
     while (FetchRow()) {
         if (start != 0 && watch.Time() > kBatchMillis)
             break;
         if (!m_fetchAll && m_numFetched >= m_rowWindow)
             break;
     }
+    m_fetching = false;
     guard->Release();
     AnnounceRows(start);
 }
@@ -390,6 +395,7 @@ void kxDataGridTable::fetchAll()
     if (grid)
         grid->BeginBatch();
     std::unique_ptr<kxProgressDialog> box;
+    m_fetching = true;
     while (FetchRow()) {
         if (!box && grid && m_fetchAll && watch.Time() > kBatchMillis) {
             box = std::make_unique<kxProgressDialog>(grid, wxID_ANY);
@@ -402,6 +408,7 @@ void kxDataGridTable::fetchAll()
         if (!m_fetchAll && m_numFetched >= m_rowWindow)
             break;
     }
+    m_fetching = false;
     if (box) {
         box->Hide();
         box.release()->Destroy();

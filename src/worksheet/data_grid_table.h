@@ -72,6 +72,17 @@ public:
     wxString RowIdOf(int row);
     // The row held with this ROWID, or -1.
     int FindRowId(const wxString& rowid);
+    // What the grid wrote since the session last committed or rolled back.
+    bool HasWrites() const { return !m_written.empty(); }
+    // The session committed: what was written stays.
+    void ForgetWrites() { m_written.clear(); }
+    // The session rolled back: the edits not yet written go, and every row
+    // the grid wrote shows again what the database holds now (changed rows
+    // their values from before the first write, inserted rows go, deleted
+    // rows come back in place), without running a statement. Answers where
+    // the row at `cursor` is now: its new place, or the row now at its place
+    // when it went; -1 for none.
+    int UndoWrites(int cursor);
     // The table written to, as SQL text (names quoted where they need it).
     wxString GetTableName();
     wxString BuildUpdateStatement(kxValueList& binds);
@@ -104,7 +115,10 @@ public:
     // The rows held may not be all of the result: more to fetch, or a fetch failed.
     bool isPartial() const { return canFetchMoreRows() || m_failed; }
     bool fetchFailed() const { return m_failed; }
-    bool busyRetry() const { return m_busyRetry; }
+    // Another statement held the session at the last try and rows remain.
+    bool busyRetry() const { return m_busyRetry && !m_eof; }
+    // A fetch of this table is under way (its progress box lets events in).
+    bool isFetching() const { return m_fetching; }
     // The error of the failed fetch, as shown to the user.
     const wxString& fetchError() const { return m_error; }
     int numFetched() const { return m_numFetched; }
@@ -162,6 +176,19 @@ private:
     void LogRowError(const wxString& message);
     kxConnection* Session() const;
 
+    // One write of the grid, kept until the session's transaction ends.
+    struct Written {
+        enum class Kind { Changed, Inserted, Deleted };
+        Kind kind;
+        int row;  // its place when written
+        // Changed and Deleted: the row as the database held it before.
+        std::vector<std::unique_ptr<kxWValue>> before;
+    };
+    // The row as the database holds it: its unwritten edits left out.
+    std::vector<std::unique_ptr<kxWValue>> StoredValues(int row);
+    void NoteWrite(Written::Kind kind, int row, std::vector<std::unique_ptr<kxWValue>> before = {});
+    std::vector<Written> m_written;
+
     bool m_dirty = false;
     bool m_newRow = false;
     int m_editRow = -1;
@@ -176,6 +203,7 @@ private:
     bool m_editable = false;
     bool m_failed = false;
     bool m_busyRetry = false;
+    bool m_fetching = false;
     wxString m_error;
     vzgrid::wxGridCellAttr* m_floatAttr = nullptr;
     vzgrid::wxGridCellAttr* m_textAttr = nullptr;

@@ -310,6 +310,9 @@ bool kxDataGridTable::Writeback()
     kxValueList binds;
     const bool insert = m_newRow;
     const wxString sql = insert ? BuildInsertStatement(binds) : BuildUpdateStatement(binds);
+    std::vector<std::unique_ptr<kxWValue>> before;
+    if (!insert)
+        before = StoredValues(row);
     std::unique_ptr<kxQuery> write = RunWrite(sql, binds);
     if (!write)
         return false;
@@ -338,6 +341,7 @@ bool kxDataGridTable::Writeback()
             return false;
         }
     }
+    NoteWrite(insert ? Written::Kind::Inserted : Written::Kind::Changed, row, std::move(before));
     ResetRowState();
     return true;
 }
@@ -485,6 +489,7 @@ bool kxDataGridTable::DeleteRows(size_t pos, size_t numRows)
     kxWValue scratch;
     const kxWValue* rowid = Cell(row, m_numCols - 1, scratch);
     kxValueList binds{rowid ? kxWValue(*rowid) : kxWValue()};
+    std::vector<std::unique_ptr<kxWValue>> before = StoredValues(row);
     std::unique_ptr<kxQuery> del =
         RunWrite(wxString::Format("DELETE %s WHERE ROWID = :ID<CHAR[25]>", GetTableName()), binds);
     if (!del)
@@ -496,6 +501,7 @@ bool kxDataGridTable::DeleteRows(size_t pos, size_t numRows)
             touched));
         return false;
     }
+    NoteWrite(Written::Kind::Deleted, row, std::move(before));
     RemoveRow(row);
     return true;
 }

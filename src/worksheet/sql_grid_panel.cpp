@@ -1,17 +1,22 @@
 #include "worksheet/sql_grid_panel.h"
 
+#include <wx/app.h>
 #include <wx/artprov.h>
 #include <wx/menu.h>
 #include <wx/propgrid/advprops.h>
 #include <wx/propgrid/propgrid.h>
 #include <wx/sizer.h>
 #include <wx/stattext.h>
+#include <wx/thread.h>
 #include <wx/toolbar.h>
+
+#include <algorithm>
 
 #include "core/art.h"
 #include "db/connection.h"
 #include "db/db_host.h"
 #include "db/query.h"
+#include "db/transaction_watch.h"
 #include "worksheet/data_grid.h"
 #include "worksheet/data_grid_table.h"
 #include "worksheet/result_tab.h"
@@ -23,6 +28,47 @@ wxDEFINE_EVENT(wxEVT_DATAEXPAND_EVENT, wxCommandEvent);
 namespace {
 
 const wxSize kToolSize(22, 22);
+
+// The result tabs alive, to be told when their session's transaction ends.
+std::vector<kxSqlGridPanel*>& LivePanels()
+{
+    static std::vector<kxSqlGridPanel*> panels;
+    return panels;
+}
+
+void TellPanels(const kxConnection* session, TransactionEnd end)
+{
+    // A copy: a tab may go while another reacts.
+    const std::vector<kxSqlGridPanel*> panels = LivePanels();
+    for (kxSqlGridPanel* panel : panels) {
+        const auto& live = LivePanels();
+        if (std::find(live.begin(), live.end(), panel) == live.end())
+            continue;
+        kxQuery* query = panel->GetQuery();
+        if (!query || query->GetConnection() != session)
+            continue;
+        if (end == TransactionEnd::RolledBack)
+            panel->SessionRolledBack();
+        else if (kxDataGridTable* table = panel->GetTable())
+            table->ForgetWrites();
+    }
+}
+
+void WatchTransactions()
+{
+    static bool watching = false;
+    if (watching)
+        return;
+    watching = true;
+    transaction_watch::Watch([](kxConnection& session, TransactionEnd end) {
+        const kxConnection* which = &session;
+        if (wxIsMainThread())
+            TellPanels(which, end);
+        else if (wxTheApp)
+            // A worksheet run ended it: the tabs hear it on their own thread.
+            wxTheApp->CallAfter([which, end] { TellPanels(which, end); });
+    });
+}
 
 // The program's own picture where it has one, else the theme's.
 wxBitmapBundle ToolArt(const wxString& name, const wxArtID& fallback)
@@ -96,10 +142,29 @@ kxSqlGridPanel::kxSqlGridPanel(wxWindow* parent, kxQuery* query, int id, bool ta
          },
          ID_LAST);
 
+    // F5, as the Rerun tool's tip says, wherever the focus is in the tab.
+    Bind(wxEVT_CHAR_HOOK, [this](wxKeyEvent& event) {
+        if (event.GetKeyCode() == WXK_F5 && event.GetModifiers() == wxMOD_NONE && m_query &&
+            m_tools->GetToolEnabled(ID_REFRESH)) {
+            Rerun();
+            return;
+        }
+        event.Skip();
+    });
+
+    WatchTransactions();
+    LivePanels().push_back(this);
+
     if (query)
         Attach(query, query->m_editable);
     else
         EnableRowTools();
+}
+
+kxSqlGridPanel::~kxSqlGridPanel()
+{
+    auto& live = LivePanels();
+    live.erase(std::remove(live.begin(), live.end(), this), live.end());
 }
 
 void kxSqlGridPanel::BuildTools(bool tableData)
@@ -214,7 +279,8 @@ void kxSqlGridPanel::SetQuery(kxQuery* query, bool editable)
     Layout();
 }
 
-void kxSqlGridPanel::SetSQL(const wxString& sql, bool editable, kxConnection* session)
+void kxSqlGridPanel::SetSQL(const wxString& sql, bool editable, kxConnection* session,
+                            const std::vector<std::pair<wxString, wxString>>& binds)
 {
     if (!session)
         session = ResultSession();
@@ -222,8 +288,13 @@ void kxSqlGridPanel::SetSQL(const wxString& sql, bool editable, kxConnection* se
     try {
         if (!session)
             throw NotConnectedException();
-        kxValueList none;
-        auto* query = new kxQuery(session, sql, none);
+        kxQuery* query = nullptr;
+        if (binds.empty()) {
+            kxValueList none;
+            query = new kxQuery(session, sql, none);
+        } else {
+            query = new kxQuery(session, sql, binds, session->GetFetchSize());
+        }
         SetQuery(query, editable);
     } catch (const kxConnection::exception& e) {
         m_tools->Enable(false);
@@ -466,63 +537,55 @@ bool kxSqlGridPanel::Rollback()
         kxBusyGuard guard(*session);
         guard.TakeOrThrow(wxS("ROLLBACK"));
         guard.Release();
+        // Every result tab of the session, this one too, hears of it and
+        // shows its written rows as they are now (SessionRolledBack).
         session->rollback();
     } catch (const kxConnection::exception& e) {
         LogError(e);
         return false;
     }
-    Reload();
     return true;
 }
 
-void kxSqlGridPanel::Reload()
+void kxSqlGridPanel::SessionRolledBack()
 {
     kxDataGridTable* table = GetTable();
-    if (!table || !m_query)
+    if (!table || (!table->HasWrites() && table->EditRow() < 0))
         return;
-    // The cursor row is known again by its ROWID: a rolled-back insert is
-    // gone, and the rows need not come back in the same order.
+    if (m_grid->IsCellEditControlEnabled()) {
+        // The typed text was never stored: it must not be stored now either.
+        if (vzgrid::wxGridCellEditor* editor =
+                m_grid->GetCellEditor(m_grid->GetGridCursorRow(), m_grid->GetGridCursorCol())) {
+            editor->Reset();
+            editor->DecRef();
+        }
+        m_grid->DisableCellEditControl();
+    }
     const int row = m_grid->GetGridCursorRow();
-    const int col = m_grid->GetGridCursorCol();
-    const wxString rowid = table->RowIdOf(row);
-    const int held = table->numFetched();
-    wxWindow* focus = FindFocus();
-    const bool focused = focus && (focus == m_grid || m_grid->IsDescendant(focus));
-
-    // Copied: the query goes with the old grid before the new one runs.
-    const wxString sql = m_query->GetSql();
-    SetSQL(sql, m_query->m_editable, ResultSession());
-    table = GetTable();
-    if (!table)
-        return;  // the query failed: the reason is in the Output pane
-    // The rows the user had in hand come back at once, so that the cursor
-    // can be put back among them.
-    table->fetchRows(held);
-    const int rows = m_grid->GetNumberRows();
-    if (rows == 0 || row < 0)
-        return;
-    int target = table->FindRowId(rowid);
-    if (target < 0)
-        target = std::min(row, rows - 1);
-    const int targetCol = std::min(std::max(col, 0), m_grid->GetNumberCols() - 1);
-    if (targetCol < 0)
-        return;
-    m_grid->SetGridCursor(target, targetCol);
-    m_grid->MakeCellVisible(target, targetCol);
+    const int col = std::max(m_grid->GetGridCursorCol(), 0);
+    const int target = table->UndoWrites(row);
+    if (target >= 0 && col < m_grid->GetNumberCols()) {
+        m_grid->SetGridCursor(target, col);
+        m_grid->MakeCellVisible(target, col);
+    }
     m_grid->GetGridRowLabelWindow()->Refresh();
-    if (focused)
-        m_grid->SetFocus();
+    m_tools->EnableTool(ID_UNDO, false);
+    if (IsFormShown())
+        PopulateForm(m_grid->GetGridCursorRow());
+    UpdateStatus(m_grid->GetGridCursorRow());
 }
 
 void kxSqlGridPanel::Rerun()
 {
     if (!m_query)
         return;
+    // Copied: the query goes with the old grid before the new one runs.
     const wxString sql = m_query->GetSql();
+    const kxNamedTexts binds = m_query->GetNamedBinds();
     const bool editable = m_query->m_editable;
     kxConnection* session = ResultSession();
     ShowForm(false);
-    SetSQL(sql, editable, session);
+    SetSQL(sql, editable, session, binds);
 }
 
 bool kxSqlGridPanel::IsFormShown() const

@@ -6,6 +6,9 @@
 // the query.
 #include <wx/panel.h>
 
+#include <utility>
+#include <vector>
+
 
 class kxQuery;
 class kxDataGrid;
@@ -61,6 +64,7 @@ public:
     // table-data layout (a table editor's Data page) has the filter tool and
     // no expand tool; `query` may then be null until SetQuery.
     kxSqlGridPanel(wxWindow* parent, kxQuery* query, int id = wxID_ANY, bool tableData = false);
+    ~kxSqlGridPanel() override;
 
     kxDataGrid* GetGrid() const { return m_grid; }
     // The table shown, or null (no grid, or not yet a query).
@@ -71,8 +75,10 @@ public:
     bool IsResultEditable() const;
 
     // Replaces the rows by those of `sql`, run on `session`, or on the
-    // session of the rows shown when it is null; errors go to the Output pane.
-    void SetSQL(const wxString& sql, bool editable, kxConnection* session = nullptr);
+    // session of the rows shown when it is null, each text of `binds` bound
+    // to its ":name"; errors go to the Output pane.
+    void SetSQL(const wxString& sql, bool editable, kxConnection* session = nullptr,
+                const std::vector<std::pair<wxString, wxString>>& binds = {});
     // The same for a query already run, which the panel takes over.
     void SetQuery(kxQuery* query, bool editable);
     void ToggleFilter(bool active);
@@ -93,13 +99,20 @@ public:
     // Writes the edited row back, then commits the result's own session;
     // false when either failed (the reason is in the Output pane).
     bool Commit();
-    // Rolls the result's own session back without writing the edited row,
-    // then reads the rows again, so that they show what the session now
-    // holds; the cursor stays on its row where that row still exists. A
+    // Rolls the result's own session back without writing the edited row.
+    // Every result tab of the session then shows its written rows as the
+    // database holds them (see SessionRolledBack); nothing runs again. A
     // failed rollback leaves everything as it was.
     bool Rollback();
-    // Runs the query again on its own session.
+    // Runs the query again on its own session, with the bind values of the
+    // run that made it.
     void Rerun();
+    // The result's session rolled back (by this tab, the Session menu or a
+    // worksheet): the unwritten edits go, the rows the grid wrote show what
+    // the database holds again, the cursor stays on its row where it still
+    // exists, and the markers and Undo go. A tab that wrote nothing keeps
+    // its rows as they are.
+    void SessionRolledBack();
     void ShowForm(bool form);
     bool IsFormShown() const;
     wxPropertyGrid* GetForm() const { return m_form; }
@@ -111,7 +124,6 @@ private:
     void BuildTools(bool tableData);
     void Attach(kxQuery* query, bool editable);
     void DropGrid();
-    void Reload();
     void EnableRowTools();
     void UpdateStatus(int row);
     void PopulateFormColumns();

@@ -6,12 +6,17 @@
 
 #include <wx/ffile.h>
 #include <wx/notebook.h>
+#include <wx/propgrid/propgrid.h>
+#include <wx/stopwatch.h>
+#include <wx/toolbar.h>
 #include <wx/statusbr.h>
 #include <wx/testing.h>
 #include <wx/stc/stc.h>
 #include <wx/textctrl.h>
 
+#include <atomic>
 #include <functional>
+#include <thread>
 
 #include "connection_sandbox.h"
 #include "core/date_text.h"
@@ -26,6 +31,7 @@
 #include "worksheet/cell_data_dialog.h"
 #include "worksheet/data_grid.h"
 #include "worksheet/data_grid_table.h"
+#include "worksheet/param_dialog.h"
 #include "worksheet/result_cell_editors.h"
 #include "worksheet/result_tab.h"
 #include "worksheet/sql_grid_panel.h"
@@ -112,6 +118,7 @@ protected:
               "to_timestamp('2001-02-03 04:05:06', 'yyyy-mm-dd hh24:mi:ss'))",
               "insert into docs values (1, 'first text')",
               "insert into docs values (2, 'second text')",
+              "create sequence v_seq nocache",
               "commit"})
             kxQuery(s.get(), wxString(sql));
     }
@@ -170,6 +177,40 @@ protected:
                 return r;
         ADD_FAILURE() << "no row " << empno;
         return 0;
+    }
+
+    // Every cell of the grid, row by row.
+    static std::vector<wxString> Cells(kxDataGrid* grid)
+    {
+        std::vector<wxString> cells;
+        for (int r = 0; r < grid->GetNumberRows(); ++r)
+            for (int c = 0; c < grid->GetNumberCols(); ++c)
+                cells.push_back(grid->GetCellValue(r, c));
+        return cells;
+    }
+
+    static wxToolBar* Tools(wxWindow* tab)
+    {
+        for (wxWindow* child : tab->GetChildren())
+            if (auto* bar = dynamic_cast<wxToolBar*>(child))
+                return bar;
+        ADD_FAILURE() << "no tool bar";
+        return nullptr;
+    }
+
+    // Whether another session can lock the rows of emp that match at once.
+    bool FreeToLock(const wxString& where)
+    {
+        try {
+            kxQuery q(watcher.get(), "select empno from emp where " + where + " for update nowait");
+            q.eof();
+        } catch (const kxConnection::exception& e) {
+            ADD_FAILURE() << wxString(e);
+            watcher->rollback();
+            return false;
+        }
+        watcher->rollback();
+        return true;
     }
 
     wxString Seen(const wxString& sql)
@@ -404,48 +445,222 @@ TEST_F(ResultEditTest, RollbackShowsWhatTheSessionHoldsWithTheCursorStillOnItsRo
     kxSqlGridPanel* tab = Run("select * from emp order by empno;\n");
     ASSERT_NE(tab, nullptr);
     Pump(200);
-    wxToolBar* tools = nullptr;
-    for (wxWindow* child : tab->GetChildren())
-        if (auto* bar = dynamic_cast<wxToolBar*>(child))
-            tools = bar;
-    ASSERT_NE(tools, nullptr);
+    wxToolBar* tools = Tools(tab);
     kxDataGrid* grid = tab->GetGrid();
+    kxQuery* query = tab->GetQuery();
+    const std::vector<wxString> fetched = Cells(grid);
     const int rows = grid->GetNumberRows();
     ASSERT_GT(rows, 10);
 
-    // One row changed and one inserted above the cursor's, both written back.
+    // One row changed twice, one deleted and one inserted above the
+    // cursor's, all written back; the cursor row is then being typed into.
     Type(grid, RowOf(grid, 7372), 1, "CHANGED");
+    grid->SetGridCursor(RowOf(grid, 7374), 1);
+    Type(grid, RowOf(grid, 7372), 1, "AGAIN");
+    grid->SetGridCursor(RowOf(grid, 7371), 1);
+    ASSERT_TRUE(tab->DeleteRecord()) << output.All();
     grid->SetGridCursor(0, 0);
     ASSERT_TRUE(tab->InsertRecord());
     Type(grid, 0, 0, "7000");
     Type(grid, 0, 1, "NEW");
-    grid->SetGridCursor(RowOf(grid, 7380), 2);
+    grid->SetGridCursor(RowOf(grid, 7373), 2);
     Pump(50);
-    ASSERT_EQ(grid->GetNumberRows(), rows + 1);
+    ASSERT_EQ(grid->GetNumberRows(), rows);
     ASSERT_FALSE(grid->getDataGridTable()->isNew()) << output.All();
+    Type(grid, RowOf(grid, 7373), 2, "5");
     ASSERT_TRUE(tools->GetToolEnabled(kxSqlGridPanel::ID_UNDO));
 
     // A rollback the busy session refuses leaves the screen as it was.
     {
-        kxBusyGuard busy(*tab->GetQuery()->GetConnection());
+        kxBusyGuard busy(*query->GetConnection());
         ASSERT_EQ(busy.Take(), wxSEMA_NO_ERROR);
         EXPECT_FALSE(tab->Rollback());
     }
-    EXPECT_EQ(tab->GetGrid(), grid);
-    EXPECT_EQ(grid->GetCellValue(RowOf(grid, 7372), 1), "CHANGED");
+    EXPECT_EQ(grid->GetCellValue(RowOf(grid, 7372), 1), "AGAIN");
+    EXPECT_EQ(grid->GetCellValue(0, 1), "NEW");
     EXPECT_TRUE(tools->GetToolEnabled(kxSqlGridPanel::ID_UNDO));
 
     output.errors.clear();
     ASSERT_TRUE(tab->Rollback()) << output.All();
-    grid = tab->GetGrid();
-    ASSERT_NE(grid, nullptr);
-    EXPECT_EQ(grid->GetNumberRows(), rows);
-    EXPECT_EQ(grid->GetCellValue(RowOf(grid, 7372), 1), "E3");
-    EXPECT_EQ(grid->GetCellValue(grid->GetGridCursorRow(), 0), "7380");
+    // The same rows, not read again: every cell as fetched.
+    EXPECT_EQ(tab->GetGrid(), grid);
+    EXPECT_EQ(tab->GetQuery(), query);
+    EXPECT_EQ(Cells(grid), fetched);
+    EXPECT_EQ(grid->GetCellValue(grid->GetGridCursorRow(), 0), "7373");
     EXPECT_EQ(grid->GetGridCursorCol(), 2);
+    EXPECT_FALSE(grid->IsCellEditControlEnabled());
     EXPECT_FALSE(grid->getDataGridTable()->isDirty());
     EXPECT_FALSE(tools->GetToolEnabled(kxSqlGridPanel::ID_UNDO));
+    EXPECT_EQ(Seen("select ename from emp where empno = 7372"), "E3");
+    // Nothing was locked again: another session takes the rows at once.
+    EXPECT_TRUE(FreeToLock("1 = 1"));
     EXPECT_TRUE(output.errors.empty()) << output.All();
+
+    // The row restored is written as any other.
+    Type(grid, RowOf(grid, 7371), 1, "BACK");
+    grid->SetGridCursor(0, 0);
+    ASSERT_TRUE(tab->Commit()) << output.All();
+    EXPECT_EQ(Seen("select ename from emp where empno = 7371"), "BACK");
+    Type(grid, RowOf(grid, 7371), 1, "E2");
+    grid->SetGridCursor(0, 0);
+    ASSERT_TRUE(tab->Commit()) << output.All();
+}
+
+// The rows stay where the session waits for nothing: another session's
+// update waiting on them goes through at once and finds them free after.
+TEST_F(ResultEditTest, RollbackOfAForUpdateResultLeavesItsRowsFree)
+{
+    kxSqlGridPanel* tab = Run("select * from emp where empno < 7375 for update;\n");
+    ASSERT_NE(tab, nullptr);
+    Pump(200);
+    kxDataGrid* grid = tab->GetGrid();
+    const std::vector<wxString> fetched = Cells(grid);
+    ASSERT_EQ(grid->GetNumberRows(), 5);
+
+    std::atomic<bool> updated{false};
+    std::unique_ptr<kxConnection> other = dbtest::Connect("WS_EDIT_GUI", "pw");
+    std::thread waiting([&] {
+        kxQuery(other.get(), wxString("update emp set sal = sal where empno < 7375"));
+        updated = true;
+        // Long enough for a query run again to wait for this transaction.
+        wxMilliSleep(1500);
+        other->rollback();
+    });
+    wxMilliSleep(300);
+    ASSERT_FALSE(updated);
+
+    wxStopWatch watch;
+    const bool rolledBack = tab->Rollback();
+    const long took = watch.Time();
+    while (!updated && watch.Time() < 5000)
+        wxMilliSleep(10);
+    waiting.join();
+    EXPECT_TRUE(rolledBack) << output.All();
+    EXPECT_TRUE(updated);
+    EXPECT_LT(took, 1000);
+    EXPECT_EQ(Cells(grid), fetched);
+    EXPECT_TRUE(FreeToLock("empno < 7375"));
+}
+
+// A result the grid wrote nothing to stays as it is: the query is not run
+// again, so neither its bind values nor a sequence matter.
+TEST_F(ResultEditTest, RollbackLeavesAResultThatWroteNothingAsItIsAndRerunKeepsItsBinds)
+{
+    class EnterEmpno : public wxExpectModalBase<kxParamGet, EnterEmpno> {
+    protected:
+        int OnInvoked(kxParamGet* dialog) const override
+        {
+            dialog->GetGrid()->SetPropertyValue("D", wxString("7372"));
+            return wxID_OK;
+        }
+    };
+    kxSqlGridPanel* numbered = Run("select v_seq.nextval from dual;\n");
+    ASSERT_NE(numbered, nullptr);
+    Pump(100);
+    const wxString number = numbered->GetGrid()->GetCellValue(0, 0);
+    ASSERT_TRUE(numbered->Rollback()) << output.All();
+    EXPECT_EQ(numbered->GetGrid()->GetCellValue(0, 0), number);
+    EXPECT_EQ(Seen("select v_seq.nextval from dual"), wxString::Format("%ld", wxAtol(number) + 1));
+
+    sheet->GetToolBar()->ToggleTool(kxSqlWindow::ID_SCAN_DEFINES, true);
+    sheet->GetEditor()->SetText("select * from emp where empno = :d");
+    wxCommandEvent run(wxEVT_MENU, kxSqlWindow::ID_RUN);
+    wxTEST_DIALOG(sheet->ProcessWindowEvent(run), EnterEmpno());
+    ASSERT_TRUE(wstest::SheetFrame::WaitRun(sheet));
+    sheet->GetToolBar()->ToggleTool(kxSqlWindow::ID_SCAN_DEFINES, false);
+    ASSERT_EQ(sheet->GetResultNotebook()->GetPageCount(), 1u);
+    auto* tab = dynamic_cast<kxSqlGridPanel*>(sheet->GetResultNotebook()->GetPage(0));
+    ASSERT_NE(tab, nullptr);
+    Pump(100);
+    ASSERT_EQ(tab->GetGrid()->GetNumberRows(), 1);
+    const bool editable = tab->IsResultEditable();
+    ASSERT_TRUE(tab->Rollback()) << output.All();
+    ASSERT_NE(tab->GetGrid(), nullptr);
+    EXPECT_EQ(tab->GetGrid()->GetNumberRows(), 1);
+    EXPECT_EQ(tab->GetGrid()->GetCellValue(0, 1), "E3");
+
+    // Rerun, by its tool and by F5 in the grid, with the value of the run.
+    const std::function<void()> reruns[] = {
+        [&] { tab->Rerun(); },
+        [&] {
+            wxWindow* cells = tab->GetGrid()->GetGridWindow();
+            wxKeyEvent f5(wxEVT_CHAR_HOOK);
+            f5.m_keyCode = WXK_F5;
+            f5.SetEventObject(cells);
+            f5.ResumePropagation(wxEVENT_PROPAGATE_MAX);
+            cells->HandleWindowEvent(f5);
+        },
+    };
+    int n = 0;
+    for (const auto& rerun : reruns) {
+        const wxString name = wxString::Format("FRESH%d", ++n);
+        kxQuery(watcher.get(), "update emp set ename = '" + name + "' where empno = 7372");
+        watcher->commit();
+        rerun();
+        Pump(100);
+        ASSERT_NE(tab->GetGrid(), nullptr) << n << " " << output.All();
+        EXPECT_EQ(tab->GetGrid()->GetNumberRows(), 1) << n << " " << output.All();
+        EXPECT_EQ(tab->GetGrid()->GetCellValue(0, 1), name) << n;
+        EXPECT_EQ(tab->IsResultEditable(), editable) << n;
+    }
+    EXPECT_TRUE(output.errors.empty()) << output.All();
+    kxQuery(watcher.get(), wxString("update emp set ename = 'E3' where empno = 7372"));
+    watcher->commit();
+}
+
+// A rollback is the session's: every result tab of it shows its written
+// rows as before, however it was rolled back; a commit ends what they keep.
+TEST_F(ResultEditTest, EveryResultTabOfTheSessionHearsItsRollbackAndCommit)
+{
+    kxSqlGridPanel* emps = Run("select * from emp order by empno;\nselect * from docs order by id;\n");
+    ASSERT_NE(emps, nullptr);
+    ASSERT_EQ(sheet->GetResultNotebook()->GetPageCount(), 2u);
+    auto* docs = dynamic_cast<kxSqlGridPanel*>(sheet->GetResultNotebook()->GetPage(1));
+    ASSERT_NE(docs, nullptr);
+    Pump(200);
+    kxSqlWindow* other = frame->AddSheet();
+    ASSERT_NE(other, nullptr);
+    ASSERT_EQ(other->GetConnection(), sheet->GetConnection());
+    const std::vector<wxString> empsFetched = Cells(emps->GetGrid());
+    const std::vector<wxString> docsFetched = Cells(docs->GetGrid());
+
+    const auto write = [&](const wxString& name) {
+        Type(emps->GetGrid(), RowOf(emps->GetGrid(), 7373), 1, name);
+        emps->GetGrid()->SetGridCursor(0, 0);
+        Type(docs->GetGrid(), 0, 0, "9");
+        docs->GetGrid()->SetGridCursor(1, 0);
+        Pump(50);
+        ASSERT_FALSE(emps->GetGrid()->getDataGridTable()->isDirty()) << output.All();
+        ASSERT_FALSE(docs->GetGrid()->getDataGridTable()->isDirty()) << output.All();
+        ASSERT_EQ(docs->GetGrid()->GetCellValue(0, 0), "9");
+    };
+    const auto runIn = [](kxSqlWindow* sheet, const wxString& text) {
+        sheet->GetEditor()->SetText(text);
+        sheet->Executing();
+        ASSERT_TRUE(wstest::SheetFrame::WaitRun(sheet));
+        Pump(50);
+    };
+
+    write("ROLLED");
+    runIn(other, "rollback;\n");
+    EXPECT_EQ(Cells(emps->GetGrid()), empsFetched);
+    EXPECT_EQ(Cells(docs->GetGrid()), docsFetched);
+
+    // Committed, the rows stay as written through a later rollback.
+    write("KEPT");
+    runIn(other, "commit;\n");
+    const std::vector<wxString> empsWritten = Cells(emps->GetGrid());
+    const std::vector<wxString> docsWritten = Cells(docs->GetGrid());
+    EXPECT_NE(empsWritten, empsFetched);
+    runIn(other, "rollback;\n");
+    EXPECT_EQ(Cells(emps->GetGrid()), empsWritten);
+    EXPECT_EQ(Cells(docs->GetGrid()), docsWritten);
+    EXPECT_EQ(Seen("select ename from emp where empno = 7373"), "KEPT");
+    EXPECT_TRUE(output.errors.empty()) << output.All();
+
+    kxQuery(watcher.get(), wxString("update emp set ename = 'E4' where empno = 7373"));
+    kxQuery(watcher.get(), wxString("update docs set id = 1 where id = 9"));
+    watcher->commit();
 }
 
 TEST_F(ResultEditTest, TheDateEditorReformatsADateKeepsATimestampAndRefusesNoDate)

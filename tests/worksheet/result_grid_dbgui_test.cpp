@@ -77,6 +77,24 @@ TEST_F(ResultGridTest, MoreRowsComeWhenIdleAndFetchAllReadsTheRest)
     EXPECT_EQ(tab->GetStatusText(), "Row 500 of 500");
 }
 
+// Last's progress box lets the idle fetch in while Last holds the session:
+// that is no other statement keeping it busy, and once every row is in the
+// status line says nothing of a busy session.
+TEST_F(ResultGridTest, AfterLastFetchedEveryRowTheStatusSaysNothingOfABusySession)
+{
+    kxSqlGridPanel* tab = Run("select level n from dual connect by level <= 60000;\n");
+    ASSERT_NE(tab, nullptr);
+    kxDataGrid* grid = tab->GetGrid();
+    Pump(100);
+    tab->FetchAll();
+    Pump(100);
+    ASSERT_EQ(grid->GetNumberRows(), 60000);
+    EXPECT_EQ(tab->GetStatusText(), "Row 60000 of 60000");
+    grid->SetGridCursor(10, 0);
+    Pump(50);
+    EXPECT_EQ(tab->GetStatusText(), "Row 11 of 60000");
+}
+
 TEST_F(ResultGridTest, ResultsKeepRoomForTheirToolBarWhenTheWindowGetsShorter)
 {
     kxSqlGridPanel* tab = Run("select * from emp;\n");
