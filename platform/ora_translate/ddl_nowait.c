@@ -1,85 +1,145 @@
-/* DDL does not wait for a lock another session holds: Oracle's DDL
+/* DDL does not wait for a table another session holds: Oracle's DDL
  * (DDL_LOCK_TIMEOUT 0) answers at once "ORA-00054: resource busy and
- * acquire with NOWAIT specified or timeout expired", where the server's
- * would wait for as long as that session's transaction lasts (and a window
- * that sent it would hang). Each DDL statement, the user's or one the
- * sandbox runs on a session's behalf, runs under a short lock timeout
- * (55P03, which the client layer reports as ORA-00054); the settings are
- * the session's own again when the statement ends, so queries, DML, LOCK
- * TABLE and PL/SQL around it wait for row and table locks as Oracle's do.
- * (On an error the (sub)transaction's abort puts them back.)
+ * acquire with NOWAIT specified or timeout expired" when another session
+ * has uncommitted changes in the table, rows of it locked FOR UPDATE or the
+ * table locked by LOCK TABLE, where the server's DDL would wait for as long
+ * as that transaction lasts (and a window that sent it would hang).
  *
- * The deadlock check runs early in such a wait: an autovacuum of the table,
- * which Oracle does not have, is then cancelled for the DDL instead of
- * making it fail. */
+ * Before a statement that drops, alters, renames, truncates or indexes a
+ * table (the user's, or one the sandbox runs for a user's DDL, such as the
+ * renames of a drop into the recycle bin) the table's locks are looked at:
+ * one of another session's stronger than a reader's fails the statement
+ * with the server's "lock not available" (55P03, which the client layer
+ * reports as ORA-00054). A reader's lock (an open cursor; Oracle's readers
+ * hold none) and an autovacuum's are waited for, as before; so is anything
+ * that is no DDL (DML, LOCK TABLE, PL/SQL), and the switching of triggers
+ * that compiling one does. */
 #include "postgres.h"
 
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wunused-parameter"
+#include "catalog/index.h"
+#include "catalog/namespace.h"
+#include "miscadmin.h"
+#include "nodes/makefuncs.h"
 #include "nodes/parsenodes.h"
-#include "storage/proc.h"
+#include "storage/lock.h"
 #include "tcop/utility.h"
-#include "utils/guc.h"
+#include "utils/lsyscache.h"
 #pragma GCC diagnostic pop
 
 void		ddl_nowait_init(void);
 
-/* Long enough for a lock another statement holds for a moment, short
- * enough that the user sees no wait. */
-#define DDL_LOCK_TIMEOUT_MS "300"
-#define DDL_DEADLOCK_CHECK_MS "20"
-
 static ProcessUtility_hook_type prev_process_utility = NULL;
 
-/* Statements that are no DDL to Oracle, run other statements (whose own
- * DDL comes through here by itself), or commit on their own. */
-static bool
-is_ddl(Node *stmt)
+/* The locks that only another session's transaction takes on a table and
+ * that Oracle's DDL does not wait for. */
+#define HELD_BY_WRITERS (LOCKBIT_ON(RowShareLock) | LOCKBIT_ON(RowExclusiveLock) | LOCKBIT_ON(ShareLock) | \
+						 LOCKBIT_ON(ShareRowExclusiveLock) | LOCKBIT_ON(ExclusiveLock) | \
+						 LOCKBIT_ON(AccessExclusiveLock))
+
+static void
+refuse_if_held(Oid relid)
 {
+	LockData   *locks;
+	int			i;
+
+	if (!OidIsValid(relid))
+		return;
+	locks = GetLockStatusData();
+	for (i = 0; i < locks->nelements; i++)
+	{
+		LockInstanceData *lock = &locks->locks[i];
+
+		if (lock->locktag.locktag_type != LOCKTAG_RELATION || lock->locktag.locktag_field1 != MyDatabaseId ||
+			lock->locktag.locktag_field2 != relid)
+			continue;
+		if (lock->pid == MyProcPid || lock->leaderPid == MyProcPid || (lock->holdMask & HELD_BY_WRITERS) == 0)
+			continue;
+		ereport(ERROR, (errcode(ERRCODE_LOCK_NOT_AVAILABLE),
+						errmsg("could not obtain lock on relation \"%s\"", get_rel_name(relid))));
+	}
+}
+
+static void
+refuse_if_held_rangevar(RangeVar *relation)
+{
+	if (relation != NULL)
+		refuse_if_held(RangeVarGetRelid(relation, NoLock, true));
+}
+
+/* Trigger switches only: what compiling a trigger runs. */
+static bool
+switches_triggers(AlterTableStmt *stmt)
+{
+	ListCell   *lc;
+
+	foreach(lc, stmt->cmds)
+	{
+		AlterTableCmd *cmd = (AlterTableCmd *) lfirst(lc);
+
+		switch (cmd->subtype)
+		{
+			case AT_EnableTrig:
+			case AT_EnableAlwaysTrig:
+			case AT_EnableReplicaTrig:
+			case AT_EnableTrigAll:
+			case AT_EnableTrigUser:
+			case AT_DisableTrig:
+			case AT_DisableTrigAll:
+			case AT_DisableTrigUser:
+				break;
+			default:
+				return false;
+		}
+	}
+	return true;
+}
+
+static void
+check_statement(Node *stmt)
+{
+	ListCell   *lc;
+
 	switch (nodeTag(stmt))
 	{
-		case T_TransactionStmt:
-		case T_VariableSetStmt:
-		case T_VariableShowStmt:
-		case T_DiscardStmt:
-		case T_DoStmt:
-		case T_CallStmt:
-		case T_LockStmt:
-		case T_ExplainStmt:
-		case T_CopyStmt:
-		case T_PrepareStmt:
-		case T_ExecuteStmt:
-		case T_DeallocateStmt:
-		case T_DeclareCursorStmt:
-		case T_FetchStmt:
-		case T_ClosePortalStmt:
-		case T_CheckPointStmt:
-		case T_VacuumStmt:
-		case T_NotifyStmt:
-		case T_ListenStmt:
-		case T_UnlistenStmt:
-		case T_LoadStmt:
-		case T_ConstraintsSetStmt:
-		case T_RefreshMatViewStmt:
-		case T_CreatedbStmt:
-		case T_DropdbStmt:
-		case T_AlterSystemStmt:
-			return false;
+		case T_AlterTableStmt:
+			if (!switches_triggers((AlterTableStmt *) stmt))
+				refuse_if_held_rangevar(((AlterTableStmt *) stmt)->relation);
+			break;
+		case T_RenameStmt:
+			refuse_if_held_rangevar(((RenameStmt *) stmt)->relation);
+			break;
+		case T_TruncateStmt:
+			foreach(lc, ((TruncateStmt *) stmt)->relations)
+				refuse_if_held_rangevar((RangeVar *) lfirst(lc));
+			break;
 		case T_IndexStmt:
-			return !((IndexStmt *) stmt)->concurrent;
+			if (!((IndexStmt *) stmt)->concurrent)
+				refuse_if_held_rangevar(((IndexStmt *) stmt)->relation);
+			break;
 		case T_DropStmt:
-			return !((DropStmt *) stmt)->concurrent;
-		case T_ReindexStmt:
 			{
-				ListCell   *lc;
+				DropStmt   *drop = (DropStmt *) stmt;
 
-				foreach(lc, ((ReindexStmt *) stmt)->params)
-					if (strcmp(((DefElem *) lfirst(lc))->defname, "concurrently") == 0)
-						return false;
-				return true;
+				if (drop->concurrent ||
+					(drop->removeType != OBJECT_TABLE && drop->removeType != OBJECT_INDEX &&
+					 drop->removeType != OBJECT_VIEW && drop->removeType != OBJECT_MATVIEW &&
+					 drop->removeType != OBJECT_SEQUENCE && drop->removeType != OBJECT_FOREIGN_TABLE))
+					break;
+				foreach(lc, drop->objects)
+				{
+					Oid			relid = RangeVarGetRelid(makeRangeVarFromNameList((List *) lfirst(lc)), NoLock, true);
+
+					refuse_if_held(relid);
+					/* an index goes with a lock on its table */
+					if (drop->removeType == OBJECT_INDEX && OidIsValid(relid))
+						refuse_if_held(IndexGetRelation(relid, true));
+				}
+				break;
 			}
 		default:
-			return true;
+			break;
 	}
 }
 
@@ -87,24 +147,12 @@ static void
 process_utility(PlannedStmt *pstmt, const char *query_string, bool read_only_tree, ProcessUtilityContext context,
 				ParamListInfo params, QueryEnvironment *query_env, DestReceiver *dest, QueryCompletion *qc)
 {
-	int			nest_level = -1;
-
-	/* A session that waits less already keeps its own. */
-	if (pstmt->utilityStmt != NULL && is_ddl(pstmt->utilityStmt) &&
-		(LockTimeout == 0 || LockTimeout > atoi(DDL_LOCK_TIMEOUT_MS)))
-	{
-		nest_level = NewGUCNestLevel();
-		(void) set_config_option("lock_timeout", DDL_LOCK_TIMEOUT_MS, PGC_USERSET, PGC_S_SESSION, GUC_ACTION_SAVE,
-								 true, 0, false);
-		(void) set_config_option("deadlock_timeout", DDL_DEADLOCK_CHECK_MS, PGC_SUSET, PGC_S_SESSION,
-								 GUC_ACTION_SAVE, true, 0, false);
-	}
+	if (pstmt->utilityStmt != NULL)
+		check_statement(pstmt->utilityStmt);
 	if (prev_process_utility)
 		prev_process_utility(pstmt, query_string, read_only_tree, context, params, query_env, dest, qc);
 	else
 		standard_ProcessUtility(pstmt, query_string, read_only_tree, context, params, query_env, dest, qc);
-	if (nest_level >= 0)
-		AtEOXact_GUC(true, nest_level);
 }
 
 void
