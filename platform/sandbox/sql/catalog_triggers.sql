@@ -4,7 +4,7 @@
 -- personality's || treats null as empty text, hence the CASE.) A trigger's
 -- owner is its unit's, who may make it on another user's table.
 CREATE OR REPLACE VIEW "SYS"."TRIGGERS$" AS
-  SELECT coalesce(o.owner, r.owner)::varchar(128) AS "OWNER", g.tgname::varchar(128) AS "TRIGGER_NAME",
+  SELECT coalesce(u.owner, r.owner)::varchar(128) AS "OWNER", g.tgname::varchar(128) AS "TRIGGER_NAME",
          (CASE WHEN k.compound THEN 'COMPOUND' WHEN g.tgtype & 64 <> 0 THEN 'INSTEAD OF'
                ELSE CASE WHEN g.tgtype & 2 <> 0 THEN 'BEFORE' ELSE 'AFTER' END
                     || CASE WHEN g.tgtype & 1 <> 0 THEN ' EACH ROW' ELSE ' STATEMENT' END END)::varchar(16)
@@ -36,14 +36,14 @@ CREATE OR REPLACE VIEW "SYS"."TRIGGERS$" AS
          (CASE WHEN k.compound AND o.body ~* '\mINSTEAD\s+OF\s+EACH\s+ROW\s+IS\M' THEN 'YES' ELSE 'NO' END)::varchar(3)
            AS "INSTEAD_OF_ROW", 'YES'::varchar(3) AS "FIRE_ONCE",
          'NO'::varchar(3) AS "APPLY_SERVER_ONLY",
-         coalesce(o.owner, r.owner) AS "OWNER$", r.visible OR o.owner = current_user AS "VISIBLE$"
+         coalesce(u.owner, r.owner) AS "OWNER$", r.visible OR u.owner = current_user AS "VISIBLE$"
     FROM pg_trigger g JOIN "SYS"."ORA_RELATIONS$" r ON r.oid = g.tgrelid
     JOIN pg_proc f ON f.oid = g.tgfoid
-    -- (OFFSET 0: the head is read once per trigger, never once per row of
-    -- a join around it.)
-    LEFT JOIN LATERAL (SELECT u.owner, h.*
-                         FROM "SYS".plsql_units u CROSS JOIN LATERAL "SYS".plsql$trigger_head(u.source) h
-                        WHERE u.name = g.tgname AND u.type = 'TRIGGER' AND g.tgfoid = ANY (u.routines) OFFSET 0) o ON true
+    LEFT JOIN LATERAL (SELECT u.owner, u.source FROM "SYS".plsql_units u
+                        WHERE u.name = g.tgname AND u.type = 'TRIGGER' AND g.tgfoid = ANY (u.routines)) u ON true
+    -- (A subquery of its own: the head is read once per trigger the query
+    -- keeps, never once per row of a join around it.)
+    LEFT JOIN LATERAL (SELECT x.* FROM "SYS".plsql$trigger_head(u.source) x OFFSET 0) o ON true
     CROSS JOIN LATERAL (SELECT coalesce(o.timing = 'FOR', false) AS compound) k
     CROSS JOIN LATERAL (SELECT concat_ws(' OR ', CASE WHEN g.tgtype & 4 <> 0 THEN 'INSERT' END,
                                          CASE WHEN g.tgtype & 16 <> 0 THEN 'UPDATE' END,
@@ -53,7 +53,7 @@ CREATE OR REPLACE VIEW "SYS"."TRIGGERS$" AS
   -- A trigger whose block did not compile made no server trigger; Oracle
   -- lists it all the same (INVALID among the objects), as its source says.
   UNION ALL
-  SELECT h.owner::varchar(128), h.name::varchar(128),
+  SELECT u.owner::varchar(128), u.name::varchar(128),
          (CASE WHEN k.compound THEN 'COMPOUND' WHEN h.timing = 'INSTEAD OF' THEN 'INSTEAD OF'
                ELSE h.timing || CASE WHEN h.each_row THEN ' EACH ROW' ELSE ' STATEMENT' END END)::varchar(16),
          h.events::varchar(227), r.owner::varchar(128),
@@ -70,14 +70,14 @@ CREATE OR REPLACE VIEW "SYS"."TRIGGERS$" AS
          (CASE WHEN k.compound AND h.body ~* '\mAFTER\s+STATEMENT\s+IS\M' THEN 'YES' ELSE 'NO' END)::varchar(3),
          (CASE WHEN k.compound AND h.body ~* '\mINSTEAD\s+OF\s+EACH\s+ROW\s+IS\M' THEN 'YES' ELSE 'NO' END)::varchar(3),
          'YES'::varchar(3), 'NO'::varchar(3),
-         h.owner, r.visible OR h.owner = current_user
-    FROM (SELECT u.owner, u.name, x.*
-            FROM "SYS".plsql_units u CROSS JOIN LATERAL "SYS".plsql$trigger_head(u.source) x
-           WHERE u.type = 'TRIGGER' AND NOT EXISTS (SELECT FROM pg_trigger g WHERE g.tgfoid = ANY (u.routines))
-          OFFSET 0) h
-    -- (The table is looked up per trigger: the head is read once.)
+         u.owner, r.visible OR u.owner = current_user
+    FROM "SYS".plsql_units u
+    -- (Subqueries of their own: the head is read once per trigger the
+    -- query keeps, and its table looked up for it.)
+    CROSS JOIN LATERAL (SELECT x.* FROM "SYS".plsql$trigger_head(u.source) x OFFSET 0) h
     JOIN LATERAL (SELECT t.* FROM "SYS"."ORA_RELATIONS$" t
-                   WHERE t.owner_name = coalesce(h.table_owner, h.owner)::name AND t.rel_name = h.table_name::name
+                   WHERE t.owner_name = coalesce(h.table_owner, u.owner)::name AND t.rel_name = h.table_name::name
                   OFFSET 0) r ON true
     -- FOR names the events of a compound trigger only.
-    CROSS JOIN LATERAL (SELECT h.timing = 'FOR' AS compound) k;
+    CROSS JOIN LATERAL (SELECT h.timing = 'FOR' AS compound) k
+   WHERE u.type = 'TRIGGER' AND NOT EXISTS (SELECT FROM pg_trigger g WHERE g.tgfoid = ANY (u.routines));

@@ -18,7 +18,8 @@ CREATE OR REPLACE VIEW "SYS"."TRIGGER_ORDERING$" AS
     FROM "SYS".plsql_units u
     CROSS JOIN LATERAL "SYS".plsql$trigger_head(u.source) h
     CROSS JOIN LATERAL pg_catalog.jsonb_array_elements(h.orderings) AS r
-   WHERE u.type = 'TRIGGER';
+   -- (only the heads that may say it are read)
+   WHERE u.type = 'TRIGGER' AND u.source ~* '\m(FOLLOWS|PRECEDES)\M';
 
 SELECT "SYS".ora_publish_views('TRIGGER_ORDERING', 'TRIGGER_OWNER');
 
