@@ -46,6 +46,7 @@ void		definer_rights_init(void);
 void		any_privileges_init(void);
 void		sequence_rights_init(void);
 void		join_view_dml_init(void);
+void		ddl_nowait_init(void);
 void		visible_tables_init(void);
 
 static ExecutorStart_hook_type prev_executor_start = NULL;
@@ -246,6 +247,8 @@ post_parse_analyze(ParseState *pstate, Query *query, JumbleState *jstate)
 void
 _PG_init(void)
 {
+	/* First: its hook then wraps the server's own execution of a DDL. */
+	ddl_nowait_init();
 	transaction_block_init();
 	prev_executor_start = ExecutorStart_hook;
 	ExecutorStart_hook = executor_start;

@@ -387,12 +387,13 @@ std::string ErrorsJson(const std::vector<SyntaxError>& errors)
 
 std::string CompileCall(const UnitHeader& h, const std::string& source, const std::vector<std::string>& ddl,
                         const std::vector<SyntaxError>& errors, const std::string& arguments,
-                        const SessionState& session, const std::string& placement)
+                        const SessionState& session, const std::string& placement,
+                        const std::vector<std::string>& stand_in = {})
 {
     std::string errs = ErrorsJson(errors);
     return "SELECT \"SYS\".\"PLSQL$COMPILE\"(" + SqlLiteral(h.owner) + ", " + SqlLiteral(h.name) + ", " +
            SqlLiteral(h.type) + ", " + SqlLiteral(source) + ", " +
-           ArrayLiteral(errors.empty() || StatementsIgnoredOnly(errors) ? ddl : std::vector<std::string>{}) + ", " +
+           ArrayLiteral(errors.empty() || StatementsIgnoredOnly(errors) ? ddl : stand_in) + ", " +
            SqlLiteral(errs) + "::jsonb, " +
            SqlLiteral(arguments) + "::jsonb, " + SqlLiteral(Settings(session)) + "::jsonb" +
            (placement.empty() ? "" : " || " + SqlLiteral(placement) + "::jsonb") + ", " +
@@ -526,9 +527,37 @@ struct UnitParts {
     std::string placement;  // where a trigger's block starts in its source
     std::string args;       // ALL_ARGUMENTS rows, as JSON
     std::vector<std::string> ddl;
+    // What stands in for a trigger whose block has syntax errors: it is on
+    // its table, and the server's compile makes it fail as Oracle's does.
+    std::vector<std::string> stand_in;
     std::vector<SyntaxError> errors;
     int refusal = 0;  // an ORA- error that refuses the CREATE itself
 };
+
+// Before trigger function `fn` goes on `table`: its triggers on any other
+// table go (CREATE OR REPLACE moved the trigger).
+std::string TriggerMoved(const std::string& fn, const std::string& table)
+{
+    return "SELECT \"SYS\".plsql$trigger_moved(" + SqlLiteral(fn + "()") + ", " + SqlLiteral(table) + ")";
+}
+
+// A trigger named `name` with the server's `clauses` (timing, events, table,
+// level) that does nothing yet: the compile that finds the unit's errors
+// gives its function the body that raises ORA-04098.
+std::vector<std::string> TriggerStandIn(const std::string& name, const std::string& clauses, const std::string& table,
+                                        const std::string& fn, bool disabled)
+{
+    std::vector<std::string> ddl = {
+        "SELECT \"SYS\".plsql$after_row_reset(" + SqlLiteral(fn + "()") + ")", TriggerMoved(fn, table),
+        RoutineDdl("FUNCTION", fn, "", "trigger", "BEGIN RETURN NULL; END"),
+        "CREATE OR REPLACE TRIGGER " + QuotedName(name) + " " + clauses + " EXECUTE FUNCTION " + fn + "()"};
+    if (disabled) {
+        ddl.push_back("SELECT pg_catalog.set_config('vz_plsql.trigger_switch', 'on', true)");
+        ddl.push_back("ALTER TABLE " + table + " DISABLE TRIGGER " + QuotedName(name));
+        ddl.push_back("SELECT pg_catalog.set_config('vz_plsql.trigger_switch', '', true)");
+    }
+    return ddl;
+}
 
 // Whether a unit's heading (from the token after its name to its IS or AS)
 // says AUTHID CURRENT_USER.
@@ -765,6 +794,9 @@ bool TranslateUnit(const Toks& written, const std::vector<int>& s, const std::st
                 bt.Fail(body, compound ? "\n\n   begin declare" : "\n\n   compound");
             if (compound && !Is(t, NextSig(t, body), "TRIGGER"))
                 bt.Fail(NextSig(t, body), "\n\n   trigger");
+            std::string fn = QuotedName(h.owner) + "." + QuotedName(h.name + "$TRG");
+            parts.stand_in = TriggerStandIn(h.name, compound ? "BEFORE " + clauses + " FOR EACH STATEMENT" : clauses,
+                                            table, fn, disabled);
             ctx.trigger = true;
             ctx.row_trigger = row;
             bool after_row = row && !compound && clauses.rfind("AFTER ", 0) == 0;
@@ -786,8 +818,6 @@ bool TranslateUnit(const Toks& written, const std::vector<int>& s, const std::st
             placement = "{\"body_line\":" + std::to_string(bt.LineOf(body)) +
                         ",\"body_column\":" + std::to_string(bt.ColumnOf(body)) + "}";
             BodyTranslator trg(t, sql, session, ctx);
-            std::string fn = MemberName(h.owner, h.name, "").substr(0, 0) + QuotedName(h.owner) + "." +
-                             QuotedName(h.name + "$TRG");
             std::string text;
             std::vector<std::string> sections;
             try {
@@ -818,6 +848,7 @@ bool TranslateUnit(const Toks& written, const std::vector<int>& s, const std::st
             // An earlier form's helpers go (it may have been an AFTER row
             // trigger, or of another table).
             ddl.push_back("SELECT \"SYS\".plsql$after_row_reset(" + SqlLiteral(fn + "()") + ")");
+            ddl.push_back(TriggerMoved(fn, table));
             if (after_row) {
                 ddl.push_back(RoutineDdl("FUNCTION", fn, AfterRowBodyParams(table), "void", text));
                 text = AfterRowDispatch();
@@ -897,7 +928,7 @@ bool CreateUnit(const Toks& t, const std::vector<int>& s, const std::string& sql
     if (!TranslateUnit(t, s, sql, session, u))
         return false;
     tr.type = StatementType::Create;
-    tr.text = CompileCall(u.h, u.source, u.ddl, u.errors, u.args, session, u.placement);
+    tr.text = CompileCall(u.h, u.source, u.ddl, u.errors, u.args, session, u.placement, u.stand_in);
     if (u.refusal == 4084)
         tr.text = "SELECT \"SYS\".plsql$fail(4084, 'cannot change NEW values for this trigger type')";
     else if (u.refusal == 4082)
@@ -1117,9 +1148,8 @@ std::string RecompileUnit(const std::string& sql, SessionState& session, const s
     if (s.size() < 3 || !Is(t, s[0], "CREATE") || !TranslateUnit(t, s, sql, session, u, name))
         return "";
     std::string ddl = "[";
-    if (u.errors.empty() || StatementsIgnoredOnly(u.errors))
-        for (const std::string& d : u.ddl)
-            ddl += (ddl.size() > 1 ? "," : "") + Json(d);
+    for (const std::string& d : u.errors.empty() || StatementsIgnoredOnly(u.errors) ? u.ddl : u.stand_in)
+        ddl += (ddl.size() > 1 ? "," : "") + Json(d);
     return "{\"ddl\":" + ddl + "],\"errors\":" + ErrorsJson(u.errors) + ",\"arguments\":" + u.args + "}";
 }
 

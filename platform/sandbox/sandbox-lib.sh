@@ -15,7 +15,7 @@ SANDBOX_PG_BIN="${SANDBOX_PG_BIN:-/usr/lib/postgresql/15/bin}"
 SANDBOX_DB=orcl
 # Bumped whenever the personality or the sample schema changes, so existing
 # clusters get them reinstalled on their next start.
-SANDBOX_PERSONALITY_VERSION=332
+SANDBOX_PERSONALITY_VERSION=335
 
 # The server libraries, in the one order that lets the PL/SQL debugger and
 # the compile checks share PL/pgSQL's hook.
@@ -31,9 +31,9 @@ sandbox_set_preload() {
 sandbox_set_preload
 
 # The personality's files (sql/<name>.sql), in the order they install.
-SANDBOX_SQL_FILES=(personality catalog_objects object_times index_constraint_state storage_objects structure functions catalog catalog_dictionary object_types catalog_browser
+SANDBOX_SQL_FILES=(personality catalog_objects object_times index_constraint_state storage_objects structure functions catalog catalog_dictionary object_types type_source catalog_browser
   plsql_catalog plsql_specs object_methods object_order dbms_utility ora_translate char_values plsql_runtime plsql_value_errors plsql_language dbms_metadata catalog_accounts scott
-  catalog_storage catalog_triggers plsql_settings external_tables catalog_mviews explain_plan sql_trace
+  catalog_storage trigger_heads catalog_triggers plsql_settings external_tables catalog_mviews explain_plan sql_trace
   dba_monitors session_counters dbms_job dbms_profiler
   dbms_system raw_hex sql_plan dbms_debug probe_debuginfo
   object_unordered plsql_runs_once plsql_guards
@@ -43,7 +43,7 @@ SANDBOX_SQL_FILES=(personality catalog_objects object_times index_constraint_sta
   plsql_arg_conversions plsql_dynamic_commits plsql_time_zones
   plsql_sparse_collections plsql_object_kinds plsql_compile_schema dbms_lob plsql_synonyms
   plsql_output_lines dbms_sql_tables plsql_bind_sizes plsql_definer_rights plsql_function_mutating
-  trigger_after_rows table_triggers constraint_names check_constraints interval_text plsql_object_nulls number_results catalog_trigger_cols plsql_multisets
+  trigger_after_rows trigger_moves table_triggers constraint_names check_constraints interval_text plsql_object_nulls number_results catalog_trigger_cols plsql_multisets
   plsql_foreign_triggers interval_functions dbms_session_sleep plsql_ddl_commits plsql_direct_grants session_info plsql_trigger_errors interval_digits sys_collection_types view_replace
   datetime_month_days raw_text date_differences interval_literals cursor_expressions dbms_assert plsql_record_elements
   number_aggregates

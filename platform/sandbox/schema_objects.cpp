@@ -542,7 +542,8 @@ bool SchemaObjectStatement(const Toks& t, const std::vector<int>& s, Translation
                 cascade = true;
             else if (w.U(k) == "PURGE")
                 purge = true;
-            else if (w.U(k) != "CONSTRAINTS")
+            // Oracle takes CASCADE CONSTRAINT too; the program's own drop writes it so.
+            else if (w.U(k) != "CONSTRAINTS" && !(w.U(k) == "CONSTRAINT" && cascade))
                 return false;
         }
         Call(tr, StatementType::Drop,

@@ -3080,6 +3080,11 @@ Translation Translate(const std::string& sql, SessionState& session)
     if (!view_text.empty() && Is(t, NextSig(t, NextSig(t, -1)), "OR"))
         tr.before.push_back(ViewMakeWay(tr.text));
     if (type_ddl.create) {
+        if (type_ddl.type_at >= 0 && static_cast<size_t>(type_ddl.type_at) < sql.size()) {
+            type_ddl.source = sql.substr(type_ddl.type_at);
+            while (!type_ddl.source.empty() && std::isspace(static_cast<unsigned char>(type_ddl.source.back())))
+                type_ddl.source.pop_back();
+        }
         int prefix = 0;
         tr.text = CreateTypeStatement(type_ddl, tr.text, prefix,
                                       CollectionTypeSpecStatement(type_ddl, tr.text, session.user));

@@ -40,6 +40,7 @@ bool RewriteTypeDdl(Toks& t, TypeDdl& ddl)
         ++k;
     if (U(k) != "TYPE" || U(k + 1) == "BODY" || k + 1 >= s.size())
         return false;
+    ddl.type_at = t[s[k]].pos;
     const size_t name_at = ++k;
     ddl.name = NameOf(t[s[k]]);
     if (k + 2 < s.size() && t[s[k + 1]].k == K::Dot) {
@@ -126,8 +127,19 @@ std::string CreateTypeStatement(const TypeDdl& ddl, const std::string& create, i
         prefix += "PERFORM \"SYS\".drop_oracle_type(" + Lit(ddl.owner) + ", " + SqlLiteral(ddl.name) +
                   ", false, false); ";
     prefix_length = static_cast<int>(prefix.size());
+    // (The text goes as hex: nothing the user wrote can end the block's quotes.)
+    static const char* digits = "0123456789abcdef";
+    std::string hex;
+    for (unsigned char c : ddl.source) {
+        hex += digits[c >> 4];
+        hex += digits[c & 15];
+    }
+    const std::string keep =
+        ddl.source.empty() ? ""
+                           : " PERFORM \"SYS\".ora_keep_type_source(" + Lit(ddl.owner) + ", " + SqlLiteral(ddl.name) +
+                                 ", pg_catalog.convert_from(pg_catalog.decode('" + hex + "', 'hex'), 'UTF8'));";
     return prefix + create + "; PERFORM \"SYS\".create_type_constructor(" + Lit(ddl.owner) + ", " +
-           SqlLiteral(ddl.name) + ");" + (after.empty() ? "" : " PERFORM " + after.substr(7) + ";") +
+           SqlLiteral(ddl.name) + ");" + keep + (after.empty() ? "" : " PERFORM " + after.substr(7) + ";") +
            (ddl.not_instantiable ? " PERFORM " + NotInstantiableStatement(ddl.owner, ddl.name).substr(7) + ";" : "") +
            " END$vz_type$";
 }

@@ -13,6 +13,8 @@ struct TypeDdl {
     bool replace = false;      // OR REPLACE: the old type goes first
     std::string owner, name;   // as the catalog keeps them; owner "" = current schema
     std::string drop_call;     // DROP TYPE: the whole server statement
+    int type_at = -1;          // CREATE: where its TYPE keyword stands in the statement
+    std::string source;        // CREATE: the text from TYPE on, which the catalog keeps
 };
 
 // CREATE TYPE (a type's specification) becomes the server's CREATE TYPE
@@ -22,9 +24,10 @@ struct TypeDdl {
 bool RewriteTypeDdl(Toks& t, TypeDdl& ddl);
 
 // The server statement of CREATE [OR REPLACE] TYPE: drops the old type of
-// that name (which must have no dependents) when replacing, runs `create`
-// and makes the type's constructor, in one statement. `prefix_length` is
-// where `create` starts in the result. `after` (a SELECT) runs last.
+// that name (which must have no dependents) when replacing, runs `create`,
+// makes the type's constructor and keeps `ddl.source`, in one statement.
+// `prefix_length` is where `create` starts in the result. `after` (a
+// SELECT) runs last.
 std::string CreateTypeStatement(const TypeDdl& ddl, const std::string& create, int& prefix_length,
                                 const std::string& after = "");
 

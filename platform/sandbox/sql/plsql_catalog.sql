@@ -1976,7 +1976,15 @@ CREATE OR REPLACE VIEW "SYS"."SOURCE$" AS
      AND NOT EXISTS (SELECT FROM "SYS".plsql_units u WHERE p.oid = ANY (u.routines))
      -- a type's constructor is part of the type
      AND NOT EXISTS (SELECT FROM pg_type y WHERE y.oid = p.prorettype AND y.typname = p.proname
-                       AND y.typnamespace = p.pronamespace);
+                       AND y.typnamespace = p.pronamespace)
+  UNION ALL
+  -- object and collection types without methods, as written (type_source.sql)
+  SELECT s.owner::varchar(128), y.typname::varchar(128), 'TYPE'::varchar(12), l.n::numeric,
+         (l.line || chr(10))::varchar(4000), s.owner, s.owner = current_user OR "SYS".is_dba()
+    FROM "SYS".sandbox_type_source ts JOIN pg_type y ON y.oid = ts.obj
+    JOIN "SYS"."ORA_SCHEMAS$" s ON s.nsp = y.typnamespace
+    CROSS JOIN LATERAL regexp_split_to_table(ts.source, E'\n') WITH ORDINALITY AS l(line, n)
+   WHERE NOT EXISTS (SELECT FROM "SYS".plsql_units u WHERE (u.owner, u.name, u.type) = (s.owner, y.typname, 'TYPE'));
 
 CREATE OR REPLACE VIEW "SYS"."ERRORS$" AS
   SELECT u.owner::varchar(128) AS "OWNER", u.name::varchar(128) AS "NAME", u.type::varchar(12) AS "TYPE",

@@ -8,30 +8,18 @@
 -- function, so they go and switch along with its triggers.
 SET ROLE "SYS";
 
--- A name as written: "Quoted" stays as it is, a plain one is upper case.
-CREATE OR REPLACE FUNCTION "SYS".plsql$trigger_ref_name(p_ref text) RETURNS text
-LANGUAGE sql IMMUTABLE SET search_path = pg_catalog AS $$
-  SELECT CASE WHEN p_ref LIKE '"%"' THEN pg_catalog.btrim(p_ref, '"')
-              ELSE pg_catalog.upper(p_ref) END
-$$;
-
 -- The orderings as written in the triggers' headers.
 CREATE OR REPLACE VIEW "SYS"."TRIGGER_ORDERING$" AS
   SELECT u.owner::varchar(128) AS "TRIGGER_OWNER", u.name::varchar(128) AS "TRIGGER_NAME",
-         (CASE WHEN r.ref ~ '^\s*("[^"]+"|[^".\s]+)\s*\.'
-               THEN "SYS".plsql$trigger_ref_name(substring(r.ref FROM '^\s*("[^"]+"|[^".\s]+)\s*\.'))
-               ELSE u.owner END)::varchar(128) AS "REFERENCED_TRIGGER_OWNER",
-         "SYS".plsql$trigger_ref_name(substring(r.ref FROM '("[^"]+"|[^".\s]+)\s*$'))::varchar(128)
-           AS "REFERENCED_TRIGGER_NAME",
-         pg_catalog.upper(m.clause[1])::varchar(8) AS "ORDERING_TYPE",
+         coalesce(r->>'owner', u.owner)::varchar(128) AS "REFERENCED_TRIGGER_OWNER",
+         (r->>'name')::varchar(128) AS "REFERENCED_TRIGGER_NAME",
+         (r->>'type')::varchar(8) AS "ORDERING_TYPE",
          u.owner::text AS "OWNER$", u.owner = current_user OR "SYS".is_dba() AS "VISIBLE$"
     FROM "SYS".plsql_units u
-    CROSS JOIN LATERAL pg_catalog.regexp_matches(
-           substring(u.source FROM '(?is)^(.*?)\m(?:COMPOUND\s+TRIGGER|DECLARE|BEGIN)\M'),
-           '(?i)\m(FOLLOWS|PRECEDES)\s+((?:"[^"]+"|[\w$#]+)(?:\s*\.\s*(?:"[^"]+"|[\w$#]+))?'
-           '(?:\s*,\s*(?:"[^"]+"|[\w$#]+)(?:\s*\.\s*(?:"[^"]+"|[\w$#]+))?)*)', 'g') AS m(clause)
-    CROSS JOIN LATERAL pg_catalog.regexp_split_to_table(m.clause[2], '\s*,\s*') AS r(ref)
-   WHERE u.type = 'TRIGGER';
+    CROSS JOIN LATERAL "SYS".plsql$trigger_head(u.source) h
+    CROSS JOIN LATERAL pg_catalog.jsonb_array_elements(h.orderings) AS r
+   -- (only the heads that may say it are read)
+   WHERE u.type = 'TRIGGER' AND u.source ~* '\m(FOLLOWS|PRECEDES)\M';
 
 SELECT "SYS".ora_publish_views('TRIGGER_ORDERING', 'TRIGGER_OWNER');
 

@@ -35,6 +35,54 @@ TEST(SandboxSessions, RowLocksAndUncommittedChangesStayPrivate)
     EXPECT_EQ(b.Rows("SELECT v FROM t WHERE id = 1"), "new");
 }
 
+// DDL does not wait for a lock another session holds: it answers at once
+// with ORA-00054, as Oracle's does (DDL_LOCK_TIMEOUT 0). A session's own
+// DDL, and the statements around a DDL, wait for locks as before.
+TEST(SandboxSessions, DdlOnATableAnotherSessionHoldsAnswersAtOnce)
+{
+    std::string pw = sbtest::FreshUser("VZ_DDL_LOCKS");
+    sbtest::Session a("VZ_DDL_LOCKS", pw), b("VZ_DDL_LOCKS", pw);
+    ASSERT_TRUE(a.ok() && b.ok());
+    a.Rows("CREATE TABLE t (id NUMBER)");
+    a.Rows("INSERT INTO t VALUES (1)");
+    // A wait would fail the statement here instead of holding up the test.
+    Exec(b, "SET statement_timeout = 20000");
+
+    Exec(a, "BEGIN");
+    a.Rows("INSERT INTO t VALUES (2)");
+    for (const char* ddl : {"DROP TABLE t", "DROP TABLE t PURGE", "DROP TABLE \"VZ_DDL_LOCKS\".\"T\" CASCADE CONSTRAINT",
+                            "ALTER TABLE t ADD (x NUMBER)", "TRUNCATE TABLE t", "CREATE INDEX t_i ON t (id)",
+                            "BEGIN EXECUTE IMMEDIATE 'DROP TABLE t'; END;"}) {
+        const auto start = std::chrono::steady_clock::now();
+        sbtest::Result r = b.Run(ddl);
+        const double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        EXPECT_EQ(r.error.code, 54) << ddl << ": " << r.error.message;
+        EXPECT_LT(took, 5.0) << ddl;
+    }
+    // The holder's own DDL goes through.
+    a.Rows("ALTER TABLE t ADD (y NUMBER)");
+    Exec(a, "COMMIT");
+    EXPECT_EQ(b.Rows("SELECT COUNT(*) FROM t"), "2");
+
+    // After a DDL in a transaction, DML there still waits for a row lock.
+    Exec(a, "BEGIN");
+    a.Rows("UPDATE t SET y = 1 WHERE id = 1");
+    std::thread release([&a] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+        Exec(a, "COMMIT");
+    });
+    Exec(b, "BEGIN");
+    b.Rows("CREATE TABLE w (x NUMBER)");
+    const auto start = std::chrono::steady_clock::now();
+    sbtest::Result waited = b.Run("UPDATE t SET y = 2 WHERE id = 1");
+    const double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    release.join();
+    EXPECT_EQ(waited.error.code, 0) << waited.error.message;
+    EXPECT_GT(took, 1.0);
+    Exec(b, "COMMIT");
+    EXPECT_EQ(a.Rows("SELECT y FROM t WHERE id = 1"), "2");
+}
+
 TEST(SandboxDictionary, NewTableShowsAtOnceWithOracleTypesAndAStableRowid)
 {
     std::string pw = sbtest::FreshUser("VZ_DICT");

@@ -196,4 +196,133 @@ TEST_F(EverydayTriggers, ATriggerThatDoesNotCompileIsListedAsWritten)
     ASSERT_EQ(c.Run("DROP VIEW staff_v"), "");
 }
 
+// A head is read token by token: comments in any gap, literals and quoted
+// names holding BEGIN, DECLARE, WHEN or ON, compound and INSTEAD OF
+// triggers, FOLLOWS. USER_TRIGGERS gives back what was written, whether the
+// trigger compiled or was kept with errors.
+TEST_F(EverydayTriggers, HeadsReadBackAsWritten)
+{
+    auto& c = *client_;
+    ASSERT_EQ(c.Run("CREATE TABLE hd (id NUMBER, job VARCHAR2(10), \"sal\" NUMBER)"), "");
+    ASSERT_EQ(c.Run("CREATE VIEW hd_v AS SELECT id, job FROM hd"), "");
+    struct Case {
+        const char* name;
+        const char* create;
+        const char* status;  // USER_OBJECTS
+        // type~events~table~referencing~when~status~description
+        const char* row;
+        const char* body;
+    };
+    const Case cases[] = {
+        {"HD_TRG",
+         "CREATE OR REPLACE TRIGGER hd_trg BEFORE UPDATE ON hd FOR EACH ROW WHEN (new.job = 'BEGIN') "
+         "BEGIN NULL; END;",
+         "VALID",
+         "BEFORE EACH ROW~UPDATE~HD~REFERENCING NEW AS NEW OLD AS OLD~new.job = 'BEGIN'~ENABLED~"
+         "hd_trg BEFORE UPDATE ON hd FOR EACH ROW\n",
+         "BEGIN NULL; END;"},
+        {"HD_TRG",
+         "CREATE OR REPLACE TRIGGER /* a */ hd_trg /* b */ BEFORE -- c\n"
+         "INSERT /* d */ OR /* e */ DELETE /* on x */ ON /* f */ hd /* g */ REFERENCING /* h */ NEW /* i */ AS nn -- k\n"
+         "FOR /* l */ EACH /* m */ ROW /* n */ WHEN /* o */ (nn.job /* p ) */ = 'x') -- q\n"
+         "BEGIN NULL END;",
+         "INVALID",
+         "BEFORE EACH ROW~INSERT OR DELETE~HD~REFERENCING NEW AS nn OLD AS OLD~nn.job /* p ) */ = 'x'~ENABLED~"
+         "hd_trg /* b */ BEFORE -- c\n"
+         "INSERT /* d */ OR /* e */ DELETE /* on x */ ON /* f */ hd /* g */ REFERENCING /* h */ NEW /* i */ AS nn -- k\n"
+         "FOR /* l */ EACH /* m */ ROW\n",
+         "-- q\nBEGIN NULL END;"},
+        {"HD_TRG",
+         "CREATE OR REPLACE TRIGGER hd_trg\n-- keep names upper case\nBEFORE INSERT ON hd\nFOR EACH ROW\n"
+         "BEGIN\n  :new.job := UPPER(:new.job)\nEND;",
+         "INVALID",
+         "BEFORE EACH ROW~INSERT~HD~REFERENCING NEW AS NEW OLD AS OLD~~ENABLED~"
+         "hd_trg\n-- keep names upper case\nBEFORE INSERT ON hd\nFOR EACH ROW\n",
+         "BEGIN\n  :new.job := UPPER(:new.job)\nEND;"},
+        {"hd_Trg",
+         "CREATE OR REPLACE TRIGGER \"hd_Trg\" AFTER UPDATE OF job, \"sal\" ON \"HD\" FOR EACH ROW "
+         "WHEN (new.job IN ('DECLARE', 'WHEN', ' ON ', 'it''s (')) DECLARE n NUMBER; BEGIN n := 1; END;",
+         "VALID",
+         "AFTER EACH ROW~UPDATE~HD~REFERENCING NEW AS NEW OLD AS OLD~new.job IN ('DECLARE', 'WHEN', ' ON ', 'it''s (')~"
+         "ENABLED~\"hd_Trg\" AFTER UPDATE OF job, \"sal\" ON \"HD\" FOR EACH ROW\n",
+         "DECLARE n NUMBER; BEGIN n := 1; END;"},
+        {"HD_TRG",
+         "CREATE OR REPLACE TRIGGER hd_trg BEFORE DELETE ON vz_plsql_trg_everyday . hd FOR EACH ROW DISABLE "
+         "WHEN (old.job <> q'[BEGIN]') BEGIN NULL; END;",
+         "VALID",
+         "BEFORE EACH ROW~DELETE~HD~REFERENCING NEW AS NEW OLD AS OLD~old.job <> q'[BEGIN]'~DISABLED~"
+         "hd_trg BEFORE DELETE ON vz_plsql_trg_everyday . hd FOR EACH ROW DISABLE\n",
+         "BEGIN NULL; END;"},
+        {"HD_TRG",
+         "CREATE OR REPLACE TRIGGER hd_trg FOR INSERT ON hd /* BEGIN */ COMPOUND TRIGGER\n"
+         "  BEFORE STATEMENT IS BEGIN NULL; END BEFORE STATEMENT;\nEND hd_trg;",
+         "VALID", "COMPOUND~INSERT~HD~REFERENCING NEW AS NEW OLD AS OLD~~ENABLED~hd_trg FOR INSERT ON hd\n",
+         "/* BEGIN */ COMPOUND TRIGGER\n  BEFORE STATEMENT IS BEGIN NULL; END BEFORE STATEMENT;\nEND hd_trg;"},
+        {"HD_V_TRG",
+         "CREATE OR REPLACE TRIGGER hd_v_trg INSTEAD OF INSERT ON hd_v FOR EACH ROW\nBEGIN NULL; END;", "VALID",
+         "INSTEAD OF~INSERT~HD_V~REFERENCING NEW AS NEW OLD AS OLD~~ENABLED~"
+         "hd_v_trg INSTEAD OF INSERT ON hd_v FOR EACH ROW\n",
+         "BEGIN NULL; END;"},
+    };
+    const std::string fields = "SELECT trigger_type || '~' || triggering_event || '~' || table_name || '~' || "
+                               "referencing_names || '~' || when_clause || '~' || status || '~' || description "
+                               "FROM user_triggers WHERE trigger_name = '";
+    for (const Case& k : cases) {
+        EXPECT_EQ(c.Run(k.create), "") << k.create;
+        EXPECT_EQ(c.Rows(std::string("SELECT status FROM user_objects WHERE object_name = '") + k.name + "'"),
+                  k.status)
+            << k.create;
+        EXPECT_EQ(c.Rows(fields + k.name + "'"), k.row) << k.create;
+        EXPECT_EQ(c.Rows(std::string("SELECT trigger_body FROM user_triggers WHERE trigger_name = '") + k.name + "'"),
+                  k.body)
+            << k.create;
+        ASSERT_EQ(c.Run(std::string("DROP TRIGGER \"") + k.name + "\""), "") << k.create;
+    }
+
+    // FOLLOWS, with a comment and the trigger's owner.
+    ASSERT_EQ(c.Run("CREATE TRIGGER hd_a BEFORE INSERT ON hd FOR EACH ROW BEGIN NULL; END;"), "");
+    ASSERT_EQ(c.Run("CREATE TRIGGER hd_b BEFORE INSERT ON hd FOR EACH ROW FOLLOWS /* hd_x */ "
+                    "vz_plsql_trg_everyday.hd_a WHEN (new.id > 0) BEGIN NULL; END;"),
+              "");
+    EXPECT_EQ(c.Rows("SELECT referenced_trigger_owner || '.' || referenced_trigger_name || ' ' || ordering_type "
+                     "FROM user_trigger_ordering WHERE trigger_name = 'HD_B'"),
+              "VZ_PLSQL_TRG_EVERYDAY.HD_A FOLLOWS");
+    EXPECT_EQ(c.Rows(fields + "HD_B'"),
+              "BEFORE EACH ROW~INSERT~HD~REFERENCING NEW AS NEW OLD AS OLD~new.id > 0~ENABLED~"
+              "hd_b BEFORE INSERT ON hd FOR EACH ROW FOLLOWS /* hd_x */ vz_plsql_trg_everyday.hd_a\n");
+    ASSERT_EQ(c.Run("DROP VIEW hd_v"), "");
+    ASSERT_EQ(c.Run("DROP TABLE hd PURGE"), "");
+}
+
+// As in Oracle, a statement that would fire an enabled trigger kept with
+// errors fails with ORA-04098; a disabled one, or another event, lets it by.
+TEST_F(EverydayTriggers, DmlFiringATriggerKeptWithErrorsFails)
+{
+    auto& c = *client_;
+    ASSERT_EQ(c.Run("CREATE TABLE kw (id NUMBER, job VARCHAR2(10))"), "");
+    const char* bad[] = {
+        // a syntax error
+        "CREATE OR REPLACE TRIGGER kw_trg BEFORE INSERT ON kw FOR EACH ROW BEGIN :new.job := 'x' END;",
+        // a name that nothing declares
+        "CREATE OR REPLACE TRIGGER kw_trg BEFORE INSERT ON kw FOR EACH ROW BEGIN kw_nosuch(:new.id); END;",
+        // a statement trigger, its head broken by comments
+        "CREATE OR REPLACE TRIGGER /* t */ kw_trg -- c\nBEFORE /* x */ INSERT ON kw BEGIN NULL END;",
+    };
+    for (const char* create : bad) {
+        ASSERT_EQ(c.Run(create), "") << create;
+        ASSERT_EQ(c.Rows("SELECT status FROM user_objects WHERE object_name = 'KW_TRG'"), "INVALID") << create;
+        EXPECT_EQ(c.Run("INSERT INTO kw VALUES (1, 'a')").rfind(
+                      "ORA-04098: trigger 'VZ_PLSQL_TRG_EVERYDAY.KW_TRG' is invalid and failed re-validation", 0),
+                  0u)
+            << create;
+        EXPECT_EQ(c.Run("UPDATE kw SET job = 'b'"), "") << create;
+        ASSERT_EQ(c.Run("ALTER TRIGGER kw_trg DISABLE"), "") << create;
+        EXPECT_EQ(c.Run("INSERT INTO kw VALUES (1, 'a')"), "") << create;
+        ASSERT_EQ(c.Run("ALTER TRIGGER kw_trg ENABLE"), "") << create;
+    }
+    EXPECT_EQ(c.Rows("SELECT COUNT(*) FROM kw"), "3");
+    ASSERT_EQ(c.Run("ROLLBACK"), "");
+    ASSERT_EQ(c.Run("DROP TABLE kw PURGE"), "");
+}
+
 }  // namespace

@@ -19,7 +19,8 @@ TEST(ConformanceTypeObjects, TypesAreListedAsTypesWithoutTheirConstructors)
     }
     EXPECT_EQ(s.Rows("SELECT object_name, object_type, status FROM user_objects ORDER BY 1, 2"),
               "NAME_ARR|TYPE|VALID;NUM_LIST|TYPE|VALID;PT|TYPE|VALID;TWICE|FUNCTION|VALID");
-    EXPECT_EQ(s.Rows("SELECT DISTINCT name, type FROM user_source ORDER BY 1"), "TWICE|FUNCTION");
+    EXPECT_EQ(s.Rows("SELECT DISTINCT name, type FROM user_source ORDER BY 1"),
+              "NAME_ARR|TYPE;NUM_LIST|TYPE;PT|TYPE;TWICE|FUNCTION");
     // The constructors still construct.
     EXPECT_EQ(s.Rows("SELECT CARDINALITY(num_list(1, 2, 3)) FROM dual"), "3");
 }

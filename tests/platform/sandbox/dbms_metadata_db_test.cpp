@@ -189,6 +189,61 @@ namespace {
 
 // The sandbox reads the DDL it writes: Oracle's segment, storage and
 // constraint clauses included.
+// Every type keeps its text, as Oracle's source does, whether it has
+// methods or attributes only: USER_SOURCE lists it and GET_DDL gives it
+// back for TYPE (TYPE_SPEC and TYPE_BODY where there is a body).
+TEST(DbmsMetadata, TypesKeepTheirText)
+{
+    sbtest::Session s("VZ_META_TYPES", sbtest::FreshUser("VZ_META_TYPES"));
+    ASSERT_TRUE(s.ok()) << s.login_error().message;
+    s.Rows("CREATE TYPE w3_addr_t AS OBJECT (street VARCHAR2(40), city VARCHAR2(20))");
+    s.Rows("CREATE OR REPLACE TYPE w3_addr_t AS OBJECT (\n  street VARCHAR2(40), -- ';' /*\n  city VARCHAR2(20)\n)");
+    s.Rows("CREATE TYPE w3_nums AS TABLE OF NUMBER");
+    s.Rows("CREATE TYPE w3_names AS VARRAY(5) OF VARCHAR2(10)");
+    s.Rows("CREATE TYPE w3_pt AS OBJECT (x NUMBER, MEMBER FUNCTION twice RETURN NUMBER)");
+    s.Rows("CREATE TYPE BODY w3_pt AS MEMBER FUNCTION twice RETURN NUMBER IS BEGIN RETURN 2 * x; END; END;");
+    EXPECT_EQ(s.Rows("SELECT name, type, line, text FROM user_source ORDER BY name, type, line"),
+              "W3_ADDR_T|TYPE|1|TYPE w3_addr_t AS OBJECT (\n;"
+              "W3_ADDR_T|TYPE|2|  street VARCHAR2(40), -- ';' /*\n;"
+              "W3_ADDR_T|TYPE|3|  city VARCHAR2(20)\n;"
+              "W3_ADDR_T|TYPE|4|)\n;"
+              "W3_NAMES|TYPE|1|TYPE w3_names AS VARRAY(5) OF VARCHAR2(10)\n;"
+              "W3_NUMS|TYPE|1|TYPE w3_nums AS TABLE OF NUMBER\n;"
+              "W3_PT|TYPE|1|TYPE w3_pt AS OBJECT (x NUMBER, MEMBER FUNCTION twice RETURN NUMBER)\n;"
+              "W3_PT|TYPE BODY|1|TYPE BODY w3_pt AS MEMBER FUNCTION twice RETURN NUMBER IS BEGIN RETURN 2 * x; END; "
+              "END;\n");
+    const struct {
+        const char* kind;
+        const char* name;
+        const char* ddl;
+    } cases[] = {
+        {"TYPE", "W3_ADDR_T",
+         "\n  CREATE OR REPLACE TYPE \"VZ_META_TYPES\".\"W3_ADDR_T\" AS OBJECT (\n  street VARCHAR2(40), -- ';' /*\n"
+         "  city VARCHAR2(20)\n)\n"},
+        {"TYPE_SPEC", "W3_ADDR_T",
+         "\n  CREATE OR REPLACE TYPE \"VZ_META_TYPES\".\"W3_ADDR_T\" AS OBJECT (\n  street VARCHAR2(40), -- ';' /*\n"
+         "  city VARCHAR2(20)\n)\n"},
+        {"TYPE", "W3_NUMS", "\n  CREATE OR REPLACE TYPE \"VZ_META_TYPES\".\"W3_NUMS\" AS TABLE OF NUMBER\n"},
+        {"TYPE", "W3_NAMES", "\n  CREATE OR REPLACE TYPE \"VZ_META_TYPES\".\"W3_NAMES\" AS VARRAY(5) OF VARCHAR2(10)\n"},
+        {"TYPE_SPEC", "W3_PT",
+         "\n  CREATE OR REPLACE TYPE \"VZ_META_TYPES\".\"W3_PT\" AS OBJECT (x NUMBER, MEMBER FUNCTION twice RETURN "
+         "NUMBER)\n"},
+        {"TYPE_BODY", "W3_PT",
+         "\n  CREATE OR REPLACE TYPE BODY \"VZ_META_TYPES\".\"W3_PT\" AS MEMBER FUNCTION twice RETURN NUMBER IS "
+         "BEGIN RETURN 2 * x; END; END;\n"},
+    };
+    for (const auto& k : cases)
+        EXPECT_EQ(Ddl(s, std::string("DBMS_METADATA.GET_DDL('") + k.kind + "', '" + k.name + "')"), k.ddl)
+            << k.kind << " " << k.name;
+    const std::string both = Ddl(s, "DBMS_METADATA.GET_DDL('TYPE', 'W3_PT')");
+    EXPECT_EQ(both.rfind("\n  CREATE OR REPLACE TYPE \"VZ_META_TYPES\".\"W3_PT\" AS OBJECT", 0), 0u) << both;
+    EXPECT_TRUE(Has(both, "\n  CREATE OR REPLACE TYPE BODY \"VZ_META_TYPES\".\"W3_PT\" AS ")) << both;
+    // A type that goes takes its text along.
+    s.Rows("DROP TYPE w3_names");
+    s.Rows("DROP TYPE w3_nums");
+    EXPECT_EQ(s.Rows("SELECT DISTINCT name FROM user_source ORDER BY 1"), "W3_ADDR_T;W3_PT");
+}
+
 TEST(DbmsMetadata, WrittenDdlRunsAgain)
 {
     sbtest::Session scott;

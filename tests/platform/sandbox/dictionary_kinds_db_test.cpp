@@ -85,6 +85,40 @@ TEST(SandboxRecycleBin, ForeignKeysDecideAsInOracle)
               "P|TABLE;SYS_Cn|INDEX");
 }
 
+// The schema tree drops a table with quoted names and CASCADE CONSTRAINT
+// (Oracle takes the singular too): without PURGE it goes to the bin, and
+// comes back with its rows, whatever its kind.
+TEST(SandboxRecycleBin, TheTreesDropKeepsEveryKindOfTableInTheBin)
+{
+    std::string pw = sbtest::FreshUser("VZ_BIN_TREE");
+    sbtest::Session s("VZ_BIN_TREE", pw);
+    ASSERT_TRUE(s.ok()) << s.login_error().message;
+    s.Rows("CREATE TABLE zz_heap (id NUMBER PRIMARY KEY, v VARCHAR2(10))");
+    s.Rows("CREATE TABLE zz_list (id NUMBER, region VARCHAR2(10)) PARTITION BY LIST (region) "
+           "(PARTITION p_east VALUES ('EAST'), PARTITION p_west VALUES ('WEST'))");
+    s.Rows("CREATE TABLE zz_iot (id NUMBER, v VARCHAR2(10), CONSTRAINT zz_iot_pk PRIMARY KEY (id)) "
+           "ORGANIZATION INDEX");
+    s.Rows("INSERT INTO zz_heap VALUES (1, 'a')");
+    s.Rows("INSERT INTO zz_list VALUES (1, 'EAST')");
+    s.Rows("INSERT INTO zz_list VALUES (2, 'WEST')");
+    s.Rows("INSERT INTO zz_iot VALUES (7, 'x')");
+    s.Rows("COMMIT");
+    for (const char* table : {"ZZ_HEAP", "ZZ_LIST", "ZZ_IOT"})
+        s.Rows(std::string("DROP TABLE \"VZ_BIN_TREE\".\"") + table + "\" CASCADE CONSTRAINT");
+    EXPECT_EQ(s.Rows("SELECT original_name FROM user_recyclebin WHERE type = 'TABLE' ORDER BY 1"),
+              "ZZ_HEAP;ZZ_IOT;ZZ_LIST");
+    EXPECT_EQ(s.Rows("SELECT COUNT(*) FROM user_tables"), "0");
+    for (const char* table : {"zz_heap", "zz_list", "zz_iot"})
+        s.Rows(std::string("FLASHBACK TABLE ") + table + " TO BEFORE DROP");
+    EXPECT_EQ(s.Rows("SELECT id, v FROM zz_heap"), "1|a");
+    EXPECT_EQ(s.Rows("SELECT id, region FROM zz_list ORDER BY id"), "1|EAST;2|WEST");
+    EXPECT_EQ(s.Rows("SELECT id, v FROM zz_iot"), "7|x");
+    EXPECT_EQ(s.Rows("SELECT COUNT(*) FROM user_recyclebin WHERE type = 'TABLE'"), "0");
+    // CASCADE CONSTRAINT PURGE still drops it for good.
+    s.Rows("DROP TABLE zz_heap CASCADE CONSTRAINT PURGE");
+    EXPECT_EQ(s.Rows("SELECT COUNT(*) FROM user_recyclebin WHERE original_name = 'ZZ_HEAP'"), "0");
+}
+
 TEST(SandboxKinds, ClustersIndexOrganizedAndExternalTablesShowAsOracleKindsThem)
 {
     std::string pw = sbtest::FreshUser("VZ_KINDS");

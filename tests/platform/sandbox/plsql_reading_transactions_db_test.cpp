@@ -153,14 +153,16 @@ TEST_F(ReadingTransactions, LocksAndSettingsKeepTheTransaction)
     ASSERT_EQ(a_->Run("SELECT n FROM t"), "");
     EXPECT_EQ(RunInB("UPDATE t SET v = 11 WHERE n = 1", 3), "waits");
     ASSERT_EQ(b_->Run("ROLLBACK"), "");
-    // DDL waits for LOCK TABLE, however the lock was taken.
+    // LOCK TABLE, however the lock was taken, keeps DDL off the table: as
+    // Oracle's, it answers at once that the table is busy.
     for (const char* lock : {"LOCK TABLE t IN EXCLUSIVE MODE",
                              "BEGIN\n  EXECUTE IMMEDIATE 'LOCK TABLE t IN SHARE MODE';\nEND;"}) {
         SCOPED_TRACE(lock);
         ASSERT_EQ(a_->Run(lock), "");
         ASSERT_EQ(a_->Run("BEGIN\n  DBMS_OUTPUT.PUT_LINE(total_v);\nEND;"), "");
-        EXPECT_EQ(RunInB("ALTER TABLE t ADD (c2 NUMBER)", 3), "waits");
-        ASSERT_EQ(b_->Run("ALTER TABLE t DROP COLUMN c2"), "");
+        EXPECT_EQ(RunInB("ALTER TABLE t ADD (c2 NUMBER)", 3),
+                  "ORA-00054: resource busy and acquire with NOWAIT specified or timeout expired");
+        ASSERT_EQ(a_->Run("ROLLBACK"), "");
     }
     // A savepoint set before reading is still there to roll back to.
     ASSERT_EQ(a_->Run("SAVEPOINT s1"), "");

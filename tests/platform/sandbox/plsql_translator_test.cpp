@@ -92,20 +92,27 @@ TEST(PlsqlTranslator, CompoundTriggerSyntaxErrorsStandWhereTheyAre)
     struct Case {
         const char* sql;
         const char* where;  // "line":L,"position":P,... "symbol"
+        bool stand_in;      // the head was read: a trigger that does nothing yet goes on the table
     } cases[] = {
         {"CREATE TRIGGER c FOR INSERT ON t\nCOMPOUND TRIGGER\n  AFTER ROW IS BEGIN NULL; END AFTER ROW;\nEND;",
-         "\"line\":2,\"position\":9,\"text\":\"PLS-00103: Encountered the symbol \\\"ROW\\\""},
+         "\"line\":2,\"position\":9,\"text\":\"PLS-00103: Encountered the symbol \\\"ROW\\\"", true},
         {"CREATE TRIGGER c FOR INSERT ON t\nCOMPOUND TRIGGER\n  AFTER STATEMENT\n  BEGIN NULL; END AFTER STATEMENT;\nEND;",
-         "\"line\":3,\"position\":3,\"text\":\"PLS-00103: Encountered the symbol \\\"BEGIN\\\""},
+         "\"line\":3,\"position\":3,\"text\":\"PLS-00103: Encountered the symbol \\\"BEGIN\\\"", true},
         {"CREATE TRIGGER c AFTER INSERT ON t\nCOMPOUND TRIGGER\n  AFTER STATEMENT IS BEGIN NULL; END AFTER STATEMENT;\nEND;",
-         "\"line\":2,\"position\":1,\"text\":\"PLS-00103: Encountered the symbol \\\"COMPOUND\\\""},
+         "\"line\":2,\"position\":1,\"text\":\"PLS-00103: Encountered the symbol \\\"COMPOUND\\\"", false},
         {"CREATE TRIGGER c FOR INSERT ON t\nCOMPOUND TRIGGER\n  n NUMBER;\nEND;",
-         "\"line\":3,\"position\":1,\"text\":\"PLS-00103: Encountered the symbol \\\"END\\\""},
+         "\"line\":3,\"position\":1,\"text\":\"PLS-00103: Encountered the symbol \\\"END\\\"", true},
     };
     for (const Case& c : cases) {
         auto tr = Tr(c.sql);
         EXPECT_NE(tr.text.find(c.where), std::string::npos) << c.sql << "\n" << tr.text;
-        EXPECT_NE(tr.text.find("ARRAY[]::text[]"), std::string::npos) << c.sql;
+        // No code of the block goes to the server, only what stands in for it.
+        if (c.stand_in)
+            EXPECT_NE(tr.text.find("BEFORE INSERT ON \"SCOTT\".\"T\" FOR EACH STATEMENT EXECUTE FUNCTION"),
+                      std::string::npos)
+                << c.sql << "\n" << tr.text;
+        else
+            EXPECT_NE(tr.text.find("ARRAY[]::text[]"), std::string::npos) << c.sql;
     }
 }
 
