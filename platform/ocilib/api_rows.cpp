@@ -576,6 +576,10 @@ unsigned int OCI_ColumnGetSubType(OCI_Column* col) { return col ? col->desc.subt
 unsigned int OCI_ColumnGetSize(OCI_Column* col) { return col ? col->desc.size : 0; }
 int OCI_ColumnGetPrecision(OCI_Column* col) { return col ? col->desc.precision : 0; }
 int OCI_ColumnGetScale(OCI_Column* col) { return col ? col->desc.scale : 0; }
+int OCI_ColumnGetFractionalPrecision(OCI_Column* col)
+{
+    return col && col->desc.type == OCI_CDT_TIMESTAMP ? col->desc.scale : 0;
+}
 bool OCI_ColumnGetNullable(OCI_Column* col) { return col ? col->desc.nullable : true; }
 const wchar_t* OCI_ColumnGetSQLType(OCI_Column* col) { return col ? col->sql_type.c_str() : nullptr; }
 

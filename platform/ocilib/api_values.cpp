@@ -166,6 +166,15 @@ bool OCI_TimestampToText(OCI_Timestamp* tmsp, const wchar_t* fmt, int size, wcha
     return CopyOut(ocilib::Format(tmsp->dt, FormatOr(fmt, kDefaultTimestampFormat), precision), size, str);
 }
 
+unsigned int OCI_TimestampGetType(OCI_Timestamp* tmsp)
+{
+    if (!tmsp) {
+        ArgError("timestamp");
+        return 0;
+    }
+    return tmsp->type;
+}
+
 bool OCI_TimestampGetDateTime(OCI_Timestamp* tmsp, int* year, int* month, int* day, int* hour, int* min,
                               int* sec, int* fsec)
 {

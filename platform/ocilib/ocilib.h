@@ -363,6 +363,8 @@ unsigned int OCI_ColumnGetSize(OCI_Column* col);
 // precision 0, scale -127. Not a number: 0 and 0.
 int OCI_ColumnGetPrecision(OCI_Column* col);
 int OCI_ColumnGetScale(OCI_Column* col);
+// TIMESTAMP(3): 3, a TIMESTAMP without precision 6; 0 for other columns.
+int OCI_ColumnGetFractionalPrecision(OCI_Column* col);
 bool OCI_ColumnGetNullable(OCI_Column* col);
 // The SQL type name: "NUMBER", "VARCHAR2", "DATE", "TIMESTAMP", "CLOB", or
 // the type's name for objects and collections.
@@ -408,6 +410,8 @@ bool OCI_TimestampFromText(OCI_Timestamp* tmsp, const wchar_t* str, const wchar_
 // number of fractional digits of a plain FF.
 bool OCI_TimestampToText(OCI_Timestamp* tmsp, const wchar_t* fmt, int size, wchar_t* str,
                          int precision);
+// OCI_TIMESTAMP, OCI_TIMESTAMP_TZ or OCI_TIMESTAMP_LTZ; 0 for no timestamp.
+unsigned int OCI_TimestampGetType(OCI_Timestamp* tmsp);
 // Month from 1; `fsec` in nanoseconds.
 bool OCI_TimestampGetDateTime(OCI_Timestamp* tmsp, int* year, int* month, int* day, int* hour,
                               int* min, int* sec, int* fsec);

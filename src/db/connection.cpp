@@ -3,6 +3,7 @@
 #include <wx/intl.h>
 #include <wx/regex.h>
 
+#include <algorithm>
 #include <memory>
 
 #include "core/date_text.h"
@@ -55,11 +56,14 @@ wxString TimeFormat()
                           wxS("HH12:MI PM"));
 }
 
-// The time part of timestamp text, with five fractional digits.
+// The time part of timestamp text read from the user: the fraction takes up
+// to nine digits, as many as a TIMESTAMP holds.
 wxString TimeIntervalFormat()
 {
-    return wxS("HH24:MI:SS.FF5");
+    return wxS("HH24:MI:SS.FF9");
 }
+
+const wxChar* const kZoneFormat = wxS(" TZH:TZM");
 
 int ServerOutputBufferSize()
 {
@@ -392,6 +396,9 @@ void kxConnection::execute(const wxString& sql, std::vector<kxWValue>& /*values*
 
 void kxConnection::execute(std::vector<t_ListOut>& outs)
 {
+    // The longest text of a NUMBER (40 digits, a sign, a point, an exponent)
+    // with room to spare.
+    const int kNumberOutChars = 130;
     OCI_Statement* stmt = GetStatement();
     if (!stmt)
         throw NotConnectedException();
@@ -412,10 +419,12 @@ void kxConnection::execute(std::vector<t_ListOut>& outs)
             ok = OCI_BindString(stmt, name.wc_str(), out.value.text, n);
             break;
         }
-        // NUMBER, FLOAT, NUMERIC and DECIMAL: a declared scale says nothing
-        // about the value (a NUMBER result has none), so never an int.
+        // NUMBER, FLOAT, NUMERIC and DECIMAL come back as their decimal text:
+        // a NUMBER holds 38 digits, a double only 15.
         case 1: case 2: case 37: case 38:
-            ok = OCI_BindDouble(stmt, name.wc_str(), &out.value.d);
+            out.value.text = new wchar_t[kNumberOutChars + 1];
+            out.value.text[0] = L'\0';
+            ok = OCI_BindString(stmt, name.wc_str(), out.value.text, kNumberOutChars);
             break;
         case 5:
             out.value.date = OCI_DateCreate(nullptr);
@@ -610,20 +619,61 @@ bool kxConnection::DateFromText(OCI_Date* date, const wxString& text)
     return OCI_DateFromText(date, text.wc_str(), DateFormat().wc_str());
 }
 
-bool kxConnection::TimestampFromText(OCI_Timestamp* timestamp, const wxString& text)
+wxString kxConnection::TimestampTextFormat(int digits, bool withZone)
 {
-    const wxString format = TimestampTextFormat();
-    if (OCI_TimestampFromText(timestamp, text.wc_str(), format.wc_str()))
-        return true;
-    return OCI_TimestampFromText(timestamp, text.wc_str(), DateFormat().wc_str());
+    wxString format = DateFormat() + wxS(" HH24:MI:SS");
+    if (digits > 0)
+        format += wxString::Format(wxS(".FF%d"), std::min(digits, 9));
+    if (withZone)
+        format += kZoneFormat;
+    return format;
 }
 
-wxString kxConnection::TimeStampToText(OCI_Timestamp* timestamp)
+bool kxConnection::TimestampFromText(OCI_Timestamp* timestamp, const wxString& text)
 {
-    const wxString format = TimestampTextFormat();
+    // With a zone, with a fraction, whole seconds, a date alone.
+    const wxString formats[] = {TimestampTextFormat() + kZoneFormat,
+                                DateFormat() + wxS(" HH24:MI:SS") + kZoneFormat,
+                                TimestampTextFormat(), DateFormat() + wxS(" HH24:MI:SS"),
+                                DateFormat()};
+    for (const wxString& format : formats)
+        if (OCI_TimestampFromText(timestamp, text.wc_str(), format.wc_str()))
+            return true;
+    return false;
+}
+
+unsigned int kxConnection::TimestampTextKind(const wxString& text)
+{
+    OCI_Timestamp* probe = OCI_TimestampCreate(nullptr, OCI_TIMESTAMP);
+    if (!probe)
+        return OCI_TIMESTAMP;
+    const wxString withZone[] = {TimestampTextFormat() + kZoneFormat,
+                                 DateFormat() + wxS(" HH24:MI:SS") + kZoneFormat};
+    bool zone = false;
+    for (const wxString& format : withZone)
+        zone = zone || OCI_TimestampFromText(probe, text.wc_str(), format.wc_str());
+    OCI_TimestampFree(probe);
+    return zone ? OCI_TIMESTAMP_TZ : OCI_TIMESTAMP;
+}
+
+wxString kxConnection::TimeStampToText(OCI_Timestamp* timestamp, int digits)
+{
+    const bool zone = OCI_TimestampGetType(timestamp) == OCI_TIMESTAMP_TZ;
+    int shown = digits;
+    if (digits < 0) {
+        int y = 0, mo = 0, d = 0, h = 0, mi = 0, s = 0, nanos = 0;
+        if (!OCI_TimestampGetDateTime(timestamp, &y, &mo, &d, &h, &mi, &s, &nanos))
+            ThrowException();
+        shown = 9;
+        while (shown > 6 && nanos % 10 == 0) {
+            nanos /= 10;
+            --shown;
+        }
+    }
+    const wxString format = TimestampTextFormat(shown, zone);
     wchar_t buffer[261];
     buffer[0] = 0;
-    if (!OCI_TimestampToText(timestamp, format.wc_str(), 260, buffer, 5))
+    if (!OCI_TimestampToText(timestamp, format.wc_str(), 260, buffer, shown > 0 ? shown : 6))
         ThrowException();
     return FromOci(buffer);
 }

@@ -70,11 +70,19 @@ public:
     void ChangePassword(const wxString& oldPassword, const wxString& newPassword);
 
     static bool DateFromText(OCI_Date* date, const wxString& text);
+    // Reads the user's timestamp text with up to nine fractional digits and,
+    // where the text has one, its zone.
     static bool TimestampFromText(OCI_Timestamp* timestamp, const wxString& text);
-    static wxString TimeStampToText(OCI_Timestamp* timestamp);
+    // OCI_TIMESTAMP_TZ for a text that carries a zone, else OCI_TIMESTAMP.
+    static unsigned int TimestampTextKind(const wxString& text);
+    // `digits` fractional digits (0 to 9, as the column declares them); -1
+    // for a value of no column: every digit it holds, at least six. A value
+    // with a time zone writes its zone too.
+    static wxString TimeStampToText(OCI_Timestamp* timestamp, int digits = -1);
     // The Oracle formats of the user's date and timestamp text.
     static wxString DateTextFormat();
     static wxString TimestampTextFormat();
+    static wxString TimestampTextFormat(int digits, bool withZone);
 
     // The default statement of the calling thread: parse, the direct binds of
     // its callers, executeStmt and both execute operations work on it. Each

@@ -48,22 +48,22 @@ kxConnection::exception BindError(const wxString& message, const wxString& sql)
     return e;
 }
 
-// A NUMBER of scale 0 or below, or without a scale, read exactly: whole
-// numbers stay whole as long as they fit 64 bits (an int when they fit 32),
-// anything with a fraction or out of range is a double.
-kxWValue NumberFromText(const wchar_t* text, double asDouble)
+// A NUMBER read exactly: whole numbers stay whole as long as they fit 64
+// bits (an int when they fit 32); a whole number past 64 bits keeps its
+// digits as text; any other number is a double that keeps the digits it was
+// read as (`exact`), since a double alone holds only 15 of them.
+kxWValue NumberFromText(const wchar_t* text, double asDouble, bool exact = true,
+                        bool wholeAllowed = true)
 {
     if (text) {
         const wchar_t* p = text;
         while (*p == L' ')
             ++p;
         const wchar_t* digits = (*p == L'-' || *p == L'+') ? p + 1 : p;
-        bool whole = *digits != L'\0';
-        for (const wchar_t* q = digits; *q; ++q)
-            if (*q < L'0' || *q > L'9') {
+        bool whole = wholeAllowed && *digits != L'\0';
+        for (const wchar_t* q = digits; whole && *q; ++q)
+            if (*q < L'0' || *q > L'9')
                 whole = false;
-                break;
-            }
         if (whole) {
             errno = 0;
             wchar_t* end = nullptr;
@@ -75,10 +75,23 @@ kxWValue NumberFromText(const wchar_t* text, double asDouble)
             }
             // A whole number past 64 bits (a default MAXVALUE has 28 digits)
             // keeps its digits; a double would round it.
-            return kxWValue(wxString(p));
+            return kxWValue(DecimalDisplayText(wxString(p)));
         }
+        if (exact && *p)
+            return kxWValue(asDouble, DecimalDisplayText(wxString(p)));
     }
     return kxWValue(asDouble);
+}
+
+// A number of a column or attribute: BINARY_FLOAT and BINARY_DOUBLE are
+// doubles; every decimal NUMBER keeps its digits. A column with a scale
+// reads as a double, as its placeholder type says.
+kxWValue ColumnNumber(const kxQuery::queryDescribe& d, const wchar_t* text, double asDouble)
+{
+    const bool binary = d.m_sqlTypeName.StartsWith(wxS("BINARY_"));
+    if (d.m_scale > 0)
+        return binary ? kxWValue(asDouble) : NumberFromText(text, asDouble, true, false);
+    return NumberFromText(text, asDouble, !binary);
 }
 
 // Every query that may hold a statement, for the session to detach.
@@ -528,7 +541,9 @@ void kxQuery::bindParms(const wxString& sql, kxValueList& values)
         } else if (type == wxS("timestamp")) {
             if (value.m_timestamp)
                 OCI_TimestampFree(value.m_timestamp);
-            value.m_timestamp = OCI_TimestampCreate(nullptr, OCI_TIMESTAMP);
+            // A text with a zone keeps it on its way to the server.
+            value.m_timestamp = OCI_TimestampCreate(
+                nullptr, value.isNull() ? OCI_TIMESTAMP : kxConnection::TimestampTextKind(value));
             check_err_post(value.m_timestamp != nullptr);
             if (!value.isNull()) {
                 const wxString text = value;
@@ -554,13 +569,15 @@ void kxQuery::bindParms(const wxString& sql, kxValueList& values)
                                 m_sql);
             }
             check_err_post(OCI_BindInt(m_statement, name.wc_str(), value.intStorage()));
-        } else if (type == wxS("double")) {
+        } else if (type == wxS("double") && !value.hasDigits()) {
             if (!value.isDouble() && !value.isNull())
                 throw BindError(wxString::Format(_("The value \"%s\" for %s is not a double."),
                                                  wxString(value), name),
                                 m_sql);
             check_err_post(OCI_BindDouble(m_statement, name.wc_str(), value.doubleStorage()));
-        } else if (value.isString() || type == wxS("char")) {
+        } else if (value.isString() || type == wxS("char") || value.hasDigits()) {
+            // A number read with its digits goes back as those digits: the
+            // server reads them exactly, a double would round them.
             m_boundTexts.push_back(wxString(value).ToStdWstring());
             std::wstring& text = m_boundTexts.back();
             text.push_back(L'\0');
@@ -668,6 +685,8 @@ void kxQuery::DescribeColumns(OCI_Column* column, queryDescribe& d)
         break;
     case OCI_CDT_TIMESTAMP:
         d.m_placeholderType = wxS("timestamp");
+        // The fractional digits the column holds, as the catalog's scale.
+        d.m_scale = OCI_ColumnGetFractionalPrecision(column);
         break;
     case OCI_CDT_OBJECT:
     case OCI_CDT_REF: {
@@ -760,9 +779,7 @@ kxWValue kxQuery::readValue()
     case OCI_CDT_NUMERIC:
         if (OCI_IsNull(m_resultset, col))
             return kxWValue();
-        if (d.m_scale > 0)
-            return kxWValue(OCI_GetDouble(m_resultset, col));
-        return NumberFromText(OCI_GetString(m_resultset, col), OCI_GetDouble(m_resultset, col));
+        return ColumnNumber(d, OCI_GetString(m_resultset, col), OCI_GetDouble(m_resultset, col));
     case OCI_CDT_DATETIME:
         if (OCI_IsNull(m_resultset, col))
             return kxWValue();
@@ -770,7 +787,8 @@ kxWValue kxQuery::readValue()
     case OCI_CDT_TIMESTAMP:
         if (OCI_IsNull(m_resultset, col))
             return kxWValue();
-        return kxWValue(kxConnection::TimeStampToText(OCI_GetTimestamp(m_resultset, col)));
+        return kxWValue(
+            kxConnection::TimeStampToText(OCI_GetTimestamp(m_resultset, col), d.m_scale));
     case OCI_CDT_LOB:
         return ReadLob(OCI_IsNull(m_resultset, col) ? nullptr : OCI_GetLob(m_resultset, col),
                        d.m_subType);
@@ -828,7 +846,8 @@ kxWValue* kxQuery::readValue1()
             return nullptr;
         return ReadFileValue(OCI_GetFile(m_resultset, col), true);
     case OCI_CDT_TIMESTAMP:
-        return new kxWValue(kxConnection::TimeStampToText(OCI_GetTimestamp(m_resultset, col)));
+        return new kxWValue(
+            kxConnection::TimeStampToText(OCI_GetTimestamp(m_resultset, col), d.m_scale));
     case OCI_CDT_RAW: {
         m_column = index;
         return new kxWValue(readValue());
@@ -888,10 +907,8 @@ kxWValue* kxQuery::readObjValue(OCI_Object* object, const queryDescribe& d)
         return new kxWValue();
     switch (d.m_type) {
     case OCI_CDT_NUMERIC:
-        if (d.m_scale == 0)
-            return new kxWValue(NumberFromText(OCI_ObjectGetString(object, name),
-                                               OCI_ObjectGetDouble(object, name)));
-        return new kxWValue(OCI_ObjectGetDouble(object, name));
+        return new kxWValue(ColumnNumber(d, OCI_ObjectGetString(object, name),
+                                         OCI_ObjectGetDouble(object, name)));
     case OCI_CDT_DATETIME:
         return new kxWValue(DateText(OCI_ObjectGetDate(object, name), false));
     case OCI_CDT_LOB:
@@ -917,10 +934,8 @@ kxWValue* kxQuery::readElemValue(OCI_Elem* element, const queryDescribe& d)
         return new kxWValue();
     switch (d.m_type) {
     case OCI_CDT_NUMERIC:
-        if (d.m_scale == 0)
-            return new kxWValue(
-                NumberFromText(OCI_ElemGetString(element), OCI_ElemGetDouble(element)));
-        return new kxWValue(OCI_ElemGetDouble(element));
+        return new kxWValue(
+            ColumnNumber(d, OCI_ElemGetString(element), OCI_ElemGetDouble(element)));
     case OCI_CDT_DATETIME:
         return new kxWValue(DateText(OCI_ElemGetDate(element), false));
     case OCI_CDT_LOB:

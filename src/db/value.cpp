@@ -14,6 +14,38 @@ namespace {
 const size_t kInitialBinaryCapacity = 1024;
 }
 
+wxString DecimalDisplayText(const wxString& plain)
+{
+    const size_t kWidest = 64;
+    if (plain.length() <= kWidest)
+        return plain;
+    wxString text = plain;
+    const bool negative = text.StartsWith(wxS("-"));
+    if (negative || text.StartsWith(wxS("+")))
+        text.erase(0, 1);
+    const size_t point = text.find('.');
+    wxString digits = text;
+    long exponent = static_cast<long>(point == wxString::npos ? text.length() : point);
+    if (point != wxString::npos)
+        digits.erase(point, 1);
+    for (wxUniChar c : digits)
+        if (c < '0' || c > '9')
+            return plain;
+    const size_t first = digits.find_first_not_of('0');
+    if (first == wxString::npos)
+        return wxS("0");
+    digits.erase(0, first);
+    exponent -= static_cast<long>(first) + 1;
+    while (digits.length() > 1 && digits.Last() == '0')
+        digits.RemoveLast();
+    wxString out = negative ? wxS("-") : wxS("");
+    out += digits[0];
+    if (digits.length() > 1)
+        out += wxS(".") + digits.Mid(1);
+    out += wxString::Format(wxS("E%c%ld"), exponent < 0 ? '-' : '+', exponent < 0 ? -exponent : exponent);
+    return out;
+}
+
 kxWValue::kxWValue() = default;
 
 kxWValue::kxWValue(int value) : m_kind(WV_INT)
@@ -27,6 +59,11 @@ kxWValue::kxWValue(long value) : m_kind(WV_LONG)
 }
 
 kxWValue::kxWValue(double value) : m_kind(WV_DOUBLE)
+{
+    m_value.d = value;
+}
+
+kxWValue::kxWValue(double value, const wxString& digits) : m_kind(WV_DOUBLE), m_text(digits)
 {
     m_value.d = value;
 }
@@ -200,6 +237,8 @@ kxWValue::operator wxString() const
     case WV_LONG:
         return wxString::Format(wxS("%ld"), m_value.l);
     case WV_DOUBLE: {
+        if (!m_text.empty())
+            return m_text;
         if (m_value.d == static_cast<double>(FLT_MIN))
             return wxString();
         char buf[64];

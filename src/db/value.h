@@ -23,12 +23,22 @@ enum WValueKind {
 // Upper-case hexadecimal digits for the text of binary values.
 extern const char HexString[17];
 
+// The text of a NUMBER from the plain decimal digits the client gives (as
+// "-0.000123" or "98765432109876543210.123456"): as it is, unless it runs
+// past 64 characters (1E+125), when it becomes a mantissa with every
+// significant digit and an exponent, as the database writes such numbers.
+wxString DecimalDisplayText(const wxString& plain);
+
 class kxWValue {
 public:
     kxWValue();
     kxWValue(int value);
     kxWValue(long value);
     kxWValue(double value);
+    // A NUMBER as the database holds it: `digits` is its exact decimal text
+    // (up to 38 significant digits), shown, copied and written back as it
+    // is; `value` is the nearest double, for arithmetic only.
+    kxWValue(double value, const wxString& digits);
     kxWValue(const wxString& text);
     kxWValue(const wchar_t* text);
     kxWValue(const char* utf8);
@@ -48,6 +58,8 @@ public:
     bool isString() const { return m_kind == WV_STRING; }
     bool isBinary() const { return m_kind == WV_BINARY; }
     bool isNull() const;
+    // A double that carries the exact decimal text it was read as.
+    bool hasDigits() const { return m_kind == WV_DOUBLE && !m_text.empty(); }
 
     int toInt() const;
     long toLong() const;
@@ -70,7 +82,12 @@ public:
     // Storage the statement layer binds numbers to, and the handles it makes
     // for the value while binding (freed with the value, never copied).
     int* intStorage() { return &m_value.i; }
-    double* doubleStorage() { return &m_value.d; }
+    // A bind may write the double: the digits it was read as no longer hold.
+    double* doubleStorage()
+    {
+        m_text.clear();
+        return &m_value.d;
+    }
     long* longStorage() { return &m_value.l; }
     OCI_Lob* m_lob = nullptr;
     OCI_Long* m_long = nullptr;

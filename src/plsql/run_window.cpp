@@ -234,7 +234,7 @@ void ReleaseBinds(std::vector<t_ListOut>& binds)
     for (t_ListOut& out : binds) {
         if (out.mode == "IN")
             continue;
-        if (IsRunTextOutCode(out.type)) {
+        if (IsRunTextOutCode(out.type) || IsRunNumberCode(out.type)) {
             delete[] out.value.text;
         } else if (out.type == 5) {
             if (out.value.date)
@@ -725,7 +725,7 @@ void kxPLSQLrun::RunNormal()
                 // NULL shows as nothing, never as the 0 or year-1 date the
                 // variable holds; the handles are freed with the binds.
             } else if (IsRunNumberCode(code)) {
-                text = RunNumberText(out.value.d);
+                text = out.value.text ? DecimalDisplayText(out.value.text) : wxString();
             } else if (code == 5) {
                 int y = 0, mo = 0, d = 0, h = 0, mi = 0, s = 0;
                 const bool ok = OCI_DateGetDateTime(out.value.date, &y, &mo, &d, &h, &mi, &s);

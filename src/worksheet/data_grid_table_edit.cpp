@@ -216,10 +216,11 @@ wxString kxDataGridTable::BindType(int col, const kxWValue& value) const
     const kxQuery::queryDescribe& d = m_columns[col];
     if (d.m_numeric && !value.isNull()) {
         // The value decides: a whole number binds as a (64-bit) integer, a
-        // decimal text as text the server reads exactly.
+        // decimal text (or a number read with its digits) as text the server
+        // reads exactly.
         if (value.isInt() || value.isLong())
             return wxS("int");
-        if (value.isDouble())
+        if (value.isDouble() && !value.hasDigits())
             return wxS("double");
         return wxString::Format("char[%zu]", wxString(value).length() + 1);
     }
@@ -520,7 +521,14 @@ wxString kxDataGridTable::getCellValueForInsert(int row, int col)
     text.Replace(wxS("'"), wxS("''"));
     const wxString type =
         col < static_cast<int>(m_columns.size()) ? m_columns[col].m_placeholderType : wxString();
-    if (type == "timestamp" || type == "date")
+    if (type == "timestamp") {
+        // Its fractional digits and zone go back as they were read.
+        const kxQuery::queryDescribe& d = m_columns[col];
+        const bool zone = d.m_subType == OCI_TIMESTAMP_TZ;
+        return wxString::Format("TO_TIMESTAMP%s('%s','%s')", zone ? "_TZ" : "", text,
+                                kxConnection::TimestampTextFormat(d.m_scale, zone));
+    }
+    if (type == "date")
         return wxString::Format("TO_DATE('%s','%s')", text, kxConnection::DateTextFormat());
     if (type == "double" || type == "int")
         return text;

@@ -82,18 +82,18 @@ wxString SqlIdentifier(const wxString& label)
     return "\"" + quoted + "\"";
 }
 
-wxString InsertValue(const ExportCell& cell, ExportColumn::Kind kind, const wxString& dateTimeFormat)
+wxString InsertValue(const ExportCell& cell, ExportColumn::Kind kind, const wxString& format)
 {
     if (!cell.hasValue || cell.text.empty())
         return wxS("NULL");
     wxString text = cell.text;
     text.Replace("'", "''");
+    wxString model = format;
+    model.Replace("'", "''");
     switch (kind) {
-    case ExportColumn::Date: {
-        wxString format = dateTimeFormat;
-        format.Replace("'", "''");
-        return "TO_DATE('" + text + "','" + format + "')";
-    }
+    case ExportColumn::Date: return "TO_DATE('" + text + "','" + model + "')";
+    case ExportColumn::Timestamp: return "TO_TIMESTAMP('" + text + "','" + model + "')";
+    case ExportColumn::TimestampTz: return "TO_TIMESTAMP_TZ('" + text + "','" + model + "')";
     case ExportColumn::Number: return text;
     case ExportColumn::Text: break;
     }
@@ -186,10 +186,18 @@ protected:
             return;
         wxString list;
         for (const ExportColumn& column : m_columns) {
+            if (!column.leftOut.empty()) {
+                // A value written as text it is not would fail or change on
+                // the way back: the script says what it leaves out.
+                AppendUtf8(m_out, "-- " + column.label + " is left out: " + column.leftOut + "\n");
+                continue;
+            }
             if (!list.empty())
                 list += ", ";
             list += exportText::SqlIdentifier(column.label);
         }
+        if (list.empty())
+            return;
         AppendUtf8(m_prefix, "INSERT INTO " + m_settings.tableName + "\n(" + list + ")\nVALUES\n(");
     }
     void Line(const std::vector<ExportCell>& cells) override
@@ -197,10 +205,18 @@ protected:
         if (m_prefix.empty())
             return;
         m_out += m_prefix;
+        bool first = true;
         for (size_t c = 0; c < m_columns.size(); ++c) {
-            if (c)
+            const ExportColumn& column = m_columns[c];
+            if (!column.leftOut.empty())
+                continue;
+            if (!first)
                 m_out += ", ";
-            AppendUtf8(m_out, exportText::InsertValue(cells[c], m_columns[c].kind, m_settings.dateTimeFormat));
+            first = false;
+            const wxString& format = column.kind == ExportColumn::Date || column.format.empty()
+                                         ? m_settings.dateTimeFormat
+                                         : column.format;
+            AppendUtf8(m_out, exportText::InsertValue(cells[c], column.kind, format));
         }
         m_out += ")\n/\n";
     }

@@ -11,11 +11,17 @@
 enum class ExportFormat { Html, Xml, Sql, Csv, Tsv };
 
 struct ExportColumn {
-    enum Kind { Text, Number, Date };
+    enum Kind { Text, Number, Date, Timestamp, TimestampTz };
     wxString label;
     Kind kind = Text;
     // Numbers are right-aligned in the grid and in the HTML table.
     bool rightAligned = false;
+    // The Oracle format of a timestamp column's text, with its fractional
+    // digits (and zone).
+    wxString format;
+    // Why the INSERT script leaves the column out (a value no literal can
+    // carry); empty when it is written.
+    wxString leftOut;
 };
 
 struct ExportCell {
@@ -96,6 +102,7 @@ wxString XmlName(const wxString& label);
 // A label as an SQL identifier: as it is when Oracle would read it back
 // unquoted to the same name, else in double quotes.
 wxString SqlIdentifier(const wxString& label);
-// The value of a cell in an INSERT statement.
-wxString InsertValue(const ExportCell& cell, ExportColumn::Kind kind, const wxString& dateTimeFormat);
+// The value of a cell in an INSERT statement; `format` is the Oracle format
+// of a date or timestamp cell's text.
+wxString InsertValue(const ExportCell& cell, ExportColumn::Kind kind, const wxString& format);
 }  // namespace exportText

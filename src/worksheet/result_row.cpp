@@ -5,7 +5,8 @@
 
 namespace {
 
-enum Tag : unsigned char { kNull, kInt, kLong, kDouble, kText };
+// kDigits: a double and the exact decimal text it was read as.
+enum Tag : unsigned char { kNull, kInt, kLong, kDouble, kText, kDigits };
 
 void PutVarint(std::string& out, size_t n)
 {
@@ -61,8 +62,14 @@ bool Pack(std::string& out, const kxWValue* v)
         PutRaw(out, v->toLong());
         return true;
     case WV_DOUBLE:
-        out.push_back(kDouble);
+        out.push_back(v->hasDigits() ? kDigits : kDouble);
         PutRaw(out, v->toDouble());
+        if (v->hasDigits()) {
+            const wxString digits = *v;
+            const wxScopedCharBuffer utf8 = digits.utf8_str();
+            PutVarint(out, utf8.length());
+            out.append(utf8.data(), utf8.length());
+        }
         return true;
     case WV_STRING: {
         const wxString text = *v;
@@ -94,6 +101,13 @@ kxWValue Unpack(const unsigned char*& p)
         p += n;
         return kxWValue(wxString::FromUTF8(text, n));
     }
+    case kDigits: {
+        const double value = GetRaw<double>(p);
+        const size_t n = GetVarint(p);
+        const char* text = reinterpret_cast<const char*>(p);
+        p += n;
+        return kxWValue(value, wxString::FromUTF8(text, n));
+    }
     default:
         return kxWValue();
     }
@@ -112,6 +126,10 @@ void Skip(const unsigned char*& p)
         p += sizeof(double);
         break;
     case kText:
+        p += GetVarint(p);
+        break;
+    case kDigits:
+        p += sizeof(double);
         p += GetVarint(p);
         break;
     default:

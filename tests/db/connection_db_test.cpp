@@ -224,19 +224,24 @@ TEST(ConnectionDbTest, OutParametersOfABlock)
 {
     auto c = dbtest::ConnectScott();
     c->parse("begin :o_N := 3000000000; :o_D := 2.5; :o_S := 'hello'; :o_T := sysdate; "
-             ":o_B := 7; end;");
-    std::vector<t_ListOut> outs(6);
+             ":o_B := 7; :o_W := 98765432109876543210.123456; end;");
+    std::vector<t_ListOut> outs(7);
     outs[0].name = "N"; outs[0].mode = "OUT"; outs[0].type = 1; outs[0].scale = 0;
     outs[1].name = "D"; outs[1].mode = "IN/OUT"; outs[1].type = 1; outs[1].scale = 2;
     outs[2].name = "S"; outs[2].mode = "OUT"; outs[2].type = 0; outs[2].size = 0;
     outs[3].name = "T"; outs[3].mode = "OUT"; outs[3].type = 5;
     outs[4].name = "IGNORED"; outs[4].mode = "IN"; outs[4].type = 1;
     outs[5].name = "B"; outs[5].mode = "OUT"; outs[5].type = 15;
+    outs[6].name = "W"; outs[6].mode = "OUT"; outs[6].type = 1; outs[6].scale = 0;
     c->execute(outs);
-    // A NUMBER comes back as a number whatever its declared scale, beyond
-    // an int too.
-    EXPECT_DOUBLE_EQ(outs[0].value.d, 3000000000.0);
-    EXPECT_DOUBLE_EQ(outs[1].value.d, 2.5);
+    // A NUMBER comes back as its decimal text whatever its declared scale,
+    // beyond an int and beyond the digits of a double too.
+    ASSERT_NE(outs[0].value.text, nullptr);
+    EXPECT_STREQ(outs[0].value.text, L"3000000000");
+    ASSERT_NE(outs[1].value.text, nullptr);
+    EXPECT_STREQ(outs[1].value.text, L"2.5");
+    ASSERT_NE(outs[6].value.text, nullptr);
+    EXPECT_STREQ(outs[6].value.text, L"98765432109876543210.123456");
     ASSERT_NE(outs[2].value.text, nullptr);
     EXPECT_STREQ(outs[2].value.text, L"hello");
     ASSERT_NE(outs[3].value.date, nullptr);
@@ -245,7 +250,8 @@ TEST(ConnectionDbTest, OutParametersOfABlock)
     EXPECT_GE(y, 2020);
     EXPECT_EQ(outs[4].value.i, 0);
     EXPECT_EQ(outs[5].value.i, 7);
-    delete[] outs[2].value.text;
+    for (int i : {0, 1, 2, 6})
+        delete[] outs[i].value.text;
     OCI_DateFree(outs[3].value.date);
     c->Disconnect();
 }

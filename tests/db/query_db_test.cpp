@@ -84,7 +84,10 @@ TEST_F(QueryDbTest, NumbersKeepTheirValue)
     ASSERT_FALSE(q.eof());
     const kxWValue avg = q.readValue();
     EXPECT_TRUE(avg.isDouble());
-    EXPECT_EQ(wxString(avg), "2073.21428571429");
+    // Every digit the server gives, not the 15 of a double.
+    EXPECT_TRUE(wxString(avg).StartsWith("2073.21428571428571428571428571428571"))
+        << wxString(avg).utf8_str().data();
+    EXPECT_DOUBLE_EQ(avg.toDouble(), 29025.0 / 14);
     const kxWValue count = q.readValue();
     EXPECT_TRUE(count.isInt());
     EXPECT_EQ(count.toInt(), 14);
@@ -165,7 +168,8 @@ TEST_F(QueryDbTest, LobLongDateAndTimestampRoundTrip)
     EXPECT_EQ(wxString(b1), "0001FF");
     EXPECT_EQ(wxString(q.readValue()), "long text");
     EXPECT_EQ(wxString(q.readValue()), "15-01-09 10:30 AM");
-    EXPECT_EQ(wxString(q.readValue()), "15-01-09 10:30:15.12345");
+    // A TIMESTAMP shows the six fractional digits it holds.
+    EXPECT_EQ(wxString(q.readValue()), "15-01-09 10:30:15.123450");
     EXPECT_TRUE(q.eof());
 
     kxQuery q1(c.get(), "select l, b from q_lob_t");

@@ -2,6 +2,7 @@
 
 #include <cfloat>
 #include <cmath>
+#include <string>
 
 #include "db/value.h"
 
@@ -27,6 +28,10 @@ TEST(ValueTest, DisplayTextByKind)
         {"double 2.5", kxWValue(2.5), "2.5"},
         {"double 15 digits", kxWValue(2073.2142857142857), "2073.21428571429"},
         {"FLT_MIN is empty", kxWValue(static_cast<double>(FLT_MIN)), ""},
+        {"NUMBER with its digits", kxWValue(9.8765432109876543e19, wxString("98765432109876543210.123456")),
+         "98765432109876543210.123456"},
+        {"copy keeps the digits", kxWValue(kxWValue(-0.5, wxString("-0.5000000000000000000001"))),
+         "-0.5000000000000000000001"},
         {"string", kxWValue(wxString("abc")), "abc"},
         {"utf8", kxWValue("Gr\xC3\xBC\xC3\x9F"), "Gr\u00FC\u00DF"},
         {"null", kxWValue(), ""},
@@ -114,6 +119,24 @@ TEST(ValueTest, DateFromTextInTheDefaultDisplayFormat)
     EXPECT_EQ(d.GetMonth(), wxDateTime::Jan);
     EXPECT_EQ(d.GetDay(), 15);
     EXPECT_FALSE(kxWValue(wxString()).toDate().IsValid());
+}
+
+TEST(ValueTest, DecimalTextBeyondSixtyFourCharactersTakesAnExponent)
+{
+    const std::string ones = "1" + std::string(125, '0');
+    const struct {
+        std::string plain;
+        std::string text;
+    } cases[] = {
+        {"98765432109876543210.123456", "98765432109876543210.123456"},
+        {"0.000000000000000000000000000001", "0.000000000000000000000000000001"},
+        {ones, "1E+125"},
+        {"-" + ones.substr(0, 70) + "5", "-1." + std::string(69, '0') + "5E+70"},
+        {"0." + std::string(70, '0') + "25", "2.5E-71"},
+        {"-0." + std::string(70, '0') + "25", "-2.5E-71"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(DecimalDisplayText(wxString(c.plain)), wxString(c.text)) << c.plain;
 }
 
 }  // namespace

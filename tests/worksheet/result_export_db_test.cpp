@@ -36,4 +36,63 @@ TEST(ResultExport, ARowsWindowNotFetchedToItsEndIsExportedAsPartialAndSaysSo)
     EXPECT_EQ(ExportTableName("select fromage from t"), "t");
 }
 
+// An INSERT script runs back into a copy of its table and gives back every
+// row with the same values; an object column, which no literal carries, is
+// left out and named.
+TEST(ResultExport, AnSqlScriptReplaysIntoACopyWithTheSameValues)
+{
+    dbtest::RecreateUser("WS_EXPORT", "pw");
+    auto session = dbtest::Connect("WS_EXPORT", "pw");
+    for (const char* sql : {
+             "create type addr_t as object (street varchar2(20), zip number(5))",
+             "create table src (id number(4), hired date, stamp timestamp(6), big number, "
+             "name varchar2(40), home addr_t)",
+             "insert into src values (1, to_date('2024-03-02 22:20', 'YYYY-MM-DD HH24:MI'), "
+             "timestamp '2024-03-02 10:20:30.123456', 98765432109876543210.123456, 'O''Brien', "
+             "addr_t('Main', 12345))",
+             "insert into src values (2, to_date('1999-12-31', 'YYYY-MM-DD'), "
+             "timestamp '1999-12-31 23:59:59.999999', -12345678901234567890123, "
+             "'Zo\u00EB M\u00FCller-N\u00FA\u00F1ez', null)",
+             "insert into src values (3, null, null, null, null, null)",
+             "insert into src values (4, to_date('2000-01-01 00:00:00', 'YYYY-MM-DD HH24:MI:SS'), "
+             "timestamp '2000-01-01 00:00:00', 1e-30, 'a \"b\" ''c''', addr_t(null, null))",
+             "create table src_copy as select * from src where 1 = 0"})
+        kxQuery(session.get(), wxString::FromUTF8(sql));
+    session->commit();
+
+    kxDataGridTable table(new kxQuery(session.get(), wxString("select * from src")));
+    table.initialFetch();
+    ExportSettings settings;
+    settings.tableName = "SRC_COPY";
+    settings.dateTimeFormat = kxConnection::DateTextFormat();
+    wxString script;
+    ASSERT_TRUE(ExportTableToText(table, ExportFormat::Sql, settings, script).written);
+    EXPECT_TRUE(script.StartsWith("-- HOME is left out: ")) << script.Left(200);
+    EXPECT_FALSE(script.Contains("<OBJECT>")) << script;
+
+    int statements = 0;
+    wxString rest = script;
+    for (size_t end; (end = rest.find("\n/\n")) != wxString::npos; rest = rest.Mid(end + 3)) {
+        const wxString statement = rest.Left(end);
+        try {
+            kxQuery insert(session.get(), statement);
+            EXPECT_EQ(insert.rowsProcessed(), 1u) << statement;
+            ++statements;
+        } catch (const kxConnection::exception& e) {
+            ADD_FAILURE() << statement.utf8_str().data() << "\n" << e.utf8_str().data();
+        }
+    }
+    EXPECT_EQ(statements, 4);
+    EXPECT_TRUE(rest.empty()) << rest;
+    // Every column written, compared by the server itself (NULLs count as equal).
+    kxQuery same(session.get(),
+                 wxString("select count(*) from src s, src_copy c where s.id = c.id "
+                          "and decode(s.hired, c.hired, 1, 0) = 1 "
+                          "and decode(s.stamp, c.stamp, 1, 0) = 1 "
+                          "and decode(s.big, c.big, 1, 0) = 1 "
+                          "and decode(s.name, c.name, 1, 0) = 1"));
+    ASSERT_FALSE(same.eof());
+    EXPECT_EQ(wxString(same.readValue()), "4") << script;
+}
+
 }  // namespace

@@ -51,6 +51,11 @@ LANGUAGE plpgsql STABLE SET search_path = pg_catalog AS $$
 DECLARE
   cur int := extract(year FROM localtimestamp)::int;
 BEGIN
+  -- The server reads the year 00 as 1 BC (its year -1); the year after it
+  -- is 1 AD, so the years to add are the same as for a year 0.
+  IF y = -1 AND fmt ~* 'RR' THEN
+    y := 0;
+  END IF;
   IF y IS NULL OR y < 0 OR y >= 100 OR fmt !~* 'RR' THEN
     RETURN 0;
   END IF;

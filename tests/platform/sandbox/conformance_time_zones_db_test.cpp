@@ -107,6 +107,11 @@ TEST_F(TimeZones, UnknownRegionsAndRrYears)
                             "|| ' ' || TO_CHAR(TO_TIMESTAMP_TZ('01-JAN-24 10.00.00 AM +01:00', "
                             "'DD-MON-RR HH.MI.SS AM TZH:TZM'), 'YYYY') FROM dual"),
               "2024 1965 2024");
+    // The year 00 is 2000, as TO_DATE reads it.
+    EXPECT_EQ(client_->Rows("SELECT TO_CHAR(TO_TIMESTAMP('01-01-00 00:00:00.5', 'DD-MM-RR HH24:MI:SS.FF6'), "
+                            "'YYYY-MM-DD HH24:MI:SS.FF1') || ' ' || TO_CHAR(TO_TIMESTAMP_TZ('01-01-00 10:00:00 +01:00', "
+                            "'DD-MM-RR HH24:MI:SS TZH:TZM'), 'YYYY') FROM dual"),
+              "2000-01-01 00:00:00.5 2000");
 }
 
 }  // namespace

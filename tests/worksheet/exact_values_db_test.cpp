@@ -1,0 +1,193 @@
+// Numbers and timestamps as the database holds them, through every road a
+// result value takes: fetched into the grid's table, shown as text, exported,
+// written back.
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "connection_sandbox.h"
+#include "db/connection.h"
+#include "db/db_host.h"
+#include "db/query.h"
+#include "db/sql_parse.h"
+#include "worksheet/data_grid_table.h"
+#include "worksheet/result_export.h"
+
+namespace {
+
+class NullView : public vzgrid::wxGridTableView {
+public:
+    bool ProcessTableMessage(vzgrid::wxGridTableMessage&) override { return true; }
+    int GetNumberRows() override { return 0; }
+    int GetNumberCols() override { return 0; }
+};
+
+class ErrorRecorder : public kxDbHost {
+public:
+    void AppendMessage(int kind, const wxString& text, const wxString&) override
+    {
+        if (kind == 0)
+            last = text;
+    }
+    wxString last;
+};
+
+// One value per row: its SQL literal and the text the program shows for it.
+struct NumberCase {
+    int id;
+    const char* literal;
+    const char* text;
+};
+
+const NumberCase kNumbers[] = {
+    {1, "98765432109876543210.123456", "98765432109876543210.123456"},
+    {2, "12345678901234567890123", "12345678901234567890123"},
+    {3, "-0.000000000123456789012345678901234567", "-0.000000000123456789012345678901234567"},
+    {4, "1e-30", "0.000000000000000000000000000001"},
+    {5, "1e125", "1E+125"},
+    {6, "-98765432109876543210.5", "-98765432109876543210.5"},
+    {7, "2.5", "2.5"},
+};
+
+// The timestamp columns: their fractional digits and the text of the value
+// 1999-12-31 23:59:59.123456789 (the date in the default DD-MM-RR).
+struct StampCase {
+    const char* column;
+    const char* text;
+};
+
+const StampCase kStamps[] = {
+    {"TS0", "31-12-99 23:59:59"},
+    {"TS3", "31-12-99 23:59:59.123"},
+    {"TS6", "31-12-99 23:59:59.999999"},
+};
+
+class ExactValuesTest : public testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        dbtest::RecreateUser("WS_EXACT", "pw");
+        auto s = dbtest::Connect("WS_EXACT", "pw");
+        kxQuery(s.get(), wxString("create table nums (id number(4), n number, d number(38,10), "
+                                  "ts0 timestamp(0), ts3 timestamp(3), ts6 timestamp(6))"));
+        for (const NumberCase& c : kNumbers)
+            kxQuery(s.get(),
+                    wxString::Format("insert into nums values (%d, %s, "
+                                     "1234567890123456789012345678.0123456789, "
+                                     "timestamp '1999-12-31 23:59:59', "
+                                     "timestamp '1999-12-31 23:59:59.123', "
+                                     "timestamp '1999-12-31 23:59:59.999999')",
+                                     c.id, c.literal));
+        s->commit();
+    }
+
+    void SetUp() override
+    {
+        session = dbtest::Connect("WS_EXACT", "pw");
+        other = dbtest::Connect("WS_EXACT", "pw");
+        SetDbHost(&errors);
+    }
+    void TearDown() override
+    {
+        SetDbHost(nullptr);
+        session->rollback();
+    }
+
+    std::unique_ptr<kxDataGridTable> Open(const wxString& sql)
+    {
+        wxString editable;
+        EXPECT_TRUE(kxSqlParse::Modify_SQL(sql, editable));
+        auto* query = new kxQuery(session.get(), editable);
+        query->m_editable = true;
+        auto table = std::make_unique<kxDataGridTable>(query);
+        table->SetEditable(true);
+        table->SetMessageView(&view);
+        table->initialFetch();
+        table->setFetchAllRecords(true);
+        table->fetchAll();
+        return table;
+    }
+    int Col(kxDataGridTable& table, const wxString& name)
+    {
+        for (int c = 0; c < table.GetNumberCols(); ++c)
+            if (table.GetColLabelValue(c) == name)
+                return c;
+        ADD_FAILURE() << "no column " << name;
+        return 0;
+    }
+    int Row(kxDataGridTable& table, int id)
+    {
+        for (int r = 0; r < table.GetNumberRows(); ++r)
+            if (table.GetValue(r, 0) == wxString::Format("%d", id))
+                return r;
+        ADD_FAILURE() << "no row " << id;
+        return 0;
+    }
+    // One value as another session sees it, as text the server makes.
+    wxString Seen(const wxString& sql)
+    {
+        kxQuery q(other.get(), sql);
+        return q.eof() ? wxString("<no row>") : wxString(q.readValue());
+    }
+
+    std::unique_ptr<kxConnection> session;
+    std::unique_ptr<kxConnection> other;
+    NullView view;
+    ErrorRecorder errors;
+};
+
+TEST_F(ExactValuesTest, EveryDigitIsShownExportedAndWrittenBack)
+{
+    auto table = Open("select * from nums");
+    ASSERT_EQ(table->GetNumberRows(), static_cast<int>(std::size(kNumbers)));
+    const int n = Col(*table, "N");
+    const int d = Col(*table, "D");
+
+    wxString csv, sql;
+    ExportSettings settings;
+    settings.tableName = "NUMS";
+    ExportTableToText(*table, ExportFormat::Csv, settings, csv);
+    ExportTableToText(*table, ExportFormat::Sql, settings, sql);
+
+    for (const NumberCase& c : kNumbers) {
+        const int row = Row(*table, c.id);
+        EXPECT_EQ(table->GetValue(row, n), c.text) << c.literal;
+        EXPECT_EQ(table->getCellValue(row, n), c.text) << c.literal;
+        EXPECT_TRUE(csv.Contains(wxString("\"") + c.text + "\"")) << c.literal;
+        EXPECT_TRUE(sql.Contains(wxString("(") + wxString::Format("%d", c.id) + ", " + c.text + ", "))
+            << c.literal;
+        EXPECT_EQ(table->GetValue(row, d), "1234567890123456789012345678.0123456789");
+        for (const StampCase& s : kStamps) {
+            EXPECT_EQ(table->GetValue(row, Col(*table, s.column)), s.text) << s.column;
+            EXPECT_TRUE(csv.Contains(wxString("\"") + s.text + "\"")) << s.column;
+        }
+    }
+    // Arithmetic still has its double.
+    EXPECT_DOUBLE_EQ(table->GetValueAsDouble(Row(*table, 1), n), 98765432109876543210.123456);
+    EXPECT_TRUE(sql.Contains("TO_TIMESTAMP('31-12-99 23:59:59.999999','DD-MM-RR HH24:MI:SS.FF6')"))
+        << sql.Left(600);
+
+    // Only the year changes: the fraction goes back whole.
+    const int row = Row(*table, 1);
+    const int ts6 = Col(*table, "TS6");
+    table->SetValue(row, ts6, "31-12-98 23:59:59.999999");
+    ASSERT_TRUE(table->Writeback()) << errors.last;
+    // A typed number reaches the database digit for digit.
+    table->SetValue(Row(*table, 2), n, "12345678901234567890123.000000000000001");
+    ASSERT_TRUE(table->Writeback()) << errors.last;
+    // A copied row writes every value back as it was read.
+    ASSERT_TRUE(table->DuplicateRows(row, 1));
+    table->SetValue(row, 0, "99");
+    ASSERT_TRUE(table->Writeback()) << errors.last;
+    session->commit();
+
+    EXPECT_EQ(Seen("select to_char(ts6, 'YYYY-MM-DD HH24:MI:SS.FF6') from nums where id = 1"),
+              "1998-12-31 23:59:59.999999");
+    EXPECT_EQ(Seen("select to_char(n) from nums where id = 2"),
+              "12345678901234567890123.000000000000001");
+    EXPECT_EQ(Seen("select count(*) from nums a, nums b where a.id = 1 and b.id = 99 and "
+                   "a.n = b.n and a.d = b.d and a.ts0 = b.ts0 and a.ts3 = b.ts3 and a.ts6 = b.ts6"),
+              "1");
+}
+
+}  // namespace
