@@ -32,7 +32,7 @@ sandbox_set_preload
 
 # The personality's files (sql/<name>.sql), in the order they install.
 SANDBOX_SQL_FILES=(personality catalog_objects named_object_grants partition_names object_times index_constraint_state storage_objects structure functions catalog catalog_dictionary object_types catalog_browser
-  plsql_catalog plsql_specs object_methods object_order dbms_utility ora_translate char_values plsql_runtime plsql_value_errors plsql_language dbms_metadata catalog_accounts scott
+  plsql_catalog plsql_specs object_methods object_order dbms_utility ora_translate char_values plsql_runtime plsql_value_errors plsql_language dbms_metadata catalog_accounts dbms_aqadm scott
   catalog_storage catalog_triggers plsql_settings external_tables catalog_mviews explain_plan sql_trace
   dba_monitors session_counters dbms_job dbms_profiler
   dbms_system raw_hex sql_plan dbms_debug probe_debuginfo
