@@ -379,6 +379,18 @@ public:
                 return std::nullopt;
             return std::string(PQgetvalue(spec.get(), 0, 0));
         };
+        state_.partition_table = [this](const std::string& table, const std::string& partition, bool sub) {
+            std::vector<BindValue> p(3);
+            p[0].null = p[1].null = p[2].null = false;
+            p[0].text = table;
+            p[1].text = partition;
+            p[2].text = sub ? "t" : "f";
+            Result relation;
+            DbError err;
+            if (!Internal(sandbox::kPartitionTableQuery, &p, relation, err) || PQntuples(relation.get()) != 1)
+                return std::string();
+            return std::string(PQgetvalue(relation.get(), 0, 0));
+        };
     }
     ~PqSession() override
     {

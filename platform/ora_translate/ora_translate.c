@@ -189,6 +189,13 @@ vz_server_column_type(const char *name, const char *column, char **type)
 						 "WHERE c.oid = pg_catalog.to_regclass($1) AND $2 = E'\\001OF'", name, column, type);
 }
 
+int
+vz_server_partition_table(const char *table, const char *partition, int sub, char **relation)
+{
+	return server_lookup(sub ? "SELECT \"SYS\".ora_partition_relation($1, $2, true)"
+						 : "SELECT \"SYS\".ora_partition_relation($1, $2, false)", table, partition, relation);
+}
+
 PG_FUNCTION_INFO_V1(ora_translate_block);
 
 /* A block PL/SQL runs dynamically, as its temporary procedure: the number of

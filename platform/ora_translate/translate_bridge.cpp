@@ -65,6 +65,14 @@ sandbox::SessionState StateFor(const char* user)
         std::free(type);
         return out;
     };
+    state.partition_table = [](const std::string& table, const std::string& partition, bool sub) {
+        char* relation = nullptr;
+        std::string out;
+        if (vz_server_partition_table(table.c_str(), partition.c_str(), sub ? 1 : 0, &relation) == 0 && relation)
+            out = relation;
+        std::free(relation);
+        return out;
+    };
     return state;
 }
 

@@ -48,6 +48,10 @@ int vz_server_table_columns(const char *name, char **columns);
 /* Likewise the server type of one column of it (NULL when there is none). */
 int vz_server_column_type(const char *name, const char *column, char **type);
 
+/* Likewise the server table of a partition (sub: a subpartition) of such a
+ * table, as server SQL (NULL when it has none). */
+int vz_server_partition_table(const char *table, const char *partition, int sub, char **relation);
+
 #ifdef __cplusplus
 }
 #endif

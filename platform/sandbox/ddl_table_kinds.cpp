@@ -82,8 +82,9 @@ bool TableKindAlter(const Toks& t, const std::vector<int>& s, Translation& tr)
 
 namespace sandbox {
 
-bool PartitionExtendedNames(Toks& t)
+bool PartitionExtendedNames(Toks& t, const SessionState& session, bool& missing)
 {
+    missing = false;
     // Nearly every statement has neither word: look before copying anything.
     bool named = false;
     for (size_t i = 0; i < t.size() && !named; ++i)
@@ -104,9 +105,27 @@ bool PartitionExtendedNames(Toks& t)
         if (!IsNameTok(table) || t[s[k + 1]].k != K::LParen || !IsNameTok(part) ||
             t[s[k + 3]].k != K::RParen)
             continue;
-        // Each partition is a table of the table's owner, named as the partition.
-        out[s[k - 1]] = Tok{part.k, part.text, table.pos};
-        for (int i = s[k - 1] + 1; i <= s[k + 3]; ++i)
+        if (!session.partition_table) {
+            // Each partition is a table of the table's owner, named as the partition.
+            out[s[k - 1]] = Tok{part.k, part.text, table.pos};
+            for (int i = s[k - 1] + 1; i <= s[k + 3]; ++i)
+                drop[i] = true;
+            changed = true;
+            continue;
+        }
+        // Partition names are unique within their table only: the server
+        // says which of its tables this one is.
+        const bool owned = k >= 3 && t[s[k - 2]].k == K::Dot && IsNameTok(t[s[k - 3]]);
+        const int from = owned ? s[k - 3] : s[k - 1];
+        const std::string server = (owned ? QuotedName(NameOf(t[s[k - 3]])) + "." : std::string()) +
+                                   QuotedName(NameOf(table));
+        const std::string relation = session.partition_table(server, NameOf(part), sub);
+        if (relation.empty()) {
+            missing = true;
+            return false;
+        }
+        out[from] = Raw(relation, t[from].pos);
+        for (int i = from + 1; i <= s[k + 3]; ++i)
             drop[i] = true;
         changed = true;
     }

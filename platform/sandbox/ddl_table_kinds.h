@@ -16,8 +16,10 @@ namespace sandbox {
 bool TableKindAlter(const tok::Toks& t, const std::vector<int>& s, Translation& tr);
 
 // Queries and DML naming "table PARTITION (p)" or "table SUBPARTITION (s)":
-// the partition itself, which the server keeps as a table of that name.
-// False (and t untouched) when the statement names no partition.
-bool PartitionExtendedNames(tok::Toks& t);
+// the partition itself, which the server keeps as a table of its own
+// (SessionState::partition_table names it; without that look-up, the table
+// of the partition's name). False (and t untouched) when the statement names
+// no partition; `missing` tells that the table has no such partition.
+bool PartitionExtendedNames(tok::Toks& t, const SessionState& session, bool& missing);
 
 }  // namespace sandbox

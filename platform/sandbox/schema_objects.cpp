@@ -345,6 +345,14 @@ Toks TableClauses(const Toks& t, const Words& w, size_t table_at, std::string& m
                         kind.Str("including", NameOf(t[k]));
                     } else if (Is(t, k, "OVERFLOW")) {
                         kind.Raw("overflow", "true");
+                    } else if (Is(t, k, "COMPRESS")) {
+                        // The key's prefix length; without a number the
+                        // server side takes Oracle's default.
+                        const int n = NextSig(t, k);
+                        const bool number = n < static_cast<int>(t.size()) && t[n].k == K::Number;
+                        kind.Raw("compress", number ? t[n].text : "null");
+                        if (number)
+                            k = n;
                     } else if (t[k].k == K::LParen) {
                         k = Match(t, k);
                     }

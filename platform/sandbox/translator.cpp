@@ -21,6 +21,7 @@
 #include "sandbox/table_collections.h"
 #include "sandbox/hierarchical_query.h"
 #include "sandbox/ddl_table_kinds.h"
+#include "sandbox/directory_grants.h"
 #include "sandbox/index_constraint_ddl.h"
 #include "sandbox/insert_all.h"
 #include "sandbox/interval_literals.h"
@@ -2910,8 +2911,13 @@ Translation Translate(const std::string& sql, SessionState& session)
         }
     }
     if (first == "SELECT" || first == "WITH" || first == "INSERT" || first == "UPDATE" || first == "DELETE") {
-        if (PartitionExtendedNames(t))
+        bool missing = false;
+        if (PartitionExtendedNames(t, session, missing))
             s = SigIndexes(t);
+        if (missing) {
+            Fixed(tr, "SELECT \"SYS\".ora_raise(2149, 'Specified partition does not exist')", t[s[0]].pos);
+            return tr;
+        }
     }
     if ((first == "CREATE" || first == "ALTER") && !session.user.empty()) {
         int at = 0;
@@ -2923,7 +2929,7 @@ Translation Translate(const std::string& sql, SessionState& session)
             return tr;
         }
     }
-    if (MViewStatement(t, s, session, tr) || SchemaObjectStatement(t, s, tr) ||
+    if (DirectoryGrant(t, s, tr) || MViewStatement(t, s, session, tr) || SchemaObjectStatement(t, s, tr) ||
         IndexConstraintStatement(t, s, session, tr) || SystemSessionStatement(t, s, tr) ||
         TableKindAlter(t, s, tr))
         return tr;

@@ -57,6 +57,12 @@ struct SessionState {
     // asked. The client installs it; without it, the translator knows only
     // the units its own process compiled.
     std::function<std::optional<std::string>(const std::string& owner, const std::string& name)> unit_spec;
+    // The server table of partition `partition` (`sub`: a subpartition) of
+    // the table the server name reaches, as server SQL ("SCOTT"."P1"); ""
+    // when it has none. The client installs it (kPartitionTableQuery);
+    // without it a partition is reached by its own name.
+    std::function<std::string(const std::string& server_table, const std::string& partition, bool sub)>
+        partition_table;
     // Declarations whose type the server found nothing declares, as (line of
     // the unit, the type's name): the compile translates the unit again
     // with them ignored, so each use of such a variable is listed (PLS-00320).
@@ -96,6 +102,11 @@ inline constexpr const char* kColumnTypeQuery =
     "FROM pg_catalog.pg_class c JOIN pg_catalog.pg_type y ON y.oid = c.reloftype "
     "JOIN pg_catalog.pg_namespace n ON n.oid = y.typnamespace "
     "WHERE c.oid = pg_catalog.to_regclass($1) AND $2 = E'\\001OF'";
+
+// What a client runs (three parameters: the server table, the partition and
+// 't' or 'f' for a subpartition) to answer SessionState::partition_table;
+// its one value is NULL when there is no such partition.
+inline constexpr const char* kPartitionTableQuery = "SELECT \"SYS\".ora_partition_relation($1, $2, $3::boolean)";
 
 // What a client runs (two parameters: owner and name) to answer
 // SessionState::unit_spec; its one value is NULL when there is no such unit.

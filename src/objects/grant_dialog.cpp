@@ -59,6 +59,15 @@ bool GrantPrivilegeApplies(int id, ObjectType type)
     }
 }
 
+wxString GrantObjectClause(const kxObjectInfo& info)
+{
+    // A directory is no schema object: GRANT names it DIRECTORY d, without
+    // the SYS that owns it.
+    if (info.type == OT_DIRECTORY)
+        return "DIRECTORY " + SqlName(info.name);
+    return SqlQualifiedName(info.owner, info.name);
+}
+
 kxGrantDlg::kxGrantDlg(wxWindow* parent, int id, const wxString& caption, kxObjectInfo info, bool grant)
     : m_info(info), m_grant(grant)
 {
@@ -253,7 +262,7 @@ wxString kxGrantDlg::GetStatement() const
             privileges += (privileges.empty() ? "" : ",") + GrantPrivilegeText(id);
     for (unsigned i = 0; i < m_grantees->GetCount(); ++i)
         grantees += (i ? "," : "") + m_grantees->GetString(i);
-    const wxString object = SqlQualifiedName(m_info.owner, m_info.name);
+    const wxString object = GrantObjectClause(m_info);
     if (m_grant) {
         wxString sql = wxString::Format("GRANT %s ON %s TO %s", privileges, object, grantees);
         if (m_grantOption->GetValue())

@@ -74,3 +74,6 @@ class kxGrantDlg : public wxDialog {
 wxString GrantPrivilegeText(int id);
 // Whether the object type leaves that privilege box enabled.
 bool GrantPrivilegeApplies(int id, COMMOM::ObjectType type);
+// The object as GRANT and REVOKE name it after ON: owner.name, or
+// DIRECTORY name for a directory.
+wxString GrantObjectClause(const COMMOM::kxObjectInfo& info);

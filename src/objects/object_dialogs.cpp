@@ -309,9 +309,18 @@ void QueuesDlg::Init()
     sqlSizer->Add(m_sql, 1, wxEXPAND);
     sqlPage->SetSizer(sqlSizer);
     notebook->AddPage(sqlPage, wxGetTranslation("SQL"));
+    // The notebook asks no room for its pages: it takes the Info page's, so
+    // the dialog grows past its given size where the fields need it.
+    const wxSize page = info->GetBestSize();
+    notebook->SetMinSize(wxSize(page.x, page.y + notebook->GetTabCtrlHeight()));
     column->Add(notebook, 1, wxEXPAND | wxALL, 2);
     column->Add(ButtonRow(this, 6000, "Cancel", &m_ok), 0, wxEXPAND);
+    const wxSize given = GetSize();
     SetSizer(column);
+    column->SetSizeHints(this);
+    wxSize size = GetSize();
+    size.IncTo(given);
+    SetSize(size);
     Layout();
     Centre(wxBOTH);
 }

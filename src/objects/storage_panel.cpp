@@ -277,8 +277,10 @@ void kxStoragePanel::InitialDict(const OraMetaDict::Dictionary& dictionary, cons
     m_tablespace->Append(kDefaultTablespace);
     OraMetaDict::TablespaceMapConstIter it, end;
     dictionary.InitIterators(it, end);
+    // A tablespace's name is in its storage part (the loader fills no
+    // object name for it).
     for (; it != end; ++it)
-        m_tablespace->Append(it->second->m_strName);
+        m_tablespace->Append(it->second->m_strTablespaceName);
     const OraMetaDict::User& owner = dictionary.LookupUser(user.utf8_str());
     m_tablespace->SetSelection(0);
     InitAdditionProperties(dictionary, owner.m_strDefTablespace);

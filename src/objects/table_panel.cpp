@@ -675,6 +675,9 @@ void kxTablePanel::LoadKindPages(const OraMetaDict::Table& table)
                 if (!table.m_bPartitioned)
                     m_storagePage->AssignIndex(index);
                 m_iotPage->m_indexName->ChangeValue(pk);
+                // The key's compression is the table's.
+                if (index.m_bCompress)
+                    m_iotPage->m_compress->ChangeValue(_("Yes"));
                 vzgrid::EzGrid* keys = m_iotPage->m_keyGrid;
                 if (keys->GetNumberRows() > 0)
                     keys->DeleteRows(0, keys->GetNumberRows());

@@ -339,6 +339,12 @@ TEST_F(AccountEditorsTest, QueueDialogAltersTheQueueWithBoundValues)
     QueuesDlg dialog(owner, queue, frame->frame, -1, "Open Queue", wxDefaultPosition, wxSize(468, 248),
                      wxDEFAULT_DIALOG_STYLE);
     EXPECT_EQ(dialog.GetTitle(), "Queue: VZ_ED_AQ.Q");
+    // Every field shows whole on the Info page.
+    const wxSize page = dialog.m_comment->GetParent()->GetClientSize();
+    for (wxTextCtrl* box : {dialog.m_maxRetries, dialog.m_retryDelay, dialog.m_retention, dialog.m_comment}) {
+        EXPECT_LE(box->GetRect().GetRight(), page.x);
+        EXPECT_LE(box->GetRect().GetBottom(), page.y);
+    }
     EXPECT_EQ(dialog.m_table->GetValue(), "QT");
     EXPECT_EQ(dialog.m_maxRetries->GetValue(), "5");
     EXPECT_FALSE(dialog.m_ok->IsEnabled());
@@ -347,6 +353,9 @@ TEST_F(AccountEditorsTest, QueueDialogAltersTheQueueWithBoundValues)
     EXPECT_TRUE(dialog.m_ok->IsEnabled());
     EXPECT_EQ(dialog.m_sql->GetValue(),
               "begin\n\tsys.dbms_aqadm.alter_queue(\n\tqueue_name => 'VZ_ED_AQ.Q',\n\tmax_retries => 7);\nend;\n/");
+    dialog.m_retryDelay->SetValue("30");
+    dialog.m_retention->SetValue("3600");
+    dialog.m_comment->SetValue("it's");
     EXPECT_EQ(RunModal(dialog,
                        [&dialog] {
                            wxCommandEvent ok(wxEVT_BUTTON, wxID_OK);
@@ -354,7 +363,9 @@ TEST_F(AccountEditorsTest, QueueDialogAltersTheQueueWithBoundValues)
                        }),
               wxID_OK)
         << Log();
-    EXPECT_EQ(Rows(Session(), "SELECT max_retries FROM user_queues WHERE name = 'Q'"), "7");
+    EXPECT_EQ(Rows(Session(), "SELECT max_retries, retry_delay, retention, user_comment FROM user_queues "
+                              "WHERE name = 'Q'"),
+              "7|30|3600|it's");
 }
 
 TEST_F(AccountEditorsTest, ClusterIsCreatedAndAlteredWithOnlyWhatChanged)

@@ -12,6 +12,10 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 #include <wx/valtext.h>
+#include <wx/ffile.h>
+#include <wx/filename.h>
+
+#include <sys/stat.h>
 
 #include <memory>
 
@@ -422,6 +426,61 @@ TEST_F(KeyEditorsTest, GrantDialogGrantsWithGrantOptionAndRevokeTakesItAway)
         EXPECT_TRUE(e.Contains("ORA-00942")) << e;
     }
     other->Disconnect();
+}
+
+TEST_F(KeyEditorsTest, DirectoryGrantedFromTheDialogFeedsTheGranteesExternalTable)
+{
+    // The server reads the directory: a folder its account can enter.
+    const wxString folder = wxFileName::CreateTempFileName("/tmp/vz-grdir-");
+    wxRemoveFile(folder);
+    ASSERT_TRUE(wxFileName::Mkdir(folder, 0755));
+    wxFFile(folder + "/ids.csv", "w").Write("1,one\n2,two\n");
+    chmod((folder + "/ids.csv").utf8_str(), 0644);
+    dbtest::RecreateUser("VZ_GR_READER", "pw");
+    frame = std::make_unique<wstest::SheetFrame>(config,
+                                                 dbtest::Connect("SYSTEM", dbtest::Login().systemPassword).release());
+    SetObjectsFrame(frame->frame);
+    Execute(*Session(), "CREATE OR REPLACE DIRECTORY VZ_GR_FILES AS '" + folder + "'");
+    auto reader = dbtest::Connect("VZ_GR_READER", "pw");
+    const wxString seen = "select count(*) from all_directories where directory_name = 'VZ_GR_FILES'";
+    EXPECT_EQ(Rows(reader.get(), seen), "0");
+
+    kxGrantDlg grant(frame->frame, -1, "Grant Object Priveleges", Info("SYS", "VZ_GR_FILES", OT_DIRECTORY), true);
+    grant.m_privileges[kxGrantDlg::ID_FIRST_PRIVILEGE + 8]->SetValue(true);  // READ
+    grant.m_privileges[kxGrantDlg::ID_FIRST_PRIVILEGE + 9]->SetValue(true);  // WRITE
+    grant.m_user->SetValue(true);
+    Click(&grant, wxEVT_CHECKBOX, kxGrantDlg::ID_USER);
+    grant.m_userBox->SetValue("VZ_GR_READER");
+    Click(&grant, wxEVT_BUTTON, kxGrantDlg::ID_ADD);
+    EXPECT_EQ(grant.GetStatement(), "GRANT READ,WRITE ON DIRECTORY VZ_GR_FILES TO VZ_GR_READER");
+    grant.ExecuteGrant();
+    ASSERT_TRUE(LogLines().Last().EndsWith("Done..")) << LogLines().Last();
+
+    // The grantee sees the directory and reads through it.
+    EXPECT_EQ(Rows(reader.get(), seen), "1");
+    EXPECT_EQ(Rows(reader.get(), "select privilege from all_tab_privs where table_name = 'VZ_GR_FILES' "
+                                 "and grantee = 'VZ_GR_READER' order by 1"),
+              "READ;WRITE");
+    Execute(*reader, "CREATE TABLE ids (id NUMBER, name VARCHAR2(10)) ORGANIZATION EXTERNAL (TYPE oracle_loader "
+                     "DEFAULT DIRECTORY vz_gr_files ACCESS PARAMETERS (FIELDS TERMINATED BY ',') "
+                     "LOCATION ('ids.csv'))");
+    EXPECT_EQ(Rows(reader.get(), "select id, name from ids order by id"), "1|one;2|two");
+
+    kxGrantDlg revoke(frame->frame, -1, "Revoke Object Priveleges", Info("SYS", "VZ_GR_FILES", OT_DIRECTORY),
+                      false);
+    revoke.m_privileges[kxGrantDlg::ID_ALL]->SetValue(true);
+    revoke.m_user->SetValue(true);
+    Click(&revoke, wxEVT_CHECKBOX, kxGrantDlg::ID_USER);
+    revoke.m_userBox->SetValue("VZ_GR_READER");
+    Click(&revoke, wxEVT_BUTTON, kxGrantDlg::ID_ADD);
+    EXPECT_EQ(revoke.GetStatement(), "REVOKE ALL ON DIRECTORY VZ_GR_FILES FROM VZ_GR_READER");
+    revoke.ExecuteGrant();
+    ASSERT_TRUE(LogLines().Last().EndsWith("Done..")) << LogLines().Last();
+    EXPECT_EQ(Rows(reader.get(), seen), "0");
+    reader->Disconnect();
+    Execute(*Session(), "DROP DIRECTORY VZ_GR_FILES");
+    wxRemoveFile(folder + "/ids.csv");
+    wxRmdir(folder);
 }
 
 }  // namespace

@@ -108,3 +108,18 @@ TEST(GrantRules, PrivilegesByObjectType)
     EXPECT_EQ(enabled(OT_SEQUENCE), "ALTER,SELECT,ALL");
     EXPECT_EQ(enabled(OT_DIRECTORY), "ALTER,REFERENCES,SELECT,EXECUTE,UPDATE,INSERT,DELETE,INDEX,READ,WRITE,ALL");
 }
+
+TEST(GrantRules, ObjectClauseNamesADirectoryWithoutItsOwner)
+{
+    kxObjectInfo info;
+    info.owner = "SYS";
+    info.name = "EXT_DIR";
+    info.type = OT_DIRECTORY;
+    EXPECT_EQ(GrantObjectClause(info), "DIRECTORY EXT_DIR");
+    info.name = "Ext Dir";
+    EXPECT_EQ(GrantObjectClause(info), "DIRECTORY \"Ext Dir\"");
+    info.owner = "APP";
+    info.name = "ORDERS";
+    info.type = OT_TABLE;
+    EXPECT_EQ(GrantObjectClause(info), "APP.ORDERS");
+}

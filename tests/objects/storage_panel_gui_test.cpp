@@ -41,13 +41,13 @@ class StoragePanelTest : public testing::Test {
     {
         frame = new wxFrame(nullptr, wxID_ANY, "storage");
         auto& users = dictionary.CreateTablespace("USERS");
-        users.m_strName = "USERS";
+        users.m_strTablespaceName = "USERS";
         users.m_nInitialExtent = 65536;
         users.m_nNextExtent = 1048576;
         users.m_nMinExtents = 1;
         users.m_nMaxExtents = 2147483645;
         auto& odd = dictionary.CreateTablespace("Big Data");
-        odd.m_strName = "Big Data";
+        odd.m_strTablespaceName = "Big Data";
         odd.m_nInitialExtent = 2097152;
         odd.m_nNextExtent = 0;
         dictionary.CreateUser("SCOTT").m_strDefTablespace = "USERS";

@@ -308,6 +308,18 @@ TEST_F(TableKindsTest, IndexOrganizedTableWithOverflowReopensAsDefined)
     EXPECT_EQ(panel->m_iotPage->m_overflowColumn->GetValue(), "NOTE");
 }
 
+TEST_F(TableKindsTest, CompressedIndexOrganizedTableReopensCompressed)
+{
+    Start("VZ_KIND_IOTC");
+    Execute(*Session(), "CREATE TABLE KV (K1 NUMBER, K2 NUMBER, V VARCHAR2(10), CONSTRAINT KV_PK PRIMARY KEY (K1, K2)) "
+                        "ORGANIZATION INDEX COMPRESS");
+    kxTablePanel* panel = Open("KV", 0);
+    ASSERT_NE(panel->m_iotPage, nullptr);
+    EXPECT_EQ(panel->m_iotPage->m_compress->GetValue(), "Yes");
+    EXPECT_FALSE(panel->m_iotPage->m_compress->IsEnabled());
+    EXPECT_TRUE(panel->GetSQLs().empty());
+}
+
 TEST_F(TableKindsTest, ExternalTableReadsItsCsvAndLoadedEditsBecomeAlters)
 {
     // The server reads the directory: a folder its account can enter.

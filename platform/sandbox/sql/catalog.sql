@@ -494,8 +494,12 @@ CREATE OR REPLACE VIEW "SYS"."INDEXES$" AS
          t.name::varchar(128) AS "TABLE_NAME",
          CASE WHEN t.object_type = 'CLUSTER' THEN 'CLUSTER' ELSE 'TABLE' END::varchar(11) AS "TABLE_TYPE",
          CASE WHEN x.indisunique THEN 'UNIQUE' ELSE 'NONUNIQUE' END::varchar(9) AS "UNIQUENESS",
-         CASE WHEN io.compress IS NOT NULL THEN 'ENABLED' ELSE 'DISABLED' END::varchar(8) AS "COMPRESSION",
-         io.compress::numeric AS "PREFIX_LENGTH",
+         -- An index-organized table's COMPRESS is its key index's.
+         CASE WHEN coalesce(io.compress, CASE WHEN t.kind = 'IOT' AND kc.contype = 'p'
+                                              THEN (t.kind_details->>'compress')::int END) IS NOT NULL
+              THEN 'ENABLED' ELSE 'DISABLED' END::varchar(8) AS "COMPRESSION",
+         coalesce(io.compress, CASE WHEN t.kind = 'IOT' AND kc.contype = 'p'
+                                    THEN (t.kind_details->>'compress')::int END)::numeric AS "PREFIX_LENGTH",
          'USERS'::varchar(30) AS "TABLESPACE_NAME", 2::numeric AS "INI_TRANS", 255::numeric AS "MAX_TRANS",
          65536::numeric AS "INITIAL_EXTENT", 1048576::numeric AS "NEXT_EXTENT", 1::numeric AS "MIN_EXTENTS",
          2147483645::numeric AS "MAX_EXTENTS", NULL::numeric AS "PCT_INCREASE",
@@ -631,7 +635,9 @@ CREATE OR REPLACE VIEW "SYS"."CONSTRAINTS$" AS
    WHERE t.object_type = 'VIEW'
   UNION ALL
   -- Disabled constraints: kept by the sandbox, not by the server.
-  SELECT t.owner, d.name, upper(d.contype::text), t.name, d.search_condition, d.r_owner, d.r_constraint,
+  -- A constraint keeps its Oracle type whatever its status: a foreign key is R.
+  SELECT t.owner, d.name, CASE d.contype WHEN 'f' THEN 'R' ELSE upper(d.contype::text) END, t.name,
+         d.search_condition, d.r_owner, d.r_constraint,
          d.delete_rule, 'DISABLED', CASE WHEN d.is_deferrable THEN 'DEFERRABLE' ELSE 'NOT DEFERRABLE' END,
          CASE WHEN d.is_deferred THEN 'DEFERRED' ELSE 'IMMEDIATE' END, 'NOT VALIDATED',
          CASE WHEN d.name LIKE 'SYS\_C%' THEN 'GENERATED NAME' ELSE 'USER NAME' END, NULL, NULL, NULL,

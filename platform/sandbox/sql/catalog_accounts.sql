@@ -377,6 +377,7 @@ LANGUAGE sql SECURITY DEFINER SET search_path = pg_catalog AS $$
   DELETE FROM "SYS".sandbox_nondefault_roles WHERE grantee = uname;
   DELETE FROM "SYS".sandbox_queues WHERE owner = uname;
   DELETE FROM "SYS".sandbox_queue_tables WHERE owner = uname;
+  DELETE FROM "SYS".sandbox_named_privs WHERE kind = 'QUEUE' AND owner = uname;
 $$;
 
 REVOKE ALL ON FUNCTION "SYS".ora_account(text, jsonb), "SYS".ora_create_role(text), "SYS".ora_drop_role(text),
@@ -560,21 +561,27 @@ CREATE OR REPLACE VIEW "SYS"."QUEUES$" AS
          CASE WHEN q.dequeue_enabled THEN '  YES  ' ELSE '  NO  ' END::varchar(7) AS "DEQUEUE_ENABLED",
          CASE WHEN q.retention < 0 THEN 'FOREVER' ELSE q.retention::text END::varchar(40) AS "RETENTION",
          q.user_comment::varchar(50) AS "USER_COMMENT", NULL::varchar(256) AS "NETWORK_NAME",
-         (q.owner COLLATE "default")::text AS "OWNER$", q.owner = current_user OR "SYS".is_dba() AS "VISIBLE$"
+         (q.owner COLLATE "default")::text AS "OWNER$",
+         -- the owner's, a DBA's, and those the user may enqueue to or dequeue from
+         q.owner = current_user OR "SYS".is_dba() OR "SYS".named_privilege_held('QUEUE', q.owner, q.name)
+           AS "VISIBLE$"
     FROM "SYS".sandbox_queues q;
-CREATE OR REPLACE VIEW "SYS"."DBA_QUEUE_TABLES" AS
+DROP VIEW IF EXISTS "SYS"."DBA_QUEUE_TABLES" CASCADE;
+CREATE VIEW "SYS"."DBA_QUEUE_TABLES" AS
   SELECT t.owner::varchar(128) AS "OWNER", t.queue_table::varchar(128) AS "QUEUE_TABLE",
-         'OBJECT'::varchar(7) AS "TYPE", t.object_type::varchar(257) AS "OBJECT_TYPE",
+         CASE WHEN t.object_type = 'RAW' THEN 'RAW' ELSE 'OBJECT' END::varchar(7) AS "TYPE",
+         t.object_type::varchar(257) AS "OBJECT_TYPE",
          coalesce(t.sort_order, 'ENQUEUE_TIME')::varchar(22) AS "SORT_ORDER",
          CASE WHEN t.multiple_consumers THEN 'MULTIPLE' ELSE 'SINGLE' END::varchar(8) AS "RECIPIENTS",
          'NONE'::varchar(5) AS "MESSAGE_GROUPING", '10.0.0'::varchar(9) AS "COMPATIBLE",
-         t.user_comment::varchar(50) AS "USER_COMMENT"
+         0::numeric AS "PRIMARY_INSTANCE", 0::numeric AS "SECONDARY_INSTANCE", 1::numeric AS "OWNER_INSTANCE",
+         t.user_comment::varchar(50) AS "USER_COMMENT", 'NO'::varchar(3) AS "SECURE"
     FROM "SYS".sandbox_queue_tables t;
-CREATE OR REPLACE VIEW "SYS"."ALL_QUEUE_TABLES" AS
+CREATE VIEW "SYS"."ALL_QUEUE_TABLES" AS
   SELECT * FROM "SYS"."DBA_QUEUE_TABLES" t WHERE t."OWNER" = current_user OR "SYS".is_dba();
-CREATE OR REPLACE VIEW "SYS"."USER_QUEUE_TABLES" AS
+CREATE VIEW "SYS"."USER_QUEUE_TABLES" AS
   SELECT "QUEUE_TABLE", "TYPE", "OBJECT_TYPE", "SORT_ORDER", "RECIPIENTS", "MESSAGE_GROUPING", "COMPATIBLE",
-         "USER_COMMENT"
+         "PRIMARY_INSTANCE", "SECONDARY_INSTANCE", "OWNER_INSTANCE", "USER_COMMENT", "SECURE"
     FROM "SYS"."DBA_QUEUE_TABLES" t WHERE t."OWNER" = current_user;
 GRANT SELECT ON "SYS"."ALL_QUEUE_TABLES", "SYS"."USER_QUEUE_TABLES" TO PUBLIC;
 GRANT SELECT ON "SYS"."DBA_QUEUE_TABLES" TO "DBA";

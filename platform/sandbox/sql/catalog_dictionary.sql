@@ -137,7 +137,7 @@ CREATE OR REPLACE VIEW "SYS"."SUBPART_KEY_COLUMNS$" AS
 CREATE OR REPLACE VIEW "SYS"."TAB_PARTITIONS$" AS
   SELECT p.owner::varchar(128) AS "TABLE_OWNER", p.name::varchar(128) AS "TABLE_NAME",
          CASE WHEN c.relkind = 'p' THEN 'YES' ELSE 'NO' END::varchar(3) AS "COMPOSITE",
-         c.relname::varchar(128) AS "PARTITION_NAME",
+         "SYS".ora_partition_name(c.oid, c.relname)::varchar(128) AS "PARTITION_NAME",
          (SELECT count(*) FROM pg_inherits s WHERE s.inhparent = c.oid)::numeric AS "SUBPARTITION_COUNT",
          "SYS".ora_high_value(pg_get_expr(c.relpartbound, c.oid), p.partstrat,
                                "SYS".ora_numeric_key(p.oid, p.partattrs))::text AS "HIGH_VALUE",
@@ -160,7 +160,8 @@ CREATE OR REPLACE VIEW "SYS"."TAB_PARTITIONS$" AS
 
 CREATE OR REPLACE VIEW "SYS"."TAB_SUBPARTITIONS$" AS
   SELECT p.owner::varchar(128) AS "TABLE_OWNER", p.name::varchar(128) AS "TABLE_NAME",
-         pc.relname::varchar(128) AS "PARTITION_NAME", c.relname::varchar(128) AS "SUBPARTITION_NAME",
+         "SYS".ora_partition_name(pc.oid, pc.relname)::varchar(128) AS "PARTITION_NAME",
+         "SYS".ora_partition_name(c.oid, c.relname)::varchar(128) AS "SUBPARTITION_NAME",
          "SYS".ora_high_value(pg_get_expr(c.relpartbound, c.oid), sp.partstrat,
                                "SYS".ora_numeric_key(pc.oid, sp.partattrs))::text AS "HIGH_VALUE",
          coalesce(length("SYS".ora_high_value(pg_get_expr(c.relpartbound, c.oid), sp.partstrat,
@@ -207,7 +208,7 @@ CREATE OR REPLACE VIEW "SYS"."PART_INDEXES$" AS
 CREATE OR REPLACE VIEW "SYS"."IND_PARTITIONS$" AS
   SELECT r.owner::varchar(128) AS "INDEX_OWNER", r.name::varchar(128) AS "INDEX_NAME",
          CASE WHEN pc.relkind = 'p' THEN 'YES' ELSE 'NO' END::varchar(3) AS "COMPOSITE",
-         pc.relname::varchar(128) AS "PARTITION_NAME",
+         "SYS".ora_partition_name(pc.oid, pc.relname)::varchar(128) AS "PARTITION_NAME",
          (SELECT count(*) FROM pg_inherits s WHERE s.inhparent = ci.oid)::numeric AS "SUBPARTITION_COUNT",
          "SYS".ora_high_value(pg_get_expr(pc.relpartbound, pc.oid), p.partstrat,
                                "SYS".ora_numeric_key(p.oid, p.partattrs))::text AS "HIGH_VALUE",
@@ -340,7 +341,9 @@ CREATE OR REPLACE VIEW "SYS"."EXTERNAL_LOCATIONS$" AS
 
 CREATE OR REPLACE VIEW "SYS"."DIRECTORIES$" AS
   SELECT 'SYS'::varchar(128) AS "OWNER", d.directory_name::varchar(128) AS "DIRECTORY_NAME",
-         d.directory_path::varchar(4000) AS "DIRECTORY_PATH", 'SYS'::text AS "OWNER$", "SYS".is_dba() AS "VISIBLE$"
+         d.directory_path::varchar(4000) AS "DIRECTORY_PATH", 'SYS'::text AS "OWNER$",
+         -- A user sees the directories it holds a privilege on.
+         "SYS".is_dba() OR "SYS".named_privilege_held('DIRECTORY', 'SYS', d.directory_name) AS "VISIBLE$"
     FROM "SYS".sandbox_directories d;
 
 CREATE OR REPLACE VIEW "SYS"."LIBRARIES$" AS
@@ -426,7 +429,12 @@ CREATE OR REPLACE VIEW "SYS"."ORA_TAB_PRIVS$" AS
   -- ALTER and INDEX, which the sandbox keeps itself.
   SELECT p.grantee::varchar(128), r.owner::varchar(128), r.name::varchar(128), p.grantor::varchar(128),
          p.privilege::varchar(40), CASE WHEN p.grantable THEN 'YES' ELSE 'NO' END::varchar(3)
-    FROM "SYS".sandbox_object_privs p JOIN "SYS"."ORA_RELATIONS$" r ON r.oid = p.obj;
+    FROM "SYS".sandbox_object_privs p JOIN "SYS"."ORA_RELATIONS$" r ON r.oid = p.obj
+  UNION ALL
+  -- Directories' and queues' (named_object_grants.sql).
+  SELECT n.grantee::varchar(128), n.owner::varchar(128), n.table_name::varchar(128), n.grantor::varchar(128),
+         n.privilege::varchar(40), n.grantable::varchar(3)
+    FROM "SYS".named_privileges() n;
 
 CREATE OR REPLACE VIEW "SYS"."DBA_TAB_PRIVS" AS
   SELECT p.grantee AS "GRANTEE", p.owner AS "OWNER", p.table_name AS "TABLE_NAME", p.grantor AS "GRANTOR",

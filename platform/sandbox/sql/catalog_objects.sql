@@ -451,6 +451,18 @@ BEGIN
     IF d->>'kind' = 'IOT' AND NOT EXISTS (SELECT FROM pg_constraint k WHERE k.conrelid = cmd.objid AND k.contype = 'p') THEN
       PERFORM "SYS".ora_error(25175, 'no PRIMARY KEY constraint found');
     END IF;
+    IF d->>'kind' = 'IOT' AND d ? 'compress' THEN
+      -- COMPRESS compresses a prefix of the key: by default every key
+      -- column but the last.
+      SELECT cardinality(k.conkey) INTO i FROM pg_constraint k WHERE k.conrelid = cmd.objid AND k.contype = 'p';
+      IF i < 2 THEN
+        PERFORM "SYS".ora_error(25193, 'cannot use COMPRESS option for a single column key');
+      END IF;
+      IF coalesce((d->>'compress')::int, i - 1) NOT BETWEEN 1 AND i - 1 THEN
+        PERFORM "SYS".ora_error(25194, 'invalid COMPRESS prefix length value');
+      END IF;
+      d := jsonb_set(d, '{compress}', to_jsonb(coalesce((d->>'compress')::int, i - 1)));
+    END IF;
     IF d->>'kind' = 'CLUSTERED' THEN
       SELECT k.obj INTO clu FROM "SYS".sandbox_kinds k JOIN pg_class c ON c.oid = k.obj
         JOIN pg_namespace n ON n.oid = c.relnamespace
@@ -494,9 +506,13 @@ BEGIN
                                       ELSE tp END ORDER BY n)
                   FROM jsonb_array_elements(d->'template') WITH ORDINALITY AS x(tp, n)));
       END IF;
-      EXECUTE format('CREATE TABLE %I.%I PARTITION OF %s %s%s', own, p->>'name', rel, bound,
+      -- A name unique within its table only (partition_names.sql).
+      p := p || jsonb_build_object('relname', "SYS".ora_partition_relname(own, p->>'name'));
+      EXECUTE format('CREATE TABLE %I.%I PARTITION OF %s %s%s', own, p->>'relname', rel, bound,
                      CASE WHEN p ? 'subpartitions' THEN format(' PARTITION BY %s (%s)', d->>'submethod', d->>'subkeys')
                           ELSE '' END);
+      INSERT INTO "SYS".sandbox_partition_names (part, owner, name)
+        VALUES (format('%I.%I', own, p->>'relname')::regclass, own, p->>'name');
       IF p ? 'subpartitions' THEN
         DECLARE
           j int := 0;
@@ -514,7 +530,11 @@ BEGIN
             IF NOT sp ? 'name' THEN
               sp := sp || jsonb_build_object('name', 'SYS_SUBP' || nextval('"SYS".sandbox_partition_seq'));
             END IF;
-            EXECUTE format('CREATE TABLE %I.%I PARTITION OF %I.%I %s', own, sp->>'name', own, p->>'name', sbound);
+            sp := sp || jsonb_build_object('relname', "SYS".ora_partition_relname(own, sp->>'name'));
+            EXECUTE format('CREATE TABLE %I.%I PARTITION OF %I.%I %s', own, sp->>'relname', own, p->>'relname',
+                           sbound);
+            INSERT INTO "SYS".sandbox_partition_names (part, owner, name)
+              VALUES (format('%I.%I', own, sp->>'relname')::regclass, own, sp->>'name');
           END LOOP;
         END;
       END IF;

@@ -154,6 +154,54 @@ TEST(SandboxAccounts, QueuesOfDbmsAqadmAreKept)
               std::string::npos);
 }
 
+// A queue is stopped before it is dropped, its table goes once its queues
+// have, and its privileges show it to the grantee.
+TEST(SandboxAccounts, QueuesStopDropAndGrantTheirPrivileges)
+{
+    plsqltest::Client owner("VZ_ACC_AQO");
+    plsqltest::Client grantee("VZ_ACC_AQG");
+    ASSERT_TRUE(owner.ok() && grantee.ok());
+    ASSERT_EQ(owner.Run("begin sys.dbms_aqadm.create_queue_table(queue_table => 'QT', queue_payload_type => 'RAW'); "
+                        "sys.dbms_aqadm.create_queue(queue_name => 'Q', queue_table => 'QT'); "
+                        "sys.dbms_aqadm.start_queue(queue_name => 'Q'); end;"),
+              "");
+    const std::string seen = "SELECT count(*) FROM all_queues WHERE owner = 'VZ_ACC_AQO' AND name = 'Q'";
+    EXPECT_EQ(grantee.Rows(seen), "0");
+    // As the grant writer spells the call.
+    ASSERT_EQ(owner.Run("begin Dbms_Aqadm.Grant_Queue_Privilege('enqueue', 'VZ_ACC_AQO.Q','VZ_ACC_AQG', FALSE); "
+                        "sys.dbms_aqadm.grant_queue_privilege(privilege => 'DEQUEUE', queue_name => 'Q', "
+                        "grantee => 'VZ_ACC_AQG', grant_option => TRUE); end;"),
+              "");
+    ASSERT_EQ(owner.Run("COMMIT"), "");
+    EXPECT_EQ(grantee.Rows(seen), "1");
+    EXPECT_EQ(owner.Rows("SELECT privilege || ',' || grantable FROM all_tab_privs WHERE table_name = 'Q' "
+                         "AND table_schema = 'VZ_ACC_AQO' ORDER BY 1"),
+              "DEQUEUE,YES|ENQUEUE,NO");
+    EXPECT_NE(owner.Run("begin sys.dbms_aqadm.grant_queue_privilege('BROWSE', 'Q', 'VZ_ACC_AQG'); end;")
+                  .find("ORA-00990"),
+              std::string::npos);
+    EXPECT_NE(owner.Run("begin sys.dbms_aqadm.drop_queue('Q'); end;").find("ORA-24011"), std::string::npos)
+        << "a started queue is stopped first";
+    ASSERT_EQ(owner.Run("begin sys.dbms_aqadm.stop_queue('Q'); end;"), "");
+    EXPECT_EQ(owner.Rows("SELECT trim(enqueue_enabled) || ',' || trim(dequeue_enabled) FROM user_queues "
+                         "WHERE name = 'Q'"),
+              "NO,NO");
+    EXPECT_NE(owner.Run("begin sys.dbms_aqadm.drop_queue_table('QT'); end;").find("ORA-24008"), std::string::npos)
+        << "a queue is still in it";
+    ASSERT_EQ(owner.Run("begin sys.dbms_aqadm.revoke_queue_privilege('ALL', 'Q', 'VZ_ACC_AQG'); end;"), "");
+    ASSERT_EQ(owner.Run("COMMIT"), "");
+    EXPECT_EQ(grantee.Rows(seen), "0");
+    ASSERT_EQ(owner.Run("begin sys.dbms_aqadm.drop_queue('Q'); sys.dbms_aqadm.drop_queue_table('QT'); end;"), "");
+    EXPECT_EQ(owner.Rows("SELECT count(*) FROM user_queues"), "0");
+    EXPECT_EQ(owner.Rows("SELECT count(*) FROM user_queue_tables"), "0");
+    // FORCE takes the queues with the table.
+    ASSERT_EQ(owner.Run("begin sys.dbms_aqadm.create_queue_table('QT2', 'RAW'); "
+                        "sys.dbms_aqadm.create_queue('Q2', 'QT2'); "
+                        "sys.dbms_aqadm.drop_queue_table(queue_table => 'QT2', force => TRUE); end;"),
+              "");
+    EXPECT_EQ(owner.Rows("SELECT count(*) FROM user_queues"), "0");
+}
+
 TEST(SandboxAccounts, SequenceOptionsAndPublicSynonymsReadBack)
 {
     const std::string pw = sbtest::FreshUser("VZ_ACC_SEQ");

@@ -41,6 +41,15 @@ Session::Session(const std::string& user, const std::string& password)
         PQclear(r);
         return spec;
     };
+    state_.partition_table = [this](const std::string& table, const std::string& partition, bool sub) {
+        const char* values[] = {table.c_str(), partition.c_str(), sub ? "t" : "f"};
+        PGresult* r = PQexecParams(conn_, sandbox::kPartitionTableQuery, 3, nullptr, values, nullptr, nullptr, 0);
+        std::string relation;
+        if (PQresultStatus(r) == PGRES_TUPLES_OK && PQntuples(r) == 1)
+            relation = PQgetvalue(r, 0, 0);
+        PQclear(r);
+        return relation;
+    };
 }
 
 Session::~Session()
