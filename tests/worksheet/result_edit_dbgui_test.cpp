@@ -10,6 +10,7 @@
 #include <wx/testing.h>
 #include <wx/stc/stc.h>
 #include <wx/textctrl.h>
+#include <wx/uiaction.h>
 
 #include <functional>
 
@@ -490,6 +491,53 @@ TEST_F(ResultEditTest, TheDateEditorReformatsADateKeepsATimestampAndRefusesNoDat
     EXPECT_EQ(grid->GetCellValue(0, 1), date);
     EXPECT_EQ(grid->GetCellValue(0, 2), stamp);
     SetDisplayDateTextFormat(before);
+}
+
+TEST_F(ResultEditTest, AKeyANumberCellRefusesLeavesItsValue)
+{
+    kxSqlGridPanel* tab = Run("select * from emp;\n");
+    ASSERT_NE(tab, nullptr);
+    kxDataGrid* grid = tab->GetGrid();
+    Pump(200);
+    const int row = RowOf(grid, 7370);
+    // A whole NUMBER and one with a scale: the editor opens with the value
+    // selected, and the refused letters must not take the selection away.
+    for (int col : {0, 2}) {
+        const wxString was = grid->GetCellValue(row, col);
+        grid->SetGridCursor(row, col);
+        grid->EnableCellEditControl(true);
+        vzgrid::wxGridCellEditor* editor = grid->GetCellEditor(row, col);
+        auto* control = dynamic_cast<wxTextCtrl*>(editor->GetControl());
+        editor->DecRef();
+        ASSERT_NE(control, nullptr);
+        control->SetFocus();
+        Pump(50);
+        ASSERT_EQ(control->GetStringSelection(), was);
+        wxUIActionSimulator keys;
+        keys.Text("abc");
+        keys.Char('x');
+        Pump(50);
+        EXPECT_EQ(control->GetValue(), was) << col;
+        keys.Char(WXK_RETURN);
+        Pump(50);
+        EXPECT_FALSE(grid->IsCellEditControlEnabled());
+        EXPECT_EQ(grid->GetCellValue(row, col), was) << col;
+        EXPECT_FALSE(grid->getDataGridTable()->isDirty()) << col;
+    }
+    // Characters typed with Shift still reach the cell.
+    grid->SetGridCursor(row, 2);
+    grid->EnableCellEditControl(true);
+    vzgrid::wxGridCellEditor* editor = grid->GetCellEditor(row, 2);
+    auto* control = dynamic_cast<wxTextCtrl*>(editor->GetControl());
+    editor->DecRef();
+    control->SetFocus();
+    Pump(50);
+    wxUIActionSimulator().Text("+7");
+    Pump(50);
+    EXPECT_EQ(control->GetValue(), "+7");
+    grid->SetGridCursor(RowOf(grid, 7371), 2);
+    ASSERT_TRUE(tab->Commit()) << output.All();
+    EXPECT_EQ(Seen("select empno || ' ' || sal from emp where empno = 7370"), "7370 7");
 }
 
 }  // namespace
