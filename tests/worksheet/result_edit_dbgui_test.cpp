@@ -540,4 +540,37 @@ TEST_F(ResultEditTest, AKeyANumberCellRefusesLeavesItsValue)
     EXPECT_EQ(Seen("select empno || ' ' || sal from emp where empno = 7370"), "7370 7");
 }
 
+TEST_F(ResultEditTest, AWideResultScrollsSidewaysWithItsEditorsHidden)
+{
+    // Each kind of cell editor made once and hidden again stays a child of
+    // the cell area, which the scrolling must not move with the toolkit.
+    kxSqlGridPanel* tab = Run(
+        "select empno, ename, sal, big, empno a4, ename a5, sal a6, big a7, empno a8, ename a9, "
+        "sal a10, big a11, empno a12, ename a13, sal a14 from emp;\n");
+    ASSERT_NE(tab, nullptr);
+    kxDataGrid* grid = tab->GetGrid();
+    Pump(200);
+    ASSERT_EQ(grid->GetNumberCols(), 15);
+    for (int col = 0; col < 4; ++col) {
+        grid->SetGridCursor(0, col);
+        grid->EnableCellEditControl(true);
+        Pump(20);
+        grid->DisableCellEditControl();
+    }
+    grid->SetColSize(1, 2 * wxGetDisplaySize().x);
+    int columns = 0, rows = 0;
+    grid->GetVirtualSize(&columns, &rows);
+    const int steps = columns / grid->GetScrollLineX() + 1;
+    for (int x = 0; x <= steps; x += 3) {
+        grid->Scroll(x, 0);
+        Pump(5);
+    }
+    EXPECT_GT(grid->GetViewStart().x, 0);
+    for (int x = steps; x >= 0; x -= 5) {
+        grid->Scroll(x, 0);
+        Pump(5);
+    }
+    EXPECT_EQ(grid->GetGridCursorRow(), 0);
+}
+
 }  // namespace
