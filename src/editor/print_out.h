@@ -38,6 +38,13 @@ private:
 
 namespace editor {
 
+// Shows `preview` in a preview frame floating on `owner` and centred on it
+// (`rect` gives its size; an empty one the frame's own); when the frame
+// closes, the keyboard goes back to `previewed`.
+void ShowPreviewFrame(wxPrintPreview* preview, wxWindow* owner, wxWindow* previewed,
+                      const wxString& title, const wxRect& rect = wxRect(),
+                      long style = wxDEFAULT_FRAME_STYLE | wxFRAME_FLOAT_ON_PARENT);
+
 // Opens the print preview of `ctrl` in a preview frame floating on `owner`
 // (the control's top-level window when null). When the preview cannot be set
 // up, says so in a message box and returns false.

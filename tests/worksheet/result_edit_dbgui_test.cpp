@@ -6,6 +6,7 @@
 
 #include <wx/ffile.h>
 #include <wx/notebook.h>
+#include <wx/print.h>
 #include <wx/statusbr.h>
 #include <wx/testing.h>
 #include <wx/stc/stc.h>
@@ -571,6 +572,39 @@ TEST_F(ResultEditTest, AWideResultScrollsSidewaysWithItsEditorsHidden)
         Pump(5);
     }
     EXPECT_EQ(grid->GetGridCursorRow(), 0);
+}
+
+TEST_F(ResultEditTest, TheResultPreviewOpensCentredAndGivesTheKeyboardBackToTheGrid)
+{
+    kxSqlGridPanel* tab = Run("select * from emp;\n");
+    ASSERT_NE(tab, nullptr);
+    kxDataGrid* grid = tab->GetGrid();
+    Pump(200);
+    grid->SetFocus();
+    Pump(20);
+    for (int opening = 1; opening <= 2; ++opening) {
+        SCOPED_TRACE(opening);
+        sheet->Print(true);
+        Pump(100);
+        wxPreviewFrame* window = nullptr;
+        for (wxWindow* w : wxTopLevelWindows)
+            if (auto* frame = dynamic_cast<wxPreviewFrame*>(w))
+                if (frame->IsShown())
+                    window = frame;
+        ASSERT_NE(window, nullptr);
+        // Centred on the worksheet, or on the screen when it is larger.
+        const wxRect shown = window->GetScreenRect();
+        wxRect over = sheet->GetScreenRect();
+        if (over.width < shown.width || over.height < shown.height)
+            over = wxGetClientDisplayRect();
+        EXPECT_NEAR(shown.x + shown.width / 2, over.x + over.width / 2, 2);
+        EXPECT_NEAR(shown.y + shown.height / 2, over.y + over.height / 2, 2);
+        window->Close();
+        Pump(50);
+        // The commands that follow the keyboard (Save, Print) need it back.
+        wxWindow* focus = wxWindow::FindFocus();
+        EXPECT_TRUE(focus == grid || (focus && focus->GetParent() == grid));
+    }
 }
 
 }  // namespace
