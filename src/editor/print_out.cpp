@@ -147,6 +147,13 @@ bool EditorPrintout::OnBeginDocument(int startPage, int endPage)
     // The long-line edge is a screen aid; keep it off the paper.
     m_savedEdgeMode = m_editor->GetEdgeMode();
     m_editor->SetEdgeMode(wxSTC_EDGE_NONE);
+    // The toolkit's printer sets text drawn with a solid background at the
+    // page's top-left corner, whatever position it is given. Drawn in two
+    // phases, the text leaves the page in that mode after each line, so
+    // every line number but the first overprinted the others there; drawn
+    // in one phase, nothing switches the page to it.
+    m_savedPhases = m_editor->GetPhasesDraw();
+    m_editor->SetPhasesDraw(wxSTC_PHASES_ONE);
     return true;
 }
 
@@ -155,6 +162,10 @@ void EditorPrintout::OnEndDocument()
     if (m_editor && m_savedEdgeMode != -1) {
         m_editor->SetEdgeMode(m_savedEdgeMode);
         m_savedEdgeMode = -1;
+    }
+    if (m_editor && m_savedPhases != -1) {
+        m_editor->SetPhasesDraw(m_savedPhases);
+        m_savedPhases = -1;
     }
     wxPrintout::OnEndDocument();
 }

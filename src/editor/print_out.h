@@ -31,6 +31,7 @@ private:
 
     wxStyledTextCtrl* m_editor;
     int m_savedEdgeMode = -1;
+    int m_savedPhases = -1;
     std::vector<int> m_pageStarts;
     wxRect m_pageRect;
     wxRect m_printRect;
