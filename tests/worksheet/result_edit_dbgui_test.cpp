@@ -506,7 +506,9 @@ TEST_F(ResultEditTest, AKeyANumberCellRefusesLeavesItsValue)
     for (int col : {0, 2}) {
         const wxString was = grid->GetCellValue(row, col);
         grid->SetGridCursor(row, col);
+        grid->MakeCellVisible(row, col);
         grid->EnableCellEditControl(true);
+        ASSERT_TRUE(grid->IsCellEditControlEnabled());
         vzgrid::wxGridCellEditor* editor = grid->GetCellEditor(row, col);
         auto* control = dynamic_cast<wxTextCtrl*>(editor->GetControl());
         editor->DecRef();
@@ -527,7 +529,9 @@ TEST_F(ResultEditTest, AKeyANumberCellRefusesLeavesItsValue)
     }
     // Characters typed with Shift still reach the cell.
     grid->SetGridCursor(row, 2);
+    grid->MakeCellVisible(row, 2);
     grid->EnableCellEditControl(true);
+    ASSERT_TRUE(grid->IsCellEditControlEnabled());
     vzgrid::wxGridCellEditor* editor = grid->GetCellEditor(row, 2);
     auto* control = dynamic_cast<wxTextCtrl*>(editor->GetControl());
     editor->DecRef();
