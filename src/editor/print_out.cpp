@@ -147,6 +147,13 @@ bool EditorPrintout::OnBeginDocument(int startPage, int endPage)
     // The long-line edge is a screen aid; keep it off the paper.
     m_savedEdgeMode = m_editor->GetEdgeMode();
     m_editor->SetEdgeMode(wxSTC_EDGE_NONE);
+    // The toolkit's printer sets text drawn with a solid background at the
+    // page's top-left corner, whatever position it is given. Drawn in two
+    // phases, the text leaves the page in that mode after each line, so
+    // every line number but the first overprinted the others there; drawn
+    // in one phase, nothing switches the page to it.
+    m_savedPhases = m_editor->GetPhasesDraw();
+    m_editor->SetPhasesDraw(wxSTC_PHASES_ONE);
     return true;
 }
 
@@ -156,10 +163,45 @@ void EditorPrintout::OnEndDocument()
         m_editor->SetEdgeMode(m_savedEdgeMode);
         m_savedEdgeMode = -1;
     }
+    if (m_editor && m_savedPhases != -1) {
+        m_editor->SetPhasesDraw(m_savedPhases);
+        m_savedPhases = -1;
+    }
     wxPrintout::OnEndDocument();
 }
 
 namespace editor {
+
+void ShowPreviewFrame(wxPrintPreview* preview, wxWindow* owner, wxWindow* previewed,
+                      const wxString& title, const wxRect& rect, long style)
+{
+    auto* frame = new wxPreviewFrame(preview, owner, title,
+                                     rect.IsEmpty() ? wxDefaultPosition : rect.GetPosition(),
+                                     rect.IsEmpty() ? wxDefaultSize : rect.GetSize(), style);
+    // Closed, the frame is hidden at once and destroyed later: the frame
+    // extents the window manager zeroes meanwhile must not reach the next
+    // preview (sized for no frame, it opened in the corner with its tool
+    // bar squeezed).
+    wxWeakRef<wxWindow> back(previewed);
+    frame->Bind(wxEVT_CLOSE_WINDOW, [frame, back](wxCloseEvent& event) {
+        IgnoreFrameExtentsWhileHidden(frame);
+        event.Skip();
+        // The preview held every other window disabled, so the keyboard went
+        // nowhere when it closed and the commands that follow the focus
+        // (Save, Print) stayed greyed until the user clicked into the
+        // previewed window again.
+        if (back)
+            back->CallAfter([back] {
+                if (back)
+                    back->SetFocus();
+            });
+    });
+    frame->Initialize();
+    // Its control bar may need more width than the rectangle gave.
+    frame->SetSize(std::max(frame->GetSize().x, frame->GetMinSize().x), frame->GetSize().y);
+    CentreOnParentWithin(frame);
+    frame->Show();
+}
 
 bool ShowPrintPreview(wxStyledTextCtrl* ctrl, wxWindow* owner)
 {
@@ -174,32 +216,8 @@ bool ShowPrintPreview(wxStyledTextCtrl* ctrl, wxWindow* owner)
     }
     if (!owner)
         owner = wxGetTopLevelParent(ctrl);
-    const wxRect rect = PreviewFrameRect(wxGetClientDisplayRect());
-    auto* frame = new wxPreviewFrame(preview, owner, "Print Preview", rect.GetPosition(),
-                                     rect.GetSize(),
-                                     wxDEFAULT_FRAME_STYLE | wxFRAME_FLOAT_ON_PARENT | wxFRAME_NO_TASKBAR);
-    // Closed, the frame is hidden at once and destroyed later: the frame
-    // extents the window manager zeroes meanwhile must not reach the next
-    // preview (sized for no frame, it opened in the corner with its tool
-    // bar squeezed).
-    wxWeakRef<wxStyledTextCtrl> previewed(ctrl);
-    frame->Bind(wxEVT_CLOSE_WINDOW, [frame, previewed](wxCloseEvent& event) {
-        IgnoreFrameExtentsWhileHidden(frame);
-        event.Skip();
-        // The preview held every other window disabled, so the keyboard went
-        // nowhere when it closed and the editor's commands (Save, Print)
-        // stayed greyed until the user clicked into the text again.
-        if (previewed)
-            previewed->CallAfter([previewed] {
-                if (previewed)
-                    previewed->SetFocus();
-            });
-    });
-    frame->Initialize();
-    // Its control bar may need more width than the rectangle gave.
-    frame->SetSize(std::max(frame->GetSize().x, frame->GetMinSize().x), frame->GetSize().y);
-    CentreOnParentWithin(frame);
-    frame->Show();
+    ShowPreviewFrame(preview, owner, ctrl, "Print Preview", PreviewFrameRect(wxGetClientDisplayRect()),
+                     wxDEFAULT_FRAME_STYLE | wxFRAME_FLOAT_ON_PARENT | wxFRAME_NO_TASKBAR);
     return true;
 }
 

@@ -31,12 +31,20 @@ private:
 
     wxStyledTextCtrl* m_editor;
     int m_savedEdgeMode = -1;
+    int m_savedPhases = -1;
     std::vector<int> m_pageStarts;
     wxRect m_pageRect;
     wxRect m_printRect;
 };
 
 namespace editor {
+
+// Shows `preview` in a preview frame floating on `owner` and centred on it
+// (`rect` gives its size; an empty one the frame's own); when the frame
+// closes, the keyboard goes back to `previewed`.
+void ShowPreviewFrame(wxPrintPreview* preview, wxWindow* owner, wxWindow* previewed,
+                      const wxString& title, const wxRect& rect = wxRect(),
+                      long style = wxDEFAULT_FRAME_STYLE | wxFRAME_FLOAT_ON_PARENT);
 
 // Opens the print preview of `ctrl` in a preview frame floating on `owner`
 // (the control's top-level window when null). When the preview cannot be set

@@ -175,7 +175,8 @@ void wxGridWindow::OnPaint(wxPaintEvent&)
 
 void wxGridWindow::ScrollWindow(int dx, int dy, const wxRect* rect)
 {
-    wxGridScrolledSubwindow::ScrollWindow(dx, dy, rect);
+    // The cell editors live here hidden between edits.
+    m_aside.Scroll(this, dx, dy, [&] { wxGridScrolledSubwindow::ScrollWindow(dx, dy, rect); });
     m_rowLabelWin->ScrollWindow(0, dy, rect);
     m_colLabelWin->ScrollWindow(dx, 0, rect);
 }

@@ -21,6 +21,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "core/hidden_children_aside.h"
+
 class wxComboBox;
 class wxCheckBox;
 class wxSpinCtrl;
@@ -1015,6 +1017,7 @@ private:
 
     wxGridRowLabelWindow* m_rowLabelWin = nullptr;
     wxGridColLabelWindow* m_colLabelWin = nullptr;
+    HiddenChildrenAside m_aside;
     wxDECLARE_DYNAMIC_CLASS(wxGridWindow);
     wxDECLARE_EVENT_TABLE();
 };

@@ -42,14 +42,7 @@ PageBands PageToBands(int page, int colBandCount)
 wxArrayString WrapLine(const wxString& line, int width,
                        const std::function<int(const wxString&)>& measure)
 {
-    wxArrayString out;
-    wxString current;
-    int currentWidth = 0;
-    auto flush = [&]() {
-        wxString done = current;
-        done.Trim(true);
-        out.Add(done);
-    };
+    std::vector<wxString> words;
     size_t i = 0;
     const size_t n = line.length();
     while (i < n) {
@@ -58,20 +51,31 @@ wxArrayString WrapLine(const wxString& line, int width,
         size_t start = i;
         while (i < n && wxString(wxT(" \t\r\n")).Find(line[i]) == wxNOT_FOUND)
             ++i;
-        if (i == start)
-            continue;
-        wxString word = line.substr(start, i - start) + wxT(" ");
-        int w = measure(word);
-        if (currentWidth + w > width) {
-            flush();
+        if (i > start)
+            words.push_back(line.substr(start, i - start));
+    }
+    wxArrayString out;
+    wxString whole;
+    for (const wxString& word : words)
+        whole += (whole.empty() ? wxT("") : wxT(" ")) + word;
+    if (words.size() < 2 || measure(whole) <= width) {
+        out.Add(whole);
+        return out;
+    }
+    wxString current;
+    for (const wxString& word : words) {
+        const wxString longer = current.empty() ? word : current + wxT(" ") + word;
+        // A word too wide for the column stays on a line of its own and is
+        // cut at the column's edge, as the grid shows it: moved on to an
+        // empty line, it would leave its own line blank.
+        if (!current.empty() && measure(longer) > width) {
+            out.Add(current);
             current = word;
-            currentWidth = w;
         } else {
-            current += word;
-            currentWidth += w;
+            current = longer;
         }
     }
-    flush();
+    out.Add(current);
     return out;
 }
 
@@ -149,11 +153,11 @@ void wxGridPrintout::OnPreparePrinting()
     m_printWidth = int(dcW / m_totalScale) - 2 * kMargin;
     m_printHeight = int(dcH / m_totalScale) - 2 * kMargin;
 
-    std::vector<int> widths, heights;
+    std::vector<int> widths;
     for (int c = 0; c < m_grid->GetNumberCols(); ++c)
         widths.push_back(m_grid->GetColSize(c));
-    for (int r = 0; r < m_grid->GetNumberRows(); ++r)
-        heights.push_back(m_grid->GetRowSize(r));
+    MeasureRows(*dc);
+    const std::vector<int>& heights = m_rowHeights;
 
     const int rowLabel = m_grid->GetRowLabelSize();
     const int colLabel = m_grid->GetColLabelSize();
@@ -164,6 +168,34 @@ void wxGridPrintout::OnPreparePrinting()
                                          (m_colLabelsFirst || m_colLabelsEvery) ? colLabel : 0,
                                          m_colLabelsEvery ? colLabel : 0);
     m_maxPage = int(m_colBands.size() * m_rowBands.size());
+}
+
+void wxGridPrintout::MeasureRows(wxDC& dc)
+{
+    // A row grows to hold the lines its cells wrap into on paper: the
+    // grid's one-line row would hide every line but the first.
+    m_rowHeights.clear();
+    wxArrayString lines;
+    std::vector<wxSize> extents;
+    for (int r = 0; r < m_grid->GetNumberRows(); ++r) {
+        int height = m_grid->GetRowSize(r);
+        for (int c = 0; c < m_grid->GetNumberCols(); ++c) {
+            const wxString value = m_grid->GetCellValue(r, c);
+            if (value.empty())
+                continue;
+            dc.SetFont(m_grid->GetCellFont(r, c));
+            const int textHeight = LayOutText(dc, value, m_grid->GetColSize(c) - 2, lines, extents);
+            if (lines.size() > 1)
+                height = std::max(height, textHeight + 2);
+        }
+        m_rowHeights.push_back(height);
+    }
+}
+
+int wxGridPrintout::RowHeight(int row) const
+{
+    return row >= 0 && row < int(m_rowHeights.size()) ? m_rowHeights[size_t(row)]
+                                                      : m_grid->GetRowSize(row);
 }
 
 bool wxGridPrintout::HasPage(int)
@@ -237,7 +269,7 @@ bool wxGridPrintout::DrawPage(wxDC* dc, int page)
         int y = y0;
         for (int r = firstRow; r <= lastRow; ++r) {
             dc->SetBrush(labelBrush);
-            int h = m_grid->GetRowSize(r);
+            int h = RowHeight(r);
             DrawTextInRectangle(*dc, m_grid->GetRowLabelValue(r), wxRect(0, y, rowLabel, h),
                                 m_grid->GetLabelFont(), wxALIGN_CENTRE, wxALIGN_CENTRE);
             y += h;
@@ -247,7 +279,7 @@ bool wxGridPrintout::DrawPage(wxDC* dc, int page)
 
     int y = y0;
     for (int r = firstRow; r <= lastRow; ++r) {
-        int h = m_grid->GetRowSize(r);
+        int h = RowHeight(r);
         int x = x0;
         for (int c = firstCol; c <= lastCol; ++c) {
             int w = m_grid->GetColSize(c);
@@ -263,29 +295,21 @@ bool wxGridPrintout::DrawPage(wxDC* dc, int page)
     return true;
 }
 
-void wxGridPrintout::DrawTextInRectangle(wxDC& dc, const wxString& text, const wxRect& rect,
-                                         const wxFont& font, int horizAlign, int vertAlign, int)
+int wxGridPrintout::LayOutText(wxDC& dc, const wxString& text, int width, wxArrayString& lines,
+                               std::vector<wxSize>& extents)
 {
-    dc.DrawRectangle(rect);
-    dc.SetFont(font);
-
     wxArrayString parts;
     GridStringToLines(text, parts);
-    wxRect box(rect.x + 2, rect.y, rect.width - 2, rect.height);
-
     auto measure = [&dc](const wxString& s) {
         wxCoord w = 0, h = 0;
         dc.GetTextExtent(s, &w, &h);
         return int(w);
     };
-    wxArrayString lines;
+    lines.clear();
     for (const wxString& part : parts)
-        for (const wxString& line : printlayout::WrapLine(part, box.width, measure))
+        for (const wxString& line : printlayout::WrapLine(part, width, measure))
             lines.Add(line);
-    if (lines.empty())
-        return;
-
-    std::vector<wxSize> extents;
+    extents.clear();
     int textHeight = 0;
     for (const wxString& line : lines) {
         wxCoord w = 0, h = 0;
@@ -295,6 +319,21 @@ void wxGridPrintout::DrawTextInRectangle(wxDC& dc, const wxString& text, const w
         extents.push_back(wxSize(w, h));
         textHeight += h;
     }
+    return textHeight;
+}
+
+void wxGridPrintout::DrawTextInRectangle(wxDC& dc, const wxString& text, const wxRect& rect,
+                                         const wxFont& font, int horizAlign, int vertAlign, int)
+{
+    dc.DrawRectangle(rect);
+    dc.SetFont(font);
+
+    wxRect box(rect.x + 2, rect.y, rect.width - 2, rect.height);
+    wxArrayString lines;
+    std::vector<wxSize> extents;
+    const int textHeight = LayOutText(dc, text, box.width, lines, extents);
+    if (lines.empty())
+        return;
 
     int y;
     if (vertAlign & wxALIGN_BOTTOM)

@@ -36,7 +36,8 @@ PageBands PageToBands(int page, int colBandCount);
 
 // Wraps one line into lines no wider than width, at spaces, tabs and line
 // ends; measure gives the width of a piece of text. A word wider than the
-// width ends the line before it, even an empty one.
+// width stays on a line of its own (to be cut at the edge): it never leaves
+// an empty line before it.
 wxArrayString WrapLine(const wxString& line, int width,
                        const std::function<int(const wxString&)>& measure);
 
@@ -76,8 +77,15 @@ protected:
     void CalculateScale(wxDC* dc);
     void DrawTextInRectangle(wxDC& dc, const wxString& text, const wxRect& rect, const wxFont& font,
                              int horizAlign, int vertAlign, int orientation = wxHORIZONTAL);
+    // The lines text prints as in the given width with the DC's font, their
+    // extents, and their total height.
+    static int LayOutText(wxDC& dc, const wxString& text, int width, wxArrayString& lines,
+                          std::vector<wxSize>& extents);
 
 private:
+    void MeasureRows(wxDC& dc);
+    // The height row prints with: the grid's, or more for wrapped text.
+    int RowHeight(int row) const;
     bool ColLabelsOn(int rowBand) const;
     bool RowLabelsOn(int colBand) const;
 
@@ -89,6 +97,7 @@ private:
     std::vector<int> m_colBands;
     std::vector<int> m_rowBands;
     std::vector<int> m_colBreaks;
+    std::vector<int> m_rowHeights;
 };
 
 }  // namespace vzgrid

@@ -8,9 +8,33 @@
 #include "core/message_manager.h"
 #include "db/connection.h"
 #include "metadict/dictionary.h"
+#include "db/query.h"
 #include "metadict/loader.h"
+#include "metadict/loader_support.h"
 
 wxIMPLEMENT_DYNAMIC_CLASS(kxDescribe, kxTreeListCtrl);
+
+namespace {
+
+bool IsTable(kxConnection& session, const wxString& owner, const wxString& name)
+{
+    try {
+        kxValueList binds{kxWValue(owner), kxWValue(name)};
+        kxQuery q(&session,
+                  OraMetaDict::loader_detail::SwitchViews(
+                      session,
+                      "SELECT 'X' FROM sys.all_all_tables WHERE OWNER = :F1<CHAR[129]> AND "
+                      "TABLE_NAME = :F2<CHAR[129]>",
+                      {{"sys.all_all_tables", "sys.dba_all_tables"}}),
+                  binds);
+        return !q.eof();
+    } catch (const kxConnection::exception&) {
+        // The loader reports the session's error itself.
+        return true;
+    }
+}
+
+}  // namespace
 
 DescribeWidths DescribeColumnWidths(int w)
 {
@@ -78,11 +102,16 @@ bool kxDescribe::AppendObject(const wxString& owner, const wxString& name)
         return true;
     } catch (const OraMetaDict::XNotFound&) {
     }
-    loader.LoadTables(o.c_str(), n.c_str(), false);
-    try {
-        add(0, dictionary.LookupTable(o.c_str(), n.c_str()).m_mapColumns);
-        return true;
-    } catch (const OraMetaDict::XNotFound&) {
+    // Only a table is loaded as one: the loader takes a name it cannot find
+    // as a broken dictionary and says so in the General log, while a package
+    // or a misspelt word is just nothing to describe.
+    if (IsTable(*m_session, owner, name)) {
+        loader.LoadTables(o.c_str(), n.c_str(), false);
+        try {
+            add(0, dictionary.LookupTable(o.c_str(), n.c_str()).m_mapColumns);
+            return true;
+        } catch (const OraMetaDict::XNotFound&) {
+        }
     }
     if (msgManager)
         msgManager->AppendMsg(Message::Information,

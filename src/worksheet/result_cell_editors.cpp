@@ -39,6 +39,21 @@ bool IsAsciiKey(wxKeyEvent& event, int& key)
     return key > 0 && key < 128;
 }
 
+// The printable character a key press types, or 0. The key-down event's
+// own character ignores Shift ('=' for '+'); its raw code is the toolkit's
+// key symbol, which has it: Latin-1 symbols are their characters, other
+// characters are their code point with bit 24 set, the rest are no text.
+wxUniChar TypedCharacter(const wxKeyEvent& event)
+{
+    const wxUint32 symbol = event.GetRawKeyCode();
+    wxUint32 code = 0;
+    if (symbol >= 0x20 && symbol < 0x100 && symbol != 0x7f)
+        code = symbol;
+    else if ((symbol & 0xff000000) == 0x01000000)
+        code = symbol & 0x00ffffff;
+    return code >= 0x20 ? wxUniChar(code) : wxUniChar(0u);
+}
+
 wxTextValidator NumberValidator(const wxString& exclude)
 {
     wxTextValidator validator(wxFILTER_INCLUDE_CHAR_LIST);
@@ -61,6 +76,24 @@ kxGridTextCtrl::kxGridTextCtrl(wxWindow* parent, wxWindowID id, long style)
                  wxDefaultValidator, wxS("text"))
 {
     Bind(wxEVT_LEFT_DCLICK, &kxGridTextCtrl::OnLeftMouseDbClick, this);
+    Bind(wxEVT_KEY_DOWN, &kxGridTextCtrl::OnKeyDown, this);
+}
+
+void kxGridTextCtrl::OnKeyDown(wxKeyEvent& event)
+{
+    // The toolkit's entry deletes its selection before it offers the typed
+    // character to the validator: a refused key emptied a cell whose text
+    // the editor had opened selected. A character the validator refuses is
+    // stopped here, before the entry sees it.
+    const wxUniChar typed = TypedCharacter(event);
+    auto* validator = dynamic_cast<wxTextValidator*>(GetValidator());
+    if (validator && typed != 0 && !event.ControlDown() && !event.AltDown() &&
+        !event.MetaDown() && !validator->IsValid(wxString(typed)).empty()) {
+        if (!wxValidator::IsSilent())
+            wxBell();
+        return;
+    }
+    event.Skip();
 }
 
 void kxGridTextCtrl::SetCell(int row, int col, wxGrid* grid)

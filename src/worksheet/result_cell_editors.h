@@ -21,6 +21,7 @@ public:
 
 private:
     void OnLeftMouseDbClick(wxMouseEvent& event);
+    void OnKeyDown(wxKeyEvent& event);
 
     int m_row = -1;
     int m_col = -1;

@@ -19,7 +19,6 @@
 #include "editor/text_ctrl.h"
 #include "grid/grid_printout.h"
 #include "widgets/menu_tool_bar.h"
-#include "widgets/window_fit.h"
 #include "worksheet/result_tab.h"
 #include "worksheet/sql_window.h"
 
@@ -311,12 +310,7 @@ void kxSqlWindow::Print(bool preview)
                          "Previewing", wxOK, this);
             return;
         }
-        auto* frame = new wxPreviewFrame(previewing, this, "Demo Print Preview");
-        frame->Initialize();
-        // Its control bar may need more width than the default size.
-        frame->SetSize(std::max(frame->GetSize().x, frame->GetMinSize().x), frame->GetSize().y);
-        CentreOnParentWithin(frame);
-        frame->Show(true);
+        editor::ShowPreviewFrame(previewing, this, grid, "Demo Print Preview");
         return;
     }
     wxPrintDialog dialog(this, &dialogData);

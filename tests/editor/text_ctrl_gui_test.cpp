@@ -16,7 +16,15 @@
 #include <wx/menu.h>
 #include <wx/print.h>
 #include <wx/prntbase.h>
+#include <wx/gtk/print.h>
+#include <wx/mstream.h>
 #include <wx/textctrl.h>
+#include <wx/zstream.h>
+
+#include <gtk/gtk.h>
+
+#include <fstream>
+#include <regex>
 
 #include "app/main_frame.h"
 #include "core/command_table.h"
@@ -619,6 +627,128 @@ TEST_F(EditorTest, PrintPreviewShowsTheFirstPageAsItOpens)
         window->Close();
         vz::test::Pump(50);
         EXPECT_EQ(wxWindow::FindFocus(), editor) << "the previewed editor takes the keyboard back";
+    }
+}
+
+namespace {
+
+// Prints page 1 through the toolkit's own printer (the device a "Print to
+// File" as PDF draws on) into a PDF file, without a dialog.
+struct PdfJob {
+    wxPrintout* printout;
+    wxPrintData data;
+};
+void DrawPdfPage(GtkPrintOperation*, GtkPrintContext* context, gint page, gpointer pointer)
+{
+    auto* job = static_cast<PdfJob*>(pointer);
+    static_cast<wxGtkPrintNativeData*>(job->data.GetNativeData())->SetPrintContext(context);
+    wxPrinterDC dc(job->data);
+    wxPrintout& out = *job->printout;
+    out.SetDC(&dc);
+    out.SetPPIScreen(wxGetDisplayPPI());
+    out.SetPPIPrinter(dc.GetResolution(), dc.GetResolution());
+    out.SetPageSizePixels(dc.GetSize().x, dc.GetSize().y);
+    const int resolution = dc.GetResolution() > 0 ? dc.GetResolution() : 72;
+    out.SetPageSizeMM(int(dc.GetSize().x * 25.4 / resolution), int(dc.GetSize().y * 25.4 / resolution));
+    out.SetPaperRectPixels(wxRect(dc.GetSize()));
+    out.OnPreparePrinting();
+    int minPage = 0, maxPage = 0, from = 0, to = 0;
+    out.GetPageInfo(&minPage, &maxPage, &from, &to);
+    out.OnBeginPrinting();
+    out.OnBeginDocument(1, maxPage);
+    dc.StartPage();
+    out.OnPrintPage(page + 1);
+    dc.EndPage();
+    out.OnEndDocument();
+    out.OnEndPrinting();
+    out.SetDC(nullptr);
+}
+bool PrintToPdf(wxPrintout& printout, const wxString& path)
+{
+    PdfJob job{&printout, wxPrintData()};
+    job.data.ConvertToNative();
+    GtkPrintOperation* operation = gtk_print_operation_new();
+    gtk_print_operation_set_export_filename(operation, path.utf8_str().data());
+    gtk_print_operation_set_n_pages(operation, 1);
+    g_signal_connect(operation, "draw-page", G_CALLBACK(DrawPdfPage), &job);
+    GError* error = nullptr;
+    const GtkPrintOperationResult result =
+        gtk_print_operation_run(operation, GTK_PRINT_OPERATION_ACTION_EXPORT, nullptr, &error);
+    if (error)
+        g_error_free(error);
+    g_object_unref(operation);
+    return result == GTK_PRINT_OPERATION_RESULT_APPLY;
+}
+
+// The text runs of a PDF's pages (from its compressed content streams): the
+// text and the position it is set at.
+struct PdfRun {
+    double x, y;
+    std::string text;
+};
+std::vector<PdfRun> PdfTextRuns(const wxString& path)
+{
+    std::ifstream file(path.fn_str(), std::ios::binary);
+    const std::string pdf((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    std::vector<PdfRun> runs;
+    const std::regex setAt("([-0-9.]+) ([-0-9.]+) Tm\\s*/[^ ]+ [0-9.]+ Tf\\s*(\\[[^\\]]*\\]TJ|\\([^)]*\\)Tj)");
+    const std::regex literal("\\(([^)]*)\\)");
+    for (size_t at = pdf.find("stream"); at != std::string::npos; at = pdf.find("stream", at + 1)) {
+        size_t begin = pdf.find('\n', at);
+        const size_t end = pdf.find("endstream", begin);
+        if (begin == std::string::npos || end == std::string::npos || pdf.compare(at - 3, 3, "end") == 0)
+            continue;
+        wxMemoryInputStream packed(pdf.data() + begin + 1, end - begin - 1);
+        wxZlibInputStream unpacked(packed, wxZLIB_ZLIB);
+        wxMemoryOutputStream text;
+        unpacked.Read(text);
+        const std::string page(static_cast<const char*>(text.GetOutputStreamBuffer()->GetBufferStart()),
+                               text.GetSize());
+        for (std::sregex_iterator it(page.begin(), page.end(), setAt), stop; it != stop; ++it) {
+            PdfRun run{std::stod((*it)[1]), std::stod((*it)[2]), std::string()};
+            const std::string ops = (*it)[3];
+            for (std::sregex_iterator l(ops.begin(), ops.end(), literal), none; l != none; ++l)
+                run.text += (*l)[1];
+            runs.push_back(run);
+        }
+    }
+    return runs;
+}
+
+}  // namespace
+
+TEST_F(EditorTest, APdfPrintoutSetsEveryLineNumberBesideItsLine)
+{
+    MakeEditor();
+    editor->SetText("select *\nfrom emp\nwhere deptno = 10\norder by 1\n");
+    ASSERT_GT(editor->GetMarginWidth(0), 0);
+    frame->Show();
+    vz::test::Pump(20);
+    vz::test::TempDir dir;
+    const wxString path = dir.file("lines.pdf");
+    EditorPrintout printout(editor, "lines");
+    ASSERT_TRUE(PrintToPdf(printout, path));
+    const std::vector<PdfRun> runs = PdfTextRuns(path);
+    ASSERT_FALSE(runs.empty());
+    const char* firstWords[] = {"select", "from", "where", "order"};
+    for (int line = 1; line <= 4; ++line) {
+        SCOPED_TRACE(line);
+        const PdfRun* number = nullptr;
+        const PdfRun* word = nullptr;
+        for (const PdfRun& run : runs) {
+            // Set as the number and the spaces after it.
+            const std::string n = std::to_string(line);
+            if (run.text.size() > n.size() && run.text.compare(0, n.size(), n) == 0 &&
+                run.text.find_first_not_of(' ', n.size()) == std::string::npos)
+                number = &run;
+            if (run.text == firstWords[line - 1])
+                word = &run;
+        }
+        ASSERT_NE(number, nullptr);
+        ASSERT_NE(word, nullptr);
+        EXPECT_NEAR(number->y, word->y, 2.0);
+        EXPECT_LT(number->x, word->x);
+        EXPECT_GT(number->x, 20.0) << "inside the page's margin";
     }
 }
 

@@ -2,9 +2,16 @@
 // page 1 shows.
 #include <gtest/gtest.h>
 
+#include <wx/dcsvg.h>
+#include <wx/ffile.h>
 #include <wx/frame.h>
+#include <wx/regex.h>
 #include <wx/generic/printps.h>
 #include <wx/image.h>
+
+#include <regex>
+#include <string>
+#include <vector>
 
 #include "grid/grid_printout.h"
 #include "support/gui_helpers.h"
@@ -120,4 +127,70 @@ TEST_F(PrintoutFixture, ForcedBreakSplitsColumnsThatWouldFit)
     ASSERT_TRUE(second.Render(2).IsOk());
     EXPECT_EQ(broken->GetColBandStarts(), (std::vector<int>{0, 15}));
     EXPECT_EQ(broken->GetPageCount(), 2);
+}
+
+TEST_F(PrintoutFixture, EveryCellPrintsItsWholeTextInsideItsCell)
+{
+    grid->DeleteRows(0, 37);
+    grid->DeleteCols(0, 26);
+    // Values wider than their columns, as a result shows them cut.
+    const wxString values[] = {"99999999.99", wxString::FromUTF8("Zo\u00eb M\u00fcller-N\u00fa\u00f1ez"),
+                               "17-12-1980 12:00:00 AM", "(CLOB)"};
+    for (int r = 0; r < 3; ++r)
+        for (int c = 0; c < 4; ++c)
+            grid->SetCellValue(r, c, values[c]);
+    for (int c = 0; c < 4; ++c)
+        grid->SetColSize(c, 60);
+
+    wxString dir;
+    if (!wxGetEnv("VZ_BINARY_DIR", &dir))
+        dir = ".";
+    const wxString path = dir + "/grid-printout-cells.svg";
+    {
+        wxSVGFileDC svg(path, 800, 1000);
+        wxGridPrintout printout(grid, wxGridPrintout::AllLabels, "grid");
+        printout.SetDC(&svg);
+        printout.SetPPIScreen(96, 96);
+        printout.SetPPIPrinter(96, 96);
+        printout.SetPageSizePixels(800, 1000);
+        printout.OnPreparePrinting();
+        ASSERT_EQ(printout.GetPageCount(), 1);
+        ASSERT_TRUE(printout.OnPrintPage(1));
+    }
+    wxString page;
+    ASSERT_TRUE(wxFFile(path).ReadAll(&page, wxConvUTF8));
+
+    // Each piece of text drawn, with the clipping rectangle it is drawn in
+    // (logical units): its baseline must lie inside that rectangle, or the
+    // text is cut away and the cell prints blank.
+    struct Drawn {
+        wxString text;
+        bool inside;
+    };
+    std::vector<Drawn> drawn;
+    const std::string svg(page.utf8_str().data());
+    const std::regex piece(
+        "<rect id=\"cliprect\\d+\" x=\"(\\d+)\" y=\"(\\d+)\" width=\"(\\d+)\" height=\"(\\d+)\""
+        "|<text x=\"([0-9.]+)\" y=\"([0-9.]+)\"[^>]*>([^<]*)</text>");
+    wxRect clip;
+    for (std::sregex_iterator it(svg.begin(), svg.end(), piece), end; it != end; ++it) {
+        const std::smatch& m = *it;
+        if (m[1].matched) {
+            clip = wxRect(std::stoi(m[1]), std::stoi(m[2]), std::stoi(m[3]), std::stoi(m[4]));
+            continue;
+        }
+        const double x = std::stod(m[5]), baseline = std::stod(m[6]);
+        drawn.push_back({wxString::FromUTF8(m[7].str().c_str()),
+                         x >= clip.x && x < clip.GetRight() && baseline > clip.y &&
+                             baseline <= clip.GetBottom() + 1});
+    }
+    for (const wxString& value : values)
+        for (const wxString& word : wxSplit(value, ' ')) {
+            int seen = 0;
+            for (const Drawn& d : drawn)
+                if (d.inside && d.text.Contains(word))
+                    ++seen;
+            EXPECT_EQ(seen, 3) << word.utf8_str().data()
+                               << " printed inside its cell in each of the 3 rows";
+        }
 }

@@ -109,11 +109,15 @@ TEST(GridPrintoutLayout, WrapsWordsToTheWidth)
         std::vector<wxString> lines;
     } cases[] = {
         {"ab cd", 100, {"ab cd"}},
-        {"ab cd", 50, {"ab", "cd"}},
+        {"ab cd", 40, {"ab", "cd"}},
         {"ab  \t cd", 100, {"ab cd"}},
-        // A word wider than the column goes to the second line; the first
-        // stays empty.
-        {"abcdefghij", 50, {"", "abcdefghij"}},
+        // A word wider than the column keeps its line (the column's edge
+        // cuts it, as on screen): no line is left empty before it.
+        {"abcdefghij", 50, {"abcdefghij"}},
+        {"ab abcdefghij cd", 50, {"ab", "abcdefghij", "cd"}},
+        // Words that fit together without the space after the last one.
+        {"ab cd", 50, {"ab cd"}},
+        {"ab cd ef", 50, {"ab cd", "ef"}},
         {"", 50, {""}},
     };
     for (const auto& c : cases) {

@@ -10,6 +10,7 @@
 #include <wx/combobox.h>
 #include <wx/notebook.h>
 #include <wx/textctrl.h>
+#include <wx/uiaction.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -37,6 +38,7 @@
 #include "table_test_support.h"
 #include "widgets/my_list_ctrl.h"
 #include "worksheet/data_grid.h"
+#include "worksheet/data_grid_table.h"
 #include "worksheet/sql_grid_panel.h"
 #include "worksheet/table_filter_dialog.h"
 
@@ -496,6 +498,30 @@ TEST_F(TablePanelTest, QuotedMixedCaseTableOpensEditsAndFilters)
     panel->m_dataPanel->GetEventHandler()->ProcessEvent(filter);
     Pump(50);
     EXPECT_EQ(panel->m_dataPanel->GetGrid()->GetNumberRows(), 2) << wxJoin(ErrorLines(), '\n');
+
+    // A letter typed into a number cell's editor, which opens with the value
+    // selected, is refused and leaves the value; Enter then writes nothing.
+    kxDataGrid* grid = panel->m_dataPanel->GetGrid();
+    panel->Notebook()->SetSelection(3);
+    Pump(100);
+    const wxString was = grid->GetCellValue(0, 1);
+    ASSERT_FALSE(was.empty());
+    grid->SetGridCursor(0, 1);
+    grid->EnableCellEditControl(true);
+    vzgrid::wxGridCellEditor* editor = grid->GetCellEditor(0, 1);
+    auto* control = dynamic_cast<wxTextCtrl*>(editor->GetControl());
+    editor->DecRef();
+    ASSERT_NE(control, nullptr);
+    control->SetFocus();
+    Pump(50);
+    ASSERT_EQ(control->GetStringSelection(), was);
+    wxUIActionSimulator().Char('x');
+    Pump(50);
+    EXPECT_EQ(control->GetValue(), was);
+    wxUIActionSimulator().Char(WXK_RETURN);
+    Pump(50);
+    EXPECT_EQ(grid->GetCellValue(0, 1), was);
+    EXPECT_FALSE(grid->getDataGridTable()->isDirty());
 }
 
 TEST_F(TablePanelTest, MissingTableAndCatalogErrorsLeaveAUsableEditor)

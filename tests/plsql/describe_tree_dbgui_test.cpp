@@ -10,6 +10,7 @@
 #include "connection_sandbox.h"
 #include "db/connection.h"
 #include "metadict/dictionary.h"
+#include "metadict/loader_host.h"
 #include "plsql/describe_tree.h"
 #include "support/gui_helpers.h"
 
@@ -34,6 +35,12 @@ std::vector<wxString> Children(kxDescribe* tree, const wxTreeItemId& item, int c
         out.push_back(tree->GetItemText(i, column));
     return out;
 }
+
+// The error lines the catalog loaders write, whatever log they name.
+struct RecordingHost : OraMetaDict::LoaderHost {
+    void AppendError(const wxString& text, const wxString&) override { lines.push_back(text); }
+    std::vector<wxString> lines;
+};
 
 }  // namespace
 
@@ -64,9 +71,20 @@ TEST(DescribeTreeTest, TablesViewsDragTextAndOwnDictionary)
     frame->Show();
     Pump(50);
 
-    ASSERT_TRUE(tree->AppendObject("VZ_DESC", "VZ_DESC_T"));
-    ASSERT_TRUE(tree->AppendObject("VZ_DESC", "VZ_DESC_V"));
-    EXPECT_FALSE(tree->AppendObject("VZ_DESC", "VZ_NO_SUCH_THING"));
+    ExecuteQuietly(*mine, "CREATE OR REPLACE PACKAGE VZ_DESC_PKG AS PROCEDURE P; END;");
+    ExecuteQuietly(*mine, "CREATE OR REPLACE FUNCTION VZ_DESC_F RETURN NUMBER IS BEGIN RETURN 1; END;");
+    {
+        // Neither a table nor a view is a broken dictionary: nothing is
+        // described and no loader reports an error.
+        RecordingHost host;
+        OraMetaDict::ThreadLoaderHost scope(host);
+        ASSERT_TRUE(tree->AppendObject("VZ_DESC", "VZ_DESC_T"));
+        ASSERT_TRUE(tree->AppendObject("VZ_DESC", "VZ_DESC_V"));
+        EXPECT_FALSE(tree->AppendObject("VZ_DESC", "VZ_NO_SUCH_THING"));
+        EXPECT_FALSE(tree->AppendObject("VZ_DESC", "VZ_DESC_PKG"));
+        EXPECT_FALSE(tree->AppendObject("VZ_DESC", "VZ_DESC_F"));
+        EXPECT_TRUE(host.lines.empty()) << host.lines.front();
+    }
     EXPECT_EQ(Children(tree, tree->GetRoot(), 0), (std::vector<wxString>{"VZ_DESC.VZ_DESC_T", "VZ_DESC.VZ_DESC_V"}));
     wxTreeItemIdValue cookie;
     const wxTreeItemId table = tree->GetFirstChild(tree->GetRoot(), cookie);

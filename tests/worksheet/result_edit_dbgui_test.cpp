@@ -6,6 +6,7 @@
 
 #include <wx/ffile.h>
 #include <wx/notebook.h>
+#include <wx/print.h>
 #include <wx/propgrid/propgrid.h>
 #include <wx/stopwatch.h>
 #include <wx/toolbar.h>
@@ -13,6 +14,7 @@
 #include <wx/testing.h>
 #include <wx/stc/stc.h>
 #include <wx/textctrl.h>
+#include <wx/uiaction.h>
 
 #include <atomic>
 #include <functional>
@@ -705,6 +707,123 @@ TEST_F(ResultEditTest, TheDateEditorReformatsADateKeepsATimestampAndRefusesNoDat
     EXPECT_EQ(grid->GetCellValue(0, 1), date);
     EXPECT_EQ(grid->GetCellValue(0, 2), stamp);
     SetDisplayDateTextFormat(before);
+}
+
+TEST_F(ResultEditTest, AKeyANumberCellRefusesLeavesItsValue)
+{
+    kxSqlGridPanel* tab = Run("select * from emp;\n");
+    ASSERT_NE(tab, nullptr);
+    kxDataGrid* grid = tab->GetGrid();
+    Pump(200);
+    const int row = RowOf(grid, 7370);
+    // A whole NUMBER and one with a scale: the editor opens with the value
+    // selected, and the refused letters must not take the selection away.
+    for (int col : {0, 2}) {
+        const wxString was = grid->GetCellValue(row, col);
+        grid->SetGridCursor(row, col);
+        grid->MakeCellVisible(row, col);
+        grid->EnableCellEditControl(true);
+        ASSERT_TRUE(grid->IsCellEditControlEnabled());
+        vzgrid::wxGridCellEditor* editor = grid->GetCellEditor(row, col);
+        auto* control = dynamic_cast<wxTextCtrl*>(editor->GetControl());
+        editor->DecRef();
+        ASSERT_NE(control, nullptr);
+        control->SetFocus();
+        Pump(50);
+        ASSERT_EQ(control->GetStringSelection(), was);
+        wxUIActionSimulator keys;
+        keys.Text("abc");
+        keys.Char('x');
+        Pump(50);
+        EXPECT_EQ(control->GetValue(), was) << col;
+        keys.Char(WXK_RETURN);
+        Pump(50);
+        EXPECT_FALSE(grid->IsCellEditControlEnabled());
+        EXPECT_EQ(grid->GetCellValue(row, col), was) << col;
+        EXPECT_FALSE(grid->getDataGridTable()->isDirty()) << col;
+    }
+    // Characters typed with Shift still reach the cell.
+    grid->SetGridCursor(row, 2);
+    grid->MakeCellVisible(row, 2);
+    grid->EnableCellEditControl(true);
+    ASSERT_TRUE(grid->IsCellEditControlEnabled());
+    vzgrid::wxGridCellEditor* editor = grid->GetCellEditor(row, 2);
+    auto* control = dynamic_cast<wxTextCtrl*>(editor->GetControl());
+    editor->DecRef();
+    control->SetFocus();
+    Pump(50);
+    wxUIActionSimulator().Text("+7");
+    Pump(50);
+    EXPECT_EQ(control->GetValue(), "+7");
+    grid->SetGridCursor(RowOf(grid, 7371), 2);
+    ASSERT_TRUE(tab->Commit()) << output.All();
+    EXPECT_EQ(Seen("select empno || ' ' || sal from emp where empno = 7370"), "7370 7");
+}
+
+TEST_F(ResultEditTest, AWideResultScrollsSidewaysWithItsEditorsHidden)
+{
+    // Each kind of cell editor made once and hidden again stays a child of
+    // the cell area, which the scrolling must not move with the toolkit.
+    kxSqlGridPanel* tab = Run(
+        "select empno, ename, sal, big, empno a4, ename a5, sal a6, big a7, empno a8, ename a9, "
+        "sal a10, big a11, empno a12, ename a13, sal a14 from emp;\n");
+    ASSERT_NE(tab, nullptr);
+    kxDataGrid* grid = tab->GetGrid();
+    Pump(200);
+    ASSERT_EQ(grid->GetNumberCols(), 15);
+    for (int col = 0; col < 4; ++col) {
+        grid->SetGridCursor(0, col);
+        grid->EnableCellEditControl(true);
+        Pump(20);
+        grid->DisableCellEditControl();
+    }
+    grid->SetColSize(1, 2 * wxGetDisplaySize().x);
+    int columns = 0, rows = 0;
+    grid->GetVirtualSize(&columns, &rows);
+    const int steps = columns / grid->GetScrollLineX() + 1;
+    for (int x = 0; x <= steps; x += 3) {
+        grid->Scroll(x, 0);
+        Pump(5);
+    }
+    EXPECT_GT(grid->GetViewStart().x, 0);
+    for (int x = steps; x >= 0; x -= 5) {
+        grid->Scroll(x, 0);
+        Pump(5);
+    }
+    EXPECT_EQ(grid->GetGridCursorRow(), 0);
+}
+
+TEST_F(ResultEditTest, TheResultPreviewOpensCentredAndGivesTheKeyboardBackToTheGrid)
+{
+    kxSqlGridPanel* tab = Run("select * from emp;\n");
+    ASSERT_NE(tab, nullptr);
+    kxDataGrid* grid = tab->GetGrid();
+    Pump(200);
+    grid->SetFocus();
+    Pump(20);
+    for (int opening = 1; opening <= 2; ++opening) {
+        SCOPED_TRACE(opening);
+        sheet->Print(true);
+        Pump(100);
+        wxPreviewFrame* window = nullptr;
+        for (wxWindow* w : wxTopLevelWindows)
+            if (auto* frame = dynamic_cast<wxPreviewFrame*>(w))
+                if (frame->IsShown())
+                    window = frame;
+        ASSERT_NE(window, nullptr);
+        // Centred on the worksheet, or on the screen when it is larger.
+        const wxRect shown = window->GetScreenRect();
+        wxRect over = sheet->GetScreenRect();
+        if (over.width < shown.width || over.height < shown.height)
+            over = wxGetClientDisplayRect();
+        EXPECT_NEAR(shown.x + shown.width / 2, over.x + over.width / 2, 2);
+        EXPECT_NEAR(shown.y + shown.height / 2, over.y + over.height / 2, 2);
+        window->Close();
+        Pump(50);
+        // The commands that follow the keyboard (Save, Print) need it back.
+        wxWindow* focus = wxWindow::FindFocus();
+        EXPECT_TRUE(focus == grid || (focus && focus->GetParent() == grid));
+    }
 }
 
 }  // namespace
