@@ -56,7 +56,7 @@ BEGIN
   END IF;
   IF NOT coalesce("FORCE", false) AND EXISTS (SELECT FROM "SYS".sandbox_queues x
        WHERE x.owner = t.own AND x.queue_table = t.nm AND x.queue_type <> 'EXCEPTION_QUEUE') THEN
-    PERFORM "SYS".ora_error(24008, format('cannot drop QUEUE_TABLE, some queues in %s.%s have not been dropped',
+    PERFORM "SYS".ora_error(24012, format('cannot drop QUEUE_TABLE, some queues in %s.%s have not been dropped',
                                           t.own, t.nm));
   END IF;
   DELETE FROM "SYS".sandbox_named_privs p

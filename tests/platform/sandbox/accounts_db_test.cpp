@@ -186,7 +186,7 @@ TEST(SandboxAccounts, QueuesStopDropAndGrantTheirPrivileges)
     EXPECT_EQ(owner.Rows("SELECT trim(enqueue_enabled) || ',' || trim(dequeue_enabled) FROM user_queues "
                          "WHERE name = 'Q'"),
               "NO,NO");
-    EXPECT_NE(owner.Run("begin sys.dbms_aqadm.drop_queue_table('QT'); end;").find("ORA-24008"), std::string::npos)
+    EXPECT_NE(owner.Run("begin sys.dbms_aqadm.drop_queue_table('QT'); end;").find("ORA-24012"), std::string::npos)
         << "a queue is still in it";
     ASSERT_EQ(owner.Run("begin sys.dbms_aqadm.revoke_queue_privilege('ALL', 'Q', 'VZ_ACC_AQG'); end;"), "");
     ASSERT_EQ(owner.Run("COMMIT"), "");
