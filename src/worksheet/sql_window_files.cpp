@@ -313,17 +313,13 @@ void kxSqlWindow::Print(bool preview)
         editor::ShowPreviewFrame(previewing, this, grid, "Demo Print Preview");
         return;
     }
-    wxPrintDialog dialog(this, &dialogData);
-    if (dialog.ShowModal() != wxID_OK)
-        return;
-    wxPrintDialogData chosen = dialog.GetPrintDialogData();
-    wxPrinter printer(&chosen);
+    // The toolkit's print dialog is shown by the printer itself: a dialog run
+    // on its own hands back settings without the print job's destination, so
+    // "Print to File" wrote nothing.
+    wxPrinter printer(&dialogData);
     std::unique_ptr<wxPrintout> first(makePrintout());
-    std::unique_ptr<wxPrintout> second(makePrintout());
-    if (!printer.Print(this, first.get(), false)) {
+    if (!printer.Print(this, first.get(), true)) {
         if (wxPrinter::GetLastError() == wxPRINTER_ERROR)
             wxMessageBox("Printer error", "Printer...", wxOK, this);
-        else
-            wxMessageBox("Printing canceled", "Printer", wxOK, this);
     }
 }
