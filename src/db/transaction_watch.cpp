@@ -1,21 +1,16 @@
 #include "db/transaction_watch.h"
 
-#include <wx/thread.h>
-
 #include <vector>
+
+#include "db/watch_registry.h"
 
 namespace transaction_watch {
 namespace {
 
-struct Registry {
-    wxMutex lock;
-    std::vector<Watcher> watchers;
-};
-
-Registry& Get()
+WatchRegistry<Watcher>& Get()
 {
     // Never destroyed: a session may commit while static objects go at exit.
-    static Registry* registry = new Registry;
+    static auto* registry = new WatchRegistry<Watcher>;
     return *registry;
 }
 
@@ -51,22 +46,14 @@ std::vector<wxString> LeadingWords(const wxString& sql, size_t count)
 
 void Watch(Watcher watcher)
 {
-    Registry& r = Get();
-    wxMutexLocker lock(r.lock);
-    r.watchers.push_back(std::move(watcher));
+    Get().Add(std::move(watcher));
 }
 
 void Notify(kxConnection& session, TransactionEnd end)
 {
     if (end == TransactionEnd::None)
         return;
-    std::vector<Watcher> watchers;
-    {
-        Registry& r = Get();
-        wxMutexLocker lock(r.lock);
-        watchers = r.watchers;
-    }
-    for (Watcher& w : watchers)
+    for (Watcher& w : Get().Snapshot())
         w(session, end);
 }
 
