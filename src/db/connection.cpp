@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <vector>
 
 #include "core/date_text.h"
 #include "db/db_host.h"
@@ -629,14 +630,24 @@ wxString kxConnection::TimestampTextFormat(int digits, bool withZone)
     return format;
 }
 
+namespace {
+
+// The formats a timestamp typed by the user is read in: with a zone (the
+// first kZonedInputFormats), with a fraction, whole seconds, a date alone.
+const size_t kZonedInputFormats = 2;
+
+std::vector<wxString> TimestampInputFormats()
+{
+    const wxString seconds = DateFormat() + wxS(" HH24:MI:SS");
+    return {kxConnection::TimestampTextFormat() + kZoneFormat, seconds + kZoneFormat,
+            kxConnection::TimestampTextFormat(), seconds, DateFormat()};
+}
+
+}  // namespace
+
 bool kxConnection::TimestampFromText(OCI_Timestamp* timestamp, const wxString& text)
 {
-    // With a zone, with a fraction, whole seconds, a date alone.
-    const wxString formats[] = {TimestampTextFormat() + kZoneFormat,
-                                DateFormat() + wxS(" HH24:MI:SS") + kZoneFormat,
-                                TimestampTextFormat(), DateFormat() + wxS(" HH24:MI:SS"),
-                                DateFormat()};
-    for (const wxString& format : formats)
+    for (const wxString& format : TimestampInputFormats())
         if (OCI_TimestampFromText(timestamp, text.wc_str(), format.wc_str()))
             return true;
     return false;
@@ -647,11 +658,10 @@ unsigned int kxConnection::TimestampTextKind(const wxString& text)
     OCI_Timestamp* probe = OCI_TimestampCreate(nullptr, OCI_TIMESTAMP);
     if (!probe)
         return OCI_TIMESTAMP;
-    const wxString withZone[] = {TimestampTextFormat() + kZoneFormat,
-                                 DateFormat() + wxS(" HH24:MI:SS") + kZoneFormat};
+    const std::vector<wxString> formats = TimestampInputFormats();
     bool zone = false;
-    for (const wxString& format : withZone)
-        zone = zone || OCI_TimestampFromText(probe, text.wc_str(), format.wc_str());
+    for (size_t i = 0; i < kZonedInputFormats && !zone; ++i)
+        zone = OCI_TimestampFromText(probe, text.wc_str(), formats[i].wc_str());
     OCI_TimestampFree(probe);
     return zone ? OCI_TIMESTAMP_TZ : OCI_TIMESTAMP;
 }
