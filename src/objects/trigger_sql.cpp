@@ -2,23 +2,122 @@
 
 #include <wx/tokenzr.h>
 
+#include <vector>
+
 namespace {
 
 bool IsNameChar(wxUniChar c)
 {
-    return wxIsalnum(c) || c == '_' || c == '$' || c == '#' || c == '"';
+    return wxIsalnum(c) || c == '_' || c == '$' || c == '#';
 }
 
-// Position of a whole word in an upper-cased text, from `from`.
-size_t FindWord(const wxString& upper, const wxString& word, size_t from = 0)
+// One piece of SQL text as the server reads it: a run of blanks, a comment,
+// a literal, a quoted name, a word or any other single character. A comment
+// or a literal never passes for a word, nor a word inside one.
+struct Piece {
+    enum Kind { Blank, LineComment, BlockComment, Literal, Quoted, Word, Other } kind;
+    size_t start;
+    size_t length;
+};
+
+std::vector<Piece> Pieces(const wxString& text)
 {
-    for (size_t at = upper.find(word, from); at != wxString::npos; at = upper.find(word, at + 1)) {
-        bool before = at == 0 || !IsNameChar(upper[at - 1]);
-        bool after = at + word.length() >= upper.length() || !IsNameChar(upper[at + word.length()]);
-        if (before && after)
-            return at;
+    std::vector<Piece> pieces;
+    const size_t n = text.length();
+    size_t i = 0;
+    while (i < n) {
+        const size_t start = i;
+        const wxUniChar c = text[i];
+        Piece::Kind kind = Piece::Other;
+        if (wxIsspace(c)) {
+            kind = Piece::Blank;
+            while (i < n && wxIsspace(text[i]))
+                ++i;
+        } else if (c == '-' && i + 1 < n && text[i + 1] == '-') {
+            kind = Piece::LineComment;
+            while (i < n && text[i] != '\n')
+                ++i;
+        } else if (c == '/' && i + 1 < n && text[i + 1] == '*') {
+            kind = Piece::BlockComment;
+            const size_t close = text.find("*/", i + 2);
+            i = close == wxString::npos ? n : close + 2;
+        } else if (c == '\'') {
+            kind = Piece::Literal;
+            for (++i; i < n; ++i) {
+                if (text[i] != '\'')
+                    continue;
+                if (i + 1 < n && text[i + 1] == '\'')
+                    ++i;
+                else
+                    break;
+            }
+            i = i < n ? i + 1 : n;
+        } else if (c == '"') {
+            kind = Piece::Quoted;
+            const size_t close = text.find('"', i + 1);
+            i = close == wxString::npos ? n : close + 1;
+        } else if (IsNameChar(c)) {
+            kind = Piece::Word;
+            while (i < n && IsNameChar(text[i]))
+                ++i;
+        } else {
+            ++i;
+        }
+        pieces.push_back({kind, start, i - start});
     }
-    return wxString::npos;
+    return pieces;
+}
+
+bool Significant(const Piece& p)
+{
+    return p.kind != Piece::Blank && p.kind != Piece::LineComment && p.kind != Piece::BlockComment;
+}
+
+// The pieces that carry meaning, in order: no blanks, no comments.
+std::vector<Piece> Tokens(const wxString& text)
+{
+    std::vector<Piece> tokens;
+    for (const Piece& p : Pieces(text))
+        if (Significant(p))
+            tokens.push_back(p);
+    return tokens;
+}
+
+wxString TextOf(const wxString& text, const Piece& p)
+{
+    return text.Mid(p.start, p.length);
+}
+
+bool IsWord(const wxString& text, const std::vector<Piece>& tokens, size_t i, const char* word)
+{
+    return i < tokens.size() && tokens[i].kind == Piece::Word &&
+           TextOf(text, tokens[i]).Upper() == word;
+}
+
+bool IsChar(const wxString& text, const std::vector<Piece>& tokens, size_t i, char c)
+{
+    return i < tokens.size() && tokens[i].kind == Piece::Other && text[tokens[i].start] == c;
+}
+
+bool IsName(const std::vector<Piece>& tokens, size_t i)
+{
+    return i < tokens.size() && (tokens[i].kind == Piece::Word || tokens[i].kind == Piece::Quoted);
+}
+
+// A name as the catalog keeps it: a quoted one as written inside its
+// quotes, any other in upper case.
+wxString CatalogName(const wxString& text, const Piece& p)
+{
+    const wxString written = TextOf(text, p);
+    return p.kind == Piece::Quoted ? written.Mid(1, written.length() - 2) : written.Upper();
+}
+
+// Text that ends inside a line comment ends its line, so that what is
+// written after it is not part of the comment.
+wxString EndLineComment(const wxString& text)
+{
+    const std::vector<Piece> pieces = Pieces(text);
+    return !pieces.empty() && pieces.back().kind == Piece::LineComment ? text + "\n" : text;
 }
 
 }  // namespace
@@ -29,29 +128,26 @@ wxString WhenClause(const wxString& condition)
     text.Trim(true).Trim(false);
     if (text.empty())
         return text;
-    if (text[0] == '(' && text.Last() == ')') {
-        // Enclosed only when the first bracket closes at the very end, so
-        // that "(a) or (b)" still gets its own pair.
+    // Enclosed only when the first bracket closes at the very end, so that
+    // "(a) or (b)" still gets its own pair; brackets in literals, quoted
+    // names and comments do not count.
+    const std::vector<Piece> pieces = Pieces(text);
+    if (pieces.front().kind == Piece::Other && text[0] == '(') {
         int depth = 0;
-        bool inString = false;
-        size_t closes = wxString::npos;
-        for (size_t i = 0; i < text.length(); ++i) {
-            wxUniChar c = text[i];
-            if (c == '\'')
-                inString = !inString;
-            if (inString)
+        for (size_t i = 0; i < pieces.size(); ++i) {
+            if (pieces[i].kind != Piece::Other)
                 continue;
+            const wxUniChar c = text[pieces[i].start];
             if (c == '(')
                 ++depth;
             else if (c == ')' && --depth == 0) {
-                closes = i;
+                if (i + 1 == pieces.size())
+                    return text;
                 break;
             }
         }
-        if (closes == text.length() - 1)
-            return text;
     }
-    return "(" + text + ")";
+    return "(" + EndLineComment(text) + ")";
 }
 
 void ParseReferencingNames(const wxString& text, wxString& newAs, wxString& oldAs)
@@ -72,37 +168,42 @@ void ParseReferencingNames(const wxString& text, wxString& newAs, wxString& oldA
     }
 }
 
-wxArrayString UpdatedColumns(const wxString& description, const wxString& owner, const wxString& table)
+wxArrayString UpdatedColumns(const wxString& description, const wxString& owner,
+                             const wxString& table)
 {
     wxArrayString columns;
-    wxString upper = description.Upper();
-    size_t update = FindWord(upper, "UPDATE");
-    if (update == wxString::npos)
+    const std::vector<Piece> t = Tokens(description);
+    size_t i = 0;
+    while (i < t.size() &&
+           !(IsWord(description, t, i, "UPDATE") && IsWord(description, t, i + 1, "OF")))
+        ++i;
+    if (i >= t.size())
         return columns;
-    size_t of = update + 6;
-    while (of < upper.length() && wxIsspace(upper[of]))
-        ++of;
-    if (upper.compare(of, 2, "OF") != 0 || (of + 2 < upper.length() && IsNameChar(upper[of + 2])))
-        return columns;
-    size_t start = of + 2;
-    size_t end = upper.find("ON " + table.Upper(), start);
-    if (end == wxString::npos)
-        end = upper.find("ON " + owner.Upper() + "." + table.Upper(), start);
-    if (end == wxString::npos)
-        return columns;
-    wxString list = description.Mid(start, end - start);
-    // A further event after the list ("OF A, B OR DELETE") ends it too.
-    size_t orAt = FindWord(list.Upper(), "OR");
-    if (orAt != wxString::npos)
-        list = list.Left(orAt);
-    wxStringTokenizer pieces(list, ",");
-    while (pieces.HasMoreTokens()) {
-        wxString piece = pieces.GetNextToken();
-        piece.Trim(true).Trim(false);
-        if (!piece.empty())
-            columns.Add(piece);
+    // The names as written, each one token: a comment beside a name is no
+    // part of it.
+    wxArrayString listed;
+    for (i += 2;
+         IsName(t, i) && !IsWord(description, t, i, "OR") && !IsWord(description, t, i, "ON");
+         ++i) {
+        listed.Add(TextOf(description, t[i]));
+        if (!IsChar(description, t, i + 1, ','))
+            break;
+        ++i;
     }
-    return columns;
+    ++i;
+    // Further events ("OR DELETE") may follow the list; then ON and the
+    // trigger's table, bare or owner-qualified.
+    while (IsWord(description, t, i, "OR") || IsWord(description, t, i, "INSERT") ||
+           IsWord(description, t, i, "DELETE") || IsWord(description, t, i, "UPDATE"))
+        ++i;
+    if (!IsWord(description, t, i, "ON") || !IsName(t, i + 1))
+        return columns;
+    const wxString first = CatalogName(description, t[i + 1]);
+    const bool qualified = IsChar(description, t, i + 2, '.') && IsName(t, i + 3);
+    const bool onTable =
+        qualified ? first == owner.Upper() && CatalogName(description, t[i + 3]) == table.Upper()
+                  : first == table.Upper();
+    return onTable ? listed : columns;
 }
 
 int TimingOfType(const wxString& triggerType)
@@ -130,7 +231,7 @@ wxString TriggerStatement(const TriggerDefinition& t)
         events << (events.empty() ? "UPDATE " : "OR UPDATE ");
         wxString cols;
         for (const wxString& c : t.updateColumns)
-            cols << c << ",";
+            cols << EndLineComment(c) << ",";
         if (!cols.empty()) {
             cols.RemoveLast();
             events << "OF " << cols;
@@ -138,7 +239,8 @@ wxString TriggerStatement(const TriggerDefinition& t)
     }
     sql << events;
     sql << wxString::Format("\nON %s.%s\n", t.tableOwner, t.tableName);
-    sql << wxString::Format("REFERENCING OLD AS %s NEW AS %s\n", t.oldAs.empty() ? wxString("OLD") : t.oldAs,
+    sql << wxString::Format("REFERENCING OLD AS %s NEW AS %s\n",
+                            t.oldAs.empty() ? wxString("OLD") : EndLineComment(t.oldAs),
                             t.newAs.empty() ? wxString("NEW") : t.newAs);
     // A compound trigger's sections say which of them run for each row.
     if (t.eachRow && t.timing != 2 && t.timing != 3)

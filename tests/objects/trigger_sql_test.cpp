@@ -90,6 +90,13 @@ TEST(WhenClause, ParenthesesAddedUnlessTheWholeTextIsOneGroup)
         {"(a > 1) or (b > 2)", "((a > 1) or (b > 2))"},
         {"(new.ename = ')')", "(new.ename = ')')"},
         {"(new.ename = '(') and (x = 1)", "((new.ename = '(') and (x = 1))"},
+        // A condition ending in a line comment ends its line before the
+        // closing bracket; brackets in comments and quoted names count not.
+        {"new.sal > 0 -- raised", "(new.sal > 0 -- raised\n)"},
+        {"(new.sal > 0) -- raised", "((new.sal > 0) -- raised\n)"},
+        {"(new.sal > 0 /* ) */)", "(new.sal > 0 /* ) */)"},
+        {"(new.\")\" > 0)", "(new.\")\" > 0)"},
+        {"(a) /* b */", "((a) /* b */)"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(WhenClause(c.in), c.out) << c.in;
@@ -122,6 +129,14 @@ TEST(UpdatedColumns, ReadFromTheDescription)
         {"EMP_BU BEFORE UPDATE OF SAL OR DELETE ON EMP", {"SAL"}},
         {"EMP_BU BEFORE UPDATE ON EMP", {}},
         {"EMP_BU BEFORE UPDATE OF SAL ON DEPT", {}},
+        // Comments are no part of a name, nor do their words count.
+        {"EMP_BU BEFORE /* c2 */ UPDATE OF sal -- c3\nON emp\nFOR EACH ROW\n", {"sal"}},
+        {"EMP_BU BEFORE UPDATE OF /* a */ SAL /* b */, -- c\n COMM -- d\n ON EMP", {"SAL", "COMM"}},
+        {"EMP_BU BEFORE UPDATE OF SAL -- ON DEPT\n ON EMP", {"SAL"}},
+        {"EMP_BU /* UPDATE OF X ON EMP */ BEFORE UPDATE OF SAL ON EMP", {"SAL"}},
+        {"EMP_BU BEFORE UPDATE OF SAL /* , X */ ON EMP", {"SAL"}},
+        {"EMP_BU BEFORE UPDATE OF \"Sal\", comm ON \"EMP\"", {"\"Sal\"", "comm"}},
+        {"EMP_BU BEFORE UPDATE OF SAL -- ON EMP\n ON DEPT", {}},
     };
     for (const auto& c : cases) {
         wxArrayString got = UpdatedColumns(c.description, "SCOTT", "EMP");
@@ -129,6 +144,26 @@ TEST(UpdatedColumns, ReadFromTheDescription)
         for (size_t i = 0; i < got.size(); ++i)
             EXPECT_EQ(got[i], c.columns[i]) << c.description;
     }
+}
+
+// A column added to a list read with a comment beside it is written as a
+// column, not inside the comment; a name that ends in one ends its line.
+TEST(TriggerStatement, ColumnsAndNamesNeverEndInsideAComment)
+{
+    TriggerDefinition t = RowTrigger();
+    t.onInsert = false;
+    t.onUpdate = true;
+    t.updateColumns = UpdatedColumns("EMP_BU BEFORE /* c2 */ UPDATE OF sal -- c3\nON emp\n", "SCOTT", "EMP");
+    t.updateColumns.Add("COMM");
+    EXPECT_TRUE(TriggerStatement(t).Contains("\nUPDATE OF sal,COMM\nON SCOTT.EMP\n")) << TriggerStatement(t);
+    t.updateColumns.Clear();
+    t.updateColumns.Add("SAL -- kept");
+    t.updateColumns.Add("COMM");
+    t.oldAs = "O -- prior";
+    t.when = "o.sal > 0 -- raised";
+    EXPECT_TRUE(TriggerStatement(t).Contains("UPDATE OF SAL -- kept\n,COMM\n")) << TriggerStatement(t);
+    EXPECT_TRUE(TriggerStatement(t).Contains("REFERENCING OLD AS O -- prior\n NEW AS NEW\n")) << TriggerStatement(t);
+    EXPECT_TRUE(TriggerStatement(t).Contains("WHEN (o.sal > 0 -- raised\n)\n")) << TriggerStatement(t);
 }
 
 }  // namespace
