@@ -15,6 +15,7 @@
 #include "core/tool_tabs.h"
 #include "db/connection.h"
 #include "db/query.h"
+#include "db/side_session.h"
 #include "editor/text_ctrl.h"
 #include "grid/grid.h"
 #include "objects/frame_access.h"
@@ -860,17 +861,17 @@ void kxProfiler::InitialUnitsTime()
                                  "pd.unit_number = pu.unit_number and pd.total_time > 0)");
         if (todo.empty() || Long(todo[0][0]) == 0 || !CurrentSession())
             return;
-        kxConnection own(*CurrentSession());
+        kxSideSession own(*CurrentSession());
         std::vector<kxWValue> none;
         try {
-            { kxQuery lock(&own, "select runid from plsql_profiler_units where total_time = 0 for update nowait"); }
-            own.execute("update plsql_profiler_units pu set pu.total_time = (select nvl(sum(pd.total_time),0) "
+            { kxQuery lock(own.get(), "select runid from plsql_profiler_units where total_time = 0 for update nowait"); }
+            own->execute("update plsql_profiler_units pu set pu.total_time = (select nvl(sum(pd.total_time),0) "
                         "from plsql_profiler_data pd where pd.runid = pu.runid and pd.unit_number = pu.unit_number) "
                         "where pu.total_time = 0",
                         none);
-            own.commit();
+            own->commit();
         } catch (const kxConnection::exception&) {
-            own.rollback();
+            own->rollback();
             throw;
         }
     } catch (const kxConnection::exception& e) {
@@ -898,18 +899,18 @@ void kxProfiler::Remove()
     // user's unrelated work on this session is not committed with them.
     bool done = false;
     try {
-        kxConnection own(*session);
+        kxSideSession own(*session);
         try {
             kxValueList id{kxWValue(run)};
-            kxQuery lock(&own, "select runid from plsql_profiler_runs where runid = :r<int,in> for update nowait", id);
+            kxQuery lock(own.get(), "select runid from plsql_profiler_runs where runid = :r<int,in> for update nowait", id);
             if (!lock.eof()) {
                 for (const char* sql : deletes)
-                    own.execute(wxString::Format(sql, run), none);
-                own.commit();
+                    own->execute(wxString::Format(sql, run), none);
+                own->commit();
                 done = true;
             }
         } catch (const kxConnection::exception& e) {
-            own.rollback();
+            own->rollback();
             // Locked by this session's own pending work: asked below.
             if (e.GetCode() != 54)
                 throw;

@@ -100,10 +100,9 @@ bool kxJobs::RemoveJob(long job)
     if (!con)
         return false;
     try {
-        kxConnection own(*con);
         kxValueList values{kxWValue(static_cast<int>(job))};
-        kxQuery removeCall(&own, job_sql::kRemove, values);
-        own.commit();
+        kxQuery removeCall(con, job_sql::kRemove, values);
+        con->commit();
         return true;
     } catch (const kxConnection::exception& e) {
         LogSessionError(e);

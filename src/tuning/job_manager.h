@@ -23,8 +23,8 @@ public:
     MyListCtrl* JobList() const { return m_jobList; }
     // The job number and state text of the first selected row; false without one.
     bool SelectedJob(long& job, wxString& state) const;
-    // Removes the job on a session of its own, so that the commit of the
-    // removal commits nothing else the user has pending; true when it ran.
+    // Removes the job and commits, on the program's session as New, Edit
+    // and Run act; true when it ran.
     bool RemoveJob(long job);
     bool RunJob(long job);
 

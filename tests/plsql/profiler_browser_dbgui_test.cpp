@@ -7,6 +7,7 @@
 
 #include <wx/msgdlg.h>
 #include <wx/testing.h>
+#include <wx/utils.h>
 
 #include <memory>
 
@@ -193,10 +194,25 @@ TEST_F(ProfilerTabTest, ARunWithoutDataShowsZerosAndRemoveCommitsNothingElse)
     frame->tab->SetSelection(size_t(frame->tab->GetPageIndex(tab)));
     Pump(50);
 
-    // Unrelated work in progress on the same session stays uncommitted.
+    // Unrelated work in progress on the same session stays uncommitted; the
+    // session the removal commits on is not left behind.
+    auto dba = dbtest::Connect("SYSTEM", dbtest::Login().systemPassword);
+    const wxString sessions = wxString::Format("select count(*) from v$session where username = '%s'", kUser);
+    auto count = [&] {
+        kxQuery q(dba.get(), sessions);
+        return wxString(q.readValue());
+    };
+    const wxString before = count();
     Run("insert into unrelated values (1)");
     wxTEST_DIALOG(tab->Remove(), wxExpectModal<wxMessageDialog>(wxID_YES));
     EXPECT_EQ(tab->GetExplorer()->GetChildrenCount(tab->GetExplorer()->GetRootItem(), false), 0u);
+    // A session that ended may linger for a moment in the server's list.
+    wxString after = count();
+    for (int i = 0; i < 40 && after != before; ++i) {
+        wxMilliSleep(50);
+        after = count();
+    }
+    EXPECT_EQ(after, before);
     Session()->rollback();
     EXPECT_EQ(One("select count(*) from unrelated"), "0");
     EXPECT_EQ(One("select count(*) from plsql_profiler_runs"), "0");
