@@ -188,6 +188,24 @@ void JobProperties::EnablePeriodically(bool on)
     m_expressionText->Enable(on && Radio(6011)->GetValue());
 }
 
+wxString JobProperties::Interval() const
+{
+    return m_periodicCheck->GetValue() ? m_expressionText->GetValue() : wxString("null");
+}
+
+bool JobProperties::IntervalChanged() const
+{
+    const wxString interval = Interval();
+    if (job_sql::RunsOnce(interval) && job_sql::RunsOnce(m_intervalRead))
+        return false;
+    return interval != m_intervalRead;
+}
+
+bool JobProperties::NextDateChanged() const
+{
+    return m_nextDateText->GetValue() != m_nextDateShown;
+}
+
 wxDateTime JobProperties::NextDate() const
 {
     const wxString text = m_nextDateText->GetValue();
@@ -244,9 +262,11 @@ void JobProperties::RetrieveJob()
         m_nextDateShown = job_dates::DialogText(m_nextDate, format);
         m_nextDateText->ChangeValue(m_nextDateShown);
         m_brokenCheck->SetValue(wxString(query.readValue()) != wxGetTranslation("N"));
-        const wxString interval = query.readValue();
-        m_whatText->ChangeValue(query.readValue());
-        ShowInterval(interval);
+        m_brokenRead = m_brokenCheck->GetValue();
+        m_intervalRead = query.readValue();
+        m_whatRead = query.readValue();
+        m_whatText->ChangeValue(m_whatRead);
+        ShowInterval(m_intervalRead);
     } catch (const kxConnection::exception& e) {
         LogSessionError(e);
     }
@@ -262,8 +282,7 @@ bool JobProperties::SummitJob()
         const wxDateTime next = NextDate();
         const wxString nextText = next.IsValid() ? job_dates::TimestampText(next, DisplayDateTextFormat())
                                                  : m_nextDateText->GetValue();
-        kxValueList values{kxWValue(m_whatText->GetValue()), kxWValue(nextText),
-                           kxWValue(m_expressionText->GetValue())};
+        kxValueList values{kxWValue(m_whatText->GetValue()), kxWValue(nextText), kxWValue(Interval())};
         kxQuery query(con, job_sql::kSubmit, values);
         // A block hands back all its binds; the job number is that of :ret.
         if (!query.eof()) {
@@ -276,6 +295,15 @@ bool JobProperties::SummitJob()
             double job = 0;
             if (number.ToCDouble(&job))
                 m_job = static_cast<long>(job);
+        }
+        // A further OK (after Broken failed) changes this job: only the
+        // flag is left to send.
+        m_whatRead = m_whatText->GetValue();
+        m_intervalRead = Interval();
+        m_brokenRead = false;
+        if (next.IsValid()) {
+            m_nextDate = next;
+            m_nextDateShown = m_nextDateText->GetValue();
         }
     } catch (const kxConnection::exception& e) {
         LogSaveError(e);
@@ -291,18 +319,53 @@ bool JobProperties::ChangeJob()
     kxConnection* con = CurrentSession();
     if (!con)
         return false;
+    const bool whatChanged = m_whatText->GetValue() != m_whatRead;
+    const bool intervalChanged = IntervalChanged();
+    const bool brokenChanged = m_brokenCheck->GetValue() != m_brokenRead;
+    const bool dateChanged = NextDateChanged();
+    // Nothing changed: nothing is sent, and nothing of the session's
+    // other work is committed.
+    if (!whatChanged && !intervalChanged && !brokenChanged && !dateChanged)
+        return true;
+    // An unreadable date is said before anything is sent, so no part of
+    // the change waits uncommitted in the session.
+    if ((brokenChanged || dateChanged) &&
+        (m_nextDateText->GetValue().empty() || !NextDate().IsValid())) {
+        wxLogError("%s", wxGetTranslation("Invalid date format.."));
+        return false;
+    }
     try {
-        kxValueList what{kxWValue(static_cast<int>(m_job)), kxWValue(m_whatText->GetValue())};
-        kxQuery whatCall(con, job_sql::kChangeWhat, what);
-        kxValueList interval{kxWValue(static_cast<int>(m_job)), kxWValue(m_expressionText->GetValue())};
-        kxQuery intervalCall(con, job_sql::kChangeInterval, interval);
+        if (whatChanged) {
+            kxValueList what{kxWValue(static_cast<int>(m_job)), kxWValue(m_whatText->GetValue())};
+            kxQuery whatCall(con, job_sql::kChangeWhat, what);
+        }
+        if (intervalChanged) {
+            kxValueList interval{kxWValue(static_cast<int>(m_job)), kxWValue(Interval())};
+            kxQuery intervalCall(con, job_sql::kChangeInterval, interval);
+        }
     } catch (const kxConnection::exception& e) {
         LogSaveError(e);
         return false;
     }
-    if (!Broken())
+    if (brokenChanged ? !Broken() : dateChanged && !SendNextDate())
         return false;
     return Commit(con);
+}
+
+bool JobProperties::SendNextDate()
+{
+    kxConnection* con = CurrentSession();
+    if (!con)
+        return false;
+    try {
+        kxValueList values{kxWValue(static_cast<int>(m_job)),
+                           kxWValue(job_dates::TimestampText(NextDate(), DisplayDateTextFormat()))};
+        kxQuery nextDateCall(con, job_sql::kNextDate, values);
+        return true;
+    } catch (const kxConnection::exception& e) {
+        LogSessionError(e);
+    }
+    return false;
 }
 
 bool JobProperties::Broken()

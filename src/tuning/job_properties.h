@@ -52,6 +52,19 @@ public:
 private:
     wxDateTime m_nextDate;
     wxString m_nextDateShown;
+    // The job as read (or as SUBMIT made it): OK sends only what differs,
+    // so that a run of the queue while the dialog was open stands.
+    wxString m_whatRead;
+    wxString m_intervalRead;
+    bool m_brokenRead = false;
+
+    // The interval to send: the expression while "Run Periodically" is
+    // ticked, else DBMS_JOB's "null" of a job that runs once.
+    wxString Interval() const;
+    bool IntervalChanged() const;
+    bool NextDateChanged() const;
+    // Sends the next date alone, for a date changed without the flag.
+    bool SendNextDate();
 
     // The next date to send: as read or proposed while its text is as
     // shown, else as the user typed it (invalid when it reads as no date).

@@ -51,6 +51,8 @@ const char* const kSubmit =
 
 const char* const kChangeWhat = "begin\n sys.dbms_job.what( :job<int,in>,:what<CHAR[4000],in>); \nend;";
 const char* const kChangeInterval = "begin\n sys.dbms_job.interval(:job<int,in>,:interval<CHAR[201],in>); \nend;\n";
+const char* const kNextDate =
+    "begin\n sys.dbms_job.next_date(:job<int,in>,:next_date<timestamp,in>); \nend;\n";
 const char* const kBroken =
     "declare\n"
     "doa__boolean1 boolean := sys.diutil.int_to_bool(:broken<int,in>);\n"

@@ -15,6 +15,7 @@ wxString JobDetail(bool dbaViews);
 extern const char* const kSubmit;
 extern const char* const kChangeWhat;
 extern const char* const kChangeInterval;
+extern const char* const kNextDate;
 extern const char* const kBroken;
 extern const char* const kRemove;
 extern const char* const kRun;

@@ -23,6 +23,7 @@
 #include "objects/frame_access.h"
 #include "support/temp_dir.h"
 #include "tuning/job_manager.h"
+#include "tuning/job_dates.h"
 #include "tuning/job_properties.h"
 #include "tuning/storage_monitor.h"
 #include "tuning/tkprof_dialog.h"
@@ -190,14 +191,25 @@ TEST_F(DbaTabs, JobSubmittedInTheDialogRunsIsMarkedBrokenAndDeleted)
     EXPECT_EQ(jobs->JobList()->GetItemText(0, 1), "Pending");
     EXPECT_EQ(jobs->JobList()->GetItemText(0, 7), "Y");
 
-    // Deleting commits the removal only: the user's pending work stays
-    // pending and can still be rolled back.
-    con->execute("INSERT INTO ticks VALUES (SYSDATE)", none);
-    ASSERT_TRUE(jobs->RemoveJob(job));
+    // Deleting runs on the program's session and commits there, as New and
+    // Edit do: three removes leave no session behind, and another session
+    // sees the jobs gone at once.
+    con->execute("DECLARE j NUMBER; BEGIN SYS.DBMS_JOB.SUBMIT(j, 'NULL;', SYSDATE + 1); "
+                 "SYS.DBMS_JOB.SUBMIT(j, 'NULL;', SYSDATE + 1); END;",
+                 none);
+    con->commit();
+    jobs->RefreshData();
+    ASSERT_EQ(jobs->JobList()->GetItemCount(), 3);
+    auto dba = dbtest::Connect("SYSTEM", dbtest::Login().systemPassword);
+    const wxString sessions = "SELECT COUNT(*) FROM v$session WHERE username = 'VZ_JOB_GUI'";
+    const wxString before = Scalar(dba.get(), sessions);
+    EXPECT_NE(before, "0");
+    for (const wxString& number : Column(jobs->JobList(), 0))
+        ASSERT_TRUE(jobs->RemoveJob(wxAtol(number))) << number;
     jobs->RefreshData();
     EXPECT_EQ(jobs->JobList()->GetItemCount(), 0);
-    con->rollback();
-    EXPECT_EQ(Scalar(con, "SELECT COUNT(*) FROM ticks"), "1");
+    EXPECT_EQ(Scalar(dba.get(), "SELECT COUNT(*) FROM dba_jobs WHERE priv_user = 'VZ_JOB_GUI'"), "0");
+    EXPECT_EQ(Scalar(dba.get(), sessions), before);
 }
 
 // Marking a job broken gives it the far date 1 January 4000; the dialog
@@ -289,6 +301,86 @@ TEST_F(DbaTabs, JobOutOfBrokenKeepsItsDateAndIntervalsShowAsTheirChoice)
         EXPECT_EQ(Scalar(con, wxString::Format("SELECT interval FROM user_jobs WHERE job = %ld", n)), c.interval);
     }
     SetDisplayDateTextFormat(saved);
+}
+
+// OK sends what the user changed and nothing else: a run of the job while
+// the dialog was open keeps the next date the run gave it, and a job taken
+// out of "Run Periodically" (new or existing) runs once.
+TEST_F(DbaTabs, JobDialogSendsOnlyWhatTheUserChanged)
+{
+    dbtest::RecreateUser("VZ_JOB_EDIT", "pw");
+    Open(dbtest::Connect("VZ_JOB_EDIT", "pw"));
+    kxConnection* con = CurrentSession();
+    std::vector<kxWValue> none;
+    con->execute("CREATE TABLE runs (n NUMBER)", none);
+    auto* jobs = new kxJobs(frame->tab, wxID_ANY);
+    frame->tab->AddNewEditor(jobs);
+    Pump(20);
+    auto untickPeriodic = [](JobProperties& dialog) {
+        dialog.m_periodicCheck->SetValue(false);
+        wxCommandEvent click(wxEVT_CHECKBOX, JobProperties::ID_PERIODIC);
+        click.SetInt(0);
+        click.SetEventObject(dialog.m_periodicCheck);
+        dialog.GetEventHandler()->ProcessEvent(click);
+    };
+    auto of = [con](long job, const char* column) {
+        return Scalar(con, wxString::Format("SELECT %s FROM user_jobs WHERE job = %ld", column, job));
+    };
+    const char* const nextDay = "CASE WHEN next_date BETWEEN SYSDATE + 0.9 AND SYSDATE + 1.1 THEN 'day' END";
+
+    {
+        JobProperties dialog(jobs, wxID_ANY, 0, "", "Oracle Job Properties");
+        dialog.m_nextDateText->ChangeValue(job_dates::DialogText(wxDateTime::Now() + wxTimeSpan::Days(2),
+                                                                 DisplayDateTextFormat()));
+        dialog.m_whatText->ChangeValue("NULL;");
+        dialog.m_periodicCheck->SetValue(true);
+        dialog.EnablePeriodically(true);
+        wxCommandEvent everyDay(wxEVT_RADIOBUTTON, 6009);
+        dialog.GetEventHandler()->ProcessEvent(everyDay);
+        untickPeriodic(dialog);
+        ASSERT_TRUE(dialog.SummitJob());
+        EXPECT_EQ(of(dialog.Job(), "interval"), "null");
+    }
+
+    con->execute("DECLARE j NUMBER; BEGIN SYS.DBMS_JOB.SUBMIT(j, 'insert into runs values (1);', SYSDATE + 3, "
+                 "'SYSDATE + 1'); END;",
+                 none);
+    con->commit();
+    const long job = wxAtol(Scalar(con, "SELECT MAX(job) FROM user_jobs"));
+    {
+        JobProperties dialog(jobs, wxID_ANY, job, "Scheduled", "Oracle Job Properties");
+        // The job runs while the dialog is open: its next date moves.
+        ASSERT_TRUE(jobs->RunJob(job));
+        ASSERT_EQ(of(job, nextDay), "day");
+        ASSERT_TRUE(dialog.ChangeJob());
+        EXPECT_EQ(of(job, nextDay), "day");
+    }
+    auto moveTo = [&](const char* date) {
+        con->execute(wxString::Format("BEGIN SYS.DBMS_JOB.NEXT_DATE(%ld, %s); END;", job, date), none);
+        con->commit();
+    };
+    moveTo("SYSDATE + 3");
+    {
+        JobProperties dialog(jobs, wxID_ANY, job, "Scheduled", "Oracle Job Properties");
+        moveTo("SYSDATE + 1");
+        dialog.m_whatText->ChangeValue("insert into runs values (2);");
+        ASSERT_TRUE(dialog.ChangeJob());
+        EXPECT_EQ(of(job, "what"), "insert into runs values (2);");
+        EXPECT_EQ(of(job, nextDay), "day");
+        EXPECT_EQ(of(job, "interval"), "SYSDATE + 1");
+    }
+    {
+        JobProperties dialog(jobs, wxID_ANY, job, "Scheduled", "Oracle Job Properties");
+        EXPECT_TRUE(dialog.m_periodicCheck->GetValue());
+        untickPeriodic(dialog);
+        ASSERT_TRUE(dialog.ChangeJob());
+        EXPECT_EQ(of(job, "interval"), "null");
+        EXPECT_EQ(of(job, nextDay), "day");
+    }
+    // Run now, the job is done: it left the queue.
+    ASSERT_TRUE(jobs->RunJob(job));
+    EXPECT_EQ(Scalar(con, "SELECT SUM(n) FROM runs"), "3");
+    EXPECT_EQ(Scalar(con, wxString::Format("SELECT COUNT(*) FROM user_jobs WHERE job = %ld", job)), "0");
 }
 
 // The Tkprof dialog shows the server's trace settings where the user may
