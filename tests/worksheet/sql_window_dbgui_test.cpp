@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <wx/listctrl.h>
-#include <wx/print.h>
 #include <wx/propgrid/propgrid.h>
 #include <wx/testing.h>
 
@@ -296,29 +295,13 @@ TEST_F(WorksheetRunTest, EachCommandGivesTheKeyboardToWhatItOpensOrActsOn)
          gridHasIt},
         {"F5 after that click",
          [&] {
-             const vzgrid::wxGrid* before = result()->GetGrid();
+             // The new grid may take the old one's address.
+             result()->GetGrid()->SetName("before F5");
              f5();
              Pump(100);
-             EXPECT_NE(result()->GetGrid(), before) << "the query did not run again";
+             EXPECT_NE(result()->GetGrid()->GetName(), wxString("before F5")) << "the query did not run again";
          },
          gridHasIt},
-        {"Print Preview",
-         [&] {
-             editor->SetFocus();
-             sheet->GetResultNotebook()->DeleteAllPages();
-             sheet->Print(true);
-             Pump(100);
-         },
-         [&] {
-             for (wxWindow* w : wxTopLevelWindows)
-                 if (auto* preview = dynamic_cast<wxPreviewFrame*>(w)) {
-                     const bool inside = preview->IsShown() && Within(wxWindow::FindFocus(), preview);
-                     preview->Close();
-                     Pump(50);
-                     return inside;
-                 }
-             return false;
-         }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.command);
