@@ -73,6 +73,14 @@ bool ExplainPlanStatement(const Toks& t, const std::string& sql, SessionState& s
         Fail(tr, 905, "missing keyword", k < s.size() ? t[s[k]].pos : 0);
         return true;
     }
+    // One statement only: a script of several planned nothing and said
+    // nothing, where Oracle refuses the ";" between them.
+    for (size_t i = k + 1; i < s.size(); ++i) {
+        if (t[s[i]].k == K::Semi) {
+            Fail(tr, 911, "invalid character", t[s[i]].pos);
+            return true;
+        }
+    }
     const Tok& first = t[s[k + 1]];
     // To the end of the text: a token's text is not always what was written
     // (a bind keeps its name without the colon); Translate drops a ";".

@@ -7,6 +7,7 @@
 #include <wx/sizer.h>
 #include <wx/tokenzr.h>
 #include <wx/treectrl.h>
+#include <wx/weakref.h>
 
 #include "core/error_help.h"
 #include "core/frame_host.h"
@@ -225,6 +226,16 @@ MessageLog* MessageManager::FindLog(const wxString& logName) const
 void MessageManager::AppendMsg(Message::MessageType kind, const wxString& text,
                                const wxString& logName)
 {
+    // A message never takes the keyboard from where the user works. GTK
+    // hands it to a notebook page it selects whenever it believes the focus
+    // was on the page before, and that belief can outlive the focus (the
+    // first log's list had it as the frame was built, before the pane was
+    // hidden): the first error of a run then took the keyboard from the
+    // editor, and the next keys went into the new log's list.
+    wxWindow* const focused = wxWindow::FindFocus();
+    const bool outside = !focused || !IsDescendant(focused);
+    wxWeakRef<wxWindow> keep(outside ? focused : nullptr);
+
     // Shown before a new log's tab goes in: showing the pane lays the frame
     // out and paints it at once, before GTK has placed a tab added since.
     // A pane already shown stays as it is.
@@ -243,6 +254,8 @@ void MessageManager::AppendMsg(Message::MessageType kind, const wxString& text,
     if (page != wxNOT_FOUND && page != GetSelection())
         SetSelection(page);
     log->AddLog(kind, text, true);
+    if (keep && wxWindow::FindFocus() != keep)
+        keep->SetFocus();
 }
 
 // A tab added while the caller is still building its window (a tool tab

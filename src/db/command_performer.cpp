@@ -1,5 +1,6 @@
 #include "db/command_performer.h"
 
+#include <algorithm>
 #include <exception>
 
 void CommandPerformerImpl::Restart(CommandParser& parser)
@@ -103,4 +104,61 @@ bool RunScriptLines(CommandParser& parser, const std::vector<wxString>& lines, i
     if (!Guarded([&] { parser.PutEOF(); }, line, ok ? onError : nullptr))
         ok = false;
     return ok;
+}
+
+namespace {
+
+// Runs nothing: notes what a run would execute, and where.
+class StatementCollector : public SqlExecutor, public CommandPerformerImpl
+{
+public:
+    StatementCollector() : CommandPerformerImpl(static_cast<SqlExecutor&>(*this)) {}
+
+    void ExecuteSQL(const wxString& sql, int line) override
+    {
+        statements.push_back(ScriptStatement{sql, line, line});
+    }
+    void DoExecuteSql(CommandParser& parser, const wxString& sql,
+                      const std::vector<wxString>& bindNames, int line) override
+    {
+        // The lines the parser took for the statement, its terminator too.
+        const int last = parser.GetBaseLine() + parser.GetLineCount() - 1;
+        CommandPerformerImpl::DoExecuteSql(parser, sql, bindNames, line);
+        statements.back().lastLine = std::max(line, last);
+    }
+
+    std::vector<ScriptStatement> statements;
+};
+
+}  // namespace
+
+std::vector<wxString> ScriptLines(const wxString& text)
+{
+    std::vector<wxString> lines;
+    const size_t n = text.length();
+    size_t begin = 0;
+    for (size_t i = 0; i < n; ++i)
+    {
+        const wxUniChar c = text[i];
+        if (c != '\n' && c != '\r')
+            continue;
+        if (c == '\r' && i + 1 < n && text[i + 1] == '\n')
+            ++i;
+        lines.push_back(text.Mid(begin, i + 1 - begin));
+        begin = i + 1;
+    }
+    lines.push_back(text.Mid(begin));
+    return lines;
+}
+
+std::vector<ScriptStatement> ScriptStatements(const std::vector<wxString>& lines, int firstLine,
+                                              wxString* error)
+{
+    StatementCollector collector;
+    CommandParser parser(collector, false);
+    RunScriptLines(parser, lines, firstLine, nullptr, [error](const wxString& message, int) {
+        if (error)
+            *error = message;
+    });
+    return std::move(collector.statements);
 }

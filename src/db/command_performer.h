@@ -47,3 +47,23 @@ private:
 bool RunScriptLines(CommandParser& parser, const std::vector<wxString>& lines, int firstLine,
                     const std::function<bool()>& keepGoing,
                     const std::function<void(const wxString& message, int line)>& onError);
+
+// One statement of a script as a worksheet run cuts it: the text it would
+// run (without its terminator) and the editor lines it spans.
+struct ScriptStatement
+{
+    wxString sql;
+    int firstLine = 0;
+    int lastLine = 0;
+};
+
+// A text cut at its line ends as the editor counts them, each line keeping
+// its own line end.
+std::vector<wxString> ScriptLines(const wxString& text);
+
+// The statements a run of these lines (the first being editor line
+// firstLine) would execute, in order; the commands the run passes over are
+// left out. A parser error ends the list where the run would stop, its
+// message in *error when asked for.
+std::vector<ScriptStatement> ScriptStatements(const std::vector<wxString>& lines, int firstLine,
+                                              wxString* error = nullptr);

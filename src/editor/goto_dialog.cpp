@@ -24,6 +24,24 @@ GoToDialog::GoToDialog(wxWindow* parent, TextCtrl* editor)
     go->SetDefault();
     row->Add(go, 0, wxALL | wxALIGN_CENTER_VERTICAL, 5);
     SetSizerAndFit(row);
+    // Wide enough for its title beside the window manager's buttons: the
+    // row alone left "Go to L...umber".
+    const int titled = GetTextExtent(GetTitle()).x + FromDIP(110);
+    if (GetSize().x < titled)
+        SetSize(titled, GetSize().y);
+
+    // Without a Cancel button the toolkit lets Escape and the close box
+    // press Go instead, which refuses a field that is not a number: the
+    // modal dialog then held the user until the field was emptied. Both
+    // cancel.
+    SetEscapeId(wxID_NONE);
+    Bind(wxEVT_CHAR_HOOK, [this](wxKeyEvent& event) {
+        if (event.GetKeyCode() == WXK_ESCAPE && !event.HasAnyModifiers()) {
+            Close();
+            return;
+        }
+        event.Skip();
+    });
 }
 
 void GoToDialog::OnOk(wxCommandEvent&)

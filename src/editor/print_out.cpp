@@ -201,6 +201,12 @@ void ShowPreviewFrame(wxPrintPreview* preview, wxWindow* owner, wxWindow* previe
     frame->SetSize(std::max(frame->GetSize().x, frame->GetMinSize().x), frame->GetSize().y);
     CentreOnParentWithin(frame);
     frame->Show();
+    // Asked for, the window manager activates it: shown from a menu it
+    // opened inactive behind the frame's keyboard, so Escape and Alt+F4
+    // did nothing until it was clicked.
+    frame->Raise();
+    if (wxWindow* canvas = preview->GetCanvas())
+        canvas->SetFocus();
 }
 
 bool ShowPrintPreview(wxStyledTextCtrl* ctrl, wxWindow* owner)

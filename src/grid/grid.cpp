@@ -36,6 +36,21 @@ wxGridSubwindow::wxGridSubwindow(wxGrid* owner, wxWindowID id, const wxPoint& po
 {
 }
 
+namespace {
+
+// A press on a label gives the keyboard to the cells, as one on a cell does:
+// the labels take no focus of their own, so a click on a row number left the
+// keyboard wherever it was (nowhere, after the grid it was in had been
+// replaced), and the keys after it reached no grid.
+void TakeKeyboardOnPress(wxGrid* owner, const wxMouseEvent& event)
+{
+    wxWindow* cells = owner->GetGridWindow();
+    if (event.ButtonDown() && cells && wxWindow::FindFocus() != cells)
+        cells->SetFocus();
+}
+
+}  // namespace
+
 void wxGridSubwindow::PassToGrid(wxEvent& event)
 {
     if (!m_owner->GetEventHandler()->ProcessEvent(event))
@@ -81,10 +96,12 @@ void wxGridRowLabelWindow::OnPaint(wxPaintEvent&)
 
 void wxGridRowLabelWindow::OnMouseEvent(wxMouseEvent& event)
 {
-    if (event.GetEventType() == wxEVT_MOUSEWHEEL)
+    if (event.GetEventType() == wxEVT_MOUSEWHEEL) {
         PassToGrid(event);
-    else
-        m_owner->ProcessRowLabelMouseEvent(event);
+        return;
+    }
+    TakeKeyboardOnPress(m_owner, event);
+    m_owner->ProcessRowLabelMouseEvent(event);
 }
 
 wxBEGIN_EVENT_TABLE(wxGridColLabelWindow, wxGridScrolledSubwindow)
@@ -114,10 +131,12 @@ void wxGridColLabelWindow::OnPaint(wxPaintEvent&)
 
 void wxGridColLabelWindow::OnMouseEvent(wxMouseEvent& event)
 {
-    if (event.GetEventType() == wxEVT_MOUSEWHEEL)
+    if (event.GetEventType() == wxEVT_MOUSEWHEEL) {
         PassToGrid(event);
-    else
-        m_owner->ProcessColLabelMouseEvent(event);
+        return;
+    }
+    TakeKeyboardOnPress(m_owner, event);
+    m_owner->ProcessColLabelMouseEvent(event);
 }
 
 wxBEGIN_EVENT_TABLE(wxGridCornerLabelWindow, wxGridSubwindow)
@@ -139,10 +158,12 @@ void wxGridCornerLabelWindow::OnPaint(wxPaintEvent&)
 
 void wxGridCornerLabelWindow::OnMouseEvent(wxMouseEvent& event)
 {
-    if (event.GetEventType() == wxEVT_MOUSEWHEEL)
+    if (event.GetEventType() == wxEVT_MOUSEWHEEL) {
         PassToGrid(event);
-    else
-        m_owner->ProcessCornerLabelMouseEvent(event);
+        return;
+    }
+    TakeKeyboardOnPress(m_owner, event);
+    m_owner->ProcessCornerLabelMouseEvent(event);
 }
 
 wxBEGIN_EVENT_TABLE(wxGridWindow, wxGridScrolledSubwindow)

@@ -295,11 +295,15 @@ void kxClusterPanel::AddRow(int at)
 void kxClusterPanel::InsertRecord(wxCommandEvent&)
 {
     AddRow(m_columns->GetNumberRows());
+    // The command's new row takes the keyboard: a tool click leaves it
+    // where it was, and the name typed next went nowhere.
+    m_columns->SetFocus();
 }
 
 void kxClusterPanel::InsertCursor(wxCommandEvent&)
 {
     AddRow(std::max(0, m_columns->GetGridCursorRow()));
+    m_columns->SetFocus();
 }
 
 void kxClusterPanel::DeleteRecord(wxCommandEvent&)

@@ -407,6 +407,9 @@ void kxIndexPanel::InsertRecord(wxCommandEvent&)
     const int row = m_grid->GetNumberRows() - 1;
     m_grid->SetCellValue(row, 1, _("Ascending"));
     m_grid->SetGridCursor(row, 0);
+    // The command's new row takes the keyboard: a tool click leaves it
+    // where it was, and the name typed next went nowhere.
+    m_grid->SetFocus();
 }
 
 void kxIndexPanel::DeleteRecord(wxCommandEvent&)

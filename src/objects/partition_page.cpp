@@ -427,6 +427,7 @@ void kxPartitionPanel::InsertRecord(wxCommandEvent&)
     if (m_method == OraMetaDict::PARTITION_RANGE || m_method == OraMetaDict::PARTITION_LIST)
         m_tree->SetItemText(item, 2, dialog->GetColumnValues());
     m_tree->SelectItem(item);
+    m_tree->SetFocus();
 }
 
 void kxPartitionPanel::InsertSubPartition(wxCommandEvent&)

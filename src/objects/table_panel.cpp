@@ -778,12 +778,16 @@ void kxTablePanel::InsertRow(int at)
 void kxTablePanel::InsertRecord(wxCommandEvent&)
 {
     InsertRow(m_columnGrid->GetNumberRows());
+    // The command's new row takes the keyboard: a tool click leaves it
+    // where it was, and the name typed next went nowhere.
+    m_columnGrid->SetFocus();
 }
 
 void kxTablePanel::InsertCursor(wxCommandEvent&)
 {
     const int row = m_columnGrid->GetGridCursorRow();
     InsertRow(row < 0 ? m_columnGrid->GetNumberRows() : row);
+    m_columnGrid->SetFocus();
 }
 
 void kxTablePanel::RemoveRow(int row)

@@ -609,6 +609,9 @@ void kxTriggerPanel::InsertRecord(wxCommandEvent&)
     m_columns->HideCellEditControl();
     m_columns->AppendRows(1);
     m_columns->SetGridCursor(m_columns->GetNumberRows() - 1, 0);
+    // The command's new row takes the keyboard: a tool click leaves it
+    // where it was, and the name typed next went nowhere.
+    m_columns->SetFocus();
 }
 
 void kxTriggerPanel::DeleteRecord(wxCommandEvent&)

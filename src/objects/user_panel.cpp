@@ -613,6 +613,9 @@ void kxUserPanel::InsertRecord(wxCommandEvent&)
     m_quotaGrid->HideCellEditControl();
     m_quotaGrid->AppendRows(1);
     m_quotaGrid->SetGridCursor(m_quotaGrid->GetNumberRows() - 1, 0);
+    // The command's new row takes the keyboard: a tool click leaves it
+    // where it was, and the name typed next went nowhere.
+    m_quotaGrid->SetFocus();
 }
 
 void kxUserPanel::DeleteRecord(wxCommandEvent&)

@@ -188,9 +188,10 @@ TextCtrl* kxExplainPanel::GetEditor()
     return m_sqlEditor;
 }
 
-void kxExplainPanel::SetSQL(const wxString& sql)
+void kxExplainPanel::SetSQL(const wxString& sql, int caretLine)
 {
     m_sqlEditor->SetText(sql);
+    m_sqlEditor->GotoLine(std::min(std::max(caretLine, 0), m_sqlEditor->GetLineCount() - 1));
     wxCommandEvent click(wxEVT_BUTTON, ID_GENERATE);
     click.SetEventObject(this);
     GetEventHandler()->ProcessEvent(click);
@@ -399,6 +400,15 @@ void kxExplainPanel::OnGenerate(wxCommandEvent&)
     kxConnection* session = CurrentSession();
     if (!session || !PlanTableName(owner, table))
         return;
+    // A text of several statements reached the server as one, which planned
+    // nothing and said nothing.
+    const wxString text = m_sqlEditor->GetText();
+    wxString why;
+    const wxString sql = StatementToExplain(text, m_sqlEditor->GetCurrentLine(), why);
+    if (sql.empty()) {
+        LogSessionError(why);
+        return;
+    }
     if (!IsPlanTableExists()) {
         if (wxMessageBox(T("Plan table does not exist. Create It ?"), T("Confirm"), wxYES_NO | wxYES_DEFAULT,
                          this) != wxYES)
@@ -418,7 +428,6 @@ void kxExplainPanel::OnGenerate(wxCommandEvent&)
                           "or check \"overwrite previous\""));
         return;
     }
-    const wxString sql = m_sqlEditor->GetText();
     try {
         std::vector<kxWValue> none;
         session->execute(ExplainStatement(id, owner, table, sql), none);
@@ -431,7 +440,7 @@ void kxExplainPanel::OnGenerate(wxCommandEvent&)
                                             owner, table),
                            values);
         }
-        WriteINIHistory(id, sql);
+        WriteINIHistory(id, text);
         m_tree->Refresh(id, owner, table);
         GenerateXPlanOutput(id);
     } catch (const kxConnection::exception& e) {
@@ -519,20 +528,25 @@ void kxExplainPanel::OnXPlanFormat(wxCommandEvent&)
 namespace {
 
 // The statement of the selected page: a worksheet's selection or its whole
-// text, a stored-code editor's selection only.
-wxString StatementOfSelectedPage()
+// text, a stored-code editor's selection only; `caretLine` is the editor's
+// caret line counted from the text's first line, so that the tab explains
+// the statement the caret is in.
+wxString StatementOfSelectedPage(int& caretLine)
 {
+    caretLine = 0;
     wxWindow* page = DbaHost().SelectedPage();
     TextCtrl* editor = DbaHost().SelectedEditor();
     if (!page || !editor)
         return wxString();
-    if (wxDynamicCast(page, kxSqlWindow)) {
-        const wxString selected = editor->GetSelectedText();
-        return selected.empty() ? editor->GetText() : selected;
-    }
-    if (page->GetClassInfo() && wxString(page->GetClassInfo()->GetClassName()) == "kxPLSQLeditor")
-        return editor->GetSelectedText();
-    return wxString();
+    const bool sheet = wxDynamicCast(page, kxSqlWindow) != nullptr;
+    if (!sheet && !(page->GetClassInfo() && wxString(page->GetClassInfo()->GetClassName()) == "kxPLSQLeditor"))
+        return wxString();
+    const wxString selected = editor->GetSelectedText();
+    if (selected.empty() && !sheet)
+        return wxString();
+    const int first = selected.empty() ? 0 : editor->LineFromPosition(editor->GetSelectionStart());
+    caretLine = std::max(0, editor->GetCurrentLine() - first);
+    return selected.empty() ? editor->GetText() : selected;
 }
 
 }  // namespace
@@ -540,13 +554,14 @@ wxString StatementOfSelectedPage()
 void RegisterExplainTab()
 {
     RegisterToolTab(6094, [](wxWindow* notebook) -> kxPanelBase* {
-        const wxString sql = StatementOfSelectedPage();
+        int caretLine = 0;
+        const wxString sql = StatementOfSelectedPage(caretLine);
         auto* panel = new kxExplainPanel(notebook, -1, COMMOM::kxObjectInfo());
         // Explaining may ask whether to create the plan table: ask once the
         // tab stands in the notebook at its size, not while it is still
         // unplaced (the toolkit would lay its buttons out in no space).
         if (!sql.empty())
-            panel->CallAfter([panel, sql] { panel->SetSQL(sql); });
+            panel->CallAfter([panel, sql, caretLine] { panel->SetSQL(sql, caretLine); });
         return panel;
     });
 }

@@ -43,8 +43,10 @@ public:
     kxExplainPanel(wxWindow* parent, int id, const COMMOM::kxObjectInfo& info);
     ~kxExplainPanel() override;
 
-    // Puts the statement into the SQL editor and explains it at once.
-    void SetSQL(const wxString& sql);
+    // Puts the statement into the SQL editor and explains it at once; of a
+    // text holding several statements, the one on line `caretLine` (counted
+    // from 0), where the caret is put.
+    void SetSQL(const wxString& sql, int caretLine = 0);
     TextCtrl* GetEditor() override;
     void init() override;
 

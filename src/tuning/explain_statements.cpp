@@ -1,6 +1,9 @@
 #include "tuning/explain_statements.h"
 
 #include <wx/fileconf.h>
+#include <wx/translation.h>
+
+#include "db/command_performer.h"
 
 namespace {
 
@@ -76,6 +79,27 @@ wxString StripStatementEnd(const wxString& sql)
         s.Trim(true);
     }
     return s;
+}
+
+wxString StatementToExplain(const wxString& text, int caretLine, wxString& why)
+{
+    wxString error;
+    const std::vector<ScriptStatement> statements = ScriptStatements(ScriptLines(text), 0, &error);
+    if (statements.size() == 1 && error.empty())
+        return statements.front().sql;
+    for (const ScriptStatement& statement : statements) {
+        if (caretLine >= statement.firstLine && caretLine <= statement.lastLine)
+            return statement.sql;
+    }
+    if (!error.empty())
+        why = error;
+    else if (statements.empty())
+        why = wxGetTranslation("There is no SQL statement to explain.");
+    else
+        why = wxString::Format(wxGetTranslation("The text holds %d statements and the caret is in none of "
+                                                "them: put the caret in the statement to explain."),
+                               static_cast<int>(statements.size()));
+    return wxString();
 }
 
 wxString ExplainStatement(const wxString& statementId, const wxString& owner, const wxString& table,

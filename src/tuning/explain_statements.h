@@ -12,6 +12,13 @@ bool IsPlainIdentifier(const wxString& name);
 // in a script, nor the blanks around them.
 wxString StripStatementEnd(const wxString& sql);
 
+// What Explain Plan explains of a text that may hold several statements,
+// cut as a worksheet run cuts them: the only statement, or the one whose
+// lines hold the caret's line (counted from the text's first line). Empty,
+// with the reason in `why`, when there is no statement or the caret is in
+// none of several: the server would take the whole text as one statement.
+wxString StatementToExplain(const wxString& text, int caretLine, wxString& why);
+
 // EXPLAIN PLAN SET statement_id = '<id>' INTO OWNER.TABLE FOR <sql>; the id
 // as a string literal (the server takes no bind there).
 wxString ExplainStatement(const wxString& statementId, const wxString& owner, const wxString& table,

@@ -11,6 +11,7 @@
 #include <wx/toolbar.h>
 
 #include <algorithm>
+#include <functional>
 
 #include "core/art.h"
 #include "db/connection.h"
@@ -97,17 +98,26 @@ kxSqlGridPanel::kxSqlGridPanel(wxWindow* parent, kxQuery* query, int id, bool ta
     Bind(vzgrid::wxEVT_GRID_SELECT_CELL, &kxSqlGridPanel::OnSelectCell, this);
     Bind(vzgrid::wxEVT_GRID_CELL_CHANGE, &kxSqlGridPanel::OnCellChanged, this);
 
-    Bind(wxEVT_TOOL, [this](wxCommandEvent&) { FirstRecord(); }, ID_FIRST);
-    Bind(wxEVT_TOOL, [this](wxCommandEvent&) { PrevRecord(); }, ID_PREV);
-    Bind(wxEVT_TOOL, [this](wxCommandEvent&) { NextRecord(); }, ID_NEXT);
-    Bind(wxEVT_TOOL, [this](wxCommandEvent&) { FetchAll(); }, ID_LAST);
-    Bind(wxEVT_TOOL, [this](wxCommandEvent&) { InsertRecord(); }, ID_INSERT);
-    Bind(wxEVT_TOOL, [this](wxCommandEvent&) { DuplicateRecord(); }, ID_DUPLICATE);
-    Bind(wxEVT_TOOL, [this](wxCommandEvent&) { DeleteRecord(); }, ID_DELETE);
-    Bind(wxEVT_TOOL, [this](wxCommandEvent&) { UndoEdit(); }, ID_UNDO);
-    Bind(wxEVT_TOOL, [this](wxCommandEvent&) { ShowForm(false); }, ID_VIEW_GRID);
-    Bind(wxEVT_TOOL, [this](wxCommandEvent&) { ShowForm(true); }, ID_VIEW_FORM);
-    Bind(wxEVT_TOOL, [this](wxCommandEvent&) { Rerun(); }, ID_REFRESH);
+    // The commands on rows give the keyboard to the rows they act on: a tool
+    // click leaves it where it was (after a tab switch, the worksheet's
+    // editor, where digits typed for a new row went instead).
+    auto onRows = [this](const std::function<void()>& command) {
+        return [this, command](wxCommandEvent&) {
+            command();
+            FocusRows();
+        };
+    };
+    Bind(wxEVT_TOOL, onRows([this] { FirstRecord(); }), ID_FIRST);
+    Bind(wxEVT_TOOL, onRows([this] { PrevRecord(); }), ID_PREV);
+    Bind(wxEVT_TOOL, onRows([this] { NextRecord(); }), ID_NEXT);
+    Bind(wxEVT_TOOL, onRows([this] { FetchAll(); }), ID_LAST);
+    Bind(wxEVT_TOOL, onRows([this] { InsertRecord(); }), ID_INSERT);
+    Bind(wxEVT_TOOL, onRows([this] { DuplicateRecord(); }), ID_DUPLICATE);
+    Bind(wxEVT_TOOL, onRows([this] { DeleteRecord(); }), ID_DELETE);
+    Bind(wxEVT_TOOL, onRows([this] { UndoEdit(); }), ID_UNDO);
+    Bind(wxEVT_TOOL, onRows([this] { ShowForm(false); }), ID_VIEW_GRID);
+    Bind(wxEVT_TOOL, onRows([this] { ShowForm(true); }), ID_VIEW_FORM);
+    Bind(wxEVT_TOOL, onRows([this] { Rerun(); }), ID_REFRESH);
     Bind(wxEVT_TOOL, [this](wxCommandEvent&) { Commit(); }, ID_COMMIT);
     Bind(wxEVT_TOOL, [this](wxCommandEvent&) { Rollback(); }, ID_ROLLBACK);
     Bind(wxEVT_TOOL, &kxSqlGridPanel::OnExpand, this, ID_EXPAND);
@@ -146,7 +156,9 @@ kxSqlGridPanel::kxSqlGridPanel(wxWindow* parent, kxQuery* query, int id, bool ta
     Bind(wxEVT_CHAR_HOOK, [this](wxKeyEvent& event) {
         if (event.GetKeyCode() == WXK_F5 && event.GetModifiers() == wxMOD_NONE && m_query &&
             m_tools->GetToolEnabled(ID_REFRESH)) {
+            // The grid that had the keyboard is gone: its new one takes it.
             Rerun();
+            FocusRows();
             return;
         }
         event.Skip();
@@ -586,6 +598,16 @@ void kxSqlGridPanel::Rerun()
     kxConnection* session = ResultSession();
     ShowForm(false);
     SetSQL(sql, editable, session, binds);
+}
+
+void kxSqlGridPanel::FocusRows()
+{
+    if (IsFormShown()) {
+        if (m_form)
+            m_form->SetFocus();
+    } else if (m_grid) {
+        m_grid->SetFocus();
+    }
 }
 
 bool kxSqlGridPanel::IsFormShown() const

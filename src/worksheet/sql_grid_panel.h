@@ -115,6 +115,8 @@ public:
     void SessionRolledBack();
     void ShowForm(bool form);
     bool IsFormShown() const;
+    // Gives the keyboard to the rows as shown: the grid, or the form.
+    void FocusRows();
     wxPropertyGrid* GetForm() const { return m_form; }
 
     // Export Data: asks for format and target, fetches all rows, writes them.

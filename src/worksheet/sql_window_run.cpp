@@ -12,6 +12,7 @@
 #include "core/art.h"
 #include "core/error_help.h"
 #include "core/message_manager.h"
+#include "db/command_performer.h"
 #include "db/connection.h"
 #include "db/query.h"
 #include "db/sql_parse.h"
@@ -67,19 +68,7 @@ RunScript kxSqlWindow::ScriptToRun() const
     } else {
         // One copy of the text cut at its line ends, as the editor counts
         // them; asking the editor line by line costs far more in a long script.
-        const wxString text = m_editor->GetText();
-        const size_t n = text.length();
-        size_t begin = 0;
-        for (size_t i = 0; i < n; ++i) {
-            const wxUniChar c = text[i];
-            if (c != '\n' && c != '\r')
-                continue;
-            if (c == '\r' && i + 1 < n && text[i + 1] == '\n')
-                ++i;
-            script.lines.push_back(text.Mid(begin, i + 1 - begin));
-            begin = i + 1;
-        }
-        script.lines.push_back(text.Mid(begin));
+        script.lines = ScriptLines(m_editor->GetText());
     }
     return script;
 }

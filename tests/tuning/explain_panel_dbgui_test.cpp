@@ -213,3 +213,50 @@ TEST_F(ExplainTabTest, SavedPlansBrowsedAndDeleted)
 }
 
 }  // namespace
+
+namespace {
+
+// Explain Plan of a worksheet holding two statements explains the one the
+// caret is in, as the worksheet's run cuts them, or says why it explains
+// none; the server is never handed both as one.
+TEST_F(ExplainTabTest, AWorksheetOfTwoStatementsExplainsTheOneAtTheCaret)
+{
+    vz::test::ModalAnswers answers;
+    answers.answers.push_back(wxID_YES);
+    RegisterExplainTab();
+    kxSqlWindow* sheet = frame->AddSheet();
+    ASSERT_NE(sheet, nullptr);
+    const wxString script = "select * from dept;\n\nselect ename\n  from emp;\n";
+    const struct {
+        int caretLine;
+        const char* explained;  // a table the plan reads, or null for none
+    } cases[] = {{0, "DEPT"}, {3, "EMP"}, {2, "EMP"}, {1, nullptr}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.caretLine);
+        sheet->GetEditor()->SetText(script);
+        sheet->GetEditor()->GotoLine(c.caretLine);
+        frame->tab->SetSelection(frame->tab->GetPageIndex(sheet));
+        const size_t pages = frame->tab->GetPageCount();
+        wxCommandEvent command(wxEVT_MENU, 6094);
+        frame->frame->GetEventHandler()->ProcessEvent(command);
+        Pump(100);
+        ASSERT_EQ(frame->tab->GetPageCount(), pages + 1);
+        auto* explain = dynamic_cast<kxExplainPanel*>(frame->tab->GetPage(pages));
+        ASSERT_NE(explain, nullptr);
+        EXPECT_EQ(explain->GetSqlEditor()->GetText(), script);
+        const wxString xplan = explain->GetXPlanText()->GetText();
+        auto* log = dynamic_cast<SimpleListLog*>(msgManager->FindLog(frame->tab->GetConnection()->GetDisplayName()));
+        const wxString said = log ? wxJoin(log->GetLines(), '\n') : wxString();
+        if (c.explained) {
+            EXPECT_NE(xplan.Find(wxString("| ") + c.explained + " "), wxNOT_FOUND) << xplan << said;
+            EXPECT_EQ(xplan.Find(c.explained == wxString("EMP") ? "| DEPT " : "| EMP "), wxNOT_FOUND) << xplan;
+        } else {
+            EXPECT_TRUE(xplan.empty()) << xplan;
+            EXPECT_NE(said.Find("2 statements and the caret is in none of them"), wxNOT_FOUND) << said;
+        }
+        frame->tab->DeletePage(pages);
+        Pump(20);
+    }
+}
+
+}  // namespace

@@ -5,9 +5,12 @@
 #include <wx/testing.h>
 
 #include <chrono>
+#include <functional>
 
 #include "connection_sandbox.h"
+#include "core/message_manager.h"
 #include "db/query.h"
+#include "editor/goto_dialog.h"
 #include "editor/text_ctrl.h"
 #include "sheet_frame.h"
 #include "support/toolkit_log.h"
@@ -188,6 +191,146 @@ TEST_F(WorksheetRunTest, ClosingAWorksheetDuringARunStopsItsWorkerFirst)
     // The session is free again.
     kxQuery after(frame->tab->GetConnection(), "select 1 from dual");
     EXPECT_FALSE(after.eof());
+}
+
+}  // namespace
+
+namespace {
+
+bool Within(wxWindow* window, wxWindow* outer)
+{
+    for (wxWindow* w = window; w; w = w->GetParent())
+        if (w == outer)
+            return true;
+    return false;
+}
+
+// Each command gives the keyboard to what it opens or acts on, and a message
+// takes it from nowhere.
+TEST_F(WorksheetRunTest, EachCommandGivesTheKeyboardToWhatItOpensOrActsOn)
+{
+    RegisterResultGrid();
+    Run("create table kb (n number primary key, s varchar2(10));\n"
+        "insert into kb values (1, 'a');\ncommit;\n");
+    kxSqlWindow* other = frame->AddSheet();
+    ASSERT_NE(other, nullptr);
+    TextCtrl* editor = sheet->GetEditor();
+    auto result = [&] {
+        return dynamic_cast<kxSqlGridPanel*>(sheet->GetResultNotebook()->GetPage(0));
+    };
+    auto show = [&](kxSqlWindow* page) {
+        frame->tab->SetSelection(frame->tab->GetPageIndex(page));
+        Pump(50);
+    };
+    auto clickRowLabel = [&](int row) {
+        vzgrid::wxGrid* grid = result()->GetGrid();
+        wxWindow* labels = grid->GetGridRowLabelWindow();
+        wxMouseEvent press(wxEVT_LEFT_DOWN);
+        press.m_x = 5;
+        press.m_y = grid->GetRowTop(row) + 2;
+        press.SetEventObject(labels);
+        labels->HandleWindowEvent(press);
+        wxMouseEvent release(wxEVT_LEFT_UP);
+        release.m_x = press.m_x;
+        release.m_y = press.m_y;
+        release.SetEventObject(labels);
+        labels->HandleWindowEvent(release);
+    };
+    auto f5 = [&] {
+        wxWindow* focused = wxWindow::FindFocus();
+        ASSERT_NE(focused, nullptr);
+        wxKeyEvent key(wxEVT_CHAR_HOOK);
+        key.m_keyCode = WXK_F5;
+        key.SetEventObject(focused);
+        key.ResumePropagation(wxEVENT_PROPAGATE_MAX);
+        focused->HandleWindowEvent(key);
+    };
+    auto gridHasIt = [&] {
+        return result() && result()->GetGrid() && Within(wxWindow::FindFocus(), result()->GetGrid());
+    };
+    auto editorHasIt = [&] { return wxWindow::FindFocus() == editor; };
+
+    const struct {
+        const char* command;
+        std::function<void()> act;
+        std::function<bool()> keyboardWhereItBelongs;
+    } cases[] = {
+        {"the first failing statement of a session, the Output pane hidden",
+         [&] {
+             // The Output list once had the keyboard; GTK remembers it.
+             if (MessageLog* general = msgManager->FindLog(GeneralLogName()))
+                 general->SetFocus();
+             Pump(20);
+             frame->frame->ShowOutputWindow(false);
+             editor->SetFocus();
+             Pump(20);
+             Run("select * from no_such_table;\n");
+         },
+         editorHasIt},
+        {"Insert Row after a tab switch",
+         [&] {
+             sheet->SetEditable(true);
+             Run("select * from kb;\n");
+             show(other);
+             show(sheet);
+             editor->SetFocus();
+             Pump(20);
+             wxCommandEvent insert(wxEVT_TOOL, kxSqlGridPanel::ID_INSERT);
+             result()->GetEventHandler()->ProcessEvent(insert);
+             Pump(20);
+         },
+         gridHasIt},
+        {"a click on a row number after F5",
+         [&] {
+             result()->UndoEdit();
+             result()->GetGrid()->SetFocus();
+             Pump(20);
+             f5();
+             Pump(100);
+             editor->SetFocus();
+             Pump(20);
+             clickRowLabel(0);
+             Pump(20);
+         },
+         gridHasIt},
+        {"F5 after that click",
+         [&] {
+             // The new grid may take the old one's address.
+             result()->GetGrid()->SetName("before F5");
+             f5();
+             Pump(100);
+             EXPECT_NE(result()->GetGrid()->GetName(), wxString("before F5")) << "the query did not run again";
+         },
+         gridHasIt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.command);
+        c.act();
+        EXPECT_TRUE(c.keyboardWhereItBelongs())
+            << "the keyboard is in " << (wxWindow::FindFocus() ? wxWindow::FindFocus()->GetClassInfo()->GetClassName()
+                                                                : L"nothing");
+    }
+
+    // Go to Line with letters in its field: Escape and the close box cancel.
+    for (bool escape : {true, false}) {
+        SCOPED_TRACE(escape ? "Escape" : "close box");
+        GoToDialog dialog(editor, editor);
+        dialog.Show();
+        dialog.GetLineField()->SetValue("ab");
+        dialog.GetLineField()->SetFocus();
+        Pump(20);
+        if (escape) {
+            wxKeyEvent key(wxEVT_CHAR_HOOK);
+            key.m_keyCode = WXK_ESCAPE;
+            key.SetEventObject(dialog.GetLineField());
+            key.ResumePropagation(wxEVENT_PROPAGATE_MAX);
+            dialog.GetLineField()->HandleWindowEvent(key);
+        } else {
+            dialog.Close();
+        }
+        Pump(20);
+        EXPECT_FALSE(dialog.IsShown());
+    }
 }
 
 }  // namespace

@@ -164,6 +164,10 @@ TEST_F(ExplainPlan, DmlBindsQuotesAndMissingTable)
     EXPECT_EQ(missing.error.code, 942) << missing.error.message;
     auto bad = s.Run("EXPLAIN PLAN SET STATEMENT_ID = x FOR select * from dual");
     EXPECT_EQ(bad.error.code, 1780) << bad.error.message;
+    // Two statements are no statement to explain: refused, nothing planned.
+    auto two = s.Run("EXPLAIN PLAN SET STATEMENT_ID = 'two' FOR select * from dept;\nselect * from emp");
+    EXPECT_EQ(two.error.code, 911) << two.error.message;
+    EXPECT_TRUE(Plan("two").empty());
 }
 
 TEST_F(ExplainPlan, XplanDisplayText)
