@@ -1,5 +1,7 @@
 #include "grid/grid_printout.h"
 
+#include "grid/grid_text.h"
+
 #include <wx/dc.h>
 
 #include <algorithm>
@@ -345,6 +347,12 @@ void wxGridPrintout::DrawTextInRectangle(wxDC& dc, const wxString& text, const w
 
     dc.SetClippingRegion(box);
     for (size_t i = 0; i < lines.size(); ++i) {
+        // A word wider than the column is cut with a mark, as on screen:
+        // cut at the edge alone, a number would print as another number.
+        if (extents[i].x > box.width - 1) {
+            lines[i] = text::Fit(dc, lines[i], box.width - 1);
+            extents[i].x = text::Extent(dc, lines[i]).x;
+        }
         int x;
         if (horizAlign & wxALIGN_RIGHT)
             x = box.x + box.width - extents[i].x - 1;

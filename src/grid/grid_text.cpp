@@ -1,6 +1,7 @@
 #include "grid/grid_text.h"
 
 #include "grid/direct_surface.h"
+#include "grid/grid.h"
 
 #include <cairo.h>
 #include <wx/brush.h>
@@ -10,6 +11,7 @@
 #include <wx/module.h>
 #include <wx/pen.h>
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <string_view>
@@ -47,6 +49,8 @@ struct Image {
 struct Entry {
     wxSize size;
     std::vector<Image> images;  // one per text (and background) colour seen
+    int fitWidth = -1;          // the width `fitted` was cut for
+    wxString fitted;
 };
 
 struct FontCache {
@@ -199,6 +203,70 @@ wxSize Extent(wxDC& dc, const wxString& line)
         return wxSize(w, h);
     }
     return EntryFor(dc, CacheFor(dc.GetFont()), line).size;
+}
+
+namespace {
+
+const wxString& Ellipsis()
+{
+    static const wxString mark(wxUniChar(0x2026));
+    return mark;
+}
+
+wxString Cut(wxDC& dc, const wxString& line, int width)
+{
+    const int room = width - Extent(dc, Ellipsis()).x;
+    // The longest start that fits, found by halves; every glyph is at least
+    // a pixel wide, so no more of a long text than that is measured. Every
+    // context measures whole texts alike (not all give partial extents).
+    size_t fits = 0, over = std::min(line.length(), size_t(std::max(room, 0)) + 1) + 1;
+    while (over - fits > 1) {
+        const size_t mid = (fits + over) / 2;
+        wxCoord w = 0, h = 0;
+        dc.GetTextExtent(line.Left(mid), &w, &h);
+        if (w <= room)
+            fits = mid;
+        else
+            over = mid;
+    }
+    return line.Left(fits) + Ellipsis();
+}
+
+}  // namespace
+
+wxString Fit(wxDC& dc, const wxString& line, int width)
+{
+    if (line.empty() || Extent(dc, line).x <= width)
+        return line;
+    if (!Cacheable(dc))
+        return Cut(dc, line, width);
+    {
+        const Entry& e = EntryFor(dc, CacheFor(dc.GetFont()), line);
+        if (e.fitWidth == width)
+            return e.fitted;
+    }
+    const wxString fitted = Cut(dc, line, width);
+    // Measuring the cut may have emptied the caches: the entry is found anew.
+    Entry& e = EntryFor(dc, CacheFor(dc.GetFont()), line);
+    e.fitWidth = width;
+    e.fitted = fitted;
+    return fitted;
+}
+
+wxString FitLines(wxDC& dc, const wxString& text, int width)
+{
+    if (text.find(wxT('\n')) == wxString::npos && text.find(wxT('\r')) == wxString::npos)
+        return Fit(dc, text, width);
+    // The lines as drawing splits them.
+    wxArrayString lines;
+    GridStringToLines(text, lines);
+    wxString out;
+    for (size_t i = 0; i < lines.size(); ++i) {
+        if (i)
+            out += wxT('\n');
+        out += Fit(dc, lines[i], width);
+    }
+    return out;
 }
 
 int LineHeight(wxDC& dc)

@@ -16,6 +16,15 @@ namespace text {
 // The extent of one line of text in the DC's font.
 wxSize Extent(wxDC& dc, const wxString& line);
 
+// The line as it is when it is at most `width` wide in the DC's font;
+// otherwise as much of its start as fits with an ellipsis after it, so a cut
+// value never reads as another whole one (52000156 cut to "52" would). A
+// width that holds no character and the ellipsis gets the ellipsis alone.
+wxString Fit(wxDC& dc, const wxString& line, int width);
+
+// Fit for each line of a text.
+wxString FitLines(wxDC& dc, const wxString& text, int width);
+
 // The height of one line in the DC's font (an empty line's advance).
 int LineHeight(wxDC& dc);
 

@@ -49,6 +49,13 @@ void SetTextForeground(wxDC& dc, const wxColour& colour)
         dc.SetTextForeground(colour);
 }
 
+// The width a line may take in a text rectangle: drawing keeps a pixel free
+// on the side the text is aligned to.
+int TextRoom(const wxRect& rect)
+{
+    return rect.width - 1;
+}
+
 // Numbers stand right whatever the cell's own horizontal alignment.
 void DrawRightAligned(wxGridCellStringRenderer& renderer, wxGrid& grid, wxGridCellAttr& attr,
                       wxDC& dc, const wxRect& rectCell, int row, int col, bool isSelected,
@@ -60,7 +67,8 @@ void DrawRightAligned(wxGridCellStringRenderer& renderer, wxGrid& grid, wxGridCe
     attr.GetAlignment(nullptr, &vAlign);
     wxRect rect = rectCell;
     rect.Inflate(-1);
-    grid.DrawTextOnBackground(dc, text, rect, wxALIGN_RIGHT, vAlign, dc.GetTextBackground());
+    grid.DrawTextOnBackground(dc, text::FitLines(dc, text, TextRoom(rect)), rect, wxALIGN_RIGHT,
+                              vAlign, dc.GetTextBackground());
 }
 
 }  // namespace
@@ -173,6 +181,10 @@ void wxGridCellStringRenderer::Draw(wxGrid& grid, wxGridCellAttr& attr, wxDC& dc
         }
         if (overflowCols > 0) {
             hAlign = wxALIGN_LEFT;
+            // Still too wide where the free neighbours end: cut there, and
+            // marked, in every piece alike. (The search above stops once
+            // the width reaches the text's, which counts as fitting.)
+            text = text::FitLines(dc, text, rect.width);
             int cellRows, cellCols;
             attr.GetSize(&cellRows, &cellCols);
             wxRect clip = rect;
@@ -197,10 +209,13 @@ void wxGridCellStringRenderer::Draw(wxGrid& grid, wxGridCellAttr& attr, wxDC& dc
     // The cell was filled with the text background (by the base class or
     // the grid); text overflowing from this cell is drawn over neighbours
     // that may have other backgrounds, so only what stays inside counts.
+    // Text that stays inside and does not fit is cut with a mark: cut at the
+    // border alone, 52000156 would read as 52, or as 0156 aligned right.
     if (overflowCols > 0)
         grid.DrawTextRectangle(dc, text, rect, hAlign, vAlign);
     else
-        grid.DrawTextOnBackground(dc, text, rect, hAlign, vAlign, dc.GetTextBackground());
+        grid.DrawTextOnBackground(dc, text::FitLines(dc, text, TextRoom(rect)), rect, hAlign,
+                                  vAlign, dc.GetTextBackground());
 }
 
 // ---------------------------------------------------------------------------

@@ -15,7 +15,8 @@
 unsigned RunTypeCode(const wxString& dataType);
 // VARCHAR2, VARCHAR and CHAR: the codes declared with a length.
 bool IsRunCharCode(unsigned code);
-// Numbers that come back through a double: NUMBER, FLOAT, NUMERIC, DECIMAL.
+// The decimal numbers: NUMBER, FLOAT, NUMERIC, DECIMAL. They go in as the
+// literal typed and come back as their decimal text, every digit kept.
 bool IsRunNumberCode(unsigned code);
 // Types whose OUT value comes back as text.
 bool IsRunTextOutCode(unsigned code);
@@ -93,7 +94,7 @@ enum class RunValueKind {
     Expression,  // "=expr": the expression as written
     Literal,     // a checked keyword or number, written as it is
     Text,        // bound as text, or a quoted literal
-    Number,      // bound as a number
+    Number,      // a checked number literal, written as typed
     Date,        // bound as a date (the user's date format)
     Timestamp,   // bound as a timestamp
 };

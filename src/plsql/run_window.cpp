@@ -137,20 +137,6 @@ public:
             m_texts.push_back(v.text.ToStdWstring());
             b.text = &m_texts.back();
             break;
-        case RunValueKind::Number: {
-            const wxString& t = v.text;
-            long long whole = 0;
-            if (!t.Contains(".") && !t.Lower().Contains("e") && t.ToLongLong(&whole)) {
-                m_ints.push_back(whole);
-                b.integer = &m_ints.back();
-            } else {
-                double d = 0;
-                t.ToCDouble(&d);
-                m_doubles.push_back(d);
-                b.real = &m_doubles.back();
-            }
-            break;
-        }
         case RunValueKind::Date: {
             OCI_Date* date = OCI_DateCreate(nullptr);
             if (!date || !kxConnection::DateFromText(date, v.text)) {
@@ -197,10 +183,6 @@ public:
             bool ok = true;
             if (b.text)
                 ok = OCI_BindString(stmt, name.wc_str(), &(*b.text)[0], 0);
-            else if (b.integer)
-                ok = OCI_BindBigInt(stmt, name.wc_str(), b.integer);
-            else if (b.real)
-                ok = OCI_BindDouble(stmt, name.wc_str(), b.real);
             else if (b.date)
                 ok = OCI_BindDate(stmt, name.wc_str(), b.date);
             else if (b.stamp)
@@ -215,15 +197,11 @@ private:
         wxString name;
         RunValueKind kind = RunValueKind::Null;
         std::wstring* text = nullptr;
-        long long* integer = nullptr;
-        double* real = nullptr;
         OCI_Date* date = nullptr;
         OCI_Timestamp* stamp = nullptr;
     };
     std::vector<Bind> m_binds;
     std::deque<std::wstring> m_texts;
-    std::deque<long long> m_ints;
-    std::deque<double> m_doubles;
     std::vector<OCI_Date*> m_dates;
     std::vector<OCI_Timestamp*> m_stamps;
 };
@@ -674,8 +652,11 @@ void kxPLSQLrun::RunNormal()
         }
     }
 
-    // Values the user typed go in as bind variables; only "=" expressions
-    // and checked keywords are written into the block.
+    // Values the user typed go in as bind variables; only "=" expressions,
+    // checked keywords and checked numbers are written into the block. A
+    // number is read from its literal exactly, with every digit, whatever
+    // the session's decimal character; bound, it would pass through a
+    // double (15 digits) or the session's number format.
     InputBinds inputs;
     std::vector<wxString> names, replacements;
     int n = 0;
@@ -691,8 +672,7 @@ void kxPLSQLrun::RunNormal()
         names.push_back(p.name);
         const wxString bind = wxString::Format("i_%d", ++n);
         switch (value.kind) {
-        case RunValueKind::Text: case RunValueKind::Number: case RunValueKind::Date:
-        case RunValueKind::Timestamp:
+        case RunValueKind::Text: case RunValueKind::Date: case RunValueKind::Timestamp:
             if (!inputs.Add(bind, p, value, error)) {
                 Log(Message::Error, Now() + " " + error);
                 return;

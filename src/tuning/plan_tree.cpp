@@ -1,7 +1,10 @@
 #include "tuning/plan_tree.h"
 
+#include <wx/dcclient.h>
 #include <wx/translation.h>
 #include <wx/wupdlock.h>
+
+#include <algorithm>
 
 #include "core/art.h"
 #include "db/connection.h"
@@ -45,6 +48,26 @@ void ExpandAll(kxTreeListCtrl& tree, const wxTreeItemId& item)
 
 }  // namespace
 
+PlanFigure PlanFigure::FromValue(const kxWValue& value)
+{
+    PlanFigure figure;
+    if (!value.isNull())
+        figure.m_text = wxString(value);
+    if (figure.m_text.empty())
+        figure.m_text = "0";
+    return figure;
+}
+
+bool PlanFigure::IsPositive() const
+{
+    if (m_text.StartsWith("-"))
+        return false;
+    for (const wxUniChar c : m_text)
+        if (c >= '1' && c <= '9')
+            return true;
+    return false;
+}
+
 wxString PlanNodeLabel(const PlanRow& row)
 {
     wxString label = row.objectType;
@@ -64,8 +87,8 @@ wxString PlanNodeLabel(const PlanRow& row)
     }
     if (!row.optimizer.empty())
         label += wxString::Format(" [%s]", row.optimizer);
-    if (row.cost > 0)
-        label += wxString::Format(wxGetTranslation(" Cost: %d"), row.cost);
+    if (row.cost.IsPositive())
+        label += wxString::Format(wxGetTranslation(" Cost: %s"), row.cost.Text());
     return label;
 }
 
@@ -172,9 +195,9 @@ bool kxPlanTree::AddRow(const PlanRow& row)
     }
     m_items[row.id] = item;
     SetItemText(item, 1, row.objectName);
-    SetItemText(item, 2, wxString::Format("%i", row.cardinality));
-    SetItemText(item, 3, wxString::Format("%i", row.bytes));
-    SetItemText(item, 4, wxString::Format("%i", row.cost));
+    SetItemText(item, 2, row.cardinality.Text());
+    SetItemText(item, 3, row.bytes.Text());
+    SetItemText(item, 4, row.cost.Text());
     SetItemText(item, 5, row.objectNode);
     SetItemText(item, 6, row.inOut);
     SetItemText(item, 7, row.partitionStart);
@@ -187,6 +210,24 @@ void kxPlanTree::ExpandFromRoot()
     const wxTreeItemId root = GetRootItem();
     if (root.IsOk())
         ExpandAll(*this, root);
+    FitFigureColumns();
+}
+
+void kxPlanTree::FitFigureColumns()
+{
+    // Rows, bytes and cost run to thirteen digits and more: their columns
+    // widen to the widest figure, since a figure cut short cannot be read.
+    wxClientDC dc(GetView());
+    dc.SetFont(GetView()->GetFont());
+    const int padding = dc.GetTextExtent("00").x + 8;
+    for (const int column : {2, 3, 4}) {
+        int widest = 0;
+        for (const auto& entry : m_items)
+            if (entry.second.IsOk())
+                widest = std::max(widest, dc.GetTextExtent(GetItemText(entry.second, column)).x);
+        if (widest + padding > GetColumnWidth(column))
+            SetColumnWidth(column, widest + padding);
+    }
 }
 
 void kxPlanTree::Refresh(const wxString& statementId, const wxString& owner, const wxString& table)
@@ -210,9 +251,9 @@ void kxPlanTree::Refresh(const wxString& statementId, const wxString& owner, con
             row.objectOwner = query.readValue();
             row.objectName = query.readValue();
             row.parentId = query.readValue().toInt();
-            row.cost = query.readValue().toInt();
-            row.cardinality = query.readValue().toInt();
-            row.bytes = query.readValue().toInt();
+            row.cost = PlanFigure::FromValue(query.readValue());
+            row.cardinality = PlanFigure::FromValue(query.readValue());
+            row.bytes = PlanFigure::FromValue(query.readValue());
             row.optimizer = query.readValue();
             row.objectNode = query.readValue();
             row.partitionStart = query.readValue();

@@ -9,6 +9,7 @@
 #include "treelist/tree_list_ctrl.h"
 
 class kxConnection;
+class kxWValue;
 
 // The plan row id of a node (the root carries none).
 class kxPlanItemData : public wxTreeItemData {
@@ -20,12 +21,28 @@ private:
     int m_id;
 };
 
+// A cost, cardinality or byte count of a plan row as the plan holds it: its
+// decimal digits, whatever their number (the optimizer's estimates run past
+// 32 and even 64 bits); NULL reads as 0.
+class PlanFigure {
+public:
+    PlanFigure() = default;
+    PlanFigure(long long value) : m_text(wxString::Format("%lld", value)) {}
+    static PlanFigure FromValue(const kxWValue& value);
+
+    const wxString& Text() const { return m_text; }
+    bool IsPositive() const;
+
+private:
+    wxString m_text = "0";
+};
+
 // One plan row as the tree reads it (nulls read as 0 or empty).
 struct PlanRow {
     int id = 0;
     wxString options, operation, objectType, objectOwner, objectName;
     int parentId = 0;
-    int cost = 0, cardinality = 0, bytes = 0;
+    PlanFigure cost, cardinality, bytes;
     wxString optimizer, objectNode, partitionStart, partitionStop, inOut;
 };
 
@@ -57,6 +74,7 @@ public:
     // Adds one row under its parent (rows arrive in id order); false when its
     // parent was not shown.
     bool AddRow(const PlanRow& row);
+    // Expands every node and widens the figure columns to their figures.
     void ExpandFromRoot();
 
     // Source of Refresh: false the plan table, true v$sql_plan.
@@ -69,6 +87,7 @@ public:
 private:
     kxConnection* m_session = nullptr;
     void Clear();
+    void FitFigureColumns();
 
     std::map<int, wxTreeItemId> m_items;
 

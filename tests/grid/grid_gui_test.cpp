@@ -2,9 +2,13 @@
 // binding and messages, geometry, sizing and attribute references.
 #include <gtest/gtest.h>
 
+#include <wx/dcclient.h>
 #include <wx/dcmemory.h>
+#include <wx/dcsvg.h>
+#include <wx/ffile.h>
 #include <wx/frame.h>
 #include <wx/image.h>
+#include <wx/regex.h>
 #include <wx/sizer.h>
 #include <wx/textctrl.h>
 
@@ -569,6 +573,102 @@ TEST_F(GridFixture, RenderersDrawTheirValues)
     EXPECT_EQ(inkIn(blocked), 0) << "no overflow into a filled neighbour";
     wxRect checked = grid->CellToRect(0, 0), unchecked = grid->CellToRect(1, 0);
     EXPECT_GT(inkIn(checked), inkIn(unchecked));
+}
+
+namespace {
+
+// The texts a cell's renderer draws, read back from a vector picture.
+std::vector<wxString> DrawnTexts(wxGrid* grid, int row, int col)
+{
+    wxString dir;
+    if (!wxGetEnv("VZ_BINARY_DIR", &dir))
+        dir = ".";
+    const wxString path = dir + "/grid-cell-texts.svg";
+    {
+        wxSVGFileDC svg(path, 400, 100);
+        wxGridCellAttr* attr = grid->GetCellAttr(row, col);
+        wxGridCellRenderer* renderer = attr->GetRenderer(grid, row, col);
+        renderer->Draw(*grid, *attr, svg, grid->CellToRect(row, col), row, col, false);
+        renderer->DecRef();
+        attr->DecRef();
+    }
+    wxString page;
+    EXPECT_TRUE(wxFFile(path).ReadAll(&page, wxConvUTF8));
+    std::vector<wxString> texts;
+    wxRegEx text("<text[^>]*>([^<]*)</text>", wxRE_ADVANCED);
+    for (wxString rest = page; text.Matches(rest);) {
+        size_t start = 0, length = 0;
+        text.GetMatch(&start, &length, 0);
+        texts.push_back(text.GetMatch(rest, 1));
+        rest = rest.Mid(start + length);
+    }
+    return texts;
+}
+
+}  // namespace
+
+// A value wider than its column is cut with a mark after the part that
+// fits, whatever renderer or alignment draws it: cut at the border alone,
+// 52000156 read as "52", or as "0156" standing right. Where it fits it is
+// drawn whole, and a text runs on into empty neighbours as before.
+TEST_F(GridFixture, AValueWiderThanItsCellIsCutWithAMark)
+{
+    grid->CreateGrid(2, 6);
+    auto* right = new wxGridCellAttr;  // as the result grid's number columns
+    right->SetAlignment(wxALIGN_RIGHT, wxALIGN_CENTRE_VERTICAL);
+    grid->SetColAttr(1, right);
+    grid->SetColFormatNumber(2);
+    grid->SetColFormatFloat(3, -1, 2);
+    const wxString ellipsis(wxUniChar(0x2026));
+    const struct {
+        int col;
+        const char* value;
+        const char* whole;  // as the renderer writes it
+    } cases[] = {
+        {0, "52000156", "52000156"},
+        {1, "52000156", "52000156"},
+        {1, "-98765432109876543210.123456", "-98765432109876543210.123456"},
+        {2, "10000000", "10000000"},
+        {3, "1234567.5", "1234567.50"},
+    };
+    for (const auto& c : cases) {
+        for (int col = 0; col < 6; ++col)
+            grid->SetCellValue(0, col, "x");  // no neighbour is free to run into
+        grid->SetCellValue(0, c.col, c.value);
+        for (const int width : {30, 300}) {
+            grid->SetColSize(c.col, width);
+            const std::vector<wxString> drawn = DrawnTexts(grid, 0, c.col);
+            ASSERT_EQ(drawn.size(), 1u) << c.value << " in " << width;
+            const wxString& shown = drawn[0];
+            if (width == 300) {
+                EXPECT_EQ(shown, c.whole);
+                continue;
+            }
+            // The start of the value, never all of it, and the mark.
+            EXPECT_TRUE(shown.EndsWith(ellipsis)) << shown << " for " << c.value;
+            const wxString part = shown.Left(shown.length() - 1);
+            EXPECT_LT(part.length(), wxString(c.whole).length()) << shown;
+            EXPECT_TRUE(wxString(c.whole).StartsWith(part)) << shown << " for " << c.value;
+            wxClientDC dc(grid->GetGridWindow());
+            dc.SetFont(grid->GetCellFont(0, c.col));
+            EXPECT_LE(dc.GetTextExtent(shown).x, width - 2) << shown;
+        }
+    }
+
+    // A text runs on into its empty neighbours and is cut, marked, where the
+    // grid ends.
+    grid->SetCellValue(1, 4, "a text far wider than the two columns it may use");
+    grid->SetColSize(4, 60);
+    grid->SetColSize(5, 60);
+    const std::vector<wxString> drawn = DrawnTexts(grid, 1, 4);
+    ASSERT_FALSE(drawn.empty());
+    for (const wxString& piece : drawn) {
+        EXPECT_TRUE(piece.EndsWith(ellipsis)) << piece;
+        EXPECT_TRUE(wxString("a text far wider than the two columns it may use")
+                        .StartsWith(piece.Left(piece.length() - 1)))
+            << piece;
+        EXPECT_GT(piece.length(), 10u) << piece;
+    }
 }
 
 TEST_F(GridFixture, ScrollingStepByStepPaintsWhatAFullRepaintPaints)

@@ -184,13 +184,24 @@ TEST_F(PrintoutFixture, EveryCellPrintsItsWholeTextInsideItsCell)
                          x >= clip.x && x < clip.GetRight() && baseline > clip.y &&
                              baseline <= clip.GetBottom() + 1});
     }
+    // A word wider than its column prints its start and a mark after it, as
+    // the grid shows it: cut at the edge alone, 99999999.99 would print as a
+    // smaller number.
+    const wxString ellipsis(wxUniChar(0x2026));
+    int cut = 0;
     for (const wxString& value : values)
         for (const wxString& word : wxSplit(value, ' ')) {
             int seen = 0;
-            for (const Drawn& d : drawn)
-                if (d.inside && d.text.Contains(word))
+            for (const Drawn& d : drawn) {
+                const wxString start = d.text.Left(d.text.length() - 1);
+                const bool marked =
+                    d.text.EndsWith(ellipsis) && !start.empty() && word.StartsWith(start);
+                if (d.inside && (d.text.Contains(word) || marked))
                     ++seen;
+                cut += d.inside && marked && word == "99999999.99";
+            }
             EXPECT_EQ(seen, 3) << word.utf8_str().data()
                                << " printed inside its cell in each of the 3 rows";
         }
+    EXPECT_EQ(cut, 3) << "the number wider than its column is printed cut and marked";
 }

@@ -47,6 +47,14 @@ protected:
             "  PROCEDURE halve(a IN NUMBER, r OUT NUMBER) IS\n"
             "  BEGIN\n    r := a / 2;\n  END;\n"
             "END calc;",
+            "CREATE TABLE kept (n NUMBER)",
+            "CREATE OR REPLACE PROCEDURE keep_big(p_in IN NUMBER, p_twice OUT NUMBER, "
+            "p_io IN OUT NUMBER) IS\n"
+            "BEGIN\n"
+            "  INSERT INTO kept VALUES (p_in);\n"
+            "  p_twice := p_in * 2;\n"
+            "  p_io := p_io * 2;\n"
+            "END;",
             "CREATE OR REPLACE PROCEDURE fails(p_n IN NUMBER) IS\n"  // 1
             "  v NUMBER;\n"                                           // 2
             "BEGIN\n"                                                 // 3
@@ -120,6 +128,51 @@ TEST_F(RunCallsTest, FunctionsOfEachReturnTypeShowTheirValue)
     const wxArrayString lines = Lines();
     ASSERT_GE(lines.size(), 2u);
     EXPECT_TRUE(lines[lines.size() - 2].EndsWith("ReturnValue = ")) << Log();
+}
+
+// Numbers past a double's 15 digits go in and come back with every digit,
+// as bound results and as DBMS_OUTPUT lines alike.
+TEST_F(RunCallsTest, NumbersOfTwentyThreeDigitsGoInAndComeBackWhole)
+{
+    const struct {
+        const char* in;
+        const char* twice;
+        const char* io;
+        const char* ioTwice;
+    } cases[] = {
+        {"12345678901234567890123", "24691357802469135780246", "98765432109876543210.123456",
+         "197530864219753086420.246912"},
+        {"98765432109876543210.123456", "197530864219753086420.246912", "1e22",
+         "20000000000000000000000"},
+    };
+    for (const bool dbms : {false, true}) {
+        for (const auto& c : cases) {
+            kxPLSQLrun* run = Open("KEEP_BIG", COMMOM::OT_PROCEDURE);
+            run->GetOutputCheck()->SetValue(dbms);
+            run->EntrySelected(0);
+            run->SetParameterValue("P_IN", c.in);
+            run->SetParameterValue("P_IO", c.io);
+            run->RunNormal();
+            // What the procedure received, as the database writes it.
+            kxQuery kept(Session(), "SELECT TO_CHAR(n) FROM kept");
+            wxString stored;
+            while (!kept.eof())
+                stored = kept.readValue();
+            std::vector<kxWValue> none;
+            Session()->execute("DELETE FROM kept", none);
+            EXPECT_EQ(stored, c.in) << Log();
+            if (dbms) {
+                const wxString log = Log();
+                EXPECT_TRUE(log.Contains(wxString("P_TWICE = ") + c.twice + "\n")) << log;
+                EXPECT_TRUE(log.Contains(wxString("P_IO = ") + c.ioTwice + "\n")) << log;
+            } else {
+                EXPECT_EQ(run->ResultValue("P_TWICE"), c.twice) << Log();
+                EXPECT_EQ(run->ResultValue("P_IO"), c.ioTwice) << Log();
+            }
+            frame->tab->DeletePage(frame->tab->GetPageIndex(run));
+            Pump(20);
+        }
+    }
 }
 
 TEST_F(RunCallsTest, APackageListsItsMembersAndRunsTheChosenOne)

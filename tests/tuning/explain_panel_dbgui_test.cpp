@@ -7,6 +7,7 @@
 
 #include <wx/checkbox.h>
 #include <wx/combobox.h>
+#include <wx/dcclient.h>
 #include <wx/notebook.h>
 #include <wx/textctrl.h>
 #include <wx/utils.h>
@@ -23,6 +24,7 @@
 #include "support/modal_answers.h"
 #include "support/temp_dir.h"
 #include "tuning/explain_panel.h"
+#include "tuning/explain_statements.h"
 #include "tuning/plan_tree.h"
 #include "worksheet/data_grid.h"
 
@@ -210,6 +212,47 @@ TEST_F(ExplainTabTest, SavedPlansBrowsedAndDeleted)
     EXPECT_FALSE(tab->IsStatementExists("ONE"));
     EXPECT_EQ(tab->ReadINIHistory("ONE"), "");
     EXPECT_TRUE(tab->IsStatementExists("TWO"));
+}
+
+// The optimizer's estimates run past 32 bits (a join of five dictionary
+// views costs trillions) and even past 64: the tree shows each figure as the
+// plan table holds it, never wrapped or rounded.
+TEST_F(ExplainTabTest, PlanFiguresPastThirtyTwoBitsShowAsThePlanTableHoldsThem)
+{
+    kxConnection* session = frame->tab->GetConnection();
+    std::vector<kxWValue> none;
+    if (!tab->IsPlanTableExists())
+        session->execute(CreatePlanTableStatement("VZ_EXPLAIN_TAB", "PLAN_TABLE"), none);
+    session->execute("INSERT INTO plan_table (statement_id, id, operation, optimizer, cost, cardinality, "
+                     "bytes) VALUES ('BIG', 0, 'SELECT STATEMENT', 'ALL_ROWS', 4447680484090, 2147483648, "
+                     "298077632)",
+                     none);
+    session->execute("INSERT INTO plan_table (statement_id, id, parent_id, operation, options, cost, "
+                     "cardinality, bytes) VALUES ('BIG', 1, 0, 'MERGE JOIN', 'CARTESIAN', "
+                     "9223372036854775808, 12345678901234567890123, 4294967296)",
+                     none);
+    kxPlanTree& tree = *tab->GetPlanTree();
+    tree.Refresh("BIG", "VZ_EXPLAIN_TAB", "PLAN_TABLE");
+    session->execute("DELETE FROM plan_table WHERE statement_id = 'BIG'", none);
+
+    const wxTreeItemId root = tree.GetRootItem();
+    ASSERT_TRUE(root.IsOk());
+    EXPECT_EQ(tree.GetItemText(root), "SELECT STATEMENT   [ALL_ROWS] Cost: 4447680484090");
+    EXPECT_EQ(tree.GetItemText(root, 2), "2147483648");
+    EXPECT_EQ(tree.GetItemText(root, 3), "298077632");
+    EXPECT_EQ(tree.GetItemText(root, 4), "4447680484090");
+    const auto top = Children(tree, root);
+    ASSERT_EQ(top.size(), 1u);
+    EXPECT_EQ(tree.GetItemText(top[0]), "MERGE JOIN CARTESIAN  Cost: 9223372036854775808");
+    EXPECT_EQ(tree.GetItemText(top[0], 2), "12345678901234567890123");
+    EXPECT_EQ(tree.GetItemText(top[0], 3), "4294967296");
+    EXPECT_EQ(tree.GetItemText(top[0], 4), "9223372036854775808");
+    // Wide enough to be read whole, once laid out.
+    Pump(100);
+    wxClientDC dc(tree.GetView());
+    dc.SetFont(tree.GetView()->GetFont());
+    EXPECT_GT(tree.GetColumnWidth(2), dc.GetTextExtent("12345678901234567890123").x);
+    EXPECT_GT(tree.GetColumnWidth(4), dc.GetTextExtent("9223372036854775808").x);
 }
 
 }  // namespace

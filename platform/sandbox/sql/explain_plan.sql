@@ -338,6 +338,30 @@ LANGUAGE sql STABLE AS $$
          WITH ORDINALITY AS s(part, n)
 $$;
 
+-- A plan figure in DBMS_XPLAN's five characters: up to five digits as they
+-- are; a larger figure divided by `unit` (1000 for rows and cost, 1024 for
+-- bytes) until at most four digits are left, the rest dropped, with K, M, G,
+-- T, P or E for the number of divisions (614656 rows: 614K; 10000000 bytes:
+-- 9765K). Cutting the digits instead would show another number.
+CREATE OR REPLACE FUNCTION "SYS".plan$figure(n numeric, unit int) RETURNS text
+LANGUAGE plpgsql IMMUTABLE SET search_path = pg_catalog AS $$
+DECLARE
+  v numeric := trunc(n);
+  k int := 0;
+BEGIN
+  IF n IS NULL THEN
+    RETURN '';
+  END IF;
+  IF abs(v) < 100000 THEN
+    RETURN v::text;
+  END IF;
+  WHILE abs(v) >= 10000 AND k < 6 LOOP
+    v := trunc(v / unit);
+    k := k + 1;
+  END LOOP;
+  RETURN v::text || substr('KMGTPE', k, 1);
+END $$;
+
 -- DISPLAY(table, statement id, format): the plan as a table of text lines in
 -- the layout of Oracle's DBMS_XPLAN. Formats BASIC (id, operation, name),
 -- TYPICAL and SERIAL (with rows, bytes, cost and the predicates) and ALL
@@ -412,8 +436,10 @@ BEGIN
         CASE WHEN NOT basic AND coalesce(r->>'ACCESS_PREDICATES', r->>'FILTER_PREDICATES') IS NOT NULL
              THEN '*' ELSE ' ' END,
         lpad(r->>'ID', 3), rpad(ops[i], wid), rpad(coalesce(r->>'OBJECT_NAME', ''), wname))
-      || CASE WHEN basic THEN '' ELSE format(' %s | %s | %s |', lpad(coalesce(r->>'CARDINALITY', ''), 5),
-             lpad(coalesce(r->>'BYTES', ''), 5), lpad(coalesce(r->>'COST', ''), 5)) END);
+      || CASE WHEN basic THEN '' ELSE format(' %s | %s | %s |',
+             lpad("SYS".plan$figure((r->>'CARDINALITY')::numeric, 1000), 5),
+             lpad("SYS".plan$figure((r->>'BYTES')::numeric, 1024), 5),
+             lpad("SYS".plan$figure((r->>'COST')::numeric, 1000), 5)) END);
   END LOOP;
   lines := lines || sep;
   IF NOT basic AND array_length(preds, 1) > 0 THEN

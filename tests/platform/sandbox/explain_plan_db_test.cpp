@@ -203,4 +203,30 @@ TEST_F(ExplainPlan, XplanDisplayText)
     EXPECT_EQ(none.Text(), "Error: cannot fetch plan for statement_id 'nothing'");
 }
 
+// Rows, Bytes and Cost keep DBMS_XPLAN's five characters: a figure of more
+// than five digits is divided by 1000 (bytes by 1024) until four digits are
+// left and carries K, M, G, T, P or E; never its first five digits, which
+// read as another number.
+TEST_F(ExplainPlan, XplanFiguresPastFiveDigitsTakeSuffixes)
+{
+    for (const char* sql :
+         {"INSERT INTO plan_table (statement_id, id, operation, cost, cardinality, bytes) "
+          "VALUES ('big', 0, 'SELECT STATEMENT', 4447680484090, 614656, 298077632)",
+          "INSERT INTO plan_table (statement_id, id, parent_id, operation, options, object_name, cost, "
+          "cardinality, bytes) VALUES ('big', 1, 0, 'TABLE ACCESS', 'FULL', 'EMP', 99999, 100000, 10000000)",
+          "INSERT INTO plan_table (statement_id, id, parent_id, operation, options, object_name, cost, "
+          "cardinality, bytes) VALUES ('big', 2, 1, 'INDEX', 'FULL SCAN', 'EMP_PK', 12, 99999999, "
+          "1234567890123456789012)"}) {
+        const sbtest::Result r = s.Run(sql);
+        ASSERT_EQ(r.error.code, 0) << sql << ": " << r.error.message;
+    }
+    sbtest::Result plan = s.Run("SELECT * FROM TABLE(DBMS_XPLAN.DISPLAY('PLAN_TABLE', 'big'))");
+    ASSERT_EQ(plan.error.code, 0) << plan.error.message;
+    const std::string text = plan.Text();
+    // Rows | Bytes | Cost of each line.
+    for (const char* figures : {"|  614K |  284M | 4447G |", "|  100K | 9765K | 99999 |", "|   99M | 1070E |    12 |"})
+        EXPECT_NE(text.find(figures), std::string::npos) << figures << "\n" << text;
+    s.Run("DELETE FROM plan_table WHERE statement_id = 'big'");
+}
+
 }  // namespace
