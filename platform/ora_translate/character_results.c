@@ -1,16 +1,18 @@
 /*
  * Oracle types the character functions by their arguments: RPAD(x, 10) is a
  * VARCHAR2(10), SUBSTR, UPPER, TRIM and their kin of a VARCHAR2(k) are a
- * VARCHAR2 of at most k. The server's functions return text without a
- * length, which a new table's or a view's column shows as a CLOB (and a
- * table stores as one, with a LOB segment of its own).
+ * VARCHAR2 of at most k. The character expressions too: 'abc' is a
+ * CHAR(3), a || b holds the sum of its sides' lengths, NULLIF its first
+ * argument's, NVL, COALESCE, CASE and DECODE the longest of their results'.
+ * The server's functions and operators return text without a length, which
+ * a new table's or a view's column shows as a CLOB (and a table stores as
+ * one, with a LOB segment of its own).
  *
  * Once the query of CREATE TABLE ... AS SELECT or CREATE VIEW is analysed,
- * a select item that is such a call of VARCHAR2 (or CHAR) arguments is
+ * a select item that is such an expression of VARCHAR2 (or CHAR) values is
  * given the type and length Oracle's column has: an assignment to
- * VARCHAR2(n) (CHAR(n) for UPPER, LOWER and INITCAP of a CHAR), so a
- * value that would not fit is refused rather than stored past the length
- * the catalog shows. Nothing else changes: plain queries, CLOB arguments
+ * VARCHAR2(n) or CHAR(n) (see result_type), so a value that would not fit
+ * is refused rather than stored past the length the catalog shows. Nothing else changes: plain queries, CLOB arguments
  * and calls whose length the text does not tell keep the server's text.
  */
 #include "postgres.h"
@@ -35,6 +37,7 @@
 
 /* The longest VARCHAR2 of SQL. */
 #define ORACLE_VARCHAR2_MAX 4000
+#define ORACLE_CHAR_MAX 2000
 
 static post_parse_analyze_hook_type prev_post_parse_analyze = NULL;
 
@@ -153,6 +156,72 @@ character_type(Oid type)
 	return type == TEXTOID || type == VARCHAROID || type == BPCHAROID;
 }
 
+/* NULL, or '' (which the translator writes as NULL): a result that adds nothing. */
+static bool
+null_literal(Node *node)
+{
+	node = strip_implicit(node);
+	return node && IsA(node, Const) && ((Const *) node)->constisnull;
+}
+
+/* Oracle's concatenation: the personality's || (its ora_concat). */
+static bool
+concatenation(Node *node)
+{
+	OpExpr	   *op;
+	char	   *name;
+	char	   *schema;
+
+	if (!IsA(node, OpExpr) || list_length(((OpExpr *) node)->args) != 2)
+		return false;
+	op = (OpExpr *) node;
+	if (!character_type(op->opresulttype))
+		return false;
+	name = get_opname(op->opno);
+	schema = get_namespace_name(get_func_namespace(get_opcode(op->opno)));
+	return name && schema && strcmp(name, "||") == 0 && strcmp(schema, "SYS") == 0;
+}
+
+/*
+ * DECODE, which the translator writes as a CASE of IS NOT DISTINCT FROM
+ * tests (no test Oracle's SQL can write).
+ */
+static bool
+decode_case(CaseExpr *c)
+{
+	ListCell   *l;
+
+	if (c->arg != NULL || c->args == NIL)
+		return false;
+	foreach(l, c->args)
+	{
+		Node	   *test = (Node *) lfirst_node(CaseWhen, l)->expr;
+
+		if (!IsA(test, BoolExpr) || ((BoolExpr *) test)->boolop != NOT_EXPR ||
+			!IsA(linitial(((BoolExpr *) test)->args), DistinctExpr))
+			return false;
+	}
+	return true;
+}
+
+/* The results of a CASE (its ELSE too) and of NVL and COALESCE. */
+static List *
+results_of(Node *node)
+{
+	List	   *out = NIL;
+	ListCell   *l;
+
+	if (IsA(node, CoalesceExpr))
+		return list_copy(((CoalesceExpr *) node)->args);
+	if (!IsA(node, CaseExpr))
+		return NIL;
+	foreach(l, ((CaseExpr *) node)->args)
+		out = lappend(out, lfirst_node(CaseWhen, l)->result);
+	if (((CaseExpr *) node)->defresult)
+		out = lappend(out, ((CaseExpr *) node)->defresult);
+	return out;
+}
+
 /*
  * The most characters a VARCHAR2 (or CHAR) argument holds: its declared
  * length, a literal's own, or that of a call this file types; -1 for a
@@ -172,7 +241,8 @@ argument_length(Node *node)
 		return -1;
 	if ((n = literal_length(base)) > 0)
 		return n;
-	if ((IsA(base, FuncExpr) || IsA(base, NullIfExpr)) && (n = result_length(base)) > 0)
+	if ((IsA(base, FuncExpr) || IsA(base, NullIfExpr) || IsA(base, OpExpr) || IsA(base, CoalesceExpr) ||
+		 IsA(base, CaseExpr)) && (n = result_length(base)) > 0)
 		return n;
 	type = getBaseTypeAndTypmod(exprType(base), &typmod);
 	if (type != VARCHAROID && type != BPCHAROID)
@@ -192,10 +262,44 @@ result_length(Node *node)
 
 	if (node == NULL)
 		return -1;
-	/* TRIM's '' made NULL, as Oracle has no empty string */
+	/* NULLIF (TRIM's '' made NULL too, as Oracle has no empty string) */
 	if (IsA(node, NullIfExpr) && character_type(((NullIfExpr *) node)->opresulttype) &&
 		list_length(((NullIfExpr *) node)->args) == 2)
-		return result_length(strip_implicit(linitial(((NullIfExpr *) node)->args)));
+		return argument_length(linitial(((NullIfExpr *) node)->args));
+	if (concatenation(node))
+	{
+		int			sum = 0;
+		ListCell   *l;
+
+		foreach(l, ((OpExpr *) node)->args)
+		{
+			if (null_literal(lfirst(l)))
+				continue;
+			if ((k = argument_length(lfirst(l))) <= 0)
+				return -1;
+			sum += k;
+		}
+		if (sum == 0)
+			return -1;
+		return sum > ORACLE_VARCHAR2_MAX ? ORACLE_VARCHAR2_MAX : sum;
+	}
+	if ((IsA(node, CoalesceExpr) && character_type(((CoalesceExpr *) node)->coalescetype)) ||
+		(IsA(node, CaseExpr) && character_type(((CaseExpr *) node)->casetype)))
+	{
+		List	   *results = results_of(node);
+		int			most = -1;
+		ListCell   *l;
+
+		foreach(l, results)
+		{
+			if (null_literal(lfirst(l)))
+				continue;
+			if ((k = argument_length(lfirst(l))) <= 0)
+				return -1;
+			most = Max(most, k);
+		}
+		return most;
+	}
 	if (!IsA(node, FuncExpr))
 		return -1;
 	f = (FuncExpr *) node;
@@ -244,35 +348,75 @@ result_length(Node *node)
 }
 
 /*
- * UPPER, LOWER and INITCAP of a CHAR are CHARs, the other functions give
- * VARCHAR2s.
+ * Which of CHAR and VARCHAR2 an expression this file types is (or a value
+ * the calls take as an argument). UPPER, LOWER and INITCAP of a CHAR are
+ * CHARs, NULLIF is its first argument's type; || of CHARs alone (a
+ * string literal is one) is a CHAR, and so is a CASE whose results are all
+ * CHARs; NVL, COALESCE, DECODE and the other functions give VARCHAR2s.
  */
 static Oid
 result_type(Node *node)
 {
-	Node	   *arg;
 	int32		typmod;
+	List	   *parts = NIL;
+	ListCell   *l;
 
+	node = strip_implicit(node);
+	if (IsA(node, Const))
+	{
+		Oid			type = ((Const *) node)->consttype;
+
+		/* a literal as written, not one DECODE's results are cast from */
+		return type == TEXTOID || type == UNKNOWNOID || type == BPCHAROID ? BPCHAROID : VARCHAROID;
+	}
 	if (IsA(node, NullIfExpr))
-		node = strip_implicit(linitial(((NullIfExpr *) node)->args));
-	if (!IsA(node, FuncExpr) || kind_of(((FuncExpr *) node)->funcid) != CASED)
+		return result_type(linitial(((NullIfExpr *) node)->args));
+	if (concatenation(node))
+		parts = ((OpExpr *) node)->args;
+	else if (IsA(node, CaseExpr) && !decode_case((CaseExpr *) node))
+		parts = results_of(node);
+	else if (IsA(node, CoalesceExpr) || IsA(node, CaseExpr))
 		return VARCHAROID;
-	arg = strip_implicit(linitial(((FuncExpr *) node)->args));
-	if (IsA(arg, FuncExpr) && result_length(arg) > 0)
-		return result_type(arg);
-	return getBaseTypeAndTypmod(exprType(arg), &typmod) == BPCHAROID ? BPCHAROID : VARCHAROID;
+	if (parts != NIL)
+	{
+		bool		any = false;
+
+		foreach(l, parts)
+		{
+			if (null_literal(lfirst(l)))
+				continue;
+			if (result_type(lfirst(l)) != BPCHAROID)
+				return VARCHAROID;
+			any = true;
+		}
+		return any ? BPCHAROID : VARCHAROID;
+	}
+	if (IsA(node, FuncExpr) && result_length(node) > 0)
+	{
+		if (kind_of(((FuncExpr *) node)->funcid) != CASED)
+			return VARCHAROID;
+		return result_type(linitial(((FuncExpr *) node)->args));
+	}
+	return getBaseTypeAndTypmod(exprType(node), &typmod) == BPCHAROID ? BPCHAROID : VARCHAROID;
 }
 
 /* The select item as a VARCHAR2 (or CHAR) of Oracle's length, or as it was. */
 static Expr *
 typed_item(ParseState *pstate, Expr *expr)
 {
-	int			n = result_length((Node *) expr);
+	/* a string literal is a CHAR of its own length */
+	int			n = IsA(strip_implicit((Node *) expr), Const) ? literal_length((Node *) expr)
+		: result_length((Node *) expr);
+	Oid			type;
 	Node	   *typed;
 
 	if (n <= 0)
 		return expr;
-	typed = coerce_to_target_type(pstate, (Node *) expr, exprType((Node *) expr), result_type((Node *) expr),
+	type = result_type((Node *) expr);
+	/* a CHAR holds 2000 characters at most: a longer result is a VARCHAR2 */
+	if (type == BPCHAROID && n > ORACLE_CHAR_MAX)
+		type = VARCHAROID;
+	typed = coerce_to_target_type(pstate, (Node *) expr, exprType((Node *) expr), type,
 								  n + VARHDRSZ,
 								  COERCION_ASSIGNMENT, COERCE_IMPLICIT_CAST, exprLocation((Node *) expr));
 	if (typed == NULL)

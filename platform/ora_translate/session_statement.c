@@ -81,15 +81,24 @@ reads_user_relation(PlannedStmt *plan)
 	return false;
 }
 
+static const char *oracle_text(const char *source, int location, int len, int *text_len);
+
 /*
  * Called for the outermost statement as it starts and as it runs. Functions
  * the planner evaluates run their statements before the outermost one
  * starts, at the same depth: the outermost one, coming last, sets the id.
+ * A statement the client sent with its Oracle text is the user's though it
+ * reads no table: a block that only calls a function runs as a SELECT of
+ * that call.
  */
 static void
-note_plan(PlannedStmt *plan)
+note_plan(QueryDesc *query)
 {
-	if (reads_user_relation(plan))
+	PlannedStmt *plan = query->plannedstmt;
+	int			len;
+
+	if (reads_user_relation(plan) ||
+		(query->sourceText && oracle_text(query->sourceText, plan->stmt_location, plan->stmt_len, &len) != NULL))
 	{
 		if (plan->queryId != UINT64CONST(0))
 		{
@@ -108,7 +117,7 @@ executor_start(QueryDesc *query, int eflags)
 	{
 		/* A statement prepared before is not parsed again. */
 		post_transaction_check();
-		note_plan(query->plannedstmt);
+		note_plan(query);
 	}
 	if (prev_executor_start)
 		prev_executor_start(query, eflags);
@@ -121,7 +130,7 @@ executor_run(QueryDesc *query, ScanDirection direction, uint64 count, bool execu
 {
 	/* The extended protocol reports a statement's id anew when it runs. */
 	if (nesting == 0)
-		note_plan(query->plannedstmt);
+		note_plan(query);
 	nesting++;
 	PG_TRY();
 	{

@@ -263,13 +263,33 @@ bool LineClient::Line(const std::string& line)
     with_break += '\n';
     pending_ += with_break;
     wxString text = wxString::FromUTF8(with_break.c_str());
+    cancelled_ = false;
     try {
         parser_.PutLine(text, static_cast<int>(text.length()));
     } catch (const std::exception& e) {
         out_ << "SP2-0042: " << e.what() << "\n";
-        Restart(parser_);
+        if (cancelled_)
+            DropCancelled(text);
+        else
+            Restart(parser_);
     }
     return !exited_;
+}
+
+void LineClient::DropCancelled(const wxString& line)
+{
+    // Nothing of the statement runs, neither now nor through a later "/":
+    // the buffer held the statement before it, which is no answer to the
+    // question asked. The rest of the statement is still read, so that its
+    // next lines do not run as statements of their own.
+    last_sql_.clear();
+    last_binds_.clear();
+    parser_.DropUnit();
+    try {
+        parser_.PutLine(line, static_cast<int>(line.length()));
+    } catch (const std::exception&) {
+        Restart(parser_);
+    }
 }
 
 void LineClient::EndOfInput()
@@ -280,6 +300,10 @@ void LineClient::EndOfInput()
 
 void LineClient::KeepUnrun()
 {
+    if (parser_.Dropping()) {
+        Restart(parser_);
+        return;
+    }
     std::string sql = pending_;
     while (!sql.empty() && std::isspace(static_cast<unsigned char>(sql.back())))
         sql.pop_back();
@@ -372,6 +396,12 @@ bool LineClient::OwnCommand(const std::string& raw)
                     OCI_ServerDisableOutput(con_);
             }
         }
+        // DEF[INE] {ON | OFF | c}: whether (and with which character)
+        // lines are read for substitution variables.
+        if (what.size() >= 3 && std::string("DEFINE").compare(0, what.size(), what) == 0) {
+            SetDefine(w.size() == 3 ? w[2] : std::string());
+            return true;
+        }
         // LIN[ESIZE] n: the width server output is fitted to.
         if (what.size() >= 3 && std::string("LINESIZE").compare(0, what.size(), what) == 0) {
             const std::string value = w.size() > 2 ? w[2] : std::string();
@@ -413,6 +443,26 @@ bool LineClient::OwnCommand(const std::string& raw)
         return true;
     }
     return false;
+}
+
+void LineClient::SetDefine(const std::string& given)
+{
+    std::string value = given;
+    if (value.size() == 3 && (value[0] == '\'' || value[0] == '"') && value[2] == value[0])
+        value = value.substr(1, 1);
+    // ON goes back to "&", not to the character set last.
+    if (Upper(value) == "ON") {
+        parser_.SetDefineChar(L'&');
+    } else if (Upper(value) == "OFF") {
+        parser_.SetDefineChar(0);
+    } else if (value.size() == 1 && std::isgraph(static_cast<unsigned char>(value[0])) &&
+               !std::isalnum(static_cast<unsigned char>(value[0]))) {
+        parser_.SetDefineChar(static_cast<wchar_t>(value[0]));
+    } else if (value.size() == 1) {
+        out_ << "SP2-0272: define character cannot be alphanumeric or whitespace\n";
+    } else {
+        out_ << "SP2-0268: define option not a valid character, ON or OFF\n";
+    }
 }
 
 void LineClient::RunScript(const std::string& given)
@@ -500,8 +550,10 @@ void LineClient::DoNothing(CommandParser& parser) { Restart(parser); }
 bool LineClient::InputValue(CommandParser&, const wxString& prompt, wxString& value)
 {
     std::string v;
-    if (!ask_(std::string(prompt.utf8_str().data()) + " ", v, false))
+    if (!ask_(std::string(prompt.utf8_str().data()) + " ", v, false)) {
+        cancelled_ = true;
         return false;
+    }
     value = wxString::FromUTF8(v.c_str());
     return true;
 }

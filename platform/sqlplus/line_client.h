@@ -81,6 +81,11 @@ private:
     void Restart(CommandParser& parser);
     // Ends the open statement without running it; "/" runs it later.
     void KeepUnrun();
+    // A substitution prompt answered with the end of input: the statement
+    // `line` belongs to is read to its end and runs not at all.
+    void DropCancelled(const wxString& line);
+    // SET DEFINE's value: ON, OFF or the character that starts a reference.
+    void SetDefine(const std::string& value);
 
     // A bind variable of VARIABLE, kept for the session of the client.
     struct Variable {
@@ -113,6 +118,7 @@ private:
     OutputFormat output_format_ = OutputFormat::WordWrapped;
     size_t line_size_ = 80;
     bool exec_call_ = false;     // the statement running is EXECUTE's call
+    bool cancelled_ = false;     // the line being fed had a substitution cancelled
     bool exited_ = false;
     int exit_code_ = 0;
     std::string last_sql_;

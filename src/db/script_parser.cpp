@@ -147,6 +147,7 @@ void CommandParser::Start(int line, int column)
     m_baseLine = line;
     m_baseColumn = column;
     m_lineCount = 0;
+    m_dropping = false;
     m_buffer.clear();
     m_lexer.Clear();
     m_lexer.SetAnalyser(&m_scriptAnalyser);
@@ -163,9 +164,9 @@ void CommandParser::PutLine(const wxString& original, int length)
 
     wxString substituted;
     const wxString* text = &original;
-    if (m_substitution)
+    if (m_substitution && m_define && !m_dropping)
     {
-        const size_t amp = original.find(L'&');
+        const size_t amp = original.find(m_define);
         if (amp != wxString::npos && static_cast<int>(amp) < length)
         {
             substituted = Substitute(original, length);
@@ -219,6 +220,11 @@ void CommandParser::PutLine(const wxString& original, int length)
         }
         else
         {
+            if (m_dropping)
+            {
+                m_performer.DoNothing(*this);
+                return;
+            }
             const std::vector<Token>& words = m_scriptAnalyser.GetWords();
             if (state != ScriptAnalyser::stComplete)
             {
@@ -272,6 +278,12 @@ wxString CommandParser::CutText(const wxString& buffer, int firstLine, const Tok
 
 void CommandParser::FinishStatement()
 {
+    if (m_dropping)
+    {
+        m_startLine = 0;
+        m_performer.DoNothing(*this);
+        return;
+    }
     wxString sql = m_buffer;
 
     // A comment after the closing semicolon is not part of the statement:
@@ -480,7 +492,7 @@ wxString CommandParser::Substitute(const wxString& text, int length)
     while (i < length)
     {
         const wchar_t c = text[i];
-        if (c != L'&')
+        if (c != m_define)
         {
             out += c;
             ++i;
@@ -488,7 +500,7 @@ wxString CommandParser::Substitute(const wxString& text, int length)
         }
         ++i;
         bool keep = false;
-        if (i < length && text[i] == L'&')
+        if (i < length && text[i] == m_define)
         {
             keep = true;
             ++i;

@@ -85,6 +85,15 @@ public:
     // statement even inside a string literal or quoted name left open; the
     // worksheet keeps such a line as text of the literal.
     void SetSlashEndsOpenLiteral(bool on) { m_slashEndsOpenLiteral = on; }
+    // The character that starts a substitution reference (SET DEFINE);
+    // 0 reads every line as written.
+    void SetDefineChar(wchar_t c) { m_define = c; }
+    wchar_t GetDefineChar() const { return m_define; }
+    // After a cancelled substitution: the unit being read is read to its
+    // end as written and handed over as nothing (DoNothing), so neither it
+    // nor a piece of it runs. Feed the cancelled line again, then the rest.
+    void DropUnit() { m_dropping = true; }
+    bool Dropping() const { return m_dropping; }
 
     int GetBaseLine() const { return m_baseLine; }
     int GetLineCount() const { return m_lineCount; }
@@ -110,6 +119,8 @@ private:
     PlsSqlParser m_lexer;
     bool m_substitution;
     bool m_slashEndsOpenLiteral = false;
+    wchar_t m_define = L'&';
+    bool m_dropping = false;
     wxString m_buffer;
     int m_lineCount = 0;
     int m_baseLine = 0;

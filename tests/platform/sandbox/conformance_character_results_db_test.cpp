@@ -1,6 +1,6 @@
-// Conformance: character functions of VARCHAR2 values are VARCHAR2s of the
-// length Oracle gives them, in the columns CREATE TABLE ... AS SELECT and
-// CREATE VIEW make; DBMS_LOB's reading functions take a BLOB as they take a
+// Conformance: character functions and expressions of VARCHAR2 values are
+// VARCHAR2s of the length Oracle gives them, in the columns CREATE TABLE ...
+// AS SELECT and CREATE VIEW make; DBMS_LOB's reading functions take a BLOB as they take a
 // CLOB.
 #include <gtest/gtest.h>
 
@@ -50,6 +50,24 @@ const struct {
     {"REPLACE(v, v, v)", "VARCHAR2|4000"},
     {"UPPER(SUBSTR(v, 1, 4))", "VARCHAR2|4"},
     {"UPPER(l)", "CLOB|4000"},
+    // The character expressions: || the sum of its sides, NULLIF its first
+    // argument, NVL, COALESCE, CASE and DECODE their longest result; a
+    // literal, and || or CASE of CHARs alone, are CHARs.
+    {"v || ', ' || c", "VARCHAR2|17"},
+    {"v || ''", "VARCHAR2|10"},
+    {"UPPER(v) || SUBSTR(v, 1, 2)", "VARCHAR2|12"},
+    {"c || 'ab'", "CHAR|7"},
+    {"'abc'", "CHAR|3"},
+    {"NULLIF(v, 'abc')", "VARCHAR2|10"},
+    {"NULLIF(c, 'xy')", "CHAR|5"},
+    {"NVL(v, 'abcdefghijklmno')", "VARCHAR2|15"},
+    {"NVL(c, v)", "VARCHAR2|10"},
+    {"COALESCE(NULL, c, 'abcdefg')", "VARCHAR2|7"},
+    {"CASE WHEN v > 'a' THEN v ELSE 'abc' END", "VARCHAR2|10"},
+    {"CASE WHEN v > 'a' THEN 'yes' ELSE 'no' END", "CHAR|3"},
+    {"DECODE(v, 'abcabc', 'one', 'x', v, 'other')", "VARCHAR2|10"},
+    {"DECODE(v, 'abcabc', 'one', 'other')", "VARCHAR2|5"},
+    {"v || l", "CLOB|4000"},
 };
 
 TEST_F(ConformanceCharacterResults, CreateTableAsSelectAndViewsKeepVarchar2Columns)
@@ -71,8 +89,12 @@ TEST_F(ConformanceCharacterResults, CreateTableAsSelectAndViewsKeepVarchar2Colum
     EXPECT_EQ(s->Rows("SELECT c0, c1, c3, c4, c5, c6, c12, c14, c16, c17, c19 FROM made"),
               "xxxxxxxxxx|ab|xy |cabc|bcab|ABCABC|xyxy|acac|xyzbcxyzbc|xyzcxyzc|ABCA");
     EXPECT_EQ(s->Rows("SELECT c0, c1, c3, c16 FROM seen"), "xxxxxxxxxx|ab|xy |xyzbcxyzbc");
-    // Only the CLOB column has a LOB segment.
-    EXPECT_EQ(s->Rows("SELECT column_name FROM user_lobs WHERE table_name = 'MADE'"), "C20");
+    EXPECT_EQ(s->Rows("SELECT c21, c22, c23, c24, c25, c26, c31, c32, c33, c34 FROM made"),
+              "abcabc, xy   |abcabc|ABCABCab|xy   ab|abc|abcabc|abcabc|yes|one|one");
+    EXPECT_EQ(s->Rows("SELECT c21, c24, c32 FROM seen"), "abcabc, xy   |xy   ab|yes");
+    // Only the CLOB columns have a LOB segment.
+    EXPECT_EQ(s->Rows("SELECT column_name FROM user_lobs WHERE table_name = 'MADE' ORDER BY column_name"),
+              "C20;C35");
 }
 
 TEST_F(ConformanceCharacterResults, DbmsLobReadsABlob)

@@ -504,6 +504,41 @@ TEST(DbaSqlTexts, CursorsAreTheTextsTheUserSent)
               "0");
 }
 
+// A session in a PL/SQL call names that call as its statement, as one in a
+// long query names the query: the session browser's Current Statement reads
+// its text through the hash value, and the other names point at it too.
+TEST(DbaSqlTexts, ASessionInACallNamesTheCall)
+{
+    Client user("VZ_IN_CALL");
+    ASSERT_TRUE(user.ok());
+    ASSERT_EQ(user.Run("CREATE PROCEDURE nap (s NUMBER) IS BEGIN dbms_lock.sleep(s); END;"), "");
+    DbaSession dba;
+    const std::string sid = dba.Rows("SELECT sid FROM v$session WHERE username = 'VZ_IN_CALL'");
+    ASSERT_FALSE(sid.empty());
+    for (const std::string call : {"BEGIN dbms_lock.sleep(2); END;", "BEGIN\n  nap(2);\nEND;",
+                                   "DECLARE\n  n NUMBER := 2;\nBEGIN\n  dbms_lock.sleep(n);\nEND;"}) {
+        SCOPED_TRACE(call);
+        ASSERT_EQ(user.Rows("SELECT 'before' FROM dual"), "before");
+        std::string error = "unrun";
+        std::thread running([&] { error = user.Run(call); });
+        const std::string text = WaitFor(
+            [&] {
+                const std::string hash = dba.Rows("select decode(sql_hash_value, 0, prev_hash_value, sql_hash_value) "
+                                                  "hash from v$session WHERE sid = " + sid);
+                return dba.Rows("SELECT SQL_TEXT FROM V$SQLTEXT_WITH_NEWLINES WHERE HASH_VALUE=TO_NUMBER('" + hash +
+                                "') ORDER BY PIECE");
+            },
+            call, 5);
+        EXPECT_EQ(text, call);  // one piece
+        EXPECT_EQ(dba.Rows("SELECT COUNT(*) FROM v$session s, v$sql q WHERE s.sid = " + sid +
+                           " AND q.sql_id = s.sql_id AND q.address = s.sql_address AND q.hash_value = s.sql_hash_value "
+                           "AND q.sql_fulltext = " + Quoted(call)),
+                  "1");
+        running.join();
+        EXPECT_EQ(error, "");
+    }
+}
+
 TEST(DbaStorage, TablespacesGrowWithTheirSegments)
 {
     Client owner("VZ_STORAGE_FILL");

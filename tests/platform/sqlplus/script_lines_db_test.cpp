@@ -132,6 +132,69 @@ TEST_F(ScriptLines, SlashDotAndBlocksEndAsInSqlPlus)
     EXPECT_NE(Type("/").find("open at the end\n"), std::string::npos) << out_.str();
 }
 
+// A value asked for meets the end of the input (the client's questions all
+// do here): the statement it was asked for runs not at all, no piece of it
+// runs as a statement of its own, and no "/" after it runs another again.
+TEST_F(ScriptLines, ACancelledSubstitutionRunsNothing)
+{
+    ASSERT_NE(Type("CREATE TABLE amp (id NUMBER, note VARCHAR2(20));").find("Table created."), std::string::npos)
+        << out_.str();
+    const std::string out = RunScript("amp.sql",
+                                      "INSERT INTO amp VALUES (1, 'one');\n"
+                                      "INSERT INTO amp VALUES (2, '&vz_amp_a');\n"
+                                      "/\n"
+                                      "INSERT INTO amp VALUES ('&vz_amp_b',\n"
+                                      "  3);\n"
+                                      "/\n"
+                                      "INSERT INTO amp VALUES (4,\n"
+                                      "  '&vz_amp_c')\n"
+                                      "/\n"
+                                      "BEGIN\n"
+                                      "  INSERT INTO amp VALUES (5, '&vz_amp_d');\n"
+                                      "  INSERT INTO amp VALUES (6, 'six');\n"
+                                      "END;\n"
+                                      "/\n"
+                                      "SELECT 'after' AS how FROM dual\n"
+                                      "WHERE '&&vz_amp_e' IS NULL\n"
+                                      ".\n"
+                                      "/\n");
+    EXPECT_EQ(out.find("ORA-"), std::string::npos) << out;
+    const size_t created = out.find("1 row created.");
+    EXPECT_NE(created, std::string::npos) << out;
+    EXPECT_EQ(out.find("created", created + 14), std::string::npos) << out;
+    EXPECT_EQ(out.find("after"), std::string::npos) << out;
+    EXPECT_NE(out.find("SP2-0103: Nothing in SQL buffer to run."), std::string::npos) << out;
+    const std::string rows = Type("SELECT COUNT(*) || ' row: ' || MIN(id) AS r FROM amp;");
+    EXPECT_NE(rows.find("\n1 row: 1\n"), std::string::npos) << rows;
+    EXPECT_EQ(client_->Prompt(), "SQL> ");
+}
+
+// SET DEFINE OFF reads lines as written; SET DEFINE c makes c the mark of a
+// variable; SET DEFINE ON goes back to "&".
+TEST_F(ScriptLines, SetDefineChoosesWhatIsSubstituted)
+{
+    ASSERT_NE(Type("CREATE TABLE def (id NUMBER, note VARCHAR2(40));").find("Table created."), std::string::npos)
+        << out_.str();
+    const std::string out = RunScript("define.sql",
+                                      "SET DEFINE OFF\n"
+                                      "INSERT INTO def VALUES (1, 'a &x b');\n"
+                                      "INSERT INTO def VALUES (2, 'Tom &amp; Jerry');\n"
+                                      "SET DEF ^\n"
+                                      "DEFINE vz_def_y = two\n"
+                                      "INSERT INTO def VALUES (3, 'c &x ^vz_def_y.z');\n"
+                                      "SET DEFINE ON\n"
+                                      "INSERT INTO def VALUES (4, 'd ^vz_def_y');\n"
+                                      "INSERT INTO def VALUES (5, '&vz_def_y');\n"
+                                      "INSERT INTO def VALUES (6, '&vz_def_none');\n"
+                                      "UNDEFINE vz_def_y\n"
+                                      "SET DEFINE x\n");
+    EXPECT_NE(out.find("SP2-0272"), std::string::npos) << out;
+    const std::string rows = Type("SELECT id || ':' || note AS r FROM def ORDER BY id;");
+    EXPECT_NE(rows.find("\n1:a &x b\n2:Tom &amp; Jerry\n3:c &x twoz\n4:d ^vz_def_y\n5:two\n\n"),
+              std::string::npos)
+        << rows << out;
+}
+
 // The program's editor saves scripts after a UTF-8 byte-order mark: however
 // such a script is started, its first line runs as written, a statement or
 // one of the client's own commands.
