@@ -105,8 +105,8 @@ typed_literal(const char *source, int location)
  * or NULL when something else stands there (a type name, E'...', U&'...',
  * a literal continued on the next line).
  */
-static char *
-literal_at(const char *source, int location)
+char *
+ora_literal_at(const char *source, int location)
 {
 	const char *p;
 	StringInfoData out;
@@ -214,7 +214,7 @@ reread(Node *node, DateLiterals *cx)
 	c = (Const *) node;
 	if (!is_datetime(node) || c->constisnull || c->location < 0)
 		return node;
-	text = literal_at(cx->source, c->location);
+	text = ora_literal_at(cx->source, c->location);
 	if (text == NULL || !same_reading(text, c))
 		return node;
 	if (!OidIsValid(cx->as_date))

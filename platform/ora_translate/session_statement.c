@@ -38,6 +38,7 @@
 #include "datetime_results.h"
 #include "timestamp_text.h"
 #include "post_transaction.h"
+#include "raw_literals.h"
 #include "reading_transaction.h"
 #include "transaction_block.h"
 
@@ -271,6 +272,7 @@ _PG_init(void)
 	post_parse_analyze_hook = post_parse_analyze;
 	post_transaction_init();
 	date_literals_init();
+	raw_literals_init();
 	char_in_list_init();
 	boolean_in_sql_init();
 	nested_table_equality_init();

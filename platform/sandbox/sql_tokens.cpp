@@ -80,6 +80,10 @@ Toks Tokenize(const std::string& s)
                 while (i < n && std::isdigit(static_cast<unsigned char>(s[i])))
                     ++i;
             }
+            // 0.1d, 2.5F: a BINARY_DOUBLE or BINARY_FLOAT literal.
+            if (i < n && (s[i] == 'd' || s[i] == 'D' || s[i] == 'f' || s[i] == 'F') &&
+                !(i + 1 < n && IsIdentChar(static_cast<unsigned char>(s[i + 1]))))
+                ++i;
             push(K::Number, b, i);
         } else if (c == ':' && i + 1 < n &&
                    (IsIdentStart(static_cast<unsigned char>(s[i + 1])) ||

@@ -255,6 +255,13 @@ private:
         case K::Ident:
             return EmitIdent(t, i, e);
         case K::Number:
+            if (const char last = k.text.back(); last == 'd' || last == 'D' || last == 'f' || last == 'F') {
+                // Read by the binary type itself: the nearest double (or float).
+                const bool single = last == 'f' || last == 'F';
+                Put("CAST('" + k.text.substr(0, k.text.size() - 1) + "' AS " + (single ? "float4" : "float8") + ")",
+                    k.pos);
+                return i;
+            }
             Put(numeric_literals_.count(i) ? "CAST(" + k.text + " AS numeric)" : k.text, k.pos);
             return i;
         case K::LParen:
@@ -741,6 +748,14 @@ private:
             return n;
         if (uv == "SYSDATE") {
             Put("oracle.sysdate()", k.pos);
+            return i;
+        }
+        if (uv == "BINARY_DOUBLE_NAN" || uv == "BINARY_DOUBLE_INFINITY" || uv == "BINARY_FLOAT_NAN" ||
+            uv == "BINARY_FLOAT_INFINITY") {
+            const bool single = uv.compare(7, 5, "FLOAT") == 0;
+            const bool nan = uv.size() >= 4 && uv.compare(uv.size() - 4, 4, "_NAN") == 0;
+            Put(std::string("(CAST('") + (nan ? "NaN" : "Infinity") + "' AS " + (single ? "float4" : "float8") + "))",
+                k.pos);
             return i;
         }
         if (uv == "SYSTIMESTAMP" || uv == "CURRENT_TIMESTAMP") {

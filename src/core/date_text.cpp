@@ -1,6 +1,7 @@
 #include "core/date_text.h"
 
 #include <mutex>
+#include <vector>
 
 namespace {
 
@@ -16,12 +17,18 @@ DateTextFormat& CurrentFormat()
     return format;
 }
 
-bool TryParse(const wxString& text, const wxString& format, wxDateTime& result)
+// `whole`: only when the format reads the text to its end (trailing blanks
+// aside); otherwise a text may go on past what the format reads.
+bool TryParse(const wxString& text, const wxString& format, wxDateTime& result, bool whole = false)
 {
     wxDateTime parsed;
     wxString::const_iterator end;
     if (!parsed.ParseFormat(text, format, wxDateTime::Today(), &end) || !parsed.IsValid())
         return false;
+    if (whole)
+        for (; end != text.end(); ++end)
+            if (*end != ' ')
+                return false;
     result = parsed;
     return true;
 }
@@ -90,20 +97,31 @@ wxString FormatDateText(const wxDateTime& moment, const DateTextFormat& format)
 
 wxDateTime ParseDateText(const wxString& text, const DateTextFormat& format)
 {
+    wxString readIn;
+    return ParseDateText(text, format, readIn);
+}
+
+wxDateTime ParseDateText(const wxString& text, const DateTextFormat& format, wxString& readIn)
+{
     wxDateTime result;
     if (text.empty())
         return result;
-    if (TryParse(text, format.dateFormat + " " + format.timeFormat, result))
-        return result;
+    std::vector<wxString> formats{format.dateFormat + " " + format.timeFormat};
     for (const auto& date : OracleDateFormats())
         for (const auto& time : OracleTimeFormats())
-            if (TryParse(text, date.second + " " + time.second, result))
-                return result;
-    if (!format.dateFormat.empty() && TryParse(text, format.dateFormat, result))
-        return result;
+            formats.push_back(date.second + " " + time.second);
+    if (!format.dateFormat.empty())
+        formats.push_back(format.dateFormat);
     for (const auto& date : OracleDateFormats())
-        if (TryParse(text, date.second, result))
-            return result;
+        formats.push_back(date.second);
+    // A format that reads all of the text first: "%H:%M" also reads the
+    // start of "23:59:58", whose seconds it would drop.
+    for (bool whole : {true, false})
+        for (const wxString& f : formats)
+            if (TryParse(text, f, result, whole)) {
+                readIn = f;
+                return result;
+            }
     return wxDateTime();
 }
 

@@ -33,6 +33,9 @@ wxString FormatDateText(const wxDateTime& moment, const DateTextFormat& format);
 // date and time pair of the maps, then the current date format alone, then
 // each date format alone. Invalid when nothing matches.
 wxDateTime ParseDateText(const wxString& text, const DateTextFormat& format);
+// The same, also giving the strftime format the text was read in, which
+// tells the parts it carries (a two-digit year, seconds, a time at all).
+wxDateTime ParseDateText(const wxString& text, const DateTextFormat& format, wxString& readIn);
 
 // The formats in effect for the whole program (safe from any thread).
 void SetDisplayDateTextFormat(const DateTextFormat& format);

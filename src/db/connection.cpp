@@ -666,24 +666,72 @@ unsigned int kxConnection::TimestampTextKind(const wxString& text)
     return zone ? OCI_TIMESTAMP_TZ : OCI_TIMESTAMP;
 }
 
+namespace {
+
+// The fractional digits a timestamp's text carries: as its column declares
+// them, or, for a value of no column (-1), every digit it holds, at least six.
+int ShownFractionDigits(OCI_Timestamp* timestamp, int digits)
+{
+    if (digits >= 0)
+        return digits;
+    int y = 0, mo = 0, d = 0, h = 0, mi = 0, s = 0, nanos = 0;
+    if (!OCI_TimestampGetDateTime(timestamp, &y, &mo, &d, &h, &mi, &s, &nanos))
+        ThrowException();
+    int shown = 9;
+    while (shown > 6 && nanos % 10 == 0) {
+        nanos /= 10;
+        --shown;
+    }
+    return shown;
+}
+
+wxString TimestampText(OCI_Timestamp* timestamp, const wxString& format, int digits)
+{
+    wchar_t buffer[261];
+    buffer[0] = 0;
+    if (!OCI_TimestampToText(timestamp, format.wc_str(), 260, buffer, digits > 0 ? digits : 6))
+        ThrowException();
+    return FromOci(buffer);
+}
+
+}  // namespace
+
 wxString kxConnection::TimeStampToText(OCI_Timestamp* timestamp, int digits)
 {
     const bool zone = OCI_TimestampGetType(timestamp) == OCI_TIMESTAMP_TZ;
-    int shown = digits;
-    if (digits < 0) {
-        int y = 0, mo = 0, d = 0, h = 0, mi = 0, s = 0, nanos = 0;
-        if (!OCI_TimestampGetDateTime(timestamp, &y, &mo, &d, &h, &mi, &s, &nanos))
-            ThrowException();
-        shown = 9;
-        while (shown > 6 && nanos % 10 == 0) {
-            nanos /= 10;
-            --shown;
-        }
-    }
-    const wxString format = TimestampTextFormat(shown, zone);
-    wchar_t buffer[261];
-    buffer[0] = 0;
-    if (!OCI_TimestampToText(timestamp, format.wc_str(), 260, buffer, shown > 0 ? shown : 6))
+    const int shown = ShownFractionDigits(timestamp, digits);
+    return TimestampText(timestamp, TimestampTextFormat(shown, zone), shown);
+}
+
+wxString kxConnection::TimestampExactText(OCI_Timestamp* timestamp, int digits)
+{
+    int y = 0, mo = 0, d = 0, h = 0, mi = 0, s = 0, nanos = 0;
+    if (!OCI_TimestampGetDateTime(timestamp, &y, &mo, &d, &h, &mi, &s, &nanos))
         ThrowException();
-    return FromOci(buffer);
+    if (y < 1 || y > 9999)
+        return wxString();
+    const bool zone = OCI_TimestampGetType(timestamp) == OCI_TIMESTAMP_TZ;
+    const int shown = ShownFractionDigits(timestamp, digits);
+    return TimestampText(timestamp, ExactTimestampModel(shown, zone), shown);
+}
+
+wxString kxConnection::ExactTimestampModelOf(const wxString& exact)
+{
+    // "YYYY-MM-DD HH:MI:SS[.fraction][ +HH:MI]"
+    const size_t point = exact.find('.');
+    int digits = 0;
+    if (point != wxString::npos)
+        while (point + 1 + digits < exact.length() && wxIsdigit(exact[point + 1 + digits]))
+            ++digits;
+    return ExactTimestampModel(digits, exact.find(' ', 11) != wxString::npos);
+}
+
+bool kxConnection::DateFromExactText(OCI_Date* date, const wxString& exact)
+{
+    return OCI_DateFromText(date, exact.wc_str(), ExactDateModel().wc_str());
+}
+
+bool kxConnection::TimestampFromExactText(OCI_Timestamp* timestamp, const wxString& exact)
+{
+    return OCI_TimestampFromText(timestamp, exact.wc_str(), ExactTimestampModelOf(exact).wc_str());
 }

@@ -79,6 +79,14 @@ public:
     // for a value of no column: every digit it holds, at least six. A value
     // with a time zone writes its zone too.
     static wxString TimeStampToText(OCI_Timestamp* timestamp, int digits = -1);
+    // The whole value in ExactTimestampModel, with the same fractional
+    // digits; empty for a year no four digits hold.
+    static wxString TimestampExactText(OCI_Timestamp* timestamp, int digits = -1);
+    // The model of a timestamp's whole text (its digits and zone).
+    static wxString ExactTimestampModelOf(const wxString& exact);
+    // Read the whole text of a value (kxWValue::exactMoment).
+    static bool DateFromExactText(OCI_Date* date, const wxString& exact);
+    static bool TimestampFromExactText(OCI_Timestamp* timestamp, const wxString& exact);
     // The Oracle formats of the user's date and timestamp text.
     static wxString DateTextFormat();
     static wxString TimestampTextFormat();

@@ -84,14 +84,17 @@ kxWValue NumberFromText(const wchar_t* text, double asDouble, bool exact = true,
 }
 
 // A number of a column or attribute: BINARY_FLOAT and BINARY_DOUBLE are
-// doubles; every decimal NUMBER keeps its digits. A column with a scale
-// reads as a double, as its placeholder type says.
+// doubles that keep the shortest text reading back to the same binary value
+// (a double's 15 digits would show 0.1d + 0.2d as 0.3); every decimal NUMBER
+// keeps its digits. A column with a scale reads as a double, as its
+// placeholder type says.
 kxWValue ColumnNumber(const kxQuery::queryDescribe& d, const wchar_t* text, double asDouble)
 {
-    const bool binary = d.m_sqlTypeName.StartsWith(wxS("BINARY_"));
+    if (d.m_sqlTypeName.StartsWith(wxS("BINARY_")))
+        return kxWValue(asDouble, BinaryFloatText(asDouble, d.m_sqlTypeName == wxS("BINARY_FLOAT")));
     if (d.m_scale > 0)
-        return binary ? kxWValue(asDouble) : NumberFromText(text, asDouble, true, false);
-    return NumberFromText(text, asDouble, !binary);
+        return NumberFromText(text, asDouble, true, false);
+    return NumberFromText(text, asDouble);
 }
 
 // Every query that may hold a statement, for the session to detach.
@@ -139,14 +142,22 @@ kxWValue ReadLob(OCI_Lob* lob, unsigned int subtype)
     return kxWValue(text);
 }
 
-wxString DateText(OCI_Date* date, bool checkParts)
+// A DATE as shown and whole: the user's formats may hide its century and
+// seconds, which a statement writing it back must keep.
+kxWValue DateValue(OCI_Date* date, bool checkParts)
 {
     int y = 0, m = 0, d = 0, h = 0, mi = 0, s = 0;
     if (!date || !OCI_DateGetDateTime(date, &y, &m, &d, &h, &mi, &s))
         ThrowException();
     if (checkParts && !(y > 0 && m > 0 && d > 0))
-        return wxString();
-    return PasteDateTime(y, m - 1, d, h, mi, s);
+        return kxWValue(wxString());
+    return kxWValue::Moment(PasteDateTime(y, m - 1, d, h, mi, s), ExactDateText(y, m, d, h, mi, s));
+}
+
+kxWValue TimestampValue(OCI_Timestamp* timestamp, int digits)
+{
+    return kxWValue::Moment(kxConnection::TimeStampToText(timestamp, digits),
+                            kxConnection::TimestampExactText(timestamp, digits));
 }
 
 kxWValue* ReadFileValue(OCI_File* file, bool withName)
@@ -529,7 +540,14 @@ void kxQuery::bindParms(const wxString& sql, kxValueList& values)
                 OCI_DateFree(value.m_date);
             value.m_date = OCI_DateCreate(nullptr);
             check_err_post(value.m_date != nullptr);
-            if (!value.isNull()) {
+            // A value read from the database (or typed over one) goes back
+            // whole, with the century and seconds its shown text may hide.
+            if (!value.isNull() && !value.exactMoment().empty()) {
+                if (!kxConnection::DateFromExactText(value.m_date, value.exactMoment()))
+                    throw BindError(wxString::Format(_("The date \"%s\" for %s cannot be read."),
+                                                     value.exactMoment(), name),
+                                    m_sql);
+            } else if (!value.isNull()) {
                 const wxString text = value;
                 if (!kxConnection::DateFromText(value.m_date, text))
                     throw BindError(wxString::Format(_("The date \"%s\" for %s does not match "
@@ -542,10 +560,21 @@ void kxQuery::bindParms(const wxString& sql, kxValueList& values)
             if (value.m_timestamp)
                 OCI_TimestampFree(value.m_timestamp);
             // A text with a zone keeps it on its way to the server.
+            const wxString exact = value.isNull() ? wxString() : value.exactMoment();
             value.m_timestamp = OCI_TimestampCreate(
-                nullptr, value.isNull() ? OCI_TIMESTAMP : kxConnection::TimestampTextKind(value));
+                nullptr, value.isNull() ? OCI_TIMESTAMP
+                         : !exact.empty()
+                             ? (exact.find(' ', 11) != wxString::npos ? OCI_TIMESTAMP_TZ
+                                                                      : OCI_TIMESTAMP)
+                             : kxConnection::TimestampTextKind(value));
             check_err_post(value.m_timestamp != nullptr);
-            if (!value.isNull()) {
+            if (!exact.empty()) {
+                if (!kxConnection::TimestampFromExactText(value.m_timestamp, exact))
+                    throw BindError(wxString::Format(_("The timestamp \"%s\" for %s cannot be "
+                                                       "read."),
+                                                     exact, name),
+                                    m_sql);
+            } else if (!value.isNull()) {
                 const wxString text = value;
                 if (!kxConnection::TimestampFromText(value.m_timestamp, text))
                     throw BindError(
@@ -783,12 +812,11 @@ kxWValue kxQuery::readValue()
     case OCI_CDT_DATETIME:
         if (OCI_IsNull(m_resultset, col))
             return kxWValue();
-        return kxWValue(DateText(OCI_GetDate(m_resultset, col), true));
+        return DateValue(OCI_GetDate(m_resultset, col), true);
     case OCI_CDT_TIMESTAMP:
         if (OCI_IsNull(m_resultset, col))
             return kxWValue();
-        return kxWValue(
-            kxConnection::TimeStampToText(OCI_GetTimestamp(m_resultset, col), d.m_scale));
+        return TimestampValue(OCI_GetTimestamp(m_resultset, col), d.m_scale);
     case OCI_CDT_LOB:
         return ReadLob(OCI_IsNull(m_resultset, col) ? nullptr : OCI_GetLob(m_resultset, col),
                        d.m_subType);
@@ -846,8 +874,7 @@ kxWValue* kxQuery::readValue1()
             return nullptr;
         return ReadFileValue(OCI_GetFile(m_resultset, col), true);
     case OCI_CDT_TIMESTAMP:
-        return new kxWValue(
-            kxConnection::TimeStampToText(OCI_GetTimestamp(m_resultset, col), d.m_scale));
+        return new kxWValue(TimestampValue(OCI_GetTimestamp(m_resultset, col), d.m_scale));
     case OCI_CDT_RAW: {
         m_column = index;
         return new kxWValue(readValue());
@@ -910,7 +937,7 @@ kxWValue* kxQuery::readObjValue(OCI_Object* object, const queryDescribe& d)
         return new kxWValue(ColumnNumber(d, OCI_ObjectGetString(object, name),
                                          OCI_ObjectGetDouble(object, name)));
     case OCI_CDT_DATETIME:
-        return new kxWValue(DateText(OCI_ObjectGetDate(object, name), false));
+        return new kxWValue(DateValue(OCI_ObjectGetDate(object, name), false));
     case OCI_CDT_LOB:
         return new kxWValue(ReadLob(OCI_ObjectGetLob(object, name), d.m_subType));
     case OCI_CDT_FILE:
@@ -937,7 +964,7 @@ kxWValue* kxQuery::readElemValue(OCI_Elem* element, const queryDescribe& d)
         return new kxWValue(
             ColumnNumber(d, OCI_ElemGetString(element), OCI_ElemGetDouble(element)));
     case OCI_CDT_DATETIME:
-        return new kxWValue(DateText(OCI_ElemGetDate(element), false));
+        return new kxWValue(DateValue(OCI_ElemGetDate(element), false));
     case OCI_CDT_LOB:
         return new kxWValue(ReadLob(OCI_ElemGetLob(element), d.m_subType));
     case OCI_CDT_FILE:

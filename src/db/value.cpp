@@ -1,5 +1,6 @@
 #include "db/value.h"
 
+#include <algorithm>
 #include <cfloat>
 #include <cmath>
 #include <cstdio>
@@ -46,6 +47,54 @@ wxString DecimalDisplayText(const wxString& plain)
     return out;
 }
 
+wxString BinaryFloatText(double value, bool single)
+{
+    if (std::isnan(value))
+        return wxS("Nan");
+    if (std::isinf(value))
+        return value < 0 ? wxS("-Inf") : wxS("Inf");
+    char buf[64];
+    // The fewest significant digits that read back to the same binary value:
+    // 17 always do for a double, 9 for a float.
+    for (int digits = 1; digits <= (single ? 9 : 17); ++digits) {
+        if (single) {
+            const float f = static_cast<float>(value);
+            std::snprintf(buf, sizeof buf, "%.*g", digits, static_cast<double>(f));
+            if (std::strtof(buf, nullptr) == f)
+                break;
+        } else {
+            std::snprintf(buf, sizeof buf, "%.*g", digits, value);
+            if (std::strtod(buf, nullptr) == value)
+                break;
+        }
+    }
+    return wxString::FromAscii(buf);
+}
+
+wxString ExactDateModel()
+{
+    return wxS("YYYY-MM-DD HH24:MI:SS");
+}
+
+wxString ExactTimestampModel(int digits, bool zone)
+{
+    wxString model = ExactDateModel();
+    if (digits > 0)
+        model += wxString::Format(wxS(".FF%d"), std::min(digits, 9));
+    if (zone)
+        model += wxS(" TZH:TZM");
+    return model;
+}
+
+wxString ExactDateText(int year, int month, int day, int hour, int minute, int second)
+{
+    if (year < 1 || year > 9999 || month < 1 || month > 12 || day < 1 || day > 31 || hour < 0 ||
+        hour > 23 || minute < 0 || minute > 59 || second < 0 || second > 59)
+        return wxString();
+    return wxString::Format(wxS("%04d-%02d-%02d %02d:%02d:%02d"), year, month, day, hour, minute,
+                            second);
+}
+
 kxWValue::kxWValue() = default;
 
 kxWValue::kxWValue(int value) : m_kind(WV_INT)
@@ -82,6 +131,14 @@ kxWValue::kxWValue(const char* utf8) : m_kind(WV_STRING)
         m_text = wxString::FromUTF8(utf8);
 }
 
+kxWValue kxWValue::Moment(const wxString& shown, const wxString& exact)
+{
+    kxWValue v(shown);
+    if (!shown.empty())
+        v.m_exact = exact;
+    return v;
+}
+
 kxWValue::kxWValue(const kxWValue& other)
 {
     CopyPayload(other);
@@ -106,6 +163,7 @@ void kxWValue::CopyPayload(const kxWValue& other)
     m_kind = other.m_kind;
     m_value = other.m_value;
     m_text = other.m_text;
+    m_exact = other.m_exact;
     // wxMemoryBuffer copies share the bytes by reference count.
     if (other.m_buffer)
         m_buffer.reset(new wxMemoryBuffer(*other.m_buffer));
@@ -131,6 +189,7 @@ void kxWValue::Release()
     // The LONG buffer is written and freed by the statement that made it.
     m_long = nullptr;
     m_text.clear();
+    m_exact.clear();
     m_buffer.reset();
     m_kind = WV_NULL;
 }

@@ -29,6 +29,18 @@ extern const char HexString[17];
 // significant digit and an exponent, as the database writes such numbers.
 wxString DecimalDisplayText(const wxString& plain);
 
+// The shortest decimal text that reads back to the same BINARY_DOUBLE (or,
+// with `single`, BINARY_FLOAT: the value as a float), as the database's own
+// client writes special values: "Nan", "Inf", "-Inf".
+wxString BinaryFloatText(double value, bool single);
+
+// The Oracle models of the fixed, whole text of a DATE and of a TIMESTAMP
+// (with `digits` fractional digits, 0 to 9, and its zone when `zone`).
+wxString ExactDateModel();
+wxString ExactTimestampModel(int digits, bool zone);
+// The whole text of a DATE in ExactDateModel; empty for parts out of range.
+wxString ExactDateText(int year, int month, int day, int hour, int minute, int second);
+
 class kxWValue {
 public:
     kxWValue();
@@ -42,6 +54,11 @@ public:
     kxWValue(const wxString& text);
     kxWValue(const wchar_t* text);
     kxWValue(const char* utf8);
+    // A DATE or TIMESTAMP: `shown` is its text in the user's formats, which
+    // may hide parts of it (the century, seconds); `exact` is the whole value
+    // in the fixed form statements read it in (ExactDateModel,
+    // ExactTimestampModel), or empty where the value has no such form.
+    static kxWValue Moment(const wxString& shown, const wxString& exact);
     // Same kind and payload; the binary buffer is shared, children and
     // client-library handles are not copied.
     kxWValue(const kxWValue& other);
@@ -60,6 +77,9 @@ public:
     bool isNull() const;
     // A double that carries the exact decimal text it was read as.
     bool hasDigits() const { return m_kind == WV_DOUBLE && !m_text.empty(); }
+    // The whole DATE or TIMESTAMP behind the shown text; empty for other
+    // values and for text typed without one.
+    const wxString& exactMoment() const { return m_exact; }
 
     int toInt() const;
     long toLong() const;
@@ -105,6 +125,7 @@ private:
         long l;
     } m_value{};
     wxString m_text;
+    wxString m_exact;
     // Only binary values hold a buffer (a reference on shared bytes).
     std::unique_ptr<wxMemoryBuffer> m_buffer;
     std::vector<kxWValue*> m_children;

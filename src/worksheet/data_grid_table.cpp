@@ -184,6 +184,15 @@ wxString kxDataGridTable::getCellValue(int row, int col)
     return value ? wxString(*value) : wxString(wxS("[null]"));
 }
 
+wxString kxDataGridTable::getCellExactMoment(int row, int col)
+{
+    if (IsEmptyCell(row, col))
+        return wxString();
+    kxWValue scratch;
+    const kxWValue* value = Cell(row, col, scratch);
+    return value ? value->exactMoment() : wxString();
+}
+
 bool kxDataGridTable::isNumericColumn(int col)
 {
     return col >= 0 && col < static_cast<int>(m_columns.size()) && m_columns[col].m_numeric;

@@ -129,6 +129,8 @@ public:
     kxWValue* GetKxWValue(int row, int col);
     // Text for copying: "[null]" for a cell without a value object.
     wxString getCellValue(int row, int col);
+    // A DATE or TIMESTAMP cell's whole value (kxWValue::exactMoment).
+    wxString getCellExactMoment(int row, int col);
     // In range and without a value object (a CFILE column).
     bool isNullCell(int row, int col);
     // A database NULL, or a cell without a value.

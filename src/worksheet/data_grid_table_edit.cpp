@@ -11,7 +11,9 @@
 #include "db/connection.h"
 #include "db/db_host.h"
 #include "db/query.h"
+#include "db/typed_moment.h"
 #include "worksheet/data_grid_table.h"
+#include "worksheet/export_table.h"
 #include "worksheet/sql_names.h"
 
 namespace {
@@ -176,13 +178,23 @@ void kxDataGridTable::SetValue(int row, int col, const wxString& text)
 {
     kxWValue* value = nullptr;
     long whole = 0;
-    if (text.empty())
+    const wxString type = col >= 0 && col < static_cast<int>(m_columns.size())
+                              ? m_columns[col].m_placeholderType
+                              : wxString();
+    if (text.empty()) {
         value = new kxWValue();
-    else if (col >= 0 && col < static_cast<int>(m_columns.size()) &&
-             m_columns[col].m_placeholderType == "int" && ParseWhole(text, whole))
+    } else if (type == "int" && ParseWhole(text, whole)) {
         value = new kxWValue(whole);
-    else
+    } else if ((type == "date" || type == "timestamp") && row >= 0 && row < GetNumberRows()) {
+        // Typed over the shown text: what the formats hide (a century,
+        // seconds) stays as the cell held it.
+        kxWValue scratch;
+        const kxWValue* current = Cell(row, col, scratch);
+        value = new kxWValue(type == "date" ? TypedDate(text, current)
+                                            : TypedTimestamp(text, current));
+    } else {
         value = new kxWValue(text);
+    }
     ChangeCell(row, col, value);
 }
 
@@ -515,22 +527,15 @@ wxString kxDataGridTable::getCellValueForInsert(int row, int col)
     const kxWValue* value = Cell(row, col, scratch);
     if (!value)
         return wxS("NULL");
-    wxString text = *value;
-    if (text.empty())
-        return wxS("NULL");
-    text.Replace(wxS("'"), wxS("''"));
-    const wxString type =
-        col < static_cast<int>(m_columns.size()) ? m_columns[col].m_placeholderType : wxString();
-    if (type == "timestamp") {
-        // Its fractional digits and zone go back as they were read.
-        const kxQuery::queryDescribe& d = m_columns[col];
-        const bool zone = d.m_subType == OCI_TIMESTAMP_TZ;
-        return wxString::Format("TO_TIMESTAMP%s('%s','%s')", zone ? "_TZ" : "", text,
-                                kxConnection::TimestampTextFormat(d.m_scale, zone));
-    }
-    if (type == "date")
-        return wxString::Format("TO_DATE('%s','%s')", text, kxConnection::DateTextFormat());
-    if (type == "double" || type == "int")
-        return text;
-    return "'" + text + "'";
+    // The same literal an SQL export writes: it reads back as the value.
+    ExportCell cell;
+    cell.text = *value;
+    cell.exact = value->exactMoment();
+    const std::vector<ExportColumn> columns = ExportColumnsOf(m_columns, col + 1);
+    if (col >= static_cast<int>(columns.size()))
+        return exportText::InsertValue(cell, ExportColumn::Text, wxString());
+    const ExportColumn& column = columns[col];
+    return exportText::InsertValue(cell, column.kind,
+                                   column.format.empty() ? kxConnection::DateTextFormat()
+                                                         : column.format);
 }

@@ -30,8 +30,14 @@ std::vector<ExportColumn> ExportColumnsOf(const std::vector<kxQuery::queryDescri
             const bool zone = d.m_subType == OCI_TIMESTAMP_TZ;
             column.kind = zone ? ExportColumn::TimestampTz : ExportColumn::Timestamp;
             column.format = kxConnection::TimestampTextFormat(d.m_scale, zone);
+        } else if (d.m_sqlTypeName == wxS("BINARY_DOUBLE")) {
+            column.kind = ExportColumn::BinaryDouble;
+        } else if (d.m_sqlTypeName == wxS("BINARY_FLOAT")) {
+            column.kind = ExportColumn::BinaryFloat;
         } else if (d.m_numeric || type == "int" || type == "double") {
             column.kind = ExportColumn::Number;
+        } else if (type == "blob" || type == "longraw" || d.m_type == OCI_CDT_RAW) {
+            column.kind = ExportColumn::Raw;
         } else if (type == "object") {
             column.leftOut = wxGetTranslation("an object-type value cannot be written as a literal");
         } else if (type == "bfile" || type == "cfile") {
@@ -71,6 +77,7 @@ bool ExportTable(kxDataGridTable& table, ExportWriter& writer)
         for (int c = 0; c < cols; ++c) {
             cells[c].hasValue = !table.isNullCell(r, c);
             cells[c].text = table.getCellValue(r, c);
+            cells[c].exact = table.getCellExactMoment(r, c);
         }
         writer.Row(cells);
     }
@@ -88,6 +95,7 @@ bool ExportQuery(kxQuery& query, ExportWriter& writer)
             std::unique_ptr<kxWValue> value(query.readValue1());
             cells[c].hasValue = value != nullptr;
             cells[c].text = value ? wxString(*value) : wxString();
+            cells[c].exact = value ? value->exactMoment() : wxString();
         }
         writer.Row(cells);
     }

@@ -1,5 +1,7 @@
 #include "worksheet/export_writer.h"
 
+#include "db/connection.h"
+#include "db/value.h"
 #include "ocilib/text.h"
 
 namespace exportText {
@@ -90,11 +92,34 @@ wxString InsertValue(const ExportCell& cell, ExportColumn::Kind kind, const wxSt
     text.Replace("'", "''");
     wxString model = format;
     model.Replace("'", "''");
+    if (!cell.exact.empty() && (kind == ExportColumn::Date || kind == ExportColumn::Timestamp ||
+                                kind == ExportColumn::TimestampTz)) {
+        // Four-digit year, seconds and every fractional digit, whatever
+        // the user's formats show.
+        text = cell.exact;
+        model = kind == ExportColumn::Date ? ExactDateModel()
+                                           : kxConnection::ExactTimestampModelOf(cell.exact);
+    }
     switch (kind) {
     case ExportColumn::Date: return "TO_DATE('" + text + "','" + model + "')";
     case ExportColumn::Timestamp: return "TO_TIMESTAMP('" + text + "','" + model + "')";
     case ExportColumn::TimestampTz: return "TO_TIMESTAMP_TZ('" + text + "','" + model + "')";
     case ExportColumn::Number: return text;
+    case ExportColumn::Raw: return "HEXTORAW('" + text + "')";
+    case ExportColumn::BinaryDouble:
+    case ExportColumn::BinaryFloat: {
+        // Every digit, as a literal of the column's own binary type (a
+        // NUMBER literal holds no 1E+308 and no NaN).
+        const wxString type =
+            kind == ExportColumn::BinaryDouble ? wxS("BINARY_DOUBLE") : wxS("BINARY_FLOAT");
+        if (text.CmpNoCase(wxS("Nan")) == 0)
+            return type + "_NAN";
+        if (text.CmpNoCase(wxS("Inf")) == 0)
+            return type + "_INFINITY";
+        if (text.CmpNoCase(wxS("-Inf")) == 0)
+            return "-" + type + "_INFINITY";
+        return text + (kind == ExportColumn::BinaryDouble ? "d" : "f");
+    }
     case ExportColumn::Text: break;
     }
     return "'" + text + "'";

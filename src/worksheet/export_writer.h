@@ -11,7 +11,8 @@
 enum class ExportFormat { Html, Xml, Sql, Csv, Tsv };
 
 struct ExportColumn {
-    enum Kind { Text, Number, Date, Timestamp, TimestampTz };
+    // Raw: RAW, LONG RAW and BLOB, whose text is the bytes in hex.
+    enum Kind { Text, Number, Date, Timestamp, TimestampTz, Raw, BinaryDouble, BinaryFloat };
     wxString label;
     Kind kind = Text;
     // Numbers are right-aligned in the grid and in the HTML table.
@@ -29,6 +30,9 @@ struct ExportCell {
     // "[null]"), as opposed to a database NULL, which is an empty text.
     bool hasValue = true;
     wxString text;
+    // A DATE or TIMESTAMP whole (kxWValue::exactMoment), as an INSERT writes
+    // it back: the text may hide its century and seconds. Empty otherwise.
+    wxString exact;
 };
 
 // Where the bytes go; UTF-8 without byte-order mark.
@@ -102,7 +106,8 @@ wxString XmlName(const wxString& label);
 // A label as an SQL identifier: as it is when Oracle would read it back
 // unquoted to the same name, else in double quotes.
 wxString SqlIdentifier(const wxString& label);
-// The value of a cell in an INSERT statement; `format` is the Oracle format
-// of a date or timestamp cell's text.
+// The value of a cell in an INSERT statement, one that reads back as the
+// same value; `format` is the Oracle format of a date or timestamp cell's
+// text, for a cell without its whole text.
 wxString InsertValue(const ExportCell& cell, ExportColumn::Kind kind, const wxString& format);
 }  // namespace exportText

@@ -335,11 +335,8 @@ bool kxGridCellDateEditor::EndEdit(int row, int col, wxGrid* grid)
         return false;
     const wxDateTime date = kxWValue(text).toDate();
     if (date.IsValid()) {
-        kxDataGridTable* table = ResultTable(grid);
-        const bool isDate = table && col < static_cast<int>(table->columns().size()) &&
-                            table->columns()[col].m_placeholderType == "date";
-        if (isDate)
-            text = FormatDateText(date, DisplayDateTextFormat());
+        // The table reads the text itself: it keeps what the text does not
+        // carry (a hidden century, seconds) and shows it in the formats.
         grid->GetTable()->SetValue(row, col, text);
     } else if (!text.empty()) {
         DbHost().AppendMessage(0,

@@ -5,8 +5,9 @@
 
 namespace {
 
-// kDigits: a double and the exact decimal text it was read as.
-enum Tag : unsigned char { kNull, kInt, kLong, kDouble, kText, kDigits };
+// kDigits: a double and the exact decimal text it was read as. kMoment: a
+// DATE or TIMESTAMP's shown text and its whole text.
+enum Tag : unsigned char { kNull, kInt, kLong, kDouble, kText, kDigits, kMoment };
 
 void PutVarint(std::string& out, size_t n)
 {
@@ -76,14 +77,28 @@ bool Pack(std::string& out, const kxWValue* v)
         const wxScopedCharBuffer utf8 = text.utf8_str();
         if (utf8.length() == 0 && !text.empty())
             return false;
-        out.push_back(kText);
+        const bool moment = !v->exactMoment().empty();
+        out.push_back(moment ? kMoment : kText);
         PutVarint(out, utf8.length());
         out.append(utf8.data(), utf8.length());
+        if (moment) {
+            const wxScopedCharBuffer exact = v->exactMoment().utf8_str();
+            PutVarint(out, exact.length());
+            out.append(exact.data(), exact.length());
+        }
         return true;
     }
     default:
         return false;
     }
+}
+
+wxString GetText(const unsigned char*& p)
+{
+    const size_t n = GetVarint(p);
+    const char* text = reinterpret_cast<const char*>(p);
+    p += n;
+    return wxString::FromUTF8(text, n);
 }
 
 kxWValue Unpack(const unsigned char*& p)
@@ -108,6 +123,10 @@ kxWValue Unpack(const unsigned char*& p)
         p += n;
         return kxWValue(value, wxString::FromUTF8(text, n));
     }
+    case kMoment: {
+        const wxString shown = GetText(p);
+        return kxWValue::Moment(shown, GetText(p));
+    }
     default:
         return kxWValue();
     }
@@ -130,6 +149,10 @@ void Skip(const unsigned char*& p)
         break;
     case kDigits:
         p += sizeof(double);
+        p += GetVarint(p);
+        break;
+    case kMoment:
+        p += GetVarint(p);
         p += GetVarint(p);
         break;
     default:

@@ -164,7 +164,9 @@ TEST_F(ExactValuesTest, EveryDigitIsShownExportedAndWrittenBack)
     }
     // Arithmetic still has its double.
     EXPECT_DOUBLE_EQ(table->GetValueAsDouble(Row(*table, 1), n), 98765432109876543210.123456);
-    EXPECT_TRUE(sql.Contains("TO_TIMESTAMP('31-12-99 23:59:59.999999','DD-MM-RR HH24:MI:SS.FF6')"))
+    // The script writes the century the display hides.
+    EXPECT_TRUE(
+        sql.Contains("TO_TIMESTAMP('1999-12-31 23:59:59.999999','YYYY-MM-DD HH24:MI:SS.FF6')"))
         << sql.Left(600);
 
     // Only the year changes: the fraction goes back whole.
@@ -188,6 +190,63 @@ TEST_F(ExactValuesTest, EveryDigitIsShownExportedAndWrittenBack)
     EXPECT_EQ(Seen("select count(*) from nums a, nums b where a.id = 1 and b.id = 99 and "
                    "a.n = b.n and a.d = b.d and a.ts0 = b.ts0 and a.ts3 = b.ts3 and a.ts6 = b.ts6"),
               "1");
+}
+
+// A DATE typed over in the grid under the default formats (DD-MM-RR
+// HH12:MI PM, which show neither the century nor the seconds): what the
+// text does not carry stays as the value held it, a typed change applies.
+struct TypedDateCase {
+    int id;
+    const char* stored;  // YYYY-MM-DD HH24:MI:SS
+    const char* shown;
+    const char* typed;
+    const char* written;
+};
+
+const TypedDateCase kTypedDates[] = {
+    {1, "2080-12-31 23:59:58", "31-12-80 11:59 PM", "30-12-80 11:59 PM", "2080-12-30 23:59:58"},
+    {2, "1899-07-14 06:30:59", "14-07-99 06:30 AM", "15-07-99 06:30 AM", "1899-07-15 06:30:59"},
+    // Another two-digit year is read as RR reads it; the seconds stay.
+    {3, "2080-12-31 23:59:58", "31-12-80 11:59 PM", "31-12-81 11:59 PM", "1981-12-31 23:59:58"},
+    // Typed seconds and a typed century count.
+    {4, "2080-12-31 23:59:58", "31-12-80 11:59 PM", "31-12-80 23:15:07", "2080-12-31 23:15:07"},
+    {5, "1899-07-14 06:30:59", "14-07-99 06:30 AM", "14-07-2099 06:31 AM", "2099-07-14 06:31:59"},
+    // A midnight shows no time; the date alone keeps its century.
+    {6, "2080-01-01 00:00:00", "01-01-80", "02-01-80", "2080-01-02 00:00:00"},
+    // A time typed where none was shown.
+    {7, "1899-07-14 00:00:00", "14-07-99", "14-07-99 10:00 PM", "1899-07-14 22:00:00"},
+};
+
+TEST_F(ExactValuesTest, ATypedDateKeepsTheCenturyAndSecondsItsTextDoesNotCarry)
+{
+    kxQuery(session.get(), wxString("create table dates (id number(4), d date, ts timestamp(6))"));
+    for (const TypedDateCase& c : kTypedDates)
+        kxQuery(session.get(),
+                wxString::Format("insert into dates values (%d, to_date('%s', 'YYYY-MM-DD "
+                                 "HH24:MI:SS'), timestamp '2077-05-06 07:08:09.123456')",
+                                 c.id, c.stored));
+    session->commit();
+    auto table = Open("select * from dates");
+    const int d = Col(*table, "D");
+    for (const TypedDateCase& c : kTypedDates) {
+        const int row = Row(*table, c.id);
+        EXPECT_EQ(table->GetValue(row, d), c.shown) << c.id;
+        table->SetValue(row, d, c.typed);
+        ASSERT_TRUE(table->Writeback()) << c.id << ": " << errors.last;
+    }
+    // A TIMESTAMP's date typed as shown keeps its century too.
+    const int ts = Col(*table, "TS");
+    EXPECT_EQ(table->GetValue(Row(*table, 1), ts), "06-05-77 07:08:09.123456");
+    table->SetValue(Row(*table, 1), ts, "07-05-77 07:08:09.123456");
+    ASSERT_TRUE(table->Writeback()) << errors.last;
+    session->commit();
+    for (const TypedDateCase& c : kTypedDates)
+        EXPECT_EQ(Seen(wxString::Format(
+                      "select to_char(d, 'YYYY-MM-DD HH24:MI:SS') from dates where id = %d", c.id)),
+                  c.written)
+            << c.typed;
+    EXPECT_EQ(Seen("select to_char(ts, 'YYYY-MM-DD HH24:MI:SS.FF6') from dates where id = 1"),
+              "2077-05-07 07:08:09.123456");
 }
 
 }  // namespace

@@ -37,8 +37,9 @@ TEST(ResultExport, ARowsWindowNotFetchedToItsEndIsExportedAsPartialAndSaysSo)
 }
 
 // An INSERT script runs back into a copy of its table and gives back every
-// row with the same values; an object column, which no literal carries, is
-// left out and named.
+// row with the same values, whatever the display formats hide (the default
+// DD-MM-RR HH12:MI PM shows no century and no seconds); an object column,
+// which no literal carries, is left out and named.
 TEST(ResultExport, AnSqlScriptReplaysIntoACopyWithTheSameValues)
 {
     dbtest::RecreateUser("WS_EXPORT", "pw");
@@ -46,16 +47,25 @@ TEST(ResultExport, AnSqlScriptReplaysIntoACopyWithTheSameValues)
     for (const char* sql : {
              "create type addr_t as object (street varchar2(20), zip number(5))",
              "create table src (id number(4), hired date, stamp timestamp(6), big number, "
-             "name varchar2(40), home addr_t)",
+             "name varchar2(40), home addr_t, bytes blob, bd binary_double, bf binary_float)",
              "insert into src values (1, to_date('2024-03-02 22:20', 'YYYY-MM-DD HH24:MI'), "
              "timestamp '2024-03-02 10:20:30.123456', 98765432109876543210.123456, 'O''Brien', "
-             "addr_t('Main', 12345))",
+             "addr_t('Main', 12345), null, 1.7976931348623157e308d, 3.4028235e38f)",
              "insert into src values (2, to_date('1999-12-31', 'YYYY-MM-DD'), "
              "timestamp '1999-12-31 23:59:59.999999', -12345678901234567890123, "
-             "'Zo\u00EB M\u00FCller-N\u00FA\u00F1ez', null)",
-             "insert into src values (3, null, null, null, null, null)",
+             "'Zo\u00EB M\u00FCller-N\u00FA\u00F1ez', null, null, null, null)",
+             "insert into src values (3, null, null, null, null, null, null, null, null)",
              "insert into src values (4, to_date('2000-01-01 00:00:00', 'YYYY-MM-DD HH24:MI:SS'), "
-             "timestamp '2000-01-01 00:00:00', 1e-30, 'a \"b\" ''c''', addr_t(null, null))",
+             "timestamp '2000-01-01 00:00:00', 1e-30, 'a \"b\" ''c''', addr_t(null, null), "
+             "null, null, null)",
+             "insert into src values (5, to_date('1899-07-14 06:30:59', 'YYYY-MM-DD HH24:MI:SS'), "
+             "timestamp '2077-05-06 07:08:09.123456', null, null, null, hextoraw('DEADBEEF00FF'), "
+             "0.1d + 0.2d, 0.1f)",
+             "insert into src values (6, to_date('2080-12-31 23:59:58', 'YYYY-MM-DD HH24:MI:SS'), "
+             "timestamp '1949-01-01 00:00:01', null, null, null, hextoraw('00'), "
+             "binary_double_nan, -binary_float_infinity)",
+             "insert into src values (7, null, null, null, null, null, null, "
+             "binary_double_infinity, binary_float_nan)",
              "create table src_copy as select * from src where 1 = 0"})
         kxQuery(session.get(), wxString::FromUTF8(sql));
     session->commit();
@@ -82,7 +92,7 @@ TEST(ResultExport, AnSqlScriptReplaysIntoACopyWithTheSameValues)
             ADD_FAILURE() << statement.utf8_str().data() << "\n" << e.utf8_str().data();
         }
     }
-    EXPECT_EQ(statements, 4);
+    EXPECT_EQ(statements, 7);
     EXPECT_TRUE(rest.empty()) << rest;
     // Every column written, compared by the server itself (NULLs count as equal).
     kxQuery same(session.get(),
@@ -90,9 +100,17 @@ TEST(ResultExport, AnSqlScriptReplaysIntoACopyWithTheSameValues)
                           "and decode(s.hired, c.hired, 1, 0) = 1 "
                           "and decode(s.stamp, c.stamp, 1, 0) = 1 "
                           "and decode(s.big, c.big, 1, 0) = 1 "
-                          "and decode(s.name, c.name, 1, 0) = 1"));
+                          "and decode(s.name, c.name, 1, 0) = 1 "
+                          "and decode(s.bd, c.bd, 1, 0) = 1 "
+                          "and decode(s.bf, c.bf, 1, 0) = 1 "
+                          "and nvl(dbms_lob.compare(s.bytes, c.bytes), 0) = 0 "
+                          "and nvl2(s.bytes, 1, 0) = nvl2(c.bytes, 1, 0)"));
     ASSERT_FALSE(same.eof());
-    EXPECT_EQ(wxString(same.readValue()), "4") << script;
+    EXPECT_EQ(wxString(same.readValue()), "7") << script;
+    // The BLOBs came back as the bytes they hold, not as their hex text.
+    kxQuery bytes(session.get(), wxString("select sum(dbms_lob.getlength(bytes)) from src_copy"));
+    ASSERT_FALSE(bytes.eof());
+    EXPECT_EQ(wxString(bytes.readValue()), "7") << script;
 }
 
 }  // namespace

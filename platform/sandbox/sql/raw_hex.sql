@@ -15,6 +15,13 @@ BEGIN
   RETURN decode(CASE WHEN length(c) % 2 = 1 THEN '0' || c ELSE c END, 'hex');
 END $$;
 
+-- A bind stored where a RAW is wanted: text is read as HEXTORAW reads it;
+-- a binary value comes in the server's \x form.
+CREATE OR REPLACE FUNCTION "SYS".ora_raw_bind(c text) RETURNS bytea
+LANGUAGE sql IMMUTABLE STRICT SET search_path = pg_catalog AS $$
+  SELECT CASE WHEN c LIKE '\\x%' THEN decode(substr(c, 3), 'hex') ELSE "SYS"."HEXTORAW"(c)::bytea END
+$$;
+
 CREATE OR REPLACE FUNCTION "SYS"."RAWTOHEX"(r bytea) RETURNS varchar
 LANGUAGE sql IMMUTABLE STRICT SET search_path = pg_catalog AS $$
   SELECT upper(encode(r, 'hex'))::varchar
@@ -51,6 +58,6 @@ BEGIN
   END IF;
 END $$;
 
-GRANT EXECUTE ON FUNCTION "SYS"."HEXTORAW"(text), "SYS"."RAWTOHEX"(bytea), "SYS".raw$char_eq(text, bytea),
+GRANT EXECUTE ON FUNCTION "SYS"."HEXTORAW"(text), "SYS".ora_raw_bind(text), "SYS"."RAWTOHEX"(bytea), "SYS".raw$char_eq(text, bytea),
   "SYS".raw$eq_char(bytea, text), "SYS".raw$char_ne(text, bytea), "SYS".raw$ne_char(bytea, text) TO PUBLIC;
 RESET ROLE;

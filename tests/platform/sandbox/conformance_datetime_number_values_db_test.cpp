@@ -6,10 +6,14 @@
 // TIMESTAMP (either way round) is an INTERVAL DAY(9) TO SECOND(9), DATE
 // minus DATE a number of days. A NUMBER result of 1E126 or more is
 // ORA-01426, one below 1E-130 is 0. A RAW joined by || is its hex digits
-// (RAWTOHEX), a string literal beside it stays text. An interval literal's
+// (RAWTOHEX), a string literal beside it stays text; character data stored
+// into a RAW or BLOB (a literal, a bind of text) is read as HEXTORAW reads
+// it, ORA-01465 when it is not hex. An interval literal's
 // leading field has at most its precision's digits (2 unless written,
 // ORA-01873 beyond). Expected values follow Oracle's
 // datetime arithmetic table, its NUMBER range and its error texts.
+#include <cstring>
+#include <cwchar>
 #include <string>
 #include <utility>
 #include <vector>
@@ -202,6 +206,38 @@ TEST_F(DatetimeNumberValues, RawInConcatenationIsItsHexText)
     plsqltest::ExpectBlocks(*client_, {{"DECLARE r RAW(4) := HEXTORAW('0AFF'); "
                                         "BEGIN DBMS_OUTPUT.PUT_LINE('r=' || r); DBMS_OUTPUT.PUT_LINE(r); END;",
                                         "r=0AFF|0AFF"}});
+}
+
+TEST_F(DatetimeNumberValues, CharacterDataIntoARawOrBlobIsItsHexDigits)
+{
+    const char* const kNotHex = "ORA-01465: invalid hex number";
+    ASSERT_EQ(client_->Run("CREATE TABLE raws (id NUMBER, r RAW(8), b BLOB)"), "");
+    EXPECT_EQ(client_->Run("INSERT INTO raws VALUES (1, 'DEADBEEF00FF', 'DEADBEEF00FF')"), "");
+    EXPECT_EQ(client_->Run("INSERT INTO raws (id, r) VALUES (2, 'XYZ')"), kNotHex);
+    EXPECT_EQ(client_->Run("INSERT INTO raws (id, b) VALUES (2, 'DEAD BEEF')"), kNotHex);
+    EXPECT_EQ(client_->Run("INSERT INTO raws (id, r, b) VALUES (2, '0a', '')"), "");
+    EXPECT_EQ(client_->Run("UPDATE raws SET b = 'ff01' WHERE id = 2"), "");
+    EXPECT_EQ(client_->Run("UPDATE raws SET r = 'G0' WHERE id = 2"), kNotHex);
+    // Text bound where a RAW or BLOB is stored converts the same way.
+    OCI_Statement* st = OCI_StatementCreate(client_->con());
+    ASSERT_NE(st, nullptr);
+    ASSERT_TRUE(OCI_Prepare(st, L"INSERT INTO raws (id, r, b) VALUES (3, :r, :b)"));
+    wchar_t r[16] = L"00FF7f";
+    wchar_t b[16] = L"CAFE";
+    ASSERT_TRUE(OCI_BindString(st, L":r", r, 15));
+    ASSERT_TRUE(OCI_BindString(st, L":b", b, 15));
+    EXPECT_TRUE(OCI_Execute(st)) << plsqltest::LastError();
+    wcscpy(r, L"not hex");
+    EXPECT_FALSE(OCI_Execute(st));
+    EXPECT_EQ(plsqltest::LastError().substr(0, std::strlen(kNotHex)), kNotHex);
+    OCI_StatementFree(st);
+    ExpectRows({
+        {"SELECT id || ' ' || RAWTOHEX(r) || ' ' || RAWTOHEX(b) FROM raws ORDER BY id",
+         "1 DEADBEEF00FF DEADBEEF00FF|2 0A FF01|3 00FF7F CAFE"},
+        {"SELECT DBMS_LOB.GETLENGTH(b) FROM raws WHERE id = 1", "6"},
+        // Compared with a RAW, a literal is its bytes too.
+        {"SELECT id FROM raws WHERE r = 'deadbeef00ff'", "1"},
+    });
 }
 
 }  // namespace
