@@ -116,9 +116,12 @@ wxDataViewColumn* kxTreeListCtrl::MakeColumn(int index) const
     const Column& c = m_columns[index];
     const auto mode = c.editable ? wxDATAVIEW_CELL_EDITABLE : wxDATAVIEW_CELL_INERT;
     wxDataViewRenderer* renderer;
-    if (index == 0)
+    if (index == 0) {
         renderer = new wxDataViewIconTextRenderer("wxDataViewIconText", mode, c.alignment);
-    else
+        // A label cut at the column's edge shows that it goes on: cut
+        // silently, "Cost: 22094184299" read as "Cost: 2209".
+        renderer->EnableEllipsize(wxELLIPSIZE_END);
+    } else
         renderer = new wxDataViewTextRenderer("string", mode, c.alignment);
     int flags = wxDATAVIEW_COL_RESIZABLE;
     if (!c.shown)
