@@ -6,20 +6,24 @@
  * as that transaction lasts (and a window that sent it would hang).
  *
  * Before a statement that drops, alters, renames, truncates or indexes a
- * table (the user's, or one the sandbox runs for a user's DDL, such as the
- * renames of a drop into the recycle bin) the table's locks are looked at:
- * one of another session's stronger than a reader's fails the statement
- * with the server's "lock not available" (55P03, which the client layer
- * reports as ORA-00054). A reader's lock (an open cursor; Oracle's readers
- * hold none) and an autovacuum's are waited for, as before; so is anything
- * that is no DDL (DML, LOCK TABLE, PL/SQL), and the switching of triggers
- * that compiling one does. */
+ * table or creates a trigger on it (the user's, or one the sandbox runs for
+ * a user's DDL, such as the renames of a drop into the recycle bin) the
+ * locks on the table and on each of its partitions and subpartitions are
+ * looked at: DML through a partition's own name (t PARTITION (p)) locks
+ * that partition only, and the server's DDL on the table waits for it. One
+ * of another session's stronger than a reader's fails the statement with
+ * the server's "lock not available" (55P03, which the client layer reports
+ * as ORA-00054). A reader's lock (an open cursor; Oracle's readers hold
+ * none) and an autovacuum's are waited for, as before; so is anything that
+ * is no DDL (DML, LOCK TABLE, PL/SQL), and the switching of triggers that
+ * compiling one does. */
 #include "postgres.h"
 
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wunused-parameter"
 #include "catalog/index.h"
 #include "catalog/namespace.h"
+#include "catalog/pg_inherits.h"
 #include "miscadmin.h"
 #include "nodes/makefuncs.h"
 #include "nodes/parsenodes.h"
@@ -42,22 +46,27 @@ static void
 refuse_if_held(Oid relid)
 {
 	LockData   *locks;
+	List	   *rels;
 	int			i;
 
 	if (!OidIsValid(relid))
 		return;
+	/* the table and its partitions, at every level (itself alone when it
+	 * has none) */
+	rels = find_all_inheritors(relid, NoLock, NULL);
 	locks = GetLockStatusData();
 	for (i = 0; i < locks->nelements; i++)
 	{
 		LockInstanceData *lock = &locks->locks[i];
 
 		if (lock->locktag.locktag_type != LOCKTAG_RELATION || lock->locktag.locktag_field1 != MyDatabaseId ||
-			lock->locktag.locktag_field2 != relid)
+			!list_member_oid(rels, lock->locktag.locktag_field2))
 			continue;
 		if (lock->pid == MyProcPid || lock->leaderPid == MyProcPid || (lock->holdMask & HELD_BY_WRITERS) == 0)
 			continue;
 		ereport(ERROR, (errcode(ERRCODE_LOCK_NOT_AVAILABLE),
-						errmsg("could not obtain lock on relation \"%s\"", get_rel_name(relid))));
+						errmsg("could not obtain lock on relation \"%s\"",
+							   get_rel_name(relid))));
 	}
 }
 
@@ -66,6 +75,26 @@ refuse_if_held_rangevar(RangeVar *relation)
 {
 	if (relation != NULL)
 		refuse_if_held(RangeVarGetRelid(relation, NoLock, true));
+}
+
+/* Whether this session is writing the table or one of its partitions: a
+ * trigger compiled again as it is about to fire (Oracle compiles an INVALID
+ * one then) is no user's DDL, and waits as the statement that fires it
+ * would. */
+static bool
+written_here(Oid relid)
+{
+	ListCell   *lc;
+
+	foreach(lc, find_all_inheritors(relid, NoLock, NULL))
+	{
+		LOCKTAG		tag;
+
+		SET_LOCKTAG_RELATION(tag, MyDatabaseId, lfirst_oid(lc));
+		if (LockHeldByMe(&tag, RowExclusiveLock))
+			return true;
+	}
+	return false;
 }
 
 /* Trigger switches only: what compiling a trigger runs. */
@@ -107,6 +136,15 @@ check_statement(Node *stmt)
 			if (!switches_triggers((AlterTableStmt *) stmt))
 				refuse_if_held_rangevar(((AlterTableStmt *) stmt)->relation);
 			break;
+		case T_CreateTrigStmt:
+			{
+				RangeVar   *relation = ((CreateTrigStmt *) stmt)->relation;
+				Oid			relid = relation ? RangeVarGetRelid(relation, NoLock, true) : InvalidOid;
+
+				if (OidIsValid(relid) && !written_here(relid))
+					refuse_if_held(relid);
+				break;
+			}
 		case T_RenameStmt:
 			refuse_if_held_rangevar(((RenameStmt *) stmt)->relation);
 			break;

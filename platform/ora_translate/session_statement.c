@@ -47,6 +47,7 @@ void		definer_rights_init(void);
 void		any_privileges_init(void);
 void		sequence_rights_init(void);
 void		join_view_dml_init(void);
+void		external_reads_init(void);
 void		ddl_nowait_init(void);
 void		visible_tables_init(void);
 
@@ -286,4 +287,5 @@ _PG_init(void)
 	reading_transaction_init();
 	visible_tables_init();
 	join_view_dml_init();
+	external_reads_init();
 }

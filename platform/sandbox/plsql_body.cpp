@@ -4333,6 +4333,11 @@ int BodyTranslator::AssignOrCall(int i, Out& o)
             local = true;
     std::vector<int> cs = SigIndexes(t_, i, semi);
     bool bare = cs.back() != static_cast<int>(cs.size()) && t_[cs.back()].k != K::RParen;
+    if (CommitsAsDdl(i)) {
+        commits = commits || !ctx_.trigger;
+        ddl_before_ = DdlCommit(true) + " ";
+        ddl_after_ = " " + DdlCommit(true);
+    }
     if (IsSysFunctionPackage(pkg)) {
         int member = head == "SYS" ? Next(Next(Next(d))) : Next(d);
         if (bare && member < semi && t_[member].k == K::Ident && Next(member) >= semi)
@@ -4379,11 +4384,6 @@ int BodyTranslator::AssignOrCall(int i, Out& o)
         // which only a CALL of a procedure writes.
         bool reads = pkg == "DBMS_APPLICATION_INFO" && Upper(NameOf(t_[member])).rfind("READ_", 0) == 0;
         o.Put((reads ? "CALL " : "PERFORM ") + call + ";");
-        if (RefreshCall(i)) {
-            commits = commits || !ctx_.trigger;
-            ddl_before_ = DdlCommit(true) + " ";
-            ddl_after_ = " " + DdlCommit(true);
-        }
     } else {
         // obj.proc without arguments is already a call with the object.
         size_t end = call.find_last_not_of(" \t\r\n");

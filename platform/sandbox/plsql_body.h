@@ -1321,9 +1321,9 @@ private:
     std::string ddl_before_, ddl_after_;
     void DdlCommits(int b, int stmt_end, bool literal, const std::string& literal_text);
     std::string DdlCommit(bool marked) const;
-    // Whether the statement at i calls DBMS_MVIEW's or DBMS_SNAPSHOT's
-    // REFRESH, which commits as DDL does.
-    bool RefreshCall(int i) const;
+    // Whether the statement at i calls a built-in procedure that commits as
+    // DDL does: DBMS_MVIEW's or DBMS_SNAPSHOT's REFRESH, any of DBMS_AQADM.
+    bool CommitsAsDdl(int i) const;
     // Statement-level rollback of a block that may commit
     // (plsql_statement_guard.cpp): the declaration with which a procedure
     // begins its savepoint, and the statement that ends it before a COMMIT.

@@ -1,7 +1,10 @@
 // DDL that EXECUTE IMMEDIATE runs commits before and after itself, as
 // Oracle's does: the work done before it is committed even when the DDL then
 // fails, and the work after it is a new transaction. A materialized view's
-// refresh (DBMS_MVIEW.REFRESH, DBMS_SNAPSHOT.REFRESH) commits the same way.
+// refresh (DBMS_MVIEW.REFRESH, DBMS_SNAPSHOT.REFRESH) commits the same way,
+// and so does every DBMS_AQADM procedure: a queue's definition, state and
+// grants are the dictionary's, whatever AUTO_COMMIT says (it no longer
+// counts in Oracle).
 //
 //   IF "SYS".plsql$may_end_transaction() THEN <COMMIT> ELSE <refused> END IF;
 //   <the statement, in its guard when a block handles its errors>
@@ -102,16 +105,20 @@ void BodyTranslator::DdlCommits(int b, int stmt_end, bool literal, const std::st
     ddl_after_ = " " + test + DdlCommit(marked) + " END IF;";
 }
 
-bool BodyTranslator::RefreshCall(int i) const
+bool BodyTranslator::CommitsAsDdl(int i) const
 {
     int n = static_cast<int>(t_.size());
     int k = i;
     if (W(k, "SYS") && Next(k) < n && t_[Next(k)].k == K::Dot)
         k = Next(Next(k));
-    if (!(W(k, "DBMS_MVIEW") || W(k, "DBMS_SNAPSHOT")) || Next(k) >= n || t_[Next(k)].k != K::Dot)
+    if (Next(k) >= n || t_[Next(k)].k != K::Dot)
         return false;
     int member = Next(Next(k));
-    return member < n && tok::NameOf(t_[member]).rfind("REFRESH", 0) == 0;
+    if (member >= n || (t_[member].k != K::Ident && t_[member].k != K::QIdent))
+        return false;
+    if (W(k, "DBMS_AQADM"))
+        return true;
+    return (W(k, "DBMS_MVIEW") || W(k, "DBMS_SNAPSHOT")) && tok::NameOf(t_[member]).rfind("REFRESH", 0) == 0;
 }
 
 bool BodyTranslator::EndsTransaction(int i) const
@@ -122,7 +129,7 @@ bool BodyTranslator::EndsTransaction(int i) const
     for (int k = i; k < end && k < n; k = Next(k)) {
         if (W(k, "ROLLBACK") && W(Next(k), "TO"))
             return false;  // rolls back to a savepoint that must stay
-        if (W(k, "COMMIT") || W(k, "ROLLBACK") || RefreshCall(k))
+        if (W(k, "COMMIT") || W(k, "ROLLBACK") || CommitsAsDdl(k))
             ends = true;
         if (W(k, "EXECUTE") && W(Next(k), "IMMEDIATE")) {
             int s = Next(Next(k));

@@ -366,6 +366,12 @@ TEST_F(AccountEditorsTest, QueueDialogAltersTheQueueWithBoundValues)
     EXPECT_EQ(Rows(Session(), "SELECT max_retries, retry_delay, retention, user_comment FROM user_queues "
                               "WHERE name = 'Q'"),
               "7|30|3600|it's");
+    // Committed as Oracle's DBMS_AQADM commits: another session sees it at
+    // once, and no change is left for the program's session to lose.
+    std::unique_ptr<kxConnection> other = dbtest::Connect("VZ_ED_AQ", "pw_aq");
+    EXPECT_EQ(Rows(*other, "SELECT max_retries, user_comment FROM user_queues WHERE name = 'Q'"), "7|it's");
+    Execute(Session(), "ROLLBACK");
+    EXPECT_EQ(Rows(*other, "SELECT max_retries FROM user_queues WHERE name = 'Q'"), "7");
 }
 
 TEST_F(AccountEditorsTest, ClusterIsCreatedAndAlteredWithOnlyWhatChanged)

@@ -335,6 +335,11 @@ TEST_F(TableKindsTest, ExternalTableReadsItsCsvAndLoadedEditsBecomeAlters)
         Execute(*system, "CREATE OR REPLACE DIRECTORY VZ_EXT_DIR AS '" + folder + "'");
     }
     Start("VZ_KIND_EXT");
+    {
+        // The table's owner reads its files through the directory.
+        auto system = dbtest::Connect("SYSTEM", dbtest::Login().systemPassword);
+        Execute(*system, "GRANT READ ON DIRECTORY VZ_EXT_DIR TO VZ_KIND_EXT");
+    }
     kxTablePanel* panel = Open("FRUITS", 1, 3);
     EXPECT_EQ(PageTitles(panel->Notebook()),
               (std::vector<wxString>{"Columns", "Addition Properties", "Comment"}));

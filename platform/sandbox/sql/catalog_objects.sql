@@ -297,12 +297,13 @@ END $$;
 REVOKE ALL ON FUNCTION "SYS".ora_purge_dba_recyclebin() FROM PUBLIC;
 GRANT EXECUTE ON FUNCTION "SYS".ora_purge_dba_recyclebin() TO "DBA";
 
--- Rows about objects that are gone go with them.
+-- Rows about objects that are gone go with them. (A dropped column comes
+-- under its table's oid, objsubid its number: the table keeps its kind.)
 CREATE OR REPLACE FUNCTION "SYS".forget_dropped_objects() RETURNS event_trigger
 LANGUAGE plpgsql SECURITY DEFINER SET search_path = pg_catalog AS $$
 BEGIN
   DELETE FROM "SYS".sandbox_kinds k USING pg_event_trigger_dropped_objects() d
-   WHERE d.objid = k.obj AND d.classid = 'pg_class'::regclass;
+   WHERE d.objid = k.obj AND d.classid = 'pg_class'::regclass AND d.objsubid = 0;
   DELETE FROM "SYS".sandbox_recyclebin b USING pg_event_trigger_dropped_objects() d
    WHERE d.objid = b.base_obj AND d.classid = 'pg_class'::regclass;
   -- A dropped user's links and libraries go with the schema.

@@ -4,7 +4,9 @@
 -- directory, access parameters, files or reject limit (Oracle reads them at
 -- each query; a file missing then gives no rows here, not an error). Files are read only
 -- inside the path of a directory object, by one function whose owner may
--- import a server file and does nothing else.
+-- import a server file and does nothing else, and only through a directory
+-- the table's owner may read; a query of the table checks that READ too,
+-- as Oracle's reads of the files do.
 SET client_min_messages = warning;
 SET search_path = pg_catalog, public;
 
@@ -26,6 +28,72 @@ GRANT EXECUTE ON FUNCTION lo_import(text) TO "SYS$FILES";
 GRANT USAGE ON SCHEMA "SYS" TO "SYS$FILES";
 GRANT SELECT ON "SYS".sandbox_directories TO "SYS$FILES";
 
+SET ROLE "SYS";
+-- Whether the owner of table `rel` may read directory `dir`: it holds READ
+-- on it (also through PUBLIC or a role), or is a DBA (the sandbox does not
+-- keep a directory's creator as a grantee; Oracle's creator holds READ).
+CREATE OR REPLACE FUNCTION "SYS".ora_external_may_read(rel oid, dir text) RETURNS boolean
+LANGUAGE sql STABLE SECURITY DEFINER SET search_path = pg_catalog AS $$
+  SELECT EXISTS (SELECT FROM pg_class c JOIN pg_roles o ON o.oid = c.relowner
+                  WHERE c.oid = rel
+                    AND (o.rolsuper OR pg_has_role(o.oid, 'DBA', 'MEMBER')
+                         OR EXISTS (SELECT FROM "SYS".sandbox_named_privs p
+                                     WHERE p.kind = 'DIRECTORY' AND p.owner = 'SYS' AND p.object_name = dir
+                                       AND p.privilege = 'READ'
+                                       AND (p.grantee = 0 OR pg_has_role(o.oid, p.grantee, 'MEMBER')))))
+$$;
+REVOKE ALL ON FUNCTION "SYS".ora_external_may_read(oid, text) FROM PUBLIC;
+GRANT EXECUTE ON FUNCTION "SYS".ora_external_may_read(oid, text) TO "SYS$FILES";
+
+-- What a query of an external table checks first (its row security, set by
+-- ora_external_guard): the owner may still read every directory its files
+-- are in. Oracle reads the files at each query and refuses one it may not.
+-- Says nothing of a table the caller may not query.
+CREATE OR REPLACE FUNCTION "SYS".ora_external_readable(rel oid) RETURNS boolean
+LANGUAGE plpgsql STABLE SECURITY DEFINER SET search_path = pg_catalog AS $$
+DECLARE
+  d jsonb;
+  dir text;
+BEGIN
+  IF NOT has_table_privilege(session_user, rel, 'SELECT') THEN
+    RETURN true;
+  END IF;
+  SELECT k.details INTO d FROM "SYS".sandbox_kinds k WHERE k.obj = rel AND k.kind = 'EXTERNAL';
+  FOR dir IN SELECT DISTINCT coalesce(l->>'directory', d->>'directory')
+               FROM jsonb_array_elements(coalesce(d->'locations', '[]')) AS l LOOP
+    IF NOT "SYS".ora_external_may_read(rel, dir) THEN
+      RAISE EXCEPTION 'ORA-29913: error in executing ODCIEXTTABLEOPEN callout%ORA-29400: data cartridge error%KUP-04080: directory object % not found',
+        chr(10), chr(10), dir USING ERRCODE = 'P0001';
+    END IF;
+  END LOOP;
+  RETURN true;
+END $$;
+GRANT EXECUTE ON FUNCTION "SYS".ora_external_readable(oid) TO PUBLIC;
+
+-- Makes every query of external table `rel` check its owner's READ: a row
+-- security condition, which also marks the table for the check the module
+-- makes before a statement reads it (external_reads.c), rows or none.
+-- Writing (the loads) is left as it was.
+CREATE OR REPLACE FUNCTION "SYS".ora_external_guard(rel oid) RETURNS void
+LANGUAGE plpgsql SECURITY DEFINER SET search_path = pg_catalog SET client_min_messages = warning AS $$
+BEGIN
+  IF NOT EXISTS (SELECT FROM "SYS".sandbox_kinds k WHERE k.obj = rel AND k.kind = 'EXTERNAL') THEN
+    RETURN;
+  END IF;
+  EXECUTE format('ALTER TABLE %s ENABLE ROW LEVEL SECURITY, FORCE ROW LEVEL SECURITY', rel::regclass);
+  EXECUTE format('DROP POLICY IF EXISTS "EXT$READ" ON %s', rel::regclass);
+  EXECUTE format('CREATE POLICY "EXT$READ" ON %s FOR SELECT USING ("SYS".ora_external_readable(%s::oid))',
+                 rel::regclass, rel);
+  EXECUTE format('DROP POLICY IF EXISTS "EXT$INSERT" ON %s', rel::regclass);
+  EXECUTE format('CREATE POLICY "EXT$INSERT" ON %s FOR INSERT WITH CHECK (true)', rel::regclass);
+  EXECUTE format('DROP POLICY IF EXISTS "EXT$UPDATE" ON %s', rel::regclass);
+  EXECUTE format('CREATE POLICY "EXT$UPDATE" ON %s FOR UPDATE USING (true)', rel::regclass);
+  EXECUTE format('DROP POLICY IF EXISTS "EXT$DELETE" ON %s', rel::regclass);
+  EXECUTE format('CREATE POLICY "EXT$DELETE" ON %s FOR DELETE USING (true)', rel::regclass);
+END $$;
+GRANT EXECUTE ON FUNCTION "SYS".ora_external_guard(oid) TO PUBLIC;
+RESET ROLE;
+
 -- The text of one file of a directory, for a caller that may fill `rel`.
 CREATE OR REPLACE FUNCTION "SYS".ora_external_file(rel oid, dir text, file text) RETURNS text
 LANGUAGE plpgsql SECURITY DEFINER SET search_path = pg_catalog AS $$
@@ -41,6 +109,12 @@ BEGIN
   IF path IS NULL THEN
     RAISE EXCEPTION 'ORA-29913: error in executing ODCIEXTTABLEOPEN callout%KUP-04080: directory object % not found',
       chr(10), dir USING ERRCODE = 'P0001';
+  END IF;
+  -- Only through a directory the table's owner may read (its own error
+  -- code: a load passes over such a file, as it does a missing one).
+  IF NOT "SYS".ora_external_may_read(rel, dir) THEN
+    RAISE EXCEPTION 'ORA-29913: error in executing ODCIEXTTABLEOPEN callout%ORA-29400: data cartridge error%KUP-04080: directory object % not found',
+      chr(10), chr(10), dir USING ERRCODE = '42501';
   END IF;
   -- A location is a file name within its directory, never a path.
   IF file IS NULL OR file = '' OR file ~ '[/\\]' OR file IN ('.', '..') THEN
@@ -146,13 +220,18 @@ BEGIN
   FOR loc IN SELECT * FROM jsonb_array_elements(coalesce(d->'locations', '[]')) LOOP
     BEGIN
       body := "SYS".ora_external_file(rel, coalesce(loc->>'directory', d->>'directory'), loc->>'location');
-    EXCEPTION WHEN raise_exception OR sqlstate 'P0001' THEN
-      -- As in Oracle, a file that is not there does not stop CREATE or
-      -- ALTER; it gives no rows.
-      IF SQLERRM NOT LIKE '%KUP-04040%' THEN
-        RAISE;
-      END IF;
-      CONTINUE;
+    EXCEPTION
+      WHEN raise_exception OR sqlstate 'P0001' THEN
+        -- As in Oracle, a file that is not there does not stop CREATE or
+        -- ALTER; it gives no rows.
+        IF SQLERRM NOT LIKE '%KUP-04040%' THEN
+          RAISE;
+        END IF;
+        CONTINUE;
+      WHEN insufficient_privilege THEN
+        -- Nor does a directory the owner may not read: Oracle reads no file
+        -- then, and its queries of the table are refused.
+        CONTINUE;
     END;
     row_no := 0;
     FOREACH line IN ARRAY regexp_split_to_array(body, E'\r?\n') LOOP
@@ -286,6 +365,7 @@ BEGIN
   FOR cmd IN SELECT c.objid FROM pg_event_trigger_ddl_commands() c
               JOIN "SYS".sandbox_kinds k ON k.obj = c.objid
              WHERE c.command_tag = 'CREATE TABLE' AND k.kind = 'EXTERNAL' LOOP
+    PERFORM "SYS".ora_external_guard(cmd.objid);
     PERFORM "SYS".ora_external_load(cmd.objid);
   END LOOP;
 END $$;

@@ -146,8 +146,11 @@ END $$;
 CREATE OR REPLACE FUNCTION "SYS".forget_index_constraint_state() RETURNS event_trigger
 LANGUAGE plpgsql SECURITY DEFINER SET search_path = pg_catalog AS $$
 BEGIN
-  DELETE FROM "SYS".sandbox_index_options o USING pg_event_trigger_dropped_objects() d WHERE d.objid = o.obj;
-  DELETE FROM "SYS".sandbox_statistics s USING pg_event_trigger_dropped_objects() d WHERE d.objid = s.obj;
+  -- (a dropped column comes under its table's oid: the table's statistics stay)
+  DELETE FROM "SYS".sandbox_index_options o USING pg_event_trigger_dropped_objects() d
+   WHERE d.objid = o.obj AND d.objsubid = 0;
+  DELETE FROM "SYS".sandbox_statistics s USING pg_event_trigger_dropped_objects() d
+   WHERE d.objid = s.obj AND d.objsubid = 0;
   DELETE FROM "SYS".sandbox_constraint_states s USING pg_event_trigger_dropped_objects() d
    WHERE d.objid = s.tab AND d.object_type = 'table';
   -- A dropped server constraint's text and flags; a disabled one is no

@@ -18,7 +18,16 @@ CREATE TABLE IF NOT EXISTS "SYS".sandbox_named_privs (
   grantable boolean NOT NULL DEFAULT false,
   PRIMARY KEY (kind, owner, object_name, grantee, privilege)
 );
+-- A user reads the rows ALL_TAB_PRIVS shows it: those it made or received
+-- (also through PUBLIC or a role) and those on its objects; a DBA all. The
+-- functions below that check or change grants act as SYS and see every row.
 REVOKE ALL ON "SYS".sandbox_named_privs FROM PUBLIC;
+GRANT SELECT ON "SYS".sandbox_named_privs TO PUBLIC;
+ALTER TABLE "SYS".sandbox_named_privs ENABLE ROW LEVEL SECURITY;
+DROP POLICY IF EXISTS read_seen ON "SYS".sandbox_named_privs;
+CREATE POLICY read_seen ON "SYS".sandbox_named_privs FOR SELECT
+  USING (grantee = 0 OR current_user IN (owner, grantor) OR pg_has_role(current_user, grantee, 'MEMBER')
+         OR "SYS".is_dba());
 
 -- The grants that reach the session's user: its own, PUBLIC's and its roles'.
 CREATE OR REPLACE FUNCTION "SYS".named_privilege_held(p_kind text, p_owner text, p_name text,
@@ -31,10 +40,10 @@ LANGUAGE sql STABLE SECURITY DEFINER SET search_path = pg_catalog AS $$
                     AND (p.grantee = 0 OR pg_has_role(session_user, p.grantee, 'MEMBER')))
 $$;
 
--- The grants as the *_TAB_PRIVS views list them.
+-- The grants as the *_TAB_PRIVS views list them, those the caller may see.
 CREATE OR REPLACE FUNCTION "SYS".named_privileges() RETURNS TABLE (grantee text, owner text, table_name text,
                                                                    grantor text, privilege text, grantable text)
-LANGUAGE sql STABLE SECURITY DEFINER SET search_path = pg_catalog AS $$
+LANGUAGE sql STABLE SECURITY INVOKER SET search_path = pg_catalog AS $$
   SELECT CASE WHEN p.grantee = 0 THEN 'PUBLIC' ELSE r.rolname::text END, p.owner::text, p.object_name::text,
          p.grantor::text, p.privilege, CASE WHEN p.grantable THEN 'YES' ELSE 'NO' END
     FROM "SYS".sandbox_named_privs p LEFT JOIN pg_roles r ON r.oid = p.grantee

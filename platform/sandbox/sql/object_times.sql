@@ -44,12 +44,15 @@ BEGIN
   ON CONFLICT (obj) DO UPDATE SET last_ddl = excluded.last_ddl, spec_time = excluded.spec_time;
 END $$;
 
+-- A dropped column is reported under its table's oid (objsubid its number):
+-- the table stays, and so do its times. (ADD COLUMN drops one too: the row
+-- identity moves to the end, structure.sql.)
 CREATE OR REPLACE FUNCTION "SYS".forget_object_times() RETURNS event_trigger
 LANGUAGE plpgsql SECURITY DEFINER SET search_path = pg_catalog AS $$
 BEGIN
   DELETE FROM "SYS".sandbox_object_times t USING pg_event_trigger_dropped_objects() d
-   WHERE t.obj = d.objid AND d.classid IN ('pg_class'::regclass, 'pg_proc'::regclass, 'pg_type'::regclass,
-                                           'pg_trigger'::regclass);
+   WHERE t.obj = d.objid AND d.objsubid = 0
+     AND d.classid IN ('pg_class'::regclass, 'pg_proc'::regclass, 'pg_type'::regclass, 'pg_trigger'::regclass);
 END $$;
 REVOKE EXECUTE ON FUNCTION "SYS".note_object_ddl(), "SYS".forget_object_times() FROM PUBLIC;
 

@@ -1129,6 +1129,11 @@ BEGIN
           IF v_type = 'TRIGGER' AND e_state = '42P01' THEN
             PERFORM "SYS".plsql$fail(942, 'table or view does not exist');
           END IF;
+          -- So is one on a table another session holds (ddl_nowait.c):
+          -- ORA-00054, and nothing is made.
+          IF v_type = 'TRIGGER' AND e_state = '55P03' THEN
+            RAISE EXCEPTION USING ERRCODE = '55P03', MESSAGE = e_msg;
+          END IF;
           -- So is one the caller has no right to make there.
           IF v_type = 'TRIGGER' AND e_state = 'P0001' AND e_msg ~ '^ORA-(01031|04081|04089):' THEN
             RAISE EXCEPTION '%', e_msg USING ERRCODE = 'P0001';

@@ -13,7 +13,8 @@ CREATE TABLE IF NOT EXISTS "SYS".sandbox_type_source (
   obj oid PRIMARY KEY,
   source text NOT NULL          -- from TYPE on, as written
 );
-GRANT SELECT ON "SYS".sandbox_type_source TO PUBLIC;
+-- Read through SOURCE$ only, which shows a user the types ALL_SOURCE does.
+REVOKE ALL ON "SYS".sandbox_type_source FROM PUBLIC;
 
 -- After CREATE TYPE owner.name (owner NULL: the current schema) made it:
 -- its text. Only for a schema the caller may create in.

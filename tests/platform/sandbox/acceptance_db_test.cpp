@@ -83,6 +83,67 @@ TEST(SandboxSessions, DdlOnATableAnotherSessionHoldsAnswersAtOnce)
     EXPECT_EQ(a.Rows("SELECT y FROM t WHERE id = 1"), "2");
 }
 
+// A lock taken through a partition's or subpartition's own name holds the
+// table as one taken through the table does: DDL on the table, and a new
+// trigger on it, answer ORA-00054 at once instead of waiting for that
+// session to end.
+TEST(SandboxSessions, DdlOnATableWhosePartitionAnotherSessionHoldsAnswersAtOnce)
+{
+    std::string pw = sbtest::FreshUser("VZ_DDL_PART_LOCKS");
+    sbtest::Session a("VZ_DDL_PART_LOCKS", pw), b("VZ_DDL_PART_LOCKS", pw);
+    ASSERT_TRUE(a.ok() && b.ok());
+    a.Rows("CREATE TABLE t (id NUMBER, code VARCHAR2(2)) PARTITION BY RANGE (id) SUBPARTITION BY LIST (code) "
+           "(PARTITION p1 VALUES LESS THAN (10) (SUBPARTITION s1 VALUES ('A'), SUBPARTITION s9 VALUES (DEFAULT)), "
+           "PARTITION p2 VALUES LESS THAN (MAXVALUE) (SUBPARTITION s2 VALUES (DEFAULT)))");
+    a.Rows("INSERT INTO t VALUES (20, 'B')");
+    a.Rows("CREATE TABLE h (id NUMBER)");
+    // A wait would fail the statement here instead of holding up the test.
+    Exec(b, "SET statement_timeout = 20000");
+
+    const char* const holds[] = {"INSERT INTO t PARTITION (p1) VALUES (1, 'A')",
+                                 "UPDATE t PARTITION (p2) SET code = 'C'", "DELETE FROM t SUBPARTITION (s2)",
+                                 "SELECT id FROM t PARTITION (p2) FOR UPDATE", "INSERT INTO t VALUES (2, 'A')"};
+    const char* const ddls[] = {"DROP TABLE t",
+                                "DROP TABLE t PURGE",
+                                "DROP TABLE \"VZ_DDL_PART_LOCKS\".\"T\" CASCADE CONSTRAINT",
+                                "ALTER TABLE t ADD (x NUMBER)",
+                                "ALTER TABLE t RENAME TO t2",
+                                "TRUNCATE TABLE t",
+                                "CREATE INDEX t_i ON t (id)",
+                                "CREATE OR REPLACE TRIGGER t_bi BEFORE INSERT ON t FOR EACH ROW\nBEGIN\n  NULL;\nEND;",
+                                "BEGIN EXECUTE IMMEDIATE 'DROP TABLE t'; END;"};
+    for (const char* hold : holds) {
+        SCOPED_TRACE(hold);
+        Exec(a, "BEGIN");
+        a.Rows(hold);
+        for (const char* ddl : ddls) {
+            const auto start = std::chrono::steady_clock::now();
+            sbtest::Result r = b.Run(ddl);
+            const double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+            EXPECT_EQ(r.error.code, 54) << ddl << ": " << r.error.message;
+            EXPECT_LT(took, 5.0) << ddl;
+        }
+        Exec(a, "ROLLBACK");
+    }
+    EXPECT_EQ(b.Rows("SELECT count(*) FROM t"), "1");
+    EXPECT_EQ(b.Rows("SELECT count(*) FROM user_triggers"), "0");
+
+    // A trigger on a plain table another session writes is refused alike.
+    Exec(a, "BEGIN");
+    a.Rows("INSERT INTO h VALUES (1)");
+    EXPECT_EQ(b.Run("CREATE OR REPLACE TRIGGER h_bi BEFORE INSERT ON h FOR EACH ROW\nBEGIN\n  NULL;\nEND;")
+                  .error.code,
+              54);
+    Exec(a, "COMMIT");
+
+    // Once the holder is done, the DDL goes through.
+    EXPECT_EQ(b.Run("CREATE OR REPLACE TRIGGER t_bi BEFORE INSERT ON t FOR EACH ROW\nBEGIN\n  NULL;\nEND;")
+                  .error.code,
+              0);
+    EXPECT_EQ(b.Run("DROP TABLE t").error.code, 0);
+    EXPECT_EQ(a.Rows("SELECT count(*) FROM user_tables WHERE table_name = 'T'"), "0");
+}
+
 TEST(SandboxDictionary, NewTableShowsAtOnceWithOracleTypesAndAStableRowid)
 {
     std::string pw = sbtest::FreshUser("VZ_DICT");

@@ -6,10 +6,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <string>
+#include <thread>
 
 #include "db_session.h"
 #include "sandbox/test_access.h"
@@ -79,6 +81,24 @@ TEST(SandboxCatalogStates, DirectoryGrantsShowTheDirectoryAndFeedAnExternalTable
     EXPECT_EQ(s.Rows(seen), "1");
     system.Rows("REVOKE ALL ON DIRECTORY vz_cat_dir FROM vz_cat_dir");
     EXPECT_EQ(s.Rows(seen), "0");
+    // Without READ the owner's table reads no file: not the one it read
+    // before, nor a new one.
+    std::ofstream(dir + "/m.csv") << "3,c\n";
+    chmod((dir + "/m.csv").c_str(), 0644);
+    const char* refused_read = "ORA-29913: error in executing ODCIEXTTABLEOPEN callout\nORA-29400: data cartridge "
+                               "error\nKUP-04080: directory object VZ_CAT_DIR not found";
+    EXPECT_EQ(s.Run("SELECT id, v FROM n ORDER BY id").error.message, refused_read);
+    EXPECT_EQ(system.Run("SELECT count(*) FROM vz_cat_dir.n").error.code, 29913);
+    s.Rows("ALTER TABLE n LOCATION ('m.csv')");
+    EXPECT_EQ(s.Run("SELECT id, v FROM n").error.code, 29913);
+    EXPECT_EQ(s.Run("SELECT count(*) FROM n WHERE id > 100").error.code, 29913);
+    // READ through PUBLIC counts as the owner's.
+    system.Rows("GRANT READ ON DIRECTORY vz_cat_dir TO PUBLIC");
+    s.Rows("ALTER TABLE n LOCATION ('m.csv')");
+    EXPECT_EQ(s.Rows("SELECT id, v FROM n"), "3|c");
+    system.Rows("REVOKE READ ON DIRECTORY vz_cat_dir FROM PUBLIC");
+    EXPECT_EQ(s.Run("SELECT id, v FROM n").error.code, 29913);
+    std::remove((dir + "/m.csv").c_str());
     // A grant does not outlive its directory.
     system.Rows("GRANT READ ON DIRECTORY vz_cat_dir TO PUBLIC");
     EXPECT_EQ(s.Rows(seen), "1");
@@ -88,6 +108,97 @@ TEST(SandboxCatalogStates, DirectoryGrantsShowTheDirectoryAndFeedAnExternalTable
     system.Rows("DROP DIRECTORY vz_cat_dir");
     std::remove((dir + "/n.csv").c_str());
     rmdir(folder);
+}
+
+// A user reads no other user's type text and no directory or queue grant
+// that ALL_SOURCE and ALL_TAB_PRIVS would not show it, whichever way it
+// asks.
+TEST(SandboxCatalogStates, UsersReadNoTextNorGrantOfAnothers)
+{
+    std::string pw = sbtest::FreshUser("VZ_CAT_OWNS");
+    sbtest::Session owner("VZ_CAT_OWNS", pw);
+    std::string pw2 = sbtest::FreshUser("VZ_CAT_PEEKS");
+    sbtest::Session peeker("VZ_CAT_PEEKS", pw2);
+    std::string pw3 = sbtest::FreshUser("VZ_CAT_GETS");
+    sbtest::Session grantee("VZ_CAT_GETS", pw3);
+    sbtest::Session system("SYSTEM", sandbox::test::SystemPassword());
+    ASSERT_TRUE(owner.ok() && peeker.ok() && grantee.ok() && system.ok());
+    owner.Rows("CREATE TYPE vz_cat_secret_t AS OBJECT (secret NUMBER)");
+    owner.Rows("BEGIN DBMS_AQADM.CREATE_QUEUE_TABLE('QT', 'RAW'); DBMS_AQADM.CREATE_QUEUE('Q', 'QT'); "
+               "DBMS_AQADM.GRANT_QUEUE_PRIVILEGE('ENQUEUE', 'Q', 'VZ_CAT_GETS'); END;");
+    EXPECT_EQ(owner.Rows("SELECT count(*) FROM user_source WHERE name = 'VZ_CAT_SECRET_T'"), "1");
+    EXPECT_EQ(system.Rows("SELECT count(*) FROM dba_source WHERE name = 'VZ_CAT_SECRET_T'"), "1");
+    EXPECT_EQ(peeker.Rows("SELECT count(*) FROM all_source WHERE name = 'VZ_CAT_SECRET_T'"), "0");
+
+    struct Case {
+        sbtest::Session* who;
+        const char* sql;  // as the server takes it
+        const char* rows;  // "" when refused
+    } cases[] = {
+        {&peeker, "SELECT source FROM \"SYS\".sandbox_type_source", ""},
+        {&peeker, "SELECT count(*) FROM \"SYS\".named_privileges() WHERE owner = 'VZ_CAT_OWNS'", "0"},
+        {&peeker, "SELECT count(*) FROM \"SYS\".sandbox_named_privs WHERE owner = 'VZ_CAT_OWNS'", "0"},
+        {&grantee, "SELECT grantee || ',' || privilege FROM \"SYS\".named_privileges() WHERE owner = 'VZ_CAT_OWNS'",
+         "VZ_CAT_GETS,ENQUEUE"},
+        {&owner, "SELECT count(*) FROM \"SYS\".named_privileges() WHERE owner = 'VZ_CAT_OWNS'", "1"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.sql);
+        PGresult* r = PQexec(c.who->conn(), c.sql);
+        if (*c.rows == '\0') {
+            EXPECT_EQ(PQresultStatus(r), PGRES_FATAL_ERROR);
+        } else {
+            ASSERT_EQ(PQresultStatus(r), PGRES_TUPLES_OK) << PQresultErrorMessage(r);
+            EXPECT_EQ(PQgetvalue(r, 0, 0), std::string(c.rows));
+        }
+        PQclear(r);
+    }
+    const std::string queue_grants = "SELECT count(*) FROM all_tab_privs WHERE table_schema = 'VZ_CAT_OWNS' "
+                                     "AND table_name = 'Q'";
+    EXPECT_EQ(peeker.Rows(queue_grants), "0");
+    EXPECT_EQ(grantee.Rows(queue_grants), "1");
+    EXPECT_EQ(system.Rows("SELECT count(*) FROM dba_tab_privs WHERE owner = 'VZ_CAT_OWNS' AND table_name = 'Q'"), "1");
+    // The grants still work for those who hold them.
+    EXPECT_EQ(grantee.Rows("SELECT count(*) FROM all_queues WHERE owner = 'VZ_CAT_OWNS'"), "1");
+    EXPECT_EQ(peeker.Rows("SELECT count(*) FROM all_queues WHERE owner = 'VZ_CAT_OWNS'"), "0");
+}
+
+// Only DDL moves LAST_DDL_TIME; CREATED stays as the table was made,
+// whatever the ALTER (adding a column rebuilds the hidden row identity
+// column at the end, which dropped the table's times with it).
+TEST(SandboxCatalogStates, AltersKeepATablesCreationTime)
+{
+    std::string pw = sbtest::FreshUser("VZ_CAT_TIMES");
+    sbtest::Session s("VZ_CAT_TIMES", pw);
+    ASSERT_TRUE(s.ok()) << s.login_error().message;
+    // The schema's creation time, which a lost time falls back to, is
+    // another second.
+    std::this_thread::sleep_for(std::chrono::milliseconds(1100));
+    s.Rows("CREATE TABLE t (id NUMBER, v VARCHAR2(10), w NUMBER)");
+    s.Rows("CREATE TABLE o (id NUMBER CONSTRAINT o_pk PRIMARY KEY, v NUMBER) ORGANIZATION INDEX");
+    const std::string times = "SELECT to_char(created, 'YYYY-MM-DD HH24:MI:SS') || ',' || "
+                              "to_char(last_ddl_time, 'YYYY-MM-DD HH24:MI:SS') FROM user_objects "
+                              "WHERE object_name = 'T'";
+    const std::string made = s.Rows(times);
+    const std::string created = made.substr(0, made.find(','));
+    std::this_thread::sleep_for(std::chrono::milliseconds(1100));
+    for (const char* ddl : {"ALTER TABLE t ADD (x NUMBER)", "ALTER TABLE t MODIFY (v VARCHAR2(20))",
+                            "ALTER TABLE t RENAME COLUMN x TO y", "ALTER TABLE t DROP COLUMN y",
+                            "ALTER TABLE t ADD CONSTRAINT t_pk PRIMARY KEY (id)", "ALTER TABLE t DROP CONSTRAINT t_pk",
+                            "ALTER TABLE t ADD (z NUMBER DEFAULT 1 NOT NULL)", "ALTER TABLE t DROP (w)",
+                            "ALTER TABLE t ADD (u NUMBER)"}) {
+        SCOPED_TRACE(ddl);
+        s.Rows(ddl);
+        const std::string now = s.Rows(times);
+        EXPECT_EQ(now.substr(0, now.find(',')), created);
+        EXPECT_NE(now, made);
+    }
+    EXPECT_EQ(s.Rows("SELECT count(*) FROM user_objects WHERE object_name = 'T' AND created = "
+                     "(SELECT created FROM user_users)"),
+              "0");
+    // The table stays what it was made as.
+    s.Rows("ALTER TABLE o ADD (w NUMBER)");
+    EXPECT_EQ(s.Rows("SELECT iot_type FROM user_tables WHERE table_name = 'O'"), "IOT");
 }
 
 // Partition names are unique within their table only.

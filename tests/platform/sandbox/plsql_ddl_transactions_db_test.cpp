@@ -217,6 +217,67 @@ TEST_F(DdlTransactions, AMaterializedViewsRefreshCommitsAsDdlDoes)
     EXPECT_EQ(client_->Run("DROP MATERIALIZED VIEW wmv"), "");
 }
 
+// Every DBMS_AQADM procedure commits before and after itself, whatever
+// AUTO_COMMIT says: another session sees the queue's change at once, and
+// the caller's work before the call is committed with it.
+TEST_F(DdlTransactions, QueueAdministrationCommitsAsDdlDoes)
+{
+    ASSERT_EQ(client_->Run("CREATE OR REPLACE PROCEDURE retries(n NUMBER) IS\nBEGIN\n"
+                           "  DBMS_AQADM.ALTER_QUEUE(queue_name => 'Q', max_retries => n);\nEND;"),
+              "");
+    const std::string queue = "SELECT max_retries || ',' || trim(enqueue_enabled) || ',' || user_comment "
+                              "FROM all_queues WHERE owner = USER AND name = 'Q'";
+    struct {
+        const char* block;
+        const char* result;  // the block's error, "" for none
+        const char* check;   // what another session then reads
+        const char* seen;
+        const char* w;  // the rows of W another session sees
+    } cases[] = {
+        {"BEGIN DBMS_AQADM.CREATE_QUEUE_TABLE(queue_table => 'QT', queue_payload_type => 'RAW'); END;", "",
+         "SELECT queue_table FROM user_queue_tables", "QT", "1"},
+        {"BEGIN SYS.DBMS_AQADM.CREATE_QUEUE(queue_name => 'Q', queue_table => 'QT', auto_commit => FALSE); "
+         "INSERT INTO w VALUES (2); END;",
+         "", queue.c_str(), "5,NO,", "1"},
+        // The queue dialog's call.
+        {"begin sys.dbms_aqadm.alter_queue(queue_name => 'Q', max_retries => to_number('7'), comment => 'c'); end;",
+         "", queue.c_str(), "7,NO,c", "1"},
+        {"BEGIN DBMS_AQADM.START_QUEUE('Q'); END;", "", queue.c_str(), "7,YES,c", "1"},
+        {"BEGIN retries(9); INSERT INTO w VALUES (2); END;", "", queue.c_str(), "9,YES,c", "1"},
+        {"BEGIN DBMS_AQADM.GRANT_QUEUE_PRIVILEGE('ENQUEUE', 'Q', 'SCOTT'); END;", "",
+         "SELECT privilege FROM user_tab_privs WHERE table_name = 'Q'", "ENQUEUE", "1"},
+        {"BEGIN DBMS_AQADM.REVOKE_QUEUE_PRIVILEGE('ENQUEUE', 'Q', 'SCOTT'); END;", "",
+         "SELECT count(*) FROM user_tab_privs WHERE table_name = 'Q'", "0", "1"},
+        // A call that fails has committed what came before it.
+        {"BEGIN DBMS_AQADM.DROP_QUEUE('Q'); END;",
+         "ORA-24011: cannot drop QUEUE, VZ_PLSQL_DDL_TX.Q should be stopped first", queue.c_str(), "9,YES,c", "1"},
+        {"BEGIN DBMS_AQADM.STOP_QUEUE('Q'); END;", "", queue.c_str(), "9,NO,c", "1"},
+        {"BEGIN DBMS_AQADM.DROP_QUEUE('Q'); END;", "", queue.c_str(), "", "1"},
+        {"BEGIN DBMS_AQADM.DROP_QUEUE_TABLE('QT'); END;", "", "SELECT count(*) FROM user_queue_tables", "0", "1"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.block);
+        ASSERT_EQ(client_->Run("DELETE FROM w"), "");
+        ASSERT_EQ(client_->Run("COMMIT"), "");
+        ASSERT_EQ(client_->Run("INSERT INTO w VALUES (1)"), "");
+        const std::string result = client_->Run(c.block);
+        EXPECT_EQ(result.substr(0, result.find('\n')), c.result);
+        EXPECT_EQ(other_->Rows(c.check), c.seen);
+        EXPECT_EQ(other_->Rows("SELECT n FROM w ORDER BY n"), c.w);
+        // Nothing of it is left for the caller to lose.
+        EXPECT_EQ(client_->Run("ROLLBACK"), "");
+        EXPECT_EQ(client_->Rows(c.check), c.seen);
+        EXPECT_EQ(client_->Rows("SELECT n FROM w ORDER BY n"), std::string("1"));
+    }
+    // In a trigger it is refused, as a COMMIT is.
+    ASSERT_EQ(client_->Run("CREATE OR REPLACE TRIGGER w_queues BEFORE INSERT ON w FOR EACH ROW\nBEGIN\n"
+                           "  DBMS_AQADM.CREATE_QUEUE_TABLE('QT9', 'RAW');\nEND;"),
+              "");
+    EXPECT_EQ(client_->Run("INSERT INTO w VALUES (3)").substr(0, 36), "ORA-04092: cannot COMMIT in a trigge");
+    EXPECT_EQ(client_->Run("DROP TRIGGER w_queues"), "");
+    EXPECT_EQ(client_->Rows("SELECT count(*) FROM user_queue_tables"), "0");
+}
+
 TEST_F(DdlTransactions, DdlIsRefusedWhereACommitIs)
 {
     EXPECT_EQ(client_->Rows("SELECT ddl_fn FROM dual"),

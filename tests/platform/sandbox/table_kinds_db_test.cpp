@@ -53,6 +53,8 @@ TEST(SandboxTableKinds, ExternalTableReturnsItsFileAndTakesAlters)
     std::string pw = sbtest::FreshUser("VZ_EXT_DB");
     sbtest::Session s("VZ_EXT_DB", pw);
     ASSERT_TRUE(s.ok()) << s.login_error().message;
+    // The table's owner reads its files through the directory.
+    system.Rows("GRANT READ ON DIRECTORY vz_ext_db TO vz_ext_db");
 
     s.Rows("CREATE TABLE e (id NUMBER, v VARCHAR2(10)) ORGANIZATION EXTERNAL (TYPE oracle_loader "
            "DEFAULT DIRECTORY vz_ext_db ACCESS PARAMETERS (FIELDS TERMINATED BY ';' OPTIONALLY ENCLOSED BY '\"') "
