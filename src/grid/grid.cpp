@@ -38,15 +38,20 @@ wxGridSubwindow::wxGridSubwindow(wxGrid* owner, wxWindowID id, const wxPoint& po
 
 namespace {
 
-// A press on a label gives the keyboard to the cells, as one on a cell does:
-// the labels take no focus of their own, so a click on a row number left the
-// keyboard wherever it was (nowhere, after the grid it was in had been
-// replaced), and the keys after it reached no grid.
+// A press on a label gives the keyboard to the cells when the grid has it
+// not: the labels take no focus of their own, so a click on a row number
+// left the keyboard wherever it was (nowhere, after the grid it was in had
+// been replaced), and the keys after it reached no grid. An open cell editor
+// keeps it (a column resized while editing).
 void TakeKeyboardOnPress(wxGrid* owner, const wxMouseEvent& event)
 {
     wxWindow* cells = owner->GetGridWindow();
-    if (event.ButtonDown() && cells && wxWindow::FindFocus() != cells)
-        cells->SetFocus();
+    if (!event.ButtonDown() || !cells)
+        return;
+    for (wxWindow* w = wxWindow::FindFocus(); w; w = w->GetParent())
+        if (w == owner)
+            return;
+    cells->SetFocus();
 }
 
 }  // namespace
