@@ -13,8 +13,9 @@
 // stops a debug run started from the run window, which asks nothing of a
 // unit compiled for debug and loads its block into the open Debug Manager;
 // the window goes on handling events while the target is waited for; Run
-// to Cursor passes a loop as fast as a Continue would; and closing the
-// window ends the debugging session.
+// to Cursor passes a loop as fast as a Continue would, and both cross a
+// thousand passes within seconds; Step Over passes over calls and stops at
+// a line's next pass; and closing the window ends the debugging session.
 #include <gtest/gtest.h>
 
 #include <wx/aui/auibook.h>
