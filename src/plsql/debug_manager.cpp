@@ -390,6 +390,19 @@ void kxDebugPanel::EnableToolBar(bool idle)
     SetDebuggerStopped(!idle);
 }
 
+kxDebugPanel::ToolsWhileWaiting::ToolsWhileWaiting(kxDebugPanel* panel, bool idle)
+    : after(idle ? Idle : Stopped), m_panel(panel)
+{
+    for (int id = ID_RUN; id <= ID_STEP_OUT; ++id)
+        m_panel->m_toolBar->EnableTool(id, false);
+    SetDebuggerStopped(false);
+}
+
+kxDebugPanel::ToolsWhileWaiting::~ToolsWhileWaiting()
+{
+    m_panel->EnableToolBar(after == Idle);
+}
+
 bool kxDebugPanel::IsRunning() const
 {
     return Debugee() && Debugee()->IsSQLExists();
@@ -439,6 +452,8 @@ void kxDebugPanel::Run()
                      wxOK | wxCENTRE, this);
         return;
     }
+    if (engine->Busy())
+        return;
     text = m_script->GetText();
     text.Trim(true);
     // A run that has just ended may still be coming back from the server.
@@ -451,6 +466,8 @@ void kxDebugPanel::Run()
         m_script->SetSavePoint();
     }
     target->SetSQL(text);
+    // The window answers while the target runs; no second command starts.
+    ToolsWhileWaiting waiting(this, true);
     runtime_info info;
     try {
         if (engine->Sync() < 0)
@@ -475,7 +492,7 @@ void kxDebugPanel::Run()
             DebugWindowState(true);
             SyncEditorWithSource(info);
             engine->ShowRuntimeResult(0, info, GetTabBeginLine(info));
-            EnableToolBar(false);
+            waiting.after = ToolsWhileWaiting::Stopped;
             return;
         }
     }
@@ -484,7 +501,7 @@ void kxDebugPanel::Run()
 void kxDebugPanel::Continue(int tool)
 {
     kxDebuger* engine = Debuger();
-    if (!engine || !engine->IsTargetRunning())
+    if (!engine || engine->Busy() || !engine->IsTargetRunning())
         return;
     int flags = 0;
     switch (tool) {
@@ -497,6 +514,8 @@ void kxDebugPanel::Continue(int tool)
     }
     if (m_toolBar->GetToolState(ID_EXCEPTION))
         flags += kBreakException;
+    // The window answers while the target runs; no second command starts.
+    ToolsWhileWaiting waiting(this, false);
     runtime_info info;
     int result = 0;
     if (tool == ID_CURSOR) {
@@ -507,6 +526,11 @@ void kxDebugPanel::Continue(int tool)
             target.name_space = BreakpointNameSpace(source->GetInfo().type);
             target.line = source->GetEditor()->GetCurrentLine() + 1 -
                           (source->GetInfo().type == COMMOM::OT_TRIGGER ? source->GetOffset() : 0);
+        } else {
+            // The script's page: a line of the anonymous block being run
+            // (no name, the cursor namespace).
+            target.name_space = 0;
+            target.line = m_script->GetCurrentLine() + 1;
         }
         for (int n = 0; n < kMaxSteps; ++n) {
             result = engine->ContinueToCursor(flags, info, target);
@@ -527,6 +551,7 @@ void kxDebugPanel::Continue(int tool)
         }
     }
     if (result == 0 && info.reason == 25) {
+        waiting.after = ToolsWhileWaiting::Idle;
         EndOfRun(result, info);
         return;
     }
@@ -609,6 +634,10 @@ void kxDebugPanel::ToggleBreakpoint()
     kxDebuger* engine = Debuger();
     if (!source || !engine)
         return;
+    if (engine->Busy()) {
+        wxBell();
+        return;
+    }
     const COMMOM::kxObjectInfo& unit = source->GetInfo();
     const int c = source->GetEditor()->GetCurrentLine();
     const bool trigger = unit.type == COMMOM::OT_TRIGGER;

@@ -95,6 +95,20 @@ public:
     bool IsRunning() const;
 
 private:
+    // The tools are off while a command waits for the target; at its end
+    // they show the state the run is in.
+    struct ToolsWhileWaiting {
+        enum State { Idle, Stopped };
+        ToolsWhileWaiting(kxDebugPanel* panel, bool idle);
+        ~ToolsWhileWaiting();
+        ToolsWhileWaiting(const ToolsWhileWaiting&) = delete;
+        ToolsWhileWaiting& operator=(const ToolsWhileWaiting&) = delete;
+        State after;
+
+    private:
+        kxDebugPanel* m_panel;
+    };
+
     void SyncEditorWithSource(runtime_info& info);
     void EndOfRun(int result, runtime_info& info);
     void OnTool(wxCommandEvent& event);

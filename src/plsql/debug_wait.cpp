@@ -1,14 +1,92 @@
 #include "plsql/debug_wait.h"
 
 #include <wx/app.h>
-#include <wx/evtloop.h>
+#include <wx/aui/auibook.h>
+#include <wx/eventfilter.h>
 #include <wx/thread.h>
+#include <wx/toplevel.h>
 #include <wx/utils.h>
+#include <wx/weakref.h>
 
-#include <memory>
+#include <vector>
 
+#include "core/command_table.h"
 #include "core/options.h"
 #include "db/connection.h"
+#include "plsql/debug_manager.h"
+
+namespace {
+
+bool HoldsDebugManager(wxWindow* window)
+{
+    if (!window)
+        return false;
+    if (wxDynamicCast(window, kxDebugPanel))
+        return true;
+    for (wxWindow* child : window->GetChildren())
+        if (HoldsDebugManager(child))
+            return true;
+    return false;
+}
+
+// While a call waits, the user works on; only what would destroy the
+// debugger (and the command waiting in it) is held back.
+class WaitGuard : public wxEventFilter {
+public:
+    explicit WaitGuard(std::function<void()> breaker) : m_break(std::move(breaker))
+    {
+        wxEvtHandler::AddFilter(this);
+    }
+    ~WaitGuard() override
+    {
+        wxEvtHandler::RemoveFilter(this);
+        for (const wxWeakRef<wxTopLevelWindow>& window : m_closed)
+            if (window)
+                window->CallAfter([w = window.get()] { w->Close(); });
+    }
+
+    int FilterEvent(wxEvent& event) override
+    {
+        const wxEventType type = event.GetEventType();
+        if (type == wxEVT_CLOSE_WINDOW) {
+            auto& close = static_cast<wxCloseEvent&>(event);
+            auto* window = wxDynamicCast(event.GetEventObject(), wxTopLevelWindow);
+            if (!window || !close.CanVeto() || !HoldsDebugManager(window))
+                return Event_Skip;
+            close.Veto();
+            m_closed.emplace_back(window);
+            // The window closes as soon as the call is back.
+            if (m_break && !m_broken) {
+                m_broken = true;
+                m_break();
+            }
+            return Event_Processed;
+        }
+        if (event.IsCommandEvent() && type == wxEVT_MENU && event.GetId() == ID_DISCONNECT) {
+            wxBell();
+            return Event_Processed;
+        }
+        if (type == wxEVT_AUINOTEBOOK_PAGE_CLOSE) {
+            auto& close = static_cast<wxAuiNotebookEvent&>(event);
+            auto* book = wxDynamicCast(event.GetEventObject(), wxAuiNotebook);
+            const int page = close.GetSelection();
+            if (book && page >= 0 && static_cast<size_t>(page) < book->GetPageCount() &&
+                HoldsDebugManager(book->GetPage(page))) {
+                close.Veto();
+                wxBell();
+                return Event_Processed;
+            }
+        }
+        return Event_Skip;
+    }
+
+private:
+    std::function<void()> m_break;
+    bool m_broken = false;
+    std::vector<wxWeakRef<wxTopLevelWindow>> m_closed;
+};
+
+}  // namespace
 
 DebugCallThread::DebugCallThread() : m_thread([this] { Loop(); }) {}
 
@@ -61,21 +139,22 @@ void DebugCallThread::Run(const std::function<void()>& work)
     }
     m_wake.notify_all();
     const bool loop = wxThread::IsMain() && wxTheApp;
-    // Input waits while the windows are disabled: no command can start a
-    // second call on the session meanwhile; painting and timers go on.
-    std::unique_ptr<wxWindowDisabler> disabler;
     std::unique_lock<std::mutex> lock(m_lock);
-    if (loop && !m_wake.wait_for(lock, std::chrono::milliseconds(50), [this] { return m_done; }))
-        disabler = std::make_unique<wxWindowDisabler>();
-    while (!m_done) {
-        if (loop) {
-            lock.unlock();
-            wxTheApp->Yield(true);
-            lock.lock();
-            m_wake.wait_for(lock, std::chrono::milliseconds(5), [this] { return m_done; });
-        } else {
-            m_wake.wait(lock, [this] { return m_done; });
+    if (!loop) {
+        m_wake.wait(lock, [this] { return m_done; });
+    } else if (!m_wake.wait_for(lock, std::chrono::milliseconds(20), [this] { return m_done; })) {
+        // Longer than a moment: the user goes on working meanwhile.
+        lock.unlock();
+        {
+            WaitGuard guard(m_break);
+            for (;;) {
+                wxTheApp->Yield(true);
+                std::unique_lock<std::mutex> again(m_lock);
+                if (m_wake.wait_for(again, std::chrono::milliseconds(5), [this] { return m_done; }))
+                    break;
+            }
         }
+        lock.lock();
     }
     if (m_failure)
         std::rethrow_exception(m_failure);

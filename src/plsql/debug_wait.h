@@ -1,14 +1,18 @@
 #pragma once
 // Runs the calls that wait for the debugged target on one worker thread of
-// their own, while the window goes on painting and handling timers and
-// thread events. A wait longer than a moment disables the windows, so no
-// command can start a second call meanwhile. One thread for all calls keeps
-// the session's statements to one.
+// their own, while the window goes on answering the user: input, painting,
+// timers. The wait runs inside the command that started it, so what would
+// destroy the debugger under it waits instead: closing a top-level window
+// is taken up again once the call is back (the call is broken first, so
+// that is soon), and closing a page that holds the Debug Manager or Session
+// > Disconnect is refused. A second call meanwhile raises the session-busy
+// error. One thread for all calls keeps the session's statements to one.
 #include <condition_variable>
 #include <exception>
 #include <functional>
 #include <mutex>
 #include <thread>
+#include <utility>
 
 class DebugCallThread {
 public:
@@ -23,6 +27,9 @@ public:
     void Run(const std::function<void()>& work);
     // Whether a call is in flight.
     bool Busy();
+    // How a call in flight is broken (the session's break), for a window
+    // closed meanwhile.
+    void SetBreak(std::function<void()> breaker) { m_break = std::move(breaker); }
 
 private:
     void Loop();
@@ -33,6 +40,7 @@ private:
     bool m_done = true;
     bool m_stop = false;
     std::exception_ptr m_failure;
+    std::function<void()> m_break;
     std::thread m_thread;
 };
 

@@ -57,6 +57,7 @@ kxDebuger::kxDebuger(kxConnection* current, const wxString& id, kxDebuggerPanel*
     : session(nullptr), target_id(id), m_calls(std::make_unique<DebugCallThread>())
 {
     session = new kxConnection(*current);
+    m_calls->SetBreak([this] { session->cancelAll(); });
     m_timeout = DebugTimeoutSeconds();
     try {
         m_calls->Run([this] {
@@ -84,6 +85,11 @@ kxDebuger::~kxDebuger()
     m_calls.reset();
     session->Disconnect();
     delete session;
+}
+
+bool kxDebuger::Busy()
+{
+    return m_calls && m_calls->Busy();
 }
 
 bool kxDebuger::IsTargetRunning()
@@ -173,15 +179,25 @@ int kxDebuger::ContinueToCursor(int flags, runtime_info& info, program_info& tar
     // Stepping to the line costs a round trip to the server for every line
     // on the way, each loop pass included: the target runs there at full
     // speed instead, to a breakpoint of its own taken off at the stop.
-    if (!target.name.empty() && target.line > 0 && target.name_space > 0) {
+    // A unit is named with its namespace; the anonymous block being run has
+    // neither.
+    if (target.line > 0 && (target.name.empty() ? target.name_space == 0 : target.name_space > 0)) {
         const int at = FindBreakpointAt(breakpoints, target.name, target.owner, target.line);
         if (at >= 0 && breakpoints[at].status == 1 && breakpoints[at].condition.empty())
             return ContinueExecution(kBreakNone | (flags & kBreakException), info);
+        // Setting and taking off the breakpoint are calls of their own: the
+        // window answers during them too.
         int number = 0;
-        if (SetHiddenBreakpoint(target, number) == 0) {
+        int set = -1;
+        try {
+            m_calls->Run([&] { set = SetHiddenBreakpoint(target, number); });
+        } catch (const kxConnection::exception&) {
+            set = -1;
+        }
+        if (set == 0) {
             const int result = ContinueExecution(kBreakNone | (flags & kBreakException), info);
             try {
-                DeleteOnServer(number);
+                m_calls->Run([&] { DeleteOnServer(number); });
             } catch (const kxConnection::exception& e) {
                 wxLogError(wxGetTranslation("kxDebuger::ClearBreakpoint : %s"), wxString(e));
             }

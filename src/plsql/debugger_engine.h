@@ -38,6 +38,8 @@ public:
     kxDebuger& operator=(const kxDebuger&) = delete;
 
     bool IsTargetRunning();
+    // A call waits for the target: the session takes no other until it is back.
+    bool Busy();
     wxString GetProbeVersion();
 
     int Sync();

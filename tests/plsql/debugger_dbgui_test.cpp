@@ -13,8 +13,9 @@
 // stops a debug run started from the run window, which asks nothing of a
 // unit compiled for debug and loads its block into the open Debug Manager;
 // the window goes on handling events while the target is waited for; Run
-// to Cursor passes a loop as fast as a Continue would; and closing the
-// window ends the debugging session.
+// to Cursor passes a loop as fast as a Continue would, and both cross a
+// thousand passes within seconds; Step Over passes over calls and stops at
+// a line's next pass; and closing the window ends the debugging session.
 #include <gtest/gtest.h>
 
 #include <wx/aui/auibook.h>
@@ -545,6 +546,122 @@ TEST_F(DebuggerTest, RunToCursorPassesALoopAtOnceWithTheWindowAnswering)
     manager->Continue(kxDebugPanel::ID_CONTINUE);
     EXPECT_TRUE(manager->GetToolBar()->GetToolEnabled(kxDebugPanel::ID_RUN));
     EXPECT_NE(OutputLines().Index("sum=210"), wxNOT_FOUND);
+    EXPECT_TRUE(answers.errors.empty()) << answers.errors[0];
+}
+
+// Over a loop of a thousand passes Continue and Run to Cursor stop within
+// seconds, the window answering throughout: a breakpoint deleted in the
+// loop, a breakpoint elsewhere in the package and the cursor's own stop of
+// an earlier run cost the passes nothing. Step Over on a line calling a
+// function of the same package, or a stand-alone one, stops at the next
+// line of the same unit, the line's next pass included.
+TEST_F(DebuggerTest, ALongLoopIsCrossedAtOnceAndStepOverStaysInTheUnit)
+{
+    vz::test::ModalAnswers answers;
+    kxDebugPanel* manager = StartManager("VZ_DEBUG_LONG_LOOP", "BEGIN\n  dbg_loop.run(2);\nEND;\n");
+    ASSERT_NE(manager, nullptr);
+    Run("CREATE OR REPLACE FUNCTION dbg_cube(n IN NUMBER) RETURN NUMBER IS\nBEGIN\n  RETURN n * n * n;\nEND;");
+    Run("CREATE OR REPLACE PACKAGE dbg_loop IS\n  PROCEDURE run(p_rows IN NUMBER);\nEND dbg_loop;");
+    Run("CREATE OR REPLACE PACKAGE BODY dbg_loop IS\n"        // 1
+        "  FUNCTION sq(n IN NUMBER) RETURN NUMBER IS\n"        // 2
+        "  BEGIN\n"                                            // 3
+        "    RETURN n * n;\n"                                  // 4
+        "  END sq;\n"                                          // 5
+        "  PROCEDURE run(p_rows IN NUMBER) IS\n"               // 6
+        "    v_sum NUMBER := 0;\n"                             // 7
+        "  BEGIN\n"                                            // 8
+        "    v_sum := 0;\n"                                    // 9
+        "    FOR i IN 1 .. p_rows LOOP\n"                      // 10
+        "      v_sum := v_sum + sq(i);\n"                      // 11
+        "    END LOOP;\n"                                      // 12
+        "    FOR i IN 1 .. 2 LOOP\n"                           // 13
+        "      v_sum := v_sum + dbg_cube(i);\n"                // 14
+        "    END LOOP;\n"                                      // 15
+        "    DBMS_OUTPUT.PUT_LINE('sum=' || v_sum);\n"         // 16
+        "  END run;\n"                                         // 17
+        "END dbg_loop;");
+    auto expectSum = [](const char* want) {
+        wxString sum;
+        EXPECT_EQ(Debuger()->GetValue("v_sum", sum), 0);
+        EXPECT_EQ(sum, want);
+    };
+    // The window answers (no window disabled, no pause of its events) and
+    // the stop comes within seconds.
+    auto crossAtOnce = [&](int tool) {
+        struct EnabledMeter : StallMeter {
+            wxWindow* window = nullptr;
+            bool disabled = false;
+            void Notify() override
+            {
+                StallMeter::Notify();
+                disabled = disabled || !window->IsEnabled();
+            }
+        } meter;
+        meter.window = frame->frame;
+        Pump(30);
+        const auto start = std::chrono::steady_clock::now();
+        manager->Continue(tool);
+        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        EXPECT_LT(seconds, 5.0);
+        EXPECT_LT(meter.longest, 300.0);
+        EXPECT_FALSE(meter.disabled);
+    };
+
+    // Two passes, stepped over; a breakpoint elsewhere in the package.
+    manager->Run();
+    ExpectStop(manager, "DBG_LOOP", 9);
+    ToggleAt(manager, 16);
+    for (int line : {10, 11})
+        manager->Continue(kxDebugPanel::ID_STEP_OVER), ExpectStop(manager, "DBG_LOOP", line);
+    expectSum("0");
+    // Over SQ of the same package, onto the line's next pass.
+    manager->Continue(kxDebugPanel::ID_STEP_OVER);
+    ExpectStop(manager, "DBG_LOOP", 11);
+    expectSum("1");
+    for (int line : {13, 14})
+        manager->Continue(kxDebugPanel::ID_STEP_OVER), ExpectStop(manager, "DBG_LOOP", line);
+    expectSum("5");
+    // Over the stand-alone function, each pass stopping.
+    manager->Continue(kxDebugPanel::ID_STEP_OVER);
+    ExpectStop(manager, "DBG_LOOP", 14);
+    expectSum("6");
+    manager->Continue(kxDebugPanel::ID_STEP_OVER);
+    ExpectStop(manager, "DBG_LOOP", 16);
+    expectSum("14");
+    manager->Continue(kxDebugPanel::ID_CONTINUE);
+    ASSERT_TRUE(manager->GetToolBar()->GetToolEnabled(kxDebugPanel::ID_RUN));
+    ASSERT_TRUE(WaitTargetIdle());
+
+    // A thousand passes: stopped in the loop, its breakpoint deleted, Run to
+    // Cursor after it.
+    manager->GetScriptEditor()->SetText("BEGIN\n  dbg_loop.run(1000);\nEND;\n");
+    manager->Run();
+    ExpectStop(manager, "DBG_LOOP", 9);
+    ToggleAt(manager, 11);
+    manager->Continue(kxDebugPanel::ID_CONTINUE);
+    ExpectStop(manager, "DBG_LOOP", 11);
+    ToggleAt(manager, 11);
+    ToggleAt(manager, 16);
+    EXPECT_TRUE(Debuger()->Breakpoints().empty());
+    manager->GetActiveSourcePanel()->GetEditor()->GotoLine(15);
+    crossAtOnce(kxDebugPanel::ID_CURSOR);
+    ExpectStop(manager, "DBG_LOOP", 16);
+    expectSum("333833509");
+    manager->Continue(kxDebugPanel::ID_CONTINUE);
+    ASSERT_TRUE(manager->GetToolBar()->GetToolEnabled(kxDebugPanel::ID_RUN));
+    ASSERT_TRUE(WaitTargetIdle());
+
+    // The next run: Continue to a breakpoint after the loop.
+    manager->Run();
+    ExpectStop(manager, "DBG_LOOP", 9);
+    ToggleAt(manager, 16);
+    crossAtOnce(kxDebugPanel::ID_CONTINUE);
+    ExpectStop(manager, "DBG_LOOP", 16);
+    expectSum("333833509");
+    manager->Continue(kxDebugPanel::ID_CONTINUE);
+    EXPECT_TRUE(manager->GetToolBar()->GetToolEnabled(kxDebugPanel::ID_RUN));
+    const wxArrayString output = OutputLines();
+    EXPECT_EQ(std::count(output.begin(), output.end(), "sum=333833509"), 2);
     EXPECT_TRUE(answers.errors.empty()) << answers.errors[0];
 }
 

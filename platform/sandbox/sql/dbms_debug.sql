@@ -326,34 +326,60 @@ EXCEPTION WHEN OTHERS THEN
   END IF;
 END $$;
 
+-- The line of a routine's first statement, where pldebugger looks for a
+-- breakpoint of the routine's entry instead of one of the line.
+-- NULL when the routine cannot be read here (another session's block not
+-- yet committed).
+CREATE OR REPLACE FUNCTION vz_debug.first_line(func oid) RETURNS int
+LANGUAGE plpgsql STABLE SET search_path = pg_catalog AS $$
+DECLARE
+  l int;
+BEGIN
+  SELECT s.lineno INTO l FROM plpgsql_profiler_function_statements_tb(func) s
+   WHERE s.parent_stmtid = (SELECT min(t.stmtid) FROM plpgsql_profiler_function_statements_tb(func) t)
+   ORDER BY s.stmtid LIMIT 1;
+  RETURN l;
+EXCEPTION WHEN OTHERS THEN
+  RETURN NULL;
+END $$;
+
 -- Puts the breakpoints the user asked for onto the stopped target and takes
--- off those deleted or disabled since.
+-- off those deleted or disabled since. They are the target's own
+-- (pldebugger's local breakpoints): the target looks them up in its own
+-- memory and, unlike global ones, they can be taken back, so a breakpoint
+-- deleted in a loop costs the loop nothing afterwards. A breakpoint lies
+-- on the routines of its unit (their lines are the unit's), and on a
+-- routine's entry only where that is the breakpoint's line: an entry
+-- breakpoint stops every call of the routine.
 CREATE OR REPLACE FUNCTION vz_debug.apply_breakpoints() RETURNS void
 LANGUAGE plpgsql SET search_path = pg_catalog AS $$
 DECLARE
   bps jsonb := coalesce(vz_debug.get('bps')::jsonb, '{}');
+  have text[] := coalesce(vz_debug.get('local')::text[], '{}');
+  want text[];
   k text;
-  b jsonb;
-  want boolean;
-  o text;
 BEGIN
-  FOR k, b IN SELECT * FROM jsonb_each(bps) LOOP
-    want := (b->>'status')::int = 1;
-    IF want AND NOT coalesce((b->>'applied')::boolean, false) THEN
-      -- Global breakpoints of the target's process; pldebugger cannot take
-      -- one back, so a stop at a deleted or disabled one is passed over.
-      -- A breakpoint on a routine's first statement is not seen when the
-      -- routine is entered without stepping: the routine's entry stops too,
-      -- and is passed over unless it is the breakpoint's line.
-      FOR o IN SELECT jsonb_array_elements_text(b->'oids') LOOP
-        PERFORM vz_debug.set_global(o, b->>'line');
-        PERFORM vz_debug.set_global(o, NULL);
-      END LOOP;
-      bps := jsonb_set(bps, ARRAY[k, 'applied'], to_jsonb(want));
+  SELECT coalesce(array_agg(DISTINCT x), '{}') INTO want FROM (
+    SELECT o || ':' || (b.value->>'line') AS x
+      FROM jsonb_each(bps) b, jsonb_array_elements_text(b.value->'oids') o
+     WHERE (b.value->>'status')::int = 1
+    UNION
+    SELECT o || ':-1'
+      FROM jsonb_each(bps) b, jsonb_array_elements_text(b.value->'oids') o
+     WHERE (b.value->>'status')::int = 1 AND vz_debug.first_line(o::oid) = (b.value->>'line')::int) s;
+  FOREACH k IN ARRAY have LOOP
+    IF NOT k = ANY (want) THEN
+      PERFORM vz_debug.px(format('SELECT pldbg_drop_breakpoint(%s, %s, %s)::text', vz_debug.handle(),
+                                 split_part(k, ':', 1), split_part(k, ':', 2)));
     END IF;
-
   END LOOP;
-  PERFORM vz_debug.put('bps', bps::text);
+  FOREACH k IN ARRAY want LOOP
+    IF NOT k = ANY (have) THEN
+      PERFORM vz_debug.px(format('SELECT pldbg_set_breakpoint(%s, %s, %s)::text', vz_debug.handle(),
+                                 split_part(k, ':', 1), split_part(k, ':', 2)));
+    END IF;
+  END LOOP;
+  PERFORM vz_debug.put('local', want::text);
 END $$;
 
 CREATE OR REPLACE FUNCTION vz_debug.target_active() RETURNS boolean
@@ -367,8 +393,18 @@ $$;
 CREATE OR REPLACE FUNCTION vz_debug.at_breakpoint(o text, n text, l int) RETURNS boolean
 LANGUAGE sql SET search_path = pg_catalog AS $$
   SELECT EXISTS (SELECT FROM jsonb_each(coalesce(vz_debug.get('bps')::jsonb, '{}')) b
-                  WHERE (b.value->>'status')::int = 1 AND b.value->>'owner' = o AND b.value->>'name' = n
-                    AND (b.value->>'line')::int = l)
+                  WHERE (b.value->>'status')::int = 1 AND b.value->>'owner' IS NOT DISTINCT FROM o
+                    AND b.value->>'name' IS NOT DISTINCT FROM n AND (b.value->>'line')::int = l)
+$$;
+
+-- What the top frame's variables hold, as one text: a step that comes back
+-- to its line with nothing changed is still on that line (another server
+-- statement of it); with something changed it is the line's next pass.
+CREATE OR REPLACE FUNCTION vz_debug.values_seen() RETURNS text
+LANGUAGE sql SET search_path = pg_catalog AS $$
+  SELECT vz_debug.px(format(
+    'SELECT string_agg(v.name || ''='' || coalesce(v.value, ''''), chr(1) ORDER BY v.name, v.linenumber) FROM pldbg_get_variables(%s) v',
+    vz_debug.handle()))
 $$;
 
 -- Drives the target until it stops where the user sees it, its run ends,
@@ -459,9 +495,15 @@ BEGIN
     -- A frame of the user's: the block runs.
     PERFORM vz_debug.put('inrun', 'y');
     IF cmd IN ('step_over', 'step_into') AND top.level = from_level AND top.line = from_line AND depth = from_depth
-       AND EXISTS (SELECT 1) THEN
+       AND vz_debug.values_seen() IS NOT DISTINCT FROM vz_debug.get('step_values') THEN
       -- Another statement of the same line: a step goes by lines.
       PERFORM vz_debug.send(format('SELECT pldbg_%s(%s)::text', cmd, vz_debug.handle()), 'run');
+      CONTINUE;
+    END IF;
+    IF cmd = 'step_over' AND depth > from_depth AND NOT vz_debug.at_breakpoint(top.owner, top.name, top.line) THEN
+      -- Inside a call the step passes over: the calling frame still steps,
+      -- so the target stops again at its next line.
+      PERFORM vz_debug.send(format('SELECT pldbg_continue(%s)::text', vz_debug.handle()), 'run');
       CONTINUE;
     END IF;
     IF cmd = 'continue' AND NOT vz_debug.at_breakpoint(top.owner, top.name, top.line) THEN
@@ -503,8 +545,8 @@ BEGIN
       r."PROGRAM" := vz_debug.program(top.utype, top.name, top.owner, top.line, top.member);
       bps := coalesce(vz_debug.get('bps')::jsonb, '{}');
       FOR k, b IN SELECT * FROM jsonb_each(bps) LOOP
-        IF (b->>'status')::int = 1 AND b->>'owner' = top.owner AND b->>'name' = top.name
-           AND (b->>'line')::int = top.line THEN
+        IF (b->>'status')::int = 1 AND b->>'owner' IS NOT DISTINCT FROM top.owner
+           AND b->>'name' IS NOT DISTINCT FROM top.name AND (b->>'line')::int = top.line THEN
           r."BREAKPOINT" := k::int;
           IF reason <> 2 THEN
             r."REASON" := 3;
@@ -568,6 +610,7 @@ BEGIN
   PERFORM vz_debug.put('target', t.pid::text);
   PERFORM vz_debug.put('stopped', NULL);
   PERFORM vz_debug.put('bps', '{}');
+  PERFORM vz_debug.put('local', NULL);
   PERFORM vz_debug.put('next_bp', '1');
   PERFORM vz_debug.put('source', NULL);
   PERFORM vz_debug.px(format('SELECT pldbg_set_global_breakpoint(%s, %s, NULL, %s)::text', h,
@@ -673,6 +716,9 @@ BEGIN
   ELSE
     SELECT * INTO top FROM vz_debug.frames() f WHERE f.kind IN ('anonymous', 'unit') ORDER BY f.level LIMIT 1;
     SELECT count(*) INTO depth FROM vz_debug.frames() f WHERE f.kind IN ('anonymous', 'unit');
+    IF cmd IN ('step_over', 'step_into') THEN
+      PERFORM vz_debug.put('step_values', vz_debug.values_seen());
+    END IF;
     PERFORM vz_debug.put('stopped', NULL);
     PERFORM vz_debug.send(format('SELECT pldbg_%s(%s)::text', CASE cmd WHEN 'out' THEN 'step_over' ELSE cmd END,
                                  vz_debug.handle()), 'run');
@@ -779,7 +825,14 @@ BEGIN
     "RETURN$" := 29;
     RETURN;
   END IF;
-  SELECT * INTO u FROM vz_debug.unit_routines("PROGRAM");
+  IF "PROGRAM"."NAME" IS NULL AND coalesce("PROGRAM"."NAMESPACE", 0) = 0 THEN
+    -- No name in the cursor namespace: the anonymous block being run.
+    SELECT ARRAY[vz_debug.get('block')::oid] AS routines, NULL::text AS unit_type,
+           array_length(string_to_array(vz_debug.get('source'), E'\n'), 1) AS lines
+      INTO u WHERE vz_debug.get('stopped') IS NOT NULL AND vz_debug.get('block') IS NOT NULL;
+  ELSE
+    SELECT * INTO u FROM vz_debug.unit_routines("PROGRAM");
+  END IF;
   IF NOT FOUND OR u.routines IS NULL OR cardinality(u.routines) = 0 THEN
     "RETURN$" := 16;  -- error_bad_handle
     RETURN;
@@ -791,21 +844,16 @@ BEGIN
   n := vz_debug.get('next_bp')::int;
   PERFORM vz_debug.put('next_bp', (n + 1)::text);
   PERFORM vz_debug.put('bps', jsonb_set(coalesce(vz_debug.get('bps')::jsonb, '{}'), ARRAY[n::text],
-    jsonb_build_object('owner', coalesce("PROGRAM"."OWNER", session_user), 'name', "PROGRAM"."NAME",
+    jsonb_build_object('owner', CASE WHEN u.unit_type IS NOT NULL THEN coalesce("PROGRAM"."OWNER", session_user) END,
+                       'name', "PROGRAM"."NAME",
                        'line', "LINE#"::int, 'status', 1, 'applied', false, 'oids', to_jsonb(u.routines),
-                       'libunittype', CASE u.unit_type WHEN 'PROCEDURE' THEN 7 WHEN 'FUNCTION' THEN 8
-                                      WHEN 'TRIGGER' THEN 12 ELSE 11 END))::text);
+                       'libunittype', CASE WHEN u.unit_type IS NULL THEN 0 WHEN u.unit_type = 'PROCEDURE' THEN 7
+                                      WHEN u.unit_type = 'FUNCTION' THEN 8 WHEN u.unit_type = 'TRIGGER' THEN 12
+                                      ELSE 11 END))::text);
+  -- A target not stopped takes it at its next stop (every run stops at its
+  -- start).
   IF vz_debug.get('stopped') IS NOT NULL THEN
     PERFORM vz_debug.apply_breakpoints();
-  ELSIF vz_debug.get('pending') = 'target' THEN
-    -- The proxy only waits for the target to start: set it now, then wait on.
-    PERFORM vz_loopback.dblink_cancel_query('vz_dbms_debug');
-    FOR n IN 1 .. 500 LOOP
-      EXIT WHEN vz_debug.poll() IS NOT NULL;
-      PERFORM pg_sleep(0.01);
-    END LOOP;
-    PERFORM vz_debug.apply_breakpoints();
-    PERFORM vz_debug.send(format('SELECT pldbg_wait_for_target(%s)::text', vz_debug.handle()), 'target');
   END IF;
   "BREAKPOINT#" := n;
   "RETURN$" := 0;
@@ -992,7 +1040,10 @@ BEGIN
   IF 'vz_dbms_debug' = ANY (coalesce(vz_loopback.dblink_get_connections(), '{}')) THEN
     BEGIN
       IF pending IS NULL AND vz_debug.get('stopped') IS NOT NULL THEN
-        -- The target goes on without the debugger.
+        -- The target goes on without the debugger, and without breakpoints
+        -- of its own that would wait for one.
+        PERFORM vz_debug.put('bps', '{}');
+        PERFORM vz_debug.apply_breakpoints();
         PERFORM vz_debug.send(format('SELECT pldbg_continue(%s)::text', vz_debug.handle()), 'run');
         PERFORM pg_sleep(0.05);
         pending := 'run';
@@ -1015,6 +1066,7 @@ BEGIN
   PERFORM vz_debug.put('pending', NULL);
   PERFORM vz_debug.put('stopped', NULL);
   PERFORM vz_debug.put('bps', NULL);
+  PERFORM vz_debug.put('local', NULL);
   PERFORM vz_debug.put('target', NULL);
 END $$;
 
