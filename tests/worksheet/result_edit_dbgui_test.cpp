@@ -790,8 +790,9 @@ TEST_F(ResultEditTest, EveryEndOfTheTransactionLeavesTheTabShowingWhatTheDatabas
         EXPECT_EQ(shown(7373), held(7373)) << r.road;
         EXPECT_EQ(shown(7374), held(7374)) << r.road;
         EXPECT_EQ(held(7373), r.kept ? written : old) << r.road;
-        if (r.before)
+        if (r.before) {
             EXPECT_EQ(held(7374), earlier) << r.road;
+        }
         session->rollback();
         Pump(20);
     }
