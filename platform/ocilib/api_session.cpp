@@ -225,6 +225,18 @@ OCI_Connection* OCI_ConnectionCreate(const wchar_t* db, const wchar_t* user, con
     }
     auto* con = new OCI_Connection;
     con->session = std::move(session);
+    con->session->OnTransactionEnd([con](ocilib::TransactionOutcome how) {
+        if (!con->transaction_handler)
+            return;
+        unsigned int code = OCI_TRANSACTION_ENDED;
+        switch (how) {
+        case ocilib::TransactionOutcome::Committed: code = OCI_TRANSACTION_COMMITTED; break;
+        case ocilib::TransactionOutcome::RolledBack: code = OCI_TRANSACTION_ROLLED_BACK; break;
+        case ocilib::TransactionOutcome::Ended: code = OCI_TRANSACTION_ENDED; break;
+        case ocilib::TransactionOutcome::ToSavepoint: code = OCI_TRANSACTION_TO_SAVEPOINT; break;
+        }
+        con->transaction_handler(con, code, con->transaction_context);
+    });
     con->banner = Widen(con->session->Banner());
     con->major = con->session->MajorVersion();
     con->minor = con->session->MinorVersion();
@@ -309,6 +321,16 @@ bool OCI_Rollback(OCI_Connection* con)
         return true;
     SetError(err, nullptr);
     return false;
+}
+
+bool OCI_SetTransactionHandler(OCI_Connection* con, POCI_TRANSACTION_END handler, void* context)
+{
+    if (!con)
+        return ArgError("connection");
+    std::lock_guard<std::recursive_mutex> lock(con->mu);
+    con->transaction_handler = handler;
+    con->transaction_context = context;
+    return true;
 }
 
 const wchar_t* OCI_GetVersionServer(OCI_Connection* con) { return con ? con->banner.c_str() : nullptr; }

@@ -15,6 +15,7 @@
 //   cursor     a name the session's OpenCursor understands
 // Every call of a Session, and of the Rows it returns, is made under the
 // session's lock, except Session::Break.
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -112,9 +113,28 @@ struct Execution {
     DbError warning;
 };
 
+// How the session's transaction ended. The driver is the one place that
+// knows: it sends the COMMIT before a DDL statement, sees a block commit or
+// roll back inside, and rolls a spoilt transaction back itself.
+enum class TransactionOutcome {
+    Committed,
+    RolledBack,
+    // Ended, but whether as a commit or a rollback cannot be told (the
+    // connection was lost).
+    Ended,
+    // Rolled back to a savepoint: the transaction goes on, later work undone.
+    ToSavepoint,
+};
+
 class Session {
 public:
     virtual ~Session() = default;
+    // Called on the calling thread, within the call that ended the
+    // transaction (the caller's lock held): it must not call the session.
+    void OnTransactionEnd(std::function<void(TransactionOutcome)> listener)
+    {
+        transaction_end_ = std::move(listener);
+    }
     virtual std::unique_ptr<Prepared> Prepare(const std::string& sql, DbError& err) = 0;
     // Has the server check a prepared statement (syntax, names, rights)
     // without running it.
@@ -143,6 +163,16 @@ public:
                                                    DbError& err) = 0;
     virtual bool ReadFile(const std::string& directory, const std::string& name,
                           std::string& content, DbError& err) = 0;
+
+protected:
+    void TransactionEnded(TransactionOutcome how)
+    {
+        if (transaction_end_)
+            transaction_end_(how);
+    }
+
+private:
+    std::function<void(TransactionOutcome)> transaction_end_;
 };
 
 class Driver {

@@ -10,6 +10,7 @@
 #include "ocilib/datetime.h"
 #include "ocilib/driver.h"
 #include "ocilib/ocilib.h"
+#include "ocilib/transaction_end.h"
 
 struct OCI_Date {
     ocilib::DateTime dt;
@@ -182,4 +183,6 @@ struct OCI_Connection {
     std::deque<std::wstring> out_pending;
     std::wstring out_current;
     std::map<std::string, std::unique_ptr<OCI_TypeInfo>> typeinfos;
+    POCI_TRANSACTION_END transaction_handler = nullptr;
+    void* transaction_context = nullptr;
 };

@@ -501,13 +501,62 @@ public:
     {
         dirty_ = false;
         user_savepoint_ = false;
-        return Simple("COMMIT", err);
+        const bool open = InTransaction();
+        const bool ok = Simple("COMMIT", err);
+        if (open)
+            Ended(true, ok);
+        return ok;
     }
     bool Rollback(DbError& err) override
     {
         dirty_ = false;
         user_savepoint_ = false;
-        return Simple("ROLLBACK", err);
+        const bool open = InTransaction();
+        const bool ok = Simple("ROLLBACK", err);
+        if (open)
+            Ended(false, ok);
+        return ok;
+    }
+
+    // The number of the open transaction once it has written; "" before.
+    std::string AssignedTransaction()
+    {
+        Result r;
+        DbError ignored;
+        if (!Internal("SELECT pg_catalog.pg_current_xact_id_if_assigned()::text", nullptr, r, ignored) ||
+            PQntuples(r.get()) != 1 || PQgetisnull(r.get(), 0, 0))
+            return std::string();
+        return PQgetvalue(r.get(), 0, 0);
+    }
+
+    // Tells how the transaction numbered `xid` ended, if it did.
+    void TellEndOf(const std::string& xid)
+    {
+        if (PQstatus(conn_) != CONNECTION_OK)
+            return;
+        std::vector<BindValue> p(1);
+        p[0].null = false;
+        p[0].text = xid;
+        Result r;
+        DbError ignored;
+        if (!Internal("SELECT pg_catalog.pg_xact_status($1::xid8)", &p, r, ignored) || PQntuples(r.get()) != 1 ||
+            PQgetisnull(r.get(), 0, 0))
+            return;
+        const std::string status = PQgetvalue(r.get(), 0, 0);
+        if (status == "committed")
+            TransactionEnded(TransactionOutcome::Committed);
+        else if (status == "aborted")
+            TransactionEnded(TransactionOutcome::RolledBack);
+    }
+
+    // After a COMMIT or ROLLBACK of an open transaction: a COMMIT the
+    // server refused has rolled the transaction back, unless it is still
+    // open.
+    void Ended(bool commit, bool ok)
+    {
+        if (InTransaction())
+            return;
+        TransactionEnded(commit && ok ? TransactionOutcome::Committed : TransactionOutcome::RolledBack);
     }
 
     void Break() override
@@ -535,11 +584,22 @@ public:
     bool Ping() override
     {
         if (PQstatus(conn_) != CONNECTION_OK)
-            return false;
+            return NoteLost();
         Settle();
         CallScope scope(*this);
         Result r(PQexec(conn_, ""));
-        return PQstatus(conn_) == CONNECTION_OK;
+        return PQstatus(conn_) == CONNECTION_OK || NoteLost();
+    }
+
+    // The connection is gone, and with it the transaction: the server
+    // rolls it back, but nothing here can ask it. Told once; answers false.
+    bool NoteLost()
+    {
+        if (!lost_) {
+            lost_ = true;
+            TransactionEnded(TransactionOutcome::Ended);
+        }
+        return false;
     }
 
     std::string Banner() override { return sandbox::VersionBanner(conn_); }
@@ -702,6 +762,7 @@ public:
         // No savepoint to go back to: the transaction is lost either way.
         Result r(PQexec(conn_, "ROLLBACK"));
         user_savepoint_ = false;
+        TransactionEnded(TransactionOutcome::RolledBack);
     }
 
     // The Oracle error of a failed result; `prefix` characters of the server
@@ -709,6 +770,8 @@ public:
     DbError ErrorOf(const PGresult* res, const sandbox::Translation* tr, size_t prefix)
     {
         generation_++;
+        if (PQstatus(conn_) != CONNECTION_OK)
+            NoteLost();
         if (!res && PQstatus(conn_) == CONNECTION_OK)
             return DbError::Make(3113, "end-of-file on communication channel");
         if (tr && prefix) {
@@ -829,6 +892,7 @@ private:
     std::atomic<int> calls_{0};
     bool dirty_ = false;     // the transaction may hold changes
     bool user_savepoint_ = false;  // the user set a savepoint in this transaction
+    bool lost_ = false;            // the connection broke (told once)
     int open_cursors_ = 0;   // cursors of ours still open on the server
     // Changes at the start and end of every call and with every error, so a
     // repeated cancel knows when to stop. Shared with the cancelling thread.
@@ -1083,10 +1147,15 @@ bool PqSession::Transaction(const sandbox::Translation& tr, DbError& err)
     };
     switch (tr.transaction) {
     case TC::Commit:
-    case TC::Rollback:
+    case TC::Rollback: {
         dirty_ = false;
         user_savepoint_ = false;
-        return !InTransaction() || run(tr.text);
+        if (!InTransaction())
+            return true;
+        const bool ok = run(tr.text);
+        Ended(tr.transaction == TC::Commit, ok);
+        return ok;
+    }
     case TC::Savepoint:
         // The user's savepoint keeps the transaction open even when only
         // reading happened so far.
@@ -1114,6 +1183,7 @@ bool PqSession::Transaction(const sandbox::Translation& tr, DbError& err)
             Recover();
             return unknown ? never() : false;
         }
+        TransactionEnded(TransactionOutcome::ToSavepoint);
         return true;
     }
     case TC::SetTransaction:
@@ -1497,6 +1567,7 @@ bool PqSession::ExecuteStatement(Prepared& prepared, const std::vector<BindValue
     CallScope scope(*this);
     if (PQstatus(conn_) != CONNECTION_OK) {
         err = DbError::Make(3114, "not connected to ORACLE");
+        NoteLost();
         return false;
     }
 
@@ -1543,10 +1614,13 @@ bool PqSession::ExecuteStatement(Prepared& prepared, const std::vector<BindValue
     if (!cursor && !tr.opens_cursor)
         dirty_ = true;
     if (IsDdl(tr, p.oracle_sql)) {
-        // Oracle commits before DDL, and the DDL commits itself.
+        // Oracle commits before DDL, and the DDL commits itself: what came
+        // before is committed also when the DDL then fails.
         if (InTransaction()) {
             Result c(PQexec(conn_, "COMMIT"));
-            if (PQresultStatus(c.get()) != PGRES_COMMAND_OK) {
+            const bool committed = PQresultStatus(c.get()) == PGRES_COMMAND_OK;
+            Ended(true, committed);
+            if (!committed) {
                 err = ErrorOf(c.get(), nullptr, 0);
                 return false;
             }
@@ -1865,7 +1939,14 @@ bool PqSession::RunBlock(PqPrepared& p, const std::vector<BindValue>& values, Ex
         return true;
     };
     if (tr.block_commits) {
-        if (!may_commit())
+        // Whether the block committed or rolled back the transaction it
+        // was called in is asked of the server afterwards, by that
+        // transaction's number: the block may do either, or both in turn.
+        const std::string before = InTransaction() ? AssignedTransaction() : std::string();
+        const bool ok = may_commit();
+        if (!before.empty())
+            TellEndOf(before);
+        if (!ok)
             return false;
     } else {
         // A transaction that has written nothing so far ends with the block

@@ -13,6 +13,7 @@
 #include "db/query.h"
 #include "db/session_watch.h"
 #include "db/transaction_watch.h"
+#include "ocilib/transaction_end.h"
 
 namespace {
 
@@ -88,6 +89,20 @@ bool IsPlainName(const wxString& text)
             return false;
     }
     return true;
+}
+
+// The library tells the session how its transaction ended, whatever
+// ended it; the session's watchers hear it from there.
+void OnTransactionEnd(OCI_Connection*, unsigned int how, void* context)
+{
+    TransactionEnd end = TransactionEnd::Ended;
+    switch (how) {
+    case OCI_TRANSACTION_COMMITTED: end = TransactionEnd::Committed; break;
+    case OCI_TRANSACTION_ROLLED_BACK: end = TransactionEnd::RolledBack; break;
+    case OCI_TRANSACTION_TO_SAVEPOINT: end = TransactionEnd::ToSavepoint; break;
+    default: break;
+    }
+    transaction_watch::Ended(*static_cast<kxConnection*>(context), end);
 }
 
 }  // namespace
@@ -270,7 +285,11 @@ kxConnection::kxConnection(kxConnection& other)
 
 kxConnection::~kxConnection()
 {
+    // The library's session may outlive this object (CleanUp frees it).
+    if (m_connection)
+        OCI_SetTransactionHandler(m_connection, nullptr, nullptr);
     session_watch::Notify(*this, SessionChange::Ending);
+    transaction_watch::Forget(*this);
     // The session itself stays open for CleanUp, but the queries must not
     // keep a pointer to this object nor statements that CleanUp frees.
     wxMutexLocker lock(kxQuery::HandlesLock());
@@ -294,6 +313,8 @@ void kxConnection::ForgetStatements()
 void kxConnection::Disconnect()
 {
     if (m_connection && OCI_IsConnected(m_connection)) {
+        // The server ends the transaction: nothing here can tell how.
+        transaction_watch::Ended(*this, TransactionEnd::Ended);
         session_watch::Notify(*this, SessionChange::Ending);
         // The library frees the statements with the session: queries that
         // outlive it (a result grid's) must not free them again.
@@ -327,10 +348,9 @@ void kxConnection::commit()
     guard.TakeOrThrow(wxEmptyString);
     if (!m_connection)
         throw NotConnectedException();
+    // The library tells the watchers how it ended (OnTransactionEnd).
     if (!OCI_Commit(m_connection))
         ThrowException();
-    guard.Release();
-    transaction_watch::Notify(*this, TransactionEnd::Committed);
 }
 
 void kxConnection::rollback()
@@ -341,9 +361,8 @@ void kxConnection::rollback()
         throw NotConnectedException();
     if (!OCI_Rollback(m_connection))
         ThrowException();
-    guard.Release();
-    transaction_watch::Notify(*this, TransactionEnd::RolledBack);
 }
+
 
 OCI_Statement* kxConnection::GetStatement()
 {
@@ -489,6 +508,9 @@ void kxConnection::PollServerOutput()
 
 void kxConnection::Reconnect()
 {
+    // The old server session ends its transaction as it goes: nothing here
+    // can tell how.
+    transaction_watch::Ended(*this, TransactionEnd::Ended);
     session_watch::Notify(*this, SessionChange::Reconnecting);
     struct Resumed {
         kxConnection& session;
@@ -548,6 +570,7 @@ void kxConnection::CreateConnection()
             ThrowException();
     }
     m_connection = con;
+    OCI_SetTransactionHandler(m_connection, &OnTransactionEnd, this);
     m_statement = GetStatement();
     if (!m_statement)
         ThrowException();

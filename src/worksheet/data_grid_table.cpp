@@ -250,7 +250,7 @@ void kxDataGridTable::Clear()
     m_fetchAll = false;
     ResetRowState();
     m_savedValues.clear();
-    m_written.clear();
+    m_journal = Journal();
     m_rows.clear();
     m_rows.shrink_to_fit();
     if (rows > 0)

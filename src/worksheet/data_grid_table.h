@@ -6,9 +6,11 @@
 
 #include <functional>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "db/query.h"
+#include "db/transaction_watch.h"
 #include "grid/grid.h"
 #include "worksheet/result_row.h"
 
@@ -72,17 +74,49 @@ public:
     wxString RowIdOf(int row);
     // The row held with this ROWID, or -1.
     int FindRowId(const wxString& rowid);
-    // What the grid wrote since the session last committed or rolled back.
-    bool HasWrites() const { return !m_written.empty(); }
-    // The session committed: what was written stays.
-    void ForgetWrites() { m_written.clear(); }
-    // The session rolled back: the edits not yet written go, and every row
-    // the grid wrote shows again what the database holds now (changed rows
-    // their values from before the first write, inserted rows go, deleted
-    // rows come back in place), without running a statement. Answers where
-    // the row at `cursor` is now: its new place, or the row now at its place
+    // One write of the grid, kept until the session's transaction ends.
+    struct Written {
+        enum class Kind { Changed, Inserted, Deleted };
+        Kind kind;
+        int row;         // its place when written: where a deleted row comes back
+        wxString rowid;  // empty: an inserted row whose ROWID could not be read back
+        // Changed and Deleted: the row as the grid showed it before; empty
+        // once it may no longer stand for what a rollback leaves.
+        std::vector<std::unique_ptr<kxWValue>> before;
+        unsigned long transaction;  // transaction_watch::Number of the session when written
+        // Moved, never copied (a vector copies what may throw on a move).
+        Written(const Written&) = delete;
+        Written(Written&&) = default;
+        Written& operator=(const Written&) = delete;
+        Written& operator=(Written&&) = default;
+    };
+    // The writes of the open transaction and the ends of it still to show,
+    // oldest first; handed on to the table of the same query run again.
+    struct Journal {
+        std::vector<Written> written;
+        std::vector<std::pair<unsigned long, TransactionEnd>> ends;
+    };
+    // What the grid wrote since the session's transaction last ended.
+    bool HasWrites() const { return !m_journal.written.empty(); }
+    // The session's transaction ended (see transaction_watch): kept to be
+    // shown by ShowTransactionEnds when it concerns a write of the grid.
+    void NoteTransactionEnd(unsigned long number, TransactionEnd end);
+    bool HasTransactionEnds() const { return !m_journal.ends.empty(); }
+    // Shows the ends kept, oldest first, without running the query again.
+    // A commit keeps the rows as written. Any other end drops the edits not
+    // yet written and reads the rows the grid wrote again by their ROWID (a
+    // plain read): each shows what the database holds now, an inserted row
+    // gone from it goes, a deleted row back in it comes back in place. When
+    // that read fails, a rollback puts back the rows as they were before
+    // the first write instead; after another end the rows stay as they are.
+    // `changing` is called before the first row changes. Busy: the session
+    // is running another statement, nothing changed, ask again later.
+    // `cursor` follows its row: its new place, or the row now at its place
     // when it went; -1 for none.
-    int UndoWrites(int cursor);
+    enum class EndsShown { Done, Busy };
+    EndsShown ShowTransactionEnds(int& cursor, const std::function<void()>& changing);
+    Journal TakeJournal();
+    void AdoptJournal(Journal journal);
     // The table written to, as SQL text (names quoted where they need it).
     wxString GetTableName();
     wxString BuildUpdateStatement(kxValueList& binds);
@@ -178,18 +212,18 @@ private:
     void LogRowError(const wxString& message);
     kxConnection* Session() const;
 
-    // One write of the grid, kept until the session's transaction ends.
-    struct Written {
-        enum class Kind { Changed, Inserted, Deleted };
-        Kind kind;
-        int row;  // its place when written
-        // Changed and Deleted: the row as the database held it before.
-        std::vector<std::unique_ptr<kxWValue>> before;
-    };
     // The row as the database holds it: its unwritten edits left out.
     std::vector<std::unique_ptr<kxWValue>> StoredValues(int row);
-    void NoteWrite(Written::Kind kind, int row, std::vector<std::unique_ptr<kxWValue>> before = {});
-    std::vector<Written> m_written;
+    void NoteWrite(Written::Kind kind, int row, const wxString& rowid,
+                   std::vector<std::unique_ptr<kxWValue>> before = {});
+    // Reads the stored row with this ROWID into `values`, one per column
+    // (null where the table has no column of that name); false when the
+    // database holds no such row. Throws what the read threw.
+    bool ReadStored(const wxString& rowid, std::vector<std::unique_ptr<kxWValue>>& values);
+    // Shows one end that is no commit; Busy as ShowTransactionEnds.
+    EndsShown ShowEnd(unsigned long number, TransactionEnd end, int& cursor,
+                      const std::function<void()>& changing);
+    Journal m_journal;
 
     bool m_dirty = false;
     bool m_newRow = false;

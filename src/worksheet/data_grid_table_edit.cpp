@@ -341,20 +341,26 @@ bool kxDataGridTable::Writeback()
             touched));
         return false;
     }
+    wxString rowid = insert ? wxString() : RowIdOf(row);
     if (insert) {
+        // The row is stored whether or not its ROWID comes back: it is
+        // noted either way, so that a rollback takes it away again, and it
+        // is never inserted a second time.
         try {
             if (!write->eof()) {
-                kxWValue* rowid = write->readValue1();
+                kxWValue* stored = write->readValue1();
                 std::vector<kxWValue*>& values = Values(row);
                 delete values[m_numCols - 1];
-                values[m_numCols - 1] = rowid;
+                values[m_numCols - 1] = stored;
+                if (stored && !stored->isNull())
+                    rowid = *stored;
             }
         } catch (const kxConnection::exception& e) {
             LogRowError(e);
-            return false;
         }
     }
-    NoteWrite(insert ? Written::Kind::Inserted : Written::Kind::Changed, row, std::move(before));
+    NoteWrite(insert ? Written::Kind::Inserted : Written::Kind::Changed, row, rowid,
+              std::move(before));
     ResetRowState();
     return true;
 }
@@ -514,7 +520,7 @@ bool kxDataGridTable::DeleteRows(size_t pos, size_t numRows)
             touched));
         return false;
     }
-    NoteWrite(Written::Kind::Deleted, row, std::move(before));
+    NoteWrite(Written::Kind::Deleted, row, rowid ? wxString(*rowid) : wxString(), std::move(before));
     RemoveRow(row);
     return true;
 }

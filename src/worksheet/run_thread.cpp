@@ -9,7 +9,6 @@
 #include "db/query.h"
 #include "db/sql_parse.h"
 #include "db/statement_event.h"
-#include "db/transaction_watch.h"
 
 namespace {
 
@@ -199,9 +198,6 @@ void kxThread::ExecuteSQL(const wxString& sql, int line)
             OCI_Error* earlier = OCI_GetLastError();
             m_connection->execute(sql, none);
             OCI_Error* last = OCI_GetLastError();
-            // Result tabs of the session learn that what their grids wrote
-            // is now kept, or gone.
-            transaction_watch::Notify(*m_connection, transaction_watch::EndOf(sql));
             wxString warning;
             if (last && last != earlier && OCI_ErrorGetType(last) == OCI_ERR_WARNING)
                 warning = wxString(OCI_ErrorGetString(last));

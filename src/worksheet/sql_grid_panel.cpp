@@ -37,22 +37,55 @@ std::vector<kxSqlGridPanel*>& LivePanels()
     return panels;
 }
 
-void TellPanels(const kxConnection* session, TransactionEnd end)
+// The ends told and not yet handed to the tabs: the session tells them
+// within the call that ended the transaction, on whichever thread ran it.
+struct EndNotice {
+    const kxConnection* session;
+    TransactionEnd end;
+    unsigned long number;
+};
+wxMutex& NoticesLock()
 {
-    // A copy: a tab may go while another reacts.
-    const std::vector<kxSqlGridPanel*> panels = LivePanels();
-    for (kxSqlGridPanel* panel : panels) {
-        const auto& live = LivePanels();
-        if (std::find(live.begin(), live.end(), panel) == live.end())
-            continue;
-        kxQuery* query = panel->GetQuery();
-        if (!query || query->GetConnection() != session)
-            continue;
-        if (end == TransactionEnd::RolledBack)
-            panel->SessionRolledBack();
-        else if (kxDataGridTable* table = panel->GetTable())
-            table->ForgetWrites();
+    static wxMutex* lock = new wxMutex;
+    return *lock;
+}
+std::vector<EndNotice>& Notices()
+{
+    static auto* notices = new std::vector<EndNotice>;
+    return *notices;
+}
+bool g_handOverPosted = false;
+
+bool IsLive(kxSqlGridPanel* panel)
+{
+    const auto& live = LivePanels();
+    return std::find(live.begin(), live.end(), panel) != live.end();
+}
+
+// On the window thread: every tab of the session notes the ends, then
+// shows them.
+void HandOverNotices()
+{
+    std::vector<EndNotice> notices;
+    {
+        wxMutexLocker lock(NoticesLock());
+        notices.swap(Notices());
+        g_handOverPosted = false;
     }
+    if (notices.empty())
+        return;
+    const std::vector<kxSqlGridPanel*> panels = LivePanels();
+    for (const EndNotice& notice : notices)
+        for (kxSqlGridPanel* panel : panels) {
+            kxQuery* query = panel->GetQuery();
+            kxDataGridTable* table = panel->GetTable();
+            if (query && table && query->GetConnection() == notice.session)
+                table->NoteTransactionEnd(notice.number, notice.end);
+        }
+    // A tab may go while another shows its rows.
+    for (kxSqlGridPanel* panel : panels)
+        if (IsLive(panel))
+            panel->ShowTransactionEnds();
 }
 
 void WatchTransactions()
@@ -61,13 +94,17 @@ void WatchTransactions()
     if (watching)
         return;
     watching = true;
-    transaction_watch::Watch([](kxConnection& session, TransactionEnd end) {
-        const kxConnection* which = &session;
-        if (wxIsMainThread())
-            TellPanels(which, end);
-        else if (wxTheApp)
-            // A worksheet run ended it: the tabs hear it on their own thread.
-            wxTheApp->CallAfter([which, end] { TellPanels(which, end); });
+    transaction_watch::Watch([](kxConnection& session, TransactionEnd end, unsigned long number) {
+        bool post = false;
+        {
+            wxMutexLocker lock(NoticesLock());
+            Notices().push_back(EndNotice{&session, end, number});
+            post = !g_handOverPosted;
+            g_handOverPosted = true;
+        }
+        // Never within the call that ended it: the session is still held.
+        if (post && wxTheApp)
+            wxTheApp->CallAfter([] { HandOverNotices(); });
     });
 }
 
@@ -80,6 +117,13 @@ wxBitmapBundle ToolArt(const wxString& name, const wxArtID& fallback)
 }
 
 }  // namespace
+
+// The writes of a grid whose query runs again, for the grid that shows it
+// then: on the same session they are still the transaction's.
+struct kxSqlGridPanel::Carried {
+    kxDataGridTable::Journal journal;
+    const kxConnection* session = nullptr;
+};
 
 kxSqlGridPanel::kxSqlGridPanel(wxWindow* parent, kxQuery* query, int id, bool tableData)
     : wxPanel(parent, id), m_tableData(tableData)
@@ -166,6 +210,8 @@ kxSqlGridPanel::kxSqlGridPanel(wxWindow* parent, kxQuery* query, int id, bool ta
 
     WatchTransactions();
     LivePanels().push_back(this);
+    m_endsRetry.SetOwner(this);
+    Bind(wxEVT_TIMER, [this](wxTimerEvent&) { ShowTransactionEnds(); }, m_endsRetry.GetId());
 
     if (query)
         Attach(query, query->m_editable);
@@ -257,6 +303,9 @@ void kxSqlGridPanel::Attach(kxQuery* query, bool editable)
     m_grid->SetTable(table, true, vzgrid::wxGrid::wxGridSelectCells);
     m_grid->EnableEditing(editable);
     m_grid->fetchData();
+    if (m_carried && m_carried->session == query->GetConnection())
+        table->AdoptJournal(std::move(m_carried->journal));
+    m_carried.reset();
     PopulateFormColumns();
     EnableRowTools();
     UpdateStatus(m_grid->GetGridCursorRow());
@@ -265,6 +314,12 @@ void kxSqlGridPanel::Attach(kxQuery* query, bool editable)
 void kxSqlGridPanel::DropGrid()
 {
     if (m_grid) {
+        kxDataGridTable* table = GetTable();
+        if (table && (table->HasWrites() || table->HasTransactionEnds())) {
+            m_carried = std::make_unique<Carried>();
+            m_carried->journal = table->TakeJournal();
+            m_carried->session = ResultSession();
+        }
         m_sizer->Detach(m_grid);
         m_grid->Destroy();
         m_grid = nullptr;
@@ -536,6 +591,7 @@ bool kxSqlGridPanel::Commit()
         LogError(e);
         return false;
     }
+    HandOverNotices();
     m_tools->EnableTool(ID_UNDO, false);
     return true;
 }
@@ -550,21 +606,28 @@ bool kxSqlGridPanel::Rollback()
         guard.TakeOrThrow(wxS("ROLLBACK"));
         guard.Release();
         // Every result tab of the session, this one too, hears of it and
-        // shows its written rows as they are now (SessionRolledBack).
+        // shows its written rows as they are now (ShowTransactionEnds).
         session->rollback();
     } catch (const kxConnection::exception& e) {
         LogError(e);
         return false;
     }
+    HandOverNotices();
     return true;
 }
 
-void kxSqlGridPanel::SessionRolledBack()
+void kxSqlGridPanel::ShowTransactionEnds()
 {
     kxDataGridTable* table = GetTable();
-    if (!table || (!table->HasWrites() && table->EditRow() < 0))
+    if (!table || !table->HasTransactionEnds())
         return;
-    if (m_grid->IsCellEditControlEnabled()) {
+    int row = m_grid->GetGridCursorRow();
+    const int col = std::max(m_grid->GetGridCursorCol(), 0);
+    bool changed = false;
+    const auto changing = [this, &changed] {
+        changed = true;
+        if (!m_grid->IsCellEditControlEnabled())
+            return;
         // The typed text was never stored: it must not be stored now either.
         if (vzgrid::wxGridCellEditor* editor =
                 m_grid->GetCellEditor(m_grid->GetGridCursorRow(), m_grid->GetGridCursorCol())) {
@@ -572,13 +635,14 @@ void kxSqlGridPanel::SessionRolledBack()
             editor->DecRef();
         }
         m_grid->DisableCellEditControl();
-    }
-    const int row = m_grid->GetGridCursorRow();
-    const int col = std::max(m_grid->GetGridCursorCol(), 0);
-    const int target = table->UndoWrites(row);
-    if (target >= 0 && col < m_grid->GetNumberCols()) {
-        m_grid->SetGridCursor(target, col);
-        m_grid->MakeCellVisible(target, col);
+    };
+    if (table->ShowTransactionEnds(row, changing) == kxDataGridTable::EndsShown::Busy)
+        m_endsRetry.StartOnce(kEndsRetryMillis);
+    if (!changed)
+        return;
+    if (row >= 0 && col < m_grid->GetNumberCols()) {
+        m_grid->SetGridCursor(row, col);
+        m_grid->MakeCellVisible(row, col);
     }
     m_grid->GetGridRowLabelWindow()->Refresh();
     m_tools->EnableTool(ID_UNDO, false);

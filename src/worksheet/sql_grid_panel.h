@@ -5,7 +5,9 @@
 // ("Row 1 of 20(partial)"). It owns the grid, the grid its table, the table
 // the query.
 #include <wx/panel.h>
+#include <wx/timer.h>
 
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -101,18 +103,21 @@ public:
     bool Commit();
     // Rolls the result's own session back without writing the edited row.
     // Every result tab of the session then shows its written rows as the
-    // database holds them (see SessionRolledBack); nothing runs again. A
+    // database holds them (see ShowTransactionEnds); nothing runs again. A
     // failed rollback leaves everything as it was.
     bool Rollback();
     // Runs the query again on its own session, with the bind values of the
     // run that made it.
     void Rerun();
-    // The result's session rolled back (by this tab, the Session menu or a
-    // worksheet): the unwritten edits go, the rows the grid wrote show what
-    // the database holds again, the cursor stays on its row where it still
-    // exists, and the markers and Undo go. A tab that wrote nothing keeps
-    // its rows as they are.
-    void SessionRolledBack();
+    // The result's session ended its transaction, by any road (this tab,
+    // the Session menu, a worksheet statement or block, DDL from anywhere,
+    // a disconnect): after a commit the rows stay as written; otherwise the
+    // unwritten edits go, the rows the grid wrote show what the database
+    // holds (see kxDataGridTable::ShowTransactionEnds), the cursor stays on
+    // its row where it still exists, and the markers and Undo go. A tab that
+    // wrote nothing keeps its rows as they are. A session busy with another
+    // statement is asked again shortly.
+    void ShowTransactionEnds();
     void ShowForm(bool form);
     bool IsFormShown() const;
     // Gives the keyboard to the rows as shown: the grid, or the form.
@@ -146,6 +151,10 @@ private:
     wxStaticText* m_status = nullptr;
     kxQuery* m_query = nullptr;  // owned by the table
     bool m_tableData = false;
+    struct Carried;
+    std::unique_ptr<Carried> m_carried;  // the writes of the grid dropped last
+    static constexpr int kEndsRetryMillis = 200;
+    wxTimer m_endsRetry;
 };
 
 // Makes result tabs of this kind for every worksheet run.

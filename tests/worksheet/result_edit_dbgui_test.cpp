@@ -20,13 +20,17 @@
 #include <functional>
 #include <thread>
 
+#include "browser/db_tree.h"
 #include "connection_sandbox.h"
 #include "core/date_text.h"
 #include "db/connection.h"
 #include "db/db_host.h"
 #include "db/query.h"
 #include "editor/text_ctrl.h"
+#include "objects/frame_access.h"
+#include "plsql/run_window.h"
 #include "sheet_frame.h"
+#include "support/modal_answers.h"
 #include "support/temp_dir.h"
 #include "support/toolkit_log.h"
 #include "widgets/image_editor.h"
@@ -662,6 +666,146 @@ TEST_F(ResultEditTest, EveryResultTabOfTheSessionHearsItsRollbackAndCommit)
 
     kxQuery(watcher.get(), wxString("update emp set ename = 'E4' where empno = 7373"));
     kxQuery(watcher.get(), wxString("update docs set id = 1 where id = 9"));
+    watcher->commit();
+}
+
+// Whatever ends the session's transaction, a result tab then shows, for the
+// rows it wrote, what the database holds, and its Rollback after keeps
+// showing it: a DDL statement that fails (committed first), the schema
+// tree's drop and compile, a block that commits or rolls back, the run
+// window's commit choice, a rerun of the query, a rollback to a savepoint.
+// No query is run again on the way: a sequence's tab keeps its number.
+TEST_F(ResultEditTest, EveryEndOfTheTransactionLeavesTheTabShowingWhatTheDatabaseHolds)
+{
+    for (const char* sql :
+         {"create table scratch (n number)",
+          "create or replace package pk as procedure p; end;",
+          "create or replace package body pk as procedure p is begin null; end; end;",
+          "create or replace procedure noop is begin null; end;"}) {
+        std::vector<kxWValue> none;
+        watcher->execute(sql, none);
+    }
+    kxSqlGridPanel* tab = Run("select * from emp;\nselect v_seq.nextval n from dual;\n");
+    ASSERT_NE(tab, nullptr);
+    ASSERT_EQ(sheet->GetResultNotebook()->GetPageCount(), 2u);
+    auto* numbered = dynamic_cast<kxSqlGridPanel*>(sheet->GetResultNotebook()->GetPage(1));
+    ASSERT_NE(numbered, nullptr);
+    Pump(200);
+    const wxString number = numbered->GetGrid()->GetCellValue(0, 0);
+    kxConnection* session = sheet->GetConnection();
+    // The run window runs on the frame's session.
+    frame->frame->GetConnectionCombo()->SetSelection(0);
+    SetObjectsFrame(frame->frame);
+    kxDbTree* tree = new kxDbTree(session, frame->frame, wxID_ANY, wxDefaultPosition,
+                                  wxSize(200, 200), wxTR_HAS_BUTTONS);
+    vz::test::ModalAnswers answers;
+
+    const auto runIn = [&](const wxString& text) {
+        sheet->GetEditor()->SetText(text);
+        sheet->Executing();
+        ASSERT_TRUE(wstest::SheetFrame::WaitRun(sheet));
+        Pump(50);
+    };
+    const auto object = [](const char* name, COMMOM::ObjectType type) {
+        COMMOM::kxObjectInfo info;
+        info.owner = "WS_EDIT_GUI";
+        info.name = name;
+        info.type = type;
+        return info;
+    };
+    const auto runWindow = [&](int choice) {
+        auto* run = new kxPLSQLrun(frame->tab, -1, object("NOOP", COMMOM::OT_PROCEDURE));
+        frame->tab->AddNewEditor(run);
+        Pump(50);
+        run->GetCommitChoice()->SetSelection(choice);
+        run->RunNormal();
+        Pump(50);
+    };
+    // The row as the tab's own session reads it now, and as the tab shows it.
+    const auto held = [&](int empno) {
+        kxQuery q(session, wxString::Format("select ename, sal from emp where empno = %d", empno));
+        if (q.eof())
+            return wxString("<no row>");
+        const wxString name = wxString(q.readValue());
+        return name + " " + wxString(q.readValue());
+    };
+    const auto shown = [&](int empno) {
+        kxDataGrid* grid = tab->GetGrid();
+        return grid->GetCellValue(RowOf(grid, empno), 1) + " " +
+               grid->GetCellValue(RowOf(grid, empno), 2);
+    };
+    const auto write = [&](int empno, int col, const wxString& value) {
+        kxDataGrid* grid = tab->GetGrid();
+        Type(grid, RowOf(grid, empno), col, value);
+        grid->SetGridCursor(RowOf(grid, empno == 7371 ? 7372 : 7371), 0);
+        Pump(20);
+        ASSERT_FALSE(grid->getDataGridTable()->isDirty()) << output.All();
+    };
+
+    const struct {
+        const char* road;
+        std::function<void()> before;  // ahead of the write
+        std::function<void()> end;
+        bool thenRollback;  // the tab's Rollback after the road
+        bool kept;          // the write stays
+    } roads[] = {
+        {"failing DDL", nullptr, [&] { runIn("drop table nosuch;\n"); }, true, true},
+        {"tree drop", nullptr,
+         [&] {
+             answers.answers.push_back(wxID_YES);
+             tree->DropObject(object("SCRATCH", COMMOM::OT_TABLE));
+         },
+         true, true},
+        {"tree compile", nullptr,
+         [&] { tree->CompileObject(object("PK", COMMOM::OT_PACKAGE), 0); }, true, true},
+        {"block with COMMIT", nullptr, [&] { runIn("begin commit; end;\n"); }, true, true},
+        {"block with ROLLBACK", nullptr, [&] { runIn("begin rollback; end;\n"); }, false, false},
+        {"run window COMMIT", nullptr, [&] { runWindow(1); }, true, true},
+        {"run window ROLLBACK", nullptr, [&] { runWindow(2); }, false, false},
+        {"rerun then rollback", nullptr, [&] { tab->Rerun(); }, true, false},
+        {"savepoint", [&] { runIn("savepoint s1;\n"); }, [&] { runIn("rollback to s1;\n"); },
+         false, false},
+    };
+    int n = 0;
+    for (const auto& r : roads) {
+        ++n;
+        ASSERT_EQ(shown(7373), held(7373)) << r.road;
+        const wxString old = held(7373);
+        // Written ahead of the savepoint: kept by the rollback to it.
+        write(7374, 1, wxString::Format("W%d", n));
+        const wxString earlier = held(7374);
+        if (r.before)
+            r.before();
+        write(7373, 2, wxString::Format("%d", 900 + n));
+        const wxString written = held(7373);
+        ASSERT_NE(written, old) << r.road;
+        r.end();
+        Pump(50);
+        EXPECT_EQ(shown(7373), held(7373)) << r.road;
+        EXPECT_EQ(shown(7374), held(7374)) << r.road;
+        if (r.thenRollback) {
+            ASSERT_TRUE(tab->Rollback()) << r.road << " " << output.All();
+            Pump(20);
+        }
+        EXPECT_EQ(shown(7373), held(7373)) << r.road;
+        EXPECT_EQ(shown(7374), held(7374)) << r.road;
+        EXPECT_EQ(held(7373), r.kept ? written : old) << r.road;
+        if (r.before) {
+            EXPECT_EQ(held(7374), earlier) << r.road;
+        }
+        session->rollback();
+        Pump(20);
+    }
+    EXPECT_EQ(numbered->GetGrid()->GetCellValue(0, 0), number);
+    EXPECT_EQ(Seen("select v_seq.nextval from dual"), wxString::Format("%ld", wxAtol(number) + 1));
+    EXPECT_TRUE(answers.errors.empty());
+    SetObjectsFrame(nullptr);
+    tree->Destroy();
+
+    kxQuery(watcher.get(), wxString("update emp set ename = 'E4', sal = 1004 where empno = 7373"));
+    kxQuery(watcher.get(), wxString("update emp set ename = 'E5', sal = 1005 where empno = 7374"));
+    kxQuery(watcher.get(), wxString("drop package pk"));
+    kxQuery(watcher.get(), wxString("drop procedure noop"));
     watcher->commit();
 }
 

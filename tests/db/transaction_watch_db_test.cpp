@@ -1,0 +1,108 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <vector>
+
+#include "connection_sandbox.h"
+#include "db/connection.h"
+#include "db/query.h"
+#include "db/transaction_watch.h"
+
+namespace {
+
+// What ended the session's transaction, and how, is told by the session
+// itself, whatever road it took: result tabs keep, read again or put back
+// what their grids wrote by it.
+TEST(TransactionWatchDbTest, TheSessionTellsEveryEndOfItsTransaction)
+{
+    dbtest::RecreateUser("TXN_WATCH", "pw");
+    auto session = dbtest::Connect("TXN_WATCH", "pw");
+    kxConnection* mine = session.get();
+    for (const char* sql : {"create table t (n number)", "insert into t values (1)", "commit"})
+        kxQuery(mine, wxString(sql));
+
+    static std::vector<std::pair<const kxConnection*, std::pair<TransactionEnd, unsigned long>>>
+        told;
+    static bool watching = false;
+    if (!watching) {
+        watching = true;
+        transaction_watch::Watch([](kxConnection& s, TransactionEnd end, unsigned long number) {
+            told.push_back({&s, {end, number}});
+        });
+    }
+    const auto run = [mine](const char* sql) {
+        std::vector<kxWValue> none;
+        mine->execute(wxString::FromUTF8(sql), none);
+    };
+
+    using Ends = std::vector<TransactionEnd>;
+    const struct {
+        const char* name;
+        std::function<void()> end;
+        Ends ends;
+        bool fails = false;
+    } cases[] = {
+        {"commit", [&] { run("commit"); }, {TransactionEnd::Committed}},
+        {"commit work", [&] { run("  COMMIT WORK"); }, {TransactionEnd::Committed}},
+        {"rollback", [&] { run("rollback"); }, {TransactionEnd::RolledBack}},
+        {"commented rollback", [&] { run("-- undo it all\nRollback work"); },
+         {TransactionEnd::RolledBack}},
+        {"session commit", [&] { mine->commit(); }, {TransactionEnd::Committed}},
+        {"session rollback", [&] { mine->rollback(); }, {TransactionEnd::RolledBack}},
+        {"rollback to savepoint",
+         [&] {
+             run("savepoint before_edit");
+             run("update t set n = n + 1");
+             run("ROLLBACK WORK TO before_edit");
+         },
+         {TransactionEnd::ToSavepoint}},
+        {"create", [&] { run("create table t2 (n number)"); }, {TransactionEnd::Committed}},
+        {"drop", [&] { run("drop table t2"); }, {TransactionEnd::Committed}},
+        // The commit before a DDL statement stands when the statement fails.
+        {"failing drop", [&] { run("drop table nosuch"); }, {TransactionEnd::Committed}, true},
+        {"alter table", [&] { run("alter table t add (m number)"); }, {TransactionEnd::Committed}},
+        {"block commit", [&] { run("begin commit; end;"); }, {TransactionEnd::Committed}},
+        {"block rollback", [&] { run("begin rollback; end;"); }, {TransactionEnd::RolledBack}},
+        // The transaction written in went with the rollback, whatever came after.
+        {"block rollback then commit",
+         [&] { run("begin rollback; update t set n = 5; commit; end;"); },
+         {TransactionEnd::RolledBack}},
+        {"block writing", [&] { run("begin update t set n = 2; end;"); }, {}},
+        {"alter session", [&] { run("alter session set nls_date_format = 'YYYY'"); }, {}},
+        {"savepoint", [&] { run("savepoint before_edit"); }, {}},
+        {"update", [&] { run("update t set n = 1"); }, {}},
+        {"failing update", [&] { run("update t set n = 'x'"); }, {}, true},
+    };
+    for (const auto& c : cases) {
+        run("update t set n = n + 1");
+        told.clear();
+        const unsigned long before = transaction_watch::Number(*mine);
+        bool failed = false;
+        try {
+            c.end();
+        } catch (const kxConnection::exception&) {
+            failed = true;
+        }
+        EXPECT_EQ(failed, c.fails) << c.name;
+        Ends ends;
+        unsigned long number = before;
+        for (const auto& t : told)
+            if (t.first == mine) {
+                ends.push_back(t.second.first);
+                EXPECT_EQ(t.second.second, ++number) << c.name;
+            }
+        EXPECT_EQ(ends, c.ends) << c.name;
+        EXPECT_EQ(transaction_watch::Number(*mine), number) << c.name;
+        mine->rollback();
+    }
+
+    // A disconnect ends it too; how, nothing here can tell.
+    run("update t set n = n + 1");
+    told.clear();
+    mine->Disconnect();
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_EQ(told[0].first, mine);
+    EXPECT_EQ(told[0].second.first, TransactionEnd::Ended);
+}
+
+}  // namespace
