@@ -700,10 +700,14 @@ TEST_F(ResultEditTest, EveryEndOfTheTransactionLeavesTheTabShowingWhatTheDatabas
                                   wxSize(200, 200), wxTR_HAS_BUTTONS);
     vz::test::ModalAnswers answers;
 
+    // Another worksheet of the session: a run replaces its own result tabs.
+    kxSqlWindow* other = frame->AddSheet();
+    ASSERT_NE(other, nullptr);
+    ASSERT_EQ(other->GetConnection(), session);
     const auto runIn = [&](const wxString& text) {
-        sheet->GetEditor()->SetText(text);
-        sheet->Executing();
-        ASSERT_TRUE(wstest::SheetFrame::WaitRun(sheet));
+        other->GetEditor()->SetText(text);
+        other->Executing();
+        ASSERT_TRUE(wstest::SheetFrame::WaitRun(other));
         Pump(50);
     };
     const auto object = [](const char* name, COMMOM::ObjectType type) {
@@ -735,6 +739,11 @@ TEST_F(ResultEditTest, EveryEndOfTheTransactionLeavesTheTabShowingWhatTheDatabas
                grid->GetCellValue(RowOf(grid, empno), 2);
     };
     const auto write = [&](int empno, int col, const wxString& value) {
+        // The tab's worksheet in front again: a hidden cell opens no editor.
+        for (size_t i = 0; i < frame->tab->GetPageCount(); ++i)
+            if (frame->tab->GetPage(i) == sheet)
+                frame->tab->SetSelection(i);
+        Pump(20);
         kxDataGrid* grid = tab->GetGrid();
         Type(grid, RowOf(grid, empno), col, value);
         grid->SetGridCursor(RowOf(grid, empno == 7371 ? 7372 : 7371), 0);
