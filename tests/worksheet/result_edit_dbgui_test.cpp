@@ -700,10 +700,14 @@ TEST_F(ResultEditTest, EveryEndOfTheTransactionLeavesTheTabShowingWhatTheDatabas
                                   wxSize(200, 200), wxTR_HAS_BUTTONS);
     vz::test::ModalAnswers answers;
 
+    // Another worksheet of the session: a run replaces its own result tabs.
+    kxSqlWindow* other = frame->AddSheet();
+    ASSERT_NE(other, nullptr);
+    ASSERT_EQ(other->GetConnection(), session);
     const auto runIn = [&](const wxString& text) {
-        sheet->GetEditor()->SetText(text);
-        sheet->Executing();
-        ASSERT_TRUE(wstest::SheetFrame::WaitRun(sheet));
+        other->GetEditor()->SetText(text);
+        other->Executing();
+        ASSERT_TRUE(wstest::SheetFrame::WaitRun(other));
         Pump(50);
     };
     const auto object = [](const char* name, COMMOM::ObjectType type) {
@@ -734,7 +738,20 @@ TEST_F(ResultEditTest, EveryEndOfTheTransactionLeavesTheTabShowingWhatTheDatabas
         return grid->GetCellValue(RowOf(grid, empno), 1) + " " +
                grid->GetCellValue(RowOf(grid, empno), 2);
     };
+    // After the first road the frame gives its sessions' notebook about a
+    // third less height (a pane opens below it), which at the frame's
+    // first size leaves the result grid no height for a single row, and a
+    // cell out of sight opens no editor: room for the rows, as a user makes it.
+    frame->frame->SetSize(wxSize(1100, 1150));
     const auto write = [&](int empno, int col, const wxString& value) {
+        // The tab's worksheet in front again: a hidden cell opens no editor.
+        for (size_t i = 0; i < frame->tab->GetPageCount(); ++i)
+            if (frame->tab->GetPage(i) == sheet)
+                frame->tab->SetSelection(i);
+        Pump(20);
+        sheet->GetOuterSplitter()->SetSashPosition(
+            sheet->GetOuterSplitter()->GetMinimumPaneSize());
+        Pump(20);
         kxDataGrid* grid = tab->GetGrid();
         Type(grid, RowOf(grid, empno), col, value);
         grid->SetGridCursor(RowOf(grid, empno == 7371 ? 7372 : 7371), 0);
