@@ -61,7 +61,9 @@ BEGIN
 END $$;
 
 -- 0 when the parts compared are equal, -1 or 1 by the first character that
--- differs (a shorter part before a longer one it starts).
+-- differs (a shorter part before a longer one it starts); NULL when either LOB
+-- is NULL, as every DBMS_LOB function answers a NULL argument, so that
+-- NVL(COMPARE(a, b), 0) = 0 does not read two NULLs as different.
 CREATE OR REPLACE FUNCTION "SYS"."DBMS_LOB.COMPARE"(lob_1 text, lob_2 text, amount numeric DEFAULT 18446744073709551615,
                                                     offset_1 numeric DEFAULT 1, offset_2 numeric DEFAULT 1)
 RETURNS numeric LANGUAGE sql IMMUTABLE SET search_path = pg_catalog
@@ -70,7 +72,8 @@ RETURN CASE WHEN amount >= 1 AND offset_1 >= 1 AND offset_2 >= 1 THEN
                  = substr(lob_2, offset_2::int, least(amount, 2147483647)::int) THEN 0
             WHEN substr(lob_1, offset_1::int, least(amount, 2147483647)::int) COLLATE "C"
                  < substr(lob_2, offset_2::int, least(amount, 2147483647)::int) COLLATE "C" THEN -1
-            ELSE 1 END) END;
+            WHEN substr(lob_1, offset_1::int, least(amount, 2147483647)::int) COLLATE "C"
+                 > substr(lob_2, offset_2::int, least(amount, 2147483647)::int) COLLATE "C" THEN 1 END) END;
 
 CREATE OR REPLACE PROCEDURE "SYS"."DBMS_LOB.CREATETEMPORARY"(INOUT lob text, cache boolean, dur numeric DEFAULT 10)
 LANGUAGE plpgsql SET search_path = pg_catalog AS $$
@@ -181,7 +184,8 @@ RETURN CASE WHEN amount >= 1 AND offset_1 >= 1 AND offset_2 >= 1 THEN
                  = substr(lob_2, offset_2::int, least(amount, 2147483647)::int) THEN 0
             WHEN substr(lob_1, offset_1::int, least(amount, 2147483647)::int)
                  < substr(lob_2, offset_2::int, least(amount, 2147483647)::int) THEN -1
-            ELSE 1 END) END;
+            WHEN substr(lob_1, offset_1::int, least(amount, 2147483647)::int)
+                 > substr(lob_2, offset_2::int, least(amount, 2147483647)::int) THEN 1 END) END;
 
 -- EMPTY_CLOB(): a LOB of no characters, which is not NULL.
 CREATE OR REPLACE FUNCTION "SYS"."EMPTY_CLOB"() RETURNS text LANGUAGE sql IMMUTABLE RETURN '';

@@ -110,6 +110,12 @@ TEST_F(ConformanceCharacterResults, DbmsLobReadsABlob)
     EXPECT_EQ(s->Rows("SELECT dbms_lob.compare(b, b), dbms_lob.compare(b, hextoraw('0103')), "
                       "dbms_lob.compare(b, hextoraw('01'), 1) FROM src"),
               "0|-1|0");
+    // A NULL LOB on either side compares as NULL, not as a difference.
+    EXPECT_EQ(s->Rows("SELECT nvl(to_char(dbms_lob.compare(b, (SELECT b FROM src WHERE 1 = 0))), 'null'), "
+                      "nvl(to_char(dbms_lob.compare((SELECT b FROM src WHERE 1 = 0), "
+                      "(SELECT b FROM src WHERE 1 = 0))), 'null'), "
+                      "nvl(to_char(dbms_lob.compare((SELECT l FROM src WHERE 1 = 0), l)), 'null') FROM src"),
+              "null|null|null");
     // The same calls of a CLOB read characters, as before.
     EXPECT_EQ(s->Rows("SELECT dbms_lob.getlength(l), dbms_lob.substr(l, 4, 6), dbms_lob.instr(l, 't', 1, 2) FROM src"),
               "9|text|9");
