@@ -28,6 +28,23 @@ private:
     int m_saved;
 };
 
+namespace {
+
+// Sets a flag for a scope and clears it however the scope ends: an
+// exception out of a handler must not leave the grid deaf to its keys.
+class FlagScope {
+public:
+    explicit FlagScope(bool& flag) : m_flag(flag) { m_flag = true; }
+    ~FlagScope() { m_flag = false; }
+    FlagScope(const FlagScope&) = delete;
+    FlagScope& operator=(const FlagScope&) = delete;
+
+private:
+    bool& m_flag;
+};
+
+}  // namespace
+
 bool wxGrid::ValidateCursorRow(bool saveEditor)
 {
     if (m_currentCellCoords == wxGridNoCellCoords)
@@ -43,9 +60,11 @@ bool wxGrid::ValidateCursorRow(bool saveEditor)
         HideCellEditControl();
         SaveEditControlValue();
     }
-    m_inValidation = true;
-    bool ok = DoValidation(row);
-    m_inValidation = false;
+    bool ok = false;
+    {
+        FlagScope validating(m_inValidation);
+        ok = DoValidation(row);
+    }
     if (!ok && editing)
         ShowCellEditControl();
     return ok;
@@ -99,15 +118,13 @@ void wxGrid::OnKeyDown(wxKeyEvent& event)
         event.Skip();
         return;
     }
-    m_inOnKeyDown = true;
+    FlagScope inKeyDown(m_inOnKeyDown);
 
     wxWindow* parent = GetParent();
     wxKeyEvent keyEvt(event);
     keyEvt.SetEventObject(parent);
-    if (parent && parent->GetEventHandler()->ProcessEvent(keyEvt)) {
-        m_inOnKeyDown = false;
+    if (parent && parent->GetEventHandler()->ProcessEvent(keyEvt))
         return;
-    }
 
     int key = event.GetKeyCode();
     if (GetLayoutDirection() == wxLayout_RightToLeft) {
@@ -226,7 +243,6 @@ void wxGrid::OnKeyDown(wxKeyEvent& event)
         event.Skip();
         break;
     }
-    m_inOnKeyDown = false;
 }
 
 void wxGrid::OnKeyUp(wxKeyEvent& event)

@@ -7,6 +7,7 @@
 #include <wx/textctrl.h>
 #include <wx/uiaction.h>
 
+#include <stdexcept>
 #include <vector>
 
 #include "grid/ez_grid.h"
@@ -26,9 +27,14 @@ public:
     {
         asked.push_back(row);
         valueSeen = GetCellValue(GetGridCursor());
+        if (throwOnce) {
+            throwOnce = false;
+            throw std::runtime_error("the write-back failed unexpectedly");
+        }
         return valid;
     }
     bool valid = true;
+    bool throwOnce = false;
     std::vector<int> asked;
     wxString valueSeen;
 };
@@ -200,6 +206,27 @@ TEST_F(InputFixture, FailedValidationKeepsTheCursorOnItsRowWhateverMovesIt)
     EXPECT_EQ(grid->asked, std::vector<int>{39});
     EXPECT_TRUE(grid->IsInSelection(0, 0));
     EXPECT_TRUE(grid->IsInSelection(39, 5));
+}
+
+// A validation that throws (the application's last resort reports it) must
+// not leave the grid deaf: the next keys move and validate again.
+TEST_F(InputFixture, KeysStillMoveAfterAValidationThrew)
+{
+    grid->SetGridCursor(5, 2);
+    grid->throwOnce = true;
+    wxKeyEvent down(wxEVT_KEY_DOWN);
+    down.m_keyCode = WXK_DOWN;
+    down.SetEventObject(grid);
+    EXPECT_THROW(grid->GetEventHandler()->ProcessEvent(down), std::runtime_error);
+    EXPECT_EQ(grid->GetGridCursor(), wxGridCellCoords(5, 2));
+
+    grid->asked.clear();
+    Focus(grid->GetGridWindow());
+    Key(WXK_DOWN);
+    EXPECT_EQ(grid->GetGridCursor(), wxGridCellCoords(6, 2));
+    EXPECT_EQ(grid->asked, std::vector<int>{5});
+    Key(WXK_TAB);
+    EXPECT_EQ(grid->GetGridCursor(), wxGridCellCoords(6, 3));
 }
 
 TEST_F(InputFixture, KeysMoveTheCursorByCellBlockAndPage)
