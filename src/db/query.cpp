@@ -48,6 +48,23 @@ kxConnection::exception BindError(const wxString& message, const wxString& sql)
     return e;
 }
 
+// The text a CLOB, NCLOB or LONG bind sends: a value read from the database
+// or typed is its own text; bytes (a loaded file) are read as text.
+wxString LobText(kxWValue& value)
+{
+    return value.isBinary() ? DecodeBytes(value.kxByteArray()) : wxString(value);
+}
+
+// The bytes a BLOB or LONG RAW bind sends; NULL sends none. Text is no
+// value of theirs: it is refused rather than sent as whatever it encodes to.
+const wxMemoryBuffer& LobBytes(kxWValue& value, const wxString& name, const wxString& sql)
+{
+    if (value.isBinary() || value.kind() == WV_NULL)
+        return value.kxByteArray();
+    throw BindError(wxString::Format(_("The value for %s is text; the column takes bytes."), name),
+                    sql);
+}
+
 // A NUMBER read exactly: whole numbers stay whole as long as they fit 64
 // bits (an int when they fit 32); a whole number past 64 bits keeps its
 // digits as text; any other number is a double that keeps the digits it was
@@ -494,13 +511,15 @@ void kxQuery::bindParms(const wxString& sql, kxValueList& values)
         kxWValue& value = values[index];
         const wxString type = p.LowerType();
 
-        if (type == wxS("clob") || type == wxS("blob")) {
+        if (type == wxS("clob") || type == wxS("nclob") || type == wxS("blob")) {
             if (value.m_lob) {
                 OCI_LobFree(value.m_lob);
                 value.m_lob = nullptr;
             }
-            const bool clob = type == wxS("clob");
-            value.m_lob = OCI_LobCreate(m_connection->GetHandle(), clob ? OCI_CLOB : OCI_BLOB);
+            const unsigned int kind = type == wxS("blob")    ? OCI_BLOB
+                                      : type == wxS("nclob") ? OCI_NCLOB
+                                                             : OCI_CLOB;
+            value.m_lob = OCI_LobCreate(m_connection->GetHandle(), kind);
             check_err_post(value.m_lob != nullptr);
             // NULL stays NULL: an empty LOB is a value of its own.
             if (value.isNull() && !value.isBinary()) {
@@ -508,10 +527,8 @@ void kxQuery::bindParms(const wxString& sql, kxValueList& values)
                 check_err_post(OCI_BindSetNull(OCI_GetBind2(m_statement, name.wc_str())));
                 continue;
             }
-            wxMemoryBuffer& bytes = value.kxByteArray();
-            if (clob) {
-                const wxString text = DecodeBytes(bytes);
-                const std::wstring wide = text.ToStdWstring();
+            if (kind != OCI_BLOB) {
+                const std::wstring wide = LobText(value).ToStdWstring();
                 size_t at = 0;
                 while (at < wide.size()) {
                     const unsigned int n =
@@ -520,21 +537,26 @@ void kxQuery::bindParms(const wxString& sql, kxValueList& values)
                     check_err_post(OCI_LobWrite(value.m_lob, &piece[0], n) == n);
                     at += n;
                 }
-            } else if (bytes.GetDataLen() > 0) {
-                const unsigned int n = static_cast<unsigned int>(bytes.GetDataLen());
-                check_err_post(OCI_LobWrite(value.m_lob, bytes.GetData(), n) == n);
+            } else {
+                const wxMemoryBuffer& bytes = LobBytes(value, name, m_sql);
+                if (bytes.GetDataLen() > 0) {
+                    const unsigned int n = static_cast<unsigned int>(bytes.GetDataLen());
+                    check_err_post(OCI_LobWrite(value.m_lob, bytes.GetData(), n) == n);
+                }
             }
             check_err_post(OCI_BindLob(m_statement, name.wc_str(), value.m_lob));
         } else if (type == wxS("long") || type == wxS("longraw")) {
-            wxMemoryBuffer& bytes = value.kxByteArray();
             const bool text = type == wxS("long");
+            const unsigned int size =
+                text ? static_cast<unsigned int>(LobText(value).ToStdWstring().size())
+                     : static_cast<unsigned int>(LobBytes(value, name, m_sql).GetDataLen());
             value.m_long = OCI_LongCreate(m_statement, text ? OCI_CLONG : OCI_BLONG);
             check_err_post(value.m_long != nullptr);
-            const unsigned int size =
-                text ? static_cast<unsigned int>(DecodeBytes(bytes).length())
-                     : static_cast<unsigned int>(bytes.GetDataLen());
             check_err_post(OCI_BindLong(m_statement, name.wc_str(), value.m_long, size));
             m_longIndex = static_cast<int>(index);
+            // A LONG of no characters is NULL, as the database stores it.
+            if (size == 0)
+                check_err_post(OCI_BindSetNull(OCI_GetBind2(m_statement, name.wc_str())));
         } else if (type == wxS("date")) {
             if (value.m_date)
                 OCI_DateFree(value.m_date);
@@ -633,9 +655,9 @@ void kxQuery::writeLong(kxValueList& values)
     if (!lg)
         return;
     value.m_long = nullptr;
-    wxMemoryBuffer& bytes = value.kxByteArray();
     bool ok = true;
     if (OCI_LongGetType(lg) == OCI_BLONG) {
+        const wxMemoryBuffer& bytes = value.kxByteArray();
         const char* data = static_cast<const char*>(bytes.GetData());
         const size_t n = bytes.GetDataLen();
         for (size_t at = 0; ok && at < n; at += kPiece) {
@@ -643,7 +665,7 @@ void kxQuery::writeLong(kxValueList& values)
             ok = OCI_LongWrite(lg, const_cast<char*>(data + at), len) == len;
         }
     } else {
-        std::wstring text = DecodeBytes(bytes).ToStdWstring();
+        std::wstring text = LobText(value).ToStdWstring();
         for (size_t at = 0; ok && at < text.size(); at += kPiece) {
             const unsigned int len =
                 static_cast<unsigned int>(std::min<size_t>(kPiece, text.size() - at));

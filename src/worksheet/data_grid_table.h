@@ -202,8 +202,12 @@ private:
     // The bind of one changed column: its placeholder type by value and column.
     wxString BindType(int col, const kxWValue& value) const;
     wxString BindName(int col, std::vector<wxString>& used) const;
+    // What a file column's placeholder stands for in a write: NULL without
+    // a bind, else the locator of the row the edited row was copied from.
+    wxString FileValue(int col, const wxString& bind);
     // Calls `each` with every changed column of the edited row and the start
-    // of its placeholder (":NAME<type"), and collects their values as binds.
+    // of its placeholder (":NAME<type"; empty for a file column written as
+    // NULL), and collects their values as binds.
     void ForChangedColumns(kxValueList& binds,
                            const std::function<void(int col, const wxString& bind)>& each);
     // Runs a write statement on the result's own session; an error goes
@@ -228,6 +232,8 @@ private:
     bool m_dirty = false;
     bool m_newRow = false;
     int m_editRow = -1;
+    // The ROWID of the row a duplicated new row was copied from.
+    wxString m_copiedFrom;
     bool m_lastChangeTaken = false;
     std::vector<kxWValue*> m_savedValues;
 

@@ -85,6 +85,7 @@ void kxDataGridTable::ResetRowState()
     m_dirty = false;
     m_newRow = false;
     m_editRow = -1;
+    m_copiedFrom.clear();
 }
 
 std::unique_ptr<kxQuery> kxDataGridTable::RunWrite(const wxString& sql, kxValueList& binds)
@@ -270,9 +271,28 @@ void kxDataGridTable::ForChangedColumns(
         if (!m_savedValues[col])
             continue;
         const kxWValue value = values[col] ? *values[col] : kxWValue();
+        if (m_columns[col].m_type == OCI_CDT_FILE) {
+            // A file locator is nothing a client can send: NULL is written
+            // as NULL, and a copied row takes the locator of its source.
+            if (value.isNull() || m_copiedFrom.empty()) {
+                each(col, wxString());
+                continue;
+            }
+            each(col, ":" + BindName(col, used) + "<CHAR[25]");
+            binds.push_back(kxWValue(m_copiedFrom));
+            continue;
+        }
         each(col, ":" + BindName(col, used) + "<" + BindType(col, value));
         binds.push_back(value);
     }
+}
+
+wxString kxDataGridTable::FileValue(int col, const wxString& bind)
+{
+    if (bind.empty())
+        return wxS("NULL");
+    return "(SELECT " + QuoteSqlName(m_columns[col].m_colName) + " FROM " + GetTableName() +
+           " WHERE ROWID = " + bind + ">)";
 }
 
 wxString kxDataGridTable::BuildUpdateStatement(kxValueList& binds)
@@ -281,7 +301,8 @@ wxString kxDataGridTable::BuildUpdateStatement(kxValueList& binds)
     ForChangedColumns(binds, [&](int col, const wxString& bind) {
         if (!set.empty())
             set += ",";
-        set += QuoteSqlName(m_columns[col].m_colName) + " = " + bind + ">";
+        set += QuoteSqlName(m_columns[col].m_colName) + " = " +
+               (m_columns[col].m_type == OCI_CDT_FILE ? FileValue(col, bind) : bind + ">");
     });
     const kxWValue* rowid = Values(m_editRow)[m_numCols - 1];
     binds.push_back(rowid ? *rowid : kxWValue());
@@ -299,7 +320,7 @@ wxString kxDataGridTable::BuildInsertStatement(kxValueList& binds)
             values += ",";
         }
         names += QuoteSqlName(m_columns[col].m_colName);
-        values += bind + ",in>";
+        values += m_columns[col].m_type == OCI_CDT_FILE ? FileValue(col, bind) : bind + ",in>";
     });
     return "INSERT INTO " + GetTableName() + "(" + names + ")" + " VALUES " + "(" + values + ")" +
            " RETURNING ROWID INTO :" + kNewRowidBind + "<CHAR[25],out>";
@@ -461,11 +482,11 @@ bool kxDataGridTable::DuplicateRows(size_t pos, size_t numRows)
     if (pos >= m_rows.size())
         return false;
     ResetRowState();
+    const wxString sourceRowId = RowIdOf(static_cast<int>(pos));
     const std::vector<kxWValue*> source = Values(static_cast<int>(pos));
     const int dataCols = m_editable ? m_numCols - 1 : m_numCols;
-    auto copyOf = [this](const kxWValue* value, int col) {
-        if (m_columns[col].m_placeholderType == "blob")
-            return kxWValue::createBinary("", 0);
+    // Every value is copied as the source row holds it, large ones too.
+    auto copyOf = [](const kxWValue* value, int) {
         return value ? new kxWValue(*value) : new kxWValue();
     };
     for (size_t k = 0; k < numRows; ++k) {
@@ -484,6 +505,7 @@ bool kxDataGridTable::DuplicateRows(size_t pos, size_t numRows)
     m_dirty = true;
     m_newRow = true;
     m_editRow = static_cast<int>(pos);
+    m_copiedFrom = sourceRowId;
     return true;
 }
 

@@ -125,6 +125,14 @@ protected:
               "insert into docs values (1, 'first text')",
               "insert into docs values (2, 'second text')",
               "create sequence v_seq nocache",
+              // Every kind of large value; a table holds one LONG or LONG RAW.
+              "create table lobs (id number(4) primary key, c clob, n nclob, b blob, l long)",
+              "insert into lobs values (1, 'clob text', 'nclob text', hextoraw('00FF10'), "
+              "'long text')",
+              "insert into lobs values (2, null, null, null, null)",
+              "create table raws (id number(4) primary key, r long raw)",
+              "insert into raws values (1, hextoraw('DEADBEEF00'))",
+              "insert into raws values (2, null)",
               "commit"})
             kxQuery(s.get(), wxString(sql));
     }
@@ -225,6 +233,22 @@ protected:
         if (q.eof())
             return "<no row>";
         return wxString(q.readValue());
+    }
+
+    // The values of a stored row after its key, as another session reads
+    // them: text, bytes as hex, "<null>" for NULL; empty for no such row.
+    std::vector<wxString> StoredRow(const wxString& table, int id)
+    {
+        std::vector<wxString> values;
+        kxQuery q(watcher.get(), wxString::Format("select * from %s where id = %d", table, id));
+        if (q.eof())
+            return values;
+        delete q.readValue1();
+        for (int c = 1; c < q.columns(); ++c) {
+            std::unique_ptr<kxWValue> v(q.readValue1());
+            values.push_back(!v || v->kind() == WV_NULL ? wxString("<null>") : wxString(*v));
+        }
+        return values;
     }
 
     vz::test::FailOnToolkitComplaints quiet;
@@ -425,6 +449,75 @@ TEST_F(ResultEditTest, AClobIsEditedThroughItsButtonAndCommitted)
     editable = true;
     wxTEST_DIALOG(ShowCellValue(*grid, other, 1), ExpectLobEditor(&editable, nullptr));
     EXPECT_FALSE(editable);
+}
+
+// Duplicate copies every large value of the row as the database holds it:
+// the copy, given a new key, is written when the cursor leaves it, commits,
+// and holds what its source holds; the cursor goes on moving. A new row
+// takes its large values through the LOB editor the same way.
+TEST_F(ResultEditTest, EveryKindOfLargeValueIsCopiedByDuplicateAndInsertedByANewRow)
+{
+    const struct {
+        const char* table;
+        int source, copy;
+    } copies[] = {{"lobs", 1, 11}, {"lobs", 2, 12}, {"raws", 1, 11}, {"raws", 2, 12}};
+    for (const auto& c : copies) {
+        const std::string what = wxString::Format("%s %d", c.table, c.source).ToStdString();
+        kxSqlGridPanel* tab = Run(wxString::Format("select * from %s;\n", c.table));
+        ASSERT_NE(tab, nullptr) << what;
+        kxDataGrid* grid = tab->GetGrid();
+        Pump(200);
+        ASSERT_TRUE(tab->IsResultEditable()) << what;
+        const int row = RowOf(grid, c.source);
+        grid->SetGridCursor(row, 0);
+        ASSERT_TRUE(tab->DuplicateRecord()) << what;
+        Type(grid, row, 0, wxString::Format("%d", c.copy));
+        grid->MoveCursorDown(false);
+        Pump(50);
+        EXPECT_EQ(grid->GetGridCursorRow(), row + 1) << what << " " << output.All();
+        EXPECT_FALSE(grid->getDataGridTable()->isDirty()) << what;
+        ASSERT_TRUE(tab->Commit()) << what << " " << output.All();
+        const std::vector<wxString> source = StoredRow(c.table, c.source);
+        ASSERT_FALSE(source.empty()) << what;
+        EXPECT_EQ(StoredRow(c.table, c.copy), source) << what;
+    }
+    EXPECT_EQ(StoredRow("lobs", 11), (std::vector<wxString>{"clob text", "nclob text", "00FF10", "long text"}));
+    EXPECT_EQ(StoredRow("raws", 11), std::vector<wxString>{"DEADBEEF00"});
+    EXPECT_TRUE(output.errors.empty()) << output.All();
+
+    kxSqlGridPanel* tab = Run("select * from lobs;\n");
+    ASSERT_NE(tab, nullptr);
+    kxDataGrid* grid = tab->GetGrid();
+    Pump(200);
+    ASSERT_TRUE(tab->InsertRecord());
+    const int row = grid->GetGridCursorRow();
+    Type(grid, row, 0, "21");
+    vz::test::TempDir files;
+    const wxString loaded = wxString::FromUTF8(files.file("bytes.bin"));
+    {
+        wxFFile out(loaded, "wb");
+        out.Write("\x01\x02\xff", 3);
+    }
+    const wxString typed = wxString::FromUTF8("typed \xc3\xa9t\xc3\xa9");
+    for (int col : {1, 2, 3, 4}) {
+        grid->SetGridCursor(row, col);
+        bool editable = false;
+        wxCommandEvent click(wxEVT_FRDG_COMBO_CLICKED, grid->GetId());
+        wxTEST_DIALOG(grid->GetEventHandler()->ProcessEvent(click),
+                      ExpectLobEditor(&editable, [&](ImageEditor& e) {
+                          if (col == 3)
+                              e.LoadFromFile(loaded);
+                          else
+                              e.textPage()->SetText(typed);
+                      }));
+        EXPECT_TRUE(editable) << col;
+    }
+    grid->MoveCursorDown(false);
+    Pump(50);
+    EXPECT_FALSE(grid->getDataGridTable()->isDirty()) << output.All();
+    ASSERT_TRUE(tab->Commit()) << output.All();
+    EXPECT_EQ(StoredRow("lobs", 21), (std::vector<wxString>{typed, typed, "0102FF", typed}));
+    EXPECT_TRUE(output.errors.empty()) << output.All();
 }
 
 TEST_F(ResultEditTest, AnOrderedQueryIsUpdatableAndItsEditsCommit)
