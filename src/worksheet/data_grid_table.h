@@ -49,6 +49,8 @@ public:
     void SetValue(int row, int col, const wxString& value) override;
     void SetValueAsLong(int row, int col, long value) override;
     void SetValueAsDouble(int row, int col, double value) override;
+    // A large value is kept as its column reads back: text for CLOB, NCLOB
+    // and LONG, bytes for BLOB and LONG RAW.
     void SetValueAsKxWValue(int row, int col, const kxWValue& value);
     void SetCellNull(int row, int col);
     bool InsertRows(size_t pos = 0, size_t numRows = 1) override;

@@ -1,5 +1,6 @@
 // The editing half of the result table: cell changes under a row lock, and
 // the write-back of the edited row by ROWID, all on the result's own session.
+#include <wx/convauto.h>
 #include <wx/datetime.h>
 
 #include <algorithm>
@@ -52,6 +53,32 @@ bool ParseWhole(const wxString& text, long& value)
         return false;
     value = static_cast<long>(v);
     return true;
+}
+
+// A large value as its column holds it, whichever editor made it: text for
+// CLOB, NCLOB and LONG (a loaded file's bytes read as the text the database
+// will hold), bytes for BLOB and LONG RAW (typed text as its UTF-8 bytes).
+// The export, the clipboard and the LOB editor then see the value's type.
+kxWValue AsColumnValue(const wxString& type, const kxWValue& value)
+{
+    if (type == "clob" || type == "nclob" || type == "long") {
+        if (!value.isBinary())
+            return value;
+        kxWValue shared(value);
+        const wxMemoryBuffer& bytes = shared.kxByteArray();
+        // No bytes at all stays an empty LOB, which is no NULL.
+        if (bytes.GetDataLen() == 0)
+            return value;
+        return kxWValue(
+            wxString(static_cast<const char*>(bytes.GetData()), wxConvAuto(), bytes.GetDataLen()));
+    }
+    if ((type == "blob" || type == "longraw") && value.isString()) {
+        const wxScopedCharBuffer utf8 = wxString(value).utf8_str();
+        wxMemoryBuffer bytes(utf8.length() + 1);
+        bytes.AppendData(utf8.data(), utf8.length());
+        return kxWValue::createBinary(bytes);
+    }
+    return value;
 }
 
 }  // namespace
@@ -211,7 +238,10 @@ void kxDataGridTable::SetValueAsDouble(int row, int col, double value)
 
 void kxDataGridTable::SetValueAsKxWValue(int row, int col, const kxWValue& value)
 {
-    ChangeCell(row, col, new kxWValue(value));
+    const wxString type = col >= 0 && col < static_cast<int>(m_columns.size())
+                              ? m_columns[col].m_placeholderType
+                              : wxString();
+    ChangeCell(row, col, new kxWValue(AsColumnValue(type, value)));
 }
 
 void kxDataGridTable::SetCellNull(int row, int col)

@@ -5,23 +5,6 @@
 #include "worksheet/data_grid_table.h"
 #include "worksheet/object_viewer.h"
 
-namespace {
-
-// What the LOB editor hands back, as the column stores it: typed text goes
-// to the server as the bytes of its UTF-8 form, like a loaded text file.
-kxWValue ColumnValue(const kxWValue& edited)
-{
-    if (!edited.isString())
-        return edited;
-    const wxString text = edited;
-    const wxScopedCharBuffer utf8 = text.utf8_str();
-    wxMemoryBuffer bytes(utf8.length() + 1);
-    bytes.AppendData(utf8.data(), utf8.length());
-    return kxWValue::createBinary(bytes);
-}
-
-}  // namespace
-
 bool ShowCellValue(kxDataGrid& grid, int row, int col, bool edit)
 {
     kxDataGridTable* table = grid.getDataGridTable();
@@ -41,7 +24,7 @@ bool ShowCellValue(kxDataGrid& grid, int row, int col, bool edit)
         // was: storing the editor's empty buffer would empty the value.
         if (editor.ShowModal() != wxID_OK || readOnly || !editor.IsChanged())
             return true;
-        table->SetValueAsKxWValue(row, col, ColumnValue(editor.GetValue()));
+        table->SetValueAsKxWValue(row, col, editor.GetValue());
         if (table->lastChangeTaken()) {
             grid.ForceRefresh();
             vzgrid::wxGridEvent changed(grid.GetId(), vzgrid::wxEVT_GRID_CELL_CHANGE, &grid, row, col);

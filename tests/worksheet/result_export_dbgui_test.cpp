@@ -6,14 +6,20 @@
 #include <wx/clipbrd.h>
 #include <wx/combobox.h>
 #include <wx/notebook.h>
+#include <wx/stc/stc.h>
+#include <wx/textctrl.h>
 
 #include "connection_sandbox.h"
+#include "db/query.h"
 #include "editor/text_ctrl.h"
 #include "sheet_frame.h"
 #include "support/modal_answers.h"
 #include "support/toolkit_log.h"
+#include "widgets/image_editor.h"
+#include "worksheet/cell_data_dialog.h"
 #include "worksheet/data_grid.h"
 #include "worksheet/export_dialog.h"
+#include "worksheet/result_cell_editors.h"
 #include "worksheet/result_tab.h"
 #include "worksheet/sql_grid_panel.h"
 
@@ -21,9 +27,21 @@ namespace {
 
 class ResultExportTest : public testing::Test {
 protected:
+    static void SetUpTestSuite()
+    {
+        dbtest::RecreateUser("WS_EXPORT_GUI", "pw");
+        auto s = dbtest::Connect("WS_EXPORT_GUI", "pw");
+        for (const char* sql : {"create table docs (id number(4) primary key, body clob, memo long, "
+                                "note varchar2(20))",
+                                "insert into docs values (1, 'old body', 'old memo', 'old note')",
+                                "commit"})
+            kxQuery(s.get(), wxString(sql));
+    }
+
     void SetUp() override
     {
-        frame = std::make_unique<wstest::SheetFrame>(config, dbtest::ConnectScott().release());
+        frame = std::make_unique<wstest::SheetFrame>(config,
+                                                     dbtest::Connect("WS_EXPORT_GUI", "pw").release());
         RegisterResultGrid();
         sheet = frame->AddSheet();
         ASSERT_NE(sheet, nullptr);
@@ -103,6 +121,70 @@ TEST_F(ResultExportTest, TheClipboardGetsTheTextWhateverTheFileName)
     EXPECT_TRUE(wxTheClipboard->GetData(text));
     wxTheClipboard->Close();
     EXPECT_TRUE(text.GetText().StartsWith("N\tS\t\n1\tO'Brien\t\n")) << text.GetText().Left(40);
+}
+
+// Values changed in the grid and committed are exported as their column's
+// type without a rerun: a CLOB and a LONG typed into the LOB editor as
+// their text, never as the hex of the editor's bytes; a text typed into the
+// cell viewer as typed. Every format, and the clipboard.
+TEST_F(ResultExportTest, ValuesEditedInTheGridAreExportedAsTheirType)
+{
+    sheet->SetEditable(true);
+    sheet->GetEditor()->SetText("select * from docs;\n");
+    sheet->Executing();
+    ASSERT_TRUE(wstest::SheetFrame::WaitRun(sheet));
+    tab = dynamic_cast<kxSqlGridPanel*>(
+        sheet->GetResultNotebook()->GetPage(sheet->GetResultNotebook()->GetPageCount() - 1));
+    ASSERT_NE(tab, nullptr);
+    kxDataGrid* grid = tab->GetGrid();
+    ASSERT_TRUE(tab->IsResultEditable());
+    {
+        vz::test::ModalAnswers edits;
+        edits.other = [](wxDialog* dialog) {
+            if (auto* editor = dynamic_cast<ImageEditor*>(dialog)) {
+                editor->textPage()->SetText(editor->GetTitle() == "Lob Editor" ? "abc" : "def");
+                return static_cast<int>(wxID_OK);
+            }
+            if (auto* viewer = dynamic_cast<kxCellDataDialog*>(dialog)) {
+                viewer->GetTextCtrl()->SetValue("ghi");
+                return static_cast<int>(wxID_OK);
+            }
+            return static_cast<int>(wxID_NONE);
+        };
+        for (int col : {1, 2}) {
+            grid->SetGridCursor(0, col);
+            wxCommandEvent click(wxEVT_FRDG_COMBO_CLICKED, grid->GetId());
+            grid->GetEventHandler()->ProcessEvent(click);
+        }
+        grid->ShowCellText(0, 3);
+        EXPECT_TRUE(edits.messages.empty());
+    }
+    ASSERT_TRUE(tab->Commit());
+
+    const struct {
+        int format;
+        const char* file;
+    } formats[] = {{0, "docs.html"}, {1, "docs.xml"}, {2, "docs.sql"}, {3, "docs.csv"}, {4, "docs.tsv"}};
+    for (const auto& f : formats) {
+        vz::test::ModalAnswers answers;
+        Export(answers, wxString::FromUTF8(config.file(f.file)), f.format, false);
+        ASSERT_EQ(answers.messages.size(), 1u) << f.file;
+        EXPECT_TRUE(answers.messages[0].StartsWith("Export Completed")) << answers.messages[0];
+        const std::string text = vz::test::ReadFile(config.file(f.file));
+        for (const char* value : {"abc", "def", "ghi"})
+            EXPECT_NE(text.find(value), std::string::npos) << f.file << ": " << value << "\n" << text;
+        for (const char* hex : {"616263", "646566"})
+            EXPECT_EQ(text.find(hex), std::string::npos) << f.file << ": " << hex << "\n" << text;
+    }
+    vz::test::ModalAnswers answers;
+    Export(answers, wxString(), 4, true);
+    wxTextDataObject clip;
+    ASSERT_TRUE(wxTheClipboard->Open());
+    EXPECT_TRUE(wxTheClipboard->GetData(clip));
+    wxTheClipboard->Close();
+    EXPECT_TRUE(clip.GetText().Contains("1\tabc\tdef\tghi\t")) << clip.GetText();
+    grid->SelectBlock(0, 1, 0, 2);
+    EXPECT_EQ(grid->SelectionText(), "abc\tdef\n");
 }
 
 }  // namespace
