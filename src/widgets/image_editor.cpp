@@ -158,7 +158,7 @@ void ImageEditor::LoadValue(kxWValue* value)
     if (type != OCI_CDT_FILE)
         SetTitle(type == OCI_CDT_LOB ? "Lob Editor" : "Long Editor");
     if (m_kind == Text) {
-        // A value edited here before holds the bytes of its text.
+        // Bytes handed in for a text value are read as its text.
         if (value->isBinary()) {
             const wxMemoryBuffer& bytes = value->kxByteArray();
             LoadText(bytes.GetDataLen() ? wxString(static_cast<const char*>(bytes.GetData()), wxConvAuto(),

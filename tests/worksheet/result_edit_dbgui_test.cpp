@@ -130,9 +130,9 @@ protected:
               "insert into lobs values (1, 'clob text', 'nclob text', hextoraw('00FF10'), "
               "'long text')",
               "insert into lobs values (2, null, null, null, null)",
-              "create table raws (id number(4) primary key, r long raw)",
-              "insert into raws values (1, hextoraw('DEADBEEF00'))",
-              "insert into raws values (2, null)",
+              "create table raws (id number(4) primary key, r long raw, w raw(8))",
+              "insert into raws values (1, hextoraw('DEADBEEF00'), hextoraw('00AB'))",
+              "insert into raws values (2, null, null)",
               "commit"})
             kxQuery(s.get(), wxString(sql));
     }
@@ -482,7 +482,7 @@ TEST_F(ResultEditTest, EveryKindOfLargeValueIsCopiedByDuplicateAndInsertedByANew
         EXPECT_EQ(StoredRow(c.table, c.copy), source) << what;
     }
     EXPECT_EQ(StoredRow("lobs", 11), (std::vector<wxString>{"clob text", "nclob text", "00FF10", "long text"}));
-    EXPECT_EQ(StoredRow("raws", 11), std::vector<wxString>{"DEADBEEF00"});
+    EXPECT_EQ(StoredRow("raws", 11), (std::vector<wxString>{"DEADBEEF00", "00AB"}));
     EXPECT_TRUE(output.errors.empty()) << output.All();
 
     kxSqlGridPanel* tab = Run("select * from lobs;\n");
