@@ -207,6 +207,7 @@ protected:
     void Header() override
     {
         m_prefix.clear();
+        m_begun = false;
         if (m_settings.tableName.empty() || m_columns.empty())
             return;
         wxString list;
@@ -214,6 +215,7 @@ protected:
             if (!column.leftOut.empty()) {
                 // A value written as text it is not would fail or change on
                 // the way back: the script says what it leaves out.
+                Begin();
                 AppendUtf8(m_out, "-- " + column.label + " is left out: " + column.leftOut + "\n");
                 continue;
             }
@@ -229,6 +231,7 @@ protected:
     {
         if (m_prefix.empty())
             return;
+        Begin();
         m_out += m_prefix;
         bool first = true;
         for (size_t c = 0; c < m_columns.size(); ++c) {
@@ -247,8 +250,20 @@ protected:
     }
 
 private:
+    // A value holding "&" would make a line-mode client ask for a
+    // substitution variable and insert the answer in its place; the
+    // worksheet passes the command over. A script with nothing in it stays
+    // empty.
+    void Begin()
+    {
+        if (!m_begun)
+            m_out += "SET DEFINE OFF\n";
+        m_begun = true;
+    }
+
     ExportSettings m_settings;
     std::string m_prefix;
+    bool m_begun = false;
 };
 
 // Every field is followed by the separator, the last one included. CSV
