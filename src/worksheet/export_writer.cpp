@@ -26,6 +26,24 @@ bool IsDigit(wxUniChar::value_type c)
     return c >= '0' && c <= '9';
 }
 
+// A string literal's text as a script carries it. A line-mode client ends
+// the statement at a line holding nothing but "/" or ".", even inside a
+// literal: the line break before such a line is written as CHR(10) joined
+// to the literal's pieces, so that no line of the script is one of them.
+wxString LiteralText(const wxString& quoted)
+{
+    wxString out;
+    size_t from = 0;
+    for (size_t lf; (lf = quoted.find('\n', from)) != wxString::npos; from = lf + 1) {
+        const size_t next = quoted.find('\n', lf + 1);
+        wxString line = quoted.Mid(lf + 1, next == wxString::npos ? wxString::npos : next - lf - 1);
+        line.Trim(true).Trim(false);
+        out += quoted.Mid(from, lf - from);
+        out += line == wxS("/") || line == wxS(".") ? wxS("' || CHR(10) || '") : wxS("\n");
+    }
+    return "'" + out + quoted.Mid(from) + "'";
+}
+
 }  // namespace
 
 void AppendUtf8(std::string& out, const wxString& text)
@@ -122,7 +140,7 @@ wxString InsertValue(const ExportCell& cell, ExportColumn::Kind kind, const wxSt
     }
     case ExportColumn::Text: break;
     }
-    return "'" + text + "'";
+    return LiteralText(text);
 }
 
 }  // namespace exportText

@@ -198,6 +198,10 @@ TEST(ExportWriter, ValuesWithMarkupQuotesSeparatorsAndLineBreaksReadBackUnchange
     EXPECT_EQ(Export(ExportFormat::Sql, columns, rows, wxS("SCOTT.T")),
               "SET DEFINE OFF\nINSERT INTO SCOTT.T\n(NAME, \"COUNT(*)\")\nVALUES\n('O''Brien', '<b>&')\n/\n"
               "INSERT INTO SCOTT.T\n(NAME, \"COUNT(*)\")\nVALUES\n('a,b \"c\"', 'line1\nline2')\n/\n");
+    // A line-mode client ends a statement at a line of nothing but "/" or
+    // ".", inside a literal too: no line of the script is one.
+    EXPECT_EQ(Export(ExportFormat::Sql, {{wxS("NAME")}}, {{{true, wxS("a\n/\n .\r\nb\n/x")}}}, wxS("T")),
+              "SET DEFINE OFF\nINSERT INTO T\n(NAME)\nVALUES\n('a' || CHR(10) || '/' || CHR(10) || ' .\r\nb\n/x')\n/\n");
 }
 
 TEST(ExportWriter, NonAsciiTextIsWrittenAsUtf8WithoutByteOrderMark)

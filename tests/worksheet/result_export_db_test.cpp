@@ -45,7 +45,8 @@ TEST(ResultExport, ARowsWindowNotFetchedToItsEndIsExportedAsPartialAndSaysSo)
 // DD-MM-RR HH12:MI PM shows no century and no seconds); an object column,
 // which no literal carries, is left out and named. It replays unchanged both
 // in the worksheet and in the line-mode client, which would take an "&" in a
-// value for a substitution variable.
+// value for a substitution variable and a line of "/" or "." inside a
+// literal for the end of the statement.
 TEST(ResultExport, AnSqlScriptReplaysIntoACopyWithTheSameValues)
 {
     dbtest::RecreateUser("WS_EXPORT", "pw");
@@ -65,7 +66,8 @@ TEST(ResultExport, AnSqlScriptReplaysIntoACopyWithTheSameValues)
              "timestamp '2000-01-01 00:00:00', 1e-30, 'a \"b\" ''c''', addr_t(null, null), "
              "null, null, null)",
              "insert into src values (5, to_date('1899-07-14 06:30:59', 'YYYY-MM-DD HH24:MI:SS'), "
-             "timestamp '2077-05-06 07:08:09.123456', null, null, null, hextoraw('DEADBEEF00FF'), "
+             "timestamp '2077-05-06 07:08:09.123456', null, "
+             "'a' || chr(10) || '/' || chr(10) || '.' || chr(10) || chr(10) || 'b', null, hextoraw('DEADBEEF00FF'), "
              "0.1d + 0.2d, 0.1f)",
              "insert into src values (6, to_date('2080-12-31 23:59:58', 'YYYY-MM-DD HH24:MI:SS'), "
              "timestamp '1949-01-01 00:00:01', null, null, null, hextoraw('00'), "
