@@ -18,19 +18,46 @@ DateTextFormat& CurrentFormat()
 }
 
 // `whole`: only when the format reads the text to its end (trailing blanks
-// aside); otherwise a text may go on past what the format reads.
-bool TryParse(const wxString& text, const wxString& format, wxDateTime& result, bool whole = false)
+// aside); otherwise a text may go on past what the format reads (a fraction
+// of a second, a zone), but not with a digit or letter of the last field
+// read ("%y" reads "20" of "2080") nor with a number it did not read (the
+// time "25:00" after a date).
+// `read` is the length of text the format read.
+bool TryParse(const wxString& text, const wxString& format, wxDateTime& result, size_t& read,
+              bool whole)
 {
     wxDateTime parsed;
     wxString::const_iterator end;
     if (!parsed.ParseFormat(text, format, wxDateTime::Today(), &end) || !parsed.IsValid())
         return false;
-    if (whole)
-        for (; end != text.end(); ++end)
-            if (*end != ' ')
-                return false;
+    read = static_cast<size_t>(end - text.begin());
+    if (end != text.end() && wxIsalnum(*end))
+        return false;
+    for (; end != text.end() && *end == ' '; ++end) {
+    }
+    if (end != text.end() && (whole || wxIsdigit(*end)))
+        return false;
     result = parsed;
     return true;
+}
+
+// The order of the day, month and year in a strftime date format: "dmy",
+// "mdy" or "ymd".
+wxString FieldOrder(const wxString& format)
+{
+    wxString order;
+    for (size_t i = 0; i + 1 < format.length(); ++i) {
+        if (format[i] != '%')
+            continue;
+        const wxUniChar field = format[++i];
+        if (field == 'd')
+            order += 'd';
+        else if (field == 'm' || field == 'b' || field == 'B')
+            order += 'm';
+        else if (field == 'y' || field == 'Y')
+            order += 'y';
+    }
+    return order;
 }
 
 }  // namespace
@@ -106,23 +133,59 @@ wxDateTime ParseDateText(const wxString& text, const DateTextFormat& format, wxS
     wxDateTime result;
     if (text.empty())
         return result;
-    std::vector<wxString> formats{format.dateFormat + " " + format.timeFormat};
-    for (const auto& date : OracleDateFormats())
-        for (const auto& time : OracleTimeFormats())
-            formats.push_back(date.second + " " + time.second);
-    if (!format.dateFormat.empty())
-        formats.push_back(format.dateFormat);
-    for (const auto& date : OracleDateFormats())
-        formats.push_back(date.second);
-    // A format that reads all of the text first: "%H:%M" also reads the
-    // start of "23:59:58", whose seconds it would drop.
-    for (bool whole : {true, false})
-        for (const wxString& f : formats)
-            if (TryParse(text, f, result, whole)) {
-                readIn = f;
-                return result;
-            }
-    return wxDateTime();
+    // The date part is read only in the order of the user's own format: the
+    // same digits in another order are another day ("01/02/2080" is 2
+    // January under MM/DD, 1 February under DD/MM), which the server would
+    // refuse rather than guess. Other known formats of the same order (a
+    // month name, another separator, a year of two or four digits) are
+    // read too. Two-digit years first: an RR year typed with four digits
+    // is read whole, a RRRR year typed with two is read as RR reads it,
+    // never as a year of the first century.
+    const wxString own = format.dateFormat.empty() ? DateTextFormat().dateFormat : format.dateFormat;
+    const wxString order = FieldOrder(own);
+    std::vector<wxString> dates;
+    for (bool shortYear : {true, false}) {
+        if (own.Contains(wxS("%y")) == shortYear)
+            dates.push_back(own);
+        for (const auto& date : OracleDateFormats())
+            if (date.second != own && date.second.Contains(wxS("%y")) == shortYear &&
+                FieldOrder(date.second) == order)
+                dates.push_back(date.second);
+    }
+    // The time part may be written in any of the known styles: 12 or 24
+    // hours, with or without seconds.
+    std::vector<wxString> times;
+    if (!format.timeFormat.empty())
+        times.push_back(format.timeFormat);
+    for (const auto& time : OracleTimeFormats())
+        if (time.second != format.timeFormat)
+            times.push_back(time.second);
+    std::vector<wxString> formats;
+    for (const wxString& date : dates)
+        for (const wxString& time : times)
+            formats.push_back(date + " " + time);
+    for (const wxString& date : dates)
+        formats.push_back(date);
+    // A format that reads all of the text first, else the one that reads
+    // the most of it: "%H:%M" also reads the start of "23:59:58.25", whose
+    // seconds it would drop.
+    size_t read = 0;
+    for (const wxString& f : formats)
+        if (TryParse(text, f, result, read, true)) {
+            readIn = f;
+            return result;
+        }
+    wxDateTime longest;
+    size_t most = 0;
+    for (const wxString& f : formats) {
+        wxDateTime partial;
+        if (TryParse(text, f, partial, read, false) && read > most) {
+            longest = partial;
+            most = read;
+            readIn = f;
+        }
+    }
+    return longest;
 }
 
 void SetDisplayDateTextFormat(const DateTextFormat& format)

@@ -29,9 +29,10 @@ TimeInDate TimeInDateFromLabel(const wxString& label);
 // other than exactly midnight.
 wxString FormatDateText(const wxDateTime& moment, const DateTextFormat& format);
 
-// Parses display text: first the current date and time formats, then every
-// date and time pair of the maps, then the current date format alone, then
-// each date format alone. Invalid when nothing matches.
+// Parses display text: the date in the current date format or a known one
+// of the same day, month and year order (never in another order), followed
+// by a time in the current time format or any known one, or by none.
+// Invalid when nothing matches.
 wxDateTime ParseDateText(const wxString& text, const DateTextFormat& format);
 // The same, also giving the strftime format the text was read in, which
 // tells the parts it carries (a two-digit year, seconds, a time at all).

@@ -26,6 +26,24 @@ bool IsDigit(wxUniChar::value_type c)
     return c >= '0' && c <= '9';
 }
 
+// A string literal's text as a script carries it. A line-mode client ends
+// the statement at a line holding nothing but "/" or ".", even inside a
+// literal: the line break before such a line is written as CHR(10) joined
+// to the literal's pieces, so that no line of the script is one of them.
+wxString LiteralText(const wxString& quoted)
+{
+    wxString out;
+    size_t from = 0;
+    for (size_t lf; (lf = quoted.find('\n', from)) != wxString::npos; from = lf + 1) {
+        const size_t next = quoted.find('\n', lf + 1);
+        wxString line = quoted.Mid(lf + 1, next == wxString::npos ? wxString::npos : next - lf - 1);
+        line.Trim(true).Trim(false);
+        out += quoted.Mid(from, lf - from);
+        out += line == wxS("/") || line == wxS(".") ? wxS("' || CHR(10) || '") : wxS("\n");
+    }
+    return "'" + out + quoted.Mid(from) + "'";
+}
+
 }  // namespace
 
 void AppendUtf8(std::string& out, const wxString& text)
@@ -122,7 +140,7 @@ wxString InsertValue(const ExportCell& cell, ExportColumn::Kind kind, const wxSt
     }
     case ExportColumn::Text: break;
     }
-    return "'" + text + "'";
+    return LiteralText(text);
 }
 
 }  // namespace exportText
@@ -207,6 +225,7 @@ protected:
     void Header() override
     {
         m_prefix.clear();
+        m_begun = false;
         if (m_settings.tableName.empty() || m_columns.empty())
             return;
         wxString list;
@@ -214,6 +233,7 @@ protected:
             if (!column.leftOut.empty()) {
                 // A value written as text it is not would fail or change on
                 // the way back: the script says what it leaves out.
+                Begin();
                 AppendUtf8(m_out, "-- " + column.label + " is left out: " + column.leftOut + "\n");
                 continue;
             }
@@ -229,6 +249,7 @@ protected:
     {
         if (m_prefix.empty())
             return;
+        Begin();
         m_out += m_prefix;
         bool first = true;
         for (size_t c = 0; c < m_columns.size(); ++c) {
@@ -247,8 +268,20 @@ protected:
     }
 
 private:
+    // A value holding "&" would make a line-mode client ask for a
+    // substitution variable and insert the answer in its place; the
+    // worksheet passes the command over. A script with nothing in it stays
+    // empty.
+    void Begin()
+    {
+        if (!m_begun)
+            m_out += "SET DEFINE OFF\n";
+        m_begun = true;
+    }
+
     ExportSettings m_settings;
     std::string m_prefix;
+    bool m_begun = false;
 };
 
 // Every field is followed by the separator, the last one included. CSV

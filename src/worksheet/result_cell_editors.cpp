@@ -10,6 +10,7 @@
 #include <cstdio>
 
 #include "core/date_text.h"
+#include "db/connection.h"
 #include "db/db_host.h"
 #include "db/value.h"
 #include "worksheet/data_grid_table.h"
@@ -339,10 +340,18 @@ bool kxGridCellDateEditor::EndEdit(int row, int col, wxGrid* grid)
         // carry (a hidden century, seconds) and shows it in the formats.
         grid->GetTable()->SetValue(row, col, text);
     } else if (!text.empty()) {
-        DbHost().AppendMessage(0,
-                               wxString::Format("%s %s", wxDateTime::Now().FormatISOTime(),
-                                                wxGetTranslation("Invalid Date.")),
-                               wxS("General"));
+        // The date is read in the order of the user's format only: the
+        // message names that format, so a text in another order is seen as
+        // the cause.
+        const auto* table = dynamic_cast<kxDataGridTable*>(grid->GetTable());
+        const bool stamp = table && col >= 0 && col < static_cast<int>(table->columns().size()) &&
+                           table->columns()[col].m_placeholderType == wxS("timestamp");
+        DbHost().AppendMessage(
+            0,
+            wxString::Format("%s %s \"%s\" is not a date in the format %s.",
+                             wxDateTime::Now().FormatISOTime(), wxGetTranslation("Invalid Date."), text,
+                             stamp ? kxConnection::TimestampTextFormat() : kxConnection::DateTextFormat()),
+            wxS("General"));
         m_startValue = Text()->GetValue();
         return false;
     } else {

@@ -47,7 +47,7 @@ TEST(DateText, TimeIsShownByTheTimeInDateRule)
     EXPECT_EQ(FormatDateText(wxDateTime(), when), "");
 }
 
-TEST(DateText, ParsesTheCurrentFormatsThenEveryKnownOne)
+TEST(DateText, ParsesTheCurrentFormatsThenKnownOnesOfTheSameOrder)
 {
     auto f = Format("%d-%b-%Y", "%H:%M:%S", TimeInDate::WhenPresent);
     wxDateTime both = ParseDateText("15-Jan-2009 13:05:09", f);
@@ -58,13 +58,73 @@ TEST(DateText, ParsesTheCurrentFormatsThenEveryKnownOne)
     ASSERT_TRUE(dateOnly.IsValid());
     EXPECT_EQ(dateOnly.FormatISOCombined(' '), "2009-01-15 00:00:00");
 
-    // Another of the known formats, with a 12-hour time.
-    wxDateTime other = ParseDateText("2009/01/15 01:05 PM", f);
+    // Another of the known formats with the day first, with a 12-hour time.
+    wxDateTime other = ParseDateText("15/01/2009 01:05 PM", f);
     ASSERT_TRUE(other.IsValid());
     EXPECT_EQ(other.FormatISOCombined(' '), "2009-01-15 13:05:00");
+    // A known format with another order is not the user's.
+    EXPECT_FALSE(ParseDateText("2009/01/15 01:05 PM", f).IsValid());
 
     EXPECT_FALSE(ParseDateText("", f).IsValid());
     EXPECT_FALSE(ParseDateText("not a date", f).IsValid());
+}
+
+// The date part is read in the order of the user's format only, the time
+// part in any known style; a text the order cannot read is no date.
+TEST(DateText, TheDatePartIsReadOnlyInTheOrderOfTheUsersFormat)
+{
+    const struct {
+        const char* date;
+        const char* time;
+        const char* text;
+        const char* read;    // ISO; null: no date
+        const char* readIn;  // null: not checked
+    } cases[] = {
+        {"%m/%d/%Y", "%I:%M %p", "01/02/2080 11:59 PM", "2080-01-02 23:59:00", "%m/%d/%Y %I:%M %p"},
+        {"%m/%d/%Y", "%I:%M %p", "01/02/2080 23:59", "2080-01-02 23:59:00", "%m/%d/%Y %H:%M"},
+        {"%m/%d/%Y", "%I:%M %p", "01/02/2080 23:59:58", "2080-01-02 23:59:58", nullptr},
+        {"%m/%d/%Y", "%I:%M %p", "01/02/2080", "2080-01-02 00:00:00", nullptr},
+        {"%m/%d/%Y", "%I:%M %p", "01-02-80 11:59 PM", "1980-01-02 23:59:00", "%m-%d-%y %I:%M %p"},
+        {"%m/%d/%Y", "%I:%M %p", "13/02/2080 11:59 PM", nullptr, nullptr},
+        {"%m/%d/%Y", "%I:%M %p", "13/02/2080 23:59", nullptr, nullptr},
+        {"%m/%d/%Y", "%I:%M %p", "2080/01/02 23:59", nullptr, nullptr},
+        {"%m/%d/%Y", "%I:%M %p", "02-Jan-2080", nullptr, nullptr},
+        {"%m-%d-%y", "%H:%M", "01-02-80 11:59 PM", "1980-01-02 23:59:00", "%m-%d-%y %I:%M %p"},
+        {"%m-%d-%y", "%H:%M", "01-02-80 23:59", "1980-01-02 23:59:00", "%m-%d-%y %H:%M"},
+        {"%m-%d-%y", "%H:%M", "01-02-2080 11:59 PM", "2080-01-02 23:59:00", "%m-%d-%Y %I:%M %p"},
+        {"%m-%d-%y", "%H:%M", "13-02-80 11:59 PM", nullptr, nullptr},
+        {"%m-%d-%y", "%H:%M", "31-12-80", nullptr, nullptr},
+        // Nothing reads the whole text: no read cuts a number in two or
+        // leaves a number unread behind it.
+        {"%m-%d-%y", "%H:%M", "01-02-2080 25:00", nullptr, nullptr},
+        {"%m-%d-%y", "%H:%M", "01-02-80 23:59:58.25", "1980-01-02 23:59:58", nullptr},
+        {"%Y/%m/%d", "%H:%M:%S", "2080/01/02 11:59 PM", "2080-01-02 23:59:00", nullptr},
+        {"%Y/%m/%d", "%H:%M:%S", "01/02/2080 23:59", nullptr, nullptr},
+        {"%Y/%m/%d", "%H:%M:%S", "02-01-2080", nullptr, nullptr},
+        {"%Y/%m/%d", "%H:%M:%S", "01/02/80", nullptr, nullptr},
+        {"%d-%m-%y", "%I:%M %p", "01/02/2080 23:59", "2080-02-01 23:59:00", nullptr},
+        {"%d-%m-%y", "%I:%M %p", "02-Jan-2080", "2080-01-02 00:00:00", nullptr},
+        {"%d-%m-%y", "%I:%M %p", "01/13/2080", nullptr, nullptr},
+        {"%d-%m-%y", "%I:%M %p", "2080/02/01", nullptr, nullptr},
+        // A four-digit format typed with two digits reads them as RR does,
+        // not as a year of the first century.
+        {"%d-%m-%Y", "%H:%M:%S", "15-01-09", "2009-01-15 00:00:00", "%d-%m-%y"},
+        {"%d-%m-%Y", "%H:%M:%S", "15-01-2009 01:05 PM", "2009-01-15 13:05:00", nullptr},
+    };
+    for (const auto& c : cases) {
+        wxString readIn;
+        const wxDateTime read = ParseDateText(c.text, Format(c.date, c.time, TimeInDate::WhenPresent), readIn);
+        if (!c.read) {
+            EXPECT_FALSE(read.IsValid()) << c.date << " " << c.text << " read as "
+                                         << read.FormatISOCombined(' ') << " in " << readIn;
+            continue;
+        }
+        ASSERT_TRUE(read.IsValid()) << c.date << " " << c.text;
+        EXPECT_EQ(read.FormatISOCombined(' '), c.read) << c.date << " " << c.text;
+        if (c.readIn) {
+            EXPECT_EQ(readIn, c.readIn) << c.date << " " << c.text;
+        }
+    }
 }
 
 TEST(DateText, PasteDateTimeUsesTheProgramWideFormat)

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "connection_sandbox.h"
+#include "core/date_text.h"
 #include "db/connection.h"
 #include "db/db_host.h"
 #include "db/query.h"
@@ -200,7 +201,7 @@ struct TypedDateCase {
     const char* stored;  // YYYY-MM-DD HH24:MI:SS
     const char* shown;
     const char* typed;
-    const char* written;
+    const char* written;  // null: refused with a message, nothing written
 };
 
 const TypedDateCase kTypedDates[] = {
@@ -215,36 +216,88 @@ const TypedDateCase kTypedDates[] = {
     {6, "2080-01-01 00:00:00", "01-01-80", "02-01-80", "2080-01-02 00:00:00"},
     // A time typed where none was shown.
     {7, "1899-07-14 00:00:00", "14-07-99", "14-07-99 10:00 PM", "1899-07-14 22:00:00"},
+    // Month first is not this user's order.
+    {8, "2080-12-31 23:59:58", "31-12-80 11:59 PM", "12/31/2080 23:59", nullptr},
+};
+
+// The same under a month-first and a year-first format: the date is read in
+// that order only, the time in either style.
+const TypedDateCase kMonthFirstDates[] = {
+    {11, "2080-12-31 23:59:58", "12/31/2080 11:59 PM", "01/02/2080 11:59 PM", "2080-01-02 23:59:58"},
+    {12, "2080-12-31 23:59:58", "12/31/2080 11:59 PM", "01/02/2080 23:59", "2080-01-02 23:59:58"},
+    {13, "2080-12-31 23:59:58", "12/31/2080 11:59 PM", "01/02/2080 23:59:07", "2080-01-02 23:59:07"},
+    {14, "2080-12-31 23:59:58", "12/31/2080 11:59 PM", "13/02/2080 23:59", nullptr},
+};
+const TypedDateCase kShortMonthFirstDates[] = {
+    {21, "2080-12-31 23:59:58", "12-31-80 23:59", "01-02-80 11:59 PM", "2080-01-02 23:59:58"},
+    {22, "2080-12-31 23:59:58", "12-31-80 23:59", "01-02-80 23:59", "2080-01-02 23:59:58"},
+    {23, "2080-12-31 23:59:58", "12-31-80 23:59", "31-12-80 11:59 PM", nullptr},
+};
+const TypedDateCase kYearFirstDates[] = {
+    {31, "2080-12-31 23:59:58", "2080/12/31 23:59:58", "2080/01/02 11:59 PM", "2080-01-02 23:59:58"},
+    {32, "2080-12-31 23:59:58", "2080/12/31 23:59:58", "01/02/2080 23:59", nullptr},
+    {33, "2080-12-31 23:59:58", "2080/12/31 23:59:58", "02-01-2080 23:59", nullptr},
 };
 
 TEST_F(ExactValuesTest, ATypedDateKeepsTheCenturyAndSecondsItsTextDoesNotCarry)
 {
+    const struct {
+        DateTextFormat format;
+        std::vector<TypedDateCase> cases;
+    } runs[] = {
+        {DateTextFormat(), {std::begin(kTypedDates), std::end(kTypedDates)}},
+        {{"%m/%d/%Y", "%I:%M %p", TimeInDate::WhenPresent},
+         {std::begin(kMonthFirstDates), std::end(kMonthFirstDates)}},
+        {{"%m-%d-%y", "%H:%M", TimeInDate::WhenPresent},
+         {std::begin(kShortMonthFirstDates), std::end(kShortMonthFirstDates)}},
+        {{"%Y/%m/%d", "%H:%M:%S", TimeInDate::WhenPresent},
+         {std::begin(kYearFirstDates), std::end(kYearFirstDates)}},
+    };
+    struct FormatGuard {
+        DateTextFormat saved = DisplayDateTextFormat();
+        ~FormatGuard() { SetDisplayDateTextFormat(saved); }
+    } guard;
     kxQuery(session.get(), wxString("create table dates (id number(4), d date, ts timestamp(6))"));
-    for (const TypedDateCase& c : kTypedDates)
-        kxQuery(session.get(),
-                wxString::Format("insert into dates values (%d, to_date('%s', 'YYYY-MM-DD "
-                                 "HH24:MI:SS'), timestamp '2077-05-06 07:08:09.123456')",
-                                 c.id, c.stored));
+    for (const auto& run : runs)
+        for (const TypedDateCase& c : run.cases)
+            kxQuery(session.get(),
+                    wxString::Format("insert into dates values (%d, to_date('%s', 'YYYY-MM-DD "
+                                     "HH24:MI:SS'), timestamp '2077-05-06 07:08:09.123456')",
+                                     c.id, c.stored));
     session->commit();
-    auto table = Open("select * from dates");
-    const int d = Col(*table, "D");
-    for (const TypedDateCase& c : kTypedDates) {
-        const int row = Row(*table, c.id);
-        EXPECT_EQ(table->GetValue(row, d), c.shown) << c.id;
-        table->SetValue(row, d, c.typed);
-        ASSERT_TRUE(table->Writeback()) << c.id << ": " << errors.last;
+    for (const auto& run : runs) {
+        SetDisplayDateTextFormat(run.format);
+        session->ChangeNlsDateFormat();
+        auto table = Open("select * from dates");
+        const int d = Col(*table, "D");
+        for (const TypedDateCase& c : run.cases) {
+            const int row = Row(*table, c.id);
+            EXPECT_EQ(table->GetValue(row, d), c.shown) << c.id;
+            table->SetValue(row, d, c.typed);
+            if (c.written) {
+                ASSERT_TRUE(table->Writeback()) << c.id << ": " << errors.last;
+                continue;
+            }
+            errors.last.clear();
+            EXPECT_FALSE(table->Writeback()) << c.id << " " << c.typed;
+            EXPECT_TRUE(errors.last.Contains(kxConnection::DateTextFormat())) << c.id << ": " << errors.last;
+            table->RevertRowModify();
+        }
+        if (run.cases.front().id == 1) {
+            // A TIMESTAMP's date typed as shown keeps its century too.
+            const int ts = Col(*table, "TS");
+            EXPECT_EQ(table->GetValue(Row(*table, 1), ts), "06-05-77 07:08:09.123456");
+            table->SetValue(Row(*table, 1), ts, "07-05-77 07:08:09.123456");
+            ASSERT_TRUE(table->Writeback()) << errors.last;
+        }
+        session->commit();
     }
-    // A TIMESTAMP's date typed as shown keeps its century too.
-    const int ts = Col(*table, "TS");
-    EXPECT_EQ(table->GetValue(Row(*table, 1), ts), "06-05-77 07:08:09.123456");
-    table->SetValue(Row(*table, 1), ts, "07-05-77 07:08:09.123456");
-    ASSERT_TRUE(table->Writeback()) << errors.last;
-    session->commit();
-    for (const TypedDateCase& c : kTypedDates)
-        EXPECT_EQ(Seen(wxString::Format(
-                      "select to_char(d, 'YYYY-MM-DD HH24:MI:SS') from dates where id = %d", c.id)),
-                  c.written)
-            << c.typed;
+    for (const auto& run : runs)
+        for (const TypedDateCase& c : run.cases)
+            EXPECT_EQ(Seen(wxString::Format(
+                          "select to_char(d, 'YYYY-MM-DD HH24:MI:SS') from dates where id = %d", c.id)),
+                      c.written ? c.written : c.stored)
+                << c.typed;
     EXPECT_EQ(Seen("select to_char(ts, 'YYYY-MM-DD HH24:MI:SS.FF6') from dates where id = 1"),
               "2077-05-07 07:08:09.123456");
 }

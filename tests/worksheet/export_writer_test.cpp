@@ -63,7 +63,7 @@ TEST(ExportWriter, PlainCellsKeepTheLayoutOfEachFormatByteForByte)
          "<ROW>\n<EMPNO>7499</EMPNO>\n<ENAME></ENAME>\n<HIREDATE>[null]</HIREDATE>\n</ROW>\n"
          "</ROWDATA>\n"},
         {ExportFormat::Sql,
-         "INSERT INTO EMP\n(EMPNO, ENAME, HIREDATE)\nVALUES\n"
+         "SET DEFINE OFF\nINSERT INTO EMP\n(EMPNO, ENAME, HIREDATE)\nVALUES\n"
          "(7369, 'SMITH', TO_DATE('17-Dec-1980 00:00:00','DD-Mon-RRRR HH24:MI:SS'))\n/\n"
          "INSERT INTO EMP\n(EMPNO, ENAME, HIREDATE)\nVALUES\n(7499, NULL, NULL)\n/\n"},
         {ExportFormat::Csv,
@@ -196,8 +196,12 @@ TEST(ExportWriter, ValuesWithMarkupQuotesSeparatorsAndLineBreaksReadBackUnchange
     EXPECT_EQ(ReadDelimited(Export(ExportFormat::Tsv, columns, rows), '\t'), table);
 
     EXPECT_EQ(Export(ExportFormat::Sql, columns, rows, wxS("SCOTT.T")),
-              "INSERT INTO SCOTT.T\n(NAME, \"COUNT(*)\")\nVALUES\n('O''Brien', '<b>&')\n/\n"
+              "SET DEFINE OFF\nINSERT INTO SCOTT.T\n(NAME, \"COUNT(*)\")\nVALUES\n('O''Brien', '<b>&')\n/\n"
               "INSERT INTO SCOTT.T\n(NAME, \"COUNT(*)\")\nVALUES\n('a,b \"c\"', 'line1\nline2')\n/\n");
+    // A line-mode client ends a statement at a line of nothing but "/" or
+    // ".", inside a literal too: no line of the script is one.
+    EXPECT_EQ(Export(ExportFormat::Sql, {{wxS("NAME")}}, {{{true, wxS("a\n/\n .\r\nb\n/x")}}}, wxS("T")),
+              "SET DEFINE OFF\nINSERT INTO T\n(NAME)\nVALUES\n('a' || CHR(10) || '/' || CHR(10) || ' .\r\nb\n/x')\n/\n");
 }
 
 TEST(ExportWriter, NonAsciiTextIsWrittenAsUtf8WithoutByteOrderMark)

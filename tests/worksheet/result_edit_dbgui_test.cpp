@@ -922,28 +922,40 @@ TEST_F(ResultEditTest, EveryEndOfTheTransactionLeavesTheTabShowingWhatTheDatabas
 TEST_F(ResultEditTest, TheDateEditorReformatsADateKeepsATimestampAndRefusesNoDate)
 {
     const DateTextFormat before = DisplayDateTextFormat();
-    SetDisplayDateTextFormat({"%d-%m-%Y", "%H:%M:%S", TimeInDate::WhenPresent});
+    const DateTextFormat dayFirst{"%d-%m-%Y", "%H:%M:%S", TimeInDate::WhenPresent};
+    const DateTextFormat monthFirst{"%m/%d/%Y", "%I:%M %p", TimeInDate::WhenPresent};
+    SetDisplayDateTextFormat(dayFirst);
     kxSqlGridPanel* tab = Run("select * from stamps;\n");
     ASSERT_NE(tab, nullptr);
     kxDataGrid* grid = tab->GetGrid();
     Pump(200);
     ASSERT_EQ(grid->GetNumberRows(), 1);
     const wxString date = grid->GetCellValue(0, 1), stamp = grid->GetCellValue(0, 2);
+    // The date part is read in the order of the user's format only; the
+    // time part in either style.
     const struct {
+        const DateTextFormat* format;
         int col;
         const char* typed;
         const char* shown;  // null: the cell keeps what it showed
         bool invalid;
     } cases[] = {
-        {1, "2020/03/15", "15-03-2020", false},
-        {1, "03/15/2020 13:45", "15-03-2020 13:45:00", false},
-        {1, "15-03-2020 23:59:58", "15-03-2020 23:59:58", false},
-        {2, "2020/03/15 13:45", "2020/03/15 13:45", false},
-        {1, "abc", nullptr, true},
-        {2, "tomorrow", nullptr, true},
-        {1, "", "", false},
+        {&dayFirst, 1, "15/03/2020", "15-03-2020", false},
+        {&dayFirst, 1, "15/03/2020 01:45 PM", "15-03-2020 13:45:00", false},
+        {&dayFirst, 1, "15-03-2020 23:59:58", "15-03-2020 23:59:58", false},
+        {&dayFirst, 2, "15-03-2020 13:45", "15-03-2020 13:45", false},
+        {&dayFirst, 1, "2020/03/15", nullptr, true},
+        {&dayFirst, 1, "03/15/2020 13:45", nullptr, true},
+        {&dayFirst, 2, "2020/03/15 13:45", nullptr, true},
+        {&dayFirst, 1, "abc", nullptr, true},
+        {&dayFirst, 2, "tomorrow", nullptr, true},
+        {&monthFirst, 1, "01/02/2080 23:59", "01/02/2080 11:59 PM", false},
+        {&monthFirst, 1, "01-02-80 11:58 PM", "01/02/2080 11:58 PM", false},
+        {&monthFirst, 1, "13/02/2080 11:59 PM", nullptr, true},
+        {&dayFirst, 1, "", "", false},
     };
     for (const auto& c : cases) {
+        SetDisplayDateTextFormat(*c.format);
         const wxString was = grid->GetCellValue(0, c.col);
         output.errors.clear();
         Type(grid, 0, c.col, c.typed);
@@ -951,7 +963,11 @@ TEST_F(ResultEditTest, TheDateEditorReformatsADateKeepsATimestampAndRefusesNoDat
         EXPECT_EQ(grid->GetCellValue(0, c.col), c.shown ? wxString(c.shown) : was) << c.typed;
         EXPECT_EQ(output.errors.size(), c.invalid ? 1u : 0u) << c.typed << " " << output.All();
         if (c.invalid && !output.errors.empty()) {
-            EXPECT_TRUE(output.errors[0].EndsWith(" Invalid Date.")) << output.errors[0];
+            // The message names the format the text was read in.
+            EXPECT_TRUE(output.errors[0].Contains(" Invalid Date. ")) << output.errors[0];
+            EXPECT_TRUE(output.errors[0].Contains(wxString::Format("\"%s\"", c.typed))) << output.errors[0];
+            EXPECT_TRUE(output.errors[0].Contains(kxConnection::DateTextFormat().BeforeFirst(' ')))
+                << output.errors[0];
         }
     }
     // Escape undoes the row.

@@ -1,10 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <memory>
+#include <sstream>
 
 #include "connection_sandbox.h"
+#include "db/command_performer.h"
 #include "db/connection.h"
 #include "db/query.h"
+#include "sqlplus/line_client.h"
 #include "support/temp_dir.h"
 #include "worksheet/data_grid_table.h"
 #include "worksheet/result_export.h"
@@ -39,7 +43,10 @@ TEST(ResultExport, ARowsWindowNotFetchedToItsEndIsExportedAsPartialAndSaysSo)
 // An INSERT script runs back into a copy of its table and gives back every
 // row with the same values, whatever the display formats hide (the default
 // DD-MM-RR HH12:MI PM shows no century and no seconds); an object column,
-// which no literal carries, is left out and named.
+// which no literal carries, is left out and named. It replays unchanged both
+// in the worksheet and in the line-mode client, which would take an "&" in a
+// value for a substitution variable and a line of "/" or "." inside a
+// literal for the end of the statement.
 TEST(ResultExport, AnSqlScriptReplaysIntoACopyWithTheSameValues)
 {
     dbtest::RecreateUser("WS_EXPORT", "pw");
@@ -59,12 +66,13 @@ TEST(ResultExport, AnSqlScriptReplaysIntoACopyWithTheSameValues)
              "timestamp '2000-01-01 00:00:00', 1e-30, 'a \"b\" ''c''', addr_t(null, null), "
              "null, null, null)",
              "insert into src values (5, to_date('1899-07-14 06:30:59', 'YYYY-MM-DD HH24:MI:SS'), "
-             "timestamp '2077-05-06 07:08:09.123456', null, null, null, hextoraw('DEADBEEF00FF'), "
+             "timestamp '2077-05-06 07:08:09.123456', null, "
+             "'a' || chr(10) || '/' || chr(10) || '.' || chr(10) || chr(10) || 'b', null, hextoraw('DEADBEEF00FF'), "
              "0.1d + 0.2d, 0.1f)",
              "insert into src values (6, to_date('2080-12-31 23:59:58', 'YYYY-MM-DD HH24:MI:SS'), "
              "timestamp '1949-01-01 00:00:01', null, null, null, hextoraw('00'), "
              "binary_double_nan, -binary_float_infinity)",
-             "insert into src values (7, null, null, null, null, null, null, "
+             "insert into src values (7, null, null, null, 'R&D &dept. &&x & y', null, null, "
              "binary_double_infinity, binary_float_nan)",
              "create table src_copy as select * from src where 1 = 0"})
         kxQuery(session.get(), wxString::FromUTF8(sql));
@@ -77,36 +85,61 @@ TEST(ResultExport, AnSqlScriptReplaysIntoACopyWithTheSameValues)
     settings.dateTimeFormat = kxConnection::DateTextFormat();
     wxString script;
     ASSERT_TRUE(ExportTableToText(table, ExportFormat::Sql, settings, script).written);
-    EXPECT_TRUE(script.StartsWith("-- HOME is left out: ")) << script.Left(200);
+    EXPECT_TRUE(script.StartsWith("SET DEFINE OFF\n-- HOME is left out: ")) << script.Left(200);
     EXPECT_FALSE(script.Contains("<OBJECT>")) << script;
 
-    int statements = 0;
-    wxString rest = script;
-    for (size_t end; (end = rest.find("\n/\n")) != wxString::npos; rest = rest.Mid(end + 3)) {
-        const wxString statement = rest.Left(end);
+    // Every column written, compared by the server itself (NULLs count as equal).
+    auto sameRows = [&] {
+        kxQuery same(session.get(),
+                     wxString("select count(*) from src s, src_copy c where s.id = c.id "
+                              "and decode(s.hired, c.hired, 1, 0) = 1 "
+                              "and decode(s.stamp, c.stamp, 1, 0) = 1 "
+                              "and decode(s.big, c.big, 1, 0) = 1 "
+                              "and decode(s.name, c.name, 1, 0) = 1 "
+                              "and decode(s.bd, c.bd, 1, 0) = 1 "
+                              "and decode(s.bf, c.bf, 1, 0) = 1 "
+                              "and nvl(dbms_lob.compare(s.bytes, c.bytes), 0) = 0 "
+                              "and nvl2(s.bytes, 1, 0) = nvl2(c.bytes, 1, 0)"));
+        return same.eof() ? wxString("<no row>") : wxString(same.readValue());
+    };
+
+    // The worksheet: its script parser passes SET DEFINE OFF over and cuts
+    // the INSERTs.
+    wxString error;
+    const std::vector<ScriptStatement> statements = ScriptStatements(ScriptLines(script), 0, &error);
+    EXPECT_TRUE(error.empty()) << error;
+    EXPECT_EQ(statements.size(), 7u) << script;
+    for (const ScriptStatement& statement : statements) {
         try {
-            kxQuery insert(session.get(), statement);
-            EXPECT_EQ(insert.rowsProcessed(), 1u) << statement;
-            ++statements;
+            kxQuery insert(session.get(), statement.sql);
+            EXPECT_EQ(insert.rowsProcessed(), 1u) << statement.sql;
         } catch (const kxConnection::exception& e) {
-            ADD_FAILURE() << statement.utf8_str().data() << "\n" << e.utf8_str().data();
+            ADD_FAILURE() << statement.sql.utf8_str().data() << "\n" << e.utf8_str().data();
         }
     }
-    EXPECT_EQ(statements, 7);
-    EXPECT_TRUE(rest.empty()) << rest;
-    // Every column written, compared by the server itself (NULLs count as equal).
-    kxQuery same(session.get(),
-                 wxString("select count(*) from src s, src_copy c where s.id = c.id "
-                          "and decode(s.hired, c.hired, 1, 0) = 1 "
-                          "and decode(s.stamp, c.stamp, 1, 0) = 1 "
-                          "and decode(s.big, c.big, 1, 0) = 1 "
-                          "and decode(s.name, c.name, 1, 0) = 1 "
-                          "and decode(s.bd, c.bd, 1, 0) = 1 "
-                          "and decode(s.bf, c.bf, 1, 0) = 1 "
-                          "and nvl(dbms_lob.compare(s.bytes, c.bytes), 0) = 0 "
-                          "and nvl2(s.bytes, 1, 0) = nvl2(c.bytes, 1, 0)"));
-    ASSERT_FALSE(same.eof());
-    EXPECT_EQ(wxString(same.readValue()), "7") << script;
+    session->commit();
+    EXPECT_EQ(sameRows(), "7") << script;
+
+    // The line-mode client, as @file: nothing asked, every row back.
+    kxQuery(session.get(), wxString("delete from src_copy"));
+    session->commit();
+    vz::test::TempDir dir;
+    const std::string path = dir.file("replay.sql");
+    std::ofstream(path, std::ios::binary) << script.utf8_str().data();
+    std::ostringstream printed;
+    std::vector<std::string> asked;
+    sqlplus::LineClient client(printed, [&](const std::string& prompt, std::string&, bool) {
+        asked.push_back(prompt);
+        return false;
+    });
+    ASSERT_TRUE(client.Connect("WS_EXPORT", "pw", dbtest::Login().connect.utf8_str().data()))
+        << printed.str();
+    client.Line("@" + path);
+    client.Disconnect(true);
+    EXPECT_TRUE(asked.empty()) << asked.front();
+    EXPECT_EQ(printed.str().find("ORA-"), std::string::npos) << printed.str();
+    EXPECT_EQ(printed.str().find("SP2-"), std::string::npos) << printed.str();
+    EXPECT_EQ(sameRows(), "7") << printed.str();
     // The BLOBs came back as the bytes they hold, not as their hex text.
     kxQuery bytes(session.get(), wxString("select sum(dbms_lob.getlength(bytes)) from src_copy"));
     ASSERT_FALSE(bytes.eof());
