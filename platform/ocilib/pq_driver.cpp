@@ -491,8 +491,9 @@ public:
     // COMMIT, ROLLBACK, savepoints and SET TRANSACTION written by the caller.
     bool Transaction(const sandbox::Translation& tr, DbError& err);
 
-    // Whether `p` is a CALL of a procedure that may commit or roll back;
-    // `block` is then the same call as a block.
+    // Whether `p` is a CALL of a procedure that may commit or roll back (a
+    // stored unit, or a built-in that commits); `block` is then the same
+    // call as a block.
     bool CallThatMayCommit(const PqPrepared& p, std::string& block);
 
     // A PL/SQL block: its temporary procedure is created and called; the
@@ -1237,6 +1238,33 @@ bool PqSession::CallThatMayCommit(const PqPrepared& p, std::string& block)
     const int first = tok::NextSig(written, word);
     if (!tok::Is(written, word, "CALL") || first >= static_cast<int>(written.size()) || written[first].pos < 0)
         return false;
+    // Up to its last word: a comment after it must not take the block's end.
+    size_t end = 0;
+    for (const tok::Tok& t : written)
+        if (tok::Sig(t) && t.k != tok::K::Semi && t.pos >= 0)
+            end = static_cast<size_t>(t.pos) + t.text.size();
+    const size_t from = static_cast<size_t>(written[first].pos);
+    if (end <= from)
+        return false;
+    block = "BEGIN " + p.oracle_sql.substr(from, end - from) + "; END;";
+    // The built-ins that commit are known by their names: no text of a
+    // unit of theirs tells it.
+    const auto name = [&written](int k) {
+        return k < static_cast<int>(written.size()) && tok::IsNameTok(written[k]) ? tok::NameOf(written[k])
+                                                                                  : std::string();
+    };
+    int package = first;
+    if (name(package) == "SYS" && tok::NextSig(written, package) < static_cast<int>(written.size()) &&
+        written[tok::NextSig(written, package)].k == tok::K::Dot)
+        package = tok::NextSig(written, tok::NextSig(written, package));
+    const int dot = tok::NextSig(written, package);
+    const std::string unit = name(package);
+    const std::string member =
+        dot < static_cast<int>(written.size()) && written[dot].k == tok::K::Dot ? name(tok::NextSig(written, dot)) : "";
+    if (!member.empty() &&
+        (unit == "DBMS_AQADM" || (unit == "DBMS_JOB" && member == "RUN") ||
+         ((unit == "DBMS_MVIEW" || unit == "DBMS_SNAPSHOT") && member.rfind("REFRESH", 0) == 0)))
+        return true;
     // The routine as the server is to call it: the translated text's name
     // up to the argument list.
     const tok::Toks sent = tok::Tokenize(p.tr.text);
@@ -1252,23 +1280,14 @@ bool PqSession::CallThatMayCommit(const PqPrepared& p, std::string& block)
     }
     if (routine.empty())
         return false;
-    std::vector<BindValue> name(1);
-    name[0].null = false;
-    name[0].text = routine;
+    std::vector<BindValue> asked(1);
+    asked[0].null = false;
+    asked[0].text = routine;
     Result r;
     DbError ignored;
-    if (!Internal("SELECT \"SYS\".plsql$may_commit_unit($1)", &name, r, ignored) || PQntuples(r.get()) != 1 ||
+    if (!Internal("SELECT \"SYS\".plsql$may_commit_unit($1)", &asked, r, ignored) || PQntuples(r.get()) != 1 ||
         std::string(PQgetvalue(r.get(), 0, 0)) != "t")
         return false;
-    // Up to its last word: a comment after it must not take the block's end.
-    size_t end = 0;
-    for (const tok::Tok& t : written)
-        if (tok::Sig(t) && t.k != tok::K::Semi && t.pos >= 0)
-            end = static_cast<size_t>(t.pos) + t.text.size();
-    const size_t from = static_cast<size_t>(written[first].pos);
-    if (end <= from)
-        return false;
-    block = "BEGIN " + p.oracle_sql.substr(from, end - from) + "; END;";
     return true;
 }
 

@@ -21,6 +21,7 @@ TEST(TransactionWatchDbTest, TheSessionTellsEveryEndOfItsTransaction)
     for (const char* sql :
          {"create table t (n number)", "insert into t values (1)", "commit",
           "create table u (n number)", "create table w (n number)",
+          "create materialized view mv as select n from t",
           "create or replace procedure p_cm is begin commit; end;",
           "create or replace procedure p_rb is begin rollback; end;",
           "create or replace procedure p_deep is begin p_rb; end;",
@@ -85,6 +86,8 @@ TEST(TransactionWatchDbTest, TheSessionTellsEveryEndOfItsTransaction)
          {TransactionEnd::RolledBack}},
         {"CALL of a unit that rolls back", [&] { run("call p_rb()"); }, {TransactionEnd::RolledBack}},
         {"called unit running DDL", [&] { run("begin p_ddl; end;"); }, {TransactionEnd::Committed}},
+        {"CALL of a built-in that commits", [&] { run("call dbms_mview.refresh('MV')"); },
+         {TransactionEnd::Committed}},
         // These end no transaction of the caller's: an autonomous unit ends
         // its own, and a query's function or a trigger may not end one.
         {"autonomous unit commits its own", [&] { run("begin p_auto; end;"); }, {}},
