@@ -339,11 +339,13 @@ TEST_F(SessionsTest, DateFormatGoesToEverySessionAndARefusedPasswordIsNeverSent)
 // the main window, what becomes of it: Commit keeps it, Roll back removes
 // it, Cancel leaves the session open as it was, and a commit the server
 // refuses keeps the session with the error shown. Disconnect asks for its
-// session, Exit for each session that holds work; work nowhere asks nothing.
+// session, Exit for each session that holds work; a session without work,
+// or whose connection is lost, asks nothing.
 TEST_F(SessionsTest, DisconnectAndExitAskWhatBecomesOfWrittenWork)
 {
     dbtest::RecreateUser("VZ_CLOSING", "pw");
     auto watcher = dbtest::Connect("VZ_CLOSING", "pw");
+    auto dba = dbtest::Connect("SYSTEM", dbtest::Login().systemPassword);
     for (const char* sql : {"create table t (n number)", "insert into t values (0)",
                             "create table d (n number primary key deferrable initially deferred)",
                             "commit"})
@@ -369,6 +371,7 @@ TEST_F(SessionsTest, DisconnectAndExitAskWhatBecomesOfWrittenWork)
         int answer;        // to the question; 0 when none may come
         const char* kept;  // what the database holds after
         bool stays;        // the session (and for Exit the frame) is still open
+        bool lost = false;  // its server session was killed after the work
     } cases[] = {
         {"disconnect, read only", Disconnect, {"select n from t"}, 0, "0/0", false},
         {"disconnect, cancel", Disconnect, {"update t set n = 1"}, wxID_CANCEL, "0/0", true},
@@ -376,6 +379,7 @@ TEST_F(SessionsTest, DisconnectAndExitAskWhatBecomesOfWrittenWork)
         {"disconnect, commit", Disconnect, {"update t set n = 3"}, wxID_YES, "3/0", false},
         {"disconnect, refused commit", Disconnect,
          {"insert into d values (1)", "insert into d values (1)"}, wxID_YES, "3/0", true},
+        {"disconnect, connection lost", Disconnect, {"update t set n = 7"}, 0, "3/0", false, true},
         {"exit, nothing written", Exit, {}, 0, "3/0", false},
         {"exit, cancel", Exit, {"update t set n = 4"}, wxID_CANCEL, "3/0", true},
         {"exit, roll back", Exit, {"update t set n = 5"}, wxID_NO, "3/0", false},
@@ -398,6 +402,15 @@ TEST_F(SessionsTest, DisconnectAndExitAskWhatBecomesOfWrittenWork)
             run(session, sql);
         const wxString before = seen(session);
         const wxString name = session->GetDisplayName();
+        if (c.lost) {
+            kxQuery own(session, wxS("select sys_context('USERENV', 'SID') from dual"));
+            const wxString sid = wxString(own.readValue());
+            kxQuery serial(dba.get(), "select serial# from v$session where sid = " + sid);
+            ASSERT_FALSE(serial.eof()) << c.name;
+            std::vector<kxWValue> none;
+            dba->execute("alter system kill session '" + sid + "," + wxString(serial.readValue()) + "' immediate",
+                         none);
+        }
         answers.messages.clear();
         answers.captions.clear();
         answers.parents.clear();
