@@ -323,6 +323,20 @@ bool OCI_Rollback(OCI_Connection* con)
     return false;
 }
 
+bool OCI_TransactionHoldsChanges(OCI_Connection* con, bool* holds)
+{
+    if (!con || !con->session)
+        return ArgError("connection");
+    if (!holds)
+        return ArgError("holds");
+    std::lock_guard<std::recursive_mutex> lock(con->mu);
+    DbError err;
+    if (con->session->HoldsChanges(*holds, err))
+        return true;
+    SetError(err, nullptr);
+    return false;
+}
+
 bool OCI_SetTransactionHandler(OCI_Connection* con, POCI_TRANSACTION_END handler, void* context)
 {
     if (!con)

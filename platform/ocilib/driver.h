@@ -147,6 +147,10 @@ public:
                                              DbError& err) = 0;
     virtual bool Commit(DbError& err) = 0;
     virtual bool Rollback(DbError& err) = 0;
+    // Whether the open transaction has written (rows changed or locked):
+    // what a commit would keep and a rollback undo. False with `err` when
+    // the server cannot be asked.
+    virtual bool HoldsChanges(bool& holds, DbError& err) = 0;
     // Thread-safe and never waits: makes the running call fail with ORA-01013.
     virtual void Break() = 0;
     virtual bool Ping() = 0;
@@ -167,12 +171,17 @@ public:
 protected:
     void TransactionEnded(TransactionOutcome how)
     {
+        ++ends_told_;
         if (transaction_end_)
             transaction_end_(how);
     }
+    // How many ends were told so far: a call that told none while its
+    // transaction went away ended it unseen.
+    unsigned long EndsTold() const { return ends_told_; }
 
 private:
     std::function<void(TransactionOutcome)> transaction_end_;
+    unsigned long ends_told_ = 0;
 };
 
 class Driver {

@@ -491,6 +491,11 @@ public:
     // COMMIT, ROLLBACK, savepoints and SET TRANSACTION written by the caller.
     bool Transaction(const sandbox::Translation& tr, DbError& err);
 
+    // Whether `p` is a CALL of a procedure that may commit or roll back (a
+    // stored unit, or a built-in that commits); `block` is then the same
+    // call as a block.
+    bool CallThatMayCommit(const PqPrepared& p, std::string& block);
+
     // A PL/SQL block: its temporary procedure is created and called; the
     // binds travel as its in/out parameters.
     bool RunBlock(PqPrepared& p, const std::vector<BindValue>& values, Execution& out, DbError& err);
@@ -516,6 +521,26 @@ public:
         if (open)
             Ended(false, ok);
         return ok;
+    }
+
+    bool HoldsChanges(bool& holds, DbError& err) override
+    {
+        holds = false;
+        if (PQstatus(conn_) != CONNECTION_OK) {
+            NoteLost();
+            err = DbError::Make(3114, "not connected to ORACLE");
+            return false;
+        }
+        Settle();
+        if (!InTransaction())
+            return true;
+        // Only the server knows: a transaction kept open by a cursor, a
+        // savepoint or SET TRANSACTION may have written nothing.
+        Result r;
+        if (!Internal("SELECT pg_catalog.pg_current_xact_id_if_assigned() IS NOT NULL", nullptr, r, err))
+            return false;
+        holds = PQntuples(r.get()) == 1 && std::string(PQgetvalue(r.get(), 0, 0)) == "t";
+        return true;
     }
 
     // The number of the open transaction once it has written; "" before.
@@ -1203,6 +1228,69 @@ bool PqSession::Transaction(const sandbox::Translation& tr, DbError& err)
     return true;
 }
 
+bool PqSession::CallThatMayCommit(const PqPrepared& p, std::string& block)
+{
+    namespace tok = sandbox::tok;
+    if (p.tr.type != sandbox::StatementType::Call || !p.tr.setup.empty() || !p.tr.into.empty())
+        return false;
+    const tok::Toks written = tok::Tokenize(p.oracle_sql);
+    const int word = tok::NextSig(written, -1);
+    const int first = tok::NextSig(written, word);
+    if (!tok::Is(written, word, "CALL") || first >= static_cast<int>(written.size()) || written[first].pos < 0)
+        return false;
+    // Up to its last word: a comment after it must not take the block's end.
+    size_t end = 0;
+    for (const tok::Tok& t : written)
+        if (tok::Sig(t) && t.k != tok::K::Semi && t.pos >= 0)
+            end = static_cast<size_t>(t.pos) + t.text.size();
+    const size_t from = static_cast<size_t>(written[first].pos);
+    if (end <= from)
+        return false;
+    block = "BEGIN " + p.oracle_sql.substr(from, end - from) + "; END;";
+    // The built-ins that commit are known by their names: no text of a
+    // unit of theirs tells it.
+    const auto name = [&written](int k) {
+        return k < static_cast<int>(written.size()) && tok::IsNameTok(written[k]) ? tok::NameOf(written[k])
+                                                                                  : std::string();
+    };
+    int package = first;
+    if (name(package) == "SYS" && tok::NextSig(written, package) < static_cast<int>(written.size()) &&
+        written[tok::NextSig(written, package)].k == tok::K::Dot)
+        package = tok::NextSig(written, tok::NextSig(written, package));
+    const int dot = tok::NextSig(written, package);
+    const std::string unit = name(package);
+    const std::string member =
+        dot < static_cast<int>(written.size()) && written[dot].k == tok::K::Dot ? name(tok::NextSig(written, dot)) : "";
+    if (!member.empty() &&
+        (unit == "DBMS_AQADM" || (unit == "DBMS_JOB" && member == "RUN") ||
+         ((unit == "DBMS_MVIEW" || unit == "DBMS_SNAPSHOT") && member.rfind("REFRESH", 0) == 0)))
+        return true;
+    // The routine as the server is to call it: the translated text's name
+    // up to the argument list.
+    const tok::Toks sent = tok::Tokenize(p.tr.text);
+    int at = tok::NextSig(sent, -1);
+    if (!tok::Is(sent, at, "CALL"))
+        return false;
+    std::string routine;
+    for (at = tok::NextSig(sent, at); at < static_cast<int>(sent.size()) && sent[at].k != tok::K::LParen;
+         at = tok::NextSig(sent, at)) {
+        if (sent[at].k != tok::K::Ident && sent[at].k != tok::K::QIdent && sent[at].k != tok::K::Dot)
+            return false;
+        routine += sent[at].text;
+    }
+    if (routine.empty())
+        return false;
+    std::vector<BindValue> asked(1);
+    asked[0].null = false;
+    asked[0].text = routine;
+    Result r;
+    DbError ignored;
+    if (!Internal("SELECT \"SYS\".plsql$may_commit_unit($1)", &asked, r, ignored) || PQntuples(r.get()) != 1 ||
+        std::string(PQgetvalue(r.get(), 0, 0)) != "t")
+        return false;
+    return true;
+}
+
 bool PqSession::Internal(const std::string& sql_text, const std::vector<BindValue>* params, Result& out,
                          DbError& err, const std::string& oracle_call)
 {
@@ -1297,7 +1385,17 @@ bool PqSession::Execute(Prepared& prepared, const std::vector<BindValue>& values
     // ALTER SESSION SET CURRENT_SCHEMA names the schema when it is
     // translated; a refused one leaves the former.
     const std::string schema = state_.user;
-    if (ExecuteStatement(prepared, values, fetch_size, out, err)) {
+    // Any statement may run PL/SQL (a function in a query, a trigger, a
+    // built-in that commits): a transaction that held work and is gone
+    // after it, with no end told, ended on a road nothing here foresaw.
+    // Knowing that needs no round trip; how it ended, the server alone
+    // could tell, and only by the number, which costs one.
+    const bool held_work = InTransaction() && dirty_;
+    const unsigned long told = EndsTold();
+    const bool ran = ExecuteStatement(prepared, values, fetch_size, out, err);
+    if (held_work && EndsTold() == told && !InTransaction() && !lost_)
+        TransactionEnded(TransactionOutcome::Ended);
+    if (ran) {
         // A block's EXECUTE IMMEDIATE 'ALTER SESSION SET CURRENT_SCHEMA ...'
         // moves the server's schema past the translator: ask which it is.
         const auto& p = static_cast<PqPrepared&>(prepared);
@@ -1575,6 +1673,23 @@ bool PqSession::ExecuteStatement(Prepared& prepared, const std::vector<BindValue
         return Transaction(tr, err);
     if (!RunBefore(tr, err))
         return false;
+
+    // CALL of a unit that may commit or roll back: Oracle lets it end the
+    // transaction as a block calling it would; the server refuses that
+    // within the statement's savepoint, and only after the unit did its
+    // first work, which no rollback takes back. Asked first, such a call
+    // runs as that block, which is called so that it may.
+    if (std::string block; CallThatMayCommit(p, block)) {
+        PqPrepared as_block;
+        as_block.oracle_sql = block;
+        as_block.tr = sandbox::Translate(block, state_);
+        if (as_block.tr.binds == tr.binds && !as_block.tr.setup.empty()) {
+            as_block.type = static_cast<unsigned>(as_block.tr.type);
+            as_block.binds = p.binds;
+            as_block.into = p.into;
+            return ExecuteStatement(as_block, in_values, fetch_size, out, err);
+        }
+    }
 
     if (!tr.setup.empty()) {
         if (RunBlock(p, values, out, err))
@@ -1938,15 +2053,19 @@ bool PqSession::RunBlock(PqPrepared& p, const std::vector<BindValue>& values, Ex
         }
         return true;
     };
-    if (tr.block_commits) {
-        // Whether the block committed or rolled back the transaction it
-        // was called in is asked of the server afterwards, by that
-        // transaction's number: the block may do either, or both in turn.
+    // Whether the block committed or rolled back the transaction it was
+    // called in is asked of the server afterwards, by that transaction's
+    // number: the block may do either, or both in turn, by its own words or
+    // in a unit it calls, however deep.
+    auto ending_call = [&]() {
         const std::string before = InTransaction() ? AssignedTransaction() : std::string();
         const bool ok = may_commit();
         if (!before.empty())
             TellEndOf(before);
-        if (!ok)
+        return ok;
+    };
+    if (tr.block_commits) {
+        if (!ending_call())
             return false;
     } else {
         // A transaction that has written nothing so far ends with the block
@@ -1991,7 +2110,7 @@ bool PqSession::RunBlock(PqPrepared& p, const std::vector<BindValue>& values, Ex
             if (!check_refused)
                 return false;
             err = DbError{};
-            if (!may_commit())
+            if (!ending_call())
                 return false;
         } else {
             result = std::move(res[call_index]);

@@ -20,3 +20,8 @@ typedef void (*POCI_TRANSACTION_END)(OCI_Connection* con, unsigned int how, void
 
 // Installs the session's handler (null removes it).
 bool OCI_SetTransactionHandler(OCI_Connection* con, POCI_TRANSACTION_END handler, void* context);
+
+// Whether the session's open transaction has written: what a commit would
+// keep and a rollback undo. Asks the server only while a transaction is
+// open; false (with the library's error) when it cannot be asked.
+bool OCI_TransactionHoldsChanges(OCI_Connection* con, bool* holds);

@@ -114,11 +114,17 @@ public:
     // saves the checked ones. False when the user cancels or a save fails
     // (that page is then selected): the close must not go on.
     bool SaveUnsavedPages(const std::vector<TabCtrl*>& sessions);
+    // Before the session closes: when its transaction holds written work,
+    // asks whether to commit it, roll it back or keep the session. False
+    // when the session must stay (Cancel, or a commit or rollback the
+    // server refused, which is shown).
+    bool SettleTransaction(kxConnection* session);
     // Every modified worksheet adds its recovery entry.
     void RecoverSave();
     // After a login: offers the documents a crash left behind.
     void RecoverAuto();
-    // Ends the current session after its unsaved pages are saved or let go.
+    // Ends the current session after its unsaved pages are saved or let go
+    // and its written work is committed or rolled back.
     void DisConnect(wxCommandEvent& event);
     // Errors that worker threads post to the frame go to their session's log.
     void OnStatementEvent(kxStatementEvent& event);

@@ -93,16 +93,54 @@ bool mainFrame::SaveUnsavedPages(const std::vector<TabCtrl*>& sessions)
     return true;
 }
 
+bool mainFrame::SettleTransaction(kxConnection* session)
+{
+    if (!session || !session->HoldsChanges())
+        return true;
+    const wxString name = session->GetDisplayName();
+    wxMessageDialog ask(this,
+                        wxString::Format(wxGetTranslation("The session %s holds changes that are not "
+                                                          "committed.\nCommit them before the session closes?"),
+                                         name),
+                        wxGetTranslation("Uncommitted Changes"),
+                        wxYES_NO | wxCANCEL | wxCANCEL_DEFAULT | wxICON_QUESTION | wxCENTRE);
+    ask.SetYesNoCancelLabels(wxGetTranslation("&Commit"), wxGetTranslation("&Roll Back"),
+                             wxGetTranslation("Cancel"));
+    const int answer = ask.ShowModal();
+    if (answer != wxID_YES && answer != wxID_NO)
+        return false;
+    try {
+        if (answer == wxID_YES)
+            session->commit();
+        else
+            session->rollback();
+    } catch (const kxConnection::exception& e) {
+        // The session stays, with its work, for the user to see to.
+        const wxString what = answer == wxID_YES ? wxGetTranslation("The commit of %s failed:\n%s")
+                                                 : wxGetTranslation("The rollback of %s failed:\n%s");
+        const wxString message = wxString::Format(what, name, wxString(e));
+        if (msgManager)
+            msgManager->AppendMsg(Message::Error, message, name);
+        wxMessageBox(message, wxGetTranslation("Error"), wxOK | wxICON_ERROR | wxCENTRE, this);
+        return false;
+    }
+    return true;
+}
+
 void mainFrame::OnWindowClose(wxCloseEvent& event)
 {
-    if (!SaveUnsavedPages(SessionNotebooks())) {
-        if (event.CanVeto()) {
+    const bool saved = SaveUnsavedPages(SessionNotebooks());
+    if (!saved && event.CanVeto()) {
+        event.Veto();
+        return;
+    }
+    for (kxConnection* session : Sessions())
+        if (!SettleTransaction(session) && event.CanVeto()) {
             event.Veto();
             return;
         }
-    } else {
+    if (saved)
         SaveSettings();
-    }
     // What the user chose not to save must not come back as a crash backup.
     recovery::StopRecording();
     // The sessions go with the frame; no worker may still be using one.
@@ -158,6 +196,8 @@ void mainFrame::DisConnect(wxCommandEvent&)
         return;
     auto* tab = dynamic_cast<TabCtrl*>(m_notebook->GetPage(page));
     if (tab && !SaveUnsavedPages({tab}))
+        return;
+    if (!SettleTransaction(session))
         return;
     const wxString name = session->GetDisplayName();
     if (tab) {

@@ -2,6 +2,7 @@
 
 #include <wx/intl.h>
 #include <wx/regex.h>
+#include <wx/utils.h>
 
 #include <algorithm>
 #include <memory>
@@ -363,6 +364,25 @@ void kxConnection::rollback()
         ThrowException();
 }
 
+bool kxConnection::HoldsChanges()
+{
+    kxBusyGuard guard(*this);
+    // A worker's short call (a tree's reading) is waited for; a statement
+    // that keeps running leaves the answer open.
+    for (int waited = 0; guard.Take() != wxSEMA_NO_ERROR; waited += 20) {
+        if (waited >= 1000)
+            return true;
+        wxMilliSleep(20);
+    }
+    if (!m_connection)
+        return false;
+    bool holds = false;
+    if (OCI_TransactionHoldsChanges(m_connection, &holds))
+        return holds;
+    // Not told on a live session: asking costs the user a click, guessing
+    // no could cost the work.
+    return OCI_IsConnected(m_connection);
+}
 
 OCI_Statement* kxConnection::GetStatement()
 {

@@ -50,6 +50,11 @@ public:
     void cancelAll();
     void commit();
     void rollback();
+    // Whether the session's transaction has written what a commit would
+    // keep: closing the session must not drop it unasked. A session still
+    // busy with a statement may hold anything (true); a lost or closed one
+    // holds nothing the user could keep (false).
+    bool HoldsChanges();
 
     void parse(const wxString& sql);
     void executeStmt();

@@ -9,8 +9,10 @@
 #include <wx/textctrl.h>
 #include <wx/utils.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
+#include <vector>
 
 #include "app/login_dialog.h"
 #include "browser/db_tree.h"
@@ -23,6 +25,7 @@
 #include "core/options.h"
 #include "core/preferences.h"
 #include "db/connection.h"
+#include "db/connection_sandbox.h"
 #include "db/password_dialog.h"
 #include "db/query.h"
 #include "sandbox/test_access.h"
@@ -49,19 +52,27 @@ protected:
                                 sandbox::test::SocketFolder() +
                                 "))(CONNECT_DATA = (SERVICE_NAME = ORCL)))\n");
         wxSetEnv("TNS_ADMIN", wxString::FromUTF8(dir.path()));
-        frame = new mainFrame(nullptr, wxID_ANY, "Vantrel Zuzoridad - v2.17", wxDefaultPosition,
-                              wxSize(1000, 700), wxDEFAULT_FRAME_STYLE);
+        frame = MakeFrame();
+    }
+
+    static mainFrame* MakeFrame()
+    {
+        auto* made = new mainFrame(nullptr, wxID_ANY, "Vantrel Zuzoridad - v2.17", wxDefaultPosition,
+                                   wxSize(1000, 700), wxDEFAULT_FRAME_STYLE);
         // The start-up login is answered by the tests themselves.
-        frame->Bind(wxEVT_MENU, [](wxCommandEvent&) {}, ID_NEW_SESSION);
-        frame->Show();
+        made->Bind(wxEVT_MENU, [](wxCommandEvent&) {}, ID_NEW_SESSION);
+        made->Show();
         vz::test::Pump(100);
+        return made;
     }
 
     void TearDown() override
     {
-        for (kxConnection* session : frame->Sessions())
-            session->Disconnect();
-        frame->Destroy();
+        if (frame) {
+            for (kxConnection* session : frame->Sessions())
+                session->Disconnect();
+            frame->Destroy();
+        }
         vz::test::Pump();
         wxUnsetEnv("TNS_ADMIN");
     }
@@ -322,6 +333,138 @@ TEST_F(SessionsTest, DateFormatGoesToEverySessionAndARefusedPasswordIsNeverSent)
     // The session still logs in with the password it had.
     std::unique_ptr<kxConnection> copy(new kxConnection(*frame->CurrentConnection()));
     copy->Disconnect();
+}
+
+// Closing a session whose transaction holds written work asks, in front of
+// the main window, what becomes of it: Commit keeps it, Roll back removes
+// it, Cancel leaves the session open as it was, and a commit the server
+// refuses keeps the session with the error shown. Disconnect asks for its
+// session, Exit for each session that holds work; a session without work,
+// or whose connection is lost, asks nothing.
+TEST_F(SessionsTest, DisconnectAndExitAskWhatBecomesOfWrittenWork)
+{
+    dbtest::RecreateUser("VZ_CLOSING", "pw");
+    auto watcher = dbtest::Connect("VZ_CLOSING", "pw");
+    auto dba = dbtest::Connect("SYSTEM", dbtest::Login().systemPassword);
+    for (const char* sql : {"create table t (n number)", "insert into t values (0)",
+                            "create table d (n number primary key deferrable initially deferred)",
+                            "commit"})
+        kxQuery(watcher.get(), wxString(sql));
+    const auto held = [&] {
+        kxQuery q(watcher.get(), wxS("select n || '/' || (select count(*) from d) from t"));
+        return wxString(q.readValue());
+    };
+    const auto seen = [](kxConnection* session) {
+        kxQuery q(session, wxS("select n || '/' || (select count(*) from d) from t"));
+        return wxString(q.readValue());
+    };
+    const auto run = [](kxConnection* session, const char* sql) {
+        std::vector<kxWValue> none;
+        session->execute(wxString(sql), none);
+    };
+
+    enum Road { Disconnect, Exit };
+    const struct {
+        const char* name;
+        Road road;
+        std::vector<const char*> work;
+        int answer;        // to the question; 0 when none may come
+        const char* kept;  // what the database holds after
+        bool stays;        // the session (and for Exit the frame) is still open
+        bool lost = false;  // its server session was killed after the work
+    } cases[] = {
+        {"disconnect, read only", Disconnect, {"select n from t"}, 0, "0/0", false},
+        {"disconnect, cancel", Disconnect, {"update t set n = 1"}, wxID_CANCEL, "0/0", true},
+        {"disconnect, roll back", Disconnect, {"update t set n = 2"}, wxID_NO, "0/0", false},
+        {"disconnect, commit", Disconnect, {"update t set n = 3"}, wxID_YES, "3/0", false},
+        {"disconnect, refused commit", Disconnect,
+         {"insert into d values (1)", "insert into d values (1)"}, wxID_YES, "3/0", true},
+        {"disconnect, connection lost", Disconnect, {"update t set n = 7"}, 0, "3/0", false, true},
+        {"exit, nothing written", Exit, {}, 0, "3/0", false},
+        {"exit, cancel", Exit, {"update t set n = 4"}, wxID_CANCEL, "3/0", true},
+        {"exit, roll back", Exit, {"update t set n = 5"}, wxID_NO, "3/0", false},
+        {"exit, commit", Exit, {"update t set n = 6"}, wxID_YES, "6/0", false},
+    };
+    vz::test::ModalAnswers answers;
+    for (const auto& c : cases) {
+        if (!frame)
+            frame = MakeFrame();
+        answers.other = LoginAs("vz_closing", "pw");
+        // Exit also passes over a session that holds nothing.
+        if (c.road == Exit) {
+            ASSERT_TRUE(frame->DoLogin()) << c.name;
+        }
+        ASSERT_TRUE(frame->DoLogin()) << c.name;
+        answers.other = nullptr;
+        kxConnection* session = frame->CurrentConnection();
+        ASSERT_NE(session, nullptr) << c.name;
+        for (const char* sql : c.work)
+            run(session, sql);
+        const wxString before = seen(session);
+        const wxString name = session->GetDisplayName();
+        if (c.lost) {
+            kxQuery own(session, wxS("select sys_context('USERENV', 'SID') from dual"));
+            const wxString sid = wxString(own.readValue());
+            kxQuery serial(dba.get(), "select serial# from v$session where sid = " + sid);
+            ASSERT_FALSE(serial.eof()) << c.name;
+            std::vector<kxWValue> none;
+            dba->execute("alter system kill session '" + sid + "," + wxString(serial.readValue()) + "' immediate",
+                         none);
+        }
+        answers.messages.clear();
+        answers.captions.clear();
+        answers.parents.clear();
+        answers.answers = {c.answer};
+
+        bool open = true;
+        if (c.road == Disconnect) {
+            wxCommandEvent disconnect(wxEVT_MENU, ID_DISCONNECT);
+            frame->ProcessWindowEvent(disconnect);
+            vz::test::Pump();
+            const std::vector<kxConnection*> left = frame->Sessions();
+            open = std::find(left.begin(), left.end(), session) != left.end();
+        } else {
+            open = !frame->Close();
+            EXPECT_EQ(frame->IsShown(), open) << c.name;
+        }
+        EXPECT_EQ(open, c.stays) << c.name;
+        const size_t questions = c.answer ? 1 : 0;
+        ASSERT_GE(answers.messages.size(), questions) << c.name;
+        for (size_t k = 0; k < questions; ++k) {
+            EXPECT_EQ(answers.captions[k], "Uncommitted Changes") << c.name;
+            EXPECT_TRUE(answers.messages[k].Contains(name)) << c.name;
+            EXPECT_EQ(answers.parents[k], frame) << c.name;
+        }
+        // A refused commit is shown; nothing else comes up.
+        const bool refused = c.stays && c.answer == wxID_YES;
+        ASSERT_EQ(answers.messages.size(), questions + (refused ? 1 : 0)) << c.name;
+        if (refused) {
+            EXPECT_TRUE(answers.messages.back().Contains("ORA-")) << answers.messages.back();
+        }
+        EXPECT_EQ(held(), c.kept) << c.name;
+        if (c.stays && !refused) {
+            EXPECT_EQ(seen(session), before) << c.name;
+            session->rollback();
+        }
+        if (!open) {
+            if (c.road == Exit) {
+                vz::test::Pump();
+                frame = nullptr;
+            }
+            continue;
+        }
+        // With nothing left to keep the session goes unasked.
+        answers.messages.clear();
+        for (kxConnection* other : frame->Sessions()) {
+            (void)other;
+            wxCommandEvent disconnect(wxEVT_MENU, ID_DISCONNECT);
+            frame->ProcessWindowEvent(disconnect);
+        }
+        vz::test::Pump();
+        EXPECT_TRUE(answers.messages.empty()) << c.name;
+        EXPECT_TRUE(frame->Sessions().empty()) << c.name;
+    }
+    EXPECT_TRUE(answers.errors.empty());
 }
 
 }  // namespace

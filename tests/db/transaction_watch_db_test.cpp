@@ -18,7 +18,19 @@ TEST(TransactionWatchDbTest, TheSessionTellsEveryEndOfItsTransaction)
     dbtest::RecreateUser("TXN_WATCH", "pw");
     auto session = dbtest::Connect("TXN_WATCH", "pw");
     kxConnection* mine = session.get();
-    for (const char* sql : {"create table t (n number)", "insert into t values (1)", "commit"})
+    for (const char* sql :
+         {"create table t (n number)", "insert into t values (1)", "commit",
+          "create table u (n number)", "create table w (n number)",
+          "create materialized view mv as select n from t",
+          "create or replace procedure p_cm is begin commit; end;",
+          "create or replace procedure p_rb is begin rollback; end;",
+          "create or replace procedure p_deep is begin p_rb; end;",
+          "create or replace procedure p_ddl is begin "
+          "execute immediate 'create or replace view v as select n from t'; end;",
+          "create or replace procedure p_auto is pragma autonomous_transaction; begin "
+          "insert into w values (7); commit; end;",
+          "create or replace function f_cm return number is begin commit; return 1; end;",
+          "create or replace trigger u_rb before insert on u for each row begin p_rb; end;"})
         kxQuery(mine, wxString(sql));
 
     static std::vector<std::pair<const kxConnection*, std::pair<TransactionEnd, unsigned long>>>
@@ -67,6 +79,20 @@ TEST(TransactionWatchDbTest, TheSessionTellsEveryEndOfItsTransaction)
         {"block rollback then commit",
          [&] { run("begin rollback; update t set n = 5; commit; end;"); },
          {TransactionEnd::RolledBack}},
+        // The block's own text ends nothing: a unit it calls does.
+        {"called unit commits", [&] { run("begin p_cm; end;"); }, {TransactionEnd::Committed}},
+        {"called unit rolls back", [&] { run("begin p_rb; end;"); }, {TransactionEnd::RolledBack}},
+        {"unit two calls deep rolls back", [&] { run("begin p_deep; end;"); },
+         {TransactionEnd::RolledBack}},
+        {"CALL of a unit that rolls back", [&] { run("call p_rb()"); }, {TransactionEnd::RolledBack}},
+        {"called unit running DDL", [&] { run("begin p_ddl; end;"); }, {TransactionEnd::Committed}},
+        {"CALL of a built-in that commits", [&] { run("call dbms_mview.refresh('MV')"); },
+         {TransactionEnd::Committed}},
+        // These end no transaction of the caller's: an autonomous unit ends
+        // its own, and a query's function or a trigger may not end one.
+        {"autonomous unit commits its own", [&] { run("begin p_auto; end;"); }, {}},
+        {"function in a query commits", [&] { run("select f_cm from dual"); }, {}, true},
+        {"trigger rolls back", [&] { run("insert into u values (1)"); }, {}, true},
         {"block writing", [&] { run("begin update t set n = 2; end;"); }, {}},
         {"alter session", [&] { run("alter session set nls_date_format = 'YYYY'"); }, {}},
         {"savepoint", [&] { run("savepoint before_edit"); }, {}},

@@ -774,7 +774,9 @@ TEST_F(ResultEditTest, EveryEndOfTheTransactionLeavesTheTabShowingWhatTheDatabas
          {"create table scratch (n number)",
           "create or replace package pk as procedure p; end;",
           "create or replace package body pk as procedure p is begin null; end; end;",
-          "create or replace procedure noop is begin null; end;"}) {
+          "create or replace procedure noop is begin null; end;",
+          "create or replace procedure p_cm is begin commit; end;",
+          "create or replace procedure p_rb is begin rollback; end;"}) {
         std::vector<kxWValue> none;
         watcher->execute(sql, none);
     }
@@ -870,6 +872,11 @@ TEST_F(ResultEditTest, EveryEndOfTheTransactionLeavesTheTabShowingWhatTheDatabas
          [&] { tree->CompileObject(object("PK", COMMOM::OT_PACKAGE), 0); }, true, true},
         {"block with COMMIT", nullptr, [&] { runIn("begin commit; end;\n"); }, true, true},
         {"block with ROLLBACK", nullptr, [&] { runIn("begin rollback; end;\n"); }, false, false},
+        // The text run says nothing of the end: the unit it calls ends it.
+        {"block calling a unit that rolls back", nullptr, [&] { runIn("begin p_rb; end;\n"); }, false,
+         false},
+        {"EXEC of a unit that commits", nullptr, [&] { runIn("exec p_cm\n"); }, true, true},
+        {"CALL of a unit that rolls back", nullptr, [&] { runIn("call p_rb();\n"); }, false, false},
         {"run window COMMIT", nullptr, [&] { runWindow(1); }, true, true},
         {"run window ROLLBACK", nullptr, [&] { runWindow(2); }, false, false},
         {"rerun then rollback", nullptr, [&] { tab->Rerun(); }, true, false},
@@ -916,6 +923,8 @@ TEST_F(ResultEditTest, EveryEndOfTheTransactionLeavesTheTabShowingWhatTheDatabas
     kxQuery(watcher.get(), wxString("update emp set ename = 'E5', sal = 1005 where empno = 7374"));
     kxQuery(watcher.get(), wxString("drop package pk"));
     kxQuery(watcher.get(), wxString("drop procedure noop"));
+    kxQuery(watcher.get(), wxString("drop procedure p_cm"));
+    kxQuery(watcher.get(), wxString("drop procedure p_rb"));
     watcher->commit();
 }
 

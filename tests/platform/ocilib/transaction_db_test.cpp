@@ -1,7 +1,9 @@
-// Transaction control written as SQL text behaves as in Oracle, and the
-// layer's own per-statement savepoint never disturbs the user's savepoints.
+// Transaction control written as SQL text behaves as in Oracle, the layer's
+// own per-statement savepoint never disturbs the user's savepoints, and the
+// layer tells whether the transaction holds work a close would lose.
 #include <gtest/gtest.h>
 
+#include "ocilib/transaction_end.h"
 #include "platform/ocilib/db_fixture.h"
 
 using namespace vz::test;
@@ -73,5 +75,40 @@ TEST(Transactions, SavepointsCommitAndRollbackAsStatements)
     ASSERT_TRUE(Exec(con, L"COMMIT"));
     EXPECT_EQ(Scalar(other, L"SELECT COUNT(*) || ':' || SUM(n) FROM vz_tx_text.t"), L"3:97");
     OCI_ConnectionFree(other);
+    OCI_ConnectionFree(con);
+}
+
+// What closing a session would lose: only a transaction that wrote (or
+// locked rows) holds changes; reading, a savepoint alone and an ended
+// transaction hold none.
+TEST(Transactions, OnlyATransactionThatWroteHoldsChanges)
+{
+    OCI_Connection* con = LoginFreshUser("VZ_TX_HOLDS", "pw_tx");
+    ASSERT_NE(con, nullptr);
+    ASSERT_TRUE(Exec(con, L"CREATE TABLE t (n NUMBER)"));
+    const auto holds = [con] {
+        bool answer = true;
+        EXPECT_TRUE(OCI_TransactionHoldsChanges(con, &answer));
+        return answer;
+    };
+    EXPECT_FALSE(holds());
+    EXPECT_EQ(Scalar(con, L"SELECT COUNT(*) FROM t"), L"0");
+    EXPECT_FALSE(holds());
+    ASSERT_TRUE(Exec(con, L"SAVEPOINT a"));
+    EXPECT_FALSE(holds());
+    ASSERT_TRUE(Exec(con, L"INSERT INTO t VALUES (1)"));
+    EXPECT_TRUE(holds());
+    ASSERT_TRUE(Exec(con, L"COMMIT"));
+    EXPECT_FALSE(holds());
+    ASSERT_TRUE(Exec(con, L"BEGIN UPDATE t SET n = 2; END;"));
+    EXPECT_TRUE(holds());
+    ASSERT_TRUE(OCI_Rollback(con));
+    EXPECT_FALSE(holds());
+    OCI_Statement* st = OCI_StatementCreate(con);
+    ASSERT_TRUE(OCI_ExecuteStmt(st, L"SELECT n FROM t FOR UPDATE"));
+    EXPECT_TRUE(holds()) << "the rows' locks go with the session";
+    OCI_StatementFree(st);
+    ASSERT_TRUE(OCI_Rollback(con));
+    EXPECT_FALSE(holds());
     OCI_ConnectionFree(con);
 }
