@@ -13,8 +13,11 @@
 #include <wx/weakref.h>
 
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <exception>
 #include <memory>
+#include <mutex>
 #include <thread>
 
 #include "db/connection.h"
@@ -32,10 +35,17 @@ wxWindow* g_shown = nullptr;
 // between two calls of a command ends none of them.
 const int kBreakRepeat = 250;
 
+// How long the window thread simply waits for a call before it goes back
+// to its events: most calls end well within it, and for them nothing of the
+// windows runs in between, as before.
+const int kQuickCall = 150;
+
 struct State {
     std::atomic<bool> done{false};
     std::atomic<bool> cancelled{false};
     std::exception_ptr error;
+    std::mutex lock;
+    std::condition_variable ended;
 };
 
 class WaitBox : public wxDialog {
@@ -49,7 +59,9 @@ public:
         auto* top = new wxBoxSizer(wxVERTICAL);
         m_text = new wxStaticText(
             this, wxID_ANY,
-            wxString::Format(_("Waiting for the database (%s)..."), session.GetDisplayName()));
+            wxString::Format(_("%s is waiting for the server, which may be waiting for a lock "
+                               "another session holds."),
+                             session.GetDisplayName()));
         m_text->Wrap(FromDIP(480));
         top->Add(m_text, 0, wxALL, 10);
         m_gauge = new wxGauge(this, wxID_ANY, 100, wxDefaultPosition, FromDIP(wxSize(320, 12)));
@@ -158,12 +170,23 @@ void Run(wxWindow* parent, kxConnection& session, const std::function<void()>& w
         } catch (...) {
             state.error = std::current_exception();
         }
-        state.done = true;
+        {
+            std::lock_guard<std::mutex> hold(state.lock);
+            state.done = true;
+        }
+        state.ended.notify_all();
         wxWakeUpIdle();
     });
 
-    const wxWeakRef<wxWindow> focus(wxWindow::FindFocus());
+    const wxLongLong start = wxGetLocalTimeMillis();
+    wxBeginBusyCursor();
+    bool busyCursor = true;
     {
+        std::unique_lock<std::mutex> hold(state.lock);
+        state.ended.wait_for(hold, std::chrono::milliseconds(kQuickCall), [&state] { return state.done.load(); });
+    }
+    const wxWeakRef<wxWindow> focus(state.done ? nullptr : wxWindow::FindFocus());
+    if (!state.done) {
         auto* box = new WaitBox(owner, session, state);
         // Most calls end at once: until the box shows, the windows keep
         // their state (disabling them would take the focus from an editor,
@@ -171,12 +194,9 @@ void Run(wxWindow* parent, kxConnection& session, const std::function<void()>& w
         // held back.
         InputBlocker blocker(box);
         std::unique_ptr<wxWindowDisabler> disabler;
-        wxBeginBusyCursor();
-        bool busyCursor = true;
 
         wxGUIEventLoop loop;
         wxEventLoopActivator activate(&loop);
-        const wxLongLong start = wxGetLocalTimeMillis();
         wxLongLong lastBreak = 0;
         while (!state.done) {
             loop.DispatchTimeout(50);
@@ -201,13 +221,13 @@ void Run(wxWindow* parent, kxConnection& session, const std::function<void()>& w
                 session.cancelAll();
             }
         }
-        if (busyCursor)
-            wxEndBusyCursor();
         g_shown = nullptr;
         box->Hide();
         disabler.reset();
         box->Destroy();
     }
+    if (busyCursor)
+        wxEndBusyCursor();
     worker.join();
     if (focus)
         focus->SetFocus();

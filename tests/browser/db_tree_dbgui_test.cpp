@@ -294,7 +294,7 @@ TEST_F(SchemaTreeTest, TriggerCommandsAgainstAnotherSessionsLockNeverHoldTheWind
     const wxTreeItemId mine = Open(tree, Child(tree, tree->GetRootItem(), "My Schema"));
     const wxTreeItemId triggers = Open(tree, Child(tree, mine, "Triggers"));
     const int savedDelay = database_wait::Delay();
-    database_wait::SetDelay(200);
+    database_wait::SetDelay(400);
     for (const unsigned command : {CMD_DISABLE, CMD_DROP}) {
         tree->SelectItem(Child(tree, triggers, "ORDERS_BI"));
         host.lines.clear();

@@ -97,7 +97,7 @@ TEST_F(DatabaseWait, AWaitKeepsTheWindowAnsweringAndCancelEndsItLeavingTheDataAs
     int clicks = 0;
     button->Bind(wxEVT_BUTTON, [&](wxCommandEvent&) { ++clicks; });
 
-    database_wait::SetDelay(300);
+    database_wait::SetDelay(500);
     wxStopWatch clock;
     long shownAt = -1;
     bool frameDisabled = false;
@@ -138,7 +138,7 @@ TEST_F(DatabaseWait, AWaitKeepsTheWindowAnsweringAndCancelEndsItLeavingTheDataAs
     EXPECT_TRUE(message.Contains("ORA-01013")) << message;
     // The window thread handled its timer all along, and the box came after
     // the delay, over the disabled frame and centred on it.
-    EXPECT_GE(shownAt, 250);
+    EXPECT_GE(shownAt, 450);
     EXPECT_GE(ticks, 10);
     // Before the box the window keeps its state, its input held back; with
     // the box it is disabled as under any dialog.

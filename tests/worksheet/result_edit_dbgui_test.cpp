@@ -321,7 +321,7 @@ TEST_F(ResultEditTest, ARowWriteWaitingForAnotherSessionKeepsTheWindowAndCanBeCa
     Type(grid, 0, 0, "7000");
     Type(grid, 0, 1, "MINE");
     const int savedDelay = database_wait::Delay();
-    database_wait::SetDelay(200);
+    database_wait::SetDelay(400);
     int ticks = 0;
     int boxes = 0;
     wxWindow* pressed = nullptr;
