@@ -9,6 +9,7 @@
 #include <wx/sizer.h>
 #include <wx/stattext.h>
 #include <wx/time.h>
+#include <wx/timer.h>
 #include <wx/utils.h>
 #include <wx/weakref.h>
 
@@ -31,8 +32,7 @@ namespace {
 int g_delay = 500;
 wxWindow* g_shown = nullptr;
 
-// How often a cancelled call is asked again to break: a break that lands
-// between two calls of a command ends none of them.
+// How often a cancelled call is asked again to break.
 const int kBreakRepeat = 250;
 
 // How long the window thread simply waits for a call before it goes back
@@ -57,11 +57,11 @@ public:
           m_state(state)
     {
         auto* top = new wxBoxSizer(wxVERTICAL);
-        m_text = new wxStaticText(
-            this, wxID_ANY,
-            wxString::Format(_("%s is waiting for the server, which may be waiting for a lock "
-                               "another session holds."),
-                             session.GetDisplayName()));
+        // The session's name stays out: a name made of a connect descriptor
+        // has no place to break and would make the box as wide as the screen.
+        m_text = new wxStaticText(this, wxID_ANY,
+                                  _("The server has not answered yet: it may be waiting for a "
+                                    "lock that another session holds."));
         m_text->Wrap(FromDIP(480));
         top->Add(m_text, 0, wxALL, 10);
         m_gauge = new wxGauge(this, wxID_ANY, 100, wxDefaultPosition, FromDIP(wxSize(320, 12)));
@@ -79,7 +79,17 @@ public:
         });
     }
 
-    void Pulse() { m_gauge->Pulse(); }
+    // Shows the box modally until the call has ended: a modal box takes
+    // input even over a modal dialog that started the call.
+    void WaitModally()
+    {
+        wxTimer watch(this);
+        Bind(wxEVT_TIMER, [this](wxTimerEvent&) { Watch(); }, watch.GetId());
+        watch.Start(50);
+        if (!m_state.done)
+            ShowModal();
+        watch.Stop();
+    }
 
     void Cancel()
     {
@@ -91,8 +101,33 @@ public:
     }
 
 private:
+    void Watch()
+    {
+        if (m_state.done) {
+            if (IsModal())
+                EndModal(wxID_OK);
+            return;
+        }
+        // The toolkit may place a modal window where it likes as it shows.
+        if (!m_placed && IsShown()) {
+            m_placed = true;
+            CentreOnParentWithin(this);
+            g_shown = this;
+        }
+        m_gauge->Pulse();
+        // A break that lands between two calls of a command ends none of
+        // them: it is sent again until the command has ended.
+        const wxLongLong now = wxGetLocalTimeMillis();
+        if (m_state.cancelled && now - m_lastBreak >= kBreakRepeat) {
+            m_lastBreak = now;
+            m_session.cancelAll();
+        }
+    }
+
     kxConnection& m_session;
     State& m_state;
+    wxLongLong m_lastBreak = 0;
+    bool m_placed = false;
     wxStaticText* m_text = nullptr;
     wxGauge* m_gauge = nullptr;
     wxButton* m_cancel = nullptr;
@@ -183,47 +218,29 @@ void Run(wxWindow* parent, kxConnection& session, const std::function<void()>& w
     bool busyCursor = true;
     {
         std::unique_lock<std::mutex> hold(state.lock);
-        state.ended.wait_for(hold, std::chrono::milliseconds(kQuickCall), [&state] { return state.done.load(); });
+        state.ended.wait_for(hold, std::chrono::milliseconds(kQuickCall),
+                             [&state] { return state.done.load(); });
     }
     const wxWeakRef<wxWindow> focus(state.done ? nullptr : wxWindow::FindFocus());
     if (!state.done) {
         auto* box = new WaitBox(owner, session, state);
-        // Most calls end at once: until the box shows, the windows keep
-        // their state (disabling them would take the focus from an editor,
-        // which then stores what it holds) and only the user's input is
-        // held back.
-        InputBlocker blocker(box);
-        std::unique_ptr<wxWindowDisabler> disabler;
-
-        wxGUIEventLoop loop;
-        wxEventLoopActivator activate(&loop);
-        wxLongLong lastBreak = 0;
-        while (!state.done) {
-            loop.DispatchTimeout(50);
-            if (state.done)
-                break;
-            const wxLongLong now = wxGetLocalTimeMillis();
-            if (!box->IsShown() && now - start >= g_delay) {
-                wxEndBusyCursor();
-                busyCursor = false;
-                // From now on as modal as any dialog: the toolkit's own
-                // widgets (menus, tabs) take no input either.
-                disabler = std::make_unique<wxWindowDisabler>(box);
-                CentreOnParentWithin(box);
-                box->Show();
-                box->Raise();
-                g_shown = box;
-            }
-            if (box->IsShown())
-                box->Pulse();
-            if (state.cancelled && now - lastBreak >= kBreakRepeat) {
-                lastBreak = now;
-                session.cancelAll();
-            }
+        {
+            // Until the box shows, the windows keep their state (disabling
+            // them would take the focus from an editor, which then stores
+            // what it holds); only the user's input is held back.
+            InputBlocker blocker(box);
+            wxGUIEventLoop loop;
+            wxEventLoopActivator activate(&loop);
+            while (!state.done && wxGetLocalTimeMillis() - start < g_delay)
+                loop.DispatchTimeout(50);
         }
-        g_shown = nullptr;
-        box->Hide();
-        disabler.reset();
+        if (!state.done) {
+            wxEndBusyCursor();
+            busyCursor = false;
+            CentreOnParentWithin(box);
+            box->WaitModally();
+            g_shown = nullptr;
+        }
         box->Destroy();
     }
     if (busyCursor)

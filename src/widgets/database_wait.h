@@ -1,9 +1,10 @@
 #pragma once
 // Database calls that a window command makes and that the server may hold
 // (a lock another session keeps, a long DDL): they run on a thread of their
-// own while the window thread goes on painting. The windows take no input
-// meanwhile; after a short delay a small box in front of the command's
-// window says what it waits for and offers Cancel, which asks the server to
+// own. A call that ends at once is simply waited for; after that the window
+// thread goes back to its events, so the windows paint while the user's
+// input to them is held back, and after a short delay a small modal box
+// centred on the command's window offers Cancel, which asks the server to
 // break the call: the call then fails with the server's error (ORA-01013),
 // and that error reaches the caller as any other.
 #include <wx/string.h>
@@ -29,8 +30,8 @@ void Execute(wxWindow* parent, kxConnection& session, const wxString& sql);
 int Delay();
 void SetDelay(int milliseconds);
 
-// The box of the call waiting now (null when none shows): tests press its
-// Cancel.
+// The box of the call waiting now, once it shows in its place (null when
+// none shows): tests press its Cancel.
 wxWindow* ShownBox();
 
 }  // namespace database_wait

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <wx/button.h>
+#include <wx/dialog.h>
 #include <wx/frame.h>
 #include <wx/stopwatch.h>
 #include <wx/timer.h>
@@ -60,9 +61,7 @@ protected:
         a->execute("CREATE TABLE t (id NUMBER PRIMARY KEY, v VARCHAR2(10))", none);
         a->execute("INSERT INTO t VALUES (1, 'old')", none);
         a->commit();
-        // Wide enough for the box, whose text names the session by its long
-        // test connect string.
-        frame = new wxFrame(nullptr, wxID_ANY, "wait", wxPoint(40, 60), wxSize(1500, 600));
+        frame = new wxFrame(nullptr, wxID_ANY, "wait", wxPoint(100, 80), wxSize(700, 500));
         frame->Show();
         vz::test::Pump(50);
         saved = database_wait::Delay();
@@ -100,7 +99,7 @@ TEST_F(DatabaseWait, AWaitKeepsTheWindowAnsweringAndCancelEndsItLeavingTheDataAs
     database_wait::SetDelay(500);
     wxStopWatch clock;
     long shownAt = -1;
-    bool frameDisabled = false;
+    bool boxModal = false;
     bool frameEnabledBefore = false;
     wxRect boxRect;
     Ticker ticker([&] {
@@ -114,7 +113,7 @@ TEST_F(DatabaseWait, AWaitKeepsTheWindowAnsweringAndCancelEndsItLeavingTheDataAs
         if (!box || shownAt >= 0)
             return;
         shownAt = clock.Time();
-        frameDisabled = !frame->IsEnabled();
+        boxModal = static_cast<wxDialog*>(box)->IsModal();
         boxRect = box->GetScreenRect();
         // What a user's click on Cancel sends.
         wxCommandEvent click(wxEVT_BUTTON, wxID_CANCEL);
@@ -137,14 +136,14 @@ TEST_F(DatabaseWait, AWaitKeepsTheWindowAnsweringAndCancelEndsItLeavingTheDataAs
     EXPECT_EQ(code, 1013) << message;
     EXPECT_TRUE(message.Contains("ORA-01013")) << message;
     // The window thread handled its timer all along, and the box came after
-    // the delay, over the disabled frame and centred on it.
+    // the delay, centred on the frame.
     EXPECT_GE(shownAt, 450);
     EXPECT_GE(ticks, 10);
-    // Before the box the window keeps its state, its input held back; with
-    // the box it is disabled as under any dialog.
+    // Before the box the window keeps its state, its input held back; the
+    // box is modal, as any dialog.
     EXPECT_TRUE(frameEnabledBefore);
     EXPECT_EQ(clicks, 0);
-    EXPECT_TRUE(frameDisabled);
+    EXPECT_TRUE(boxModal);
     const wxRect frameRect = frame->GetScreenRect();
     EXPECT_NEAR(boxRect.GetX() + boxRect.GetWidth() / 2, frameRect.GetX() + frameRect.GetWidth() / 2, 4);
     EXPECT_NEAR(boxRect.GetY() + boxRect.GetHeight() / 2, frameRect.GetY() + frameRect.GetHeight() / 2, 40);
