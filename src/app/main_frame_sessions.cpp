@@ -21,6 +21,7 @@
 #include "db/query.h"
 #include "metadict/loader.h"
 #include "objects/object_panel.h"
+#include "widgets/database_wait.h"
 
 namespace {
 
@@ -238,13 +239,15 @@ void mainFrame::AskReconnect()
 void mainFrame::OnSessionCommitClick(wxCommandEvent&)
 {
     if (kxConnection* session = CurrentConnection())
-        RunLogged([&] { session->commit(); });
+        // A commit checks deferred constraints, which may wait for another
+        // session's row.
+        RunLogged([&] { database_wait::Run(this, *session, [&] { session->commit(); }); });
 }
 
 void mainFrame::OnSessionRollbackClick(wxCommandEvent&)
 {
     if (kxConnection* session = CurrentConnection())
-        RunLogged([&] { session->rollback(); });
+        RunLogged([&] { database_wait::Run(this, *session, [&] { session->rollback(); }); });
 }
 
 void mainFrame::ChangePassword(wxCommandEvent&)

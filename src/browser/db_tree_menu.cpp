@@ -15,6 +15,7 @@
 #include "browser/tree_host.h"
 #include "db/connection.h"
 #include "db/query.h"
+#include "widgets/database_wait.h"
 
 using namespace COMMOM;
 
@@ -165,8 +166,9 @@ bool kxDbTree::Execute(const wxString& sql)
     try {
         if (!m_connection)
             throw kxConnection::exception(_("Not connected"), -1);
-        std::vector<kxWValue> none;
-        m_connection->execute(sql, none);
+        // DDL waits for another session's lock on the object: the window
+        // must go on painting and let the user cancel.
+        database_wait::Execute(this, *m_connection, sql);
         return true;
     } catch (const wxString& error) {
         LogError(error);

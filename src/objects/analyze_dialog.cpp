@@ -19,6 +19,7 @@
 #include "objects/frame_access.h"
 #include "objects/session_log.h"
 #include "objects/typed_names.h"
+#include "widgets/database_wait.h"
 
 using namespace COMMOM;
 
@@ -299,10 +300,8 @@ bool kxAnalyzeDlg::Run(const wxString& sql)
     kxConnection* session = CurrentSession();
     if (sql.empty() || !session)
         return false;
-    wxBusyCursor busy;
     try {
-        std::vector<kxWValue> none;
-        session->execute(sql, none);
+        database_wait::Execute(this, *session, sql);
     } catch (const kxConnection::exception& e) {
         LogSessionError(e);
         return false;

@@ -16,6 +16,7 @@
 #include "objects/frame_access.h"
 #include "objects/session_log.h"
 #include "objects/typed_names.h"
+#include "widgets/database_wait.h"
 
 using namespace COMMOM;
 
@@ -287,8 +288,7 @@ void kxGrantDlg::ExecuteGrant()
         return;
     }
     try {
-        std::vector<kxWValue> none;
-        session->execute(sql, none);
+        database_wait::Execute(this, *session, sql);
     } catch (const kxConnection::exception& e) {
         LogSessionError(e);
         return;

@@ -13,6 +13,7 @@
 #include "objects/frame_access.h"
 #include "objects/matview_panel.h"
 #include "objects/session_log.h"
+#include "widgets/database_wait.h"
 
 MvRefreshDlg::MvRefreshDlg(wxString& owner, wxString& name, wxWindow* parent, int id, const wxString& title,
                            const wxPoint& pos, const wxSize& size, long style)
@@ -86,7 +87,7 @@ void MvRefreshDlg::Refresh()
         // As the server gets it: the names go as the binds' values.
         LogSessionInfo(ReduceBindPlaceholders(block));
         kxValueList binds(values.begin(), values.end());
-        kxQuery run(session, block, binds);
+        database_wait::Run(this, *session, [&] { kxQuery run(session, block, binds); });
         LogSessionInfo("End refresh ...");
     } catch (const kxConnection::exception& e) {
         LogSessionError(e);

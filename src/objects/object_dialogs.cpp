@@ -20,6 +20,7 @@
 #include "db/query.h"
 #include "objects/frame_access.h"
 #include "objects/panel_parts.h"
+#include "widgets/database_wait.h"
 
 namespace {
 
@@ -87,21 +88,16 @@ bool HasNameAndPath(wxWindow* dialog, const wxTextCtrl* name, const wxTextCtrl* 
 
 }  // namespace
 
-bool RunDialogStatement(const wxString& sql, std::vector<kxWValue> values)
+bool RunDialogStatement(wxWindow* parent, const wxString& sql, std::vector<kxWValue> values)
 {
     kxConnection* session = CurrentSession();
     if (!session) {
         LogSessionError(wxGetTranslation("No session is open."));
         return false;
     }
-    wxBusyCursor busy;
     try {
-        if (values.empty()) {
-            session->execute(sql, values);
-        } else {
-            kxValueList binds(values.begin(), values.end());
-            kxQuery run(session, sql, binds);
-        }
+        kxValueList binds(values.begin(), values.end());
+        database_wait::Run(parent, *session, [&] { kxQuery run(session, sql, binds); });
     } catch (const kxConnection::exception& e) {
         LogSessionError(e);
         return false;
@@ -153,7 +149,7 @@ void DirectoryDlg::OnOKClick(wxCommandEvent&)
 {
     if (!HasNameAndPath(this, m_nameBox, m_pathBox))
         return;
-    if (m_pathBox->GetValue() != m_path && !RunDialogStatement(buildSQL()))
+    if (m_pathBox->GetValue() != m_path && !RunDialogStatement(this, buildSQL()))
         return;
     EndModal(wxID_OK);
 }
@@ -229,7 +225,7 @@ void LibraryDlg::OnOKClick(wxCommandEvent&)
 {
     if (!HasNameAndPath(this, m_nameBox, m_pathBox))
         return;
-    if (m_pathBox->GetValue() != m_fileSpec && !RunDialogStatement(buildSQL()))
+    if (m_pathBox->GetValue() != m_fileSpec && !RunDialogStatement(this, buildSQL()))
         return;
     EndModal(wxID_OK);
 }
@@ -419,6 +415,6 @@ void QueuesDlg::OnOKClick(wxCommandEvent&)
     std::vector<kxWValue> binds;
     for (const wxString& value : values)
         binds.emplace_back(value);
-    if (RunDialogStatement(block, binds))
+    if (RunDialogStatement(this, block, binds))
         EndModal(wxID_OK);
 }

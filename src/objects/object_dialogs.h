@@ -86,4 +86,4 @@ class QueuesDlg : public wxDialog {
 
 // Runs `sql` on the current session; the error line goes to the session's
 // Output log and false comes back when it fails.
-bool RunDialogStatement(const wxString& sql, std::vector<kxWValue> values = {});
+bool RunDialogStatement(wxWindow* parent, const wxString& sql, std::vector<kxWValue> values = {});

@@ -15,6 +15,7 @@
 #include "objects/frame_access.h"
 #include "objects/object_panel.h"
 #include "objects/open_object.h"
+#include "widgets/database_wait.h"
 
 using namespace COMMOM;
 
@@ -426,8 +427,7 @@ void kxListCtrl::DropSelected()
         kxConnection* session = CurrentSession();
         if (!session)
             throw kxConnection::exception(wxS("Not connected"), -1);
-        kxValueList none;
-        session->execute(drop.statement.sql, none);
+        database_wait::Execute(this, *session, drop.statement.sql);
     } catch (const kxConnection::exception& e) {
         Log(Message::Error, e);
         return;

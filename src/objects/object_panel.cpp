@@ -17,6 +17,7 @@
 #include "objects/frame_access.h"
 #include "objects/open_object_dialog.h"
 #include "objects/worksheet_text.h"
+#include "widgets/database_wait.h"
 #include "widgets/lazy_status_bar.h"
 #include "widgets/menu_tool_bar.h"
 
@@ -263,11 +264,14 @@ bool kxObjectPanel::RunStatements(const wxArrayString& statements, size_t& done)
     if (!session)
         return false;
     try {
-        for (const wxString& statement : statements) {
-            std::vector<kxWValue> none;
-            session->execute(statement, none);
-            ++done;
-        }
+        // A statement may wait for another session's lock: the window goes on
+        // painting and the user may cancel.
+        database_wait::Run(this, *session, [&] {
+            for (const wxString& statement : statements) {
+                kxQuery run(session, statement);
+                ++done;
+            }
+        });
     } catch (const kxConnection::exception& e) {
         if (msgManager)
             msgManager->AppendMsg(Message::Error, MaskPasswords(e), session->GetDisplayName());

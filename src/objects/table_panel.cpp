@@ -32,6 +32,7 @@
 #include "objects/storage_panel.h"
 #include "objects/table_cluster_page.h"
 #include "objects/table_object_page.h"
+#include "widgets/database_wait.h"
 #include "widgets/menu_tool_bar.h"
 #include "widgets/tree_combo_editor.h"
 #include "worksheet/sql_grid_panel.h"
@@ -826,11 +827,13 @@ void kxTablePanel::DeleteRecord(wxCommandEvent&)
                             _("Confirmation"), wxYES_NO | wxNO_DEFAULT | wxICON_QUESTION);
         if (ask.ShowModal() == wxID_YES) {
             try {
-                std::vector<kxWValue> none;
-                CurrentSession()->execute(
+                kxConnection* session = CurrentSession();
+                if (!session)
+                    throw NotConnectedException();
+                database_wait::Execute(
+                    this, *session,
                     wxString::Format("ALTER TABLE %s.%s Drop column %s cascade constraints",
-                                     SqlName(m_info.owner), SqlName(m_info.name), SqlName(column)),
-                    none);
+                                     SqlName(m_info.owner), SqlName(m_info.name), SqlName(column)));
             } catch (const kxConnection::exception& e) {
                 LogError(e);
                 return;

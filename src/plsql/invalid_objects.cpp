@@ -16,6 +16,7 @@
 #include "objects/object_list.h"
 #include "objects/plsql_source_panel.h"
 #include "objects/session_log.h"
+#include "widgets/database_wait.h"
 #include "widgets/menu_tool_bar.h"
 
 using namespace COMMOM;
@@ -228,8 +229,7 @@ void kxInvalidObjects::CompileObject(const wxString& owner, const wxString& name
     if (!session)
         return;
     try {
-        std::vector<kxWValue> none;
-        session->execute(invalid_objects::CompileStatement(owner, name, type), none);
+        database_wait::Execute(this, *session, invalid_objects::CompileStatement(owner, name, type));
     } catch (const kxConnection::exception& e) {
         LogSessionError(e);
     }

@@ -28,6 +28,7 @@
 #include "plsql/debug_access.h"
 #include "plsql/debugger_engine.h"
 #include "plsql/plsql_statements.h"
+#include "widgets/database_wait.h"
 #include "widgets/menu_tool_bar.h"
 
 using namespace COMMOM;
@@ -405,8 +406,9 @@ bool kxPLSQLSource::Compile(const kxObjectInfo& info, bool debug)
             alter = plsql::AlterCompileStatement(info, debug, m_owner ? m_owner->GetWarningChoice() : 0,
                                                  session->GetVersion());
         try {
-            std::vector<kxWValue> none;
-            session->execute(sql, none);
+            // CREATE waits for a session that runs the unit or holds a lock
+            // the unit's DDL needs.
+            database_wait::Execute(this, *session, sql);
             panel->GetEditor()->EmptyUndoBuffer();
             panel->GetEditor()->SetSavePoint();
             // The server keeps a unit with errors and reports success with a
@@ -441,8 +443,7 @@ bool kxPLSQLSource::Compile(const kxObjectInfo& info, bool debug)
     }
     if (!alter.empty() && m_owner && (m_owner->IsWarningsChanged() || debug)) {
         try {
-            std::vector<kxWValue> none;
-            session->execute(alter, none);
+            database_wait::Execute(this, *session, alter);
             m_owner->ClearWarningsChanged();
         } catch (const kxConnection::exception& e) {
             LogWithTime(e);

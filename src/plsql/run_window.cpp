@@ -30,6 +30,7 @@
 #include "plsql/cursor_viewer.h"
 #include "plsql/parameter_file.h"
 #include "plsql/snippet_panel.h"
+#include "widgets/database_wait.h"
 #include "widgets/menu_tool_bar.h"
 
 using COMMOM::kxObjectInfo;
@@ -267,10 +268,8 @@ int AskCompile(kxObjectInfo& object)
                             _(" has not been compiled with debug information.\nRecompile it now ?"),
                         _("Comfimation"), wxYES_NO | wxCANCEL | wxICON_QUESTION);
     const int answer = ask.ShowModal();
-    if (answer == wxID_YES) {
-        std::vector<kxWValue> none;
-        session->execute(sql, none);
-    }
+    if (answer == wxID_YES)
+        database_wait::Execute(HostWindow(), *session, sql);
     return answer;
 }
 
@@ -691,9 +690,13 @@ void kxPLSQLrun::RunNormal()
         Log(Message::Information, wxString::Format(_("%s Start Executing PL/SQL block ..."), Now()));
         m_resultGrid->Clear();
         ReleaseBinds(m_binds);
-        session->parse(block);
-        inputs.Apply(session->GetStatement());
-        session->execute(m_binds);
+        // The unit may wait for rows another session holds. Parse, binds and
+        // the call go on one thread: each thread has its own statement.
+        database_wait::Run(this, *session, [&] {
+            session->parse(block);
+            inputs.Apply(session->GetStatement());
+            session->execute(m_binds);
+        });
         for (t_ListOut& out : m_binds) {
             if (out.mode == "IN")
                 continue;

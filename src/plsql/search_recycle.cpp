@@ -18,6 +18,7 @@
 #include "objects/object_list.h"
 #include "objects/session_log.h"
 #include "plsql/search_object.h"
+#include "widgets/database_wait.h"
 
 wxIMPLEMENT_DYNAMIC_CLASS(kxSearchRecyclePanel, kxSearchTab);
 
@@ -328,8 +329,7 @@ void kxSearchRecyclePanel::RunAndSearchAgain(const wxString& sql, const wxString
         return;
     LogSessionInfo(wxString::Format(_("Executing %s"), sql));
     try {
-        std::vector<kxWValue> none;
-        session->execute(sql, none);
+        database_wait::Execute(this, *session, sql);
     } catch (const kxConnection::exception& e) {
         LogSessionError(e);
         return;

@@ -11,6 +11,7 @@
 #include "objects/session_log.h"
 #include "tuning/job_properties.h"
 #include "tuning/job_queries.h"
+#include "widgets/database_wait.h"
 #include "widgets/menu_tool_bar.h"
 #include "widgets/my_list_ctrl.h"
 
@@ -100,9 +101,13 @@ bool kxJobs::RemoveJob(long job)
     if (!con)
         return false;
     try {
+        // The job's row may be locked by another session (or by the job's
+        // own run): the call waits for it.
         kxValueList values{kxWValue(static_cast<int>(job))};
-        kxQuery removeCall(con, job_sql::kRemove, values);
-        con->commit();
+        database_wait::Run(this, *con, [&] {
+            kxQuery removeCall(con, job_sql::kRemove, values);
+            con->commit();
+        });
         return true;
     } catch (const kxConnection::exception& e) {
         LogSessionError(e);
@@ -119,7 +124,7 @@ bool kxJobs::RunJob(long job)
         // The int placeholder binds an int value only: the list's text
         // would be refused before the server saw the call.
         kxValueList values{kxWValue(static_cast<int>(job))};
-        kxQuery runCall(con, job_sql::kRun, values);
+        database_wait::Run(this, *con, [&] { kxQuery runCall(con, job_sql::kRun, values); });
         return true;
     } catch (const kxConnection::exception& e) {
         LogSessionError(e);

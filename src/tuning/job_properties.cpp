@@ -22,6 +22,7 @@
 #include "objects/session_log.h"
 #include "tuning/job_dates.h"
 #include "tuning/job_queries.h"
+#include "widgets/database_wait.h"
 #include "widgets/window_fit.h"
 
 namespace {
@@ -337,11 +338,12 @@ bool JobProperties::ChangeJob()
     try {
         if (whatChanged) {
             kxValueList what{kxWValue(static_cast<int>(m_job)), kxWValue(m_whatText->GetValue())};
-            kxQuery whatCall(con, job_sql::kChangeWhat, what);
+            database_wait::Run(this, *con, [&] { kxQuery whatCall(con, job_sql::kChangeWhat, what); });
         }
         if (intervalChanged) {
             kxValueList interval{kxWValue(static_cast<int>(m_job)), kxWValue(Interval())};
-            kxQuery intervalCall(con, job_sql::kChangeInterval, interval);
+            database_wait::Run(this, *con,
+                               [&] { kxQuery intervalCall(con, job_sql::kChangeInterval, interval); });
         }
     } catch (const kxConnection::exception& e) {
         LogSaveError(e);
@@ -360,7 +362,7 @@ bool JobProperties::SendNextDate()
     try {
         kxValueList values{kxWValue(static_cast<int>(m_job)),
                            kxWValue(job_dates::TimestampText(NextDate(), DisplayDateTextFormat()))};
-        kxQuery nextDateCall(con, job_sql::kNextDate, values);
+        database_wait::Run(this, *con, [&] { kxQuery nextDateCall(con, job_sql::kNextDate, values); });
         return true;
     } catch (const kxConnection::exception& e) {
         LogSessionError(e);
@@ -384,7 +386,7 @@ bool JobProperties::Broken()
     try {
         kxValueList values{kxWValue(m_brokenCheck->GetValue() ? 1 : 0), kxWValue(static_cast<int>(m_job)),
                            kxWValue(job_dates::TimestampText(next, DisplayDateTextFormat()))};
-        kxQuery brokenCall(con, job_sql::kBroken, values);
+        database_wait::Run(this, *con, [&] { kxQuery brokenCall(con, job_sql::kBroken, values); });
         return true;
     } catch (const kxConnection::exception& e) {
         LogSessionError(e);

@@ -28,6 +28,7 @@
 #include "tuning/session_trace.h"
 #include "tuning/session_trace_dialogs.h"
 #include "tuning/session_tree.h"
+#include "widgets/database_wait.h"
 #include "widgets/menu_tool_bar.h"
 
 wxIMPLEMENT_DYNAMIC_CLASS(kxDbaSession, kxObjectPanel);
@@ -301,8 +302,8 @@ void kxDbaSession::RunSessionStatement(const wxString& sql)
     if (!con)
         return;
     try {
-        std::vector<kxWValue> none;
-        con->execute(sql, none);
+        // Killing a session waits for it to roll back its work.
+        database_wait::Execute(this, *con, sql);
     } catch (const kxConnection::exception& e) {
         LogSessionError(e);
     }

@@ -14,6 +14,7 @@
 #include "db/db_host.h"
 #include "db/query.h"
 #include "editor/editor_font.h"
+#include "widgets/database_wait.h"
 #include "worksheet/cell_data_dialog.h"
 #include "worksheet/data_grid_table.h"
 #include "worksheet/result_cell_editors.h"
@@ -409,13 +410,15 @@ long long kxDataGrid::CountRows()
     try {
         if (!session)
             throw NotConnectedException();
-        wxBusyCursor busy;
         // The result's own session: the rows it sees, whichever session the
         // frame has selected.
-        kxQuery count(session, "SELECT COUNT(*) FROM ( " + query->GetSql() + " )");
-        if (count.eof())
-            return 0;
-        return count.readValue().toLong();
+        long rows = 0;
+        database_wait::Run(this, *session, [&] {
+            kxQuery count(session, "SELECT COUNT(*) FROM ( " + query->GetSql() + " )");
+            if (!count.eof())
+                rows = count.readValue().toLong();
+        });
+        return rows;
     } catch (const kxConnection::exception& e) {
         DbHost().AppendMessage(0, wxString::Format("%s %s", wxDateTime::Now().FormatISOTime(),
                                                    wxString(e)),

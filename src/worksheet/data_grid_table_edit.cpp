@@ -13,6 +13,7 @@
 #include "db/db_host.h"
 #include "db/query.h"
 #include "db/typed_moment.h"
+#include "widgets/database_wait.h"
 #include "worksheet/data_grid_table.h"
 #include "worksheet/export_table.h"
 #include "worksheet/sql_names.h"
@@ -121,7 +122,12 @@ std::unique_ptr<kxQuery> kxDataGridTable::RunWrite(const wxString& sql, kxValueL
     try {
         if (!session)
             throw NotConnectedException();
-        return std::make_unique<kxQuery>(session, sql, binds);
+        // A row write waits for another session that holds the row (or a
+        // key the row takes): the window goes on painting meanwhile.
+        std::unique_ptr<kxQuery> write;
+        database_wait::Run(GetView(), *session,
+                           [&] { write = std::make_unique<kxQuery>(session, sql, binds); });
+        return write;
     } catch (const kxConnection::exception& e) {
         LogRowError(e);
     }

@@ -18,6 +18,7 @@
 #include "db/db_host.h"
 #include "db/query.h"
 #include "db/transaction_watch.h"
+#include "widgets/database_wait.h"
 #include "worksheet/data_grid.h"
 #include "worksheet/data_grid_table.h"
 #include "worksheet/result_tab.h"
@@ -72,8 +73,10 @@ void HandOverNotices()
         notices.swap(Notices());
         g_handOverPosted = false;
     }
-    if (notices.empty())
-        return;
+    // Without new notices the tabs still show ends noted before: a commit
+    // or rollback that ran off the window thread had its notices handed
+    // over while its call still held the session, which puts the showing
+    // off.
     const std::vector<kxSqlGridPanel*> panels = LivePanels();
     for (const EndNotice& notice : notices)
         for (kxSqlGridPanel* panel : panels) {
@@ -355,13 +358,16 @@ void kxSqlGridPanel::SetSQL(const wxString& sql, bool editable, kxConnection* se
     try {
         if (!session)
             throw NotConnectedException();
+        // A query waits where another session holds its table exclusively.
         kxQuery* query = nullptr;
-        if (binds.empty()) {
-            kxValueList none;
-            query = new kxQuery(session, sql, none);
-        } else {
-            query = new kxQuery(session, sql, binds, session->GetFetchSize());
-        }
+        database_wait::Run(this, *session, [&] {
+            if (binds.empty()) {
+                kxValueList none;
+                query = new kxQuery(session, sql, none);
+            } else {
+                query = new kxQuery(session, sql, binds, session->GetFetchSize());
+            }
+        });
         SetQuery(query, editable);
     } catch (const kxConnection::exception& e) {
         m_tools->Enable(false);
@@ -586,7 +592,7 @@ bool kxSqlGridPanel::Commit()
         kxBusyGuard guard(*session);
         guard.TakeOrThrow(wxS("COMMIT"));
         guard.Release();
-        session->commit();
+        database_wait::Run(this, *session, [&] { session->commit(); });
     } catch (const kxConnection::exception& e) {
         LogError(e);
         return false;
@@ -607,7 +613,7 @@ bool kxSqlGridPanel::Rollback()
         guard.Release();
         // Every result tab of the session, this one too, hears of it and
         // shows its written rows as they are now (ShowTransactionEnds).
-        session->rollback();
+        database_wait::Run(this, *session, [&] { session->rollback(); });
     } catch (const kxConnection::exception& e) {
         LogError(e);
         return false;

@@ -1,8 +1,11 @@
 // The schema tree against the sandbox: folders filled from the catalog,
 // property folders of a table, drop from the tree with a quoted name, and a
 // failed load that stays expandable.
+#include <wx/timer.h>
+
 #include "support/modal_answers.h"
 #include "tree_fixture.h"
+#include "widgets/database_wait.h"
 
 namespace {
 
@@ -244,4 +247,83 @@ TEST_F(SchemaTreeTest, CompilingAPackageWhoseBodyFailsIsNoSuccess)
     const std::vector<wxString> info = host.Texts(1);
     ASSERT_FALSE(info.empty());
     EXPECT_EQ(info.back(), wxString::Format("Compilation complete - %d error(s) found", int(errors.size())));
+}
+
+namespace {
+
+// Presses Cancel on the box of a database wait whenever one shows, and
+// counts its ticks: the window thread answers while they go up.
+class CancelWhenShown : public wxTimer {
+public:
+    CancelWhenShown() { Start(20); }
+    void Notify() override
+    {
+        ++ticks;
+        wxWindow* box = database_wait::ShownBox();
+        if (!box || box == m_pressed)
+            return;
+        m_pressed = box;
+        ++boxes;
+        wxCommandEvent click(wxEVT_BUTTON, wxID_CANCEL);
+        click.SetEventObject(box);
+        box->GetEventHandler()->AddPendingEvent(click);
+    }
+    int ticks = 0;
+    int boxes = 0;
+
+private:
+    wxWindow* m_pressed = nullptr;
+};
+
+}  // namespace
+
+// Another session's uncommitted insert holds the trigger's table: Disable and
+// Drop from the tree end with an error (the server's no-wait answer, or the
+// cancel the user gave in the box) while the window goes on, and the trigger
+// stays as it was.
+TEST_F(SchemaTreeTest, TriggerCommandsAgainstAnotherSessionsLockNeverHoldTheWindow)
+{
+    dbtest::RecreateUser("TREE_T", "tree");
+    Run("CREATE TABLE orders (id NUMBER)");
+    Run("CREATE TRIGGER orders_bi BEFORE INSERT ON orders FOR EACH ROW BEGIN NULL; END;");
+    auto other = dbtest::Connect("TREE_T", "tree");
+    std::vector<kxWValue> none;
+    other->execute("INSERT INTO orders VALUES (1)", none);
+
+    kxDbTree* tree = Open(dbtest::Connect("TREE_T", "tree"));
+    const wxTreeItemId mine = Open(tree, Child(tree, tree->GetRootItem(), "My Schema"));
+    const wxTreeItemId triggers = Open(tree, Child(tree, mine, "Triggers"));
+    const int savedDelay = database_wait::Delay();
+    database_wait::SetDelay(400);
+    for (const unsigned command : {CMD_DISABLE, CMD_DROP}) {
+        tree->SelectItem(Child(tree, triggers, "ORDERS_BI"));
+        host.lines.clear();
+        CancelWhenShown canceller;
+        wxStopWatch clock;
+        {
+            vz::test::ModalAnswers answers;
+            answers.answers.push_back(wxID_YES);
+            tree->HandleMenuEvent(command);
+        }
+        const long took = clock.Time();
+        canceller.Stop();
+        const std::vector<wxString> errors = host.Texts(0);
+        ASSERT_EQ(errors.size(), 1u) << command;
+        EXPECT_TRUE(errors[0].Contains("ORA-00054") || errors[0].Contains("ORA-01013"))
+            << errors[0];
+        // A wait long enough to show the box was one the window lived
+        // through, and one the user could end.
+        if (errors[0].Contains("ORA-01013")) {
+            EXPECT_EQ(canceller.boxes, 1) << command;
+            EXPECT_GE(canceller.ticks, 5) << command;
+        }
+        EXPECT_LT(took, 15000) << command;
+        EXPECT_EQ(database_wait::ShownBox(), nullptr);
+    }
+    database_wait::SetDelay(savedDelay);
+    other->rollback();
+    kxQuery status(other.get(), "SELECT status FROM user_triggers WHERE trigger_name = 'ORDERS_BI'");
+    ASSERT_FALSE(status.eof());
+    EXPECT_EQ(wxString(status.readValue()), "ENABLED");
+    other->Disconnect();
 }

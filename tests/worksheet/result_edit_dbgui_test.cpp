@@ -14,6 +14,7 @@
 #include <wx/testing.h>
 #include <wx/stc/stc.h>
 #include <wx/textctrl.h>
+#include <wx/timer.h>
 #include <wx/uiaction.h>
 
 #include <atomic>
@@ -33,6 +34,7 @@
 #include "support/modal_answers.h"
 #include "support/temp_dir.h"
 #include "support/toolkit_log.h"
+#include "widgets/database_wait.h"
 #include "widgets/image_editor.h"
 #include "worksheet/cell_data_dialog.h"
 #include "worksheet/data_grid.h"
@@ -324,6 +326,67 @@ TEST_F(ResultEditTest, ARowLockedElsewhereReportsOra00054AndKeepsTheCell)
     EXPECT_EQ(grid->GetCellValue(row, 2), before);
     EXPECT_FALSE(grid->getDataGridTable()->isDirty());
     watcher->rollback();
+}
+
+// A new row whose key another session has inserted and not yet committed
+// waits for that session: the window goes on meanwhile, and Cancel in the
+// box ends the wait with ORA-01013, nothing stored and the typed row kept.
+TEST_F(ResultEditTest, ARowWriteWaitingForAnotherSessionKeepsTheWindowAndCanBeCancelled)
+{
+    kxSqlGridPanel* tab = Run("select * from emp;\n");
+    ASSERT_NE(tab, nullptr);
+    kxDataGrid* grid = tab->GetGrid();
+    Pump(200);
+    const int rows = grid->GetNumberRows();
+    kxQuery(watcher.get(), wxString("insert into emp (empno, ename) values (7000, 'THEIRS')"));
+
+    grid->SetGridCursor(0, 0);
+    ASSERT_TRUE(tab->InsertRecord());
+    Type(grid, 0, 0, "7000");
+    Type(grid, 0, 1, "MINE");
+    const int savedDelay = database_wait::Delay();
+    database_wait::SetDelay(400);
+    int ticks = 0;
+    int boxes = 0;
+    wxWindow* pressed = nullptr;
+    wxTimer timer;
+    timer.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+        ++ticks;
+        wxWindow* box = database_wait::ShownBox();
+        if (!box || box == pressed)
+            return;
+        pressed = box;
+        ++boxes;
+        wxCommandEvent click(wxEVT_BUTTON, wxID_CANCEL);
+        click.SetEventObject(box);
+        box->GetEventHandler()->AddPendingEvent(click);
+    });
+    timer.Start(20);
+    // Leaving the row writes it.
+    grid->SetGridCursor(3, 1);
+    Pump(50);
+    timer.Stop();
+    database_wait::SetDelay(savedDelay);
+
+    EXPECT_EQ(boxes, 1);
+    EXPECT_GE(ticks, 5);
+    EXPECT_TRUE(output.All().Contains("ORA-01013")) << output.All();
+    kxDataGridTable* table = grid->getDataGridTable();
+    EXPECT_TRUE(table->isNew());
+    EXPECT_EQ(grid->GetGridCursorRow(), 0);
+    EXPECT_EQ(grid->GetCellValue(0, 1), "MINE");
+    watcher->rollback();
+    EXPECT_EQ(Seen("select count(*) from emp where empno = 7000"), "0");
+    // The session goes on: the same row is written once the key is free.
+    output.errors.clear();
+    grid->SetGridCursor(3, 1);
+    Pump(50);
+    EXPECT_FALSE(table->isNew()) << output.All();
+    ASSERT_TRUE(tab->Commit()) << output.All();
+    EXPECT_EQ(Seen("select ename from emp where empno = 7000"), "MINE");
+    EXPECT_EQ(grid->GetNumberRows(), rows + 1);
+    kxQuery(watcher.get(), wxString("delete from emp where empno = 7000"));
+    watcher->commit();
 }
 
 TEST_F(ResultEditTest, ARowDeletedElsewhereKeepsTheEditedValuesAndTheCursor)
