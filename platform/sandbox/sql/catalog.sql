@@ -286,7 +286,7 @@ CREATE OR REPLACE VIEW "SYS"."ORA_SERVER_CODE$" AS
          to_char(coalesce((SELECT ot.spec_time FROM "SYS".sandbox_object_times ot WHERE ot.obj = t.oid),
                   s.created::timestamp(0)), 'YYYY-MM-DD:HH24:MI:SS'),
          'VALID', 'N', 'N', 'N', 1, NULL,
-         s.owner, s.owner = current_user OR "SYS".is_dba()
+         s.owner, s.owner = current_user OR "SYS".is_dba() OR has_type_privilege(t.oid, 'USAGE')
     FROM pg_type t JOIN "SYS"."ORA_SCHEMAS$" s ON s.nsp = t.typnamespace
     LEFT JOIN pg_class c ON c.oid = t.typrelid
     LEFT JOIN pg_type b ON b.oid = t.typbasetype
