@@ -896,6 +896,9 @@ LANGUAGE plpgsql AS $$
 BEGIN
   IF EXISTS (SELECT FROM pg_catalog.pg_type WHERE oid = p_type) THEN
     PERFORM "SYS".plsql$drop_object_order(p_type);
+    -- owner.type(...)'s hand-on routine for other users (create_type_constructor)
+    PERFORM "SYS".plsql$schema_unroute(n.nspname, t.typname)
+       FROM pg_catalog.pg_type t JOIN pg_catalog.pg_namespace n ON n.oid = t.typnamespace WHERE t.oid = p_type;
     EXECUTE pg_catalog.format('DROP TYPE %s', p_type::regtype);
   END IF;
 EXCEPTION WHEN dependent_objects_still_exist THEN
