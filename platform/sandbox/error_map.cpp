@@ -116,6 +116,10 @@ OracleError MapDiagnostics(const ServerDiagnostics& d, const Translation* t)
         return make(8177, "can't serialize access for this transaction");
     if (s == "42P01")
         return make(942, "table or view does not exist");
+    // A type the user may not use is one it does not know, as for a type
+    // that is nowhere (a table's column, an object table).
+    if (s == "42501" && m.rfind("permission denied for type ", 0) == 0)
+        return make(902, "invalid datatype");
     if (s == "42501")
         return m.find("relation") != std::string::npos || m.find("table") != std::string::npos ||
                        m.find("view") != std::string::npos

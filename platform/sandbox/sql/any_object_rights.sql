@@ -19,14 +19,14 @@ DO $$
 DECLARE
   p text;
 BEGIN
-  FOREACH p IN ARRAY ARRAY['EXECUTE ANY PROCEDURE', 'SELECT ANY SEQUENCE', 'CREATE ANY VIEW',
+  FOREACH p IN ARRAY ARRAY['EXECUTE ANY PROCEDURE', 'SELECT ANY SEQUENCE', 'EXECUTE ANY TYPE', 'CREATE ANY VIEW',
                            'CREATE ANY SEQUENCE', 'CREATE ANY INDEX', 'ALTER ANY TABLE'] LOOP
     IF NOT EXISTS (SELECT FROM pg_roles WHERE rolname = 'SYS$' || p) THEN
       EXECUTE format('CREATE ROLE %I NOLOGIN', 'SYS$' || p);
     END IF;
   END LOOP;
 END $$;
-GRANT "SYS$EXECUTE ANY PROCEDURE", "SYS$SELECT ANY SEQUENCE" TO "DBA";
+GRANT "SYS$EXECUTE ANY PROCEDURE", "SYS$SELECT ANY SEQUENCE", "SYS$EXECUTE ANY TYPE" TO "DBA";
 
 -- Grants made before these roles were there.
 DO $$
@@ -56,6 +56,14 @@ BEGIN
                    p_user, 'SYS$EXECUTE ANY PROCEDURE');
     EXECUTE format('ALTER DEFAULT PRIVILEGES FOR ROLE %I GRANT SELECT, USAGE ON SEQUENCES TO %I',
                    p_user, 'SYS$SELECT ANY SEQUENCE');
+    -- The server lets PUBLIC call every new routine and use every new type;
+    -- in Oracle a type, procedure, function or package is its owner's until
+    -- granted (sequences are already). Only the routines and types the user
+    -- makes: the personality's own, which every user calls, are SYS's.
+    EXECUTE format('ALTER DEFAULT PRIVILEGES FOR ROLE %I REVOKE EXECUTE ON FUNCTIONS FROM PUBLIC', p_user);
+    EXECUTE format('ALTER DEFAULT PRIVILEGES FOR ROLE %I REVOKE USAGE ON TYPES FROM PUBLIC', p_user);
+    EXECUTE format('ALTER DEFAULT PRIVILEGES FOR ROLE %I GRANT USAGE ON TYPES TO %I',
+                   p_user, 'SYS$EXECUTE ANY TYPE');
   END IF;
 END $$;
 REVOKE ALL ON FUNCTION "SYS".any_privilege_defaults(text) FROM PUBLIC;
@@ -86,6 +94,42 @@ BEGIN
   FOR r IN SELECT c.oid FROM pg_class c JOIN pg_namespace n ON n.oid = c.relnamespace
             WHERE c.relkind = 'S' AND n.nspname <> 'SYS' AND "SYS".is_oracle_user(n.nspname) LOOP
     EXECUTE format('GRANT SELECT, USAGE ON SEQUENCE %s TO %I', r.oid::regclass, 'SYS$SELECT ANY SEQUENCE');
+  END LOOP;
+END $$;
+
+-- Types made before their owners' defaults said otherwise (their ACL still
+-- the server's default, PUBLIC's use) become their owners', and so do their
+-- constructors, which the server let PUBLIC call; a user granted EXECUTE
+-- on such a type (its constructors) or on a package keeps its use.
+DO $$
+DECLARE
+  r record;
+  f record;
+  g record;
+BEGIN
+  FOR r IN SELECT t.oid, t.typnamespace, t.typname, t.typowner FROM pg_type t
+             JOIN pg_namespace n ON n.oid = t.typnamespace
+             LEFT JOIN pg_class c ON c.oid = t.typrelid
+            WHERE t.typacl IS NULL AND n.nspname <> 'SYS' AND "SYS".is_oracle_user(n.nspname)
+              AND (t.typtype = 'd' OR (t.typtype = 'c' AND c.relkind = 'c')) LOOP
+    EXECUTE format('REVOKE USAGE ON TYPE %s FROM PUBLIC', r.oid::regtype);
+    EXECUTE format('GRANT USAGE ON TYPE %s TO %I', r.oid::regtype, 'SYS$EXECUTE ANY TYPE');
+    -- (and a package's types, its grantees': plsql$grant_execute)
+    FOR g IN SELECT DISTINCT a.grantee FROM pg_proc p CROSS JOIN LATERAL aclexplode(p.proacl) a
+              WHERE strpos(r.typname, '.') > 0 AND p.pronamespace = r.typnamespace
+                AND starts_with(p.proname, split_part(r.typname, '.', 1) || '.')
+                AND a.grantee NOT IN (0, r.typowner) AND NOT starts_with(pg_get_userbyid(a.grantee), 'SYS$') LOOP
+      EXECUTE format('GRANT USAGE ON TYPE %s TO %I', r.oid::regtype, pg_get_userbyid(g.grantee));
+    END LOOP;
+    FOR f IN SELECT p.oid, p.proacl FROM pg_proc p
+              WHERE p.prorettype = r.oid AND p.pronamespace = r.typnamespace AND p.proname = r.typname LOOP
+      EXECUTE format('REVOKE EXECUTE ON ROUTINE %s FROM PUBLIC', f.oid::regprocedure);
+      EXECUTE format('GRANT EXECUTE ON ROUTINE %s TO %I', f.oid::regprocedure, 'SYS$EXECUTE ANY TYPE');
+      FOR g IN SELECT DISTINCT a.grantee FROM aclexplode(f.proacl) a
+                WHERE a.grantee NOT IN (0, r.typowner) AND NOT starts_with(pg_get_userbyid(a.grantee), 'SYS$') LOOP
+        EXECUTE format('GRANT USAGE ON TYPE %s TO %I', r.oid::regtype, pg_get_userbyid(g.grantee));
+      END LOOP;
+    END LOOP;
   END LOOP;
 END $$;
 

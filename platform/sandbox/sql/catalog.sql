@@ -286,7 +286,7 @@ CREATE OR REPLACE VIEW "SYS"."ORA_SERVER_CODE$" AS
          to_char(coalesce((SELECT ot.spec_time FROM "SYS".sandbox_object_times ot WHERE ot.obj = t.oid),
                   s.created::timestamp(0)), 'YYYY-MM-DD:HH24:MI:SS'),
          'VALID', 'N', 'N', 'N', 1, NULL,
-         s.owner, s.owner = current_user OR "SYS".is_dba()
+         s.owner, s.owner = current_user OR "SYS".is_dba() OR has_type_privilege(t.oid, 'USAGE')
     FROM pg_type t JOIN "SYS"."ORA_SCHEMAS$" s ON s.nsp = t.typnamespace
     LEFT JOIN pg_class c ON c.oid = t.typrelid
     LEFT JOIN pg_type b ON b.oid = t.typbasetype
@@ -340,9 +340,13 @@ CREATE OR REPLACE VIEW "SYS"."OBJECTS$" AS
   UNION ALL
   -- A private synonym of a table is its view, listed above; one of a
   -- PL/SQL unit (or of nothing yet) has no view.
-  SELECT y.owner, y.synonym_name, NULL, 0, NULL, 'SYNONYM', NULL, NULL, NULL, 'VALID', 'N', 'N', 'N', 1, NULL,
+  SELECT y.owner, y.synonym_name, NULL, 0, NULL, 'SYNONYM',
+         coalesce(y.created, ys.created::timestamp(0))::oracle.date,
+         coalesce(y.last_ddl, ys.created::timestamp(0))::oracle.date,
+         to_char(coalesce(y.last_ddl, ys.created::timestamp(0)), 'YYYY-MM-DD:HH24:MI:SS'),
+         'VALID', 'N', 'N', 'N', 1, NULL,
          y.owner, y.owner = 'PUBLIC' OR y.owner = current_user OR (SELECT "SYS".is_dba())
-    FROM "SYS".sandbox_synonyms y
+    FROM "SYS".sandbox_synonyms y LEFT JOIN "SYS"."ORA_SCHEMAS$" ys ON ys.owner = y.owner
    WHERE y.owner = 'PUBLIC' OR to_regclass(format('%I.%I', y.owner, y.synonym_name)) IS NULL
   UNION ALL
   SELECT * FROM "SYS"."ORA_KIND_OBJECTS$"

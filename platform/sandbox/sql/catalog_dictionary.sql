@@ -407,7 +407,9 @@ CREATE OR REPLACE VIEW "SYS"."RECYCLEBIN$" AS
    WHERE b.kind <> 'CONSTRAINT'
      AND (c.relname = b.object_name AND c.relnamespace = s.nsp OR g.tgname = b.object_name);
 
--- Object privileges from the server's ACLs, without the owner's own.
+-- Object privileges from the server's ACLs, without the owner's own. The
+-- stored PL/SQL units (plsql_catalog.sql) replace this view with one that
+-- lists a unit's and a type's grants once.
 CREATE OR REPLACE VIEW "SYS"."ORA_TAB_PRIVS$" AS
   SELECT CASE WHEN a.grantee = 0 THEN 'PUBLIC' ELSE ge.rolname END::varchar(128) AS grantee,
          o.owner::varchar(128) AS owner, o.name::varchar(128) AS table_name,

@@ -285,6 +285,7 @@ DECLARE
                                   'operation not supported on external organized table');
 BEGIN
   UPDATE "SYS".sandbox_kinds SET details = details || opts WHERE obj = rel;
+  PERFORM "SYS".note_object_altered(rel);
   PERFORM "SYS".ora_external_load(rel);
 END $$;
 
@@ -302,6 +303,7 @@ BEGIN
     PERFORM "SYS".ora_error(904, format('"%s": invalid identifier', opts->>'including'));
   END IF;
   UPDATE "SYS".sandbox_kinds SET details = details || opts WHERE obj = rel;
+  PERFORM "SYS".note_object_altered(rel);
 END $$;
 
 -- The overflow segment of an index-organized table is a table of its own

@@ -41,7 +41,13 @@ BEGIN
    WHERE c.classid IN ('pg_class'::regclass, 'pg_proc'::regclass, 'pg_type'::regclass, 'pg_trigger'::regclass)
      AND c.objid <> 0 AND c.schema_name IS DISTINCT FROM 'pg_temp'
    GROUP BY c.objid
-  ON CONFLICT (obj) DO UPDATE SET last_ddl = excluded.last_ddl, spec_time = excluded.spec_time;
+  ON CONFLICT (obj) DO UPDATE SET last_ddl = excluded.last_ddl, spec_time = excluded.spec_time,
+    -- DDL that the server runs on a new object before its CREATE ends (an
+    -- external table's or a temporary table's own set-up, run by other
+    -- event triggers) came first and knew of no creation: the CREATE's
+    -- moment is the object's.
+    created = CASE WHEN t.created IS NULL AND t.last_ddl = excluded.last_ddl THEN excluded.created
+                   ELSE t.created END;
 END $$;
 
 -- A dropped column is reported under its table's oid (objsubid its number):
@@ -56,9 +62,48 @@ BEGIN
 END $$;
 REVOKE EXECUTE ON FUNCTION "SYS".note_object_ddl(), "SYS".forget_object_times() FROM PUBLIC;
 
+-- DDL the sandbox carries out without the server's (an external table's
+-- location, an index-organized table's options) changes its object all
+-- the same: its owner's statement moves LAST_DDL_TIME.
+CREATE OR REPLACE FUNCTION "SYS".note_object_altered(p_obj oid) RETURNS void
+LANGUAGE plpgsql SECURITY DEFINER SET search_path = pg_catalog AS $$
+DECLARE
+  moment timestamp(0) := statement_timestamp()::timestamp(0);
+BEGIN
+  IF NOT EXISTS (SELECT FROM pg_class c WHERE c.oid = p_obj AND pg_has_role(current_user, c.relowner, 'MEMBER')) THEN
+    RETURN;
+  END IF;
+  INSERT INTO "SYS".sandbox_object_times AS t (obj, created, last_ddl, spec_time)
+  VALUES (p_obj, NULL, moment, moment)
+  ON CONFLICT (obj) DO UPDATE SET last_ddl = excluded.last_ddl, spec_time = excluded.spec_time;
+END $$;
+GRANT EXECUTE ON FUNCTION "SYS".note_object_altered(oid) TO PUBLIC;
+
 RESET ROLE;
 DROP EVENT TRIGGER IF EXISTS sandbox_object_times;
 CREATE EVENT TRIGGER sandbox_object_times ON ddl_command_end EXECUTE FUNCTION "SYS".note_object_ddl();
 DROP EVENT TRIGGER IF EXISTS sandbox_object_times_drop;
 CREATE EVENT TRIGGER sandbox_object_times_drop ON sql_drop EXECUTE FUNCTION "SYS".forget_object_times();
 SET ROLE "SYS";
+
+-- Synonyms that are no view (of a procedure, function or package, of
+-- nothing yet, public ones) have no server object: their row keeps their
+-- times. A synonym made before these columns existed shows its schema's.
+ALTER TABLE "SYS".sandbox_synonyms ADD COLUMN IF NOT EXISTS created timestamp(0),
+  ADD COLUMN IF NOT EXISTS last_ddl timestamp(0);
+ALTER TABLE "SYS".sandbox_synonyms ALTER COLUMN created SET DEFAULT statement_timestamp()::timestamp(0),
+  ALTER COLUMN last_ddl SET DEFAULT statement_timestamp()::timestamp(0);
+-- CREATE OR REPLACE of a synonym for another target changes it, not its
+-- creation (a unit's routines following their unit change neither).
+CREATE OR REPLACE FUNCTION "SYS".synonym_ddl_time() RETURNS trigger
+LANGUAGE plpgsql SET search_path = pg_catalog AS $$
+BEGIN
+  IF (NEW.table_owner, NEW.table_name, NEW.db_link) IS DISTINCT FROM (OLD.table_owner, OLD.table_name, OLD.db_link) THEN
+    NEW.last_ddl := statement_timestamp()::timestamp(0);
+  END IF;
+  NEW.created := OLD.created;
+  RETURN NEW;
+END $$;
+DROP TRIGGER IF EXISTS synonym_ddl_time ON "SYS".sandbox_synonyms;
+CREATE TRIGGER synonym_ddl_time BEFORE UPDATE ON "SYS".sandbox_synonyms
+  FOR EACH ROW EXECUTE FUNCTION "SYS".synonym_ddl_time();

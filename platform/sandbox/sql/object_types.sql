@@ -37,6 +37,7 @@ RETURNS void LANGUAGE plpgsql AS $$
 DECLARE
   schema text := coalesce(owner, current_schema());
   t record;
+  f record;
   args text;
   vals text;
 BEGIN
@@ -52,6 +53,8 @@ BEGIN
                    schema, name, args, schema, name, format('SELECT ROW(%s)::%I.%I', vals, schema, name));
     -- Until a body says MAP or ORDER, its values compare only for equality.
     PERFORM "SYS".plsql$object_order(schema, name, NULL, NULL);
+    -- owner.name(...) in another user's SQL, as for a function of the owner's.
+    PERFORM "SYS".plsql$schema_route(schema, name);
   ELSIF t.kind IN ('T', 'V') THEN
     EXECUTE format('CREATE FUNCTION %I.%I(VARIADIC %s[]) RETURNS %I.%I LANGUAGE sql IMMUTABLE AS %L',
                    schema, name, format_type(t.typelem, NULL), schema, name,
@@ -59,6 +62,12 @@ BEGIN
     EXECUTE format('CREATE FUNCTION %I.%I() RETURNS %I.%I LANGUAGE sql IMMUTABLE AS %L',
                    schema, name, schema, name, format('SELECT ''{}''::%I.%I', schema, name));
   END IF;
+  -- Its owner's and a grantee's, and whoever holds EXECUTE ANY TYPE (SYS's
+  -- few are every user's).
+  FOR f IN SELECT p.oid FROM pg_proc p WHERE p.prorettype = t.oid AND p.proname = name AND schema <> 'SYS'
+              AND p.pronamespace = (SELECT y.typnamespace FROM pg_type y WHERE y.oid = t.oid) LOOP
+    EXECUTE format('GRANT EXECUTE ON ROUTINE %s TO %I', f.oid::regprocedure, 'SYS$EXECUTE ANY TYPE');
+  END LOOP;
 END $$;
 GRANT EXECUTE ON FUNCTION "SYS".create_type_constructor(text, text) TO PUBLIC;
 
@@ -83,6 +92,7 @@ BEGIN
   -- Its comparison operators are its own, not dependents.
   IF kind = 'O' THEN
     PERFORM "SYS".plsql$drop_object_order(format('%I.%I', schema, name)::regtype);
+    PERFORM "SYS".plsql$schema_unroute(schema, name);
   END IF;
   IF NOT force AND EXISTS (
       SELECT 1 FROM pg_depend d JOIN pg_type t ON d.refobjid IN (t.oid, t.typarray)
@@ -134,7 +144,8 @@ CREATE OR REPLACE VIEW "SYS"."TYPES$" AS
                        AND NOT a.attisdropped) END::numeric AS "LOCAL_ATTRIBUTES",
          CASE WHEN "SYS".ora_user_type_kind(t.oid) = 'O' THEN 0 END::numeric AS "LOCAL_METHODS",
          NULL::bytea AS "TYPEID",
-         s.owner AS "OWNER$", s.owner = current_user OR "SYS".is_dba() OR s.owner = 'SYS' AS "VISIBLE$"
+         s.owner AS "OWNER$", s.owner = current_user OR "SYS".is_dba() OR s.owner = 'SYS' OR has_type_privilege(t.oid, 'USAGE')
+           AS "VISIBLE$"
     FROM pg_type t JOIN "SYS"."ORA_SCHEMAS$" s ON s.nsp = t.typnamespace
    WHERE (s.owner <> 'SYS' OR "SYS".plsql$sys_public_type(t.typname)) AND "SYS".ora_user_type_kind(t.oid) IS NOT NULL;
 
@@ -153,7 +164,8 @@ CREATE OR REPLACE VIEW "SYS"."TYPE_ATTRS$" AS
          a.attnum::numeric AS "ATTR_NO", 'NO'::varchar(3) AS "INHERITED",
          CASE WHEN "SYS".ora_type_name(a.atttypid, a.atttypmod) IN ('VARCHAR2', 'CHAR', 'NVARCHAR2', 'NCHAR')
               THEN 'B' END::varchar(1) AS "CHAR_USED",
-         s.owner AS "OWNER$", s.owner = current_user OR "SYS".is_dba() AS "VISIBLE$"
+         s.owner AS "OWNER$", s.owner = current_user OR "SYS".is_dba() OR has_type_privilege(t.oid, 'USAGE')
+           AS "VISIBLE$"
     FROM pg_type t JOIN "SYS"."ORA_SCHEMAS$" s ON s.nsp = t.typnamespace
     JOIN pg_attribute a ON a.attrelid = t.typrelid AND a.attnum > 0 AND NOT a.attisdropped
    WHERE s.owner <> 'SYS' AND "SYS".ora_user_type_kind(t.oid) = 'O';
@@ -176,7 +188,8 @@ CREATE OR REPLACE VIEW "SYS"."COLL_TYPES$" AS
          'YES'::varchar(3) AS "NULLS_STORED",
          CASE WHEN "SYS".ora_type_name(b.typelem, t.typtypmod) IN ('VARCHAR2', 'CHAR', 'NVARCHAR2', 'NCHAR')
               THEN 'B' END::varchar(1) AS "CHAR_USED",
-         s.owner AS "OWNER$", s.owner = current_user OR "SYS".is_dba() OR s.owner = 'SYS' AS "VISIBLE$"
+         s.owner AS "OWNER$", s.owner = current_user OR "SYS".is_dba() OR s.owner = 'SYS' OR has_type_privilege(t.oid, 'USAGE')
+           AS "VISIBLE$"
     FROM pg_type t JOIN "SYS"."ORA_SCHEMAS$" s ON s.nsp = t.typnamespace
     JOIN pg_type b ON b.oid = t.typbasetype
    WHERE (s.owner <> 'SYS' OR "SYS".plsql$sys_public_type(t.typname)) AND "SYS".ora_user_type_kind(t.oid) IN ('T', 'V');
@@ -184,4 +197,48 @@ CREATE OR REPLACE VIEW "SYS"."COLL_TYPES$" AS
 SELECT "SYS".ora_publish_views('TYPES', 'OWNER');
 SELECT "SYS".ora_publish_views('TYPE_ATTRS', 'OWNER');
 SELECT "SYS".ora_publish_views('COLL_TYPES', 'OWNER');
+
+-- Another user's types that a routine of a unit or block names (a
+-- variable's type, a constructor's call) and the compiling user may not
+-- use: Oracle knows no such type there, PLS-00201 with the declaration or
+-- statement ignored. The server itself asks for the right only where a
+-- routine's heading or a table names the type, not in a routine's body.
+-- The routine's lines are the unit's (`p_lines`).
+CREATE OR REPLACE FUNCTION "SYS".plsql$unusable_types(p_routine oid, p_lines text[]) RETURNS jsonb
+LANGUAGE plpgsql STABLE SET search_path = pg_catalog AS $$
+DECLARE
+  r record;
+  at record;
+  call_at int;
+  rows jsonb := '[]';
+BEGIN
+  FOR r IN SELECT DISTINCT l.n::int AS lineno, m[1] AS owner, m[2] AS name, m[3] IS NOT NULL AS is_call
+             FROM pg_proc p
+             CROSS JOIN LATERAL regexp_split_to_table(p.prosrc, E'\n') WITH ORDINALITY AS l(line, n)
+             CROSS JOIN LATERAL regexp_matches(l.line, '"([^"]+)"\."([^"]+)"(\s*\()?', 'g') AS m
+             JOIN pg_namespace ns ON ns.nspname = m[1]
+             JOIN pg_type t ON t.typnamespace = ns.oid AND t.typname = m[2]
+            WHERE p.oid = p_routine AND m[1] <> 'SYS' AND "SYS".ora_user_type_kind(t.oid) IS NOT NULL
+              AND NOT has_type_privilege(t.oid, 'USAGE')
+            ORDER BY 1 LOOP
+    SELECT * INTO at FROM "SYS".plsql$locate(p_lines, r.lineno, r.name);
+    -- a call: where the name is followed by its arguments
+    call_at := CASE WHEN r.is_call THEN regexp_instr(upper(p_lines[r.lineno]),
+                 '(^|[^A-Z0-9_$#"])"?(' || regexp_replace(upper(r.name), '([^A-Z0-9_])', '\\\1', 'g') || ')"?\s*\(',
+                 1, 1, 0, '', 2) ELSE 0 END;
+    IF call_at > 0 THEN
+      at.line := r.lineno;
+      at.pos := call_at;
+    END IF;
+    rows := rows || jsonb_build_array(
+      jsonb_build_object('line', at.line, 'position', at.pos,
+        'text', format('PLS-00201: identifier ''%s.%s'' must be declared', r.owner, r.name),
+        'attribute', 'ERROR', 'message_number', 201),
+      jsonb_build_object('line', at.line, 'position', "SYS".plsql$statement_start(p_lines[at.line], at.pos),
+        'text', CASE WHEN r.is_call THEN 'PL/SQL: Statement ignored' ELSE 'PL/SQL: Item ignored' END,
+        'attribute', 'ERROR', 'message_number', 0));
+  END LOOP;
+  RETURN rows;
+END $$;
+GRANT EXECUTE ON FUNCTION "SYS".plsql$unusable_types(oid, text[]) TO PUBLIC;
 RESET ROLE;

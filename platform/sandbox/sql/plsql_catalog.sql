@@ -599,6 +599,14 @@ BEGIN
       END IF;
     END LOOP;
   END IF;
+  -- A call of the constructor of a type the user may not use: reported
+  -- with the type (plsql$unusable_types).
+  IF p_sqlstate = '42501' AND p_message ~ '^permission denied for function ' AND EXISTS (
+       SELECT FROM pg_catalog.pg_type t
+        WHERE t.typname = pg_catalog.substr(p_message, 32) AND "SYS".ora_user_type_kind(t.oid) IS NOT NULL
+          AND NOT pg_catalog.has_type_privilege(t.oid, 'USAGE')) THEN
+    RETURN '[]'::jsonb;
+  END IF;
   -- Said of a cursor's query the check could not analyse (its table is
   -- missing): that error is reported already.
   IF p_sqlstate = '42601' AND p_message = 'query does not return data' THEN
@@ -888,6 +896,9 @@ LANGUAGE plpgsql AS $$
 BEGIN
   IF EXISTS (SELECT FROM pg_catalog.pg_type WHERE oid = p_type) THEN
     PERFORM "SYS".plsql$drop_object_order(p_type);
+    -- owner.type(...)'s hand-on routine for other users (create_type_constructor)
+    PERFORM "SYS".plsql$schema_unroute(n.nspname, t.typname)
+       FROM pg_catalog.pg_type t JOIN pg_catalog.pg_namespace n ON n.oid = t.typnamespace WHERE t.oid = p_type;
     EXECUTE pg_catalog.format('DROP TYPE %s', p_type::regtype);
   END IF;
 EXCEPTION WHEN dependent_objects_still_exist THEN
@@ -1111,6 +1122,12 @@ BEGIN
           EXIT;
         EXCEPTION WHEN OTHERS THEN
           GET STACKED DIAGNOSTICS e_state = RETURNED_SQLSTATE, e_msg = MESSAGE_TEXT, e_ctx = PG_EXCEPTION_CONTEXT;
+          -- Another user's type in a heading that the owner may not use is
+          -- one Oracle does not know there.
+          IF e_state = '42501' AND e_msg ~ '^permission denied for type ' THEN
+            e_state := '42704';
+            e_msg := pg_catalog.format('type %s does not exist', pg_catalog.substr(e_msg, 28));
+          END IF;
           -- A routine whose result or parameters changed cannot be replaced
           -- in place, nor a trigger made again under its name: the old
           -- form goes first (what this compile already wrote stays).
@@ -1244,6 +1261,12 @@ BEGIN
         EXCEPTION WHEN OTHERS THEN
           EXIT;
         END;
+      END LOOP;
+      -- Nor may its body use another user's type without the right.
+      FOR chk IN SELECT x.e FROM pg_catalog.jsonb_array_elements("SYS".plsql$unusable_types(f.oid, lines)) x(e) LOOP
+        IF NOT errors @> pg_catalog.jsonb_build_array(chk.e) THEN
+          errors := errors || pg_catalog.jsonb_build_array(chk.e);
+        END IF;
       END LOOP;
       FOR chk IN SELECT * FROM plpgsql_show_dependency_tb(f.oid::regprocedure, coalesce(f.relid, 0)) LOOP
         deps := deps || "SYS".plsql$dependency_of(chk.type, chk.oid, p_owner, p_name, v_type);
@@ -1742,6 +1765,8 @@ BEGIN
       EXIT;
     END;
   END LOOP;
+  -- Another user's type the session's user may not use (PLSQL$COMPILE).
+  errors := errors || "SYS".plsql$unusable_types(p_block::regprocedure, lines);
   -- A unit that still has errors is known, but invalid.
   IF pg_catalog.cardinality(still_invalid) > 0 THEN
     SELECT pg_catalog.jsonb_agg(CASE WHEN pg_catalog.split_part(x.e->>'text', '''', 2) = ANY (still_invalid)
@@ -1961,6 +1986,55 @@ CREATE OR REPLACE VIEW "SYS"."ORA_CODE_OBJECTS$" AS
   SELECT c.* FROM "SYS"."ORA_SERVER_CODE$" c
    WHERE NOT EXISTS (SELECT FROM "SYS".plsql_units u
                       WHERE c.object_id::bigint::oid = ANY (u.routines) OR c.object_id::bigint::oid = ANY (u.types));
+
+-- Object privileges as granted: one row for a grant on a unit, not one for
+-- each of the routines it is made of, and one for a grant on a type, which
+-- its constructors and its use (the server's USAGE) carry together.
+CREATE OR REPLACE VIEW "SYS"."ORA_TAB_PRIVS$" AS
+  SELECT DISTINCT CASE WHEN a.grantee = 0 THEN 'PUBLIC' ELSE ge.rolname END::varchar(128) AS grantee,
+         o.owner::varchar(128) AS owner, o.name::varchar(128) AS table_name,
+         gr.rolname::varchar(128) AS grantor,
+         CASE WHEN o.is_type THEN 'EXECUTE' ELSE a.privilege_type END::varchar(40) AS privilege,
+         CASE WHEN a.is_grantable THEN 'YES' ELSE 'NO' END::varchar(3) AS grantable
+    FROM (SELECT r.owner, r.name, c.relacl AS acl, false AS is_type, r.object_type = 'SYNONYM' AS is_synonym
+            FROM "SYS"."ORA_RELATIONS$" r JOIN pg_class c ON c.oid = r.oid
+           WHERE c.relacl IS NOT NULL AND r.relkind <> 'i'
+          UNION ALL
+          SELECT s.owner, coalesce((SELECT u.name FROM "SYS".plsql_units u
+                                     WHERE u.owner = s.owner AND p.oid = ANY (u.routines) LIMIT 1), p.proname),
+                 p.proacl, false, false
+            FROM pg_proc p JOIN "SYS"."ORA_SCHEMAS$" s ON s.nsp = p.pronamespace
+           WHERE p.proacl IS NOT NULL AND s.owner <> 'SYS'
+             -- a type's constructor: the type's grant, below
+             AND NOT EXISTS (SELECT FROM pg_type y WHERE y.oid = p.prorettype AND y.typname = p.proname
+                               AND y.typnamespace = p.pronamespace)
+          UNION ALL
+          SELECT s.owner, coalesce((SELECT u.name FROM "SYS".plsql_units u
+                                     WHERE u.owner = s.owner AND t.oid = ANY (u.types) LIMIT 1), t.typname),
+                 t.typacl, true, false
+            FROM pg_type t JOIN "SYS"."ORA_SCHEMAS$" s ON s.nsp = t.typnamespace
+           WHERE t.typacl IS NOT NULL AND s.owner <> 'SYS' AND "SYS".ora_user_type_kind(t.oid) IS NOT NULL) o
+    CROSS JOIN LATERAL aclexplode(o.acl) a
+    LEFT JOIN pg_roles ge ON ge.oid = a.grantee
+    JOIN pg_roles gr ON gr.oid = a.grantor
+   WHERE (a.privilege_type IN ('SELECT', 'INSERT', 'UPDATE', 'DELETE', 'REFERENCES', 'EXECUTE')
+          OR (o.is_type AND a.privilege_type = 'USAGE'))
+     AND (a.grantee = 0 OR ge.rolname <> o.owner)
+     -- what an ANY privilege reaches (any_object_rights.sql) is no grant of the owner's
+     AND NOT coalesce(starts_with(ge.rolname, 'SYS$'), false)
+     -- nor is PUBLIC's way through a synonym's view to its table, which
+     -- checks the caller's own rights there (synonym_view)
+     AND NOT (o.is_synonym AND a.grantee = 0)
+  UNION ALL
+  -- ALTER and INDEX, which the sandbox keeps itself.
+  SELECT p.grantee::varchar(128), r.owner::varchar(128), r.name::varchar(128), p.grantor::varchar(128),
+         p.privilege::varchar(40), CASE WHEN p.grantable THEN 'YES' ELSE 'NO' END::varchar(3)
+    FROM "SYS".sandbox_object_privs p JOIN "SYS"."ORA_RELATIONS$" r ON r.oid = p.obj
+  UNION ALL
+  -- Directories' and queues' (named_object_grants.sql).
+  SELECT n.grantee::varchar(128), n.owner::varchar(128), n.table_name::varchar(128), n.grantor::varchar(128),
+         n.privilege::varchar(40), n.grantable::varchar(3)
+    FROM "SYS".named_privileges() n;
 
 -- Units line by line as written; routines made without a unit show their
 -- server source.

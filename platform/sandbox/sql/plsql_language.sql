@@ -215,6 +215,16 @@ BEGIN
     EXECUTE format(CASE WHEN p_grant THEN 'GRANT EXECUTE ON ROUTINE %s TO %s' ELSE 'REVOKE EXECUTE ON ROUTINE %s FROM %s' END,
                    f.oid::regprocedure, who);
   END LOOP;
+  -- A type (its constructors above), and a package's types: using them in
+  -- tables, parameters and variables is what EXECUTE on them allows.
+  FOR f IN SELECT t.oid FROM pg_type t JOIN pg_namespace n ON n.oid = t.typnamespace
+             LEFT JOIN pg_class c ON c.oid = t.typrelid
+            WHERE n.nspname = p_owner AND (t.typname = p_name OR starts_with(t.typname, p_name || '.'))
+              AND (t.typtype = 'd' OR (t.typtype = 'c' AND c.relkind = 'c')) LOOP
+    found := true;
+    EXECUTE format(CASE WHEN p_grant THEN 'GRANT USAGE ON TYPE %s TO %s' ELSE 'REVOKE USAGE ON TYPE %s FROM %s' END,
+                   f.oid::regtype, who);
+  END LOOP;
   IF NOT found THEN
     RAISE EXCEPTION USING ERRCODE = 'P0001',
       MESSAGE = 'ORA-04042: procedure, function, package, or package body does not exist';

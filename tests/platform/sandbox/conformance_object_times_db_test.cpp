@@ -1,14 +1,21 @@
 // CREATED, LAST_DDL_TIME and TIMESTAMP of the *_OBJECTS views: each object's
-// own creation and the last DDL that changed it, not its schema's creation.
+// own creation and the last DDL that changed it, not its schema's creation;
+// for every kind, also those the server makes with more than one statement
+// (external and temporary tables) or keeps no object for (synonyms of units).
 #include <gtest/gtest.h>
 
 #include "db_session.h"
+#include "sandbox/test_access.h"
 
 TEST(ConformanceObjectTimes, EachObjectShowsItsOwnCreationAndLastDdl)
 {
     std::string pw = sbtest::FreshUser("VZ_CONF_OTIMES");
     sbtest::Session s("vz_conf_otimes", pw);
     ASSERT_TRUE(s.ok()) << s.login_error().message;
+    // An external table's directory (its file need not be there).
+    sbtest::Session system("SYSTEM", sandbox::test::SystemPassword());
+    system.Rows("CREATE OR REPLACE DIRECTORY vz_conf_otimes_dir AS '/tmp'");
+    system.Rows("GRANT READ ON DIRECTORY vz_conf_otimes_dir TO vz_conf_otimes");
     auto run = [&](const char* sql) {
         auto r = s.Run(sql);
         ASSERT_FALSE(r.error.failed()) << sql << ": " << r.error.message;
@@ -20,13 +27,20 @@ TEST(ConformanceObjectTimes, EachObjectShowsItsOwnCreationAndLastDdl)
     for (const char* sql : {"CREATE TABLE t (a NUMBER)", "CREATE INDEX t_ix ON t (a)", "CREATE SEQUENCE t_seq",
                             "CREATE VIEW v AS SELECT a FROM t",
                             "CREATE OR REPLACE FUNCTION f RETURN NUMBER IS BEGIN RETURN 1; END;",
-                            "CREATE OR REPLACE TRIGGER t_trg BEFORE INSERT ON t FOR EACH ROW BEGIN NULL; END;"})
+                            "CREATE OR REPLACE TRIGGER t_trg BEFORE INSERT ON t FOR EACH ROW BEGIN NULL; END;",
+                            "CREATE TABLE ext (a NUMBER) ORGANIZATION EXTERNAL (TYPE oracle_loader DEFAULT DIRECTORY "
+                            "vz_conf_otimes_dir ACCESS PARAMETERS (FIELDS TERMINATED BY ',') "
+                            "LOCATION ('vz_conf_otimes_none.csv'))",
+                            "CREATE GLOBAL TEMPORARY TABLE gtt (a NUMBER) ON COMMIT PRESERVE ROWS",
+                            "CREATE TYPE oty AS OBJECT (a NUMBER)",
+                            // a synonym that is no view (of nothing yet; of a unit alike)
+                            "CREATE SYNONYM later_syn FOR not_yet"})
         run(sql);
     const char* made_now =
         "SELECT object_name FROM user_objects o, stamp s WHERE o.object_name <> 'STAMP' "
         "AND o.created BETWEEN s.t AND SYSDATE AND o.last_ddl_time = o.created "
         "AND o.timestamp = TO_CHAR(o.created, 'YYYY-MM-DD:HH24:MI:SS') ORDER BY 1";
-    EXPECT_EQ(s.Rows(made_now), "F;T;T_IX;T_SEQ;T_TRG;V");
+    EXPECT_EQ(s.Rows(made_now), "EXT;F;GTT;LATER_SYN;OTY;T;T_IX;T_SEQ;T_TRG;V");
 
     // Later DDL moves LAST_DDL_TIME and TIMESTAMP, never CREATED; a view
     // replaced (also with other columns) is still the view made first.
@@ -35,13 +49,14 @@ TEST(ConformanceObjectTimes, EachObjectShowsItsOwnCreationAndLastDdl)
     run("INSERT INTO stamp VALUES (SYSDATE)");
     for (const char* sql : {"ALTER TABLE t ADD (b NUMBER)", "CREATE OR REPLACE VIEW v AS SELECT a, b FROM t",
                             "CREATE OR REPLACE FUNCTION f RETURN NUMBER IS BEGIN RETURN 2; END;",
-                            "ALTER SEQUENCE t_seq INCREMENT BY 2"})
+                            "ALTER SEQUENCE t_seq INCREMENT BY 2", "ALTER TABLE ext LOCATION ('vz_conf_otimes_2.csv')",
+                            "CREATE OR REPLACE SYNONYM later_syn FOR still_not_yet"})
         run(sql);
     const char* changed =
         "SELECT object_name FROM user_objects o, stamp s WHERE o.object_name <> 'STAMP' "
         "AND o.created < s.t AND o.last_ddl_time BETWEEN s.t AND SYSDATE "
         "AND o.timestamp = TO_CHAR(o.last_ddl_time, 'YYYY-MM-DD:HH24:MI:SS') ORDER BY 1";
-    EXPECT_EQ(s.Rows(changed), "F;T;T_SEQ;V");
+    EXPECT_EQ(s.Rows(changed), "EXT;F;LATER_SYN;T;T_SEQ;V");
     EXPECT_EQ(s.Rows("SELECT COUNT(*) FROM user_objects o, stamp s WHERE o.object_name IN ('T_IX', 'T_TRG') "
                      "AND o.last_ddl_time < s.t"),
               "2");

@@ -9,7 +9,14 @@
 // own make and change objects in another user's schema. Without a right the
 // statements fail with ORA-01031. After ALTER SESSION SET CURRENT_SCHEMA the
 // plain names of dynamic SQL are that schema's too: EXECUTE IMMEDIATE
-// 'CREATE PROCEDURE p ...' makes the unit there.
+// 'CREATE PROCEDURE p ...' makes the unit there. A type is its owner's
+// until granted: EXECUTE on it (or EXECUTE ANY TYPE) lets a user make a
+// table of it or with a column of it, declare PL/SQL variables of it and
+// call its constructor (Object-Relational Developer's Guide, privileges on
+// object types); without it the type is unknown to the user: ORA-00902 in a
+// table's definition, PLS-00201 in PL/SQL. Nothing of a user's is granted
+// to PUBLIC unless the user grants it, and ALL_TAB_PRIVS lists each grant
+// once, as it was made.
 #include <gtest/gtest.h>
 
 #include "plsql_client.h"
@@ -38,7 +45,9 @@ class SequenceAnyRights : public testing::Test {
               "CREATE OR REPLACE FUNCTION own_f RETURN NUMBER IS BEGIN RETURN 42; END;",
               "CREATE OR REPLACE PACKAGE own_pkg IS FUNCTION next_n RETURN NUMBER; END;",
               "CREATE OR REPLACE PACKAGE BODY own_pkg IS FUNCTION next_n RETURN NUMBER IS BEGIN "
-              "RETURN own_s.NEXTVAL; END; END;"})
+              "RETURN own_s.NEXTVAL; END; END;",
+              "CREATE TYPE own_obj AS OBJECT (a NUMBER)", "CREATE TYPE own_list AS TABLE OF NUMBER",
+              "CREATE SYNONYM own_syn FOR own_t"})
             ASSERT_EQ(owner_->Run(ddl), "") << ddl;
     }
     static void TearDownTestSuite()
@@ -129,6 +138,7 @@ TEST_F(SequenceAnyRights, AnyPrivilegesGrantedOneByOneWorkUntilRevoked)
         // judgment: a table the user holds nothing on is one it cannot see
         {"CREATE ANY INDEX", "CREATE INDEX vz_sqr_own.any_i% ON vz_sqr_own.own_t (n)", "ORA-00942"},
         {"ALTER ANY TABLE", "ALTER TABLE vz_sqr_own.own_t ADD (c% NUMBER)", "ORA-"},
+        {"EXECUTE ANY TYPE", "CREATE TABLE typed% (c vz_sqr_own.own_obj)", "ORA-00902"},
     };
     auto numbered = [](const char* sql, int k) {
         std::string s = sql;
@@ -153,6 +163,75 @@ TEST_F(SequenceAnyRights, AnyPrivilegesGrantedOneByOneWorkUntilRevoked)
     for (const char* ddl : {"DROP VIEW any_v", "DROP SEQUENCE any_s2", "DROP INDEX any_i2",
                             "ALTER TABLE own_t DROP COLUMN c2"})
         EXPECT_EQ(owner_->Run(ddl), "") << ddl;
+    EXPECT_EQ(any_->Run("DROP TABLE typed2 PURGE"), "");
+}
+
+TEST_F(SequenceAnyRights, ATypeIsItsOwnersUntilGrantedExecute)
+{
+    // Nothing of the owner's is PUBLIC's, nor listed as if it were.
+    EXPECT_EQ(dba_->Rows("SELECT COUNT(*) FROM dba_tab_privs WHERE owner = 'VZ_SQR_OWN'"), "0");
+    EXPECT_EQ(grantee_->Rows("SELECT COUNT(*) FROM all_tab_privs WHERE table_schema = 'VZ_SQR_OWN'"), "0");
+    EXPECT_EQ(grantee_->Rows("SELECT COUNT(*) FROM all_types WHERE owner = 'VZ_SQR_OWN'"), "0");
+
+    struct Use {
+        const char* sql;
+        const char* refused;  // what a user without EXECUTE on the types gets
+    };
+    const Use uses[] = {
+        {"CREATE TABLE use_col (c vz_sqr_own.own_obj)", "ORA-00902: invalid datatype"},
+        {"CREATE TABLE use_obj OF vz_sqr_own.own_obj", "ORA-00902: invalid datatype"},
+        {"CREATE TABLE use_list (c vz_sqr_own.own_list) NESTED TABLE c STORE AS use_list_c",
+         "ORA-00902: invalid datatype"},
+        {"DECLARE v vz_sqr_own.own_obj; BEGIN v := NULL; END;",
+         "PLS-00201: identifier 'VZ_SQR_OWN.OWN_OBJ' must be declared"},
+        {"DECLARE v vz_sqr_own.own_list;\nBEGIN\n  v := vz_sqr_own.own_list(4, 5);\n"
+         "  DBMS_OUTPUT.PUT_LINE(v.COUNT);\nEND;",
+         "PLS-00201: identifier 'VZ_SQR_OWN.OWN_LIST' must be declared"},
+        {"CREATE OR REPLACE PROCEDURE use_p(p vz_sqr_own.own_obj) IS BEGIN NULL; END;", nullptr},
+    };
+    auto compiled = [&] { return grantee_->Rows("SELECT status FROM user_objects WHERE object_name = 'USE_P'"); };
+    for (const Use& u : uses) {
+        const std::string error = grantee_->Run(u.sql);
+        if (u.refused)
+            EXPECT_NE(error.find(u.refused), std::string::npos) << u.sql << ": " << error;
+    }
+    EXPECT_EQ(compiled(), "INVALID");
+    EXPECT_EQ(grantee_->Rows("SELECT COUNT(*) FROM user_tables"), "0");
+    // A constructor is the type's: no call without the grant.
+    EXPECT_NE(grantee_->Run("SELECT vz_sqr_own.own_obj(6).a FROM dual"), "");
+    EXPECT_NE(grantee_->Run("SELECT vz_sqr_own.own_list(6) FROM dual"), "");
+
+    // The owner's grant lets the user do all of it; a DBA (EXECUTE ANY
+    // TYPE) needed none.
+    for (const char* user_use : {"CREATE TABLE dba_col (c vz_sqr_own.own_obj)", "DROP TABLE dba_col PURGE",
+                                 "DECLARE v vz_sqr_own.own_obj; BEGIN v := NULL; END;"})
+        EXPECT_EQ(dba_->Run(user_use), "") << user_use;
+    for (const char* grant : {"GRANT EXECUTE ON own_obj TO vz_sqr_use", "GRANT EXECUTE ON own_list TO vz_sqr_use",
+                              "GRANT EXECUTE ON own_pkg TO vz_sqr_use"})
+        ASSERT_EQ(owner_->Run(grant), "") << grant;
+    for (const Use& u : uses)
+        EXPECT_EQ(grantee_->Run(u.sql), "") << u.sql;
+    EXPECT_EQ(grantee_->Output(), "2");
+    EXPECT_EQ(compiled(), "VALID");
+    EXPECT_EQ(grantee_->Rows("SELECT vz_sqr_own.own_obj(6).a FROM dual"), "6");
+    EXPECT_EQ(grantee_->Run("SELECT vz_sqr_own.own_list(6) FROM dual"), "");
+    EXPECT_EQ(grantee_->Rows("SELECT type_name FROM all_types WHERE owner = 'VZ_SQR_OWN' ORDER BY 1"),
+              "OWN_LIST|OWN_OBJ");
+    // One row for each grant made, under the name it was made on.
+    EXPECT_EQ(grantee_->Rows("SELECT table_name || ' ' || privilege || ' ' || grantor || ' ' || grantee "
+                             "FROM all_tab_privs WHERE table_schema = 'VZ_SQR_OWN' ORDER BY 1"),
+              "OWN_LIST EXECUTE VZ_SQR_OWN VZ_SQR_USE|OWN_OBJ EXECUTE VZ_SQR_OWN VZ_SQR_USE|"
+              "OWN_PKG EXECUTE VZ_SQR_OWN VZ_SQR_USE");
+
+    for (const char* ddl : {"DROP PROCEDURE use_p", "DROP TABLE use_col PURGE", "DROP TABLE use_obj PURGE",
+                            "DROP TABLE use_list PURGE"})
+        EXPECT_EQ(grantee_->Run(ddl), "") << ddl;
+    // Taken back, it is gone again.
+    for (const char* revoke : {"REVOKE EXECUTE ON own_obj FROM vz_sqr_use", "REVOKE EXECUTE ON own_list FROM vz_sqr_use",
+                               "REVOKE EXECUTE ON own_pkg FROM vz_sqr_use"})
+        ASSERT_EQ(owner_->Run(revoke), "") << revoke;
+    EXPECT_NE(grantee_->Run(uses[0].sql).find(uses[0].refused), std::string::npos);
+    EXPECT_EQ(dba_->Rows("SELECT COUNT(*) FROM dba_tab_privs WHERE owner = 'VZ_SQR_OWN'"), "0");
 }
 
 TEST_F(SequenceAnyRights, DynamicDdlAfterCurrentSchemaMakesItsObjectsInThatSchema)
