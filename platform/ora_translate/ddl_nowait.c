@@ -33,6 +33,7 @@
 #include "nodes/parsenodes.h"
 #include "storage/lock.h"
 #include "tcop/utility.h"
+#include "utils/elog.h"
 #include "utils/lsyscache.h"
 #pragma GCC diagnostic pop
 
@@ -372,16 +373,63 @@ check_statement(Node *stmt)
 	refuse_if_held(&targets);
 }
 
+/* A unique key or index of a partitioned table without the partition key:
+ * Oracle builds it as one global index, the server only one index per
+ * partition, which cannot keep a key unique across partitions. The
+ * refusal is said in Oracle's words for such an index (as if LOCAL), not
+ * the server's, on every path the DDL takes (the client, PL/SQL's SQLCODE).
+ * Called in the error's catch: it does not return. */
+static void
+rethrow_in_oracle_words(MemoryContext context)
+{
+	ErrorData  *edata;
+
+	MemoryContextSwitchTo(context);
+	edata = CopyErrorData();
+	if (edata->sqlerrcode == ERRCODE_FEATURE_NOT_SUPPORTED && edata->message != NULL &&
+		strcmp(edata->message, "unique constraint on partitioned table must include all partitioning columns") == 0)
+	{
+		FlushErrorState();
+		edata->sqlerrcode = ERRCODE_RAISE_EXCEPTION;
+		edata->message = pstrdup("ORA-14039: partitioning columns must form a subset of key columns of a UNIQUE index");
+		edata->detail = NULL;
+		ReThrowError(edata);
+	}
+	FreeErrorData(edata);
+	PG_RE_THROW();
+}
+
 static void
 process_utility(PlannedStmt *pstmt, const char *query_string, bool read_only_tree, ProcessUtilityContext context,
 				ParamListInfo params, QueryEnvironment *query_env, DestReceiver *dest, QueryCompletion *qc)
 {
+	MemoryContext caller = CurrentMemoryContext;
+
 	if (pstmt->utilityStmt != NULL)
 		check_statement(pstmt->utilityStmt);
-	if (prev_process_utility)
-		prev_process_utility(pstmt, query_string, read_only_tree, context, params, query_env, dest, qc);
-	else
-		standard_ProcessUtility(pstmt, query_string, read_only_tree, context, params, query_env, dest, qc);
+	/* (only what makes keys or indexes: nothing of it commits) */
+	if (pstmt->utilityStmt == NULL ||
+		!(IsA(pstmt->utilityStmt, IndexStmt) || IsA(pstmt->utilityStmt, AlterTableStmt) ||
+		  IsA(pstmt->utilityStmt, CreateStmt)))
+	{
+		if (prev_process_utility)
+			prev_process_utility(pstmt, query_string, read_only_tree, context, params, query_env, dest, qc);
+		else
+			standard_ProcessUtility(pstmt, query_string, read_only_tree, context, params, query_env, dest, qc);
+		return;
+	}
+	PG_TRY();
+	{
+		if (prev_process_utility)
+			prev_process_utility(pstmt, query_string, read_only_tree, context, params, query_env, dest, qc);
+		else
+			standard_ProcessUtility(pstmt, query_string, read_only_tree, context, params, query_env, dest, qc);
+	}
+	PG_CATCH();
+	{
+		rethrow_in_oracle_words(caller);
+	}
+	PG_END_TRY();
 }
 
 void
