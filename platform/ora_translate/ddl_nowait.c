@@ -80,7 +80,8 @@ add_relation_names(Targets *targets, List *names)
 		return;
 	relid = RangeVarGetRelid(makeRangeVarFromNameList(names), NoLock, true);
 	add_relid(targets, relid);
-	if (OidIsValid(relid) && get_rel_relkind(relid) == RELKIND_INDEX)
+	if (OidIsValid(relid) &&
+		(get_rel_relkind(relid) == RELKIND_INDEX || get_rel_relkind(relid) == RELKIND_PARTITIONED_INDEX))
 		add_relid(targets, IndexGetRelation(relid, true));
 }
 
@@ -409,8 +410,8 @@ process_utility(PlannedStmt *pstmt, const char *query_string, bool read_only_tre
 		check_statement(pstmt->utilityStmt);
 	/* (only what makes keys or indexes: nothing of it commits) */
 	if (pstmt->utilityStmt == NULL ||
-		!(IsA(pstmt->utilityStmt, IndexStmt) || IsA(pstmt->utilityStmt, AlterTableStmt) ||
-		  IsA(pstmt->utilityStmt, CreateStmt)))
+		!((IsA(pstmt->utilityStmt, IndexStmt) && !((IndexStmt *) pstmt->utilityStmt)->concurrent) ||
+		  IsA(pstmt->utilityStmt, AlterTableStmt) || IsA(pstmt->utilityStmt, CreateStmt)))
 	{
 		if (prev_process_utility)
 			prev_process_utility(pstmt, query_string, read_only_tree, context, params, query_env, dest, qc);

@@ -125,6 +125,7 @@ TEST(SandboxSessions, DdlOnATableWhosePartitionAnotherSessionHoldsAnswersAtOnce)
            "(PARTITION p1 VALUES LESS THAN (10) (SUBPARTITION s1 VALUES ('A'), SUBPARTITION s9 VALUES (DEFAULT)), "
            "PARTITION p2 VALUES LESS THAN (MAXVALUE) (SUBPARTITION s2 VALUES (DEFAULT)))");
     a.Rows("INSERT INTO t VALUES (20, 'B')");
+    a.Rows("CREATE INDEX t_code ON t (code)");
     a.Rows("CREATE TABLE h (id NUMBER)");
     // A wait would fail the statement here instead of holding up the test.
     Exec(b, "SET statement_timeout = 20000");
@@ -139,6 +140,8 @@ TEST(SandboxSessions, DdlOnATableWhosePartitionAnotherSessionHoldsAnswersAtOnce)
                                 "ALTER TABLE t RENAME TO t2",
                                 "TRUNCATE TABLE t",
                                 "CREATE INDEX t_i ON t (id)",
+                                "DROP INDEX t_code",
+                                "COMMENT ON COLUMN t.code IS 'kept'",
                                 "CREATE OR REPLACE TRIGGER t_bi BEFORE INSERT ON t FOR EACH ROW\nBEGIN\n  NULL;\nEND;",
                                 "BEGIN EXECUTE IMMEDIATE 'DROP TABLE t'; END;"};
     for (const char* hold : holds) {
