@@ -5,30 +5,35 @@
  * table locked by LOCK TABLE, where the server's DDL would wait for as long
  * as that transaction lasts (and a window that sent it would hang).
  *
- * Before a statement that drops, alters, renames, truncates or indexes a
- * table or creates a trigger on it (the user's, or one the sandbox runs for
- * a user's DDL, such as the renames of a drop into the recycle bin) the
- * locks on the table and on each of its partitions and subpartitions are
- * looked at: DML through a partition's own name (t PARTITION (p)) locks
- * that partition only, and the server's DDL on the table waits for it. One
- * of another session's stronger than a reader's fails the statement with
- * the server's "lock not available" (55P03, which the client layer reports
- * as ORA-00054). A reader's lock (an open cursor; Oracle's readers hold
- * none) and an autovacuum's are waited for, as before; so is anything that
- * is no DDL (DML, LOCK TABLE, PL/SQL), and the switching of triggers that
- * compiling one does. */
+ * Every server statement of a DDL (the user's, or one the sandbox runs for
+ * a user's DDL: the trigger switches of ALTER TRIGGER, the renames of a drop
+ * into the recycle bin, the DROP SCHEMA of a DROP USER) is looked at before
+ * it runs: whatever object it names is traced to the tables it changes (a
+ * trigger, column, constraint, rule or policy to its table, an index to
+ * itself and its table, a foreign key also to the table it refers to, a
+ * schema to all of its tables), each with its partitions and subpartitions
+ * (DML through a partition's own name locks that partition only, and the
+ * server's DDL on the table waits for it). One of another session's locks
+ * on them stronger than a reader's fails the statement with the server's
+ * "lock not available" (55P03, which the client layer reports as
+ * ORA-00054). A reader's lock (an open cursor; Oracle's readers hold none)
+ * and an autovacuum's are waited for, as before; so is anything that is no
+ * DDL (DML, LOCK TABLE, PL/SQL), and the trigger DDL that compiling a
+ * trigger as it is about to fire runs. */
 #include "postgres.h"
 
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wunused-parameter"
 #include "catalog/index.h"
 #include "catalog/namespace.h"
+#include "catalog/pg_class.h"
 #include "catalog/pg_inherits.h"
 #include "miscadmin.h"
 #include "nodes/makefuncs.h"
 #include "nodes/parsenodes.h"
 #include "storage/lock.h"
 #include "tcop/utility.h"
+#include "utils/elog.h"
 #include "utils/lsyscache.h"
 #pragma GCC diagnostic pop
 
@@ -42,62 +47,105 @@ static ProcessUtility_hook_type prev_process_utility = NULL;
 						 LOCKBIT_ON(ShareRowExclusiveLock) | LOCKBIT_ON(ExclusiveLock) | \
 						 LOCKBIT_ON(AccessExclusiveLock))
 
-static void
-refuse_if_held(Oid relid)
+/* What one statement changes: tables (each with its partitions at every
+ * level) and whole schemas (a user dropped with his objects). */
+typedef struct Targets
 {
-	LockData   *locks;
 	List	   *rels;
-	int			i;
+	List	   *schemas;
+} Targets;
 
-	if (!OidIsValid(relid))
+static void
+add_relid(Targets *targets, Oid relid)
+{
+	if (OidIsValid(relid))
+		targets->rels = list_concat(targets->rels, find_all_inheritors(relid, NoLock, NULL));
+}
+
+static void
+add_rangevar(Targets *targets, RangeVar *relation)
+{
+	if (relation != NULL)
+		add_relid(targets, RangeVarGetRelid(relation, NoLock, true));
+}
+
+/* A relation named by a qualified name; an index goes with a lock on its
+ * table. */
+static void
+add_relation_names(Targets *targets, List *names)
+{
+	Oid			relid;
+
+	if (names == NIL || list_length(names) > 3)
 		return;
-	/* the table and its partitions, at every level (itself alone when it
-	 * has none) */
-	rels = find_all_inheritors(relid, NoLock, NULL);
-	locks = GetLockStatusData();
-	for (i = 0; i < locks->nelements; i++)
-	{
-		LockInstanceData *lock = &locks->locks[i];
+	relid = RangeVarGetRelid(makeRangeVarFromNameList(names), NoLock, true);
+	add_relid(targets, relid);
+	if (OidIsValid(relid) &&
+		(get_rel_relkind(relid) == RELKIND_INDEX || get_rel_relkind(relid) == RELKIND_PARTITIONED_INDEX))
+		add_relid(targets, IndexGetRelation(relid, true));
+}
 
-		if (lock->locktag.locktag_type != LOCKTAG_RELATION || lock->locktag.locktag_field1 != MyDatabaseId ||
-			!list_member_oid(rels, lock->locktag.locktag_field2))
-			continue;
-		if (lock->pid == MyProcPid || lock->leaderPid == MyProcPid || (lock->holdMask & HELD_BY_WRITERS) == 0)
-			continue;
-		ereport(ERROR, (errcode(ERRCODE_LOCK_NOT_AVAILABLE),
-						errmsg("could not obtain lock on relation \"%s\"",
-							   get_rel_name(relid))));
+/* An object of a statement that names objects (DROP, COMMENT ON, ALTER ...
+ * SET SCHEMA): a relation, a part of one (column, trigger, constraint,
+ * rule, policy: the relation is the name but its last part), or a schema. */
+static void
+add_object(Targets *targets, ObjectType type, Node *object)
+{
+	switch (type)
+	{
+		case OBJECT_TABLE:
+		case OBJECT_VIEW:
+		case OBJECT_MATVIEW:
+		case OBJECT_SEQUENCE:
+		case OBJECT_FOREIGN_TABLE:
+		case OBJECT_INDEX:
+			if (object != NULL && IsA(object, List))
+				add_relation_names(targets, (List *) object);
+			break;
+		case OBJECT_COLUMN:
+		case OBJECT_TRIGGER:
+		case OBJECT_TABCONSTRAINT:
+		case OBJECT_RULE:
+		case OBJECT_POLICY:
+			if (object != NULL && IsA(object, List) && list_length((List *) object) >= 2)
+				add_relation_names(targets, list_truncate(list_copy((List *) object),
+														  list_length((List *) object) - 1));
+			break;
+		case OBJECT_SCHEMA:
+			if (object != NULL && IsA(object, String))
+			{
+				Oid			nsp = get_namespace_oid(strVal(object), true);
+
+				if (OidIsValid(nsp))
+					targets->schemas = lappend_oid(targets->schemas, nsp);
+			}
+			break;
+		default:
+			break;
 	}
 }
 
+/* The table a foreign key refers to: making the key locks it against
+ * writers. */
 static void
-refuse_if_held_rangevar(RangeVar *relation)
+add_constraint(Targets *targets, Node *node)
 {
-	if (relation != NULL)
-		refuse_if_held(RangeVarGetRelid(relation, NoLock, true));
+	if (node != NULL && IsA(node, Constraint) && ((Constraint *) node)->contype == CONSTR_FOREIGN)
+		add_rangevar(targets, ((Constraint *) node)->pktable);
 }
 
-/* Whether this session is writing the table or one of its partitions: a
- * trigger compiled again as it is about to fire (Oracle compiles an INVALID
- * one then) is no user's DDL, and waits as the statement that fires it
- * would. */
-static bool
-written_here(Oid relid)
+static void
+add_column(Targets *targets, Node *node)
 {
 	ListCell   *lc;
 
-	foreach(lc, find_all_inheritors(relid, NoLock, NULL))
-	{
-		LOCKTAG		tag;
-
-		SET_LOCKTAG_RELATION(tag, MyDatabaseId, lfirst_oid(lc));
-		if (LockHeldByMe(&tag, RowExclusiveLock))
-			return true;
-	}
-	return false;
+	if (node == NULL || !IsA(node, ColumnDef))
+		return;
+	foreach(lc, ((ColumnDef *) node)->constraints)
+		add_constraint(targets, lfirst(lc));
 }
 
-/* Trigger switches only: what compiling a trigger runs. */
+/* Whether the statement only switches triggers: what compiling one runs too. */
 static bool
 switches_triggers(AlterTableStmt *stmt)
 {
@@ -125,72 +173,264 @@ switches_triggers(AlterTableStmt *stmt)
 	return true;
 }
 
-static void
-check_statement(Node *stmt)
+static bool
+concurrently(List *params)
 {
 	ListCell   *lc;
 
+	foreach(lc, params)
+		if (strcmp(((DefElem *) lfirst(lc))->defname, "concurrently") == 0)
+			return true;
+	return false;
+}
+
+/* The tables and schemas the statement changes, for every statement that
+ * takes a lock a writer's conflicts with (statements that change no table,
+ * and the ones that wait only for other DDL, give none). Sets *trigger when
+ * all it does is make, drop, rename or switch triggers. */
+static void
+statement_targets(Node *stmt, Targets *targets, bool *trigger)
+{
+	ListCell   *lc;
+
+	*trigger = false;
 	switch (nodeTag(stmt))
 	{
 		case T_AlterTableStmt:
-			if (!switches_triggers((AlterTableStmt *) stmt))
-				refuse_if_held_rangevar(((AlterTableStmt *) stmt)->relation);
-			break;
-		case T_CreateTrigStmt:
 			{
-				RangeVar   *relation = ((CreateTrigStmt *) stmt)->relation;
-				Oid			relid = relation ? RangeVarGetRelid(relation, NoLock, true) : InvalidOid;
+				AlterTableStmt *alter = (AlterTableStmt *) stmt;
 
-				if (OidIsValid(relid) && !written_here(relid))
-					refuse_if_held(relid);
+				*trigger = switches_triggers(alter);
+				add_rangevar(targets, alter->relation);
+				foreach(lc, alter->cmds)
+				{
+					AlterTableCmd *cmd = (AlterTableCmd *) lfirst(lc);
+
+					if (cmd->subtype == AT_AddConstraint)
+						add_constraint(targets, cmd->def);
+					else if (cmd->subtype == AT_AddColumn)
+						add_column(targets, cmd->def);
+					else if (cmd->subtype == AT_AttachPartition && cmd->def != NULL && IsA(cmd->def, PartitionCmd))
+						add_rangevar(targets, ((PartitionCmd *) cmd->def)->name);
+				}
 				break;
 			}
-		case T_RenameStmt:
-			refuse_if_held_rangevar(((RenameStmt *) stmt)->relation);
+		case T_CreateStmt:
+			{
+				CreateStmt *create = (CreateStmt *) stmt;
+
+				/* a partition made of a table, and the tables its keys refer to */
+				foreach(lc, create->inhRelations)
+					add_rangevar(targets, (RangeVar *) lfirst(lc));
+				foreach(lc, create->tableElts)
+				{
+					add_column(targets, lfirst(lc));
+					add_constraint(targets, lfirst(lc));
+				}
+				foreach(lc, create->constraints)
+					add_constraint(targets, lfirst(lc));
+				break;
+			}
+		case T_CreateTrigStmt:
+			*trigger = true;
+			add_rangevar(targets, ((CreateTrigStmt *) stmt)->relation);
 			break;
+		case T_RenameStmt:
+			{
+				RenameStmt *rename = (RenameStmt *) stmt;
+
+				*trigger = rename->renameType == OBJECT_TRIGGER;
+				if (rename->relation != NULL)
+					add_rangevar(targets, rename->relation);
+				else
+					add_object(targets, rename->renameType, rename->object);
+				break;
+			}
+		case T_AlterObjectSchemaStmt:
+			{
+				AlterObjectSchemaStmt *move = (AlterObjectSchemaStmt *) stmt;
+
+				if (move->relation != NULL)
+					add_rangevar(targets, move->relation);
+				else
+					add_object(targets, move->objectType, move->object);
+				break;
+			}
 		case T_TruncateStmt:
 			foreach(lc, ((TruncateStmt *) stmt)->relations)
-				refuse_if_held_rangevar((RangeVar *) lfirst(lc));
+				add_rangevar(targets, (RangeVar *) lfirst(lc));
 			break;
 		case T_IndexStmt:
 			if (!((IndexStmt *) stmt)->concurrent)
-				refuse_if_held_rangevar(((IndexStmt *) stmt)->relation);
+				add_rangevar(targets, ((IndexStmt *) stmt)->relation);
 			break;
+		case T_ReindexStmt:
+			{
+				ReindexStmt *reindex = (ReindexStmt *) stmt;
+
+				if (concurrently(reindex->params) || reindex->relation == NULL)
+					break;
+				if (reindex->kind == REINDEX_OBJECT_INDEX)
+				{
+					Oid			index = RangeVarGetRelid(reindex->relation, NoLock, true);
+
+					add_relid(targets, index);
+					if (OidIsValid(index))
+						add_relid(targets, IndexGetRelation(index, true));
+				}
+				else if (reindex->kind == REINDEX_OBJECT_TABLE)
+					add_rangevar(targets, reindex->relation);
+				break;
+			}
 		case T_DropStmt:
 			{
 				DropStmt   *drop = (DropStmt *) stmt;
 
-				if (drop->concurrent ||
-					(drop->removeType != OBJECT_TABLE && drop->removeType != OBJECT_INDEX &&
-					 drop->removeType != OBJECT_VIEW && drop->removeType != OBJECT_MATVIEW &&
-					 drop->removeType != OBJECT_SEQUENCE && drop->removeType != OBJECT_FOREIGN_TABLE))
+				if (drop->concurrent)
 					break;
+				*trigger = drop->removeType == OBJECT_TRIGGER;
 				foreach(lc, drop->objects)
-				{
-					Oid			relid = RangeVarGetRelid(makeRangeVarFromNameList((List *) lfirst(lc)), NoLock, true);
-
-					refuse_if_held(relid);
-					/* an index goes with a lock on its table */
-					if (drop->removeType == OBJECT_INDEX && OidIsValid(relid))
-						refuse_if_held(IndexGetRelation(relid, true));
-				}
+					add_object(targets, drop->removeType, lfirst(lc));
 				break;
 			}
+		case T_CommentStmt:
+			add_object(targets, ((CommentStmt *) stmt)->objtype, ((CommentStmt *) stmt)->object);
+			break;
+		case T_AlterSeqStmt:
+			add_rangevar(targets, ((AlterSeqStmt *) stmt)->sequence);
+			break;
+		case T_ViewStmt:
+			if (((ViewStmt *) stmt)->replace)
+				add_rangevar(targets, ((ViewStmt *) stmt)->view);
+			break;
+		case T_RuleStmt:
+			add_rangevar(targets, ((RuleStmt *) stmt)->relation);
+			break;
+		case T_CreatePolicyStmt:
+			add_rangevar(targets, ((CreatePolicyStmt *) stmt)->table);
+			break;
+		case T_AlterPolicyStmt:
+			add_rangevar(targets, ((AlterPolicyStmt *) stmt)->table);
+			break;
 		default:
 			break;
 	}
+}
+
+/* Whether this session is writing one of the tables: a trigger compiled
+ * again as it is about to fire (Oracle compiles an INVALID one then) is no
+ * user's DDL, and waits as the statement that fires it would. */
+static bool
+written_here(List *rels)
+{
+	ListCell   *lc;
+
+	foreach(lc, rels)
+	{
+		LOCKTAG		tag;
+
+		SET_LOCKTAG_RELATION(tag, MyDatabaseId, lfirst_oid(lc));
+		if (LockHeldByMe(&tag, RowExclusiveLock))
+			return true;
+	}
+	return false;
+}
+
+static void
+refuse_if_held(Targets *targets)
+{
+	LockData   *locks;
+	int			i;
+
+	if (targets->rels == NIL && targets->schemas == NIL)
+		return;
+	locks = GetLockStatusData();
+	for (i = 0; i < locks->nelements; i++)
+	{
+		LockInstanceData *lock = &locks->locks[i];
+		Oid			relid = lock->locktag.locktag_field2;
+
+		if (lock->locktag.locktag_type != LOCKTAG_RELATION || lock->locktag.locktag_field1 != MyDatabaseId)
+			continue;
+		if (lock->pid == MyProcPid || lock->leaderPid == MyProcPid || (lock->holdMask & HELD_BY_WRITERS) == 0)
+			continue;
+		if (!list_member_oid(targets->rels, relid) &&
+			!(targets->schemas != NIL && list_member_oid(targets->schemas, get_rel_namespace(relid))))
+			continue;
+		ereport(ERROR, (errcode(ERRCODE_LOCK_NOT_AVAILABLE),
+						errmsg("could not obtain lock on relation \"%s\"", get_rel_name(relid))));
+	}
+}
+
+static void
+check_statement(Node *stmt)
+{
+	Targets		targets = {NIL, NIL};
+	bool		trigger;
+
+	statement_targets(stmt, &targets, &trigger);
+	if (trigger && written_here(targets.rels))
+		return;
+	refuse_if_held(&targets);
+}
+
+/* A unique key or index of a partitioned table without the partition key:
+ * Oracle builds it as one global index, the server only one index per
+ * partition, which cannot keep a key unique across partitions. The
+ * refusal is said in Oracle's words for such an index (as if LOCAL), not
+ * the server's, on every path the DDL takes (the client, PL/SQL's SQLCODE).
+ * Called in the error's catch: it does not return. */
+static void
+rethrow_in_oracle_words(MemoryContext context)
+{
+	ErrorData  *edata;
+
+	MemoryContextSwitchTo(context);
+	edata = CopyErrorData();
+	if (edata->sqlerrcode == ERRCODE_FEATURE_NOT_SUPPORTED && edata->message != NULL &&
+		strcmp(edata->message, "unique constraint on partitioned table must include all partitioning columns") == 0)
+	{
+		FlushErrorState();
+		edata->sqlerrcode = ERRCODE_RAISE_EXCEPTION;
+		edata->message = pstrdup("ORA-14039: partitioning columns must form a subset of key columns of a UNIQUE index");
+		edata->detail = NULL;
+		ReThrowError(edata);
+	}
+	FreeErrorData(edata);
+	PG_RE_THROW();
 }
 
 static void
 process_utility(PlannedStmt *pstmt, const char *query_string, bool read_only_tree, ProcessUtilityContext context,
 				ParamListInfo params, QueryEnvironment *query_env, DestReceiver *dest, QueryCompletion *qc)
 {
+	MemoryContext caller = CurrentMemoryContext;
+
 	if (pstmt->utilityStmt != NULL)
 		check_statement(pstmt->utilityStmt);
-	if (prev_process_utility)
-		prev_process_utility(pstmt, query_string, read_only_tree, context, params, query_env, dest, qc);
-	else
-		standard_ProcessUtility(pstmt, query_string, read_only_tree, context, params, query_env, dest, qc);
+	/* (only what makes keys or indexes: nothing of it commits) */
+	if (pstmt->utilityStmt == NULL ||
+		!((IsA(pstmt->utilityStmt, IndexStmt) && !((IndexStmt *) pstmt->utilityStmt)->concurrent) ||
+		  IsA(pstmt->utilityStmt, AlterTableStmt) || IsA(pstmt->utilityStmt, CreateStmt)))
+	{
+		if (prev_process_utility)
+			prev_process_utility(pstmt, query_string, read_only_tree, context, params, query_env, dest, qc);
+		else
+			standard_ProcessUtility(pstmt, query_string, read_only_tree, context, params, query_env, dest, qc);
+		return;
+	}
+	PG_TRY();
+	{
+		if (prev_process_utility)
+			prev_process_utility(pstmt, query_string, read_only_tree, context, params, query_env, dest, qc);
+		else
+			standard_ProcessUtility(pstmt, query_string, read_only_tree, context, params, query_env, dest, qc);
+	}
+	PG_CATCH();
+	{
+		rethrow_in_oracle_words(caller);
+	}
+	PG_END_TRY();
 }
 
 void

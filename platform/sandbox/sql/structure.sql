@@ -42,6 +42,7 @@ DECLARE
   modes text[];
   k int;
   switch text;
+  was_unique boolean;
 BEGIN
   FOR cmd IN SELECT objid FROM pg_event_trigger_ddl_commands()
               WHERE command_tag = 'ALTER TABLE' AND object_type = 'table' LOOP
@@ -49,6 +50,12 @@ BEGIN
       INTO last_col, rid
       FROM pg_attribute WHERE attrelid = cmd.objid AND attnum > 0 AND NOT attisdropped;
     IF rid IS NOT NULL AND rid < last_col THEN
+      -- A partitioned table's row identity has no unique index of its own
+      -- (the server builds one only over the partition key): it is rebuilt
+      -- as it was.
+      SELECT EXISTS (SELECT FROM pg_index i WHERE i.indrelid = cmd.objid AND i.indisunique AND i.indnatts = 1
+                                             AND i.indkey[0] = rid)
+        INTO was_unique;
       BEGIN
         EXECUTE format('ALTER TABLE %s RENAME COLUMN "ROWID" TO "ROWID$OLD"', cmd.objid::regclass);
         -- A global temporary table's row security reads the ROWID: it is
@@ -77,7 +84,9 @@ BEGIN
         END LOOP;
         PERFORM set_config('vz_plsql.trigger_switch', switch, true);
         EXECUTE format('ALTER TABLE %s DROP COLUMN "ROWID$OLD"', cmd.objid::regclass);
-        EXECUTE format('ALTER TABLE %s ADD UNIQUE ("ROWID")', cmd.objid::regclass);
+        IF was_unique THEN
+          EXECUTE format('ALTER TABLE %s ADD UNIQUE ("ROWID")', cmd.objid::regclass);
+        END IF;
         IF duration IS NOT NULL THEN
           PERFORM "SYS".ora_make_gtt(cmd.objid, duration);
         END IF;

@@ -45,20 +45,49 @@ TEST(SandboxSessions, DdlOnATableAnotherSessionHoldsAnswersAtOnce)
     ASSERT_TRUE(a.ok() && b.ok());
     a.Rows("CREATE TABLE t (id NUMBER)");
     a.Rows("INSERT INTO t VALUES (1)");
+    a.Rows("CREATE TABLE k (id NUMBER PRIMARY KEY)");
+    a.Rows("CREATE INDEX t_ix ON t (id)");
+    a.Rows("CREATE SEQUENCE t_seq");
+    a.Rows("CREATE OR REPLACE PROCEDURE note_row IS\nBEGIN\n  NULL;\nEND;");
+    a.Rows("CREATE OR REPLACE TRIGGER t_bi BEFORE INSERT ON t FOR EACH ROW\nBEGIN\n  note_row;\nEND;");
+    a.Rows("CREATE OR REPLACE VIEW t_v AS SELECT id FROM t");
     // A wait would fail the statement here instead of holding up the test.
     Exec(b, "SET statement_timeout = 20000");
 
-    Exec(a, "BEGIN");
-    a.Rows("INSERT INTO t VALUES (2)");
-    for (const char* ddl : {"DROP TABLE t", "DROP TABLE t PURGE", "DROP TABLE \"VZ_DDL_LOCKS\".\"T\" CASCADE CONSTRAINT",
-                            "ALTER TABLE t ADD (x NUMBER)", "TRUNCATE TABLE t", "CREATE INDEX t_i ON t (id)",
-                            "BEGIN EXECUTE IMMEDIATE 'DROP TABLE t'; END;"}) {
+    auto answers_at_once = [&b](const char* ddl, int code) {
         const auto start = std::chrono::steady_clock::now();
         sbtest::Result r = b.Run(ddl);
         const double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        EXPECT_EQ(r.error.code, 54) << ddl << ": " << r.error.message;
+        EXPECT_EQ(r.error.code, code) << ddl << ": " << r.error.message;
         EXPECT_LT(took, 5.0) << ddl;
-    }
+    };
+    Exec(a, "BEGIN");
+    a.Rows("INSERT INTO t VALUES (2)");
+    a.Rows("INSERT INTO k VALUES (2)");
+    for (const char* ddl :
+         {"DROP TABLE t", "DROP TABLE t PURGE", "DROP TABLE \"VZ_DDL_LOCKS\".\"T\" CASCADE CONSTRAINT",
+          "ALTER TABLE t ADD (x NUMBER)", "TRUNCATE TABLE t", "CREATE INDEX t_i ON t (id)",
+          "BEGIN EXECUTE IMMEDIATE 'DROP TABLE t'; END;",
+          // a trigger's DDL is DDL on its table
+          "ALTER TRIGGER t_bi DISABLE", "ALTER TRIGGER t_bi ENABLE", "ALTER TRIGGER t_bi COMPILE",
+          "DROP TRIGGER t_bi", "ALTER TABLE t DISABLE ALL TRIGGERS", "ALTER TABLE t ENABLE ALL TRIGGERS",
+          "CREATE OR REPLACE TRIGGER t_bi BEFORE INSERT ON t FOR EACH ROW\nBEGIN\n  NULL;\nEND;",
+          "BEGIN EXECUTE IMMEDIATE 'ALTER TRIGGER t_bi DISABLE'; END;",
+          // and so is that of its comments, indexes, name and keys
+          "COMMENT ON TABLE t IS 'rows'", "COMMENT ON COLUMN t.id IS 'key'", "ALTER INDEX t_ix REBUILD",
+          "DROP INDEX t_ix", "RENAME t TO t2",
+          "ALTER TABLE t RENAME COLUMN id TO id2", "ALTER TABLE t MODIFY (id NUMBER(10))",
+          "ALTER TABLE t ADD CONSTRAINT t_k FOREIGN KEY (id) REFERENCES k",
+          "CREATE TABLE c (id NUMBER REFERENCES k)"})
+        answers_at_once(ddl, 54);
+    // What changes no table the holder writes goes through at once: a
+    // unit its trigger calls, a view or synonym over it.
+    for (const char* ddl : {"CREATE OR REPLACE PROCEDURE note_row IS\nBEGIN\n  NULL;\nEND;",
+                            "CREATE OR REPLACE VIEW t_v2 AS SELECT id FROM t", "CREATE SYNONYM t_s FOR t"})
+        answers_at_once(ddl, 0);
+    EXPECT_EQ(b.Rows("SELECT status FROM user_triggers WHERE trigger_name = 'T_BI'"), "ENABLED");
+    EXPECT_EQ(b.Rows("SELECT comments FROM user_tab_comments WHERE table_name = 'T'"), "<null>");
+    EXPECT_EQ(b.Rows("SELECT COUNT(*) FROM user_indexes WHERE index_name = 'T_IX'"), "1");
     // The holder's own DDL goes through.
     a.Rows("ALTER TABLE t ADD (y NUMBER)");
     Exec(a, "COMMIT");
@@ -96,6 +125,7 @@ TEST(SandboxSessions, DdlOnATableWhosePartitionAnotherSessionHoldsAnswersAtOnce)
            "(PARTITION p1 VALUES LESS THAN (10) (SUBPARTITION s1 VALUES ('A'), SUBPARTITION s9 VALUES (DEFAULT)), "
            "PARTITION p2 VALUES LESS THAN (MAXVALUE) (SUBPARTITION s2 VALUES (DEFAULT)))");
     a.Rows("INSERT INTO t VALUES (20, 'B')");
+    a.Rows("CREATE INDEX t_code ON t (code)");
     a.Rows("CREATE TABLE h (id NUMBER)");
     // A wait would fail the statement here instead of holding up the test.
     Exec(b, "SET statement_timeout = 20000");
@@ -110,6 +140,8 @@ TEST(SandboxSessions, DdlOnATableWhosePartitionAnotherSessionHoldsAnswersAtOnce)
                                 "ALTER TABLE t RENAME TO t2",
                                 "TRUNCATE TABLE t",
                                 "CREATE INDEX t_i ON t (id)",
+                                "DROP INDEX t_code",
+                                "COMMENT ON COLUMN t.code IS 'kept'",
                                 "CREATE OR REPLACE TRIGGER t_bi BEFORE INSERT ON t FOR EACH ROW\nBEGIN\n  NULL;\nEND;",
                                 "BEGIN EXECUTE IMMEDIATE 'DROP TABLE t'; END;"};
     for (const char* hold : holds) {

@@ -2,6 +2,8 @@
 // for, through Oracle DDL: what the dictionary shows and what survives.
 #include <gtest/gtest.h>
 
+#include <cctype>
+
 #include <string>
 
 #include "db_session.h"
@@ -364,6 +366,84 @@ TEST(SandboxKinds, OraclePartitionClausesMakeServerPartitions)
     EXPECT_EQ(s.Rows("SELECT COUNT(*) FROM user_tab_subpartitions WHERE table_name = 'COMP'"), "4");
     EXPECT_EQ(s.Rows("SELECT COUNT(*) FROM user_tables"), "4");
     EXPECT_EQ(s.Rows("SELECT SUM(amt) FROM sales"), "3");
+}
+
+// Every ALTER TABLE form works on a range, list, hash or composite
+// partitioned table as on a plain one, and the dictionary follows.
+TEST(SandboxKinds, AltersOfPartitionedTablesWorkAsOnPlainOnes)
+{
+    std::string pw = sbtest::FreshUser("VZ_PART_ALTERS");
+    sbtest::Session s("VZ_PART_ALTERS", pw);
+    ASSERT_TRUE(s.ok()) << s.login_error().message;
+    s.Rows("CREATE TABLE r (id NUMBER, code VARCHAR2(5)) PARTITION BY RANGE (id) "
+           "(PARTITION p1 VALUES LESS THAN (10), PARTITION p2 VALUES LESS THAN (MAXVALUE))");
+    s.Rows("CREATE TABLE l (id NUMBER, code VARCHAR2(5)) PARTITION BY LIST (code) "
+           "(PARTITION e VALUES ('A'), PARTITION o VALUES (DEFAULT))");
+    s.Rows("CREATE TABLE h (id NUMBER, code VARCHAR2(5)) PARTITION BY HASH (id) PARTITIONS 3");
+    s.Rows("CREATE TABLE c (id NUMBER, code VARCHAR2(5)) PARTITION BY RANGE (id) SUBPARTITION BY LIST (code) "
+           "(PARTITION c1 VALUES LESS THAN (10) (SUBPARTITION c1a VALUES ('A'), SUBPARTITION c1o VALUES (DEFAULT)), "
+           "PARTITION c2 VALUES LESS THAN (MAXVALUE))");
+    const char* const alters[] = {
+        "ALTER TABLE # ADD (w NUMBER)",
+        "ALTER TABLE # ADD (v VARCHAR2(10) DEFAULT 'x' NOT NULL, u DATE)",
+        "ALTER TABLE # MODIFY (w NUMBER(8,2))",
+        "ALTER TABLE # MODIFY (v VARCHAR2(20) NULL)",
+        "ALTER TABLE # RENAME COLUMN w TO w2",
+        "COMMENT ON COLUMN #.w2 IS 'kept'",
+        "ALTER TABLE # ADD CONSTRAINT #_ck CHECK (w2 > 0)",
+        // a key with the partition key is a key of each partition
+        "ALTER TABLE # ADD CONSTRAINT #_pk PRIMARY KEY (id, code)",
+        "ALTER TABLE # ADD CONSTRAINT #_uk UNIQUE (code, id, w2)",
+        "CREATE INDEX #_ix ON # (w2)",
+        "ALTER TABLE # DROP CONSTRAINT #_uk",
+        "ALTER TABLE # DROP CONSTRAINT #_ck",
+        "DROP INDEX #_ix",
+        "ALTER TABLE # DROP (w2)",
+        "ALTER TABLE # DROP COLUMN u",
+        "ALTER TABLE # DROP COLUMN v",
+    };
+    for (std::string table : {"r", "l", "h", "c"}) {
+        s.Rows("INSERT INTO " + table + " VALUES (1, 'A')");
+        s.Rows("INSERT INTO " + table + " VALUES (20, 'B')");
+        for (std::string alter : alters) {
+            for (size_t at; (at = alter.find('#')) != std::string::npos;)
+                alter.replace(at, 1, table);
+            sbtest::Result r = s.Run(alter);
+            EXPECT_EQ(r.error.code, 0) << alter << ": " << r.error.message;
+            if (alter.find("ADD (w") != std::string::npos) {
+                // A positional INSERT fills the new column, not the row identity.
+                s.Rows("INSERT INTO " + table + " VALUES (3, 'A', 7)");
+                EXPECT_EQ(s.Rows("SELECT w FROM " + table + " WHERE id = 3"), "7");
+            }
+        }
+        const std::string upper(1, static_cast<char>(std::toupper(table[0])));
+        EXPECT_EQ(s.Rows("SELECT column_name || ':' || data_type || ':' || nullable FROM user_tab_columns "
+                         "WHERE table_name = '" + upper + "' ORDER BY column_id"),
+                  "ID:NUMBER:N;CODE:VARCHAR2:N")
+            << table;
+        EXPECT_EQ(s.Rows("SELECT constraint_type FROM user_constraints WHERE table_name = '" + upper +
+                         "' AND constraint_type IN ('P', 'U', 'C') AND constraint_name NOT LIKE 'SYS%'"),
+                  "P")
+            << table;
+        EXPECT_EQ(s.Rows("SELECT COUNT(*), SUM(id) FROM " + table), "3|24") << table;
+        EXPECT_EQ(s.Run("INSERT INTO " + table + " VALUES (1, 'A')").error.code, 1) << table;
+    }
+    // Oracle keeps a key without the partition key in one global index; the
+    // server's indexes are per partition and cannot: the refusal says so in
+    // Oracle's words, on every path, and leaves the table as it was.
+    for (const char* refused : {"ALTER TABLE r ADD CONSTRAINT r_uk UNIQUE (code)", "CREATE UNIQUE INDEX r_ux ON r (code)",
+                                "CREATE TABLE g (id NUMBER PRIMARY KEY, d DATE) PARTITION BY RANGE (d) "
+                                "(PARTITION g1 VALUES LESS THAN (MAXVALUE))"}) {
+        sbtest::Result r = s.Run(refused);
+        EXPECT_EQ(r.error.code, 14039) << refused << ": " << r.error.message;
+    }
+    s.Rows("CREATE TABLE outcome (said VARCHAR2(200))");
+    s.Rows("DECLARE\n  taken EXCEPTION;\n  PRAGMA EXCEPTION_INIT(taken, -14039);\nBEGIN\n"
+           "  EXECUTE IMMEDIATE 'ALTER TABLE r ADD CONSTRAINT r_uk UNIQUE (code)';\n"
+           "EXCEPTION WHEN taken THEN\n  INSERT INTO outcome VALUES (SQLERRM);\nEND;");
+    EXPECT_EQ(s.Rows("SELECT said FROM outcome"),
+              "ORA-14039: partitioning columns must form a subset of key columns of a UNIQUE index");
+    EXPECT_EQ(s.Rows("SELECT COUNT(*) FROM user_indexes WHERE table_name = 'R'"), "1");
 }
 
 }  // namespace
