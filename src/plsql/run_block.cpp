@@ -321,6 +321,10 @@ unsigned RunTypeCode(const wxString& dataType)
     // BINARY_INTEGER.
     if (dataType == kPlsIntegerCatalogName)
         return 11;
+    if (dataType == "BINARY_FLOAT")
+        return kRunBinaryFloat;
+    if (dataType == "BINARY_DOUBLE")
+        return kRunBinaryDouble;
     for (unsigned i = 0; i < sizeof(kTypeNames) / sizeof(kTypeNames[0]); ++i)
         if (dataType == kTypeNames[i])
             return i;
@@ -335,6 +339,11 @@ bool IsRunCharCode(unsigned code)
 bool IsRunNumberCode(unsigned code)
 {
     return code == 1 || code == 2 || code == 37 || code == 38;
+}
+
+bool IsRunBinaryCode(unsigned code)
+{
+    return code == kRunBinaryFloat || code == kRunBinaryDouble;
 }
 
 bool IsRunTextOutCode(unsigned code)
@@ -419,7 +428,7 @@ bool ParseRunValue(const RunParameter& p, const wxString& typed, RunValue& value
         return true;
 
     const unsigned c = p.code;
-    if (IsRunNumberCode(c) || c == 11 || c == 12) {
+    if (IsRunNumberCode(c) || IsRunBinaryCode(c) || c == 11 || c == 12) {
         const wxString number = wxString(text).Trim(true).Trim(false);
         static const wxRegEx kNumber("^[+-]?([0-9]+\\.?[0-9]*|\\.[0-9]+)([eE][+-]?[0-9]+)?$",
                                      wxRE_EXTENDED);
@@ -429,6 +438,12 @@ bool ParseRunValue(const RunParameter& p, const wxString& typed, RunValue& value
         }
         value.kind = RunValueKind::Number;
         value.text = number;
+        // Read as the binary type itself: as a NUMBER literal first, a
+        // value past NUMBER's range would not get there at all.
+        if (c == kRunBinaryFloat)
+            value.text += "f";
+        else if (c == kRunBinaryDouble)
+            value.text += "d";
         return true;
     }
     if (c == 15) {

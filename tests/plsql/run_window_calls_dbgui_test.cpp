@@ -55,6 +55,15 @@ protected:
             "  p_twice := p_in * 2;\n"
             "  p_io := p_io * 2;\n"
             "END;",
+            "CREATE OR REPLACE PROCEDURE binary_out(p_small OUT BINARY_DOUBLE, p_big OUT BINARY_DOUBLE, "
+            "p_f OUT BINARY_FLOAT, p_in IN BINARY_DOUBLE, p_io IN OUT BINARY_FLOAT) IS\n"
+            "BEGIN\n"
+            "  p_small := 0.1d;\n"
+            "  p_big := 1e300d;\n"
+            "  p_f := 2.5f;\n"
+            "  INSERT INTO kept VALUES (CASE WHEN p_in = 1e300d THEN 1 ELSE 0 END);\n"
+            "  p_io := p_io * 2;\n"
+            "END;",
             "CREATE OR REPLACE PROCEDURE fails(p_n IN NUMBER) IS\n"  // 1
             "  v NUMBER;\n"                                           // 2
             "BEGIN\n"                                                 // 3
@@ -172,6 +181,47 @@ TEST_F(RunCallsTest, NumbersOfTwentyThreeDigitsGoInAndComeBackWhole)
             frame->tab->DeletePage(frame->tab->GetPageIndex(run));
             Pump(20);
         }
+    }
+}
+
+// BINARY_DOUBLE and BINARY_FLOAT: what the user typed reaches the program
+// as that binary number (1e300 lies past NUMBER's range), and the values
+// come back as the database writes them, with the digits that read back
+// exactly, bound and printed alike.
+TEST_F(RunCallsTest, BinaryNumbersGoInAndComeBackExact)
+{
+    const struct {
+        const char* name;
+        const char* shown;
+    } outs[] = {
+        {"P_SMALL", "1.0E-001"}, {"P_BIG", "1.0E+300"}, {"P_F", "2.5E+000"}, {"P_IO", "2.0E-001"}};
+    for (const bool dbms : {false, true}) {
+        SCOPED_TRACE(dbms ? "DBMS_OUTPUT" : "binds");
+        kxPLSQLrun* run = Open("BINARY_OUT", COMMOM::OT_PROCEDURE);
+        ASSERT_EQ(run->GetParameterGrid()->GetNumberRows(), 5);
+        EXPECT_EQ(run->GetParameterGrid()->GetCellValue(2, 2), "BINARY_FLOAT");
+        run->GetOutputCheck()->SetValue(dbms);
+        run->EntrySelected(0);
+        run->SetParameterValue("P_IN", "1e300");
+        run->SetParameterValue("P_IO", "0.1");
+        run->RunNormal();
+        kxQuery kept(Session(), "SELECT TO_CHAR(n) FROM kept");
+        wxString received;
+        while (!kept.eof())
+            received = kept.readValue();
+        std::vector<kxWValue> none;
+        Session()->execute("DELETE FROM kept", none);
+        EXPECT_EQ(received, "1") << Log();
+        const wxString log = Log();
+        EXPECT_FALSE(log.Contains("ORA-")) << log;
+        for (const auto& o : outs) {
+            if (dbms)
+                EXPECT_TRUE(log.Contains(wxString(o.name) + " = " + o.shown + "\n")) << o.name << "\n" << log;
+            else
+                EXPECT_EQ(run->ResultValue(o.name), o.shown) << o.name << "\n" << log;
+        }
+        frame->tab->DeletePage(frame->tab->GetPageIndex(run));
+        Pump(20);
     }
 }
 
