@@ -71,29 +71,11 @@ BEGIN
     END IF;
   END LOOP;
 END $$;
--- || of two numbers: each side written as its type is. Integers on both
--- sides (1 || 2) took the double precision form before, which is now a
--- BINARY_DOUBLE's: they have forms of their own.
-DO $$
-DECLARE
-  l text;
-  r text;
-  kinds text[] := ARRAY['float8', 'float4', 'numeric', 'integer', 'bigint'];
-BEGIN
-  FOREACH l IN ARRAY kinds LOOP
-    FOREACH r IN ARRAY kinds LOOP
-      -- (every pair its own form: with some missing, integer || numeric
-      -- would find two that fit as well)
-      CONTINUE WHEN l = 'numeric' AND r = 'numeric';  -- the personality's own
-      EXECUTE format('CREATE OR REPLACE FUNCTION "SYS".ora_concat(%s, %s) RETURNS text LANGUAGE sql IMMUTABLE '
-                     'PARALLEL SAFE RETURN nullif(concat(%s, %s), %L)', l, r,
-                     CASE WHEN l LIKE 'float%' THEN '"SYS".ora_binary_text($1)' ELSE '"SYS".ora_num_text($1)' END,
-                     CASE WHEN r LIKE 'float%' THEN '"SYS".ora_binary_text($2)' ELSE '"SYS".ora_num_text($2)' END, '');
-      EXECUTE format('GRANT EXECUTE ON FUNCTION "SYS".ora_concat(%s, %s) TO PUBLIC', l, r);
-      PERFORM "SYS".ensure_operator('||', l::regtype, r::regtype, format('"SYS".ora_concat(%s, %s)', l, r));
-    END LOOP;
-  END LOOP;
-END $$;
+-- || of two numbers with no text beside them keeps the forms it had
+-- (number_results.sql): a form for two binary numbers, or for a binary
+-- number and an integer, would take integers (1 || 2) and a quoted literal
+-- beside an integer ('x' || n, which the server then reads as a number) as
+-- well. Such a join writes its binary side as a NUMBER.
 -- DBMS_OUTPUT.PUT_LINE(x) and PUT(x) of a binary number (plsql_runtime.sql);
 -- integers (SQLCODE, LENGTH) have forms of their own, or the server would
 -- take them for double precision.
