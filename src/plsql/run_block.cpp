@@ -161,7 +161,8 @@ public:
                 m_assign += wxString::Format("\t%s := <%s>;\n", n.code, row.name);
         }
         switch (a.code) {
-        case 0: case 4: case 9:
+        // (TO_CHAR takes no RAW; || writes it as its hex digits.)
+        case 0: case 4: case 9: case 6: case 17: case 19:
             m_code.dbmsOutput += C1Line(n);
             m_code.bindOutput += B1Line(a.argumentName, n);
             break;
@@ -189,7 +190,7 @@ public:
         if (m_bindMode && a.code != 14 && a.code != 28)
             m_code.binds.push_back(BindOf(kReturn, a));
         switch (a.code) {
-        case 0: case 4: case 9:
+        case 0: case 4: case 9: case 6: case 17: case 19:
             m_code.dbmsOutput += C1Line(n);
             m_code.bindOutput += B1Line(kReturn, n);
             break;
@@ -244,7 +245,7 @@ public:
                 m_assign += wxString::Format("\t%s := <%s>;\n", n.code, shown);
             if (f.inOut == "IN")
                 continue;
-            if (IsRunCharCode(f.code)) {
+            if (IsRunCharCode(f.code) || IsRunSizedCode(f.code)) {
                 m_code.dbmsOutput += C1Line(n);
                 m_code.bindOutput += B1Line(bind, n);
             } else if (f.code == 15) {
@@ -296,6 +297,8 @@ wxString Declarations(const RunEntry& entry, const std::vector<RunArgument>& arg
                 break;
             if (IsRunCharCode(a.code))
                 out += wxString::Format("%s\t%s(%d);\n", name, a.dataType, kRunTextSize);
+            else if (IsRunSizedCode(a.code))
+                out += wxString::Format("%s\t%s(%d);\n", name, a.dataType, RunSizedLength(a.code));
             else
                 out += wxString::Format("%s\t%s;\n", name,
                                         a.dataType == kPlsIntegerCatalogName ? wxString("PLS_INTEGER")
@@ -339,6 +342,16 @@ bool IsRunCharCode(unsigned code)
 bool IsRunNumberCode(unsigned code)
 {
     return code == 1 || code == 2 || code == 37 || code == 38;
+}
+
+bool IsRunSizedCode(unsigned code)
+{
+    return code == 6 || code == 17 || code == 19;
+}
+
+int RunSizedLength(unsigned code)
+{
+    return code == 6 ? kRunTextSize : kRunTextSize / 2;
 }
 
 bool IsRunBinaryCode(unsigned code)

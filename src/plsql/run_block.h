@@ -27,8 +27,12 @@ bool IsRunTextOutCode(unsigned code);
 const unsigned kRunBinaryFloat = 40;
 const unsigned kRunBinaryDouble = 41;
 bool IsRunBinaryCode(unsigned code);
-// Character types that take a length when declared.
+// RAW, NVARCHAR2 and NCHAR: declared with a length (a RAW or an NVARCHAR2
+// has none of its own, an NCHAR one of 1), written as they are.
 bool IsRunSizedCode(unsigned code);
+// The length of such a local: a RAW's bytes, a national type's characters
+// (two bytes each).
+int RunSizedLength(unsigned code);
 
 // The size of character locals and of their OUT buffers.
 const int kRunTextSize = 32767;

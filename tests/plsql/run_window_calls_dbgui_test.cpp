@@ -64,6 +64,23 @@ protected:
             "  INSERT INTO kept VALUES (CASE WHEN p_in = 1e300d THEN 1 ELSE 0 END);\n"
             "  p_io := p_io * 2;\n"
             "END;",
+            "CREATE OR REPLACE PROCEDURE zoned_out(p_tz OUT TIMESTAMP WITH TIME ZONE, "
+            "p_ltz OUT TIMESTAMP WITH LOCAL TIME ZONE, p_ds OUT INTERVAL DAY TO SECOND, "
+            "p_ym OUT INTERVAL YEAR TO MONTH, p_raw OUT RAW, p_c OUT CHAR, p_nc OUT NCHAR, "
+            "p_nv OUT NVARCHAR2, p_raw_io IN OUT RAW, p_nv_io IN OUT NVARCHAR2, p_ds_io IN OUT INTERVAL DAY TO SECOND) IS\n"
+            "BEGIN\n"
+            "  p_tz := TIMESTAMP '2024-03-05 10:20:30.5 +02:00';\n"
+            "  p_ltz := TIMESTAMP '2024-03-05 10:20:30.25';\n"
+            "  p_ds := INTERVAL '1 02:03:04.5' DAY TO SECOND;\n"
+            "  p_ym := INTERVAL '1-2' YEAR TO MONTH;\n"
+            "  p_raw := HEXTORAW('0A0B');\n"
+            "  p_c := 'ab';\n"
+            "  p_nc := 'cd';\n"
+            "  p_nv := 'ef';\n"
+            "  p_raw_io := p_raw_io || HEXTORAW('FF');\n"
+            "  p_nv_io := p_nv_io || '!';\n"
+            "  p_ds_io := p_ds_io * 2;\n"
+            "END;",
             "CREATE OR REPLACE PROCEDURE fails(p_n IN NUMBER) IS\n"  // 1
             "  v NUMBER;\n"                                           // 2
             "BEGIN\n"                                                 // 3
@@ -219,6 +236,49 @@ TEST_F(RunCallsTest, BinaryNumbersGoInAndComeBackExact)
                 EXPECT_TRUE(log.Contains(wxString(o.name) + " = " + o.shown + "\n")) << o.name << "\n" << log;
             else
                 EXPECT_EQ(run->ResultValue(o.name), o.shown) << o.name << "\n" << log;
+        }
+        frame->tab->DeletePage(frame->tab->GetPageIndex(run));
+        Pump(20);
+    }
+}
+
+// The zoned, interval, RAW and national character types: described by the
+// catalog, declared with the lengths they need, and their values back as
+// the database writes them, bound and printed alike (a RAW as its hex
+// digits, typed ones read as hex digits too).
+TEST_F(RunCallsTest, ZonedIntervalRawAndNationalValuesComeBackAsHeld)
+{
+    const struct {
+        const char* name;
+        const char* shown;
+    } outs[] = {{"P_DS", "+01 02:03:04.500000"}, {"P_YM", "+01-02"},     {"P_RAW", "0A0B"},
+                {"P_NV", "ef"},                   {"P_RAW_IO", "0102FF"}, {"P_NV_IO", "gh!"},
+                {"P_DS_IO", "+02 00:00:02.500000"}};
+    for (const bool dbms : {false, true}) {
+        SCOPED_TRACE(dbms ? "DBMS_OUTPUT" : "binds");
+        kxPLSQLrun* run = Open("ZONED_OUT", COMMOM::OT_PROCEDURE);
+        ASSERT_EQ(run->GetParameterGrid()->GetNumberRows(), 11);
+        EXPECT_EQ(run->GetParameterGrid()->GetCellValue(0, 2), "TIMESTAMP WITH TIME ZONE");
+        EXPECT_EQ(run->GetParameterGrid()->GetCellValue(3, 2), "INTERVAL YEAR TO MONTH");
+        EXPECT_EQ(run->GetParameterGrid()->GetCellValue(6, 2), "NCHAR");
+        run->GetOutputCheck()->SetValue(dbms);
+        run->EntrySelected(0);
+        run->SetParameterValue("P_RAW_IO", "0102");
+        run->SetParameterValue("P_NV_IO", "gh");
+        run->SetParameterValue("P_DS_IO", "+01 00:00:01.250000");
+        run->RunNormal();
+        const wxString log = Log();
+        EXPECT_FALSE(log.Contains("ORA-")) << log;
+        for (const auto& o : outs) {
+            if (dbms)
+                EXPECT_TRUE(log.Contains(wxString(o.name) + " = " + o.shown + "\n")) << o.name << "\n" << log;
+            else
+                EXPECT_EQ(run->ResultValue(o.name), o.shown) << o.name << "\n" << log;
+        }
+        // The CHARs as their locals hold them: blank-padded.
+        if (!dbms) {
+            EXPECT_EQ(run->ResultValue("P_NC").Strip(wxString::trailing), "cd") << log;
+            EXPECT_EQ(run->ResultValue("P_C").Strip(wxString::trailing), "ab") << log;
         }
         frame->tab->DeletePage(frame->tab->GetPageIndex(run));
         Pump(20);
