@@ -14,6 +14,11 @@
  * VARCHAR2(n) or CHAR(n) (see result_type), so a value that would not fit
  * is refused rather than stored past the length the catalog shows. Nothing else changes: plain queries, CLOB arguments
  * and calls whose length the text does not tell keep the server's text.
+ *
+ * A NUMBER or DATE side of ||, and TO_CHAR of one without a model, is the
+ * text TO_CHAR makes of it: at most 40 characters for a number, and for a
+ * date as many as the session's date format writes. The result of || is a
+ * VARCHAR2 whatever its sides' types (a CLOB side aside).
  */
 #include "postgres.h"
 
@@ -31,12 +36,16 @@
 #include "parser/parse_collate.h"
 #include "utils/builtins.h"
 #include "utils/lsyscache.h"
+#include "utils/guc.h"
 #include "utils/numeric.h"
 
 #include "character_results.h"
+#include "translate_bridge.h"
 
 /* The longest VARCHAR2 of SQL. */
 #define ORACLE_VARCHAR2_MAX 4000
+/* The longest text TO_CHAR makes of a number without a model. */
+#define ORACLE_NUMBER_TEXT_MAX 40
 #define ORACLE_CHAR_MAX 2000
 
 static post_parse_analyze_hook_type prev_post_parse_analyze = NULL;
@@ -223,6 +232,50 @@ results_of(Node *node)
 }
 
 /*
+ * The characters TO_CHAR without a model makes of a number or a DATE (the
+ * DATE domain, or a timestamp without fractions); -1 for any other type.
+ * A timestamp of unknown precision may be a TIMESTAMP: its text is longer.
+ */
+static int
+converted_length(Node *node)
+{
+	int32		typmod;
+	Oid			type = getBaseTypeAndTypmod(exprType(node), &typmod);
+	const char *model;
+	int			n;
+
+	switch (type)
+	{
+		case NUMERICOID:
+		case INT2OID:
+		case INT4OID:
+		case INT8OID:
+		case FLOAT4OID:
+		case FLOAT8OID:
+			return ORACLE_NUMBER_TEXT_MAX;
+		case TIMESTAMPOID:
+			if (typmod != 0 && exprTypmod(node) != 0)
+				return -1;
+			model = GetConfigOption("orafce.nls_date_format", true, false);
+			n = vz_date_model_length(model);
+			return n > 0 ? Min(n, ORACLE_VARCHAR2_MAX) : -1;
+		default:
+			return -1;
+	}
+}
+
+/* TO_CHAR(x) without a model: the personality's, or the server's own. */
+static bool
+plain_to_char(FuncExpr *f)
+{
+	char	   *name = get_func_name(f->funcid);
+	char	   *schema = get_namespace_name(get_func_namespace(f->funcid));
+
+	return list_length(f->args) == 1 && name && schema && pg_strcasecmp(name, "to_char") == 0 &&
+		(strcmp(schema, "SYS") == 0 || strcmp(schema, "pg_catalog") == 0);
+}
+
+/*
  * The most characters a VARCHAR2 (or CHAR) argument holds: its declared
  * length, a literal's own, or that of a call this file types; -1 for a
  * CLOB, for text of unknown length and for anything else.
@@ -246,7 +299,7 @@ argument_length(Node *node)
 		return n;
 	type = getBaseTypeAndTypmod(exprType(base), &typmod);
 	if (type != VARCHAROID && type != BPCHAROID)
-		return -1;
+		return converted_length(base);
 	typmod = exprTypmod(base) >= 0 ? exprTypmod(base) : typmod;
 	return typmod > (int32) VARHDRSZ ? typmod - (int32) VARHDRSZ : -1;
 }
@@ -305,6 +358,8 @@ result_length(Node *node)
 	f = (FuncExpr *) node;
 	if (f->funcformat == COERCE_IMPLICIT_CAST || list_length(f->args) < 1 || !character_type(f->funcresulttype))
 		return -1;
+	if (plain_to_char(f))
+		return argument_length(linitial(f->args));
 	kind = kind_of(f->funcid);
 	if (kind == NOT_ONE)
 		return -1;

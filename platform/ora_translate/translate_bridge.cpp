@@ -12,6 +12,7 @@
 
 #include "sandbox/plsql_spec_registry.h"
 #include "sandbox/plsql_translator.h"
+#include "sandbox/select_item_lengths.h"
 #include "sandbox/sql_tokens.h"
 #include "sandbox/translator.h"
 
@@ -215,4 +216,13 @@ extern "C" int vz_translate_block(const char* oracle_sql, const char* user, char
         *failure = Copy("unknown failure");
     }
     return -1;
+}
+
+extern "C" int vz_date_model_length(const char* model)
+{
+    try {
+        return model ? sandbox::tok::DateModelLength(model) : 0;
+    } catch (...) {
+        return 0;
+    }
 }

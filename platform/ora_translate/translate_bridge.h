@@ -35,6 +35,10 @@ int vz_translate_block(const char *oracle_sql, const char *user, char ***stateme
 char *vz_translate_unit(const char *create_sql, const char *owner, const char *name, const char *untyped,
 						char **failure);
 
+/* The longest English text of an Oracle date model ('DD-MON-RR' is 9), or
+ * 0 when it is no date model. */
+int vz_date_model_length(const char *model);
+
 /* Provided by the server module for the translator: the specification the
  * server keeps for the stored unit owner.name, malloc'd in *spec (NULL when
  * there is none). 0 on success; -1 when the look-up failed, with *spec a

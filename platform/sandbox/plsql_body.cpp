@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "sandbox/builtin_specs.h"
+#include "sandbox/float_conditions.h"
 #include "sandbox/plsql_arg_conversions.h"
 #include "sandbox/plsql_autonomous.h"
 #include "sandbox/plsql_function_commits.h"
@@ -680,6 +681,29 @@ Toks BodyTranslator::Prepare(int b, int e, bool sql)
         if (k.k == K::Ident && MultisetWord(i)) {
             x.push_back(k);
             continue;
+        }
+        // BINARY_DOUBLE_NAN, BINARY_FLOAT_INFINITY and their kin: PL/SQL's
+        // constants, the server's special values.
+        if (!sql && k.k == K::Ident && (PrevSig(t_, i) < b || t_[PrevSig(t_, i)].k != K::Dot)) {
+            static const std::map<std::string, std::string> kSpecial = {
+                {"BINARY_DOUBLE_NAN", "('NaN'::float8)"},
+                {"BINARY_DOUBLE_INFINITY", "('Infinity'::float8)"},
+                {"BINARY_FLOAT_NAN", "('NaN'::float4)"},
+                {"BINARY_FLOAT_INFINITY", "('Infinity'::float4)"}};
+            const std::string u = NameOf(k);
+            if (auto special = kSpecial.find(u); special != kSpecial.end() && !FindVar(u)) {
+                x.push_back(Raw(special->second, k.pos));
+                continue;
+            }
+        }
+        if (k.k == K::Ident && W(i, "IS")) {
+            const int word = NextSig(t_, i);
+            // SQL is translated once more; a PL/SQL expression is the server's.
+            if (std::string test = FloatConditionText(t_, word, e, sql); !test.empty()) {
+                x.push_back(Raw(test, k.pos));
+                i = W(word, "NOT") ? NextSig(t_, word) : word;
+                continue;
+            }
         }
         if (k.k != K::Ident && k.k != K::QIdent) {
             x.push_back(k);

@@ -151,7 +151,17 @@ ArgumentKind ArgumentType(const std::string& oracle, const std::string& owner, c
                           const PackageSpec* own)
 {
     ArgumentKind a;
-    std::string base = oracle.substr(0, oracle.find('('));
+    // The type's words without their lengths and precisions, which the text
+    // has squeezed together: TIMESTAMP(6)WITHTIMEZONE, INTERVALDAY(3)TOSECOND.
+    std::string base;
+    for (size_t i = 0, depth = 0; i < oracle.size(); ++i) {
+        if (oracle[i] == '(')
+            ++depth;
+        else if (oracle[i] == ')' && depth > 0)
+            --depth;
+        else if (depth == 0)
+            base += oracle[i];
+    }
     static const std::map<std::string, std::pair<std::string, std::string>> known = {
         {"NUMBER", {"NUMBER", "NUMBER"}},
         {"INTEGER", {"NUMBER", "INTEGER"}},
@@ -169,8 +179,16 @@ ArgumentKind ArgumentType(const std::string& oracle, const std::string& owner, c
         {"BOOLEAN", {"PL/SQL BOOLEAN", "BOOLEAN"}},
         {"SYS_REFCURSOR", {"REF CURSOR", "REF CURSOR"}},
         {"BINARY_DOUBLE", {"BINARY_DOUBLE", "BINARY_DOUBLE"}},
+        {"BINARY_FLOAT", {"BINARY_FLOAT", "BINARY_FLOAT"}},
         {"FLOAT", {"FLOAT", "FLOAT"}},
-        {"RAW", {"RAW", "RAW"}}};
+        {"RAW", {"RAW", "RAW"}},
+        {"NCHAR", {"NCHAR", "NCHAR"}},
+        {"NVARCHAR2", {"NVARCHAR2", "NVARCHAR2"}},
+        {"NCLOB", {"NCLOB", "NCLOB"}},
+        {"TIMESTAMPWITHTIMEZONE", {"TIMESTAMP WITH TIME ZONE", "TIMESTAMP WITH TIME ZONE"}},
+        {"TIMESTAMPWITHLOCALTIMEZONE", {"TIMESTAMP WITH LOCAL TIME ZONE", "TIMESTAMP WITH LOCAL TIME ZONE"}},
+        {"INTERVALDAYTOSECOND", {"INTERVAL DAY TO SECOND", "INTERVAL DAY TO SECOND"}},
+        {"INTERVALYEARTOMONTH", {"INTERVAL YEAR TO MONTH", "INTERVAL YEAR TO MONTH"}}};
     auto it = known.find(base);
     if (it != known.end()) {
         a.data_type = it->second.first;

@@ -8,25 +8,6 @@
 
 namespace sandbox::tok {
 
-namespace {
-
-// Characters of a literal's text ('it''s' -> 4).
-int LiteralLength(const Tok& s)
-{
-    if (s.text.size() < 2 || s.text[0] != '\'')
-        return 0;
-    int n = 0;
-    for (size_t i = 1; i + 1 < s.text.size(); ++i) {
-        unsigned char c = static_cast<unsigned char>(s.text[i]);
-        if (c == '\'' && s.text[i + 1] == '\'')
-            ++i;
-        n += (c & 0xC0) != 0x80;
-    }
-    return n;
-}
-
-// The longest text a date model gives in English, or 0 when the model is not
-// a date's (a number's digits, an element not known here).
 int DateModelLength(const std::string& model)
 {
     // Longest first, so "MONTH" is not read as "MON" + "TH".
@@ -69,6 +50,23 @@ int DateModelLength(const std::string& model)
             return 0;
     }
     return any ? n : 0;
+}
+
+namespace {
+
+// Characters of a literal's text ('it''s' -> 4).
+int LiteralLength(const Tok& s)
+{
+    if (s.text.size() < 2 || s.text[0] != '\'')
+        return 0;
+    int n = 0;
+    for (size_t i = 1; i + 1 < s.text.size(); ++i) {
+        unsigned char c = static_cast<unsigned char>(s.text[i]);
+        if (c == '\'' && s.text[i + 1] == '\'')
+            ++i;
+        n += (c & 0xC0) != 0x80;
+    }
+    return n;
 }
 
 int ExpressionLength(const Toks& t, const std::vector<int>& sig, size_t b, size_t e);

@@ -460,8 +460,10 @@ void kxConnection::execute(std::vector<t_ListOut>& outs)
             break;
         }
         // NUMBER, FLOAT, NUMERIC and DECIMAL come back as their decimal text:
-        // a NUMBER holds 38 digits, a double only 15.
-        case 1: case 2: case 37: case 38:
+        // a NUMBER holds 38 digits, a double only 15. BINARY_FLOAT (40) and
+        // BINARY_DOUBLE (41) as the text the server writes of them, which
+        // reads back to the same value; an integer held neither.
+        case 1: case 2: case 37: case 38: case 40: case 41:
             out.value.text = new wchar_t[kNumberOutChars + 1];
             out.value.text[0] = L'\0';
             ok = OCI_BindString(stmt, name.wc_str(), out.value.text, kNumberOutChars);

@@ -161,7 +161,8 @@ public:
                 m_assign += wxString::Format("\t%s := <%s>;\n", n.code, row.name);
         }
         switch (a.code) {
-        case 0: case 4: case 9:
+        // (TO_CHAR takes no RAW; || writes it as its hex digits.)
+        case 0: case 4: case 9: case 6: case 17: case 19:
             m_code.dbmsOutput += C1Line(n);
             m_code.bindOutput += B1Line(a.argumentName, n);
             break;
@@ -189,7 +190,7 @@ public:
         if (m_bindMode && a.code != 14 && a.code != 28)
             m_code.binds.push_back(BindOf(kReturn, a));
         switch (a.code) {
-        case 0: case 4: case 9:
+        case 0: case 4: case 9: case 6: case 17: case 19:
             m_code.dbmsOutput += C1Line(n);
             m_code.bindOutput += B1Line(kReturn, n);
             break;
@@ -244,7 +245,7 @@ public:
                 m_assign += wxString::Format("\t%s := <%s>;\n", n.code, shown);
             if (f.inOut == "IN")
                 continue;
-            if (IsRunCharCode(f.code)) {
+            if (IsRunCharCode(f.code) || IsRunSizedCode(f.code)) {
                 m_code.dbmsOutput += C1Line(n);
                 m_code.bindOutput += B1Line(bind, n);
             } else if (f.code == 15) {
@@ -296,6 +297,8 @@ wxString Declarations(const RunEntry& entry, const std::vector<RunArgument>& arg
                 break;
             if (IsRunCharCode(a.code))
                 out += wxString::Format("%s\t%s(%d);\n", name, a.dataType, kRunTextSize);
+            else if (IsRunSizedCode(a.code))
+                out += wxString::Format("%s\t%s(%d);\n", name, a.dataType, RunSizedLength(a.code));
             else
                 out += wxString::Format("%s\t%s;\n", name,
                                         a.dataType == kPlsIntegerCatalogName ? wxString("PLS_INTEGER")
@@ -321,6 +324,10 @@ unsigned RunTypeCode(const wxString& dataType)
     // BINARY_INTEGER.
     if (dataType == kPlsIntegerCatalogName)
         return 11;
+    if (dataType == "BINARY_FLOAT")
+        return kRunBinaryFloat;
+    if (dataType == "BINARY_DOUBLE")
+        return kRunBinaryDouble;
     for (unsigned i = 0; i < sizeof(kTypeNames) / sizeof(kTypeNames[0]); ++i)
         if (dataType == kTypeNames[i])
             return i;
@@ -335,6 +342,21 @@ bool IsRunCharCode(unsigned code)
 bool IsRunNumberCode(unsigned code)
 {
     return code == 1 || code == 2 || code == 37 || code == 38;
+}
+
+bool IsRunSizedCode(unsigned code)
+{
+    return code == 6 || code == 17 || code == 19;
+}
+
+int RunSizedLength(unsigned code)
+{
+    return code == 6 ? kRunTextSize : kRunTextSize / 2;
+}
+
+bool IsRunBinaryCode(unsigned code)
+{
+    return code == kRunBinaryFloat || code == kRunBinaryDouble;
 }
 
 bool IsRunTextOutCode(unsigned code)
@@ -419,7 +441,7 @@ bool ParseRunValue(const RunParameter& p, const wxString& typed, RunValue& value
         return true;
 
     const unsigned c = p.code;
-    if (IsRunNumberCode(c) || c == 11 || c == 12) {
+    if (IsRunNumberCode(c) || IsRunBinaryCode(c) || c == 11 || c == 12) {
         const wxString number = wxString(text).Trim(true).Trim(false);
         static const wxRegEx kNumber("^[+-]?([0-9]+\\.?[0-9]*|\\.[0-9]+)([eE][+-]?[0-9]+)?$",
                                      wxRE_EXTENDED);
@@ -429,6 +451,12 @@ bool ParseRunValue(const RunParameter& p, const wxString& typed, RunValue& value
         }
         value.kind = RunValueKind::Number;
         value.text = number;
+        // Read as the binary type itself: as a NUMBER literal first, a
+        // value past NUMBER's range would not get there at all.
+        if (c == kRunBinaryFloat)
+            value.text += "f";
+        else if (c == kRunBinaryDouble)
+            value.text += "d";
         return true;
     }
     if (c == 15) {

@@ -20,6 +20,19 @@ bool IsRunCharCode(unsigned code);
 bool IsRunNumberCode(unsigned code);
 // Types whose OUT value comes back as text.
 bool IsRunTextOutCode(unsigned code);
+// BINARY_FLOAT and BINARY_DOUBLE (past the catalog's table of codes). A
+// typed value goes in as a literal of the type (0.1d reads 0.1 once, as the
+// binary number nearest to it; 1e300d lies past NUMBER's range); the value
+// comes back as the text the database writes of it, which reads back exactly.
+const unsigned kRunBinaryFloat = 40;
+const unsigned kRunBinaryDouble = 41;
+bool IsRunBinaryCode(unsigned code);
+// RAW, NVARCHAR2 and NCHAR: declared with a length (a RAW or an NVARCHAR2
+// has none of its own, an NCHAR one of 1), written as they are.
+bool IsRunSizedCode(unsigned code);
+// The length of such a local: a RAW's bytes, a national type's characters
+// (two bytes each).
+int RunSizedLength(unsigned code);
 
 // The size of character locals and of their OUT buffers.
 const int kRunTextSize = 32767;

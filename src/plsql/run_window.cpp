@@ -213,7 +213,7 @@ void ReleaseBinds(std::vector<t_ListOut>& binds)
     for (t_ListOut& out : binds) {
         if (out.mode == "IN")
             continue;
-        if (IsRunTextOutCode(out.type) || IsRunNumberCode(out.type)) {
+        if (IsRunTextOutCode(out.type) || IsRunNumberCode(out.type) || IsRunBinaryCode(out.type)) {
             delete[] out.value.text;
         } else if (out.type == 5) {
             if (out.value.date)
@@ -731,7 +731,7 @@ void kxPLSQLrun::RunNormal()
                     ~Free() { OCI_TimestampFree(t); }
                 } release{stamp};
                 text = kxConnection::TimeStampToText(stamp);
-            } else if (IsRunTextOutCode(code)) {
+            } else if (IsRunTextOutCode(code) || IsRunBinaryCode(code)) {
                 text = out.value.text ? wxString(out.value.text) : wxString();
             } else {
                 text = wxString::Format("%d", out.value.i);

@@ -56,6 +56,8 @@ TEST(RunBlock, TypeCodesFollowTheCatalogNames)
     EXPECT_EQ(RunTypeCode("PL/SQL PLS INTEGER"), RunTypeCode("BINARY_INTEGER"));
     EXPECT_EQ(RunTypeCode(""), 39u);
     EXPECT_EQ(RunTypeCode("XMLTYPE"), 39u);
+    EXPECT_EQ(RunTypeCode("BINARY_FLOAT"), kRunBinaryFloat);
+    EXPECT_EQ(RunTypeCode("BINARY_DOUBLE"), kRunBinaryDouble);
 }
 
 TEST(RunBlock, OverloadsGetAnItemEachAndOnlyTheirOwnRows)
@@ -176,6 +178,11 @@ TEST(RunBlock, TypedValuesStayDataAndOnlyAnEqualsSignMakesAnExpression)
         {"REF CURSOR", "IN", "c", false, RunValueKind::Null, ""},
         {"REF CURSOR", "IN", "=NULL", true, RunValueKind::Expression, "NULL"},
         {"NUMBER", "IN", "=", false, RunValueKind::Null, ""},
+        // A binary number is read as one: 1e300 is past NUMBER's range.
+        {"BINARY_DOUBLE", "IN", " 1e300", true, RunValueKind::Number, "1e300d"},
+        {"BINARY_FLOAT", "IN/OUT", "-.5", true, RunValueKind::Number, "-.5f"},
+        {"BINARY_DOUBLE", "IN", "", true, RunValueKind::Null, "NULL"},
+        {"BINARY_DOUBLE", "IN", "1d; delete from emp", false, RunValueKind::Null, ""},
     };
     for (const Case& c : cases) {
         RunParameter p{"P_X", c.mode, c.type, wxString(), RunTypeCode(c.type), true};

@@ -55,6 +55,32 @@ protected:
             "  p_twice := p_in * 2;\n"
             "  p_io := p_io * 2;\n"
             "END;",
+            "CREATE OR REPLACE PROCEDURE binary_out(p_small OUT BINARY_DOUBLE, p_big OUT BINARY_DOUBLE, "
+            "p_f OUT BINARY_FLOAT, p_in IN BINARY_DOUBLE, p_io IN OUT BINARY_FLOAT) IS\n"
+            "BEGIN\n"
+            "  p_small := 0.1d;\n"
+            "  p_big := 1e300d;\n"
+            "  p_f := 2.5f;\n"
+            "  INSERT INTO kept VALUES (CASE WHEN p_in = 1e300d THEN 1 ELSE 0 END);\n"
+            "  p_io := p_io * 2;\n"
+            "END;",
+            "CREATE OR REPLACE PROCEDURE zoned_out(p_tz OUT TIMESTAMP WITH TIME ZONE, "
+            "p_ltz OUT TIMESTAMP WITH LOCAL TIME ZONE, p_ds OUT INTERVAL DAY TO SECOND, "
+            "p_ym OUT INTERVAL YEAR TO MONTH, p_raw OUT RAW, p_c OUT CHAR, p_nc OUT NCHAR, "
+            "p_nv OUT NVARCHAR2, p_raw_io IN OUT RAW, p_nv_io IN OUT NVARCHAR2, p_ds_io IN OUT INTERVAL DAY TO SECOND) IS\n"
+            "BEGIN\n"
+            "  p_tz := TIMESTAMP '2024-03-05 10:20:30.5 +02:00';\n"
+            "  p_ltz := TIMESTAMP '2024-03-05 10:20:30.25';\n"
+            "  p_ds := INTERVAL '1 02:03:04.5' DAY TO SECOND;\n"
+            "  p_ym := INTERVAL '1-2' YEAR TO MONTH;\n"
+            "  p_raw := HEXTORAW('0A0B');\n"
+            "  p_c := 'ab';\n"
+            "  p_nc := 'cd';\n"
+            "  p_nv := 'ef';\n"
+            "  p_raw_io := p_raw_io || HEXTORAW('FF');\n"
+            "  p_nv_io := p_nv_io || '!';\n"
+            "  p_ds_io := p_ds_io * 2;\n"
+            "END;",
             "CREATE OR REPLACE PROCEDURE fails(p_n IN NUMBER) IS\n"  // 1
             "  v NUMBER;\n"                                           // 2
             "BEGIN\n"                                                 // 3
@@ -172,6 +198,90 @@ TEST_F(RunCallsTest, NumbersOfTwentyThreeDigitsGoInAndComeBackWhole)
             frame->tab->DeletePage(frame->tab->GetPageIndex(run));
             Pump(20);
         }
+    }
+}
+
+// BINARY_DOUBLE and BINARY_FLOAT: what the user typed reaches the program
+// as that binary number (1e300 lies past NUMBER's range), and the values
+// come back as the database writes them, with the digits that read back
+// exactly, bound and printed alike.
+TEST_F(RunCallsTest, BinaryNumbersGoInAndComeBackExact)
+{
+    const struct {
+        const char* name;
+        const char* shown;
+    } outs[] = {
+        {"P_SMALL", "1.0E-001"}, {"P_BIG", "1.0E+300"}, {"P_F", "2.5E+000"}, {"P_IO", "2.0E-001"}};
+    for (const bool dbms : {false, true}) {
+        SCOPED_TRACE(dbms ? "DBMS_OUTPUT" : "binds");
+        kxPLSQLrun* run = Open("BINARY_OUT", COMMOM::OT_PROCEDURE);
+        ASSERT_EQ(run->GetParameterGrid()->GetNumberRows(), 5);
+        EXPECT_EQ(run->GetParameterGrid()->GetCellValue(2, 2), "BINARY_FLOAT");
+        run->GetOutputCheck()->SetValue(dbms);
+        run->EntrySelected(0);
+        run->SetParameterValue("P_IN", "1e300");
+        run->SetParameterValue("P_IO", "0.1");
+        run->RunNormal();
+        kxQuery kept(Session(), "SELECT TO_CHAR(n) FROM kept");
+        wxString received;
+        while (!kept.eof())
+            received = kept.readValue();
+        std::vector<kxWValue> none;
+        Session()->execute("DELETE FROM kept", none);
+        EXPECT_EQ(received, "1") << Log();
+        const wxString log = Log();
+        EXPECT_FALSE(log.Contains("ORA-")) << log;
+        for (const auto& o : outs) {
+            if (dbms)
+                EXPECT_TRUE(log.Contains(wxString(o.name) + " = " + o.shown + "\n")) << o.name << "\n" << log;
+            else
+                EXPECT_EQ(run->ResultValue(o.name), o.shown) << o.name << "\n" << log;
+        }
+        frame->tab->DeletePage(frame->tab->GetPageIndex(run));
+        Pump(20);
+    }
+}
+
+// The zoned, interval, RAW and national character types: described by the
+// catalog, declared with the lengths they need, and their values back as
+// the database writes them, bound and printed alike (a RAW as its hex
+// digits, typed ones read as hex digits too).
+TEST_F(RunCallsTest, ZonedIntervalRawAndNationalValuesComeBackAsHeld)
+{
+    const struct {
+        const char* name;
+        const char* shown;
+    } outs[] = {{"P_DS", "+01 02:03:04.500000"}, {"P_YM", "+01-02"},     {"P_RAW", "0A0B"},
+                {"P_NV", "ef"},                   {"P_RAW_IO", "0102FF"}, {"P_NV_IO", "gh!"},
+                {"P_DS_IO", "+02 00:00:02.500000"}};
+    for (const bool dbms : {false, true}) {
+        SCOPED_TRACE(dbms ? "DBMS_OUTPUT" : "binds");
+        kxPLSQLrun* run = Open("ZONED_OUT", COMMOM::OT_PROCEDURE);
+        ASSERT_EQ(run->GetParameterGrid()->GetNumberRows(), 11);
+        EXPECT_EQ(run->GetParameterGrid()->GetCellValue(0, 2), "TIMESTAMP WITH TIME ZONE");
+        EXPECT_EQ(run->GetParameterGrid()->GetCellValue(3, 2), "INTERVAL YEAR TO MONTH");
+        EXPECT_EQ(run->GetParameterGrid()->GetCellValue(6, 2), "NCHAR");
+        run->GetOutputCheck()->SetValue(dbms);
+        run->EntrySelected(0);
+        run->SetParameterValue("P_RAW_IO", "0102");
+        run->SetParameterValue("P_NV_IO", "gh");
+        run->SetParameterValue("P_DS_IO", "+01 00:00:01.250000");
+        run->RunNormal();
+        const wxString log = Log();
+        EXPECT_FALSE(log.Contains("ORA-")) << log;
+        for (const auto& o : outs) {
+            if (dbms)
+                EXPECT_TRUE(log.Contains(wxString(o.name) + " = " + o.shown + "\n")) << o.name << "\n" << log;
+            else
+                EXPECT_EQ(run->ResultValue(o.name), o.shown) << o.name << "\n" << log;
+        }
+        // The CHARs as their locals hold them: blank-padded.
+        if (!dbms) {
+            EXPECT_EQ(run->ResultValue("P_NC").Strip(wxString::trailing), "cd") << log;
+            EXPECT_EQ(run->ResultValue("P_C").Strip(wxString::trailing), "ab") << log;
+        }
+        frame->tab->DeletePage(frame->tab->GetPageIndex(run));
+        Pump(20);
     }
 }
 

@@ -189,6 +189,8 @@ RETURN CASE WHEN amount >= 1 AND offset_1 >= 1 AND offset_2 >= 1 THEN
 
 -- EMPTY_CLOB(): a LOB of no characters, which is not NULL.
 CREATE OR REPLACE FUNCTION "SYS"."EMPTY_CLOB"() RETURNS text LANGUAGE sql IMMUTABLE RETURN '';
+-- EMPTY_BLOB(): a LOB of no bytes, likewise not NULL.
+CREATE OR REPLACE FUNCTION "SYS"."EMPTY_BLOB"() RETURNS bytea LANGUAGE sql IMMUTABLE RETURN ''::bytea;
 -- TO_CLOB(character): the same characters as a CLOB.
 CREATE OR REPLACE FUNCTION "SYS"."TO_CLOB"(v text) RETURNS text LANGUAGE sql IMMUTABLE RETURN v;
 
@@ -198,7 +200,7 @@ DECLARE
 BEGIN
   FOR r IN SELECT p.oid::regprocedure AS sig, p.prokind FROM pg_proc p
             WHERE p.pronamespace = '"SYS"'::regnamespace
-              AND (p.proname LIKE 'DBMS\_LOB.%' OR p.proname LIKE 'dbms\_lob$%' OR p.proname IN ('EMPTY_CLOB', 'TO_CLOB')) LOOP
+              AND (p.proname LIKE 'DBMS\_LOB.%' OR p.proname LIKE 'dbms\_lob$%' OR p.proname IN ('EMPTY_CLOB', 'EMPTY_BLOB', 'TO_CLOB')) LOOP
     EXECUTE format('GRANT EXECUTE ON %s %s TO PUBLIC', CASE WHEN r.prokind = 'p' THEN 'PROCEDURE' ELSE 'FUNCTION' END, r.sig);
   END LOOP;
 END $$;

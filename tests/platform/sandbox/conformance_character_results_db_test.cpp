@@ -68,6 +68,15 @@ const struct {
     {"DECODE(v, 'abcabc', 'one', 'x', v, 'other')", "VARCHAR2|10"},
     {"DECODE(v, 'abcabc', 'one', 'other')", "VARCHAR2|5"},
     {"v || l", "CLOB|4000"},
+    // A NUMBER or DATE side is the text TO_CHAR makes of it: a number's is
+    // at most 40 characters, a date's as long as the session's date format
+    // (DD-MON-RR) writes. (Judgment: Oracle documents the 40 of a number's
+    // text; the date's length is taken from the format, as Oracle sizes
+    // TO_CHAR of a date by its model.) Either way || is a VARCHAR2.
+    {"v || 1", "VARCHAR2|50"},
+    {"v || SYSDATE", "VARCHAR2|19"},
+    {"TO_CHAR(LENGTH(v)) || v", "VARCHAR2|50"},
+    {"TO_CHAR(SYSDATE)", "VARCHAR2|9"},
 };
 
 TEST_F(ConformanceCharacterResults, CreateTableAsSelectAndViewsKeepVarchar2Columns)
@@ -92,6 +101,8 @@ TEST_F(ConformanceCharacterResults, CreateTableAsSelectAndViewsKeepVarchar2Colum
     EXPECT_EQ(s->Rows("SELECT c21, c22, c23, c24, c25, c26, c31, c32, c33, c34 FROM made"),
               "abcabc, xy   |abcabc|ABCABCab|xy   ab|abc|abcabc|abcabc|yes|one|one");
     EXPECT_EQ(s->Rows("SELECT c21, c24, c32 FROM seen"), "abcabc, xy   |xy   ab|yes");
+    EXPECT_EQ(s->Rows("SELECT c36, c38, LENGTH(c37) FROM made"), "abcabc1|6abcabc|15");
+    EXPECT_EQ(s->Rows("SELECT c36, c38 FROM seen"), "abcabc1|6abcabc");
     // Only the CLOB columns have a LOB segment.
     EXPECT_EQ(s->Rows("SELECT column_name FROM user_lobs WHERE table_name = 'MADE' ORDER BY column_name"),
               "C20;C35");
@@ -123,6 +134,28 @@ TEST_F(ConformanceCharacterResults, DbmsLobReadsABlob)
     auto r = s->Run("DECLARE b BLOB; n NUMBER; BEGIN SELECT b INTO b FROM src; n := dbms_lob.getlength(b); "
                     "IF n <> 5 THEN raise_application_error(-20001, 'length ' || n); END IF; END;");
     EXPECT_FALSE(r.error.failed()) << r.error.message;
+}
+
+// EMPTY_BLOB(), as EMPTY_CLOB(): a LOB of length 0, which is not NULL, in
+// a column's default, INSERT, UPDATE and PL/SQL.
+TEST_F(ConformanceCharacterResults, EmptyBlobIsALobOfNoBytes)
+{
+    s->Rows("CREATE TABLE eb (id NUMBER, b BLOB DEFAULT EMPTY_BLOB())");
+    s->Rows("INSERT INTO eb (id) VALUES (1)");
+    s->Rows("INSERT INTO eb VALUES (2, EMPTY_BLOB())");
+    s->Rows("INSERT INTO eb VALUES (3, NULL)");
+    s->Rows("UPDATE eb SET b = EMPTY_BLOB() WHERE id = 3");
+    s->Rows("INSERT INTO eb VALUES (4, NULL)");
+    auto r = s->Run("DECLARE b BLOB := EMPTY_BLOB(); BEGIN\n"
+                    "  IF b IS NULL OR dbms_lob.getlength(b) <> 0 THEN raise_application_error(-20001, 'not empty'); "
+                    "END IF;\n"
+                    "  INSERT INTO eb VALUES (5, b);\n"
+                    "  UPDATE eb SET b = EMPTY_BLOB() WHERE id = 4;\n"
+                    "END;");
+    ASSERT_FALSE(r.error.failed()) << r.error.message;
+    EXPECT_EQ(s->Rows("SELECT id, dbms_lob.getlength(b), NVL2(b, 'lob', 'null') FROM eb ORDER BY id"),
+              "1|0|lob;2|0|lob;3|0|lob;4|0|lob;5|0|lob");
+    EXPECT_EQ(s->Rows("SELECT dbms_lob.getlength(EMPTY_BLOB()), dbms_lob.getlength(EMPTY_CLOB()) FROM dual"), "0|0");
 }
 
 }  // namespace

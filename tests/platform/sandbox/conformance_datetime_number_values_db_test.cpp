@@ -205,7 +205,12 @@ TEST_F(DatetimeNumberValues, RawInConcatenationIsItsHexText)
     });
     plsqltest::ExpectBlocks(*client_, {{"DECLARE r RAW(4) := HEXTORAW('0AFF'); "
                                         "BEGIN DBMS_OUTPUT.PUT_LINE('r=' || r); DBMS_OUTPUT.PUT_LINE(r); END;",
-                                        "r=0AFF|0AFF"}});
+                                        "r=0AFF|0AFF"},
+                                       // Assigned to a VARCHAR2 it is its hex digits; a character
+                                       // value assigned to a RAW is read from them.
+                                       {"DECLARE r RAW(4); v VARCHAR2(10) := '0a0b'; BEGIN r := v; "
+                                        "DBMS_OUTPUT.PUT_LINE(r); r := '01ff'; v := r; DBMS_OUTPUT.PUT_LINE(v); END;",
+                                        "0A0B|01FF"}});
 }
 
 TEST_F(DatetimeNumberValues, CharacterDataIntoARawOrBlobIsItsHexDigits)

@@ -96,9 +96,21 @@ TEST(OracleConformance, NumberFunctionsPaddingCastsAndBinds)
          "WHERE empno = 7369",
          "<null>|<null>|none|SMITH**"},
         {"SELECT CAST('ab' AS VARCHAR2(2)), CAST(ename AS VARCHAR2(2)) FROM emp WHERE empno = 7369", "ab|SM"},
+        // the trigonometric functions of NUMBERs are NUMBERs and write as them
+        {"SELECT TO_CHAR(COS(0)), 'x' || SIN(0), TO_CHAR(ATAN2(0, 1)), TANH(0) || COSH(0) FROM dual", "1|x0|0|01"},
+        // IS [NOT] NAN and IS [NOT] INFINITE; a NUMBER is neither, and NULL
+        // is unknown
+        {"SELECT COUNT(*) FROM dual WHERE BINARY_DOUBLE_NAN IS NAN AND 1d IS NOT NAN AND BINARY_FLOAT_NAN IS NAN "
+         "AND -BINARY_DOUBLE_INFINITY IS INFINITE AND BINARY_FLOAT_INFINITY IS INFINITE AND 1e300d IS NOT INFINITE "
+         "AND BINARY_DOUBLE_NAN IS NOT INFINITE AND 1 + 1 IS NOT NAN AND 5 IS NOT INFINITE AND NOT 2d IS NAN",
+         "1"},
+        {"SELECT CASE WHEN CAST(NULL AS BINARY_DOUBLE) IS NAN THEN 'nan' WHEN CAST(NULL AS BINARY_DOUBLE) IS NOT NAN "
+         "THEN 'number' ELSE 'unknown' END, CASE WHEN CAST(NULL AS BINARY_DOUBLE) IS NOT INFINITE THEN 'finite' "
+         "ELSE 'unknown' END FROM dual",
+         "unknown|unknown"},
     });
     // NUMBER results, not BINARY_DOUBLE
-    auto typed = s.Run("SELECT POWER(2, 10), SQRT(2), LN(2), EXP(1) FROM dual");
+    auto typed = s.Run("SELECT POWER(2, 10), SQRT(2), LN(2), EXP(1), COS(1), ATAN2(1, 2) FROM dual");
     ASSERT_FALSE(typed.error.failed()) << typed.error.message;
     for (unsigned type : typed.types)
         EXPECT_EQ(type, 1700u);
@@ -203,7 +215,21 @@ TEST(OracleConformance, NumbersAndDatesBecomeTextAsToCharWritesThem)
         {"SELECT v FROM t ORDER BY v", ".5;17-DEC-80;800"},
         {"SELECT CAST(sal AS VARCHAR2(10)), CAST(hired AS VARCHAR2(20)), CAST(-0.25 AS VARCHAR2(5)) FROM e",
          "800|17-DEC-80|-.25"},
+        // A BINARY_DOUBLE or BINARY_FLOAT is written with the fewest digits
+        // that read back as the same value, in scientific form; it is no
+        // NUMBER, so neither its digits nor its range are NUMBER's.
+        {"SELECT TO_CHAR(0.1d + 0.2d), TO_CHAR(1e300d), TO_CHAR(0.1d), TO_CHAR(2.5f), TO_CHAR(-1.5e-7d), "
+         "TO_CHAR(123456789d), TO_CHAR(0.1f) FROM dual",
+         "3.0000000000000004E-001|1.0E+300|1.0E-001|2.5E+000|-1.5E-007|1.23456789E+008|1.0E-001"},
+        {"SELECT 'x' || 1e300d, 0.5d || 'y', 0.25f || '', TO_CHAR(BINARY_DOUBLE_INFINITY), "
+         "TO_CHAR(-BINARY_FLOAT_INFINITY), TO_CHAR(BINARY_DOUBLE_NAN), CAST(1e-300d AS VARCHAR2(20)) FROM dual",
+         "x1.0E+300|5.0E-001y|2.5E-001|Inf|-Inf|Nan|1.0E-300"},
     });
+    // Stored into a VARCHAR2, a binary number is that text too.
+    s.Rows("CREATE TABLE b (v VARCHAR2(30))");
+    s.Rows("INSERT INTO b VALUES (1e300d)");
+    s.Rows("INSERT INTO b SELECT 0.1d + 0.2d FROM dual");
+    RunCases(s, {{"SELECT v FROM b ORDER BY v", "1.0E+300;3.0000000000000004E-001"}});
 }
 
 TEST(OracleConformance, DateArithmeticAndDateFunctions)

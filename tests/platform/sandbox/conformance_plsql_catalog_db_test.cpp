@@ -75,6 +75,21 @@ TEST_F(PlsqlCatalogViews, ArgumentsNameTheKindAndPlaceOfTheirTypes)
               "AT OBJECT VZ_PLSQL_CATALOG_VIEWS.POINT.|"
               "R PL/SQL RECORD VZ_PLSQL_CATALOG_VIEWS.ACCTS.ACCT_REC|"
               "C REF CURSOR ..");
+    // The scalar types of several words, and those of a national or binary
+    // kind, by the names Oracle's dictionary gives them.
+    ASSERT_EQ(client_->Run("CREATE OR REPLACE PROCEDURE typed_args(bf OUT BINARY_FLOAT, bd BINARY_DOUBLE,\n"
+                           "  tz TIMESTAMP WITH TIME ZONE, ltz OUT TIMESTAMP WITH LOCAL TIME ZONE,\n"
+                           "  ds INTERVAL DAY TO SECOND, ym OUT INTERVAL YEAR TO MONTH, r RAW, c CHAR, nc NCHAR,\n"
+                           "  nv IN OUT NVARCHAR2) IS\n"
+                           "BEGIN\n"
+                           "  bf := 2.5f;\n"
+                           "END;"),
+              "");
+    EXPECT_EQ(client_->Rows("SELECT argument_name || ' ' || data_type || ' ' || in_out FROM user_arguments "
+                            "WHERE object_name = 'TYPED_ARGS' ORDER BY sequence"),
+              "BF BINARY_FLOAT OUT|BD BINARY_DOUBLE IN|TZ TIMESTAMP WITH TIME ZONE IN|"
+              "LTZ TIMESTAMP WITH LOCAL TIME ZONE OUT|DS INTERVAL DAY TO SECOND IN|YM INTERVAL YEAR TO MONTH OUT|"
+              "R RAW IN|C CHAR IN|NC NCHAR IN|NV NVARCHAR2 IN/OUT");
     // A type named with its schema.
     ASSERT_EQ(client_->Run("CREATE OR REPLACE FUNCTION id_count(ids vz_plsql_catalog_views.id_list) RETURN NUMBER IS\n"
                            "BEGIN\n"

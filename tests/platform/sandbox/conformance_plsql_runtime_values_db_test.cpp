@@ -84,6 +84,21 @@ TEST_F(PlsqlRuntimeValues, BuiltinsGiveOraclesValues)
         {"DECLARE i PLS_INTEGER := -4; BEGIN DBMS_OUTPUT.PUT_LINE(1 || CEIL(2) || FLOOR(3) || ROUND(4) || TRUNC(5) || "
          "SIGN(i) || COS(0)); DBMS_OUTPUT.PUT_LINE(ROUND(123456789012345678)); END;",
          "12345-11|123456789012345678"},
+        // BINARY_DOUBLE and BINARY_FLOAT: the shortest exact text in
+        // scientific form; IS [NOT] NAN and IS [NOT] INFINITE in PL/SQL and
+        // in its SQL, unknown for NULL.
+        {"DECLARE n BINARY_DOUBLE := BINARY_DOUBLE_NAN; i BINARY_FLOAT := -BINARY_FLOAT_INFINITY; "
+         "x BINARY_DOUBLE; s VARCHAR2(30); c PLS_INTEGER;\n"
+         "BEGIN\n"
+         "  IF n IS NAN AND i IS INFINITE AND 1.5d IS NOT NAN AND n IS NOT INFINITE THEN "
+         "DBMS_OUTPUT.PUT_LINE('yes'); END IF;\n"
+         "  IF x IS NAN OR x IS NOT NAN OR x IS INFINITE OR x IS NOT INFINITE THEN NULL; "
+         "ELSE DBMS_OUTPUT.PUT_LINE('unknown'); END IF;\n"
+         "  SELECT COUNT(*) INTO c FROM dual WHERE n IS NAN AND i IS NOT NAN;\n"
+         "  s := 1e300d;\n"
+         "  DBMS_OUTPUT.PUT_LINE(c || ' ' || TO_CHAR(0.1d + 0.2d) || ' ' || s || ' ' || 2.5f);\n"
+         "END;",
+         "yes|unknown|1 3.0000000000000004E-001 1.0E+300 2.5E+000"},
         {"BEGIN IF TO_NUMBER(TO_CHAR(1E-130)) = 1E-130 AND TO_NUMBER(TO_CHAR(-1.5E-100)) = -1.5E-100 "
          "AND TO_NUMBER(TO_CHAR(1E125)) = 1E125 THEN DBMS_OUTPUT.PUT_LINE('same'); END IF; END;",
          "same"},
