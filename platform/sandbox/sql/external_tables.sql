@@ -268,6 +268,18 @@ BEGIN
   IF rel IS NULL THEN
     PERFORM "SYS".ora_error(942, 'table or view does not exist');
   END IF;
+  -- These options live in the personality's own record, which the server's
+  -- ownership check never guards: the owner, a DBA or a holder of ALTER ANY
+  -- TABLE may change them; a user who may only read or write the table is
+  -- refused, and one with no right on it is not told that it exists.
+  IF NOT (pg_has_role(session_user, (SELECT relowner FROM pg_class WHERE oid = rel), 'USAGE')
+          OR "SYS".is_dba()
+          OR pg_has_role(session_user, 'SYS$ALTER ANY TABLE', 'MEMBER')) THEN
+    IF has_table_privilege(session_user, rel, 'SELECT, INSERT, UPDATE, DELETE') THEN
+      PERFORM "SYS".ora_error(1031, 'insufficient privileges');
+    END IF;
+    PERFORM "SYS".ora_error(942, 'table or view does not exist');
+  END IF;
   IF NOT EXISTS (SELECT FROM "SYS".sandbox_kinds k WHERE k.obj = rel AND k.kind = p_kind) THEN
     PERFORM "SYS".ora_error(code, message);
   END IF;

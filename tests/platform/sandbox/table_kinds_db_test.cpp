@@ -101,6 +101,20 @@ TEST(SandboxTableKinds, IndexOrganizedAltersAndOverflowSegment)
     EXPECT_EQ(s.Run("ALTER TABLE d INCLUDING nosuch").error.code, 904);
     s.Rows("CREATE TABLE h (id NUMBER)");
     EXPECT_EQ(s.Run("ALTER TABLE h PCTTHRESHOLD 30").error.code, 25182);
+
+    // Only the owner, a DBA or a holder of ALTER ANY TABLE changes the options
+    // (an external table's go through the same check): a reader is refused, a
+    // stranger is not told the table exists, and nothing changes.
+    std::string other_pw = sbtest::FreshUser("VZ_IOT_OTHER");
+    sbtest::Session other("VZ_IOT_OTHER", other_pw);
+    ASSERT_TRUE(other.ok()) << other.login_error().message;
+    EXPECT_EQ(other.Run("ALTER TABLE vz_iot_db.d PCTTHRESHOLD 40").error.code, 942);
+    s.Rows("GRANT SELECT ON d TO vz_iot_other");
+    EXPECT_EQ(other.Run("ALTER TABLE vz_iot_db.d PCTTHRESHOLD 40").error.code, 1031);
+    EXPECT_EQ(s.Rows("SELECT pct_threshold FROM user_indexes WHERE index_name = 'D_PK'"), "30");
+    sbtest::Session system("SYSTEM", sandbox::test::SystemPassword());
+    system.Rows("ALTER TABLE vz_iot_db.d PCTTHRESHOLD 40");
+    EXPECT_EQ(s.Rows("SELECT pct_threshold FROM user_indexes WHERE index_name = 'D_PK'"), "40");
 }
 
 TEST(SandboxTableKinds, ObjectTablesTakeTheirIdentifierClauses)
