@@ -7,6 +7,8 @@
 #include "app/tab_strip.h"
 #include "core/art.h"
 #include "core/panel_base.h"
+#include "editor/text_ctrl.h"
+#include "widgets/keyboard_focus.h"
 
 using namespace COMMOM;
 
@@ -177,7 +179,7 @@ void TabCtrl::AddNewEditor(const wxString& file, const wxString& backupOf)
         name = wxFileName(backupOf).GetFullName() + "(Recover)";
     const wxBitmap icon = wxArtProvider::GetBitmap(wxART_NORMAL_FILE, wxART_OTHER, wxSize(16, 16));
     PlacePage(sheet, wxGetTranslation("SQL Editor: ") + name, icon);
-    SetFocus();
+    GiveKeyboardTo(sheet);
 }
 
 void TabCtrl::AddNewEditor(kxPanelBase* panel)
@@ -187,7 +189,7 @@ void TabCtrl::AddNewEditor(kxPanelBase* panel)
     const PageDecor decor = ToolPageDecor(ClassTestOf(panel));
     const wxString caption = decor.caption + panel->GetObjectInfo().name;
     PlacePage(panel, caption, FrameBitmap(decor.icon, 16));
-    SetFocus();
+    GiveKeyboardTo(panel);
 }
 
 void TabCtrl::AddObjectPage(wxWindow* panel, const kxObjectInfo& info)
@@ -197,7 +199,21 @@ void TabCtrl::AddObjectPage(wxWindow* panel, const kxObjectInfo& info)
     const PageDecor decor = ObjectPageDecor(ClassTestOf(panel), info.type);
     m_objectTypes[panel] = info.type;
     PlacePage(panel, decor.caption + info.name, FrameBitmap(decor.icon, 16));
-    SetFocus();
+    GiveKeyboardTo(panel);
+}
+
+// A new page takes the keyboard: its text when it has one, else whatever
+// the notebook hands the focus to. The text is named itself: the notebook
+// hands the focus on only when none of its windows has it, and gave it to
+// its tab row when the page before had it.
+void TabCtrl::GiveKeyboardTo(wxWindow* page)
+{
+    auto* panel = dynamic_cast<kxPanelBase*>(page);
+    TextCtrl* editor = panel ? panel->GetEditor() : nullptr;
+    if (editor)
+        GiveKeyboard(editor);
+    else
+        GiveKeyboard(this);
 }
 
 // The notebook paints its tab row at once while it places a page, and the

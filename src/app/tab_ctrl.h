@@ -74,6 +74,7 @@ private:
     // Adds and selects a page with the window's painting held (see the
     // definition).
     void PlacePage(wxWindow* page, const wxString& caption, const wxBitmapBundle& icon);
+    void GiveKeyboardTo(wxWindow* page);
 
     kxConnection* m_connection;
     // The object type of each object page, for its help topic.

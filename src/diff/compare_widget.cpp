@@ -8,6 +8,7 @@
 #include <algorithm>
 
 #include "widgets/free_standing.h"
+#include "widgets/keyboard_focus.h"
 #include "widgets/window_fit.h"
 
 namespace {
@@ -116,6 +117,9 @@ CompareWidget::CompareWidget(CmpMgr* mgr, wxWindow* parent, int id, const wxPoin
     // and modal for the next comparison: it must still scroll and close.
     MakeFreeStanding(this);
     Show();
+    // The keyboard goes to the text at once: Page Down and the arrows
+    // moved nothing until the text was clicked.
+    GiveKeyboard(m_leftPane);
 }
 
 CompareWidget::~CompareWidget()

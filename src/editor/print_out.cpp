@@ -4,6 +4,7 @@
 #include <wx/msgdlg.h>
 #include <wx/progdlg.h>
 #include <wx/stc/stc.h>
+#include <wx/toplevel.h>
 #include <wx/weakref.h>
 #include <wx/wupdlock.h>
 
@@ -14,6 +15,7 @@
 #include "editor/layout_rules.h"
 #include "editor/text_ctrl.h"
 #include "widgets/frame_extents.h"
+#include "widgets/keyboard_focus.h"
 #include "widgets/window_fit.h"
 
 EditorPrintout::EditorPrintout(wxStyledTextCtrl* editor, const wxString& title)
@@ -98,21 +100,36 @@ void EditorPrintout::GetPageInfo(int* minPage, int* maxPage, int* selPageFrom, i
     // drawing and the page stayed blank: it holds its painting until the
     // pages are counted.
     std::optional<wxWindowUpdateLocker> holdPreview;
-    if (wxPrintPreview* preview = GetPreview())
-        if (wxWindow* canvas = preview->GetCanvas())
+    wxTopLevelWindow* previewWindow = nullptr;
+    wxWindow* canvas = nullptr;
+    if (wxPrintPreview* preview = GetPreview()) {
+        canvas = preview->GetCanvas();
+        if (canvas)
             holdPreview.emplace(canvas);
-    wxProgressDialog progress("Formatting printout", "Page 1 of ?", 100, nullptr,
-                              wxPD_APP_MODAL | wxPD_AUTO_HIDE);
-    int counted = 0;
-    m_pageStarts = editor::PaginateDocument(length, [&](int from) {
-        const int next = m_editor->FormatRange(false, from, length, dc, dc, m_printRect, m_pageRect);
-        const int pages = ++counted;
-        const int estimate = editor::EstimatePageCount(
-            pages, lineCount, m_editor->LineFromPosition(std::max(from, next - 1)));
-        progress.Update(length > 0 ? int(100.0 * std::min(next, length) / length) : 100,
-                        wxString::Format("Page %d of %d", pages, estimate));
-        return next;
-    });
+        previewWindow = dynamic_cast<wxTopLevelWindow*>(preview->GetFrame());
+    }
+    {
+        wxProgressDialog progress("Formatting printout", "Page 1 of ?", 100, previewWindow,
+                                  wxPD_APP_MODAL | wxPD_AUTO_HIDE);
+        int counted = 0;
+        m_pageStarts = editor::PaginateDocument(length, [&](int from) {
+            const int next = m_editor->FormatRange(false, from, length, dc, dc, m_printRect, m_pageRect);
+            const int pages = ++counted;
+            const int estimate = editor::EstimatePageCount(
+                pages, lineCount, m_editor->LineFromPosition(std::max(from, next - 1)));
+            progress.Update(length > 0 ? int(100.0 * std::min(next, length) / length) : 100,
+                            wxString::Format("Page %d of %d", pages, estimate));
+            return next;
+        });
+    }
+    // The progress box took the activation from the preview, just opened,
+    // and the window manager gave it back to the main window: the preview
+    // ignored the keyboard until it was clicked.
+    if (previewWindow && previewWindow->IsShown()) {
+        previewWindow->Raise();
+        if (canvas)
+            GiveKeyboard(canvas);
+    }
     const int pages = static_cast<int>(m_pageStarts.size());
     *minPage = pages > 0 ? 1 : 0;
     *maxPage = pages;
@@ -206,7 +223,7 @@ void ShowPreviewFrame(wxPrintPreview* preview, wxWindow* owner, wxWindow* previe
     // did nothing until it was clicked.
     frame->Raise();
     if (wxWindow* canvas = preview->GetCanvas())
-        canvas->SetFocus();
+        GiveKeyboard(canvas);
 }
 
 bool ShowPrintPreview(wxStyledTextCtrl* ctrl, wxWindow* owner)

@@ -4,6 +4,7 @@
 
 #include <wx/checkbox.h>
 #include <wx/combobox.h>
+#include <wx/control.h>
 #include <wx/dcclient.h>
 #include <wx/spinctrl.h>
 #include <wx/textctrl.h>
@@ -486,43 +487,140 @@ void wxGridCellFloatEditor::SetParameters(const wxString& params)
 
 // ---------------------------------------------------------------------------
 
+// The in-place box of a check-box cell, drawn as the cell's renderer draws
+// the cell. The toolkit's check box needs more height than a grid row gives:
+// squeezed into the row it drew itself empty whatever its state, and
+// complained each time it opened.
+class CellCheckBox : public wxControl {
+public:
+    CellCheckBox(wxWindow* parent, wxWindowID id)
+        : wxControl(parent, id, wxDefaultPosition, wxDefaultSize, wxBORDER_NONE | wxWANTS_CHARS)
+    {
+        SetBackgroundStyle(wxBG_STYLE_PAINT);
+        Bind(wxEVT_PAINT, &CellCheckBox::OnPaint, this);
+        Bind(wxEVT_LEFT_DOWN, &CellCheckBox::OnClick, this);
+        Bind(wxEVT_LEFT_DCLICK, &CellCheckBox::OnClick, this);
+        Bind(wxEVT_CHAR, &CellCheckBox::OnChar, this);
+        Bind(wxEVT_SET_FOCUS, &CellCheckBox::OnFocus, this);
+        Bind(wxEVT_KILL_FOCUS, &CellCheckBox::OnFocus, this);
+    }
+
+    bool GetValue() const { return m_value; }
+    void SetValue(bool value)
+    {
+        if (value == m_value)
+            return;
+        m_value = value;
+        Refresh();
+    }
+    // A change the user made: shown, then told to the window's handlers.
+    void Change(bool value)
+    {
+        SetValue(value);
+        wxCommandEvent event(wxEVT_CHECKBOX, GetId());
+        event.SetEventObject(this);
+        event.SetInt(value ? 1 : 0);
+        GetEventHandler()->ProcessEvent(event);
+    }
+    void SetLook(int hAlign, const wxColour& mark, const wxSize& boxSize)
+    {
+        m_hAlign = hAlign;
+        m_mark = mark;
+        m_boxSize = boxSize;
+        Refresh();
+    }
+
+    bool AcceptsFocus() const override { return true; }
+
+protected:
+    wxSize DoGetBestSize() const override { return m_boxSize; }
+
+private:
+    void OnPaint(wxPaintEvent&)
+    {
+        wxPaintDC dc(this);
+        const wxRect area(GetClientSize());
+        dc.SetBrush(wxBrush(GetBackgroundColour()));
+        dc.SetPen(*wxTRANSPARENT_PEN);
+        dc.DrawRectangle(area);
+        wxGridCellBoolRenderer::DrawBox(dc, area, m_boxSize, m_hAlign, m_mark, m_value);
+        if (HasFocus()) {
+            wxRect focus = area;
+            focus.Deflate(1);
+            dc.SetBrush(*wxTRANSPARENT_BRUSH);
+            dc.SetPen(wxPen(m_mark, 1, wxPENSTYLE_DOT));
+            dc.DrawRectangle(focus);
+        }
+    }
+    void OnClick(wxMouseEvent&)
+    {
+        SetFocus();
+        Change(!m_value);
+    }
+    void OnChar(wxKeyEvent& event)
+    {
+        switch (event.GetKeyCode()) {
+        case WXK_SPACE:
+            Change(!m_value);
+            break;
+        case '+':
+            Change(true);
+            break;
+        case '-':
+            Change(false);
+            break;
+        default:
+            event.Skip();
+        }
+    }
+    void OnFocus(wxFocusEvent& event)
+    {
+        Refresh();
+        event.Skip();
+    }
+
+    bool m_value = false;
+    int m_hAlign = wxALIGN_CENTRE;
+    wxColour m_mark = *wxBLACK;
+    wxSize m_boxSize = wxSize(16, 16);
+};
+
 wxGridCellBoolEditor::wxGridCellBoolEditor() : m_startValue(false) {}
+
+CellCheckBox* wxGridCellBoolEditor::CBox() const
+{
+    return static_cast<CellCheckBox*>(m_control);
+}
 
 void wxGridCellBoolEditor::Create(wxWindow* parent, wxWindowID id, wxEvtHandler* evtHandler)
 {
-    m_control = new wxCheckBox(parent, id, wxEmptyString, wxDefaultPosition, wxDefaultSize,
-                               wxNO_BORDER);
+    m_control = new CellCheckBox(parent, id);
     wxGridCellEditor::Create(parent, id, evtHandler);
 }
 
 void wxGridCellBoolEditor::SetSize(const wxRect& r)
 {
-    bool resize = false;
-    wxSize size = m_control->GetSize();
-    wxCoord minSize = std::min(r.width, r.height);
-    wxSize sizeBest = m_control->GetBestSize();
-    if (sizeBest.x >= minSize || sizeBest.y >= minSize) {
-        size.x = size.y = minSize - 2;
-        resize = true;
-    } else if (size != sizeBest) {
-        size = sizeBest;
-        resize = true;
-    }
-    if (resize)
-        m_control->SetSize(size);
-
+    // The box covers its cell, as the renderer's drawing does.
     int hAlign = wxALIGN_CENTRE, vAlign = wxALIGN_CENTRE;
-    if (GetCellAttr())
-        GetCellAttr()->GetAlignment(&hAlign, &vAlign);
-    int x;
-    if (hAlign == wxALIGN_LEFT)
-        x = r.x + 2;
-    else if (hAlign == wxALIGN_RIGHT)
-        x = r.x + r.width - size.x - 2;
-    else
-        x = r.x + r.width / 2 - size.x / 2;
-    int y = r.y + r.height / 2 - size.y / 2;
-    m_control->Move(x, y);
+    wxColour mark = *wxBLACK;
+    if (wxGridCellAttr* attr = GetCellAttr()) {
+        attr->GetAlignment(&hAlign, &vAlign);
+        mark = attr->GetTextColour();
+    }
+    wxWindow* gridWindow = m_control->GetParent();
+    wxWindow* grid = gridWindow && gridWindow->GetParent() ? gridWindow->GetParent() : gridWindow;
+    CBox()->SetLook(hAlign, mark, wxGridCellBoolRenderer::CheckMarkSize(grid));
+    // The rectangle given starts a pixel early, for the text editors' frame.
+    wxRect cell = r;
+    if (cell.x > 0) {
+        ++cell.x;
+        --cell.width;
+    }
+    if (cell.y > 0) {
+        ++cell.y;
+        --cell.height;
+    }
+    m_control->SetSize(cell);
 }
 
 void wxGridCellBoolEditor::Show(bool show, wxGridCellAttr* attr)
@@ -571,7 +669,7 @@ void wxGridCellBoolEditor::Reset()
 
 void wxGridCellBoolEditor::StartingClick()
 {
-    CBox()->SetValue(!CBox()->GetValue());
+    CBox()->Change(!CBox()->GetValue());
 }
 
 bool wxGridCellBoolEditor::IsAcceptedKey(wxKeyEvent& event)
@@ -586,13 +684,13 @@ void wxGridCellBoolEditor::StartingKey(wxKeyEvent& event)
 {
     switch (event.GetKeyCode()) {
     case WXK_SPACE:
-        CBox()->SetValue(!CBox()->GetValue());
+        CBox()->Change(!CBox()->GetValue());
         break;
     case '+':
-        CBox()->SetValue(true);
+        CBox()->Change(true);
         break;
     case '-':
-        CBox()->SetValue(false);
+        CBox()->Change(false);
         break;
     }
 }

@@ -41,6 +41,7 @@ class wxGridCellEditor;
 class wxGridSelection;
 class wxGridTypeRegistry;
 class wxGridWindow;
+class CellCheckBox;
 class wxGridRowLabelWindow;
 class wxGridColLabelWindow;
 class wxGridCornerLabelWindow;
@@ -171,6 +172,13 @@ public:
               bool isSelected) override;
     wxSize GetBestSize(wxGrid& grid, wxGridCellAttr& attr, wxDC& dc, int row, int col) override;
     wxGridCellRenderer* Clone() const override { return new wxGridCellBoolRenderer; }
+
+    // The size of the box, measured once on a check box of `window`.
+    static wxSize CheckMarkSize(wxWindow* window);
+    // The box of a check-box cell, ticked or not, in the cell's rectangle;
+    // the cell's editor draws it the same way.
+    static void DrawBox(wxDC& dc, const wxRect& cell, const wxSize& boxSize, int hAlign,
+                        const wxColour& colour, bool value);
 
 private:
     static wxSize ms_sizeCheckMark;
@@ -309,10 +317,9 @@ public:
     static wxString TrueText() { return wxT("1"); }
     static wxString FalseText() { return wxString(); }
 
-protected:
-    wxCheckBox* CBox() const { return (wxCheckBox*)m_control; }
-
 private:
+    CellCheckBox* CBox() const;
+
     bool m_startValue;
 };
 
@@ -354,6 +361,7 @@ private:
     void OnComboDropDown(wxCommandEvent& event);
     void OnComboCloseUp(wxCommandEvent& event);
     void OnComboSelected(wxCommandEvent& event);
+    void OnCheckBox(wxCommandEvent& event);
     void OnKeyDown(wxKeyEvent& event);
     void OnChar(wxKeyEvent& event);
     void ScrollToEditedText(bool toEnd);

@@ -14,6 +14,7 @@ wxBEGIN_EVENT_TABLE(wxGridCellEditorEvtHandler, wxEvtHandler)
     EVT_COMBOBOX_DROPDOWN(wxID_ANY, wxGridCellEditorEvtHandler::OnComboDropDown)
     EVT_COMBOBOX_CLOSEUP(wxID_ANY, wxGridCellEditorEvtHandler::OnComboCloseUp)
     EVT_COMBOBOX(wxID_ANY, wxGridCellEditorEvtHandler::OnComboSelected)
+    EVT_CHECKBOX(wxID_ANY, wxGridCellEditorEvtHandler::OnCheckBox)
     EVT_KEY_DOWN(wxGridCellEditorEvtHandler::OnKeyDown)
     EVT_CHAR(wxGridCellEditorEvtHandler::OnChar)
 wxEND_EVENT_TABLE()
@@ -51,6 +52,16 @@ void wxGridCellEditorEvtHandler::OnComboSelected(wxCommandEvent& event)
     // An item picked from the list is the cell's value at once, as the
     // arrow keys' choice is when the editor closes: a click on a tool next
     // must not find the old value in the cell.
+    if (m_grid->IsCellEditControlEnabled())
+        m_grid->SaveEditControlValue();
+    event.Skip();
+}
+
+void wxGridCellEditorEvtHandler::OnCheckBox(wxCommandEvent& event)
+{
+    // A check box's state is the cell's value as soon as it shows: whatever
+    // reads the grid next (a statement built from it, say) must find what
+    // the box shows, not what it showed when it opened.
     if (m_grid->IsCellEditControlEnabled())
         m_grid->SaveEditControlValue();
     event.Skip();

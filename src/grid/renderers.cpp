@@ -337,10 +337,10 @@ void wxGridCellFloatRenderer::SetParameters(const wxString& params)
 
 wxSize wxGridCellBoolRenderer::ms_sizeCheckMark;
 
-wxSize wxGridCellBoolRenderer::GetBestSize(wxGrid& grid, wxGridCellAttr&, wxDC&, int, int)
+wxSize wxGridCellBoolRenderer::CheckMarkSize(wxWindow* window)
 {
     if (!ms_sizeCheckMark.x) {
-        wxCheckBox* checkbox = new wxCheckBox(&grid, wxID_ANY, wxEmptyString);
+        wxCheckBox* checkbox = new wxCheckBox(window, wxID_ANY, wxEmptyString);
         wxSize size = checkbox->GetBestSize();
         wxCoord checkSize = size.y + 2 * 2;
         ms_sizeCheckMark = wxSize(checkSize, checkSize);
@@ -349,18 +349,19 @@ wxSize wxGridCellBoolRenderer::GetBestSize(wxGrid& grid, wxGridCellAttr&, wxDC&,
     return ms_sizeCheckMark;
 }
 
-void wxGridCellBoolRenderer::Draw(wxGrid& grid, wxGridCellAttr& attr, wxDC& dc, const wxRect& rect,
-                                  int row, int col, bool isSelected)
+wxSize wxGridCellBoolRenderer::GetBestSize(wxGrid& grid, wxGridCellAttr&, wxDC&, int, int)
 {
-    wxGridCellRenderer::Draw(grid, attr, dc, rect, row, col, isSelected);
+    return CheckMarkSize(&grid);
+}
 
-    wxSize size = GetBestSize(grid, attr, dc, row, col);
+void wxGridCellBoolRenderer::DrawBox(wxDC& dc, const wxRect& rect, const wxSize& boxSize,
+                                     int hAlign, const wxColour& colour, bool value)
+{
+    wxSize size = boxSize;
     wxCoord minSize = std::min(rect.width, rect.height);
     if (size.x >= minSize || size.y >= minSize)
         size.x = size.y = minSize - 2;
 
-    int hAlign = wxALIGN_CENTRE, vAlign = wxALIGN_CENTRE;
-    attr.GetAlignment(&hAlign, &vAlign);
     wxRect rectBorder;
     // Anything but left and right is centred.
     if (hAlign == wxALIGN_LEFT)
@@ -373,6 +374,26 @@ void wxGridCellBoolRenderer::Draw(wxGrid& grid, wxGridCellAttr& attr, wxDC& dc, 
     rectBorder.width = size.x;
     rectBorder.height = size.y;
 
+    if (value) {
+        wxRect rectMark = rectBorder;
+        rectMark.Inflate(-2);
+        dc.SetTextForeground(colour);
+        dc.DrawCheckMark(rectMark);
+    }
+
+    dc.SetBrush(*wxTRANSPARENT_BRUSH);
+    dc.SetPen(wxPen(colour, 1));
+    dc.DrawRectangle(rectBorder);
+}
+
+void wxGridCellBoolRenderer::Draw(wxGrid& grid, wxGridCellAttr& attr, wxDC& dc, const wxRect& rect,
+                                  int row, int col, bool isSelected)
+{
+    wxGridCellRenderer::Draw(grid, attr, dc, rect, row, col, isSelected);
+
+    int hAlign = wxALIGN_CENTRE, vAlign = wxALIGN_CENTRE;
+    attr.GetAlignment(&hAlign, &vAlign);
+
     bool value;
     wxGridTableBase* table = grid.GetTable();
     if (table && table->CanGetValueAs(row, col, wxT("bool")))
@@ -380,16 +401,7 @@ void wxGridCellBoolRenderer::Draw(wxGrid& grid, wxGridCellAttr& attr, wxDC& dc, 
     else
         value = grid.GetCellValue(row, col) == wxGridCellBoolEditor::TrueText();
 
-    if (value) {
-        wxRect rectMark = rectBorder;
-        rectMark.Inflate(-2);
-        dc.SetTextForeground(attr.GetTextColour());
-        dc.DrawCheckMark(rectMark);
-    }
-
-    dc.SetBrush(*wxTRANSPARENT_BRUSH);
-    dc.SetPen(wxPen(attr.GetTextColour(), 1));
-    dc.DrawRectangle(rectBorder);
+    DrawBox(dc, rect, GetBestSize(grid, attr, dc, row, col), hAlign, attr.GetTextColour(), value);
 }
 
 }  // namespace vzgrid

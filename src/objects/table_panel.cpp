@@ -1009,6 +1009,12 @@ void kxTablePanel::OnFilter(wxCommandEvent&)
 
 TableStatementInput kxTablePanel::StatementInput() const
 {
+    // The statements are made of what the column grid shows: an open cell
+    // editor's value (a box just ticked, a name being typed) becomes its
+    // cell's value first; the editor stays open. Hidden without that, the
+    // editor's value was left out of Show SQL, while Apply might take it.
+    if (m_columnGrid->IsCellEditControlEnabled())
+        m_columnGrid->SaveEditControlValue();
     TableStatementInput in;
     in.owner = m_info.owner;
     in.table = m_tableCombo->GetValue().empty() ? m_info.name : m_tableCombo->GetValue();
@@ -1090,8 +1096,6 @@ wxString kxTablePanel::InputProblem() const
 
 wxArrayString kxTablePanel::GetSQLs() const
 {
-    if (m_columnGrid->IsCellEditControlEnabled())
-        m_columnGrid->HideCellEditControl();
     if (!InputProblem().empty())
         return wxArrayString();
     return TableStatements(StatementInput());

@@ -1,5 +1,7 @@
 #include "plsql/debugger_pane.h"
 
+#include <algorithm>
+
 #include <wx/menu.h>
 #include <wx/notebook.h>
 #include <wx/sizer.h>
@@ -173,24 +175,57 @@ void kxDebuggerPanel::RefreshBreakpoint(runtime_info& where)
     }
 }
 
+namespace {
+
+// The item of a report list under a point of the screen, or wxNOT_FOUND. The
+// list's own hit test takes the point in its rows' area, below the column
+// header: given the control's own coordinates it answered for the row under
+// the one clicked, and for none on the last row. The item rectangles are in
+// the control's coordinates.
+long ListItemAt(wxListCtrl* list, const wxPoint& screen)
+{
+    const wxPoint point = list->ScreenToClient(screen);
+    const int height = list->GetClientSize().y;
+    const long count = list->GetItemCount();
+    for (long item = std::max(0L, list->GetTopItem()); item < count; ++item) {
+        wxRect rect;
+        if (!list->GetItemRect(item, rect) || rect.y >= height)
+            break;
+        if (rect.Contains(point))
+            return item;
+    }
+    return wxNOT_FOUND;
+}
+
+}  // namespace
+
 void kxDebuggerPanel::OnContextMenu(wxContextMenuEvent& event)
 {
-    auto* source = dynamic_cast<wxWindow*>(event.GetEventObject());
+    auto* source = dynamic_cast<wxListCtrl*>(event.GetEventObject());
     if (source != m_watches && source != m_breakpoints) {
         event.Skip();
         return;
     }
     wxPoint at = event.GetPosition();
-    at = at == wxDefaultPosition ? wxPoint(0, 0) : ScreenToClient(at);
-    ShowContextMenu(source->GetId(), at);
+    if (at == wxDefaultPosition) {
+        // From the keyboard: the menu is for the item that has the cursor,
+        // and opens on it.
+        long item = source->GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_FOCUSED);
+        if (item == wxNOT_FOUND || !source->GetItemState(item, wxLIST_STATE_SELECTED))
+            item = source->GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED);
+        wxRect rect;
+        if (item != wxNOT_FOUND && source->GetItemRect(item, rect))
+            at = source->ClientToScreen(wxPoint(rect.x + rect.width / 4, rect.y + rect.height / 2));
+        else
+            at = source->GetScreenPosition();
+    }
+    ShowContextMenu(source->GetId(), ScreenToClient(at));
 }
 
 void kxDebuggerPanel::ShowContextMenu(int list_id, const wxPoint& at)
 {
     wxListCtrl* list = list_id == ID_WATCHES ? m_watches : m_breakpoints;
-    int flags = 0;
-    const wxPoint inList = list->ScreenToClient(ClientToScreen(at));
-    const long hit = list->HitTest(inList, flags);
+    const long hit = ListItemAt(list, ClientToScreen(at));
     const bool onItem = hit != wxNOT_FOUND;
     wxMenu menu;
     if (list_id == ID_WATCHES) {

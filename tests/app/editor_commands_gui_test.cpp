@@ -5,13 +5,18 @@
 #include <wx/filename.h>
 #include <wx/log.h>
 #include <wx/menu.h>
+#include <wx/prntbase.h>
 #include <wx/sizer.h>
 #include <wx/testing.h>
 #include <wx/textctrl.h>
+#include <wx/weakref.h>
+
+#include <gtk/gtk.h>
 
 #include <cstdlib>
 #include <functional>
 #include <optional>
+#include <vector>
 
 #include "app/default_texts.h"
 #include "app/main_frame.h"
@@ -22,8 +27,10 @@
 #include "core/panel_base.h"
 #include "core/recent_files.h"
 #include "core/sql_sheet.h"
+#include "diff/compare_widget.h"
 #include "editor/goto_dialog.h"
 #include "editor/text_ctrl.h"
+#include "objects/difference_dialog.h"
 #include "objects/object_panel.h"
 #include "support/gui_helpers.h"
 #include "support/temp_dir.h"
@@ -406,3 +413,117 @@ TEST_F(EditorCommandsTest, EveryCommandIsHarmlessWithoutAnEditor)
 }
 
 }  // namespace
+
+namespace {
+
+// Answers View Difference: compares two script files, as OK does, and
+// closes; the viewer stays open.
+class CompareScripts : public wxExpectModalBase<kxDifferenceDlg, CompareScripts> {
+public:
+    CompareScripts(const wxString& left, const wxString& right, wxWindow** viewer)
+        : m_left(left), m_right(right), m_viewer(viewer)
+    {
+    }
+
+protected:
+    int OnInvoked(kxDifferenceDlg* dialog) const override
+    {
+        for (kxDifferenceDlg::Side* side : {&dialog->Selected(), &dialog->Against()}) {
+            side->scriptRadio->SetValue(true);
+            side->scriptText->SetValue(side == &dialog->Selected() ? m_left : m_right);
+        }
+        EXPECT_TRUE(dialog->Comparison());
+        *m_viewer = dialog->GetLastViewer();
+        return wxID_CANCEL;
+    }
+
+private:
+    wxString m_left, m_right;
+    wxWindow** m_viewer;
+};
+
+// The window the keyboard goes to, for the program and for the toolkit: the
+// program may name a window that the toolkit does not send the keys to.
+bool HasKeyboard(wxWindow* window)
+{
+    if (!window || wxWindow::FindFocus() != window)
+        return false;
+    GtkWidget* widget = window->m_wxwindow ? window->m_wxwindow : window->m_widget;
+    return widget && gtk_widget_is_focus(widget);
+}
+
+}  // namespace
+
+// Each command gives the keyboard to what it opens, at once: a worksheet
+// opened from a file, the print preview of the editor's text (the
+// worksheet's Print Preview without a result), and the compare viewer of
+// View Difference.
+TEST_F(EditorCommandsTest, EachCommandGivesTheKeyboardToWhatItOpens)
+{
+    TextCtrl* editor = AddEditorPage(true);
+    wxString text;
+    for (int i = 1; i <= 120; ++i)
+        text += wxString::Format("select %d from dual;\n", i);
+    editor->SetText(text);
+    const wxString left = wxString::FromUTF8(dir.file("left.sql"));
+    const wxString right = wxString::FromUTF8(dir.file("right.sql"));
+    vz::test::WriteFile(dir.file("left.sql"), "select 1 from dual;\nselect 2 from dual;\n");
+    vz::test::WriteFile(dir.file("right.sql"), "select 1 from dual;\nselect 3 from dual;\n");
+    TabCtrl::SetWorksheetMaker([this](kxSessionNotebook* notebook, const wxString& file, bool) -> wxWindow* {
+        auto* page = new SheetPage(notebook, frame);
+        page->GetEditor()->LoadFile(file, false);
+        return page;
+    });
+    std::vector<wxWindowRef> opened;
+
+    const struct {
+        const char* command;
+        std::function<wxWindow*()> open;
+    } rows[] = {
+        {"File > Open SQL File",
+         [&]() -> wxWindow* {
+             wxString seen;
+             wxTEST_DIALOG(Command(ID_OPEN_SQL), ExpectFile(left, &seen));
+             return frame->currentEditor();
+         }},
+        {"File > Print Preview of the text",
+         [&]() -> wxWindow* {
+             editor->ShowPrintPreviewDialog();
+             vz::test::Pump(100);
+             for (wxWindow* w : wxTopLevelWindows)
+                 if (auto* preview = dynamic_cast<wxPreviewFrame*>(w)) {
+                     opened.emplace_back(preview);
+                     return preview->GetControlBar()->GetPrintPreview()->GetCanvas();
+                 }
+             return nullptr;
+         }},
+        {"Tool > View Difference",
+         [&]() -> wxWindow* {
+             wxWindow* viewer = nullptr;
+             wxTEST_DIALOG(Command(ID_DIFFERENCE), CompareScripts(left, right, &viewer));
+             auto* compare = dynamic_cast<CompareWidget*>(viewer);
+             if (!compare)
+                 return nullptr;
+             opened.emplace_back(compare);
+             return compare->GetLeftPane();
+         }},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.command);
+        editor->SetFocus();
+        vz::test::Pump(50);
+        wxWindow* target = row.open();
+        ASSERT_NE(target, nullptr);
+        vz::test::Pump(300);
+        wxWindow* focus = wxWindow::FindFocus();
+        EXPECT_TRUE(HasKeyboard(target))
+            << "the keyboard is in " << (focus ? focus->GetClassInfo()->GetClassName() : L"nothing");
+        for (wxWindowRef& window : opened)
+            if (window)
+                window->Close(true);
+        opened.clear();
+        vz::test::Pump(100);
+    }
+    TabCtrl::SetWorksheetMaker(nullptr);
+}
+

@@ -1,18 +1,23 @@
 // The grid driven by simulated keys and mouse: cursor moves and row
 // validation, in-place editing, resizing by dragging, and the object
-// editors' grid.
+// editors' grid with its check-box cells.
 #include <gtest/gtest.h>
 
+#include <wx/dcclient.h>
+#include <wx/dcmemory.h>
 #include <wx/frame.h>
 #include <wx/textctrl.h>
 #include <wx/uiaction.h>
 
+#include <algorithm>
+#include <functional>
 #include <stdexcept>
 #include <vector>
 
 #include "grid/ez_grid.h"
 #include "grid/grid.h"
 #include "support/gui_helpers.h"
+#include "support/toolkit_log.h"
 
 using namespace vzgrid;
 
@@ -514,6 +519,113 @@ TEST(EzGridWindow, OneClickOpensTheEditorAndTellsItThePoint)
     click(0, 0);
     EXPECT_EQ(grid->GetGridCursor(), wxGridCellCoords(1, 0));
     EXPECT_FALSE(grid->IsCellEditControlEnabled());
+
+    frame->Destroy();
+    vz::test::Pump(20);
+}
+
+// A check-box cell of the object editors' grid shows its value while its box
+// is open as it does closed, and the cell holds what the box shows at every
+// moment: a statement built from the grid while the box is still open (Show
+// SQL, Apply) gets the value the user sees. The toolkit stays quiet.
+TEST(EzGridWindow, ACheckBoxCellShowsAndHoldsItsValueWhileItsBoxIsOpen)
+{
+    vz::test::FailOnToolkitComplaints quiet;
+    wxFrame* frame = new wxFrame(nullptr, wxID_ANY, "ez", wxPoint(0, 0), wxSize(500, 300));
+    EzGrid* grid = new EzGrid(frame, wxID_ANY, wxDefaultPosition, wxSize(500, 300), 0xc8000000, "ez");
+    grid->CreateGrid(4, 3);
+    grid->SetColSize(1, 60);
+    auto* attr = new wxGridCellAttr;
+    attr->SetEditor(new wxGridCellBoolEditor);
+    attr->SetRenderer(new wxGridCellBoolRenderer);
+    attr->SetAlignment(wxALIGN_CENTRE, wxALIGN_CENTRE);
+    grid->SetColAttr(1, attr);
+    grid->SetCellValue(2, 1, wxGridCellBoolEditor::TrueText());
+    std::vector<wxString> changes;
+    grid->Bind(wxEVT_GRID_CELL_CHANGE, [&](wxGridEvent& e) {
+        changes.push_back(grid->GetCellValue(e.GetRow(), e.GetCol()));
+        e.Skip();
+    });
+    frame->Show();
+    frame->Raise();
+    vz::test::Pump(80);
+    grid->GetGridWindow()->SetFocus();
+    vz::test::Pump(40);
+
+    wxSize box;
+    {
+        wxClientDC dc(grid->GetGridWindow());
+        wxGridCellAttr* cellAttr = grid->GetCellAttr(0, 1);
+        wxGridCellRenderer* renderer = cellAttr->GetRenderer(grid, 0, 1);
+        box = renderer->GetBestSize(*grid, *cellAttr, dc, 0, 1);
+        renderer->DecRef();
+        cellAttr->DecRef();
+    }
+    // The dark pixels inside the box of a cell as the grid's window shows
+    // it, the open box over the cell included: the tick alone.
+    auto tickInk = [&](int row) {
+        const wxRect cell = grid->CellToRect(row, 1);
+        const int side = std::min({box.x, cell.width, cell.height}) - 2 - 4;
+        const wxPoint centre(cell.x + cell.width / 2, cell.y + cell.height / 2);
+        const wxRect inside(centre.x - side / 2 + 1, centre.y - side / 2 + 1, side - 2, side - 2);
+        grid->GetGridWindow()->Update();
+        wxBitmap bitmap(inside.GetSize());
+        {
+            wxClientDC shown(grid->GetGridWindow());
+            wxMemoryDC memory(bitmap);
+            memory.Blit(0, 0, inside.width, inside.height, &shown, inside.x, inside.y);
+        }
+        const wxImage image = bitmap.ConvertToImage();
+        int dark = 0;
+        for (int y = 0; y < image.GetHeight(); ++y)
+            for (int x = 0; x < image.GetWidth(); ++x)
+                if (image.GetRed(x, y) < 100 && image.GetGreen(x, y) < 100)
+                    ++dark;
+        return dark;
+    };
+    const int ticked = tickInk(2);
+    ASSERT_GT(ticked, 5);
+    ASSERT_EQ(tickInk(3), 0);
+
+    wxUIActionSimulator sim;
+    const wxRect cell = grid->CellToRect(0, 1);
+    const wxPoint middle = grid->GetGridWindow()->ClientToScreen(
+        wxPoint(cell.x + cell.width / 2, cell.y + cell.height / 2));
+    const struct {
+        const char* step;
+        std::function<void()> act;
+        bool value;
+    } steps[] = {
+        {"a click opens the box and ticks it", [&] { sim.MouseMove(middle); vz::test::Pump(20); sim.MouseClick(); }, true},
+        {"a click on the open box", [&] { sim.MouseClick(); }, false},
+        {"the space bar", [&] { sim.Char(' '); }, true},
+        {"minus", [&] { sim.Char('-'); }, false},
+        // Shift and "=" type "+" on the test server's keyboard.
+        {"plus", [&] { sim.Char('=', wxMOD_SHIFT); }, true},
+    };
+    bool last = false;
+    for (const auto& s : steps) {
+        SCOPED_TRACE(s.step);
+        s.act();
+        vz::test::Pump(120);
+        EXPECT_TRUE(grid->IsCellEditControlShown());
+        EXPECT_EQ(grid->GetCellValue(0, 1), s.value ? wxGridCellBoolEditor::TrueText() : wxString());
+        if (s.value != last)
+            EXPECT_EQ(changes.size() ? changes.back() : wxString("none"),
+                      s.value ? wxGridCellBoolEditor::TrueText() : wxString());
+        last = s.value;
+        if (s.value)
+            EXPECT_NEAR(tickInk(0), ticked, 2) << "the open box shows the tick the closed cell shows";
+        else
+            EXPECT_EQ(tickInk(0), 0);
+    }
+    EXPECT_EQ(changes.size(), 5u);
+    // Closed, the cell keeps what its box showed last.
+    grid->DisableCellEditControl();
+    vz::test::Pump(60);
+    EXPECT_EQ(grid->GetCellValue(0, 1), wxGridCellBoolEditor::TrueText());
+    EXPECT_NEAR(tickInk(0), ticked, 2);
+    EXPECT_EQ(changes.size(), 5u);
 
     frame->Destroy();
     vz::test::Pump(20);

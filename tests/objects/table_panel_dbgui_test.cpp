@@ -405,7 +405,14 @@ TEST_F(TablePanelTest, EachAlterationRunsAndTheDictionaryShowsIt)
     Edit(panel, 3, COL_TYPE, "NUMBER");
     Edit(panel, 1, COL_DEFAULT, "");
     Edit(panel, 1, COL_COMMENT, "");
-    Edit(panel, 2, COL_NOT_NULL, "1");
+    // PRICE's Not Null box is ticked and left open: Show SQL and Apply take
+    // it as the box shows it, and leave it open.
+    panel->m_columnGrid->SetGridCursor(2, COL_NOT_NULL);
+    panel->m_columnGrid->EnableCellEditControl();
+    ASSERT_TRUE(panel->m_columnGrid->IsCellEditControlShown());
+    vzgrid::wxGridCellEditor* box = panel->m_columnGrid->GetCellEditor(2, COL_NOT_NULL);
+    box->StartingClick();
+    box->DecRef();
     panel->m_comment->SetValue("");
     panel->m_comment->MarkDirty();
     EXPECT_EQ(panel->GetObjectInfo().status, 2);
@@ -415,6 +422,7 @@ TEST_F(TablePanelTest, EachAlterationRunsAndTheDictionaryShowsIt)
                       "COMMENT ON TABLE ITEMS IS ''",
                       '|'))
         << wxJoin(panel->GetSQLs(), '|');
+    EXPECT_TRUE(panel->m_columnGrid->IsCellEditControlShown());
     ASSERT_TRUE(panel->Compile()) << wxJoin(ErrorLines(), '\n');
     EXPECT_EQ(Rows(*Session(), "SELECT column_name, nullable FROM user_tab_columns WHERE "
                                "table_name = 'ITEMS' ORDER BY column_id"),

@@ -10,13 +10,19 @@
 #include <wx/toolbar.h>
 #include <wx/frame.h>
 #include <wx/listctrl.h>
+#include <wx/menu.h>
+#include <wx/notebook.h>
 #include <wx/sizer.h>
 #include <wx/textctrl.h>
 #include <wx/timer.h>
 #include <wx/treectrl.h>
+#include <wx/uiaction.h>
+
+#include <gtk/gtk.h>
 
 #include <algorithm>
 #include <chrono>
+#include <map>
 #include <stdexcept>
 #include <thread>
 
@@ -127,6 +133,77 @@ TEST(DebuggerPane, ShowsTheStoppedUnitReasonAndStack)
     EXPECT_EQ(tree->GetChildrenCount(tree->GetRootItem()), 2u);
     pane->ClearStack();
     EXPECT_EQ(tree->GetChildrenCount(tree->GetRootItem()), 0u);
+    frame->Destroy();
+    Pump(20);
+}
+
+// A right click on a row of the Watcher or the Breakpoints list offers the
+// commands for it, on the last row as on the others; below the rows, only
+// those that need no row.
+TEST(DebuggerPane, TheMenuOfARowOffersItsCommandsOnTheLastRowToo)
+{
+    auto* frame = new wxFrame(nullptr, wxID_ANY, "pane", wxPoint(0, 0), wxSize(700, 400));
+    auto* pane = new kxDebuggerPanel(frame);
+    frame->Show();
+    frame->Raise();
+    Pump(80);
+
+    std::map<wxString, bool> offered;
+    pane->Bind(wxEVT_MENU_OPEN, [&](wxMenuEvent& event) {
+        event.Skip();
+        wxMenu* menu = event.GetMenu();
+        if (!menu || menu->GetParent())
+            return;
+        for (const wxMenuItem* item : menu->GetMenuItems())
+            if (!item->IsSeparator())
+                offered[item->GetItemLabelText()] = item->IsEnabled();
+        pane->CallAfter([menu] { gtk_menu_popdown(GTK_MENU(menu->m_menu)); });
+    });
+
+    wxUIActionSimulator sim;
+    const struct {
+        const char* list;
+        int rows;
+        int clicked;  // -1: below the rows
+        std::vector<const char*> rowCommands;
+    } cases[] = {
+        {"Watcher", 1, 0, {"Delete"}},
+        {"Watcher", 3, 2, {"Delete"}},
+        {"Watcher", 3, 0, {"Delete"}},
+        {"Watcher", 1, -1, {"Delete"}},
+        {"Breakpoints", 1, 0, {"Enable", "Edit..", "Delete"}},
+        {"Breakpoints", 2, 1, {"Enable", "Edit..", "Delete"}},
+        {"Breakpoints", 2, -1, {"Enable", "Edit..", "Delete"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(wxString::Format("%s, %d rows, row %d clicked", c.list, c.rows, c.clicked).utf8_string());
+        const bool watches = wxString(c.list) == "Watcher";
+        wxListCtrl* list = watches ? pane->GetWatchList() : pane->GetBreakpointList();
+        auto* book = dynamic_cast<wxNotebook*>(list->GetParent());
+        ASSERT_NE(book, nullptr);
+        book->SetSelection(watches ? 0 : 1);
+        list->DeleteAllItems();
+        for (int i = 0; i < c.rows; ++i) {
+            const long item = list->InsertItem(i, wxString::Format("%d", 10 + i));
+            list->SetItemData(item, i);
+        }
+        Pump(60);
+        wxRect row;
+        ASSERT_TRUE(list->GetItemRect(c.clicked < 0 ? c.rows - 1 : c.clicked, row));
+        wxPoint point(row.x + 20, row.y + row.height / 2);
+        if (c.clicked < 0)
+            point.y += 2 * row.height;
+        ASSERT_LT(point.y, list->GetClientSize().y);
+        offered.clear();
+        sim.MouseMove(list->ClientToScreen(point));
+        Pump(30);
+        sim.MouseClick(wxMOUSE_BTN_RIGHT);
+        Pump(150);
+        ASSERT_FALSE(offered.empty()) << "no menu opened";
+        EXPECT_TRUE(offered["Add.."]);
+        for (const char* command : c.rowCommands)
+            EXPECT_EQ(offered[command], c.clicked >= 0) << command;
+    }
     frame->Destroy();
     Pump(20);
 }
