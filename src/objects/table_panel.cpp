@@ -475,6 +475,7 @@ void kxTablePanel::LoadSource()
 {
     Unbind(wxEVT_STORAGE_EVENT, &kxTablePanel::OnStorageEvent, this, ID_STORAGE);
     m_columnEdits.clear();
+    m_columnLoaded.clear();
     kxConnection* session = CurrentSession();
     if (m_info.status == 1) {
         InitCreateNew();
@@ -552,6 +553,10 @@ void kxTablePanel::LoadTable(const OraMetaDict::Table& table)
     TableColumnRow untouched;
     untouched.fill(INI_DATA);
     m_columnEdits.assign(static_cast<size_t>(m_columnGrid->GetNumberRows()), untouched);
+    m_columnLoaded.assign(m_columnEdits.size(), TableColumnRow());
+    for (size_t row = 0; row < m_columnLoaded.size(); ++row)
+        for (int col = 0; col < COL_COUNT; ++col)
+            m_columnLoaded[row][col] = m_columnGrid->GetCellValue(static_cast<int>(row), col);
 
     kxListCtrl* lists[4] = {m_constraintList, m_indexList, m_triggerList, m_dependencyList};
     for (kxListCtrl* list : lists)
@@ -840,6 +845,8 @@ void kxTablePanel::DeleteRecord(wxCommandEvent&)
             }
             if (static_cast<size_t>(row) < m_columnEdits.size())
                 m_columnEdits.erase(m_columnEdits.begin() + row);
+            if (static_cast<size_t>(row) < m_columnLoaded.size())
+                m_columnLoaded.erase(m_columnLoaded.begin() + row);
             m_reloadData = true;
             RemoveRow(row);
         }
@@ -895,8 +902,16 @@ void kxTablePanel::OnCellValueChanged(wxGridEvent& event)
     const int col = event.GetCol();
     if (row < 0 || col < 0 || col >= COL_COUNT)
         return;
-    if (static_cast<size_t>(row) < m_columnEdits.size())
-        m_columnEdits[row][col] = m_columnGrid->GetCellValue(row, col);
+    if (static_cast<size_t>(row) < m_columnEdits.size()) {
+        const wxString value = m_columnGrid->GetCellValue(row, col);
+        // A box ticked and unticked again, or a text typed back as it was,
+        // leaves the column as loaded: no MODIFY for it.
+        const bool loaded =
+            static_cast<size_t>(row) < m_columnLoaded.size() &&
+            (col == COL_NOT_NULL ? (value == "1") == (m_columnLoaded[row][col] == "1")
+                                 : value == m_columnLoaded[row][col]);
+        m_columnEdits[row][col] = loaded ? wxString(INI_DATA) : value;
+    }
     if (col == COL_TYPE)
         SetColumnsReadOnly(row);
     ValueChanged();

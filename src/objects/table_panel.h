@@ -115,6 +115,9 @@ class kxTablePanel : public kxObjectPanel {
     kxTableObjectPanel* m_objectPage = nullptr;
     // One entry per loaded column: INI_DATA or the text last entered.
     std::vector<TableColumnRow> m_columnEdits;
+    // The loaded columns as the dictionary gave them: an entry changed back
+    // to its loaded value is no change, so it writes no statement.
+    std::vector<TableColumnRow> m_columnLoaded;
     bool m_reloadData = false;
     int m_organization = 0;
     int m_partitionType = 0;

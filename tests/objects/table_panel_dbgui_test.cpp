@@ -451,6 +451,21 @@ TEST_F(TablePanelTest, EachAlterationRunsAndTheDictionaryShowsIt)
     EXPECT_EQ(panel->m_columnGrid->GetNumberRows(), 3);
     EXPECT_EQ(panel->m_columnGrid->GetCellValue(2, COL_DEFAULT), "7");
     EXPECT_TRUE(panel->GetSQLs().empty());
+
+    // A box ticked and unticked again, and a default typed back as it was,
+    // are no change: nothing to show, nothing for Apply to send.
+    panel->m_columnGrid->SetGridCursor(1, COL_NOT_NULL);
+    panel->m_columnGrid->EnableCellEditControl();
+    ASSERT_TRUE(panel->m_columnGrid->IsCellEditControlShown());
+    vzgrid::wxGridCellEditor* nameBox = panel->m_columnGrid->GetCellEditor(1, COL_NOT_NULL);
+    nameBox->StartingClick();
+    EXPECT_EQ(panel->GetSQLs(), wxSplit("ALTER TABLE ITEMS  \nMODIFY (NAME\tNOT NULL\n)", '|'))
+        << wxJoin(panel->GetSQLs(), '|');
+    nameBox->StartingClick();
+    nameBox->DecRef();
+    Edit(panel, 2, COL_DEFAULT, "8");
+    Edit(panel, 2, COL_DEFAULT, "7");
+    EXPECT_TRUE(panel->GetSQLs().empty()) << wxJoin(panel->GetSQLs(), '|');
 }
 
 TEST_F(TablePanelTest, QuotedMixedCaseTableOpensEditsAndFilters)
