@@ -64,6 +64,13 @@ bool kxTreeListCtrl::Create(wxWindow* parent, wxWindowID id, const wxPoint& pos,
     auto* sizer = new wxBoxSizer(wxVERTICAL);
     sizer->Add(m_view, 1, wxEXPAND);
     SetSizer(sizer);
+    // The view fills the control from the start: a control created at its
+    // final size gets no size event before the toolkit first places it, and a
+    // view left at its own minimum is then placed too small for the scroll
+    // bars its wider columns call for.
+    wxSize area = GetClientSize();
+    area.IncTo(m_view->GetBestSize());
+    m_view->SetSize(area);
 
     m_view->Bind(wxEVT_DATAVIEW_SELECTION_CHANGED,
                  [this](wxDataViewEvent& e) { Forward(e, wxEVT_TREE_SEL_CHANGED); });

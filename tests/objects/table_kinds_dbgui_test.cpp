@@ -243,6 +243,30 @@ TEST_F(TableKindsTest, RangeHashPartitionedTableKeepsItsSubpartitionsAndSortsRow
               "P1|P1_A;P1|P1_B;P2|P2_A");
 }
 
+TEST_F(TableKindsTest, LoadedPartitionedTableOpensAndAppliesQuietly)
+{
+    Start("VZ_KIND_PARTQ");
+    Execute(*Session(), "CREATE TABLE PT (ID NUMBER, V VARCHAR2(10)) PARTITION BY RANGE (ID) "
+                        "(PARTITION P1 VALUES LESS THAN (10), PARTITION P2 VALUES LESS THAN (MAXVALUE))");
+    // The window as large as on a common screen: the partition tree is placed
+    // before it is laid out.
+    frame->frame->SetSize(1600, 1000);
+    Pump(30);
+    kxTablePanel* panel = Open("PT", 0);
+    ASSERT_NE(panel->m_partitionPage, nullptr);
+    EXPECT_EQ(Children(panel->m_partitionPage->m_tree, panel->m_partitionPage->m_tree->GetRootItem()),
+              (std::vector<wxString>{"P1|10", "P2|MAXVALUE"}));
+    // Apply reads the table again and builds the page anew.
+    panel->m_comment->SetValue("sales by range");
+    panel->m_comment->MarkDirty();
+    ASSERT_EQ(panel->GetSQLs().size(), 1u) << wxJoin(panel->GetSQLs(), '\n');
+    ASSERT_TRUE(panel->Compile()) << Log();
+    Pump(30);
+    ASSERT_NE(panel->m_partitionPage, nullptr);
+    EXPECT_EQ(Rows(*Session(), "SELECT COMMENTS FROM USER_TAB_COMMENTS WHERE TABLE_NAME = 'PT'"),
+              "sales by range");
+}
+
 TEST_F(TableKindsTest, IndexOrganizedTableWithOverflowReopensAsDefined)
 {
     Start("VZ_KIND_IOT");
