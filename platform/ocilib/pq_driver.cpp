@@ -1939,7 +1939,9 @@ std::string ServerTypeOf(const BindValue& v)
     case OCI_CDT_DATETIME:
         return "oracle.date";
     case OCI_CDT_TIMESTAMP:
-        return "timestamp";
+        // A zoned value's text carries its offset, which a plain timestamp
+        // would drop, leaving the wall-clock time at the session's zone.
+        return v.subtype == OCI_TIMESTAMP_TZ || v.subtype == OCI_TIMESTAMP_LTZ ? "timestamptz" : "timestamp";
     case OCI_CDT_CURSOR:
         return "refcursor";
     case OCI_CDT_LOB:

@@ -28,7 +28,7 @@ bool TryParse(const wxString& text, const wxString& format, wxDateTime& result, 
 {
     wxDateTime parsed;
     wxString::const_iterator end;
-    if (!parsed.ParseFormat(text, format, wxDateTime::Today(), &end) || !parsed.IsValid())
+    if (!ParseDateFormat(text, format, parsed, &end))
         return false;
     read = static_cast<size_t>(end - text.begin());
     if (end != text.end() && wxIsalnum(*end))
@@ -61,6 +61,37 @@ wxString FieldOrder(const wxString& format)
 }
 
 }  // namespace
+
+int RoundedYear(int twoDigits, int thisYear)
+{
+    const int century = thisYear / 100 * 100;
+    if (thisYear % 100 < 50)
+        return twoDigits < 50 ? century + twoDigits : century - 100 + twoDigits;
+    return twoDigits < 50 ? century + 100 + twoDigits : century + twoDigits;
+}
+
+bool ParseDateFormat(const wxString& text, const wxString& format, wxDateTime& result,
+                     wxString::const_iterator* end)
+{
+    wxDateTime parsed;
+    wxString::const_iterator stop;
+    if (!parsed.ParseFormat(text, format, wxDateTime::Today(), &stop) || !parsed.IsValid())
+        return false;
+    if (format.Contains(wxS("%y"))) {
+        // The toolkit has put the two digits into 1931-2030; only they count.
+        const wxDateTime::Tm parts = parsed.GetTm();
+        const int year = RoundedYear(parts.year % 100, wxDateTime::GetCurrentYear());
+        if (parts.mday > wxDateTime::GetNumberOfDays(parts.mon, year))
+            return false;  // 29 February of a year RR puts out of leap years
+        parsed = wxDateTime(parts.mday, parts.mon, year, parts.hour, parts.min, parts.sec, parts.msec);
+        if (!parsed.IsValid())
+            return false;
+    }
+    result = parsed;
+    if (end)
+        *end = stop;
+    return true;
+}
 
 const std::map<wxString, wxString>& OracleDateFormats()
 {
@@ -140,7 +171,8 @@ wxDateTime ParseDateText(const wxString& text, const DateTextFormat& format, wxS
     // month name, another separator, a year of two or four digits) are
     // read too. Two-digit years first: an RR year typed with four digits
     // is read whole, a RRRR year typed with two is read as RR reads it,
-    // never as a year of the first century.
+    // never as a year of the first century (ParseDateFormat reads every
+    // two-digit year as RR does).
     const wxString own = format.dateFormat.empty() ? DateTextFormat().dateFormat : format.dateFormat;
     const wxString order = FieldOrder(own);
     std::vector<wxString> dates;

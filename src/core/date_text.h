@@ -29,10 +29,22 @@ TimeInDate TimeInDateFromLabel(const wxString& label);
 // other than exactly midnight.
 wxString FormatDateText(const wxDateTime& moment, const DateTextFormat& format);
 
+// Oracle's RR: the year of two digits nearest to `thisYear`'s century (00-49
+// and 50-99 split around it).
+int RoundedYear(int twoDigits, int thisYear);
+
+// Reads `text` from its start in one strftime format, as the toolkit does,
+// except that a year of two digits ("%y") is read as Oracle's RR reads it
+// (relative to the current year), never by the toolkit's own rule ("40"
+// would be 1940). `end`, when given, is where the reading stopped. Every
+// reading of a typed date goes through here.
+bool ParseDateFormat(const wxString& text, const wxString& format, wxDateTime& result,
+                     wxString::const_iterator* end = nullptr);
+
 // Parses display text: the date in the current date format or a known one
 // of the same day, month and year order (never in another order), followed
-// by a time in the current time format or any known one, or by none.
-// Invalid when nothing matches.
+// by a time in the current time format or any known one, or by none. A
+// year of two digits is read as RR reads it. Invalid when nothing matches.
 wxDateTime ParseDateText(const wxString& text, const DateTextFormat& format);
 // The same, also giving the strftime format the text was read in, which
 // tells the parts it carries (a two-digit year, seconds, a time at all).

@@ -704,9 +704,14 @@ unsigned int kxConnection::TimestampTextKind(const wxString& text)
     if (!probe)
         return OCI_TIMESTAMP;
     const std::vector<wxString> formats = TimestampInputFormats();
+    // A text may end before its format does, so a zoned format reads a text
+    // without a zone too: the text has one only where no format without a
+    // zone reads it whole.
     bool zone = false;
     for (size_t i = 0; i < kZonedInputFormats && !zone; ++i)
         zone = OCI_TimestampFromText(probe, text.wc_str(), formats[i].wc_str());
+    for (size_t i = kZonedInputFormats; i < formats.size() && zone; ++i)
+        zone = !OCI_TimestampFromText(probe, text.wc_str(), formats[i].wc_str());
     OCI_TimestampFree(probe);
     return zone ? OCI_TIMESTAMP_TZ : OCI_TIMESTAMP;
 }

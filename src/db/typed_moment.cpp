@@ -50,14 +50,6 @@ bool TwoDigitYear(const wxString& text)
 
 }  // namespace
 
-int RoundedYear(int twoDigits, int thisYear)
-{
-    const int century = thisYear / 100 * 100;
-    if (thisYear % 100 < 50)
-        return twoDigits < 50 ? century + twoDigits : century - 100 + twoDigits;
-    return twoDigits < 50 ? century + 100 + twoDigits : century + twoDigits;
-}
-
 kxWValue TypedDate(const wxString& text, const kxWValue* current)
 {
     const DateTextFormat format = DisplayDateTextFormat();
@@ -74,14 +66,10 @@ kxWValue TypedDate(const wxString& text, const kxWValue* current)
     after.hour = typed.GetHour();
     after.minute = typed.GetMinute();
     after.second = typed.GetSecond();
-    if (readIn.Contains(wxS("%y"))) {
-        // Typed as shown, two digits keep the value's century; other digits
-        // are read as Oracle's RR reads them.
-        const int twoDigits = after.year % 100;
-        after.year = known && before.year % 100 == twoDigits
-                         ? before.year
-                         : RoundedYear(twoDigits, wxDateTime::GetCurrentYear());
-    }
+    // Typed as shown, two digits keep the value's century; other digits
+    // are read as Oracle's RR reads them (the reader does).
+    if (readIn.Contains(wxS("%y")) && known && before.year % 100 == after.year % 100)
+        after.year = before.year;
     const bool hasTime = readIn.Contains(wxS("%H")) || readIn.Contains(wxS("%I"));
     if (known && !hasTime && !ShowsTime(before, format)) {
         // The formats showed no time: the value's time of day stays. (Where

@@ -11,7 +11,3 @@
 // one). A text no format reads stays plain text: binding it reports it.
 kxWValue TypedDate(const wxString& text, const kxWValue* current);
 kxWValue TypedTimestamp(const wxString& text, const kxWValue* current);
-
-// Oracle's RR: the year of two digits nearest to `thisYear`'s century (00-49
-// and 50-99 split around it).
-int RoundedYear(int twoDigits, int thisYear);

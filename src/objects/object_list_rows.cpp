@@ -41,8 +41,7 @@ wxDateTime ReadDate(const wxString& text, const DateTextFormat& format)
         for (const wxString& pattern : tries) {
             wxDateTime moment;
             wxString::const_iterator end;
-            if (moment.ParseFormat(text, pattern, wxDateTime::Today(), &end) && moment.IsValid() &&
-                end == text.end())
+            if (ParseDateFormat(text, pattern, moment, &end) && end == text.end())
                 return moment;
         }
     }

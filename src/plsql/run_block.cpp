@@ -8,6 +8,7 @@
 #include <locale>
 #include <sstream>
 
+#include "db/connection.h"
 #include "objects/typed_names.h"
 
 using COMMOM::kxObjectInfo;
@@ -309,6 +310,23 @@ wxString Declarations(const RunEntry& entry, const std::vector<RunArgument>& arg
     return out;
 }
 
+// The exact text of a timestamp typed in the user's formats, read whole.
+// A zone is read only for a type that keeps one: a TIMESTAMP would drop it.
+bool ReadRunTimestamp(const wxString& text, bool zoned, wxString& exact)
+{
+    exact.clear();
+    const unsigned kind = kxConnection::TimestampTextKind(text);
+    if (kind == OCI_TIMESTAMP_TZ && !zoned)
+        return false;
+    OCI_Timestamp* stamp = OCI_TimestampCreate(nullptr, kind);
+    if (!stamp)
+        return false;
+    if (kxConnection::TimestampFromText(stamp, text))
+        exact = kxConnection::TimestampExactText(stamp);
+    OCI_TimestampFree(stamp);
+    return !exact.empty();
+}
+
 wxString Owner(const RunTarget& target)
 {
     if (target.sessionUser == target.object.owner)
@@ -477,6 +495,18 @@ bool ParseRunValue(const RunParameter& p, const wxString& typed, RunValue& value
         return true;
     }
     if (c == 31 || c == 32 || c == 36) {
+        // Read once, here: the run binds the value and the block shown or
+        // debugged writes it as a literal, both from the exact text, so a
+        // typed zone reaches the program on every road, and no road leaves
+        // the text to the session's own timestamp formats.
+        const bool zoned = c != 31;
+        if (!ReadRunTimestamp(text, zoned, value.text)) {
+            error = wxString::Format(_("The value of %s is not a timestamp in the format %s: %s "
+                                       "(for an expression write =SYSTIMESTAMP)"),
+                                     p.name, kxConnection::TimestampTextFormat(9, zoned), text);
+            value = RunValue();
+            return false;
+        }
         value.kind = RunValueKind::Timestamp;
         return true;
     }
@@ -499,6 +529,8 @@ wxString RunValueLiteral(const RunValue& value, unsigned code)
     case RunValueKind::Literal:
     case RunValueKind::Number:
         return value.text;
+    case RunValueKind::Timestamp:
+        return "TIMESTAMP '" + value.text + "'";
     default:
         return "'" + Quoted(value.text) + "'";
     }

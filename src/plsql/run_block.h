@@ -109,20 +109,24 @@ enum class RunValueKind {
     Text,        // bound as text, or a quoted literal
     Number,      // a checked number literal, written as typed
     Date,        // bound as a date (the user's date format)
-    Timestamp,   // bound as a timestamp
+    Timestamp,   // bound as a timestamp, or a TIMESTAMP literal
 };
 
 struct RunValue {
     RunValueKind kind = RunValueKind::Null;
-    wxString text;  // the expression, literal, or the value itself
+    // The expression, literal, or the value itself; a timestamp's exact text
+    // ("YYYY-MM-DD HH24:MI:SS.FF[ TZH:TZM]"), with the zone typed.
+    wxString text;
 };
 
 // Reads what the user typed for a parameter of the type code. False, with
-// the reason in `error`, for a value the type cannot take.
+// the reason in `error`, for a value the type cannot take (a timestamp the
+// user's formats do not read whole; a zone typed for a TIMESTAMP).
 bool ParseRunValue(const RunParameter& parameter, const wxString& typed, RunValue& value,
                    wxString& error);
 
-// The value as block text: literals quoted, single quotes doubled.
+// The value as block text: literals quoted, single quotes doubled; a
+// timestamp as a TIMESTAMP literal of its exact text.
 wxString RunValueLiteral(const RunValue& value, unsigned code);
 
 // Puts each "<name>" of `text` whose name is in `names` in place by the

@@ -156,13 +156,12 @@ public:
             const unsigned kind = p.code == 32 ? OCI_TIMESTAMP_TZ
                                   : p.code == 36 ? OCI_TIMESTAMP_LTZ
                                                  : OCI_TIMESTAMP;
+            // ParseRunValue has read the typed text whole, zone and all.
             OCI_Timestamp* stamp = OCI_TimestampCreate(nullptr, kind);
-            if (!stamp || !kxConnection::TimestampFromText(stamp, v.text)) {
+            if (!stamp || !kxConnection::TimestampFromExactText(stamp, v.text)) {
                 if (stamp)
                     OCI_TimestampFree(stamp);
-                error = wxString::Format(_("The value of %s is not a timestamp in the format %s: "
-                                           "%s (for an expression write =SYSTIMESTAMP)"),
-                                         p.name, kxConnection::TimestampTextFormat(), v.text);
+                error = wxString::Format(_("The value of %s is not a timestamp: %s"), p.name, v.text);
                 return false;
             }
             m_stamps.push_back(stamp);

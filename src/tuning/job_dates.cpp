@@ -25,7 +25,7 @@ bool ParseWhole(const wxString& text, const wxString& format, wxDateTime& result
 {
     wxDateTime parsed;
     wxString::const_iterator end;
-    if (!parsed.ParseFormat(text, format, wxDateTime::Today(), &end) || !parsed.IsValid())
+    if (!ParseDateFormat(text, format, parsed, &end))
         return false;
     for (; end != text.end(); ++end)
         if (!wxIsspace(*end))

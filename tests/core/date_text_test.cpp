@@ -110,6 +110,13 @@ TEST(DateText, TheDatePartIsReadOnlyInTheOrderOfTheUsersFormat)
         // not as a year of the first century.
         {"%d-%m-%Y", "%H:%M:%S", "15-01-09", "2009-01-15 00:00:00", "%d-%m-%y"},
         {"%d-%m-%Y", "%H:%M:%S", "15-01-2009 01:05 PM", "2009-01-15 13:05:00", nullptr},
+        // Two digits are read as RR reads them (until 2050: 00-49 this
+        // century, 50-99 the last), never by the toolkit's rule (31-99 in
+        // the 1900s).
+        {"%d-%m-%y", "%H:%M", "15-01-40 10:00", "2040-01-15 10:00:00", "%d-%m-%y %H:%M"},
+        {"%d-%m-%Y", "%H:%M:%S", "15-01-40", "2040-01-15 00:00:00", "%d-%m-%y"},
+        {"%m/%d/%Y", "%I:%M %p", "01-02-49 11:59 PM", "2049-01-02 23:59:00", nullptr},
+        {"%d-%b-%y", "%H:%M", "29-Feb-36", "2036-02-29 00:00:00", nullptr},
     };
     for (const auto& c : cases) {
         wxString readIn;
@@ -125,6 +132,31 @@ TEST(DateText, TheDatePartIsReadOnlyInTheOrderOfTheUsersFormat)
             EXPECT_EQ(readIn, c.readIn) << c.date << " " << c.text;
         }
     }
+}
+
+// Oracle's RR, relative to the current year: the two digits' year nearest
+// to it.
+TEST(DateText, TwoDigitYearsAreReadAsRrReadsThem)
+{
+    const struct {
+        int twoDigits, thisYear, year;
+    } cases[] = {
+        {40, 2026, 2040}, {49, 2026, 2049}, {50, 2026, 1950}, {80, 2026, 1980}, {0, 2026, 2000},
+        {40, 2060, 2140}, {80, 2060, 2080}, {49, 1999, 2049}, {99, 2049, 1999}, {0, 2050, 2100},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(RoundedYear(c.twoDigits, c.thisYear), c.year) << c.twoDigits << " in " << c.thisYear;
+
+    // Every reader of a single format goes through the same rule.
+    wxDateTime read;
+    wxString::const_iterator end;
+    const wxString text = "15/01/40 rest";
+    ASSERT_TRUE(ParseDateFormat(text, "%d/%m/%y", read, &end));
+    EXPECT_EQ(read.GetYear(), RoundedYear(40, wxDateTime::GetCurrentYear()));
+    EXPECT_EQ(wxString(end, text.end()), " rest");
+    ASSERT_TRUE(ParseDateFormat("15/01/0040", "%d/%m/%Y", read));
+    EXPECT_EQ(read.GetYear(), 40);
+    EXPECT_FALSE(ParseDateFormat("31/02/40", "%d/%m/%y", read));
 }
 
 TEST(DateText, PasteDateTimeUsesTheProgramWideFormat)

@@ -118,6 +118,8 @@ TEST(ValueTest, DateFromTextInTheDefaultDisplayFormat)
     EXPECT_EQ(d.GetYear(), 2009);
     EXPECT_EQ(d.GetMonth(), wxDateTime::Jan);
     EXPECT_EQ(d.GetDay(), 15);
+    // Two digits as the RR format reads them, not by the toolkit's rule (1940).
+    EXPECT_EQ(kxWValue(wxString("15-01-40")).toDate().GetYear(), 2040);
     EXPECT_FALSE(kxWValue(wxString()).toDate().IsValid());
 }
 

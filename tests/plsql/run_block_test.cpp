@@ -183,6 +183,21 @@ TEST(RunBlock, TypedValuesStayDataAndOnlyAnEqualsSignMakesAnExpression)
         {"BINARY_FLOAT", "IN/OUT", "-.5", true, RunValueKind::Number, "-.5f"},
         {"BINARY_DOUBLE", "IN", "", true, RunValueKind::Null, "NULL"},
         {"BINARY_DOUBLE", "IN", "1d; delete from emp", false, RunValueKind::Null, ""},
+        // A timestamp is read whole in the user's formats and written as the
+        // moment read, its zone with it; the session's formats never read it.
+        {"TIMESTAMP WITH TIME ZONE", "IN/OUT", "17-12-26 10:30:00.25 +02:00", true,
+         RunValueKind::Timestamp, "TIMESTAMP '2026-12-17 10:30:00.250000 +02:00'"},
+        {"TIMESTAMP WITH LOCAL TIME ZONE", "IN", "17-12-26 10:30:00.25 -05:00", true,
+         RunValueKind::Timestamp, "TIMESTAMP '2026-12-17 10:30:00.250000 -05:00'"},
+        {"TIMESTAMP WITH TIME ZONE", "IN", "17-12-26 10:30", true, RunValueKind::Timestamp,
+         "TIMESTAMP '2026-12-17 10:30:00.000000'"},
+        {"TIMESTAMP", "IN", "17-12-26 10:30:00.25", true, RunValueKind::Timestamp,
+         "TIMESTAMP '2026-12-17 10:30:00.250000'"},
+        {"TIMESTAMP", "IN", "17-12-26 10:30:00.25 +02:00", false, RunValueKind::Null, ""},
+        {"TIMESTAMP WITH TIME ZONE", "IN", "17-12-26 10:30:00.25 +02:00'); x", false,
+         RunValueKind::Null, ""},
+        {"TIMESTAMP WITH LOCAL TIME ZONE", "IN", "=SYSTIMESTAMP", true, RunValueKind::Expression,
+         "SYSTIMESTAMP"},
     };
     for (const Case& c : cases) {
         RunParameter p{"P_X", c.mode, c.type, wxString(), RunTypeCode(c.type), true};
@@ -192,6 +207,11 @@ TEST(RunBlock, TypedValuesStayDataAndOnlyAnEqualsSignMakesAnExpression)
         EXPECT_EQ(ok, c.ok) << c.type << " " << c.typed;
         if (!ok) {
             EXPECT_FALSE(error.empty());
+            // The message names the format, with the zone where one is read.
+            if (p.code == 32)
+                EXPECT_TRUE(error.Contains("HH24:MI:SS.FF9 TZH:TZM:")) << error;
+            if (p.code == 31)
+                EXPECT_TRUE(error.Contains("HH24:MI:SS.FF9:")) << error;
             continue;
         }
         EXPECT_EQ(value.kind, c.kind) << c.type << " " << c.typed;

@@ -81,6 +81,18 @@ protected:
             "  p_nv_io := p_nv_io || '!';\n"
             "  p_ds_io := p_ds_io * 2;\n"
             "END;",
+            "CREATE OR REPLACE PROCEDURE zoned_in(p_tz IN TIMESTAMP WITH TIME ZONE, "
+            "p_ltz IN TIMESTAMP WITH LOCAL TIME ZONE, p_tz_io IN OUT TIMESTAMP WITH TIME ZONE, "
+            "p_ltz_io IN OUT TIMESTAMP WITH LOCAL TIME ZONE, p_ts IN TIMESTAMP, p_utc OUT VARCHAR2) IS\n"
+            "BEGIN\n"
+            "  p_utc := TO_CHAR(SYS_EXTRACT_UTC(p_tz), 'DD HH24:MI:SS.FF2') || '|' ||\n"
+            "           TO_CHAR(SYS_EXTRACT_UTC(p_ltz), 'DD HH24:MI:SS.FF2') || '|' ||\n"
+            "           TO_CHAR(SYS_EXTRACT_UTC(p_tz_io), 'DD HH24:MI:SS.FF2') || '|' ||\n"
+            "           TO_CHAR(SYS_EXTRACT_UTC(p_ltz_io), 'DD HH24:MI:SS.FF2') || '|' ||\n"
+            "           TO_CHAR(p_ts, 'DD HH24:MI:SS.FF2');\n"
+            "  p_tz_io := p_tz_io + INTERVAL '1' DAY;\n"
+            "  p_ltz_io := p_ltz_io + INTERVAL '1' DAY;\n"
+            "END;",
             "CREATE OR REPLACE PROCEDURE fails(p_n IN NUMBER) IS\n"  // 1
             "  v NUMBER;\n"                                           // 2
             "BEGIN\n"                                                 // 3
@@ -279,6 +291,90 @@ TEST_F(RunCallsTest, ZonedIntervalRawAndNationalValuesComeBackAsHeld)
         if (!dbms) {
             EXPECT_EQ(run->ResultValue("P_NC").Strip(wxString::trailing), "cd") << log;
             EXPECT_EQ(run->ResultValue("P_C").Strip(wxString::trailing), "ab") << log;
+        }
+        frame->tab->DeletePage(frame->tab->GetPageIndex(run));
+        Pump(20);
+    }
+}
+
+// A zone typed for a zoned type reaches the program as the moment it names,
+// bound (both modes) and in the block the debugger and Code Preview use; a
+// text the window cannot read whole, or a zone for a TIMESTAMP, is refused.
+TEST_F(RunCallsTest, TypedZonesReachTheProgramOnEveryRoad)
+{
+    const wxString utc = "17 08:30:00.25|17 05:30:00.25|17 05:30:00.25|17 14:00:00.25|17 10:30:00.25";
+    // The IN OUT values a day later: the moment typed, shown at its own zone
+    // or, where the database keeps no zone of its own, at the session's.
+    const auto asHeld = [&](const char* literal, const char* format) {
+        kxQuery q(Session(), wxString::Format("SELECT TO_CHAR(%s%s) FROM dual", literal, format));
+        return q.eof() ? wxString() : wxString(q.readValue());
+    };
+    const char* const tzIo = "TIMESTAMP '2026-12-18 10:30:00.25 +05:00'";
+    const char* const ltzIo = "CAST(TIMESTAMP '2026-12-18 10:30:00.25 -03:30' AS TIMESTAMP WITH LOCAL TIME ZONE)";
+    for (const bool dbms : {false, true}) {
+        SCOPED_TRACE(dbms ? "DBMS_OUTPUT" : "binds");
+        kxPLSQLrun* run = Open("ZONED_IN", COMMOM::OT_PROCEDURE);
+        ASSERT_EQ(run->GetParameterGrid()->GetNumberRows(), 6);
+        run->GetOutputCheck()->SetValue(dbms);
+        run->EntrySelected(0);
+        run->SetParameterValue("P_TZ", "17-12-26 10:30:00.25 +02:00");
+        run->SetParameterValue("P_LTZ", "17-12-26 10:30:00.25 +05:00");
+        run->SetParameterValue("P_TZ_IO", "17-12-26 10:30:00.25 +05:00");
+        run->SetParameterValue("P_LTZ_IO", "17-12-26 10:30:00.25 -03:30");
+        run->SetParameterValue("P_TS", "17-12-26 10:30:00.25");
+        const auto linesSince = [&](size_t from) {
+            const wxArrayString lines = Lines();
+            wxString text;
+            for (size_t i = from; i < lines.size(); ++i)
+                text << lines[i] << "\n";
+            return text;
+        };
+        size_t from = Lines().size();
+        run->RunNormal();
+        const wxString log = linesSince(from);
+        EXPECT_FALSE(log.Contains("ORA-")) << log;
+        if (dbms) {
+            EXPECT_TRUE(log.Contains("P_UTC = " + utc + "\n")) << log;
+            EXPECT_TRUE(log.Contains("P_TZ_IO = " + asHeld(tzIo, "") + "\n")) << log;
+            EXPECT_TRUE(log.Contains("P_LTZ_IO = " + asHeld(ltzIo, "") + "\n")) << log;
+        } else {
+            EXPECT_EQ(run->ResultValue("P_UTC"), utc) << log;
+            EXPECT_EQ(run->ResultValue("P_TZ_IO"), asHeld(tzIo, ", 'DD-MM-RR HH24:MI:SS.FF6 TZH:TZM'")) << log;
+            EXPECT_EQ(run->ResultValue("P_LTZ_IO"), asHeld(ltzIo, ", 'DD-MM-RR HH24:MI:SS.FF6'")) << log;
+        }
+
+        // The block the debugger runs and Code Preview shows.
+        const wxString block = run->BuildPLSQLstring(0);
+        EXPECT_TRUE(block.Contains("TIMESTAMP '2026-12-17 10:30:00.250000 +02:00'")) << block;
+        from = Lines().size();
+        Session()->SetServerOutput(true);
+        std::vector<kxWValue> none;
+        Session()->execute(block, none);
+        Session()->PollServerOutput();
+        EXPECT_TRUE(linesSince(from).Contains("P_UTC = " + utc + "\n")) << linesSince(from);
+
+        // Nothing runs with a value the window cannot read whole; the
+        // message names the format, its zone with it.
+        const struct {
+            const char* name;
+            const char* typed;
+            const char* format;
+            const char* good;
+        } refused[] = {
+            {"P_TZ", "17-12-26 10:30:00.25 +02:00 x", "DD-MM-RR HH24:MI:SS.FF9 TZH:TZM:", "17-12-26 10:30:00.25 +02:00"},
+            {"P_LTZ", "17-12-26 10:30:00.25 Mars", "DD-MM-RR HH24:MI:SS.FF9 TZH:TZM:", "17-12-26 10:30:00.25 +05:00"},
+            {"P_TZ_IO", "17-12-26 10:30:00.25 +02:00 x", "DD-MM-RR HH24:MI:SS.FF9 TZH:TZM:", "17-12-26 10:30:00.25 +05:00"},
+            // A TIMESTAMP keeps no zone: one typed for it is not dropped unseen.
+            {"P_TS", "17-12-26 10:30:00.25 +02:00", "DD-MM-RR HH24:MI:SS.FF9:", "17-12-26 10:30:00.25"},
+        };
+        for (const auto& r : refused) {
+            run->SetParameterValue(r.name, r.typed);
+            from = Lines().size();
+            run->RunNormal();
+            EXPECT_TRUE(linesSince(from).Contains(r.format)) << r.name << "\n" << linesSince(from);
+            EXPECT_FALSE(linesSince(from).Contains("Start Executing")) << r.name << "\n" << linesSince(from);
+            EXPECT_TRUE(run->BuildPLSQLstring(0).Contains(r.format)) << r.name;
+            run->SetParameterValue(r.name, r.good);
         }
         frame->tab->DeletePage(frame->tab->GetPageIndex(run));
         Pump(20);
