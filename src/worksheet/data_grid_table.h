@@ -171,6 +171,9 @@ public:
     bool isNullCell(int row, int col);
     // A database NULL, or a cell without a value.
     bool IsNullValue(int row, int col);
+    // A value that is there and holds nothing, such as an empty LOB, which
+    // is no NULL.
+    bool isEmptyValue(int row, int col);
     bool isNumericColumn(int col);
     const std::vector<kxQuery::queryDescribe>& columns() const { return m_columns; }
     kxQuery* GetQuery() const { return m_query; }

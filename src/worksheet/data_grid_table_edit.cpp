@@ -595,6 +595,7 @@ wxString kxDataGridTable::getCellValueForInsert(int row, int col)
     ExportCell cell;
     cell.text = *value;
     cell.exact = value->exactMoment();
+    cell.emptyValue = value->kind() != WV_NULL && cell.text.empty();
     const std::vector<ExportColumn> columns = ExportColumnsOf(m_columns, col + 1);
     if (col >= static_cast<int>(columns.size()))
         return exportText::InsertValue(cell, ExportColumn::Text, wxString());
