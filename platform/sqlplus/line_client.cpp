@@ -249,7 +249,9 @@ bool LineClient::Line(const std::string& line)
         return false;
     if (!open_ && OwnCommand(line))
         return !exited_;
-    if (open_ && Trim(line) == ".") {
+    // At its defaults (SQLBLANKLINES OFF) SQL*Plus ends an SQL statement
+    // unrun at a blank line, inside a literal too; a PL/SQL block keeps it.
+    if (open_ && (Trim(line) == "." || (Trim(line).empty() && parser_.ReadingSql()))) {
         KeepUnrun();
         return true;
     }

@@ -94,6 +94,14 @@ public:
     // nor a piece of it runs. Feed the cancelled line again, then the rest.
     void DropUnit() { m_dropping = true; }
     bool Dropping() const { return m_dropping; }
+    // A statement is being read whose kind is known and is plain SQL, not
+    // a PL/SQL block or stored unit (which SQL*Plus reads differently).
+    bool ReadingSql() const
+    {
+        return m_lexer.GetAnalyser() == &m_plsqlAnalyser &&
+               m_plsqlAnalyser.GetState() == PlSqlAnalyser::stBody &&
+               m_plsqlAnalyser.GetType() == PlSqlAnalyser::kSql;
+    }
 
     int GetBaseLine() const { return m_baseLine; }
     int GetLineCount() const { return m_lineCount; }

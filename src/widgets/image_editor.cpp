@@ -153,6 +153,10 @@ void ImageEditor::LoadValue(kxWValue* value)
         m_kind = binary ? Bytes : Text;
     else if (type == OCI_CDT_FILE)
         m_kind = Bytes;
+    // Only typed text of a text value is handed back; bytes change through
+    // Load and Clear alone, so their Text page takes no typing to drop.
+    if (m_kind != Text)
+        m_text->SetReadOnly(true);
     if (!value || value->isNull() || m_kind == Nothing)
         return;
     if (type != OCI_CDT_FILE)

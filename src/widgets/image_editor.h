@@ -24,8 +24,8 @@ public:
                 const wxSize& size = wxDefaultSize);
 
     // After OK: NULL once cleared; the bytes of the file last loaded; the
-    // text typed into the Text page of a text value; otherwise the value the
-    // editor was opened with.
+    // text typed into the Text page of a text value (the Text page of bytes
+    // takes no typing); otherwise the value the editor was opened with.
     kxWValue GetValue() const;
     bool IsChanged() const { return m_changed || TextEdited(); }
 

@@ -169,6 +169,15 @@ bool kxDataGridTable::IsNullValue(int row, int col)
     return !value || value->isNull();
 }
 
+bool kxDataGridTable::isEmptyValue(int row, int col)
+{
+    if (IsEmptyCell(row, col))
+        return false;
+    kxWValue scratch;
+    const kxWValue* value = Cell(row, col, scratch);
+    return value && value->kind() != WV_NULL && wxString(*value).empty();
+}
+
 bool kxDataGridTable::isNullCell(int row, int col)
 {
     kxWValue scratch;

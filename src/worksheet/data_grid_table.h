@@ -50,7 +50,8 @@ public:
     void SetValueAsLong(int row, int col, long value) override;
     void SetValueAsDouble(int row, int col, double value) override;
     // A large value is kept as its column reads back: text for CLOB, NCLOB
-    // and LONG, bytes for BLOB and LONG RAW.
+    // and LONG, bytes for BLOB and LONG RAW (text for these is refused, as
+    // SetValue refuses it).
     void SetValueAsKxWValue(int row, int col, const kxWValue& value);
     void SetCellNull(int row, int col);
     bool InsertRows(size_t pos = 0, size_t numRows = 1) override;
@@ -171,6 +172,9 @@ public:
     bool isNullCell(int row, int col);
     // A database NULL, or a cell without a value.
     bool IsNullValue(int row, int col);
+    // A value that is there and holds nothing, such as an empty LOB, which
+    // is no NULL.
+    bool isEmptyValue(int row, int col);
     bool isNumericColumn(int col);
     const std::vector<kxQuery::queryDescribe>& columns() const { return m_columns; }
     kxQuery* GetQuery() const { return m_query; }
@@ -195,6 +199,9 @@ private:
     Lock LockState(int row);
     // Stores `value` (taken over) in a cell after the row lock; false when refused.
     bool ChangeCell(int row, int col, kxWValue* value);
+    // Text given to a BLOB or LONG RAW cell: refused with a message, the
+    // cell left as it was.
+    bool RefusesText(int col, const kxWValue& value);
     void ClearSaved();
     // The edits of one row are written before another row is touched;
     // `row` follows when that removes a row above it.

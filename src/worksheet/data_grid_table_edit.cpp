@@ -56,10 +56,16 @@ bool ParseWhole(const wxString& text, long& value)
     return true;
 }
 
+bool IsBytesColumn(const wxString& type)
+{
+    return type == "blob" || type == "longraw";
+}
+
 // A large value as its column holds it, whichever editor made it: text for
 // CLOB, NCLOB and LONG (a loaded file's bytes read as the text the database
-// will hold), bytes for BLOB and LONG RAW (typed text as its UTF-8 bytes).
-// The export, the clipboard and the LOB editor then see the value's type.
+// will hold), bytes for BLOB and LONG RAW (an empty text is NULL; any other
+// text never comes here). The export, the clipboard and the LOB editor then
+// see the value's type.
 kxWValue AsColumnValue(const wxString& type, const kxWValue& value)
 {
     if (type == "clob" || type == "nclob" || type == "long") {
@@ -73,12 +79,8 @@ kxWValue AsColumnValue(const wxString& type, const kxWValue& value)
         return kxWValue(
             wxString(static_cast<const char*>(bytes.GetData()), wxConvAuto(), bytes.GetDataLen()));
     }
-    if ((type == "blob" || type == "longraw") && value.isString()) {
-        const wxScopedCharBuffer utf8 = wxString(value).utf8_str();
-        wxMemoryBuffer bytes(utf8.length() + 1);
-        bytes.AppendData(utf8.data(), utf8.length());
-        return kxWValue::createBinary(bytes);
-    }
+    if (IsBytesColumn(type) && value.isString())
+        return kxWValue();
     return value;
 }
 
@@ -208,6 +210,21 @@ bool kxDataGridTable::ChangeCell(int row, int col, kxWValue* value)
     return true;
 }
 
+bool kxDataGridTable::RefusesText(int col, const kxWValue& value)
+{
+    if (col < 0 || col >= static_cast<int>(m_columns.size()) ||
+        !IsBytesColumn(m_columns[col].m_placeholderType) || !value.isString() || value.isNull())
+        return false;
+    // Stored as whatever bytes it encodes to, it would pass for a value the
+    // user never gave; the statement layer refuses it the same way.
+    m_lastChangeTaken = false;
+    LogRowError(wxString::Format(
+        wxGetTranslation("%s holds bytes, not text: the text given for it is not stored. Load a "
+                         "file into it or clear it in its LOB editor."),
+        m_columns[col].m_colName));
+    return true;
+}
+
 void kxDataGridTable::SetValue(int row, int col, const wxString& text)
 {
     kxWValue* value = nullptr;
@@ -215,6 +232,8 @@ void kxDataGridTable::SetValue(int row, int col, const wxString& text)
     const wxString type = col >= 0 && col < static_cast<int>(m_columns.size())
                               ? m_columns[col].m_placeholderType
                               : wxString();
+    if (RefusesText(col, kxWValue(text)))
+        return;
     if (text.empty()) {
         value = new kxWValue();
     } else if (type == "int" && ParseWhole(text, whole)) {
@@ -244,6 +263,8 @@ void kxDataGridTable::SetValueAsDouble(int row, int col, double value)
 
 void kxDataGridTable::SetValueAsKxWValue(int row, int col, const kxWValue& value)
 {
+    if (RefusesText(col, value))
+        return;
     const wxString type = col >= 0 && col < static_cast<int>(m_columns.size())
                               ? m_columns[col].m_placeholderType
                               : wxString();
@@ -595,6 +616,7 @@ wxString kxDataGridTable::getCellValueForInsert(int row, int col)
     ExportCell cell;
     cell.text = *value;
     cell.exact = value->exactMoment();
+    cell.emptyValue = value->kind() != WV_NULL && cell.text.empty();
     const std::vector<ExportColumn> columns = ExportColumnsOf(m_columns, col + 1);
     if (col >= static_cast<int>(columns.size()))
         return exportText::InsertValue(cell, ExportColumn::Text, wxString());

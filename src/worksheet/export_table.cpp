@@ -36,7 +36,11 @@ std::vector<ExportColumn> ExportColumnsOf(const std::vector<kxQuery::queryDescri
             column.kind = ExportColumn::BinaryFloat;
         } else if (d.m_numeric || type == "int" || type == "double") {
             column.kind = ExportColumn::Number;
-        } else if (type == "blob" || type == "longraw" || d.m_type == OCI_CDT_RAW) {
+        } else if (type == "blob") {
+            column.kind = ExportColumn::Blob;
+        } else if (type == "clob" || type == "nclob") {
+            column.kind = ExportColumn::Clob;
+        } else if (type == "longraw" || d.m_type == OCI_CDT_RAW) {
             column.kind = ExportColumn::Raw;
         } else if (type == "object") {
             column.leftOut = wxGetTranslation("an object-type value cannot be written as a literal");
@@ -78,6 +82,7 @@ bool ExportTable(kxDataGridTable& table, ExportWriter& writer)
             cells[c].hasValue = !table.isNullCell(r, c);
             cells[c].text = table.getCellValue(r, c);
             cells[c].exact = table.getCellExactMoment(r, c);
+            cells[c].emptyValue = table.isEmptyValue(r, c);
         }
         writer.Row(cells);
     }
@@ -96,6 +101,7 @@ bool ExportQuery(kxQuery& query, ExportWriter& writer)
             cells[c].hasValue = value != nullptr;
             cells[c].text = value ? wxString(*value) : wxString();
             cells[c].exact = value ? value->exactMoment() : wxString();
+            cells[c].emptyValue = value && value->kind() != WV_NULL && cells[c].text.empty();
         }
         writer.Row(cells);
     }

@@ -26,22 +26,41 @@ bool IsDigit(wxUniChar::value_type c)
     return c >= '0' && c <= '9';
 }
 
-// A string literal's text as a script carries it. A line-mode client ends
-// the statement at a line holding nothing but "/" or ".", even inside a
-// literal: the line break before such a line is written as CHR(10) joined
-// to the literal's pieces, so that no line of the script is one of them.
+// A string literal as a script carries it (quotes already doubled). A
+// line-mode client reads a script line by line and ends or changes a
+// statement at lines of its own, whatever literal they stand in: a blank
+// line, "/" or "." alone, a line starting with its command prefix or ending
+// with its terminator, a trailing carriage return. No literal of the script
+// spans a line: a line break of the value is CHR(10) joined to the pieces
+// around it, and the script's own line break comes after the "||", so every
+// line of the value still starts a line of the script; a carriage return is
+// CHR(13).
 wxString LiteralText(const wxString& quoted)
 {
     wxString out;
-    size_t from = 0;
-    for (size_t lf; (lf = quoted.find('\n', from)) != wxString::npos; from = lf + 1) {
-        const size_t next = quoted.find('\n', lf + 1);
-        wxString line = quoted.Mid(lf + 1, next == wxString::npos ? wxString::npos : next - lf - 1);
-        line.Trim(true).Trim(false);
-        out += quoted.Mid(from, lf - from);
-        out += line == wxS("/") || line == wxS(".") ? wxS("' || CHR(10) || '") : wxS("\n");
+    wxString run;
+    bool breakBefore = false;
+    auto add = [&](const wxString& part) {
+        if (!out.empty())
+            out += breakBefore ? wxS(" ||\n") : wxS(" || ");
+        out += part;
+        breakBefore = false;
+    };
+    for (wxString::const_iterator it = quoted.begin(); it != quoted.end(); ++it) {
+        const wxUniChar c = *it;
+        if (c != '\n' && c != '\r') {
+            run += c;
+            continue;
+        }
+        if (!run.empty())
+            add("'" + run + "'");
+        run.clear();
+        add(c == '\n' ? wxS("CHR(10)") : wxS("CHR(13)"));
+        breakBefore = c == '\n';
     }
-    return "'" + out + quoted.Mid(from) + "'";
+    if (!run.empty() || out.empty())
+        add("'" + run + "'");
+    return out;
 }
 
 }  // namespace
@@ -104,8 +123,16 @@ wxString SqlIdentifier(const wxString& label)
 
 wxString InsertValue(const ExportCell& cell, ExportColumn::Kind kind, const wxString& format)
 {
-    if (!cell.hasValue || cell.text.empty())
+    if (!cell.hasValue)
         return wxS("NULL");
+    if (cell.text.empty()) {
+        // Read back as NULL, an empty LOB would hold no locator.
+        if (cell.emptyValue && kind == ExportColumn::Clob)
+            return wxS("EMPTY_CLOB()");
+        if (cell.emptyValue && kind == ExportColumn::Blob)
+            return wxS("EMPTY_BLOB()");
+        return wxS("NULL");
+    }
     wxString text = cell.text;
     text.Replace("'", "''");
     wxString model = format;
@@ -123,7 +150,8 @@ wxString InsertValue(const ExportCell& cell, ExportColumn::Kind kind, const wxSt
     case ExportColumn::Timestamp: return "TO_TIMESTAMP('" + text + "','" + model + "')";
     case ExportColumn::TimestampTz: return "TO_TIMESTAMP_TZ('" + text + "','" + model + "')";
     case ExportColumn::Number: return text;
-    case ExportColumn::Raw: return "HEXTORAW('" + text + "')";
+    case ExportColumn::Raw:
+    case ExportColumn::Blob: return "HEXTORAW('" + text + "')";
     case ExportColumn::BinaryDouble:
     case ExportColumn::BinaryFloat: {
         // Every digit, as a literal of the column's own binary type (a
@@ -138,7 +166,8 @@ wxString InsertValue(const ExportCell& cell, ExportColumn::Kind kind, const wxSt
             return "-" + type + "_INFINITY";
         return text + (kind == ExportColumn::BinaryDouble ? "d" : "f");
     }
-    case ExportColumn::Text: break;
+    case ExportColumn::Text:
+    case ExportColumn::Clob: break;
     }
     return LiteralText(text);
 }

@@ -11,8 +11,9 @@
 enum class ExportFormat { Html, Xml, Sql, Csv, Tsv };
 
 struct ExportColumn {
-    // Raw: RAW, LONG RAW and BLOB, whose text is the bytes in hex.
-    enum Kind { Text, Number, Date, Timestamp, TimestampTz, Raw, BinaryDouble, BinaryFloat };
+    // Raw: RAW and LONG RAW, whose text is the bytes in hex; Blob likewise.
+    // Clob: CLOB and NCLOB. A LOB may be empty without being NULL.
+    enum Kind { Text, Number, Date, Timestamp, TimestampTz, Raw, BinaryDouble, BinaryFloat, Clob, Blob };
     wxString label;
     Kind kind = Text;
     // Numbers are right-aligned in the grid and in the HTML table.
@@ -33,6 +34,9 @@ struct ExportCell {
     // A DATE or TIMESTAMP whole (kxWValue::exactMoment), as an INSERT writes
     // it back: the text may hide its century and seconds. Empty otherwise.
     wxString exact;
+    // A value that is there and holds nothing: an empty LOB, which is no
+    // NULL (an empty text is NULL in every other column).
+    bool emptyValue = false;
 };
 
 // Where the bytes go; UTF-8 without byte-order mark.

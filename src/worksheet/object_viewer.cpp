@@ -33,7 +33,9 @@ bool wxTestStringProperty::OnButtonClick(wxPropertyGrid* grid, wxString& value)
     kxWValue shown = lob ? *lob : kxWValue();
     if (!shown.isBinary() && !shown.isNull())
         description.m_subType = OCI_CLOB;
-    ImageEditor editor(description, &shown, false, nullptr, "BLOB Editor");
+    // The viewer changes no value: an editable editor would take typing,
+    // a Load or a Clear only to drop them.
+    ImageEditor editor(description, &shown, true, nullptr, "BLOB Editor");
     editor.ShowModal();
     value = selected->GetValueAsString();
     return true;

@@ -395,8 +395,10 @@ void wxButtonCombo::OnButtonClick()
 
 void kxGridCellButtonEditor::Create(wxWindow* parent, wxWindowID id, wxEvtHandler* evtHandler)
 {
+    // No text to type or paste into: the cell would drop it when it closes.
     m_control = new wxButtonCombo(parent, id, wxString(), wxDefaultPosition, wxDefaultSize,
-                                  wxBORDER_NONE, wxDefaultValidator, wxS("comboBox"));
+                                  wxBORDER_NONE | wxCB_READONLY, wxDefaultValidator,
+                                  wxS("comboBox"));
     wxGridCellEditor::Create(parent, id, evtHandler);
 }
 

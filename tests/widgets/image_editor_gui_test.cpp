@@ -122,6 +122,36 @@ TEST(ImageEditor, TextValuesShowTextAndHexOnlyAndReturnWhatWasTyped)
     EXPECT_TRUE(readOnly.toolBar()->GetToolEnabled(ImageEditor::ID_SAVE));
 }
 
+// Bytes change only through Load and Clear: the Text page of a BLOB, a
+// LONG RAW or a file takes no typing, whatever the value, so none is
+// dropped on OK; a text value's page does.
+TEST(ImageEditor, OnlyATextValuesTextPageTakesTyping)
+{
+    auto bytes = Blob("old bytes");
+    kxWValue null;
+    kxWValue text(wxString("old text"));
+    const struct {
+        unsigned type, subtype;
+        kxWValue* value;
+        bool typing;
+    } cases[] = {
+        {OCI_CDT_LOB, OCI_BLOB, bytes.get(), false}, {OCI_CDT_LOB, OCI_BLOB, &null, false},
+        {OCI_CDT_LONG, OCI_BLONG, bytes.get(), false}, {OCI_CDT_FILE, OCI_BFILE, bytes.get(), false},
+        {OCI_CDT_LOB, OCI_CLOB, &null, true},          {OCI_CDT_LONG, OCI_CLONG, &text, true},
+    };
+    for (const auto& c : cases) {
+        auto column = Column(c.type, c.subtype);
+        ImageEditor editor(column, c.value, false, nullptr, "Editor");
+        const wxString before = editor.textPage()->GetText();
+        editor.textPage()->AppendText("typed");
+        EXPECT_EQ(editor.textPage()->GetText() == before + "typed", c.typing) << c.type << " " << c.subtype;
+        EXPECT_EQ(editor.IsChanged(), c.typing) << c.type << " " << c.subtype;
+        if (!c.typing && c.value == bytes.get()) {
+            EXPECT_EQ(BytesOf(editor.GetValue()), "old bytes") << c.type;
+        }
+    }
+}
+
 TEST(ImageEditor, NullOpensEmptyWithTheCallersTitle)
 {
     auto column = Column(OCI_CDT_LOB, OCI_BLOB);

@@ -197,11 +197,39 @@ TEST(ExportWriter, ValuesWithMarkupQuotesSeparatorsAndLineBreaksReadBackUnchange
 
     EXPECT_EQ(Export(ExportFormat::Sql, columns, rows, wxS("SCOTT.T")),
               "SET DEFINE OFF\nINSERT INTO SCOTT.T\n(NAME, \"COUNT(*)\")\nVALUES\n('O''Brien', '<b>&')\n/\n"
-              "INSERT INTO SCOTT.T\n(NAME, \"COUNT(*)\")\nVALUES\n('a,b \"c\"', 'line1\nline2')\n/\n");
-    // A line-mode client ends a statement at a line of nothing but "/" or
-    // ".", inside a literal too: no line of the script is one.
-    EXPECT_EQ(Export(ExportFormat::Sql, {{wxS("NAME")}}, {{{true, wxS("a\n/\n .\r\nb\n/x")}}}, wxS("T")),
-              "SET DEFINE OFF\nINSERT INTO T\n(NAME)\nVALUES\n('a' || CHR(10) || '/' || CHR(10) || ' .\r\nb\n/x')\n/\n");
+              "INSERT INTO SCOTT.T\n(NAME, \"COUNT(*)\")\nVALUES\n('a,b \"c\"', 'line1' || CHR(10) ||\n'line2')\n/\n");
+}
+
+// A line-mode client reads a script line by line and ends or changes a
+// statement at lines of its own inside a literal too (a blank line, "/" or
+// "." alone, "#" first, ";" last, a carriage return at the end): no literal
+// spans a line, and every line of a value still starts a line. An empty LOB
+// is no NULL.
+TEST(ExportWriter, EveryValueIsAnInsertLiteralNoLineOfTheScriptEndsOrChanges)
+{
+    const struct {
+        ExportCell cell;
+        ExportColumn::Kind kind;
+        const char* literal;
+    } cases[] = {
+        {{true, wxS("a\n/\n .\r\nb\n/x")}, ExportColumn::Text,
+         "'a' || CHR(10) ||\n'/' || CHR(10) ||\n' .' || CHR(13) || CHR(10) ||\n'b' || CHR(10) ||\n'/x'"},
+        {{true, wxS("a\n\n  \nb")}, ExportColumn::Clob,
+         "'a' || CHR(10) ||\nCHR(10) ||\n'  ' || CHR(10) ||\n'b'"},
+        {{true, wxS("#host x;\nnext;")}, ExportColumn::Text, "'#host x;' || CHR(10) ||\n'next;'"},
+        {{true, wxS("\nlast\n")}, ExportColumn::Text, "CHR(10) ||\n'last' || CHR(10)"},
+        {{true, wxS("it's\r")}, ExportColumn::Text, "'it''s' || CHR(13)"},
+        {{true, wxS("")}, ExportColumn::Clob, "NULL"},
+        {{true, wxS(""), wxString(), true}, ExportColumn::Clob, "EMPTY_CLOB()"},
+        {{true, wxS(""), wxString(), true}, ExportColumn::Blob, "EMPTY_BLOB()"},
+        {{true, wxS(""), wxString(), true}, ExportColumn::Text, "NULL"},
+        {{true, wxS(""), wxString(), true}, ExportColumn::Raw, "NULL"},
+        {{false, wxS("[null]"), wxString(), true}, ExportColumn::Blob, "NULL"},
+        {{true, wxS("00FF")}, ExportColumn::Blob, "HEXTORAW('00FF')"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(exportText::InsertValue(c.cell, c.kind, wxString()), wxString::FromUTF8(c.literal))
+            << c.literal;
 }
 
 TEST(ExportWriter, NonAsciiTextIsWrittenAsUtf8WithoutByteOrderMark)

@@ -4,6 +4,8 @@
 
 #include <wx/frame.h>
 #include <wx/propgrid/propgrid.h>
+#include <wx/stc/stc.h>
+#include <wx/toolbar.h>
 
 #include "connection_sandbox.h"
 #include "db/connection.h"
@@ -11,6 +13,7 @@
 #include "support/gui_helpers.h"
 #include "widgets/tree_combo_editor.h"
 #include "support/modal_answers.h"
+#include "widgets/image_editor.h"
 #include "worksheet/data_grid.h"
 #include "worksheet/data_grid_table.h"
 #include "worksheet/object_viewer.h"
@@ -102,6 +105,43 @@ TEST_F(ObjectValuesTest, ADoubleClickedObjectCellOpensTheViewerOnItsValue)
     EXPECT_TRUE(ShowCellValue(*grid, 0, 2));
     const std::vector<wxString> expected = {"Object :PERSON_T|Ann", "Object :PHONES_T|<missing>"};
     EXPECT_EQ(shown, expected);
+}
+
+// The viewer changes no value: a large-object attribute opens its LOB
+// editor read-only, where nothing typed, loaded or cleared goes unseen.
+TEST_F(ObjectValuesTest, ALargeObjectAttributeOpensItsEditorReadOnly)
+{
+    kxQuery::queryDescribe column;
+    column.m_type = OCI_CDT_OBJECT;
+    kxQuery::queryDescribe body;
+    body.m_colName = "BODY";
+    body.m_type = OCI_CDT_LOB;
+    body.m_subType = OCI_CLOB;
+    column.m_children.push_back(body);
+    kxWValue value(wxString("<OBJECT>"));
+    value.AddChild(new kxWValue(wxString("clob text")));
+    kxDisplayObjsDlg viewer(nullptr, -1, "Object :DOC_T");
+    viewer.PopulateProperty(&value, column);
+    auto* property = dynamic_cast<wxTestStringProperty*>(viewer.grid()->GetPropertyByName("BODY"));
+    ASSERT_NE(property, nullptr);
+    viewer.grid()->SelectProperty(property);
+    vz::test::ModalAnswers answers;
+    wxString text;
+    bool readOnly = false, loadable = true;
+    answers.other = [&](wxDialog* dialog) {
+        if (auto* editor = dynamic_cast<ImageEditor*>(dialog)) {
+            text = editor->textPage()->GetText();
+            readOnly = editor->textPage()->GetReadOnly();
+            loadable = editor->toolBar()->GetToolEnabled(ImageEditor::ID_LOAD) ||
+                       editor->toolBar()->GetToolEnabled(ImageEditor::ID_CLEAR);
+        }
+        return static_cast<int>(wxID_OK);
+    };
+    wxString shown;
+    EXPECT_TRUE(property->OnButtonClick(viewer.grid(), shown));
+    EXPECT_EQ(text, "clob text");
+    EXPECT_TRUE(readOnly);
+    EXPECT_FALSE(loadable);
 }
 
 TEST_F(ObjectValuesTest, UserTypesFillTheirBranchOfTheTypeTreeByOwner)

@@ -583,6 +583,65 @@ TEST_F(ResultEditTest, EveryKindOfLargeValueIsCopiedByDuplicateAndInsertedByANew
     EXPECT_TRUE(output.errors.empty()) << output.All();
 }
 
+// Text is no value of a BLOB or a LONG RAW: the LOB editor's Text page and
+// the cell's own editor take no typing (their values change by Load and
+// Clear), and text handed to the table on any other road is refused with a
+// word. The database keeps the bytes.
+TEST_F(ResultEditTest, NoRoadTakesTextForBytesAndNoneDropsItWithoutAWord)
+{
+    const struct {
+        const char* table;
+        int col;
+        const char* stored;
+    } cells[] = {{"lobs", 3, "00FF10"}, {"raws", 1, "DEADBEEF00"}};
+    for (const auto& c : cells) {
+        const std::string what = c.table;
+        kxSqlGridPanel* tab = Run(wxString::Format("select * from %s;\n", c.table));
+        ASSERT_NE(tab, nullptr) << what;
+        kxDataGrid* grid = tab->GetGrid();
+        Pump(200);
+        ASSERT_TRUE(tab->IsResultEditable()) << what;
+        kxDataGridTable* table = grid->getDataGridTable();
+        const int row = RowOf(grid, 1);
+        grid->SetGridCursor(row, c.col);
+        bool editable = false, changed = true;
+        wxString before, after;
+        wxCommandEvent click(wxEVT_FRDG_COMBO_CLICKED, grid->GetId());
+        wxTEST_DIALOG(grid->GetEventHandler()->ProcessEvent(click),
+                      ExpectLobEditor(&editable, [&](ImageEditor& e) {
+                          before = e.textPage()->GetText();
+                          e.textPage()->SetText("typed");
+                          after = e.textPage()->GetText();
+                          changed = e.IsChanged();
+                      }));
+        EXPECT_TRUE(editable) << what;
+        EXPECT_EQ(after, before) << what;
+        EXPECT_FALSE(changed) << what;
+        EXPECT_FALSE(table->isDirty()) << what;
+
+        grid->EnableCellEditControl(true);
+        ASSERT_TRUE(grid->IsCellEditControlEnabled()) << what;
+        vzgrid::wxGridCellEditor* editor = grid->GetCellEditor(row, c.col);
+        auto* combo = dynamic_cast<wxComboCtrl*>(editor->GetControl());
+        editor->DecRef();
+        ASSERT_NE(combo, nullptr) << what;
+        EXPECT_EQ(combo->GetTextCtrl(), nullptr) << what;
+        grid->EnableCellEditControl(false);
+
+        output.errors.clear();
+        table->SetValue(row, c.col, "typed");
+        EXPECT_FALSE(table->lastChangeTaken()) << what;
+        table->SetValueAsKxWValue(row, c.col, kxWValue(wxString("typed")));
+        EXPECT_FALSE(table->lastChangeTaken()) << what;
+        EXPECT_EQ(output.errors.size(), 2u) << output.All();
+        EXPECT_TRUE(output.All().Contains("holds bytes, not text")) << output.All();
+        EXPECT_FALSE(table->isDirty()) << what;
+        ASSERT_TRUE(tab->Commit()) << output.All();
+        EXPECT_EQ(StoredRow(c.table, 1).at(c.col - 1), c.stored) << what;
+        output.errors.clear();
+    }
+}
+
 TEST_F(ResultEditTest, AnOrderedQueryIsUpdatableAndItsEditsCommit)
 {
     kxSqlGridPanel* tab = Run("select * from emp order by ename;\n");

@@ -43,10 +43,10 @@ TEST(ResultExport, ARowsWindowNotFetchedToItsEndIsExportedAsPartialAndSaysSo)
 // An INSERT script runs back into a copy of its table and gives back every
 // row with the same values, whatever the display formats hide (the default
 // DD-MM-RR HH12:MI PM shows no century and no seconds); an object column,
-// which no literal carries, is left out and named. It replays unchanged both
-// in the worksheet and in the line-mode client, which would take an "&" in a
-// value for a substitution variable and a line of "/" or "." inside a
-// literal for the end of the statement.
+// which no literal carries, is left out and named; an empty LOB stays empty.
+// It replays unchanged both in the worksheet and in the line-mode client,
+// which would take an "&" in a value for a substitution variable and a blank
+// line or a line of "/" or "." inside a literal for the end of the statement.
 TEST(ResultExport, AnSqlScriptReplaysIntoACopyWithTheSameValues)
 {
     dbtest::RecreateUser("WS_EXPORT", "pw");
@@ -74,6 +74,15 @@ TEST(ResultExport, AnSqlScriptReplaysIntoACopyWithTheSameValues)
              "binary_double_nan, -binary_float_infinity)",
              "insert into src values (7, null, null, null, 'R&D &dept. &&x & y', null, null, "
              "binary_double_infinity, binary_float_nan)",
+             // Empty LOBs are no NULLs; lines a line-mode client reads as
+             // its own (blank, "#" first, ";" last, a carriage return at the
+             // end) stand in a value.
+             "alter table src add (doc clob, ndoc nclob)",
+             "update src set doc = 'one line' where id = 1",
+             "update src set doc = empty_clob(), ndoc = empty_clob(), bytes = empty_blob() where id = 3",
+             "update src set doc = 'x' || chr(10) || chr(10) || '#rem' || chr(10) || 'end;' || chr(10) || "
+             "'  ' || chr(10) || 'y' || chr(13) || chr(10) || '/' || chr(10), "
+             "ndoc = chr(10) || '.' || chr(10) || chr(10) where id = 5",
              "create table src_copy as select * from src where 1 = 0"})
         kxQuery(session.get(), wxString::FromUTF8(sql));
     session->commit();
@@ -99,7 +108,11 @@ TEST(ResultExport, AnSqlScriptReplaysIntoACopyWithTheSameValues)
                               "and decode(s.bd, c.bd, 1, 0) = 1 "
                               "and decode(s.bf, c.bf, 1, 0) = 1 "
                               "and nvl(dbms_lob.compare(s.bytes, c.bytes), 0) = 0 "
-                              "and nvl2(s.bytes, 1, 0) = nvl2(c.bytes, 1, 0)"));
+                              "and nvl2(s.bytes, 1, 0) = nvl2(c.bytes, 1, 0) "
+                              "and nvl(dbms_lob.compare(s.doc, c.doc), 0) = 0 "
+                              "and nvl2(s.doc, 1, 0) = nvl2(c.doc, 1, 0) "
+                              "and nvl(dbms_lob.compare(s.ndoc, c.ndoc), 0) = 0 "
+                              "and nvl2(s.ndoc, 1, 0) = nvl2(c.ndoc, 1, 0)"));
         return same.eof() ? wxString("<no row>") : wxString(same.readValue());
     };
 

@@ -95,6 +95,7 @@ TEST_F(ScriptLines, SlashDotAndBlocksEndAsInSqlPlus)
                                       "SET SERVEROUTPUT ON\n"
                                       "CREATE OR REPLACE PROCEDURE greet (who VARCHAR2) IS\n"
                                       "BEGIN\n"
+                                      "\n"
                                       "  DBMS_OUTPUT.PUT_LINE('hello ' ||\n"
                                       "                       who);\n"
                                       "END;\n"
@@ -111,6 +112,11 @@ TEST_F(ScriptLines, SlashDotAndBlocksEndAsInSqlPlus)
                                       "FROM dual\n"
                                       ".\n"
                                       "/\n"
+                                      "SELECT 'unrun' AS how\n"
+                                      "FROM dual\n"
+                                      "  \n"
+                                      "SELECT 'after blank' AS how FROM dual;\n"
+                                      "/\n"
                                       "SELECT 'open at the end' AS how\n"
                                       "FROM dual\n");
     EXPECT_NE(out.find("Procedure created."), std::string::npos) << out;
@@ -121,6 +127,12 @@ TEST_F(ScriptLines, SlashDotAndBlocksEndAsInSqlPlus)
     const size_t kept = out.find("kept\n");
     EXPECT_NE(kept, std::string::npos) << out;
     EXPECT_EQ(out.find("kept\n", kept + 1), std::string::npos) << out;
+    // So does a blank line in an SQL statement (not in a block, above); the
+    // next statement takes its place in the buffer, and "/" runs that one.
+    EXPECT_EQ(out.find("unrun\n"), std::string::npos) << out;
+    const size_t after = out.find("after blank\n");
+    EXPECT_NE(after, std::string::npos) << out;
+    EXPECT_NE(out.find("after blank\n", after + 1), std::string::npos) << out;
     // The statement left open at the end of the script is not run, and the
     // next line typed is a statement of its own; "/" runs the one kept.
     EXPECT_EQ(out.find("open at the end\n"), std::string::npos) << out;
