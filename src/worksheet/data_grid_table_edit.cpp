@@ -91,6 +91,7 @@ kxConnection* kxDataGridTable::Session() const
 
 void kxDataGridTable::LogRowError(const wxString& message)
 {
+    m_lastRowError = message;
     const kxConnection* session = Session();
     DbHost().AppendMessage(
         0, wxString::Format("%s ERROR : %s", wxDateTime::Now().FormatISOTime(), message),
@@ -419,6 +420,7 @@ bool kxDataGridTable::Writeback()
     NoteWrite(insert ? Written::Kind::Inserted : Written::Kind::Changed, row, rowid,
               std::move(before));
     ResetRowState();
+    ShowStored(row, rowid);
     return true;
 }
 
