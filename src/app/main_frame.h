@@ -115,10 +115,13 @@ public:
     // (that page is then selected): the close must not go on.
     bool SaveUnsavedPages(const std::vector<TabCtrl*>& sessions);
     // Before the session closes: when its transaction holds written work,
-    // asks whether to commit it, roll it back or keep the session. False
-    // when the session must stay (Cancel, or a commit or rollback the
-    // server refused, which is shown).
+    // or a grid an edit not yet written, asks whether to commit it, roll it
+    // back or keep the session. False when the session must stay (Cancel,
+    // or a write, commit or rollback the server refused, which is shown).
     bool SettleTransaction(kxConnection* session);
+    // Writes the edits waiting in the session's grids before its commit;
+    // false, with the refusal shown, when the database refused one.
+    bool WritePendingEdits(kxConnection& session);
     // Every modified worksheet adds its recovery entry.
     void RecoverSave();
     // After a login: offers the documents a crash left behind.

@@ -18,6 +18,7 @@
 #include "core/recover_file.h"
 #include "core/sql_sheet.h"
 #include "db/connection.h"
+#include "db/pending_edits.h"
 #include "objects/object_panel.h"
 
 namespace {
@@ -95,7 +96,8 @@ bool mainFrame::SaveUnsavedPages(const std::vector<TabCtrl*>& sessions)
 
 bool mainFrame::SettleTransaction(kxConnection* session)
 {
-    if (!session || !session->HoldsChanges())
+    // An edit not yet written is work to ask about as much as a written one.
+    if (!session || (!pending_edits::Any(*session) && !session->HoldsChanges()))
         return true;
     const wxString name = session->GetDisplayName();
     wxMessageDialog ask(this,
@@ -108,6 +110,8 @@ bool mainFrame::SettleTransaction(kxConnection* session)
                              wxGetTranslation("Cancel"));
     const int answer = ask.ShowModal();
     if (answer != wxID_YES && answer != wxID_NO)
+        return false;
+    if (answer == wxID_YES && !WritePendingEdits(*session))
         return false;
     try {
         if (answer == wxID_YES)
@@ -125,6 +129,19 @@ bool mainFrame::SettleTransaction(kxConnection* session)
         return false;
     }
     return true;
+}
+
+bool mainFrame::WritePendingEdits(kxConnection& session)
+{
+    wxString refusal;
+    if (pending_edits::WriteAll(session, &refusal))
+        return true;
+    // The session stays, with the row shown, for the user to see to.
+    wxMessageBox(wxString::Format(wxGetTranslation("An edited row of %s could not be written, so "
+                                                   "nothing was committed:\n%s"),
+                                  session.GetDisplayName(), refusal),
+                 wxGetTranslation("Error"), wxOK | wxICON_ERROR | wxCENTRE, this);
+    return false;
 }
 
 void mainFrame::OnWindowClose(wxCloseEvent& event)

@@ -18,6 +18,7 @@
 #include "core/sql_sheet.h"
 #include "db/connection.h"
 #include "db/password_dialog.h"
+#include "db/pending_edits.h"
 #include "db/query.h"
 #include "metadict/loader.h"
 #include "objects/object_panel.h"
@@ -238,7 +239,12 @@ void mainFrame::AskReconnect()
 
 void mainFrame::OnSessionCommitClick(wxCommandEvent&)
 {
-    if (kxConnection* session = CurrentConnection())
+    kxConnection* session = CurrentConnection();
+    // Edits waiting in the session's grids are part of what it keeps; a
+    // refused one stops the commit, shown where it waits.
+    if (session && !pending_edits::WriteAll(*session))
+        return;
+    if (session)
         // A commit checks deferred constraints, which may wait for another
         // session's row.
         RunLogged([&] { database_wait::Run(this, *session, [&] { session->commit(); }); });
@@ -246,8 +252,10 @@ void mainFrame::OnSessionCommitClick(wxCommandEvent&)
 
 void mainFrame::OnSessionRollbackClick(wxCommandEvent&)
 {
-    if (kxConnection* session = CurrentConnection())
-        RunLogged([&] { database_wait::Run(this, *session, [&] { session->rollback(); }); });
+    kxConnection* session = CurrentConnection();
+    if (session &&
+        RunLogged([&] { database_wait::Run(this, *session, [&] { session->rollback(); }); }))
+        pending_edits::DiscardAll(*session);
 }
 
 void mainFrame::ChangePassword(wxCommandEvent&)

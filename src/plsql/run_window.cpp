@@ -22,6 +22,7 @@
 #include "core/tool_tabs.h"
 #include "db/connection.h"
 #include "db/object_id.h"
+#include "db/pending_edits.h"
 #include "db/query.h"
 #include "editor/text_ctrl.h"
 #include "grid/ez_grid.h"
@@ -636,6 +637,16 @@ void kxPLSQLrun::RunNormal()
     kxConnection* session = Session();
     if (!session)
         return;
+    // The COMMIT after the code keeps the edits waiting in the session's
+    // grids too: they are written first, and a refused one stops the run.
+    wxString refusal;
+    if (BlockOptions().commitChoice == 1 && !pending_edits::WriteAll(*session, &refusal)) {
+        Log(Message::Error,
+            wxString::Format(_("%s Not executed: an edited row of the session could not be "
+                               "written: %s"),
+                             Now(), refusal));
+        return;
+    }
     const bool dbms = m_outputCheck->GetValue();
     if (dbms) {
         if (!session->GetServerOutput()) {

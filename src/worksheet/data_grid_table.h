@@ -68,6 +68,9 @@ public:
     bool Writeback();
     // Puts the edited row's values back; a new row goes away.
     void RevertRowModify();
+    // The last reason a lock, write or delete of a row was refused, as the
+    // Output pane shows it.
+    const wxString& LastRowError() const { return m_lastRowError; }
     // Whether the last setter stored its value (false: the lock was refused).
     bool lastChangeTaken() const { return m_lastChangeTaken; }
     // The row whose edits are pending, or -1.
@@ -233,6 +236,16 @@ private:
     // (null where the table has no column of that name); false when the
     // database holds no such row. Throws what the read threw.
     bool ReadStored(const wxString& rowid, std::vector<std::unique_ptr<kxWValue>>& values);
+    // The row's values as the grid holds them now, one per column.
+    std::vector<std::unique_ptr<kxWValue>> ShownValues(int row);
+    // A row as the database holds it, in the grid's columns: what was read,
+    // the grid's own value where the table has no such column.
+    ResultRow MergedRow(const std::vector<std::unique_ptr<kxWValue>>& stored,
+                        const std::vector<std::unique_ptr<kxWValue>>& shown) const;
+    // After a write: the row shows what the database stored, which may
+    // differ from what was typed (a NUMBER's scale, CHAR padding, a
+    // trigger's or a DEFAULT's value, a DATE's time).
+    void ShowStored(int row, const wxString& rowid);
     // Shows one end that is no commit; Busy as ShowTransactionEnds.
     EndsShown ShowEnd(unsigned long number, TransactionEnd end, int& cursor,
                       const std::function<void()>& changing);
@@ -244,6 +257,7 @@ private:
     // The ROWID of the row a duplicated new row was copied from.
     wxString m_copiedFrom;
     bool m_lastChangeTaken = false;
+    wxString m_lastRowError;
     std::vector<kxWValue*> m_savedValues;
 
     bool m_eof = false;

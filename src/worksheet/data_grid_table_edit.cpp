@@ -93,6 +93,7 @@ kxConnection* kxDataGridTable::Session() const
 
 void kxDataGridTable::LogRowError(const wxString& message)
 {
+    m_lastRowError = message;
     const kxConnection* session = Session();
     DbHost().AppendMessage(
         0, wxString::Format("%s ERROR : %s", wxDateTime::Now().FormatISOTime(), message),
@@ -440,6 +441,7 @@ bool kxDataGridTable::Writeback()
     NoteWrite(insert ? Written::Kind::Inserted : Written::Kind::Changed, row, rowid,
               std::move(before));
     ResetRowState();
+    ShowStored(row, rowid);
     return true;
 }
 

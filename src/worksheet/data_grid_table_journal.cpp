@@ -101,6 +101,51 @@ bool kxDataGridTable::ReadStored(const wxString& rowid,
     return true;
 }
 
+std::vector<std::unique_ptr<kxWValue>> kxDataGridTable::ShownValues(int row)
+{
+    std::vector<std::unique_ptr<kxWValue>> values;
+    for (int col = 0; col < m_numCols; ++col) {
+        kxWValue scratch;
+        const kxWValue* value = Cell(row, col, scratch);
+        values.push_back(value ? std::make_unique<kxWValue>(*value) : nullptr);
+    }
+    return values;
+}
+
+ResultRow kxDataGridTable::MergedRow(const std::vector<std::unique_ptr<kxWValue>>& stored,
+                                     const std::vector<std::unique_ptr<kxWValue>>& shown) const
+{
+    std::vector<kxWValue*> values;
+    for (int col = 0; col < m_numCols; ++col) {
+        const kxWValue* value = col < static_cast<int>(stored.size()) && stored[col]
+                                    ? stored[col].get()
+                                    : col < static_cast<int>(shown.size()) ? shown[col].get()
+                                                                           : nullptr;
+        values.push_back(value ? new kxWValue(*value) : nullptr);
+    }
+    return ResultRow(std::move(values));
+}
+
+void kxDataGridTable::ShowStored(int row, const wxString& rowid)
+{
+    if (rowid.empty() || row < 0 || row >= GetNumberRows())
+        return;
+    std::vector<std::unique_ptr<kxWValue>> stored;
+    try {
+        // The row was just written on this session and holds its lock: the
+        // read waits for no one.
+        if (!ReadStored(rowid, stored))
+            return;
+    } catch (const kxConnection::exception& e) {
+        // The write stands; only the values shown may differ from the stored.
+        LogRowError(e);
+        return;
+    }
+    m_rows[row] = MergedRow(stored, ShownValues(row));
+    if (GetView())
+        GetView()->ForceRefresh();
+}
+
 kxDataGridTable::EndsShown kxDataGridTable::ShowTransactionEnds(
     int& cursor, const std::function<void()>& changing)
 {
@@ -204,29 +249,6 @@ kxDataGridTable::EndsShown kxDataGridTable::ShowEnd(unsigned long number, Transa
     vzgrid::wxGrid* grid = GetView();
     if (grid)
         grid->BeginBatch();
-    // A row as the database holds it, in the grid's columns: what was read,
-    // the grid's own value where the table has no such column.
-    const auto merged = [this](const std::vector<std::unique_ptr<kxWValue>>& stored,
-                               const std::vector<std::unique_ptr<kxWValue>>& shown) {
-        std::vector<kxWValue*> values;
-        for (int col = 0; col < m_numCols; ++col) {
-            const kxWValue* value = col < static_cast<int>(stored.size()) && stored[col]
-                                        ? stored[col].get()
-                                        : col < static_cast<int>(shown.size()) ? shown[col].get()
-                                                                               : nullptr;
-            values.push_back(value ? new kxWValue(*value) : nullptr);
-        }
-        return ResultRow(std::move(values));
-    };
-    const auto shownRow = [this](int row) {
-        std::vector<std::unique_ptr<kxWValue>> values;
-        for (int col = 0; col < m_numCols; ++col) {
-            kxWValue scratch;
-            const kxWValue* value = Cell(row, col, scratch);
-            values.push_back(value ? std::make_unique<kxWValue>(*value) : nullptr);
-        }
-        return values;
-    };
     // Backwards, each write finds its row where it left it.
     for (auto it = written.rbegin(); it != written.rend(); ++it) {
         Written& w = *it;
@@ -255,10 +277,10 @@ kxDataGridTable::EndsShown kxDataGridTable::ShowEnd(unsigned long number, Transa
                 removed(at);
             }
         } else if (at >= 0) {
-            m_rows[at] = merged(*stored, shownRow(at));
+            m_rows[at] = MergedRow(*stored, ShownValues(at));
         } else if (w.kind == Written::Kind::Deleted) {
             const int row = std::min(w.row, GetNumberRows());
-            m_rows.insert(m_rows.begin() + row, merged(*stored, w.before));
+            m_rows.insert(m_rows.begin() + row, MergedRow(*stored, w.before));
             NotifyView(vzgrid::wxGRIDTABLE_NOTIFY_ROWS_INSERTED, row, 1);
             inserted(row);
         }

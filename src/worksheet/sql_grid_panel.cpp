@@ -2,6 +2,7 @@
 
 #include <wx/app.h>
 #include <wx/artprov.h>
+#include <wx/bookctrl.h>
 #include <wx/menu.h>
 #include <wx/propgrid/advprops.h>
 #include <wx/propgrid/propgrid.h>
@@ -213,6 +214,7 @@ kxSqlGridPanel::kxSqlGridPanel(wxWindow* parent, kxQuery* query, int id, bool ta
 
     WatchTransactions();
     LivePanels().push_back(this);
+    pending_edits::Add(*this);
     m_endsRetry.SetOwner(this);
     Bind(wxEVT_TIMER, [this](wxTimerEvent&) { ShowTransactionEnds(); }, m_endsRetry.GetId());
 
@@ -224,6 +226,7 @@ kxSqlGridPanel::kxSqlGridPanel(wxWindow* parent, kxQuery* query, int id, bool ta
 
 kxSqlGridPanel::~kxSqlGridPanel()
 {
+    pending_edits::Remove(*this);
     auto& live = LivePanels();
     live.erase(std::remove(live.begin(), live.end(), this), live.end());
 }
@@ -575,17 +578,17 @@ bool kxSqlGridPanel::Commit()
 {
     kxDataGridTable* table = GetTable();
     if (table) {
-        if (m_grid->IsCellEditControlEnabled()) {
-            m_grid->HideCellEditControl();
-            m_grid->SaveEditControlValue();
-        }
+        TakeOpenEdit();
         if (!table->Writeback())
             return false;
-        m_grid->GetGridRowLabelWindow()->Refresh();
+        ShowRowSettled();
     }
     // The result's own session holds its row locks and changes, whichever
     // session the frame has selected.
     kxConnection* session = ResultSession();
+    // What other tabs of the session hold unwritten is part of it too.
+    if (session && !pending_edits::WriteAll(*session))
+        return false;
     try {
         if (!session)
             throw NotConnectedException();
@@ -618,8 +621,100 @@ bool kxSqlGridPanel::Rollback()
         LogError(e);
         return false;
     }
+    // Edits not yet written go with it: their row locks went.
+    pending_edits::DiscardAll(*session);
     HandOverNotices();
     return true;
+}
+
+void kxSqlGridPanel::TakeOpenEdit()
+{
+    if (m_grid && m_grid->IsCellEditControlEnabled())
+        m_grid->DisableCellEditControl();
+    if (m_form && IsFormShown())
+        m_form->CommitChangesFromEditor();
+}
+
+void kxSqlGridPanel::DropOpenEdit()
+{
+    if (!m_grid || !m_grid->IsCellEditControlEnabled())
+        return;
+    // The typed text was never stored: it must not be stored now either.
+    if (vzgrid::wxGridCellEditor* editor =
+            m_grid->GetCellEditor(m_grid->GetGridCursorRow(), m_grid->GetGridCursorCol())) {
+        editor->Reset();
+        editor->DecRef();
+    }
+    m_grid->DisableCellEditControl();
+}
+
+void kxSqlGridPanel::ShowRowSettled()
+{
+    if (!m_grid)
+        return;
+    m_grid->GetGridRowLabelWindow()->Refresh();
+    m_tools->EnableTool(ID_UNDO, false);
+    if (IsFormShown())
+        PopulateForm(m_grid->GetGridCursorRow());
+    UpdateStatus(m_grid->GetGridCursorRow());
+}
+
+void kxSqlGridPanel::BringIntoView()
+{
+    wxWindow* child = this;
+    for (wxWindow* parent = GetParent(); parent; child = parent, parent = parent->GetParent()) {
+        if (child->IsTopLevel())
+            break;
+        if (auto* book = wxDynamicCast(parent, wxBookCtrlBase)) {
+            const int page = book->FindPage(child);
+            if (page != wxNOT_FOUND && book->GetSelection() != page)
+                book->SetSelection(page);
+        }
+    }
+    const kxDataGridTable* table = GetTable();
+    if (table && m_grid && table->EditRow() >= 0) {
+        const int col = std::max(m_grid->GetGridCursorCol(), 0);
+        m_grid->MakeCellVisible(table->EditRow(), col);
+    }
+    FocusRows();
+}
+
+bool kxSqlGridPanel::HasPendingEdit(const kxConnection& session)
+{
+    kxDataGridTable* table = GetTable();
+    if (!table || ResultSession() != &session || !table->IsEditable())
+        return false;
+    TakeOpenEdit();
+    return table->isDirty();
+}
+
+bool kxSqlGridPanel::WritePendingEdit(const kxConnection& session, wxString& refusal)
+{
+    kxDataGridTable* table = GetTable();
+    if (!table || ResultSession() != &session || !table->IsEditable())
+        return true;
+    TakeOpenEdit();
+    if (table->EditRow() < 0)
+        return true;
+    if (!table->Writeback()) {
+        refusal = table->LastRowError();
+        BringIntoView();
+        return false;
+    }
+    ShowRowSettled();
+    return true;
+}
+
+void kxSqlGridPanel::DiscardPendingEdit(const kxConnection& session)
+{
+    kxDataGridTable* table = GetTable();
+    if (!table || ResultSession() != &session)
+        return;
+    DropOpenEdit();
+    if (table->EditRow() < 0)
+        return;
+    table->RevertRowModify();
+    ShowRowSettled();
 }
 
 void kxSqlGridPanel::ShowTransactionEnds()
@@ -632,15 +727,7 @@ void kxSqlGridPanel::ShowTransactionEnds()
     bool changed = false;
     const auto changing = [this, &changed] {
         changed = true;
-        if (!m_grid->IsCellEditControlEnabled())
-            return;
-        // The typed text was never stored: it must not be stored now either.
-        if (vzgrid::wxGridCellEditor* editor =
-                m_grid->GetCellEditor(m_grid->GetGridCursorRow(), m_grid->GetGridCursorCol())) {
-            editor->Reset();
-            editor->DecRef();
-        }
-        m_grid->DisableCellEditControl();
+        DropOpenEdit();
     };
     if (table->ShowTransactionEnds(row, changing) == kxDataGridTable::EndsShown::Busy)
         m_endsRetry.StartOnce(kEndsRetryMillis);

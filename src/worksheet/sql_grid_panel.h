@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "db/pending_edits.h"
 
 class kxQuery;
 class kxDataGrid;
@@ -34,7 +35,7 @@ wxDECLARE_EVENT(wxEVT_FILTER_EVENT, wxCommandEvent);
 // Sent by the expand tool: the tool's help text before the click.
 wxDECLARE_EVENT(wxEVT_DATAEXPAND_EVENT, wxCommandEvent);
 
-class kxSqlGridPanel : public wxPanel {
+class kxSqlGridPanel : public wxPanel, public PendingEditHolder {
 public:
     enum {
         ID_GRID = 6000,
@@ -127,6 +128,13 @@ public:
     // Export Data: asks for format and target, fetches all rows, writes them.
     void SaveGridData(wxCommandEvent& event);
 
+    // The edited row of an editable result, for the session's commit,
+    // rollback and closing (see pending_edits). A refused write shows the
+    // row: its page is brought forward and the cursor stands on it.
+    bool HasPendingEdit(const kxConnection& session) override;
+    bool WritePendingEdit(const kxConnection& session, wxString& refusal) override;
+    void DiscardPendingEdit(const kxConnection& session) override;
+
 private:
     void BuildTools(bool tableData);
     void Attach(kxQuery* query, bool editable);
@@ -136,6 +144,15 @@ private:
     void PopulateFormColumns();
     void PopulateForm(int row);
     void MoveTo(int row);
+    // Text still open in the grid's cell editor or in the form goes into
+    // the row, as leaving the cell would put it there.
+    void TakeOpenEdit();
+    // Closes the grid's cell editor without storing its text.
+    void DropOpenEdit();
+    // After the edited row was written or its edits dropped: the markers,
+    // Undo, form and status.
+    void ShowRowSettled();
+    void BringIntoView();
     kxConnection* ResultSession() const;
     void LogError(const wxString& message);
     void OnRowCountChanged(wxCommandEvent& event);

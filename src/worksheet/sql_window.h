@@ -123,6 +123,9 @@ private:
     void OnKeyDown(wxKeyEvent& event);
     void OnIdle(wxIdleEvent& event);
     void SetRunTools(bool running);
+    // Writes the edited rows of the results a new run replaces; false (said
+    // in the message pane, the row shown) when the database refused one.
+    bool WriteResultEdits();
     void ToggleHelp(int id, const wxString& text);
     // The lines a run executes: the selected ones, or all.
     RunScript ScriptToRun() const;

@@ -14,6 +14,7 @@
 #include "core/message_manager.h"
 #include "db/command_performer.h"
 #include "db/connection.h"
+#include "db/pending_edits.h"
 #include "db/query.h"
 #include "db/sql_parse.h"
 #include "db/statement_event.h"
@@ -73,6 +74,25 @@ RunScript kxSqlWindow::ScriptToRun() const
     return script;
 }
 
+bool kxSqlWindow::WriteResultEdits()
+{
+    if (!m_connection)
+        return true;
+    for (size_t i = 0; i < m_results->GetPageCount(); ++i) {
+        auto* holder = dynamic_cast<PendingEditHolder*>(m_results->GetPage(i));
+        wxString refusal;
+        if (holder && !holder->WritePendingEdit(*m_connection, refusal)) {
+            ShowMessagePane();
+            m_messages->AppendText(
+                wxString::Format(wxGetTranslation("Not run: an edited row of %s could not be "
+                                                  "written: %s\n"),
+                                 m_results->GetPageText(i), refusal));
+            return false;
+        }
+    }
+    return true;
+}
+
 void kxSqlWindow::SetRunTools(bool running)
 {
     for (int id : kRunTools)
@@ -87,6 +107,10 @@ void kxSqlWindow::Execute(wxCommandEvent&)
     // One run at a time: Ctrl+R and the frame's Run post the command whatever
     // the state of the Run tool.
     if (m_worker)
+        return;
+    // The results go with the run: an edited row not yet written is written
+    // first, and one the database refuses keeps them, shown, for the user.
+    if (!WriteResultEdits())
         return;
     m_editor->RemoveAllSqlMarks();
     if (m_outerSplitter->IsSplit()) {

@@ -27,12 +27,19 @@
 #include "db/connection.h"
 #include "db/connection_sandbox.h"
 #include "db/password_dialog.h"
+#include "db/pending_edits.h"
 #include "db/query.h"
+#include "editor/text_ctrl.h"
 #include "sandbox/test_access.h"
 #include "support/gui_helpers.h"
 #include "support/modal_answers.h"
 #include "support/temp_dir.h"
 #include "widgets/auto_combo_box.h"
+#include "worksheet/data_grid.h"
+#include "worksheet/data_grid_table.h"
+#include "worksheet/registration.h"
+#include "worksheet/sql_grid_panel.h"
+#include "worksheet/sql_window.h"
 
 // Last: the X headers define names such as Status.
 #include <gtk/gtk.h>
@@ -346,7 +353,7 @@ TEST_F(SessionsTest, DisconnectAndExitAskWhatBecomesOfWrittenWork)
     dbtest::RecreateUser("VZ_CLOSING", "pw");
     auto watcher = dbtest::Connect("VZ_CLOSING", "pw");
     auto dba = dbtest::Connect("SYSTEM", dbtest::Login().systemPassword);
-    for (const char* sql : {"create table t (n number)", "insert into t values (0)",
+    for (const char* sql : {"create table t (n number check (n < 100))", "insert into t values (0)",
                             "create table d (n number primary key deferrable initially deferred)",
                             "commit"})
         kxQuery(watcher.get(), wxString(sql));
@@ -372,6 +379,8 @@ TEST_F(SessionsTest, DisconnectAndExitAskWhatBecomesOfWrittenWork)
         const char* kept;  // what the database holds after
         bool stays;        // the session (and for Exit the frame) is still open
         bool lost = false;  // its server session was killed after the work
+        // Typed into the result's last row and left with Return: not yet written.
+        const char* edit = nullptr;
     } cases[] = {
         {"disconnect, read only", Disconnect, {"select n from t"}, 0, "0/0", false},
         {"disconnect, cancel", Disconnect, {"update t set n = 1"}, wxID_CANCEL, "0/0", true},
@@ -384,6 +393,44 @@ TEST_F(SessionsTest, DisconnectAndExitAskWhatBecomesOfWrittenWork)
         {"exit, cancel", Exit, {"update t set n = 4"}, wxID_CANCEL, "3/0", true},
         {"exit, roll back", Exit, {"update t set n = 5"}, wxID_NO, "3/0", false},
         {"exit, commit", Exit, {"update t set n = 6"}, wxID_YES, "6/0", false},
+        {"disconnect, edit not yet written, roll back", Disconnect, {}, wxID_NO, "6/0", false, false,
+         "8"},
+        {"disconnect, edit not yet written, commit", Disconnect, {}, wxID_YES, "8/0", false, false,
+         "8"},
+        {"disconnect, edit refused", Disconnect, {}, wxID_YES, "8/0", true, false, "500"},
+        {"exit, edit not yet written, roll back", Exit, {}, wxID_NO, "8/0", false, false, "9"},
+        {"exit, edit not yet written, commit", Exit, {}, wxID_YES, "9/0", false, false, "9"},
+    };
+    RegisterWorksheet();
+    RegisterResultGrid();
+    // An editable result of t in a new worksheet of the current session,
+    // its last row changed and Return pressed: the row stays current.
+    const auto editLastRow = [&](const char* value) {
+        TabCtrl* tab = frame->currentTab();
+        ASSERT_NE(tab, nullptr);
+        tab->AddNewEditor();
+        auto* sheet = dynamic_cast<kxSqlWindow*>(tab->GetPage(tab->GetPageCount() - 1));
+        ASSERT_NE(sheet, nullptr);
+        sheet->SetEditable(true);
+        sheet->GetEditor()->SetText("select * from t;\n");
+        sheet->Executing();
+        vz::test::Pump(20);
+        for (int i = 0; i < 1500 && sheet->IsRunning(); ++i)
+            vz::test::Pump(20);
+        vz::test::Pump(100);
+        sheet->GetEditor()->SetSavePoint();
+        ASSERT_EQ(sheet->GetResultNotebook()->GetPageCount(), 1u)
+            << sheet->GetMessagePane()->GetValue();
+        auto* result = dynamic_cast<kxSqlGridPanel*>(sheet->GetResultNotebook()->GetPage(0));
+        ASSERT_NE(result, nullptr);
+        kxDataGrid* grid = result->GetGrid();
+        const int last = grid->GetNumberRows() - 1;
+        ASSERT_GE(last, 0);
+        grid->SetGridCursor(last, 0);
+        // What the cell editor stores on Return.
+        grid->SetCellValue(last, 0, value);
+        ASSERT_EQ(grid->GetGridCursorRow(), last);
+        ASSERT_TRUE(grid->getDataGridTable()->isDirty());
     };
     vz::test::ModalAnswers answers;
     for (const auto& c : cases) {
@@ -400,6 +447,10 @@ TEST_F(SessionsTest, DisconnectAndExitAskWhatBecomesOfWrittenWork)
         ASSERT_NE(session, nullptr) << c.name;
         for (const char* sql : c.work)
             run(session, sql);
+        if (c.edit) {
+            SCOPED_TRACE(c.name);
+            editLastRow(c.edit);
+        }
         const wxString before = seen(session);
         const wxString name = session->GetDisplayName();
         if (c.lost) {
@@ -444,6 +495,12 @@ TEST_F(SessionsTest, DisconnectAndExitAskWhatBecomesOfWrittenWork)
         EXPECT_EQ(held(), c.kept) << c.name;
         if (c.stays && !refused) {
             EXPECT_EQ(seen(session), before) << c.name;
+            session->rollback();
+        }
+        if (refused && c.edit) {
+            // The edit stays, for the user to mend or drop.
+            EXPECT_TRUE(pending_edits::Any(*session)) << c.name;
+            pending_edits::DiscardAll(*session);
             session->rollback();
         }
         if (!open) {

@@ -23,6 +23,7 @@
 
 #include "browser/db_tree.h"
 #include "connection_sandbox.h"
+#include "core/command_table.h"
 #include "core/date_text.h"
 #include "db/connection.h"
 #include "db/db_host.h"
@@ -1047,6 +1048,152 @@ TEST_F(ResultEditTest, EveryEndOfTheTransactionLeavesTheTabShowingWhatTheDatabas
     kxQuery(watcher.get(), wxString("drop procedure noop"));
     kxQuery(watcher.get(), wxString("drop procedure p_cm"));
     kxQuery(watcher.get(), wxString("drop procedure p_rb"));
+    watcher->commit();
+}
+
+// An edit of the last row confirmed with Return (the row stays current, its
+// edit not yet written), or made in the form or the text viewer, is part of
+// the session's work: every commit the user asks for writes it first, and
+// stops, showing the row, when the database refuses it; a rollback drops it
+// and the row shows what the database holds.
+TEST_F(ResultEditTest, EveryCommitWritesTheEditWaitingFirstAndARollbackDropsIt)
+{
+    kxSqlGridPanel* tab = Run("select * from emp where empno between 7370 and 7375 order by empno;\nselect * from docs order by id;\n");
+    ASSERT_NE(tab, nullptr);
+    ASSERT_EQ(sheet->GetResultNotebook()->GetPageCount(), 2u);
+    auto* docs = dynamic_cast<kxSqlGridPanel*>(sheet->GetResultNotebook()->GetPage(1));
+    ASSERT_NE(docs, nullptr);
+    Pump(200);
+    kxConnection* session = sheet->GetConnection();
+    SetObjectsFrame(frame->frame);
+    frame->frame->SetSize(wxSize(1100, 1150));
+    const auto front = [&] {
+        for (size_t i = 0; i < frame->tab->GetPageCount(); ++i)
+            if (frame->tab->GetPage(i) == sheet)
+                frame->tab->SetSelection(i);
+        sheet->GetResultNotebook()->SetSelection(0);
+        Pump(20);
+    };
+    const auto lastRow = [&] { return tab->GetGrid()->GetNumberRows() - 1; };
+    enum class Made { Return, Open, Form, Viewer };
+    const auto edit = [&](Made how, const wxString& value, int col = 1) {
+        front();
+        kxDataGrid* grid = tab->GetGrid();
+        const int row = lastRow();
+        switch (how) {
+        case Made::Return:
+        case Made::Open:
+            Type(grid, row, col, value);
+            if (how == Made::Return)
+                grid->DisableCellEditControl();
+            break;
+        case Made::Form:
+            grid->SetGridCursor(row, 1);
+            tab->ShowForm(true);
+            tab->GetForm()->ChangePropertyValue("ENAME", value);
+            break;
+        case Made::Viewer: {
+            wxString shown;
+            wxTEST_DIALOG(grid->ShowCellText(row, 1), ExpectViewer(&shown, value));
+            break;
+        }
+        }
+        Pump(20);
+        ASSERT_EQ(grid->GetGridCursorRow(), row);
+        ASSERT_EQ(grid->getDataGridTable()->isDirty(), how != Made::Open);
+    };
+    const auto runIn = [&](const wxString& text) {
+        sheet->GetEditor()->SetText(text);
+        sheet->Executing();
+        ASSERT_TRUE(wstest::SheetFrame::WaitRun(sheet));
+        Pump(50);
+    };
+    const auto command = [&](int id) {
+        frame->frame->GetConnectionCombo()->SetSelection(0);
+        ASSERT_EQ(frame->frame->CurrentConnection(), session);
+        wxCommandEvent event(wxEVT_MENU, id);
+        frame->frame->ProcessWindowEvent(event);
+        Pump(50);
+    };
+    const auto runWindow = [&](int choice) {
+        frame->frame->GetConnectionCombo()->SetSelection(0);
+        COMMOM::kxObjectInfo info;
+        info.owner = "WS_EDIT_GUI";
+        info.name = "NOOP";
+        info.type = COMMOM::OT_PROCEDURE;
+        auto* run = new kxPLSQLrun(frame->tab, -1, info);
+        frame->tab->AddNewEditor(run);
+        Pump(50);
+        run->GetCommitChoice()->SetSelection(choice);
+        run->RunNormal();
+        Pump(50);
+    };
+    std::vector<kxWValue> none;
+    watcher->execute("create or replace procedure noop is begin null; end;", none);
+    const wxString last = "7375";
+    const wxString stored = Seen("select ename from emp where empno = " + last);
+
+    const struct {
+        const char* road;
+        Made made;
+        std::function<void()> end;
+        bool kept;  // the edit is committed; else the database and the row keep the old value
+    } roads[] = {
+        {"Session > Commit", Made::Return, [&] { command(ID_COMMIT); }, true},
+        {"Session > Commit, the editor still open", Made::Open, [&] { command(ID_COMMIT); }, true},
+        {"Session > Commit, an edit from the form", Made::Form, [&] { command(ID_COMMIT); }, true},
+        {"another tab's Commit, from the text viewer", Made::Viewer,
+         [&] { ASSERT_TRUE(docs->Commit()) << output.All(); }, true},
+        {"run window COMMIT", Made::Return, [&] { runWindow(1); }, true},
+        {"a COMMIT run in the worksheet", Made::Return, [&] { runIn("commit;\n"); }, true},
+        {"Session > Rollback", Made::Return, [&] { command(ID_ROLLBACK); }, false},
+        {"the tab's Rollback", Made::Form, [&] { ASSERT_TRUE(tab->Rollback()); }, false},
+        {"run window ROLLBACK", Made::Return, [&] { runWindow(2); }, false},
+    };
+    int n = 0;
+    for (const auto& r : roads) {
+        const wxString value = wxString::Format("EDIT%d", ++n);
+        const wxString before = Seen("select ename from emp where empno = " + last);
+        edit(r.made, value);
+        r.end();
+        Pump(50);
+        if (sheet->GetResultNotebook()->GetPageCount() == 0 ||
+            sheet->GetResultNotebook()->GetPage(0) != tab) {
+            // The worksheet ran again: a new tab shows the rows.
+            tab = Run("select * from emp where empno between 7370 and 7375 order by empno;\nselect * from docs order by id;\n");
+            ASSERT_NE(tab, nullptr) << r.road;
+            docs = dynamic_cast<kxSqlGridPanel*>(sheet->GetResultNotebook()->GetPage(1));
+            Pump(100);
+        }
+        tab->ShowForm(false);
+        EXPECT_EQ(Seen("select ename from emp where empno = " + last), r.kept ? value : before)
+            << r.road << "\n" << output.All();
+        EXPECT_FALSE(tab->GetGrid()->getDataGridTable()->isDirty()) << r.road;
+        EXPECT_EQ(tab->GetGrid()->GetCellValue(lastRow(), 1), r.kept ? value : before) << r.road;
+    }
+    EXPECT_TRUE(output.errors.empty()) << output.All();
+
+    // A write the database refuses stops the commit, which keeps nothing,
+    // and shows the row still edited; its Undo then leaves nothing to write.
+    Type(tab->GetGrid(), 0, 1, "WRITTEN");
+    tab->GetGrid()->SetGridCursor(1, 1);
+    edit(Made::Return, "123456789", 2);
+    sheet->GetResultNotebook()->SetSelection(1);
+    command(ID_COMMIT);
+    EXPECT_TRUE(output.All().Contains("ORA-01438")) << output.All();
+    EXPECT_EQ(Seen("select ename from emp where empno = 7370"), "E1");
+    EXPECT_TRUE(tab->GetGrid()->getDataGridTable()->isDirty());
+    EXPECT_EQ(sheet->GetResultNotebook()->GetSelection(), 0);
+    EXPECT_EQ(tab->GetGrid()->GetGridCursorRow(), lastRow());
+    runIn("select 1 from dual;\n");
+    ASSERT_EQ(sheet->GetResultNotebook()->GetPage(0), tab) << "the run went ahead";
+    tab->UndoEdit();
+    command(ID_ROLLBACK);
+    EXPECT_EQ(tab->GetGrid()->GetCellValue(0, 1), "E1");
+
+    SetObjectsFrame(nullptr);
+    kxQuery(watcher.get(), "update emp set ename = '" + stored + "' where empno = " + last);
+    kxQuery(watcher.get(), wxString("drop procedure noop"));
     watcher->commit();
 }
 

@@ -57,7 +57,14 @@ protected:
               "insert into wide values (1, 123456789012345678901234567890, 'x')",
               "create table odd (id number(4), \"low col\" varchar2(10), "
               "\"Q\"\"uote\" varchar2(10))",
-              "insert into odd values (1, 'a', 'b')", "commit"})
+              "insert into odd values (1, 'a', 'b')",
+              "create table stored (id number(4) primary key, amount number(12,2), "
+              "code char(5), name varchar2(10), made date default "
+              "to_date('2001-02-03 04:05:06', 'yyyy-mm-dd hh24:mi:ss'), "
+              "note varchar2(10) default 'given')",
+              "create or replace trigger stored_upper before insert or update on stored "
+              "for each row begin :new.name := upper(:new.name); end;",
+              "insert into stored (id, amount, code, name) values (1, 1, 'a', 'x')", "commit"})
             try {
                 kxQuery(s.get(), wxString(sql));
             } catch (const kxConnection::exception& e) {
@@ -174,9 +181,11 @@ TEST_F(RowEditTest, ChangedCellsOfOneRowGoOutAsOneUpdateByRowidAndCountAfterComm
     ASSERT_TRUE(table->Writeback());
     EXPECT_FALSE(table->isDirty());
     sent = Statements();
-    ASSERT_EQ(sent.size(), 1u);
+    ASSERT_EQ(sent.size(), 2u);  // the row is then read again by its ROWID
     EXPECT_EQ(sent[0].sql, "UPDATE EMP SET SAL = :SAL,COMM = :COMM WHERE ROWID = :DEV_ROWID");
     EXPECT_EQ(sent[0].values, (std::vector<wxString>{"2500.5", "300", rowid}));
+    EXPECT_EQ(sent[1].sql, "SELECT * FROM EMP WHERE ROWID = :ID");
+    EXPECT_EQ(sent[1].values, std::vector<wxString>{rowid});
 
     EXPECT_EQ(Seen("select sal from emp where empno = 7370"), "1001");
     session->commit();
@@ -239,12 +248,13 @@ TEST_F(RowEditTest, WideIntegersRoundTripAndEmptyCellsStoreNull)
     table->SetValue(0, 2, "");
     ASSERT_TRUE(table->Writeback());
     const auto sent = Statements();
-    ASSERT_FALSE(sent.empty());
-    EXPECT_EQ(sent.back().sql,
+    ASSERT_GE(sent.size(), 2u);
+    const Sent& update = sent[sent.size() - 2];
+    EXPECT_EQ(update.sql,
               "UPDATE WIDE SET ID = :ID,BIG = :BIG,NOTE = :NOTE WHERE ROWID = :DEV_ROWID");
-    EXPECT_EQ(sent.back().values[0], "12345678901234");
-    EXPECT_EQ(sent.back().values[1], "123456789012345678901234567891");
-    EXPECT_EQ(sent.back().values[2], "NULL");
+    EXPECT_EQ(update.values[0], "12345678901234");
+    EXPECT_EQ(update.values[1], "123456789012345678901234567891");
+    EXPECT_EQ(update.values[2], "NULL");
     session->commit();
     EXPECT_EQ(Seen("select id from wide"), "12345678901234");
     EXPECT_EQ(Seen("select big from wide"), "123456789012345678901234567891");
@@ -267,7 +277,8 @@ TEST_F(RowEditTest, QuotedAndLowerCaseNamesAreWrittenQuoted)
     const auto sent = Statements();
     ASSERT_FALSE(sent.empty());
     EXPECT_EQ(sent.front().sql, "SELECT * FROM ODD WHERE ROWID = :ID for update nowait");
-    EXPECT_EQ(sent.back().sql,
+    ASSERT_GE(sent.size(), 2u);
+    EXPECT_EQ(sent[sent.size() - 2].sql,
               "UPDATE ODD SET \"low col\" = :C2,\"Q\"\"uote\" = :C3 WHERE ROWID = :DEV_ROWID");
     session->commit();
     EXPECT_EQ(Seen("select \"low col\" from odd"), "changed");
@@ -293,18 +304,19 @@ TEST_F(RowEditTest, InsertedRowsGetTheirRowidAndDeletesGoByIt)
     table->SetValue(0, ename, "NEW");
     ASSERT_TRUE(table->Writeback()) << output.Last();
     auto sent = Statements();
-    ASSERT_EQ(sent.size(), 1u);
+    ASSERT_EQ(sent.size(), 2u);
     EXPECT_EQ(sent[0].sql, "INSERT INTO EMP(EMPNO,ENAME) VALUES (:EMPNO,:ENAME) RETURNING ROWID "
                            "INTO :DEVL_ID");
     const wxString rowid = table->GetValue(0, 8);
     EXPECT_FALSE(rowid.empty());
     EXPECT_FALSE(table->isNew());
+    EXPECT_EQ(sent[1].values, std::vector<wxString>{rowid});
 
     Clear();
     table->SetValue(0, ename, "NEWER");
     ASSERT_TRUE(table->Writeback());
     sent = Statements();
-    ASSERT_EQ(sent.size(), 2u);
+    ASSERT_EQ(sent.size(), 3u);
     EXPECT_EQ(sent[1].values.back(), rowid);
     session->commit();
     EXPECT_EQ(Seen("select ename from emp where empno = 9001"), "NEWER");
@@ -345,11 +357,61 @@ TEST_F(RowEditTest, ADuplicatedRowIsInsertedWithEveryColumn)
     ASSERT_TRUE(table->Writeback()) << output.Last();
     const auto sent = Statements();
     ASSERT_FALSE(sent.empty());
-    EXPECT_TRUE(sent.back().sql.StartsWith(
+    ASSERT_GE(sent.size(), 2u);
+    EXPECT_TRUE(sent[sent.size() - 2].sql.StartsWith(
         "INSERT INTO EMP(EMPNO,ENAME,JOB,MGR,HIREDATE,SAL,COMM,DEPTNO) VALUES "))
-        << sent.back().sql;
+        << sent[sent.size() - 2].sql;
     session->commit();
     EXPECT_EQ(Seen("select sal from emp where empno = 9100"), "1004");
+}
+
+TEST_F(RowEditTest, AWrittenRowShowsWhatTheDatabaseStoredNotWhatWasTyped)
+{
+    auto table = Open("select * from stored");
+    ASSERT_EQ(table->GetNumberRows(), 1);
+    const int amount = Col(*table, "AMOUNT");
+    const int code = Col(*table, "CODE");
+    const int name = Col(*table, "NAME");
+    const int made = Col(*table, "MADE");
+    const int note = Col(*table, "NOTE");
+    const struct {
+        const char* what;
+        bool insert;
+        std::vector<std::pair<int, const char*>> typed;  // column, text
+        std::vector<std::pair<int, const char*>> shown;  // column, text after the write
+    } cases[] = {
+        {"a NUMBER's scale", false, {{amount, "12345.678"}}, {{amount, "12345.68"}}},
+        {"half a cent rounds up", false, {{amount, "0.005"}}, {}},
+        {"CHAR padding", false, {{code, "ab"}}, {{code, "ab   "}}},
+        {"a trigger's value", false, {{name, "lower"}}, {{name, "LOWER"}}},
+        {"an insert: defaults, the trigger, the scale", true,
+         {{0, "2"}, {amount, "1.005"}, {name, "new"}},
+         {{name, "NEW"}, {note, "given"}, {amount, "1.01"}}},
+    };
+    for (const auto& c : cases) {
+        const int row = 0;
+        if (c.insert) {
+            ASSERT_TRUE(table->InsertRows(row, 1)) << c.what;
+        }
+        for (const auto& [col, text] : c.typed)
+            table->SetValue(row, col, text);
+        ASSERT_TRUE(table->Writeback()) << c.what << ": " << output.Last();
+        for (const auto& [col, text] : c.shown)
+            EXPECT_EQ(table->GetValue(row, col), text) << c.what;
+        // Every cell as a new query of the row shows it, a DATE to the second.
+        auto fresh = Open("select * from stored where rowid = '" + table->RowIdOf(row) + "'");
+        ASSERT_EQ(fresh->GetNumberRows(), 1) << c.what;
+        for (int col = 0; col < table->GetNumberCols(); ++col) {
+            EXPECT_EQ(table->GetValue(row, col), fresh->GetValue(0, col))
+                << c.what << ", " << table->GetColLabelValue(col);
+            EXPECT_EQ(table->getCellExactMoment(row, col), fresh->getCellExactMoment(0, col))
+                << c.what << ", " << table->GetColLabelValue(col);
+        }
+        if (c.insert)
+            EXPECT_TRUE(table->getCellExactMoment(row, made).Contains("04:05:06"))
+                << table->getCellExactMoment(row, made);
+    }
+    EXPECT_TRUE(output.errors.empty()) << output.Last();
 }
 
 }  // namespace
