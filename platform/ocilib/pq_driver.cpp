@@ -535,9 +535,12 @@ public:
         if (!InTransaction())
             return true;
         // Only the server knows: a transaction kept open by a cursor, a
-        // savepoint or SET TRANSACTION may have written nothing.
+        // savepoint, SET TRANSACTION or a row lock may have written nothing,
+        // and one whose statements were refused holds none of their rows.
         Result r;
-        if (!Internal("SELECT pg_catalog.pg_current_xact_id_if_assigned() IS NOT NULL", nullptr, r, err))
+        DbError ignored;
+        if (!Internal("SELECT \"SYS\".plsql$holds_written()", nullptr, r, ignored) &&
+            !Internal("SELECT pg_catalog.pg_current_xact_id_if_assigned() IS NOT NULL", nullptr, r, err))
             return false;
         holds = PQntuples(r.get()) == 1 && std::string(PQgetvalue(r.get(), 0, 0)) == "t";
         return true;
@@ -787,6 +790,7 @@ public:
         // No savepoint to go back to: the transaction is lost either way.
         Result r(PQexec(conn_, "ROLLBACK"));
         user_savepoint_ = false;
+        dirty_ = false;
         TransactionEnded(TransactionOutcome::RolledBack);
     }
 
@@ -1718,6 +1722,12 @@ bool PqSession::ExecuteStatement(Prepared& prepared, const std::vector<BindValue
         return RunBlock(p, values, out, err);
     }
     const bool cursor = tr.returns_rows && tr.into.empty() && tr.type == sandbox::StatementType::Select;
+    // A transaction that ended, on whatever road, left nothing behind.
+    if (!InTransaction())
+        dirty_ = false;
+    // A refused statement takes back what it did: the transaction then
+    // holds what it held before.
+    const bool was_dirty = dirty_;
     // A block the translator made one statement of ends a transaction that
     // has written nothing when it writes nothing either, as RunBlock's do.
     using T = sandbox::StatementType;
@@ -1874,8 +1884,7 @@ bool PqSession::ExecuteStatement(Prepared& prepared, const std::vector<BindValue
             err = StatementError(res[failed].get(), tr, prefix);
         }
         Recover();
-        if (reading_block)
-            dirty_ = false;
+        dirty_ = was_dirty && InTransaction();
         EndIfReading();
         // No column of that name: Oracle then calls a function of the user's
         // that takes no arguments (`SELECT f FROM dual`).
@@ -2024,6 +2033,9 @@ bool PqSession::RunBlock(PqPrepared& p, const std::vector<BindValue>& values, Ex
                 return false;
         if (inside && !guarded && !exec("RELEASE SAVEPOINT vz_stmt"))
             return false;
+        // The block's own procedure is no work of the user's.
+        if (inside && was_reading && !exec("SELECT \"SYS\".plsql$reading_mark()"))
+            return false;
         std::vector<const char*> v = ParamTexts(&values);
         result.reset(PQexecParams(conn_, call.c_str(), static_cast<int>(v.size()), nullptr,
                                   v.empty() ? nullptr : v.data(), nullptr, nullptr, 0));
@@ -2037,7 +2049,11 @@ bool PqSession::RunBlock(PqPrepared& p, const std::vector<BindValue>& values, Ex
             // whole transaction is lost.
             err = ErrorOf(result.get(), &tr, 0);
             Recover();
-            dirty_ = InTransaction();
+            // A transaction that only read before the block holds what
+            // the server says it holds now.
+            dirty_ = InTransaction() && !was_reading;
+            if (was_reading)
+                EndIfReading();
             return false;
         }
         if (guarded && !exec("RELEASE SAVEPOINT vz_stmt"))
