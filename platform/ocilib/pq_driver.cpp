@@ -1989,8 +1989,19 @@ bool PqSession::RunBlock(PqPrepared& p, const std::vector<BindValue>& values, Ex
     for (const auto& s : tr.setup)
         setup.push_back(typed(s));
     const std::string call = ocilib::WithOracleText(typed(tr.text), p.oracle_sql);
+    // Where the block may commit or roll back, its procedure hands its
+    // binds back through the session, not as out parameters: a ROLLBACK may
+    // take the procedure away before it returns.
+    std::vector<std::string> ending_setup;
+    for (const auto& s : tr.ending_setup)
+        ending_setup.push_back(typed(s));
+    const std::string handing_back_call =
+        tr.ending_text.empty() ? call : ocilib::WithOracleText(typed(tr.ending_text), p.oracle_sql);
     Result result;
     auto may_commit = [&]() {
+        const bool ending = !tr.ending_text.empty();
+        const std::vector<std::string>& setup_here = ending ? ending_setup : setup;
+        const std::string& call_here = ending ? handing_back_call : call;
         // A block that may commit runs in the caller's transaction: its
         // COMMIT ends the caller's earlier work too, as Oracle's does, and
         // a COMMIT it does not reach leaves that work uncommitted. A failed
@@ -2015,8 +2026,8 @@ bool PqSession::RunBlock(PqPrepared& p, const std::vector<BindValue>& values, Ex
         // inside the transaction block; what it does after its last COMMIT
         // stays uncommitted, for the caller to commit or roll back.
         const std::string temp = "CALL pg_temp.\"";
-        if (call.compare(0, temp.size(), temp) == 0) {
-            std::string block = call.substr(temp.size(), call.find('"', temp.size()) - temp.size());
+        if (call_here.compare(0, temp.size(), temp) == 0) {
+            std::string block = call_here.substr(temp.size(), call_here.find('"', temp.size()) - temp.size());
             const char* arg = block.c_str();
             Result k(PQexecParams(conn_, "SELECT \"SYS\".plsql$keep_transaction_after($1)", 1, nullptr, &arg,
                                   nullptr, nullptr, 0));
@@ -2028,7 +2039,7 @@ bool PqSession::RunBlock(PqPrepared& p, const std::vector<BindValue>& values, Ex
         }
         if (inside && !exec("SAVEPOINT vz_stmt"))
             return false;
-        for (const auto& s : setup)
+        for (const auto& s : setup_here)
             if (!exec(s))
                 return false;
         if (inside && !guarded && !exec("RELEASE SAVEPOINT vz_stmt"))
@@ -2037,7 +2048,7 @@ bool PqSession::RunBlock(PqPrepared& p, const std::vector<BindValue>& values, Ex
         if (inside && was_reading && !exec("SELECT \"SYS\".plsql$reading_mark()"))
             return false;
         std::vector<const char*> v = ParamTexts(&values);
-        result.reset(PQexecParams(conn_, call.c_str(), static_cast<int>(v.size()), nullptr,
+        result.reset(PQexecParams(conn_, call_here.c_str(), static_cast<int>(v.size()), nullptr,
                                   v.empty() ? nullptr : v.data(), nullptr, nullptr, 0));
         ExecStatusType st = PQresultStatus(result.get());
         if (st != PGRES_COMMAND_OK && st != PGRES_TUPLES_OK) {
@@ -2055,6 +2066,14 @@ bool PqSession::RunBlock(PqPrepared& p, const std::vector<BindValue>& values, Ex
             if (was_reading)
                 EndIfReading();
             return false;
+        }
+        if (ending) {
+            result.reset(PQexec(conn_, typed(tr.ending_read).c_str()));
+            if (PQresultStatus(result.get()) != PGRES_TUPLES_OK) {
+                err = ErrorOf(result.get(), nullptr, 0);
+                Recover();
+                return false;
+            }
         }
         if (guarded && !exec("RELEASE SAVEPOINT vz_stmt"))
             return false;
