@@ -535,9 +535,12 @@ public:
         if (!InTransaction())
             return true;
         // Only the server knows: a transaction kept open by a cursor, a
-        // savepoint or SET TRANSACTION may have written nothing.
+        // savepoint, SET TRANSACTION or a row lock may have written nothing,
+        // and one whose statements were refused holds none of their rows.
         Result r;
-        if (!Internal("SELECT pg_catalog.pg_current_xact_id_if_assigned() IS NOT NULL", nullptr, r, err))
+        DbError ignored;
+        if (!Internal("SELECT \"SYS\".plsql$holds_written()", nullptr, r, ignored) &&
+            !Internal("SELECT pg_catalog.pg_current_xact_id_if_assigned() IS NOT NULL", nullptr, r, err))
             return false;
         holds = PQntuples(r.get()) == 1 && std::string(PQgetvalue(r.get(), 0, 0)) == "t";
         return true;
@@ -787,6 +790,7 @@ public:
         // No savepoint to go back to: the transaction is lost either way.
         Result r(PQexec(conn_, "ROLLBACK"));
         user_savepoint_ = false;
+        dirty_ = false;
         TransactionEnded(TransactionOutcome::RolledBack);
     }
 
@@ -1718,6 +1722,12 @@ bool PqSession::ExecuteStatement(Prepared& prepared, const std::vector<BindValue
         return RunBlock(p, values, out, err);
     }
     const bool cursor = tr.returns_rows && tr.into.empty() && tr.type == sandbox::StatementType::Select;
+    // A transaction that ended, on whatever road, left nothing behind.
+    if (!InTransaction())
+        dirty_ = false;
+    // A refused statement takes back what it did: the transaction then
+    // holds what it held before.
+    const bool was_dirty = dirty_;
     // A block the translator made one statement of ends a transaction that
     // has written nothing when it writes nothing either, as RunBlock's do.
     using T = sandbox::StatementType;
@@ -1874,8 +1884,7 @@ bool PqSession::ExecuteStatement(Prepared& prepared, const std::vector<BindValue
             err = StatementError(res[failed].get(), tr, prefix);
         }
         Recover();
-        if (reading_block)
-            dirty_ = false;
+        dirty_ = was_dirty && InTransaction();
         EndIfReading();
         // No column of that name: Oracle then calls a function of the user's
         // that takes no arguments (`SELECT f FROM dual`).
@@ -1982,8 +1991,19 @@ bool PqSession::RunBlock(PqPrepared& p, const std::vector<BindValue>& values, Ex
     for (const auto& s : tr.setup)
         setup.push_back(typed(s));
     const std::string call = ocilib::WithOracleText(typed(tr.text), p.oracle_sql);
+    // Where the block may commit or roll back, its procedure hands its
+    // binds back through the session, not as out parameters: a ROLLBACK may
+    // take the procedure away before it returns.
+    std::vector<std::string> ending_setup;
+    for (const auto& s : tr.ending_setup)
+        ending_setup.push_back(typed(s));
+    const std::string handing_back_call =
+        tr.ending_text.empty() ? call : ocilib::WithOracleText(typed(tr.ending_text), p.oracle_sql);
     Result result;
     auto may_commit = [&]() {
+        const bool ending = !tr.ending_text.empty();
+        const std::vector<std::string>& setup_here = ending ? ending_setup : setup;
+        const std::string& call_here = ending ? handing_back_call : call;
         // A block that may commit runs in the caller's transaction: its
         // COMMIT ends the caller's earlier work too, as Oracle's does, and
         // a COMMIT it does not reach leaves that work uncommitted. A failed
@@ -2008,8 +2028,8 @@ bool PqSession::RunBlock(PqPrepared& p, const std::vector<BindValue>& values, Ex
         // inside the transaction block; what it does after its last COMMIT
         // stays uncommitted, for the caller to commit or roll back.
         const std::string temp = "CALL pg_temp.\"";
-        if (call.compare(0, temp.size(), temp) == 0) {
-            std::string block = call.substr(temp.size(), call.find('"', temp.size()) - temp.size());
+        if (call_here.compare(0, temp.size(), temp) == 0) {
+            std::string block = call_here.substr(temp.size(), call_here.find('"', temp.size()) - temp.size());
             const char* arg = block.c_str();
             Result k(PQexecParams(conn_, "SELECT \"SYS\".plsql$keep_transaction_after($1)", 1, nullptr, &arg,
                                   nullptr, nullptr, 0));
@@ -2021,13 +2041,16 @@ bool PqSession::RunBlock(PqPrepared& p, const std::vector<BindValue>& values, Ex
         }
         if (inside && !exec("SAVEPOINT vz_stmt"))
             return false;
-        for (const auto& s : setup)
+        for (const auto& s : setup_here)
             if (!exec(s))
                 return false;
         if (inside && !guarded && !exec("RELEASE SAVEPOINT vz_stmt"))
             return false;
+        // The block's own procedure is no work of the user's.
+        if (inside && was_reading && !exec("SELECT \"SYS\".plsql$reading_mark()"))
+            return false;
         std::vector<const char*> v = ParamTexts(&values);
-        result.reset(PQexecParams(conn_, call.c_str(), static_cast<int>(v.size()), nullptr,
+        result.reset(PQexecParams(conn_, call_here.c_str(), static_cast<int>(v.size()), nullptr,
                                   v.empty() ? nullptr : v.data(), nullptr, nullptr, 0));
         ExecStatusType st = PQresultStatus(result.get());
         if (st != PGRES_COMMAND_OK && st != PGRES_TUPLES_OK) {
@@ -2039,8 +2062,20 @@ bool PqSession::RunBlock(PqPrepared& p, const std::vector<BindValue>& values, Ex
             // whole transaction is lost.
             err = ErrorOf(result.get(), &tr, 0);
             Recover();
-            dirty_ = InTransaction();
+            // A transaction that only read before the block holds what
+            // the server says it holds now.
+            dirty_ = InTransaction() && !was_reading;
+            if (was_reading)
+                EndIfReading();
             return false;
+        }
+        if (ending) {
+            result.reset(PQexec(conn_, typed(tr.ending_read).c_str()));
+            if (PQresultStatus(result.get()) != PGRES_TUPLES_OK) {
+                err = ErrorOf(result.get(), nullptr, 0);
+                Recover();
+                return false;
+            }
         }
         if (guarded && !exec("RELEASE SAVEPOINT vz_stmt"))
             return false;

@@ -3,7 +3,9 @@
  * CALL "SYS".plsql$call(statement, values, types) runs it as a static CALL
  * would: able to commit when its own caller is, and never otherwise. The
  * values travel as texts of the types named (the statement's $1, $2, ...),
- * and come back as the texts of the CALL's output row, in place. */
+ * and come back as the texts of the CALL's output row, in place; a block's
+ * procedure that hands its binds back through the session (one that may
+ * end the transaction it was made in) leaves them as such texts. */
 #include "postgres.h"
 
 /* The server's headers are not written for -Wunused-parameter. */
@@ -18,8 +20,25 @@
 #include "parser/parse_type.h"
 #include "utils/array.h"
 #include "utils/builtins.h"
+#include "utils/fmgroids.h"
+#include "utils/guc.h"
 #include "utils/lsyscache.h"
 #pragma GCC diagnostic pop
+
+/* The statement calls a block's procedure that hands its binds back
+ * through the session (the translator names it "...$E"). */
+static bool
+hands_back(const char *statement)
+{
+	static const char head[] = "CALL pg_temp.\"";
+	const char *name = statement + sizeof(head) - 1;
+	const char *end;
+
+	if (strncmp(statement, head, sizeof(head) - 1) != 0 || strncmp(name, "ANON$", 5) != 0)
+		return false;
+	end = strchr(name, '"');
+	return end != NULL && end - name > 7 && end[-2] == '$' && end[-1] == 'E';
+}
 
 static void
 texts_of(ArrayType *array, Datum **items, bool **nulls, int *n)
@@ -93,7 +112,19 @@ ora_nonatomic_call(PG_FUNCTION_ARGS)
 	options.allow_nonatomic = nonatomic;
 	if (SPI_execute_extended(statement, &options) < 0)
 		elog(ERROR, "cannot run %s", statement);
-	if (n > 0 && SPI_tuptable != NULL && SPI_processed == 1)
+	if (n > 0 && hands_back(statement))
+	{
+		const char *handed = GetConfigOption("vz_block.out", true, false);
+		MemoryContext old;
+
+		if (handed == NULL)
+			elog(ERROR, "the block handed no values back");
+		old = MemoryContextSwitchTo(caller);
+		result = OidInputFunctionCall(F_ARRAY_IN, pstrdup(handed), TEXTOID, -1);
+		result_null = false;
+		MemoryContextSwitchTo(old);
+	}
+	else if (n > 0 && SPI_tuptable != NULL && SPI_processed == 1)
 	{
 		TupleDesc	row = SPI_tuptable->tupdesc;
 		Datum	   *texts;

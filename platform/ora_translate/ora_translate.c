@@ -200,15 +200,16 @@ PG_FUNCTION_INFO_V1(ora_translate_block);
 
 /* A block PL/SQL runs dynamically, as its temporary procedure: the number of
  * its placeholders first (-1 when it does not compile), then its setup and
- * last its CALL. */
-Datum
-ora_translate_block(PG_FUNCTION_ARGS)
+ * last its CALL. `ending`: the procedure hands its binds back through the
+ * session, for a call that may end the transaction it is made in. */
+static Datum
+translated_block(FunctionCallInfo fcinfo, bool ending)
 {
 	char	   *sql = text_to_cstring(PG_GETARG_TEXT_PP(0));
 	char	   *failure = NULL;
 	char	  **statements = NULL;
 	int			binds = 0;
-	int			n = vz_translate_block(sql, translation_user(), &statements, &binds, &failure);
+	int			n = vz_translate_block(sql, translation_user(), ending, &statements, &binds, &failure);
 	Datum	   *items;
 	int			i;
 
@@ -223,4 +224,18 @@ ora_translate_block(PG_FUNCTION_ARGS)
 	}
 	free(statements);
 	PG_RETURN_ARRAYTYPE_P(construct_array(items, n + 1, TEXTOID, -1, false, TYPALIGN_INT));
+}
+
+Datum
+ora_translate_block(PG_FUNCTION_ARGS)
+{
+	return translated_block(fcinfo, false);
+}
+
+PG_FUNCTION_INFO_V1(ora_translate_ending_block);
+
+Datum
+ora_translate_ending_block(PG_FUNCTION_ARGS)
+{
+	return translated_block(fcinfo, true);
 }

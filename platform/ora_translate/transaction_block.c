@@ -29,6 +29,7 @@
 #include "utils/snapmgr.h"
 #pragma GCC diagnostic pop
 
+#include "reading_transaction.h"
 #include "statement_guard.h"
 #include "transaction_block.h"
 
@@ -179,10 +180,9 @@ process_utility(PlannedStmt *pstmt, const char *query_string, bool read_only_tre
 		utility_as_before(pstmt, query_string, read_only_tree, context, params, query_env, dest, qc);
 	/* Reached only when the call succeeded: a failed one ends its
 	 * transaction as any failed statement does. A transaction that wrote
-	 * nothing since the block's last COMMIT and holds no cursor it opened
-	 * (for a REF CURSOR it hands back) has nothing to keep. */
-	if (keep && !IsTransactionBlock() &&
-		(TransactionIdIsValid(GetTopTransactionIdIfAny()) || cursor_open()))
+	 * and locked nothing since the block's last COMMIT and holds no cursor
+	 * it opened (for a REF CURSOR it hands back) has nothing to keep. */
+	if (keep && !IsTransactionBlock() && (reading_transaction_holds() || cursor_open()))
 		BeginTransactionBlock();
 }
 

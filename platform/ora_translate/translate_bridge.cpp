@@ -188,8 +188,8 @@ extern "C" int vz_translate_script(const char* oracle_sql, const char* user, cha
     return -1;
 }
 
-extern "C" int vz_translate_block(const char* oracle_sql, const char* user, char*** statements, int* binds,
-                                  char** failure)
+extern "C" int vz_translate_block(const char* oracle_sql, const char* user, bool ending, char*** statements,
+                                  int* binds, char** failure)
 {
     *failure = nullptr;
     *statements = nullptr;
@@ -203,9 +203,13 @@ extern "C" int vz_translate_block(const char* oracle_sql, const char* user, char
         // name apart, where a dynamic block binds each name once.
         if (!sandbox::plsql::TranslatePlsql(sandbox::tok::Tokenize(sql), sql, state, t))
             throw std::runtime_error("not a PL/SQL block");
+        // Where the block may end the transaction its procedure is made in
+        // (its caller may commit), its binds come back through the session.
+        ending = ending && !t.ending_text.empty();
         std::vector<std::string> all = t.before;
-        all.insert(all.end(), t.setup.begin(), t.setup.end());
-        all.push_back(t.text);
+        const std::vector<std::string>& setup = ending ? t.ending_setup : t.setup;
+        all.insert(all.end(), setup.begin(), setup.end());
+        all.push_back(ending ? t.ending_text : t.text);
         *statements = CopyAll(all);
         // A block that does not compile is one statement raising its error.
         *binds = t.setup.empty() ? -1 : static_cast<int>(t.binds.size());

@@ -24,7 +24,8 @@ int vz_translate_script(const char *oracle_sql, const char *user, char ***statem
  * placeholders (-1 when the block does not compile: the one statement
  * raises its error); "$TYPEk$" in them stands for the k-th one's server type.
  * -1 on failure, with *failure as above. */
-int vz_translate_block(const char *oracle_sql, const char *user, char ***statements, int *binds, char **failure);
+int vz_translate_block(const char *oracle_sql, const char *user, bool ending, char ***statements, int *binds,
+					   char **failure);
 
 /* A stored unit compiled again from `create_sql` (CREATE OR REPLACE and its
  * kept source), translated for its owner under the name the catalog has

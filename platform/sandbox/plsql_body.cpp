@@ -2652,7 +2652,7 @@ int BodyTranslator::StatementText(int i, Out& o)
         else if (Next(i) < semi)
             o.Put("RETURN " + Expr(Next(i), semi) + ";");
         else
-            o.Put(holes_back_ + "RETURN;");
+            o.Put(holes_back_ + (ctx_.anonymous && !local_routine_ ? kBlockReturnMark : "") + "RETURN;");
         return Next(semi);
     }
     if (W(i, "PIPE") && W(Next(i), "ROW") && !pipelined_)

@@ -1,6 +1,8 @@
 #include "sandbox/plsql_translator.h"
 
 #include <algorithm>
+#include <cctype>
+#include <cstring>
 #include <functional>
 #include <map>
 
@@ -1133,21 +1135,64 @@ bool Block(const Toks& t, const std::vector<int>& s, const std::string& sql, Ses
     std::string types;
     for (size_t k = 0; k < bt.binds.size(); ++k)
         types += (k ? ", $TYPE" : "$TYPE") + std::to_string(k + 1) + "$";
-    tr.setup = bt.ddl;
-    if (!given.empty())
-        tr.setup.push_back("SELECT pg_catalog.set_config('vz_plsql.block_given', " + SqlLiteral(given) + ", false)");
-    // Made and checked as Oracle compiles a block before it runs: unknown
-    // names and INVALID units it calls fail here, outside the block's own
-    // exception handlers, with ORA-06550 at the block's lines.
-    tr.setup.push_back("SELECT \"SYS\".\"PLSQL$CHECK_BLOCK\"(" + SqlLiteral(RoutineDdl("PROCEDURE", name, params, "", body)) +
-                       ", " + SqlLiteral(name + "(" + types + ")") + ", " + SqlLiteral(sql) + ")");
-    if (session.plsql_debug) {
-        // The block's procedure exists now: a debugger attached to the session
-        // gets the start of the run here and stops the procedure at its entry.
-        tr.setup.push_back("SELECT \"SYS\".\"DBMS_DEBUG$HOOK\"(to_regprocedure(" +
-                           SqlLiteral(name + "(" + types + ")") + ")::oid, " + SqlLiteral(sql) + ")");
-    }
+    const auto setup = [&](const std::string& proc, const std::string& proc_params, const std::string& proc_body) {
+        std::vector<std::string> steps = bt.ddl;
+        if (!given.empty())
+            steps.push_back("SELECT pg_catalog.set_config('vz_plsql.block_given', " + SqlLiteral(given) + ", false)");
+        // Made and checked as Oracle compiles a block before it runs: unknown
+        // names and INVALID units it calls fail here, outside the block's own
+        // exception handlers, with ORA-06550 at the block's lines.
+        steps.push_back("SELECT \"SYS\".\"PLSQL$CHECK_BLOCK\"(" +
+                        SqlLiteral(RoutineDdl("PROCEDURE", proc, proc_params, "", proc_body)) + ", " +
+                        SqlLiteral(proc + "(" + types + ")") + ", " + SqlLiteral(sql) + ")");
+        if (session.plsql_debug) {
+            // The block's procedure exists now: a debugger attached to the session
+            // gets the start of the run here and stops the procedure at its entry.
+            steps.push_back("SELECT \"SYS\".\"DBMS_DEBUG$HOOK\"(to_regprocedure(" +
+                            SqlLiteral(proc + "(" + types + ")") + ")::oid, " + SqlLiteral(sql) + ")");
+        }
+        return steps;
+    };
+    const auto returning = [&body](const std::string& with) {
+        std::string text = body;
+        for (size_t at = text.find(kBlockReturnMark); at != std::string::npos;
+             at = text.find(kBlockReturnMark, at + with.size()))
+            text.replace(at, std::strlen(kBlockReturnMark), with);
+        return text;
+    };
+    tr.setup = setup(name, params, returning(""));
     tr.text = "CALL " + name + "(" + args + ")";
+    if (!bt.binds.empty()) {
+        // The block runs inside an outer one that hands the values back
+        // where the block ends; RETURN hands them back first. The outer
+        // block's words stand on the first and the last line, so the
+        // block's lines stay the user's.
+        std::string values, in_params, read;
+        for (size_t k = 0; k < bt.binds.size(); ++k) {
+            const std::string type = "$TYPE" + std::to_string(k + 1) + "$";
+            values += (k ? ", " : "") + BindParam(bt.binds[k]) + "::text";
+            in_params += (k ? ", " : "") + BindParam(bt.binds[k]) + " " + type;
+            read += (k ? ", v[" : "v[") + std::to_string(k + 1) + "]::" + type + " AS " + BindParam(bt.binds[k]);
+        }
+        const std::string hand_back =
+            "PERFORM pg_catalog.set_config('vz_block.out', ARRAY[" + values + "]::text, false); ";
+        const std::string directive = "#variable_conflict use_column ";
+        std::string inner = returning(hand_back);
+        std::string head;
+        if (inner.compare(0, directive.size(), directive) == 0) {
+            head = directive;
+            inner.erase(0, directive.size());
+        }
+        while (!inner.empty() && std::isspace(static_cast<unsigned char>(inner.back())))
+            inner.pop_back();
+        if (inner.empty() || inner.back() != ';')
+            inner += ';';
+        const std::string ending = "pg_temp." + QuotedName(ctx.block + "$E");
+        tr.ending_setup = setup(ending, in_params, head + "BEGIN " + inner + " " + hand_back + "END;");
+        tr.ending_text = "CALL " + ending + "(" + args + ")";
+        tr.ending_read = "SELECT " + read +
+                         " FROM (SELECT pg_catalog.current_setting('vz_block.out')::text[] AS v) AS handed_back";
+    }
     tr.binds = bt.binds;
     tr.into = bt.binds;
     tr.returns_rows = !bt.binds.empty();

@@ -122,6 +122,9 @@ inline std::string BindFitClose(const std::string& name) { return "/*FIT>" + nam
 // client makes the size of its buffer by replacing the whole text.
 inline std::string BindShadow(const std::string& name) { return "\"B$" + name + "$FIT\""; }
 inline std::string BindShadowType(const std::string& name) { return "/*FITTYPE:" + name + "*/\"B$" + name + "\"%TYPE"; }
+// Stands before each RETURN of a block's own statements, where the block
+// hands its binds' values back (`Translation::ending_read`).
+inline constexpr char kBlockReturnMark[] = "/*VZ$BLOCK$RETURN*/";
 
 struct Translation {
     std::string text;                // for the server; placeholders are $1..$n
@@ -153,6 +156,17 @@ struct Translation {
     // The block commits or rolls back itself: its call must run outside the
     // client's transaction block, which forbids that.
     bool block_commits = false;
+    // A block with binds that runs where it may commit or roll back: its
+    // procedure is made in the transaction the block may end, and one that
+    // a ROLLBACK took away cannot hand back out parameters as it returns
+    // (the server looks it up for their types). This procedure takes the
+    // binds in only and leaves their values in the session as it ends;
+    // `ending_setup` makes it, `ending_text` calls it, and `ending_read`
+    // then answers with them as `text` would. Empty without binds: the
+    // block's own procedure then hands nothing back.
+    std::vector<std::string> ending_setup;
+    std::string ending_text;
+    std::string ending_read;
     // The call answers with one text: NULL when it succeeded, else the
     // Oracle error the statement ends with, while what it did meanwhile
     // (rows put into an exceptions table) stays done.

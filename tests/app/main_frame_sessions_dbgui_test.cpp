@@ -355,6 +355,8 @@ TEST_F(SessionsTest, DisconnectAndExitAskWhatBecomesOfWrittenWork)
     auto dba = dbtest::Connect("SYSTEM", dbtest::Login().systemPassword);
     for (const char* sql : {"create table t (n number check (n < 100))", "insert into t values (0)",
                             "create table d (n number primary key deferrable initially deferred)",
+                            "create table u (n number primary key)", "insert into u values (1)",
+                            "create table uc (n number references u)", "insert into uc values (1)",
                             "commit"})
         kxQuery(watcher.get(), wxString(sql));
     const auto held = [&] {
@@ -365,9 +367,16 @@ TEST_F(SessionsTest, DisconnectAndExitAskWhatBecomesOfWrittenWork)
         kxQuery q(session, wxS("select n || '/' || (select count(*) from d) from t"));
         return wxString(q.readValue());
     };
+    // A statement written "!..." is one the server refuses.
     const auto run = [](kxConnection* session, const char* sql) {
         std::vector<kxWValue> none;
-        session->execute(wxString(sql), none);
+        const bool refused = *sql == '!';
+        try {
+            session->execute(wxString(sql + (refused ? 1 : 0)), none);
+            EXPECT_FALSE(refused) << sql;
+        } catch (const kxConnection::exception& e) {
+            EXPECT_TRUE(refused) << sql << ": " << e;
+        }
     };
 
     enum Road { Disconnect, Exit };
@@ -393,6 +402,13 @@ TEST_F(SessionsTest, DisconnectAndExitAskWhatBecomesOfWrittenWork)
         {"exit, cancel", Exit, {"update t set n = 4"}, wxID_CANCEL, "3/0", true},
         {"exit, roll back", Exit, {"update t set n = 5"}, wxID_NO, "3/0", false},
         {"exit, commit", Exit, {"update t set n = 6"}, wxID_YES, "6/0", false},
+        // Refused changes wrote nothing, and neither did a row lock.
+        {"disconnect, refused changes and a row lock", Disconnect,
+         {"!insert into d values (null)", "!insert into u values (1)", "!delete from u",
+          "select n from t for update", "select n from t"},
+         0, "6/0", false},
+        {"exit, a refused change and a read", Exit, {"!insert into u values (1)", "select count(*) from u"}, 0,
+         "6/0", false},
         {"disconnect, edit not yet written, roll back", Disconnect, {}, wxID_NO, "6/0", false, false,
          "8"},
         {"disconnect, edit not yet written, commit", Disconnect, {}, wxID_YES, "8/0", false, false,

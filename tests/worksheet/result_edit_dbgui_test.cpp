@@ -25,6 +25,7 @@
 #include "connection_sandbox.h"
 #include "core/command_table.h"
 #include "core/date_text.h"
+#include "core/message_manager.h"
 #include "db/connection.h"
 #include "db/db_host.h"
 #include "db/query.h"
@@ -899,7 +900,8 @@ TEST_F(ResultEditTest, EveryEndOfTheTransactionLeavesTheTabShowingWhatTheDatabas
           "create or replace package body pk as procedure p is begin null; end; end;",
           "create or replace procedure noop is begin null; end;",
           "create or replace procedure p_cm is begin commit; end;",
-          "create or replace procedure p_rb is begin rollback; end;"}) {
+          "create or replace procedure p_rb is begin rollback; end;",
+          "create or replace procedure p_out(s in varchar2, n out number) is begin n := 7; end;"}) {
         std::vector<kxWValue> none;
         watcher->execute(sql, none);
     }
@@ -935,13 +937,21 @@ TEST_F(ResultEditTest, EveryEndOfTheTransactionLeavesTheTabShowingWhatTheDatabas
         info.type = type;
         return info;
     };
-    const auto runWindow = [&](int choice) {
-        auto* run = new kxPLSQLrun(frame->tab, -1, object("NOOP", COMMOM::OT_PROCEDURE));
+    // The run reports as it would with nothing written before it.
+    const auto runWindow = [&](int choice, const char* unit) {
+        auto* run = new kxPLSQLrun(frame->tab, -1, object(unit, COMMOM::OT_PROCEDURE));
         frame->tab->AddNewEditor(run);
         Pump(50);
+        auto* log = dynamic_cast<SimpleListLog*>(msgManager->FindLog(session->GetDisplayName()));
+        const size_t before = log ? log->GetLines().size() : 0;
         run->GetCommitChoice()->SetSelection(choice);
         run->RunNormal();
         Pump(50);
+        log = dynamic_cast<SimpleListLog*>(msgManager->FindLog(session->GetDisplayName()));
+        ASSERT_NE(log, nullptr);
+        const wxArrayString lines = log->GetLines();
+        for (size_t k = before; k < lines.size(); ++k)
+            EXPECT_FALSE(lines[k].Contains("ORA-")) << unit << ": " << lines[k];
     };
     // The row as the tab's own session reads it now, and as the tab shows it.
     const auto held = [&](int empno) {
@@ -1000,8 +1010,11 @@ TEST_F(ResultEditTest, EveryEndOfTheTransactionLeavesTheTabShowingWhatTheDatabas
          false},
         {"EXEC of a unit that commits", nullptr, [&] { runIn("exec p_cm\n"); }, true, true},
         {"CALL of a unit that rolls back", nullptr, [&] { runIn("call p_rb();\n"); }, false, false},
-        {"run window COMMIT", nullptr, [&] { runWindow(1); }, true, true},
-        {"run window ROLLBACK", nullptr, [&] { runWindow(2); }, false, false},
+        {"run window COMMIT", nullptr, [&] { runWindow(1, "NOOP"); }, true, true},
+        {"run window ROLLBACK", nullptr, [&] { runWindow(2, "NOOP"); }, false, false},
+        // Its binds come back over the end of the transaction their block was made in.
+        {"run window COMMIT with binds", nullptr, [&] { runWindow(1, "P_OUT"); }, true, true},
+        {"run window ROLLBACK with binds", nullptr, [&] { runWindow(2, "P_OUT"); }, false, false},
         {"rerun then rollback", nullptr, [&] { tab->Rerun(); }, true, false},
         {"savepoint", [&] { runIn("savepoint s1;\n"); }, [&] { runIn("rollback to s1;\n"); },
          false, false},
@@ -1048,6 +1061,7 @@ TEST_F(ResultEditTest, EveryEndOfTheTransactionLeavesTheTabShowingWhatTheDatabas
     kxQuery(watcher.get(), wxString("drop procedure noop"));
     kxQuery(watcher.get(), wxString("drop procedure p_cm"));
     kxQuery(watcher.get(), wxString("drop procedure p_rb"));
+    kxQuery(watcher.get(), wxString("drop procedure p_out"));
     watcher->commit();
 }
 

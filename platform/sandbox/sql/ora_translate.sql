@@ -20,6 +20,10 @@ BEGIN
     -- temporary procedure's setup and last its CALL.
     EXECUTE format('CREATE OR REPLACE FUNCTION "SYS"."ORA$TRANSLATE_BLOCK"(text) RETURNS text[] '
                    'LANGUAGE c STRICT STABLE PARALLEL SAFE AS %L, %L', lib, 'ora_translate_block');
+    -- The same for a call that may end the transaction the procedure is
+    -- made in: the procedure hands its placeholders back in the session.
+    EXECUTE format('CREATE OR REPLACE FUNCTION "SYS"."ORA$TRANSLATE_ENDING_BLOCK"(text) RETURNS text[] '
+                   'LANGUAGE c STRICT STABLE PARALLEL SAFE AS %L, %L', lib, 'ora_translate_ending_block');
     -- A stored unit's kept source translated again for ALTER ... COMPILE
     -- (create text, owner, the unit's name): jsonb text with its ddl, errors
     -- and arguments.
@@ -31,6 +35,10 @@ BEGIN
       SELECT NULL::text
     $f$;
     CREATE OR REPLACE FUNCTION "SYS"."ORA$TRANSLATE_BLOCK"(text) RETURNS text[] LANGUAGE plpgsql AS $f$
+    BEGIN
+      RAISE EXCEPTION 'ORA-20000: the server-side translator is not installed in this server' USING ERRCODE = 'P0001';
+    END $f$;
+    CREATE OR REPLACE FUNCTION "SYS"."ORA$TRANSLATE_ENDING_BLOCK"(text) RETURNS text[] LANGUAGE plpgsql AS $f$
     BEGIN
       RAISE EXCEPTION 'ORA-20000: the server-side translator is not installed in this server' USING ERRCODE = 'P0001';
     END $f$;
@@ -52,6 +60,8 @@ ALTER FUNCTION "SYS"."ORA$TRANSLATE_UNIT"(text, text, text) OWNER TO "SYS";
 GRANT EXECUTE ON FUNCTION "SYS"."ORA$TRANSLATE_UNIT"(text, text, text) TO PUBLIC;
 ALTER FUNCTION "SYS"."ORA$TRANSLATE_BLOCK"(text) OWNER TO "SYS";
 GRANT EXECUTE ON FUNCTION "SYS"."ORA$TRANSLATE_BLOCK"(text) TO PUBLIC;
+ALTER FUNCTION "SYS"."ORA$TRANSLATE_ENDING_BLOCK"(text) OWNER TO "SYS";
+GRANT EXECUTE ON FUNCTION "SYS"."ORA$TRANSLATE_ENDING_BLOCK"(text) TO PUBLIC;
 
 -- Whether a dynamic statement is a PL/SQL block (its first word, after
 -- comments, is BEGIN or DECLARE, or it starts with a label).
@@ -72,12 +82,14 @@ $$;
 -- EXECUTE IMMEDIATE of a PL/SQL block with the types of its USING
 -- arguments: makes the block's temporary procedure and answers the CALL
 -- that runs it (the caller binds the arguments by position and takes the
--- placeholders' values back from the CALL's row). A block with more
--- placeholders than arguments, or fewer, fails as Oracle's does.
+-- placeholders' values back, as the procedure hands them back in the
+-- session: it may commit or roll back, and a ROLLBACK takes it away). A
+-- block with more placeholders than arguments, or fewer, fails as Oracle's
+-- does.
 CREATE OR REPLACE FUNCTION "SYS"."PLSQL$BLOCK"(statement text, types text[]) RETURNS text
 LANGUAGE plpgsql VOLATILE AS $$
 DECLARE
-  script text[] := "SYS"."ORA$TRANSLATE_BLOCK"(statement);
+  script text[] := "SYS"."ORA$TRANSLATE_ENDING_BLOCK"(statement);
   binds integer := script[1]::integer;
   n integer := pg_catalog.cardinality(script);
   given integer := coalesce(pg_catalog.cardinality(types), 0);

@@ -269,8 +269,10 @@ GRANT EXECUTE ON PROCEDURE "SYS".plsql$call(text, text[], text[]), "SYS".plsql$c
 -- A transaction that has only read ends with the client's statement, so
 -- the session holds no locks between statements (Oracle's readers hold
 -- none): the mark comes after a block's own set-up, and the end (0 ended,
--- 1 written since the mark, 2 kept) is the statement's last step. Without
--- the module, the transaction is always kept.
+-- 1 written since the mark, 2 kept) is the statement's last step; whether
+-- it holds rows written (what closing the session would lose) is asked
+-- apart. Without the module, the transaction is always kept, and any
+-- transaction id counts as written.
 DO $$
 DECLARE
   lib text := coalesce(current_setting('sandbox.translate_lib', true), '');
@@ -280,6 +282,8 @@ BEGIN
                    'LANGUAGE c VOLATILE AS %L, %L', lib, 'ora_reading_mark');
     EXECUTE format('CREATE OR REPLACE FUNCTION "SYS".plsql$end_reading() RETURNS int4 '
                    'LANGUAGE c VOLATILE AS %L, %L', lib, 'ora_end_reading');
+    EXECUTE format('CREATE OR REPLACE FUNCTION "SYS".plsql$holds_written() RETURNS boolean '
+                   'LANGUAGE c VOLATILE AS %L, %L', lib, 'ora_holds_written');
   ELSE
     CREATE OR REPLACE FUNCTION "SYS".plsql$reading_mark() RETURNS void LANGUAGE sql VOLATILE AS $f$
       SELECT NULL::void
@@ -287,11 +291,16 @@ BEGIN
     CREATE OR REPLACE FUNCTION "SYS".plsql$end_reading() RETURNS int4 LANGUAGE sql VOLATILE AS $f$
       SELECT 2
     $f$;
+    CREATE OR REPLACE FUNCTION "SYS".plsql$holds_written() RETURNS boolean LANGUAGE sql VOLATILE AS $f$
+      SELECT pg_catalog.pg_current_xact_id_if_assigned() IS NOT NULL
+    $f$;
   END IF;
 END $$;
 ALTER FUNCTION "SYS".plsql$reading_mark() OWNER TO "SYS";
 ALTER FUNCTION "SYS".plsql$end_reading() OWNER TO "SYS";
-GRANT EXECUTE ON FUNCTION "SYS".plsql$reading_mark(), "SYS".plsql$end_reading() TO PUBLIC;
+ALTER FUNCTION "SYS".plsql$holds_written() OWNER TO "SYS";
+GRANT EXECUTE ON FUNCTION "SYS".plsql$reading_mark(), "SYS".plsql$end_reading(), "SYS".plsql$holds_written()
+  TO PUBLIC;
 -- A block that may commit and fails before its first COMMIT undoes its own
 -- work alone: its procedures begin a savepoint of their own as they start
 -- (a declaration's default), and it ends right before their COMMIT or

@@ -78,9 +78,9 @@ TEST(Transactions, SavepointsCommitAndRollbackAsStatements)
     OCI_ConnectionFree(con);
 }
 
-// What closing a session would lose: only a transaction that wrote (or
-// locked rows) holds changes; reading, a savepoint alone and an ended
-// transaction hold none.
+// What closing a session would lose: only a transaction that wrote holds
+// changes; reading, a savepoint alone, rows locked, a refused change, a
+// sequence's next number and an ended transaction hold none.
 TEST(Transactions, OnlyATransactionThatWroteHoldsChanges)
 {
     OCI_Connection* con = LoginFreshUser("VZ_TX_HOLDS", "pw_tx");
@@ -106,8 +106,24 @@ TEST(Transactions, OnlyATransactionThatWroteHoldsChanges)
     EXPECT_FALSE(holds());
     OCI_Statement* st = OCI_StatementCreate(con);
     ASSERT_TRUE(OCI_ExecuteStmt(st, L"SELECT n FROM t FOR UPDATE"));
-    EXPECT_TRUE(holds()) << "the rows' locks go with the session";
+    EXPECT_FALSE(holds()) << "the rows' locks go with the session, and nothing is lost with them";
     OCI_StatementFree(st);
+    ASSERT_TRUE(OCI_Rollback(con));
+    EXPECT_FALSE(holds());
+    ASSERT_TRUE(Exec(con, L"ALTER TABLE t ADD CONSTRAINT t_pk PRIMARY KEY (n)"));
+    ASSERT_TRUE(Exec(con, L"CREATE SEQUENCE s"));
+    for (const wchar_t* refused : {L"INSERT INTO t VALUES (NULL)", L"BEGIN INSERT INTO t VALUES (NULL); END;"}) {
+        EXPECT_EQ(Fails(con, refused), 1400);
+        EXPECT_EQ(Scalar(con, L"SELECT COUNT(*) FROM t"), L"1");
+        EXPECT_FALSE(holds()) << "a refused change holds none of its rows";
+    }
+    EXPECT_EQ(Scalar(con, L"SELECT s.NEXTVAL FROM dual"), L"1");
+    EXPECT_FALSE(holds()) << "a sequence's number is no work of the transaction";
+    EXPECT_EQ(Fails(con, L"INSERT INTO t VALUES (1)"), 1);
+    EXPECT_FALSE(holds());
+    ASSERT_TRUE(Exec(con, L"INSERT INTO t VALUES (2)"));
+    EXPECT_EQ(Fails(con, L"INSERT INTO t VALUES (2)"), 1);
+    EXPECT_TRUE(holds()) << "the refused change leaves the earlier one";
     ASSERT_TRUE(OCI_Rollback(con));
     EXPECT_FALSE(holds());
     OCI_ConnectionFree(con);

@@ -133,6 +133,10 @@ TEST_F(CommitAnywhere, DynamicBlocksCommitAsStaticCallsDo)
         {"DECLARE v NUMBER := 2; BEGIN EXECUTE IMMEDIATE 'BEGIN :a := :a * 2; commits_row(:a); END;' "
          "USING IN OUT v; DBMS_OUTPUT.PUT_LINE(v); END;",
          "ROLLBACK", "1|4", "4"},
+        // Its procedure, made in the transaction it rolls back, still hands its binds back.
+        {"DECLARE v NUMBER := 2; BEGIN EXECUTE IMMEDIATE 'BEGIN :a := :a * 3; ROLLBACK; END;' "
+         "USING IN OUT v; DBMS_OUTPUT.PUT_LINE(v); END;",
+         "COMMIT", "", "6"},
     });
 }
 
@@ -213,6 +217,18 @@ TEST_F(CommitAnywhere, BindsOfABlockThatCommitsComeBack)
     OCI_StatementFree(cur);
     OCI_StatementFree(st);
     EXPECT_EQ(client_->Run("ROLLBACK"), "");
+    EXPECT_EQ(client_->Rows("SELECT n FROM tx ORDER BY n"), "1|2");
+    // So do those of a block that rolls back the work written before it,
+    // and the block's own procedure with it.
+    ASSERT_EQ(client_->Run("INSERT INTO tx VALUES (3)"), "");
+    st = OCI_StatementCreate(client_->con());
+    ASSERT_TRUE(OCI_Prepare(st, L"BEGIN :x := :n * 10; ROLLBACK; END;"));
+    n = 4;
+    ASSERT_TRUE(OCI_BindInt(st, L":n", &n)) << plsqltest::LastError();
+    ASSERT_TRUE(OCI_BindInt(st, L":x", &x)) << plsqltest::LastError();
+    EXPECT_TRUE(OCI_Execute(st)) << plsqltest::LastError();
+    EXPECT_EQ(x, 40);
+    OCI_StatementFree(st);
     EXPECT_EQ(client_->Rows("SELECT n FROM tx ORDER BY n"), "1|2");
 }
 

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include "ocilib/transaction_end.h"
 #include "plsql_client.h"
 
 namespace {
@@ -28,6 +29,11 @@ protected:
                  "CREATE OR REPLACE FUNCTION total_v RETURN NUMBER IS\n  s NUMBER;\nBEGIN\n"
                  "  SELECT SUM(v) INTO s FROM t;\n  RETURN s;\nEND;",
                  "CREATE OR REPLACE PACKAGE rows_pkg IS\n  CURSOR c IS SELECT n FROM t ORDER BY n;\nEND;",
+                 "CREATE TABLE k (id NUMBER PRIMARY KEY, v NUMBER NOT NULL)",
+                 "CREATE TABLE kc (id NUMBER REFERENCES k)",
+                 "INSERT INTO k VALUES (1, 1)",
+                 "INSERT INTO kc VALUES (1)",
+                 "COMMIT",
              })
             ASSERT_EQ(a_->Run(ddl), "") << ddl;
         b_ = new Client(kUser, Client::kExisting);
@@ -69,6 +75,7 @@ TEST_F(ReadingTransactions, ReadersBlockNoDdl)
         const char* ddl;    // session B
         const char* seen;   // A's query after the DDL
         const char* want;
+        const char* refused = nullptr;  // session A's change the server refuses, before the reads
     };
     const std::vector<Case> cases = {
         {"SELECT n FROM t", "ALTER TABLE t ADD (c1 NUMBER)",
@@ -87,10 +94,30 @@ TEST_F(ReadingTransactions, ReadersBlockNoDdl)
          "TRUNCATE TABLE t2", "SELECT COUNT(*) FROM t2", "0"},
         {"SELECT COUNT(*) FROM t2", "DROP TABLE t2", "SELECT COUNT(*) FROM user_tables WHERE table_name = 'T2'",
          "0"},
+        // A refused change leaves nothing to keep: not its rows, not the
+        // locks of the reads after it.
+        {"SELECT COUNT(*) FROM k", "ALTER TABLE k ADD (q1 NUMBER)",
+         "SELECT COUNT(*) FROM user_tab_columns WHERE table_name = 'K'", "3", "INSERT INTO k VALUES (NULL, 2)"},
+        {"SELECT COUNT(*) FROM k", "ALTER TABLE k DROP COLUMN q1",
+         "SELECT COUNT(*) FROM user_tab_columns WHERE table_name = 'K'", "2", "INSERT INTO k VALUES (1, 2)"},
+        {"SELECT v FROM k", "ALTER TABLE k ADD (q2 NUMBER)",
+         "SELECT COUNT(*) FROM user_tab_columns WHERE table_name = 'K'", "3", "DELETE FROM k"},
+        {"BEGIN\n  DBMS_OUTPUT.PUT_LINE(total_v);\nEND;", "ALTER TABLE k DROP COLUMN q2",
+         "SELECT COUNT(*) FROM user_tab_columns WHERE table_name = 'K'", "2",
+         "BEGIN\n  UPDATE k SET v = NULL;\nEND;"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.reads);
+        if (c.refused) {
+            EXPECT_NE(a_->Run(c.refused), "") << c.refused;
+        }
         a_->Run(c.reads);
+        if (c.refused) {
+            // Nothing a commit would keep: closing the session asks nothing.
+            bool holds = true;
+            EXPECT_TRUE(OCI_TransactionHoldsChanges(a_->con(), &holds));
+            EXPECT_FALSE(holds) << c.refused;
+        }
         a_->Output();
         EXPECT_EQ(RunInB(c.ddl, 30), "") << c.ddl;
         EXPECT_EQ(a_->Rows(c.seen), c.want);
