@@ -5,6 +5,7 @@
 #include <cctype>
 
 #include <string>
+#include <vector>
 
 #include "db_session.h"
 #include "sandbox/test_access.h"
@@ -444,6 +445,92 @@ TEST(SandboxKinds, AltersOfPartitionedTablesWorkAsOnPlainOnes)
     EXPECT_EQ(s.Rows("SELECT said FROM outcome"),
               "ORA-14039: partitioning columns must form a subset of key columns of a UNIQUE index");
     EXPECT_EQ(s.Rows("SELECT COUNT(*) FROM user_indexes WHERE table_name = 'R'"), "1");
+}
+
+// Whatever DDL a range, list, hash or composite table takes, its row and
+// statement triggers go on firing, can be made again and dropped, and the
+// table can be dropped, brought back from the recycle bin and purged.
+TEST(SandboxKinds, PartitionedTablesKeepTheirTriggersThroughEveryDdl)
+{
+    std::string pw = sbtest::FreshUser("VZ_PART_TRIGGERS");
+    sbtest::Session s("VZ_PART_TRIGGERS", pw);
+    ASSERT_TRUE(s.ok()) << s.login_error().message;
+    s.Rows("CREATE TABLE fired (what VARCHAR2(20))");
+    const std::pair<const char*, const char*> kinds[] = {
+        {"range", "PARTITION BY RANGE (id) (PARTITION b1 VALUES LESS THAN (100), "
+                  "PARTITION bmax VALUES LESS THAN (MAXVALUE))"},
+        {"list", "PARTITION BY LIST (r) (PARTITION b1 VALUES ('a', 'b'), PARTITION bmax VALUES (DEFAULT))"},
+        {"hash", "PARTITION BY HASH (id) (PARTITION b1, PARTITION bmax)"},
+        {"range-hash", "PARTITION BY RANGE (id) SUBPARTITION BY HASH (r) SUBPARTITIONS 2 "
+                       "(PARTITION b1 VALUES LESS THAN (100), PARTITION bmax VALUES LESS THAN (MAXVALUE))"},
+    };
+    // What runs before the triggers are made, and what runs after them.
+    struct Ddl {
+        std::vector<const char*> before, after;
+    };
+    const Ddl ddls[] = {
+        {{"ALTER TABLE t DROP COLUMN d"}, {"ALTER TABLE t ADD (z VARCHAR2(5))"}},
+        {{}, {"ALTER TABLE t DROP COLUMN d"}},
+        {{}, {"ALTER TABLE t MODIFY (d NUMBER(10,2))"}},
+        {{}, {"ALTER TABLE t RENAME COLUMN d TO d2"}},
+        {{}, {"CREATE INDEX t_ix ON t (d)"}},
+        {{}, {"ALTER TABLE t ADD CONSTRAINT t_ck CHECK (id > 0)"}},
+        {{}, {"ALTER TABLE t ADD CONSTRAINT t_uk UNIQUE (id, r)"}},
+        {{}, {"ALTER TRIGGER t_bir DISABLE", "ALTER TRIGGER t_bir ENABLE"}},
+        {{}, {"ALTER TABLE t DISABLE ALL TRIGGERS", "ALTER TABLE t ENABLE ALL TRIGGERS"}},
+    };
+    const char* const triggers[] = {
+        "CREATE OR REPLACE TRIGGER t_bir BEFORE INSERT ON t FOR EACH ROW\n"
+        "BEGIN INSERT INTO fired VALUES ('bir ' || :new.id); END;",
+        "CREATE OR REPLACE TRIGGER t_air AFTER INSERT ON t FOR EACH ROW\n"
+        "BEGIN INSERT INTO fired VALUES ('air ' || :new.id); END;",
+        "CREATE OR REPLACE TRIGGER t_bis BEFORE INSERT ON t\nBEGIN INSERT INTO fired VALUES ('bis'); END;",
+        "CREATE OR REPLACE TRIGGER t_ais AFTER INSERT ON t\nBEGIN INSERT INTO fired VALUES ('ais'); END;",
+        "CREATE OR REPLACE TRIGGER t_c FOR INSERT ON t COMPOUND TRIGGER\n"
+        "AFTER EACH ROW IS BEGIN INSERT INTO fired VALUES ('c ' || :new.id); END AFTER EACH ROW;\nEND;",
+    };
+    auto run = [&](const std::string& sql, const std::string& where) {
+        sbtest::Result r = s.Run(sql);
+        EXPECT_EQ(r.error.code, 0) << where << ": " << sql << ": " << r.error.message;
+    };
+    auto fired = [&] {
+        std::string f = s.Rows("SELECT LISTAGG(what, ',') WITHIN GROUP (ORDER BY what) FROM fired");
+        s.Rows("DELETE FROM fired");
+        return f;
+    };
+    for (const auto& [kind, partitioning] : kinds) {
+        for (const Ddl& ddl : ddls) {
+            const std::string where = std::string(kind) + ", " + ddl.after.back();
+            run(std::string("CREATE TABLE t (id NUMBER, r VARCHAR2(10), d NUMBER) ") + partitioning, where);
+            for (const char* sql : ddl.before)
+                run(sql, where);
+            for (const char* trigger : triggers)
+                run(trigger, where);
+            for (const char* sql : ddl.after)
+                run(sql, where);
+            run("INSERT INTO t (id, r) VALUES (5, 'a')", where);
+            EXPECT_EQ(fired(), "air 5,ais,bir 5,bis,c 5") << where;
+            // Made again, the trigger runs its new body.
+            run("CREATE OR REPLACE TRIGGER t_bir BEFORE INSERT ON t FOR EACH ROW\n"
+                "BEGIN INSERT INTO fired VALUES ('new ' || :new.id); END;",
+                where);
+            run("DROP TRIGGER t_ais", where);
+            run("INSERT INTO t (id, r) VALUES (150, 'z')", where);
+            EXPECT_EQ(fired(), "air 150,bis,c 150,new 150") << where;
+            // Back from the recycle bin, the table takes rows and fires its
+            // triggers under their bin names.
+            run("DROP TABLE t", where);
+            run("FLASHBACK TABLE t TO BEFORE DROP", where);
+            run("INSERT INTO t (id, r) VALUES (7, 'b')", where);
+            EXPECT_EQ(fired(), "air 7,bis,c 7,new 7") << where;
+            EXPECT_EQ(s.Rows("SELECT COUNT(*) FROM t"), "3") << where;
+            run("DROP TABLE t PURGE", where);
+            EXPECT_EQ(s.Rows("SELECT COUNT(*) FROM user_objects WHERE object_type <> 'TABLE' "
+                             "OR object_name <> 'FIRED'"),
+                      "0")
+                << where;
+        }
+    }
 }
 
 }  // namespace
