@@ -419,7 +419,8 @@ CREATE OR REPLACE VIEW "SYS"."ORA_TAB_PRIVS$" AS
            WHERE c.relacl IS NOT NULL AND r.relkind <> 'i'
           UNION ALL
           SELECT s.owner, p.proname, p.proacl FROM pg_proc p JOIN "SYS"."ORA_SCHEMAS$" s ON s.nsp = p.pronamespace
-           WHERE p.proacl IS NOT NULL AND s.owner <> 'SYS') o
+           WHERE p.proacl IS NOT NULL AND s.owner <> 'SYS'
+             AND p.proowner <> (SELECT r.oid FROM pg_roles r WHERE r.rolname = 'SYS')) o
     CROSS JOIN LATERAL aclexplode(o.acl) a
     LEFT JOIN pg_roles ge ON ge.oid = a.grantee
     JOIN pg_roles gr ON gr.oid = a.grantor

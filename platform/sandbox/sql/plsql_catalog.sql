@@ -2032,6 +2032,8 @@ CREATE OR REPLACE VIEW "SYS"."ORA_TAB_PRIVS$" AS
                  p.proacl, false, false
             FROM pg_proc p JOIN "SYS"."ORA_SCHEMAS$" s ON s.nsp = p.pronamespace
            WHERE p.proacl IS NOT NULL AND s.owner <> 'SYS'
+             -- the personality's own routines (a synonym's) are no objects
+             AND p.proowner <> (SELECT r.oid FROM pg_roles r WHERE r.rolname = 'SYS')
              -- a type's constructor: the type's grant, below
              AND NOT EXISTS (SELECT FROM pg_type y WHERE y.oid = p.prorettype AND y.typname = p.proname
                                AND y.typnamespace = p.pronamespace)
@@ -2079,6 +2081,7 @@ CREATE OR REPLACE VIEW "SYS"."SOURCE$" AS
     FROM pg_proc p JOIN "SYS"."ORA_SCHEMAS$" s ON s.nsp = p.pronamespace
     CROSS JOIN LATERAL regexp_split_to_table(p.prosrc, E'\n') WITH ORDINALITY AS l(line, n)
    WHERE s.owner <> 'SYS' AND p.prokind IN ('f', 'p')
+     AND p.proowner <> (SELECT r.oid FROM pg_roles r WHERE r.rolname = 'SYS')
      AND NOT EXISTS (SELECT FROM "SYS".plsql_units u WHERE p.oid = ANY (u.routines))
      -- a type's constructor is part of the type
      AND NOT EXISTS (SELECT FROM pg_type y WHERE y.oid = p.prorettype AND y.typname = p.proname
@@ -2215,6 +2218,33 @@ CREATE OR REPLACE VIEW "SYS"."PLSQL_OBJECT_SETTINGS$" AS
          u.owner AS "OWNER$", u.visible AS "VISIBLE$"
     FROM "SYS"."PLSQL_UNITS$" u;
 
+-- What a reference to a routine means to Oracle: the user's unit (or a
+-- routine made without one); for a routine that stands for a synonym of a
+-- unit, the synonym and the unit; for one that hands a call on to another
+-- schema's unit ("PUBLIC"."OWNER.NAME"), that unit.
+CREATE OR REPLACE VIEW "SYS"."ORA_ROUTINE_OBJECTS$" AS
+  SELECT p.oid AS routine, s.owner, coalesce(u.name, p.proname::text) AS name,
+         coalesce(CASE u.type WHEN 'PACKAGE BODY' THEN 'PACKAGE' ELSE u.type END,
+                  CASE WHEN p.prokind = 'p' THEN 'PROCEDURE' ELSE 'FUNCTION' END) AS type
+    FROM pg_proc p JOIN "SYS"."ORA_SCHEMAS$" s ON s.nsp = p.pronamespace
+    LEFT JOIN "SYS".plsql_units u ON p.oid = ANY (u.routines)
+   WHERE s.owner <> 'SYS' AND p.proowner <> (SELECT r.oid FROM pg_roles r WHERE r.rolname = 'SYS')
+  UNION ALL
+  SELECT r.oid, y.owner, y.synonym_name, 'SYNONYM'
+    FROM "SYS".sandbox_synonyms y CROSS JOIN LATERAL unnest(y.routines) AS r(oid)
+  UNION ALL
+  SELECT r.oid, y.table_owner, y.table_name, CASE WHEN u.type = 'PACKAGE BODY' THEN 'PACKAGE' ELSE u.type END
+    FROM "SYS".sandbox_synonyms y CROSS JOIN LATERAL unnest(y.routines) AS r(oid)
+    JOIN LATERAL (SELECT u.type FROM "SYS".plsql_units u WHERE (u.owner, u.name) = (y.table_owner, y.table_name)
+                   ORDER BY u.type LIMIT 1) u ON true
+  UNION ALL
+  SELECT p.oid, u.owner, u.name, CASE WHEN u.type = 'PACKAGE BODY' THEN 'PACKAGE' ELSE u.type END
+    FROM pg_proc p JOIN pg_namespace n ON n.oid = p.pronamespace AND n.nspname = 'PUBLIC'
+    JOIN "SYS".plsql_units u ON u.owner = split_part(p.proname, '.', 1)
+     AND u.name = substr(p.proname, length(u.owner) + 2) AND u.type IN ('PROCEDURE', 'FUNCTION')
+   WHERE p.proowner = (SELECT r.oid FROM pg_roles r WHERE r.rolname = 'SYS')
+     AND NOT EXISTS (SELECT FROM "SYS".sandbox_synonyms y WHERE p.oid = ANY (y.routines));
+
 -- Dependencies: units as compiled, views on what their query reads (tables,
 -- views, sequences, routines), synonyms on their target, tables on the
 -- object types of their columns.
@@ -2244,16 +2274,23 @@ CREATE OR REPLACE VIEW "SYS"."DEPENDENCIES$" AS
     JOIN "SYS"."ORA_RELATIONS$" v ON v.oid = w.ev_class
     JOIN "SYS"."ORA_RELATIONS$" r ON dp.refclassid = 'pg_class'::regclass AND r.oid = dp.refobjid AND r.oid <> v.oid
   UNION ALL
-  SELECT DISTINCT v.owner, v.name, v.object_type, s.owner,
-         coalesce(u.name, p.proname), coalesce(CASE u.type WHEN 'PACKAGE BODY' THEN 'PACKAGE' ELSE u.type END,
-                                              CASE WHEN p.prokind = 'p' THEN 'PROCEDURE' ELSE 'FUNCTION' END),
-         NULL, 'HARD', v.owner, v.visible
+  SELECT DISTINCT v.owner, v.name, v.object_type, o.owner, o.name, o.type, NULL, 'HARD', v.owner, v.visible
     FROM pg_depend dp JOIN pg_rewrite w ON dp.classid = 'pg_rewrite'::regclass AND dp.objid = w.oid
     JOIN "SYS"."ORA_RELATIONS$" v ON v.oid = w.ev_class
-    JOIN pg_proc p ON dp.refclassid = 'pg_proc'::regclass AND p.oid = dp.refobjid
-    JOIN "SYS"."ORA_SCHEMAS$" s ON s.nsp = p.pronamespace
-    LEFT JOIN "SYS".plsql_units u ON p.oid = ANY (u.routines)
-   WHERE s.owner <> 'SYS'
+    JOIN "SYS"."ORA_ROUTINE_OBJECTS$" o ON dp.refclassid = 'pg_proc'::regclass AND o.routine = dp.refobjid
+  UNION ALL
+  -- A synonym that is no view of the user's (of a unit, a public one) on
+  -- what it stands for.
+  SELECT y.owner, y.synonym_name, 'SYNONYM', y.table_owner, y.table_name,
+         coalesce((SELECT r.object_type FROM "SYS"."ORA_RELATIONS$" r
+                    WHERE r.owner_name = y.table_owner AND r.rel_name = y.table_name),
+                  (SELECT CASE WHEN u.type = 'PACKAGE BODY' THEN 'PACKAGE' ELSE u.type END FROM "SYS".plsql_units u
+                    WHERE (u.owner, u.name) = (y.table_owner, y.table_name) ORDER BY u.type LIMIT 1)),
+         NULL, 'HARD', y.owner, y.owner IN (current_user, 'PUBLIC') OR (SELECT "SYS".is_dba())
+    FROM "SYS".sandbox_synonyms y
+   WHERE (y.owner = 'PUBLIC' OR to_regclass(format('%I.%I', y.owner, y.synonym_name)) IS NULL)
+     AND (to_regclass(format('%I.%I', y.table_owner, y.table_name)) IS NOT NULL
+          OR EXISTS (SELECT FROM "SYS".plsql_units u WHERE (u.owner, u.name) = (y.table_owner, y.table_name)))
   UNION ALL
   SELECT DISTINCT r.owner, r.name, r.object_type, s.owner, t.typname, 'TYPE', NULL, 'HARD', r.owner, r.visible
     FROM "SYS"."ORA_RELATIONS$" r JOIN pg_attribute a ON a.attrelid = r.oid AND a.attnum > 0 AND NOT a.attisdropped
