@@ -71,8 +71,8 @@ std::string ColumnList(const Toks& t, int b, int e, int* count = nullptr)
     return out;
 }
 
-// One PARTITION or SUBPARTITION item of a partition list, [b, e): its name,
-// its bound (what VALUES [LESS THAN] holds), and its subpartitions.
+}  // namespace
+
 std::string PartitionItem(const Toks& t, int b, int e, const std::string& default_subparts)
 {
     static const std::set<std::string> keywords = {"VALUES", "TABLESPACE", "STORAGE", "LOGGING", "NOLOGGING",
@@ -121,6 +121,8 @@ std::string PartitionItem(const Toks& t, int b, int e, const std::string& defaul
         item.Raw("subpartitions", subparts);
     return item.Text();
 }
+
+namespace {
 
 // PARTITION BY ... at `at` (after the column list): keeps the head the server
 // understands, marks the rest for removal and describes it in `kind`.

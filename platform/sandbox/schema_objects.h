@@ -30,6 +30,11 @@ tok::Toks OracleKindClauses(const tok::Toks& t, std::string& marker, bool& parti
 // without the constraint.
 tok::Toks PartitionedRowid(const tok::Toks& t);
 
+// One PARTITION or SUBPARTITION item of a partition list, tokens [b, e): its
+// name, its bound (what VALUES [LESS THAN] holds) and its subpartitions
+// (`default_subparts` when it lists none) as JSON.
+std::string PartitionItem(const tok::Toks& t, int b, int e, const std::string& default_subparts);
+
 // The value of a string literal token ('' read as '); a name's text otherwise.
 std::string StringValue(const tok::Tok& t);
 // The statement's text of tokens [b, e), blanks at either end left out.

@@ -32,6 +32,7 @@
 #include "sandbox/multiset_operators.h"
 #include "sandbox/natural_join.h"
 #include "sandbox/object_tables.h"
+#include "sandbox/partition_ddl.h"
 #include "sandbox/grouping_order.h"
 #include "sandbox/pivot.h"
 #include "sandbox/plsql_arg_conversions.h"
@@ -2919,6 +2920,8 @@ Translation Translate(const std::string& sql, SessionState& session)
         return tr;
     if (first == "ALTER") {
         std::string call = DropColumnsCall(t);
+        if (call.empty())
+            call = PartitionDdlCall(t);
         if (!call.empty()) {
             Fixed(tr, call);
             return tr;

@@ -273,6 +273,10 @@ CREATE OR REPLACE VIEW "SYS"."ORA_SERVER_CODE$" AS
          s.owner AS owner$, s.owner = current_user OR has_function_privilege(p.oid, 'EXECUTE') AS visible$
     FROM pg_proc p JOIN "SYS"."ORA_SCHEMAS$" s ON s.nsp = p.pronamespace
    WHERE s.owner <> 'SYS' AND p.prokind IN ('f', 'p')
+     -- what the personality makes in a user's schema for its own use (the
+     -- routines that stand for a synonym of a unit) is SYS's, no object of
+     -- the user's
+     AND p.proowner <> (SELECT r.oid FROM pg_roles r WHERE r.rolname = 'SYS')
      -- a type's constructor is part of the type, no routine of its own
      AND NOT EXISTS (SELECT FROM pg_type y WHERE y.oid = p.prorettype AND y.typname = p.proname
                        AND y.typnamespace = p.pronamespace)
@@ -692,7 +696,8 @@ CREATE OR REPLACE VIEW "SYS"."SOURCE$" AS
          s.owner AS "OWNER$", s.owner = current_user OR has_function_privilege(p.oid, 'EXECUTE') AS "VISIBLE$"
     FROM pg_proc p JOIN "SYS"."ORA_SCHEMAS$" s ON s.nsp = p.pronamespace
     CROSS JOIN LATERAL regexp_split_to_table(p.prosrc, E'\n') WITH ORDINALITY AS l(line, n)
-   WHERE s.owner <> 'SYS' AND p.prokind IN ('f', 'p');
+   WHERE s.owner <> 'SYS' AND p.prokind IN ('f', 'p')
+     AND p.proowner <> (SELECT r.oid FROM pg_roles r WHERE r.rolname = 'SYS');
 
 CREATE OR REPLACE VIEW "SYS"."ERRORS$" AS
   SELECT NULL::varchar(128) AS "OWNER", NULL::varchar(128) AS "NAME", NULL::varchar(12) AS "TYPE",

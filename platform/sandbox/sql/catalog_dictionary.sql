@@ -133,7 +133,8 @@ CREATE OR REPLACE VIEW "SYS"."SUBPART_KEY_COLUMNS$" AS
    WHERE p.substrat IS NOT NULL;
 
 -- Segment values are the sandbox's fixed defaults, as for tables. Positions
--- follow creation order, which for range partitions is bound order.
+-- follow creation order, which for range partitions is bound order, but
+-- for the places a SPLIT PARTITION gave (partition_ddl.sql).
 CREATE OR REPLACE VIEW "SYS"."TAB_PARTITIONS$" AS
   SELECT p.owner::varchar(128) AS "TABLE_OWNER", p.name::varchar(128) AS "TABLE_NAME",
          CASE WHEN c.relkind = 'p' THEN 'YES' ELSE 'NO' END::varchar(3) AS "COMPOSITE",
@@ -144,7 +145,9 @@ CREATE OR REPLACE VIEW "SYS"."TAB_PARTITIONS$" AS
          coalesce(length("SYS".ora_high_value(pg_get_expr(c.relpartbound, c.oid), p.partstrat,
                                "SYS".ora_numeric_key(p.oid, p.partattrs))), 0)::numeric
            AS "HIGH_VALUE_LENGTH",
-         row_number() OVER (PARTITION BY p.oid ORDER BY c.oid)::numeric AS "PARTITION_POSITION",
+         row_number() OVER (PARTITION BY p.oid
+                            ORDER BY (SELECT n.pos FROM "SYS".sandbox_partition_names n WHERE n.part = c.oid) NULLS LAST,
+                                     c.oid)::numeric AS "PARTITION_POSITION",
          'USERS'::varchar(30) AS "TABLESPACE_NAME", 10::numeric AS "PCT_FREE", 40::numeric AS "PCT_USED",
          1::numeric AS "INI_TRANS", 255::numeric AS "MAX_TRANS", 65536::numeric AS "INITIAL_EXTENT",
          1048576::numeric AS "NEXT_EXTENT", 1::numeric AS "MIN_EXTENT", 2147483645::numeric AS "MAX_EXTENT",
@@ -214,7 +217,9 @@ CREATE OR REPLACE VIEW "SYS"."IND_PARTITIONS$" AS
                                "SYS".ora_numeric_key(p.oid, p.partattrs))::text AS "HIGH_VALUE",
          coalesce(length("SYS".ora_high_value(pg_get_expr(pc.relpartbound, pc.oid), p.partstrat,
                                "SYS".ora_numeric_key(p.oid, p.partattrs))), 0)::numeric AS "HIGH_VALUE_LENGTH",
-         row_number() OVER (PARTITION BY r.oid ORDER BY pc.oid)::numeric AS "PARTITION_POSITION",
+         row_number() OVER (PARTITION BY r.oid
+                            ORDER BY (SELECT n.pos FROM "SYS".sandbox_partition_names n WHERE n.part = pc.oid) NULLS LAST,
+                                     pc.oid)::numeric AS "PARTITION_POSITION",
          'USABLE'::varchar(8) AS "STATUS", 'USERS'::varchar(30) AS "TABLESPACE_NAME", 10::numeric AS "PCT_FREE",
          2::numeric AS "INI_TRANS", 255::numeric AS "MAX_TRANS", 65536::numeric AS "INITIAL_EXTENT",
          1048576::numeric AS "NEXT_EXTENT", 1::numeric AS "MIN_EXTENT", 2147483645::numeric AS "MAX_EXTENT",
@@ -419,7 +424,8 @@ CREATE OR REPLACE VIEW "SYS"."ORA_TAB_PRIVS$" AS
            WHERE c.relacl IS NOT NULL AND r.relkind <> 'i'
           UNION ALL
           SELECT s.owner, p.proname, p.proacl FROM pg_proc p JOIN "SYS"."ORA_SCHEMAS$" s ON s.nsp = p.pronamespace
-           WHERE p.proacl IS NOT NULL AND s.owner <> 'SYS') o
+           WHERE p.proacl IS NOT NULL AND s.owner <> 'SYS'
+             AND p.proowner <> (SELECT r.oid FROM pg_roles r WHERE r.rolname = 'SYS')) o
     CROSS JOIN LATERAL aclexplode(o.acl) a
     LEFT JOIN pg_roles ge ON ge.oid = a.grantee
     JOIN pg_roles gr ON gr.oid = a.grantor

@@ -14,6 +14,10 @@ CREATE TABLE IF NOT EXISTS "SYS".sandbox_partition_names (
   owner name NOT NULL DEFAULT current_user,
   name name NOT NULL                    -- its Oracle name
 );
+-- Oracle lists a table's partitions in creation order, but the two halves
+-- of a split partition take its place (PARTITION_POSITION): once a table's
+-- partitions were placed so (partition_ddl.sql), each has its place here.
+ALTER TABLE "SYS".sandbox_partition_names ADD COLUMN IF NOT EXISTS pos int;
 ALTER TABLE "SYS".sandbox_partition_names ENABLE ROW LEVEL SECURITY;
 DROP POLICY IF EXISTS read_all ON "SYS".sandbox_partition_names;
 DROP POLICY IF EXISTS write_own ON "SYS".sandbox_partition_names;

@@ -71,6 +71,9 @@ CREATE TABLE IF NOT EXISTS "SYS".sandbox_synonyms (
   table_name name NOT NULL,
   PRIMARY KEY (owner, synonym_name)
 );
+-- A synonym of a procedure, function or package is no view but routines
+-- under its name (plsql_synonyms.sql); the catalog views know them by these.
+ALTER TABLE "SYS".sandbox_synonyms ADD COLUMN IF NOT EXISTS routines oid[];
 GRANT SELECT ON "SYS".sandbox_synonyms TO PUBLIC;
 
 -- Types whose Oracle name PostgreSQL's own types cannot carry. DATE is

@@ -830,13 +830,16 @@ END $$;
 ALTER FUNCTION "SYS".plsql$unit_error(text, text, text) OWNER TO "SYS";
 GRANT EXECUTE ON FUNCTION "SYS".plsql$unit_error(text, text, text) TO PUBLIC;
 
--- Drops the triggers that call routines of a unit.
+-- Drops the triggers that call routines of a unit. A partitioned table's
+-- row trigger has a copy on each partition that the server keeps and drops
+-- with it: only the table's own are dropped here.
 CREATE OR REPLACE FUNCTION "SYS".plsql$drop_triggers(p_routines oid[]) RETURNS void
 LANGUAGE plpgsql AS $$
 DECLARE
   trg record;
 BEGIN
-  FOR trg IN SELECT t.tgname, t.tgrelid FROM pg_catalog.pg_trigger t WHERE t.tgfoid = ANY (p_routines) LOOP
+  FOR trg IN SELECT t.tgname, t.tgrelid FROM pg_catalog.pg_trigger t
+              WHERE t.tgfoid = ANY (p_routines) AND t.tgparentid = 0 LOOP
     PERFORM "SYS".plsql$trigger_exec(pg_catalog.format('DROP TRIGGER %I ON %s', trg.tgname, trg.tgrelid::regclass));
   END LOOP;
 END $$;
@@ -1198,7 +1201,9 @@ BEGIN
   END LOOP;
 
   IF to_check THEN
-    FOR f IN SELECT p.oid, (SELECT t.tgrelid FROM pg_catalog.pg_trigger t WHERE t.tgfoid = p.oid LIMIT 1) AS relid,
+    -- (a trigger is checked against its table, never a partition's copy)
+    FOR f IN SELECT p.oid, (SELECT t.tgrelid FROM pg_catalog.pg_trigger t
+                             WHERE t.tgfoid = p.oid AND t.tgparentid = 0 LIMIT 1) AS relid,
                     p.prorettype = 'trigger'::regtype AS is_trigger
                FROM pg_catalog.pg_proc p JOIN pg_catalog.pg_language l ON l.oid = p.prolang
               WHERE p.oid = ANY (routines) AND l.lanname = 'plpgsql' ORDER BY p.oid LOOP
@@ -1857,9 +1862,11 @@ BEGIN
   IF NOT FOUND THEN
     PERFORM "SYS".plsql$fail(4080, pg_catalog.format('trigger ''%s'' does not exist', p_name));
   END IF;
-  -- Switching a trigger changes nothing the table's users depend on.
+  -- Switching a trigger changes nothing the table's users depend on. (A
+  -- partitioned table's switch reaches the copies on its partitions.)
   PERFORM pg_catalog.set_config('vz_plsql.trigger_switch', 'on', true);
-  FOR trg IN SELECT tg.tgname, tg.tgrelid FROM pg_catalog.pg_trigger tg WHERE tg.tgfoid = ANY (u.routines) LOOP
+  FOR trg IN SELECT tg.tgname, tg.tgrelid FROM pg_catalog.pg_trigger tg
+              WHERE tg.tgfoid = ANY (u.routines) AND tg.tgparentid = 0 LOOP
     PERFORM "SYS".plsql$trigger_exec(pg_catalog.format('ALTER TABLE %s %s TRIGGER %I', trg.tgrelid::regclass,
                               CASE WHEN p_enabled THEN 'ENABLE' ELSE 'DISABLE' END, trg.tgname));
   END LOOP;
@@ -1881,6 +1888,8 @@ LANGUAGE plpgsql SECURITY DEFINER SET search_path = pg_catalog AS $$
 DECLARE
   u "SYS".plsql_units;
   f record;
+  old_prefix text;
+  new_prefix text;
 BEGIN
   SELECT * INTO u FROM "SYS".plsql_units WHERE (owner, name, type) = (p_owner, p_old, 'TRIGGER');
   -- (The trigger may be on another user's table.)
@@ -1891,6 +1900,14 @@ BEGIN
             WHERE p.oid = ANY (u.routines) AND left(p.proname, length(p_old) + 1) = p_old || '$' LOOP
     EXECUTE format('ALTER ROUTINE %s RENAME TO %I', f.oid::regprocedure,
                    p_new || substr(f.proname, length(p_old) + 1));
+  END LOOP;
+  -- Routines that call others of the unit by name (a compound trigger's
+  -- state) call them under the new name: the trigger still fires after
+  -- FLASHBACK, before anything compiles it again.
+  old_prefix := left(format('%I.%I', p_owner, p_old || '$'), -1);
+  new_prefix := left(format('%I.%I', p_owner, p_new || '$'), -1);
+  FOR f IN SELECT p.oid FROM pg_proc p WHERE p.oid = ANY (u.routines) AND strpos(p.prosrc, old_prefix) > 0 LOOP
+    EXECUTE replace(pg_get_functiondef(f.oid), old_prefix, new_prefix);
   END LOOP;
   -- What a later compile runs makes the trigger and its functions under
   -- the new name, not new ones beside them under the old.
@@ -1903,6 +1920,9 @@ BEGIN
     FROM unnest(u.ddl) WITH ORDINALITY AS x(d, n),
          LATERAL (SELECT '"' || replace(p_old, '"', '""') || '"' AS q_old, '"' || replace(p_new, '"', '""') || '"' AS q_new,
                          '"' || replace(p_owner, '"', '""') || '"' AS q_owner) q;
+  -- The triggers that follow it name it as it was made (FOLLOWS in their
+  -- source): their compile finds it by that name (trigger_ordering.sql).
+  u.settings := jsonb_build_object('original_name', p_old) || coalesce(u.settings, '{}');
   INSERT INTO "SYS".plsql_units
     SELECT (jsonb_populate_record(NULL::"SYS".plsql_units, to_jsonb(u) || jsonb_build_object('name', p_new))).*;
   UPDATE "SYS".plsql_source SET name = p_new WHERE (owner, name, type) = (p_owner, p_old, 'TRIGGER');
@@ -1927,11 +1947,18 @@ BEGIN
     -- A table dropped for good takes its triggers along: their units and
     -- the functions behind them, so the names are free again. (A trigger's
     -- address is schema, table, trigger; one of another user's on the table
-    -- is known by its dependency on it and by firing nowhere any more.)
+    -- is known by its dependency on it and by firing nowhere any more.) The
+    -- copies of a partitioned table's trigger on its partitions go along
+    -- with the trigger, or with a partition, while the trigger stays: only
+    -- a trigger whose table went with it, and of which no copy is left,
+    -- counts.
     FOR gone IN SELECT u.owner, u.name, u.routines FROM "SYS".plsql_units u
                   JOIN pg_event_trigger_dropped_objects() d
                     ON d.object_type = 'trigger' AND NOT d.original AND u.type = 'TRIGGER'
                    AND u.name = d.address_names[3]
+                   AND EXISTS (SELECT FROM pg_event_trigger_dropped_objects() t
+                                WHERE t.object_type = 'table' AND t.address_names = d.address_names[1:2])
+                   AND NOT EXISTS (SELECT FROM pg_trigger g WHERE g.tgname = u.name AND g.tgfoid = ANY (u.routines))
                    AND (u.owner = d.address_names[1]
                         OR (EXISTS (SELECT FROM "SYS".plsql_dependencies x
                                      WHERE (x.owner, x.name, x.type) = (u.owner, u.name, u.type)
@@ -2005,6 +2032,8 @@ CREATE OR REPLACE VIEW "SYS"."ORA_TAB_PRIVS$" AS
                  p.proacl, false, false
             FROM pg_proc p JOIN "SYS"."ORA_SCHEMAS$" s ON s.nsp = p.pronamespace
            WHERE p.proacl IS NOT NULL AND s.owner <> 'SYS'
+             -- the personality's own routines (a synonym's) are no objects
+             AND p.proowner <> (SELECT r.oid FROM pg_roles r WHERE r.rolname = 'SYS')
              -- a type's constructor: the type's grant, below
              AND NOT EXISTS (SELECT FROM pg_type y WHERE y.oid = p.prorettype AND y.typname = p.proname
                                AND y.typnamespace = p.pronamespace)
@@ -2052,6 +2081,7 @@ CREATE OR REPLACE VIEW "SYS"."SOURCE$" AS
     FROM pg_proc p JOIN "SYS"."ORA_SCHEMAS$" s ON s.nsp = p.pronamespace
     CROSS JOIN LATERAL regexp_split_to_table(p.prosrc, E'\n') WITH ORDINALITY AS l(line, n)
    WHERE s.owner <> 'SYS' AND p.prokind IN ('f', 'p')
+     AND p.proowner <> (SELECT r.oid FROM pg_roles r WHERE r.rolname = 'SYS')
      AND NOT EXISTS (SELECT FROM "SYS".plsql_units u WHERE p.oid = ANY (u.routines))
      -- a type's constructor is part of the type
      AND NOT EXISTS (SELECT FROM pg_type y WHERE y.oid = p.prorettype AND y.typname = p.proname
@@ -2188,6 +2218,33 @@ CREATE OR REPLACE VIEW "SYS"."PLSQL_OBJECT_SETTINGS$" AS
          u.owner AS "OWNER$", u.visible AS "VISIBLE$"
     FROM "SYS"."PLSQL_UNITS$" u;
 
+-- What a reference to a routine means to Oracle: the user's unit (or a
+-- routine made without one); for a routine that stands for a synonym of a
+-- unit, the synonym and the unit; for one that hands a call on to another
+-- schema's unit ("PUBLIC"."OWNER.NAME"), that unit.
+CREATE OR REPLACE VIEW "SYS"."ORA_ROUTINE_OBJECTS$" AS
+  SELECT p.oid AS routine, s.owner, coalesce(u.name, p.proname::text) AS name,
+         coalesce(CASE u.type WHEN 'PACKAGE BODY' THEN 'PACKAGE' ELSE u.type END,
+                  CASE WHEN p.prokind = 'p' THEN 'PROCEDURE' ELSE 'FUNCTION' END) AS type
+    FROM pg_proc p JOIN "SYS"."ORA_SCHEMAS$" s ON s.nsp = p.pronamespace
+    LEFT JOIN "SYS".plsql_units u ON p.oid = ANY (u.routines)
+   WHERE s.owner <> 'SYS' AND p.proowner <> (SELECT r.oid FROM pg_roles r WHERE r.rolname = 'SYS')
+  UNION ALL
+  SELECT r.oid, y.owner, y.synonym_name, 'SYNONYM'
+    FROM "SYS".sandbox_synonyms y CROSS JOIN LATERAL unnest(y.routines) AS r(oid)
+  UNION ALL
+  SELECT r.oid, y.table_owner, y.table_name, CASE WHEN u.type = 'PACKAGE BODY' THEN 'PACKAGE' ELSE u.type END
+    FROM "SYS".sandbox_synonyms y CROSS JOIN LATERAL unnest(y.routines) AS r(oid)
+    JOIN LATERAL (SELECT u.type FROM "SYS".plsql_units u WHERE (u.owner, u.name) = (y.table_owner, y.table_name)
+                   ORDER BY u.type LIMIT 1) u ON true
+  UNION ALL
+  SELECT p.oid, u.owner, u.name, CASE WHEN u.type = 'PACKAGE BODY' THEN 'PACKAGE' ELSE u.type END
+    FROM pg_proc p JOIN pg_namespace n ON n.oid = p.pronamespace AND n.nspname = 'PUBLIC'
+    JOIN "SYS".plsql_units u ON u.owner = split_part(p.proname, '.', 1)
+     AND u.name = substr(p.proname, length(u.owner) + 2) AND u.type IN ('PROCEDURE', 'FUNCTION')
+   WHERE p.proowner = (SELECT r.oid FROM pg_roles r WHERE r.rolname = 'SYS')
+     AND NOT EXISTS (SELECT FROM "SYS".sandbox_synonyms y WHERE p.oid = ANY (y.routines));
+
 -- Dependencies: units as compiled, views on what their query reads (tables,
 -- views, sequences, routines), synonyms on their target, tables on the
 -- object types of their columns.
@@ -2217,16 +2274,23 @@ CREATE OR REPLACE VIEW "SYS"."DEPENDENCIES$" AS
     JOIN "SYS"."ORA_RELATIONS$" v ON v.oid = w.ev_class
     JOIN "SYS"."ORA_RELATIONS$" r ON dp.refclassid = 'pg_class'::regclass AND r.oid = dp.refobjid AND r.oid <> v.oid
   UNION ALL
-  SELECT DISTINCT v.owner, v.name, v.object_type, s.owner,
-         coalesce(u.name, p.proname), coalesce(CASE u.type WHEN 'PACKAGE BODY' THEN 'PACKAGE' ELSE u.type END,
-                                              CASE WHEN p.prokind = 'p' THEN 'PROCEDURE' ELSE 'FUNCTION' END),
-         NULL, 'HARD', v.owner, v.visible
+  SELECT DISTINCT v.owner, v.name, v.object_type, o.owner, o.name, o.type, NULL, 'HARD', v.owner, v.visible
     FROM pg_depend dp JOIN pg_rewrite w ON dp.classid = 'pg_rewrite'::regclass AND dp.objid = w.oid
     JOIN "SYS"."ORA_RELATIONS$" v ON v.oid = w.ev_class
-    JOIN pg_proc p ON dp.refclassid = 'pg_proc'::regclass AND p.oid = dp.refobjid
-    JOIN "SYS"."ORA_SCHEMAS$" s ON s.nsp = p.pronamespace
-    LEFT JOIN "SYS".plsql_units u ON p.oid = ANY (u.routines)
-   WHERE s.owner <> 'SYS'
+    JOIN "SYS"."ORA_ROUTINE_OBJECTS$" o ON dp.refclassid = 'pg_proc'::regclass AND o.routine = dp.refobjid
+  UNION ALL
+  -- A synonym that is no view of the user's (of a unit, a public one) on
+  -- what it stands for.
+  SELECT y.owner, y.synonym_name, 'SYNONYM', y.table_owner, y.table_name,
+         coalesce((SELECT r.object_type FROM "SYS"."ORA_RELATIONS$" r
+                    WHERE r.owner_name = y.table_owner AND r.rel_name = y.table_name),
+                  (SELECT CASE WHEN u.type = 'PACKAGE BODY' THEN 'PACKAGE' ELSE u.type END FROM "SYS".plsql_units u
+                    WHERE (u.owner, u.name) = (y.table_owner, y.table_name) ORDER BY u.type LIMIT 1)),
+         NULL, 'HARD', y.owner, y.owner IN (current_user, 'PUBLIC') OR (SELECT "SYS".is_dba())
+    FROM "SYS".sandbox_synonyms y
+   WHERE (y.owner = 'PUBLIC' OR to_regclass(format('%I.%I', y.owner, y.synonym_name)) IS NULL)
+     AND (to_regclass(format('%I.%I', y.table_owner, y.table_name)) IS NOT NULL
+          OR EXISTS (SELECT FROM "SYS".plsql_units u WHERE (u.owner, u.name) = (y.table_owner, y.table_name)))
   UNION ALL
   SELECT DISTINCT r.owner, r.name, r.object_type, s.owner, t.typname, 'TYPE', NULL, 'HARD', r.owner, r.visible
     FROM "SYS"."ORA_RELATIONS$" r JOIN pg_attribute a ON a.attrelid = r.oid AND a.attnum > 0 AND NOT a.attisdropped

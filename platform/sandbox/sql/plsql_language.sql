@@ -207,9 +207,25 @@ DECLARE
   f record;
   found boolean := false;
   who text := CASE WHEN p_grantee = 'PUBLIC' THEN 'PUBLIC' ELSE quote_ident(p_grantee) END;
+  target record;
 BEGIN
+  -- A synonym of a unit (the schema's own, else a public one) stands for
+  -- the unit: the grant is the unit's, as in Oracle.
+  SELECT y.table_owner::text AS owner, y.table_name::text AS name INTO target
+    FROM "SYS".sandbox_synonyms y
+   WHERE y.synonym_name = p_name AND y.owner IN (p_owner, 'PUBLIC') AND y.table_name <> ''
+     AND to_regclass(format('%I.%I', y.owner, y.synonym_name)) IS NULL
+     AND (y.owner = p_owner
+          OR NOT EXISTS (SELECT FROM pg_proc p JOIN pg_namespace n ON n.oid = p.pronamespace
+                          WHERE n.nspname = p_owner AND (p.proname = p_name OR starts_with(p.proname, p_name || '.'))))
+   ORDER BY y.owner = 'PUBLIC' LIMIT 1;
+  IF target.owner IS NOT NULL THEN
+    PERFORM "SYS".plsql$grant_execute(target.owner, target.name, p_grantee, p_grant);
+    RETURN;
+  END IF;
   FOR f IN SELECT p.oid FROM pg_proc p JOIN pg_namespace n ON n.oid = p.pronamespace
             WHERE n.nspname = p_owner AND p.prokind IN ('f', 'p')
+              AND p.proowner <> (SELECT r.oid FROM pg_roles r WHERE r.rolname = 'SYS')
               AND (p.proname = p_name OR starts_with(p.proname, p_name || '.') OR starts_with(p.proname, p_name || '$')) LOOP
     found := true;
     EXECUTE format(CASE WHEN p_grant THEN 'GRANT EXECUTE ON ROUTINE %s TO %s' ELSE 'REVOKE EXECUTE ON ROUTINE %s FROM %s' END,

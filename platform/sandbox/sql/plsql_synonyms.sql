@@ -11,8 +11,6 @@ SET client_min_messages = warning;
 SET search_path = pg_catalog, public;
 SET ROLE "SYS";
 
-ALTER TABLE "SYS".sandbox_synonyms ADD COLUMN IF NOT EXISTS routines oid[];
-
 -- The routines that stand for a synonym go, and new ones are made for what
 -- its unit has now (none when there is no such unit).
 CREATE OR REPLACE FUNCTION "SYS".plsql$synonym_wrap(p_owner text, p_syn text) RETURNS void

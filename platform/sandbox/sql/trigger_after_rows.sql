@@ -70,8 +70,9 @@ BEGIN
   IF fn IS NULL THEN
     RETURN;
   END IF;
+  -- (a partitioned table's helpers take their partitions' copies along)
   FOR g IN SELECT t.tgname, t.tgrelid FROM pg_catalog.pg_trigger t
-            WHERE t.tgfoid = fn AND (t.tgname LIKE '~%' OR t.tgname LIKE '$UPD$!%') LOOP
+            WHERE t.tgfoid = fn AND (t.tgname LIKE '~%' OR t.tgname LIKE '$UPD$!%') AND t.tgparentid = 0 LOOP
     PERFORM "SYS".plsql$trigger_exec(pg_catalog.format('DROP TRIGGER %I ON %s', g.tgname, g.tgrelid::regclass));
   END LOOP;
 END $$;

@@ -16,8 +16,10 @@ BEGIN
   IF fn IS NULL THEN
     RETURN;
   END IF;
+  -- (the copies on a partitioned table's partitions are no other tables':
+  -- they go with the table's own)
   FOR g IN SELECT t.tgname, t.tgrelid FROM pg_catalog.pg_trigger t
-            WHERE t.tgfoid = fn AND t.tgrelid IS DISTINCT FROM rel LOOP
+            WHERE t.tgfoid = fn AND t.tgrelid IS DISTINCT FROM rel AND t.tgparentid = 0 LOOP
     PERFORM "SYS".plsql$trigger_exec(pg_catalog.format('DROP TRIGGER %I ON %s', g.tgname, g.tgrelid::regclass));
   END LOOP;
 END $$;

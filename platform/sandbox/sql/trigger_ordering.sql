@@ -39,6 +39,19 @@ LANGUAGE sql STABLE SECURITY DEFINER SET search_path = pg_catalog AS $$
 $$;
 GRANT EXECUTE ON FUNCTION "SYS".plsql$trigger_followers(regclass, text) TO PUBLIC;
 
+-- Where the trigger of p_table made as p_name fires, when it came back
+-- from the recycle bin with the table under its BIN$ name (its followers
+-- name it as it was made); NULL when there is none.
+CREATE OR REPLACE FUNCTION "SYS".plsql$trigger_place_as_made(p_table regclass, p_name text) RETURNS text
+LANGUAGE sql STABLE SECURITY DEFINER SET search_path = pg_catalog AS $$
+  SELECT max(g.tgname::text COLLATE "C")
+    FROM "SYS".plsql_units u
+    JOIN pg_trigger g ON g.tgrelid = p_table AND g.tgfoid = ANY (u.routines) AND NOT g.tgisinternal
+     AND (g.tgname = u.name OR right(g.tgname, length(u.name) + 9) = '$FOLLOWS$' || u.name)
+   WHERE u.type = 'TRIGGER' AND u.settings->>'original_name' = p_name
+$$;
+GRANT EXECUTE ON FUNCTION "SYS".plsql$trigger_place_as_made(regclass, text) TO PUBLIC;
+
 -- After trigger p_name of p_table is made (again): its FOLLOWS p_refs set
 -- where it fires; then the triggers that follow it find their places anew.
 CREATE OR REPLACE FUNCTION "SYS".plsql$trigger_follows(p_table regclass, p_name text, p_refs text[],
@@ -74,6 +87,9 @@ BEGIN
     SELECT max(g.tgname::text COLLATE "C") INTO place FROM pg_catalog.pg_trigger g
      WHERE g.tgrelid = p_table AND NOT g.tgisinternal
        AND (g.tgname = ref OR pg_catalog.right(g.tgname, pg_catalog.length(ref) + 9) = '$FOLLOWS$' || ref);
+    IF place IS NULL THEN
+      place := "SYS".plsql$trigger_place_as_made(p_table, ref);
+    END IF;
     IF place IS NULL THEN
       IF EXISTS (SELECT FROM pg_catalog.pg_trigger g WHERE g.tgname = ref AND NOT g.tgisinternal) THEN
         PERFORM "SYS".plsql$fail(25021, 'cannot reference a trigger defined on another table');

@@ -54,6 +54,7 @@ protected:
     {
         system_->Run("DROP PUBLIC SYNONYM vz_syn_pub_util");
         system_->Run("DROP PUBLIC SYNONYM vz_syn_pub_hello");
+        system_->Run("DROP PUBLIC SYNONYM vz_syn_pub_dbl");
         delete system_;
         delete user_;
         delete owner_;
@@ -155,6 +156,79 @@ TEST_F(PlsqlSynonyms, CallersDependOnTheSynonymAndItsUnit)
     // Compiled again on use, it no longer finds the name.
     std::string error = owner_->Run("BEGIN speaker; END;");
     EXPECT_NE(error.find("SPEAKER is invalid"), std::string::npos) << error;
+}
+
+// A synonym is one object of type SYNONYM: the catalog lists no procedure,
+// function or source of its own for it in any form of any view, its
+// dependency is on what it stands for, and a grant on it is a grant on its
+// unit (Oracle's GRANT resolves the synonym).
+TEST_F(PlsqlSynonyms, TheCatalogShowsTheSynonymAloneNotUnitsOfItsOwn)
+{
+    ASSERT_EQ(system_->Run("CREATE PUBLIC SYNONYM vz_syn_pub_dbl FOR vz_syn_owner.dbl").error.code, 0);
+    ASSERT_EQ(owner_->Run("CREATE OR REPLACE VIEW syn_v AS SELECT s_dbl(1) d FROM dual"), "");
+    ASSERT_EQ(owner_->Run("GRANT EXECUTE ON s_dbl TO vz_syn_user"), "");
+    const std::string names = "IN ('S_HELLO', 'S_DBL', 'S_UTIL', 'VZ_SYN_PUB_DBL') OR {name} LIKE 'S\\_UTIL.%' "
+                              "ESCAPE '\\'";
+    struct Case {
+        const char* view;  // {form} is USER, ALL or DBA
+        const char* name;  // the name column
+        const char* shown;
+    };
+    const Case cases[] = {
+        {"SELECT object_name || ':' || object_type FROM {form}_objects WHERE ", "object_name",
+         "S_DBL:SYNONYM|S_HELLO:SYNONYM|S_UTIL:SYNONYM"},
+        {"SELECT DISTINCT name || ':' || type FROM {form}_source WHERE ", "name", ""},
+        {"SELECT DISTINCT object_name || ':' || object_type FROM {form}_procedures WHERE ", "object_name", ""},
+        {"SELECT DISTINCT object_name FROM {form}_arguments WHERE ", "object_name", ""},
+        {"SELECT name || ':' || referenced_name || ':' || referenced_type FROM {form}_dependencies WHERE ", "name",
+         "S_DBL:DBL:FUNCTION|S_HELLO:HELLO:PROCEDURE|S_UTIL:UTIL:PACKAGE"},
+        {"SELECT DISTINCT table_name FROM {form}_tab_privs WHERE ", "table_name", ""},
+    };
+    auto with = [](std::string text, const std::string& key, const std::string& value) {
+        for (size_t at; (at = text.find(key)) != std::string::npos;)
+            text.replace(at, key.size(), value);
+        return text;
+    };
+    for (const Case& c : cases) {
+        for (const char* form : {"USER", "ALL", "DBA"}) {
+            std::string sql = with(std::string(c.view) + "({name} " + names + ")", "{name}", c.name);
+            sql = with(sql, "{form}", form);
+            // (ALL_TAB_PRIVS calls the owner TABLE_SCHEMA)
+            const std::string owner =
+                std::string(form) == "ALL" && sql.find("_tab_privs") != std::string::npos ? "table_schema" : "owner";
+            if (std::string(form) != "USER")
+                sql += " AND " + owner + " = 'VZ_SYN_OWNER'";
+            sql += " ORDER BY 1";
+            if (std::string(form) == "DBA") {
+                sbtest::Result r = system_->Run(sql);
+                ASSERT_EQ(r.error.code, 0) << sql << ": " << r.error.message;
+                std::string shown;
+                for (const auto& row : r.rows)
+                    shown += (shown.empty() ? "" : "|") + row[0];
+                EXPECT_EQ(shown, c.shown) << sql;
+            } else {
+                EXPECT_EQ(owner_->Rows(sql), c.shown) << sql;
+            }
+        }
+    }
+    // The public one: a SYNONYM of PUBLIC's, on its function.
+    EXPECT_EQ(system_->Rows("SELECT object_type FROM dba_objects WHERE owner = 'PUBLIC' "
+                            "AND object_name = 'VZ_SYN_PUB_DBL'"),
+              "SYNONYM");
+    EXPECT_EQ(system_->Rows("SELECT COUNT(*) FROM dba_source WHERE owner = 'PUBLIC' AND name = 'VZ_SYN_PUB_DBL'"),
+              "0");
+    EXPECT_EQ(system_->Rows("SELECT referenced_owner || '.' || referenced_name || ':' || referenced_type "
+                            "FROM dba_dependencies WHERE owner = 'PUBLIC' AND name = 'VZ_SYN_PUB_DBL'"),
+              "VZ_SYN_OWNER.DBL:FUNCTION");
+    // A view that calls through the synonym depends on it and on the function.
+    EXPECT_EQ(owner_->Rows("SELECT referenced_name || ':' || referenced_type FROM user_dependencies "
+                           "WHERE name = 'SYN_V' AND referenced_owner = 'VZ_SYN_OWNER' ORDER BY 1"),
+              "DBL:FUNCTION|S_DBL:SYNONYM");
+    // The grant on the synonym is the function's, and works through both names.
+    EXPECT_EQ(owner_->Rows("SELECT table_name || ':' || grantee || ':' || privilege FROM user_tab_privs "
+                           "WHERE grantee = 'VZ_SYN_USER' AND table_name IN ('DBL', 'S_DBL')"),
+              "DBL:VZ_SYN_USER:EXECUTE");
+    EXPECT_EQ(user_->Rows("SELECT vz_syn_pub_dbl(2) + vz_syn_owner.dbl(3) FROM dual"), "10");
 }
 
 TEST_F(PlsqlSynonyms, SynonymMayNameAUnitMadeLater)

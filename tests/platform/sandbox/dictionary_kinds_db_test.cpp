@@ -5,6 +5,7 @@
 #include <cctype>
 
 #include <string>
+#include <vector>
 
 #include "db_session.h"
 #include "sandbox/test_access.h"
@@ -444,6 +445,171 @@ TEST(SandboxKinds, AltersOfPartitionedTablesWorkAsOnPlainOnes)
     EXPECT_EQ(s.Rows("SELECT said FROM outcome"),
               "ORA-14039: partitioning columns must form a subset of key columns of a UNIQUE index");
     EXPECT_EQ(s.Rows("SELECT COUNT(*) FROM user_indexes WHERE table_name = 'R'"), "1");
+}
+
+// Whatever DDL a range, list, hash or composite table takes, its row and
+// statement triggers go on firing, can be made again and dropped, and the
+// table can be dropped, brought back from the recycle bin and purged.
+TEST(SandboxKinds, PartitionedTablesKeepTheirTriggersThroughEveryDdl)
+{
+    std::string pw = sbtest::FreshUser("VZ_PART_TRIGGERS");
+    sbtest::Session s("VZ_PART_TRIGGERS", pw);
+    ASSERT_TRUE(s.ok()) << s.login_error().message;
+    s.Rows("CREATE TABLE fired (what VARCHAR2(20))");
+    const std::pair<const char*, const char*> kinds[] = {
+        {"range", "PARTITION BY RANGE (id) (PARTITION b1 VALUES LESS THAN (100), "
+                  "PARTITION bmax VALUES LESS THAN (MAXVALUE))"},
+        {"list", "PARTITION BY LIST (r) (PARTITION b1 VALUES ('a', 'b'), PARTITION bmax VALUES (DEFAULT))"},
+        {"hash", "PARTITION BY HASH (id) (PARTITION b1, PARTITION bmax)"},
+        {"range-hash", "PARTITION BY RANGE (id) SUBPARTITION BY HASH (r) SUBPARTITIONS 2 "
+                       "(PARTITION b1 VALUES LESS THAN (100), PARTITION bmax VALUES LESS THAN (MAXVALUE))"},
+    };
+    // What runs before the triggers are made, what runs after them, and on
+    // which kinds of table ("" for all).
+    struct Ddl {
+        std::vector<const char*> before, after;
+        std::string kinds;
+    };
+    const Ddl ddls[] = {
+        {{"ALTER TABLE t DROP COLUMN d"}, {"ALTER TABLE t ADD (z VARCHAR2(5))"}, ""},
+        {{}, {"ALTER TABLE t DROP COLUMN d"}, ""},
+        {{}, {"ALTER TABLE t MODIFY (d NUMBER(10,2))"}, ""},
+        {{}, {"ALTER TABLE t RENAME COLUMN d TO d2"}, ""},
+        {{}, {"CREATE INDEX t_ix ON t (d)"}, ""},
+        {{}, {"ALTER TABLE t ADD CONSTRAINT t_ck CHECK (id > 0)"}, ""},
+        {{}, {"ALTER TABLE t ADD CONSTRAINT t_uk UNIQUE (id, r)"}, ""},
+        {{}, {"ALTER TRIGGER t_bir DISABLE", "ALTER TRIGGER t_bir ENABLE"}, ""},
+        {{}, {"ALTER TABLE t DISABLE ALL TRIGGERS", "ALTER TABLE t ENABLE ALL TRIGGERS"}, ""},
+        // Partitions added, dropped and split (rows move without firing).
+        {{}, {"ALTER TABLE t DROP PARTITION bmax", "ALTER TABLE t ADD PARTITION b3 VALUES LESS THAN (MAXVALUE)"},
+         "range range-hash"},
+        {{}, {"ALTER TABLE t DROP PARTITION bmax", "ALTER TABLE t ADD PARTITION b3 VALUES (DEFAULT)"}, "list"},
+        {{}, {"ALTER TABLE t ADD PARTITION b3"}, "hash"},
+        {{}, {"ALTER TABLE t SPLIT PARTITION b1 AT (50) INTO (PARTITION b0, PARTITION b1)"}, "range range-hash"},
+        {{}, {"ALTER TABLE t SPLIT PARTITION b1 VALUES ('a') INTO (PARTITION b0, PARTITION b1)"}, "list"},
+    };
+    const char* const triggers[] = {
+        "CREATE OR REPLACE TRIGGER t_bir BEFORE INSERT ON t FOR EACH ROW\n"
+        "BEGIN INSERT INTO fired VALUES ('bir ' || :new.id); END;",
+        "CREATE OR REPLACE TRIGGER t_air AFTER INSERT ON t FOR EACH ROW\n"
+        "BEGIN INSERT INTO fired VALUES ('air ' || :new.id); END;",
+        "CREATE OR REPLACE TRIGGER t_bis BEFORE INSERT ON t\nBEGIN INSERT INTO fired VALUES ('bis'); END;",
+        "CREATE OR REPLACE TRIGGER t_ais AFTER INSERT ON t\nBEGIN INSERT INTO fired VALUES ('ais'); END;",
+        "CREATE OR REPLACE TRIGGER t_c FOR INSERT ON t COMPOUND TRIGGER\n"
+        "AFTER EACH ROW IS BEGIN INSERT INTO fired VALUES ('c ' || :new.id); END AFTER EACH ROW;\nEND;",
+    };
+    auto run = [&](const std::string& sql, const std::string& where) {
+        sbtest::Result r = s.Run(sql);
+        EXPECT_EQ(r.error.code, 0) << where << ": " << sql << ": " << r.error.message;
+    };
+    auto fired = [&] {
+        std::string f = s.Rows("SELECT LISTAGG(what, ',') WITHIN GROUP (ORDER BY what) FROM fired");
+        s.Rows("DELETE FROM fired");
+        return f;
+    };
+    for (const auto& [kind, partitioning] : kinds) {
+        for (const Ddl& ddl : ddls) {
+            if (!ddl.kinds.empty() && (" " + ddl.kinds + " ").find(std::string(" ") + kind + " ") == std::string::npos)
+                continue;
+            const std::string where = std::string(kind) + ", " + ddl.after.back();
+            run(std::string("CREATE TABLE t (id NUMBER, r VARCHAR2(10), d NUMBER) ") + partitioning, where);
+            run("INSERT INTO t (id, r) VALUES (60, 'b')", where);
+            for (const char* sql : ddl.before)
+                run(sql, where);
+            for (const char* trigger : triggers)
+                run(trigger, where);
+            for (const char* sql : ddl.after)
+                run(sql, where);
+            run("INSERT INTO t (id, r) VALUES (5, 'a')", where);
+            EXPECT_EQ(fired(), "air 5,ais,bir 5,bis,c 5") << where;
+            // Made again, the trigger runs its new body.
+            run("CREATE OR REPLACE TRIGGER t_bir BEFORE INSERT ON t FOR EACH ROW\n"
+                "BEGIN INSERT INTO fired VALUES ('new ' || :new.id); END;",
+                where);
+            run("DROP TRIGGER t_ais", where);
+            run("INSERT INTO t (id, r) VALUES (150, 'z')", where);
+            EXPECT_EQ(fired(), "air 150,bis,c 150,new 150") << where;
+            // Back from the recycle bin, the table takes rows and fires its
+            // triggers under their bin names.
+            run("DROP TABLE t", where);
+            run("FLASHBACK TABLE t TO BEFORE DROP", where);
+            run("INSERT INTO t (id, r) VALUES (7, 'b')", where);
+            EXPECT_EQ(fired(), "air 7,bis,c 7,new 7") << where;
+            EXPECT_EQ(s.Rows("SELECT COUNT(*) FROM t"), "4") << where;
+            run("DROP TABLE t PURGE", where);
+            EXPECT_EQ(s.Rows("SELECT COUNT(*) FROM user_objects WHERE object_type <> 'TABLE' "
+                             "OR object_name <> 'FIRED'"),
+                      "0")
+                << where;
+        }
+    }
+}
+
+// ADD, DROP and SPLIT PARTITION keep Oracle's rules and errors, move the
+// rows where the new bounds put them, and the dictionary lists the
+// partitions in Oracle's order (the halves of a split in its place).
+TEST(SandboxKinds, PartitionsAreAddedDroppedAndSplitAsInOracle)
+{
+    std::string pw = sbtest::FreshUser("VZ_PART_DDL");
+    sbtest::Session s("VZ_PART_DDL", pw);
+    ASSERT_TRUE(s.ok()) << s.login_error().message;
+    for (const char* sql : {
+             "CREATE TABLE r (id NUMBER) PARTITION BY RANGE (id) "
+             "(PARTITION r1 VALUES LESS THAN (100), PARTITION r2 VALUES LESS THAN (200))",
+             "CREATE TABLE l (c VARCHAR2(5)) PARTITION BY LIST (c) "
+             "(PARTITION l1 VALUES ('a', 'b', 'c'), PARTITION l2 VALUES ('d'))",
+             "CREATE TABLE h (id NUMBER) PARTITION BY HASH (id) (PARTITION h1, PARTITION h2)",
+             "INSERT INTO r SELECT LEVEL * 10 FROM dual CONNECT BY LEVEL <= 19",
+             "INSERT INTO l SELECT 'a' FROM dual UNION ALL SELECT 'b' FROM dual UNION ALL SELECT 'c' FROM dual "
+             "UNION ALL SELECT 'd' FROM dual",
+             "INSERT INTO h SELECT LEVEL FROM dual CONNECT BY LEVEL <= 20",
+         })
+        ASSERT_EQ(s.Run(sql).error.code, 0) << sql;
+    const std::pair<const char*, int> statements[] = {
+        {"ALTER TABLE r ADD PARTITION r3 VALUES LESS THAN (300)", 0},
+        {"ALTER TABLE r ADD PARTITION r3 VALUES LESS THAN (400)", 14013},
+        {"ALTER TABLE r ADD PARTITION r0 VALUES LESS THAN (50)", 14074},
+        {"ALTER TABLE r ADD PARTITION r0 VALUES ('x')", 14311},
+        {"ALTER TABLE r SPLIT PARTITION r1 AT (500) INTO (PARTITION r1a, PARTITION r1b)", 14080},
+        {"ALTER TABLE r SPLIT PARTITION r1 AT (50) INTO (PARTITION r1a, PARTITION r1b)", 0},
+        {"ALTER TABLE r DROP PARTITION r1b", 0},  // its values are r2's now
+        {"ALTER TABLE r DROP PARTITION rx", 2149},
+        {"ALTER TABLE r ADD PARTITION rmax VALUES LESS THAN (MAXVALUE)", 0},
+        {"ALTER TABLE r ADD PARTITION r4 VALUES LESS THAN (500)", 14074},
+        {"ALTER TABLE l ADD PARTITION l3 VALUES ('e', 'f')", 0},
+        {"ALTER TABLE l ADD PARTITION l4 VALUES ('f')", 14312},
+        {"ALTER TABLE l ADD PARTITION l4 VALUES LESS THAN ('z')", 14310},
+        {"ALTER TABLE l SPLIT PARTITION l1 VALUES ('z') INTO (PARTITION l1a, PARTITION l1b)", 14313},
+        {"ALTER TABLE l SPLIT PARTITION l1 VALUES ('a', 'b', 'c') INTO (PARTITION l1a, PARTITION l1b)", 14314},
+        {"ALTER TABLE l SPLIT PARTITION l1 VALUES ('b') INTO (PARTITION l1b, PARTITION l1)", 0},
+        {"ALTER TABLE l ADD PARTITION ld VALUES (DEFAULT)", 0},
+        {"ALTER TABLE l ADD PARTITION l5 VALUES ('g')", 14323},
+        {"ALTER TABLE l DROP PARTITION l2", 0},  // 'd' goes to the DEFAULT partition now
+        {"ALTER TABLE h ADD PARTITION h3", 0},
+        {"ALTER TABLE h DROP PARTITION h1", 14255},
+        {"ALTER TABLE h SPLIT PARTITION h1 AT (5)", 14255},
+        {"ALTER TABLE h DROP PARTITION h1, h2, h3", 14255},
+        {"ALTER TABLE l DROP PARTITION l1b, l1, l3, ld", 14083},
+    };
+    for (const auto& [sql, code] : statements) {
+        sbtest::Result r = s.Run(sql);
+        EXPECT_EQ(r.error.code, code) << sql << ": " << r.error.message;
+    }
+    EXPECT_EQ(s.Rows("SELECT table_name || ':' || partition_name || ':' || high_value FROM user_tab_partitions "
+                     "ORDER BY table_name, partition_position"),
+              "H:H1:;H:H2:;H:H3:;"
+              "L:L1B:'b';L:L1:'a', 'c';L:L3:'e', 'f';L:LD:DEFAULT;"
+              "R:R1A:50;R:R2:200;R:R3:300;R:RMAX:MAXVALUE");
+    // Rows of the dropped partitions are gone, the others where their values belong.
+    EXPECT_EQ(s.Rows("SELECT COUNT(*) FROM r PARTITION (r1a)"), "4");
+    EXPECT_EQ(s.Rows("SELECT COUNT(*), MIN(id) FROM r PARTITION (r2)"), "10|100");
+    EXPECT_EQ(s.Rows("INSERT INTO r VALUES (70)"), "");
+    EXPECT_EQ(s.Rows("SELECT COUNT(*) FROM r PARTITION (r2)"), "11");
+    EXPECT_EQ(s.Rows("SELECT c FROM l PARTITION (l1b)"), "b");
+    EXPECT_EQ(s.Rows("INSERT INTO l VALUES ('d')"), "");
+    EXPECT_EQ(s.Rows("SELECT COUNT(*) FROM l PARTITION (ld)"), "1");
+    EXPECT_EQ(s.Rows("SELECT COUNT(*), SUM(id) FROM h"), "20|210");
+    EXPECT_NE(s.Rows("SELECT COUNT(*) FROM h PARTITION (h3)"), "0");
 }
 
 }  // namespace
