@@ -8,6 +8,7 @@
 #include "core/art.h"
 #include "core/panel_base.h"
 #include "editor/text_ctrl.h"
+#include "objects/object_panel.h"
 #include "widgets/keyboard_focus.h"
 
 using namespace COMMOM;
@@ -202,18 +203,20 @@ void TabCtrl::AddObjectPage(wxWindow* panel, const kxObjectInfo& info)
     GiveKeyboardTo(panel);
 }
 
-// A new page takes the keyboard: its text when it has one, else whatever
-// the notebook hands the focus to. The text is named itself: the notebook
-// hands the focus on only when none of its windows has it, and gave it to
-// its tab row when the page before had it.
+// A new page takes the keyboard: its text when it has one, an object
+// editor what it names, else whatever the notebook hands the focus to. The
+// target is named itself: the notebook hands the focus on only when none of
+// its windows has it, and gave it to its tab row when the page before had
+// it; and the first control of an object editor is the chooser that names
+// the object, where keys do nothing useful.
 void TabCtrl::GiveKeyboardTo(wxWindow* page)
 {
-    auto* panel = dynamic_cast<kxPanelBase*>(page);
-    TextCtrl* editor = panel ? panel->GetEditor() : nullptr;
-    if (editor)
-        GiveKeyboard(editor);
-    else
-        GiveKeyboard(this);
+    wxWindow* target = nullptr;
+    if (auto* panel = dynamic_cast<kxPanelBase*>(page))
+        target = panel->GetEditor();
+    else if (auto* object = dynamic_cast<kxObjectPanel*>(page))
+        target = object->KeyboardTarget();
+    GiveKeyboard(target ? target : this);
 }
 
 // The notebook paints its tab row at once while it places a page, and the

@@ -127,8 +127,16 @@ TextCtrl::TextCtrl(wxWindow* parent, kxFrameHost* frame, long style, int id, boo
     : wxStyledTextCtrl(parent, id, wxDefaultPosition, wxDefaultSize, style),
       m_braceHighlighting(true), m_fold(fold), m_bracePosition(-1), m_frame(frame)
 {
-    AutoCompSetAutoHide(false);
+    // A list stays open only while the typed text begins one of its names:
+    // left open under a name it cannot complete, it took the next Return or
+    // Tab for itself, and the text never got them.
+    AutoCompSetAutoHide(true);
     AutoCompSetFillUps(" ");
+    // The list is searched in the order its case rule sorts it, whatever
+    // order it is shown in: column names come sorted as the dictionary
+    // sorts upper-case names ("EMP_NO" after "EMPNO"), which a search over
+    // the lower-case list misses.
+    AutoCompSetOrder(wxSTC_ORDER_CUSTOM);
     SetMouseDwellTime(1000);
 
     SetupFont();
@@ -202,7 +210,14 @@ void TextCtrl::LookUpColumnsAtCaret(TextCtrl* editor)
     const wxString columns = autocomplete::LookUpColumns(editor->m_producer.get(),
                                                          owner.Upper(), table, delay);
     if (!columns.empty())
-        editor->AutoCompShow(0, columns);
+        editor->ShowColumnList(columns);
+}
+
+void TextCtrl::ShowColumnList(const wxString& columns)
+{
+    // A name in SQL is the same name in any case: "DEPT" goes on to "deptno".
+    AutoCompSetIgnoreCase(true);
+    AutoCompShow(0, columns);
 }
 
 void TextCtrl::SetupFont()

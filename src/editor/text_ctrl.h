@@ -107,6 +107,10 @@ public:
     void StreamUncomment(const wxString& opening, const wxString& closing);
     void ChangeSelectionCase(int mode);
 
+    // Offers the column names of a table after a dot (blank-separated, in
+    // the order to show).
+    void ShowColumnList(const wxString& columns);
+
     // Word commands (the editor's own accelerators).
     void ShowAutoComplete();
     void FindCurrentWord(int direction);

@@ -18,6 +18,7 @@
 #include "objects/frame_access.h"
 #include "objects/open_object.h"
 #include "objects/panel_parts.h"
+#include "widgets/chooser_box.h"
 
 wxIMPLEMENT_DYNAMIC_CLASS(kxCollectionPanel, kxObjectPanel);
 
@@ -59,8 +60,8 @@ void kxCollectionPanel::init()
     m_kindLabel = new wxStaticText(this, wxID_ANY, wxGetTranslation("Nested Table Type:"));
     m_kindLabel->SetMinSize(wxSize(100, -1));
     header->Add(m_kindLabel, 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
-    m_name = new wxBitmapComboBox(this, wxID_ANY, wxString(), wxDefaultPosition, wxSize(200, -1), 0, nullptr,
-                                  wxCB_READONLY);
+    m_name = new ChooserBox(this, wxID_ANY, wxString(), wxDefaultPosition, wxSize(200, -1), 0,
+                            nullptr, wxCB_READONLY);
     m_name->Disable();
     header->Add(m_name, 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
     m_sizer->Add(header, 0, wxALL, 5);
@@ -85,15 +86,15 @@ void kxCollectionPanel::init()
     m_arraySize->Disable();
     grid->Add(m_arraySize, wxGBPosition(0, 1), wxDefaultSpan, wxEXPAND);
     label("Data type schema:", 1, 0);
-    m_schema = new wxBitmapComboBox(m_details, ID_SCHEMA, wxString(), wxDefaultPosition, wxSize(150, -1), 0,
-                                    nullptr, wxCB_READONLY);
+    m_schema = new ChooserBox(m_details, ID_SCHEMA, wxString(), wxDefaultPosition, wxSize(150, -1),
+                              0, nullptr, wxCB_READONLY);
     m_schema->SetMinSize(wxSize(150, -1));
     grid->Add(m_schema, wxGBPosition(1, 1), wxDefaultSpan, wxEXPAND);
     label("Data type:", 1, 2);
     // Wide enough for the longest type name, which the list measures its
     // entries by.
-    m_type = new wxBitmapComboBox(m_details, ID_TYPE, wxString(), wxDefaultPosition, wxSize(330, -1), 0, nullptr,
-                                  wxCB_READONLY);
+    m_type = new ChooserBox(m_details, ID_TYPE, wxString(), wxDefaultPosition, wxSize(330, -1), 0,
+                            nullptr, wxCB_READONLY);
     grid->Add(m_type, wxGBPosition(1, 3), wxDefaultSpan, wxEXPAND);
     label("Length:", 2, 0);
     m_length = new wxSpinCtrl(m_details, wxID_ANY, "0", wxDefaultPosition, wxDefaultSize, wxSP_ARROW_KEYS, 0, 9999, 0);

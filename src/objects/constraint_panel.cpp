@@ -24,6 +24,7 @@
 #include "objects/session_log.h"
 #include "objects/storage_panel.h"
 #include "objects/typed_names.h"
+#include "widgets/chooser_box.h"
 
 using namespace COMMOM;
 
@@ -125,14 +126,14 @@ void kxConstraintPanel::init()
 {
     auto* header = new wxFlexGridSizer(2, 4, 2, 2);
     header->Add(new wxStaticText(this, wxID_ANY, _("Table:")), 0, wxALIGN_CENTER_VERTICAL | wxALIGN_RIGHT);
-    m_tableBox = new wxBitmapComboBox(this, wxID_ANY, wxString(), wxDefaultPosition, wxSize(240, -1), 0, nullptr,
-                                      wxCB_READONLY);
+    m_tableBox = new ChooserBox(this, wxID_ANY, wxString(), wxDefaultPosition, wxSize(240, -1), 0,
+                                nullptr, wxCB_READONLY);
     header->Add(m_tableBox, 0, wxALIGN_CENTER_VERTICAL);
     header->AddSpacer(5);
     header->AddSpacer(5);
     header->Add(new wxStaticText(this, wxID_ANY, _("Constraint:")), 0, wxALIGN_CENTER_VERTICAL | wxALIGN_RIGHT);
-    m_constraintBox = new wxBitmapComboBox(this, ID_CONSTRAINT_BOX, wxString(), wxDefaultPosition, wxSize(240, -1),
-                                           0, nullptr, wxCB_READONLY);
+    m_constraintBox = new ChooserBox(this, ID_CONSTRAINT_BOX, wxString(), wxDefaultPosition,
+                                     wxSize(240, -1), 0, nullptr, wxCB_READONLY);
     header->Add(m_constraintBox, 0, wxALIGN_CENTER_VERTICAL);
     m_statusIcon = new wxStaticBitmap(this, wxID_ANY, Icon("objenable"));
     header->Add(m_statusIcon, 0, wxALIGN_CENTER_VERTICAL);
@@ -167,7 +168,8 @@ wxPanel* kxConstraintPanel::CreateDetailPanel()
     m_available = new wxListBox(page, wxID_ANY, wxDefaultPosition, wxSize(180, 100), 0, nullptr, wxLB_EXTENDED);
     left->Add(m_available, 1, wxEXPAND);
     auto* schemaLabel = new wxStaticText(page, wxID_ANY, _("Schema:"));
-    m_refSchema = new wxBitmapComboBox(page, ID_REF_SCHEMA, wxString(), wxDefaultPosition, wxSize(180, -1));
+    m_refSchema =
+        new ChooserBox(page, ID_REF_SCHEMA, wxString(), wxDefaultPosition, wxSize(180, -1));
     auto* keyLabel = new wxStaticText(page, wxID_ANY, _("Reference Table Key"));
     m_refKeys = new wxListBox(page, ID_REF_KEY, wxDefaultPosition, wxSize(180, 60), 0, nullptr, wxLB_SINGLE);
     left->Add(schemaLabel, 0, wxTOP, 4);
@@ -192,7 +194,7 @@ wxPanel* kxConstraintPanel::CreateDetailPanel()
     m_keyColumns = new wxListBox(page, wxID_ANY, wxDefaultPosition, wxSize(180, 100), 0, nullptr, wxLB_EXTENDED);
     right->Add(m_keyColumns, 1, wxEXPAND);
     auto* tableLabel = new wxStaticText(page, wxID_ANY, _("Table:"));
-    m_refTable = new wxBitmapComboBox(page, ID_REF_TABLE, wxString(), wxDefaultPosition, wxSize(180, -1));
+    m_refTable = new ChooserBox(page, ID_REF_TABLE, wxString(), wxDefaultPosition, wxSize(180, -1));
     auto* colsLabel = new wxStaticText(page, wxID_ANY, _("Referenced Key Columns"));
     m_refColumns = new wxListBox(page, wxID_ANY, wxDefaultPosition, wxSize(180, 60), 0, nullptr, wxLB_SINGLE);
     right->Add(tableLabel, 0, wxTOP, 4);

@@ -17,6 +17,7 @@
 #include "db/query.h"
 #include "metadict/loader.h"
 #include "objects/open_object.h"
+#include "widgets/chooser_box.h"
 #include "widgets/system_image_list.h"
 
 using namespace COMMOM;
@@ -97,8 +98,8 @@ void kxCreateObjectDlg::CreateControls()
         return l;
     };
     auto combo = [this, grid](int id, long extra) {
-        auto* box = new wxBitmapComboBox(this, id, wxString(), wxDefaultPosition, wxSize(200, -1),
-                                         0, nullptr, wxCB_READONLY | extra);
+        auto* box = new ChooserBox(this, id, wxString(), wxDefaultPosition, wxSize(200, -1), 0,
+                                   nullptr, wxCB_READONLY | extra);
         grid->Add(box, 1, wxEXPAND | wxALL, 5);
         return box;
     };

@@ -26,6 +26,7 @@
 #include "objects/session_log.h"
 #include "objects/storage_panel.h"
 #include "objects/typed_names.h"
+#include "widgets/chooser_box.h"
 #include "widgets/menu_tool_bar.h"
 
 using namespace COMMOM;
@@ -115,8 +116,8 @@ void kxIndexPanel::init()
         header->Add(new wxStaticText(this, 5105, text), 0, wxALIGN_CENTER_VERTICAL | wxALL, 2);
     };
     auto box = [this, header](int id) {
-        auto* combo = new wxBitmapComboBox(this, id, wxString(), wxDefaultPosition, wxSize(240, -1), 0, nullptr,
-                                           wxCB_READONLY);
+        auto* combo = new ChooserBox(this, id, wxString(), wxDefaultPosition, wxSize(240, -1), 0,
+                                     nullptr, wxCB_READONLY);
         header->Add(combo, 0, wxALIGN_CENTER_VERTICAL | wxALL, 2);
         return combo;
     };

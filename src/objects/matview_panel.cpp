@@ -33,6 +33,7 @@
 #include "objects/open_object.h"
 #include "objects/panel_parts.h"
 #include "objects/storage_panel.h"
+#include "widgets/chooser_box.h"
 #include "widgets/time_picker.h"
 
 wxIMPLEMENT_DYNAMIC_CLASS(kxMatViewPanel, kxObjectPanel);
@@ -88,8 +89,8 @@ void kxMatViewPanel::init()
     auto* header = new wxBoxSizer(wxHORIZONTAL);
     header->Add(new wxStaticText(this, wxID_ANY, wxGetTranslation("Materialized View:")), 0,
                 wxALIGN_CENTER_VERTICAL | wxALL, 5);
-    m_name = new wxBitmapComboBox(this, wxID_ANY, wxString(), wxDefaultPosition, wxSize(240, -1), 0, nullptr,
-                                  wxCB_READONLY);
+    m_name = new ChooserBox(this, wxID_ANY, wxString(), wxDefaultPosition, wxSize(240, -1), 0,
+                            nullptr, wxCB_READONLY);
     header->Add(m_name, 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
     header->AddSpacer(50);
     m_refreshNow = new wxButton(this, ID_REFRESH_NOW, wxGetTranslation("Refresh Now"));

@@ -25,6 +25,7 @@
 #include "objects/open_object.h"
 #include "objects/panel_parts.h"
 #include "objects/storage_panel.h"
+#include "widgets/chooser_box.h"
 
 wxIMPLEMENT_DYNAMIC_CLASS(kxMvLogPanel, kxObjectPanel);
 
@@ -63,8 +64,8 @@ void kxMvLogPanel::init()
     auto* header = new wxBoxSizer(wxHORIZONTAL);
     header->Add(new wxStaticText(this, wxID_ANY, wxGetTranslation("MView Log Name:")), 0,
                 wxALIGN_CENTER_VERTICAL | wxALL, 5);
-    m_name = new wxBitmapComboBox(this, wxID_ANY, wxString(), wxDefaultPosition, wxSize(200, -1), 0, nullptr,
-                                  wxCB_READONLY);
+    m_name = new ChooserBox(this, wxID_ANY, wxString(), wxDefaultPosition, wxSize(200, -1), 0,
+                            nullptr, wxCB_READONLY);
     header->Add(m_name, 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
     m_sizer->Add(header, 0, wxEXPAND | wxALL, 2);
     m_notebook = new wxNotebook(this, wxID_ANY);
@@ -81,8 +82,8 @@ wxWindow* kxMvLogPanel::CreateDetailPanel()
     auto* column = new wxBoxSizer(wxVERTICAL);
     auto* top = new wxBoxSizer(wxHORIZONTAL);
     top->Add(new wxStaticText(page, wxID_ANY, wxGetTranslation("On Table:")), 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
-    m_table = new wxBitmapComboBox(page, ID_TABLE, wxString(), wxDefaultPosition, wxSize(240, -1), 0, nullptr,
-                                   wxCB_READONLY);
+    m_table = new ChooserBox(page, ID_TABLE, wxString(), wxDefaultPosition, wxSize(240, -1), 0,
+                             nullptr, wxCB_READONLY);
     m_table->SetMinSize(wxSize(200, -1));
     top->Add(m_table, 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
     column->Add(top, 0, wxEXPAND | wxALL, 5);

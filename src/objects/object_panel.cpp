@@ -1,5 +1,6 @@
 #include "objects/object_panel.h"
 
+#include <wx/bookctrl.h>
 #include <wx/log.h>
 #include <wx/msgdlg.h>
 #include <wx/sizer.h>
@@ -14,10 +15,12 @@
 #include "db/connection.h"
 #include "db/object_id.h"
 #include "db/query.h"
+#include "editor/text_ctrl.h"
 #include "objects/frame_access.h"
 #include "objects/open_object_dialog.h"
 #include "objects/worksheet_text.h"
 #include "widgets/database_wait.h"
+#include "widgets/keyboard_focus.h"
 #include "widgets/lazy_status_bar.h"
 #include "widgets/menu_tool_bar.h"
 
@@ -151,6 +154,37 @@ void kxObjectPanel::init()
     SetSizer(m_sizer, true);
     InitToolBar();
     m_sizer->Add(m_toolBar, 0, wxEXPAND | wxALL, 1);
+}
+
+namespace {
+
+wxBookCtrlBase* FirstBook(wxWindow* within)
+{
+    for (wxWindow* child : within->GetChildren()) {
+        if (auto* book = dynamic_cast<wxBookCtrlBase*>(child))
+            return book;
+        if (wxBookCtrlBase* book = FirstBook(child))
+            return book;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+// Above the pages sits the chooser that names the object; it takes no
+// typing, and its keys only switch to another object. The keys go to what
+// the object is edited in; where nothing on the page can change (an
+// existing synonym or database link), to the row of page tabs.
+wxWindow* kxObjectPanel::KeyboardTarget()
+{
+    if (TextCtrl* editor = GetEditor(); editor && IsOnTextEditor())
+        return editor;
+    if (wxBookCtrlBase* book = FirstBook(this)) {
+        if (wxWindow* field = FirstKeyboardControl(book->GetCurrentPage()))
+            return field;
+        return book;
+    }
+    return FirstKeyboardControl(this);
 }
 
 void kxObjectPanel::InitToolBar()

@@ -61,6 +61,9 @@ class kxObjectPanel : public wxPanel {
     // Whether the page holding that editor is the one on screen; the frame's
     // Edit and Search commands follow the editor only then.
     virtual bool IsOnTextEditor() { return GetEditor() != nullptr; }
+    // What takes the keyboard when the panel is opened or shown again: its
+    // text on screen, else the first field of the page it shows.
+    virtual wxWindow* KeyboardTarget();
     // Refreshes the caret fields of the status bar; the frame asks the
     // selected page for it after an editor's caret moved.
     virtual void UpdatePos() {}

@@ -10,6 +10,7 @@
 #include "objects/create_object_dialog.h"
 #include "objects/frame_access.h"
 #include "objects/object_panel.h"
+#include "widgets/keyboard_focus.h"
 
 using namespace COMMOM;
 
@@ -133,7 +134,17 @@ bool IsOpenedOnTab(wxClassInfo* panelClass, kxObjectInfo info)
             continue;
         // Two schemas may hold objects of one name: each gets its own tab.
         if (shown.name == info.name && shown.owner == info.owner) {
+            // Opened again, the editor takes the keyboard as it did at first,
+            // unless it had it already. Shown again, the page would hand it
+            // to the control in it that had it last, which for a notebook of
+            // texts is its row of tabs.
+            wxWindow* focus = wxWindow::FindFocus();
+            while (focus && focus != page)
+                focus = focus->GetParent();
             notebook->SetSelection(i);
+            auto* panel = dynamic_cast<kxObjectPanel*>(page);
+            if (panel && !focus)
+                GiveKeyboard(panel->KeyboardTarget());
             return true;
         }
     }

@@ -16,6 +16,7 @@
 #include "db/query.h"
 #include "metadict/loader.h"
 #include "objects/open_object.h"
+#include "widgets/chooser_box.h"
 #include "widgets/system_image_list.h"
 
 using namespace COMMOM;
@@ -159,8 +160,8 @@ void kxOpenDb::CreateControls()
     m_mainSizer->Add(top, 0, wxEXPAND | wxALL, 5);
     top->Add(new wxStaticText(this, wxID_STATIC, wxGetTranslation("Look In:")), 0,
              wxALIGN_CENTER_VERTICAL | wxALL, 5);
-    m_schema = new wxBitmapComboBox(this, ID_SCHEMA, wxString(), wxDefaultPosition, wxDefaultSize,
-                                    0, nullptr, wxCB_READONLY);
+    m_schema = new ChooserBox(this, ID_SCHEMA, wxString(), wxDefaultPosition, wxDefaultSize, 0,
+                              nullptr, wxCB_READONLY);
     top->Add(m_schema, 1, wxALIGN_CENTER_VERTICAL | wxALL, 5);
     m_toolBar = new wxToolBar(this, wxID_ANY, wxDefaultPosition, wxDefaultSize,
                               wxTB_HORIZONTAL | wxTB_FLAT | wxTB_NODIVIDER);
@@ -191,8 +192,8 @@ void kxOpenDb::CreateControls()
     grid->Add(m_open, 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
     grid->Add(new wxStaticText(this, wxID_STATIC, wxGetTranslation("Object Type:")), 0,
               wxALIGN_CENTER_VERTICAL | wxALL, 5);
-    m_typeBox = new wxBitmapComboBox(this, ID_TYPE, wxString(), wxDefaultPosition, wxDefaultSize, 0,
-                                     nullptr, wxCB_READONLY);
+    m_typeBox = new ChooserBox(this, ID_TYPE, wxString(), wxDefaultPosition, wxDefaultSize, 0,
+                               nullptr, wxCB_READONLY);
     grid->Add(m_typeBox, 1, wxEXPAND | wxALL, 5);
     m_cancel = new wxButton(this, wxID_CANCEL, wxGetTranslation("&Cancel"));
     grid->Add(m_cancel, 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);

@@ -10,13 +10,14 @@
 #include "db/connection.h"
 #include "objects/frame_access.h"
 #include "objects/object_panel.h"
+#include "widgets/chooser_box.h"
 
 wxBitmapComboBox* AddNameRow(kxObjectPanel* panel, const wxString& label, int labelId)
 {
     auto* row = new wxBoxSizer(wxHORIZONTAL);
     row->Add(new wxStaticText(panel, labelId, label), 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
-    auto* box = new wxBitmapComboBox(panel, wxID_ANY, wxString(), wxDefaultPosition, wxSize(240, -1), 0, nullptr,
-                                     wxCB_READONLY);
+    auto* box = new ChooserBox(panel, wxID_ANY, wxString(), wxDefaultPosition, wxSize(240, -1), 0,
+                               nullptr, wxCB_READONLY);
     row->Add(box, 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
     panel->m_sizer->Add(row, 0, wxALL, 5);
     return box;

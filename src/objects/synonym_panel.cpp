@@ -16,6 +16,7 @@
 #include "objects/frame_access.h"
 #include "objects/open_object.h"
 #include "objects/panel_parts.h"
+#include "widgets/chooser_box.h"
 #include "widgets/menu_tool_bar.h"
 
 wxIMPLEMENT_DYNAMIC_CLASS(kxSynonymPanel, kxObjectPanel);
@@ -64,8 +65,8 @@ void kxSynonymPanel::init()
     column->Add(new wxStaticText(page, 5105, wxGetTranslation("FOR")), 0, wxALL, 5);
     auto* grid = new wxFlexGridSizer(2, 4, 5, 5);
     auto combo = [page](int id) {
-        return new wxBitmapComboBox(page, id, wxString(), wxDefaultPosition, wxSize(200, -1), 0, nullptr,
-                                    wxCB_READONLY);
+        return new ChooserBox(page, id, wxString(), wxDefaultPosition, wxSize(200, -1), 0, nullptr,
+                              wxCB_READONLY);
     };
     m_link = combo(ID_LINK);
     m_schema = combo(ID_SCHEMA);

@@ -15,6 +15,7 @@
 #include "objects/table_kind_sql.h"
 #include "objects/table_page_parts.h"
 #include "objects/table_panel.h"
+#include "widgets/chooser_box.h"
 
 using namespace vzgrid;
 
@@ -27,13 +28,13 @@ kxTableClusterPanel::kxTableClusterPanel(wxWindow* parent, int id, kxTablePanel*
     auto* pickers = new wxFlexGridSizer(2, 2, 0, 0);
     pickers->Add(new wxStaticText(this, wxID_STATIC, _("Owner:")), 0,
                  wxALL | wxALIGN_CENTER_VERTICAL, 5);
-    m_owner = new wxBitmapComboBox(this, ID_OWNER, wxString(), wxDefaultPosition, wxSize(200, -1),
-                                   0, nullptr, wxCB_DROPDOWN);
+    m_owner = new ChooserBox(this, ID_OWNER, wxString(), wxDefaultPosition, wxSize(200, -1), 0,
+                             nullptr, wxCB_DROPDOWN);
     pickers->Add(m_owner, 0, wxALL, 5);
     pickers->Add(new wxStaticText(this, wxID_STATIC, _("Cluster:")), 0,
                  wxALL | wxALIGN_CENTER_VERTICAL, 5);
-    m_cluster = new wxBitmapComboBox(this, ID_CLUSTER, wxString(), wxDefaultPosition,
-                                     wxSize(200, -1), 0, nullptr, wxCB_DROPDOWN);
+    m_cluster = new ChooserBox(this, ID_CLUSTER, wxString(), wxDefaultPosition, wxSize(200, -1), 0,
+                               nullptr, wxCB_DROPDOWN);
     pickers->Add(m_cluster, 0, wxALL, 5);
     top->Add(pickers, 0, wxALL, 5);
     wxArrayString labels;

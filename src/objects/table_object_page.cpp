@@ -24,6 +24,7 @@
 #include "objects/session_log.h"
 #include "objects/storage_panel.h"
 #include "objects/table_page_parts.h"
+#include "widgets/chooser_box.h"
 
 using namespace vzgrid;
 
@@ -77,13 +78,11 @@ void kxTableObjectPanel::CreateControls()
     pickers->AddGrowableCol(1);
     pickers->Add(new wxStaticText(objectBox, wxID_STATIC, _("Owner:")), 0,
                  wxALL | wxALIGN_CENTER_VERTICAL, 5);
-    m_owner = new wxBitmapComboBox(objectBox, ID_OWNER, wxString(), wxDefaultPosition,
-                                   wxSize(200, -1));
+    m_owner = new ChooserBox(objectBox, ID_OWNER, wxString(), wxDefaultPosition, wxSize(200, -1));
     pickers->Add(m_owner, 0, wxALL, 5);
     pickers->Add(new wxStaticText(objectBox, wxID_STATIC, _("Object Name:")), 0,
                  wxALL | wxALIGN_CENTER_VERTICAL, 5);
-    m_type = new wxBitmapComboBox(objectBox, ID_TYPE, wxString(), wxDefaultPosition,
-                                  wxSize(200, -1));
+    m_type = new ChooserBox(objectBox, ID_TYPE, wxString(), wxDefaultPosition, wxSize(200, -1));
     pickers->Add(m_type, 1, wxALL | wxEXPAND, 5);
     object->Add(pickers, 0, wxEXPAND);
     top->Add(object, 0, wxEXPAND | wxALL, 5);

@@ -32,6 +32,7 @@
 #include "objects/storage_panel.h"
 #include "objects/table_cluster_page.h"
 #include "objects/table_object_page.h"
+#include "widgets/chooser_box.h"
 #include "widgets/database_wait.h"
 #include "widgets/menu_tool_bar.h"
 #include "widgets/tree_combo_editor.h"
@@ -136,8 +137,8 @@ void kxTablePanel::init()
     auto* header = new wxBoxSizer(wxHORIZONTAL);
     header->Add(new wxStaticText(this, wxID_STATIC, _("Table:")), 0,
                 wxALL | wxALIGN_CENTER_VERTICAL, 5);
-    m_tableCombo = new wxBitmapComboBox(this, wxID_ANY, wxString(), wxDefaultPosition,
-                                        wxSize(240, -1), 0, nullptr, wxCB_READONLY);
+    m_tableCombo = new ChooserBox(this, wxID_ANY, wxString(), wxDefaultPosition, wxSize(240, -1), 0,
+                                  nullptr, wxCB_READONLY);
     m_tableCombo->SetMinSize(wxSize(240, -1));
     header->Add(m_tableCombo, 0, wxALL | wxALIGN_CENTER_VERTICAL, 5);
     m_tempLabel = new wxStaticText(this, wxID_STATIC, wxString());

@@ -28,6 +28,7 @@
 #include "objects/object_list.h"
 #include "objects/open_object.h"
 #include "objects/plsql_source_panel.h"
+#include "widgets/chooser_box.h"
 #include "widgets/menu_tool_bar.h"
 
 namespace {
@@ -137,8 +138,8 @@ wxPanel* kxTriggerPanel::CreateTopSizer()
                               wxCB_READONLY);
     grid->Add(m_parent, 0, wxALL, 5);
     label("Trigger:");
-    m_trigger = new wxBitmapComboBox(this, ID_TRIGGER, wxString(), wxDefaultPosition, wxSize(240, -1), 0,
-                                     nullptr, wxCB_READONLY);
+    m_trigger = new ChooserBox(this, ID_TRIGGER, wxString(), wxDefaultPosition, wxSize(240, -1), 0,
+                               nullptr, wxCB_READONLY);
     grid->Add(m_trigger, 0, wxALL, 5);
     m_status = new wxStaticText(this, 5105, wxGetTranslation("Enabled"));
     grid->Add(m_status, 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);

@@ -1,6 +1,7 @@
 #include "widgets/keyboard_focus.h"
 
 #include <wx/app.h>
+#include <wx/panel.h>
 #include <wx/toplevel.h>
 #include <wx/weakref.h>
 #include <wx/window.h>
@@ -81,3 +82,14 @@ void GiveKeyboard(wxWindow* target)
     new FocusOnActivation(top, target);
 }
 
+wxWindow* FirstKeyboardControl(wxWindow* within)
+{
+    if (!within || !within->IsShown() || !within->IsEnabled() || within->IsTopLevel())
+        return nullptr;
+    // A part first: a grid takes the keys in its cells, not in the window
+    // around them.
+    for (wxWindow* child : within->GetChildren())
+        if (wxWindow* found = FirstKeyboardControl(child))
+            return found;
+    return within->AcceptsFocus() && !dynamic_cast<wxPanel*>(within) ? within : nullptr;
+}

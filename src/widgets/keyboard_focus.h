@@ -11,3 +11,10 @@ class wxWindow;
 // is dropped when the activation does not come within a few seconds, so a
 // later return to the window never moves the keyboard.
 void GiveKeyboard(wxWindow* target);
+
+// The first control inside `within`, in the order the controls were made,
+// that is shown, enabled and takes the keyboard: of a composite control
+// (a grid, a combo with its own text) the part that takes the keys. A panel
+// is no control: one whose controls are all disabled offers none. Null when
+// there is none.
+wxWindow* FirstKeyboardControl(wxWindow* within);

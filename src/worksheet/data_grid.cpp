@@ -8,6 +8,9 @@
 #include <wx/textctrl.h>
 #include <wx/utils.h>
 
+#include <algorithm>
+#include <cstdlib>
+#include <functional>
 #include <memory>
 
 #include "db/connection.h"
@@ -28,6 +31,17 @@ wxWindowRef& SharedViewer()
 {
     static wxWindowRef viewer;
     return viewer;
+}
+
+// Whether a press at `time` and `at` (screen) is the second click of a
+// double click whose first click was `first`, as the toolkit counts them.
+bool SecondClick(long firstTime, const wxPoint& first, long time, const wxPoint& at)
+{
+    const long interval = wxSystemSettings::GetMetric(wxSYS_DCLICK_MSEC);
+    const int dx = std::max(wxSystemSettings::GetMetric(wxSYS_DCLICK_X), 1);
+    const int dy = std::max(wxSystemSettings::GetMetric(wxSYS_DCLICK_Y), 1);
+    return time >= firstTime && time - firstTime <= (interval > 0 ? interval : 400) &&
+           std::abs(at.x - first.x) <= dx && std::abs(at.y - first.y) <= dy;
 }
 
 }  // namespace
@@ -69,6 +83,8 @@ kxDataGrid::kxDataGrid(wxWindow* parent, int id)
     Bind(vzgrid::wxEVT_GRID_LABEL_LEFT_CLICK, &kxDataGrid::OnLabelLeftClick, this);
     Bind(wxEVT_KEY_DOWN, &kxDataGrid::OnKeyDown, this);
     Bind(vzgrid::wxEVT_GRID_CELL_LEFT_DCLICK, &kxDataGrid::OnCellDoubleClick, this);
+    GetGridWindow()->Bind(wxEVT_LEFT_DOWN, &kxDataGrid::OnCellAreaPress, this);
+    Bind(vzgrid::wxEVT_GRID_EDITOR_CREATED, &kxDataGrid::OnEditorCreated, this);
     Bind(wxEVT_FRDG_COMBO_CLICKED, &kxDataGrid::OnComboClicked, this);
 }
 
@@ -346,6 +362,49 @@ void kxDataGrid::OnCellDoubleClick(vzgrid::wxGridEvent& event)
         return;
     }
     ShowCellText(row, col);
+}
+
+void kxDataGrid::OnCellAreaPress(wxMouseEvent& event)
+{
+    m_lastPress.valid = true;
+    m_lastPress.time = event.GetTimestamp();
+    m_lastPress.screen = GetGridWindow()->ClientToScreen(event.GetPosition());
+    event.Skip();
+}
+
+// One click opens a cell's editor as the button comes up, right under the
+// pointer: the second click of a double click lands in the editor, and the
+// toolkit makes no double click of two presses on two windows. The editor's
+// windows hand such a press back to the grid as the double click it is.
+void kxDataGrid::OnEditorCreated(vzgrid::wxGridEditorCreatedEvent& event)
+{
+    std::function<void(wxWindow*)> watch = [&](wxWindow* window) {
+        window->Bind(wxEVT_LEFT_DOWN, &kxDataGrid::OnEditorPress, this);
+        for (wxWindow* child : window->GetChildren())
+            watch(child);
+    };
+    if (event.GetControl())
+        watch(event.GetControl());
+    event.Skip();
+}
+
+void kxDataGrid::OnEditorPress(wxMouseEvent& event)
+{
+    auto* window = dynamic_cast<wxWindow*>(event.GetEventObject());
+    const wxPoint at = window ? window->ClientToScreen(event.GetPosition()) : wxGetMousePosition();
+    const int row = GetGridCursorRow();
+    const int col = GetGridCursorCol();
+    if (!m_lastPress.valid || !IsCellEditControlEnabled() || row < 0 || col < 0 ||
+        !SecondClick(m_lastPress.time, m_lastPress.screen, event.GetTimestamp(), at)) {
+        event.Skip();
+        return;
+    }
+    // A third click is no second double click.
+    m_lastPress.valid = false;
+    DisableCellEditControl();
+    vzgrid::wxGridEvent doubleClick(GetId(), vzgrid::wxEVT_GRID_CELL_LEFT_DCLICK, this, row, col,
+                                    -1, -1, true);
+    GetEventHandler()->ProcessEvent(doubleClick);
 }
 
 void kxDataGrid::OnComboClicked(wxCommandEvent& event)

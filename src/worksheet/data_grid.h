@@ -56,6 +56,9 @@ private:
     void OnLabelLeftClick(vzgrid::wxGridEvent& event);
     void OnKeyDown(wxKeyEvent& event);
     void OnCellDoubleClick(vzgrid::wxGridEvent& event);
+    void OnCellAreaPress(wxMouseEvent& event);
+    void OnEditorCreated(vzgrid::wxGridEditorCreatedEvent& event);
+    void OnEditorPress(wxMouseEvent& event);
     void OnComboClicked(wxCommandEvent& event);
     void OnMenuRowCount(wxCommandEvent& event);
     bool IsValueColumn(int col) const;
@@ -64,6 +67,13 @@ private:
     void StopIdle();
 
     bool m_idleConnected = false;
+    // The last press on the cell area: when the editor it opened takes a
+    // second press soon after and near it, the two make a double click.
+    struct Press {
+        bool valid = false;
+        long time = 0;
+        wxPoint screen;
+    } m_lastPress;
     // A busy session is asked again after a pause, not in a busy loop.
     wxTimer m_retry;
 };

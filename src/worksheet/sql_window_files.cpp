@@ -18,6 +18,7 @@
 #include "editor/print_out.h"
 #include "editor/text_ctrl.h"
 #include "grid/grid_printout.h"
+#include "widgets/keyboard_focus.h"
 #include "widgets/menu_tool_bar.h"
 #include "worksheet/result_tab.h"
 #include "worksheet/sql_window.h"
@@ -196,6 +197,7 @@ void kxSqlWindow::NewFile(wxCommandEvent&)
         notebook->SetCurrentPageUntitled();
     m_untitled = true;
     m_fileName.clear();
+    GiveKeyboard(m_editor);
 }
 
 void kxSqlWindow::OnToolOpenClick(wxCommandEvent&)
@@ -232,6 +234,7 @@ void kxSqlWindow::OnToolOpenClick(wxCommandEvent&)
     if (kxFrameHost* frame = FrameOf(this))
         if (FileHistory* history = frame->GetFileHistory())
             history->AddFileToHistory(path);
+    GiveKeyboard(m_editor);
 }
 
 void kxSqlWindow::FillOpenPulldown(wxCommandEvent& event)
@@ -265,6 +268,10 @@ void kxSqlWindow::OnOpenRecentFile(wxCommandEvent& event)
         return;
     }
     SetPageCaption(wxGetTranslation("SQL Editor : ") + FileNamePart(path));
+    // Loaded text is there to be worked on, whichever control had the
+    // keyboard when the file was picked (the result grid, the tool bar's
+    // menu).
+    GiveKeyboard(m_editor);
 }
 
 void kxSqlWindow::Printed(wxCommandEvent&)

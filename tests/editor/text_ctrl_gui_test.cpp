@@ -19,6 +19,7 @@
 #include <wx/gtk/print.h>
 #include <wx/mstream.h>
 #include <wx/textctrl.h>
+#include <wx/uiaction.h>
 #include <wx/zstream.h>
 
 #include <gtk/gtk.h>
@@ -966,6 +967,79 @@ TEST_F(EditorTest, WordCompletionShowsWordsOfTheDocument)
     editor->DocumentEnd();
     editor->ShowAutoComplete();
     EXPECT_FALSE(editor->AutoCompActive()) << "nothing to offer";
+}
+
+// A completion list closes as soon as the typed text no longer begins one of
+// its names, and every key it does not use does to the text what it does
+// without a list: the keys that end a word, Tab and Return.
+TEST_F(EditorTest, ACompletionListLeavesTheKeysItDoesNotUseToTheText)
+{
+    MakeEditor();
+    frame->Show();
+    editor->SetFocus();
+    vz::test::Pump(50);
+    wxUIActionSimulator keys;
+    const wxString columns = "select * from emp e, dept d where e.deptno = d.";
+    const wxString words = "select employee_id, employees from emp e where e.empl";
+    enum List { COLUMNS, WORDS };
+    const struct {
+        List list;
+        const char* typed;  // after the list opened
+        int key;            // then pressed; 0 for none
+        const char* chosen; // what the list put in, or null when the keys pass as without a list
+    } rows[] = {
+        {COLUMNS, "deptno;", WXK_RETURN, nullptr},
+        {COLUMNS, "deptno,", WXK_RETURN, nullptr},
+        {COLUMNS, "deptno)", WXK_RETURN, nullptr},
+        {COLUMNS, "deptno(", WXK_TAB, nullptr},
+        {COLUMNS, "deptno=", WXK_RETURN, nullptr},
+        {COLUMNS, "deptno||", WXK_TAB, nullptr},
+        {COLUMNS, "deptno<", WXK_RETURN, nullptr},
+        {COLUMNS, "deptno+", WXK_RETURN, nullptr},
+        {COLUMNS, "deptno-", WXK_TAB, nullptr},
+        {COLUMNS, "deptno*", WXK_RETURN, nullptr},
+        {COLUMNS, "DEPTNO;", WXK_RETURN, nullptr},
+        {COLUMNS, "x", WXK_RETURN, nullptr},
+        {COLUMNS, ";", WXK_RETURN, nullptr},
+        // Keys the list uses: a name begun and a blank, Return or Tab.
+        {COLUMNS, "dn", WXK_RETURN, "dname"},
+        {COLUMNS, "DEP", WXK_TAB, "deptno"},
+        {COLUMNS, "lo ", 0, "loc "},
+        {WORDS, "oyee_id;", WXK_RETURN, nullptr},
+        {WORDS, "oyee_id)", WXK_TAB, nullptr},
+        {WORDS, "oyees", WXK_RETURN, "employees"},
+    };
+    // What the keys make of the text when no list is open.
+    auto type = [&](const wxString& start, const char* typed, int key) {
+        editor->SetText(start);
+        editor->DocumentEnd();
+        keys.Text(typed);
+        if (key)
+            keys.Char(key);
+        vz::test::Pump(50);
+        return editor->GetText();
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(wxString::Format("%s then key %d", row.typed, row.key));
+        const wxString start = row.list == COLUMNS ? columns : words;
+        ASSERT_FALSE(editor->AutoCompActive());
+        const wxString expected = row.chosen ? start.BeforeLast('.') + "." + row.chosen
+                                             : type(start, row.typed, row.key);
+        editor->SetText(start);
+        editor->DocumentEnd();
+        if (row.list == COLUMNS)
+            editor->ShowColumnList("deptno dname loc");
+        else
+            editor->ShowAutoComplete();
+        ASSERT_TRUE(editor->AutoCompActive());
+        keys.Text(row.typed);
+        if (row.key)
+            keys.Char(row.key);
+        vz::test::Pump(50);
+        EXPECT_FALSE(editor->AutoCompActive());
+        EXPECT_EQ(editor->GetText().utf8_string(), expected.utf8_string());
+        editor->AutoCompCancel();
+    }
 }
 
 TEST_F(EditorTest, BraceNextToTheCaretIsHighlightedUntilTheCaretMovesAway)

@@ -17,6 +17,8 @@
 #include <wx/timer.h>
 #include <wx/uiaction.h>
 
+#include <gtk/gtk.h>
+
 #include <atomic>
 #include <functional>
 #include <thread>
@@ -109,6 +111,25 @@ private:
     bool* m_editable;
     std::function<void(ImageEditor&)> m_act;
     int m_answer;
+};
+
+// Answers the cell text viewer with Cancel, noting what it showed and
+// whether its text could be changed.
+class SeeViewer : public wxExpectModalBase<kxCellDataDialog, SeeViewer> {
+public:
+    SeeViewer(wxString* shown, bool* editable) : m_shown(shown), m_editable(editable) {}
+
+protected:
+    int OnInvoked(kxCellDataDialog* dialog) const override
+    {
+        *m_shown = dialog->GetTextCtrl()->GetValue();
+        *m_editable = dialog->GetTextCtrl()->IsEditable();
+        return wxID_CANCEL;
+    }
+
+private:
+    wxString* m_shown;
+    bool* m_editable;
 };
 
 class ResultEditTest : public testing::Test {
@@ -1320,6 +1341,81 @@ TEST_F(ResultEditTest, AKeyANumberCellRefusesLeavesItsValue)
     grid->SetGridCursor(RowOf(grid, 7371), 2);
     ASSERT_TRUE(tab->Commit()) << output.All();
     EXPECT_EQ(Seen("select empno || ' ' || sal from emp where empno = 7370"), "7370 7");
+}
+
+// A double click on a cell fully in view opens the cell's viewer, in an
+// editable result too, for every kind of cell. The release of the first
+// click opens the cell's editor under the pointer: the second click lands in
+// it, not in the grid.
+TEST_F(ResultEditTest, ADoubleClickOnACellOpensItsViewerInAnEditableResultToo)
+{
+    // The pause between the two clicks lets the first one open the editor;
+    // a loaded machine must not make it too long for a double click.
+    GtkSettings* settings = gtk_settings_get_default();
+    gint doubleClickTime = 0;
+    g_object_get(settings, "gtk-double-click-time", &doubleClickTime, nullptr);
+    g_object_set(settings, "gtk-double-click-time", 3000, nullptr);
+    const struct {
+        const char* sql;
+        const char* column;
+        bool lob;  // shown in the LOB/LONG viewer, else in the text viewer
+        bool editable;
+    } cells[] = {
+        {"select * from emp;\n", "ENAME", false, true},
+        {"select * from emp;\n", "ENAME", false, false},
+        {"select * from emp;\n", "EMPNO", false, true},
+        {"select * from emp;\n", "SAL", false, true},
+        {"select * from stamps;\n", "D", false, true},
+        {"select * from stamps;\n", "TS", false, true},
+        {"select * from lobs;\n", "C", true, true},
+        {"select * from lobs;\n", "B", true, true},
+        {"select * from lobs;\n", "L", true, true},
+    };
+    wxUIActionSimulator mouse;
+    for (const auto& c : cells) {
+        SCOPED_TRACE(wxString::Format("%s%s", c.column, c.editable ? "" : " (read-only result)"));
+        sheet->SetEditable(c.editable);
+        kxSqlGridPanel* tab = Run(c.sql);
+        ASSERT_NE(tab, nullptr);
+        kxDataGrid* grid = tab->GetGrid();
+        Pump(200);
+        int col = -1;
+        for (int i = 0; i < grid->GetNumberCols(); ++i)
+            if (grid->GetColLabelValue(i) == c.column)
+                col = i;
+        ASSERT_GE(col, 0);
+        grid->SetGridCursor(1, 0);
+        grid->MakeCellVisible(0, col);
+        grid->GetGridWindow()->SetFocus();
+        Pump(50);
+        const wxRect cell = grid->CellToRect(0, col);
+        wxPoint middle;
+        grid->CalcScrolledPosition(cell.x + cell.width / 2, cell.y + cell.height / 2, &middle.x,
+                                   &middle.y);
+        mouse.MouseMove(grid->GetGridWindow()->ClientToScreen(middle));
+        Pump(50);
+        auto doubleClick = [&] {
+            mouse.MouseClick();
+            Pump(100);
+            EXPECT_EQ(grid->IsCellEditControlEnabled(), c.editable) << "the first click opens the editor";
+            mouse.MouseClick();
+            Pump(200);
+        };
+        if (c.lob) {
+            bool changeable = true;
+            wxTEST_DIALOG(doubleClick(), ExpectLobEditor(&changeable, nullptr, wxID_CANCEL));
+            EXPECT_FALSE(changeable);
+        } else {
+            wxString shown;
+            bool changeable = !c.editable;
+            wxTEST_DIALOG(doubleClick(), SeeViewer(&shown, &changeable));
+            EXPECT_EQ(shown, grid->GetCellValue(0, col));
+            EXPECT_EQ(changeable, c.editable);
+        }
+        EXPECT_FALSE(grid->IsCellEditControlEnabled());
+        EXPECT_FALSE(grid->getDataGridTable()->isDirty());
+    }
+    g_object_set(settings, "gtk-double-click-time", doubleClickTime, nullptr);
 }
 
 TEST_F(ResultEditTest, AWideResultScrollsSidewaysWithItsEditorsHidden)

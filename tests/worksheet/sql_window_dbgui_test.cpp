@@ -2,13 +2,26 @@
 
 #include <wx/listctrl.h>
 #include <wx/propgrid/propgrid.h>
+#include <wx/bmpcbox.h>
+#include <wx/bookctrl.h>
+#include <wx/filedlg.h>
 #include <wx/testing.h>
+#include <wx/uiaction.h>
+
+#include <gtk/gtk.h>
 
 #include <chrono>
 #include <functional>
 
 #include "connection_sandbox.h"
 #include "core/message_manager.h"
+#include "core/recent_files.h"
+#include "core/object_info.h"
+#include "objects/frame_access.h"
+#include "objects/object_panel.h"
+#include "objects/open_object.h"
+#include "objects/table_panel.h"
+#include "plsql/plsql_editor.h"
 #include "db/query.h"
 #include "editor/goto_dialog.h"
 #include "editor/text_ctrl.h"
@@ -205,6 +218,39 @@ bool Within(wxWindow* window, wxWindow* outer)
     return false;
 }
 
+// The keyboard is in `window` for the program and for the toolkit: the
+// program may name a window the toolkit does not send the keys to.
+bool HasKeyboard(wxWindow* window)
+{
+    if (!window || wxWindow::FindFocus() != window)
+        return false;
+    GtkWidget* widget = window->m_wxwindow ? window->m_wxwindow : window->m_widget;
+    // A native control may pass it on to a part of its own (a combo box to
+    // its entry, a radio box to a button).
+    GtkWidget* top = widget ? gtk_widget_get_toplevel(widget) : nullptr;
+    GtkWidget* focused =
+        top && GTK_IS_WINDOW(top) ? gtk_window_get_focus(GTK_WINDOW(top)) : nullptr;
+    return focused && (focused == widget || gtk_widget_is_ancestor(focused, widget));
+}
+
+// Answers a file chooser with a path.
+class ChooseFile : public wxExpectModalBase<wxFileDialog, ChooseFile> {
+public:
+    explicit ChooseFile(const wxString& path) : m_path(path) {}
+
+protected:
+    int OnInvoked(wxFileDialog* dialog) const override
+    {
+        dialog->SetPath(m_path);
+        // The chooser finishes what the path set off while it lives.
+        Pump(100);
+        return wxID_OK;
+    }
+
+private:
+    wxString m_path;
+};
+
 // Each command gives the keyboard to what it opens or acts on, and a message
 // takes it from nowhere.
 TEST_F(WorksheetRunTest, EachCommandGivesTheKeyboardToWhatItOpensOrActsOn)
@@ -249,6 +295,22 @@ TEST_F(WorksheetRunTest, EachCommandGivesTheKeyboardToWhatItOpensOrActsOn)
         return result() && result()->GetGrid() && Within(wxWindow::FindFocus(), result()->GetGrid());
     };
     auto editorHasIt = [&] { return wxWindow::FindFocus() == editor; };
+    auto editorHasItForTheToolkitToo = [&] { return HasKeyboard(editor); };
+    auto fromTheGrid = [&] {
+        result()->GetGrid()->SetFocus();
+        Pump(20);
+    };
+    const wxString recent = wxString::FromUTF8(config.file("recent.sql"));
+    const wxString opened = wxString::FromUTF8(config.file("opened.sql"));
+    vz::test::WriteFile(config.file("recent.sql"), "select 'recent' from dual;\n");
+    vz::test::WriteFile(config.file("opened.sql"), "select 'opened' from dual;\n");
+    frame->frame->GetFileHistory()->AddFileToHistory(recent);
+    auto tool = [&](int id) {
+        sheet->GetEditor()->SetSavePoint();
+        wxCommandEvent command(wxEVT_MENU, id);
+        sheet->ProcessWindowEvent(command);
+        Pump(100);
+    };
 
     const struct {
         const char* command;
@@ -302,6 +364,29 @@ TEST_F(WorksheetRunTest, EachCommandGivesTheKeyboardToWhatItOpensOrActsOn)
              EXPECT_NE(result()->GetGrid()->GetName(), wxString("before F5")) << "the query did not run again";
          },
          gridHasIt},
+        {"a recent file picked while the result has the keyboard",
+         [&] {
+             fromTheGrid();
+             tool(5051);
+             EXPECT_TRUE(editor->GetText().Contains("'recent'"));
+         },
+         editorHasItForTheToolkitToo},
+        {"the Open tool while the result has the keyboard",
+         [&] {
+             Run("select * from kb;\n");
+             fromTheGrid();
+             wxTEST_DIALOG(tool(kxSqlWindow::ID_OPEN), ChooseFile(opened));
+             EXPECT_TRUE(editor->GetText().Contains("'opened'"));
+         },
+         editorHasItForTheToolkitToo},
+        {"New while the result has the keyboard",
+         [&] {
+             Run("select * from kb;\n");
+             fromTheGrid();
+             tool(kxSqlWindow::ID_NEW_FILE);
+             EXPECT_TRUE(editor->GetText().empty());
+         },
+         editorHasItForTheToolkitToo},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.command);
@@ -309,6 +394,98 @@ TEST_F(WorksheetRunTest, EachCommandGivesTheKeyboardToWhatItOpensOrActsOn)
         EXPECT_TRUE(c.keyboardWhereItBelongs())
             << "the keyboard is in " << (wxWindow::FindFocus() ? wxWindow::FindFocus()->GetClassInfo()->GetClassName()
                                                                 : L"nothing");
+    }
+
+    // Object > Open of each kind, while the result or the text has the
+    // keyboard: the keyboard goes to what the editor is worked in, and keys
+    // there wake no toolkit complaint.
+    {
+        auto system = dbtest::Connect("SYSTEM", dbtest::Login().systemPassword);
+        std::vector<kxWValue> none;
+        system->execute("grant create view, create synonym, create sequence, create cluster, "
+                        "create materialized view, create database link, create type, "
+                        "create trigger, create procedure to ws_gui",
+                        none);
+        system->Disconnect();
+    }
+    Run("create view kb_v as select * from kb;\n"
+        "create procedure kb_p as begin null; end;\n/\n"
+        "create function kb_f return number as begin return 1; end;\n/\n"
+        "create package kb_pkg as procedure p; end;\n/\n"
+        "create package body kb_pkg as procedure p is begin null; end; end;\n/\n"
+        "create sequence kb_s;\n"
+        "create trigger kb_t before insert on kb for each row begin null; end;\n/\n"
+        "create index kb_i on kb (s);\n"
+        "create synonym kb_syn for kb;\n"
+        "create type kb_nt as table of varchar2(10);\n/\n"
+        "create type kb_o as object (a number);\n/\n"
+        "alter table kb add constraint kb_chk check (n > 0);\n"
+        "create cluster kb_c (n number);\n"
+        "create materialized view kb_mv as select * from kb;\n"
+        "create materialized view log on kb;\n"
+        "create database link kb_link connect to scott identified by tiger using 'SANDBOX';\n");
+    EXPECT_FALSE(sheet->GetMessagePane()->GetValue().Contains("ERROR"))
+        << sheet->GetMessagePane()->GetValue();
+    Run("select * from kb;\n");
+    using namespace COMMOM;
+    SetObjectsFrame(frame->frame);
+    RegisterTableEditor();
+    RegisterPlsqlEditor();
+    const struct {
+        ObjectType type;
+        const char* name;
+        bool fixed;  // nothing on its page can change: the keys go to the page tabs
+    } kinds[] = {
+        {OT_TABLE, "KB", false},          {OT_VIEW, "KB_V", false},
+        {OT_PROCEDURE, "KB_P", false},    {OT_FUNCTION, "KB_F", false},
+        {OT_PACKAGE, "KB_PKG", false},    {OT_PACKAGE_BODY, "KB_PKG", false},
+        {OT_SEQUENCE, "KB_S", false},     {OT_TRIGGER, "KB_T", false},
+        {OT_INDEX, "KB_I", false},        {OT_SYNONYM, "KB_SYN", true},
+        {OT_COLLECTION, "KB_NT", false},  {OT_TYPE, "KB_O", false},
+        {OT_CHECK_CONSTRAINT, "KB_CHK", false}, {OT_CLUSTER, "KB_C", false},
+        {OT_MVIEW, "KB_MV", false},       {OT_MVIEW_LOG, "MLOG$_KB", false},
+        {OT_DB_LINK, "KB_LINK", true},    {OT_USER, "WS_GUI", false},
+    };
+    for (const auto& k : kinds) {
+        SCOPED_TRACE(wxString::Format("%s %s", ObjectType2String(k.type), k.name));
+        show(sheet);
+        fromTheGrid();
+        kxObjectInfo info;
+        info.owner = "WS_GUI";
+        info.name = k.name;
+        info.type = k.type;
+        OpenObjectOnTab(info);
+        Pump(300);
+        auto* page =
+            dynamic_cast<kxObjectPanel*>(frame->tab->GetPage(frame->tab->GetSelection()));
+        ASSERT_NE(page, nullptr);
+        wxWindow* focus = wxWindow::FindFocus();
+        const wxString where =
+            focus ? wxString(focus->GetClassInfo()->GetClassName()) : wxString("nothing");
+        EXPECT_TRUE(HasKeyboard(focus) && Within(focus, page)) << where;
+        if (page->GetEditor() && page->IsOnTextEditor())
+            EXPECT_EQ(focus, page->GetEditor()) << where;
+        // Not the chooser naming the object; the row of page tabs only when
+        // there is nothing to change.
+        auto* combo = dynamic_cast<wxComboBox*>(focus);
+        EXPECT_FALSE(combo && combo->HasFlag(wxCB_READONLY)) << where;
+        EXPECT_EQ(dynamic_cast<wxBookCtrlBase*>(focus) != nullptr, k.fixed) << where;
+        // Keys go there without a toolkit complaint, and into a chooser too.
+        wxUIActionSimulator keys;
+        keys.Char(WXK_DOWN);
+        Pump(50);
+        if (k.type == OT_TABLE) {
+            wxWindow* chooser = nullptr;
+            for (wxWindow* w : page->GetChildren())
+                if (!chooser && dynamic_cast<wxBitmapComboBox*>(w))
+                    chooser = w;
+            ASSERT_NE(chooser, nullptr);
+            chooser->SetFocus();
+            Pump(50);
+            keys.Char(WXK_DOWN);
+            keys.Char('a');
+            Pump(50);
+        }
     }
 
     // Go to Line with letters in its field: Escape and the close box cancel.
