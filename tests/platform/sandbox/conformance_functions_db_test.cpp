@@ -327,6 +327,12 @@ TEST(OracleConformance, NumberFormatModels)
         {"SELECT '[' || TO_CHAR(123456, '9.9EEEE') || ']', '[' || TO_CHAR(0.00012, '9.99EEEE') || ']', "
          "'[' || TO_CHAR(-1234.5, '9.9EEEE') || ']', '[' || TO_CHAR(0, '9.9EEEE') || ']' FROM dual",
          "[ 1.2E+05]|[ 1.20E-04]|[-1.2E+03]|[ 0.0E+00]"},
+        // an exponent of three digits widens the result by one position
+        {"SELECT '[' || TO_CHAR(1E100, '9.99EEEE') || ']', '[' || TO_CHAR(1E300D, '9.9EEEE') || ']', "
+         "'[' || TO_CHAR(-1E200D, '9.9EEEE') || ']', '[' || TO_CHAR(1E-300D, '9.9EEEE') || ']', "
+         "'[' || TO_CHAR(1.5E-130, '9.9EEEE') || ']', '[' || TO_CHAR(1E300D, 'FM9.9EEEE') || ']', "
+         "'[' || TO_CHAR(9.99E99, '9.9EEEE') || ']' FROM dual",
+         "[ 1.00E+100]|[ 1.0E+300]|[-1.0E+200]|[ 1.0E-300]|[ 1.5E-130]|[1.0E+300]|[ 1.0E+100]"},
         {"SELECT '[' || TO_CHAR(255, 'XX') || ']', TO_CHAR(255, 'FMxx'), '[' || TO_CHAR(1999, 'RN') || ']', "
          "TO_CHAR(1999, 'FMrn'), '[' || TO_CHAR(12.34, '99V99') || ']', '[' || TO_CHAR(0, 'B999') || ']' FROM dual",
          "[ FF]|ff|[        MCMXCIX]|mcmxcix|[ 1234]|[    ]"},

@@ -61,6 +61,9 @@ TEST_F(PlsqlRuntimeValues, BuiltinsGiveOraclesValues)
         {"BEGIN DBMS_OUTPUT.PUT_LINE('[' || TO_CHAR(1234.5, '9,999.99') || '][' || TO_CHAR(1234.5, '999.99') || "
          "'][' || TO_CHAR(0.5, '0.00') || '][' || TO_CHAR(-12, '999') || '][' || TO_CHAR(12, 'FM999') || ']'); END;",
          "[ 1,234.50][#######][ 0.50][ -12][12]"},
+        {"DECLARE d BINARY_DOUBLE := -1E200D; BEGIN DBMS_OUTPUT.PUT_LINE('[' || TO_CHAR(1E100, '9.99EEEE') || "
+         "'][' || TO_CHAR(d, '9.9EEEE') || '][' || TO_CHAR(1.5E-130, 'FM9.9EEEE') || ']'); END;",
+         "[ 1.00E+100][-1.0E+200][1.5E-130]"},
         {"BEGIN DBMS_OUTPUT.PUT_LINE(TO_CHAR(DATE '2024-03-05', 'fmDay, Month DD') || ' ' || "
          "TO_NUMBER('1,234.50', '9,999.99') || ' ' || TO_CHAR(TO_DATE('05/03/2024', 'DD/MM/YYYY'), 'YYYY-MM-DD')); END;",
          "Tuesday, March 5 1234.5 2024-03-05"},
