@@ -298,6 +298,28 @@ TEST(OracleConformance, DateArithmeticAndDateFunctions)
     });
 }
 
+// SYSDATE, SYSTIMESTAMP and their kin are evaluated once per statement: a
+// later statement of the same transaction sees a later moment.
+TEST(OracleConformance, DateTimeFunctionsGiveTheStatementsMoment)
+{
+    sbtest::Session s;
+    ASSERT_TRUE(s.ok()) << s.login_error().message;
+    const std::string moments =
+        "SELECT TO_CHAR(SYSDATE, 'HH24:MI:SS'), TO_CHAR(SYSTIMESTAMP, 'HH24:MI:SS.FF6'), "
+        "TO_CHAR(CURRENT_TIMESTAMP, 'HH24:MI:SS.FF6'), TO_CHAR(LOCALTIMESTAMP, 'HH24:MI:SS.FF6'), "
+        "TO_CHAR(CURRENT_DATE, 'HH24:MI:SS'), TO_CHAR(CURRENT_TIMESTAMP(3), 'HH24:MI:SS.FF3') FROM dual";
+    sbtest::Exec(s, "BEGIN");
+    auto first = s.Run(moments);
+    s.Rows("BEGIN DBMS_SESSION.SLEEP(1.1); END;");
+    auto second = s.Run(moments);
+    sbtest::Exec(s, "ROLLBACK");
+    ASSERT_FALSE(first.error.failed() || second.error.failed()) << first.error.message << second.error.message;
+    ASSERT_EQ(first.rows.size(), 1u);
+    ASSERT_EQ(second.rows.size(), 1u);
+    for (size_t i = 0; i < first.rows[0].size(); ++i)
+        EXPECT_NE(first.rows[0][i], second.rows[0][i]) << "column " << i + 1 << " did not move in the transaction";
+}
+
 TEST(OracleConformance, NumberFormatModels)
 {
     sbtest::Session s;
