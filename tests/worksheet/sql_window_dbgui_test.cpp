@@ -428,6 +428,11 @@ TEST_F(WorksheetRunTest, EachCommandGivesTheKeyboardToWhatItOpensOrActsOn)
         << sheet->GetMessagePane()->GetValue();
     Run("select * from kb;\n");
     using namespace COMMOM;
+    // Room for every editor as a user's screen gives it: squeezed, GTK
+    // complains of the controls it cannot fit.
+    frame->frame->ShowOutputWindow(false);
+    frame->frame->SetSize(1500, 1150);
+    Pump(100);
     SetObjectsFrame(frame->frame);
     RegisterTableEditor();
     RegisterPlsqlEditor();
