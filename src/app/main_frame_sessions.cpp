@@ -236,18 +236,30 @@ void mainFrame::AskReconnect()
     RunLogged([&] { session->Reconnect(); });
 }
 
+void mainFrame::EndTransaction(kxConnection& session, bool commit)
+{
+    // A commit checks deferred constraints, which may wait for another
+    // session's row. Every result tab of the session hears how the
+    // transaction ended (a refused or cancelled commit rolls it back) and
+    // shows what the database holds.
+    database_wait::Run(this, session, [&] {
+        if (commit)
+            session.commit();
+        else
+            session.rollback();
+    });
+}
+
 void mainFrame::OnSessionCommitClick(wxCommandEvent&)
 {
     if (kxConnection* session = CurrentConnection())
-        // A commit checks deferred constraints, which may wait for another
-        // session's row.
-        RunLogged([&] { database_wait::Run(this, *session, [&] { session->commit(); }); });
+        RunLogged([&] { EndTransaction(*session, true); });
 }
 
 void mainFrame::OnSessionRollbackClick(wxCommandEvent&)
 {
     if (kxConnection* session = CurrentConnection())
-        RunLogged([&] { database_wait::Run(this, *session, [&] { session->rollback(); }); });
+        RunLogged([&] { EndTransaction(*session, false); });
 }
 
 void mainFrame::ChangePassword(wxCommandEvent&)
