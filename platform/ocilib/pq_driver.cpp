@@ -508,8 +508,11 @@ public:
         user_savepoint_ = false;
         const bool open = InTransaction();
         const bool ok = Simple("COMMIT", err);
-        if (open)
+        if (open) {
+            if (!ok)
+                SayRolledBack(err);
             Ended(true, ok);
+        }
         return ok;
     }
     bool Rollback(DbError& err) override
@@ -575,6 +578,18 @@ public:
             TransactionEnded(TransactionOutcome::Committed);
         else if (status == "aborted")
             TransactionEnded(TransactionOutcome::RolledBack);
+    }
+
+    // A COMMIT that failed and yet ended the transaction (a deferred
+    // constraint refused, a cancel while the commit waited) rolled it back:
+    // Oracle says so above the cause, and the user must hear it.
+    void SayRolledBack(DbError& err)
+    {
+        if (InTransaction() || err.code == 2091)
+            return;
+        err.message = "ORA-02091: transaction rolled back\n" + err.message;
+        err.code = 2091;
+        err.offset = 0;
     }
 
     // After a COMMIT or ROLLBACK of an open transaction: a COMMIT the
@@ -1182,6 +1197,8 @@ bool PqSession::Transaction(const sandbox::Translation& tr, DbError& err)
         if (!InTransaction())
             return true;
         const bool ok = run(tr.text);
+        if (!ok && tr.transaction == TC::Commit)
+            SayRolledBack(err);
         Ended(tr.transaction == TC::Commit, ok);
         return ok;
     }

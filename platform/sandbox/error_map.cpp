@@ -61,6 +61,14 @@ static bool InnermostStatementIsUpdate(const std::string& context)
     return word.compare(0, 6, "UPDATE") == 0 && (word.size() == 6 || !std::isalnum(static_cast<unsigned char>(word[6])));
 }
 
+// Whether the innermost statement of a failing PL/SQL unit is a COMMIT.
+static bool InnermostStatementIsCommit(const std::string& context)
+{
+    static const std::string tail = " at COMMIT";
+    const std::string first = context.substr(0, context.find('\n'));
+    return first.size() > tail.size() && first.compare(first.size() - tail.size(), tail.size(), tail) == 0;
+}
+
 namespace {
 
 OracleError MapDiagnostics(const ServerDiagnostics& d, const Translation* t)
@@ -348,6 +356,18 @@ OracleError MapServerError(const ServerDiagnostics& d, const Translation* t)
         e.code = 2091;
         e.offset = 0;
         return e;
+    }
+    // A COMMIT in a unit that the server refused (a deferred constraint, a
+    // conflict) or that was cancelled while it waited has rolled the
+    // transaction back, which Oracle reports above the cause as it does for
+    // the COMMIT statement. A COMMIT refused where none may run (ORA-14552)
+    // ends nothing.
+    const bool ending = d.sqlstate.compare(0, 2, "23") == 0 || d.sqlstate.compare(0, 2, "40") == 0 ||
+                        d.sqlstate == "57014";
+    if (ending && e.code != 0 && e.code != 2091 && InnermostStatementIsCommit(d.context)) {
+        e.message = "ORA-02091: transaction rolled back\n" + e.message;
+        e.code = 2091;
+        e.offset = 0;
     }
     // A block that only runs one dynamic statement ran that statement
     // itself: its error leaves the block unhandled at the statement's line.

@@ -122,6 +122,10 @@ public:
     // Writes the edits waiting in the session's grids before its commit;
     // false, with the refusal shown, when the database refused one.
     bool WritePendingEdits(kxConnection& session);
+    // Stops the worksheet runs on these notebooks and waits until they
+    // have let go of their sessions: a close asks only about the work that
+    // is left, and never meets a session still busy.
+    void StopRuns(const std::vector<TabCtrl*>& sessions);
     // Every modified worksheet adds its recovery entry.
     void RecoverSave();
     // After a login: offers the documents a crash left behind.
@@ -149,6 +153,11 @@ public:
     void AskReconnect();
     void OnSessionCommitClick(wxCommandEvent& event);
     void OnSessionRollbackClick(wxCommandEvent& event);
+    // Commits (or rolls back) the session's transaction as the user asked
+    // from the frame (Session > Commit or Rollback, the closing question):
+    // the call waits as every call does, with Cancel. Its error is thrown;
+    // a commit that ended in a rollback says so.
+    void EndTransaction(kxConnection& session, bool commit);
     void ChangePassword(wxCommandEvent& event);
     void EnableServerOutput(wxCommandEvent& event);
     void DoEnableServerOutput(bool on) override;

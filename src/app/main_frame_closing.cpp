@@ -114,10 +114,7 @@ bool mainFrame::SettleTransaction(kxConnection* session)
     if (answer == wxID_YES && !WritePendingEdits(*session))
         return false;
     try {
-        if (answer == wxID_YES)
-            session->commit();
-        else
-            session->rollback();
+        EndTransaction(*session, answer == wxID_YES);
     } catch (const kxConnection::exception& e) {
         // The session stays, with its work, for the user to see to.
         const wxString what = answer == wxID_YES ? wxGetTranslation("The commit of %s failed:\n%s")
@@ -144,6 +141,14 @@ bool mainFrame::WritePendingEdits(kxConnection& session)
     return false;
 }
 
+void mainFrame::StopRuns(const std::vector<TabCtrl*>& sessions)
+{
+    for (TabCtrl* notebook : sessions)
+        for (size_t i = 0; i < notebook->GetPageCount(); ++i)
+            if (SqlSheet* sheet = SqlSheetOf(notebook->GetPage(i)))
+                sheet->StopRun();
+}
+
 void mainFrame::OnWindowClose(wxCloseEvent& event)
 {
     const bool saved = SaveUnsavedPages(SessionNotebooks());
@@ -151,6 +156,9 @@ void mainFrame::OnWindowClose(wxCloseEvent& event)
         event.Veto();
         return;
     }
+    // A statement still running (waiting for a lock, or a long read) is
+    // stopped first: what it would have written is no work to ask about.
+    StopRuns(SessionNotebooks());
     for (kxConnection* session : Sessions())
         if (!SettleTransaction(session) && event.CanVeto()) {
             event.Veto();
@@ -160,11 +168,9 @@ void mainFrame::OnWindowClose(wxCloseEvent& event)
         SaveSettings();
     // What the user chose not to save must not come back as a crash backup.
     recovery::StopRecording();
-    // The sessions go with the frame; no worker may still be using one.
-    for (TabCtrl* notebook : SessionNotebooks())
-        for (size_t i = 0; i < notebook->GetPageCount(); ++i)
-            if (SqlSheet* sheet = SqlSheetOf(notebook->GetPage(i)))
-                sheet->StopRun();
+    // The sessions go with the frame; no worker may still be using one
+    // (a run started while a question was open).
+    StopRuns(SessionNotebooks());
     event.Skip();
 }
 
@@ -214,14 +220,16 @@ void mainFrame::DisConnect(wxCommandEvent&)
     auto* tab = dynamic_cast<TabCtrl*>(m_notebook->GetPage(page));
     if (tab && !SaveUnsavedPages({tab}))
         return;
+    // A statement still running is stopped before the question, which
+    // asks only about the work that is left.
+    if (tab)
+        StopRuns({tab});
     if (!SettleTransaction(session))
         return;
     const wxString name = session->GetDisplayName();
     if (tab) {
         // No worker may still be using the session when it goes.
-        for (size_t i = 0; i < tab->GetPageCount(); ++i)
-            if (SqlSheet* sheet = SqlSheetOf(tab->GetPage(i)))
-                sheet->StopRun();
+        StopRuns({tab});
         tab->DeleteAllPages();
     }
     m_notebook->DeletePage(page);

@@ -237,24 +237,33 @@ void mainFrame::AskReconnect()
     RunLogged([&] { session->Reconnect(); });
 }
 
+void mainFrame::EndTransaction(kxConnection& session, bool commit)
+{
+    // A commit checks deferred constraints, which may wait for another
+    // session's row. Every result tab of the session hears how the
+    // transaction ended (a refused or cancelled commit rolls it back) and
+    // shows what the database holds.
+    database_wait::Run(this, session, [&] {
+        if (commit)
+            session.commit();
+        else
+            session.rollback();
+    });
+}
+
 void mainFrame::OnSessionCommitClick(wxCommandEvent&)
 {
     kxConnection* session = CurrentConnection();
     // Edits waiting in the session's grids are part of what it keeps; a
     // refused one stops the commit, shown where it waits.
-    if (session && !pending_edits::WriteAll(*session))
-        return;
-    if (session)
-        // A commit checks deferred constraints, which may wait for another
-        // session's row.
-        RunLogged([&] { database_wait::Run(this, *session, [&] { session->commit(); }); });
+    if (session && pending_edits::WriteAll(*session))
+        RunLogged([&] { EndTransaction(*session, true); });
 }
 
 void mainFrame::OnSessionRollbackClick(wxCommandEvent&)
 {
     kxConnection* session = CurrentConnection();
-    if (session &&
-        RunLogged([&] { database_wait::Run(this, *session, [&] { session->rollback(); }); }))
+    if (session && RunLogged([&] { EndTransaction(*session, false); }))
         pending_edits::DiscardAll(*session);
 }
 

@@ -168,6 +168,22 @@ kxConnection::exception BusyException(const wxString& sql)
     return e;
 }
 
+namespace {
+
+// The error of a commit that ended the transaction by rolling it back: the
+// server's error under a plain sentence that says so.
+kxConnection::exception RolledBackException(const kxConnection::exception& cause)
+{
+    kxConnection::exception e(cause);
+    static_cast<wxString&>(e) =
+        _("The commit failed and the transaction was rolled back: every change made since the last "
+          "commit is undone.") +
+        "\n" + wxString(cause);
+    return e;
+}
+
+}  // namespace
+
 kxConnection::exception NotConnectedException()
 {
     return kxConnection::exception(_("Not connected"), -1);
@@ -350,8 +366,16 @@ void kxConnection::commit()
     if (!m_connection)
         throw NotConnectedException();
     // The library tells the watchers how it ended (OnTransactionEnd).
-    if (!OCI_Commit(m_connection))
-        ThrowException();
+    const unsigned long before = transaction_watch::Number(*this);
+    if (OCI_Commit(m_connection))
+        return;
+    kxConnection::exception e = LastException();
+    // A commit the server refused or was cancelled in may still have ended
+    // the transaction: then it rolled back, and the user must be told that
+    // the work is gone, not only why.
+    if (transaction_watch::Number(*this) != before || e.GetCode() == 2091)
+        e = RolledBackException(e);
+    throw e;
 }
 
 void kxConnection::rollback()

@@ -22,6 +22,7 @@
 #include "objects/open_object.h"
 #include "objects/session_log.h"
 #include "plsql/profiler_tables.h"
+#include "widgets/database_wait.h"
 #include "widgets/hz_bar.h"
 #include "widgets/menu_tool_bar.h"
 #include "widgets/my_list_ctrl.h"
@@ -935,7 +936,9 @@ void kxProfiler::Remove()
                 session->execute("rollback to sp_one", none);
                 return;
             }
-            session->commit();
+            // All the session's work is committed: its deferred
+            // constraints may wait for another session's row.
+            database_wait::Run(this, *session, [session] { session->commit(); });
         } catch (const kxConnection::exception& e) {
             LogError(e);
             return;

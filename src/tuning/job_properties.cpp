@@ -33,10 +33,12 @@ void LogSaveError(const wxString& message)
     wxLogError("%s", wxString::Format("%s %s", wxDateTime::Now().FormatISOTime(), message));
 }
 
-bool Commit(kxConnection* con)
+// Commits the whole session, whose deferred constraints may wait for
+// another session's row: the window waits as for every call.
+bool Commit(wxWindow* parent, kxConnection* con)
 {
     try {
-        con->commit();
+        database_wait::Run(parent, *con, [con] { con->commit(); });
         return true;
     } catch (const kxConnection::exception& e) {
         LogSaveError(e);
@@ -312,7 +314,7 @@ bool JobProperties::SummitJob()
     }
     if (m_brokenCheck->GetValue() && !Broken())
         return false;
-    return Commit(con);
+    return Commit(this, con);
 }
 
 bool JobProperties::ChangeJob()
@@ -351,7 +353,7 @@ bool JobProperties::ChangeJob()
     }
     if (brokenChanged ? !Broken() : dateChanged && !SendNextDate())
         return false;
-    return Commit(con);
+    return Commit(this, con);
 }
 
 bool JobProperties::SendNextDate()

@@ -74,7 +74,7 @@ public:
     TextCtrl* GetSheetEditor() override { return m_editor; }
     void Print(bool preview) override;
     void Executing() override;
-    void StopRun() override { StopAndWait(); }
+    void StopRun() override;
     void UpdatePos() override;
 
     bool LoadFile(const wxString& path, bool keepState);

@@ -8,6 +8,7 @@
 #include <wx/app.h>
 
 #include <algorithm>
+#include <limits>
 
 #include "core/art.h"
 #include "core/error_help.h"
@@ -163,6 +164,19 @@ void kxSqlWindow::StopExecute(wxCommandEvent&)
 {
     if (m_worker)
         m_worker->CancelExecute();
+}
+
+void kxSqlWindow::StopRun()
+{
+    if (!m_worker)
+        return;
+    m_worker->CancelExecute();
+    m_worker->Wait();
+    // The page may stay (a close the user then cancels): the run ends as a
+    // stopped run does, its messages shown and the worksheet ready to run.
+    DrainStatements(std::numeric_limits<long>::max());
+    FlushMessages();
+    StopAndWait();
 }
 
 void kxSqlWindow::StopAndWait()

@@ -7,11 +7,14 @@
 #include <wx/combobox.h>
 #include <wx/regex.h>
 #include <wx/textctrl.h>
+#include <wx/timer.h>
 #include <wx/utils.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdlib>
 #include <memory>
+#include <thread>
 #include <vector>
 
 #include "app/login_dialog.h"
@@ -24,6 +27,7 @@
 #include "core/message_manager.h"
 #include "core/options.h"
 #include "core/preferences.h"
+#include "core/sql_sheet.h"
 #include "db/connection.h"
 #include "db/connection_sandbox.h"
 #include "db/password_dialog.h"
@@ -35,6 +39,7 @@
 #include "support/modal_answers.h"
 #include "support/temp_dir.h"
 #include "widgets/auto_combo_box.h"
+#include "widgets/database_wait.h"
 #include "worksheet/data_grid.h"
 #include "worksheet/data_grid_table.h"
 #include "worksheet/registration.h"
@@ -345,9 +350,12 @@ TEST_F(SessionsTest, DateFormatGoesToEverySessionAndARefusedPasswordIsNeverSent)
 // Closing a session whose transaction holds written work asks, in front of
 // the main window, what becomes of it: Commit keeps it, Roll back removes
 // it, Cancel leaves the session open as it was, and a commit the server
-// refuses keeps the session with the error shown. Disconnect asks for its
-// session, Exit for each session that holds work; a session without work,
-// or whose connection is lost, asks nothing.
+// refuses keeps the session with the error shown, which says that the
+// transaction was rolled back. The answer's commit waits as every call
+// does, in a box whose Cancel ends it. Disconnect asks for its session,
+// Exit for each session that holds work; a session without work, or whose
+// connection is lost, asks nothing. A statement still running is stopped
+// first, and only the work left is asked about.
 TEST_F(SessionsTest, DisconnectAndExitAskWhatBecomesOfWrittenWork)
 {
     dbtest::RecreateUser("VZ_CLOSING", "pw");
@@ -357,7 +365,7 @@ TEST_F(SessionsTest, DisconnectAndExitAskWhatBecomesOfWrittenWork)
                             "create table d (n number primary key deferrable initially deferred)",
                             "create table u (n number primary key)", "insert into u values (1)",
                             "create table uc (n number references u)", "insert into uc values (1)",
-                            "commit"})
+                            "create table r (n number)", "insert into r values (0)", "commit"})
         kxQuery(watcher.get(), wxString(sql));
     const auto held = [&] {
         kxQuery q(watcher.get(), wxS("select n || '/' || (select count(*) from d) from t"));
@@ -388,6 +396,12 @@ TEST_F(SessionsTest, DisconnectAndExitAskWhatBecomesOfWrittenWork)
         const char* kept;  // what the database holds after
         bool stays;        // the session (and for Exit the frame) is still open
         bool lost = false;  // its server session was killed after the work
+        // The commit waits for a key another session holds, and the box's
+        // Cancel is pressed.
+        bool cancelled = false;
+        // A statement its worksheet runs when the close comes: it waits for
+        // a row another session holds, or reads for long.
+        const char* running = nullptr;
         // Typed into the result's last row and left with Return: not yet written.
         const char* edit = nullptr;
     } cases[] = {
@@ -402,22 +416,33 @@ TEST_F(SessionsTest, DisconnectAndExitAskWhatBecomesOfWrittenWork)
         {"exit, cancel", Exit, {"update t set n = 4"}, wxID_CANCEL, "3/0", true},
         {"exit, roll back", Exit, {"update t set n = 5"}, wxID_NO, "3/0", false},
         {"exit, commit", Exit, {"update t set n = 6"}, wxID_YES, "6/0", false},
+        {"disconnect, commit cancelled while it waits", Disconnect,
+         {"update t set n = 7", "insert into d values (5)"}, wxID_YES, "6/0", true, false, true},
+        {"exit, commit cancelled while it waits", Exit, {"update t set n = 7", "insert into d values (5)"},
+         wxID_YES, "6/0", true, false, true},
+        {"exit, a read still running", Exit, {}, 0, "6/0", false, false, false,
+         "select count(*) from (select level from dual connect by level <= 1000000000)"},
+        {"disconnect, a statement waiting for a row", Disconnect, {"update t set n = 8"}, wxID_YES, "8/0",
+         false, false, false, "update r set n = 3"},
+        {"exit, a statement waiting for a row", Exit, {"update t set n = 9"}, wxID_NO, "8/0", false, false,
+         false, "update r set n = 3"},
         // Refused changes wrote nothing, and neither did a row lock.
         {"disconnect, refused changes and a row lock", Disconnect,
          {"!insert into d values (null)", "!insert into u values (1)", "!delete from u",
           "select n from t for update", "select n from t"},
-         0, "6/0", false},
+         0, "8/0", false},
         {"exit, a refused change and a read", Exit, {"!insert into u values (1)", "select count(*) from u"}, 0,
-         "6/0", false},
-        {"disconnect, edit not yet written, roll back", Disconnect, {}, wxID_NO, "6/0", false, false,
-         "8"},
-        {"disconnect, edit not yet written, commit", Disconnect, {}, wxID_YES, "8/0", false, false,
-         "8"},
-        {"disconnect, edit refused", Disconnect, {}, wxID_YES, "8/0", true, false, "500"},
-        {"exit, edit not yet written, roll back", Exit, {}, wxID_NO, "8/0", false, false, "9"},
-        {"exit, edit not yet written, commit", Exit, {}, wxID_YES, "9/0", false, false, "9"},
+         "8/0", false},
+        {"disconnect, edit not yet written, roll back", Disconnect, {}, wxID_NO, "8/0", false, false, false,
+         nullptr, "10"},
+        {"disconnect, edit not yet written, commit", Disconnect, {}, wxID_YES, "10/0", false, false, false,
+         nullptr, "10"},
+        {"disconnect, edit refused", Disconnect, {}, wxID_YES, "10/0", true, false, false, nullptr, "500"},
+        {"exit, edit not yet written, roll back", Exit, {}, wxID_NO, "10/0", false, false, false, nullptr,
+         "11"},
+        {"exit, edit not yet written, commit", Exit, {}, wxID_YES, "11/0", false, false, false, nullptr,
+         "11"},
     };
-    RegisterWorksheet();
     RegisterResultGrid();
     // An editable result of t in a new worksheet of the current session,
     // its last row changed and Return pressed: the row stays current.
@@ -448,6 +473,11 @@ TEST_F(SessionsTest, DisconnectAndExitAskWhatBecomesOfWrittenWork)
         ASSERT_EQ(grid->GetGridCursorRow(), last);
         ASSERT_TRUE(grid->getDataGridTable()->isDirty());
     };
+    // Each login opens a worksheet, as in the program.
+    RegisterWorksheet();
+    struct NoSheets {
+        ~NoSheets() { kxSessionNotebook::SetWorksheetMaker(nullptr); }
+    } noSheets;
     vz::test::ModalAnswers answers;
     for (const auto& c : cases) {
         if (!frame)
@@ -461,6 +491,10 @@ TEST_F(SessionsTest, DisconnectAndExitAskWhatBecomesOfWrittenWork)
         answers.other = nullptr;
         kxConnection* session = frame->CurrentConnection();
         ASSERT_NE(session, nullptr) << c.name;
+        // Held first: a key that clashes when inserted is checked again at
+        // the commit, which waits for the session that holds it.
+        if (c.cancelled)
+            kxQuery(watcher.get(), wxS("insert into d values (5)"));
         for (const char* sql : c.work)
             run(session, sql);
         if (c.edit) {
@@ -469,6 +503,20 @@ TEST_F(SessionsTest, DisconnectAndExitAskWhatBecomesOfWrittenWork)
         }
         const wxString before = seen(session);
         const wxString name = session->GetDisplayName();
+        if (c.running) {
+            kxQuery(watcher.get(), wxS("update r set n = 2"));
+            SqlSheet* sheet = nullptr;
+            for (TabCtrl* notebook : frame->SessionNotebooks())
+                for (size_t i = 0; notebook->GetConnection() == session && i < notebook->GetPageCount(); ++i)
+                    if (!sheet)
+                        sheet = SqlSheetOf(notebook->GetPage(i));
+            ASSERT_NE(sheet, nullptr) << c.name;
+            // Text typed and not saved would be asked about first.
+            sheet->GetSheetEditor()->SetText(wxString(c.running) + ";\n");
+            sheet->GetSheetEditor()->SetSavePoint();
+            sheet->Executing();
+            vz::test::Pump(600);
+        }
         if (c.lost) {
             kxQuery own(session, wxS("select sys_context('USERENV', 'SID') from dual"));
             const wxString sid = wxString(own.readValue());
@@ -483,6 +531,31 @@ TEST_F(SessionsTest, DisconnectAndExitAskWhatBecomesOfWrittenWork)
         answers.parents.clear();
         answers.answers = {c.answer};
 
+        // Cancel in the box of the waiting commit. Should the commit hold
+        // the window instead, the key is let go after a while: the commit
+        // then goes through, and the case fails rather than hangs.
+        bool pressed = false;
+        wxTimer cancel;
+        cancel.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+            wxWindow* box = database_wait::ShownBox();
+            if (!box || pressed)
+                return;
+            pressed = true;
+            wxCommandEvent click(wxEVT_BUTTON, wxID_CANCEL);
+            click.SetEventObject(box);
+            box->GetEventHandler()->AddPendingEvent(click);
+        });
+        std::atomic<bool> closed{false};
+        std::thread letGo;
+        if (c.cancelled) {
+            cancel.Start(20);
+            letGo = std::thread([&] {
+                for (int k = 0; k < 100 && !closed; ++k)
+                    wxMilliSleep(100);
+                if (!closed && !pressed)
+                    watcher->rollback();
+            });
+        }
         bool open = true;
         if (c.road == Disconnect) {
             wxCommandEvent disconnect(wxEVT_MENU, ID_DISCONNECT);
@@ -494,6 +567,13 @@ TEST_F(SessionsTest, DisconnectAndExitAskWhatBecomesOfWrittenWork)
             open = !frame->Close();
             EXPECT_EQ(frame->IsShown(), open) << c.name;
         }
+        closed = true;
+        if (letGo.joinable())
+            letGo.join();
+        cancel.Stop();
+        EXPECT_EQ(pressed, c.cancelled) << c.name;
+        if (c.cancelled || c.running)
+            watcher->rollback();
         EXPECT_EQ(open, c.stays) << c.name;
         const size_t questions = c.answer ? 1 : 0;
         ASSERT_GE(answers.messages.size(), questions) << c.name;
@@ -506,7 +586,9 @@ TEST_F(SessionsTest, DisconnectAndExitAskWhatBecomesOfWrittenWork)
         const bool refused = c.stays && c.answer == wxID_YES;
         ASSERT_EQ(answers.messages.size(), questions + (refused ? 1 : 0)) << c.name;
         if (refused) {
-            EXPECT_TRUE(answers.messages.back().Contains("ORA-")) << answers.messages.back();
+            EXPECT_TRUE(answers.messages.back().Contains("the transaction was rolled back")) << answers.messages.back();
+            EXPECT_TRUE(answers.messages.back().Contains(c.cancelled ? "ORA-01013" : "ORA-00001"))
+                << answers.messages.back();
         }
         EXPECT_EQ(held(), c.kept) << c.name;
         if (c.stays && !refused) {

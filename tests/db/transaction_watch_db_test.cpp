@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <functional>
+#include <thread>
 #include <vector>
 
 #include "connection_sandbox.h"
@@ -30,8 +33,11 @@ TEST(TransactionWatchDbTest, TheSessionTellsEveryEndOfItsTransaction)
           "create or replace procedure p_auto is pragma autonomous_transaction; begin "
           "insert into w values (7); commit; end;",
           "create or replace function f_cm return number is begin commit; return 1; end;",
-          "create or replace trigger u_rb before insert on u for each row begin p_rb; end;"})
+          "create or replace trigger u_rb before insert on u for each row begin p_rb; end;",
+          "create table d (n number primary key deferrable initially deferred)"})
         kxQuery(mine, wxString(sql));
+    // Holds a key of d uncommitted: a commit of the same key waits for it.
+    auto other = dbtest::Connect("TXN_WATCH", "pw");
 
     static std::vector<std::pair<const kxConnection*, std::pair<TransactionEnd, unsigned long>>>
         told;
@@ -47,13 +53,62 @@ TEST(TransactionWatchDbTest, TheSessionTellsEveryEndOfItsTransaction)
         mine->execute(wxString::FromUTF8(sql), none);
     };
 
+    // A commit of a key the other session holds, cancelled while it waits.
+    const auto cancelledWhileWaiting = [&](const std::function<void()>& commit) {
+        kxQuery(other.get(), wxS("insert into d values (2)"));
+        run("insert into d values (2)");
+        std::atomic<bool> done{false};
+        std::thread breaker([&] {
+            for (int k = 0; k < 100 && !done; ++k) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(k == 0 ? 400 : 100));
+                mine->cancelAll();
+            }
+        });
+        struct Join {
+            std::thread& t;
+            std::atomic<bool>& done;
+            ~Join()
+            {
+                done = true;
+                t.join();
+            }
+        } join{breaker, done};
+        commit();
+    };
+    const auto duplicateKeys = [&] {
+        run("insert into d values (1)");
+        run("insert into d values (1)");
+    };
+
     using Ends = std::vector<TransactionEnd>;
     const struct {
         const char* name;
         std::function<void()> end;
         Ends ends;
         bool fails = false;
+        // A commit that rolled the transaction back says so, and why.
+        std::vector<const char*> says = {};
     } cases[] = {
+        {"session commit of a deferred key refused",
+         [&] {
+             duplicateKeys();
+             mine->commit();
+         },
+         {TransactionEnd::RolledBack}, true,
+         {"the transaction was rolled back", "ORA-02091: transaction rolled back\nORA-00001"}},
+        {"session commit cancelled while a deferred key waits",
+         [&] { cancelledWhileWaiting([&] { mine->commit(); }); }, {TransactionEnd::RolledBack}, true,
+         {"the transaction was rolled back", "ORA-02091: transaction rolled back\nORA-01013"}},
+        // The run window's "Issue COMMIT" is such a block.
+        {"block COMMIT of a deferred key refused",
+         [&] {
+             duplicateKeys();
+             run("begin commit; end;");
+         },
+         {TransactionEnd::RolledBack}, true, {"ORA-02091: transaction rolled back\nORA-00001"}},
+        {"COMMIT cancelled while a deferred key waits",
+         [&] { cancelledWhileWaiting([&] { run("commit"); }); }, {TransactionEnd::RolledBack}, true,
+         {"ORA-02091: transaction rolled back\nORA-01013"}},
         {"commit", [&] { run("commit"); }, {TransactionEnd::Committed}},
         {"commit work", [&] { run("  COMMIT WORK"); }, {TransactionEnd::Committed}},
         {"rollback", [&] { run("rollback"); }, {TransactionEnd::RolledBack}},
@@ -104,12 +159,16 @@ TEST(TransactionWatchDbTest, TheSessionTellsEveryEndOfItsTransaction)
         told.clear();
         const unsigned long before = transaction_watch::Number(*mine);
         bool failed = false;
+        wxString error;
         try {
             c.end();
-        } catch (const kxConnection::exception&) {
+        } catch (const kxConnection::exception& e) {
             failed = true;
+            error = e;
         }
         EXPECT_EQ(failed, c.fails) << c.name;
+        for (const char* said : c.says)
+            EXPECT_TRUE(error.Contains(wxString::FromUTF8(said))) << c.name << ": " << error;
         Ends ends;
         unsigned long number = before;
         for (const auto& t : told)
@@ -120,6 +179,7 @@ TEST(TransactionWatchDbTest, TheSessionTellsEveryEndOfItsTransaction)
         EXPECT_EQ(ends, c.ends) << c.name;
         EXPECT_EQ(transaction_watch::Number(*mine), number) << c.name;
         mine->rollback();
+        other->rollback();
     }
 
     // A disconnect ends it too; how, nothing here can tell.
