@@ -66,7 +66,8 @@ static bool InnermostStatementIsCommit(const std::string& context)
 {
     static const std::string tail = " at COMMIT";
     const std::string first = context.substr(0, context.find('\n'));
-    return first.size() > tail.size() && first.compare(first.size() - tail.size(), tail.size(), tail) == 0;
+    return first.size() > tail.size() &&
+           first.compare(first.size() - tail.size(), tail.size(), tail) == 0;
 }
 
 namespace {
@@ -362,8 +363,8 @@ OracleError MapServerError(const ServerDiagnostics& d, const Translation* t)
     // transaction back, which Oracle reports above the cause as it does for
     // the COMMIT statement. A COMMIT refused where none may run (ORA-14552)
     // ends nothing.
-    const bool ending = d.sqlstate.compare(0, 2, "23") == 0 || d.sqlstate.compare(0, 2, "40") == 0 ||
-                        d.sqlstate == "57014";
+    const bool ending = d.sqlstate.compare(0, 2, "23") == 0 ||
+                        d.sqlstate.compare(0, 2, "40") == 0 || d.sqlstate == "57014";
     if (ending && e.code != 0 && e.code != 2091 && InnermostStatementIsCommit(d.context)) {
         e.message = "ORA-02091: transaction rolled back\n" + e.message;
         e.code = 2091;

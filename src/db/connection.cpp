@@ -176,7 +176,7 @@ kxConnection::exception RolledBackException(const kxConnection::exception& cause
 {
     kxConnection::exception e(cause);
     static_cast<wxString&>(e) =
-        _("The commit failed and the transaction was rolled back: every change made since the last "
+        _("The transaction was rolled back instead of committed: every change made since the last "
           "commit is undone.") +
         "\n" + wxString(cause);
     return e;

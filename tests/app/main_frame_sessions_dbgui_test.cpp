@@ -418,8 +418,8 @@ TEST_F(SessionsTest, DisconnectAndExitAskWhatBecomesOfWrittenWork)
         {"exit, commit", Exit, {"update t set n = 6"}, wxID_YES, "6/0", false},
         {"disconnect, commit cancelled while it waits", Disconnect,
          {"update t set n = 7", "insert into d values (5)"}, wxID_YES, "6/0", true, false, true},
-        {"exit, commit cancelled while it waits", Exit, {"update t set n = 7", "insert into d values (5)"},
-         wxID_YES, "6/0", true, false, true},
+        {"exit, commit cancelled while it waits", Exit,
+         {"update t set n = 7", "insert into d values (5)"}, wxID_YES, "6/0", true, false, true},
         {"exit, a read still running", Exit, {}, 0, "6/0", false, false, false,
          "select count(*) from (select level from dual connect by level <= 1000000000)"},
         {"disconnect, a statement waiting for a row", Disconnect, {"update t set n = 8"}, wxID_YES, "8/0",
@@ -507,9 +507,8 @@ TEST_F(SessionsTest, DisconnectAndExitAskWhatBecomesOfWrittenWork)
             kxQuery(watcher.get(), wxS("update r set n = 2"));
             SqlSheet* sheet = nullptr;
             for (TabCtrl* notebook : frame->SessionNotebooks())
-                for (size_t i = 0; notebook->GetConnection() == session && i < notebook->GetPageCount(); ++i)
-                    if (!sheet)
-                        sheet = SqlSheetOf(notebook->GetPage(i));
+                if (notebook->GetConnection() == session && notebook->GetPageCount() > 0)
+                    sheet = SqlSheetOf(notebook->GetPage(0));
             ASSERT_NE(sheet, nullptr) << c.name;
             // Text typed and not saved would be asked about first.
             sheet->GetSheetEditor()->SetText(wxString(c.running) + ";\n");
@@ -586,7 +585,8 @@ TEST_F(SessionsTest, DisconnectAndExitAskWhatBecomesOfWrittenWork)
         const bool refused = c.stays && c.answer == wxID_YES;
         ASSERT_EQ(answers.messages.size(), questions + (refused ? 1 : 0)) << c.name;
         if (refused) {
-            EXPECT_TRUE(answers.messages.back().Contains("the transaction was rolled back")) << answers.messages.back();
+            EXPECT_TRUE(answers.messages.back().Contains("was rolled back instead of committed"))
+                << answers.messages.back();
             EXPECT_TRUE(answers.messages.back().Contains(c.cancelled ? "ORA-01013" : "ORA-00001"))
                 << answers.messages.back();
         }

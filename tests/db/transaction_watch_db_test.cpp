@@ -95,10 +95,11 @@ TEST(TransactionWatchDbTest, TheSessionTellsEveryEndOfItsTransaction)
              mine->commit();
          },
          {TransactionEnd::RolledBack}, true,
-         {"the transaction was rolled back", "ORA-02091: transaction rolled back\nORA-00001"}},
+         {"was rolled back instead of committed", "ORA-02091: transaction rolled back\nORA-00001"}},
         {"session commit cancelled while a deferred key waits",
-         [&] { cancelledWhileWaiting([&] { mine->commit(); }); }, {TransactionEnd::RolledBack}, true,
-         {"the transaction was rolled back", "ORA-02091: transaction rolled back\nORA-01013"}},
+         [&] { cancelledWhileWaiting([&] { mine->commit(); }); },
+         {TransactionEnd::RolledBack}, true,
+         {"was rolled back instead of committed", "ORA-02091: transaction rolled back\nORA-01013"}},
         // The run window's "Issue COMMIT" is such a block.
         {"block COMMIT of a deferred key refused",
          [&] {
