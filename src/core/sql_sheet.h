@@ -35,7 +35,9 @@ public:
     // Switches the editable-results mode of the sheet's result grid.
     virtual void SetEditable(bool editable) = 0;
     // Stops a run in progress and waits until its worker has let go of the
-    // session; before the session or the page goes away.
+    // session; before the session or the page goes away. The run ends as a
+    // stopped run does (its messages shown), so a page that stays, because
+    // the close was cancelled, is ready to run again.
     virtual void StopRun() = 0;
     virtual void UpdatePos() = 0;
     // What the sheet's crash-recovery copy makes of its text (statements an
