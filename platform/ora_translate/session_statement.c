@@ -50,6 +50,7 @@ void		join_view_dml_init(void);
 void		external_reads_init(void);
 void		ddl_nowait_init(void);
 void		visible_tables_init(void);
+void		statement_time_init(void);
 
 static ExecutorStart_hook_type prev_executor_start = NULL;
 static ExecutorRun_hook_type prev_executor_run = NULL;
@@ -288,4 +289,5 @@ _PG_init(void)
 	visible_tables_init();
 	join_view_dml_init();
 	external_reads_init();
+	statement_time_init();
 }

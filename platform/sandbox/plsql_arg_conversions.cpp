@@ -422,6 +422,8 @@ bool BodyTranslator::ConvertedArguments(int open, int b, int e, bool sql, Toks& 
                     through[k].clear();
                 continue;
             }
+            if (ParameterTypedArgument(*agreed[k], args[k].value, args[k].e, through[k]))
+                continue;
             const Scope* scope = v.size() == 1 && (t_[v[0]].k == K::Ident || t_[v[0]].k == K::QIdent)
                                      ? FindVar(NameOf(t_[v[0]]))
                                      : nullptr;

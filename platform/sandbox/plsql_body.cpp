@@ -695,6 +695,17 @@ Toks BodyTranslator::Prepare(int b, int e, bool sql)
                 x.push_back(Raw(special->second, k.pos));
                 continue;
             }
+            // SYSDATE, SYSTIMESTAMP and their kin are calls in PL/SQL: each
+            // gives the moment it is made, not the statement's.
+            if (!FindVar(u)) {
+                int last = i;
+                const int precision = MomentPrecision(t_, i, e, last);
+                if (std::string now = MomentText(u, precision, true); !now.empty()) {
+                    x.push_back(Raw(now, k.pos));
+                    i = last;
+                    continue;
+                }
+            }
         }
         if (k.k == K::Ident && W(i, "IS")) {
             const int word = NextSig(t_, i);

@@ -101,6 +101,14 @@ struct PackageSpec {
 // server type as PL/SQL converts it implicitly ("" when none does).
 std::string ArgumentConversion(const std::string& server_type);
 
+// True when a variable of server type `var_type` given to an OUT or IN OUT
+// parameter of `param_type` must pass through a variable of the parameter's
+// type: the server's call writes only a variable of the parameter's own
+// type, and a domain (RAW(20) for RAW, INTEGER for NUMBER, INTERVAL DAY(3)
+// TO SECOND(2)) or a %TYPE the server resolves may be another. (Values of
+// another kind, which PL/SQL converts, are not meant.)
+bool NeedsParameterTypedVariable(const std::string& var_type, const std::string& param_type);
+
 // A function with OUT parameters: a call hands their values back beside the
 // result.
 bool HasOutParams(const RoutineInfo& r);
@@ -646,6 +654,11 @@ private:
     // of the parameter's type the value goes through when the variable is
     // of another type and `head` (the statement's own call).
     bool LocalOutArgument(const Param& param, int b, int e, bool head, std::string& through);
+    // A variable or local record field given to an OUT or IN OUT parameter
+    // of the same kind but another type (RAW(20) for RAW, INTEGER for NUMBER):
+    // the call writes `through`, a variable of the parameter's type, copied
+    // in before the call (IN OUT) and back after it. False when not needed.
+    bool ParameterTypedArgument(const Param& param, int b, int e, std::string& through);
     // An element of a collection as such an argument, through a variable of its type.
     bool ElementArgument(const Param& param, int b, int e, std::string& through);
     // At the name of a call of a unit's function followed by .field: the
@@ -679,7 +692,9 @@ private:
     // SELECT ... INTO v(i): the server takes no element as an INTO target, so
     // the row goes into a variable of the element's type (`target`) that
     // `after` then stores as an assignment would (plsql_into_elements.cpp).
-    bool ElementInto(int b, int e, std::string& target, std::string& after);
+    // `param_type`: the OUT parameter the element is given to, whose type the
+    // variable takes when the element's is one of its own (RAW(20) for RAW).
+    bool ElementInto(int b, int e, std::string& target, std::string& after, const std::string& param_type = "");
     // BULK COLLECT INTO [b, e) of a query's rows q(c1, ...): the select list
     // that gathers them (one array per target, `cols` their names; one
     // array of records, `cols` empty, for a lone collection of records),

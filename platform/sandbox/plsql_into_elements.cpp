@@ -9,7 +9,7 @@ namespace sandbox::plsql {
 
 using namespace tok;
 
-bool BodyTranslator::ElementInto(int b, int e, std::string& target, std::string& after)
+bool BodyTranslator::ElementInto(int b, int e, std::string& target, std::string& after, const std::string& param_type)
 {
     std::vector<int> ts = SigIndexes(t_, b, e);
     if (ts.size() < 3 || (t_[ts[0]].k != K::Ident && t_[ts[0]].k != K::QIdent) || t_[ts[1]].k != K::LParen)
@@ -38,6 +38,10 @@ bool BodyTranslator::ElementInto(int b, int e, std::string& target, std::string&
     std::string store;
     if (!CollectionAssignText(b, e, e, &value, store))
         return false;
+    // Given to a parameter of the same kind but a type of its own (RAW for
+    // an element of RAW(20)): a variable of the parameter's type.
+    if (!param_type.empty() && NeedsParameterTypedVariable(elem, param_type))
+        elem = param_type;
     scopes_.back().extras += " " + value + " " + elem + ";";
     target = value;
     after += " " + store;

@@ -56,11 +56,17 @@ bool ProceduralValueError(const ServerDiagnostics& d, OracleError& e)
         e = OracleError::Make(6502, "PL/SQL: numeric or value error");
         return true;
     }
-    if (d.context.empty() || (s != "22P02" && s != "22001" && s != "22003" && s != "22004"))
+    // A RAW(n) variable (a domain with that check) given a longer value.
+    const std::string raw_check = ")_check";
+    const std::string& c = d.constraint;
+    const bool raw_length = s == "23514" && c.rfind("RAW(", 0) == 0 && c.size() > raw_check.size() &&
+                            c.compare(c.size() - raw_check.size(), raw_check.size(), raw_check) == 0;
+    if (d.context.empty() || (s != "22P02" && s != "22001" && s != "22003" && s != "22004" && !raw_length))
         return false;
     bool in_query = false;
     const std::string statement = InnermostStatement(d.context, in_query);
-    if (!Procedural(statement) && !(IntoVariables(statement) && !in_query && (s == "22001" || s == "22003")))
+    if (!Procedural(statement) &&
+        !(IntoVariables(statement) && !in_query && (s == "22001" || s == "22003" || raw_length)))
         return false;
     const std::string value_error = "PL/SQL: numeric or value error";
     auto starts = [&](const char* text) { return m.compare(0, std::string(text).size(), text) == 0; };
@@ -72,6 +78,8 @@ bool ProceduralValueError(const ServerDiagnostics& d, OracleError& e)
         e = OracleError::Make(6502, value_error + ": character to number conversion error");
     else if (s == "22001")
         e = OracleError::Make(6502, value_error + ": character string buffer too small");
+    else if (raw_length)
+        e = OracleError::Make(6502, value_error + ": raw variable length too long");
     else if (s == "22003" && starts("numeric field overflow"))
         e = OracleError::Make(6502, value_error + ": number precision too large");
     else if (s == "22004")

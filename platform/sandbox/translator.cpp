@@ -602,6 +602,15 @@ private:
                 return m2;
             }
         }
+        // The statement's moment (statement_time.sql), with a precision
+        // where Oracle takes one: CURRENT_TIMESTAMP(3).
+        if (uv == "SYSDATE" || uv == "SYSTIMESTAMP" || uv == "CURRENT_TIMESTAMP" || uv == "LOCALTIMESTAMP" ||
+            uv == "CURRENT_DATE") {
+            int last = i;
+            int precision = MomentPrecision(t, i, e, last);
+            Put(MomentText(u, precision, false), k.pos);
+            return last;
+        }
         if (!ColumnNamedLikeAType(t, i, u))
             if (int r = EmitType(t, i, e, u); r >= 0)
                 return r;
@@ -766,30 +775,12 @@ private:
                 return Is(t, n, "NOT") ? NextSig(t, n) : n;
             }
         }
-        if (uv == "SYSDATE") {
-            Put("oracle.sysdate()", k.pos);
-            return i;
-        }
         if (uv == "BINARY_DOUBLE_NAN" || uv == "BINARY_DOUBLE_INFINITY" || uv == "BINARY_FLOAT_NAN" ||
             uv == "BINARY_FLOAT_INFINITY") {
             const bool single = uv.compare(7, 5, "FLOAT") == 0;
             const bool nan = uv.size() >= 4 && uv.compare(uv.size() - 4, 4, "_NAN") == 0;
             Put(std::string("(CAST('") + (nan ? "NaN" : "Infinity") + "' AS " + (single ? "float4" : "float8") + "))",
                 k.pos);
-            return i;
-        }
-        if (uv == "SYSTIMESTAMP" || uv == "CURRENT_TIMESTAMP") {
-            Put("current_timestamp", k.pos);
-            return i;
-        }
-        // The session's wall-clock time: LOCALTIMESTAMP a TIMESTAMP(6),
-        // CURRENT_DATE a DATE (with its time, unlike the server's).
-        if (uv == "LOCALTIMESTAMP" && !(n < e && t[n].k == K::LParen)) {
-            Put("localtimestamp(6)", k.pos);
-            return i;
-        }
-        if (uv == "CURRENT_DATE") {
-            Put("(localtimestamp(0))::oracle.date", k.pos);
             return i;
         }
         if (uv == "SESSIONTIMEZONE") {
@@ -2787,6 +2778,46 @@ std::string ViewMakeWay(const std::string& create_text)
 }  // namespace
 
 bool IsSqlFunction(const std::string& upper_name) { return Functions().count(upper_name) > 0; }
+
+std::string MomentText(const std::string& word, int precision, bool plsql)
+{
+    // PL/SQL calls these anew each time; SQL takes its statement's moment.
+    const std::string now = plsql ? "clock_timestamp()" : "";
+    std::string text;
+    if (word == "SYSDATE")
+        return plsql ? "\"SYS\".ora_sysdate_at(" + now + ")" : "\"SYS\".\"SYSDATE\"()";
+    if (word == "CURRENT_DATE")
+        // a DATE with its time, unlike the server's
+        return plsql ? "(" + now + "::timestamp(0))::oracle.date" : "\"SYS\".\"CURRENT_DATE\"()";
+    if (word == "SYSTIMESTAMP" || word == "CURRENT_TIMESTAMP")
+        text = plsql ? now : "\"SYS\".\"" + word + "\"()";
+    else if (word == "LOCALTIMESTAMP")
+        // the session's wall-clock time, a TIMESTAMP(6)
+        text = (plsql ? now : "\"SYS\".\"LOCALTIMESTAMP\"()") + "::timestamp(6)";
+    else
+        return "";
+    if (precision >= 0)
+        return "(" + (word == "LOCALTIMESTAMP" ? text.substr(0, text.size() - 3) : text + "::timestamptz") + "(" +
+               std::to_string(precision) + "))";
+    return text;
+}
+
+int MomentPrecision(const Toks& t, int i, int e, int& last)
+{
+    last = i;
+    const std::string u = Upper(t[i].text);
+    if (u != "CURRENT_TIMESTAMP" && u != "LOCALTIMESTAMP")
+        return -1;
+    int open = NextSig(t, i);
+    if (open >= e || t[open].k != K::LParen)
+        return -1;
+    int digits = NextSig(t, open), close = NextSig(t, digits);
+    if (digits >= e || close >= e || t[digits].k != K::Number || t[close].k != K::RParen ||
+        t[digits].text.find_first_not_of("0123456789") != std::string::npos || t[digits].text.size() > 1)
+        return -1;
+    last = close;
+    return std::stoi(t[digits].text);
+}
 
 std::string TranslateExpression(const Toks& tokens)
 {

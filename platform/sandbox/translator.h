@@ -200,6 +200,15 @@ struct Tok;
 // reads it: names, operators, functions and types of Oracle.
 std::string TranslateExpression(const std::vector<tok::Tok>& tokens);
 
+// SYSDATE, SYSTIMESTAMP, CURRENT_DATE, CURRENT_TIMESTAMP or LOCALTIMESTAMP
+// (upper case; `precision` that of CURRENT_TIMESTAMP(p), or -1) as the
+// server computes it: in SQL the moment the statement began, in PL/SQL
+// (`plsql`) the moment of the call. "" for another word.
+std::string MomentText(const std::string& word, int precision, bool plsql);
+// The precision written after CURRENT_TIMESTAMP or LOCALTIMESTAMP at `i`
+// (tokens before `e`), or -1; `last` is the last token the word takes.
+int MomentPrecision(const std::vector<tok::Tok>& t, int i, int e, int& last);
+
 // An Oracle SQL function the translator knows by this (upper-case) name.
 bool IsSqlFunction(const std::string& upper_name);
 

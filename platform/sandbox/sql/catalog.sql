@@ -148,11 +148,16 @@ $$;
 
 -- A server expression (column default, check condition) as Oracle would
 -- show it: without the casts the server adds, nor the reading in the date
--- format that a DATE column's default string is wrapped in.
+-- format that a DATE column's default string is wrapped in; SYSDATE and its
+-- kin as their words (statement_time.sql), with a precision given.
 CREATE OR REPLACE FUNCTION "SYS".ora_expr(e text) RETURNS text
 LANGUAGE sql IMMUTABLE AS $$
   SELECT replace(replace(replace(replace(replace(replace(
-    regexp_replace(regexp_replace(regexp_replace(e, '(?:"SYS"\.)?ora_as_date\((''(?:[^'']|'''')*'')(?:::text)?\)', '\1', 'g'),
+    regexp_replace(regexp_replace(regexp_replace(
+    regexp_replace(regexp_replace(e,
+      '\((?:"SYS"\.)?"(CURRENT_TIMESTAMP|LOCALTIMESTAMP)"\(\)\)::timestamp\(([0-9])\) with(?:out)? time zone', '\1(\2)', 'g'),
+      '(?:"SYS"\.)?"(SYSDATE|SYSTIMESTAMP|CURRENT_DATE|CURRENT_TIMESTAMP|LOCALTIMESTAMP)"\(\)', '\1', 'g'),
+      '(?:"SYS"\.)?ora_as_date\((''(?:[^'']|'''')*'')(?:::text)?\)', '\1', 'g'),
       '::(character varying|text|numeric|integer|bigint|smallint|oracle\.date|bpchar|character|regclass|'
       'timestamp(\([0-9]\))? without time zone|double precision|"SYS"\."[A-Z ]+")(\([0-9, ]+\))?', '', 'g'),
       -- a name's or number's own parentheses, not a call's

@@ -683,11 +683,18 @@ BEGIN
   IF eeee THEN
     IF a <> 0 THEN
       e := floor(log(a))::int - greatest(length(replace(int_fmt, ',', '')), 1) + 1;
-      a := round(a / power(10::numeric, e), length(frac_fmt));
+      -- A negative power of ten has too few digits for the smallest
+      -- numbers (down to 1E-130, and a BINARY_DOUBLE's 1E-308): multiply.
+      a := round(CASE WHEN e >= 0 THEN a / power(10::numeric, e) ELSE a * power(10::numeric, -e) END,
+                 length(frac_fmt));
       IF a >= power(10::numeric, greatest(length(replace(int_fmt, ',', '')), 1)) THEN
         e := e + 1;
         a := round(a / 10, length(frac_fmt));
       END IF;
+    END IF;
+    -- An exponent of three digits takes one position more than the model.
+    IF abs(e) >= 100 THEN
+      width := width + 1;
     END IF;
   ELSE
     a := round(a, length(frac_fmt));
@@ -729,7 +736,8 @@ BEGIN
     body := body || '.' || frac_digits;
   END IF;
   IF eeee THEN
-    body := body || 'E' || CASE WHEN e < 0 THEN '-' ELSE '+' END || lpad(abs(e)::text, 2, '0');
+    body := body || 'E' || CASE WHEN e < 0 THEN '-' ELSE '+' END || CASE WHEN abs(e) < 10 THEN '0' ELSE '' END ||
+            abs(e)::text;
   END IF;
   -- Sign and currency float to the first digit.
   out := ltrim(body);

@@ -15,6 +15,10 @@ CREATE TABLE IF NOT EXISTS "SYS".sandbox_object_times (
   spec_time timestamp(0) NOT NULL       -- the specification's last change
 );
 GRANT SELECT ON "SYS".sandbox_object_times TO PUBLIC;
+-- An index's table and name: an index the server makes anew in place of
+-- another (ALTER TABLE giving a column a new type) is the same index to Oracle.
+ALTER TABLE "SYS".sandbox_object_times ADD COLUMN IF NOT EXISTS index_rel oid,
+  ADD COLUMN IF NOT EXISTS index_name text;
 
 -- Definer's rights: users may not write the times themselves. A CREATE
 -- that replaces an object (CREATE OR REPLACE VIEW) keeps its creation time,
@@ -26,6 +30,7 @@ DECLARE
   moment timestamp(0) := statement_timestamp()::timestamp(0);
   -- set by ora_view_make_way when it drops a view to make it anew
   replaced text := nullif(current_setting('sandbox.replaced_view_created', true), '');
+  ix record;
 BEGIN
   IF replaced IS NOT NULL THEN
     IF NOT EXISTS (SELECT FROM pg_event_trigger_ddl_commands() c WHERE c.command_tag = 'CREATE VIEW') THEN
@@ -48,6 +53,29 @@ BEGIN
     -- moment is the object's.
     created = CASE WHEN t.created IS NULL AND t.last_ddl = excluded.last_ddl THEN excluded.created
                    ELSE t.created END;
+  -- The indexes of the relations the statement named. One it made on its
+  -- way (the key ALTER TABLE adds, one ENABLE makes again), which the server
+  -- reports under its table alone, is made now; one it made anew in place
+  -- of an old one keeps the old one's times.
+  FOR ix IN
+    SELECT DISTINCT x.indexrelid AS obj, x.indrelid AS rel, i.relname::text AS name,
+           age(i.xmin) <= 0 AS made_now  -- by this transaction
+      FROM pg_event_trigger_ddl_commands() c
+      JOIN pg_index x ON x.indrelid = c.objid OR x.indexrelid = c.objid
+      JOIN pg_class i ON i.oid = x.indexrelid
+     WHERE c.classid = 'pg_class'::regclass AND c.objid <> 0 AND c.schema_name IS DISTINCT FROM 'pg_temp'
+  LOOP
+    UPDATE "SYS".sandbox_object_times t SET index_rel = ix.rel, index_name = ix.name WHERE t.obj = ix.obj;
+    CONTINUE WHEN FOUND OR NOT ix.made_now;
+    UPDATE "SYS".sandbox_object_times t SET obj = ix.obj
+     WHERE t.obj = (SELECT o.obj FROM "SYS".sandbox_object_times o
+                     WHERE o.index_rel = ix.rel AND o.index_name = ix.name
+                       AND NOT EXISTS (SELECT FROM pg_class g WHERE g.oid = o.obj)
+                     ORDER BY o.created LIMIT 1);
+    CONTINUE WHEN FOUND;
+    INSERT INTO "SYS".sandbox_object_times (obj, created, last_ddl, spec_time, index_rel, index_name)
+    VALUES (ix.obj, moment, moment, moment, ix.rel, ix.name);
+  END LOOP;
 END $$;
 
 -- A dropped column is reported under its table's oid (objsubid its number):

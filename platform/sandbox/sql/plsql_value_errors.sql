@@ -61,6 +61,11 @@ BEGIN
   IF state = '23514' AND message LIKE 'value for domain % violates check constraint "plsql$range"' THEN
     RETURN 'ORA-06502: PL/SQL: numeric or value error';
   END IF;
+  -- A RAW(n) variable (a domain with that check) given a longer value.
+  IF state = '23514' AND message ~ '^value for domain (?:"SYS"\.)?"RAW\([0-9]+\)" violates check constraint'
+     AND ("SYS".plsql$procedural_error(context) OR "SYS".plsql$into_error(context)) THEN
+    RETURN 'ORA-06502: PL/SQL: numeric or value error: raw variable length too long';
+  END IF;
   IF message ~ '^ORA-[0-9]{5}' OR state NOT IN ('22P02', '22001', '22003', '22004') THEN
     RETURN NULL;
   END IF;

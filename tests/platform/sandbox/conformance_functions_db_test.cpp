@@ -298,6 +298,28 @@ TEST(OracleConformance, DateArithmeticAndDateFunctions)
     });
 }
 
+// SYSDATE, SYSTIMESTAMP and their kin are evaluated once per statement: a
+// later statement of the same transaction sees a later moment.
+TEST(OracleConformance, DateTimeFunctionsGiveTheStatementsMoment)
+{
+    sbtest::Session s;
+    ASSERT_TRUE(s.ok()) << s.login_error().message;
+    const std::string moments =
+        "SELECT TO_CHAR(SYSDATE, 'HH24:MI:SS'), TO_CHAR(SYSTIMESTAMP, 'HH24:MI:SS.FF6'), "
+        "TO_CHAR(CURRENT_TIMESTAMP, 'HH24:MI:SS.FF6'), TO_CHAR(LOCALTIMESTAMP, 'HH24:MI:SS.FF6'), "
+        "TO_CHAR(CURRENT_DATE, 'HH24:MI:SS'), TO_CHAR(CURRENT_TIMESTAMP(3), 'HH24:MI:SS.FF3') FROM dual";
+    sbtest::Exec(s, "BEGIN");
+    auto first = s.Run(moments);
+    s.Rows("BEGIN DBMS_SESSION.SLEEP(1.1); END;");
+    auto second = s.Run(moments);
+    sbtest::Exec(s, "ROLLBACK");
+    ASSERT_FALSE(first.error.failed() || second.error.failed()) << first.error.message << second.error.message;
+    ASSERT_EQ(first.rows.size(), 1u);
+    ASSERT_EQ(second.rows.size(), 1u);
+    for (size_t i = 0; i < first.rows[0].size(); ++i)
+        EXPECT_NE(first.rows[0][i], second.rows[0][i]) << "column " << i + 1 << " did not move in the transaction";
+}
+
 TEST(OracleConformance, NumberFormatModels)
 {
     sbtest::Session s;
@@ -327,6 +349,12 @@ TEST(OracleConformance, NumberFormatModels)
         {"SELECT '[' || TO_CHAR(123456, '9.9EEEE') || ']', '[' || TO_CHAR(0.00012, '9.99EEEE') || ']', "
          "'[' || TO_CHAR(-1234.5, '9.9EEEE') || ']', '[' || TO_CHAR(0, '9.9EEEE') || ']' FROM dual",
          "[ 1.2E+05]|[ 1.20E-04]|[-1.2E+03]|[ 0.0E+00]"},
+        // an exponent of three digits widens the result by one position
+        {"SELECT '[' || TO_CHAR(1E100, '9.99EEEE') || ']', '[' || TO_CHAR(1E300D, '9.9EEEE') || ']', "
+         "'[' || TO_CHAR(-1E200D, '9.9EEEE') || ']', '[' || TO_CHAR(1E-300D, '9.9EEEE') || ']', "
+         "'[' || TO_CHAR(1.5E-130, '9.9EEEE') || ']', '[' || TO_CHAR(1E300D, 'FM9.9EEEE') || ']', "
+         "'[' || TO_CHAR(9.99E99, '9.9EEEE') || ']' FROM dual",
+         "[ 1.00E+100]|[ 1.0E+300]|[-1.0E+200]|[ 1.0E-300]|[ 1.5E-130]|[1.0E+300]|[ 1.0E+100]"},
         {"SELECT '[' || TO_CHAR(255, 'XX') || ']', TO_CHAR(255, 'FMxx'), '[' || TO_CHAR(1999, 'RN') || ']', "
          "TO_CHAR(1999, 'FMrn'), '[' || TO_CHAR(12.34, '99V99') || ']', '[' || TO_CHAR(0, 'B999') || ']' FROM dual",
          "[ FF]|ff|[        MCMXCIX]|mcmxcix|[ 1234]|[    ]"},

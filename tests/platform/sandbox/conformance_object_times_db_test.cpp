@@ -34,13 +34,18 @@ TEST(ConformanceObjectTimes, EachObjectShowsItsOwnCreationAndLastDdl)
                             "CREATE GLOBAL TEMPORARY TABLE gtt (a NUMBER) ON COMMIT PRESERVE ROWS",
                             "CREATE TYPE oty AS OBJECT (a NUMBER)",
                             // a synonym that is no view (of nothing yet; of a unit alike)
-                            "CREATE SYNONYM later_syn FOR not_yet"})
+                            "CREATE SYNONYM later_syn FOR not_yet",
+                            // indexes a key's constraint makes on its way
+                            "CREATE TABLE k (a NUMBER, b NUMBER, c NUMBER)", "CREATE INDEX k_c ON k (c)",
+                            "ALTER TABLE k ADD CONSTRAINT k_pk PRIMARY KEY (a)",
+                            "ALTER TABLE k ADD CONSTRAINT k_u UNIQUE (b)",
+                            "ALTER TABLE k ADD (d NUMBER CONSTRAINT k_d UNIQUE)"})
         run(sql);
     const char* made_now =
         "SELECT object_name FROM user_objects o, stamp s WHERE o.object_name <> 'STAMP' "
         "AND o.created BETWEEN s.t AND SYSDATE AND o.last_ddl_time = o.created "
         "AND o.timestamp = TO_CHAR(o.created, 'YYYY-MM-DD:HH24:MI:SS') ORDER BY 1";
-    EXPECT_EQ(s.Rows(made_now), "EXT;F;GTT;LATER_SYN;OTY;T;T_IX;T_SEQ;T_TRG;V");
+    EXPECT_EQ(s.Rows(made_now), "EXT;F;GTT;K;K_C;K_D;K_PK;K_U;LATER_SYN;OTY;T;T_IX;T_SEQ;T_TRG;V");
 
     // Later DDL moves LAST_DDL_TIME and TIMESTAMP, never CREATED; a view
     // replaced (also with other columns) is still the view made first.
@@ -50,15 +55,21 @@ TEST(ConformanceObjectTimes, EachObjectShowsItsOwnCreationAndLastDdl)
     for (const char* sql : {"ALTER TABLE t ADD (b NUMBER)", "CREATE OR REPLACE VIEW v AS SELECT a, b FROM t",
                             "CREATE OR REPLACE FUNCTION f RETURN NUMBER IS BEGIN RETURN 2; END;",
                             "ALTER SEQUENCE t_seq INCREMENT BY 2", "ALTER TABLE ext LOCATION ('vz_conf_otimes_2.csv')",
-                            "CREATE OR REPLACE SYNONYM later_syn FOR still_not_yet"})
+                            "CREATE OR REPLACE SYNONYM later_syn FOR still_not_yet",
+                            // the server makes the indexes of these columns anew: the same indexes to Oracle
+                            "ALTER TABLE k MODIFY (a NUMBER(10), c NUMBER(10))"})
         run(sql);
     const char* changed =
         "SELECT object_name FROM user_objects o, stamp s WHERE o.object_name <> 'STAMP' "
         "AND o.created < s.t AND o.last_ddl_time BETWEEN s.t AND SYSDATE "
         "AND o.timestamp = TO_CHAR(o.last_ddl_time, 'YYYY-MM-DD:HH24:MI:SS') ORDER BY 1";
-    EXPECT_EQ(s.Rows(changed), "EXT;F;LATER_SYN;T;T_SEQ;V");
+    EXPECT_EQ(s.Rows(changed), "EXT;F;K;LATER_SYN;T;T_SEQ;V");
     EXPECT_EQ(s.Rows("SELECT COUNT(*) FROM user_objects o, stamp s WHERE o.object_name IN ('T_IX', 'T_TRG') "
                      "AND o.last_ddl_time < s.t"),
+              "2");
+    EXPECT_EQ(s.Rows("SELECT COUNT(*) FROM user_objects o, stamp s, user_objects k "
+                     "WHERE o.object_name IN ('K_C', 'K_PK') AND k.object_name = 'K' "
+                     "AND o.created >= k.created AND o.last_ddl_time < s.t"),
               "2");
     // ALL_ and DBA_ agree with USER_.
     EXPECT_EQ(s.Rows("SELECT COUNT(*) FROM all_objects a, user_objects u WHERE a.owner = USER "

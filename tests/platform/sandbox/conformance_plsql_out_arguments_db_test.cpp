@@ -23,6 +23,10 @@ protected:
                  "CREATE FUNCTION f_six RETURN VARCHAR2 IS BEGIN RETURN 'abcdef'; END;",
                  "CREATE TYPE t_spot AS OBJECT (x NUMBER, y NUMBER)",
                  "CREATE TABLE t_names (nm VARCHAR2(3))",
+                 "CREATE TABLE t_raws (r RAW(16))",
+                 "CREATE PROCEDURE p_kinds(r IN OUT RAW, i OUT NUMBER, n OUT INTEGER, d OUT INTERVAL DAY TO SECOND, "
+                 "y IN OUT INTERVAL YEAR TO MONTH) IS BEGIN r := r || HEXTORAW('0C'); i := 7; n := 8; "
+                 "d := INTERVAL '1 02:03:04.5' DAY TO SECOND; y := y + INTERVAL '1' MONTH; END;",
                  "CREATE PACKAGE pk_nobody AS\n  FUNCTION f(n NUMBER) RETURN NUMBER;\n  FUNCTION g RETURN NUMBER;\n"
                  "  PROCEDURE p;\nEND;",
              })
@@ -64,6 +68,20 @@ TEST_F(PlsqlOutArguments, VariablesTakeBackWhatTheirParametersHold)
          "  PROCEDURE o(x OUT VARCHAR2) IS BEGIN x := 'ab'; END;\n"
          "BEGIN o(r.a); o(v); DBMS_OUTPUT.PUT_LINE(r.a || v); END;",
          "abab"},
+        // Sizes and subtypes of the parameter's type: RAW(20) for RAW,
+        // INTEGER for NUMBER, INTERVAL DAY(3) TO SECOND(2) for INTERVAL DAY
+        // TO SECOND; an element, a record's field and a column's %TYPE.
+        {"DECLARE r RAW(20) := HEXTORAW('0B'); i INTEGER; n NUMBER(4); d INTERVAL DAY(3) TO SECOND(2);\n"
+         "  y INTERVAL YEAR(3) TO MONTH := INTERVAL '1-2' YEAR TO MONTH;\n"
+         "BEGIN p_kinds(r, i, n, d, y); DBMS_OUTPUT.PUT_LINE(RAWTOHEX(r) || ' ' || i || ' ' || n || ' ' || "
+         "EXTRACT(SECOND FROM d) || ' ' || EXTRACT(MONTH FROM y)); END;",
+         "0B0C 7 8 4.5 3"},
+        {"DECLARE TYPE rt IS TABLE OF RAW(20) INDEX BY PLS_INTEGER; c rt; TYPE rr IS RECORD (f RAW(16)); q rr;\n"
+         "  v t_raws.r%TYPE; w RAW(2000) := HEXTORAW('01');\n"
+         "  PROCEDURE o(x OUT RAW, z IN OUT RAW) IS BEGIN x := HEXTORAW('0A'); z := z || x; END;\n"
+         "BEGIN o(c(1), w); o(q.f, w); o(v, w); "
+         "DBMS_OUTPUT.PUT_LINE(RAWTOHEX(c(1)) || RAWTOHEX(q.f) || RAWTOHEX(v) || ' ' || RAWTOHEX(w)); END;",
+         "0A0A0A 010A0A0A"},
         // Caught where the caller handles it.
         {"DECLARE v VARCHAR2(2);\n  PROCEDURE o(x OUT VARCHAR2) IS BEGIN x := 'abcdef'; END;\n"
          "BEGIN o(v); EXCEPTION WHEN VALUE_ERROR THEN DBMS_OUTPUT.PUT_LINE(SQLCODE || ' ' || SQLERRM); END;",
@@ -98,6 +116,8 @@ TEST_F(PlsqlOutArguments, ValuesTooBigForTheCallersVariableFailWhenTheBlockRuns)
          "ORA-06502: PL/SQL: numeric or value error: character string buffer too small", "ORA-06512: at line 4"},
         {"DECLARE v VARCHAR2(2);\nBEGIN\n  p_six(v);\nEND;",
          "ORA-06502: PL/SQL: numeric or value error: character string buffer too small", "ORA-06512: at line 3"},
+        {"DECLARE v RAW(2);\n  PROCEDURE o(x OUT RAW) IS BEGIN x := HEXTORAW('010203'); END;\nBEGIN\n  o(v);\nEND;",
+         "ORA-06502: PL/SQL: numeric or value error: raw variable length too long", "ORA-06512: at line 4"},
     };
     for (const Case& c : cases) {
         std::string error = client_->Run(c.block);

@@ -61,6 +61,24 @@ TEST_F(PlsqlRuntimeValues, BuiltinsGiveOraclesValues)
         {"BEGIN DBMS_OUTPUT.PUT_LINE('[' || TO_CHAR(1234.5, '9,999.99') || '][' || TO_CHAR(1234.5, '999.99') || "
          "'][' || TO_CHAR(0.5, '0.00') || '][' || TO_CHAR(-12, '999') || '][' || TO_CHAR(12, 'FM999') || ']'); END;",
          "[ 1,234.50][#######][ 0.50][ -12][12]"},
+        // SYSDATE and its kin: each SQL statement (static or dynamic) has
+        // its own moment, and each evaluation in PL/SQL is a call.
+        {"DECLARE TYPE t IS TABLE OF TIMESTAMP INDEX BY PLS_INTEGER; a t; b t; r VARCHAR2(100);\n"
+         "  PROCEDURE take(x IN OUT t, o PLS_INTEGER) IS BEGIN\n"
+         "    SELECT SYSDATE, SYSTIMESTAMP, CURRENT_TIMESTAMP, LOCALTIMESTAMP, CURRENT_DATE\n"
+         "      INTO x(o + 1), x(o + 2), x(o + 3), x(o + 4), x(o + 5) FROM dual;\n"
+         "    EXECUTE IMMEDIATE 'SELECT SYSDATE, SYSTIMESTAMP, CURRENT_TIMESTAMP, LOCALTIMESTAMP, CURRENT_DATE FROM dual'\n"
+         "      INTO x(o + 6), x(o + 7), x(o + 8), x(o + 9), x(o + 10);\n"
+         "    x(o + 11) := SYSDATE; x(o + 12) := SYSTIMESTAMP; x(o + 13) := CURRENT_TIMESTAMP;\n"
+         "    x(o + 14) := LOCALTIMESTAMP; x(o + 15) := CURRENT_DATE;\n"
+         "  END;\n"
+         "BEGIN take(a, 0); DBMS_SESSION.SLEEP(1.1); take(b, 0);\n"
+         "  FOR i IN 1 .. 15 LOOP r := r || CASE WHEN b(i) > a(i) THEN '+' ELSE '=' END; END LOOP;\n"
+         "  DBMS_OUTPUT.PUT_LINE(r); END;",
+         "+++++++++++++++"},
+        {"DECLARE d BINARY_DOUBLE := -1E200D; BEGIN DBMS_OUTPUT.PUT_LINE('[' || TO_CHAR(1E100, '9.99EEEE') || "
+         "'][' || TO_CHAR(d, '9.9EEEE') || '][' || TO_CHAR(1.5E-130, 'FM9.9EEEE') || ']'); END;",
+         "[ 1.00E+100][-1.0E+200][1.5E-130]"},
         {"BEGIN DBMS_OUTPUT.PUT_LINE(TO_CHAR(DATE '2024-03-05', 'fmDay, Month DD') || ' ' || "
          "TO_NUMBER('1,234.50', '9,999.99') || ' ' || TO_CHAR(TO_DATE('05/03/2024', 'DD/MM/YYYY'), 'YYYY-MM-DD')); END;",
          "Tuesday, March 5 1234.5 2024-03-05"},

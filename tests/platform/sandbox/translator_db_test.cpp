@@ -132,12 +132,13 @@ TEST(SandboxTranslator, DataChangesInAUserOfItsOwn)
     s.Rows("CREATE TABLE items (id NUMBER(6) PRIMARY KEY, name VARCHAR2(20) NOT NULL, price NUMBER(8,2))");
     s.Rows("CREATE SEQUENCE items_seq START WITH 10 INCREMENT BY 5 NOCACHE NOCYCLE");
     s.Rows("CREATE TABLE checked (a NUMBER CONSTRAINT a_positive CHECK (a > 0), b VARCHAR2(5) DEFAULT 'x', "
-           "c DATE DEFAULT SYSDATE)");
+           "c DATE DEFAULT SYSDATE, d TIMESTAMP WITH TIME ZONE DEFAULT SYSTIMESTAMP, "
+           "e TIMESTAMP(3) WITH TIME ZONE DEFAULT CURRENT_TIMESTAMP(3), f DATE DEFAULT CURRENT_DATE)");
     EXPECT_EQ(s.Rows("SELECT search_condition FROM user_constraints WHERE constraint_name = 'A_POSITIVE'"),
               "a > 0");
     EXPECT_EQ(s.Rows("SELECT data_default FROM user_tab_columns WHERE table_name = 'CHECKED' AND column_id > 1 "
                      "ORDER BY column_id"),
-              "'x';SYSDATE");
+              "'x';SYSDATE;SYSTIMESTAMP;CURRENT_TIMESTAMP(3);CURRENT_DATE");
     EXPECT_EQ(s.Run("INSERT INTO checked (a) VALUES (-1)").error.code, 2290);
     s.Rows("DROP TABLE checked");
     s.Rows("CREATE TABLE parts (id NUMBER, item NUMBER, CONSTRAINT parts_pk PRIMARY KEY (id), "
