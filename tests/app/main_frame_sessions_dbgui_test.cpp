@@ -584,7 +584,11 @@ TEST_F(SessionsTest, DisconnectAndExitAskWhatBecomesOfWrittenWork)
         // A refused commit is shown; nothing else comes up.
         const bool refused = c.stays && c.answer == wxID_YES;
         ASSERT_EQ(answers.messages.size(), questions + (refused ? 1 : 0)) << c.name;
-        if (refused) {
+        if (refused && c.edit) {
+            // The edit's write was refused before any commit.
+            EXPECT_TRUE(answers.messages.back().Contains("could not be written, so nothing was committed"))
+                << answers.messages.back();
+        } else if (refused) {
             EXPECT_TRUE(answers.messages.back().Contains("was rolled back instead of committed"))
                 << answers.messages.back();
             EXPECT_TRUE(answers.messages.back().Contains(c.cancelled ? "ORA-01013" : "ORA-00001"))
