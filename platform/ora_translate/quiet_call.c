@@ -12,16 +12,73 @@
  * is done and are handled as usual. A cancel (SIGINT) and a termination
  * (SIGTERM, SIGQUIT) still end the wait: the debug session cancels a wait
  * it gives up, and a backend must stay stoppable.
+ *
+ * "SYS"."DBMS_DEBUG$NODELAY"(): the debugger's proxy and target speak over a TCP
+ * connection of their own and write each message in pieces (its length,
+ * then its text). With the kernel's coalescing of small writes a piece
+ * waits for the acknowledgement of the one before, which the reading side
+ * holds back for 40 ms: every question and answer cost some 80 ms, and a
+ * loop whose passes stop at a breakpoint (a condition evaluated on each)
+ * crawled. Both ends switch it off on their TCP sockets: the proxy after
+ * each call (it accepts the target's connection in one), the target when
+ * its run starts.
  */
 #include "postgres.h"
 
+#include <dirent.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <signal.h>
+#include <stdlib.h>
+#include <sys/socket.h>
 
 #include "executor/spi.h"
 #include "fmgr.h"
 #include "utils/builtins.h"
 
 PG_FUNCTION_INFO_V1(ora_quiet_call);
+PG_FUNCTION_INFO_V1(ora_debug_nodelay);
+
+/*
+ * Every TCP socket of this process sends its small writes at once. The
+ * client's own connection already does (the server sets it on accept).
+ */
+static void
+send_small_writes_at_once(void)
+{
+	DIR		   *dir = opendir("/proc/self/fd");
+	struct dirent *entry;
+
+	if (dir == NULL)
+		return;
+	while ((entry = readdir(dir)) != NULL)
+	{
+		char	   *end;
+		long		fd = strtol(entry->d_name, &end, 10);
+		struct sockaddr_storage address;
+		socklen_t	length = sizeof(address);
+		int			type = 0;
+		socklen_t	type_length = sizeof(type);
+		int			on = 1;
+
+		if (*entry->d_name == '\0' || *end != '\0' || fd == dirfd(dir))
+			continue;
+		if (getsockname((int) fd, (struct sockaddr *) &address, &length) != 0 ||
+			(address.ss_family != AF_INET && address.ss_family != AF_INET6))
+			continue;
+		if (getsockopt((int) fd, SOL_SOCKET, SO_TYPE, &type, &type_length) != 0 || type != SOCK_STREAM)
+			continue;
+		(void) setsockopt((int) fd, IPPROTO_TCP, TCP_NODELAY, &on, sizeof(on));
+	}
+	closedir(dir);
+}
+
+Datum
+ora_debug_nodelay(PG_FUNCTION_ARGS)
+{
+	send_small_writes_at_once();
+	PG_RETURN_VOID();
+}
 
 Datum
 ora_quiet_call(PG_FUNCTION_ARGS)
@@ -65,6 +122,7 @@ ora_quiet_call(PG_FUNCTION_ARGS)
 	}
 	PG_END_TRY();
 	SPI_finish();
+	send_small_writes_at_once();
 
 	if (answer == NULL)
 		PG_RETURN_NULL();

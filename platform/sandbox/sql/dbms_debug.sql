@@ -150,13 +150,32 @@ BEGIN
 END $$;
 GRANT EXECUTE ON FUNCTION "SYS"."DBMS_DEBUG$STOP"(oid, text) TO PUBLIC;
 
+-- The target's end of its connection with the debug session sends each
+-- piece of a message at once (see quiet_call.c): without the module it
+-- does nothing.
+DO $$
+DECLARE
+  lib text := coalesce(current_setting('sandbox.translate_lib', true), '');
+BEGIN
+  IF lib <> '' THEN
+    EXECUTE format('CREATE OR REPLACE FUNCTION "SYS"."DBMS_DEBUG$NODELAY"() RETURNS void '
+                   'LANGUAGE c VOLATILE AS %L, %L', lib, 'ora_debug_nodelay');
+  ELSE
+    CREATE OR REPLACE FUNCTION "SYS"."DBMS_DEBUG$NODELAY"() RETURNS void LANGUAGE sql AS $f$ SELECT $f$;
+  END IF;
+END $$;
+GRANT EXECUTE ON FUNCTION "SYS"."DBMS_DEBUG$NODELAY"() TO PUBLIC;
+
 -- Called by a block compiled under PLSQL_DEBUG = TRUE before it runs, with
--- the block's procedure and text.
+-- the block's procedure and text. The connection is made at the stop when
+-- it is the session's first; one kept from an earlier run is set before.
 CREATE OR REPLACE FUNCTION "SYS"."DBMS_DEBUG$HOOK"(block oid, src text) RETURNS void
 LANGUAGE plpgsql SET search_path = pg_catalog AS $$
 BEGIN
   IF "SYS".plsql$state_get('dbms_debug.on') = 'y' THEN
+    PERFORM "SYS"."DBMS_DEBUG$NODELAY"();
     PERFORM "SYS"."DBMS_DEBUG$STOP"(block, src);
+    PERFORM "SYS"."DBMS_DEBUG$NODELAY"();
   END IF;
 END $$;
 GRANT EXECUTE ON FUNCTION "SYS"."DBMS_DEBUG$HOOK"(oid, text) TO PUBLIC;
@@ -233,6 +252,8 @@ LANGUAGE plpgsql SET search_path = pg_catalog AS $$
 BEGIN
   PERFORM vz_loopback.dblink_send_query('vz_dbms_debug', format('SELECT vz_debug.quiet(%L)', q));
   PERFORM vz_debug.put('pending', kind);
+  -- The target moves on: the stack read at its stop is no longer its.
+  PERFORM vz_debug.put('stack', NULL);
 END $$;
 
 -- The pending call's answer: NULL while it runs; 'ok:<text>' or 'error:<message>'.
@@ -265,14 +286,24 @@ CREATE OR REPLACE FUNCTION vz_debug.handle() RETURNS int
 LANGUAGE sql AS $$ SELECT vz_debug.get('handle')::int $$;
 
 -- Frames of the target's stack, top first, with what each is to the user.
+-- Read once per stop (each reading is a question to the target, and a stop
+-- that only tests a breakpoint's condition asks it several times); kept
+-- until the target is sent on (vz_debug.send).
 CREATE OR REPLACE FUNCTION vz_debug.frames()
 RETURNS TABLE (level int, func oid, line int, kind text, owner text, name text, utype text, member text)
 LANGUAGE plpgsql SET search_path = pg_catalog AS $$
 DECLARE
+  kept text := vz_debug.get('stack');
+  rows jsonb := '[]';
   s jsonb;
   f jsonb;
   u record;
 BEGIN
+  IF kept IS NOT NULL AND vz_debug.get('pending') IS NULL THEN
+    RETURN QUERY SELECT * FROM jsonb_to_recordset(kept::jsonb)
+      AS x(level int, func oid, line int, kind text, owner text, name text, utype text, member text);
+    RETURN;
+  END IF;
   s := vz_debug.px(format('SELECT json_agg(s ORDER BY s.level)::text FROM pldbg_get_stack(%s) s', vz_debug.handle()))::jsonb;
   FOR f IN SELECT * FROM jsonb_array_elements(coalesce(s, '[]')) LOOP
     level := (f->>'level')::int;
@@ -298,8 +329,13 @@ BEGIN
         kind := 'internal';
       END IF;
     END IF;
+    rows := rows || jsonb_build_object('level', level, 'func', func, 'line', line, 'kind', kind, 'owner', owner,
+                                       'name', name, 'utype', utype, 'member', member);
     RETURN NEXT;
   END LOOP;
+  IF vz_debug.get('pending') IS NULL THEN
+    PERFORM vz_debug.put('stack', rows::text);
+  END IF;
 END $$;
 
 CREATE OR REPLACE FUNCTION vz_debug.program(utype text, name text, owner text, line int, member text)
@@ -358,7 +394,13 @@ DECLARE
   have text[] := coalesce(vz_debug.get('local')::text[], '{}');
   want text[];
   k text;
+  -- What the target holds follows from the list and the units' code alone:
+  -- a Continue with neither changed has nothing to put on or take off.
+  applied text := "SYS".plsql$ddl_generation_now()::text || ':' || bps::text;
 BEGIN
+  IF vz_debug.get('applied') IS NOT DISTINCT FROM applied THEN
+    RETURN;
+  END IF;
   SELECT coalesce(array_agg(DISTINCT x), '{}') INTO want FROM (
     SELECT o || ':' || (b.value->>'line') AS x
       FROM jsonb_each(bps) b, jsonb_array_elements_text(b.value->'oids') o
@@ -380,6 +422,7 @@ BEGIN
     END IF;
   END LOOP;
   PERFORM vz_debug.put('local', want::text);
+  PERFORM vz_debug.put('applied', applied);
 END $$;
 
 CREATE OR REPLACE FUNCTION vz_debug.target_active() RETURNS boolean
@@ -416,6 +459,10 @@ RETURNS text
 LANGUAGE plpgsql SET search_path = pg_catalog AS $$
 DECLARE
   deadline timestamptz := clock_timestamp() + make_interval(secs => coalesce(vz_debug.get('timeout')::int, 3600));
+  -- A stop a moment away (the next pass of a loop) is seen at once; a
+  -- longer wait is looked at less often.
+  spin timestamptz := clock_timestamp() + interval '2 milliseconds';
+  quick timestamptz := clock_timestamp() + interval '50 milliseconds';
   kind text;
   answer text;
   top record;
@@ -441,7 +488,9 @@ BEGIN
       IF clock_timestamp() > deadline THEN
         RETURN 'timeout';
       END IF;
-      PERFORM pg_sleep(0.01);
+      IF clock_timestamp() >= spin THEN
+        PERFORM pg_sleep(CASE WHEN clock_timestamp() < quick THEN 0.001 ELSE 0.01 END);
+      END IF;
       CONTINUE;
     END IF;
     IF answer LIKE 'error:%' THEN
@@ -611,6 +660,8 @@ BEGIN
   PERFORM vz_debug.put('stopped', NULL);
   PERFORM vz_debug.put('bps', '{}');
   PERFORM vz_debug.put('local', NULL);
+  PERFORM vz_debug.put('applied', NULL);
+  PERFORM vz_debug.put('stack', NULL);
   PERFORM vz_debug.put('next_bp', '1');
   PERFORM vz_debug.put('source', NULL);
   PERFORM vz_debug.px(format('SELECT pldbg_set_global_breakpoint(%s, %s, NULL, %s)::text', h,
@@ -903,11 +954,17 @@ BEGIN
 END $$;
 
 -- A variable of the top frame as pldebugger lists it; NULL when none.
+-- pldebugger lists every variable of the routine, each with the line that
+-- declares it: of a name declared more than once (the index of two FOR
+-- loops), the one in scope is the last declared up to the line stopped at;
+-- one declared further down is not yet there.
 CREATE OR REPLACE FUNCTION vz_debug.variable(n text) RETURNS jsonb
 LANGUAGE sql SET search_path = pg_catalog AS $$
   SELECT vz_debug.px(format(
-    'SELECT row_to_json(v)::text FROM pldbg_get_variables(%s) v WHERE upper(v.name) = upper(%L) ORDER BY v.linenumber DESC LIMIT 1',
-    vz_debug.handle(), n))::jsonb
+    'SELECT row_to_json(v)::text FROM pldbg_get_variables(%s) v WHERE upper(v.name) = upper(%L) '
+    'ORDER BY v.linenumber <= %s DESC, v.linenumber DESC LIMIT 1',
+    vz_debug.handle(), n,
+    coalesce((SELECT f.line FROM vz_debug.frames() f ORDER BY f.level LIMIT 1), 2147483647)))::jsonb
 $$;
 
 CREATE OR REPLACE FUNCTION "SYS"."DBMS_DEBUG.GET_VALUE"("VARIABLE_NAME" varchar, "FRAME#" numeric,
@@ -1067,6 +1124,8 @@ BEGIN
   PERFORM vz_debug.put('stopped', NULL);
   PERFORM vz_debug.put('bps', NULL);
   PERFORM vz_debug.put('local', NULL);
+  PERFORM vz_debug.put('applied', NULL);
+  PERFORM vz_debug.put('stack', NULL);
   PERFORM vz_debug.put('target', NULL);
 END $$;
 

@@ -59,8 +59,13 @@ END $$;
 -- that is no unit of the owner may be a synonym (the owner's, else a public
 -- one) for a procedure, function or package: its unit's specification then,
 -- a routine's members under the synonym's name.
+-- The translation of every block asks this for each name it meets: in
+-- PL/pgSQL the query's plan is kept by the session, where an SQL function
+-- is planned anew at each call.
 CREATE OR REPLACE FUNCTION "SYS".plsql$spec(p_owner text, p_name text) RETURNS text
-LANGUAGE sql STABLE SECURITY DEFINER SET search_path = pg_catalog AS $$
+LANGUAGE plpgsql STABLE SECURITY DEFINER SET search_path = pg_catalog AS $$
+BEGIN
+  RETURN (
   WITH target AS (
     SELECT p_owner AS owner, p_name AS name, 0 AS rank, NULL::text AS synonym_owner
     UNION ALL
@@ -90,8 +95,8 @@ LANGUAGE sql STABLE SECURITY DEFINER SET search_path = pg_catalog AS $$
      AND (s.type <> 'COLLECTION'
           OR EXISTS (SELECT FROM pg_type t JOIN pg_namespace n ON n.oid = t.typnamespace
                       WHERE n.nspname = s.owner AND t.typname = s.name AND t.typtype = 'd'))
-   ORDER BY t.rank, s.type LIMIT 1
-$$;
+   ORDER BY t.rank, s.type LIMIT 1);
+END $$;
 
 -- The row follows its unit: gone with it, and gone when the unit's new
 -- form writes none.
