@@ -425,20 +425,28 @@ OCI_Statement* kxConnection::GetStatement()
 
 void kxConnection::parse(const wxString& sql)
 {
+    parse(GetStatement(), sql);
+}
+
+void kxConnection::executeStmt()
+{
+    executeStmt(GetStatement());
+}
+
+void kxConnection::parse(OCI_Statement* stmt, const wxString& sql)
+{
     kxBusyGuard guard(*this);
     guard.TakeOrThrow(sql);
-    OCI_Statement* stmt = GetStatement();
     if (!stmt)
         throw NotConnectedException();
     if (!OCI_Parse(stmt, sql.wc_str()))
         ThrowException();
 }
 
-void kxConnection::executeStmt()
+void kxConnection::executeStmt(OCI_Statement* stmt)
 {
     kxBusyGuard guard(*this);
     guard.TakeOrThrow(wxEmptyString);
-    OCI_Statement* stmt = GetStatement();
     if (!stmt)
         throw NotConnectedException();
     if (!OCI_Execute(stmt))

@@ -58,6 +58,10 @@ public:
 
     void parse(const wxString& sql);
     void executeStmt();
+    // The same on a statement the caller made on this session (GetHandle)
+    // and keeps: a call repeated many times is parsed once.
+    void parse(OCI_Statement* stmt, const wxString& sql);
+    void executeStmt(OCI_Statement* stmt);
     void execute(const wxString& sql, std::vector<kxWValue>& values);
     void execute(std::vector<t_ListOut>& outs);
 

@@ -14,6 +14,7 @@
 #include "db/connection.h"
 #include "db/query.h"
 #include "db/statement_event.h"
+#include "plsql/debug_statement.h"
 #include "plsql/debug_target.h"
 
 namespace {
@@ -66,3 +67,44 @@ TEST(DebugTargetDbTest, RunsHandedBlocksAndAnswersAtOnce)
 }
 
 }  // namespace
+
+// A kept call runs again with each use's values, an in text longer than its
+// first room included, and its outs are each run's own; a second use while
+// the first holds it runs a call of its own.
+TEST(DebugStatementDbTest, AKeptCallRunsAgainWithEachUsesValues)
+{
+    std::unique_ptr<kxConnection> user = dbtest::ConnectScott();
+    DebugCalls calls(*user);
+    const wxString block = "BEGIN :ret := LENGTH(:text) + :add; :echo := SUBSTR(:text, 1, 3) || :add; END;";
+    struct Use {
+        wxString text;
+        int add;
+        int ret;
+        const char* echo;
+    };
+    const Use uses[] = {
+        {"abc", 1, 4, "abc1"},
+        {wxString('x', 300), 2, 302, "xxx2"},
+        {"hello", -5, 0, "hel-5"},
+        {"z", 0, 1, "z0"},
+    };
+    for (const Use& use : uses) {
+        DebugStatement st(calls, block);
+        st.BindText(L":text", use.text);
+        st.BindInt(L":add", use.add);
+        st.OutInt(L":ret");
+        st.OutText(L":echo", 20);
+        st.Execute();
+        EXPECT_EQ(st.Int(L":ret"), use.ret) << use.add;
+        EXPECT_EQ(st.Text(L":echo"), use.echo) << use.add;
+    }
+    DebugStatement held(calls, block);
+    DebugStatement other(calls, block);
+    other.BindText(L":text", "pq");
+    other.BindInt(L":add", 7);
+    other.OutInt(L":ret");
+    other.OutText(L":echo", 20);
+    other.Execute();
+    EXPECT_EQ(other.Int(L":ret"), 9);
+    EXPECT_EQ(other.Text(L":echo"), "pq7");
+}
