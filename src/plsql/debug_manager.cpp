@@ -102,8 +102,14 @@ void PassOverFalseCondition(kxDebuger* engine, runtime_info& info)
     if (info.reason != 3)
         return;
     const wxString condition = BreakpointCondition(engine->Breakpoints(), info.breakpoint);
-    if (!condition.empty() && !engine->IsHitBreakpointCondition(condition))
+    if (!condition.empty() && !engine->IsHitBreakpointCondition(condition)) {
         info.reason = 2;
+        // A pass decided here takes a moment, less than a call waits before
+        // it lets the window go on: between passes the window handles its
+        // events.
+        if (wxTheApp)
+            wxTheApp->Yield(true);
+    }
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "editor/text_ctrl.h"
 #include "objects/frame_access.h"
 #include "plsql/condition_parser.h"
+#include "plsql/condition_pass_block.h"
 #include "plsql/debug_access.h"
 #include "plsql/debug_broadcast.h"
 #include "plsql/debug_dialogs.h"
@@ -32,6 +33,9 @@ namespace {
 constexpr int kMaxEndContinues = 200;
 // Bounds the steps of Run to Cursor towards a line that is never reached.
 constexpr int kMaxCursorSteps = 10000;
+// The passes over false conditions one call goes (the server's, at each a
+// continue); the caller goes on after.
+constexpr int kMaxConditionPasses = 1000;
 
 wxString Now()
 {
@@ -57,6 +61,7 @@ kxDebuger::kxDebuger(kxConnection* current, const wxString& id, kxDebuggerPanel*
     : session(nullptr), target_id(id), m_calls(std::make_unique<DebugCallThread>())
 {
     session = new kxConnection(*current);
+    m_kept = std::make_unique<DebugCalls>(*session);
     m_calls->SetBreak([this] { session->cancelAll(); });
     m_timeout = DebugTimeoutSeconds();
     try {
@@ -68,6 +73,7 @@ kxDebuger::kxDebuger(kxConnection* current, const wxString& id, kxDebuggerPanel*
         });
     } catch (...) {
         m_calls.reset();
+        m_kept.reset();
         session->Disconnect();
         delete session;
         throw;
@@ -83,6 +89,7 @@ kxDebuger::~kxDebuger()
         // The session may be gone already; it is closed below in any case.
     }
     m_calls.reset();
+    m_kept.reset();
     session->Disconnect();
     delete session;
 }
@@ -95,7 +102,7 @@ bool kxDebuger::Busy()
 bool kxDebuger::IsTargetRunning()
 {
     try {
-        DebugStatement st(*session, SQLTargetRunning);
+        DebugStatement st(*m_kept, SQLTargetRunning);
         st.OutInt(L":ret");
         st.Execute();
         return st.Int(L":ret") > 0;
@@ -108,7 +115,7 @@ bool kxDebuger::IsTargetRunning()
 wxString kxDebuger::GetProbeVersion()
 {
     try {
-        DebugStatement st(*session, SQLVersion);
+        DebugStatement st(*m_kept, SQLVersion);
         st.OutText(L":ret", 11);
         st.Execute();
         return st.Text(L":ret");
@@ -122,7 +129,7 @@ int kxDebuger::Sync()
 {
     int ret = 0, reason = 0;
     m_calls->Run([&] {
-        DebugStatement st(*session, SQLSync);
+        DebugStatement st(*m_kept, SQLSync);
         st.OutInt(L":ret");
         st.OutInt(L":reason");
         st.Execute();
@@ -143,10 +150,21 @@ int kxDebuger::ContinueExecution(int flags, runtime_info& info)
     TextCtrl::CancelCellTip();
     int ret = 0;
     runtime_info got = info;
+    const std::vector<ServerCondition> conditions = ServerConditions(breakpoints);
+    const wxString sql = conditions.empty() ? wxString(SQLContinue) : ContinuePastFalseConditions(conditions);
     try {
         m_calls->Run([&] {
-            DebugStatement st(*session, SQLContinue);
+            DebugStatement st(*m_kept, sql);
             st.BindInt(L":break", flags);
+            if (!conditions.empty()) {
+                st.BindInt(L":most", kMaxConditionPasses);
+                for (size_t k = 0; k < conditions.size(); ++k) {
+                    const std::wstring n = std::to_wstring(k + 1);
+                    st.BindInt((L":b" + n).c_str(), conditions[k].number);
+                    st.BindText((L":n" + n).c_str(), conditions[k].name);
+                    st.BindText((L":v" + n).c_str(), conditions[k].value);
+                }
+            }
             st.OutInt(L":ret");
             st.OutInt(L":reason");
             st.OutText(L":name", 31);
@@ -262,7 +280,7 @@ void kxDebuger::ShowBackTrace(int trigger_offset)
         return;
     pane->ClearStack();
     try {
-        DebugStatement info(*session, SQLRuntimeInfo);
+        DebugStatement info(*m_kept, SQLRuntimeInfo);
         info.OutInt(L":ret");
         info.OutInt(L":depth");
         info.Execute();
@@ -273,7 +291,7 @@ void kxDebuger::ShowBackTrace(int trigger_offset)
         }
         const int depth = info.Int(L":depth");
         for (int i = 1; i <= depth; ++i) {
-            DebugStatement st(*session, SQLStackTrace);
+            DebugStatement st(*m_kept, SQLStackTrace);
             st.BindInt(L":num", i);
             st.OutText(L":name", 101);
             st.OutText(L":owner", 101);
@@ -330,7 +348,7 @@ void kxDebuger::PollServerOutput()
             Sync();
         }
         for (int n = 0; n < 100000; ++n) {
-            DebugStatement st(*session, SQLDebugOutputPoll);
+            DebugStatement st(*m_kept, SQLDebugOutputPoll);
             st.OutInt(L":ret");
             st.OutText(L":line", kOutputLineCapacity);
             st.Execute();
@@ -372,7 +390,7 @@ void kxDebuger::Announce(const breakpoint_info& bp)
 
 int kxDebuger::SetBreakpoint(int name_space, const wxString& name, const wxString& owner, int line)
 {
-    DebugStatement st(*session, SQLBreakpoint);
+    DebugStatement st(*m_kept, SQLBreakpoint);
     st.BindInt(L":type", name_space);
     st.BindText(L":name", name);
     st.BindText(L":schema", owner);
@@ -403,7 +421,7 @@ int kxDebuger::SetBreakpoint(int name_space, const wxString& name, const wxStrin
 int kxDebuger::SetHiddenBreakpoint(const program_info& where, int& number)
 {
     try {
-        DebugStatement st(*session, SQLBreakpoint);
+        DebugStatement st(*m_kept, SQLBreakpoint);
         st.BindInt(L":type", where.name_space);
         st.BindText(L":name", where.name);
         st.BindText(L":schema", where.owner);
@@ -421,7 +439,7 @@ int kxDebuger::SetHiddenBreakpoint(const program_info& where, int& number)
 
 int kxDebuger::SetBreakpointState(int number, bool enable)
 {
-    DebugStatement st(*session, enable ? SQLBreakpointEnable : SQLBreakpointDisable);
+    DebugStatement st(*m_kept, enable ? SQLBreakpointEnable : SQLBreakpointDisable);
     st.BindInt(L":num", number);
     st.OutInt(L":ret");
     st.Execute();
@@ -449,7 +467,7 @@ int kxDebuger::EnableBreakpoint(int number)
 
 int kxDebuger::DeleteOnServer(int number)
 {
-    DebugStatement st(*session, SQLClearBreakpoint);
+    DebugStatement st(*m_kept, SQLClearBreakpoint);
     st.BindInt(L":bnum", number);
     st.OutInt(L":ret");
     st.Execute();
@@ -497,7 +515,7 @@ void kxDebuger::SyncBreakpoint()
         int after = 0;
         // The server's indexes rise; a bound keeps a faulty answer from looping.
         for (int n = 0; n < 10000; ++n) {
-            DebugStatement st(*session, SQLBreakpointNext);
+            DebugStatement st(*m_kept, SQLBreakpointNext);
             st.BindInt(L":after", after);
             st.OutInt(L":num");
             st.OutText(L":name", 31);
@@ -547,7 +565,7 @@ breakpoint_info* kxDebuger::EditableBreakpoint(size_t index)
 
 int kxDebuger::LocalValue(const wxString& name, wxString& value)
 {
-    DebugStatement st(*session, SQLLocalWatch);
+    DebugStatement st(*m_kept, SQLLocalWatch);
     st.BindText(L":name", name);
     st.OutInt(L":ret");
     st.OutText(L":val", 2001);
@@ -570,7 +588,7 @@ int kxDebuger::GetValue(const wxString& name, wxString& value)
         return ret;
     value = wxGetTranslation("The object is a table, but no index was provided.");
     try {
-        DebugStatement st(*session, SQLIndexVarNum);
+        DebugStatement st(*m_kept, SQLIndexVarNum);
         st.BindText(L":object", last_stop.program.name);
         st.BindText(L":owner", last_stop.program.owner);
         st.BindText(L":name", name);
@@ -598,7 +616,7 @@ int kxDebuger::GetValue(const wxString& name, wxString& value)
 wxString kxDebuger::GetValueGlobal(const wxString& name, runtime_info& where)
 {
     try {
-        DebugStatement st(*session, SQLGlobalWatch);
+        DebugStatement st(*m_kept, SQLGlobalWatch);
         st.BindText(L":object", where.program.name);
         st.BindText(L":owner", where.program.owner);
         st.BindText(L":name", name);
@@ -616,7 +634,7 @@ wxString kxDebuger::GetValueGlobal(const wxString& name, runtime_info& where)
 int kxDebuger::SetValue(const wxString& assignment)
 {
     try {
-        DebugStatement st(*session, SQLEvaluate);
+        DebugStatement st(*m_kept, SQLEvaluate);
         st.BindText(L":value", assignment);
         st.OutInt(L":ret");
         st.Execute();

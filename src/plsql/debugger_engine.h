@@ -11,6 +11,7 @@
 #include "objects/debug_records.h"
 
 class DebugCallThread;
+class DebugCalls;
 class kxConnection;
 class kxDebuggerPanel;
 namespace Additions {
@@ -100,5 +101,7 @@ private:
     runtime_info last_stop;
     // The calls that wait for the target run here, off the GUI thread.
     std::unique_ptr<DebugCallThread> m_calls;
+    // The calls made at every stop, kept parsed on the session.
+    std::unique_ptr<DebugCalls> m_kept;
     int m_timeout = 300;
 };

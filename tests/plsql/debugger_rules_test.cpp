@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "db/tokens.h"
+#include "plsql/condition_pass_block.h"
 #include "plsql/debug_dialogs.h"
 #include "plsql/debugger_rules.h"
 #include "plsql/outline_parser.h"
@@ -165,3 +166,54 @@ TEST(DebuggerRules, NewValueIsAssignedAsTyped)
 }
 
 }  // namespace
+
+namespace {
+
+struct Handed {
+    const char* condition;
+    int status;
+    bool handed;
+    const char* op;
+    bool text;
+};
+
+}  // namespace
+
+// Which conditions the server passes over by itself: only those it reads as
+// the debugger does; the rest stop and are decided here. What the user
+// typed reaches the block as values, never as its text.
+TEST(DebuggerRules, TheServerTestsOnlyConditionsItReadsAsTheDebuggerDoes)
+{
+    const Handed cases[] = {
+        {"i = 500", 1, true, "=", false},
+        {"n != 3", 1, true, "<>", false},
+        {"n >= 10", 1, true, ">=", false},
+        {"s = 'abc'", 1, true, "=", true},
+        {"s <> 'abc'", 1, true, "<>", true},
+        // Texts by order: the server's collation is not the debugger's.
+        {"s < 'b'", 1, false, "", true},
+        {"n == 5", 1, false, "", false},
+        {"no operator", 1, false, "", false},
+        {"i = 500", 4, false, "", false},
+        {"", 1, false, "", false},
+    };
+    for (const Handed& c : cases) {
+        breakpoint_info bp = Entry("EMP_PKG", 10, 7, c.status);
+        bp.condition = c.condition;
+        const std::vector<ServerCondition> handed = ServerConditions({bp});
+        ASSERT_EQ(handed.size(), c.handed ? 1u : 0u) << c.condition;
+        if (!c.handed)
+            continue;
+        EXPECT_EQ(handed[0].number, 7) << c.condition;
+        EXPECT_EQ(handed[0].op, c.op) << c.condition;
+        EXPECT_EQ(handed[0].text, c.text) << c.condition;
+    }
+    breakpoint_info sly = Entry("EMP_PKG", 10, 7);
+    sly.condition = "x = '; DROP TABLE emp; --'";
+    const std::vector<ServerCondition> handed = ServerConditions({sly});
+    ASSERT_EQ(handed.size(), 1u);
+    EXPECT_EQ(handed[0].value, "; DROP TABLE emp; --");
+    const wxString block = ContinuePastFalseConditions(handed);
+    EXPECT_EQ(block.Find("DROP"), wxNOT_FOUND);
+    EXPECT_NE(block.Find(":v1"), wxNOT_FOUND);
+}
