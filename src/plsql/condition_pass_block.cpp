@@ -4,18 +4,18 @@
 
 namespace {
 
-// The operator as PL/SQL writes it; empty for one the block cannot test.
+// The operator as PL/SQL writes it; empty for one the debugger refuses.
 wxString PlsqlOperator(const kxConditionParser& parser)
 {
     switch (kxConditionParser::get_operator_id(parser.GetOperator())) {
+    // Texts compare by their characters' codes in both places (PL/SQL's
+    // comparison of VARCHAR2 is binary unless the session asks otherwise).
     case 1: return "=";
     case 2: return "<>";
-    // Texts by order: the server's collation need not be the debugger's
-    // order of characters.
-    case 3: return parser.IsText() ? "" : ">";
-    case 4: return parser.IsText() ? "" : ">=";
-    case 5: return parser.IsText() ? "" : "<";
-    case 6: return parser.IsText() ? "" : "<=";
+    case 3: return ">";
+    case 4: return ">=";
+    case 5: return "<";
+    case 6: return "<=";
     default: return "";
     }
 }

@@ -738,8 +738,13 @@ TEST_F(DebuggerTest, ConditionsStopAtThePassWhereTheyHold)
     ExpectStop(manager, "DBG_TAGS", 7);
     expectValue("i", "702");
     expectValue("v_half", "350.5");
-    // A number asked of a text: the next stop there, with the reason.
+    // Texts by order, a shorter text first: not p702 to p709.
     ToggleAt(manager, 7);
+    condition(8, "v_tag >= 'p71'");
+    continueWithin(5.0);
+    ExpectStop(manager, "DBG_TAGS", 8);
+    expectValue("i", "710");
+    // A number asked of a text: the next stop there, with the reason.
     condition(8, "v_tag > 5");
     auto told = [] {
         auto* log = msgManager && CurrentSession() ? dynamic_cast<SimpleListLog*>(
@@ -753,7 +758,7 @@ TEST_F(DebuggerTest, ConditionsStopAtThePassWhereTheyHold)
     const auto before = told();
     manager->Continue(kxDebugPanel::ID_CONTINUE);
     ExpectStop(manager, "DBG_TAGS", 8);
-    expectValue("i", "702");
+    expectValue("i", "711");
     EXPECT_EQ(told(), before + 1);
     ToggleAt(manager, 8);
     manager->Continue(kxDebugPanel::ID_CONTINUE);

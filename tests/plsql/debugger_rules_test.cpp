@@ -190,8 +190,7 @@ TEST(DebuggerRules, TheServerTestsOnlyConditionsItReadsAsTheDebuggerDoes)
         {"n >= 10", 1, true, ">=", false},
         {"s = 'abc'", 1, true, "=", true},
         {"s <> 'abc'", 1, true, "<>", true},
-        // Texts by order: the server's collation is not the debugger's.
-        {"s < 'b'", 1, false, "", true},
+        {"s < 'b'", 1, true, "<", true},
         {"n == 5", 1, false, "", false},
         {"no operator", 1, false, "", false},
         {"i = 500", 4, false, "", false},
