@@ -54,10 +54,10 @@ wxString ContinuePastFalseConditions(const std::vector<ServerCondition>& conditi
                  "        pass := TRUE;\n"
                  "      ELSIF vret = 0 THEN\n";
         if (c.text) {
-            // The debugger compares the value without its trailing blanks:
-            // a value that has some is left to it.
-            tests += "        IF val = RTRIM(val, ' ' || CHR(9) || CHR(10) || CHR(11) || CHR(12) || CHR(13))\n"
-                     "           AND NOT (val " + c.op + " :v" + n + ") THEN\n"
+            // The debugger compares the value without its trailing blanks
+            // (a CHAR's padding among them).
+            tests += "        IF NOT (RTRIM(val, ' ' || CHR(9) || CHR(10) || CHR(11) || CHR(12) || CHR(13)) " + c.op +
+                     " :v" + n + ") THEN\n"
                      "          pass := TRUE;\n"
                      "        END IF;\n";
         } else {

@@ -6,8 +6,8 @@
 // block below goes on by itself while the stop is at such a breakpoint and
 // its condition is false by the same reading the debugger gives it
 // (kxConditionParser::Compare); at anything else (another stop, a value
-// that is not a number, a text with trailing blanks, an error) it hands the
-// stop back, and the debugger decides as it always does.
+// that is not a number, an error) it hands the stop back, and the debugger
+// decides as it always does.
 #include <wx/string.h>
 
 #include <vector>

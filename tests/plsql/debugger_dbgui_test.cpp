@@ -698,7 +698,7 @@ TEST_F(DebuggerTest, ConditionsStopAtThePassWhereTheyHold)
     Run("CREATE OR REPLACE PACKAGE dbg_tags IS\n  PROCEDURE run(p_rows IN NUMBER);\nEND dbg_tags;");
     Run("CREATE OR REPLACE PACKAGE BODY dbg_tags IS\n"  // 1
         "  PROCEDURE run(p_rows IN NUMBER) IS\n"        // 2
-        "    v_tag  VARCHAR2(10);\n"                    // 3
+        "    v_tag  CHAR(6);\n"                         // 3
         "    v_half NUMBER;\n"                          // 4
         "  BEGIN\n"                                     // 5
         "    FOR i IN 1 .. p_rows LOOP\n"               // 6
@@ -724,8 +724,8 @@ TEST_F(DebuggerTest, ConditionsStopAtThePassWhereTheyHold)
     };
     manager->Run();
     ExpectStop(manager, "DBG_TAGS", 6);
-    // A text at one breakpoint; at the other a number, NULL on the first
-    // pass (it does not hold then).
+    // A text (padded, as a CHAR is) at one breakpoint; at the other a
+    // number, NULL on the first pass (it does not hold then).
     ToggleAt(manager, 8);
     condition(8, "v_tag = 'p300'");
     ToggleAt(manager, 7);
@@ -733,7 +733,7 @@ TEST_F(DebuggerTest, ConditionsStopAtThePassWhereTheyHold)
     continueWithin(5.0);
     ExpectStop(manager, "DBG_TAGS", 8);
     expectValue("i", "300");
-    expectValue("v_tag", "p300");
+    expectValue("v_tag", "p300  ");
     continueWithin(5.0);
     ExpectStop(manager, "DBG_TAGS", 7);
     expectValue("i", "702");
