@@ -103,12 +103,12 @@ void PassOverFalseCondition(kxDebuger* engine, runtime_info& info)
         return;
     const wxString condition = BreakpointCondition(engine->Breakpoints(), info.breakpoint);
     if (!condition.empty() && !engine->IsHitBreakpointCondition(condition)) {
-        info.reason = 2;
         // A pass decided here takes a moment, less than a call waits before
         // it lets the window go on: between passes the window handles its
-        // events.
-        if (wxTheApp)
-            wxTheApp->Yield(true);
+        // events. A window closed meanwhile ends the command here.
+        engine->LetWindowAnswer();
+        if (!engine->CloseAsked())
+            info.reason = 2;
     }
 }
 
@@ -474,6 +474,7 @@ void kxDebugPanel::Run()
     target->SetSQL(text);
     // The window answers while the target runs; no second command starts.
     ToolsWhileWaiting waiting(this, true);
+    engine->ForgetCloseAsked();
     runtime_info info;
     try {
         if (engine->Sync() < 0)
@@ -522,6 +523,7 @@ void kxDebugPanel::Continue(int tool)
         flags += kBreakException;
     // The window answers while the target runs; no second command starts.
     ToolsWhileWaiting waiting(this, false);
+    engine->ForgetCloseAsked();
     runtime_info info;
     int result = 0;
     if (tool == ID_CURSOR) {

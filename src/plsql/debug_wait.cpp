@@ -33,7 +33,7 @@ bool HoldsDebugManager(wxWindow* window)
 // debugger (and the command waiting in it) is held back.
 class WaitGuard : public wxEventFilter {
 public:
-    explicit WaitGuard(std::function<void()> breaker) : m_break(std::move(breaker))
+    WaitGuard(std::function<void()> breaker, bool& closeAsked) : m_break(std::move(breaker)), m_closeAsked(closeAsked)
     {
         wxEvtHandler::AddFilter(this);
     }
@@ -55,6 +55,7 @@ public:
                 return Event_Skip;
             close.Veto();
             m_closed.emplace_back(window);
+            m_closeAsked = true;
             // The window closes as soon as the call is back.
             if (m_break && !m_broken) {
                 m_broken = true;
@@ -83,6 +84,7 @@ public:
 private:
     std::function<void()> m_break;
     bool m_broken = false;
+    bool& m_closeAsked;
     std::vector<wxWeakRef<wxTopLevelWindow>> m_closed;
 };
 
@@ -146,7 +148,7 @@ void DebugCallThread::Run(const std::function<void()>& work)
         // Longer than a moment: the user goes on working meanwhile.
         lock.unlock();
         {
-            WaitGuard guard(m_break);
+            WaitGuard guard(m_break, m_closeAsked);
             for (;;) {
                 wxTheApp->Yield(true);
                 std::unique_lock<std::mutex> again(m_lock);
@@ -158,6 +160,15 @@ void DebugCallThread::Run(const std::function<void()>& work)
     }
     if (m_failure)
         std::rethrow_exception(m_failure);
+}
+
+void DebugCallThread::Yield()
+{
+    if (!wxThread::IsMain() || !wxTheApp)
+        return;
+    // No call is in flight: a close is held back until the command ends.
+    WaitGuard guard(nullptr, m_closeAsked);
+    wxTheApp->Yield(true);
 }
 
 bool DebugCallThread::Busy()

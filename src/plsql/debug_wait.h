@@ -30,6 +30,13 @@ public:
     // How a call in flight is broken (the session's break), for a window
     // closed meanwhile.
     void SetBreak(std::function<void()> breaker) { m_break = std::move(breaker); }
+    // Lets the window handle its events between calls of one command, with
+    // the same hold on what would destroy the debugger as during a call.
+    void Yield();
+    // Whether a window was closed while a call waited or the window was let
+    // go on: the command stops at its next stop, and the window closes.
+    bool CloseAsked() const { return m_closeAsked; }
+    void ForgetCloseAsked() { m_closeAsked = false; }
 
 private:
     void Loop();
@@ -41,6 +48,7 @@ private:
     bool m_stop = false;
     std::exception_ptr m_failure;
     std::function<void()> m_break;
+    bool m_closeAsked = false;
     std::thread m_thread;
 };
 

@@ -99,6 +99,23 @@ bool kxDebuger::Busy()
     return m_calls && m_calls->Busy();
 }
 
+void kxDebuger::LetWindowAnswer()
+{
+    if (m_calls)
+        m_calls->Yield();
+}
+
+bool kxDebuger::CloseAsked() const
+{
+    return m_calls && m_calls->CloseAsked();
+}
+
+void kxDebuger::ForgetCloseAsked()
+{
+    if (m_calls)
+        m_calls->ForgetCloseAsked();
+}
+
 bool kxDebuger::IsTargetRunning()
 {
     try {

@@ -41,6 +41,12 @@ public:
     bool IsTargetRunning();
     // A call waits for the target: the session takes no other until it is back.
     bool Busy();
+    // Between the calls of one command (the passes over false conditions):
+    // the window handles its events; a close asked meanwhile ends the
+    // command at its next stop.
+    void LetWindowAnswer();
+    bool CloseAsked() const;
+    void ForgetCloseAsked();
     wxString GetProbeVersion();
 
     int Sync();

@@ -27,6 +27,8 @@
 #include <thread>
 
 #include "core/options.h"
+#include <wx/weakref.h>
+
 #include "db/connection.h"
 #include "db/statement_event.h"
 #include "db/tokens.h"
@@ -313,6 +315,35 @@ TEST(DebugManager, StartsIdleWithTheSampleScriptWhenNoDebuggerRuns)
     manager->GetNotebook()->GetEventHandler()->ProcessEvent(close);
     EXPECT_FALSE(close.IsAllowed());
     frame->Destroy();
+    Pump(50);
+    Options::AddOption("ConfigPath", "");
+}
+
+// Between the calls of one command the window goes on, but a window that
+// holds the debugger is not closed under the command: the close waits for
+// its end, and the command hears of it.
+TEST(DebugManager, AWindowClosedBetweenACommandsCallsClosesWhenItEnds)
+{
+    vz::test::TempDir config;
+    Options::AddOption("ConfigPath", wxString(config.path()));
+    auto* frame = new wxFrame(nullptr, wxID_ANY, "manager", wxDefaultPosition, wxSize(700, 500));
+    auto* book = new wxAuiNotebook(frame, wxID_ANY);
+    book->AddPage(new kxDebugPanel(book, -1), "Debugger", true);
+    frame->Show();
+    Pump(50);
+    wxWeakRef<wxFrame> alive(frame);
+    DebugCallThread calls;
+    EXPECT_FALSE(calls.CloseAsked());
+    wxTheApp->CallAfter([frame] { frame->Close(); });
+    calls.Yield();
+    ASSERT_TRUE(alive);
+    EXPECT_TRUE(alive->IsShown());
+    EXPECT_TRUE(calls.CloseAsked());
+    // The command ends (it goes back to the event loop): the window closes.
+    Pump(50);
+    EXPECT_FALSE(alive && alive->IsShown());
+    if (alive)
+        alive->Destroy();
     Pump(50);
     Options::AddOption("ConfigPath", "");
 }
