@@ -20,6 +20,7 @@
 #include "db/connection.h"
 #include "db/pending_edits.h"
 #include "objects/object_panel.h"
+#include "worksheet/sql_grid_panel.h"
 
 namespace {
 
@@ -181,6 +182,12 @@ void mainFrame::OnNotebookPageClose(wxAuiNotebookEvent& event)
     wxWindow* page = notebook && index >= 0 && static_cast<size_t>(index) < notebook->GetPageCount()
                          ? notebook->GetPage(index)
                          : nullptr;
+    // An edited row of a result or a Data page is written as leaving it
+    // would write it; one the database refuses keeps the page.
+    if (!WriteResultEditsWithin(page, wxGetTranslation("The page stays open."))) {
+        event.Veto();
+        return;
+    }
     if (SqlSheet* sheet = SqlSheetOf(page)) {
         if (!sheet->AskSave()) {
             event.Veto();

@@ -589,8 +589,21 @@ void kxTablePanel::LoadTable(const OraMetaDict::Table& table)
         same = m_notebook->GetPage(i) == pages[i].first;
 
     kxSqlGridPanel* previous = m_dataPanel;
-    m_dataPanel = new kxSqlGridPanel(m_notebook, nullptr, wxID_ANY, true);
-    m_dataPanel->Bind(wxEVT_FILTER_EVENT, &kxTablePanel::OnFilter, this);
+    // An edited row the database refuses keeps its page, rows and values.
+    const bool keepData =
+        previous && !previous->WriteEditBefore(_("The Data page keeps the rows it shows."));
+    if (keepData) {
+        m_reloadData = false;
+        previous = nullptr;
+    } else {
+        m_dataPanel = new kxSqlGridPanel(m_notebook, nullptr, wxID_ANY, true);
+        m_dataPanel->Bind(wxEVT_FILTER_EVENT, &kxTablePanel::OnFilter, this);
+    }
+    if (same && keepData) {
+        if (auto* list = dynamic_cast<kxListCtrl*>(m_notebook->GetCurrentPage()))
+            list->Refresh(m_info, false);
+        return;
+    }
     if (same) {
         // Only the Data page is new: taking every page out and back in would
         // have GTK draw the tabs in between.
@@ -1001,6 +1014,9 @@ void kxTablePanel::OnFilter(wxCommandEvent&)
 {
     kxConnection* session = CurrentSession();
     if (!m_dataPanel || !session)
+        return;
+    // The filter runs the query again: an edited row is written first.
+    if (!m_dataPanel->WriteEditBefore(_("The filter was not opened.")))
         return;
     kxTableFilterDlg dialog(m_info.owner, m_info.name, m_dataPanel->GetQuery(), HostWindow(), -1,
                             _("Table Sort/Filter"), wxDefaultPosition, wxSize(650, 367),

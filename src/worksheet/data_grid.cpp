@@ -329,21 +329,32 @@ void kxDataGrid::ShowCellText(int row, int col, bool allowEdit)
         viewer = new kxCellDataDialog(frame ? frame : this, title, text, editable);
         SharedViewer() = viewer;
     }
-    viewer->GetTextCtrl()->SetValue(text);
-    viewer->GetTextCtrl()->SetEditable(editable);
     viewer->SetTitle(title);
-    if (viewer->ShowModal() == wxID_OK && editable) {
+    // A text the table refuses is shown again after the reason: the user
+    // may copy it or drop it, but it never goes without a word.
+    wxString offered = text;
+    for (;;) {
+        viewer->GetTextCtrl()->SetValue(offered);
+        viewer->GetTextCtrl()->SetEditable(editable);
+        if (viewer->ShowModal() != wxID_OK || !editable)
+            break;
         const wxString changed = viewer->GetTextCtrl()->GetValue();
-        if (changed != text) {
-            SetCellValue(row, col, changed);
-            GetGridRowLabelWindow()->Refresh();
-            kxDataGridTable* table = getDataGridTable();
-            if (table && table->lastChangeTaken()) {
-                vzgrid::wxGridEvent changedEvent(GetId(), vzgrid::wxEVT_GRID_CELL_CHANGE, this,
-                                                 row, col);
-                GetEventHandler()->ProcessEvent(changedEvent);
-            }
+        if (changed == text)
+            break;
+        SetCellValue(row, col, changed);
+        GetGridRowLabelWindow()->Refresh();
+        kxDataGridTable* table = getDataGridTable();
+        if (!table)
+            break;
+        if (table->lastChangeTaken()) {
+            vzgrid::wxGridEvent changedEvent(GetId(), vzgrid::wxEVT_GRID_CELL_CHANGE, this, row,
+                                             col);
+            GetEventHandler()->ProcessEvent(changedEvent);
+            break;
         }
+        TellValueRefused(*this, table->LastRowError() + "\n\n" +
+                                    wxGetTranslation("It is shown again; Cancel drops it."));
+        offered = changed;
     }
     SetFocus();
 }

@@ -236,6 +236,12 @@ private:
     // (null where the table has no column of that name); false when the
     // database holds no such row. Throws what the read threw.
     bool ReadStored(const wxString& rowid, std::vector<std::unique_ptr<kxWValue>>& values);
+    // Before the edited stored row is written: when the transaction that
+    // locked it has ended since (a commit or DDL elsewhere in the session),
+    // its lock went with it and another session may have changed it. The
+    // row is locked again and must still hold what the grid showed; false
+    // (the reason logged, the edits kept) when it does not.
+    bool StillAsShown(int row);
     // The row's values as the grid holds them now, one per column.
     std::vector<std::unique_ptr<kxWValue>> ShownValues(int row);
     // A row as the database holds it, in the grid's columns: what was read,
@@ -254,6 +260,9 @@ private:
     bool m_dirty = false;
     bool m_newRow = false;
     int m_editRow = -1;
+    // transaction_watch::Number of the session when the edited row was
+    // locked for its first change.
+    unsigned long m_lockedIn = 0;
     // The ROWID of the row a duplicated new row was copied from.
     wxString m_copiedFrom;
     bool m_lastChangeTaken = false;

@@ -195,6 +195,10 @@ bool kxDataGridTable::ChangeCell(int row, int col, kxWValue* value)
         return false;
     if (!CanSetValueAs(row, col, wxString()))
         return false;
+    if (!m_dirty && !m_newRow) {
+        const kxConnection* session = Session();
+        m_lockedIn = session ? transaction_watch::Number(*session) : 0;
+    }
     m_dirty = true;
     m_editRow = row;
     if (static_cast<int>(m_savedValues.size()) != m_numCols)
@@ -402,6 +406,8 @@ bool kxDataGridTable::Writeback()
     kxValueList binds;
     const bool insert = m_newRow;
     const wxString sql = insert ? BuildInsertStatement(binds) : BuildUpdateStatement(binds);
+    if (!insert && !StillAsShown(row))
+        return false;
     std::vector<std::unique_ptr<kxWValue>> before;
     if (!insert)
         before = StoredValues(row);

@@ -101,6 +101,66 @@ bool kxDataGridTable::ReadStored(const wxString& rowid,
     return true;
 }
 
+namespace {
+
+// Whether a value read now is the one read before: the same text (the
+// whole moment of a date), nullness and parts.
+bool SameValue(const kxWValue* a, const kxWValue* b)
+{
+    const bool aNull = !a || a->isNull();
+    const bool bNull = !b || b->isNull();
+    if (aNull || bNull)
+        return aNull == bNull;
+    if (!a->exactMoment().empty() || !b->exactMoment().empty())
+        return a->exactMoment() == b->exactMoment();
+    if (wxString(*a) != wxString(*b) || a->children().size() != b->children().size())
+        return false;
+    for (size_t k = 0; k < a->children().size(); ++k)
+        if (!SameValue(a->children()[k], b->children()[k]))
+            return false;
+    return true;
+}
+
+}  // namespace
+
+bool kxDataGridTable::StillAsShown(int row)
+{
+    const kxConnection* session = Session();
+    if (!session || transaction_watch::Number(*session) == m_lockedIn)
+        return true;
+    // Locked again first: what is compared then stays as it is until the
+    // write. A row another session holds, or deleted, is refused here.
+    if (LockState(row) != Lock::Held)
+        return false;
+    std::vector<std::unique_ptr<kxWValue>> held;
+    try {
+        if (!ReadStored(RowIdOf(row), held)) {
+            LockState(row);  // says the row is gone
+            return false;
+        }
+    } catch (const kxConnection::exception& e) {
+        LogRowError(e);
+        return false;
+    }
+    const std::vector<std::unique_ptr<kxWValue>> shown = StoredValues(row);
+    for (int col = 0; col < static_cast<int>(held.size()) && col < static_cast<int>(shown.size());
+         ++col) {
+        // A column the table has not (an expression) is no part of the row.
+        if (!held[col] || SameValue(held[col].get(), shown[col].get()))
+            continue;
+        LogRowError(wxString::Format(
+            wxGetTranslation("Row %d of %s was changed by another session after your edit began "
+                             "(a commit elsewhere in this session let the row go): nothing is "
+                             "saved, so that its change is not written over. Your values stay; "
+                             "press Escape or Undo to drop them and run the query again to see "
+                             "the row as it is now."),
+            row + 1, GetTableName()));
+        return false;
+    }
+    m_lockedIn = transaction_watch::Number(*session);
+    return true;
+}
+
 std::vector<std::unique_ptr<kxWValue>> kxDataGridTable::ShownValues(int row)
 {
     std::vector<std::unique_ptr<kxWValue>> values;

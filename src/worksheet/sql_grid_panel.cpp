@@ -4,6 +4,7 @@
 #include <wx/artprov.h>
 #include <wx/bookctrl.h>
 #include <wx/menu.h>
+#include <wx/msgdlg.h>
 #include <wx/propgrid/advprops.h>
 #include <wx/propgrid/propgrid.h>
 #include <wx/sizer.h>
@@ -23,6 +24,7 @@
 #include "worksheet/data_grid.h"
 #include "worksheet/data_grid_table.h"
 #include "worksheet/result_tab.h"
+#include "worksheet/value_viewers.h"
 
 wxDEFINE_EVENT(wxEVT_KX_GRID_SELECT_CHANGED, wxCommandEvent);
 wxDEFINE_EVENT(wxEVT_FILTER_EVENT, wxCommandEvent);
@@ -341,8 +343,12 @@ void kxSqlGridPanel::EnableRowTools()
     m_tools->EnableTool(ID_UNDO, false);
 }
 
-void kxSqlGridPanel::SetQuery(kxQuery* query, bool editable)
+bool kxSqlGridPanel::SetQuery(kxQuery* query, bool editable)
 {
+    if (!WriteEditBefore(wxGetTranslation("The rows were not read again."))) {
+        delete query;
+        return false;
+    }
     DropGrid();
     m_grid = new kxDataGrid(this, ID_GRID);
     m_sizer->Insert(1, m_grid, 1, wxEXPAND | wxALL, 5);
@@ -350,13 +356,16 @@ void kxSqlGridPanel::SetQuery(kxQuery* query, bool editable)
         Attach(query, editable);
     ShowForm(IsFormShown());
     Layout();
+    return true;
 }
 
-void kxSqlGridPanel::SetSQL(const wxString& sql, bool editable, kxConnection* session,
+bool kxSqlGridPanel::SetSQL(const wxString& sql, bool editable, kxConnection* session,
                             const std::vector<std::pair<wxString, wxString>>& binds)
 {
     if (!session)
         session = ResultSession();
+    if (!WriteEditBefore(wxGetTranslation("The query was not run.")))
+        return false;
     DropGrid();
     try {
         if (!session)
@@ -381,6 +390,7 @@ void kxSqlGridPanel::SetSQL(const wxString& sql, bool editable, kxConnection* se
         m_status->SetLabel(wxString(e));
     }
     Layout();
+    return true;
 }
 
 void kxSqlGridPanel::ToggleFilter(bool active)
@@ -690,8 +700,13 @@ bool kxSqlGridPanel::HasPendingEdit(const kxConnection& session)
 
 bool kxSqlGridPanel::WritePendingEdit(const kxConnection& session, wxString& refusal)
 {
+    return ResultSession() != &session || WriteEdit(refusal);
+}
+
+bool kxSqlGridPanel::WriteEdit(wxString& refusal)
+{
     kxDataGridTable* table = GetTable();
-    if (!table || ResultSession() != &session || !table->IsEditable())
+    if (!table || !table->IsEditable())
         return true;
     TakeOpenEdit();
     if (table->EditRow() < 0)
@@ -703,6 +718,18 @@ bool kxSqlGridPanel::WritePendingEdit(const kxConnection& session, wxString& ref
     }
     ShowRowSettled();
     return true;
+}
+
+bool kxSqlGridPanel::WriteEditBefore(const wxString& notDone)
+{
+    wxString refusal;
+    if (WriteEdit(refusal))
+        return true;
+    wxMessageBox(wxString::Format(wxGetTranslation("The edited row could not be written:\n%s\n\n%s"),
+                                  refusal, notDone),
+                 wxGetTranslation("Error"), wxOK | wxICON_ERROR | wxCENTRE,
+                 wxGetTopLevelParent(this));
+    return false;
 }
 
 void kxSqlGridPanel::DiscardPendingEdit(const kxConnection& session)
@@ -744,17 +771,20 @@ void kxSqlGridPanel::ShowTransactionEnds()
     UpdateStatus(m_grid->GetGridCursorRow());
 }
 
-void kxSqlGridPanel::Rerun()
+bool kxSqlGridPanel::Rerun()
 {
     if (!m_query)
-        return;
+        return false;
     // Copied: the query goes with the old grid before the new one runs.
     const wxString sql = m_query->GetSql();
     const kxNamedTexts binds = m_query->GetNamedBinds();
     const bool editable = m_query->m_editable;
     kxConnection* session = ResultSession();
+    // Written before the form goes: a value typed in it is part of the edit.
+    if (!WriteEditBefore(wxGetTranslation("The query was not run again.")))
+        return false;
     ShowForm(false);
-    SetSQL(sql, editable, session, binds);
+    return SetSQL(sql, editable, session, binds);
 }
 
 void kxSqlGridPanel::FocusRows()
@@ -774,6 +804,10 @@ bool kxSqlGridPanel::IsFormShown() const
 
 void kxSqlGridPanel::ShowForm(bool form)
 {
+    // A value still open in the form goes into the row, as leaving its
+    // field would put it there, rather than go with the form.
+    if (!form && m_form && IsFormShown())
+        m_form->CommitChangesFromEditor();
     m_tools->ToggleTool(ID_VIEW_GRID, !form);
     m_tools->ToggleTool(ID_VIEW_FORM, form);
     if (form && !m_form) {
@@ -837,12 +871,20 @@ void kxSqlGridPanel::OnFormValueChanged(wxPropertyGridEvent& event)
     for (int col = 0; col < m_grid->GetNumberCols(); ++col) {
         if (m_grid->GetColLabelValue(col) != name)
             continue;
-        m_grid->SetCellValue(row, col, event.GetProperty()->GetValueAsString());
+        const wxString typed = event.GetProperty()->GetValueAsString();
+        m_grid->SetCellValue(row, col, typed);
         m_grid->GetGridRowLabelWindow()->Refresh();
-        if (table->lastChangeTaken())
+        if (table->lastChangeTaken()) {
             m_tools->EnableTool(ID_UNDO, true);
-        else
+        } else {
+            // The form shows the row; the typed text, not stored, is said
+            // with the reason rather than lost without a word.
             PopulateForm(row);
+            TellValueRefused(*m_grid,
+                             table->LastRowError() + "\n\n" +
+                                 wxString::Format(wxGetTranslation("The value typed for %s: %s"),
+                                                  name, typed));
+        }
         break;
     }
 }
@@ -859,6 +901,18 @@ void kxSqlGridPanel::OnExpand(wxCommandEvent&)
                                                    : wxString("Expand Result Tab"));
     m_tools->SetToolNormalBitmap(
         ID_EXPAND, ToolArt(expanding ? wxS("gridshrink") : wxS("gridexpand"), wxART_FULL_SCREEN));
+}
+
+bool WriteResultEditsWithin(wxWindow* window, const wxString& notDone)
+{
+    if (!window)
+        return true;
+    if (auto* panel = dynamic_cast<kxSqlGridPanel*>(window))
+        return panel->WriteEditBefore(notDone);
+    for (wxWindow* child : window->GetChildren())
+        if (!WriteResultEditsWithin(child, notDone))
+            return false;
+    return true;
 }
 
 void RegisterResultGrid()

@@ -79,11 +79,19 @@ public:
 
     // Replaces the rows by those of `sql`, run on `session`, or on the
     // session of the rows shown when it is null, each text of `binds` bound
-    // to its ":name"; errors go to the Output pane.
-    void SetSQL(const wxString& sql, bool editable, kxConnection* session = nullptr,
+    // to its ":name"; errors go to the Output pane. An edited row is written
+    // first; when the database refuses it, nothing runs, the rows and the
+    // edit stay and the user is told why: false.
+    bool SetSQL(const wxString& sql, bool editable, kxConnection* session = nullptr,
                 const std::vector<std::pair<wxString, wxString>>& binds = {});
-    // The same for a query already run, which the panel takes over.
-    void SetQuery(kxQuery* query, bool editable);
+    // The same for a query already run, which the panel takes over (and
+    // deletes when it keeps its rows).
+    bool SetQuery(kxQuery* query, bool editable);
+    // Writes the edited row, as leaving it would, before the rows are
+    // replaced or the tab goes. False when the database refused it: the row
+    // is shown with its values, and a box says why and that `notDone` was
+    // not done.
+    bool WriteEditBefore(const wxString& notDone);
     void ToggleFilter(bool active);
 
     // Commands (also reachable from the tools).
@@ -108,8 +116,8 @@ public:
     // failed rollback leaves everything as it was.
     bool Rollback();
     // Runs the query again on its own session, with the bind values of the
-    // run that made it.
-    void Rerun();
+    // run that made it; an edited row is written first (see SetSQL).
+    bool Rerun();
     // The result's session ended its transaction, by any road (this tab,
     // the Session menu, a worksheet statement or block, DDL from anywhere,
     // a disconnect): after a commit the rows stay as written; otherwise the
@@ -134,6 +142,8 @@ public:
     bool HasPendingEdit(const kxConnection& session) override;
     bool WritePendingEdit(const kxConnection& session, wxString& refusal) override;
     void DiscardPendingEdit(const kxConnection& session) override;
+    // The same, whatever the session.
+    bool WriteEdit(wxString& refusal);
 
 private:
     void BuildTools(bool tableData);
@@ -176,3 +186,8 @@ private:
 
 // Makes result tabs of this kind for every worksheet run.
 void RegisterResultGrid();
+
+// Writes the edited rows of every result tab within `window` (itself
+// included) before it closes: false, with a box that says why and that
+// `notDone` was not done, when the database refused one.
+bool WriteResultEditsWithin(wxWindow* window, const wxString& notDone);

@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <wx/ffile.h>
+#include <wx/aui/auibook.h>
 #include <wx/notebook.h>
+#include <wx/msgdlg.h>
 #include <wx/print.h>
 #include <wx/propgrid/propgrid.h>
 #include <wx/stopwatch.h>
@@ -33,6 +35,7 @@
 #include "db/query.h"
 #include "editor/text_ctrl.h"
 #include "objects/frame_access.h"
+#include "objects/table_panel.h"
 #include "plsql/run_window.h"
 #include "sheet_frame.h"
 #include "support/modal_answers.h"
@@ -47,6 +50,7 @@
 #include "worksheet/result_cell_editors.h"
 #include "worksheet/result_tab.h"
 #include "worksheet/sql_grid_panel.h"
+#include "worksheet/table_filter_dialog.h"
 #include "worksheet/value_viewers.h"
 
 namespace {
@@ -1111,10 +1115,14 @@ TEST_F(ResultEditTest, EveryCommitWritesTheEditWaitingFirstAndARollbackDropsIt)
     };
     const auto lastRow = [&] { return tab->GetGrid()->GetNumberRows() - 1; };
     enum class Made { Return, Open, Form, Viewer };
+    // Where a road's edit is made: the worksheet's result, or a table editor's Data page.
+    kxSqlGridPanel* target = nullptr;
     const auto edit = [&](Made how, const wxString& value, int col = 1) {
-        front();
-        kxDataGrid* grid = tab->GetGrid();
-        const int row = lastRow();
+        kxSqlGridPanel* on = target ? target : tab;
+        if (!target)
+            front();
+        kxDataGrid* grid = on->GetGrid();
+        const int row = grid->GetNumberRows() - 1;
         switch (how) {
         case Made::Return:
         case Made::Open:
@@ -1124,8 +1132,8 @@ TEST_F(ResultEditTest, EveryCommitWritesTheEditWaitingFirstAndARollbackDropsIt)
             break;
         case Made::Form:
             grid->SetGridCursor(row, 1);
-            tab->ShowForm(true);
-            tab->GetForm()->ChangePropertyValue("ENAME", value);
+            on->ShowForm(true);
+            on->GetForm()->ChangePropertyValue("ENAME", value);
             break;
         case Made::Viewer: {
             wxString shown;
@@ -1163,6 +1171,57 @@ TEST_F(ResultEditTest, EveryCommitWritesTheEditWaitingFirstAndARollbackDropsIt)
         run->RunNormal();
         Pump(50);
     };
+    // Closes a page as its tab's close button does; whether it closed.
+    const auto closePage = [&](wxWindow* page) {
+        wxAuiNotebookEvent close(wxEVT_AUINOTEBOOK_PAGE_CLOSE, frame->tab->GetId());
+        close.SetSelection(frame->tab->GetPageIndex(page));
+        close.SetEventObject(frame->tab);
+        frame->tab->GetEventHandler()->ProcessEvent(close);
+        if (close.IsAllowed())
+            frame->tab->DeletePage(frame->tab->GetPageIndex(page));
+        Pump(50);
+        return close.IsAllowed();
+    };
+    const auto closeSheet = [&] {
+        sheet->GetEditor()->SetSavePoint();  // no question about the file
+        ASSERT_TRUE(closePage(sheet)) << output.All();
+        command(ID_COMMIT);
+        sheet = frame->AddSheet();
+        sheet->SetEditable(true);
+    };
+    // A table editor on EMP, its Data page shown, on the session.
+    kxTablePanel* editor = nullptr;
+    const auto dataPage = [&]() -> kxSqlGridPanel* {
+        frame->frame->GetConnectionCombo()->SetSelection(0);
+        COMMOM::kxObjectInfo info;
+        info.owner = "WS_EDIT_GUI";
+        info.name = "EMP";
+        info.type = COMMOM::OT_TABLE;
+        editor = new kxTablePanel(frame->tab, -1, info, 0, 0, false, 0, "panel");
+        frame->frame->AddObjectPage(editor, info);
+        Pump(50);
+        std::function<kxSqlGridPanel*(wxWindow*)> find = [&](wxWindow* w) -> kxSqlGridPanel* {
+            if (auto* panel = dynamic_cast<kxSqlGridPanel*>(w))
+                return panel;
+            for (wxWindow* child : w->GetChildren())
+                if (kxSqlGridPanel* panel = find(child))
+                    return panel;
+            return nullptr;
+        };
+        kxSqlGridPanel* data = find(editor);
+        auto* book = data ? dynamic_cast<wxBookCtrlBase*>(data->GetParent()) : nullptr;
+        if (!book)
+            return nullptr;
+        book->SetSelection(book->FindPage(data));
+        Pump(100);
+        return data->GetGrid() && data->GetGrid()->GetNumberRows() > 0 ? data : nullptr;
+    };
+    const auto tool = [](wxWindow* panel, int id) {
+        wxCommandEvent click(wxEVT_TOOL, id);
+        click.SetEventObject(panel);
+        panel->GetEventHandler()->ProcessEvent(click);
+        Pump(50);
+    };
     std::vector<kxWValue> none;
     watcher->execute("create or replace procedure noop is begin null; end;", none);
     const wxString last = "7375";
@@ -1173,7 +1232,47 @@ TEST_F(ResultEditTest, EveryCommitWritesTheEditWaitingFirstAndARollbackDropsIt)
         Made made;
         std::function<void()> end;
         bool kept;  // the edit is committed; else the database and the row keep the old value
+        bool onDataPage = false;  // the edit is made on a table editor's Data page
     } roads[] = {
+        // Roads that replace or close the rows write the edit first.
+        {"F5, then Session > Commit", Made::Return,
+         [&] {
+             wxKeyEvent key(wxEVT_CHAR_HOOK);
+             key.m_keyCode = WXK_F5;
+             key.SetEventObject(tab);
+             tab->GetEventHandler()->ProcessEvent(key);
+             Pump(50);
+             command(ID_COMMIT);
+         },
+         true},
+        {"the Rerun tool, from the form, then the tab's Commit", Made::Form,
+         [&] {
+             tool(tab, kxSqlGridPanel::ID_REFRESH);
+             ASSERT_TRUE(tab->Commit()) << output.All();
+         },
+         true},
+        {"closing the worksheet, the editor still open, then Session > Commit", Made::Open,
+         [&] { closeSheet(); }, true},
+        {"the Data page's Refresh, then Session > Commit", Made::Return,
+         [&] {
+             tool(target, kxSqlGridPanel::ID_REFRESH);
+             command(ID_COMMIT);
+         },
+         true, true},
+        {"the Data page's filter, then Session > Commit", Made::Return,
+         [&] {
+             wxTEST_DIALOG(tool(target, kxSqlGridPanel::ID_FILTER),
+                           wxExpectDismissableModal<kxTableFilterDlg>(wxID_OK));
+             command(ID_COMMIT);
+         },
+         true, true},
+        {"closing the table editor, then Session > Commit", Made::Return,
+         [&] {
+             ASSERT_TRUE(closePage(editor)) << output.All();
+             editor = nullptr;
+             command(ID_COMMIT);
+         },
+         true, true},
         {"Session > Commit", Made::Return, [&] { command(ID_COMMIT); }, true},
         {"Session > Commit, the editor still open", Made::Open, [&] { command(ID_COMMIT); }, true},
         {"Session > Commit, an edit from the form", Made::Form, [&] { command(ID_COMMIT); }, true},
@@ -1188,10 +1287,25 @@ TEST_F(ResultEditTest, EveryCommitWritesTheEditWaitingFirstAndARollbackDropsIt)
     int n = 0;
     for (const auto& r : roads) {
         const wxString value = wxString::Format("EDIT%d", ++n);
-        const wxString before = Seen("select ename from emp where empno = " + last);
+        target = r.onDataPage ? dataPage() : nullptr;
+        ASSERT_TRUE(!r.onDataPage || target) << r.road;
+        const wxString key =
+            target ? target->GetGrid()->GetCellValue(target->GetGrid()->GetNumberRows() - 1, 0) : last;
+        const wxString before = Seen("select ename from emp where empno = " + key);
         edit(r.made, value);
         r.end();
         Pump(50);
+        if (r.onDataPage) {
+            EXPECT_EQ(Seen("select ename from emp where empno = " + key), value)
+                << r.road << "\n" << output.All();
+            if (editor) {
+                ASSERT_TRUE(closePage(editor)) << r.road;
+            }
+            editor = nullptr;
+            kxQuery(watcher.get(), "update emp set ename = '" + before + "' where empno = " + key);
+            watcher->commit();
+            continue;
+        }
         if (sheet->GetResultNotebook()->GetPageCount() == 0 ||
             sheet->GetResultNotebook()->GetPage(0) != tab) {
             // The worksheet ran again: a new tab shows the rows.
@@ -1222,6 +1336,20 @@ TEST_F(ResultEditTest, EveryCommitWritesTheEditWaitingFirstAndARollbackDropsIt)
     EXPECT_EQ(tab->GetGrid()->GetGridCursorRow(), lastRow());
     runIn("select 1 from dual;\n");
     ASSERT_EQ(sheet->GetResultNotebook()->GetPage(0), tab) << "the run went ahead";
+    // Nor do F5 and closing the worksheet go ahead: a box says why, and the
+    // rows and the edit stay.
+    kxDataGridTable* refused = tab->GetGrid()->getDataGridTable();
+    wxTEST_DIALOG(tab->Rerun(),
+                  wxExpectModal<wxMessageDialog>(wxID_OK).Describe("could not be written"));
+    EXPECT_EQ(tab->GetGrid()->getDataGridTable(), refused) << "the query ran again";
+    EXPECT_TRUE(refused->isDirty());
+    sheet->GetEditor()->SetSavePoint();
+    bool closed = true;
+    wxTEST_DIALOG(closed = closePage(sheet),
+                  wxExpectModal<wxMessageDialog>(wxID_OK).Describe("could not be written"));
+    EXPECT_FALSE(closed);
+    EXPECT_EQ(sheet->GetResultNotebook()->GetPage(0), tab);
+    EXPECT_TRUE(tab->GetGrid()->getDataGridTable()->isDirty());
     tab->UndoEdit();
     command(ID_ROLLBACK);
     EXPECT_EQ(tab->GetGrid()->GetCellValue(0, 1), "E1");
@@ -1229,6 +1357,63 @@ TEST_F(ResultEditTest, EveryCommitWritesTheEditWaitingFirstAndARollbackDropsIt)
     SetObjectsFrame(nullptr);
     kxQuery(watcher.get(), "update emp set ename = '" + stored + "' where empno = " + last);
     kxQuery(watcher.get(), wxString("drop procedure noop"));
+    watcher->commit();
+}
+
+// A COMMIT run elsewhere in the session lets the rows of edits not yet
+// written go: the edit is written only onto the row as the grid showed it,
+// locked again, and never over what another session changed meanwhile.
+TEST_F(ResultEditTest, AWaitingEditNeverWritesOverAChangeMadeAfterACommitElsewhereInTheSession)
+{
+    kxSqlGridPanel* tab = Run("select * from emp where empno between 7370 and 7372 order by empno;\n");
+    ASSERT_NE(tab, nullptr);
+    Pump(200);
+    kxDataGrid* grid = tab->GetGrid();
+    kxDataGridTable* table = grid->getDataGridTable();
+    const wxString sal = Seen("select sal from emp where empno = 7371");
+    kxSqlWindow* other = frame->AddSheet();
+    const auto commitElsewhere = [&] {
+        other->GetEditor()->SetText("commit;\n");
+        other->Executing();
+        ASSERT_TRUE(wstest::SheetFrame::WaitRun(other));
+        Pump(50);
+    };
+
+    Type(grid, RowOf(grid, 7371), 2, "1111");
+    grid->DisableCellEditControl();
+    ASSERT_TRUE(table->isDirty()) << output.All();
+    commitElsewhere();
+    // The row's lock went with the commit: another session changes it.
+    kxQuery(watcher.get(), wxString("update emp set sal = 2222 where empno = 7371"));
+    watcher->commit();
+
+    // Leaving the row, and the session's commit, write nothing over it.
+    grid->SetGridCursor(RowOf(grid, 7372), 2);
+    Pump(50);
+    EXPECT_EQ(grid->GetGridCursorRow(), RowOf(grid, 7371));
+    EXPECT_TRUE(output.All().Contains("Row 2 of") &&
+                output.All().Contains("changed by another session"))
+        << output.All();
+    frame->frame->GetConnectionCombo()->SetSelection(0);
+    wxCommandEvent commit(wxEVT_MENU, ID_COMMIT);
+    frame->frame->ProcessWindowEvent(commit);
+    Pump(50);
+    EXPECT_EQ(Seen("select sal from emp where empno = 7371"), "2222");
+    EXPECT_TRUE(table->isDirty());
+    EXPECT_EQ(grid->GetCellValue(RowOf(grid, 7371), 2), "1111");
+
+    // A row nobody changed takes its edit after such a commit.
+    tab->UndoEdit();
+    output.errors.clear();
+    Type(grid, RowOf(grid, 7370), 2, "3333");
+    grid->DisableCellEditControl();
+    commitElsewhere();
+    ASSERT_TRUE(tab->Commit()) << output.All();
+    EXPECT_EQ(Seen("select sal from emp where empno = 7370"), "3333");
+    EXPECT_TRUE(output.errors.empty()) << output.All();
+
+    kxQuery(watcher.get(), "update emp set sal = 1001 where empno = 7370");
+    kxQuery(watcher.get(), "update emp set sal = " + sal + " where empno = 7371");
     watcher->commit();
 }
 
