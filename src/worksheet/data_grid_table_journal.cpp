@@ -151,9 +151,7 @@ bool kxDataGridTable::StillAsShown(int row)
         LogRowError(wxString::Format(
             wxGetTranslation("Row %d of %s was changed by another session after your edit began "
                              "(a commit elsewhere in this session let the row go): nothing is "
-                             "saved, so that its change is not written over. Your values stay; "
-                             "press Escape or Undo to drop them and run the query again to see "
-                             "the row as it is now."),
+                             "saved. Your values stay; press Escape or Undo to drop them."),
             row + 1, GetTableName()));
         return false;
     }
