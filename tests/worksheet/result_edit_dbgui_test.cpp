@@ -352,6 +352,18 @@ TEST_F(ResultEditTest, ARowLockedElsewhereReportsOra00054AndKeepsTheCell)
     EXPECT_TRUE(output.All().Contains("ORA-00054")) << output.All();
     EXPECT_EQ(grid->GetCellValue(row, 2), before);
     EXPECT_FALSE(grid->getDataGridTable()->isDirty());
+
+    // A value handed back from the text viewer does not go with it: the
+    // reason is said and the viewer offers the text again.
+    wxString shown, again;
+    bool editable = false;
+    wxTEST_DIALOG(grid->ShowCellText(row, 2), ExpectViewer(&shown, "2"),
+                  wxExpectModal<wxMessageDialog>(wxID_OK).Describe("not stored"),
+                  SeeViewer(&again, &editable));
+    EXPECT_EQ(again, "2");
+    EXPECT_TRUE(editable);
+    EXPECT_EQ(grid->GetCellValue(row, 2), before);
+    EXPECT_FALSE(grid->getDataGridTable()->isDirty());
     watcher->rollback();
 }
 
