@@ -16,6 +16,7 @@
 #include "db/connection.h"
 #include "db/query.h"
 #include "db/side_session.h"
+#include "db/transaction_watch.h"
 #include "editor/text_ctrl.h"
 #include "grid/grid.h"
 #include "objects/frame_access.h"
@@ -926,6 +927,7 @@ void kxProfiler::Remove()
                            "session. Delete and commit ?"),
                          _("Confirm"), wxYES_NO | wxNO_DEFAULT, this) != wxYES)
             return;
+        unsigned long before = transaction_watch::Number(*session);
         try {
             session->execute("savepoint sp_one", none);
             try {
@@ -938,9 +940,16 @@ void kxProfiler::Remove()
             }
             // All the session's work is committed: its deferred
             // constraints may wait for another session's row.
+            before = transaction_watch::Number(*session);
             database_wait::Run(this, *session, [session] { session->commit(); });
         } catch (const kxConnection::exception& e) {
             LogError(e);
+            // A refused commit rolled back the run with the rest: the
+            // explorer shows the runs the database still holds.
+            if (transaction_watch::Number(*session) != before) {
+                m_explorer->Load();
+                InitRunId(0);
+            }
             return;
         }
     }

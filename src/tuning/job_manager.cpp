@@ -7,6 +7,7 @@
 #include "core/art.h"
 #include "db/connection.h"
 #include "db/query.h"
+#include "db/transaction_watch.h"
 #include "objects/frame_access.h"
 #include "objects/session_log.h"
 #include "tuning/job_properties.h"
@@ -90,8 +91,12 @@ bool kxJobs::SelectedJob(long& job, wxString& state) const
 
 void kxJobs::EditJob(long job, const wxString& state)
 {
+    kxConnection* con = CurrentSession();
+    const unsigned long before = con ? transaction_watch::Number(*con) : 0;
     JobProperties dialog(this, wxID_ANY, job, state, wxGetTranslation("Oracle Job Properties"));
-    if (dialog.ShowModal() == JobProperties::ID_OK)
+    // Cancelled after a refused commit, the dialog leaves the list showing
+    // jobs that went with the rollback.
+    if (dialog.ShowModal() == JobProperties::ID_OK || (con && transaction_watch::Number(*con) != before))
         RefreshData();
 }
 
@@ -162,7 +167,11 @@ void kxJobs::OnRemove(wxCommandEvent&)
                                     wxGetTranslation("Delete Job"), wxYES_NO | wxNO_DEFAULT | wxICON_QUESTION, this);
     if (answer == wxNO)
         return;
-    if (RemoveJob(job))
+    // A refused commit rolls back the session's other work too: jobs it
+    // had submitted leave the list with it.
+    kxConnection* con = CurrentSession();
+    const unsigned long before = con ? transaction_watch::Number(*con) : 0;
+    if (RemoveJob(job) || (con && transaction_watch::Number(*con) != before))
         RefreshData();
 }
 

@@ -18,6 +18,7 @@
 #include "core/date_text.h"
 #include "db/connection.h"
 #include "db/query.h"
+#include "db/transaction_watch.h"
 #include "objects/frame_access.h"
 #include "objects/session_log.h"
 #include "tuning/job_dates.h"
@@ -31,19 +32,6 @@ namespace {
 void LogSaveError(const wxString& message)
 {
     wxLogError("%s", wxString::Format("%s %s", wxDateTime::Now().FormatISOTime(), message));
-}
-
-// Commits the whole session, whose deferred constraints may wait for
-// another session's row: the window waits as for every call.
-bool Commit(wxWindow* parent, kxConnection* con)
-{
-    try {
-        database_wait::Run(parent, *con, [con] { con->commit(); });
-        return true;
-    } catch (const kxConnection::exception& e) {
-        LogSaveError(e);
-    }
-    return false;
 }
 
 }  // namespace
@@ -181,6 +169,16 @@ wxPanel* JobProperties::CreatePLSQLPanel()
 
 void JobProperties::EnablePeriodically(bool on)
 {
+    // The interval sent is the choice shown: a preset shown selected (the
+    // first one is, before any click) stands in the expression field.
+    if (on) {
+        for (int id = ID_FIRST_RADIO; id <= ID_LAST_RADIO; ++id) {
+            const wxString preset = job_sql::PresetInterval(id);
+            if (Radio(id)->GetValue() && !preset.empty() &&
+                job_sql::ChoiceOfInterval(m_expressionText->GetValue()).radioId != id)
+                m_expressionText->ChangeValue(preset);
+        }
+    }
     for (wxRadioButton* r : m_radios)
         r->Enable(on);
     for (wxStaticText* label : m_unitLabels)
@@ -300,7 +298,9 @@ bool JobProperties::SummitJob()
                 m_job = static_cast<long>(job);
         }
         // A further OK (after Broken failed) changes this job: only the
-        // flag is left to send.
+        // flag is left to send, and the commit.
+        m_submitPending = true;
+        m_submitTransaction = transaction_watch::Number(*con);
         m_whatRead = m_whatText->GetValue();
         m_intervalRead = Interval();
         m_brokenRead = false;
@@ -314,7 +314,7 @@ bool JobProperties::SummitJob()
     }
     if (m_brokenCheck->GetValue() && !Broken())
         return false;
-    return Commit(this, con);
+    return Commit(con);
 }
 
 bool JobProperties::ChangeJob()
@@ -322,14 +322,32 @@ bool JobProperties::ChangeJob()
     kxConnection* con = CurrentSession();
     if (!con)
         return false;
+    // The job this dialog submitted went with a transaction that ended
+    // elsewhere without committing it: OK submits it again.
+    if (m_submitPending && transaction_watch::Number(*con) != m_submitTransaction) {
+        bool there = true;
+        try {
+            kxValueList values{kxWValue(static_cast<int>(m_job))};
+            kxQuery query(con, job_sql::JobDetail(con->UseDbaViews()), values);
+            there = !query.eof();
+        } catch (const kxConnection::exception& e) {
+            LogSaveError(e);
+            return false;
+        }
+        if (!there) {
+            ForgetSubmit();
+            return SummitJob();
+        }
+        m_submitPending = false;
+    }
     const bool whatChanged = m_whatText->GetValue() != m_whatRead;
     const bool intervalChanged = IntervalChanged();
     const bool brokenChanged = m_brokenCheck->GetValue() != m_brokenRead;
     const bool dateChanged = NextDateChanged();
     // Nothing changed: nothing is sent, and nothing of the session's
-    // other work is committed.
+    // other work is committed; a submitted job still waits for its commit.
     if (!whatChanged && !intervalChanged && !brokenChanged && !dateChanged)
-        return true;
+        return m_submitPending ? Commit(con) : true;
     // An unreadable date is said before anything is sent, so no part of
     // the change waits uncommitted in the session.
     if ((brokenChanged || dateChanged) &&
@@ -353,7 +371,35 @@ bool JobProperties::ChangeJob()
     }
     if (brokenChanged ? !Broken() : dateChanged && !SendNextDate())
         return false;
-    return Commit(this, con);
+    return Commit(con);
+}
+
+bool JobProperties::Commit(kxConnection* con)
+{
+    // The whole session is committed, whose deferred constraints may wait
+    // for another session's row: the window waits as for every call.
+    const unsigned long before = transaction_watch::Number(*con);
+    try {
+        database_wait::Run(this, *con, [con] { con->commit(); });
+        m_submitPending = false;
+        return true;
+    } catch (const kxConnection::exception& e) {
+        LogSaveError(e);
+        // Refused or cancelled, the commit rolled the transaction back: the
+        // submitted job is gone, and the next OK submits it again.
+        if (m_submitPending && (transaction_watch::Number(*con) != before || e.GetCode() == 2091))
+            ForgetSubmit();
+    }
+    return false;
+}
+
+void JobProperties::ForgetSubmit()
+{
+    m_job = 0;
+    m_submitPending = false;
+    m_whatRead.clear();
+    m_intervalRead.clear();
+    m_brokenRead = false;
 }
 
 bool JobProperties::SendNextDate()

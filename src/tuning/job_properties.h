@@ -5,6 +5,7 @@
 #include <wx/datetime.h>
 #include <wx/dialog.h>
 
+class kxConnection;
 class wxCheckBox;
 class wxNotebook;
 class wxPanel;
@@ -57,6 +58,15 @@ private:
     wxString m_whatRead;
     wxString m_intervalRead;
     bool m_brokenRead = false;
+    // A job this dialog submitted that waits uncommitted in the session,
+    // and the session's transaction it waits in (transaction_watch).
+    bool m_submitPending = false;
+    unsigned long m_submitTransaction = 0;
+
+    // Commits the session; a commit that rolled back takes the submitted
+    // job with it, and the dialog forgets it.
+    bool Commit(kxConnection* con);
+    void ForgetSubmit();
 
     // The interval to send: the expression while "Run Periodically" is
     // ticked, else DBMS_JOB's "null" of a job that runs once.

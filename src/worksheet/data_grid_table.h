@@ -214,8 +214,11 @@ private:
     // The bind of one changed column: its placeholder type by value and column.
     wxString BindType(int col, const kxWValue& value) const;
     wxString BindName(int col, std::vector<wxString>& used) const;
-    // What a file column's placeholder stands for in a write: NULL without
-    // a bind, else the locator of the row the edited row was copied from.
+    // A file, object, collection or REF column: its value is no text or
+    // number a bind could carry, so a write takes it from a stored row.
+    bool IsSourceCopied(int col) const;
+    // What such a column's placeholder stands for in a write: NULL without
+    // a bind, else the value of the row the edited row was copied from.
     wxString FileValue(int col, const wxString& bind);
     // Calls `each` with every changed column of the edited row and the start
     // of its placeholder (":NAME<type"; empty for a file column written as

@@ -333,9 +333,10 @@ void kxDataGridTable::ForChangedColumns(
         if (!m_savedValues[col])
             continue;
         const kxWValue value = values[col] ? *values[col] : kxWValue();
-        if (m_columns[col].m_type == OCI_CDT_FILE) {
-            // A file locator is nothing a client can send: NULL is written
-            // as NULL, and a copied row takes the locator of its source.
+        if (IsSourceCopied(col)) {
+            // A file locator or an object is nothing a client can send:
+            // NULL is written as NULL, and a copied row takes the value of
+            // its source.
             if (value.isNull() || m_copiedFrom.empty()) {
                 each(col, wxString());
                 continue;
@@ -346,6 +347,19 @@ void kxDataGridTable::ForChangedColumns(
         }
         each(col, ":" + BindName(col, used) + "<" + BindType(col, value));
         binds.push_back(value);
+    }
+}
+
+bool kxDataGridTable::IsSourceCopied(int col) const
+{
+    switch (m_columns[col].m_type) {
+    case OCI_CDT_FILE:
+    case OCI_CDT_OBJECT:
+    case OCI_CDT_COLLECTION:
+    case OCI_CDT_REF:
+        return true;
+    default:
+        return false;
     }
 }
 
@@ -364,7 +378,7 @@ wxString kxDataGridTable::BuildUpdateStatement(kxValueList& binds)
         if (!set.empty())
             set += ",";
         set += QuoteSqlName(m_columns[col].m_colName) + " = " +
-               (m_columns[col].m_type == OCI_CDT_FILE ? FileValue(col, bind) : bind + ">");
+               (IsSourceCopied(col) ? FileValue(col, bind) : bind + ">");
     });
     const kxWValue* rowid = Values(m_editRow)[m_numCols - 1];
     binds.push_back(rowid ? *rowid : kxWValue());
@@ -382,7 +396,7 @@ wxString kxDataGridTable::BuildInsertStatement(kxValueList& binds)
             values += ",";
         }
         names += QuoteSqlName(m_columns[col].m_colName);
-        values += m_columns[col].m_type == OCI_CDT_FILE ? FileValue(col, bind) : bind + ",in>";
+        values += IsSourceCopied(col) ? FileValue(col, bind) : bind + ",in>";
     });
     return "INSERT INTO " + GetTableName() + "(" + names + ")" + " VALUES " + "(" + values + ")" +
            " RETURNING ROWID INTO :" + kNewRowidBind + "<CHAR[25],out>";

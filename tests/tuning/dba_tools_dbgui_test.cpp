@@ -12,6 +12,7 @@
 #include <wx/textctrl.h>
 
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <thread>
 
@@ -21,6 +22,7 @@
 #include "core/message_manager.h"
 #include "db/query.h"
 #include "objects/frame_access.h"
+#include "support/captured_log.h"
 #include "support/temp_dir.h"
 #include "tuning/job_manager.h"
 #include "tuning/job_dates.h"
@@ -381,6 +383,96 @@ TEST_F(DbaTabs, JobDialogSendsOnlyWhatTheUserChanged)
     ASSERT_TRUE(jobs->RunJob(job));
     EXPECT_EQ(Scalar(con, "SELECT SUM(n) FROM runs"), "3");
     EXPECT_EQ(Scalar(con, wxString::Format("SELECT COUNT(*) FROM user_jobs WHERE job = %ld", job)), "0");
+}
+
+// OK says "saved" only for what the database holds: after a commit that
+// did not happen the dialog's next OK submits the job again, or commits the
+// one still waiting in the session, and the interval sent is the choice
+// the dialog shows, the preselected "Every Minute" too.
+TEST_F(DbaTabs, JobDialogSavesWhatItShowsAfterACommitThatDidNotHappen)
+{
+    dbtest::RecreateUser("VZ_JOB_SAVE", "pw");
+    Open(dbtest::Connect("VZ_JOB_SAVE", "pw"));
+    kxConnection* con = CurrentSession();
+    std::vector<kxWValue> none;
+    con->execute("CREATE TABLE d (n NUMBER PRIMARY KEY DEFERRABLE INITIALLY DEFERRED)", none);
+    auto* jobs = new kxJobs(frame->tab, wxID_ANY);
+    frame->tab->AddNewEditor(jobs);
+    Pump(20);
+    auto other = dbtest::Connect("VZ_JOB_SAVE", "pw");
+    auto stored = [&](const wxString& what) {
+        return Scalar(other.get(), "SELECT COUNT(*) || ' ' || MAX(interval) || ' ' || MAX(broken) FROM user_jobs "
+                                   "WHERE what = '" + what + "'");
+    };
+    const wxString later =
+        job_dates::DialogText(wxDateTime::Now() + wxTimeSpan::Days(2), DisplayDateTextFormat());
+    const struct {
+        const char* name;
+        // Makes the first OK fail after the job was submitted, and does
+        // what comes before the second OK.
+        std::function<void(JobProperties&)> refuse, between;
+        bool periodic;
+        const char* stored;
+        // What the first OK says.
+        const char* says = "";
+    } cases[] = {
+        {"commit rolled back by a deferred key",
+         [&](JobProperties&) {
+             con->execute("INSERT INTO d VALUES (1)", none);
+             con->execute("INSERT INTO d VALUES (1)", none);
+         },
+         [](JobProperties&) {}, false, "1 null N", "was rolled back instead of committed"},
+        // Broken refuses a date the submit took: the job waits uncommitted.
+        {"Broken refused, then the date mended",
+         [](JobProperties& dialog) {
+             dialog.m_brokenCheck->SetValue(true);
+             dialog.m_nextDateText->ChangeValue(wxString());
+         },
+         [&](JobProperties& dialog) { dialog.m_nextDateText->ChangeValue(later); }, false, "1 null Y",
+         "Invalid date format"},
+        {"Broken refused, then the session rolled back elsewhere",
+         [](JobProperties& dialog) {
+             dialog.m_brokenCheck->SetValue(true);
+             dialog.m_nextDateText->ChangeValue(wxString());
+         },
+         [&](JobProperties& dialog) {
+             con->rollback();
+             dialog.m_nextDateText->ChangeValue(later);
+         },
+         false, "1 null Y", "Invalid date format"},
+        {"preselected Every Minute", [](JobProperties&) {}, [](JobProperties&) {}, true,
+         "1 sysdate+1/(24*60) N"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const wxString what = wxString::Format("/* %s */ NULL;", c.name);
+        JobProperties dialog(jobs, wxID_ANY, 0, "", "Oracle Job Properties");
+        dialog.m_whatText->ChangeValue(what);
+        dialog.m_nextDateText->ChangeValue(later);
+        if (c.periodic) {
+            // "Every Minute" shows selected before any click.
+            EXPECT_TRUE(dialog.m_radios[0]->GetValue());
+            dialog.m_periodicCheck->SetValue(true);
+            wxCommandEvent tick(wxEVT_CHECKBOX, JobProperties::ID_PERIODIC);
+            tick.SetInt(1);
+            tick.SetEventObject(dialog.m_periodicCheck);
+            dialog.GetEventHandler()->ProcessEvent(tick);
+            EXPECT_EQ(dialog.m_expressionText->GetValue(), "sysdate+1/(24*60)");
+        }
+        // What OK does: submit a new job, else change the one it has.
+        auto ok = [&dialog] { return dialog.Job() == 0 ? dialog.SummitJob() : dialog.ChangeJob(); };
+        c.refuse(dialog);
+        vz::test::CapturedLog log;
+        if (!ok()) {
+            EXPECT_EQ(stored(what), "0  ");
+            ASSERT_EQ(log.messages.size(), 1u);
+            EXPECT_TRUE(log.messages[0].Contains(c.says)) << log.All();
+            c.between(dialog);
+            ASSERT_TRUE(ok());
+        }
+        EXPECT_EQ(stored(what), c.stored);
+        EXPECT_EQ(log.messages.size(), *c.says ? 1u : 0u) << log.All();
+    }
 }
 
 // The Tkprof dialog shows the server's trace settings where the user may

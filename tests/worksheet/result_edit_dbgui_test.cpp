@@ -162,6 +162,11 @@ protected:
               "create table raws (id number(4) primary key, r long raw, w raw(8))",
               "insert into raws values (1, hextoraw('DEADBEEF00'), hextoraw('00AB'))",
               "insert into raws values (2, null, null)",
+              // An object is no value a bind carries.
+              "create type addr_t as object (street varchar2(20), zip number(5))",
+              "create table objs (id number(4) primary key, a addr_t, w varchar2(5))",
+              "insert into objs values (1, addr_t('Main St', 12345), 'x')",
+              "insert into objs values (2, null, null)",
               "commit"})
             kxQuery(s.get(), wxString(sql));
     }
@@ -553,7 +558,8 @@ TEST_F(ResultEditTest, AClobIsEditedThroughItsButtonAndCommitted)
     EXPECT_FALSE(editable);
 }
 
-// Duplicate copies every large value of the row as the database holds it:
+// Duplicate copies every large or object value of the row (NULL too) as
+// the database holds it:
 // the copy, given a new key, is written when the cursor leaves it, commits,
 // and holds what its source holds; the cursor goes on moving. A new row
 // takes its large values through the LOB editor the same way.
@@ -562,7 +568,8 @@ TEST_F(ResultEditTest, EveryKindOfLargeValueIsCopiedByDuplicateAndInsertedByANew
     const struct {
         const char* table;
         int source, copy;
-    } copies[] = {{"lobs", 1, 11}, {"lobs", 2, 12}, {"raws", 1, 11}, {"raws", 2, 12}};
+    } copies[] = {{"lobs", 1, 11}, {"lobs", 2, 12}, {"raws", 1, 11}, {"raws", 2, 12},
+                  {"objs", 1, 11}, {"objs", 2, 12}};
     for (const auto& c : copies) {
         const std::string what = wxString::Format("%s %d", c.table, c.source).ToStdString();
         kxSqlGridPanel* tab = Run(wxString::Format("select * from %s;\n", c.table));
@@ -585,6 +592,8 @@ TEST_F(ResultEditTest, EveryKindOfLargeValueIsCopiedByDuplicateAndInsertedByANew
     }
     EXPECT_EQ(StoredRow("lobs", 11), (std::vector<wxString>{"clob text", "nclob text", "00FF10", "long text"}));
     EXPECT_EQ(StoredRow("raws", 11), (std::vector<wxString>{"DEADBEEF00", "00AB"}));
+    EXPECT_EQ(Seen("select o.a.street || ' ' || o.a.zip from objs o where id = 11"), "Main St 12345");
+    EXPECT_EQ(Seen("select count(*) from objs o where id = 12 and o.a is null"), "1");
     EXPECT_TRUE(output.errors.empty()) << output.All();
 
     kxSqlGridPanel* tab = Run("select * from lobs;\n");
