@@ -220,6 +220,9 @@ private:
     // What such a column's placeholder stands for in a write: NULL without
     // a bind, else the value of the row the edited row was copied from.
     wxString FileValue(int col, const wxString& bind);
+    // Whether the row a new row copies object values from is still there to
+    // copy them from (false, with the reason told, when it is gone).
+    bool CopySourceThere(int row);
     // Calls `each` with every changed column of the edited row and the start
     // of its placeholder (":NAME<type"; empty for a file column written as
     // NULL), and collects their values as binds.

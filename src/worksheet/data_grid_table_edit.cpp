@@ -422,6 +422,8 @@ bool kxDataGridTable::Writeback()
     const wxString sql = insert ? BuildInsertStatement(binds) : BuildUpdateStatement(binds);
     if (!insert && !StillAsShown(row))
         return false;
+    if (insert && !CopySourceThere(row))
+        return false;
     std::vector<std::unique_ptr<kxWValue>> before;
     if (!insert)
         before = StoredValues(row);
@@ -463,6 +465,40 @@ bool kxDataGridTable::Writeback()
     ResetRowState();
     ShowStored(row, rowid);
     return true;
+}
+
+bool kxDataGridTable::CopySourceThere(int row)
+{
+    if (m_copiedFrom.empty())
+        return true;
+    bool copies = false;
+    std::vector<kxWValue*>& values = Values(row);
+    for (int col = 0; col + (m_editable ? 1 : 0) < m_numCols; ++col)
+        if (m_savedValues[col] && IsSourceCopied(col) && values[col] && !values[col]->isNull())
+            copies = true;
+    if (!copies)
+        return true;
+    // The copied object values are read from the source row by the INSERT
+    // itself: a source another session deleted would give NULLs in their
+    // place without a word.
+    kxValueList binds{kxWValue(m_copiedFrom)};
+    std::unique_ptr<kxQuery> look = RunWrite(
+        "SELECT 1 FROM " + GetTableName() + " WHERE ROWID = :ID<CHAR[25]>", binds);
+    if (!look)
+        return false;
+    try {
+        if (!look->eof())
+            return true;
+    } catch (const kxConnection::exception& e) {
+        LogRowError(e);
+        return false;
+    }
+    LogRowError(wxString::Format(
+        wxGetTranslation("Row %d copies a row that is no longer in the database (another "
+                         "session deleted it): its object values cannot be copied, nothing is "
+                         "saved. Your values stay; press Escape or Undo to drop them."),
+        row + 1));
+    return false;
 }
 
 wxString kxDataGridTable::RowIdOf(int row)

@@ -631,6 +631,31 @@ TEST_F(ResultEditTest, EveryKindOfLargeValueIsCopiedByDuplicateAndInsertedByANew
     EXPECT_TRUE(output.errors.empty()) << output.All();
 }
 
+// A copy takes its object values from its source row as it is written: a
+// source another session deleted meanwhile refuses the write, never gives
+// NULLs in their place.
+TEST_F(ResultEditTest, ACopyWhoseSourceWasDeletedElsewhereIsNotWrittenWithoutItsObject)
+{
+    kxSqlGridPanel* tab = Run("select * from objs;\n");
+    ASSERT_NE(tab, nullptr);
+    kxDataGrid* grid = tab->GetGrid();
+    Pump(200);
+    const int row = RowOf(grid, 1);
+    grid->SetGridCursor(row, 0);
+    ASSERT_TRUE(tab->DuplicateRecord());
+    Type(grid, row, 0, "31");
+    kxQuery(watcher.get(), wxString("delete from objs where id = 1"));
+    watcher->commit();
+    grid->MoveCursorDown(false);
+    Pump(50);
+    EXPECT_TRUE(grid->getDataGridTable()->isDirty());
+    EXPECT_TRUE(output.All().Contains("no longer in the database")) << output.All();
+    EXPECT_TRUE(StoredRow("objs", 31).empty());
+    tab->UndoEdit();
+    kxQuery(watcher.get(), wxString("insert into objs values (1, addr_t('Main St', 12345), 'x')"));
+    watcher->commit();
+}
+
 // Text is no value of a BLOB or a LONG RAW: the LOB editor's Text page and
 // the cell's own editor take no typing (their values change by Load and
 // Clear), and text handed to the table on any other road is refused with a
