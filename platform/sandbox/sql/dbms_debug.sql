@@ -1093,9 +1093,31 @@ CREATE OR REPLACE PROCEDURE "SYS"."DBMS_DEBUG.DETACH_SESSION"()
 LANGUAGE plpgsql SECURITY DEFINER SET search_path = pg_catalog AS $$
 DECLARE
   pending text := vz_debug.get('pending');
+  answer text;
 BEGIN
   IF 'vz_dbms_debug' = ANY (coalesce(vz_loopback.dblink_get_connections(), '{}')) THEN
     BEGIN
+      IF pending IN ('run', 'bp') THEN
+        -- A target that runs holds the breakpoints put on it: left without
+        -- its debugger, the next one it reached would have it wait for a
+        -- debugger for ever, deaf to a cancel and to the server's stop. It
+        -- gets a moment to reach its next stop, where they come off; one
+        -- that does not is cancelled, and its run ends as by a cancel.
+        FOR n IN 1 .. 200 LOOP
+          answer := vz_debug.poll();
+          EXIT WHEN answer IS NOT NULL;
+          PERFORM pg_sleep(0.01);
+        END LOOP;
+        IF answer LIKE 'ok:%' THEN
+          PERFORM vz_debug.put('stopped', 'y');
+          pending := NULL;
+        ELSIF answer IS NOT NULL THEN
+          -- The target dropped the connection: its run has ended.
+          pending := NULL;
+        ELSE
+          PERFORM pg_cancel_backend(vz_debug.get('target')::int);
+        END IF;
+      END IF;
       IF pending IS NULL AND vz_debug.get('stopped') IS NOT NULL THEN
         -- The target goes on without the debugger, and without breakpoints
         -- of its own that would wait for one.
