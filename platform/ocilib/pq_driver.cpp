@@ -1392,6 +1392,13 @@ std::string CalledUnits(const sandbox::Translation& tr, const std::string& oracl
     return sandbox::CalledNamesArray(oracle_sql, bare_calls);
 }
 
+// Whether a set-up step of a block is the block's check before it runs.
+bool IsBlockCheck(const std::string& step)
+{
+    static const char head[] = "SELECT \"SYS\".\"PLSQL$CHECK_BLOCK\"(";
+    return step.compare(0, sizeof(head) - 1, head) == 0;
+}
+
 bool ForUpdate(const std::string& sql)
 {
     std::string l = Lower(sql);
@@ -2131,9 +2138,16 @@ bool PqSession::RunBlock(PqPrepared& p, const std::vector<BindValue>& values, Ex
         if (!InTransaction())
             steps.push_back({"BEGIN"});
         steps.push_back({"SAVEPOINT vz_stmt"});
-        for (const auto& s : setup)
+        // The block's check (the last set-up step but a debugger's start,
+        // which follows it) refuses a block that calls a unit that may commit.
+        size_t check_step = 0;
+        for (const auto& s : setup) {
+            if (IsBlockCheck(s))
+                check_step = steps.size();
             steps.push_back({s});
-        const size_t last_setup = steps.size() - 1;
+        }
+        if (check_step == 0)
+            check_step = steps.size() - 1;
         if (reading) {
             steps.push_back({"RELEASE SAVEPOINT vz_stmt"});
             steps.push_back({"SELECT \"SYS\".plsql$reading_mark()"});
@@ -2149,7 +2163,7 @@ bool PqSession::RunBlock(PqPrepared& p, const std::vector<BindValue>& values, Ex
         if (!Pipeline(steps, res, failed, &tr, err)) {
             const char* state = failed < res.size() && res[failed] ? PQresultErrorField(res[failed].get(), PG_DIAG_SQLSTATE)
                                                                    : nullptr;
-            const bool check_refused = state && std::string(state) == "2D000" && failed == last_setup;
+            const bool check_refused = state && std::string(state) == "2D000" && failed == check_step;
             Recover();
             if (reading) {
                 dirty_ = false;
