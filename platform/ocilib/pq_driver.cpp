@@ -7,6 +7,7 @@
 //   trip; cursors are holdable, so they survive a commit as Oracle's do.
 // Statements of one call are pipelined: one round trip when all goes well.
 #include <libpq-fe.h>
+#include <sys/socket.h>
 
 #include <algorithm>
 #include <atomic>
@@ -338,6 +339,7 @@ public:
     PqSession(PGconn* conn, sandbox::SessionState state) : conn_(conn), state_(std::move(state))
     {
         cancel_.reset(PQgetCancel(conn_), PQfreeCancel);
+        socket_ = PQsocket(conn_);
         PQsetNoticeProcessor(conn_, [](void*, const char*) {}, nullptr);
         // Strings that become DATEs without a model (`d := '05-FEB-20'`, a
         // DATE column or parameter given a string) are read day first, as
@@ -622,6 +624,15 @@ public:
                     return;
             }
         }).detach();
+    }
+
+    void Sever() override
+    {
+        // The socket stays open (libpq closes it with the connection): the
+        // waiting call finds it at its end and fails.
+        const int fd = socket_;
+        if (fd >= 0)
+            shutdown(fd, SHUT_RDWR);
     }
 
     bool Ping() override
@@ -931,6 +942,8 @@ private:
     std::shared_ptr<TypeDesc> CompositeDesc(unsigned relid, const std::string& name, unsigned kind, int depth);
 
     PGconn* conn_;
+    // The connection's socket, read once: Sever uses it from another thread.
+    std::atomic<int> socket_{-1};
     std::shared_ptr<PGcancel> cancel_;
     sandbox::SessionState state_;
     std::atomic<int> calls_{0};

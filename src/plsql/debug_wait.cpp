@@ -3,6 +3,7 @@
 #include <wx/app.h>
 #include <wx/aui/auibook.h>
 #include <wx/eventfilter.h>
+#include <wx/menu.h>
 #include <wx/thread.h>
 #include <wx/toplevel.h>
 #include <wx/utils.h>
@@ -16,6 +17,10 @@
 #include "plsql/debug_manager.h"
 
 namespace {
+
+// How long a wait for the target goes on after the target's own call has
+// ended, before it is broken.
+constexpr int kTargetEndedGraceMs = 1000;
 
 bool HoldsDebugManager(wxWindow* window)
 {
@@ -43,6 +48,12 @@ public:
         for (const wxWeakRef<wxTopLevelWindow>& window : m_closed)
             if (window)
                 window->CallAfter([w = window.get()] { w->Close(); });
+        if (m_disconnect)
+            m_disconnect->CallAfter([w = m_disconnect.get()] {
+                wxCommandEvent again(wxEVT_MENU, ID_DISCONNECT);
+                again.SetEventObject(w);
+                w->GetEventHandler()->ProcessEvent(again);
+            });
     }
 
     int FilterEvent(wxEvent& event) override
@@ -57,14 +68,20 @@ public:
             m_closed.emplace_back(window);
             m_closeAsked = true;
             // The window closes as soon as the call is back.
-            if (m_break && !m_broken) {
-                m_broken = true;
-                m_break();
-            }
+            BreakCall();
             return Event_Processed;
         }
         if (event.IsCommandEvent() && type == wxEVT_MENU && event.GetId() == ID_DISCONNECT) {
-            wxBell();
+            // The session goes with the debugger in it: the call is broken
+            // and the disconnect done once it is back.
+            if (!m_disconnect)
+                m_disconnect = FrameOf(event);
+            if (!m_disconnect) {
+                wxBell();
+                return Event_Processed;
+            }
+            m_closeAsked = true;
+            BreakCall();
             return Event_Processed;
         }
         if (type == wxEVT_AUINOTEBOOK_PAGE_CLOSE) {
@@ -82,8 +99,28 @@ public:
     }
 
 private:
+    void BreakCall()
+    {
+        if (m_break && !m_broken) {
+            m_broken = true;
+            m_break();
+        }
+    }
+    // The top-level window a command event was sent in.
+    static wxTopLevelWindow* FrameOf(wxEvent& event)
+    {
+        wxWindow* window = wxDynamicCast(event.GetEventObject(), wxWindow);
+        if (!window)
+            if (auto* menu = wxDynamicCast(event.GetEventObject(), wxMenu))
+                window = menu->GetWindow();
+        if (!window && wxTheApp)
+            window = wxTheApp->GetTopWindow();
+        return window ? wxDynamicCast(wxGetTopLevelParent(window), wxTopLevelWindow) : nullptr;
+    }
+
     std::function<void()> m_break;
     bool m_broken = false;
+    wxWeakRef<wxTopLevelWindow> m_disconnect;
     bool& m_closeAsked;
     std::vector<wxWeakRef<wxTopLevelWindow>> m_closed;
 };
@@ -127,7 +164,27 @@ void DebugCallThread::Loop()
     }
 }
 
-void DebugCallThread::Run(const std::function<void()>& work)
+void DebugCallThread::WatchTarget(bool waitsForTarget, std::chrono::steady_clock::time_point& endedSince)
+{
+    if (!waitsForTarget || !m_ended || m_gaveUp)
+        return;
+    const auto now = std::chrono::steady_clock::now();
+    if (!m_ended()) {
+        endedSince = {};
+        return;
+    }
+    // The server sees a run's own end within moments: only a wait that
+    // outlasts that has nothing left to answer it.
+    if (endedSince == std::chrono::steady_clock::time_point())
+        endedSince = now;
+    else if (now - endedSince >= std::chrono::milliseconds(kTargetEndedGraceMs)) {
+        m_gaveUp = true;
+        if (m_break)
+            m_break();
+    }
+}
+
+void DebugCallThread::Run(const std::function<void()>& work, bool waitsForTarget)
 {
     {
         std::lock_guard<std::mutex> lock(m_lock);
@@ -139,11 +196,17 @@ void DebugCallThread::Run(const std::function<void()>& work)
         m_done = false;
         m_failure = nullptr;
     }
+    m_gaveUp = false;
     m_wake.notify_all();
+    std::chrono::steady_clock::time_point endedSince;
     const bool loop = wxThread::IsMain() && wxTheApp;
     std::unique_lock<std::mutex> lock(m_lock);
     if (!loop) {
-        m_wake.wait(lock, [this] { return m_done; });
+        while (!m_wake.wait_for(lock, std::chrono::milliseconds(20), [this] { return m_done; })) {
+            lock.unlock();
+            WatchTarget(waitsForTarget, endedSince);
+            lock.lock();
+        }
     } else if (!m_wake.wait_for(lock, std::chrono::milliseconds(20), [this] { return m_done; })) {
         // Longer than a moment: the user goes on working meanwhile.
         lock.unlock();
@@ -151,6 +214,7 @@ void DebugCallThread::Run(const std::function<void()>& work)
             WaitGuard guard(m_break, m_closeAsked);
             for (;;) {
                 wxTheApp->Yield(true);
+                WatchTarget(waitsForTarget, endedSince);
                 std::unique_lock<std::mutex> again(m_lock);
                 if (m_wake.wait_for(again, std::chrono::milliseconds(5), [this] { return m_done; }))
                     break;
