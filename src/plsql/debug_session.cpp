@@ -158,7 +158,7 @@ bool StartDebugging(kxFrameHost* frame)
     return true;
 }
 
-void StopDebugging(kxFrameHost*, bool quiet)
+void StopDebugging(kxFrameHost*, bool quiet, bool cancel)
 {
     kxDebugee* target = Debugee();
     kxDebuger* engine = Debuger();
@@ -166,17 +166,18 @@ void StopDebugging(kxFrameHost*, bool quiet)
         return;
     // From here on no report of the target goes to a window that may be
     // on its way out.
-    if (quiet) {
+    if (quiet)
         target->ForgetNotify();
-        // The windows go: a run still going is cancelled, as the user's
-        // cancel would, not let go on without its debugger. Held at a stop,
-        // the target takes the cancel when the detach lets it go on.
+    if (quiet || cancel) {
+        // A run still going is cancelled, as the user's cancel would, not
+        // let go on without its debugger. Held at a stop, the target takes
+        // the cancel when the detach lets it go on.
         if (target->IsSQLExists() && target->Session())
             target->Session()->cancelAll();
     }
     try {
         // A run still standing in the debugger is let go to its end first.
-        if (!quiet && engine && target->IsSQLExists())
+        if (!quiet && !cancel && engine && target->IsSQLExists())
             engine->RunToEnd(0);
         if (!quiet && engine && !target->IsSQLExists()) {
             target->SetSQL(SQLDebugOff);

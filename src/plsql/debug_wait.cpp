@@ -14,7 +14,10 @@
 #include "core/command_table.h"
 #include "core/options.h"
 #include "db/connection.h"
+#include "plsql/debug_access.h"
 #include "plsql/debug_manager.h"
+#include "plsql/debug_session.h"
+#include "plsql/debugger_engine.h"
 
 namespace {
 
@@ -48,6 +51,9 @@ public:
         for (const wxWeakRef<wxTopLevelWindow>& window : m_closed)
             if (window)
                 window->CallAfter([w = window.get()] { w->Close(); });
+        for (const ClosingPage& closing : m_pages)
+            if (closing.book && closing.page)
+                ClosePageWhenIdle(closing.book, closing.page);
         if (m_disconnect)
             m_disconnect->CallAfter([w = m_disconnect.get()] {
                 wxCommandEvent again(wxEVT_MENU, ID_DISCONNECT);
@@ -90,8 +96,11 @@ public:
             const int page = close.GetSelection();
             if (book && page >= 0 && static_cast<size_t>(page) < book->GetPageCount() &&
                 HoldsDebugManager(book->GetPage(page))) {
+                // The page closes, ending the debug run, once the call is back.
                 close.Veto();
-                wxBell();
+                m_pages.push_back({book, book->GetPage(page)});
+                m_closeAsked = true;
+                BreakCall();
                 return Event_Processed;
             }
         }
@@ -118,9 +127,38 @@ private:
         return window ? wxDynamicCast(wxGetTopLevelParent(window), wxTopLevelWindow) : nullptr;
     }
 
+    // Closes a page holding the Debug Manager as its close box would, the
+    // debug run cancelled first, once no command waits for the target.
+    static void ClosePageWhenIdle(wxWeakRef<wxAuiNotebook> book, wxWeakRef<wxWindow> page)
+    {
+        book->CallAfter([book, page] {
+            if (!book || !page || book->GetPageIndex(page) == wxNOT_FOUND)
+                return;
+            if (Debuger() && Debuger()->Busy()) {
+                ClosePageWhenIdle(book, page);
+                return;
+            }
+            if (Debuger())
+                StopDebugging(nullptr, false, true);
+            const int index = book->GetPageIndex(page);
+            wxAuiNotebookEvent again(wxEVT_AUINOTEBOOK_PAGE_CLOSE, book->GetId());
+            again.SetSelection(index);
+            again.SetEventObject(book.get());
+            book->GetEventHandler()->ProcessEvent(again);
+            if (again.IsAllowed() && book && book->GetPageIndex(page) == index)
+                book->DeletePage(index);
+        });
+    }
+
+    struct ClosingPage {
+        wxWeakRef<wxAuiNotebook> book;
+        wxWeakRef<wxWindow> page;
+    };
+
     std::function<void()> m_break;
     bool m_broken = false;
     wxWeakRef<wxTopLevelWindow> m_disconnect;
+    std::vector<ClosingPage> m_pages;
     bool& m_closeAsked;
     std::vector<wxWeakRef<wxTopLevelWindow>> m_closed;
 };

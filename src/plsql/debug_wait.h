@@ -2,11 +2,12 @@
 // Runs the calls that wait for the debugged target on one worker thread of
 // their own, while the window goes on answering the user: input, painting,
 // timers. The wait runs inside the command that started it, so what would
-// destroy the debugger under it waits instead: closing a top-level window
-// and Session > Disconnect are taken up again once the call is back (the
-// call is broken first, so that is soon), and closing a page that holds the
-// Debug Manager is refused. A second call meanwhile raises the session-busy
-// error. One thread for all calls keeps the session's statements to one.
+// destroy the debugger under it waits instead: closing a top-level window,
+// Session > Disconnect and closing a page that holds the Debug Manager are
+// taken up again once the call is back (the call is broken first, so that
+// is soon; a closed page ends the debug run). A second call meanwhile
+// raises the session-busy error. One thread for all calls keeps the
+// session's statements to one.
 #include <chrono>
 #include <condition_variable>
 #include <exception>
