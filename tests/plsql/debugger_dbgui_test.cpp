@@ -1038,18 +1038,21 @@ TEST_F(DebuggerTest, AUnitThatCommitsOrRollsBackStopsAtItsBreakpointAndEnds)
     EXPECT_TRUE(answers.errors.empty()) << answers.errors[0];
 }
 
-// Whatever ends the session while a conditional Continue waits for the
-// target (the main window's close box, Session > Disconnect), the debug
-// run ends within seconds: the command comes back, the debugger goes, and
-// the target's server process runs nothing any more.
+// Whatever closes the debugger while a conditional Continue waits for the
+// target (the main window's close box, Session > Disconnect, the Debug
+// Manager tab's close box), the debug run ends within seconds: the command
+// comes back, the debugger and what was closed go, and the target's server
+// process runs nothing any more.
 TEST_F(DebuggerTest, ClosingDuringAConditionalContinueEndsTheRunWithinSeconds)
 {
+    enum Closer { Window, Disconnect, Tab };
     struct Case {
         const char* user;
-        bool window;  // the main window's close box; else Session > Disconnect
+        Closer closer;
     } cases[] = {
-        {"VZ_DEBUG_CLOSE_WINDOW", true},
-        {"VZ_DEBUG_CLOSE_SESSION", false},
+        {"VZ_DEBUG_CLOSE_WINDOW", Window},
+        {"VZ_DEBUG_CLOSE_SESSION", Disconnect},
+        {"VZ_DEBUG_CLOSE_TAB", Tab},
     };
     std::unique_ptr<kxConnection> dba = dbtest::Connect("SYSTEM", dbtest::Login().systemPassword);
     for (const Case& c : cases) {
@@ -1074,33 +1077,43 @@ TEST_F(DebuggerTest, ClosingDuringAConditionalContinueEndsTheRunWithinSeconds)
 
         wxWeakRef<wxWindow> window(frame->frame);
         wxWeakRef<wxWindow> tab(frame->tab);
+        wxWeakRef<wxWindow> page(manager);
+        wxWeakRef<wxWindow>& closed = c.closer == Window ? window : c.closer == Disconnect ? tab : page;
         std::chrono::steady_clock::time_point asked;
         wxTimer timer;
         timer.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
             asked = std::chrono::steady_clock::now();
-            if (c.window) {
+            if (c.closer == Window) {
                 frame->frame->Close();
-            } else {
+            } else if (c.closer == Disconnect) {
                 wxCommandEvent disconnect(wxEVT_MENU, ID_DISCONNECT);
                 disconnect.SetEventObject(frame->frame);
                 frame->frame->GetEventHandler()->ProcessEvent(disconnect);
+            } else {
+                wxAuiNotebookEvent close(wxEVT_AUINOTEBOOK_PAGE_CLOSE, frame->tab->GetId());
+                close.SetSelection(frame->tab->GetPageIndex(manager));
+                close.SetEventObject(frame->tab);
+                frame->tab->GetEventHandler()->ProcessEvent(close);
             }
         });
         timer.StartOnce(500);
         manager->Continue(kxDebugPanel::ID_CONTINUE);
         ASSERT_NE(asked, std::chrono::steady_clock::time_point()) << "the Continue ended before the close";
         wxStopWatch watch;
-        while ((c.window ? window : tab) && watch.Time() < 20000)
+        while (closed && watch.Time() < 20000)
             Pump(20);
         const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - asked).count();
-        EXPECT_FALSE(c.window ? window : tab);
+        EXPECT_FALSE(closed);
         EXPECT_LT(seconds, 10.0);
         EXPECT_EQ(Debuger(), nullptr);
         EXPECT_EQ(Debugee(), nullptr);
         // The frame's window and session went with it.
         if (!window)
             frame->frame = nullptr;
-        frame->tab = nullptr;
+        if (!tab)
+            frame->tab = nullptr;
+        if (frame->tab && frame->tab->GetConnection())
+            frame->tab->GetConnection()->Disconnect();
         frame.reset();
         // No server process of the user's is left running a call.
         wxString active;
