@@ -299,6 +299,14 @@ bool OCI_Break(OCI_Connection* con)
     return true;
 }
 
+bool OCI_Sever(OCI_Connection* con)
+{
+    if (!con || !con->session)
+        return ArgError("connection");
+    con->session->Sever();
+    return true;
+}
+
 bool OCI_Commit(OCI_Connection* con)
 {
     if (!con)

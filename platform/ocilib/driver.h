@@ -153,6 +153,10 @@ public:
     virtual bool HoldsChanges(bool& holds, DbError& err) = 0;
     // Thread-safe and never waits: makes the running call fail with ORA-01013.
     virtual void Break() = 0;
+    // Thread-safe and never waits: cuts the connection under the running
+    // call, which fails at once whatever the server does. For a call that
+    // a cancel did not end; the session is lost.
+    virtual void Sever() = 0;
     virtual bool Ping() = 0;
     virtual std::string Banner() = 0;
     virtual unsigned MajorVersion() = 0;

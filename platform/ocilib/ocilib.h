@@ -197,6 +197,10 @@ bool OCI_IsConnected(OCI_Connection* con);
 // that call fails with ORA-01013 and the session stays usable. Does nothing
 // when no call is running.
 bool OCI_Break(OCI_Connection* con);
+// Cuts the connection under the running call (from any thread, without
+// waiting): that call fails at once, even where the server never answers a
+// cancel, and the session is lost. For a call OCI_Break did not end.
+bool OCI_Sever(OCI_Connection* con);
 
 bool OCI_Commit(OCI_Connection* con);
 bool OCI_Rollback(OCI_Connection* con);

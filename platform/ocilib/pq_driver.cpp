@@ -7,6 +7,7 @@
 //   trip; cursors are holdable, so they survive a commit as Oracle's do.
 // Statements of one call are pipelined: one round trip when all goes well.
 #include <libpq-fe.h>
+#include <sys/socket.h>
 
 #include <algorithm>
 #include <atomic>
@@ -338,6 +339,7 @@ public:
     PqSession(PGconn* conn, sandbox::SessionState state) : conn_(conn), state_(std::move(state))
     {
         cancel_.reset(PQgetCancel(conn_), PQfreeCancel);
+        socket_ = PQsocket(conn_);
         PQsetNoticeProcessor(conn_, [](void*, const char*) {}, nullptr);
         // Strings that become DATEs without a model (`d := '05-FEB-20'`, a
         // DATE column or parameter given a string) are read day first, as
@@ -622,6 +624,15 @@ public:
                     return;
             }
         }).detach();
+    }
+
+    void Sever() override
+    {
+        // The socket stays open (libpq closes it with the connection): the
+        // waiting call finds it at its end and fails.
+        const int fd = socket_;
+        if (fd >= 0)
+            shutdown(fd, SHUT_RDWR);
     }
 
     bool Ping() override
@@ -931,6 +942,8 @@ private:
     std::shared_ptr<TypeDesc> CompositeDesc(unsigned relid, const std::string& name, unsigned kind, int depth);
 
     PGconn* conn_;
+    // The connection's socket, read once: Sever uses it from another thread.
+    std::atomic<int> socket_{-1};
     std::shared_ptr<PGcancel> cancel_;
     sandbox::SessionState state_;
     std::atomic<int> calls_{0};
@@ -1390,6 +1403,13 @@ std::string CalledUnits(const sandbox::Translation& tr, const std::string& oracl
         !((tr.type == T::Begin || tr.type == T::Declare) && tr.setup.empty()))
         return {};
     return sandbox::CalledNamesArray(oracle_sql, bare_calls);
+}
+
+// Whether a set-up step of a block is the block's check before it runs.
+bool IsBlockCheck(const std::string& step)
+{
+    static const char head[] = "SELECT \"SYS\".\"PLSQL$CHECK_BLOCK\"(";
+    return step.compare(0, sizeof(head) - 1, head) == 0;
 }
 
 bool ForUpdate(const std::string& sql)
@@ -2131,9 +2151,16 @@ bool PqSession::RunBlock(PqPrepared& p, const std::vector<BindValue>& values, Ex
         if (!InTransaction())
             steps.push_back({"BEGIN"});
         steps.push_back({"SAVEPOINT vz_stmt"});
-        for (const auto& s : setup)
+        // The block's check (the last set-up step but a debugger's start,
+        // which follows it) refuses a block that calls a unit that may commit.
+        size_t check_step = 0;
+        for (const auto& s : setup) {
+            if (IsBlockCheck(s))
+                check_step = steps.size();
             steps.push_back({s});
-        const size_t last_setup = steps.size() - 1;
+        }
+        if (check_step == 0)
+            check_step = steps.size() - 1;
         if (reading) {
             steps.push_back({"RELEASE SAVEPOINT vz_stmt"});
             steps.push_back({"SELECT \"SYS\".plsql$reading_mark()"});
@@ -2149,7 +2176,7 @@ bool PqSession::RunBlock(PqPrepared& p, const std::vector<BindValue>& values, Ex
         if (!Pipeline(steps, res, failed, &tr, err)) {
             const char* state = failed < res.size() && res[failed] ? PQresultErrorField(res[failed].get(), PG_DIAG_SQLSTATE)
                                                                    : nullptr;
-            const bool check_refused = state && std::string(state) == "2D000" && failed == last_setup;
+            const bool check_refused = state && std::string(state) == "2D000" && failed == check_step;
             Recover();
             if (reading) {
                 dirty_ = false;

@@ -15,7 +15,7 @@ SANDBOX_PG_BIN="${SANDBOX_PG_BIN:-/usr/lib/postgresql/15/bin}"
 SANDBOX_DB=orcl
 # Bumped whenever the personality or the sample schema changes, so existing
 # clusters get them reinstalled on their next start.
-SANDBOX_PERSONALITY_VERSION=349
+SANDBOX_PERSONALITY_VERSION=353
 
 # The server libraries, in the one order that lets the PL/SQL debugger and
 # the compile checks share PL/pgSQL's hook.
@@ -294,6 +294,13 @@ sandbox_start() {
     sandbox_answers "$sock" "$port" && return 0
     pid=$(sandbox_server_pid "$data")
     [[ -n $pid ]] || break
+    # One left stopping (a stop that did not finish) takes no login again:
+    # it is stopped for good and started anew.
+    if [[ $(sandbox_server_status "$data") == stopping ]]; then
+      sandbox_stop "$data"
+      pid=$(sandbox_server_pid "$data")
+      break
+    fi
     sleep 0.1
   done
   [[ -z $pid ]] || sandbox_die "the server (process $pid) runs but does not answer on $sock"
@@ -307,10 +314,24 @@ sandbox_start() {
 
 # sandbox_stop DATA: stops the server of the data folder if one runs. Its
 # pid file alone is not trusted: the process it names may be another's.
+# A server process that does not take the fast stop (one held where it hears
+# no signal but the end, such as a debug target still waiting for its
+# debugger) would keep the server stopping for ever, refusing every login:
+# then the server stops at once, and what is left of it is killed.
 sandbox_stop() {
   [[ -d $1 ]] || return 0
   [[ -n $(sandbox_server_pid "$1") ]] || return 0
-  sandbox_as_server "$SANDBOX_PG_BIN/pg_ctl" -D "$1" -m fast -w -t 30 stop >/dev/null 2>&1 || true
+  sandbox_as_server "$SANDBOX_PG_BIN/pg_ctl" -D "$1" -m fast -w -t 15 stop >/dev/null 2>&1 && return 0
+  [[ -n $(sandbox_server_pid "$1") ]] || { sandbox_end_leftovers "$1"; return 0; }
+  echo "$(date '+%F %T') the server did not stop within 15 s: stopping it at once" >&2
+  sandbox_as_server "$SANDBOX_PG_BIN/pg_ctl" -D "$1" -m immediate -w -t 15 stop >/dev/null 2>&1 || true
+  sandbox_end_leftovers "$1"
+}
+
+# sandbox_server_status DATA: what the running server says it is doing
+# ("starting", "ready", "stopping", "standby"), from its pid file.
+sandbox_server_status() {
+  sed -n '8{s/ *$//;p}' "$1/postmaster.pid" 2>/dev/null || true
 }
 
 # sandbox_remove_cluster CLUSTER STATE: stops the server and deletes the

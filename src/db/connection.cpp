@@ -357,6 +357,12 @@ void kxConnection::cancelAll()
         OCI_Break(m_connection);
 }
 
+void kxConnection::sever()
+{
+    if (m_connection)
+        OCI_Sever(m_connection);
+}
+
 void kxConnection::commit()
 {
     // Unlike the server-output calls, a busy commit must not pass silently:

@@ -48,6 +48,9 @@ public:
     void Disconnect();
     bool IsConnected();
     void cancelAll();
+    // Cuts the connection under a call that a cancel did not end (from any
+    // thread); the session is lost.
+    void sever();
     void commit();
     void rollback();
     // Whether the session's transaction has written what a commit would

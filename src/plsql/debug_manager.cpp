@@ -477,8 +477,16 @@ void kxDebugPanel::Run()
     engine->ForgetCloseAsked();
     runtime_info info;
     try {
-        if (engine->Sync() < 0)
+        const int reason = engine->Sync();
+        if (reason < 0)
             return;
+        if (reason == 25) {
+            // Ended before it reached the debugger (the block failed at once).
+            info.reason = reason;
+            DebugWindowState(false);
+            engine->ShowRuntimeResult(0, info, GetTabBeginLine(info));
+            return;
+        }
     } catch (const kxConnection::exception& e) {
         LogError(e);
         return;

@@ -20,6 +20,10 @@
 
 namespace {
 
+// How long ending the debugging session waits for a run still going to
+// take its cancel before its connection is cut.
+constexpr int kEndRunMilliseconds = 4000;
+
 bool g_stopped = false;
 kxDebuggerPanel* g_pane = nullptr;
 kxFrameHost* g_paneFrame = nullptr;
@@ -154,7 +158,7 @@ bool StartDebugging(kxFrameHost* frame)
     return true;
 }
 
-void StopDebugging(kxFrameHost*, bool quiet)
+void StopDebugging(kxFrameHost*, bool quiet, bool cancel)
 {
     kxDebugee* target = Debugee();
     kxDebuger* engine = Debuger();
@@ -164,9 +168,16 @@ void StopDebugging(kxFrameHost*, bool quiet)
     // on its way out.
     if (quiet)
         target->ForgetNotify();
+    if (quiet || cancel) {
+        // A run still going is cancelled, as the user's cancel would, not
+        // let go on without its debugger. Held at a stop, the target takes
+        // the cancel when the detach lets it go on.
+        if (target->IsSQLExists() && target->Session())
+            target->Session()->cancelAll();
+    }
     try {
         // A run still standing in the debugger is let go to its end first.
-        if (!quiet && engine && target->IsSQLExists())
+        if (!quiet && !cancel && engine && target->IsSQLExists())
             engine->RunToEnd(0);
         if (!quiet && engine && !target->IsSQLExists()) {
             target->SetSQL(SQLDebugOff);
@@ -180,10 +191,10 @@ void StopDebugging(kxFrameHost*, bool quiet)
     SetDebuggerObjects(nullptr, nullptr);
     g_stopped = false;
     // Detaching lets a target held in the debugger go on; one that would not
-    // end must not hold the thread's join.
+    // end must not hold the thread's join: its call is ended, within seconds
+    // whatever the server does.
     delete engine;
-    if (target->IsSQLExists() && target->Session())
-        target->Session()->cancelAll();
+    target->EndRun(kEndRunMilliseconds);
     target->SetAbort();
     target->Delete();
     delete target;

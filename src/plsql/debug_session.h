@@ -13,8 +13,9 @@ bool StartDebugging(kxFrameHost* frame);
 // the thread and removes the breakpoint marks. `quiet` when the windows are
 // going (a tab or the main window in its destructor): then no event is
 // handled meanwhile and no window is touched; a run still going is
-// cancelled instead of continued.
-void StopDebugging(kxFrameHost* frame, bool quiet = false);
+// cancelled instead of continued. `cancel`: the run still going is
+// cancelled too (the user closed the Debug Manager during a command).
+void StopDebugging(kxFrameHost* frame, bool quiet = false, bool cancel = false);
 
 // Whether the debugged target stands at a stop in a stored unit (the
 // stepping commands apply); the Debug Manager keeps it.

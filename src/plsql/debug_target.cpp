@@ -64,6 +64,7 @@ void kxDebugee::SetSQL(const wxString& block)
 {
     wxMutexLocker guard(lock);
     pending_sql = block;
+    handed = true;
     busy = true;
     wake->Signal();
 }
@@ -90,18 +91,25 @@ bool kxDebugee::WaitIdle(int ms)
 wxThread::ExitCode kxDebugee::Entry()
 {
     while (!TestDestroy()) {
-        wxMutexLocker guard(lock);
-        if (stop)
-            break;
-        if (pending_sql.empty())
-            wake->Wait();
-        if (stop)
-            break;
-        if (pending_sql.empty())
-            continue;
+        wxString block;
+        {
+            wxMutexLocker guard(lock);
+            if (stop)
+                break;
+            if (pending_sql.empty())
+                wake->Wait();
+            if (stop)
+                break;
+            if (pending_sql.empty())
+                continue;
+            block = pending_sql;
+            handed = false;
+        }
+        // The lock is free while the block runs: a stop request is taken
+        // at once, even from a run that never comes back by itself.
         try {
             std::vector<kxWValue> none;
-            session->execute(pending_sql, none);
+            session->execute(block, none);
         } catch (const kxConnection::exception& e) {
             PostError(wxGetTranslation("%s Debugee::Target session: %s"), e, e.GetPosition(), e.line(), e.pos());
             if (session->GetVersion() < 11 && e.GetCode() == 6550) {
@@ -113,10 +121,30 @@ wxThread::ExitCode kxDebugee::Entry()
                 }
             }
         }
-        pending_sql.clear();
-        busy = false;
+        wxMutexLocker guard(lock);
+        // A block handed meanwhile runs next.
+        if (!handed) {
+            pending_sql.clear();
+            busy = false;
+        }
     }
     return 0;
+}
+
+bool kxDebugee::EndRun(int ms)
+{
+    if (!busy)
+        return true;
+    // A cancel ends a run that still executes; one held where the server
+    // does not take cancels (waiting for a debugger that has gone) ends
+    // when its connection is cut.
+    if (session)
+        session->cancelAll();
+    if (WaitIdle(ms / 2))
+        return true;
+    if (session)
+        session->sever();
+    return WaitIdle(ms / 2);
 }
 
 void kxDebugee::OnExit()

@@ -20,8 +20,7 @@ public:
 
     bool IsReady() const { return ready; }
 
-    // Hands a block to run. Waits while a block runs: call it when the target
-    // is idle (IsSQLExists false).
+    // Hands a block to run; one handed while another runs runs next.
     void SetSQL(const wxString& block);
     void SetAbort();
     // Whether a block is waiting or running; answers at once.
@@ -29,6 +28,10 @@ public:
     // Waits in short sleeps, at most `ms` milliseconds, for a block that has
     // ended in the debugger to come back from the server; true when idle.
     bool WaitIdle(int ms);
+    // Ends a block still running: cancelled, and when that is not taken
+    // within half of `ms` milliseconds, the session is cut under it. True
+    // when the target is idle afterwards.
+    bool EndRun(int ms);
 
     kxConnection* Session() const { return session; }
     // Reports of the thread go nowhere from now on (the receiver is going).
@@ -44,6 +47,8 @@ private:
     bool ready = false;
     kxConnection* session = nullptr;
     wxString pending_sql;
+    // A block was handed and not yet taken by the thread.
+    bool handed = false;
     bool stop = false;
     std::atomic<wxEvtHandler*> notify{nullptr};
     wxMutex lock;

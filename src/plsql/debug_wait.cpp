@@ -3,6 +3,7 @@
 #include <wx/app.h>
 #include <wx/aui/auibook.h>
 #include <wx/eventfilter.h>
+#include <wx/menu.h>
 #include <wx/thread.h>
 #include <wx/toplevel.h>
 #include <wx/utils.h>
@@ -13,9 +14,16 @@
 #include "core/command_table.h"
 #include "core/options.h"
 #include "db/connection.h"
+#include "plsql/debug_access.h"
 #include "plsql/debug_manager.h"
+#include "plsql/debug_session.h"
+#include "plsql/debugger_engine.h"
 
 namespace {
+
+// How long a wait for the target goes on after the target's own call has
+// ended, before it is broken.
+constexpr int kTargetEndedGraceMs = 1000;
 
 bool HoldsDebugManager(wxWindow* window)
 {
@@ -43,6 +51,15 @@ public:
         for (const wxWeakRef<wxTopLevelWindow>& window : m_closed)
             if (window)
                 window->CallAfter([w = window.get()] { w->Close(); });
+        for (const ClosingPage& closing : m_pages)
+            if (closing.book && closing.page)
+                ClosePageWhenIdle(closing.book, closing.page);
+        if (m_disconnect)
+            m_disconnect->CallAfter([w = m_disconnect.get()] {
+                wxCommandEvent again(wxEVT_MENU, ID_DISCONNECT);
+                again.SetEventObject(w);
+                w->GetEventHandler()->ProcessEvent(again);
+            });
     }
 
     int FilterEvent(wxEvent& event) override
@@ -57,14 +74,20 @@ public:
             m_closed.emplace_back(window);
             m_closeAsked = true;
             // The window closes as soon as the call is back.
-            if (m_break && !m_broken) {
-                m_broken = true;
-                m_break();
-            }
+            BreakCall();
             return Event_Processed;
         }
         if (event.IsCommandEvent() && type == wxEVT_MENU && event.GetId() == ID_DISCONNECT) {
-            wxBell();
+            // The session goes with the debugger in it: the call is broken
+            // and the disconnect done once it is back.
+            if (!m_disconnect)
+                m_disconnect = FrameOf(event);
+            if (!m_disconnect) {
+                wxBell();
+                return Event_Processed;
+            }
+            m_closeAsked = true;
+            BreakCall();
             return Event_Processed;
         }
         if (type == wxEVT_AUINOTEBOOK_PAGE_CLOSE) {
@@ -73,8 +96,11 @@ public:
             const int page = close.GetSelection();
             if (book && page >= 0 && static_cast<size_t>(page) < book->GetPageCount() &&
                 HoldsDebugManager(book->GetPage(page))) {
+                // The page closes, ending the debug run, once the call is back.
                 close.Veto();
-                wxBell();
+                m_pages.push_back({book, book->GetPage(page)});
+                m_closeAsked = true;
+                BreakCall();
                 return Event_Processed;
             }
         }
@@ -82,8 +108,57 @@ public:
     }
 
 private:
+    void BreakCall()
+    {
+        if (m_break && !m_broken) {
+            m_broken = true;
+            m_break();
+        }
+    }
+    // The top-level window a command event was sent in.
+    static wxTopLevelWindow* FrameOf(wxEvent& event)
+    {
+        wxWindow* window = wxDynamicCast(event.GetEventObject(), wxWindow);
+        if (!window)
+            if (auto* menu = wxDynamicCast(event.GetEventObject(), wxMenu))
+                window = menu->GetWindow();
+        if (!window && wxTheApp)
+            window = wxTheApp->GetTopWindow();
+        return window ? wxDynamicCast(wxGetTopLevelParent(window), wxTopLevelWindow) : nullptr;
+    }
+
+    // Closes a page holding the Debug Manager as its close box would, the
+    // debug run cancelled first, once no command waits for the target.
+    static void ClosePageWhenIdle(wxWeakRef<wxAuiNotebook> book, wxWeakRef<wxWindow> page)
+    {
+        book->CallAfter([book, page] {
+            if (!book || !page || book->GetPageIndex(page) == wxNOT_FOUND)
+                return;
+            if (Debuger() && Debuger()->Busy()) {
+                ClosePageWhenIdle(book, page);
+                return;
+            }
+            if (Debuger())
+                StopDebugging(nullptr, false, true);
+            const int index = book->GetPageIndex(page);
+            wxAuiNotebookEvent again(wxEVT_AUINOTEBOOK_PAGE_CLOSE, book->GetId());
+            again.SetSelection(index);
+            again.SetEventObject(book.get());
+            book->GetEventHandler()->ProcessEvent(again);
+            if (again.IsAllowed() && book && book->GetPageIndex(page) == index)
+                book->DeletePage(index);
+        });
+    }
+
+    struct ClosingPage {
+        wxWeakRef<wxAuiNotebook> book;
+        wxWeakRef<wxWindow> page;
+    };
+
     std::function<void()> m_break;
     bool m_broken = false;
+    wxWeakRef<wxTopLevelWindow> m_disconnect;
+    std::vector<ClosingPage> m_pages;
     bool& m_closeAsked;
     std::vector<wxWeakRef<wxTopLevelWindow>> m_closed;
 };
@@ -127,7 +202,27 @@ void DebugCallThread::Loop()
     }
 }
 
-void DebugCallThread::Run(const std::function<void()>& work)
+void DebugCallThread::WatchTarget(bool waitsForTarget, std::chrono::steady_clock::time_point& endedSince)
+{
+    if (!waitsForTarget || !m_ended || m_gaveUp)
+        return;
+    const auto now = std::chrono::steady_clock::now();
+    if (!m_ended()) {
+        endedSince = {};
+        return;
+    }
+    // The server sees a run's own end within moments: only a wait that
+    // outlasts that has nothing left to answer it.
+    if (endedSince == std::chrono::steady_clock::time_point())
+        endedSince = now;
+    else if (now - endedSince >= std::chrono::milliseconds(kTargetEndedGraceMs)) {
+        m_gaveUp = true;
+        if (m_break)
+            m_break();
+    }
+}
+
+void DebugCallThread::Run(const std::function<void()>& work, bool waitsForTarget)
 {
     {
         std::lock_guard<std::mutex> lock(m_lock);
@@ -139,11 +234,17 @@ void DebugCallThread::Run(const std::function<void()>& work)
         m_done = false;
         m_failure = nullptr;
     }
+    m_gaveUp = false;
     m_wake.notify_all();
+    std::chrono::steady_clock::time_point endedSince;
     const bool loop = wxThread::IsMain() && wxTheApp;
     std::unique_lock<std::mutex> lock(m_lock);
     if (!loop) {
-        m_wake.wait(lock, [this] { return m_done; });
+        while (!m_wake.wait_for(lock, std::chrono::milliseconds(20), [this] { return m_done; })) {
+            lock.unlock();
+            WatchTarget(waitsForTarget, endedSince);
+            lock.lock();
+        }
     } else if (!m_wake.wait_for(lock, std::chrono::milliseconds(20), [this] { return m_done; })) {
         // Longer than a moment: the user goes on working meanwhile.
         lock.unlock();
@@ -151,6 +252,7 @@ void DebugCallThread::Run(const std::function<void()>& work)
             WaitGuard guard(m_break, m_closeAsked);
             for (;;) {
                 wxTheApp->Yield(true);
+                WatchTarget(waitsForTarget, endedSince);
                 std::unique_lock<std::mutex> again(m_lock);
                 if (m_wake.wait_for(again, std::chrono::milliseconds(5), [this] { return m_done; }))
                     break;

@@ -2,11 +2,13 @@
 // Runs the calls that wait for the debugged target on one worker thread of
 // their own, while the window goes on answering the user: input, painting,
 // timers. The wait runs inside the command that started it, so what would
-// destroy the debugger under it waits instead: closing a top-level window
-// is taken up again once the call is back (the call is broken first, so
-// that is soon), and closing a page that holds the Debug Manager or Session
-// > Disconnect is refused. A second call meanwhile raises the session-busy
-// error. One thread for all calls keeps the session's statements to one.
+// destroy the debugger under it waits instead: closing a top-level window,
+// Session > Disconnect and closing a page that holds the Debug Manager are
+// taken up again once the call is back (the call is broken first, so that
+// is soon; a closed page ends the debug run). A second call meanwhile
+// raises the session-busy error. One thread for all calls keeps the
+// session's statements to one.
+#include <chrono>
 #include <condition_variable>
 #include <exception>
 #include <functional>
@@ -24,7 +26,16 @@ public:
     // Exceptions of `work` are raised again on the calling thread. Without a
     // running event loop (or off the GUI thread) the caller simply waits. A
     // call while another is in flight raises the session-busy error.
-    void Run(const std::function<void()>& work);
+    //
+    // `waitsForTarget`: the call waits for the debugged target to stop or
+    // end. When the target's own call has ended meanwhile (its run failed or
+    // is over) and the wait goes on for a moment more, the wait is broken:
+    // nothing will answer it. GaveUp() then tells so.
+    void Run(const std::function<void()>& work, bool waitsForTarget = false);
+    // Whether the target's own call has ended (see Run).
+    void SetTargetEnded(std::function<bool()> ended) { m_ended = std::move(ended); }
+    // Whether the last call was broken because the target had ended.
+    bool GaveUp() const { return m_gaveUp; }
     // Whether a call is in flight.
     bool Busy();
     // How a call in flight is broken (the session's break), for a window
@@ -40,6 +51,8 @@ public:
 
 private:
     void Loop();
+    // Breaks a call that waits for a target whose own call has ended.
+    void WatchTarget(bool waitsForTarget, std::chrono::steady_clock::time_point& endedSince);
 
     std::mutex m_lock;
     std::condition_variable m_wake;
@@ -48,6 +61,8 @@ private:
     bool m_stop = false;
     std::exception_ptr m_failure;
     std::function<void()> m_break;
+    std::function<bool()> m_ended;
+    bool m_gaveUp = false;
     bool m_closeAsked = false;
     std::thread m_thread;
 };

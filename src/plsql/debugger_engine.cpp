@@ -33,6 +33,8 @@ namespace {
 constexpr int kMaxEndContinues = 200;
 // Bounds the steps of Run to Cursor towards a line that is never reached.
 constexpr int kMaxCursorSteps = 10000;
+// DBMS_DEBUG's reason for a run that has ended.
+constexpr int kReasonKnlExit = 25;
 // The passes over false conditions one call goes (the server's, at each a
 // continue); the caller goes on after.
 constexpr int kMaxConditionPasses = 1000;
@@ -63,6 +65,10 @@ kxDebuger::kxDebuger(kxConnection* current, const wxString& id, kxDebuggerPanel*
     session = new kxConnection(*current);
     m_kept = std::make_unique<DebugCalls>(*session);
     m_calls->SetBreak([this] { session->cancelAll(); });
+    m_calls->SetTargetEnded([] {
+        kxDebugee* target = Debugee();
+        return !target || !target->IsSQLExists();
+    });
     m_timeout = DebugTimeoutSeconds();
     try {
         m_calls->Run([this] {
@@ -145,14 +151,24 @@ wxString kxDebuger::GetProbeVersion()
 int kxDebuger::Sync()
 {
     int ret = 0, reason = 0;
-    m_calls->Run([&] {
-        DebugStatement st(*m_kept, SQLSync);
-        st.OutInt(L":ret");
-        st.OutInt(L":reason");
-        st.Execute();
-        ret = st.Int(L":ret");
-        reason = st.Int(L":reason");
-    });
+    try {
+        m_calls->Run(
+            [&] {
+                DebugStatement st(*m_kept, SQLSync);
+                st.OutInt(L":ret");
+                st.OutInt(L":reason");
+                st.Execute();
+                ret = st.Int(L":ret");
+                reason = st.Int(L":reason");
+            },
+            true);
+    } catch (const kxConnection::exception&) {
+        // The target's call ended before its run reached the debugger (the
+        // block failed at once): the run is over; the target told why.
+        if (!m_calls->GaveUp())
+            throw;
+        return kReasonKnlExit;
+    }
     SyncBreakpoint();
     if (ret == 31) {
         OutputError(wxString::Format("%s %s", Now(), ErrorToString(ret)), session->GetDisplayName());
@@ -199,8 +215,15 @@ int kxDebuger::ContinueExecution(int flags, runtime_info& info)
                 got.program.name_space = st.Int(L":namespace");
                 got.breakpoint = st.Int(L":breakpoint");
             }
-        });
+        }, true);
     } catch (const kxConnection::exception& e) {
+        if (m_calls->GaveUp()) {
+            // The target's call ended under the wait (its run failed): the
+            // run is over; the target told why.
+            info = runtime_info();
+            info.reason = kReasonKnlExit;
+            return 0;
+        }
         OutputError(wxString::Format(wxGetTranslation("%s Target session: %s"), Now(), wxString(e)), CurrentLogName());
         return -1;
     }

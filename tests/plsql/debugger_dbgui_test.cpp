@@ -15,7 +15,9 @@
 // the window goes on handling events while the target is waited for; Run
 // to Cursor passes a loop as fast as a Continue would, and both cross a
 // thousand passes within seconds; Step Over passes over calls and stops at
-// a line's next pass; and closing the window ends the debugging session.
+// a line's next pass; a unit that commits or rolls back stops at its
+// breakpoint and ends at once; and closing the window ends the debugging
+// session, within seconds during a conditional Continue too.
 #include <gtest/gtest.h>
 
 #include <wx/aui/auibook.h>
@@ -27,6 +29,7 @@
 #include <wx/textctrl.h>
 #include <wx/timer.h>
 #include <wx/treectrl.h>
+#include <wx/weakref.h>
 
 #include <algorithm>
 #include <chrono>
@@ -168,14 +171,16 @@ protected:
 
     // The stopped unit's tab and its marked line (1-based), checked against
     // what the debugger pane shows.
-    static void ExpectStop(kxDebugPanel* manager, const char* unit, int line)
+    // `part`: how the pane names where in the unit it stopped ("(Body)" for
+    // a package body, nothing for a procedure).
+    static void ExpectStop(kxDebugPanel* manager, const char* unit, int line, const char* part = "(Body)")
     {
         kxSourcePanel* source = manager->GetActiveSourcePanel();
         ASSERT_NE(source, nullptr) << "no source tab for " << unit;
         EXPECT_EQ(source->GetInfo().name, unit);
         EXPECT_EQ(RunLine(source->GetEditor()) + 1, line) << unit;
         ASSERT_NE(DebuggerPane(), nullptr);
-        EXPECT_EQ(DebuggerPane()->GetStatusBar()->GetStatusText(1), wxString(unit) + "(Body)");
+        EXPECT_EQ(DebuggerPane()->GetStatusBar()->GetStatusText(1), wxString(unit) + part);
     }
 
     // Puts the caret on a word of an editor line (0-based).
@@ -982,3 +987,144 @@ TEST_F(DebuggerTest, StoredCodeEditorMarksTheBreakpointsTheDebuggerHolds)
 }
 
 }  // namespace
+
+// A unit that ends its transaction runs under the debugger as the
+// line-mode client runs it: the breakpoint on its COMMIT or ROLLBACK stops,
+// Continue ends the run at once with the tools back, and another session
+// sees what the unit committed.
+TEST_F(DebuggerTest, AUnitThatCommitsOrRollsBackStopsAtItsBreakpointAndEnds)
+{
+    vz::test::ModalAnswers answers;
+    kxDebugPanel* manager = StartManager("VZ_DEBUG_COMMITS");
+    ASSERT_NE(manager, nullptr);
+    Run("CREATE TABLE dbg_log (tag VARCHAR2(10))");
+    struct Case {
+        const char* unit;
+        const char* ending;
+        const char* tag;
+        const char* committed;  // rows of the tag another session sees
+    } cases[] = {
+        {"DBG_COMMITS", "COMMIT", "c", "1"},
+        {"DBG_ROLLS_BACK", "ROLLBACK", "r", "0"},
+    };
+    std::unique_ptr<kxConnection> judge = dbtest::Connect("VZ_DEBUG_COMMITS", "pw");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.unit);
+        Run(wxString::Format("CREATE OR REPLACE PROCEDURE %s(p IN VARCHAR2) IS\n"  // 1
+                             "BEGIN\n"                                            // 2
+                             "  INSERT INTO dbg_log VALUES (p);\n"                // 3
+                             "  %s;\n"                                            // 4
+                             "  INSERT INTO dbg_log VALUES (p || '+');\n"         // 5
+                             "END;",
+                             c.unit, c.ending));
+        manager->GetScriptEditor()->SetText(wxString::Format("BEGIN\n  %s('%s');\nEND;\n", c.unit, c.tag));
+        manager->Run();
+        ExpectStop(manager, c.unit, 3, "");
+        ToggleAt(manager, 4);
+        manager->Continue(kxDebugPanel::ID_CONTINUE);
+        ExpectStop(manager, c.unit, 4, "");
+        const auto start = std::chrono::steady_clock::now();
+        manager->Continue(kxDebugPanel::ID_CONTINUE);
+        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        EXPECT_LT(seconds, 5.0);
+        EXPECT_TRUE(manager->GetToolBar()->GetToolEnabled(kxDebugPanel::ID_RUN));
+        EXPECT_FALSE(manager->GetToolBar()->GetToolEnabled(kxDebugPanel::ID_CONTINUE));
+        EXPECT_TRUE(WaitTargetIdle());
+        kxQuery seen(judge.get(), wxString::Format("SELECT count(*) FROM dbg_log WHERE tag = '%s'", c.tag));
+        EXPECT_EQ(wxString(seen.readValue()), c.committed);
+    }
+    for (const wxString& line : SessionLog())
+        EXPECT_EQ(line.Find("ORA-"), wxNOT_FOUND) << line;
+    EXPECT_TRUE(answers.errors.empty()) << answers.errors[0];
+}
+
+// Whatever closes the debugger while a conditional Continue waits for the
+// target (the main window's close box, Session > Disconnect, the Debug
+// Manager tab's close box), the debug run ends within seconds: the command
+// comes back, the debugger and what was closed go, and the target's server
+// process runs nothing any more.
+TEST_F(DebuggerTest, ClosingDuringAConditionalContinueEndsTheRunWithinSeconds)
+{
+    enum Closer { Window, Disconnect, Tab };
+    struct Case {
+        const char* user;
+        Closer closer;
+    } cases[] = {
+        {"VZ_DEBUG_CLOSE_WINDOW", Window},
+        {"VZ_DEBUG_CLOSE_SESSION", Disconnect},
+        {"VZ_DEBUG_CLOSE_TAB", Tab},
+    };
+    std::unique_ptr<kxConnection> dba = dbtest::Connect("SYSTEM", dbtest::Login().systemPassword);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.user);
+        vz::test::ModalAnswers answers;
+        kxDebugPanel* manager = StartManager(c.user, "BEGIN\n  dbg_count(5000);\nEND;\n");
+        ASSERT_NE(manager, nullptr);
+        Run("CREATE OR REPLACE PROCEDURE dbg_count(p_rows IN NUMBER) IS\n"  // 1
+            "  v_sum NUMBER := 0;\n"                                       // 2
+            "BEGIN\n"                                                      // 3
+            "  FOR v_i IN 1 .. p_rows LOOP\n"                              // 4
+            "    v_sum := v_sum + v_i;\n"                                  // 5
+            "  END LOOP;\n"                                                // 6
+            "  DBMS_OUTPUT.PUT_LINE('sum=' || v_sum);\n"                   // 7
+            "END;");
+        manager->Run();
+        ASSERT_NE(manager->GetActiveSourcePanel(), nullptr);
+        ToggleAt(manager, 5);
+        const int at = FindBreakpointAt(Debuger()->Breakpoints(), "DBG_COUNT", c.user, 5);
+        ASSERT_GE(at, 0);
+        Debuger()->SetCondition(at, "v_i = 99999");
+
+        wxWeakRef<wxWindow> window(frame->frame);
+        wxWeakRef<wxWindow> tab(frame->tab);
+        wxWeakRef<wxWindow> page(manager);
+        wxWeakRef<wxWindow>& closed = c.closer == Window ? window : c.closer == Disconnect ? tab : page;
+        std::chrono::steady_clock::time_point asked;
+        wxTimer timer;
+        timer.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+            asked = std::chrono::steady_clock::now();
+            if (c.closer == Window) {
+                frame->frame->Close();
+            } else if (c.closer == Disconnect) {
+                wxCommandEvent disconnect(wxEVT_MENU, ID_DISCONNECT);
+                disconnect.SetEventObject(frame->frame);
+                frame->frame->GetEventHandler()->ProcessEvent(disconnect);
+            } else {
+                wxAuiNotebookEvent close(wxEVT_AUINOTEBOOK_PAGE_CLOSE, frame->tab->GetId());
+                close.SetSelection(frame->tab->GetPageIndex(manager));
+                close.SetEventObject(frame->tab);
+                frame->tab->GetEventHandler()->ProcessEvent(close);
+            }
+        });
+        timer.StartOnce(500);
+        manager->Continue(kxDebugPanel::ID_CONTINUE);
+        ASSERT_NE(asked, std::chrono::steady_clock::time_point()) << "the Continue ended before the close";
+        wxStopWatch watch;
+        while (closed && watch.Time() < 20000)
+            Pump(20);
+        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - asked).count();
+        EXPECT_FALSE(closed);
+        EXPECT_LT(seconds, 10.0);
+        EXPECT_EQ(Debuger(), nullptr);
+        EXPECT_EQ(Debugee(), nullptr);
+        // The frame's window and session went with it.
+        if (!window)
+            frame->frame = nullptr;
+        if (!tab)
+            frame->tab = nullptr;
+        if (frame->tab && frame->tab->GetConnection())
+            frame->tab->GetConnection()->Disconnect();
+        frame.reset();
+        // No server process of the user's is left running a call.
+        wxString active;
+        for (wxStopWatch gone; gone.Time() < 5000; Pump(100)) {
+            kxQuery q(dba.get(), wxString::Format("SELECT count(*) FROM v$session WHERE username = '%s' "
+                                                  "AND status = 'ACTIVE'",
+                                                  c.user));
+            active = wxString(q.readValue());
+            if (active == "0")
+                break;
+        }
+        EXPECT_EQ(active, "0");
+    }
+}

@@ -24,7 +24,7 @@ protected:
     {
         // The frame deletes its sessions without ending them: an open
         // transaction would keep the next test from dropping the user.
-        if (frame && frame->tab->GetConnection())
+        if (frame && frame->tab && frame->tab->GetConnection())
             frame->tab->GetConnection()->Disconnect();
         frame.reset();
         SetObjectsFrame(nullptr);

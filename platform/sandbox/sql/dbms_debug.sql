@@ -433,6 +433,14 @@ LANGUAGE sql SET search_path = pg_catalog AS $$
   SELECT coalesce((SELECT a.state = 'active' FROM pg_stat_activity a WHERE a.pid = vz_debug.get('target')::int), false)
 $$;
 
+-- Whether the routine's line ends the transaction (COMMIT or ROLLBACK, DDL's
+-- commits among them).
+CREATE OR REPLACE FUNCTION vz_debug.ends_transaction(f oid, l int) RETURNS boolean
+LANGUAGE sql STABLE SET search_path = pg_catalog AS $$
+  SELECT coalesce((SELECT split_part(p.prosrc, E'\n', l) ~* '\m(COMMIT|ROLLBACK)\M' FROM pg_proc p WHERE p.oid = f),
+                  false)
+$$;
+
 CREATE OR REPLACE FUNCTION vz_debug.at_breakpoint(o text, n text, l int) RETURNS boolean
 LANGUAGE sql SET search_path = pg_catalog AS $$
   SELECT EXISTS (SELECT FROM jsonb_each(coalesce(vz_debug.get('bps')::jsonb, '{}')) b
@@ -552,6 +560,15 @@ BEGIN
     IF cmd = 'step_over' AND depth > from_depth AND NOT vz_debug.at_breakpoint(top.owner, top.name, top.line) THEN
       -- Inside a call the step passes over: the calling frame still steps,
       -- so the target stops again at its next line.
+      PERFORM vz_debug.send(format('SELECT pldbg_continue(%s)::text', vz_debug.handle()), 'run');
+      CONTINUE;
+    END IF;
+    IF cmd = 'continue' AND vz_debug.get('same_pass') = 'y' AND top.level = from_level AND top.line = from_line
+       AND depth = from_depth AND vz_debug.values_seen() IS NOT DISTINCT FROM vz_debug.get('step_values') THEN
+      -- A COMMIT or ROLLBACK stops again at the server statements of its
+      -- line that follow it once it has ended the transaction: the same
+      -- pass of its line, not a new hit (a loop's next pass has changed a
+      -- value).
       PERFORM vz_debug.send(format('SELECT pldbg_continue(%s)::text', vz_debug.handle()), 'run');
       CONTINUE;
     END IF;
@@ -767,8 +784,12 @@ BEGIN
   ELSE
     SELECT * INTO top FROM vz_debug.frames() f WHERE f.kind IN ('anonymous', 'unit') ORDER BY f.level LIMIT 1;
     SELECT count(*) INTO depth FROM vz_debug.frames() f WHERE f.kind IN ('anonymous', 'unit');
+    PERFORM vz_debug.put('same_pass', NULL);
     IF cmd IN ('step_over', 'step_into') THEN
       PERFORM vz_debug.put('step_values', vz_debug.values_seen());
+    ELSIF cmd = 'continue' AND vz_debug.ends_transaction(top.func, top.line) THEN
+      PERFORM vz_debug.put('step_values', vz_debug.values_seen());
+      PERFORM vz_debug.put('same_pass', 'y');
     END IF;
     PERFORM vz_debug.put('stopped', NULL);
     PERFORM vz_debug.send(format('SELECT pldbg_%s(%s)::text', CASE cmd WHEN 'out' THEN 'step_over' ELSE cmd END,
@@ -1093,9 +1114,31 @@ CREATE OR REPLACE PROCEDURE "SYS"."DBMS_DEBUG.DETACH_SESSION"()
 LANGUAGE plpgsql SECURITY DEFINER SET search_path = pg_catalog AS $$
 DECLARE
   pending text := vz_debug.get('pending');
+  answer text;
 BEGIN
   IF 'vz_dbms_debug' = ANY (coalesce(vz_loopback.dblink_get_connections(), '{}')) THEN
     BEGIN
+      IF pending IN ('run', 'bp') THEN
+        -- A target that runs holds the breakpoints put on it: left without
+        -- its debugger, the next one it reached would have it wait for a
+        -- debugger for ever, deaf to a cancel and to the server's stop. It
+        -- gets a moment to reach its next stop, where they come off; one
+        -- that does not is cancelled, and its run ends as by a cancel.
+        FOR n IN 1 .. 200 LOOP
+          answer := vz_debug.poll();
+          EXIT WHEN answer IS NOT NULL;
+          PERFORM pg_sleep(0.01);
+        END LOOP;
+        IF answer LIKE 'ok:%' THEN
+          PERFORM vz_debug.put('stopped', 'y');
+          pending := NULL;
+        ELSIF answer IS NOT NULL THEN
+          -- The target dropped the connection: its run has ended.
+          pending := NULL;
+        ELSE
+          PERFORM pg_cancel_backend(vz_debug.get('target')::int);
+        END IF;
+      END IF;
       IF pending IS NULL AND vz_debug.get('stopped') IS NOT NULL THEN
         -- The target goes on without the debugger, and without breakpoints
         -- of its own that would wait for one.

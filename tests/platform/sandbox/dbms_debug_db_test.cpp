@@ -373,6 +373,46 @@ TEST_F(DbmsDebug, DetachWhileStoppedLetsTheTargetRunToItsEnd)
     EXPECT_EQ(target_.Output(), "v=108");
 }
 
+// A detach while the target runs (a wait for its next stop given up) never
+// leaves it holding breakpoints without a debugger, where it would wait for
+// one for ever: one that reaches its next stop within moments runs on from
+// there without them; one that does not is cancelled.
+TEST_F(DbmsDebug, DetachWhileRunningLeavesTheTargetNothingToWaitFor)
+{
+    struct Case {
+        const char* nap;
+        std::string ends;  // what the run gives back
+        bool ranOn;
+    } cases[] = {
+        {"1.5", "v=104", true},
+        {"8", "ORA-01013", false},
+    };
+    bool attached = true;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.nap);
+        if (!attached)
+            ASSERT_EQ(debug_.RunBound("BEGIN SYS.DBMS_DEBUG.ATTACH_SESSION(:sess); END;", nullptr, 0, L":sess", id_),
+                      "");
+        Start(std::string("BEGIN DBMS_LOCK.SLEEP(") + c.nap + "); runner.go(1); END;");
+        EXPECT_EQ(Sync(), "0 2");
+        EXPECT_EQ(Breakpoint("CALC", 5), "0 1");
+        ASSERT_EQ(debug_.Run("DECLARE t BINARY_INTEGER; BEGIN t := SYS.DBMS_DEBUG.SET_TIMEOUT(1); END;"), "");
+        EXPECT_EQ(Continue(0), "31 17 . 0 0");
+        const auto detached = std::chrono::steady_clock::now();
+        ASSERT_EQ(debug_.Run("BEGIN SYS.DBMS_DEBUG.DETACH_SESSION; END;"), "");
+        attached = false;
+        ASSERT_EQ(run_.wait_for(std::chrono::seconds(10)), std::future_status::ready);
+        EXPECT_LT(std::chrono::steady_clock::now() - detached, std::chrono::seconds(6));
+        EXPECT_NE(run_.get().find(c.ends), std::string::npos) << c.ends;
+        run_ = std::future<std::string>();
+        if (c.ranOn) {
+            // The breakpoint went with the debugger: a next run passes it.
+            EXPECT_EQ(target_.Run("BEGIN runner.go(3); END;"), "");
+            EXPECT_EQ(target_.Output(), "v=108");
+        }
+    }
+}
+
 // While the target runs on to its next stop, the debug session's proxy
 // waits for it. Other sessions' DDL makes the server signal backends that
 // lag behind its cache invalidations, and timers and configuration reloads
