@@ -36,6 +36,15 @@ BEGIN
       made := made || "SYS".plsql$wrap_routine(f.oid, format('%I.%I', p_owner,
                                                p_syn || substr(f.proname, length(y.table_name) + 1)));
     END LOOP;
+    -- Other schemas call a private synonym of a procedure or function as
+    -- owner.synonym(...), which reads like package.member: as for the unit
+    -- itself (plsql$schema_route), a routine of that name in "PUBLIC"
+    -- hands the call on.
+    IF p_owner <> 'PUBLIC' THEN
+      FOR f IN SELECT p.oid FROM pg_proc p WHERE p.oid = ANY (made) AND p.proname = p_syn LOOP
+        made := made || "SYS".plsql$wrap_routine(f.oid, format('%I.%I', 'PUBLIC', p_owner || '.' || p_syn));
+      END LOOP;
+    END IF;
   END IF;
   UPDATE "SYS".sandbox_synonyms SET routines = made WHERE owner = p_owner AND synonym_name = p_syn;
 END $$;
