@@ -449,6 +449,7 @@ END $$;
 
 -- ALTER TABLE t {ENABLE | DISABLE} [VALIDATE | NOVALIDATE] CONSTRAINT name
 -- [EXCEPTIONS INTO e]; p_name NULL with p_type 'p' names the primary key.
+-- p_enable NULL keeps the status (MODIFY CONSTRAINT c VALIDATE).
 -- p_validate NULL is Oracle's default: VALIDATE for ENABLE, NOVALIDATE for
 -- DISABLE.
 CREATE OR REPLACE FUNCTION "SYS".constraint_state(p_owner text, p_table text, p_name text, p_type text,
@@ -474,6 +475,8 @@ BEGIN
   SELECT c.oid, c.contype, c.convalidated, pg_get_constraintdef(c.oid) AS def INTO server
     FROM pg_constraint c WHERE c.conrelid = v_tab AND c.conname = cname;
   SELECT * INTO saved FROM "SYS".sandbox_constraint_states s WHERE s.tab = v_tab AND s.name = cname;
+  -- MODIFY CONSTRAINT c [NO]VALIDATE keeps its status
+  p_enable := coalesce(p_enable, server.oid IS NOT NULL OR coalesce(saved.enabled, false));
   -- a partitioned table's foreign key that is not validated (partition_foreign_keys.sql)
   IF server.oid IS NULL AND saved.tab IS NOT NULL THEN
     failure := "SYS".partition_fk_state(v_tab, cname, p_enable, p_validate, p_exc_owner, p_exc);

@@ -132,4 +132,23 @@ BEGIN
   RETURN '';
 END $$;
 
+-- ALTER TABLE t DROP CONSTRAINT name of a constraint kept here and not by
+-- the server (a disabled one, or one above), called by the server module
+-- (kept_constraint_drops.c): true when it was one and is gone.
+CREATE OR REPLACE FUNCTION "SYS".drop_kept_constraint(p_tab oid, p_name text) RETURNS boolean
+LANGUAGE plpgsql SET search_path = pg_catalog AS $$
+BEGIN
+  IF NOT EXISTS (SELECT FROM "SYS".sandbox_constraint_states s
+                  WHERE s.tab = p_tab AND s.name = p_name AND (NOT s.enabled OR s.on_partitions)) THEN
+    RETURN false;
+  END IF;
+  IF NOT EXISTS (SELECT FROM pg_class c WHERE c.oid = p_tab AND pg_has_role(current_user, c.relowner, 'USAGE'))
+     AND NOT "SYS".is_dba() THEN
+    PERFORM "SYS".ora_error(1031, 'insufficient privileges');
+  END IF;
+  PERFORM "SYS".partition_fks_drop(p_tab, p_name);
+  DELETE FROM "SYS".sandbox_constraint_states s WHERE s.tab = p_tab AND s.name = p_name;
+  RETURN true;
+END $$;
+
 RESET ROLE;
