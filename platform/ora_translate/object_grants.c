@@ -1,12 +1,13 @@
 /*
  * GRANT and REVOKE of object privileges on tables, views and sequences as
- * Oracle has them, where the server would answer differently without an
- * error:
+ * Oracle has them, where the server would answer otherwise:
  *
  * - A synonym stands for the object it names. Here a synonym of a table,
  *   view or sequence is a view of its own: a privilege granted on it would
  *   stay on that view and let the grantee read neither name. The statement
  *   names the synonym's object instead, following a synonym of a synonym.
+ * - A REVOKE takes the privilege also from whom the grantee passed it on
+ *   to, where the server would refuse while such grants exist.
  * - A grantor who neither owns the object nor holds the privilege WITH
  *   GRANT OPTION is refused: ORA-01031 when it holds some privilege on the
  *   object, ORA-00942 when the object is not even visible to it. The server
@@ -232,14 +233,17 @@ process_utility(PlannedStmt *pstmt, const char *queryString, bool readOnlyTree, 
 		bool		changed;
 		List	   *objects = resolved_objects(stmt->objects, &changed);
 
-		if (changed)
+		if (changed || (!stmt->is_grant && stmt->behavior != DROP_CASCADE))
 		{
-			/* the plan may be cached: the names change in a copy */
+			/* the plan may be cached: the statement changes in a copy */
 			PlannedStmt *copy = makeNode(PlannedStmt);
 
 			memcpy(copy, pstmt, sizeof(PlannedStmt));
 			stmt = copyObject(stmt);
 			stmt->objects = objects;
+			/* Oracle's REVOKE also takes what the grantee passed on */
+			if (!stmt->is_grant)
+				stmt->behavior = DROP_CASCADE;
 			copy->utilityStmt = (Node *) stmt;
 			pstmt = copy;
 		}

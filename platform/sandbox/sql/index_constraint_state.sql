@@ -399,9 +399,17 @@ DECLARE
   v_tab oid := "SYS".ora_relation(p_owner, p_table, false);
   k record;
 BEGIN
-  IF NOT (p_enable AND p_validate) AND p_ddl ~* '\mFOREIGN\s+KEY\M'
-     AND (SELECT c.relkind FROM pg_catalog.pg_class c WHERE c.oid = v_tab) = 'p' THEN
-    RETURN "SYS".partition_fk_unvalidated(v_tab, p_name, p_ddl, p_enable);  -- partition_foreign_keys.sql
+  -- A partitioned table takes no unvalidated foreign key (partition_foreign_keys.sql).
+  IF p_ddl ~* '\mFOREIGN\s+KEY\M' AND (SELECT c.relkind FROM pg_catalog.pg_class c WHERE c.oid = v_tab) = 'p' THEN
+    IF NOT (p_enable AND p_validate) THEN
+      RETURN "SYS".partition_fk_unvalidated(v_tab, p_name, p_ddl, p_enable);
+    END IF;
+    BEGIN
+      EXECUTE p_ddl;
+    EXCEPTION WHEN foreign_key_violation THEN
+      RETURN "SYS".constraint_violated(v_tab, p_name, 'f', NULL, p_exc_owner, p_exc);
+    END;
+    RETURN NULL;
   END IF;
   -- Created without checking the rows first, so that a failed check can
   -- still list them; validated below.
