@@ -46,6 +46,8 @@ void		_PG_init(void);
 void		definer_rights_init(void);
 void		any_privileges_init(void);
 void		sequence_rights_init(void);
+void		object_grants_init(void);
+void		kept_constraint_drops_init(void);
 void		join_view_dml_init(void);
 void		external_reads_init(void);
 void		ddl_nowait_init(void);
@@ -285,6 +287,9 @@ _PG_init(void)
 	/* Before the ANY privileges: its hook then runs inside theirs. */
 	sequence_rights_init();
 	any_privileges_init();
+	/* After them: its hook names a synonym's object before theirs run. */
+	object_grants_init();
+	kept_constraint_drops_init();
 	reading_transaction_init();
 	visible_tables_init();
 	join_view_dml_init();

@@ -175,10 +175,14 @@ bool ConstraintState(const Words& w, size_t k, const std::string& owner, const s
     if (w.U(j) == "MODIFY" && w.U(j + 1) == "CONSTRAINT") {
         cname = w.Name(j + 2);
         j += 3;
-        if (w.U(j) != "ENABLE" && w.U(j) != "DISABLE")
+        // VALIDATE or NOVALIDATE alone keeps the constraint's status.
+        enable = "NULL";
+        if (w.U(j) == "ENABLE" || w.U(j) == "DISABLE") {
+            enable = w.U(j) == "ENABLE" ? "true" : "false";
+            ++j;
+        } else if (w.U(j) != "VALIDATE" && w.U(j) != "NOVALIDATE") {
             return false;
-        enable = w.U(j) == "ENABLE" ? "true" : "false";
-        ++j;
+        }
         if (w.U(j) == "VALIDATE" || w.U(j) == "NOVALIDATE")
             validate = w.U(j) == "VALIDATE" ? "true" : "false";
     } else {

@@ -1047,17 +1047,21 @@ bool GrantExecute(const Toks& t, const std::vector<int>& s, SessionState& sessio
     if (k >= s.size() || !Is(t, s[k], grant ? "TO" : "FROM"))
         return false;
     std::vector<std::string> grantees;
+    bool grantable = false;
     for (++k; k < s.size() && t[s[k]].k != K::Semi; ++k) {
         if (t[s[k]].k == K::Comma)
             continue;
-        if (Is(t, s[k], "WITH"))
-            break;  // WITH GRANT OPTION is not kept: the grantee cannot pass the right on
+        if (Is(t, s[k], "WITH")) {
+            grantable = grant && k + 2 < s.size() && Is(t, s[k + 1], "GRANT") && Is(t, s[k + 2], "OPTION");
+            break;
+        }
         grantees.push_back(NameOf(t[s[k]]));
     }
     if (grantees.empty())
         return false;
     tr.text = "SELECT \"SYS\".plsql$grant_execute(" + SqlLiteral(owner) + ", " + SqlLiteral(name) + ", g, " +
-              (grant ? "true" : "false") + ") FROM unnest(" + ArrayLiteral(grantees) + ") g";
+              (grant ? "true" : "false") + ", " + (grantable ? "true" : "false") + ") FROM unnest(" +
+              ArrayLiteral(grantees) + ") g";
     tr.anchors = {{0, 0}};
     return true;
 }

@@ -31,7 +31,7 @@ sandbox_set_preload() {
 sandbox_set_preload
 
 # The personality's files (sql/<name>.sql), in the order they install.
-SANDBOX_SQL_FILES=(personality catalog_objects named_object_grants partition_names partition_ddl object_times index_constraint_state storage_objects structure functions catalog catalog_dictionary object_types type_source catalog_browser
+SANDBOX_SQL_FILES=(personality catalog_objects named_object_grants partition_names partition_ddl object_times index_constraint_state partition_foreign_keys storage_objects structure functions catalog catalog_dictionary object_types type_source catalog_browser
   plsql_catalog plsql_specs object_methods object_order dbms_utility ora_translate statement_time char_values plsql_runtime plsql_value_errors plsql_language dbms_metadata catalog_accounts dbms_aqadm scott
   catalog_storage trigger_heads catalog_triggers plsql_settings external_tables catalog_mviews explain_plan sql_trace
   dba_monitors session_counters dbms_job dbms_profiler

@@ -3121,6 +3121,11 @@ Translation Translate(const std::string& sql, SessionState& session)
     }
     if (restriction.kind)
         t.push_back(Raw(ViewRestrictionTail(restriction)));
+    // A user's object grant: the server module resolves its synonyms and
+    // checks its grantor (object_grants.c), as it does for no grant the
+    // personality makes for itself.
+    if (first == "GRANT" || first == "REVOKE")
+        t.push_back(Raw(" /*sandbox-object-grant*/"));
     if (!kind_marker.empty())
         t.push_back(Raw(kind_marker));
     if (!check_marker.empty())

@@ -123,9 +123,16 @@ std::string CreateTypeStatement(const TypeDdl& ddl, const std::string& create, i
                                 const std::string& after)
 {
     std::string prefix = "DO $vz_type$BEGIN ";
-    if (ddl.replace)
+    if (ddl.replace) {
+        // The type made anew in its place is still the one first created
+        // (object_times.sql takes the time when the new type is made).
+        prefix += "PERFORM pg_catalog.set_config('sandbox.replaced_type_created', coalesce((SELECT t.created::text "
+                  "FROM \"SYS\".sandbox_object_times t WHERE t.obj = pg_catalog.to_regtype(pg_catalog.format('%I.%I', "
+                  "coalesce(" + Lit(ddl.owner) + ", pg_catalog.current_schema()), " + SqlLiteral(ddl.name) +
+                  "))), ''), true); ";
         prefix += "PERFORM \"SYS\".drop_oracle_type(" + Lit(ddl.owner) + ", " + SqlLiteral(ddl.name) +
                   ", false, false); ";
+    }
     prefix_length = static_cast<int>(prefix.size());
     // (The text goes as hex: nothing the user wrote can end the block's quotes.)
     static const char* digits = "0123456789abcdef";

@@ -647,16 +647,18 @@ CREATE OR REPLACE VIEW "SYS"."CONSTRAINTS$" AS
     FROM "SYS".sandbox_view_restriction vr JOIN "SYS"."ORA_RELATIONS$" t ON t.oid = vr.view_oid
    WHERE t.object_type = 'VIEW'
   UNION ALL
-  -- Disabled constraints: kept by the sandbox, not by the server.
+  -- Disabled constraints: kept by the sandbox, not by the server; and a
+  -- partitioned table's enabled foreign keys that are not validated, which
+  -- the server keeps on its partitions only (partition_foreign_keys.sql).
   -- A constraint keeps its Oracle type whatever its status: a foreign key is R.
   SELECT t.owner, d.name, CASE d.contype WHEN 'f' THEN 'R' ELSE upper(d.contype::text) END, t.name,
          d.search_condition, d.r_owner, d.r_constraint,
-         d.delete_rule, 'DISABLED', CASE WHEN d.is_deferrable THEN 'DEFERRABLE' ELSE 'NOT DEFERRABLE' END,
+         d.delete_rule, CASE WHEN d.enabled THEN 'ENABLED' ELSE 'DISABLED' END, CASE WHEN d.is_deferrable THEN 'DEFERRABLE' ELSE 'NOT DEFERRABLE' END,
          CASE WHEN d.is_deferred THEN 'DEFERRED' ELSE 'IMMEDIATE' END, 'NOT VALIDATED',
          CASE WHEN d.name LIKE 'SYS\_C%' THEN 'GENERATED NAME' ELSE 'USER NAME' END, NULL, NULL, NULL,
          NULL, NULL, NULL, NULL, t.owner, t.visible
     FROM "SYS".sandbox_constraint_states d JOIN "SYS"."ORA_RELATIONS$" t ON t.oid = d.tab
-   WHERE NOT d.enabled) c;
+   WHERE NOT d.enabled OR d.on_partitions) c;
 
 CREATE OR REPLACE VIEW "SYS"."CONS_COLUMNS$" AS
   SELECT c."OWNER"::varchar(128) AS "OWNER", c."CONSTRAINT_NAME"::varchar(128) AS "CONSTRAINT_NAME",
@@ -679,7 +681,7 @@ CREATE OR REPLACE VIEW "SYS"."CONS_COLUMNS$" AS
   SELECT t.owner, d.name, t.name, c.col, CASE WHEN d.contype = 'c' THEN NULL ELSE c.n END, t.owner, t.visible
     FROM "SYS".sandbox_constraint_states d JOIN "SYS"."ORA_RELATIONS$" t ON t.oid = d.tab
     CROSS JOIN LATERAL unnest(d.columns) WITH ORDINALITY AS c(col, n)
-   WHERE NOT d.enabled) c;
+   WHERE NOT d.enabled OR d.on_partitions) c;
 
 CREATE OR REPLACE VIEW "SYS"."TYPES$" AS
   SELECT s.owner::varchar(128) AS "OWNER", t.typname::varchar(128) AS "TYPE_NAME",

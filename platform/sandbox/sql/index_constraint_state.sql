@@ -399,6 +399,18 @@ DECLARE
   v_tab oid := "SYS".ora_relation(p_owner, p_table, false);
   k record;
 BEGIN
+  -- A partitioned table takes no unvalidated foreign key (partition_foreign_keys.sql).
+  IF p_ddl ~* '\mFOREIGN\s+KEY\M' AND (SELECT c.relkind FROM pg_catalog.pg_class c WHERE c.oid = v_tab) = 'p' THEN
+    IF NOT (p_enable AND p_validate) THEN
+      RETURN "SYS".partition_fk_unvalidated(v_tab, p_name, p_ddl, p_enable);
+    END IF;
+    BEGIN
+      EXECUTE p_ddl;
+    EXCEPTION WHEN foreign_key_violation THEN
+      RETURN "SYS".constraint_violated(v_tab, p_name, 'f', NULL, p_exc_owner, p_exc);
+    END;
+    RETURN NULL;
+  END IF;
   -- Created without checking the rows first, so that a failed check can
   -- still list them; validated below.
   BEGIN
@@ -445,6 +457,7 @@ END $$;
 
 -- ALTER TABLE t {ENABLE | DISABLE} [VALIDATE | NOVALIDATE] CONSTRAINT name
 -- [EXCEPTIONS INTO e]; p_name NULL with p_type 'p' names the primary key.
+-- p_enable NULL keeps the status (MODIFY CONSTRAINT c VALIDATE).
 -- p_validate NULL is Oracle's default: VALIDATE for ENABLE, NOVALIDATE for
 -- DISABLE.
 CREATE OR REPLACE FUNCTION "SYS".constraint_state(p_owner text, p_table text, p_name text, p_type text,
@@ -470,6 +483,15 @@ BEGIN
   SELECT c.oid, c.contype, c.convalidated, pg_get_constraintdef(c.oid) AS def INTO server
     FROM pg_constraint c WHERE c.conrelid = v_tab AND c.conname = cname;
   SELECT * INTO saved FROM "SYS".sandbox_constraint_states s WHERE s.tab = v_tab AND s.name = cname;
+  -- MODIFY CONSTRAINT c [NO]VALIDATE keeps its status
+  p_enable := coalesce(p_enable, server.oid IS NOT NULL OR coalesce(saved.enabled, false));
+  -- a partitioned table's foreign key that is not validated (partition_foreign_keys.sql)
+  IF server.oid IS NULL AND saved.tab IS NOT NULL THEN
+    failure := "SYS".partition_fk_state(v_tab, cname, p_enable, p_validate, p_exc_owner, p_exc);
+    IF failure IS NOT NULL THEN
+      RETURN nullif(failure, '');
+    END IF;
+  END IF;
   IF server.oid IS NULL AND (saved.tab IS NULL OR saved.enabled) THEN
     PERFORM "SYS".ora_error(2431, format('cannot %s constraint (%s) - no such constraint',
                                          CASE WHEN p_enable THEN 'enable' ELSE 'disable' END, cname));
@@ -499,6 +521,26 @@ BEGIN
   RETURN NULL;
 END $$;
 
+-- The table, view or sequence a synonym's view stands for (following a
+-- synonym of a synonym); any other relation itself. A grant on a synonym is
+-- one on its object, as in Oracle.
+CREATE OR REPLACE FUNCTION "SYS".ora_synonym_object(p_rel oid) RETURNS oid
+LANGUAGE plpgsql STABLE SET search_path = pg_catalog AS $$
+DECLARE
+  r oid := p_rel;
+  nxt oid;
+BEGIN
+  FOR k IN 1 .. 16 LOOP
+    SELECT to_regclass(format('%I.%I', coalesce(y.table_owner, n.nspname), y.table_name)) INTO nxt
+      FROM pg_class c JOIN pg_namespace n ON n.oid = c.relnamespace
+      JOIN "SYS".sandbox_synonyms y ON y.owner = n.nspname AND y.synonym_name = c.relname
+     WHERE c.oid = r AND c.relkind = 'v' AND y.table_name <> '' AND to_jsonb(y) ->> 'db_link' IS NULL;
+    EXIT WHEN nxt IS NULL;
+    r := nxt;
+  END LOOP;
+  RETURN r;
+END $$;
+
 -- GRANT / REVOKE of ALTER or INDEX on a table, with p_server the server's
 -- statement for the other privileges of the same statement (or NULL).
 CREATE OR REPLACE FUNCTION "SYS".oracle_object_privileges(p_grant boolean, p_owner text, p_name text,
@@ -507,15 +549,20 @@ CREATE OR REPLACE FUNCTION "SYS".oracle_object_privileges(p_grant boolean, p_own
 -- The session's search path stays: p_server names the table as the user wrote it.
 LANGUAGE plpgsql AS $$
 DECLARE
-  -- ALTER is a sequence's privilege too (INDEX is not)
-  r oid := (SELECT c.oid FROM pg_class c JOIN pg_namespace n ON n.oid = c.relnamespace
-             WHERE n.nspname = coalesce(p_owner, current_user) AND c.relname = p_name AND c.relkind = 'S');
+  -- ALTER is a sequence's privilege too (INDEX is not); a synonym (the
+  -- schema's own, else a public one) stands for its object.
+  r oid := "SYS".ora_synonym_object(
+             (SELECT c.oid FROM pg_class c JOIN pg_namespace n ON n.oid = c.relnamespace
+               WHERE n.nspname IN (coalesce(p_owner, current_user), CASE WHEN p_owner IS NULL THEN 'PUBLIC' END)
+                 AND c.relname = p_name AND c.relkind IN ('r', 'p', 'v', 'S')
+               ORDER BY n.nspname = 'PUBLIC' LIMIT 1));
   own text;
   v_grantee text;
 BEGIN
-  IF r IS NULL THEN
-    r := "SYS".ora_relation(p_owner, p_name, false);
-  ELSIF 'INDEX' = ANY (p_privileges) THEN
+  IF r IS NULL OR (SELECT c.relkind FROM pg_class c WHERE c.oid = r) NOT IN ('r', 'p', 'S') THEN
+    r := "SYS".ora_relation(p_owner, p_name, false);  -- or Oracle's error
+  END IF;
+  IF 'INDEX' = ANY (p_privileges) AND (SELECT c.relkind FROM pg_class c WHERE c.oid = r) = 'S' THEN
     PERFORM "SYS".ora_error(2205, 'only SELECT and ALTER privileges are valid for sequences');
   END IF;
   SELECT n.nspname INTO own FROM pg_class c JOIN pg_namespace n ON n.oid = c.relnamespace WHERE c.oid = r;

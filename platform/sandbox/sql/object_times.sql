@@ -21,8 +21,8 @@ ALTER TABLE "SYS".sandbox_object_times ADD COLUMN IF NOT EXISTS index_rel oid,
   ADD COLUMN IF NOT EXISTS index_name text;
 
 -- Definer's rights: users may not write the times themselves. A CREATE
--- that replaces an object (CREATE OR REPLACE VIEW) keeps its creation time,
--- as Oracle does.
+-- that replaces an object (CREATE OR REPLACE VIEW or TYPE) keeps its
+-- creation time, as Oracle does.
 CREATE OR REPLACE FUNCTION "SYS".note_object_ddl() RETURNS event_trigger
 LANGUAGE plpgsql SECURITY DEFINER SET search_path = pg_catalog AS $$
 DECLARE
@@ -30,6 +30,8 @@ DECLARE
   moment timestamp(0) := statement_timestamp()::timestamp(0);
   -- set by ora_view_make_way when it drops a view to make it anew
   replaced text := nullif(current_setting('sandbox.replaced_view_created', true), '');
+  -- set by CREATE OR REPLACE TYPE before it drops the type it makes anew
+  replaced_type text := nullif(current_setting('sandbox.replaced_type_created', true), '');
   ix record;
 BEGIN
   IF replaced IS NOT NULL THEN
@@ -39,8 +41,18 @@ BEGIN
       PERFORM set_config('sandbox.replaced_view_created', '', true);
     END IF;
   END IF;
+  IF replaced_type IS NOT NULL THEN
+    IF NOT EXISTS (SELECT FROM pg_event_trigger_ddl_commands() c
+                    WHERE c.command_tag IN ('CREATE TYPE', 'CREATE DOMAIN')) THEN
+      replaced_type := NULL;  -- the DROP before it
+    ELSE
+      PERFORM set_config('sandbox.replaced_type_created', '', true);
+    END IF;
+  END IF;
   INSERT INTO "SYS".sandbox_object_times AS t (obj, created, last_ddl, spec_time)
   SELECT c.objid, CASE WHEN bool_or(c.command_tag = 'CREATE VIEW') AND replaced IS NOT NULL THEN replaced::timestamp(0)
+                       WHEN bool_or(c.command_tag IN ('CREATE TYPE', 'CREATE DOMAIN')) AND replaced_type IS NOT NULL
+                         THEN replaced_type::timestamp(0)
                        WHEN bool_or(c.command_tag LIKE 'CREATE %') THEN moment END, moment, moment
     FROM pg_event_trigger_ddl_commands() c
    WHERE c.classid IN ('pg_class'::regclass, 'pg_proc'::regclass, 'pg_type'::regclass, 'pg_trigger'::regclass)

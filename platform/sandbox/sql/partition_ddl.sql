@@ -238,6 +238,8 @@ BEGIN
       END LOOP;
     END IF;
   END LOOP;
+  -- the table's unvalidated foreign keys reach the new partitions too
+  PERFORM "SYS".partition_fks_follow(rel);
   PERFORM set_config('vz_plsql.trigger_switch', '', true);
 END $$;
 
@@ -360,6 +362,8 @@ BEGIN
                               WHEN v.pos >= o.pos THEN v.pos + 2 ELSE v.pos END AS pos
             FROM "SYS".ora_partitions_of(rel) v) x
    WHERE n.part = x.part;
+  -- (after the rows moved: an unvalidated key checks new rows only)
+  PERFORM "SYS".partition_fks_follow(rel);
   PERFORM set_config('vz_plsql.trigger_switch', '', true);
 END $$;
 

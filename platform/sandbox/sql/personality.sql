@@ -433,6 +433,8 @@ GRANT EXECUTE ON FUNCTION "SYS".create_user(text, text), "SYS".drop_user(text, b
 CREATE OR REPLACE FUNCTION "SYS".synonym_view(o text, syn text, towner text, tab text,
                                               replace boolean) RETURNS void
 LANGUAGE plpgsql AS $$
+DECLARE
+  ddl text;
 BEGIN
   -- A synonym for a procedure, function or package (or for nothing yet)
   -- is no view: routines under its name hand calls on.
@@ -441,8 +443,20 @@ BEGIN
     RETURN;
   END IF;
   -- The view checks the caller's rights on the target, as a synonym does.
-  EXECUTE format('CREATE %s VIEW %I.%I WITH (security_invoker = true) AS SELECT * FROM %I.%I',
-                 CASE WHEN replace THEN 'OR REPLACE' ELSE '' END, o, syn, towner, tab);
+  ddl := format('CREATE %s VIEW %I.%I WITH (security_invoker = true) AS SELECT * FROM %I.%I',
+                CASE WHEN replace THEN 'OR REPLACE' ELSE '' END, o, syn, towner, tab);
+  IF replace THEN
+    -- Repointed to an object of other columns, the view is made anew
+    -- (view_replace.sql); the synonym keeps its creation time either way,
+    -- also when it stood for a unit until now (object_times.sql).
+    PERFORM "SYS".ora_view_make_way(ddl);
+    IF to_regclass(format('%I.%I', o, syn)) IS NULL THEN
+      PERFORM set_config('sandbox.replaced_view_created',
+                         coalesce((SELECT y.created::text FROM "SYS".sandbox_synonyms y
+                                    WHERE y.owner = o AND y.synonym_name = syn), ''), true);
+    END IF;
+  END IF;
+  EXECUTE ddl;
   EXECUTE format('GRANT SELECT, INSERT, UPDATE, DELETE ON %I.%I TO PUBLIC', o, syn);
   INSERT INTO "SYS".sandbox_synonyms VALUES (o, syn, towner, tab)
     ON CONFLICT (owner, synonym_name) DO UPDATE SET table_owner = excluded.table_owner,

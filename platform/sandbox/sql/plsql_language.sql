@@ -200,14 +200,21 @@ END $$;
 GRANT EXECUTE ON FUNCTION "SYS".plsql$schema_unroute(text, text) TO PUBLIC;
 
 -- GRANT | REVOKE EXECUTE ON a unit: on every routine that stands for it
--- (members, package state, local routines), with the owner's rights.
-CREATE OR REPLACE FUNCTION "SYS".plsql$grant_execute(p_owner text, p_name text, p_grantee text, p_grant boolean)
+-- (members, package state, local routines), with the caller's rights. Only
+-- its owner, a DBA and who holds EXECUTE WITH GRANT OPTION grant it, as in
+-- Oracle; the server would warn and grant nothing for anyone else. A revoke
+-- takes along what the grantee passed on.
+DROP FUNCTION IF EXISTS "SYS".plsql$grant_execute(text, text, text, boolean);
+CREATE OR REPLACE FUNCTION "SYS".plsql$grant_execute(p_owner text, p_name text, p_grantee text, p_grant boolean,
+                                                     p_grantable boolean)
 RETURNS void LANGUAGE plpgsql SET search_path = pg_catalog AS $$
 DECLARE
   f record;
   found boolean := false;
   who text := CASE WHEN p_grantee = 'PUBLIC' THEN 'PUBLIC' ELSE quote_ident(p_grantee) END;
   target record;
+  may_pass boolean;
+  holds boolean;
 BEGIN
   -- A synonym of a unit (the schema's own, else a public one) stands for
   -- the unit: the grant is the unit's, as in Oracle.
@@ -220,16 +227,37 @@ BEGIN
                           WHERE n.nspname = p_owner AND (p.proname = p_name OR starts_with(p.proname, p_name || '.'))))
    ORDER BY y.owner = 'PUBLIC' LIMIT 1;
   IF target.owner IS NOT NULL THEN
-    PERFORM "SYS".plsql$grant_execute(target.owner, target.name, p_grantee, p_grant);
+    PERFORM "SYS".plsql$grant_execute(target.owner, target.name, p_grantee, p_grant, p_grantable);
     RETURN;
+  END IF;
+  IF p_grant AND NOT "SYS".is_dba()
+     AND NOT EXISTS (SELECT FROM pg_roles r WHERE r.rolname = p_owner AND pg_has_role(current_user, r.oid, 'USAGE')) THEN
+    SELECT bool_or(x.may_pass), bool_or(x.holds) INTO may_pass, holds
+      FROM (SELECT has_function_privilege(p.oid, 'EXECUTE WITH GRANT OPTION') AS may_pass,
+                   has_function_privilege(p.oid, 'EXECUTE') AS holds
+              FROM pg_proc p JOIN pg_namespace n ON n.oid = p.pronamespace
+             WHERE n.nspname = p_owner AND p.prokind IN ('f', 'p')
+               AND p.proowner <> (SELECT r.oid FROM pg_roles r WHERE r.rolname = 'SYS')
+               AND (p.proname = p_name OR starts_with(p.proname, p_name || '.'))
+            UNION ALL
+            SELECT has_type_privilege(t.oid, 'USAGE WITH GRANT OPTION'), has_type_privilege(t.oid, 'USAGE')
+              FROM pg_type t JOIN pg_namespace n ON n.oid = t.typnamespace
+             WHERE n.nspname = p_owner AND t.typname = p_name) x;
+    IF NOT may_pass AND holds THEN
+      RAISE EXCEPTION USING ERRCODE = '42501', MESSAGE = 'ORA-01031: insufficient privileges';
+    ELSIF NOT may_pass THEN
+      RAISE EXCEPTION USING ERRCODE = 'P0001',
+        MESSAGE = 'ORA-04042: procedure, function, package, or package body does not exist';
+    END IF;
   END IF;
   FOR f IN SELECT p.oid FROM pg_proc p JOIN pg_namespace n ON n.oid = p.pronamespace
             WHERE n.nspname = p_owner AND p.prokind IN ('f', 'p')
               AND p.proowner <> (SELECT r.oid FROM pg_roles r WHERE r.rolname = 'SYS')
               AND (p.proname = p_name OR starts_with(p.proname, p_name || '.') OR starts_with(p.proname, p_name || '$')) LOOP
     found := true;
-    EXECUTE format(CASE WHEN p_grant THEN 'GRANT EXECUTE ON ROUTINE %s TO %s' ELSE 'REVOKE EXECUTE ON ROUTINE %s FROM %s' END,
-                   f.oid::regprocedure, who);
+    EXECUTE format(CASE WHEN p_grant THEN 'GRANT EXECUTE ON ROUTINE %s TO %s%s'
+                        ELSE 'REVOKE EXECUTE ON ROUTINE %s FROM %s CASCADE%s' END,
+                   f.oid::regprocedure, who, CASE WHEN p_grantable THEN ' WITH GRANT OPTION' ELSE '' END);
   END LOOP;
   -- A type (its constructors above), and a package's types: using them in
   -- tables, parameters and variables is what EXECUTE on them allows.
@@ -238,8 +266,8 @@ BEGIN
             WHERE n.nspname = p_owner AND (t.typname = p_name OR starts_with(t.typname, p_name || '.'))
               AND (t.typtype = 'd' OR (t.typtype = 'c' AND c.relkind = 'c')) LOOP
     found := true;
-    EXECUTE format(CASE WHEN p_grant THEN 'GRANT USAGE ON TYPE %s TO %s' ELSE 'REVOKE USAGE ON TYPE %s FROM %s' END,
-                   f.oid::regtype, who);
+    EXECUTE format(CASE WHEN p_grant THEN 'GRANT USAGE ON TYPE %s TO %s%s' ELSE 'REVOKE USAGE ON TYPE %s FROM %s CASCADE%s' END,
+                   f.oid::regtype, who, CASE WHEN p_grantable THEN ' WITH GRANT OPTION' ELSE '' END);
   END LOOP;
   IF NOT found THEN
     RAISE EXCEPTION USING ERRCODE = 'P0001',

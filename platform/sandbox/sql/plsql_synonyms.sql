@@ -11,6 +11,20 @@ SET client_min_messages = warning;
 SET search_path = pg_catalog, public;
 SET ROLE "SYS";
 
+-- The routines in "PUBLIC" that hand owner.synonym(...) on (below).
+CREATE OR REPLACE FUNCTION "SYS".plsql$synonym_unroute(p_owner text, p_syn text) RETURNS void
+LANGUAGE plpgsql SECURITY DEFINER SET search_path = pg_catalog AS $$
+DECLARE
+  f record;
+BEGIN
+  FOR f IN SELECT p.oid FROM pg_proc p JOIN pg_namespace n ON n.oid = p.pronamespace
+            WHERE n.nspname = 'PUBLIC' AND p.proname = p_owner || '.' || p_syn
+              AND p.proowner = (SELECT r.oid FROM pg_roles r WHERE r.rolname = 'SYS') LOOP
+    EXECUTE format('DROP ROUTINE %s', f.oid::regprocedure);
+  END LOOP;
+END $$;
+REVOKE ALL ON FUNCTION "SYS".plsql$synonym_unroute(text, text) FROM PUBLIC;
+
 -- The routines that stand for a synonym go, and new ones are made for what
 -- its unit has now (none when there is no such unit).
 CREATE OR REPLACE FUNCTION "SYS".plsql$synonym_wrap(p_owner text, p_syn text) RETURNS void
@@ -27,6 +41,9 @@ BEGIN
   FOR f IN SELECT p.oid FROM pg_proc p WHERE p.oid = ANY (coalesce(y.routines, '{}')) LOOP
     EXECUTE format('DROP ROUTINE %s', f.oid::regprocedure);
   END LOOP;
+  -- (and the routes another synonym of this name left behind: its user
+  -- was dropped, which takes nothing from "PUBLIC")
+  PERFORM "SYS".plsql$synonym_unroute(p_owner, p_syn);
   IF EXISTS (SELECT FROM "SYS".plsql_units u WHERE (u.owner, u.name) = (y.table_owner, y.table_name)
                 AND u.type IN ('PROCEDURE', 'FUNCTION', 'PACKAGE')) THEN
     FOR f IN SELECT p.oid, p.proname FROM pg_proc p JOIN pg_namespace n ON n.oid = p.pronamespace
@@ -36,6 +53,15 @@ BEGIN
       made := made || "SYS".plsql$wrap_routine(f.oid, format('%I.%I', p_owner,
                                                p_syn || substr(f.proname, length(y.table_name) + 1)));
     END LOOP;
+    -- Other schemas call a private synonym of a procedure or function as
+    -- owner.synonym(...), which reads like package.member: as for the unit
+    -- itself (plsql$schema_route), a routine of that name in "PUBLIC"
+    -- hands the call on.
+    IF p_owner <> 'PUBLIC' THEN
+      FOR f IN SELECT p.oid FROM pg_proc p WHERE p.oid = ANY (made) AND p.proname = p_syn LOOP
+        made := made || "SYS".plsql$wrap_routine(f.oid, format('%I.%I', 'PUBLIC', p_owner || '.' || p_syn));
+      END LOOP;
+    END IF;
   END IF;
   UPDATE "SYS".sandbox_synonyms SET routines = made WHERE owner = p_owner AND synonym_name = p_syn;
 END $$;
@@ -88,6 +114,31 @@ BEGIN
 END $$;
 GRANT EXECUTE ON FUNCTION "SYS".plsql$unit_synonym(text, text, text, text, boolean),
   "SYS".plsql$unit_synonym_drop(text, text) TO PUBLIC;
+
+-- A unit's synonym pointed at a table, view or sequence (CREATE OR REPLACE
+-- SYNONYM) is its view from now on: the routines that handed calls on to
+-- the unit go (found by their names, never by what the row lists).
+CREATE OR REPLACE FUNCTION "SYS".plsql$synonym_left_unit() RETURNS trigger
+LANGUAGE plpgsql SECURITY DEFINER SET search_path = pg_catalog AS $$
+DECLARE
+  f record;
+BEGIN
+  IF (NEW.table_owner, NEW.table_name) IS DISTINCT FROM (OLD.table_owner, OLD.table_name)
+     AND NEW.table_name <> '' AND to_regclass(format('%I.%I', NEW.table_owner, NEW.table_name)) IS NOT NULL THEN
+    FOR f IN SELECT p.oid FROM pg_proc p JOIN pg_namespace n ON n.oid = p.pronamespace
+              WHERE n.nspname = OLD.owner AND p.proowner = (SELECT r.oid FROM pg_roles r WHERE r.rolname = 'SYS')
+                AND (p.proname = OLD.synonym_name OR starts_with(p.proname, OLD.synonym_name || '.')
+                     OR starts_with(p.proname, OLD.synonym_name || '$')) LOOP
+      EXECUTE format('DROP ROUTINE %s', f.oid::regprocedure);
+    END LOOP;
+    PERFORM "SYS".plsql$synonym_unroute(OLD.owner, OLD.synonym_name);
+    NEW.routines := NULL;
+  END IF;
+  RETURN NEW;
+END $$;
+
+CREATE OR REPLACE TRIGGER plsql_synonym_left_unit BEFORE UPDATE OF table_owner, table_name ON "SYS".sandbox_synonyms
+  FOR EACH ROW EXECUTE FUNCTION "SYS".plsql$synonym_left_unit();
 
 -- A unit compiled (or dropped): its synonyms' routines follow it.
 CREATE OR REPLACE FUNCTION "SYS".plsql$synonyms_follow() RETURNS trigger

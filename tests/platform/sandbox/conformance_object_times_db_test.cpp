@@ -32,7 +32,15 @@ TEST(ConformanceObjectTimes, EachObjectShowsItsOwnCreationAndLastDdl)
                             "vz_conf_otimes_dir ACCESS PARAMETERS (FIELDS TERMINATED BY ',') "
                             "LOCATION ('vz_conf_otimes_none.csv'))",
                             "CREATE GLOBAL TEMPORARY TABLE gtt (a NUMBER) ON COMMIT PRESERVE ROWS",
-                            "CREATE TYPE oty AS OBJECT (a NUMBER)",
+                            "CREATE TYPE oty AS OBJECT (a NUMBER)", "CREATE TYPE vty AS VARRAY(3) OF NUMBER",
+                            "CREATE TYPE nty AS TABLE OF NUMBER",
+                            "CREATE TYPE mty AS OBJECT (a NUMBER, MEMBER FUNCTION get RETURN NUMBER)",
+                            "CREATE TYPE BODY mty AS MEMBER FUNCTION get RETURN NUMBER IS BEGIN RETURN a; END; END;",
+                            "CREATE PACKAGE pk AS FUNCTION g RETURN NUMBER; END;",
+                            "CREATE PACKAGE BODY pk AS FUNCTION g RETURN NUMBER IS BEGIN RETURN 1; END; END;",
+                            "CREATE TRIGGER t_trg2 BEFORE INSERT ON t FOR EACH ROW BEGIN NULL; END;",
+                            // a table's synonym is a view; a unit's is none
+                            "CREATE SYNONYM t_syn FOR t", "CREATE SYNONYM f_syn FOR f",
                             // a synonym that is no view (of nothing yet; of a unit alike)
                             "CREATE SYNONYM later_syn FOR not_yet",
                             // indexes a key's constraint makes on its way
@@ -45,10 +53,13 @@ TEST(ConformanceObjectTimes, EachObjectShowsItsOwnCreationAndLastDdl)
         "SELECT object_name FROM user_objects o, stamp s WHERE o.object_name <> 'STAMP' "
         "AND o.created BETWEEN s.t AND SYSDATE AND o.last_ddl_time = o.created "
         "AND o.timestamp = TO_CHAR(o.created, 'YYYY-MM-DD:HH24:MI:SS') ORDER BY 1";
-    EXPECT_EQ(s.Rows(made_now), "EXT;F;GTT;K;K_C;K_D;K_PK;K_U;LATER_SYN;OTY;T;T_IX;T_SEQ;T_TRG;V");
+    EXPECT_EQ(s.Rows(made_now), "EXT;F;F_SYN;GTT;K;K_C;K_D;K_PK;K_U;LATER_SYN;MTY;MTY;NTY;OTY;PK;PK;T;T_IX;T_SEQ;T_SYN;"
+                                "T_TRG;T_TRG2;V;VTY");
 
-    // Later DDL moves LAST_DDL_TIME and TIMESTAMP, never CREATED; a view
-    // replaced (also with other columns) is still the view made first.
+    // Later DDL moves LAST_DDL_TIME and TIMESTAMP, never CREATED; an object
+    // replaced (a view also with other columns, a type made anew, a synonym
+    // repointed to an object of other columns or from a unit to a table) is
+    // still the object made first.
     run("BEGIN DBMS_LOCK.SLEEP(1.2); END;");
     run("DELETE FROM stamp");
     run("INSERT INTO stamp VALUES (SYSDATE)");
@@ -56,6 +67,16 @@ TEST(ConformanceObjectTimes, EachObjectShowsItsOwnCreationAndLastDdl)
                             "CREATE OR REPLACE FUNCTION f RETURN NUMBER IS BEGIN RETURN 2; END;",
                             "ALTER SEQUENCE t_seq INCREMENT BY 2", "ALTER TABLE ext LOCATION ('vz_conf_otimes_2.csv')",
                             "CREATE OR REPLACE SYNONYM later_syn FOR still_not_yet",
+                            "CREATE OR REPLACE TYPE oty AS OBJECT (a NUMBER, b VARCHAR2(10))",
+                            "CREATE OR REPLACE TYPE vty AS VARRAY(5) OF NUMBER",
+                            "CREATE OR REPLACE TYPE nty AS TABLE OF VARCHAR2(10)",
+                            "CREATE OR REPLACE TYPE mty AS OBJECT (a NUMBER, MEMBER FUNCTION get RETURN NUMBER)",
+                            "CREATE OR REPLACE TYPE BODY mty AS MEMBER FUNCTION get RETURN NUMBER IS BEGIN RETURN a + 1; "
+                            "END; END;",
+                            "CREATE OR REPLACE PACKAGE pk AS FUNCTION g RETURN NUMBER; END;",
+                            "CREATE OR REPLACE PACKAGE BODY pk AS FUNCTION g RETURN NUMBER IS BEGIN RETURN 2; END; END;",
+                            "CREATE OR REPLACE TRIGGER t_trg2 BEFORE INSERT ON t FOR EACH ROW BEGIN NULL; END;",
+                            "CREATE OR REPLACE SYNONYM t_syn FOR stamp", "CREATE OR REPLACE SYNONYM f_syn FOR stamp",
                             // the server makes the indexes of these columns anew: the same indexes to Oracle
                             "ALTER TABLE k MODIFY (a NUMBER(10), c NUMBER(10))"})
         run(sql);
@@ -63,7 +84,7 @@ TEST(ConformanceObjectTimes, EachObjectShowsItsOwnCreationAndLastDdl)
         "SELECT object_name FROM user_objects o, stamp s WHERE o.object_name <> 'STAMP' "
         "AND o.created < s.t AND o.last_ddl_time BETWEEN s.t AND SYSDATE "
         "AND o.timestamp = TO_CHAR(o.last_ddl_time, 'YYYY-MM-DD:HH24:MI:SS') ORDER BY 1";
-    EXPECT_EQ(s.Rows(changed), "EXT;F;K;LATER_SYN;T;T_SEQ;V");
+    EXPECT_EQ(s.Rows(changed), "EXT;F;F_SYN;K;LATER_SYN;MTY;MTY;NTY;OTY;PK;PK;T;T_SEQ;T_SYN;T_TRG2;V;VTY");
     EXPECT_EQ(s.Rows("SELECT COUNT(*) FROM user_objects o, stamp s WHERE o.object_name IN ('T_IX', 'T_TRG') "
                      "AND o.last_ddl_time < s.t"),
               "2");

@@ -255,4 +255,26 @@ TEST_F(PlsqlSynonyms, SynonymMayNameAUnitMadeLater)
     EXPECT_EQ(owner_->Run("DROP SYNONYM s_later_t"), "");
 }
 
+// Another user calls a procedure or function through its owner's private
+// synonym (owner.synonym) wherever it may call the unit itself: from a
+// block, from SQL and from its own stored units, by position or by name.
+TEST_F(PlsqlSynonyms, AnotherUserCallsThroughTheOwnersPrivateSynonym)
+{
+    for (const char* unit : {"dbl", "hello", "swap"})
+        ASSERT_EQ(owner_->Run(std::string("GRANT EXECUTE ON ") + unit + " TO vz_syn_user"), "") << unit;
+    user_->Output();
+    plsqltest::ExpectBlocks(*user_, {
+        {"BEGIN vz_syn_owner.s_hello(1); vz_syn_owner.s_hello(n => 2); END;", "hello 1|hello 2"},
+        {"BEGIN DBMS_OUTPUT.PUT_LINE(vz_syn_owner.s_dbl(21)); END;", "42"},
+        {"DECLARE a NUMBER := 1; b NUMBER := 2; BEGIN vz_syn_owner.s_swap(a, b); DBMS_OUTPUT.PUT_LINE(a || b); END;",
+         "21"},
+    });
+    EXPECT_EQ(user_->Rows("SELECT vz_syn_owner.s_dbl(2) FROM dual"), "4");
+    ASSERT_EQ(user_->Run("CREATE OR REPLACE PROCEDURE via_owner IS\nBEGIN\n"
+                         "  vz_syn_owner.s_hello(vz_syn_owner.s_dbl(3));\nEND;"),
+              "");
+    plsqltest::ExpectBlocks(*user_, {{"BEGIN via_owner; END;", "hello 6"}});
+    ASSERT_EQ(user_->Run("DROP PROCEDURE via_owner"), "");
+}
+
 }  // namespace

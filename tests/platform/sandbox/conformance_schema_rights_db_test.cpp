@@ -10,6 +10,12 @@
 // - A user holding some privilege on another user's table but not the one a
 //   statement needs gets ORA-01031 "insufficient privileges"; only a table
 //   it holds nothing on "does not exist" for it (ORA-00942).
+// - GRANT (SQL Language Reference): only the object's owner, a user holding
+//   the privilege WITH GRANT OPTION, or one holding GRANT ANY OBJECT
+//   PRIVILEGE (a DBA) grants it; anyone else gets ORA-01031, or ORA-00942
+//   for an object it cannot see. A grant on a synonym is a grant on the
+//   object the synonym names, and so is a REVOKE; a REVOKE takes the
+//   privilege also from whom the grantee passed it on to.
 #include <gtest/gtest.h>
 
 #include "ocilib/text.h"
@@ -220,6 +226,79 @@ TEST_F(SchemaRights, AnyTablePrivilegesGrantedOneByOneWork)
     EXPECT_EQ(again.Rows("SELECT s FROM vz_sr_own.any_t"), "ONE");
     EXPECT_EQ(RunAsSystem({"DROP ROLE vz_sr_readers"}), "");
     EXPECT_EQ(owner_->Run("DROP TABLE any_t PURGE"), "");
+}
+
+TEST_F(SchemaRights, AGrantReachesTheObjectItsNameStandsForOrIsRefused)
+{
+    plsqltest::Client grantee("VZ_SR_GRANTEE");
+    ASSERT_TRUE(grantee.ok());
+    ASSERT_EQ(RunAsSystem({"GRANT CREATE SYNONYM TO vz_sr_own"}), "");
+    for (const char* sql : {"CREATE SEQUENCE g_seq", "CREATE TABLE g_tab (n NUMBER)", "CREATE OR REPLACE FUNCTION g_f(n NUMBER) RETURN NUMBER IS\n"
+                                                     "BEGIN\n  RETURN n * 2;\nEND;",
+                            "CREATE SYNONYM g_t_syn FOR own_t", "CREATE SYNONYM g_syn_syn FOR g_t_syn",
+                            "CREATE SYNONYM g_seq_syn FOR g_seq", "CREATE SYNONYM g_f_syn FOR g_f"})
+        ASSERT_EQ(owner_->Run(sql), "") << sql;
+    struct Case {
+        char who;           // O the owner, P the plain user, D the DBA
+        const char* grant;  // what that user runs
+        const char* error;  // the start of its error; "" for none
+        const char* check;  // then run by the grantee ("" for nothing)
+        const char* shown;  // its rows, or the start of its error
+    };
+    const Case cases[] = {
+        // Held without the grant option: refused, and nothing reaches the grantee.
+        {'O', "GRANT SELECT, UPDATE (s) ON own_t TO vz_sr_plain", "", "", ""},
+        {'P', "GRANT SELECT ON vz_sr_own.own_t TO vz_sr_grantee", "ORA-01031", "SELECT COUNT(*) FROM vz_sr_own.own_t",
+         "ORA-00942"},
+        {'P', "GRANT UPDATE (s) ON vz_sr_own.own_t TO vz_sr_grantee", "ORA-01031", "", ""},
+        {'O', "GRANT EXECUTE ON g_f TO vz_sr_plain", "", "", ""},
+        {'P', "GRANT EXECUTE ON vz_sr_own.g_f TO vz_sr_grantee", "ORA-01031", "SELECT vz_sr_own.g_f(1) FROM dual",
+         "ORA-"},
+        // Not held at all: the object is not there for the grantor.
+        {'P', "GRANT SELECT ON vz_sr_own.g_tab TO vz_sr_grantee", "ORA-00942", "", ""},
+        // Held with it: passed on, and only what is held so.
+        {'O', "GRANT SELECT ON own_t TO vz_sr_plain WITH GRANT OPTION", "", "", ""},
+        {'P', "GRANT SELECT ON vz_sr_own.own_t TO vz_sr_grantee", "", "SELECT COUNT(*) FROM vz_sr_own.own_t", "1"},
+        {'P', "GRANT SELECT, INSERT ON vz_sr_own.own_t TO vz_sr_grantee", "ORA-01031", "", ""},
+        {'O', "GRANT EXECUTE ON g_f TO vz_sr_plain WITH GRANT OPTION", "", "", ""},
+        {'P', "GRANT EXECUTE ON vz_sr_own.g_f TO vz_sr_grantee", "", "SELECT vz_sr_own.g_f(2) FROM dual", "4"},
+        // The owner's REVOKE takes along what was passed on.
+        {'O', "REVOKE SELECT ON own_t FROM vz_sr_plain", "", "SELECT COUNT(*) FROM vz_sr_own.own_t", "ORA-00942"},
+        // Through synonyms: the object each names gets the privilege.
+        {'O', "GRANT SELECT ON g_t_syn TO vz_sr_grantee", "",
+         "SELECT COUNT(*) FROM vz_sr_own.own_t UNION ALL SELECT COUNT(*) FROM vz_sr_own.g_t_syn", "1|1"},
+        {'O', "REVOKE SELECT ON g_syn_syn FROM vz_sr_grantee", "", "SELECT COUNT(*) FROM vz_sr_own.own_t",
+         "ORA-00942"},
+        {'O', "GRANT SELECT ON g_seq_syn TO vz_sr_grantee", "", "SELECT vz_sr_own.g_seq.NEXTVAL FROM dual", "1"},
+        {'O', "GRANT ALTER ON g_seq_syn TO vz_sr_grantee", "", "ALTER SEQUENCE vz_sr_own.g_seq INCREMENT BY 5", ""},
+        {'D', "GRANT UPDATE ON vz_sr_own.g_syn_syn TO vz_sr_grantee", "", "UPDATE vz_sr_own.own_t SET s = 'one'", ""},
+        {'O', "REVOKE EXECUTE ON g_f FROM vz_sr_plain", "", "SELECT vz_sr_own.g_f(3) FROM dual", "ORA-"},
+        {'O', "GRANT EXECUTE ON g_f_syn TO vz_sr_grantee", "", "SELECT vz_sr_own.g_f(3) FROM dual", "6"},
+    };
+    for (const Case& c : cases) {
+        plsqltest::Client& by = c.who == 'O' ? *owner_ : c.who == 'P' ? *plain_ : *dba_;
+        const std::string got = by.Run(c.grant);
+        if (*c.error) {
+            EXPECT_TRUE(Fails(got, c.error)) << c.grant << ": " << got;
+        } else {
+            EXPECT_EQ(got, "") << c.grant;
+        }
+        if (!*c.check)
+            continue;
+        const std::string shown = std::string(c.check).rfind("SELECT", 0) == 0 ? grantee.Rows(c.check)
+                                                                                 : grantee.Run(c.check);
+        if (std::string(c.shown).rfind("ORA-", 0) == 0) {
+            EXPECT_TRUE(Fails(shown, c.shown)) << c.grant << " / " << c.check << ": " << shown;
+        } else {
+            EXPECT_EQ(shown, c.shown) << c.grant << " / " << c.check;
+        }
+    }
+    // The dictionary lists the grants on the objects, none on a synonym.
+    EXPECT_EQ(owner_->Rows("SELECT DISTINCT table_name FROM user_tab_privs WHERE grantee = 'VZ_SR_GRANTEE' "
+                           "ORDER BY 1"),
+              "G_F|G_SEQ|OWN_T");
+    for (const char* sql : {"REVOKE ALL ON own_t FROM vz_sr_plain", "REVOKE ALL ON own_t FROM vz_sr_grantee"})
+        ASSERT_EQ(owner_->Run(sql), "") << sql;
 }
 
 }  // namespace
