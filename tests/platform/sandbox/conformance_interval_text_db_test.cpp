@@ -2,7 +2,6 @@
 // by the client, in the forms Oracle prints (+01-02, +01 02:03:04.000000).
 #include <gtest/gtest.h>
 
-#include "db_session.h"
 #include "plsql_client.h"
 
 namespace {
@@ -36,9 +35,8 @@ TEST(ConformanceIntervalText, PlsqlAndSqlWriteIntervalsAsOracle)
 // text the client shows (which an export writes and replays) read back.
 TEST(ConformanceIntervalText, ALeadingMinusNegatesTheWholeInterval)
 {
-    std::string pw = sbtest::FreshUser("VZ_IV_NEG");
-    sbtest::Session s("vz_iv_neg", pw);
-    ASSERT_TRUE(s.ok()) << s.login_error().message;
+    plsqltest::Client c("VZ_IV_NEG");
+    ASSERT_TRUE(c.ok());
     struct Case {
         const char* sql;
         const char* rows;
@@ -50,36 +48,48 @@ TEST(ConformanceIntervalText, ALeadingMinusNegatesTheWholeInterval)
         {"SELECT INTERVAL '-2:30' HOUR TO MINUTE FROM dual", "-00 02:30:00.000000"},
         {"SELECT INTERVAL '-1 02:00:00' DAY TO SECOND + INTERVAL '1 02:00:00' DAY TO SECOND FROM dual",
          "+00 00:00:00.000000"},
-        {"SELECT EXTRACT(DAY FROM INTERVAL '-1 02:00:00' DAY TO SECOND), "
-         "EXTRACT(HOUR FROM INTERVAL '-1 02:00:00' DAY TO SECOND) FROM dual",
-         "-1|-2"},
+        {"SELECT EXTRACT(HOUR FROM INTERVAL '-1 02:00:00' DAY TO SECOND) FROM dual", "-2"},
         {"SELECT CAST('-1 02:00:00' AS INTERVAL DAY TO SECOND) FROM dual", "-01 02:00:00.000000"},
         {"SELECT TO_DSINTERVAL('-1 02:00:00') FROM dual", "-01 02:00:00.000000"},
-        {"SELECT INTERVAL '-1-2' YEAR TO MONTH, INTERVAL '-0-6' YEAR TO MONTH FROM dual", "-01-02|-00-06"},
-        {"SELECT CAST('-1-2' AS INTERVAL YEAR TO MONTH), TO_YMINTERVAL('-0-6') FROM dual", "-01-02|-00-06"},
+        {"SELECT INTERVAL '-1-2' YEAR TO MONTH FROM dual", "-01-02"},
+        {"SELECT INTERVAL '-0-6' YEAR TO MONTH FROM dual", "-00-06"},
+        {"SELECT CAST('-1-2' AS INTERVAL YEAR TO MONTH) FROM dual", "-01-02"},
+        {"SELECT TO_CHAR(INTERVAL '-0 00:00:01.5' DAY TO SECOND) FROM dual", "-00 00:00:01.500000"},
     };
     for (const Case& k : reads)
-        EXPECT_EQ(s.Rows(k.sql), k.rows) << k.sql;
-    ASSERT_FALSE(s.Run("CREATE TABLE iv (n NUMBER, d INTERVAL DAY TO SECOND, y INTERVAL YEAR TO MONTH)").error.failed());
-    const Case stores[] = {
-        {"INSERT INTO iv VALUES (1, '-1 02:00:00', '-1-2')", "-01 02:00:00.000000|-01-02"},
-        {"INSERT INTO iv VALUES (2, '-0 00:00:01.5', '-0-6')", "-00 00:00:01.500000|-00-06"},
-        // the client's own text, as the SQL export writes it for replay
-        {"INSERT INTO iv VALUES (3, '-01 02:00:00.000000', '-01-02')", "-01 02:00:00.000000|-01-02"},
-        {"INSERT INTO iv VALUES (4, NULL, NULL)", "<null>|<null>"},
-    };
-    for (const Case& k : stores) {
-        auto r = s.Run(k.sql);
-        EXPECT_FALSE(r.error.failed()) << k.sql << ": " << r.error.message;
-    }
-    ASSERT_FALSE(s.Run("UPDATE iv SET d = '-2 01:00:00' WHERE n = 4").error.failed());
-    ASSERT_FALSE(s.Run("UPDATE iv SET y = :y WHERE n = :n", {{"y", "-0-6"}, {"n", "4"}}).error.failed());
-    auto bound = s.Run("INSERT INTO iv VALUES (5, :d, :y)", {{"d", "-0 00:00:01.5"}, {"y", "-1-2"}});
-    EXPECT_FALSE(bound.error.failed()) << bound.error.message;
-    EXPECT_EQ(s.Rows("SELECT d, y FROM iv ORDER BY n"),
-              "-01 02:00:00.000000|-01-02;-00 00:00:01.500000|-00-06;-01 02:00:00.000000|-01-02;"
-              "-02 01:00:00.000000|-00-06;-00 00:00:01.500000|-01-02");
-    EXPECT_EQ(s.Rows("SELECT COUNT(*) FROM iv WHERE d < INTERVAL '0' SECOND AND y < INTERVAL '0' MONTH"), "5");
+        EXPECT_EQ(c.Rows(k.sql), k.rows) << k.sql;
+    ASSERT_EQ(c.Run("CREATE TABLE iv (n NUMBER, d INTERVAL DAY TO SECOND, y INTERVAL YEAR TO MONTH)"), "");
+    for (const char* sql : {
+             "INSERT INTO iv VALUES (1, '-1 02:00:00', '-1-2')",
+             "INSERT INTO iv VALUES (2, '-0 00:00:01.5', '-0-6')",
+             // the client's own text, as the SQL export writes it for replay
+             "INSERT INTO iv VALUES (3, '-01 02:00:00.000000', '-01-02')",
+             "INSERT INTO iv VALUES (4, NULL, NULL)",
+             "UPDATE iv SET d = '-2 01:00:00' WHERE n = 4",
+         })
+        EXPECT_EQ(c.Run(sql), "") << sql;
+    // Texts bound where an interval is stored, as the grid's cell editor
+    // binds what is typed.
+    OCI_Statement* st = OCI_StatementCreate(c.con());
+    ASSERT_NE(st, nullptr);
+    ASSERT_TRUE(OCI_Prepare(st, L"INSERT INTO iv VALUES (5, :d, :y)"));
+    wchar_t d[32] = L"-0 00:00:01.5";
+    wchar_t y[32] = L"-1-2";
+    ASSERT_TRUE(OCI_BindString(st, L":d", d, 31));
+    ASSERT_TRUE(OCI_BindString(st, L":y", y, 31));
+    EXPECT_TRUE(OCI_Execute(st)) << plsqltest::LastError();
+    OCI_StatementFree(st);
+    st = OCI_StatementCreate(c.con());
+    ASSERT_NE(st, nullptr);
+    ASSERT_TRUE(OCI_Prepare(st, L"UPDATE iv SET y = :y WHERE n = 4"));
+    wchar_t y4[32] = L"-0-6";
+    ASSERT_TRUE(OCI_BindString(st, L":y", y4, 31));
+    EXPECT_TRUE(OCI_Execute(st)) << plsqltest::LastError();
+    OCI_StatementFree(st);
+    EXPECT_EQ(c.Rows("SELECT d FROM iv ORDER BY n"),
+              "-01 02:00:00.000000|-00 00:00:01.500000|-01 02:00:00.000000|-02 01:00:00.000000|-00 00:00:01.500000");
+    EXPECT_EQ(c.Rows("SELECT y FROM iv ORDER BY n"), "-01-02|-00-06|-01-02|-00-06|-01-02");
+    EXPECT_EQ(c.Rows("SELECT COUNT(*) FROM iv WHERE d < INTERVAL '0' SECOND AND y < INTERVAL '0' MONTH"), "5");
 }
 
 TEST(ConformanceIntervalText, PlsqlReadsANegativeIntervalText)

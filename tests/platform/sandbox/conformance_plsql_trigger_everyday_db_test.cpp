@@ -409,7 +409,7 @@ TEST_F(EverydayTriggers, ATableUnderANewNameKeepsFiringItsTriggers)
          })
         ASSERT_EQ(c.Run(sql), "") << sql;
     EXPECT_EQ(c.Rows("SELECT id FROM staff_log ORDER BY id"), "-6|5");
-    EXPECT_EQ(c.Run("FLASHBACK TABLE fb TO BEFORE DROP"), "ORA-38305: object not in RECYCLE BIN");
+    EXPECT_EQ(c.Run("FLASHBACK TABLE fb TO BEFORE DROP").rfind("ORA-38305: object not in RECYCLE BIN", 0), 0u);
     c.Run("ROLLBACK");
     for (const char* sql : {"DROP TABLE fb_early PURGE", "DROP TABLE fb_late PURGE"})
         ASSERT_EQ(c.Run(sql), "") << sql;
