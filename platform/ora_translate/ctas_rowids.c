@@ -10,11 +10,13 @@
  * duplicate column and the event trigger knows them to drop; and the names
  * of CREATE TABLE t (a, b) AS ... go to the query's own columns, which they
  * must count exactly, as Oracle has it (ORA-01730), not to those copies.
+ * A ROWID the select list names itself needs a name of its own (ORA-00998).
  */
 #include "postgres.h"
 
 #include "catalog/namespace.h"
 #include "catalog/pg_class.h"
+#include "catalog/pg_collation.h"
 #include "catalog/pg_type.h"
 #include "nodes/makefuncs.h"
 #include "nodes/nodeFuncs.h"
@@ -63,6 +65,22 @@ name_copies(CreateTableAsStmt *ctas, Query *query, Oid rowid)
 			continue;
 		}
 		own++;
+		/*
+		 * A row identity selected under a name of its own (ROWID r) is a
+		 * column of the table: it keeps the text (Oracle's column would be
+		 * of type ROWID), not the type that marks the table's own identity,
+		 * which the dictionary and the client hide.
+		 */
+		if (exprType((Node *) te->expr) == rowid)
+		{
+			int32		typmod = -1;
+			Oid			base = getBaseTypeAndTypmod(rowid, &typmod);
+
+			te->expr = (Expr *) makeRelabelType(te->expr, base, typmod, DEFAULT_COLLATION_OID, COERCE_IMPLICIT_CAST);
+		}
+		if (names == NIL && te->resname && strcmp(te->resname, "ROWID") == 0)
+			ereport(ERROR, (errcode(ERRCODE_SYNTAX_ERROR),
+							errmsg("ORA-00998: must name this expression with a column alias")));
 		if (next_name)
 		{
 			all = lappend(all, lfirst(next_name));

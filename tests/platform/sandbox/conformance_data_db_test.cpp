@@ -288,4 +288,13 @@ TEST(ConformanceData, EveryTableMadeByAQueryHasRowidsOfItsOwn)
               "ORA-01730: invalid number of column names specified");
     EXPECT_EQ(s.Run("CREATE TABLE c12 (a, b, c) AS SELECT * FROM src").error.message,
               "ORA-01730: invalid number of column names specified");
+    // A ROWID the select list names is a column of the table under its
+    // alias, and needs one.
+    EXPECT_EQ(s.Run("CREATE TABLE c13 AS SELECT ROWID FROM src").error.message,
+              "ORA-00998: must name this expression with a column alias");
+    ASSERT_FALSE(s.Run("CREATE TABLE c14 AS SELECT ROWID r, id FROM src").error.failed());
+    EXPECT_EQ(s.Rows("SELECT LISTAGG(column_name, ',') WITHIN GROUP (ORDER BY column_id) FROM user_tab_columns "
+                     "WHERE table_name = 'C14'"),
+              "R,ID");
+    EXPECT_EQ(s.Rows("SELECT COUNT(*) FROM c14, src WHERE c14.r = src.ROWID AND c14.ROWID <> src.ROWID"), "3");
 }
