@@ -288,6 +288,15 @@ TEST(ConformanceData, EveryTableMadeByAQueryHasRowidsOfItsOwn)
               "ORA-01730: invalid number of column names specified");
     EXPECT_EQ(s.Run("CREATE TABLE c12 (a, b, c) AS SELECT * FROM src").error.message,
               "ORA-01730: invalid number of column names specified");
+    // A row no partition takes fails the statement, which makes no table.
+    EXPECT_EQ(s.Run("CREATE TABLE c15 PARTITION BY RANGE (id) (PARTITION p1 VALUES LESS THAN (2)) "
+                    "AS SELECT * FROM src").error.message,
+              "ORA-14400: inserted partition key does not map to any partition");
+    EXPECT_EQ(s.Rows("SELECT COUNT(*) FROM user_tables WHERE table_name = 'C15'"), "0");
+    ASSERT_FALSE(
+        s.Run("CREATE TABLE c16 (id NUMBER) PARTITION BY RANGE (id) (PARTITION p1 VALUES LESS THAN (2))").error.failed());
+    EXPECT_EQ(s.Run("INSERT INTO c16 VALUES (5)").error.message,
+              "ORA-14400: inserted partition key does not map to any partition");
     // A ROWID the select list names is a column of the table under its
     // alias, and needs one.
     EXPECT_EQ(s.Run("CREATE TABLE c13 AS SELECT ROWID FROM src").error.message,
