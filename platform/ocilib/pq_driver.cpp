@@ -344,8 +344,11 @@ public:
         // Strings that become DATEs without a model (`d := '05-FEB-20'`, a
         // DATE column or parameter given a string) are read day first, as
         // NLS_DATE_FORMAT's DD-MON-RR reads them; year first would make that
-        // 2005-02-20. The server writes ISO either way.
-        Result r(PQexec(conn_, "SET DateStyle TO ISO, DMY; SET IntervalStyle TO postgres; "
+        // 2005-02-20. The server writes ISO either way. An interval's text
+        // takes its leading sign for the whole value, as Oracle reads
+        // '-1 02:00:00' (a day and two hours back); the server's own style
+        // would take it for the days alone.
+        Result r(PQexec(conn_, "SET DateStyle TO ISO, DMY; SET IntervalStyle TO sql_standard; "
                                "SET extra_float_digits TO 3; SET client_encoding TO 'UTF8'"));
         state_.table_columns = [this](const std::string& name) {
             std::vector<BindValue> p(1);

@@ -34,6 +34,7 @@
 #include "nested_table_equality.h"
 #include "char_in_list.h"
 #include "character_results.h"
+#include "ctas_rowids.h"
 #include "date_literals.h"
 #include "datetime_results.h"
 #include "timestamp_text.h"
@@ -283,6 +284,8 @@ _PG_init(void)
 	timestamp_text_init();
 	datetime_results_init();
 	character_results_init();
+	/* After the character results: its hook sees the query's own types. */
+	ctas_rowids_init();
 	definer_rights_init();
 	/* Before the ANY privileges: its hook then runs inside theirs. */
 	sequence_rights_init();

@@ -191,6 +191,9 @@ OracleError MapDiagnostics(const ServerDiagnostics& d, const Translation* t)
     // elements than its limit.
     if (s == "23514" && d.constraint == "VARRAY_LIMIT")
         return make(22909, "exceeded maximum VARRAY limit");
+    // A row past every partition's bound (the server says it in a check's code).
+    if (s == "23514" && d.constraint.empty() && m.rfind("no partition of relation", 0) == 0)
+        return make(14400, "inserted partition key does not map to any partition");
     if (s == "23514")
         return make(2290, "check constraint (" + Qualified(d, d.constraint) + ") violated");
     if (s == "22001") {

@@ -15,7 +15,7 @@ SANDBOX_PG_BIN="${SANDBOX_PG_BIN:-/usr/lib/postgresql/15/bin}"
 SANDBOX_DB=orcl
 # Bumped whenever the personality or the sample schema changes, so existing
 # clusters get them reinstalled on their next start.
-SANDBOX_PERSONALITY_VERSION=354
+SANDBOX_PERSONALITY_VERSION=355
 
 # The server libraries, in the one order that lets the PL/SQL debugger and
 # the compile checks share PL/pgSQL's hook.
@@ -45,7 +45,7 @@ SANDBOX_SQL_FILES=(personality catalog_objects named_object_grants partition_nam
   plsql_output_lines dbms_sql_tables plsql_bind_sizes plsql_definer_rights plsql_function_mutating
   trigger_after_rows trigger_moves table_triggers constraint_names check_constraints interval_text plsql_object_nulls number_results catalog_trigger_cols plsql_multisets
   plsql_foreign_triggers interval_functions dbms_session_sleep plsql_ddl_commits plsql_direct_grants session_info plsql_trigger_errors interval_digits sys_collection_types view_replace
-  datetime_month_days raw_text date_differences interval_literals cursor_expressions dbms_assert plsql_record_elements
+  datetime_month_days raw_text date_differences interval_literals ctas_rowids cursor_expressions dbms_assert plsql_record_elements
   number_aggregates binary_numbers
   schema_rights any_object_rights join_views date_string_rules number_log interval_precisions)
 

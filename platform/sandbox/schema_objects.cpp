@@ -2,6 +2,7 @@
 
 #include <set>
 
+#include "sandbox/ctas_tables.h"
 #include "sandbox/json_text.h"
 #include "sandbox/text_case.h"
 
@@ -289,9 +290,17 @@ Toks TableClauses(const Toks& t, const Words& w, size_t table_at, std::string& m
             from = t[s[after]].k == K::LParen ? NextSig(t, Match(t, s[after])) : s[after];
     } else if (open < s.size() && t[s[open]].k == K::LParen) {
         from = NextSig(t, Match(t, s[open]));
+    } else if (open < s.size() && CtasQueryAt(t, s[open]) >= 0) {
+        from = s[open];
     } else {
         return t;
     }
+    // CREATE TABLE ... AS query: its clauses end at the query, and the
+    // server takes no partitioning there: the table is partitioned once
+    // made (ctas_rowids.sql).
+    const int query_at = CtasQueryAt(t, from);
+    if (query_at >= 0)
+        n = query_at;
     std::vector<bool> drop(t.size(), false);
     bool object_identifier = false;
     Json kind;
@@ -390,7 +399,19 @@ Toks TableClauses(const Toks& t, const Words& w, size_t table_at, std::string& m
             remove_to(NextSig(t, oc));
         } else if (Is(t, i, "PARTITION") && Is(t, NextSig(t, i), "BY")) {
             partitioned = true;
+            const int at = i;
             i = PartitionClause(t, i, drop, kind);
+            if (query_at >= 0) {
+                const int method = NextSig(t, NextSig(t, at));
+                const int open_keys = NextSig(t, method);
+                if (open_keys < n && t[open_keys].k == K::LParen) {
+                    const int close_keys = Match(t, open_keys);
+                    kind.Str("partition_by", Upper(t[method].text) + " (" +
+                                                 ColumnList(t, open_keys + 1, close_keys) + ")");
+                    for (int k = at; k <= close_keys; ++k)
+                        drop[k] = true;
+                }
+            }
         } else if ((Is(t, i, "ENABLE") || Is(t, i, "DISABLE")) && Is(t, NextSig(t, i), "ROW") &&
                    Is(t, NextSig(t, NextSig(t, i)), "MOVEMENT")) {
             remove_to(NextSig(t, NextSig(t, NextSig(t, i))));

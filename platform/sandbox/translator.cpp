@@ -25,6 +25,7 @@
 #include "sandbox/directory_grants.h"
 #include "sandbox/index_constraint_ddl.h"
 #include "sandbox/insert_all.h"
+#include "sandbox/ctas_tables.h"
 #include "sandbox/interval_literals.h"
 #include "sandbox/length_semantics.h"
 #include "sandbox/merge_statement.h"
@@ -2272,6 +2273,10 @@ Toks TableDdl(const Toks& t, const std::vector<int>& s)
         if (open >= s.size() || t[s[open]].k != K::LParen)
             return t;
         int close = Match(t, s[open]);
+        // CREATE TABLE t (a, b) AS SELECT names the query's columns; the
+        // server gives such a table its row identity once it is made.
+        if (CtasQueryAt(t, NextSig(t, close)) >= 0)
+            return t;
         Toks out = Slice(t, 0, close);
         out.push_back(Raw(", \"ROWID\" \"SYS\".\"ROWID\" UNIQUE"));
         out.insert(out.end(), t.begin() + close, t.end());

@@ -471,6 +471,9 @@ BEGIN
   IF NOT coalesce((d->>'rowid')::boolean, false) THEN
     EXECUTE format('ALTER TABLE %I.%I DROP COLUMN "M_ROW$$"', own, log_name);
   END IF;
+  -- (the row identity every table made by a query gets, ctas_rowids.sql,
+  -- comes again after the log's own columns)
+  EXECUTE format('ALTER TABLE %I.%I DROP COLUMN IF EXISTS "ROWID"', own, log_name);
   IF coalesce((d->>'sequence')::boolean, false) THEN
     EXECUTE format('ALTER TABLE %I.%I ADD COLUMN "SEQUENCE$$" numeric', own, log_name);
   END IF;

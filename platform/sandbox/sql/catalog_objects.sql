@@ -118,6 +118,7 @@ DECLARE
   bin text;
   newname text;
   r record;
+  s record;
 BEGIN
   -- The views on the table stay, INVALID until a table of its name is back.
   IF rel IS NOT NULL THEN
@@ -198,6 +199,14 @@ BEGIN
     INSERT INTO "SYS".sandbox_recyclebin (obj, kind, owner, object_name, original_name, base_obj)
       VALUES (r.oid, 'TRIGGER', own, newname, r.tgname, rel);
     EXECUTE format('ALTER TRIGGER %I ON %I.%I RENAME TO %I', r.tgname, own, bin, newname);
+    -- A compound trigger's sections go along under its new name: compiled
+    -- again after FLASHBACK, it replaces them instead of firing beside them.
+    FOR s IN SELECT g.tgname FROM pg_trigger g
+              WHERE g.tgrelid = rel AND g.tgparentid = 0
+                AND left(g.tgname, length('$UPD$CMP$' || r.tgname || '$')) = '$UPD$CMP$' || r.tgname || '$' LOOP
+      EXECUTE format('ALTER TRIGGER %I ON %I.%I RENAME TO %I', s.tgname, own, bin,
+                     '$UPD$CMP$' || newname || substr(s.tgname, length('$UPD$CMP$' || r.tgname) + 1));
+    END LOOP;
     PERFORM "SYS".plsql$rename_trigger(r.trg_owner, r.tgname, newname);
   END LOOP;
 END $$;

@@ -30,6 +30,13 @@ BEGIN
                  current_database());
   EXECUTE format('ALTER DATABASE %I SET DateStyle = ''ISO, DMY''', current_database());
   EXECUTE format('ALTER DATABASE %I SET orafce.nls_date_format = ''DD-MON-RR''', current_database());
+  -- Oracle reads an interval's leading sign for the whole value ('-1
+  -- 02:00:00' is a day and two hours back) wherever a text becomes an
+  -- interval: literals, columns, binds, variables. The server does so only
+  -- in this style; its own takes the sign for the days alone. Every
+  -- session writes and reads in it (the client's too), so a text one
+  -- writes reads back the same in another.
+  EXECUTE format('ALTER DATABASE %I SET IntervalStyle = sql_standard', current_database());
   -- The dictionary views' per-row sub-queries inflate their cost estimates
   -- far past jit_above_cost: compiling took longer than running them.
   EXECUTE format('ALTER DATABASE %I SET jit = off', current_database());

@@ -1493,12 +1493,21 @@ DECLARE
   u record;
   s jsonb;
   fresh jsonb;
+  src text;
 BEGIN
   SELECT * INTO u FROM "SYS".plsql$unit(p_owner, p_name, p_type);
   IF NOT FOUND THEN
     RETURN NULL;
   END IF;
-  fresh := "SYS"."ORA$TRANSLATE_UNIT"('CREATE OR REPLACE ' || u.source, p_owner, p_name)::jsonb;
+  -- A trigger is compiled for the table it is on, whatever name its table
+  -- had when it was written (trigger_heads.sql).
+  src := u.source;
+  IF p_type = 'TRIGGER' THEN
+    src := "SYS".plsql$trigger_source_on(u.source, (SELECT g.tgrelid FROM pg_catalog.pg_trigger g
+                                                     WHERE g.tgfoid = ANY (u.routines) AND g.tgparentid = 0
+                                                     ORDER BY g.oid LIMIT 1));
+  END IF;
+  fresh := "SYS"."ORA$TRANSLATE_UNIT"('CREATE OR REPLACE ' || src, p_owner, p_name)::jsonb;
   -- The unit takes its new translation, as Oracle compiles it again from
   -- its source: what the translator decided from its callees' parameters,
   -- results and commits, or from a column's type, follows them as they are
@@ -1507,7 +1516,7 @@ BEGIN
   -- it uses the translator cannot read: it keeps its code unless the
   -- translator finds fault in it. The server's check below looks at the
   -- code either way.
-  IF fresh IS NOT NULL AND (u.settings <> '{}' OR pg_catalog.jsonb_array_length(u.syntax_errors) > 0
+  IF fresh IS NOT NULL AND (src <> u.source OR u.settings <> '{}' OR pg_catalog.jsonb_array_length(u.syntax_errors) > 0
                             OR pg_catalog.jsonb_array_length(fresh->'errors') > 0) THEN
     u.ddl := ARRAY(SELECT pg_catalog.jsonb_array_elements_text(fresh->'ddl'));
     u.syntax_errors := fresh->'errors';

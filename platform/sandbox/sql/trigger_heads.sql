@@ -226,5 +226,58 @@ END $$;
 ALTER FUNCTION "SYS".plsql$trigger_head(text) OWNER TO "SYS";
 GRANT EXECUTE ON FUNCTION "SYS".plsql$trigger_head(text) TO PUBLIC;
 
+-- The source with its head's table named as the table p_rel the trigger is
+-- on now. A trigger follows its table through ALTER TABLE ... RENAME TO and
+-- FLASHBACK TABLE ... RENAME TO, as in Oracle, while its kept source names
+-- the table as it was written; compiled again from that text it would look
+-- for a table that is gone. The kept source stays as it was written.
+CREATE OR REPLACE FUNCTION "SYS".plsql$trigger_source_on(p_source text, p_rel oid) RETURNS text
+LANGUAGE plpgsql STABLE SET search_path = pg_catalog AS $$
+DECLARE
+  token_re constant text := '(\s+|--[^\n]*|/\*(?:[^*]|\*+[^*/])*\*+/'
+    || '|[nN]?[qQ]''(?:\[(?:[^]]|\](?!''))*\]|\((?:[^)]|\)(?!''))*\)|\{(?:[^}]|\}(?!''))*\}|<(?:[^>]|>(?!''))*>)'''
+    || '|[nN]?''(?:[^'']|'''')*''|"[^"]*"|[[:alpha:]][[:alnum:]_$#]*|[0-9]+(?:\.[0-9]+)?|.)';
+  rel_name text;
+  head_table text;
+  head_len int;
+  tok text;
+  pos int := 1;
+  w text[] := '{}';
+  at int[] := '{}';
+  i int;
+BEGIN
+  SELECT c.relname INTO rel_name FROM pg_class c WHERE c.oid = p_rel;
+  SELECT h.table_name, length(h.head) INTO head_table, head_len FROM "SYS".plsql$trigger_head(p_source) h;
+  IF rel_name IS NULL OR head_table IS NULL OR head_table = rel_name THEN
+    RETURN p_source;
+  END IF;
+  FOR tok IN SELECT m[1] FROM regexp_matches(left(p_source, head_len), token_re, 'g') AS m LOOP
+    IF tok !~ '^(\s|--|/\*)' THEN
+      w := w || tok;
+      at := at || pos;
+    END IF;
+    pos := pos + length(tok);
+  END LOOP;
+  -- ON [NESTED TABLE c OF] [owner.]table: the head's first ON (a trigger
+  -- or an UPDATE OF column named so is quoted).
+  i := array_position(ARRAY(SELECT upper(x) FROM unnest(w) x), 'ON');
+  IF i IS NULL THEN
+    RETURN p_source;
+  END IF;
+  i := i + 1;
+  IF upper(w[i]) = 'NESTED' AND upper(w[i + 1]) = 'TABLE' AND upper(w[i + 3]) = 'OF' THEN
+    i := i + 4;
+  END IF;
+  IF w[i + 1] = '.' THEN
+    i := i + 2;
+  END IF;
+  IF i > cardinality(w) OR w[i] !~ '^([[:alpha:]]|")' THEN
+    RETURN p_source;
+  END IF;
+  RETURN left(p_source, at[i] - 1) || '"' || replace(rel_name, '"', '""') || '"' || substr(p_source, at[i] + length(w[i]));
+END $$;
+ALTER FUNCTION "SYS".plsql$trigger_source_on(text, oid) OWNER TO "SYS";
+GRANT EXECUTE ON FUNCTION "SYS".plsql$trigger_source_on(text, oid) TO PUBLIC;
+
 RESET ROLE;
 RESET search_path;

@@ -216,3 +216,94 @@ TEST(ConformanceData, DroppingAColumnAViewUsesLeavesTheViewInvalid)
               "DEPTNO;EMPNO;DNAME");
     EXPECT_EQ(s.Rows("SELECT * FROM ed"), "10|7839|ACCOUNTING");
 }
+
+// A table made by CREATE TABLE ... AS SELECT has rows of its own: every row
+// has a ROWID, none of them another table's, whatever the query's select
+// list, and a positional INSERT fills the columns the table shows.
+TEST(ConformanceData, EveryTableMadeByAQueryHasRowidsOfItsOwn)
+{
+    std::string pw = sbtest::FreshUser("VZ_CONF_CTAS");
+    sbtest::Session s("vz_conf_ctas", pw);
+    ASSERT_TRUE(s.ok()) << s.login_error().message;
+    for (const char* sql : {"CREATE TABLE src (id NUMBER, name VARCHAR2(10))",
+                            "INSERT INTO src VALUES (1, 'one')", "INSERT INTO src VALUES (2, 'two')",
+                            "INSERT INTO src VALUES (3, 'three')", "CREATE TABLE dep (d NUMBER, dname VARCHAR2(10))",
+                            "INSERT INTO dep VALUES (1, 'd1')", "INSERT INTO dep VALUES (2, 'd2')",
+                            "INSERT INTO dep VALUES (3, 'd3')", "CREATE VIEW src_v AS SELECT * FROM src", "COMMIT"})
+        ASSERT_FALSE(s.Run(sql).error.failed()) << sql;
+    struct Case {
+        const char* create;
+        const char* table;
+        const char* columns;  // as USER_TAB_COLUMNS lists them
+        const char* values;   // a row for INSERT INTO table VALUES
+    };
+    const Case cases[] = {
+        {"CREATE TABLE c1 AS SELECT id FROM src", "C1", "ID", "9"},
+        {"CREATE TABLE c2 AS SELECT id, name, id * 2 dbl FROM src", "C2", "ID,NAME,DBL", "9, 'x', 18"},
+        {"CREATE TABLE c3 AS SELECT * FROM src", "C3", "ID,NAME", "9, 'x'"},
+        {"CREATE TABLE c4 AS SELECT s.*, d.* FROM src s, dep d WHERE s.id = d.d", "C4", "ID,NAME,D,DNAME",
+         "9, 'x', 9, 'y'"},
+        {"CREATE TABLE c5 AS SELECT s.*, 0 extra FROM src s", "C5", "ID,NAME,EXTRA", "9, 'x', 1"},
+        {"CREATE TABLE c6 AS SELECT * FROM src_v", "C6", "ID,NAME", "9, 'x'"},
+        {"CREATE TABLE c7 (a, b) AS SELECT * FROM src", "C7", "A,B", "9, 'x'"},
+        {"CREATE TABLE c8 AS SELECT id FROM src UNION ALL SELECT d FROM dep WHERE d > 99", "C8", "ID", "9"},
+        {"CREATE TABLE c9 PARTITION BY RANGE (id) (PARTITION p1 VALUES LESS THAN (2), "
+         "PARTITION p2 VALUES LESS THAN (MAXVALUE)) AS SELECT * FROM src",
+         "C9", "ID,NAME", "9, 'x'"},
+        {"CREATE TABLE c10 (a, b) PARTITION BY LIST (a) (PARTITION p1 VALUES (1, 2), PARTITION p2 VALUES (DEFAULT)) "
+         "AS SELECT id, name FROM src",
+         "C10", "A,B", "9, 'x'"},
+        {"CREATE GLOBAL TEMPORARY TABLE c11 ON COMMIT PRESERVE ROWS AS SELECT * FROM src", "C11", "ID,NAME",
+         "9, 'x'"},
+    };
+    for (const Case& k : cases) {
+        const std::string t = k.table;
+        auto made = s.Run(k.create);
+        ASSERT_FALSE(made.error.failed()) << k.create << ": " << made.error.message;
+        EXPECT_EQ(s.Rows("SELECT COUNT(*), COUNT(DISTINCT ROWID) FROM " + t), "3|3") << k.create;
+        EXPECT_EQ(s.Rows("SELECT COUNT(*) FROM " + t + " WHERE ROWID IN (SELECT ROWID FROM src)"), "0") << k.create;
+        EXPECT_EQ(s.Rows("SELECT LISTAGG(column_name, ',') WITHIN GROUP (ORDER BY column_id) FROM user_tab_columns "
+                         "WHERE table_name = '" + t + "'"),
+                  k.columns)
+            << k.create;
+        // A row read by its ROWID is the row changed by it.
+        const std::string first = std::string(k.columns).substr(0, std::string(k.columns).find(','));
+        auto changed = s.Run("UPDATE " + t + " SET " + first + " = 7 WHERE ROWID = (SELECT MIN(ROWID) FROM " + t + ")");
+        EXPECT_FALSE(changed.error.failed()) << k.create << ": " << changed.error.message;
+        EXPECT_EQ(changed.affected, 1) << k.create;
+        auto inserted = s.Run("INSERT INTO " + t + " VALUES (" + k.values + ")");
+        EXPECT_FALSE(inserted.error.failed()) << k.create << ": " << inserted.error.message;
+        EXPECT_EQ(s.Rows("SELECT COUNT(DISTINCT ROWID) FROM " + t + " WHERE " + first + " IN (7, 9)"), "2")
+            << k.create;
+        s.Run("COMMIT");
+    }
+    EXPECT_EQ(s.Rows("SELECT partition_name FROM user_tab_partitions WHERE table_name = 'C9' ORDER BY 1"), "P1;P2");
+    EXPECT_EQ(s.Rows("SELECT (SELECT COUNT(*) FROM c9 PARTITION (p1)) + (SELECT COUNT(*) FROM c9 PARTITION (p2)) "
+                     "FROM dual"),
+              "4");
+    EXPECT_EQ(s.Rows("SELECT COUNT(*) FROM c9 PARTITION (p1) WHERE id >= 2"), "0");
+    EXPECT_EQ(s.Rows("SELECT temporary, duration FROM user_tables WHERE table_name = 'C11'"), "Y|SYS$SESSION");
+    // The names of the column list are the query's columns, one for one.
+    EXPECT_EQ(s.Run("CREATE TABLE c12 (a) AS SELECT * FROM src").error.message,
+              "ORA-01730: invalid number of column names specified");
+    EXPECT_EQ(s.Run("CREATE TABLE c12 (a, b, c) AS SELECT * FROM src").error.message,
+              "ORA-01730: invalid number of column names specified");
+    // A row no partition takes fails the statement, which makes no table.
+    EXPECT_EQ(s.Run("CREATE TABLE c15 PARTITION BY RANGE (id) (PARTITION p1 VALUES LESS THAN (2)) "
+                    "AS SELECT * FROM src").error.message,
+              "ORA-14400: inserted partition key does not map to any partition");
+    EXPECT_EQ(s.Rows("SELECT COUNT(*) FROM user_tables WHERE table_name = 'C15'"), "0");
+    ASSERT_FALSE(
+        s.Run("CREATE TABLE c16 (id NUMBER) PARTITION BY RANGE (id) (PARTITION p1 VALUES LESS THAN (2))").error.failed());
+    EXPECT_EQ(s.Run("INSERT INTO c16 VALUES (5)").error.message,
+              "ORA-14400: inserted partition key does not map to any partition");
+    // A ROWID the select list names is a column of the table under its
+    // alias, and needs one.
+    EXPECT_EQ(s.Run("CREATE TABLE c13 AS SELECT ROWID FROM src").error.message,
+              "ORA-00998: must name this expression with a column alias");
+    ASSERT_FALSE(s.Run("CREATE TABLE c14 AS SELECT ROWID r, id FROM src").error.failed());
+    EXPECT_EQ(s.Rows("SELECT LISTAGG(column_name, ',') WITHIN GROUP (ORDER BY column_id) FROM user_tab_columns "
+                     "WHERE table_name = 'C14'"),
+              "R,ID");
+    EXPECT_EQ(s.Rows("SELECT COUNT(*) FROM c14, src WHERE c14.r = src.ROWID AND c14.ROWID <> src.ROWID"), "3");
+}

@@ -325,4 +325,94 @@ TEST_F(EverydayTriggers, DmlFiringATriggerKeptWithErrorsFails)
     ASSERT_EQ(c.Run("DROP TABLE kw PURGE"), "");
 }
 
+
+// A trigger belongs to its table, not to the table's name: renamed, or
+// flashed back from the recycle bin under a new name, the table takes rows
+// and fires its row, statement and compound triggers, which keep their
+// names (BIN$ after the bin), as do its key, check and index.
+TEST_F(EverydayTriggers, ATableUnderANewNameKeepsFiringItsTriggers)
+{
+    auto& c = *client_;
+    const char* const row = "CREATE TRIGGER fb_trg AFTER INSERT ON fb FOR EACH ROW\n"
+                            "BEGIN INSERT INTO staff_log VALUES (:new.id); END;";
+    const char* const statement = "CREATE TRIGGER fb_trg AFTER INSERT ON fb\n"
+                                  "BEGIN INSERT INTO staff_log VALUES (0); END;";
+    const char* const compound = "CREATE TRIGGER fb_trg FOR INSERT ON fb COMPOUND TRIGGER\n"
+                                 "  n NUMBER := 0;\n"
+                                 "  BEFORE EACH ROW IS BEGIN n := n + 1; :new.v := :new.v * 10; END BEFORE EACH ROW;\n"
+                                 "  AFTER STATEMENT IS BEGIN INSERT INTO staff_log VALUES (100 + n); END AFTER STATEMENT;\n"
+                                 "END;";
+    const char* const by_range = " PARTITION BY RANGE (id) (PARTITION p1 VALUES LESS THAN (100), "
+                                 "PARTITION p2 VALUES LESS THAN (MAXVALUE))";
+    struct Case {
+        const char* trigger;
+        const char* partitions;
+        const char* rename;  // after DROP TABLE fb unless it is an ALTER
+        const char* log;     // staff_log after INSERT INTO fb_new VALUES (2, 2)
+        const char* v;
+    };
+    const Case cases[] = {
+        {row, "", "FLASHBACK TABLE fb TO BEFORE DROP RENAME TO fb_new", "2", "2"},
+        {statement, "", "FLASHBACK TABLE fb TO BEFORE DROP RENAME TO fb_new", "0", "2"},
+        {compound, "", "FLASHBACK TABLE fb TO BEFORE DROP RENAME TO fb_new", "101", "20"},
+        {row, by_range, "FLASHBACK TABLE fb TO BEFORE DROP RENAME TO fb_new", "2", "2"},
+        {compound, by_range, "FLASHBACK TABLE fb TO BEFORE DROP RENAME TO fb_new", "101", "20"},
+        {row, "", "ALTER TABLE fb RENAME TO fb_new", "2", "2"},
+        {statement, by_range, "RENAME fb TO fb_new", "0", "2"},
+    };
+    for (const Case& k : cases) {
+        const std::string what = std::string(k.trigger) + k.partitions + " / " + k.rename;
+        c.Run("DROP TABLE fb PURGE");
+        c.Run("DROP TABLE fb_new PURGE");
+        ASSERT_EQ(c.Run(std::string("CREATE TABLE fb (id NUMBER CONSTRAINT fb_pk PRIMARY KEY, "
+                                    "v NUMBER CONSTRAINT fb_v CHECK (v > 0))") +
+                        k.partitions),
+                  "")
+            << what;
+        ASSERT_EQ(c.Run("CREATE INDEX fb_v_ix ON fb (v)"), "") << what;
+        ASSERT_EQ(c.Run(k.trigger), "") << what;
+        ASSERT_EQ(c.Run("INSERT INTO fb VALUES (1, 1)"), "") << what;
+        const bool bin = std::string(k.rename).rfind("FLASHBACK", 0) == 0;
+        if (bin)
+            ASSERT_EQ(c.Run("DROP TABLE fb"), "") << what;
+        ASSERT_EQ(c.Run(k.rename), "") << what;
+        ASSERT_EQ(c.Run("DELETE FROM staff_log"), "") << what;
+        EXPECT_EQ(c.Run("INSERT INTO fb_new VALUES (2, 2)"), "") << what;
+        EXPECT_EQ(c.Rows("SELECT id FROM staff_log"), k.log) << what;
+        EXPECT_EQ(c.Rows("SELECT v FROM fb_new WHERE id = 2"), k.v) << what;
+        EXPECT_EQ(c.Rows("SELECT COUNT(*) FROM fb_new"), "2") << what;
+        const std::string prefix = bin ? "BIN$" : "FB_";
+        EXPECT_EQ(c.Rows("SELECT COUNT(*) FROM user_triggers WHERE table_name = 'FB_NEW' AND status = 'ENABLED' "
+                         "AND trigger_name LIKE '" + prefix + "%'"),
+                  "1")
+            << what;
+        EXPECT_EQ(c.Rows("SELECT COUNT(*) FROM user_indexes WHERE table_name = 'FB_NEW' AND index_name LIKE '" +
+                         prefix + "%'"),
+                  "2")
+            << what;
+        EXPECT_EQ(c.Run("INSERT INTO fb_new VALUES (2, 3)").rfind("ORA-00001: unique constraint (", 0), 0u) << what;
+        EXPECT_EQ(c.Run("INSERT INTO fb_new VALUES (3, -1)").rfind("ORA-02290: check constraint (", 0), 0u) << what;
+        c.Run("ROLLBACK");
+    }
+    // Two tables of one name in the bin: each flashback takes the latest
+    // one left, each with its own trigger of one original name.
+    c.Run("DROP TABLE fb PURGE");
+    c.Run("DROP TABLE fb_new PURGE");
+    for (const char* sql : {
+             "CREATE TABLE fb (id NUMBER)", row, "DROP TABLE fb",
+             "CREATE TABLE fb (id NUMBER)",
+             "CREATE TRIGGER fb_trg AFTER INSERT ON fb FOR EACH ROW\n"
+             "BEGIN INSERT INTO staff_log VALUES (-:new.id); END;",
+             "DROP TABLE fb", "FLASHBACK TABLE fb TO BEFORE DROP RENAME TO fb_late",
+             "FLASHBACK TABLE fb TO BEFORE DROP RENAME TO fb_early", "DELETE FROM staff_log",
+             "INSERT INTO fb_early VALUES (5)", "INSERT INTO fb_late VALUES (6)",
+         })
+        ASSERT_EQ(c.Run(sql), "") << sql;
+    EXPECT_EQ(c.Rows("SELECT id FROM staff_log ORDER BY id"), "-6|5");
+    EXPECT_EQ(c.Run("FLASHBACK TABLE fb TO BEFORE DROP").rfind("ORA-38305: object not in RECYCLE BIN", 0), 0u);
+    c.Run("ROLLBACK");
+    for (const char* sql : {"DROP TABLE fb_early PURGE", "DROP TABLE fb_late PURGE"})
+        ASSERT_EQ(c.Run(sql), "") << sql;
+}
+
 }  // namespace
