@@ -242,11 +242,11 @@ private:
     // (null where the table has no column of that name); false when the
     // database holds no such row. Throws what the read threw.
     bool ReadStored(const wxString& rowid, std::vector<std::unique_ptr<kxWValue>>& values);
-    // Before the edited stored row is written: when the transaction that
-    // locked it has ended since (a commit or DDL elsewhere in the session),
-    // its lock went with it and another session may have changed it. The
-    // row is locked again and must still hold what the grid showed; false
-    // (the reason logged, the edits kept) when it does not.
+    // Before the edited stored row is written, it must still hold what the
+    // grid showed: another session may have changed it before the grid
+    // locked it, or after the lock went with a transaction that ended since
+    // (a commit or DDL elsewhere in the session; the row is then locked
+    // again). False (the reason logged, the edits kept) when it does not.
     bool StillAsShown(int row);
     // The row's values as the grid holds them now, one per column.
     std::vector<std::unique_ptr<kxWValue>> ShownValues(int row);

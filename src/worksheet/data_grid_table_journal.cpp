@@ -126,11 +126,15 @@ bool SameValue(const kxWValue* a, const kxWValue* b)
 bool kxDataGridTable::StillAsShown(int row)
 {
     const kxConnection* session = Session();
-    if (!session || transaction_watch::Number(*session) == m_lockedIn)
+    if (!session)
         return true;
+    // The lock taken at the first change keeps the row from then on, but
+    // the rows shown may be older than that: another session may have
+    // changed the row between the fetch and the lock.
+    const bool letGo = transaction_watch::Number(*session) != m_lockedIn;
     // Locked again first: what is compared then stays as it is until the
     // write. A row another session holds, or deleted, is refused here.
-    if (LockState(row) != Lock::Held)
+    if (letGo && LockState(row) != Lock::Held)
         return false;
     std::vector<std::unique_ptr<kxWValue>> held;
     try {
@@ -149,9 +153,14 @@ bool kxDataGridTable::StillAsShown(int row)
         if (!held[col] || SameValue(held[col].get(), shown[col].get()))
             continue;
         LogRowError(wxString::Format(
-            wxGetTranslation("Row %d of %s was changed by another session after your edit began "
-                             "(a commit elsewhere in this session let the row go): nothing is "
-                             "saved. Your values stay; press Escape or Undo to drop them."),
+            letGo ? wxGetTranslation("Row %d of %s was changed by another session after your edit "
+                                     "began (a commit elsewhere in this session let the row go): "
+                                     "nothing is saved. Your values stay; press Escape or Undo to "
+                                     "drop them.")
+                  : wxGetTranslation("Row %d of %s was changed by another session after it was "
+                                     "read: nothing is saved. Your values stay; press Escape or "
+                                     "Undo to drop them, and run the query again to see the "
+                                     "row as it is now."),
             row + 1, GetTableName()));
         return false;
     }

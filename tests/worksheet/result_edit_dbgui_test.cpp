@@ -1458,6 +1458,25 @@ TEST_F(ResultEditTest, AWaitingEditNeverWritesOverAChangeMadeAfterACommitElsewhe
     EXPECT_EQ(Seen("select sal from emp where empno = 7370"), "3333");
     EXPECT_TRUE(output.errors.empty()) << output.All();
 
+    // Without any commit elsewhere, rows shown may be older than the lock
+    // the first change takes: a row changed meanwhile is not written over.
+    const wxString ename = Seen("select ename from emp where empno = 7372");
+    kxQuery(watcher.get(), wxString("update emp set ename = 'OTHER' where empno = 7372"));
+    watcher->commit();
+    Type(grid, RowOf(grid, 7372), 2, "4444");
+    grid->DisableCellEditControl();
+    grid->SetGridCursor(RowOf(grid, 7370), 2);
+    Pump(50);
+    EXPECT_EQ(grid->GetGridCursorRow(), RowOf(grid, 7372));
+    EXPECT_TRUE(output.All().Contains("Row 3 of") && output.All().Contains("after it was read"))
+        << output.All();
+    EXPECT_FALSE(tab->Commit());
+    EXPECT_EQ(Seen("select sal || ename from emp where empno = 7372"), "1003OTHER");
+    EXPECT_EQ(grid->GetCellValue(RowOf(grid, 7372), 2), "4444");
+    tab->UndoEdit();
+    ASSERT_TRUE(tab->Rollback());
+
+    kxQuery(watcher.get(), "update emp set ename = '" + ename + "' where empno = 7372");
     kxQuery(watcher.get(), "update emp set sal = 1001 where empno = 7370");
     kxQuery(watcher.get(), "update emp set sal = " + sal + " where empno = 7371");
     watcher->commit();
