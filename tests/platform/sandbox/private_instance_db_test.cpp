@@ -417,6 +417,9 @@ protected:
         vz::test::WriteFile(state + "/sandbox.conf", std::string("scott_password=") + kScottPassword +
                                                          "\nsystem_password=" + kSystemPassword + "\n");
         ::chmod((state + "/sandbox.conf").c_str(), 0600);
+        // The scripts as the program runs them: staged with the server
+        // modules beside them, the job queue's worker among them.
+        sandbox::SetScriptDir(std::string(std::getenv("VZ_BINARY_DIR")) + "/share/vantrel/sandbox");
         sandbox::SetPrivateInstanceRoot(root());
         CommandLineWatch watch({kScottPassword, kSystemPassword});
         BusyJobRunner jobs(state + "/sandbox.conf");
@@ -434,6 +437,7 @@ protected:
         std::string why;
         EXPECT_TRUE(sandbox::DestroyPrivateInstance(root(), why)) << why;
         sandbox::SetPrivateInstanceRoot("");
+        sandbox::SetScriptDir("");
         delete dir_;
         dir_ = nullptr;
         while (::waitpid(-1, nullptr, WNOHANG) > 0) {
