@@ -19,7 +19,12 @@
  * ORA-00054). A reader's lock (an open cursor; Oracle's readers hold none)
  * and an autovacuum's are waited for, as before; so is anything that is no
  * DDL (DML, LOCK TABLE, PL/SQL), and the trigger DDL that compiling a
- * trigger as it is about to fire runs. */
+ * trigger as it is about to fire runs.
+ *
+ * The rule is the users' DDL's. The personality's own install turns it off
+ * for its session (sandbox.ddl_nowait, a superuser's setting): it runs while
+ * the job queue's worker polls SYS's tables, and a step of it refused for
+ * such a moment's lock failed the server's whole start. */
 #include "postgres.h"
 
 #pragma GCC diagnostic push
@@ -34,12 +39,14 @@
 #include "storage/lock.h"
 #include "tcop/utility.h"
 #include "utils/elog.h"
+#include "utils/guc.h"
 #include "utils/lsyscache.h"
 #pragma GCC diagnostic pop
 
 void		ddl_nowait_init(void);
 
 static ProcessUtility_hook_type prev_process_utility = NULL;
+static bool ddl_nowait = true;
 
 /* The locks that only another session's transaction takes on a table and
  * that Oracle's DDL does not wait for. */
@@ -368,6 +375,8 @@ check_statement(Node *stmt)
 	Targets		targets = {NIL, NIL};
 	bool		trigger;
 
+	if (!ddl_nowait)
+		return;
 	statement_targets(stmt, &targets, &trigger);
 	if (trigger && written_here(targets.rels))
 		return;
@@ -441,6 +450,8 @@ ddl_nowait_init(void)
 	if (installed)
 		return;
 	installed = true;
+	DefineCustomBoolVariable("sandbox.ddl_nowait", "DDL refuses a table another session writes.", NULL,
+							 &ddl_nowait, true, PGC_SUSET, 0, NULL, NULL, NULL);
 	prev_process_utility = ProcessUtility_hook;
 	ProcessUtility_hook = process_utility;
 }

@@ -14,6 +14,7 @@ set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 . "$here/sandbox-lib.sh"
 psql_cmd=(psql -X -q -v ON_ERROR_STOP=1 "$@")
+export PGOPTIONS="${PGOPTIONS:+$PGOPTIONS }$SANDBOX_INSTALL_OPTIONS"
 if ! "${psql_cmd[@]}" -d postgres -tAc "SELECT 1 FROM pg_database WHERE datname = '$SANDBOX_DB'" | grep -q 1; then
   "${psql_cmd[@]}" -d postgres -c "CREATE DATABASE $SANDBOX_DB"
 fi

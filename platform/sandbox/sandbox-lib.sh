@@ -157,12 +157,18 @@ sandbox_server_files() {
   sandbox_set_preload
 }
 
+# The server settings of the personality's install: its DDL waits for the
+# short transactions of whatever already works in the database (the job
+# queue's worker polls SYS's tables once the install has made them) instead
+# of failing at once as a user's DDL does.
+SANDBOX_INSTALL_OPTIONS="-c sandbox.ddl_nowait=off"
+
 # sandbox_psql SOCKETDIR PORT DB [psql args...]: runs psql as the bootstrap
 # superuser over the private socket.
 sandbox_psql() {
   local sock=$1 port=$2 db=$3
   shift 3
-  PGOPTIONS="-c synchronous_commit=off" sandbox_as_server "$SANDBOX_PG_BIN/psql" -X -q -v ON_ERROR_STOP=1 -h "$sock" -p "$port" \
+  PGOPTIONS="-c synchronous_commit=off $SANDBOX_INSTALL_OPTIONS" sandbox_as_server "$SANDBOX_PG_BIN/psql" -X -q -v ON_ERROR_STOP=1 -h "$sock" -p "$port" \
     -U postgres -d "$db" "$@"
 }
 

@@ -3,10 +3,12 @@
 #include <wx/html/helpctrl.h>
 
 #include "app/main_frame.h"
+#include "core/frame_host.h"
 #include "core/message_manager.h"
 #include "core/options.h"
 #include "core/preferences.h"
 #include "db/db_host.h"
+#include "widgets/help_display.h"
 
 namespace {
 
@@ -43,13 +45,19 @@ public:
         return OptManager ? OptManager->GetValueString(kxOptions::TNSPING_PATH) : wxString();
     }
 
-    void ShowHelp(const wxString& topic, const wxString& page) override
+    void ShowHelp(const wxString& topic, const wxString& page, wxWindow* asker) override
     {
-        mainFrame* frame = MainFrame();
-        if (!frame || !frame->GetHelp())
+        // The help of the frame the asking window belongs to.
+        kxFrameHost* frame = nullptr;
+        for (wxWindow* window = asker; window && !frame; window = window->GetParent())
+            frame = dynamic_cast<kxFrameHost*>(window);
+        if (!frame)
+            frame = FrameHost();
+        wxHtmlHelpController* help = frame ? frame->GetHelp() : nullptr;
+        if (!help)
             return;
-        frame->GetHelp()->Display(topic);
-        frame->GetHelp()->Display(page);
+        const bool hasPage = !help->GetHelpData()->FindPageByName(page).empty();
+        ShowHelpPage(help, hasPage ? page : topic, asker);
     }
 };
 

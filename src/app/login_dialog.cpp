@@ -464,7 +464,7 @@ void kxLogin::OnClose(wxCloseEvent&)
 
 void kxLogin::OnHelp(wxCommandEvent&)
 {
-    DbHost().ShowHelp(wxS("Functions"), wxS("vantrel_connect.htm"));
+    DbHost().ShowHelp(wxS("Functions"), wxS("vantrel_connect.htm"), this);
 }
 
 void kxLogin::EnableConnectFields()

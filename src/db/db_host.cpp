@@ -7,7 +7,7 @@ wxString kxDbHost::Option(const wxString&)
     return wxString();
 }
 
-void kxDbHost::ShowHelp(const wxString&, const wxString&) {}
+void kxDbHost::ShowHelp(const wxString&, const wxString&, wxWindow*) {}
 
 namespace {
 

@@ -23,8 +23,9 @@ public:
     virtual int FetchSize() { return 500; }
     virtual wxString TextEditor() { return wxString(); }
     virtual wxString TnsPingPath() { return wxString(); }
-    // Shows a page of the help book.
-    virtual void ShowHelp(const wxString& topic, const wxString& page);
+    // Shows a page of the help book (the topic when no book has the page)
+    // for the window `asker`.
+    virtual void ShowHelp(const wxString& topic, const wxString& page, wxWindow* asker);
 };
 
 // The installed host, or the defaults.

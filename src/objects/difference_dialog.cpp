@@ -4,7 +4,6 @@
 #include <wx/busyinfo.h>
 #include <wx/button.h>
 #include <wx/filedlg.h>
-#include <wx/html/helpctrl.h>
 #include <wx/log.h>
 #include <wx/sizer.h>
 #include <wx/statbox.h>
@@ -20,6 +19,7 @@
 #include "objects/extract.h"
 #include "objects/frame_access.h"
 #include "objects/open_object_dialog.h"
+#include "widgets/help_display.h"
 
 using namespace COMMOM;
 
@@ -280,8 +280,8 @@ void kxDifferenceDlg::OnExternal(wxCommandEvent& event)
 void kxDifferenceDlg::OnHelp(wxCommandEvent&)
 {
     kxFrameHost* frame = ObjectsFrame();
-    if (frame && frame->GetHelp())
-        frame->GetHelp()->Display("vantrel_difference.htm");
+    if (frame)
+        ShowHelpPage(frame->GetHelp(), "vantrel_difference.htm", this);
 }
 
 void kxDifferenceDlg::OnOKClick(wxCommandEvent&)

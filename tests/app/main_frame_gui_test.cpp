@@ -7,12 +7,17 @@
 #include <wx/menu.h>
 #include <wx/richtext/richtextctrl.h>
 #include <wx/stattext.h>
+#include <wx/stopwatch.h>
+#include <wx/textctrl.h>
 #include <wx/testing.h>
 #include <wx/toolbar.h>
 #include <wx/treectrl.h>
+#include <wx/timer.h>
 #include <wx/uiaction.h>
 #include <wx/filesys.h>
 #include <wx/html/helpctrl.h>
+#include <wx/html/helpdlg.h>
+#include <wx/html/helpfrm.h>
 #include <wx/html/helpwnd.h>
 #include <wx/html/htmlcell.h>
 #include <wx/html/htmlwin.h>
@@ -25,8 +30,10 @@
 #include <cstdlib>
 #include <memory>
 #include <set>
+#include <vector>
 
 #include "app/about_box.h"
+#include "app/login_dialog.h"
 #include "app/main_frame.h"
 #include "app/tab_ctrl.h"
 #include "core/art.h"
@@ -41,6 +48,9 @@
 #include "frame_fixture.h"
 #include "support/gui_helpers.h"
 #include "support/temp_dir.h"
+
+// Last: the X headers define names such as Status.
+#include <gtk/gtk.h>
 
 namespace {
 
@@ -642,6 +652,158 @@ TEST_F(FrameTest, HelpTopicRendersThePageAsHtml)
     };
     EXPECT_TRUE(linksToWorksheet(page->GetInternalRepresentation()));
     frame->GetHelp()->GetFrame()->Close(true);
+    vz::test::Pump(50);
+    Destroy(frame);
+}
+
+namespace {
+
+// The help windows on screen.
+std::vector<wxTopLevelWindow*> HelpWindows()
+{
+    std::vector<wxTopLevelWindow*> found;
+    for (wxWindow* window : wxTopLevelWindows)
+        if (window->IsShown() && !window->IsBeingDeleted() &&
+            (wxDynamicCast(window, wxHtmlHelpDialog) || wxDynamicCast(window, wxHtmlHelpFrame)))
+            found.push_back(static_cast<wxTopLevelWindow*>(window));
+    return found;
+}
+
+// What the window manager sends for the close box.
+void WindowManagerClose(wxTopLevelWindow* window)
+{
+    GdkEvent* event = gdk_event_new(GDK_DELETE);
+    event->any.window = GDK_WINDOW(g_object_ref(gtk_widget_get_window(static_cast<GtkWidget*>(window->GetHandle()))));
+    event->any.send_event = TRUE;
+    gtk_main_do_event(event);
+    gdk_event_free(event);
+}
+
+// A user's steps, taken from the event loop whichever modal window runs it:
+// each step waits until its condition holds (at most 5 s, then it is
+// reported and taken all the same), and none of them waits for a window.
+class Steps : public wxTimer {
+public:
+    void Then(std::function<bool()> ready, std::function<void()> act, const char* what)
+    {
+        m_steps.push_back({std::move(ready), std::move(act), what});
+    }
+    void After(int ms, std::function<void()> act, const char* what)
+    {
+        Then([this, ms] { return m_since.Time() >= ms; }, std::move(act), what);
+    }
+    void Notify() override
+    {
+        if (m_at >= m_steps.size())
+            return Stop();
+        Step& step = m_steps[m_at];
+        const bool late = m_since.Time() > 5000;
+        if (!step.ready() && !late)
+            return;
+        if (late)
+            ADD_FAILURE() << "waited in vain before: " << step.what;
+        ++m_at;
+        m_since.Start();
+        step.act();
+    }
+
+private:
+    struct Step {
+        std::function<bool()> ready;
+        std::function<void()> act;
+        const char* what;
+    };
+    std::vector<Step> m_steps;
+    size_t m_at = 0;
+    wxStopWatch m_since;
+};
+
+}  // namespace
+
+// Help from the Login, by F1 and by its button: one help window in front of
+// the Login with the connection page; its close box and Escape close it for
+// good, and the Login takes keys again.
+TEST_F(FrameTest, HelpFromTheLoginIsOneWindowClosedForGoodAndTheLoginAnswersAfterwards)
+{
+    mainFrame* frame = NewFrame();
+    auto* login = new kxLogin(frame, wxID_ANY);
+    wxTextCtrl* user = login->GetUserCtrl();
+    struct Opened {
+        size_t windows = 0;
+        wxString page;
+        wxString text;
+        bool overLogin = false;
+    };
+    std::vector<Opened> opened;
+    std::vector<size_t> leftAfterClosing;
+    auto look = [&] {
+        Opened seen;
+        const auto windows = HelpWindows();
+        seen.windows = windows.size();
+        if (!windows.empty()) {
+            seen.overLogin = windows[0]->GetParent() == login;
+            if (auto* dialog = wxDynamicCast(windows[0], wxHtmlHelpDialog)) {
+                seen.page = dialog->GetHelpWindow()->GetHtmlWindow()->GetOpenedPage();
+                seen.text = dialog->GetHelpWindow()->GetHtmlWindow()->ToText();
+            }
+        }
+        opened.push_back(seen);
+        return windows.empty() ? nullptr : windows[0];
+    };
+    auto helpShown = [] { return !HelpWindows().empty(); };
+
+    Steps steps;
+    steps.After(100, [&] { user->SetFocus(); }, "the Login shows");
+    steps.After(200, [] { wxUIActionSimulator().Char(WXK_F1); }, "F1");
+    steps.Then(helpShown, [&] {
+        if (wxTopLevelWindow* help = look())
+            WindowManagerClose(help);
+    }, "help by F1");
+    steps.After(600, [&] {
+        leftAfterClosing.push_back(HelpWindows().size());
+        wxCommandEvent click(wxEVT_BUTTON, wxID_HELP);
+        click.SetEventObject(login->FindWindow(wxID_HELP));
+        login->FindWindow(wxID_HELP)->GetEventHandler()->AddPendingEvent(click);
+    }, "the close box");
+    steps.Then(helpShown, [&] {
+        if (wxTopLevelWindow* help = look()) {
+            help->Raise();
+            if (auto* dialog = wxDynamicCast(help, wxHtmlHelpDialog))
+                dialog->GetHelpWindow()->GetHtmlWindow()->SetFocus();
+        }
+    }, "help by the button");
+    steps.After(300, [] { wxUIActionSimulator().Char(WXK_ESCAPE); }, "focus in the help");
+    steps.After(600, [&] {
+        leftAfterClosing.push_back(HelpWindows().size());
+        user->SetFocus();
+    }, "Escape");
+    steps.After(300, [] { wxUIActionSimulator().Text("scott"); }, "focus back in the Login");
+    steps.Then([&] { return user->GetValue() == "scott"; }, [&] {
+        wxCommandEvent click(wxEVT_BUTTON, wxID_CANCEL);
+        click.SetEventObject(login->FindWindow(wxID_CANCEL));
+        login->FindWindow(wxID_CANCEL)->GetEventHandler()->AddPendingEvent(click);
+    }, "typing in the Login");
+    // Only when Cancel did not end the Login: nothing is left running.
+    steps.After(3000, [&] {
+        for (wxTopLevelWindow* help : HelpWindows())
+            help->Close(true);
+        if (login->IsModal())
+            login->EndModal(wxID_ABORT);
+    }, "Cancel");
+    steps.Start(50);
+    EXPECT_EQ(login->ShowModal(), wxID_CANCEL);
+    steps.Stop();
+
+    ASSERT_EQ(opened.size(), 2u);
+    for (const Opened& seen : opened) {
+        EXPECT_EQ(seen.windows, 1u);
+        EXPECT_TRUE(seen.overLogin);
+        EXPECT_TRUE(seen.page.EndsWith(":vantrel_connect.htm")) << seen.page;
+        EXPECT_TRUE(seen.text.Contains("Bypass tnsname.ora")) << seen.text;
+    }
+    EXPECT_EQ(leftAfterClosing, (std::vector<size_t>{0, 0}));
+    EXPECT_EQ(user->GetValue(), "scott");
+    login->Destroy();
     vz::test::Pump(50);
     Destroy(frame);
 }

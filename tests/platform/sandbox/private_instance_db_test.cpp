@@ -346,11 +346,62 @@ private:
     std::thread thread_;
 };
 
+// The job queue's worker on a busy machine, while it lives: once the
+// install has made the job queue, it polls it as the worker does, each poll's
+// transaction (and its locks on SYS's job table) held for a second.
+class BusyJobRunner {
+public:
+    explicit BusyJobRunner(std::string conf) : conf_(std::move(conf)), thread_([this] { Run(); }) {}
+    ~BusyJobRunner() { Stop(); }
+
+    // The polls that held their transaction open for the whole second.
+    int Stop()
+    {
+        stop_ = true;
+        if (thread_.joinable())
+            thread_.join();
+        return polls_;
+    }
+
+private:
+    void Run()
+    {
+        while (!stop_) {
+            auto conf = sandbox::ReadConf(conf_);
+            PGconn* c = nullptr;
+            if (!conf["socket"].empty())
+                c = PQconnectdb(("host='" + conf["socket"] + "' port=" + conf["port"] +
+                                 " user=postgres dbname=orcl connect_timeout=2")
+                                    .c_str());
+            while (!stop_ && c && PQstatus(c) == CONNECTION_OK) {
+                PGresult* r = PQexec(c, "BEGIN; SELECT count(*) FROM \"SYS\".job_queue_due()");
+                const bool polled = PQresultStatus(r) == PGRES_TUPLES_OK;
+                PQclear(r);
+                if (polled)
+                    std::this_thread::sleep_for(std::chrono::seconds(1));
+                r = PQexec(c, polled ? "COMMIT" : "ROLLBACK");
+                polls_ += polled && PQresultStatus(r) == PGRES_COMMAND_OK;
+                PQclear(r);
+                std::this_thread::sleep_for(std::chrono::milliseconds(polled ? 10 : 50));
+            }
+            if (c)
+                PQfinish(c);
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+    }
+
+    std::string conf_;
+    std::atomic<bool> stop_{false};
+    std::atomic<int> polls_{0};
+    std::thread thread_;
+};
+
 const char* const kScottPassword = "Vz-Scott-4f1b";
 const char* const kSystemPassword = "Vz-System-8e2d";
 
 // One private instance for the recovery tests, with passwords of its own;
-// its cold start is watched for them on command lines. This process adopts
+// its cold start is watched for them on command lines and runs beside a busy
+// job queue. This process adopts
 // the orphaned server processes, so that a killed server stays an unreaped
 // zombie as long as a test wants.
 class SandboxPrivateRecovery : public testing::Test {
@@ -366,13 +417,18 @@ protected:
         vz::test::WriteFile(state + "/sandbox.conf", std::string("scott_password=") + kScottPassword +
                                                          "\nsystem_password=" + kSystemPassword + "\n");
         ::chmod((state + "/sandbox.conf").c_str(), 0600);
+        // The scripts as the program runs them: staged with the server
+        // modules beside them, the job queue's worker among them.
+        sandbox::SetScriptDir(std::string(std::getenv("VZ_BINARY_DIR")) + "/share/vantrel/sandbox");
         sandbox::SetPrivateInstanceRoot(root());
         CommandLineWatch watch({kScottPassword, kSystemPassword});
+        BusyJobRunner jobs(state + "/sandbox.conf");
         OracleError err;
         PGconn* c = ConnectSandbox("SYSTEM", kSystemPassword, err);
         cold_start_error_ = err.message;
         if (c)
             PQfinish(c);
+        busy_polls_ = jobs.Stop();
         leaked_ = watch.Stop();
     }
 
@@ -381,6 +437,7 @@ protected:
         std::string why;
         EXPECT_TRUE(sandbox::DestroyPrivateInstance(root(), why)) << why;
         sandbox::SetPrivateInstanceRoot("");
+        sandbox::SetScriptDir("");
         delete dir_;
         dir_ = nullptr;
         while (::waitpid(-1, nullptr, WNOHANG) > 0) {
@@ -417,17 +474,28 @@ protected:
     static vz::test::TempDir* dir_;
     static std::string cold_start_error_;
     static std::set<std::string> leaked_;
+    static int busy_polls_;
 };
 
 vz::test::TempDir* SandboxPrivateRecovery::dir_ = nullptr;
 std::string SandboxPrivateRecovery::cold_start_error_;
 std::set<std::string> SandboxPrivateRecovery::leaked_;
+int SandboxPrivateRecovery::busy_polls_ = 0;
 
 TEST_F(SandboxPrivateRecovery, ColdStartKeepsPasswordsOffCommandLines)
 {
     EXPECT_EQ(cold_start_error_, "");
     for (const auto& args : leaked_)
         ADD_FAILURE() << "a password on a command line: " << args;
+    EXPECT_EQ(Login(), 0);
+}
+
+// The install's DDL waits for the job queue's short transactions on SYS's
+// tables rather than failing the first start on them.
+TEST_F(SandboxPrivateRecovery, FirstStartInstallsBesideABusyJobQueue)
+{
+    EXPECT_EQ(cold_start_error_, "");
+    EXPECT_GT(busy_polls_, 0) << "the job queue was never busy during the install";
     EXPECT_EQ(Login(), 0);
 }
 
