@@ -225,6 +225,9 @@ TEST(TableFilterValues, ATypedValueFindsItselfAndNothingElse)
                 dialog.ProcessWindowEvent(add);
                 wxCommandEvent ok(wxEVT_BUTTON, wxID_OK);
                 dialog.ProcessWindowEvent(ok);
+                // A rejected statement keeps the dialog open: fail rather than hang.
+                if (dialog.IsModal())
+                    dialog.EndModal(wxID_CANCEL);
             });
             ASSERT_EQ(dialog.ShowModal(), wxID_OK) << c.value;
             condition = dialog.GetCondition();
