@@ -20,6 +20,39 @@ wxString GroupOf(const wxString& owner, const wxString& table)
     return "/" + owner + "." + table;
 }
 
+bool IsDigit(wxUniChar c)
+{
+    return c >= '0' && c <= '9';
+}
+
+// An unsigned SQL number literal: 12, 1.5, .5, 1e3, 2.5E-2 (a leading sign
+// is an operator and may stand before it).
+bool IsNumberLiteral(const wxString& text)
+{
+    size_t i = 0;
+    const size_t n = text.length();
+    if (i < n && (text[i] == '+' || text[i] == '-'))
+        ++i;
+    size_t digits = 0;
+    for (; i < n && IsDigit(text[i]); ++i)
+        ++digits;
+    if (i < n && text[i] == '.')
+        for (++i; i < n && IsDigit(text[i]); ++i)
+            ++digits;
+    if (digits == 0)
+        return false;
+    if (i < n && (text[i] == 'e' || text[i] == 'E')) {
+        ++i;
+        if (i < n && (text[i] == '+' || text[i] == '-'))
+            ++i;
+        if (i == n || !IsDigit(text[i]))
+            return false;
+        while (i < n && IsDigit(text[i]))
+            ++i;
+    }
+    return i == n;
+}
+
 }  // namespace
 
 wxString FilterCondition(const wxString& where, const wxArrayString& sort)
@@ -64,19 +97,30 @@ wxString FilterColumn(const wxString& typed, const wxArrayString& columns)
     return columns.Index(typed, true) != wxNOT_FOUND ? QuoteSqlName(typed) : typed;
 }
 
+wxString SqlTextLiteral(const wxString& value)
+{
+    wxString doubled = value;
+    doubled.Replace("'", "''");
+    return "'" + doubled + "'";
+}
+
+wxString FilterValue(const wxString& typed, bool numeric)
+{
+    if (numeric && IsNumberLiteral(wxString(typed).Trim(true).Trim(false)))
+        return typed;
+    return SqlTextLiteral(typed);
+}
+
 wxString ConditionLine(const wxString& column, const wxString& op, bool numeric, wxString& value1,
                        wxString& value2)
 {
     wxString line = column + " " + op + " ";
     if (op == "BETWEEN") {
-        if (!numeric) {
-            value1 = wxString::Format("'%s'", value1);
-            value2 = wxString::Format("'%s'", value2);
-        }
+        value1 = FilterValue(value1, numeric);
+        value2 = FilterValue(value2, numeric);
         line << value1 << " AND " << value2;
     } else if (op != "IS NOT NULL" && op != "IS NULL") {
-        if (!numeric)
-            value1 = wxString::Format("'%s'", value1);
+        value1 = FilterValue(value1, numeric);
         line << value1;
     }
     return line + "\n";

@@ -26,8 +26,15 @@ wxString SortItemColumn(const wxString& item);
 // typed otherwise (ename stays ename).
 wxString FilterColumn(const wxString& typed, const wxArrayString& columns);
 
+// A value box's text as SQL: a text literal with its quotes doubled, so
+// what was typed is only ever compared with, never run. A number typed for
+// a numeric column stays as it is; anything else there becomes a text
+// literal too, which the server converts or rejects.
+wxString SqlTextLiteral(const wxString& value);
+wxString FilterValue(const wxString& typed, bool numeric);
+
 // One condition line from the filter page: the column as typed, the
-// operator and the value boxes, quoted in place for a non-numeric column.
+// operator and the value boxes, each box given the value as written.
 wxString ConditionLine(const wxString& column, const wxString& op, bool numeric, wxString& value1,
                        wxString& value2);
 // The condition box after adding `line` with " AND " or " OR " (no joiner

@@ -190,4 +190,54 @@ TEST(TableFilterQuotedNames, OkOnATableWithMixedCaseNamesAppliesTheFilter)
     session->Disconnect();
 }
 
+TEST(TableFilterValues, ATypedValueFindsItselfAndNothingElse)
+{
+    dbtest::RecreateUser("VZ_FILTER_VALUES", "pw");
+    vz::test::TempDir config;
+    wstest::SheetFrame frame(config, dbtest::Connect("VZ_FILTER_VALUES", "pw").release());
+    kxConnection* session = frame.tab->GetConnection();
+    std::vector<kxWValue> none;
+    session->execute("CREATE TABLE REGS (REG VARCHAR2(30), N NUMBER)", none);
+    for (const char* row : {"'O''Brien', 1", "'Zo\xC3\xAB \xC3\x98rsted', 2", "'X', 3", "'plain', 4"})
+        session->execute(wxString::FromUTF8((std::string("INSERT INTO REGS VALUES (") + row + ")").c_str()), none);
+    const struct {
+        const char* column;
+        const char* value;
+        long rows;
+    } cases[] = {
+        {"REG", "O'Brien", 1},
+        {"REG", "X' or 'a'='a", 0},
+        {"REG", "Zo\xC3\xAB \xC3\x98rsted", 1},
+        {"N", "2", 1},
+    };
+    for (const auto& c : cases) {
+        vz::test::ModalAnswers answers;
+        wxString condition;
+        {
+            kxQuery query(session, wxString("Select t.*,t.ROWID FROM VZ_FILTER_VALUES.REGS t"));
+            kxTableFilterDlg dialog("VZ_FILTER_VALUES", "REGS", &query, frame.frame);
+            dialog.CallAfter([&dialog, &c] {
+                dialog.conditionBox()->Clear();
+                dialog.columnBox()->SetValue(c.column);
+                dialog.operatorBox()->SetStringSelection("=");
+                dialog.value1Box()->SetValue(wxString::FromUTF8(c.value));
+                wxCommandEvent add(wxEVT_BUTTON, kxTableFilterDlg::ID_ADD);
+                dialog.ProcessWindowEvent(add);
+                wxCommandEvent ok(wxEVT_BUTTON, wxID_OK);
+                dialog.ProcessWindowEvent(ok);
+                // A rejected statement keeps the dialog open: fail rather than hang.
+                if (dialog.IsModal())
+                    dialog.EndModal(wxID_CANCEL);
+            });
+            ASSERT_EQ(dialog.ShowModal(), wxID_OK) << c.value;
+            condition = dialog.GetCondition();
+        }
+        EXPECT_TRUE(answers.messages.empty()) << c.value;
+        kxQuery count(session, wxString("Select count(*) FROM VZ_FILTER_VALUES.REGS t") + condition);
+        ASSERT_FALSE(count.eof()) << c.value;
+        EXPECT_EQ(count.readValue().toLong(), c.rows) << c.value;
+    }
+    session->Disconnect();
+}
+
 }  // namespace

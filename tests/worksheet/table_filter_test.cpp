@@ -87,13 +87,25 @@ TEST(TableFilter, ConditionLinesQuoteTextValuesInTheirBoxes)
         {"HIREDATE", "BETWEEN", false, "a", "b", "HIREDATE BETWEEN 'a' AND 'b'\n", "'a'", "'b'"},
         {"COMM", "IS NULL", false, "x", "y", "COMM IS NULL \n", "x", "y"},
         {"COMM", "IS NOT NULL", true, "", "", "COMM IS NOT NULL \n", "", ""},
-        {"ENAME", "=", false, "'SMITH'", "", "ENAME = ''SMITH''\n", "''SMITH''", ""},
+        // A second press quotes the quoted value once more, as a value.
+        {"ENAME", "=", false, "'SMITH'", "", "ENAME = '''SMITH'''\n", "'''SMITH'''", ""},
+        // A typed value is only ever a value: its quotes are doubled.
+        {"REG", "=", false, "O'Brien", "", "REG = 'O''Brien'\n", "'O''Brien'", ""},
+        {"REG", "=", false, "X' or 'a'='a", "", "REG = 'X'' or ''a''=''a'\n", "'X'' or ''a''=''a'", ""},
+        {"REG", "LIKE", false, "Zo\xC3\xAB \xC3\x98rsted%", "", "REG LIKE 'Zo\xC3\xAB \xC3\x98rsted%'\n",
+         "'Zo\xC3\xAB \xC3\x98rsted%'", ""},
+        {"HIREDATE", "BETWEEN", false, "01-01-81'", "x') or ('1", "HIREDATE BETWEEN '01-01-81''' AND 'x'') or (''1'\n",
+         "'01-01-81'''", "'x'') or (''1'"},
+        // A numeric column keeps a number as typed; anything else there is a value too.
+        {"SAL", "BETWEEN", true, "-1.5e3", ".5", "SAL BETWEEN -1.5e3 AND .5\n", "-1.5e3", ".5"},
+        {"SAL", ">", true, "0 or 1=1", "", "SAL > '0 or 1=1'\n", "'0 or 1=1'", ""},
+        {"SAL", "=", true, "1e", "", "SAL = '1e'\n", "'1e'", ""},
     };
     for (const auto& c : cases) {
-        wxString v1 = c.value1, v2 = c.value2;
-        EXPECT_EQ(ConditionLine(c.column, c.op, c.numeric, v1, v2), c.line) << c.op;
-        EXPECT_EQ(v1, c.after1);
-        EXPECT_EQ(v2, c.after2);
+        wxString v1 = wxString::FromUTF8(c.value1), v2 = wxString::FromUTF8(c.value2);
+        EXPECT_EQ(ConditionLine(c.column, c.op, c.numeric, v1, v2), wxString::FromUTF8(c.line)) << c.value1;
+        EXPECT_EQ(v1, wxString::FromUTF8(c.after1));
+        EXPECT_EQ(v2, wxString::FromUTF8(c.after2));
     }
     EXPECT_EQ(JoinCondition(" \n", " AND ", "A = 1\n"), " \nA = 1\n");
     EXPECT_EQ(JoinCondition("A = 1\n", " OR ", "B = 2\n"), "A = 1\n OR B = 2\n");
