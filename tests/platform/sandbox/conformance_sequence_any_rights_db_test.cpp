@@ -288,15 +288,15 @@ TEST_F(SequenceAnyRights, ASequencesSynonymsGiveItsValues)
     };
     const Case cases[] = {
         {owner_, "SELECT syn_s_syn.NEXTVAL FROM dual", "1"},
-        {owner_, "SELECT syn_s_syn.CURRVAL, syn_s.CURRVAL FROM dual", "1 1"},
-        {owner_, "SELECT syn_s_syn2.NEXTVAL, syn_s_syn.CURRVAL FROM dual", "2 2"},
+        {owner_, "SELECT syn_s_syn.CURRVAL || ' ' || syn_s.CURRVAL FROM dual", "1 1"},
+        {owner_, "SELECT syn_s_syn2.NEXTVAL || ' ' || syn_s_syn.CURRVAL FROM dual", "2 2"},
         {owner_, "SELECT vz_sqr_own.syn_s_syn.NEXTVAL FROM dual", "3"},
         {owner_, "SELECT vz_sqr_pub_s.NEXTVAL FROM dual", "4"},
         {owner_, "DECLARE n NUMBER; BEGIN n := syn_s_syn.NEXTVAL; DBMS_OUTPUT.PUT_LINE(n); "
                  "n := syn_s_syn.CURRVAL; DBMS_OUTPUT.PUT_LINE(n); END;",
          "5|5"},
         {grantee_, "SELECT vz_sqr_own.syn_s_syn.NEXTVAL FROM dual", "6"},
-        {grantee_, "SELECT vz_sqr_pub_s.NEXTVAL, vz_sqr_pub_s.CURRVAL FROM dual", "7 7"},
+        {grantee_, "SELECT vz_sqr_pub_s.NEXTVAL || ' ' || vz_sqr_pub_s.CURRVAL FROM dual", "7 7"},
         {grantee_, "SELECT my_s.NEXTVAL FROM dual", "8"},
         {grantee_, "DECLARE n NUMBER; BEGIN n := vz_sqr_pub_s.NEXTVAL; DBMS_OUTPUT.PUT_LINE(n); "
                    "SELECT my_s.CURRVAL INTO n FROM dual; DBMS_OUTPUT.PUT_LINE(n); END;",
