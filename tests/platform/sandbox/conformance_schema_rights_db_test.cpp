@@ -184,7 +184,9 @@ TEST_F(SchemaRights, APrivilegeOnTheTableMakesTheRefusalInsufficientPrivileges)
         }
         const std::string got = plain_->Run(c.sql);
         EXPECT_TRUE(Fails(got, c.error)) << c.grant << " / " << c.sql << ": " << got;
-        ASSERT_EQ(owner_->Run("REVOKE ALL ON own_t FROM vz_sr_plain"), "");
+        if (*c.grant) {
+            ASSERT_EQ(owner_->Run("REVOKE ALL ON own_t FROM vz_sr_plain"), "");
+        }
     }
     // In PL/SQL the error is the same, and a handler sees its code.
     ASSERT_EQ(owner_->Run("GRANT SELECT ON own_t TO vz_sr_plain"), "");
