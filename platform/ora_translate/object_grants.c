@@ -17,6 +17,11 @@
  * personality's own grants (such as the one that opens a synonym's view to
  * everybody, whose rights the object then checks) mean the view itself.
  *
+ * - A REVOKE takes back only what its user granted: the owner's grants
+ *   when the owner or a DBA revokes, else the revoker's own. A privilege
+ *   it did not grant (or that nobody granted) is refused with ORA-01927;
+ *   the server would take nothing and answer as if it had.
+ *
  * A DBA grants anything (Oracle's GRANT ANY OBJECT PRIVILEGE): the ANY
  * privileges' hook (any_privileges.c) runs its grant as the object's owner.
  * This hook runs outside that one, so the owner is the one of the object the
@@ -220,6 +225,105 @@ check_grantor(GrantStmt *stmt)
 	}
 }
 
+/* Whether `grantor` gave `grantee` the privilege (NULL: any privilege) on
+ * the relation, on the table or on one of its columns; for the owner also
+ * the privileges the sandbox keeps itself (ALTER, INDEX). */
+static bool
+granted_by(Oid rel, Oid grantee, Oid grantor, const char *privilege)
+{
+	Oid			argtypes[4] = {OIDOID, OIDOID, OIDOID, TEXTOID};
+	Datum		values[4];
+	char		nulls[4] = {' ', ' ', ' ', privilege == NULL ? 'n' : ' '};
+	bool		found;
+
+	values[0] = ObjectIdGetDatum(rel);
+	values[1] = ObjectIdGetDatum(grantee);
+	values[2] = ObjectIdGetDatum(grantor);
+	values[3] = privilege != NULL ? CStringGetTextDatum(privilege) : (Datum) 0;
+	if (SPI_connect() != SPI_OK_CONNECT)
+		elog(ERROR, "SPI_connect failed");
+	found = SPI_execute_with_args(
+		"SELECT FROM pg_catalog.pg_class c, pg_catalog.aclexplode(c.relacl) a "
+		"WHERE c.oid = $1 AND a.grantee = $2 AND a.grantor = $3 "
+		"AND ($4 IS NULL OR a.privilege_type = pg_catalog.upper($4)) "
+		"UNION ALL SELECT FROM pg_catalog.pg_attribute t, pg_catalog.aclexplode(t.attacl) a "
+		"WHERE t.attrelid = $1 AND t.attnum > 0 AND a.grantee = $2 AND a.grantor = $3 "
+		"AND ($4 IS NULL OR a.privilege_type = pg_catalog.upper($4)) "
+		"UNION ALL SELECT FROM \"SYS\".sandbox_object_privs o JOIN pg_catalog.pg_class c ON c.oid = o.obj "
+		"WHERE o.obj = $1 AND c.relowner = $3 "
+		"AND o.grantee = CASE WHEN $2 = 0 THEN 'PUBLIC' ELSE pg_catalog.pg_get_userbyid($2) END "
+		"AND ($4 IS NULL OR o.privilege = pg_catalog.upper($4))",
+		4, argtypes, values, nulls, true, 1) == SPI_OK_SELECT && SPI_processed > 0;
+	SPI_finish();
+	return found;
+}
+
+/* Whether the revoke takes back only what its user granted; else the error. */
+static void
+check_revoker(GrantStmt *stmt)
+{
+	Oid			user = GetUserId();
+	Oid			dba = get_role_oid("DBA", true);
+	Oid			unit_user;
+	bool		as_owner = superuser_arg(user) || user == get_role_oid("SYS", true) ||
+		(OidIsValid(dba) && has_privs_of_role(user, dba) && !definer_rights_running(&unit_user));
+	ListCell   *lc;
+
+	foreach(lc, stmt->objects)
+	{
+		Oid			rel = RangeVarGetRelid(lfirst_node(RangeVar, lc), NoLock, true);
+		HeapTuple	tuple;
+		Oid			owner;
+		Oid			grantor;
+		ListCell   *g;
+
+		if (!OidIsValid(rel))
+			continue;			/* the server says it is not there */
+		tuple = SearchSysCache1(RELOID, ObjectIdGetDatum(rel));
+		if (!HeapTupleIsValid(tuple))
+			continue;
+		owner = ((Form_pg_class) GETSTRUCT(tuple))->relowner;
+		ReleaseSysCache(tuple);
+		if (as_owner || has_privs_of_role(user, owner))
+			grantor = owner;
+		else
+		{
+			grantor = user;
+			if (pg_class_aclmask(rel, user, ACL_ALL_RIGHTS_RELATION | ACL_USAGE, ACLMASK_ANY) == 0 &&
+				pg_attribute_aclcheck_all(rel, user, ACL_SELECT | ACL_INSERT | ACL_UPDATE | ACL_REFERENCES,
+										  ACLMASK_ANY) != ACLCHECK_OK)
+				ereport(ERROR, (errcode(ERRCODE_UNDEFINED_TABLE),
+								errmsg("ORA-00942: table or view does not exist")));
+		}
+		foreach(g, stmt->grantees)
+		{
+			RoleSpec   *spec = lfirst_node(RoleSpec, g);
+			Oid			grantee;
+			ListCell   *p;
+			bool		all_granted = true;
+
+			if (spec->roletype == ROLESPEC_PUBLIC)
+				grantee = InvalidOid;	/* PUBLIC's entries in an ACL */
+			else if (spec->roletype == ROLESPEC_CSTRING)
+			{
+				grantee = get_role_oid(spec->rolename, true);
+				if (!OidIsValid(grantee))
+					continue;	/* the server names the missing user */
+			}
+			else
+				continue;
+			if (stmt->privileges == NIL)
+				all_granted = granted_by(rel, grantee, grantor, NULL);
+			foreach(p, stmt->privileges)
+				all_granted = all_granted &&
+					granted_by(rel, grantee, grantor, lfirst_node(AccessPriv, p)->priv_name);
+			if (!all_granted)
+				ereport(ERROR, (errcode(ERRCODE_INSUFFICIENT_PRIVILEGE),
+								errmsg("ORA-01927: cannot REVOKE privileges you did not grant")));
+		}
+	}
+}
+
 static void
 process_utility(PlannedStmt *pstmt, const char *queryString, bool readOnlyTree, ProcessUtilityContext context,
 				ParamListInfo params, QueryEnvironment *queryEnv, DestReceiver *dest, QueryCompletion *qc)
@@ -249,6 +353,8 @@ process_utility(PlannedStmt *pstmt, const char *queryString, bool readOnlyTree, 
 		}
 		if (stmt->is_grant)
 			check_grantor(stmt);
+		else
+			check_revoker(stmt);
 	}
 	call_next(pstmt, queryString, readOnlyTree, context, params, queryEnv, dest, qc);
 }

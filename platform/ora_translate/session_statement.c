@@ -48,6 +48,7 @@ void		definer_rights_init(void);
 void		any_privileges_init(void);
 void		sequence_rights_init(void);
 void		object_grants_init(void);
+void		sequence_synonyms_init(void);
 void		kept_constraint_drops_init(void);
 void		join_view_dml_init(void);
 void		external_reads_init(void);
@@ -292,6 +293,7 @@ _PG_init(void)
 	any_privileges_init();
 	/* After them: its hook names a synonym's object before theirs run. */
 	object_grants_init();
+	sequence_synonyms_init();
 	kept_constraint_drops_init();
 	reading_transaction_init();
 	visible_tables_init();

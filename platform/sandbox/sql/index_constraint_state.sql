@@ -566,12 +566,23 @@ BEGIN
     PERFORM "SYS".ora_error(2205, 'only SELECT and ALTER privileges are valid for sequences');
   END IF;
   SELECT n.nspname INTO own FROM pg_class c JOIN pg_namespace n ON n.oid = c.relnamespace WHERE c.oid = r;
+  -- Only the owner (or a DBA in its name) grants these, so only it revokes them.
   IF own <> current_user AND NOT "SYS".is_dba() THEN
+    IF NOT p_grant THEN
+      PERFORM "SYS".ora_error(1927, 'cannot REVOKE privileges you did not grant');
+    END IF;
     PERFORM "SYS".ora_error(1031, 'insufficient privileges');
   END IF;
   FOREACH v_grantee IN ARRAY p_grantees LOOP
     IF v_grantee <> 'PUBLIC' AND NOT EXISTS (SELECT FROM pg_roles WHERE rolname = v_grantee) THEN
       PERFORM "SYS".ora_error(1917, format('user or role ''%s'' does not exist', v_grantee));
+    END IF;
+    -- A privilege nobody granted is not taken back in silence.
+    IF NOT p_grant AND EXISTS (SELECT FROM unnest(p_privileges) v(privilege)
+                                WHERE NOT EXISTS (SELECT FROM "SYS".sandbox_object_privs o
+                                                   WHERE o.obj = r AND o.grantee = v_grantee
+                                                     AND o.privilege = v.privilege)) THEN
+      PERFORM "SYS".ora_error(1927, 'cannot REVOKE privileges you did not grant');
     END IF;
   END LOOP;
   IF p_server IS NOT NULL THEN

@@ -250,6 +250,32 @@ BEGIN
         MESSAGE = 'ORA-04042: procedure, function, package, or package body does not exist';
     END IF;
   END IF;
+  -- A revoke takes back only what its user granted (the owner's grants when
+  -- the owner or a DBA revokes); the server would take nothing and say
+  -- nothing of a grant someone else made or nobody made.
+  IF NOT p_grant AND (p_grantee = 'PUBLIC' OR EXISTS (SELECT FROM pg_roles r WHERE r.rolname = p_grantee)) THEN
+    SELECT bool_or(x.granted), count(*) > 0 INTO may_pass, holds
+      FROM (SELECT EXISTS (SELECT FROM aclexplode(p.proacl) a
+                            WHERE a.privilege_type = 'EXECUTE'
+                              AND a.grantee = coalesce((SELECT r.oid FROM pg_roles r WHERE r.rolname = p_grantee), 0)
+                              AND a.grantor = CASE WHEN "SYS".is_dba() OR pg_has_role(current_user, p.proowner, 'USAGE')
+                                                   THEN p.proowner ELSE (SELECT r.oid FROM pg_roles r WHERE r.rolname = current_user) END) AS granted
+              FROM pg_proc p JOIN pg_namespace n ON n.oid = p.pronamespace
+             WHERE n.nspname = p_owner AND p.prokind IN ('f', 'p')
+               AND p.proowner <> (SELECT r.oid FROM pg_roles r WHERE r.rolname = 'SYS')
+               AND (p.proname = p_name OR starts_with(p.proname, p_name || '.'))
+            UNION ALL
+            SELECT EXISTS (SELECT FROM aclexplode(t.typacl) a
+                            WHERE a.privilege_type = 'USAGE'
+                              AND a.grantee = coalesce((SELECT r.oid FROM pg_roles r WHERE r.rolname = p_grantee), 0)
+                              AND a.grantor = CASE WHEN "SYS".is_dba() OR pg_has_role(current_user, t.typowner, 'USAGE')
+                                                   THEN t.typowner ELSE (SELECT r.oid FROM pg_roles r WHERE r.rolname = current_user) END)
+              FROM pg_type t JOIN pg_namespace n ON n.oid = t.typnamespace
+             WHERE n.nspname = p_owner AND t.typname = p_name) x;
+    IF holds AND NOT may_pass THEN
+      PERFORM "SYS".ora_error(1927, 'cannot REVOKE privileges you did not grant');
+    END IF;
+  END IF;
   FOR f IN SELECT p.oid FROM pg_proc p JOIN pg_namespace n ON n.oid = p.pronamespace
             WHERE n.nspname = p_owner AND p.prokind IN ('f', 'p')
               AND p.proowner <> (SELECT r.oid FROM pg_roles r WHERE r.rolname = 'SYS')

@@ -16,6 +16,10 @@
 //   for an object it cannot see. A grant on a synonym is a grant on the
 //   object the synonym names, and so is a REVOKE; a REVOKE takes the
 //   privilege also from whom the grantee passed it on to.
+// - REVOKE (SQL Language Reference): a user revokes only the privileges it
+//   granted; a DBA (GRANT ANY OBJECT PRIVILEGE) those the owner granted.
+//   Any other, and one nobody granted, is ORA-01927 "cannot REVOKE
+//   privileges you did not grant".
 #include <gtest/gtest.h>
 
 #include "ocilib/text.h"
@@ -180,7 +184,9 @@ TEST_F(SchemaRights, APrivilegeOnTheTableMakesTheRefusalInsufficientPrivileges)
         }
         const std::string got = plain_->Run(c.sql);
         EXPECT_TRUE(Fails(got, c.error)) << c.grant << " / " << c.sql << ": " << got;
-        ASSERT_EQ(owner_->Run("REVOKE ALL ON own_t FROM vz_sr_plain"), "");
+        if (*c.grant) {
+            ASSERT_EQ(owner_->Run("REVOKE ALL ON own_t FROM vz_sr_plain"), "");
+        }
     }
     // In PL/SQL the error is the same, and a handler sees its code.
     ASSERT_EQ(owner_->Run("GRANT SELECT ON own_t TO vz_sr_plain"), "");
@@ -259,9 +265,26 @@ TEST_F(SchemaRights, AGrantReachesTheObjectItsNameStandsForOrIsRefused)
         // Held with it: passed on, and only what is held so.
         {'O', "GRANT SELECT ON own_t TO vz_sr_plain WITH GRANT OPTION", "", "", ""},
         {'P', "GRANT SELECT ON vz_sr_own.own_t TO vz_sr_grantee", "", "SELECT COUNT(*) FROM vz_sr_own.own_t", "1"},
+        // A REVOKE of what its user did not grant (nor a DBA in the owner's
+        // name) is refused, and the grantee keeps it.
+        {'O', "REVOKE SELECT ON own_t FROM vz_sr_grantee", "ORA-01927", "SELECT COUNT(*) FROM vz_sr_own.own_t", "1"},
+        {'D', "REVOKE SELECT ON vz_sr_own.own_t FROM vz_sr_grantee", "ORA-01927", "SELECT COUNT(*) FROM vz_sr_own.own_t",
+         "1"},
+        {'P', "REVOKE SELECT, INSERT ON vz_sr_own.own_t FROM vz_sr_grantee", "ORA-01927",
+         "SELECT COUNT(*) FROM vz_sr_own.own_t", "1"},
+        {'P', "REVOKE UPDATE ON vz_sr_own.own_t FROM vz_sr_grantee", "ORA-01927", "", ""},
+        {'P', "REVOKE SELECT ON vz_sr_own.g_tab FROM vz_sr_grantee", "ORA-00942", "", ""},
+        {'O', "REVOKE INSERT ON own_t FROM vz_sr_grantee", "ORA-01927", "", ""},
+        {'O', "REVOKE SELECT ON own_t FROM PUBLIC", "ORA-01927", "", ""},
+        {'O', "REVOKE ALL ON g_tab FROM vz_sr_grantee", "ORA-01927", "", ""},
+        {'O', "REVOKE DELETE ON g_t_syn FROM vz_sr_grantee", "ORA-01927", "", ""},
+        {'O', "REVOKE SELECT ON g_seq_syn FROM vz_sr_grantee", "ORA-01927", "", ""},
+        {'O', "REVOKE ALTER ON g_seq FROM vz_sr_grantee", "ORA-01927", "", ""},
         {'P', "GRANT SELECT, INSERT ON vz_sr_own.own_t TO vz_sr_grantee", "ORA-01031", "", ""},
         {'O', "GRANT EXECUTE ON g_f TO vz_sr_plain WITH GRANT OPTION", "", "", ""},
         {'P', "GRANT EXECUTE ON vz_sr_own.g_f TO vz_sr_grantee", "", "SELECT vz_sr_own.g_f(2) FROM dual", "4"},
+        {'O', "REVOKE EXECUTE ON g_f FROM vz_sr_grantee", "ORA-01927", "SELECT vz_sr_own.g_f(2) FROM dual", "4"},
+        {'O', "REVOKE EXECUTE ON g_f_syn FROM vz_sr_grantee", "ORA-01927", "SELECT vz_sr_own.g_f(2) FROM dual", "4"},
         // The owner's REVOKE takes along what was passed on.
         {'O', "REVOKE SELECT ON own_t FROM vz_sr_plain", "", "SELECT COUNT(*) FROM vz_sr_own.own_t", "ORA-00942"},
         // Through synonyms: the object each names gets the privilege.
@@ -272,6 +295,10 @@ TEST_F(SchemaRights, AGrantReachesTheObjectItsNameStandsForOrIsRefused)
         {'O', "GRANT SELECT ON g_seq_syn TO vz_sr_grantee", "", "SELECT vz_sr_own.g_seq.NEXTVAL FROM dual", "1"},
         {'O', "GRANT ALTER ON g_seq_syn TO vz_sr_grantee", "", "ALTER SEQUENCE vz_sr_own.g_seq INCREMENT BY 5", ""},
         {'D', "GRANT UPDATE ON vz_sr_own.g_syn_syn TO vz_sr_grantee", "", "UPDATE vz_sr_own.own_t SET s = 'one'", ""},
+        // A DBA takes back what the owner granted, through a synonym too.
+        {'D', "REVOKE UPDATE ON vz_sr_own.g_syn_syn FROM vz_sr_grantee", "", "UPDATE vz_sr_own.own_t SET s = 'one'",
+         "ORA-00942"},
+        {'D', "GRANT UPDATE ON vz_sr_own.own_t TO vz_sr_grantee", "", "UPDATE vz_sr_own.own_t SET s = 'one'", ""},
         {'O', "REVOKE EXECUTE ON g_f FROM vz_sr_plain", "", "SELECT vz_sr_own.g_f(3) FROM dual", "ORA-"},
         {'O', "GRANT EXECUTE ON g_f_syn TO vz_sr_grantee", "", "SELECT vz_sr_own.g_f(3) FROM dual", "6"},
     };

@@ -16,7 +16,9 @@
 // object types); without it the type is unknown to the user: ORA-00902 in a
 // table's definition, PLS-00201 in PL/SQL. Nothing of a user's is granted
 // to PUBLIC unless the user grants it, and ALL_TAB_PRIVS lists each grant
-// once, as it was made.
+// once, as it was made. A synonym of a sequence, private or public, stands
+// for the sequence: syn.NEXTVAL and syn.CURRVAL are its values, in SQL and
+// PL/SQL, for the owner and for a user holding SELECT on the sequence.
 #include <gtest/gtest.h>
 
 #include "plsql_client.h"
@@ -268,6 +270,58 @@ TEST_F(SequenceAnyRights, DynamicDdlAfterCurrentSchemaMakesItsObjectsInThatSchem
         EXPECT_EQ(owner_->Run(ddl), "") << ddl;
     for (const char* ddl : {"DROP PROCEDURE mk_def", "DROP PROCEDURE mk_inv", "DROP TABLE dyn_def PURGE"})
         EXPECT_EQ(any_->Run(ddl), "") << ddl;
+}
+
+TEST_F(SequenceAnyRights, ASequencesSynonymsGiveItsValues)
+{
+    ASSERT_EQ(RunAsSystem({"GRANT CREATE SYNONYM TO vz_sqr_own", "GRANT CREATE SYNONYM TO vz_sqr_use",
+                           "CREATE OR REPLACE PUBLIC SYNONYM vz_sqr_pub_s FOR vz_sqr_own.syn_s"}),
+              "");
+    for (const char* ddl : {"CREATE SEQUENCE syn_s START WITH 1 NOCACHE", "CREATE SYNONYM syn_s_syn FOR syn_s",
+                            "CREATE SYNONYM syn_s_syn2 FOR syn_s_syn", "GRANT SELECT ON syn_s TO vz_sqr_use"})
+        ASSERT_EQ(owner_->Run(ddl), "") << ddl;
+    ASSERT_EQ(grantee_->Run("CREATE SYNONYM my_s FOR vz_sqr_own.syn_s"), "");
+    struct Case {
+        plsqltest::Client* who;
+        const char* sql;  // a query, or a block whose output is shown
+        const char* shown;
+    };
+    const Case cases[] = {
+        {owner_, "SELECT syn_s_syn.NEXTVAL FROM dual", "1"},
+        {owner_, "SELECT syn_s_syn.CURRVAL || ' ' || syn_s.CURRVAL FROM dual", "1 1"},
+        {owner_, "SELECT syn_s_syn2.NEXTVAL || ' ' || syn_s_syn.CURRVAL FROM dual", "2 2"},
+        {owner_, "SELECT vz_sqr_own.syn_s_syn.NEXTVAL FROM dual", "3"},
+        {owner_, "SELECT vz_sqr_pub_s.NEXTVAL FROM dual", "4"},
+        {owner_, "DECLARE n NUMBER; BEGIN n := syn_s_syn.NEXTVAL; DBMS_OUTPUT.PUT_LINE(n); "
+                 "n := syn_s_syn.CURRVAL; DBMS_OUTPUT.PUT_LINE(n); END;",
+         "5|5"},
+        {grantee_, "SELECT vz_sqr_own.syn_s_syn.NEXTVAL FROM dual", "6"},
+        {grantee_, "SELECT vz_sqr_pub_s.NEXTVAL || ' ' || vz_sqr_pub_s.CURRVAL FROM dual", "7 7"},
+        {grantee_, "SELECT my_s.NEXTVAL FROM dual", "8"},
+        {grantee_, "DECLARE n NUMBER; BEGIN n := vz_sqr_pub_s.NEXTVAL; DBMS_OUTPUT.PUT_LINE(n); "
+                   "SELECT my_s.CURRVAL INTO n FROM dual; DBMS_OUTPUT.PUT_LINE(n); END;",
+         "9|9"},
+        {any_, "SELECT vz_sqr_pub_s.NEXTVAL FROM dual", "ORA-"},
+    };
+    for (const Case& c : cases) {
+        std::string shown;
+        if (std::string(c.sql).rfind("SELECT", 0) == 0) {
+            shown = c.who->Rows(c.sql);
+        } else {
+            shown = c.who->Run(c.sql);
+            if (shown.empty())
+                shown = c.who->Output();
+        }
+        if (std::string(c.shown) == "ORA-") {
+            EXPECT_TRUE(Fails(shown, "ORA-")) << c.sql << ": " << shown;
+        } else {
+            EXPECT_EQ(shown, c.shown) << c.sql;
+        }
+    }
+    EXPECT_EQ(grantee_->Run("DROP SYNONYM my_s"), "");
+    EXPECT_EQ(RunAsSystem({"DROP PUBLIC SYNONYM vz_sqr_pub_s"}), "");
+    for (const char* ddl : {"DROP SYNONYM syn_s_syn2", "DROP SYNONYM syn_s_syn", "DROP SEQUENCE syn_s"})
+        EXPECT_EQ(owner_->Run(ddl), "") << ddl;
 }
 
 }  // namespace

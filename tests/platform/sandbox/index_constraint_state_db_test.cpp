@@ -240,7 +240,10 @@ TEST(SandboxObjectGrants, GrantWithGrantOptionShowsAndRevokeTakesItAway)
               "PUBLIC|SELECT|NO;VZ_GRANT_TO|SELECT|YES;VZ_GRANT_TO|UPDATE|YES");
     EXPECT_EQ(user.Rows("SELECT COUNT(*) FROM vz_grant_own.emp"), "14");
 
-    owner.Rows("REVOKE SELECT,UPDATE ON VZ_GRANT_OWN.EMP FROM VZ_GRANT_TO,PUBLIC CASCADE CONSTRAINTS");
+    // PUBLIC was granted SELECT alone: UPDATE from it too would be ORA-01927.
+    EXPECT_EQ(owner.Run("REVOKE SELECT,UPDATE ON VZ_GRANT_OWN.EMP FROM VZ_GRANT_TO,PUBLIC").error.code, 1927);
+    owner.Rows("REVOKE SELECT,UPDATE ON VZ_GRANT_OWN.EMP FROM VZ_GRANT_TO CASCADE CONSTRAINTS");
+    owner.Rows("REVOKE SELECT ON VZ_GRANT_OWN.EMP FROM PUBLIC");
     EXPECT_EQ(owner.Rows("SELECT COUNT(*) FROM all_tab_privs WHERE table_schema = 'VZ_GRANT_OWN'"), "0");
     EXPECT_EQ(user.Run("SELECT COUNT(*) FROM vz_grant_own.emp").error.code, 942);
 
