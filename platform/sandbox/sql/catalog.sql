@@ -37,6 +37,8 @@ LANGUAGE sql STABLE SET search_path = pg_catalog AS $$
     WHEN (SELECT typname FROM pg_type WHERE oid = t) ~ '^RAW\([0-9]+\)$' THEN 'RAW'
     -- INTERVAL DAY(p) TO SECOND(s), INTERVAL YEAR(p) TO MONTH (interval_precisions.sql)
     WHEN (SELECT typname FROM pg_type WHERE oid = t) ~ '^INTERVAL (DAY|YEAR)\(' THEN (SELECT typname FROM pg_type WHERE oid = t)
+    WHEN (SELECT typname FROM pg_type WHERE oid = t) ~ '^TIMESTAMP\(\d\) WITH LOCAL TIME ZONE$'
+      THEN (SELECT typname FROM pg_type WHERE oid = t)
     -- Object and collection types go by their own name.
     WHEN (SELECT y.typtype = 'c' OR (y.typtype = 'd' AND b.typcategory = 'A') FROM pg_type y
             LEFT JOIN pg_type b ON b.oid = y.typbasetype WHERE y.oid = t) THEN (SELECT typname FROM pg_type WHERE oid = t)
@@ -44,7 +46,10 @@ LANGUAGE sql STABLE SET search_path = pg_catalog AS $$
 $$;
 CREATE OR REPLACE FUNCTION "SYS".ora_type_length_by_typname(t oid) RETURNS numeric
 LANGUAGE sql STABLE SET search_path = pg_catalog AS $$
-  SELECT CASE WHEN typname ~ '^RAW\([0-9]+\)$' THEN substring(typname FROM '[0-9]+')::numeric ELSE 0 END
+  SELECT CASE WHEN typname ~ '^RAW\([0-9]+\)$' THEN substring(typname FROM '[0-9]+')::numeric
+              WHEN typname ~ '^INTERVAL YEAR\(' THEN 5
+              WHEN typname ~ '^INTERVAL DAY\(' OR typname ~ '^TIMESTAMP\(\d\) WITH LOCAL TIME ZONE$' THEN 11
+              ELSE 0 END
     FROM pg_type WHERE oid = t
 $$;
 CREATE OR REPLACE FUNCTION "SYS".ora_type_name(t oid, m int) RETURNS text
@@ -90,7 +95,8 @@ RETURN CASE
     WHEN t = 'timestamptz'::regtype THEN 13
     WHEN t = 'float8'::regtype THEN 8
     WHEN t = 'float4'::regtype THEN 4
-    WHEN t IN ('interval'::regtype, 'bool'::regtype) THEN 0
+    WHEN t = 'interval'::regtype THEN CASE WHEN m >= 0 AND ((m >> 16) & 32767) = 6 THEN 5 ELSE 11 END
+    WHEN t = 'bool'::regtype THEN 0
     ELSE "SYS".ora_type_length_by_typname(t) END;
 -- The length in bytes of a table column: a character column that counts
 -- characters takes up to 4 bytes each (AL32UTF8), NVARCHAR2 2 (AL16UTF16).
@@ -106,12 +112,14 @@ CREATE OR REPLACE FUNCTION "SYS".ora_byte_length(t oid, m int, rel oid, col int)
 LANGUAGE sql STABLE
 RETURN "SYS".ora_byte_length_of(t, m, CASE WHEN t IN ('varchar'::regtype, 'bpchar'::regtype) AND m >= 4
                                             THEN "SYS".ora_char_used(rel, col) END);
--- The leading or fraction digits an interval type's name gives (NULL for
+-- The leading or fraction digits an interval type's name gives, or the
+-- fraction digits of a TIMESTAMP(n) WITH LOCAL TIME ZONE (NULL for
 -- other types); the names never change.
 CREATE OR REPLACE FUNCTION "SYS".ora_interval_digits(t oid, lead boolean) RETURNS numeric
 LANGUAGE sql IMMUTABLE SET search_path = pg_catalog AS $$
   SELECT CASE WHEN lead THEN substring(typname FROM '^INTERVAL (?:DAY|YEAR)\((\d)\)')::numeric
               WHEN typname ~ '^INTERVAL YEAR\(' THEN 0
+              WHEN typname ~ '^TIMESTAMP\(' THEN substring(typname FROM '^TIMESTAMP\((\d)\) WITH LOCAL TIME ZONE$')::numeric
               ELSE substring(typname FROM '^INTERVAL DAY\(\d\) TO SECOND\((\d)\)$')::numeric END
     FROM pg_type WHERE oid = t
 $$;
