@@ -202,6 +202,7 @@ TEST(ConformanceData, ColumnTypesAsTheDictionaryAndTheDdlShowThem)
         {"NUMBER", "NUMBER|22|<null>|<null>|0|<null>", "NUMBER"},
         {"NVARCHAR2(10)", "NVARCHAR2|20|<null>|<null>|10|C", "NVARCHAR2(10)"},
         {"CHAR(3 CHAR)", "CHAR|12|<null>|<null>|3|C", "CHAR(3 CHAR)"},
+        {"NCHAR(3)", "NCHAR|6|<null>|<null>|3|C", "NCHAR(3)"},
         {"VARCHAR2(5 CHAR)", "VARCHAR2|20|<null>|<null>|5|C", "VARCHAR2(5 CHAR)"},
         {"VARCHAR2(5)", "VARCHAR2|5|<null>|<null>|5|B", "VARCHAR2(5)"},
         {"TIMESTAMP WITH LOCAL TIME ZONE", "TIMESTAMP(6) WITH LOCAL TIME ZONE|11|<null>|6|0|<null>",
