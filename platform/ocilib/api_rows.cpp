@@ -123,7 +123,9 @@ const wchar_t* CellText(OCI_Connection* con, const ColumnDesc& desc, bool null, 
                                         ? std::wstring_view(formats->timestamp)
                                         : std::wstring_view(kDefaultTimestampFormat),
                                 digits);
-            if (dt.has_tz)
+            // A TIMESTAMP WITH LOCAL TIME ZONE is shown at the session's
+            // zone, in NLS_TIMESTAMP_FORMAT: it names no zone.
+            if (dt.has_tz && desc.subtype != OCI_TIMESTAMP_LTZ)
                 cache.text += Format(dt, L" TZR");
         } else {
             WidenInto(text, cache.text);

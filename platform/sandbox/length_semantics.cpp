@@ -11,17 +11,19 @@ struct Semantics {
     int end = -1;  // last token of the type
     int length = 0;
     bool chars = false;
+    bool national = false;  // NCHAR: characters of AL16UTF16
 };
 
 // VARCHAR2/VARCHAR/CHAR [(n [BYTE|CHAR])] starting at `i`; end -1 for other types.
 Semantics CharacterType(const Toks& t, int i, int e)
 {
     Semantics s;
-    if (!(Is(t, i, "VARCHAR2") || Is(t, i, "VARCHAR") || Is(t, i, "CHAR")))
+    if (!(Is(t, i, "VARCHAR2") || Is(t, i, "VARCHAR") || Is(t, i, "CHAR") || Is(t, i, "NCHAR")))
         return s;
+    s.national = Is(t, i, "NCHAR");
     int open = NextSig(t, i);
     if (open >= e || t[open].k != K::LParen) {
-        if (!Is(t, i, "CHAR"))
+        if (!Is(t, i, "CHAR") && !s.national)
             return s;
         s.end = i;
         s.length = 1;
@@ -31,7 +33,7 @@ Semantics CharacterType(const Toks& t, int i, int e)
     for (int j = NextSig(t, open); j < close; j = NextSig(t, j)) {
         if (t[j].k == K::Number)
             s.length = std::atoi(t[j].text.c_str());
-        else if (Is(t, j, "CHAR"))
+        else if (Is(t, j, "CHAR") && !s.national)
             s.chars = true;
         else if (!Is(t, j, "BYTE"))
             return s;
@@ -45,6 +47,10 @@ Semantics CharacterType(const Toks& t, int i, int e)
 std::string Check(const std::string& col, const Semantics& s, const std::string& qualified_table)
 {
     std::string name = QuotedName(col);
+    // An NCHAR counts characters and is told from a CHAR by its mark.
+    if (s.national)
+        return "CONSTRAINT " + QuotedName("SYS$N$" + col) + " CHECK (" + name + " IS NULL OR " + name +
+               " IS NOT NULL)";
     if (s.chars)
         // always true; it names the column so the mark follows it
         return "CONSTRAINT " + QuotedName("SYS$C$" + col) + " CHECK (" + name + " IS NULL OR " + name +
@@ -121,7 +127,8 @@ Toks AddLengthSemantics(const Toks& t, const std::string& owner)
             std::string check = Check(c, s, qualified);
             if (modify)
                 check = ", DROP CONSTRAINT IF EXISTS " + QuotedName("SYS$B$" + c) + ", DROP CONSTRAINT IF EXISTS " +
-                        QuotedName("SYS$C$" + c) + ", ADD " + check;
+                        QuotedName("SYS$C$" + c) + ", DROP CONSTRAINT IF EXISTS " + QuotedName("SYS$N$" + c) +
+                        ", ADD " + check;
             else
                 check = " " + check;
             inserts.push_back({s.end, check});

@@ -3,7 +3,9 @@
 // characters; a VARCHAR2(n) or CHAR(n) column (BYTE unless the column says
 // CHAR) holds at most n bytes of AL32UTF8. Each such column gets a hidden
 // check: "SYS$B$col" enforces the byte limit, "SYS$C$col" marks character
-// semantics for the dictionary. The dictionary hides both.
+// semantics for the dictionary; an NCHAR(n) (a server char(n), counting
+// characters) gets the mark "SYS$N$col" that tells it from a CHAR. The
+// dictionary hides them all.
 #include "sandbox/sql_tokens.h"
 
 #include <string>

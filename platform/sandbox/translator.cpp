@@ -1057,8 +1057,15 @@ private:
             if (Is(t, w, "WITH")) {
                 int a = NextSig(t, w), b2 = NextSig(t, a), c = NextSig(t, b2);
                 if (Is(t, a, "LOCAL") && Is(t, b2, "TIME") && Is(t, c, "ZONE")) {
-                    type = "timestamptz";
-                    last = c;
+                    // A domain of the written precision: the dictionary and a
+                    // table's DDL tell it from a TIMESTAMP WITH TIME ZONE
+                    // (sql/interval_precisions.sql).
+                    std::string digits = "6";
+                    for (int j = n + 1; close >= 0 && j < close; ++j)
+                        if (t[j].k == K::Number)
+                            digits = std::to_string(std::min(9, std::max(0, std::atoi(t[j].text.c_str()))));
+                    Put("\"SYS\".\"TIMESTAMP(" + digits + ") WITH LOCAL TIME ZONE\"", t[i].pos);
+                    return c;
                 } else if (Is(t, a, "TIME") && Is(t, b2, "ZONE")) {
                     type = "timestamptz";
                     last = b2;

@@ -37,6 +37,8 @@ LANGUAGE sql STABLE SET search_path = pg_catalog AS $$
     WHEN (SELECT typname FROM pg_type WHERE oid = t) ~ '^RAW\([0-9]+\)$' THEN 'RAW'
     -- INTERVAL DAY(p) TO SECOND(s), INTERVAL YEAR(p) TO MONTH (interval_precisions.sql)
     WHEN (SELECT typname FROM pg_type WHERE oid = t) ~ '^INTERVAL (DAY|YEAR)\(' THEN (SELECT typname FROM pg_type WHERE oid = t)
+    WHEN (SELECT typname FROM pg_type WHERE oid = t) ~ '^TIMESTAMP\(\d\) WITH LOCAL TIME ZONE$'
+      THEN (SELECT typname FROM pg_type WHERE oid = t)
     -- Object and collection types go by their own name.
     WHEN (SELECT y.typtype = 'c' OR (y.typtype = 'd' AND b.typcategory = 'A') FROM pg_type y
             LEFT JOIN pg_type b ON b.oid = y.typbasetype WHERE y.oid = t) THEN (SELECT typname FROM pg_type WHERE oid = t)
@@ -44,7 +46,10 @@ LANGUAGE sql STABLE SET search_path = pg_catalog AS $$
 $$;
 CREATE OR REPLACE FUNCTION "SYS".ora_type_length_by_typname(t oid) RETURNS numeric
 LANGUAGE sql STABLE SET search_path = pg_catalog AS $$
-  SELECT CASE WHEN typname ~ '^RAW\([0-9]+\)$' THEN substring(typname FROM '[0-9]+')::numeric ELSE 0 END
+  SELECT CASE WHEN typname ~ '^RAW\([0-9]+\)$' THEN substring(typname FROM '[0-9]+')::numeric
+              WHEN typname ~ '^INTERVAL YEAR\(' THEN 5
+              WHEN typname ~ '^INTERVAL DAY\(' OR typname ~ '^TIMESTAMP\(\d\) WITH LOCAL TIME ZONE$' THEN 11
+              ELSE 0 END
     FROM pg_type WHERE oid = t
 $$;
 CREATE OR REPLACE FUNCTION "SYS".ora_type_name(t oid, m int) RETURNS text
@@ -90,7 +95,8 @@ RETURN CASE
     WHEN t = 'timestamptz'::regtype THEN 13
     WHEN t = 'float8'::regtype THEN 8
     WHEN t = 'float4'::regtype THEN 4
-    WHEN t IN ('interval'::regtype, 'bool'::regtype) THEN 0
+    WHEN t = 'interval'::regtype THEN CASE WHEN m >= 0 AND ((m >> 16) & 32767) = 6 THEN 5 ELSE 11 END
+    WHEN t = 'bool'::regtype THEN 0
     ELSE "SYS".ora_type_length_by_typname(t) END;
 -- The length in bytes of a table column: a character column that counts
 -- characters takes up to 4 bytes each (AL32UTF8), NVARCHAR2 2 (AL16UTF16).
@@ -99,6 +105,7 @@ CREATE OR REPLACE FUNCTION "SYS".ora_byte_length_of(t oid, m int, char_used text
 LANGUAGE sql STABLE
 RETURN CASE
     WHEN t = 'oracle.nvarchar2'::regtype AND m >= 4 THEN least(2 * (m - 4), 4000)
+    WHEN t = 'bpchar'::regtype AND m >= 4 AND char_used = 'N' THEN least(2 * (m - 4), 2000)
     WHEN t IN ('varchar'::regtype, 'bpchar'::regtype) AND m >= 4 AND char_used = 'C'
       THEN least(4 * (m - 4), CASE WHEN t = 'bpchar'::regtype THEN 2000 ELSE 4000 END)
     ELSE "SYS".ora_type_length(t, m) END;
@@ -106,12 +113,19 @@ CREATE OR REPLACE FUNCTION "SYS".ora_byte_length(t oid, m int, rel oid, col int)
 LANGUAGE sql STABLE
 RETURN "SYS".ora_byte_length_of(t, m, CASE WHEN t IN ('varchar'::regtype, 'bpchar'::regtype) AND m >= 4
                                             THEN "SYS".ora_char_used(rel, col) END);
--- The leading or fraction digits an interval type's name gives (NULL for
+-- The Oracle type of a table column: an NCHAR is a server char(n) with its mark.
+CREATE OR REPLACE FUNCTION "SYS".ora_column_type_name(t oid, m int, rel oid, col int) RETURNS text
+LANGUAGE sql STABLE
+RETURN CASE WHEN t = 'bpchar'::regtype AND m >= 4 AND "SYS".ora_char_used(rel, col) = 'N' THEN 'NCHAR'
+            ELSE "SYS".ora_type_name(t, m) END;
+-- The leading or fraction digits an interval type's name gives, or the
+-- fraction digits of a TIMESTAMP(n) WITH LOCAL TIME ZONE (NULL for
 -- other types); the names never change.
 CREATE OR REPLACE FUNCTION "SYS".ora_interval_digits(t oid, lead boolean) RETURNS numeric
 LANGUAGE sql IMMUTABLE SET search_path = pg_catalog AS $$
   SELECT CASE WHEN lead THEN substring(typname FROM '^INTERVAL (?:DAY|YEAR)\((\d)\)')::numeric
               WHEN typname ~ '^INTERVAL YEAR\(' THEN 0
+              WHEN typname ~ '^TIMESTAMP\(' THEN substring(typname FROM '^TIMESTAMP\((\d)\) WITH LOCAL TIME ZONE$')::numeric
               ELSE substring(typname FROM '^INTERVAL DAY\(\d\) TO SECOND\((\d)\)$')::numeric END
     FROM pg_type WHERE oid = t
 $$;
@@ -139,7 +153,7 @@ CREATE OR REPLACE FUNCTION "SYS".ora_column_type(rel oid, col int,
     OUT data_type text, OUT data_length numeric, OUT data_precision numeric,
     OUT data_scale numeric, OUT nullable boolean, OUT is_rowid boolean)
 LANGUAGE sql STABLE SET search_path = pg_catalog AS $$
-  SELECT "SYS".ora_type_name(a.atttypid, a.atttypmod),
+  SELECT "SYS".ora_column_type_name(a.atttypid, a.atttypmod, a.attrelid, a.attnum),
          "SYS".ora_byte_length(a.atttypid, a.atttypmod, a.attrelid, a.attnum),
          "SYS".ora_type_precision(a.atttypid, a.atttypmod), "SYS".ora_type_scale(a.atttypid, a.atttypmod),
          NOT a.attnotnull, a.atttypid = '"SYS"."ROWID"'::regtype
@@ -412,7 +426,7 @@ CREATE OR REPLACE VIEW "SYS"."TABLES$" AS
 CREATE OR REPLACE VIEW "SYS"."COLUMNS$" AS
   SELECT r.owner_name AS "OWNER", r.rel_name AS "TABLE_NAME",
          a.attname::varchar(128) AS "COLUMN_NAME",
-         "SYS".ora_type_name(a.atttypid, a.atttypmod)::varchar(106) AS "DATA_TYPE",
+         "SYS".ora_column_type_name(a.atttypid, a.atttypmod, a.attrelid, a.attnum)::varchar(106) AS "DATA_TYPE",
          NULL::varchar(3) AS "DATA_TYPE_MOD", NULL::varchar(128) AS "DATA_TYPE_OWNER",
          "SYS".ora_byte_length(a.atttypid, a.atttypmod, a.attrelid, a.attnum) AS "DATA_LENGTH",
          "SYS".ora_type_precision(a.atttypid, a.atttypmod) AS "DATA_PRECISION",
@@ -426,16 +440,16 @@ CREATE OR REPLACE VIEW "SYS"."COLUMNS$" AS
          NULL::numeric AS "NUM_DISTINCT", NULL::bytea AS "LOW_VALUE", NULL::bytea AS "HIGH_VALUE",
          NULL::numeric AS "DENSITY", NULL::numeric AS "NUM_NULLS", NULL::numeric AS "NUM_BUCKETS",
          NULL::oracle.date AS "LAST_ANALYZED", NULL::numeric AS "SAMPLE_SIZE",
-         CASE WHEN "SYS".ora_type_name(a.atttypid, a.atttypmod) IN ('VARCHAR2', 'CHAR', 'CLOB', 'LONG')
-              THEN 'CHAR_CS' WHEN "SYS".ora_type_name(a.atttypid, a.atttypmod) IN ('NVARCHAR2', 'NCLOB')
+         CASE WHEN "SYS".ora_column_type_name(a.atttypid, a.atttypmod, a.attrelid, a.attnum) IN ('VARCHAR2', 'CHAR', 'CLOB', 'LONG')
+              THEN 'CHAR_CS' WHEN "SYS".ora_column_type_name(a.atttypid, a.atttypmod, a.attrelid, a.attnum) IN ('NVARCHAR2', 'NCHAR', 'NCLOB')
               THEN 'NCHAR_CS' END::varchar(44) AS "CHARACTER_SET_NAME",
-         CASE WHEN "SYS".ora_type_name(a.atttypid, a.atttypmod) IN ('VARCHAR2', 'CHAR', 'NVARCHAR2')
+         CASE WHEN "SYS".ora_column_type_name(a.atttypid, a.atttypmod, a.attrelid, a.attnum) IN ('VARCHAR2', 'CHAR', 'NVARCHAR2', 'NCHAR')
               THEN "SYS".ora_byte_length(a.atttypid, a.atttypmod, a.attrelid, a.attnum) END AS "CHAR_COL_DECL_LENGTH",
          'NO'::varchar(3) AS "GLOBAL_STATS", 'NO'::varchar(3) AS "USER_STATS", NULL::numeric AS "AVG_COL_LEN",
-         CASE WHEN "SYS".ora_type_name(a.atttypid, a.atttypmod) IN ('VARCHAR2', 'CHAR', 'NVARCHAR2')
+         CASE WHEN "SYS".ora_column_type_name(a.atttypid, a.atttypmod, a.attrelid, a.attnum) IN ('VARCHAR2', 'CHAR', 'NVARCHAR2', 'NCHAR')
               THEN "SYS".ora_type_length(a.atttypid, a.atttypmod) ELSE 0 END AS "CHAR_LENGTH",
-         CASE WHEN "SYS".ora_type_name(a.atttypid, a.atttypmod) = 'NVARCHAR2' THEN 'C'
-              WHEN "SYS".ora_type_name(a.atttypid, a.atttypmod) IN ('VARCHAR2', 'CHAR')
+         CASE WHEN "SYS".ora_column_type_name(a.atttypid, a.atttypmod, a.attrelid, a.attnum) IN ('NVARCHAR2', 'NCHAR') THEN 'C'
+              WHEN "SYS".ora_column_type_name(a.atttypid, a.atttypmod, a.attrelid, a.attnum) IN ('VARCHAR2', 'CHAR')
               THEN "SYS".ora_char_used(a.attrelid, a.attnum) END::varchar(1) AS "CHAR_USED",
          r.owner AS "OWNER$", r.visible AS "VISIBLE$"
     FROM "SYS"."ORA_RELATIONS$" r JOIN pg_attribute a ON a.attrelid = r.oid
@@ -630,7 +644,7 @@ CREATE OR REPLACE VIEW "SYS"."CONSTRAINTS$" AS
     LEFT JOIN pg_constraint fk ON k.contype = 'f' AND fk.conindid = k.conindid AND fk.contype IN ('p', 'u')
     LEFT JOIN pg_class ic ON ic.oid = k.conindid
     LEFT JOIN "SYS".sandbox_constraint_states cs ON cs.tab = k.conrelid AND cs.name = k.conname
-   WHERE k.contype IN ('p', 'u', 'f', 'c') AND k.conname !~ '^SYS\$[BC]\$'
+   WHERE k.contype IN ('p', 'u', 'f', 'c') AND k.conname !~ '^SYS\$[BCN]\$'
      AND NOT EXISTS (SELECT FROM pg_attribute a WHERE a.attrelid = k.conrelid AND a.attnum = ANY (k.conkey)
                      AND a.atttypid = '"SYS"."ROWID"'::regtype)
   UNION ALL
@@ -673,7 +687,7 @@ CREATE OR REPLACE VIEW "SYS"."CONS_COLUMNS$" AS
     CROSS JOIN LATERAL unnest(k.conkey) WITH ORDINALITY AS u(attnum, n)
     JOIN pg_attribute a ON a.attrelid = k.conrelid AND a.attnum = u.attnum
    WHERE k.contype IN ('p', 'u', 'f', 'c') AND a.atttypid <> '"SYS"."ROWID"'::regtype
-     AND k.conname !~ '^SYS\$[BC]\$'
+     AND k.conname !~ '^SYS\$[BCN]\$'
   UNION ALL
   SELECT n.owner, n.constraint_name, n.table_name, n.column_name, NULL, n.owner, n.visible
     FROM "SYS"."NOT_NULL_CONS$" n

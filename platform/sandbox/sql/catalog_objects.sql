@@ -171,7 +171,8 @@ BEGIN
               AND NOT "SYS".ora_on_rowid(rel, k.conkey)
               -- the checks that carry a column's length semantics are no
               -- constraints to Oracle and stay hidden by their names
-              AND k.conname NOT LIKE 'SYS$B$%' AND k.conname NOT LIKE 'SYS$C$%' LOOP
+              AND k.conname NOT LIKE 'SYS$B$%' AND k.conname NOT LIKE 'SYS$C$%'
+              AND k.conname NOT LIKE 'SYS$N$%' LOOP
     newname := "SYS".ora_bin_name();
     IF r.contype IN ('p', 'u') THEN
       INSERT INTO "SYS".sandbox_recyclebin (obj, kind, owner, object_name, original_name, base_obj)

@@ -75,18 +75,24 @@ LANGUAGE sql STABLE AS $$
   SELECT CASE WHEN dbms_metadata.transform_param('SQLTERMINATOR') THEN ';' ELSE '' END
 $$;
 
--- A column's type as Oracle writes it in DDL.
+-- A column's type as Oracle writes it in DDL: a length in characters as
+-- written (VARCHAR2(n CHAR), NVARCHAR2(n)), not the bytes it may take, so
+-- that the DDL run again makes the same column.
+DROP FUNCTION IF EXISTS dbms_metadata.column_type(text, numeric, numeric, numeric);
 CREATE OR REPLACE FUNCTION dbms_metadata.column_type(data_type text, data_length numeric,
-    data_precision numeric, data_scale numeric) RETURNS text
+    data_precision numeric, data_scale numeric, char_length numeric, char_used text) RETURNS text
 LANGUAGE sql IMMUTABLE AS $$
   SELECT CASE
     WHEN data_type = 'NUMBER' AND data_precision IS NOT NULL
       THEN format('NUMBER(%s,%s)', data_precision, coalesce(data_scale, 0))
     WHEN data_type = 'NUMBER' AND data_scale IS NOT NULL THEN format('NUMBER(*,%s)', data_scale)
     WHEN data_type = 'FLOAT' THEN format('FLOAT(%s)', coalesce(data_precision, 126))
+    WHEN data_type IN ('VARCHAR2', 'CHAR') AND char_used = 'C' AND char_length > 0
+      THEN format('%s(%s CHAR)', data_type, char_length)
+    WHEN data_type IN ('NVARCHAR2', 'NCHAR') AND char_length > 0 THEN format('%s(%s)', data_type, char_length)
     WHEN data_type IN ('VARCHAR2', 'CHAR', 'NVARCHAR2', 'NCHAR', 'RAW')
       THEN format('%s(%s)', data_type, data_length)
-    WHEN data_type ~ '^TIMESTAMP\(' THEN regexp_replace(data_type, '^TIMESTAMP\(', 'TIMESTAMP (')
+    WHEN data_type ~ '^(TIMESTAMP|INTERVAL)' THEN regexp_replace(data_type, '(\w)\(', '\1 (', 'g')
     ELSE data_type END
 $$;
 
@@ -229,7 +235,8 @@ BEGIN
               WHERE c."OWNER" = owner AND c."TABLE_NAME" = name ORDER BY c."COLUMN_ID" LOOP
     cols := cols || CASE WHEN cols = '' THEN E'\t' ELSE E', \n\t' END
             || dbms_metadata.q(col."COLUMN_NAME") || ' '
-            || dbms_metadata.column_type(col."DATA_TYPE", col."DATA_LENGTH", col."DATA_PRECISION", col."DATA_SCALE");
+            || dbms_metadata.column_type(col."DATA_TYPE", col."DATA_LENGTH", col."DATA_PRECISION", col."DATA_SCALE",
+                                      col."CHAR_LENGTH", col."CHAR_USED");
     IF col."DATA_DEFAULT" IS NOT NULL THEN
       cols := cols || ' DEFAULT ' || col."DATA_DEFAULT";
     END IF;
@@ -426,6 +433,30 @@ BEGIN
          || dbms_metadata.terminator();
 END $$;
 
+-- A database link as CREATE DATABASE LINK makes it; its password, which
+-- Oracle never writes out, as the placeholder Oracle writes instead (the
+-- sandbox keeps none).
+CREATE OR REPLACE FUNCTION dbms_metadata.db_link_ddl(link_owner text, link_name text) RETURNS text
+LANGUAGE plpgsql STABLE AS $$
+DECLARE
+  l record;
+BEGIN
+  SELECT d."USERNAME", d."HOST", coalesce(k.shared, false) AS shared INTO l
+    FROM "SYS"."ALL_DB_LINKS" d
+    LEFT JOIN "SYS".sandbox_db_links k ON k.owner = d."OWNER" AND k.db_link = d."DB_LINK"
+   WHERE d."OWNER" = link_owner AND d."DB_LINK" = link_name;
+  IF NOT FOUND THEN
+    RETURN NULL;
+  END IF;
+  RETURN E'\n  CREATE ' || CASE WHEN l.shared THEN 'SHARED ' ELSE '' END
+         || CASE WHEN link_owner = 'PUBLIC' THEN 'PUBLIC ' ELSE '' END
+         || 'DATABASE LINK ' || dbms_metadata.q(link_name)
+         || CASE WHEN coalesce(l."USERNAME", '') <> ''
+                 THEN E'\n   CONNECT TO ' || dbms_metadata.q(l."USERNAME") || ' IDENTIFIED BY VALUES '':1''' ELSE '' END
+         || CASE WHEN l."HOST" IS NOT NULL THEN E'\n   USING ' || quote_literal(l."HOST") ELSE '' END
+         || dbms_metadata.terminator();
+END $$;
+
 -- GET_DDL(object_type, name [, schema]): schema defaults to the caller.
 CREATE OR REPLACE FUNCTION dbms_metadata.get_ddl(object_type text, name text, schema text DEFAULT NULL,
     version text DEFAULT 'COMPATIBLE', model text DEFAULT 'ORACLE', transform text DEFAULT 'DDL')
@@ -458,7 +489,8 @@ BEGIN
       body := dbms_metadata.source_ddl(kind || ' BODY', owner, name);
       ddl := ddl || coalesce(E'\n' || body, '');
     END IF;
-  WHEN 'CLUSTER', 'DB_LINK', 'MATERIALIZED_VIEW', 'MATERIALIZED_VIEW_LOG', 'LIBRARY', 'QUEUE',
+  WHEN 'DB_LINK' THEN ddl := dbms_metadata.db_link_ddl(owner, name);
+  WHEN 'CLUSTER', 'MATERIALIZED_VIEW', 'MATERIALIZED_VIEW_LOG', 'LIBRARY', 'QUEUE',
        'JAVA_CLASS', 'JAVA_RESOURCE', 'DIRECTORY' THEN
     ddl := NULL;  -- the sandbox keeps none of these
   ELSE

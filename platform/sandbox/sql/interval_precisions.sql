@@ -43,4 +43,21 @@ BEGIN
   END LOOP;
 END $$;
 
+-- TIMESTAMP(n) WITH LOCAL TIME ZONE keeps a moment and shows it at the
+-- session's zone, as the server's timestamptz does; the domain's name is
+-- what tells it from a TIMESTAMP WITH TIME ZONE in the dictionary and in a
+-- table's DDL (the server keeps six digits of the seconds).
+DO $$
+DECLARE
+  name text;
+BEGIN
+  FOR p IN 0..9 LOOP
+    name := format('TIMESTAMP(%s) WITH LOCAL TIME ZONE', p);
+    IF NOT EXISTS (SELECT FROM pg_type t JOIN pg_namespace n ON n.oid = t.typnamespace
+                    WHERE n.nspname = 'SYS' AND t.typname = name) THEN
+      EXECUTE format('CREATE DOMAIN "SYS".%I AS timestamp(%s) with time zone', name, least(p, 6));
+    END IF;
+  END LOOP;
+END $$;
+
 RESET ROLE;

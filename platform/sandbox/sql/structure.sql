@@ -112,13 +112,15 @@ BEGIN
     col, octet_length(v), max_bytes USING ERRCODE = '22001';
 END $$;
 
--- Whether a character column counts in characters (CHAR) or bytes (BYTE, the default).
+-- Whether a character column counts in characters (CHAR) or bytes (BYTE, the
+-- default); N for an NCHAR (a server char(n) with its mark).
 -- (Its body is bound at creation: the dictionary calls it per column, and a
 -- SET clause would cost a configuration change on every call.)
 CREATE OR REPLACE FUNCTION "SYS".ora_char_used(rel oid, col int) RETURNS text
 LANGUAGE sql STABLE
-RETURN CASE WHEN EXISTS (SELECT FROM pg_catalog.pg_constraint k WHERE k.conrelid = rel AND k.contype = 'c'
-                           AND k.conkey = ARRAY[col::int2] AND k.conname LIKE 'SYS$C$%') THEN 'C' ELSE 'B' END;
+RETURN coalesce((SELECT min(substr(k.conname, 5, 1)) FROM pg_catalog.pg_constraint k
+                  WHERE k.conrelid = rel AND k.contype = 'c' AND k.conkey = ARRAY[col::int2]
+                    AND (k.conname LIKE 'SYS$C$%' OR k.conname LIKE 'SYS$N$%')), 'B');
 
 -- Dropping a column that a view uses leaves the view INVALID, as in Oracle,
 -- instead of being refused: the view becomes a stand-in with the same

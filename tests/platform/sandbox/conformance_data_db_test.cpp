@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "db_session.h"
+#include "sandbox/test_access.h"
 
 TEST(ConformanceData, MergeBranchesWithTheirConditions)
 {
@@ -181,6 +182,78 @@ TEST(ConformanceData, CharacterLengthInBytesOrCharacters)
     EXPECT_EQ(s.Run("UPDATE names SET d = '\xc3\xa9\xc3\xa9'").error.code, 12899);
     s.Rows("UPDATE names SET d = '\xc3\xa9'");
     EXPECT_EQ(s.Rows("SELECT b, d FROM names"), "\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9|\xc3\xa9");
+}
+
+// Every reader of a column's type agrees with its declaration: the
+// dictionary (DATA_TYPE, DATA_LENGTH, DATA_PRECISION, DATA_SCALE,
+// CHAR_LENGTH, CHAR_USED as Oracle documents them) and the table's DDL,
+// which run again makes the same columns.
+TEST(ConformanceData, ColumnTypesAsTheDictionaryAndTheDdlShowThem)
+{
+    std::string pw = sbtest::FreshUser("VZ_CONF_COLTYPES");
+    sbtest::Session s("vz_conf_coltypes", pw);
+    ASSERT_TRUE(s.ok()) << s.login_error().message;
+    struct Case {
+        const char* declared;
+        const char* dictionary;  // type|length|precision|scale|char length|char used
+        const char* ddl;         // as DBMS_METADATA writes it
+    };
+    const Case cases[] = {
+        {"NUMBER", "NUMBER|22|<null>|<null>|0|<null>", "NUMBER"},
+        {"NVARCHAR2(10)", "NVARCHAR2|20|<null>|<null>|10|C", "NVARCHAR2(10)"},
+        {"CHAR(3 CHAR)", "CHAR|12|<null>|<null>|3|C", "CHAR(3 CHAR)"},
+        {"NCHAR(3)", "NCHAR|6|<null>|<null>|3|C", "NCHAR(3)"},
+        {"VARCHAR2(5 CHAR)", "VARCHAR2|20|<null>|<null>|5|C", "VARCHAR2(5 CHAR)"},
+        {"VARCHAR2(5)", "VARCHAR2|5|<null>|<null>|5|B", "VARCHAR2(5)"},
+        {"TIMESTAMP WITH LOCAL TIME ZONE", "TIMESTAMP(6) WITH LOCAL TIME ZONE|11|<null>|6|0|<null>",
+         "TIMESTAMP (6) WITH LOCAL TIME ZONE"},
+        {"TIMESTAMP(0) WITH LOCAL TIME ZONE", "TIMESTAMP(0) WITH LOCAL TIME ZONE|11|<null>|0|0|<null>",
+         "TIMESTAMP (0) WITH LOCAL TIME ZONE"},
+        {"TIMESTAMP(3) WITH TIME ZONE", "TIMESTAMP(3) WITH TIME ZONE|13|<null>|3|0|<null>",
+         "TIMESTAMP (3) WITH TIME ZONE"},
+        {"TIMESTAMP", "TIMESTAMP(6)|11|<null>|6|0|<null>", "TIMESTAMP (6)"},
+        {"INTERVAL YEAR TO MONTH", "INTERVAL YEAR(2) TO MONTH|5|2|0|0|<null>", "INTERVAL YEAR (2) TO MONTH"},
+        {"INTERVAL DAY(3) TO SECOND(2)", "INTERVAL DAY(3) TO SECOND(2)|11|3|2|0|<null>",
+         "INTERVAL DAY (3) TO SECOND (2)"},
+    };
+    std::string columns, want;
+    int n = 0;
+    for (const Case& k : cases) {
+        columns += std::string(n ? ", " : "") + "c" + std::to_string(n) + " " + k.declared;
+        want += std::string(n ? ";" : "") + k.dictionary;
+        ++n;
+    }
+    ASSERT_FALSE(s.Run("CREATE TABLE w1ty (" + columns + ")").error.failed()) << columns;
+    const std::string read = "SELECT data_type, data_length, data_precision, data_scale, char_length, char_used "
+                             "FROM user_tab_columns WHERE table_name = '";
+    EXPECT_EQ(s.Rows(read + "W1TY' ORDER BY column_id"), want);
+    const std::string columns_of = "SELECT data_type, data_length, data_precision, data_scale, char_length, "
+                                   "char_used FROM ";
+    EXPECT_EQ(s.Rows(columns_of + "all_tab_columns WHERE owner = 'VZ_CONF_COLTYPES' AND table_name = 'W1TY' "
+                                  "ORDER BY column_id"),
+              want);
+    sbtest::Session system("SYSTEM", sandbox::test::SystemPassword());
+    EXPECT_EQ(system.Rows(columns_of + "dba_tab_columns WHERE owner = 'VZ_CONF_COLTYPES' AND table_name = 'W1TY' "
+                                       "ORDER BY column_id"),
+              want);
+    ASSERT_FALSE(
+        s.Run("BEGIN DBMS_METADATA.SET_TRANSFORM_PARAM(DBMS_METADATA.SESSION_TRANSFORM, 'EMIT_SCHEMA', FALSE); "
+              "DBMS_METADATA.SET_TRANSFORM_PARAM(DBMS_METADATA.SESSION_TRANSFORM, 'SEGMENT_ATTRIBUTES', FALSE); END;")
+            .error.failed());
+    auto got = s.Run("SELECT DBMS_METADATA.GET_DDL('TABLE', 'W1TY') FROM dual");
+    ASSERT_FALSE(got.error.failed()) << got.error.message;
+    std::string ddl = got.rows.at(0).at(0);
+    for (int i = 0; i < n; ++i) {
+        const std::string line = "\"C" + std::to_string(i) + "\" " + cases[i].ddl;
+        const size_t at = ddl.find(line);
+        EXPECT_TRUE(at != std::string::npos && std::string(",\n").find(ddl[at + line.size()]) != std::string::npos)
+            << line << " in " << ddl;
+    }
+    // The DDL run again makes the same columns.
+    ddl.replace(ddl.find("\"W1TY\""), 6, "\"W1TY2\"");
+    auto again = s.Run(ddl);
+    ASSERT_FALSE(again.error.failed()) << again.error.message << "\n" << ddl;
+    EXPECT_EQ(s.Rows(read + "W1TY2' ORDER BY column_id"), want);
 }
 
 TEST(ConformanceData, DroppingAColumnAViewUsesLeavesTheViewInvalid)

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "db_session.h"
+#include "sandbox/test_access.h"
 
 namespace {
 
@@ -148,6 +149,27 @@ TEST(DbmsMetadata, OtherKindsAndDependents)
     for (const auto& e : errors)
         EXPECT_EQ(s.Run(std::string("SELECT ") + e.call + " FROM dual").error.message, e.message)
             << e.call;
+}
+
+TEST(DbmsMetadata, DatabaseLinksAsCreatedWithoutTheirPassword)
+{
+    const std::string pw = sbtest::FreshUser("VZ_META_LINK");
+    sbtest::Session system("SYSTEM", sandbox::test::SystemPassword());
+    ASSERT_TRUE(system.ok());
+    ASSERT_EQ(system.Run("GRANT CREATE DATABASE LINK TO VZ_META_LINK").error.message, "");
+    sbtest::Session s("VZ_META_LINK", pw);
+    ASSERT_TRUE(s.ok());
+    ASSERT_EQ(s.Run("CREATE DATABASE LINK w4_link CONNECT TO scott IDENTIFIED BY \"Secret_9\" USING 'orcl'")
+                  .error.message,
+              "");
+    Transform(s, "SQLTERMINATOR", true);
+    // Oracle writes no password, only the placeholder of IDENTIFIED BY VALUES.
+    const std::string ddl = Ddl(s, "DBMS_METADATA.GET_DDL('DB_LINK', 'W4_LINK')");
+    EXPECT_EQ(ddl, "\n  CREATE DATABASE LINK \"W4_LINK\"\n   CONNECT TO \"SCOTT\" IDENTIFIED BY VALUES ':1'\n"
+                   "   USING 'orcl';");
+    EXPECT_FALSE(Has(ddl, "Secret_9")) << ddl;
+    EXPECT_EQ(s.Run("SELECT DBMS_METADATA.GET_DDL('DB_LINK', 'NO_LINK') FROM dual").error.message,
+              "ORA-31603: object \"NO_LINK\" of type DB_LINK not found in schema \"VZ_META_LINK\"");
 }
 
 TEST(DbmsMetadata, GrantsAndWhatOthersMaySee)
