@@ -181,11 +181,15 @@ TEST_F(RowEditTest, ChangedCellsOfOneRowGoOutAsOneUpdateByRowidAndCountAfterComm
     ASSERT_TRUE(table->Writeback());
     EXPECT_FALSE(table->isDirty());
     sent = Statements();
-    ASSERT_EQ(sent.size(), 2u);  // the row is then read again by its ROWID
-    EXPECT_EQ(sent[0].sql, "UPDATE EMP SET SAL = :SAL,COMM = :COMM WHERE ROWID = :DEV_ROWID");
-    EXPECT_EQ(sent[0].values, (std::vector<wxString>{"2500.5", "300", rowid}));
-    EXPECT_EQ(sent[1].sql, "SELECT * FROM EMP WHERE ROWID = :ID");
-    EXPECT_EQ(sent[1].values, std::vector<wxString>{rowid});
+    // The locked row is compared with what was shown, written, then read
+    // again by its ROWID.
+    ASSERT_EQ(sent.size(), 3u);
+    EXPECT_EQ(sent[0].sql, "SELECT * FROM EMP WHERE ROWID = :ID");
+    EXPECT_EQ(sent[0].values, std::vector<wxString>{rowid});
+    EXPECT_EQ(sent[1].sql, "UPDATE EMP SET SAL = :SAL,COMM = :COMM WHERE ROWID = :DEV_ROWID");
+    EXPECT_EQ(sent[1].values, (std::vector<wxString>{"2500.5", "300", rowid}));
+    EXPECT_EQ(sent[2].sql, "SELECT * FROM EMP WHERE ROWID = :ID");
+    EXPECT_EQ(sent[2].values, std::vector<wxString>{rowid});
 
     EXPECT_EQ(Seen("select sal from emp where empno = 7370"), "1001");
     session->commit();
@@ -316,8 +320,8 @@ TEST_F(RowEditTest, InsertedRowsGetTheirRowidAndDeletesGoByIt)
     table->SetValue(0, ename, "NEWER");
     ASSERT_TRUE(table->Writeback());
     sent = Statements();
-    ASSERT_EQ(sent.size(), 3u);
-    EXPECT_EQ(sent[1].values.back(), rowid);
+    ASSERT_EQ(sent.size(), 4u);
+    EXPECT_EQ(sent[2].values.back(), rowid);
     session->commit();
     EXPECT_EQ(Seen("select ename from emp where empno = 9001"), "NEWER");
 
