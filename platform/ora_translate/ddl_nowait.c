@@ -369,13 +369,31 @@ refuse_if_held(Targets *targets)
 	}
 }
 
+/*
+ * A session that loads the module a second time, from the path it moved to,
+ * finds the setting defined by the first copy: defining it again would fail
+ * the load, so this copy reads the first one's value.
+ */
+static bool ddl_nowait_borrowed = false;
+
+static bool
+ddl_nowait_on(void)
+{
+	const char *value;
+
+	if (!ddl_nowait_borrowed)
+		return ddl_nowait;
+	value = GetConfigOption("sandbox.ddl_nowait", true, false);
+	return value == NULL || strcmp(value, "off") != 0;
+}
+
 static void
 check_statement(Node *stmt)
 {
 	Targets		targets = {NIL, NIL};
 	bool		trigger;
 
-	if (!ddl_nowait)
+	if (!ddl_nowait_on())
 		return;
 	statement_targets(stmt, &targets, &trigger);
 	if (trigger && written_here(targets.rels))
@@ -450,8 +468,12 @@ ddl_nowait_init(void)
 	if (installed)
 		return;
 	installed = true;
-	DefineCustomBoolVariable("sandbox.ddl_nowait", "DDL refuses a table another session writes.", NULL,
-							 &ddl_nowait, true, PGC_SUSET, 0, NULL, NULL, NULL);
+	if (GetConfigOption("sandbox.ddl_nowait", true, false) != NULL &&
+		!(GetConfigOptionFlags("sandbox.ddl_nowait", true) & GUC_CUSTOM_PLACEHOLDER))
+		ddl_nowait_borrowed = true;
+	else
+		DefineCustomBoolVariable("sandbox.ddl_nowait", "DDL refuses a table another session writes.", NULL,
+								 &ddl_nowait, true, PGC_SUSET, 0, NULL, NULL, NULL);
 	prev_process_utility = ProcessUtility_hook;
 	ProcessUtility_hook = process_utility;
 }
