@@ -54,10 +54,12 @@ RETURN CASE WHEN x OPERATOR(pg_catalog.>=) 1e126 OR x OPERATOR(pg_catalog.<=) -1
 
 -- What Oracle accepts where a string stands for a number: blanks around it,
 -- a sign, digits with an optional point and exponent. NULL (and '') stay NULL.
+-- The number read is a NUMBER: '1e126' overflows, '1e-131' is 0.
 CREATE OR REPLACE FUNCTION "SYS".ora_to_number(s text) RETURNS numeric
 LANGUAGE sql IMMUTABLE PARALLEL SAFE
 RETURN CASE WHEN s IS NULL OR btrim(s) = '' THEN NULL
-            WHEN s ~ '^\s*[+-]?([0-9]+\.?[0-9]*|\.[0-9]+)([eE][+-]?[0-9]+)?\s*$' THEN btrim(s)::numeric
+            WHEN s ~ '^\s*[+-]?([0-9]+\.?[0-9]*|\.[0-9]+)([eE][+-]?[0-9]+)?\s*$'
+              THEN "SYS".ora_number_range(btrim(s)::numeric)
             ELSE "SYS".ora_invalid_number(s) END;
 
 -- ------------------------------------------------------------ NUMBER division
