@@ -16,7 +16,8 @@
  * binary number or a parameter (a PL/SQL variable). An expression that is
  * a NUMBER already (a column, arithmetic) needs none, so a row written from
  * NUMBERs costs nothing more. TO_NUMBER and the implicit reading of text
- * check in their own functions (sql/functions.sql).
+ * check in their own functions (sql/functions.sql), and so does the cast
+ * that stores character data into a NUMBER (ora_text_number below).
  */
 #include "postgres.h"
 
@@ -28,6 +29,7 @@
 #include "parser/analyze.h"
 #include "parser/parse_func.h"
 #include "parser/parse_node.h"
+#include "utils/builtins.h"
 #include "utils/fmgroids.h"
 #include "utils/fmgrprotos.h"
 #include "utils/lsyscache.h"
@@ -39,6 +41,7 @@
 
 PG_FUNCTION_INFO_V1(ora_number_range);
 PG_FUNCTION_INFO_V1(ora_sum_final);
+PG_FUNCTION_INFO_V1(ora_text_number);
 
 static Numeric
 constant(const char *text)
@@ -141,6 +144,27 @@ ora_sum_final(PG_FUNCTION_ARGS)
 	if (fcinfo->isnull)
 		return sum;
 	return DirectFunctionCall1(ora_number_range, sum);
+}
+
+/*
+ * Character data stored into a NUMBER (a VARCHAR2 or CHAR column or
+ * variable assigned to one): read as the server reads a number, so that a
+ * bad one keeps the server's own error, which SQL reports as an invalid
+ * number and PL/SQL as a conversion error; an empty string is NULL.
+ */
+Datum
+ora_text_number(PG_FUNCTION_ARGS)
+{
+	char	   *s = text_to_cstring(PG_GETARG_TEXT_PP(0));
+	const char *p = s;
+
+	while (*p == ' ' || *p == '\t' || *p == '\n' || *p == '\r')
+		p++;
+	if (*p == '\0')
+		PG_RETURN_NULL();
+	return DirectFunctionCall1(ora_number_range,
+							   DirectFunctionCall3(numeric_in, CStringGetDatum(s), ObjectIdGetDatum(InvalidOid),
+												   Int32GetDatum(-1)));
 }
 
 /* ------------------------------------------------ values arriving as NUMBERs */
