@@ -52,7 +52,7 @@ typedef struct RawLiterals
 } RawLiterals;
 
 /* The server's hook that types parameters as they are used, found once. */
-static void *
+void *
 variable_params_hook(void)
 {
 	static void *hook = NULL;

@@ -32,6 +32,7 @@
 
 #include "boolean_in_sql.h"
 #include "nested_table_equality.h"
+#include "number_range.h"
 #include "char_in_list.h"
 #include "character_results.h"
 #include "ctas_rowids.h"
@@ -279,6 +280,7 @@ _PG_init(void)
 	post_transaction_init();
 	date_literals_init();
 	raw_literals_init();
+	number_range_init();
 	char_in_list_init();
 	boolean_in_sql_init();
 	nested_table_equality_init();

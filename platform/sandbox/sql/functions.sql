@@ -54,11 +54,42 @@ RETURN CASE WHEN x OPERATOR(pg_catalog.>=) 1e126 OR x OPERATOR(pg_catalog.<=) -1
 
 -- What Oracle accepts where a string stands for a number: blanks around it,
 -- a sign, digits with an optional point and exponent. NULL (and '') stay NULL.
+-- The number read is a NUMBER: '1e126' overflows, '1e-131' is 0.
 CREATE OR REPLACE FUNCTION "SYS".ora_to_number(s text) RETURNS numeric
 LANGUAGE sql IMMUTABLE PARALLEL SAFE
 RETURN CASE WHEN s IS NULL OR btrim(s) = '' THEN NULL
-            WHEN s ~ '^\s*[+-]?([0-9]+\.?[0-9]*|\.[0-9]+)([eE][+-]?[0-9]+)?\s*$' THEN btrim(s)::numeric
+            WHEN s ~ '^\s*[+-]?([0-9]+\.?[0-9]*|\.[0-9]+)([eE][+-]?[0-9]+)?\s*$'
+              THEN "SYS".ora_number_range(btrim(s)::numeric)
             ELSE "SYS".ora_invalid_number(s) END;
+
+-- TO_NUMBER reads a NUMBER too: the functions of the same name further down
+-- the search path (orafce's, with the server's for a format), their result
+-- held to a NUMBER's range.
+CREATE OR REPLACE FUNCTION "SYS".to_number(s text) RETURNS numeric
+LANGUAGE sql IMMUTABLE PARALLEL SAFE RETURN "SYS".ora_number_range(oracle.to_number(s));
+CREATE OR REPLACE FUNCTION "SYS".to_number(s text, fmt text) RETURNS numeric
+LANGUAGE sql STABLE PARALLEL SAFE RETURN "SYS".ora_number_range(pg_catalog.to_number(s, fmt));
+GRANT EXECUTE ON FUNCTION "SYS".to_number(text), "SYS".to_number(text, text) TO PUBLIC;
+
+-- VARCHAR2 data stored into a NUMBER column (UPDATE t SET n = s, INSERT ...
+-- SELECT, MERGE) or a PL/SQL NUMBER variable is read as a NUMBER, as Oracle
+-- converts it. A bad one keeps the server's own error, which SQL reports as
+-- ORA-01722 and PL/SQL as a conversion error (the server module's
+-- ora_text_number replaces this, ora_translate.sql).
+CREATE OR REPLACE FUNCTION "SYS".ora_text_number(s text) RETURNS numeric
+LANGUAGE sql IMMUTABLE STRICT PARALLEL SAFE
+RETURN CASE WHEN btrim(s, E' \t\n\r') = '' THEN NULL ELSE "SYS".ora_number_range(s::numeric) END;
+GRANT EXECUTE ON FUNCTION "SYS".ora_text_number(text) TO PUBLIC;
+DO $$
+BEGIN
+  IF NOT EXISTS (SELECT FROM pg_cast WHERE castsource = 'varchar'::regtype AND casttarget = 'numeric'::regtype) THEN
+    CREATE CAST (varchar AS numeric) WITH FUNCTION "SYS".ora_text_number(text) AS ASSIGNMENT;
+  END IF;
+  -- (what || and a PL/SQL literal make is text)
+  IF NOT EXISTS (SELECT FROM pg_cast WHERE castsource = 'text'::regtype AND casttarget = 'numeric'::regtype) THEN
+    CREATE CAST (text AS numeric) WITH FUNCTION "SYS".ora_text_number(text) AS ASSIGNMENT;
+  END IF;
+END $$;
 
 -- ------------------------------------------------------------ NUMBER division
 

@@ -293,6 +293,8 @@ BEGIN
   IF lib <> '' THEN
     EXECUTE format('CREATE OR REPLACE FUNCTION "SYS".ora_number_range(x numeric) RETURNS numeric '
                    'LANGUAGE c STRICT IMMUTABLE PARALLEL SAFE AS %L, %L', lib, 'ora_number_range');
+    EXECUTE format('CREATE OR REPLACE FUNCTION "SYS".ora_text_number(s text) RETURNS numeric '
+                   'LANGUAGE c STRICT IMMUTABLE PARALLEL SAFE AS %L, %L', lib, 'ora_text_number');
     EXECUTE format('CREATE OR REPLACE FUNCTION "SYS"."plsql$at"(arr anyarray, i numeric) RETURNS integer '
                    'LANGUAGE c STABLE AS %L, %L', lib, 'ora_plsql_at');
     EXECUTE format('CREATE OR REPLACE FUNCTION "SYS"."plsql$at_nt"(arr anyarray, i numeric, holes integer[]) '

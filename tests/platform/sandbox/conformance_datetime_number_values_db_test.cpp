@@ -5,7 +5,8 @@
 // rule), in SQL, views, PL/SQL and dynamic SQL alike. A DATE minus a
 // TIMESTAMP (either way round) is an INTERVAL DAY(9) TO SECOND(9), DATE
 // minus DATE a number of days. A NUMBER result of 1E126 or more is
-// ORA-01426, one below 1E-130 is 0. A RAW joined by || is its hex digits
+// ORA-01426, one below 1E-130 is 0; so is a NUMBER literal, TO_NUMBER,
+// CAST, a bind and a value stored into a NUMBER column. A RAW joined by || is its hex digits
 // (RAWTOHEX), a string literal beside it stays text; character data stored
 // into a RAW or BLOB (a literal, a bind of text) is read as HEXTORAW reads
 // it, ORA-01465 when it is not hex. An interval literal's
@@ -142,6 +143,32 @@ TEST_F(DatetimeNumberValues, NumberResultsOutsideTheRange)
         {"SELECT 1e-100 * 1e-100 FROM dual", "0"},
         {"SELECT POWER(10, 125) / POWER(10, 124) FROM dual", "10"},
         {"SELECT 2.5 * 4 + 1 - 0.5 FROM dual", "10.5"},
+        // A value arriving as a NUMBER from a literal, a CAST or text read as
+        // a number is held to the same range.
+        {"SELECT 1e126 FROM dual", kOverflow},
+        {"SELECT -1e200 FROM dual", kOverflow},
+        {"SELECT 1 FROM dual WHERE 1 = 0 AND 1e130 > 0", kOverflow},
+        {"SELECT 9.99e125 / 1e125 FROM dual", "9.99"},
+        {"SELECT TO_CHAR(1e-135) FROM dual", "0"},
+        {"SELECT CASE WHEN -1e-131 = 0 THEN 'zero' END FROM dual", "zero"},
+        {"SELECT CASE WHEN 1e-130 > 0 THEN 'kept' END FROM dual", "kept"},
+        {"SELECT CAST(1e126 AS NUMBER) FROM dual", kOverflow},
+        {"SELECT CAST('1e126' AS NUMBER) FROM dual", kOverflow},
+        {"SELECT CAST('1e-135' AS NUMBER) FROM dual", "0"},
+        {"SELECT CAST(1e300d AS NUMBER) FROM dual", kOverflow},
+        {"SELECT CAST(-1e130f AS NUMBER) FROM dual", kOverflow},
+        {"SELECT CAST(1e-200d AS NUMBER) FROM dual", "0"},
+        {"SELECT CAST(2.5d AS NUMBER) FROM dual", "2.5"},
+        {"SELECT '1e126' + 0 FROM dual", kOverflow},
+        {"SELECT TO_NUMBER('1e126') FROM dual", kOverflow},
+        {"SELECT TO_NUMBER(' -9.99e125 ') / 1e125 FROM dual", "-9.99"},
+        {"SELECT TO_CHAR(TO_NUMBER('1e-131')) FROM dual", "0"},
+        {"SELECT TO_NUMBER('1' || RPAD('0', 126, '0'), RPAD('9', 130, '9')) FROM dual", kOverflow},
+        {"SELECT TO_CHAR(TO_NUMBER('0.' || RPAD('0', 130, '0') || '1', '0.' || RPAD('9', 140, '9'))) FROM dual",
+         "0"},
+        {"SELECT TO_NUMBER('1,234.5', '9,999.9') FROM dual", "1234.5"},
+        // A BINARY_DOUBLE keeps its own range.
+        {"SELECT TO_CHAR(1e300d) FROM dual", "1.0E+300"},
     });
     plsqltest::ExpectBlocks(
         *client_,
@@ -150,9 +177,82 @@ TEST_F(DatetimeNumberValues, NumberResultsOutsideTheRange)
              "EXCEPTION WHEN OTHERS THEN DBMS_OUTPUT.PUT_LINE(SQLCODE || ' ' || SQLERRM); END;",
              "-1426 ORA-01426: numeric overflow"},
             {"DECLARE n NUMBER := 1e-100; BEGIN n := n * n; DBMS_OUTPUT.PUT_LINE(n); END;", "0"},
+            {"BEGIN DBMS_OUTPUT.PUT_LINE(1e126); "
+             "EXCEPTION WHEN OTHERS THEN DBMS_OUTPUT.PUT_LINE(SQLCODE || ' ' || SQLERRM); END;",
+             "-1426 ORA-01426: numeric overflow"},
+            {"DECLARE n NUMBER := 1e-135; BEGIN DBMS_OUTPUT.PUT_LINE(n); END;", "0"},
+            {"BEGIN DBMS_OUTPUT.PUT_LINE(TO_NUMBER('1e126')); "
+             "EXCEPTION WHEN OTHERS THEN DBMS_OUTPUT.PUT_LINE(SQLCODE || ' ' || SQLERRM); END;",
+             "-1426 ORA-01426: numeric overflow"},
+            {"DECLARE n NUMBER := TO_NUMBER('-1e-131'); BEGIN DBMS_OUTPUT.PUT_LINE(n); END;", "0"},
+            {"DECLARE n NUMBER; s VARCHAR2(10) := '1e130'; BEGIN n := s; "
+             "EXCEPTION WHEN OTHERS THEN DBMS_OUTPUT.PUT_LINE(SQLCODE || ' ' || SQLERRM); END;",
+             "-1426 ORA-01426: numeric overflow"},
         });
     EXPECT_EQ(client_->Run("DECLARE n NUMBER := 1e100; BEGIN n := n * n; END;"),
               "ORA-01426: numeric overflow\nORA-06512: at line 1");
+}
+
+// Whatever road a value takes into a NUMBER column (a literal, text, a
+// VARCHAR2 column, a BINARY_DOUBLE, a bind of text or of a double, a PL/SQL variable; INSERT,
+// UPDATE, MERGE), 1E126 or more is ORA-01426 and is not stored, and a
+// magnitude below 1E-130 is stored as 0. A BINARY_DOUBLE column keeps its
+// own range.
+TEST_F(DatetimeNumberValues, NumbersStoredOutsideTheRange)
+{
+    ASSERT_EQ(client_->Run("CREATE TABLE arrivals (id NUMBER, n NUMBER, bd BINARY_DOUBLE, s VARCHAR2(40))"), "");
+    ASSERT_EQ(client_->Run("INSERT INTO arrivals VALUES (1, 7, 1e300d, '1e130')"), "");
+    for (const char* sql : {
+             "INSERT INTO arrivals (id, n) VALUES (2, 1e200)",
+             "INSERT INTO arrivals (id, n) VALUES (2, '-1e126')",
+             "INSERT INTO arrivals (id, n) SELECT 2, bd FROM arrivals WHERE id = 1",
+             "UPDATE arrivals SET n = 1e200 WHERE id = 1",
+             "UPDATE arrivals SET n = bd WHERE id = 1",
+             "MERGE INTO arrivals a USING (SELECT 1 id, 1e300d v FROM dual) x ON (a.id = x.id) "
+             "WHEN MATCHED THEN UPDATE SET a.n = x.v",
+             "DECLARE d BINARY_DOUBLE := 1e300d; BEGIN INSERT INTO arrivals (id, n) VALUES (2, d); END;",
+             "BEGIN UPDATE arrivals SET n = 1e130 WHERE id = 1; END;",
+             "UPDATE arrivals SET n = s WHERE id = 1",
+             "INSERT INTO arrivals (id, n) SELECT 2, s FROM arrivals WHERE id = 1",
+             "MERGE INTO arrivals a USING (SELECT id, s FROM arrivals WHERE id = 1) x ON (a.id = x.id) "
+             "WHEN MATCHED THEN UPDATE SET a.n = x.s",
+         })
+        EXPECT_EQ(client_->Run(sql).substr(0, std::strlen(kOverflow)), kOverflow) << sql;
+    // Binds of text and of a double, as the program's grids save a cell.
+    OCI_Statement* st = OCI_StatementCreate(client_->con());
+    ASSERT_NE(st, nullptr);
+    ASSERT_TRUE(OCI_Prepare(st, L"UPDATE arrivals SET n = :n WHERE id = 1"));
+    wchar_t text[32] = L"1.7976931348623157e308";
+    ASSERT_TRUE(OCI_BindString(st, L":n", text, 31));
+    EXPECT_FALSE(OCI_Execute(st));
+    EXPECT_EQ(plsqltest::LastError().substr(0, std::strlen(kOverflow)), kOverflow);
+    OCI_StatementFree(st);
+    st = OCI_StatementCreate(client_->con());
+    ASSERT_TRUE(OCI_Prepare(st, L"INSERT INTO arrivals (id, n) VALUES (3, :n)"));
+    double value = 1e200;
+    ASSERT_TRUE(OCI_BindDouble(st, L":n", &value));
+    EXPECT_FALSE(OCI_Execute(st));
+    EXPECT_EQ(plsqltest::LastError().substr(0, std::strlen(kOverflow)), kOverflow);
+    value = -1e-200;
+    EXPECT_TRUE(OCI_Execute(st)) << plsqltest::LastError();
+    OCI_StatementFree(st);
+    for (const char* sql : {"INSERT INTO arrivals (id, n) VALUES (4, 1e-135)",
+                            "INSERT INTO arrivals (id, n, bd) VALUES (5, CAST('-1e-131' AS NUMBER), 1e-300d)",
+                            "UPDATE arrivals SET bd = -1e307d WHERE id = 1",
+                            "MERGE INTO arrivals a USING (SELECT 6 id, 1e-200d v FROM dual) x ON (a.id = x.id) "
+                            "WHEN NOT MATCHED THEN INSERT (id, n) VALUES (x.id, x.v)",
+                            "INSERT INTO arrivals (id, s) VALUES (7, ' -1e-135 ')",
+                            "UPDATE arrivals SET n = s WHERE id = 7",
+                            "INSERT INTO arrivals (id, n) SELECT 8, s FROM arrivals WHERE id = 7",
+                            "MERGE INTO arrivals a USING (SELECT 9 id, s FROM arrivals WHERE id = 7) x "
+                            "ON (a.id = x.id) WHEN NOT MATCHED THEN INSERT (id, n) VALUES (x.id, x.s)"})
+        EXPECT_EQ(client_->Run(sql), "") << sql;
+    EXPECT_EQ(client_->Run("UPDATE arrivals SET n = 'x' || s WHERE id = 7").substr(0, 9), "ORA-01722");
+    ExpectRows({
+        {"SELECT id || ':' || TO_CHAR(n) FROM arrivals ORDER BY id", "1:7|3:0|4:0|5:0|6:0|7:0|8:0|9:0"},
+        {"SELECT COUNT(*) FROM arrivals WHERE n = 0", "7"},
+        {"SELECT TO_CHAR(bd) FROM arrivals WHERE id IN (1, 5) ORDER BY id", "-1.0E+307|1.0E-300"},
+    });
 }
 
 // Oracle's documented literals: INTERVAL '123-2' YEAR(3) TO MONTH, INTERVAL
