@@ -150,6 +150,14 @@ LANGUAGE sql STABLE AS $$
     FROM "SYS"."ALL_CONS_COLUMNS" c WHERE c."OWNER" = owner AND c."CONSTRAINT_NAME" = name
 $$;
 
+-- A constraint's state as Oracle writes it: ENABLE, ENABLE NOVALIDATE for
+-- one that does not vouch for the rows already there, DISABLE.
+CREATE OR REPLACE FUNCTION dbms_metadata.state_clause(status text, validated text) RETURNS text
+LANGUAGE sql IMMUTABLE AS $$
+  SELECT CASE WHEN status = 'DISABLED' THEN 'DISABLE'
+              WHEN validated = 'NOT VALIDATED' THEN 'ENABLE NOVALIDATE' ELSE 'ENABLE' END
+$$;
+
 -- The body of a constraint after its name: PRIMARY KEY ("A") USING INDEX ...
 -- ENABLE, FOREIGN KEY ... REFERENCES ..., CHECK (...) ENABLE.
 CREATE OR REPLACE FUNCTION dbms_metadata.constraint_body(owner text, name text) RETURNS text
@@ -184,7 +192,7 @@ BEGIN
   IF c."DEFERRABLE" = 'DEFERRABLE' THEN
     body := body || 'DEFERRABLE ' || CASE WHEN c."DEFERRED" = 'DEFERRED' THEN 'INITIALLY DEFERRED ' ELSE '' END;
   END IF;
-  RETURN body || CASE WHEN c."STATUS" = 'DISABLED' THEN 'DISABLE' ELSE 'ENABLE' END;
+  RETURN body || dbms_metadata.state_clause(c."STATUS", c."VALIDATED");
 END $$;
 
 -- Whether a check condition is a column's NOT NULL.
@@ -210,6 +218,72 @@ BEGIN
   PERFORM "SYS".ora_raise(31603, format('object "%s" of type %s not found in schema "%s"',
                                         name, object_type, schema));
   RETURN NULL;
+END $$;
+
+-- ("A", "B") of a partitioning's key columns.
+CREATE OR REPLACE FUNCTION dbms_metadata.key_columns(owner text, name text, sub boolean) RETURNS text
+LANGUAGE sql STABLE AS $$
+  SELECT '(' || string_agg(dbms_metadata.q(k."COLUMN_NAME"), ', ' ORDER BY k."COLUMN_POSITION") || ')'
+    FROM (SELECT c."OWNER", c."NAME", c."COLUMN_NAME", c."COLUMN_POSITION" FROM "SYS"."ALL_PART_KEY_COLUMNS" c
+           WHERE NOT sub
+          UNION ALL
+          SELECT c."OWNER", c."NAME", c."COLUMN_NAME", c."COLUMN_POSITION" FROM "SYS"."ALL_SUBPART_KEY_COLUMNS" c
+           WHERE sub) k
+   WHERE k."OWNER" = owner AND k."NAME" = name
+$$;
+
+-- A (sub)partition's name and bound as its table's partitioning writes
+-- them: VALUES LESS THAN (...) for RANGE, VALUES (...) for LIST, the name
+-- alone for HASH.
+CREATE OR REPLACE FUNCTION dbms_metadata.partition_item(item text, name text, kind text, high_value text)
+RETURNS text
+LANGUAGE sql IMMUTABLE AS $$
+  SELECT item || ' ' || dbms_metadata.q(name) || ' '
+         || CASE kind WHEN 'RANGE' THEN ' VALUES LESS THAN (' || high_value || ') '
+                      WHEN 'LIST' THEN ' VALUES (' || high_value || ') ' ELSE '' END
+$$;
+
+-- PARTITION BY ... [SUBPARTITION BY ...] and the partitions with their
+-- names and bounds (and subpartitions), so that the DDL run again makes
+-- the same partitions. Segment attributes of the partitions are not
+-- written: the sandbox keeps none of its own for them.
+CREATE OR REPLACE FUNCTION dbms_metadata.partition_clause(owner text, name text) RETURNS text
+LANGUAGE plpgsql STABLE AS $$
+DECLARE
+  pt record;
+  p record;
+  sp record;
+  out text;
+  subs text;
+  n int := 0;
+BEGIN
+  SELECT * INTO pt FROM "SYS"."ALL_PART_TABLES" x WHERE x."OWNER" = owner AND x."TABLE_NAME" = name;
+  IF NOT FOUND THEN
+    RETURN '';
+  END IF;
+  out := E'\n  PARTITION BY ' || pt."PARTITIONING_TYPE" || ' ' || dbms_metadata.key_columns(owner, name, false) || ' '
+         || CASE WHEN pt."INTERVAL" IS NOT NULL THEN 'INTERVAL (' || pt."INTERVAL" || ') ' ELSE '' END
+         || CASE WHEN pt."SUBPARTITIONING_TYPE" NOT IN ('NONE')
+                 THEN E'\n  SUBPARTITION BY ' || pt."SUBPARTITIONING_TYPE" || ' '
+                      || dbms_metadata.key_columns(owner, name, true) || ' ' ELSE '' END;
+  FOR p IN SELECT * FROM "SYS"."ALL_TAB_PARTITIONS" x
+            WHERE x."TABLE_OWNER" = owner AND x."TABLE_NAME" = name ORDER BY x."PARTITION_POSITION" LOOP
+    out := out || CASE WHEN n = 0 THEN E'\n (' ELSE E', \n ' END
+           || dbms_metadata.partition_item('PARTITION', p."PARTITION_NAME", pt."PARTITIONING_TYPE", p."HIGH_VALUE");
+    subs := '';
+    FOR sp IN SELECT * FROM "SYS"."ALL_TAB_SUBPARTITIONS" x
+               WHERE x."TABLE_OWNER" = owner AND x."TABLE_NAME" = name AND x."PARTITION_NAME" = p."PARTITION_NAME"
+               ORDER BY x."SUBPARTITION_POSITION" LOOP
+      subs := subs || CASE WHEN subs = '' THEN E'\n ( ' ELSE E', \n  ' END
+              || dbms_metadata.partition_item('SUBPARTITION', sp."SUBPARTITION_NAME", pt."SUBPARTITIONING_TYPE",
+                                              sp."HIGH_VALUE");
+    END LOOP;
+    IF subs <> '' THEN
+      out := out || subs || ') ';
+    END IF;
+    n := n + 1;
+  END LOOP;
+  RETURN out || CASE WHEN n > 0 THEN ') ' ELSE '' END;
 END $$;
 
 -- ---------------------------------------------------------------- object DDL
@@ -243,7 +317,7 @@ BEGIN
     IF col."NULLABLE" = 'N' THEN
       -- A named NOT NULL check keeps its name, a generated one is plain; a
       -- key column without a check of its own shows none.
-      SELECT k2."CONSTRAINT_NAME", k2."GENERATED", k2."STATUS" INTO nn
+      SELECT k2."CONSTRAINT_NAME", k2."GENERATED", k2."STATUS", k2."VALIDATED" INTO nn
         FROM "SYS"."ALL_CONSTRAINTS" k2 JOIN "SYS"."ALL_CONS_COLUMNS" cc
           ON cc."OWNER" = k2."OWNER" AND cc."CONSTRAINT_NAME" = k2."CONSTRAINT_NAME"
        WHERE k2."OWNER" = owner AND k2."TABLE_NAME" = name AND k2."CONSTRAINT_TYPE" = 'C'
@@ -251,9 +325,10 @@ BEGIN
          AND dbms_metadata.is_not_null(k2."SEARCH_CONDITION")
        LIMIT 1;
       IF FOUND AND nn."GENERATED" = 'USER NAME' THEN
-        cols := cols || ' CONSTRAINT ' || dbms_metadata.q(nn."CONSTRAINT_NAME") || ' NOT NULL ENABLE';
+        cols := cols || ' CONSTRAINT ' || dbms_metadata.q(nn."CONSTRAINT_NAME") || ' NOT NULL '
+                || dbms_metadata.state_clause(nn."STATUS", nn."VALIDATED");
       ELSIF FOUND THEN
-        cols := cols || ' NOT NULL ENABLE';
+        cols := cols || ' NOT NULL ' || dbms_metadata.state_clause(nn."STATUS", nn."VALIDATED");
       END IF;
     END IF;
   END LOOP;
@@ -275,12 +350,15 @@ BEGIN
                 || dbms_metadata.constraint_body(owner, k."CONSTRAINT_NAME");
     END IF;
   END LOOP;
+  -- A partitioned table has no segment of its own: its partitions have.
   RETURN E'\n  CREATE TABLE ' || dbms_metadata.qn(owner, name) || E' \n   (' || cols || inline
          || E'\n   ) '
-         || CASE WHEN dbms_metadata.transform_param('SEGMENT_ATTRIBUTES') THEN 'SEGMENT CREATION IMMEDIATE ' ELSE '' END
+         || CASE WHEN dbms_metadata.transform_param('SEGMENT_ATTRIBUTES') AND t."PARTITIONED" <> 'YES'
+                 THEN 'SEGMENT CREATION IMMEDIATE ' ELSE '' END
          || dbms_metadata.segment_clause(false, t."PCT_FREE", t."PCT_USED", t."INI_TRANS", t."MAX_TRANS",
               t."INITIAL_EXTENT", t."NEXT_EXTENT", t."MIN_EXTENTS", t."MAX_EXTENTS", t."PCT_INCREASE",
               t."FREELISTS", t."FREELIST_GROUPS", t."BUFFER_POOL", t."TABLESPACE_NAME", t."LOGGING")
+         || CASE WHEN t."PARTITIONED" = 'YES' THEN dbms_metadata.partition_clause(owner, name) ELSE '' END
          || term || alters;
 END $$;
 

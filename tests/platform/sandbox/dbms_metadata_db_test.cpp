@@ -205,6 +205,90 @@ TEST(DbmsMetadata, GrantsAndWhatOthersMaySee)
               "ORA-31603: object \"T\" of type TABLE not found in schema \"" + owner + "\"");
 }
 
+// A partitioned table's DDL carries its partitioning and partitions, and a
+// constraint its state, so that the DDL run again makes the same table.
+TEST(DbmsMetadata, PartitionsAndConstraintStatesAreWritten)
+{
+    sbtest::Session s("VZ_META_PART", sbtest::FreshUser("VZ_META_PART"));
+    ASSERT_TRUE(s.ok()) << s.login_error().message;
+    const char* setup[] = {
+        "CREATE TABLE pr (id NUMBER, v VARCHAR2(5)) PARTITION BY RANGE (id) "
+        "(PARTITION p1 VALUES LESS THAN (10), PARTITION p2 VALUES LESS THAN (MAXVALUE))",
+        "CREATE TABLE pl (id NUMBER, v VARCHAR2(5)) PARTITION BY LIST (v) "
+        "(PARTITION pa VALUES ('A', 'B'), PARTITION pz VALUES (DEFAULT))",
+        "CREATE TABLE ph (id NUMBER) PARTITION BY HASH (id) (PARTITION h1, PARTITION h2)",
+        "CREATE TABLE pc (id NUMBER, v VARCHAR2(5)) PARTITION BY RANGE (id) SUBPARTITION BY LIST (v) "
+        "(PARTITION c1 VALUES LESS THAN (10) (SUBPARTITION c1a VALUES ('A'), SUBPARTITION c1z VALUES (DEFAULT)))",
+        "CREATE TABLE ks (id NUMBER CONSTRAINT ks_pk PRIMARY KEY, n NUMBER, d NUMBER)",
+        "INSERT INTO ks VALUES (1, -1, 7)",
+        "ALTER TABLE ks ADD CONSTRAINT ks_n_ck CHECK (n > 0) ENABLE NOVALIDATE",
+        "ALTER TABLE ks ADD CONSTRAINT ks_fk FOREIGN KEY (d) REFERENCES ks (id) ENABLE NOVALIDATE",
+        "ALTER TABLE ks ADD CONSTRAINT ks_d_ck CHECK (d < 5) DISABLE",
+    };
+    for (const char* statement : setup)
+        ASSERT_EQ(s.Run(statement).error.message, "") << statement;
+
+    Transform(s, "SEGMENT_ATTRIBUTES", false);
+    Transform(s, "SQLTERMINATOR", true);
+    Transform(s, "EMIT_SCHEMA", false);
+    const struct {
+        const char* table;
+        const char* part;
+    } cases[] = {
+        {"PR", "\n   ) \n  PARTITION BY RANGE (\"ID\") \n (PARTITION \"P1\"  VALUES LESS THAN (10) , \n "
+               "PARTITION \"P2\"  VALUES LESS THAN (MAXVALUE) ) ;"},
+        {"PL", "\n  PARTITION BY LIST (\"V\") \n (PARTITION \"PA\"  VALUES ('A', 'B') , \n "
+               "PARTITION \"PZ\"  VALUES (DEFAULT) ) ;"},
+        {"PH", "\n  PARTITION BY HASH (\"ID\") \n (PARTITION \"H1\" , \n PARTITION \"H2\" ) ;"},
+        {"PC", "\n  PARTITION BY RANGE (\"ID\") \n  SUBPARTITION BY LIST (\"V\") \n (PARTITION \"C1\"  VALUES "
+               "LESS THAN (10) \n ( SUBPARTITION \"C1A\"  VALUES ('A') , \n  SUBPARTITION \"C1Z\"  VALUES "
+               "(DEFAULT) ) ) ;"},
+        {"KS", "\t CONSTRAINT \"KS_N_CK\" CHECK (n > 0) ENABLE NOVALIDATE, \n"},
+        {"KS", "\t CONSTRAINT \"KS_D_CK\" CHECK (d < 5) DISABLE, \n"},
+        {"KS", "\t CONSTRAINT \"KS_PK\" PRIMARY KEY (\"ID\") ENABLE, \n"},
+        {"KS", "\t CONSTRAINT \"KS_FK\" FOREIGN KEY (\"D\")\n\t  REFERENCES \"KS\" (\"ID\") ENABLE NOVALIDATE\n   ) ;"},
+    };
+    std::string replay;
+    for (const auto& c : cases) {
+        const std::string ddl = Ddl(s, std::string("DBMS_METADATA.GET_DDL('TABLE', '") + c.table + "')");
+        EXPECT_TRUE(Has(ddl, c.part)) << c.table << ":" << ddl;
+        if (!Has(replay, std::string("CREATE TABLE \"") + c.table + "\""))
+            replay += ddl;
+    }
+    // The states replayed through ALTER TABLE ... ADD CONSTRAINT.
+    Transform(s, "CONSTRAINTS_AS_ALTER", true);
+    replay = replay.substr(0, replay.find("\n  CREATE TABLE \"KS\"")) +
+             Ddl(s, "DBMS_METADATA.GET_DDL('TABLE', 'KS')");
+    EXPECT_EQ(Ddl(s, "DBMS_METADATA.GET_DDL('CONSTRAINT', 'KS_N_CK')"),
+              "\n  ALTER TABLE \"KS\" ADD CONSTRAINT \"KS_N_CK\" CHECK (n > 0) ENABLE NOVALIDATE;");
+
+    // Run again in another schema, the DDL makes the same partitions and
+    // constraint states.
+    sbtest::Session copy("VZ_META_PART2", sbtest::FreshUser("VZ_META_PART2"));
+    ASSERT_TRUE(copy.ok());
+    size_t start = 0;
+    for (size_t end; (end = replay.find(";", start)) != std::string::npos; start = end + 1) {
+        const std::string statement = replay.substr(start, end - start);
+        EXPECT_EQ(copy.Run(statement).error.message, "") << statement;
+    }
+    const std::string parts =
+        "SELECT table_name, partition_name, partition_position, high_value, subpartition_count "
+        "FROM user_tab_partitions ORDER BY 1, 3";
+    const std::string subparts =
+        "SELECT partition_name, subpartition_name, high_value FROM user_tab_subpartitions ORDER BY 1, 2";
+    const std::string kinds =
+        "SELECT table_name, partitioning_type, subpartitioning_type, partition_count FROM user_part_tables "
+        "ORDER BY 1";
+    const std::string states =
+        "SELECT constraint_name, status, validated FROM user_constraints WHERE table_name = 'KS' ORDER BY 1";
+    EXPECT_EQ(copy.Rows(parts), s.Rows(parts));
+    EXPECT_EQ(copy.Rows(subparts), s.Rows(subparts));
+    EXPECT_EQ(copy.Rows(kinds), s.Rows(kinds));
+    EXPECT_EQ(copy.Rows(states), s.Rows(states));
+    EXPECT_EQ(s.Rows(states), "KS_D_CK|DISABLED|NOT VALIDATED;KS_FK|ENABLED|NOT VALIDATED;"
+                              "KS_N_CK|ENABLED|NOT VALIDATED;KS_PK|ENABLED|VALIDATED");
+}
+
 }  // namespace
 
 namespace {
