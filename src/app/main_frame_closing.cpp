@@ -16,6 +16,7 @@
 #include "app/unsaved_page.h"
 #include "core/message_manager.h"
 #include "core/recover_file.h"
+#include "core/tool_tabs.h"
 #include "core/sql_sheet.h"
 #include "db/connection.h"
 #include "db/pending_edits.h"
@@ -160,6 +161,10 @@ void mainFrame::OnWindowClose(wxCloseEvent& event)
     // A statement still running (waiting for a lock, or a long read) is
     // stopped first: what it would have written is no work to ask about.
     StopRuns(SessionNotebooks());
+    if (!SettleDebugTarget(this, this) && event.CanVeto()) {
+        event.Veto();
+        return;
+    }
     for (kxConnection* session : Sessions())
         if (!SettleTransaction(session) && event.CanVeto()) {
             event.Veto();
@@ -231,7 +236,7 @@ void mainFrame::DisConnect(wxCommandEvent&)
     // asks only about the work that is left.
     if (tab)
         StopRuns({tab});
-    if (!SettleTransaction(session))
+    if (!SettleTransaction(session) || (tab && !SettleDebugTarget(this, tab)))
         return;
     const wxString name = session->GetDisplayName();
     if (tab) {

@@ -63,6 +63,12 @@ DebuggerStateProvider& StateProvider()
     return provider;
 }
 
+DebugTargetSettler& Settler()
+{
+    static DebugTargetSettler settler;
+    return settler;
+}
+
 ProgramRunner& Runner()
 {
     static ProgramRunner runner;
@@ -80,6 +86,16 @@ void FillDebuggerState(FrameState& state)
 {
     if (StateProvider())
         StateProvider()(state);
+}
+
+void SetDebugTargetSettler(DebugTargetSettler settler)
+{
+    Settler() = std::move(settler);
+}
+
+bool SettleDebugTarget(wxWindow* parent, wxWindow* within)
+{
+    return !Settler() || Settler()(parent, within);
 }
 
 void RegisterProgramRunner(ProgramRunner runner)

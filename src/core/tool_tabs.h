@@ -33,6 +33,14 @@ void SetDebuggerStateProvider(DebuggerStateProvider provider);
 // Leaves the state as it is while no provider is installed.
 void FillDebuggerState(FrameState& state);
 
+// Before a session page (or the main window) goes with the debugger in it:
+// work a debug run left uncommitted in the debugger's own session is asked
+// about. `within`: the window going; false when the user kept it.
+using DebugTargetSettler = std::function<bool(wxWindow* parent, wxWindow* within)>;
+void SetDebugTargetSettler(DebugTargetSettler settler);
+// True while no settler is installed.
+bool SettleDebugTarget(wxWindow* parent, wxWindow* within);
+
 // The run window of a stored program, opened by the schema tree's Execute
 // and by the stored-code editor; false when no run window is registered.
 namespace COMMOM {

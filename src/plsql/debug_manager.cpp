@@ -289,6 +289,10 @@ void kxDebugPanel::OnSessionPageClose(wxAuiNotebookEvent& event)
         event.Veto();
         return;
     }
+    if (Debuger() && !SettleDebugTargetWork(wxGetTopLevelParent(this))) {
+        event.Veto();
+        return;
+    }
     if (Debuger())
         StopDebugging(FrameHostOf(this));
 }

@@ -2,6 +2,7 @@
 
 #include <wx/aui/framemanager.h>
 #include <wx/log.h>
+#include <wx/msgdlg.h>
 #include <wx/translation.h>
 
 #include "core/enable_rules.h"
@@ -11,7 +12,9 @@
 #include "db/connection.h"
 #include "objects/frame_access.h"
 #include "objects/trigger_debugger.h"
+#include "widgets/database_wait.h"
 #include "plsql/debug_access.h"
+#include "plsql/debug_manager.h"
 #include "plsql/debug_broadcast.h"
 #include "plsql/debug_target.h"
 #include "plsql/debugger_engine.h"
@@ -83,7 +86,61 @@ void DockPane(kxFrameHost* frame)
     frame->DoUpdate();
 }
 
+bool HoldsDebugManager(wxWindow* window)
+{
+    if (!window)
+        return false;
+    if (wxDynamicCast(window, kxDebugPanel))
+        return true;
+    for (wxWindow* child : window->GetChildren())
+        if (HoldsDebugManager(child))
+            return true;
+    return false;
+}
+
 }  // namespace
+
+bool SettleDebugTargetWork(wxWindow* parent)
+{
+    kxDebugee* target = Debugee();
+    kxConnection* session = target ? target->Session() : nullptr;
+    if (!session || target->IsSQLExists() || !session->HoldsChanges())
+        return true;
+    const wxString name = session->GetDisplayName();
+    wxMessageDialog ask(parent,
+                        wxString::Format(wxGetTranslation("The debug run in %s left changes that are not "
+                                                          "committed.\nCommit them before the debug session "
+                                                          "ends?"),
+                                         name),
+                        wxGetTranslation("Uncommitted Changes"),
+                        wxYES_NO | wxCANCEL | wxCANCEL_DEFAULT | wxICON_QUESTION | wxCENTRE);
+    ask.SetYesNoCancelLabels(wxGetTranslation("&Commit"), wxGetTranslation("&Roll Back"),
+                             wxGetTranslation("Cancel"));
+    const int answer = ask.ShowModal();
+    if (answer != wxID_YES && answer != wxID_NO)
+        return false;
+    // The target may have gone while the question was open.
+    if (Debugee() != target || target->IsSQLExists())
+        return true;
+    try {
+        database_wait::Run(parent, *session, [&] {
+            if (answer == wxID_YES)
+                session->commit();
+            else
+                session->rollback();
+        });
+    } catch (const kxConnection::exception& e) {
+        // The debugging session stays, with its work, for the user to see to.
+        const wxString what = answer == wxID_YES ? wxGetTranslation("The commit of %s failed:\n%s")
+                                                 : wxGetTranslation("The rollback of %s failed:\n%s");
+        const wxString message = wxString::Format(what, name, wxString(e));
+        if (msgManager)
+            msgManager->AppendMsg(Message::Error, message, name);
+        wxMessageBox(message, wxGetTranslation("Error"), wxOK | wxICON_ERROR | wxCENTRE, parent);
+        return false;
+    }
+    return true;
+}
 
 bool DebuggerStopped()
 {
@@ -212,6 +269,9 @@ void StopDebugging(kxFrameHost*, bool quiet, bool cancel)
 void InstallDebuggerSeams()
 {
     SetTriggerDebugger(&g_triggerSeam);
+    SetDebugTargetSettler([](wxWindow* parent, wxWindow* within) {
+        return !HoldsDebugManager(within) || SettleDebugTargetWork(parent);
+    });
     SetShownPaneProvider(&ShownPane);
     SetDebuggerStateProvider([](FrameState& s) {
         kxDebuger* engine = Debuger();

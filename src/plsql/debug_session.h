@@ -3,6 +3,7 @@
 // thread, the engine and the docked "Debugger" pane.
 class kxFrameHost;
 class kxDebuggerPanel;
+class wxWindow;
 
 // Starts the target thread on the current connection, docks the pane and
 // attaches the engine. False when debugging could not start (the reason is
@@ -16,6 +17,13 @@ bool StartDebugging(kxFrameHost* frame);
 // cancelled instead of continued. `cancel`: the run still going is
 // cancelled too (the user closed the Debug Manager during a command).
 void StopDebugging(kxFrameHost* frame, bool quiet = false, bool cancel = false);
+
+// Ending the debugging session closes the target session, and with it
+// what a finished run left in the target's transaction: when there is such
+// work, the user is asked to commit or roll it back. False when the user
+// cancelled or the end failed (the debugging session then stays). A run
+// still going is not asked about: it is cancelled, as before.
+bool SettleDebugTargetWork(wxWindow* parent);
 
 // Whether the debugged target stands at a stop in a stored unit (the
 // stepping commands apply); the Debug Manager keeps it.

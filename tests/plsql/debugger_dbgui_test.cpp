@@ -34,6 +34,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <deque>
 #include <memory>
 
 #include "core/command_table.h"
@@ -1036,6 +1037,62 @@ TEST_F(DebuggerTest, AUnitThatCommitsOrRollsBackStopsAtItsBreakpointAndEnds)
     for (const wxString& line : SessionLog())
         EXPECT_EQ(line.Find("ORA-"), wxNOT_FOUND) << line;
     EXPECT_TRUE(answers.errors.empty()) << answers.errors[0];
+}
+
+// What a finished debug run left uncommitted in the debugger's own session
+// is not dropped with it: closing the Debug Manager asks, Cancel keeps the
+// debugger, and another session then sees what the answer kept.
+TEST_F(DebuggerTest, EndingTheDebuggerAsksAboutWorkARunLeftUncommitted)
+{
+    struct Case {
+        const char* user;
+        std::deque<int> answers;
+        const char* seen;  // rows another session sees afterwards
+    } cases[] = {
+        {"VZ_DEBUG_LEFT_COMMIT", {wxID_CANCEL, wxID_YES}, "2"},
+        {"VZ_DEBUG_LEFT_ROLLBACK", {wxID_NO}, "1"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.user);
+        vz::test::ModalAnswers answers;
+        kxDebugPanel* manager = StartManager(c.user, "BEGIN\n  dbg_half('q');\nEND;\n");
+        ASSERT_NE(manager, nullptr);
+        Run("CREATE TABLE dbg_half_t (n NUMBER, tag VARCHAR2(10))");
+        Run("CREATE OR REPLACE PROCEDURE dbg_half(p IN VARCHAR2) IS\n"
+            "BEGIN\n"
+            "  INSERT INTO dbg_half_t VALUES (1, p || '-a');\n"
+            "  COMMIT;\n"
+            "  INSERT INTO dbg_half_t VALUES (2, p || '-b');\n"
+            "END;");
+        manager->Run();
+        ExpectStop(manager, "DBG_HALF", 3, "");
+        manager->Continue(kxDebugPanel::ID_CONTINUE);
+        ASSERT_TRUE(WaitTargetIdle());
+        answers.answers = c.answers;
+        for (size_t asked = 0; asked < c.answers.size(); ++asked) {
+            const int index = frame->tab->GetPageIndex(manager);
+            ASSERT_NE(index, wxNOT_FOUND);
+            wxAuiNotebookEvent close(wxEVT_AUINOTEBOOK_PAGE_CLOSE, frame->tab->GetId());
+            close.SetSelection(index);
+            close.SetEventObject(frame->tab);
+            frame->tab->GetEventHandler()->ProcessEvent(close);
+            const bool kept = c.answers[asked] == wxID_CANCEL;
+            EXPECT_EQ(close.IsAllowed(), !kept);
+            EXPECT_EQ(Debuger() != nullptr, kept);
+            if (!kept)
+                frame->tab->DeletePage(index);
+        }
+        ASSERT_EQ(answers.captions.size(), c.answers.size());
+        for (const wxString& caption : answers.captions)
+            EXPECT_EQ(caption, "Uncommitted Changes");
+        std::unique_ptr<kxConnection> judge = dbtest::Connect(c.user, "pw");
+        kxQuery seen(judge.get(), "SELECT count(*) FROM dbg_half_t");
+        EXPECT_EQ(wxString(seen.readValue()), c.seen);
+        judge->Disconnect();
+        EXPECT_TRUE(answers.errors.empty()) << answers.errors[0];
+        frame->tab->GetConnection()->Disconnect();
+        frame.reset();
+    }
 }
 
 // Whatever closes the debugger while a conditional Continue waits for the
