@@ -46,8 +46,8 @@ void kxDataGridTable::NoteWrite(Written::Kind kind, int row, const wxString& row
 
 void kxDataGridTable::NoteTransactionEnd(unsigned long number, TransactionEnd end)
 {
-    // Edits not yet written go with any end but a commit: their row lock
-    // went with it.
+    // Edits not yet written lost their row lock with any end but a commit
+    // (ShowEnd tells which ends drop them).
     const bool concerns = (end != TransactionEnd::Committed && EditRow() >= 0) ||
                           std::any_of(m_journal.written.begin(), m_journal.written.end(),
                                       [number](const Written& w) { return w.transaction < number; });
@@ -239,7 +239,12 @@ kxDataGridTable::EndsShown kxDataGridTable::ShowEnd(unsigned long number, Transa
 {
     auto& written = m_journal.written;
     const auto concerned = [number](const Written& w) { return w.transaction < number; };
-    if (std::none_of(written.begin(), written.end(), concerned) && EditRow() < 0)
+    // An end nobody chose to roll back (a lost connection, a reconnect, a
+    // block whose end cannot be told) keeps the edit not yet written: its
+    // write locks the row again and compares it with what the grid showed.
+    // Only a rollback the user asked for drops it.
+    bool keepEdit = end == TransactionEnd::Ended && EditRow() >= 0;
+    if (std::none_of(written.begin(), written.end(), concerned) && (EditRow() < 0 || keepEdit))
         return EndsShown::Done;
 
     // What the database holds for every row written: the row, or nothing.
@@ -290,7 +295,24 @@ kxDataGridTable::EndsShown kxDataGridTable::ShowEnd(unsigned long number, Transa
     if (cursor >= GetNumberRows())
         cursor = -1;
     int away = -1;  // the place of the cursor's row once it went
+    // A kept edit's row is known by its place: it moves with the rows
+    // shown again or taken away above it. Its own row shown as stored
+    // would show values the user did not type.
+    if (keepEdit && !m_newRow) {
+        const wxString editRowId = RowIdOf(m_editRow);
+        keepEdit = std::none_of(written.begin(), written.end(), [&](const Written& w) {
+            return concerned(w) && !w.rowid.empty() && w.rowid == editRowId;
+        });
+        if (!keepEdit)
+            LogRowError(wxString::Format(
+                wxGetTranslation("Row %d of %s: your edit was not saved and is dropped: the "
+                                 "session's transaction that had written the row ended, and "
+                                 "nothing tells what the row holds now."),
+                m_editRow + 1, GetTableName()));
+    }
     auto removed = [&](int row) {
+        if (keepEdit && m_editRow > row)
+            --m_editRow;
         if (cursor == row) {
             away = row;
             cursor = -1;
@@ -301,6 +323,8 @@ kxDataGridTable::EndsShown kxDataGridTable::ShowEnd(unsigned long number, Transa
             --away;
     };
     auto inserted = [&](int row) {
+        if (keepEdit && m_editRow >= row)
+            ++m_editRow;
         if (cursor >= row)
             ++cursor;
         else if (cursor < 0 && away >= row)
@@ -309,9 +333,11 @@ kxDataGridTable::EndsShown kxDataGridTable::ShowEnd(unsigned long number, Transa
 
     // Unwritten edits were never in the database, and their row lock went
     // with the transaction; a new row goes with them.
-    if (m_newRow && EditRow() >= 0)
-        removed(EditRow());
-    RevertRowModify();
+    if (!keepEdit) {
+        if (m_newRow && EditRow() >= 0)
+            removed(EditRow());
+        RevertRowModify();
+    }
 
     vzgrid::wxGrid* grid = GetView();
     if (grid)

@@ -765,7 +765,8 @@ void kxSqlGridPanel::ShowTransactionEnds()
         m_grid->MakeCellVisible(row, col);
     }
     m_grid->GetGridRowLabelWindow()->Refresh();
-    m_tools->EnableTool(ID_UNDO, false);
+    // An edit kept over a lost session can still be undone.
+    m_tools->EnableTool(ID_UNDO, table->EditRow() >= 0);
     if (IsFormShown())
         PopulateForm(m_grid->GetGridCursorRow());
     UpdateStatus(m_grid->GetGridCursorRow());

@@ -1482,6 +1482,56 @@ TEST_F(ResultEditTest, AWaitingEditNeverWritesOverAChangeMadeAfterACommitElsewhe
     watcher->commit();
 }
 
+// A session killed elsewhere and reconnected ends its transaction without
+// anyone choosing a rollback: the row written in it shows what the database
+// holds, and the edit still waiting stays, to be written on the new session.
+TEST_F(ResultEditTest, AReconnectOfTheResultsSessionKeepsTheWaitingEditAndWritesItAfter)
+{
+    kxSqlGridPanel* tab = Run("select * from emp where empno between 7375 and 7377 order by empno;\n");
+    ASSERT_NE(tab, nullptr);
+    Pump(200);
+    kxDataGrid* grid = tab->GetGrid();
+    kxDataGridTable* table = grid->getDataGridTable();
+    kxConnection* session = sheet->GetConnection();
+    const wxString written = Seen("select ename from emp where empno = 7375");
+    const wxString waiting = Seen("select ename from emp where empno = 7377");
+    Type(grid, RowOf(grid, 7375), 1, "LOST");
+    grid->SetGridCursor(RowOf(grid, 7377), 1);
+    Type(grid, RowOf(grid, 7377), 1, "KEPT");
+    grid->DisableCellEditControl();
+    Pump(50);
+    ASSERT_TRUE(table->isDirty()) << output.All();
+
+    {
+        auto dba = dbtest::Connect("SYSTEM", dbtest::Login().systemPassword);
+        kxQuery own(session, wxS("select sys_context('USERENV', 'SID') from dual"));
+        const wxString sid = wxString(own.readValue());
+        kxQuery serial(dba.get(), "select serial# from v$session where sid = " + sid);
+        ASSERT_FALSE(serial.eof());
+        std::vector<kxWValue> none;
+        dba->execute("alter system kill session '" + sid + "," + wxString(serial.readValue()) +
+                         "' immediate",
+                     none);
+    }
+    frame->frame->GetConnectionCombo()->SetSelection(0);
+    wxCommandEvent reconnect(wxEVT_MENU, ID_RECONNECT);
+    wxTEST_DIALOG(frame->frame->ProcessWindowEvent(reconnect),
+                  wxExpectModal<wxMessageDialog>(wxID_YES).Describe("Reconnect ?"));
+    Pump(100);
+    ASSERT_TRUE(session->IsConnected()) << output.All();
+
+    EXPECT_EQ(grid->GetCellValue(RowOf(grid, 7375), 1), written);
+    EXPECT_TRUE(table->isDirty());
+    EXPECT_EQ(grid->GetCellValue(RowOf(grid, 7377), 1), "KEPT");
+    EXPECT_TRUE(Tools(tab)->GetToolEnabled(kxSqlGridPanel::ID_UNDO));
+    ASSERT_TRUE(tab->Commit()) << output.All();
+    EXPECT_EQ(Seen("select ename from emp where empno = 7377"), "KEPT");
+    EXPECT_EQ(Seen("select ename from emp where empno = 7375"), written);
+
+    kxQuery(watcher.get(), "update emp set ename = '" + waiting + "' where empno = 7377");
+    watcher->commit();
+}
+
 TEST_F(ResultEditTest, TheDateEditorReformatsADateKeepsATimestampAndRefusesNoDate)
 {
     const DateTextFormat before = DisplayDateTextFormat();
