@@ -30,6 +30,7 @@
 #include "sandbox/length_semantics.h"
 #include "sandbox/merge_statement.h"
 #include "sandbox/method_chains.h"
+#include "sandbox/object_null_tests.h"
 #include "sandbox/multiset_operators.h"
 #include "sandbox/natural_join.h"
 #include "sandbox/object_tables.h"
@@ -3074,6 +3075,9 @@ Translation Translate(const std::string& sql, SessionState& session)
     if (first == "SELECT" || first == "WITH" || first == "INSERT" || first == "UPDATE" || first == "DELETE" ||
         first == "MERGE" || first == "CREATE")
         t = TableCollections(t);
+    if (first == "SELECT" || first == "WITH" || first == "INSERT" || first == "UPDATE" || first == "DELETE" ||
+        first == "MERGE" || first == "CREATE")
+        t = ObjectNullTests(std::move(t), session);
     if (first == "SELECT" || first == "WITH" || first == "INSERT" || first == "UPDATE" || first == "DELETE" ||
         first == "MERGE")
         t = MethodChains(std::move(t), [](const std::string& w) { return Keywords().count(w) > 0; });

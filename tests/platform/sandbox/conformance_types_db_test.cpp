@@ -55,6 +55,24 @@ TEST_F(ConformanceTypes, TablesStoreValuesMadeByTheTypesConstructors)
     EXPECT_EQ(s->Rows("SELECT data_type FROM user_tab_columns WHERE table_name = 'PEOPLE' ORDER BY column_id"),
               "NUMBER;PERSON_T;PHONES_T");
     EXPECT_EQ(s->Rows("SELECT id FROM people WHERE who IS NULL"), "2");
+    // An object is NULL only when there is no object, whatever its attributes hold.
+    s->Rows("INSERT INTO people VALUES (3, person_t(NULL, addr_t(NULL, NULL, NULL)), NULL)");
+    s->Rows("INSERT INTO people VALUES (4, person_t('Bo', NULL), NULL)");
+    const struct {
+        const char* where;
+        const char* ids;
+    } tests[] = {
+        {"who IS NULL", "2"},
+        {"who IS NOT NULL", "1;3;4"},
+        {"p.who IS NULL", "2"},
+        {"NOT p.who IS NULL", "1;3;4"},
+        {"p.who.home IS NULL", "2;4"},
+        {"p.who.home IS NOT NULL", "1;3"},
+        {"p.who.home.zip IS NULL", "2;3;4"},
+        {"CASE WHEN p.who IS NOT NULL THEN 1 ELSE 0 END = 1", "1;3;4"},
+    };
+    for (const auto& c : tests)
+        EXPECT_EQ(s->Rows(std::string("SELECT id FROM people p WHERE ") + c.where + " ORDER BY id"), c.ids) << c.where;
     auto tooMany = s->Run("INSERT INTO people VALUES (3, NULL, phones_t('1', '2', '3', '4'))");
     EXPECT_TRUE(tooMany.error.failed());
 }

@@ -32,6 +32,16 @@ Session::Session(const std::string& user, const std::string& password)
         PQclear(r);
         return names;
     };
+    // As the client installs it: the translator reads column types by it.
+    state_.column_type = [this](const std::string& name, const std::string& column) {
+        const char* values[] = {name.c_str(), column.c_str()};
+        PGresult* r = PQexecParams(conn_, sandbox::kColumnTypeQuery, 2, nullptr, values, nullptr, nullptr, 0);
+        std::string type;
+        if (PQresultStatus(r) == PGRES_TUPLES_OK && PQntuples(r) == 1)
+            type = PQgetvalue(r, 0, 0);
+        PQclear(r);
+        return type;
+    };
     state_.unit_spec = [this](const std::string& owner, const std::string& name) -> std::optional<std::string> {
         const char* values[] = {owner.c_str(), name.c_str()};
         PGresult* r = PQexecParams(conn_, sandbox::kUnitSpecQuery, 2, nullptr, values, nullptr, nullptr, 0);
