@@ -14,7 +14,9 @@
  */
 #include "postgres.h"
 
+#include "access/table.h"
 #include "catalog/namespace.h"
+#include "catalog/pg_attribute.h"
 #include "catalog/pg_class.h"
 #include "catalog/pg_collation.h"
 #include "catalog/pg_type.h"
@@ -22,7 +24,12 @@
 #include "nodes/nodeFuncs.h"
 #include "nodes/parsenodes.h"
 #include "parser/analyze.h"
+#include "parser/parsetree.h"
+#include "lib/stringinfo.h"
+#include "rewrite/rewriteHandler.h"
+#include "utils/guc.h"
 #include "utils/lsyscache.h"
+#include "utils/rel.h"
 #include "utils/syscache.h"
 
 #include "ctas_rowids.h"
@@ -39,6 +46,128 @@ rowid_type(void)
 		: InvalidOid;
 }
 
+static bool keeps_not_null(Query *query, Expr *expr, int depth);
+
+static bool
+column_not_null(Oid rel, AttrNumber attnum)
+{
+	HeapTuple	tup = SearchSysCache2(ATTNUM, ObjectIdGetDatum(rel), Int16GetDatum(attnum));
+	bool		not_null = false;
+
+	if (HeapTupleIsValid(tup))
+	{
+		Form_pg_attribute att = (Form_pg_attribute) GETSTRUCT(tup);
+
+		not_null = att->attnotnull && !att->attisdropped;
+		ReleaseSysCache(tup);
+	}
+	return not_null;
+}
+
+/* Whether range table entry rtindex is under the side of an outer join that
+ * may bring no row, where its columns are NULL whatever they hold. */
+static bool
+on_null_side(Node *node, int rtindex, bool nullable, bool *found)
+{
+	if (node == NULL)
+		return false;
+	if (IsA(node, RangeTblRef))
+	{
+		if (((RangeTblRef *) node)->rtindex != rtindex)
+			return false;
+		*found = true;
+		return nullable;
+	}
+	if (IsA(node, FromExpr))
+	{
+		ListCell   *l;
+
+		foreach(l, ((FromExpr *) node)->fromlist)
+		{
+			bool		r = on_null_side(lfirst(l), rtindex, nullable, found);
+
+			if (*found)
+				return r;
+		}
+		return false;
+	}
+	if (IsA(node, JoinExpr))
+	{
+		JoinExpr   *j = (JoinExpr *) node;
+		bool		r;
+
+		if (j->rtindex == rtindex)
+		{
+			*found = true;
+			return nullable;
+		}
+		r = on_null_side(j->larg, rtindex,
+						 nullable || j->jointype == JOIN_RIGHT || j->jointype == JOIN_FULL, found);
+		if (*found)
+			return r;
+		return on_null_side(j->rarg, rtindex, nullable || j->jointype == JOIN_LEFT || j->jointype == JOIN_FULL,
+							found);
+	}
+	return false;
+}
+
+static bool
+output_keeps_not_null(Query *query, AttrNumber resno, int depth)
+{
+	TargetEntry *te;
+
+	if (query == NULL || query->setOperations != NULL)
+		return false;
+	te = get_tle_by_resno(query->targetList, resno);
+	return te != NULL && !te->resjunk && keeps_not_null(query, te->expr, depth + 1);
+}
+
+/*
+ * Oracle gives a column of a table made by a query the NOT NULL constraint
+ * of the column it is selected from as it stands (through views and
+ * subqueries too), and nothing of an expression's. A column an outer join
+ * may leave empty keeps none: the statement would refuse its own rows.
+ */
+static bool
+keeps_not_null(Query *query, Expr *expr, int depth)
+{
+	Var		   *var;
+	RangeTblEntry *rte;
+	bool		found = false;
+
+	if (depth > 32 || expr == NULL || !IsA(expr, Var))
+		return false;
+	var = (Var *) expr;
+	if (var->varlevelsup != 0 || var->varattno <= 0 || var->varno < 1 || var->varno > list_length(query->rtable))
+		return false;
+	if (on_null_side((Node *) query->jointree, var->varno, false, &found))
+		return false;
+	rte = rt_fetch(var->varno, query->rtable);
+	switch (rte->rtekind)
+	{
+		case RTE_RELATION:
+			if (rte->relkind == RELKIND_RELATION || rte->relkind == RELKIND_PARTITIONED_TABLE)
+				return column_not_null(rte->relid, var->varattno);
+			if (rte->relkind == RELKIND_VIEW)
+			{
+				Relation	view = table_open(rte->relid, AccessShareLock);
+				bool		kept = output_keeps_not_null(get_view_query(view), var->varattno, depth);
+
+				table_close(view, AccessShareLock);
+				return kept;
+			}
+			return false;
+		case RTE_SUBQUERY:
+			return output_keeps_not_null(rte->subquery, var->varattno, depth);
+		case RTE_JOIN:
+			if (var->varattno > list_length(rte->joinaliasvars))
+				return false;
+			return keeps_not_null(query, list_nth(rte->joinaliasvars, var->varattno - 1), depth + 1);
+		default:
+			return false;
+	}
+}
+
 static void
 name_copies(CreateTableAsStmt *ctas, Query *query, Oid rowid)
 {
@@ -48,6 +177,14 @@ name_copies(CreateTableAsStmt *ctas, Query *query, Oid rowid)
 	ListCell   *l;
 	int			copies = 0;
 	int			own = 0;
+	StringInfoData not_null;
+
+	/*
+	 * Which of the table's own columns keep NOT NULL, by position, for the
+	 * event trigger of sql/ctas_rowids.sql, which alone sees the table made:
+	 * "1,3:NAME", local to the statement's transaction.
+	 */
+	initStringInfo(&not_null);
 
 	foreach(l, query->targetList)
 	{
@@ -65,6 +202,8 @@ name_copies(CreateTableAsStmt *ctas, Query *query, Oid rowid)
 			continue;
 		}
 		own++;
+		if (!query->setOperations && keeps_not_null(query, te->expr, 0))
+			appendStringInfo(&not_null, "%s%d", not_null.len ? "," : "", own);
 		/*
 		 * A row identity selected under a name of its own (ROWID r) is a
 		 * column of the table: it keeps the text (Oracle's column would be
@@ -89,6 +228,9 @@ name_copies(CreateTableAsStmt *ctas, Query *query, Oid rowid)
 		else
 			all = lappend(all, makeString(pstrdup(te->resname ? te->resname : "?column?")));
 	}
+	appendStringInfo(&not_null, ":%s", ctas->into->rel->relname);
+	(void) set_config_option("sandbox.ctas_not_null", not_null.data, PGC_USERSET, PGC_S_SESSION, GUC_ACTION_LOCAL,
+							 true, 0, false);
 	if (names == NIL)
 		return;
 	if (list_length(names) != own)

@@ -21,6 +21,9 @@ DECLARE
   rel text;
   kept text;
   duration text;
+  -- Which of its columns keep the NOT NULL of the column each is selected
+  -- from, by position ("1,3:NAME"; ../ora_translate/ctas_rowids.c).
+  not_null text := current_setting('sandbox.ctas_not_null', true);
 BEGIN
   FOR cmd IN SELECT c.objid, n.nspname, k.relname
                FROM pg_event_trigger_ddl_commands() c JOIN pg_class k ON k.oid = c.objid
@@ -32,6 +35,14 @@ BEGIN
                   AND a.atttypid = '"SYS"."ROWID"'::regtype AND a.attname ~ '^ROWID(\$[0-9]+)?$' LOOP
       EXECUTE format('ALTER TABLE %s DROP COLUMN %I', rel, col.attname);
     END LOOP;
+    IF not_null LIKE '%:%' AND substr(not_null, strpos(not_null, ':') + 1) = cmd.relname THEN
+      FOR col IN SELECT a.attname
+                   FROM (SELECT attname, row_number() OVER (ORDER BY attnum) AS n FROM pg_attribute
+                          WHERE attrelid = cmd.objid AND attnum > 0 AND NOT attisdropped) a
+                  WHERE a.n = ANY (string_to_array(split_part(not_null, ':', 1), ',')::int[]) LOOP
+        EXECUTE format('ALTER TABLE %s ALTER COLUMN %I SET NOT NULL', rel, col.attname);
+      END LOOP;
+    END IF;
     IF d->>'name' IS DISTINCT FROM cmd.relname THEN
       d := NULL;
     END IF;

@@ -379,4 +379,33 @@ TEST(ConformanceData, EveryTableMadeByAQueryHasRowidsOfItsOwn)
                      "WHERE table_name = 'C14'"),
               "R,ID");
     EXPECT_EQ(s.Rows("SELECT COUNT(*) FROM c14, src WHERE c14.r = src.ROWID AND c14.ROWID <> src.ROWID"), "3");
+    // A column selected as it stands from a NOT NULL column keeps the NOT
+    // NULL (through a view too), an expression or an outer join's empty side
+    // does not; keys and checks stay behind.
+    for (const char* sql : {"CREATE TABLE nn (a NUMBER NOT NULL PRIMARY KEY, b VARCHAR2(5) NOT NULL, c NUMBER)",
+                            "INSERT INTO nn VALUES (1, 'x', 2)", "CREATE VIEW nn_v AS SELECT a, b, c + 0 c FROM nn"})
+        ASSERT_FALSE(s.Run(sql).error.failed()) << sql;
+    const std::pair<const char*, const char*> kept[] = {
+        {"CREATE TABLE n1 AS SELECT a, b, c, a + 1 e FROM nn", "N1:N,N,Y,Y"},
+        {"CREATE TABLE n2 AS SELECT * FROM nn", "N2:N,N,Y"},
+        {"CREATE TABLE n3 AS SELECT x.*, y.a ya FROM nn x, nn y", "N3:N,N,Y,N"},
+        {"CREATE TABLE n4 (p, q) AS SELECT b, a FROM nn", "N4:N,N"},
+        {"CREATE TABLE n5 AS SELECT a, b bb, c FROM nn_v", "N5:N,N,Y"},
+        {"CREATE TABLE n6 AS SELECT x.a, y.b FROM nn x LEFT JOIN nn y ON y.a = x.c", "N6:N,Y"},
+        {"CREATE TABLE n7 AS SELECT a FROM (SELECT a FROM nn) q UNION ALL SELECT 2 FROM dual", "N7:Y"},
+        {"CREATE TABLE n8 PARTITION BY RANGE (a) (PARTITION p1 VALUES LESS THAN (MAXVALUE)) AS SELECT a, b FROM nn",
+         "N8:N,N"},
+    };
+    for (const auto& k : kept) {
+        ASSERT_FALSE(s.Run(k.first).error.failed()) << k.first;
+        const std::string t = std::string(k.second).substr(0, 2);
+        EXPECT_EQ(t + ":" + s.Rows("SELECT LISTAGG(nullable, ',') WITHIN GROUP (ORDER BY column_id) "
+                                   "FROM user_tab_columns WHERE table_name = '" + t + "'"),
+                  k.second);
+    }
+    EXPECT_EQ(s.Rows("SELECT COUNT(*) FROM user_constraints WHERE table_name = 'N2' AND constraint_type <> 'C'"),
+              "0");
+    EXPECT_EQ(s.Run("INSERT INTO n1 (a, b) VALUES (NULL, NULL)").error.message.substr(0, 9), "ORA-01400");
+    EXPECT_EQ(s.Run("INSERT INTO n8 (a, b) VALUES (5, NULL)").error.message.substr(0, 9), "ORA-01400");
+    EXPECT_FALSE(s.Run("INSERT INTO n2 VALUES (1, 'x', NULL)").error.failed());
 }
