@@ -15,7 +15,7 @@ SANDBOX_PG_BIN="${SANDBOX_PG_BIN:-/usr/lib/postgresql/15/bin}"
 SANDBOX_DB=orcl
 # Bumped whenever the personality or the sample schema changes, so existing
 # clusters get them reinstalled on their next start.
-SANDBOX_PERSONALITY_VERSION=358
+SANDBOX_PERSONALITY_VERSION=359
 
 # The server libraries, in the one order that lets the PL/SQL debugger and
 # the compile checks share PL/pgSQL's hook.
