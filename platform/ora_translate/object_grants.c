@@ -47,6 +47,7 @@
 #pragma GCC diagnostic pop
 
 void		object_grants_init(void);
+RangeVar   *synonym_target(Oid rel, int location);
 bool		definer_rights_running(Oid *user);
 
 static ProcessUtility_hook_type prev_process_utility = NULL;
@@ -71,7 +72,7 @@ outer_copy(const char *text)
 /* The object a synonym's view stands for, as a new name; NULL when the
  * relation is no synonym (or one through a database link: a column the
  * installation adds after its first grants). */
-static RangeVar *
+RangeVar *
 synonym_target(Oid rel, int location)
 {
 	Oid			argtypes[2] = {NAMEOID, NAMEOID};

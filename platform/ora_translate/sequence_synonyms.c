@@ -28,45 +28,18 @@
 #pragma GCC diagnostic pop
 
 void		sequence_synonyms_init(void);
+RangeVar   *synonym_target(Oid rel, int location);
 
 static post_parse_analyze_hook_type prev_post_parse_analyze = NULL;
-
-/* A copy of an SPI result's text that outlives SPI_finish. */
-static char *
-outer_copy(const char *text)
-{
-	return text != NULL ? strcpy(SPI_palloc(strlen(text) + 1), text) : NULL;
-}
 
 /* The relation the synonym whose view is `rel` names; InvalidOid when the
  * view is no synonym (or one through a database link). */
 static Oid
 synonym_object(Oid rel)
 {
-	Oid			argtypes[2] = {NAMEOID, NAMEOID};
-	Datum		values[2];
-	char	   *schema = get_namespace_name(get_rel_namespace(rel));
-	char	   *owner = NULL;
-	char	   *name = NULL;
+	RangeVar   *target = synonym_target(rel, -1);
 
-	if (schema == NULL)
-		return InvalidOid;
-	values[0] = DirectFunctionCall1(namein, CStringGetDatum(schema));
-	values[1] = DirectFunctionCall1(namein, CStringGetDatum(get_rel_name(rel)));
-	if (SPI_connect() != SPI_OK_CONNECT)
-		elog(ERROR, "SPI_connect failed");
-	if (SPI_execute_with_args("SELECT y.table_owner::text, y.table_name::text FROM \"SYS\".sandbox_synonyms y "
-							  "WHERE y.owner = $1 AND y.synonym_name = $2 AND y.table_name <> '' "
-							  "AND pg_catalog.to_jsonb(y) ->> 'db_link' IS NULL",
-							  2, argtypes, values, NULL, true, 1) == SPI_OK_SELECT && SPI_processed == 1)
-	{
-		owner = outer_copy(SPI_getvalue(SPI_tuptable->vals[0], SPI_tuptable->tupdesc, 1));
-		name = outer_copy(SPI_getvalue(SPI_tuptable->vals[0], SPI_tuptable->tupdesc, 2));
-	}
-	SPI_finish();
-	if (name == NULL)
-		return InvalidOid;
-	return RangeVarGetRelid(makeRangeVar(owner != NULL ? owner : schema, name, -1), NoLock, true);
+	return target != NULL ? RangeVarGetRelid(target, NoLock, true) : InvalidOid;
 }
 
 /* The sequence a synonym's view stands for; InvalidOid for any other view. */
